@@ -1,0 +1,107 @@
+// Guest memory's fast path against a plain host array, and computed guest calls over a table
+// the size of the European release's.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "runtime/functions.h"
+#include "runtime/memory.h"
+
+namespace {
+
+constexpr u32 k_words = 1 << 16;  // 256 KiB of words, as a working set that stays in cache
+
+struct Setup {
+    Setup() { alloc_guest_ram(); }
+};
+Setup g_setup;
+GuestContext g_ctx;
+
+// Guest code is scalar code translated from MIPS: the host loops it is measured against are
+// scalar too (no auto-vectorisation), so the difference is the fast-path rule itself.
+#define SCALAR __attribute__((optimize("no-tree-vectorize")))
+
+SCALAR void BM_HostArrayHash(benchmark::State& state) {
+    std::vector<u32> host(k_words, 1);
+    for (auto _ : state) {
+        u32 h = 0;
+        const u32* p = host.data();
+        benchmark::DoNotOptimize(p);
+        for (u32 i = 0; i < k_words; ++i) h = h * 31 + p[i];
+        benchmark::DoNotOptimize(h);
+    }
+    state.SetItemsProcessed(state.iterations() * k_words);
+}
+BENCHMARK(BM_HostArrayHash);
+
+SCALAR void BM_GuestLoadHash(benchmark::State& state) {
+    u32 base = 0x00200000;
+    for (u32 i = 0; i < k_words; ++i) st<u32>(&g_ctx, base + 4 * i, 1);
+    for (auto _ : state) {
+        u32 h = 0;
+        u32 a = base;
+        benchmark::DoNotOptimize(a);
+        for (u32 i = 0; i < k_words; ++i) h = h * 31 + ld<u32>(&g_ctx, a + 4 * i);
+        benchmark::DoNotOptimize(h);
+    }
+    state.SetItemsProcessed(state.iterations() * k_words);
+}
+BENCHMARK(BM_GuestLoadHash);
+
+SCALAR void BM_HostArrayCopy(benchmark::State& state) {
+    std::vector<u32> host(2 * k_words, 1);
+    for (auto _ : state) {
+        u32* p = host.data();
+        benchmark::DoNotOptimize(p);
+        for (u32 i = 0; i < k_words; ++i) p[k_words + i] = p[i] + 1;
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * k_words);
+}
+BENCHMARK(BM_HostArrayCopy);
+
+SCALAR void BM_GuestLoadStore(benchmark::State& state) {
+    u32 src = 0x00200000, dst = 0x80300000;
+    for (auto _ : state) {
+        u32 s = src, d = dst;
+        benchmark::DoNotOptimize(s);
+        benchmark::DoNotOptimize(d);
+        for (u32 i = 0; i < k_words; ++i) st<u32>(&g_ctx, d + 4 * i, ld<u32>(&g_ctx, s + 4 * i) + 1);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * k_words);
+}
+BENCHMARK(BM_GuestLoadStore);
+
+u32 g_hits;
+void target(GuestContext*, u32) { ++g_hits; }
+
+void BM_ComputedCall(benchmark::State& state) {
+    // 16,224 records from 0x100000, sizes of a few hundred bytes, called in a scattered order.
+    constexpr u32 n = 16224;
+    static std::vector<GuestFunctionRecord> table;
+    table.clear();
+    u32 a = 0x00100000;
+    for (u32 i = 0; i < n; ++i) {
+        u32 size = 0x40 + (i * 37 % 400) * 4;
+        table.push_back({a, size, target, "f"});
+        a += size;
+    }
+    select_guest_table(table.data(), (s32)n);
+    std::vector<u32> order(4096);
+    u32 x = 12345;
+    for (u32& o : order) {
+        x = x * 1103515245 + 12345;
+        o = table[(x >> 8) % n].address;
+    }
+    size_t k = 0;
+    for (auto _ : state) {
+        guest_call(&g_ctx, order[k++ & 4095]);
+    }
+    benchmark::DoNotOptimize(g_hits);
+    select_guest_table(nullptr, 0);
+}
+BENCHMARK(BM_ComputedCall);
+
+}  // namespace

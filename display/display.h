@@ -1,0 +1,7 @@
+// Display loop, shot runner and the press script: what start-up hands the main thread to.
+#pragma once
+#include "runtime/types.h"
+
+int display_loop();
+int run_shots(const s32* list, int count);
+void parse_press_script(const char* script);

@@ -1,0 +1,16 @@
+// Stands in for the display until it is built: the main thread only waits.
+#include "display/display.h"
+#include "runtime/host.h"
+#include "runtime/log.h"
+
+int display_loop() {
+    log_line("display", "no display: the window is not implemented");
+    sleep_forever();
+}
+
+int run_shots(const s32*, int) {
+    log_line("display", "--shot: the shot runner is not implemented");
+    return 1;
+}
+
+void parse_press_script(const char*) { log_line("display", "--press: the press script is not implemented"); }

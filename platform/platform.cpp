@@ -1,0 +1,274 @@
+#include "platform/platform.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#if defined(__x86_64__) || defined(_M_X64) || defined(__i386__)
+#include <immintrin.h>
+#include <xmmintrin.h>
+#endif
+
+#ifdef _WIN32
+#include <direct.h>
+#include <io.h>
+#include <malloc.h>
+#include <process.h>
+#include <windows.h>
+#else
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+#endif
+
+namespace platform {
+
+static void to_forward_slashes(char* s) {
+    for (; *s; ++s)
+        if (*s == '\\') *s = '/';
+}
+
+int executable_path(char* buffer, size_t size) {
+    if (size == 0) return -1;
+#ifdef _WIN32
+    DWORD n = GetModuleFileNameA(nullptr, buffer, (DWORD)size);
+    if (n == 0 || n >= size) return -1;
+    buffer[n] = 0;
+#else
+    ssize_t n = readlink("/proc/self/exe", buffer, size - 1);
+    if (n <= 0 || (size_t)n >= size - 1) return -1;
+    buffer[n] = 0;
+#endif
+    to_forward_slashes(buffer);
+    return 0;
+}
+
+int application_data_folder(char* buffer, size_t size) {
+    if (size == 0) return -1;
+    buffer[0] = 0;
+#ifdef _WIN32
+    const char* appdata = getenv("APPDATA");
+    if (!appdata || !*appdata) return -1;
+    snprintf(buffer, size, "%s", appdata);
+#else
+    const char* xdg = getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) {
+        snprintf(buffer, size, "%s", xdg);
+    } else {
+        const char* home = getenv("HOME");
+        if (!home || !*home) return -1;
+        snprintf(buffer, size, "%s/.local/share", home);
+        // ~/.local may not exist yet on a fresh account.
+        char local[1100];
+        snprintf(local, sizeof local, "%s/.local", home);
+        make_folder(local);
+    }
+#endif
+    to_forward_slashes(buffer);
+    return 0;
+}
+
+int make_folder(const char* path) {
+#ifdef _WIN32
+    if (_mkdir(path) == 0 || errno == EEXIST) return 0;
+#else
+    if (mkdir(path, 0755) == 0 || errno == EEXIST) return 0;
+#endif
+    return -1;
+}
+
+int file_readable(const char* path) {
+#ifdef _WIN32
+    return _access(path, 4) == 0 ? 1 : 0;
+#else
+    return access(path, R_OK) == 0 ? 1 : 0;
+#endif
+}
+
+int64_t monotonic_ns() {
+#ifdef _WIN32
+    static LARGE_INTEGER freq = [] { LARGE_INTEGER f; QueryPerformanceFrequency(&f); return f; }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return (int64_t)((double)now.QuadPart * 1e9 / (double)freq.QuadPart);
+#else
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (int64_t)ts.tv_sec * 1000000000 + ts.tv_nsec;
+#endif
+}
+
+void yield_thread() {
+#ifdef _WIN32
+    SwitchToThread();
+#else
+    sched_yield();
+#endif
+}
+
+void sleep_ns(int64_t ns) {
+    if (ns <= 0) return;
+#ifdef _WIN32
+    Sleep((DWORD)((ns + 999999) / 1000000));
+#else
+    timespec ts{(time_t)(ns / 1000000000), (long)(ns % 1000000000)};
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
+#endif
+}
+
+void sleep_until_ns(int64_t deadline_ns) {
+#ifdef _WIN32
+    // A high-resolution waitable timer, or an ordinary one when the system has none.
+    static HANDLE timer = [] {
+        HANDLE t = CreateWaitableTimerExW(nullptr, nullptr, 0x00000002 /* HIGH_RESOLUTION */, TIMER_ALL_ACCESS);
+        if (!t) t = CreateWaitableTimerW(nullptr, TRUE, nullptr);
+        return t;
+    }();
+    for (;;) {
+        int64_t remaining = deadline_ns - monotonic_ns();
+        if (remaining <= 0) return;
+        if (remaining > 1500000 && timer) {
+            LARGE_INTEGER due;
+            due.QuadPart = -(remaining - 1000000) / 100;
+            SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE);
+            WaitForSingleObject(timer, INFINITE);
+        } else {
+            SwitchToThread();
+        }
+    }
+#else
+    // The kernel's absolute monotonic sleep lands within tens of microseconds; the last
+    // stretch yields so the tick does not wait for a late timer wake-up.
+    for (;;) {
+        int64_t remaining = deadline_ns - monotonic_ns();
+        if (remaining <= 0) return;
+        if (remaining > 1500000) {
+            int64_t wake = deadline_ns - 1000000;
+            timespec ts{(time_t)(wake / 1000000000), (long)(wake % 1000000000)};
+            clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr);
+        } else if (remaining > 200000) {
+            timespec ts{(time_t)(deadline_ns / 1000000000), (long)(deadline_ns % 1000000000)};
+            clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr);
+        } else {
+            sched_yield();
+        }
+    }
+#endif
+}
+
+double process_cpu_seconds() {
+#ifdef _WIN32
+    FILETIME create, exit, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &create, &exit, &kernel, &user)) return 0;
+    auto v = [](FILETIME f) { return ((uint64_t)f.dwHighDateTime << 32 | f.dwLowDateTime) * 1e-7; };
+    return v(kernel) + v(user);
+#else
+    rusage ru;
+    if (getrusage(RUSAGE_SELF, &ru) != 0) return 0;
+    return (double)ru.ru_utime.tv_sec + ru.ru_utime.tv_usec * 1e-6 + (double)ru.ru_stime.tv_sec +
+           ru.ru_stime.tv_usec * 1e-6;
+#endif
+}
+
+void name_current_thread(const char* name) {
+    char short_name[16];
+    snprintf(short_name, sizeof short_name, "%s", name);
+#ifdef _WIN32
+    wchar_t wide[16];
+    for (int i = 0; i < 16; ++i) wide[i] = (wchar_t)(unsigned char)short_name[i];
+    SetThreadDescription(GetCurrentThread(), wide);
+#elif defined(__APPLE__)
+    pthread_setname_np(short_name);
+#else
+    pthread_setname_np(pthread_self(), short_name);
+#endif
+}
+
+namespace {
+struct ThreadStart {
+    void (*body)(void*);
+    void* argument;
+    char name[16];
+};
+
+#ifdef _WIN32
+unsigned __stdcall thread_trampoline(void* p) {
+#else
+void* thread_trampoline(void* p) {
+#endif
+    ThreadStart start = *(ThreadStart*)p;
+    delete (ThreadStart*)p;
+    if (start.name[0]) name_current_thread(start.name);
+    start.body(start.argument);
+    return 0;
+}
+}  // namespace
+
+int start_thread(void (*body)(void*), void* argument, size_t stack_size, const char* name) {
+    auto* start = new (std::nothrow) ThreadStart{body, argument, {}};
+    if (!start) return -1;
+    snprintf(start->name, sizeof start->name, "%s", name ? name : "");
+#ifdef _WIN32
+    uintptr_t h = _beginthreadex(nullptr, (unsigned)stack_size, thread_trampoline, start,
+                                 STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    if (!h) {
+        delete start;
+        return -1;
+    }
+    CloseHandle((HANDLE)h);
+    return 0;
+#else
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+    if (stack_size) pthread_attr_setstacksize(&attr, stack_size);
+    pthread_t t;
+    int r = pthread_create(&t, &attr, thread_trampoline, start);
+    pthread_attr_destroy(&attr);
+    if (r != 0) {
+        delete start;
+        return -1;
+    }
+    return 0;
+#endif
+}
+
+void* aligned_alloc(size_t alignment, size_t size) {
+#ifdef _WIN32
+    return _aligned_malloc(size, alignment);
+#else
+    void* p = nullptr;
+    if (posix_memalign(&p, alignment, size) != 0) return nullptr;
+    return p;
+#endif
+}
+
+void aligned_free(void* block) {
+#ifdef _WIN32
+    _aligned_free(block);
+#else
+    free(block);
+#endif
+}
+
+uint64_t read_tsc() {
+#if defined(__x86_64__) || defined(_M_X64) || defined(__i386__)
+    return __rdtsc();
+#else
+    return (uint64_t)monotonic_ns();
+#endif
+}
+
+void set_guest_float_mode() {
+#if defined(__x86_64__) || defined(_M_X64) || defined(__i386__)
+    _mm_setcsr(_mm_getcsr() | 0x8040);  // FTZ (bit 15) and DAZ (bit 6)
+#endif
+}
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+// The thin layer between kvoran and the host operating system. Everything above it is
+// portable C++20; Windows code sits behind _WIN32 in platform.cpp.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+// Full path of the running executable with '/' separators; 0, or -1 when it cannot be had.
+int executable_path(char* buffer, size_t size);
+
+// The user's application-data folder: APPDATA on Windows, XDG_DATA_HOME (or
+// ~/.local/share) elsewhere, with '/' separators. Empty when neither can be had.
+int application_data_folder(char* buffer, size_t size);
+
+// Creates one folder; an existing folder is no error. 0 or -1.
+int make_folder(const char* path);
+
+// 1 when the file exists and may be read.
+int file_readable(const char* path);
+
+// Monotonic clock in nanoseconds.
+int64_t monotonic_ns();
+
+// Sleeps until an absolute monotonic deadline (nanoseconds), precisely: a host timer wakes
+// about 1 ms early and the rest of the wait yields the processor.
+void sleep_until_ns(int64_t deadline_ns);
+void sleep_ns(int64_t ns);
+void yield_thread();
+
+// User plus kernel CPU time of the process in seconds (0 when the call fails).
+double process_cpu_seconds();
+
+// Names the calling host thread (at most 15 characters are kept).
+void name_current_thread(const char* name);
+
+// Starts a detached host thread with the given stack size; 0 or -1.
+int start_thread(void (*body)(void*), void* argument, size_t stack_size, const char* name);
+
+void* aligned_alloc(size_t alignment, size_t size);
+void aligned_free(void* block);
+
+// The processor's time-stamp counter.
+uint64_t read_tsc();
+
+// Flush-to-zero and denormals-are-zero for the calling thread, as guest float code expects.
+void set_guest_float_mode();
+
+}  // namespace platform

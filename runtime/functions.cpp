@@ -1,0 +1,128 @@
+#include "runtime/functions.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "runtime/log.h"
+#include "runtime/release.h"
+
+namespace {
+const GuestTableSet* g_tables;
+const GuestFunctionRecord* g_selected;
+s32 g_selected_count;
+
+// Lookup index over the selected table: the addresses alone (dense, cache-friendly) and, for
+// each 256-byte bucket of the covered range, the first record at or above it. A look-up
+// searches only the records of one bucket; the answer is the binary search's.
+constexpr u32 BUCKET_SHIFT = 8;
+constexpr u32 MAX_BUCKETS = 1u << 20;
+std::vector<u32> g_addresses;
+std::vector<u32> g_bucket_first;
+u32 g_bucket_base;
+
+const char* const k_release_names[2] = {
+    "Astreon: The Nocthar (Europe, SLES-90817)",
+    "Astreon: Velmire Nocthar Corvanta (Japan, SLPS-60329)",
+};
+
+KV_INLINE const GuestFunctionRecord* search(u32 address) {
+    s32 low = 0, high = g_selected_count - 1;
+    if (!g_bucket_first.empty()) {
+        u32 b = (address >> BUCKET_SHIFT) - g_bucket_base;
+        if (b + 1 >= g_bucket_first.size()) return nullptr;
+        low = (s32)g_bucket_first[b];
+        high = (s32)g_bucket_first[b + 1] - 1;
+    }
+    const u32* a = g_addresses.data();
+    while (low <= high) {
+        s32 middle = (low + high) >> 1;
+        u32 m = a[middle];
+        if (m == address) return &g_selected[middle];
+        if (m < address) low = middle + 1;
+        else high = middle - 1;
+    }
+    return nullptr;
+}
+
+void build_index() {
+    g_addresses.clear();
+    g_bucket_first.clear();
+    if (g_selected_count <= 0) return;
+    for (s32 i = 0; i < g_selected_count; ++i) g_addresses.push_back(g_selected[i].address);
+    u32 first = g_addresses.front() >> BUCKET_SHIFT, last = g_addresses.back() >> BUCKET_SHIFT;
+    if (last - first + 2 > MAX_BUCKETS) return;  // a sparse test table: plain binary search
+    g_bucket_base = first;
+    g_bucket_first.resize(last - first + 2);
+    u32 r = 0;
+    for (u32 b = 0; b < g_bucket_first.size(); ++b) {
+        while (r < (u32)g_selected_count && (g_addresses[r] >> BUCKET_SHIFT) < first + b) ++r;
+        g_bucket_first[b] = r;
+    }
+}
+}  // namespace
+
+s32 g_release_index = -1;
+
+void set_guest_tables(const GuestTableSet* tables) { g_tables = tables; }
+
+void select_guest_table(const GuestFunctionRecord* records, s32 count) {
+    g_selected = records;
+    g_selected_count = records ? count : 0;
+    build_index();
+}
+
+u64 fnv1a64(const u8* data, u64 length) {
+    u64 h = 0xcbf29ce484222325ull;
+    for (u64 i = 0; i < length; ++i) {
+        h ^= data[i];
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+s32 release_identify(const u8* data, u64 length) {
+    if (length == 0 || !g_tables) return -1;
+    u64 digest = fnv1a64(data, length);
+    for (s32 r = 0; r < 2; ++r) {
+        if (!g_tables->digest_known[r] || g_tables->digest[r] != digest) continue;
+        g_release_index = r;
+        g_release_addresses = g_release_address_rows[r];
+        select_guest_table(g_tables->table[r], g_tables->count[r]);
+        log_line("main", "%s", k_release_names[r]);
+        return r;
+    }
+    return -1;
+}
+
+const char* release_name() { return g_release_index >= 0 ? k_release_names[g_release_index] : "?"; }
+
+void guest_call(GuestContext* ctx, u32 address) {
+    const GuestFunctionRecord* r = search(address);
+    if (KV_UNLIKELY(!r)) unknown_call(ctx, address);
+    r->function(ctx, address);
+}
+
+void guest_jump(GuestContext* ctx, u32 address) { guest_call(ctx, address); }
+
+const GuestFunctionRecord* find_guest_function(u32 address) { return search(address); }
+
+const char* guest_function_name(u32 address) {
+    const char* name = "?";
+    for (s32 i = 0; i < g_selected_count && g_selected[i].address <= address; ++i) name = g_selected[i].name;
+    return name;
+}
+
+void unknown_call(GuestContext* ctx, u32 address) {
+    u32 ra = (u32)ctx->gpr[RA].lo;
+    fatal(ctx, "call to %08X, which is not a known function (from %s)", address, guest_function_name(ra - 8));
+}
+
+void unimplemented_instruction(GuestContext* ctx, u32 pc, u32 word) {
+    fatal(ctx, "unimplemented instruction %08X at %08X (%s)", word, pc, guest_function_name(pc));
+}
+
+void fell_off_end(GuestContext* ctx, u32 address) {
+    fatal(ctx, "execution fell off the end of a function at %08X (%s)", address, guest_function_name(address - 4));
+}
+
+void guest_break(GuestContext* ctx, u32 pc) { fatal(ctx, "break at %08X (%s)", pc, guest_function_name(pc)); }

@@ -1,0 +1,227 @@
+// The guest function form: every guest function includes this header and nothing heavier.
+// See guest/README.md for the rules and worked examples.
+#pragma once
+#include "runtime/context.h"
+#include "runtime/fpu.h"
+#include "runtime/functions.h"
+#include "runtime/interrupts.h"
+#include "runtime/memory.h"
+
+// Declared here rather than through runtime/log.h and runtime/kernel.h, to keep this header light.
+extern u32 g_trace;
+void trace_enter(GuestContext* ctx, u32 address);
+[[noreturn]] void fatal(GuestContext* ctx, const char* format, ...) KV_PRINTF(2, 3);
+void ee_syscall(GuestContext* ctx, u32 pc);
+
+// ---- Registration --------------------------------------------------------------------------
+// Each macro is the head of the function's definition, followed by its body; inside the body
+// `ctx` is the register file and `entry` the guest address it was entered at (0 when it was
+// called by name at its first entry). The build scans the sources for these macros and
+// generates each release's sorted table; nobody writes a table by hand.
+//
+//   GUEST_FUNCTION(addr, size, name [, "JP name"])     same address in both releases
+//   GUEST_FUNCTION_EU(addr, size, name)                European table only
+//   GUEST_FUNCTION_JP(addr, size, name [, "JP name"])  Japanese table only
+//   GUEST_FUNCTION2(eu_addr, eu_size, jp_addr, jp_size, name)   one body, two addresses
+//   GUEST_ENTRY(addr, name);  GUEST_ENTRY_EU/JP(addr, name);  GUEST_ENTRY2(eu, jp, name);
+//                                                      an entry point inside `name`
+
+#define KV_GUEST_HEAD_(name, trace_address)                                   \
+    static void name##_body(GuestContext* ctx, u32 entry);                    \
+    void name(GuestContext* ctx, u32 entry) {                                 \
+        if (KV_UNLIKELY(g_trace)) trace_enter(ctx, entry ? entry : (trace_address)); \
+        name##_body(ctx, entry);                                              \
+    }                                                                         \
+    static void name##_body([[maybe_unused]] GuestContext* ctx, [[maybe_unused]] u32 entry)
+
+#define GUEST_FUNCTION(addr, size, name, ...) KV_GUEST_HEAD_(name, (u32)(addr))
+#define GUEST_FUNCTION_EU(addr, size, name, ...) KV_GUEST_HEAD_(name, (u32)(addr))
+#define GUEST_FUNCTION_JP(addr, size, name, ...) KV_GUEST_HEAD_(name, (u32)(addr))
+#define GUEST_FUNCTION2(eu_addr, eu_size, jp_addr, jp_size, name) \
+    KV_GUEST_HEAD_(name, (g_release_index == 1 ? (u32)(jp_addr) : (u32)(eu_addr)))
+#define GUEST_ENTRY(addr, name) static_assert(true, "")
+#define GUEST_ENTRY_EU(addr, name) static_assert(true, "")
+#define GUEST_ENTRY_JP(addr, name) static_assert(true, "")
+#define GUEST_ENTRY2(eu_addr, jp_addr, name) static_assert(true, "")
+
+// Declares a guest function defined in another file, to call it by name.
+#define GUEST_DECLARE(name) void name(GuestContext* ctx, u32 entry)
+
+namespace guest {
+
+// ---- Releases ------------------------------------------------------------------------------
+// One body serves both releases where their code is the same; data addresses differ.
+KV_INLINE u32 rel(u32 eu, u32 jp) { return g_release_index == 1 ? jp : eu; }
+KV_INLINE bool is_jp() { return g_release_index == 1; }
+
+// ---- Registers -----------------------------------------------------------------------------
+// 32-bit values live sign-extended in the low 64 bits of a register, as on the EE.
+KV_INLINE u32 reg(GuestContext* ctx, Reg r) { return (u32)ctx->gpr[r].lo; }
+KV_INLINE u64 reg64(GuestContext* ctx, Reg r) { return ctx->gpr[r].lo; }
+KV_INLINE void set_reg(GuestContext* ctx, Reg r, u32 v) { ctx->gpr[r].lo = (u64)(s64)(s32)v; }
+KV_INLINE void set_reg64(GuestContext* ctx, Reg r, u64 v) { ctx->gpr[r].lo = v; }
+
+// Argument N (0 to 7) in $a0-$a3, $t0-$t3; float argument N in $f12 + N.
+inline constexpr Reg k_arg_regs[8] = {A0, A1, A2, A3, T0, T1, T2, T3};
+template <int N, class T = u32>
+KV_INLINE T arg(GuestContext* ctx) {
+    static_assert(N >= 0 && N < 8, "eight argument registers");
+    return (T)ctx->gpr[k_arg_regs[N]].lo;
+}
+template <int N>
+KV_INLINE u64 arg64(GuestContext* ctx) { return ctx->gpr[k_arg_regs[N]].lo; }
+template <int N>
+KV_INLINE f32 arg_f(GuestContext* ctx) { return ctx->fpr[12 + N]; }
+
+KV_INLINE void ret(GuestContext* ctx, u32 v) { set_reg(ctx, V0, v); }
+KV_INLINE void ret64(GuestContext* ctx, u64 v) { ctx->gpr[V0].lo = v; }
+KV_INLINE void ret_f(GuestContext* ctx, f32 v) { ctx->fpr[0] = v; }
+
+// ---- Calls ---------------------------------------------------------------------------------
+// Arguments go to $a0-$a3, $t0-$t3 in order (32-bit values sign-extended; u64/s64 fill a
+// whole register, the way soft-float doubles travel), floats to $f12 upward.
+namespace detail {
+struct ArgState {
+    int i = 0;
+    int f = 0;
+};
+KV_INLINE void put(GuestContext* ctx, ArgState& s, f32 v) { ctx->fpr[12 + s.f++] = v; }
+KV_INLINE void put(GuestContext* ctx, ArgState& s, u64 v) { ctx->gpr[k_arg_regs[s.i++]].lo = v; }
+KV_INLINE void put(GuestContext* ctx, ArgState& s, s64 v) { ctx->gpr[k_arg_regs[s.i++]].lo = (u64)v; }
+KV_INLINE void put(GuestContext* ctx, ArgState& s, u32 v) { ctx->gpr[k_arg_regs[s.i++]].lo = (u64)(s64)(s32)v; }
+KV_INLINE void put(GuestContext* ctx, ArgState& s, s32 v) { ctx->gpr[k_arg_regs[s.i++]].lo = (u64)(s64)v; }
+KV_INLINE void put(GuestContext* ctx, ArgState& s, u16 v) { put(ctx, s, (u32)v); }
+KV_INLINE void put(GuestContext* ctx, ArgState& s, s16 v) { put(ctx, s, (s32)v); }
+KV_INLINE void put(GuestContext* ctx, ArgState& s, u8 v) { put(ctx, s, (u32)v); }
+KV_INLINE void put(GuestContext* ctx, ArgState& s, s8 v) { put(ctx, s, (s32)v); }
+KV_INLINE void put(GuestContext* ctx, ArgState& s, bool v) { put(ctx, s, (u32)v); }
+template <class... A>
+KV_INLINE void put_args(GuestContext* ctx, A... args) {
+    static_assert(sizeof...(A) <= 16, "too many arguments");
+    (void)ctx;
+    ArgState s;
+    (put(ctx, s, args), ...);
+}
+}  // namespace detail
+
+// Direct call by name: sets the arguments and $ra, runs the host function, returns $v0.
+template <class... A>
+KV_INLINE u32 call(GuestContext* ctx, GuestFunction fn, u32 ra, A... args) {
+    detail::put_args(ctx, args...);
+    set_reg(ctx, RA, ra);
+    fn(ctx, 0);
+    return reg(ctx, V0);
+}
+// The same at an entry point inside the callee.
+template <class... A>
+KV_INLINE u32 call_at(GuestContext* ctx, GuestFunction fn, u32 entry_address, u32 ra, A... args) {
+    detail::put_args(ctx, args...);
+    set_reg(ctx, RA, ra);
+    fn(ctx, entry_address);
+    return reg(ctx, V0);
+}
+// Computed call (jalr) through the release's table.
+template <class... A>
+KV_INLINE u32 call_ptr(GuestContext* ctx, u32 target, u32 ra, A... args) {
+    detail::put_args(ctx, args...);
+    set_reg(ctx, RA, ra);
+    guest_call(ctx, target);
+    return reg(ctx, V0);
+}
+// Virtual call: the function address is the word at slot_offset of the class table whose
+// address is the word at vtable_offset of the object; the object goes in $a0.
+template <class... A>
+KV_INLINE u32 vcall(GuestContext* ctx, u32 object, u32 vtable_offset, u32 slot_offset, u32 ra, A... args) {
+    u32 table = ld<u32>(ctx, object + vtable_offset);
+    u32 target = ld<u32>(ctx, table + slot_offset);
+    return call_ptr(ctx, target, ra, object, args...);
+}
+// Computed tail jump (jr to a register other than $ra): $ra stays the caller's.
+KV_INLINE void jump_ptr(GuestContext* ctx, u32 target) { guest_jump(ctx, target); }
+
+KV_INLINE u64 ret64_of(GuestContext* ctx) { return ctx->gpr[V0].lo; }
+KV_INLINE f32 ret_f_of(GuestContext* ctx) { return ctx->fpr[0]; }
+
+// ---- Kernel --------------------------------------------------------------------------------
+// The `syscall` instruction at guest address pc with the call number in $v1; returns $v0.
+KV_INLINE u32 syscall(GuestContext* ctx, s32 number, u32 pc) {
+    set_reg(ctx, V1, (u32)number);
+    ee_syscall(ctx, pc);
+    return reg(ctx, V0);
+}
+// At the back edge of every loop that can wait for another thread or an interrupt.
+KV_INLINE void poll(GuestContext*) {
+    if (KV_UNLIKELY(interrupt_pending())) kernel_poll();
+}
+
+// ---- Stack frames --------------------------------------------------------------------------
+// A frame carved from $sp in guest memory, for functions whose frame is observable (locals
+// whose address is passed on, registers saved at given offsets). Saved registers are put
+// back from the frame and $sp is restored when the scope ends.
+class Frame {
+public:
+    Frame(GuestContext* ctx, u32 size) : ctx_(ctx), size_(size) { set_reg64(ctx, SP, reg64(ctx, SP) - size); }
+    ~Frame() {
+        for (int i = count_ - 1; i >= 0; --i) {
+            const Saved& s = saved_[i];
+            if (s.wide) {
+                ctx_->gpr[s.r] = ld128(ctx_, sp() + s.offset);
+            } else {
+                ctx_->gpr[s.r].lo = ld<u64>(ctx_, sp() + s.offset);
+            }
+        }
+        set_reg64(ctx_, SP, reg64(ctx_, SP) + size_);
+    }
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
+
+    u32 sp() const { return reg(ctx_, SP); }
+    // Guest address of a local at the given offset from the frame's $sp.
+    u32 at(u32 offset) const { return sp() + offset; }
+    // sd r, offset($sp): the register's low 64 bits, restored at the end of the scope.
+    void save(Reg r, u32 offset) {
+        remember(r, offset, false);
+        st<u64>(ctx_, sp() + offset, ctx_->gpr[r].lo);
+    }
+    // sq r, offset($sp): all 128 bits.
+    void save128(Reg r, u32 offset) {
+        remember(r, offset, true);
+        st128(ctx_, sp() + offset, ctx_->gpr[r]);
+    }
+
+private:
+    struct Saved {
+        Reg r;
+        u32 offset;
+        bool wide;
+    };
+    void remember(Reg r, u32 offset, bool wide) {
+        if (count_ == 16) fatal(ctx_, "guest frame saves more than 16 registers");
+        saved_[count_++] = {r, offset, wide};
+    }
+    GuestContext* ctx_;
+    u32 size_;
+    int count_ = 0;
+    Saved saved_[16];
+};
+
+// ---- Guest records ---------------------------------------------------------------------------
+// A typed field of a guest record: one offset per record, named once.
+//   namespace HeapBlock { constexpr Field<u32, 0x04> size; }
+//   u32 n = HeapBlock::size.get(ctx, block);
+template <class T, u32 Offset>
+struct Field {
+    static constexpr u32 offset = Offset;
+    KV_INLINE T get(GuestContext* ctx, u32 base) const { return ld<T>(ctx, base + Offset); }
+    KV_INLINE void set(GuestContext* ctx, u32 base, T v) const { st<T>(ctx, base + Offset, v); }
+    KV_INLINE u32 addr(u32 base) const { return base + Offset; }
+};
+template <u32 Offset>
+struct Field<f32, Offset> {
+    static constexpr u32 offset = Offset;
+    KV_INLINE f32 get(GuestContext* ctx, u32 base) const { return ld_f(ctx, base + Offset); }
+    KV_INLINE void set(GuestContext* ctx, u32 base, f32 v) const { st_f(ctx, base + Offset, v); }
+    KV_INLINE u32 addr(u32 base) const { return base + Offset; }
+};
+
+}  // namespace guest

@@ -1,0 +1,145 @@
+#include "runtime/host.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/platform.h"
+
+double g_tsc_scale = 0.25;
+
+int exe_folder(char* buffer, size_t size) {
+    char path[1024];
+    if (platform::executable_path(path, sizeof path) != 0 || !path[0]) return -1;
+    char* slash = strrchr(path, '/');
+    if (!slash) return -1;
+    *slash = 0;
+    snprintf(buffer, size, "%s", path);
+    return 0;
+}
+
+int data_folder(char* buffer, size_t size) {
+    char base[1024];
+    if (platform::application_data_folder(base, sizeof base) != 0 || !base[0]) snprintf(base, sizeof base, ".");
+    platform::make_folder(base);
+    snprintf(buffer, size, "%s/kvoran", base);
+    platform::make_folder(buffer);
+    return 0;
+}
+
+int cache_folder(char* buffer, size_t size) {
+    const char* xdg = getenv("XDG_CACHE_HOME");
+    if (xdg && *xdg) {
+        snprintf(buffer, size, "%s", xdg);
+        return 0;
+    }
+    const char* home = getenv("HOME");
+    snprintf(buffer, size, "%s/.cache", home ? home : "/tmp");
+    return 0;
+}
+
+int data_file_path(char* buffer, size_t size, const char* name) {
+    char folder[1100];
+    data_folder(folder, sizeof folder);
+    int n = snprintf(buffer, size, "%s/%s", folder, name);
+    return n > 0 && (size_t)n < size ? 0 : -1;
+}
+
+const char* find_disc_file(const char* name) {
+    static char buffers[2][1100];
+    static int which;
+    char* out = buffers[which];
+    which ^= 1;
+    snprintf(out, 1100, "disc/%s", name);
+    char exe[1024];
+    if (exe_folder(exe, sizeof exe) != 0) return out;
+    char data[1100];
+    data_folder(data, sizeof data);
+    char candidate[1100];
+    const char* formats[3][2] = {{"%s/disc/%s", exe}, {"%s/../disc/%s", exe}, {"%s/disc/%s", data}};
+    if (platform::file_readable(out)) return out;
+    for (auto& f : formats) {
+        snprintf(candidate, sizeof candidate, f[0], f[1], name);
+        if (platform::file_readable(candidate)) {
+            memcpy(out, candidate, sizeof candidate);
+            return out;
+        }
+    }
+    return out;
+}
+
+void* host_aligned_alloc(size_t alignment, size_t size) { return platform::aligned_alloc(alignment, size); }
+void host_aligned_free(void* block) { platform::aligned_free(block); }
+
+int wildcard_match(const char* pattern, const char* text) {
+    // Iterative match with one backtrack point: the last star seen.
+    const char* star = nullptr;
+    const char* resume = nullptr;
+    while (*text) {
+        if (*pattern == '*') {
+            while (*pattern == '*') ++pattern;
+            if (!*pattern) return 1;
+            star = pattern;
+            resume = text;
+        } else if (*pattern == '?' || *pattern == *text) {
+            ++pattern;
+            ++text;
+        } else if (star) {
+            pattern = star;
+            text = ++resume;
+        } else {
+            return 0;
+        }
+    }
+    while (*pattern == '*') ++pattern;
+    return *pattern == 0;
+}
+
+double process_cpu_seconds() { return platform::process_cpu_seconds(); }
+void name_thread(const char* name) { platform::name_current_thread(name); }
+
+void sleep_forever() {
+    for (;;) platform::sleep_ns(3600ll * 1000000000);
+}
+
+void calibrate_tsc() {
+    s64 t0 = platform::monotonic_ns();
+    u64 c0 = platform::read_tsc();
+    platform::sleep_ns(20000000);
+    s64 t1 = platform::monotonic_ns();
+    u64 c1 = platform::read_tsc();
+    if (c1 > c0) g_tsc_scale = (double)(t1 - t0) / (double)(c1 - c0);
+}
+
+void start_hook() {}
+void end_of_run_hook() {}
+
+u8* read_whole_file(const char* path, u64* length) {
+    FILE* f = fopen(path, "rb");
+    if (!f) return nullptr;
+    u8* data = nullptr;
+    u64 size = 0, cap = 0;
+    for (;;) {
+        if (size == cap) {
+            cap = cap ? cap * 2 : 1 << 20;
+            u8* grown = (u8*)realloc(data, cap);
+            if (!grown) {
+                free(data);
+                fclose(f);
+                return nullptr;
+            }
+            data = grown;
+        }
+        size_t n = fread(data + size, 1, cap - size, f);
+        size += n;
+        if (n == 0) break;
+    }
+    bool failed = ferror(f) != 0;
+    fclose(f);
+    if (failed) {
+        free(data);
+        return nullptr;
+    }
+    *length = size;
+    return data;
+}

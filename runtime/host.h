@@ -1,0 +1,29 @@
+// Small host services shared across the runtime.
+#pragma once
+#include <stddef.h>
+
+#include "runtime/types.h"
+
+int exe_folder(char* buffer, size_t size);
+int data_folder(char* buffer, size_t size);
+int cache_folder(char* buffer, size_t size);
+// A settings or data file in the data folder.
+int data_file_path(char* buffer, size_t size, const char* name);
+const char* find_disc_file(const char* name);
+
+void* host_aligned_alloc(size_t alignment, size_t size);
+void host_aligned_free(void* block);
+
+int wildcard_match(const char* pattern, const char* text);
+double process_cpu_seconds();
+void name_thread(const char* name);  // names the calling host thread
+[[noreturn]] void sleep_forever();
+
+extern double g_tsc_scale;  // nanoseconds per time-stamp-counter tick
+void calibrate_tsc();
+
+void start_hook();
+void end_of_run_hook();
+
+// Reads a whole file into a heap buffer (free() it); null when it cannot be read.
+u8* read_whole_file(const char* path, u64* length);

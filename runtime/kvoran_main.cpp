@@ -1,0 +1,10 @@
+// Entry of the port executable: installs the two releases' generated guest function tables.
+#include "runtime/functions.h"
+#include "runtime/startup.h"
+
+extern const GuestTableSet g_kvoran_guest_tables;
+
+int main(int argc, char** argv) {
+    set_guest_tables(&g_kvoran_guest_tables);
+    return program_main(argc, argv);
+}

@@ -1,0 +1,18 @@
+// Log line, fatal dump and the --trace output, all on standard error.
+#pragma once
+#include "runtime/context.h"
+
+extern s32 g_verbosity;  // 1 by default, 0 with -q, 2 with -v, 3 with -vv
+extern u32 g_trace;      // 1 with --trace: every guest function calls trace_enter on entry
+
+// "[%-6s %5u] " (category, vertical-blank count), the message and a line feed; nothing at verbosity 0.
+void log_line(const char* category, const char* format, ...) KV_PRINTF(2, 3);
+
+// Writes the dump (registers and guest stack when ctx is given) and ends the process with 1.
+[[noreturn]] void fatal(GuestContext* ctx, const char* format, ...) KV_PRINTF(2, 3);
+
+void trace_enter(GuestContext* ctx, u32 address);
+int trace_count_compare(const void* a, const void* b);
+
+// Register names as the dump prints them.
+extern const char* const g_reg_names[32];

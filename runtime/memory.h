@@ -1,0 +1,92 @@
+// Guest memory: 32 MiB of main memory, the 16 KiB scratchpad and the slow path that stands
+// in for the EE and GS hardware registers. The fast-path rule is inlined here; everything
+// else is one call.
+#pragma once
+#include "runtime/context.h"
+
+inline constexpr u32 GUEST_RAM_SIZE = 0x2000000;
+inline constexpr u32 SCRATCHPAD_BASE = 0x70000000;
+inline constexpr u32 SCRATCHPAD_SIZE = 0x4000;
+
+// Main memory. The block is reserved when the program starts and its base never changes: a
+// const pointer, so that the compiler keeps it in a register across guest stores instead of
+// reloading it after every byte store (which could otherwise alias it).
+extern u8* const g_ram;
+extern u8 g_scratchpad[SCRATCHPAD_SIZE];
+
+// Zeroes main memory and reports whether it exists: 0, or -1 when it could not be had.
+int alloc_guest_ram();
+
+// Slow path: EE registers at 0x10000000, GS privileged registers at 0x12000000; any other
+// address ends the program through the fatal dump.
+u32 mmio_read(GuestContext* ctx, u32 address, u32 size);
+void mmio_write(GuestContext* ctx, u32 address, u32 size, u64 value);
+void read128_slow(GuestContext* ctx, u32 address, u128* out);
+void write128_slow(GuestContext* ctx, u32 address, const u128* in);
+
+// 64-bit access to the GS privileged register store, without logging or side effects.
+u64 gs_priv_read(u32 address);
+void gs_priv_write(u32 address, u64 value);
+
+// Loads a 32-bit little-endian ELF into main memory; 0 with the entry address, or -1.
+int load_elf(const char* path, u32* entry);
+
+// True when an n-byte access at a goes straight to main memory.
+KV_INLINE bool guest_is_ram(u32 a) {
+    return ((0x70Du >> (a >> 28)) & 1) && (a & 0x0E000000u) == 0;
+}
+
+// Host pointer for an n-byte access that the fast path serves (main memory or scratchpad),
+// or null when it needs the slow path.
+KV_INLINE u8* guest_host_ptr(u32 a, u32 n) {
+    if (KV_LIKELY(guest_is_ram(a))) return g_ram + (a & 0x01FFFFFFu);
+    if (a - SCRATCHPAD_BASE <= SCRATCHPAD_SIZE - n) return g_scratchpad + (a & 0x3FFFu);
+    return nullptr;
+}
+
+// The accesses the fast path does not serve: scratchpad, registers, faults.
+KV_NOINLINE u64 guest_read_other(GuestContext* ctx, u32 a, u32 n);
+KV_NOINLINE void guest_write_other(GuestContext* ctx, u32 a, u32 n, u64 value);
+KV_NOINLINE void guest_read128_other(GuestContext* ctx, u32 a, u128* out);
+KV_NOINLINE void guest_write128_other(GuestContext* ctx, u32 a, const u128* in);
+
+// Typed guest loads and stores (T of 1, 2, 4 or 8 bytes), for guest functions and runtime code.
+template <class T>
+KV_INLINE T ld(GuestContext* ctx, u32 a) {
+    static_assert(sizeof(T) <= 8, "use ld128 for quadwords");
+    T v;
+    if (KV_LIKELY(guest_is_ram(a))) {
+        __builtin_memcpy(&v, g_ram + (a & 0x01FFFFFFu), sizeof(T));
+    } else {
+        u64 w = guest_read_other(ctx, a, sizeof(T));
+        __builtin_memcpy(&v, &w, sizeof(T));
+    }
+    return v;
+}
+
+template <class T>
+KV_INLINE void st(GuestContext* ctx, u32 a, T v) {
+    static_assert(sizeof(T) <= 8, "use st128 for quadwords");
+    if (KV_LIKELY(guest_is_ram(a))) {
+        __builtin_memcpy(g_ram + (a & 0x01FFFFFFu), &v, sizeof(T));
+    } else {
+        u64 w = 0;
+        __builtin_memcpy(&w, &v, sizeof(T));
+        guest_write_other(ctx, a, sizeof(T), w);
+    }
+}
+
+KV_INLINE u128 ld128(GuestContext* ctx, u32 a) {
+    u128 v;
+    if (KV_LIKELY(guest_is_ram(a))) __builtin_memcpy(&v, g_ram + (a & 0x01FFFFF0u), 16);
+    else guest_read128_other(ctx, a, &v);
+    return v;
+}
+
+KV_INLINE void st128(GuestContext* ctx, u32 a, u128 v) {
+    if (KV_LIKELY(guest_is_ram(a))) __builtin_memcpy(g_ram + (a & 0x01FFFFF0u), &v, 16);
+    else guest_write128_other(ctx, a, &v);
+}
+
+KV_INLINE f32 ld_f(GuestContext* ctx, u32 a) { return u2f(ld<u32>(ctx, a)); }
+KV_INLINE void st_f(GuestContext* ctx, u32 a, f32 v) { st<u32>(ctx, a, f2u(v)); }

@@ -1,0 +1,133 @@
+// Start-up of the port executable, run as a process: the command line, the disc image in each
+// layout, the boot executable's name from SYSTEM.CNF, the release check, and the game thread.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/fixtures/iso_builder.h"
+#include "tests/program/test_program.h"
+
+namespace {
+
+struct ProcessResult {
+    int status;
+    std::string output;
+};
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = ::testing::TempDir() + "kvoran_startup_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        mkdir(dir_.c_str(), 0755);
+        mkdir((dir_ + "/disc").c_str(), 0755);
+        mkdir((dir_ + "/data").c_str(), 0755);
+    }
+
+    ProcessResult run(const char* binary, const std::string& args) {
+        std::string out = dir_ + "/output.txt";
+        std::string cmd = "cd '" + dir_ + "' && env XDG_DATA_HOME='" + dir_ + "/data' '" + binary + "' " + args +
+                          " >'" + out + "' 2>&1";
+        int r = system(cmd.c_str());
+        std::ifstream in(out);
+        std::stringstream s;
+        s << in.rdbuf();
+        return {WIFEXITED(r) ? WEXITSTATUS(r) : -1, s.str()};
+    }
+
+    void put_disc(const std::string& name, const std::vector<uint8_t>& image) {
+        ASSERT_TRUE(fixtures::write_file(dir_ + "/" + name, image));
+    }
+
+    std::vector<uint8_t> image(uint32_t sector_size, uint32_t offset, const std::string& cnf) {
+        fixtures::IsoOptions o;
+        o.sector_size = sector_size;
+        o.data_offset = offset;
+        return fixtures::build_iso({{"SYSTEM.CNF", fixtures::bytes(cnf)}, {"DATA/X.BIN", {1, 2, 3}}}, o);
+    }
+
+    std::string dir_;
+};
+
+TEST_F(StartupTest, NoDiscImage) {
+    ProcessResult r = run(KVORAN_BIN, "");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, "cannot open the disc image disc/game.iso (use --iso <file>)\n");
+    r = run(KVORAN_BIN, "--iso missing.iso");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, "cannot open the disc image missing.iso (use --iso <file>)\n");
+}
+
+TEST_F(StartupTest, ForeignExecutableIsRefusedInEveryLayout) {
+    ASSERT_TRUE(fixtures::write_file(dir_ + "/disc/SLES_908.17", fixtures::test_program_elf()));
+    struct Layout {
+        uint32_t size, offset;
+    } layouts[] = {{2048, 0}, {2448, 0}, {2352, 16}, {2352, 24}};
+    for (const Layout& l : layouts) {
+        put_disc("test.iso", image(l.size, l.offset, "BOOT2 = cdrom0:\\SLES_908.17;1\r\n"));
+        ProcessResult r = run(KVORAN_BIN, "--iso test.iso");
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find("disc/SLES_908.17 is not an executable this port was made from: the European "
+                                "(SLES_908.17) or the Japanese (SLPS_603.29) release, unmodified\n"),
+                  std::string::npos)
+            << r.output;
+    }
+}
+
+TEST_F(StartupTest, TestBuildRunsTheSyntheticProgramOnTheGameThread) {
+    ASSERT_TRUE(fixtures::write_file(dir_ + "/disc/SLES_908.17", fixtures::test_program_elf()));
+    put_disc("test.iso", image(2352, 24, "BOOT2 = cdrom0:\\SLES_908.17;1\r\nVER = 1.00\r\n"));
+    ProcessResult r = run(KVORAN_TESTGAME_BIN, "--trace --iso test.iso");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("disc image test.iso (raw sectors)"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Astreon: The Nocthar (Europe, SLES-90817)"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("loaded disc/SLES_908.17, entry 00100000"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("t1 00100000 entry"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("t1 00100040 func_00100040"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("*** FATAL (thread 1): break at 00100020 (entry)"), std::string::npos) << r.output;
+}
+
+TEST_F(StartupTest, BootNameFallsBackToTheEuropeanName) {
+    // Without "cdrom0:\" the European name is looked for, here in the data folder's disc folder.
+    mkdir((dir_ + "/data/kvoran").c_str(), 0755);
+    mkdir((dir_ + "/data/kvoran/disc").c_str(), 0755);
+    ASSERT_TRUE(fixtures::write_file(dir_ + "/data/kvoran/disc/SLES_908.17", fixtures::test_program_elf()));
+    put_disc("test.iso", image(2048, 0, "BOOT2 = host0:\\OTHER.ELF;1\r\n"));
+    ProcessResult r = run(KVORAN_TESTGAME_BIN, "--iso test.iso");
+    EXPECT_NE(r.output.find("loaded " + dir_ + "/data/kvoran/disc/SLES_908.17, entry 00100000"), std::string::npos)
+        << r.output;
+}
+
+TEST_F(StartupTest, CommandLineEdges) {
+    put_disc("test.iso", image(2048, 0, "BOOT2 = cdrom0:\\SLES_908.17;1\r\n"));
+    // An option that needs a value but ends the line becomes the ELF path.
+    ProcessResult r = run(KVORAN_TESTGAME_BIN, "--iso test.iso --iso");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("cannot load --iso\n"), std::string::npos) << r.output;
+    // A bare path names the ELF to run instead of the boot executable.
+    ASSERT_TRUE(fixtures::write_file(dir_ + "/other.elf", fixtures::test_program_elf()));
+    r = run(KVORAN_TESTGAME_BIN, "-q --iso test.iso other.elf");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output.find("loaded"), std::string::npos) << r.output;  // -q: no log lines
+    EXPECT_NE(r.output.find("break at 00100020"), std::string::npos) << r.output;
+    // --gs-replay followed by a word that is not a count: the word is the ELF path.
+    r = run(KVORAN_TESTGAME_BIN, "--iso test.iso --gs-replay rec.bin notanumber");
+    EXPECT_NE(r.output.find("cannot load notanumber"), std::string::npos) << r.output;
+    // A boot executable that cannot be loaded.
+    r = run(KVORAN_TESTGAME_BIN, "--iso test.iso");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("cannot load disc/SLES_908.17\n"), std::string::npos) << r.output;
+    // --compile-vu with no VU1 programs found.
+    r = run(KVORAN_TESTGAME_BIN, "--compile-vu --iso test.iso other.elf");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("0 VU1 programs, 0 compiled now\n"), std::string::npos) << r.output;
+}
+
+}  // namespace

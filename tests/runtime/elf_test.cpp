@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "runtime/memory.h"
+#include "tests/fixtures/elf_builder.h"
+#include "tests/fixtures/iso_builder.h"
+#include "tests/support/guest_harness.h"
+
+namespace {
+
+using fixtures::ElfSegment;
+
+std::string write_temp(const std::vector<uint8_t>& data) {
+    static int n;
+    std::string path = ::testing::TempDir() + "kvoran_elf_" + std::to_string(n++) + ".elf";
+    EXPECT_TRUE(fixtures::write_file(path, data));
+    return path;
+}
+
+class ElfTest : public ::testing::Test {
+protected:
+    testing_support::GuestHarness h;
+};
+
+TEST_F(ElfTest, LoadsSegmentsZeroesBssAndGivesTheEntry) {
+    memset(g_ram + 0x100000, 0xCC, 0x100);
+    auto elf = fixtures::build_elf(0x00100008, {{1, 0x100000, {1, 2, 3, 4}, 0x40}, {4, 0x300000, {9, 9}, 0}});
+    u32 entry = 0;
+    ASSERT_EQ(load_elf(write_temp(elf).c_str(), &entry), 0);
+    EXPECT_EQ(entry, 0x00100008u);
+    EXPECT_EQ(g_ram[0x100003], 4);
+    EXPECT_EQ(g_ram[0x100004], 0);   // zeroed up to p_memsz
+    EXPECT_EQ(g_ram[0x10003F], 0);
+    EXPECT_EQ(g_ram[0x100040], 0xCC);  // beyond p_memsz untouched
+    EXPECT_EQ(g_ram[0x300000], 0);     // not a loadable segment
+}
+
+TEST_F(ElfTest, MalformedFilesAreRefused) {
+    auto good = fixtures::build_elf(0x100000, {{1, 0x100000, {1, 2, 3, 4}, 0}});
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> data;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"empty", {}});
+    cases.push_back({"short header", std::vector<uint8_t>(good.begin(), good.begin() + 40)});
+    auto bad_magic = good;
+    bad_magic[1] = 'X';
+    cases.push_back({"wrong magic", bad_magic});
+    cases.push_back({"segment past 32 MiB", fixtures::build_elf(0, {{1, 0x1FFFFF0, {1}, 0x20}})});
+    cases.push_back({"file size past 32 MiB", fixtures::build_elf(0, {{1, 0x1FFFFFF, {1, 2}, 1}})});
+    cases.push_back({"wrapping address", fixtures::build_elf(0, {{1, 0xFFFFFFF0u, {1}, 0x20}})});
+    auto beyond = good;
+    uint32_t huge = 0x7FFFFFF0;
+    memcpy(&beyond[52 + 4], &huge, 4);  // p_offset beyond the file
+    cases.push_back({"offset beyond the file", beyond});
+    auto truncated_data = good;
+    truncated_data.resize(truncated_data.size() - 2);
+    cases.push_back({"truncated segment data", truncated_data});
+    for (const Case& c : cases) {
+        u32 entry = 0xAAAAAAAA;
+        EXPECT_EQ(load_elf(write_temp(c.data).c_str(), &entry), -1) << c.what;
+        EXPECT_EQ(entry, 0xAAAAAAAAu) << c.what;
+    }
+    u32 entry;
+    EXPECT_EQ(load_elf("/nonexistent/kvoran.elf", &entry), -1);
+}
+
+TEST_F(ElfTest, TruncatedProgramHeaderTableLoadsWhatWasRead) {
+    auto elf = fixtures::build_elf(0x100000, {{1, 0x100000, {5}, 0}, {1, 0x200000, {6}, 0}});
+    // Claim a third program header that lies past the end of the file.
+    elf[44] = 3;
+    u32 entry;
+    ASSERT_EQ(load_elf(write_temp(elf).c_str(), &entry), 0);
+    EXPECT_EQ(g_ram[0x100000], 5);
+    EXPECT_EQ(g_ram[0x200000], 6);
+}
+
+}  // namespace

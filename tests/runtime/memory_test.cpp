@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "runtime/interrupts.h"
+#include "runtime/memory.h"
+#include "tests/support/guest_harness.h"
+
+namespace {
+
+class MemoryTest : public ::testing::Test {
+protected:
+    testing_support::GuestHarness h;
+};
+
+TEST_F(MemoryTest, MainMemoryMirrorsReachTheSameWord) {
+    st<u32>(&h.ctx, 0x00100000, 0xDEADBEEF);
+    for (u32 a : {0x00100000u, 0x20100000u, 0x30100000u, 0x80100000u, 0x90100000u, 0xA0100000u})
+        EXPECT_EQ(ld<u32>(&h.ctx, a), 0xDEADBEEFu) << std::hex << a;
+    st<u8>(&h.ctx, 0xA1FFFFFF, 0x5A);
+    EXPECT_EQ(g_ram[0x1FFFFFF], 0x5A);
+}
+
+TEST_F(MemoryTest, AccessWidthsAreLittleEndian) {
+    st<u64>(&h.ctx, 0x200000, 0x0102030405060708ull);
+    EXPECT_EQ(ld<u8>(&h.ctx, 0x200000), 0x08);
+    EXPECT_EQ(ld<u16>(&h.ctx, 0x200002), 0x0506);
+    EXPECT_EQ(ld<s8>(&h.ctx, 0x200000), 0x08);
+    st<s16>(&h.ctx, 0x200010, -2);
+    EXPECT_EQ(ld<u16>(&h.ctx, 0x200010), 0xFFFE);
+    st128(&h.ctx, 0x200020, u128{1, 2});
+    u128 q = ld128(&h.ctx, 0x200028);  // quadword accesses ignore the low four bits
+    EXPECT_EQ(q.lo, 1u);
+    EXPECT_EQ(q.hi, 2u);
+    st_f(&h.ctx, 0x200040, 1.5f);
+    EXPECT_EQ(ld<u32>(&h.ctx, 0x200040), 0x3FC00000u);
+}
+
+TEST_F(MemoryTest, ScratchpadEdges) {
+    st<u32>(&h.ctx, 0x70003FFC, 0x11223344);
+    EXPECT_EQ(ld<u32>(&h.ctx, 0x70003FFC), 0x11223344u);
+    EXPECT_EQ(g_scratchpad[0x3FFC], 0x44);
+    st128(&h.ctx, 0x70003FF0, u128{7, 8});
+    EXPECT_EQ(ld128(&h.ctx, 0x70003FF0).hi, 8u);
+    EXPECT_EQ(ld<u64>(&h.ctx, 0x70003FF8), 8u);
+}
+
+using MemoryDeathTest = MemoryTest;
+
+TEST_F(MemoryDeathTest, UnmappedAddressesAreFatal) {
+    EXPECT_EXIT(ld<u32>(&h.ctx, 0x02100000), ::testing::ExitedWithCode(1), "read32 from unmapped address 02100000");
+    EXPECT_EXIT(ld<u32>(&h.ctx, 0x70004000), ::testing::ExitedWithCode(1), "read32 from unmapped address 70004000");
+    EXPECT_EXIT(st<u16>(&h.ctx, 0x40000000, 1), ::testing::ExitedWithCode(1), "write16 to unmapped address 40000000");
+    EXPECT_EXIT(ld<u32>(&h.ctx, 0x70003FFE), ::testing::ExitedWithCode(1), "unmapped address 70003FFE");
+}
+
+TEST_F(MemoryTest, GsStatusAndDisplayRegisters) {
+    u32 csr = ld<u32>(&h.ctx, 0xB2001000);
+    EXPECT_EQ(csr, (vblank_count() & 1) ? 0x200Cu : 0x000Cu);
+    st<u64>(&h.ctx, 0xB2000070, 0x1234567890ull);
+    EXPECT_EQ(gs_priv_read(0x12000070), 0x1234567890ull);
+    gs_priv_write(0x12000090, 77);
+    EXPECT_EQ(ld<u32>(&h.ctx, 0x12000090), 77u);
+}
+
+TEST_F(MemoryTest, UnknownEeRegistersAreStoredAndLoggedOnce) {
+    ::testing::internal::CaptureStderr();
+    st<u32>(&h.ctx, 0x10002010, 0xCAFE);
+    st<u32>(&h.ctx, 0x10002010, 0xBEEF);
+    EXPECT_EQ(ld<u32>(&h.ctx, 0x10002010), 0xBEEFu);
+    EXPECT_EQ(ld<u32>(&h.ctx, 0xB0002010), 0xBEEFu);  // the uncached mirror reaches the same store
+    std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("write32 10002010 = CAFE"), std::string::npos) << log;
+    EXPECT_EQ(log.find("= BEEF"), std::string::npos) << log;
+    EXPECT_NE(log.find("read32  10002010"), std::string::npos) << log;
+    EXPECT_EQ(log.find("B0002010"), std::string::npos) << log;
+}
+
+TEST_F(MemoryTest, WideSlowPathAccessesSplit) {
+    st<u64>(&h.ctx, 0x10002100, 0xAABBCCDD11223344ull);
+    EXPECT_EQ(ld<u32>(&h.ctx, 0x10002104), 0xAABBCCDDu);
+    EXPECT_EQ(ld<u64>(&h.ctx, 0x10002100), 0xAABBCCDD11223344ull);
+    st128(&h.ctx, 0x10002200, u128{0x1111111122222222ull, 0x3333333344444444ull});
+    u128 q = ld128(&h.ctx, 0x10002200);
+    EXPECT_EQ(q.lo, 0x1111111122222222ull);
+    EXPECT_EQ(q.hi, 0x3333333344444444ull);
+}
+
+}  // namespace

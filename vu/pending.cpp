@@ -1,0 +1,13 @@
+// Stands in for the VU1 side until it is built: no programs are registered.
+#include "runtime/log.h"
+#include "vu/vu.h"
+
+int vu1_scan_programs(int, int* compiled_now) {
+    *compiled_now = 0;
+    return 0;
+}
+
+int vu1_gen_sources(const char* folder) {
+    log_line("vujit", "--gen-vu %s: the VU1 translator is not implemented", folder);
+    return 1;
+}
