@@ -5,3 +5,6 @@
 int display_loop();
 int run_shots(const s32* list, int count);
 void parse_press_script(const char* script);
+
+// SetGsCrt's display mode (the GPU path keeps its own timing: nothing to do).
+void display_mode_set(u32 interlace, u32 mode, u32 field);

@@ -14,3 +14,5 @@ int run_shots(const s32*, int) {
 }
 
 void parse_press_script(const char*) { log_line("display", "--press: the press script is not implemented"); }
+
+void display_mode_set(u32, u32, u32) {}

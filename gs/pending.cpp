@@ -15,3 +15,9 @@ int gs_replay(const char* file, int) {
     log_line("gsrec", "%s: GS replay is not implemented", file);
     return 1;
 }
+
+#include "gs/gif.h"
+
+void gif_path1(const u8*, u32) {}
+void gif_path2(const u8*, u32) {}
+void gif_path3(const u8*, u32) {}

@@ -2,3 +2,8 @@
 #include "port/poison.h"
 
 void freed_block_report(const char*, u32) {}
+
+#include "port/hooks.h"
+
+void unlock_all_hook(GuestContext*) {}
+int battle_state_known() { return 0; }

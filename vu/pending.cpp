@@ -11,3 +11,8 @@ int vu1_gen_sources(const char* folder) {
     log_line("vujit", "--gen-vu %s: the VU1 translator is not implemented", folder);
     return 1;
 }
+
+#include "vu/vif.h"
+
+void vif0_feed(const u8*, u32) {}
+void vif1_feed(const u8*, u32) {}

@@ -1,0 +1,23 @@
+// The SPU2 as the IOP's sound library drives it.
+#pragma once
+#include "runtime/types.h"
+
+void spu2_init();
+void spu2_set_param(u32 id, u32 value);
+u32 spu2_get_param(u32 id);
+void spu2_set_switch(u32 id, u32 value);
+u32 spu2_get_switch(u32 id);
+void spu2_set_addr(u32 id, u32 address);
+u32 spu2_get_addr(u32 id);
+void spu2_set_core_attr(u32 id, u32 value);
+u32 spu2_get_core_attr(u32 id);
+void spu2_set_effect_attr(u32 core, u32 mode, s16 left_depth, s16 right_depth, u32 delay, u32 feedback);
+void spu2_write_ram(u32 spu2_address, const u8* source, u32 size);
+void spu2_read_ram(u32 spu2_address, u8* destination, u32 size);
+u32 spu2_block_trans(u32 core, u32 mode, u32 iop_address, u32 size);
+u32 spu2_block_trans_status(u32 core);
+void spu2_transfer_done(u32 core);
+u32 spu2_take_irq();
+
+// Body of the "iop-clock" host thread: renders SPU2 output in 64-frame blocks at 48 kHz.
+void iop_clock_thread();

@@ -1,0 +1,17 @@
+// Stands in for the IOP side until it is built: no SIF link, no pads.
+#include "iop/pad.h"
+#include "iop/sif.h"
+#include "runtime/log.h"
+
+void sif_start() {}
+void sif_dma_to_iop(GuestContext*, u32 source, u32 destination, u32 size) {
+    log_line("iop", "SIF DMA %08X -> %08X (%u bytes): the IOP is not implemented", source, destination, size);
+}
+int sif_pending() { return 0; }
+void sif_deliver(GuestContext*, void (*)(GuestContext*)) {}
+void sif_poll(GuestContext*) {}
+void pad_update(GuestContext*) {}
+
+#include "iop/iop_clock.h"
+
+void iop_clock_block() {}
