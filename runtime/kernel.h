@@ -10,3 +10,6 @@ void start_main_thread(u32 entry);
 
 // The guest thread holding the kernel's turn, or -1.
 s32 ee_current_thread();
+
+// SIF registers shared with the SIF link: register 2 = 0x1F000, register 4 = 0x70000.
+void sif_init_registers();

@@ -42,3 +42,5 @@ void start_main_thread(u32 entry) {
 }
 
 s32 ee_current_thread() { return g_current; }
+
+void sif_init_registers() {}
