@@ -79,7 +79,12 @@ void gs_reg_write(u32 reg, u64 value) {
     case GS_FRAME_2: r.frame[reg - GS_FRAME_1] = value; return;
     case GS_ZBUF_1:
     case GS_ZBUF_2: r.zbuf[reg - GS_ZBUF_1] = value; return;
-    case GS_BITBLTBUF: r.bitbltbuf = value; return;
+    case GS_BITBLTBUF:
+        // Image data of a transfer cut short lands where that transfer was going, before the
+        // next transfer's destination replaces it.
+        if (g_gs_image.length) gs_local_upload();
+        r.bitbltbuf = value;
+        return;
     case GS_TRXPOS: r.trxpos = value; return;
     case GS_TRXREG: r.trxreg = value; return;
     case GS_TRXDIR: start_transfer(r, value); return;

@@ -15,9 +15,11 @@ u32 g_gpu_path = 1;
 namespace {
 
 // The ring holds channel numbers only; the data stays in guest memory until the thread runs
-// the transfer. An entry keeps its slot while it is processed.
-std::mutex g_queue_mutex;
-std::condition_variable g_not_full, g_not_empty;
+// the transfer. An entry keeps its slot while it is processed. The lock and conditions are
+// never destroyed: the thread still waits on them while the process exits.
+std::mutex& g_queue_mutex = *new std::mutex;
+std::condition_variable& g_not_full = *new std::condition_variable;
+std::condition_variable& g_not_empty = *new std::condition_variable;
 u32 g_ring[64];
 u32 g_head, g_count;
 
