@@ -14,6 +14,7 @@
 #include "gs/transfer.h"
 #include "port/hooks.h"
 #include "runtime/interrupts.h"
+#include "runtime/log.h"
 
 u8 g_gs_render_target_pages[512];
 u64 g_gs_primitives[2];
@@ -40,9 +41,36 @@ struct DrawState {
     DrawEntry entry;  // texture, hints and vertex range not filled
     u32 zbits;
     bool hints_possible;
+    u32 serial;       // changes with every rebuild
 };
 DrawState g_state;
 bool g_state_valid;
+
+// The entry the last draw went into, so that the next draw of the same state merges after
+// comparing only what can differ between draws of one state.
+const FrameRecord* g_last_frame;
+u32 g_last_index;
+u32 g_last_serial;
+
+// What differs between draws of one state: the texture and the widescreen hints.
+struct DrawExtras {
+    s32 texture;
+    u32 wide[5];  // layer, edge, band, battle, overhang
+};
+
+KV_INLINE bool extras_match(const DrawEntry& e, const DrawExtras& x) {
+    return e.texture == x.texture && e.wide_layer == x.wide[0] && e.wide_edge == x.wide[1] && e.wide_band == x.wide[2] &&
+           e.wide_battle == x.wide[3] && e.wide_overhang == x.wide[4];
+}
+
+// The entry's state words against the template's (all but texture, hints and vertex range).
+bool state_matches(const DrawEntry& e, const DrawEntry& t) {
+    const u32* a = (const u32*)&e;
+    const u32* b = (const u32*)&t;
+    u32 diff = 0;
+    for (u32 i = 0; i < 35; ++i) diff |= i == 20 ? 0 : a[i] ^ b[i];
+    return diff == 0;
+}
 
 u32 g_prims_printed;
 
@@ -112,13 +140,16 @@ void build_state(const u64 src[10]) {
     e.fba = (u32)src[9] & 1;
     s.zbits = e.z_psm == 0 ? 32 : e.z_psm == 1 ? 24 : 16;
     s.hints_possible = e.scax0 == 0 && e.scax1 + 1 >= e.fbw * 64;
+    ++s.serial;
     g_state_valid = true;
 }
 
 const DrawState& draw_state(u32 ctx) {
     u64 src[10];
     load_sources(src, ctx);
-    if (!g_state_valid || memcmp(src, g_state.sources, sizeof src) != 0) build_state(src);
+    u64 diff = 0;
+    for (int i = 0; i < 10; ++i) diff |= src[i] ^ g_state.sources[i];
+    if (!g_state_valid || diff) build_state(src);
     return g_state;
 }
 
@@ -162,7 +193,7 @@ KV_INLINE void manage_queue(GsRegisterFile& r, u32 type) {
     }
 }
 
-void widescreen_hints(DrawEntry& e, u32 type, const DrawVertex* v, u32 n) {
+void widescreen_hints(const DrawEntry& e, DrawExtras& x, u32 type, const DrawVertex* v, u32 n) {
     f32 min_x = v[0].x, max_x = v[0].x, min_y = v[0].y, max_y = v[0].y;
     for (u32 i = 1; i < n; ++i) {
         min_x = v[i].x < min_x ? v[i].x : min_x;
@@ -172,23 +203,23 @@ void widescreen_hints(DrawEntry& e, u32 type, const DrawVertex* v, u32 n) {
     }
     f32 w = (f32)(e.fbw * 64);
     bool line_or_point = type <= 2;
-    if (g_gif_current_path == 1 || (line_or_point && e.texture >= 0)) {
-        e.wide_edge = min_x < (f32)(e.fbw * 8) || max_x > (f32)(e.fbw * 448 / 8);
+    if (g_gif_current_path == 1 || (line_or_point && x.texture >= 0)) {
+        x.wide[1] = min_x < (f32)(e.fbw * 8) || max_x > (f32)(e.fbw * 448 / 8);
         return;
     }
-    if (line_or_point || e.texture < -1) return;
+    if (line_or_point || x.texture < -1) return;
     bool textured = e.tme != 0;
     if (!textured && min_x <= 0.0f && max_x >= w) return;  // a plain full-width fill
-    e.wide_layer = 1;
-    e.wide_battle = battle_state_known() ? 1 : 0;
+    x.wide[0] = 1;
+    x.wide[3] = battle_state_known() ? 1 : 0;
     if (min_x <= 0.5f && max_x >= w - 0.5f) {
-        if ((f64)(e.scay1 + 1 - e.scay0) * 0.35 >= (f64)(max_y - min_y)) e.wide_band = 1;
-        else if (!textured) e.wide_band = 1;
-        else e.wide_band = e.texture >= 1 ? gs_texture_slot_plain(e.texture) : 0;
+        if ((f64)(e.scay1 + 1 - e.scay0) * 0.35 >= (f64)(max_y - min_y)) x.wide[2] = 1;
+        else if (!textured) x.wide[2] = 1;
+        else x.wide[2] = x.texture >= 1 ? gs_texture_slot_plain(x.texture) : 0;
     }
     if (textured && min_x <= -w / 6.0f && max_x >= w * 7.0f / 6.0f && min_y <= (f32)e.scay0 + 0.5f &&
         max_y >= (f32)e.scay1 + 0.5f)
-        e.wide_overhang = 1;
+        x.wide[4] = 1;
 }
 
 s32 texture_of_draw(const DrawEntry& e, u32 ctx) {
@@ -202,25 +233,54 @@ s32 texture_of_draw(const DrawEntry& e, u32 ctx) {
     return gs_texture_lookup(tex0, r.texa, e.texture_width, e.texture_height);
 }
 
+// A picture that nobody takes (no flip, the display stalled) stops growing here rather than
+// taking all memory; a real picture has a few hundred thousand vertices at most.
+constexpr u32 k_max_frame_vertices = 4u << 20;
+bool g_full_logged;
+
 void record_draw(u32 type, u32 ctx) {
     const DrawState& s = draw_state(ctx);
+    const DrawEntry& t = s.entry;
     frame_lock();
     FrameRecord* f = gs_frame_current();
-    DrawEntry e = s.entry;
-    if (e.tme) e.texture = texture_of_draw(e, ctx);
-    e.first_vertex = f->vertex_count;
-    gs_prim_vertices(type, s.zbits, gs_field(s.sources[0], 3, 1), e.fst);
-    e.vertex_count = f->vertex_count - e.first_vertex;
-    if (s.hints_possible) widescreen_hints(e, type, f->vertices + e.first_vertex, e.vertex_count);
+    if (KV_UNLIKELY(f->vertex_count >= k_max_frame_vertices)) {
+        if (!g_full_logged) {
+            g_full_logged = true;
+            log_line("gs", "a picture of %u vertices is still open: further draws are dropped until it closes", f->vertex_count);
+        }
+        frame_unlock();
+        return;
+    }
+    DrawExtras x{-1, {0, 0, 0, 0, 0}};
+    if (t.tme) x.texture = texture_of_draw(t, ctx);
+    u32 first = f->vertex_count;
+    gs_prim_vertices(type, s.zbits, gs_field(s.sources[0], 3, 1), t.fst);
+    u32 count = f->vertex_count - first;
+    if (s.hints_possible) widescreen_hints(t, x, type, f->vertices + first, count);
     DrawEntry* previous = f->draw_count ? &f->draws[f->draw_count - 1] : nullptr;
-    if (previous && e.texture >= -1 && previous->first_vertex + previous->vertex_count == e.first_vertex &&
-        memcmp(previous, &e, __builtin_offsetof(DrawEntry, first_vertex)) == 0) {
-        previous->vertex_count += e.vertex_count;
+    bool merge = previous && x.texture >= -1 && previous->first_vertex + previous->vertex_count == first &&
+                 extras_match(*previous, x);
+    if (merge && !(g_last_frame == f && g_last_index == f->draw_count - 1 && g_last_serial == s.serial))
+        merge = state_matches(*previous, t);
+    if (merge) {
+        previous->vertex_count += count;
     } else {
-        *frame_draw_reserve(f) = e;
+        DrawEntry* e = frame_draw_reserve(f);
+        *e = t;
+        e->texture = x.texture;
+        e->wide_layer = x.wide[0];
+        e->wide_edge = x.wide[1];
+        e->wide_band = x.wide[2];
+        e->wide_battle = x.wide[3];
+        e->wide_overhang = x.wide[4];
+        e->first_vertex = first;
+        e->vertex_count = count;
         ++f->draw_count;
     }
-    g_gs_render_target_pages[e.fbp & 0x1FF] = 1;
+    g_last_frame = f;
+    g_last_index = f->draw_count - 1;
+    g_last_serial = s.serial;
+    g_gs_render_target_pages[t.fbp & 0x1FF] = 1;
     frame_unlock();
     ++g_gs_primitives[0];
     ++g_gs_primitives[1];

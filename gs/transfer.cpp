@@ -155,35 +155,42 @@ void write_ct32_blocks(const Destination& d, const u8* data) {
 
 #if KV_X86
 // PSMT8 in units of 16 x 4 pixels: the four 16-byte row segments of a unit make up one 64-byte
-// column of a block, combined by byte shuffles.
-__attribute__((target("ssse3"))) void write_t8_columns(const Destination& d, const u8* data) {
+// column of a block. Word w of the column holds, from its low byte, pixels x, x + 8 of an even
+// row (0 or 1) and the same of the odd row below it (2 or 3), x rotated by 4 within each half
+// on one pair of rows (which pair depends on the column's parity): interleaving bytes and
+// then halfwords of the rows gives the words, quadword unpacks put them in column order.
+void write_t8_columns(const Destination& d, const u8* data) {
     for (u32 row = 0; row < d.rrh; row += 4) {
         u32 y = d.dsay + row;
-        u32 parity = ((y & 15) / 4) & 1;
-        const __m128i* masks = (const __m128i*)g_gs_layout.shuffle8[parity];
+        bool odd = ((y & 15) / 4) & 1;
         const u8* src = data + (u64)row * d.rrw;
         for (u32 col = 0; col < d.rrw; col += 16) {
             u32 x = d.dsax + col;
             u32 page = x / 128 + (d.bw / 2) * (y / 64);
             u32 block = g_gs_block32[(y & 63) / 16][(x & 127) / 16];
             u32 base = ((page * 32 + d.bp + block) * 256 + 64 * ((y & 15) / 4)) & 0x3FFFFF;
-            __m128i s0 = _mm_loadu_si128((const __m128i*)(src + col));
-            __m128i s1 = _mm_loadu_si128((const __m128i*)(src + d.rrw + col));
-            __m128i s2 = _mm_loadu_si128((const __m128i*)(src + 2 * d.rrw + col));
-            __m128i s3 = _mm_loadu_si128((const __m128i*)(src + 3 * d.rrw + col));
-            __m128i* out = (__m128i*)(g_gs_local + base);
-            for (u32 c = 0; c < 4; ++c) {
-                __m128i v = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(s0, masks[c]), _mm_shuffle_epi8(s1, masks[4 + c])),
-                                         _mm_or_si128(_mm_shuffle_epi8(s2, masks[8 + c]), _mm_shuffle_epi8(s3, masks[12 + c])));
-                _mm_store_si128(out + c, v);
+            __m128i r0 = _mm_loadu_si128((const __m128i*)(src + col));
+            __m128i r1 = _mm_loadu_si128((const __m128i*)(src + d.rrw + col));
+            __m128i r2 = _mm_loadu_si128((const __m128i*)(src + 2 * d.rrw + col));
+            __m128i r3 = _mm_loadu_si128((const __m128i*)(src + 3 * d.rrw + col));
+            if (odd) {
+                r0 = _mm_shuffle_epi32(r0, 0xB1);
+                r1 = _mm_shuffle_epi32(r1, 0xB1);
+            } else {
+                r2 = _mm_shuffle_epi32(r2, 0xB1);
+                r3 = _mm_shuffle_epi32(r3, 0xB1);
             }
+            __m128i a = _mm_unpacklo_epi8(r0, r2), b = _mm_unpackhi_epi8(r0, r2);
+            __m128i c = _mm_unpacklo_epi8(r1, r3), e = _mm_unpackhi_epi8(r1, r3);
+            __m128i p = _mm_unpacklo_epi16(a, b), q = _mm_unpackhi_epi16(a, b);  // words 0 1 4 5, 8 9 12 13
+            __m128i r = _mm_unpacklo_epi16(c, e), t = _mm_unpackhi_epi16(c, e);  // words 2 3 6 7, 10 11 14 15
+            __m128i* out = (__m128i*)(g_gs_local + base);
+            _mm_store_si128(out, _mm_unpacklo_epi64(p, r));
+            _mm_store_si128(out + 1, _mm_unpackhi_epi64(p, r));
+            _mm_store_si128(out + 2, _mm_unpacklo_epi64(q, t));
+            _mm_store_si128(out + 3, _mm_unpackhi_epi64(q, t));
         }
     }
-}
-
-bool have_ssse3() {
-    static const bool yes = __builtin_cpu_supports("ssse3");
-    return yes;
 }
 #endif
 
@@ -199,7 +206,7 @@ void write_pixels(const Destination& d, const u8* data, u32 length) {
     if (r.transfer_pixels == 0 && available >= total) {
 #if KV_X86
         if (d.psm == PSMT8 && d.bw_raw && d.bw_raw % 2 == 0 && d.dsax % 16 == 0 && d.rrw % 16 == 0 &&
-            d.dsay % 4 == 0 && d.rrh % 4 == 0 && have_ssse3()) {
+            d.dsay % 4 == 0 && d.rrh % 4 == 0) {
             write_t8_columns(d, data);
             r.transfer_pixels = (u32)total;
             return;

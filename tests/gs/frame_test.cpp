@@ -124,3 +124,34 @@ TEST_F(FrameTest, TextureRegistryIsEmpty) {
 }
 
 }  // namespace
+
+#include <fstream>
+#include <string>
+
+#include "gs/run_stats.h"
+#include "tests/gs/gs_inline_env.h"
+
+namespace {
+
+TEST_F(FrameTest, FrameLogHasAHeaderAndOneLinePerCloseAfterTheFirst) {
+    for (int i = 0; i < 3; ++i) {
+        one_draw();
+        g_run_stats.gs_ns += 2500000;  // 2.5 ms of GS time per picture
+        gs_flip();
+        gs_test::drain_frames();
+    }
+    std::ifstream log(gs_test_frame_log_path());
+    std::string header, line, last;
+    ASSERT_TRUE(std::getline(log, header));
+    EXPECT_EQ(header, "vblank,ms,vu_ms,vu_interp_ms,gs_ms,jit_queued,jit_cached,pipes,pipe_ms,lookups,lookup_ms,hops");
+    int lines = 0;
+    while (std::getline(log, line)) last = line, ++lines;
+    EXPECT_GE(lines, 2);
+    int commas = 0;
+    for (char c : last) commas += c == ',';
+    EXPECT_EQ(commas, 11);
+    EXPECT_NE(last.find(",2.50,0,"), std::string::npos) << last;
+    remove(gs_test_frame_log_path());
+}
+
+}  // namespace
