@@ -28,6 +28,7 @@ bool open_disc(u32* lsn, u32* size) {
                         cdvd_open_image(path.c_str()) == 0 && cdvd_find_file("MOVIE/BENCH.MPG", &file_lsn, &file_size)
                     ? 1
                     : -1;
+        remove(path.c_str());  // the open image stays readable where the host allows it
     }
     *lsn = file_lsn;
     *size = file_size;

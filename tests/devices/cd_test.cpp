@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 #include "devices/cd.h"
 #include "devices/disc.h"
@@ -23,6 +26,19 @@ GUEST_DECLARE(sceCdMmode);
 }  // namespace guest
 
 namespace {
+
+// Test processes run side by side: each writes its images under its own name.
+std::string temp_prefix() {
+    return ::testing::TempDir() + "kvoran_" + std::to_string(getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_";
+}
+
+void remove_temp_files() {
+    std::string prefix = temp_prefix();
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(::testing::TempDir(), ec))
+        if (e.path().string().rfind(prefix, 0) == 0) std::filesystem::remove(e.path(), ec);
+}
 
 constexpr u32 FILE_SECTORS = 200;
 
@@ -51,6 +67,7 @@ protected:
     void SetUp() override { cd_reset(); }
     void TearDown() override {
         cdvd_close_image();
+        remove_temp_files();
         g_verbosity = 1;
     }
 
@@ -60,7 +77,7 @@ protected:
         o.sector_size = sector_size;
         o.data_offset = data_offset;
         std::vector<u8> image = fixtures::build_iso({{"DATA/ABC.BIN", patterned_file()}, {"SYSTEM.CNF", fixtures::bytes("x")}}, o);
-        std::string path = ::testing::TempDir() + "kvoran_cd_" + std::to_string(sector_size) + "_" + std::to_string(data_offset) + ".iso";
+        std::string path = temp_prefix() + "cd_" + std::to_string(sector_size) + "_" + std::to_string(data_offset) + ".iso";
         ASSERT_TRUE(fixtures::write_file(path, image));
         ASSERT_EQ(cdvd_open_image(path.c_str()), 0);
         ASSERT_EQ(cdvd_find_file("DATA/ABC.BIN", &lsn, &size), 1);
@@ -209,7 +226,7 @@ TEST_F(CdTest, SearchFillsTheFileRecord) {
 
 TEST_F(CdTest, LongBaseNameFillsSixteenBytes) {
     std::vector<fixtures::IsoFile> files = {{"LONGFILENAME1234.BIN", fixtures::bytes("abc")}};
-    std::string path = ::testing::TempDir() + "kvoran_cd_long.iso";
+    std::string path = temp_prefix() + "cd_long.iso";
     ASSERT_TRUE(fixtures::write_file(path, fixtures::build_iso(files)));
     ASSERT_EQ(cdvd_open_image(path.c_str()), 0);
     const char* name = "\\LONGFILENAME1234.BIN;1";

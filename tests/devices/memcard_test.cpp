@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "devices/memcard.h"
 #include "runtime/release.h"
 #include "tests/support/guest_harness.h"

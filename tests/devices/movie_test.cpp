@@ -3,9 +3,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -22,6 +25,19 @@ extern "C" {
 #include "tests/support/guest_harness.h"
 
 namespace {
+
+// Test processes run side by side: each writes its images under its own name.
+std::string temp_prefix() {
+    return ::testing::TempDir() + "kvoran_" + std::to_string(getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_";
+}
+
+void remove_temp_files() {
+    std::string prefix = temp_prefix();
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(::testing::TempDir(), ec))
+        if (e.path().string().rfind(prefix, 0) == 0) std::filesystem::remove(e.path(), ec);
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -79,6 +95,7 @@ protected:
         movie_stop();
         movie_set_paced(1);
         cdvd_close_image();
+        remove_temp_files();
         if (capturing) ::testing::internal::GetCapturedStderr();
     }
     std::string take_log() {
@@ -89,7 +106,7 @@ protected:
 
     // An image holding the movies under MOVIE/, and movie 0 of the name table naming `name`.
     void disc(const std::vector<fixtures::IsoFile>& files, const char* name = "MOVIE/AV.MPG") {
-        std::string path = ::testing::TempDir() + "kvoran_movie.iso";
+        std::string path = temp_prefix() + "movie.iso";
         ASSERT_TRUE(fixtures::write_file(path, fixtures::build_iso(files)));
         ASSERT_EQ(cdvd_open_image(path.c_str()), 0);
         memcpy(g_ram + NAME_TEXT, name, strlen(name) + 1);
@@ -244,6 +261,7 @@ TEST_F(MovieTest, StopEndsAPlaybackWithinMilliseconds) {
         movie_stop();
         double took = ms_since(t);
         EXPECT_LT(took, 50) << took;
+        RecordProperty("stop_ms_" + std::to_string(round), std::to_string(took));
         EXPECT_FALSE(movie_active());
         EXPECT_EQ(movie_audio_fill(), 0u);
     }
@@ -319,7 +337,7 @@ TEST_F(MovieTest, BrokenMoviesEndWithALogLine) {
 
     // The disc image itself ends inside the movie, after its first chunk: a read error ends
     // it like its end.
-    std::string path = ::testing::TempDir() + "kvoran_movie_cut.iso";
+    std::string path = temp_prefix() + "movie_cut.iso";
     std::vector<u8> image = fixtures::build_iso({{"MOVIE/LONG.MPG", fixture("long.mpg")}});
     ASSERT_TRUE(fixtures::write_file(path, image));
     ASSERT_EQ(cdvd_open_image(path.c_str()), 0);
