@@ -364,7 +364,10 @@ int movie_start(u32 lsn, u32 size) {
         g_movie.fill = 0;
     }
     g_movie.stop.store(false);
-    g_movie.exited = false;
+    {
+        std::lock_guard<std::mutex> hold(g_movie.exit_lock);
+        g_movie.exited = false;
+    }
     g_movie.active.store(true);
     if (platform::start_thread(movie_thread_entry, nullptr, THREAD_STACK, "movie") != 0) {
         g_movie.active.store(false);
