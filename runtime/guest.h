@@ -130,11 +130,14 @@ KV_INLINE void put_args(GuestContext* ctx, A... args) {
 }
 }  // namespace detail
 
+[[noreturn]] void call_unbuilt(GuestContext* ctx, u32 ra);
+
 // Direct call by name: sets the arguments and $ra, runs the host function, returns $v0.
 template <class... A>
 KV_INLINE u32 call(GuestContext* ctx, GuestFunction fn, u32 ra, A... args) {
     detail::put_args(ctx, args...);
     set_reg(ctx, RA, ra);
+    if (KV_UNLIKELY(!fn)) call_unbuilt(ctx, ra);  // a weak declaration with nothing behind it
     fn(ctx, 0);
     return reg(ctx, V0);
 }
@@ -143,11 +146,11 @@ template <class... A>
 KV_INLINE u32 call_at(GuestContext* ctx, GuestFunction fn, u32 entry_address, u32 ra, A... args) {
     detail::put_args(ctx, args...);
     set_reg(ctx, RA, ra);
+    if (KV_UNLIKELY(!fn)) call_unbuilt(ctx, ra);
     fn(ctx, entry_address);
     return reg(ctx, V0);
 }
 // Call by name of a function declared with GUEST_DECLARE.
-[[noreturn]] void call_unbuilt(GuestContext* ctx, u32 ra);
 template <class... A>
 KV_INLINE u32 call(GuestContext* ctx, const GuestRef& callee, u32 ra, A... args) {
     detail::put_args(ctx, args...);
