@@ -80,8 +80,11 @@ void image(const u8* data, u32 qwords) {
     if (!r.transfer_active || r.rrw == 0) return;
     GsImageBuffer& img = g_gs_image;
     if (img.length == 0) {
+        // What the rectangle still needs: all of it at first, the rest after a draw made part
+        // of it land early.
         u64 bits = gs_psm_bits(gs_field(r.bitbltbuf, 56, 6));
-        img.expected = (u32)(((u64)r.rrw * r.rrh * bits + 7) / 8);
+        u64 total = (u64)r.rrw * r.rrh, left = total > r.transfer_pixels ? total - r.transfer_pixels : 0;
+        img.expected = (u32)((left * bits + 7) / 8);
     }
     if (gs_image_append(data, qwords * 16) != 0) return;
     if (img.length >= img.expected) gs_local_upload();
