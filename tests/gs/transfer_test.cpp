@@ -145,6 +145,31 @@ TEST_F(TransferTest, ACutShortTransferLandsAsFarAsItsData) {
     expect_reference(r, data, 40);
 }
 
+TEST_F(TransferTest, ADrawInTheMiddleOfATransferLandsItsFirstPartAndTheRestFollows) {
+    Rect r{64, 1, PSMCT32, 0, 0, 16, 16};
+    std::vector<u8> data = random_bytes(16 * 16 * 4, 5);
+    snapshot();
+    send(transfer_setup(r));
+    GifPacket img;
+    img.tag(64, true, GifPacket::IMAGE, 0, 0).image(data.data(), data.size());
+    gif_path3(img.data(), 1 + 32);  // half the rectangle
+    // A textured draw on another path makes what has arrived land first.
+    GifPacket draw;
+    draw.ad_packet({{GS_FRAME_1, fixtures::gs_frame(100, 1)},
+                    {GS_TEX0_1, fixtures::gs_tex0(64, 1, PSMCT32, 4, 4)},
+                    {GS_PRIM, fixtures::gs_prim(6, false, true)},
+                    {GS_XYZ2, 0},
+                    {GS_XYZ2, fixtures::gs_xyz(16, 16, 0)}});
+    gif_path2(draw.data(), draw.qwords());
+    EXPECT_EQ(g_gs_regs.transfer_pixels, 128u);
+    EXPECT_EQ(g_gs_image.length, 0u);
+    gif_path3(img.data() + 33 * 16, 32);
+    EXPECT_EQ(g_gs_regs.transfer_pixels, 256u);
+    EXPECT_EQ(g_gs_image.length, 0u);
+    // The draw's own writes are to a frame record, not to local memory.
+    expect_reference(r, data, 256);
+}
+
 TEST_F(TransferTest, WidthZeroAndOtherDirectionsWriteNothing) {
     snapshot();
     u32 counters[GS_PAGES];
