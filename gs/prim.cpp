@@ -145,11 +145,18 @@ void build_state(const u64 src[10]) {
 }
 
 const DrawState& draw_state(u32 ctx) {
-    u64 src[10];
-    load_sources(src, ctx);
-    u64 diff = 0;
-    for (int i = 0; i < 10; ++i) diff |= src[i] ^ g_state.sources[i];
-    if (!g_state_valid || diff) build_state(src);
+    // Compared straight from the register file: a copy just stored would be read back
+    // through the store buffer on every primitive.
+    const GsRegisterFile& r = g_gs_regs;
+    const u64* s = g_state.sources;
+    u64 diff = (r.prim ^ s[0]) | (r.frame[ctx] ^ s[1]) | (r.zbuf[ctx] ^ s[2]) | (r.test[ctx] ^ s[3]) |
+               (r.alpha[ctx] ^ s[4]) | (r.tex0[ctx] ^ s[5]) | (r.tex1[ctx] ^ s[6]) | (r.clamp[ctx] ^ s[7]) |
+               (r.scissor[ctx] ^ s[8]) | (r.fba[ctx] ^ s[9]);
+    if (KV_UNLIKELY(!g_state_valid || diff)) {
+        u64 src[10];
+        load_sources(src, ctx);
+        build_state(src);
+    }
     return g_state;
 }
 
@@ -173,6 +180,20 @@ KV_INLINE void build_vertex(DrawVertex* out, const GsVertex* v, f64 zscale, cons
         out->q = v->q;
     }
     out->reserved1 = 0;
+}
+
+// A sprite corner: x, S and U from one vertex, y, T and V from another, the rest from c.
+KV_INLINE void build_corner(DrawVertex* out, const GsVertex* xs, const GsVertex* yt, const GsVertex* c, f64 zscale, u32 fst) {
+    build_vertex(out, c, zscale, c, fst);
+    out->x = xs->x;
+    out->y = yt->y;
+    if (fst) {
+        out->s = (f32)xs->u * (1.0f / 16.0f);
+        out->t = (f32)yt->v * (1.0f / 16.0f);
+    } else {
+        out->s = xs->s;
+        out->t = yt->t;
+    }
 }
 
 KV_INLINE f64 depth_scale(u32 zbits) { return zbits == 32 ? 1.0 / 4294967296.0 : zbits == 24 ? 1.0 / 16777216.0 : 1.0 / 65536.0; }
@@ -383,32 +404,35 @@ void gs_prim_vertices(u32 type, u32 zbits, u32 shading, u32 fst) {
     case 6: {
         // Corners A (x0, y0), M (x1, y0), N (x0, y1), B (x1, y1); S and U follow x, T and V
         // follow y; depth, Q and colour are the second vertex's.
-        const GsVertex& v0 = q[0];
-        const GsVertex& v1 = q[1];
-        GsVertex a = v1, m = v1, n = v1, b = v1;
-        a.x = v0.x, a.y = v0.y, a.s = v0.s, a.u = v0.u, a.t = v0.t, a.v = v0.v;
-        m.y = v0.y, m.t = v0.t, m.v = v0.v;
-        n.x = v0.x, n.s = v0.s, n.u = v0.u;
+        const GsVertex* v0 = &q[0];
+        const GsVertex* v1 = &q[1];
         DrawVertex* out = frame_vertices_reserve(f, 6);
-        const GsVertex* order[6] = {&a, &m, &n, &m, &b, &n};
-        for (int i = 0; i < 6; ++i) build_vertex(out + i, order[i], zscale, &v1, fst);
+        build_corner(out + 0, v0, v0, v1, zscale, fst);  // A
+        build_corner(out + 1, v1, v0, v1, zscale, fst);  // M
+        build_corner(out + 2, v0, v1, v1, zscale, fst);  // N
+        out[3] = out[1];
+        build_corner(out + 4, v1, v1, v1, zscale, fst);  // B
+        out[5] = out[2];
         f->vertex_count += 6;
         return;
     }
     case 0:
     case 1:
     case 2: {
-        // A quad half a pixel wide around the segment (or around the point).
-        const GsVertex& v0 = q[0];
-        const GsVertex& v1 = type == 0 ? q[0] : q[1];
-        GsVertex e = v0, fv = v0, g = v1, h = v1;
-        e.x = v0.x - 0.5f, e.y = v0.y - 0.5f;
-        fv.x = v0.x + 0.5f, fv.y = v0.y - 0.5f;
-        g.x = v1.x - 0.5f, g.y = v1.y + 0.5f;
-        h.x = v1.x + 0.5f, h.y = v1.y + 0.5f;
+        // A quad half a pixel wide around the segment (or around the point): E, G, F, F, G, H.
+        const GsVertex* v0 = &q[0];
+        const GsVertex* v1 = type == 0 ? &q[0] : &q[1];
         DrawVertex* out = frame_vertices_reserve(f, 6);
-        const GsVertex* order[6] = {&e, &g, &fv, &fv, &g, &h};
-        for (int i = 0; i < 6; ++i) build_vertex(out + i, order[i], zscale, &v1, fst);
+        build_vertex(out + 0, v0, zscale, v1, fst);
+        out[0].x -= 0.5f, out[0].y -= 0.5f;  // E
+        build_vertex(out + 1, v1, zscale, v1, fst);
+        out[1].x -= 0.5f, out[1].y += 0.5f;  // G
+        build_vertex(out + 2, v0, zscale, v1, fst);
+        out[2].x += 0.5f, out[2].y -= 0.5f;  // F
+        out[3] = out[2];
+        out[4] = out[1];
+        build_vertex(out + 5, v1, zscale, v1, fst);
+        out[5].x += 0.5f, out[5].y += 0.5f;  // H
         f->vertex_count += 6;
         return;
     }
@@ -420,23 +444,24 @@ void gs_prim_kick(u32 x, u32 y, u32 z, u32 kick) {
     GsRegisterFile& r = g_gs_regs;
     u32 prim = (u32)r.prim, type = prim & 7, ctx = (prim >> 9) & 1;
     u64 offset = r.xyoffset[ctx];
-    GsVertex v;
-    v.x = fixed_to_pixels(x, (u32)offset & 0xFFFF);
-    v.y = fixed_to_pixels(y, (u32)(offset >> 32) & 0xFFFF);
-    v.z = z;
-    v.s = u2f((u32)r.st);
-    v.t = u2f((u32)(r.st >> 32));
-    v.q = r.q;
-    v.u = (u32)r.uv & 0x3FFF;
-    v.v = (u32)(r.uv >> 16) & 0x3FFF;
-    v.rgba = (u32)r.rgbaq;
+    // Built in its queue slot: the oldest of three queued vertices drops out.
+    GsVertex* v;
     if (r.queue_count < 3) {
-        r.queue[r.queue_count++] = v;
+        v = &r.queue[r.queue_count++];
     } else {
         r.queue[0] = r.queue[1];
         r.queue[1] = r.queue[2];
-        r.queue[2] = v;
+        v = &r.queue[2];
     }
+    v->x = fixed_to_pixels(x, (u32)offset & 0xFFFF);
+    v->y = fixed_to_pixels(y, (u32)(offset >> 32) & 0xFFFF);
+    v->z = z;
+    v->s = u2f((u32)r.st);
+    v->t = u2f((u32)(r.st >> 32));
+    v->q = r.q;
+    v->u = (u32)r.uv & 0x3FFF;
+    v->v = (u32)(r.uv >> 16) & 0x3FFF;
+    v->rgba = (u32)r.rgbaq;
     if (r.queue_count < k_vertices_needed[type]) return;
     if (kick && KV_UNLIKELY(g_gs_prims_from != -1) && g_prims_printed < 40 && gs_prims_due()) {
         ++g_prims_printed;
