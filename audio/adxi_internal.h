@@ -63,6 +63,24 @@ extern std::mutex g_audio_mutex;
 
 void adx_queue_push(SjxRing* ring, u32 iop_address, u32 length);
 s16 adx_queue_pop_sample(SjxRing* ring, int* ok);
+// The mixer's common case inline: a chunk with a sample left whose start continues the last
+// consumed range. Everything else takes the full path.
+KV_INLINE s16 adx_queue_pop_sample_fast(SjxRing* ring, const u8* iop_memory, int* ok) {
+    if (ring && ring->pending_count && ring->done_count) {
+        SjxRange* chunk = &ring->pending[ring->pending_head];
+        SjxRange* last = &ring->done[ring->done_count - 1];
+        u32 a = chunk->address;
+        if (chunk->length > 2 && last->address + last->length == a) {
+            s16 sample = (s16)(iop_memory[a & 0x1FFFFF] | iop_memory[(a + 1) & 0x1FFFFF] << 8);
+            last->length += 2;
+            chunk->address = a + 2;
+            chunk->length -= 2;
+            *ok = 1;
+            return sample;
+        }
+    }
+    return adx_queue_pop_sample(ring, ok);
+}
 void adx_voice_flush(AdxVoice* voice);
 // The active ring with that remote id, or null.
 SjxRing* adx_find_ring(u32 remote_id);

@@ -10,6 +10,7 @@
 #include "audio/audio_internal.h"
 #include "audio/spu2.h"
 #include "devices/movie.h"
+#include "iop/iop_ram.h"
 #include "runtime/log.h"
 
 namespace {
@@ -45,12 +46,13 @@ void mix_adx_voice(AdxVoice* v, f32* mix, u32 frames) {
     f64 step = v->rate ? (f64)v->rate / AUDIO_RATE : 1.0;
     constexpr f32 k_scale = 1.0f / 32768.0f;
     f32 gain = v->volume * k_scale;
+    const u8* iop_memory = iop_ram();
     for (u32 i = 0; i < frames; ++i) {
         while (!v->primed || v->position >= 1.0) {
             int ok_left = 0, ok_right = 1;
-            s16 l = adx_queue_pop_sample(left, &ok_left);
+            s16 l = adx_queue_pop_sample_fast(left, iop_memory, &ok_left);
             s16 r = l;
-            if (ok_left && right) r = adx_queue_pop_sample(right, &ok_right);
+            if (ok_left && right) r = adx_queue_pop_sample_fast(right, iop_memory, &ok_right);
             if (!ok_left || !ok_right) {
                 v->primed = 0;
                 return;

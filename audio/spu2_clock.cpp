@@ -30,6 +30,7 @@ std::atomic<u64> g_missing_frames, g_take_calls, g_rendered;
 enum DumpState { DUMP_NOT_TRIED, DUMP_OPEN, DUMP_NONE };
 FILE* g_dump;
 DumpState g_dump_state = DUMP_NOT_TRIED;
+u32 g_dump_blocks;
 
 // Frames due after `elapsed` nanoseconds, without overflowing on a long run.
 u64 frames_due(s64 elapsed) {
@@ -55,6 +56,8 @@ void dump_block(const f32* block) {
     s16 pcm[BLOCK_FRAMES * 2];
     for (u32 i = 0; i < BLOCK_FRAMES * 2; ++i) pcm[i] = to_pcm16(block[i]);
     fwrite(pcm, sizeof pcm, 1, g_dump);
+    // The program usually ends without flushing its files: keep at most a tenth of a second back.
+    if (++g_dump_blocks % 64 == 0) fflush(g_dump);
 }
 
 }  // namespace

@@ -41,8 +41,12 @@ enum PresetWord : u32 {
 struct WorkArea {
     u32 start, size, pos;
     u32 address(s64 x) const {
-        s64 r = ((s64)pos + x) % (s64)size;
-        if (r < 0) r += size;
+        s64 r = (s64)pos + x;
+        // Taps lie within one turn of the area almost always; a division only otherwise.
+        if (KV_UNLIKELY(r < 0 || r >= (s64)size)) {
+            r %= (s64)size;
+            if (r < 0) r += size;
+        }
         return start + (u32)r;
     }
     f32 at(s64 x) const { return (f32)spu2_sample(address(x)); }

@@ -16,40 +16,62 @@ constexpr s32 k_filter_pairs[5][2] = {{0, 0}, {60, 0}, {115, -52}, {98, -55}, {1
 
 s16 clamp16(s32 v) { return (s16)(v > 32767 ? 32767 : v < -32768 ? -32768 : v); }
 
-// The next sample of a voice's stream, crossing into the next block when the current one is
-// used up. Returns 0 when the block just finished stops the voice.
-KV_INLINE int fetch_sample(Spu2Core* core, u32 core_index, u32 voice_index, Spu2Voice* v) {
-    s16 sample;
-    if (v->decoded_index < 28) {
-        sample = v->decoded[v->decoded_index++];
-    } else {
-        spu2_decode_block(core, core_index, v);
-        sample = v->decoded[0];
-        v->decoded_index = 1;
+// What one phase of the envelope does: direction, curve, rate.
+struct EnvRate {
+    bool up, exponential;
+    s32 shift, step_value;
+};
+
+KV_INLINE bool env_rate(const Spu2Voice* v, EnvRate* r) {
+    u32 a1 = v->adsr1, a2 = v->adsr2;
+    switch (v->env_phase) {
+    case ENV_ATTACK: *r = {true, (a1 >> 15) != 0, (s32)((a1 >> 10) & 0x1F), 7 - (s32)((a1 >> 8) & 3)}; return true;
+    case ENV_DECAY: *r = {false, true, (s32)((a1 >> 4) & 0xF), -8}; return true;
+    case ENV_SUSTAIN: {
+        bool up = !((a2 >> 14) & 1);
+        s32 rate = (s32)((a2 >> 6) & 3);
+        *r = {up, (a2 >> 15) != 0, (s32)((a2 >> 8) & 0x1F), up ? 7 - rate : -8 + rate};
+        return true;
     }
-    v->interp[0] = v->interp[1];
-    v->interp[1] = v->interp[2];
-    v->interp[2] = v->interp[3];
-    v->interp[3] = sample;
-    if (v->decoded_index < 28) return 1;
-    if (v->block_flags & 1) {
-        core->end_flags |= 1u << voice_index;
-        v->next_addr = v->loop_addr;
-        if (!(v->block_flags & 2)) {
-            v->env_level = 0;
-            v->env_phase = ENV_OFF;
-            return 0;
-        }
-    } else {
-        v->next_addr = (v->next_addr + 16) & SPU2_RAM_MASK;
+    case ENV_RELEASE: *r = {false, ((a2 >> 5) & 1) != 0, (s32)(a2 & 0x1F), -8}; return true;
+    default: return false;
     }
-    return 1;
 }
 
-// Catmull-Rom between interp[1] and interp[2] at t in [0, 1).
-KV_INLINE f32 interpolate(const s16* s, f32 t) {
-    f32 s0 = s[0], s1 = s[1], s2 = s[2], s3 = s[3];
-    return s1 + 0.5f * t * ((s2 - s0) + t * ((2.0f * s0 - 5.0f * s1 + 4.0f * s2 - s3) + t * (3.0f * (s1 - s2) + s3 - s0)));
+KV_INLINE s32 env_period(const EnvRate& r, s32 level) {
+    s32 period = 1 << (r.shift > 11 ? r.shift - 11 : 0);
+    if (r.exponential && r.up && level > 0x6000) period *= 4;
+    return period;
+}
+
+// The phase the level leads to, with no step taken.
+KV_INLINE s32 env_next_phase(const Spu2Voice* v) {
+    s32 sustain_level = (s32)((v->adsr1 & 0xF) + 1) * 0x800;
+    switch (v->env_phase) {
+    case ENV_ATTACK: return v->env_level > 0x7FFE ? ENV_DECAY : ENV_ATTACK;
+    case ENV_DECAY: return v->env_level <= sustain_level ? ENV_SUSTAIN : ENV_DECAY;
+    case ENV_RELEASE: return v->env_level <= 0 ? ENV_OFF : ENV_RELEASE;
+    default: return v->env_phase;
+    }
+}
+
+// Between level steps the envelope only counts frames. The plan says for how long: until the
+// counter reaches the period, unless the phase is about to change without a step.
+struct EnvPlan {
+    s32 period;
+    bool full_step_due;
+};
+
+KV_INLINE EnvPlan env_plan(const Spu2Voice* v) {
+    EnvRate r;
+    if (!env_rate(v, &r)) return {0, true};
+    return {env_period(r, v->env_level), env_next_phase(v) != v->env_phase};
+}
+
+// The voice's samples into one mix array: a loop the compiler turns into vector code.
+KV_INLINE void add_scaled(f32* __restrict dst, const f32* __restrict src, f32 gain, u32 n) {
+    if (gain == 0.0f) return;
+    for (u32 i = 0; i < n; ++i) dst[i] += src[i] * gain;
 }
 
 void mix_voice(Spu2Core* core, u32 core_index, u32 voice_index, bool reverb, f32* dry_left, f32* dry_right,
@@ -64,28 +86,84 @@ void mix_voice(Spu2Core* core, u32 core_index, u32 voice_index, bool reverb, f32
     bool sends = sl != 0.0f || sr != 0.0f;
     u32 step = v->pitch > 0x3FFF ? 0x3FFF : v->pitch;
     constexpr f32 k_level_scale = 1.0f / 1073741824.0f;  // 2^-30: sample x level to full scale
+
+    // The hot state lives in locals for the whole call and goes back at the end. The stream
+    // around the current block is one array: window[j] is the sample j - 4 places from the
+    // block's first, so the four interpolation samples after `index` fetches are
+    // window[index .. index + 3], and fetching within the block is one addition.
+    u32 pc = v->pitch_counter;
+    s32 index = v->decoded_index;
+    if (index < 0 || index > 28) index = 28;
+    f32 window[32];
+    for (u32 k = 0; k < 28; ++k) window[4 + k] = (f32)v->decoded[k];
+    for (u32 k = 0; k < 4; ++k) window[index + k] = (f32)v->interp[k];
+    s32 counter = v->env_counter;
+    EnvPlan plan = env_plan(v);
+    alignas(32) f32 out[SPU2_MAX_FRAMES];
+    u32 produced = 0;
+    f32 amplitude = (f32)v->env_level * k_level_scale;
+    bool stopped = false;
     for (u32 i = 0; i < frames; ++i) {
-        u32 pc = v->pitch_counter + step;
-        bool stopped = false;
-        while (pc > 0xFFF) {
-            pc -= 0x1000;
-            // A voice that has just stopped decodes nothing more.
-            if (!fetch_sample(core, core_index, voice_index, v)) {
-                stopped = true;
-                break;
+        pc += step;
+        u32 fetches = pc >> 12;
+        pc &= 0xFFF;
+        if (index + (s32)fetches < 28) {
+            index += (s32)fetches;
+        } else {
+            // One sample at a time across the block's end.
+            for (u32 f = 0; f < fetches; ++f) {
+                if (index < 28) {
+                    ++index;
+                } else {
+                    for (u32 k = 0; k < 4; ++k) window[k] = window[index + k];
+                    spu2_decode_block(core, core_index, v);
+                    for (u32 k = 0; k < 28; ++k) window[4 + k] = (f32)v->decoded[k];
+                    index = 1;
+                }
+                if (index < 28) continue;
+                if (v->block_flags & 1) {
+                    core->end_flags |= bit;
+                    v->next_addr = v->loop_addr;
+                    if (!(v->block_flags & 2)) {
+                        // A voice that has just stopped decodes nothing more.
+                        v->env_level = 0;
+                        v->env_phase = ENV_OFF;
+                        stopped = true;
+                        break;
+                    }
+                } else {
+                    v->next_addr = (v->next_addr + 16) & SPU2_RAM_MASK;
+                }
             }
+            if (stopped) break;
         }
-        v->pitch_counter = pc;
-        if (stopped) break;
-        f32 sample = interpolate(v->interp, (f32)pc * (1.0f / 4096.0f)) * (f32)v->env_level * k_level_scale;
-        dry_left[i] += sample * dl;
-        dry_right[i] += sample * dr;
-        if (sends) {
-            send_left[i] += sample * sl;
-            send_right[i] += sample * sr;
+        f32 f0 = window[index], f1 = window[index + 1], f2 = window[index + 2], f3 = window[index + 3];
+        // Catmull-Rom between s1 and s2.
+        f32 t = (f32)pc * (1.0f / 4096.0f);
+        f32 value = f1 + 0.5f * t * ((f2 - f0) + t * ((2.0f * f0 - 5.0f * f1 + 4.0f * f2 - f3) + t * (3.0f * (f1 - f2) + f3 - f0)));
+        out[i] = value * amplitude;
+        produced = i + 1;
+        // Envelope: count, or step when the plan says so.
+        if (counter + 1 < plan.period && !plan.full_step_due) {
+            counter += 1;
+            continue;
         }
+        v->env_counter = counter;
         spu2_envelope_step(v);
+        counter = v->env_counter;
         if (v->env_phase == ENV_OFF) break;
+        plan = env_plan(v);
+        amplitude = (f32)v->env_level * k_level_scale;
+    }
+    v->pitch_counter = pc;
+    v->decoded_index = index;
+    for (u32 k = 0; k < 4; ++k) v->interp[k] = (s16)(s32)window[index + k];
+    if (!stopped) v->env_counter = counter;
+    add_scaled(dry_left, out, dl, produced);
+    add_scaled(dry_right, out, dr, produced);
+    if (sends) {
+        add_scaled(send_left, out, sl, produced);
+        add_scaled(send_right, out, sr, produced);
     }
 }
 
@@ -141,7 +219,9 @@ void spu2_decode_block(Spu2Core* core, u32 core_index, Spu2Voice* v) {
         u32 byte = block[2 + j / 2];
         u32 nibble = (j & 1) ? byte >> 4 : byte & 0xF;
         s32 raw = (s16)(u16)(nibble << 12) >> shift;
-        s32 sample = clamp16(raw + ((h1 * f0 + h2 * f1 + 32) >> 6));
+        s32 sample = raw + ((h1 * f0 + h2 * f1 + 32) >> 6);
+        // Rarely out of range: a branch keeps the clamp off the history's dependency chain.
+        if (KV_UNLIKELY((u32)(sample + 32768) > 0xFFFF)) sample = clamp16(sample);
         v->decoded[j] = (s16)sample;
         h2 = h1;
         h1 = sample;
@@ -151,41 +231,11 @@ void spu2_decode_block(Spu2Core* core, u32 core_index, Spu2Voice* v) {
 }
 
 void spu2_envelope_step(Spu2Voice* v) {
-    u32 a1 = v->adsr1, a2 = v->adsr2;
-    bool up, exponential;
-    s32 shift, step_value;
-    switch (v->env_phase) {
-    case ENV_ATTACK:
-        up = true;
-        exponential = a1 >> 15;
-        shift = (a1 >> 10) & 0x1F;
-        step_value = 7 - (s32)((a1 >> 8) & 3);
-        break;
-    case ENV_DECAY:
-        up = false;
-        exponential = true;
-        shift = (a1 >> 4) & 0xF;
-        step_value = -8;
-        break;
-    case ENV_SUSTAIN:
-        up = !((a2 >> 14) & 1);
-        exponential = a2 >> 15;
-        shift = (a2 >> 8) & 0x1F;
-        step_value = up ? 7 - (s32)((a2 >> 6) & 3) : -8 + (s32)((a2 >> 6) & 3);
-        break;
-    case ENV_RELEASE:
-        up = false;
-        exponential = (a2 >> 5) & 1;
-        shift = a2 & 0x1F;
-        step_value = -8;
-        break;
-    default:
-        return;
-    }
-    s32 period = 1 << (shift > 11 ? shift - 11 : 0);
-    s32 step = step_value * (1 << (shift < 11 ? 11 - shift : 0));
-    if (exponential && up && v->env_level > 0x6000) period *= 4;
-    if (exponential && !up) step = (step * v->env_level) >> 15;
+    EnvRate r;
+    if (!env_rate(v, &r)) return;
+    s32 period = env_period(r, v->env_level);
+    s32 step = r.step_value * (1 << (r.shift < 11 ? 11 - r.shift : 0));
+    if (r.exponential && !r.up) step = (step * v->env_level) >> 15;
     if (v->env_counter + 1 < period) {
         v->env_counter += 1;
     } else {
@@ -199,11 +249,7 @@ void spu2_envelope_step(Spu2Voice* v) {
             return;
         }
     }
-    s32 sustain_level = (s32)((a1 & 0xF) + 1) * 0x800;
-    s32 next = v->env_phase;
-    if (next == ENV_ATTACK && v->env_level > 0x7FFE) next = ENV_DECAY;
-    else if (next == ENV_DECAY && v->env_level <= sustain_level) next = ENV_SUSTAIN;
-    else if (next == ENV_RELEASE && v->env_level <= 0) next = ENV_OFF;
+    s32 next = env_next_phase(v);
     if (next != v->env_phase) {
         v->env_phase = next;
         v->env_counter = 0;
