@@ -279,6 +279,13 @@ void adxi_sif_packet(GuestContext* ctx, u32 iop_address, u32) {
         ++slot;
     if (slot == ADX_COMMAND_BUFFERS) return;
     const AdxCommandBuffer buffer = g_adxi.buffers[slot];
+    if (buffer.size < 4) {
+        // No room for the sequence word: its answer would land before the EE's buffer.
+        if (!g_adxi.small_buffer_told[slot])
+            log_line("adxi", "command buffer %u of %u bytes cannot hold the sequence word: ignored", slot, buffer.size);
+        g_adxi.small_buffer_told[slot] = 1;
+        return;
+    }
     u32 count = iop_u32(buffer.iop_addr);
     u32 n = count < ADX_MAX_ENTRIES ? count : ADX_MAX_ENTRIES;
     u32 sequence = iop_u32(buffer.iop_addr + buffer.size - 4);

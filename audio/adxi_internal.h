@@ -56,6 +56,7 @@ struct AdxiState {
     u32 next_handle;
     u32 call_counts[1280];
     s64 last_drain_ns;  // 0 before the first wall-clock drain
+    u8 small_buffer_told[ADX_COMMAND_BUFFERS];
 };
 
 extern AdxiState g_adxi;

@@ -258,3 +258,20 @@ TEST_F(Adxi, WithoutAnOutputRingsDrainByWallClock) {
     EXPECT_EQ(r[0].address, 0x10000u + before);
     EXPECT_EQ(r[0].length, 24000u);  // 0.25 s, not 0.4
 }
+
+// A buffer too small for its sequence word would have its answer written before it.
+TEST_F(Adxi, ABufferWithoutRoomForTheSequenceWordIsIgnored) {
+    client.register_buffer(1, 2144);
+    st<u32>(&client.harness.ctx, client.ee_addr(1) - 4, 0x12345678);
+    client.register_buffer(1, 2);
+    g_verbosity = 1;
+    testing::internal::CaptureStderr();
+    memset(iop_ram() + client.iop_addr(1), 0, 16);
+    adxi_sif_packet(&client.harness.ctx, client.iop_addr(1), 2);
+    adxi_sif_packet(&client.harness.ctx, client.iop_addr(1), 2);
+    std::string log = testing::internal::GetCapturedStderr();
+    g_verbosity = 0;
+    EXPECT_EQ(ld<u32>(&client.harness.ctx, client.ee_addr(1) - 4), 0x12345678u);
+    EXPECT_NE(log.find("command buffer 1 of 2 bytes cannot hold the sequence word: ignored"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ignored"), log.rfind("ignored"));  // told once
+}

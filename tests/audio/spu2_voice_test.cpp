@@ -446,3 +446,32 @@ TEST_F(Spu2Voice_, BlockTransferInputPlaysLeftAndRightHalves) {
     spu2_block_trans(0, 0x02, 0, 0);
     EXPECT_EQ(spu2_block_trans_status(0), 0u);
 }
+
+// The mix counts envelope frames on its own between level steps; it must land where the
+// envelope stepped frame by frame lands, in every phase and across key off.
+TEST_F(Spu2Voice_, TheMixKeepsTheEnvelopeExactlyInStep) {
+    const u16 settings[][2] = {{0x2857, 0x5406}, {0x913B, 0x8FA8}, {0x0000, 0x4BC0}, {0x4000, 0x000D}, {0x7F7F, 0xFFFF}, {0x80FF, 0xC02A}};
+    for (const auto& s : settings) {
+        reset_spu2();
+        put_block(0x900, flat_block(0x00, LOOP_START | LOOP_END | LOOP_REPEAT, 1));
+        full_voice(0, 2, 0x900);
+        spu2_set_param(sd_id(3, 0, 2), s[0]);
+        spu2_set_param(sd_id(4, 0, 2), s[1]);
+        key_on(0, 1u << 2);
+        Spu2Voice reference = g_spu2_cores[0].voices[2];
+        std::vector<f32> l, r;
+        for (u32 block = 0; block < 40; ++block) {
+            if (block == 25) {
+                spu2_set_switch(sd_id(22, 0), 1u << 2);
+                reference.env_phase = reference.env_phase ? ENV_RELEASE : ENV_OFF;
+                reference.env_counter = 0;
+            }
+            mix(0, 200, &l, &r);
+            for (u32 i = 0; i < 200 && reference.env_phase != ENV_OFF; ++i) spu2_envelope_step(&reference);
+            const Spu2Voice& v = g_spu2_cores[0].voices[2];
+            ASSERT_EQ(v.env_phase, reference.env_phase) << std::hex << s[0] << " " << s[1] << std::dec << " block " << block;
+            ASSERT_EQ(v.env_level, reference.env_level) << std::hex << s[0] << " " << s[1] << std::dec << " block " << block;
+            if (v.env_phase != ENV_OFF) ASSERT_EQ(v.env_counter, reference.env_counter) << block;
+        }
+    }
+}
