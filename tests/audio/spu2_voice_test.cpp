@@ -471,7 +471,9 @@ TEST_F(Spu2Voice_, TheMixKeepsTheEnvelopeExactlyInStep) {
             const Spu2Voice& v = g_spu2_cores[0].voices[2];
             ASSERT_EQ(v.env_phase, reference.env_phase) << std::hex << s[0] << " " << s[1] << std::dec << " block " << block;
             ASSERT_EQ(v.env_level, reference.env_level) << std::hex << s[0] << " " << s[1] << std::dec << " block " << block;
-            if (v.env_phase != ENV_OFF) ASSERT_EQ(v.env_counter, reference.env_counter) << block;
+            if (v.env_phase != ENV_OFF) {
+                ASSERT_EQ(v.env_counter, reference.env_counter) << block;
+            }
         }
     }
 }
