@@ -234,7 +234,12 @@ void start_vblank_thread() {
         fatal(nullptr, "cannot start the vblank thread");
 }
 
-void sleep_until(s64 deadline_ns) { platform::sleep_until_ns(deadline_ns); }
+// The host timer wakes about 1 ms early and the rest of the wait yields: a timer wake-up lands
+// a host-dependent tens to hundreds of microseconds late, a yield loop within a microsecond.
+void sleep_until(s64 deadline_ns) {
+    if (deadline_ns - platform::monotonic_ns() > 1500000) platform::sleep_until_ns(deadline_ns - 1000000);
+    while (platform::monotonic_ns() < deadline_ns) platform::yield_thread();
+}
 
 u32 cop0_read(GuestContext*, u32 reg) {
     switch (reg) {

@@ -40,8 +40,8 @@ void prio_signaller(GuestContext* ctx, u32) {
 void prio_main(GuestContext* ctx, u32) {
     g_sema = create_sema(ctx, 0);
     s32 a = create_thread(ctx, FN_A, 10), b = create_thread(ctx, FN_A, 10), c = create_thread(ctx, FN_B, 5);
+    kcall(ctx, START_THREAD, (u32)b, 'B');  // ready before a, though a has the lower id
     kcall(ctx, START_THREAD, (u32)a, 'A');
-    kcall(ctx, START_THREAD, (u32)b, 'B');
     kcall(ctx, START_THREAD, (u32)c);
     ev("m");  // thread 1 has priority 0: nothing started so far runs before it blocks
     kcall(ctx, WAIT_SEMA, (u32)g_sema);
@@ -51,7 +51,7 @@ void prio_main(GuestContext* ctx, u32) {
 
 TEST_F(KernelThreads, LowestPriorityValueRunsThenTheFirstReadyAmongEquals) {
     EXPECT_EXIT(run(h, prio_main, {{FN_A, 0x10, prio_signaller, "signaller"}, {FN_B, 0x10, prio_sleeper, "sleeper"}}),
-                ::testing::ExitedWithCode(0), "events: m C A M\n");
+                ::testing::ExitedWithCode(0), "events: m C B M\n");
 }
 
 void equal_worker(GuestContext*, u32) { ev("A"); }
