@@ -199,11 +199,12 @@ TEST_F(Interrupts, MemoryWatchOfAnUnreadableAddressSwitchesItselfOff) {
 // so long that the counter could have wrapped.
 template <class Read>
 void expect_rate(Read read, double hz, u64 wrap, s64 pause_ns) {
-    for (int attempt = 0; attempt < 20; ++attempt) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
         s64 t0 = platform::monotonic_ns();
         u64 c0 = read();
         s64 t1 = platform::monotonic_ns();
-        platform::sleep_ns(pause_ns);
+        if (pause_ns >= 1000000) platform::sleep_ns(pause_ns);
+        else while (platform::monotonic_ns() - t1 < pause_ns) {}  // a sleep this short overshoots
         s64 t2 = platform::monotonic_ns();
         u64 c1 = read();
         s64 t3 = platform::monotonic_ns();
