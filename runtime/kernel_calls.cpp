@@ -32,7 +32,8 @@ using Operation = s32 (*)(const Call& c);
 
 const char* sign(const Call& c) { return c.negative ? "-" : ""; }
 
-// "preempt" of an operation: right away, unless the call came from interrupt context.
+// An operation that may have readied a better thread lets it run at once, unless it was called
+// from interrupt context.
 void preempt(const Call& c) {
     if (!c.negative) ee_preempt_check();
 }
@@ -582,6 +583,7 @@ void ee_syscall(GuestContext* ctx, u32 pc) {
     ctx->gpr[V0].lo = (u64)(s64)result;
 }
 
+// The interrupt-context forms are served alike: none of these switches threads.
 s32 sif_syscalls(GuestContext* ctx, u32 number, int negative, u32 a0, u32 a1) {
     (void)negative;
     switch (number) {
