@@ -44,3 +44,21 @@ static void raster_not_implemented() {
 void gs_draw_pixel(u32, s32, s32, u32, u32) { raster_not_implemented(); }
 void gs_draw_line(u32) { raster_not_implemented(); }
 void gs_draw_triangle(u32) { raster_not_implemented(); }
+
+#include "gs/readout.h"
+
+// No readout yet: an empty picture.
+int gs_read_display(u32*, s32, s32, s32* width, s32* height) {
+    static bool logged;
+    if (!logged) {
+        logged = true;
+        log_line("gs", "the software display readout is not implemented: nothing is shown");
+    }
+    *width = 0;
+    *height = 0;
+    return 0;
+}
+
+void gs_read_vram(u32* pixels) {
+    for (u32 i = 0; i < 1024u * 1024u; ++i) pixels[i] = 0xFF000000u;
+}

@@ -11,6 +11,8 @@ int sif_pending() { return 0; }
 void sif_deliver(GuestContext*, void (*)(GuestContext*)) {}
 void sif_poll(GuestContext*) {}
 void pad_update(GuestContext*) {}
+// The display side's input handling fills it; nothing reads it until the pad blocks exist.
+PadInputBlock g_pad_input = {{0, 0}, {{128, 128, 128, 128}, {128, 128, 128, 128}}, 0};
 
 #include "iop/iop_clock.h"
 

@@ -7,6 +7,8 @@ int vu1_scan_programs(int, int* compiled_now) {
     return 0;
 }
 
+void vu1_program_stats() {}
+
 int vu1_gen_sources(const char* folder) {
     log_line("vujit", "--gen-vu %s: the VU1 translator is not implemented", folder);
     return 1;
@@ -17,3 +19,4 @@ int vu1_gen_sources(const char* folder) {
 void vif0_feed(const u8*, u32) {}
 void vif1_feed(const u8*, u32) {}
 void vif_feed_tag(int, const u32*) {}
+void vif_command_stats() {}
