@@ -1,0 +1,61 @@
+// What the display loop, the shot runner and their tests share.
+#pragma once
+#include "runtime/types.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+struct FrameRecord;
+struct DrawVertex;
+
+// 1024 x 1024 RGBA words: the software path's picture and the shot runner's.
+inline constexpr u32 PICTURE_SIDE = 1024;
+u32* display_picture();
+
+// The display loop's state; one pass at a time so that tests can drive it.
+struct DisplayLoop {
+    SDL_Window* window;
+    bool gpu;
+
+    // GPU path.
+    bool interpolate;
+    u32 last_vblank;
+    u64 period_ns;
+    u64 arrival_ns;
+    FrameRecord* newest;
+    FrameRecord* previous;
+    bool settled;
+    DrawVertex* blended;  // the interpolated copy of the newest frame's vertices
+    u32 blended_capacity;
+    u32 last_overlay_refresh;
+    SDL_Surface* perf_surface;
+    SDL_Renderer* perf_renderer;
+    // Counters for tests: frames uploaded and pictures drawn.
+    u32 uploaded, drawn, interpolated;
+
+    // Software path.
+    SDL_Renderer* renderer;
+    SDL_Texture* texture;
+    s32 texture_w, texture_h;
+    u32 last_shown;
+    u32 movie_serial;
+    s32 movie_w, movie_h;
+};
+
+// Initialises SDL, the window and the renderer (falling back to the software path): 0, or 1
+// when SDL cannot be initialised.
+int display_start(DisplayLoop* loop);
+void display_gpu_pass(DisplayLoop* loop);
+void display_soft_pass(DisplayLoop* loop);
+// Hands the held frames back and forgets the loop's SDL objects (tests).
+void display_stop(DisplayLoop* loop);
+
+// The smoothed frame period after a frame that came dt after the one before.
+u64 smooth_period(u64 period, u64 dt);
+// The newest frame n blended towards the previous one o by f (0 <= f < 1) into out, which
+// holds n's vertex count; returns the number of draws blended.
+u32 interpolate_frame(const FrameRecord* n, const FrameRecord* o, f32 f, DrawVertex* out);
+
+// Writes a binary PPM (P6) of RGBA words; a file that cannot be opened is skipped. 0 or -1.
+int write_ppm(const char* path, const u32* pixels, s32 width, s32 height);

@@ -1,0 +1,320 @@
+// The main thread's display loop: SDL events and the function keys, input, frame records from
+// the GS side uploaded and drawn with interpolation between the two newest, presentation; or
+// the software path that shows the display rectangle read out of GS local memory.
+#include <SDL3/SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+#include "devices/movie.h"
+#include "display/display.h"
+#include "display/display_internal.h"
+#include "display/gpu.h"
+#include "display/input.h"
+#include "display/perf.h"
+#include "display/window.h"
+#include "gs/frame.h"
+#include "gs/gs_thread.h"
+#include "gs/local_memory.h"
+#include "gs/readout.h"
+#include "port/options.h"
+#include "port/widescreen.h"
+#include "runtime/interrupts.h"
+#include "runtime/log.h"
+
+u32* display_picture() {
+    static u32* picture = (u32*)calloc(PICTURE_SIDE * PICTURE_SIDE, 4);
+    if (!picture) fatal(nullptr, "no memory for the 4 MiB picture buffer");
+    return picture;
+}
+
+u64 smooth_period(u64 period, u64 dt) {
+    if (dt > 100000000) dt = 100000000;
+    if (dt < 5000000) dt = 5000000;
+    return (3 * period + dt) / 4;
+}
+
+u32 interpolate_frame(const FrameRecord* n, const FrameRecord* o, f32 f, DrawVertex* out) {
+    memcpy(out, n->vertices, (size_t)n->vertex_count * sizeof(DrawVertex));
+    u32 blended = 0;
+    u32 draws = n->draw_count < o->draw_count ? n->draw_count : o->draw_count;
+    for (u32 i = 0; i < draws; ++i) {
+        const DrawEntry& dn = n->draws[i];
+        const DrawEntry& d_o = o->draws[i];
+        if (dn.vertex_count != d_o.vertex_count || dn.fbp != d_o.fbp || dn.tme != d_o.tme ||
+            (dn.texture < -1) != (d_o.texture < -1))
+            continue;
+        u32 count = dn.vertex_count;
+        if (dn.first_vertex > n->vertex_count || count > n->vertex_count - dn.first_vertex) continue;
+        if (d_o.first_vertex > o->vertex_count || count > o->vertex_count - d_o.first_vertex) continue;
+        const DrawVertex* vn = n->vertices + dn.first_vertex;
+        const DrawVertex* vo = o->vertices + d_o.first_vertex;
+        // A vertex that jumped is a different object, not motion.
+        bool jumped = false;
+        for (u32 k = 0; k < count && !jumped; ++k)
+            jumped = fabsf(vn[k].x - vo[k].x) > 80.0f || fabsf(vn[k].y - vo[k].y) > 80.0f;
+        if (jumped) continue;
+        DrawVertex* v = out + dn.first_vertex;
+        for (u32 k = 0; k < count; ++k) {
+            v[k].x = vo[k].x + (vn[k].x - vo[k].x) * f;
+            v[k].y = vo[k].y + (vn[k].y - vo[k].y) * f;
+            v[k].z = vo[k].z + (vn[k].z - vo[k].z) * f;
+        }
+        ++blended;
+    }
+    return blended;
+}
+
+namespace {
+
+[[noreturn]] void quit_now() {
+    SDL_Quit();
+    _exit(0);
+}
+
+// The performance overlay's picture: the four lines on a translucent box.
+void refresh_perf_overlay(DisplayLoop* l) {
+    if (!g_perf_overlay) {
+        overlay_perf_upload(nullptr, 0, 0);
+        return;
+    }
+    if (!l->perf_surface) {
+        l->perf_surface = SDL_CreateSurface(456, 48, SDL_PIXELFORMAT_RGBA32);
+        if (l->perf_surface) l->perf_renderer = SDL_CreateSoftwareRenderer(l->perf_surface);
+    }
+    if (!l->perf_renderer) return;
+    SDL_Renderer* r = l->perf_renderer;
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 170);
+    SDL_RenderClear(r);
+    SDL_SetRenderDrawColor(r, 255, 255, 0, 255);
+    for (int i = 0; i < 4; ++i) SDL_RenderDebugText(r, 4, (float)(4 + 10 * i), g_perf_lines[i]);
+    SDL_RenderPresent(r);
+    SDL_Surface* s = l->perf_surface;
+    if (s->pitch == s->w * 4) overlay_perf_upload(s->pixels, s->w, s->h);
+}
+
+void shift_window(DisplayLoop* l, FrameRecord* p) {
+    frame_record_free(l->previous);
+    l->previous = l->newest;
+    l->newest = p;
+}
+
+}  // namespace
+
+int display_start(DisplayLoop* l) {
+    *l = DisplayLoop{};
+    const char* interp = getenv("KVORAN_INTERP");
+    l->interpolate = !(interp && atoi(interp) == 0);
+    l->period_ns = 20000000;
+    gs_tables_ready();
+    if (g_gpu_path) {
+        if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMEPAD)) {
+            fprintf(stderr, "SDL: %s\n", SDL_GetError());
+            return 1;
+        }
+        l->window = create_window();
+        if (l->window && gpu_init(l->window) == 0) {
+            l->gpu = true;
+            return 0;
+        }
+        if (l->window) SDL_DestroyWindow(l->window);
+        l->window = nullptr;
+        fprintf(stderr, "GPU renderer unavailable, using the software one\n");
+        g_gpu_path = 0;
+    }
+    // The first initialisation still holds: SDL counts them, so this one only adds a reference.
+    if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMEPAD)) {
+        fprintf(stderr, "SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    l->window = create_window();
+    if (l->window) l->renderer = SDL_CreateRenderer(l->window, nullptr);
+    if (!l->renderer) log_line("display", "no renderer: %s", SDL_GetError());
+    return 0;
+}
+
+void display_gpu_pass(DisplayLoop* l) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_EVENT_QUIT) quit_now();
+        gamepad_event(&e);
+        if (e.type != SDL_EVENT_KEY_DOWN) continue;
+        bool repeat = e.key.repeat;
+        switch (e.key.scancode) {
+        case SDL_SCANCODE_F1:
+            if (!repeat) cycle_window_size(l->window);
+            break;
+        case SDL_SCANCODE_F2:
+            if (!repeat) widescreen_toggle();
+            break;
+        case SDL_SCANCODE_F3: g_perf_overlay = !g_perf_overlay; break;
+        case SDL_SCANCODE_F4: gpu_set_vsync(!gpu_vsync_on()); break;
+        default: break;
+        }
+        if (!repeat) options_key((int)e.key.scancode);
+    }
+    input_poll();
+
+    u32 v = vblank_count();
+    if (v != l->last_vblank) {
+        frame_close_stale();
+        perf_update();
+        if (g_gpu_path) options_overlay_update();
+        if (v - l->last_overlay_refresh > 24) {
+            l->last_overlay_refresh = v;
+            refresh_perf_overlay(l);
+        }
+        l->last_vblank = v;
+    }
+    int changed = movie_overlay_update();
+    u64 now = SDL_GetTicksNS();
+
+    if (FrameRecord* p = frame_queue_pop()) {
+        // Every queued frame is uploaded in order (their texture events must reach the GPU in
+        // order); only the newest is drawn.
+        gpu_upload_frame(p);
+        ++l->uploaded;
+        if (l->newest) l->period_ns = smooth_period(l->period_ns, now - l->arrival_ns);
+        shift_window(l, p);
+        while (FrameRecord* q = frame_queue_pop()) {
+            gpu_upload_frame(q);
+            ++l->uploaded;
+            l->period_ns = smooth_period(l->period_ns, 0);
+            shift_window(l, q);
+        }
+        l->arrival_ns = now;
+        l->settled = false;
+    } else {
+        l->settled = l->settled && !changed;
+    }
+
+    if (!l->newest) {
+        SDL_Delay(1);
+        return;
+    }
+    f32 f = (f32)(now - l->arrival_ns) / (f32)l->period_ns;
+    if (l->previous && l->interpolate && f < 1.0f) {
+        const FrameRecord* n = l->newest;
+        if (n->vertex_count > l->blended_capacity) {
+            u32 want = n->vertex_count * 2;
+            DrawVertex* grown = (DrawVertex*)realloc(l->blended, (size_t)want * sizeof(DrawVertex));
+            if (!grown) fatal(nullptr, "no memory for %u interpolated vertices", want);
+            l->blended = grown;
+            l->blended_capacity = want;
+        }
+        interpolate_frame(n, l->previous, f, l->blended);
+        gpu_draw_frame(n, l->blended);
+        ++l->interpolated;
+    } else if (l->settled) {
+        SDL_Delay(1);
+        return;
+    } else {
+        gpu_draw_frame(l->newest, nullptr);
+        l->settled = true;
+    }
+    gpu_present();
+    ++l->drawn;
+    ++g_displayed_frames;
+}
+
+void display_soft_pass(DisplayLoop* l) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_EVENT_QUIT) quit_now();
+        gamepad_event(&e);
+        if (e.type != SDL_EVENT_KEY_DOWN) continue;
+        if (e.key.scancode == SDL_SCANCODE_F1 && !e.key.repeat) cycle_window_size(l->window);
+        else if (e.key.scancode == SDL_SCANCODE_F3) g_perf_overlay = !g_perf_overlay;
+    }
+    input_poll();
+    u32 v = vblank_count();
+    if (v == l->last_shown) {
+        SDL_Delay(2);
+        return;
+    }
+    u32* picture = display_picture();
+    s32 w = 0, h = 0;
+    u32 serial = l->movie_serial;
+    if (movie_frame_get((u8*)picture, PICTURE_SIDE * PICTURE_SIDE, &w, &h, &serial)) {
+        // An unchanged movie picture is still in the buffer from the pass that copied it.
+        if (serial != l->movie_serial) {
+            l->movie_serial = serial;
+            l->movie_w = w;
+            l->movie_h = h;
+        }
+        w = l->movie_w;
+        h = l->movie_h;
+    } else {
+        l->movie_serial = 0;
+        gs_read_display(picture, (s32)PICTURE_SIDE, (s32)PICTURE_SIDE, &w, &h);
+    }
+    SDL_Renderer* r = l->renderer;
+    if (!r) {
+        l->last_shown = v;
+        SDL_Delay(2);
+        return;
+    }
+    if (w > 0 && h > 0) {
+        if (!l->texture || w != l->texture_w || h != l->texture_h) {
+            if (l->texture) SDL_DestroyTexture(l->texture);
+            l->texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+            l->texture_w = w;
+            l->texture_h = h;
+        }
+        if (l->texture) SDL_UpdateTexture(l->texture, nullptr, picture, w * 4);
+    }
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    int W = 0, H = 0;
+    SDL_GetCurrentRenderOutputSize(r, &W, &H);
+    f32 pw, ph;
+    if (3 * W < 4 * H) {
+        pw = (f32)W;
+        ph = 3.0f * (f32)W / 4.0f;
+    } else {
+        ph = (f32)H;
+        pw = 4.0f * (f32)H / 3.0f;
+    }
+    SDL_FRect dst{((f32)W - pw) / 2.0f, ((f32)H - ph) / 2.0f, pw, ph};
+    if (l->texture && w > 0 && h > 0) SDL_RenderTexture(r, l->texture, nullptr, &dst);
+    perf_update();
+    if (g_perf_overlay && g_perf_lines[0][0]) {
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 170);
+        SDL_FRect box{4, 4, 456, 48};
+        SDL_RenderFillRect(r, &box);
+        SDL_SetRenderDrawColor(r, 255, 255, 0, 255);
+        for (int i = 0; i < 4; ++i) SDL_RenderDebugText(r, 8, (float)(8 + 10 * i), g_perf_lines[i]);
+    }
+    SDL_RenderPresent(r);
+    ++g_displayed_frames;
+    l->last_shown = v;
+}
+
+void display_stop(DisplayLoop* l) {
+    frame_record_free(l->newest);
+    frame_record_free(l->previous);
+    l->newest = l->previous = nullptr;
+    free(l->blended);
+    l->blended = nullptr;
+    l->blended_capacity = 0;
+    if (l->perf_renderer) SDL_DestroyRenderer(l->perf_renderer);
+    if (l->perf_surface) SDL_DestroySurface(l->perf_surface);
+    if (l->texture) SDL_DestroyTexture(l->texture);
+    if (l->renderer) SDL_DestroyRenderer(l->renderer);
+    l->perf_renderer = nullptr;
+    l->perf_surface = nullptr;
+    l->texture = nullptr;
+    l->renderer = nullptr;
+}
+
+int display_loop() {
+    static DisplayLoop loop;
+    if (display_start(&loop) != 0) return 1;
+    if (loop.gpu)
+        for (;;) display_gpu_pass(&loop);
+    for (;;) display_soft_pass(&loop);
+}

@@ -1,0 +1,113 @@
+// The GPU renderer's state, shared by its set-up, upload, draw and presentation code.
+#pragma once
+#include <SDL3/SDL_gpu.h>
+
+#include "display/gpu.h"
+#include "display/gpu_rules.h"
+
+inline constexpr u32 GPU_SLOTS = 8192;
+inline constexpr u32 GPU_TARGETS = 64;
+inline constexpr u32 GPU_PIPELINES = 2048;
+inline constexpr u32 GS_SPACE = 1024;  // GS local memory as a 1024 x 1024 plane
+
+// Texture usages of gpu_texture_create.
+enum : u32 { GPU_USAGE_SAMPLER = 1, GPU_USAGE_SAMPLER_TARGET = 3, GPU_USAGE_DEPTH = 4 };
+
+struct GpuSlot {
+    s32 id;
+    SDL_GPUTexture* texture;
+    u32 last_used;  // GPU frame number of the last draw that used it
+    s32 width, height;
+    bool target_usage;  // created for colour-target use (a sub-rectangle fill)
+};
+
+struct GpuTarget {
+    u32 bp;  // FBP or ZBP
+    SDL_GPUTexture* texture;
+    s32 wide;  // colour targets: the picture holds widescreen content
+};
+
+struct GpuOverlay {
+    SDL_GPUTexture* texture;
+    s32 width, height;
+    bool visible;
+};
+
+// The 64 bytes the draw fragment shader reads.
+struct DrawFragmentUniforms {
+    s32 tme, tfx, tcc, fst;
+    s32 test, atst, aref, afail;
+    f32 width, height, inv_width, inv_height;
+    f32 minu, minv, maxu, maxv;
+};
+static_assert(sizeof(DrawFragmentUniforms) == 64);
+
+struct GpuStats {
+    u64 uploads, upload_bytes;
+    u64 target_copies, copied_pixels;
+};
+
+struct GpuRenderer {
+    SDL_GPUDevice* device;
+    SDL_Window* window;
+    s32 scale;
+    bool scale_fixed;
+    s32 wanted_scale;  // 0 = none; set by the presentation, applied by the next draw
+    SDL_GPUTextureFormat depth_format;
+    SDL_GPUTextureFormat swapchain_format;
+
+    SDL_GPUShader* draw_vs;
+    SDL_GPUShader* draw_fs;
+    SDL_GPUShader* present_vs;
+    SDL_GPUShader* present_fs;
+    // Bit 0 linear, bit 1 clamp U, bit 2 clamp V.
+    SDL_GPUSampler* samplers[8];
+    SDL_GPUTexture* placeholder;
+    SDL_GPUTexture* feedback;  // copies of a target that a draw samples while drawing into it
+    SDL_GPUGraphicsPipeline* present_opaque;
+    SDL_GPUGraphicsPipeline* present_overlay;
+
+    // Draw pipelines by key (17 bits), at most GPU_PIPELINES of them.
+    SDL_GPUGraphicsPipeline** pipelines;
+    u32 pipeline_count;
+
+    GpuTarget colour[GPU_TARGETS];
+    u32 colour_count;
+    GpuTarget depth[GPU_TARGETS];
+    u32 depth_count;
+
+    GpuSlot slots[GPU_SLOTS];
+
+    SDL_GPUBuffer* vertex_buffer;
+    u32 vertex_buffer_size;
+    SDL_GPUTransferBuffer* vertex_transfer;
+    u32 vertex_transfer_size;
+    SDL_GPUTransferBuffer* upload_transfer;
+    u32 upload_transfer_size;
+
+    SDL_GPUFence* fences[2];
+    u32 fence_index;
+    u32 frame_counter;
+
+    u64 last_display[5];  // display registers of the last drawn frame
+    bool last_display_valid;
+
+    GpuOverlay perf, menu, movie;
+    SDL_GPUTexture* blur;
+    bool vsync;
+
+    GpuStats stats;
+};
+
+extern GpuRenderer g_gpu;
+
+// A 2D texture of one layer, level and sample; a failure ends the program.
+SDL_GPUTexture* gpu_texture_create(u32 width, u32 height, SDL_GPUTextureFormat format, u32 usage);
+SDL_GPUShader* gpu_shader_create(const u8* code, size_t size, SDL_GPUShaderStage stage, u32 samplers);
+// (Re)creates *texture when missing or of another size, then copies the RGBA pixels in.
+void gpu_texture_upload(SDL_GPUTexture** texture, s32* width, s32* height, const void* pixels, s32 new_width,
+                        s32 new_height);
+// Re-creates the render targets at the wanted scale when it differs from the current one.
+void gpu_apply_scale();
+// Forgets everything made, for tests that start the renderer again.
+void gpu_shutdown();

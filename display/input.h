@@ -1,0 +1,28 @@
+// Input: the keyboard, two gamepads and the --press script feed the two pad ports.
+#pragma once
+#include "runtime/types.h"
+
+union SDL_Event;
+
+// One scripted press: `bits` held from vertical blank `first` for `length` vertical blanks.
+struct PressEntry {
+    s32 first;
+    s32 length;
+    u16 bits;
+};
+inline constexpr u32 PRESS_ENTRIES = 4096;
+extern PressEntry g_press[PRESS_ENTRIES];
+extern u32 g_press_count;
+
+// The OR of the bits of every press active at vertical blank v.
+u16 press_bits(u32 v);
+// Pad bits of the keyboard map for a keyboard state array (indexed by scancode).
+u16 keyboard_bits(const bool* state, int count);
+
+void gamepad_event(const SDL_Event* event);
+// Pad bits of the gamepad in slot 0 or 1, 0 when empty; stores that port's analog bytes.
+u16 gamepad_buttons(int slot);
+// Builds both pad words and publishes them.
+void input_poll();
+// Closes both gamepads (tests).
+void gamepads_close();

@@ -1,0 +1,15 @@
+// Performance overlay: four text lines about once a second, and KVORAN_PERF_LOG.
+#pragma once
+#include "runtime/types.h"
+
+// Shown (1) or hidden (0); F3 flips it.
+extern int g_perf_overlay;
+// Pictures presented so far, the overlay's "display fps".
+extern u32 g_displayed_frames;
+// The four lines, empty before the first full second.
+extern char g_perf_lines[4][96];
+
+// Once per new vertical blank (display loop, both paths, and the --shot runner).
+void perf_update();
+// Back to the state before the first call (tests).
+void perf_reset();

@@ -1,0 +1,26 @@
+#version 450
+layout(location = 0) in vec2 in_uv;
+layout(location = 0) out vec4 out_colour;
+
+layout(set = 2, binding = 0) uniform sampler2D tex;
+
+layout(set = 3, binding = 0) uniform PresentFragmentUniforms {
+    vec4 p;  // du, dv (one output pixel's footprint), n, keep alpha
+} u;
+
+void main() {
+    int n = int(u.p.z);
+    if (n <= 1) {
+        vec4 s = texture(tex, in_uv);
+        out_colour = vec4(s.rgb, u.p.w > 0.5 ? s.a : 1.0);
+        return;
+    }
+    // An n x n box filter over the footprint.
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            vec2 o = vec2(((float(j) + 0.5) / float(n) - 0.5) * u.p.x, ((float(i) + 0.5) / float(n) - 0.5) * u.p.y);
+            sum += texture(tex, in_uv + o).rgb;
+        }
+    out_colour = vec4(sum / float(n * n), 1.0);
+}

@@ -1,0 +1,172 @@
+// The --shot runner: the game runs without a window and the display is written out as a PPM
+// picture at each listed vertical blank, with optional local-memory and guest-memory dumps.
+#include <SDL3/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "devices/movie.h"
+#include "display/display.h"
+#include "display/display_internal.h"
+#include "display/gpu.h"
+#include "display/input.h"
+#include "display/perf.h"
+#include "gs/frame.h"
+#include "gs/gs_thread.h"
+#include "gs/local_memory.h"
+#include "gs/prim.h"
+#include "gs/readout.h"
+#include "iop/pad.h"
+#include "platform/platform.h"
+#include "port/options.h"
+#include "runtime/host.h"
+#include "runtime/interrupts.h"
+#include "runtime/log.h"
+#include "runtime/memory.h"
+#include "vu/vif.h"
+#include "vu/vu.h"
+
+int write_ppm(const char* path, const u32* pixels, s32 w, s32 h) {
+    if (w < 0 || h < 0) return -1;
+    FILE* f = fopen(path, "wb");
+    if (!f) return -1;
+    fprintf(f, "P6\n%d %d\n255\n", w, h);
+    u8 row[3 * 4096];
+    for (s32 y = 0; y < h; ++y) {
+        const u32* src = pixels + (size_t)y * (u32)w;
+        for (s32 x0 = 0; x0 < w; x0 += 4096) {
+            s32 n = w - x0 < 4096 ? w - x0 : 4096;
+            for (s32 x = 0; x < n; ++x) {
+                u32 p = src[x0 + x];
+                row[3 * x] = (u8)p;
+                row[3 * x + 1] = (u8)(p >> 8);
+                row[3 * x + 2] = (u8)(p >> 16);
+            }
+            fwrite(row, 3, (size_t)n, f);
+        }
+    }
+    fclose(f);
+    return 0;
+}
+
+namespace {
+
+FrameRecord* g_held;
+
+// KVORAN_SHOT_PRESENT as "%dx%d" within 1..4096 each; 0 when it does not hold one.
+int shot_present_size(s32* w, s32* h) {
+    const char* v = getenv("KVORAN_SHOT_PRESENT");
+    if (!v) return 0;
+    char* end;
+    long pw = strtol(v, &end, 10);
+    if (end == v || *end != 'x') return 0;
+    const char* rest = end + 1;
+    long ph = strtol(rest, &end, 10);
+    if (end == rest || pw < 1 || pw > 4096 || ph < 1 || ph > 4096) return 0;
+    *w = (s32)pw;
+    *h = (s32)ph;
+    return 1;
+}
+
+u32* large_picture() {
+    static u32* buffer;
+    if (!buffer) buffer = (u32*)malloc((size_t)4096 * 4096 * 4);
+    if (!buffer) fatal(nullptr, "no memory for the 64 MiB shot buffer");
+    return buffer;
+}
+
+}  // namespace
+
+void gpu_frames_drain() {
+    frame_close_stale();
+    while (FrameRecord* f = frame_queue_pop()) {
+        gpu_upload_frame(f);
+        frame_record_free(g_held);
+        g_held = f;
+    }
+    if (g_held) gpu_draw_frame(g_held, nullptr);
+}
+
+int run_shots(const s32* list, int count) {
+    gs_tables_ready();
+    bool gpu = false;
+    if (g_gpu_path) {
+        if (SDL_Init(SDL_INIT_VIDEO) && gpu_init(nullptr) == 0) gpu = true;
+        else g_gpu_path = 0;  // the GS side rasterizes in software from now on
+    }
+    u32 last_look = vblank_count();
+    for (int i = 0; i < count; ++i) {
+        s32 target = list[i];
+        while ((s64)vblank_count() < (s64)target) {
+            u32 v = vblank_count();
+            pad_input_set_word(0, options_pad(press_bits(v)));
+            if (v != last_look) {
+                last_look = v;
+                perf_update();
+                if (gpu) {
+                    options_overlay_update();
+                    gpu_frames_drain();
+                }
+            }
+            platform::sleep_ns(2000000);
+        }
+
+        u32* picture = display_picture();
+        u32* shot = picture;
+        s32 w = 0, h = 0;
+        if (gpu) {
+            gpu_frames_drain();
+            movie_overlay_update();
+            s32 pw, ph;
+            if (shot_present_size(&pw, &ph)) {
+                shot = large_picture();
+                gpu_read_present(shot, pw, ph);
+                w = pw;
+                h = ph;
+            } else if (getenv("KVORAN_SHOT_FULL")) {
+                shot = large_picture();
+                gpu_read_display(shot, 4096, 4096, &w, &h);
+            } else {
+                gpu_read_display(picture, (s32)PICTURE_SIDE, (s32)PICTURE_SIDE, &w, &h);
+            }
+        } else {
+            gs_read_display(picture, (s32)PICTURE_SIDE, (s32)PICTURE_SIDE, &w, &h);
+        }
+        if (shot == picture) {
+            u32 serial = 0;
+            s32 mw, mh;
+            if (movie_frame_get((u8*)picture, PICTURE_SIDE * PICTURE_SIDE, &mw, &mh, &serial) && serial != 0) {
+                w = mw;
+                h = mh;
+            }
+        }
+
+        char name[64];
+        snprintf(name, sizeof name, "build/shot_%04d.ppm", target);
+        write_ppm(name, shot, w, h);
+        if (getenv("KVORAN_VRAM")) {
+            char vram[64];
+            snprintf(vram, sizeof vram, "build/vram_%04d.ppm", target);
+            gs_read_vram(picture);
+            write_ppm(vram, picture, (s32)PICTURE_SIDE, (s32)PICTURE_SIDE);
+            log_line("gs", "PMODE %llX DISPFB1 %llX DISPLAY1 %llX DISPFB2 %llX DISPLAY2 %llX",
+                     (unsigned long long)gs_priv_read(0x12000000), (unsigned long long)gs_priv_read(0x12000070),
+                     (unsigned long long)gs_priv_read(0x12000080), (unsigned long long)gs_priv_read(0x12000090),
+                     (unsigned long long)gs_priv_read(0x120000A0));
+        }
+        const char* ram = getenv("KVORAN_RAM_DUMP");
+        if (ram && atoi(ram) != 0 && g_ram) {
+            char dump[64];
+            snprintf(dump, sizeof dump, "build/ram_%04d.bin", target);
+            if (FILE* f = fopen(dump, "wb")) {
+                fwrite(g_ram, 1, GUEST_RAM_SIZE, f);
+                fclose(f);
+            }
+        }
+        log_line("gs", "%s (%dx%d), %llu primitives so far", name, w, h, (unsigned long long)g_gs_primitives[0]);
+    }
+    vif_command_stats();
+    vu1_program_stats();
+    end_of_run_hook();
+    return 0;
+}

@@ -1,0 +1,96 @@
+#include "display/window.h"
+
+#include <SDL3/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "runtime/host.h"
+#include "runtime/log.h"
+
+WindowSetting g_window_setting = {1920, 1080};
+
+int parse_window_size(const char* text) {
+    if (!text) return 0;
+    if (strncmp(text, "full", 4) == 0) {
+        g_window_setting = {0, 0};
+        return 1;
+    }
+    // "%dx%d", read with strtol so that an overlong number cannot overflow.
+    char* end;
+    long w = strtol(text, &end, 10);
+    if (end == text || *end != 'x') return 0;
+    const char* h_text = end + 1;
+    long h = strtol(h_text, &end, 10);
+    if (end == h_text) return 0;
+    if (w < 320 || w > 16384 || h < 240 || h > 16384) return 0;
+    g_window_setting = {(s32)w, (s32)h};
+    return 1;
+}
+
+void load_window_setting() {
+    const char* env = getenv("KVORAN_WINDOW");
+    if (env && parse_window_size(env)) return;
+    char path[1100];
+    if (data_file_path(path, sizeof path, "window") != 0) return;
+    FILE* f = fopen(path, "r");
+    if (!f) return;
+    char line[32];
+    if (fgets(line, sizeof line, f)) parse_window_size(line);
+    fclose(f);
+}
+
+SDL_Window* create_window() {
+    load_window_setting();
+    bool full = g_window_setting.width == 0;
+    SDL_Window* w = SDL_CreateWindow("Astreon: The Nocthar", full ? 1920 : g_window_setting.width,
+                                     full ? 1080 : g_window_setting.height, SDL_WINDOW_RESIZABLE);
+    if (w && full) SDL_SetWindowFullscreen(w, true);
+    return w;
+}
+
+WindowSetting next_window_step(WindowSetting c, s32 desktop_w, s32 desktop_h) {
+    static const WindowSetting k_steps[5] = {{1280, 720}, {1600, 900}, {1920, 1080}, {2560, 1440}, {3840, 2160}};
+    WindowSetting next;
+    if (c.width == 0) {
+        next = k_steps[0];
+    } else {
+        s64 pixels = (s64)c.width * c.height;
+        if (pixels < 921600) next = k_steps[0];
+        else if (pixels < 1440000) next = k_steps[1];
+        else if (pixels < 2073600) next = k_steps[2];
+        else if (pixels < 3686400) next = k_steps[3];
+        else if (pixels < 8294400) next = k_steps[4];
+        else next = {0, 0};
+    }
+    // A window larger than the desktop becomes full screen.
+    if (next.width && desktop_w > 0 && desktop_h > 0 && (next.width > desktop_w || next.height > desktop_h)) next = {0, 0};
+    return next;
+}
+
+void cycle_window_size(SDL_Window* window) {
+    s32 dw = 0, dh = 0;
+    if (const SDL_DisplayMode* m = SDL_GetDesktopDisplayMode(SDL_GetDisplayForWindow(window))) {
+        dw = m->w;
+        dh = m->h;
+    }
+    g_window_setting = next_window_step(g_window_setting, dw, dh);
+    if (g_window_setting.width == 0) {
+        SDL_SetWindowFullscreen(window, true);
+    } else {
+        SDL_SetWindowFullscreen(window, false);
+        SDL_SetWindowSize(window, g_window_setting.width, g_window_setting.height);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    char path[1100];
+    if (data_file_path(path, sizeof path, "window") == 0) {
+        if (FILE* f = fopen(path, "w")) {
+            if (g_window_setting.width == 0) fputs("full\n", f);
+            else fprintf(f, "%dx%d\n", g_window_setting.width, g_window_setting.height);
+            fclose(f);
+        }
+    }
+    if (g_window_setting.width == 0) log_line("display", "full screen");
+    else log_line("display", "window %dx%d", g_window_setting.width, g_window_setting.height);
+}

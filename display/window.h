@@ -1,0 +1,21 @@
+// The window and its `window` setting (a size or full screen), and the F1 size steps.
+#pragma once
+#include "runtime/types.h"
+
+struct SDL_Window;
+
+// Width 0 (and height 0) means full screen.
+struct WindowSetting {
+    s32 width, height;
+};
+extern WindowSetting g_window_setting;
+
+// 1 when the text was accepted and the setting changed, 0 when rejected.
+int parse_window_size(const char* text);
+// From KVORAN_WINDOW, else from the `window` file in the data folder.
+void load_window_setting();
+SDL_Window* create_window();
+// The F1 action: the next size step, saved to the `window` file.
+void cycle_window_size(SDL_Window* window);
+// The step after `current` on a desktop of desktop_w x desktop_h (0 x 0 when unknown).
+WindowSetting next_window_step(WindowSetting current, s32 desktop_w, s32 desktop_h);

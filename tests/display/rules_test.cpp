@@ -1,0 +1,402 @@
+// The renderer's rules that need no GPU: render scale, pipeline keys, the GS blend equation as
+// fixed-function blending, scissors, the widescreen squeeze and the display rectangle; the
+// window setting and its steps; the press script and the keyboard map; the display loop's
+// frame period and interpolation.
+#include <gtest/gtest.h>
+
+#include <SDL3/SDL_scancode.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "display/display.h"
+#include "display/display_internal.h"
+#include "display/gpu_rules.h"
+#include "display/input.h"
+#include "display/window.h"
+#include "tests/display/frame_builder.h"
+
+using namespace display_test;
+
+namespace {
+
+TEST(ScaleRule, FollowsThePictureHeight) {
+    struct Case {
+        s32 w, h, num, den, scale;
+    } cases[] = {
+        {1920, 1080, 3, 4, 4}, {3840, 2160, 3, 4, 5}, {1280, 720, 3, 4, 3},  {640, 448, 3, 4, 2},
+        {3840, 1080, 3, 4, 4}, {1280, 1440, 3, 4, 4}, {320, 240, 3, 4, 2},   {16384, 16384, 3, 4, 8},
+        {1920, 1080, 9, 16, 4}, {2560, 1440, 9, 16, 4}, {3840, 2160, 9, 16, 5}, {1000, 5000, 9, 16, 2}, {0, 0, 3, 4, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(gpu_scale_rule(c.w, c.h, c.num, c.den), c.scale) << c.w << "x" << c.h << " " << c.num << "/" << c.den;
+}
+
+DrawEntry entry() {
+    TestFrame f;
+    return f.base();
+}
+
+TEST(PipelineKey, ColourMaskDepthAndBlend) {
+    struct Case {
+        u32 fbmsk, psm, ate, atst, afail, depth_write, depth_test, abe;
+        s32 debug;
+        u32 mask, write, test;
+        bool blend;
+    } cases[] = {
+        {0x00000000, 0, 0, 0, 0, 1, 3, 0, 0, 0xF, 1, 3, false},
+        {0xFF000000, 0, 0, 0, 0, 0, 0, 0, 0, 0x7, 0, 0, false},  // only alpha dropped
+        {0x7F000000, 0, 0, 0, 0, 0, 0, 0, 0, 0xF, 0, 0, false},  // nothing dropped
+        {0x00FF00FF, 0, 0, 0, 0, 0, 0, 0, 0, 0xA, 0, 0, false},
+        {0x00000000, 1, 0, 0, 0, 0, 0, 0, 0, 0x7, 0, 0, false},  // 24-bit colour keeps no alpha
+        {0x00000000, 0, 1, 4, 1, 1, 4, 0, 0, 0xF, 0, 4, false},  // AFAIL 1: frame buffer only
+        {0x00000000, 0, 1, 4, 3, 1, 4, 0, 0, 0x7, 0, 4, false},  // AFAIL 3: RGB only
+        {0x00000000, 0, 1, 0, 2, 1, 2, 0, 0, 0x0, 1, 2, false},  // never, Z only: no colour
+        {0x00000000, 0, 1, 4, 2, 1, 2, 0, 0, 0xF, 1, 2, false},  // Z only with a real test: shader discards
+        {0x00000000, 0, 1, 1, 3, 1, 2, 0, 0, 0xF, 1, 2, false},  // ATST always: no failing branch
+        {0x00000000, 0, 0, 0, 0, 0, 0, 1, 0, 0xF, 0, 0, true},
+        {0x00000000, 0, 0, 0, 0, 0, 0, 1, 2, 0xF, 0, 0, false},  // KVORAN_GPU_DEBUG=2: no blending
+    };
+    for (const Case& c : cases) {
+        DrawEntry d = entry();
+        d.fbmsk = c.fbmsk;
+        d.frame_psm = c.psm;
+        d.ate = c.ate;
+        d.atst = c.atst;
+        d.afail = c.afail;
+        d.depth_write = c.depth_write;
+        d.depth_test = c.depth_test;
+        d.abe = c.abe;
+        d.alpha_lo = 0x44;
+        u64 k = pipeline_key(d, c.debug);
+        EXPECT_EQ(key_write_mask(k), c.mask) << std::hex << c.fbmsk << " afail " << c.afail;
+        EXPECT_EQ(key_depth_write(k), c.write != 0);
+        EXPECT_EQ(key_depth_test(k), c.test);
+        EXPECT_EQ(key_blend(k), c.blend);
+        EXPECT_EQ(key_alpha(k), c.blend ? 0x44u : 0u);  // ALPHA only matters when blending
+        EXPECT_LT(k, (u64)PIPELINE_KEYS);
+    }
+}
+
+// The GS result (A - B) x C + D, clamped, against what the fixed-function form computes.
+double gs_blend(u32 alpha, double cs, double cd, double as, double ad, double fix) {
+    auto colour = [&](u32 sel) { return sel == 0 ? cs : sel == 1 ? cd : 0.0; };
+    u32 c = (alpha >> 4) & 3;
+    double f = c == 0 ? as : c == 1 ? ad : fix;
+    double r = (colour(alpha & 3) - colour((alpha >> 2) & 3)) * f + colour((alpha >> 6) & 3);
+    return r < 0 ? 0 : r > 1 ? 1 : r;
+}
+
+double fixed_blend(u32 alpha, double cs, double cd, double as, double ad, double fix) {
+    BlendEquation e = blend_equation(alpha);
+    double f = e.f == BS_SOURCE_ALPHA ? as : e.f == BS_DEST_ALPHA ? ad : fix;
+    auto factor = [&](BlendFactor b) { return b == BF_ZERO ? 0.0 : b == BF_ONE ? 1.0 : b == BF_F ? f : 1.0 - f; };
+    double s = cs * factor(e.source), d = cd * factor(e.destination);
+    double r = e.op == BO_ADD ? s + d : e.op == BO_SUBTRACT ? s - d : d - s;
+    return r < 0 ? 0 : r > 1 ? 1 : r;
+}
+
+TEST(BlendEquation, MatchesTheGsFormulaWhereFixedFunctionCanExpressIt) {
+    int exact = 0;
+    for (u32 alpha = 0; alpha < 256; ++alpha) {
+        auto sel = [](u32 v) { return v > 2 ? 2u : v; };
+        u32 a = sel(alpha & 3), b = sel((alpha >> 2) & 3), d = sel((alpha >> 6) & 3);
+        // (1 + F) x C has no fixed-function form: Cs Cd Cs, Cs 0 Cs, Cd Cs Cd, Cd 0 Cd.
+        bool needs_more_than_one = (a == 0 && b == 1 && d == 0) || (a == 0 && b == 2 && d == 0) ||
+                                   (a == 1 && b == 0 && d == 1) || (a == 1 && b == 2 && d == 1);
+        if (needs_more_than_one) continue;
+        ++exact;
+        for (double cs : {0.1, 0.6, 0.9})
+            for (double cd : {0.2, 0.5, 1.0})
+                for (double f : {0.0, 0.25, 0.75, 1.0})
+                    EXPECT_NEAR(fixed_blend(alpha, cs, cd, f, f, f), gs_blend(alpha, cs, cd, f, f, f), 1e-9)
+                        << "ALPHA " << std::hex << alpha << std::dec << " cs " << cs << " cd " << cd << " f " << f;
+    }
+    EXPECT_EQ(exact, 256 - 24);  // those four, over every C and both readings of selector 0
+}
+
+TEST(BlendEquation, OrdinaryTransparencyAndTheFactorSource) {
+    // A = Cs, B = Cd, C = As, D = Cd.
+    BlendEquation e = blend_equation(0x44);
+    EXPECT_EQ(e.source, BF_F);
+    EXPECT_EQ(e.destination, BF_ONE_MINUS_F);
+    EXPECT_EQ(e.op, BO_ADD);
+    EXPECT_EQ(e.f, BS_SOURCE_ALPHA);
+    EXPECT_EQ(blend_equation(0x54).f, BS_DEST_ALPHA);
+    EXPECT_EQ(blend_equation(0x64).f, BS_CONSTANT);
+    EXPECT_EQ(blend_equation(0x74).f, BS_CONSTANT);  // the reserved C reads as FIX
+    // Additive: Cs x FIX + Cd.
+    e = blend_equation(0x68);
+    EXPECT_EQ(e.source, BF_F);
+    EXPECT_EQ(e.destination, BF_ONE);
+}
+
+TEST(ScissorRect, LimitsRoundsAndEmpties) {
+    struct Case {
+        f32 x0, y0, x1, y1;
+        ScissorRect r;
+    } cases[] = {
+        {-5, -5, 2000, 2000, {0, 0, 1024, 1024}}, {1.7f, 2.2f, 3.1f, 4.0f, {1, 2, 4, 4}},
+        {10, 10, 10, 20, {0, 0, 0, 0}},           {30, 5, 20, 9, {0, 0, 0, 0}},
+        {2000, 0, 3000, 5, {0, 0, 0, 0}},          {NAN, 0, 4, 4, {0, 0, 0, 0}},
+        {3.5f, 3.5f, 3.6f, 3.6f, {3, 3, 4, 4}},
+    };
+    for (const Case& c : cases) {
+        ScissorRect r = scissor_rect(c.x0, c.y0, c.x1, c.y1);
+        EXPECT_EQ(r.x0, c.r.x0) << c.x0;
+        EXPECT_EQ(r.y0, c.r.y0) << c.y0;
+        EXPECT_EQ(r.x1, c.r.x1) << c.x1;
+        EXPECT_EQ(r.y1, c.r.y1) << c.y1;
+    }
+}
+
+TEST(Widescreen, WhichDrawsAreSqueezedAndWhichTakeTheHudZones) {
+    DrawEntry d = entry();
+    d.vertex_count = 6;
+    EXPECT_FALSE(wide_squeezed(d, false));
+    d.wide_layer = 1;
+    EXPECT_TRUE(wide_squeezed(d, false));
+    d.wide_band = 1;
+    EXPECT_TRUE(wide_squeezed(d, false));  // a band is squeezed in a 4:3 frame
+    EXPECT_FALSE(wide_squeezed(d, true));  // and kept in a frame with outer content
+    d.wide_band = 0;
+    EXPECT_FALSE(wide_hud_test(d, false));
+    d.wide_battle = 1;
+    EXPECT_TRUE(wide_hud_test(d, false));
+    d.vertex_count = 4;
+    EXPECT_FALSE(wide_hud_test(d, false));
+    d.vertex_count = 6;
+    setenv("KVORAN_WIDE_HUD", "0", 1);
+    gpu_settings_reload();
+    EXPECT_FALSE(wide_hud_test(d, false));
+    unsetenv("KVORAN_WIDE_HUD");
+    gpu_settings_reload();
+}
+
+TEST(Widescreen, PlainSqueezeKeepsTheMiddle) {
+    TestFrame f;
+    DrawEntry d = f.base();  // FBW 10: the middle is at 320
+    f.sprite(d, 0, 0, 640, 448, 0);
+    std::vector<DrawVertex> v = f.vertices;
+    wide_squeeze(f.draws[0], v.data(), false);
+    EXPECT_FLOAT_EQ(v[0].x, 80.0f);   // 0 -> (0 - 320) x 0.75 + 320
+    EXPECT_FLOAT_EQ(v[1].x, 560.0f);  // 640 -> 560
+    EXPECT_FLOAT_EQ(v[0].y, 0.0f);    // y is left alone
+
+    s32 sc[4];
+    draw_scissor(f.draws[0], 2, false, sc);
+    EXPECT_EQ(sc[0], 0);
+    EXPECT_EQ(sc[2], 2048);
+    EXPECT_EQ(sc[3], 2048);
+    d.scax1 = 639;
+    draw_scissor(d, 2, true, sc);
+    EXPECT_EQ(sc[0], 160);        // 80 x 2
+    EXPECT_EQ(sc[2], 1120 - 160);  // (640 - 320) x 0.75 + 320 = 560, x 2
+    d.scax0 = 10;
+    d.scax1 = 5;
+    draw_scissor(d, 1, false, sc);
+    EXPECT_EQ(sc[2], 0);  // inverted: nothing
+}
+
+TEST(Widescreen, HudZones) {
+    TestFrame f;
+    DrawEntry d = f.base();
+    d.scay0 = 0;
+    d.scay1 = 447;  // top band below 98.56, bottom band from 371.84
+    const f32 m = 320;
+    auto tri = [&](f32 x0, f32 x1, f32 x2, f32 y) {
+        return std::vector<DrawVertex>{TestFrame::vertex(x0, y, 0, 0), TestFrame::vertex(x1, y + 4, 0, 0),
+                                       TestFrame::vertex(x2, y + 8, 0, 0)};
+    };
+    struct Case {
+        f32 x0, x1, x2, y;
+        f32 e0, e1, e2;
+    } cases[] = {
+        // Top band: the bars keep their outer ends, mirrored on the right half.
+        {0, 0.45f * m, 0.89f * m, 10, 0, 0.3375f * m, 0.9175f * m},
+        {2 * m, 2 * m - 0.45f * m, m, 10, 2 * m, 2 * m - 0.3375f * m, m},
+        {0.67f * m, 0.2f * m, 0.95f * m, 10, 0.6275f * m, 0.15f * m, 0.9625f * m},
+        // Bottom band: left of the middle moves left, right of it moves right, across stays.
+        {0, 100, 200, 400, 80 - 80, 155 - 80, 230 - 80},
+        {400, 500, 640, 400, 380 + 80, 455 + 80, 560 + 80},
+        {300, 330, 340, 400, 305, 327.5f, 335},
+        // Middle: squeezed, or out of sight when wholly outside the buffer.
+        {0, 100, 200, 200, 80, 155, 230},
+        {-50, -10, 0, 200, -4 * m, -4 * m, -4 * m},
+        {640, 700, 800, 200, -4 * m, -4 * m, -4 * m},
+    };
+    for (const Case& c : cases) {
+        std::vector<DrawVertex> v = tri(c.x0, c.x1, c.x2, c.y);
+        DrawEntry e = d;
+        e.vertex_count = 3;
+        wide_squeeze(e, v.data(), true);
+        EXPECT_NEAR(v[0].x, c.e0, 0.01f) << c.x0 << " at y " << c.y;
+        EXPECT_NEAR(v[1].x, c.e1, 0.01f) << c.x1 << " at y " << c.y;
+        EXPECT_NEAR(v[2].x, c.e2, 0.01f) << c.x2 << " at y " << c.y;
+    }
+}
+
+TEST(DisplayArea, SizeFromTheDisplayRegisters) {
+    struct Case {
+        u32 dw1, magh1, dh1;
+        bool hz60;
+        s32 w, h;
+    } cases[] = {
+        {2560, 4, 448, false, 640, 448}, {2048, 2, 448, false, 1024, 448},
+        {2560, 2, 448, false, 640, 448},  // 1280 would not fit the 1024-wide GS plane {2560, 4, 512, true, 640, 448},
+        {2560, 4, 512, false, 640, 512}, {2, 4, 448, false, 640, 448},      {4096, 1, 448, false, 640, 448},
+        {640, 1, 1025, false, 640, 448},
+    };
+    for (const Case& c : cases) {
+        u64 regs[5] = {0, dispfb(0, 10), (u64)(c.magh1 - 1) << 23 | (u64)(c.dw1 - 1) << 32 | (u64)(c.dh1 - 1) << 44, 0, 0};
+        DisplayArea a = display_area(regs, c.hz60);
+        EXPECT_EQ(a.width, c.w) << c.dw1 << "/" << c.magh1;
+        EXPECT_EQ(a.height, c.h) << c.dh1;
+    }
+    // Circuit 2 when PMODE.EN2 is set, with its own position and FBP.
+    u64 regs[5] = {2, dispfb(0, 10), display_reg(640, 448), dispfb(0x70, 10, 16, 32), display_reg(512, 256)};
+    DisplayArea a = display_area(regs, false);
+    EXPECT_EQ(a.fbp, 0x70u);
+    EXPECT_EQ(a.width, 512);
+    EXPECT_FLOAT_EQ(a.left, 16.0f / 1024);
+    EXPECT_FLOAT_EQ(a.top, 32.0f / 1024);
+    EXPECT_FLOAT_EQ(a.right, 528.0f / 1024);
+    EXPECT_FLOAT_EQ(a.bottom, 288.0f / 1024);
+}
+
+TEST(WindowSetting, ParseAcceptsSizesAndFullScreen) {
+    struct Case {
+        const char* text;
+        int accepted;
+        s32 w, h;
+    } cases[] = {
+        {"fullscreen", 1, 0, 0}, {"full\n", 1, 0, 0},         {"320x240", 1, 320, 240},   {"319x240", 0, 0, 0},
+        {"320x239", 0, 0, 0},    {"1700x1000\n", 1, 1700, 1000}, {"16384x16384", 1, 16384, 16384},
+        {"16385x900", 0, 0, 0},  {"1280", 0, 0, 0},           {"x720", 0, 0, 0},          {"99999999999999x720", 0, 0, 0},
+        {"", 0, 0, 0},           {"2560x1440 extra", 1, 2560, 1440},
+    };
+    for (const Case& c : cases) {
+        g_window_setting = {1, 1};
+        EXPECT_EQ(parse_window_size(c.text), c.accepted) << c.text;
+        if (c.accepted) {
+            EXPECT_EQ(g_window_setting.width, c.w) << c.text;
+            EXPECT_EQ(g_window_setting.height, c.h) << c.text;
+        } else {
+            EXPECT_EQ(g_window_setting.width, 1) << c.text;  // unchanged
+        }
+    }
+    g_window_setting = {1920, 1080};
+}
+
+TEST(WindowSetting, StepsOfF1) {
+    struct Case {
+        WindowSetting from;
+        s32 dw, dh;
+        WindowSetting to;
+    } cases[] = {
+        {{1600, 900}, 0, 0, {1920, 1080}},    {{3840, 2160}, 0, 0, {0, 0}},      {{0, 0}, 0, 0, {1280, 720}},
+        {{1920, 1080}, 1920, 1080, {0, 0}},   {{1700, 1000}, 0, 0, {1920, 1080}}, {{320, 240}, 0, 0, {1280, 720}},
+        {{1280, 720}, 1920, 1080, {1600, 900}}, {{2560, 1440}, 0, 0, {3840, 2160}}, {{3840, 2159}, 0, 0, {3840, 2160}},
+        {{1919, 1080}, 0, 0, {1920, 1080}},
+    };
+    for (const Case& c : cases) {
+        WindowSetting n = next_window_step(c.from, c.dw, c.dh);
+        EXPECT_EQ(n.width, c.to.width) << c.from.width << "x" << c.from.height;
+        EXPECT_EQ(n.height, c.to.height) << c.from.width << "x" << c.from.height;
+    }
+}
+
+class PressScript : public ::testing::Test {
+protected:
+    void SetUp() override { g_press_count = 0; }
+    void TearDown() override { g_press_count = 0; }
+};
+
+TEST_F(PressScript, TimedPresses) {
+    parse_press_script("120:START,180:CROSS:2");
+    ASSERT_EQ(g_press_count, 2u);
+    EXPECT_EQ(press_bits(119), 0);
+    for (u32 v = 120; v <= 125; ++v) EXPECT_EQ(press_bits(v), 0x0008) << v;
+    EXPECT_EQ(press_bits(126), 0);
+    EXPECT_EQ(press_bits(180), 0x4000);
+    EXPECT_EQ(press_bits(181), 0x4000);
+    EXPECT_EQ(press_bits(182), 0);
+}
+
+TEST_F(PressScript, BadFieldsAreSkippedAndOverlapsOr) {
+    parse_press_script(",120:start,,nothing,5:UP:0,7:L3,10:LEFT:4,12:TRIANGLE,-3:R1:5");
+    ASSERT_EQ(g_press_count, 4u);  // UP (never active), LEFT, TRIANGLE, R1
+    EXPECT_EQ(press_bits(5), 0);
+    EXPECT_EQ(press_bits(12), 0x0080 | 0x1000);
+    EXPECT_EQ(press_bits(14), 0x1000);
+    EXPECT_EQ(press_bits(1), 0x0800);
+    EXPECT_EQ(press_bits(2), 0);
+}
+
+TEST_F(PressScript, KeepsTheFirst4096Presses) {
+    std::string s;
+    for (int i = 0; i < 5000; ++i) s += std::to_string(i) + ":SQUARE:1,";
+    parse_press_script(s.c_str());
+    EXPECT_EQ(g_press_count, 4096u);
+    EXPECT_EQ(press_bits(4095), 0x8000);
+    EXPECT_EQ(press_bits(4096), 0);
+}
+
+TEST(Keyboard, MapOfKeysToButtons) {
+    bool state[SDL_SCANCODE_COUNT] = {};
+    EXPECT_EQ(keyboard_bits(state, SDL_SCANCODE_COUNT), 0);
+    struct Case {
+        SDL_Scancode key;
+        u16 bit;
+    } cases[] = {
+        {SDL_SCANCODE_BACKSPACE, 0x0001}, {SDL_SCANCODE_RETURN, 0x0008}, {SDL_SCANCODE_UP, 0x0010},
+        {SDL_SCANCODE_RIGHT, 0x0020},     {SDL_SCANCODE_DOWN, 0x0040},   {SDL_SCANCODE_LEFT, 0x0080},
+        {SDL_SCANCODE_E, 0x0100},         {SDL_SCANCODE_R, 0x0200},      {SDL_SCANCODE_Q, 0x0400},
+        {SDL_SCANCODE_W, 0x0800},         {SDL_SCANCODE_S, 0x1000},      {SDL_SCANCODE_X, 0x2000},
+        {SDL_SCANCODE_Z, 0x4000},         {SDL_SCANCODE_A, 0x8000},
+    };
+    for (const Case& c : cases) {
+        state[c.key] = true;
+        EXPECT_EQ(keyboard_bits(state, SDL_SCANCODE_COUNT), c.bit) << c.key;
+        state[c.key] = false;
+    }
+    state[SDL_SCANCODE_Z] = state[SDL_SCANCODE_RETURN] = true;
+    EXPECT_EQ(keyboard_bits(state, SDL_SCANCODE_COUNT), 0x4008);
+    EXPECT_EQ(keyboard_bits(state, 10), 0);  // a short state array is read only as far as it goes
+}
+
+TEST(FramePeriod, SmoothingAndLimits) {
+    EXPECT_EQ(smooth_period(20000000, 16666666), (3ull * 20000000 + 16666666) / 4);
+    EXPECT_EQ(smooth_period(20000000, 0), (3ull * 20000000 + 5000000) / 4);
+    EXPECT_EQ(smooth_period(20000000, 1000000000), (3ull * 20000000 + 100000000) / 4);
+    u64 p = 20000000;
+    for (int i = 0; i < 40; ++i) p = smooth_period(p, 0);
+    EXPECT_NEAR((double)p, 5e6, 1000);  // frames arriving together pull it towards 5 ms
+}
+
+TEST(Interpolation, BlendsMatchingDrawsThatMovedLittle) {
+    TestFrame o, n;
+    DrawEntry d = o.base();
+    o.sprite(d, 0, 0, 10, 10, 0, 0.25f);
+    n.sprite(d, 80, 0, 90, 10, rgba(1, 2, 3, 4), 0.75f);  // moved by exactly 80: blended
+    o.sprite(d, 0, 0, 10, 10, 0);
+    n.sprite(d, 80.01f, 0, 90, 10, 0);  // 80.01: left as it is
+    DrawEntry other = d;
+    other.fbp = 5;
+    o.sprite(d, 0, 0, 10, 10, 0);
+    n.sprite(other, 8, 0, 10, 10, 0);  // another frame buffer
+    n.sprite(d, 8, 0, 10, 10, 0);      // beyond the older frame's draws
+    std::vector<DrawVertex> out(n.vertices.size());
+    EXPECT_EQ(interpolate_frame(n.get(), o.get(), 0.5f, out.data()), 1u);
+    EXPECT_FLOAT_EQ(out[0].x, 40.0f);
+    EXPECT_FLOAT_EQ(out[0].z, 0.5f);
+    EXPECT_FLOAT_EQ(out[0].r, 1.0f);  // colour and texture coordinates are the newest frame's
+    EXPECT_FLOAT_EQ(out[6].x, 80.01f);
+    EXPECT_FLOAT_EQ(out[12].x, 8.0f);
+    EXPECT_FLOAT_EQ(out[18].x, 8.0f);
+    // A draw that samples a render target in only one of the two frames is not blended.
+    n.draws[0].texture = -2;
+    EXPECT_EQ(interpolate_frame(n.get(), o.get(), 0.5f, out.data()), 0u);
+}
+
+}  // namespace
