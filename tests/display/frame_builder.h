@@ -79,6 +79,15 @@ struct TestFrame {
         return add(d, {a, m, n, m, b, n});
     }
 
+    // Fills the w x h display area at (x0, y0) with colour c and depth 0.
+    DrawEntry& clear(u32 c, f32 w = 640, f32 h = 448, u32 fbp = 0) {
+        DrawEntry d = base();
+        d.fbp = fbp;
+        d.depth_test = 2;  // always
+        d.depth_write = 1;
+        return sprite(d, 0, 0, w, h, c);
+    }
+
     // A texture for slot `slot` of w x h texels; sub_* non-zero for a sub-rectangle upload.
     void texture(u32 slot, u32 w, u32 h, const std::vector<u32>& texels, u32 sub_x = 0, u32 sub_y = 0, u32 sub_w = 0,
                  u32 sub_h = 0, u32 fill = 0) {

@@ -1,0 +1,559 @@
+// The GPU renderer on a real device (Mesa's software Vulkan driver in CI), headless: frame
+// records built by hand are uploaded and drawn, and the displayed rectangle or the presented
+// picture is read back. Skipped when no GPU device can be made.
+#include <gtest/gtest.h>
+
+#include <SDL3/SDL.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "display/gpu.h"
+#include "display/gpu_internal.h"
+#include "gs/run_stats.h"
+#include "port/widescreen.h"
+#include "tests/display/frame_builder.h"
+
+using namespace display_test;
+
+namespace {
+
+bool g_have_gpu;
+
+class GpuEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        unsetenv("KVORAN_SCALE");
+        g_have_gpu = SDL_Init(SDL_INIT_VIDEO) && gpu_init(nullptr) == 0;
+    }
+    void TearDown() override {
+        gpu_shutdown();
+        SDL_Quit();
+    }
+};
+const ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new GpuEnvironment);
+
+struct Picture {
+    std::vector<u32> pixels;
+    s32 w = 0, h = 0;
+    u32 at(s32 x, s32 y) const { return pixels[(size_t)y * w + x]; }
+};
+
+// Channel distance of two RGBA words, alpha ignored.
+int distance(u32 a, u32 b) {
+    int d = 0;
+    for (int s = 0; s < 24; s += 8) {
+        int x = (int)((a >> s) & 0xFF) - (int)((b >> s) & 0xFF);
+        d = std::max(d, x < 0 ? -x : x);
+    }
+    return d;
+}
+
+#define EXPECT_COLOUR(actual, expected, tolerance) \
+    EXPECT_LE(distance((actual), (expected)), (tolerance)) << std::hex << "got " << (actual) << " want " << (expected)
+
+class Gpu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!g_have_gpu) GTEST_SKIP() << "no GPU device";
+        if (g_gpu.scale != 2) {
+            g_gpu.wanted_scale = 2;
+            gpu_apply_scale();
+        }
+    }
+
+    static Picture render(TestFrame& f) {
+        gpu_upload_frame(f.get());
+        gpu_draw_frame(f.get(), nullptr);
+        return read();
+    }
+    static Picture read() {
+        Picture p;
+        p.pixels.resize(1024 * 1024);
+        gpu_read_display(p.pixels.data(), 1024, 1024, &p.w, &p.h);
+        return p;
+    }
+};
+
+constexpr u32 BLACK = 0xFF000000u;
+
+TEST_F(Gpu, UntexturedSpriteCoversItsPixels) {
+    TestFrame f;
+    f.show(0, 10, 64, 32);
+    f.clear(rgba(0, 0, 0, 0), 64, 32);
+    f.sprite(f.base(), 8, 8, 24, 16, rgba(255, 128, 0, 128));
+    Picture p = render(f);
+    ASSERT_EQ(p.w, 64);
+    ASSERT_EQ(p.h, 32);
+    EXPECT_EQ(p.at(8, 8), 0xFF0080FFu);
+    EXPECT_EQ(p.at(23, 15), 0xFF0080FFu);
+    EXPECT_EQ(p.at(7, 8), BLACK);
+    EXPECT_EQ(p.at(24, 15), BLACK);
+    EXPECT_EQ(p.at(8, 16), BLACK);
+}
+
+TEST_F(Gpu, GouraudTriangleInterpolatesColour) {
+    TestFrame f;
+    f.show(0, 10, 64, 64);
+    f.clear(0, 64, 64);
+    f.add(f.base(), {TestFrame::vertex(0, 0, 0, rgba(255, 0, 0, 128)), TestFrame::vertex(64, 0, 0, rgba(0, 255, 0, 128)),
+                     TestFrame::vertex(0, 64, 0, rgba(0, 0, 255, 128))});
+    Picture p = render(f);
+    EXPECT_COLOUR(p.at(0, 0), rgba(255, 0, 0, 255), 8);
+    EXPECT_COLOUR(p.at(31, 0), rgba(128, 127, 0, 255), 8);
+    EXPECT_COLOUR(p.at(0, 31), rgba(128, 0, 127, 255), 8);
+    EXPECT_EQ(p.at(40, 40), BLACK);  // beyond the hypotenuse
+}
+
+TEST_F(Gpu, BlendingFollowsTheGsEquation) {
+    struct Case {
+        const char* name;
+        u32 alpha;  // ALPHA's low byte
+        u32 fix;
+        u32 src, dst;
+        u32 expected;
+    } cases[] = {
+        // (Cs - Cd) x As + Cd with As = 64 (0.5).
+        {"transparency", 0x44, 0, rgba(200, 100, 0, 64), rgba(0, 0, 200, 128), rgba(100, 50, 100, 255)},
+        // Cs x FIX + Cd with FIX = 32 (0.25).
+        {"additive", 0x68, 32, rgba(200, 100, 40, 128), rgba(10, 20, 30, 128), rgba(60, 45, 40, 255)},
+        // (Cs - Cd) x Ad + Cd: the destination's alpha of 32 is a quarter.
+        {"destination alpha", 0x54, 0, rgba(200, 200, 200, 128), rgba(0, 0, 0, 32), rgba(50, 50, 50, 255)},
+        // (0 - Cs) x As + Cs = Cs x (1 - As).
+        {"0 Cs Cs", 0x02, 0, rgba(200, 100, 40, 32), rgba(0, 250, 0, 128), rgba(150, 75, 30, 255)},
+        // (Cd - Cs) x FIX + 0, below zero reads 0.
+        {"subtract", 0xA1, 128, rgba(100, 100, 100, 128), rgba(150, 50, 100, 128), rgba(50, 0, 0, 255)},
+    };
+    for (const Case& c : cases) {
+        TestFrame f;
+        f.show(0, 10, 32, 32);
+        f.clear(c.dst, 32, 32);
+        DrawEntry d = f.base();
+        d.abe = 1;
+        d.alpha_lo = c.alpha;
+        d.alpha_hi = c.fix;
+        f.sprite(d, 0, 0, 16, 16, c.src);
+        Picture p = render(f);
+        EXPECT_COLOUR(p.at(4, 4), c.expected, 2) << c.name;
+        EXPECT_COLOUR(p.at(20, 20), c.dst | 0xFF000000u, 0) << c.name;
+    }
+}
+
+TEST_F(Gpu, DepthTestsAndWrites) {
+    TestFrame f;
+    f.show(0, 10, 64, 16);
+    f.clear(0, 64, 16);
+    DrawEntry ge = f.base();
+    ge.depth_test = 3;  // greater or equal
+    ge.depth_write = 1;
+    DrawEntry gt = ge;
+    gt.depth_test = 4;
+    DrawEntry never = ge;
+    never.depth_test = 1;
+    // Column 0..16: nearer first, then farther (rejected).
+    f.sprite(ge, 0, 0, 16, 16, rgba(255, 0, 0, 128), 0.5f);
+    f.sprite(ge, 0, 0, 16, 16, rgba(0, 255, 0, 128), 0.25f);
+    // Column 16..32: an equal depth passes GE, not G.
+    f.sprite(ge, 16, 0, 32, 16, rgba(255, 0, 0, 128), 0.5f);
+    f.sprite(gt, 16, 0, 24, 16, rgba(0, 0, 255, 128), 0.5f);
+    f.sprite(ge, 24, 0, 32, 16, rgba(255, 255, 255, 128), 0.5f);
+    // Column 32..48: a draw without depth write leaves the buffer for the next one.
+    DrawEntry no_write = ge;
+    no_write.depth_write = 0;
+    f.sprite(no_write, 32, 0, 48, 16, rgba(255, 0, 0, 128), 0.75f);
+    f.sprite(ge, 32, 0, 48, 16, rgba(0, 255, 0, 128), 0.5f);
+    // Column 48..64: never.
+    f.sprite(never, 48, 0, 64, 16, rgba(255, 255, 255, 128), 0.9f);
+    Picture p = render(f);
+    EXPECT_EQ(p.at(8, 8), 0xFF0000FFu);
+    EXPECT_EQ(p.at(20, 8), 0xFF0000FFu);
+    EXPECT_EQ(p.at(28, 8), 0xFFFFFFFFu);
+    EXPECT_EQ(p.at(40, 8), 0xFF00FF00u);
+    EXPECT_EQ(p.at(56, 8), BLACK);
+}
+
+TEST_F(Gpu, AlphaTestDiscardsOrWritesPartOfThePixel) {
+    TestFrame f;
+    f.show(0, 10, 64, 16);
+    f.clear(rgba(0, 0, 0, 0), 64, 16);
+    DrawEntry t = f.base();
+    t.ate = 1;
+    t.atst = 6;  // greater
+    t.aref = 64;
+    t.depth_test = 3;
+    t.depth_write = 1;
+    DrawEntry d = t;
+    // AFAIL 0: a failing fragment is dropped; a passing one is drawn.
+    f.sprite(d, 0, 0, 8, 16, rgba(255, 0, 0, 32), 0.5f);
+    f.sprite(d, 8, 0, 16, 16, rgba(255, 0, 0, 100), 0.5f);
+    // AFAIL 1 (frame buffer only): colour written, depth not, so a farther draw still passes.
+    d.afail = 1;
+    f.sprite(d, 16, 0, 32, 16, rgba(0, 255, 0, 32), 0.5f);
+    f.sprite(f.base(), 24, 0, 32, 16, 0, 0);  // a plain draw, no depth test: resets nothing
+    DrawEntry later = t;
+    later.ate = 0;
+    f.sprite(later, 16, 0, 24, 16, rgba(0, 0, 255, 128), 0.25f);
+    // AFAIL 3 (RGB only): the colour is written.
+    d.afail = 3;
+    f.sprite(d, 32, 0, 48, 16, rgba(255, 255, 0, 32), 0.5f);
+    // ATST never with AFAIL 2 (Z only): no colour, but depth is written.
+    d.atst = 0;
+    d.afail = 2;
+    f.sprite(d, 48, 0, 64, 16, rgba(255, 255, 255, 128), 0.5f);
+    f.sprite(later, 48, 0, 64, 16, rgba(0, 0, 255, 128), 0.25f);  // rejected by that depth
+    Picture p = render(f);
+    EXPECT_EQ(p.at(4, 8), BLACK);
+    EXPECT_EQ(p.at(12, 8), 0xFF0000FFu);
+    EXPECT_EQ(p.at(20, 8), 0xFFFF0000u);  // the later draw passed: AFAIL 1 wrote no depth
+    EXPECT_EQ(p.at(40, 8), 0xFF00FFFFu);
+    EXPECT_EQ(p.at(56, 8), BLACK);
+}
+
+TEST_F(Gpu, FrameMaskKeepsMaskedChannels) {
+    TestFrame f;
+    f.show(0, 10, 32, 16);
+    f.clear(rgba(10, 20, 30, 128), 32, 16);
+    DrawEntry d = f.base();
+    d.fbmsk = 0x0000FF00;  // green kept
+    f.sprite(d, 0, 0, 16, 16, rgba(200, 200, 200, 128));
+    d.fbmsk = 0x0000F000;  // a partial mask keeps nothing
+    f.sprite(d, 16, 0, 32, 16, rgba(200, 200, 200, 128));
+    Picture p = render(f);
+    EXPECT_EQ(p.at(4, 4), rgba(200, 20, 200, 255));
+    EXPECT_EQ(p.at(20, 4), rgba(200, 200, 200, 255));
+}
+
+TEST_F(Gpu, ScissorClips) {
+    TestFrame f;
+    f.show(0, 10, 64, 64);
+    f.clear(0, 64, 64);
+    DrawEntry d = f.base();
+    d.scax0 = 10;
+    d.scax1 = 19;
+    d.scay0 = 5;
+    d.scay1 = 14;
+    f.sprite(d, 0, 0, 64, 64, rgba(0, 255, 0, 128));
+    Picture p = render(f);
+    EXPECT_EQ(p.at(10, 5), 0xFF00FF00u);
+    EXPECT_EQ(p.at(19, 14), 0xFF00FF00u);
+    EXPECT_EQ(p.at(9, 5), BLACK);
+    EXPECT_EQ(p.at(20, 5), BLACK);
+    EXPECT_EQ(p.at(10, 15), BLACK);
+}
+
+std::vector<u32> checker4() {
+    std::vector<u32> t(16);
+    for (u32 i = 0; i < 16; ++i) t[i] = rgba(i * 16, 255 - i * 16, (i & 1) * 255, 0x80);
+    return t;
+}
+
+DrawEntry textured(const TestFrame& f, s32 slot, u32 w, u32 h, u32 tfx = 1, u32 tcc = 1) {
+    DrawEntry d = f.base();
+    d.tme = 1;
+    d.texture = slot;
+    d.texture_width = w;
+    d.texture_height = h;
+    d.tfx = tfx;
+    d.tcc = tcc;
+    d.fst = 1;
+    return d;
+}
+
+TEST_F(Gpu, TexturedSpritesSampleTheirSlot) {
+    std::vector<u32> tex = checker4();
+    TestFrame f;
+    f.show(0, 10, 64, 16);
+    f.texture(1, 4, 4, tex);
+    f.clear(0, 64, 16);
+    // Decal, UV mode: 4 x 4 texels over 16 x 16 pixels.
+    f.sprite(textured(f, 1, 4, 4), 0, 0, 16, 16, rgba(0, 0, 0, 128), 0, 0, 0, 4, 4);
+    // Modulate by half.
+    f.sprite(textured(f, 1, 4, 4, 0), 16, 0, 32, 16, rgba(64, 64, 64, 128), 0, 0, 0, 4, 4);
+    // STQ mode: s / q x width; q = 2 halves the coordinates.
+    DrawEntry stq = textured(f, 1, 4, 4);
+    stq.fst = 0;
+    DrawVertex a = TestFrame::vertex(32, 0, 0, 0, 0, 0, 2), m = TestFrame::vertex(48, 0, 0, 0, 2, 0, 2),
+               n = TestFrame::vertex(32, 16, 0, 0, 0, 2, 2), b = TestFrame::vertex(48, 16, 0, 0, 2, 2, 2);
+    f.add(stq, {a, m, n, m, b, n});
+    // Repeat: eight texels' worth of coordinates over a four-texel texture.
+    f.sprite(textured(f, 1, 4, 4), 48, 0, 64, 16, 0, 0, 0, 0, 8, 8);
+    Picture p = render(f);
+    for (u32 ty = 0; ty < 4; ++ty)
+        for (u32 tx = 0; tx < 4; ++tx) {
+            u32 t = tex[ty * 4 + tx] | 0xFF000000u;
+            EXPECT_EQ(p.at((s32)(tx * 4 + 1), (s32)(ty * 4 + 2)), t) << tx << "," << ty;
+            u32 half = ((t & 0xFF) / 2) | (((t >> 8) & 0xFF) / 2) << 8 | (((t >> 16) & 0xFF) / 2) << 16 | 0xFF000000u;
+            EXPECT_COLOUR(p.at((s32)(16 + tx * 4 + 1), (s32)(ty * 4 + 2)), half, 1) << tx << "," << ty;
+            // The whole texture over 16 pixels in STQ mode (q halves 2 units to 1, times 4 texels).
+            EXPECT_EQ(p.at((s32)(32 + tx * 4 + 1), (s32)(ty * 4 + 2)), t) << "stq " << tx << "," << ty;
+        }
+    EXPECT_EQ(p.at(48 + 1, 1), tex[0] | 0xFF000000u);
+    EXPECT_EQ(p.at(48 + 8 + 1, 1), tex[0] | 0xFF000000u);  // repeated
+    EXPECT_EQ(p.at(48 + 15, 15), tex[15] | 0xFF000000u);  // texel (3.75, 3.75) of the second repeat
+}
+
+TEST_F(Gpu, TextureFunctionsAndClamps) {
+    std::vector<u32> tex = checker4();
+    TestFrame f;
+    f.show(0, 10, 64, 16);
+    f.texture(2, 4, 4, tex);
+    f.clear(rgba(0, 0, 0, 0), 64, 16);
+    // Highlight: T x C / 128 + C.a, limited to 255.
+    f.sprite(textured(f, 2, 4, 4, 2), 0, 0, 16, 16, rgba(128, 128, 128, 16), 0, 0, 0, 4, 4);
+    // Clamp: coordinates past the edge keep the edge texels.
+    DrawEntry c = textured(f, 2, 4, 4);
+    c.clamp_u = c.clamp_v = 1;
+    f.sprite(c, 16, 0, 32, 16, 0, 0, 0, 0, 8, 8);
+    // Region clamp to texels 1..2 on both axes.
+    DrawEntry r = textured(f, 2, 4, 4);
+    r.clamp_u = r.clamp_v = 1;
+    r.minu = r.minv = 1;
+    r.maxu = r.maxv = 2;
+    f.sprite(r, 32, 0, 48, 16, 0, 0, 0, 0, 4, 4);
+    Picture p = render(f);
+    u32 t0 = tex[0];
+    u32 hl = std::min(255u, (t0 & 0xFF) + 16) | std::min(255u, ((t0 >> 8) & 0xFF) + 16) << 8 |
+             std::min(255u, ((t0 >> 16) & 0xFF) + 16) << 16;
+    EXPECT_COLOUR(p.at(1, 1), hl, 1);
+    EXPECT_EQ(p.at(16 + 15, 15), tex[15] | 0xFF000000u);  // clamped to the corner texel
+    EXPECT_EQ(p.at(16 + 12, 1), tex[3] | 0xFF000000u);
+    EXPECT_EQ(p.at(32 + 1, 1), tex[5] | 0xFF000000u);  // (0, 0) clamped to (1, 1)
+    EXPECT_EQ(p.at(32 + 14, 14), tex[10] | 0xFF000000u);  // (3, 3) clamped to (2, 2)
+}
+
+TEST_F(Gpu, SubRectangleUploadsFillTheRest) {
+    std::vector<u32> sub(4, rgba(0, 0, 255, 0x80));
+    TestFrame f;
+    f.show(0, 10, 16, 16);
+    f.texture(3, 8, 8, sub, 2, 2, 2, 2, rgba(255, 0, 0, 0x80));
+    f.clear(0, 16, 16);
+    f.sprite(textured(f, 3, 8, 8), 0, 0, 16, 16, 0, 0, 0, 0, 8, 8);
+    Picture p = render(f);
+    EXPECT_EQ(p.at(1, 1), 0xFF0000FFu);   // fill colour
+    EXPECT_EQ(p.at(5, 5), 0xFFFF0000u);   // texel (2, 2) from the sub-rectangle
+    EXPECT_EQ(p.at(7, 7), 0xFFFF0000u);   // (3, 3)
+    EXPECT_EQ(p.at(9, 9), 0xFF0000FFu);   // (4, 4): fill again
+    EXPECT_TRUE(g_gpu.slots[3].target_usage);
+}
+
+TEST_F(Gpu, SlotLifecycle) {
+    // A whole-texture upload makes a sampling texture.
+    TestFrame a;
+    a.texture(4, 4, 4, checker4());
+    gpu_upload_frame(a.get());
+    ASSERT_NE(g_gpu.slots[4].texture, nullptr);
+    EXPECT_FALSE(g_gpu.slots[4].target_usage);
+    SDL_GPUTexture* first = g_gpu.slots[4].texture;
+    // The same size again keeps the texture.
+    gpu_upload_frame(a.get());
+    EXPECT_EQ(g_gpu.slots[4].texture, first);
+    // A sub-rectangle of the same size needs colour-target use: the texture is made again.
+    TestFrame b;
+    b.texture(4, 4, 4, {rgba(1, 2, 3, 4)}, 0, 0, 1, 1, 0);
+    gpu_upload_frame(b.get());
+    EXPECT_TRUE(g_gpu.slots[4].target_usage);
+    // Another size makes a new texture too.
+    TestFrame c;
+    c.texture(4, 8, 2, std::vector<u32>(16, 0));
+    gpu_upload_frame(c.get());
+    EXPECT_EQ(g_gpu.slots[4].width, 8);
+    EXPECT_EQ(g_gpu.slots[4].height, 2);
+    // An eviction with no uploads releases the texture and clears the slot.
+    TestFrame e;
+    e.released = {4};
+    gpu_upload_frame(e.get());
+    EXPECT_EQ(g_gpu.slots[4].texture, nullptr);
+    EXPECT_EQ(g_gpu.slots[4].id, 0);
+    // An id past 8191 lands in its slot by its low 13 bits.
+    TestFrame g;
+    g.texture(8192 + 5, 2, 2, std::vector<u32>(4, 0));
+    gpu_upload_frame(g.get());
+    EXPECT_EQ(g_gpu.slots[5].id, 8192 + 5);
+}
+
+TEST_F(Gpu, DrawsSampleOtherRenderTargets) {
+    TestFrame f;
+    f.show(0, 10, 32, 16);
+    f.clear(0, 32, 16, 0x40);
+    DrawEntry into = f.base();
+    into.fbp = 0x40;
+    f.sprite(into, 0, 0, 8, 16, rgba(255, 0, 0, 128));
+    f.sprite(into, 8, 0, 16, 16, rgba(0, 255, 0, 128));
+    f.clear(0, 32, 16);
+    DrawEntry d = f.base();
+    d.tme = 1;
+    d.tfx = 1;
+    d.tcc = 1;
+    d.fst = 1;
+    d.texture = -2 - 0x40;
+    d.texture_width = d.texture_height = 1024;
+    f.sprite(d, 0, 0, 16, 16, 0, 0, 0, 0, 16, 16);
+    Picture p = render(f);
+    EXPECT_EQ(p.at(2, 2), 0xFF0000FFu);
+    EXPECT_EQ(p.at(12, 2), 0xFF00FF00u);
+}
+
+TEST_F(Gpu, FeedbackCopiesOnlyWhatChanged) {
+    TestFrame f;
+    f.show(0, 10, 64, 16);
+    f.clear(0, 64, 16);
+    f.sprite(f.base(), 0, 0, 8, 8, rgba(255, 0, 0, 128));
+    DrawEntry self = f.base();
+    self.tme = self.tfx = self.tcc = self.fst = 1;
+    self.texture = -2;
+    self.texture_width = self.texture_height = 1024;
+    // Two copies of texels 0..8 to 16 and 32: the second reuses the first copy.
+    f.sprite(self, 16, 0, 24, 8, 0, 0, 0, 0, 8, 8);
+    f.sprite(self, 32, 0, 40, 8, 0, 0, 0, 0, 8, 8);
+    // Sampling what was just drawn over needs a new copy.
+    f.sprite(self, 48, 0, 56, 8, 0, 0, 16, 0, 24, 8);
+    u64 before = g_gpu.stats.target_copies;
+    Picture p = render(f);
+    EXPECT_EQ(g_gpu.stats.target_copies - before, 2u);
+    EXPECT_EQ(p.at(18, 2), 0xFF0000FFu);
+    EXPECT_EQ(p.at(34, 2), 0xFF0000FFu);
+    EXPECT_EQ(p.at(50, 2), 0xFF0000FFu);
+}
+
+TEST_F(Gpu, FrameWithoutDrawsChangesNothing) {
+    u32 counter = g_gpu.frame_counter;
+    u32 fence = g_gpu.fence_index;
+    TestFrame f;
+    gpu_draw_frame(f.get(), nullptr);
+    EXPECT_EQ(g_gpu.frame_counter, counter);
+    EXPECT_EQ(g_gpu.fence_index, fence);
+    gpu_draw_frame(nullptr, nullptr);
+}
+
+TEST_F(Gpu, ScaleChangeKeepsTheColourTargets) {
+    TestFrame f;
+    f.show(0, 10, 32, 16);
+    f.clear(0, 32, 16);
+    f.sprite(f.base(), 0, 0, 16, 16, rgba(0, 0, 255, 128));
+    Picture before = render(f);
+    g_gpu.wanted_scale = 1;
+    TestFrame none;
+    gpu_draw_frame(none.get(), nullptr);  // applied even by a frame without draws
+    EXPECT_EQ(g_gpu.scale, 1);
+    Picture after = read();
+    EXPECT_EQ(after.at(4, 4), 0xFFFF0000u);
+    EXPECT_EQ(after.at(20, 4), BLACK);
+    EXPECT_EQ(before.pixels, after.pixels);
+}
+
+TEST_F(Gpu, FullReadBackAtTheRenderScale) {
+    TestFrame f;
+    f.show(0, 10, 32, 16, 8, 4);  // the display starts at (8, 4)
+    f.clear(0, 64, 32);
+    f.sprite(f.base(), 8, 4, 9, 5, rgba(255, 255, 255, 128));
+    Picture p = render(f);
+    EXPECT_EQ(p.w, 32);
+    EXPECT_EQ(p.at(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(p.at(1, 0), BLACK);
+    setenv("KVORAN_SHOT_FULL", "1", 1);
+    Picture full;
+    full.pixels.resize(4096 * 4096);
+    gpu_read_display(full.pixels.data(), 4096, 4096, &full.w, &full.h);
+    EXPECT_EQ(full.w, 64);
+    EXPECT_EQ(full.h, 32);
+    EXPECT_EQ(full.at(1, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(full.at(2, 1), BLACK);
+    // A capacity too small for the full size falls back to one pixel per GS pixel.
+    gpu_read_display(full.pixels.data(), 40, 40, &full.w, &full.h);
+    EXPECT_EQ(full.w, 32);
+    unsetenv("KVORAN_SHOT_FULL");
+}
+
+TEST_F(Gpu, DisplayOutsideTheTargetReadsBlack) {
+    TestFrame f;
+    f.show(0, 10, 64, 16, 1000, 0);  // 40 of its 64 columns lie beyond GS space
+    f.clear(rgba(255, 255, 255, 128), 1024, 16);
+    Picture p = render(f);
+    EXPECT_EQ(p.w, 64);
+    EXPECT_EQ(p.at(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(p.at(23, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(p.at(24, 0), BLACK);
+}
+
+TEST_F(Gpu, MissingDisplayTargetReadsBlack) {
+    TestFrame f;
+    f.show(0x1F0, 10, 16, 16);  // no draw went there
+    f.clear(rgba(255, 255, 255, 128), 16, 16);
+    Picture p = render(f);
+    EXPECT_EQ(p.w, 16);
+    EXPECT_EQ(p.at(0, 0), 0u);
+}
+
+TEST_F(Gpu, PresentedPictureIsLetterboxedWithOverlays) {
+    TestFrame f;
+    f.show(0, 10, 640, 448);
+    f.clear(rgba(0, 0, 255, 128));
+    render(f);
+    std::vector<u32> out(2560 * 1080);
+    gpu_read_present(out.data(), 2560, 1080);
+    auto at = [&](int x, int y) { return out[(size_t)y * 2560 + x]; };
+    // 4:3 in 2560 x 1080: 1440 wide, from 560.
+    EXPECT_EQ(at(100, 540), BLACK);
+    EXPECT_EQ(at(559, 540), BLACK);
+    EXPECT_EQ(at(562, 540), 0xFFFF0000u);
+    EXPECT_EQ(at(1997, 540), 0xFFFF0000u);
+    EXPECT_EQ(at(2001, 540), BLACK);
+    // The performance overlay at (4, 4), blended by its alpha.
+    std::vector<u32> overlay(16 * 8, rgba(255, 255, 0, 255));
+    overlay_perf_upload(overlay.data(), 16, 8);
+    gpu_read_present(out.data(), 2560, 1080);
+    EXPECT_EQ(at(4, 4), 0xFF00FFFFu);
+    EXPECT_EQ(at(19, 11), 0xFF00FFFFu);
+    EXPECT_EQ(at(20, 12), BLACK);
+    overlay_perf_upload(nullptr, 0, 0);
+    gpu_read_present(out.data(), 2560, 1080);
+    EXPECT_EQ(at(4, 4), BLACK);
+}
+
+TEST_F(Gpu, SameSceneCreatesNoFurtherPipelines) {
+    TestFrame f;
+    f.show(0, 10, 64, 64);
+    f.clear(0, 64, 64);
+    DrawEntry d = f.base();
+    d.abe = 1;
+    d.alpha_lo = 0x44;
+    f.sprite(d, 0, 0, 32, 32, rgba(255, 0, 0, 64));
+    d.depth_test = 3;
+    f.sprite(d, 8, 8, 40, 40, rgba(0, 255, 0, 64));
+    gpu_draw_frame(f.get(), nullptr);
+    u64 made = g_run_stats.pipelines;
+    for (int i = 0; i < 50; ++i) gpu_draw_frame(f.get(), nullptr);
+    EXPECT_EQ(g_run_stats.pipelines, made);
+}
+
+TEST_F(Gpu, WidescreenSqueezesScreenSpaceContent) {
+    setenv("KVORAN_WIDESCREEN", "1", 1);
+    if (!widescreen_enabled()) GTEST_SKIP() << "the widescreen setting is not available";
+    TestFrame f;
+    f.show(0, 10, 640, 448);
+    f.clear(0);
+    DrawEntry d = f.base();
+    d.wide_layer = 1;
+    d.scax1 = 639;
+    d.scay1 = 447;
+    f.sprite(d, 0, 100, 640, 200, rgba(255, 255, 255, 128));
+    Picture p = render(f);
+    EXPECT_EQ(p.at(70, 150), BLACK);
+    EXPECT_EQ(p.at(90, 150), 0xFFFFFFFFu);
+    EXPECT_EQ(p.at(550, 150), 0xFFFFFFFFu);
+    EXPECT_EQ(p.at(570, 150), BLACK);
+    // The same draw as a band in a frame with outer content keeps its width.
+    TestFrame g;
+    g.show(0, 10, 640, 448);
+    g.clear(0);
+    DrawEntry edge = g.base();
+    edge.wide_edge = 1;
+    g.sprite(edge, 0, 0, 1, 1, 0);
+    d.wide_band = 1;
+    g.sprite(d, 0, 100, 640, 200, rgba(255, 255, 255, 128));
+    p = render(g);
+    EXPECT_EQ(p.at(5, 150), 0xFFFFFFFFu);
+    EXPECT_EQ(p.at(635, 150), 0xFFFFFFFFu);
+}
+
+}  // namespace
