@@ -249,7 +249,10 @@ void display_soft_pass(DisplayLoop* l) {
         h = l->movie_h;
     } else {
         l->movie_serial = 0;
-        gs_read_display(picture, (s32)PICTURE_SIDE, (s32)PICTURE_SIDE, &w, &h);
+        u32 rw = 0, rh = 0;
+        gs_read_display(picture, PICTURE_SIDE, PICTURE_SIDE, &rw, &rh);
+        w = (s32)rw;
+        h = (s32)rh;
     }
     SDL_Renderer* r = l->renderer;
     if (!r) {

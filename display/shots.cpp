@@ -130,7 +130,10 @@ int run_shots(const s32* list, int count) {
                 gpu_read_display(picture, (s32)PICTURE_SIDE, (s32)PICTURE_SIDE, &w, &h);
             }
         } else {
-            gs_read_display(picture, (s32)PICTURE_SIDE, (s32)PICTURE_SIDE, &w, &h);
+            u32 rw = 0, rh = 0;
+            gs_read_display(picture, PICTURE_SIDE, PICTURE_SIDE, &rw, &rh);
+            w = (s32)rw;
+            h = (s32)rh;
         }
         if (shot == picture) {
             u32 serial = 0;

@@ -48,7 +48,7 @@ void gs_draw_triangle(u32) { raster_not_implemented(); }
 #include "gs/readout.h"
 
 // No readout yet: an empty picture.
-int gs_read_display(u32*, s32, s32, s32* width, s32* height) {
+int gs_read_display(u32*, u32, u32, u32* width, u32* height) {
     static bool logged;
     if (!logged) {
         logged = true;

@@ -1,10 +1,11 @@
-// Software display readout: the displayed rectangle and the whole of local memory as RGBA
-// pictures, for the display's software path and for shots.
+// Software display readout: the displayed rectangle and the whole local memory as pictures.
 #pragma once
 #include "runtime/types.h"
 
-// Writes the displayed rectangle as RGBA words (alpha 0xFF), at most max_width x max_height,
-// rows packed; stores the size used. 0.
-int gs_read_display(u32* pixels, s32 max_width, s32 max_height, s32* width, s32* height);
-// Writes local memory as 1024 x 1024 PSMCT32 pixels with alpha 0xFF.
+// The rectangle the display registers show, as RGBA words with alpha 0xFF, rows packed; pixels
+// holds max_width x max_height. Returns 0.
+int gs_read_display(u32* pixels, u32 max_width, u32 max_height, u32* width, u32* height);
+// All of local memory as a 1024 x 1024 PSMCT32 picture, alpha 0xFF.
 void gs_read_vram(u32* pixels);
+// GIF tags read since start.
+u64 gs_gif_tag_count();
