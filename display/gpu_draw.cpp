@@ -369,10 +369,10 @@ void gpu_apply_scale() {
     g_gpu.feedback = gpu_texture_create(size, size, SDL_GPU_TEXTUREFORMAT_R8G8B8A8_UNORM, GPU_USAGE_SAMPLER_TARGET);
 }
 
-void gpu_draw_frame(const FrameRecord* frame, const DrawVertex* vertices) {
-    if (!g_gpu.device || !frame) return;
+bool gpu_draw_begin(const FrameRecord* frame, const DrawVertex* vertices) {
+    if (!g_gpu.device || !frame) return false;
     gpu_apply_scale();
-    if (frame->draw_count == 0) return;
+    if (frame->draw_count == 0) return false;
     const GpuSettings& settings = gpu_settings();
     const DrawVertex* src = vertices ? vertices : frame->vertices;
     u32 vertex_count = frame->vertex_count;
@@ -393,6 +393,13 @@ void gpu_draw_frame(const FrameRecord* frame, const DrawVertex* vertices) {
                  d.vertex_count, v0.x, v0.y, v0.z, v0.r, v0.g, v0.b, v0.a);
     }
     if (settings.stats && g_gpu.frame_counter % 50 == 0) print_stats(frame);
+    return true;
+}
+
+SDL_GPUCommandBuffer* gpu_draw_record(const FrameRecord* frame, const DrawVertex* vertices) {
+    const GpuSettings& settings = gpu_settings();
+    const DrawVertex* src = vertices ? vertices : frame->vertices;
+    u32 vertex_count = frame->vertex_count;
 
     // Frame flags, needed by the squeeze below.
     bool outer = false, overhang = false;
@@ -575,7 +582,16 @@ void gpu_draw_frame(const FrameRecord* frame, const DrawVertex* vertices) {
     for (u32 t = 0; t < st.touched_count; ++t)
         for (u32 i = 0; i < g_gpu.colour_count; ++i)
             if (g_gpu.colour[i].bp == st.touched_fbp[t]) g_gpu.colour[i].wide = st.touched_wide[t];
-    g_gpu.fences[g_gpu.fence_index] = SDL_SubmitGPUCommandBufferAndAcquireFence(st.cmd);
+    return st.cmd;
+}
+
+void gpu_draw_submit(SDL_GPUCommandBuffer* cmd) {
+    g_gpu.fences[g_gpu.fence_index] = SDL_SubmitGPUCommandBufferAndAcquireFence(cmd);
     g_gpu.fence_index ^= 1;
     release_uncached();
+}
+
+void gpu_draw_frame(const FrameRecord* frame, const DrawVertex* vertices) {
+    if (!gpu_draw_begin(frame, vertices)) return;
+    gpu_draw_submit(gpu_draw_record(frame, vertices));
 }

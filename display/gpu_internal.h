@@ -107,6 +107,13 @@ SDL_GPUShader* gpu_shader_create(const u8* code, size_t size, SDL_GPUShaderStage
 // (Re)creates *texture when missing or of another size, then copies the RGBA pixels in.
 void gpu_texture_upload(SDL_GPUTexture** texture, s32* width, s32* height, const void* pixels, s32 new_width,
                         s32 new_height);
+// The frame upload and draw in their parts, so that the recording can be measured apart from
+// the driver's work: gpu_upload_frame is upload_record then a submit; gpu_draw_frame is
+// draw_begin (false: nothing to draw), draw_record and draw_submit.
+SDL_GPUCommandBuffer* gpu_upload_record(const FrameRecord* frame);
+bool gpu_draw_begin(const FrameRecord* frame, const DrawVertex* vertices);
+SDL_GPUCommandBuffer* gpu_draw_record(const FrameRecord* frame, const DrawVertex* vertices);
+void gpu_draw_submit(SDL_GPUCommandBuffer* cmd);
 // Re-creates the render targets at the wanted scale when it differs from the current one.
 void gpu_apply_scale();
 // Forgets everything made, for tests that start the renderer again.

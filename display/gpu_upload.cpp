@@ -38,8 +38,7 @@ static void ensure_transfer(SDL_GPUTransferBuffer** buffer, u32* size, u64 bytes
     *size = (u32)want;
 }
 
-void gpu_upload_frame(const FrameRecord* frame) {
-    if (!g_gpu.device || !frame) return;
+SDL_GPUCommandBuffer* gpu_upload_record(const FrameRecord* frame) {
     SDL_GPUCommandBuffer* cmd = SDL_AcquireGPUCommandBuffer(g_gpu.device);
     if (!cmd) fatal(nullptr, "GPU command buffer: %s", SDL_GetError());
 
@@ -130,5 +129,10 @@ void gpu_upload_frame(const FrameRecord* frame) {
         SDL_UnmapGPUTransferBuffer(g_gpu.device, g_gpu.upload_transfer);
     }
     SDL_EndGPUCopyPass(copy);
-    SDL_SubmitGPUCommandBuffer(cmd);
+    return cmd;
+}
+
+void gpu_upload_frame(const FrameRecord* frame) {
+    if (!g_gpu.device || !frame) return;
+    SDL_SubmitGPUCommandBuffer(gpu_upload_record(frame));
 }

@@ -97,7 +97,10 @@ u16 keyboard_bits(const bool* state, int count) {
 
 void gamepad_event(const SDL_Event* e) {
     if (e->type == SDL_EVENT_GAMEPAD_ADDED) {
-        int slot = !g_gamepads[0] ? 0 : !g_gamepads[1] ? 1 : -1;
+        // SDL can announce one device more than once: a pad already open keeps its one port.
+        bool open = false;
+        for (SDL_Gamepad* g : g_gamepads) open |= g && SDL_GetGamepadID(g) == e->gdevice.which;
+        int slot = open ? -1 : !g_gamepads[0] ? 0 : !g_gamepads[1] ? 1 : -1;
         if (slot >= 0) {
             g_gamepads[slot] = SDL_OpenGamepad(e->gdevice.which);
             if (g_gamepads[slot]) log_line("pad", "gamepad %d: %s", slot + 1, SDL_GetGamepadName(g_gamepads[slot]));

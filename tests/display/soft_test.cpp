@@ -1,0 +1,108 @@
+// The display loop's software path: when no GPU device can be made the loop falls back to
+// SDL's 2D renderer showing the display rectangle read out of GS local memory, with only F1
+// and F3 of the function keys.
+#include <gtest/gtest.h>
+
+#include <SDL3/SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "display/display_internal.h"
+#include "display/gpu.h"
+#include "display/perf.h"
+#include "display/window.h"
+#include "gs/gs_thread.h"
+#include "runtime/interrupts.h"
+#include "runtime/kernel.h"
+#include "runtime/memory.h"
+
+namespace {
+
+DisplayLoop g_loop;
+int g_start;
+std::string g_stderr;
+
+class SoftEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        std::string data = ::testing::TempDir() + "kvoran_soft_" + std::to_string(getpid());
+        mkdir(data.c_str(), 0755);
+        setenv("XDG_DATA_HOME", data.c_str(), 1);
+        setenv("KVORAN_WINDOW", "640x480", 1);
+        setenv("SDL_GPU_DRIVER", "no such driver", 1);  // no GPU device can be made
+        ASSERT_EQ(alloc_guest_ram(), 0);
+        ee_kernel_reset();
+        g_gpu_path = 1;
+        ::testing::internal::CaptureStderr();
+        g_start = display_start(&g_loop);
+        g_stderr = ::testing::internal::GetCapturedStderr();
+    }
+};
+const ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new SoftEnvironment);
+
+void push_key(SDL_Scancode key, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_EVENT_KEY_DOWN;
+    e.key.scancode = key;
+    e.key.repeat = repeat;
+    e.key.down = true;
+    SDL_PushEvent(&e);
+}
+
+class Soft : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (g_start != 0 || !g_loop.window) GTEST_SKIP() << "no window";
+    }
+    static void vblank() {
+        vblank_tick();
+        kernel_poll();
+    }
+};
+
+TEST_F(Soft, FallsBackWhenNoGpuDeviceCanBeMade) {
+    EXPECT_NE(g_stderr.find("GPU renderer unavailable, using the software one\n"), std::string::npos) << g_stderr;
+    EXPECT_FALSE(g_loop.gpu);
+    EXPECT_EQ(g_gpu_path, 0u);  // the GS side rasterizes from now on
+    EXPECT_NE(g_loop.renderer, nullptr);
+    EXPECT_FALSE(gpu_ready());
+    int w = 0, h = 0;
+    SDL_GetWindowSize(g_loop.window, &w, &h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+}
+
+TEST_F(Soft, ShowsOncePerVerticalBlank) {
+    vblank();
+    u32 shown = g_displayed_frames;
+    display_soft_pass(&g_loop);
+    EXPECT_EQ(g_displayed_frames, shown + 1);
+    display_soft_pass(&g_loop);  // the same vertical blank: nothing to show
+    EXPECT_EQ(g_displayed_frames, shown + 1);
+    vblank();
+    display_soft_pass(&g_loop);
+    EXPECT_EQ(g_displayed_frames, shown + 2);
+}
+
+TEST_F(Soft, OnlyF1AndF3Act) {
+    int overlay = g_perf_overlay;
+    push_key(SDL_SCANCODE_F3);
+    push_key(SDL_SCANCODE_F3, true);
+    push_key(SDL_SCANCODE_F3, true);
+    push_key(SDL_SCANCODE_F4);
+    push_key(SDL_SCANCODE_F2);
+    display_soft_pass(&g_loop);
+    EXPECT_EQ(g_perf_overlay, !overlay);
+    EXPECT_FALSE(gpu_vsync_on());
+    g_window_setting = {640, 480};
+    push_key(SDL_SCANCODE_F1);
+    push_key(SDL_SCANCODE_F1, true);
+    display_soft_pass(&g_loop);
+    EXPECT_EQ(g_window_setting.width, 1280);
+    EXPECT_EQ(g_window_setting.height, 720);
+}
+
+}  // namespace
