@@ -2,8 +2,10 @@
 #include "port/poison.h"
 
 void freed_block_report(const char*, u32) {}
+void free_poison_hook(GuestContext*) {}
 
 #include "port/hooks.h"
 
 void unlock_all_hook(GuestContext*) {}
 int battle_state_known() { return 0; }
+void csel_arg_patch_a(GuestContext*) {}
