@@ -7,3 +7,4 @@ void freed_block_report(const char*, u32) {}
 
 void unlock_all_hook(GuestContext*) {}
 int battle_state_known() { return 0; }
+void csel_arg_patch_b(GuestContext*) {}
