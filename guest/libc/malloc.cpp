@@ -146,7 +146,8 @@ bool malloc_grow(GuestContext* ctx, u32 reent, u32 want, u32 ra) {
     g_malloc.brk = start + amount;
     g_malloc.end = end;
     malloc_set_top(ctx, c, end - c, MALLOC_PREV_INUSE);
-    return end - c >= want;
+    // The request counted on the old top's bytes: extend the new region by the rest.
+    return end - c >= want || malloc_grow(ctx, reent, want, ra);
 }
 
 // Gives whole pages of a large top chunk back to the heap break, when nobody took the break

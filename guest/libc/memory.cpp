@@ -53,15 +53,8 @@ u32 libc_strlen(GuestContext* ctx, u32 a) {
     }
 }
 
-// As memmove: the result is that of copying through a buffer.
-void libc_move(GuestContext* ctx, u32 dst, u32 src, u32 n) {
-    if (n == 0 || dst == src) return;
-    u8* d = libc_span(dst, n);
-    const u8* s = libc_span(src, n);
-    if (d && s) {
-        __builtin_memmove(d, s, n);
-        return;
-    }
+// The byte-wise copy for ranges outside the fast-path memory, as memmove.
+static KV_NOINLINE void memory_move_slow(GuestContext* ctx, u32 dst, u32 src, u32 n) {
     if (dst - src >= n) {  // dst below src, or no overlap: forward
         for (u32 i = 0; i < n; ++i) st<u8>(ctx, dst + i, ld<u8>(ctx, src + i));
     } else {
@@ -69,12 +62,34 @@ void libc_move(GuestContext* ctx, u32 dst, u32 src, u32 n) {
     }
 }
 
+static KV_NOINLINE void memory_set_slow(GuestContext* ctx, u32 dst, u8 value, u32 n) {
+    for (u32 i = 0; i < n; ++i) st<u8>(ctx, dst + i, value);
+}
+
+// As memmove: the result is that of copying through a buffer.
+void libc_move(GuestContext* ctx, u32 dst, u32 src, u32 n) {
+    if (n == 0) return;
+    // The common case first: both ranges in the first view of main memory.
+    u32 dl = dst + (n - 1), sl = src + (n - 1);
+    if (KV_LIKELY(((dst | src | dl | sl) & 0xFE000000u) == 0 && dl >= dst && sl >= src)) {
+        __builtin_memmove(guest_host_ptr(dst, 1), guest_host_ptr(src, 1), n);
+        return;
+    }
+    u8* d = libc_span(dst, n);
+    const u8* s = libc_span(src, n);
+    if (d && s) {
+        __builtin_memmove(d, s, n);
+        return;
+    }
+    memory_move_slow(ctx, dst, src, n);
+}
+
 // memcpy($a0 destination, $a1 source, $a2 count) -> $a0. Overlapping ranges are copied as by
 // memmove rather than left undefined.
 GUEST_FUNCTION(0x00127218, 0x100, memcpy, "func_00127218") {
     u32 dst = arg<0>(ctx);
-    libc_move(ctx, dst, arg<1>(ctx), arg<2>(ctx));
     ret(ctx, dst);
+    libc_move(ctx, dst, arg<1>(ctx), arg<2>(ctx));
 }
 
 GUEST_UNLISTED(memmove) {
@@ -87,12 +102,12 @@ GUEST_UNLISTED(memmove) {
 GUEST_UNLISTED(memset) {
     u32 dst = arg<0>(ctx), n = arg<2>(ctx);
     u8 value = (u8)arg<1>(ctx);
+    ret(ctx, dst);
     if (u8* d = libc_span(dst, n)) {
         __builtin_memset(d, value, n);
-    } else {
-        for (u32 i = 0; i < n; ++i) st<u8>(ctx, dst + i, value);
+        return;
     }
-    ret(ctx, dst);
+    memory_set_slow(ctx, dst, value, n);
 }
 
 // memcmp($a0, $a1, $a2 count) -> the difference of the first differing bytes as unsigned
