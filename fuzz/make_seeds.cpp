@@ -16,6 +16,15 @@ int main(int argc, char** argv) {
         o.sector_size = 2352;
         o.data_offset = 24;
         fixtures::write_file(dir + "/raw24.iso", fixtures::build_iso(files, o));
+    } else if (target == "libc") {
+        static const char f0[] = "\0%d %5.2f %s %x%n%c\0\x2a\0\0\0\0\0\0\0";
+        static const char f1[] = "\x01%d %s %[a-z] %lf\0";
+        static const char f2[] = "\x02 -0x1fz\0\x10";
+        static const char f3[] = "\x03\0\x1f\x85\xebQ\xb8\x1e\t@\x02";
+        fixtures::write_file(dir + "/format", std::vector<uint8_t>(f0, f0 + sizeof f0 - 1));
+        fixtures::write_file(dir + "/scan", std::vector<uint8_t>(f1, f1 + sizeof f1 - 1));
+        fixtures::write_file(dir + "/number", std::vector<uint8_t>(f2, f2 + sizeof f2 - 1));
+        fixtures::write_file(dir + "/double", std::vector<uint8_t>(f3, f3 + sizeof f3 - 1));
     } else if (target == "elf") {
         fixtures::write_file(dir + "/small.elf", fixtures::build_elf(0x100000, {{1, 0x100000, {1, 2, 3, 4}, 0x100}}));
     }
