@@ -5,6 +5,8 @@
 #include "tests/fixtures/elf_builder.h"
 #include "tests/fixtures/iso_builder.h"
 
+void write_gs_seeds(const std::string& dir);
+
 int main(int argc, char** argv) {
     if (argc != 3) return 1;
     std::string target = argv[1], dir = argv[2];
@@ -25,6 +27,8 @@ int main(int argc, char** argv) {
         fixtures::write_file(dir + "/scan", std::vector<uint8_t>(f1, f1 + sizeof f1 - 1));
         fixtures::write_file(dir + "/number", std::vector<uint8_t>(f2, f2 + sizeof f2 - 1));
         fixtures::write_file(dir + "/double", std::vector<uint8_t>(f3, f3 + sizeof f3 - 1));
+    } else if (target == "gs") {
+        write_gs_seeds(dir);
     } else if (target == "elf") {
         fixtures::write_file(dir + "/small.elf", fixtures::build_elf(0x100000, {{1, 0x100000, {1, 2, 3, 4}, 0x100}}));
     }

@@ -1,6 +1,7 @@
-// The guest program's C library (newlib) and compiler runtime, as guest functions. Call them by
-// name: call(ctx, memcpy, ra, dst, src, n). Those with a known address are also in the
-// release's table; the rest are GUEST_UNLISTED (see guest/README.md).
+// The guest program's C library (newlib) and compiler runtime, as guest functions. Other areas
+// call them through these declarations: call(ctx, memcpy_ref, ra, dst, src, n). Those with a
+// known address are also in the release's table; the rest are GUEST_UNLISTED (see
+// guest/README.md). The library's own files do not include this header.
 //
 // Names the descriptions use for table entries of this library, with the host name to call:
 //   func_00127218 memcpy      func_00127180 memcmp      func_0012A0E8 strchr
@@ -22,10 +23,10 @@
 namespace guest {
 
 // Memory and strings.
-GUEST_DECLARE(memcpy);
+GUEST_DECLARE(memcpy, 0x00127218);
 GUEST_DECLARE(memmove);
 GUEST_DECLARE(memset);
-GUEST_DECLARE(memcmp);
+GUEST_DECLARE(memcmp, 0x00127180);
 GUEST_DECLARE(strlen);
 GUEST_DECLARE(strcpy);
 GUEST_DECLARE(strncpy);
@@ -34,20 +35,20 @@ GUEST_DECLARE(strncat);
 GUEST_DECLARE(strcmp);
 GUEST_DECLARE(strncmp);
 GUEST_DECLARE(strcasecmp);
-GUEST_DECLARE(strchr);
-GUEST_DECLARE(strrchr);
-GUEST_DECLARE(strstr);
+GUEST_DECLARE(strchr, 0x0012A0E8);
+GUEST_DECLARE(strrchr, 0x0012AB38);
+GUEST_DECLARE(strstr, 0x0012AB88);
 
 // Formatted output and conversion.
-GUEST_DECLARE(printf);
+GUEST_DECLARE(printf, 0x001285D8);
 GUEST_DECLARE(sprintf);
 GUEST_DECLARE(vsprintf);
 GUEST_DECLARE(vfprintf);
 GUEST_DECLARE(_dtoa_r);
-GUEST_DECLARE(sscanf);
+GUEST_DECLARE(sscanf, 0x00129CC8);
 GUEST_DECLARE(atoi);
 GUEST_DECLARE(strtol);
-GUEST_DECLARE(strtoul);
+GUEST_DECLARE(strtoul, 0x0012C010);
 
 // Allocation: func_00127490 is the allocation lock (reent in $a0).
 GUEST_DECLARE(malloc);
@@ -67,30 +68,30 @@ GUEST_DECLARE(func_001254D0);  // the current reentrancy record
 GUEST_DECLARE(func_00123FE0);
 GUEST_DECLARE(func_00129B30);
 GUEST_DECLARE(func_00129B90);
-GUEST_DECLARE(exit);
+GUEST_DECLARE(exit, 0x001254E0);
 GUEST_DECLARE(func_00123E98);  // abort; abs at +0x18
 GUEST_DECLARE(qsort);
 
 // Single-precision math.
-GUEST_DECLARE(sinf);
+GUEST_DECLARE(sinf, 0x0011F6F0);
 GUEST_DECLARE(cosf);
 GUEST_DECLARE(tanf);
 GUEST_DECLARE(floorf);
 GUEST_DECLARE(sqrtf);
-GUEST_DECLARE(fmodf);
-GUEST_DECLARE(__ieee754_fmodf);
-GUEST_DECLARE(acosf);
+GUEST_DECLARE(fmodf, 0x0011F8C8);
+GUEST_DECLARE(__ieee754_fmodf, 0x0011BE78);
+GUEST_DECLARE(acosf, 0x0011F880);
 GUEST_DECLARE(__ieee754_acosf);
-GUEST_DECLARE(asinf);
-GUEST_DECLARE(atan2f);
+GUEST_DECLARE(asinf, 0x0011F898);
+GUEST_DECLARE(atan2f, 0x0011F8B0);
 
 // Double-precision math.
-GUEST_DECLARE(sin);
-GUEST_DECLARE(cos);
-GUEST_DECLARE(atan2);
-GUEST_DECLARE(sqrt);
+GUEST_DECLARE(sin, 0x0011F048);
+GUEST_DECLARE(cos, 0x0011EA60);
+GUEST_DECLARE(atan2, 0x0011F850);
+GUEST_DECLARE(sqrt, 0x0011F868);
 GUEST_DECLARE(fabs);
-GUEST_DECLARE(isnan);
+GUEST_DECLARE(isnan, 0x0011EE20);
 
 // Soft-float doubles: func_00121728 widens $f12 to a double in $v0, func_001222E0 narrows the
 // double in $a0 to $f0, func_00102240 is (a > b) as 1 or 0.

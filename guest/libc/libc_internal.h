@@ -2,7 +2,7 @@
 // calls, host views of guest byte ranges, the IEEE float mode, and the host routines behind
 // the formatter, the decimal conversion and the allocator.
 #pragma once
-#include "guest/libc/libc.h"
+#include "runtime/guest.h"
 
 // From runtime/log.h, declared here to keep the guest form's one include.
 void log_line(const char* category, const char* format, ...) KV_PRINTF(2, 3);
@@ -14,18 +14,26 @@ namespace guest {
 constexpr u32 LIBC_IMPURE_PTR = 0x003D9D68;   // word: address of the current reentrancy record
 constexpr u32 LIBC_MALLOC_SEMA = 0x003D6F10;  // word: id of the allocation lock's semaphore
 
-// Entries of the SDK kernel library that newlib's system layer calls (reached through the
-// release's table, so that they need not exist when this library is built or tested alone).
-constexpr u32 SYS_WRITE = 0x0010FC28;   // (fd, buffer, length) -> length or -1
-constexpr u32 SYS_READ = 0x0010FCA8;    // (fd, buffer, length) -> bytes or -1
-constexpr u32 SYS_FAIL = 0x0010FD48;    // any -> -1
-constexpr u32 SYS_LSEEK = 0x0010FD58;   // (fd, offset, whence) -> -1
-constexpr u32 SYS_SBRK = 0x0010FD60;    // (increment) -> previous break or -1
-constexpr u32 SYS_ISATTY = 0x0010FE10;  // (fd) -> 1
-constexpr u32 SYS_FSTAT = 0x0010FE18;   // (fd, status record) -> 0
-constexpr u32 SYS_GETPID = 0x0010FE30;  // () -> 1
-constexpr u32 SYS_KILL = 0x0010FE38;    // (pid, signal) -> 0; pid 1 ends the program
-constexpr u32 SYS_EXIT = 0x00100218;    // (status): the program's final exit
+// The library's functions that its files call across files: plain declarations, since they are
+// always built together (the weak ones of guest/libc/libc.h are for other areas).
+#define LIBC_DECLARE(name) void name(GuestContext* ctx, u32 entry)
+LIBC_DECLARE(func_00127490);
+LIBC_DECLARE(__malloc_unlock);
+LIBC_DECLARE(func_0012EB78);
+LIBC_DECLARE(func_00129038);
+LIBC_DECLARE(__ieee754_fmodf);
+
+// Entries of the SDK kernel library that newlib's system layer calls.
+GUEST_DECLARE(func_0010FC28);  // write (fd, buffer, length) -> length or -1
+GUEST_DECLARE(func_0010FCA8);  // read (fd, buffer, length) -> bytes or -1
+GUEST_DECLARE(func_0010FD48);  // any -> -1
+GUEST_DECLARE(func_0010FD58);  // seek (fd, offset, whence) -> -1
+GUEST_DECLARE(func_0010FD60);  // heap break (increment) -> previous break or -1
+GUEST_DECLARE(func_0010FE10);  // isatty (fd) -> 1
+GUEST_DECLARE(func_0010FE18);  // fstat (fd, status record) -> 0
+GUEST_DECLARE(func_0010FE30);  // getpid () -> 1
+GUEST_DECLARE(func_0010FE38);  // kill (pid, signal) -> 0; pid 1 ends the program
+GUEST_DECLARE(func_00100218);  // the program's final exit (status)
 
 constexpr u32 LIBC_ERANGE = 34;
 constexpr u32 LIBC_EINVAL = 22;
@@ -141,6 +149,8 @@ void libc_dtoa_reset();
 // Reentrant wrapper of a system entry, as newlib's _xxx_r routines are: clears the system
 // layer's error word, calls the entry, and copies that word into the record when the entry
 // failed with it set. Returns the entry's result.
-s32 libc_sys_call(GuestContext* ctx, u32 reent, u32 entry, u32 ra, u64 a0, u64 a1, u64 a2);
+s32 libc_sys_call(GuestContext* ctx, u32 reent, const GuestRef& entry, u32 ra, u64 a0, u64 a1, u64 a2);
 
 }  // namespace guest
+
+void libc_reset();

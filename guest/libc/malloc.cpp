@@ -93,7 +93,7 @@ void malloc_set_top(GuestContext* ctx, u32 c, u32 size, u32 prev_bit) {
 void malloc_release(GuestContext* ctx, u32 c, u32 size, u32 reent, u32 ra);
 
 s32 malloc_sbrk(GuestContext* ctx, u32 reent, s32 increment, u32 ra) {
-    return libc_sys_call(ctx, reent, SYS_SBRK, ra, (u64)(s64)increment, 0, 0);
+    return libc_sys_call(ctx, reent, func_0010FD60_ref, ra, (u64)(s64)increment, 0, 0);
 }
 
 // Makes the top chunk hold at least `want` bytes; false when the heap break refuses.

@@ -29,9 +29,7 @@ constexpr u32 CXX_DESTROY_IN_PLACE = 0xFFFFFFFFu;  // the flag -1
 
 }  // namespace
 
-GUEST_DECLARE(func_00102A80);
-GUEST_DECLARE(func_001042E0);
-GUEST_DECLARE(func_001029F0);
+GUEST_DECLARE(func_00100430);  // the game heap's array release
 
 // func_00102580($a0 block, $a1 constructor, $a2 destructor, $a3 element size, $t0 count): writes
 // the header {element size, count, destructor} into the block's first 16 bytes (the word at +12
@@ -79,7 +77,7 @@ GUEST_FUNCTION(0x001022C0, 0xA0, func_001022C0) {
             }
         }
     }
-    call_ptr(ctx, 0x00100430, 0x001022C0, block);
+    call(ctx, func_00100430_ref, 0x001022C0, block);
 }
 
 // func_00102360($a0 array, $a1 destructor, $a2 element size, $a3 count): destroys the elements
@@ -117,13 +115,8 @@ GUEST_FUNCTION(0x001023D0, 0x100, func_001023D0) {
     }
 }
 
-// func_00102280: runs the static initialisers of the constructor list.
-GUEST_FUNCTION(0x00102280, 0x40, func_00102280) {
-    Frame f(ctx, 16);
-    f.save(RA, 0);
-    call(ctx, func_00102A80, 0x00102280, rel(0x004C86C0, 0x004CEFC0), rel(0x004C8770, 0x004CF070),
-         rel(0x004EFA70, 0x004F6670), rel(0x004FF748, 0x00506504));
-}
+// func_001042E0($a0, $a1): nothing, $v0 = 0.
+GUEST_FUNCTION(0x001042E0, 0x8, func_001042E0) { ret(ctx, 0); }
 
 // func_00102A80($a0 first entry, $a1 end, $a2, $a3): a computed call to each word from the first
 // entry up to the end, in order (return address 0x102ABC), then func_001042E0($a2, $a3).
@@ -150,8 +143,13 @@ GUEST_FUNCTION(0x00102A80, 0x80, func_00102A80) {
     call(ctx, func_001042E0, 0x00102A80, second, second_end);
 }
 
-// func_001042E0($a0, $a1): nothing, $v0 = 0.
-GUEST_FUNCTION(0x001042E0, 0x8, func_001042E0) { ret(ctx, 0); }
+// func_00102280: runs the static initialisers of the constructor list.
+GUEST_FUNCTION(0x00102280, 0x40, func_00102280) {
+    Frame f(ctx, 16);
+    f.save(RA, 0);
+    call(ctx, func_00102A80, 0x00102280, rel(0x004C86C0, 0x004CEFC0), rel(0x004C8770, 0x004CF070),
+         rel(0x004EFA70, 0x004F6670), rel(0x004FF748, 0x00506504));
+}
 
 // func_00102A50($a0 object, $a1 destructor, $a2 record): puts the record at the head of the
 // destructor chain and returns the object.
@@ -163,13 +161,6 @@ GUEST_FUNCTION(0x00102A50, 0x24, func_00102A50) {
     DestructorRecord::object.set(ctx, record, object);
     st<u32>(ctx, head, record);
     ret(ctx, object);
-}
-
-// func_00102260: runs the destructor chain.
-GUEST_FUNCTION(0x00102260, 0x20, func_00102260) {
-    Frame f(ctx, 16);
-    f.save(RA, 0);
-    call(ctx, func_001029F0, 0x00102260);
 }
 
 // func_001029F0: while the chain is not empty, takes its newest record off (before the call, so
@@ -185,6 +176,13 @@ GUEST_FUNCTION(0x001029F0, 0x60, func_001029F0) {
                  DestructorRecord::object.get(ctx, record), CXX_DESTROY_IN_PLACE);
         poll(ctx);
     }
+}
+
+// func_00102260: runs the destructor chain.
+GUEST_FUNCTION(0x00102260, 0x20, func_00102260) {
+    Frame f(ctx, 16);
+    f.save(RA, 0);
+    call(ctx, func_001029F0, 0x00102260);
 }
 
 }  // namespace guest

@@ -1,7 +1,10 @@
 // The library's records in both releases' generated guest function tables.
 #include <cstring>
 
-#include "tests/guest/libc/libc_fixture.h"
+#include <gtest/gtest.h>
+
+#include "guest/libc/libc.h"
+#include "runtime/functions.h"
 
 extern const GuestTableSet g_kvoran_guest_tables;
 

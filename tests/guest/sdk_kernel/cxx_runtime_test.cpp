@@ -20,6 +20,7 @@ GUEST_DECLARE(func_001042E0);
 GUEST_DECLARE(func_00102A50);
 GUEST_DECLARE(func_00102260);
 GUEST_DECLARE(func_001029F0);
+GUEST_DECLARE(func_00100430);
 }  // namespace guest
 
 namespace {
@@ -109,6 +110,9 @@ TEST_F(CxxRuntimeTest, ArrayConstructionWritesTheHeaderAndConstructsInOrder) {
 }
 
 TEST_F(CxxRuntimeTest, ArrayDeleteDestroysLastToFirstThenFreesTheBlock) {
+    // The release is a direct call: the fake at its address stands in only while the game
+    // heap is not built.
+    if (func_00100430_ref.fn) GTEST_SKIP() << "the game heap is built; its tests cover the release";
     call(ctx(), func_00102580, 0, BLOCK, CTOR, DTOR, 32u, 3u);
     g_calls.clear();
     call(ctx(), func_001022C0, 0, BLOCK + 16, DTOR);
