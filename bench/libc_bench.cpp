@@ -85,10 +85,51 @@ void BM_HostSprintf(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// The host's functions with their arguments read back from a register file in memory just
+// after the previous call, as every guest call has them: a string store still in flight delays
+// those loads by some nanoseconds, which the plain host loop above never pays.
+void BM_HostMemcpyArgumentsInMemory(benchmark::State& state) {
+    GuestContext* ctx = &harness().ctx;
+    for (auto _ : state) {
+        ctx->gpr[A0].lo = DST;
+        ctx->gpr[A1].lo = SRC;
+        ctx->gpr[A2].lo = (u64)state.range(0);
+        benchmark::ClobberMemory();
+        std::memcpy(guest_host_ptr((u32)ctx->gpr[A0].lo, 1), guest_host_ptr((u32)ctx->gpr[A1].lo, 1),
+                    (size_t)ctx->gpr[A2].lo);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed((s64)state.iterations() * state.range(0));
+}
+
+void BM_HostMemsetArgumentsInMemory(benchmark::State& state) {
+    GuestContext* ctx = &harness().ctx;
+    for (auto _ : state) {
+        ctx->gpr[A0].lo = DST;
+        ctx->gpr[A2].lo = (u64)state.range(0);
+        benchmark::ClobberMemory();
+        std::memset(guest_host_ptr((u32)ctx->gpr[A0].lo, 1), 0x5A, (size_t)ctx->gpr[A2].lo);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed((s64)state.iterations() * state.range(0));
+}
+
+// What a guest call adds around the host operation.
+void BM_GuestMemsetNothing(benchmark::State& state) {
+    GuestContext* ctx = &harness().ctx;
+    for (auto _ : state) {
+        call(ctx, guest::memset, 0, DST, 0x5Au, 0u);
+        benchmark::ClobberMemory();
+    }
+}
+
 BENCHMARK(BM_GuestMemcpy)->Arg(4096)->Arg(1 << 20);
 BENCHMARK(BM_HostMemcpy)->Arg(4096)->Arg(1 << 20);
 BENCHMARK(BM_GuestMemset)->Arg(4096)->Arg(1 << 20);
 BENCHMARK(BM_HostMemset)->Arg(4096)->Arg(1 << 20);
+BENCHMARK(BM_HostMemcpyArgumentsInMemory)->Arg(4096)->Arg(1 << 20);
+BENCHMARK(BM_HostMemsetArgumentsInMemory)->Arg(4096)->Arg(1 << 20);
+BENCHMARK(BM_GuestMemsetNothing);
 BENCHMARK(BM_GuestSprintf);
 BENCHMARK(BM_HostSprintf);
 

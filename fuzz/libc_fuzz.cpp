@@ -4,6 +4,7 @@
 // Input: one byte choosing the routine, a NUL-terminated text, then 8-byte argument slots.
 #include <cstring>
 
+#include "guest/libc/libc.h"
 #include "guest/libc/libc_internal.h"
 #include "runtime/guest.h"
 
