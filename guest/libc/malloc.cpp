@@ -1,7 +1,8 @@
 // newlib's allocator over the memory the guest's heap break hands out: a boundary-tag heap of
 // 16-byte aligned chunks with exact-size bins for small chunks, one bin per power of two above,
 // coalescing on release, and a top chunk that grows (and shrinks back) through the heap break.
-// Every public entry runs under the allocation lock, newlib's semaphore at 0x3D6F10.
+// Every public entry runs under the allocation lock, newlib's semaphore at 0x3D6F10, taken and
+// released once (the work inside never takes it again, so the semaphore of count 1 suffices).
 //
 // A chunk at c (c = 8 mod 16) has its size at c+4 (a multiple of 16, at least 16) with bit 0
 // set when the chunk before it is in use; the block handed out is c+8. A free chunk links to
@@ -332,18 +333,16 @@ u32 libc_realloc_locked(GuestContext* ctx, u32 reent, u32 block, u32 n, u32 ra) 
     return moved;
 }
 
-// newlib's allocation lock: waits on the semaphore whose id is at 0x3D6F10 (WaitSema, kernel
-// call 68, as its kernel-call entry makes it).
+GUEST_DECLARE(func_0010F6A0);  // WaitSema
+GUEST_DECLARE(func_0010F680);  // SignalSema
+
+// newlib's allocation lock: waits on the semaphore whose id is at 0x3D6F10.
 GUEST_FUNCTION_EU(0x00127490, 0x28, func_00127490) {
-    set_reg(ctx, A0, ld<u32>(ctx, LIBC_MALLOC_SEMA));
-    syscall(ctx, 68, 0x0010F6A4);
+    call(ctx, func_0010F6A0_ref, 0x00127490, ld<u32>(ctx, LIBC_MALLOC_SEMA));
 }
 
-// Signals that semaphore (SignalSema, kernel call 66).
-GUEST_UNLISTED(__malloc_unlock) {
-    set_reg(ctx, A0, ld<u32>(ctx, LIBC_MALLOC_SEMA));
-    syscall(ctx, 66, 0x0010F684);
-}
+// Signals that semaphore.
+GUEST_UNLISTED(__malloc_unlock) { call(ctx, func_0010F680_ref, reg(ctx, RA), ld<u32>(ctx, LIBC_MALLOC_SEMA)); }
 
 GUEST_UNLISTED(malloc) {
     u32 n = arg<0>(ctx), ra = reg(ctx, RA), reent = libc_reent(ctx);

@@ -61,6 +61,17 @@ void fake_fstat(GuestContext* ctx, u32) {
 }
 
 void fake_fail(GuestContext* ctx, u32) { guest::ret(ctx, (u32)-1); }
+void fake_wait_sema(GuestContext* ctx, u32) {
+    if (guest::arg<0>(ctx) != ld<u32>(ctx, MALLOC_SEMA)) g_fakes.lock_wrong_id = true;
+    ++g_fakes.lock_waits;
+    if (++g_fakes.lock_depth > g_fakes.lock_max_depth) g_fakes.lock_max_depth = g_fakes.lock_depth;
+    guest::ret(ctx, guest::arg<0>(ctx));
+}
+void fake_signal_sema(GuestContext* ctx, u32) {
+    if (guest::arg<0>(ctx) != ld<u32>(ctx, MALLOC_SEMA)) g_fakes.lock_wrong_id = true;
+    --g_fakes.lock_depth;
+    guest::ret(ctx, guest::arg<0>(ctx));
+}
 void fake_getpid(GuestContext* ctx, u32) { guest::ret(ctx, 1); }
 void fake_kill(GuestContext* ctx, u32) {
     g_fakes.kills.push_back({guest::arg<0>(ctx), guest::arg<1>(ctx)});
@@ -72,12 +83,14 @@ void fake_array_free(GuestContext* ctx, u32) { g_fakes.array_frees.push_back(gue
 }  // namespace
 
 void LibcTest::SetUp() {
-    g_verbosity = 0;  // the kernel stand-in logs every semaphore call
+    g_verbosity = 0;  // "not a block of the heap" lines of the tests that provoke them
     g_fakes = Fakes{};
     libc_reset();
     h.install({
         {0x00100218, 4, fake_exit, "func_00100218"},
         {0x00100430, 4, fake_array_free, "func_00100430"},
+        {0x0010F680, 4, fake_signal_sema, "func_0010F680"},
+        {0x0010F6A0, 4, fake_wait_sema, "func_0010F6A0"},
         {0x0010FC28, 4, fake_write, "func_0010FC28"},
         {0x0010FCA8, 4, fake_read, "func_0010FCA8"},
         {0x0010FD48, 4, fake_fail, "func_0010FD48"},
@@ -92,10 +105,13 @@ void LibcTest::SetUp() {
     st<u32>(ctx(), REENT + 4, FILE_IN);
     st<u32>(ctx(), REENT + 8, FILE_OUT);
     st<u32>(ctx(), REENT + 12, FILE_ERR);
-    st<u32>(ctx(), MALLOC_SEMA, 1);
+    st<u32>(ctx(), MALLOC_SEMA, 7);
 }
 
 void LibcTest::TearDown() {
+    EXPECT_EQ(g_fakes.lock_depth, 0) << "the allocation lock is left taken";
+    EXPECT_LE(g_fakes.lock_max_depth, 1) << "the allocation lock is taken twice";
+    EXPECT_FALSE(g_fakes.lock_wrong_id);
     libc_reset();
     g_verbosity = 1;
 }

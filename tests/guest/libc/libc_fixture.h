@@ -41,6 +41,10 @@ struct Fakes {
     std::vector<std::pair<u32, u32>> kills;
     std::vector<u32> exits;
     std::vector<u32> array_frees;
+    int lock_depth = 0;  // WaitSema minus SignalSema on the allocation lock
+    int lock_waits = 0;
+    int lock_max_depth = 0;
+    bool lock_wrong_id = false;
 };
 extern Fakes g_fakes;
 

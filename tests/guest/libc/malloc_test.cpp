@@ -154,6 +154,22 @@ TEST_F(MallocTest, MemoryTakenFromTheBreakBySomeoneElseIsLeftAlone) {
     EXPECT_LT(small, foreign);
 }
 
+TEST_F(MallocTest, EveryEntryTakesTheAllocationLockOnce) {
+    // The fixture checks on tear-down that the lock is released and never taken twice over.
+    u32 p = alloc(10);
+    EXPECT_EQ(g_fakes.lock_waits, 1);
+    p = resize(p, 5000);
+    EXPECT_EQ(g_fakes.lock_waits, 2);
+    call(ctx(), guest::calloc, 0, 3u, 3u);
+    EXPECT_EQ(g_fakes.lock_waits, 3);
+    release(p);
+    release(0);  // no block: no lock
+    EXPECT_EQ(g_fakes.lock_waits, 4);
+    g_fakes.heap_end = g_fakes.brk;
+    EXPECT_EQ(alloc(1 << 20), 0u);  // a failure releases it too
+    EXPECT_EQ(g_fakes.lock_waits, 5);
+}
+
 TEST_F(MallocTest, RandomRunKeepsLiveBlocksApartAndInsideTheHeap) {
     std::mt19937 rng(20240601);
     struct Live {
