@@ -1,7 +1,6 @@
 #include "iop/sif.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -58,6 +57,7 @@ struct Sif {
     u32 reply_read;
 
     RpcServer servers[MAX_SERVERS];
+    char unknown_names[MAX_SERVERS][20];  // "unknown-%08X", one per registry record
     u32 server_count;
     u32 next_buffer = POOL_BUFFER_BASE;
     u32 current_server;
@@ -146,12 +146,10 @@ void rpc_bind() {
     u32 id = cmd_word(32);
     RpcServer* s = find_server(id);
     if (!s && g_sif.server_count < MAX_SERVERS) {
-        char* name = (char*)malloc(20);  // kept for the rest of the run, as the registry's names are
-        if (name) {
-            snprintf(name, 20, "unknown-%08X", id);
-            rpc_register_server(id, name, sif_unknown_server);
-            s = find_server(id);
-        }
+        char* name = g_sif.unknown_names[g_sif.server_count];
+        snprintf(name, sizeof g_sif.unknown_names[0], "unknown-%08X", id);
+        rpc_register_server(id, name, sif_unknown_server);
+        s = find_server(id);
     }
     if (!s) {
         log_line("iop", "bind to server %08X (%s)", id, "not implemented");

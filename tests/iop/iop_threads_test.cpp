@@ -441,12 +441,18 @@ TEST_F(IopTimerTest, ABusyThreadIsInterruptedByTheTickBetweenInstructions) {
     host_call(iop_timrman_start_hard_timer, {id});
     u32 t = create_thread(spinner, 20);
     EXPECT_EQ(host_call(iop_thbase_start_thread, {t, 0}), 0u);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (rd32(LOG) == 0 && std::chrono::steady_clock::now() < deadline) {
-        iop_clock_block();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    settle();
+    // The clock on a thread of its own, as the "iop-clock" thread runs it; the spinner holds the
+    // IOP mutex the whole time it runs, so waiting for it to end takes the mutex only then.
+    std::atomic<bool> stop{false};
+    std::thread clock([&] {
+        while (!stop) {
+            iop_clock_block();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    EXPECT_EQ(iop_wait_idle(5000), 0);
+    stop = true;
+    clock.join();
     EXPECT_EQ(log(), (std::vector<u32>{9}));
 }
 

@@ -238,7 +238,7 @@ TEST_F(ModuleTest, ASoundDriverLoadsServesTheGuestAndCallsItBack) {
     g.deliver();
     std::string path = "cdrom0:\\SSD.IRX;1";
     std::vector<u8> request(8, 0);
-    request.insert(request.end(), path.begin(), path.end());
+    for (char c : path) request.push_back((u8)c);
     request.resize(request.size() + 4, 0);
     g.send_data(request, 0x106000);
     std::string log = captured([&] { g.call(0x80000006, 0, (u32)request.size(), GuestSif::ANSWER, 8); });

@@ -105,7 +105,7 @@ TEST_F(HostServerTest, LoggingServersShowTheRequestAsText) {
 
 std::vector<u8> load_request(const std::string& path) {
     std::vector<u8> r(8, 0);
-    r.insert(r.end(), path.begin(), path.end());
+    for (char c : path) r.push_back((u8)c);
     r.push_back(0);
     while (r.size() % 4) r.push_back(0);
     return r;
