@@ -292,7 +292,11 @@ void sif_dma_to_iop(GuestContext* ctx, u32 guest_source, u32 iop_destination, u3
     copy_guest_to_iop(ctx, guest_source, iop_destination, size);
     u32 destination = iop_destination & IOP_RAM_MASK;
     adxi_sif_packet(ctx, destination, size);
-    if (destination == SIF_COMMAND_AREA) {
+    // A transfer too short to hold a header brings no new packet: the one before it stays
+    // unread rather than being carried out a second time.
+    if (destination == SIF_COMMAND_AREA && size < 16) {
+        log_line("iop", "command packet of %u bytes ignored", size);
+    } else if (destination == SIF_COMMAND_AREA) {
         u32 command = cmd_word(8);
         switch (command) {
         case SIF_CMD_CHANGE_SADDR: init_cmd("CHANGE_SADDR"); break;

@@ -153,6 +153,23 @@ TEST_F(SifTest, AddressesWrapAt2MiB) {
     EXPECT_EQ(iop_read8(0x160000), 0x99);
 }
 
+TEST_F(SifTest, TransfersTooShortForAHeaderAreNotCarriedOut) {
+    g.init();
+    g.bind(0x80000001);
+    EXPECT_EQ(g.deliver().size(), 1u);
+    std::string log = captured([&] { sif_dma_to_iop(g.ctx(), GuestSif::PACKET, SIF_COMMAND_AREA, 0); });
+    EXPECT_NE(log.find("command packet of 0 bytes ignored"), std::string::npos);
+    EXPECT_TRUE(g.deliver().empty());
+}
+
+using SifDeathTest = SifTest;
+
+TEST_F(SifDeathTest, AnAnswerAddressOutsideGuestMemoryEndsThroughTheFatalDump) {
+    g.init();
+    EXPECT_EXIT(g.call(0x80000003, 2, 0, 0x40000000, 4), ::testing::ExitedWithCode(1),
+                "FATAL .*write8 to unmapped address 40000000");
+}
+
 TEST_F(SifTest, TheReplyQueueHoldsSixtyThreePackets) {
     for (int i = 0; i < 63; ++i) g.bind(0x80000001);
     std::string log = captured([&] { g.bind(0x80000003); });
