@@ -110,7 +110,7 @@ protected:
         IopLibsTest::SetUp();
         data.resize(5000);
         for (size_t i = 0; i < data.size(); ++i) data[i] = (u8)(i * 3 + 1);
-        std::string path = ::testing::TempDir() + "kvoran_iop_files.iso";
+        std::string path = temp_path("files.iso");
         ASSERT_TRUE(fixtures::write_file(path, fixtures::build_iso({{"SOUND/SE.BIN", data}})));
         ASSERT_EQ(cdvd_open_image(path.c_str()), 0);
     }

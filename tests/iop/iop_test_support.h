@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "iop/iop.h"
 #include "iop/iop_cpu.h"
 #include "iop/iop_mem.h"
@@ -49,6 +51,11 @@ protected:
     void SetUp() override { iop_reset(); }
     void TearDown() override { iop_reset(); }
 };
+
+// A scratch file of this test process: test processes run side by side.
+inline std::string temp_path(const char* tag) {
+    return ::testing::TempDir() + "kvoran_iop_" + std::to_string(getpid()) + "_" + tag;
+}
 
 // Runs f with standard error captured and returns what it printed.
 inline std::string captured(const std::function<void()>& f) {

@@ -288,7 +288,7 @@ TEST_F(IrxTest, ModulesLoadFromTheDisc) {
     a.jr(ra);
     a.move(v0, zero);
     std::vector<uint8_t> image = fixtures::build_irx(a, entry);
-    std::string path = ::testing::TempDir() + "kvoran_irx_disc.iso";
+    std::string path = temp_path("modules.iso");
     ASSERT_TRUE(fixtures::write_file(path, fixtures::build_iso({{"MODULES/SSD.IRX", image}})));
     ASSERT_EQ(cdvd_open_image(path.c_str()), 0);
     std::string log = captured([] { EXPECT_EQ(iop_load_module("cdrom0:\\MODULES\\SSD.IRX;1"), 0); });

@@ -213,7 +213,7 @@ class ModuleTest : public IopTest {
 protected:
     void SetUp() override {
         IopTest::SetUp();
-        std::string path = ::testing::TempDir() + "kvoran_iop_module.iso";
+        std::string path = temp_path("driver.iso");
         ASSERT_TRUE(fixtures::write_file(path, fixtures::build_iso({{"SSD.IRX", sound_driver()}})));
         ASSERT_EQ(cdvd_open_image(path.c_str()), 0);
         sif_start();

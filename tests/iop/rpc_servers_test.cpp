@@ -186,7 +186,7 @@ TEST_F(HostServerTest, RssdAnswersAndCallsTheGame) {
 }
 
 TEST_F(HostServerTest, RssdDumpsEveryRequest) {
-    std::string folder = ::testing::TempDir() + "kvoran_rssd_dump_" + std::to_string(getpid());
+    std::string folder = temp_path("rssd_dump");
     ASSERT_EQ(system(("mkdir -p " + folder).c_str()), 0);
     setenv("KVORAN_RSSD_DUMP", folder.c_str(), 1);
     call(0x900, 0x12, {1, 2, 3, 4, 5, 6, 7, 8}, 32);

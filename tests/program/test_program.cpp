@@ -11,7 +11,7 @@ GUEST_FUNCTION(0x00100000, 0x40, entry) {
     // The loaded data segment is in guest memory, and thread 1 starts on the stack that
     // start-up gives it.
     u32 ok = ld<u32>(ctx, 0x00400000) == 0x726F766B /* "kvor" */ && reg(ctx, SP) == 0x1FFFFE0;
-    call(ctx, func_00100040, 0x00100010, ok);
+    call(ctx, func_00100040_ref, 0x00100010, ok);
     guest_break(ctx, 0x00100020);
 }
 
