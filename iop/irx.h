@@ -29,5 +29,9 @@ u32 iop_sysmem_max_free();
 // Allocates the host-call and tick stacks on first use; the tick context's $sp.
 u32 iop_tick_stack_top();
 
+// Whether the first successful load starts the "iop-clock" thread and the sound output: on by
+// default. Tests that drive the IOP clock themselves, block by block, turn it off.
+void iop_set_clock_start(int on);
+
 // Forgets the pool, the stacks, the libraries and the unresolved imports.
 void iop_loader_reset();

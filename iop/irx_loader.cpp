@@ -60,6 +60,7 @@ struct Loader {
 };
 
 Loader g_loader;
+int g_clock_start = 1;
 
 u16 le16(const u8* p) { return (u16)(p[0] | p[1] << 8); }
 u32 le32(const u8* p) { return (u32)p[0] | (u32)p[1] << 8 | (u32)p[2] << 16 | (u32)p[3] << 24; }
@@ -271,7 +272,7 @@ int iop_load_module(const char* path) {
 
     if (iop_wait_idle(THREADS_SETTLE_MS) != 0) log_line("iop-lle", "threads still busy after 200 ms");
 
-    if (result == 0 && !g_loader.started) {
+    if (result == 0 && !g_loader.started && g_clock_start) {
         g_loader.started = 1;
         audio_start();
         if (platform::start_thread(clock_thread_body, nullptr, 0, "iop-clock") != 0)
@@ -379,6 +380,8 @@ u32 iop_sysmem_max_free() {
         if (!g_loader.blocks[i].used && g_loader.blocks[i].size > best) best = g_loader.blocks[i].size;
     return best;
 }
+
+void iop_set_clock_start(int on) { g_clock_start = on; }
 
 void iop_loader_reset() {
     u32 started = g_loader.started;  // the clock thread runs for the rest of the process

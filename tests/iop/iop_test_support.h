@@ -12,6 +12,7 @@
 #include "iop/iop.h"
 #include "iop/iop_cpu.h"
 #include "iop/iop_mem.h"
+#include "iop/irx.h"
 #include "tests/fixtures/irx_builder.h"
 
 namespace iop_test {
@@ -46,9 +47,14 @@ private:
     u32 count_ = 0;
 };
 
+// A fresh IOP side per test. Module loads do not start the "iop-clock" thread here: the tests
+// drive the IOP clock themselves, block by block.
 class IopTest : public ::testing::Test {
 protected:
-    void SetUp() override { iop_reset(); }
+    void SetUp() override {
+        iop_reset();
+        iop_set_clock_start(0);
+    }
     void TearDown() override { iop_reset(); }
 };
 
