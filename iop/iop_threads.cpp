@@ -107,8 +107,10 @@ struct IopKernel {
 };
 
 IopKernel g_k;
-std::mutex g_mutex;
-std::condition_variable g_cv;
+// Never destroyed: the detached "iop-%d" and "iop-clock" threads may still use them while the
+// process runs its exit handlers.
+std::mutex& g_mutex = *new std::mutex;
+std::condition_variable& g_cv = *new std::condition_variable;
 
 // Waits on the condition variable with the IOP mutex, which the caller holds, until done().
 template <class Done>

@@ -62,7 +62,6 @@ struct Sif {
     u32 next_buffer = POOL_BUFFER_BASE;
     u32 current_server;
 
-    std::mutex call_mutex;  // guards the call queue's indexes and state
     EeCall calls[CALL_SLOTS];
     u32 call_write;
     u32 call_read;
@@ -73,6 +72,9 @@ struct Sif {
 };
 
 Sif g_sif;
+// Guards the call queue's indexes and state. Never destroyed: IOP threads may still queue calls
+// while the process runs its exit handlers.
+std::mutex& g_call_mutex = *new std::mutex;
 alignas(16) u8 g_reply_area[RPC_REPLY_AREA_SIZE];
 
 u32 word_at(const u8* p, u32 offset) {
@@ -252,7 +254,7 @@ void iop_to_ee_send(GuestContext* ctx) {
 void rpc_end_from_ee(GuestContext* ctx) {
     u32 answered = cmd_word(32);
     if (g_verbosity > 2) log_line("iop", "RPC_END from the EE for %08X", answered);
-    std::lock_guard<std::mutex> lock(g_sif.call_mutex);
+    std::lock_guard<std::mutex> lock(g_call_mutex);
     if (!calls_waiting()) return;
     const EeCall& call = g_sif.calls[g_sif.call_read];
     if (answered == SIF_CMD_RPC_BIND && g_sif.call_state == CALL_BINDING) {
@@ -358,7 +360,7 @@ void sif_deliver(GuestContext* ctx, void (*handler)(GuestContext*)) {
 }
 
 void sif_poll(GuestContext* ctx) {
-    std::lock_guard<std::mutex> lock(g_sif.call_mutex);
+    std::lock_guard<std::mutex> lock(g_call_mutex);
     if (g_sif.call_state == CALL_SENT && vblank_count() - g_sif.call_stamp > EE_NEVER_ANSWERED_VBLANKS) {
         const EeCall& call = g_sif.calls[g_sif.call_read];
         log_line("iop", "the EE never answered call %X fn %X", call.server, call.function);
@@ -370,7 +372,7 @@ void sif_poll(GuestContext* ctx) {
 
 void iop_call_ee(u32 ee_server, u32 function, const u8* data, u32 size) {
     {
-        std::lock_guard<std::mutex> lock(g_sif.call_mutex);
+        std::lock_guard<std::mutex> lock(g_call_mutex);
         u32 next = (g_sif.call_write + 1) % CALL_SLOTS;
         if (next == g_sif.call_read) {
             log_line("iop", "IOP->EE queue full: call %X fn %X lost", ee_server, function);
@@ -423,7 +425,7 @@ u32 sif_unknown_server(GuestContext*, u32 function, const u8*, u32 request_size,
 }
 
 void sif_reset() {
-    std::lock_guard<std::mutex> lock(g_sif.call_mutex);
+    std::lock_guard<std::mutex> lock(g_call_mutex);
     g_sif.ee_buffer = 0;
     g_sif.reply_write = g_sif.reply_read = 0;
     memset(g_sif.servers, 0, sizeof g_sif.servers);
