@@ -106,8 +106,16 @@ protected:
         return v;
     }
     // One sound block of the clock thread, then the threads it woke run to their next wait.
+    // The clock only tries the IOP mutex: when a waiting thread held it for a moment (waking to
+    // test its turn) the block's tick is left to the next one. Here it is made up at once, as
+    // the clock does it, so that every block ticks.
     void clock_block() {
         iop_clock_block();
+        if (iop_event_pending() && iop_interrupts_enabled() == 1) {
+            iop_host_begin();
+            iop_tick();
+            iop_host_end();
+        }
         settle();
     }
 
