@@ -11,6 +11,7 @@ int sif_pending() { return 0; }
 void sif_deliver(GuestContext*, void (*)(GuestContext*)) {}
 void sif_poll(GuestContext*) {}
 void pad_update(GuestContext*) {}
+u16 pad_input_word(u32) { return 0; }
 
 #include "iop/iop_clock.h"
 
