@@ -11,97 +11,27 @@
 #include "port/font.h"
 #include "port/font_internal.h"
 #include "port/hooks.h"
+#include "tests/port/font_fixture.h"
 #include "tests/port/port_test.h"
 
 namespace {
 
 using namespace port_test;
-
-const char* const DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-constexpr u32 TABLE_A = 0x00418A40, TABLE_B = 0x0041A240;
-constexpr u32 FONT_BLOCK = 0x00300000;
-constexpr u32 SPRITE = 0x00640000, CANVAS = 0x00650000, STRIDE = 128, CANVAS_H = 32;
-constexpr u32 COLOUR = 2;
-enum : u32 { G_H = 0, G_I = 1, G_W = 2, G_NOCODE = 3, G_BIG = 4, G_BANG = 5, G_ZED = 7 };
-
-u32 glyph_offset(u32 glyph) { return 0x8000 + glyph * 0x100; }
-u32 glyph_source(u32 glyph) { return FONT_BLOCK + glyph_offset(glyph) + 64; }
-
-// A 4-bit glyph picture: a frame of 15s with a soft 8 inside, different per glyph.
-void put_glyph_pixels(u32 glyph, u32 w, u32 h) {
-    u32 src = glyph_source(glyph);
-    for (u32 j = 0; j < h; ++j)
-        for (u32 k = 0; k < w; k += 2) {
-            auto value = [&](u32 kk) -> u32 {
-                if (j < 2 || j >= h - 2 || kk < 2 || kk >= w - 2) return 0;
-                if (j == 2 || j == h - 3 || kk == 2 || kk == w - 3) return 15;
-                return (kk + j + glyph) % 5 == 0 ? 8 : 0;
-            };
-            put8(src + j * (w / 2) + k / 2, (u8)(value(k) | value(k + 1) << 4));
-        }
-}
+using namespace font_fixture;
 
 class FontTest : public PortTest {
 protected:
     void SetUp() override {
         PortTest::SetUp();
         setenv("KVORAN_FONT", DEJAVU, 1);
-        // Table A: H, i, W, a second code for W that must not win, and Z at glyph 7.
-        const u16 a[][2] = {{'H', G_H}, {'i', G_I}, {'W', G_W}, {'M', G_W}, {'Z', G_ZED}};
-        put16(TABLE_A, 5);
-        for (u32 j = 0; j < 5; ++j) {
-            put16(TABLE_A + 4 * (j + 1), a[j][0]);
-            put16(TABLE_A + 4 * (j + 1) + 2, a[j][1]);
-        }
-        // Table B counts after table A's five records: '!' is glyph 5 + 0, and Q names Z's glyph.
-        const u16 b[][2] = {{'!', G_BANG}, {'Q', G_ZED}};
-        put16(TABLE_B, 2);
-        for (u32 j = 0; j < 2; ++j) {
-            put16(TABLE_B + 4 * (j + 1), b[j][0]);
-            put16(TABLE_B + 4 * (j + 1) + 2, (u16)(b[j][1] - 5));
-        }
-        put32(FONT_BLOCK, 0x00464A46);
-        put32(FONT_BLOCK + 4, 1693);
-        for (u32 g = 0; g < 1693; ++g) {
-            put32(FONT_BLOCK + 8 + 4 * g, glyph_offset(g));
-            if (g < 8) put32(FONT_BLOCK + glyph_offset(g), 0x324D4954);
-        }
-        for (u32 g = 0; g < 8; ++g) put_glyph_pixels(g, 16, 22);
-        put_glyph_pixels(G_BIG, 19, 19);
-        put32(SPRITE + 372, CANVAS);
-        put32(SPRITE + 392, STRIDE);
-        for (u32 i = 0; i < 256; ++i) palette[i] = i ? 0xFF000000u | i : 0;
+        font_fixture::install();
+        font_fixture::palette(palette);
     }
-
-    // What the guest blit does after its hook: each non-zero pixel v as colour * 16 + v.
     void blit(u32 glyph, s32 x, s32 y, u32 w = 16, u32 h = 22, u32 colour = COLOUR, u32 source = 0) {
-        if (!source) source = glyph_source(glyph);
-        guest::set_reg(ctx, A0, SPRITE);
-        guest::set_reg(ctx, A1, source);
-        guest::set_reg(ctx, A2, (u32)x);
-        guest::set_reg(ctx, A3, (u32)y);
-        guest::set_reg(ctx, T0, w);
-        guest::set_reg(ctx, T1, h);
-        guest::set_reg(ctx, T2, colour | 0x30);
-        font_blit_hook(ctx);
-        for (u32 j = 0; j < h; ++j)
-            for (u32 k = 0; k < w; ++k) {
-                u32 v = (get8(source + j * (w / 2) + k / 2) >> ((k & 1) * 4)) & 15;
-                if (v) put8(CANVAS + (u32)y * STRIDE + 2 * (u32)x + j * STRIDE + k, (u8)(colour * 16 + v));
-            }
+        font_fixture::blit(ctx, glyph, x, y, w, h, colour, source);
     }
-    void write_hi() {
-        blit(G_H, 2, 4);
-        blit(G_I, 10, 4);
-        blit(G_BANG, 18, 4);
-    }
-    std::vector<u8> texture(u32 width = STRIDE, u32 height = CANVAS_H) {
-        std::vector<u8> t(width * height, 0);
-        for (u32 y = 0; y < height; ++y)
-            for (u32 x = 0; x < STRIDE && x < width; ++x) t[y * width + x] = get8(CANVAS + y * STRIDE + x);
-        return t;
-    }
+    void write_hi() { font_fixture::write_hi(ctx); }
+    std::vector<u8> texture(u32 width = STRIDE, u32 height = CANVAS_H) { return font_fixture::texture(width, height); }
     struct Picture {
         u32* pixels = nullptr;
         u32 w = 0, h = 0, rect[4] = {9, 9, 9, 9}, background = 7;
