@@ -5,6 +5,8 @@
 #include "tests/fixtures/elf_builder.h"
 #include "tests/fixtures/iso_builder.h"
 
+void write_gs_seeds(const std::string& dir);
+
 int main(int argc, char** argv) {
     if (argc != 3) return 1;
     std::string target = argv[1], dir = argv[2];
@@ -16,6 +18,8 @@ int main(int argc, char** argv) {
         o.sector_size = 2352;
         o.data_offset = 24;
         fixtures::write_file(dir + "/raw24.iso", fixtures::build_iso(files, o));
+    } else if (target == "gs") {
+        write_gs_seeds(dir);
     } else if (target == "elf") {
         fixtures::write_file(dir + "/small.elf", fixtures::build_elf(0x100000, {{1, 0x100000, {1, 2, 3, 4}, 0x100}}));
     }

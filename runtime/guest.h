@@ -44,8 +44,34 @@ void ee_syscall(GuestContext* ctx, u32 pc);
 #define GUEST_ENTRY_JP(addr, name) static_assert(true, "")
 #define GUEST_ENTRY2(eu_addr, jp_addr, name) static_assert(true, "")
 
-// Declares a guest function defined in another file, to call it by name.
-#define GUEST_DECLARE(name) void name(GuestContext* ctx, u32 entry)
+// A guest function defined in another file, called by name through `name_ref`:
+//   GUEST_DECLARE(func_00100530);          the address is read from the name
+//   GUEST_DECLARE(memcpy, 0x00127218);     a symbol with its address
+//   call(ctx, func_00100530_ref, ra, ...);
+// The function is a weak reference: while its area is not built yet, programs and tests still
+// link, and the call goes through the release's table by address (where a test can register a
+// host fake), ending in the unknown-call fatal error when nothing is there.
+struct GuestRef {
+    GuestFunction fn;
+    u32 address;
+};
+consteval u32 kv_address_of_name(const char* name, u32 given = 0) {
+    if (given) return given;
+    const char prefix[] = "func_";
+    for (int i = 0; i < 5; ++i)
+        if (name[i] != prefix[i]) return 0;
+    u32 v = 0;
+    for (int i = 5; i < 13; ++i) {
+        char c = name[i];
+        u32 d = c >= '0' && c <= '9' ? u32(c - '0') : c >= 'A' && c <= 'F' ? u32(c - 'A' + 10) : 16;
+        if (d == 16) return 0;
+        v = v << 4 | d;
+    }
+    return name[13] == 0 ? v : 0;
+}
+#define GUEST_DECLARE(name, ...)                                        \
+    __attribute__((weak)) void name(GuestContext* ctx, u32 entry);      \
+    inline const GuestRef name##_ref = {name, kv_address_of_name(#name __VA_OPT__(, ) __VA_ARGS__)}
 
 namespace guest {
 
@@ -104,11 +130,14 @@ KV_INLINE void put_args(GuestContext* ctx, A... args) {
 }
 }  // namespace detail
 
+[[noreturn]] void call_unbuilt(GuestContext* ctx, u32 ra);
+
 // Direct call by name: sets the arguments and $ra, runs the host function, returns $v0.
 template <class... A>
 KV_INLINE u32 call(GuestContext* ctx, GuestFunction fn, u32 ra, A... args) {
     detail::put_args(ctx, args...);
     set_reg(ctx, RA, ra);
+    if (KV_UNLIKELY(!fn)) call_unbuilt(ctx, ra);  // a weak declaration with nothing behind it
     fn(ctx, 0);
     return reg(ctx, V0);
 }
@@ -117,9 +146,21 @@ template <class... A>
 KV_INLINE u32 call_at(GuestContext* ctx, GuestFunction fn, u32 entry_address, u32 ra, A... args) {
     detail::put_args(ctx, args...);
     set_reg(ctx, RA, ra);
+    if (KV_UNLIKELY(!fn)) call_unbuilt(ctx, ra);
     fn(ctx, entry_address);
     return reg(ctx, V0);
 }
+// Call by name of a function declared with GUEST_DECLARE.
+template <class... A>
+KV_INLINE u32 call(GuestContext* ctx, const GuestRef& callee, u32 ra, A... args) {
+    detail::put_args(ctx, args...);
+    set_reg(ctx, RA, ra);
+    if (KV_LIKELY(callee.fn != nullptr)) callee.fn(ctx, 0);
+    else if (callee.address) guest_call(ctx, callee.address);
+    else call_unbuilt(ctx, ra);
+    return reg(ctx, V0);
+}
+
 // Computed call (jalr) through the release's table.
 template <class... A>
 KV_INLINE u32 call_ptr(GuestContext* ctx, u32 target, u32 ra, A... args) {
