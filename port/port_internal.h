@@ -3,8 +3,6 @@
 #pragma once
 #include "runtime/types.h"
 
-struct GuestContext;
-
 // The host services the features read. Each defaults to the runtime's own; tests put in
 // their own clocks and pad word.
 struct PortHost {
