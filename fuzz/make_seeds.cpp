@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tests/fixtures/elf_builder.h"
+#include "tests/fixtures/irx_builder.h"
 #include "tests/fixtures/iso_builder.h"
 
 void write_gs_seeds(const std::string& dir);
@@ -31,6 +32,32 @@ int main(int argc, char** argv) {
         write_gs_seeds(dir);
     } else if (target == "elf") {
         fixtures::write_file(dir + "/small.elf", fixtures::build_elf(0x100000, {{1, 0x100000, {1, 2, 3, 4}, 0x100}}));
+    } else if (target == "irx") {
+        // Imports, an export table, every relocation type and a zeroed area.
+        using namespace fixtures::mips;
+        fixtures::MipsAssembler a(true);
+        fixtures::Label start = a.label(), data = a.label(), fn = a.label();
+        fixtures::ImportTable sysmem = fixtures::import_table(a, "sysmem", {4, 5, 99});
+        fixtures::ImportTable loadcore = fixtures::import_table(a, "loadcore", {6});
+        a.bind(fn);
+        a.jr(ra);
+        a.nop();
+        fixtures::Label table = fixtures::export_table(a, "seed", {fn});
+        a.bind(start);
+        a.la(a0, table);
+        a.jal(loadcore.stubs[0]);
+        a.nop();
+        a.jal(sysmem.stubs[0]);
+        a.nop();
+        a.la(t0, a.bss(4));
+        a.j(fn);
+        a.nop();
+        a.bind(data);
+        a.word(fn);
+        a.word(data);
+        fixtures::IrxOptions o;
+        o.bss_size = 64;
+        fixtures::write_file(dir + "/module.irx", fixtures::build_irx(a, start, o));
     }
     return 0;
 }
