@@ -16,3 +16,5 @@ int run_shots(const s32*, int) {
 void parse_press_script(const char*) { log_line("display", "--press: the press script is not implemented"); }
 
 void display_mode_set(u32, u32, u32) {}
+
+int perf_timing = 0;

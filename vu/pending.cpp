@@ -16,3 +16,4 @@ int vu1_gen_sources(const char* folder) {
 
 void vif0_feed(const u8*, u32) {}
 void vif1_feed(const u8*, u32) {}
+void vif_feed_tag(int, const u32*) {}

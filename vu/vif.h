@@ -4,3 +4,5 @@
 
 void vif0_feed(const u8* data, u32 qwords);
 void vif1_feed(const u8* data, u32 qwords);
+// The upper 64 bits of a source-chain DMA tag (two words), when the channel's CHCR.TTE is set.
+void vif_feed_tag(int unit, const u32* tag_words);
