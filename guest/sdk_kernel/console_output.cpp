@@ -10,10 +10,10 @@ namespace guest {
 void func_001110F0(GuestContext* ctx, u32 entry);  // the float printer, below
 
 namespace {
+KV_INLINE u32 conout_line_buffer() { return bss(0x00501400); }
 constexpr u32 conout_routine = 0x003D67E4;  // print_output_routine
 constexpr u32 conout_line_count = 0x003D67E0;
 constexpr u32 conout_ready = 0x003D67D0;
-constexpr u32 conout_line_buffer = 0x00501400;
 constexpr u32 conout_line_size = 128;
 constexpr u32 conout_conversions = 0x00416480;  // 73 entry addresses, "0" to "x"
 constexpr u32 conout_float_formats[3] = {0x00416450, 0x00416458, 0x00416460};
@@ -273,19 +273,19 @@ GUEST_FUNCTION(0x00110F70, 0xB0, func_00110F70) {
     s32 n = ld<s32>(ctx, conout_line_count);
     if (n < 0 || n >= 126) {  // a count below 0 is damage: start the line afresh
         st<s32>(ctx, conout_line_count, 0);
-        st<u8>(ctx, conout_line_buffer + conout_line_size - 1, 0);
-        call(ctx, func_001109C0_ref, ra, conout_line_buffer);
+        st<u8>(ctx, conout_line_buffer() + conout_line_size - 1, 0);
+        call(ctx, func_001109C0_ref, ra, conout_line_buffer());
         n = 0;
     }
     if (ch == '\n') {
         st<s32>(ctx, conout_line_count, 0);
-        st<s8>(ctx, conout_line_buffer + (u32)n, ch);
-        st<u8>(ctx, conout_line_buffer + (u32)n + 1, 0);
-        call(ctx, func_001109C0_ref, ra, conout_line_buffer);
+        st<s8>(ctx, conout_line_buffer() + (u32)n, ch);
+        st<u8>(ctx, conout_line_buffer() + (u32)n + 1, 0);
+        call(ctx, func_001109C0_ref, ra, conout_line_buffer());
         return;
     }
     st<s32>(ctx, conout_line_count, n + 1);
-    st<s8>(ctx, conout_line_buffer + (u32)n, ch);
+    st<s8>(ctx, conout_line_buffer() + (u32)n, ch);
 }
 
 // The float printer's rounding conversion ($a0 the bits of a double; its sign is ignored).

@@ -29,10 +29,11 @@ constexpr u32 DATA = 16;
 }  // namespace ConsoleInputRing
 
 namespace {
-constexpr u32 dbgch_state = 0x00501150;
-constexpr u32 dbgch_ring = 0x00501040;
-constexpr u32 dbgch_work_area = 0x20501010;
-constexpr u32 dbgch_send = 0x20501180, dbgch_receive = 0x205012C0;
+KV_INLINE u32 dbgch_receive() { return bss(0x005012C0) | 0x20000000u; }
+KV_INLINE u32 dbgch_send() { return bss(0x00501180) | 0x20000000u; }
+KV_INLINE u32 dbgch_work_area() { return bss(0x00501010) | 0x20000000u; }
+KV_INLINE u32 dbgch_ring() { return bss(0x00501040); }
+KV_INLINE u32 dbgch_state() { return bss(0x00501150); }
 constexpr u32 dbgch_buffer_size = 320;
 constexpr u32 dbgch_packet_data = 12;
 constexpr u32 dbgch_console_protocol = 0x210;
@@ -58,7 +59,7 @@ u32 dbgch_ring_next(GuestContext* ctx, u32 ring, u32 at) {
 
 // The channel's call wrappers: each returns the kernel's answer.
 GUEST_FUNCTION(0x001107B0, 0x48, func_001107B0) {
-    dbgch_call(ctx, 1, 32, {arg<0>(ctx) & 0xFFFF, arg<1>(ctx), arg<2>(ctx), dbgch_work_area}, 0x001107B0);
+    dbgch_call(ctx, 1, 32, {arg<0>(ctx) & 0xFFFF, arg<1>(ctx), arg<2>(ctx), dbgch_work_area()}, 0x001107B0);
 }
 GUEST_FUNCTION(0x001107F8, 0x28, func_001107F8) { dbgch_call(ctx, 2, 32, {arg<0>(ctx)}, 0x001107F8); }
 GUEST_FUNCTION(0x00110820, 0x30, func_00110820) {
@@ -85,11 +86,11 @@ GUEST_FUNCTION(0x001109C0, 0x28, func_001109C0) { dbgch_call(ctx, 16, 32, {arg<0
 // Sets up the ring at 0x501040 with the capacity in $a0.
 GUEST_FUNCTION(0x001109E8, 0x28, func_001109E8) {
     using namespace ConsoleInputRing;
-    capacity.set(ctx, dbgch_ring, arg<0>(ctx));
-    held.set(ctx, dbgch_ring, 0);
-    read.set(ctx, dbgch_ring, dbgch_ring + DATA);
-    write.set(ctx, dbgch_ring, dbgch_ring + DATA);
-    ret(ctx, dbgch_ring);
+    capacity.set(ctx, dbgch_ring(), arg<0>(ctx));
+    held.set(ctx, dbgch_ring(), 0);
+    read.set(ctx, dbgch_ring(), dbgch_ring() + DATA);
+    write.set(ctx, dbgch_ring(), dbgch_ring() + DATA);
+    ret(ctx, dbgch_ring());
 }
 
 // After a byte was stored at the write address, and after one was taken at the read address.
@@ -111,20 +112,20 @@ GUEST_FUNCTION(0x00110E70, 0xC0, func_00110E70) {
     using namespace DebugChannelState;
     constexpr u32 ra = 0x00110E70;
     call(ctx, func_0010F8E0_ref, ra, 0u);
-    s32 id = (s32)call(ctx, func_001107B0, ra, dbgch_console_protocol, dbgch_state, 0x00110A90u);
-    channel.set(ctx, dbgch_state, id);
+    s32 id = (s32)call(ctx, func_001107B0, ra, dbgch_console_protocol, dbgch_state(), 0x00110A90u);
+    channel.set(ctx, dbgch_state(), id);
     if (id < 0) return ret(ctx, 0);
-    status.set(ctx, dbgch_state, 0);
-    to_send.set(ctx, dbgch_state, 0);
-    received.set(ctx, dbgch_state, 0);
-    send_buffer.set(ctx, dbgch_state, dbgch_send);
-    receive_buffer.set(ctx, dbgch_state, dbgch_receive);
-    st<u16>(ctx, dbgch_send + 4, dbgch_console_protocol);
-    st<u8>(ctx, dbgch_send + 6, 0x45);  // "E"
-    st<u8>(ctx, dbgch_send + 7, 0x48);  // "H"
-    st<u32>(ctx, dbgch_send + 8, 0);
-    st<u16>(ctx, dbgch_send + 2, 0);
-    ring.set(ctx, dbgch_state, call(ctx, func_001109E8, ra, 256u));
+    status.set(ctx, dbgch_state(), 0);
+    to_send.set(ctx, dbgch_state(), 0);
+    received.set(ctx, dbgch_state(), 0);
+    send_buffer.set(ctx, dbgch_state(), dbgch_send());
+    receive_buffer.set(ctx, dbgch_state(), dbgch_receive());
+    st<u16>(ctx, dbgch_send() + 4, dbgch_console_protocol);
+    st<u8>(ctx, dbgch_send() + 6, 0x45);  // "E"
+    st<u8>(ctx, dbgch_send() + 7, 0x48);  // "H"
+    st<u32>(ctx, dbgch_send() + 8, 0);
+    st<u16>(ctx, dbgch_send() + 2, 0);
+    ring.set(ctx, dbgch_state(), call(ctx, func_001109E8, ra, 256u));
     ret(ctx, 1);
 }
 
@@ -175,7 +176,7 @@ GUEST_FUNCTION(0x00110DA0, 0xD0, func_00110DA0) {
     u32 buffer = arg<0>(ctx);
     s32 n = arg<1, s32>(ctx);
     if (n <= 0) return ret(ctx, 0);
-    u32 ring_at = DebugChannelState::ring.get(ctx, dbgch_state);
+    u32 ring_at = DebugChannelState::ring.get(ctx, dbgch_state());
     s32 stored = 0;
     while (stored < n) {
         while (held.get(ctx, ring_at) == 0) poll(ctx);

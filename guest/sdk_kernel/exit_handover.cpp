@@ -5,6 +5,11 @@
 namespace guest {
 
 namespace {
+KV_INLINE u32 exit_save_epc() { return bss(0x00505EA8); }
+KV_INLINE u32 exit_save_sa() { return bss(0x00505EA0); }
+KV_INLINE u32 exit_save_lo() { return bss(0x00505E90); }
+KV_INLINE u32 exit_save_hi() { return bss(0x00505E80); }
+KV_INLINE u32 exit_save_area() { return bss(0x00505C80); }
 constexpr u32 exit_argument_buffer_ptr = 0x003D6C20;  // kept by the kernel set-up
 constexpr u32 exit_copy_pair = 0x003D76D8;            // SetSyscall pair of the byte copy
 constexpr u32 exit_program_name = 0x004166E0;
@@ -16,9 +21,6 @@ constexpr u32 exit_tlb_too_big_text[3] = {0x00416698, 0x004166B0, 0x004166C8};
 constexpr u32 exit_tlb_entries = 48;
 constexpr u32 exit_handler_word = 0x003D6BD8;
 constexpr u32 exit_cause_handlers = 0x003D6BE0;
-constexpr u32 exit_save_area = 0x00505C80;
-constexpr u32 exit_save_hi = 0x00505E80, exit_save_lo = 0x00505E90, exit_save_sa = 0x00505EA0;
-constexpr u32 exit_save_epc = 0x00505EA8;
 
 // While a TLB table that does not fit ends the program, the exit's own TLB reset is skipped:
 // it would meet the same table and end again, for ever.
@@ -164,28 +166,28 @@ GUEST_FUNCTION(0x00117E58, 0x88, func_00117E58) {
 GUEST_FUNCTION(0x00118340, 0x360, func_00118340) {
     if (entry != 0x00118480) {
         for (u32 r = AT; r <= RA; ++r)
-            if (r != K0 && r != K1) st128(ctx, exit_save_area + 16 * r, ctx->gpr[r]);
-        st128(ctx, exit_save_hi, ctx->hi);
-        st128(ctx, exit_save_lo, ctx->lo);
-        st<u64>(ctx, exit_save_sa, ctx->sa);
-        set_reg(ctx, K0, exit_save_area);
+            if (r != K0 && r != K1) st128(ctx, exit_save_area() + 16 * r, ctx->gpr[r]);
+        st128(ctx, exit_save_hi(), ctx->hi);
+        st128(ctx, exit_save_lo(), ctx->lo);
+        st<u64>(ctx, exit_save_sa(), ctx->sa);
+        set_reg(ctx, K0, exit_save_area());
         u32 epc = mfc0(ctx, COP0_EPC);
         set_reg(ctx, A0, mfc0(ctx, COP0_STATUS));
         set_reg(ctx, A1, mfc0(ctx, COP0_CAUSE));
         set_reg(ctx, A2, epc);
         set_reg(ctx, A3, mfc0(ctx, COP0_BADVADDR));
-        set_reg(ctx, T0, exit_save_area);
-        st<u32>(ctx, exit_save_epc, epc);
+        set_reg(ctx, T0, exit_save_area());
+        st<u32>(ctx, exit_save_epc(), epc);
         static u32 told;
         if (!told++) log_line("kernel", "exception dispatcher at 0x118440: not implemented");
     }
     mtc0(ctx, COP0_STATUS, mfc0(ctx, COP0_STATUS) & ~0x1Bu);
-    mtc0(ctx, COP0_EPC, ld<u32>(ctx, exit_save_epc));
-    ctx->sa = ld<u64>(ctx, exit_save_sa) & 0xF;
-    ctx->hi = ld128(ctx, exit_save_hi);
-    ctx->lo = ld128(ctx, exit_save_lo);
+    mtc0(ctx, COP0_EPC, ld<u32>(ctx, exit_save_epc()));
+    ctx->sa = ld<u64>(ctx, exit_save_sa()) & 0xF;
+    ctx->hi = ld128(ctx, exit_save_hi());
+    ctx->lo = ld128(ctx, exit_save_lo());
     for (u32 r = AT; r <= RA; ++r)
-        if (r != K0 && r != K1) ctx->gpr[r] = ld128(ctx, exit_save_area + 16 * r);
+        if (r != K0 && r != K1) ctx->gpr[r] = ld128(ctx, exit_save_area() + 16 * r);
     mtc0(ctx, COP0_STATUS, mfc0(ctx, COP0_STATUS) | 0x13u);
 }
 GUEST_ENTRY(0x00118480, func_00118340);

@@ -12,13 +12,14 @@ constexpr u32 SIZE = 16;
 }  // namespace IopResetCallback
 
 namespace {
-constexpr u32 iopcb_builtin = 0x005082C8, iopcb_builtin_count = 32;
+KV_INLINE u32 iopcb_builtin() { return bss(0x005082C8); }
+constexpr u32 iopcb_builtin_count = 32;
 constexpr u32 iopcb_user_table = 0x003D7EA8, iopcb_user_count = 0x003D7EAC;
 constexpr u32 IOPCB_BUILTIN_INDEX = 0x80000000;
 
 // The entry an index names, or 0 when it is out of its table's range.
 u32 iopcb_entry_of(GuestContext* ctx, u32 index) {
-    u32 table = iopcb_builtin, count = iopcb_builtin_count;
+    u32 table = iopcb_builtin(), count = iopcb_builtin_count;
     if (!(index & IOPCB_BUILTIN_INDEX)) {
         table = ld<u32>(ctx, iopcb_user_table);
         count = ld<u32>(ctx, iopcb_user_count);
@@ -31,7 +32,7 @@ u32 iopcb_entry_of(GuestContext* ctx, u32 index) {
 GUEST_FUNCTION(0x0011A658, 0x28, func_0011A658) {
     st<u32>(ctx, iopcb_user_table, 0);
     st<u32>(ctx, iopcb_user_count, 0);
-    call(ctx, memset_ref, 0x0011A658, iopcb_builtin, 0u, iopcb_builtin_count * IopResetCallback::SIZE);
+    call(ctx, memset_ref, 0x0011A658, iopcb_builtin(), 0u, iopcb_builtin_count * IopResetCallback::SIZE);
 }
 
 // Sets the user table ($a0 address, $a1 entries), clearing it; returns the previous table.
@@ -74,7 +75,7 @@ GUEST_FUNCTION(0x0011A7B8, 0x58, func_0011A7B8) {
 GUEST_FUNCTION(0x0011A810, 0x80, func_0011A810) {
     u32 event = arg<1>(ctx);
     bool user = arg<0>(ctx) == 0;
-    u32 table = user ? ld<u32>(ctx, iopcb_user_table) : iopcb_builtin;
+    u32 table = user ? ld<u32>(ctx, iopcb_user_table) : iopcb_builtin();
     s32 count = user ? ld<s32>(ctx, iopcb_user_count) : (s32)iopcb_builtin_count;
     u32 own_gp = reg(ctx, GP);
     for (s32 i = 0; i < count; ++i) {

@@ -24,6 +24,12 @@ struct SdkKernelData {
     u32 engine_object_ptr;
 };
 
+// The zero-filled data area has one layout in both releases; the Japanese one lies 0x6E80 higher
+// (every variable whose address is known in both releases shows that distance). The kernel
+// library's variables there are given by their European addresses.
+inline constexpr u32 k_bss_jp_offset = 0x6E80;
+KV_INLINE u32 bss(u32 eu_address) { return eu_address + (is_jp() ? k_bss_jp_offset : 0); }
+
 inline constexpr SdkKernelData k_sdk_kernel_data[2] = {
     {0x00500080, 0x0053C100, 0x00507770, 0x00500480, 0x0053C100,
      0x00500410, 0x00500080, 0x00500084, 0x005BD100, 0x01A42F00, 0x01A41EF0, 0x004154C0, 0x004154D0,

@@ -16,10 +16,11 @@ enum Kind : u8 { WAKE_UP = 0, ROTATE = 1, SUSPEND = 2 };
 }  // namespace ThreadRequestRing
 
 namespace {
-constexpr u32 threq_ring = 0x00500C08;
-constexpr u32 threq_sema = 0x00500C00;
+KV_INLINE u32 threq_stack() { return bss(0x00500800); }
+KV_INLINE u32 threq_sema() { return bss(0x00500C00); }
+KV_INLINE u32 threq_ring() { return bss(0x00500C08); }
 constexpr u32 threq_thread = 0x003D67D8;
-constexpr u32 threq_stack = 0x00500800, threq_stack_size = 0x400;
+constexpr u32 threq_stack_size = 0x400;
 constexpr u32 threq_bad_kind_text = 0x004163A0;
 constexpr u32 threq_delay_option = 0x004163C8;
 constexpr u32 threq_current_thread_pc = 0x00110518;  // the inline -47's site
@@ -37,11 +38,11 @@ u32 threq_create_sema(GuestContext* ctx, u32 max, u32 initial, const u32* option
 // Queues a request from interrupt context and signals the request thread; returns the argument.
 u32 threq_queue(GuestContext* ctx, u8 kind, u32 argument, u32 ra) {
     using namespace ThreadRequestRing;
-    u32 sema = ld<u32>(ctx, threq_sema);
-    u32 i = in.get(ctx, threq_ring) & MASK;
-    in.set(ctx, threq_ring, i + 1);
-    st<u8>(ctx, threq_ring + ENTRIES + 2 * i, kind);
-    st<u8>(ctx, threq_ring + ENTRIES + 2 * i + 1, (u8)argument);
+    u32 sema = ld<u32>(ctx, threq_sema());
+    u32 i = in.get(ctx, threq_ring()) & MASK;
+    in.set(ctx, threq_ring(), i + 1);
+    st<u8>(ctx, threq_ring() + ENTRIES + 2 * i, kind);
+    st<u8>(ctx, threq_ring() + ENTRIES + 2 * i + 1, (u8)argument);
     call(ctx, func_0010F690_ref, ra, sema);
     return argument;
 }
@@ -63,7 +64,7 @@ GUEST_FUNCTION(0x00110360, 0xD8, func_00110360) {
     constexpr u32 ra = 0x00110360;
     u32 ring = arg<0>(ctx);
     for (;;) {
-        call(ctx, func_0010F6A0_ref, ra, ld<u32>(ctx, threq_sema));
+        call(ctx, func_0010F6A0_ref, ra, ld<u32>(ctx, threq_sema()));
         u32 i = out.get(ctx, ring) & MASK;
         out.set(ctx, ring, i + 1);
         u32 at = ring + ENTRIES + 2 * i;
@@ -84,14 +85,14 @@ GUEST_FUNCTION(0x00110438, 0xD8, func_00110438) {
     constexpr u32 ra = 0x00110438;
     if (ld<s32>(ctx, threq_thread) > 0) return ret(ctx, 0xFFFFFFFFu);
     s32 sema = (s32)threq_create_sema(ctx, 255, 0, nullptr, ra);
-    st<u32>(ctx, threq_sema, (u32)sema);
+    st<u32>(ctx, threq_sema(), (u32)sema);
     if (sema < 0) return ret(ctx, 0xFFFFFFFFu);
     s32 thread;
     {
         Frame f(ctx, 0x30);
         u32 block = f.at(0x0);
         st<u32>(ctx, block + 4, 0x00110360);
-        st<u32>(ctx, block + 8, threq_stack);
+        st<u32>(ctx, block + 8, threq_stack());
         st<u32>(ctx, block + 12, threq_stack_size);
         st<u32>(ctx, block + 16, sdk_data().gp);
         st<u32>(ctx, block + 20, 0);
@@ -99,12 +100,12 @@ GUEST_FUNCTION(0x00110438, 0xD8, func_00110438) {
     }
     st<u32>(ctx, threq_thread, (u32)thread);
     if (thread < 0) {
-        call(ctx, func_0010F670_ref, ra, ld<u32>(ctx, threq_sema));
+        call(ctx, func_0010F670_ref, ra, ld<u32>(ctx, threq_sema()));
         return ret(ctx, 0xFFFFFFFFu);
     }
-    out.set(ctx, threq_ring, 0);
-    in.set(ctx, threq_ring, 0);
-    call(ctx, func_0010F480_ref, ra, (u32)thread, threq_ring);
+    out.set(ctx, threq_ring(), 0);
+    in.set(ctx, threq_ring(), 0);
+    call(ctx, func_0010F480_ref, ra, (u32)thread, threq_ring());
     call(ctx, func_0010F4F0_ref, ra, call(ctx, func_0010F550_ref, ra), 1u);
     ret(ctx, ld<u32>(ctx, threq_thread));
 }

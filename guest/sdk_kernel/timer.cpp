@@ -19,7 +19,8 @@ constexpr Field<s32, 0x1C> running;  // the id whose callback runs, or -1
 }  // namespace TimerServiceState
 
 namespace TimerCounter {
-constexpr u32 POOL = 0x00505EC0, COUNT = 128, SIZE = 64;
+constexpr u32 COUNT = 128, SIZE = 64;
+KV_INLINE u32 pool() { return bss(0x00505EC0); }
 constexpr Field<u32, 0x00> next;
 constexpr Field<u32, 0x04> prev;
 constexpr Field<u32, 0x08> tag;
@@ -52,7 +53,7 @@ u32 timer_count(GuestContext* ctx) { return ld<u32>(ctx, timer_count_reg); }
 u32 timer_handle_of(GuestContext* ctx, u32 id) {
     if ((s32)id < 0) return 0;
     u32 h = (id >> 10) << 6;
-    if (h - TimerCounter::POOL >= TimerCounter::COUNT * TimerCounter::SIZE) return 0;  // not a handle
+    if (h - TimerCounter::pool() >= TimerCounter::COUNT * TimerCounter::SIZE) return 0;  // not a handle
     return TimerCounter::tag.get(ctx, h) == (id & 0x3FF) ? h : 0;
 }
 bool timer_busy(GuestContext* ctx, u32 id) { return TimerServiceState::running.get(ctx, TimerServiceState::BASE) == (s32)id; }
@@ -253,9 +254,9 @@ GUEST_FUNCTION(0x00118FA0, 0x158, func_00118FA0) {
     if (handler_id.get(ctx, BASE) >= 0) return ret(ctx, TIMER_ERR_SETUP);
     overflows.set(ctx, BASE, 0);
     in_use.set(ctx, BASE, 0);
-    call(ctx, memset_ref, ra, POOL, 0u, COUNT * SIZE);
-    free_list.set(ctx, BASE, POOL);
-    for (u32 i = 0; i < COUNT; ++i) next.set(ctx, POOL + SIZE * i, i + 1 < COUNT ? POOL + SIZE * (i + 1) : 0);
+    call(ctx, memset_ref, ra, pool(), 0u, COUNT * SIZE);
+    free_list.set(ctx, BASE, pool());
+    for (u32 i = 0; i < COUNT; ++i) next.set(ctx, pool() + SIZE * i, i + 1 < COUNT ? pool() + SIZE * (i + 1) : 0);
     call(ctx, func_0011A268_ref, ra);
     s32 id = (s32)call(ctx, func_0010F350_ref, ra, timer_cause, 0x00119540u, 0u, 0u);
     if (id < 0) return ret(ctx, TIMER_ERR_HANDLER);

@@ -5,8 +5,9 @@
 namespace guest {
 
 namespace TimerAlarm {
-constexpr u32 POOL = 0x00507EC0, COUNT = 64, SIZE = 16;
-constexpr u32 FREE_HEAD = 0x005082C0;
+constexpr u32 COUNT = 64, SIZE = 16;
+KV_INLINE u32 pool() { return bss(0x00507EC0); }
+KV_INLINE u32 free_head() { return bss(0x005082C0); }
 constexpr Field<u32, 0x0> next;
 constexpr Field<u32, 0x4> counter;  // the handle's id; 0 once given back
 constexpr Field<u32, 0x8> function;
@@ -22,14 +23,14 @@ u32 alarm_id(u32 record, u32 counter) { return (record << 4) | (counter & 0xFE) 
 // The record of an alarm id, or 0 when the id is none of the pool's.
 u32 alarm_record_of(GuestContext* ctx, u32 id) {
     u32 record = (id >> 8) << 4;
-    if ((s32)id < 0 || record - TimerAlarm::POOL >= TimerAlarm::COUNT * TimerAlarm::SIZE) return 0;
+    if ((s32)id < 0 || record - TimerAlarm::pool() >= TimerAlarm::COUNT * TimerAlarm::SIZE) return 0;
     return (id & 0xFF) == (TimerAlarm::counter.get(ctx, record) & 0xFF) ? record : 0;
 }
 
 void alarm_give_back(GuestContext* ctx, u32 record) {
-    TimerAlarm::next.set(ctx, record, ld<u32>(ctx, TimerAlarm::FREE_HEAD));
+    TimerAlarm::next.set(ctx, record, ld<u32>(ctx, TimerAlarm::free_head()));
     TimerAlarm::counter.set(ctx, record, 0);
-    st<u32>(ctx, TimerAlarm::FREE_HEAD, record);
+    st<u32>(ctx, TimerAlarm::free_head(), record);
 }
 
 // Set alarm ($a0 delay in bus cycles, $a1 function, $a2 argument), in either form: a record, a
@@ -40,12 +41,12 @@ void alarm_set(GuestContext* ctx, bool thread_form, u32 ra) {
     u32 fn = arg<1>(ctx), argument_value = arg<2>(ctx);
     if (fn == 0) return ret(ctx, ALARM_ERR_FUNCTION);
     bool were_on = thread_form && sdk_interrupts_off(ctx, ra);
-    u32 record = ld<u32>(ctx, FREE_HEAD);
+    u32 record = ld<u32>(ctx, free_head());
     if (record == 0) {
         sdk_interrupts_restore(ctx, were_on, ra);
         return ret(ctx, ALARM_ERR_NONE);
     }
-    st<u32>(ctx, FREE_HEAD, next.get(ctx, record));
+    st<u32>(ctx, free_head(), next.get(ctx, record));
     u32 id = call(ctx, thread_form ? func_00119920_ref : func_001198B0_ref, ra);
     if ((s32)id < 0) {
         alarm_give_back(ctx, record);
@@ -65,8 +66,8 @@ void alarm_set(GuestContext* ctx, bool thread_form, u32 ra) {
 // Set-up: every record free.
 GUEST_FUNCTION(0x0011A268, 0x50, func_0011A268) {
     using namespace TimerAlarm;
-    st<u32>(ctx, FREE_HEAD, POOL);
-    for (u32 i = 0; i < COUNT; ++i) next.set(ctx, POOL + SIZE * i, i + 1 < COUNT ? POOL + SIZE * (i + 1) : 0);
+    st<u32>(ctx, free_head(), pool());
+    for (u32 i = 0; i < COUNT; ++i) next.set(ctx, pool() + SIZE * i, i + 1 < COUNT ? pool() + SIZE * (i + 1) : 0);
 }
 
 GUEST_FUNCTION(0x0011A318, 0x130, func_0011A318) { alarm_set(ctx, true, 0x0011A318); }
