@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "runtime/kernel.h"
+
 namespace sdk_test {
 
 std::vector<Record> g_calls;
@@ -50,7 +52,10 @@ void SdkKernelTest::SetUp() {
                {0x00121728, 4, fake_widen, "func_00121728"}});
 }
 
-void SdkKernelTest::TearDown() { g_release_index = -1; }
+void SdkKernelTest::TearDown() {
+    g_release_index = -1;
+    ee_kernel_reset();  // SetSyscall records and the like are the kernel's, not guest memory
+}
 
 void SdkKernelTest::put_string(u32 address, const std::string& text) {
     for (size_t i = 0; i <= text.size(); ++i) st<u8>(ctx(), address + (u32)i, i < text.size() ? (u8)text[i] : 0);
