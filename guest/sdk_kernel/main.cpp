@@ -71,6 +71,7 @@ GUEST_FUNCTION(0x00137600, 0xA0, func_00137600) {
     }
     log_line("main", "hand-over to %s is not served: the program ends", program);
     call(ctx, func_00118D48_ref, ra, 0u);
+    fatal(ctx, "func_00137600: the program's exit returned");
 }
 
 }  // namespace guest
