@@ -11,6 +11,8 @@ GUEST_DECLARE(func_001002F0);
 GUEST_DECLARE(func_00100430);
 GUEST_DECLARE(func_001007B0);
 GUEST_DECLARE(func_001002C0);
+GUEST_DECLARE(func_00102580);
+GUEST_DECLARE(func_001022C0);
 }  // namespace guest
 
 namespace {
@@ -282,6 +284,29 @@ TEST_P(HeapTest, ArrayReleaseFindsTheHeaderBelow) {
     call(ctx(), func_001004B0, 0, b + 16);  // one 16-byte step down
     EXPECT_EQ(block(header_of(b)).flags, 0u);
     EXPECT_EQ(calls_to(0x001285D8).size(), 0u);  // no damage reported
+}
+
+// Array deletion of the C++ run-time support over the real heap: the elements are destroyed last
+// to first, then the array's block goes back to the heap.
+std::vector<u32> g_destroyed;
+void fake_element_ctor(GuestContext*, u32) {}
+void fake_element_dtor(GuestContext* ctx, u32) {
+    EXPECT_EQ(arg<1>(ctx), 0xFFFFFFFFu);  // destroy, do not free each element
+    g_destroyed.push_back(arg<0>(ctx));
+}
+
+TEST_P(HeapTest, ArrayDeletionDestroysLastToFirstThenReleasesTheBlock) {
+    build();
+    fake(0x00200000, fake_element_ctor, "ctor");
+    fake(0x00200010, fake_element_dtor, "dtor");
+    u32 storage = alloc(16 + 3 * 32);
+    u32 array = call(ctx(), func_00102580, 0, storage, 0x00200000u, 0x00200010u, 32u, 3u);
+    ASSERT_EQ(array, storage + 16);
+    g_destroyed.clear();
+    call(ctx(), func_001022C0, 0, array, 0x00200010u);
+    EXPECT_EQ(g_destroyed, (std::vector<u32>{array + 64, array + 32, array}));
+    EXPECT_EQ(block(header_of(storage)).flags, 0u);
+    EXPECT_EQ(alloc(16 + 3 * 32), storage);  // the same block is free for the next request
 }
 
 TEST_P(HeapTest, ClearAndReleaseThroughData) {
