@@ -32,3 +32,7 @@ void pad_update(GuestContext* ctx);
 
 // Closes both ports, the counter back at 0 and the input block at rest.
 void pad_reset();
+
+// The pad word of port 0 or 1 in the pad input block (1 = held), as the display's input
+// handling last stored it: the word the game receives this frame.
+KV_INLINE u16 pad_input_word(u32 port) { return __atomic_load_n(&g_pad_input.pad_word[port & 1], __ATOMIC_RELAXED); }
