@@ -11,6 +11,7 @@
 #include "display/gpu.h"
 #include "display/gpu_internal.h"
 #include "gs/run_stats.h"
+#include "port/port_internal.h"
 #include "port/widescreen.h"
 #include "tests/display/frame_builder.h"
 
@@ -56,10 +57,18 @@ class Gpu : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!g_have_gpu) GTEST_SKIP() << "no GPU device";
+        set_widescreen(false);
         if (g_gpu.scale != 2) {
             g_gpu.wanted_scale = 2;
             gpu_apply_scale();
         }
+    }
+
+    void TearDown() override { set_widescreen(false); }
+
+    static void set_widescreen(bool on) {
+        setenv("KVORAN_WIDESCREEN", on ? "1" : "0", 1);
+        widescreen_reset();
     }
 
     static Picture render(TestFrame& f) {
@@ -527,8 +536,8 @@ TEST_F(Gpu, SameSceneCreatesNoFurtherPipelines) {
 }
 
 TEST_F(Gpu, WidescreenSqueezesScreenSpaceContent) {
-    setenv("KVORAN_WIDESCREEN", "1", 1);
-    if (!widescreen_enabled()) GTEST_SKIP() << "the widescreen setting is not available";
+    set_widescreen(true);
+    ASSERT_TRUE(widescreen_enabled());
     TestFrame f;
     f.show(0, 10, 640, 448);
     f.clear(0);
@@ -554,6 +563,41 @@ TEST_F(Gpu, WidescreenSqueezesScreenSpaceContent) {
     p = render(g);
     EXPECT_EQ(p.at(5, 150), 0xFFFFFFFFu);
     EXPECT_EQ(p.at(635, 150), 0xFFFFFFFFu);
+}
+
+TEST_F(Gpu, WidescreenPillarboxesScreensWithoutWideContent) {
+    set_widescreen(true);
+    TestFrame f;
+    f.show(0, 10, 640, 448);
+    f.clear(0);
+    DrawEntry d = f.base();
+    d.wide_layer = 1;
+    d.scax1 = 639;
+    d.scay1 = 447;
+    f.sprite(d, 0, 0, 320, 448, rgba(0, 255, 0, 128));
+    f.sprite(d, 320, 0, 640, 448, rgba(255, 0, 0, 128));
+    render(f);
+    std::vector<u32> out(1920 * 1080);
+    auto at = [&](int x, int y) { return out[(size_t)y * 1920 + x]; };
+    gpu_read_present(out.data(), 1920, 1080);
+    // The 4:3 middle shows the squeezed content at its proper shape.
+    EXPECT_EQ(at(600, 540), 0xFF00FF00u);
+    EXPECT_EQ(at(1300, 540), 0xFF0000FFu);
+    // The sides show the screen's own picture, blurred.
+    u32 left = at(100, 540), right = at(1820, 540);
+    EXPECT_GT((left >> 8) & 0xFF, left & 0xFF) << std::hex << left;
+    EXPECT_GT(right & 0xFF, (right >> 8) & 0xFF) << std::hex << right;
+    // A frame with widescreen-rendered content fills the 16:9 area with its picture instead.
+    TestFrame g;
+    g.show(0, 10, 640, 448);
+    g.clear(rgba(0, 0, 255, 128));
+    DrawEntry edge = g.base();
+    edge.wide_edge = 1;
+    g.sprite(edge, 0, 0, 8, 448, rgba(255, 255, 255, 128));
+    render(g);
+    gpu_read_present(out.data(), 1920, 1080);
+    EXPECT_EQ(at(10, 540), 0xFFFFFFFFu);  // the picture's left edge at the window's
+    EXPECT_EQ(at(1000, 540), 0xFFFF0000u);
 }
 
 }  // namespace

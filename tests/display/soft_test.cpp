@@ -15,6 +15,7 @@
 #include "display/perf.h"
 #include "display/window.h"
 #include "gs/gs_thread.h"
+#include "port/options.h"
 #include "runtime/interrupts.h"
 #include "runtime/kernel.h"
 #include "runtime/memory.h"
@@ -94,7 +95,9 @@ TEST_F(Soft, OnlyF1AndF3Act) {
     push_key(SDL_SCANCODE_F3, true);
     push_key(SDL_SCANCODE_F4);
     push_key(SDL_SCANCODE_F2);
+    push_key(SDL_SCANCODE_F5);
     display_soft_pass(&g_loop);
+    EXPECT_FALSE(options_overlay_open());  // no key reaches the options overlay
     EXPECT_EQ(g_perf_overlay, !overlay);
     EXPECT_FALSE(gpu_vsync_on());
     g_window_setting = {640, 480};

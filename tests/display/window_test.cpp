@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -26,6 +27,8 @@
 #include "gs/gs_thread.h"
 #include "gs/local_memory.h"
 #include "iop/pad.h"
+#include "port/options.h"
+#include "port/widescreen.h"
 #include "runtime/interrupts.h"
 #include "runtime/kernel.h"
 #include "runtime/memory.h"
@@ -166,6 +169,33 @@ TEST_F(Window, F4SwitchesVerticalSyncAndBack) {
     EXPECT_EQ(gpu_vsync_on(), start);
 }
 
+TEST_F(Window, F2FlipsWidescreenAndSavesIt) {
+    int start = widescreen_setting();
+    push_key(SDL_SCANCODE_F2);
+    pass();
+    EXPECT_EQ(widescreen_setting(), !start);
+    EXPECT_EQ(read_text(g_data + "/kvoran/widescreen"), start ? "0\n" : "1\n");
+    push_key(SDL_SCANCODE_F2, true);  // not on repeats
+    pass();
+    EXPECT_EQ(widescreen_setting(), !start);
+    push_key(SDL_SCANCODE_F2);
+    pass();
+    EXPECT_EQ(widescreen_setting(), start);
+}
+
+TEST_F(Window, KeysReachTheOptionsOverlay) {
+    ASSERT_FALSE(options_overlay_open());
+    push_key(SDL_SCANCODE_F5);
+    pass();
+    EXPECT_TRUE(options_overlay_open());
+    push_key(SDL_SCANCODE_ESCAPE, true);  // repeats do not reach it
+    pass();
+    EXPECT_TRUE(options_overlay_open());
+    push_key(SDL_SCANCODE_ESCAPE);
+    pass();
+    EXPECT_FALSE(options_overlay_open());
+}
+
 TEST_F(Window, QueuedFramesAreAllUploadedAndOnlyTheNewestDrawn) {
     pass();  // settle whatever came before
     g_loop.interpolate = false;
@@ -275,20 +305,37 @@ TEST_F(Window, GamepadsTakeTheFreePortsInTurn) {
     EXPECT_EQ(g_pad_input.port2_present, 0);
 }
 
-TEST_F(Window, PressScriptDrivesThePadWordAtItsVerticalBlanks) {
+// The newer of the two pad blocks the vertical blank writes by turns at the port's buffer.
+u16 guest_pad_buttons(u32 buffer) {
+    u32 c0, c1;
+    memcpy(&c0, g_ram + buffer + 88, 4);
+    memcpy(&c1, g_ram + buffer + 128 + 88, 4);
+    u16 active_low;
+    memcpy(&active_low, g_ram + buffer + (c1 > c0 ? 128 : 0) + 2, 2);
+    return (u16)~active_low;
+}
+
+TEST_F(Window, PressScriptDrivesThePadWordsThatReachGuestMemory) {
+    const u32 buffer = 0x00300000;
+    pad_open_port(0, 0, buffer);
     g_press_count = 0;
     u32 v0 = vblank_count();
     std::string script = std::to_string(v0 + 3) + ":START," + std::to_string(v0 + 5) + ":CROSS:2";
     parse_press_script(script.c_str());
-    u16 seen[10];
+    u16 word[10], guest[10];
     for (int i = 0; i < 10; ++i) {
-        pass();
-        seen[i] = g_pad_input.pad_word[0];
-        vblank();
+        pass();  // publishes the word of this vertical blank
+        word[i] = g_pad_input.pad_word[0];
+        vblank();  // and the next one writes it into the guest's pad block
+        guest[i] = guest_pad_buttons(buffer);
     }
     const u16 expected[10] = {0, 0, 0, 8, 8, 0x4008, 0x4008, 8, 8, 0};
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(seen[i], expected[i]) << "vertical blank +" << i;
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(word[i], expected[i]) << "vertical blank +" << i;
+        EXPECT_EQ(guest[i], expected[i]) << "vertical blank +" << i;
+    }
     g_press_count = 0;
+    pad_reset();
 }
 
 TEST_F(Window, PresentsEveryNewPictureToTheWindow) {
