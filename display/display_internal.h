@@ -43,6 +43,8 @@ struct DisplayLoop {
     s32 movie_w, movie_h;
 };
 
+// Steers SDL away from video drivers that cannot work here (before SDL_Init).
+void display_video_hints();
 // Initialises SDL, the window and the renderer (falling back to the software path): 0, or 1
 // when SDL cannot be initialised.
 int display_start(DisplayLoop* loop);

@@ -104,12 +104,31 @@ void shift_window(DisplayLoop* l, FrameRecord* p) {
 
 }  // namespace
 
+void display_video_hints() {
+#ifndef _WIN32
+    // Without a runtime folder no Wayland compositor can be reached, and trying prints an error:
+    // offer SDL its other video drivers in its own order. SDL_VIDEO_DRIVER, when set, still wins.
+    if (getenv("XDG_RUNTIME_DIR") || getenv("WAYLAND_DISPLAY")) return;
+    char list[256] = "";
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (!name || !strcmp(name, "wayland") || !strcmp(name, "offscreen") || !strcmp(name, "dummy") || !strcmp(name, "evdev"))
+            continue;
+        if (strlen(list) + strlen(name) + 2 > sizeof list) break;
+        if (list[0]) strcat(list, ",");
+        strcat(list, name);
+    }
+    if (list[0]) SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, list, SDL_HINT_DEFAULT);
+#endif
+}
+
 int display_start(DisplayLoop* l) {
     *l = DisplayLoop{};
     const char* interp = getenv("KVORAN_INTERP");
     l->interpolate = !(interp && atoi(interp) == 0);
     l->period_ns = 20000000;
     gs_tables_ready();
+    display_video_hints();
     if (g_gpu_path) {
         if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMEPAD)) {
             fprintf(stderr, "SDL: %s\n", SDL_GetError());

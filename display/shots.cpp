@@ -91,6 +91,7 @@ int run_shots(const s32* list, int count) {
     gs_tables_ready();
     bool gpu = false;
     if (g_gpu_path) {
+        display_video_hints();
         if (SDL_Init(SDL_INIT_VIDEO) && gpu_init(nullptr) == 0) gpu = true;
         else g_gpu_path = 0;  // the GS side rasterizes in software from now on
     }
