@@ -16,8 +16,10 @@ s32 g_selected_count;
 // searches only the records of one bucket; the answer is the binary search's.
 constexpr u32 BUCKET_SHIFT = 8;
 constexpr u32 MAX_BUCKETS = 1u << 20;
-std::vector<u32> g_addresses;
-std::vector<u32> g_bucket_first;
+// Never destroyed: guest threads still call through it while exit handlers run after main
+// returns (--shot, --gs-replay).
+std::vector<u32>& g_addresses = *new std::vector<u32>;
+std::vector<u32>& g_bucket_first = *new std::vector<u32>;
 u32 g_bucket_base;
 
 const char* const k_release_names[2] = {

@@ -1,0 +1,12 @@
+// The synthetic drawing guest program of the display's end-to-end tests: its executable image.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace fixtures {
+
+inline constexpr uint32_t k_draw_program_entry = 0x00100000;
+// The image the test build accepts as its European release; `variant` 1 gives the Japanese one.
+std::vector<uint8_t> draw_program_elf(int variant = 0);
+
+}  // namespace fixtures

@@ -1,0 +1,171 @@
+// The shot runner, run as a process: the drawing test build of the port executable draws its
+// scene through DMA, the GIF and primitive assembly, and `--shot` writes the display at the
+// listed vertical blanks through the GPU renderer (headless) or the software readout, with the
+// dumps the environment asks for.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/display/draw_program.h"
+#include "tests/fixtures/iso_builder.h"
+
+namespace {
+
+struct Ppm {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgb;
+    uint32_t at(int x, int y) const {
+        const uint8_t* p = &rgb[((size_t)y * w + x) * 3];
+        return p[0] | p[1] << 8 | p[2] << 16;
+    }
+};
+
+bool read_ppm(const std::string& path, Ppm* out) {
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f) return false;
+    int maxval = 0;
+    bool ok = fscanf(f, "P6 %d %d %d", &out->w, &out->h, &maxval) == 3 && maxval == 255 && fgetc(f) == '\n';
+    if (ok) {
+        out->rgb.resize((size_t)out->w * out->h * 3);
+        ok = fread(out->rgb.data(), 1, out->rgb.size(), f) == out->rgb.size();
+    }
+    fclose(f);
+    return ok;
+}
+
+int distance(uint32_t a, uint32_t b) {
+    int d = 0;
+    for (int s = 0; s < 24; s += 8) d = std::max(d, std::abs((int)((a >> s) & 0xFF) - (int)((b >> s) & 0xFF)));
+    return d;
+}
+uint32_t rgb(uint32_t r, uint32_t g, uint32_t b) { return r | g << 8 | b << 16; }
+
+#define EXPECT_PIXEL(p, x, y, want, tolerance) \
+    EXPECT_LE(distance((p).at(x, y), (want)), (tolerance)) << "at " << (x) << "," << (y) << std::hex << " got " << (p).at(x, y)
+
+class Shots : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = ::testing::TempDir() + "kvoran_shots_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (const char* sub : {"", "/disc", "/data", "/build"}) mkdir((dir_ + sub).c_str(), 0755);
+        ASSERT_TRUE(fixtures::write_file(dir_ + "/disc/SLES_908.17", fixtures::draw_program_elf()));
+        fixtures::IsoOptions o;
+        ASSERT_TRUE(fixtures::write_file(
+            dir_ + "/test.iso", fixtures::build_iso({{"SYSTEM.CNF", fixtures::bytes("BOOT2 = cdrom0:\\SLES_908.17;1\r\n")}}, o)));
+    }
+
+    // Runs the drawing build with the arguments and environment; its exit status.
+    int run(const std::string& args, const std::string& env = "") {
+        std::string cmd = "cd '" + dir_ + "' && env XDG_DATA_HOME='" + dir_ + "/data' KVORAN_WIDESCREEN=0 " + env + " '" +
+                          KVORAN_DRAWGAME_BIN + "' --iso test.iso " + args + " >output.txt 2>&1";
+        int r = system(cmd.c_str());
+        std::ifstream in(dir_ + "/output.txt");
+        std::stringstream s;
+        s << in.rdbuf();
+        output_ = s.str();
+        return WIFEXITED(r) ? WEXITSTATUS(r) : -1;
+    }
+
+    Ppm shot(const char* name) {
+        Ppm p;
+        EXPECT_TRUE(read_ppm(dir_ + "/build/" + name, &p)) << name << "\n" << output_;
+        return p;
+    }
+
+    std::string dir_, output_;
+};
+
+// What the scene holds where, one pixel per GS pixel.
+void expect_scene(const Ppm& p, int tolerance) {
+    ASSERT_EQ(p.w, 640);
+    ASSERT_EQ(p.h, 448);
+    EXPECT_PIXEL(p, 5, 5, rgb(30, 30, 60), 0);
+    EXPECT_PIXEL(p, 630, 440, rgb(30, 30, 60), 0);
+    EXPECT_PIXEL(p, 110, 52, rgb(243, 12, 0), 8 + tolerance);   // the triangle's red corner
+    EXPECT_PIXEL(p, 290, 52, rgb(12, 243, 0), 8 + tolerance);   // green corner
+    EXPECT_PIXEL(p, 200, 240, rgb(0, 12, 243), 12 + tolerance);  // blue corner
+    EXPECT_PIXEL(p, 120, 320, rgb(0, 200, 0), tolerance);  // the nearer sprite keeps the overlap
+    EXPECT_PIXEL(p, 60, 290, rgb(0, 200, 0), tolerance);
+    EXPECT_PIXEL(p, 180, 370, rgb(200, 0, 200), tolerance);
+    EXPECT_PIXEL(p, 440, 340, rgb(142, 142, 30), 2 + tolerance);  // yellow half over the background
+    EXPECT_PIXEL(p, 484, 44, rgb(250, 250, 60), tolerance);  // texel (0, 0)
+    EXPECT_PIXEL(p, 516, 44, rgb(40, 72, 200), tolerance);   // texel (4, 0)
+    EXPECT_PIXEL(p, 604, 164, rgb(250, 130, 60), tolerance);  // texel (15, 15)
+    int white = 0;
+    for (int x = 0; x < 640; ++x) white += p.at(x, 416) == rgb(255, 255, 255);
+    EXPECT_GE(white, 31);  // the moving square, wherever it is
+    EXPECT_LE(white, 33);
+}
+
+TEST_F(Shots, GpuRendererShotsOfTheScene) {
+    ASSERT_EQ(run("--shot 30,45,45"), 0) << output_;
+    for (const char* name : {"shot_0030.ppm", "shot_0045.ppm"}) expect_scene(shot(name), 0);
+    EXPECT_NE(output_.find("build/shot_0045.ppm (640x448), "), std::string::npos) << output_;
+}
+
+TEST_F(Shots, SoftwareReadoutShotsOfTheScene) {
+    ASSERT_EQ(run("--shot 30", "KVORAN_GS=sw"), 0) << output_;
+    expect_scene(shot("shot_0030.ppm"), 0);
+}
+
+TEST_F(Shots, PresentedShotsAndFullScaleShots) {
+    ASSERT_EQ(run("--shot 20", "KVORAN_SHOT_PRESENT=320x240"), 0) << output_;
+    Ppm p = shot("shot_0020.ppm");
+    EXPECT_EQ(p.w, 320);
+    EXPECT_EQ(p.h, 240);
+    EXPECT_PIXEL(p, 2, 2, rgb(30, 30, 60), 2);  // 4:3 fills 320 x 240
+    ASSERT_EQ(run("--shot 20", "KVORAN_SHOT_PRESENT=0x720"), 0) << output_;  // ignored
+    EXPECT_EQ(shot("shot_0020.ppm").w, 640);
+    ASSERT_EQ(run("--shot 20", "KVORAN_SHOT_FULL=1"), 0) << output_;
+    p = shot("shot_0020.ppm");
+    EXPECT_EQ(p.w, 1280);  // scale 2 headless
+    EXPECT_EQ(p.h, 896);
+    EXPECT_PIXEL(p, 968, 88, rgb(250, 250, 60), 0);
+}
+
+TEST_F(Shots, WidescreenShotsAreSqueezedAndPillarboxed) {
+    ASSERT_EQ(run("--shot 20", "KVORAN_WIDESCREEN=1 KVORAN_SHOT_PRESENT=640x360"), 0) << output_;
+    Ppm p = shot("shot_0020.ppm");
+    ASSERT_EQ(p.w, 640);
+    EXPECT_EQ(p.h, 360);
+    // The 4:3 picture is in the middle 480 columns; the background reaches the screen's edges
+    // blurred, and the green sprite's squeezed left edge (x 40 -> 95) moved right.
+    EXPECT_PIXEL(p, 320, 8, rgb(30, 30, 60), 2);
+    EXPECT_PIXEL(p, 4, 8, rgb(30, 30, 60), 8);
+}
+
+TEST_F(Shots, DumpsOfLocalAndGuestMemory) {
+    ASSERT_EQ(run("--shot 10", "KVORAN_VRAM=1 KVORAN_RAM_DUMP=1"), 0) << output_;
+    Ppm v = shot("vram_0010.ppm");
+    EXPECT_EQ(v.w, 1024);
+    EXPECT_EQ(v.h, 1024);
+    struct stat st{};
+    ASSERT_EQ(stat((dir_ + "/build/ram_0010.bin").c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 32 << 20);
+    EXPECT_NE(output_.find("PMODE 1 DISPFB1 1400 DISPLAY1 1BF9FF01800000"), std::string::npos) << output_;
+    // KVORAN_RAM_DUMP=0 writes none.
+    unlink((dir_ + "/build/ram_0010.bin").c_str());
+    ASSERT_EQ(run("--shot 10", "KVORAN_RAM_DUMP=0"), 0) << output_;
+    EXPECT_NE(stat((dir_ + "/build/ram_0010.bin").c_str(), &st), 0);
+}
+
+TEST_F(Shots, APassedVerticalBlankIsShotAtOnceAndAMissingFolderIsSkipped) {
+    ASSERT_EQ(run("--shot 12,3"), 0) << output_;
+    EXPECT_EQ(shot("shot_0003.ppm").w, 640);
+    rmdir((dir_ + "/build").c_str());
+    unlink((dir_ + "/build/shot_0003.ppm").c_str());
+    unlink((dir_ + "/build/shot_0012.ppm").c_str());
+    rmdir((dir_ + "/build").c_str());
+    EXPECT_EQ(run("--shot 5"), 0) << output_;
+}
+
+}  // namespace
