@@ -5,15 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <SDL3/SDL_scancode.h>
+#include <SDL3/SDL_timer.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "display/display.h"
 #include "display/display_internal.h"
 #include "display/gpu_rules.h"
 #include "display/input.h"
+#include "display/perf.h"
 #include "display/window.h"
+#include "gs/gs_thread.h"
+#include "gs/prim.h"
+#include "port/port_internal.h"
 #include "tests/display/frame_builder.h"
 
 using namespace display_test;
@@ -397,6 +404,52 @@ TEST(Interpolation, BlendsMatchingDrawsThatMovedLittle) {
     // A draw that samples a render target in only one of the two frames is not blended.
     n.draws[0].texture = -2;
     EXPECT_EQ(interpolate_frame(n.get(), o.get(), 0.5f, out.data()), 0u);
+}
+
+TEST(PerfOverlay, LinesAfterAFullSecondAndTheLog) {
+    perf_reset();
+    setenv("KVORAN_WIDESCREEN", "0", 1);
+    widescreen_reset();
+    g_gpu_path = 1;
+    g_perf_overlay = 0;
+    unsetenv("KVORAN_PERF_LOG");
+    perf_update();
+    EXPECT_EQ(perf_timing, 0);  // hidden and no log: the GS and VU1 paths do not time their work
+    g_gs_primitives[0] += 10;
+    perf_update();  // less than a second later: nothing but the logic-frame count changes
+    EXPECT_STREQ(g_perf_lines[0], "");
+    g_perf_overlay = 1;
+    g_window_setting = {0, 0};
+    g_displayed_frames += 60;
+    setenv("KVORAN_PERF_LOG", "1", 1);
+    SDL_Delay(1050);
+    ::testing::internal::CaptureStderr();
+    perf_update();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(perf_timing, 1);
+    EXPECT_NE(strstr(g_perf_lines[0], "display  5"), nullptr) << g_perf_lines[0];  // about 57 fps
+    EXPECT_EQ(strncmp(g_perf_lines[0], "logic  0.0 fps  display ", 24), 0) << g_perf_lines[0];
+    EXPECT_EQ(strncmp(g_perf_lines[1], "CPU ", 4), 0) << g_perf_lines[1];
+    EXPECT_NE(strstr(g_perf_lines[1], "GS   0%  VU1   0%"), nullptr) << g_perf_lines[1];
+    EXPECT_NE(strstr(g_perf_lines[2], " primitives/s  uploads 0/s (0 skipped)"), nullptr) << g_perf_lines[2];
+    EXPECT_STREQ(g_perf_lines[3], "F1: full screen  F2: 4:3  F3: hide  F4: vsync off");
+    EXPECT_EQ(err.rfind("[perf ", 0), 0u) << err;
+    EXPECT_NE(err.find(std::string(g_perf_lines[0]) + " | " + g_perf_lines[1] + " | " + g_perf_lines[2] + "\n"),
+              std::string::npos)
+        << err;
+    // The log's answer at the first call holds for the run.
+    perf_reset();
+    g_perf_overlay = 0;
+    perf_update();
+    EXPECT_EQ(perf_timing, 1);
+    unsetenv("KVORAN_PERF_LOG");
+    perf_update();
+    EXPECT_EQ(perf_timing, 1);
+    g_perf_overlay = 1;
+    g_window_setting = {1920, 1080};
+    unsetenv("KVORAN_WIDESCREEN");
+    widescreen_reset();
+    perf_reset();
 }
 
 }  // namespace
