@@ -38,7 +38,7 @@ u64 smooth_period(u64 period, u64 dt) {
 }
 
 u32 interpolate_frame(const FrameRecord* n, const FrameRecord* o, f32 f, DrawVertex* out) {
-    memcpy(out, n->vertices, (size_t)n->vertex_count * sizeof(DrawVertex));
+    if (n->vertex_count) memcpy(out, n->vertices, (size_t)n->vertex_count * sizeof(DrawVertex));
     u32 blended = 0;
     u32 draws = n->draw_count < o->draw_count ? n->draw_count : o->draw_count;
     for (u32 i = 0; i < draws; ++i) {

@@ -469,7 +469,7 @@ SDL_GPUCommandBuffer* gpu_draw_record(const FrameRecord* frame, const DrawVertex
                 slot.last_used = g_gpu.frame_counter;
             }
         } else if (d.tme && d.texture < -1) {
-            SDL_GPUTexture* source = find_colour_target((u32)(-d.texture - 2) & 0x1FF);
+            SDL_GPUTexture* source = find_colour_target(((u32)-2 - (u32)d.texture) & 0x1FF);
             if (source) {
                 rt_source = true;
                 if (source != colour) {

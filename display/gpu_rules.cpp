@@ -144,14 +144,14 @@ static inline f32 hud_top_left(f32 x, f32 m) {
 }
 
 void wide_squeeze(const DrawEntry& d, DrawVertex* v, bool hud) {
-    f32 m = (f32)d.fbw * 32.0f;
+    f32 m = (f32)(d.fbw & 0x3F) * 32.0f;
     u32 n = d.vertex_count;
     if (!hud) {
         for (u32 i = 0; i < n; ++i) v[i].x = squeeze_x(v[i].x, m);
         return;
     }
-    f32 y0 = (f32)d.scay0;
-    f32 h = (f32)d.scay1 + 1.0f - y0;
+    f32 y0 = (f32)(d.scay0 & 0x7FF);
+    f32 h = (f32)(d.scay1 & 0x7FF) + 1.0f - y0;
     f32 top = y0 + 0.22f * h, bottom = y0 + 0.83f * h;
     for (u32 t = 0; t + 3 <= n; t += 3) {
         DrawVertex* p = v + t;
@@ -174,11 +174,12 @@ void wide_squeeze(const DrawEntry& d, DrawVertex* v, bool hud) {
 }
 
 void draw_scissor(const DrawEntry& d, s32 scale, bool squeeze, s32 out[4]) {
-    s32 x0 = (s32)d.scax0, x1 = (s32)d.scax1, y0 = (s32)d.scay0, y1 = (s32)d.scay1;
+    // The register fields are 11 bits (FBW 6): anything wider in a record is not the GS's.
+    s32 x0 = (s32)(d.scax0 & 0x7FF), x1 = (s32)(d.scax1 & 0x7FF), y0 = (s32)(d.scay0 & 0x7FF), y1 = (s32)(d.scay1 & 0x7FF);
     out[1] = y0 * scale;
     out[3] = (y1 - y0 + 1) * scale;
     if (squeeze) {
-        f32 m = (f32)d.fbw * 32.0f;
+        f32 m = (f32)(d.fbw & 0x3F) * 32.0f;
         s32 left = (s32)(squeeze_x((f32)x0, m) * (f32)scale);
         s32 right = (s32)(squeeze_x((f32)(x1 + 1), m) * (f32)scale);
         out[0] = left;
