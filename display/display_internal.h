@@ -29,8 +29,6 @@ struct DisplayLoop {
     DrawVertex* blended;  // the interpolated copy of the newest frame's vertices
     u32 blended_capacity;
     u32 last_overlay_refresh;
-    SDL_Surface* perf_surface;
-    SDL_Renderer* perf_renderer;
     // Counters for tests: frames uploaded and pictures drawn.
     u32 uploaded, drawn, interpolated;
 

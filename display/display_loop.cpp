@@ -75,27 +75,6 @@ namespace {
     _exit(0);
 }
 
-// The performance overlay's picture: the four lines on a translucent box.
-void refresh_perf_overlay(DisplayLoop* l) {
-    if (!g_perf_overlay) {
-        overlay_perf_upload(nullptr, 0, 0);
-        return;
-    }
-    if (!l->perf_surface) {
-        l->perf_surface = SDL_CreateSurface(456, 48, SDL_PIXELFORMAT_RGBA32);
-        if (l->perf_surface) l->perf_renderer = SDL_CreateSoftwareRenderer(l->perf_surface);
-    }
-    if (!l->perf_renderer) return;
-    SDL_Renderer* r = l->perf_renderer;
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 170);
-    SDL_RenderClear(r);
-    SDL_SetRenderDrawColor(r, 255, 255, 0, 255);
-    for (int i = 0; i < 4; ++i) SDL_RenderDebugText(r, 4, (float)(4 + 10 * i), g_perf_lines[i]);
-    SDL_RenderPresent(r);
-    SDL_Surface* s = l->perf_surface;
-    if (s->pitch == s->w * 4) overlay_perf_upload(s->pixels, s->w, s->h);
-}
-
 void shift_window(DisplayLoop* l, FrameRecord* p) {
     frame_record_free(l->previous);
     l->previous = l->newest;
@@ -184,7 +163,7 @@ void display_gpu_pass(DisplayLoop* l) {
         if (g_gpu_path) options_overlay_update();
         if (v - l->last_overlay_refresh > 24) {
             l->last_overlay_refresh = v;
-            refresh_perf_overlay(l);
+            perf_overlay_refresh();
         }
         l->last_vblank = v;
     }
@@ -323,12 +302,8 @@ void display_stop(DisplayLoop* l) {
     free(l->blended);
     l->blended = nullptr;
     l->blended_capacity = 0;
-    if (l->perf_renderer) SDL_DestroyRenderer(l->perf_renderer);
-    if (l->perf_surface) SDL_DestroySurface(l->perf_surface);
     if (l->texture) SDL_DestroyTexture(l->texture);
     if (l->renderer) SDL_DestroyRenderer(l->renderer);
-    l->perf_renderer = nullptr;
-    l->perf_surface = nullptr;
     l->texture = nullptr;
     l->renderer = nullptr;
 }

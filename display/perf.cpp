@@ -1,5 +1,7 @@
 #include "display/perf.h"
 
+#include <SDL3/SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -96,6 +98,27 @@ void perf_update() {
         fprintf(stderr, "[perf %5u] %s | %s | %s\n", now.vblanks, g_perf_lines[0], g_perf_lines[1], g_perf_lines[2]);
     g_last = now;
     g_logic_frames = 0;
+}
+
+void perf_overlay_refresh() {
+    if (!g_perf_overlay) {
+        overlay_perf_upload(nullptr, 0, 0);
+        return;
+    }
+    // A software renderer on a surface, made once and kept.
+    static SDL_Surface* surface;
+    static SDL_Renderer* renderer;
+    if (!surface) {
+        surface = SDL_CreateSurface(456, 48, SDL_PIXELFORMAT_RGBA32);
+        if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
+    }
+    if (!renderer) return;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 170);
+    SDL_RenderClear(renderer);
+    SDL_SetRenderDrawColor(renderer, 255, 255, 0, 255);
+    for (int i = 0; i < 4; ++i) SDL_RenderDebugText(renderer, 4, (float)(4 + 10 * i), g_perf_lines[i]);
+    SDL_RenderPresent(renderer);
+    if (surface->pitch == surface->w * 4) overlay_perf_upload(surface->pixels, surface->w, surface->h);
 }
 
 void perf_reset() {

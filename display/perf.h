@@ -11,5 +11,8 @@ extern char g_perf_lines[4][96];
 
 // Once per new vertical blank (display loop, both paths, and the --shot runner).
 void perf_update();
+// The overlay's picture for the GPU renderer: the four lines on a translucent box, or none
+// while the overlay is hidden.
+void perf_overlay_refresh();
 // Back to the state before the first call (tests).
 void perf_reset();

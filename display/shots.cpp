@@ -95,7 +95,7 @@ int run_shots(const s32* list, int count) {
         if (SDL_Init(SDL_INIT_VIDEO) && gpu_init(nullptr) == 0) gpu = true;
         else g_gpu_path = 0;  // the GS side rasterizes in software from now on
     }
-    u32 last_look = vblank_count();
+    u32 last_look = vblank_count(), last_overlay = 0;
     for (int i = 0; i < count; ++i) {
         s32 target = list[i];
         while ((s64)vblank_count() < (s64)target) {
@@ -106,6 +106,11 @@ int run_shots(const s32* list, int count) {
                 perf_update();
                 if (gpu) {
                     options_overlay_update();
+                    // As in the window, so that presented shots show the overlay while it is on.
+                    if (v - last_overlay > 24) {
+                        last_overlay = v;
+                        perf_overlay_refresh();
+                    }
                     gpu_frames_drain();
                 }
             }

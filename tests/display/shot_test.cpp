@@ -123,6 +123,12 @@ TEST_F(Shots, PresentedShotsAndFullScaleShots) {
     EXPECT_EQ(p.w, 320);
     EXPECT_EQ(p.h, 240);
     EXPECT_PIXEL(p, 2, 2, rgb(30, 30, 60), 2);  // 4:3 fills 320 x 240
+    // Later, the performance overlay (on by default) shows in its corner, its box blended over
+    // the picture.
+    ASSERT_EQ(run("--shot 40", "KVORAN_SHOT_PRESENT=640x480"), 0) << output_;
+    p = shot("shot_0040.ppm");
+    EXPECT_PIXEL(p, 6, 6, rgb(10, 10, 20), 2);
+    EXPECT_PIXEL(p, 470, 6, rgb(30, 30, 60), 2);
     ASSERT_EQ(run("--shot 20", "KVORAN_SHOT_PRESENT=0x720"), 0) << output_;  // ignored
     EXPECT_EQ(shot("shot_0020.ppm").w, 640);
     ASSERT_EQ(run("--shot 20", "KVORAN_SHOT_FULL=1"), 0) << output_;
