@@ -103,7 +103,7 @@ SDL_GPUCommandBuffer* gpu_upload_record(const FrameRecord* frame) {
             if (h > u.height - y) h = u.height - y;
             u32 src_pitch = sub ? u.sub_width : u.width;
             u32 bytes = w * h * 4;
-            if (offset + (u64)bytes > total) break;
+            if (offset + (u64)bytes > total || offset + (u64)bytes > g_gpu.upload_transfer_size) break;
             ++g_gpu.stats.uploads;
             g_gpu.stats.upload_bytes += bytes;
             if (w == src_pitch) {
