@@ -3,6 +3,8 @@
 #include "runtime/host.h"
 #include "runtime/log.h"
 
+int perf_timing = 0;
+
 int display_loop() {
     log_line("display", "no display: the window is not implemented");
     sleep_forever();

@@ -5,6 +5,7 @@
 #include "runtime/log.h"
 
 u32 g_gpu_path = 1;
+RunStats g_run_stats;
 
 u32 dmac_read(u32) { return 0; }
 int dmac_write(u32, u32) { return 0; }
