@@ -3,7 +3,6 @@
 // the next command is looked at, so the FLUSH commands have nothing to wait for).
 #include <string.h>
 
-#include "gs/gif.h"
 #include "runtime/log.h"
 #include "vu/vif.h"
 #include "vu/vu.h"
@@ -107,7 +106,7 @@ void vif_command(VifState* vif, u32 command, const u32* data) {
     case CMD_MPG: vu_mpg((int)vif->unit, imm * 8, data, num ? num * 2 : 512); return;
     case CMD_DIRECT:
     case CMD_DIRECTHL:
-        if (vif->unit == 1) gif_path2((const u8*)data, imm ? imm : 0x10000);
+        if (vif->unit == 1) vif1_direct((const u8*)data, imm ? imm : 0x10000);
         return;
     default:
         if (s_unknown_count[code]++ == 0) log_line("vif", "VIF%u: unknown command %02X", vif->unit, code);

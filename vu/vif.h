@@ -29,6 +29,8 @@ struct VifState {
 static_assert(sizeof(VifState) == 263256, "the VIF record is a file format");
 
 extern VifState g_vif[2];
+// Where DIRECT and DIRECTHL send their packets: the GIF's PATH2, or a test's capture.
+extern void (*vif1_direct)(const u8* data, u32 qwords);
 
 void vif0_feed(const u8* data, u32 qwords);
 void vif1_feed(const u8* data, u32 qwords);

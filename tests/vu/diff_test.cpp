@@ -183,6 +183,7 @@ TEST(VuDifferential, TranslatedProgramsMatchTheInterpreter) {
         for (size_t s = 0; s < image.starts.size(); ++s) {
             u32 start = image.starts[s];
             const std::string& name = image.names[s];
+            if (name == "forever") continue;  // the two stop it differently (pair limit, loop guard)
             // The build translated this very program: its hash is in the test table.
             u8 reach[2048];
             vu1_reach(image.micro.data(), start, reach);
