@@ -76,6 +76,15 @@ static inline void set_p(Vu* v, f32 x, s32 latency) {
     v->p_wait = latency;
 }
 
+// The EFU's sums over a vector's lanes, shared by the interpreter and the translated programs as
+// one compiled routine each: when lanes hold NaNs (FTOI makes such bit patterns), which NaN a sum
+// passes on depends on the operand order the compiler picks, so both must run the same code.
+KV_NOINLINE f32 vu_esadd(__m128 x);   // x*x + y*y + z*z
+KV_NOINLINE f32 vu_ersadd(__m128 x);  // 1 / (x*x + y*y + z*z)
+KV_NOINLINE f32 vu_eleng(__m128 x);   // sqrt(x*x + y*y + z*z)
+KV_NOINLINE f32 vu_erleng(__m128 x);  // 1 / sqrt(x*x + y*y + z*z)
+KV_NOINLINE f32 vu_esum(__m128 x);    // x + y + z + w
+
 // XGKICK: the GIF PATH1 transfer from quadword a of VU1 data memory.
 static inline void gif_path1(const u8* memory, u32 a) { vu1_kick(memory, a); }
 

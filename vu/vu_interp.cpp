@@ -53,10 +53,6 @@ KV_INLINE void store_vi_lanes(Vu* v, u32 a, u32 dest, u32 value) {
 KV_INLINE u32 raw(const Vu* v, u32 reg, u32 lane) { return f2u(v->vf[reg].f[lane]); }
 KV_INLINE __m128 splat_bits(u32 bits) { return _mm_castsi128_ps(_mm_set1_epi32((s32)bits)); }
 
-KV_INLINE f32 sum_squares(const Vu* v, u32 reg) {
-    const f32* a = v->vf[reg].f;
-    return a[0] * a[0] + a[1] * a[1] + a[2] * a[2];
-}
 
 KV_NOINLINE void unknown_lower(const Vu* v, u32 word, u32 index) {
     if (s_unknown_lower[index & 0x7F]++ == 0) log_line("vu", "VU%d: unknown lower instruction %08X", (int)v->unit, word);
@@ -120,17 +116,13 @@ KV_INLINE void lower_special2(Vu* v, u32 w) {
     case 0x6C:                                                                            // XGKICK
         if (v->unit == 1) vu1_kick(vu1_mem, vi[is]);
         return;
-    case 0x70: set_p(v, sum_squares(v, fs), 11); return;                                   // ESADD
-    case 0x71: set_p(v, fpu_div(1.0f, sum_squares(v, fs)), 18); return;                    // ERSADD
-    case 0x72: set_p(v, sqrtf(sum_squares(v, fs)), 18); return;                            // ELENG
-    case 0x73: set_p(v, fpu_div(1.0f, sqrtf(sum_squares(v, fs))), 24); return;             // ERLENG
+    case 0x70: set_p(v, vu_esadd(vec(v->vf[fs])), 11); return;   // ESADD
+    case 0x71: set_p(v, vu_ersadd(vec(v->vf[fs])), 18); return;  // ERSADD
+    case 0x72: set_p(v, vu_eleng(vec(v->vf[fs])), 18); return;   // ELENG
+    case 0x73: set_p(v, vu_erleng(vec(v->vf[fs])), 24); return;  // ERLENG
     case 0x74: set_p(v, atan2f(v->vf[fs].f[1], v->vf[fs].f[0]), 54); return;               // EATANxy
     case 0x75: set_p(v, atan2f(v->vf[fs].f[2], v->vf[fs].f[0]), 54); return;               // EATANxz
-    case 0x76: {                                                                           // ESUM
-        const f32* a = v->vf[fs].f;
-        set_p(v, a[0] + a[1] + a[2] + a[3], 12);
-        return;
-    }
+    case 0x76: set_p(v, vu_esum(vec(v->vf[fs])), 12); return;  // ESUM
     case 0x78: set_p(v, sqrtf(fabsf(v->vf[fs].f[fsf])), 12); return;                       // ESQRT
     case 0x79: set_p(v, fpu_div(1.0f, sqrtf(fabsf(v->vf[fs].f[fsf]))), 18); return;        // ERSQRT
     case 0x7A: set_p(v, fpu_div(1.0f, v->vf[fs].f[fsf]), 12); return;                      // ERCPR
@@ -218,6 +210,24 @@ KV_INLINE int lower_exec(Vu* v, u32 w, u32 pc, u32* target) {
 }  // namespace
 
 int lower(Vu* v, u32 instr, u32 pc, u32* target) { return lower_exec(v, instr, pc, target); }
+
+namespace {
+KV_INLINE f32 squares(__m128 x) {
+    f32 a[4];
+    _mm_storeu_ps(a, x);
+    return a[0] * a[0] + a[1] * a[1] + a[2] * a[2];
+}
+}  // namespace
+
+f32 vu_esadd(__m128 x) { return squares(x); }
+f32 vu_ersadd(__m128 x) { return fpu_div(1.0f, squares(x)); }
+f32 vu_eleng(__m128 x) { return sqrtf(squares(x)); }
+f32 vu_erleng(__m128 x) { return fpu_div(1.0f, sqrtf(squares(x))); }
+f32 vu_esum(__m128 x) {
+    f32 a[4];
+    _mm_storeu_ps(a, x);
+    return a[0] + a[1] + a[2] + a[3];
+}
 
 u64 vu_interpret(Vu* v) {
     VuDecodedPair* cache = vu_decoded[v->unit & 1];

@@ -71,8 +71,13 @@ void vujit_collect(const u8* pairs, const u8* reach, VujitFacts* f) {
 
 void vujit_build_graph(const u8* pairs, const u8* reach, VujitGraph* g) {
     memset(g, 0, sizeof *g);
+    // Where a register jump may land: the constants loaded for it, and the return points of BAL
+    // and JALR (a JR through the link register returns there).
     u8 targets[2048];
     vujit_reg_use(pairs, reach, targets);
+    for (u32 j = 0; j < 2048; ++j)
+        if (reach[j] && !ibit_of(pairs, j) && (vu_pair_lower(pairs, j) & 0xF6000000u) == 0x42000000u)
+            targets[(j + 2) & 0x7FF] = 1;
     VujitText scratch{};
     for (u32 j = 0; j < 2048; ++j) {
         if (!reach[j]) continue;
@@ -118,8 +123,9 @@ void vujit_flag_demand(const u8* pairs, const u8* reach, const VujitGraph* g, u8
         if (d.ibit || lower == VU_LOWER_NOP) continue;
         u32 op = opcode_of(lower);
         u32 imm12 = ((lower >> 10) & 0x800) | (lower & 0x7FF);
-        if (op == 0x14 || ((op == 0x16 || op == 0x17) && (imm12 & 0xFC0))) {
-            // A test of the whole status, or of its sticky bits: every pair computes flags.
+        // A test of the whole status or of its sticky bits (FSOR passes them all through,
+        // whatever its immediate): every pair computes flags.
+        if (op == 0x14 || op == 0x17 || (op == 0x16 && (imm12 & 0xFC0))) {
             memset(flags_needed, 1, 2048);
             free(S);
             return;

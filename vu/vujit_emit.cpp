@@ -277,7 +277,6 @@ int vujit_emit_lower(VujitText* t, u32 w, u32 pc) {
     u32 code = ((w >> 6) & 0x1F) << 2 | (w & 3);
     Names fs_name = vf_name(fs);
     const char* sv = fs_name.buf;
-    char sq[] = "    { float a_[4]; _mm_storeu_ps(a_, %s); SETP(%s, %d); }\n";
     switch (code) {
     case 0x30: load_vf(t, ft, VF(fs), dest); return 0;  // MOVE
     case 0x31:                                           // MR32
@@ -329,13 +328,11 @@ int vujit_emit_lower(VujitText* t, u32 w, u32 pc) {
     case 0x68: set_vi(t, it, "vu1_top"); return 0;
     case 0x69: set_vi(t, it, "vu1_itop"); return 0;
     case 0x6C: vujit_text_grow(t, "    gif_path1(vu1_mem, %s);\n", VI(is)); return 0;
-    case 0x70: vujit_text_grow(t, sq, sv, "a_[0] * a_[0] + a_[1] * a_[1] + a_[2] * a_[2]", 11); return 0;
-    case 0x71: vujit_text_grow(t, sq, sv, "fpu_div(1.0f, a_[0] * a_[0] + a_[1] * a_[1] + a_[2] * a_[2])", 18); return 0;
-    case 0x72: vujit_text_grow(t, sq, sv, "sqrtf(a_[0] * a_[0] + a_[1] * a_[1] + a_[2] * a_[2])", 18); return 0;
-    case 0x73:
-        vujit_text_grow(t, sq, sv, "fpu_div(1.0f, sqrtf(a_[0] * a_[0] + a_[1] * a_[1] + a_[2] * a_[2]))", 24);
-        return 0;
-    case 0x76: vujit_text_grow(t, sq, sv, "a_[0] + a_[1] + a_[2] + a_[3]", 12); return 0;
+    case 0x70: vujit_text_grow(t, "    SETP(vu_esadd(%s), 11);\n", sv); return 0;
+    case 0x71: vujit_text_grow(t, "    SETP(vu_ersadd(%s), 18);\n", sv); return 0;
+    case 0x72: vujit_text_grow(t, "    SETP(vu_eleng(%s), 18);\n", sv); return 0;
+    case 0x73: vujit_text_grow(t, "    SETP(vu_erleng(%s), 24);\n", sv); return 0;
+    case 0x76: vujit_text_grow(t, "    SETP(vu_esum(%s), 12);\n", sv); return 0;
     case 0x78: vujit_text_grow(t, "    SETP(sqrtf(fabsf(LANE(%s, %u))), 12);\n", sv, fsf); return 0;
     case 0x79: vujit_text_grow(t, "    SETP(fpu_div(1.0f, sqrtf(fabsf(LANE(%s, %u)))), 18);\n", sv, fsf); return 0;
     case 0x7A: vujit_text_grow(t, "    SETP(fpu_div(1.0f, LANE(%s, %u)), 12);\n", sv, fsf); return 0;

@@ -173,7 +173,7 @@ std::string compare(const Vu& a, const Vu& b, const FlagRules& rules, bool flags
 
 TEST(VuDifferential, TranslatedProgramsMatchTheInterpreter) {
     fixtures::VuSuite suite = fixtures::vu_diff_suite();
-    const int k_states = 12;
+    const int k_states = 24;
     int runs = 0, native_complete = 0, flags_compared = 0, kicked = 0;
     State start_state, ref_state;
     for (size_t img = 0; img < suite.images.size(); ++img) {

@@ -167,6 +167,9 @@ TEST(VujitAnalysis, FlagDemand) {
     EXPECT_EQ(need, std::vector<u8>(2048, 1));
     need = with(fseq(3, 0x001)).flags_needed();
     EXPECT_EQ(need, std::vector<u8>(2048, 1));
+    // FSOR passes the sticky bits through whatever its immediate.
+    need = with(fs_op(0x17, 3, 0x001)).flags_needed();
+    EXPECT_EQ(need, std::vector<u8>(2048, 1));
     // Pairs without a flag result pass on their predecessor's flags.
     std::vector<uint64_t> p = body;
     for (int k = 5; k <= 8; ++k) p[k] = pair(LNOP, UNOP);

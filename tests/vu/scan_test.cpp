@@ -7,8 +7,13 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
+#include "runtime/host.h"
 #include "runtime/memory.h"
 #include "runtime/release.h"
+#include "tests/fixtures/elf_builder.h"
+#include "tests/fixtures/iso_builder.h"
 #include "tests/fixtures/vu_asm.h"
 #include "tests/fixtures/vu_programs.h"
 #include "tests/vu/vu_test_support.h"
@@ -27,6 +32,11 @@ std::set<u64> scan(const std::vector<u8>& packet, u32* count, int* overlays) {
         packet.data(), (u32)packet.size(),
         [](void* c, const u8*, u32, const u8*, u64 h) { ((std::set<u64>*)c)->insert(h); }, &hashes, overlays);
     return hashes;
+}
+
+long file_size(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? (long)st.st_size : -1;
 }
 
 std::vector<uint64_t> two_pair_program() { return {pair(LNOP, UNOP | EBIT), pair(LNOP, UNOP)}; }
@@ -118,7 +128,7 @@ TEST_F(VuScanStartUp, ReadsThePacketFromGuestMemory) {
     EXPECT_EQ(n, g_vu_test_table.count);
     EXPECT_EQ(compiled, 0);
     char line[96];
-    snprintf(line, sizeof line, "%d VU1 programs (resident code and 6 overlays), 0 to compile", n);
+    snprintf(line, sizeof line, "%d VU1 programs (resident code and 8 overlays), 0 to compile", n);
     EXPECT_NE(err.find(line), std::string::npos) << err;
     // No microcode there.
     memset(g_ram + address, 0, 62848);
@@ -145,6 +155,48 @@ TEST_F(VuScanStartUp, SwitchedOffOrNothingBuiltIn) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(vu1_gen_sources("somewhere"), 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "--gen-vu: the sources are needed\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The generator tool on an executable that carries the code packet where the release address
+// table says.
+TEST(VuGenerator, WritesProgramsAndTableFromAnExecutable) {
+    char pattern[] = "/tmp/kvoran-gen-vu-XXXXXX";
+    std::string dir = mkdtemp(pattern);
+    fixtures::VuSuite suite = fixtures::vu_bench_suite();
+    u32 address = g_release_address_rows[1].vu1_code_packet;  // the Japanese release's
+    ASSERT_TRUE(fixtures::write_file(dir + "/game.elf", fixtures::build_elf(0x100000, {{1, address, suite.packet, 0}})));
+    std::string cmd = std::string(KVORAN_GEN_VU) + " --release jp --elf " + dir + "/game.elf " + dir + " > " + dir +
+                      "/out.txt 2>&1";
+    ASSERT_EQ(system(cmd.c_str()), 0);
+    u64 length = 0;
+    u8* out = read_whole_file((dir + "/out.txt").c_str(), &length);
+    ASSERT_TRUE(out);
+    std::string text((const char*)out, length);
+    free(out);
+    u32 count;
+    int overlays;
+    scan(suite.packet, &count, &overlays);
+    EXPECT_EQ(text, std::to_string(count) + " VU1 programs written into " + dir + "\n");
+    u8* table = read_whole_file((dir + "/vu1_table.cpp").c_str(), &length);
+    ASSERT_TRUE(table);
+    std::string t((const char*)table, length);
+    free(table);
+    EXPECT_NE(t.find("extern const Vu1BuiltinTable g_vu1_builtin_table = {0x1025178C8718F926ull, " +
+                     std::to_string(count) + ", k_records};"),
+              std::string::npos)
+        << t;
+    for (int k = 0; k < 16; ++k) {
+        char name[32];
+        snprintf(name, sizeof name, "/vu1_programs_%02d.cpp", k);
+        EXPECT_GE(file_size(dir + name), 1) << name;
+    }
+    // Bad use: no input, or an executable that cannot be loaded.
+    EXPECT_NE(system((std::string(KVORAN_GEN_VU) + " " + dir + " > /dev/null 2>&1").c_str()), 0);
+    EXPECT_NE(system((std::string(KVORAN_GEN_VU) + " --elf " + dir + "/none.elf " + dir + " > /dev/null 2>&1").c_str()), 0);
 }
 
 }  // namespace
