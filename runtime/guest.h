@@ -25,6 +25,7 @@ void ee_syscall(GuestContext* ctx, u32 pc);
 //   GUEST_FUNCTION2(eu_addr, eu_size, jp_addr, jp_size, name)   one body, two addresses
 //   GUEST_ENTRY(addr, name);  GUEST_ENTRY_EU/JP(addr, name);  GUEST_ENTRY2(eu, jp, name);
 //                                                      an entry point inside `name`
+//   GUEST_UNLISTED(name)                               no known address: called by name only
 
 #define KV_GUEST_HEAD_(name, trace_address)                                   \
     static void name##_body(GuestContext* ctx, u32 entry);                    \
@@ -39,6 +40,9 @@ void ee_syscall(GuestContext* ctx, u32 pc);
 #define GUEST_FUNCTION_JP(addr, size, name, ...) KV_GUEST_HEAD_(name, (u32)(addr))
 #define GUEST_FUNCTION2(eu_addr, eu_size, jp_addr, jp_size, name) \
     KV_GUEST_HEAD_(name, (g_release_index == 1 ? (u32)(jp_addr) : (u32)(eu_addr)))
+// A guest function whose guest address is not known (library routines that the descriptions
+// name without one): no table lists it, so it is reached by name only, never by a computed call.
+#define GUEST_UNLISTED(name) KV_GUEST_HEAD_(name, 0u)
 #define GUEST_ENTRY(addr, name) static_assert(true, "")
 #define GUEST_ENTRY_EU(addr, name) static_assert(true, "")
 #define GUEST_ENTRY_JP(addr, name) static_assert(true, "")
