@@ -84,4 +84,11 @@ GUEST_DECLARE(sceSifInitIopHeap, 0x00116868);
 GUEST_DECLARE(func_00116F48);
 GUEST_DECLARE(func_00113A78);
 
+// Other areas: the CD library (answered by the runtime) and the engine's pointer-array release.
+GUEST_DECLARE(func_00123250);  // CD library initialisation
+GUEST_DECLARE(sceCdMmode, 0x00123DC8);
+GUEST_DECLARE(func_00123728);  // wait for the drive
+GUEST_DECLARE(func_00123BE0);  // disc-type query
+GUEST_DECLARE(func_002AB240);
+
 }  // namespace guest

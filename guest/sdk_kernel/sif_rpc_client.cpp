@@ -154,7 +154,7 @@ s32 sif_rpc_send_plain(GuestContext* ctx, u32 ra, u32 client, u32 packet, u32 co
 
 // Bind: $a0 client, $a1 server id, $a2 mode (bit 0: do not wait). After a waited bind the client
 // holds the server handle (0: the IOP has no such server) and the server's receive buffer.
-GUEST_FUNCTION(0x00112858, 0x1D0, func_00112858) {
+GUEST_FUNCTION(0x00112858, 0x140, func_00112858) {
     u32 client = arg<0>(ctx), server = arg<1>(ctx), mode = arg<2>(ctx);
     GuestRpcClient::cleared_by_bind.set(ctx, client, 0);
     GuestRpcClient::server_handle.set(ctx, client, 0);
