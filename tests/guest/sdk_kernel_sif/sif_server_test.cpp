@@ -1,0 +1,1 @@
+#include "tests/guest/sdk_kernel_sif/sif_fixture.h"
