@@ -147,6 +147,7 @@ void SifTest::SetUp() {
     g_fake_calls.clear();
     g_sif_dma_fake = nullptr;
     g_heap_next = k_fake_heap;
+    memset(g_ram, 0, GUEST_RAM_SIZE);  // tests that start over within one test begin from zero
     ee_kernel_reset();
     iop_reset();
     sif_start();
