@@ -44,6 +44,8 @@ constexpr u32 k_fake_sif_dma = 0x01F00000;  // the SetSyscall target of a faked 
 constexpr u32 k_fake_heap = 0x00E00000;     // the game-heap fake's blocks
 constexpr u32 k_alt_version = 0x00D00000;   // the second accepted version bytes of the tests
 constexpr u32 k_file_streams = 0x00D10000;  // the C library's reentrancy record and streams
+constexpr u32 k_library_heap = 0x00A00000;  // the C library's heap
+constexpr u32 k_library_heap_end = 0x00C00000;
 
 SifDmaFake g_sif_dma_fake;
 u32 g_heap_next;
@@ -115,6 +117,17 @@ void fake_write(GuestContext* ctx, u32) {
     call(ctx, guest_write_stderr, 0x0010FC28, arg<1>(ctx), arg<2>(ctx));
 }
 void fake_isatty(GuestContext* ctx, u32) { ret(ctx, 1); }
+// The heap break for the C library's buffers.
+u32 g_break;
+void fake_sbrk(GuestContext* ctx, u32) {
+    u32 next = g_break + arg<0>(ctx);
+    if (next > k_library_heap_end) {
+        ret(ctx, (u32)-1);
+        return;
+    }
+    ret(ctx, g_break);
+    g_break = next;
+}
 void fake_fstat(GuestContext* ctx, u32) {
     st<u64>(ctx, arg<1>(ctx) + 72, 0);
     st<u32>(ctx, arg<1>(ctx) + 4, 0x2000);
@@ -130,6 +143,7 @@ const Fake k_fakes[] = {
     {0x00100670, fake_heap_alloc, "func_00100670"},
     {0x001004B0, fake_heap_free, "func_001004B0"},
     {0x0010FC28, fake_write, "func_0010FC28"},
+    {0x0010FD60, fake_sbrk, "func_0010FD60"},
     {0x0010FE10, fake_isatty, "func_0010FE10"},
     {0x0010FE18, fake_fstat, "func_0010FE18"},
     {0x00110210, fake_disable_dmac, "func_00110210"},
@@ -147,6 +161,7 @@ void SifTest::SetUp() {
     g_fake_calls.clear();
     g_sif_dma_fake = nullptr;
     g_heap_next = k_fake_heap;
+    g_break = k_library_heap;
     memset(g_ram, 0, GUEST_RAM_SIZE);  // tests that start over within one test begin from zero
     ee_kernel_reset();
     iop_reset();
