@@ -1,6 +1,5 @@
 // The IOP file I/O client's shared state: its locks, the descriptor table, the binding and the
 // version exchange with the server, and the reset the IOP start-up runs after a reboot.
-#include "guest/libc/libc.h"
 #include "guest/sdk_kernel/file_io.h"
 
 namespace guest {

@@ -1,7 +1,6 @@
 // The IOP-to-EE half of the file I/O client: the completion command, which hands a finished
 // request its result and returned data and wakes it (or frees its asynchronous slot), the
 // callback command, and the setter of that callback. Both handlers run in interrupt context.
-#include "guest/libc/libc.h"
 #include "guest/sdk_kernel/file_io.h"
 #include "runtime/log.h"
 

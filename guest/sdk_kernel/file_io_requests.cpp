@@ -2,7 +2,6 @@
 // under the client lock, sends it as an RPC call with its own function number and reads the
 // server's acceptance word; then it returns (refused, or asynchronous) or sleeps on its own
 // semaphore until the completion command hands it its result.
-#include "guest/libc/libc.h"
 #include "guest/sdk_kernel/file_io.h"
 #include "runtime/log.h"
 

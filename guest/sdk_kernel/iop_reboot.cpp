@@ -1,6 +1,5 @@
 // IOP reboot and synchronisation: the request to reboot the IOP with a path, and the check that
 // tells when the IOP is back (running the IOP reset callbacks).
-#include "guest/libc/libc.h"
 #include "guest/sdk_kernel/sif.h"
 #include "runtime/log.h"
 

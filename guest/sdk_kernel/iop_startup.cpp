@@ -1,7 +1,6 @@
 // The game's one-time bring-up of the IOP side, run from its system bring-up glue while the
 // engine initialises: RPC set-up, CD library, IOP reboot and sync, IOP heap, client resets,
 // DVD mode, the disc-type line and a small resident object; two deleting destructors beside it.
-#include "guest/libc/libc.h"
 #include "guest/sdk_kernel/sdk_kernel.h"
 
 namespace guest {

@@ -1,7 +1,6 @@
 // The IOP module loader client: requests to the IOP's loader, RPC server 0x80000006, through one
 // client record and one 512-byte request buffer. The client binds on first use and fetches the
 // loader's version then; most requests refuse to work for a version they do not expect.
-#include "guest/libc/libc.h"
 #include "guest/sdk_kernel/sif.h"
 
 namespace guest {

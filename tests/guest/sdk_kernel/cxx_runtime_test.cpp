@@ -20,7 +20,6 @@ GUEST_DECLARE(func_001042E0);
 GUEST_DECLARE(func_00102A50);
 GUEST_DECLARE(func_00102260);
 GUEST_DECLARE(func_001029F0);
-GUEST_DECLARE(func_00100430);
 }  // namespace guest
 
 namespace {
@@ -47,7 +46,6 @@ void fake_ctor(GuestContext* ctx, u32) { record("ctor", ctx); }
 void fake_dtor(GuestContext* ctx, u32) { record("dtor", ctx); }
 void fake_init_a(GuestContext* ctx, u32) { record("init_a", ctx); }
 void fake_init_b(GuestContext* ctx, u32) { record("init_b", ctx); }
-void fake_array_free(GuestContext* ctx, u32) { record("free", ctx); }
 // A destructor that registers one more record the first time it runs.
 void fake_registering_dtor(GuestContext* ctx, u32) {
     record("registering", ctx);
@@ -63,8 +61,7 @@ protected:
     void SetUp() override {
         g_calls.clear();
         g_release_index = 0;
-        h.install({{0x00100430, 4, fake_array_free, "func_00100430"},
-                   {CTOR, 4, fake_ctor, "ctor"},
+        h.install({{CTOR, 4, fake_ctor, "ctor"},
                    {DTOR, 4, fake_dtor, "dtor"},
                    {INIT_A, 4, fake_init_a, "init_a"},
                    {INIT_B, 4, fake_init_b, "init_b"},
@@ -109,24 +106,9 @@ TEST_F(CxxRuntimeTest, ArrayConstructionWritesTheHeaderAndConstructsInOrder) {
     EXPECT_TRUE(g_calls.empty());
 }
 
-TEST_F(CxxRuntimeTest, ArrayDeleteDestroysLastToFirstThenFreesTheBlock) {
-    // The release is a direct call: the fake at its address stands in only while the game
-    // heap is not built.
-    if (func_00100430_ref.fn) GTEST_SKIP() << "the game heap is built; its tests cover the release";
-    call(ctx(), func_00102580, 0, BLOCK, CTOR, DTOR, 32u, 3u);
-    g_calls.clear();
-    call(ctx(), func_001022C0, 0, BLOCK + 16, DTOR);
-    std::vector<Call> want = {{"dtor", BLOCK + 80, (u32)-1, 0x001022C0},
-                              {"dtor", BLOCK + 48, (u32)-1, 0x001022C0},
-                              {"dtor", BLOCK + 16, (u32)-1, 0x001022C0},
-                              {"free", BLOCK, 0, 0x001022C0}};
-    want[3].a1 = g_calls.size() == 4 ? g_calls[3].a1 : 0;  // $a1 of the release is not specified
-    EXPECT_EQ(g_calls, want);
-    g_calls.clear();
-    call(ctx(), func_001022C0, 0, BLOCK + 16, 0u);  // no destruction, still the release
-    ASSERT_EQ(g_calls.size(), 1u);
-    EXPECT_EQ(g_calls[0].what, "free");
-    g_calls.clear();
+// Array deletion with its release into the real heap is tested with the heap
+// (ArrayDeletionDestroysLastToFirstThenReleasesTheBlock); here only the cases that never reach it.
+TEST_F(CxxRuntimeTest, ArrayDeletionOfNothingDoesNothing) {
     call(ctx(), func_001022C0, 0, 0u, DTOR);
     EXPECT_TRUE(g_calls.empty());
 }

@@ -35,7 +35,7 @@ protected:
         auto b = guest_bytes(a().reset_packet + 24, word(a().reset_packet + 16));
         return std::string(b.begin(), b.end());
     }
-    // One callback in each table: 0xB1 in the built-in one, 0x01 in the user one.
+    // One callback in the built-in table (0xB1) and one in a user table (0x01).
     void callbacks() {
         st<u32>(ctx(), a().reset_builtin + 16 * 4, RESET_CALLBACK);
         st<u32>(ctx(), a().reset_builtin + 16 * 4 + 4, 0xB1);
@@ -44,6 +44,9 @@ protected:
         st<u32>(ctx(), USER_TABLE + 16, RESET_CALLBACK);
         st<u32>(ctx(), USER_TABLE + 20, 0x01);
     }
+    // A block of the game heap.
+    u32 allocate(u32 size) { return run(0x00100670, {size}); }
+    bool in_use(u32 payload) { return ld<u16>(ctx(), payload - 64 + 8) & 1; }
 };
 
 TEST_F(IopStartupTest, TheRebootRequestTakesPathsThatFitBehindThePrefix) {
@@ -68,11 +71,12 @@ TEST_F(IopStartupTest, TheRebootRequestTakesPathsThatFitBehindThePrefix) {
 }
 
 TEST_F(IopStartupTest, SyncSucceedsAtOnceAndTellsTheCallbacksBuiltInFirst) {
+    callbacks();
+    EXPECT_EQ(run(SYNC), 1u);
+    EXPECT_EQ(g_told, (std::vector<std::pair<u32, u32>>{{1, 0xB1}, {1, 0x01}}));
     for (Release r : {EU, JP}) {
         fresh(r);
-        callbacks();
         EXPECT_EQ(run(SYNC), 1u);
-        EXPECT_EQ(g_told, (std::vector<std::pair<u32, u32>>{{1, 0xB1}, {1, 0x01}}));
         EXPECT_EQ(word(a().console_open), 0u);  // the console output is opened again at its next use
         // The console flag's clearing leaves the upper half of its address in $v0.
         EXPECT_EQ(run(0x0010FAE0), r == EU ? 0x003D0000u : 0x003E0000u);
@@ -143,7 +147,6 @@ TEST_F(IopStartupTest, TheDiscTypeLineNamesEveryTypeTheCdLibraryReports) {
 }
 
 TEST_F(IopStartupTest, DeletingDestructorsReleaseByTheirFlag) {
-    constexpr u32 OBJECT = 0x00310000;
     const struct {
         u32 function, flag;
         bool array_released, object_released;
@@ -154,18 +157,20 @@ TEST_F(IopStartupTest, DeletingDestructorsReleaseByTheirFlag) {
     };
     for (const auto& c : cases) {
         g_fake_calls.clear();
-        st<u32>(ctx(), OBJECT, 0x1234);
-        EXPECT_EQ(run(c.function, {OBJECT, c.flag}), OBJECT);
-        auto frees = fake_calls("heap_free");
+        u32 object = allocate(16);
+        ASSERT_NE(object, 0u);
+        st<u32>(ctx(), object, 0x1234);
+        EXPECT_EQ(run(c.function, {object, c.flag}), object);
+        EXPECT_EQ(in_use(object), !c.object_released) << std::hex << c.function << " " << c.flag;
         auto arrays = fake_calls("pointer_array_release");
-        EXPECT_EQ(frees.size(), c.object_released ? 1u : 0u) << std::hex << c.function << " " << c.flag;
-        for (const FakeCall& f : frees) EXPECT_EQ(f.a0, OBJECT);
         EXPECT_EQ(arrays.size(), c.array_released ? 1u : 0u) << std::hex << c.function << " " << c.flag;
         for (const FakeCall& f : arrays) {
-            EXPECT_EQ(f.a0, OBJECT + 4);
+            EXPECT_EQ(f.a0, object + 4);
             EXPECT_EQ(f.a1, 0u);  // the storage only, not the array record
         }
-        EXPECT_EQ(word(OBJECT), c.function == 0x00101F00 ? a().class_table : 0x1234u);
+        if (!c.object_released) {
+            EXPECT_EQ(word(object), c.function == 0x00101F00 ? a().class_table : 0x1234u);
+        }
     }
     g_fake_calls.clear();
     EXPECT_EQ(run(0x00101F00, {0, 1}), 0u);

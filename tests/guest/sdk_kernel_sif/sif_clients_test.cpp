@@ -191,14 +191,14 @@ TEST_F(SifClientsTest, LoaderMemoryAccessChecksItsWidthFirstAndVersionsMustMatch
 
     // The loader's "2800" matches neither expected version: refused.
     put_string(a().version_expected, "ABCD");
-    put_string(0x00D00000, "WXYZ");
+    put_string(k_alt_version, "WXYZ");
     put_string(NAME, "x");
     EXPECT_EQ((s32)run(0x001177B8, {NAME, 0, 0}), -65540);
     EXPECT_EQ((s32)run(0x00117390, {1}), -65540);
     // The second version matches; or the two expected ones are the same, which accepts any.
-    put_string(0x00D00000, "2800");
+    put_string(k_alt_version, "2800");
     EXPECT_GT((s32)run(0x001177B8, {NAME, 0, 0}), 0);
-    put_string(0x00D00000, "ABCD");
+    put_string(k_alt_version, "ABCD");
     EXPECT_GT((s32)run(0x001177B8, {NAME, 0, 0}), 0);
 }
 

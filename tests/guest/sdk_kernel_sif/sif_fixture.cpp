@@ -41,14 +41,12 @@ std::vector<FakeCall> fake_calls(const std::string& what) {
 namespace {
 
 constexpr u32 k_fake_sif_dma = 0x01F00000;  // the SetSyscall target of a faked kernel call 119
-constexpr u32 k_fake_heap = 0x00E00000;     // the game-heap fake's blocks
-constexpr u32 k_alt_version = 0x00D00000;   // the second accepted version bytes of the tests
-constexpr u32 k_file_streams = 0x00D10000;  // the C library's reentrancy record and streams
-constexpr u32 k_library_heap = 0x00A00000;  // the C library's heap
-constexpr u32 k_library_heap_end = 0x00C00000;
+constexpr u32 k_file_streams = 0x00470100;  // the C library's reentrancy record and streams
+constexpr u32 k_library_heap = 0x00380000;  // the C library's heap
+constexpr u32 k_library_heap_size = 0x00080000;
+constexpr u32 k_heap_break = 0x003D67D4;     // where the heap break function keeps it
 
 SifDmaFake g_sif_dma_fake;
-u32 g_heap_next;
 
 void note(const char* what, GuestContext* ctx) {
     g_fake_calls.push_back({what, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), arg<3>(ctx)});
@@ -56,82 +54,12 @@ void note(const char* what, GuestContext* ctx) {
 
 void fake_sif_dma_entry(GuestContext* ctx, u32) { ret(ctx, g_sif_dma_fake(ctx)); }
 
-// Cache and interrupt-cause helpers: the DMAC cause calls with the kernel's result.
-void fake_disable_dmac(GuestContext* ctx, u32) { ret(ctx, syscall(ctx, 23, 0x00110210)); }
-void fake_enable_dmac(GuestContext* ctx, u32) { ret(ctx, syscall(ctx, 22, 0x00110278)); }
-// Wake a thread from an interrupt handler.
-void fake_iwakeup(GuestContext* ctx, u32) {
-    note("iwakeup", ctx);
-    u32 target = arg<0>(ctx);
-    if (syscall(ctx, -47, 0x00110510) == target) {
-        ret(ctx, (u32)-1);
-        return;
-    }
-    set_reg(ctx, A0, target);
-    ret(ctx, syscall(ctx, -52, 0x00110510));
-}
-void fake_sdk_printf(GuestContext* ctx, u32) {
-    note("sdk_printf", ctx);
-    ret(ctx, 0);
-}
-void fake_ialarm(GuestContext* ctx, u32) {
-    note("ialarm", ctx);
-    ret(ctx, 1);
-}
-// The IOP reset callback tables, walked as the kernel library does.
-void fake_reset_callbacks(GuestContext* ctx, u32) {
-    note("reset_callbacks", ctx);
-    const Addresses& ad = k_addresses[is_jp() ? 1 : 0];
-    u32 table = arg<0>(ctx) == 0 ? ld<u32>(ctx, ad.reset_user_table) : ad.reset_builtin;
-    u32 count = arg<0>(ctx) == 0 ? ld<u32>(ctx, ad.reset_user_count) : 32;
-    u32 event = arg<1>(ctx);
-    u64 gp = reg64(ctx, GP);
-    for (u32 i = 0; (s32)i < (s32)count; ++i) {
-        u32 e = table + 16 * i;
-        if (u32 fn = ld<u32>(ctx, e)) {
-            set_reg(ctx, GP, ld<u32>(ctx, e + 8));
-            call_ptr(ctx, fn, 0x0011A810, event, ld<u32>(ctx, e + 4));
-        }
-    }
-    set_reg64(ctx, GP, gp);
-}
-// The game heap: blocks one after the other.
-void fake_heap_alloc(GuestContext* ctx, u32) {
-    note("heap_alloc", ctx);
-    u32 p = g_heap_next;
-    g_heap_next += (arg<0>(ctx) + 63) & ~63u;
-    ret(ctx, p);
-}
-void fake_heap_free(GuestContext* ctx, u32) { note("heap_free", ctx); }
+// The engine's nesting interrupt lock, around the game heap.
+void fake_engine_lock(GuestContext*, u32) {}
+void fake_engine_unlock(GuestContext*, u32) {}
 void fake_pointer_array_release(GuestContext* ctx, u32) {
     note("pointer_array_release", ctx);
     ret(ctx, arg<0>(ctx));
-}
-// The standard library's system interface: descriptors 1 and 2 are the console.
-void fake_write(GuestContext* ctx, u32) {
-    u32 fd = arg<0>(ctx);
-    if (fd != 1 && fd != 2) {
-        ret(ctx, (u32)-1);
-        return;
-    }
-    call(ctx, guest_write_stderr, 0x0010FC28, arg<1>(ctx), arg<2>(ctx));
-}
-void fake_isatty(GuestContext* ctx, u32) { ret(ctx, 1); }
-// The heap break for the C library's buffers.
-u32 g_break;
-void fake_sbrk(GuestContext* ctx, u32) {
-    u32 next = g_break + arg<0>(ctx);
-    if (next > k_library_heap_end) {
-        ret(ctx, (u32)-1);
-        return;
-    }
-    ret(ctx, g_break);
-    g_break = next;
-}
-void fake_fstat(GuestContext* ctx, u32) {
-    st<u64>(ctx, arg<1>(ctx) + 72, 0);
-    st<u32>(ctx, arg<1>(ctx) + 4, 0x2000);
-    ret(ctx, 0);
 }
 
 struct Fake {
@@ -140,18 +68,8 @@ struct Fake {
     const char* name;
 };
 const Fake k_fakes[] = {
-    {0x00100670, fake_heap_alloc, "func_00100670"},
-    {0x001004B0, fake_heap_free, "func_001004B0"},
-    {0x0010FC28, fake_write, "func_0010FC28"},
-    {0x0010FD60, fake_sbrk, "func_0010FD60"},
-    {0x0010FE10, fake_isatty, "func_0010FE10"},
-    {0x0010FE18, fake_fstat, "func_0010FE18"},
-    {0x00110210, fake_disable_dmac, "func_00110210"},
-    {0x00110278, fake_enable_dmac, "func_00110278"},
-    {0x00110510, fake_iwakeup, "func_00110510"},
-    {0x00111888, fake_sdk_printf, "func_00111888"},
-    {0x0011A448, fake_ialarm, "func_0011A448"},
-    {0x0011A810, fake_reset_callbacks, "func_0011A810"},
+    {0x002A8600, fake_engine_unlock, "func_002A8600"},
+    {0x002A8650, fake_engine_lock, "func_002A8650"},
     {0x002AB240, fake_pointer_array_release, "func_002AB240"},
 };
 
@@ -160,8 +78,6 @@ const Fake k_fakes[] = {
 void SifTest::SetUp() {
     g_fake_calls.clear();
     g_sif_dma_fake = nullptr;
-    g_heap_next = k_fake_heap;
-    g_break = k_library_heap;
     memset(g_ram, 0, GUEST_RAM_SIZE);  // tests that start over within one test begin from zero
     ee_kernel_reset();
     iop_reset();
@@ -209,6 +125,20 @@ void SifTest::use_release(Release r) {
     st<u32>(c, ad.console_open, 1);
     put_string(ad.reboot_prefix, "rom0:UDNL ");
     put_string(ad.reboot_prefix + 16, "path too long: %s\n");
+    // The SDK printf's conversion table, where its formatter reads it.
+    for (u32 ch = '0'; ch <= 'x'; ++ch) st<u32>(c, 0x00416480 + 4 * (ch - '0'), 0x00111800);
+    const struct {
+        char ch;
+        u32 entry;
+    } conversions[] = {{'0', 0x001112EC}, {'l', 0x00111370}, {'h', 0x0011137C}, {'o', 0x00111384},
+                       {'x', 0x00111440}, {'d', 0x00111500}, {'i', 0x00111500}, {'u', 0x001115F0},
+                       {'f', 0x001116C0}, {'s', 0x00111714}, {'c', 0x001117B8}};
+    for (const auto& conv : conversions) st<u32>(c, 0x00416480 + 4 * (u32)(conv.ch - '0'), conv.entry);
+    // The C library's heap: its break and the kernel's heap end.
+    st<u32>(c, k_heap_break, k_library_heap);
+    set_reg(c, A0, k_library_heap);
+    set_reg(c, A1, k_library_heap_size);
+    syscall(c, 61, 0x00100004);
     // The C library's standard streams.
     st<u32>(c, ad.impure_ptr, k_file_streams);
     for (u32 i = 0; i < 3; ++i) st<u32>(c, k_file_streams + 4 + 4 * i, k_file_streams + 0x100 * (i + 1));

@@ -33,6 +33,8 @@ struct Addresses {
     u32 impure_ptr;
 };
 extern const Addresses k_addresses[2];
+// Where the tests keep the second accepted version bytes of the loader and file clients.
+inline constexpr u32 k_alt_version = 0x00470000;
 
 // What a test sees of the calls its fakes receive.
 struct FakeCall {
