@@ -247,3 +247,46 @@ TEST_F(SifCommandTest, TheResetCommandTellsTheCallbackTablesFirstUserThenBuiltIn
 
 }  // namespace
 }  // namespace sif_test
+
+extern const GuestTableSet g_kvoran_guest_tables;
+
+namespace sif_test {
+namespace {
+
+// The library's records in both releases' generated tables: the SDK's symbol names in the
+// European table, address names in the Japanese one, and the completion handler's entries.
+TEST(SifTables, BothReleasesListTheLibraryUnderItsNames) {
+    const struct {
+        u32 address;
+        const char *eu, *jp;
+    } records[] = {
+        {0x001020D0, "func_001020D0", "func_001020D0"},
+        {0x0010FAE0, "func_0010FAE0", "func_0010FAE0"},
+        {0x00111960, "func_00111960", "func_00111960"},
+        {0x00112A28, "func_00112A28", "func_00112A28"},
+        {0x00113110, "func_00113110", "func_00113110"},
+        {0x001132A8, "func_001132A8", "func_001132A8"},
+        {0x00113370, "func_001132A8+0xc8", "func_001132A8+0xc8"},
+        {0x001135D8, "func_001132A8+0x330", "func_001132A8+0x330"},
+        {0x00116868, "sceSifInitIopHeap", "func_00116868"},
+        {0x001168F0, "sceSifAllocIopHeap", "func_001168F0"},
+        {0x00116A78, "sceSifLoadIopHeap", "func_00116A78"},
+        {0x00116CB8, "sceSifQueryBlockTopAddress", "func_00116CB8"},
+        {0x001177B8, "func_001177B8", "func_001177B8"},
+        {0x00117C98, "sceSifSyncIop", "func_00117C98"},
+        {0x00117CE8, "sceSifRebootIop", "func_00117CE8"},
+    };
+    const GuestTableSet& t = g_kvoran_guest_tables;
+    for (const auto& r : records) {
+        for (int rel = 0; rel < 2; ++rel) {
+            const GuestFunctionRecord* found = nullptr;
+            for (s32 i = 0; i < t.count[rel]; ++i)
+                if (t.table[rel][i].address == r.address) found = &t.table[rel][i];
+            ASSERT_NE(found, nullptr) << std::hex << r.address << " release " << rel;
+            EXPECT_STREQ(found->name, rel ? r.jp : r.eu);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sif_test
