@@ -112,9 +112,6 @@ TEST_F(IopStartupTest, TheStartUpPrintsItsTextsInOrder) {
     } disc_texts[] = {{0x000, "bad disc\n"}, {0x020, "PS2 DVD\n"}, {0x040, "PS2 CD\n"}, {0x130, "no disc\n"},
                       {0x150, "unknown disc\n"}};
     for (const auto& t : disc_texts) put_string(ad.disc_texts + t.offset, t.text);
-    st<s32>(ctx(), ad.loader_bound, 0);
-    st<u32>(ctx(), ad.file_ready, 1);
-
     std::string out = captured([&] { run(STARTUP); });
     // The guest's own lines, among the log lines.
     const std::set<std::string> known = {"----", "IOP start", "IOP ready", "bad disc", "PS2 DVD", "PS2 CD",
@@ -126,20 +123,31 @@ TEST_F(IopStartupTest, TheStartUpPrintsItsTextsInOrder) {
     }
     EXPECT_EQ(texts, "----|IOP start|----|PS2 DVD|----|IOP ready|----|") << out;
     EXPECT_EQ(count_of(out, "sceCdInit(0)"), 2) << out;
-    EXPECT_NE(out.find("bind to server 80000003 (iopheap)"), std::string::npos) << out;
-
-    // The IOP heap is bound, the loader and file clients will bind anew.
-    EXPECT_EQ((s32)word(ad.heap_bound), 0);
-    EXPECT_EQ((s32)word(ad.loader_bound), -1);
-    EXPECT_EQ(word(ad.file_ready), 0u);
-    EXPECT_EQ(word(ad.rpc_ready), 1u);
-    // The resident object: four bytes holding its class table.
-    u32 object = word(ad.resident);
-    ASSERT_NE(object, 0u);
-    EXPECT_EQ(word(object), ad.class_table);
 }
 
-TEST_F(IopStartupTest, TheDiscTypeLineNamesEveryTypeTheCdLibraryReports) {
+TEST_F(IopStartupTest, TheStartUpLeavesTheIopHeapBoundTheOtherClientsResetAndAResidentObject) {
+    for (Release r : {EU, JP}) {
+        fresh(r);
+        const Addresses& ad = a();
+        st<s32>(ctx(), ad.loader_bound, 0);
+        st<u32>(ctx(), ad.file_ready, 1);
+        std::string out = captured([&] { run(STARTUP); });
+        EXPECT_EQ(count_of(out, "command 80000003 not implemented"), 1) << out;
+        EXPECT_NE(out.find("bind to server 80000003 (iopheap)"), std::string::npos) << out;
+        EXPECT_EQ((s32)word(ad.heap_bound), 0);
+        EXPECT_EQ((s32)word(ad.loader_bound), -1);
+        EXPECT_EQ(word(ad.file_ready), 0u);
+        EXPECT_EQ(word(ad.rpc_ready), 1u);
+        EXPECT_EQ(word(ad.command_ready), 1u);
+        // The resident object: four bytes of the game heap holding its class table.
+        u32 object = word(ad.resident);
+        ASSERT_NE(object, 0u);
+        EXPECT_EQ(word(object), ad.class_table);
+        EXPECT_TRUE(in_use(object));
+    }
+}
+
+TEST_F(IopStartupTest, TheDiscTypeLineNamesTheRuntimesPlayStation2Dvd) {
     // The runtime always answers a PlayStation 2 DVD; the function's result is that type.
     put_string(a().disc_texts + 0x20, "PS2 DVD\n");
     std::string out = captured([&] { EXPECT_EQ(run(0x00101F50), 0x14u); });
