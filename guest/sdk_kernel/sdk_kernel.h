@@ -5,6 +5,7 @@
 // file's top.
 #pragma once
 #include "guest/libc/libc.h"
+#include "guest/release_layout.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -28,11 +29,10 @@ struct SdkKernelData {
     u32 engine_object_ptr;
 };
 
-// The zero-filled data area has one layout in both releases; the Japanese one lies 0x6E80 higher
-// (every variable whose address is known in both releases shows that distance). The kernel
-// library's variables there are given by their European addresses.
-inline constexpr u32 k_bss_jp_offset = 0x6E80;
-KV_INLINE u32 bss(u32 eu_address) { return eu_address + (is_jp() ? k_bss_jp_offset : 0); }
+// The zero-filled data area has one layout in both releases; the Japanese one lies higher (see
+// guest/release_layout.h). The kernel library's variables there are given by their European
+// addresses.
+KV_INLINE u32 bss(u32 eu_address) { return jp_data_address(eu_address); }
 
 inline constexpr SdkKernelData k_sdk_kernel_data[2] = {
     {0x00500080, 0x0053C100, 0x00507770, 0x00500480, 0x0053C100,
