@@ -19,5 +19,12 @@ u32 spu2_block_trans_status(u32 core);
 void spu2_transfer_done(u32 core);
 u32 spu2_take_irq();
 
+// Mixes up to 256 frames of one core into two float arrays, adding to them (SPU2 mutex held).
+void spu2_mix_core(u32 core, f32* dry_left, f32* dry_right, u32 frames);
+// Adds up to 256 frames of both cores, through the master volumes, to interleaved stereo.
+void spu2_render(f32* out, u32 frames);
+
 // Body of the "iop-clock" host thread: renders SPU2 output in 64-frame blocks at 48 kHz.
 void iop_clock_thread();
+// The audio callback's read of the output ring: adds up to `frames` frames to interleaved stereo.
+void spu2_take_output(f32* buffer, u32 frames);

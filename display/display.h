@@ -10,5 +10,5 @@ void parse_press_script(const char* script);
 void display_mode_set(u32 interlace, u32 mode, u32 field);
 
 // 1 while the performance overlay is shown or KVORAN_PERF_LOG is set: the GIF paths and the VU1
-// side time their work only then.
+// run driver time their work only then.
 extern int perf_timing;

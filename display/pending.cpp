@@ -3,8 +3,6 @@
 #include "runtime/host.h"
 #include "runtime/log.h"
 
-int perf_timing = 0;
-
 int display_loop() {
     log_line("display", "no display: the window is not implemented");
     sleep_forever();
@@ -18,3 +16,5 @@ int run_shots(const s32*, int) {
 void parse_press_script(const char*) { log_line("display", "--press: the press script is not implemented"); }
 
 void display_mode_set(u32, u32, u32) {}
+
+int perf_timing = 0;

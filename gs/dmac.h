@@ -1,8 +1,36 @@
-// DMA controller: what guest memory's slow path hands over to it.
+// DMA controller: the EE's ten DMA channels as the guest drives them through their registers.
 #pragma once
 #include "runtime/types.h"
+
+// A channel's 256-byte register window as 64 words; every word reads back as written.
+struct DmaChannel {
+    u32 words[64];
+};
+enum : u32 { DMA_CHCR = 0x00 / 4, DMA_MADR = 0x10 / 4, DMA_QWC = 0x20 / 4, DMA_TADR = 0x30 / 4,
+             DMA_ASR0 = 0x40 / 4, DMA_ASR1 = 0x50 / 4, DMA_SADR = 0x80 / 4 };
+enum : u32 { DMA_VIF0, DMA_VIF1, DMA_GIF, DMA_FROM_IPU, DMA_TO_IPU, DMA_SIF0, DMA_SIF1, DMA_SIF2,
+             DMA_FROM_SPR, DMA_TO_SPR, DMA_CHANNELS };
+
+extern DmaChannel g_dma_channels[DMA_CHANNELS];
+// D_STAT: channel status bits 0-9, mask bits 16-25.
+extern u32 g_dma_stat;
 
 // Register read in 0x10008000-0x1000EFFF (address without segment bits).
 u32 dmac_read(u32 address);
 // Register write; 1 when the controller took it, 0 when it belongs in the EE register store.
 int dmac_write(u32 address, u32 value);
+// The channel whose register window holds the address, or -1.
+int dmac_channel_of(u32 address);
+
+// Runs the transfer of channel 0-4 as its registers stand; the caller completes it.
+void dma_run_chain(u32 channel);
+// Completion: QWC 0, STR clear, the status bit set, the channel's interrupt raised.
+void dma_complete(u32 channel);
+// Hands one block to the channel's consumer.
+void dma_transfer(u32 channel, const u8* data, u32 qwords);
+// Host memory of a DMA address (bit 31 or the flag: the scratchpad).
+u8* dma_address(u32 address, int scratchpad);
+void spr_copy(int to_scratchpad, u32 main_address, u32 scratchpad_address, u32 qwords);
+
+// Sees every block before its consumer does (tests and fuzzing); null normally.
+extern void (*g_dma_block_tap)(u32 channel, const u8* data, u32 qwords);

@@ -1,4 +1,5 @@
-// GS thread and its transfer queue: what the rest of the runtime asks of it.
+// GS thread and its transfer queue: VIF1 and GIF transfers and picture ends run on the "gs"
+// thread in the order the guest started them.
 #pragma once
 #include "runtime/types.h"
 
@@ -10,19 +11,14 @@ void gs_flip();
 // GPU-path switch: 1 while frame records go to the GPU renderer, 0 for the software rasterizer.
 extern u32 g_gpu_path;
 
-// Run statistics: process-wide counters, changed without a lock by the thread doing the work;
-// the frame log prints their growth per picture and the performance overlay reads the times.
-struct RunStats {
-    u64 gs_ns;
-    u64 vu_ns;
-    u64 overlay_counter;
-    u64 vu_interp_ns;
-    u64 jit_queued;
-    u64 jit_cached;
-    u64 pipes;
-    u64 pipe_ns;
-    u64 lookups;
-    u64 lookup_ns;
-    u64 hops;
-};
-extern RunStats g_run_stats;
+// Decides once whether the GS thread runs (KVORAN_GSTHREAD=0: no) and starts it.
+void gs_thread_start();
+// 1 once the GS thread runs.
+int gs_thread_running();
+// Queue entries: a DMA channel (1 VIF1, 2 GIF) or the end of a picture.
+inline constexpr u32 GS_QUEUE_PICTURE_END = 99;
+// Waits while the ring is full.
+void gs_queue_push(u32 entry);
+// Counts a VIF1 or GIF transfer as pending, then queues it.
+void gs_thread_hand_off(u32 channel);
+[[noreturn]] void gs_thread_main();

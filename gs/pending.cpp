@@ -1,24 +1,46 @@
-// Stands in for the GS side until it is built: no DMA controller, no transfers, no replay.
-#include "gs/dmac.h"
+// Stands in for the back half of the GS side until it is built: no texture registry (draws carry
+// no texture slot), no software rasterizer (the software path draws nothing), no recording and
+// no replay.
+#include "gs/frame.h"
 #include "gs/gs_replay.h"
-#include "gs/gs_thread.h"
+#include "gs/raster.h"
+#include "gs/texture.h"
 #include "runtime/log.h"
-
-u32 g_gpu_path = 1;
-RunStats g_run_stats;
-
-u32 dmac_read(u32) { return 0; }
-int dmac_write(u32, u32) { return 0; }
-int dma_pending() { return 0; }
-void gs_flip() {}
 
 int gs_replay(const char* file, int) {
     log_line("gsrec", "%s: GS replay is not implemented", file);
     return 1;
 }
 
-#include "gs/gif.h"
+void gsrec_capture(u32, u32, const u8*, u32) {}
+void gsrec_tick() {}
 
-void gif_path1(const u8*, u32) {}
-void gif_path2(const u8*, u32) {}
-void gif_path3(const u8*, u32) {}
+s32 gs_texture_lookup(u64, u64, u32, u32) {
+    static bool logged;
+    if (!logged) {
+        logged = true;
+        log_line("tex", "texture decoding is not implemented: draws are recorded without textures");
+    }
+    return -1;
+}
+
+u32 gs_texture_slot_plain(s32) { return 0; }
+
+u32 texture_registry_usage(u64* bytes_out) {
+    if (bytes_out) *bytes_out = 0;
+    return 0;
+}
+
+u32 gs_texture_function(u32, u32 colour, f32, f32, f32, u32, u32) { return colour; }
+
+static void raster_not_implemented() {
+    static bool logged;
+    if (!logged) {
+        logged = true;
+        log_line("gs", "the software rasterizer is not implemented: nothing is drawn");
+    }
+}
+
+void gs_draw_pixel(u32, s32, s32, u32, u32) { raster_not_implemented(); }
+void gs_draw_line(u32) { raster_not_implemented(); }
+void gs_draw_triangle(u32) { raster_not_implemented(); }

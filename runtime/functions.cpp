@@ -126,3 +126,9 @@ void fell_off_end(GuestContext* ctx, u32 address) {
 }
 
 void guest_break(GuestContext* ctx, u32 pc) { fatal(ctx, "break at %08X (%s)", pc, guest_function_name(pc)); }
+
+namespace guest {
+void call_unbuilt(GuestContext* ctx, u32 ra) {
+    fatal(ctx, "call to a guest function that is not built (from %s, return address %08X)", guest_function_name(ra), ra);
+}
+}  // namespace guest

@@ -10,10 +10,23 @@ KV_INLINE u32 interrupt_pending() { return __atomic_load_n(&g_interrupt_pending,
 u32 vblank_count();
 u32 video_60hz();
 
+// Runs the pending interrupts' handlers on the interrupt context; the kernel lock is held.
 void deliver_interrupts();
+// Takes the kernel lock, delivers, and lets a better ready thread take over.
 void kernel_poll();
 void raise_dmac_interrupt(u32 channel);
+// The SIF link calls it after each packet it writes for the EE: the DMAC channel 5 handlers.
+void sif0_interrupt(GuestContext* ctx);
+
 void start_vblank_thread();
+// One vertical blank: raises the vertical-blank and interrupt-pending flags (ticks that come
+// before a delivery merge into one).
+void vblank_tick();
+// The period of the vertical-blank clock: 60 Hz once the guest chose it, else 50 Hz.
+s64 vblank_period_ns();
+// The clock's loop: sleeps to absolute deadlines one period apart and ticks; forever when ticks
+// is 0. woke_at, when given, receives the monotonic time of each wake-up (for measurements).
+void vblank_clock_loop(u32 ticks, s64* woke_at);
 void sleep_until(s64 deadline_ns);
 
 u32 cop0_read(GuestContext* ctx, u32 reg);

@@ -34,7 +34,7 @@ extern void (*vif1_direct)(const u8* data, u32 qwords);
 
 void vif0_feed(const u8* data, u32 qwords);
 void vif1_feed(const u8* data, u32 qwords);
-// The upper two words of a source-chain DMA tag, when the channel transfers tags.
+// The upper 64 bits of a source-chain DMA tag (two words), when the channel's CHCR.TTE is set.
 void vif_feed_tag(int unit, const u32* tag_words);
 void vif_feed(VifState* vif, const u32* words, unsigned count);
 

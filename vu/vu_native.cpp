@@ -1,10 +1,10 @@
 // Native VU1 programs: the built-in table, the three caches in front of the walk and hash, and
 // the hop loop that follows a microprogram from one native function to the next.
 #include <stdlib.h>
-#include <x86intrin.h>
+#include "platform/platform.h"
 
 #include "display/display.h"
-#include "gs/gs_thread.h"
+#include "gs/run_stats.h"
 #include "runtime/host.h"
 #include "runtime/log.h"
 #include "vu/vu_internal.h"
@@ -111,7 +111,7 @@ int (*vu1_native_lookup(Vu* v))(Vu*) {
     if (KV_LIKELY(cached.generation == g)) return entry_fn(cached.entry);
 
     const bool timing = perf_timing == 1;
-    u64 t0 = timing ? __rdtsc() : 0;
+    u64 t0 = timing ? platform::read_tsc() : 0;
     if (s_digest_generation != g) {
         s_digest = micro_digest();
         s_digest_generation = g;
@@ -122,7 +122,7 @@ int (*vu1_native_lookup(Vu* v))(Vu*) {
         if (s_pc_table[slot].key == key) {
             if (timing) {
                 ++g_run_stats.lookups;
-                g_run_stats.lookup_ns += (u64)((double)(__rdtsc() - t0) * g_tsc_scale);
+                g_run_stats.lookup_ns += (u64)((double)(platform::read_tsc() - t0) * g_tsc_scale);
             }
             cached = {g, s_pc_table[slot].entry};
             return entry_fn(cached.entry);
@@ -134,7 +134,7 @@ int (*vu1_native_lookup(Vu* v))(Vu*) {
     u64 h = vu1_program_hash(vu1_micro, p, s_reach);
     if (timing) {
         ++g_run_stats.lookups;
-        g_run_stats.lookup_ns += (u64)((double)(__rdtsc() - t0) * g_tsc_scale);
+        g_run_stats.lookup_ns += (u64)((double)(platform::read_tsc() - t0) * g_tsc_scale);
     }
     Vu1ProgramEntry* e = s_buckets[h & 0xFFF];
     while (e && e->hash != h) e = e->next;

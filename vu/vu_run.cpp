@@ -2,10 +2,10 @@
 // where a built-in program exists (VU1 only) and in the interpreter otherwise, with the
 // subsystem's statistics and its diagnostics (VU1 dump, code snapshots, start recording).
 #include <stdlib.h>
-#include <x86intrin.h>
+#include "platform/platform.h"
 
 #include "display/display.h"
-#include "gs/gs_thread.h"
+#include "gs/run_stats.h"
 #include "runtime/host.h"
 #include "runtime/interrupts.h"
 #include "runtime/log.h"
@@ -109,7 +109,7 @@ void vu_run(int unit, int start, unsigned itop) {
     if (start >= 0) v->pc = (u32)start * 8;
 
     const bool timing = perf_timing != 0;
-    u64 t0 = timing ? __rdtsc() : 0;
+    u64 t0 = timing ? platform::read_tsc() : 0;
     static const VuVector k_vf0 = {{0.0f, 0.0f, 0.0f, 1.0f}};
     v->vf[0] = k_vf0;
 
@@ -140,12 +140,12 @@ void vu_run(int unit, int start, unsigned itop) {
         }
         ++g_vu_counters.program_starts;
         v->vf[0] = k_vf0;
-        u64 t1 = timing ? __rdtsc() : 0;
+        u64 t1 = timing ? platform::read_tsc() : 0;
         _mm_setcsr(csr | 0x8040);
         vu_interpret(v);
         commit_qp(v);
         _mm_setcsr(csr);
-        if (timing) g_run_stats.vu_interp_ns += (u64)((double)(__rdtsc() - t1) * g_tsc_scale);
+        if (timing) g_run_stats.vu1_interp_ns += (u64)((double)(platform::read_tsc() - t1) * g_tsc_scale);
     }
 
     if (recorded && s_rec_file) {
@@ -156,7 +156,7 @@ void vu_run(int unit, int start, unsigned itop) {
         log_line("vu", "VU1: %llu programs fully native, %llu (partly) interpreted, %llu pairs interpreted",
                  (unsigned long long)g_vu_counters.native_runs, (unsigned long long)g_vu_counters.interpreted_runs,
                  (unsigned long long)g_vu_counters.pairs_interpreted);
-    if (timing) g_run_stats.vu_ns += (u64)((double)(__rdtsc() - t0) * g_tsc_scale);
+    if (timing) g_run_stats.vu1_ns += (u64)((double)(platform::read_tsc() - t0) * g_tsc_scale);
 }
 
 void vu1_program_stats() {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <unistd.h>
 
 #include "devices/disc.h"
 #include "tests/fixtures/iso_builder.h"
@@ -14,7 +15,7 @@ using fixtures::IsoOptions;
 
 std::string temp_path(const char* tag) {
     static int n;
-    return ::testing::TempDir() + "kvoran_disc_" + tag + std::to_string(n++) + ".iso";
+    return ::testing::TempDir() + "kvoran_disc_" + std::to_string(getpid()) + "_" + tag + std::to_string(n++) + ".iso";
 }
 
 std::vector<IsoFile> sample_files() {

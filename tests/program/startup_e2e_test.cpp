@@ -1,5 +1,6 @@
 // Start-up of the port executable, run as a process: the command line, the disc image in each
-// layout, the boot executable's name from SYSTEM.CNF, the release check, and the game thread.
+// layout, the boot executable's name from SYSTEM.CNF, the release check, and the synthetic guest
+// program on the game thread and the kernel, ending by Exit or with every thread ended.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -81,17 +82,45 @@ TEST_F(StartupTest, ForeignExecutableIsRefusedInEveryLayout) {
     }
 }
 
-TEST_F(StartupTest, TestBuildRunsTheSyntheticProgramOnTheGameThread) {
+TEST_F(StartupTest, TestBuildRunsTheSyntheticProgramThroughTheKernel) {
     ASSERT_TRUE(fixtures::write_file(dir_ + "/disc/SLES_908.17", fixtures::test_program_elf()));
     put_disc("test.iso", image(2352, 24, "BOOT2 = cdrom0:\\SLES_908.17;1\r\nVER = 1.00\r\n"));
     ProcessResult r = run(KVORAN_TESTGAME_BIN, "--trace --iso test.iso");
+    EXPECT_EQ(r.status, 42) << r.output;
+    for (const char* line : {
+             "disc image test.iso (raw sectors)",
+             "Astreon: The Nocthar (Europe, SLES-90817)",
+             "loaded disc/SLES_908.17, entry 00100000",
+             "thread 1 starts at 00100000 (entry), prio 0\n",
+             "t1 00100000 entry\n",
+             "SetupThread(gp=00408000, stack=FFFFFFFF, size=10000) -> sp 01FFFFC0\n",
+             "SetupHeap(00500000, FFFFFFFF) -> end 01FF0000\n",
+             "SetGsCrt(interlace=1, mode=2, field=1)\n",
+             "AddIntcHandler(cause 2, 00100500 func_00100500) = 0\n",
+             "AddDmacHandler(cause 3, 00100540 func_00100540) = 0\n",
+             "CreateThread 2: entry 00100300 (func_00100300) stack 00480000+4000 prio 5\n",
+             "thread 2 starts at 00100300 (func_00100300), prio 5\n",
+             "t2 00100300 func_00100300\n",
+             "t3 00100400 func_00100400\n",
+             "first INTC interrupt 2 -> 00100500\n",
+             "first DMAC interrupt 3 -> 00100540\n",
+             "t0 00100580 func_00100580\n",  // the alarm, on the interrupt context
+             "thread 2 returned\n",
+             "Exit(42)\n",
+         })
+        EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+    EXPECT_EQ(r.output.find("FATAL"), std::string::npos) << r.output;
+}
+
+TEST_F(StartupTest, WhenEveryThreadHasEndedTheProgramEndsInTheFatalDump) {
+    put_disc("test.iso", image(2048, 0, "BOOT2 = cdrom0:\\SLES_908.17;1\r\n"));
+    ASSERT_TRUE(fixtures::write_file(dir_ + "/ended.elf", fixtures::test_program_elf(fixtures::k_test_program_ended_entry)));
+    ProcessResult r = run(KVORAN_TESTGAME_BIN, "--iso test.iso ended.elf");
     EXPECT_EQ(r.status, 1) << r.output;
-    EXPECT_NE(r.output.find("disc image test.iso (raw sectors)"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("Astreon: The Nocthar (Europe, SLES-90817)"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("loaded disc/SLES_908.17, entry 00100000"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("t1 00100000 entry"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("t1 00100040 func_00100040"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("*** FATAL (thread 1): break at 00100020 (entry)"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Astreon: Velmire Nocthar Corvanta (Japan, SLPS-60329)"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("thread 1 returned\n"), std::string::npos) << r.output;
+    size_t end = r.output.find("thread 2 returned\n\n*** FATAL (thread 2): every thread has ended\n");
+    EXPECT_NE(end, std::string::npos) << r.output;
 }
 
 TEST_F(StartupTest, BootNameFallsBackToTheEuropeanName) {
@@ -114,9 +143,8 @@ TEST_F(StartupTest, CommandLineEdges) {
     // A bare path names the ELF to run instead of the boot executable.
     ASSERT_TRUE(fixtures::write_file(dir_ + "/other.elf", fixtures::test_program_elf()));
     r = run(KVORAN_TESTGAME_BIN, "-q --iso test.iso other.elf");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.output.find("loaded"), std::string::npos) << r.output;  // -q: no log lines
-    EXPECT_NE(r.output.find("break at 00100020"), std::string::npos) << r.output;
+    EXPECT_EQ(r.status, 42);
+    EXPECT_EQ(r.output, "");  // -q: no log lines
     // --gs-replay followed by a word that is not a count: the word is the ELF path.
     r = run(KVORAN_TESTGAME_BIN, "--iso test.iso --gs-replay rec.bin notanumber");
     EXPECT_NE(r.output.find("cannot load notanumber"), std::string::npos) << r.output;

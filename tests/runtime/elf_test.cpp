@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <unistd.h>
 
 #include "runtime/memory.h"
 #include "tests/fixtures/elf_builder.h"
@@ -14,7 +15,7 @@ using fixtures::ElfSegment;
 
 std::string write_temp(const std::vector<uint8_t>& data) {
     static int n;
-    std::string path = ::testing::TempDir() + "kvoran_elf_" + std::to_string(n++) + ".elf";
+    std::string path = ::testing::TempDir() + "kvoran_elf_" + std::to_string(getpid()) + "_" + std::to_string(n++) + ".elf";
     EXPECT_TRUE(fixtures::write_file(path, data));
     return path;
 }

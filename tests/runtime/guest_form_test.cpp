@@ -50,6 +50,13 @@ GUEST_FUNCTION(0x001000C0, 0x8, func_001000C0) { ret(ctx, arg<0>(ctx) + arg<1>(c
 // One body for both releases, with each release's data address.
 GUEST_FUNCTION2(0x001000D0, 0x10, 0x001000E0, 0x10, func_001000D0) { ret(ctx, ld<u32>(ctx, rel(0x00300000, 0x00300010))); }
 
+// Callees in other files: one that no library defines, reached through the table by address
+// when a test puts something there, and a symbol without an address.
+GUEST_DECLARE(func_00100200);
+GUEST_DECLARE(symbol_not_built);
+GUEST_FUNCTION(0x00100120, 0x10, func_00100120) { ret(ctx, call(ctx, func_00100200_ref, 0x00100128, arg<0>(ctx))); }
+GUEST_FUNCTION(0x00100130, 0x8, func_00100130) { call(ctx, symbol_not_built_ref, 0x00100134); }
+
 // Float arguments and result: $f0 = $f12 / $f13 under the console's rules.
 GUEST_FUNCTION(0x00100100, 0x8, func_00100100) { ret_f(ctx, fdiv(arg_f<0>(ctx), arg_f<1>(ctx))); }
 
@@ -68,7 +75,9 @@ protected:
                    {0x00100040, 0x60, func_00100040, "func_00100040"},
                    {0x001000A0, 0x20, func_001000A0, "func_001000A0"},
                    {0x001000C0, 0x8, func_001000C0, "func_001000C0"},
-                   {0x001000D0, 0x10, func_001000D0, "func_001000D0"}});
+                   {0x001000D0, 0x10, func_001000D0, "func_001000D0"},
+                   {0x00100120, 0x10, func_00100120, "func_00100120"},
+                   {0x00100130, 0x8, func_00100130, "func_00100130"}});
     }
     void TearDown() override { g_release_index = -1; }
     testing_support::GuestHarness h;
@@ -129,6 +138,24 @@ TEST_F(GuestFormTest, FloatArgumentsAndConsoleFloatRules) {
     EXPECT_EQ(cvt_w_s(3e9f), 0x7FFFFFFF);
     EXPECT_EQ(cvt_w_s(-3e9f), (s32)0x80000000);
     EXPECT_EQ(fsqrt(-4.0f), 2.0f);
+}
+
+void fake_callee(GuestContext* ctx, u32) { guest::ret(ctx, guest::arg<0>(ctx) * 3); }
+
+TEST_F(GuestFormTest, UnbuiltCalleesGoThroughTheTable) {
+    EXPECT_EQ(func_00100200_ref.address, 0x00100200u);
+    EXPECT_EQ(func_00100200_ref.fn, nullptr);
+    h.add(0x00100200, fake_callee, "fake");
+    EXPECT_EQ(call(&h.ctx, func_00100120, 0, 5u), 15u);
+}
+
+using GuestFormDeathTest = GuestFormTest;
+
+TEST_F(GuestFormDeathTest, UnbuiltCalleesWithNothingInTheTableAreFatal) {
+    EXPECT_EXIT(call(&h.ctx, func_00100120, 0, 5u), ::testing::ExitedWithCode(1),
+                "call to 00100200, which is not a known function \\(from func_00100120\\)");
+    EXPECT_EXIT(call(&h.ctx, func_00100130, 0), ::testing::ExitedWithCode(1),
+                "call to a guest function that is not built \\(from func_00100130, return address 00100134\\)");
 }
 
 TEST_F(GuestFormTest, TracedFunctionsNameTheirOwnAddress) {

@@ -100,7 +100,7 @@ TEST_F(FoldersTest, DiscFileSearchOrder) {
 }
 
 TEST(ReadWholeFile, ReadsEveryByte) {
-    std::string path = ::testing::TempDir() + "kvoran_whole.bin";
+    std::string path = ::testing::TempDir() + "kvoran_whole_" + std::to_string(getpid()) + ".bin";
     std::vector<uint8_t> data(3 << 20);
     for (size_t i = 0; i < data.size(); ++i) data[i] = (uint8_t)(i * 7);
     ASSERT_TRUE(fixtures::write_file(path, data));

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "runtime/functions.h"
+#include "runtime/interrupts.h"
+#include "runtime/kernel.h"
 #include "runtime/log.h"
 #include "tests/support/guest_harness.h"
 
@@ -97,6 +99,40 @@ TEST_F(FatalTest, TraceNamesEachFunctionOnce) {
     trace_enter(&h.ctx, 0x00500000);  // outside the traced range
     std::string out = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(out, "[trace     0] t1 00101000 caller\n[trace     0] t1 00100008 ?\n");
+}
+
+void vblanks_until(u32 n) {
+    while (vblank_count() < n) {
+        vblank_tick();
+        kernel_poll();
+    }
+}
+
+TEST_F(FatalDeathTest, TraceCountCountsBetweenItsTwoVerticalBlanks) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a process whose trace has not yet run
+    EXPECT_EXIT(
+        {
+            setenv("KVORAN_TRACE_COUNT", "100,200", 1);
+            ee_kernel_reset();
+            vblanks_until(99);
+            trace_enter(&h.ctx, 0x00101000);  // before the window: not counted
+            vblanks_until(100);
+            for (int i = 0; i < 3; ++i) trace_enter(&h.ctx, 0x00101000);
+            trace_enter(&h.ctx, 0x00100008);
+            trace_enter(&h.ctx, 0x00600000);  // outside the traced range
+            vblanks_until(199);
+            trace_enter(&h.ctx, 0x00100008);
+            vblanks_until(200);
+            trace_enter(&h.ctx, 0x00101000);  // the report, once
+            trace_enter(&h.ctx, 0x00101000);
+            fflush(stderr);
+            _Exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        "^\\[trace    99\\] t1 00101000 caller\n"
+        "\\[trace   100\\] t1 00100008 \\?\n"
+        "\\[count\\] 00101000         3 caller\n"
+        "\\[count\\] 00100008         2 \\?\n$");
 }
 
 }  // namespace

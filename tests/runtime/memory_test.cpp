@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/interrupts.h"
+#include "runtime/kernel.h"
 #include "runtime/memory.h"
 #include "tests/support/guest_harness.h"
 
@@ -43,6 +44,15 @@ TEST_F(MemoryTest, ScratchpadEdges) {
     EXPECT_EQ(ld<u64>(&h.ctx, 0x70003FF8), 8u);
 }
 
+TEST_F(MemoryTest, HostPointersOnlyForWholeRanges) {
+    EXPECT_EQ(guest_host_ptr(0x81FFFFF0, 16), g_ram + 0x1FFFFF0);
+    EXPECT_EQ(guest_host_ptr(0x81FFFFF0, 17), nullptr);
+    EXPECT_EQ(guest_host_ptr(0x70000000, SCRATCHPAD_SIZE), g_scratchpad);
+    EXPECT_EQ(guest_host_ptr(0x70000001, SCRATCHPAD_SIZE), nullptr);
+    EXPECT_EQ(guest_host_ptr(0x70000000, 0x20000), nullptr);  // a size beyond the scratchpad cannot wrap in
+    EXPECT_EQ(guest_host_ptr(0x10000000, 4), nullptr);
+}
+
 using MemoryDeathTest = MemoryTest;
 
 TEST_F(MemoryDeathTest, UnmappedAddressesAreFatal) {
@@ -53,8 +63,15 @@ TEST_F(MemoryDeathTest, UnmappedAddressesAreFatal) {
 }
 
 TEST_F(MemoryTest, GsStatusAndDisplayRegisters) {
-    u32 csr = ld<u32>(&h.ctx, 0xB2001000);
-    EXPECT_EQ(csr, (vblank_count() & 1) ? 0x200Cu : 0x000Cu);
+    // CSR's field bit follows the vertical-blank count.
+    ee_kernel_reset();
+    for (u32 n = 0; n < 3; ++n) {
+        EXPECT_EQ(vblank_count(), n);
+        EXPECT_EQ(ld<u32>(&h.ctx, 0xB2001000), (n & 1) ? 0x200Cu : 0x000Cu) << n;
+        vblank_tick();
+        kernel_poll();
+    }
+    ee_kernel_reset();
     st<u64>(&h.ctx, 0xB2000070, 0x1234567890ull);
     EXPECT_EQ(gs_priv_read(0x12000070), 0x1234567890ull);
     gs_priv_write(0x12000090, 77);

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "gs/gs_thread.h"
+#include "gs/run_stats.h"
 #include "tests/fixtures/vu_programs.h"
 #include "tests/vu/vu_test_support.h"
 #include "vu/jit.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "display/display.h"
-#include "gs/gs_thread.h"
+#include "gs/run_stats.h"
 #include "tests/fixtures/vu_asm.h"
 #include "tests/fixtures/vu_programs.h"
 #include "tests/vu/vu_test_support.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "display/display.h"
-#include "gs/gs_thread.h"
+#include "gs/run_stats.h"
 #include "tests/fixtures/vu_asm.h"
 #include "tests/vu/vu_test_support.h"
 #include "vu/vif.h"
@@ -39,7 +39,7 @@ TEST(VuRun, CountsAndTimesRuns) {
     vutest::load_pairs(1, 0, k_program);
     vutest::load_pairs(0, 0, k_program);
     u64 starts = g_vu_counters.program_starts, pairs = g_vu_counters.pairs_interpreted;
-    u64 interpreted = g_vu_counters.interpreted_runs, vu_ns = g_run_stats.vu_ns;
+    u64 interpreted = g_vu_counters.interpreted_runs, vu_ns = g_run_stats.vu1_ns;
     perf_timing = 1;
     vu_run(1, 0, 5);
     perf_timing = 0;
@@ -47,7 +47,7 @@ TEST(VuRun, CountsAndTimesRuns) {
     EXPECT_EQ(g_vu_counters.program_starts, starts + 2);
     EXPECT_EQ(g_vu_counters.pairs_interpreted, pairs + 4);
     EXPECT_EQ(g_vu_counters.interpreted_runs, interpreted + 1);  // VU1 only
-    EXPECT_GT(g_run_stats.vu_ns, vu_ns);
+    EXPECT_GT(g_run_stats.vu1_ns, vu_ns);
     EXPECT_EQ(vu1_itop, 5u);  // VU0's ITOP does not reach the VU1 latch
     EXPECT_EQ(g_vu[0].vi[1], 1u);
     EXPECT_EQ(g_vu[0].vf[0].f[3], 1.0f);

@@ -1,0 +1,211 @@
+// The audio output: one SDL stream of float stereo at 48 kHz whose callback mixes the ADX
+// voices, the SPU2 output ring and movie sound, and the optional WAV dump of the mix.
+#include <SDL3/SDL.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+
+#include "audio/adxi_internal.h"
+#include "audio/audio_internal.h"
+#include "audio/spu2.h"
+#include "devices/movie.h"
+#include "iop/iop_ram.h"
+#include "runtime/log.h"
+
+namespace {
+
+constexpr u32 WAV_MAX_DATA = 0xFFFFFFFFu - 36;  // the RIFF size word holds data + 36
+
+std::atomic<int> g_state;  // 0 not tried, -1 not running, 1 running
+std::mutex g_start_mutex;
+SDL_AudioStream* g_stream;
+
+// Only the callback thread uses these.
+alignas(64) f32 g_mix[AUDIO_MAX_FRAMES * 2];
+alignas(64) s16 g_pcm[AUDIO_MAX_FRAMES * 2];
+
+FILE* g_wav;
+u32 g_wav_bytes;
+bool g_wav_full_told;
+
+void (*g_movie_source)(f32*, u32) = movie_audio_mix;
+
+void put_u32(u8* p, u32 v) {
+    for (int i = 0; i < 4; ++i) p[i] = (u8)(v >> (8 * i));
+}
+void put_u16(u8* p, u16 v) {
+    p[0] = (u8)v;
+    p[1] = (u8)(v >> 8);
+}
+
+// One voice into the pass: linear interpolation between the last two input frames.
+void mix_adx_voice(AdxVoice* v, f32* mix, u32 frames) {
+    SjxRing* left = adx_find_ring(v->left_ring);
+    SjxRing* right = v->channels >= 2 ? adx_find_ring(v->right_ring) : nullptr;
+    f64 step = v->rate ? (f64)v->rate / AUDIO_RATE : 1.0;
+    constexpr f32 k_scale = 1.0f / 32768.0f;
+    f32 gain = v->volume * k_scale;
+    const u8* iop_memory = iop_ram();
+    for (u32 i = 0; i < frames; ++i) {
+        while (!v->primed || v->position >= 1.0) {
+            int ok_left = 0, ok_right = 1;
+            s16 l = adx_queue_pop_sample_fast(left, iop_memory, &ok_left);
+            s16 r = l;
+            if (ok_left && right) r = adx_queue_pop_sample_fast(right, iop_memory, &ok_right);
+            if (!ok_left || !ok_right) {
+                v->primed = 0;
+                return;
+            }
+            if (v->primed) {
+                v->prev_left = v->cur_left;
+                v->prev_right = v->cur_right;
+                v->cur_left = l;
+                v->cur_right = r;
+                v->position -= 1.0;
+            } else {
+                v->prev_left = v->cur_left = l;
+                v->prev_right = v->cur_right = r;
+                v->primed = 1;
+                v->position = 0.0;
+            }
+        }
+        f32 t = (f32)v->position;
+        f32 pl = v->prev_left, pr = v->prev_right;
+        mix[2 * i] += (pl + ((f32)v->cur_left - pl) * t) * gain;
+        mix[2 * i + 1] += (pr + ((f32)v->cur_right - pr) * t) * gain;
+        v->position += step;
+    }
+}
+
+void write_dump(const f32* mix, u32 frames) {
+    u32 bytes = wav_bytes_allowed(g_wav_bytes, frames * 4);
+    if (bytes < frames * 4 && !g_wav_full_told) {
+        log_line("adxi", "the WAV dump is full at %u bytes of sound: the rest is not written", g_wav_bytes + bytes);
+        g_wav_full_told = true;
+    }
+    u32 samples = bytes / 2;
+    for (u32 i = 0; i < samples; ++i) g_pcm[i] = (s16)(s32)(mix[i] * 32767.0f);
+    size_t written = fwrite(g_pcm, 4, samples / 2, g_wav);
+    g_wav_bytes += (u32)written * 4;
+}
+
+}  // namespace
+
+s64 audio_env_number(const char* name, int* set) {
+    const char* s = getenv(name);
+    if (set) *set = s != nullptr;
+    if (!s) return 0;
+    while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r' || *s == '\f' || *s == '\v') ++s;
+    bool negative = *s == '-';
+    if (*s == '-' || *s == '+') ++s;
+    s64 v = 0;
+    for (; *s >= '0' && *s <= '9'; ++s) {
+        v = v * 10 + (*s - '0');
+        if (v > 0x7FFFFFFF) v = 0x7FFFFFFF;  // a huge value still counts as on
+    }
+    return negative ? -v : v;
+}
+
+int audio_output_running() { return g_state.load(std::memory_order_acquire) == 1; }
+
+void audio_set_movie_source(void (*mix)(f32*, u32)) { g_movie_source = mix ? mix : movie_audio_mix; }
+
+u32 audio_dump_bytes() { return g_wav_bytes; }
+
+int wav_write_header(FILE* file, u32 data_bytes) {
+    u8 h[WAV_HEADER_BYTES];
+    memcpy(h, "RIFF", 4);
+    put_u32(h + 4, data_bytes + 36);
+    memcpy(h + 8, "WAVEfmt ", 8);
+    put_u32(h + 16, 16);
+    put_u16(h + 20, 1);  // PCM
+    put_u16(h + 22, 2);
+    put_u32(h + 24, AUDIO_RATE);
+    put_u32(h + 28, AUDIO_RATE * 4);
+    put_u16(h + 32, 4);
+    put_u16(h + 34, 16);
+    memcpy(h + 36, "data", 4);
+    put_u32(h + 40, data_bytes);
+    if (fseek(file, 0, SEEK_SET) != 0) return -1;
+    return fwrite(h, sizeof h, 1, file) == 1 ? 0 : -1;
+}
+
+u32 wav_bytes_allowed(u32 written, u32 wanted) {
+    u32 room = written >= WAV_MAX_DATA ? 0 : (WAV_MAX_DATA - written) & ~3u;
+    return wanted < room ? wanted : room;
+}
+
+void wav_close_at_exit() {
+    if (!g_wav) return;
+    if (g_stream) SDL_LockAudioStream(g_stream);
+    if (g_wav) {
+        wav_write_header(g_wav, g_wav_bytes);
+        fclose(g_wav);
+        g_wav = nullptr;
+    }
+    if (g_stream) SDL_UnlockAudioStream(g_stream);
+}
+
+void audio_mix_pass(f32* mix, u32 frames) {
+    if (frames > AUDIO_MAX_FRAMES) frames = AUDIO_MAX_FRAMES;
+    memset(mix, 0, frames * 2 * sizeof(f32));
+    {
+        std::lock_guard<std::mutex> lock(g_audio_mutex);
+        for (AdxVoice& v : g_adxi.voices)
+            if (v.active && v.playing) mix_adx_voice(&v, mix, frames);
+    }
+    spu2_take_output(mix, frames);
+    g_movie_source(mix, frames);
+    for (u32 i = 0; i < frames * 2; ++i) {
+        f32 x = mix[i];
+        mix[i] = x > 1.0f ? 1.0f : x < -1.0f ? -1.0f : x;
+    }
+}
+
+void audio_callback(void*, SDL_AudioStream* stream, int bytes_wanted, int) {
+    while (bytes_wanted >= 8) {
+        u32 frames = (u32)bytes_wanted / 8;
+        if (frames > AUDIO_MAX_FRAMES) frames = AUDIO_MAX_FRAMES;
+        u32 bytes = frames * 8;
+        audio_mix_pass(g_mix, frames);
+        if (stream) SDL_PutAudioStreamData(stream, g_mix, (int)bytes);
+        if (g_wav) write_dump(g_mix, frames);
+        bytes_wanted -= (int)bytes;
+    }
+}
+
+void audio_start() {
+    if (g_state.load(std::memory_order_acquire) != 0) return;
+    std::lock_guard<std::mutex> lock(g_start_mutex);
+    if (g_state.load(std::memory_order_relaxed) != 0) return;
+    g_state.store(-1, std::memory_order_release);
+    int set = 0;
+    s64 wanted = audio_env_number("KVORAN_AUDIO", &set);
+    if (set && wanted == 0) return;
+    if (!SDL_InitSubSystem(SDL_INIT_AUDIO)) {
+        log_line("adxi", "no audio: %s", SDL_GetError());
+        return;
+    }
+    SDL_AudioSpec spec{SDL_AUDIO_F32LE, 2, (int)AUDIO_RATE};
+    SDL_AudioStream* stream = SDL_OpenAudioDeviceStream(SDL_AUDIO_DEVICE_DEFAULT_PLAYBACK, &spec, audio_callback, nullptr);
+    if (!stream) {
+        log_line("adxi", "no audio device: %s", SDL_GetError());
+        return;
+    }
+    g_stream = stream;
+    const char* dump = getenv("KVORAN_AUDIO_DUMP");
+    if (dump && *dump) {
+        FILE* f = fopen(dump, "wb");
+        if (f && wav_write_header(f, 0) == 0) {
+            g_wav_bytes = 0;
+            g_wav = f;
+            atexit(wav_close_at_exit);
+        } else if (f) {
+            fclose(f);
+        }
+    }
+    SDL_ResumeAudioStreamDevice(stream);
+    g_state.store(1, std::memory_order_release);
+    log_line("adxi", "sound through SDL (%s)", SDL_GetCurrentAudioDriver());
+}

@@ -1,0 +1,149 @@
+// The "iop-clock" thread: the IOP's time base and the producer of SPU2 sound, in 64-frame
+// blocks at 48 kHz, into a ring that the audio callback reads without a lock.
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "audio/spu2_internal.h"
+#include "iop/iop_clock.h"
+#include "platform/platform.h"
+#include "runtime/host.h"
+#include "runtime/log.h"
+
+namespace {
+
+constexpr u32 RING_FRAMES = 8192;
+constexpr u64 RING_AHEAD = 1536;  // frames kept waiting for the reader, about 32 ms
+constexpr u32 BLOCK_FRAMES = 64;
+constexpr s64 NS_PER_SECOND = 1000000000;
+
+// One producer (the clock thread) and one consumer (the audio callback): the producer writes
+// frames before it publishes ring_end, the consumer publishes ring_start after reading them.
+// With at most 1599 frames waiting the producer never reaches unread frames.
+alignas(64) f32 g_ring[RING_FRAMES * 2];
+alignas(64) std::atomic<u64> g_ring_end;
+alignas(64) std::atomic<u64> g_ring_start;
+std::atomic<u32> g_ring_in_use;
+std::atomic<u64> g_missing_frames, g_take_calls, g_rendered;
+
+enum DumpState { DUMP_NOT_TRIED, DUMP_OPEN, DUMP_NONE };
+FILE* g_dump;
+DumpState g_dump_state = DUMP_NOT_TRIED;
+u32 g_dump_blocks;
+
+// Frames due after `elapsed` nanoseconds, without overflowing on a long run.
+u64 frames_due(s64 elapsed) {
+    if (elapsed <= 0) return 0;
+    u64 e = (u64)elapsed;
+    return e / NS_PER_SECOND * 48000 + e % NS_PER_SECOND * 48000 / NS_PER_SECOND;
+}
+
+s16 to_pcm16(f32 x) {
+    f32 v = x * 32767.0f;
+    if (!(v > -32768.0f)) return -32768;  // NaN too
+    if (v > 32767.0f) return 32767;
+    return (s16)(s32)v;
+}
+
+void dump_block(const f32* block) {
+    if (g_dump_state == DUMP_NOT_TRIED) {
+        const char* path = getenv("KVORAN_SPU_DUMP");
+        g_dump = path && *path ? fopen(path, "wb") : nullptr;
+        g_dump_state = g_dump ? DUMP_OPEN : DUMP_NONE;
+    }
+    if (g_dump_state != DUMP_OPEN) return;
+    s16 pcm[BLOCK_FRAMES * 2];
+    for (u32 i = 0; i < BLOCK_FRAMES * 2; ++i) pcm[i] = to_pcm16(block[i]);
+    fwrite(pcm, sizeof pcm, 1, g_dump);
+    // The program usually ends without flushing its files: keep at most a tenth of a second back.
+    if (++g_dump_blocks % 64 == 0) fflush(g_dump);
+}
+
+}  // namespace
+
+void spu2_clock_run(const u32* stop) {
+    s64 t0 = platform::monotonic_ns();
+    u64 rendered = 0;
+    alignas(32) f32 block[BLOCK_FRAMES * 2];
+    for (;;) {
+        if (stop && __atomic_load_n(stop, __ATOMIC_ACQUIRE)) return;
+        u32 in_use = g_ring_in_use.load(std::memory_order_acquire);
+        bool due = in_use ? g_ring_end.load(std::memory_order_relaxed) - g_ring_start.load(std::memory_order_acquire) < RING_AHEAD
+                          : rendered < frames_due(platform::monotonic_ns() - t0);
+        if (!due) {
+            platform::sleep_ns(1000000);
+            continue;
+        }
+        iop_clock_block();
+        memset(block, 0, sizeof block);
+        spu2_render(block, BLOCK_FRAMES);
+        dump_block(block);
+        u64 end = g_ring_end.load(std::memory_order_relaxed);
+        if (in_use) {
+            for (u32 i = 0; i < BLOCK_FRAMES; ++i) {
+                u32 slot = (u32)((end + i) % RING_FRAMES);
+                g_ring[2 * slot] = block[2 * i];
+                g_ring[2 * slot + 1] = block[2 * i + 1];
+            }
+            g_ring_end.store(end + BLOCK_FRAMES, std::memory_order_release);
+        } else {
+            // Nobody reads yet: the block is dropped and the ring stays empty.
+            g_ring_start.store(end, std::memory_order_release);
+        }
+        rendered += BLOCK_FRAMES;
+        g_rendered.store(rendered, std::memory_order_relaxed);
+    }
+}
+
+void iop_clock_thread() {
+    spu2_clock_run(nullptr);
+    sleep_forever();
+}
+
+void spu2_take_output(f32* buffer, u32 frames) {
+    u64 calls = g_take_calls.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (!g_ring_in_use.load(std::memory_order_relaxed)) {
+        g_ring_in_use.store(1, std::memory_order_release);
+        return;
+    }
+    u64 end = g_ring_end.load(std::memory_order_acquire);
+    u64 start = g_ring_start.load(std::memory_order_relaxed);
+    u64 waiting = end - start;
+    if (waiting < frames) g_missing_frames.fetch_add(frames - waiting, std::memory_order_relaxed);
+    u64 missing = g_missing_frames.load(std::memory_order_relaxed);
+    if (g_verbosity > 1 && calls % 2000 == 0 && missing)
+        log_line("iop-lle", "sound: %llu frames missing so far", (unsigned long long)missing);
+    u32 n = waiting < frames ? (u32)waiting : frames;
+    for (u32 i = 0; i < n; ++i) {
+        u32 slot = (u32)((start + i) % RING_FRAMES);
+        buffer[2 * i] += g_ring[2 * slot];
+        buffer[2 * i + 1] += g_ring[2 * slot + 1];
+    }
+    g_ring_start.store(start + n, std::memory_order_release);
+}
+
+Spu2ClockStats spu2_clock_stats() {
+    Spu2ClockStats s;
+    s.rendered = g_rendered.load();
+    s.ring_start = g_ring_start.load();
+    s.ring_end = g_ring_end.load();
+    s.missing_frames = g_missing_frames.load();
+    s.take_calls = g_take_calls.load();
+    s.ring_in_use = g_ring_in_use.load();
+    return s;
+}
+
+void spu2_clock_reset_for_test() {
+    g_ring_start = 0;
+    g_ring_end = 0;
+    g_ring_in_use = 0;
+    g_missing_frames = 0;
+    g_take_calls = 0;
+    g_rendered = 0;
+    if (g_dump) fclose(g_dump);
+    g_dump = nullptr;
+    g_dump_state = DUMP_NOT_TRIED;
+}
+
+int spu2_dump_open() { return g_dump_state == DUMP_OPEN; }

@@ -1,0 +1,566 @@
+#include "devices/memcard.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "runtime/functions.h"
+#include "runtime/host.h"
+#include "runtime/log.h"
+#include "runtime/memory.h"
+#include "runtime/release.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t PATH_LIMIT = 259;      // host paths and card paths, without the NUL
+constexpr u32 COMPONENT_LIMIT = 63;     // characters of one name
+constexpr u32 DEPTH_LIMIT = 64;         // levels below the card's root
+constexpr u32 CHUNK = 4096;
+// A card holds 8 MiB: a write ending beyond this is not a save, and refusing it keeps a
+// guest offset from growing a host file without bound.
+constexpr u64 FILE_LIMIT = 16u << 20;
+// Where a write is put together before it replaces the file; never shown to the guest.
+constexpr const char* PARTIAL_NAME = ".kvoran-partial";
+
+constexpr u16 ATTR_FOLDER = 0x8427;
+constexpr u16 ATTR_FILE = 0x8497;
+
+char g_folder[PATH_LIMIT + 1];
+bool g_initialised;
+char g_cwd[PATH_LIMIT + 1] = "/";
+u32 g_socket_uses[16];
+
+void result(GuestContext* ctx, u32 value) { ctx->gpr[V0].lo = (u64)(s64)(s32)value; }
+u32 arg(GuestContext* ctx, Reg r) { return (u32)ctx->gpr[r].lo; }
+
+void put_bytes(GuestContext* ctx, u32 address, const void* data, u32 size) {
+    const u8* p = (const u8*)data;
+    for (u32 i = 0; i < size; ++i) st<u8>(ctx, address + i, p[i]);
+}
+
+// Host view of a guest buffer that lies wholly in main memory or the scratchpad, or null.
+u8* guest_span(u32 address, u32 size) {
+    if (size == 0) return g_ram;
+    if (guest_is_ram(address)) {
+        u32 offset = address & 0x01FFFFFFu;
+        return (u64)offset + size <= GUEST_RAM_SIZE ? g_ram + offset : nullptr;
+    }
+    u32 offset = address - SCRATCHPAD_BASE;
+    if (offset < SCRATCHPAD_SIZE && (u64)offset + size <= SCRATCHPAD_SIZE) return g_scratchpad + offset;
+    return nullptr;
+}
+
+struct HostStatus {
+    bool exists;
+    bool folder;
+    bool file;
+    u64 size;
+    time_t created;   // status-change time where the host has no creation time
+    time_t modified;
+};
+
+HostStatus host_status(const char* path) {
+    HostStatus s{};
+    struct stat st;
+    if (stat(path, &st) != 0) return s;
+    s.exists = true;
+    s.folder = (st.st_mode & S_IFMT) == S_IFDIR;
+    s.file = (st.st_mode & S_IFMT) == S_IFREG;
+    s.size = (u64)st.st_size;
+    s.created = st.st_ctime;
+    s.modified = st.st_mtime;
+    return s;
+}
+
+bool is_dot_name(const char* name) { return !strcmp(name, ".") || !strcmp(name, ".."); }
+
+// The names of the host folder the guest never sees.
+bool hidden_name(const char* name) { return is_dot_name(name) || !strcmp(name, PARTIAL_NAME); }
+
+// A name the card may hold on every host: nothing a host reads as a separator, a drive, a
+// stream or a device, and nothing a host would silently change (trailing dots and blanks).
+bool valid_name(const char* name, size_t length) {
+    if (length == 0 || length > COMPONENT_LIMIT) return false;
+    for (size_t i = 0; i < length; ++i) {
+        unsigned char c = (unsigned char)name[i];
+        if (c < 0x20 || c == 0x7F || c == '\\' || c == ':' || c == '/') return false;
+    }
+    if (name[length - 1] == '.' || name[length - 1] == ' ') return false;
+    if (length == strlen(PARTIAL_NAME) && !memcmp(name, PARTIAL_NAME, length)) return false;
+    // Device names, with or without an extension.
+    char base[8];
+    size_t n = 0;
+    while (n < length && name[n] != '.' && n < sizeof base - 1) {
+        base[n] = (char)toupper((unsigned char)name[n]);
+        ++n;
+    }
+    if (n < length && name[n] != '.') return true;  // longer than any device name
+    while (n > 0 && base[n - 1] == ' ') --n;
+    base[n] = 0;
+    static const char* const devices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$", "CLOCK$"};
+    for (const char* d : devices)
+        if (!strcmp(base, d)) return false;
+    if (n == 4 && (!memcmp(base, "COM", 3) || !memcmp(base, "LPT", 3)) && isdigit((unsigned char)base[3])) return false;
+    return true;
+}
+
+struct MappedPath {
+    char host[PATH_LIMIT + 1];
+    char card[PATH_LIMIT + 1];  // absolute and normalised: "/" or "/A/B"
+    u32 depth;                  // retained components; 0 is the card's root
+    const char* last;           // the last component inside host (the folder's own name at the root)
+};
+
+int map_path(const char* card_path, MappedPath* out) {
+    char joined[2 * (PATH_LIMIT + 1) + 2];
+    if (card_path[0] == '/') {
+        snprintf(joined, sizeof joined, "%s", card_path);
+    } else {
+        size_t n = strlen(g_cwd);
+        snprintf(joined, sizeof joined, "%s%s%s", g_cwd, n && g_cwd[n - 1] == '/' ? "" : "/", card_path);
+    }
+
+    const char* starts[DEPTH_LIMIT];
+    size_t lengths[DEPTH_LIMIT];
+    u32 depth = 0;
+    for (const char* p = joined; *p;) {
+        while (*p == '/') ++p;
+        if (!*p) break;
+        const char* end = p;
+        while (*end && *end != '/') ++end;
+        size_t length = (size_t)(end - p);
+        if (length == 1 && p[0] == '.') {
+        } else if (length == 2 && p[0] == '.' && p[1] == '.') {
+            if (depth) --depth;  // never above the card's root
+        } else {
+            if (depth == DEPTH_LIMIT || !valid_name(p, length)) return -1;
+            starts[depth] = p;
+            lengths[depth] = length;
+            ++depth;
+        }
+        p = end;
+    }
+
+    size_t host_length = strlen(g_folder), card_length = 0;
+    memcpy(out->host, g_folder, host_length + 1);
+    out->last = strrchr(out->host, '/') ? strrchr(out->host, '/') + 1 : out->host;
+    for (u32 i = 0; i < depth; ++i) {
+        if (host_length + 1 + lengths[i] > PATH_LIMIT || card_length + 1 + lengths[i] > PATH_LIMIT) return -1;
+        out->host[host_length++] = '/';
+        out->last = out->host + host_length;
+        memcpy(out->host + host_length, starts[i], lengths[i]);
+        host_length += lengths[i];
+        out->card[card_length++] = '/';
+        memcpy(out->card + card_length, starts[i], lengths[i]);
+        card_length += lengths[i];
+    }
+    out->host[host_length] = 0;
+    if (!card_length) out->card[card_length++] = '/';
+    out->card[card_length] = 0;
+    out->depth = depth;
+    return 0;
+}
+
+// The card folder is ready, and the guest's path names an entry below its root.
+bool map_entry(const char* card_path, MappedPath* out) {
+    memcard_init();
+    if (!g_folder[0]) return false;
+    if (map_path(card_path, out) != 0) {
+        log_line("mc", "%s: not a name the card can hold", card_path);
+        return false;
+    }
+    return true;
+}
+
+u32 dir_count(const char* host_folder) {
+    u32 count = 2;
+    std::error_code ec;
+    fs::directory_iterator it(host_folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (!hidden_name(name.c_str())) ++count;
+    }
+    return count;
+}
+
+void write_time(GuestContext* ctx, u32 address, time_t t) {
+    struct tm local {};
+#ifdef _WIN32
+    localtime_s(&local, &t);
+#else
+    localtime_r(&t, &local);
+#endif
+    u16 year = (u16)(local.tm_year + 1900);
+    u8 bytes[8] = {0, (u8)local.tm_sec, (u8)local.tm_min, (u8)local.tm_hour, (u8)local.tm_mday, (u8)(local.tm_mon + 1),
+                   (u8)year, (u8)(year >> 8)};
+    put_bytes(ctx, address, bytes, 8);
+}
+
+// Copies a guest string: at most size - 1 bytes, always terminated.
+void guest_read_cstring(GuestContext* ctx, u32 address, char* buffer, u32 size) {
+    u32 n = 0;
+    for (; n + 1 < size; ++n) {
+        buffer[n] = (char)ld<u8>(ctx, address + n);
+        if (!buffer[n]) break;
+    }
+    buffer[n] = 0;
+}
+
+bool flush_to_disk(FILE* f) {
+    if (fflush(f) != 0) return false;
+#ifdef _WIN32
+    return _commit(_fileno(f)) == 0;
+#else
+    return fsync(fileno(f)) == 0;
+#endif
+}
+
+// Copies count bytes from one file to the other (the source at its position).
+bool copy_bytes(FILE* from, FILE* to, u64 count) {
+    u8 chunk[CHUNK];
+    while (count) {
+        size_t n = count < CHUNK ? (size_t)count : CHUNK;
+        if (fread(chunk, 1, n, from) != n || fwrite(chunk, 1, n, to) != n) return false;
+        count -= n;
+    }
+    return true;
+}
+
+bool write_zeros(FILE* to, u64 count) {
+    static const u8 zeros[CHUNK] = {};
+    while (count) {
+        size_t n = count < CHUNK ? (size_t)count : CHUNK;
+        if (fwrite(zeros, 1, n, to) != n) return false;
+        count -= n;
+    }
+    return true;
+}
+
+// The file as it will be after the write, built beside it and then put in its place in one
+// rename, so that a save is either the old one or the new one, never half of each.
+bool replace_file(const MappedPath& m, u64 old_size, u64 offset, const u8* data, u32 count) {
+    char partial[PATH_LIMIT + 32];
+    size_t folder_length = (size_t)(m.last - m.host);
+    snprintf(partial, sizeof partial, "%.*s%s", (int)folder_length, m.host, PARTIAL_NAME);
+    FILE* in = fopen(m.host, "rb");
+    if (!in) return false;
+    FILE* out = fopen(partial, "wb");
+    if (!out) {
+        fclose(in);
+        return false;
+    }
+    u64 end = offset + count;
+    bool ok = copy_bytes(in, out, offset < old_size ? offset : old_size);
+    if (ok && offset > old_size) ok = write_zeros(out, offset - old_size);
+    if (ok) ok = fwrite(data, 1, count, out) == count;
+    if (ok && end < old_size) {
+#ifdef _WIN32
+        ok = _fseeki64(in, (long long)end, SEEK_SET) == 0;
+#else
+        ok = fseeko(in, (off_t)end, SEEK_SET) == 0;
+#endif
+        if (ok) ok = copy_bytes(in, out, old_size - end);
+    }
+    fclose(in);
+    if (ok) ok = flush_to_disk(out);
+    if (fclose(out) != 0) ok = false;
+    std::error_code ec;
+    if (ok) {
+        fs::rename(partial, m.host, ec);
+        ok = !ec;
+    }
+    if (!ok) fs::remove(partial, ec);
+    return ok;
+}
+
+// Read and write share the path, the checks and the log lines.
+enum Direction { READ, WRITE };
+
+void file_io(GuestContext* ctx, Direction direction) {
+    const char* word = direction == READ ? "read" : "write";
+    char card_path[256];
+    guest_read_cstring(ctx, arg(ctx, A1), card_path, sizeof card_path);
+    u32 buffer = arg(ctx, A2), offset = arg(ctx, A3), count = arg(ctx, T0);
+
+    MappedPath m;
+    HostStatus s{};
+    if (map_entry(card_path, &m) && m.depth) s = host_status(m.host);
+    if (!s.file) {
+        log_line("mc", "%s %s: no such file", word, card_path);
+        return result(ctx, MEMCARD_NO_ENTRY);
+    }
+    u8* guest = guest_span(buffer, count);
+    if (!guest) {
+        log_line("mc", "%s %s: the buffer %08X (%u bytes) is not in guest memory", word, card_path, buffer, count);
+        return result(ctx, MEMCARD_NO_ENTRY);
+    }
+
+    if (direction == WRITE) {
+        if ((u64)offset + count > FILE_LIMIT) {
+            log_line("mc", "write %s: %u bytes at %u would not fit on a card", card_path, count, offset);
+            return result(ctx, MEMCARD_NO_ENTRY);
+        }
+        if (!replace_file(m, s.size, offset, guest, count)) {
+            log_line("mc", "write %s: cannot be written", card_path);
+            return result(ctx, MEMCARD_NO_ENTRY);
+        }
+    } else {
+        FILE* f = fopen(m.host, "rb");
+        bool ok = f != nullptr;
+        u64 available = offset < s.size ? s.size - offset : 0;
+#ifdef _WIN32
+        if (ok && available) ok = _fseeki64(f, (long long)offset, SEEK_SET) == 0;
+#else
+        if (ok && available) ok = fseeko(f, (off_t)offset, SEEK_SET) == 0;
+#endif
+        // What lies past the end of the file reads as zeros.
+        u32 from_file = available < count ? (u32)available : count;
+        if (ok && from_file) ok = fread(guest, 1, from_file, f) == from_file;
+        if (ok) memset(guest + from_file, 0, count - from_file);
+        if (f) fclose(f);
+        if (!ok) {
+            log_line("mc", "read %s: cannot be read", card_path);
+            return result(ctx, MEMCARD_NO_ENTRY);
+        }
+    }
+    log_line("mc", "%s %s: %u bytes at %u", word, card_path, count, offset);
+    result(ctx, 0);
+}
+
+}  // namespace
+
+void memcard_init() {
+    if (g_initialised) return;
+    g_initialised = true;
+    const char* env = getenv("KVORAN_MEMCARD");
+    if (env && *env) {
+        if (strlen(env) > PATH_LIMIT) {
+            log_line("mc", "KVORAN_MEMCARD is longer than %u characters: no memory card", (u32)PATH_LIMIT);
+            return;
+        }
+        snprintf(g_folder, sizeof g_folder, "%s", env);
+    } else {
+        char data[244];
+        data_folder(data, sizeof data);
+        snprintf(g_folder, sizeof g_folder, "%s/memcard1", data);
+    }
+    // An existing folder is no error; a folder that cannot be made shows as failed operations.
+    std::error_code ec;
+    fs::create_directories(g_folder, ec);
+    log_line("mc", "memory card in %s", g_folder);
+}
+
+int memcard_path(const char* card_path, char* host, size_t size) {
+    memcard_init();
+    MappedPath m;
+    if (!g_folder[0] || map_path(card_path, &m) != 0) return -1;
+    if (strlen(m.host) >= size) return -1;
+    memcpy(host, m.host, strlen(m.host) + 1);
+    return 0;
+}
+
+void memcard_reset() {
+    g_folder[0] = 0;
+    g_initialised = false;
+    snprintf(g_cwd, sizeof g_cwd, "/");
+    memset(g_socket_uses, 0, sizeof g_socket_uses);
+}
+
+void memcard_get_info(GuestContext* ctx) {
+    memcard_init();
+    u32 socket = arg(ctx, A0), info = arg(ctx, A1);
+    if (socket < 16 && g_socket_uses[socket]++ == 0) log_line("mc", "socket %u used", socket);
+    if (info) {
+        // Card type 2 (PlayStation 2), formatted, 7000 free.
+        const u32 words[3] = {2, 1, 7000};
+        for (u32 i = 0; i < 3; ++i) st<u32>(ctx, info + 4 * i, words[i]);
+    }
+    result(ctx, 0);
+}
+
+void memcard_ok_a(GuestContext* ctx) {
+    memcard_init();
+    result(ctx, 0);
+}
+void memcard_ok_b(GuestContext* ctx) {
+    memcard_init();
+    result(ctx, 0);
+}
+void memcard_ok_c(GuestContext* ctx) {
+    memcard_init();
+    result(ctx, 0);
+}
+
+void memcard_stat(GuestContext* ctx) {
+    char card_path[256];
+    guest_read_cstring(ctx, arg(ctx, A1), card_path, sizeof card_path);
+    u32 record = arg(ctx, A2);
+    MappedPath m;
+    HostStatus s{};
+    if (map_entry(card_path, &m)) s = host_status(m.host);
+    if (!s.exists) {
+        log_line("mc", "look up %s: no such file", card_path);
+        return result(ctx, MEMCARD_NO_ENTRY);
+    }
+    if (record) {
+        u8 bytes[512] = {};
+        u16 attributes = s.folder ? ATTR_FOLDER : ATTR_FILE;
+        u32 size = s.folder ? dir_count(m.host) : (u32)s.size;
+        memcpy(bytes + 0, &attributes, 2);
+        memcpy(bytes + 4, &size, 4);
+        size_t n = strlen(m.last);
+        memcpy(bytes + 64, m.last, n < 32 ? n : 32);
+        put_bytes(ctx, record, bytes, sizeof bytes);
+        write_time(ctx, record + 8, s.created);
+        write_time(ctx, record + 24, s.modified);
+    }
+    log_line("mc", "look up %s: found", card_path);
+    result(ctx, 0);
+}
+
+void memcard_read(GuestContext* ctx) { file_io(ctx, READ); }
+void memcard_write(GuestContext* ctx) { file_io(ctx, WRITE); }
+
+void memcard_create(GuestContext* ctx) {
+    char card_path[256];
+    guest_read_cstring(ctx, arg(ctx, A1), card_path, sizeof card_path);
+    u32 mode = arg(ctx, A2);
+    MappedPath m;
+    if (!map_entry(card_path, &m) || !m.depth) return result(ctx, MEMCARD_NO_ENTRY);
+    if (host_status(m.host).exists) return result(ctx, MEMCARD_EXISTS);
+    bool ok;
+    if (mode & 0x20) {
+        std::error_code ec;
+        ok = fs::create_directory(m.host, ec) && !ec;
+    } else {
+        FILE* f = fopen(m.host, "wb");
+        ok = f && fclose(f) == 0;
+    }
+    if (!ok) return result(ctx, MEMCARD_NO_ENTRY);
+    log_line("mc", "create %s (mode %X)", card_path, mode);
+    result(ctx, 0);
+}
+
+void memcard_delete(GuestContext* ctx) {
+    char card_path[256];
+    guest_read_cstring(ctx, arg(ctx, A1), card_path, sizeof card_path);
+    MappedPath m;
+    // The card's root is not an entry of the card.
+    if (!map_entry(card_path, &m) || !m.depth) return result(ctx, MEMCARD_NO_ENTRY);
+    std::error_code ec;
+    if (!fs::remove(m.host, ec) || ec) return result(ctx, MEMCARD_NO_ENTRY);
+    log_line("mc", "delete %s", card_path);
+    result(ctx, 0);
+}
+
+void memcard_rename(GuestContext* ctx) {
+    char card_path[256], new_name[256];
+    guest_read_cstring(ctx, arg(ctx, A1), card_path, sizeof card_path);
+    guest_read_cstring(ctx, arg(ctx, A2), new_name, sizeof new_name);
+    MappedPath m;
+    if (!map_entry(card_path, &m) || !m.depth) return result(ctx, MEMCARD_NO_ENTRY);
+    // The new name is one name in the same folder, never a path.
+    if (is_dot_name(new_name) || !valid_name(new_name, strlen(new_name))) {
+        log_line("mc", "rename %s: %s is not a name the card can hold", card_path, new_name);
+        return result(ctx, MEMCARD_NO_ENTRY);
+    }
+    char target[PATH_LIMIT + 1];
+    size_t folder_length = (size_t)(m.last - m.host);
+    int n = snprintf(target, sizeof target, "%.*s%s", (int)folder_length, m.host, new_name);
+    if (n < 0 || (size_t)n > PATH_LIMIT) return result(ctx, MEMCARD_NO_ENTRY);
+    // Hosts differ on renaming over an existing entry: the card never does.
+    if (host_status(target).exists || !host_status(m.host).exists) return result(ctx, MEMCARD_NO_ENTRY);
+    std::error_code ec;
+    fs::rename(m.host, target, ec);
+    result(ctx, ec ? MEMCARD_NO_ENTRY : 0);
+}
+
+void memcard_chdir(GuestContext* ctx) {
+    char card_path[256];
+    guest_read_cstring(ctx, arg(ctx, A1), card_path, sizeof card_path);
+    u32 buffer = arg(ctx, A2);
+    MappedPath m;
+    if (!map_entry(card_path, &m) || !host_status(m.host).folder) return result(ctx, MEMCARD_NO_ENTRY);
+    memcpy(g_cwd, m.card, strlen(m.card) + 1);
+    if (buffer) put_bytes(ctx, buffer, g_cwd, (u32)strlen(g_cwd) + 1);
+    log_line("mc", "chdir %s -> %s", card_path, g_cwd);
+    result(ctx, 0);
+}
+
+void memcard_list(GuestContext* ctx) {
+    char pattern_path[256];
+    guest_read_cstring(ctx, arg(ctx, A1), pattern_path, sizeof pattern_path);
+    u32 skip = arg(ctx, A2), most = arg(ctx, A3), table = arg(ctx, T0), count_address = arg(ctx, T1);
+
+    MappedPath m;
+    if (!map_entry(pattern_path, &m)) return result(ctx, MEMCARD_NO_ENTRY);
+    // The last component is the name pattern, the rest the folder; at the root the folder is
+    // the card folder itself.
+    char folder[PATH_LIMIT + 1], pattern[256];
+    snprintf(pattern, sizeof pattern, "%s", m.last);
+    if (m.depth) snprintf(folder, sizeof folder, "%.*s", (int)(m.last - m.host - 1), m.host);
+    else snprintf(folder, sizeof folder, "%s", g_folder);
+
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec), end;
+    if (ec) {
+        if (count_address) st<u32>(ctx, count_address, 0);
+        log_line("mc", "list %s: no directory", pattern_path);
+        return result(ctx, MEMCARD_NO_ENTRY);
+    }
+    u32 matches = 0, written = 0;
+    for (; !ec && it != end && written < most; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (hidden_name(name.c_str()) || !wildcard_match(pattern, name.c_str())) continue;
+        if (matches++ < skip) continue;
+        char path[PATH_LIMIT + 2];
+        int n = snprintf(path, sizeof path, "%s/%s", folder, name.c_str());
+        if (n < 0 || (size_t)n > PATH_LIMIT) continue;
+        HostStatus s = host_status(path);
+        if (!s.exists) continue;
+        if (table) {
+            u32 entry = table + 56 * written;
+            // +16 size, +20 attributes, +22 zero, +24 the name
+            u8 bytes[40] = {};
+            u32 size = s.folder ? dir_count(path) : (u32)s.size;
+            u16 attributes = s.folder ? ATTR_FOLDER : ATTR_FILE;
+            memcpy(bytes + 0, &size, 4);
+            memcpy(bytes + 4, &attributes, 2);
+            memcpy(bytes + 8, name.c_str(), name.size() < 32 ? name.size() : 32);
+            write_time(ctx, entry + 0, s.created);
+            write_time(ctx, entry + 8, s.modified);
+            put_bytes(ctx, entry + 16, bytes, sizeof bytes);
+        }
+        ++written;
+    }
+    if (count_address) st<u32>(ctx, count_address, written);
+    log_line("mc", "list %s: %u", pattern_path, written);
+    result(ctx, 0);
+}
+
+void memcard_request_done(GuestContext* ctx) {
+    u32 block = g_release_addresses.memcard_request_block;
+    u32 request = ld<u32>(ctx, block + 4);
+    char path[128];
+    guest_read_cstring(ctx, block + 1052, path, sizeof path);
+    if (request >= 2 && request <= 4) path[0] = 0;
+    log_line("mc", "request %u (%s) args %08X %08X %08X %08X", request, path, ld<u32>(ctx, block + 12),
+             ld<u32>(ctx, block + 16), ld<u32>(ctx, block + 20), ld<u32>(ctx, block + 24));
+    u32 sema = ld<u32>(ctx, g_release_addresses.memcard_done_sema);
+    ctx->gpr[A0].lo = (u64)(s64)(s32)sema;
+    guest_call(ctx, g_release_addresses.signal_sema_fn);
+}

@@ -1,0 +1,99 @@
+#include "gs/gs_thread.h"
+
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+
+#include "gs/dmac.h"
+#include "gs/frame.h"
+#include "gs/gs_replay.h"
+#include "platform/platform.h"
+#include "runtime/log.h"
+
+u32 g_gpu_path = 1;
+
+namespace {
+
+// The ring holds channel numbers only; the data stays in guest memory until the thread runs
+// the transfer. An entry keeps its slot while it is processed. The lock and conditions are
+// never destroyed: the thread still waits on them while the process exits.
+std::mutex& g_queue_mutex = *new std::mutex;
+std::condition_variable& g_not_full = *new std::condition_variable;
+std::condition_variable& g_not_empty = *new std::condition_variable;
+u32 g_ring[64];
+u32 g_head, g_count;
+
+u32 g_pending;
+int g_switch = -1;  // -1 undecided, 0 no thread, 1 running
+std::mutex g_start_mutex;
+
+void thread_body(void*) { gs_thread_main(); }
+
+}  // namespace
+
+void gs_thread_start() {
+    if (__atomic_load_n(&g_switch, __ATOMIC_ACQUIRE) != -1) return;
+    std::lock_guard<std::mutex> lock(g_start_mutex);
+    if (g_switch != -1) return;
+    const char* v = getenv("KVORAN_GSTHREAD");
+    int on = !(v && atoi(v) == 0);
+    if (on && platform::start_thread(thread_body, nullptr, 16u << 20, "gs") != 0) {
+        log_line("gs", "cannot start the GS thread: transfers run on the guest's thread");
+        on = 0;
+    }
+    __atomic_store_n(&g_switch, on, __ATOMIC_RELEASE);
+}
+
+int gs_thread_running() { return __atomic_load_n(&g_switch, __ATOMIC_ACQUIRE) == 1; }
+
+void gs_queue_push(u32 entry) {
+    std::unique_lock<std::mutex> lock(g_queue_mutex);
+    g_not_full.wait(lock, [] { return g_count < 64; });
+    g_ring[(g_head + g_count) % 64] = entry;
+    ++g_count;
+    g_not_empty.notify_one();
+}
+
+void gs_thread_hand_off(u32 channel) {
+    // Counted before it is queued, so the guest sees the channel busy from its write on.
+    __atomic_fetch_add(&g_pending, 1, __ATOMIC_SEQ_CST);
+    gs_queue_push(channel);
+}
+
+int dma_pending() { return __atomic_load_n(&g_pending, __ATOMIC_SEQ_CST) != 0; }
+
+void gs_thread_main() {
+    for (;;) {
+        u32 entry;
+        {
+            std::unique_lock<std::mutex> lock(g_queue_mutex);
+            g_not_empty.wait(lock, [] { return g_count > 0; });
+            entry = g_ring[g_head];
+        }
+        if (entry == GS_QUEUE_PICTURE_END) {
+            gsrec_tick();
+            gs_frame_close_locked();
+        } else {
+            dma_run_chain(entry);
+        }
+        {
+            std::lock_guard<std::mutex> lock(g_queue_mutex);
+            --g_count;
+            g_head = (g_head + 1) % 64;
+            g_not_full.notify_all();
+        }
+        if (entry != GS_QUEUE_PICTURE_END) {
+            // The guest that sees nothing pending also sees STR clear, the status bit and the
+            // interrupt.
+            dma_complete(entry);
+            __atomic_fetch_sub(&g_pending, 1, __ATOMIC_SEQ_CST);
+        }
+    }
+}
+
+void gs_flip() {
+    if (!g_gpu_path) return;
+    gs_thread_start();
+    if (gs_thread_running()) gs_queue_push(GS_QUEUE_PICTURE_END);
+    else gs_frame_close_locked();
+}

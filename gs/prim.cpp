@@ -1,0 +1,478 @@
+#include "gs/prim.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "gs/frame.h"
+#include "gs/gif.h"
+#include "gs/gs_regs.h"
+#include "gs/gs_thread.h"
+#include "gs/local_memory.h"
+#include "gs/raster.h"
+#include "gs/texture.h"
+#include "gs/transfer.h"
+#include "port/hooks.h"
+#include "runtime/interrupts.h"
+#include "runtime/log.h"
+
+u8 g_gs_render_target_pages[512];
+u64 g_gs_primitives[2];
+s64 g_gs_prims_from = -2;
+
+int gs_prims_due() {
+    if (g_gs_prims_from == -2) {
+        const char* v = getenv("KVORAN_PRIMS");
+        g_gs_prims_from = v ? (s64)strtoul(v, nullptr, 10) : -1;
+    }
+    return g_gs_prims_from >= 0 && vblank_count() >= (u64)g_gs_prims_from;
+}
+
+namespace {
+
+// Vertices a primitive of each type needs: point, line, line strip, triangle, strip, fan,
+// sprite, and the type that never draws.
+const u8 k_vertices_needed[8] = {1, 2, 2, 3, 3, 3, 2, 3};
+
+// The part of a draw entry that follows from the registers alone, rebuilt only when one of the
+// registers it comes from changes.
+struct DrawState {
+    u64 sources[10];  // effective PRIM and the context's registers it was built from
+    DrawEntry entry;  // texture, hints and vertex range not filled
+    u32 zbits;
+    bool hints_possible;
+    u32 serial;       // changes with every rebuild
+};
+DrawState g_state;
+bool g_state_valid;
+
+// The entry the last draw went into, so that the next draw of the same state merges after
+// comparing only what can differ between draws of one state.
+const FrameRecord* g_last_frame;
+u32 g_last_index;
+u32 g_last_serial;
+
+// What differs between draws of one state: the texture and the widescreen hints.
+struct DrawExtras {
+    s32 texture;
+    u32 wide[5];  // layer, edge, band, battle, overhang
+};
+
+KV_INLINE bool extras_match(const DrawEntry& e, const DrawExtras& x) {
+    return e.texture == x.texture && e.wide_layer == x.wide[0] && e.wide_edge == x.wide[1] && e.wide_band == x.wide[2] &&
+           e.wide_battle == x.wide[3] && e.wide_overhang == x.wide[4];
+}
+
+// The entry's state words against the template's (all but texture, hints and vertex range).
+bool state_matches(const DrawEntry& e, const DrawEntry& t) {
+    const u32* a = (const u32*)&e;
+    const u32* b = (const u32*)&t;
+    u32 diff = 0;
+    for (u32 i = 0; i < 35; ++i) diff |= i == 20 ? 0 : a[i] ^ b[i];
+    return diff == 0;
+}
+
+u32 g_prims_printed;
+
+KV_INLINE f32 fixed_to_pixels(u32 v, u32 offset) { return (f32)((s32)v - (s32)offset) * (1.0f / 16.0f); }
+
+void load_sources(u64 out[10], u32 ctx) {
+    const GsRegisterFile& r = g_gs_regs;
+    out[0] = r.prim;
+    out[1] = r.frame[ctx];
+    out[2] = r.zbuf[ctx];
+    out[3] = r.test[ctx];
+    out[4] = r.alpha[ctx];
+    out[5] = r.tex0[ctx];
+    out[6] = r.tex1[ctx];
+    out[7] = r.clamp[ctx];
+    out[8] = r.scissor[ctx];
+    out[9] = r.fba[ctx];
+}
+
+void build_state(const u64 src[10]) {
+    DrawState& s = g_state;
+    memcpy(s.sources, src, sizeof s.sources);
+    u64 prim = src[0], frame = src[1], zbuf = src[2], test = src[3], alpha = src[4], tex0 = src[5], tex1 = src[6],
+        clamp = src[7], scissor = src[8];
+    DrawEntry& e = s.entry;
+    e = DrawEntry{};
+    e.fbp = gs_field(frame, 0, 9);
+    e.fbw = gs_field(frame, 16, 6);
+    e.frame_psm = gs_field(frame, 24, 6);
+    e.fbmsk = (u32)(frame >> 32);
+    e.zbp = gs_field(zbuf, 0, 9);
+    e.z_psm = gs_field(zbuf, 24, 4);
+    u32 zte = gs_field(test, 16, 1);
+    e.depth_write = zte && !gs_field(zbuf, 32, 1);
+    e.depth_test = zte ? gs_field(test, 17, 2) + 1 : 0;
+    e.abe = gs_field(prim, 6, 1);
+    e.alpha_lo = (u32)alpha;
+    e.alpha_hi = (u32)(alpha >> 32);
+    e.ate = gs_field(test, 0, 1);
+    e.atst = gs_field(test, 1, 3);
+    e.aref = gs_field(test, 4, 8);
+    e.afail = gs_field(test, 12, 2);
+    e.tme = gs_field(prim, 4, 1);
+    e.tfx = gs_field(tex0, 35, 2);
+    e.tcc = gs_field(tex0, 34, 1);
+    e.fst = gs_field(prim, 8, 1);
+    e.texture = -1;
+    if (e.tme) {
+        u32 tw = gs_field(tex0, 26, 4), th = gs_field(tex0, 30, 4);
+        e.texture_width = tw >= 10 ? 1024 : 1u << tw;
+        e.texture_height = th >= 10 ? 1024 : 1u << th;
+    }
+    e.bilinear = gs_field(tex1, 5, 1);
+    u32 wms = gs_field(clamp, 0, 2), wmt = gs_field(clamp, 2, 2);
+    e.clamp_u = wms == 1 || wms == 2;
+    e.clamp_v = wmt == 1 || wmt == 2;
+    e.minu = -1.0f;
+    if (wms == 2 || wmt == 2) {
+        e.minu = 0.0f, e.maxu = 4096.0f, e.minv = 0.0f, e.maxv = 4096.0f;
+        if (wms == 2) e.minu = (f32)gs_field(clamp, 4, 10), e.maxu = (f32)gs_field(clamp, 14, 10);
+        if (wmt == 2) e.minv = (f32)gs_field(clamp, 24, 10), e.maxv = (f32)gs_field(clamp, 34, 10);
+    }
+    e.scax0 = gs_field(scissor, 0, 11);
+    e.scax1 = gs_field(scissor, 16, 11);
+    e.scay0 = gs_field(scissor, 32, 11);
+    e.scay1 = gs_field(scissor, 48, 11);
+    e.fba = (u32)src[9] & 1;
+    s.zbits = e.z_psm == 0 ? 32 : e.z_psm == 1 ? 24 : 16;
+    s.hints_possible = e.scax0 == 0 && e.scax1 + 1 >= e.fbw * 64;
+    ++s.serial;
+    g_state_valid = true;
+}
+
+const DrawState& draw_state(u32 ctx) {
+    // Compared straight from the register file: a copy just stored would be read back
+    // through the store buffer on every primitive.
+    const GsRegisterFile& r = g_gs_regs;
+    const u64* s = g_state.sources;
+    u64 diff = (r.prim ^ s[0]) | (r.frame[ctx] ^ s[1]) | (r.zbuf[ctx] ^ s[2]) | (r.test[ctx] ^ s[3]) |
+               (r.alpha[ctx] ^ s[4]) | (r.tex0[ctx] ^ s[5]) | (r.tex1[ctx] ^ s[6]) | (r.clamp[ctx] ^ s[7]) |
+               (r.scissor[ctx] ^ s[8]) | (r.fba[ctx] ^ s[9]);
+    if (KV_UNLIKELY(!g_state_valid || diff)) {
+        u64 src[10];
+        load_sources(src, ctx);
+        build_state(src);
+    }
+    return g_state;
+}
+
+KV_INLINE void build_vertex(DrawVertex* out, const GsVertex* v, f64 zscale, const GsVertex* c, u32 fst) {
+    out->x = v->x;
+    out->y = v->y;
+    out->z = (f32)((f64)v->z * zscale);
+    out->reserved0 = 0;
+    u32 rgba = c->rgba;
+    out->r = (f32)(rgba & 0xFF);
+    out->g = (f32)((rgba >> 8) & 0xFF);
+    out->b = (f32)((rgba >> 16) & 0xFF);
+    out->a = (f32)(rgba >> 24);
+    if (fst) {
+        out->s = (f32)v->u * (1.0f / 16.0f);
+        out->t = (f32)v->v * (1.0f / 16.0f);
+        out->q = 1.0f;
+    } else {
+        out->s = v->s;
+        out->t = v->t;
+        out->q = v->q;
+    }
+    out->reserved1 = 0;
+}
+
+// A sprite corner: x, S and U from one vertex, y, T and V from another, the rest from c.
+KV_INLINE void build_corner(DrawVertex* out, const GsVertex* xs, const GsVertex* yt, const GsVertex* c, f64 zscale, u32 fst) {
+    build_vertex(out, c, zscale, c, fst);
+    out->x = xs->x;
+    out->y = yt->y;
+    if (fst) {
+        out->s = (f32)xs->u * (1.0f / 16.0f);
+        out->t = (f32)yt->v * (1.0f / 16.0f);
+    } else {
+        out->s = xs->s;
+        out->t = yt->t;
+    }
+}
+
+KV_INLINE f64 depth_scale(u32 zbits) { return zbits == 32 ? 1.0 / 4294967296.0 : zbits == 24 ? 1.0 / 16777216.0 : 1.0 / 65536.0; }
+
+// The queue after a primitive of the type: strips and fans keep what the next vertex builds on.
+KV_INLINE void manage_queue(GsRegisterFile& r, u32 type) {
+    switch (type) {
+    case 2:
+        r.queue[0] = r.queue[r.queue_count - 1];
+        r.queue_count = 1;
+        return;
+    case 4: return;
+    case 5:
+        r.queue[1] = r.queue[2];
+        r.queue_count = 2;
+        return;
+    default: r.queue_count = 0; return;
+    }
+}
+
+void widescreen_hints(const DrawEntry& e, DrawExtras& x, u32 type, const DrawVertex* v, u32 n) {
+    f32 min_x = v[0].x, max_x = v[0].x, min_y = v[0].y, max_y = v[0].y;
+    for (u32 i = 1; i < n; ++i) {
+        min_x = v[i].x < min_x ? v[i].x : min_x;
+        max_x = v[i].x > max_x ? v[i].x : max_x;
+        min_y = v[i].y < min_y ? v[i].y : min_y;
+        max_y = v[i].y > max_y ? v[i].y : max_y;
+    }
+    f32 w = (f32)(e.fbw * 64);
+    bool line_or_point = type <= 2;
+    if (g_gif_current_path == 1 || (line_or_point && x.texture >= 0)) {
+        x.wide[1] = min_x < (f32)(e.fbw * 8) || max_x > (f32)(e.fbw * 448 / 8);
+        return;
+    }
+    if (line_or_point || x.texture < -1) return;
+    bool textured = e.tme != 0;
+    if (!textured && min_x <= 0.0f && max_x >= w) return;  // a plain full-width fill
+    x.wide[0] = 1;
+    x.wide[3] = battle_state_known() ? 1 : 0;
+    if (min_x <= 0.5f && max_x >= w - 0.5f) {
+        if ((f64)(e.scay1 + 1 - e.scay0) * 0.35 >= (f64)(max_y - min_y)) x.wide[2] = 1;
+        else if (!textured) x.wide[2] = 1;
+        else x.wide[2] = x.texture >= 1 ? gs_texture_slot_plain(x.texture) : 0;
+    }
+    if (textured && min_x <= -w / 6.0f && max_x >= w * 7.0f / 6.0f && min_y <= (f32)e.scay0 + 0.5f &&
+        max_y >= (f32)e.scay1 + 0.5f)
+        x.wide[4] = 1;
+}
+
+s32 texture_of_draw(const DrawEntry& e, u32 ctx) {
+    const GsRegisterFile& r = g_gs_regs;
+    gs_local_upload();  // the texture's memory must be current
+    u64 tex0 = r.tex0[ctx];
+    u32 tbp0 = gs_field(tex0, 0, 14), psm = gs_field(tex0, 20, 6);
+    bool narrow = psm == PSMCT16 || psm == PSMCT16S || psm == PSMZ16 || psm == PSMZ16S || psm == PSMT8 ||
+                  psm == PSMT8H || psm == PSMT4 || psm == PSMT4HL || psm == PSMT4HH;
+    if ((tbp0 & 0x1F) == 0 && g_gs_render_target_pages[tbp0 / 32] && !narrow) return -2 - (s32)(tbp0 / 32);
+    return gs_texture_lookup(tex0, r.texa, e.texture_width, e.texture_height);
+}
+
+// A picture that nobody takes (no flip, the display stalled) stops growing here rather than
+// taking all memory; a real picture has a few hundred thousand vertices at most.
+constexpr u32 k_max_frame_vertices = 4u << 20;
+bool g_full_logged;
+
+void record_draw(u32 type, u32 ctx) {
+    const DrawState& s = draw_state(ctx);
+    const DrawEntry& t = s.entry;
+    frame_lock();
+    FrameRecord* f = gs_frame_current();
+    if (KV_UNLIKELY(f->vertex_count >= k_max_frame_vertices)) {
+        if (!g_full_logged) {
+            g_full_logged = true;
+            log_line("gs", "a picture of %u vertices is still open: further draws are dropped until it closes", f->vertex_count);
+        }
+        frame_unlock();
+        return;
+    }
+    DrawExtras x{-1, {0, 0, 0, 0, 0}};
+    if (t.tme) x.texture = texture_of_draw(t, ctx);
+    u32 first = f->vertex_count;
+    gs_prim_vertices(type, s.zbits, gs_field(s.sources[0], 3, 1), t.fst);
+    u32 count = f->vertex_count - first;
+    if (s.hints_possible) widescreen_hints(t, x, type, f->vertices + first, count);
+    DrawEntry* previous = f->draw_count ? &f->draws[f->draw_count - 1] : nullptr;
+    bool merge = previous && x.texture >= -1 && previous->first_vertex + previous->vertex_count == first &&
+                 extras_match(*previous, x);
+    if (merge && !(g_last_frame == f && g_last_index == f->draw_count - 1 && g_last_serial == s.serial))
+        merge = state_matches(*previous, t);
+    if (merge) {
+        previous->vertex_count += count;
+    } else {
+        DrawEntry* e = frame_draw_reserve(f);
+        *e = t;
+        e->texture = x.texture;
+        e->wide_layer = x.wide[0];
+        e->wide_edge = x.wide[1];
+        e->wide_band = x.wide[2];
+        e->wide_battle = x.wide[3];
+        e->wide_overhang = x.wide[4];
+        e->first_vertex = first;
+        e->vertex_count = count;
+        ++f->draw_count;
+    }
+    g_last_frame = f;
+    g_last_index = f->draw_count - 1;
+    g_last_serial = s.serial;
+    g_gs_render_target_pages[t.fbp & 0x1FF] = 1;
+    frame_unlock();
+    ++g_gs_primitives[0];
+    ++g_gs_primitives[1];
+}
+
+void print_kick(u32 type, u32 ctx) {
+    const GsRegisterFile& r = g_gs_regs;
+    const GsVertex& first = r.queue[0];
+    const GsVertex& last = r.queue[r.queue_count - 1];
+    u64 tex0 = r.tex0[ctx], frame = r.frame[ctx];
+    u32 prim = (u32)r.prim;
+    fprintf(stderr,
+            "  [%u] prim %d ctx %d (%.1f,%.1f)-(%.1f,%.1f) z %08X rgba %02X%02X%02X%02X tme %d abe %d tex %04X psm %02X %dx%d | "
+            "fbp %03X fbw %u fpsm %02X fbmsk %08X | scissor %llX alpha %llX test %llX\n",
+            vblank_count(), (int)type, (int)ctx, first.x, first.y, last.x, last.y, last.z, last.rgba & 0xFF,
+            (last.rgba >> 8) & 0xFF, (last.rgba >> 16) & 0xFF, last.rgba >> 24, (int)((prim >> 4) & 1), (int)((prim >> 6) & 1),
+            gs_field(tex0, 0, 14), gs_field(tex0, 20, 6), 1 << gs_field(tex0, 26, 4), 1 << gs_field(tex0, 30, 4),
+            gs_field(frame, 0, 9), gs_field(frame, 16, 6), gs_field(frame, 24, 6), (u32)(frame >> 32),
+            (unsigned long long)r.scissor[ctx], (unsigned long long)r.alpha[ctx], (unsigned long long)r.test[ctx]);
+}
+
+
+// Sprites on the software path are walked here, pixel centres at +0.9375 as the GS samples.
+void software_sprite(u32 ctx) {
+    GsRegisterFile& r = g_gs_regs;
+    const GsVertex& a = r.queue[0];
+    const GsVertex& b = r.queue[1];
+    const GsVertex& right = b.x >= a.x ? b : a;
+    const GsVertex& left = b.x >= a.x ? a : b;
+    u64 scissor = r.scissor[ctx];
+    s32 x0 = (s32)((left.x < right.x ? left.x : right.x) + 0.9375f), x1 = (s32)((left.x > right.x ? left.x : right.x) + 0.9375f);
+    f32 ymin = a.y < b.y ? a.y : b.y, ymax = a.y > b.y ? a.y : b.y;
+    s32 y0 = (s32)(ymin + 0.9375f), y1 = (s32)(ymax + 0.9375f);
+    s32 sx0 = (s32)gs_field(scissor, 0, 11), sx1 = (s32)gs_field(scissor, 16, 11);
+    s32 sy0 = (s32)gs_field(scissor, 32, 11), sy1 = (s32)gs_field(scissor, 48, 11);
+    if (x0 < sx0) x0 = sx0;
+    if (y0 < sy0) y0 = sy0;
+    if (x1 > sx1 + 1) x1 = sx1 + 1;
+    if (y1 > sy1 + 1) y1 = sy1 + 1;
+    bool tme = (r.prim >> 4) & 1;
+    f32 dx = right.x - left.x, dy = right.y - left.y;
+    for (s32 y = y0; y < y1; ++y) {
+        f32 fy = dy != 0.0f ? ((f32)y - left.y) / dy : 0.0f;
+        for (s32 x = x0; x < x1; ++x) {
+            u32 colour = right.rgba;
+            if (tme) {
+                f32 fx = dx != 0.0f ? ((f32)x - left.x) / dx : 0.0f;
+                f32 s = left.s + (right.s - left.s) * fx, t = left.t + (right.t - left.t) * fy;
+                u32 u = (u32)(s32)((f32)left.u + ((f32)right.u - (f32)left.u) * fx);
+                u32 v = (u32)(s32)((f32)left.v + ((f32)right.v - (f32)left.v) * fy);
+                colour = gs_texture_function(ctx, colour, s, t, right.q, u, v);
+            }
+            gs_draw_pixel(ctx, x, y, right.z, colour);
+        }
+    }
+}
+
+void software_draw(GsRegisterFile& r, u32 type, u32 ctx) {
+    switch (type) {
+    case 0: gs_draw_pixel(ctx, (s32)r.queue[0].x, (s32)r.queue[0].y, r.queue[0].z, (u32)r.rgbaq); break;
+    case 1:
+    case 2: gs_draw_line(ctx); break;
+    case 3:
+    case 4:
+    case 5: gs_draw_triangle(ctx); break;
+    case 6: software_sprite(ctx); break;
+    default: break;  // type 7 never draws
+    }
+    if (type != 7) {
+        ++g_gs_primitives[0];
+        ++g_gs_primitives[1];
+    }
+    manage_queue(r, type);
+}
+
+}  // namespace
+
+void frame_vertex_append(const GsVertex* vertex, u32 zbits, const GsVertex* colour_vertex, u32 fst) {
+    FrameRecord* f = gs_frame_current();
+    DrawVertex* out = frame_vertices_reserve(f, 1);
+    build_vertex(out, vertex, depth_scale(zbits), colour_vertex ? colour_vertex : vertex, fst);
+    ++f->vertex_count;
+}
+
+void gs_prim_vertices(u32 type, u32 zbits, u32 shading, u32 fst) {
+    const GsRegisterFile& r = g_gs_regs;
+    FrameRecord* f = gs_frame_current();
+    f64 zscale = depth_scale(zbits);
+    const GsVertex* q = r.queue;
+    switch (type) {
+    case 3:
+    case 4:
+    case 5: {
+        DrawVertex* out = frame_vertices_reserve(f, 3);
+        const GsVertex* flat = shading ? nullptr : &q[2];
+        for (int i = 0; i < 3; ++i) build_vertex(out + i, &q[i], zscale, flat ? flat : &q[i], fst);
+        f->vertex_count += 3;
+        return;
+    }
+    case 6: {
+        // Corners A (x0, y0), M (x1, y0), N (x0, y1), B (x1, y1); S and U follow x, T and V
+        // follow y; depth, Q and colour are the second vertex's.
+        const GsVertex* v0 = &q[0];
+        const GsVertex* v1 = &q[1];
+        DrawVertex* out = frame_vertices_reserve(f, 6);
+        build_corner(out + 0, v0, v0, v1, zscale, fst);  // A
+        build_corner(out + 1, v1, v0, v1, zscale, fst);  // M
+        build_corner(out + 2, v0, v1, v1, zscale, fst);  // N
+        out[3] = out[1];
+        build_corner(out + 4, v1, v1, v1, zscale, fst);  // B
+        out[5] = out[2];
+        f->vertex_count += 6;
+        return;
+    }
+    case 0:
+    case 1:
+    case 2: {
+        // A quad half a pixel wide around the segment (or around the point): E, G, F, F, G, H.
+        const GsVertex* v0 = &q[0];
+        const GsVertex* v1 = type == 0 ? &q[0] : &q[1];
+        DrawVertex* out = frame_vertices_reserve(f, 6);
+        build_vertex(out + 0, v0, zscale, v1, fst);
+        out[0].x -= 0.5f, out[0].y -= 0.5f;  // E
+        build_vertex(out + 1, v1, zscale, v1, fst);
+        out[1].x -= 0.5f, out[1].y += 0.5f;  // G
+        build_vertex(out + 2, v0, zscale, v1, fst);
+        out[2].x += 0.5f, out[2].y -= 0.5f;  // F
+        out[3] = out[2];
+        out[4] = out[1];
+        build_vertex(out + 5, v1, zscale, v1, fst);
+        out[5].x += 0.5f, out[5].y += 0.5f;  // H
+        f->vertex_count += 6;
+        return;
+    }
+    default: return;
+    }
+}
+
+void gs_prim_kick(u32 x, u32 y, u32 z, u32 kick) {
+    GsRegisterFile& r = g_gs_regs;
+    u32 prim = (u32)r.prim, type = prim & 7, ctx = (prim >> 9) & 1;
+    u64 offset = r.xyoffset[ctx];
+    // Built in its queue slot: the oldest of three queued vertices drops out.
+    GsVertex* v;
+    if (r.queue_count < 3) {
+        v = &r.queue[r.queue_count++];
+    } else {
+        r.queue[0] = r.queue[1];
+        r.queue[1] = r.queue[2];
+        v = &r.queue[2];
+    }
+    v->x = fixed_to_pixels(x, (u32)offset & 0xFFFF);
+    v->y = fixed_to_pixels(y, (u32)(offset >> 32) & 0xFFFF);
+    v->z = z;
+    v->s = u2f((u32)r.st);
+    v->t = u2f((u32)(r.st >> 32));
+    v->q = r.q;
+    v->u = (u32)r.uv & 0x3FFF;
+    v->v = (u32)(r.uv >> 16) & 0x3FFF;
+    v->rgba = (u32)r.rgbaq;
+    if (r.queue_count < k_vertices_needed[type]) return;
+    if (kick && KV_UNLIKELY(g_gs_prims_from != -1) && g_prims_printed < 40 && gs_prims_due()) {
+        ++g_prims_printed;
+        print_kick(type, ctx);
+    }
+    if (g_gpu_path) {
+        if (kick && type != 7) record_draw(type, ctx);
+        manage_queue(r, type);
+    } else if (kick) {
+        software_draw(r, type, ctx);
+    } else {
+        manage_queue(r, type);
+    }
+}

@@ -1,0 +1,163 @@
+#include "setup/image_check.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+#include "setup/build_settings.h"
+#include "setup/state.h"
+
+namespace setup {
+
+const SectorLayout sector_layouts[sector_layout_count] = {{2048, 0}, {2448, 0}, {2352, 16}, {2352, 24}};
+
+namespace {
+
+SectorLayout layout = {2048, 0};
+
+const char kEuropeanName[] = "SLES_908.17";
+
+uint32_t le32(const QByteArray& data, qsizetype at) {
+    const auto* p = reinterpret_cast<const uint8_t*>(data.constData()) + at;
+    return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+}
+
+struct Found {
+    bool found = false;
+    uint32_t extent = 0;
+    uint32_t size = 0;
+};
+
+// Walks the root directory's records for one name; reads nothing outside `dir`.
+Found find_in_directory(const QByteArray& dir, const char* name) {
+    const qsizetype end = dir.size();
+    const QString wanted = QString::fromLatin1(name);
+    qsizetype offset = 0;
+    while (offset < end) {
+        const uint8_t length = (uint8_t)dir[offset];
+        if (length == 0) {
+            // The rest of this 2048-byte block is padding: records never straddle blocks.
+            offset = offset - offset % 2048 + 2048;
+            continue;
+        }
+        // A record whose fixed part runs past the data ends the walk: nothing after it can be
+        // trusted.
+        if (offset + 33 > end) break;
+        const qsizetype id_length = qMin<qsizetype>((uint8_t)dir[offset + 32], end - (offset + 33));
+        QString id = QString::fromLatin1(dir.constData() + offset + 33, id_length);
+        const qsizetype semicolon = id.indexOf(';');
+        if (semicolon >= 0) id.truncate(semicolon);
+        if (id.toUpper() == wanted) return {true, le32(dir, offset + 2), le32(dir, offset + 10)};
+        offset += length;
+    }
+    return {};
+}
+
+struct Texts {
+    const char* english;
+    const char* portuguese;
+};
+
+const Texts kCannotOpen = {"The file can't be opened.", "O arquivo não pode ser aberto."};
+const Texts kNotImage = {"This is not a disc image (ISO 9660).", "Isto não é uma imagem de disco (ISO 9660)."};
+const Texts kOtherBuild = {
+    "This disc's executable is another build (a modified or translated version, like the Brazilian fan "
+    "translation): the port needs the original European or Japanese release.",
+    "O executável deste disco é outro build (uma versão modificada ou traduzida, como a tradução brasileira "
+    "de fãs): o port precisa da versão europeia ou japonesa original."};
+const Texts kOtherGame = {
+    "This disc is another game or another region: the European (SLES-90817) or the Japanese (SLPS-60329) "
+    "release is needed.",
+    "Este disco é de outro jogo ou outra região: é preciso a versão europeia (SLES-90817) ou a japonesa "
+    "(SLPS-60329)."};
+
+QString text(const Texts& t) { return pick_text(t.english, t.portuguese); }
+
+}  // namespace
+
+const ReleaseRow& release_row(int index) {
+    // Built on first use: the digests are build settings.
+    static const ReleaseRow rows[release_row_count] = {
+        {kEuropeanName, build_settings().executable_sha1_eu, "Astreon: The Nocthar (Europe, SLES-90817)"},
+        {"SLPS_603.29", build_settings().executable_sha1_jp, "Astreon: Velmire Nocthar Corvanta (Japan, SLPS-60329)"},
+    };
+    return rows[index];
+}
+
+SectorLayout current_layout() { return layout; }
+
+QByteArray sha1_hex(const QByteArray& data) {
+    return QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex();
+}
+
+QByteArray read_sectors(QFile& image, uint32_t first_sector, uint32_t byte_count) {
+    QByteArray out;
+    if (byte_count == 0) return out;
+    // Grow with what the file really holds, not with the size asked for.
+    const qint64 file_size = image.size();
+    out.reserve((qsizetype)qBound<qint64>(0, qMin<qint64>(byte_count, file_size), byte_count));
+    char sector[2048];
+    for (uint64_t n = first_sector; (uint64_t)out.size() < byte_count; ++n) {
+        if (!image.seek((qint64)(n * layout.sector_size + layout.data_offset))) break;
+        const qint64 got = image.read(sector, sizeof sector);
+        if (got <= 0) break;
+        out.append(sector, (qsizetype)got);
+    }
+    if ((uint64_t)out.size() > byte_count) out.truncate((qsizetype)byte_count);
+    return out;
+}
+
+ImageCheck check_image(const QString& path) {
+    ImageCheck check;
+    QFile image(path);
+    if (!image.open(QIODevice::ReadOnly)) {
+        check.message = text(kCannotOpen);
+        return check;
+    }
+    check.image_size = image.size();
+
+    bool detected = false;
+    for (const SectorLayout& candidate : sector_layouts) {
+        if (!image.seek((qint64)(16 * candidate.sector_size + candidate.data_offset))) continue;
+        if (image.read(6) == QByteArray("\x01" "CD001", 6)) {
+            layout = candidate;
+            detected = true;
+            break;
+        }
+    }
+    if (!detected) {
+        check.message = text(kNotImage);
+        return check;
+    }
+
+    for (int r = 0; r < release_row_count; ++r) {
+        const ReleaseRow& row = release_row(r);
+        const QByteArray pvd = read_sectors(image, 16, 2048);
+        if (pvd.size() < 2048 || pvd.mid(1, 5) != "CD001") continue;
+        const uint32_t dir_extent = le32(pvd, 156 + 2);
+        const uint32_t dir_length = qMin(le32(pvd, 156 + 10), max_directory_bytes);
+        const Found found = find_in_directory(read_sectors(image, dir_extent, dir_length), row.executable_name);
+        if (!found.found) continue;
+
+        // No release's executable is this large, so its digest cannot match: refuse it without
+        // reading it into memory.
+        if (found.size > max_executable_bytes) {
+            check.message = text(kOtherBuild);
+            return check;
+        }
+        check.executable = read_sectors(image, found.extent, found.size);
+        const QByteArray digest = sha1_hex(check.executable);
+        if (digest != QByteArray(row.executable_sha1)) {
+            check.message = text(kOtherBuild);
+            return check;
+        }
+        check.ok = true;
+        check.executable_name = QString::fromLatin1(row.executable_name);
+        check.european = check.executable_name == kEuropeanName;
+        check.message = QString::fromUtf8(row.title) + ": OK.";
+        return check;
+    }
+    check.message = text(kOtherGame);
+    return check;
+}
+
+}  // namespace setup

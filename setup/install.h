@@ -1,0 +1,40 @@
+// Installs a checked image: the boot executable and the image itself into the install
+// folder's `disc`, hashing the image on the way for the known-good-dump verdict.
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+namespace setup {
+
+struct ImageCheck;
+
+// Bytes done so far and the image size, after every chunk.
+using ProgressCallback = std::function<void(qint64 done, qint64 total)>;
+
+constexpr qint64 copy_chunk_bytes = 8 << 20;
+// The copy needs this much room beyond the image itself.
+constexpr qint64 free_space_margin = 0x3FFFFFF;
+
+// Writes disc/<executable_name> and disc/game.iso (through game.iso.part and a rename). Returns
+// the empty text on success, with the image's SHA-1 (40 lower-case hex digits) in *digest;
+// else the user text of the failure. Runs on the caller's thread; progress is called there.
+QString install_image(const QString& image_path, const ImageCheck& check, QByteArray* digest,
+                      const ProgressCallback& progress);
+
+// Whether disc/game.iso exists and an extracted executable of either release has its digest.
+bool is_installed();
+
+// For a European install, whether the whole image is the known good dump; empty otherwise.
+QString redump_verdict(const QByteArray& digest, bool european);
+
+// Makes the folder and its missing parents; errors are ignored (the first file written there
+// reports them).
+void create_dirs(const QString& folder);
+
+// The free-space rule: the copy goes ahead only when the free space plus the old game.iso it
+// replaces exceeds the image by more than the margin.
+bool space_is_enough(qint64 image_size, qint64 old_size, qint64 available);
+QString no_space_text(const QString& folder, qint64 image_size);
+
+}  // namespace setup

@@ -1,0 +1,407 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "devices/memcard.h"
+#include "runtime/release.h"
+#include "tests/support/guest_harness.h"
+
+namespace guest {
+GUEST_DECLARE(func_00132320);
+GUEST_DECLARE(func_001326B0);
+GUEST_DECLARE(func_00132FA8);
+GUEST_DECLARE(func_00133320);
+GUEST_DECLARE(func_001337D8);
+GUEST_DECLARE(func_00134230);
+GUEST_DECLARE(func_001347F0);
+GUEST_DECLARE(func_00134D10);
+GUEST_DECLARE(func_00134F80);
+GUEST_DECLARE(func_00135108);
+GUEST_DECLARE(func_00135578);
+GUEST_DECLARE(func_00135690);
+}  // namespace guest
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr u32 PATH_A = 0x00100000, PATH_B = 0x00100200, BUFFER = 0x00200000, TABLE = 0x00300000, COUNT = 0x00310000;
+constexpr u32 NO_ENTRY = MEMCARD_NO_ENTRY, EXISTS = MEMCARD_EXISTS;
+
+std::string read_host(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void write_host(const fs::path& p, const std::string& data) {
+    std::ofstream out(p, std::ios::binary);
+    out << data;
+}
+
+class MemcardTest : public ::testing::Test {
+protected:
+    testing_support::GuestHarness h;
+    fs::path root;  // holds the card folder and nothing else
+    fs::path card;
+
+    void SetUp() override {
+        static int n;
+        root = fs::path(::testing::TempDir()) / ("kvoran_mc_" + std::to_string(getpid()) + "_" + std::to_string(n++));
+        fs::remove_all(root);
+        card = root / "card";
+        setenv("KVORAN_MEMCARD", card.string().c_str(), 1);
+        memcard_reset();
+    }
+    void TearDown() override {
+        unsetenv("KVORAN_MEMCARD");
+        memcard_reset();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    void put(u32 address, const std::string& s) { memcpy(g_ram + address, s.c_str(), s.size() + 1); }
+
+    // Calls an entry with $a0-$t1 and answers $v0 as 32 bits; the log goes to *log when given.
+    u32 run(GuestFunction entry, std::vector<u32> args, std::string* log = nullptr) {
+        static const Reg regs[6] = {A0, A1, A2, A3, T0, T1};
+        for (size_t i = 0; i < args.size(); ++i) h.ctx.gpr[regs[i]].lo = (u64)(s64)(s32)args[i];
+        ::testing::internal::CaptureStderr();
+        entry(&h.ctx, 0);
+        std::string text = ::testing::internal::GetCapturedStderr();
+        if (log) *log = text;
+        EXPECT_EQ(h.ctx.gpr[V0].lo, (u64)(s64)(s32)(u32)h.ctx.gpr[V0].lo);  // sign-extended
+        return (u32)h.ctx.gpr[V0].lo;
+    }
+    u32 op(GuestFunction entry, const std::string& path, std::vector<u32> more = {}, std::string* log = nullptr) {
+        put(PATH_A, path);
+        std::vector<u32> args = {0, PATH_A};
+        args.insert(args.end(), more.begin(), more.end());
+        return run(entry, args, log);
+    }
+    std::string host_of(const std::string& card_path) {
+        char host[600];
+        if (memcard_path(card_path.c_str(), host, sizeof host) != 0) return "(refused)";
+        return host;
+    }
+    u32 u32_at(u32 address) {
+        u32 v;
+        memcpy(&v, g_ram + address, 4);
+        return v;
+    }
+};
+
+TEST_F(MemcardTest, DefaultFolderIsMadeOnceInTheDataFolder) {
+    unsetenv("KVORAN_MEMCARD");
+    setenv("XDG_DATA_HOME", root.string().c_str(), 1);
+    std::string log;
+    run(guest::func_001326B0, {}, &log);
+    fs::path expected = root / "kvoran" / "memcard1";
+    EXPECT_TRUE(fs::is_directory(expected));
+    EXPECT_NE(log.find("memory card in " + expected.string() + "\n"), std::string::npos) << log;
+    run(guest::func_00132FA8, {}, &log);
+    EXPECT_EQ(log.find("memory card in"), std::string::npos);
+    unsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(MemcardTest, CardPathsMapInsideTheFolder) {
+    const std::string f = card.string();
+    struct Case {
+        const char* path;
+        std::string host;
+    } cases[] = {
+        {"/A/B/../C", f + "/A/C"}, {"A/./C", f + "/A/C"}, {"/A//C", f + "/A/C"}, {"/../../X", f + "/X"},
+        {"/", f},                  {"", f},               {"Save File", f + "/Save File"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(host_of(c.path), c.host) << c.path;
+
+    fs::create_directories(card / "SAVE");
+    put(BUFFER, std::string(40, 'x'));
+    EXPECT_EQ(op(guest::func_00134F80, "/SAVE", {BUFFER}), 0u);
+    EXPECT_STREQ((const char*)g_ram + BUFFER, "/SAVE");
+    EXPECT_EQ(host_of("FILE"), f + "/SAVE/FILE");
+    EXPECT_EQ(host_of("../OTHER"), f + "/OTHER");
+    std::string log;
+    EXPECT_EQ(op(guest::func_00134F80, "..", {BUFFER}, &log), 0u);
+    EXPECT_STREQ((const char*)g_ram + BUFFER, "/");
+    EXPECT_NE(log.find("chdir .. -> /\n"), std::string::npos) << log;
+    EXPECT_EQ(host_of("FILE"), f + "/FILE");
+    // A chdir to a file or a missing folder changes nothing.
+    write_host(card / "PLAIN", "p");
+    EXPECT_EQ(op(guest::func_00134F80, "/PLAIN", {0}), NO_ENTRY);
+    EXPECT_EQ(op(guest::func_00134F80, "/NOPE", {0}), NO_ENTRY);
+    EXPECT_EQ(host_of("FILE"), f + "/FILE");
+}
+
+TEST_F(MemcardTest, HostileNamesStayInsideTheFolder) {
+    fs::create_directories(card / "SAVE");
+    write_host(card / "SAVE" / "DATA", "keep");
+    const std::string deep = [] {
+        std::string s;
+        for (int i = 0; i < 70; ++i) s += "/D";
+        return s;
+    }();
+    const std::vector<std::string> names = {
+        "../x", "../../x", "/../x", "..\\..\\x", "SAVE\\..\\..\\x", "C:\\x", "C:x", "x:stream", "SAVE/DATA:alt",
+        "CON", "con.txt", "NUL", "Com1", "LPT9.log", "AUX  ", "CONIN$", "name.", "name ", "SAVE/..",
+        std::string(64, 'A'), "/SAVE/" + std::string(200, 'B'), deep, std::string("bad\x01name"), ".kvoran-partial",
+        "/SAVE/.kvoran-partial",
+    };
+    for (const std::string& n : names) {
+        std::string host = host_of(n);
+        if (host != "(refused)") {
+            EXPECT_EQ(host.rfind(card.string(), 0), 0u) << n << " -> " << host;
+            EXPECT_EQ(fs::weakly_canonical(host).string().rfind(fs::canonical(card).string(), 0), 0u) << n;
+        }
+        // Every operation on it either refuses or works inside the folder.
+        op(guest::func_00134230, n, {0});
+        op(guest::func_00134230, n + "dir", {0x20});
+        put(BUFFER, "hostile");
+        op(guest::func_001347F0, n, {BUFFER, 0, 7});
+        op(guest::func_00134D10, n);
+        put(PATH_B, "renamed");
+        run(guest::func_00135690, {0, PATH_A, PATH_B});
+        op(guest::func_00134F80, n, {0});
+        op(guest::func_00135108, n, {0, 10, 0, 0});
+    }
+    // Rename targets are one name, never a path.
+    for (const std::string& target : std::vector<std::string>{"../OUT", "/OUT", "SUB/OUT", "..", ".", "", "x\\..\\..\\OUT", "C:OUT", "CON", "PRN.txt",
+                                      std::string(64, 'N')}) {
+        put(PATH_A, "/SAVE/DATA");
+        put(PATH_B, target);
+        EXPECT_EQ(run(guest::func_00135690, {0, PATH_A, PATH_B}), NO_ENTRY) << target;
+    }
+    EXPECT_EQ(read_host(card / "SAVE" / "DATA"), "keep");
+    // Nothing was made beside the card folder.
+    std::set<std::string> beside;
+    for (const auto& e : fs::directory_iterator(root)) beside.insert(e.path().filename().string());
+    EXPECT_EQ(beside, std::set<std::string>({"card"}));
+    // And the card is intact: the root still exists, with SAVE in it.
+    EXPECT_TRUE(fs::is_directory(card / "SAVE"));
+}
+
+TEST_F(MemcardTest, OperationTable) {
+    std::string log;
+    // Information: the socket is counted, and logged on its first use only.
+    EXPECT_EQ(run(guest::func_00132320, {3, BUFFER}, &log), 0u);
+    EXPECT_NE(log.find("socket 3 used\n"), std::string::npos) << log;
+    EXPECT_EQ(u32_at(BUFFER), 2u);
+    EXPECT_EQ(u32_at(BUFFER + 4), 1u);
+    EXPECT_EQ(u32_at(BUFFER + 8), 7000u);
+    EXPECT_EQ(run(guest::func_00132320, {3, 0}, &log), 0u);
+    EXPECT_EQ(log.find("socket"), std::string::npos);
+    EXPECT_EQ(run(guest::func_00132320, {16, 0}, &log), 0u);
+    EXPECT_EQ(log.find("socket"), std::string::npos);
+    EXPECT_EQ(run(guest::func_001326B0, {}), 0u);
+    EXPECT_EQ(run(guest::func_00132FA8, {}), 0u);
+    EXPECT_EQ(run(guest::func_00135578, {0, PATH_A, 0x8427}), 0u);
+
+    // Create: folders with mode bit 0x20, files otherwise, never over an existing entry.
+    EXPECT_EQ(op(guest::func_00134230, "/SAVE", {0x8427}, &log), 0u);
+    EXPECT_NE(log.find("create /SAVE (mode 8427)\n"), std::string::npos) << log;
+    EXPECT_TRUE(fs::is_directory(card / "SAVE"));
+    EXPECT_EQ(op(guest::func_00134230, "/SAVE/FILE", {0x8417}), 0u);
+    EXPECT_EQ(fs::file_size(card / "SAVE" / "FILE"), 0u);
+    write_host(card / "SAVE" / "FILE", std::string(40, 'f'));
+    EXPECT_EQ(op(guest::func_00134230, "/SAVE/FILE", {0x8417}, &log), EXISTS);
+    EXPECT_EQ(log, "");
+    EXPECT_EQ(fs::file_size(card / "SAVE" / "FILE"), 40u);
+    EXPECT_EQ(op(guest::func_00134230, "/NOPE/FILE", {0}), NO_ENTRY);
+
+    // Read: past the end of the file reads zeros.
+    memset(g_ram + BUFFER, 0xEE, 200);
+    EXPECT_EQ(op(guest::func_001337D8, "/SAVE/FILE", {BUFFER, 0, 100}, &log), 0u);
+    EXPECT_NE(log.find("read /SAVE/FILE: 100 bytes at 0\n"), std::string::npos) << log;
+    EXPECT_EQ(std::string((const char*)g_ram + BUFFER, 40), std::string(40, 'f'));
+    EXPECT_EQ(std::string((const char*)g_ram + BUFFER + 40, 60), std::string(60, '\0'));
+    EXPECT_EQ(g_ram[BUFFER + 100], 0xEE);
+    EXPECT_EQ(op(guest::func_001337D8, "/SAVE/FILE", {BUFFER, 1000, 4}), 0u);
+    EXPECT_EQ(u32_at(BUFFER), 0u);
+    EXPECT_EQ(op(guest::func_001337D8, "/SAVE/NONE", {BUFFER, 0, 4}, &log), NO_ENTRY);
+    EXPECT_NE(log.find("read /SAVE/NONE: no such file\n"), std::string::npos) << log;
+    EXPECT_EQ(op(guest::func_001337D8, "/SAVE", {BUFFER, 0, 4}), NO_ENTRY);  // a folder is no file
+
+    // Write: into the middle, past the end (the gap reads as zeros), never creating a file.
+    memcpy(g_ram + BUFFER, "WXYZ", 4);
+    EXPECT_EQ(op(guest::func_001347F0, "/SAVE/FILE", {BUFFER, 10, 4}, &log), 0u);
+    EXPECT_NE(log.find("write /SAVE/FILE: 4 bytes at 10\n"), std::string::npos) << log;
+    EXPECT_EQ(read_host(card / "SAVE" / "FILE"), std::string(10, 'f') + "WXYZ" + std::string(26, 'f'));
+    EXPECT_EQ(op(guest::func_001347F0, "/SAVE/FILE", {BUFFER, 50, 2}), 0u);
+    EXPECT_EQ(read_host(card / "SAVE" / "FILE").substr(38), std::string("ff") + std::string(10, '\0') + "WX");
+    EXPECT_EQ(op(guest::func_001347F0, "/SAVE/FILE", {BUFFER, 0, 0}, &log), 0u);
+    EXPECT_NE(log.find("write /SAVE/FILE: 0 bytes at 0\n"), std::string::npos) << log;
+    EXPECT_EQ(fs::file_size(card / "SAVE" / "FILE"), 52u);
+    EXPECT_EQ(op(guest::func_001347F0, "/SAVE/NEW", {BUFFER, 0, 4}, &log), NO_ENTRY);
+    EXPECT_NE(log.find("write /SAVE/NEW: no such file\n"), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(card / "SAVE" / "NEW"));
+
+    // Look up.
+    memset(g_ram + TABLE, 0xEE, 512);
+    EXPECT_EQ(op(guest::func_00133320, "/SAVE/FILE", {TABLE}, &log), 0u);
+    EXPECT_NE(log.find("look up /SAVE/FILE: found\n"), std::string::npos) << log;
+    EXPECT_EQ(g_ram[TABLE] | g_ram[TABLE + 1] << 8, 0x8497);
+    EXPECT_EQ(u32_at(TABLE + 4), 52u);
+    EXPECT_STREQ((const char*)g_ram + TABLE + 64, "FILE");
+    EXPECT_EQ(g_ram[TABLE + 511], 0);  // cleared
+    u16 year = (u16)(g_ram[TABLE + 30] | g_ram[TABLE + 31] << 8);
+    EXPECT_GE(year, 2020);
+    EXPECT_GE(g_ram[TABLE + 29], 1);
+    EXPECT_LE(g_ram[TABLE + 29], 12);
+    EXPECT_EQ(g_ram[TABLE + 24], 0);
+    write_host(card / "SAVE" / "OTHER", "o");
+    EXPECT_EQ(op(guest::func_00133320, "/SAVE", {TABLE}), 0u);
+    EXPECT_EQ(g_ram[TABLE] | g_ram[TABLE + 1] << 8, 0x8427);
+    EXPECT_EQ(u32_at(TABLE + 4), 4u);  // two entries, plus 2
+    memset(g_ram + TABLE, 0xEE, 512);
+    EXPECT_EQ(op(guest::func_00133320, "/SAVE/FILE", {0}), 0u);
+    EXPECT_EQ(g_ram[TABLE], 0xEE);
+    EXPECT_EQ(op(guest::func_00133320, "/SAVE/NONE", {TABLE}, &log), NO_ENTRY);
+    EXPECT_NE(log.find("look up /SAVE/NONE: no such file\n"), std::string::npos) << log;
+    EXPECT_EQ(g_ram[TABLE], 0xEE);
+
+    // Rename inside the folder; never over an existing entry.
+    put(PATH_B, "NEW");
+    EXPECT_EQ(op(guest::func_00135690, "/SAVE/OTHER", {PATH_B}), 0u);
+    EXPECT_EQ(read_host(card / "SAVE" / "NEW"), "o");
+    put(PATH_B, "FILE");
+    EXPECT_EQ(op(guest::func_00135690, "/SAVE/NEW", {PATH_B}), NO_ENTRY);
+    EXPECT_EQ(read_host(card / "SAVE" / "NEW"), "o");
+    put(PATH_B, "X");
+    EXPECT_EQ(op(guest::func_00135690, "/SAVE/GONE", {PATH_B}), NO_ENTRY);
+
+    // Delete.
+    EXPECT_EQ(op(guest::func_00134D10, "/SAVE/NEW", {}, &log), 0u);
+    EXPECT_NE(log.find("delete /SAVE/NEW\n"), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(card / "SAVE" / "NEW"));
+    EXPECT_EQ(op(guest::func_00134D10, "/SAVE/NEW", {}, &log), NO_ENTRY);
+    EXPECT_EQ(log, "");
+    EXPECT_EQ(op(guest::func_00134D10, "/", {}), NO_ENTRY);
+    EXPECT_TRUE(fs::is_directory(card));
+}
+
+TEST_F(MemcardTest, Listing) {
+    fs::create_directories(card / "SAVE1");
+    fs::create_directories(card / "SAVE2");
+    write_host(card / "SAVE1" / "A", "aaaa");
+    write_host(card / "OTHER", "zz");
+    std::vector<std::string> order;  // the host's order of the matches
+    for (const auto& e : fs::directory_iterator(card))
+        if (e.path().filename().string().rfind("SAVE", 0) == 0) order.push_back(e.path().filename().string());
+    ASSERT_EQ(order.size(), 2u);
+
+    std::string log;
+    memset(g_ram + TABLE, 0xEE, 56 * 3);
+    u32 c = 0xEEEEEEEE;
+    memcpy(g_ram + COUNT, &c, 4);
+    EXPECT_EQ(op(guest::func_00135108, "/SAVE*", {1, 10, TABLE, COUNT}, &log), 0u);
+    EXPECT_NE(log.find("list /SAVE*: 1\n"), std::string::npos) << log;
+    EXPECT_EQ(u32_at(COUNT), 1u);
+    EXPECT_STREQ((const char*)g_ram + TABLE + 24, order[1].c_str());
+    EXPECT_EQ(g_ram[TABLE + 20] | g_ram[TABLE + 21] << 8, 0x8427);
+    EXPECT_EQ(g_ram[TABLE + 22] | g_ram[TABLE + 23] << 8, 0);
+    EXPECT_EQ(u32_at(TABLE + 16), order[1] == "SAVE1" ? 3u : 2u);
+    EXPECT_EQ(g_ram[TABLE + 56], 0xEE);  // one entry only
+
+    // Everything but "." and ".."; most entries bound the walk; no table still counts.
+    EXPECT_EQ(op(guest::func_00135108, "/*", {0, 10, 0, COUNT}), 0u);
+    EXPECT_EQ(u32_at(COUNT), 3u);
+    EXPECT_EQ(op(guest::func_00135108, "*", {0, 2, 0, COUNT}), 0u);
+    EXPECT_EQ(u32_at(COUNT), 2u);
+    EXPECT_EQ(op(guest::func_00135108, "/SAVE1/?", {0, 10, TABLE, COUNT}), 0u);
+    EXPECT_EQ(u32_at(COUNT), 1u);
+    EXPECT_EQ(u32_at(TABLE + 16), 4u);
+    EXPECT_EQ(g_ram[TABLE + 20] | g_ram[TABLE + 21] << 8, 0x8497);
+    EXPECT_STREQ((const char*)g_ram + TABLE + 24, "A");
+
+    EXPECT_EQ(op(guest::func_00135108, "/NONE/*", {0, 10, TABLE, COUNT}, &log), NO_ENTRY);
+    EXPECT_EQ(u32_at(COUNT), 0u);
+    EXPECT_NE(log.find("list /NONE/*: no directory\n"), std::string::npos) << log;
+    memcpy(g_ram + COUNT, &c, 4);
+    EXPECT_EQ(op(guest::func_00135108, "/" + std::string(250, '*'), {0, 10, TABLE, COUNT}), NO_ENTRY);
+    EXPECT_EQ(u32_at(COUNT), c);  // nothing written
+}
+
+TEST_F(MemcardTest, WritesAreWholeOrNotAtAll) {
+    fs::create_directories(card / "SAVE");
+    const std::string old = "old save data";
+    write_host(card / "SAVE" / "FILE", old);
+    memcpy(g_ram + BUFFER, "NEW!", 4);
+    std::string log;
+    // The file is put together beside itself; when that cannot be done the write fails and
+    // the save stays as it was.
+    fs::create_directories(card / "SAVE" / ".kvoran-partial");
+    EXPECT_EQ(op(guest::func_001347F0, "/SAVE/FILE", {BUFFER, 0, 4}, &log), NO_ENTRY);
+    EXPECT_NE(log.find("write /SAVE/FILE: cannot be written\n"), std::string::npos) << log;
+    EXPECT_EQ(read_host(card / "SAVE" / "FILE"), old);
+    fs::remove(card / "SAVE" / ".kvoran-partial");
+    // A buffer outside guest memory, or a write far past what a card holds, fails cleanly.
+    EXPECT_EQ(op(guest::func_001347F0, "/SAVE/FILE", {0x01FFFFF0, 0, 0x20}, &log), NO_ENTRY);
+    EXPECT_EQ(op(guest::func_001347F0, "/SAVE/FILE", {0x10000000, 0, 4}), NO_ENTRY);
+    EXPECT_EQ(op(guest::func_001337D8, "/SAVE/FILE", {0x01FFFFF0, 0, 0x20}), NO_ENTRY);
+    EXPECT_EQ(op(guest::func_001347F0, "/SAVE/FILE", {BUFFER, 0xFFFFFF00u, 4}), NO_ENTRY);
+    EXPECT_EQ(read_host(card / "SAVE" / "FILE"), old);
+    // A good write leaves no partial file, and the listing never shows one.
+    EXPECT_EQ(op(guest::func_001347F0, "/SAVE/FILE", {BUFFER, 0, 4}), 0u);
+    EXPECT_EQ(read_host(card / "SAVE" / "FILE"), "NEW!" + old.substr(4));
+    EXPECT_FALSE(fs::exists(card / "SAVE" / ".kvoran-partial"));
+    write_host(card / "SAVE" / ".kvoran-partial", "left by a crash");
+    EXPECT_EQ(op(guest::func_00135108, "/SAVE/*", {0, 10, 0, COUNT}), 0u);
+    EXPECT_EQ(u32_at(COUNT), 1u);
+    EXPECT_EQ(op(guest::func_00133320, "/SAVE", {TABLE}), 0u);
+    EXPECT_EQ(u32_at(TABLE + 4), 3u);
+}
+
+u32 g_signalled = 0xFFFFFFFF;
+u64 g_signal_a0;
+void fake_signal_sema(GuestContext* ctx, u32) {
+    g_signal_a0 = ctx->gpr[A0].lo;
+    ++g_signalled;
+    ctx->gpr[V0].lo = 7;
+}
+
+TEST_F(MemcardTest, RequestHandOverLogsAndSignals) {
+    g_release_addresses = g_release_address_rows[0];
+    const u32 block = g_release_addresses.memcard_request_block;
+    h.add(g_release_addresses.signal_sema_fn, fake_signal_sema, "signal_sema");
+    u32 sema = 0xFFFFFFFE;  // a negative id travels sign-extended
+    memcpy(g_ram + (g_release_addresses.memcard_done_sema & 0x1FFFFFF), &sema, 4);
+    const u32 words[4] = {0x11, 0x22223333, 0, 0xFFFFFFFF};
+    memcpy(g_ram + block + 12, words, 16);
+    memset(g_ram + block + 1052, 'p', 200);  // no terminator within 128 bytes
+    put(block + 1052, "/SAVE/FILE");
+
+    struct Case {
+        u32 request;
+        const char* shown;
+    } cases[] = {{5, "/SAVE/FILE"}, {2, ""}, {3, ""}, {4, ""}, {100, "/SAVE/FILE"}};
+    for (const Case& c : cases) {
+        memcpy(g_ram + block + 4, &c.request, 4);
+        g_signalled = 0;
+        std::string log;
+        ::testing::internal::CaptureStderr();
+        memcard_request_done(&h.ctx);
+        log = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("request " + std::to_string(c.request) + " (" + c.shown + ") args 00000011 22223333 00000000 FFFFFFFF\n"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(g_signalled, 1u);
+        EXPECT_EQ(g_signal_a0, 0xFFFFFFFFFFFFFFFEull);
+        EXPECT_EQ(h.ctx.gpr[V0].lo, 7u);
+    }
+    // A path that fills the field is cut at 127 characters.
+    memset(g_ram + block + 1052, 'p', 200);
+    ::testing::internal::CaptureStderr();
+    memcard_request_done(&h.ctx);
+    std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("(" + std::string(127, 'p') + ")"), std::string::npos) << log;
+}
+
+}  // namespace

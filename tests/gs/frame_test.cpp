@@ -1,0 +1,157 @@
+// Frame records: closing pictures, the pool of 8 and the queue of finished pictures.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "tests/gs/gs_test_support.h"
+
+namespace {
+
+using fixtures::GifPacket;
+
+class FrameTest : public gs_test::GsTest {
+protected:
+    static void one_draw() {
+        GifPacket p;
+        p.ad_packet({{GS_FRAME_1, fixtures::gs_frame(0, 10)},
+                     {GS_PRIM, fixtures::gs_prim(6)},
+                     {GS_XYZ2, 0},
+                     {GS_XYZ2, fixtures::gs_xyz(160, 160, 0)}});
+        send(p);
+    }
+};
+
+TEST_F(FrameTest, PicturesGetSerialsInOrderAndKeepTheDisplayRegisters) {
+    u32 serial = gs_frames_closed();
+    gs_priv_write(0x12000070, 0xABCD);
+    gs_priv_write(0x120000A0, 0x1234);
+    one_draw();
+    gs_flip();  // no GS thread in these tests: closed at once
+    one_draw();
+    one_draw();
+    gs_flip();
+    EXPECT_EQ(gs_frames_closed(), serial + 2);
+    FrameRecord* a = frame_queue_pop();
+    FrameRecord* b = frame_queue_pop();
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(frame_queue_pop(), nullptr);
+    EXPECT_EQ(a->serial, (s32)serial);
+    EXPECT_EQ(b->serial, (s32)serial + 1);
+    EXPECT_EQ(a->display[1], 0xABCDu);
+    EXPECT_EQ(a->display[4], 0x1234u);
+    EXPECT_EQ(a->draw_count, 1u);
+    EXPECT_EQ(b->draw_count, 1u);  // the two sprites merged
+    EXPECT_EQ(b->vertex_count, 12u);
+    frame_record_free(a);
+    frame_record_free(b);
+}
+
+TEST_F(FrameTest, AFlipWithoutDrawsChangesNothing) {
+    u32 serial = gs_frames_closed();
+    gs_flip();
+    EXPECT_EQ(gs_frames_closed(), serial);
+    EXPECT_EQ(frame_queue_pop(), nullptr);
+}
+
+TEST_F(FrameTest, WithTheDisplayBehindPicturesMergeInsteadOfBlocking) {
+    u32 serial = gs_frames_closed();
+    for (int i = 0; i < 10; ++i) {
+        one_draw();
+        gs_flip();
+    }
+    // Seven closes empty the free list; the later pictures join the current record.
+    EXPECT_EQ(gs_frames_closed(), serial + 7);
+    frame_lock();
+    EXPECT_EQ(current()->vertex_count, 3u * 6);
+    frame_unlock();
+    FrameRecord* oldest = frame_queue_pop();
+    ASSERT_NE(oldest, nullptr);
+    EXPECT_EQ(oldest->serial, (s32)serial);
+    frame_record_free(oldest);
+    gs_flip();
+    EXPECT_EQ(gs_frames_closed(), serial + 8);
+    EXPECT_EQ(gs_test::drain_frames(), 7);
+}
+
+TEST_F(FrameTest, FreeingReleasesUploadsAndKeepsCapacities) {
+    one_draw();
+    frame_lock();
+    for (int i = 0; i < 3; ++i) frame_upload_append(current())->pixels = (u8*)malloc(64);
+    frame_released_append(current(), 5);
+    frame_unlock();
+    gs_flip();
+    FrameRecord* f = frame_queue_pop();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->upload_count, 3u);
+    EXPECT_EQ(f->released_count, 1u);
+    u32 draws = f->draw_capacity, vertices = f->vertex_capacity, uploads = f->upload_capacity;
+    frame_record_free(f);
+    EXPECT_EQ(f->upload_count, 0u);
+    EXPECT_EQ(f->draw_count, 0u);
+    EXPECT_EQ(f->vertex_count, 0u);
+    EXPECT_EQ(f->released_count, 0u);
+    EXPECT_EQ(f->draw_capacity, draws);
+    EXPECT_EQ(f->vertex_capacity, vertices);
+    EXPECT_EQ(f->upload_capacity, uploads);
+    // A second free of the same record is refused: the pool never holds it twice.
+    frame_record_free(f);
+    frame_record_free(nullptr);
+    for (int i = 0; i < 7; ++i) {
+        one_draw();
+        gs_flip();
+    }
+    EXPECT_EQ(gs_test::drain_frames(), 7);
+}
+
+TEST_F(FrameTest, ArraysGrowPastTheirFirstCapacity) {
+    GifPacket p;
+    p.ad_packet({{GS_FRAME_1, fixtures::gs_frame(0, 10)}, {GS_PRIM, fixtures::gs_prim(6)}});
+    // 1500 sprites with alternating ALPHA: 1500 entries and 9000 vertices.
+    for (u32 i = 0; i < 1500; ++i) p.ad_packet({{GS_ALPHA_1, i & 1}, {GS_XYZ2, 0}, {GS_XYZ2, fixtures::gs_xyz(16, 16, 0)}});
+    send(p);
+    frame_lock();
+    EXPECT_EQ(current()->draw_count, 1500u);
+    EXPECT_EQ(current()->vertex_count, 9000u);
+    EXPECT_GE(current()->draw_capacity, 2048u);
+    EXPECT_EQ(current()->draws[1499].first_vertex, 1499u * 6);
+    frame_unlock();
+}
+
+TEST_F(FrameTest, TextureRegistryIsEmpty) {
+    u64 bytes = 1;
+    EXPECT_EQ(texture_registry_usage(&bytes), 0u);
+    EXPECT_EQ(bytes, 0u);
+}
+
+}  // namespace
+
+#include <fstream>
+#include <string>
+
+#include "gs/run_stats.h"
+#include "tests/gs/gs_inline_env.h"
+
+namespace {
+
+TEST_F(FrameTest, FrameLogHasAHeaderAndOneLinePerCloseAfterTheFirst) {
+    for (int i = 0; i < 3; ++i) {
+        one_draw();
+        g_run_stats.gs_ns += 2500000;  // 2.5 ms of GS time per picture
+        gs_flip();
+        gs_test::drain_frames();
+    }
+    std::ifstream log(gs_test_frame_log_path());
+    std::string header, line, last;
+    ASSERT_TRUE(std::getline(log, header));
+    EXPECT_EQ(header, "vblank,ms,vu_ms,vu_interp_ms,gs_ms,jit_queued,jit_cached,pipes,pipe_ms,lookups,lookup_ms,hops");
+    int lines = 0;
+    while (std::getline(log, line)) last = line, ++lines;
+    EXPECT_GE(lines, 2);
+    int commas = 0;
+    for (char c : last) commas += c == ',';
+    EXPECT_EQ(commas, 11);
+    EXPECT_NE(last.find(",2.50,0,"), std::string::npos) << last;
+    remove(gs_test_frame_log_path());
+}
+
+}  // namespace

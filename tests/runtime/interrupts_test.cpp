@@ -1,0 +1,382 @@
+// Interrupt delivery (vertical blank, DMAC completions, alarms, their order and registers), the
+// memory watch, COP0 and the EE timers; then delivery to running guest threads.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/platform.h"
+#include "runtime/interrupts.h"
+#include "runtime/kernel.h"
+#include "runtime/kernel_internal.h"
+#include "runtime/log.h"
+#include "tests/runtime/kernel_scenario.h"
+
+namespace {
+
+using namespace kscenario;
+
+constexpr u32 FN_A = 0x00100100, FN_B = 0x00100200, FN_HANDLER = 0x00100300, FN_ALARM = 0x00100400;
+
+std::string g_seen;  // what the handlers saw, one word per run
+
+void record_handler(GuestContext* ctx, u32) {
+    char w[96];
+    snprintf(w, sizeof w, "h%u(a1=%X a2=%X ra=%X sp=%X gp=%X)", guest::arg<0>(ctx), guest::arg<1>(ctx),
+             guest::arg<2>(ctx), guest::reg(ctx, RA), guest::reg(ctx, SP), guest::reg(ctx, GP));
+    g_seen += w;
+}
+
+void record_alarm(GuestContext* ctx, u32) {
+    char w[64];
+    snprintf(w, sizeof w, "alarm%u(hsync=%u arg=%X)", guest::arg<0>(ctx), guest::arg<1>(ctx), guest::arg<2>(ctx));
+    g_seen += w;
+}
+
+class Interrupts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        ee_kernel_reset();
+        g_seen.clear();
+        events.clear();
+        h.install({{FN_HANDLER, 0x10, record_handler, "handler"}, {FN_ALARM, 0x10, record_alarm, "alarm"}});
+    }
+    void TearDown() override { ee_kernel_reset(); }
+    s32 call(s32 number, u32 a0 = 0, u32 a1 = 0, u32 a2 = 0, u32 a3 = 0) {
+        return kcall(&h.ctx, number, a0, a1, a2, a3);
+    }
+    void vblank() {
+        vblank_tick();
+        kernel_poll();
+    }
+    testing_support::GuestHarness h;
+};
+
+TEST_F(Interrupts, TwoTicksBeforeADeliveryAreOneVerticalBlank) {
+    call(ADD_INTC_HANDLER, 2, FN_HANDLER, 0, 0x22);
+    call(ADD_INTC_HANDLER, 3, FN_HANDLER, 0, 0x33);
+    call(ENABLE_INTC, 2);
+    call(ENABLE_INTC, 3);
+    ::testing::internal::CaptureStderr();
+    vblank_tick();
+    vblank_tick();
+    EXPECT_EQ(interrupt_pending(), 1u);
+    kernel_poll();
+    EXPECT_EQ(interrupt_pending(), 0u);
+    EXPECT_EQ(vblank_count(), 1u);
+    EXPECT_EQ(kernel::hsync_count(), 312u);  // one 50 Hz frame
+    EXPECT_EQ(g_seen, "h2(a1=22 a2=0 ra=0 sp=80000 gp=0)h3(a1=33 a2=0 ra=0 sp=80000 gp=0)");
+    kernel_poll();  // nothing pending: nothing runs
+    EXPECT_EQ(vblank_count(), 1u);
+    call(SET_GS_CRT, 0, 2, 0);
+    vblank();
+    EXPECT_EQ(vblank_count(), 2u);
+    EXPECT_EQ(kernel::hsync_count(), 312u + 262u);
+    std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("first INTC interrupt 2 -> 00100300\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("first INTC interrupt 3 -> 00100300\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("first INTC interrupt 2", log.find("first INTC interrupt 2") + 1), std::string::npos) << log;
+}
+
+TEST_F(Interrupts, DisabledCausesAndRemovedHandlersDoNotRun) {
+    call(ADD_INTC_HANDLER, 2, FN_HANDLER, 0, 1);
+    s32 slot = call(ADD_INTC_HANDLER, 2, FN_HANDLER, 0, 2);
+    vblank();  // cause 2 is not enabled
+    EXPECT_EQ(g_seen, "");
+    call(ENABLE_INTC, 2);
+    call(REMOVE_INTC_HANDLER, 2, (u32)slot);
+    vblank();
+    EXPECT_EQ(g_seen, "h2(a1=1 a2=0 ra=0 sp=80000 gp=0)");
+}
+
+TEST_F(Interrupts, DmacCompletions) {
+    for (u32 ch : {2u, 3u, 5u}) call(ADD_DMAC_HANDLER, ch, FN_HANDLER, 0, 0xD0 + ch);
+    call(ENABLE_DMAC, 3);
+    call(ENABLE_DMAC, 5);
+    raise_dmac_interrupt(2);  // disabled: dropped
+    kernel_poll();
+    call(ENABLE_DMAC, 2);
+    kernel_poll();  // and not brought back by enabling it
+    EXPECT_EQ(g_seen, "");
+    raise_dmac_interrupt(35);  // channel 3: the number's low 5 bits
+    raise_dmac_interrupt(2);
+    raise_dmac_interrupt(5);  // SIF0 completions come through the SIF link only
+    kernel_poll();
+    EXPECT_EQ(g_seen, "h2(a1=D2 a2=0 ra=0 sp=80000 gp=0)h3(a1=D3 a2=0 ra=0 sp=80000 gp=0)");
+    g_seen.clear();
+    call(DISABLE_DMAC, 5);
+    ::testing::internal::CaptureStderr();
+    sif0_interrupt(nullptr);
+    std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("SIF0 interrupt while DMAC channel 5 is disabled\n"), std::string::npos) << log;
+    EXPECT_EQ(g_seen, "h5(a1=D5 a2=0 ra=0 sp=80000 gp=0)");
+}
+
+TEST_F(Interrupts, DeliveryOrderIsDmacThenVerticalBlankThenAlarms) {
+    call(ADD_INTC_HANDLER, 3, FN_HANDLER);
+    call(ADD_INTC_HANDLER, 2, FN_HANDLER);
+    call(ADD_DMAC_HANDLER, 4, FN_HANDLER);
+    call(ENABLE_INTC, 2);
+    call(ENABLE_INTC, 3);
+    call(ENABLE_DMAC, 4);
+    call(SET_ALARM, 0, FN_ALARM, 0xA);
+    vblank_tick();
+    raise_dmac_interrupt(4);
+    kernel_poll();
+    EXPECT_EQ(g_seen,
+              "h4(a1=0 a2=0 ra=0 sp=80000 gp=0)h2(a1=0 a2=0 ra=0 sp=80000 gp=0)h3(a1=0 a2=0 ra=0 sp=80000 gp=0)"
+              "alarm0(hsync=312 arg=A)");
+}
+
+TEST_F(Interrupts, AlarmsFireWhenTheirHsyncCountIsReached) {
+    call(SET_GS_CRT, 0, 2, 0);  // 262 h-syncs a frame
+    EXPECT_EQ(call(SET_ALARM, 262, FN_ALARM, 1), 0);
+    EXPECT_EQ(call(SET_ALARM, 263, FN_ALARM, 2), 1);
+    EXPECT_EQ(call(SET_ALARM, 100, FN_ALARM, 3), 2);
+    EXPECT_EQ(call(RELEASE_ALARM, 2), 0);
+    vblank();
+    EXPECT_EQ(g_seen, "alarm0(hsync=262 arg=1)");
+    EXPECT_EQ(call(SET_ALARM, 0, FN_ALARM, 4), 0);  // the freed slot is taken again
+    vblank();
+    EXPECT_EQ(g_seen, "alarm0(hsync=262 arg=1)alarm0(hsync=524 arg=4)alarm1(hsync=524 arg=2)");
+}
+
+// A handler's own kernel calls and polls deliver nothing more: no nesting.
+void nesting_handler(GuestContext* ctx, u32) {
+    g_seen += "n";
+    vblank_tick();
+    kcall(ctx, -67, 1);
+    kernel_poll();
+}
+
+TEST_F(Interrupts, HandlersDoNotNest) {
+    h.add(FN_A, nesting_handler, "nesting");
+    call(ADD_INTC_HANDLER, 2, FN_A);
+    call(ENABLE_INTC, 2);
+    vblank();
+    EXPECT_EQ(g_seen, "n");
+    EXPECT_EQ(vblank_count(), 1u);
+    EXPECT_EQ(interrupt_pending(), 1u);  // the handler's tick waits for the next poll
+    kernel_poll();
+    EXPECT_EQ(g_seen, "nn");
+}
+
+TEST_F(Interrupts, MemoryWatchPrintsFortyFrames) {
+    setenv("KVORAN_WATCH", "4ff000,100,10", 1);
+    st<u32>(&h.ctx, 0x004FF000, 0x00200000);
+    st<u32>(&h.ctx, 0x00200010, 0xCAFEBABE);
+    g_verbosity = 0;  // the watch prints whatever the verbosity
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 150; ++i) {
+        if (i == 120) st<u32>(&h.ctx, 0x00200010, 0x12345678);
+        vblank();
+    }
+    std::string log = ::testing::internal::GetCapturedStderr();
+    g_verbosity = 1;
+    unsetenv("KVORAN_WATCH");
+    std::string want;
+    for (u32 n = 100; n < 140; ++n) {
+        char line[64];
+        snprintf(line, sizeof line, "[watch %5u] 00200010 = %08X\n", n, n < 121 ? 0xCAFEBABE : 0x12345678);
+        want += line;
+    }
+    EXPECT_EQ(log, want);
+}
+
+TEST_F(Interrupts, MemoryWatchOfAnUnreadableAddressSwitchesItselfOff) {
+    setenv("KVORAN_WATCH", "40000000", 1);
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) vblank();
+    std::string log = ::testing::internal::GetCapturedStderr();
+    unsetenv("KVORAN_WATCH");
+    EXPECT_NE(log.find("KVORAN_WATCH: 40000000 cannot be read; the watch is off\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("[watch"), std::string::npos) << log;
+}
+
+// A counter read between two clock readings on each side of a pause: its advance must lie
+// between the inner and the outer interval at the counter's rate. Retried when the host took
+// so long that the counter could have wrapped.
+template <class Read>
+void expect_rate(Read read, double hz, u64 wrap, s64 pause_ns) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        s64 t0 = platform::monotonic_ns();
+        u64 c0 = read();
+        s64 t1 = platform::monotonic_ns();
+        if (pause_ns >= 1000000) platform::sleep_ns(pause_ns);
+        else while (platform::monotonic_ns() - t1 < pause_ns) {}  // a sleep this short overshoots
+        s64 t2 = platform::monotonic_ns();
+        u64 c1 = read();
+        s64 t3 = platform::monotonic_ns();
+        double lo = (double)(t2 - t1) * hz / 1e9 - 1, hi = (double)(t3 - t0) * hz / 1e9 + 1;
+        if (hi >= (double)wrap) continue;
+        u64 d = (c1 - c0) & (wrap - 1);
+        EXPECT_GE((double)d, lo);
+        EXPECT_LE((double)d, hi);
+        return;
+    }
+    ADD_FAILURE() << "the host never ran the pause in time";
+}
+
+TEST_F(Interrupts, Cop0) {
+    EXPECT_EQ(cop0_read(&h.ctx, 12), 0x70030C13u);
+    EXPECT_EQ(cop0_read(&h.ctx, 15), 0x2E20u);
+    for (u32 r : {0u, 6u, 8u, 13u, 14u, 28u}) EXPECT_EQ(cop0_read(&h.ctx, r), 0u) << r;
+    ee_disable_interrupts(&h.ctx);
+    EXPECT_EQ(cop0_read(&h.ctx, 12), 0x70020C13u);
+    ee_enable_interrupts(&h.ctx);
+    EXPECT_EQ(cop0_read(&h.ctx, 12), 0x70030C13u);
+    cop0_write(&h.ctx, 12, 0x1234);
+    cop0_write(&h.ctx, 9, 5);
+    cop0_write(&h.ctx, 15, 5);
+    EXPECT_EQ(cop0_read(&h.ctx, 12), 0x1234u);
+    EXPECT_EQ(cop0_read(&h.ctx, 15), 0x2E20u);
+    expect_rate([&] { return (u64)cop0_read(&h.ctx, 9); }, 294912000.0, 1ull << 32, 2000000);
+}
+
+TEST_F(Interrupts, EeTimerRegisters) {
+    // Counting off: COUNT holds its low 16 bits.
+    st<u32>(&h.ctx, 0x10000000, 0x12345);
+    EXPECT_EQ(ld<u32>(&h.ctx, 0x10000000), 0x2345u);
+    EXPECT_EQ(ld<u32>(&h.ctx, 0xB0000000), 0x2345u);
+    st<u32>(&h.ctx, 0x10000020, 0x1FFFF);
+    st<u32>(&h.ctx, 0x10000030, 0x2AAAA);
+    st<u32>(&h.ctx, 0x10001810, 0xFFFF);  // timer 3's MODE
+    EXPECT_EQ(ld<u32>(&h.ctx, 0x10000020), 0xFFFFu);
+    EXPECT_EQ(ld<u32>(&h.ctx, 0x10000030), 0xAAAAu);
+    EXPECT_EQ(ld<u32>(&h.ctx, 0x10001810), 0x3FFu);
+    EXPECT_EQ(ld<u32>(&h.ctx, 0x10000010), 0u);
+    u32 v = 0;
+    EXPECT_EQ(ee_timer_read(0x10000040, &v), 0);  // not a timer register
+    EXPECT_EQ(ee_timer_write(0x10000840, 1), 0);
+    EXPECT_EQ(ee_timer_read(0x10002000, &v), 0);
+    EXPECT_EQ(ee_timer_read(0x10000808, &v), 1);  // the offset's low four bits do not count
+
+    // Counting at 576 kHz, then frozen by a MODE write that stops it.
+    st<u32>(&h.ctx, 0x10000800, 100);
+    st<u32>(&h.ctx, 0x10000810, 0x82);
+    expect_rate([] { return (u64)ee_timer_count(1); }, 576000.0, 65536, 5000000);
+    st<u32>(&h.ctx, 0x10000810, 0x02);
+    u32 frozen = ee_timer_count(1);
+    platform::sleep_ns(1000000);
+    EXPECT_EQ(ee_timer_count(1), frozen);
+    EXPECT_GE(frozen, 100u + 2880u);  // at least the 5 ms pause at 576 kHz
+}
+
+TEST_F(Interrupts, BusClockTimerAdvancesAbout147456PerMillisecond) {
+    st<u32>(&h.ctx, 0x10000010, 0x80);
+    expect_rate([] { return (u64)ee_timer_count(0); }, 147456000.0, 65536, 100000);
+    st<u32>(&h.ctx, 0x10000010, 0x81);  // 9.216 MHz
+    expect_rate([] { return (u64)ee_timer_count(0); }, 9216000.0, 65536, 1000000);
+    st<u32>(&h.ctx, 0x10000010, 0x83);  // h-blank rate
+    expect_rate([] { return (u64)ee_timer_count(0); }, 15625.0, 65536, 3000000);
+}
+
+// ---- Delivery to running guest threads ------------------------------------------------------
+
+s32 g_sema;
+
+void woken_thread(GuestContext* ctx, u32) {
+    kcall(ctx, WAIT_SEMA, (u32)g_sema);
+    ev("A");
+}
+
+void signalling_alarm(GuestContext* ctx, u32) {
+    char w[64];
+    snprintf(w, sizeof w, "h1(id=%d gp=%X)", kcall(ctx, -47), guest::reg(ctx, GP));
+    ev(w);
+    kcall(ctx, -67, (u32)g_sema);
+    ev("h2");
+}
+
+void gp_handler(GuestContext* ctx, u32) {
+    char w[32];
+    snprintf(w, sizeof w, "i(gp=%X)", guest::reg(ctx, GP));
+    ev(w);
+}
+
+void alarm_main(GuestContext* ctx, u32) {
+    kcall(ctx, CHANGE_THREAD_PRIORITY, 0, 10);
+    guest::set_reg(ctx, GP, 0x00123450);
+    g_sema = create_sema(ctx, 0);
+    s32 a = create_thread(ctx, FN_A, 5);
+    kcall(ctx, START_THREAD, (u32)a);
+    kcall(ctx, ADD_INTC_HANDLER, 2, FN_HANDLER);
+    kcall(ctx, ENABLE_INTC, 2);
+    kcall(ctx, SET_ALARM, 0, FN_B);
+    vblank_tick();
+    ev("t");
+    kcall(ctx, GET_THREAD_ID);  // delivers: the woken thread runs once the handler has returned
+    ev("M");
+    finish(ctx);
+}
+
+// The INTC handler gets the interrupted thread's $gp; the alarm finds it as that handler left it.
+TEST_F(Interrupts, ISignalSemaFromAnAlarmHandlerSwitchesAtTheEndOfTheCall) {
+    EXPECT_EXIT(run(h, alarm_main,
+                    {{FN_A, 0x10, woken_thread, "woken"},
+                     {FN_B, 0x10, signalling_alarm, "alarm"},
+                     {FN_HANDLER, 0x10, gp_handler, "handler"}}),
+                ::testing::ExitedWithCode(0), "events: t i\\(gp=123450\\) h1\\(id=1 gp=123450\\) h2 A M\n");
+}
+
+void poll_handler(GuestContext* ctx, u32) { kcall(ctx, -67, (u32)g_sema); }
+
+void poll_main(GuestContext* ctx, u32) {
+    kcall(ctx, CHANGE_THREAD_PRIORITY, 0, 10);
+    g_sema = create_sema(ctx, 0);
+    s32 a = create_thread(ctx, FN_A, 5);
+    kcall(ctx, START_THREAD, (u32)a);
+    kcall(ctx, ADD_INTC_HANDLER, 2, FN_B);
+    kcall(ctx, ENABLE_INTC, 2);
+    vblank_tick();
+    u32 sum = 0;
+    for (u32 i = 0; i < 1000; ++i) sum += ld<u32>(ctx, 0x00200000 + 4 * i);  // no poll: nothing is delivered
+    ev("t" + std::to_string(sum));
+    guest::poll(ctx);
+    ev("M");
+    finish(ctx);
+}
+
+TEST_F(Interrupts, AKernelPollDeliversAndPreempts) {
+    EXPECT_EXIT(run(h, poll_main, {{FN_A, 0x10, woken_thread, "woken"}, {FN_B, 0x10, poll_handler, "handler"}}),
+                ::testing::ExitedWithCode(0), "events: t0 A M\n");
+}
+
+void ticker(void*) {
+    platform::sleep_ns(20000000);
+    vblank_tick();
+}
+
+void idle_main(GuestContext* ctx, u32) {
+    g_sema = create_sema(ctx, 0);
+    kcall(ctx, ADD_INTC_HANDLER, 2, FN_B);
+    kcall(ctx, ENABLE_INTC, 2);
+    platform::start_thread(ticker, nullptr, 0, "ticker");
+    kcall(ctx, WAIT_SEMA, (u32)g_sema);  // nothing else can run: the kernel waits for the tick
+    ev("M" + std::to_string(vblank_count()));
+    finish(ctx);
+}
+
+TEST_F(Interrupts, WhenNoThreadIsReadyTheKernelWaitsForInterrupts) {
+    EXPECT_EXIT(run(h, idle_main, {{FN_B, 0x10, poll_handler, "handler"}}), ::testing::ExitedWithCode(0),
+                "events: M1\n");
+}
+
+void clock_main(GuestContext* ctx, u32) {
+    start_vblank_thread();
+    s64 start = platform::monotonic_ns();
+    while (vblank_count() < 3) {
+        guest::poll(ctx);
+        if (platform::monotonic_ns() - start > 2000000000) break;
+    }
+    s64 ms = (platform::monotonic_ns() - start) / 1000000;
+    ev(ms >= 40 && ms < 1000 ? "ticked" : "took " + std::to_string(ms) + " ms");
+    finish(ctx);
+}
+
+TEST_F(Interrupts, TheVerticalBlankThreadTicksAt50HzFirst) {
+    EXPECT_EXIT(run(h, clock_main), ::testing::ExitedWithCode(0), "events: ticked\n");
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+// The disc image check and the shared text choice.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "setup/image_check.h"
+#include "setup/state.h"
+#include "tests/setup/setup_fixtures.h"
+#include "tests/setup/setup_test.h"
+
+using namespace setup;
+using namespace setup_test;
+using setup_fixtures::ImageSpec;
+
+namespace {
+
+const char kOtherGame[] =
+    "This disc is another game or another region: the European (SLES-90817) or the Japanese (SLPS-60329) "
+    "release is needed.";
+const char kOtherBuild[] =
+    "This disc's executable is another build (a modified or translated version, like the Brazilian fan "
+    "translation): the port needs the original European or Japanese release.";
+const char kEuropeOk[] = "Astreon: The Nocthar (Europe, SLES-90817): OK.";
+
+struct CheckTest : testing::Test {
+    Folders folders;
+    ImageCheck check(const std::vector<uint8_t>& image, const char* name = "image.iso") {
+        const QString path = folders.path(name);
+        EXPECT_TRUE(setup_fixtures::write_file(str(path), image));
+        return check_image(path);
+    }
+};
+
+TEST_F(CheckTest, RecognisesTheEuropeanImageInEveryLayout) {
+    const std::vector<uint8_t> exe = setup_fixtures::executable(true);
+    for (int layout = sector_layout_count - 1; layout >= 0; --layout) {
+        SCOPED_TRACE(layout);
+        ImageSpec spec;
+        spec.layout = layout;
+        const std::vector<uint8_t> image = setup_fixtures::build_image(spec);
+        const ImageCheck c = check(image);
+        EXPECT_TRUE(c.ok);
+        EXPECT_EQ(str(c.message), kEuropeOk);
+        EXPECT_TRUE(c.european);
+        EXPECT_EQ(str(c.executable_name), "SLES_908.17");
+        EXPECT_EQ(c.executable, to_bytes(exe));
+        EXPECT_EQ(c.image_size, (qint64)image.size());
+        EXPECT_EQ(current_layout().sector_size, sector_layouts[layout].sector_size);
+        EXPECT_EQ(current_layout().data_offset, sector_layouts[layout].data_offset);
+    }
+}
+
+TEST_F(CheckTest, RecognisesTheJapaneseImage) {
+    ImageSpec spec;
+    spec.with_european = false;
+    spec.with_japanese = true;
+    spec.layout = 2;
+    const ImageCheck c = check(setup_fixtures::build_image(spec));
+    EXPECT_TRUE(c.ok);
+    EXPECT_FALSE(c.european);
+    EXPECT_EQ(str(c.executable_name), "SLPS_603.29");
+    EXPECT_EQ(str(c.message), "Astreon: Velmire Nocthar Corvanta (Japan, SLPS-60329): OK.");
+}
+
+TEST_F(CheckTest, RefusesWhatIsNoImage) {
+    EXPECT_EQ(str(check_image(folders.path("missing.iso")).message), "The file can't be opened.");
+    // Ends before sector 16 in every layout.
+    const ImageCheck short_file = check(std::vector<uint8_t>(16 * 2048 + 5, 0));
+    EXPECT_FALSE(short_file.ok);
+    EXPECT_EQ(str(short_file.message), "This is not a disc image (ISO 9660).");
+    EXPECT_EQ(short_file.image_size, 16 * 2048 + 5);
+    EXPECT_TRUE(short_file.executable.isEmpty());
+}
+
+TEST_F(CheckTest, AFailedDetectionKeepsTheLayoutOfTheLastCheck) {
+    ImageSpec raw;
+    raw.layout = 3;
+    ASSERT_TRUE(check(setup_fixtures::build_image(raw)).ok);
+    EXPECT_FALSE(check(std::vector<uint8_t>(100, 1), "junk.bin").ok);
+    EXPECT_EQ(current_layout().sector_size, 2352u);
+    EXPECT_EQ(current_layout().data_offset, 24u);
+}
+
+TEST_F(CheckTest, FindsTheExecutableByItsNameAlone) {
+    struct Case {
+        const char* name;
+        bool suffix;
+        bool found;
+    } cases[] = {
+        {"SLES_908.17", true, true},
+        {"SLES_908.17", false, true},
+        {"sles_908.17", true, true},
+        {"SLES_908.17X", true, false},
+        {"SLES_908.1", false, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ImageSpec spec;
+        spec.european_name = k.name;
+        spec.version_suffix = k.suffix;
+        const ImageCheck c = check(setup_fixtures::build_image(spec));
+        EXPECT_EQ(c.ok, k.found);
+        if (!k.found) {
+            EXPECT_EQ(str(c.message), kOtherGame);
+        }
+    }
+}
+
+TEST_F(CheckTest, SearchesOnlyTheRootDirectory) {
+    ImageSpec spec;
+    spec.european_in_subfolder = true;
+    EXPECT_EQ(str(check(setup_fixtures::build_image(spec)).message), kOtherGame);
+}
+
+TEST_F(CheckTest, WalksOnIntoTheNextDirectoryBlock) {
+    // Enough entries before the executable that the root directory spans three blocks, each
+    // ended by zero padding.
+    ImageSpec spec;
+    spec.filler_files = 100;
+    const std::vector<uint8_t> image = setup_fixtures::build_image(spec);
+    const uint32_t root_length = image[16 * 2048 + 156 + 10] | image[16 * 2048 + 156 + 11] << 8;
+    ASSERT_GE(root_length, 3u * 2048);
+    EXPECT_TRUE(check(image).ok);
+}
+
+TEST_F(CheckTest, AWrongEuropeanDigestEndsTheCheck) {
+    ImageSpec spec;
+    spec.modified_european = true;
+    spec.with_japanese = true;  // correct, but never tried
+    const ImageCheck c = check(setup_fixtures::build_image(spec));
+    EXPECT_FALSE(c.ok);
+    EXPECT_EQ(str(c.message), kOtherBuild);
+    EXPECT_EQ(c.executable.size(), 5000);
+    EXPECT_TRUE(c.executable_name.isEmpty());
+    EXPECT_FALSE(c.european);
+}
+
+TEST_F(CheckTest, SizesInTheImageNeverReadPastItsData) {
+    // A recorded executable size far beyond any boot executable: refused unread.
+    std::vector<uint8_t> huge = setup_fixtures::build_image();
+    ASSERT_TRUE(setup_fixtures::patch_root_entry_size(huge, "SLES_908.17", 0xFFFFFFF0u));
+    const ImageCheck c = check(huge);
+    EXPECT_EQ(str(c.message), kOtherBuild);
+    EXPECT_TRUE(c.executable.isEmpty());
+
+    // A directory length that cuts a record's fixed part, and one of 0.
+    for (uint32_t length : {40u, 0u}) {
+        SCOPED_TRACE(length);
+        std::vector<uint8_t> cut = setup_fixtures::build_image();
+        setup_fixtures::patch_root_length(cut, length);
+        EXPECT_EQ(str(check(cut).message), kOtherGame);
+    }
+
+    // One far beyond the file: what the file holds is walked, and the real records are found.
+    std::vector<uint8_t> long_dir = setup_fixtures::build_image();
+    setup_fixtures::patch_root_length(long_dir, 0xFFFFFFFFu);
+    EXPECT_TRUE(check(long_dir).ok);
+
+    // An executable recorded past the end of the file reads what there is.
+    std::vector<uint8_t> beyond = setup_fixtures::build_image();
+    ASSERT_TRUE(setup_fixtures::patch_root_entry_size(beyond, "SLES_908.17", 1u << 20));
+    const ImageCheck b = check(beyond);
+    EXPECT_EQ(str(b.message), kOtherBuild);
+    EXPECT_LT(b.executable.size(), 1 << 20);
+}
+
+TEST_F(CheckTest, ReadSectorsClipsToTheCountAndTheFile) {
+    const std::vector<uint8_t> image = setup_fixtures::build_image();
+    const QString path = folders.path("plain.iso");
+    ASSERT_TRUE(setup_fixtures::write_file(str(path), image));
+    ASSERT_TRUE(check_image(path).ok);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(read_sectors(file, 16, 0).isEmpty());
+    EXPECT_EQ(read_sectors(file, 16, 6), QByteArray("\x01" "CD001", 6));
+    const uint32_t last = (uint32_t)(image.size() / 2048 - 1);
+    EXPECT_EQ(read_sectors(file, last, 10000).size(), 2048);
+    EXPECT_TRUE(read_sectors(file, 0xFFFFFFFFu, 2048).isEmpty());
+}
+
+TEST_F(CheckTest, SpeaksPortugueseWhenAsked) {
+    portuguese = true;
+    EXPECT_EQ(str(check_image(folders.path("missing.iso")).message), "O arquivo não pode ser aberto.");
+    ImageSpec spec;
+    spec.with_european = false;
+    EXPECT_EQ(str(check(setup_fixtures::build_image(spec)).message),
+              "Este disco é de outro jogo ou outra região: é preciso a versão europeia (SLES-90817) ou a japonesa "
+              "(SLPS-60329).");
+    // The title of a recognised release is the same in both languages.
+    EXPECT_EQ(str(check(setup_fixtures::build_image()).message), kEuropeOk);
+}
+
+TEST(PickText, ChoosesOneTextOfThePair) {
+    const bool saved = portuguese;
+    portuguese = false;
+    EXPECT_EQ(str(pick_text("Options", "Opções")), "Options");
+    portuguese = true;
+    EXPECT_EQ(str(pick_text("Options", "Opções")), "Opções");
+    // An empty Portuguese text stays empty: no falling back to English.
+    EXPECT_TRUE(pick_text("Options", "").isEmpty());
+    EXPECT_TRUE(pick_text("Options", nullptr).isEmpty());
+    portuguese = saved;
+}
+
+}  // namespace

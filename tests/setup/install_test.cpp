@@ -1,0 +1,168 @@
+// The image install: files, digest, progress, the free-space rule and the verdict.
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+
+#include "setup/image_check.h"
+#include "setup/install.h"
+#include "setup/state.h"
+#include "tests/setup/setup_fixtures.h"
+#include "tests/setup/setup_test.h"
+
+using namespace setup;
+using namespace setup_test;
+using setup_fixtures::ImageSpec;
+
+namespace {
+
+const char kMatches[] = "The whole image matches the known good dump (Redump).";
+const char kDiffers[] =
+    "The image differs from the known good dump (Redump), but its executable is the right one: if something goes "
+    "wrong, try a clean dump.";
+
+struct InstallTest : testing::Test {
+    Folders folders;
+    QString disc() const { return folders.install + "/disc"; }
+
+    QString write_image(const ImageSpec& spec, const char* name = "image.iso") {
+        const QString path = folders.path(name);
+        EXPECT_TRUE(setup_fixtures::write_file(str(path), setup_fixtures::build_image(spec)));
+        return path;
+    }
+};
+
+struct Progress {
+    std::vector<std::pair<qint64, qint64>> calls;
+    ProgressCallback callback() {
+        return [this](qint64 done, qint64 total) { calls.push_back({done, total}); };
+    }
+};
+
+TEST_F(InstallTest, InstallsTheExecutableAndTheImageWithItsDigest) {
+    ImageSpec spec;
+    spec.padding_bytes = 20 << 20;  // three chunks
+    const QString image = write_image(spec);
+    const ImageCheck check = check_image(image);
+    ASSERT_TRUE(check.ok);
+    Progress progress;
+    QByteArray digest;
+    EXPECT_EQ(str(install_image(image, check, &digest, progress.callback())), "");
+
+    EXPECT_EQ(file_bytes(disc() + "/SLES_908.17"), to_bytes(setup_fixtures::executable(true)));
+    const QByteArray copied = file_bytes(disc() + "/game.iso");
+    EXPECT_EQ(copied, file_bytes(image));
+    EXPECT_FALSE(QFileInfo::exists(disc() + "/game.iso.part"));
+    EXPECT_EQ(digest, QCryptographicHash::hash(copied, QCryptographicHash::Sha1).toHex());
+
+    ASSERT_EQ(progress.calls.size(), 3u);
+    EXPECT_EQ(progress.calls[0], std::make_pair(copy_chunk_bytes, check.image_size));
+    EXPECT_EQ(progress.calls[1].first, 2 * copy_chunk_bytes);
+    EXPECT_EQ(progress.calls[2].first, check.image_size);
+    EXPECT_TRUE(is_installed());
+    EXPECT_EQ(str(redump_verdict(digest, true)), kDiffers);  // padded: not the known good dump
+}
+
+TEST_F(InstallTest, TheKnownGoodDumpGetsTheMatchingVerdict) {
+    const QString image = write_image({});
+    const ImageCheck check = check_image(image);
+    QByteArray digest;
+    ASSERT_EQ(str(install_image(image, check, &digest, [](qint64, qint64) {})), "");
+    EXPECT_EQ(str(redump_verdict(digest, true)), kMatches);
+    EXPECT_EQ(str(redump_verdict(digest, false)), "");
+    EXPECT_EQ(str(redump_verdict(digest.left(39), true)), kDiffers);
+    portuguese = true;
+    EXPECT_EQ(str(redump_verdict(digest, true)), "A imagem inteira confere com o dump de referência (Redump).");
+}
+
+TEST_F(InstallTest, ReinstallingFromTheInstalledImageOnlyHashesIt) {
+    const QString image = write_image({});
+    QByteArray first;
+    ASSERT_EQ(str(install_image(image, check_image(image), &first, [](qint64, qint64) {})), "");
+    const QString installed = disc() + "/game.iso";
+    const QDateTime written = QFileInfo(installed).lastModified();
+
+    Progress progress;
+    QByteArray again;
+    const ImageCheck check = check_image(installed);
+    ASSERT_TRUE(check.ok);
+    EXPECT_EQ(str(install_image(installed, check, &again, progress.callback())), "");
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(QFileInfo(installed).lastModified(), written);
+    EXPECT_FALSE(QFileInfo::exists(installed + ".part"));
+    ASSERT_EQ(progress.calls.size(), 1u);
+    EXPECT_EQ(progress.calls[0].first, check.image_size);
+}
+
+TEST_F(InstallTest, ReportsWhatCouldNotBeWritten) {
+    const QString image = write_image({});
+    const ImageCheck check = check_image(image);
+    QByteArray digest;
+
+    // The install folder's place is taken by a file: the executable cannot be saved.
+    ASSERT_TRUE(put_file(folders.path("blocked"), "x"));
+    install_dir = folders.path("blocked") + "/install";
+    EXPECT_EQ(str(install_image(image, check, &digest, {})), "Can't write into " + str(install_dir) + "/disc.");
+    EXPECT_TRUE(digest.isEmpty());
+
+    // The image went away after the check: the executable stays, no image.
+    install_dir = folders.install;
+    ASSERT_TRUE(QFile::remove(image));
+    EXPECT_EQ(str(install_image(image, check, &digest, {})), "The image can't be opened.");
+    EXPECT_TRUE(QFileInfo::exists(disc() + "/SLES_908.17"));
+    EXPECT_FALSE(QFileInfo::exists(disc() + "/game.iso"));
+}
+
+TEST_F(InstallTest, AFailedRenameKeepsTheTemporaryFile) {
+    const QString image = write_image({});
+    // A folder named game.iso, with something in it, cannot be replaced.
+    ASSERT_TRUE(QDir().mkpath(disc() + "/game.iso/keep"));
+    QByteArray digest;
+    EXPECT_EQ(str(install_image(image, check_image(image), &digest, {})), "Can't write into " + str(disc()) + ".");
+    EXPECT_TRUE(QFileInfo(disc() + "/game.iso.part").isFile());
+    EXPECT_TRUE(digest.isEmpty());
+}
+
+TEST(FreeSpace, NeedsMoreThanTheImageAndTheMargin) {
+    const qint64 image = 4700000000;
+    struct Case {
+        qint64 old_size, available;
+        bool enough;
+    } cases[] = {
+        {0, image + free_space_margin, false},
+        {0, image + free_space_margin + 1, true},
+        {1000, image + free_space_margin - 1000, false},
+        {1000, image + free_space_margin - 999, true},
+        {image, free_space_margin, false},
+        {image, free_space_margin + 1, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(space_is_enough(image, c.old_size, c.available), c.enough);
+
+    // The text names the image's own size in GB, one decimal, whatever the locale.
+    EXPECT_EQ(str(no_space_text("/games/disc", image)), "Not enough free space in /games/disc (4.7 GB needed).");
+    EXPECT_EQ(str(no_space_text("/d", 1249999999)), "Not enough free space in /d (1.2 GB needed).");
+}
+
+TEST_F(InstallTest, IsInstalledNeedsTheImageAndAMatchingExecutable) {
+    EXPECT_FALSE(is_installed());
+    ASSERT_TRUE(QDir().mkpath(disc()));
+    ASSERT_TRUE(put_file(disc() + "/SLPS_603.29", to_bytes(setup_fixtures::executable(false))));
+    EXPECT_FALSE(is_installed());  // no game.iso
+    ASSERT_TRUE(put_file(disc() + "/game.iso", "any content"));
+    EXPECT_TRUE(is_installed());
+    ASSERT_TRUE(put_file(disc() + "/SLPS_603.29", "another build"));
+    EXPECT_FALSE(is_installed());
+    ASSERT_TRUE(put_file(disc() + "/SLES_908.17", to_bytes(setup_fixtures::executable(true))));
+    EXPECT_TRUE(is_installed());
+}
+
+TEST_F(InstallTest, CreateDirsMakesEveryParent) {
+    const QString deep = folders.path("a/b/c");
+    create_dirs(deep);
+    EXPECT_TRUE(QFileInfo(deep).isDir());
+    create_dirs(deep);  // already there: no error, nothing changes
+    EXPECT_TRUE(QFileInfo(deep).isDir());
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// The widescreen setting and the shortcuts.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "setup/settings.h"
+#include "setup/shortcuts.h"
+#include "setup/state.h"
+#include "tests/setup/setup_test.h"
+
+using namespace setup;
+using namespace setup_test;
+
+namespace {
+
+// Points the data and desktop folders of this process at the test's own folder.
+struct SettingsTest : testing::Test {
+    Folders folders;
+    QByteArray saved_data = qgetenv("XDG_DATA_HOME"), saved_home = qgetenv("HOME");
+    SettingsTest() {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(folders.path("share/deep")));
+        qputenv("HOME", QFile::encodeName(folders.path("home")));
+        QDir().mkpath(folders.path("home"));
+    }
+    ~SettingsTest() override {
+        qputenv("XDG_DATA_HOME", saved_data);
+        qputenv("HOME", saved_home);
+    }
+    QString widescreen() const { return folders.path("share/deep/kvoran/widescreen"); }
+    QString menu_entry() const { return folders.path("share/deep/applications/Astreon - The Nocthar.desktop"); }
+    QString desktop_entry_path() const { return folders.path("home/Desktop/Astreon - The Nocthar.desktop"); }
+};
+
+TEST_F(SettingsTest, WritesTheWidescreenSettingInTheDataFolder) {
+    EXPECT_EQ(str(port_data_folder()), str(folders.path("share/deep/kvoran")));
+    Options options;
+    write_widescreen(options);  // the folder and its parents are made
+    EXPECT_EQ(file_bytes(widescreen()), "1\n");
+    ASSERT_TRUE(put_file(widescreen(), "1234567890\n"));
+    options.widescreen = false;
+    write_widescreen(options);
+    EXPECT_EQ(file_bytes(widescreen()), "0\n");
+}
+
+TEST_F(SettingsTest, WithoutADataFolderTheSettingGoesWhereThePortReadsIt) {
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("HOME");
+    EXPECT_EQ(str(port_data_folder()), "./kvoran");
+}
+
+TEST_F(SettingsTest, ShortcutsPointAtThePortBesideTheTool) {
+    install_dir = folders.path("elsewhere");
+    QDir().mkpath(folders.path("home/Desktop"));
+    make_shortcuts();
+    for (const QString& path : {menu_entry(), desktop_entry_path()}) {
+        SCOPED_TRACE(str(path));
+        const QString text = QString::fromUtf8(file_bytes(path));
+        EXPECT_TRUE(text.contains("\nName=Astreon - The Nocthar\n"));
+        EXPECT_TRUE(text.contains("\nExec=\"" + folders.tool + "/kvoran\"\n")) << str(text);
+        EXPECT_TRUE(text.contains("\nPath=" + folders.tool + "\n"));
+        EXPECT_TRUE(QFileInfo(path).permissions() & QFileDevice::ExeOwner);
+    }
+
+    // An existing shortcut stays as it is.
+    ASSERT_TRUE(put_file(menu_entry(), "mine"));
+    make_shortcuts();
+    EXPECT_EQ(file_bytes(menu_entry()), "mine");
+}
+
+TEST_F(SettingsTest, NoDesktopFolderIsMade) {
+    make_shortcuts();
+    EXPECT_TRUE(QFileInfo::exists(menu_entry()));
+    EXPECT_FALSE(QFileInfo::exists(folders.path("home/Desktop")));
+}
+
+TEST(DesktopEntry, QuotesThePathsItCarries) {
+    const QString entry = desktop_entry("Game", "/opt/my \"best\" $game\\100%/kvoran", "/opt/a\\b");
+    EXPECT_TRUE(entry.contains("\nExec=\"/opt/my \\\\\"best\\\\\" \\\\$game\\\\\\\\100%%/kvoran\"\n")) << str(entry);
+    EXPECT_TRUE(entry.contains("\nPath=/opt/a\\\\b\n"));
+    // A line break would let a path add keys of its own.
+    EXPECT_TRUE(desktop_entry("Game", "/opt/x\nExec=rm", "/opt").isEmpty());
+    EXPECT_TRUE(desktop_entry("Game", "/opt/x", "/opt\r").isEmpty());
+    EXPECT_TRUE(make_shortcut("/nonexistent-folder", "Game", "/opt/x", "/opt").isEmpty());
+}
+
+}  // namespace

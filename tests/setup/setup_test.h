@@ -1,0 +1,80 @@
+// Shared helpers of the setup tool's tests.
+#pragma once
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QStringList>
+#include <QString>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#include "setup/state.h"
+
+#include <ostream>
+
+// Readable failures for Qt's strings.
+inline void PrintTo(const QString& s, std::ostream* out) { *out << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* out) {
+    *out << '{';
+    for (const QString& s : list) *out << "\n  \"" << s.toStdString() << '"';
+    *out << " }";
+}
+
+namespace setup_test {
+
+extern QString home_dir;  // the temporary HOME of the test process
+
+inline std::string str(const QString& s) { return s.toStdString(); }
+
+inline QByteArray file_bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline bool put_file(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
+}
+
+inline QByteArray to_bytes(const std::vector<uint8_t>& v) { return QByteArray((const char*)v.data(), (qsizetype)v.size()); }
+
+// Runs the event loop until the condition holds or the time is up; whether it held.
+template <typename Condition>
+bool wait_for(Condition condition, int ms = 10000) {
+    QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// A tool folder and an install folder of their own for each test; the shared state is set to
+// them and put back afterwards.
+struct Folders {
+    QTemporaryDir root;
+    QString tool, install;
+    bool saved_portuguese;
+    QString saved_tool, saved_install;
+
+    Folders() : tool(root.path() + "/tool"), install(root.path() + "/install") {
+        saved_portuguese = setup::portuguese;
+        saved_tool = setup::tool_dir;
+        saved_install = setup::install_dir;
+        QDir().mkpath(tool);
+        setup::tool_dir = tool;
+        setup::install_dir = install;
+        setup::portuguese = false;
+    }
+    ~Folders() {
+        setup::portuguese = saved_portuguese;
+        setup::tool_dir = saved_tool;
+        setup::install_dir = saved_install;
+    }
+    QString path(const QString& name) const { return root.path() + "/" + name; }
+};
+
+}  // namespace setup_test
