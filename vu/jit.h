@@ -39,7 +39,7 @@ struct VujitGraph {
 };
 
 void vujit_collect(const u8* pairs, const u8* reach, VujitFacts* facts);
-void vujit_build_graph(const u8* pairs, const u8* reach, VujitGraph* graph);
+void vujit_build_graph(const u8* pairs, u32 start, const u8* reach, VujitGraph* graph);
 void vujit_flag_demand(const u8* pairs, const u8* reach, const VujitGraph* graph, u8* flags_needed);
 void vujit_qp_pending(const u8* pairs, const u8* reach, const VujitGraph* graph, u8* qp_pending);
 void vujit_labels(const u8* pairs, u32 start, const u8* reach, int first_form, u8* labels);

@@ -69,15 +69,12 @@ void vujit_collect(const u8* pairs, const u8* reach, VujitFacts* f) {
     f->vi_used[0] = 0;
 }
 
-void vujit_build_graph(const u8* pairs, const u8* reach, VujitGraph* g) {
+void vujit_build_graph(const u8* pairs, u32 start, const u8* reach, VujitGraph* g) {
     memset(g, 0, sizeof *g);
-    // Where a register jump may land: the constants loaded for it, and the return points of BAL
-    // and JALR (a JR through the link register returns there).
+    // A register jump may land on any label of the function: the start, the constants loaded
+    // for jumps and the return points of BAL and JALR (a JR through the link register).
     u8 targets[2048];
-    vujit_reg_use(pairs, reach, targets);
-    for (u32 j = 0; j < 2048; ++j)
-        if (reach[j] && !ibit_of(pairs, j) && (vu_pair_lower(pairs, j) & 0xF6000000u) == 0x42000000u)
-            targets[(j + 2) & 0x7FF] = 1;
+    vujit_labels(pairs, start, reach, 0, targets);
     VujitText scratch{};
     for (u32 j = 0; j < 2048; ++j) {
         if (!reach[j]) continue;

@@ -577,7 +577,7 @@ char* vu1_emit_c(const u8* pairs, u32 start, const u8* reach) {
     if (!first && (f.ms_readers || f.qp_users)) {
         VujitGraph* g = (VujitGraph*)malloc(sizeof(VujitGraph));
         if (!g) fatal(nullptr, "VU1 translator: no memory for the successor graph");
-        vujit_build_graph(pairs, reach, g);
+        vujit_build_graph(pairs, start, reach, g);
         if (f.ms_readers) vujit_flag_demand(pairs, reach, g, flags_needed);
         if (f.qp_users) vujit_qp_pending(pairs, reach, g, qp_pending);
         free(g);

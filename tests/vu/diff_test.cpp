@@ -107,7 +107,7 @@ FlagRules rules_for(const u8* image, u32 start) {
     FlagRules r{facts.ms_readers != 0, false, facts.clip_users != 0};
     if (facts.ms_readers) {
         auto g = std::make_unique<VujitGraph>();
-        vujit_build_graph(image, reach, g.get());
+        vujit_build_graph(image, start, reach, g.get());
         u8 need[2048];
         vujit_flag_demand(image, reach, g.get(), need);
         r.sticky = true;

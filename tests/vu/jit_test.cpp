@@ -39,14 +39,14 @@ struct Program {
     }
     std::vector<u8> flags_needed() {
         auto g = std::make_unique<VujitGraph>();
-        vujit_build_graph(micro.data(), reach, g.get());
+        vujit_build_graph(micro.data(), start, reach, g.get());
         std::vector<u8> need(2048);
         vujit_flag_demand(micro.data(), reach, g.get(), need.data());
         return need;
     }
     std::vector<u8> qp_pending(u32* overflow = nullptr) {
         auto g = std::make_unique<VujitGraph>();
-        vujit_build_graph(micro.data(), reach, g.get());
+        vujit_build_graph(micro.data(), start, reach, g.get());
         if (overflow) *overflow = g->overflow;
         std::vector<u8> p(2048);
         vujit_qp_pending(micro.data(), reach, g.get(), p.data());
