@@ -8,9 +8,18 @@
 #include "vu/vu.h"
 #include "vu/vu_state.h"
 
-VifState g_vif[2] = {{.unit = 0, .pending = 0xFFFFFFFF}, {.unit = 1, .pending = 0xFFFFFFFF}};
+VifState g_vif[2];  // zero-filled storage; the two fields that start otherwise are set below
 
 namespace {
+
+struct VifStart {
+    VifStart() {
+        for (u32 unit = 0; unit < 2; ++unit) {
+            g_vif[unit].unit = unit;
+            g_vif[unit].pending = 0xFFFFFFFF;
+        }
+    }
+} s_vif_start;
 
 constexpr u32 k_none = 0xFFFFFFFFu;
 u8 s_unknown_count[128];
