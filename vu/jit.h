@@ -6,8 +6,6 @@
 
 #include "runtime/types.h"
 
-struct VuDecodedPair;
-
 // Growing text: each append formats at the end, doubling the capacity as needed.
 struct VujitText {
     char* data;
