@@ -3,6 +3,7 @@
 // the formatter, the decimal conversion and the allocator.
 #pragma once
 #include "runtime/guest.h"
+#include "guest/release_layout.h"
 
 // From runtime/log.h, declared here to keep the guest form's one include.
 void log_line(const char* category, const char* format, ...) KV_PRINTF(2, 3);
@@ -11,8 +12,8 @@ namespace guest {
 
 // ---- Guest data and the system interface ---------------------------------------------------
 // The Parts give these data words once; they give both releases' values only where they differ.
-constexpr u32 LIBC_IMPURE_PTR = 0x003D9D68;   // word: address of the current reentrancy record
-constexpr u32 LIBC_MALLOC_SEMA = 0x003D6F10;  // word: id of the allocation lock's semaphore
+constexpr DataAddr LIBC_IMPURE_PTR = 0x003D9D68;   // word: address of the current reentrancy record
+constexpr DataAddr LIBC_MALLOC_SEMA = 0x003D6F10;  // word: id of the allocation lock's semaphore
 
 // The library's functions that its files call across files: plain declarations, since they are
 // always built together (the weak ones of guest/libc/libc.h are for other areas).

@@ -2,6 +2,7 @@
 // printf entries, the float printer, the line-buffering character output, the standard
 // library's write entry, the console write and the serial-port output.
 #include "guest/sdk_kernel/sdk_kernel.h"
+#include "guest/release_layout.h"
 
 #include "port/console_write.h"
 
@@ -11,13 +12,13 @@ void func_001110F0(GuestContext* ctx, u32 entry);  // the float printer, below
 
 namespace {
 KV_INLINE u32 conout_line_buffer() { return bss(0x00501400); }
-constexpr u32 conout_routine = 0x003D67E4;  // print_output_routine
-constexpr u32 conout_line_count = 0x003D67E0;
-constexpr u32 conout_ready = 0x003D67D0;
+constexpr DataAddr conout_routine = 0x003D67E4;  // print_output_routine
+constexpr DataAddr conout_line_count = 0x003D67E0;
+constexpr DataAddr conout_ready = 0x003D67D0;
 constexpr u32 conout_line_size = 128;
-constexpr u32 conout_conversions = 0x00416480;  // 73 entry addresses, "0" to "x"
-constexpr u32 conout_float_formats[3] = {0x00416450, 0x00416458, 0x00416460};
-constexpr u32 conout_float_k1 = 0x00416468, conout_float_k2 = 0x00416470, conout_float_k3 = 0x00416478;
+constexpr DataAddr conout_conversions = 0x00416480;  // 73 entry addresses, "0" to "x"
+constexpr DataAddr conout_float_formats[3] = {{0x00416450}, {0x00416458}, {0x00416460}};
+constexpr DataAddr conout_float_k1 = 0x00416468, conout_float_k2 = 0x00416470, conout_float_k3 = 0x00416478;
 constexpr u32 conout_serial_status = 0x1000F130, conout_serial_data = 0x1000F180;
 
 // The formatter's entries.

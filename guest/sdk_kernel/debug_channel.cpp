@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "guest/sdk_kernel/sdk_kernel.h"
+#include "guest/release_layout.h"
 
 namespace guest {
 
@@ -37,9 +38,9 @@ KV_INLINE u32 dbgch_state() { return bss(0x00501150); }
 constexpr u32 dbgch_buffer_size = 320;
 constexpr u32 dbgch_packet_data = 12;
 constexpr u32 dbgch_console_protocol = 0x210;
-constexpr u32 dbgch_ready = 0x003D67D0;
-constexpr u32 dbgch_send_error_text = 0x00416418, dbgch_unsent_text = 0x00416430;
-constexpr u32 dbgch_receive_error_text = 0x00416400, dbgch_overflow_text = 0x004163D8;
+constexpr DataAddr dbgch_ready = 0x003D67D0;
+constexpr DataAddr dbgch_send_error_text = 0x00416418, dbgch_unsent_text = 0x00416430;
+constexpr DataAddr dbgch_receive_error_text = 0x00416400, dbgch_overflow_text = 0x004163D8;
 
 // A channel call: the parameter words in a block on the stack, then kernel call 124.
 void dbgch_call(GuestContext* ctx, s32 code, u32 frame, std::initializer_list<u32> words, u32 ra) {

@@ -1,6 +1,7 @@
 // The kernel library's exit and program hand-overs, each after the TLB reset, with the argument
 // copy into the kernel's argument buffer; the TLB entry writer and the exception handler set-up.
 #include "guest/sdk_kernel/sdk_kernel.h"
+#include "guest/release_layout.h"
 
 namespace guest {
 
@@ -10,17 +11,17 @@ KV_INLINE u32 exit_save_sa() { return bss(0x00505EA0); }
 KV_INLINE u32 exit_save_lo() { return bss(0x00505E90); }
 KV_INLINE u32 exit_save_hi() { return bss(0x00505E80); }
 KV_INLINE u32 exit_save_area() { return bss(0x00505C80); }
-constexpr u32 exit_argument_buffer_ptr = 0x003D6C20;  // kept by the kernel set-up
-constexpr u32 exit_copy_pair = 0x003D76D8;            // SetSyscall pair of the byte copy
-constexpr u32 exit_program_name = 0x004166E0;
-constexpr u32 exit_tlb_count1 = 0x003D6ED8, exit_tlb_count2 = 0x003D6EDC, exit_tlb_count3 = 0x003D6EE0;
-constexpr u32 exit_tlb_wired = 0x003D6EE4;
-constexpr u32 exit_tlb_table1 = 0x003D6EE8, exit_tlb_table2 = 0x003D6EEC, exit_tlb_table3 = 0x003D6EF0;
-constexpr u32 exit_tlb_layout_text = 0x00416660;
-constexpr u32 exit_tlb_too_big_text[3] = {0x00416698, 0x004166B0, 0x004166C8};
+constexpr DataAddr exit_argument_buffer_ptr = 0x003D6C20;  // kept by the kernel set-up
+constexpr DataAddr exit_copy_pair = 0x003D76D8;            // SetSyscall pair of the byte copy
+constexpr DataAddr exit_program_name = 0x004166E0;
+constexpr DataAddr exit_tlb_count1 = 0x003D6ED8, exit_tlb_count2 = 0x003D6EDC, exit_tlb_count3 = 0x003D6EE0;
+constexpr DataAddr exit_tlb_wired = 0x003D6EE4;
+constexpr DataAddr exit_tlb_table1 = 0x003D6EE8, exit_tlb_table2 = 0x003D6EEC, exit_tlb_table3 = 0x003D6EF0;
+constexpr DataAddr exit_tlb_layout_text = 0x00416660;
+constexpr DataAddr exit_tlb_too_big_text[3] = {{0x00416698}, {0x004166B0}, {0x004166C8}};
 constexpr u32 exit_tlb_entries = 48;
-constexpr u32 exit_handler_word = 0x003D6BD8;
-constexpr u32 exit_cause_handlers = 0x003D6BE0;
+constexpr DataAddr exit_handler_word = 0x003D6BD8;
+constexpr DataAddr exit_cause_handlers = 0x003D6BE0;
 
 // While a TLB table that does not fit ends the program, the exit's own TLB reset is skipped:
 // it would meet the same table and end again, for ever.

@@ -1,6 +1,7 @@
 // The two tables of functions told when the IOP is reset: the built-in one of 32 entries and a
 // user table whose memory and size the program gives. Nothing in this game fills either.
 #include "guest/sdk_kernel/sdk_kernel.h"
+#include "guest/release_layout.h"
 
 namespace guest {
 
@@ -14,7 +15,7 @@ constexpr u32 SIZE = 16;
 namespace {
 KV_INLINE u32 iopcb_builtin() { return bss(0x005082C8); }
 constexpr u32 iopcb_builtin_count = 32;
-constexpr u32 iopcb_user_table = 0x003D7EA8, iopcb_user_count = 0x003D7EAC;
+constexpr DataAddr iopcb_user_table = 0x003D7EA8, iopcb_user_count = 0x003D7EAC;
 constexpr u32 IOPCB_BUILTIN_INDEX = 0x80000000;
 
 // The entry an index names, or 0 when it is out of its table's range.

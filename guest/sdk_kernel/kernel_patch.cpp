@@ -1,14 +1,16 @@
 // The alarm kernel patch, installed by the kernel set-up unless timer 3 already has its compare
 // interrupt enabled: two blocks copied into kernel memory and eight call numbers re-pointed.
 #include "guest/sdk_kernel/sdk_kernel.h"
+#include "guest/release_layout.h"
 
 namespace guest {
 
 namespace {
 constexpr u32 kpatch_timer3_mode = 0x10001810;
-constexpr u32 kpatch_table = 0x003D7E48;  // eight {number, address} entries
-constexpr u32 kpatch_block_a = 0x003D76E0, kpatch_block_a_to = 0x80076000, kpatch_block_a_bytes = 1856;
-constexpr u32 kpatch_block_b = 0x003D7E20, kpatch_block_b_to = 0x00082000, kpatch_block_b_bytes = 40;
+constexpr DataAddr kpatch_table = 0x003D7E48;  // eight {number, address} entries
+constexpr DataAddr kpatch_block_a = 0x003D76E0, kpatch_block_b = 0x003D7E20;
+constexpr u32 kpatch_block_a_to = 0x80076000, kpatch_block_a_bytes = 1856;
+constexpr u32 kpatch_block_b_to = 0x00082000, kpatch_block_b_bytes = 40;
 }  // namespace
 
 // The word copy this patch can install as number 90's handler.

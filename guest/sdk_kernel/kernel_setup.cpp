@@ -4,15 +4,16 @@
 // kernel memory with SetSyscall calls that point call numbers at it; the kernel runs a handler
 // only where it is a guest function, so of the patches only the copy routines ever run.
 #include "guest/sdk_kernel/sdk_kernel.h"
+#include "guest/release_layout.h"
 
 namespace guest {
 
 namespace {
-constexpr u32 kset_malloc_lock_sema = 0x003D6F10;
-constexpr u32 kset_second_sema = 0x003D6F14;
-constexpr u32 kset_handler_table_base = 0x003D6EF8;
-constexpr u32 kset_search_pairs = 0x003D6F00;
-constexpr u32 kset_argument_buffer_ptr = 0x003D6C20;
+constexpr DataAddr kset_malloc_lock_sema = 0x003D6F10;
+constexpr DataAddr kset_second_sema = 0x003D6F14;
+constexpr DataAddr kset_handler_table_base = 0x003D6EF8;
+constexpr DataAddr kset_search_pairs = 0x003D6F00;
+constexpr DataAddr kset_argument_buffer_ptr = 0x003D6C20;
 constexpr u32 kset_kernel_start = 0x80000000, kset_kernel_end = 0x80080000;
 
 // One kernel patch: the installer's own entries of numbers 116, 90 and 91, its pair table
@@ -142,16 +143,16 @@ GUEST_FUNCTION(0x00118A08, 0x68, func_00118A08) {
 GUEST_FUNCTION(0x00118A70, 0xB0, func_00118A70) {
     constexpr u32 ra = 0x00118A70;
     if (!call(ctx, func_00118A08, ra)) return;
-    static const KernelPatch patch = {&func_001189A0_ref, &func_001189B0_ref, &func_001189F8_ref,
-                                      0x003D76C0, 2, 1, 0x003D6F18, 0x80074000, 1960};
+    const KernelPatch patch = {&func_001189A0_ref, &func_001189B0_ref, &func_001189F8_ref,
+                               jp_data_address(0x003D76C0), 2, 1, jp_data_address(0x003D6F18), 0x80074000, 1960};
     kset_install_patch(ctx, patch, ra);
 }
 
 // The 816-byte kernel patch; afterwards number 91 for 3 gives the argument buffer's address.
 GUEST_FUNCTION(0x00117F48, 0xC8, func_00117F48) {
     constexpr u32 ra = 0x00117F48;
-    static const KernelPatch patch = {&func_00117F38_ref, &func_00117EE0_ref, &func_00117F28_ref,
-                                      0x003D6C28, 3, 5, 0x003D68A8, 0x80075000, 816};
+    const KernelPatch patch = {&func_00117F38_ref, &func_00117EE0_ref, &func_00117F28_ref,
+                               jp_data_address(0x003D6C28), 3, 5, jp_data_address(0x003D68A8), 0x80075000, 816};
     kset_install_patch(ctx, patch, ra);
     st<u32>(ctx, kset_argument_buffer_ptr, call(ctx, func_00117F28_ref, ra, 3u));
 }

@@ -2,11 +2,12 @@
 // the process-end request, descriptor queries and entries that only fail. Read and write are in
 // debug_channel.cpp and console_output.cpp.
 #include "guest/sdk_kernel/sdk_kernel.h"
+#include "guest/release_layout.h"
 
 namespace guest {
 
 namespace {
-constexpr u32 libsys_break = 0x003D67D4;
+constexpr DataAddr libsys_break = 0x003D67D4;
 constexpr u32 libsys_enomem = 12, libsys_eio = 5;
 
 void libsys_set_errno(GuestContext* ctx, u32 value, u32 ra) { st<u32>(ctx, call(ctx, func_001254D0_ref, ra), value); }

@@ -9,7 +9,6 @@ GUEST_DECLARE(func_002A7DF0);  // engine initialisation
 GUEST_DECLARE(func_002AAB10);  // engine wait
 GUEST_DECLARE(func_00240F28);  // stop of the sound driver's client
 GUEST_DECLARE(func_00137998);  // the pad library's end request
-GUEST_DECLARE(func_00111BE0);  // the SIF command layer's shutdown
 
 namespace {
 constexpr u32 main_handover_buffer_size = 512;  // up to the pad library's buffers

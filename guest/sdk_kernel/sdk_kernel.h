@@ -1,6 +1,11 @@
-// The SDK kernel library, the start-up code and the game heap: the functions their files call
-// across the folder and beyond it, and each release's data addresses.
+// The SDK kernel library, the start-up code, the game heap and the SIF library: the functions
+// their files call across the folder and beyond it, and each release's data addresses. Files of
+// the folder are compiled together in unity batches, where a second GUEST_DECLARE of one name in
+// the same translation unit would define its reference twice: declare a callee here, not at a
+// file's top.
 #pragma once
+#include "guest/libc/libc.h"
+#include "guest/release_layout.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -24,11 +29,10 @@ struct SdkKernelData {
     u32 engine_object_ptr;
 };
 
-// The zero-filled data area has one layout in both releases; the Japanese one lies 0x6E80 higher
-// (every variable whose address is known in both releases shows that distance). The kernel
-// library's variables there are given by their European addresses.
-inline constexpr u32 k_bss_jp_offset = 0x6E80;
-KV_INLINE u32 bss(u32 eu_address) { return eu_address + (is_jp() ? k_bss_jp_offset : 0); }
+// The zero-filled data area has one layout in both releases; the Japanese one lies higher (see
+// guest/release_layout.h). The kernel library's variables there are given by their European
+// addresses.
+KV_INLINE u32 bss(u32 eu_address) { return jp_data_address(eu_address); }
 
 inline constexpr SdkKernelData k_sdk_kernel_data[2] = {
     {0x00500080, 0x0053C100, 0x00507770, 0x00500480, 0x0053C100,
@@ -52,6 +56,8 @@ GUEST_DECLARE(func_0010F310);  // 13 exception handler, causes 1 to 3
 GUEST_DECLARE(func_0010F320);  // 14 exception handler, causes 4 to 13
 GUEST_DECLARE(func_0010F350);  // 16 AddIntcHandler
 GUEST_DECLARE(func_0010F360);  // 17 RemoveIntcHandler
+GUEST_DECLARE(func_0010F370);  // 18 AddDmacHandler
+GUEST_DECLARE(func_0010F390);  // 19 RemoveDmacHandler
 GUEST_DECLARE(func_0010F3A0);  // 20 enable INTC cause
 GUEST_DECLARE(func_0010F3B0);  // 21 disable INTC cause
 GUEST_DECLARE(func_0010F3C0);  // 22 enable DMAC cause
@@ -69,15 +75,24 @@ GUEST_DECLARE(func_0010F590);  // 51 WakeupThread
 GUEST_DECLARE(func_0010F5A0);  // -52
 GUEST_DECLARE(func_0010F5D0);  // 55 SuspendThread
 GUEST_DECLARE(func_0010F5E0);  // -56
+GUEST_DECLARE(func_0010F580);  // 50 SleepThread
 GUEST_DECLARE(func_0010F640);  // 62 end of the kernel's heap
 GUEST_DECLARE(func_0010F660);  // 64 CreateSema
 GUEST_DECLARE(func_0010F670);  // 65 DeleteSema
+GUEST_DECLARE(func_0010F680);  // 66 SignalSema
 GUEST_DECLARE(func_0010F690);  // -67 iSignalSema
 GUEST_DECLARE(func_0010F6A0);  // 68 WaitSema
 GUEST_DECLARE(func_0010F700);  // 74 write the system word
 GUEST_DECLARE(func_0010F710);  // 75 read the system word
 GUEST_DECLARE(func_0010F8E0);  // 100 cache write-back
+GUEST_DECLARE(func_0010F930);  // 107
 GUEST_DECLARE(func_0010F9D0);  // 115
+GUEST_DECLARE(func_0010FA20);  // 119 SIF DMA
+GUEST_DECLARE(func_0010FA30);  // -119 SIF DMA
+GUEST_DECLARE(func_0010FA40);  // 120 SIF0 channel set-up
+GUEST_DECLARE(func_0010FA50);  // -120 SIF0 channel set-up
+GUEST_DECLARE(func_0010FA60);  // 121 write a kernel SIF register
+GUEST_DECLARE(func_0010FA70);  // 122 read a kernel SIF register
 GUEST_DECLARE(func_0010FA80);  // 123 hand-over
 GUEST_DECLARE(func_0010FA90);  // 124 host debug channel
 GUEST_DECLARE(func_0010FAC0);  // 127 memory size
@@ -114,25 +129,7 @@ GUEST_DECLARE(func_002A8650);  // engine_lock
 GUEST_DECLARE(func_002A8600);  // engine_unlock
 
 // ---- The guest C library and compiler runtime ---------------------------------------------------
-GUEST_DECLARE(printf, 0x001285D8);  // newlib's formatted print
-GUEST_DECLARE(exit, 0x001254E0);
-GUEST_DECLARE(func_001254D0);       // address of the current reentrancy record (errno first)
-GUEST_DECLARE(malloc);
-GUEST_DECLARE(free);
-GUEST_DECLARE(memset);
-GUEST_DECLARE(strlen);
-GUEST_DECLARE(strcpy);
-GUEST_DECLARE(__divdi3);
-GUEST_DECLARE(__moddi3);
-GUEST_DECLARE(__udivdi3);
-GUEST_DECLARE(__umoddi3);
-GUEST_DECLARE(__cmpdf2);
-GUEST_DECLARE(__subdf3);
-GUEST_DECLARE(__muldf3);
-GUEST_DECLARE(__divdf3);
-GUEST_DECLARE(func_001222E0);  // double to single precision ($a0 -> $f0)
-GUEST_DECLARE(func_00121728);  // single to double precision ($f12 -> $v0)
-GUEST_DECLARE(func_00121328);  // a double routine applied before the float printer's rounding
+// Declared once, in its own header: a second declaration in one unity batch would clash.
 
 // ---- Across the folder ------------------------------------------------------------------------
 GUEST_DECLARE(func_00100670);  // game heap allocation
@@ -166,5 +163,58 @@ GUEST_DECLARE(func_0011A268);  // alarm records set-up
 GUEST_DECLARE(func_0011A318);  // set alarm
 GUEST_DECLARE(func_0011A658);  // clears the IOP reset callback tables
 GUEST_DECLARE(func_00118E28);  // the alarm kernel patch
+GUEST_DECLARE(func_00110210);  // disable a DMAC cause, interrupts kept
+GUEST_DECLARE(func_00110278);  // enable a DMAC cause, interrupts kept
+GUEST_DECLARE(func_00110510);  // wake a thread from an interrupt handler
+GUEST_DECLARE(func_0011A448);  // set alarm (interrupt context)
+GUEST_DECLARE(func_0011A810);  // call an IOP reset callback table
+
+// SIF command layer.
+GUEST_DECLARE(func_00111918);  // read a software register
+GUEST_DECLARE(func_00111960);  // initialise
+GUEST_DECLARE(func_00111BE0);  // shut down
+GUEST_DECLARE(func_00111C48);  // register a command handler
+GUEST_DECLARE(func_00111E48);  // send a command from a thread
+GUEST_DECLARE(func_00111E88);  // send a command from an interrupt handler
+GUEST_DECLARE(func_00112010);  // write back a data-cache range
+GUEST_DECLARE(func_00117B18);  // send the IOP reset command
+
+// SIF RPC client and server.
+GUEST_DECLARE(func_001120C0);  // initialise
+GUEST_DECLARE(func_00112260);  // shut down
+GUEST_DECLARE(func_00112350);  // next reply ring buffer
+GUEST_DECLARE(func_00112380);  // reply buffer for a tag
+GUEST_DECLARE(func_001123C0);  // RPC_END handler
+GUEST_DECLARE(func_001124D0);  // RPC_DATA_REQ handler
+GUEST_DECLARE(func_00112788);  // RPC_BIND_REQ handler
+GUEST_DECLARE(func_00112858);  // bind
+GUEST_DECLARE(func_00112998);  // RPC_CALL_REQ handler
+GUEST_DECLARE(func_00112A28);  // call
+
+// IOP file I/O client.
+GUEST_DECLARE(func_001131B0);  // take a descriptor
+GUEST_DECLARE(func_00113238);  // look a descriptor up
+GUEST_DECLARE(func_00113150);  // create the table locks
+GUEST_DECLARE(func_001132A8);  // completion command handler
+GUEST_DECLARE(func_001136B0);  // client lock
+GUEST_DECLARE(func_001136E0);  // client unlock
+GUEST_DECLARE(func_00113798);  // callback command handler
+GUEST_DECLARE(func_001137E0);  // initialisation
+GUEST_DECLARE(func_001139E8);  // server version check
+
+// IOP start-up: IOP reboot and sync, IOP heap, module loader and file client resets.
+GUEST_DECLARE(sceSifRebootIop, 0x00117CE8);
+GUEST_DECLARE(sceSifSyncIop, 0x00117C98);
+GUEST_DECLARE(sceSifInitIopHeap, 0x00116868);
+GUEST_DECLARE(func_00116F48);
+GUEST_DECLARE(func_00113A78);
+
+// ---- Other areas ------------------------------------------------------------------------------
+// The CD library (answered by the runtime) and the engine's pointer-array release.
+GUEST_DECLARE(func_00123250);  // CD library initialisation
+GUEST_DECLARE(sceCdMmode, 0x00123DC8);
+GUEST_DECLARE(func_00123728);  // wait for the drive
+GUEST_DECLARE(func_00123BE0);  // disc-type query
+GUEST_DECLARE(func_002AB240);
 
 }  // namespace guest

@@ -2,6 +2,7 @@
 // handler must not make on the thread it interrupted, the interrupt-context entries that queue
 // them, and DelayThread, a timed sleep through an alarm and a semaphore.
 #include "guest/sdk_kernel/sdk_kernel.h"
+#include "guest/release_layout.h"
 
 namespace guest {
 
@@ -19,10 +20,10 @@ namespace {
 KV_INLINE u32 threq_stack() { return bss(0x00500800); }
 KV_INLINE u32 threq_sema() { return bss(0x00500C00); }
 KV_INLINE u32 threq_ring() { return bss(0x00500C08); }
-constexpr u32 threq_thread = 0x003D67D8;
+constexpr DataAddr threq_thread = 0x003D67D8;
 constexpr u32 threq_stack_size = 0x400;
-constexpr u32 threq_bad_kind_text = 0x004163A0;
-constexpr u32 threq_delay_option = 0x004163C8;
+constexpr DataAddr threq_bad_kind_text = 0x004163A0;
+constexpr DataAddr threq_delay_option = 0x004163C8;
 constexpr u32 threq_current_thread_pc = 0x00110518;  // the inline -47's site
 
 // Semaphore and thread parameter blocks: only the words named are written.

@@ -4,11 +4,12 @@
 // form and a thread form that runs it with interrupts off. The runtime raises no timer
 // interrupt, so the handler is registered but never entered here.
 #include "guest/sdk_kernel/sdk_kernel.h"
+#include "guest/release_layout.h"
 
 namespace guest {
 
 namespace TimerServiceState {
-constexpr u32 BASE = 0x003D7E88;
+constexpr DataAddr BASE = 0x003D7E88;
 constexpr Field<u64, 0x00> overflows;
 constexpr Field<s32, 0x08> handler_id;  // negative while the service is not set up
 constexpr Field<u32, 0x0C> sequence;

@@ -22,7 +22,6 @@ protected:
         SdkKernelTest::SetUp();
         fake(0x00240F28, fake_stop, "sound client stop");
         fake(0x00137998, fake_stop, "pad end");
-        fake(0x00111BE0, fake_stop, "SIF shutdown");
         fake(0x00300000, fake_output, "output");
         st<u32>(ctx(), 0x003D67E4, 0x00300000);  // the SDK printf's output routine
         st<u32>(ctx(), 0x003D6C20, 0x00600000);  // the kernel's argument buffer
@@ -33,7 +32,7 @@ protected:
 
 TEST_F(HandOverTest, EndsTheProgramWhenTheKernelDoesNotTakeOver) {
     EXPECT_EXIT(call(ctx(), func_00137600, 0, 0x004186E0u), ::testing::ExitedWithCode(0),
-                "stop 00137600\nstop 00137600\nstop 00137600\n(.|\n)*"
+                "stop 00137600\nstop 00137600\n(.|\n)*"
                 "hand-over to cdrom0:\\\\NEXT.ELF;1 is not served: the program ends(.|\n)*Exit\\(0\\)");
 }
 
