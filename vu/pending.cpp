@@ -17,3 +17,7 @@ int vu1_gen_sources(const char* folder) {
 void vif0_feed(const u8*, u32) {}
 void vif1_feed(const u8*, u32) {}
 void vif_feed_tag(int, const u32*) {}
+
+// No VIF1 or VU1 state exists to save or load.
+int vif1_state_io(FILE*, int) { return 0; }
+int vu1_state_io(FILE*, int) { return 0; }
