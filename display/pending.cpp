@@ -18,3 +18,17 @@ void parse_press_script(const char*) { log_line("display", "--press: the press s
 void display_mode_set(u32, u32, u32) {}
 
 int perf_timing = 0;
+
+#include "display/gpu.h"
+
+int gpu_init(SDL_Window*) {
+    log_line("gpu", "the GPU renderer is not implemented");
+    return -1;
+}
+void gpu_upload_frame(FrameRecord*) {}
+void gpu_draw_frame(FrameRecord*, const DrawVertex*) {}
+void gpu_read_present(u32*, int, int) {}
+void gpu_read_display(u32*, int, int, int* width, int* height) {
+    *width = 0;
+    *height = 0;
+}
