@@ -1,10 +1,8 @@
-// Stands in for the back half of the GS side until it is built: no texture registry (draws carry
-// no texture slot), no software rasterizer (the software path draws nothing), no recording and
-// no replay.
+// Stands in for the back half of the GS side until it is built: no software rasterizer (the
+// software path draws nothing), no recording and no replay.
 #include "gs/frame.h"
 #include "gs/gs_replay.h"
 #include "gs/raster.h"
-#include "gs/texture.h"
 #include "runtime/log.h"
 
 int gs_replay(const char* file, int) {
@@ -14,22 +12,6 @@ int gs_replay(const char* file, int) {
 
 void gsrec_capture(u32, u32, const u8*, u32) {}
 void gsrec_tick() {}
-
-s32 gs_texture_lookup(u64, u64, u32, u32) {
-    static bool logged;
-    if (!logged) {
-        logged = true;
-        log_line("tex", "texture decoding is not implemented: draws are recorded without textures");
-    }
-    return -1;
-}
-
-u32 gs_texture_slot_plain(s32) { return 0; }
-
-u32 texture_registry_usage(u64* bytes_out) {
-    if (bytes_out) *bytes_out = 0;
-    return 0;
-}
 
 u32 gs_texture_function(u32, u32 colour, f32, f32, f32, u32, u32) { return colour; }
 

@@ -10,6 +10,7 @@
 #include "gs/gs_thread.h"
 #include "gs/local_memory.h"
 #include "gs/prim.h"
+#include "gs/texture.h"
 #include "gs/transfer.h"
 #include "runtime/memory.h"
 #include "tests/fixtures/gif_builder.h"
@@ -37,6 +38,7 @@ protected:
         g_gs_image.length = 0;
         memset(g_gs_render_target_pages, 0, sizeof g_gs_render_target_pages);
         g_gpu_path = 1;
+        texture_registry_reset();
         // Close whatever an earlier test left open, then start from an empty pool.
         gs_frame_close_locked();
         drain_frames();
