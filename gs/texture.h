@@ -25,6 +25,8 @@ extern u32 g_gs_identity_palette;
 
 inline constexpr u32 TEXTURE_SLOTS = 8192;  // id 0 is never used
 inline constexpr u64 TEXTURE_BUDGET = 256ull << 20;
+// Bytes of decoded texels the live slots may hold; TEXTURE_BUDGET (tests lower it).
+extern u64 g_texture_budget;
 
 struct TextureSlot {
     u64 tex0;          // TEX0 with the CLD bits cleared

@@ -146,7 +146,7 @@ void column_masks_build() {
     for (u32 parity = 0; parity < 2; ++parity)
         for (u32 row = 0; row < 4; ++row)
             for (u32 x = 0; x < 16; ++x) {
-                u32 at = g_gs_layout.column8[parity * 4 + row][x];  // 0-63 within the column
+                u32 at = g_gs_layout.column8[parity * 4 + row][x] % 64;  // within the column
                 c.m[parity][row][at / 16][x] = (u8)(at % 16);
             }
     c.ready = true;

@@ -32,11 +32,18 @@ int grow(void** array, u32* capacity, u32 count, u32 first, size_t size) {
     return 0;
 }
 
+// A replacement file: its hash first, so that the hash comparator orders entries, and its name
+// as listed (the digits may be upper-case, which a case-sensitive file system keeps apart).
+struct ListEntry {
+    u64 hash;
+    char name[24];
+};
+
 struct TextureFiles {
     bool loaded;
     bool dump;
     char folder[1024];
-    u64* list;  // replacement hashes, ascending
+    ListEntry* list;  // ascending by hash
     u32 list_count, list_capacity;
     ReplacementTexture* cache;
     u32 cache_count, cache_capacity;
@@ -68,8 +75,10 @@ void list_folder() {
         u64 hash;
         std::string name = it->path().filename().string();
         if (!parse_name(name.c_str(), &hash)) continue;
-        if (grow((void**)&f.list, &f.list_capacity, f.list_count, 256, sizeof(u64)) != 0) break;
-        f.list[f.list_count++] = hash;
+        if (grow((void**)&f.list, &f.list_capacity, f.list_count, 256, sizeof(ListEntry)) != 0) break;
+        ListEntry& e = f.list[f.list_count++];
+        e.hash = hash;
+        snprintf(e.name, sizeof e.name, "%s", name.c_str());
     }
 }
 
@@ -94,9 +103,9 @@ u32* copy_of(const ReplacementTexture& e, u32* width, u32* height) {
 }
 
 // Loads the PNG into the entry, converted to the GS alpha range.
-void load_replacement(ReplacementTexture* e) {
+void load_replacement(ReplacementTexture* e, const char* name) {
     char path[2048];
-    snprintf(path, sizeof path, "%s/%016llx.png", g_files.folder, (unsigned long long)e->hash);
+    snprintf(path, sizeof path, "%s/%s", g_files.folder, name);
     png_image image;
     memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -169,19 +178,21 @@ void texture_list_load() {
     platform::make_folder(f.folder);
     list_folder();
     if (f.list_count == 0) return;
-    qsort(f.list, f.list_count, sizeof(u64), texture_hash_compare);
+    qsort(f.list, f.list_count, sizeof(ListEntry), texture_hash_compare);
     log_line("tex", "%u replacement textures in %s", f.list_count, f.folder);
 }
 
 u32* texture_replace(u64 hash, u32* width, u32* height) {
     texture_list_load();
     TextureFiles& f = g_files;
-    if (f.list_count == 0 || !bsearch(&hash, f.list, f.list_count, sizeof(u64), texture_hash_compare)) return nullptr;
+    const ListEntry* listed =
+        f.list_count ? (const ListEntry*)bsearch(&hash, f.list, f.list_count, sizeof(ListEntry), texture_hash_compare) : nullptr;
+    if (!listed) return nullptr;
     if (ReplacementTexture* e = cached(hash)) return copy_of(*e, width, height);
     if (grow((void**)&f.cache, &f.cache_capacity, f.cache_count, 64, sizeof(ReplacementTexture)) != 0) return nullptr;
     ReplacementTexture* e = &f.cache[f.cache_count++];
     *e = ReplacementTexture{hash, 0, 0, nullptr};
-    load_replacement(e);
+    load_replacement(e, listed->name);
     return copy_of(*e, width, height);
 }
 

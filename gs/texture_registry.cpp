@@ -10,6 +10,7 @@
 #include "runtime/log.h"
 
 TextureSlot g_texture_slots[TEXTURE_SLOTS];
+u64 g_texture_budget = TEXTURE_BUDGET;
 
 namespace {
 
@@ -35,7 +36,7 @@ void registry_ready() {
 }
 
 KV_INLINE bool short_of(u64 need) {
-    return g_registry.bytes + need > TEXTURE_BUDGET || g_registry.free_count == 0;
+    return g_registry.bytes + need > g_texture_budget || g_registry.free_count == 0;
 }
 
 void release(u32 id, FrameRecord* frame) {

@@ -2,6 +2,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "gs/frame.h"
@@ -45,6 +46,8 @@ protected:
         frame_lock();
         FrameRecord* f = gs_frame_current();
         f->draw_count = f->vertex_count = 0;
+        for (u32 i = 0; i < f->upload_count; ++i) free(f->uploads[i].pixels);
+        f->upload_count = f->released_count = 0;
         frame_unlock();
     }
 
