@@ -334,19 +334,24 @@ KV_INLINE u32 channel(f64 c0, f64 c1, f64 c2, f64 w0, f64 w1, f64 w2) {
     return c <= 0.0 ? 0 : c >= 255.0 ? 255 : (u32)c;
 }
 
+// Coverage is decided on the edge functions themselves: with coordinates in sixteenths of a pixel
+// they are exact in double precision, also when stepped along a row, so a pixel on an edge that
+// two triangles share is drawn by both. The weights they give interpolate the vertex values.
 template <bool kIip, bool kTme>
 void triangle_rows(const RasterState& s, const Vertex* p, u32 flat_colour, f64 area, s32 xmin, s32 xmax, s32 ymin,
                    s32 ymax) {
     const Vertex &p0 = p[0], &p1 = p[1], &p2 = p[2];
-    // Weights step by constants along a row: dw0/dx and dw1/dx.
-    f64 step0 = -(p2.y - p1.y) / area, step1 = -(p0.y - p2.y) / area;
+    f64 sign = area > 0 ? 1.0 : -1.0, inv = 1.0 / area;
+    // Edge functions times the sign of the area, and their steps along a row.
+    f64 step0 = -(p2.y - p1.y) * sign, step1 = -(p0.y - p2.y) * sign;
+    f64 total = area * sign;
     for (s32 y = ymin; y <= ymax; ++y) {
         f64 fy = y, fx = xmin;
-        f64 w0 = ((p2.x - p1.x) * (fy - p1.y) - (fx - p1.x) * (p2.y - p1.y)) / area;
-        f64 w1 = ((p0.x - p2.x) * (fy - p2.y) - (p0.y - p2.y) * (fx - p2.x)) / area;
-        for (s32 x = xmin; x <= xmax; ++x, w0 += step0, w1 += step1) {
-            f64 w2 = 1.0 - w0 - w1;
-            if (w0 < 0.0 || w1 < 0.0 || w2 < -1e-9) continue;
+        f64 e0 = ((p2.x - p1.x) * (fy - p1.y) - (fx - p1.x) * (p2.y - p1.y)) * sign;
+        f64 e1 = ((p0.x - p2.x) * (fy - p2.y) - (p0.y - p2.y) * (fx - p2.x)) * sign;
+        for (s32 x = xmin; x <= xmax; ++x, e0 += step0, e1 += step1) {
+            if (e0 < 0.0 || e1 < 0.0 || total - e0 - e1 < 0.0) continue;
+            f64 w0 = e0 * sign * inv, w1 = e1 * sign * inv, w2 = 1.0 - w0 - w1;
             u32 colour = flat_colour;
             if (kIip)
                 colour = channel(p0.r, p1.r, p2.r, w0, w1, w2) | channel(p0.g, p1.g, p2.g, w0, w1, w2) << 8 |
@@ -412,8 +417,9 @@ void gs_draw_line(u32 ctx) {
 void gs_draw_triangle(u32 ctx) {
     const RasterState& s = state(ctx);
     const GsVertex* q = g_gs_regs.queue;
-    f32 area = (q[1].x - q[0].x) * (q[2].y - q[0].y) - (q[1].y - q[0].y) * (q[2].x - q[0].x);
-    if (area == 0.0f) return;
+    // Exact in double: the coordinates are sixteenths of a pixel.
+    f64 area = ((f64)q[1].x - q[0].x) * ((f64)q[2].y - q[0].y) - ((f64)q[1].y - q[0].y) * ((f64)q[2].x - q[0].x);
+    if (area == 0.0) return;
     f32 minx = q[0].x, maxx = q[0].x, miny = q[0].y, maxy = q[0].y;
     for (int i = 1; i < 3; ++i) {
         minx = q[i].x < minx ? q[i].x : minx, maxx = q[i].x > maxx ? q[i].x : maxx;
