@@ -11,6 +11,15 @@
 
 u32 g_gs_identity_palette;
 
+// The 16-bit rule without branches on the pixel: decoding random-looking data must not pay a
+// mispredicted branch per texel.
+static KV_INLINE u32 rgba16(u32 v, u32 ta0, u32 ta1, u32 aem) {
+    u32 rgb = (v & 0x1F) << 3 | ((v >> 5) & 0x1F) << 11 | ((v >> 10) & 0x1F) << 19;
+    u32 alpha = (v & 0x8000) ? ta1 : ta0;
+    u32 transparent = aem & ((v & 0xFFFF) == 0);  // black with AEM; bit 15 keeps TA1
+    return (alpha & (transparent - 1)) << 24 | rgb;
+}
+
 u32 gs_psm_to_rgba(u32 value, u32 psm) {
     u64 texa = g_gs_regs.texa;
     u32 ta0 = (u32)texa & 0xFF, aem = ((u32)texa >> 15) & 1, ta1 = (u32)(texa >> 32) & 0xFF;
@@ -20,11 +29,7 @@ u32 gs_psm_to_rgba(u32 value, u32 psm) {
         u32 v = value & 0xFFFFFF;
         return aem && v == 0 ? 0 : ta0 << 24 | v;
     }
-    default: {
-        u32 rgb = (value & 0x1F) << 3 | ((value >> 5) & 0x1F) << 11 | ((value >> 10) & 0x1F) << 19;
-        u32 alpha = (value & 0x8000) ? ta1 : (aem && (value & 0x7FFF) == 0) ? 0 : ta0;
-        return alpha << 24 | rgb;
-    }
+    default: return rgba16(value, ta0, ta1, aem);
     }
 }
 
@@ -98,12 +103,7 @@ void row_ct16(u32* out, u32 bp, u32 bw, u32 psm, u32 y, u32 width) {
     for (u32 x0 = 0; x0 < width; x0 += 64) {
         u32 base = ((x0 / 64 + bw * (y / 64)) * 32 + bp) * 128;
         u32 n = width - x0 < 64 ? width - x0 : 64;
-        for (u32 x = 0; x < n; ++x) {
-            u32 v = halves[(base + t[x]) & 0x1FFFFF];
-            u32 rgb = (v & 0x1F) << 3 | ((v >> 5) & 0x1F) << 11 | ((v >> 10) & 0x1F) << 19;
-            u32 alpha = (v & 0x8000) ? ta1 : (aem && (v & 0x7FFF) == 0) ? 0 : ta0;
-            out[x0 + x] = alpha << 24 | rgb;
-        }
+        for (u32 x = 0; x < n; ++x) out[x0 + x] = rgba16(halves[(base + t[x]) & 0x1FFFFF], ta0, ta1, aem);
     }
 }
 
