@@ -22,8 +22,8 @@ void gsrec_capture(u32 channel, u32 is_tag, const u8* data, u32 length);
 void gsrec_tick();
 // Appends one record to the recording.
 void gsrec_record(u32 type, const void* data, u32 length);
-// Writes or reads the GS part of the snapshot; 0, or -1 on a failed write, a short read or a
-// state that no GS could be in (nothing is loaded then).
+// Writes or reads the GS part of the snapshot: 0; -1 on a failed write or a short read (the state
+// may be partly loaded); -2 for a state no GS could be in (nothing of it is loaded).
 int gs_state_io(FILE* file, int write);
 // Folds one frame record into an FNV-1a hash.
 u64 gs_frame_hash(u64 hash, const FrameRecord* frame);
