@@ -6,6 +6,7 @@
 #include "tests/fixtures/iso_builder.h"
 
 void write_gs_seeds(const std::string& dir);
+void write_gsrec_seeds(const std::string& dir);
 
 int main(int argc, char** argv) {
     if (argc != 3) return 1;
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
         fixtures::write_file(dir + "/raw24.iso", fixtures::build_iso(files, o));
     } else if (target == "gs") {
         write_gs_seeds(dir);
+    } else if (target == "gsrec") {
+        write_gsrec_seeds(dir);
     } else if (target == "elf") {
         fixtures::write_file(dir + "/small.elf", fixtures::build_elf(0x100000, {{1, 0x100000, {1, 2, 3, 4}, 0x100}}));
     }
