@@ -6,24 +6,10 @@
 
 #include "audio/adxi_internal.h"
 #include "audio/audio_internal.h"
+#include "fuzz/fuzz_support.h"
 #include "iop/iop_ram.h"
 #include "runtime/log.h"
 #include "runtime/memory.h"
-
-namespace {
-
-struct Input {
-    const uint8_t* data;
-    size_t size;
-    u32 u8_() {
-        if (!size) return 0;
-        --size;
-        return *data++;
-    }
-    u32 u32_() { return u8_() | u8_() << 8 | u8_() << 16 | u8_() << 24; }
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = false;
@@ -35,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     adxi_reset_for_test();
     GuestContext ctx{};
-    Input in{data, size};
+    FuzzInput in{data, size};
     static f32 mix[2 * AUDIO_MAX_FRAMES];
     while (in.size) {
         switch (in.u8_() % 4) {

@@ -4,3 +4,15 @@
 #include <cstdint>
 
 const char* fuzz_input_file(const uint8_t* data, size_t size);
+
+// Reads a fuzz input as a stream of values; past its end every value is 0.
+struct FuzzInput {
+    const uint8_t* data;
+    size_t size;
+    uint32_t u8_() {
+        if (!size) return 0;
+        --size;
+        return *data++;
+    }
+    uint32_t u32_() { return u8_() | u8_() << 8 | u8_() << 16 | u8_() << 24; }
+};

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tests/fixtures/elf_builder.h"
+#include "tests/fixtures/irx_builder.h"
 #include "tests/fixtures/iso_builder.h"
 
 void write_gs_seeds(const std::string& dir);
@@ -19,12 +20,47 @@ int main(int argc, char** argv) {
         o.sector_size = 2352;
         o.data_offset = 24;
         fixtures::write_file(dir + "/raw24.iso", fixtures::build_iso(files, o));
+    } else if (target == "libc") {
+        static const char f0[] = "\0%d %5.2f %s %x%n%c\0\x2a\0\0\0\0\0\0\0";
+        static const char f1[] = "\x01%d %s %[a-z] %lf\0";
+        static const char f2[] = "\x02 -0x1fz\0\x10";
+        static const char f3[] = "\x03\0\x1f\x85\xebQ\xb8\x1e\t@\x02";
+        fixtures::write_file(dir + "/format", std::vector<uint8_t>(f0, f0 + sizeof f0 - 1));
+        fixtures::write_file(dir + "/scan", std::vector<uint8_t>(f1, f1 + sizeof f1 - 1));
+        fixtures::write_file(dir + "/number", std::vector<uint8_t>(f2, f2 + sizeof f2 - 1));
+        fixtures::write_file(dir + "/double", std::vector<uint8_t>(f3, f3 + sizeof f3 - 1));
     } else if (target == "gs") {
         write_gs_seeds(dir);
     } else if (target == "gsrec") {
         write_gsrec_seeds(dir);
     } else if (target == "elf") {
         fixtures::write_file(dir + "/small.elf", fixtures::build_elf(0x100000, {{1, 0x100000, {1, 2, 3, 4}, 0x100}}));
+    } else if (target == "irx") {
+        // Imports, an export table, every relocation type and a zeroed area.
+        using namespace fixtures::mips;
+        fixtures::MipsAssembler a(true);
+        fixtures::Label start = a.label(), data = a.label(), fn = a.label();
+        fixtures::ImportTable sysmem = fixtures::import_table(a, "sysmem", {4, 5, 99});
+        fixtures::ImportTable loadcore = fixtures::import_table(a, "loadcore", {6});
+        a.bind(fn);
+        a.jr(ra);
+        a.nop();
+        fixtures::Label table = fixtures::export_table(a, "seed", {fn});
+        a.bind(start);
+        a.la(a0, table);
+        a.jal(loadcore.stubs[0]);
+        a.nop();
+        a.jal(sysmem.stubs[0]);
+        a.nop();
+        a.la(t0, a.bss(4));
+        a.j(fn);
+        a.nop();
+        a.bind(data);
+        a.word(fn);
+        a.word(data);
+        fixtures::IrxOptions o;
+        o.bss_size = 64;
+        fixtures::write_file(dir + "/module.irx", fixtures::build_irx(a, start, o));
     }
     return 0;
 }

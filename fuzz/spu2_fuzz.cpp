@@ -3,28 +3,14 @@
 #include <cstring>
 
 #include "audio/spu2_internal.h"
+#include "fuzz/fuzz_support.h"
 #include "iop/iop_ram.h"
 #include "runtime/log.h"
-
-namespace {
-
-struct Input {
-    const uint8_t* data;
-    size_t size;
-    u32 u8_() {
-        if (!size) return 0;
-        --size;
-        return *data++;
-    }
-    u32 u32_() { return u8_() | u8_() << 8 | u8_() << 16 | u8_() << 24; }
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_verbosity = 0;
     spu2_init();
-    Input in{data, size};
+    FuzzInput in{data, size};
     static f32 out[2 * 300];
     while (in.size) {
         u32 op = in.u8_() % 10;

@@ -11,6 +11,7 @@
 extern u32 g_trace;
 void trace_enter(GuestContext* ctx, u32 address);
 [[noreturn]] void fatal(GuestContext* ctx, const char* format, ...) KV_PRINTF(2, 3);
+void log_line(const char* category, const char* format, ...) KV_PRINTF(2, 3);
 void ee_syscall(GuestContext* ctx, u32 pc);
 
 // ---- Registration --------------------------------------------------------------------------
@@ -25,6 +26,7 @@ void ee_syscall(GuestContext* ctx, u32 pc);
 //   GUEST_FUNCTION2(eu_addr, eu_size, jp_addr, jp_size, name)   one body, two addresses
 //   GUEST_ENTRY(addr, name);  GUEST_ENTRY_EU/JP(addr, name);  GUEST_ENTRY2(eu, jp, name);
 //                                                      an entry point inside `name`
+//   GUEST_UNLISTED(name)                               no known address: called by name only
 
 #define KV_GUEST_HEAD_(name, trace_address)                                   \
     static void name##_body(GuestContext* ctx, u32 entry);                    \
@@ -39,6 +41,9 @@ void ee_syscall(GuestContext* ctx, u32 pc);
 #define GUEST_FUNCTION_JP(addr, size, name, ...) KV_GUEST_HEAD_(name, (u32)(addr))
 #define GUEST_FUNCTION2(eu_addr, eu_size, jp_addr, jp_size, name) \
     KV_GUEST_HEAD_(name, (g_release_index == 1 ? (u32)(jp_addr) : (u32)(eu_addr)))
+// A guest function whose guest address is not known (library routines that the descriptions
+// name without one): no table lists it, so it is reached by name only, never by a computed call.
+#define GUEST_UNLISTED(name) KV_GUEST_HEAD_(name, 0u)
 #define GUEST_ENTRY(addr, name) static_assert(true, "")
 #define GUEST_ENTRY_EU(addr, name) static_assert(true, "")
 #define GUEST_ENTRY_JP(addr, name) static_assert(true, "")
@@ -179,6 +184,14 @@ KV_INLINE u32 vcall(GuestContext* ctx, u32 object, u32 vtable_offset, u32 slot_o
 }
 // Computed tail jump (jr to a register other than $ra): $ra stays the caller's.
 KV_INLINE void jump_ptr(GuestContext* ctx, u32 target) { guest_jump(ctx, target); }
+// Tail jump by name (`j func`): the callee runs with the registers as they are, $ra included,
+// and returns to our caller.
+KV_INLINE void jump(GuestContext* ctx, GuestFunction fn) { fn(ctx, 0); }
+KV_INLINE void jump(GuestContext* ctx, const GuestRef& callee) {
+    if (KV_LIKELY(callee.fn != nullptr)) callee.fn(ctx, 0);
+    else if (callee.address) guest_jump(ctx, callee.address);
+    else call_unbuilt(ctx, reg(ctx, RA));
+}
 
 KV_INLINE u64 ret64_of(GuestContext* ctx) { return ctx->gpr[V0].lo; }
 KV_INLINE f32 ret_f_of(GuestContext* ctx) { return ctx->fpr[0]; }
@@ -190,6 +203,23 @@ KV_INLINE u32 syscall(GuestContext* ctx, s32 number, u32 pc) {
     ee_syscall(ctx, pc);
     return reg(ctx, V0);
 }
+// COP0 registers as guest code moves them (mfc0 / mtc0); bit 16 of Status is the interrupt
+// enable that `di` and `ei` (ee_disable_interrupts, ee_enable_interrupts) clear and set.
+enum Cop0Reg : u32 {
+    COP0_WIRED = 6,
+    COP0_BADVADDR = 8,
+    COP0_COUNT = 9,
+    COP0_STATUS = 12,
+    COP0_CAUSE = 13,
+    COP0_EPC = 14,
+    COP0_TAGLO = 28,
+    COP0_ERROREPC = 30,
+};
+inline constexpr u32 STATUS_EIE = 0x10000;
+KV_INLINE u32 mfc0(GuestContext* ctx, Cop0Reg r) { return cop0_read(ctx, r); }
+KV_INLINE void mtc0(GuestContext* ctx, Cop0Reg r, u32 v) { cop0_write(ctx, r, v); }
+KV_INLINE bool interrupts_enabled(GuestContext* ctx) { return (mfc0(ctx, COP0_STATUS) & STATUS_EIE) != 0; }
+
 // At the back edge of every loop that can wait for another thread or an interrupt.
 KV_INLINE void poll(GuestContext*) {
     if (KV_UNLIKELY(interrupt_pending())) kernel_poll();
@@ -245,6 +275,21 @@ private:
     int count_ = 0;
     Saved saved_[16];
 };
+
+// ---- Guest strings ---------------------------------------------------------------------------
+// Copies a NUL-terminated guest string into a host buffer for a log line: at most size - 1
+// bytes, always terminated. Returns the number of bytes copied.
+KV_INLINE u32 guest_string(GuestContext* ctx, u32 address, char* out, u32 size) {
+    u32 n = 0;
+    if (size == 0) return 0;
+    for (; n + 1 < size; ++n) {
+        char c = (char)ld<u8>(ctx, address + n);
+        if (c == 0) break;
+        out[n] = c;
+    }
+    out[n] = 0;
+    return n;
+}
 
 // ---- Guest records ---------------------------------------------------------------------------
 // A typed field of a guest record: one offset per record, named once.

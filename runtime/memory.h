@@ -36,11 +36,12 @@ KV_INLINE bool guest_is_ram(u32 a) {
     return ((0x70Du >> (a >> 28)) & 1) && (a & 0x0E000000u) == 0;
 }
 
-// Host pointer for an n-byte access that the fast path serves (main memory or scratchpad),
-// or null when it needs the slow path.
+// Host pointer for n bytes from a that lie wholly in main memory or wholly in the scratchpad,
+// or null when they do not (the slow path, or a range that runs off the end).
 KV_INLINE u8* guest_host_ptr(u32 a, u32 n) {
-    if (KV_LIKELY(guest_is_ram(a))) return g_ram + (a & 0x01FFFFFFu);
-    if (a - SCRATCHPAD_BASE <= SCRATCHPAD_SIZE - n) return g_scratchpad + (a & 0x3FFFu);
+    if (KV_LIKELY(guest_is_ram(a)))
+        return (a & 0x01FFFFFFu) + (u64)n <= GUEST_RAM_SIZE ? g_ram + (a & 0x01FFFFFFu) : nullptr;
+    if (n <= SCRATCHPAD_SIZE && a - SCRATCHPAD_BASE <= SCRATCHPAD_SIZE - n) return g_scratchpad + (a & 0x3FFFu);
     return nullptr;
 }
 

@@ -44,6 +44,15 @@ TEST_F(MemoryTest, ScratchpadEdges) {
     EXPECT_EQ(ld<u64>(&h.ctx, 0x70003FF8), 8u);
 }
 
+TEST_F(MemoryTest, HostPointersOnlyForWholeRanges) {
+    EXPECT_EQ(guest_host_ptr(0x81FFFFF0, 16), g_ram + 0x1FFFFF0);
+    EXPECT_EQ(guest_host_ptr(0x81FFFFF0, 17), nullptr);
+    EXPECT_EQ(guest_host_ptr(0x70000000, SCRATCHPAD_SIZE), g_scratchpad);
+    EXPECT_EQ(guest_host_ptr(0x70000001, SCRATCHPAD_SIZE), nullptr);
+    EXPECT_EQ(guest_host_ptr(0x70000000, 0x20000), nullptr);  // a size beyond the scratchpad cannot wrap in
+    EXPECT_EQ(guest_host_ptr(0x10000000, 4), nullptr);
+}
+
 using MemoryDeathTest = MemoryTest;
 
 TEST_F(MemoryDeathTest, UnmappedAddressesAreFatal) {

@@ -30,7 +30,9 @@ void GuestHarness::install(std::vector<GuestFunctionRecord> records) {
 }
 
 void GuestHarness::add(u32 address, GuestFunction fn, const char* name, u32 size) {
-    std::vector<GuestFunctionRecord> r = records_;
+    std::vector<GuestFunctionRecord> r;
+    for (const GuestFunctionRecord& x : records_)
+        if (x.address != address) r.push_back(x);  // a new fake replaces the one at its address
     r.push_back({address, size, fn, name});
     install(std::move(r));
 }

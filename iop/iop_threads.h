@@ -1,0 +1,46 @@
+// IOP threads on host threads, one at a time under the IOP mutex and its baton; the IOP clock,
+// the tick with its timers, vertical blanks and delays, and the module RPC hand-over.
+#pragma once
+#include "runtime/context.h"
+
+// Set when there is work for the tick; the interpreter looks at it every 256 instructions.
+extern u32 g_iop_event;
+KV_INLINE u32 iop_event_pending() { return __atomic_load_n(&g_iop_event, __ATOMIC_RELAXED); }
+
+// Baton values besides thread indexes.
+inline constexpr int IOP_BATON_FREE = -1;
+inline constexpr int IOP_BATON_HOST = -2;
+
+void iop_lock();
+void iop_unlock();
+
+// Host code taking the baton (-2) under the IOP mutex once no IOP thread holds it, and handing
+// it on again; between the two it may run IOP code.
+void iop_host_begin();
+void iop_host_end();
+// Waits (mutex released) until every IOP thread has come to a wait, for at most timeout_ms;
+// 0 when they have, -1 on time-out.
+int iop_wait_idle(int timeout_ms);
+
+int iop_pick_thread();
+int iop_current_thread();
+// The running thread waits: 0 once it is current again, -1 when it was terminated meanwhile.
+int iop_wait(u32 wait_type, u32 wait_id);
+int iop_preempt_check();
+void iop_tick();
+void iop_tick_and_schedule();
+
+u64 iop_clock();
+// The interrupt-enable word of CpuSuspendIntr and CpuResumeIntr: 1 at start.
+u32 iop_interrupts_enabled();
+
+// The RPC handler of servers that interpreted modules register.
+u32 iop_call_module_server(GuestContext* ctx, u32 function, const u8* request, u32 request_size, u8* reply,
+                           u32 reply_size);
+
+// SPU2 handlers set through libsd, run by the tick.
+void iop_set_transfer_handler(u32 core, u32 handler, u32 argument, u32* old_handler);
+void iop_set_spu2_handler(u32 handler, u32 argument, u32* old_handler);
+
+// Ends every IOP host thread and forgets threads, semaphores, timers, clock and handlers.
+void iop_threads_reset();

@@ -1,0 +1,523 @@
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "iop/iop_clock.h"
+#include "iop/iop_events.h"
+#include "iop/iop_kernel.h"
+#include "iop/iop_threads.h"
+#include "iop/irx.h"
+#include "tests/iop/guest_sif.h"
+#include "tests/iop/iop_test_support.h"
+
+namespace {
+
+using namespace iop_test;
+using fixtures::Label;
+using fixtures::MipsAssembler;
+using namespace fixtures::mips;
+
+constexpr u32 LOG = 0x8000;     // u32 count, then the values threads appended
+constexpr u32 FLAG = 0x8800;
+constexpr u32 PARAMS = 0x8900;  // thread and semaphore parameter records
+constexpr u32 TIMER_STATE = 0x8A00;
+
+// IOP programs for the threads under test, with the kernel calls at host stubs.
+class IopThreadTest : public IopTest {
+protected:
+    void SetUp() override {
+        IopTest::SetUp();
+        k_wait_sema = a.absolute(stubs.add(iop_thsemap_wait_sema));
+        k_signal_sema = a.absolute(stubs.add(iop_thsemap_signal_sema));
+        k_sleep = a.absolute(stubs.add(iop_thbase_sleep_thread));
+        k_start = a.absolute(stubs.add(iop_thbase_start_thread));
+        k_thread_id = a.absolute(stubs.add(iop_thbase_get_thread_id));
+        k_delay = a.absolute(stubs.add(iop_thbase_delay_thread));
+        k_vblank = a.absolute(stubs.add(iop_vblank_wait_vblank_end));
+        k_terminate = a.absolute(stubs.add(iop_thbase_terminate_thread));
+        k_register_rpc = a.absolute(stubs.add(iop_sifcmd_register_rpc));
+        k_rpc_loop = a.absolute(stubs.add(iop_sifcmd_rpc_loop));
+        host.r[IOP_SP] = 0x2F000;
+    }
+    void TearDown() override {
+        ASSERT_EQ(iop_wait_idle(2000), 0);
+        IopTest::TearDown();
+    }
+
+    // Appends v0 to the log.
+    void append(MipsAssembler& m) {
+        m.li(t0, LOG);
+        m.lw(t1, 0, t0);
+        m.sll(t2, t1, 2);
+        m.addu(t2, t2, t0);
+        m.sw(v0, 4, t2);
+        m.addiu(t1, t1, 1);
+        m.sw(t1, 0, t0);
+    }
+    void prologue(MipsAssembler& m) {
+        // The outgoing argument area at 16-39 stays free for calls with more than four arguments.
+        m.addiu(sp, sp, -48);
+        m.sw(ra, 40, sp);
+        m.sw(s0, 44, sp);
+        m.move(s0, a0);
+    }
+    void epilogue(MipsAssembler& m) {
+        m.lw(ra, 40, sp);
+        m.lw(s0, 44, sp);
+        m.jr(ra);
+        m.addiu(sp, sp, 48);
+    }
+    void kcall(MipsAssembler& m, Label fn) {
+        m.jal(fn);
+        m.nop();
+    }
+    u32 at(Label l) { return a.address_of(l, CODE); }
+    void finish() { place(a); }
+
+    // Host functions called as host code, holding the baton.
+    u32 host_call(IopHostFunction fn, std::initializer_list<u32> args) {
+        iop_host_begin();
+        u32 i = 0;
+        for (u32 v : args) {
+            if (i < 4) host.r[IOP_A0 + i] = v;
+            else wr32(host.r[IOP_SP] + 4 * i, v);
+            ++i;
+        }
+        fn(&host);
+        u32 r = host.r[IOP_V0];
+        iop_host_end();
+        return r;
+    }
+    u32 create_thread(Label entry, u32 priority) {
+        wr32(PARAMS + 8, at(entry));
+        wr32(PARAMS + 12, 0x800);
+        wr32(PARAMS + 16, priority);
+        return host_call(iop_thbase_create_thread, {PARAMS});
+    }
+    u32 create_sema(s32 count, s32 maximum) {
+        wr32(PARAMS + 0x40 + 8, (u32)count);
+        wr32(PARAMS + 0x40 + 12, (u32)maximum);
+        return host_call(iop_thsemap_create_sema, {PARAMS + 0x40});
+    }
+    void settle() { ASSERT_EQ(iop_wait_idle(2000), 0); }
+    std::vector<u32> log() {
+        std::vector<u32> v;
+        for (u32 i = 0; i < rd32(LOG); ++i) v.push_back(rd32(LOG + 4 + 4 * i));
+        return v;
+    }
+    // One sound block of the clock thread, then the threads it woke run to their next wait.
+    // The clock only tries the IOP mutex: when a waiting thread held it for a moment (waking to
+    // test its turn) the block's tick is left to the next one. Here it is made up at once, as
+    // the clock does it, so that every block ticks.
+    void clock_block() {
+        iop_clock_block();
+        if (iop_event_pending() && iop_interrupts_enabled() == 1) {
+            iop_host_begin();
+            iop_tick();
+            iop_host_end();
+        }
+        settle();
+    }
+
+    MipsAssembler a;
+    Stubs stubs;
+    IopContext host{};
+    Label k_wait_sema, k_signal_sema, k_sleep, k_start, k_thread_id, k_delay, k_vblank, k_terminate, k_register_rpc,
+        k_rpc_loop;
+};
+
+TEST_F(IopThreadTest, SemaphoresWakeByPriorityThenInTheOrderTheyWaited) {
+    // Each thread waits on the semaphore in its argument, then logs its id and ends.
+    Label waiter = a.here();
+    prologue(a);
+    a.jal(k_wait_sema);
+    a.move(a0, s0);
+    kcall(a, k_thread_id);
+    append(a);
+    epilogue(a);
+    finish();
+
+    u32 s = create_sema(0, 10);
+    u32 first = create_thread(waiter, 20), second = create_thread(waiter, 20), urgent = create_thread(waiter, 5);
+    for (u32 t : {second, first, urgent}) {
+        EXPECT_EQ(host_call(iop_thbase_start_thread, {t, s}), 0u);
+        settle();
+    }
+    EXPECT_TRUE(log().empty());
+    // The urgent thread waited last but has the lowest priority value.
+    EXPECT_EQ(host_call(iop_thsemap_signal_sema, {s}), 0u);
+    settle();
+    EXPECT_EQ(log(), (std::vector<u32>{urgent}));
+    // Two signals in a row: equal priorities run in the order of the signals.
+    iop_host_begin();
+    host.r[IOP_A0] = s;
+    iop_thsemap_signal_sema(&host);
+    iop_thsemap_isignal_sema(&host);
+    iop_host_end();
+    settle();
+    EXPECT_EQ(log(), (std::vector<u32>{urgent, second, first}));
+}
+
+TEST_F(IopThreadTest, SemaphoreCountsAndBadIds) {
+    u32 s = create_sema(1, 1);
+    EXPECT_EQ(host_call(iop_thsemap_signal_sema, {s}), 0u);  // at its maximum: unchanged
+    EXPECT_EQ(host_call(iop_thsemap_poll_sema, {s}), 0u);
+    EXPECT_EQ((s32)host_call(iop_thsemap_poll_sema, {s}), -419);
+    std::string log = captured([&] { EXPECT_EQ(host_call(iop_thsemap_wait_sema, {s}), 0u); });
+    EXPECT_NE(log.find("WaitSema(1) outside a thread would block"), std::string::npos);
+    EXPECT_EQ(host_call(iop_thsemap_delete_sema, {s}), 0u);
+    for (IopHostFunction fn : {iop_thsemap_signal_sema, iop_thsemap_isignal_sema, iop_thsemap_wait_sema,
+                               iop_thsemap_poll_sema, iop_thsemap_delete_sema})
+        for (u32 id : {0u, s, 65u}) EXPECT_EQ((s32)host_call(fn, {id}), -408) << id;
+    for (int i = 0; i < 64; ++i) EXPECT_EQ(create_sema(0, 1), (u32)i + 1);
+    EXPECT_EQ((s32)create_sema(0, 1), -400);
+}
+
+TEST_F(IopThreadTest, AWakeupBeforeSleepLetsTheNextSleepReturnAtOnce) {
+    Label sleeper = a.here();
+    prologue(a);
+    kcall(a, k_sleep);
+    a.li(v0, 1);
+    append(a);
+    kcall(a, k_sleep);
+    a.li(v0, 2);
+    append(a);
+    epilogue(a);
+    finish();
+
+    u32 t = create_thread(sleeper, 30);
+    EXPECT_EQ(host_call(iop_thbase_wakeup_thread, {t}), 0u);  // dormant: counted
+    EXPECT_EQ(host_call(iop_thbase_start_thread, {t, 0}), 0u);
+    settle();
+    EXPECT_EQ(log(), (std::vector<u32>{1}));
+    EXPECT_EQ(host_call(iop_thbase_iwakeup_thread, {t}), 0u);
+    settle();
+    EXPECT_EQ(log(), (std::vector<u32>{1, 2}));
+    EXPECT_EQ((s32)host_call(iop_thbase_wakeup_thread, {33}), -407);
+    // From host code SleepThread returns at once.
+    EXPECT_EQ(host_call(iop_thbase_sleep_thread, {}), 0u);
+}
+
+TEST_F(IopThreadTest, StartingABetterThreadPreemptsTheRunningOne) {
+    // The starter starts the thread in its argument, then logs 2; the started one logs 1.
+    Label starter = a.here();
+    prologue(a);
+    a.move(a0, s0);
+    a.jal(k_start);
+    a.move(a1, zero);
+    a.li(v0, 2);
+    append(a);
+    epilogue(a);
+    Label worker = a.here();
+    prologue(a);
+    a.li(v0, 1);
+    append(a);
+    epilogue(a);
+    finish();
+
+    u32 low = create_thread(starter, 50), high = create_thread(worker, 10);
+    EXPECT_EQ(host_call(iop_thbase_start_thread, {low, high}), 0u);
+    settle();
+    EXPECT_EQ(log(), (std::vector<u32>{1, 2}));
+
+    // An equal priority does not preempt.
+    wr32(LOG, 0);
+    u32 equal = create_thread(worker, 50);
+    EXPECT_EQ(host_call(iop_thbase_start_thread, {low, equal}), 0u);  // low ended: dormant again
+    settle();
+    EXPECT_EQ(log(), (std::vector<u32>{2, 1}));
+    EXPECT_EQ((s32)host_call(iop_thbase_start_thread, {equal + 1, 0}), -407);  // free record
+}
+
+TEST_F(IopThreadTest, TerminatedThreadsEndTheirHostThreadAndCanStartAgain) {
+    Label waiter = a.here();
+    prologue(a);
+    a.jal(k_wait_sema);
+    a.move(a0, s0);
+    kcall(a, k_thread_id);
+    append(a);
+    epilogue(a);
+    // Tries to terminate itself and logs the answer.
+    Label self = a.here();
+    prologue(a);
+    kcall(a, k_thread_id);
+    a.jal(k_terminate);
+    a.move(a0, v0);
+    append(a);
+    epilogue(a);
+    finish();
+
+    u32 s = create_sema(0, 5);
+    u32 t = create_thread(waiter, 20);
+    EXPECT_EQ(host_call(iop_thbase_start_thread, {t, s}), 0u);
+    settle();
+    EXPECT_EQ((s32)host_call(iop_thbase_start_thread, {t, s}), -407);  // not dormant
+    EXPECT_EQ(host_call(iop_thbase_terminate_thread, {t}), 0u);
+    EXPECT_EQ(host_call(iop_thsemap_signal_sema, {s}), 0u);  // nobody waits now: counted
+    settle();
+    EXPECT_TRUE(log().empty());
+    EXPECT_EQ(host_call(iop_thbase_start_thread, {t, s}), 0u);
+    settle();
+    EXPECT_EQ(log(), (std::vector<u32>{t}));
+
+    u32 me = create_thread(self, 20);
+    EXPECT_EQ(host_call(iop_thbase_start_thread, {me, 0}), 0u);
+    settle();
+    EXPECT_EQ((s32)log().back(), -407);
+    EXPECT_EQ(host_call(iop_thbase_delete_thread, {me}), 0u);
+    EXPECT_EQ((s32)host_call(iop_thbase_delete_thread, {me}), -407);
+    EXPECT_EQ((s32)host_call(iop_thbase_terminate_thread, {0}), -407);
+}
+
+TEST_F(IopThreadTest, DelaysEndAtTheFirstTickAtOrAfterTheirTime) {
+    Label delayed = a.here();
+    prologue(a);
+    a.jal(k_delay);
+    a.move(a0, s0);
+    a.move(v0, s0);
+    append(a);
+    epilogue(a);
+    finish();
+
+    // 2000 us are 73,728 cycles: more than one sound block of 49,152, less than two.
+    u32 t = create_thread(delayed, 20);
+    EXPECT_EQ(host_call(iop_thbase_start_thread, {t, 2000}), 0u);
+    settle();
+    clock_block();
+    EXPECT_TRUE(log().empty());
+    clock_block();
+    EXPECT_EQ(log(), (std::vector<u32>{2000}));
+    EXPECT_EQ(iop_clock(), 2u * 0xC000);
+
+    u32 quick = create_thread(delayed, 20);
+    EXPECT_EQ(host_call(iop_thbase_start_thread, {quick, 1000}), 0u);
+    settle();
+    clock_block();
+    EXPECT_EQ(log(), (std::vector<u32>{2000, 1000}));
+
+    // USec2SysClock: 36.864 cycles per microsecond, as a 64-bit value.
+    EXPECT_EQ(host_call(iop_thbase_usec_to_sysclock, {1000, PARAMS}), 0u);
+    EXPECT_EQ(rd32(PARAMS), 36864u);
+    EXPECT_EQ(rd32(PARAMS + 4), 0u);
+    host_call(iop_thbase_usec_to_sysclock, {0xFFFFFFFF, PARAMS});
+    u64 c = 0xFFFFFFFFull * 36864000;
+    EXPECT_EQ(rd32(PARAMS), (u32)(c / 1000000));
+    EXPECT_EQ(rd32(PARAMS + 4), (u32)(c / (1000000ull << 32)));
+}
+
+TEST_F(IopThreadTest, VerticalBlankWaitsEndEvery614400Cycles) {
+    Label waiter = a.here();
+    Label loop = a.here();
+    kcall(a, k_vblank);
+    a.li(t0, FLAG);
+    a.lw(t1, 0, t0);
+    a.addiu(t1, t1, 1);
+    a.b(loop);
+    a.sw(t1, 0, t0);
+    finish();
+
+    u32 t = create_thread(waiter, 20);
+    EXPECT_EQ(host_call(iop_thbase_start_thread, {t, 0}), 0u);
+    settle();
+    clock_block();  // 49,152 cycles: the first vertical blank
+    EXPECT_EQ(rd32(FLAG), 1u);
+    for (int i = 0; i < 12; ++i) clock_block();  // 638,976 < 49,152 + 614,400
+    EXPECT_EQ(rd32(FLAG), 1u);
+    clock_block();
+    EXPECT_EQ(rd32(FLAG), 2u);
+    EXPECT_EQ(host_call(iop_thbase_terminate_thread, {t}), 0u);
+}
+
+class IopTimerTest : public IopThreadTest {
+protected:
+    // A handler that counts its calls at TIMER_STATE and answers the word after the count.
+    void handler_program() {
+        handler = a.here();
+        a.lw(t0, 0, a0);
+        a.addiu(t0, t0, 1);
+        a.sw(t0, 0, a0);
+        a.jr(ra);
+        a.lw(v0, 4, a0);
+        finish();
+    }
+    u32 start_timer(u32 compare, u32 prescale, u32 answer) {
+        wr32(TIMER_STATE, 0);
+        wr32(TIMER_STATE + 4, answer);
+        u32 id = host_call(iop_timrman_alloc_hard_timer, {1, 32, prescale});
+        EXPECT_EQ(host_call(iop_timrman_set_timer_handler, {id, compare, at(handler), TIMER_STATE}), 0u);
+        EXPECT_EQ(host_call(iop_timrman_start_hard_timer, {id}), 0u);
+        return id;
+    }
+    Label handler;
+};
+
+TEST_F(IopTimerTest, HandlersRunAtMostEightTimesPerTick) {
+    handler_program();
+    u32 id = start_timer(100, 1, 1);
+    clock_block();
+    EXPECT_EQ(rd32(TIMER_STATE), 8u);
+    // Resynchronised to now + 1: the next tick runs it 8 times again.
+    clock_block();
+    EXPECT_EQ(rd32(TIMER_STATE), 16u);
+    EXPECT_EQ(host_call(iop_timrman_get_timer_counter, {id}), 2u * 0xC000);
+    EXPECT_EQ(host_call(iop_timrman_stop_hard_timer, {id}), 0u);
+    clock_block();
+    EXPECT_EQ(rd32(TIMER_STATE), 16u);
+}
+
+TEST_F(IopTimerTest, AnswersStopTheTimerOrBecomeItsCompareValue) {
+    handler_program();
+    u32 id = start_timer(100, 1, 0);
+    clock_block();
+    clock_block();
+    EXPECT_EQ(rd32(TIMER_STATE), 1u);  // 0 stopped it
+    EXPECT_EQ(host_call(iop_timrman_free_hard_timer, {id}), 0u);
+
+    // 30,000 x prescale 1: calls at 100 and 30,100 in the first block of 49,152 cycles.
+    u32 other = start_timer(100, 1, 30000);
+    EXPECT_EQ(other, id);  // the freed timer is taken again
+    clock_block();
+    EXPECT_EQ(rd32(TIMER_STATE), 2u);
+    // A prescale of 4 makes the counter and the period four times slower.
+    EXPECT_EQ(host_call(iop_timrman_setup_hard_timer, {other, 1, 0, 4}), 0u);
+    EXPECT_EQ(host_call(iop_timrman_get_timer_counter, {other}), 0xC000u / 4);
+}
+
+TEST_F(IopTimerTest, TimerIdsAndInterruptsOff) {
+    handler_program();
+    EXPECT_EQ((s32)host_call(iop_timrman_set_timer_handler, {1, 1, 0, 0}), -151);
+    EXPECT_EQ((s32)host_call(iop_timrman_start_hard_timer, {9}), -151);
+    EXPECT_EQ(host_call(iop_timrman_get_timer_counter, {9}), 0u);
+    for (u32 i = 1; i <= 4; ++i) EXPECT_EQ(host_call(iop_timrman_alloc_hard_timer, {1, 32, 0}), i);
+    EXPECT_EQ((s32)host_call(iop_timrman_alloc_hard_timer, {1, 32, 0}), -150);
+    for (u32 i = 1; i <= 4; ++i) host_call(iop_timrman_free_hard_timer, {i});
+
+    // While interrupts are suspended the clock ticks nothing; resuming runs the tick at once.
+    start_timer(100, 1, 0);
+    EXPECT_EQ(host_call(iop_intrman_cpu_suspend_intr, {0}), 0u);
+    clock_block();
+    EXPECT_EQ(rd32(TIMER_STATE), 0u);
+    EXPECT_EQ(iop_event_pending(), 1u);
+    EXPECT_EQ(host_call(iop_intrman_cpu_resume_intr, {1}), 0u);
+    EXPECT_EQ(rd32(TIMER_STATE), 1u);
+    EXPECT_EQ(iop_event_pending(), 0u);
+}
+
+TEST_F(IopTimerTest, TransferHandlersRunOnTheTick) {
+    Label on_done = a.here();
+    a.li(t0, TIMER_STATE);
+    a.sw(a0, 8, t0);
+    a.jr(ra);
+    a.sw(a1, 12, t0);
+    finish();
+    u32 old;
+    iop_set_transfer_handler(1, at(on_done), 0x77, &old);
+    wr32(TIMER_STATE + 8, 0xFFFF);
+    iop_set_transfer_done(1);
+    clock_block();
+    EXPECT_EQ(rd32(TIMER_STATE + 8), 1u);
+    EXPECT_EQ(rd32(TIMER_STATE + 12), 0x77u);
+    // Taken once: the next tick does not run it again.
+    wr32(TIMER_STATE + 8, 0xFFFF);
+    clock_block();
+    EXPECT_EQ(rd32(TIMER_STATE + 8), 0xFFFFu);
+}
+
+TEST_F(IopTimerTest, ABusyThreadIsInterruptedByTheTickBetweenInstructions) {
+    // The thread spins until the timer handler sets FLAG; the clock cannot take the baton from
+    // it, so the tick runs inside the interpreter.
+    Label set_flag = a.here();
+    a.li(t0, FLAG);
+    a.li(t1, 1);
+    a.sw(t1, 0, t0);
+    a.jr(ra);
+    a.move(v0, zero);
+    Label spinner = a.here();
+    prologue(a);
+    Label spin = a.here();
+    a.li(t0, FLAG);
+    a.lw(t1, 0, t0);
+    a.beq(t1, zero, spin);
+    a.nop();
+    a.li(v0, 9);
+    append(a);
+    epilogue(a);
+    finish();
+
+    u32 id = host_call(iop_timrman_alloc_hard_timer, {1, 32, 1});
+    host_call(iop_timrman_set_timer_handler, {id, 1000, at(set_flag), 0});
+    host_call(iop_timrman_start_hard_timer, {id});
+    u32 t = create_thread(spinner, 20);
+    EXPECT_EQ(host_call(iop_thbase_start_thread, {t, 0}), 0u);
+    // The clock on a thread of its own, as the "iop-clock" thread runs it; the spinner holds the
+    // IOP mutex the whole time it runs, so waiting for it to end takes the mutex only then.
+    std::atomic<bool> stop{false};
+    std::thread clock([&] {
+        while (!stop) {
+            iop_clock_block();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    EXPECT_EQ(iop_wait_idle(5000), 0);
+    stop = true;
+    clock.join();
+    EXPECT_EQ(log(), (std::vector<u32>{9}));
+}
+
+TEST_F(IopThreadTest, AModuleRpcCallWaitsForTheRpcThreadToReachItsLoop) {
+    constexpr u32 SERVER_DATA = 0x8B00, QUEUE = 0x8C00, BUFFER = 0x8D00;
+    // The server function answers fn + 1000 in the first word of its buffer.
+    Label serve = a.here();
+    a.addiu(t0, a0, 1000);
+    a.sw(t0, 0, a1);
+    a.jr(ra);
+    a.move(v0, a1);
+    // The RPC thread registers its server, waits on the semaphore in its argument, then loops.
+    Label rpc_thread = a.here();
+    prologue(a);
+    a.li(a0, SERVER_DATA);
+    a.li(a1, 0x900);
+    a.la(a2, serve);
+    a.li(a3, BUFFER);
+    a.li(t0, QUEUE);
+    a.sw(zero, 16, sp);
+    a.sw(zero, 20, sp);
+    a.sw(t0, 24, sp);
+    kcall(a, k_register_rpc);
+    a.jal(k_wait_sema);
+    a.move(a0, s0);
+    a.li(a0, QUEUE);
+    kcall(a, k_rpc_loop);
+    epilogue(a);
+    finish();
+
+    sif_start();
+    GuestSif g;
+    g.init();
+    u32 s = create_sema(0, 1);
+    u32 t = create_thread(rpc_thread, 20);
+    EXPECT_EQ(host_call(iop_thbase_start_thread, {t, s}), 0u);
+    settle();
+
+    std::atomic<bool> done{false};
+    std::thread ee([&] {
+        g.call(0x900, 5, 0, GuestSif::ANSWER, 4);
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(done);  // the RPC thread waits on the semaphore, not in its loop
+    EXPECT_EQ(host_call(iop_thsemap_signal_sema, {s}), 0u);
+    ee.join();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(guest_word(GuestSif::ANSWER), 1005u);
+    // A second call finds the thread in its loop.
+    g.call(0x900, 7, 0, GuestSif::ANSWER, 4);
+    EXPECT_EQ(guest_word(GuestSif::ANSWER), 1007u);
+    settle();
+    EXPECT_EQ(host_call(iop_thbase_terminate_thread, {t}), 0u);
+
+    std::string log = captured([&] { EXPECT_EQ(host_call(iop_sifcmd_rpc_loop, {QUEUE}), 0u); });
+    EXPECT_NE(log.find("outside a thread would never return"), std::string::npos);
+}
+
+}  // namespace

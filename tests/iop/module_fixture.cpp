@@ -1,0 +1,241 @@
+#include "tests/iop/module_fixture.h"
+
+namespace iop_test {
+
+using fixtures::Label;
+using fixtures::MipsAssembler;
+using namespace fixtures::mips;
+
+namespace {
+
+void frame_in(MipsAssembler& m) {
+    m.addiu(sp, sp, -64);
+    m.sw(ra, 40, sp);
+    m.sw(s0, 44, sp);
+    m.sw(s1, 48, sp);
+    m.sw(s2, 52, sp);
+    m.sw(s3, 56, sp);
+}
+
+void frame_out(MipsAssembler& m) {
+    m.lw(ra, 40, sp);
+    m.lw(s0, 44, sp);
+    m.lw(s1, 48, sp);
+    m.lw(s2, 52, sp);
+    m.lw(s3, 56, sp);
+    m.jr(ra);
+    m.addiu(sp, sp, 64);
+}
+
+}  // namespace
+
+std::vector<uint8_t> sound_driver() {
+    MipsAssembler m(true);
+    Label start = m.label(), rpc_thread = m.label(), tick_thread = m.label(), server = m.label(), on_timer = m.label();
+    Label format = m.label(), rpc_params = m.label(), tick_params = m.label(), vblanks = m.label(), timer_calls = m.label();
+    Label server_data = m.bss(0), queue_data = m.bss(0x40), client = m.bss(0x80), receive = m.bss(0x100);
+
+    auto stdio = fixtures::import_table(m, "stdio", {4});
+    auto modload = fixtures::import_table(m, "modload", {7});
+    auto thbase = fixtures::import_table(m, "thbase", {4, 6, 20});
+    auto timrman = fixtures::import_table(m, "timrman", {4, 20, 23});
+    auto vblank = fixtures::import_table(m, "vblank", {5});
+    auto sifcmd = fixtures::import_table(m, "sifcmd", {14, 15, 16, 17, 19, 22});
+    Label printf_ = stdio.stubs[0], load_module = modload.stubs[0];
+    Label create_thread = thbase.stubs[0], start_thread = thbase.stubs[1], thread_id = thbase.stubs[2];
+    Label alloc_timer = timrman.stubs[0], set_handler = timrman.stubs[1], start_timer = timrman.stubs[2];
+    Label wait_vblank = vblank.stubs[0];
+    Label init_rpc = sifcmd.stubs[0], bind_rpc = sifcmd.stubs[1], call_rpc = sifcmd.stubs[2], register_rpc = sifcmd.stubs[3],
+          set_queue = sifcmd.stubs[4], rpc_loop = sifcmd.stubs[5];
+
+    // The start function: a line on the console, two threads and a timer; stays resident.
+    m.bind(start);
+    frame_in(m);
+    m.la(a0, format);
+    m.jal(printf_);
+    m.addiu(a1, zero, 7);
+    m.jal(load_module);  // an import the host does not replace
+    m.addiu(a0, zero, 0x42);
+    m.la(a0, rpc_params);
+    m.jal(create_thread);
+    m.nop();
+    m.move(s1, v0);
+    m.move(a0, s1);
+    m.jal(start_thread);
+    m.move(a1, zero);
+    m.la(a0, tick_params);
+    m.jal(create_thread);
+    m.nop();
+    m.move(a0, v0);
+    m.jal(start_thread);
+    m.move(a1, zero);
+    m.addiu(a0, zero, 1);
+    m.addiu(a1, zero, 32);
+    m.jal(alloc_timer);
+    m.addiu(a2, zero, 1);
+    m.move(s3, v0);
+    m.move(a0, s3);
+    m.li(a1, 0x9000);
+    m.la(a2, on_timer);
+    m.la(a3, timer_calls);
+    m.jal(set_handler);
+    m.nop();
+    m.move(a0, s3);
+    m.jal(start_timer);
+    m.nop();
+    m.move(v0, zero);
+    frame_out(m);
+
+    // The RPC thread: binds the guest's server 0x901, registers 0x900 and serves it.
+    m.bind(rpc_thread);
+    frame_in(m);
+    m.jal(init_rpc);
+    m.move(a0, zero);
+    m.la(a0, client);
+    m.li(a1, 0x901);
+    m.jal(bind_rpc);
+    m.move(a2, zero);
+    m.jal(thread_id);
+    m.nop();
+    m.move(a1, v0);
+    m.la(a0, queue_data);
+    m.jal(set_queue);
+    m.nop();
+    m.la(a0, server_data);
+    m.li(a1, 0x900);
+    m.la(a2, server);
+    m.la(a3, receive);
+    m.sw(zero, 16, sp);
+    m.sw(zero, 20, sp);
+    m.la(t0, queue_data);
+    m.sw(t0, 24, sp);
+    m.jal(register_rpc);
+    m.nop();
+    m.la(a0, queue_data);
+    m.jal(rpc_loop);
+    m.nop();
+    frame_out(m);
+
+    // The server: answers {fn, word 0 + 1, vertical blanks seen, timer calls} in its buffer and
+    // passes the first 32 bytes of it on to the guest's server.
+    m.bind(server);
+    frame_in(m);
+    m.move(s0, a1);
+    m.lw(t0, 0, a1);
+    m.addiu(t0, t0, 1);
+    m.sw(t0, 4, a1);
+    m.sw(a0, 0, a1);
+    m.la(t0, vblanks);
+    m.lw(t0, 0, t0);
+    m.sw(t0, 8, s0);
+    m.la(t0, timer_calls);
+    m.lw(t0, 0, t0);
+    m.sw(t0, 12, s0);
+    m.la(a0, client);
+    m.addiu(a1, zero, 0x25);
+    m.move(a2, zero);
+    m.move(a3, s0);
+    m.addiu(t0, zero, 32);
+    m.sw(t0, 16, sp);
+    m.sw(zero, 20, sp);
+    m.sw(zero, 24, sp);
+    m.sw(zero, 28, sp);
+    m.sw(zero, 32, sp);
+    m.jal(call_rpc);
+    m.nop();
+    m.move(v0, s0);
+    frame_out(m);
+
+    // Counts vertical blanks for ever.
+    m.bind(tick_thread);
+    Label loop = m.here();
+    m.jal(wait_vblank);
+    m.nop();
+    m.la(t0, vblanks);
+    m.lw(t1, 0, t0);
+    m.addiu(t1, t1, 1);
+    m.b(loop);
+    m.sw(t1, 0, t0);
+
+    // Counts its calls and keeps the same period (36,864 cycles: 1 ms).
+    m.bind(on_timer);
+    m.lw(t0, 0, a0);
+    m.addiu(t0, t0, 1);
+    m.sw(t0, 0, a0);
+    m.li(v0, 0x9000);
+    m.jr(ra);
+    m.nop();
+
+    m.bind(format);
+    m.ascii("synthetic driver %d\n");
+    m.bind(rpc_params);
+    m.emit(0);
+    m.emit(0);
+    m.word(rpc_thread);
+    m.emit(0x1000);
+    m.emit(30);
+    m.emit(0);
+    m.bind(tick_params);
+    m.emit(0);
+    m.emit(0);
+    m.word(tick_thread);
+    m.emit(0x800);
+    m.emit(40);
+    m.emit(0);
+    m.bind(vblanks);
+    m.emit(0);
+    m.bind(timer_calls);
+    m.emit(0);
+
+    fixtures::IrxOptions o;
+    o.bss_size = 0x200;
+    return fixtures::build_irx(m, start, o);
+}
+
+std::vector<u8> le_words(std::initializer_list<u32> list) {
+    std::vector<u8> b;
+    for (u32 v : list)
+        for (int k = 0; k < 4; ++k) b.push_back((u8)(v >> (8 * k)));
+    return b;
+}
+
+void ModuleTest::SetUp() {
+    IopTest::SetUp();
+    std::string path = temp_path("driver.iso");
+    ASSERT_TRUE(fixtures::write_file(path, fixtures::build_iso({{"SSD.IRX", sound_driver()}})));
+    ASSERT_EQ(cdvd_open_image(path.c_str()), 0);
+    sif_start();
+    g.init();
+}
+
+void ModuleTest::TearDown() {
+    cdvd_close_image();
+    IopTest::TearDown();
+}
+
+std::string ModuleTest::load_driver() {
+    // The way the game does it: a call to "loadfile" with the path at offset 8.
+    g.bind(0x80000006);
+    g.deliver();
+    std::string path = "cdrom0:\\SSD.IRX;1";
+    std::vector<u8> request(8, 0);
+    for (char c : path) request.push_back((u8)c);
+    request.resize(request.size() + 4, 0);
+    g.send_data(request, 0x106000);
+    std::string log = captured([&] { g.call(0x80000006, 0, (u32)request.size(), GuestSif::ANSWER, 8); });
+    g.deliver();
+    return log;
+}
+
+u32 ModuleTest::bind_driver() {
+    g.bind(0x900);
+    Packets p = g.deliver();
+    return p.size() == 1 ? p[0][10] : 0;
+}
+
+void ModuleTest::serve_ee() {
+    for (const auto& p : g.deliver())
+        if (p[2] == SIF_CMD_RPC_CALL) g.rpc_end(SIF_CMD_RPC_CALL, 0, 0);
+}
+
+}  // namespace iop_test
