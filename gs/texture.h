@@ -20,6 +20,9 @@ void gs_texture_decode_reference(u32* out, u32 tbp0, u32 tbw, u32 psm, u32 width
                                  u32 csa);
 // While set, palette entry i decodes as the value i (an indexed texture decodes to its indices).
 extern u32 g_gs_identity_palette;
+// Vector instructions of the PSMT8 decode: -1 until detected, 0 none, 1 SSSE3, 2 AVX2. Tests
+// choose a level the processor has, to check each path.
+extern int g_texture_decode_simd;
 
 // ---- Registry -----------------------------------------------------------------------------------
 

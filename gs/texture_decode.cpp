@@ -10,6 +10,7 @@
 #endif
 
 u32 g_gs_identity_palette;
+int g_texture_decode_simd = -1;
 
 // The 16-bit rule without branches on the pixel: decoding random-looking data must not pay a
 // mispredicted branch per texel.
@@ -180,7 +181,36 @@ __attribute__((target("avx2"))) void decode_t8_avx2(u32* out, u32 bp, u32 bw, u3
     }
 }
 
-int g_avx2 = -1;
+// Without AVX2 the same column shuffles, and the palette looked up one index at a time.
+__attribute__((target("ssse3"))) void decode_t8_ssse3(u32* out, u32 bp, u32 bw, u32 width, u32 height,
+                                                      const u32* palette) {
+    const ColumnMasks& cm = g_column_masks;
+    u32 stride = bw / 2;
+    alignas(16) u8 idx[16];
+    for (u32 y = 0; y < height; y += 4) {
+        u32 parity = ((y & 15) / 4) & 1;
+        const __m128i* m = (const __m128i*)cm.m[parity];
+        for (u32 x = 0; x < width; x += 16) {
+            u32 page = x / 128 + stride * (y / 64);
+            u32 block = g_gs_block32[(y & 63) / 16][(x & 127) / 16];
+            u32 base = ((page * 32 + bp + block) * 256 + 64 * ((y & 15) / 4)) & 0x3FFFFF;
+            const __m128i* src = (const __m128i*)(g_gs_local + base);
+            __m128i c0 = _mm_load_si128(src), c1 = _mm_load_si128(src + 1);
+            __m128i c2 = _mm_load_si128(src + 2), c3 = _mm_load_si128(src + 3);
+            for (u32 r = 0; r < 4; ++r) {
+                const __m128i* mr = m + r * 4;
+                _mm_store_si128((__m128i*)idx, _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(c0, mr[0]), _mm_shuffle_epi8(c1, mr[1])),
+                                                            _mm_or_si128(_mm_shuffle_epi8(c2, mr[2]), _mm_shuffle_epi8(c3, mr[3]))));
+                u32* o = out + (u64)(y + r) * width + x;
+                for (u32 k = 0; k < 16; k += 4)
+                    _mm_storeu_si128((__m128i*)(o + k), _mm_unpacklo_epi64(
+                                                            _mm_unpacklo_epi32(_mm_cvtsi32_si128((int)palette[idx[k]]), _mm_cvtsi32_si128((int)palette[idx[k + 1]])),
+                                                            _mm_unpacklo_epi32(_mm_cvtsi32_si128((int)palette[idx[k + 2]]), _mm_cvtsi32_si128((int)palette[idx[k + 3]]))));
+            }
+        }
+    }
+}
+
 
 // PSMCT32 two rows at a time: the 16 words of two rows of eight pixels of a block follow each
 // other, the even row in quadwords 0, 2, 4, 6 and the odd one in 1, 3, 5, 7.
@@ -228,10 +258,11 @@ void gs_texture_decode(u32* out, u32 tbp0, u32 tbw, u32 psm, u32 width, u32 heig
     u32 bw = tbw ? tbw : 1;
 #if KV_X86
     if (psm == PSMT8 && width % 16 == 0 && height % 4 == 0) {
-        if (g_avx2 < 0) g_avx2 = __builtin_cpu_supports("avx2") ? 1 : 0;
-        if (g_avx2) {
+        if (g_texture_decode_simd < 0) g_texture_decode_simd = __builtin_cpu_supports("avx2") ? 2 : __builtin_cpu_supports("ssse3") ? 1 : 0;
+        if (g_texture_decode_simd) {
             if (!g_column_masks.ready) column_masks_build();
-            decode_t8_avx2(out, tbp0, bw, width, height, palette);
+            if (g_texture_decode_simd == 2) decode_t8_avx2(out, tbp0, bw, width, height, palette);
+            else decode_t8_ssse3(out, tbp0, bw, width, height, palette);
             return;
         }
     }

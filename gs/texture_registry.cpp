@@ -60,6 +60,7 @@ void evict(u64 need, u32 now, FrameRecord* frame) {
 
 // Single texel, or every texel within 8 of the first in each of its four bytes.
 u32 plain_texels(const u32* t, u64 n) {
+    if (n == 0) return 1;
     u32 first = t[0];
     for (u64 i = 1; i < n; ++i) {
         u32 v = t[i];

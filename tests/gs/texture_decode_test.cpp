@@ -141,20 +141,27 @@ TEST_F(DecodeTest, FastPathsMatchThePerPixelRules) {
     const u32 widths[] = {0, 1, 2, 5, 10};
     const u32 cpsms[] = {PSMCT32, PSMCT24, PSMCT16, PSMCT16S};
     std::vector<u32> fast(1 << 18), slow(1 << 18);
+    std::vector<int> levels = {0};
+    if (__builtin_cpu_supports("ssse3")) levels.push_back(1);
+    if (__builtin_cpu_supports("avx2")) levels.push_back(2);
     u32 k = 0;
-    for (u32 psm : psms)
-        for (const Size& s : sizes)
-            for (u32 tbp0 : bases)
-                for (u32 tbw : widths) {
-                    u32 cpsm = cpsms[k % 4], csa = k % 32, cbp = (k * 517) & 0x3FFF;
-                    ++k;
-                    u32 n = s.w * s.h;
-                    gs_texture_decode(fast.data(), tbp0, tbw, psm, s.w, s.h, cbp, cpsm, csa);
-                    gs_texture_decode_reference(slow.data(), tbp0, tbw, psm, s.w, s.h, cbp, cpsm, csa);
-                    for (u32 i = 0; i < n; ++i)
-                        ASSERT_EQ(fast[i], slow[i]) << "psm " << std::hex << psm << std::dec << " " << s.w << "x" << s.h
-                                                    << " tbp0 " << tbp0 << " tbw " << tbw << " texel " << i;
-                }
+    for (int level : levels) {
+        for (u32 psm : psms)
+            for (const Size& s : sizes)
+                for (u32 tbp0 : bases)
+                    for (u32 tbw : widths) {
+                        u32 cpsm = cpsms[k % 4], csa = k % 32, cbp = (k * 517) & 0x3FFF;
+                        ++k;
+                        u32 n = s.w * s.h;
+                        g_texture_decode_simd = level;
+                        gs_texture_decode(fast.data(), tbp0, tbw, psm, s.w, s.h, cbp, cpsm, csa);
+                        gs_texture_decode_reference(slow.data(), tbp0, tbw, psm, s.w, s.h, cbp, cpsm, csa);
+                        for (u32 i = 0; i < n; ++i)
+                            ASSERT_EQ(fast[i], slow[i]) << "psm " << std::hex << psm << std::dec << " " << s.w << "x" << s.h
+                                                        << " tbp0 " << tbp0 << " tbw " << tbw << " texel " << i << " level " << level;
+                    }
+    }
+    g_texture_decode_simd = -1;
 }
 
 // Regression goldens: the hash of each format's decode of a fixed memory pattern.
