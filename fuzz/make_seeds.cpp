@@ -1,10 +1,12 @@
 // Writes seed inputs for the fuzz targets: make_seeds <target> <folder>.
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "tests/fixtures/elf_builder.h"
 #include "tests/fixtures/irx_builder.h"
 #include "tests/fixtures/iso_builder.h"
+#include "tests/fixtures/vu_programs.h"
 
 void write_gs_seeds(const std::string& dir);
 void write_gsrec_seeds(const std::string& dir);
@@ -35,6 +37,30 @@ int main(int argc, char** argv) {
         write_gsrec_seeds(dir);
     } else if (target == "elf") {
         fixtures::write_file(dir + "/small.elf", fixtures::build_elf(0x100000, {{1, 0x100000, {1, 2, 3, 4}, 0x100}}));
+    } else if (target == "vif") {
+        // The test suite's code packets as VIF1 streams (DMA tags skipped), each followed by
+        // STCYCL, UNPACK of V4-32 and an MSCAL of pair 2.
+        int n = 0;
+        for (const fixtures::VuSuite& suite : {fixtures::vu_bench_suite(), fixtures::vu_diff_suite()}) {
+            std::vector<uint8_t> seed = {3, 2, 0};
+            const std::vector<uint8_t>& p = suite.packet;
+            for (size_t at = 0; at + 16 <= p.size();) {
+                size_t qwc = p[at] | p[at + 1] << 8;
+                seed.push_back(0);  // the tag's VIF words
+                seed.insert(seed.end(), p.begin() + at + 8, p.begin() + at + 16);
+                for (size_t q = 0; q < qwc; q += 255) {
+                    size_t k = qwc - q < 255 ? qwc - q : 255;
+                    seed.push_back((uint8_t)k);
+                    seed.insert(seed.end(), p.begin() + at + 16 + q * 16, p.begin() + at + 16 + (q + k) * 16);
+                }
+                at += (qwc + 1) * 16;
+            }
+            const uint32_t tail[8] = {0x01000101, 0x6C010010, 1, 2, 3, 4, 0x14000002, 0};
+            seed.push_back(2);
+            const uint8_t* t = (const uint8_t*)tail;
+            seed.insert(seed.end(), t, t + sizeof tail);
+            fixtures::write_file(dir + "/packet" + std::to_string(n++) + ".bin", seed);
+        }
     } else if (target == "irx") {
         // Imports, an export table, every relocation type and a zeroed area.
         using namespace fixtures::mips;
