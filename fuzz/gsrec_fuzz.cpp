@@ -2,7 +2,8 @@
 // the GS state, local memory and the frame records.
 //
 // Input: one flag byte, then either a whole file (flag bit 0 set: magic, truncation and snapshot
-// handling) or a compact recording whose 4 MiB of local memory and VIF1 and VU1 parts are zero:
+// handling) or a compact recording whose 4 MiB of local memory and VU1 part are zero and whose
+// VIF1 is idle:
 // 400 bytes of register file, 72 of GIF path states, the path number, the pending IMAGE length L
 // and the expected count (u32 each), L bytes, then the records.
 #include <cstdio>
@@ -43,6 +44,9 @@ void expand(const u8* data, size_t size) {
     size_t have = pending < size ? pending : size;
     g_file.insert(g_file.begin() + 4197364, data, data + have);
     data += have, size -= have;
+    // VIF1 with no command pending.
+    const u32 vif_head[2] = {1, 0xFFFFFFFF};
+    memcpy(&g_file[4197364 + have], vif_head, sizeof vif_head);
     g_file.insert(g_file.end(), data, data + size);
 }
 
