@@ -9,6 +9,7 @@
 #include "tests/fixtures/vu_programs.h"
 
 void write_gs_seeds(const std::string& dir);
+void write_gsrec_seeds(const std::string& dir);
 
 int main(int argc, char** argv) {
     if (argc != 3) return 1;
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
         fixtures::write_file(dir + "/double", std::vector<uint8_t>(f3, f3 + sizeof f3 - 1));
     } else if (target == "gs") {
         write_gs_seeds(dir);
+    } else if (target == "gsrec") {
+        write_gsrec_seeds(dir);
     } else if (target == "elf") {
         fixtures::write_file(dir + "/small.elf", fixtures::build_elf(0x100000, {{1, 0x100000, {1, 2, 3, 4}, 0x100}}));
     } else if (target == "vif") {

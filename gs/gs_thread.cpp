@@ -94,6 +94,10 @@ void gs_thread_main() {
 void gs_flip() {
     if (!g_gpu_path) return;
     gs_thread_start();
-    if (gs_thread_running()) gs_queue_push(GS_QUEUE_PICTURE_END);
-    else gs_frame_close_locked();
+    if (gs_thread_running()) {
+        gs_queue_push(GS_QUEUE_PICTURE_END);
+    } else {
+        gsrec_tick();  // a recording counts pictures without the GS thread too
+        gs_frame_close_locked();
+    }
 }

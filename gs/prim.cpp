@@ -357,11 +357,17 @@ void software_sprite(u32 ctx) {
             gs_draw_pixel(ctx, x, y, right.z, colour);
         }
     }
+    gs_raster_touch(ctx, x0, y0, x1 - 1, y1 - 1);
 }
 
 void software_draw(GsRegisterFile& r, u32 type, u32 ctx) {
     switch (type) {
-    case 0: gs_draw_pixel(ctx, (s32)r.queue[0].x, (s32)r.queue[0].y, r.queue[0].z, (u32)r.rgbaq); break;
+    case 0: {
+        s32 x = (s32)r.queue[0].x, y = (s32)r.queue[0].y;
+        gs_draw_pixel(ctx, x, y, r.queue[0].z, (u32)r.rgbaq);
+        gs_raster_touch(ctx, x, y, x, y);
+        break;
+    }
     case 1:
     case 2: gs_draw_line(ctx); break;
     case 3:

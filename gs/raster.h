@@ -3,9 +3,17 @@
 #pragma once
 #include "runtime/types.h"
 
-// Textured colour of a pixel, or the colour unchanged when TME is off.
+// One texel of the context's texture at integer coordinates, after the wrap modes and the CLUT.
+u32 gs_texel(u32 ctx, s32 u, s32 v);
+// Textured colour of a pixel, or the colour unchanged when TME is off. u and v are texel
+// units x 16 (signed), used when FST is set.
 u32 gs_texture_function(u32 ctx, u32 colour, f32 s, f32 t, f32 q, u32 u, u32 v);
+// The pixel pipeline: scissor, alpha and depth tests, blending, FBA, frame mask, depth write.
 void gs_draw_pixel(u32 ctx, s32 x, s32 y, u32 z, u32 colour);
+// Advances the page counters of the frame (and depth buffer) under a rectangle that pixels were
+// drawn into, so that the memory no longer counts as what an earlier transfer left there. The
+// line and triangle walkers do it themselves; whoever draws through gs_draw_pixel calls it.
+void gs_raster_touch(u32 ctx, s32 x0, s32 y0, s32 x1, s32 y1);
 // The primitive formed by the vertex queue.
 void gs_draw_line(u32 ctx);
 void gs_draw_triangle(u32 ctx);

@@ -118,6 +118,7 @@ TEST_F(FrameTest, ArraysGrowPastTheirFirstCapacity) {
 }
 
 TEST_F(FrameTest, TextureRegistryIsEmpty) {
+    texture_registry_reset();
     u64 bytes = 1;
     EXPECT_EQ(texture_registry_usage(&bytes), 0u);
     EXPECT_EQ(bytes, 0u);

@@ -2,6 +2,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "gs/frame.h"
@@ -10,6 +11,7 @@
 #include "gs/gs_thread.h"
 #include "gs/local_memory.h"
 #include "gs/prim.h"
+#include "gs/texture.h"
 #include "gs/transfer.h"
 #include "runtime/memory.h"
 #include "tests/fixtures/gif_builder.h"
@@ -37,12 +39,15 @@ protected:
         g_gs_image.length = 0;
         memset(g_gs_render_target_pages, 0, sizeof g_gs_render_target_pages);
         g_gpu_path = 1;
+        texture_registry_reset();
         // Close whatever an earlier test left open, then start from an empty pool.
         gs_frame_close_locked();
         drain_frames();
         frame_lock();
         FrameRecord* f = gs_frame_current();
         f->draw_count = f->vertex_count = 0;
+        for (u32 i = 0; i < f->upload_count; ++i) free(f->uploads[i].pixels);
+        f->upload_count = f->released_count = 0;
         frame_unlock();
     }
 

@@ -214,7 +214,7 @@ TEST_F(PrimTest, EntryTakesEveryFieldFromTheSelectedContext) {
     EXPECT_EQ(e.tfx, 2u);
     EXPECT_EQ(e.tcc, 1u);
     EXPECT_EQ(e.fst, 0u);
-    EXPECT_EQ(e.texture, -1);  // no texture slot can be had yet
+    EXPECT_GE(e.texture, 1);  // a slot of the texture registry
     EXPECT_EQ(e.texture_width, 1024u);
     EXPECT_EQ(e.texture_height, 8u);
     EXPECT_EQ(e.bilinear, 1u);
@@ -255,7 +255,7 @@ TEST_F(PrimTest, ATextureInARenderTargetNeverMerges) {
     // A 16-bit texture at the same place is looked up, not taken from the target.
     write({{GS_TEX0_1, fixtures::gs_tex0(5 * 32, 10, PSMCT16, 6, 6)}});
     draw(fixtures::gs_prim(6, false, true), {{0, 0}, {8, 8}});
-    EXPECT_EQ(entry(3).texture, -1);
+    EXPECT_GE(entry(3).texture, 1);
     EXPECT_EQ(g_gs_render_target_pages[5], 1);
     EXPECT_EQ(g_gs_render_target_pages[0], 1);
 }
@@ -282,12 +282,19 @@ TEST_F(PrimTest, WidescreenHints) {
     EXPECT_EQ(entry(2).wide_band, 0u);
     EXPECT_EQ(entry(2).vertex_count, 12u);
 
-    // Textured, reaching a sixth beyond both sides over the scissor's full height: overhang.
+    // Textured, reaching a sixth beyond both sides over the scissor's full height: overhang. A
+    // tall draw across the width is a band only when its texture is plain.
+    for (u32 i = 0; i < 8 * 8192; ++i) g_gs_local[i] = (u8)(i * 37);
+    gs_page_touch(0, 8 * 32);
     write({{GS_XYOFFSET_1, fixtures::gs_xyoffset(2048 * 16, 2048 * 16)}});
     draw(fixtures::gs_prim(6, false, true), {{2048 - 120, 2048}, {2048 + 760, 2048 + 448}});
-    write({{GS_XYOFFSET_1, 0}});
     EXPECT_EQ(entry(3).wide_overhang, 1u);
-    EXPECT_EQ(entry(3).wide_band, 0u);  // tall and not a plain slot texture
+    EXPECT_EQ(entry(3).wide_band, 0u);
+    memset(g_gs_local, 0x40, 8 * 8192);
+    gs_page_touch(0, 8 * 32);
+    draw(fixtures::gs_prim(6, false, true), {{2048 - 120, 2048}, {2048 + 760, 2048 + 448}});
+    write({{GS_XYOFFSET_1, 0}});
+    EXPECT_EQ(entry(4).wide_band, 1u);
 
     // From PATH1 any draw gets only the edge hint.
     alignas(16) static u8 vu1[16384];
@@ -296,8 +303,8 @@ TEST_F(PrimTest, WidescreenHints) {
     p.ad(GS_XYZ2, fixtures::gs_xyz(16 * 600, 0, 0)).ad(GS_XYZ2, fixtures::gs_xyz(16 * 610, 16 * 10, 0));
     memcpy(vu1, p.data(), p.qwords() * 16);
     gif_path1(vu1, 0);
-    EXPECT_EQ(entry(4).wide_edge, 1u);
-    EXPECT_EQ(entry(4).wide_layer, 0u);
+    EXPECT_EQ(entry(5).wide_edge, 1u);
+    EXPECT_EQ(entry(5).wide_layer, 0u);
 
     // A scissor not starting at 0 turns every hint off.
     write({{GS_SCISSOR_1, fixtures::gs_scissor(8, 639, 0, 447)}});

@@ -1,0 +1,292 @@
+#include <cstring>
+
+#include "gs/gs_regs.h"
+#include "gs/local_memory.h"
+#include "gs/texture.h"
+
+#if defined(__x86_64__) || defined(_M_X64)
+#include <immintrin.h>
+#define KV_X86 1
+#endif
+
+u32 g_gs_identity_palette;
+int g_texture_decode_simd = -1;
+
+// The 16-bit rule without branches on the pixel: decoding random-looking data must not pay a
+// mispredicted branch per texel.
+static KV_INLINE u32 rgba16(u32 v, u32 ta0, u32 ta1, u32 aem) {
+    u32 rgb = (v & 0x1F) << 3 | ((v >> 5) & 0x1F) << 11 | ((v >> 10) & 0x1F) << 19;
+    u32 alpha = (v & 0x8000) ? ta1 : ta0;
+    u32 transparent = aem & ((v & 0xFFFF) == 0);  // black with AEM; bit 15 keeps TA1
+    return (alpha & (transparent - 1)) << 24 | rgb;
+}
+
+u32 gs_psm_to_rgba(u32 value, u32 psm) {
+    u64 texa = g_gs_regs.texa;
+    u32 ta0 = (u32)texa & 0xFF, aem = ((u32)texa >> 15) & 1, ta1 = (u32)(texa >> 32) & 0xFF;
+    switch (gs_psm_base(psm)) {
+    case PSMCT32: return value;
+    case PSMCT24: {
+        u32 v = value & 0xFFFFFF;
+        return aem && v == 0 ? 0 : ta0 << 24 | v;
+    }
+    default: return rgba16(value, ta0, ta1, aem);
+    }
+}
+
+namespace {
+
+// One entry of a CLUT buffer of width 1 at (x, y): 16-bit through its own table for PSMCT16 and
+// PSMCT16S, a 32-bit word otherwise (24 bits for PSMCT24), converted by the CLUT's format.
+KV_INLINE u32 clut_entry(u32 cbp, u32 cpsm, u32 x, u32 y) {
+    u32 pixel;
+    if (cpsm == PSMCT16 || cpsm == PSMCT16S) pixel = ((const u16*)g_gs_local)[gs_half16(cbp, 1, x, y, gs_psm16_variant(cpsm))];
+    else pixel = ((const u32*)g_gs_local)[gs_word32(cbp, 1, x, y, 0)] & (cpsm == PSMCT24 ? 0xFFFFFFu : 0xFFFFFFFFu);
+    return gs_psm_to_rgba(pixel, cpsm);
+}
+
+// The palette of a texture of `bits` per pixel (8 or 4), after the identity switch.
+void texture_palette(u32 palette[256], u32 bits, u32 cbp, u32 cpsm, u32 csa) {
+    if (bits == 8) {
+        gs_clut_load(palette, cbp, cpsm);
+    } else {
+        for (u32 i = 0; i < 16; ++i) {
+            u32 k = 16 * (csa % 16) + i;
+            palette[i] = clut_entry(cbp, cpsm, k % 8, k / 8);
+        }
+    }
+    if (g_gs_identity_palette)
+        for (u32 i = 0; i < 256; ++i) palette[i] = i;
+}
+
+// A pixel's value as the reference decode reads it, converted.
+KV_INLINE u32 convert(u32 value, u32 psm, u32 bits, const u32* palette) {
+    if (bits > 8) return gs_psm_to_rgba(value, psm);
+    return bits == 8 ? palette[value & 0xFF] : palette[value & 0xF];
+}
+
+// ---- Row decoders: one row of a page-aligned texture, page span by page span --------------------
+
+void row_ct32(u32* out, u32 bp, u32 bw, u32 y, u32 width) {
+    const u32* words = (const u32*)g_gs_local;
+    const u16* t = g_gs_layout.t32[0][y & 31];
+    for (u32 x0 = 0; x0 < width; x0 += 64) {
+        u32 base = ((x0 / 64 + bw * (y / 32)) * 32 + bp) * 64;
+        u32 n = width - x0 < 64 ? width - x0 : 64;
+        for (u32 x = 0; x < n; ++x) out[x0 + x] = words[(base + t[x]) & 0xFFFFF];
+    }
+}
+
+// PSMCT24 and the 32-bit-class indexed formats: the word, then a conversion.
+template <int kind>  // 0 PSMCT24, 1 PSMT8H, 2 PSMT4HL, 3 PSMT4HH
+void row_word(u32* out, u32 bp, u32 bw, u32 y, u32 width, const u32* palette) {
+    const u32* words = (const u32*)g_gs_local;
+    const u16* t = g_gs_layout.t32[0][y & 31];
+    for (u32 x0 = 0; x0 < width; x0 += 64) {
+        u32 base = ((x0 / 64 + bw * (y / 32)) * 32 + bp) * 64;
+        u32 n = width - x0 < 64 ? width - x0 : 64;
+        for (u32 x = 0; x < n; ++x) {
+            u32 w = words[(base + t[x]) & 0xFFFFF];
+            if (kind == 0) out[x0 + x] = gs_psm_to_rgba(w & 0xFFFFFF, PSMCT24);
+            else if (kind == 1) out[x0 + x] = palette[w >> 24];
+            else if (kind == 2) out[x0 + x] = palette[(w >> 24) & 0xF];
+            else out[x0 + x] = palette[w >> 28];
+        }
+    }
+}
+
+void row_ct16(u32* out, u32 bp, u32 bw, u32 psm, u32 y, u32 width) {
+    const u16* halves = (const u16*)g_gs_local;
+    const u16* t = g_gs_layout.t16[gs_psm16_variant(psm)][y & 63];
+    // gs_psm_to_rgba's 16-bit rule with TEXA read once.
+    u64 texa = g_gs_regs.texa;
+    u32 ta0 = (u32)texa & 0xFF, aem = ((u32)texa >> 15) & 1, ta1 = (u32)(texa >> 32) & 0xFF;
+    for (u32 x0 = 0; x0 < width; x0 += 64) {
+        u32 base = ((x0 / 64 + bw * (y / 64)) * 32 + bp) * 128;
+        u32 n = width - x0 < 64 ? width - x0 : 64;
+        for (u32 x = 0; x < n; ++x) out[x0 + x] = rgba16(halves[(base + t[x]) & 0x1FFFFF], ta0, ta1, aem);
+    }
+}
+
+void row_t8(u32* out, u32 bp, u32 bw, u32 y, u32 width, const u32* palette) {
+    const u16* t = g_gs_layout.t8[y & 63];
+    u32 stride = bw / 2;
+    for (u32 x0 = 0; x0 < width; x0 += 128) {
+        u32 base = ((x0 / 128 + stride * (y / 64)) * 32 + bp) * 256;
+        u32 n = width - x0 < 128 ? width - x0 : 128;
+        for (u32 x = 0; x < n; ++x) out[x0 + x] = palette[g_gs_local[(base + t[x]) & 0x3FFFFF]];
+    }
+}
+
+void row_t4(u32* out, u32 bp, u32 bw, u32 y, u32 width, const u32* palette) {
+    const u16* t = g_gs_layout.t4[y & 127];
+    u32 stride = bw / 2;
+    for (u32 x0 = 0; x0 < width; x0 += 128) {
+        u32 base = ((x0 / 128 + stride * (y / 128)) * 32 + bp) * 512;
+        u32 n = width - x0 < 128 ? width - x0 : 128;
+        for (u32 x = 0; x < n; ++x) {
+            u32 nib = (base + t[x]) & 0x7FFFFF;
+            out[x0 + x] = palette[(g_gs_local[nib >> 1] >> ((nib & 1) * 4)) & 0xF];
+        }
+    }
+}
+
+#if KV_X86
+// PSMT8 a block column at a time: a column of a block is 16 x 4 pixels in 64 consecutive bytes.
+// Each output row of 16 indices is gathered from the column's four 16-byte chunks by byte
+// shuffles built from the 8-bit column table, then the palette is looked up eight at a time.
+struct ColumnMasks {
+    alignas(16) u8 m[2][4][4][16];  // [column parity][row][chunk][output byte]
+    bool ready;
+};
+ColumnMasks g_column_masks;
+
+void column_masks_build() {
+    ColumnMasks& c = g_column_masks;
+    memset(c.m, 0x80, sizeof c.m);
+    for (u32 parity = 0; parity < 2; ++parity)
+        for (u32 row = 0; row < 4; ++row)
+            for (u32 x = 0; x < 16; ++x) {
+                u32 at = g_gs_layout.column8[parity * 4 + row][x] % 64;  // within the column
+                c.m[parity][row][at / 16][x] = (u8)(at % 16);
+            }
+    c.ready = true;
+}
+
+__attribute__((target("avx2"))) void decode_t8_avx2(u32* out, u32 bp, u32 bw, u32 width, u32 height,
+                                                    const u32* palette) {
+    const ColumnMasks& cm = g_column_masks;
+    u32 stride = bw / 2;
+    for (u32 y = 0; y < height; y += 4) {
+        u32 parity = ((y & 15) / 4) & 1;
+        const __m128i* m = (const __m128i*)cm.m[parity];
+        for (u32 x = 0; x < width; x += 16) {
+            u32 page = x / 128 + stride * (y / 64);
+            u32 block = g_gs_block32[(y & 63) / 16][(x & 127) / 16];
+            u32 base = ((page * 32 + bp + block) * 256 + 64 * ((y & 15) / 4)) & 0x3FFFFF;
+            const __m128i* src = (const __m128i*)(g_gs_local + base);
+            __m128i c0 = _mm_load_si128(src), c1 = _mm_load_si128(src + 1);
+            __m128i c2 = _mm_load_si128(src + 2), c3 = _mm_load_si128(src + 3);
+            for (u32 r = 0; r < 4; ++r) {
+                const __m128i* mr = m + r * 4;
+                __m128i idx = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(c0, mr[0]), _mm_shuffle_epi8(c1, mr[1])),
+                                           _mm_or_si128(_mm_shuffle_epi8(c2, mr[2]), _mm_shuffle_epi8(c3, mr[3])));
+                __m256i lo = _mm256_i32gather_epi32((const int*)palette, _mm256_cvtepu8_epi32(idx), 4);
+                __m256i hi = _mm256_i32gather_epi32((const int*)palette, _mm256_cvtepu8_epi32(_mm_srli_si128(idx, 8)), 4);
+                u32* o = out + (u64)(y + r) * width + x;
+                _mm256_storeu_si256((__m256i*)o, lo);
+                _mm256_storeu_si256((__m256i*)(o + 8), hi);
+            }
+        }
+    }
+}
+
+// Without AVX2 the same column shuffles, and the palette looked up one index at a time.
+__attribute__((target("ssse3"))) void decode_t8_ssse3(u32* out, u32 bp, u32 bw, u32 width, u32 height,
+                                                      const u32* palette) {
+    const ColumnMasks& cm = g_column_masks;
+    u32 stride = bw / 2;
+    alignas(16) u8 idx[16];
+    for (u32 y = 0; y < height; y += 4) {
+        u32 parity = ((y & 15) / 4) & 1;
+        const __m128i* m = (const __m128i*)cm.m[parity];
+        for (u32 x = 0; x < width; x += 16) {
+            u32 page = x / 128 + stride * (y / 64);
+            u32 block = g_gs_block32[(y & 63) / 16][(x & 127) / 16];
+            u32 base = ((page * 32 + bp + block) * 256 + 64 * ((y & 15) / 4)) & 0x3FFFFF;
+            const __m128i* src = (const __m128i*)(g_gs_local + base);
+            __m128i c0 = _mm_load_si128(src), c1 = _mm_load_si128(src + 1);
+            __m128i c2 = _mm_load_si128(src + 2), c3 = _mm_load_si128(src + 3);
+            for (u32 r = 0; r < 4; ++r) {
+                const __m128i* mr = m + r * 4;
+                _mm_store_si128((__m128i*)idx, _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(c0, mr[0]), _mm_shuffle_epi8(c1, mr[1])),
+                                                            _mm_or_si128(_mm_shuffle_epi8(c2, mr[2]), _mm_shuffle_epi8(c3, mr[3]))));
+                u32* o = out + (u64)(y + r) * width + x;
+                for (u32 k = 0; k < 16; k += 4)
+                    _mm_storeu_si128((__m128i*)(o + k), _mm_unpacklo_epi64(
+                                                            _mm_unpacklo_epi32(_mm_cvtsi32_si128((int)palette[idx[k]]), _mm_cvtsi32_si128((int)palette[idx[k + 1]])),
+                                                            _mm_unpacklo_epi32(_mm_cvtsi32_si128((int)palette[idx[k + 2]]), _mm_cvtsi32_si128((int)palette[idx[k + 3]]))));
+            }
+        }
+    }
+}
+
+
+// PSMCT32 two rows at a time: the 16 words of two rows of eight pixels of a block follow each
+// other, the even row in quadwords 0, 2, 4, 6 and the odd one in 1, 3, 5, 7.
+void decode_ct32_sse2(u32* out, u32 bp, u32 bw, u32 width, u32 height) {
+    const u32* words = (const u32*)g_gs_local;
+    for (u32 y = 0; y < height; y += 2) {
+        u32* o0 = out + (u64)y * width;
+        u32* o1 = o0 + width;
+        for (u32 x = 0; x < width; x += 8) {
+            const __m128i* s = (const __m128i*)(words + gs_word32(bp, bw, x, y, 0));
+            __m128i a = _mm_load_si128(s), b = _mm_load_si128(s + 1), c = _mm_load_si128(s + 2), d = _mm_load_si128(s + 3);
+            _mm_storeu_si128((__m128i*)(o0 + x), _mm_unpacklo_epi64(a, b));
+            _mm_storeu_si128((__m128i*)(o0 + x + 4), _mm_unpacklo_epi64(c, d));
+            _mm_storeu_si128((__m128i*)(o1 + x), _mm_unpackhi_epi64(a, b));
+            _mm_storeu_si128((__m128i*)(o1 + x + 4), _mm_unpackhi_epi64(c, d));
+        }
+    }
+}
+#endif
+
+}  // namespace
+
+void gs_clut_load(u32 palette[256], u32 cbp, u32 cpsm) {
+    for (u32 i = 0; i < 256; ++i) {
+        u32 x = (i & 7) + ((i & 16) ? 8 : 0);
+        u32 y = 2 * (i / 32) + ((i & 8) ? 1 : 0);
+        palette[i] = clut_entry(cbp, cpsm, x, y);
+    }
+}
+
+void gs_texture_decode_reference(u32* out, u32 tbp0, u32 tbw, u32 psm, u32 width, u32 height, u32 cbp, u32 cpsm,
+                                 u32 csa) {
+    u32 bits = gs_psm_bits(psm);
+    u32 palette[256] = {};
+    if (bits <= 8) texture_palette(palette, bits, cbp, cpsm, csa);
+    for (u32 y = 0; y < height; ++y)
+        for (u32 x = 0; x < width; ++x)
+            out[(u64)y * width + x] = convert(gs_pixel_read(tbp0, tbw, psm, x, y), psm, bits, palette);
+}
+
+void gs_texture_decode(u32* out, u32 tbp0, u32 tbw, u32 psm, u32 width, u32 height, u32 cbp, u32 cpsm, u32 csa) {
+    u32 bits = gs_psm_bits(psm);
+    alignas(32) u32 palette[256] = {};
+    if (bits <= 8) texture_palette(palette, bits, cbp, cpsm, csa);
+    u32 bw = tbw ? tbw : 1;
+#if KV_X86
+    if (psm == PSMT8 && width % 16 == 0 && height % 4 == 0) {
+        if (g_texture_decode_simd < 0) g_texture_decode_simd = __builtin_cpu_supports("avx2") ? 2 : __builtin_cpu_supports("ssse3") ? 1 : 0;
+        if (g_texture_decode_simd) {
+            if (!g_column_masks.ready) column_masks_build();
+            if (g_texture_decode_simd == 2) decode_t8_avx2(out, tbp0, bw, width, height, palette);
+            else decode_t8_ssse3(out, tbp0, bw, width, height, palette);
+            return;
+        }
+    }
+    if (psm == PSMCT32 && width % 8 == 0 && height % 2 == 0) {
+        decode_ct32_sse2(out, tbp0, bw, width, height);
+        return;
+    }
+#endif
+    for (u32 y = 0; y < height; ++y) {
+        u32* row = out + (u64)y * width;
+        switch (psm) {
+        case PSMCT32: row_ct32(row, tbp0, bw, y, width); break;
+        case PSMCT24: row_word<0>(row, tbp0, bw, y, width, palette); break;
+        case PSMCT16:
+        case PSMCT16S: row_ct16(row, tbp0, bw, psm, y, width); break;
+        case PSMT8: row_t8(row, tbp0, bw, y, width, palette); break;
+        case PSMT4: row_t4(row, tbp0, bw, y, width, palette); break;
+        case PSMT8H: row_word<1>(row, tbp0, bw, y, width, palette); break;
+        case PSMT4HL: row_word<2>(row, tbp0, bw, y, width, palette); break;
+        case PSMT4HH: row_word<3>(row, tbp0, bw, y, width, palette); break;
+        default:
+            // Depth formats and codes no game uses: the per-pixel rules.
+            for (u32 x = 0; x < width; ++x) row[x] = convert(gs_pixel_read(tbp0, tbw, psm, x, y), psm, bits, palette);
+            break;
+        }
+    }
+}

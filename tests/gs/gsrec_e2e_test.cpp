@@ -1,0 +1,173 @@
+// --gs-replay as the port executable runs it: the test build over its synthetic executable and
+// disc image replays a test-made recording and prints its summary line; two runs agree on the
+// frame hash; truncated and foreign files are refused.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "gs/local_memory.h"
+#include "tests/fixtures/gsrec_builder.h"
+#include "tests/fixtures/iso_builder.h"
+#include "tests/program/test_program.h"
+
+namespace {
+
+using fixtures::GifPacket;
+
+struct RunResult {
+    int status;
+    std::string out, err;
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A recording of `pictures` pictures: each uploads a texture of its own and draws it as a
+// textured sprite beside a Gouraud triangle and a flat line.
+std::vector<uint8_t> recording(u32 pictures) {
+    fixtures::GsRecording r;
+    GifPacket setup;
+    setup.ad_packet({{GS_FRAME_1, fixtures::gs_frame(0, 10)},
+                     {GS_SCISSOR_1, fixtures::gs_scissor(0, 639, 0, 447)},
+                     {GS_XYOFFSET_1, fixtures::gs_xyoffset(1728 * 16, 1824 * 16)},
+                     {GS_TEST_1, 1 << 16 | 2 << 17},
+                     {GS_ZBUF_1, 0x100 | (u64)0x31 << 24}});
+    r.gif(setup);
+    for (u32 i = 0; i < pictures; ++i) {
+        std::vector<u8> indices(32 * 32);
+        for (u32 k = 0; k < indices.size(); ++k) indices[k] = (u8)(k * 7 + i);
+        std::vector<u32> clut(256);
+        for (u32 k = 0; k < 256; ++k) clut[k] = 0x80000000 | k * 0x010305;
+        GifPacket p;
+        p.ad_packet({{GS_BITBLTBUF, fixtures::gs_bitbltbuf(0, 0, 0, 0x3000, 1, PSMCT32)},
+                     {GS_TRXPOS, 0},
+                     {GS_TRXREG, fixtures::gs_trxreg(16, 16)},
+                     {GS_TRXDIR, 0}});
+        p.tag(64, false, GifPacket::IMAGE, 0, 0).image(clut.data(), 1024);
+        p.ad_packet({{GS_BITBLTBUF, fixtures::gs_bitbltbuf(0, 0, 0, 0x2000, 2, PSMT8)},
+                     {GS_TRXPOS, 0},
+                     {GS_TRXREG, fixtures::gs_trxreg(32, 32)},
+                     {GS_TRXDIR, 0}});
+        p.tag(64, false, GifPacket::IMAGE, 0, 0).image(indices.data(), indices.size());
+        p.ad_packet({{GS_TEX0_1, fixtures::gs_tex0(0x2000, 2, PSMT8, 5, 5) | (u64)0x3000 << 37}});
+        p.tag(1, false, GifPacket::PACKED, 4, 0x5353, true, fixtures::gs_prim(6, false, true, false, true));
+        p.uv(0, 0).xyz2((1728 + 10 + i) * 16, (1824 + 10) * 16, 0x1000).uv(32 * 16, 32 * 16).xyz2((1728 + 74 + i) * 16, (1824 + 74) * 16, 0x1000);
+        p.tag(3, false, GifPacket::PACKED, 2, 0x51, true, fixtures::gs_prim(3, true));
+        for (u32 k = 0; k < 3; ++k) p.rgbaq(k * 100, 255 - k * 100, i, 0x80).xyz2((1728 + 100 + k * 50) * 16, (1824 + 200 + (k & 1) * 80) * 16, 0x2000 + k);
+        p.tag(2, true, GifPacket::PACKED, 2, 0x51, true, fixtures::gs_prim(1));
+        p.rgbaq(255, 255, 255, 0x80).xyz2((1728 + 5) * 16, (1824 + 300) * 16, 0).rgbaq(255, 255, 255, 0x80).xyz2((1728 + 600) * 16, (1824 + 400) * 16, 0);
+        r.gif(p).picture();
+    }
+    return r.bytes();
+}
+
+class ReplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = ::testing::TempDir() + "kvoran_replay_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        mkdir(dir_.c_str(), 0755);
+        mkdir((dir_ + "/disc").c_str(), 0755);
+        mkdir((dir_ + "/data").c_str(), 0755);
+        ASSERT_TRUE(fixtures::write_file(dir_ + "/disc/SLES_908.17", fixtures::test_program_elf()));
+        ASSERT_TRUE(fixtures::write_file(dir_ + "/test.iso",
+                                         fixtures::build_iso({{"SYSTEM.CNF", fixtures::bytes("BOOT2 = cdrom0:\\SLES_908.17;1\r\n")}},
+                                                             fixtures::IsoOptions{})));
+    }
+    void TearDown() override { (void)!system(("rm -rf '" + dir_ + "'").c_str()); }
+
+    RunResult run(const std::string& args, const std::string& env = "") {
+        std::string cmd = "cd '" + dir_ + "' && env XDG_DATA_HOME='" + dir_ + "/data' " + env + " '" KVORAN_TESTGAME_BIN "' -q --iso test.iso " +
+                          args + " >out.txt 2>err.txt";
+        int r = system(cmd.c_str());
+        return {WIFEXITED(r) ? WEXITSTATUS(r) : -1, slurp(dir_ + "/out.txt"), slurp(dir_ + "/err.txt")};
+    }
+    void put(const std::string& name, const std::vector<uint8_t>& data) { ASSERT_TRUE(fixtures::write_file(dir_ + "/" + name, data)); }
+
+    std::string dir_;
+};
+
+const std::regex k_summary(
+    R"(^(\d+) pictures shown \((\d+) timed\): (\d+) frames, (\d+) draws, [0-9]+\.[0-9]{3} ms per frame, all \d+ ms, hash ([0-9a-f]{16})\n$)");
+
+TEST_F(ReplayTest, SummaryLineAndAStableHash) {
+    put("rec.bin", recording(12));
+    RunResult a = run("--gs-replay rec.bin 2");
+    EXPECT_EQ(a.status, 0) << a.err;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(a.out, m, k_summary)) << a.out << a.err;
+    EXPECT_EQ(m[1], "12");
+    EXPECT_EQ(m[2], "10");
+    EXPECT_EQ(m[3], "10");
+    EXPECT_EQ(m[4], "30");  // sprite, triangle and line of each picture
+    std::string hash = m[5];
+    EXPECT_NE(hash, "cbf29ce484222325");
+    RunResult b = run("--gs-replay rec.bin 2");
+    ASSERT_TRUE(std::regex_match(b.out, m, k_summary)) << b.out;
+    EXPECT_EQ(m[5], hash);
+    // The default warm-up is 30 pictures: all twelve.
+    RunResult c = run("--gs-replay rec.bin");
+    ASSERT_TRUE(std::regex_match(c.out, m, k_summary)) << c.out;
+    EXPECT_EQ(m[2], "0");
+    EXPECT_EQ(m[3], "0");
+    EXPECT_EQ(m[5], "cbf29ce484222325");
+    EXPECT_NE(c.out.find("0 frames, 0 draws, 0.000 ms per frame"), std::string::npos);
+}
+
+TEST_F(ReplayTest, TruncatedAndForeignFilesAreRefused) {
+    std::vector<uint8_t> good = recording(2);
+    put("cut.bin", std::vector<uint8_t>(good.begin(), good.begin() + 3000000));
+    RunResult r = run("--gs-replay cut.bin 0");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "cut.bin: cannot read\n");
+    put("tiny.bin", std::vector<uint8_t>(good.begin(), good.begin() + 15));
+    r = run("--gs-replay tiny.bin 0");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tiny.bin: not a GS recording\n");
+    std::vector<uint8_t> foreign = good;
+    memcpy(foreign.data(), "kvoran gsrec 2", 14);
+    put("foreign.bin", foreign);
+    r = run("--gs-replay foreign.bin 0");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "foreign.bin: not a GS recording\n");
+    r = run("--gs-replay missing.bin 0");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "missing.bin: not a GS recording\n");
+    // Cut inside the last record: the walk ends before it and the summary still comes.
+    put("end.bin", std::vector<uint8_t>(good.begin(), good.end() - 20));
+    r = run("--gs-replay end.bin 0");
+    EXPECT_EQ(r.status, 0);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(r.out, m, k_summary)) << r.out << r.err;
+    EXPECT_EQ(m[1], "1");
+}
+
+// Pictures need the GPU renderer: without one the replay says so; with one every frame is
+// written when KVORAN_REPLAY_EVERY is 0.
+TEST_F(ReplayTest, ShotsNeedTheGpu) {
+    put("rec.bin", recording(3));
+    mkdir((dir_ + "/shots").c_str(), 0755);
+    RunResult r = run("--gs-replay rec.bin 0", "KVORAN_REPLAY_SHOTS=shots KVORAN_REPLAY_EVERY=0");
+    if (r.err.find("no GPU for KVORAN_REPLAY_SHOTS\n") != std::string::npos) {
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        return;
+    }
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const char* f : {"frame_0000.ppm", "frame_0001.ppm", "frame_0002.ppm"})
+        EXPECT_EQ(slurp(dir_ + "/shots/" + f).rfind("P6\n", 0), 0u) << f;
+}
+
+}  // namespace
