@@ -1,5 +1,6 @@
 // A synthetic guest program that draws: at every vertical blank it sends one GIF packet by DMA
-// (channel 2) and flips the display buffer, as a game does. The scene is fixed except for one
+// (channel 2) into one of two frame buffers and then shows that one, as a game does, so that
+// the picture shown is always a finished one. The scene is fixed except for one
 // square that moves with the frame number, so that shots of it can be checked pixel by pixel:
 // a background, a Gouraud triangle, two sprites under a depth test, a sprite blended over the
 // others and a sprite textured from a 16 x 16 checker uploaded into local memory first.
@@ -74,9 +75,11 @@ void draw_program_texture(DrawPacket& p) {
 void draw_program_frame(GuestContext* ctx, u32 n) {
     DrawPacket p{ctx};
     if (n == 0) draw_program_texture(p);
+    // Two buffers of 140 pages each at pages 0 and 140, the depth buffer after them.
+    u32 fbp = (n & 1) ? 0x8C : 0;
     u32 tag = p.begin_ad();
-    p.ad(0x4C, 10 << 16);                         // FRAME_1: FBP 0, FBW 10, PSMCT32
-    p.ad(0x4E, 0x100);                            // ZBUF_1: ZBP 0x100, PSMZ32
+    p.ad(0x4C, fbp | 10 << 16);                   // FRAME_1: FBW 10, PSMCT32
+    p.ad(0x4E, 0x118);                            // ZBUF_1: PSMZ32
     p.ad(0x18, 0);                                // XYOFFSET_1
     p.ad(0x40, (u64)639 << 16 | (u64)447 << 48);  // SCISSOR_1
     p.ad(0x47, 1 << 16 | 1 << 17);                // TEST_1: ZTE, ZTST always
@@ -132,7 +135,7 @@ void draw_program_frame(GuestContext* ctx, u32 n) {
 
     st<u64>(ctx, 0x12000000, 1);                                      // PMODE: circuit 1
     st<u64>(ctx, 0x12000080, (u64)3 << 23 | (u64)2559 << 32 | (u64)447 << 44);  // DISPLAY1: 640 x 448
-    st<u64>(ctx, 0x12000070, 10 << 9);                                // DISPFB1: the flip
+    st<u64>(ctx, 0x12000070, fbp | 10 << 9);                          // DISPFB1: the flip
 }
 
 }  // namespace

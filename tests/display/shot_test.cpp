@@ -157,7 +157,8 @@ TEST_F(Shots, DumpsOfLocalAndGuestMemory) {
     struct stat st{};
     ASSERT_EQ(stat((dir_ + "/build/ram_0010.bin").c_str(), &st), 0);
     EXPECT_EQ(st.st_size, 32 << 20);
-    EXPECT_NE(output_.find("PMODE 1 DISPFB1 1400 DISPLAY1 1BF9FF01800000"), std::string::npos) << output_;
+    EXPECT_NE(output_.find("PMODE 1 DISPFB1 14"), std::string::npos) << output_;  // either buffer, FBW 10
+    EXPECT_NE(output_.find(" DISPLAY1 1BF9FF01800000 DISPFB2 0 DISPLAY2 0"), std::string::npos) << output_;
     // KVORAN_RAM_DUMP=0 writes none.
     unlink((dir_ + "/build/ram_0010.bin").c_str());
     ASSERT_EQ(run("--shot 10", "KVORAN_RAM_DUMP=0"), 0) << output_;
