@@ -11,6 +11,7 @@
 #include "runtime/log.h"
 #include "tests/fixtures/iso_builder.h"
 #include "tests/support/guest_harness.h"
+#include "tests/support/temp_files.h"
 
 namespace guest {
 GUEST_DECLARE(func_001229E0);
@@ -27,18 +28,8 @@ GUEST_DECLARE(sceCdMmode);
 
 namespace {
 
-// Test processes run side by side: each writes its images under its own name.
-std::string temp_prefix() {
-    return ::testing::TempDir() + "kvoran_" + std::to_string(getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_";
-}
-
-void remove_temp_files() {
-    std::string prefix = temp_prefix();
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(::testing::TempDir(), ec))
-        if (e.path().string().rfind(prefix, 0) == 0) std::filesystem::remove(e.path(), ec);
-}
+using testing_support::remove_temp_files;
+using testing_support::temp_prefix;
 
 constexpr u32 FILE_SECTORS = 200;
 

@@ -20,16 +20,7 @@ namespace {
 
 using namespace vutest;
 
-struct Rng {
-    uint64_t s;
-    uint64_t next() {
-        uint64_t z = (s += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    u32 below(u32 n) { return (u32)(next() % n); }
-};
+using fixtures::Rng;
 
 // Floats the unit meets, with a share of edge values: zeros, infinities, NaNs, denormals, the
 // largest float, small integers and raw bit patterns.
