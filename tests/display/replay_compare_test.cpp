@@ -273,6 +273,11 @@ protected:
         }
     }
 
+    // The folder goes unless the test failed: then its pictures are there to look at.
+    void TearDown() override {
+        if (!HasFailure()) (void)!system(("rm -rf '" + dir_ + "'").c_str());
+    }
+
     void SetUp() override {
         dir_ = ::testing::TempDir() + "kvoran_compare_" + std::to_string(getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name();

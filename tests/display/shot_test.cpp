@@ -53,6 +53,11 @@ uint32_t rgb(uint32_t r, uint32_t g, uint32_t b) { return r | g << 8 | b << 16; 
 
 class Shots : public ::testing::Test {
 protected:
+    // The folder goes unless the test failed: then its pictures are there to look at.
+    void TearDown() override {
+        if (!HasFailure()) (void)!system(("rm -rf '" + dir_ + "'").c_str());
+    }
+
     void SetUp() override {
         dir_ = ::testing::TempDir() + "kvoran_shots_" + std::to_string(getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name();

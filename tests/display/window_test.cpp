@@ -70,6 +70,7 @@ public:
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         g_started = display_start(&g_loop) == 0 && g_loop.gpu;
     }
+    void TearDown() override { (void)!system(("rm -rf '" + g_data + "'").c_str()); }
 };
 const ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
 
