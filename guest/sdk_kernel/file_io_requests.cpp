@@ -129,6 +129,16 @@ int file_request_head(GuestContext* ctx, u32 ra, FileRequest& r, u32 result_word
     return 0;
 }
 
+// The head, or the request's refusal when it cannot have one: false after unlocking and
+// answering `refused`.
+bool file_request_start(GuestContext* ctx, u32 ra, FileRequest& r, u32 result_word, u32 result_size, s32 refused,
+                        u32 async_slot_of = 0) {
+    if (file_request_head(ctx, ra, r, result_word, result_size, async_slot_of) == 0) return true;
+    file_request_unlock(ctx, ra);
+    ret(ctx, (u32)refused);
+    return false;
+}
+
 // Sends the block and, once the server accepted it, waits for the completion: the result; 0
 // for an asynchronous request; `refused` when the call failed or the server did not accept it.
 // `free_slot` is a descriptor given back as soon as the call went out.
@@ -234,11 +244,7 @@ static void file_request_close(GuestContext* ctx, u32 ra, u32 number) {
     st<u32>(ctx, b + 12, FileDescriptorSlot::server_descriptor.get(ctx, slot));
     if (number == 1) st<u32>(ctx, b + 16, d);
     FileRequest r;
-    if (file_request_head(ctx, ra, r, f.at(0), 4) < 0) {
-        file_request_unlock(ctx, ra);
-        ret(ctx, (u32)file_request_refused);
-        return;
-    }
+    if (!file_request_start(ctx, ra, r, f.at(0), 4, file_request_refused)) return;
     s32 result = (s32)file_request_send(ctx, ra, r, number, 20, file_request_refused, slot);
     ret(ctx, result < 0 ? (u32)result : 0);
 }
@@ -258,11 +264,7 @@ GUEST_FUNCTION(0x00113EB8, 0x238, func_00113EB8) {
     st<u32>(ctx, b + 20, origin);
     st<u32>(ctx, b + 24, d);
     FileRequest r;
-    if (file_request_head(ctx, 0x00113EB8, r, f.at(0), 4, slot) < 0) {
-        file_request_unlock(ctx, 0x00113EB8);
-        ret(ctx, (u32)file_request_refused);
-        return;
-    }
+    if (!file_request_start(ctx, 0x00113EB8, r, f.at(0), 4, file_request_refused, slot)) return;
     ret(ctx, (u32)file_request_send(ctx, 0x00113EB8, r, 4, 28));
 }
 
@@ -279,11 +281,7 @@ GUEST_FUNCTION(0x001140F0, 0x260, func_001140F0) {
     st<u32>(ctx, b + 16, buffer);
     st<u32>(ctx, b + 20, size);
     FileRequest r;
-    if (file_request_head(ctx, 0x001140F0, r, f.at(0), 4, slot) < 0) {
-        file_request_unlock(ctx, 0x001140F0);
-        ret(ctx, (u32)file_request_refused);
-        return;
-    }
+    if (!file_request_start(ctx, 0x001140F0, r, f.at(0), 4, file_request_refused, slot)) return;
     if (!(FileDescriptorSlot::state.get(ctx, slot) & k_file_flag_no_cache))
         file_request_write_back(ctx, 0x001140F0, buffer, size);
     file_request_write_back(ctx, 0x001140F0, b, 32);
@@ -305,11 +303,7 @@ GUEST_FUNCTION(0x00114350, 0x2C0, func_00114350) {
     st<u32>(ctx, b + 20, (u32)size);
     st<u32>(ctx, b + 44, d);
     FileRequest r;
-    if (file_request_head(ctx, 0x00114350, r, f.at(0), 4, slot) < 0) {
-        file_request_unlock(ctx, 0x00114350);
-        ret(ctx, (u32)file_request_refused);
-        return;
-    }
+    if (!file_request_start(ctx, 0x00114350, r, f.at(0), 4, file_request_refused, slot)) return;
     if (!(FileDescriptorSlot::state.get(ctx, slot) & k_file_flag_no_cache))
         file_request_write_back(ctx, 0x00114350, buffer, (u32)size);
     s32 head = (buffer & 15) ? 16 - (s32)(buffer & 15) : 0;
@@ -365,11 +359,7 @@ GUEST_FUNCTION(0x00114610, 0x378, func_00114610) {
     st<u32>(ctx, b + 1048, 0);
     st<u32>(ctx, b + 1052, argument ? 1024 : 0);
     FileRequest r;
-    if (file_request_head(ctx, 0x00114610, r, f.at(0), 4) < 0) {
-        file_request_unlock(ctx, 0x00114610);
-        ret(ctx, (u32)file_request_refused);
-        return;
-    }
+    if (!file_request_start(ctx, 0x00114610, r, f.at(0), 4, file_request_refused)) return;
     file_request_write_back(ctx, 0x00114610, b, 1056);
     ret(ctx, (u32)file_request_send(ctx, 0x00114610, r, 5, 1056));
 }
@@ -400,11 +390,7 @@ GUEST_FUNCTION(0x00114988, 0x1E0, func_00114988) {
     st<u32>(ctx, b + 1048, reply_length);
     st<u32>(ctx, b + 1052, length);
     FileRequest r;
-    if (file_request_head(ctx, 0x00114988, r, f.at(0), 4) < 0) {
-        file_request_unlock(ctx, 0x00114988);
-        ret(ctx, (u32)file_request_refused);
-        return;
-    }
+    if (!file_request_start(ctx, 0x00114988, r, f.at(0), 4, file_request_refused)) return;
     file_request_write_back(ctx, 0x00114988, b, 1056);
     ret(ctx, (u32)file_request_send(ctx, 0x00114988, r, 26, 1056));
 }
@@ -423,11 +409,7 @@ GUEST_FUNCTION(0x001154E0, 0x158, func_001154E0) {
     st<u32>(ctx, b + 12, FileDescriptorSlot::server_descriptor.get(ctx, slot));
     st<u32>(ctx, b + 16, buffer);
     FileRequest r;
-    if (file_request_head(ctx, 0x001154E0, r, f.at(0), 4) < 0) {
-        file_request_unlock(ctx, 0x001154E0);
-        ret(ctx, (u32)file_request_refused);
-        return;
-    }
+    if (!file_request_start(ctx, 0x001154E0, r, f.at(0), 4, file_request_refused)) return;
     ret(ctx, (u32)file_request_send(ctx, 0x001154E0, r, 11, 32));
 }
 
@@ -445,11 +427,7 @@ GUEST_FUNCTION(0x00116050, 0x238, func_00116050) {
     st<u32>(ctx, b + 24, origin);
     st<u32>(ctx, b + 28, d);
     FileRequest r;
-    if (file_request_head(ctx, 0x00116050, r, f.at(0), 8, slot) < 0) {
-        file_request_unlock(ctx, 0x00116050);
-        ret(ctx, (u32)file_request_refused);
-        return;
-    }
+    if (!file_request_start(ctx, 0x00116050, r, f.at(0), 8, file_request_refused, slot)) return;
     ret64(ctx, (u64)file_request_send(ctx, 0x00116050, r, 22, 32, file_request_refused, 0, true));
 }
 
@@ -463,11 +441,7 @@ GUEST_FUNCTION(0x00114B68, 0x1A8, func_00114B68) {
     file_request_bind(ctx, 0x00114B68);
     u32 length = file_request_name(ctx, b + 12, name);
     FileRequest r;
-    if (file_request_head(ctx, 0x00114B68, r, f.at(0), 4) < 0) {
-        file_request_unlock(ctx, 0x00114B68);
-        ret(ctx, (u32)file_request_refused);
-        return;
-    }
+    if (!file_request_start(ctx, 0x00114B68, r, f.at(0), 4, file_request_refused)) return;
     ret(ctx, (u32)file_request_send(ctx, 0x00114B68, r, number, 13 + length));
 }
 
@@ -507,11 +481,7 @@ GUEST_FUNCTION(0x00114D30, 0x1B0, func_00114D30) {
     st<u32>(ctx, b + 12, word);
     u32 length = file_request_name(ctx, b + 16, name);
     FileRequest r;
-    if (file_request_head(ctx, 0x00114D30, r, f.at(0), 4) < 0) {
-        file_request_unlock(ctx, 0x00114D30);
-        ret(ctx, (u32)file_request_refused);
-        return;
-    }
+    if (!file_request_start(ctx, 0x00114D30, r, f.at(0), 4, file_request_refused)) return;
     ret(ctx, (u32)file_request_send(ctx, 0x00114D30, r, 7, 17 + length));
 }
 
@@ -524,11 +494,7 @@ GUEST_FUNCTION(0x00115638, 0x1A0, func_00115638) {
     st<u32>(ctx, b + 12, buffer);
     u32 length = file_request_name(ctx, b + 16, name);
     FileRequest r;
-    if (file_request_head(ctx, 0x00115638, r, f.at(0), 4) < 0) {
-        file_request_unlock(ctx, 0x00115638);
-        ret(ctx, (u32)file_request_refused);
-        return;
-    }
+    if (!file_request_start(ctx, 0x00115638, r, f.at(0), 4, file_request_refused)) return;
     ret(ctx, (u32)file_request_send(ctx, 0x00115638, r, 12, 17 + length));
 }
 
@@ -542,11 +508,7 @@ GUEST_FUNCTION(0x001157D8, 0x240, func_001157D8) {
     for (u32 i = 0; i < 64; i += 8) st<u64>(ctx, b + 16 + i, ld<u64>(ctx, record + i));
     u32 length = file_request_name(ctx, b + 80, name);
     FileRequest r;
-    if (file_request_head(ctx, 0x001157D8, r, f.at(0), 4) < 0) {
-        file_request_unlock(ctx, 0x001157D8);
-        ret(ctx, (u32)file_request_refused);
-        return;
-    }
+    if (!file_request_start(ctx, 0x001157D8, r, f.at(0), 4, file_request_refused)) return;
     file_request_write_back(ctx, 0x001157D8, b, 1104);
     ret(ctx, (u32)file_request_send(ctx, 0x001157D8, r, 13, 81 + length));
 }
@@ -569,11 +531,7 @@ GUEST_FUNCTION(0x00114F00, 0x270, func_00114F00) {
     if (length > 0) file_request_copy(ctx, b + 2060, data, length);
     st<s32>(ctx, b + 3084, length);
     FileRequest r;
-    if (file_request_head(ctx, 0x00114F00, r, f.at(0), 4) < 0) {
-        file_request_unlock(ctx, 0x00114F00);
-        ret(ctx, (u32)file_request_refused);
-        return;
-    }
+    if (!file_request_start(ctx, 0x00114F00, r, f.at(0), 4, file_request_refused)) return;
     file_request_write_back(ctx, 0x00114F00, b, 3088);
     ret(ctx, (u32)file_request_send(ctx, 0x00114F00, r, 14, 3088));
 }
@@ -586,11 +544,7 @@ GUEST_FUNCTION(0x00115170, 0x120, func_00115170) {
     file_request_bind(ctx, 0x00115170);
     st<u32>(ctx, b + 12, word);
     FileRequest r;
-    if (file_request_head(ctx, 0x00115170, r, f.at(0), 4) < 0) {
-        file_request_unlock(ctx, 0x00115170);
-        ret(ctx, (u32)-1);
-        return;
-    }
+    if (!file_request_start(ctx, 0x00115170, r, f.at(0), 4, -1)) return;
     ret(ctx, (u32)file_request_send(ctx, 0x00115170, r, 15, 16, -1));
 }
 
@@ -603,11 +557,7 @@ GUEST_FUNCTION(0x00115A18, 0x1F0, func_00115A18) {
     file_request_name(ctx, b + 12, name);
     file_request_name(ctx, b + 1036, second);
     FileRequest r;
-    if (file_request_head(ctx, 0x00115A18, r, f.at(0), 4) < 0) {
-        file_request_unlock(ctx, 0x00115A18);
-        ret(ctx, (u32)file_request_refused);
-        return;
-    }
+    if (!file_request_start(ctx, 0x00115A18, r, f.at(0), 4, file_request_refused)) return;
     file_request_write_back(ctx, 0x00115A18, b, 2060);
     ret(ctx, (u32)file_request_send(ctx, 0x00115A18, r, 17, 2060));
 }
@@ -621,11 +571,7 @@ GUEST_FUNCTION(0x00115C28, 0x198, func_00115C28) {
     st<u32>(ctx, b + 16, word);
     file_request_name(ctx, b + 20, name);
     FileRequest r;
-    if (file_request_head(ctx, 0x00115C28, r, f.at(0), 4) < 0) {
-        file_request_unlock(ctx, 0x00115C28);
-        ret(ctx, (u32)file_request_refused);
-        return;
-    }
+    if (!file_request_start(ctx, 0x00115C28, r, f.at(0), 4, file_request_refused)) return;
     ret(ctx, (u32)file_request_send(ctx, 0x00115C28, r, 19, 1044));
 }
 
@@ -648,11 +594,7 @@ GUEST_FUNCTION(0x00115DC0, 0x270, func_00115DC0) {
     st<u32>(ctx, b + 3084, word);
     st<s32>(ctx, b + 3088, length);
     FileRequest r;
-    if (file_request_head(ctx, 0x00115DC0, r, f.at(0), 4) < 0) {
-        file_request_unlock(ctx, 0x00115DC0);
-        ret(ctx, (u32)file_request_refused);
-        return;
-    }
+    if (!file_request_start(ctx, 0x00115DC0, r, f.at(0), 4, file_request_refused)) return;
     file_request_write_back(ctx, 0x00115DC0, b, 3092);
     ret(ctx, (u32)file_request_send(ctx, 0x00115DC0, r, 20, 3092));
 }
@@ -676,11 +618,7 @@ GUEST_FUNCTION(0x00116288, 0x238, func_00116288) {
     st<u32>(ctx, b + 2068, reply);
     st<u32>(ctx, b + 2072, reply_length);
     FileRequest r;
-    if (file_request_head(ctx, 0x00116288, r, f.at(0), 4) < 0) {
-        file_request_unlock(ctx, 0x00116288);
-        ret(ctx, (u32)file_request_refused);
-        return;
-    }
+    if (!file_request_start(ctx, 0x00116288, r, f.at(0), 4, file_request_refused)) return;
     file_request_write_back(ctx, 0x00116288, b, 2076);
     ret(ctx, (u32)file_request_send(ctx, 0x00116288, r, 23, 2076));
 }
@@ -694,11 +632,7 @@ GUEST_FUNCTION(0x001164C0, 0x1E0, func_001164C0) {
     file_request_name(ctx, b + 12, name);
     file_request_name(ctx, b + 1036, second);
     FileRequest r;
-    if (file_request_head(ctx, 0x001164C0, r, f.at(0), 4) < 0) {
-        file_request_unlock(ctx, 0x001164C0);
-        ret(ctx, (u32)file_request_refused);
-        return;
-    }
+    if (!file_request_start(ctx, 0x001164C0, r, f.at(0), 4, file_request_refused)) return;
     ret(ctx, (u32)file_request_send(ctx, 0x001164C0, r, 24, 2060));
 }
 
@@ -713,11 +647,7 @@ GUEST_FUNCTION(0x001166A0, 0x1C8, func_001166A0) {
     st<u32>(ctx, b + 16, reply);
     file_request_name(ctx, b + 20, name);
     FileRequest r;
-    if (file_request_head(ctx, 0x001166A0, r, f.at(0), 4) < 0) {
-        file_request_unlock(ctx, 0x001166A0);
-        ret(ctx, (u32)file_request_refused);
-        return;
-    }
+    if (!file_request_start(ctx, 0x001166A0, r, f.at(0), 4, file_request_refused)) return;
     file_request_write_back(ctx, 0x001166A0, reply, reply_size);
     ret(ctx, (u32)file_request_send(ctx, 0x001166A0, r, 25, 2060));
 }
