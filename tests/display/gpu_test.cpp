@@ -3,6 +3,8 @@
 // picture is read back. Skipped when no GPU device can be made.
 #include <gtest/gtest.h>
 
+#include "tests/display/need_gpu.h"
+
 #include <SDL3/SDL.h>
 
 #include <cstdlib>
@@ -56,7 +58,7 @@ int distance(u32 a, u32 b) {
 class Gpu : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!g_have_gpu) GTEST_SKIP() << "no GPU device";
+        if (!g_have_gpu) SKIP_WITHOUT_GPU("no GPU device");
         set_widescreen(false);
         if (g_gpu.scale != 2) {
             g_gpu.wanted_scale = 2;

@@ -11,6 +11,8 @@
 // differently.
 #include <gtest/gtest.h>
 
+#include "tests/display/need_gpu.h"
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -347,7 +349,7 @@ std::vector<Picture> ReplayCompare::s_reference;
 
 TEST_F(ReplayCompare, GpuMatchesSoftwareAtScale1) {
     if (!replay("KVORAN_SCALE=1")) {
-        if (err_.find("no GPU for KVORAN_REPLAY_SHOTS") != std::string::npos) GTEST_SKIP() << "no GPU device";
+        if (err_.find("no GPU for KVORAN_REPLAY_SHOTS") != std::string::npos) SKIP_WITHOUT_GPU("no GPU device");
         FAIL() << err_;
     }
     compare_all(1);
@@ -355,7 +357,7 @@ TEST_F(ReplayCompare, GpuMatchesSoftwareAtScale1) {
 
 TEST_F(ReplayCompare, GpuMatchesSoftwareAtScale3) {
     if (!replay("KVORAN_SCALE=3 KVORAN_SHOT_FULL=1")) {
-        if (err_.find("no GPU for KVORAN_REPLAY_SHOTS") != std::string::npos) GTEST_SKIP() << "no GPU device";
+        if (err_.find("no GPU for KVORAN_REPLAY_SHOTS") != std::string::npos) SKIP_WITHOUT_GPU("no GPU device");
         FAIL() << err_;
     }
     compare_all(3);

@@ -3,6 +3,8 @@
 // and F3 of the function keys.
 #include <gtest/gtest.h>
 
+#include "tests/display/need_gpu.h"
+
 #include <SDL3/SDL.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,7 +60,7 @@ void push_key(SDL_Scancode key, bool repeat = false) {
 class Soft : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (g_start != 0 || !g_loop.window) GTEST_SKIP() << "no window";
+        if (g_start != 0 || !g_loop.window) SKIP_WITHOUT_GPU("no window");
     }
     static void vblank() {
         vblank_tick();

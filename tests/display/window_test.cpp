@@ -4,6 +4,8 @@
 // the press script feeding the pad words. One window for the whole program, as in the port.
 #include <gtest/gtest.h>
 
+#include "tests/display/need_gpu.h"
+
 #include <SDL3/SDL.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -102,7 +104,7 @@ void gs_picture(u32 x, u32 colour) {
 class Window : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!g_started) GTEST_SKIP() << "no window or GPU device";
+        if (!g_started) SKIP_WITHOUT_GPU("no window or GPU device");
     }
     static void pass() { display_gpu_pass(&g_loop); }
     static void vblank() {
