@@ -11,7 +11,7 @@ void log_line(const char* category, const char* format, ...) KV_PRINTF(2, 3);
 namespace guest {
 
 // ---- Guest data and the system interface ---------------------------------------------------
-// The Parts give these data words once; they give both releases' values only where they differ.
+// Data words of the C library, by their European addresses (the Japanese ones lie higher).
 constexpr DataAddr LIBC_IMPURE_PTR = 0x003D9D68;   // word: address of the current reentrancy record
 constexpr DataAddr LIBC_MALLOC_SEMA = 0x003D6F10;  // word: id of the allocation lock's semaphore
 

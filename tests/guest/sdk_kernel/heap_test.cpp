@@ -114,7 +114,7 @@ TEST_P(HeapTest, FirstAllocationBuildsTheHeap) {
 TEST_P(HeapTest, ShapeAfterMainsProbe) {
     call(ctx(), func_00100310, 0);
     u32 p = alloc(4);
-    // Right after the set-up the statistics are the Part's: sentinel only in use.
+    // Right after the set-up only the sentinel is in use.
     release_payload(p);
     EXPECT_EQ(stats(), (std::vector<u32>{L.stats_outside, 64, 0, L.stats_free, 1}));
     using namespace HeapBlock;
