@@ -64,3 +64,36 @@ function(kvoran_guest_table target)
         COMMENT "Generating the ${G_PREFIX} guest function tables" VERBATIM)
     target_sources(${target} PRIVATE ${out})
 endfunction()
+
+# kvoran_test_build(NAME exe PREFIX p WRITER tool EU file JP file SOURCES program sources...): a test
+# build of the port executable: the real runtime over a synthetic guest program, which accepts
+# the two executables that WRITER writes at build time as its European and Japanese releases.
+# The program reaches the kernel through the SDK's kernel call entries, compiled in so that
+# nothing else of the guest program comes along.
+function(kvoran_test_build)
+    cmake_parse_arguments(B "" "NAME;PREFIX;WRITER;EU;JP" "SOURCES" ${ARGN})
+    add_custom_command(OUTPUT ${B_EU} ${B_JP} COMMAND ${B_WRITER} ${B_EU} ${B_JP} DEPENDS ${B_WRITER}
+        COMMENT "Writing the synthetic executables of ${B_NAME}")
+    set(sources ${B_SOURCES} ${PROJECT_SOURCE_DIR}/guest/sdk_kernel/kernel_call_entries.cpp)
+    add_library(kvoran_${B_PREFIX}_program STATIC ${sources})
+    target_include_directories(kvoran_${B_PREFIX}_program PUBLIC ${PROJECT_SOURCE_DIR})
+    target_compile_options(kvoran_${B_PREFIX}_program PRIVATE ${KVORAN_WARNINGS})
+    target_link_libraries(kvoran_${B_PREFIX}_program PUBLIC kvoran_runtime)
+    kvoran_guest_table(kvoran_${B_PREFIX}_program PREFIX ${B_PREFIX} DIGEST_EU file:${B_EU} DIGEST_JP file:${B_JP}
+        DEPENDS ${B_EU} ${B_JP} SOURCES ${sources})
+    set(main ${CMAKE_CURRENT_BINARY_DIR}/${B_PREFIX}_main.cpp)
+    file(CONFIGURE OUTPUT ${main} CONTENT [[
+// Generated: the entry of a test build of the port executable, over its synthetic program's tables.
+#include "runtime/functions.h"
+#include "runtime/startup.h"
+
+extern const GuestTableSet g_@B_PREFIX@_guest_tables;
+
+int main(int argc, char** argv) {
+    set_guest_tables(&g_@B_PREFIX@_guest_tables);
+    return program_main(argc, argv);
+}
+]] @ONLY)
+    add_executable(${B_NAME} ${main})
+    target_link_libraries(${B_NAME} PRIVATE kvoran_${B_PREFIX}_program kvoran_runtime)
+endfunction()
