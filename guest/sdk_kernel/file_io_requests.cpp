@@ -129,13 +129,18 @@ int file_request_head(GuestContext* ctx, u32 ra, FileRequest& r, u32 result_word
     return 0;
 }
 
+// Ends a request early: unlocks the client and answers `result`.
+void file_request_refuse(GuestContext* ctx, u32 ra, s32 result) {
+    file_request_unlock(ctx, ra);
+    ret(ctx, (u32)result);
+}
+
 // The head, or the request's refusal when it cannot have one: false after unlocking and
 // answering `refused`.
 bool file_request_start(GuestContext* ctx, u32 ra, FileRequest& r, u32 result_word, u32 result_size, s32 refused,
                         u32 async_slot_of = 0) {
     if (file_request_head(ctx, ra, r, result_word, result_size, async_slot_of) == 0) return true;
-    file_request_unlock(ctx, ra);
-    ret(ctx, (u32)refused);
+    file_request_refuse(ctx, ra, refused);
     return false;
 }
 
@@ -197,14 +202,12 @@ GUEST_FUNCTION(0x00113AB0, 0x288, func_00113AB0) {
     file_request_lock(ctx, 0x00113AB0);
     file_request_bind(ctx, 0x00113AB0);
     if (call(ctx, func_001139E8_ref, 0x00113AB0) != 0) {
-        file_request_unlock(ctx, 0x00113AB0);
-        ret(ctx, (u32)file_request_bad_version);
+        file_request_refuse(ctx, 0x00113AB0, file_request_bad_version);
         return;
     }
     u32 slot = call(ctx, func_001131B0_ref, 0x00113AB0);
     if (!slot) {
-        file_request_unlock(ctx, 0x00113AB0);
-        ret(ctx, (u32)file_request_no_descriptor);
+        file_request_refuse(ctx, 0x00113AB0, file_request_no_descriptor);
         return;
     }
     st<u32>(ctx, b + 12, flags & 0x7FFFFFFF);
@@ -324,8 +327,7 @@ GUEST_FUNCTION(0x00114610, 0x378, func_00114610) {
     st<u32>(ctx, io.control_argument, argument);
     file_request_bind(ctx, 0x00114610);
     if (!file_request_slot_open(ctx, slot)) {
-        file_request_unlock(ctx, 0x00114610);
-        ret(ctx, (u32)file_request_bad_descriptor);
+        file_request_refuse(ctx, 0x00114610, file_request_bad_descriptor);
         return;
     }
     u32 record = uncached(io.records + k_file_record_size * ld<u32>(ctx, io.last_record));
@@ -374,13 +376,11 @@ GUEST_FUNCTION(0x00114988, 0x1E0, func_00114988) {
     file_request_lock(ctx, 0x00114988);
     file_request_bind(ctx, 0x00114988);
     if (!file_request_slot_open(ctx, slot)) {
-        file_request_unlock(ctx, 0x00114988);
-        ret(ctx, (u32)file_request_bad_descriptor);
+        file_request_refuse(ctx, 0x00114988, file_request_bad_descriptor);
         return;
     }
     if (length > file_request_data_max || reply_length > file_request_data_max) {
-        file_request_unlock(ctx, 0x00114988);
-        ret(ctx, (u32)file_request_bad_length);
+        file_request_refuse(ctx, 0x00114988, file_request_bad_length);
         return;
     }
     st<u32>(ctx, b + 12, FileDescriptorSlot::server_descriptor.get(ctx, slot));
@@ -524,8 +524,7 @@ GUEST_FUNCTION(0x00114F00, 0x270, func_00114F00) {
     if (second) file_request_name(ctx, b + 1036, second);
     else st<u8>(ctx, b + 1036, 0);
     if (length > (s32)file_request_data_max) {
-        file_request_unlock(ctx, 0x00114F00);
-        ret(ctx, (u32)file_request_too_long);
+        file_request_refuse(ctx, 0x00114F00, file_request_too_long);
         return;
     }
     if (length > 0) file_request_copy(ctx, b + 2060, data, length);
@@ -586,8 +585,7 @@ GUEST_FUNCTION(0x00115DC0, 0x270, func_00115DC0) {
     file_request_name(ctx, b + 12, name);
     file_request_name(ctx, b + 1036, second);
     if (length > (s32)file_request_data_max) {
-        file_request_unlock(ctx, 0x00115DC0);
-        ret(ctx, (u32)file_request_too_long);
+        file_request_refuse(ctx, 0x00115DC0, file_request_too_long);
         return;
     }
     if (length > 0) file_request_copy(ctx, b + 2060, data, length);
@@ -607,8 +605,7 @@ GUEST_FUNCTION(0x00116288, 0x238, func_00116288) {
     file_request_lock(ctx, 0x00116288);
     file_request_bind(ctx, 0x00116288);
     if (length > file_request_data_max || reply_length > file_request_data_max) {
-        file_request_unlock(ctx, 0x00116288);
-        ret(ctx, (u32)file_request_bad_length);
+        file_request_refuse(ctx, 0x00116288, file_request_bad_length);
         return;
     }
     file_request_name(ctx, b + 12, name);
