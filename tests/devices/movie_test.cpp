@@ -17,6 +17,7 @@ extern "C" {
 #include <libavutil/error.h>
 }
 
+#include "audio/audio_internal.h"
 #include "devices/disc.h"
 #include "devices/movie.h"
 #include "devices/movie_input.h"
@@ -79,12 +80,16 @@ protected:
         g_task_ends = 0;
         g_pad_bits = 0;
         movie_set_paced(1);
+        // The output stream a playback opens would drain the ring at its own pace: the tests
+        // read the ring themselves.
+        audio_set_movie_source([](f32*, u32) {});
         ::testing::internal::CaptureStderr();
         capturing = true;
     }
     void TearDown() override {
         movie_stop();
         movie_set_paced(1);
+        audio_set_movie_source(nullptr);
         cdvd_close_image();
         remove_temp_files();
         if (capturing) ::testing::internal::GetCapturedStderr();
