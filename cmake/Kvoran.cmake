@@ -11,7 +11,8 @@ function(kvoran_library name)
     target_compile_features(${name} PUBLIC cxx_std_20)
 endfunction()
 
-# kvoran_test(name SOURCES... LIBS libs...): one GoogleTest executable per area.
+# kvoran_test(name SOURCES... LIBS libs...): one GoogleTest executable per area, whose tests
+# each run in a temporary folder of their own (kvoran_test_main, unless a source defines main).
 function(kvoran_test name)
     cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
@@ -27,7 +28,7 @@ function(kvoran_test name)
             list(APPEND libs ${lib})
         endif()
     endforeach()
-    target_link_libraries(${name} PRIVATE ${libs} GTest::gtest GTest::gtest_main Threads::Threads)
+    target_link_libraries(${name} PRIVATE ${libs} kvoran_test_main GTest::gtest Threads::Threads)
     set(props "")
     if(T_LABELS)
         set(props PROPERTIES LABELS "${T_LABELS}")

@@ -18,16 +18,9 @@ namespace {
 
 using fixtures::GifPacket;
 
-std::string scratch(const char* name) { return "/tmp/kvoran_gsrec_test_" + std::to_string(getpid()) + "_" + name; }
+std::string scratch(const char* name) { return ::testing::TempDir() + name; }
 
-const std::string& recording_path() {
-    static std::string path = scratch("recording.bin");
-    return path;
-}
-
-// Recording is configured from the environment at the first picture end.
-const int g_env = setenv("KVORAN_GSTHREAD", "0", 1) + setenv("KVORAN_GSREC", recording_path().c_str(), 1) +
-                  setenv("KVORAN_GSREC_FROM", "0", 1);
+const int g_env = setenv("KVORAN_GSTHREAD", "0", 1);
 
 std::vector<u8> read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -85,6 +78,18 @@ GifPacket picture_packet(u32 i) {
 
 class GsRecTest : public gs_test::GsTest {
 protected:
+    // Recording is configured from the environment at the first picture end after a reset; only
+    // the recording test asks for it.
+    void SetUp() override {
+        unsetenv("KVORAN_GSREC");
+        gsrec_reset();
+        GsTest::SetUp();
+    }
+    void TearDown() override {
+        unsetenv("KVORAN_GSREC");
+        unsetenv("KVORAN_GSREC_FROM");
+        gsrec_reset();
+    }
     static std::string replay(const std::string& path, int warm_up, int* status, std::string* errors = nullptr) {
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
@@ -118,6 +123,9 @@ Summary summary_of(const std::string& out) {
 }
 
 TEST_F(GsRecTest, RecordingFromTheFirstPictureThenItsReplay) {
+    const std::string recording = scratch("recording.bin");
+    setenv("KVORAN_GSREC", recording.c_str(), 1);
+    setenv("KVORAN_GSREC_FROM", "0", 1);
     testing::internal::CaptureStderr();
     gs_flip();  // the first picture end starts the recording
     alignas(16) u8 vif_data[32] = {1, 2, 3};
@@ -137,7 +145,7 @@ TEST_F(GsRecTest, RecordingFromTheFirstPictureThenItsReplay) {
     EXPECT_NE(log.find("recording 150 pictures from vertical blank 0"), std::string::npos) << log;
     EXPECT_NE(log.find("recording done"), std::string::npos) << log;
 
-    std::vector<u8> file = read_file(recording_path());
+    std::vector<u8> file = read_file(recording);
     ASSERT_GT(file.size(), fixtures::gsrec_records_offset());
     EXPECT_EQ(memcmp(file.data(), "kvoran gsrec 1\0\0", 16), 0);
     u32 pending;
@@ -166,7 +174,7 @@ TEST_F(GsRecTest, RecordingFromTheFirstPictureThenItsReplay) {
     // registry starts over as it does in a new process.
     int status;
     texture_registry_reset();
-    Summary a = summary_of(replay(recording_path(), 0, &status));
+    Summary a = summary_of(replay(recording, 0, &status));
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(a.ok);
     EXPECT_EQ(a.pictures, 150u);
@@ -174,17 +182,16 @@ TEST_F(GsRecTest, RecordingFromTheFirstPictureThenItsReplay) {
     EXPECT_EQ(a.frames, 150u);
     EXPECT_EQ(a.draws, 300u);  // the two sprites of a picture differ in state
     texture_registry_reset();
-    Summary b = summary_of(replay(recording_path(), 0, &status));
+    Summary b = summary_of(replay(recording, 0, &status));
     EXPECT_EQ(a.hash, b.hash);
     // With the whole recording as warm-up nothing is hashed.
-    std::string out = replay(recording_path(), 150, &status);
+    std::string out = replay(recording, 150, &status);
     Summary c = summary_of(out);
     EXPECT_EQ(c.pictures, 150u);
     EXPECT_EQ(c.timed, 0u);
     EXPECT_EQ(c.frames, 0u);
     EXPECT_EQ(c.hash, "cbf29ce484222325");
     EXPECT_NE(out.find("0 frames, 0 draws, 0.000 ms per frame"), std::string::npos) << out;
-    remove(recording_path().c_str());
 }
 
 TEST_F(GsRecTest, BadFilesAreRefused) {

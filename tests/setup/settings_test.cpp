@@ -81,7 +81,10 @@ TEST(DesktopEntry, QuotesThePathsItCarries) {
     // A line break would let a path add keys of its own.
     EXPECT_TRUE(desktop_entry("Game", "/opt/x\nExec=rm", "/opt").isEmpty());
     EXPECT_TRUE(desktop_entry("Game", "/opt/x", "/opt\r").isEmpty());
-    EXPECT_TRUE(make_shortcut("/nonexistent-folder", "Game", "/opt/x", "/opt").isEmpty());
+    // A folder that cannot exist: a path through a plain file.
+    const QString file = QDir::tempPath() + "/plain-file";
+    QFile(file).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(make_shortcut(file + "/folder", "Game", "/opt/x", "/opt").isEmpty());
 }
 
 }  // namespace
