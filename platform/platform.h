@@ -37,6 +37,16 @@ void name_current_thread(const char* name);
 // Starts a detached host thread with the given stack size; 0 or -1.
 int start_thread(void (*body)(void*), void* argument, size_t stack_size, const char* name);
 
+// Runs body(argument) on a stack of its own of stack_size bytes, on the calling thread, and
+// returns when body returns or when code running on that stack calls leave_own_stack(): 0, or -1
+// when the stack cannot be made. A leave abandons the frames on that stack as they are: none of
+// them is resumed or unwound, and the stack is given back.
+int run_on_own_stack(void (*body)(void*), void* argument, size_t stack_size);
+// Leaves the calling thread's innermost run_on_own_stack; only code running on that stack calls it.
+[[noreturn]] void leave_own_stack();
+// Stacks of run_on_own_stack that exist now, over all threads.
+int own_stacks_in_use();
+
 void* aligned_alloc(size_t alignment, size_t size);
 void aligned_free(void* block);
 
