@@ -16,8 +16,10 @@
 #include <io.h>
 #include <malloc.h>
 #include <process.h>
+#include <sys/stat.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/mman.h>
@@ -89,6 +91,44 @@ int file_readable(const char* path) {
     return _access(path, 4) == 0 ? 1 : 0;
 #else
     return access(path, R_OK) == 0 ? 1 : 0;
+#endif
+}
+
+FILE* open_regular_file(const char* path, bool* not_regular) {
+    if (not_regular) *not_regular = false;
+#ifdef _WIN32
+    FILE* f = fopen(path, "rb");
+    if (f && GetFileType((HANDLE)_get_osfhandle(_fileno(f))) != FILE_TYPE_DISK) {
+        fclose(f);
+        if (not_regular) *not_regular = true;
+        return nullptr;
+    }
+    return f;
+#else
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (not_regular) *not_regular = true;
+        close(fd);
+        return nullptr;
+    }
+    int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    FILE* f = fdopen(fd, "rb");
+    if (!f) close(fd);
+    return f;
+#endif
+}
+
+int64_t file_size(FILE* file) {
+#ifdef _WIN32
+    struct _stat64 st;
+    return _fstat64(_fileno(file), &st) == 0 ? (int64_t)st.st_size : -1;
+#else
+    struct stat st;
+    return fstat(fileno(file), &st) == 0 ? (int64_t)st.st_size : -1;
 #endif
 }
 

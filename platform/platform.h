@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 namespace platform {
 
@@ -18,6 +19,12 @@ int make_folder(const char* path);
 
 // 1 when the file exists and may be read.
 int file_readable(const char* path);
+
+// Opens a regular file for reading as bytes, never blocking (a FIFO or a device is refused at
+// once, with *not_regular set when given); nullptr when it cannot be had.
+FILE* open_regular_file(const char* path, bool* not_regular = nullptr);
+// The size of an open file in bytes, or -1.
+int64_t file_size(FILE* file);
 
 // Monotonic clock in nanoseconds.
 int64_t monotonic_ns();

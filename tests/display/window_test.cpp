@@ -321,7 +321,8 @@ TEST_F(Window, PressScriptDrivesThePadWordsThatReachGuestMemory) {
     g_press_count = 0;
     u32 v0 = vblank_count();
     std::string script = std::to_string(v0 + 3) + ":START," + std::to_string(v0 + 5) + ":CROSS:2";
-    parse_press_script(script.c_str());
+    char bad[64];
+    ASSERT_EQ(parse_press_script(script.c_str(), bad, sizeof bad), 0);
     u16 word[10], guest[10];
     for (int i = 0; i < 10; ++i) {
         pass();  // publishes the word of this vertical blank

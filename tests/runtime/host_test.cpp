@@ -114,6 +114,29 @@ TEST(ReadWholeFile, ReadsEveryByte) {
     EXPECT_EQ(read_whole_file("/nonexistent/file", &n), nullptr);
 }
 
+// A file larger than the caller's limit is refused from its size, without being read (a sparse
+// 4 GiB file here), and a FIFO or a folder is refused at once rather than waited on.
+TEST(ReadWholeFile, RefusesFilesBeyondTheLimitAndOtherThanRegularFiles) {
+    std::string big = ::testing::TempDir() + "big.bin";
+    FILE* f = fopen(big.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(ftruncate(fileno(f), (off_t)4 << 30), 0);
+    fclose(f);
+    u64 n = 0;
+    EXPECT_EQ(read_whole_file(big.c_str(), &n, 32u << 20), nullptr);
+    std::string small = ::testing::TempDir() + "small.bin";
+    ASSERT_TRUE(fixtures::write_file(small, std::vector<uint8_t>(100, 1)));
+    u8* got = read_whole_file(small.c_str(), &n, 100);
+    EXPECT_NE(got, nullptr);
+    EXPECT_EQ(n, 100u);
+    free(got);
+    EXPECT_EQ(read_whole_file(small.c_str(), &n, 99), nullptr);
+    std::string fifo = ::testing::TempDir() + "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(read_whole_file(fifo.c_str(), &n), nullptr);
+    EXPECT_EQ(read_whole_file(::testing::TempDir().c_str(), &n), nullptr);
+}
+
 }  // namespace
 
 namespace {
