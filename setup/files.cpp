@@ -107,21 +107,27 @@ QByteArray base_name(const QString& path) { return path.mid(path.lastIndexOf('/'
 // ---- the temporary file an interrupt removes
 
 #ifndef _WIN32
-char active_temporary[4096];
-std::atomic<bool> temporary_active{false};
+// Two buffers taking turns, so that a handler running on another thread never reads a name
+// being written.
+char temporary_names[2][4096];
+int last_name = 0;
+std::atomic<const char*> active_temporary{nullptr};
 
+// Called by one writer at a time.
 void set_active(const QString& temporary) {
-    temporary_active.store(false);
+    active_temporary.store(nullptr);
+    last_name ^= 1;
+    char* next = temporary_names[last_name];
     const std::string bytes = native_path(temporary).string();
-    if (bytes.size() >= sizeof active_temporary) return;
-    memcpy(active_temporary, bytes.c_str(), bytes.size() + 1);
-    temporary_active.store(true);
+    if (bytes.size() >= sizeof temporary_names[0]) return;
+    memcpy(next, bytes.c_str(), bytes.size() + 1);
+    active_temporary.store(next);
 }
 
-void clear_active() { temporary_active.store(false); }
+void clear_active() { active_temporary.store(nullptr); }
 
 extern "C" void on_interrupt(int signal_number) {
-    if (temporary_active.load()) unlink(active_temporary);
+    if (const char* name = active_temporary.load()) unlink(name);
     // The handler was reset to the default on entry: the signal raised again ends the process
     // as it would have without this handler, once the handler returns.
     raise(signal_number);

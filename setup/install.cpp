@@ -78,7 +78,8 @@ QString size_text(qint64 bytes) {
 }
 
 QString no_space_text(const QString& folder, qint64 image_size) {
-    return pick_text("Not enough free space in %1 (%2 needed).", "Não há espaço livre suficiente em %1 (são precisos %2).")
+    return pick_text("Not enough free space in %1 (%2 needed).",
+                     "Não há espaço livre suficiente em %1 (são precisos %2).")
         .arg(folder, size_text(image_size));
 }
 

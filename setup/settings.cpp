@@ -55,8 +55,8 @@ QStringList make_shortcuts() {
     QString failure;
     const QString desktop = desktop_folder();
     // Only a desktop that is there: a home without one gets no new folder.
-    if (!desktop.isEmpty() && QDir(desktop).exists() && make_shortcut(desktop, name, target, tool_dir, &failure).isEmpty() &&
-        !failure.isEmpty())
+    if (!desktop.isEmpty() && QDir(desktop).exists() &&
+        make_shortcut(desktop, name, target, tool_dir, &failure).isEmpty() && !failure.isEmpty())
         failures << failure;
     // The start menu's folder always exists on Windows; a fresh account elsewhere may lack the
     // applications folder of its menu, which writing the shortcut makes.

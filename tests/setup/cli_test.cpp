@@ -254,7 +254,8 @@ TEST_F(CliTest, AFailedCopyKeepsTheOldImage) {
     EXPECT_EQ(r.code, 3);
     EXPECT_EQ(r.lines().value(0), kEuropeOk);
     EXPECT_EQ(r.lines().value(1), QString("copying the image: %1%").arg((8 << 20) * 100 / QFileInfo(path).size()));
-    EXPECT_EQ(r.lines().last(), "Can't write " + disc("game.iso") + ": the file is too large for this disk's file system.");
+    EXPECT_EQ(r.lines().last(),
+              "Can't write " + disc("game.iso") + ": the file is too large for this disk's file system.");
     EXPECT_EQ(file_bytes(disc("game.iso")), "the old image");
     EXPECT_FALSE(QFileInfo::exists(disc("game.iso.part")));
 }
@@ -273,7 +274,8 @@ TEST_F(CliTest, TheNextRunRemovesWhatAnInterruptedCopyLeft) {
     child_setup = nullptr;
     const ToolRun next = run({"--install", path, "--no-font", "--no-shortcut"});
     EXPECT_EQ(next.code, 0);
-    EXPECT_EQ(next.lines().value(1), "Removed " + disc("game.iso.part") + ", left unfinished by an interrupted install.");
+    EXPECT_EQ(next.lines().value(1),
+              "Removed " + disc("game.iso.part") + ", left unfinished by an interrupted install.");
     EXPECT_EQ(file_bytes(disc("game.iso")), file_bytes(path));
     EXPECT_FALSE(QFileInfo::exists(disc("game.iso.part")));
 }
@@ -430,7 +432,8 @@ TEST_F(ReplacingTest, AFullDiskDuringEachFileKeepsItsOldVersion) {
     env.insert("LANG", "pt_BR.UTF-8");
     env.insert("KVORAN_SETUP_TEST_FAULT", "write:SLES_908.17:ENOSPC");
     EXPECT_EQ(run({"--install", new_image, "--no-font"}).lines().last(),
-              QString::fromUtf8("Não foi possível gravar ") + disc("SLES_908.17") + QString::fromUtf8(": o disco está cheio."));
+              QString::fromUtf8("Não foi possível gravar ") + disc("SLES_908.17") +
+                  QString::fromUtf8(": o disco está cheio."));
 }
 
 TEST_F(ReplacingTest, AKillAtEveryStepLeavesTheOldOrTheNewInstall) {
@@ -460,7 +463,8 @@ TEST_F(ReplacingTest, AKillAtEveryStepLeavesTheOldOrTheNewInstall) {
                 const ToolRun next = run({"--install", new_image, "--no-font", "--no-shortcut"});
                 EXPECT_EQ(next.code, 0) << str(next.out);
                 for (const QString& part : left)
-                    EXPECT_TRUE(next.lines().contains("Removed " + part + ", left unfinished by an interrupted install."));
+                    EXPECT_TRUE(
+                        next.lines().contains("Removed " + part + ", left unfinished by an interrupted install."));
                 EXPECT_TRUE(new_install_complete());
                 EXPECT_EQ(leftovers(), QStringList());
 
@@ -506,7 +510,8 @@ TEST_F(ReplacingTest, TheUnfinishedCopyIsNoSource) {
 // Runs a shell script as root in a mount namespace of its own, where it can mount file systems
 // that vanish with it; false where this machine does not allow that.
 bool namespaces_usable() {
-    static const bool usable = QProcess::execute("unshare", {"-m", "sh", "-c", "mount -t tmpfs -o size=64k tmpfs /mnt"}) == 0;
+    static const bool usable =
+        QProcess::execute("unshare", {"-m", "sh", "-c", "mount -t tmpfs -o size=64k tmpfs /mnt"}) == 0;
     return usable;
 }
 
@@ -524,8 +529,8 @@ TEST_F(ReplacingTest, AFullFileSystemKeepsTheOldInstall) {
     const char script[] =
         "set -e; mount -t tmpfs -o size=1m tmpfs \"$INSTALL\"; cp -a \"$STAGED/.\" \"$INSTALL/\";"
         "dd if=/dev/zero of=\"$INSTALL/filler\" bs=4096 2>/dev/null || true; set +e;"
-        "\"$TOOL\" \"$@\"; code=$?; rm \"$INSTALL/filler\"; rm -rf \"$STAGED\"; mkdir \"$STAGED\"; cp -a \"$INSTALL/.\" \"$STAGED/\";"
-        "exit $code";
+        "\"$TOOL\" \"$@\"; code=$?; rm \"$INSTALL/filler\";"
+        "rm -rf \"$STAGED\"; mkdir \"$STAGED\"; cp -a \"$INSTALL/.\" \"$STAGED/\"; exit $code";
     const ToolRun r = run_program("unshare", {"-m", "sh", "-c", script, "sh", "--install", new_image, "--no-font"});
     ASSERT_TRUE(QDir().rmdir(install));
     ASSERT_TRUE(QDir().rename(staged, install));
@@ -559,7 +564,8 @@ TEST_F(CliTest, AReadOnlyHomeIsReported) {
         r = run({"--install", path, "--no-font"});
     }
     EXPECT_EQ(r.code, 3) << str(r.err);
-    EXPECT_EQ(r.lines().mid(3), missing + QStringList{"Installed, but what is named above is missing: run " + tool_dir + "/kvoran"});
+    EXPECT_EQ(r.lines().mid(3),
+              missing + QStringList{"Installed, but what is named above is missing: run " + tool_dir + "/kvoran"});
     // The install itself stands.
     EXPECT_EQ(file_bytes(disc("game.iso")), file_bytes(path));
 
@@ -607,7 +613,8 @@ TEST_F(CliTest, AFileNameIsTakenAsTheSystemSpellsIt) {
     ASSERT_TRUE(setup_fixtures::write_file(name.toStdString(), setup_fixtures::build_image()));
     env.insert("TOOL", tool);
     env.insert("DIR", root.path());
-    const ToolRun r = run_program("sh", {"-c", "exec \"$TOOL\" --install \"$DIR/$(printf 'jap\\343o.iso')\" --no-font --no-shortcut"});
+    const ToolRun r =
+        run_program("sh", {"-c", "exec \"$TOOL\" --install \"$DIR/$(printf 'jap\\343o.iso')\" --no-font --no-shortcut"});
     EXPECT_EQ(r.code, 0) << str(r.out);
     EXPECT_EQ(to_bytes(setup_fixtures::build_image()), file_bytes(disc("game.iso")));
     unlink(name.constData());  // a name Qt's own clean-up cannot spell

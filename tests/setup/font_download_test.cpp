@@ -121,7 +121,8 @@ TEST_F(FontTest, AFontThatCannotBeSavedIsNamed) {
                   "Can't write " + str(c.path) + ": " + c.reason + ".");
         EXPECT_TRUE(not_written);
         EXPECT_EQ(file_bytes(font()), "");
-        EXPECT_EQ(QDir(folders.install + "/fonts").entryList(QDir::Files), QStringList({"MPLUSRounded1c-Bold.ttf", "OFL.txt"}));
+        EXPECT_EQ(QDir(folders.install + "/fonts").entryList(QDir::Files),
+                  QStringList({"MPLUSRounded1c-Bold.ttf", "OFL.txt"}));
     }
     // A download that fails writes nothing and is no write failure.
     server.reply(404, "gone");

@@ -105,7 +105,8 @@ TEST_F(InstallTest, ReportsWhatCouldNotBeWritten) {
     ASSERT_TRUE(put_file(folders.path("blocked"), "x"));
     install_dir = folders.path("blocked") + "/install";
     EXPECT_EQ(str(install_image(image, check, &digest, {})),
-              "Can't write " + str(install_dir) + "/disc/SLES_908.17: a file stands where one of its folders should be.");
+              "Can't write " + str(install_dir) +
+                  "/disc/SLES_908.17: a file stands where one of its folders should be.");
     EXPECT_TRUE(digest.isEmpty());
 
     // The image went away after the check: nothing is written.
