@@ -99,23 +99,26 @@ QString install_image(const QString& image_path, const ImageCheck& check, QByteA
     for (const QString& file : disc_files())
         if (same_file(image_path, file + temporary_suffix)) return unfinished_copy(image_path);
 
+    // The installed image itself: no copy, only its digest (and the executable beside it).
+    const bool in_place = same_file(image_path, destination);
+    if (!in_place) {
+        create_dirs(folder);
+        const QStorageInfo storage(folder);
+        if (!space_is_enough(check.image_size, storage.isValid() && storage.isReady(), storage.bytesAvailable()))
+            return no_space_text(folder, check.image_size);
+    }
+
+    const QString executable_error = write_whole_file(folder + "/" + check.executable_name, check.executable);
+    if (!executable_error.isEmpty()) return executable_error;
+
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    if (same_file(image_path, destination)) {
-        // The installed image itself: only its digest is wanted.
+    if (in_place) {
         const QString error = read_whole_image(&source, check, &hash, progress,
                                                [](const char*, qint64) { return QString(); });
         if (!error.isEmpty()) return error;
         *digest = hash.result().toHex();
         return QString();
     }
-
-    create_dirs(folder);
-    const QStorageInfo storage(folder);
-    if (!space_is_enough(check.image_size, storage.isValid() && storage.isReady(), storage.bytesAvailable()))
-        return no_space_text(folder, check.image_size);
-
-    const QString executable_error = write_whole_file(folder + "/" + check.executable_name, check.executable);
-    if (!executable_error.isEmpty()) return executable_error;
 
     FileWrite image;
     if (!begin_write(&image, destination)) return cannot_write_text(destination, image.error);

@@ -83,6 +83,8 @@ TEST_F(InstallTest, ReinstallingFromTheInstalledImageOnlyHashesIt) {
     ASSERT_EQ(str(install_image(image, check_image(image), &first, [](qint64, qint64) {})), "");
     const QString installed = disc() + "/game.iso";
     const QDateTime written = QFileInfo(installed).lastModified();
+    // An executable gone missing comes back.
+    ASSERT_TRUE(QFile::remove(disc() + "/SLES_908.17"));
 
     Progress progress;
     QByteArray again;
@@ -92,6 +94,7 @@ TEST_F(InstallTest, ReinstallingFromTheInstalledImageOnlyHashesIt) {
     EXPECT_EQ(again, first);
     EXPECT_EQ(QFileInfo(installed).lastModified(), written);
     EXPECT_FALSE(QFileInfo::exists(installed + ".part"));
+    EXPECT_TRUE(is_installed());
     ASSERT_EQ(progress.calls.size(), 1u);
     EXPECT_EQ(progress.calls[0].first, check.image_size);
 }
