@@ -122,6 +122,12 @@ int run_shots(const s32* list, int count) {
         else g_gpu_path = 0;  // the GS side rasterizes in software from now on
     }
     u32 last_look = vblank_count(), last_overlay = 0;
+    // As in the window, so that presented shots show the performance overlay while it is on.
+    auto refresh_overlay = [&](u32 v) {
+        if (v - last_overlay <= 24) return;
+        last_overlay = v;
+        perf_overlay_refresh();
+    };
     for (int i = 0; i < count; ++i) {
         s32 target = list[i];
         while ((s64)vblank_count() < (s64)target) {
@@ -132,11 +138,7 @@ int run_shots(const s32* list, int count) {
                 perf_update();
                 if (gpu) {
                     options_overlay_update();
-                    // As in the window, so that presented shots show the overlay while it is on.
-                    if (v - last_overlay > 24) {
-                        last_overlay = v;
-                        perf_overlay_refresh();
-                    }
+                    refresh_overlay(v);
                     gpu_frames_drain();
                 }
             }
@@ -147,6 +149,9 @@ int run_shots(const s32* list, int count) {
         u32* shot = picture;
         s32 w = 0, h = 0;
         if (gpu) {
+            // By the listed number, also when a loaded machine let the count run past the
+            // refresh while the runner waited.
+            refresh_overlay((u32)target);
             gpu_frames_drain();
             movie_overlay_update();
             s32 pw, ph;
