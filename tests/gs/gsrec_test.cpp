@@ -13,6 +13,8 @@
 #include "gs/gs_replay.h"
 #include "tests/fixtures/gsrec_builder.h"
 #include "tests/gs/gs_test_support.h"
+#include "vu/vu.h"
+#include "vu/vu_state.h"
 
 namespace {
 
@@ -290,6 +292,31 @@ TEST_F(GsRecTest, RecordsEndingEarlyAndShortPictureRecords) {
     s = summary_of(replay(path, 0, &status));
     EXPECT_EQ(s.pictures, 1u);
     remove(path.c_str());
+}
+
+// A crafted recording: one VIF1 record of 16 KB of MSCALs over a micro memory without an end bit,
+// each call running the whole pair limit (minutes in all). The replay bounds the VU work of a
+// record: it stops there with a log line and fails, having run no more than the bound.
+TEST_F(GsRecTest, TheVuWorkOfARecordIsBounded) {
+    std::string path = scratch("mscal.bin");
+    fixtures::GsRecording r;
+    std::vector<u32> mscal(4096, 0x14000000u);
+    r.gif(picture_packet(1)).picture();
+    r.record(GSREC_VIF1, mscal.data(), (u32)(mscal.size() * 4)).picture();
+    r.gif(picture_packet(2)).picture();
+    write_file(path, r.bytes());
+    int status;
+    std::string errors;
+    u64 before = g_vu_counters.pairs_interpreted;
+    Summary s = summary_of(replay(path, 0, &status, &errors));
+    u64 pairs = g_vu_counters.pairs_interpreted - before;
+    EXPECT_EQ(status, 1);
+    EXPECT_LE(pairs, (u64)VU_PAIR_LIMIT);
+    EXPECT_NE(errors.find("record 2 runs more than 4194304 VU1 instruction pairs: the replay stops"), std::string::npos)
+        << errors;
+    EXPECT_EQ(s.pictures, 1u);  // the pictures before it
+    // The bound is the replay's own: the VU runs unbounded again afterwards.
+    EXPECT_EQ(g_vu_pair_budget, VU_UNBOUNDED);
 }
 
 TEST_F(GsRecTest, SnapshotRoundTrip) {
