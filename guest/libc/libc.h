@@ -1,7 +1,7 @@
 // The guest program's C library (newlib) and compiler runtime, as guest functions. Other areas
-// call them through these declarations: call(ctx, memcpy_ref, ra, dst, src, n). Those with a
-// known address are also in the release's table; the rest are GUEST_UNLISTED (see
-// guest/README.md). The library's own files do not include this header.
+// call them through these declarations: call(ctx, memcpy, ra, dst, src, n). Those with a
+// known address are also in the release's table; the rest have no table record and are called
+// by name only (see guest/README.md). The library's own files do not include this header.
 //
 // Names the descriptions use for table entries of this library, with the host name to call:
 //   func_00127218 memcpy      func_00127180 memcmp      func_0012A0E8 strchr

@@ -150,7 +150,7 @@ void libc_dtoa_reset();
 // Reentrant wrapper of a system entry, as newlib's _xxx_r routines are: clears the system
 // layer's error word, calls the entry, and copies that word into the record when the entry
 // failed with it set. Returns the entry's result.
-s32 libc_sys_call(GuestContext* ctx, u32 reent, const GuestRef& entry, u32 ra, u64 a0, u64 a1, u64 a2);
+s32 libc_sys_call(GuestContext* ctx, u32 reent, GuestFunction entry, u32 ra, u64 a0, u64 a1, u64 a2);
 
 }  // namespace guest
 

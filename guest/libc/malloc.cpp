@@ -94,7 +94,7 @@ void malloc_set_top(GuestContext* ctx, u32 c, u32 size, u32 prev_bit) {
 void malloc_release(GuestContext* ctx, u32 c, u32 size, u32 reent, u32 ra);
 
 s32 malloc_sbrk(GuestContext* ctx, u32 reent, s32 increment, u32 ra) {
-    return libc_sys_call(ctx, reent, func_0010FD60_ref, ra, (u64)(s64)increment, 0, 0);
+    return libc_sys_call(ctx, reent, func_0010FD60, ra, (u64)(s64)increment, 0, 0);
 }
 
 // Makes the top chunk hold at least `want` bytes; false when the heap break refuses.
@@ -338,11 +338,11 @@ GUEST_DECLARE(func_0010F680);  // SignalSema
 
 // newlib's allocation lock: waits on the semaphore whose id is at 0x3D6F10.
 GUEST_FUNCTION_EU(0x00127490, 0x28, func_00127490) {
-    call(ctx, func_0010F6A0_ref, 0x00127490, ld<u32>(ctx, LIBC_MALLOC_SEMA));
+    call(ctx, func_0010F6A0, 0x00127490, ld<u32>(ctx, LIBC_MALLOC_SEMA));
 }
 
 // Signals that semaphore.
-GUEST_UNLISTED(__malloc_unlock) { call(ctx, func_0010F680_ref, reg(ctx, RA), ld<u32>(ctx, LIBC_MALLOC_SEMA)); }
+GUEST_UNLISTED(__malloc_unlock) { call(ctx, func_0010F680, reg(ctx, RA), ld<u32>(ctx, LIBC_MALLOC_SEMA)); }
 
 GUEST_UNLISTED(malloc) {
     u32 n = arg<0>(ctx), ra = reg(ctx, RA), reent = libc_reent(ctx);

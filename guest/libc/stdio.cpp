@@ -58,7 +58,7 @@ void stdio_make_buffer(GuestContext* ctx, int stream, u32 ra) {
     {
         Frame f(ctx, 96);  // the file-status record
         u32 status = f.at(0);
-        if (libc_sys_call(ctx, reent, func_0010FE18_ref, ra, (u64)stream, status, 0) >= 0) {
+        if (libc_sys_call(ctx, reent, func_0010FE18, ra, (u64)stream, status, 0) >= 0) {
             could_be_tty = (ld<u32>(ctx, status + 4) & 0xF000) == 0x2000;
             s64 block = ld<s64>(ctx, status + 72);
             if (block > 0 && block <= 0x10000) size = (u32)block;
@@ -75,7 +75,7 @@ void stdio_make_buffer(GuestContext* ctx, int stream, u32 ra) {
     s.size = size;
     s.used = 0;
     s.mode = STREAM_FULL;
-    if (could_be_tty && (s32)call(ctx, func_0010FE10_ref, ra, (u32)stream) != 0) s.mode = STREAM_LINE;
+    if (could_be_tty && (s32)call(ctx, func_0010FE10, ra, (u32)stream) != 0) s.mode = STREAM_LINE;
 }
 
 void stdio_setup(GuestContext* ctx, int stream, u32 ra) {
@@ -150,7 +150,7 @@ void libc_flush_all(GuestContext* ctx, u32 ra) {
     for (int i = 1; i < 3; ++i) stdio_flush(ctx, i, ra);
 }
 
-s32 libc_sys_call(GuestContext* ctx, u32 reent, const GuestRef& entry, u32 ra, u64 a0, u64 a1, u64 a2) {
+s32 libc_sys_call(GuestContext* ctx, u32 reent, GuestFunction entry, u32 ra, u64 a0, u64 a1, u64 a2) {
     // newlib's wrapper clears its system layer's error word, calls the entry and copies that
     // word into the record when the entry fails with it set. The system entries here store
     // their error numbers in the reentrancy record themselves (through func_001254D0) and never
@@ -181,32 +181,32 @@ GUEST_UNLISTED(__sread) {
 
 // _lseek_r($a0 reent, $a1 descriptor, $a2 offset, $a3 whence) -> the entry's result.
 GUEST_UNLISTED(_lseek_r) {
-    ret(ctx, (u32)libc_sys_call(ctx, arg<0>(ctx), func_0010FD58_ref, reg(ctx, RA), arg64<1>(ctx), arg64<2>(ctx), arg64<3>(ctx)));
+    ret(ctx, (u32)libc_sys_call(ctx, arg<0>(ctx), func_0010FD58, reg(ctx, RA), arg64<1>(ctx), arg64<2>(ctx), arg64<3>(ctx)));
 }
 
 // _read_r($a0 reent, $a1 descriptor, $a2 buffer, $a3 length).
 GUEST_FUNCTION_EU(0x00129038, 0x60, func_00129038) {
-    ret(ctx, (u32)libc_sys_call(ctx, arg<0>(ctx), func_0010FCA8_ref, 0x00129038, arg64<1>(ctx), arg64<2>(ctx), arg64<3>(ctx)));
+    ret(ctx, (u32)libc_sys_call(ctx, arg<0>(ctx), func_0010FCA8, 0x00129038, arg64<1>(ctx), arg64<2>(ctx), arg64<3>(ctx)));
 }
 
 // _write_r($a0 reent, $a1 descriptor, $a2 buffer, $a3 length).
 GUEST_FUNCTION_EU(0x0012EB78, 0x60, func_0012EB78) {
-    ret(ctx, (u32)libc_sys_call(ctx, arg<0>(ctx), func_0010FC28_ref, 0x0012EB78, arg64<1>(ctx), arg64<2>(ctx), arg64<3>(ctx)));
+    ret(ctx, (u32)libc_sys_call(ctx, arg<0>(ctx), func_0010FC28, 0x0012EB78, arg64<1>(ctx), arg64<2>(ctx), arg64<3>(ctx)));
 }
 
 // Reentrant wrapper of the failing entry func_0010FD48.
 GUEST_FUNCTION_EU(0x00123FE0, 0x60, func_00123FE0) {
-    ret(ctx, (u32)libc_sys_call(ctx, arg<0>(ctx), func_0010FD48_ref, 0x00123FE0, arg64<1>(ctx), arg64<2>(ctx), arg64<3>(ctx)));
+    ret(ctx, (u32)libc_sys_call(ctx, arg<0>(ctx), func_0010FD48, 0x00123FE0, arg64<1>(ctx), arg64<2>(ctx), arg64<3>(ctx)));
 }
 
 // _kill_r($a0 reent, $a1 process, $a2 signal).
 GUEST_FUNCTION_EU(0x00129B30, 0x60, func_00129B30) {
-    ret(ctx, (u32)libc_sys_call(ctx, arg<0>(ctx), func_0010FE38_ref, 0x00129B30, arg64<1>(ctx), arg64<2>(ctx), 0));
+    ret(ctx, (u32)libc_sys_call(ctx, arg<0>(ctx), func_0010FE38, 0x00129B30, arg64<1>(ctx), arg64<2>(ctx), 0));
 }
 
 // _getpid_r($a0 reent).
 GUEST_FUNCTION_EU(0x00129B90, 0x40, func_00129B90) {
-    ret(ctx, (u32)libc_sys_call(ctx, arg<0>(ctx), func_0010FE30_ref, 0x00129B90, 0, 0, 0));
+    ret(ctx, (u32)libc_sys_call(ctx, arg<0>(ctx), func_0010FE30, 0x00129B90, 0, 0, 0));
 }
 
 // __errno: the current reentrancy record, whose word 0 is the error number.
@@ -217,7 +217,7 @@ GUEST_FUNCTION_EU(0x001254D0, 0x10, func_001254D0) { ret(ctx, libc_reent(ctx)); 
 GUEST_FUNCTION(0x001254E0, 0x60, exit, "func_001254E0") {
     u32 status = arg<0>(ctx);
     libc_flush_all(ctx, 0x001254E0);
-    call(ctx, func_00100218_ref, 0x001254E0, status);
+    call(ctx, func_00100218, 0x001254E0, status);
 }
 
 // abort, then abs at +0x18 ($a0 signed value -> |$a0|, the most negative value unchanged).
@@ -232,7 +232,7 @@ GUEST_FUNCTION_EU(0x00123E98, 0x28, func_00123E98) {
     u32 reent = libc_reent(ctx);
     u32 pid = call(ctx, func_00129B90, 0x00123EA0, reent);
     call(ctx, func_00129B30, 0x00123EA8, reent, pid, 6u);
-    call(ctx, func_00100218_ref, 0x00123EB0, 1u);
+    call(ctx, func_00100218, 0x00123EB0, 1u);
 }
 GUEST_ENTRY_EU(0x00123EB0, func_00123E98);
 

@@ -29,20 +29,20 @@ void cache_line_walk(GuestContext* ctx, u32 index) {
 void cache_range_guarded(GuestContext* ctx, void (*walk)(GuestContext*, u32), u32 ra) {
     bool were_on = interrupts_enabled(ctx);
     u32 start = arg<0>(ctx), end = arg<1>(ctx);
-    if (were_on) call(ctx, func_001186A0_ref, ra);
+    if (were_on) call(ctx, func_001186A0, ra);
     set_reg(ctx, A0, start & ~63u);
     set_reg(ctx, A1, end & ~63u);
     walk(ctx, 0);
-    if (were_on) call(ctx, func_001186F8_ref, ra);
+    if (were_on) call(ctx, func_001186F8, ra);
 }
 
 // An interrupt-cause kernel call with the interrupt state kept around it.
-void cache_cause_call(GuestContext* ctx, const GuestRef& kernel_entry, u32 ra) {
+void cache_cause_call(GuestContext* ctx, GuestFunction kernel_entry, u32 ra) {
     u32 cause = arg<0>(ctx);
     bool were_on = interrupts_enabled(ctx);
-    if (were_on) call(ctx, func_001186A0_ref, ra);
+    if (were_on) call(ctx, func_001186A0, ra);
     u32 result = call(ctx, kernel_entry, ra, cause);
-    if (were_on) call(ctx, func_001186F8_ref, ra);
+    if (were_on) call(ctx, func_001186F8, ra);
     ret(ctx, result);
 }
 
@@ -84,16 +84,16 @@ GUEST_FUNCTION(0x00110118, 0x18, func_00110118) {
 // 1 when bit 0 of Status is clear.
 GUEST_FUNCTION(0x00110130, 0x10, func_00110130) { ret(ctx, (mfc0(ctx, COP0_STATUS) & 1) ? 0 : 1); }
 
-GUEST_FUNCTION(0x00110140, 0x68, func_00110140) { cache_cause_call(ctx, func_0010F3B0_ref, 0x00110140); }
-GUEST_FUNCTION(0x001101A8, 0x68, func_001101A8) { cache_cause_call(ctx, func_0010F3A0_ref, 0x001101A8); }
-GUEST_FUNCTION(0x00110210, 0x68, func_00110210) { cache_cause_call(ctx, func_0010F3D0_ref, 0x00110210); }
-GUEST_FUNCTION(0x00110278, 0x68, func_00110278) { cache_cause_call(ctx, func_0010F3C0_ref, 0x00110278); }
+GUEST_FUNCTION(0x00110140, 0x68, func_00110140) { cache_cause_call(ctx, func_0010F3B0, 0x00110140); }
+GUEST_FUNCTION(0x001101A8, 0x68, func_001101A8) { cache_cause_call(ctx, func_0010F3A0, 0x001101A8); }
+GUEST_FUNCTION(0x00110210, 0x68, func_00110210) { cache_cause_call(ctx, func_0010F3D0, 0x00110210); }
+GUEST_FUNCTION(0x00110278, 0x68, func_00110278) { cache_cause_call(ctx, func_0010F3C0, 0x00110278); }
 
 // The interrupt-context forms: the kernel call and its result.
-GUEST_FUNCTION(0x001102E0, 0x20, func_001102E0) { ret(ctx, call(ctx, func_0010F400_ref, 0x001102E0, arg<0>(ctx))); }
-GUEST_FUNCTION(0x00110300, 0x20, func_00110300) { ret(ctx, call(ctx, func_0010F410_ref, 0x00110300, arg<0>(ctx))); }
-GUEST_FUNCTION(0x00110320, 0x20, func_00110320) { ret(ctx, call(ctx, func_0010F420_ref, 0x00110320, arg<0>(ctx))); }
-GUEST_FUNCTION(0x00110340, 0x20, func_00110340) { ret(ctx, call(ctx, func_0010F430_ref, 0x00110340, arg<0>(ctx))); }
+GUEST_FUNCTION(0x001102E0, 0x20, func_001102E0) { ret(ctx, call(ctx, func_0010F400, 0x001102E0, arg<0>(ctx))); }
+GUEST_FUNCTION(0x00110300, 0x20, func_00110300) { ret(ctx, call(ctx, func_0010F410, 0x00110300, arg<0>(ctx))); }
+GUEST_FUNCTION(0x00110320, 0x20, func_00110320) { ret(ctx, call(ctx, func_0010F420, 0x00110320, arg<0>(ctx))); }
+GUEST_FUNCTION(0x00110340, 0x20, func_00110340) { ret(ctx, call(ctx, func_0010F430, 0x00110340, arg<0>(ctx))); }
 
 // Waits for the next vertical-blank start: acknowledge, poll INTC_STAT, acknowledge again.
 GUEST_FUNCTION(0x0010FAF0, 0x90, func_0010FAF0) {
@@ -110,7 +110,7 @@ GUEST_FUNCTION(0x0010FB80, 0xA8, func_0010FB80) {
     Frame f(ctx, 0x30);
     u32 flag = f.at(0x10), slot = f.at(0x18);
     st<u32>(ctx, flag, 0);
-    call(ctx, func_0010F9D0_ref, ra, flag, slot);
+    call(ctx, func_0010F9D0, ra, flag, slot);
     cache_acknowledge_vblank(ctx, ra);
     while (!(ld<u32>(ctx, cache_intc_stat) & cache_vblank_start) && ld<u32>(ctx, flag) == 0) poll(ctx);
     cache_acknowledge_vblank(ctx, ra);

@@ -11,7 +11,7 @@ namespace guest {
 void func_001110F0(GuestContext* ctx, u32 entry);  // the float printer, below
 
 namespace {
-KV_INLINE u32 conout_line_buffer() { return bss(0x00501400); }
+KV_INLINE u32 conout_line_buffer() { return (u32)DataAddr(0x00501400); }
 constexpr DataAddr conout_routine = 0x003D67E4;  // print_output_routine
 constexpr DataAddr conout_line_count = 0x003D67E0;
 constexpr DataAddr conout_ready = 0x003D67D0;
@@ -83,12 +83,12 @@ void conout_integer(GuestContext* ctx, ConoutFormat& s, u32 kind) {
             d = (u32)(v & 15);
             v >>= 4;
         } else if (is_signed) {
-            d = call(ctx, __moddi3_ref, FMT_MAIN, v, (u64)10);
-            call(ctx, __divdi3_ref, FMT_MAIN, v, (u64)10);
+            d = call(ctx, __moddi3, FMT_MAIN, v, (u64)10);
+            call(ctx, __divdi3, FMT_MAIN, v, (u64)10);
             v = ret64_of(ctx);
         } else {
-            d = call(ctx, __umoddi3_ref, FMT_MAIN, v, (u64)10);
-            call(ctx, __udivdi3_ref, FMT_MAIN, v, (u64)10);
+            d = call(ctx, __umoddi3, FMT_MAIN, v, (u64)10);
+            call(ctx, __udivdi3, FMT_MAIN, v, (u64)10);
             v = ret64_of(ctx);
         }
         st<u8>(ctx, digits + (u32)p, d < 16 ? (u8)hex[d] : (u8)('0' + d));
@@ -169,12 +169,12 @@ void conout_run(GuestContext* ctx, ConoutFormat& s, u32 at_entry) {
         case FMT_FLOAT: {
             u64 bits = ld<u64>(ctx, s.slot);
             s.slot += 8;
-            call(ctx, func_001222E0_ref, FMT_MAIN, bits);
+            call(ctx, func_001222E0, FMT_MAIN, bits);
             f32 single = ret_f_of(ctx);
             if (single == 0.0f) {
                 conout_emit(ctx, '0');
             } else {
-                call(ctx, func_00121728_ref, FMT_MAIN, single);
+                call(ctx, func_00121728, FMT_MAIN, single);
                 call(ctx, func_001110F0, FMT_MAIN, ret64_of(ctx));
             }
             ++s.fmt;
@@ -221,7 +221,7 @@ GUEST_FUNCTION(0x00111258, 0x5F8, func_00111258) {
         set_reg64(ctx, SP, reg64(ctx, SP) - FMT_FRAME);
         for (int i = 0; i < 5; ++i) st<u64>(ctx, reg(ctx, SP) + FMT_SAVE + 8 * i, reg64(ctx, FMT_STATE[i]));
         st<u64>(ctx, reg(ctx, SP) + FMT_SAVE + 40, reg64(ctx, RA));
-        s.interrupts_were_on = call(ctx, func_001186A0_ref, FMT_MAIN);
+        s.interrupts_were_on = call(ctx, func_001186A0, FMT_MAIN);
         s.fmt = fmt;
         s.slot = slot;
     } else {
@@ -230,7 +230,7 @@ GUEST_FUNCTION(0x00111258, 0x5F8, func_00111258) {
     }
     conout_run(ctx, s, at_entry);
     if (s.fmt == 0) return;  // ended by code the table led to
-    if (s.interrupts_were_on) call(ctx, func_001186F8_ref, FMT_MAIN);
+    if (s.interrupts_were_on) call(ctx, func_001186F8, FMT_MAIN);
     u32 sp = reg(ctx, SP);
     for (int i = 0; i < 5; ++i) set_reg64(ctx, FMT_STATE[i], ld<u64>(ctx, sp + FMT_SAVE + 8 * i));
     set_reg64(ctx, RA, ld<u64>(ctx, sp + FMT_SAVE + 40));
@@ -275,14 +275,14 @@ GUEST_FUNCTION(0x00110F70, 0xB0, func_00110F70) {
     if (n < 0 || n >= 126) {  // a count below 0 is damage: start the line afresh
         st<s32>(ctx, conout_line_count, 0);
         st<u8>(ctx, conout_line_buffer() + conout_line_size - 1, 0);
-        call(ctx, func_001109C0_ref, ra, conout_line_buffer());
+        call(ctx, func_001109C0, ra, conout_line_buffer());
         n = 0;
     }
     if (ch == '\n') {
         st<s32>(ctx, conout_line_count, 0);
         st<s8>(ctx, conout_line_buffer() + (u32)n, ch);
         st<u8>(ctx, conout_line_buffer() + (u32)n + 1, 0);
-        call(ctx, func_001109C0_ref, ra, conout_line_buffer());
+        call(ctx, func_001109C0, ra, conout_line_buffer());
         return;
     }
     st<s32>(ctx, conout_line_count, n + 1);
@@ -316,24 +316,24 @@ GUEST_FUNCTION(0x001110F0, 0x168, func_001110F0) {
     constexpr u32 step_limit = 1100;
     u64 x = arg64<0>(ctx);
     s32 e = 0;
-    auto compare = [&](u64 a, u64 b) { return (s32)call(ctx, __cmpdf2_ref, ra, a, b); };
-    auto double_op = [&](const GuestRef& op, u64 a, u64 b) {
+    auto compare = [&](u64 a, u64 b) { return (s32)call(ctx, __cmpdf2, ra, a, b); };
+    auto double_op = [&](GuestFunction op, u64 a, u64 b) {
         call(ctx, op, ra, a, b);
         return ret64_of(ctx);
     };
     if (compare(x, 0) < 0) {
-        x = double_op(__subdf3_ref, 0, x);
+        x = double_op(__subdf3, 0, x);
         conout_emit(ctx, '-');
     }
     u32 steps = 0;
     if (compare(x, ld<u64>(ctx, conout_float_k1)) < 0) {
         while (compare(x, ld<u64>(ctx, conout_float_k2)) < 0 && steps++ < step_limit) {
-            x = double_op(__muldf3_ref, x, ten);
+            x = double_op(__muldf3, x, ten);
             --e;
         }
     } else {
         while (compare(x, one) >= 0 && steps++ < step_limit) {
-            x = double_op(__divdf3_ref, x, ten);
+            x = double_op(__divdf3, x, ten);
             ++e;
         }
     }
@@ -341,11 +341,11 @@ GUEST_FUNCTION(0x001110F0, 0x168, func_001110F0) {
         static u32 told;
         if (!told++) log_line("main", "SDK printf: a float that never scales (infinity or NaN) is printed as it stands");
     }
-    u64 scaled = double_op(__muldf3_ref, x, ld<u64>(ctx, conout_float_k3));
-    call(ctx, func_00121328_ref, ra, scaled);
+    u64 scaled = double_op(__muldf3, x, ld<u64>(ctx, conout_float_k3));
+    call(ctx, func_00121328, ra, scaled);
     u32 mantissa = call(ctx, func_00111058, ra, ret64_of(ctx));
-    call(ctx, func_00111850_ref, ra, conout_float_formats[0], mantissa);
-    call(ctx, func_00111850_ref, ra, conout_float_formats[e >= 0 ? 1 : 2], (u32)e);
+    call(ctx, func_00111850, ra, conout_float_formats[0], mantissa);
+    call(ctx, func_00111850, ra, conout_float_formats[e >= 0 ? 1 : 2], (u32)e);
 }
 
 // The standard library's write entry ($a0 descriptor, $a1 buffer, $a2 length): descriptors 1
@@ -355,7 +355,7 @@ GUEST_FUNCTION(0x0010FC28, 0x80, func_0010FC28) {
     u32 fd = arg<0>(ctx), buffer = arg<1>(ctx), length = arg<2>(ctx);
     if (fd != 1 && fd != 2) return ret(ctx, 0xFFFFFFFFu);
     if (ld<u32>(ctx, conout_ready) == 0) {
-        if (call(ctx, func_00110E70_ref, ra) == 0) return ret(ctx, 0xFFFFFFFFu);
+        if (call(ctx, func_00110E70, ra) == 0) return ret(ctx, 0xFFFFFFFFu);
         st<u32>(ctx, conout_ready, 1);
     }
     ret(ctx, call(ctx, func_00110C28, ra, buffer, length));

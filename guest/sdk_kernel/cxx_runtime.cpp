@@ -77,7 +77,7 @@ GUEST_FUNCTION(0x001022C0, 0xA0, func_001022C0) {
             }
         }
     }
-    call(ctx, func_00100430_ref, 0x001022C0, block);
+    call(ctx, func_00100430, 0x001022C0, block);
 }
 
 // func_00102360($a0 array, $a1 destructor, $a2 element size, $a3 count): destroys the elements

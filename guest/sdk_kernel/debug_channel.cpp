@@ -30,11 +30,11 @@ constexpr u32 DATA = 16;
 }  // namespace ConsoleInputRing
 
 namespace {
-KV_INLINE u32 dbgch_receive() { return bss(0x005012C0) | 0x20000000u; }
-KV_INLINE u32 dbgch_send() { return bss(0x00501180) | 0x20000000u; }
-KV_INLINE u32 dbgch_work_area() { return bss(0x00501010) | 0x20000000u; }
-KV_INLINE u32 dbgch_ring() { return bss(0x00501040); }
-KV_INLINE u32 dbgch_state() { return bss(0x00501150); }
+KV_INLINE u32 dbgch_receive() { return (u32)DataAddr(0x005012C0) | 0x20000000u; }
+KV_INLINE u32 dbgch_send() { return (u32)DataAddr(0x00501180) | 0x20000000u; }
+KV_INLINE u32 dbgch_work_area() { return (u32)DataAddr(0x00501010) | 0x20000000u; }
+KV_INLINE u32 dbgch_ring() { return (u32)DataAddr(0x00501040); }
+KV_INLINE u32 dbgch_state() { return (u32)DataAddr(0x00501150); }
 constexpr u32 dbgch_buffer_size = 320;
 constexpr u32 dbgch_packet_data = 12;
 constexpr u32 dbgch_console_protocol = 0x210;
@@ -48,7 +48,7 @@ void dbgch_call(GuestContext* ctx, s32 code, u32 frame, std::initializer_list<u3
     u32 block = f.at(0);
     u32 i = 0;
     for (u32 w : words) st<u32>(ctx, block + 4 * i++, w);
-    ret(ctx, call(ctx, func_0010FA90_ref, ra, code, block));
+    ret(ctx, call(ctx, func_0010FA90, ra, code, block));
 }
 
 // A ring address moved on by one, back to the data's start at its end.
@@ -112,7 +112,7 @@ GUEST_FUNCTION(0x00110A50, 0x40, func_00110A50) {
 GUEST_FUNCTION(0x00110E70, 0xC0, func_00110E70) {
     using namespace DebugChannelState;
     constexpr u32 ra = 0x00110E70;
-    call(ctx, func_0010F8E0_ref, ra, 0u);
+    call(ctx, func_0010F8E0, ra, 0u);
     s32 id = (s32)call(ctx, func_001107B0, ra, dbgch_console_protocol, dbgch_state(), 0x00110A90u);
     channel.set(ctx, dbgch_state(), id);
     if (id < 0) return ret(ctx, 0);
@@ -139,14 +139,14 @@ GUEST_FUNCTION(0x00110A90, 0x198, func_00110A90) {
         s32 sent = (s32)call(ctx, func_00110908, ra, (u32)channel.get(ctx, state), send_buffer.get(ctx, state),
                              to_send.get(ctx, state) & 0xFFFF);
         if (sent < 0) {
-            call(ctx, func_00111850_ref, ra, dbgch_send_error_text);
+            call(ctx, func_00111850, ra, dbgch_send_error_text);
             status.set(ctx, state, 0);
         } else {
             send_buffer.set(ctx, state, send_buffer.get(ctx, state) + (u32)sent);
             to_send.set(ctx, state, to_send.get(ctx, state) - (u32)sent);
         }
     } else if (event == 4) {
-        if (to_send.get(ctx, state)) call(ctx, func_00111850_ref, ra, dbgch_unsent_text, to_send.get(ctx, state));
+        if (to_send.get(ctx, state)) call(ctx, func_00111850, ra, dbgch_unsent_text, to_send.get(ctx, state));
         status.set(ctx, state, 0);
     } else if ((event == 1 || event == 2) && parameter == 0) {  // a packet is complete
         u32 buffer = receive_buffer.get(ctx, state), ring_at = ring.get(ctx, state);
@@ -160,12 +160,12 @@ GUEST_FUNCTION(0x00110A90, 0x198, func_00110A90) {
         u32 offset = received.get(ctx, state);
         if (offset + parameter > dbgch_buffer_size) {
             // They would not fit the receive buffer: told, and not taken.
-            call(ctx, func_00111850_ref, ra, dbgch_overflow_text);
+            call(ctx, func_00111850, ra, dbgch_overflow_text);
             return;
         }
         s32 got = (s32)call(ctx, func_001108D0, ra, (u32)channel.get(ctx, state), receive_buffer.get(ctx, state) + offset,
                             parameter & 0xFFFF);
-        if (got < 0) call(ctx, func_00111850_ref, ra, dbgch_receive_error_text);
+        if (got < 0) call(ctx, func_00111850, ra, dbgch_receive_error_text);
         received.set(ctx, state, offset + parameter);
     }
 }

@@ -6,11 +6,11 @@
 namespace guest {
 
 namespace {
-KV_INLINE u32 exit_save_epc() { return bss(0x00505EA8); }
-KV_INLINE u32 exit_save_sa() { return bss(0x00505EA0); }
-KV_INLINE u32 exit_save_lo() { return bss(0x00505E90); }
-KV_INLINE u32 exit_save_hi() { return bss(0x00505E80); }
-KV_INLINE u32 exit_save_area() { return bss(0x00505C80); }
+KV_INLINE u32 exit_save_epc() { return (u32)DataAddr(0x00505EA8); }
+KV_INLINE u32 exit_save_sa() { return (u32)DataAddr(0x00505EA0); }
+KV_INLINE u32 exit_save_lo() { return (u32)DataAddr(0x00505E90); }
+KV_INLINE u32 exit_save_hi() { return (u32)DataAddr(0x00505E80); }
+KV_INLINE u32 exit_save_area() { return (u32)DataAddr(0x00505C80); }
 constexpr DataAddr exit_argument_buffer_ptr = 0x003D6C20;  // kept by the kernel set-up
 constexpr DataAddr exit_copy_pair = 0x003D76D8;            // SetSyscall pair of the byte copy
 constexpr DataAddr exit_program_name = 0x004166E0;
@@ -32,7 +32,7 @@ bool exit_tlb_failing;
 GUEST_FUNCTION(0x00118040, 0x30, func_00118040) {
     u32 index = arg<0>(ctx);
     if (index - 13 > 47 - 13) return ret(ctx, 0xFFFFFFFFu);
-    ret(ctx, call(ctx, func_00118030_ref, 0x00118040, index, arg<1>(ctx), arg<2>(ctx), arg<3>(ctx), arg<4>(ctx)));
+    ret(ctx, call(ctx, func_00118030, 0x00118040, index, arg<1>(ctx), arg<2>(ctx), arg<3>(ctx), arg<4>(ctx)));
 }
 
 // The TLB reset: the executable's three tables from index 0 (the first two wired), then an entry
@@ -41,19 +41,19 @@ GUEST_FUNCTION(0x00118110, 0x230, func_00118110) {
     constexpr u32 ra = 0x00118110;
     if (exit_tlb_failing) return ret(ctx, 0);
     s32 c1 = ld<s32>(ctx, exit_tlb_count1), c2 = ld<s32>(ctx, exit_tlb_count2), c3 = ld<s32>(ctx, exit_tlb_count3);
-    call(ctx, func_00111850_ref, ra, exit_tlb_layout_text, c1 - 1, c1, c1 + c2 - 1, c1 + c2, c1 + c2 + c3 - 1);
+    call(ctx, func_00111850, ra, exit_tlb_layout_text, c1 - 1, c1, c1 + c2 - 1, c1 + c2, c1 + c2 + c3 - 1);
     mtc0(ctx, COP0_WIRED, 0);
     s32 i = 0;
     auto too_big = [&](int table) {
-        call(ctx, func_00111850_ref, ra, exit_tlb_too_big_text[table]);
+        call(ctx, func_00111850, ra, exit_tlb_too_big_text[table]);
         exit_tlb_failing = true;
-        call(ctx, func_00118D48_ref, ra, 1u);
+        call(ctx, func_00118D48, ra, 1u);
         fatal(ctx, "func_00118110: the exit returned");
     };
     auto write_table = [&](u32 table, s32 count) {
         for (s32 k = 0; k < count; ++k, ++i) {
             u32 e = table + 16 * (u32)k;
-            call(ctx, func_00118030_ref, ra, (u32)i, ld<u32>(ctx, e), ld<u32>(ctx, e + 4), ld<u32>(ctx, e + 8),
+            call(ctx, func_00118030, ra, (u32)i, ld<u32>(ctx, e), ld<u32>(ctx, e + 4), ld<u32>(ctx, e + 8),
                  ld<u32>(ctx, e + 12));
         }
     };
@@ -69,15 +69,15 @@ GUEST_FUNCTION(0x00118110, 0x230, func_00118110) {
     }
     s32 k = i;
     for (s32 j = k; j < (s32)exit_tlb_entries; ++j)
-        call(ctx, func_00118030_ref, ra, (u32)j, 0u, 0xE0000000u + (u32)j * 0x2000, 0u, 0u);
+        call(ctx, func_00118030, ra, (u32)j, 0u, 0xE0000000u + (u32)j * 0x2000, 0u, 0u);
     ret(ctx, (u32)k * 0x2000);
 }
 
 // The step before every exit and hand-over: the TLB reset on a 32 MiB machine, else number 130.
 GUEST_FUNCTION(0x001180D0, 0x40, func_001180D0) {
     constexpr u32 ra = 0x001180D0;
-    if (call(ctx, func_0010FAC0_ref, ra) == GUEST_RAM_SIZE) call(ctx, func_00118110, ra);
-    else call(ctx, func_0010FAD0_ref, ra);
+    if (call(ctx, func_0010FAC0, ra) == GUEST_RAM_SIZE) call(ctx, func_00118110, ra);
+    else call(ctx, func_0010FAD0, ra);
 }
 
 GUEST_FUNCTION(0x00118C88, 0x8, func_00118C88) { jump(ctx, func_001180D0); }
@@ -93,13 +93,13 @@ GUEST_FUNCTION(0x00118B70, 0x118, func_00118B70) {
     u32 slot = ld<u32>(ctx, exit_argument_buffer_ptr);
     u32 result = slot + 64;
     st<u32>(ctx, cursor, result);
-    call(ctx, func_00118B60_ref, ra, ld<u32>(ctx, exit_copy_pair), ld<u32>(ctx, exit_copy_pair + 4));
+    call(ctx, func_00118B60, ra, ld<u32>(ctx, exit_copy_pair), ld<u32>(ctx, exit_copy_pair + 4));
     s32 count = argc > 15 ? 15 : argc;
     auto copy_string = [&](u32 text) {
-        call(ctx, func_00118B20_ref, ra, slot, cursor, 4u);
+        call(ctx, func_00118B20, ra, slot, cursor, 4u);
         slot += 4;
-        u32 n = call(ctx, strlen_ref, ra, text) + 1;
-        call(ctx, func_00118B20_ref, ra, ld<u32>(ctx, cursor), text, n);
+        u32 n = call(ctx, strlen, ra, text) + 1;
+        call(ctx, func_00118B20, ra, ld<u32>(ctx, cursor), text, n);
         st<u32>(ctx, cursor, ld<u32>(ctx, cursor) + n);
     };
     copy_string(name);
@@ -111,7 +111,7 @@ GUEST_FUNCTION(0x00118B70, 0x118, func_00118B70) {
 GUEST_FUNCTION(0x00118D48, 0x28, func_00118D48) {
     u32 status = arg<0>(ctx);
     call(ctx, func_00118C88, 0x00118D48);
-    call(ctx, func_0010F280_ref, 0x00118D48, status);
+    call(ctx, func_0010F280, 0x00118D48, status);
 }
 
 // Hands over to the program at path (path, argc, argv); returns only when the kernel refuses.
@@ -120,7 +120,7 @@ GUEST_FUNCTION(0x00118D00, 0x48, func_00118D00) {
     u32 path = arg<0>(ctx), argc = arg<1>(ctx), argv = arg<2>(ctx);
     u32 copy = call(ctx, func_00118B70, ra, path, argc, argv);
     call(ctx, func_00118C88, ra);
-    ret(ctx, call(ctx, func_0010F2A0_ref, ra, copy, argc, ld<u32>(ctx, exit_argument_buffer_ptr) + 4));
+    ret(ctx, call(ctx, func_0010F2A0, ra, copy, argc, ld<u32>(ctx, exit_argument_buffer_ptr) + 4));
 }
 
 // Hands over to a program already in memory (a, b passed on, argc, argv).
@@ -129,7 +129,7 @@ GUEST_FUNCTION(0x00118C90, 0x70, func_00118C90) {
     u32 a = arg<0>(ctx), b = arg<1>(ctx), argc = arg<2>(ctx), argv = arg<3>(ctx);
     call(ctx, func_00118B70, ra, exit_program_name, argc, argv);
     call(ctx, func_00118C88, ra);
-    ret(ctx, call(ctx, func_0010F2B0_ref, ra, a, b, argc, ld<u32>(ctx, exit_argument_buffer_ptr) + 4));
+    ret(ctx, call(ctx, func_0010F2B0, ra, a, b, argc, ld<u32>(ctx, exit_argument_buffer_ptr) + 4));
 }
 
 // Hands over through number 123 (argc, argv).
@@ -138,14 +138,14 @@ GUEST_FUNCTION(0x00118D70, 0x50, func_00118D70) {
     u32 argc = arg<0>(ctx), argv = arg<1>(ctx);
     call(ctx, func_00118B70, ra, exit_program_name, argc, argv);
     call(ctx, func_00118C88, ra);
-    ret(ctx, call(ctx, func_0010FA80_ref, ra, argc, ld<u32>(ctx, exit_argument_buffer_ptr) + 4));
+    ret(ctx, call(ctx, func_0010FA80, ra, argc, ld<u32>(ctx, exit_argument_buffer_ptr) + 4));
 }
 
 // Keeps the handler and installs the dispatcher for exception causes 1 to 3; returns the handler.
 GUEST_FUNCTION(0x00117DF8, 0x60, func_00117DF8) {
     u32 handler = arg<0>(ctx);
     st<u32>(ctx, exit_handler_word, handler);
-    for (u32 cause = 1; cause <= 3; ++cause) call(ctx, func_0010F310_ref, 0x00117DF8, cause, 0x00118340u);
+    for (u32 cause = 1; cause <= 3; ++cause) call(ctx, func_0010F310, 0x00117DF8, cause, 0x00118340u);
     ret(ctx, handler);
 }
 
@@ -157,7 +157,7 @@ GUEST_FUNCTION(0x00117E58, 0x88, func_00117E58) {
     u32 word = exit_cause_handlers + 4 * cause;
     u32 old = ld<u32>(ctx, word);
     st<u32>(ctx, word, handler);
-    call(ctx, cause <= 3 ? func_0010F310_ref : func_0010F320_ref, 0x00117E58, cause, 0x00118580u);
+    call(ctx, cause <= 3 ? func_0010F310 : func_0010F320, 0x00117E58, cause, 0x00118580u);
     ret(ctx, old);
 }
 

@@ -19,12 +19,12 @@ GUEST_FUNCTION(0x00113660, 0x50, func_00113660) {
 // Client lock; $a0 is not used.
 GUEST_FUNCTION(0x001136B0, 0x30, func_001136B0) {
     call(ctx, func_00113660, 0x001136B0);
-    call(ctx, func_0010F6A0_ref, 0x001136B0, ld<u32>(ctx, file_io().client_lock));
+    call(ctx, func_0010F6A0, 0x001136B0, ld<u32>(ctx, file_io().client_lock));
     ret(ctx, 0);
 }
 
 GUEST_FUNCTION(0x001136E0, 0x10, func_001136E0) {
-    ret(ctx, call(ctx, func_0010F680_ref, 0x001136E0, ld<u32>(ctx, file_io().client_lock)));
+    ret(ctx, call(ctx, func_0010F680, 0x001136E0, ld<u32>(ctx, file_io().client_lock)));
 }
 
 // The table and asynchronous-slot locks, created together.
@@ -41,7 +41,7 @@ GUEST_FUNCTION(0x00113150, 0x60, func_00113150) {
 GUEST_FUNCTION(0x001131B0, 0x88, func_001131B0) {
     const FileIoData& d = file_io();
     call(ctx, func_00113150, 0x001131B0);
-    call(ctx, func_0010F6A0_ref, 0x001131B0, ld<u32>(ctx, d.table_lock));
+    call(ctx, func_0010F6A0, 0x001131B0, ld<u32>(ctx, d.table_lock));
     u32 found = 0;
     for (u32 i = 0; i < k_file_slots; ++i) {
         u32 slot = d.descriptors + k_file_slot_size * i;
@@ -51,7 +51,7 @@ GUEST_FUNCTION(0x001131B0, 0x88, func_001131B0) {
             break;
         }
     }
-    call(ctx, func_0010F680_ref, 0x001131B0, ld<u32>(ctx, d.table_lock));
+    call(ctx, func_0010F680, 0x001131B0, ld<u32>(ctx, d.table_lock));
     ret(ctx, found);
 }
 
@@ -60,9 +60,9 @@ GUEST_FUNCTION(0x00113238, 0x70, func_00113238) {
     const FileIoData& d = file_io();
     u32 number = arg<0>(ctx);
     call(ctx, func_00113150, 0x00113238);
-    call(ctx, func_0010F6A0_ref, 0x00113238, ld<u32>(ctx, d.table_lock));
+    call(ctx, func_0010F6A0, 0x00113238, ld<u32>(ctx, d.table_lock));
     u32 slot = number < k_file_slots ? d.descriptors + k_file_slot_size * number : 0;
-    call(ctx, func_0010F680_ref, 0x00113238, ld<u32>(ctx, d.table_lock));
+    call(ctx, func_0010F680, 0x00113238, ld<u32>(ctx, d.table_lock));
     ret(ctx, slot);
 }
 
@@ -72,16 +72,16 @@ GUEST_FUNCTION(0x00113238, 0x70, func_00113238) {
 // -1 when the bind failed, -65537 when the version call failed (the client stays not ready).
 GUEST_FUNCTION(0x001137E0, 0x208, func_001137E0) {
     const FileIoData& d = file_io();
-    call(ctx, func_001120C0_ref, 0x001137E0, 0u);
+    call(ctx, func_001120C0, 0x001137E0, 0u);
     FileCallbackRecord::function.set(ctx, d.callback, 0);
     FileCallbackRecord::argument.set(ctx, d.callback, 0);
-    u32 was_on = call(ctx, func_001186A0_ref, 0x001137E0);
-    call(ctx, func_00111C48_ref, 0x001137E0, k_file_completion_command, 0x001132A8u, d.handler_data);
-    call(ctx, func_00111C48_ref, 0x001137E0, k_file_callback_command, 0x00113798u, d.callback);
-    if (was_on) call(ctx, func_001186F8_ref, 0x001137E0);
+    u32 was_on = call(ctx, func_001186A0, 0x001137E0);
+    call(ctx, func_00111C48, 0x001137E0, k_file_completion_command, 0x001132A8u, d.handler_data);
+    call(ctx, func_00111C48, 0x001137E0, k_file_callback_command, 0x00113798u, d.callback);
+    if (was_on) call(ctx, func_001186F8, 0x001137E0);
 
     for (;;) {
-        if ((s32)call(ctx, func_00112858_ref, 0x001137E0, d.client, k_file_server, 0u) < 0) {
+        if ((s32)call(ctx, func_00112858, 0x001137E0, d.client, k_file_server, 0u) < 0) {
             ret(ctx, (u32)-1);
             return;
         }
@@ -90,9 +90,9 @@ GUEST_FUNCTION(0x001137E0, 0x208, func_001137E0) {
     }
 
     call(ctx, func_00113150, 0x001137E0);
-    call(ctx, func_0010F6A0_ref, 0x001137E0, ld<u32>(ctx, d.table_lock));
+    call(ctx, func_0010F6A0, 0x001137E0, ld<u32>(ctx, d.table_lock));
     for (u32 i = 0; i < k_file_slots; ++i) FileDescriptorSlot::state.set(ctx, d.descriptors + k_file_slot_size * i, 0);
-    call(ctx, func_0010F680_ref, 0x001137E0, ld<u32>(ctx, d.table_lock));
+    call(ctx, func_0010F680, 0x001137E0, ld<u32>(ctx, d.table_lock));
 
     st<u32>(ctx, d.version_request, d.records);
     st<u32>(ctx, d.version_request + 4, d.records + k_file_record_size);
@@ -111,19 +111,19 @@ GUEST_FUNCTION(0x001137E0, 0x208, func_001137E0) {
 GUEST_FUNCTION(0x001139E8, 0x90, func_001139E8) {
     const FileIoData& d = file_io();
     u32 alt = ld<u32>(ctx, d.version_alt_ptr);
-    if (call(ctx, memcmp_ref, 0x001139E8, d.server_version, d.version_expected, 4u) == 0 ||
-        call(ctx, memcmp_ref, 0x001139E8, d.server_version, alt, 4u) == 0) {
+    if (call(ctx, memcmp, 0x001139E8, d.server_version, d.version_expected, 4u) == 0 ||
+        call(ctx, memcmp, 0x001139E8, d.server_version, alt, 4u) == 0) {
         ret(ctx, 0);
         return;
     }
-    ret(ctx, call(ctx, memcmp_ref, 0x001139E8, d.version_expected, alt, 4u) != 0 ? 1 : 0);
+    ret(ctx, call(ctx, memcmp, 0x001139E8, d.version_expected, alt, 4u) != 0 ? 1 : 0);
 }
 
 // Reset: the next request that binds runs the set-up again, which frees every descriptor.
 GUEST_FUNCTION(0x00113A78, 0x38, func_00113A78) {
     const FileIoData& d = file_io();
     st<u32>(ctx, d.client_ready, 0);
-    call(ctx, memset_ref, 0x00113A78, d.server_version, 0u, 4u);
+    call(ctx, memset, 0x00113A78, d.server_version, 0u, 4u);
     ret(ctx, 0);
 }
 

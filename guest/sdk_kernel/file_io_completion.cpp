@@ -72,7 +72,7 @@ GUEST_FUNCTION(0x001132A8, 0x3B8, func_001132A8) {
             if (result_size > k_file_record_size - FileCompletionRecord::result.offset)
                 file_completion_told("result larger than its record");
             else
-                call(ctx, memcpy_ref, 0x001132A8, result_address, FileCompletionRecord::result.addr(record), result_size);
+                call(ctx, memcpy, 0x001132A8, result_address, FileCompletionRecord::result.addr(record), result_size);
         }
         if (kind - 2 < 25) {
             jump_ptr(ctx, ld<u32>(ctx, d.kind_table + 4 * kind));
@@ -109,7 +109,7 @@ GUEST_FUNCTION(0x001132A8, 0x3B8, func_001132A8) {
     case file_completion_step_c: {
         u32 size = FileCompletionRecord::data_size.get(ctx, record);
         if (size > 1024) size = 1024;
-        call(ctx, memcpy_ref, 0x001132A8, FileCompletionRecord::destination.get(ctx, record), record + 28, size);
+        call(ctx, memcpy, 0x001132A8, FileCompletionRecord::destination.get(ctx, record), record + 28, size);
         break;
     }
     default:
@@ -127,7 +127,7 @@ GUEST_FUNCTION(0x001132A8, 0x3B8, func_001132A8) {
             }
         }
     } else {
-        call(ctx, func_0010F690_ref, 0x001132A8, semaphore);
+        call(ctx, func_0010F690, 0x001132A8, semaphore);
     }
 }
 GUEST_ENTRY(0x00113370, func_001132A8);
@@ -153,15 +153,15 @@ GUEST_FUNCTION(0x00113798, 0x48, func_00113798) {
 GUEST_FUNCTION(0x001136F0, 0xA8, func_001136F0) {
     const FileIoData& d = file_io();
     u32 function = arg<0>(ctx), argument = arg<1>(ctx);
-    call(ctx, func_001136B0_ref, 0x001136F0, 0u);
-    if (ld<u32>(ctx, d.client_ready) == 0) call(ctx, func_001137E0_ref, 0x001136F0);
-    u32 was_on = call(ctx, func_001186A0_ref, 0x001136F0);
+    call(ctx, func_001136B0, 0x001136F0, 0u);
+    if (ld<u32>(ctx, d.client_ready) == 0) call(ctx, func_001137E0, 0x001136F0);
+    u32 was_on = call(ctx, func_001186A0, 0x001136F0);
     u32 old = FileCallbackRecord::function.get(ctx, d.callback);
     FileCallbackRecord::argument.set(ctx, d.callback, argument);
     FileCallbackRecord::function.set(ctx, d.callback, function);
     st<u32>(ctx, d.callback_gp, reg(ctx, GP));
-    if (was_on) call(ctx, func_001186F8_ref, 0x001136F0);
-    call(ctx, func_001136E0_ref, 0x001136F0);
+    if (was_on) call(ctx, func_001186F8, 0x001136F0);
+    call(ctx, func_001136E0, 0x001136F0);
     ret(ctx, old);
 }
 

@@ -32,14 +32,14 @@ struct FileRequest {
     u32 async_slot = 0;  // the asynchronous slot it took, or 0
 };
 
-u32 file_request_lock(GuestContext* ctx, u32 ra) { return call(ctx, func_001136B0_ref, ra, 0u); }
-void file_request_unlock(GuestContext* ctx, u32 ra) { call(ctx, func_001136E0_ref, ra); }
+u32 file_request_lock(GuestContext* ctx, u32 ra) { return call(ctx, func_001136B0, ra, 0u); }
+void file_request_unlock(GuestContext* ctx, u32 ra) { call(ctx, func_001136E0, ra); }
 
 bool file_request_ready(GuestContext* ctx) { return ld<u32>(ctx, file_io().client_ready) != 0; }
 
 // Requests that bind run the set-up when the client is not ready, and go on whatever it returns.
 void file_request_bind(GuestContext* ctx, u32 ra) {
-    if (!file_request_ready(ctx)) call(ctx, func_001137E0_ref, ra);
+    if (!file_request_ready(ctx)) call(ctx, func_001137E0, ra);
 }
 
 // A descriptor slot that is in use, or 0.
@@ -52,16 +52,16 @@ u32 file_request_number(u32 slot) { return (slot - file_io().descriptors) / k_fi
 // Changes a slot's state word under the table lock: cleared, or OR-ed with `flags`.
 void file_request_slot_state(GuestContext* ctx, u32 ra, u32 slot, bool clear, u32 flags = 0) {
     const FileIoData& d = file_io();
-    call(ctx, func_0010F6A0_ref, ra, ld<u32>(ctx, d.table_lock));
+    call(ctx, func_0010F6A0, ra, ld<u32>(ctx, d.table_lock));
     FileDescriptorSlot::state.set(ctx, slot, clear ? 0 : FileDescriptorSlot::state.get(ctx, slot) | flags);
-    call(ctx, func_0010F680_ref, ra, ld<u32>(ctx, d.table_lock));
+    call(ctx, func_0010F680, ra, ld<u32>(ctx, d.table_lock));
 }
 
 void file_request_slot_descriptor(GuestContext* ctx, u32 ra, u32 slot, u32 descriptor) {
     const FileIoData& d = file_io();
-    call(ctx, func_0010F6A0_ref, ra, ld<u32>(ctx, d.table_lock));
+    call(ctx, func_0010F6A0, ra, ld<u32>(ctx, d.table_lock));
     FileDescriptorSlot::server_descriptor.set(ctx, slot, descriptor);
-    call(ctx, func_0010F680_ref, ra, ld<u32>(ctx, d.table_lock));
+    call(ctx, func_0010F680, ra, ld<u32>(ctx, d.table_lock));
 }
 
 // A name into a 1024-byte field, its zero included: the number of name bytes before the zero.
@@ -82,16 +82,16 @@ void file_request_copy(GuestContext* ctx, u32 destination, u32 source, s32 size)
 }
 
 void file_request_write_back(GuestContext* ctx, u32 ra, u32 address, u32 size) {
-    call(ctx, func_00112010_ref, ra, address, size);
+    call(ctx, func_00112010, ra, address, size);
 }
 
 // Gives an asynchronous slot back (a request that was refused holds it for nobody).
 void file_request_release_async(GuestContext* ctx, u32 ra, FileRequest& r) {
     if (!r.async_slot) return;
     const FileIoData& d = file_io();
-    call(ctx, func_0010F6A0_ref, ra, ld<u32>(ctx, d.async_lock));
+    call(ctx, func_0010F6A0, ra, ld<u32>(ctx, d.async_lock));
     if (ld<s32>(ctx, r.async_slot) == r.semaphore) st<s32>(ctx, r.async_slot, -1);
-    call(ctx, func_0010F680_ref, ra, ld<u32>(ctx, d.async_lock));
+    call(ctx, func_0010F680, ra, ld<u32>(ctx, d.async_lock));
     r.async_slot = 0;
 }
 
@@ -112,7 +112,7 @@ int file_request_head(GuestContext* ctx, u32 ra, FileRequest& r, u32 result_word
     FileRequestHead::result_address.set(ctx, d.send_buffer, result_word);
     FileRequestHead::semaphore.set(ctx, d.send_buffer, r.semaphore);
     if (async_slot_of && (FileDescriptorSlot::state.get(ctx, async_slot_of) & k_file_flag_async)) {
-        call(ctx, func_0010F6A0_ref, ra, ld<u32>(ctx, d.async_lock));
+        call(ctx, func_0010F6A0, ra, ld<u32>(ctx, d.async_lock));
         for (u32 i = 0; i < k_file_slots; ++i) {
             u32 slot = d.async_slots + 4 * i;
             if (ld<s32>(ctx, slot) == -1) {
@@ -124,7 +124,7 @@ int file_request_head(GuestContext* ctx, u32 ra, FileRequest& r, u32 result_word
         }
         // With every slot taken the request waits for its completion like any other: its
         // positive id is signalled, and a semaphore nobody waits on would be signalled in vain.
-        call(ctx, func_0010F680_ref, ra, ld<u32>(ctx, d.async_lock));
+        call(ctx, func_0010F680, ra, ld<u32>(ctx, d.async_lock));
     }
     return 0;
 }
@@ -152,7 +152,7 @@ s64 file_request_send(GuestContext* ctx, u32 ra, FileRequest& r, u32 number, u32
     const FileIoData& d = file_io();
     if (sif_call_rpc(ctx, ra, d.client, number, 0, d.send_buffer, size, d.accept_word, 4) < 0) {
         file_request_release_async(ctx, ra, r);
-        call(ctx, func_0010F670_ref, ra, r.semaphore);
+        call(ctx, func_0010F670, ra, r.semaphore);
         file_request_unlock(ctx, ra);
         return refused;
     }
@@ -161,21 +161,21 @@ s64 file_request_send(GuestContext* ctx, u32 ra, FileRequest& r, u32 number, u32
     file_request_unlock(ctx, ra);
     if (accepted == 0) {
         file_request_release_async(ctx, ra, r);
-        call(ctx, func_0010F670_ref, ra, r.semaphore);
+        call(ctx, func_0010F670, ra, r.semaphore);
         return refused;
     }
     if (r.async_slot) {
-        call(ctx, func_0010F670_ref, ra, r.semaphore);
+        call(ctx, func_0010F670, ra, r.semaphore);
         return 0;
     }
-    call(ctx, func_0010F6A0_ref, ra, (u32)r.semaphore);
-    call(ctx, func_0010F670_ref, ra, (u32)r.semaphore);
+    call(ctx, func_0010F6A0, ra, (u32)r.semaphore);
+    call(ctx, func_0010F670, ra, (u32)r.semaphore);
     return wide ? ld<s64>(ctx, r.result) : (s64)ld<s32>(ctx, r.result);
 }
 
 // The usual start of a descriptor request: 0 with the slot, or the early result.
 s32 file_request_descriptor(GuestContext* ctx, u32 ra, u32 number, u32* slot) {
-    *slot = call(ctx, func_00113238_ref, ra, number);
+    *slot = call(ctx, func_00113238, ra, number);
     file_request_lock(ctx, ra);
     if (!file_request_ready(ctx)) {
         file_request_unlock(ctx, ra);
@@ -201,11 +201,11 @@ GUEST_FUNCTION(0x00113AB0, 0x288, func_00113AB0) {
     Frame f(ctx, 0x10);
     file_request_lock(ctx, 0x00113AB0);
     file_request_bind(ctx, 0x00113AB0);
-    if (call(ctx, func_001139E8_ref, 0x00113AB0) != 0) {
+    if (call(ctx, func_001139E8, 0x00113AB0) != 0) {
         file_request_refuse(ctx, 0x00113AB0, file_request_bad_version);
         return;
     }
-    u32 slot = call(ctx, func_001131B0_ref, 0x00113AB0);
+    u32 slot = call(ctx, func_001131B0, 0x00113AB0);
     if (!slot) {
         file_request_refuse(ctx, 0x00113AB0, file_request_no_descriptor);
         return;
@@ -228,10 +228,10 @@ GUEST_FUNCTION(0x00113AB0, 0x288, func_00113AB0) {
         ret(ctx, (u32)result);
         return;
     }
-    call(ctx, func_0010F6A0_ref, 0x00113AB0, ld<u32>(ctx, file_io().table_lock));
+    call(ctx, func_0010F6A0, 0x00113AB0, ld<u32>(ctx, file_io().table_lock));
     FileDescriptorSlot::state.set(ctx, slot, FileDescriptorSlot::state.get(ctx, slot) | flags);
     FileDescriptorSlot::server_descriptor.set(ctx, slot, (u32)result);
-    call(ctx, func_0010F680_ref, 0x00113AB0, ld<u32>(ctx, file_io().table_lock));
+    call(ctx, func_0010F680, 0x00113AB0, ld<u32>(ctx, file_io().table_lock));
     ret(ctx, file_request_number(slot));
 }
 
@@ -322,7 +322,7 @@ GUEST_FUNCTION(0x00114610, 0x378, func_00114610) {
     const FileIoData& io = file_io();
     u32 d = arg<0>(ctx), command = arg<1>(ctx), argument = arg<2>(ctx), b = io.send_buffer;
     Frame f(ctx, 0x10);
-    u32 slot = call(ctx, func_00113238_ref, 0x00114610, d);
+    u32 slot = call(ctx, func_00113238, 0x00114610, d);
     file_request_lock(ctx, 0x00114610);
     st<u32>(ctx, io.control_argument, argument);
     file_request_bind(ctx, 0x00114610);
@@ -333,11 +333,11 @@ GUEST_FUNCTION(0x00114610, 0x378, func_00114610) {
     u32 record = uncached(io.records + k_file_record_size * ld<u32>(ctx, io.last_record));
     switch (command) {
     case 1: {
-        call(ctx, func_0010F6A0_ref, 0x00114610, ld<u32>(ctx, io.async_lock));
+        call(ctx, func_0010F6A0, 0x00114610, ld<u32>(ctx, io.async_lock));
         u32 busy = 0;
         for (u32 i = 0; i < k_file_slots; ++i)
             if (ld<s32>(ctx, io.async_slots + 4 * i) != -1) busy = 1;
-        call(ctx, func_0010F680_ref, 0x00114610, ld<u32>(ctx, io.async_lock));
+        call(ctx, func_0010F680, 0x00114610, ld<u32>(ctx, io.async_lock));
         st<u32>(ctx, argument, busy);
         file_request_unlock(ctx, 0x00114610);
         ret(ctx, 0);
@@ -372,7 +372,7 @@ GUEST_FUNCTION(0x00114988, 0x1E0, func_00114988) {
     u32 d = arg<0>(ctx), command = arg<1>(ctx), data = arg<2>(ctx), length = arg<3>(ctx);
     u32 reply = arg<4>(ctx), reply_length = arg<5>(ctx), b = file_request_buffer();
     Frame f(ctx, 0x10);
-    u32 slot = call(ctx, func_00113238_ref, 0x00114988, d);
+    u32 slot = call(ctx, func_00113238, 0x00114988, d);
     file_request_lock(ctx, 0x00114988);
     file_request_bind(ctx, 0x00114988);
     if (!file_request_slot_open(ctx, slot)) {
@@ -457,7 +457,7 @@ GUEST_FUNCTION(0x001152B0, 0xC8, func_001152B0) {
     file_request_lock(ctx, 0x001152B0);
     file_request_bind(ctx, 0x001152B0);
     file_request_unlock(ctx, 0x001152B0);
-    u32 slot = call(ctx, func_001131B0_ref, 0x001152B0);
+    u32 slot = call(ctx, func_001131B0, 0x001152B0);
     if (!slot) {
         ret(ctx, (u32)file_request_no_descriptor);
         return;

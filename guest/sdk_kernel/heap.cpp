@@ -26,7 +26,7 @@ u32 heap_check_and_report(GuestContext* ctx, u32 block, u32 ra) {
     if (result == 0) return 0;
     // The report's lines run on into each other: the outside-memory report prints all four.
     u32 first_line = result == 4 ? 0 : result;
-    for (u32 i = first_line; i < 4; ++i) call(ctx, printf_ref, ra, sdk_data().heap_check_text[i]);
+    for (u32 i = first_line; i < 4; ++i) call(ctx, printf, ra, sdk_data().heap_check_text[i]);
     return result;
 }
 
@@ -228,14 +228,14 @@ GUEST_FUNCTION(0x00101040, 0xB0, func_00101040) {
 static void heap_lazy_setup(GuestContext* ctx, u32 ra) {
     using namespace HeapBlock;
     const SdkKernelData& d = sdk_data();
-    u32 probe = call(ctx, malloc_ref, ra, d.heap_probe_size);
-    call(ctx, free_ref, ra, probe);
+    u32 probe = call(ctx, malloc, ra, d.heap_probe_size);
+    call(ctx, free, ra, probe);
     HeapDescriptor::first.set(ctx, d.heap_descriptor, 0);
     HeapDescriptor::resident.set(ctx, d.heap_descriptor, 1);
     u32 array = d.heap_descriptor + HeapDescriptor::FREE_SLOTS;
     FreeArray::count.set(ctx, array, 0);
     for (u32 i = 0; i < HeapDescriptor::SLOT_COUNT; ++i) FreeArray::set_slot(ctx, array, i, 0);
-    call(ctx, func_001016D0_ref, ra, d.heap_descriptor, d.heap_base, d.heap_size);
+    call(ctx, func_001016D0, ra, d.heap_descriptor, d.heap_base, d.heap_size);
     st<u8>(ctx, d.heap_ready, 1);
 }
 
@@ -245,9 +245,9 @@ static void heap_allocate(GuestContext* ctx, u32 bytes, u32 direction, u32 ra) {
     using namespace HeapBlock;
     const SdkKernelData& d = sdk_data();
     if (ld<u8>(ctx, d.heap_ready) == 0) heap_lazy_setup(ctx, ra);
-    call(ctx, func_002A8650_ref, ra);
+    call(ctx, func_002A8650, ra);
     u32 payload = call(ctx, func_00101040, ra, d.heap_descriptor, bytes, 0u, direction, 0u, 0u);
-    call(ctx, func_002A8600_ref, ra);
+    call(ctx, func_002A8600, ra);
     ret(ctx, payload);
 }
 

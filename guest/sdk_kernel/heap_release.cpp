@@ -21,7 +21,7 @@ GUEST_FUNCTION(0x00100BC0, 0x1F0, func_00100BC0) {
     u32 current = block;
     u32 below = prev.get(ctx, block);
     if (is_free(ctx, below)) {
-        call(ctx, func_00101C90_ref, ra, array, sentinel, block);  // an in-use block is not held
+        call(ctx, func_00101C90, ra, array, sentinel, block);  // an in-use block is not held
         prev.set(ctx, next.get(ctx, block), below);
         next.set(ctx, below, next.get(ctx, block));
         size.set(ctx, below, size.get(ctx, below) + size.get(ctx, block));
@@ -33,10 +33,10 @@ GUEST_FUNCTION(0x00100BC0, 0x1F0, func_00100BC0) {
         prev.set(ctx, beyond, current);
         size.set(ctx, current, size.get(ctx, current) + size.get(ctx, above));
         next.set(ctx, current, beyond);
-        call(ctx, func_00101C90_ref, ra, array, sentinel, above);  // may refill the array
+        call(ctx, func_00101C90, ra, array, sentinel, above);  // may refill the array
     }
     flags.set(ctx, current, 0);
-    call(ctx, func_00101870_ref, ra, array, current);
+    call(ctx, func_00101870, ra, array, current);
     tag_a.set(ctx, current, 0);
     tag_b.set(ctx, current, 0);
 }
@@ -49,7 +49,7 @@ GUEST_FUNCTION(0x00100A20, 0x1A0, func_00100A20) {
     u32 desc = arg<0>(ctx), payload = arg<1>(ctx);
     constexpr u32 ra = 0x00100A20;
     if (payload == 0) return;
-    u32 header = payload - call(ctx, func_00101EE0_ref, ra, 32u, 64u);
+    u32 header = payload - call(ctx, func_00101EE0, ra, 32u, 64u);
     while (!has_magic(ctx, header)) header -= 16;
     heap_check_and_report(ctx, header, ra);
     call(ctx, func_00100BC0, ra, desc, header);
@@ -57,9 +57,9 @@ GUEST_FUNCTION(0x00100A20, 0x1A0, func_00100A20) {
 
 static void heap_release_locked(GuestContext* ctx, u32 payload, u32 ra) {
     using namespace HeapBlock;
-    call(ctx, func_002A8650_ref, ra);
+    call(ctx, func_002A8650, ra);
     if (payload != 0) call(ctx, func_00100A20, ra, sdk_data().heap_descriptor, payload);
-    call(ctx, func_002A8600_ref, ra);
+    call(ctx, func_002A8600, ra);
 }
 
 // Release entry of the game's object deletion.
@@ -77,9 +77,9 @@ GUEST_FUNCTION(0x001007B0, 0xA0, func_001007B0) {
     constexpr u32 ra = 0x001007B0;
     if (object != 0) st<u32>(ctx, object, 0);
     if (flag > 0) {
-        call(ctx, func_002A8650_ref, ra);
+        call(ctx, func_002A8650, ra);
         call(ctx, func_00100A20, ra, sdk_data().heap_descriptor, object);
-        call(ctx, func_002A8600_ref, ra);
+        call(ctx, func_002A8600, ra);
     }
     ret(ctx, object);
 }

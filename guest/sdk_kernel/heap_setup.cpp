@@ -11,7 +11,7 @@ GUEST_FUNCTION(0x001016D0, 0x1A0, func_001016D0) {
     constexpr u32 ra = 0x001016D0;
     const SdkKernelData& d = sdk_data();
     HeapDescriptor::first.set(ctx, desc, base);
-    u32 header = call(ctx, func_00101EE0_ref, ra, 32u, 64u);
+    u32 header = call(ctx, func_00101EE0, ra, 32u, 64u);
 
     set_magic(ctx, base);
     size.set(ctx, base, header);
@@ -34,14 +34,14 @@ GUEST_FUNCTION(0x001016D0, 0x1A0, func_001016D0) {
     tag_a.set(ctx, block, d.heap_tag);
     tag_b.set(ctx, block, 0);
 
-    call(ctx, func_00101870_ref, ra, desc + HeapDescriptor::FREE_SLOTS, block);
+    call(ctx, func_00101870, ra, desc + HeapDescriptor::FREE_SLOTS, block);
     HeapDescriptor::in_use.set(ctx, desc, 1);
 
     // The size in MiB, in single precision, widened to a double for the print.
     f32 mib = fdiv(fdiv((f32)bytes, 1024.0f), 1024.0f);
-    call(ctx, func_00121728_ref, ra, mib);
+    call(ctx, func_00121728, ra, mib);
     u64 mib_double = ret64_of(ctx);
-    call(ctx, printf_ref, ra, d.heap_setup_text, base, base + bytes, mib_double);
+    call(ctx, printf, ra, d.heap_setup_text, base, base + bytes, mib_double);
 }
 
 // Clears heap_ready and heap_top_down, so that the next allocation builds the heap.
@@ -55,9 +55,9 @@ GUEST_FUNCTION(0x00100310, 0x10, func_00100310) {
 GUEST_FUNCTION(0x001002C0, 0x30, func_001002C0) {
     using namespace HeapBlock;
     u8 mark = (u8)arg<0>(ctx);
-    call(ctx, func_002A8650_ref, 0x001002C0);
+    call(ctx, func_002A8650, 0x001002C0);
     HeapDescriptor::resident.set(ctx, sdk_data().heap_descriptor, mark);
-    call(ctx, func_002A8600_ref, 0x001002C0);
+    call(ctx, func_002A8600, 0x001002C0);
 }
 
 // The direction option: read and write, no lock.

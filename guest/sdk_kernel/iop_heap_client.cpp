@@ -52,7 +52,7 @@ u32 iop_heap_query(GuestContext* ctx, u32 ra, u32 function) {
 GUEST_FUNCTION(0x00116868, 0x88, sceSifInitIopHeap, "func_00116868") {
     const IopHeapData& d = iop_heap();
     for (;;) {
-        if ((s32)call(ctx, func_00112858_ref, 0x00116868, d.client, iop_heap_server, 0u) < 0) {
+        if ((s32)call(ctx, func_00112858, 0x00116868, d.client, iop_heap_server, 0u) < 0) {
             ret(ctx, (u32)-1);
             return;
         }

@@ -32,13 +32,13 @@ GUEST_FUNCTION(0x0010FAE0, 0x10, func_0010FAE0) {
 // 1 when the IOP has finished its reboot, after the reset callbacks ran with event 1; 0 while
 // it has not. The caller loops.
 GUEST_FUNCTION(0x00117C98, 0x50, sceSifSyncIop, "func_00117C98") {
-    if (!(call(ctx, func_0010FA70_ref, 0x00117C98, k_sif_reg_status) & 0x40000)) {
+    if (!(call(ctx, func_0010FA70, 0x00117C98, k_sif_reg_status) & 0x40000)) {
         ret(ctx, 0);
         return;
     }
     call(ctx, func_0010FAE0, 0x00117C98);
-    call(ctx, func_0011A810_ref, 0x00117C98, 1u, 1u);
-    call(ctx, func_0011A810_ref, 0x00117C98, 0u, 1u);
+    call(ctx, func_0011A810, 0x00117C98, 1u, 1u);
+    call(ctx, func_0011A810, 0x00117C98, 0u, 1u);
     ret(ctx, 1);
 }
 
@@ -47,14 +47,14 @@ GUEST_FUNCTION(0x00117C98, 0x50, sceSifSyncIop, "func_00117C98") {
 GUEST_FUNCTION(0x00117CE8, 0x110, sceSifRebootIop, "func_00117CE8") {
     const IopRebootData& d = iop_reboot();
     u32 path = arg<0>(ctx);
-    u32 n = call(ctx, strlen_ref, 0x00117CE8, path) + 11;
+    u32 n = call(ctx, strlen, 0x00117CE8, path) + 11;
     if (n > iop_reboot_buffer_size) {
-        call(ctx, func_00111888_ref, 0x00117CE8, d.too_long, path);
+        call(ctx, func_00111888, 0x00117CE8, d.too_long, path);
         ret(ctx, 0);
         return;
     }
-    call(ctx, func_001120C0_ref, 0x00117CE8, 0u);
-    call(ctx, func_00112260_ref, 0x00117CE8);
+    call(ctx, func_001120C0, 0x00117CE8, 0u);
+    call(ctx, func_00112260, 0x00117CE8);
 
     Frame f(ctx, 0x70);
     u32 buffer = f.at(0x10);
@@ -78,7 +78,7 @@ GUEST_FUNCTION(0x00117CE8, 0x110, sceSifRebootIop, "func_00117CE8") {
         static u32 told;
         if (!told++) log_line("sif", "IOP reboot request longer than %u characters: cut", iop_reboot_buffer_size - 1);
     }
-    ret(ctx, call(ctx, func_00117B18_ref, 0x00117CE8, buffer, 0u));
+    ret(ctx, call(ctx, func_00117B18, 0x00117CE8, buffer, 0u));
 }
 
 }  // namespace guest

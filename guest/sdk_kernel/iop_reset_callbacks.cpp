@@ -13,7 +13,7 @@ constexpr u32 SIZE = 16;
 }  // namespace IopResetCallback
 
 namespace {
-KV_INLINE u32 iopcb_builtin() { return bss(0x005082C8); }
+KV_INLINE u32 iopcb_builtin() { return (u32)DataAddr(0x005082C8); }
 constexpr u32 iopcb_builtin_count = 32;
 constexpr DataAddr iopcb_user_table = 0x003D7EA8, iopcb_user_count = 0x003D7EAC;
 constexpr u32 IOPCB_BUILTIN_INDEX = 0x80000000;
@@ -33,7 +33,7 @@ u32 iopcb_entry_of(GuestContext* ctx, u32 index) {
 GUEST_FUNCTION(0x0011A658, 0x28, func_0011A658) {
     st<u32>(ctx, iopcb_user_table, 0);
     st<u32>(ctx, iopcb_user_count, 0);
-    call(ctx, memset_ref, 0x0011A658, iopcb_builtin(), 0u, iopcb_builtin_count * IopResetCallback::SIZE);
+    call(ctx, memset, 0x0011A658, iopcb_builtin(), 0u, iopcb_builtin_count * IopResetCallback::SIZE);
 }
 
 // Sets the user table ($a0 address, $a1 entries), clearing it; returns the previous table.
@@ -44,7 +44,7 @@ GUEST_FUNCTION(0x0011A680, 0x80, func_0011A680) {
     u32 old = ld<u32>(ctx, iopcb_user_table);
     st<u32>(ctx, iopcb_user_count, count);
     st<u32>(ctx, iopcb_user_table, table);
-    call(ctx, memset_ref, ra, table, 0u, count * IopResetCallback::SIZE);
+    call(ctx, memset, ra, table, 0u, count * IopResetCallback::SIZE);
     sdk_interrupts_restore(ctx, were_on, ra);
     ret(ctx, old);
 }

@@ -40,12 +40,12 @@ constexpr IopStartupDiscText iop_startup_disc_texts[] = {
 };
 constexpr u32 iop_startup_other_disc = 0x150;
 
-void iop_startup_print(GuestContext* ctx, u32 ra, u32 text) { call(ctx, printf_ref, ra, text); }
+void iop_startup_print(GuestContext* ctx, u32 ra, u32 text) { call(ctx, printf, ra, text); }
 }  // namespace
 
 // Print the disc type; returns it.
 GUEST_FUNCTION(0x00101F50, 0x180, func_00101F50) {
-    u32 type = call(ctx, func_00123BE0_ref, 0x00101F50);
+    u32 type = call(ctx, func_00123BE0, 0x00101F50);
     u32 offset = iop_startup_other_disc;
     for (const IopStartupDiscText& t : iop_startup_disc_texts)
         if (t.type == type) offset = t.offset;
@@ -59,23 +59,23 @@ GUEST_FUNCTION(0x001020D0, 0x110, func_001020D0) {
     iop_startup_print(ctx, 0x001020D0, d.separator);
     iop_startup_print(ctx, 0x001020D0, d.opening);
     iop_startup_print(ctx, 0x001020D0, d.separator);
-    call(ctx, func_001120C0_ref, 0x001020D0, 0u);
-    call(ctx, func_00123250_ref, 0x001020D0, 0u);
-    call(ctx, sceCdMmode_ref, 0x001020D0, 2u);
-    while (call(ctx, sceSifRebootIop_ref, 0x001020D0, d.iop_image) == 0) poll(ctx);
-    while (call(ctx, sceSifSyncIop_ref, 0x001020D0) == 0) poll(ctx);
-    call(ctx, func_001120C0_ref, 0x001020D0, 0u);
-    call(ctx, sceSifInitIopHeap_ref, 0x001020D0);
-    call(ctx, func_00116F48_ref, 0x001020D0);
-    call(ctx, func_00113A78_ref, 0x001020D0);
-    call(ctx, func_00123250_ref, 0x001020D0, 0u);
-    call(ctx, sceCdMmode_ref, 0x001020D0, 2u);
-    call(ctx, func_00123728_ref, 0x001020D0, 0u);
+    call(ctx, func_001120C0, 0x001020D0, 0u);
+    call(ctx, func_00123250, 0x001020D0, 0u);
+    call(ctx, sceCdMmode, 0x001020D0, 2u);
+    while (call(ctx, sceSifRebootIop, 0x001020D0, d.iop_image) == 0) poll(ctx);
+    while (call(ctx, sceSifSyncIop, 0x001020D0) == 0) poll(ctx);
+    call(ctx, func_001120C0, 0x001020D0, 0u);
+    call(ctx, sceSifInitIopHeap, 0x001020D0);
+    call(ctx, func_00116F48, 0x001020D0);
+    call(ctx, func_00113A78, 0x001020D0);
+    call(ctx, func_00123250, 0x001020D0, 0u);
+    call(ctx, sceCdMmode, 0x001020D0, 2u);
+    call(ctx, func_00123728, 0x001020D0, 0u);
     call(ctx, func_00101F50, 0x001020D0);
     iop_startup_print(ctx, 0x001020D0, d.separator);
     iop_startup_print(ctx, 0x001020D0, d.closing);
     iop_startup_print(ctx, 0x001020D0, d.separator);
-    u32 object = call(ctx, func_00100670_ref, 0x001020D0, 4u);
+    u32 object = call(ctx, func_00100670, 0x001020D0, 4u);
     if (object) st<u32>(ctx, object, d.class_table);
     st<u32>(ctx, d.resident, object);
 }
@@ -85,7 +85,7 @@ GUEST_FUNCTION(0x00101F00, 0x50, func_00101F00) {
     u32 object = arg<0>(ctx);
     if (object) {
         st<u32>(ctx, object, iop_startup().class_table);
-        if ((s16)arg<1>(ctx) > 0) call(ctx, func_001004B0_ref, 0x00101F00, object);
+        if ((s16)arg<1>(ctx) > 0) call(ctx, func_001004B0, 0x00101F00, object);
     }
     ret(ctx, object);
 }
@@ -95,8 +95,8 @@ GUEST_FUNCTION(0x00101F00, 0x50, func_00101F00) {
 GUEST_FUNCTION(0x001021E0, 0x60, func_001021E0) {
     u32 object = arg<0>(ctx), flag = arg<1>(ctx);
     if (object) {
-        if (flag != 0) call(ctx, func_002AB240_ref, 0x001021E0, object + 4, 0u);
-        if ((s16)flag > 0) call(ctx, func_001004B0_ref, 0x001021E0, object);
+        if (flag != 0) call(ctx, func_002AB240, 0x001021E0, object + 4, 0u);
+        if ((s16)flag > 0) call(ctx, func_001004B0, 0x001021E0, object);
     }
     ret(ctx, object);
 }

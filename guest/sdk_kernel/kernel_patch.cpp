@@ -24,16 +24,16 @@ GUEST_FUNCTION(0x00118E28, 0xD8, func_00118E28) {
     constexpr u32 ra = 0x00118E28;
     if (ld<u32>(ctx, kpatch_timer3_mode) & 0x100) return;
     auto entry_at = [&](u32 i) { return kpatch_table + 8 * i; };
-    call(ctx, func_00118DC0_ref, ra, ld<u32>(ctx, entry_at(0)), ld<u32>(ctx, entry_at(0) + 4));
-    call(ctx, func_00118DD0_ref, ra, kpatch_block_a_to, kpatch_block_a, kpatch_block_a_bytes);
-    call(ctx, func_00118DD0_ref, ra, kpatch_block_b_to, kpatch_block_b, kpatch_block_b_bytes);
-    call(ctx, func_0010F8E0_ref, ra, 0u);
-    call(ctx, func_0010F8E0_ref, ra, 2u);
-    call(ctx, func_00118DC0_ref, ra, ld<u32>(ctx, entry_at(1)), ld<u32>(ctx, entry_at(1) + 4));
+    call(ctx, func_00118DC0, ra, ld<u32>(ctx, entry_at(0)), ld<u32>(ctx, entry_at(0) + 4));
+    call(ctx, func_00118DD0, ra, kpatch_block_a_to, kpatch_block_a, kpatch_block_a_bytes);
+    call(ctx, func_00118DD0, ra, kpatch_block_b_to, kpatch_block_b, kpatch_block_b_bytes);
+    call(ctx, func_0010F8E0, ra, 0u);
+    call(ctx, func_0010F8E0, ra, 2u);
+    call(ctx, func_00118DC0, ra, ld<u32>(ctx, entry_at(1)), ld<u32>(ctx, entry_at(1) + 4));
     for (u32 i = 2; i < 8; ++i) {
         u32 number = ld<u32>(ctx, entry_at(i));
-        u32 address = call(ctx, func_00118E18_ref, ra, number);
-        call(ctx, func_00118DC0_ref, ra, number, address);
+        u32 address = call(ctx, func_00118E18, ra, number);
+        call(ctx, func_00118DC0, ra, number, address);
     }
 }
 

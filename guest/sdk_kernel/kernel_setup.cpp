@@ -20,9 +20,9 @@ constexpr u32 kset_kernel_start = 0x80000000, kset_kernel_end = 0x80080000;
 // {number, handler}, the block it copies, how many pairs are installed as they stand and how
 // many only name a number whose handler the kernel gives (number 91).
 struct KernelPatch {
-    const GuestRef* set_syscall;
-    const GuestRef* copy;
-    const GuestRef* kernel_address;
+    GuestFunction set_syscall;
+    GuestFunction copy;
+    GuestFunction kernel_address;
     u32 pairs;
     u32 fixed_pairs, named_pairs;
     u32 source, destination, bytes;
@@ -30,17 +30,17 @@ struct KernelPatch {
 
 void kset_install_patch(GuestContext* ctx, const KernelPatch& p, u32 ra) {
     auto set_pair = [&](u32 pair) {
-        call(ctx, *p.set_syscall, ra, ld<u32>(ctx, pair), ld<u32>(ctx, pair + 4));
+        call(ctx, p.set_syscall, ra, ld<u32>(ctx, pair), ld<u32>(ctx, pair + 4));
     };
     set_pair(p.pairs);
-    call(ctx, *p.copy, ra, p.destination, p.source, p.bytes);
-    call(ctx, func_0010F8E0_ref, ra, 0u);
-    call(ctx, func_0010F8E0_ref, ra, 2u);
+    call(ctx, p.copy, ra, p.destination, p.source, p.bytes);
+    call(ctx, func_0010F8E0, ra, 0u);
+    call(ctx, func_0010F8E0, ra, 2u);
     for (u32 i = 1; i < p.fixed_pairs; ++i) set_pair(p.pairs + 8 * i);
     for (u32 i = 0; i < p.named_pairs; ++i) {
         u32 number = ld<u32>(ctx, p.pairs + 8 * (p.fixed_pairs + i));
-        u32 handler = call(ctx, *p.kernel_address, ra, number);
-        call(ctx, *p.set_syscall, ra, number, handler);
+        u32 handler = call(ctx, p.kernel_address, ra, number);
+        call(ctx, p.set_syscall, ra, number, handler);
     }
 }
 }  // namespace
@@ -70,8 +70,8 @@ GUEST_FUNCTION(0x00118710, 0x48, func_00118710) {
     u32 params = f.at(0x0);
     st<u32>(ctx, params + 4, 1);
     st<u32>(ctx, params + 8, 1);
-    st<u32>(ctx, kset_malloc_lock_sema, call(ctx, func_0010F660_ref, ra, params));
-    u32 second = call(ctx, func_0010F660_ref, ra, params);
+    st<u32>(ctx, kset_malloc_lock_sema, call(ctx, func_0010F660, ra, params));
+    u32 second = call(ctx, func_0010F660, ra, params);
     st<u32>(ctx, kset_second_sema, second);
     ret(ctx, second);
 }
@@ -94,7 +94,7 @@ GUEST_FUNCTION(0x00118800, 0x38, func_00118800) {
     u32 number = arg<0>(ctx);
     Frame f(ctx, 0x20);
     u32 word = f.at(0x0);
-    call(ctx, func_00118768_ref, 0x00118800, word, ld<u32>(ctx, kset_handler_table_base) + 4 * number, 4u);
+    call(ctx, func_00118768, 0x00118800, word, ld<u32>(ctx, kset_handler_table_base) + 4 * number, 4u);
     ret(ctx, ld<u32>(ctx, word));
 }
 
@@ -104,9 +104,9 @@ GUEST_FUNCTION(0x00118838, 0x100, func_00118838) {
     constexpr u32 ra = 0x00118838;
     constexpr u32 search = 0x001187B0, copy = 0x00118778;
     for (u32 pair = kset_search_pairs; pair < kset_search_pairs + 16; pair += 8)
-        call(ctx, func_00118938_ref, ra, ld<u32>(ctx, pair), ld<u32>(ctx, pair + 4));
+        call(ctx, func_00118938, ra, ld<u32>(ctx, pair), ld<u32>(ctx, pair + 4));
     auto find = [&](u32 from, u32 value) {
-        u32 found = call(ctx, func_001187F0_ref, ra, from, kset_kernel_end, value);
+        u32 found = call(ctx, func_001187F0, ra, from, kset_kernel_end, value);
         // Without the search as number 131's handler the answer is 0 for ever.
         if (found == 0) fatal(ctx, "kernel set-up: the kernel's table of call handlers was not found");
         return found;
@@ -131,11 +131,11 @@ GUEST_FUNCTION(0x00118A08, 0x68, func_00118A08) {
     constexpr u32 ra = 0x00118A08;
     Frame f(ctx, 0x20);
     u32 a = f.at(0x0), b = f.at(0x4);
-    call(ctx, func_0010F710_ref, ra, a);
+    call(ctx, func_0010F710, ra, a);
     st<u32>(ctx, b, (ld<u32>(ctx, a) & ~0xE000u) | 0x2000u);
-    call(ctx, func_0010F700_ref, ra, b);
-    call(ctx, func_0010F710_ref, ra, b);
-    call(ctx, func_0010F700_ref, ra, a);
+    call(ctx, func_0010F700, ra, b);
+    call(ctx, func_0010F710, ra, b);
+    call(ctx, func_0010F700, ra, a);
     ret(ctx, ((ld<u32>(ctx, b) >> 13) & 7) == 0 ? 1 : 0);
 }
 
@@ -143,18 +143,18 @@ GUEST_FUNCTION(0x00118A08, 0x68, func_00118A08) {
 GUEST_FUNCTION(0x00118A70, 0xB0, func_00118A70) {
     constexpr u32 ra = 0x00118A70;
     if (!call(ctx, func_00118A08, ra)) return;
-    const KernelPatch patch = {&func_001189A0_ref, &func_001189B0_ref, &func_001189F8_ref,
-                               jp_data_address(0x003D76C0), 2, 1, jp_data_address(0x003D6F18), 0x80074000, 1960};
+    const KernelPatch patch = {&func_001189A0, &func_001189B0, &func_001189F8,
+                               (u32)DataAddr(0x003D76C0), 2, 1, (u32)DataAddr(0x003D6F18), 0x80074000, 1960};
     kset_install_patch(ctx, patch, ra);
 }
 
 // The 816-byte kernel patch; afterwards number 91 for 3 gives the argument buffer's address.
 GUEST_FUNCTION(0x00117F48, 0xC8, func_00117F48) {
     constexpr u32 ra = 0x00117F48;
-    const KernelPatch patch = {&func_00117F38_ref, &func_00117EE0_ref, &func_00117F28_ref,
-                               jp_data_address(0x003D6C28), 3, 5, jp_data_address(0x003D68A8), 0x80075000, 816};
+    const KernelPatch patch = {&func_00117F38, &func_00117EE0, &func_00117F28,
+                               (u32)DataAddr(0x003D6C28), 3, 5, (u32)DataAddr(0x003D68A8), 0x80075000, 816};
     kset_install_patch(ctx, patch, ra);
-    st<u32>(ctx, kset_argument_buffer_ptr, call(ctx, func_00117F28_ref, ra, 3u));
+    st<u32>(ctx, kset_argument_buffer_ptr, call(ctx, func_00117F28, ra, 3u));
 }
 
 // The kernel set-up.
@@ -163,14 +163,14 @@ GUEST_FUNCTION(0x00118948, 0x58, func_00118948) {
     u32 return_to = reg(ctx, RA);
     call(ctx, func_00118710, ra);
     call(ctx, func_00118838, ra);
-    call(ctx, func_00118E28_ref, ra);
-    call(ctx, func_00118FA0_ref, ra, 2u);  // the timer service on bus clock / 256
-    call(ctx, func_001191E0_ref, ra);
-    call(ctx, func_00110438_ref, ra);
+    call(ctx, func_00118E28, ra);
+    call(ctx, func_00118FA0, ra, 2u);  // the timer service on bus clock / 256
+    call(ctx, func_001191E0, ra);
+    call(ctx, func_00110438, ra);
     call(ctx, func_00118A70, ra);
     call(ctx, func_00117F48, ra);
     set_reg(ctx, RA, return_to);
-    jump(ctx, func_0011A658_ref);
+    jump(ctx, func_0011A658);
 }
 
 }  // namespace guest

@@ -10,7 +10,7 @@ namespace {
 constexpr DataAddr libsys_break = 0x003D67D4;
 constexpr u32 libsys_enomem = 12, libsys_eio = 5;
 
-void libsys_set_errno(GuestContext* ctx, u32 value, u32 ra) { st<u32>(ctx, call(ctx, func_001254D0_ref, ra), value); }
+void libsys_set_errno(GuestContext* ctx, u32 value, u32 ra) { st<u32>(ctx, call(ctx, func_001254D0, ra), value); }
 
 void libsys_fail(GuestContext* ctx) { ret(ctx, 0xFFFFFFFFu); }
 void libsys_fail_io(GuestContext* ctx, u32 ra) {
@@ -34,7 +34,7 @@ GUEST_FUNCTION(0x0010FD60, 0xB0, func_0010FD60) {
     }
     u32 old = ld<u32>(ctx, libsys_break);
     u32 wanted = old + increment;
-    u32 end = call(ctx, func_0010F640_ref, ra);
+    u32 end = call(ctx, func_0010F640, ra);
     u32 result;
     if (end < wanted) {
         libsys_set_errno(ctx, libsys_enomem, ra);
@@ -67,7 +67,7 @@ GUEST_FUNCTION(0x0010FE88, 0x28, func_0010FE88) { libsys_fail_io(ctx, 0x0010FE88
 
 // The process-end request: with $a0 = 1 the program ends with the status in $a1.
 GUEST_FUNCTION(0x0010FE38, 0x28, func_0010FE38) {
-    if (arg<0>(ctx) == 1) call(ctx, func_00118D48_ref, 0x0010FE38, arg<1>(ctx));
+    if (arg<0>(ctx) == 1) call(ctx, func_00118D48, 0x0010FE38, arg<1>(ctx));
     ret(ctx, 0);
 }
 

@@ -22,23 +22,23 @@ GUEST_FUNCTION(0x00137510, 0xF0, main, "func_00137510") {
     constexpr u32 ra = 0x00137510;
     u32 count = arg<0>(ctx), vector = arg<1>(ctx);
     Frame f(ctx, 0x20);
-    call(ctx, printf_ref, ra, d.main_banner);
+    call(ctx, printf, ra, d.main_banner);
     st<u16>(ctx, d.main_argc, (u16)count);
     st<u32>(ctx, d.main_argv, vector);
-    call(ctx, func_00100310_ref, ra);
-    u32 probe = call(ctx, func_00100670_ref, ra, 4u);  // builds the heap
-    call(ctx, func_001004B0_ref, ra, probe);
-    call(ctx, func_00102280_ref, ra);
+    call(ctx, func_00100310, ra);
+    u32 probe = call(ctx, func_00100670, ra, 4u);  // builds the heap
+    call(ctx, func_001004B0, ra, probe);
+    call(ctx, func_00102280, ra);
     for (u32 i = 0; i < ld<u16>(ctx, d.main_argc); ++i)
-        call(ctx, printf_ref, ra, d.main_argument_line, i, ld<u32>(ctx, ld<u32>(ctx, d.main_argv) + 4 * i));
+        call(ctx, printf, ra, d.main_argument_line, i, ld<u32>(ctx, ld<u32>(ctx, d.main_argv) + 4 * i));
     u32 record = f.at(0x10);
     st<u32>(ctx, record, 0);
     st<u32>(ctx, record + 4, 0);
-    call(ctx, func_002A7DF0_ref, ra, record, 256u, 48u, 0x10000u);
+    call(ctx, func_002A7DF0, ra, record, 256u, 48u, 0x10000u);
     u32 engine = ld<u32>(ctx, d.engine_object_ptr);
-    call(ctx, func_002AAB10_ref, ra, engine ? engine + 112 : 0u);
-    call(ctx, printf_ref, ra, d.main_closing_line);
-    call(ctx, func_00102260_ref, ra);
+    call(ctx, func_002AAB10, ra, engine ? engine + 112 : 0u);
+    call(ctx, printf, ra, d.main_closing_line);
+    call(ctx, func_00102260, ra);
     ret(ctx, 0);
 }
 
@@ -50,26 +50,26 @@ GUEST_FUNCTION(0x00137600, 0xA0, func_00137600) {
     const SdkKernelData& d = sdk_data();
     constexpr u32 ra = 0x00137600;
     u32 argument = arg<0>(ctx);
-    call(ctx, func_00240F28_ref, ra);
-    call(ctx, func_00137998_ref, ra);
-    call(ctx, func_00111BE0_ref, ra);
+    call(ctx, func_00240F28, ra);
+    call(ctx, func_00137998, ra);
+    call(ctx, func_00111BE0, ra);
     char program[64];
     guest_string(ctx, d.handover_program, program, sizeof program);
     if (argument == 0) {
-        call(ctx, func_00118D00_ref, ra, d.handover_program, 0u, 0u);
-    } else if (call(ctx, strlen_ref, ra, argument) < main_handover_buffer_size) {
-        call(ctx, strcpy_ref, ra, d.handover_buffer, argument);
+        call(ctx, func_00118D00, ra, d.handover_program, 0u, 0u);
+    } else if (call(ctx, strlen, ra, argument) < main_handover_buffer_size) {
+        call(ctx, strcpy, ra, d.handover_buffer, argument);
         if (ld<u8>(ctx, d.handover_vector_set) == 0) {
             st<u8>(ctx, d.handover_vector_set, 1);
             st<u32>(ctx, d.handover_vector, d.handover_buffer);
         }
-        call(ctx, func_00118D00_ref, ra, d.handover_program, 1u, d.handover_vector);
+        call(ctx, func_00118D00, ra, d.handover_program, 1u, d.handover_vector);
     } else {
         log_line("main", "hand-over to %s: its argument does not fit the %u-byte buffer", program,
                  main_handover_buffer_size);
     }
     log_line("main", "hand-over to %s is not served: the program ends", program);
-    call(ctx, func_00118D48_ref, ra, 0u);
+    call(ctx, func_00118D48, ra, 0u);
     fatal(ctx, "func_00137600: the program's exit returned");
 }
 

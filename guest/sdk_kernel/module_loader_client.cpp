@@ -36,7 +36,7 @@ s32 module_loader_call(GuestContext* ctx, u32 ra, u32 function, u32 send_size, u
 
 // A path into its 252-byte field, terminated at the field's last byte.
 void module_loader_path(GuestContext* ctx, u32 ra, u32 field, u32 path) {
-    call(ctx, strncpy_ref, ra, field, path, module_loader_field);
+    call(ctx, strncpy, ra, field, path, module_loader_field);
     st<u8>(ctx, field + module_loader_field - 1, 0);
 }
 
@@ -48,7 +48,7 @@ void module_loader_arguments(GuestContext* ctx, u32 ra, u32 length, u32 data, u3
     }
     // A length above the field (a negative one included) is cut to the field.
     if (size > module_loader_field) size = module_loader_field;
-    call(ctx, memcpy_ref, ra, data, block, size);
+    call(ctx, memcpy, ra, data, block, size);
     st<u32>(ctx, length, size);
 }
 }  // namespace
@@ -64,7 +64,7 @@ GUEST_FUNCTION(0x00116DB8, 0x100, func_00116DB8) {
         return;
     }
     for (;;) {
-        if ((s32)call(ctx, func_00112858_ref, 0x00116DB8, d.client, module_loader_server, 0u) < 0) {
+        if ((s32)call(ctx, func_00112858, 0x00116DB8, d.client, module_loader_server, 0u) < 0) {
             ret(ctx, (u32)-1);
             return;
         }
@@ -84,12 +84,12 @@ GUEST_FUNCTION(0x00116DB8, 0x100, func_00116DB8) {
 GUEST_FUNCTION(0x00116EB8, 0x90, func_00116EB8) {
     const ModuleLoaderData& d = module_loader();
     u32 alt = ld<u32>(ctx, d.version_alt_ptr);
-    if (call(ctx, memcmp_ref, 0x00116EB8, d.version, d.version_expected, 4u) == 0 ||
-        call(ctx, memcmp_ref, 0x00116EB8, d.version, alt, 4u) == 0) {
+    if (call(ctx, memcmp, 0x00116EB8, d.version, d.version_expected, 4u) == 0 ||
+        call(ctx, memcmp, 0x00116EB8, d.version, alt, 4u) == 0) {
         ret(ctx, 0);
         return;
     }
-    ret(ctx, call(ctx, memcmp_ref, 0x00116EB8, d.version_expected, alt, 4u) != 0 ? 1 : 0);
+    ret(ctx, call(ctx, memcmp, 0x00116EB8, d.version_expected, alt, 4u) != 0 ? 1 : 0);
 }
 
 // Forget the binding: the next request binds and asks for the version again.

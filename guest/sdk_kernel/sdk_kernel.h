@@ -1,8 +1,5 @@
 // The SDK kernel library, the start-up code, the game heap and the SIF library: the functions
-// their files call across the folder and beyond it, and each release's data addresses. Files of
-// the folder are compiled together in unity batches, where a second GUEST_DECLARE of one name in
-// the same translation unit would define its reference twice: declare a callee here, not at a
-// file's top.
+// their files call across the folder and beyond it, and each release's data addresses.
 #pragma once
 #include "guest/libc/libc.h"
 #include "guest/release_layout.h"
@@ -28,11 +25,6 @@ struct SdkKernelData {
     u32 main_banner, main_argument_line, main_closing_line, handover_program;
     u32 engine_object_ptr;
 };
-
-// The zero-filled data area has one layout in both releases; the Japanese one lies higher (see
-// guest/release_layout.h). The kernel library's variables there are given by their European
-// addresses.
-KV_INLINE u32 bss(u32 eu_address) { return jp_data_address(eu_address); }
 
 inline constexpr SdkKernelData k_sdk_kernel_data[2] = {
     {0x00500080, 0x0053C100, 0x00507770, 0x00500480, 0x0053C100,
@@ -119,9 +111,9 @@ GUEST_DECLARE(func_001186A0);  // interrupts off: 1 when they were on
 GUEST_DECLARE(func_001186F8);  // interrupts on
 
 // Interrupts off through the pair; its result says whether to turn them back on.
-KV_INLINE bool sdk_interrupts_off(GuestContext* ctx, u32 ra) { return call(ctx, func_001186A0_ref, ra) != 0; }
+KV_INLINE bool sdk_interrupts_off(GuestContext* ctx, u32 ra) { return call(ctx, func_001186A0, ra) != 0; }
 KV_INLINE void sdk_interrupts_restore(GuestContext* ctx, bool were_on, u32 ra) {
-    if (were_on) call(ctx, func_001186F8_ref, ra);
+    if (were_on) call(ctx, func_001186F8, ra);
 }
 
 // ---- The engine's nesting interrupt lock ------------------------------------------------------

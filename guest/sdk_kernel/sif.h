@@ -157,7 +157,7 @@ KV_INLINE s32 sif_call_rpc(GuestContext* ctx, u32 ra, u32 client, u32 function, 
                            u32 receive, u32 receive_size, u32 end_function = 0, u32 end_argument = 0) {
     Frame f(ctx, 0x10);
     st<u32>(ctx, f.at(0), end_argument);
-    return (s32)call(ctx, func_00112A28_ref, ra, client, function, mode, send, send_size, receive, receive_size,
+    return (s32)call(ctx, func_00112A28, ra, client, function, mode, send, send_size, receive, receive_size,
                      end_function);
 }
 
@@ -169,7 +169,7 @@ KV_INLINE s32 sif_create_sema(GuestContext* ctx, u32 ra, s32 max_count, s32 init
     st<s32>(ctx, block + 4, max_count);
     st<s32>(ctx, block + 8, initial);
     if (clear_option) st<u32>(ctx, block + 20, 0);
-    return (s32)call(ctx, func_0010F660_ref, ra, block);
+    return (s32)call(ctx, func_0010F660, ra, block);
 }
 
 }  // namespace guest

@@ -62,9 +62,9 @@ GUEST_FUNCTION(0x00111950, 0x10, func_00111950) { ret(ctx, sif_data().command_st
 GUEST_FUNCTION(0x00111960, 0x280, func_00111960) {
     const SifData& d = sif_data();
     u32 state = d.command_state;
-    call(ctx, func_001186A0_ref, 0x00111960);
+    call(ctx, func_001186A0, 0x00111960);
     if (ld<u32>(ctx, d.command_ready) != 0) {
-        call(ctx, func_001186F8_ref, 0x00111960);
+        call(ctx, func_001186F8, 0x00111960);
         return;
     }
     st<u32>(ctx, d.command_ready, 1);
@@ -87,26 +87,26 @@ GUEST_FUNCTION(0x00111960, 0x280, func_00111960) {
     SifHandlerEntry::argument.set(ctx, d.system_handlers, state);
     SifHandlerEntry::function.set(ctx, d.system_handlers + k_sif_handler_entry_size, 0x001118E8);
     SifHandlerEntry::argument.set(ctx, d.system_handlers + k_sif_handler_entry_size, state);
-    call(ctx, func_001186F8_ref, 0x00111960);
+    call(ctx, func_001186F8, 0x00111960);
 
-    call(ctx, func_0010F8E0_ref, 0x00111960, 0u);
+    call(ctx, func_0010F8E0, 0x00111960, 0u);
     if (ld<u32>(ctx, sif_command_d_stat) & 0x20) st<u32>(ctx, sif_command_d_stat, 0x20);
-    if (!(ld<u32>(ctx, sif_command_d5_chcr) & 0x100)) call(ctx, func_0010FA40_ref, 0x00111960);
-    u32 id = call(ctx, func_0010F370_ref, 0x00111960, 5u, 0x00111EC8u, 0u);
+    if (!(ld<u32>(ctx, sif_command_d5_chcr) & 0x100)) call(ctx, func_0010FA40, 0x00111960);
+    u32 id = call(ctx, func_0010F370, 0x00111960, 5u, 0x00111EC8u, 0u);
     st<u32>(ctx, d.sif0_handler_id, id);
-    call(ctx, func_00110278_ref, 0x00111960, 5u);
+    call(ctx, func_00110278, 0x00111960, 5u);
 
-    u32 iop_buffer = call(ctx, func_0010FA70_ref, 0x00111960, k_kernel_softreg_iop_buffer);
+    u32 iop_buffer = call(ctx, func_0010FA70, 0x00111960, k_kernel_softreg_iop_buffer);
     SifCommandState::iop_command_buffer.set(ctx, state, iop_buffer);
     u32 packet = d.announce_packet;
     if (iop_buffer == 0) {
         // First start since the kernel started (or since an IOP reset): wait until the IOP is up,
         // learn its command buffer and ask for the handshake.
-        while (!(call(ctx, func_0010FA70_ref, 0x00111960, k_sif_reg_status) & 0x20000)) poll(ctx);
-        iop_buffer = call(ctx, func_0010FA70_ref, 0x00111960, k_sif_reg_iop_buffer);
+        while (!(call(ctx, func_0010FA70, 0x00111960, k_sif_reg_status) & 0x20000)) poll(ctx);
+        iop_buffer = call(ctx, func_0010FA70, 0x00111960, k_sif_reg_iop_buffer);
         SifCommandState::iop_command_buffer.set(ctx, state, iop_buffer);
-        call(ctx, func_0010FA60_ref, 0x00111960, k_kernel_softreg_iop_buffer, iop_buffer);
-        call(ctx, func_0010FA60_ref, 0x00111960, k_kernel_softreg_command_state, state);
+        call(ctx, func_0010FA60, 0x00111960, k_kernel_softreg_iop_buffer, iop_buffer);
+        call(ctx, func_0010FA60, 0x00111960, k_kernel_softreg_command_state, state);
         SifPacket::option.set(ctx, packet, 0);
         SifPacket::payload0.set(ctx, packet, d.receive_buffer);
         ret(ctx, call(ctx, func_00111E48, 0x00111960, k_sif_init_cmd, packet, 20u, 0u, 0u, 0u));
@@ -119,8 +119,8 @@ GUEST_FUNCTION(0x00111960, 0x280, func_00111960) {
 // The tables, the software registers and the state record keep their contents.
 GUEST_FUNCTION(0x00111BE0, 0x38, func_00111BE0) {
     const SifData& d = sif_data();
-    call(ctx, func_00110210_ref, 0x00111BE0, 5u);
-    call(ctx, func_0010F390_ref, 0x00111BE0, 5u, ld<u32>(ctx, d.sif0_handler_id));
+    call(ctx, func_00110210, 0x00111BE0, 5u);
+    call(ctx, func_0010F390, 0x00111BE0, 5u, ld<u32>(ctx, d.sif0_handler_id));
     st<u32>(ctx, d.command_ready, 0);
 }
 
@@ -198,7 +198,7 @@ GUEST_FUNCTION(0x00111D10, 0x138, func_00111D10) {
     SifPacket::command.set(ctx, packet, id);
     SifPacket::size.set(ctx, packet, (u8)size);
     call(ctx, func_00112010, 0x00111D10, packet, size);
-    const GuestRef& transfer = (mode & 1) ? func_0010FA30_ref : func_0010FA20_ref;
+    GuestFunction transfer = (mode & 1) ? func_0010FA30 : func_0010FA20;
     ret(ctx, call(ctx, transfer, 0x00111D10, descriptors, n + 1));
 }
 
@@ -232,7 +232,7 @@ GUEST_FUNCTION(0x00111EC8, 0x148, func_00111EC8) {
         // A size byte above the largest packet would copy past the handler's 112-byte copy.
         static u32 told;
         if (!told++) log_line("sif", "SIF0 packet of %u bytes is larger than a command packet: dropped", n);
-        call(ctx, func_0010FA50_ref, 0x00111EC8);
+        call(ctx, func_0010FA50, 0x00111EC8);
         ee_enable_interrupts(ctx);
         ret(ctx, 0);
         return;
@@ -240,7 +240,7 @@ GUEST_FUNCTION(0x00111EC8, 0x148, func_00111EC8) {
     Frame f(ctx, 0x80);
     u32 copy = f.at(0);
     for (u32 q = 0; q < (n + 15) / 16; ++q) st128(ctx, copy + 16 * q, ld128(ctx, p + 16 * q));
-    call(ctx, func_0010FA50_ref, 0x00111EC8);
+    call(ctx, func_0010FA50, 0x00111EC8);
     bool in_table;
     u32 e = sif_command_entry(ctx, state, SifPacket::command.get(ctx, copy), &in_table);
     u32 function = in_table ? SifHandlerEntry::function.get(ctx, e) : 0;
@@ -267,10 +267,10 @@ GUEST_FUNCTION(0x001120BC, 0x4, func_001120BC) {}
 // Send the IOP reset command with a path: 1 when it was sent, 0 when the transfer was refused.
 GUEST_FUNCTION(0x00117B18, 0x158, func_00117B18) {
     u32 path = arg<0>(ctx), mode = arg<1>(ctx);
-    call(ctx, func_0011A810_ref, 0x00117B18, 0u, 0u);
-    call(ctx, func_0011A810_ref, 0x00117B18, 1u, 0u);
-    call(ctx, func_0010F930_ref, 0x00117B18);
-    u32 iop_buffer = call(ctx, func_0010FA70_ref, 0x00117B18, k_kernel_softreg_iop_buffer);
+    call(ctx, func_0011A810, 0x00117B18, 0u, 0u);
+    call(ctx, func_0011A810, 0x00117B18, 1u, 0u);
+    call(ctx, func_0010F930, 0x00117B18);
+    u32 iop_buffer = call(ctx, func_0010FA70, 0x00117B18, k_kernel_softreg_iop_buffer);
 
     u32 packet = sif_data().reset_packet;
     st<u32>(ctx, packet + 20, mode);
@@ -289,7 +289,7 @@ GUEST_FUNCTION(0x00117B18, 0x158, func_00117B18) {
     SifPacket::command.set(ctx, packet, k_sif_reset);
     SifPacket::size_word.set(ctx, packet, sif_command_reset_packet_size);
     call(ctx, func_00112010, 0x00117B18, packet, sif_command_reset_packet_size);
-    call(ctx, func_0010FA60_ref, 0x00117B18, k_sif_reg_status, 0x40000u);
+    call(ctx, func_0010FA60, 0x00117B18, k_sif_reg_status, 0x40000u);
 
     Frame f(ctx, 0x20);
     u32 desc = f.at(0);
@@ -297,21 +297,21 @@ GUEST_FUNCTION(0x00117B18, 0x158, func_00117B18) {
     SifDma::destination.set(ctx, desc, iop_buffer);
     SifDma::size.set(ctx, desc, sif_command_reset_packet_size);
     SifDma::attribute.set(ctx, desc, k_sif_dma_command_attribute);
-    if (call(ctx, func_0010FA20_ref, 0x00117B18, desc, 1u) == 0) {
+    if (call(ctx, func_0010FA20, 0x00117B18, desc, 1u) == 0) {
         ret(ctx, 0);
         return;
     }
-    call(ctx, func_0010FA60_ref, 0x00117B18, k_sif_reg_status, 0x10000u);
-    call(ctx, func_0010FA60_ref, 0x00117B18, k_sif_reg_status, 0x20000u);
+    call(ctx, func_0010FA60, 0x00117B18, k_sif_reg_status, 0x10000u);
+    call(ctx, func_0010FA60, 0x00117B18, k_sif_reg_status, 0x20000u);
     // The next set-up of both layers waits for the IOP again and repeats its handshakes.
-    call(ctx, func_0010FA60_ref, 0x00117B18, k_kernel_softreg_rpc_up, 0u);
-    call(ctx, func_0010FA60_ref, 0x00117B18, k_kernel_softreg_iop_buffer, 0u);
+    call(ctx, func_0010FA60, 0x00117B18, k_kernel_softreg_rpc_up, 0u);
+    call(ctx, func_0010FA60, 0x00117B18, k_kernel_softreg_iop_buffer, 0u);
     ret(ctx, 1);
 }
 
 // 1 when the IOP has marked its reset as begun (SIF register 4 bit 0x10000); nothing calls it.
 GUEST_FUNCTION(0x00117C70, 0x28, func_00117C70) {
-    ret(ctx, (call(ctx, func_0010FA70_ref, 0x00117C70, k_sif_reg_status) & 0x10000) ? 1 : 0);
+    ret(ctx, (call(ctx, func_0010FA70, 0x00117C70, k_sif_reg_status) & 0x10000) ? 1 : 0);
 }
 
 }  // namespace guest

@@ -28,37 +28,37 @@ void sif_rpc_fill_state(GuestContext* ctx, const SifData& d) {
 
 GUEST_FUNCTION(0x001120C0, 0x1A0, func_001120C0) {
     const SifData& d = sif_data();
-    call(ctx, func_001186A0_ref, 0x001120C0);
+    call(ctx, func_001186A0, 0x001120C0);
     if (ld<u32>(ctx, d.rpc_ready) != 0) {
-        call(ctx, func_001186F8_ref, 0x001120C0);
+        call(ctx, func_001186F8, 0x001120C0);
         return;
     }
     st<u32>(ctx, d.rpc_ready, 1);
-    call(ctx, func_001186F8_ref, 0x001120C0);
-    call(ctx, func_00111960_ref, 0x001120C0);
+    call(ctx, func_001186F8, 0x001120C0);
+    call(ctx, func_00111960, 0x001120C0);
 
-    call(ctx, func_001186A0_ref, 0x001120C0);
+    call(ctx, func_001186A0, 0x001120C0);
     sif_rpc_fill_state(ctx, d);
     u32 state = d.rpc_state;
-    call(ctx, func_00111C48_ref, 0x001120C0, k_sif_rpc_end, 0x001123C0u, state);
-    call(ctx, func_00111C48_ref, 0x001120C0, k_sif_rpc_bind, 0x00112788u, state);
-    call(ctx, func_00111C48_ref, 0x001120C0, k_sif_rpc_call, 0x00112998u, state);
-    call(ctx, func_00111C48_ref, 0x001120C0, k_sif_rpc_data, 0x001124D0u, state);
-    call(ctx, func_001186F8_ref, 0x001120C0);
+    call(ctx, func_00111C48, 0x001120C0, k_sif_rpc_end, 0x001123C0u, state);
+    call(ctx, func_00111C48, 0x001120C0, k_sif_rpc_bind, 0x00112788u, state);
+    call(ctx, func_00111C48, 0x001120C0, k_sif_rpc_call, 0x00112998u, state);
+    call(ctx, func_00111C48, 0x001120C0, k_sif_rpc_data, 0x001124D0u, state);
+    call(ctx, func_001186F8, 0x001120C0);
 
-    if (call(ctx, func_0010FA70_ref, 0x001120C0, k_kernel_softreg_rpc_up) != 0) return;
+    if (call(ctx, func_0010FA70, 0x001120C0, k_kernel_softreg_rpc_up) != 0) return;
     // A 16-byte INIT_CMD with option 1 in the second pool slot; the IOP answers with SET_SOFTREG
     // {register 0, 1}, which the command layer's handler stores.
     u32 packet = d.rpc_packets + k_rpc_packet_size;
     SifPacket::option.set(ctx, packet, 1);
-    call(ctx, func_00111E48_ref, 0x001120C0, k_sif_init_cmd, packet, 16u, 0u, 0u, 0u);
-    while (call(ctx, func_00111918_ref, 0x001120C0, 0u) == 0) poll(ctx);
-    call(ctx, func_0010FA60_ref, 0x001120C0, k_kernel_softreg_rpc_up, 1u);
+    call(ctx, func_00111E48, 0x001120C0, k_sif_init_cmd, packet, 16u, 0u, 0u, 0u);
+    while (call(ctx, func_00111918, 0x001120C0, 0u) == 0) poll(ctx);
+    call(ctx, func_0010FA60, 0x001120C0, k_kernel_softreg_rpc_up, 1u);
 }
 
 // The handlers stay registered and the pools keep their contents.
 GUEST_FUNCTION(0x00112260, 0x28, func_00112260) {
-    call(ctx, func_00111BE0_ref, 0x00112260);
+    call(ctx, func_00111BE0, 0x00112260);
     st<u32>(ctx, sif_data().rpc_ready, 0);
 }
 
@@ -67,7 +67,7 @@ GUEST_FUNCTION(0x00112260, 0x28, func_00112260) {
 // Take a free request packet of the pool: its address, or 0 when all are in flight.
 GUEST_FUNCTION(0x00112288, 0xA8, func_00112288) {
     u32 state = arg<0>(ctx);
-    call(ctx, func_001186A0_ref, 0x00112288);
+    call(ctx, func_001186A0, 0x00112288);
     u32 pool = SifRpcState::packets.get(ctx, state);
     u32 count = SifRpcState::packet_count.get(ctx, state);
     for (u32 i = 0; i < count; ++i) {
@@ -80,11 +80,11 @@ GUEST_FUNCTION(0x00112288, 0xA8, func_00112288) {
         if (id == 1) SifRpcState::next_id.set(ctx, state, 2);
         RpcPacket::packet_address.set(ctx, slot, slot);
         RpcPacket::request_id.set(ctx, slot, id);
-        call(ctx, func_001186F8_ref, 0x00112288);
+        call(ctx, func_001186F8, 0x00112288);
         ret(ctx, slot);
         return;
     }
-    call(ctx, func_001186F8_ref, 0x00112288);
+    call(ctx, func_001186F8, 0x00112288);
     ret(ctx, 0);
 }
 
@@ -116,7 +116,7 @@ GUEST_FUNCTION(0x001123C0, 0xD0, func_001123C0) {
         GuestRpcClient::server_buffer.set(ctx, client, RpcPacket::server_buffer.get(ctx, packet));
     }
     s32 sema = GuestRpcClient::semaphore.get(ctx, client);
-    if (sema >= 0) call(ctx, func_0010F690_ref, 0x001123C0, sema);
+    if (sema >= 0) call(ctx, func_0010F690, 0x001123C0, sema);
     call(ctx, func_00112330, 0x001123C0, GuestRpcClient::packet.get(ctx, client));
     GuestRpcClient::packet.set(ctx, client, 0);
 }
@@ -134,17 +134,17 @@ s32 sif_rpc_send_plain(GuestContext* ctx, u32 ra, u32 client, u32 packet, u32 co
             call(ctx, func_00112330, ra, packet);
             return -3;
         }
-        if (call(ctx, func_00111E48_ref, ra, command, packet, k_rpc_packet_size, 0u, 0u, 0u) == 0) {
+        if (call(ctx, func_00111E48, ra, command, packet, k_rpc_packet_size, 0u, 0u, 0u) == 0) {
             call(ctx, func_00112330, ra, packet);
-            call(ctx, func_0010F670_ref, ra, sema);
+            call(ctx, func_0010F670, ra, sema);
             return -2;
         }
-        call(ctx, func_0010F6A0_ref, ra, sema);
-        call(ctx, func_0010F670_ref, ra, sema);
+        call(ctx, func_0010F6A0, ra, sema);
+        call(ctx, func_0010F670, ra, sema);
         return 0;
     }
     GuestRpcClient::semaphore.set(ctx, client, -1);
-    if (call(ctx, func_00111E48_ref, ra, command, packet, k_rpc_packet_size, 0u, 0u, 0u) == 0) {
+    if (call(ctx, func_00111E48, ra, command, packet, k_rpc_packet_size, 0u, 0u, 0u) == 0) {
         call(ctx, func_00112330, ra, packet);
         return -2;
     }
@@ -201,10 +201,10 @@ GUEST_FUNCTION(0x00112A28, 0x1F8, func_00112A28) {
     RpcPacket::call_handle.set(ctx, packet, GuestRpcClient::server_handle.get(ctx, client));
     if (!(mode & sif_rpc_no_cache)) {
         if (send == receive) {
-            call(ctx, func_00112010_ref, 0x00112A28, send, (u32)(send_size > receive_size ? send_size : receive_size));
+            call(ctx, func_00112010, 0x00112A28, send, (u32)(send_size > receive_size ? send_size : receive_size));
         } else {
-            if (send_size > 0) call(ctx, func_00112010_ref, 0x00112A28, send, (u32)send_size);
-            if (receive_size > 0) call(ctx, func_00112010_ref, 0x00112A28, receive, (u32)receive_size);
+            if (send_size > 0) call(ctx, func_00112010, 0x00112A28, send, (u32)send_size);
+            if (receive_size > 0) call(ctx, func_00112010, 0x00112A28, receive, (u32)receive_size);
         }
     }
     u32 destination = GuestRpcClient::server_buffer.get(ctx, client);
@@ -217,22 +217,22 @@ GUEST_FUNCTION(0x00112A28, 0x1F8, func_00112A28) {
             return;
         }
         RpcPacket::reply_mode.set(ctx, packet, 1);
-        if (call(ctx, func_00111E48_ref, 0x00112A28, k_sif_rpc_call, packet, k_rpc_packet_size, send, destination,
+        if (call(ctx, func_00111E48, 0x00112A28, k_sif_rpc_call, packet, k_rpc_packet_size, send, destination,
                  (u32)send_size) == 0) {
-            call(ctx, func_0010F670_ref, 0x00112A28, sema);
+            call(ctx, func_0010F670, 0x00112A28, sema);
             call(ctx, func_00112330, 0x00112A28, packet);
             ret(ctx, (u32)-2);
             return;
         }
-        call(ctx, func_0010F6A0_ref, 0x00112A28, sema);
-        call(ctx, func_0010F670_ref, 0x00112A28, sema);
+        call(ctx, func_0010F6A0, 0x00112A28, sema);
+        call(ctx, func_0010F670, 0x00112A28, sema);
         ret(ctx, 0);
         return;
     }
     // Without waiting, the IOP answers only when an end function wants to hear of it.
     RpcPacket::reply_mode.set(ctx, packet, end ? 1 : 0);
     GuestRpcClient::semaphore.set(ctx, client, -1);
-    if (call(ctx, func_00111E48_ref, 0x00112A28, k_sif_rpc_call, packet, k_rpc_packet_size, send, destination,
+    if (call(ctx, func_00111E48, 0x00112A28, k_sif_rpc_call, packet, k_rpc_packet_size, send, destination,
              (u32)send_size) == 0) {
         call(ctx, func_00112330, 0x00112A28, packet);
         ret(ctx, (u32)-2);

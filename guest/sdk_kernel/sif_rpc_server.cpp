@@ -77,7 +77,7 @@ void sif_rpc_server_append(GuestContext* ctx, u32 head, u32 link, u32 record) {
 GUEST_FUNCTION(0x00112C60, 0x98, func_00112C60) {
     u32 queue = arg<0>(ctx);
     s32 thread = arg<1, s32>(ctx);
-    call(ctx, func_001186A0_ref, 0x00112C60);
+    call(ctx, func_001186A0, 0x00112C60);
     GuestRpcQueue::thread.set(ctx, queue, thread);
     GuestRpcQueue::active.set(ctx, queue, 0);
     GuestRpcQueue::servers.set(ctx, queue, 0);
@@ -85,14 +85,14 @@ GUEST_FUNCTION(0x00112C60, 0x98, func_00112C60) {
     GuestRpcQueue::last_pending.set(ctx, queue, 0);
     GuestRpcQueue::next.set(ctx, queue, 0);
     sif_rpc_server_append(ctx, SifRpcState::queues.addr(sif_data().rpc_state), GuestRpcQueue::next.offset, queue);
-    call(ctx, func_001186F8_ref, 0x00112C60);
+    call(ctx, func_001186F8, 0x00112C60);
 }
 
 // Register a server: $a0 record, $a1 id, $a2 function, $a3 receive buffer, $t0 and $t1 two
 // words kept for the caller, $t2 the queue.
 GUEST_FUNCTION(0x00112CF8, 0xD0, func_00112CF8) {
     u32 server = arg<0>(ctx), queue = arg<6>(ctx);
-    call(ctx, func_001186A0_ref, 0x00112CF8);
+    call(ctx, func_001186A0, 0x00112CF8);
     GuestRpcServer::next_pending.set(ctx, server, 0);
     GuestRpcServer::next.set(ctx, server, 0);
     GuestRpcServer::id.set(ctx, server, arg<1>(ctx));
@@ -102,25 +102,25 @@ GUEST_FUNCTION(0x00112CF8, 0xD0, func_00112CF8) {
     GuestRpcServer::word20.set(ctx, server, arg<5>(ctx));
     GuestRpcServer::queue.set(ctx, server, queue);
     sif_rpc_server_append(ctx, GuestRpcQueue::servers.addr(queue), GuestRpcServer::next.offset, server);
-    call(ctx, func_001186F8_ref, 0x00112CF8);
+    call(ctx, func_001186F8, 0x00112CF8);
 }
 
 // Remove a server from its queue.
 GUEST_FUNCTION(0x00112DC8, 0x98, func_00112DC8) {
     u32 server = arg<0>(ctx), queue = arg<1>(ctx);
-    call(ctx, func_001186A0_ref, 0x00112DC8);
+    call(ctx, func_001186A0, 0x00112DC8);
     u32 r = sif_rpc_server_unlink(ctx, GuestRpcQueue::servers.addr(queue), GuestRpcServer::next.offset, server);
-    call(ctx, func_001186F8_ref, 0x00112DC8);
+    call(ctx, func_001186F8, 0x00112DC8);
     ret(ctx, r);
 }
 
 // Remove a queue from the layer's list; nothing in the game calls it.
 GUEST_FUNCTION(0x00112E60, 0x90, func_00112E60) {
     u32 queue = arg<0>(ctx);
-    call(ctx, func_001186A0_ref, 0x00112E60);
+    call(ctx, func_001186A0, 0x00112E60);
     u32 r = sif_rpc_server_unlink(ctx, SifRpcState::queues.addr(sif_data().rpc_state), GuestRpcQueue::next.offset,
                                   queue);
-    call(ctx, func_001186F8_ref, 0x00112E60);
+    call(ctx, func_001186F8, 0x00112E60);
     ret(ctx, r);
 }
 
@@ -164,7 +164,7 @@ GUEST_FUNCTION(0x00112380, 0x40, func_00112380) {
 // Alarm function: resend a bind answer ($a3); 2048 to be called again when it fails again.
 GUEST_FUNCTION(0x00112748, 0x40, func_00112748) {
     u32 answer = arg<3>(ctx);
-    u32 r = call(ctx, func_00111E88_ref, 0x00112748, k_sif_rpc_end, answer, k_rpc_packet_size, 0u, 0u, 0u);
+    u32 r = call(ctx, func_00111E88, 0x00112748, k_sif_rpc_end, answer, k_rpc_packet_size, 0u, 0u, 0u);
     ret(ctx, r ? 0 : (u32)sif_rpc_server_resend_delay);
 }
 
@@ -178,8 +178,8 @@ GUEST_FUNCTION(0x00112788, 0xD0, func_00112788) {
     u32 server = call(ctx, func_001126F8, 0x00112788, RpcPacket::server_id.get(ctx, packet), state);
     RpcPacket::server_handle.set(ctx, answer, server);
     RpcPacket::server_buffer.set(ctx, answer, server ? GuestRpcServer::buffer.get(ctx, server) : 0);
-    if (call(ctx, func_00111E88_ref, 0x00112788, k_sif_rpc_end, answer, k_rpc_packet_size, 0u, 0u, 0u) == 0)
-        call(ctx, func_0011A448_ref, 0x00112788, sif_rpc_server_resend_delay, 0x00112748u, answer);
+    if (call(ctx, func_00111E88, 0x00112788, k_sif_rpc_end, answer, k_rpc_packet_size, 0u, 0u, 0u) == 0)
+        call(ctx, func_0011A448, 0x00112788, sif_rpc_server_resend_delay, 0x00112748u, answer);
 }
 
 // RPC_CALL_REQ: the server named by the handle gets the call; its thread is woken when idle.
@@ -209,13 +209,13 @@ GUEST_FUNCTION(0x00112998, 0x90, func_00112998) {
     GuestRpcServer::reply_mode.set(ctx, s, RpcPacket::reply_mode.get(ctx, packet));
     GuestRpcServer::tag.set(ctx, s, RpcPacket::tag.get(ctx, packet));
     s32 thread = GuestRpcQueue::thread.get(ctx, q);
-    if (thread >= 0 && GuestRpcQueue::active.get(ctx, q) == 0) call(ctx, func_00110510_ref, 0x00112998, thread);
+    if (thread >= 0 && GuestRpcQueue::active.get(ctx, q) == 0) call(ctx, func_00110510, 0x00112998, thread);
 }
 
 // Alarm function: resend an RDATA answer ($a3) with its extra data.
 GUEST_FUNCTION(0x00112490, 0x40, func_00112490) {
     u32 answer = arg<3>(ctx);
-    u32 r = call(ctx, func_00111E88_ref, 0x00112490, k_sif_rpc_end, answer, k_rpc_packet_size,
+    u32 r = call(ctx, func_00111E88, 0x00112490, k_sif_rpc_end, answer, k_rpc_packet_size,
                  RdataAnswer::source.get(ctx, answer), RdataAnswer::destination.get(ctx, answer),
                  RdataAnswer::size.get(ctx, answer));
     ret(ctx, r ? 0 : (u32)sif_rpc_server_resend_delay);
@@ -236,9 +236,9 @@ GUEST_FUNCTION(0x001124D0, 0xD0, func_001124D0) {
     RdataAnswer::source.set(ctx, answer, source);
     RdataAnswer::destination.set(ctx, answer, destination);
     RdataAnswer::size.set(ctx, answer, size);
-    if (call(ctx, func_00111E88_ref, 0x001124D0, k_sif_rpc_end, answer, k_rpc_packet_size, source, destination,
+    if (call(ctx, func_00111E88, 0x001124D0, k_sif_rpc_end, answer, k_rpc_packet_size, source, destination,
              size) == 0)
-        call(ctx, func_0011A448_ref, 0x001124D0, sif_rpc_server_resend_delay, 0x00112490u, answer);
+        call(ctx, func_0011A448, 0x001124D0, sif_rpc_server_resend_delay, 0x00112490u, answer);
 }
 
 // ---- The serving thread ----------------------------------------------------------------------
@@ -246,7 +246,7 @@ GUEST_FUNCTION(0x001124D0, 0xD0, func_001124D0) {
 // The next pending call of a queue, or 0 (the queue is then idle).
 GUEST_FUNCTION(0x00112EF0, 0x58, func_00112EF0) {
     u32 q = arg<0>(ctx);
-    call(ctx, func_001186A0_ref, 0x00112EF0);
+    call(ctx, func_001186A0, 0x00112EF0);
     u32 s = GuestRpcQueue::first_pending.get(ctx, q);
     if (s == 0) {
         GuestRpcQueue::active.set(ctx, q, 0);
@@ -254,7 +254,7 @@ GUEST_FUNCTION(0x00112EF0, 0x58, func_00112EF0) {
         GuestRpcQueue::active.set(ctx, q, 1);
         GuestRpcQueue::first_pending.set(ctx, q, GuestRpcServer::next_pending.get(ctx, s));
     }
-    call(ctx, func_001186F8_ref, 0x00112EF0);
+    call(ctx, func_001186F8, 0x00112EF0);
     ret(ctx, s);
 }
 
@@ -267,20 +267,20 @@ GUEST_FUNCTION(0x00112F48, 0x1C8, func_00112F48) {
                      GuestRpcServer::buffer.get(ctx, s), (u32)GuestRpcServer::data_size.get(ctx, s));
     s32 answer_size = r ? GuestRpcServer::answer_size.get(ctx, s) : 0;
     s32 data_size = GuestRpcServer::data_size.get(ctx, s);
-    if (data_size > 0) call(ctx, func_00112010_ref, 0x00112F48, GuestRpcServer::buffer.get(ctx, s), (u32)data_size);
-    if (answer_size > 0) call(ctx, func_00112010_ref, 0x00112F48, r, (u32)answer_size);
+    if (data_size > 0) call(ctx, func_00112010, 0x00112F48, GuestRpcServer::buffer.get(ctx, s), (u32)data_size);
+    if (answer_size > 0) call(ctx, func_00112010, 0x00112F48, r, (u32)answer_size);
 
-    call(ctx, func_001186A0_ref, 0x00112F48);
+    call(ctx, func_001186A0, 0x00112F48);
     u32 tag = GuestRpcServer::tag.get(ctx, s);
     u32 answer = (tag & 4) ? call(ctx, func_00112380, 0x00112F48, state, tag >> 16)
                            : call(ctx, func_00112350, 0x00112F48, state);
-    call(ctx, func_001186F8_ref, 0x00112F48);
+    call(ctx, func_001186F8, 0x00112F48);
     RpcPacket::ended_command.set(ctx, answer, k_sif_rpc_call);
     RpcPacket::client.set(ctx, answer, GuestRpcServer::client.get(ctx, s));
 
     u32 destination = GuestRpcServer::answer_address.get(ctx, s);
     if (GuestRpcServer::reply_mode.get(ctx, s) != 0) {
-        while (call(ctx, func_00111E48_ref, 0x00112F48, k_sif_rpc_end, answer, k_rpc_packet_size, r, destination,
+        while (call(ctx, func_00111E48, 0x00112F48, k_sif_rpc_end, answer, k_rpc_packet_size, r, destination,
                     (u32)answer_size) == 0)
             poll(ctx);
         return;
@@ -303,7 +303,7 @@ GUEST_FUNCTION(0x00112F48, 0x1C8, func_00112F48) {
     SifDma::destination.set(ctx, desc, GuestRpcServer::packet_address.get(ctx, s));
     SifDma::size.set(ctx, desc, k_rpc_packet_size);
     SifDma::attribute.set(ctx, desc, 0);
-    while (call(ctx, func_0010FA20_ref, 0x00112F48, descriptors, n + 1) == 0) sif_busy_wait(ctx);
+    while (call(ctx, func_0010FA20, 0x00112F48, descriptors, n + 1) == 0) sif_busy_wait(ctx);
 }
 
 // The server loop of a queue's thread: serve pending calls, sleep while there are none.
@@ -312,7 +312,7 @@ GUEST_FUNCTION(0x00113110, 0x40, func_00113110) {
     for (;;) {
         u32 s = call(ctx, func_00112EF0, 0x00113110, q);
         if (s) call(ctx, func_00112F48, 0x00113110, s);
-        else call(ctx, func_0010F580_ref, 0x00113110);
+        else call(ctx, func_0010F580, 0x00113110);
         poll(ctx);
     }
 }

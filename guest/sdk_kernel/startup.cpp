@@ -46,17 +46,17 @@ GUEST_FUNCTION(0x00100008, 0x210, entry) {
     set_reg(ctx, A1, 0xFFFFFFFFu);  // up to the stack
     syscall(ctx, 61, startup_setup_heap_pc);  // SetupHeap
 
-    call(ctx, func_00118948_ref, ra);
-    call(ctx, func_0010F8E0_ref, ra, 0u);  // data-cache write-back
+    call(ctx, func_00118948, ra);
+    call(ctx, func_0010F8E0, ra, 0u);  // data-cache write-back
     ee_enable_interrupts(ctx);
-    u32 result = call(ctx, main_ref, ra, ld<u32>(ctx, d.argument_block), d.argument_block + 4);
+    u32 result = call(ctx, main, ra, ld<u32>(ctx, d.argument_block), d.argument_block + 4);
     set_reg(ctx, A0, result);
-    jump(ctx, exit_ref);
+    jump(ctx, exit);
     fatal(ctx, "entry: newlib's exit returned");
 }
 
 // The program's final exit: on to the kernel library's exit with the status in $a0.
-GUEST_FUNCTION(0x00100218, 0x8, func_00100218) { jump(ctx, func_00118D48_ref); }
+GUEST_FUNCTION(0x00100218, 0x8, func_00100218) { jump(ctx, func_00118D48); }
 
 // Ends the calling thread (kernel call 35, which does not return); SetupThread is given its
 // address. Its second entry is the heap's statistics entry ($a0 a five-word record): the walk
@@ -67,9 +67,9 @@ GUEST_FUNCTION(0x00100220, 0xA0, func_00100220) {
         u32 out = arg<0>(ctx);
         Frame f(ctx, 0x30);
         u32 record = f.at(0x10);
-        call(ctx, func_002A8650_ref, ra);
-        call(ctx, func_00100850_ref, ra, record, sdk_data().heap_descriptor);
-        call(ctx, func_002A8600_ref, ra);
+        call(ctx, func_002A8650, ra);
+        call(ctx, func_00100850, ra, record, sdk_data().heap_descriptor);
+        call(ctx, func_002A8600, ra);
         for (u32 i = 0; i < 5; ++i) st<u32>(ctx, out + 4 * i, ld<u32>(ctx, record + 4 * i));
         return;
     }

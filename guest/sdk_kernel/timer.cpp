@@ -21,7 +21,7 @@ constexpr Field<s32, 0x1C> running;  // the id whose callback runs, or -1
 
 namespace TimerCounter {
 constexpr u32 COUNT = 128, SIZE = 64;
-KV_INLINE u32 pool() { return bss(0x00505EC0); }
+KV_INLINE u32 pool() { return (u32)DataAddr(0x00505EC0); }
 constexpr Field<u32, 0x00> next;
 constexpr Field<u32, 0x04> prev;
 constexpr Field<u32, 0x08> tag;
@@ -74,7 +74,7 @@ bool timer_listed(GuestContext* ctx, u32 h) {
     return (flags.get(ctx, h) & (COUNTING | ALARM)) == (COUNTING | ALARM);
 }
 u64 timer_now(GuestContext* ctx) {
-    call(ctx, func_001197E0_ref, 0x001197E0);
+    call(ctx, func_001197E0, 0x001197E0);
     return ret64_of(ctx);
 }
 
@@ -255,11 +255,11 @@ GUEST_FUNCTION(0x00118FA0, 0x158, func_00118FA0) {
     if (handler_id.get(ctx, BASE) >= 0) return ret(ctx, TIMER_ERR_SETUP);
     overflows.set(ctx, BASE, 0);
     in_use.set(ctx, BASE, 0);
-    call(ctx, memset_ref, ra, pool(), 0u, COUNT * SIZE);
+    call(ctx, memset, ra, pool(), 0u, COUNT * SIZE);
     free_list.set(ctx, BASE, pool());
     for (u32 i = 0; i < COUNT; ++i) next.set(ctx, pool() + SIZE * i, i + 1 < COUNT ? pool() + SIZE * (i + 1) : 0);
-    call(ctx, func_0011A268_ref, ra);
-    s32 id = (s32)call(ctx, func_0010F350_ref, ra, timer_cause, 0x00119540u, 0u, 0u);
+    call(ctx, func_0011A268, ra);
+    s32 id = (s32)call(ctx, func_0010F350, ra, timer_cause, 0x00119540u, 0u, 0u);
     if (id < 0) return ret(ctx, TIMER_ERR_HANDLER);
     handler_id.set(ctx, BASE, id);
     bool were_on = sdk_interrupts_off(ctx, ra);
@@ -271,7 +271,7 @@ GUEST_FUNCTION(0x00118FA0, 0x158, func_00118FA0) {
     } else {
         call(ctx, func_00118F80, ra, mode | 0x300);
     }
-    call(ctx, func_001101A8_ref, ra, timer_cause);
+    call(ctx, func_001101A8, ra, timer_cause);
     sdk_interrupts_restore(ctx, were_on, ra);
     ret(ctx, 0);
 }
@@ -283,8 +283,8 @@ GUEST_FUNCTION(0x001190F8, 0xB8, func_001190F8) {
     if (handler_id.get(ctx, BASE) < 0) return ret(ctx, TIMER_ERR_SETUP);
     if (in_use.get(ctx, BASE) != 0) return ret(ctx, TIMER_ERR_BUSY);
     bool were_on = sdk_interrupts_off(ctx, ra);
-    if (call(ctx, func_0010F360_ref, ra, timer_cause, (u32)handler_id.get(ctx, BASE)) == 0) {
-        call(ctx, func_00110140_ref, ra, timer_cause);
+    if (call(ctx, func_0010F360, ra, timer_cause, (u32)handler_id.get(ctx, BASE)) == 0) {
+        call(ctx, func_00110140, ra, timer_cause);
         call(ctx, func_00118F80, ra, 0xC00u);
         call(ctx, func_00118F70, ra, 0u);
     }

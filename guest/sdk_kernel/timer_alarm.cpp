@@ -6,8 +6,8 @@ namespace guest {
 
 namespace TimerAlarm {
 constexpr u32 COUNT = 64, SIZE = 16;
-KV_INLINE u32 pool() { return bss(0x00507EC0); }
-KV_INLINE u32 free_head() { return bss(0x005082C0); }
+KV_INLINE u32 pool() { return (u32)DataAddr(0x00507EC0); }
+KV_INLINE u32 free_head() { return (u32)DataAddr(0x005082C0); }
 constexpr Field<u32, 0x0> next;
 constexpr Field<u32, 0x4> counter;  // the handle's id; 0 once given back
 constexpr Field<u32, 0x8> function;
@@ -47,7 +47,7 @@ void alarm_set(GuestContext* ctx, bool thread_form, u32 ra) {
         return ret(ctx, ALARM_ERR_NONE);
     }
     st<u32>(ctx, free_head(), next.get(ctx, record));
-    u32 id = call(ctx, thread_form ? func_00119920_ref : func_001198B0_ref, ra);
+    u32 id = call(ctx, thread_form ? func_00119920 : func_001198B0, ra);
     if ((s32)id < 0) {
         alarm_give_back(ctx, record);
         sdk_interrupts_restore(ctx, were_on, ra);
@@ -56,8 +56,8 @@ void alarm_set(GuestContext* ctx, bool thread_form, u32 ra) {
     function.set(ctx, record, fn);
     argument.set(ctx, record, argument_value);
     counter.set(ctx, record, id);
-    call(ctx, thread_form ? func_0011A040_ref : func_00119F48_ref, ra, id, delay, 0x0011A2B8u, record);
-    call(ctx, thread_form ? func_00119BB8_ref : func_00119B08_ref, ra, id);
+    call(ctx, thread_form ? func_0011A040 : func_00119F48, ra, id, delay, 0x0011A2B8u, record);
+    call(ctx, thread_form ? func_00119BB8 : func_00119B08, ra, id);
     sdk_interrupts_restore(ctx, were_on, ra);
     ret(ctx, alarm_id(record, id));
 }
@@ -97,7 +97,7 @@ GUEST_FUNCTION(0x0011A538, 0xA8, func_0011A538) {
         sdk_interrupts_restore(ctx, were_on, ra);
         return ret(ctx, ALARM_ERR_ID);
     }
-    call(ctx, func_00119A08_ref, ra, TimerAlarm::counter.get(ctx, record));
+    call(ctx, func_00119A08, ra, TimerAlarm::counter.get(ctx, record));
     alarm_give_back(ctx, record);
     sdk_interrupts_restore(ctx, were_on, ra);
     ret(ctx, 0);
@@ -107,7 +107,7 @@ GUEST_FUNCTION(0x0011A538, 0xA8, func_0011A538) {
 GUEST_FUNCTION(0x0011A5E0, 0x78, func_0011A5E0) {
     u32 record = alarm_record_of(ctx, arg<0>(ctx));
     if (record == 0) return ret(ctx, ALARM_ERR_ID);
-    u32 r = call(ctx, func_00119968_ref, 0x0011A5E0, TimerAlarm::counter.get(ctx, record));
+    u32 r = call(ctx, func_00119968, 0x0011A5E0, TimerAlarm::counter.get(ctx, record));
     if (r != 0) return ret(ctx, r);
     alarm_give_back(ctx, record);
     ret(ctx, 0);

@@ -142,22 +142,22 @@ void draw_program_frame(GuestContext* ctx, u32 n) {
 
 // The vertical-blank handler: lets the drawing loop go on.
 GUEST_FUNCTION(0x00100500, 0x40, func_00100500) {
-    call(ctx, func_0010F690_ref, 0x00100510, DrawVars::vblank_sema.get(ctx, DrawVars::base));
+    call(ctx, func_0010F690, 0x00100510, DrawVars::vblank_sema.get(ctx, DrawVars::base));
 }
 
 // The drawing loop, one picture per vertical blank, for ever.
 GUEST_FUNCTION(0x00100100, 0x200, func_00100100) {
-    call(ctx, func_0010F260_ref, 0x00100108, 1u, 2u, 1u);  // NTSC: 60 Hz
+    call(ctx, func_0010F260, 0x00100108, 1u, 2u, 1u);  // NTSC: 60 Hz
     u32 p = DrawVars::params;
     st<s32>(ctx, p + 4, 1000);
     st<s32>(ctx, p + 8, 0);
-    u32 sema = call(ctx, func_0010F660_ref, 0x00100118, p);
+    u32 sema = call(ctx, func_0010F660, 0x00100118, p);
     DrawVars::vblank_sema.set(ctx, DrawVars::base, sema);
-    call(ctx, func_0010F340_ref, 0x00100120, 2u, 0x00100500u, 0u, 0u);
-    call(ctx, func_0010F3A0_ref, 0x00100128, 2u);
+    call(ctx, func_0010F340, 0x00100120, 2u, 0x00100500u, 0u, 0u);
+    call(ctx, func_0010F3A0, 0x00100128, 2u);
     for (u32 n = 0;; ++n) {
         draw_program_frame(ctx, n);
-        call(ctx, func_0010F6A0_ref, 0x00100140, sema);
+        call(ctx, func_0010F6A0, 0x00100140, sema);
     }
 }
 

@@ -58,13 +58,13 @@ void load_release_data(GuestContext* ctx) {
     const SdkKernelData& d = sdk_data();
     for (u32 a = d.bss_start; a < d.bss_end; a += 4) st<u32>(ctx, a, 0xAAAAAAAA);
     // The executable's data words, at the release's own addresses.
-    st<u32>(ctx, jp_data_address(0x003D6F00), 131);  // the kernel set-up's search pairs
-    st<u32>(ctx, jp_data_address(0x003D6F04), 0x001187B0);
-    st<u32>(ctx, jp_data_address(0x003D6F08), 90);
-    st<u32>(ctx, jp_data_address(0x003D6F0C), 0x00118778);
-    st<u32>(ctx, jp_data_address(0x003D67D4), d.bss_end);  // newlib's break
-    st<s32>(ctx, jp_data_address(0x003D7E88) + 8, -1);     // the timer service not yet set up
-    st<s32>(ctx, jp_data_address(0x003D7E88) + 28, -1);
+    st<u32>(ctx, (u32)DataAddr(0x003D6F00), 131);  // the kernel set-up's search pairs
+    st<u32>(ctx, (u32)DataAddr(0x003D6F04), 0x001187B0);
+    st<u32>(ctx, (u32)DataAddr(0x003D6F08), 90);
+    st<u32>(ctx, (u32)DataAddr(0x003D6F0C), 0x00118778);
+    st<u32>(ctx, (u32)DataAddr(0x003D67D4), d.bss_end);  // newlib's break
+    st<s32>(ctx, (u32)DataAddr(0x003D7E88) + 8, -1);     // the timer service not yet set up
+    st<s32>(ctx, (u32)DataAddr(0x003D7E88) + 28, -1);
     for (u32 a = rel(0x004C86C0, 0x004CEFC0); a < rel(0x004C8770, 0x004CF070); a += 4) st<u32>(ctx, a, FAKE_CTOR);
 }
 
