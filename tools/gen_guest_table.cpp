@@ -451,7 +451,9 @@ struct LoopCheck {
                             pending.pop_back();  // the tail of a do-while
                             continue;
                         }
-                        error(s, p.where, "a loop's body must be a block that begins with poll(ctx)");
+                        // A wait whose whole body is the poll is as good as a block.
+                        if (!starts_identifier || ids[next_id].text != "poll")
+                            error(s, p.where, "a loop's body must be a block that begins with poll(ctx)");
                         pending.pop_back();
                     } else {
                         bool poll = starts_identifier && ids[next_id].text == "poll";

@@ -38,7 +38,7 @@ void format_flush(FormatOut& o) {
 void format_put(FormatOut& o, const u8* p, u32 n) {
     o.count += n;
     FormatSink* s = o.sink;
-    while (n > 0) {
+    while (n > 0) {  // no poll: host data
         u32 room = (u32)sizeof(s->buffer) - s->used;
         u32 chunk = n < room ? n : room;
         __builtin_memcpy(s->buffer + s->used, p, chunk);
@@ -55,7 +55,7 @@ void format_pad(FormatOut& o, char c, s64 n) {
     static const char k_blanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
     static const char k_zeros[16] = {'0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0'};
     const char* run = c == '0' ? k_zeros : k_blanks;
-    while (n > 0) {
+    while (n > 0) {  // no poll: host data
         u32 k = n < 16 ? (u32)n : 16u;
         format_put(o, run, k);
         n -= k;
@@ -65,7 +65,7 @@ void format_pad(FormatOut& o, char c, s64 n) {
 // Bytes of a guest string: up to the NUL, or at most `limit` bytes when limit >= 0.
 void format_guest_string(FormatOut& o, u32 s, u32 n) {
     u8 chunk[256];
-    while (n > 0) {
+    while (n > 0) {  // no poll: host data
         u32 k = n < sizeof chunk ? n : (u32)sizeof chunk;
         libc_from_guest(o.ctx, chunk, s, k);
         format_put(o, chunk, k);
@@ -77,7 +77,10 @@ void format_guest_string(FormatOut& o, u32 s, u32 n) {
 u32 format_guest_length(GuestContext* ctx, u32 s, s32 limit) {
     if (limit < 0) return libc_strlen(ctx, s);
     u32 n = 0;
-    while (n < (u32)limit && ld<u8>(ctx, s + n) != 0) ++n;
+    while (n < (u32)limit && ld<u8>(ctx, s + n) != 0) {
+        poll(ctx);
+        ++n;
+    }
     return n;
 }
 
@@ -123,7 +126,7 @@ struct FloatLayout {
             char tail[2] = {e, exponent < 0 ? '-' : '+'};
             format_put(o, tail, 2);
             char text[8];
-            for (int i = 0; i < exponent_n; ++i) text[i] = exponent_digits[exponent_n - 1 - i];
+            for (int i = 0; i < exponent_n; ++i) text[i] = exponent_digits[exponent_n - 1 - i];  // no poll: host data
             format_put(o, text, (u32)exponent_n);
             return;
         }
@@ -138,7 +141,7 @@ struct FloatLayout {
         exponent = x;
         u32 v = x < 0 ? (u32)-x : (u32)x;
         exponent_n = 0;
-        do {
+        do {  // no poll: host data
             exponent_digits[exponent_n++] = (char)('0' + v % 10);
             v /= 10;
         } while (v);
@@ -183,7 +186,7 @@ void float_layout(FloatLayout& f, u64 bits, char conv, int prec, bool alt) {
 // Unsigned digits of v in base 8, 10 or 16, written backwards from end; returns their start.
 char* format_digits(char* end, u64 v, u32 base, const char* xdigits) {
     char* p = end;
-    do {
+    do {  // no poll: host data
         *--p = xdigits[v % base];
         v /= base;
     } while (v);
@@ -220,10 +223,14 @@ int libc_vformat(GuestContext* ctx, FormatSink* sink, u32 format, u32 ap) {
         return v;
     };
     for (;;) {
+        poll(ctx);
         // The literal run up to the next conversion.
         u32 run = fmt;
         u8 ch;
-        while ((ch = ld<u8>(ctx, fmt)) != 0 && ch != '%') ++fmt;
+        while ((ch = ld<u8>(ctx, fmt)) != 0 && ch != '%') {
+            poll(ctx);
+            ++fmt;
+        }
         if (fmt != run) format_guest_string(o, run, fmt - run);
         if (ch == 0) break;
         ++fmt;
@@ -234,6 +241,7 @@ int libc_vformat(GuestContext* ctx, FormatSink* sink, u32 format, u32 ap) {
         s32 prec = -1;
         FormatSize size = SIZE_INT;
         for (;;) {
+            poll(ctx);
             ch = ld<u8>(ctx, fmt++);
             if (ch == '-') flags |= FMT_LEFT;
             else if (ch == '+') sign = '+';
@@ -253,6 +261,7 @@ int libc_vformat(GuestContext* ctx, FormatSink* sink, u32 format, u32 ap) {
             ch = ld<u8>(ctx, fmt++);
         } else {
             while (ch >= '0' && ch <= '9') {
+                poll(ctx);
                 if (width < 0x7FFFFFFF) width = width * 10 + (ch - '0');
                 ch = ld<u8>(ctx, fmt++);
             }
@@ -266,12 +275,14 @@ int libc_vformat(GuestContext* ctx, FormatSink* sink, u32 format, u32 ap) {
             } else {
                 prec = 0;
                 while (ch >= '0' && ch <= '9') {
+                    poll(ctx);
                     if (prec < 0x7FFFFFF) prec = prec * 10 + (ch - '0');
                     ch = ld<u8>(ctx, fmt++);
                 }
             }
         }
         for (;;) {
+            poll(ctx);
             if (ch == 'h') size = size == SIZE_SHORT ? SIZE_CHAR : SIZE_SHORT;
             else if (ch == 'l' || ch == 'q' || ch == 'L' || ch == 'j') size = SIZE_LONG;
             else if (ch == 'z' || ch == 't') size = SIZE_32;
@@ -498,7 +509,10 @@ GUEST_UNLISTED(vfprintf) {
 // runs through both.
 GUEST_FUNCTION(0x001285D8, 0x60, printf, "func_001285D8") {
     Frame f(ctx, 64);
-    for (int i = 1; i < 8; ++i) st<u64>(ctx, f.at(8 * i), reg64(ctx, k_arg_regs[i]));
+    for (int i = 1; i < 8; ++i) {
+        poll(ctx);
+        st<u64>(ctx, f.at(8 * i), reg64(ctx, k_arg_regs[i]));
+    }
     u32 format = arg<0>(ctx);
     u32 file = libc_stream_file(ctx, 1);
     ret(ctx, call(ctx, vfprintf, 0x001285D8, file, format, f.at(8)));
@@ -507,7 +521,10 @@ GUEST_FUNCTION(0x001285D8, 0x60, printf, "func_001285D8") {
 // sprintf($a0 buffer, $a1 format, arguments from $a2) -> the text's length.
 GUEST_UNLISTED(sprintf) {
     Frame f(ctx, 48);
-    for (int i = 2; i < 8; ++i) st<u64>(ctx, f.at(8 * (i - 2)), reg64(ctx, k_arg_regs[i]));
+    for (int i = 2; i < 8; ++i) {
+        poll(ctx);
+        st<u64>(ctx, f.at(8 * (i - 2)), reg64(ctx, k_arg_regs[i]));
+    }
     ret(ctx, format_string(ctx, arg<0>(ctx), arg<1>(ctx), f.at(0)));
 }
 

@@ -217,6 +217,7 @@ u32 malloc_take(GuestContext* ctx, u32 need, u32* size_out) {
     } else {
         u32 best = 0, best_size = 0;
         for (u32 c = g_malloc.bins[b]; c; c = Chunk::next.get(ctx, c)) {
+            poll(ctx);
             u32 s = malloc_size(ctx, c);
             if (s >= need && (!best || s < best_size)) {
                 best = c;
@@ -231,6 +232,7 @@ u32 malloc_take(GuestContext* ctx, u32 need, u32* size_out) {
         }
     }
     for (u32 i = b + 1; i < MALLOC_BINS;) {
+        poll(ctx);
         u32 word = g_malloc.map[i >> 5] >> (i & 31);
         if (!word) {
             i = (i | 31) + 1;
@@ -382,7 +384,10 @@ GUEST_UNLISTED(calloc) {
     call(ctx, __malloc_unlock, ra, reent);
     if (block) {
         if (u8* p = libc_span(block, (u32)total)) __builtin_memset(p, 0, (u32)total);
-        else for (u32 i = 0; i < (u32)total; ++i) st<u8>(ctx, block + i, 0);
+        else for (u32 i = 0; i < (u32)total; ++i) {
+            poll(ctx);
+            st<u8>(ctx, block + i, 0);
+        }
     }
     ret(ctx, block);
 }

@@ -50,7 +50,7 @@ ScanNumber scan_number(const ScanText& t, s32 base) {
         return r;
     }
     u32 i = 0;
-    while (scan_space(t.at(i))) ++i;
+    while (scan_space(t.at(i))) ++i;  // no poll: host data
     if (t.at(i) == '+' || t.at(i) == '-') r.negative = t.at(i++) == '-';
     if ((base == 0 || base == 16) && t.at(i) == '0' && (t.at(i + 1) | 0x20) == 'x' && scan_digit(t.at(i + 2)) < 16) {
         i += 2;
@@ -59,7 +59,7 @@ ScanNumber scan_number(const ScanText& t, s32 base) {
         base = t.at(i) == '0' ? 8 : 10;
     }
     u32 first = i;
-    for (;; ++i) {
+    for (;; ++i) {  // no poll: host data
         int d = scan_digit(t.at(i));
         if (d >= base) break;
         if (r.magnitude > (~0ull - (u64)d) / (u64)base) r.overflow = true;
@@ -121,7 +121,7 @@ u32 scan_collect_integer(GuestContext* ctx, u32 in, u32 width, int base, char* b
         n += 2;
     }
     int b = base ? base : 16;
-    while (n + 1 < cap && scan_digit(peek(n)) < b) buf[n] = (char)peek(n), ++n;
+    while (n + 1 < cap && scan_digit(peek(n)) < b) buf[n] = (char)peek(n), ++n;  // no poll: host data
     buf[n] = 0;
     return n;
 }
@@ -135,17 +135,17 @@ u32 scan_collect_float(GuestContext* ctx, u32 in, u32 width, char* buf, u32 cap)
     };
     if (peek(n) == '+' || peek(n) == '-') take();
     u32 digits = 0;
-    while (peek(n) >= '0' && peek(n) <= '9') take(), ++digits;
+    while (peek(n) >= '0' && peek(n) <= '9') take(), ++digits;  // no poll: host data
     if (peek(n) == '.') {
         take();
-        while (peek(n) >= '0' && peek(n) <= '9') take(), ++digits;
+        while (peek(n) >= '0' && peek(n) <= '9') take(), ++digits;  // no poll: host data
     }
     if (digits && (peek(n) | 0x20) == 'e') {
         u32 mark = n;
         take();
         if (peek(n) == '+' || peek(n) == '-') take();
         if (peek(n) >= '0' && peek(n) <= '9') {
-            while (peek(n) >= '0' && peek(n) <= '9') take();
+            while (peek(n) >= '0' && peek(n) <= '9') take();  // no poll: host data
         } else {
             n = mark;  // no exponent digits: the e is not part of the number
         }
@@ -167,11 +167,18 @@ int scan_format(GuestContext* ctx, u32 in, u32 fmt, u32 ap) {
         return v;
     };
     for (;;) {
+        poll(ctx);
         u8 c = ld<u8>(ctx, fmt++);
         if (c == 0) break;
         if (scan_space(c)) {
-            while (scan_space(ld<u8>(ctx, fmt))) ++fmt;
-            while (scan_space(ld<u8>(ctx, in))) ++in;
+            while (scan_space(ld<u8>(ctx, fmt))) {
+                poll(ctx);
+                ++fmt;
+            }
+            while (scan_space(ld<u8>(ctx, in))) {
+                poll(ctx);
+                ++in;
+            }
             continue;
         }
         if (c != '%') {
@@ -190,10 +197,12 @@ int scan_format(GuestContext* ctx, u32 in, u32 fmt, u32 ap) {
             c = ld<u8>(ctx, fmt++);
         }
         while (c >= '0' && c <= '9') {
+            poll(ctx);
             if (width < 0x10000000) width = width * 10 + (c - '0');
             c = ld<u8>(ctx, fmt++);
         }
         for (;;) {
+            poll(ctx);
             if (c == 'h') size = size == SCAN_SHORT ? SCAN_CHAR : SCAN_SHORT;
             else if (c == 'l' || c == 'q' || c == 'L' || c == 'j') size = SCAN_LONG;
             else if (c == 'z' || c == 't') size = SCAN_32;
@@ -206,7 +215,10 @@ int scan_format(GuestContext* ctx, u32 in, u32 fmt, u32 ap) {
             continue;
         }
         if (c != 'c' && c != '[') {
-            while (scan_space(ld<u8>(ctx, in))) ++in;
+            while (scan_space(ld<u8>(ctx, in))) {
+                poll(ctx);
+                ++in;
+            }
         }
         if (ld<u8>(ctx, in) == 0) return converted ? assigned : -1;
         if (width == 0) width = c == 'c' ? 1 : 0xFFFFFFFFu;
@@ -222,6 +234,7 @@ int scan_format(GuestContext* ctx, u32 in, u32 fmt, u32 ap) {
             u32 dst = suppress ? 0 : next_slot();
             u32 n = 0;
             for (; n < width; ++n) {
+                poll(ctx);
                 u8 x = ld<u8>(ctx, in + n);
                 if (x == 0) break;
                 if (dst) st<u8>(ctx, dst + n, x);
@@ -233,7 +246,7 @@ int scan_format(GuestContext* ctx, u32 in, u32 fmt, u32 ap) {
         case '[': {
             bool set[256];
             if (c == 's') {
-                for (int i = 0; i < 256; ++i) set[i] = !scan_space((u8)i) && i != 0;
+                for (int i = 0; i < 256; ++i) set[i] = !scan_space((u8)i) && i != 0;  // no poll: host data
             } else {
                 bool negate = false;
                 u8 x = ld<u8>(ctx, fmt);
@@ -241,15 +254,16 @@ int scan_format(GuestContext* ctx, u32 in, u32 fmt, u32 ap) {
                     negate = true;
                     x = ld<u8>(ctx, ++fmt);
                 }
-                for (int i = 0; i < 256; ++i) set[i] = false;
+                for (int i = 0; i < 256; ++i) set[i] = false;  // no poll: host data
                 if (x == ']') {
                     set[']'] = true;
                     x = ld<u8>(ctx, ++fmt);
                 }
                 while (x != ']' && x != 0) {
+                    poll(ctx);
                     u8 hi = ld<u8>(ctx, fmt + 2);
                     if (ld<u8>(ctx, fmt + 1) == '-' && hi != ']' && hi != 0 && hi >= x) {
-                        for (int i = x; i <= hi; ++i) set[i] = true;
+                        for (int i = x; i <= hi; ++i) set[i] = true;  // no poll: host data
                         fmt += 3;
                     } else {
                         set[x] = true;
@@ -259,12 +273,13 @@ int scan_format(GuestContext* ctx, u32 in, u32 fmt, u32 ap) {
                 }
                 if (x == ']') ++fmt;
                 if (negate)
-                    for (int i = 0; i < 256; ++i) set[i] = !set[i];
+                    for (int i = 0; i < 256; ++i) set[i] = !set[i];  // no poll: host data
                 set[0] = false;
             }
             u32 dst = suppress ? 0 : next_slot();
             u32 n = 0;
             for (; n < width; ++n) {
+                poll(ctx);
                 u8 x = ld<u8>(ctx, in + n);
                 if (!set[x]) break;
                 if (dst) st<u8>(ctx, dst + n, x);
@@ -360,7 +375,10 @@ GUEST_UNLISTED(atoi) { ret(ctx, (u32)scan_strto(ctx, arg<0>(ctx), 0, 10, true));
 // ends before the first conversion.
 GUEST_FUNCTION_EU(0x00129CC8, 0x80, sscanf) {
     Frame f(ctx, 48);
-    for (int i = 2; i < 8; ++i) st<u64>(ctx, f.at(8 * (i - 2)), reg64(ctx, k_arg_regs[i]));
+    for (int i = 2; i < 8; ++i) {
+        poll(ctx);
+        st<u64>(ctx, f.at(8 * (i - 2)), reg64(ctx, k_arg_regs[i]));
+    }
     ret(ctx, (u32)scan_format(ctx, arg<0>(ctx), arg<1>(ctx), f.at(0)));
 }
 

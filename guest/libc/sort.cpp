@@ -25,6 +25,7 @@ void sort_swap(SortContext& s, u32 a, u32 b, u32 n) {
     u8* q = libc_span(b, n);
     if (p && q) {
         for (u32 i = 0; i < n; ++i) {
+            poll(ctx);
             u8 t = p[i];
             p[i] = q[i];
             q[i] = t;
@@ -32,6 +33,7 @@ void sort_swap(SortContext& s, u32 a, u32 b, u32 n) {
         return;
     }
     for (u32 i = 0; i < n; ++i) {
+        poll(ctx);
         u8 t = ld<u8>(ctx, a + i);
         st<u8>(ctx, a + i, ld<u8>(ctx, b + i));
         st<u8>(ctx, b + i, t);
@@ -48,14 +50,22 @@ u32 sort_med3(SortContext& s, u32 a, u32 b, u32 c) {
 }
 
 void sort_insertion(SortContext& s, u32 a, u32 n) {
+    GuestContext* ctx = s.ctx;
     u32 es = s.size;
-    for (u32 m = a + es; m < a + n * es; m += es)
-        for (u32 l = m; l > a && sort_cmp(s, l - es, l) > 0; l -= es) sort_swap(s, l, l - es, es);
+    for (u32 m = a + es; m < a + n * es; m += es) {
+        poll(ctx);
+        for (u32 l = m; l > a && sort_cmp(s, l - es, l) > 0; l -= es) {
+            poll(ctx);
+            sort_swap(s, l, l - es, es);
+        }
+    }
 }
 
 void sort_run(SortContext& s, u32 a, u32 n) {
+    GuestContext* ctx = s.ctx;
     u32 es = s.size;
     for (;;) {
+        poll(ctx);
         if (n < 7) {
             sort_insertion(s, a, n);
             return;
@@ -76,8 +86,10 @@ void sort_run(SortContext& s, u32 a, u32 n) {
         u32 pc = a + (n - 1) * es, pd = pc;
         bool swapped = false;
         for (;;) {
+            poll(ctx);
             s32 r;
             while (pb <= pc && (r = sort_cmp(s, pb, a)) <= 0) {
+                poll(ctx);
                 if (r == 0) {
                     swapped = true;
                     sort_swap(s, pa, pb, es);
@@ -86,6 +98,7 @@ void sort_run(SortContext& s, u32 a, u32 n) {
                 pb += es;
             }
             while (pb <= pc && (r = sort_cmp(s, pc, a)) >= 0) {
+                poll(ctx);
                 if (r == 0) {
                     swapped = true;
                     sort_swap(s, pc, pd, es);

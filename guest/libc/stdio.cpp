@@ -27,6 +27,7 @@ LibcStream g_streams[3];
 int stdio_write(GuestContext* ctx, int stream, u32 bytes, u32 n, u32 ra) {
     u32 reent = libc_reent(ctx);
     while (n > 0) {
+        poll(ctx);
         s32 w = (s32)call(ctx, func_0012EB78, ra, reent, (u32)stream, bytes, n);
         if (w <= 0) {
             g_streams[stream].error = 1;
@@ -87,7 +88,7 @@ void stdio_setup(GuestContext* ctx, int stream, u32 ra) {
 }  // namespace
 
 void libc_stdio_reset() {
-    for (LibcStream& s : g_streams) s = LibcStream{};
+    for (LibcStream& s : g_streams) s = LibcStream{};  // no poll: host data
 }
 
 int libc_stream_of(GuestContext* ctx, u32 file) {
@@ -118,6 +119,7 @@ int libc_stream_put(GuestContext* ctx, int stream, const u8* bytes, u32 n) {
         // As newlib's unbuffered output: the bytes go out from a buffer on the stack.
         Frame f(ctx, 512);
         while (n > 0) {
+            poll(ctx);
             u32 chunk = n < 512 ? n : 512;
             libc_to_guest(ctx, f.at(0), bytes, chunk);
             if (stdio_write(ctx, stream, f.at(0), chunk, ra) != 0) return -1;
@@ -128,6 +130,7 @@ int libc_stream_put(GuestContext* ctx, int stream, const u8* bytes, u32 n) {
     }
     int result = 0;
     while (n > 0) {
+        poll(ctx);
         u32 chunk = s.size - s.used;
         if (chunk > n) chunk = n;
         bool line_end = false;
@@ -147,7 +150,10 @@ int libc_stream_put(GuestContext* ctx, int stream, const u8* bytes, u32 n) {
 }
 
 void libc_flush_all(GuestContext* ctx, u32 ra) {
-    for (int i = 1; i < 3; ++i) stdio_flush(ctx, i, ra);
+    for (int i = 1; i < 3; ++i) {
+        poll(ctx);
+        stdio_flush(ctx, i, ra);
+    }
 }
 
 s32 libc_sys_call(GuestContext* ctx, u32 reent, GuestFunction entry, u32 ra, u64 a0, u64 a1, u64 a2) {

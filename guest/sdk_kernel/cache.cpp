@@ -17,8 +17,12 @@ constexpr u32 cache_index_end = 4096;  // 64 lines of 64 bytes per way
 // on. Leaves $t0 at the index where it ended.
 void cache_line_walk(GuestContext* ctx, u32 index) {
     for (; index < cache_index_end; index += 64) {
+        poll(ctx);
         // Each way's line at this index; with no cache here, none lies in [start, end] to act on.
-        for (u32 way = 0; way < cache_ways; ++way) set_reg(ctx, (Reg)(T1 + way), (mfc0(ctx, COP0_TAGLO) & 0xFFFFF000u) + index);
+        for (u32 way = 0; way < cache_ways; ++way) {
+        poll(ctx);
+        set_reg(ctx, (Reg)(T1 + way), (mfc0(ctx, COP0_TAGLO) & 0xFFFFF000u) + index);
+    }
         set_reg(ctx, T0, index + 64);
         poll(ctx);
     }

@@ -75,6 +75,7 @@ void conout_integer(GuestContext* ctx, ConoutFormat& s, u32 kind) {
     }
     static const char hex[] = "0123456789abcdef";
     while (v != 0 && p >= 0) {
+        poll(ctx);
         u32 d;
         if (kind == FMT_OCTAL) {
             d = (u32)(v & 7);
@@ -96,7 +97,10 @@ void conout_integer(GuestContext* ctx, ConoutFormat& s, u32 kind) {
     }
     u32 start = digits + (u32)(p + 1);
     if (s.pad != 0 && s.pad < start) start = s.pad;
-    for (u32 at = start; ld<u8>(ctx, at) != 0; ++at) conout_emit(ctx, ld<s8>(ctx, at));
+    for (u32 at = start; ld<u8>(ctx, at) != 0; ++at) {
+        poll(ctx);
+        conout_emit(ctx, ld<s8>(ctx, at));
+    }
 }
 
 // The formatter from one of its entries: the main loop, the dispatch through the conversion
@@ -107,6 +111,7 @@ void conout_run(GuestContext* ctx, ConoutFormat& s, u32 at_entry) {
     u32 target = at_entry;
     auto is_digit = [](s8 c) { return c >= '0' && c <= '9'; };
     for (;;) {
+        poll(ctx);
         if (step == MAIN_LOOP) {
             s8 ch = ld<s8>(ctx, s.fmt);
             if (ch == 0) return;
@@ -148,7 +153,10 @@ void conout_run(GuestContext* ctx, ConoutFormat& s, u32 at_entry) {
                 s.fmt += 2;
             }
             u32 digits = reg(ctx, SP);
-            for (u32 i = 0; i < width; ++i) st<u8>(ctx, digits + 31 - width + i, '0');
+            for (u32 i = 0; i < width; ++i) {
+                poll(ctx);
+                st<u8>(ctx, digits + 31 - width + i, '0');
+            }
             s.pad = digits + 31 - width;
             step = DISPATCH;
             break;
@@ -184,9 +192,15 @@ void conout_run(GuestContext* ctx, ConoutFormat& s, u32 at_entry) {
             u32 text = ld<u32>(ctx, s.slot);
             s.slot += 8;
             if (ld<u8>(ctx, text) == 0) {
-                for (const char* p = "(null)"; *p; ++p) conout_emit(ctx, *p);
+                for (const char* p = "(null)"; *p; ++p) {
+                    poll(ctx);
+                    conout_emit(ctx, *p);
+                }
             } else {
-                for (u32 at = text; ld<u8>(ctx, at) != 0; ++at) conout_emit(ctx, ld<s8>(ctx, at));
+                for (u32 at = text; ld<u8>(ctx, at) != 0; ++at) {
+                    poll(ctx);
+                    conout_emit(ctx, ld<s8>(ctx, at));
+                }
             }
             ++s.fmt;
             break;
@@ -201,7 +215,10 @@ void conout_run(GuestContext* ctx, ConoutFormat& s, u32 at_entry) {
             break;
         default: {
             const u32 values[5] = {s.fmt, s.slot, s.size, s.pad, s.interrupts_were_on};
-            for (int i = 0; i < 5; ++i) set_reg(ctx, FMT_STATE[i], values[i]);
+            for (int i = 0; i < 5; ++i) {
+                poll(ctx);
+                set_reg(ctx, FMT_STATE[i], values[i]);
+            }
             jump_ptr(ctx, target);
             s.fmt = 0;  // the jumped-to code ended the run
             return;
@@ -219,20 +236,26 @@ GUEST_FUNCTION(0x00111258, 0x5F8, func_00111258) {
     if (at_entry == FMT_MAIN) {
         u32 fmt = arg<0>(ctx), slot = arg<1>(ctx);
         set_reg64(ctx, SP, reg64(ctx, SP) - FMT_FRAME);
-        for (int i = 0; i < 5; ++i) st<u64>(ctx, reg(ctx, SP) + FMT_SAVE + 8 * i, reg64(ctx, FMT_STATE[i]));
+        for (int i = 0; i < 5; ++i) st<u64>(ctx, reg(ctx, SP) + FMT_SAVE + 8 * i, reg64(ctx, FMT_STATE[i]));  // no poll: registers
         st<u64>(ctx, reg(ctx, SP) + FMT_SAVE + 40, reg64(ctx, RA));
         s.interrupts_were_on = call(ctx, func_001186A0, FMT_MAIN);
         s.fmt = fmt;
         s.slot = slot;
     } else {
         u32* fields[5] = {&s.fmt, &s.slot, &s.size, &s.pad, &s.interrupts_were_on};
-        for (int i = 0; i < 5; ++i) *fields[i] = reg(ctx, FMT_STATE[i]);
+        for (int i = 0; i < 5; ++i) {
+            poll(ctx);
+            *fields[i] = reg(ctx, FMT_STATE[i]);
+        }
     }
     conout_run(ctx, s, at_entry);
     if (s.fmt == 0) return;  // ended by code the table led to
     if (s.interrupts_were_on) call(ctx, func_001186F8, FMT_MAIN);
     u32 sp = reg(ctx, SP);
-    for (int i = 0; i < 5; ++i) set_reg64(ctx, FMT_STATE[i], ld<u64>(ctx, sp + FMT_SAVE + 8 * i));
+    for (int i = 0; i < 5; ++i) {
+        poll(ctx);
+        set_reg64(ctx, FMT_STATE[i], ld<u64>(ctx, sp + FMT_SAVE + 8 * i));
+    }
     set_reg64(ctx, RA, ld<u64>(ctx, sp + FMT_SAVE + 40));
     set_reg64(ctx, SP, reg64(ctx, SP) + FMT_FRAME);
     ret(ctx, 0);
@@ -256,7 +279,10 @@ static void conout_printf(GuestContext* ctx, u32 frame, bool line_buffered, u32 
     u32 fmt = arg<0>(ctx);
     Frame f(ctx, frame);
     u32 slots = f.at(frame - 56);
-    for (int i = 1; i < 8; ++i) st<u64>(ctx, slots + 8 * (u32)(i - 1), ctx->gpr[k_arg_regs[i]].lo);
+    for (int i = 1; i < 8; ++i) {
+        poll(ctx);
+        st<u64>(ctx, slots + 8 * (u32)(i - 1), ctx->gpr[k_arg_regs[i]].lo);
+    }
     u32 saved = ld<u32>(ctx, conout_routine);
     if (line_buffered) st<u32>(ctx, conout_routine, 0x00110F70);
     call(ctx, func_00111258, ra, fmt, slots);
@@ -328,11 +354,13 @@ GUEST_FUNCTION(0x001110F0, 0x168, func_001110F0) {
     u32 steps = 0;
     if (compare(x, ld<u64>(ctx, conout_float_k1)) < 0) {
         while (compare(x, ld<u64>(ctx, conout_float_k2)) < 0 && steps++ < step_limit) {
+            poll(ctx);
             x = double_op(__muldf3, x, ten);
             --e;
         }
     } else {
         while (compare(x, one) >= 0 && steps++ < step_limit) {
+            poll(ctx);
             x = double_op(__divdf3, x, ten);
             ++e;
         }

@@ -49,6 +49,7 @@ GUEST_FUNCTION(0x00102580, 0x100, func_00102580) {
     u32 first = block + 16;
     if (ctor) {
         for (u32 i = 0; i < count; ++i) {
+            poll(ctx);
             if (i) poll(ctx);
             call_ptr(ctx, ctor, 0x00102580, first + i * size, 1u);
         }
@@ -71,6 +72,7 @@ GUEST_FUNCTION(0x001022C0, 0xA0, func_001022C0) {
         if (dtor) {
             u32 element = first + size * count;
             for (u32 left = count; left > 0; --left) {
+                poll(ctx);
                 element -= size;
                 call_ptr(ctx, dtor, 0x001022C0, element, CXX_DESTROY_IN_PLACE);
                 if (left > 1) poll(ctx);
@@ -95,6 +97,7 @@ GUEST_FUNCTION(0x00102360, 0x70, func_00102360) {
     set_reg(ctx, S3, dtor);
     set_reg(ctx, S2, size);
     for (;;) {
+        poll(ctx);
         element -= size;
         set_reg(ctx, S0, element);
         set_reg(ctx, S1, count);
@@ -110,6 +113,7 @@ GUEST_FUNCTION(0x00102360, 0x70, func_00102360) {
 GUEST_FUNCTION(0x001023D0, 0x100, func_001023D0) {
     u32 array = arg<0>(ctx), ctor = arg<1>(ctx), size = arg<3>(ctx), count = arg<4>(ctx);
     for (u32 i = 0; i < count; ++i) {
+        poll(ctx);
         if (i) poll(ctx);
         call_ptr(ctx, ctor, 0x001023D0, array + i * size, 1u);
     }
@@ -133,6 +137,7 @@ GUEST_FUNCTION(0x00102A80, 0x80, func_00102A80) {
     set_reg(ctx, S3, end);
     if (at < end) {
         for (;;) {
+            poll(ctx);
             set_reg(ctx, S0, at);
             call_ptr(ctx, ld<u32>(ctx, at), 0x00102ABC);
             at += 4;
@@ -171,6 +176,7 @@ GUEST_FUNCTION(0x001029F0, 0x60, func_001029F0) {
     f.save(RA, 0);
     u32 head = cxx_chain_head();
     for (u32 record = ld<u32>(ctx, head); record; record = ld<u32>(ctx, head)) {
+        poll(ctx);
         st<u32>(ctx, head, DestructorRecord::next.get(ctx, record));
         call_ptr(ctx, DestructorRecord::destructor.get(ctx, record), 0x00102A24,
                  DestructorRecord::object.get(ctx, record), CXX_DESTROY_IN_PLACE);

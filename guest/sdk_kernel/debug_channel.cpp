@@ -47,7 +47,10 @@ void dbgch_call(GuestContext* ctx, s32 code, u32 frame, std::initializer_list<u3
     Frame f(ctx, frame);
     u32 block = f.at(0);
     u32 i = 0;
-    for (u32 w : words) st<u32>(ctx, block + 4 * i++, w);
+    for (u32 w : words) {
+        poll(ctx);
+        st<u32>(ctx, block + 4 * i++, w);
+    }
     ret(ctx, call(ctx, func_0010FA90, ra, code, block));
 }
 
@@ -152,6 +155,7 @@ GUEST_FUNCTION(0x00110A90, 0x198, func_00110A90) {
         u32 buffer = receive_buffer.get(ctx, state), ring_at = ring.get(ctx, state);
         u32 length = ld<u16>(ctx, buffer);
         for (u32 i = dbgch_packet_data; i < length; ++i) {
+            poll(ctx);
             st<u8>(ctx, ConsoleInputRing::write.get(ctx, ring_at), ld<u8>(ctx, buffer + i));
             call(ctx, func_00110A10, ra, ring_at);
         }
@@ -180,6 +184,7 @@ GUEST_FUNCTION(0x00110DA0, 0xD0, func_00110DA0) {
     u32 ring_at = DebugChannelState::ring.get(ctx, dbgch_state());
     s32 stored = 0;
     while (stored < n) {
+        poll(ctx);
         while (held.get(ctx, ring_at) == 0) poll(ctx);
         u8 c = ld<u8>(ctx, read.get(ctx, ring_at));
         st<u8>(ctx, buffer + (u32)stored++, c);

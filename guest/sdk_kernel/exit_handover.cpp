@@ -52,6 +52,7 @@ GUEST_FUNCTION(0x00118110, 0x230, func_00118110) {
     };
     auto write_table = [&](u32 table, s32 count) {
         for (s32 k = 0; k < count; ++k, ++i) {
+            poll(ctx);
             u32 e = table + 16 * (u32)k;
             call(ctx, func_00118030, ra, (u32)i, ld<u32>(ctx, e), ld<u32>(ctx, e + 4), ld<u32>(ctx, e + 8),
                  ld<u32>(ctx, e + 12));
@@ -68,8 +69,10 @@ GUEST_FUNCTION(0x00118110, 0x230, func_00118110) {
         write_table(ld<u32>(ctx, exit_tlb_table3), c3);
     }
     s32 k = i;
-    for (s32 j = k; j < (s32)exit_tlb_entries; ++j)
+    for (s32 j = k; j < (s32)exit_tlb_entries; ++j) {
+        poll(ctx);
         call(ctx, func_00118030, ra, (u32)j, 0u, 0xE0000000u + (u32)j * 0x2000, 0u, 0u);
+    }
     ret(ctx, (u32)k * 0x2000);
 }
 
@@ -103,7 +106,10 @@ GUEST_FUNCTION(0x00118B70, 0x118, func_00118B70) {
         st<u32>(ctx, cursor, ld<u32>(ctx, cursor) + n);
     };
     copy_string(name);
-    for (u32 i = 0; count > 0; ++i, --count) copy_string(ld<u32>(ctx, argv + 4 * i));
+    for (u32 i = 0; count > 0; ++i, --count) {
+        poll(ctx);
+        copy_string(ld<u32>(ctx, argv + 4 * i));
+    }
     ret(ctx, result);
 }
 
@@ -145,7 +151,10 @@ GUEST_FUNCTION(0x00118D70, 0x50, func_00118D70) {
 GUEST_FUNCTION(0x00117DF8, 0x60, func_00117DF8) {
     u32 handler = arg<0>(ctx);
     st<u32>(ctx, exit_handler_word, handler);
-    for (u32 cause = 1; cause <= 3; ++cause) call(ctx, func_0010F310, 0x00117DF8, cause, 0x00118340u);
+    for (u32 cause = 1; cause <= 3; ++cause) {
+        poll(ctx);
+        call(ctx, func_0010F310, 0x00117DF8, cause, 0x00118340u);
+    }
     ret(ctx, handler);
 }
 
@@ -166,7 +175,7 @@ GUEST_FUNCTION(0x00117E58, 0x88, func_00117E58) {
 // handler, has no description and is left out.
 GUEST_FUNCTION(0x00118340, 0x360, func_00118340) {
     if (entry != 0x00118480) {
-        for (u32 r = AT; r <= RA; ++r)
+        for (u32 r = AT; r <= RA; ++r)  // no poll: registers
             if (r != K0 && r != K1) st128(ctx, exit_save_area() + 16 * r, ctx->gpr[r]);
         st128(ctx, exit_save_hi(), ctx->hi);
         st128(ctx, exit_save_lo(), ctx->lo);
@@ -187,7 +196,7 @@ GUEST_FUNCTION(0x00118340, 0x360, func_00118340) {
     ctx->sa = ld<u64>(ctx, exit_save_sa()) & 0xF;
     ctx->hi = ld128(ctx, exit_save_hi());
     ctx->lo = ld128(ctx, exit_save_lo());
-    for (u32 r = AT; r <= RA; ++r)
+    for (u32 r = AT; r <= RA; ++r)  // no poll: registers
         if (r != K0 && r != K1) ctx->gpr[r] = ld128(ctx, exit_save_area() + 16 * r);
     mtc0(ctx, COP0_STATUS, mfc0(ctx, COP0_STATUS) | 0x13u);
 }

@@ -44,6 +44,7 @@ GUEST_FUNCTION(0x001131B0, 0x88, func_001131B0) {
     call(ctx, func_0010F6A0, 0x001131B0, ld<u32>(ctx, d.table_lock));
     u32 found = 0;
     for (u32 i = 0; i < k_file_slots; ++i) {
+        poll(ctx);
         u32 slot = d.descriptors + k_file_slot_size * i;
         if (FileDescriptorSlot::state.get(ctx, slot) == 0) {
             FileDescriptorSlot::state.set(ctx, slot, k_file_slot_taken);
@@ -81,6 +82,7 @@ GUEST_FUNCTION(0x001137E0, 0x208, func_001137E0) {
     if (was_on) call(ctx, func_001186F8, 0x001137E0);
 
     for (;;) {
+        poll(ctx);
         if ((s32)call(ctx, func_00112858, 0x001137E0, d.client, k_file_server, 0u) < 0) {
             ret(ctx, (u32)-1);
             return;
@@ -91,7 +93,10 @@ GUEST_FUNCTION(0x001137E0, 0x208, func_001137E0) {
 
     call(ctx, func_00113150, 0x001137E0);
     call(ctx, func_0010F6A0, 0x001137E0, ld<u32>(ctx, d.table_lock));
-    for (u32 i = 0; i < k_file_slots; ++i) FileDescriptorSlot::state.set(ctx, d.descriptors + k_file_slot_size * i, 0);
+    for (u32 i = 0; i < k_file_slots; ++i) {
+        poll(ctx);
+        FileDescriptorSlot::state.set(ctx, d.descriptors + k_file_slot_size * i, 0);
+    }
     call(ctx, func_0010F680, 0x001137E0, ld<u32>(ctx, d.table_lock));
 
     st<u32>(ctx, d.version_request, d.records);
@@ -101,7 +106,10 @@ GUEST_FUNCTION(0x001137E0, 0x208, func_001137E0) {
         return;
     }
     u32 reply = uncached(d.accept_word);
-    for (u32 i = 0; i < 4; ++i) st<u8>(ctx, d.server_version + i, ld<u8>(ctx, reply + i));
+    for (u32 i = 0; i < 4; ++i) {
+        poll(ctx);
+        st<u8>(ctx, d.server_version + i, ld<u8>(ctx, reply + i));
+    }
     st<u32>(ctx, d.client_ready, 1);
     st<u32>(ctx, d.dual_records, ld<u32>(ctx, reply + 4) == 2 ? 1 : 0);
     ret(ctx, 0);

@@ -33,6 +33,7 @@ void file_completion_told(const char* what) {
 void file_completion_read_part(GuestContext* ctx, u32 record, u32 count_at, u32 destination_at, u32 data_at,
                                u32 limit) {
     for (u32 i = 0; (s32)i < ld<s32>(ctx, record + count_at); ++i) {
+        poll(ctx);
         if (i >= limit) {
             file_completion_told("read step count beyond its field");
             return;
@@ -63,7 +64,10 @@ GUEST_FUNCTION(0x001132A8, 0x3B8, func_001132A8) {
         u32 record = uncached(d.records + k_file_record_size * index);
         Frame f(ctx, file_completion_frame);
         st<u32>(ctx, f.at(file_completion_record_at), record);
-        for (u32 i = 0; i < 4; ++i) st<u32>(ctx, f.at(file_completion_words_at + 4 * i), ld<u32>(ctx, record + 4 * i));
+        for (u32 i = 0; i < 4; ++i) {
+            poll(ctx);
+            st<u32>(ctx, f.at(file_completion_words_at + 4 * i), ld<u32>(ctx, record + 4 * i));
+        }
         s32 semaphore = ld<s32>(ctx, f.at(file_completion_words_at));
         u32 kind = ld<u32>(ctx, f.at(file_completion_words_at + 4));
         u32 result_address = ld<u32>(ctx, f.at(file_completion_words_at + 8));
@@ -98,12 +102,18 @@ GUEST_FUNCTION(0x001132A8, 0x3B8, func_001132A8) {
         // 324 bytes, only for a request that succeeded.
         if (ld<s32>(ctx, ld<u32>(ctx, frame + file_completion_words_at + 8)) >= 1) {
             u32 destination = FileCompletionRecord::destination.get(ctx, record);
-            for (u32 i = 0; i < 324; ++i) st<u8>(ctx, destination + i, ld<u8>(ctx, record + 24 + i));
+            for (u32 i = 0; i < 324; ++i) {
+                poll(ctx);
+                st<u8>(ctx, destination + i, ld<u8>(ctx, record + 24 + i));
+            }
         }
         break;
     case file_completion_step_b: {
         u32 destination = FileCompletionRecord::destination.get(ctx, record);
-        for (u32 i = 0; i < 64; i += 8) st<u64>(ctx, destination + i, ld<u64>(ctx, record + 24 + i));
+        for (u32 i = 0; i < 64; i += 8) {
+            poll(ctx);
+            st<u64>(ctx, destination + i, ld<u64>(ctx, record + 24 + i));
+        }
         break;
     }
     case file_completion_step_c: {
@@ -120,6 +130,7 @@ GUEST_FUNCTION(0x001132A8, 0x3B8, func_001132A8) {
     s32 semaphore = ld<s32>(ctx, frame + file_completion_words_at);
     if (semaphore < 0) {
         for (u32 i = 0; i < k_file_slots; ++i) {
+            poll(ctx);
             u32 slot = d.async_slots + 4 * i;
             if (ld<s32>(ctx, slot) == -semaphore) {
                 st<s32>(ctx, slot, -1);

@@ -68,6 +68,7 @@ void file_request_slot_descriptor(GuestContext* ctx, u32 ra, u32 slot, u32 descr
 // A name of 1024 bytes or more is cut to 1023 and the field's last byte set to 0.
 u32 file_request_name(GuestContext* ctx, u32 field, u32 name, bool* cut = nullptr) {
     for (u32 i = 0; i < file_request_name_field; ++i) {
+        poll(ctx);
         u8 c = ld<u8>(ctx, name + i);
         st<u8>(ctx, field + i, c);
         if (c == 0) return i;
@@ -78,7 +79,10 @@ u32 file_request_name(GuestContext* ctx, u32 field, u32 name, bool* cut = nullpt
 }
 
 void file_request_copy(GuestContext* ctx, u32 destination, u32 source, s32 size) {
-    for (s32 i = 0; i < size; ++i) st<u8>(ctx, destination + (u32)i, ld<u8>(ctx, source + (u32)i));
+    for (s32 i = 0; i < size; ++i) {
+        poll(ctx);
+        st<u8>(ctx, destination + (u32)i, ld<u8>(ctx, source + (u32)i));
+    }
 }
 
 void file_request_write_back(GuestContext* ctx, u32 ra, u32 address, u32 size) {
@@ -114,6 +118,7 @@ int file_request_head(GuestContext* ctx, u32 ra, FileRequest& r, u32 result_word
     if (async_slot_of && (FileDescriptorSlot::state.get(ctx, async_slot_of) & k_file_flag_async)) {
         call(ctx, func_0010F6A0, ra, ld<u32>(ctx, d.async_lock));
         for (u32 i = 0; i < k_file_slots; ++i) {
+            poll(ctx);
             u32 slot = d.async_slots + 4 * i;
             if (ld<s32>(ctx, slot) == -1) {
                 st<s32>(ctx, slot, r.semaphore);
@@ -335,8 +340,10 @@ GUEST_FUNCTION(0x00114610, 0x378, func_00114610) {
     case 1: {
         call(ctx, func_0010F6A0, 0x00114610, ld<u32>(ctx, io.async_lock));
         u32 busy = 0;
-        for (u32 i = 0; i < k_file_slots; ++i)
+        for (u32 i = 0; i < k_file_slots; ++i) {
+            poll(ctx);
             if (ld<s32>(ctx, io.async_slots + 4 * i) != -1) busy = 1;
+        }
         call(ctx, func_0010F680, 0x00114610, ld<u32>(ctx, io.async_lock));
         st<u32>(ctx, argument, busy);
         file_request_unlock(ctx, 0x00114610);
@@ -505,7 +512,10 @@ GUEST_FUNCTION(0x001157D8, 0x240, func_001157D8) {
     file_request_lock(ctx, 0x001157D8);
     file_request_bind(ctx, 0x001157D8);
     st<u32>(ctx, b + 12, word);
-    for (u32 i = 0; i < 64; i += 8) st<u64>(ctx, b + 16 + i, ld<u64>(ctx, record + i));
+    for (u32 i = 0; i < 64; i += 8) {
+        poll(ctx);
+        st<u64>(ctx, b + 16 + i, ld<u64>(ctx, record + i));
+    }
     u32 length = file_request_name(ctx, b + 80, name);
     FileRequest r;
     if (!file_request_start(ctx, 0x001157D8, r, f.at(0), 4, file_request_refused)) return;

@@ -26,7 +26,10 @@ u32 heap_check_and_report(GuestContext* ctx, u32 block, u32 ra) {
     if (result == 0) return 0;
     // The report's lines run on into each other: the outside-memory report prints all four.
     u32 first_line = result == 4 ? 0 : result;
-    for (u32 i = first_line; i < 4; ++i) call(ctx, printf, ra, sdk_data().heap_check_text[i]);
+    for (u32 i = first_line; i < 4; ++i) {
+        poll(ctx);
+        call(ctx, printf, ra, sdk_data().heap_check_text[i]);
+    }
     return result;
 }
 
@@ -56,6 +59,7 @@ GUEST_FUNCTION(0x00101870, 0x420, func_00101870) {
         return;
     }
     for (s32 i = 0; i < count; ++i) {
+        poll(ctx);
         u32 held = FreeArray::slot(ctx, array, (u32)i);
         if (held == block) {
             ret(ctx, 1);
@@ -63,6 +67,7 @@ GUEST_FUNCTION(0x00101870, 0x420, func_00101870) {
         }
         if (held > block) {
             for (s32 j = count - 1; j >= i; --j) {
+                poll(ctx);
                 u32 moved = FreeArray::slot(ctx, array, (u32)j);
                 FreeArray::set_slot(ctx, array, (u32)j + 1, moved);
                 free_slot.set(ctx, moved, (s16)(j + 1));
@@ -106,6 +111,7 @@ GUEST_FUNCTION(0x00101C90, 0x250, func_00101C90) {
     FreeArray::count.set(ctx, array, (s16)count);
     if (count >= 1) {
         for (s32 j = i + 1; j <= count; ++j) {
+            poll(ctx);
             u32 moved = FreeArray::slot(ctx, array, (u32)j);
             FreeArray::set_slot(ctx, array, (u32)j - 1, moved);
             free_slot.set(ctx, moved, (s16)(j - 1));
@@ -114,6 +120,7 @@ GUEST_FUNCTION(0x00101C90, 0x250, func_00101C90) {
         // free there (a take of a whole block removes it before marking it in use): it is no
         // candidate, or the array would keep a block that is about to be in use.
         for (u32 c = next.get(ctx, FreeArray::slot(ctx, array, (u32)count - 1)); c != sentinel; c = next.get(ctx, c)) {
+            poll(ctx);
             if (c != block && is_free(ctx, c)) {
                 FreeArray::set_slot(ctx, array, (u32)count, c);
                 free_slot.set(ctx, c, (s16)count);
@@ -136,6 +143,7 @@ GUEST_FUNCTION(0x001010F0, 0x5E0, func_001010F0) {
     heap_check_and_report(ctx, first, ra);
     if (direction == 1) {
         for (u32 c = prev.get(ctx, first); c != first; c = prev.get(ctx, c)) {
+            poll(ctx);
             heap_check_and_report(ctx, c, ra);
             if (fits(c)) return ret(ctx, c);
         }
@@ -144,12 +152,14 @@ GUEST_FUNCTION(0x001010F0, 0x5E0, func_001010F0) {
     u32 array = desc + HeapDescriptor::FREE_SLOTS;
     s32 count = FreeArray::count.get(ctx, array);
     for (s32 i = 0; i < count && i < (s32)HeapDescriptor::SLOT_COUNT; ++i) {
+        poll(ctx);
         u32 c = FreeArray::slot(ctx, array, (u32)i);
         heap_check_and_report(ctx, c, ra);
         if (fits(c)) return ret(ctx, c);
     }
     if (count < (s32)HeapDescriptor::HELD_MAX) return ret(ctx, 0);  // every free block was seen
     for (u32 c = next.get(ctx, FreeArray::slot(ctx, array, 7)); c != first; c = next.get(ctx, c)) {
+        poll(ctx);
         heap_check_and_report(ctx, c, ra);
         if (fits(c)) return ret(ctx, c);
     }
@@ -234,7 +244,10 @@ static void heap_lazy_setup(GuestContext* ctx, u32 ra) {
     HeapDescriptor::resident.set(ctx, d.heap_descriptor, 1);
     u32 array = d.heap_descriptor + HeapDescriptor::FREE_SLOTS;
     FreeArray::count.set(ctx, array, 0);
-    for (u32 i = 0; i < HeapDescriptor::SLOT_COUNT; ++i) FreeArray::set_slot(ctx, array, i, 0);
+    for (u32 i = 0; i < HeapDescriptor::SLOT_COUNT; ++i) {
+        poll(ctx);
+        FreeArray::set_slot(ctx, array, i, 0);
+    }
     call(ctx, func_001016D0, ra, d.heap_descriptor, d.heap_base, d.heap_size);
     st<u8>(ctx, d.heap_ready, 1);
 }

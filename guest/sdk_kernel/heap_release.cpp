@@ -50,7 +50,10 @@ GUEST_FUNCTION(0x00100A20, 0x1A0, func_00100A20) {
     constexpr u32 ra = 0x00100A20;
     if (payload == 0) return;
     u32 header = payload - call(ctx, func_00101EE0, ra, 32u, 64u);
-    while (!has_magic(ctx, header)) header -= 16;
+    while (!has_magic(ctx, header)) {
+        poll(ctx);
+        header -= 16;
+    }
     heap_check_and_report(ctx, header, ra);
     call(ctx, func_00100BC0, ra, desc, header);
 }

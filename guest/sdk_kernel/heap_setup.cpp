@@ -73,6 +73,7 @@ GUEST_FUNCTION(0x00100850, 0x1D0, func_00100850) {
     u32 first = HeapDescriptor::first.get(ctx, desc);
     u32 block = first;
     do {
+        poll(ctx);
         u16 f = flags.get(ctx, block);
         u32 n = size.get(ctx, block);
         if (f == (RESIDENT | IN_USE)) {

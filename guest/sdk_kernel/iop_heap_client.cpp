@@ -33,7 +33,10 @@ s32 iop_heap_request(GuestContext* ctx, u32 ra, u32 function, u32 send, u32 send
 u32 iop_heap_words(GuestContext* ctx, u32 ra, u32 function, const u32* words, u32 count, u32 failed) {
     const IopHeapData& d = iop_heap();
     if (!iop_heap_bound(ctx)) return 0;
-    for (u32 i = 0; i < count; ++i) st<u32>(ctx, d.request + 4 * i, words[i]);
+    for (u32 i = 0; i < count; ++i) {
+        poll(ctx);
+        st<u32>(ctx, d.request + 4 * i, words[i]);
+    }
     if (iop_heap_request(ctx, ra, function, d.request, 4 * count) < 0) return failed;
     return ld<u32>(ctx, d.answer);
 }
@@ -52,6 +55,7 @@ u32 iop_heap_query(GuestContext* ctx, u32 ra, u32 function) {
 GUEST_FUNCTION(0x00116868, 0x88, sceSifInitIopHeap, "func_00116868") {
     const IopHeapData& d = iop_heap();
     for (;;) {
+        poll(ctx);
         if ((s32)call(ctx, func_00112858, 0x00116868, d.client, iop_heap_server, 0u) < 0) {
             ret(ctx, (u32)-1);
             return;
@@ -92,6 +96,7 @@ GUEST_FUNCTION(0x00116A78, 0xF0, sceSifLoadIopHeap, "func_00116A78") {
     }
     u32 n = 0;
     for (; n < iop_heap_load_name_max; ++n) {
+        poll(ctx);
         u8 c = ld<u8>(ctx, name + n);
         st<u8>(ctx, d.load + 4 + n, c);
         if (c == 0) break;

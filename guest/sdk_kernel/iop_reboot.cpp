@@ -62,6 +62,7 @@ GUEST_FUNCTION(0x00117CE8, 0x110, sceSifRebootIop, "func_00117CE8") {
     bool cut = false;
     auto append = [&](u32 text) {
         for (u8 c; (c = ld<u8>(ctx, text++)) != 0;) {
+            poll(ctx);
             if (at == iop_reboot_buffer_size - 1) {
                 cut = true;
                 return;

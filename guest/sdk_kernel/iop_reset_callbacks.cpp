@@ -80,6 +80,7 @@ GUEST_FUNCTION(0x0011A810, 0x80, func_0011A810) {
     s32 count = user ? ld<s32>(ctx, iopcb_user_count) : (s32)iopcb_builtin_count;
     u32 own_gp = reg(ctx, GP);
     for (s32 i = 0; i < count; ++i) {
+        poll(ctx);
         u32 e = table + IopResetCallback::SIZE * (u32)i;
         u32 fn = IopResetCallback::function.get(ctx, e);
         if (fn == 0) continue;

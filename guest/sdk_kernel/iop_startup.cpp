@@ -47,7 +47,7 @@ void iop_startup_print(GuestContext* ctx, u32 ra, u32 text) { call(ctx, printf, 
 GUEST_FUNCTION(0x00101F50, 0x180, func_00101F50) {
     u32 type = call(ctx, func_00123BE0, 0x00101F50);
     u32 offset = iop_startup_other_disc;
-    for (const IopStartupDiscText& t : iop_startup_disc_texts)
+    for (const IopStartupDiscText& t : iop_startup_disc_texts)  // no poll: host data
         if (t.type == type) offset = t.offset;
     iop_startup_print(ctx, 0x00101F50, iop_startup().disc_types + offset);
     ret(ctx, type);

@@ -16,7 +16,10 @@ constexpr u32 kpatch_block_b_to = 0x00082000, kpatch_block_b_bytes = 40;
 // The word copy this patch can install as number 90's handler.
 GUEST_FUNCTION(0x00118DE0, 0x38, func_00118DE0) {
     u32 to = arg<0>(ctx), from = arg<1>(ctx), words = arg<2>(ctx) / 4;
-    for (u32 i = 0; i < words; ++i) st<u32>(ctx, to + 4 * i, ld<u32>(ctx, from + 4 * i));
+    for (u32 i = 0; i < words; ++i) {
+        poll(ctx);
+        st<u32>(ctx, to + 4 * i, ld<u32>(ctx, from + 4 * i));
+    }
     ret(ctx, 0);
 }
 
@@ -31,6 +34,7 @@ GUEST_FUNCTION(0x00118E28, 0xD8, func_00118E28) {
     call(ctx, func_0010F8E0, ra, 2u);
     call(ctx, func_00118DC0, ra, ld<u32>(ctx, entry_at(1)), ld<u32>(ctx, entry_at(1) + 4));
     for (u32 i = 2; i < 8; ++i) {
+        poll(ctx);
         u32 number = ld<u32>(ctx, entry_at(i));
         u32 address = call(ctx, func_00118E18, ra, number);
         call(ctx, func_00118DC0, ra, number, address);

@@ -36,8 +36,9 @@ void kset_install_patch(GuestContext* ctx, const KernelPatch& p, u32 ra) {
     call(ctx, p.copy, ra, p.destination, p.source, p.bytes);
     call(ctx, func_0010F8E0, ra, 0u);
     call(ctx, func_0010F8E0, ra, 2u);
-    for (u32 i = 1; i < p.fixed_pairs; ++i) set_pair(p.pairs + 8 * i);
+    for (u32 i = 1; i < p.fixed_pairs; ++i) set_pair(p.pairs + 8 * i);  // no poll: host data
     for (u32 i = 0; i < p.named_pairs; ++i) {
+        poll(ctx);
         u32 number = ld<u32>(ctx, p.pairs + 8 * (p.fixed_pairs + i));
         u32 handler = call(ctx, p.kernel_address, ra, number);
         call(ctx, p.set_syscall, ra, number, handler);
@@ -49,7 +50,10 @@ void kset_install_patch(GuestContext* ctx, const KernelPatch& p, u32 ra) {
 // these as the handlers of number 90, the copy into kernel memory.
 static void kset_copy_words(GuestContext* ctx) {
     u32 to = arg<0>(ctx), from = arg<1>(ctx), words = arg<2>(ctx) / 4;
-    for (u32 i = 0; i < words; ++i) st<u32>(ctx, to + 4 * i, ld<u32>(ctx, from + 4 * i));
+    for (u32 i = 0; i < words; ++i) {
+        poll(ctx);
+        st<u32>(ctx, to + 4 * i, ld<u32>(ctx, from + 4 * i));
+    }
     ret(ctx, 0);
 }
 GUEST_FUNCTION(0x00117EF0, 0x38, func_00117EF0) { kset_copy_words(ctx); }
@@ -59,7 +63,10 @@ GUEST_FUNCTION(0x001189C0, 0x38, func_001189C0) { kset_copy_words(ctx); }
 // The same with a byte count, byte by byte.
 GUEST_FUNCTION(0x00118B30, 0x30, func_00118B30) {
     u32 to = arg<0>(ctx), from = arg<1>(ctx), bytes = arg<2>(ctx);
-    for (u32 i = 0; i < bytes; ++i) st<u8>(ctx, to + i, ld<u8>(ctx, from + i));
+    for (u32 i = 0; i < bytes; ++i) {
+        poll(ctx);
+        st<u8>(ctx, to + i, ld<u8>(ctx, from + i));
+    }
     ret(ctx, 0);
 }
 
@@ -83,6 +90,7 @@ GUEST_FUNCTION(0x00118758, 0x10, func_00118758) { ret(ctx, ld<u32>(ctx, kset_sec
 GUEST_FUNCTION(0x001187B0, 0x40, func_001187B0) {
     u32 at = arg<0>(ctx), end = arg<1>(ctx), value = arg<2>(ctx);
     for (;; at += 4) {
+        poll(ctx);
         u32 word = ld<u32>(ctx, at);
         if (at >= end) return ret(ctx, 0);
         if (word == value) return ret(ctx, at);
@@ -103,8 +111,10 @@ GUEST_FUNCTION(0x00118800, 0x38, func_00118800) {
 GUEST_FUNCTION(0x00118838, 0x100, func_00118838) {
     constexpr u32 ra = 0x00118838;
     constexpr u32 search = 0x001187B0, copy = 0x00118778;
-    for (u32 pair = kset_search_pairs; pair < kset_search_pairs + 16; pair += 8)
+    for (u32 pair = kset_search_pairs; pair < kset_search_pairs + 16; pair += 8) {
+        poll(ctx);
         call(ctx, func_00118938, ra, ld<u32>(ctx, pair), ld<u32>(ctx, pair + 4));
+    }
     auto find = [&](u32 from, u32 value) {
         u32 found = call(ctx, func_001187F0, ra, from, kset_kernel_end, value);
         // Without the search as number 131's handler the answer is 0 for ever.
@@ -114,6 +124,7 @@ GUEST_FUNCTION(0x00118838, 0x100, func_00118838) {
     u32 a_at = find(kset_kernel_start, search), b_at = find(kset_kernel_start, copy);
     u32 a = a_at - 4 * 131, b = b_at - 4 * 90;
     while (a != b) {
+        poll(ctx);
         if (a < b) {
             a_at = find(a_at + 4, search);
             a = a_at - 4 * 131;

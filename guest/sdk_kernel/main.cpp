@@ -29,8 +29,10 @@ GUEST_FUNCTION(0x00137510, 0xF0, main, "func_00137510") {
     u32 probe = call(ctx, func_00100670, ra, 4u);  // builds the heap
     call(ctx, func_001004B0, ra, probe);
     call(ctx, func_00102280, ra);
-    for (u32 i = 0; i < ld<u16>(ctx, d.main_argc); ++i)
+    for (u32 i = 0; i < ld<u16>(ctx, d.main_argc); ++i) {
+        poll(ctx);
         call(ctx, printf, ra, d.main_argument_line, i, ld<u32>(ctx, ld<u32>(ctx, d.main_argv) + 4 * i));
+    }
     u32 record = f.at(0x10);
     st<u32>(ctx, record, 0);
     st<u32>(ctx, record + 4, 0);

@@ -64,6 +64,7 @@ GUEST_FUNCTION(0x00116DB8, 0x100, func_00116DB8) {
         return;
     }
     for (;;) {
+        poll(ctx);
         if ((s32)call(ctx, func_00112858, 0x00116DB8, d.client, module_loader_server, 0u) < 0) {
             ret(ctx, (u32)-1);
             return;
@@ -76,7 +77,10 @@ GUEST_FUNCTION(0x00116DB8, 0x100, func_00116DB8) {
         ret(ctx, (u32)module_loader_call_failed);
         return;
     }
-    for (u32 i = 0; i < 4; ++i) st<u8>(ctx, d.version + i, ld<u8>(ctx, d.buffer + i));
+    for (u32 i = 0; i < 4; ++i) {
+        poll(ctx);
+        st<u8>(ctx, d.version + i, ld<u8>(ctx, d.buffer + i));
+    }
     ret(ctx, 0);
 }
 

@@ -77,11 +77,15 @@ GUEST_FUNCTION(0x00111960, 0x280, func_00111960) {
     SifCommandState::user_count.set(ctx, state, 0);
     SifCommandState::soft_registers.set(ctx, state, d.soft_registers);
     for (u32 i = 0; i < k_sif_system_entries; ++i) {
+        poll(ctx);
         u32 e = d.system_handlers + k_sif_handler_entry_size * i;
         SifHandlerEntry::function.set(ctx, e, 0);
         SifHandlerEntry::argument.set(ctx, e, 0);
     }
-    for (u32 i = 0; i < k_sif_soft_registers; ++i) st<u32>(ctx, d.soft_registers + 4 * i, 0);
+    for (u32 i = 0; i < k_sif_soft_registers; ++i) {
+        poll(ctx);
+        st<u32>(ctx, d.soft_registers + 4 * i, 0);
+    }
     // The two handlers of the IOP's system commands; their $gp words are left as they are.
     SifHandlerEntry::function.set(ctx, d.system_handlers, 0x00111908);
     SifHandlerEntry::argument.set(ctx, d.system_handlers, state);
@@ -239,7 +243,10 @@ GUEST_FUNCTION(0x00111EC8, 0x148, func_00111EC8) {
     }
     Frame f(ctx, 0x80);
     u32 copy = f.at(0);
-    for (u32 q = 0; q < (n + 15) / 16; ++q) st128(ctx, copy + 16 * q, ld128(ctx, p + 16 * q));
+    for (u32 q = 0; q < (n + 15) / 16; ++q) {
+        poll(ctx);
+        st128(ctx, copy + 16 * q, ld128(ctx, p + 16 * q));
+    }
     call(ctx, func_0010FA50, 0x00111EC8);
     bool in_table;
     u32 e = sif_command_entry(ctx, state, SifPacket::command.get(ctx, copy), &in_table);
@@ -276,6 +283,7 @@ GUEST_FUNCTION(0x00117B18, 0x158, func_00117B18) {
     st<u32>(ctx, packet + 20, mode);
     u32 n = 0;
     for (u8 c; (c = ld<u8>(ctx, path + n)) != 0; ++n) {
+        poll(ctx);
         if (n == sif_command_reset_path_max) {
             // The caller limits the path; a longer one would run past the packet.
             static u32 told;

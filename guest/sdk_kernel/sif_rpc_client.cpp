@@ -71,6 +71,7 @@ GUEST_FUNCTION(0x00112288, 0xA8, func_00112288) {
     u32 pool = SifRpcState::packets.get(ctx, state);
     u32 count = SifRpcState::packet_count.get(ctx, state);
     for (u32 i = 0; i < count; ++i) {
+        poll(ctx);
         u32 slot = pool + k_rpc_packet_size * i;
         if (RpcPacket::tag.get(ctx, slot) & k_rpc_tag_in_use) continue;
         RpcPacket::tag.set(ctx, slot, (i << 16) + 5);

@@ -55,6 +55,7 @@ u32 sif_rpc_server_unlink(GuestContext* ctx, u32 head, u32 link, u32 record) {
         return record;
     }
     for (u32 before = first; before; before = ld<u32>(ctx, before + link)) {
+        poll(ctx);
         if (ld<u32>(ctx, before + link) == record) {
             st<u32>(ctx, before + link, ld<u32>(ctx, record + link));
             return before;
@@ -66,7 +67,10 @@ u32 sif_rpc_server_unlink(GuestContext* ctx, u32 head, u32 link, u32 record) {
 // Appends `record` at the end of the list starting at the word `head`.
 void sif_rpc_server_append(GuestContext* ctx, u32 head, u32 link, u32 record) {
     u32 at = head;
-    for (u32 next; (next = ld<u32>(ctx, at)) != 0;) at = next + link;
+    for (u32 next; (next = ld<u32>(ctx, at)) != 0;) {
+        poll(ctx);
+        at = next + link;
+    }
     st<u32>(ctx, at, record);
 }
 }  // namespace
@@ -127,12 +131,16 @@ GUEST_FUNCTION(0x00112E60, 0x90, func_00112E60) {
 // Find a server by id in every queue: the record, or 0.
 GUEST_FUNCTION(0x001126F8, 0x50, func_001126F8) {
     u32 id = arg<0>(ctx), state = arg<1>(ctx);
-    for (u32 q = SifRpcState::queues.get(ctx, state); q; q = GuestRpcQueue::next.get(ctx, q))
-        for (u32 s = GuestRpcQueue::servers.get(ctx, q); s; s = GuestRpcServer::next.get(ctx, s))
+    for (u32 q = SifRpcState::queues.get(ctx, state); q; q = GuestRpcQueue::next.get(ctx, q)) {
+        poll(ctx);
+        for (u32 s = GuestRpcQueue::servers.get(ctx, q); s; s = GuestRpcServer::next.get(ctx, s)) {
+            poll(ctx);
             if (GuestRpcServer::id.get(ctx, s) == id) {
                 ret(ctx, s);
                 return;
             }
+        }
+    }
     ret(ctx, 0);
 }
 
@@ -303,13 +311,17 @@ GUEST_FUNCTION(0x00112F48, 0x1C8, func_00112F48) {
     SifDma::destination.set(ctx, desc, GuestRpcServer::packet_address.get(ctx, s));
     SifDma::size.set(ctx, desc, k_rpc_packet_size);
     SifDma::attribute.set(ctx, desc, 0);
-    while (call(ctx, func_0010FA20, 0x00112F48, descriptors, n + 1) == 0) sif_busy_wait(ctx);
+    while (call(ctx, func_0010FA20, 0x00112F48, descriptors, n + 1) == 0) {
+        poll(ctx);
+        sif_busy_wait(ctx);
+    }
 }
 
 // The server loop of a queue's thread: serve pending calls, sleep while there are none.
 GUEST_FUNCTION(0x00113110, 0x40, func_00113110) {
     u32 q = arg<0>(ctx);
     for (;;) {
+        poll(ctx);
         u32 s = call(ctx, func_00112EF0, 0x00113110, q);
         if (s) call(ctx, func_00112F48, 0x00113110, s);
         else call(ctx, func_0010F580, 0x00113110);

@@ -18,20 +18,32 @@ constexpr u32 startup_main_stack_size = 0x80000;
 GUEST_FUNCTION(0x00100008, 0x210, entry) {
     const SdkKernelData& d = sdk_data();
     constexpr u32 ra = 0x00100008;
-    for (u32 r = AT; r <= RA; ++r)
+    for (u32 r = AT; r <= RA; ++r)  // no poll: registers
         if (r != K0 && r != K1) ctx->gpr[r] = u128{};
     ctx->hi = u128{};
     ctx->lo = u128{};
     ctx->sa = 0;
-    for (f32& f : ctx->fpr) f = 0.0f;
+    for (f32& f : ctx->fpr) {
+        poll(ctx);
+        f = 0.0f;
+    }
     ctx->fpu_acc = fadd(ctx->fpr[0], ctx->fpr[1]);
     ctx->fcr31 = 0;
 
     // Single bytes up to a 16-byte boundary, quadwords, then single bytes to the end.
     u32 at = d.bss_start;
-    for (; at < d.bss_end && (at & 15); ++at) st<u8>(ctx, at, 0);
-    for (; at + 16 <= d.bss_end; at += 16) st128(ctx, at, u128{});
-    for (; at < d.bss_end; ++at) st<u8>(ctx, at, 0);
+    for (; at < d.bss_end && (at & 15); ++at) {
+        poll(ctx);
+        st<u8>(ctx, at, 0);
+    }
+    for (; at + 16 <= d.bss_end; at += 16) {
+        poll(ctx);
+        st128(ctx, at, u128{});
+    }
+    for (; at < d.bss_end; ++at) {
+        poll(ctx);
+        st<u8>(ctx, at, 0);
+    }
 
     set_reg(ctx, A0, d.gp);
     set_reg(ctx, A1, 0xFFFFFFFFu);  // the stack at the top of memory
@@ -70,7 +82,10 @@ GUEST_FUNCTION(0x00100220, 0xA0, func_00100220) {
         call(ctx, func_002A8650, ra);
         call(ctx, func_00100850, ra, record, sdk_data().heap_descriptor);
         call(ctx, func_002A8600, ra);
-        for (u32 i = 0; i < 5; ++i) st<u32>(ctx, out + 4 * i, ld<u32>(ctx, record + 4 * i));
+        for (u32 i = 0; i < 5; ++i) {
+            poll(ctx);
+            st<u32>(ctx, out + 4 * i, ld<u32>(ctx, record + 4 * i));
+        }
         return;
     }
     syscall(ctx, 35, 0x00100224);

@@ -65,6 +65,7 @@ GUEST_FUNCTION(0x00110360, 0xD8, func_00110360) {
     constexpr u32 ra = 0x00110360;
     u32 ring = arg<0>(ctx);
     for (;;) {
+        poll(ctx);
         call(ctx, func_0010F6A0, ra, ld<u32>(ctx, threq_sema()));
         u32 i = out.get(ctx, ring) & MASK;
         out.set(ctx, ring, i + 1);

@@ -109,6 +109,7 @@ GUEST_FUNCTION(0x00118F00, 0x70, func_00118F00) {
     u32 eie = mfc0(ctx, COP0_STATUS) & STATUS_EIE;
     if (eie) {
         do {
+            poll(ctx);
             ee_disable_interrupts(ctx);
             poll(ctx);
         } while (interrupts_enabled(ctx));
@@ -160,8 +161,10 @@ GUEST_FUNCTION(0x001192F0, 0x190, func_001192F0) {
         return;
     }
     u64 t = timer_due(ctx, head);
-    for (u32 h = next.get(ctx, head); h != 0 && timer_due(ctx, h) < t + timer_near; h = next.get(ctx, h))
+    for (u32 h = next.get(ctx, head); h != 0 && timer_due(ctx, h) < t + timer_near; h = next.get(ctx, h)) {
+        poll(ctx);
         t = timer_due(ctx, h);
+    }
     u32 scale = 4 * (m & 3);
     if ((s64)(t - now) < (s64)timer_near) {
         call(ctx, func_00118F90, ra, timer_count(ctx) + (timer_near >> scale));
@@ -180,6 +183,7 @@ GUEST_FUNCTION(0x00119480, 0x88, func_00119480) {
     u64 key = timer_due(ctx, handle);
     u32 before = 0, h = alarm_list.get(ctx, BASE);
     while (h != 0 && !(key < timer_due(ctx, h))) {
+        poll(ctx);
         before = h;
         h = next.get(ctx, h);
     }
@@ -213,6 +217,7 @@ GUEST_FUNCTION(0x00119540, 0x2A0, func_00119540) {
     u32 own_gp = reg(ctx, GP);
     if ((timer_mode(ctx) & MODE_EQUAL) && alarm_list.get(ctx, BASE) != 0) {
         for (u32 h = alarm_list.get(ctx, BASE); h != 0;) {
+            poll(ctx);
             u64 now = timer_handler_now(ctx);
             if (now < timer_due(ctx, h)) break;
             u32 after = call(ctx, func_00119508, ra, h);
@@ -257,7 +262,10 @@ GUEST_FUNCTION(0x00118FA0, 0x158, func_00118FA0) {
     in_use.set(ctx, BASE, 0);
     call(ctx, memset, ra, pool(), 0u, COUNT * SIZE);
     free_list.set(ctx, BASE, pool());
-    for (u32 i = 0; i < COUNT; ++i) next.set(ctx, pool() + SIZE * i, i + 1 < COUNT ? pool() + SIZE * (i + 1) : 0);
+    for (u32 i = 0; i < COUNT; ++i) {
+        poll(ctx);
+        next.set(ctx, pool() + SIZE * i, i + 1 < COUNT ? pool() + SIZE * (i + 1) : 0);
+    }
     call(ctx, func_0011A268, ra);
     s32 id = (s32)call(ctx, func_0010F350, ra, timer_cause, 0x00119540u, 0u, 0u);
     if (id < 0) return ret(ctx, TIMER_ERR_HANDLER);

@@ -67,7 +67,10 @@ void alarm_set(GuestContext* ctx, bool thread_form, u32 ra) {
 GUEST_FUNCTION(0x0011A268, 0x50, func_0011A268) {
     using namespace TimerAlarm;
     st<u32>(ctx, free_head(), pool());
-    for (u32 i = 0; i < COUNT; ++i) next.set(ctx, pool() + SIZE * i, i + 1 < COUNT ? pool() + SIZE * (i + 1) : 0);
+    for (u32 i = 0; i < COUNT; ++i) {
+        poll(ctx);
+        next.set(ctx, pool() + SIZE * i, i + 1 < COUNT ? pool() + SIZE * (i + 1) : 0);
+    }
 }
 
 GUEST_FUNCTION(0x0011A318, 0x130, func_0011A318) { alarm_set(ctx, true, 0x0011A318); }
