@@ -11,6 +11,23 @@ function(kvoran_library name)
     target_compile_features(${name} PUBLIC cxx_std_20)
 endfunction()
 
+# kvoran_guest_library(name SOURCES...): a folder of guest functions: one static library at -O2 in unity
+# batches of KVORAN_GUEST_BATCH files, whose sources links over it read for their guest code.
+function(kvoran_guest_library name)
+    kvoran_library(${name} ${ARGN})
+    target_link_libraries(${name} PUBLIC kvoran_runtime)
+    if(KVORAN_GUEST_BATCH GREATER 1)
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KVORAN_GUEST_BATCH})
+    endif()
+    set(abs "")
+    foreach(s ${ARGN})
+        get_filename_component(a ${s} ABSOLUTE)
+        list(APPEND abs ${a})
+    endforeach()
+    set_target_properties(${name} PROPERTIES KVORAN_GUEST_SOURCES "${abs}")
+    target_compile_options(${name} PRIVATE -O2)
+endfunction()
+
 # kvoran_guest_table(target PREFIX p [DIGEST_EU d DIGEST_JP d] [DEPENDS files] SOURCES...): the
 # generated source of a link whose guest code is SOURCES: the one definition of each declared
 # function that no source defines and, with digests, both releases' sorted guest function

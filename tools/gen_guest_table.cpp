@@ -106,6 +106,12 @@ bool is_identifier(const std::string& s) {
     return true;
 }
 
+std::string hex(unsigned v) {
+    char buf[16];
+    snprintf(buf, sizeof buf, "0x%08X", v);
+    return buf;
+}
+
 std::string func_name(unsigned address) {
     char buf[32];
     snprintf(buf, sizeof buf, "func_%08X", address);
@@ -365,13 +371,13 @@ bool parse_head(Scan& s, const Macro& m, const std::string& code, const std::str
             k.address[0] = given[0];
             k.address[1] = given[1];
             if (has_name_address && from_name != given[0]) {
-                error(s, where, h.host + " is declared at " + func_name(given[0]).substr(5) + ", not at the address of its name");
+                error(s, where, h.host + " is declared at " + hex(given[0]) + ", not at the address of its name");
                 return false;
             }
         } else if (has_given || has_name_address) {
             unsigned a = has_given ? given[0] : from_name;
             if (has_given && has_name_address && from_name != given[0]) {
-                error(s, where, h.host + " is declared at " + func_name(given[0]).substr(5) + ", not at the address of its name");
+                error(s, where, h.host + " is declared at " + hex(given[0]) + ", not at the address of its name");
                 return false;
             }
             bool eu = m.kind != DECLARE_JP, jp = m.kind != DECLARE_EU;
@@ -382,7 +388,7 @@ bool parse_head(Scan& s, const Macro& m, const std::string& code, const std::str
         }
         for (unsigned v : {k.address[0], k.address[1]})
             if (v & 3) {
-                error(s, where, h.host + ": address " + func_name(v).substr(5) + " is not a multiple of 4");
+                error(s, where, h.host + ": address " + hex(v) + " is not a multiple of 4");
                 return false;
             }
         Known& into = s.declared[h.host];
@@ -390,9 +396,8 @@ bool parse_head(Scan& s, const Macro& m, const std::string& code, const std::str
         for (int r = 0; r < 2; ++r) {
             if (!k.in[r]) continue;
             if (into.in[r] && into.address[r] != k.address[r]) {
-                error(s, where, h.host + " is declared at " + func_name(k.address[r]).substr(5) + " in the " +
-                                    k_release_adjective[r] + " release, and at " + func_name(into.address[r]).substr(5) + " by " +
-                                    into.where[r]);
+                error(s, where, h.host + " is declared at " + hex(k.address[r]) + " in the " + k_release_adjective[r] +
+                                    " release, and at " + hex(into.address[r]) + " by " + into.where[r]);
                 continue;
             }
             into.in[r] = true;
@@ -551,12 +556,6 @@ struct Function {
     const Head* jp = nullptr;    // GUEST_FUNCTION_JP
 };
 
-std::string hex(unsigned v) {
-    char buf[16];
-    snprintf(buf, sizeof buf, "0x%08X", v);
-    return buf;
-}
-
 struct Assembly {
     std::map<std::string, Function> functions;
     std::vector<Record> table[2];
@@ -585,10 +584,17 @@ void assemble(Scan& s, Assembly& out) {
             continue;
         }
         *slot = &h;
+        bool told_size = false, told_address = false;
         for (int r = 0; r < 2; ++r) {
             if (!h.in[r]) continue;
-            if (h.size[r] == 0) error(s, h.where, h.host + ": a function's size is not 0 (entry points have their own head)");
-            if (h.address[r] & 3) error(s, h.where, h.host + ": address " + hex(h.address[r]) + " is not a multiple of 4");
+            if (h.size[r] == 0 && !told_size) {
+                error(s, h.where, h.host + ": a function's size is not 0 (entry points have their own head)");
+                told_size = true;
+            }
+            if ((h.address[r] & 3) && !told_address) {
+                error(s, h.where, h.host + ": address " + hex(h.address[r]) + " is not a multiple of 4");
+                told_address = true;
+            }
         }
     }
     // Names: the head's address, or the European head's for a Japanese variant.
@@ -626,7 +632,7 @@ void assemble(Scan& s, Assembly& out) {
         if (h.kind == UNLISTED || is_declaration(h.kind)) continue;
         for (int r = 0; r < 2; ++r) {
             if (!h.in[r]) continue;
-            if (h.address[r] & 3 && is_entry(h.kind))
+            if ((h.address[r] & 3) && is_entry(h.kind) && (r == 0 || !h.in[0] || h.address[0] != h.address[1]))
                 error(s, h.where, h.host + ": entry point " + hex(h.address[r]) + " is not a multiple of 4");
             Record x{h.address[r], is_entry(h.kind) ? 0u : h.size[r], h.host, h.host, "", h.where, is_entry(h.kind)};
             if (r == 1) {
