@@ -244,24 +244,33 @@ void column4_masks_build() {
     c.ready = true;
 }
 
+// The palette's four byte planes: red, green, blue and alpha of entries 0 to 15.
+void palette_planes(const u32* palette, u8 planes[4][16]) {
+    for (u32 i = 0; i < 16; ++i)
+        for (u32 b = 0; b < 4; ++b) planes[b][i] = (u8)(palette[i] >> (8 * b));
+}
+
+// The byte offset of the 64-byte block column that holds PSMT4 pixel (x, y), x a multiple of 32
+// and y of 4.
+KV_INLINE u32 t4_column(u32 bp, u32 stride, u32 x, u32 y) {
+    u32 page = x / 128 + stride * (y / 128);
+    u32 block = g_gs_layout.t4[y & 127][x & 127] / 512u;
+    return ((page * 32 + bp + block) * 256 + 64 * ((y & 15) / 4)) & 0x3FFFFF;
+}
+
 __attribute__((target("ssse3"))) void decode_t4_ssse3(u32* out, u32 bp, u32 bw, u32 width, u32 height,
                                                       const u32* palette) {
     const Column4Masks& cm = g_column4_masks;
     u32 stride = bw / 2;
-    // The palette's four byte planes: red, green, blue and alpha of entries 0 to 15.
     alignas(16) u8 planes[4][16];
-    for (u32 i = 0; i < 16; ++i)
-        for (u32 b = 0; b < 4; ++b) planes[b][i] = (u8)(palette[i] >> (8 * b));
+    palette_planes(palette, planes);
     const __m128i pr = _mm_load_si128((const __m128i*)planes[0]), pg = _mm_load_si128((const __m128i*)planes[1]);
     const __m128i pb = _mm_load_si128((const __m128i*)planes[2]), pa = _mm_load_si128((const __m128i*)planes[3]);
     const __m128i low4 = _mm_set1_epi8(0x0F);
     for (u32 y = 0; y < height; y += 4) {
-        u32 column = (y & 15) / 4, parity = column & 1;
+        u32 parity = ((y & 15) / 4) & 1;
         for (u32 x = 0; x < width; x += 32) {
-            u32 page = x / 128 + stride * (y / 128);
-            u32 block = g_gs_layout.t4[y & 127][x & 127] / 512u;
-            u32 base = ((page * 32 + bp + block) * 256 + 64 * column) & 0x3FFFFF;
-            const __m128i* src = (const __m128i*)(g_gs_local + base);
+            const __m128i* src = (const __m128i*)(g_gs_local + t4_column(bp, stride, x, y));
             __m128i c0 = _mm_load_si128(src), c1 = _mm_load_si128(src + 1);
             __m128i c2 = _mm_load_si128(src + 2), c3 = _mm_load_si128(src + 3);
             for (u32 r = 0; r < 4; ++r) {
@@ -295,20 +304,16 @@ __attribute__((target("avx2"))) void decode_t4_avx2(u32* out, u32 bp, u32 bw, u3
     const Column4Masks& cm = g_column4_masks;
     u32 stride = bw / 2;
     alignas(16) u8 planes[4][16];
-    for (u32 i = 0; i < 16; ++i)
-        for (u32 b = 0; b < 4; ++b) planes[b][i] = (u8)(palette[i] >> (8 * b));
+    palette_planes(palette, planes);
     const __m256i pr = _mm256_broadcastsi128_si256(_mm_load_si128((const __m128i*)planes[0]));
     const __m256i pg = _mm256_broadcastsi128_si256(_mm_load_si128((const __m128i*)planes[1]));
     const __m256i pb = _mm256_broadcastsi128_si256(_mm_load_si128((const __m128i*)planes[2]));
     const __m256i pa = _mm256_broadcastsi128_si256(_mm_load_si128((const __m128i*)planes[3]));
     const __m256i low4 = _mm256_set1_epi8(0x0F);
     for (u32 y = 0; y < height; y += 4) {
-        u32 column = (y & 15) / 4, parity = column & 1;
+        u32 parity = ((y & 15) / 4) & 1;
         for (u32 x = 0; x < width; x += 32) {
-            u32 page = x / 128 + stride * (y / 128);
-            u32 block = g_gs_layout.t4[y & 127][x & 127] / 512u;
-            u32 base = ((page * 32 + bp + block) * 256 + 64 * column) & 0x3FFFFF;
-            const __m128i* src = (const __m128i*)(g_gs_local + base);
+            const __m128i* src = (const __m128i*)(g_gs_local + t4_column(bp, stride, x, y));
             __m256i c0 = _mm256_broadcastsi128_si256(_mm_load_si128(src));
             __m256i c1 = _mm256_broadcastsi128_si256(_mm_load_si128(src + 1));
             __m256i c2 = _mm256_broadcastsi128_si256(_mm_load_si128(src + 2));
