@@ -466,6 +466,14 @@ void fake_memcpy(GuestContext* ctx, u32) {
     ret(ctx, arg<0>(ctx));
 }
 void fake_sinf(GuestContext* ctx, u32) { ret_f(ctx, std::sin(arg_f<0>(ctx))); }
+void fake_channel_base(GuestContext* ctx, u32) {
+    record(ctx, 0x00105E08);
+    ret(ctx, arg<0>(ctx) == 1 ? 0x10009000 : 0);
+}
+void fake_draw_env(GuestContext* ctx, u32) {
+    record(ctx, 0x00104CD0);
+    ret(ctx, 8);
+}
 
 }  // namespace
 
@@ -494,10 +502,10 @@ void RenderStateTest::SetUp() {
         {0x0010FF58, 4, recorder<0x0010FF58>, "cache_range"},
         {0x00104EB8, 4, recorder<0x00104EB8>, "sceGsSyncPath"},
         {0x001047D0, 4, recorder<0x001047D0>, "display_env"},
-        {0x00104CD0, 4, recorder<0x00104CD0>, "draw_env"},
+        {0x00104CD0, 4, fake_draw_env, "draw_env"},
         {0x00104B48, 4, recorder<0x00104B48>, "put_display"},
         {0x00105C08, 4, recorder<0x00105C08>, "draw_offset"},
-        {0x00105E08, 4, recorder<0x00105E08>, "channel_base"},
+        {0x00105E08, 4, fake_channel_base, "channel_base"},
         {0x00106138, 4, recorder<0x00106138>, "start_chain"},
         {0x00105E30, 4, recorder<0x00105E30>, "dma_reset"},
         {0x00107BC0, 4, recorder<0x00107BC0>, "vu0_reset"},
@@ -668,6 +676,26 @@ u32 RenderStateTest::mem(u32 bytes) {
 
 void RenderStateTest::put_string(u32 address, const std::string& text) {
     for (size_t i = 0; i <= text.size(); ++i) st<u8>(ctx(), address + (u32)i, i < text.size() ? (u8)text[i] : 0);
+}
+
+void RenderStateTest::gs_manager() {
+    const u32 manager = 0x00539BC0;
+    run(ctx(), func_002B04B0, manager, 0u, -1, 0u);
+    GsMemoryBlock::table.set(ctx(), manager, 0x004DAF18);
+    u32 whole = heap_take(GsMemoryBlock::size_of);
+    run(ctx(), func_002B04B0, whole, 0x100000u, 0u, 0u);
+    GsMemoryBlock::next.set(ctx(), manager, whole);
+}
+
+std::vector<Block> RenderStateTest::gs_blocks() {
+    std::vector<Block> out;
+    for (u32 b = GsMemoryBlock::next.get(ctx(), 0x00539BC0); b != 0; b = GsMemoryBlock::next.get(ctx(), b))
+        out.push_back(block(b));
+    return out;
+}
+
+Block RenderStateTest::block(u32 b) {
+    return {GsMemoryBlock::start.get(ctx(), b), GsMemoryBlock::size.get(ctx(), b), GsMemoryBlock::mask.get(ctx(), b)};
 }
 
 u32 RenderStateTest::new_chain(u32 quadwords) {

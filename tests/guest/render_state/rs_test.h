@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,16 @@ inline constexpr u32 k_opener_table = 0x00002100;  // the ADXF openers' tables i
 inline constexpr u32 k_system_object = 0x00003000;
 inline constexpr u32 k_aligned_table = 0x004DAD68;
 
+// A GS memory block as the tests compare it.
+struct Block {
+    s32 start, size;
+    u32 mask;
+    bool operator==(const Block& o) const { return start == o.start && size == o.size && mask == o.mask; }
+};
+inline std::ostream& operator<<(std::ostream& os, const Block& b) {
+    return os << "{" << std::hex << b.start << ", " << b.size << ", " << b.mask << std::dec << "}";
+}
+
 class RenderStateTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -74,6 +85,12 @@ protected:
     // A zeroed, 16-byte aligned block of test memory (not from the game heap).
     u32 mem(u32 bytes);
     void put_string(u32 address, const std::string& text);
+
+    // The GS memory manager at 0x539BC0 as the static initialisers build it: one free block of all
+    // 0x100000 words. Then its free list, and one block.
+    void gs_manager();
+    std::vector<Block> gs_blocks();
+    Block block(u32 address);
 
     // A ChainBuffer of n quadwords per half, and what its current half holds.
     u32 new_chain(u32 quadwords = 256);
