@@ -626,7 +626,8 @@ void RenderStateTest::SetUp() {
         {0x004DADF0, 12, FN_KIND_QUERY},                            // FileSource kind (the tests' stand-in)
         {k_item_table, 8, FN_ITEM_DELETE}, {k_item_table, 24, FN_ITEM_DRAW},
         {0x004DB750, 16, 0x002B7860}, {0x004DB750, 24, 0x002B7820}, {0x004DB750, 28, 0x002B7A50},  // RenderNode
-        {0x004DB794, 16, 0x002B7860}, {0x004DB794, 24, 0x002B8EE0}, {0x004DB794, 28, 0x002B7A50},  // drawable's node
+        {0x004DB794, 16, 0x002B7860}, {0x004DB794, 24, 0x002B7820}, {0x004DB794, 28, 0x002B7A50},  // drawable's node
+        {0x004DB794, 36, 0x002B8EE0},  // (a test slot for the drawable's draw through its node part)
     };
     for (const Slot& s : slots) slot(s.table, s.offset, s.target);
     // The mesh classes' slots: PRIM set +12, vertex count +28, selection +32, draw +36, pre-draw +52.
