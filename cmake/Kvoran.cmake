@@ -57,19 +57,15 @@ function(kvoran_guest_table target)
     target_sources(${target} PRIVATE ${out})
 endfunction()
 
-# kvoran_guest_sources(out SOURCES... LIBS libs...): the guest code of a link: every source of its
-# guest_ libraries and those of the given sources that name guest heads or declarations, or
-# nothing when the link has no guest code.
+# kvoran_guest_sources(out SOURCES... LIBS libs...): the guest code of a link: its own sources
+# (any of them may hold guest heads or declarations) and every source of its guest_ libraries.
 function(kvoran_guest_sources out)
     cmake_parse_arguments(G "" "" "SOURCES;LIBS" ${ARGN})
     set(found "")
     foreach(s ${G_SOURCES})
         get_filename_component(a ${s} ABSOLUTE)
         if(a MATCHES "\\.cpp$")
-            file(STRINGS ${a} hits REGEX "GUEST_" LIMIT_COUNT 1)
-            if(hits)
-                list(APPEND found ${a})
-            endif()
+            list(APPEND found ${a})
         endif()
     endforeach()
     foreach(lib ${G_LIBS})

@@ -30,7 +30,7 @@
 
 namespace {
 
-enum Kind { FUNCTION, FUNCTION2, FUNCTION_EU, FUNCTION_JP, UNLISTED, ENTRY, ENTRY2, ENTRY_EU, ENTRY_JP, DECLARE, DECLARE2, DECLARE_EU, DECLARE_JP };
+enum Kind { FUNCTION, FUNCTION2, FUNCTION_EU, FUNCTION_JP, LISTED_EU, LISTED_JP, UNLISTED, ENTRY, ENTRY2, ENTRY_EU, ENTRY_JP, DECLARE, DECLARE2, DECLARE_EU, DECLARE_JP };
 
 struct Macro {
     const char* text;
@@ -39,7 +39,8 @@ struct Macro {
 // Longest first, so that a prefix does not take a longer name's place.
 const Macro k_macros[] = {
     {"GUEST_FUNCTION_EU", FUNCTION_EU}, {"GUEST_FUNCTION_JP", FUNCTION_JP}, {"GUEST_FUNCTION2", FUNCTION2},
-    {"GUEST_FUNCTION", FUNCTION},       {"GUEST_UNLISTED", UNLISTED},       {"GUEST_ENTRY_EU", ENTRY_EU},
+    {"GUEST_FUNCTION", FUNCTION},       {"GUEST_LISTED_EU", LISTED_EU},     {"GUEST_LISTED_JP", LISTED_JP},
+    {"GUEST_UNLISTED", UNLISTED},       {"GUEST_ENTRY_EU", ENTRY_EU},
     {"GUEST_ENTRY_JP", ENTRY_JP},       {"GUEST_ENTRY2", ENTRY2},           {"GUEST_ENTRY", ENTRY},
     {"GUEST_DECLARE_EU", DECLARE_EU},   {"GUEST_DECLARE_JP", DECLARE_JP},   {"GUEST_DECLARE2", DECLARE2},
     {"GUEST_DECLARE", DECLARE},
@@ -296,9 +297,11 @@ bool parse_head(Scan& s, const Macro& m, const std::string& code, const std::str
     switch (m.kind) {
     case FUNCTION:
     case FUNCTION_EU:
-    case FUNCTION_JP: {
-        if (!want(3, m.kind == FUNCTION_EU ? 3 : 4)) return false;
-        int r = m.kind == FUNCTION_JP ? 1 : 0;
+    case FUNCTION_JP:
+    case LISTED_EU:
+    case LISTED_JP: {
+        if (!want(3, m.kind == FUNCTION_EU || m.kind == LISTED_EU ? 3 : 4)) return false;
+        int r = m.kind == FUNCTION_JP || m.kind == LISTED_JP ? 1 : 0;
         if (!number(args[0], &h.address[r]) || !number(args[1], &h.size[r])) return false;
         h.host = args[2];
         h.in[r] = true;
@@ -522,7 +525,8 @@ void scan_file(Scan& s, const std::string& path, bool linked) {
             // Any other GUEST_ registration-like name is a misspelt head.
             for (const Token& tok : identifiers(code))
                 if (tok.text.rfind("GUEST_FUNCTION", 0) == 0 || tok.text.rfind("GUEST_ENTRY", 0) == 0 ||
-                    tok.text.rfind("GUEST_DECLARE", 0) == 0 || tok.text.rfind("GUEST_UNLISTED", 0) == 0) {
+                    tok.text.rfind("GUEST_DECLARE", 0) == 0 || tok.text.rfind("GUEST_UNLISTED", 0) == 0 ||
+                    tok.text.rfind("GUEST_LISTED", 0) == 0) {
                     error(s, where, tok.text + " is no head the build reads");
                     break;
                 }
@@ -551,7 +555,7 @@ struct Record {
 
 // What the link knows of one host name.
 struct Function {
-    const Head* both = nullptr;  // GUEST_FUNCTION, GUEST_FUNCTION2 or GUEST_UNLISTED
+    const Head* both = nullptr;  // GUEST_FUNCTION, GUEST_FUNCTION2, GUEST_LISTED_EU/JP or GUEST_UNLISTED
     const Head* eu = nullptr;    // GUEST_FUNCTION_EU
     const Head* jp = nullptr;    // GUEST_FUNCTION_JP
 };
@@ -599,7 +603,7 @@ void assemble(Scan& s, Assembly& out) {
     }
     // Names: the head's address, or the European head's for a Japanese variant.
     for (auto& [name, f] : out.functions) {
-        if (f.both && f.both->kind != UNLISTED) check_name(s, *f.both, 0);
+        if (f.both && f.both->kind != UNLISTED) check_name(s, *f.both, f.both->in[0] ? 0 : 1);
         if (f.eu) check_name(s, *f.eu, 0);
         if (f.jp && !f.eu) check_name(s, *f.jp, 1);
         if (f.both && f.both->kind == UNLISTED) {
@@ -617,9 +621,10 @@ void assemble(Scan& s, Assembly& out) {
         for (int r = 0; r < 2; ++r) {
             if (!k.in[r]) continue;
             const Head* h = f.both && f.both->in[r] ? f.both : r == 0 ? f.eu : f.jp;
-            if (f.both && f.both->kind == UNLISTED) {
-                error(s, k.where[r], name + " is declared with an address, but its head (" + f.both->where +
-                                         ") lists it nowhere: give the head its address");
+            if (f.both && !f.both->in[r]) {
+                error(s, k.where[r], name + " is declared with an address in the " + k_release_adjective[r] +
+                                         " release, but its head (" + f.both->where +
+                                         ") lists it in no table there: give the head that address");
                 break;
             }
             if (h && h->address[r] != k.address[r])
