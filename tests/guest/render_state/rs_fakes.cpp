@@ -25,7 +25,7 @@ GUEST_UNLISTED(strcpy) {
     }
     ret(ctx, to);
 }
-GUEST_UNLISTED(cosf) { ret_f(ctx, std::cos(arg_f<0>(ctx))); }
+GUEST_LISTED_JP(0x0011F450, 0x100, cosf) { ret_f(ctx, std::cos(arg_f<0>(ctx))); }
 }  // namespace guest
 
 namespace rs_test {
