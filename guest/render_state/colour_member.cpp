@@ -14,12 +14,7 @@ GUEST_FUNCTION_EU(0x002B2810, 0x40, func_002B2810) {
 }
 
 GUEST_FUNCTION_EU(0x002B27C0, 0x50, func_002B27C0) {
-    u32 member = arg<0>(ctx), flags = arg<1>(ctx);
-    if (member != 0) {
-        ColourMember::table.set(ctx, member, rs_data().colour_member_table);
-        rs_free_by_flags(ctx, member, flags, self);
-    }
-    ret(ctx, member);
+    rs_destroy(ctx, ColourMember::table.offset, rs_data().colour_member_table, nullptr, self);
 }
 
 GUEST_FUNCTION_EU(0x002B2700, 0xC0, func_002B2700) {

@@ -81,10 +81,7 @@ GUEST_FUNCTION_EU(0x002ADBE0, 0xC0, func_002ADBE0) {
 }
 
 // The GS-interrupt callback, entered through the callback part at +64.
-GUEST_FUNCTION_EU(0x002ADE90, 0x10, func_002ADE90) {
-    set_reg(ctx, A0, arg<0>(ctx) - DisplayBuffers::callback);
-    jump(ctx, func_002ADCA0);
-}
+GUEST_FUNCTION_EU(0x002ADE90, 0x10, func_002ADE90) { rs_thunk(ctx, DisplayBuffers::callback, func_002ADCA0); }
 
 // Ticks of timer 0 from the transfer's start to the GS interrupt; the part stays registered.
 GUEST_FUNCTION_EU(0x002ADCA0, 0x20, func_002ADCA0) {

@@ -51,12 +51,7 @@ GUEST_FUNCTION_EU(0x002AD6E0, 0x20, func_002AD6E0) {
 }
 
 GUEST_FUNCTION_EU(0x002AD690, 0x50, func_002AD690) {
-    u32 opener = arg<0>(ctx), flags = arg<1>(ctx);
-    if (opener != 0) {
-        FileOpener::table.set(ctx, opener, rs_data().file_opener_table);
-        rs_free_by_flags(ctx, opener, flags, self);
-    }
-    ret(ctx, opener);
+    rs_destroy(ctx, FileOpener::table.offset, rs_data().file_opener_table, nullptr, self);
 }
 
 }  // namespace guest

@@ -18,11 +18,8 @@ GUEST_FUNCTION_EU(0x002ADB70, 0x70, func_002ADB70) {
 
 // Attach a shared ClutBuffer (one that has GS memory) when none is set.
 GUEST_FUNCTION_EU(0x002ADA40, 0x40, func_002ADA40) {
-    u32 clut = arg<0>(ctx), buffer = arg<1>(ctx);
-    if (GsClut::buffer.get(ctx, clut) != 0 || ClutBuffer::memory.get(ctx, buffer) == 0) return ret(ctx, 0);
-    GsClut::buffer.set(ctx, clut, buffer);
-    GsClut::flags.set(ctx, clut, GsClut::flags.get(ctx, clut) | k_upload_shared);
-    ret(ctx, 1);
+    u32 clut = arg<0>(ctx);
+    ret(ctx, rs_attach_buffer(ctx, GsClut::buffer.addr(clut), GsClut::flags.addr(clut), arg<1>(ctx)));
 }
 
 GUEST_FUNCTION_EU(0x002ADA80, 0x70, func_002ADA80) {
@@ -54,11 +51,7 @@ GUEST_FUNCTION_EU(0x002AD770, 0x230, func_002AD770) {
         st128(ctx, rect, u128{0, (u64)(u32)height << 32 | (u32)width});
         call(ctx, func_002B09B0, self, clut + GsClut::upload, data, dbp, dbw, psm, rect);
     }
-    if (chain != 0) vcall(ctx, clut + GsClut::upload, StatePacket::table.offset, StatePacket::slot_send, self, chain);
-    u32 flags = GsClut::flags.get(ctx, clut);
-    if (chain == 0) flags |= k_upload_pending;
-    flags = every != 0 ? flags | k_upload_every_send : flags & ~k_upload_every_send;
-    GsClut::flags.set(ctx, clut, flags);
+    rs_upload_now_or_later(ctx, clut + GsClut::upload, GsClut::flags.addr(clut), chain, every, self);
     ret(ctx, 0);
 }
 
@@ -74,18 +67,8 @@ GUEST_FUNCTION_EU(0x002AD700, 0x70, func_002AD700) {
 
 GUEST_FUNCTION_EU(0x002AD9B0, 0x90, func_002AD9B0) {
     u32 clut = arg<0>(ctx);
-    u32 buffer = GsClut::buffer.get(ctx, clut);
-    if (buffer != 0) {
-        if ((GsClut::flags.get(ctx, clut) & k_upload_shared) == 0) vcall(ctx, buffer, ClutBuffer::table.offset, 0x08, self, 1u);
-        GsClut::buffer.set(ctx, clut, 0);
-        GsClut::flags.set(ctx, clut, 0);
-    }
-    u32 copy = GsClut::copy.get(ctx, clut);
-    if (copy != 0) {
-        vcall(ctx, copy, AlignedBuffer::table.offset, 0x08, self, 1u);
-        GsClut::copy.set(ctx, clut, 0);
-    }
-    ret(ctx, 1);
+    ret(ctx, rs_release_buffers(ctx, GsClut::buffer.addr(clut), ClutBuffer::table.offset, GsClut::copy.addr(clut),
+                                GsClut::flags.addr(clut), self));
 }
 
 // An empty slot of the table: nothing to do.

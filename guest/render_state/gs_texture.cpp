@@ -41,6 +41,35 @@ u32 rs_copy_into_aligned(GuestContext* ctx, u32 holder_field, u32 data, s32 byte
     return start;
 }
 
+u32 rs_attach_buffer(GuestContext* ctx, u32 slot, u32 flags, u32 buffer) {
+    if (ld<u32>(ctx, slot) != 0 || ld<u32>(ctx, buffer) == 0) return 0;  // a buffer's +0: its GS memory
+    st<u32>(ctx, slot, buffer);
+    st<u32>(ctx, flags, ld<u32>(ctx, flags) | k_upload_shared);
+    return 1;
+}
+
+u32 rs_release_buffers(GuestContext* ctx, u32 slot, u32 buffer_table_offset, u32 copy, u32 flags, u32 self) {
+    u32 buffer = ld<u32>(ctx, slot);
+    if (buffer != 0) {
+        if ((ld<u32>(ctx, flags) & k_upload_shared) == 0) vcall(ctx, buffer, buffer_table_offset, 0x08, self, 1u);
+        st<u32>(ctx, slot, 0);
+        st<u32>(ctx, flags, 0);
+    }
+    u32 record = ld<u32>(ctx, copy);
+    if (record != 0) {
+        vcall(ctx, record, AlignedBuffer::table.offset, 0x08, self, 1u);
+        st<u32>(ctx, copy, 0);
+    }
+    return 1;
+}
+
+void rs_upload_now_or_later(GuestContext* ctx, u32 upload, u32 flags, u32 chain, u32 every, u32 self) {
+    if (chain != 0) vcall(ctx, upload, StatePacket::table.offset, StatePacket::slot_send, self, chain);
+    u32 f = ld<u32>(ctx, flags);
+    if (chain == 0) f |= k_upload_pending;
+    st<u32>(ctx, flags, every != 0 ? f | k_upload_every_send : f & ~k_upload_every_send);
+}
+
 // Layout: texture size, upload size and buffer widths. Upload mode 0 reshapes 4-, 8- and 16-bit
 // textures into PSMCT32 rectangles; any other mode is the upload's own format.
 GUEST_FUNCTION_EU(0x002AF9F0, 0x210, func_002AF9F0) {
@@ -78,12 +107,7 @@ GUEST_FUNCTION_EU(0x002AF9F0, 0x210, func_002AF9F0) {
 }
 
 GUEST_FUNCTION_EU(0x002AF9A0, 0x50, func_002AF9A0) {
-    u32 layout = arg<0>(ctx), flags = arg<1>(ctx);
-    if (layout != 0) {
-        GsTextureLayout::table.set(ctx, layout, rs_data().texture_layout_table);
-        rs_free_by_flags(ctx, layout, flags, self);
-    }
-    ret(ctx, layout);
+    rs_destroy(ctx, GsTextureLayout::table.offset, rs_data().texture_layout_table, nullptr, self);
 }
 
 GUEST_FUNCTION_EU(0x002AF8F0, 0xB0, func_002AF8F0) {
@@ -107,11 +131,8 @@ GUEST_FUNCTION_EU(0x002AF8F0, 0xB0, func_002AF8F0) {
 
 // Attach a shared ImageBuffer (one that has GS memory) when none is set.
 GUEST_FUNCTION_EU(0x002AF760, 0x40, func_002AF760) {
-    u32 texture = arg<0>(ctx), buffer = arg<1>(ctx);
-    if (GsTexture::image.get(ctx, texture) != 0 || ImageBuffer::memory.get(ctx, buffer) == 0) return ret(ctx, 0);
-    GsTexture::image.set(ctx, texture, buffer);
-    GsTexture::flags.set(ctx, texture, GsTexture::flags.get(ctx, texture) | k_upload_shared);
-    ret(ctx, 1);
+    u32 texture = arg<0>(ctx);
+    ret(ctx, rs_attach_buffer(ctx, GsTexture::image.addr(texture), GsTexture::flags.addr(texture), arg<1>(ctx)));
 }
 
 // Allocate an ImageBuffer of its own; 1 when it got GS memory.
@@ -143,15 +164,7 @@ GUEST_FUNCTION_EU(0x002AF340, 0x220, func_002AF340) {
         call(ctx, func_002B09B0, self, texture + GsTexture::upload, data, dbp, (s32)GsTextureLayout::dbw.get(ctx, texture),
              GsTextureLayout::upload_mode.get(ctx, texture), rect);
     }
-    u32 flags = GsTexture::flags.get(ctx, texture);
-    if (chain != 0) {
-        vcall(ctx, texture + GsTexture::upload, StatePacket::table.offset, StatePacket::slot_send, self, chain);
-        flags = GsTexture::flags.get(ctx, texture);
-    } else {
-        flags |= k_upload_pending;
-    }
-    flags = every != 0 ? flags | k_upload_every_send : flags & ~k_upload_every_send;
-    GsTexture::flags.set(ctx, texture, flags);
+    rs_upload_now_or_later(ctx, texture + GsTexture::upload, GsTexture::flags.addr(texture), chain, every, self);
     ret(ctx, 0);
 }
 
@@ -210,18 +223,8 @@ GUEST_ENTRY_EU(0x002AF850, func_002AF830);
 // Release: the image's GS memory unless shared, and the pixel copy.
 GUEST_FUNCTION_EU(0x002AF6D0, 0x90, func_002AF6D0) {
     u32 texture = arg<0>(ctx);
-    u32 image = GsTexture::image.get(ctx, texture);
-    if (image != 0) {
-        if ((GsTexture::flags.get(ctx, texture) & k_upload_shared) == 0) vcall(ctx, image, ImageBuffer::table.offset, 0x08, self, 1u);
-        GsTexture::image.set(ctx, texture, 0);
-        GsTexture::flags.set(ctx, texture, 0);
-    }
-    u32 copy = GsTexture::copy.get(ctx, texture);
-    if (copy != 0) {
-        vcall(ctx, copy, AlignedBuffer::table.offset, 0x08, self, 1u);
-        GsTexture::copy.set(ctx, texture, 0);
-    }
-    ret(ctx, 1);
+    ret(ctx, rs_release_buffers(ctx, GsTexture::image.addr(texture), ImageBuffer::table.offset, GsTexture::copy.addr(texture),
+                                GsTexture::flags.addr(texture), self));
 }
 
 }  // namespace guest

@@ -7,7 +7,8 @@ namespace guest {
 namespace {
 KV_INLINE f32 keyframe_tracks_time(GuestContext* ctx, u32 times, u32 k) { return cvt_s_w(ld<u16>(ctx, times + 2 * k)); }
 
-// The key search: the key to copy (clamped = true), or the interval i .. i + 1 and its factor.
+// The key search: the key to copy (clamped = true), or the interval from that key to the next
+// and its factor. `key` is the key's address.
 struct KeyframeTracksHit {
     bool clamped;
     u32 key;
@@ -15,18 +16,18 @@ struct KeyframeTracksHit {
 };
 bool keyframe_tracks_search(GuestContext* ctx, u32 track, f32 t, KeyframeTracksHit* hit, const char* who) {
     s32 n = (s32)ArrayPairRecord::count.get(ctx, track);
-    u32 times = ArrayPairRecord::second.get(ctx, track);
+    u32 values = ArrayPairRecord::first.get(ctx, track), times = ArrayPairRecord::second.get(ctx, track);
     if (n <= 0) {
         static u32 told;
         if (!told++) log_line("render", "%s: track %08X has no keys; nothing sampled", who, track);
         return false;
     }
     if (keyframe_tracks_time(ctx, times, 0) >= t) {
-        *hit = {true, 0, 0};
+        *hit = {true, values, 0};
         return true;
     }
     if (keyframe_tracks_time(ctx, times, (u32)n - 1) <= t) {
-        *hit = {true, (u32)n - 1, 0};
+        *hit = {true, values + 16 * ((u32)n - 1), 0};
         return true;
     }
     u32 lo = 0, hi = (u32)n - 1, i;
@@ -43,8 +44,8 @@ bool keyframe_tracks_search(GuestContext* ctx, u32 track, f32 t, KeyframeTracksH
     }
     s32 d = (s32)ld<u16>(ctx, times + 2 * i + 2) - (s32)ld<u16>(ctx, times + 2 * i);
     // Two keys at one time: the later key's value, not a division by zero.
-    if (d == 0) *hit = {true, i + 1, 0};
-    else *hit = {false, i, fdiv(fsub(t, keyframe_tracks_time(ctx, times, i)), cvt_s_w(d))};
+    if (d == 0) *hit = {true, values + 16 * (i + 1), 0};
+    else *hit = {false, values + 16 * i, fdiv(fsub(t, keyframe_tracks_time(ctx, times, i)), cvt_s_w(d))};
     return true;
 }
 }  // namespace
@@ -53,8 +54,7 @@ GUEST_FUNCTION_EU(0x002B20C0, 0x290, func_002B20C0) {
     u32 out = arg<0>(ctx), track = arg<1>(ctx);
     KeyframeTracksHit hit;
     if (!keyframe_tracks_search(ctx, track, arg_f<0>(ctx), &hit, "func_002B20C0")) return;
-    u32 values = ArrayPairRecord::first.get(ctx, track);
-    u32 k0 = values + 16 * hit.key;
+    u32 k0 = hit.key;
     if (hit.clamped) return rs_copy_qword(ctx, out, k0);
     Frame f(ctx, 0x10);
     u32 step = f.at(0);
@@ -68,8 +68,7 @@ GUEST_FUNCTION_EU(0x002B2350, 0x2B0, func_002B2350) {
     u32 out = arg<0>(ctx), track = arg<1>(ctx);
     KeyframeTracksHit hit;
     if (!keyframe_tracks_search(ctx, track, arg_f<0>(ctx), &hit, "func_002B2350")) return;
-    u32 values = ArrayPairRecord::first.get(ctx, track);
-    u32 k0 = values + 16 * hit.key;
+    u32 k0 = hit.key;
     const u128 identity{0, (u64)f2u(1.0f) << 32};
     if (hit.clamped) {
         st128(ctx, out, identity);

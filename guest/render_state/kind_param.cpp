@@ -12,15 +12,6 @@ GUEST_DECLARE_EU(func_002B30A0);
 GUEST_DECLARE_EU(func_002B2FE0);
 
 namespace {
-void kind_param_destroy(GuestContext* ctx, u32 table, GuestFunction base, u32 self) {
-    u32 param = arg<0>(ctx), flags = arg<1>(ctx);
-    if (param != 0) {
-        KindParam::table.set(ctx, param, table);
-        if (base != nullptr) call(ctx, base, self, param, 0u);
-        rs_free_by_flags(ctx, param, flags, self);
-    }
-    ret(ctx, param);
-}
 // The apply operations continue in the LightSet's own with the arguments exchanged.
 KV_INLINE void kind_param_apply(GuestContext* ctx, GuestFunction light_set_operation) {
     u32 param = arg<0>(ctx), block = arg<1>(ctx);
@@ -65,10 +56,10 @@ GUEST_FUNCTION_EU(0x002B3230, 0x50, func_002B3230) {
     ret(ctx, param);
 }
 
-GUEST_FUNCTION_EU(0x002B3140, 0x50, func_002B3140) { kind_param_destroy(ctx, rs_data().kind_param_base_table, nullptr, self); }
-GUEST_FUNCTION_EU(0x002B30A0, 0x60, func_002B30A0) { kind_param_destroy(ctx, rs_data().kind_param0_table, func_002B3140, self); }
-GUEST_FUNCTION_EU(0x002B2FE0, 0x60, func_002B2FE0) { kind_param_destroy(ctx, rs_data().kind_param1_table, func_002B30A0, self); }
-GUEST_FUNCTION_EU(0x002B31D0, 0x60, func_002B31D0) { kind_param_destroy(ctx, rs_data().kind_param2_table, func_002B2FE0, self); }
+GUEST_FUNCTION_EU(0x002B3140, 0x50, func_002B3140) { rs_destroy(ctx, KindParam::table.offset, rs_data().kind_param_base_table, nullptr, self); }
+GUEST_FUNCTION_EU(0x002B30A0, 0x60, func_002B30A0) { rs_destroy(ctx, KindParam::table.offset, rs_data().kind_param0_table, func_002B3140, self); }
+GUEST_FUNCTION_EU(0x002B2FE0, 0x60, func_002B2FE0) { rs_destroy(ctx, KindParam::table.offset, rs_data().kind_param1_table, func_002B30A0, self); }
+GUEST_FUNCTION_EU(0x002B31D0, 0x60, func_002B31D0) { rs_destroy(ctx, KindParam::table.offset, rs_data().kind_param2_table, func_002B2FE0, self); }
 
 GUEST_FUNCTION_EU(0x002B3090, 0x10, func_002B3090) { kind_param_apply(ctx, func_002A5850); }  // value: ambient
 GUEST_FUNCTION_EU(0x002B2FD0, 0x10, func_002B2FD0) { kind_param_apply(ctx, func_002A57C0); }  // directional

@@ -148,13 +148,7 @@ GUEST_FUNCTION_EU(0x002B2E60, 0x70, func_002B2E60) {
 GUEST_FUNCTION_EU(0x002B2DD0, 0x90, func_002B2DD0) { rs_mesh_select(ctx, &k_mesh_bases_quad, nullptr, self); }
 
 // Destructor thunks of the list-link view (+64).
-GUEST_FUNCTION_EU(0x002B1FC0, 0x10, func_002B1FC0) {
-    set_reg(ctx, A0, arg<0>(ctx) - MeshItem::link);
-    jump(ctx, func_002B1E60);
-}
-GUEST_FUNCTION_EU(0x002B2FC0, 0x10, func_002B2FC0) {
-    set_reg(ctx, A0, arg<0>(ctx) - MeshItem::link);
-    jump(ctx, func_002B2E60);
-}
+GUEST_FUNCTION_EU(0x002B1FC0, 0x10, func_002B1FC0) { rs_thunk(ctx, MeshItem::link, func_002B1E60); }
+GUEST_FUNCTION_EU(0x002B2FC0, 0x10, func_002B2FC0) { rs_thunk(ctx, MeshItem::link, func_002B2E60); }
 
 }  // namespace guest

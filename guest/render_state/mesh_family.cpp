@@ -115,10 +115,6 @@ void prim(GuestContext* ctx, Family which, GuestFunction operation, u32 self) {
     StripMesh::alternate_tag.set(ctx, mesh, (high & 0x0FFFFFFF) | k_classes[which].alternate);
 }
 
-KV_INLINE void thunk(GuestContext* ctx, GuestFunction destructor) {
-    set_reg(ctx, A0, arg<0>(ctx) - MeshItem::link);
-    jump(ctx, destructor);
-}
 }  // namespace mesh_family
 
 GUEST_DECLARE_EU(func_002B6130);
@@ -148,7 +144,7 @@ GUEST_DECLARE_EU(func_002B74C0);
 // func_002B38F0: code 0x00000001, positions; StripMesh.
 GUEST_FUNCTION_EU(0x002B38F0, 0xD0, func_002B38F0) { mesh_family::construct(ctx, mesh_family::mesh_38F0, self); }
 GUEST_FUNCTION_EU(0x002B3880, 0x70, func_002B3880) { mesh_family::destroy(ctx, mesh_family::mesh_38F0, func_002B6410, self); }
-GUEST_FUNCTION_EU(0x002B39C0, 0x10, func_002B39C0) { mesh_family::thunk(ctx, func_002B3880); }
+GUEST_FUNCTION_EU(0x002B39C0, 0x10, func_002B39C0) { rs_thunk(ctx, MeshItem::link, func_002B3880); }
 GUEST_FUNCTION_EU(0x002B3720, 0xE0, func_002B3720) { mesh_family::select(ctx, mesh_family::mesh_38F0, self); }
 GUEST_FUNCTION_EU(0x002B3800, 0x40, func_002B3800) { mesh_family::prim(ctx, mesh_family::mesh_38F0, func_002A2A20, self); }
 GUEST_FUNCTION_EU(0x002B3840, 0x40, func_002B3840) { mesh_family::prim(ctx, mesh_family::mesh_38F0, func_002A2A80, self); }
@@ -156,7 +152,7 @@ GUEST_FUNCTION_EU(0x002B3840, 0x40, func_002B3840) { mesh_family::prim(ctx, mesh
 // func_002B4080: code 0x00001001, positions and colours; StripMesh.
 GUEST_FUNCTION_EU(0x002B4080, 0xF0, func_002B4080) { mesh_family::construct(ctx, mesh_family::mesh_4080, self); }
 GUEST_FUNCTION_EU(0x002B4010, 0x70, func_002B4010) { mesh_family::destroy(ctx, mesh_family::mesh_4080, func_002B6410, self); }
-GUEST_FUNCTION_EU(0x002B4170, 0x10, func_002B4170) { mesh_family::thunk(ctx, func_002B4010); }
+GUEST_FUNCTION_EU(0x002B4170, 0x10, func_002B4170) { rs_thunk(ctx, MeshItem::link, func_002B4010); }
 GUEST_FUNCTION_EU(0x002B3EB0, 0xE0, func_002B3EB0) { mesh_family::select(ctx, mesh_family::mesh_4080, self); }
 GUEST_FUNCTION_EU(0x002B3F90, 0x40, func_002B3F90) { mesh_family::prim(ctx, mesh_family::mesh_4080, func_002A2A20, self); }
 GUEST_FUNCTION_EU(0x002B3FD0, 0x40, func_002B3FD0) { mesh_family::prim(ctx, mesh_family::mesh_4080, func_002A2A80, self); }
@@ -164,7 +160,7 @@ GUEST_FUNCTION_EU(0x002B3FD0, 0x40, func_002B3FD0) { mesh_family::prim(ctx, mesh
 // func_002B4C60: code 0x00001011, positions, texture coordinates, colours; StripMesh.
 GUEST_FUNCTION_EU(0x002B4C60, 0x110, func_002B4C60) { mesh_family::construct(ctx, mesh_family::mesh_4C60, self); }
 GUEST_FUNCTION_EU(0x002B4BF0, 0x70, func_002B4BF0) { mesh_family::destroy(ctx, mesh_family::mesh_4C60, func_002B6410, self); }
-GUEST_FUNCTION_EU(0x002B4D70, 0x10, func_002B4D70) { mesh_family::thunk(ctx, func_002B4BF0); }
+GUEST_FUNCTION_EU(0x002B4D70, 0x10, func_002B4D70) { rs_thunk(ctx, MeshItem::link, func_002B4BF0); }
 GUEST_FUNCTION_EU(0x002B4A90, 0xE0, func_002B4A90) { mesh_family::select(ctx, mesh_family::mesh_4C60, self); }
 GUEST_FUNCTION_EU(0x002B4B70, 0x40, func_002B4B70) { mesh_family::prim(ctx, mesh_family::mesh_4C60, func_002A2A20, self); }
 GUEST_FUNCTION_EU(0x002B4BB0, 0x40, func_002B4BB0) { mesh_family::prim(ctx, mesh_family::mesh_4C60, func_002A2A80, self); }
@@ -172,7 +168,7 @@ GUEST_FUNCTION_EU(0x002B4BB0, 0x40, func_002B4BB0) { mesh_family::prim(ctx, mesh
 // func_002B5920: code 0x00000111, positions, stream 1, texture coordinates; StripMesh.
 GUEST_FUNCTION_EU(0x002B5920, 0x110, func_002B5920) { mesh_family::construct(ctx, mesh_family::mesh_5920, self); }
 GUEST_FUNCTION_EU(0x002B58B0, 0x70, func_002B58B0) { mesh_family::destroy(ctx, mesh_family::mesh_5920, func_002B6410, self); }
-GUEST_FUNCTION_EU(0x002B5A30, 0x10, func_002B5A30) { mesh_family::thunk(ctx, func_002B58B0); }
+GUEST_FUNCTION_EU(0x002B5A30, 0x10, func_002B5A30) { rs_thunk(ctx, MeshItem::link, func_002B58B0); }
 GUEST_FUNCTION_EU(0x002B5750, 0xE0, func_002B5750) { mesh_family::select(ctx, mesh_family::mesh_5920, self); }
 GUEST_FUNCTION_EU(0x002B5830, 0x40, func_002B5830) { mesh_family::prim(ctx, mesh_family::mesh_5920, func_002A2A20, self); }
 GUEST_FUNCTION_EU(0x002B5870, 0x40, func_002B5870) { mesh_family::prim(ctx, mesh_family::mesh_5920, func_002A2A80, self); }
@@ -180,7 +176,7 @@ GUEST_FUNCTION_EU(0x002B5870, 0x40, func_002B5870) { mesh_family::prim(ctx, mesh
 // func_002B6810: code 0x10000001, positions, textured tag; StripMesh.
 GUEST_FUNCTION_EU(0x002B6810, 0xD0, func_002B6810) { mesh_family::construct(ctx, mesh_family::mesh_6810, self); }
 GUEST_FUNCTION_EU(0x002B67A0, 0x70, func_002B67A0) { mesh_family::destroy(ctx, mesh_family::mesh_6810, func_002B6410, self); }
-GUEST_FUNCTION_EU(0x002B68E0, 0x10, func_002B68E0) { mesh_family::thunk(ctx, func_002B67A0); }
+GUEST_FUNCTION_EU(0x002B68E0, 0x10, func_002B68E0) { rs_thunk(ctx, MeshItem::link, func_002B67A0); }
 GUEST_FUNCTION_EU(0x002B6640, 0xE0, func_002B6640) { mesh_family::select(ctx, mesh_family::mesh_6810, self); }
 GUEST_FUNCTION_EU(0x002B6720, 0x40, func_002B6720) { mesh_family::prim(ctx, mesh_family::mesh_6810, func_002A2A20, self); }
 GUEST_FUNCTION_EU(0x002B6760, 0x40, func_002B6760) { mesh_family::prim(ctx, mesh_family::mesh_6810, func_002A2A80, self); }
@@ -189,52 +185,52 @@ GUEST_FUNCTION_EU(0x002B6760, 0x40, func_002B6760) { mesh_family::prim(ctx, mesh
 // 0x00111011, 0x00010111 and the bases func_002B6130, func_002B6E50, func_002B71F0.
 GUEST_FUNCTION_EU(0x002B3C40, 0xB0, func_002B3C40) { mesh_family::construct(ctx, mesh_family::mesh_3C40, self); }
 GUEST_FUNCTION_EU(0x002B3BD0, 0x70, func_002B3BD0) { mesh_family::destroy(ctx, mesh_family::mesh_3C40, func_002B6330, self); }
-GUEST_FUNCTION_EU(0x002B3CF0, 0x10, func_002B3CF0) { mesh_family::thunk(ctx, func_002B3BD0); }
+GUEST_FUNCTION_EU(0x002B3CF0, 0x10, func_002B3CF0) { rs_thunk(ctx, MeshItem::link, func_002B3BD0); }
 GUEST_FUNCTION_EU(0x002B3B40, 0x90, func_002B3B40) { mesh_family::select(ctx, mesh_family::mesh_3C40, self); }
 
 GUEST_FUNCTION_EU(0x002B34F0, 0xB0, func_002B34F0) { mesh_family::construct(ctx, mesh_family::mesh_34F0, self); }
 GUEST_FUNCTION_EU(0x002B3480, 0x70, func_002B3480) { mesh_family::destroy(ctx, mesh_family::mesh_34F0, func_002B6330, self); }
-GUEST_FUNCTION_EU(0x002B35A0, 0x10, func_002B35A0) { mesh_family::thunk(ctx, func_002B3480); }
+GUEST_FUNCTION_EU(0x002B35A0, 0x10, func_002B35A0) { rs_thunk(ctx, MeshItem::link, func_002B3480); }
 GUEST_FUNCTION_EU(0x002B33F0, 0x90, func_002B33F0) { mesh_family::select(ctx, mesh_family::mesh_34F0, self); }
 
 GUEST_FUNCTION_EU(0x002B4430, 0xD0, func_002B4430) { mesh_family::construct(ctx, mesh_family::mesh_4430, self); }
 GUEST_FUNCTION_EU(0x002B43C0, 0x70, func_002B43C0) { mesh_family::destroy(ctx, mesh_family::mesh_4430, func_002B6330, self); }
-GUEST_FUNCTION_EU(0x002B4500, 0x10, func_002B4500) { mesh_family::thunk(ctx, func_002B43C0); }
+GUEST_FUNCTION_EU(0x002B4500, 0x10, func_002B4500) { rs_thunk(ctx, MeshItem::link, func_002B43C0); }
 GUEST_FUNCTION_EU(0x002B4330, 0x90, func_002B4330) { mesh_family::select(ctx, mesh_family::mesh_4430, self); }
 
 GUEST_FUNCTION_EU(0x002B47C0, 0xD0, func_002B47C0) { mesh_family::construct(ctx, mesh_family::mesh_47C0, self); }
 GUEST_FUNCTION_EU(0x002B4750, 0x70, func_002B4750) { mesh_family::destroy(ctx, mesh_family::mesh_47C0, func_002B6330, self); }
-GUEST_FUNCTION_EU(0x002B4890, 0x10, func_002B4890) { mesh_family::thunk(ctx, func_002B4750); }
+GUEST_FUNCTION_EU(0x002B4890, 0x10, func_002B4890) { rs_thunk(ctx, MeshItem::link, func_002B4750); }
 GUEST_FUNCTION_EU(0x002B46C0, 0x90, func_002B46C0) { mesh_family::select(ctx, mesh_family::mesh_47C0, self); }
 
 GUEST_FUNCTION_EU(0x002B5070, 0xF0, func_002B5070) { mesh_family::construct(ctx, mesh_family::mesh_5070, self); }
 GUEST_FUNCTION_EU(0x002B5000, 0x70, func_002B5000) { mesh_family::destroy(ctx, mesh_family::mesh_5070, func_002B6330, self); }
-GUEST_FUNCTION_EU(0x002B5160, 0x10, func_002B5160) { mesh_family::thunk(ctx, func_002B5000); }
+GUEST_FUNCTION_EU(0x002B5160, 0x10, func_002B5160) { rs_thunk(ctx, MeshItem::link, func_002B5000); }
 GUEST_FUNCTION_EU(0x002B4F70, 0x90, func_002B4F70) { mesh_family::select(ctx, mesh_family::mesh_5070, self); }
 
 GUEST_FUNCTION_EU(0x002B5460, 0xF0, func_002B5460) { mesh_family::construct(ctx, mesh_family::mesh_5460, self); }
 GUEST_FUNCTION_EU(0x002B53F0, 0x70, func_002B53F0) { mesh_family::destroy(ctx, mesh_family::mesh_5460, func_002B6330, self); }
-GUEST_FUNCTION_EU(0x002B5550, 0x10, func_002B5550) { mesh_family::thunk(ctx, func_002B53F0); }
+GUEST_FUNCTION_EU(0x002B5550, 0x10, func_002B5550) { rs_thunk(ctx, MeshItem::link, func_002B53F0); }
 GUEST_FUNCTION_EU(0x002B5360, 0x90, func_002B5360) { mesh_family::select(ctx, mesh_family::mesh_5460, self); }
 
 GUEST_FUNCTION_EU(0x002B5D30, 0xF0, func_002B5D30) { mesh_family::construct(ctx, mesh_family::mesh_5D30, self); }
 GUEST_FUNCTION_EU(0x002B5CC0, 0x70, func_002B5CC0) { mesh_family::destroy(ctx, mesh_family::mesh_5D30, func_002B6330, self); }
-GUEST_FUNCTION_EU(0x002B5E20, 0x10, func_002B5E20) { mesh_family::thunk(ctx, func_002B5CC0); }
+GUEST_FUNCTION_EU(0x002B5E20, 0x10, func_002B5E20) { rs_thunk(ctx, MeshItem::link, func_002B5CC0); }
 GUEST_FUNCTION_EU(0x002B5C30, 0x90, func_002B5C30) { mesh_family::select(ctx, mesh_family::mesh_5D30, self); }
 
 GUEST_FUNCTION_EU(0x002B6130, 0xF0, func_002B6130) { mesh_family::construct(ctx, mesh_family::mesh_6130, self); }
 GUEST_FUNCTION_EU(0x002B60C0, 0x70, func_002B60C0) { mesh_family::destroy(ctx, mesh_family::mesh_6130, func_002B6330, self); }
-GUEST_FUNCTION_EU(0x002B6220, 0x10, func_002B6220) { mesh_family::thunk(ctx, func_002B60C0); }
+GUEST_FUNCTION_EU(0x002B6220, 0x10, func_002B6220) { rs_thunk(ctx, MeshItem::link, func_002B60C0); }
 GUEST_FUNCTION_EU(0x002B6020, 0xA0, func_002B6020) { mesh_family::select(ctx, mesh_family::mesh_6130, self); }
 
 GUEST_FUNCTION_EU(0x002B6E50, 0xD0, func_002B6E50) { mesh_family::construct(ctx, mesh_family::mesh_6E50, self); }
 GUEST_FUNCTION_EU(0x002B6DE0, 0x70, func_002B6DE0) { mesh_family::destroy(ctx, mesh_family::mesh_6E50, func_002B6330, self); }
-GUEST_FUNCTION_EU(0x002B6F20, 0x10, func_002B6F20) { mesh_family::thunk(ctx, func_002B6DE0); }
+GUEST_FUNCTION_EU(0x002B6F20, 0x10, func_002B6F20) { rs_thunk(ctx, MeshItem::link, func_002B6DE0); }
 GUEST_FUNCTION_EU(0x002B6D50, 0x90, func_002B6D50) { mesh_family::select(ctx, mesh_family::mesh_6E50, self); }
 
 GUEST_FUNCTION_EU(0x002B71F0, 0xD0, func_002B71F0) { mesh_family::construct(ctx, mesh_family::mesh_71F0, self); }
 GUEST_FUNCTION_EU(0x002B7180, 0x70, func_002B7180) { mesh_family::destroy(ctx, mesh_family::mesh_71F0, func_002B6330, self); }
-GUEST_FUNCTION_EU(0x002B72C0, 0x10, func_002B72C0) { mesh_family::thunk(ctx, func_002B7180); }
+GUEST_FUNCTION_EU(0x002B72C0, 0x10, func_002B72C0) { rs_thunk(ctx, MeshItem::link, func_002B7180); }
 GUEST_FUNCTION_EU(0x002B70E0, 0xA0, func_002B70E0) { mesh_family::select(ctx, mesh_family::mesh_71F0, self); }
 
 // func_002B7730: code 0x00110111 over func_002B6130, the PRMODE class (tag T4, its own set).
@@ -249,7 +245,7 @@ GUEST_FUNCTION_EU(0x002B7730, 0x70, func_002B7730) {
     ret(ctx, mesh);
 }
 GUEST_FUNCTION_EU(0x002B76C0, 0x70, func_002B76C0) { mesh_family::destroy(ctx, mesh_family::mesh_7730, func_002B60C0, self); }
-GUEST_FUNCTION_EU(0x002B77A0, 0x10, func_002B77A0) { mesh_family::thunk(ctx, func_002B76C0); }
+GUEST_FUNCTION_EU(0x002B77A0, 0x10, func_002B77A0) { rs_thunk(ctx, MeshItem::link, func_002B76C0); }
 // Its flag region is 221 whatever the mode.
 GUEST_FUNCTION_EU(0x002B7620, 0xA0, func_002B7620) {
     PaletteStripMesh::flag_region.set(ctx, arg<0>(ctx), 221);
@@ -275,22 +271,22 @@ GUEST_FUNCTION_EU(0x002B7580, 0xA0, func_002B7580) {
 // 0x01110101, 0x20110101): the base's primary set until their own selection runs.
 GUEST_FUNCTION_EU(0x002B69F0, 0x40, func_002B69F0) { mesh_family::derive(ctx, mesh_family::mesh_69F0, func_002B6E50, self); }
 GUEST_FUNCTION_EU(0x002B6980, 0x70, func_002B6980) { mesh_family::destroy(ctx, mesh_family::mesh_69F0, func_002B6DE0, self); }
-GUEST_FUNCTION_EU(0x002B6A30, 0x10, func_002B6A30) { mesh_family::thunk(ctx, func_002B6980); }
+GUEST_FUNCTION_EU(0x002B6A30, 0x10, func_002B6A30) { rs_thunk(ctx, MeshItem::link, func_002B6980); }
 GUEST_FUNCTION_EU(0x002B68F0, 0x90, func_002B68F0) { mesh_family::select(ctx, mesh_family::mesh_69F0, self); }
 
 GUEST_FUNCTION_EU(0x002B73D0, 0x40, func_002B73D0) { mesh_family::derive(ctx, mesh_family::mesh_73D0, func_002B6E50, self); }
 GUEST_FUNCTION_EU(0x002B7360, 0x70, func_002B7360) { mesh_family::destroy(ctx, mesh_family::mesh_73D0, func_002B6DE0, self); }
-GUEST_FUNCTION_EU(0x002B7410, 0x10, func_002B7410) { mesh_family::thunk(ctx, func_002B7360); }
+GUEST_FUNCTION_EU(0x002B7410, 0x10, func_002B7410) { rs_thunk(ctx, MeshItem::link, func_002B7360); }
 GUEST_FUNCTION_EU(0x002B72D0, 0x90, func_002B72D0) { mesh_family::select(ctx, mesh_family::mesh_73D0, self); }
 
 GUEST_FUNCTION_EU(0x002B6B50, 0x40, func_002B6B50) { mesh_family::derive(ctx, mesh_family::mesh_6B50, func_002B71F0, self); }
 GUEST_FUNCTION_EU(0x002B6AE0, 0x70, func_002B6AE0) { mesh_family::destroy(ctx, mesh_family::mesh_6B50, func_002B7180, self); }
-GUEST_FUNCTION_EU(0x002B6B90, 0x10, func_002B6B90) { mesh_family::thunk(ctx, func_002B6AE0); }
+GUEST_FUNCTION_EU(0x002B6B90, 0x10, func_002B6B90) { rs_thunk(ctx, MeshItem::link, func_002B6AE0); }
 GUEST_FUNCTION_EU(0x002B6A40, 0xA0, func_002B6A40) { mesh_family::select(ctx, mesh_family::mesh_6B50, self); }
 
 GUEST_FUNCTION_EU(0x002B7530, 0x40, func_002B7530) { mesh_family::derive(ctx, mesh_family::mesh_7530, func_002B71F0, self); }
 GUEST_FUNCTION_EU(0x002B74C0, 0x70, func_002B74C0) { mesh_family::destroy(ctx, mesh_family::mesh_7530, func_002B7180, self); }
-GUEST_FUNCTION_EU(0x002B7570, 0x10, func_002B7570) { mesh_family::thunk(ctx, func_002B74C0); }
+GUEST_FUNCTION_EU(0x002B7570, 0x10, func_002B7570) { rs_thunk(ctx, MeshItem::link, func_002B74C0); }
 GUEST_FUNCTION_EU(0x002B7420, 0xA0, func_002B7420) { mesh_family::select(ctx, mesh_family::mesh_7530, self); }
 
 // PrmodeContPacket: PRMODECONT (AC) held ready; the two global instances give AC 0 and 1.

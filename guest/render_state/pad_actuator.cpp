@@ -40,12 +40,7 @@ GUEST_FUNCTION_EU(0x002B2BB0, 0x40, func_002B2BB0) {
 }
 
 GUEST_FUNCTION_EU(0x002B2B40, 0x50, func_002B2B40) {
-    u32 record = arg<0>(ctx), flags = arg<1>(ctx);
-    if (record != 0) {
-        PadActuatorRecord::table.set(ctx, record, rs_data().pad_actuator_table);
-        rs_free_by_flags(ctx, record, flags, self);
-    }
-    ret(ctx, record);
+    rs_destroy(ctx, PadActuatorRecord::table.offset, rs_data().pad_actuator_table, nullptr, self);
 }
 
 GUEST_FUNCTION_EU(0x002B2AF0, 0x50, func_002B2AF0) {

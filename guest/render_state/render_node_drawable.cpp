@@ -11,10 +11,6 @@ namespace {
 u32 render_node_drawable_owner(GuestContext* ctx, u32 owner, u32 self) {
     return owner != 0 ? owner : ld<u32>(ctx, call(ctx, func_00139590, self) + 12);
 }
-KV_INLINE void render_node_drawable_thunk(GuestContext* ctx, u32 part, GuestFunction target) {
-    set_reg(ctx, A0, arg<0>(ctx) - part);
-    jump(ctx, target);
-}
 }  // namespace
 
 GUEST_FUNCTION_EU(0x002B7F10, 0x90, func_002B7F10) {
@@ -111,9 +107,9 @@ GUEST_FUNCTION_EU(0x002B7BB0, 0x30, func_002B7BB0) {
     st_f(ctx, arg<0>(ctx) + RenderNodeDrawable::node + RenderNode::colour + 12, arg_f<0>(ctx));
 }
 
-GUEST_FUNCTION_EU(0x002B8EE0, 0x10, func_002B8EE0) { render_node_drawable_thunk(ctx, RenderNodeDrawable::node, func_002B7C30); }
-GUEST_FUNCTION_EU(0x002B8EF0, 0x10, func_002B8EF0) { render_node_drawable_thunk(ctx, RenderNodeDrawable::node, func_00159F90); }
-GUEST_FUNCTION_EU(0x002B8F00, 0x10, func_002B8F00) { render_node_drawable_thunk(ctx, RenderNodeDrawable::blend, func_00159F90); }
-GUEST_FUNCTION_EU(0x002B8F10, 0x10, func_002B8F10) { render_node_drawable_thunk(ctx, RenderNodeDrawable::test, func_00159F90); }
+GUEST_FUNCTION_EU(0x002B8EE0, 0x10, func_002B8EE0) { rs_thunk(ctx, RenderNodeDrawable::node, func_002B7C30); }
+GUEST_FUNCTION_EU(0x002B8EF0, 0x10, func_002B8EF0) { rs_thunk(ctx, RenderNodeDrawable::node, func_00159F90); }
+GUEST_FUNCTION_EU(0x002B8F00, 0x10, func_002B8F00) { rs_thunk(ctx, RenderNodeDrawable::blend, func_00159F90); }
+GUEST_FUNCTION_EU(0x002B8F10, 0x10, func_002B8F10) { rs_thunk(ctx, RenderNodeDrawable::test, func_00159F90); }
 
 }  // namespace guest

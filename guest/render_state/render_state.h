@@ -552,20 +552,39 @@ bool rs_mesh_select(GuestContext* ctx, const MeshProgramSet* primary, const Mesh
 // The destructor of a mesh class over its base: both tables, the base with flag 0, the release.
 void rs_mesh_destroy(GuestContext* ctx, u32 table, u32 link_table, GuestFunction base, u32 self);
 
+// The GS memory buffers of the texture and CLUT objects: attach a shared one (one that has GS
+// memory) when none is set; release the own buffer and the data copy; after new data, send the
+// upload into a chain now or mark it pending, and keep it for every send or not.
+u32 rs_attach_buffer(GuestContext* ctx, u32 slot, u32 flags, u32 buffer);
+u32 rs_release_buffers(GuestContext* ctx, u32 slot, u32 buffer_table_offset, u32 copy, u32 flags, u32 self);
+void rs_upload_now_or_later(GuestContext* ctx, u32 upload, u32 flags, u32 chain, u32 every, u32 self);
+
 // The producer buffer of a DoubleBufferedBlock channel (0-3): where writes go now.
 u32 rs_buffered_producer(GuestContext* ctx, u32 block, u32 channel);
 
-// ---- Register packet helpers -----------------------------------------------------------------------
-// The destructor every StatePacket subclass shares: own table back at +8, the base destructor, then
-// the release the flags ask for. ($a0 = packet or 0, $a1 = flags; $v0 = the packet.)
-KV_INLINE void rs_packet_destroy(GuestContext* ctx, u32 table, u32 self) {
-    u32 packet = arg<0>(ctx), flags = arg<1>(ctx);
-    if (packet != 0) {
-        StatePacket::table.set(ctx, packet, table);
-        call(ctx, func_002AD460, self, packet, 0u);
-        rs_free_by_flags(ctx, packet, flags, self);
+// ---- Object helpers -------------------------------------------------------------------------------
+// The shape of a destructor ($a0 = object or 0, $a1 = flags; $v0 = the object): nothing for 0; the
+// class's own table back at table_offset; the base destructor, where there is one, with flag 0;
+// then the release the flags ask for.
+KV_INLINE void rs_destroy(GuestContext* ctx, u32 table_offset, u32 table, GuestFunction base, u32 self) {
+    u32 object = arg<0>(ctx), flags = arg<1>(ctx);
+    if (object != 0) {
+        st<u32>(ctx, object + table_offset, table);
+        if (base != nullptr) call(ctx, base, self, object, 0u);
+        rs_free_by_flags(ctx, object, flags, self);
     }
-    ret(ctx, packet);
+    ret(ctx, object);
+}
+// A thunk of an embedded part's table: $a0 back from the part to the object, then the operation.
+KV_INLINE void rs_thunk(GuestContext* ctx, u32 part, GuestFunction target) {
+    set_reg(ctx, A0, arg<0>(ctx) - part);
+    jump(ctx, target);
+}
+
+// ---- Register packet helpers -----------------------------------------------------------------------
+// Every StatePacket subclass's destructor: its table at +8, then the StatePacket destructor.
+KV_INLINE void rs_packet_destroy(GuestContext* ctx, u32 table, u32 self) {
+    rs_destroy(ctx, StatePacket::table.offset, table, func_002AD460, self);
 }
 // The send of a packet held ready at +16: a CNT tag behind FLUSHA and DIRECT, then a copy of it.
 // ($a0 = packet, $a1 = chain.)

@@ -12,12 +12,7 @@ GUEST_FUNCTION_EU(0x002AD4B0, 0x20, func_002AD4B0) {
 }
 
 GUEST_FUNCTION_EU(0x002AD460, 0x50, func_002AD460) {
-    u32 packet = arg<0>(ctx), flags = arg<1>(ctx);
-    if (packet != 0) {
-        StatePacket::table.set(ctx, packet, rs_data().state_packet_table);
-        rs_free_by_flags(ctx, packet, flags, self);
-    }
-    ret(ctx, packet);
+    rs_destroy(ctx, StatePacket::table.offset, rs_data().state_packet_table, nullptr, self);
 }
 
 }  // namespace guest
