@@ -4,6 +4,8 @@
 
 #include "tests/guest/render_state/rs_test.h"
 
+extern const GuestTableSet RS_GUEST_TABLES;
+
 namespace {
 
 using namespace guest;
@@ -194,6 +196,23 @@ TEST_F(GsMemory, BlockConstructorOfBothReleases) {
     EXPECT_EQ(GsMemoryBlock::table.get(ctx(), j), 0x004CFB48u);
     EXPECT_EQ(GsMemoryBlock::next.get(ctx(), j), 0u);
     EXPECT_EQ(block(j), (Block{0x20, 0x10, 0xFF}));
+}
+
+// The Japanese table holds the two functions whose Japanese addresses are known; both bodies
+// serve that release.
+TEST_F(GsMemory, JapaneseTableHoldsTheFunctionsWithKnownAddresses) {
+    const GuestTableSet& t = RS_GUEST_TABLES;
+    std::vector<u32> jp;
+    for (s32 i = 0; i < t.count[1]; ++i)
+        if (t.table[1][i].address >= 0x002AD000 && t.table[1][i].address < 0x002C0000) jp.push_back(t.table[1][i].address);
+    EXPECT_EQ(jp, (std::vector<u32>{0x002B3400, 0x002B3900}));
+    g_release_index = 1;
+    u32 p = mem(128), rect = mem(16);
+    st<u32>(ctx(), rect + 8, 16);
+    st<u32>(ctx(), rect + 12, 2 * 0x7FFF);
+    run(ctx(), func_002B09B0, p, 0x00400000u, 0u, 1u, 0x13u, rect);
+    EXPECT_EQ(ImageUploadPacket::qwords.get(ctx(), p), 2 * 0x7FFFu);
+    EXPECT_EQ(ImageUploadPacket::image_tag.get(ctx(), p) & 0x7FFF, 0x7FFFu);
 }
 
 class Buffers : public GsMemory {};
