@@ -14,7 +14,7 @@ struct Stream {
     u32 unpack;
 };
 enum FlagsKind : u8 { flags_masked, flags_region, flags_region_word };
-struct Spec {
+struct Layout {
     const char* name;
     u8 cl;           // quadwords per vertex record
     u8 overlap;      // 2 for strips (each batch restarts on the last two vertices), 0 for sprites
@@ -34,7 +34,7 @@ enum Builder {
     build_sprite, build_quad, build_3280, build_35B0, build_39D0, build_3D00, build_4180, build_4510, build_48A0,
     build_4D80, build_5170, build_5560, build_5A40, build_5E30, build_64D0, build_6BA0, build_6F30,
 };
-const Spec k_builders[] = {
+const Layout k_builders[] = {
     {"func_002B1BF0", 4, 0, 3, {{0, 2, V4_32 | 1}, {2, 1, V4_32 | 3}, {3, 1, V4_8 | 4}}, flags_masked, 1},
     {"func_002B2BF0", 5, 0, 3, {{0, 3, V4_32 | 1}, {2, 1, V4_32 | 4}, {3, 1, V4_8 | 5}}, flags_masked, 1},
     {"func_002B3280", 2, 2, 1, {{0, 2, V4_32 | 1}}, flags_region, 217},
@@ -57,28 +57,28 @@ const Spec k_builders[] = {
 KV_INLINE u32 units_of(GuestContext* ctx, u32 mesh, u32 stream) { return ld<u8>(ctx, mesh + VertexStream::units0.offset + stream); }
 
 void run(GuestContext* ctx, Builder which, u32 self) {
-    const Spec& spec = k_builders[which];
+    const Layout& layout = k_builders[which];
     u32 mesh = arg<0>(ctx), chain = arg<1>(ctx);
-    s32 overlap = spec.overlap;
+    s32 overlap = layout.overlap;
     s32 n = VertexStream::vertex_count.get(ctx, mesh);
     if (n - overlap <= 0) return;
     // A batch size that never advances, or a stream without storage, draws nothing.
     s32 batch = MeshItem::batch_size.get(ctx, mesh);
     if (batch - overlap <= 0) {
         static u32 told;
-        if (!told++) log_line("render", "%s: mesh %08X has batch size %d; not drawn", spec.name, mesh, batch);
+        if (!told++) log_line("render", "%s: mesh %08X has batch size %d; not drawn", layout.name, mesh, batch);
         return;
     }
-    for (u32 k = 0; k <= spec.count; ++k) {
+    for (u32 k = 0; k <= layout.count; ++k) {
         poll(ctx);
-        u32 stream = k < spec.count ? spec.streams[k].stream : 4;
+        u32 stream = k < layout.count ? layout.streams[k].stream : 4;
         if (call(ctx, k_element[stream], self, mesh, 0u) == 0) {
             static u32 told;
-            if (!told++) log_line("render", "%s: mesh %08X has no storage for stream %u; not drawn", spec.name, mesh, stream);
+            if (!told++) log_line("render", "%s: mesh %08X has no storage for stream %u; not drawn", layout.name, mesh, stream);
             return;
         }
     }
-    u32 record = k_vif_stcycl | spec.cl;  // STCYCL with CL; WL per stream
+    u32 record = k_vif_stcycl | layout.cl;  // STCYCL with CL; WL per stream
     s32 i = 0;
     do {
         poll(ctx);
@@ -88,22 +88,22 @@ void run(GuestContext* ctx, Builder which, u32 self) {
         u64 tag = VertexStream::gif_tag.get(ctx, mesh);
         VertexStream::gif_tag.set(ctx, mesh, (tag & ~0x7FFFull) | ((u32)b & 0x7FFF));
         call(ctx, func_002AEB60, self, chain, mesh + VertexStream::gif_tag.offset, 16u, k_vif_stcycl | 0x0101, 0x6C018000u);
-        for (u32 k = 0; k < spec.count; ++k) {
+        for (u32 k = 0; k < layout.count; ++k) {
             poll(ctx);
-            const Stream& s = spec.streams[k];
+            const Stream& s = layout.streams[k];
             u32 units = units_of(ctx, mesh, s.stream);
             u32 q = r * units;
             // The sprite and quad S/T stream: one V4-32 quadword holds a primitive's two pairs.
-            u32 num = spec.overlap == 0 && s.stream == 2 ? r : q;
+            u32 num = layout.overlap == 0 && s.stream == 2 ? r : q;
             u32 bytes = q * k_size[s.stream];
             u32 at = call(ctx, k_element[s.stream], self, mesh, (u32)i);
             call(ctx, func_002AEB00, self, chain, at, bytes, record | (u32)s.wl << 8, s.unpack + (num << 16));
         }
         u32 flags_at = call(ctx, func_002A2B00, self, mesh, (u32)i);
-        if (spec.flags == flags_masked) {
-            call(ctx, func_002AEB00, self, chain, flags_at, 8 * r, record | 0x100, FLAGS_MASKED + (r << 16) + spec.region);
+        if (layout.flags == flags_masked) {
+            call(ctx, func_002AEB00, self, chain, flags_at, 8 * r, record | 0x100, FLAGS_MASKED + (r << 16) + layout.region);
         } else {
-            u32 region = spec.flags == flags_region ? spec.region : PaletteStripMesh::flag_region.get(ctx, mesh);
+            u32 region = layout.flags == flags_region ? layout.region : PaletteStripMesh::flag_region.get(ctx, mesh);
             call(ctx, func_002AEB00, self, chain, flags_at, 8 * r, k_vif_stcycl | 0x0101, FLAGS_REGION + (r << 16) + region);
         }
         call(ctx, func_0029FD00, self, mesh, chain);
