@@ -9,7 +9,7 @@ GUEST_FUNCTION_EU(0x002B26D0, 0x30, func_002B26D0) {
     ArrayPairRecord::second.set(ctx, record, 0);
     ArrayPairRecord::count.set(ctx, record, 0);
     ArrayPairRecord::owns.set(ctx, record, 0);
-    ArrayPairRecord::table.set(ctx, record, rs_data().array_pair_table);
+    ArrayPairRecord::table.set(ctx, record, rs_array_pair_table);
     ret(ctx, record);
 }
 
@@ -28,7 +28,7 @@ GUEST_FUNCTION_EU(0x002B2600, 0x30, func_002B2600) {
 GUEST_FUNCTION_EU(0x002B2630, 0xA0, func_002B2630) {
     u32 record = arg<0>(ctx), flags = arg<1>(ctx);
     if (record == 0) return ret(ctx, 0);
-    ArrayPairRecord::table.set(ctx, record, rs_data().array_pair_table);
+    ArrayPairRecord::table.set(ctx, record, rs_array_pair_table);
     if (ArrayPairRecord::owns.get(ctx, record) != 0) {
         u32 first = ArrayPairRecord::first.get(ctx, record), second = ArrayPairRecord::second.get(ctx, record);
         if (first != 0) call(ctx, func_00100430, self, first - 16);

@@ -5,7 +5,7 @@ namespace guest {
 
 GUEST_FUNCTION_EU(0x002B1080, 0x90, func_002B1080) {
     u32 packet = arg<0>(ctx);
-    rs_packet_head(ctx, packet, rs_data().blend_table, 4, true, self);
+    rs_packet_head(ctx, packet, rs_blend_table, 4, true, self);
     rs_packet_pair(ctx, packet, 0, 0x44, 0x42);  // ALPHA_1: (Cs - Cd) x As + Cd
     rs_packet_pair(ctx, packet, 1, 0, 0x49);     // PABE
     rs_packet_pair(ctx, packet, 2, 0x0000008000000080ull, 0x3B);  // TEXA: TA0 0x80, TA1 0x80
@@ -13,7 +13,7 @@ GUEST_FUNCTION_EU(0x002B1080, 0x90, func_002B1080) {
     ret(ctx, packet);
 }
 
-GUEST_FUNCTION_EU(0x002B1020, 0x60, func_002B1020) { rs_packet_destroy(ctx, rs_data().blend_table, self); }
+GUEST_FUNCTION_EU(0x002B1020, 0x60, func_002B1020) { rs_packet_destroy(ctx, rs_blend_table, self); }
 
 GUEST_FUNCTION_EU(0x002B0FA0, 0x50, func_002B0FA0) {
     u64 value = arg64<1>(ctx) | arg64<2>(ctx) << 2 | arg64<3>(ctx) << 4 | arg64<4>(ctx) << 6 | arg64<5>(ctx) << 32;

@@ -53,23 +53,19 @@ void buffered_meshes_refresh(GuestContext* ctx, u32 positions, GuestFunction bui
 }  // namespace
 
 GUEST_FUNCTION_EU(0x002B8160, 0x140, func_002B8160) {
-    const RenderStateData& d = rs_data();
-    buffered_meshes_construct(ctx, func_002B2ED0, 3, d.buffered_quad_table, d.buffered_quad_link_table, self);
+    buffered_meshes_construct(ctx, func_002B2ED0, 3, rs_buffered_quad_table, rs_buffered_quad_link_table, self);
 }
 GUEST_FUNCTION_EU(0x002B80B0, 0xB0, func_002B80B0) {
-    const RenderStateData& d = rs_data();
-    buffered_meshes_destroy(ctx, d.buffered_quad_table, d.buffered_quad_link_table, func_002B2E60, self);
+    buffered_meshes_destroy(ctx, rs_buffered_quad_table, rs_buffered_quad_link_table, func_002B2E60, self);
 }
 GUEST_FUNCTION_EU(0x002B7FA0, 0x110, func_002B7FA0) { buffered_meshes_refresh(ctx, 3, func_002B2BF0, self); }
 GUEST_FUNCTION_EU(0x002B8ED0, 0x10, func_002B8ED0) { rs_thunk(ctx, MeshItem::link, func_002B80B0); }
 
 GUEST_FUNCTION_EU(0x002B84E0, 0x140, func_002B84E0) {
-    const RenderStateData& d = rs_data();
-    buffered_meshes_construct(ctx, func_002B1ED0, 2, d.buffered_sprite_table, d.buffered_sprite_link_table, self);
+    buffered_meshes_construct(ctx, func_002B1ED0, 2, rs_buffered_sprite_table, rs_buffered_sprite_link_table, self);
 }
 GUEST_FUNCTION_EU(0x002B8430, 0xB0, func_002B8430) {
-    const RenderStateData& d = rs_data();
-    buffered_meshes_destroy(ctx, d.buffered_sprite_table, d.buffered_sprite_link_table, func_002B1E60, self);
+    buffered_meshes_destroy(ctx, rs_buffered_sprite_table, rs_buffered_sprite_link_table, func_002B1E60, self);
 }
 GUEST_FUNCTION_EU(0x002B8320, 0x110, func_002B8320) { buffered_meshes_refresh(ctx, 2, func_002B1BF0, self); }
 GUEST_FUNCTION_EU(0x002B8EC0, 0x10, func_002B8EC0) { rs_thunk(ctx, MeshItem::link, func_002B8430); }

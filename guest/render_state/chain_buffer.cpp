@@ -31,7 +31,7 @@ KV_INLINE void chain_buffer_copy(GuestContext* ctx, u32 to, u32 from, s32 qwords
 // Initialiser: two halves of N quadwords (N rounded up to 8) in one 128-byte aligned block.
 GUEST_FUNCTION_EU(0x002AECD0, 0xA0, func_002AECD0) {
     u32 chain = arg<0>(ctx), quadwords = arg<1>(ctx);
-    ChainBuffer::table.set(ctx, chain, rs_data().chain_buffer_table);
+    ChainBuffer::table.set(ctx, chain, rs_chain_buffer_table);
     u32 size = ((quadwords + 7) & ~7u) * 32;
     call(ctx, func_002AB430, self, chain, size, 128u);
     u32 start = AlignedBuffer::start.get(ctx, chain);
@@ -53,7 +53,7 @@ GUEST_FUNCTION_EU(0x002AECD0, 0xA0, func_002AECD0) {
 GUEST_FUNCTION_EU(0x002AEC70, 0x60, func_002AEC70) {
     u32 chain = arg<0>(ctx), flags = arg<1>(ctx);
     if (chain != 0) {
-        ChainBuffer::table.set(ctx, chain, rs_data().chain_buffer_table);
+        ChainBuffer::table.set(ctx, chain, rs_chain_buffer_table);
         call(ctx, func_002AB360, self, chain, -1);
         rs_free_by_flags(ctx, chain, flags, self);
     }

@@ -6,7 +6,7 @@ namespace guest {
 
 GUEST_FUNCTION_EU(0x002B2810, 0x40, func_002B2810) {
     u32 member = arg<0>(ctx);
-    ColourMember::table.set(ctx, member, rs_data().colour_member_table);
+    ColourMember::table.set(ctx, member, rs_colour_member_table);
     call(ctx, func_0029F890, self, member);  // 1.0 each, no matrix
     ColourMember::extra.set(ctx, member, 0);
     ColourMember::attached.set(ctx, member, 0);
@@ -14,7 +14,7 @@ GUEST_FUNCTION_EU(0x002B2810, 0x40, func_002B2810) {
 }
 
 GUEST_FUNCTION_EU(0x002B27C0, 0x50, func_002B27C0) {
-    rs_destroy(ctx, ColourMember::table.offset, rs_data().colour_member_table, nullptr, self);
+    rs_destroy(ctx, ColourMember::table.offset, rs_colour_member_table, nullptr, self);
 }
 
 GUEST_FUNCTION_EU(0x002B2700, 0xC0, func_002B2700) {

@@ -9,17 +9,16 @@ GUEST_DECLARE_EU(func_002ADCA0);
 // Creation, once: the 64-quadword master chain, the list of registered chains, the VIF1 channel
 // in tag-transfer mode and the callback part on the engine's GS-interrupt list.
 GUEST_FUNCTION_EU(0x002ADD00, 0xF0, func_002ADD00) {
-    const RenderStateData& d = rs_data();
-    if (ld<u32>(ctx, d.display_buffers_ptr) != 0) return ret(ctx, 0);
+    if (ld<u32>(ctx, rs_display_buffers_ptr) != 0) return ret(ctx, 0);
     u32 buffers = call(ctx, func_00100670, self, DisplayBuffers::size_of);
     if (buffers == 0) {
-        st<u32>(ctx, d.display_buffers_ptr, 0);
+        st<u32>(ctx, rs_display_buffers_ptr, 0);
         return ret(ctx, 0);
     }
     call(ctx, func_002AECD0, self, buffers, DisplayBuffers::half_qwords);
-    DisplayBuffers::callback_table.set(ctx, buffers, d.callback_base_table);
-    ChainBuffer::table.set(ctx, buffers, d.display_buffers_table);
-    DisplayBuffers::callback_table.set(ctx, buffers, d.display_callback_table);
+    DisplayBuffers::callback_table.set(ctx, buffers, rs_callback_base_table);
+    ChainBuffer::table.set(ctx, buffers, rs_display_buffers_table);
+    DisplayBuffers::callback_table.set(ctx, buffers, rs_display_callback_table);
     DisplayBuffers::list.set(ctx, buffers, buffers + DisplayBuffers::array);
     DisplayBuffers::list_again.set(ctx, buffers, buffers + DisplayBuffers::array);
     call(ctx, func_002AB2A0, self, buffers + DisplayBuffers::array, 64u, 4u);
@@ -28,13 +27,13 @@ GUEST_FUNCTION_EU(0x002ADD00, 0xF0, func_002ADD00) {
     u32 channel = call(ctx, func_00105E08, self, 1u);
     DisplayBuffers::vif1_channel.set(ctx, buffers, channel);
     st<u32>(ctx, channel, ld<u32>(ctx, channel) | 0x40);  // CHCR.TTE: VIF1 takes the tags' upper halves
-    call(ctx, func_002A8A80, self, ld<u32>(ctx, d.gs_dispatcher_ptr), buffers + DisplayBuffers::callback, 0u);
-    st<u32>(ctx, d.display_buffers_ptr, buffers);
+    call(ctx, func_002A8A80, self, ld<u32>(ctx, rs_gs_dispatcher_ptr), buffers + DisplayBuffers::callback, 0u);
+    st<u32>(ctx, rs_display_buffers_ptr, buffers);
     ret(ctx, buffers);
 }
 
 GUEST_FUNCTION_EU(0x002ADCC0, 0x40, func_002ADCC0) {
-    u32 pointer = rs_data().display_buffers_ptr;
+    u32 pointer = rs_display_buffers_ptr;
     u32 buffers = ld<u32>(ctx, pointer);
     if (buffers == 0) return;
     vcall(ctx, buffers, ChainBuffer::table.offset, 0x08, self, 1u);
@@ -42,12 +41,11 @@ GUEST_FUNCTION_EU(0x002ADCC0, 0x40, func_002ADCC0) {
 }
 
 GUEST_FUNCTION_EU(0x002ADDF0, 0xA0, func_002ADDF0) {
-    const RenderStateData& d = rs_data();
     u32 buffers = arg<0>(ctx), flags = arg<1>(ctx);
     if (buffers != 0) {
-        ChainBuffer::table.set(ctx, buffers, d.display_buffers_table);
-        DisplayBuffers::callback_table.set(ctx, buffers, d.display_callback_table);
-        call(ctx, func_002A8A00, self, ld<u32>(ctx, d.gs_dispatcher_ptr), buffers + DisplayBuffers::callback);
+        ChainBuffer::table.set(ctx, buffers, rs_display_buffers_table);
+        DisplayBuffers::callback_table.set(ctx, buffers, rs_display_callback_table);
+        call(ctx, func_002A8A00, self, ld<u32>(ctx, rs_gs_dispatcher_ptr), buffers + DisplayBuffers::callback);
         call(ctx, func_002AB240, self, buffers + DisplayBuffers::array, 0u);
         call(ctx, func_002AEC70, self, buffers, 0u);
         rs_free_by_flags(ctx, buffers, flags, self);

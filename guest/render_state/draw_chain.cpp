@@ -13,7 +13,7 @@ constexpr u32 draw_chain_env(u32 index) {
 GUEST_FUNCTION_EU(0x002AE770, 0x140, func_002AE770) {
     u32 chain = arg<0>(ctx), quadwords = arg<1>(ctx);
     call(ctx, func_002AECD0, self, chain, quadwords);
-    ChainBuffer::table.set(ctx, chain, rs_data().draw_chain_table);
+    ChainBuffer::table.set(ctx, chain, rs_draw_chain_table);
     call(ctx, func_002B1430, self, chain + DrawChain::clear_test);
     call(ctx, func_002B1430, self, chain + DrawChain::draw_test);
     call(ctx, func_002B1560, self, chain + DrawChain::scissor, 0u, 0u, 0u, 0u);
@@ -44,26 +44,25 @@ GUEST_FUNCTION_EU(0x002AE770, 0x140, func_002AE770) {
 GUEST_FUNCTION_EU(0x002ADF50, 0x40, func_002ADF50) {
     u32 chain = arg<0>(ctx);
     call(ctx, func_002AE770, self, chain, arg<1>(ctx));
-    ChainBuffer::table.set(ctx, chain, rs_data().plain_draw_chain_table);
+    ChainBuffer::table.set(ctx, chain, rs_plain_draw_chain_table);
     ret(ctx, chain);
 }
 
 // ScreenDrawChain: the screen offsets, the frame buffer set and the two display and draw
 // environments, each draw environment drawing into the buffer the other display shows.
 GUEST_FUNCTION_EU(0x002AE0E0, 0x220, func_002AE0E0) {
-    const RenderStateData& d = rs_data();
     u32 chain = arg<0>(ctx), params = arg<1>(ctx);
     call(ctx, func_002AE770, self, chain, 4096u);
-    ChainBuffer::table.set(ctx, chain, d.screen_draw_chain_table);
+    ChainBuffer::table.set(ctx, chain, rs_screen_draw_chain_table);
     s32 width = ld<s32>(ctx, params + 8), height = ld<s32>(ctx, params + 12);
     u32 psm = ld<u32>(ctx, params + 32), zpsm = ld<u32>(ctx, params + 36);
     s32 x = ld<s16>(ctx, params + 40), y = ld<s16>(ctx, params + 44);
-    st<s32>(ctx, d.screen_offset_x, (4096 - width) >> 1);
-    st<s32>(ctx, d.screen_offset_y, (4096 - height) >> 1);
+    st<s32>(ctx, rs_screen_offset_x, (4096 - width) >> 1);
+    st<s32>(ctx, rs_screen_offset_y, (4096 - height) >> 1);
     call(ctx, func_002AEE00, self, width, height, psm, zpsm);
-    u32 set = ld<u32>(ctx, d.frame_buffer_set_ptr);
+    u32 set = ld<u32>(ctx, rs_frame_buffer_set_ptr);
     if (KV_UNLIKELY(set == 0)) fatal(ctx, "func_002AE0E0: the game heap has no block of 12 bytes for the frame buffer set");
-    u32 pair = d.display_env_pair;
+    u32 pair = rs_display_env_pair;
     for (u32 i = 0; i < 2; ++i) {
         poll(ctx);
         call(ctx, func_001047D0, self, pair + 40 * i, psm, width, height, x, y);
@@ -95,10 +94,9 @@ GUEST_FUNCTION_EU(0x002AE0E0, 0x220, func_002AE0E0) {
 
 // Begin: the current half's draw environment by one REF tag, then the scissor.
 GUEST_FUNCTION_EU(0x002AE300, 0x90, func_002AE300) {
-    const RenderStateData& d = rs_data();
     u32 chain = arg<0>(ctx), target = arg<1>(ctx);
-    u32 index = ChainBuffer::half_index.get(ctx, ld<u32>(ctx, d.display_buffers_ptr));
-    u32 tag = d.display_env_pair + (index == 0 ? DisplayEnvironmentPair::draw0_tag : DisplayEnvironmentPair::draw1_tag);
+    u32 index = ChainBuffer::half_index.get(ctx, ld<u32>(ctx, rs_display_buffers_ptr));
+    u32 tag = rs_display_env_pair + (index == 0 ? DisplayEnvironmentPair::draw0_tag : DisplayEnvironmentPair::draw1_tag);
     u32 n = ld<u32>(ctx, tag) & 0x7FFF;
     call(ctx, func_002AEB00, self, target, tag, ((n << 4) & 0x7FFF0) + 16, k_vif_flusha, k_vif_direct + 1 + n);
     vcall(ctx, chain + DrawChain::scissor, StatePacket::table.offset, StatePacket::slot_send, self, chain);
@@ -108,7 +106,7 @@ GUEST_FUNCTION_EU(0x002AE300, 0x90, func_002AE300) {
 // between the clear and the drawing depth/alpha tests.
 GUEST_FUNCTION_EU(0x002AE390, 0x170, func_002AE390) {
     u32 chain = arg<0>(ctx);
-    u32 buffers = ld<u32>(ctx, rs_data().display_buffers_ptr);
+    u32 buffers = ld<u32>(ctx, rs_display_buffers_ptr);
     u32 list = DisplayBuffers::list.get(ctx, buffers);
     call(ctx, func_002AB090, self, list, chain, PointerArray::count.get(ctx, list));
     vcall(ctx, chain, ChainBuffer::table.offset, DrawChain::slot_begin, self, chain);
@@ -142,10 +140,9 @@ GUEST_FUNCTION_EU(0x002AE390, 0x170, func_002AE390) {
 
 // The primitive offset of a point, in 1/16 pixel from the screen's corner in GS space.
 GUEST_FUNCTION_EU(0x002AE590, 0x30, func_002AE590) {
-    const RenderStateData& d = rs_data();
     u32 chain = arg<0>(ctx), point = arg<1>(ctx);
-    DrawChain::offset_x.set(ctx, chain, (ld<s32>(ctx, point) + ld<s32>(ctx, d.screen_offset_x)) << 4);
-    DrawChain::offset_y.set(ctx, chain, (ld<s32>(ctx, point + 4) + ld<s32>(ctx, d.screen_offset_y)) << 4);
+    DrawChain::offset_x.set(ctx, chain, (ld<s32>(ctx, point) + ld<s32>(ctx, rs_screen_offset_x)) << 4);
+    DrawChain::offset_y.set(ctx, chain, (ld<s32>(ctx, point + 4) + ld<s32>(ctx, rs_screen_offset_y)) << 4);
 }
 
 GUEST_FUNCTION_EU(0x002AE550, 0x40, func_002AE550) {
@@ -171,21 +168,20 @@ GUEST_FUNCTION_EU(0x002AE500, 0x50, func_002AE500) {
 // Display set-up of the current half: the draw environment's offset (half a line down for the
 // second field in frame mode), the pair written back from the cache, the display registers.
 GUEST_FUNCTION_EU(0x002ADF90, 0xA0, func_002ADF90) {
-    const RenderStateData& d = rs_data();
-    u32 index = ChainBuffer::half_index.get(ctx, ld<u32>(ctx, d.display_buffers_ptr));
-    u32 display = d.display_env_pair + 40 * index;
-    u32 draw = d.display_env_pair + draw_chain_env(index);
+    u32 index = ChainBuffer::half_index.get(ctx, ld<u32>(ctx, rs_display_buffers_ptr));
+    u32 display = rs_display_env_pair + 40 * index;
+    u32 draw = rs_display_env_pair + draw_chain_env(index);
     bool frame_mode = (ld<u64>(ctx, display + DisplayEnvironmentPair::smode2) & 2) != 0;
     bool field = (ld<u64>(ctx, k_gs_csr) & (1u << 13)) != 0;
     call(ctx, func_00105C08, self, draw, 2048u, 2048u, frame_mode && !field ? 1u : 0u);
-    call(ctx, func_0010FF58, self, d.display_env_pair, d.display_env_pair + DisplayEnvironmentPair::size_of);
+    call(ctx, func_0010FF58, self, rs_display_env_pair, rs_display_env_pair + DisplayEnvironmentPair::size_of);
     call(ctx, func_00104B48, self, display);
 }
 
 GUEST_FUNCTION_EU(0x002AE6D0, 0xA0, func_002AE6D0) {
     u32 chain = arg<0>(ctx), flags = arg<1>(ctx);
     if (chain != 0) {
-        ChainBuffer::table.set(ctx, chain, rs_data().draw_chain_table);
+        ChainBuffer::table.set(ctx, chain, rs_draw_chain_table);
         call(ctx, func_002A76F0, self, chain + DrawChain::sprite, -1);
         call(ctx, func_002B1500, self, chain + DrawChain::scissor, -1);
         call(ctx, func_002B13D0, self, chain + DrawChain::draw_test, -1);
@@ -199,14 +195,14 @@ GUEST_FUNCTION_EU(0x002AE6D0, 0xA0, func_002AE6D0) {
 GUEST_FUNCTION_EU(0x002ADEA0, 0xB0, func_002ADEA0) {
     u32 chain = arg<0>(ctx), flags = arg<1>(ctx);
     if (chain == 0) return ret(ctx, 0);
-    ChainBuffer::table.set(ctx, chain, rs_data().plain_draw_chain_table);
+    ChainBuffer::table.set(ctx, chain, rs_plain_draw_chain_table);
     ret(ctx, call(ctx, func_002AE6D0, self, chain, flags));
 }
 
 GUEST_FUNCTION_EU(0x002AE030, 0xB0, func_002AE030) {
     u32 chain = arg<0>(ctx), flags = arg<1>(ctx);
     if (chain == 0) return ret(ctx, 0);
-    ChainBuffer::table.set(ctx, chain, rs_data().screen_draw_chain_table);
+    ChainBuffer::table.set(ctx, chain, rs_screen_draw_chain_table);
     call(ctx, func_002AED70, self);
     ret(ctx, call(ctx, func_002AE6D0, self, chain, flags));
 }

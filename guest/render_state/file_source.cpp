@@ -7,7 +7,7 @@ namespace guest {
 GUEST_FUNCTION_EU(0x002AD620, 0x70, func_002AD620) {
     u32 source = arg<0>(ctx), name = arg<1>(ctx);
     FileSource::name.set(ctx, source, 0);
-    FileSource::table.set(ctx, source, rs_data().file_source_table);
+    FileSource::table.set(ctx, source, rs_file_source_table);
     FileSource::size.set(ctx, source, -1);
     if (name != 0) {
         u32 bytes = call(ctx, strlen, self, name) + 1;
@@ -21,7 +21,7 @@ GUEST_FUNCTION_EU(0x002AD620, 0x70, func_002AD620) {
 GUEST_FUNCTION_EU(0x002AD5C0, 0x60, func_002AD5C0) {
     u32 source = arg<0>(ctx), flags = arg<1>(ctx);
     if (source != 0) {
-        FileSource::table.set(ctx, source, rs_data().file_source_table);
+        FileSource::table.set(ctx, source, rs_file_source_table);
         call(ctx, func_00100430, self, FileSource::name.get(ctx, source));
         rs_free_by_flags(ctx, source, flags, self);
     }
@@ -46,12 +46,12 @@ GUEST_FUNCTION_EU(0x002AD4D0, 0xE0, func_002AD4D0) {
 }
 
 GUEST_FUNCTION_EU(0x002AD6E0, 0x20, func_002AD6E0) {
-    FileOpener::table.set(ctx, arg<0>(ctx), rs_data().file_opener_table);
+    FileOpener::table.set(ctx, arg<0>(ctx), rs_file_opener_table);
     ret(ctx, arg<0>(ctx));
 }
 
 GUEST_FUNCTION_EU(0x002AD690, 0x50, func_002AD690) {
-    rs_destroy(ctx, FileOpener::table.offset, rs_data().file_opener_table, nullptr, self);
+    rs_destroy(ctx, FileOpener::table.offset, rs_file_opener_table, nullptr, self);
 }
 
 }  // namespace guest

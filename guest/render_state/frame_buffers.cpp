@@ -31,7 +31,7 @@ u32 frame_buffers_allocate(GuestContext* ctx, u32 image, s32 width, s32 height, 
     FrameBufferImage::height.set(ctx, image, rounded_height);
     FrameBufferImage::width.set(ctx, image, rounded_width);
     s32 words = (s32)((u32)rounded_width * (u32)rounded_height) >> page.halving;
-    u32 memory = call(ctx, func_002B0600, self, rs_data().gs_memory_manager, words, 11u, psm);
+    u32 memory = call(ctx, func_002B0600, self, rs_gs_memory_manager, words, 11u, psm);
     if (KV_UNLIKELY(memory == 0))
         fatal(ctx, "%s: GS local memory has no room for a %d x %d buffer (%d words)", depth ? "func_002AEF80" : "func_002AF130",
               rounded_width, rounded_height, words);
@@ -47,7 +47,7 @@ u32 frame_buffers_new(GuestContext* ctx, GuestFunction construct, u32 width, u32
 
 // Creation, once; GS memory goes to the depth buffer first, then A, then B.
 GUEST_FUNCTION_EU(0x002AEE00, 0xF0, func_002AEE00) {
-    u32 pointer = rs_data().frame_buffer_set_ptr;
+    u32 pointer = rs_frame_buffer_set_ptr;
     if (ld<u32>(ctx, pointer) != 0) return;
     u32 width = arg<0>(ctx), height = arg<1>(ctx), psm = arg<2>(ctx), zpsm = arg<3>(ctx);
     u32 set = call(ctx, func_00100670, self, 12u);
@@ -62,7 +62,7 @@ GUEST_FUNCTION_EU(0x002AEE00, 0xF0, func_002AEE00) {
 }
 
 GUEST_FUNCTION_EU(0x002AED70, 0x90, func_002AED70) {
-    u32 pointer = rs_data().frame_buffer_set_ptr;
+    u32 pointer = rs_frame_buffer_set_ptr;
     u32 set = ld<u32>(ctx, pointer);
     if (set == 0) return;
     const u32 order[3] = {FrameBufferSet::depth.offset, FrameBufferSet::colour_a.offset, FrameBufferSet::colour_b.offset};
@@ -77,7 +77,7 @@ GUEST_FUNCTION_EU(0x002AED70, 0x90, func_002AED70) {
 
 GUEST_FUNCTION_EU(0x002AF130, 0x160, func_002AF130) {
     u32 image = arg<0>(ctx), width = arg<1>(ctx), height = arg<2>(ctx), psm = arg<3>(ctx);
-    FrameBufferImage::table.set(ctx, image, rs_data().frame_image_table);
+    FrameBufferImage::table.set(ctx, image, rs_frame_image_table);
     call(ctx, func_002B0E70, self, image, 0u, 0u, 0u, 0u);
     u32 page = frame_buffers_allocate(ctx, image, (s32)width, (s32)height, psm, false, self);
     u32 fbw = ((FrameBufferImage::width.get(ctx, image) - 1) >> 6) + 1;
@@ -87,7 +87,7 @@ GUEST_FUNCTION_EU(0x002AF130, 0x160, func_002AF130) {
 
 GUEST_FUNCTION_EU(0x002AEF80, 0x120, func_002AEF80) {
     u32 image = arg<0>(ctx), width = arg<1>(ctx), height = arg<2>(ctx), psm = arg<3>(ctx);
-    FrameBufferImage::table.set(ctx, image, rs_data().depth_image_table);
+    FrameBufferImage::table.set(ctx, image, rs_depth_image_table);
     call(ctx, func_002B1B40, self, image, 0u, 0u, 0u);
     u32 page = frame_buffers_allocate(ctx, image, (s32)width, (s32)height, psm, true, self);
     call(ctx, func_002B1AB0, self, image, page, psm, 0u);
@@ -99,7 +99,7 @@ void frame_buffers_destroy(GuestContext* ctx, u32 table, GuestFunction packet_de
     u32 image = arg<0>(ctx), flags = arg<1>(ctx);
     if (image != 0) {
         FrameBufferImage::table.set(ctx, image, table);
-        call(ctx, func_002B0560, self, rs_data().gs_memory_manager, FrameBufferImage::memory.get(ctx, image));
+        call(ctx, func_002B0560, self, rs_gs_memory_manager, FrameBufferImage::memory.get(ctx, image));
         call(ctx, packet_destructor, self, image, -1);
         rs_free_by_flags(ctx, image, flags, self);
     }
@@ -109,13 +109,13 @@ void frame_buffers_destroy(GuestContext* ctx, u32 table, GuestFunction packet_de
 
 // Sending a buffer object sends its register packet; +0x10 is the object's destructor.
 GUEST_FUNCTION_EU(0x002AF0A0, 0x90, func_002AF0A0) {
-    if (entry == self + 0x10) return frame_buffers_destroy(ctx, rs_data().frame_image_table, func_002B0E10, self);
+    if (entry == self + 0x10) return frame_buffers_destroy(ctx, rs_frame_image_table, func_002B0E10, self);
     jump_ptr(ctx, ld<u32>(ctx, StatePacket::table.get(ctx, arg<0>(ctx)) + StatePacket::slot_send));
 }
 GUEST_ENTRY_EU(0x002AF0B0, func_002AF0A0);
 
 GUEST_FUNCTION_EU(0x002AEEF0, 0x90, func_002AEEF0) {
-    if (entry == self + 0x10) return frame_buffers_destroy(ctx, rs_data().depth_image_table, func_002B1AE0, self);
+    if (entry == self + 0x10) return frame_buffers_destroy(ctx, rs_depth_image_table, func_002B1AE0, self);
     jump_ptr(ctx, ld<u32>(ctx, StatePacket::table.get(ctx, arg<0>(ctx)) + StatePacket::slot_send));
 }
 GUEST_ENTRY_EU(0x002AEF00, func_002AEEF0);

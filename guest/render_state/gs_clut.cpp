@@ -5,7 +5,7 @@ namespace guest {
 
 GUEST_FUNCTION_EU(0x002ADB70, 0x70, func_002ADB70) {
     u32 clut = arg<0>(ctx);
-    GsClut::table.set(ctx, clut, rs_data().clut_table);
+    GsClut::table.set(ctx, clut, rs_clut_table);
     call(ctx, func_002B0BC0, self, clut + GsClut::upload);
     GsClut::psm.set(ctx, clut, arg<1>(ctx));
     GsClut::selector.set(ctx, clut, arg<2>(ctx));
@@ -33,10 +33,9 @@ GUEST_FUNCTION_EU(0x002ADA80, 0x70, func_002ADA80) {
 
 // Set colour data: the CLUT rectangle from the geometry tables, as for a texture's pixels.
 GUEST_FUNCTION_EU(0x002AD770, 0x230, func_002AD770) {
-    const RenderStateData& d = rs_data();
     u32 clut = arg<0>(ctx), chain = arg<1>(ctx), data = arg<2>(ctx), copy = arg<3>(ctx), every = arg<4>(ctx);
     u32 index = GsClut::selector.get(ctx, clut) * 2 + GsClut::csm.get(ctx, clut);
-    s32 width = ld<u16>(ctx, d.clut_width_table + 2 * index), height = ld<u16>(ctx, d.clut_height_table + 2 * index);
+    s32 width = ld<u16>(ctx, rs_clut_width_table + 2 * index), height = ld<u16>(ctx, rs_clut_height_table + 2 * index);
     u32 psm = GsClut::psm.get(ctx, clut);
     if (copy != 0) {
         s32 bytes = psm == 10 || psm == 2 ? width * height * 2 : psm == 0 ? width * height * 4 : 0;
@@ -62,7 +61,7 @@ GUEST_FUNCTION_EU(0x002AD700, 0x70, func_002AD700) {
     if ((flags & (k_upload_pending | k_upload_every_send)) == 0) return;
     GsClut::flags.set(ctx, clut, flags & ~k_upload_pending);
     vcall(ctx, clut + GsClut::upload, StatePacket::table.offset, StatePacket::slot_send, self, chain);
-    call(ctx, func_002B19D0, self, rs_data().clut_flush_packet, chain);
+    call(ctx, func_002B19D0, self, rs_clut_flush_packet, chain);
 }
 
 GUEST_FUNCTION_EU(0x002AD9B0, 0x90, func_002AD9B0) {
@@ -77,7 +76,7 @@ GUEST_FUNCTION_EU(0x002AD9A0, 0x10, func_002AD9A0) {}
 GUEST_FUNCTION_EU(0x002ADAF0, 0x80, func_002ADAF0) {
     u32 clut = arg<0>(ctx), flags = arg<1>(ctx);
     if (clut != 0) {
-        GsClut::table.set(ctx, clut, rs_data().clut_table);
+        GsClut::table.set(ctx, clut, rs_clut_table);
         vcall(ctx, clut, GsClut::table.offset, GsClut::slot_release, self);
         call(ctx, func_002B0B60, self, clut + GsClut::upload, -1);
         rs_free_by_flags(ctx, clut, flags, self);

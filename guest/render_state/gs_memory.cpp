@@ -23,8 +23,8 @@ KV_INLINE s32 gs_memory_gap(s32 start, u32 alignment) {
 // Words a request spans: packed words times 32 / the format's bit count (EE division).
 KV_INLINE s32 gs_memory_needed(s32 size, u32 mask) { return size * div32(32, __builtin_popcount(mask)); }
 
-KV_INLINE void gs_memory_lock(GuestContext* ctx, u32 self) { call(ctx, func_002A8700, self, rs_data().engine_lock_count); }
-KV_INLINE void gs_memory_unlock(GuestContext* ctx, u32 self) { call(ctx, func_002A86B0, self, rs_data().engine_lock_count); }
+KV_INLINE void gs_memory_lock(GuestContext* ctx, u32 self) { call(ctx, func_002A8700, self, rs_engine_lock_count); }
+KV_INLINE void gs_memory_unlock(GuestContext* ctx, u32 self) { call(ctx, func_002A86B0, self, rs_engine_lock_count); }
 
 // Deleting a block deletes its successors: the next pointer is always cleared first.
 KV_INLINE void gs_memory_delete(GuestContext* ctx, u32 block, u32 self) {
@@ -80,7 +80,7 @@ GUEST_ENTRY_EU(0x002B0044, func_002AFFB0);
 GUEST_FUNCTION_EU(0x002B04B0, 0x70, func_002B04B0) {
     u32 block = arg<0>(ctx), size = arg<1>(ctx), start = arg<2>(ctx), mask = arg<3>(ctx);
     call(ctx, func_002AC240, self, block);
-    GsMemoryBlock::table.set(ctx, block, rs_data().gs_block_table);
+    GsMemoryBlock::table.set(ctx, block, rs_gs_block_table);
     GsMemoryBlock::next.set(ctx, block, 0);
     GsMemoryBlock::size.set(ctx, block, (s32)size);
     GsMemoryBlock::start.set(ctx, block, (s32)start);
@@ -102,8 +102,8 @@ GUEST_FUNCTION_JP(0x002B3400, 0x70, func_002B04B0) {
 GUEST_FUNCTION_EU(0x002B0790, 0x70, func_002B0790) {
     u32 manager = arg<0>(ctx), flags = arg<1>(ctx);
     if (manager != 0) {
-        GsMemoryBlock::table.set(ctx, manager, rs_data().gs_manager_table);
-        GsMemoryBlock::table.set(ctx, manager, rs_data().gs_block_table);
+        GsMemoryBlock::table.set(ctx, manager, rs_gs_manager_table);
+        GsMemoryBlock::table.set(ctx, manager, rs_gs_block_table);
         call(ctx, func_002AB970, self, manager, 0u);
         rs_free_by_flags(ctx, manager, flags, self);
     }
@@ -201,7 +201,7 @@ GUEST_FUNCTION_EU(0x002B0600, 0x190, func_002B0600) {
 // listed block of the same range and into an adjacent predecessor of the same mask.
 GUEST_FUNCTION_EU(0x002B0560, 0xA0, func_002B0560) {
     u32 manager = arg<0>(ctx), record = arg<1>(ctx);
-    if (record == 0 || GsMemoryBlock::table.get(ctx, record) != rs_data().gs_block_table) {
+    if (record == 0 || GsMemoryBlock::table.get(ctx, record) != rs_gs_block_table) {
         log_line("gs", "func_002B0560: %08X is not a GS memory record; not released", record);
         return;
     }

@@ -77,7 +77,7 @@ GUEST_FUNCTION_EU(0x002AF9F0, 0x210, func_002AF9F0) {
     s16 width = arg<1, s16>(ctx), height = arg<2, s16>(ctx);
     GsTextureLayout::height.set(ctx, layout, height);
     GsTextureLayout::width.set(ctx, layout, width);
-    GsTextureLayout::table.set(ctx, layout, rs_data().texture_layout_table);
+    GsTextureLayout::table.set(ctx, layout, rs_texture_layout_table);
     GsTextureLayout::psm.set(ctx, layout, psm);
     GsTextureLayout::upload_mode.set(ctx, layout, mode);
     s32 w = width, h = height;
@@ -107,13 +107,13 @@ GUEST_FUNCTION_EU(0x002AF9F0, 0x210, func_002AF9F0) {
 }
 
 GUEST_FUNCTION_EU(0x002AF9A0, 0x50, func_002AF9A0) {
-    rs_destroy(ctx, GsTextureLayout::table.offset, rs_data().texture_layout_table, nullptr, self);
+    rs_destroy(ctx, GsTextureLayout::table.offset, rs_texture_layout_table, nullptr, self);
 }
 
 GUEST_FUNCTION_EU(0x002AF8F0, 0xB0, func_002AF8F0) {
     u32 texture = arg<0>(ctx);
     call(ctx, func_002AF9F0, self, texture, arg<1>(ctx), arg<2>(ctx), arg<3>(ctx), arg<4>(ctx));
-    GsTextureLayout::table.set(ctx, texture, rs_data().texture_table);
+    GsTextureLayout::table.set(ctx, texture, rs_texture_table);
     u32 packet = texture + GsTexture::packet;
     call(ctx, func_002B1950, self, packet);
     call(ctx, func_002B0BC0, self, texture + GsTexture::upload);
@@ -175,7 +175,7 @@ GUEST_FUNCTION_EU(0x002AF290, 0xB0, func_002AF290) {
     if ((flags & (k_upload_pending | k_upload_every_send)) != 0) {
         GsTexture::flags.set(ctx, texture, flags & ~k_upload_pending);
         vcall(ctx, texture + GsTexture::upload, StatePacket::table.offset, StatePacket::slot_send, self, chain);
-        call(ctx, func_002B19D0, self, rs_data().texture_flush_packet, chain);
+        call(ctx, func_002B19D0, self, rs_texture_flush_packet, chain);
     }
     u32 clut = GsTexture::clut.get(ctx, texture);
     if (clut != 0) vcall(ctx, clut, GsClut::table.offset, GsClut::slot_send, self, chain);
@@ -206,11 +206,11 @@ GUEST_FUNCTION_EU(0x002AF830, 0xC0, func_002AF830) {
     if (entry == self + 0x20) {
         u32 flags = arg<1>(ctx);
         if (texture != 0) {
-            GsTextureLayout::table.set(ctx, texture, rs_data().texture_table);
+            GsTextureLayout::table.set(ctx, texture, rs_texture_table);
             vcall(ctx, texture, GsTextureLayout::table.offset, GsTexture::slot_release, self);
             call(ctx, func_002B0B60, self, texture + GsTexture::upload, -1);
             call(ctx, func_002B18F0, self, texture + GsTexture::packet, -1);
-            GsTextureLayout::table.set(ctx, texture, rs_data().texture_layout_table);
+            GsTextureLayout::table.set(ctx, texture, rs_texture_layout_table);
             rs_free_by_flags(ctx, texture, flags, self);
         }
         return ret(ctx, texture);

@@ -20,7 +20,7 @@ ImageBuffersPage image_buffers_page(u32 psm) {
 
 // Whole 64-word blocks of GS memory, from the allocator (the record, or 0 when it has no room).
 u32 image_buffers_allocate(GuestContext* ctx, s32 words, u32 psm, u32 self) {
-    return call(ctx, func_002B0600, self, rs_data().gs_memory_manager, (words + 63) & ~63, 6u, psm);
+    return call(ctx, func_002B0600, self, rs_gs_memory_manager, (words + 63) & ~63, 6u, psm);
 }
 
 void image_buffers_destroy(GuestContext* ctx, u32 table_offset, u32 table, u32 shared_offset, u32 self) {
@@ -30,7 +30,7 @@ void image_buffers_destroy(GuestContext* ctx, u32 table_offset, u32 table, u32 s
         u32 memory = ld<u32>(ctx, buffer);
         // A buffer whose allocation failed has nothing to give back.
         if (ld<u8>(ctx, buffer + shared_offset) == 0 && memory != 0)
-            call(ctx, func_002B0560, self, rs_data().gs_memory_manager, memory);
+            call(ctx, func_002B0560, self, rs_gs_memory_manager, memory);
         rs_free_by_flags(ctx, buffer, flags, self);
     }
     ret(ctx, buffer);
@@ -40,7 +40,7 @@ void image_buffers_destroy(GuestContext* ctx, u32 table_offset, u32 table, u32 s
 GUEST_FUNCTION_EU(0x002AFE30, 0x180, func_002AFE30) {
     u32 buffer = arg<0>(ctx), psm = arg<3>(ctx), shared = arg<4>(ctx);
     s32 width = arg<1, s32>(ctx), height = arg<2, s32>(ctx);
-    ImageBuffer::table.set(ctx, buffer, rs_data().image_buffer_table);
+    ImageBuffer::table.set(ctx, buffer, rs_image_buffer_table);
     ImageBuffer::psm.set(ctx, buffer, psm);
     ImageBuffer::shared.set(ctx, buffer, shared != 0 ? 1 : 0);
     ImageBuffersPage page = image_buffers_page(psm);
@@ -60,13 +60,13 @@ GUEST_FUNCTION_EU(0x002AFE30, 0x180, func_002AFE30) {
 }
 
 GUEST_FUNCTION_EU(0x002AFDB0, 0x80, func_002AFDB0) {
-    image_buffers_destroy(ctx, ImageBuffer::table.offset, rs_data().image_buffer_table, ImageBuffer::shared.offset, self);
+    image_buffers_destroy(ctx, ImageBuffer::table.offset, rs_image_buffer_table, ImageBuffer::shared.offset, self);
 }
 
 // CLUT layouts (entries across by down): CSM1 8 x 2 or 16 x 16, CSM2 16 x 1 or 256 x 1.
 GUEST_FUNCTION_EU(0x002AFC80, 0x130, func_002AFC80) {
     u32 buffer = arg<0>(ctx), selector = arg<1>(ctx), csm = arg<2>(ctx), psm = arg<3>(ctx), shared = arg<4>(ctx);
-    ClutBuffer::table.set(ctx, buffer, rs_data().clut_buffer_table);
+    ClutBuffer::table.set(ctx, buffer, rs_clut_buffer_table);
     ClutBuffer::psm.set(ctx, buffer, psm);
     ClutBuffer::shared.set(ctx, buffer, shared != 0 ? 1 : 0);
     if (selector > 1 || csm > 1) {
@@ -90,7 +90,7 @@ GUEST_FUNCTION_EU(0x002AFC80, 0x130, func_002AFC80) {
 }
 
 GUEST_FUNCTION_EU(0x002AFC00, 0x80, func_002AFC00) {
-    image_buffers_destroy(ctx, ClutBuffer::table.offset, rs_data().clut_buffer_table, ClutBuffer::shared.offset, self);
+    image_buffers_destroy(ctx, ClutBuffer::table.offset, rs_clut_buffer_table, ClutBuffer::shared.offset, self);
 }
 
 }  // namespace guest

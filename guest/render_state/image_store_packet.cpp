@@ -10,7 +10,7 @@ GUEST_FUNCTION_EU(0x0029CE10, 0x40, func_0029CE10) {
     u32 packet = arg<0>(ctx);
     call(ctx, func_002AD4B0, self, packet);
     ImageStorePacket::destination.set(ctx, packet, 0);
-    StatePacket::table.set(ctx, packet, rs_data().image_store_table);
+    StatePacket::table.set(ctx, packet, rs_image_store_table);
     call(ctx, func_0029CCD0, self, packet);
     ret(ctx, packet);
 }
@@ -53,6 +53,6 @@ GUEST_FUNCTION_EU(0x0029CBD0, 0x100, func_0029CBD0) {
     call(ctx, func_0010FF58, self, packet + 0x10, packet + 0x80);
 }
 
-GUEST_FUNCTION_EU(0x0029CDB0, 0x60, func_0029CDB0) { rs_packet_destroy(ctx, rs_data().image_store_table, self); }
+GUEST_FUNCTION_EU(0x0029CDB0, 0x60, func_0029CDB0) { rs_packet_destroy(ctx, rs_image_store_table, self); }
 
 }  // namespace guest

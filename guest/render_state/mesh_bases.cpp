@@ -9,7 +9,7 @@ bool rs_mesh_select(GuestContext* ctx, const MeshProgramSet* primary, const Mesh
     u32 mesh = arg<0>(ctx), mode = arg<1>(ctx);
     const MeshProgramSet* set = nullptr;
     if (mode == 0xFFFF) {
-        u32 common = ld<u32>(ctx, rs_data().vu1_common_program);
+        u32 common = ld<u32>(ctx, rs_vu1_common_program);
         call(ctx, func_0029FD30, self, mesh, common, common, 0u, 0u, 0u);
         return false;
     }
@@ -43,12 +43,12 @@ GUEST_FUNCTION_EU(0x002B6480, 0x50, func_002B6480) {
     call(ctx, func_0029FE20, self, mesh);
     StripMesh::word144.set(ctx, mesh, 0);
     StripMesh::word148.set(ctx, mesh, 0);
-    mesh_bases_tables(ctx, mesh, rs_data().strip_mesh_table, rs_data().strip_mesh_link_table);
+    mesh_bases_tables(ctx, mesh, rs_strip_mesh_table, rs_strip_mesh_link_table);
     ret(ctx, mesh);
 }
 
 GUEST_FUNCTION_EU(0x002B6410, 0x70, func_002B6410) {
-    rs_mesh_destroy(ctx, rs_data().strip_mesh_table, rs_data().strip_mesh_link_table, func_0029FDA0, self);
+    rs_mesh_destroy(ctx, rs_strip_mesh_table, rs_strip_mesh_link_table, func_0029FDA0, self);
 }
 
 GUEST_FUNCTION_EU(0x002B63C0, 0x50, func_002B63C0) {
@@ -58,15 +58,15 @@ GUEST_FUNCTION_EU(0x002B63C0, 0x50, func_002B63C0) {
     StripMesh::word148.set(ctx, mesh, 0);
     PaletteStripMesh::count.set(ctx, mesh, 0);
     PaletteStripMesh::flag_region.set(ctx, mesh, 0);
-    mesh_bases_tables(ctx, mesh, rs_data().palette_mesh_table, rs_data().palette_mesh_link_table);
+    mesh_bases_tables(ctx, mesh, rs_palette_mesh_table, rs_palette_mesh_link_table);
     ret(ctx, mesh);
 }
 
 // PaletteStripMesh runs StripMesh's destructor steps inline: both classes' tables, then the base.
 GUEST_FUNCTION_EU(0x002B6330, 0x90, func_002B6330) {
     u32 mesh = arg<0>(ctx);
-    if (mesh != 0) mesh_bases_tables(ctx, mesh, rs_data().palette_mesh_table, rs_data().palette_mesh_link_table);
-    rs_mesh_destroy(ctx, rs_data().strip_mesh_table, rs_data().strip_mesh_link_table, func_0029FDA0, self);
+    if (mesh != 0) mesh_bases_tables(ctx, mesh, rs_palette_mesh_table, rs_palette_mesh_link_table);
+    rs_mesh_destroy(ctx, rs_strip_mesh_table, rs_strip_mesh_link_table, func_0029FDA0, self);
 }
 
 // Palette add: up to twelve matrices; a thirteenth is dropped.
@@ -114,7 +114,7 @@ void mesh_bases_streams(GuestContext* ctx, u32 mesh, u32 count, u32 positions, u
 GUEST_FUNCTION_EU(0x002B1ED0, 0xF0, func_002B1ED0) {
     u32 mesh = arg<0>(ctx), count = arg<1>(ctx);
     call(ctx, func_0029FE20, self, mesh);
-    mesh_bases_tables(ctx, mesh, rs_data().sprite_mesh_table, rs_data().sprite_mesh_link_table);
+    mesh_bases_tables(ctx, mesh, rs_sprite_mesh_table, rs_sprite_mesh_link_table);
     mesh_bases_streams(ctx, mesh, count, 2, self);
     VertexStream::gif_regs.set(ctx, mesh, 0x42412);  // ST, RGBAQ, XYZF2, ST, XYZF2
     VertexStream::gif_tag.set(ctx, mesh, 0x500B400000008000ull);  // sprite with TME, NREG 5
@@ -124,7 +124,7 @@ GUEST_FUNCTION_EU(0x002B1ED0, 0xF0, func_002B1ED0) {
 }
 
 GUEST_FUNCTION_EU(0x002B1E60, 0x70, func_002B1E60) {
-    rs_mesh_destroy(ctx, rs_data().sprite_mesh_table, rs_data().sprite_mesh_link_table, func_0029FDA0, self);
+    rs_mesh_destroy(ctx, rs_sprite_mesh_table, rs_sprite_mesh_link_table, func_0029FDA0, self);
 }
 
 GUEST_FUNCTION_EU(0x002B1DD0, 0x90, func_002B1DD0) { rs_mesh_select(ctx, &k_mesh_bases_sprite, nullptr, self); }
@@ -133,7 +133,7 @@ GUEST_FUNCTION_EU(0x002B1DD0, 0x90, func_002B1DD0) { rs_mesh_select(ctx, &k_mesh
 GUEST_FUNCTION_EU(0x002B2ED0, 0xF0, func_002B2ED0) {
     u32 mesh = arg<0>(ctx), count = arg<1>(ctx);
     call(ctx, func_002B1ED0, self, mesh, 0u);
-    mesh_bases_tables(ctx, mesh, rs_data().quad_mesh_table, rs_data().quad_mesh_link_table);
+    mesh_bases_tables(ctx, mesh, rs_quad_mesh_table, rs_quad_mesh_link_table);
     mesh_bases_streams(ctx, mesh, count, 3, self);
     VertexStream::gif_tag.set(ctx, mesh, 0x900A400000008000ull);  // triangle strip with TME, NREG 9
     VertexStream::gif_regs.set(ctx, mesh, 0x424242412ull);
@@ -142,7 +142,7 @@ GUEST_FUNCTION_EU(0x002B2ED0, 0xF0, func_002B2ED0) {
 }
 
 GUEST_FUNCTION_EU(0x002B2E60, 0x70, func_002B2E60) {
-    rs_mesh_destroy(ctx, rs_data().quad_mesh_table, rs_data().quad_mesh_link_table, func_002B1E60, self);
+    rs_mesh_destroy(ctx, rs_quad_mesh_table, rs_quad_mesh_link_table, func_002B1E60, self);
 }
 
 GUEST_FUNCTION_EU(0x002B2DD0, 0x90, func_002B2DD0) { rs_mesh_select(ctx, &k_mesh_bases_quad, nullptr, self); }

@@ -255,16 +255,15 @@ GUEST_FUNCTION_EU(0x002B7620, 0xA0, func_002B7620) {
 // The PRMODE class's draw: PRMODECONT 0, its PRIM attributes as a PRMODE pair at VU1 89, the
 // batches, PRMODECONT 1.
 GUEST_FUNCTION_EU(0x002B7580, 0xA0, func_002B7580) {
-    const RenderStateData& d = rs_data();
     u32 mesh = arg<0>(ctx), chain = arg<1>(ctx);
     Frame f(ctx, 0x10);
     u32 pair = f.at(0);
     u32 prim = (u32)(VertexStream::gif_tag.get(ctx, mesh) >> 47) & 0x7FF;
     st128(ctx, pair, u128{prim, 27});  // A+D: PRMODE (0x1B)
-    call(ctx, func_002B1FD0, self, d.prmode_cont_off, chain);
+    call(ctx, func_002B1FD0, self, rs_prmode_cont_off, chain);
     call(ctx, func_002AEB60, self, chain, pair, 16u, k_vif_stcycl | 0x0101, 0x6C010059u);
     call(ctx, func_002B5E30, self, mesh, chain);
-    call(ctx, func_002B1FD0, self, d.prmode_cont_on, chain);
+    call(ctx, func_002B1FD0, self, rs_prmode_cont_on, chain);
 }
 
 // Derived classes over func_002B6E50 (codes 0x01010101, 0x20010101) and func_002B71F0 (codes
@@ -293,14 +292,14 @@ GUEST_FUNCTION_EU(0x002B7420, 0xA0, func_002B7420) { mesh_family::select(ctx, me
 GUEST_FUNCTION_EU(0x002B2050, 0x70, func_002B2050) {
     u32 packet = arg<0>(ctx);
     call(ctx, func_002AD4B0, self, packet);
-    StatePacket::table.set(ctx, packet, rs_data().prmode_cont_table);
+    StatePacket::table.set(ctx, packet, rs_prmode_cont_table);
     RegisterPacket::value.set(ctx, packet, arg64<1>(ctx));
     st<u64>(ctx, packet + 0x18, 0xE);
     st<u64>(ctx, packet + 0x28, 0x1A);
     st<u64>(ctx, packet + 0x10, 0x1000000000008001ull);
     ret(ctx, packet);
 }
-GUEST_FUNCTION_EU(0x002B1FF0, 0x60, func_002B1FF0) { rs_packet_destroy(ctx, rs_data().prmode_cont_table, self); }
+GUEST_FUNCTION_EU(0x002B1FF0, 0x60, func_002B1FF0) { rs_packet_destroy(ctx, rs_prmode_cont_table, self); }
 // Sends any state packet's two quadwords from +16.
 GUEST_FUNCTION_EU(0x002B1FD0, 0x20, func_002B1FD0) { rs_packet_send(ctx, 32, self); }
 

@@ -26,7 +26,7 @@ GUEST_FUNCTION_EU(0x002B2B90, 0x20, func_002B2B90) {
     u32 record = arg<0>(ctx);
     PadActuatorRecord::pad.set(ctx, record, 0);
     PadActuatorRecord::on.set(ctx, record, 0);
-    PadActuatorRecord::table.set(ctx, record, rs_data().pad_actuator_table);
+    PadActuatorRecord::table.set(ctx, record, rs_pad_actuator_table);
     ret(ctx, record);
 }
 
@@ -34,13 +34,13 @@ GUEST_FUNCTION_EU(0x002B2BB0, 0x40, func_002B2BB0) {
     u32 record = arg<0>(ctx);
     PadActuatorRecord::pad.set(ctx, record, arg<1>(ctx));
     PadActuatorRecord::on.set(ctx, record, 0);
-    PadActuatorRecord::table.set(ctx, record, rs_data().pad_actuator_table);
+    PadActuatorRecord::table.set(ctx, record, rs_pad_actuator_table);
     call(ctx, func_002B2850, self, record);
     ret(ctx, record);
 }
 
 GUEST_FUNCTION_EU(0x002B2B40, 0x50, func_002B2B40) {
-    rs_destroy(ctx, PadActuatorRecord::table.offset, rs_data().pad_actuator_table, nullptr, self);
+    rs_destroy(ctx, PadActuatorRecord::table.offset, rs_pad_actuator_table, nullptr, self);
 }
 
 GUEST_FUNCTION_EU(0x002B2AF0, 0x50, func_002B2AF0) {
@@ -63,7 +63,7 @@ GUEST_FUNCTION_EU(0x002B2850, 0x100, func_002B2850) {
     u32 port = PadChannel::port.get(ctx, pad), slot = PadChannel::slot.get(ctx, pad);
     Frame f(ctx, 0x10);
     u32 align = f.at(0);
-    u8 fill = ld<u8>(ctx, rs_data().actuator_fill_byte);
+    u8 fill = ld<u8>(ctx, rs_actuator_fill_byte);
     for (u32 i = 0; i < 6; ++i) {
         poll(ctx);
         st<u8>(ctx, align + i, fill);

@@ -30,25 +30,25 @@ KV_INLINE u64 register_packets_fog(GuestContext* ctx) { return arg64<1>(ctx) | a
 
 // FramePacket: FRAME_1 = FBP | FBW << 16 | PSM << 24 | FBMSK << 32.
 GUEST_FUNCTION_EU(0x002B0E70, 0xD0, func_002B0E70) {
-    register_packets_build(ctx, rs_data().frame_packet_table, register_packets_frame(ctx), 0x4C, self);
+    register_packets_build(ctx, rs_frame_packet_table, register_packets_frame(ctx), 0x4C, self);
 }
-GUEST_FUNCTION_EU(0x002B0E10, 0x60, func_002B0E10) { rs_packet_destroy(ctx, rs_data().frame_packet_table, self); }
+GUEST_FUNCTION_EU(0x002B0E10, 0x60, func_002B0E10) { rs_packet_destroy(ctx, rs_frame_packet_table, self); }
 GUEST_FUNCTION_EU(0x002B0DD0, 0x40, func_002B0DD0) { RegisterPacket::value.set(ctx, arg<0>(ctx), register_packets_frame(ctx)); }
 GUEST_FUNCTION_EU(0x002B0DB0, 0x20, func_002B0DB0) { rs_packet_send(ctx, 32, self); }
 
 // ZBufferPacket: ZBUF_1 = ZBP | PSM << 24 | ZMSK << 32.
 GUEST_FUNCTION_EU(0x002B1B40, 0xB0, func_002B1B40) {
-    register_packets_build(ctx, rs_data().zbuffer_packet_table, register_packets_zbuf(ctx), 0x4E, self);
+    register_packets_build(ctx, rs_zbuffer_packet_table, register_packets_zbuf(ctx), 0x4E, self);
 }
-GUEST_FUNCTION_EU(0x002B1AE0, 0x60, func_002B1AE0) { rs_packet_destroy(ctx, rs_data().zbuffer_packet_table, self); }
+GUEST_FUNCTION_EU(0x002B1AE0, 0x60, func_002B1AE0) { rs_packet_destroy(ctx, rs_zbuffer_packet_table, self); }
 GUEST_FUNCTION_EU(0x002B1AB0, 0x30, func_002B1AB0) { RegisterPacket::value.set(ctx, arg<0>(ctx), register_packets_zbuf(ctx)); }
 GUEST_FUNCTION_EU(0x002B1A90, 0x20, func_002B1A90) { rs_packet_send(ctx, 32, self); }
 
 // ScissorPacket: SCISSOR_1 = SCAX0 | SCAX1 << 16 | SCAY0 << 32 | SCAY1 << 48.
 GUEST_FUNCTION_EU(0x002B1560, 0xD0, func_002B1560) {
-    register_packets_build(ctx, rs_data().scissor_packet_table, register_packets_scissor(ctx), 0x40, self);
+    register_packets_build(ctx, rs_scissor_packet_table, register_packets_scissor(ctx), 0x40, self);
 }
-GUEST_FUNCTION_EU(0x002B1500, 0x60, func_002B1500) { rs_packet_destroy(ctx, rs_data().scissor_packet_table, self); }
+GUEST_FUNCTION_EU(0x002B1500, 0x60, func_002B1500) { rs_packet_destroy(ctx, rs_scissor_packet_table, self); }
 GUEST_FUNCTION_EU(0x002B14C0, 0x40, func_002B14C0) {
     RegisterPacket::value.set(ctx, arg<0>(ctx), register_packets_scissor(ctx));
 }
@@ -56,22 +56,22 @@ GUEST_FUNCTION_EU(0x002B14A0, 0x20, func_002B14A0) { rs_packet_send(ctx, 32, sel
 
 // FogColourPacket: FOGCOL = red | green << 8 | blue << 16.
 GUEST_FUNCTION_EU(0x002B0D00, 0xB0, func_002B0D00) {
-    register_packets_build(ctx, rs_data().fog_packet_table, register_packets_fog(ctx), 0x3D, self);
+    register_packets_build(ctx, rs_fog_packet_table, register_packets_fog(ctx), 0x3D, self);
 }
-GUEST_FUNCTION_EU(0x002B0CA0, 0x60, func_002B0CA0) { rs_packet_destroy(ctx, rs_data().fog_packet_table, self); }
+GUEST_FUNCTION_EU(0x002B0CA0, 0x60, func_002B0CA0) { rs_packet_destroy(ctx, rs_fog_packet_table, self); }
 GUEST_FUNCTION_EU(0x002B0C70, 0x30, func_002B0C70) { RegisterPacket::value.set(ctx, arg<0>(ctx), register_packets_fog(ctx)); }
 GUEST_FUNCTION_EU(0x002B0C50, 0x20, func_002B0C50) { rs_packet_send(ctx, 32, self); }
 
 // TexturePacket: TEX1_1 0, TEX0_1 with TCC, CLAMP_1 CLAMP in both directions.
 GUEST_FUNCTION_EU(0x002B1950, 0x80, func_002B1950) {
     u32 packet = arg<0>(ctx);
-    rs_packet_head(ctx, packet, rs_data().texture_packet_table, 3, true, self);
+    rs_packet_head(ctx, packet, rs_texture_packet_table, 3, true, self);
     rs_packet_pair(ctx, packet, 0, 0, 0x14);
     rs_packet_pair(ctx, packet, 1, 0x400000000ull, 0x06);
     rs_packet_pair(ctx, packet, 2, 5, 0x08);
     ret(ctx, packet);
 }
-GUEST_FUNCTION_EU(0x002B18F0, 0x60, func_002B18F0) { rs_packet_destroy(ctx, rs_data().texture_packet_table, self); }
+GUEST_FUNCTION_EU(0x002B18F0, 0x60, func_002B18F0) { rs_packet_destroy(ctx, rs_texture_packet_table, self); }
 GUEST_FUNCTION_EU(0x002B1630, 0x20, func_002B1630) { rs_packet_send(ctx, 64, self); }
 
 // TEX0_1 bits 0-33: TBP0, TBW, PSM, TW, TH.

@@ -7,7 +7,7 @@ namespace guest {
 GUEST_FUNCTION_EU(0x002B7B40, 0x70, func_002B7B40) {
     u32 node = arg<0>(ctx), owns = arg<1>(ctx);
     call(ctx, func_002A2470, self, node);
-    Node::table.set(ctx, node, rs_data().render_node_table);
+    Node::table.set(ctx, node, rs_render_node_table);
     call(ctx, func_0029F940, self, node + RenderNode::constants);
     RenderNode::light_set.set(ctx, node, 0);
     RenderNode::items.set(ctx, node, 0);
@@ -18,7 +18,7 @@ GUEST_FUNCTION_EU(0x002B7B40, 0x70, func_002B7B40) {
 GUEST_FUNCTION_EU(0x002B7AC0, 0x80, func_002B7AC0) {
     u32 node = arg<0>(ctx), flags = arg<1>(ctx);
     if (node == 0) return ret(ctx, 0);
-    Node::table.set(ctx, node, rs_data().render_node_table);
+    Node::table.set(ctx, node, rs_render_node_table);
     vcall(ctx, node, Node::table.offset, RenderNode::slot_release, self);
     call(ctx, func_002A2410, self, node, 0u);
     rs_free_by_flags(ctx, node, flags, self);

@@ -43,7 +43,7 @@ GUEST_FUNCTION_EU(0x002B7EB0, 0x60, func_002B7EB0) {
 GUEST_FUNCTION_EU(0x002B7D70, 0x140, func_002B7D70) {
     u32 drawable = arg<0>(ctx), owner = arg<1>(ctx), parent = arg<2>(ctx);
     u32 node = drawable + RenderNodeDrawable::node;
-    if (parent == 0) parent = rs_data().default_parent_node;
+    if (parent == 0) parent = rs_default_parent_node;
     RenderNodeDrawable::parent.set(ctx, drawable, parent);
     call(ctx, func_00240980, self, parent, node);
     owner = render_node_drawable_owner(ctx, owner, self);

@@ -20,134 +20,90 @@
 namespace guest {
 
 // ---- Guest data ----------------------------------------------------------------------------------
-// The folder's functions are in the European table only: the Japanese addresses of this data are
-// not known, so the record has the European row alone (a Japanese row goes beside it when they are).
-struct RenderStateData {
-    // Globals.
-    u32 engine_lock_count;       // the engine's nesting interrupt counter
-    u32 gs_dispatcher_ptr;       // the engine's GS-interrupt dispatcher
-    u32 display_buffers_ptr;
-    u32 screen_offset_x, screen_offset_y;
-    u32 frame_buffer_set_ptr;
-    u32 display_env_pair;        // DisplayEnvironmentPair, 560 bytes
-    u32 gs_memory_manager;
-    u32 clut_flush_packet;       // ConstantPacket sent after a CLUT upload
-    u32 texture_flush_packet;    // ConstantPacket sent after a texture upload
-    u32 prmode_cont_off;         // PrmodeContPacket with AC 0
-    u32 prmode_cont_on;          // PrmodeContPacket with AC 1
-    u32 default_parent_node;
-    // Read-only data.
-    u32 flush_gif_packet;        // the 32 bytes a ConstantPacket sends
-    u32 upload_chunk_tag;        // IMAGE tag opening every further upload chunk
-    u32 vu1_overlay_start;       // word: first micro address of the overlay area
-    u32 vu1_common_program;      // word: the common program's micro address
-    u32 clut_width_table, clut_height_table;  // four u16 each
-    u32 actuator_fill_byte;
-    u32 vu1_constants_head, vu1_constants_tail;  // 16 quadwords each around an ObjectConstants upload
-    // Virtual tables.
-    u32 state_packet_table, chain_buffer_table;
-    u32 display_buffers_table, display_callback_table, callback_base_table;
-    u32 draw_chain_table, screen_draw_chain_table, plain_draw_chain_table;
-    u32 frame_image_table, depth_image_table;
-    u32 texture_layout_table, texture_table, clut_table;
-    u32 file_source_table, file_opener_table;
-    u32 blend_table, test_table;
-    u32 frame_packet_table, zbuffer_packet_table, scissor_packet_table, fog_packet_table;
-    u32 texture_packet_table, local_copy_table, image_upload_table, constant_packet_table;
-    u32 gs_block_table, gs_manager_table;
-    u32 image_store_table, image_buffer_table, clut_buffer_table;
-    u32 strip_mesh_table, strip_mesh_link_table, palette_mesh_table, palette_mesh_link_table;
-    u32 sprite_mesh_table, sprite_mesh_link_table, quad_mesh_table, quad_mesh_link_table;
-    u32 prmode_cont_table, colour_member_table;
-    u32 kind_param_base_table, kind_param0_table, kind_param1_table, kind_param2_table;
-    u32 array_pair_table, pad_actuator_table, render_node_table;
-    u32 buffered_quad_table, buffered_quad_link_table, buffered_sprite_table, buffered_sprite_link_table;
-    u32 drawable_root_table, drawable_node_table, drawable_blend_table, drawable_test_table;
-    u32 engine_base_table, chain_link_table;
-};
-
-inline constexpr RenderStateData k_render_state_data = {
-    .engine_lock_count = 0x00500208,
-    .gs_dispatcher_ptr = 0x00500210,
-    .display_buffers_ptr = 0x00500218,
-    .screen_offset_x = 0x00500220,
-    .screen_offset_y = 0x00500224,
-    .frame_buffer_set_ptr = 0x00500228,
-    .display_env_pair = 0x00539960,
-    .gs_memory_manager = 0x00539BC0,
-    .clut_flush_packet = 0x00539948,
-    .texture_flush_packet = 0x00539BA0,
-    .prmode_cont_off = 0x005395F0,
-    .prmode_cont_on = 0x00539630,
-    .default_parent_node = 0x00539670,
-    .flush_gif_packet = 0x004B2740,
-    .upload_chunk_tag = 0x004B2730,
-    .vu1_overlay_start = 0x004B2320,
-    .vu1_common_program = 0x004B2330,
-    .clut_width_table = 0x004FFC90,
-    .clut_height_table = 0x004FFC98,
-    .actuator_fill_byte = 0x004FFCA0,
-    .vu1_constants_head = 0x004B2610,
-    .vu1_constants_tail = 0x004B2620,
-    .state_packet_table = 0x004DADB0,
-    .chain_buffer_table = 0x004DAE90,
-    .display_buffers_table = 0x004DAE40,
-    .display_callback_table = 0x004DAE4C,
-    .callback_base_table = 0x004DAD10,
-    .draw_chain_table = 0x004DAE80,
-    .screen_draw_chain_table = 0x004DAE70,
-    .plain_draw_chain_table = 0x004DAE60,
-    .frame_image_table = 0x004DAEB0,
-    .depth_image_table = 0x004DAEA0,
-    .texture_layout_table = 0x004DAEE8,
-    .texture_table = 0x004DAEC0,
-    .clut_table = 0x004DAE10,
-    .file_source_table = 0x004DADF0,
-    .file_opener_table = 0x004DADD0,
-    .blend_table = 0x004DAF90,
-    .test_table = 0x004DAFD0,
-    .frame_packet_table = 0x004DAF70,
-    .zbuffer_packet_table = 0x004DB050,
-    .scissor_packet_table = 0x004DAFF0,
-    .fog_packet_table = 0x004DAF50,
-    .texture_packet_table = 0x004DB010,
-    .local_copy_table = 0x004DAFB0,
-    .image_upload_table = 0x004DAF30,
-    .constant_packet_table = 0x004DB030,
-    .gs_block_table = 0x004C9228,
-    .gs_manager_table = 0x004DAF18,
-    .image_store_table = 0x004DA350,
-    .image_buffer_table = 0x004DAF08,
-    .clut_buffer_table = 0x004DAEF8,
-    .strip_mesh_table = 0x004DB510,
-    .strip_mesh_link_table = 0x004DB538,
-    .palette_mesh_table = 0x004DB4D0,
-    .palette_mesh_link_table = 0x004DB4F8,
-    .sprite_mesh_table = 0x004DB070,
-    .sprite_mesh_link_table = 0x004DB098,
-    .quad_mesh_table = 0x004DB110,
-    .quad_mesh_link_table = 0x004DB138,
-    .prmode_cont_table = 0x004DB0B0,
-    .colour_member_table = 0x004DB0F0,
-    .kind_param_base_table = 0x004DB190,
-    .kind_param0_table = 0x004DB170,
-    .kind_param1_table = 0x004DB150,
-    .kind_param2_table = 0x004DB1B0,
-    .array_pair_table = 0x004DB0D0,
-    .pad_actuator_table = 0x004DB100,
-    .render_node_table = 0x004DB750,
-    .buffered_quad_table = 0x004DB7F0,
-    .buffered_quad_link_table = 0x004DB818,
-    .buffered_sprite_table = 0x004DB830,
-    .buffered_sprite_link_table = 0x004DB858,
-    .drawable_root_table = 0x004DB770,
-    .drawable_node_table = 0x004DB794,
-    .drawable_blend_table = 0x004DB7B4,
-    .drawable_test_table = 0x004DB7C8,
-    .engine_base_table = 0x004DADA0,
-    .chain_link_table = 0x004CAE00,
-};
-KV_INLINE const RenderStateData& rs_data() { return k_render_state_data; }
+// The folder's functions are in the European table only (the Japanese addresses of this data are
+// not known), so they name their data by its European addresses.
+// Globals.
+inline constexpr u32 rs_engine_lock_count = 0x00500208;  // the engine's nesting interrupt counter
+inline constexpr u32 rs_gs_dispatcher_ptr = 0x00500210;  // the engine's GS-interrupt dispatcher
+inline constexpr u32 rs_display_buffers_ptr = 0x00500218;
+inline constexpr u32 rs_screen_offset_x = 0x00500220;
+inline constexpr u32 rs_screen_offset_y = 0x00500224;
+inline constexpr u32 rs_frame_buffer_set_ptr = 0x00500228;
+inline constexpr u32 rs_display_env_pair = 0x00539960;  // DisplayEnvironmentPair, 560 bytes
+inline constexpr u32 rs_gs_memory_manager = 0x00539BC0;
+inline constexpr u32 rs_clut_flush_packet = 0x00539948;  // ConstantPacket sent after a CLUT upload
+inline constexpr u32 rs_texture_flush_packet = 0x00539BA0;  // ConstantPacket sent after a texture upload
+inline constexpr u32 rs_prmode_cont_off = 0x005395F0;  // PrmodeContPacket with AC 0
+inline constexpr u32 rs_prmode_cont_on = 0x00539630;  // PrmodeContPacket with AC 1
+inline constexpr u32 rs_default_parent_node = 0x00539670;
+// Read-only data.
+inline constexpr u32 rs_flush_gif_packet = 0x004B2740;  // the 32 bytes a ConstantPacket sends
+inline constexpr u32 rs_upload_chunk_tag = 0x004B2730;  // IMAGE tag opening every further upload chunk
+inline constexpr u32 rs_vu1_overlay_start = 0x004B2320;  // word: first micro address of the overlay area
+inline constexpr u32 rs_vu1_common_program = 0x004B2330;  // word: the common program's micro address
+inline constexpr u32 rs_clut_width_table = 0x004FFC90;  // four u16 each
+inline constexpr u32 rs_clut_height_table = 0x004FFC98;  // four u16 each
+inline constexpr u32 rs_actuator_fill_byte = 0x004FFCA0;
+inline constexpr u32 rs_vu1_constants_head = 0x004B2610;  // 16 quadwords each around an ObjectConstants upload
+inline constexpr u32 rs_vu1_constants_tail = 0x004B2620;  // 16 quadwords each around an ObjectConstants upload
+// Virtual tables.
+inline constexpr u32 rs_state_packet_table = 0x004DADB0;
+inline constexpr u32 rs_chain_buffer_table = 0x004DAE90;
+inline constexpr u32 rs_display_buffers_table = 0x004DAE40;
+inline constexpr u32 rs_display_callback_table = 0x004DAE4C;
+inline constexpr u32 rs_callback_base_table = 0x004DAD10;
+inline constexpr u32 rs_draw_chain_table = 0x004DAE80;
+inline constexpr u32 rs_screen_draw_chain_table = 0x004DAE70;
+inline constexpr u32 rs_plain_draw_chain_table = 0x004DAE60;
+inline constexpr u32 rs_frame_image_table = 0x004DAEB0;
+inline constexpr u32 rs_depth_image_table = 0x004DAEA0;
+inline constexpr u32 rs_texture_layout_table = 0x004DAEE8;
+inline constexpr u32 rs_texture_table = 0x004DAEC0;
+inline constexpr u32 rs_clut_table = 0x004DAE10;
+inline constexpr u32 rs_file_source_table = 0x004DADF0;
+inline constexpr u32 rs_file_opener_table = 0x004DADD0;
+inline constexpr u32 rs_blend_table = 0x004DAF90;
+inline constexpr u32 rs_test_table = 0x004DAFD0;
+inline constexpr u32 rs_frame_packet_table = 0x004DAF70;
+inline constexpr u32 rs_zbuffer_packet_table = 0x004DB050;
+inline constexpr u32 rs_scissor_packet_table = 0x004DAFF0;
+inline constexpr u32 rs_fog_packet_table = 0x004DAF50;
+inline constexpr u32 rs_texture_packet_table = 0x004DB010;
+inline constexpr u32 rs_local_copy_table = 0x004DAFB0;
+inline constexpr u32 rs_image_upload_table = 0x004DAF30;
+inline constexpr u32 rs_constant_packet_table = 0x004DB030;
+inline constexpr u32 rs_gs_block_table = 0x004C9228;
+inline constexpr u32 rs_gs_manager_table = 0x004DAF18;
+inline constexpr u32 rs_image_store_table = 0x004DA350;
+inline constexpr u32 rs_image_buffer_table = 0x004DAF08;
+inline constexpr u32 rs_clut_buffer_table = 0x004DAEF8;
+inline constexpr u32 rs_strip_mesh_table = 0x004DB510;
+inline constexpr u32 rs_strip_mesh_link_table = 0x004DB538;
+inline constexpr u32 rs_palette_mesh_table = 0x004DB4D0;
+inline constexpr u32 rs_palette_mesh_link_table = 0x004DB4F8;
+inline constexpr u32 rs_sprite_mesh_table = 0x004DB070;
+inline constexpr u32 rs_sprite_mesh_link_table = 0x004DB098;
+inline constexpr u32 rs_quad_mesh_table = 0x004DB110;
+inline constexpr u32 rs_quad_mesh_link_table = 0x004DB138;
+inline constexpr u32 rs_prmode_cont_table = 0x004DB0B0;
+inline constexpr u32 rs_colour_member_table = 0x004DB0F0;
+inline constexpr u32 rs_kind_param_base_table = 0x004DB190;
+inline constexpr u32 rs_kind_param0_table = 0x004DB170;
+inline constexpr u32 rs_kind_param1_table = 0x004DB150;
+inline constexpr u32 rs_kind_param2_table = 0x004DB1B0;
+inline constexpr u32 rs_array_pair_table = 0x004DB0D0;
+inline constexpr u32 rs_pad_actuator_table = 0x004DB100;
+inline constexpr u32 rs_render_node_table = 0x004DB750;
+inline constexpr u32 rs_buffered_quad_table = 0x004DB7F0;
+inline constexpr u32 rs_buffered_quad_link_table = 0x004DB818;
+inline constexpr u32 rs_buffered_sprite_table = 0x004DB830;
+inline constexpr u32 rs_buffered_sprite_link_table = 0x004DB858;
+inline constexpr u32 rs_drawable_root_table = 0x004DB770;
+inline constexpr u32 rs_drawable_node_table = 0x004DB794;
+inline constexpr u32 rs_drawable_blend_table = 0x004DB7B4;
+inline constexpr u32 rs_drawable_test_table = 0x004DB7C8;
+inline constexpr u32 rs_engine_base_table = 0x004DADA0;
+inline constexpr u32 rs_chain_link_table = 0x004CAE00;
 
 // Hardware registers these classes read.
 inline constexpr u32 k_timer0_count = 0x10000000;

@@ -12,12 +12,12 @@ KV_INLINE void test_state_packet_update(GuestContext* ctx, u64 clear, u64 bits) 
 
 GUEST_FUNCTION_EU(0x002B1430, 0x70, func_002B1430) {
     u32 packet = arg<0>(ctx);
-    rs_packet_head(ctx, packet, rs_data().test_table, 1, true, self);
+    rs_packet_head(ctx, packet, rs_test_table, 1, true, self);
     rs_packet_pair(ctx, packet, 0, 0x5100B, 0x47);  // alpha GEQUAL 0, FB_ONLY; depth GEQUAL
     ret(ctx, packet);
 }
 
-GUEST_FUNCTION_EU(0x002B13D0, 0x60, func_002B13D0) { rs_packet_destroy(ctx, rs_data().test_table, self); }
+GUEST_FUNCTION_EU(0x002B13D0, 0x60, func_002B13D0) { rs_packet_destroy(ctx, rs_test_table, self); }
 
 // Depth test: ZTE is always set (every caller passes 1 and the enable is not read).
 GUEST_FUNCTION_EU(0x002B12E0, 0x30, func_002B12E0) {

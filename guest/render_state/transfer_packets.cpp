@@ -28,10 +28,10 @@ s32 transfer_packets_qwords(u32 psm, u32 width, u32 height) {
 }  // namespace
 
 GUEST_FUNCTION_EU(0x002B1240, 0x80, func_002B1240) {
-    transfer_packets_build(ctx, rs_data().local_copy_table, true, 2, self);  // TRXDIR 2: GS to GS
+    transfer_packets_build(ctx, rs_local_copy_table, true, 2, self);  // TRXDIR 2: GS to GS
     ret(ctx, arg<0>(ctx));
 }
-GUEST_FUNCTION_EU(0x002B11E0, 0x60, func_002B11E0) { rs_packet_destroy(ctx, rs_data().local_copy_table, self); }
+GUEST_FUNCTION_EU(0x002B11E0, 0x60, func_002B11E0) { rs_packet_destroy(ctx, rs_local_copy_table, self); }
 
 // Copy set-up: source buffer and rectangle, destination buffer and point (the ninth argument is
 // the first word of the caller's stack frame).
@@ -48,12 +48,12 @@ GUEST_FUNCTION_EU(0x002B1110, 0x20, func_002B1110) { rs_packet_send(ctx, 80, sel
 
 GUEST_FUNCTION_EU(0x002B0BC0, 0x90, func_002B0BC0) {
     u32 packet = arg<0>(ctx);
-    transfer_packets_build(ctx, rs_data().image_upload_table, false, 0, self);  // TRXDIR 0: to the GS
+    transfer_packets_build(ctx, rs_image_upload_table, false, 0, self);  // TRXDIR 0: to the GS
     st128(ctx, packet + ImageUploadPacket::image_tag.offset, u128{0x0800000000008000ull, 0});  // IMAGE, EOP
     ImageUploadPacket::data.set(ctx, packet, 0);
     ret(ctx, packet);
 }
-GUEST_FUNCTION_EU(0x002B0B60, 0x60, func_002B0B60) { rs_packet_destroy(ctx, rs_data().image_upload_table, self); }
+GUEST_FUNCTION_EU(0x002B0B60, 0x60, func_002B0B60) { rs_packet_destroy(ctx, rs_image_upload_table, self); }
 
 // Upload set-up. The IMAGE tag carries the first chunk: the whole image below 0x8000 quadwords,
 // else the remainder modulo 0x7FFF (or one full chunk when there is none); the send follows it
@@ -88,7 +88,7 @@ GUEST_FUNCTION_EU(0x002B0800, 0x1B0, func_002B0800) {
     s32 total = (s32)ImageUploadPacket::qwords.get(ctx, packet);
     if (total < 0x8000) return;
     s32 further = (total - (s32)n) / (s32)k_upload_chunk;
-    u32 tag = rs_data().upload_chunk_tag;
+    u32 tag = rs_upload_chunk_tag;
     u32 m = ld<u32>(ctx, tag) & 0x7FFF;
     source += n * 16;
     for (s32 i = 0; i < further; ++i) {
@@ -102,14 +102,14 @@ GUEST_FUNCTION_EU(0x002B0800, 0x1B0, func_002B0800) {
 GUEST_FUNCTION_EU(0x002B1A50, 0x40, func_002B1A50) {
     u32 packet = arg<0>(ctx);
     call(ctx, func_002AD4B0, self, packet);
-    StatePacket::table.set(ctx, packet, rs_data().constant_packet_table);
+    StatePacket::table.set(ctx, packet, rs_constant_packet_table);
     ret(ctx, packet);
 }
-GUEST_FUNCTION_EU(0x002B19F0, 0x60, func_002B19F0) { rs_packet_destroy(ctx, rs_data().constant_packet_table, self); }
+GUEST_FUNCTION_EU(0x002B19F0, 0x60, func_002B19F0) { rs_packet_destroy(ctx, rs_constant_packet_table, self); }
 
 // The send ignores its object: every instance refers to the one packet of read-only data.
 GUEST_FUNCTION_EU(0x002B19D0, 0x20, func_002B19D0) {
-    call(ctx, func_002AEB00, self, arg<1>(ctx), rs_data().flush_gif_packet, 32u, k_vif_flusha, k_vif_direct | 2);
+    call(ctx, func_002AEB00, self, arg<1>(ctx), rs_flush_gif_packet, 32u, k_vif_flusha, k_vif_direct | 2);
 }
 
 }  // namespace guest
