@@ -259,15 +259,15 @@ GUEST_FUNCTION(0x0012F5B0, 0x148, func_0012F5B0) {
 // Send ($a0, $a1 words, $a2 length word, $a3 data) under the client's lock: the status word, 0
 // on failure or for a length beyond the 512 bytes of the data field.
 GUEST_FUNCTION(0x0012F6F8, 0x130, func_0012F6F8) {
-    const u32 length_word = arg<2>(ctx), data = arg<3>(ctx);
+    const u32 a0 = arg<0>(ctx), a1 = arg<1>(ctx), length_word = arg<2>(ctx), data = arg<3>(ctx);
     const u32 buf = devbus_command;
     if (!devbus_fits(ld<s32>(ctx, length_word), "send")) {
         ret(ctx, 0);
         return;
     }
     call(ctx, func_0010F6A0, self, ld<u32>(ctx, devbus_sema));
-    st<u32>(ctx, buf, arg<0>(ctx));
-    st<u32>(ctx, buf + 4, arg<1>(ctx));
+    st<u32>(ctx, buf, a0);
+    st<u32>(ctx, buf + 4, a1);
     st<u32>(ctx, buf + 8, ld<u32>(ctx, length_word));
     for (s32 i = 0; i < ld<s32>(ctx, length_word); ++i) {
         poll(ctx);

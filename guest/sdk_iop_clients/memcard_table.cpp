@@ -170,7 +170,7 @@ GUEST_FUNCTION(0x00131BA8, 0x168, func_00131BA8) {
         MemcardFsPort::table_cluster.set(ctx, p, (s32)c);
     }
     st<u32>(ctx, error, 0);
-    ret(ctx, ld<u32>(ctx, p + MemcardFsPort::table + 4 * ((u32)arg<1, s32>(ctx) % mc_table_links)));
+    ret(ctx, ld<u32>(ctx, p + MemcardFsPort::table + 4 * (n % mc_table_links)));
 }
 
 // Read a link strictly: 0x7FFFFFFF also sets the error word.

@@ -129,7 +129,13 @@ void IopTest::SetUp() {
                {k_dma_status, 4, fake_dma_status, "func_0010FA00"},
                {k_dma_start, 4, fake_dma_start, "func_0010FA20"},
                {k_add_handler, 4, fake_value<k_add_handler, 0>, "func_00111C48"},
-               {k_remove_handler, 4, fake_value<k_remove_handler, 0>, "func_00111CC0"}});
+               {k_remove_handler, 4, fake_value<k_remove_handler, 0>, "func_00111CC0"},
+               {0x0010F460, 4, fake_value<0x0010F460, 5>, "func_0010F460"},
+               {0x0010F470, 4, fake_value<0x0010F470, 0>, "func_0010F470"},
+               {0x0010F480, 4, fake_value<0x0010F480, 0>, "func_0010F480"},
+               {0x0010F4B0, 4, fake_value<0x0010F4B0, 0>, "func_0010F4B0"},
+               {0x0010F4F0, 4, fake_value<0x0010F4F0, 0>, "func_0010F4F0"},
+               {0x0010F500, 4, fake_value<0x0010F500, 0>, "func_0010F500"}});
 }
 
 void IopTest::TearDown() {
