@@ -141,3 +141,28 @@ void mpeg_write_chcr(GuestContext* ctx, u32 chcr, u32 value, u32 ra);
 void mpeg_wait_ipu_idle(GuestContext* ctx);
 
 }  // namespace guest
+
+namespace guest {
+
+// The bitstream reader's work-area words.
+namespace MpegWorkArea {
+constexpr Field<u32, 308> mb_error;
+constexpr Field<u32, 2128> window;
+constexpr Field<s32, 2132> window_bits;
+}  // namespace MpegWorkArea
+
+GUEST_DECLARE(func_0010AC28);  // issue an IPU command
+GUEST_DECLARE(func_0010AC58);  // wait for the IPU
+GUEST_DECLARE(func_0010ADC0);  // a command's result
+GUEST_DECLARE(func_0010AF48);  // variable-length decode
+GUEST_DECLARE(func_0010B1B8);  // peek
+GUEST_DECLARE(func_0010B2D8);  // flush
+GUEST_DECLARE(func_0010B3E8);  // get
+GUEST_DECLARE(func_0010B558);  // next start code
+GUEST_DECLARE(func_0010BB40);  // extra information
+
+// The abort sequence: both IPU channels stopped with the controller suspended, their counts
+// cleared, the IPU reset.
+void mpeg_abort_ipu(GuestContext* ctx, u32 ra);
+
+}  // namespace guest
