@@ -166,3 +166,62 @@ GUEST_DECLARE(func_0010BB40);  // extra information
 void mpeg_abort_ipu(GuestContext* ctx, u32 ra);
 
 }  // namespace guest
+
+namespace guest {
+
+GUEST_DECLARE(func_0010F380);  // 18 AddDmacHandler
+GUEST_DECLARE(func_0010F390);  // 19 RemoveDmacHandler
+GUEST_DECLARE(func_00110278);  // enable a DMAC cause
+GUEST_DECLARE(func_00110210);  // disable a DMAC cause
+GUEST_DECLARE(func_0010EBC8);  // fromIPU CHCR
+GUEST_DECLARE(func_0010EC40);  // toIPU CHCR
+GUEST_DECLARE(func_0010CC10);  // coefficients into the scratchpad
+GUEST_DECLARE(func_0010CAA0);  // reference blocks into the scratchpad
+GUEST_DECLARE(func_0010CC98);  // one-command conversion
+GUEST_DECLARE(func_0010CF08);  // chunked conversion
+GUEST_DECLARE(func_0010D1A0);  // picture conversion
+GUEST_DECLARE(func_0010C308);  // output buffer check
+GUEST_DECLARE(func_0010C3A8);  // raw output
+GUEST_DECLARE(func_0010C638);  // picture marked output
+GUEST_DECLARE(func_0010C660);  // time stamps and flags
+GUEST_DECLARE(func_0010C7D8);  // frame output
+GUEST_DECLARE(func_0010C8E8);  // field pair output
+
+namespace IpuReg {
+constexpr u32 d8_chcr = 0x1000D000, d8_madr = 0x1000D010, d8_qwc = 0x1000D020, d8_sadr = 0x1000D080;
+constexpr u32 d9_madr = 0x1000D410, d9_tadr = 0x1000D430, d9_sadr = 0x1000D480;
+}  // namespace IpuReg
+
+namespace MpegPictureRecord {
+constexpr Field<u32, 0> data;
+constexpr Field<u32, 4> width;
+constexpr Field<u32, 8> height;
+constexpr Field<u32, 12> mb_width;
+constexpr Field<u32, 16> mb_height;
+constexpr Field<s64, 24> pts;
+constexpr Field<s64, 32> pts2;
+constexpr Field<u32, 44> coding_type;
+constexpr Field<u32, 48> structure;
+constexpr Field<u32, 52> progressive_sequence;
+constexpr Field<u32, 56> progressive_frame;
+constexpr Field<u32, 60> top_field_first;
+constexpr Field<u32, 64> repeat_first_field;
+constexpr u32 centre_offsets = 68;  // six words
+constexpr Field<u32, 92> display_width;
+constexpr Field<u32, 96> display_height;
+}  // namespace MpegPictureRecord
+
+namespace MpegWorkArea {
+constexpr Field<u64, 160> display_length;
+constexpr Field<u32, 168> alternator;
+constexpr Field<u32, 244> out_width;
+constexpr Field<u32, 248> out_height;
+constexpr Field<u32, 252> out_size;
+constexpr Field<u32, 396> picture_structure;
+constexpr Field<u32, 2104> picture_output;
+}  // namespace MpegWorkArea
+
+// Runs a callback of the given type with a record that holds only the type.
+void mpeg_callback(GuestContext* ctx, u32 w, u32 type, u32 ra);
+
+}  // namespace guest
