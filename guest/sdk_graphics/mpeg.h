@@ -126,6 +126,7 @@ GUEST_DECLARE(func_0010E070);  // MPEG-1 state
 GUEST_DECLARE(func_0010E100);  // macroblock slots
 GUEST_DECLARE(func_0010E160);  // IPU stop
 GUEST_DECLARE(func_0010E228);  // print an error
+GUEST_DECLARE(func_0010E238);  // formatted error report
 GUEST_DECLARE(func_0010E270);  // error report
 GUEST_DECLARE(func_0010E2C8);  // bitstream from memory
 GUEST_DECLARE(func_00109988);  // MPEG-1 or MPEG-2 mode
@@ -223,5 +224,61 @@ constexpr Field<u32, 2104> picture_output;
 
 // Runs a callback of the given type with a record that holds only the type.
 void mpeg_callback(GuestContext* ctx, u32 w, u32 type, u32 ra);
+
+}  // namespace guest
+
+namespace guest {
+
+// Header values of the work area.
+namespace MpegWorkArea {
+constexpr Field<u32, 236> first_structure;
+constexpr Field<u32, 276> buffer0;
+constexpr Field<u32, 316> horizontal_size;
+constexpr Field<u32, 320> vertical_size;
+constexpr Field<u32, 324> mb_width;
+constexpr Field<u32, 328> mb_height;
+constexpr Field<u32, 332> bit_rate;
+constexpr Field<u32, 336> vbv_buffer_size;
+constexpr Field<u32, 340> progressive_sequence;
+constexpr Field<u32, 344> chroma_format;
+constexpr Field<u32, 348> matrix_coefficients;
+constexpr Field<u32, 352> display_horizontal;
+constexpr Field<u32, 356> display_vertical;
+constexpr Field<u32, 360> coding_type;
+constexpr Field<u32, 400> top_field_first;
+constexpr Field<u32, 404> frame_pred_frame_dct;
+constexpr Field<u32, 408> concealment_vectors;
+constexpr Field<u32, 412> repeat_first_field;
+constexpr Field<u32, 416> progressive_frame;
+constexpr Field<u32, 444> closed_gop;
+constexpr Field<u32, 448> broken_link;
+constexpr Field<s32, 452> display_number;
+constexpr Field<s64, 2112> picture_pts;
+constexpr Field<s64, 2120> picture_pts2;
+constexpr Field<u32, 2136> load_intra;
+constexpr Field<u32, 2140> load_non_intra;
+}  // namespace MpegWorkArea
+
+KV_INLINE u32 mpeg_get(GuestContext* ctx, u32 w, u32 n, u32 ra) { return call(ctx, func_0010B3E8, ra, w, n); }
+
+GUEST_DECLARE(func_0010B640);  // start-code loop
+GUEST_DECLARE(func_0010B760);  // picture header
+GUEST_DECLARE(func_0010B828);  // extensions and user data
+GUEST_DECLARE(func_0010BB88);  // display number
+GUEST_DECLARE(func_0010BC00);  // GOP header
+GUEST_DECLARE(func_0010E3E8);  // sequence header
+GUEST_DECLARE(func_0010E3C8);  // record sizes
+GUEST_DECLARE(func_0010E510);  // picture size and buffers
+GUEST_DECLARE(func_0010E7B8);  // record data addresses
+GUEST_DECLARE(func_0010E898);  // quantiser matrix from memory
+GUEST_DECLARE(func_0010C050);  // record preparation
+GUEST_DECLARE(func_0010BFC0);  // output of the picture due
+GUEST_DECLARE(func_0010BEF0);  // picture decoding
+GUEST_DECLARE(func_0010DB70);  // decode loop
+GUEST_DECLARE(func_0010DD28);  // frame picture
+GUEST_DECLARE(func_0010DE48);  // picture by structure
+GUEST_DECLARE(func_0010DE90);  // field pair
+GUEST_DECLARE(func_0010E008);  // end-of-sequence flush
+GUEST_DECLARE(func_0010E080);  // backward reference output
 
 }  // namespace guest
