@@ -49,6 +49,16 @@ bool mcdev_geometry(GuestContext* ctx, u32 slot, bool with_blocks) {
     return true;
 }
 
+// The fields of a page range: the first page and the count, no extra words, the flag.
+void mcdev_range(GuestContext* ctx, u32 first, u32 count, u32 flag) {
+    const u32 c = mcdev_command;
+    st<u32>(ctx, c + 0x00, first);
+    st<u32>(ctx, c + 0x04, count);
+    st<u32>(ctx, c + 0x1C, 0);
+    st<u32>(ctx, c + 0x20, 0);
+    st<u32>(ctx, c + 0x24, flag);
+}
+
 // Steps 4 to 8 of every command: the length word, the reply halves cleared (and their cache
 // range run where the command wants it), the command number, the send retried until the bulk
 // channel takes it, then the wait; the reply half to evaluate.
@@ -118,11 +128,7 @@ GUEST_FUNCTION(0x00136E30, 0x1D0, func_00136E30) {
         ret(ctx, 0);
         return;
     }
-    st<u32>(ctx, c + 0x00, first);
-    st<u32>(ctx, c + 0x04, count);
-    st<u32>(ctx, c + 0x1C, 0);
-    st<u32>(ctx, c + 0x20, 0);
-    st<u32>(ctx, c + 0x24, flag);
+    mcdev_range(ctx, first, count, flag);
     const u32 half = mcdev_send(ctx, self, slot, 1, false, MCDEV_FIRST_HALF, true);
     if (mcdev_status(ctx, half) == 0) {
         ret(ctx, 0);
@@ -163,11 +169,7 @@ GUEST_FUNCTION(0x00137020, 0x1B8, func_00137020) {
         ret(ctx, 0);
         return;
     }
-    st<u32>(ctx, c + 0x00, first);
-    st<u32>(ctx, c + 0x04, count);
-    st<u32>(ctx, c + 0x1C, 0);
-    st<u32>(ctx, c + 0x20, 0);
-    st<u32>(ctx, c + 0x24, MemcardPortSlot::geometry_known.get(ctx, s));
+    mcdev_range(ctx, first, count, MemcardPortSlot::geometry_known.get(ctx, s));
     call(ctx, memcpy, self, c + mcdev_data, src, bytes);
     const u32 half = mcdev_send(ctx, self, slot, 2, true, MCDEV_NEWER_HALF, false);
     ret(ctx, mcdev_status(ctx, half) != 0 ? count : 0);
@@ -294,16 +296,11 @@ GUEST_FUNCTION(0x001371D8, 0x178, func_001371D8) {
         ret(ctx, 0);
         return;
     }
-    const u32 c = mcdev_command;
     if (!mcdev_geometry(ctx, slot, true)) {
         ret(ctx, 0);
         return;
     }
-    st<u32>(ctx, c + 0x00, first);
-    st<u32>(ctx, c + 0x04, count);
-    st<u32>(ctx, c + 0x1C, 0);
-    st<u32>(ctx, c + 0x20, 0);
-    st<u32>(ctx, c + 0x24, MemcardPortSlot::geometry_known.get(ctx, memcard_slot(slot)));
+    mcdev_range(ctx, first, count, MemcardPortSlot::geometry_known.get(ctx, memcard_slot(slot)));
     const u32 half = mcdev_send(ctx, self, slot, 11, false, MCDEV_NEWER_HALF, false);
     ret(ctx, mcdev_status(ctx, half) != 0 ? count : 0);
 }

@@ -19,6 +19,23 @@ void mc_table_reset(GuestContext* ctx, u32 slot) {
     st<u8>(ctx, p + MemcardFsPort::current_path + 1, ld<u8>(ctx, memcard_separator + 1));
 }
 
+// The table cluster that holds link n made the cached one (the changed one written back first);
+// false with the error word set when that fails.
+bool mc_table_load(GuestContext* ctx, u32 self, u32 slot, u32 n, u32 error) {
+    const u32 p = memcard_fs_port(slot);
+    const u32 c = call(ctx, func_001319F8, self, slot, n, error);
+    if (ld<u32>(ctx, error) != 0) return false;
+    if ((u32)MemcardFsPort::table_cluster.get(ctx, p) != c) {
+        if (call(ctx, func_00131B18, self, slot) == 0 ||
+            call(ctx, func_00135C30, self, slot, p + MemcardFsPort::table, c, 1u) == 0) {
+            st<u32>(ctx, error, MC_FS_IO);
+            return false;
+        }
+        MemcardFsPort::table_cluster.set(ctx, p, (s32)c);
+    }
+    return true;
+}
+
 // Whether the block is one of the header's 32 listed blocks.
 bool mc_table_block_listed(GuestContext* ctx, u32 slot, u32 block) {
     const u32 list = memcard_card_header(slot) + MemcardCardHeader::block_list;
@@ -155,19 +172,9 @@ GUEST_FUNCTION(0x00131B18, 0x90, func_00131B18) {
 GUEST_FUNCTION(0x00131BA8, 0x168, func_00131BA8) {
     const u32 slot = arg<0>(ctx), n = arg<1>(ctx), error = arg<2>(ctx);
     const u32 p = memcard_fs_port(slot);
-    const u32 c = call(ctx, func_001319F8, self, slot, n, error);
-    if (ld<u32>(ctx, error) != 0) {
+    if (!mc_table_load(ctx, self, slot, n, error)) {
         ret(ctx, 0);
         return;
-    }
-    if ((u32)MemcardFsPort::table_cluster.get(ctx, p) != c) {
-        if (call(ctx, func_00131B18, self, slot) == 0 ||
-            call(ctx, func_00135C30, self, slot, p + MemcardFsPort::table, c, 1u) == 0) {
-            st<u32>(ctx, error, MC_FS_IO);
-            ret(ctx, 0);
-            return;
-        }
-        MemcardFsPort::table_cluster.set(ctx, p, (s32)c);
     }
     st<u32>(ctx, error, 0);
     ret(ctx, ld<u32>(ctx, p + MemcardFsPort::table + 4 * (n % mc_table_links)));
@@ -186,19 +193,9 @@ GUEST_FUNCTION(0x00131D10, 0x48, func_00131D10) {
 GUEST_FUNCTION(0x00131D58, 0x130, func_00131D58) {
     const u32 slot = arg<0>(ctx), n = arg<1>(ctx), value = arg<2>(ctx), error = arg<3>(ctx);
     const u32 p = memcard_fs_port(slot);
-    const u32 c = call(ctx, func_001319F8, self, slot, n, error);
-    if (ld<u32>(ctx, error) != 0) {
+    if (!mc_table_load(ctx, self, slot, n, error)) {
         ret(ctx, 0);
         return;
-    }
-    if ((u32)MemcardFsPort::table_cluster.get(ctx, p) != c) {
-        if (call(ctx, func_00131B18, self, slot) == 0 ||
-            call(ctx, func_00135C30, self, slot, p + MemcardFsPort::table, c, 1u) == 0) {
-            st<u32>(ctx, error, MC_FS_IO);
-            ret(ctx, 0);
-            return;
-        }
-        MemcardFsPort::table_cluster.set(ctx, p, (s32)c);
     }
     st<u32>(ctx, p + MemcardFsPort::table + 4 * (n % mc_table_links), value);
     MemcardFsPort::dirty.set(ctx, p, 1);

@@ -106,6 +106,7 @@ protected:
         std::filesystem::create_directories(card_);
         setenv("KVORAN_MEMCARD", card_.c_str(), 1);
         memcard_reset();
+        use(0);
     }
     void TearDown() override {
         memcard_reset();
