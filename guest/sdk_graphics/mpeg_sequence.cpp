@@ -69,7 +69,8 @@ GUEST_FUNCTION(0x0010E898, 0xE0, func_0010E898) {
 }
 
 // Picture size and buffers ($a0 decoder): MPEG-1 defaults, the macroblock size, and when the
-// size changed the pool rewound and three buffers taken, the records pointed at them.
+// size changed the pool rewound and three buffers taken, the records pointed at them; a buffer
+// the pool cannot give sets the abort flag.
 GUEST_FUNCTION(0x0010E510, 0x2A8, func_0010E510) {
     namespace W = MpegWorkArea;
     const u32 d = arg<0>(ctx), w = MpegDecoder::work.get(ctx, d);
@@ -97,6 +98,9 @@ GUEST_FUNCTION(0x0010E510, 0x2A8, func_0010E510) {
     for (u32 k = 0; k < 3; ++k) {  // no poll: three buffers
         buffers[k] = call(ctx, func_0010DAE8, self, w, w + W::pool, size, 64u);
         st<u32>(ctx, w + 276 + 4 * k, buffers[k]);
+        // A pool too small for the pictures (reported by the allocation) stops the decoder, so
+        // that no picture is written through address 0.
+        if (buffers[k] == 0) W::abort.set(ctx, w, 1);
     }
     // Nine record addresses in the registers and the stack word, then the buffers and the size
     // in the five stack words after it (8-byte argument slots).

@@ -10,6 +10,7 @@ namespace guest {
 GUEST_DECLARE(func_0010D4D8);
 GUEST_DECLARE(func_0010D930);
 GUEST_DECLARE(func_0010CDC0);
+GUEST_DECLARE(func_0010E510);
 GUEST_DECLARE(func_0010BB88);
 GUEST_DECLARE(func_0010A8B0);
 GUEST_DECLARE(func_00109C68);
@@ -226,6 +227,38 @@ TEST_F(MpegDecodeTest, VectorsAndDualPrime) {
         EXPECT_EQ(ld<s32>(ctx(), 0x00300020), -1);
         EXPECT_EQ(ld<s32>(ctx(), 0x00300024), structure == 1 ? 1 : 3);
     }
+}
+
+TEST_F(MpegDecodeTest, PictureBuffersBySizeAndAStopWhenThePoolIsShort) {
+    namespace W = MpegWorkArea;
+    W::mpeg2.set(ctx(), w(), 1);
+    W::progressive_sequence.set(ctx(), w(), 0);
+    W::horizontal_size.set(ctx(), w(), 720);
+    W::vertical_size.set(ctx(), w(), 488);
+    call(ctx(), func_0010E510, 0, D);
+    EXPECT_EQ(W::mb_width.get(ctx(), w()), 45u);
+    EXPECT_EQ(W::mb_height.get(ctx(), w()), 32u);  // interlaced: rounded to 32 lines
+    EXPECT_EQ(W::abort.get(ctx(), w()), 1u);       // 45 x 32 macroblocks do not fit this pool
+    EXPECT_EQ(ld<u32>(ctx(), w() + 276), 0u);
+    // A larger area: 720 x 480 gives three buffers of 518,400 bytes, bottom fields half way.
+    const u32 big = 0x00A00000;
+    EXPECT_EQ(call(ctx(), func_0010D4D8, 0, D, big, 0x180000u), 1u);
+    W::mpeg2.set(ctx(), big, 1);
+    W::progressive_sequence.set(ctx(), big, 0);
+    W::horizontal_size.set(ctx(), big, 720);
+    W::vertical_size.set(ctx(), big, 480);
+    call(ctx(), func_0010E510, 0, D);
+    EXPECT_EQ(W::abort.get(ctx(), big), 0u);
+    const u32 b0 = ld<u32>(ctx(), big + 276), b1 = ld<u32>(ctx(), big + 280);
+    EXPECT_EQ(b1 - b0, 518400u);
+    EXPECT_EQ(MpegPictureRecord::data.get(ctx(), big + 512), (b0 & 0x0FFFFFFF) | 0x20000000u);
+    EXPECT_EQ(MpegPictureRecord::data.get(ctx(), big + 1136), ((b0 + 259200) & 0x0FFFFFFF) | 0x20000000u);
+    EXPECT_EQ(MpegPictureRecord::mb_height.get(ctx(), big + 824), 15u);  // a field record
+    EXPECT_EQ(ld<u32>(ctx(), D), 720u);
+    // The same size again keeps the buffers.
+    st<u32>(ctx(), big + 276, 0xDEAD);
+    call(ctx(), func_0010E510, 0, D);
+    EXPECT_EQ(ld<u32>(ctx(), big + 276), 0xDEADu);
 }
 
 class MpegPredictionTest : public MpegDecodeTest {
