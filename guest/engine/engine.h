@@ -1,0 +1,162 @@
+// The engine library: its records, the functions its files call across the folder, and the
+// functions of other areas it calls. Everything lies at its European address: the Japanese
+// table has no engine functions yet.
+#pragma once
+#include "guest/engine/math_records.h"
+#include "guest/libc/libc.h"
+#include "guest/engine/node.h"
+#include "runtime/guest.h"
+
+namespace guest {
+
+// ---- Engine data words ---------------------------------------------------------------------------
+inline constexpr u32 engine_lock_count = 0x00500208;     // nesting depth of the interrupt lock
+inline constexpr u32 in_interrupt_flag = 0x0050020C;     // u8: an engine interrupt handler runs
+inline constexpr u32 engine_object_ptr = 0x00500204;     // the EngineObject
+inline constexpr u32 current_view_ptr = 0x005001F0;      // the view being drawn
+inline constexpr u32 pad_device_ptr = 0x005001F8;        // the PadDevice
+inline constexpr u32 pad_channel_array_ptr = 0x00539860;  // PointerList of the pad channels
+inline constexpr u32 engine_thread_list = 0x00539910;    // PointerList of the engine threads
+inline constexpr u32 frame_clock = 0x005398D0;           // the vertical-blank clock
+inline constexpr u32 application_registry = 0x005398E8;  // frame_clock + 24
+inline constexpr u32 service_registry = 0x005398F0;      // frame_clock + 32
+
+// ---- Vtables (guest data) ------------------------------------------------------------------------
+inline constexpr u32 vt_engine_base = 0x004DADA0;
+inline constexpr u32 vt_chain_node = 0x004CAE00;
+inline constexpr u32 vt_aligned_buffer = 0x004DAD68;
+
+// ---- Records ---------------------------------------------------------------------------------------
+namespace PointerArray {
+constexpr Field<u32, 0x00> data;
+constexpr Field<s32, 0x04> initial_capacity;
+constexpr Field<s32, 0x08> capacity;
+constexpr Field<s32, 0x0C> growth;
+constexpr Field<s32, 0x10> count;
+constexpr Field<u8, 0x14> locked;
+constexpr u32 size = 24;
+}  // namespace PointerArray
+
+// The holder of one PointerArray: +0 and +8 point at the array embedded at +12.
+namespace PointerList {
+constexpr Field<u32, 0x00> array;
+constexpr Field<u32, 0x08> array_read;
+constexpr u32 embedded = 0x0C;
+}  // namespace PointerList
+
+namespace ChainNode {
+constexpr Field<u32, 0x00> vtable;
+constexpr Field<u32, 0x04> next;
+}  // namespace ChainNode
+
+namespace AlignedBuffer {
+constexpr Field<u32, 0x00> block;
+constexpr Field<u32, 0x04> start;
+constexpr Field<s32, 0x08> size;
+constexpr Field<s32, 0x0C> alignment;
+constexpr Field<u32, 0x10> vtable;
+}  // namespace AlignedBuffer
+
+// ---- Shared helpers --------------------------------------------------------------------------------
+// The delete flag of every destructor: its low 16 bits, signed, above 0 free the object.
+KV_INLINE bool engine_frees(u32 flag) { return (s16)(u16)flag > 0; }
+
+// ---- Functions of other areas ---------------------------------------------------------------------
+GUEST_DECLARE(func_00100430);  // array release
+GUEST_DECLARE(func_001004B0);  // heap release
+GUEST_DECLARE(func_00100530);  // array allocation
+GUEST_DECLARE(func_00100670);  // heap allocation
+GUEST_DECLARE(func_00102580);  // array construct
+GUEST_DECLARE(func_001022C0);  // array delete
+GUEST_DECLARE(func_001186A0);  // interrupts off
+GUEST_DECLARE(func_001186F8);  // interrupts on
+
+// ---- Engine functions called across the folder ------------------------------------------------
+// Lock.
+GUEST_DECLARE_EU(func_002A8650);
+GUEST_DECLARE_EU(func_002A8600);
+// Base, chains, aligned buffers.
+GUEST_DECLARE_EU(func_002AC240);
+GUEST_DECLARE_EU(func_002AC1F0);
+GUEST_DECLARE_EU(func_002AB970);
+GUEST_DECLARE_EU(func_002AB740);
+GUEST_DECLARE_EU(func_002AB890);
+GUEST_DECLARE_EU(func_002AB920);
+GUEST_DECLARE_EU(func_002ACA00);
+GUEST_DECLARE_EU(func_002AB3D0);
+GUEST_DECLARE_EU(func_002AB430);
+GUEST_DECLARE_EU(func_002AB360);
+// Pointer array.
+GUEST_DECLARE_EU(func_002AB2A0);
+GUEST_DECLARE_EU(func_002AB240);
+GUEST_DECLARE_EU(func_002AB090);
+GUEST_DECLARE_EU(func_002AAE30);
+GUEST_DECLARE_EU(func_002AADE0);
+GUEST_DECLARE_EU(func_002AAEF0);
+GUEST_DECLARE_EU(func_002AAFE0);
+GUEST_DECLARE_EU(func_002AAE80);
+// Matrix4.
+GUEST_DECLARE_EU(func_002AC130);
+GUEST_DECLARE_EU(func_002ABB90);
+GUEST_DECLARE_EU(func_002ABB30);
+GUEST_DECLARE_EU(func_002ABA00);
+GUEST_DECLARE_EU(func_002ABA40);
+GUEST_DECLARE_EU(func_002AC100);
+GUEST_DECLARE_EU(func_002ABFE0);
+GUEST_DECLARE_EU(func_002AC040);
+GUEST_DECLARE_EU(func_002AC0A0);
+// Rotation.
+GUEST_DECLARE_EU(func_002ACA80);
+GUEST_DECLARE_EU(func_002ABC60);
+GUEST_DECLARE_EU(func_002ABE20);
+GUEST_DECLARE_EU(func_002AC890);
+GUEST_DECLARE_EU(func_002AC710);
+// Vector4.
+GUEST_DECLARE_EU(func_002ACE80);
+GUEST_DECLARE_EU(func_002ACE20);
+GUEST_DECLARE_EU(func_002ACFD0);
+GUEST_DECLARE_EU(func_002ACD50);
+GUEST_DECLARE_EU(func_002ACCE0);
+GUEST_DECLARE_EU(func_002ACDC0);
+GUEST_DECLARE_EU(func_002AD040);
+GUEST_DECLARE_EU(func_002AD200);
+GUEST_DECLARE_EU(func_002AD2E0);
+GUEST_DECLARE_EU(func_002AD270);
+GUEST_DECLARE_EU(func_002AD340);
+GUEST_DECLARE_EU(func_002AD410);
+GUEST_DECLARE_EU(func_002AD3A0);
+
+// ---- VU0 lane arithmetic ---------------------------------------------------------------------------
+// The VU0 routines run their lanes on the host with the console's clamping of every result; the
+// VF registers are scratch that no caller reads, so the values stay in host locals.
+struct Vec4 {
+    f32 v[4];
+};
+KV_INLINE Vec4 ld_vec(GuestContext* ctx, u32 address) {
+    u32 a = address & ~15u;
+    return {{ld_f(ctx, a), ld_f(ctx, a + 4), ld_f(ctx, a + 8), ld_f(ctx, a + 12)}};
+}
+KV_INLINE void st_vec(GuestContext* ctx, u32 address, const Vec4& x) {
+    u32 a = address & ~15u;
+    st_f(ctx, a, x.v[0]);
+    st_f(ctx, a + 4, x.v[1]);
+    st_f(ctx, a + 8, x.v[2]);
+    st_f(ctx, a + 12, x.v[3]);
+}
+// One row of a product: ((a.x * r0 + a.y * r1) + a.z * r2) + a.w * r3, as MULAx / MADDAy /
+// MADDAz / MADDw accumulate it.
+KV_INLINE Vec4 vu0_row(const Vec4& a, const Vec4 r[4]) {
+    Vec4 out;
+    for (int j = 0; j < 4; ++j) {  // no poll: four lanes
+        f32 acc = fmul(r[0].v[j], a.v[0]);
+        acc = fmadd(acc, r[1].v[j], a.v[1]);
+        acc = fmadd(acc, r[2].v[j], a.v[2]);
+        out.v[j] = fmadd(acc, r[3].v[j], a.v[3]);
+    }
+    return out;
+}
+// The VU0 bracket: interrupts off through the SDK routine, on again unconditionally.
+KV_INLINE void vu0_begin(GuestContext* ctx, u32 ra) { call(ctx, func_001186A0, ra); }
+KV_INLINE void vu0_end(GuestContext* ctx, u32 ra) { call(ctx, func_001186F8, ra); }
+
+}  // namespace guest
