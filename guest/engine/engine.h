@@ -160,3 +160,100 @@ KV_INLINE void vu0_begin(GuestContext* ctx, u32 ra) { call(ctx, func_001186A0, r
 KV_INLINE void vu0_end(GuestContext* ctx, u32 ra) { call(ctx, func_001186F8, ra); }
 
 }  // namespace guest
+
+namespace guest {
+
+// ---- Threads, messages, the pool ---------------------------------------------------------------
+inline constexpr u32 interrupt_dispatcher_ptr = 0x00500210;
+inline constexpr u32 object_pool_ptr = 0x00500214;
+
+namespace EngineMessage {
+constexpr Field<u32, 0x00> vtable;
+constexpr Field<u32, 0x04> next;
+constexpr Field<u32, 0x08> target;
+constexpr Field<u32, 0x0C> level;
+constexpr Field<u32, 0x10> argument;
+constexpr u32 vt_message = 0x004DACA0;
+constexpr u32 size = 20;
+}  // namespace EngineMessage
+
+namespace ThreadRecord {
+constexpr Field<u32, 0x04> entry;
+constexpr Field<u32, 0x08> stack;
+constexpr Field<u32, 0x0C> stack_size;
+constexpr Field<u32, 0x10> gp;
+constexpr Field<u32, 0x14> priority;
+constexpr Field<u32, 0x30> id;
+constexpr Field<u32, 0x34> vtable;
+constexpr u32 vt_record = 0x004DAB60;
+}  // namespace ThreadRecord
+
+namespace EngineThread {
+constexpr Field<u32, 0x00> vtable;
+constexpr Field<u32, 0x04> first_message;
+constexpr Field<u32, 0x0C> level;
+constexpr u32 record = 0x20;  // ThreadRecord
+constexpr Field<u32, 0x50> id;
+constexpr Field<u32, 0x54> vtable_record;
+constexpr Field<u32, 0x58> vtable_children;
+constexpr Field<u32, 0x5C> children;  // PointerList from +92, its array at +104
+constexpr Field<u32, 0x64> children_read;
+constexpr u32 child_array = 0x68;
+constexpr Field<u32, 0x80> owner;
+constexpr Field<u32, 0x84> threshold;
+}  // namespace EngineThread
+
+// ---- Kernel call entries and SDK routines ---------------------------------------------------------
+GUEST_DECLARE(func_0010F340);  // AddIntcHandler
+GUEST_DECLARE(func_0010F360);  // RemoveIntcHandler
+GUEST_DECLARE(func_0010F460);  // CreateThread
+GUEST_DECLARE(func_0010F480);  // StartThread
+GUEST_DECLARE(func_0010F550);  // GetThreadId
+GUEST_DECLARE(func_0010F580);  // SleepThread
+GUEST_DECLARE(func_0010F590);  // WakeupThread
+GUEST_DECLARE(func_0010F5B0);  // CancelWakeupThread
+GUEST_DECLARE(func_00110140);  // DisableIntc
+GUEST_DECLARE(func_001101A8);  // EnableIntc
+GUEST_DECLARE(func_00110510);  // wake-up from an interrupt handler
+GUEST_DECLARE(func_00102360);  // array destroy
+GUEST_DECLARE(func_001023D0);  // array construction
+GUEST_DECLARE(func_00105BC8);  // GS interrupt mask set
+GUEST_DECLARE(func_00105C90);  // GS interrupt mask
+
+GUEST_DECLARE_EU(func_002A8700);
+GUEST_DECLARE_EU(func_002A86B0);
+GUEST_DECLARE_EU(func_002A86A0);
+GUEST_DECLARE_EU(func_002A8690);
+GUEST_DECLARE_EU(func_002A9A30);  // pool take
+GUEST_DECLARE_EU(func_002A99F0);  // pool release
+GUEST_DECLARE_EU(func_002A9870);  // queue insert
+GUEST_DECLARE_EU(func_002A9900);  // queue pop
+GUEST_DECLARE_EU(func_002AA9E0);  // post
+GUEST_DECLARE_EU(func_002AA8F0);  // wait
+GUEST_DECLARE_EU(func_002A9C30);  // EngineMessage destructor
+GUEST_DECLARE_EU(func_002A8070);  // ThreadRecord destructor
+GUEST_DECLARE_EU(func_002A80E0);  // ThreadRecord creation
+GUEST_DECLARE_EU(func_002A8170);  // sleep
+GUEST_DECLARE_EU(func_002A8180);  // ThreadRecord start
+GUEST_DECLARE_EU(func_002AAC90);  // EngineThread constructor
+GUEST_DECLARE_EU(func_002AABF0);  // EngineThread destructor
+GUEST_DECLARE_EU(func_002AAA70);  // start child
+GUEST_DECLARE_EU(func_002A9950);  // EngineThreadBase destructor
+GUEST_DECLARE_EU(func_002A99B0);  // EngineThreadBase constructor
+
+// Builds the EngineMessage part of a pooled message as the posters do it inline.
+KV_INLINE void engine_message_init(GuestContext* ctx, u32 m, u32 vtable, u32 target, u32 level, u32 argument, u32 ra) {
+    call(ctx, func_002AC240, ra, m);
+    EngineMessage::vtable.set(ctx, m, vt_chain_node);
+    EngineMessage::next.set(ctx, m, 0);
+    EngineMessage::vtable.set(ctx, m, EngineMessage::vt_message);
+    EngineMessage::target.set(ctx, m, target);
+    EngineMessage::level.set(ctx, m, level);
+    EngineMessage::argument.set(ctx, m, argument);
+    EngineMessage::vtable.set(ctx, m, vtable);
+}
+// The engine lock on its counter, as the lists take it.
+KV_INLINE void engine_lock(GuestContext* ctx, u32 ra) { call(ctx, func_002A8700, ra, engine_lock_count); }
+KV_INLINE void engine_unlock(GuestContext* ctx, u32 ra) { call(ctx, func_002A86B0, ra, engine_lock_count); }
+
+}  // namespace guest
