@@ -257,3 +257,85 @@ KV_INLINE void engine_lock(GuestContext* ctx, u32 ra) { call(ctx, func_002A8700,
 KV_INLINE void engine_unlock(GuestContext* ctx, u32 ra) { call(ctx, func_002A86B0, ra, engine_lock_count); }
 
 }  // namespace guest
+
+namespace guest {
+
+// ---- Layers, the EngineObject, displays and pads ------------------------------------------------
+inline constexpr u32 main_layer_group_ptr = 0x005001EC;
+inline constexpr u32 display_buffers_ptr = 0x00500218;
+inline constexpr u32 default_parent_node = 0x00539670;
+inline constexpr u32 default_render_settings = 0x00539770;
+
+namespace LayerItem {
+constexpr Field<u32, 0x00> owner;
+constexpr Field<u32, 0x04> vtable;
+constexpr Field<u32, 0x08> packets;  // the PointerArray at +12
+constexpr u32 packet_array = 0x0C;
+constexpr Field<u8, 0x24> enabled;
+constexpr Field<s32, 0x28> packet_size;
+constexpr Field<u32, 0x2C> frame_packet;
+constexpr u32 rectangle = 0x30;
+constexpr Field<u32, 0x40> members;  // the PointerArray at +76
+constexpr Field<s32, 0x44> cursor;
+constexpr Field<u32, 0x48> members_remove;
+constexpr u32 member_array = 0x4C;
+}  // namespace LayerItem
+
+namespace EngineObject {
+constexpr u32 thread = 112;
+constexpr u32 vblank_part = 256;
+constexpr u32 frame_part = 260;
+constexpr u32 display = 272;
+constexpr u32 display_record = 288;
+constexpr Field<u32, 368> frame_message;
+constexpr Field<u32, 372> shown_packet;
+constexpr Field<u16, 376> kick_count;
+constexpr Field<u16, 378> frame_time;
+constexpr u32 size = 384;
+}  // namespace EngineObject
+
+// Functions of the render-state area and the bring-up glue.
+GUEST_DECLARE(func_002ADBE0);  // send the display buffers' queued packets
+GUEST_DECLARE(func_002ADCC0);  // destroy the display buffers
+GUEST_DECLARE(func_002ADD00);  // create the display buffers
+GUEST_DECLARE(func_002AE390);  // queue a frame packet and issue it
+GUEST_DECLARE(func_002AE5C0);  // GS set-up
+GUEST_DECLARE(func_002ADF90);  // GS display registers of the current frame buffer
+GUEST_DECLARE(func_002ADF50);  // frame packet constructor
+GUEST_DECLARE(func_002AE0E0);  // frame packet display set-up
+GUEST_DECLARE(func_002AE590);  // viewport origin
+GUEST_DECLARE(func_002AE550);  // full rectangle
+GUEST_DECLARE(func_002AE500);  // rectangle offsets
+GUEST_DECLARE(func_00237430);  // application start-up glue
+GUEST_DECLARE(func_00237520);  // sound set-up glue
+GUEST_DECLARE(func_00237550);  // system bring-up glue
+GUEST_DECLARE(func_00104518);  // SDK GS mode set-up
+GUEST_DECLARE(sceGsSyncPath, 0x00104EB8);
+
+GUEST_DECLARE_EU(func_002A0230);
+GUEST_DECLARE_EU(func_002A0380);
+GUEST_DECLARE_EU(func_002A0330);
+GUEST_DECLARE_EU(func_002A0490);
+GUEST_DECLARE_EU(func_002A06D0);
+GUEST_DECLARE_EU(func_002A0650);
+GUEST_DECLARE_EU(func_002A0970);
+GUEST_DECLARE_EU(func_002A0CA0);
+GUEST_DECLARE_EU(func_002A04F0);
+GUEST_DECLARE_EU(func_002A0540);
+GUEST_DECLARE_EU(func_002A0780);
+GUEST_DECLARE_EU(func_002A0880);
+GUEST_DECLARE_EU(func_002A0A30);
+GUEST_DECLARE_EU(func_002A0A90);
+GUEST_DECLARE_EU(func_002A01E0);
+GUEST_DECLARE_EU(func_002A3A90);
+GUEST_DECLARE_EU(func_002A9030);
+GUEST_DECLARE_EU(func_002A94F0);
+GUEST_DECLARE_EU(func_002AAB80);
+GUEST_DECLARE_EU(func_002AA270);
+GUEST_DECLARE_EU(func_002AA620);
+GUEST_DECLARE_EU(func_002AA690);
+GUEST_DECLARE_EU(func_002A83A0);
+GUEST_DECLARE_EU(func_002A84D0);
+GUEST_DECLARE_EU(func_002A42D0);
+
+}  // namespace guest

@@ -56,11 +56,23 @@ GUEST_FUNCTION_EU(0x002A8070, 0x70, func_002A8070) {
     ret(ctx, r);
 }
 
-// The entry of every engine thread: the body is slot +8 of the record's vtable.
+// The entry of every engine thread: the body is slot +8 of the record's vtable. At +0x10 the
+// DisplayRequest destructor.
 GUEST_FUNCTION_EU(0x002A8190, 0x80, func_002A8190) {
     u32 r = arg<0>(ctx);
+    if (entry == self + 0x10) {
+        u32 flag = arg<1>(ctx);
+        if (r != 0) {
+            EngineMessage::vtable.set(ctx, r, 0x004DAB70);
+            call(ctx, func_002A9C30, self, r, 0u);
+            if (engine_frees(flag)) call(ctx, func_002A99F0, self, r, EngineMessage::size);
+        }
+        ret(ctx, r);
+        return;
+    }
     jump_ptr(ctx, ld<u32>(ctx, ThreadRecord::vtable.get(ctx, r) + 8));
 }
+GUEST_ENTRY_EU(0x002A81A0, func_002A8190);
 
 // ---- EngineThread ---------------------------------------------------------------------------------
 GUEST_FUNCTION_EU(0x002AAC90, 0xC0, func_002AAC90) {
