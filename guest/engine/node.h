@@ -19,7 +19,7 @@ constexpr u32 flag_local_dirty = 0x1;
 constexpr u32 flag_world_dirty = 0x2;
 constexpr u32 flag_quaternion = 0x4;
 constexpr u32 flag_render_option = 0x8;
-constexpr u32 flag_attached = 0x40;
+constexpr u32 flag_attached = 0x40;      // an attachment is stored; on a BucketNode: its own render settings
 }  // namespace Node
 
 namespace TransformNode {
