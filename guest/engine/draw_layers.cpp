@@ -264,3 +264,65 @@ GUEST_FUNCTION_EU(0x002A09D0, 0x60, func_002A09D0) {
 }
 
 }  // namespace guest
+
+namespace guest {
+
+// ---- Draw targets: the packet object and the viewport ------------------------------------------
+GUEST_DECLARE_EU(func_002AEA10);
+
+GUEST_FUNCTION_EU(0x002A0780, 0xB0, func_002A0780) {
+    u32 t = arg<0>(ctx);
+    u32 r = arg<1>(ctx);
+    st<u32>(ctx, t + 48, ld<u32>(ctx, r));
+    st<u32>(ctx, t + 52, ld<u32>(ctx, r + 4));
+    if (LayerItem::frame_packet.get(ctx, t) != 0) call(ctx, func_002AE590, self, LayerItem::frame_packet.get(ctx, t), r);
+    st<u32>(ctx, t + 56, ld<u32>(ctx, r + 8));
+    st<u32>(ctx, t + 60, ld<u32>(ctx, r + 12));
+    u32 packet = LayerItem::frame_packet.get(ctx, t);
+    if (packet != 0) {
+        call(ctx, func_002AE550, self, packet, t + 48);
+        call(ctx, func_002AE500, self, LayerItem::frame_packet.get(ctx, t), t + 48);
+    }
+}
+
+GUEST_FUNCTION_EU(0x002A0880, 0x60, func_002A0880) {
+    u32 t = arg<0>(ctx);
+    if (LayerItem::frame_packet.get(ctx, t) != 0) return;
+    u32 packet = call(ctx, func_00100670, self, 336u);
+    if (packet != 0) packet = call(ctx, func_002ADF50, self, packet, (u32)LayerItem::packet_size.get(ctx, t));
+    LayerItem::frame_packet.set(ctx, t, packet);
+}
+
+// The engine object's packet starts with the upload of the resident VU1 microcode.
+GUEST_FUNCTION_EU(0x002A05D0, 0x80, func_002A05D0) {
+    u32 t = arg<0>(ctx);
+    if (LayerItem::frame_packet.get(ctx, t) != 0) return;
+    u32 packet = call(ctx, func_00100670, self, 336u);
+    if (packet == 0) return;
+    call(ctx, func_002AE0E0, self, packet, ld<u32>(ctx, engine_object_ptr) + EngineObject::display_record);
+    LayerItem::frame_packet.set(ctx, t, packet);
+    call(ctx, func_002AEA10, self, packet, ld<u32>(ctx, 0x005000F0), ld<u32>(ctx, 0x004B2120), ld<u32>(ctx, 0x004B2318));
+}
+
+namespace {
+void draw_layers_release_packet(GuestContext* ctx, u32 t, u32 self) {
+    LayerItem::enabled.set(ctx, t, 0);
+    u32 packet = LayerItem::frame_packet.get(ctx, t);
+    if (packet != 0) {
+        vcall(ctx, packet, 52, 8, self, 1u);
+        LayerItem::frame_packet.set(ctx, t, 0);
+    }
+}
+}  // namespace
+
+GUEST_FUNCTION_EU(0x002A0830, 0x50, func_002A0830) { draw_layers_release_packet(ctx, arg<0>(ctx), self); }
+GUEST_FUNCTION_EU(0x002A0580, 0x50, func_002A0580) { draw_layers_release_packet(ctx, arg<0>(ctx), self); }
+
+GUEST_FUNCTION_EU(0x002A0540, 0x40, func_002A0540) {
+    u32 t = arg<0>(ctx);
+    u32 packet = LayerItem::frame_packet.get(ctx, t);
+    if (packet != 0) call(ctx, func_002ADF90, self, packet);
+    ret(ctx, packet);
+}
+
+}  // namespace guest

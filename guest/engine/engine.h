@@ -295,20 +295,20 @@ constexpr u32 size = 384;
 }  // namespace EngineObject
 
 // Functions of the render-state area and the bring-up glue.
-GUEST_DECLARE(func_002ADBE0);  // send the display buffers' queued packets
-GUEST_DECLARE(func_002ADCC0);  // destroy the display buffers
-GUEST_DECLARE(func_002ADD00);  // create the display buffers
-GUEST_DECLARE(func_002AE390);  // queue a frame packet and issue it
-GUEST_DECLARE(func_002AE5C0);  // GS set-up
-GUEST_DECLARE(func_002ADF90);  // GS display registers of the current frame buffer
-GUEST_DECLARE(func_002ADF50);  // frame packet constructor
-GUEST_DECLARE(func_002AE0E0);  // frame packet display set-up
-GUEST_DECLARE(func_002AE590);  // viewport origin
-GUEST_DECLARE(func_002AE550);  // full rectangle
-GUEST_DECLARE(func_002AE500);  // rectangle offsets
-GUEST_DECLARE(func_00237430);  // application start-up glue
-GUEST_DECLARE(func_00237520);  // sound set-up glue
-GUEST_DECLARE(func_00237550);  // system bring-up glue
+GUEST_DECLARE_EU(func_002ADBE0);  // send the display buffers' queued packets
+GUEST_DECLARE_EU(func_002ADCC0);  // destroy the display buffers
+GUEST_DECLARE_EU(func_002ADD00);  // create the display buffers
+GUEST_DECLARE_EU(func_002AE390);  // queue a frame packet and issue it
+GUEST_DECLARE_EU(func_002AE5C0);  // GS set-up
+GUEST_DECLARE_EU(func_002ADF90);  // GS display registers of the current frame buffer
+GUEST_DECLARE_EU(func_002ADF50);  // frame packet constructor
+GUEST_DECLARE_EU(func_002AE0E0);  // frame packet display set-up
+GUEST_DECLARE_EU(func_002AE590);  // viewport origin
+GUEST_DECLARE_EU(func_002AE550);  // full rectangle
+GUEST_DECLARE_EU(func_002AE500);  // rectangle offsets
+GUEST_DECLARE_EU(func_00237430);  // application start-up glue
+GUEST_DECLARE_EU(func_00237520);  // sound set-up glue
+GUEST_DECLARE_EU(func_00237550);  // system bring-up glue
 GUEST_DECLARE(func_00104518);  // SDK GS mode set-up
 GUEST_DECLARE(sceGsSyncPath, 0x00104EB8);
 

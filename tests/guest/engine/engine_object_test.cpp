@@ -153,8 +153,10 @@ TEST_F(EngineObjectTest, TheKickPostsTheFrameOnlyWhenTheGsIsIdle) {
     fake(0x00104EB8, fake_sync_path, "sceGsSyncPath");
     u32 o = call(ctx(), func_002A7DF0, 0, 0u, 256, 48, 0x10000u);
     EngineObject::frame_message.set(ctx(), o, 0);
+    recorder(0x002ADF90);
+    LayerItem::frame_packet.set(ctx(), o, 0x007C0000);
     EXPECT_EQ(call(ctx(), func_002A7C90, 0, o), 0u);  // no frame waiting
-    EXPECT_TRUE(calls_to(0x002A0540).empty());
+    EXPECT_TRUE(calls_to(0x002ADF90).empty());
     u32 m = call(ctx(), func_002A9A30, 0, 20u);
     engine_message_init(ctx(), m, 0x004DAB50, o + 260, 48, 0, 0);
     EngineObject::frame_message.set(ctx(), o, m);
@@ -165,7 +167,8 @@ TEST_F(EngineObjectTest, TheKickPostsTheFrameOnlyWhenTheGsIsIdle) {
     call(ctx(), func_002A7C90, 0, o);
     EXPECT_EQ(EngineObject::frame_message.get(ctx(), o), 0u);
     EXPECT_EQ(EngineThread::first_message.get(ctx(), o + 112), m);
-    EXPECT_EQ(calls_to(0x002A0540).size(), 1u);
+    EXPECT_EQ(calls_to(0x002ADF90).size(), 1u);  // the display registers of the shown frame
+    EXPECT_EQ(EngineObject::shown_packet.get(ctx(), o), 0x007C0000u);
 }
 
 TEST_F(EngineObjectTest, TheFrameStepRunsTheRegistriesAndParksTheNextFrame) {
