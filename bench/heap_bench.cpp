@@ -6,9 +6,10 @@
 #include "guest/sdk_kernel/sdk_kernel.h"
 #include "tests/support/guest_harness.h"
 
+// newlib's allocation, which the heap's set-up probes.
 namespace guest {
-void malloc(GuestContext* ctx, u32) { ret(ctx, 0); }
-void free(GuestContext*, u32) {}
+GUEST_UNLISTED(malloc) { ret(ctx, 0); }
+GUEST_UNLISTED(free) {}
 }  // namespace guest
 
 namespace {

@@ -11,6 +11,23 @@ function(kvoran_library name)
     target_compile_features(${name} PUBLIC cxx_std_20)
 endfunction()
 
+# kvoran_guest_library(name SOURCES...): a folder of guest functions: one static library at -O2 in unity
+# batches of KVORAN_GUEST_BATCH files, whose sources links over it read for their guest code.
+function(kvoran_guest_library name)
+    kvoran_library(${name} ${ARGN})
+    target_link_libraries(${name} PUBLIC kvoran_runtime)
+    if(KVORAN_GUEST_BATCH GREATER 1)
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KVORAN_GUEST_BATCH})
+    endif()
+    set(abs "")
+    foreach(s ${ARGN})
+        get_filename_component(a ${s} ABSOLUTE)
+        list(APPEND abs ${a})
+    endforeach()
+    set_target_properties(${name} PROPERTIES KVORAN_GUEST_SOURCES "${abs}")
+    target_compile_options(${name} PRIVATE -O2)
+endfunction()
+
 # kvoran_guest_table(target PREFIX p [DIGEST_EU d DIGEST_JP d] [DEPENDS files] SOURCES...): the
 # generated source of a link whose guest code is SOURCES: the one definition of each declared
 # function that no source defines and, with digests, both releases' sorted guest function
@@ -40,19 +57,15 @@ function(kvoran_guest_table target)
     target_sources(${target} PRIVATE ${out})
 endfunction()
 
-# kvoran_guest_sources(out SOURCES... LIBS libs...): the guest code of a link: every source of its
-# guest_ libraries and those of the given sources that name guest heads or declarations, or
-# nothing when the link has no guest code.
+# kvoran_guest_sources(out SOURCES... LIBS libs...): the guest code of a link: its own sources
+# (any of them may hold guest heads or declarations) and every source of its guest_ libraries.
 function(kvoran_guest_sources out)
     cmake_parse_arguments(G "" "" "SOURCES;LIBS" ${ARGN})
     set(found "")
     foreach(s ${G_SOURCES})
         get_filename_component(a ${s} ABSOLUTE)
         if(a MATCHES "\\.cpp$")
-            file(STRINGS ${a} hits REGEX "GUEST_" LIMIT_COUNT 1)
-            if(hits)
-                list(APPEND found ${a})
-            endif()
+            list(APPEND found ${a})
         endif()
     endforeach()
     foreach(lib ${G_LIBS})

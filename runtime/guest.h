@@ -27,6 +27,10 @@ void ee_syscall(GuestContext* ctx, u32 pc);
 //   GUEST_FUNCTION_JP(addr, size, name [, "JP name"]) the Japanese body of `name`: its variant when
 //                                                     a European head names it too, else a
 //                                                     Japanese-only function
+//   GUEST_LISTED_EU(addr, size, name)                 European table only; the Japanese program
+//                                                     has the same function at an address not known,
+//                                                     where it runs the same body unlisted
+//   GUEST_LISTED_JP(addr, size, name [, "JP name"])   the same the other way round
 //   GUEST_UNLISTED(name)                              no known address: called by name only
 //   GUEST_ENTRY(addr, name);  GUEST_ENTRY_EU/JP(addr, name);  GUEST_ENTRY2(eu, jp, name);
 //                                                     an entry point inside `name`
@@ -52,6 +56,11 @@ void ee_syscall(GuestContext* ctx, u32 pc);
 #define GUEST_FUNCTION_JP(addr, size, name, ...) KV_GUEST_DEFINE_(name##_jp, (u32)(addr), )
 // Without an address of its own, the function passes on the return address it was entered with.
 #define GUEST_UNLISTED(name) KV_GUEST_DEFINE_(name, (u32)ctx->gpr[RA].lo, )
+// Listed in one release's table, unlisted in the other's: one body for both programs.
+#define GUEST_LISTED_EU(addr, size, name) \
+    KV_GUEST_DEFINE_(name, g_release_index == 1 ? (u32)ctx->gpr[RA].lo : (u32)(addr), )
+#define GUEST_LISTED_JP(addr, size, name, ...) \
+    KV_GUEST_DEFINE_(name, g_release_index == 1 ? (u32)(addr) : (u32)ctx->gpr[RA].lo, )
 #define GUEST_ENTRY(addr, name) static_assert(true, "")
 #define GUEST_ENTRY_EU(addr, name) static_assert(true, "")
 #define GUEST_ENTRY_JP(addr, name) static_assert(true, "")

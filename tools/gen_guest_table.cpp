@@ -30,7 +30,7 @@
 
 namespace {
 
-enum Kind { FUNCTION, FUNCTION2, FUNCTION_EU, FUNCTION_JP, UNLISTED, ENTRY, ENTRY2, ENTRY_EU, ENTRY_JP, DECLARE, DECLARE2, DECLARE_EU, DECLARE_JP };
+enum Kind { FUNCTION, FUNCTION2, FUNCTION_EU, FUNCTION_JP, LISTED_EU, LISTED_JP, UNLISTED, ENTRY, ENTRY2, ENTRY_EU, ENTRY_JP, DECLARE, DECLARE2, DECLARE_EU, DECLARE_JP };
 
 struct Macro {
     const char* text;
@@ -39,7 +39,8 @@ struct Macro {
 // Longest first, so that a prefix does not take a longer name's place.
 const Macro k_macros[] = {
     {"GUEST_FUNCTION_EU", FUNCTION_EU}, {"GUEST_FUNCTION_JP", FUNCTION_JP}, {"GUEST_FUNCTION2", FUNCTION2},
-    {"GUEST_FUNCTION", FUNCTION},       {"GUEST_UNLISTED", UNLISTED},       {"GUEST_ENTRY_EU", ENTRY_EU},
+    {"GUEST_FUNCTION", FUNCTION},       {"GUEST_LISTED_EU", LISTED_EU},     {"GUEST_LISTED_JP", LISTED_JP},
+    {"GUEST_UNLISTED", UNLISTED},       {"GUEST_ENTRY_EU", ENTRY_EU},
     {"GUEST_ENTRY_JP", ENTRY_JP},       {"GUEST_ENTRY2", ENTRY2},           {"GUEST_ENTRY", ENTRY},
     {"GUEST_DECLARE_EU", DECLARE_EU},   {"GUEST_DECLARE_JP", DECLARE_JP},   {"GUEST_DECLARE2", DECLARE2},
     {"GUEST_DECLARE", DECLARE},
@@ -104,6 +105,12 @@ bool is_identifier(const std::string& s) {
     for (char c : s)
         if (!(isalnum((unsigned char)c) || c == '_')) return false;
     return true;
+}
+
+std::string hex(unsigned v) {
+    char buf[16];
+    snprintf(buf, sizeof buf, "0x%08X", v);
+    return buf;
 }
 
 std::string func_name(unsigned address) {
@@ -290,9 +297,11 @@ bool parse_head(Scan& s, const Macro& m, const std::string& code, const std::str
     switch (m.kind) {
     case FUNCTION:
     case FUNCTION_EU:
-    case FUNCTION_JP: {
-        if (!want(3, m.kind == FUNCTION_EU ? 3 : 4)) return false;
-        int r = m.kind == FUNCTION_JP ? 1 : 0;
+    case FUNCTION_JP:
+    case LISTED_EU:
+    case LISTED_JP: {
+        if (!want(3, m.kind == FUNCTION_EU || m.kind == LISTED_EU ? 3 : 4)) return false;
+        int r = m.kind == FUNCTION_JP || m.kind == LISTED_JP ? 1 : 0;
         if (!number(args[0], &h.address[r]) || !number(args[1], &h.size[r])) return false;
         h.host = args[2];
         h.in[r] = true;
@@ -365,13 +374,13 @@ bool parse_head(Scan& s, const Macro& m, const std::string& code, const std::str
             k.address[0] = given[0];
             k.address[1] = given[1];
             if (has_name_address && from_name != given[0]) {
-                error(s, where, h.host + " is declared at " + func_name(given[0]).substr(5) + ", not at the address of its name");
+                error(s, where, h.host + " is declared at " + hex(given[0]) + ", not at the address of its name");
                 return false;
             }
         } else if (has_given || has_name_address) {
             unsigned a = has_given ? given[0] : from_name;
             if (has_given && has_name_address && from_name != given[0]) {
-                error(s, where, h.host + " is declared at " + func_name(given[0]).substr(5) + ", not at the address of its name");
+                error(s, where, h.host + " is declared at " + hex(given[0]) + ", not at the address of its name");
                 return false;
             }
             bool eu = m.kind != DECLARE_JP, jp = m.kind != DECLARE_EU;
@@ -382,7 +391,7 @@ bool parse_head(Scan& s, const Macro& m, const std::string& code, const std::str
         }
         for (unsigned v : {k.address[0], k.address[1]})
             if (v & 3) {
-                error(s, where, h.host + ": address " + func_name(v).substr(5) + " is not a multiple of 4");
+                error(s, where, h.host + ": address " + hex(v) + " is not a multiple of 4");
                 return false;
             }
         Known& into = s.declared[h.host];
@@ -390,9 +399,8 @@ bool parse_head(Scan& s, const Macro& m, const std::string& code, const std::str
         for (int r = 0; r < 2; ++r) {
             if (!k.in[r]) continue;
             if (into.in[r] && into.address[r] != k.address[r]) {
-                error(s, where, h.host + " is declared at " + func_name(k.address[r]).substr(5) + " in the " +
-                                    k_release_adjective[r] + " release, and at " + func_name(into.address[r]).substr(5) + " by " +
-                                    into.where[r]);
+                error(s, where, h.host + " is declared at " + hex(k.address[r]) + " in the " + k_release_adjective[r] +
+                                    " release, and at " + hex(into.address[r]) + " by " + into.where[r]);
                 continue;
             }
             into.in[r] = true;
@@ -517,7 +525,8 @@ void scan_file(Scan& s, const std::string& path, bool linked) {
             // Any other GUEST_ registration-like name is a misspelt head.
             for (const Token& tok : identifiers(code))
                 if (tok.text.rfind("GUEST_FUNCTION", 0) == 0 || tok.text.rfind("GUEST_ENTRY", 0) == 0 ||
-                    tok.text.rfind("GUEST_DECLARE", 0) == 0 || tok.text.rfind("GUEST_UNLISTED", 0) == 0) {
+                    tok.text.rfind("GUEST_DECLARE", 0) == 0 || tok.text.rfind("GUEST_UNLISTED", 0) == 0 ||
+                    tok.text.rfind("GUEST_LISTED", 0) == 0) {
                     error(s, where, tok.text + " is no head the build reads");
                     break;
                 }
@@ -546,16 +555,10 @@ struct Record {
 
 // What the link knows of one host name.
 struct Function {
-    const Head* both = nullptr;  // GUEST_FUNCTION, GUEST_FUNCTION2 or GUEST_UNLISTED
+    const Head* both = nullptr;  // GUEST_FUNCTION, GUEST_FUNCTION2, GUEST_LISTED_EU/JP or GUEST_UNLISTED
     const Head* eu = nullptr;    // GUEST_FUNCTION_EU
     const Head* jp = nullptr;    // GUEST_FUNCTION_JP
 };
-
-std::string hex(unsigned v) {
-    char buf[16];
-    snprintf(buf, sizeof buf, "0x%08X", v);
-    return buf;
-}
 
 struct Assembly {
     std::map<std::string, Function> functions;
@@ -585,15 +588,22 @@ void assemble(Scan& s, Assembly& out) {
             continue;
         }
         *slot = &h;
+        bool told_size = false, told_address = false;
         for (int r = 0; r < 2; ++r) {
             if (!h.in[r]) continue;
-            if (h.size[r] == 0) error(s, h.where, h.host + ": a function's size is not 0 (entry points have their own head)");
-            if (h.address[r] & 3) error(s, h.where, h.host + ": address " + hex(h.address[r]) + " is not a multiple of 4");
+            if (h.size[r] == 0 && !told_size) {
+                error(s, h.where, h.host + ": a function's size is not 0 (entry points have their own head)");
+                told_size = true;
+            }
+            if ((h.address[r] & 3) && !told_address) {
+                error(s, h.where, h.host + ": address " + hex(h.address[r]) + " is not a multiple of 4");
+                told_address = true;
+            }
         }
     }
     // Names: the head's address, or the European head's for a Japanese variant.
     for (auto& [name, f] : out.functions) {
-        if (f.both && f.both->kind != UNLISTED) check_name(s, *f.both, 0);
+        if (f.both && f.both->kind != UNLISTED) check_name(s, *f.both, f.both->in[0] ? 0 : 1);
         if (f.eu) check_name(s, *f.eu, 0);
         if (f.jp && !f.eu) check_name(s, *f.jp, 1);
         if (f.both && f.both->kind == UNLISTED) {
@@ -611,9 +621,10 @@ void assemble(Scan& s, Assembly& out) {
         for (int r = 0; r < 2; ++r) {
             if (!k.in[r]) continue;
             const Head* h = f.both && f.both->in[r] ? f.both : r == 0 ? f.eu : f.jp;
-            if (f.both && f.both->kind == UNLISTED) {
-                error(s, k.where[r], name + " is declared with an address, but its head (" + f.both->where +
-                                         ") lists it nowhere: give the head its address");
+            if (f.both && !f.both->in[r]) {
+                error(s, k.where[r], name + " is declared with an address in the " + k_release_adjective[r] +
+                                         " release, but its head (" + f.both->where +
+                                         ") lists it in no table there: give the head that address");
                 break;
             }
             if (h && h->address[r] != k.address[r])
@@ -626,7 +637,7 @@ void assemble(Scan& s, Assembly& out) {
         if (h.kind == UNLISTED || is_declaration(h.kind)) continue;
         for (int r = 0; r < 2; ++r) {
             if (!h.in[r]) continue;
-            if (h.address[r] & 3 && is_entry(h.kind))
+            if ((h.address[r] & 3) && is_entry(h.kind) && (r == 0 || !h.in[0] || h.address[0] != h.address[1]))
                 error(s, h.where, h.host + ": entry point " + hex(h.address[r]) + " is not a multiple of 4");
             Record x{h.address[r], is_entry(h.kind) ? 0u : h.size[r], h.host, h.host, "", h.where, is_entry(h.kind)};
             if (r == 1) {

@@ -198,7 +198,7 @@ void libc_dtoa(u64 bits, int mode, int ndigits, DtoaDigits* out) {
         dtoa_mul_small(s, 10);
         ++k;
     }
-    while (mode != 0) {  // the estimate is never above k; stay exact all the same  // no poll: host data
+    while (mode != 0) {  // no poll: host data; the estimate is never above k, but stay exact
         DtoaBig t = r;
         dtoa_mul_small(t, 10);
         if (dtoa_cmp(t, s) >= 0) break;
@@ -288,16 +288,15 @@ GUEST_UNLISTED(_dtoa_r) {
     u64 value = arg64<1>(ctx);
     s32 mode = arg<2, s32>(ctx), ndigits = arg<3, s32>(ctx);
     u32 decpt_at = arg<4>(ctx), sign_at = arg<5>(ctx), end_at = arg<6>(ctx);
-    u32 ra = reg(ctx, RA);
     DtoaDigits d;
     libc_dtoa(value, mode, ndigits, &d);
     if (decpt_at) st<u32>(ctx, decpt_at, (u32)d.decpt);
     if (sign_at) st<u32>(ctx, sign_at, (u32)d.sign);
-    call(ctx, func_00127490, ra, reent);
-    if (g_dtoa_result) libc_free_locked(ctx, reent, g_dtoa_result, ra);
-    u32 block = libc_malloc_locked(ctx, reent, (u32)d.count + 1, ra);
+    call(ctx, func_00127490, self, reent);
+    if (g_dtoa_result) libc_free_locked(ctx, reent, g_dtoa_result, self);
+    u32 block = libc_malloc_locked(ctx, reent, (u32)d.count + 1, self);
     g_dtoa_result = block;
-    call(ctx, __malloc_unlock, ra, reent);
+    call(ctx, __malloc_unlock, self, reent);
     if (block) {
         libc_to_guest(ctx, block, d.digits, (u32)d.count + 1);
         if (end_at) st<u32>(ctx, end_at, block + (u32)d.count);

@@ -38,7 +38,8 @@ void format_flush(FormatOut& o) {
 void format_put(FormatOut& o, const u8* p, u32 n) {
     o.count += n;
     FormatSink* s = o.sink;
-    while (n > 0) {  // no poll: host data
+    while (n > 0) {
+        poll(o.ctx);  // a full buffer goes out through the sink's guest calls
         u32 room = (u32)sizeof(s->buffer) - s->used;
         u32 chunk = n < room ? n : room;
         __builtin_memcpy(s->buffer + s->used, p, chunk);
@@ -55,7 +56,8 @@ void format_pad(FormatOut& o, char c, s64 n) {
     static const char k_blanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
     static const char k_zeros[16] = {'0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0'};
     const char* run = c == '0' ? k_zeros : k_blanks;
-    while (n > 0) {  // no poll: host data
+    while (n > 0) {
+        poll(o.ctx);
         u32 k = n < 16 ? (u32)n : 16u;
         format_put(o, run, k);
         n -= k;
@@ -65,7 +67,8 @@ void format_pad(FormatOut& o, char c, s64 n) {
 // Bytes of a guest string: up to the NUL, or at most `limit` bytes when limit >= 0.
 void format_guest_string(FormatOut& o, u32 s, u32 n) {
     u8 chunk[256];
-    while (n > 0) {  // no poll: host data
+    while (n > 0) {
+        poll(o.ctx);
         u32 k = n < sizeof chunk ? n : (u32)sizeof chunk;
         libc_from_guest(o.ctx, chunk, s, k);
         format_put(o, chunk, k);
@@ -471,7 +474,7 @@ int format_to_guest(GuestContext* ctx, FormatSink* sink, const u8* bytes, u32 n)
 }
 
 int format_to_stream(GuestContext* ctx, FormatSink* sink, const u8* bytes, u32 n) {
-    return libc_stream_put(ctx, sink->stream, bytes, n);
+    return libc_stream_put(ctx, sink->stream, bytes, n, sink->ra);
 }
 
 // Formats into the guest buffer and stores the NUL after the text; returns its length.
@@ -500,6 +503,7 @@ GUEST_UNLISTED(vfprintf) {
     FormatSink sink;
     sink.flush = format_to_stream;
     sink.stream = stream;
+    sink.ra = self;
     int n = libc_vformat(ctx, &sink, format, ap);
     ret(ctx, (u32)(n < 0 || libc_stream_error(stream) ? -1 : n));
 }
@@ -509,22 +513,16 @@ GUEST_UNLISTED(vfprintf) {
 // runs through both.
 GUEST_FUNCTION(0x001285D8, 0x60, printf, "func_001285D8") {
     Frame f(ctx, 64);
-    for (int i = 1; i < 8; ++i) {
-        poll(ctx);
-        st<u64>(ctx, f.at(8 * i), reg64(ctx, k_arg_regs[i]));
-    }
+    for (int i = 1; i < 8; ++i) st<u64>(ctx, f.at(8 * i), reg64(ctx, k_arg_regs[i]));  // no poll: seven stores
     u32 format = arg<0>(ctx);
     u32 file = libc_stream_file(ctx, 1);
-    ret(ctx, call(ctx, vfprintf, 0x001285D8, file, format, f.at(8)));
+    ret(ctx, call(ctx, vfprintf, self, file, format, f.at(8)));
 }
 
 // sprintf($a0 buffer, $a1 format, arguments from $a2) -> the text's length.
 GUEST_UNLISTED(sprintf) {
     Frame f(ctx, 48);
-    for (int i = 2; i < 8; ++i) {
-        poll(ctx);
-        st<u64>(ctx, f.at(8 * (i - 2)), reg64(ctx, k_arg_regs[i]));
-    }
+    for (int i = 2; i < 8; ++i) st<u64>(ctx, f.at(8 * (i - 2)), reg64(ctx, k_arg_regs[i]));  // no poll: six stores
     ret(ctx, format_string(ctx, arg<0>(ctx), arg<1>(ctx), f.at(0)));
 }
 

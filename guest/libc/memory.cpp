@@ -135,8 +135,7 @@ GUEST_FUNCTION(0x00127180, 0x98, memcmp, "func_00127180") {
     s32 result = 0;
     if (p && q) {
         if (__builtin_memcmp(p, q, n) == 0) n = 0;
-        for (u32 i = 0; i < n; ++i) {
-            poll(ctx);
+        for (u32 i = 0; i < n; ++i) {  // no poll: host views of the two ranges
             if (p[i] != q[i]) {
                 result = (s32)p[i] - (s32)q[i];
                 break;

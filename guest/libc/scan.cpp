@@ -50,7 +50,10 @@ ScanNumber scan_number(const ScanText& t, s32 base) {
         return r;
     }
     u32 i = 0;
-    while (scan_space(t.at(i))) ++i;  // no poll: host data
+    while (scan_space(t.at(i))) {
+        poll(t.ctx);
+        ++i;
+    }
     if (t.at(i) == '+' || t.at(i) == '-') r.negative = t.at(i++) == '-';
     if ((base == 0 || base == 16) && t.at(i) == '0' && (t.at(i + 1) | 0x20) == 'x' && scan_digit(t.at(i + 2)) < 16) {
         i += 2;
@@ -59,10 +62,11 @@ ScanNumber scan_number(const ScanText& t, s32 base) {
         base = t.at(i) == '0' ? 8 : 10;
     }
     u32 first = i;
-    for (;; ++i) {  // no poll: host data
+    for (;; ++i) {
+        poll(t.ctx);
         int d = scan_digit(t.at(i));
         if (d >= base) break;
-        if (r.magnitude > (~0ull - (u64)d) / (u64)base) r.overflow = true;
+        if (r.magnitude > divu64(~0ull - (u64)d, (u64)base)) r.overflow = true;
         if (r.overflow) r.magnitude = ~0ull;
         else r.magnitude = r.magnitude * (u64)base + (u64)d;
     }
@@ -121,7 +125,11 @@ u32 scan_collect_integer(GuestContext* ctx, u32 in, u32 width, int base, char* b
         n += 2;
     }
     int b = base ? base : 16;
-    while (n + 1 < cap && scan_digit(peek(n)) < b) buf[n] = (char)peek(n), ++n;  // no poll: host data
+    while (n + 1 < cap && scan_digit(peek(n)) < b) {
+        poll(ctx);
+        buf[n] = (char)peek(n);
+        ++n;
+    }
     buf[n] = 0;
     return n;
 }
@@ -133,22 +141,26 @@ u32 scan_collect_float(GuestContext* ctx, u32 in, u32 width, char* buf, u32 cap)
         if (n + 1 < cap) buf[n] = (char)peek(n);
         ++n;
     };
+    // Takes the run of digits that follows; returns how many.
+    auto take_digits = [&]() {
+        u32 k = 0;
+        for (; peek(n) >= '0' && peek(n) <= '9'; ++k) {
+            poll(ctx);
+            take();
+        }
+        return k;
+    };
     if (peek(n) == '+' || peek(n) == '-') take();
-    u32 digits = 0;
-    while (peek(n) >= '0' && peek(n) <= '9') take(), ++digits;  // no poll: host data
+    u32 digits = take_digits();
     if (peek(n) == '.') {
         take();
-        while (peek(n) >= '0' && peek(n) <= '9') take(), ++digits;  // no poll: host data
+        digits += take_digits();
     }
     if (digits && (peek(n) | 0x20) == 'e') {
         u32 mark = n;
         take();
         if (peek(n) == '+' || peek(n) == '-') take();
-        if (peek(n) >= '0' && peek(n) <= '9') {
-            while (peek(n) >= '0' && peek(n) <= '9') take();  // no poll: host data
-        } else {
-            n = mark;  // no exponent digits: the e is not part of the number
-        }
+        if (take_digits() == 0) n = mark;  // no exponent digits: the e is not part of the number
     }
     if (n >= cap) n = cap - 1;
     buf[n] = 0;
@@ -364,7 +376,7 @@ int scan_format(GuestContext* ctx, u32 in, u32 fmt, u32 ap) {
 GUEST_UNLISTED(strtol) { ret64(ctx, scan_strto(ctx, arg<0>(ctx), arg<1>(ctx), arg<2, s32>(ctx), true)); }
 
 // strtoul($a0 text, $a1 end address, $a2 base) -> unsigned long (64 bits); a minus sign negates.
-GUEST_FUNCTION_EU(0x0012C010, 0x40, strtoul) {
+GUEST_LISTED_EU(0x0012C010, 0x40, strtoul) {
     ret64(ctx, scan_strto(ctx, arg<0>(ctx), arg<1>(ctx), arg<2, s32>(ctx), false));
 }
 
@@ -373,12 +385,9 @@ GUEST_UNLISTED(atoi) { ret(ctx, (u32)scan_strto(ctx, arg<0>(ctx), 0, 10, true));
 
 // sscanf($a0 text, $a1 format, pointers from $a2) -> fields assigned, or -1 (EOF) when the text
 // ends before the first conversion.
-GUEST_FUNCTION_EU(0x00129CC8, 0x80, sscanf) {
+GUEST_LISTED_EU(0x00129CC8, 0x80, sscanf) {
     Frame f(ctx, 48);
-    for (int i = 2; i < 8; ++i) {
-        poll(ctx);
-        st<u64>(ctx, f.at(8 * (i - 2)), reg64(ctx, k_arg_regs[i]));
-    }
+    for (int i = 2; i < 8; ++i) st<u64>(ctx, f.at(8 * (i - 2)), reg64(ctx, k_arg_regs[i]));  // no poll: six stores
     ret(ctx, (u32)scan_format(ctx, arg<0>(ctx), arg<1>(ctx), f.at(0)));
 }
 

@@ -24,8 +24,7 @@ void sort_swap(SortContext& s, u32 a, u32 b, u32 n) {
     u8* p = libc_span(a, n);
     u8* q = libc_span(b, n);
     if (p && q) {
-        for (u32 i = 0; i < n; ++i) {
-            poll(ctx);
+        for (u32 i = 0; i < n; ++i) {  // no poll: host views of the two elements
             u8 t = p[i];
             p[i] = q[i];
             q[i] = t;
@@ -121,10 +120,10 @@ void sort_run(SortContext& s, u32 a, u32 n) {
         if (r) sort_swap(s, a, pb - r, r);
         r = pd - pc < pn - pd - es ? pd - pc : pn - pd - es;
         if (r) sort_swap(s, pb, pn - r, r);
-        if ((r = pb - pa) > es) sort_run(s, a, r / es);
+        if ((r = pb - pa) > es) sort_run(s, a, divu32(r, es));
         if ((r = pd - pc) <= es) return;
         a = pn - r;
-        n = r / es;
+        n = divu32(r, es);
     }
 }
 
@@ -133,7 +132,7 @@ void sort_run(SortContext& s, u32 a, u32 n) {
 // qsort($a0 base, $a1 count, $a2 element size, $a3 comparison function): the comparison is
 // called through the table with the two elements' addresses and returns a signed int.
 GUEST_UNLISTED(qsort) {
-    SortContext s{ctx, arg<3>(ctx), reg(ctx, RA), arg<2>(ctx)};
+    SortContext s{ctx, arg<3>(ctx), self, arg<2>(ctx)};
     u32 base = arg<0>(ctx), n = arg<1>(ctx);
     if (n < 2 || s.size == 0) return;
     sort_run(s, base, n);

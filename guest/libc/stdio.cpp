@@ -107,8 +107,7 @@ u32 libc_stream_file(GuestContext* ctx, int stream) {
 
 int libc_stream_error(int stream) { return g_streams[stream].error; }
 
-int libc_stream_put(GuestContext* ctx, int stream, const u8* bytes, u32 n) {
-    u32 ra = reg(ctx, RA);
+int libc_stream_put(GuestContext* ctx, int stream, const u8* bytes, u32 n, u32 ra) {
     LibcStream& s = g_streams[stream];
     if (stream == 0) {  // opened for reading only
         s.error = 1;
@@ -170,7 +169,7 @@ GUEST_UNLISTED(__smakebuf) {
     int stream = libc_stream_of(ctx, arg<0>(ctx));
     if (stream < 0) return;
     g_streams[stream].mode = STREAM_UNSET;
-    stdio_make_buffer(ctx, stream, reg(ctx, RA));
+    stdio_make_buffer(ctx, stream, self);
 }
 
 // __sread($a0 FILE, $a1 buffer, $a2 length) -> bytes read, 0 at the end, -1 on an error: the
@@ -182,54 +181,55 @@ GUEST_UNLISTED(__sread) {
         ret(ctx, (u32)-1);
         return;
     }
-    ret(ctx, call(ctx, func_00129038, reg(ctx, RA), libc_reent(ctx), (u32)stream, buffer, n));
+    ret(ctx, call(ctx, func_00129038, self, libc_reent(ctx), (u32)stream, buffer, n));
 }
 
 // _lseek_r($a0 reent, $a1 descriptor, $a2 offset, $a3 whence) -> the entry's result.
 GUEST_UNLISTED(_lseek_r) {
-    ret(ctx, (u32)libc_sys_call(ctx, arg<0>(ctx), func_0010FD58, reg(ctx, RA), arg64<1>(ctx), arg64<2>(ctx), arg64<3>(ctx)));
+    ret(ctx, (u32)libc_sys_call(ctx, arg<0>(ctx), func_0010FD58, self, arg64<1>(ctx), arg64<2>(ctx), arg64<3>(ctx)));
 }
 
 // _read_r($a0 reent, $a1 descriptor, $a2 buffer, $a3 length).
-GUEST_FUNCTION_EU(0x00129038, 0x60, func_00129038) {
-    ret(ctx, (u32)libc_sys_call(ctx, arg<0>(ctx), func_0010FCA8, 0x00129038, arg64<1>(ctx), arg64<2>(ctx), arg64<3>(ctx)));
+GUEST_LISTED_EU(0x00129038, 0x60, func_00129038) {
+    ret(ctx, (u32)libc_sys_call(ctx, arg<0>(ctx), func_0010FCA8, self, arg64<1>(ctx), arg64<2>(ctx), arg64<3>(ctx)));
 }
 
 // _write_r($a0 reent, $a1 descriptor, $a2 buffer, $a3 length).
-GUEST_FUNCTION_EU(0x0012EB78, 0x60, func_0012EB78) {
-    ret(ctx, (u32)libc_sys_call(ctx, arg<0>(ctx), func_0010FC28, 0x0012EB78, arg64<1>(ctx), arg64<2>(ctx), arg64<3>(ctx)));
+GUEST_LISTED_EU(0x0012EB78, 0x60, func_0012EB78) {
+    ret(ctx, (u32)libc_sys_call(ctx, arg<0>(ctx), func_0010FC28, self, arg64<1>(ctx), arg64<2>(ctx), arg64<3>(ctx)));
 }
 
 // Reentrant wrapper of the failing entry func_0010FD48.
-GUEST_FUNCTION_EU(0x00123FE0, 0x60, func_00123FE0) {
-    ret(ctx, (u32)libc_sys_call(ctx, arg<0>(ctx), func_0010FD48, 0x00123FE0, arg64<1>(ctx), arg64<2>(ctx), arg64<3>(ctx)));
+GUEST_LISTED_EU(0x00123FE0, 0x60, func_00123FE0) {
+    ret(ctx, (u32)libc_sys_call(ctx, arg<0>(ctx), func_0010FD48, self, arg64<1>(ctx), arg64<2>(ctx), arg64<3>(ctx)));
 }
 
 // _kill_r($a0 reent, $a1 process, $a2 signal).
-GUEST_FUNCTION_EU(0x00129B30, 0x60, func_00129B30) {
-    ret(ctx, (u32)libc_sys_call(ctx, arg<0>(ctx), func_0010FE38, 0x00129B30, arg64<1>(ctx), arg64<2>(ctx), 0));
+GUEST_LISTED_EU(0x00129B30, 0x60, func_00129B30) {
+    ret(ctx, (u32)libc_sys_call(ctx, arg<0>(ctx), func_0010FE38, self, arg64<1>(ctx), arg64<2>(ctx), 0));
 }
 
 // _getpid_r($a0 reent).
-GUEST_FUNCTION_EU(0x00129B90, 0x40, func_00129B90) {
-    ret(ctx, (u32)libc_sys_call(ctx, arg<0>(ctx), func_0010FE30, 0x00129B90, 0, 0, 0));
+GUEST_LISTED_EU(0x00129B90, 0x40, func_00129B90) {
+    ret(ctx, (u32)libc_sys_call(ctx, arg<0>(ctx), func_0010FE30, self, 0, 0, 0));
 }
 
 // __errno: the current reentrancy record, whose word 0 is the error number.
-GUEST_FUNCTION_EU(0x001254D0, 0x10, func_001254D0) { ret(ctx, libc_reent(ctx)); }
+GUEST_LISTED_EU(0x001254D0, 0x10, func_001254D0) { ret(ctx, libc_reent(ctx)); }
 
 // exit($a0 status): newlib's clean-up (the streams' buffers are written out; the guest
 // registers no exit handlers of its own here), then the program's final exit.
 GUEST_FUNCTION(0x001254E0, 0x60, exit, "func_001254E0") {
     u32 status = arg<0>(ctx);
-    libc_flush_all(ctx, 0x001254E0);
-    call(ctx, func_00100218, 0x001254E0, status);
+    libc_flush_all(ctx, self);
+    call(ctx, func_00100218, self, status);
 }
 
 // abort, then abs at +0x18 ($a0 signed value -> |$a0|, the most negative value unchanged).
 // abort raises SIGABRT, whose default action ends the process, and ends the program with
-// status 1 should that return.
-GUEST_FUNCTION_EU(0x00123E98, 0x28, func_00123E98) {
+// status 1 should that return. The Japanese table gives the function no address, so callers
+// there name abs by its European address too.
+GUEST_LISTED_EU(0x00123E98, 0x28, func_00123E98) {
     if (entry == 0x00123EB0) {
         s32 v = arg<0, s32>(ctx);
         ret(ctx, v < 0 ? 0u - (u32)v : (u32)v);

@@ -130,7 +130,7 @@ GUEST_FUNCTION(0x0012AB38, 0x50, strrchr, "func_0012AB38") {
 
 // strstr(text, fragment) -> the first occurrence of the fragment in the text, or 0; an empty
 // fragment is found at the start.
-GUEST_FUNCTION_EU(0x0012AB88, 0x80, strstr) {
+GUEST_LISTED_EU(0x0012AB88, 0x80, strstr) {
     u32 text = arg<0>(ctx), frag = arg<1>(ctx);
     u8 first = ld<u8>(ctx, frag);
     if (first == 0) {

@@ -24,20 +24,19 @@ GUEST_FUNCTION(0x00118DE0, 0x38, func_00118DE0) {
 }
 
 GUEST_FUNCTION(0x00118E28, 0xD8, func_00118E28) {
-    constexpr u32 ra = 0x00118E28;
     if (ld<u32>(ctx, kpatch_timer3_mode) & 0x100) return;
     auto entry_at = [&](u32 i) { return kpatch_table + 8 * i; };
-    call(ctx, func_00118DC0, ra, ld<u32>(ctx, entry_at(0)), ld<u32>(ctx, entry_at(0) + 4));
-    call(ctx, func_00118DD0, ra, kpatch_block_a_to, kpatch_block_a, kpatch_block_a_bytes);
-    call(ctx, func_00118DD0, ra, kpatch_block_b_to, kpatch_block_b, kpatch_block_b_bytes);
-    call(ctx, func_0010F8E0, ra, 0u);
-    call(ctx, func_0010F8E0, ra, 2u);
-    call(ctx, func_00118DC0, ra, ld<u32>(ctx, entry_at(1)), ld<u32>(ctx, entry_at(1) + 4));
+    call(ctx, func_00118DC0, self, ld<u32>(ctx, entry_at(0)), ld<u32>(ctx, entry_at(0) + 4));
+    call(ctx, func_00118DD0, self, kpatch_block_a_to, kpatch_block_a, kpatch_block_a_bytes);
+    call(ctx, func_00118DD0, self, kpatch_block_b_to, kpatch_block_b, kpatch_block_b_bytes);
+    call(ctx, func_0010F8E0, self, 0u);
+    call(ctx, func_0010F8E0, self, 2u);
+    call(ctx, func_00118DC0, self, ld<u32>(ctx, entry_at(1)), ld<u32>(ctx, entry_at(1) + 4));
     for (u32 i = 2; i < 8; ++i) {
         poll(ctx);
         u32 number = ld<u32>(ctx, entry_at(i));
-        u32 address = call(ctx, func_00118E18, ra, number);
-        call(ctx, func_00118DC0, ra, number, address);
+        u32 address = call(ctx, func_00118E18, self, number);
+        call(ctx, func_00118DC0, self, number, address);
     }
 }
 

@@ -60,16 +60,19 @@ void draw_program_texture(DrawPacket& p) {
     p.ad(0x52, 16 | (u64)16 << 32);                // TRXREG: 16 x 16
     p.ad(0x53, 0);                                 // TRXDIR: host to local
     p.q(64 | (u64)2 << 58, 0);                     // IMAGE, 64 quadwords
-    for (u32 y = 0; y < 16; ++y)
+    for (u32 y = 0; y < 16; ++y) {
+        poll(p.ctx);
         for (u32 x = 0; x < 16; x += 4) {
+            poll(p.ctx);
             u32 t[4];
-            for (u32 k = 0; k < 4; ++k) {
+            for (u32 k = 0; k < 4; ++k) {  // no poll: four texels of a host word
                 u32 tx = x + k;
                 bool dark = ((tx / 4) + (y / 4)) & 1;
                 t[k] = dark ? (u32)colour(40, 40 + tx * 8, 200, 0x80) : (u32)colour(250, 250 - y * 8, 60, 0x80);
             }
             p.q(t[0] | (u64)t[1] << 32, t[2] | (u64)t[3] << 32);
         }
+    }
 }
 
 void draw_program_frame(GuestContext* ctx, u32 n) {
@@ -156,6 +159,7 @@ GUEST_FUNCTION(0x00100100, 0x200, func_00100100) {
     call(ctx, func_0010F340, 0x00100120, 2u, 0x00100500u, 0u, 0u);
     call(ctx, func_0010F3A0, 0x00100128, 2u);
     for (u32 n = 0;; ++n) {
+        poll(ctx);
         draw_program_frame(ctx, n);
         call(ctx, func_0010F6A0, 0x00100140, sema);
     }

@@ -61,8 +61,10 @@ void test_program_note(GuestContext* ctx, char letter) {
 
 int test_program_noted(GuestContext* ctx, char letter) {
     u32 n = Vars::note_count.get(ctx, Vars::base);
-    for (u32 i = 0; i < n; ++i)
+    for (u32 i = 0; i < n; ++i) {
+        poll(ctx);
         if (ld<u8>(ctx, Vars::notes + i) == (u8)letter) return 1;
+    }
     return 0;
 }
 
@@ -177,10 +179,14 @@ GUEST_FUNCTION(0x00100100, 0x200, func_00100100) {
 
     u32 n = Vars::note_count.get(ctx, Vars::base);
     bool same = n == sizeof test_program_expected - 1;
-    for (u32 i = 0; same && i < n; ++i) same = ld<u8>(ctx, Vars::notes + i) == (u8)test_program_expected[i];
+    for (u32 i = 0; same && i < n; ++i) {
+        poll(ctx);
+        same = ld<u8>(ctx, Vars::notes + i) == (u8)test_program_expected[i];
+    }
     if (!same) {
         char got[0xC0];
-        for (u32 i = 0; i <= n && i < sizeof got; ++i) got[i] = (char)ld<u8>(ctx, Vars::notes + i);
+        for (u32 i = 0; i <= n && i < sizeof got; ++i)  // no poll: a copy for the message
+            got[i] = (char)ld<u8>(ctx, Vars::notes + i);
         got[sizeof got - 1] = 0;
         fatal(ctx, "kernel check failed: the threads ran as %s, not as %s", got, test_program_expected);
     }

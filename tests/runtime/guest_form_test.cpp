@@ -81,6 +81,10 @@ GUEST_FUNCTION(0x00100320, 0x10, func_00100320) { ret(ctx, call(ctx, func_001003
 // A function of the European release alone: in the Japanese release it has no body.
 GUEST_FUNCTION_EU(0x00100340, 0x10, func_00100340) { ret(ctx, 3); }
 
+// A function both programs have that only the European table lists: in the Japanese release
+// the same body runs, without an address of its own.
+GUEST_LISTED_EU(0x00100350, 0x10, func_00100350) { ret(ctx, self); }
+
 // A callee in an area not built yet, at another address in the Japanese release.
 GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);
 GUEST_FUNCTION(0x00100330, 0x10, func_00100330) { ret(ctx, call(ctx, func_0013E020, self, 0u, -1)); }
@@ -211,6 +215,13 @@ TEST_F(GuestFormTest, JapaneseVariantsAreWhatEveryCallerRunsInTheJapaneseRelease
     EXPECT_EQ(call(&h.ctx, func_00100300, 0), 2u);
     h.add(0x00100310, func_00100300_jp, "func_00100310");
     EXPECT_EQ(call_ptr(&h.ctx, 0x00100310, 0), 2u);
+}
+
+TEST_F(GuestFormTest, FunctionsListedInOneTableRunTheirBodyInBothReleases) {
+    g_release_index = 0;
+    EXPECT_EQ(call(&h.ctx, func_00100350, 0x00100324), 0x00100350u);
+    g_release_index = 1;
+    EXPECT_EQ(call(&h.ctx, func_00100350, 0x00100324), 0x00100324u);  // unlisted there: self is $ra
 }
 
 TEST_F(GuestFormTest, SelfAndTheLoopForm) {
