@@ -90,7 +90,7 @@ GUEST_FUNCTION_EU(0x002A3AD0, 0x60, func_002A3AD0) {
     ret(ctx, o);
 }
 
-GUEST_FUNCTION_EU(0x002A3210, 0x70, func_002A3210) {
+GUEST_FUNCTION_EU(0x002A3210, 0xC0, func_002A3210) {
     u32 node = arg<0>(ctx);
     u32 e = arg<1>(ctx);
     for (s32 k = 0; k < PointerArray::count.get(ctx, BucketNode::buckets.get(ctx, node)); ++k) {

@@ -185,7 +185,7 @@ GUEST_FUNCTION_EU(0x002AA620, 0x70, func_002AA620) {
     call(ctx, func_002A8740, self, ld<u32>(ctx, interrupt_dispatcher_ptr), frame_registries_part(c, 12));
 }
 
-GUEST_FUNCTION_EU(0x002AA710, 0x110, func_002AA710) {
+GUEST_FUNCTION_EU(0x002AA710, 0x120, func_002AA710) {
     u32 o = arg<0>(ctx);
     u32 flag = arg<1>(ctx);
     if (o == 0) {

@@ -94,7 +94,7 @@ void interrupt_handler(GuestContext* ctx, const InterruptFamily& f, bool gs, u32
 
 GUEST_FUNCTION_EU(0x002A87C0, 0xA0, func_002A87C0) { interrupt_add(ctx, k_interrupt_sbus, false, self); }
 GUEST_FUNCTION_EU(0x002A8740, 0x80, func_002A8740) { interrupt_remove(ctx, k_interrupt_sbus, self); }
-GUEST_FUNCTION_EU(0x002A8860, 0x90, func_002A8860) { interrupt_dispatch(ctx, k_interrupt_sbus, self); }
+GUEST_FUNCTION_EU(0x002A8860, 0xF0, func_002A8860) { interrupt_dispatch(ctx, k_interrupt_sbus, self); }
 GUEST_FUNCTION_EU(0x002A8950, 0xB0, func_002A8950) { interrupt_handler(ctx, k_interrupt_sbus, false, self); }
 
 GUEST_FUNCTION_EU(0x002A8A80, 0xD0, func_002A8A80) { interrupt_add(ctx, k_interrupt_gs, true, self); }

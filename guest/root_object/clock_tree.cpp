@@ -124,7 +124,7 @@ GUEST_FUNCTION_EU(0x00141EB0, 0x180, func_00141EB0) {
     if (child != 0) call(ctx, func_00141EB0, self, child, d);
 }
 
-GUEST_FUNCTION_EU(0x00141B60, 0x30, func_00141B60) {
+GUEST_FUNCTION_EU(0x00141B60, 0x2F0, func_00141B60) {
     u32 n = arg<0>(ctx);
     f32 v = arg_f<0>(ctx);
     ClockNode::step.set(ctx, n, fmul(v, clock_tree_factor(ctx, n)));
