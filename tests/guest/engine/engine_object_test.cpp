@@ -16,6 +16,7 @@ GUEST_DECLARE_EU(func_002A3FE0);
 GUEST_DECLARE_EU(func_002A4140);
 GUEST_DECLARE_EU(func_002A9BF0);
 GUEST_DECLARE_EU(func_002A9A70);
+GUEST_DECLARE_EU(func_002A3E60);
 }  // namespace guest
 
 namespace {
@@ -112,7 +113,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         for (u32 a : {0x00237550u, 0x00237520u, 0x002AE5C0u, 0x0010F480u, 0x002A0540u, 0x002ADBE0u, 0x00237430u,
-                      0x0010F590u, 0x002A4D60u})
+                      0x0010F590u})
             recorder(a);
         recorder(0x0010F460, 21);  // CreateThread
         fake(0x001023D0, fake_array_construct, "func_001023D0");
@@ -226,12 +227,17 @@ TEST_F(EngineObjectTest, ThePadDeviceListsOneRecordPerPortAndSlotAndPollsThemInO
     st<u32>(ctx(), pad_channel_array_ptr, pad_channel_array_ptr + 12);
     call(ctx(), func_002AB2A0, 0, pad_channel_array_ptr + 12, 2, 0);
     const u32 dev = 0x00700000, dev2 = 0x00700400;
+    // The pad library cannot open the ports: each channel gets a NoPadReader.
+    recorder(0x002B2B90);
+    recorder(0x00137A18);
+    fake(0x002A3E60, func_002A3E60, "clear");
+    st<u32>(ctx(), 0x004DA780 + 24, 0x002A3E60);
     call(ctx(), func_002A42D0, 0, dev, 2u, 1u, 1u);
     EXPECT_EQ(ld<u32>(ctx(), pad_device_ptr), dev);
-    auto built = calls_to(0x002A4D60);
-    ASSERT_EQ(built.size(), 2u);
-    EXPECT_EQ(built[1].a[1], 1u);
+    ASSERT_EQ(PointerArray::count.get(ctx(), pad_channel_array_ptr + 12), 2);
     u32 second = call(ctx(), func_002AAE30, 0, pad_channel_array_ptr + 12, 1);
+    EXPECT_EQ(ld<u32>(ctx(), second + 44), 1u);  // port 1, slot 0
+    EXPECT_EQ(ld<u32>(ctx(), second + 48), 0u);
     EXPECT_EQ(call(ctx(), func_002A4140, 0, dev, 1, 0), second);
     EXPECT_EQ(call(ctx(), func_002A4140, 0, dev, 2, 0), 0u);
     EXPECT_EQ(ThreadRecord::priority.get(ctx(), dev + 32), 79u);

@@ -189,7 +189,6 @@ TEST_F(BucketTest, DrawPreparesAndSortsBucketOneAndDrawsTheBucketsInOrder) {
 TEST_F(BucketTest, TheUpdateHandsTheRenderSettingsDown) {
     fake(0x00780010, [](GuestContext* c, u32) { record(c, 0x00780010); }, "child update");
     st<u32>(ctx(), evt + 16, 0x00780010);
-    recorder(0x002A56C0);
     const u32 node = 0x00700000, child = 0x00710000, world = 0x00720000;
     call(ctx(), func_002A36E0, 0, node, 4, 4, 4);
     call(ctx(), func_002A2470, 0, child);
@@ -202,8 +201,9 @@ TEST_F(BucketTest, TheUpdateHandsTheRenderSettingsDown) {
     EXPECT_EQ(calls_to(0x00780010)[0].a[2], 0x00730000u);
     Node::flags.set(ctx(), node, 0x40);
     st<u32>(ctx(), node + 236, 0x00740000);
+    st<u8>(ctx(), 0x00740000 + 213, 5);  // its own settings run their modifier pass: a reset
     call(ctx(), func_002A34A0, 0, node, world, 0x00730000u);
-    EXPECT_EQ(calls_to(0x002A56C0).size(), 1u);
+    EXPECT_EQ(ld<u8>(ctx(), 0x00740000 + 213), 0);
     EXPECT_EQ(calls_to(0x00780010)[1].a[2], 0x00740000u);
 }
 
