@@ -43,3 +43,26 @@ GUEST_DECLARE(func_00139590);  // the SystemObject
 GUEST_DECLARE(func_00141500);  // part kind recognition
 
 }  // namespace guest
+
+namespace guest {
+
+inline constexpr u32 static_identity_matrix = 0x00415380;
+inline constexpr u32 static_identity_built = 0x00500088;  // u8
+
+namespace NamedNode {
+constexpr Field<u32, 160> named_parent;
+constexpr u32 name = 166;
+constexpr u32 rest = 208;
+constexpr u32 vt_named_node = 0x004C8B00;
+}  // namespace NamedNode
+
+GUEST_DECLARE(func_00106578);  // the SDK's VU0 matrix product
+GUEST_DECLARE_EU(func_00240AE0);
+GUEST_DECLARE_EU(func_002409D0);
+GUEST_DECLARE_EU(func_00240890);
+GUEST_DECLARE_EU(func_00240980);
+GUEST_DECLARE_EU(func_002A1E20);
+GUEST_DECLARE_EU(func_002AC180);
+GUEST_DECLARE_EU(func_002ABC40);
+
+}  // namespace guest
