@@ -133,15 +133,15 @@ struct Vec4 {
     f32 v[4];
 };
 KV_INLINE Vec4 ld_vec(GuestContext* ctx, u32 address) {
-    u32 a = address & ~15u;
-    return {{ld_f(ctx, a), ld_f(ctx, a + 4), ld_f(ctx, a + 8), ld_f(ctx, a + 12)}};
+    u128 q = ld128(ctx, address);  // the quadword at the address with its low four bits cleared
+    Vec4 x;
+    __builtin_memcpy(&x, &q, 16);
+    return x;
 }
 KV_INLINE void st_vec(GuestContext* ctx, u32 address, const Vec4& x) {
-    u32 a = address & ~15u;
-    st_f(ctx, a, x.v[0]);
-    st_f(ctx, a + 4, x.v[1]);
-    st_f(ctx, a + 8, x.v[2]);
-    st_f(ctx, a + 12, x.v[3]);
+    u128 q;
+    __builtin_memcpy(&q, &x, 16);
+    st128(ctx, address, q);
 }
 // One row of a product: ((a.x * r0 + a.y * r1) + a.z * r2) + a.w * r3, as MULAx / MADDAy /
 // MADDAz / MADDw accumulate it.
