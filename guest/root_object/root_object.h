@@ -66,3 +66,87 @@ GUEST_DECLARE_EU(func_002AC180);
 GUEST_DECLARE_EU(func_002ABC40);
 
 }  // namespace guest
+
+namespace guest {
+
+// ---- Text elements -----------------------------------------------------------------------------------
+namespace TextElement {
+constexpr Field<u32, 8> vtable;
+constexpr Field<u32, 12> root;
+constexpr u32 position = 32;
+constexpr Field<f32, 164> shown_width;
+constexpr Field<f32, 168> shown_height;
+constexpr Field<f32, 204> alpha;
+constexpr Field<u8, 408> table_select;
+constexpr Field<f32, 416> cursor_x;
+constexpr Field<f32, 420> cursor_y;
+constexpr Field<f32, 432> spacing;
+constexpr Field<f32, 436> line_height;
+constexpr Field<f32, 440> top_margin;
+constexpr Field<f32, 448> left_margin;
+constexpr Field<f32, 456> widest;
+constexpr Field<f32, 460> text_height;
+constexpr Field<u8, 464> parts_built;
+constexpr Field<u32, 468> cells;
+constexpr Field<u16, 472> part_count;
+constexpr Field<u32, 476> sheet;
+constexpr Field<u32, 480> part_elements;
+constexpr Field<u32, 484> part_records;
+constexpr u32 own_root = 488;
+constexpr u32 vt_element = 0x004C8D30;
+constexpr u32 vt_216 = 0x004C8D60;
+constexpr u32 vt_220 = 0x004C8D74;
+constexpr u32 vt_root = 0x004C8DBC;
+}  // namespace TextElement
+
+inline constexpr u32 glyph_table_first = 0x00418A40;
+inline constexpr u32 glyph_table_small = 0x0041A240;
+
+// The 2D element library and the text sprite.
+GUEST_DECLARE_EU(func_0014DAD0);  // element draw request
+GUEST_DECLARE_EU(func_0014DB30);  // attach to the current scene
+GUEST_DECLARE_EU(func_0014DB90);  // element show
+GUEST_DECLARE_EU(func_0014DDB0);  // element draw update
+GUEST_DECLARE_EU(func_0014E280);  // element destructor
+GUEST_DECLARE_EU(func_0014E400);  // element constructor
+GUEST_DECLARE_EU(func_0014E770);  // element position
+GUEST_DECLARE_EU(func_0014F0A0);  // TextureImage from a TIM2 picture
+GUEST_DECLARE_EU(func_0014F940);  // TextureImage constructor
+GUEST_DECLARE_EU(func_00155CB0);  // canvas clear
+GUEST_DECLARE_EU(func_00155D10);  // canvas placement
+GUEST_DECLARE_EU(func_00155D50);  // canvas fill rectangle
+GUEST_DECLARE_EU(func_00155E40);  // glyph blit
+GUEST_DECLARE_EU(func_00155EE0);  // canvas sprite placement from a rectangle
+GUEST_DECLARE_EU(func_00155F20);  // canvas sprite placement from a layout
+GUEST_DECLARE_EU(func_00156320);  // text sprite texture record
+GUEST_DECLARE_EU(func_001563B0);  // TextSprite destructor
+GUEST_DECLARE_EU(func_001564F0);  // TextSprite constructor
+GUEST_DECLARE_EU(func_00162CD0);  // colour alpha
+GUEST_DECLARE_EU(func_0022AC70);  // data block entry
+
+GUEST_DECLARE_EU(func_00141AA0);
+GUEST_DECLARE_EU(func_001419B0);
+GUEST_DECLARE_EU(func_00142DD0);
+GUEST_DECLARE_EU(func_00146160);
+GUEST_DECLARE_EU(func_00146240);
+GUEST_DECLARE_EU(func_00146360);
+GUEST_DECLARE_EU(func_00146410);
+GUEST_DECLARE_EU(func_00147110);
+GUEST_DECLARE_EU(func_00145910);
+GUEST_DECLARE_EU(func_001459F0);
+GUEST_DECLARE_EU(func_00145F50);
+GUEST_DECLARE_EU(func_00146D10);
+GUEST_DECLARE_EU(func_00146AA0);
+GUEST_DECLARE_EU(func_001467C0);
+GUEST_DECLARE_EU(func_00146A80);
+GUEST_DECLARE_EU(func_00144CE0);
+GUEST_DECLARE_EU(func_00144CF0);
+
+// The glyph record of a glyph index: base + offset[index] of the font record.
+KV_INLINE u32 text_glyph_record(GuestContext* ctx, s32 index, u32 ra) {
+    u32 system = call(ctx, func_00139590, ra);
+    u32 font = ld<u32>(ctx, ld<u32>(ctx, system) + 4);
+    return ld<u32>(ctx, font + 24) + ld<u32>(ctx, ld<u32>(ctx, font + 20) + 4 * (u32)index);
+}
+
+}  // namespace guest
