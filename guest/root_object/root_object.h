@@ -150,3 +150,52 @@ KV_INLINE u32 text_glyph_record(GuestContext* ctx, s32 index, u32 ra) {
 }
 
 }  // namespace guest
+
+namespace guest {
+
+namespace TextWindow {
+constexpr u32 element = 16;
+constexpr Field<u32, 24> vtable_element;
+constexpr Field<u32, 28> root;
+constexpr Field<u8, 504> ended;
+constexpr Field<u8, 505> typing;
+constexpr Field<u32, 508> cursor;
+constexpr Field<u32, 512> table;
+constexpr u32 text_tables = 516;
+constexpr Field<u16, 532> page_counter;
+constexpr Field<f32, 536> wait;
+constexpr Field<s16, 540> speed;
+constexpr Field<s16, 542> depth;
+constexpr u32 stack_texts = 544;
+constexpr u32 stack_indices = 584;
+constexpr Field<u16, 604> state;
+constexpr Field<u16, 606> substate;
+constexpr Field<u32, 608> ruby_block;
+constexpr Field<f32, 632> widest_x;
+constexpr Field<f32, 636> float636;
+constexpr Field<u32, 640> word640;
+constexpr Field<u32, 644> colour;
+constexpr Field<u32, 764> word764;
+constexpr Field<u32, 768> vtable;
+constexpr Field<u8, 772> owner_hide;
+constexpr Field<u8, 773> own_hide;
+constexpr Field<u16, 774> button_mask;
+constexpr u32 registers = 776;
+constexpr u32 register_buffers = 792;
+constexpr Field<s16, 808> selector;
+constexpr Field<s16, 810> pad_port;
+constexpr u32 own_root = 812;
+constexpr u32 vt_window = 0x004C8B80;
+constexpr u32 vt_element = 0x004C8B88;
+constexpr u32 vt_232 = 0x004C8BB8;
+constexpr u32 vt_236 = 0x004C8BCC;
+constexpr u32 vt_root = 0x004C8C40;
+}  // namespace TextWindow
+
+GUEST_DECLARE_EU(func_00146F50);
+GUEST_DECLARE_EU(func_00147070);
+GUEST_DECLARE_EU(func_00147190);
+GUEST_DECLARE_EU(func_00142EB0);
+GUEST_DECLARE_EU(func_00144AD0);
+
+}  // namespace guest
