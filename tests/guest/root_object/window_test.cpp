@@ -154,3 +154,86 @@ TEST_F(WindowTest, TheStateMachineWaitsAndTypesToTheEnd) {
 }
 
 }  // namespace
+
+namespace guest {
+GUEST_DECLARE_EU(func_001457B0);
+GUEST_DECLARE_EU(func_001454D0);
+GUEST_DECLARE_EU(func_00145680);
+GUEST_DECLARE_EU(func_00145350);
+GUEST_DECLARE_EU(func_00145480);
+}  // namespace guest
+
+namespace {
+
+using namespace guest;
+using namespace engine_test;
+
+void texture_record(GuestContext* ctx, u32) { ret(ctx, arg<0>(ctx)); }
+void record_delete(GuestContext* ctx, u32) { record(ctx, 0x00660008); }
+
+class IconTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        for (u32 a : {0x0014E400u, 0x0014F940u, 0x0014F0A0u, 0x0014E1C0u, 0x0014E770u, 0x0014FCE0u, 0x0014F8D0u, 0x0014E280u})
+            recorder(a);
+        fake(0x0014FE60, texture_record, "texture record");
+        fake(0x00660008, record_delete, "record delete");
+        fake(0x00660024, [](GuestContext*, u32) {}, "draw update");
+        st<u32>(ctx(), 0x004C8C70 + 36, 0x00660024);
+        st<u32>(ctx(), 0x005000B4, 0);
+        st<u32>(ctx(), 0x005000B8, 0);
+        for (u32 i = 0; i < 4; ++i) {
+            st_f(ctx(), 0x0041A700 + 8 * i, 24.0f * (f32)i);
+            st_f(ctx(), 0x0041A704 + 8 * i, 48.0f);
+        }
+    }
+    u32 sprite(u32 i, u32 own_record) {
+        u32 o = 0x00600000 + 0x200 * i;
+        call(ctx(), func_001457B0, 0, o, 1u);
+        put_vec(0x00650000, 5, 6, 7, 1);
+        call(ctx(), func_001454D0, 0, o, 0x00640000u, 0x00650000u, own_record);
+        return o;
+    }
+};
+
+TEST_F(IconTest, SpritesShareOneTextureRecordAndAnimateThroughTheirCells) {
+    u32 a = sprite(0, 0), b = sprite(1, 0), c = sprite(2, 0x00670000);
+    u32 shared = ld<u32>(ctx(), 0x005000B4);
+    ASSERT_NE(shared, 0u);
+    EXPECT_EQ(ld<s32>(ctx(), 0x005000B8), 2);
+    EXPECT_EQ(calls_to(0x0014FCE0).size(), 1u);
+    EXPECT_EQ(RootObject::hidden.get(ctx(), a + 448), 1);
+    EXPECT_EQ(vec(a + 172), (std::vector<f32>{0, 48, 24, 72}));
+    st<u32>(ctx(), shared + 28, 0x00660000);
+    st<u32>(ctx(), 0x00660000 + 8, 0x00660008);
+    call(ctx(), func_00145680, 0, c, 0u);
+    call(ctx(), func_00145680, 0, a, 0u);
+    EXPECT_TRUE(calls_to(0x00660008).empty());
+    call(ctx(), func_00145680, 0, b, 0u);
+    EXPECT_EQ(calls_to(0x00660008).size(), 1u);
+    EXPECT_EQ(ld<u32>(ctx(), 0x005000B4), 0u);
+
+    u32 s = sprite(3, 0x00670000);
+    st_f(ctx(), s + 424, 0.70f);
+    call(ctx(), func_00145350, 0, s, 1.0f);  // 0.7333: cell 2
+    EXPECT_EQ(ld_f(ctx(), s + 172), 48.0f);
+    st_f(ctx(), s + 424, 0.99f);
+    call(ctx(), func_00145350, 0, s, 1.0f);  // reaches 1.0: back to 0 and cell 0
+    EXPECT_EQ(ld_f(ctx(), s + 424), 0.0f);
+    st_f(ctx(), s + 424, 0.5f);
+    call(ctx(), func_00145480, 0, s, 1u);  // hidden: shown from time 0
+    EXPECT_EQ(ld_f(ctx(), s + 424), 0.0f);
+    st_f(ctx(), s + 424, 0.5f);
+    call(ctx(), func_00145480, 0, s, 1u);  // shown: keeps its time
+    EXPECT_EQ(ld_f(ctx(), s + 424), 0.5f);
+}
+
+TEST_F(IconTest, NoMemoryForTheSharedRecordMeansNoPackets) {
+    g_heap_fails = true;
+    sprite(0, 0);
+    EXPECT_TRUE(calls_to(0x0014FCE0).empty());
+    EXPECT_EQ(ld<u32>(ctx(), 0x005000B4), 0u);
+}
+
+}  // namespace
