@@ -127,23 +127,19 @@ GUEST_FUNCTION_EU(0x002AD270, 0x70, func_002AD270) {
 }
 
 // Lengths: SQRT of the sum into Q, then 0 + Q.
-GUEST_FUNCTION_EU(0x002AD340, 0x60, func_002AD340) {
+namespace {
+void vector4_length(GuestContext* ctx, bool with_w, u32 self) {
     u32 a = arg<0>(ctx);
     vu0_begin(ctx, self);
     Vec4 v = ld_vec(ctx, a);
-    f32 l = fadd(0.0f, fsqrt(vector4_dot(v, v, false)));
+    f32 l = fadd(0.0f, fsqrt(vector4_dot(v, v, with_w)));
     vu0_end(ctx, self);
     ret_f(ctx, l);
 }
+}  // namespace
 
-GUEST_FUNCTION_EU(0x002AC9A0, 0x60, func_002AC9A0) {
-    u32 a = arg<0>(ctx);
-    vu0_begin(ctx, self);
-    Vec4 v = ld_vec(ctx, a);
-    f32 l = fadd(0.0f, fsqrt(vector4_dot(v, v, true)));
-    vu0_end(ctx, self);
-    ret_f(ctx, l);
-}
+GUEST_FUNCTION_EU(0x002AD340, 0x60, func_002AD340) { vector4_length(ctx, false, self); }
+GUEST_FUNCTION_EU(0x002AC9A0, 0x60, func_002AC9A0) { vector4_length(ctx, true, self); }
 
 // Normalise x, y, z: RSQRT Q = 1.0 / sqrt(sum), with the largest float for a zero length; w is kept.
 GUEST_FUNCTION_EU(0x002AD410, 0x50, func_002AD410) {
