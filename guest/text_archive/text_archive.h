@@ -1,0 +1,315 @@
+// Text output and archive files: archive access through the file-name table and the shared
+// request slots, resource package views, animation sets and the mixer, the text sprite and its
+// glyph blit, the character model with its part loaders, camera tracks and view transforms, the
+// placement set, the depth probe, screen effects and the screen-capture sprites. What the
+// folder's files share: the records they own, the guest data they name, and the functions they
+// call across files and beyond the folder. European addresses, except for the three Japanese
+// variants of the character model module.
+#pragma once
+#include "guest/element2d/element2d.h"
+#include "guest/element2d/element_list.h"
+#include "guest/element2d/render_packet_record.h"
+#include "guest/element2d/texture_image.h"
+#include "guest/engine/engine.h"
+#include "guest/frame_core/system_object.h"
+#include "guest/frame_core/task.h"
+#include "guest/release_layout.h"
+#include "guest/render_state/render_state.h"
+#include "guest/root_object/root_object.h"
+#include "runtime/guest.h"
+
+namespace guest {
+
+// ---- Shared helpers --------------------------------------------------------------------------------
+// The destructors' rule: free when the low 16 bits of the flags, read as a signed number, are above 0.
+KV_INLINE bool ta_frees(u32 flags) { return (s16)(u16)flags > 0; }
+KV_INLINE void ta_free_by_flags(GuestContext* ctx, u32 object, u32 flags, u32 ra) {
+    if (ta_frees(flags)) call(ctx, func_001004B0, ra, object);
+}
+// An allocation the description uses without a test: a failure ends through the fatal dump.
+KV_INLINE u32 ta_alloc(GuestContext* ctx, GuestFunction allocate, u32 bytes, u32 ra, const char* who) {
+    u32 block = call(ctx, allocate, ra, bytes);
+    if (KV_UNLIKELY(block == 0)) fatal(ctx, "%s: the game heap has no block of %u bytes", who, bytes);
+    return block;
+}
+// Deletes an object through its deleting destructor (slot +8 of the table at vtable_offset).
+KV_INLINE void ta_delete(GuestContext* ctx, u32 object, u32 vtable_offset, u32 ra) {
+    if (object != 0) vcall(ctx, object, vtable_offset, 8, ra, 1u);
+}
+KV_INLINE void ta_set_vec(GuestContext* ctx, u32 a, f32 x, f32 y, f32 z, f32 w) {
+    st_f(ctx, a, x);
+    st_f(ctx, a + 4, y);
+    st_f(ctx, a + 8, z);
+    st_f(ctx, a + 12, w);
+}
+KV_INLINE void ta_copy_qword(GuestContext* ctx, u32 to, u32 from) { st128(ctx, to, ld128(ctx, from)); }
+// The guest's float-to-integer conversion, truncating and saturating.
+KV_INLINE s32 ta_int(f32 v) { return cvt_w_s(v); }
+
+// ---- Archive file access -----------------------------------------------------------------------------
+inline constexpr u32 k_archive_files = 13208;         // file indices 1..13208; 0 is no file
+inline constexpr u32 file_name_table = 0x003DA590;    // 13209 name pointers
+inline constexpr u32 file_sector_table = 0x00488650;  // u16 sectors per file index
+inline constexpr u32 archive_request_slots = 0x00523A50;
+inline constexpr u32 k_archive_slots = 128;
+inline constexpr u32 archive_partition_ptr = 0x005000C4;
+inline constexpr u32 archive_file_name = 0x0048ED90;
+inline constexpr u32 archive_reader_class_data = 0x0048EDA8;
+
+namespace ArchiveFile {
+constexpr Field<u8, 0x00> open;
+constexpr Field<u8, 0x01> complete;
+constexpr Field<u32, 0x04> index;
+constexpr Field<u32, 0x08> buffer;
+constexpr Field<u32, 0x0C> slot;
+constexpr Field<u32, 0x10> vtable;
+constexpr u32 size_of = 20;
+constexpr u32 vt_file = 0x004C9730;
+constexpr u32 slot_open_by_name = 12, slot_read = 20, slot_poll = 24, slot_close = 28, slot_size = 32;
+}  // namespace ArchiveFile
+
+namespace ArchiveRequestSlot {
+constexpr Field<u16, 0x00> state;
+constexpr Field<u32, 0x04> index;
+constexpr Field<u32, 0x08> buffer;
+constexpr Field<u32, 0x0C> bytes;
+constexpr Field<u32, 0x10> offset;
+constexpr u32 size_of = 20;
+// States: free, held by an open file, read requested, transfer running, read complete, and the
+// read that ended in an ADXF error, which this port adds so that a failed read does not hold
+// every request behind it.
+constexpr u16 k_free = 0, k_held = 1, k_requested = 2, k_running = 3, k_complete = 4, k_failed = 5;
+}  // namespace ArchiveRequestSlot
+KV_INLINE u32 archive_slot(u32 i) { return archive_request_slots + ArchiveRequestSlot::size_of * i; }
+
+namespace ArchiveReader {
+constexpr Field<u16, 0x00> step;  // the Task's step counter
+constexpr Field<u16, 0x3C> pump_state;
+constexpr Field<s32, 0x40> served;
+constexpr Field<u32, 0x44> transfer;
+constexpr Field<u32, 0x48> buffer_record;
+constexpr Field<u32, 0x4C> descriptor;
+constexpr u32 vt_task = 0x004C96E0, vt_20 = 0x004C96E8, vt_36 = 0x004C96F4;
+}  // namespace ArchiveReader
+
+// ---- Resource packages ---------------------------------------------------------------------------------
+inline constexpr u32 package_magic = 0x0041A8F8;
+
+namespace ResourcePackage {
+constexpr Field<u32, 0x14> offsets;
+constexpr Field<u32, 0x18> base;
+constexpr Field<u32, 0x1C> types;
+constexpr Field<u16, 0x20> count;
+constexpr Field<u16, 0x22> flags;
+constexpr u32 size_of = 36;
+constexpr u32 vt_package = 0x004C96B0;
+constexpr u16 k_no_types = 0x8000, k_closing_offset = 0x4000;
+}  // namespace ResourcePackage
+
+// The archive's and the packages' functions called across the folder.
+GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
+GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
+GUEST_DECLARE_EU(func_00157250);  // poll
+GUEST_DECLARE_EU(func_00157590);  // close through the table
+GUEST_DECLARE_EU(func_00157370);  // find_file_index
+GUEST_DECLARE_EU(func_00156BF0);  // the request pump
+GUEST_DECLARE_EU(func_001569F0);  // package attach
+GUEST_DECLARE_EU(func_00156AD0);  // package reset
+GUEST_DECLARE_EU(func_001568A0);  // n-th entry of a type
+GUEST_DECLARE_EU(func_00156930);  // first entry of a type
+
+// A package view built in place over data, as its users build it inline.
+KV_INLINE void package_view_build(GuestContext* ctx, u32 view, u32 vtable, u32 ra) {
+    call(ctx, func_00157630, ra, view);
+    ArchiveFile::vtable.set(ctx, view, vtable);
+    ResourcePackage::offsets.set(ctx, view, 0);
+    ResourcePackage::base.set(ctx, view, 0);
+    ResourcePackage::types.set(ctx, view, 0);
+    ResourcePackage::count.set(ctx, view, 0);
+    ResourcePackage::flags.set(ctx, view, 0);
+}
+KV_INLINE void package_view_destroy(GuestContext* ctx, u32 view, u32 vtable, u32 ra) {
+    ArchiveFile::vtable.set(ctx, view, vtable);
+    call(ctx, func_00156AD0, ra, view);
+    call(ctx, func_001575C0, ra, view, 0u);
+}
+// Entry i's data: the package base plus the entry's offset.
+KV_INLINE u32 package_entry(GuestContext* ctx, u32 view, u32 i) {
+    return ResourcePackage::base.get(ctx, view) + ld<u32>(ctx, ResourcePackage::offsets.get(ctx, view) + 4 * i);
+}
+
+// ---- Animation sets and the mixer ------------------------------------------------------------------
+namespace AnimationSet {
+constexpr Field<u32, 0x00> entry_list;  // the PointerArray at +4
+constexpr u32 entry_array = 0x04;
+constexpr Field<f32, 0x1C> sample_time;
+constexpr Field<f32, 0x20> weight;
+constexpr Field<u16, 0x28> length16;
+constexpr Field<u8, 0x2A> play_flag;
+constexpr Field<u32, 0x2C> vtable;
+constexpr Field<u8, 0x30> shares_entries;
+constexpr Field<u32, 0x34> entries;
+constexpr Field<u16, 0x38> entry_count;
+constexpr Field<u32, 0x3C> length;
+constexpr u32 size_of = 64;
+constexpr u32 vt_set = 0x004C9578;
+}  // namespace AnimationSet
+
+namespace TrackEntry {
+constexpr Field<u32, 0x00> rotation;
+constexpr Field<u32, 0x04> position;
+constexpr Field<u32, 0x08> scale;
+constexpr Field<u32, 0x0C> vtable;
+constexpr u32 size_of = 16;
+constexpr u32 vt_entry = 0x004C9590;
+}  // namespace TrackEntry
+
+namespace AnimationMixer {
+constexpr Field<u32, 0x00> target_list;  // the PointerArray at +4
+constexpr Field<u32, 0x1C> active_list;  // the PointerArray at +32
+constexpr Field<u32, 0x38> vtable;
+constexpr Field<u16, 0x3C> target_count;
+constexpr Field<u32, 0x40> targets;
+constexpr u32 recent = 0x44;  // four MixerSlots, newest first
+constexpr Field<u8, 0x94> mix_state;
+constexpr u32 vt_mixer = 0x004C9560;
+}  // namespace AnimationMixer
+
+namespace MixerSlot {
+constexpr Field<u32, 0x00> set;
+constexpr Field<f32, 0x04> weight;
+constexpr Field<f32, 0x08> fade;
+constexpr Field<f32, 0x0C> elapsed;
+constexpr Field<u8, 0x10> fresh;
+constexpr u32 size_of = 20;
+}  // namespace MixerSlot
+
+GUEST_DECLARE_EU(func_001559F0);  // AnimationSet constructor
+GUEST_DECLARE_EU(func_00155870);  // AnimationSet destructor
+GUEST_DECLARE_EU(func_00155540);  // fill from a track record
+GUEST_DECLARE_EU(func_001558E0);  // share
+inline constexpr u32 k_animation_set_ctor = 0x001559F0, k_animation_set_dtor = 0x00155870;
+
+// ---- Text sprite ----------------------------------------------------------------------------------------
+inline constexpr u32 text_packet_users = 0x005000BC;   // u16
+inline constexpr u32 text_packet_record = 0x005000C0;  // the shared RenderPacketRecord
+inline constexpr u32 text_palette = 0x0041A730;        // 112 colours: 7 of 16 levels
+
+namespace TextSprite {
+constexpr u32 part208 = 208;
+constexpr Field<u32, 0xD8> vtable216;
+constexpr Field<u32, 0xDC> vtable220;
+constexpr Field<u8, 0x164> uses_shared_packets;
+constexpr Field<u32, 0x168> file_holder;
+constexpr Field<u32, 0x16C> texture;
+constexpr Field<u32, 0x170> picture_holder;
+constexpr Field<u32, 0x174> canvas;
+constexpr Field<u32, 0x178> clut;
+constexpr Field<u32, 0x17C> tim2_file;
+constexpr Field<u32, 0x180> word384;
+constexpr Field<u32, 0x184> packet_record;
+constexpr Field<s32, 0x188> row_stride;
+constexpr Field<s32, 0x18C> row_count;
+constexpr Field<s32, 0x190> canvas_width;
+constexpr Field<s32, 0x194> canvas_height;
+constexpr u32 own_root = 408;
+constexpr u32 vt_sprite = 0x004C95B0, vt_216 = 0x004C95E0, vt_220 = 0x004C95F4, vt_root = 0x004C9630;
+}  // namespace TextSprite
+
+// ---- Functions of other areas ---------------------------------------------------------------------------
+// The frame core's task base and the objects it keeps.
+GUEST_DECLARE_EU(func_0013A040);  // Task constructor
+GUEST_DECLARE_EU(func_00139F30);  // Task destructor
+GUEST_DECLARE_EU(func_00139AB0);  // task_end
+GUEST_DECLARE_EU(func_00138DD0);  // the ArchiveReader
+GUEST_DECLARE_EU(func_0013AA20);  // the task-owning object
+GUEST_DECLARE_EU(func_0013A470);  // register a task
+// The game sound layer's partition and ADXF file wrappers.
+GUEST_DECLARE_EU(func_0029D750);  // partition constructor
+GUEST_DECLARE_EU(func_0029D600);  // load the partition's file table
+GUEST_DECLARE_EU(func_0029D6B0);  // partition destructor
+GUEST_DECLARE_EU(func_0029D580);  // partition file descriptor
+GUEST_DECLARE_EU(func_0029D980);  // ADXF file object
+GUEST_DECLARE_EU(func_0029D9F0);  // seek
+GUEST_DECLARE_EU(func_0029DB50);  // non-blocking read
+GUEST_DECLARE_EU(func_0029DAB0);  // status
+GUEST_DECLARE_EU(func_0029DA60);  // stop
+// The engine library.
+GUEST_DECLARE_EU(func_002A1810);  // set-record base constructor
+GUEST_DECLARE_EU(func_002A1720);  // set-record base destructor
+GUEST_DECLARE_EU(func_002A15E0);  // two-array record constructor
+GUEST_DECLARE_EU(func_002A14E0);  // two-array record destructor
+GUEST_DECLARE_EU(func_002A1CC0);  // three-pointer holder initialiser
+GUEST_DECLARE_EU(func_002A1B50);  // holder release
+GUEST_DECLARE_EU(func_002A1BF0);  // holder destructor
+GUEST_DECLARE_EU(func_002A18A0);  // track entry matrix at a time
+GUEST_DECLARE_EU(func_002A1AD0);  // rotation channel
+GUEST_DECLARE_EU(func_002A1A60);  // position channel
+GUEST_DECLARE_EU(func_002A19F0);  // scale channel
+GUEST_DECLARE_EU(func_002A2540);  // VertexStream destructor
+GUEST_DECLARE_EU(func_002A0180);  // look-at object constructor
+GUEST_DECLARE_EU(func_0029FEA0);  // look-at update
+GUEST_DECLARE_EU(func_002A0130);  // look-at destructor
+GUEST_DECLARE_EU(func_002A3210);  // remove from the list table
+GUEST_DECLARE_EU(func_002A5950);
+GUEST_DECLARE_EU(func_002A0CF0);  // node draw step
+GUEST_DECLARE_EU(func_002A1130);  // view base destructor
+GUEST_DECLARE_EU(func_00240980);  // node_add_child
+GUEST_DECLARE_EU(func_00240930);  // node_remove_child
+GUEST_DECLARE_EU(func_00240890);  // node_remove_children
+// The render-state classes.
+GUEST_DECLARE_EU(func_002B26D0);  // key channel constructor
+GUEST_DECLARE_EU(func_002B2600);  // key channel set
+GUEST_DECLARE_EU(func_002B7860);  // node transform update
+GUEST_DECLARE_EU(func_002B7BB0);  // render member alpha
+GUEST_DECLARE_EU(func_002B1130);  // fill an image transfer packet
+GUEST_DECLARE_EU(func_002B1240);  // ImageTransferPacket constructor
+GUEST_DECLARE_EU(func_002B11E0);  // its destructor
+GUEST_DECLARE_EU(func_002B1A50);  // FixedPacketSender constructor
+GUEST_DECLARE_EU(func_002B19F0);  // its destructor
+GUEST_DECLARE_EU(func_0029CE10);  // GS image object constructor
+GUEST_DECLARE_EU(func_0029CBD0);  // GS image transfer to main memory
+// The root object class and its geometry.
+GUEST_DECLARE_EU(func_001475E0);  // quaternion slerp
+GUEST_DECLARE_EU(func_00147860);  // quaternion to matrix
+GUEST_DECLARE_EU(func_00147E50);  // matrix to quaternion
+GUEST_DECLARE_EU(func_00149600);  // triangle normal
+// The 2D element library.
+GUEST_DECLARE_EU(func_0014E400);  // Element2D constructor
+GUEST_DECLARE_EU(func_0014E280);  // Element2D destructor
+GUEST_DECLARE_EU(func_0014E1C0);  // Element2D reset
+GUEST_DECLARE_EU(func_0014E7A0);  // Element2D set_depth
+GUEST_DECLARE_EU(func_0014E7D0);  // word +144 cleared
+GUEST_DECLARE_EU(func_0014DDB0);  // draw update
+GUEST_DECLARE_EU(func_0014DAD0);  // draw request
+GUEST_DECLARE_EU(func_0014DB30);  // attach to the current scene
+GUEST_DECLARE_EU(func_0014DCC0);  // draw through the RootObject
+GUEST_DECLARE_EU(func_0014F940);  // TextureImage constructor
+GUEST_DECLARE_EU(func_0014F8D0);  // TextureImage destructor
+GUEST_DECLARE_EU(func_0014F2D0);  // TextureImage from a TIM2 file
+GUEST_DECLARE_EU(func_0014F0A0);  // bind a TextureImage
+GUEST_DECLARE_EU(func_0014F3A0);  // build a TextureImage's packets
+GUEST_DECLARE_EU(func_0014FE60);  // RenderPacketRecord constructor
+GUEST_DECLARE_EU(func_0014FDC0);  // RenderPacketRecord destructor
+GUEST_DECLARE_EU(func_0014FCE0);  // RenderPacketRecord set-up
+GUEST_DECLARE_EU(func_0014FBC0);  // RenderPacketRecord set-up again
+GUEST_DECLARE_EU(func_0014F980);  // RenderPacketRecord image
+GUEST_DECLARE_EU(func_00162CD0);  // colour alpha
+inline constexpr u32 k_texture_image_ctor = 0x0014F940, k_texture_image_dtor = 0x0014F8D0;
+inline constexpr u32 k_packet_record_ctor = 0x0014FE60, k_packet_record_dtor = 0x0014FDC0;
+// The TIM2 routines of the bring-up glue.
+GUEST_DECLARE_EU(func_002376C0);  // create a single-picture TIM2 image
+GUEST_DECLARE_EU(func_002378A0);  // write a CLUT colour
+GUEST_DECLARE_EU(func_00237B10);  // CLUT of a picture
+GUEST_DECLARE_EU(func_00237B40);  // pixels of a level
+GUEST_DECLARE_EU(func_00237C40);  // picture holder set
+GUEST_DECLARE_EU(func_00237C50);  // picture holder destructor
+GUEST_DECLARE_EU(func_00237CA0);  // picture holder constructor
+GUEST_DECLARE_EU(func_00237CB0);  // picture n of a file
+GUEST_DECLARE_EU(func_00237EA0);  // file holder set with check
+GUEST_DECLARE_EU(func_00237EC0);  // file holder destructor
+GUEST_DECLARE_EU(func_00237F10);  // file holder constructor
+// The heap's flagged allocation entry.
+GUEST_DECLARE(func_00100320);
+
+}  // namespace guest
