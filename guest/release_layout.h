@@ -17,6 +17,10 @@ inline constexpr DataShift k_data_shifts[] = {
     {0x003D6520, 0x003DA5FF, 0x6780},  // the SDK libraries' data words and tables
     {0x004153C0, 0x00418FFF, 0x6A00},  // their read-only data (texts, tables)
     {0x00500080, 0x0053C0FF, 0x6E80},  // the zero-filled data
+    {0x004C87B0, 0x004C9200, 0x6900},  // class tables: the root object's to the texture classes'
+    {0x004C9228, 0x004C9228, 0x6920},  // the GS memory block's table
+    {0x004C9240, 0x004CD380, 0x6930},  // class tables: the texture image's onwards
+    {0x004FF7D0, 0x004FF84F, 0x6E00},  // the small data below $gp, at the same offsets from it
 };
 
 // Never defined: reaching it while a constant is evaluated is the compile error.

@@ -11,11 +11,14 @@
 #include "guest/element2d/render_packet_record.h"
 #include "guest/element2d/texture_image.h"
 #include "guest/engine/engine.h"
+#include "guest/factory_methods_a/package_element_set.h"
+#include "guest/front_end/texture_set_record.h"
 #include "guest/frame_core/system_object.h"
 #include "guest/frame_core/task.h"
 #include "guest/release_layout.h"
 #include "guest/render_state/render_state.h"
 #include "guest/root_object/root_object.h"
+#include "guest/scene_updaters/render_member.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -43,6 +46,15 @@ KV_INLINE void ta_set_vec(GuestContext* ctx, u32 a, f32 x, f32 y, f32 z, f32 w) 
     st_f(ctx, a + 12, w);
 }
 KV_INLINE void ta_copy_qword(GuestContext* ctx, u32 to, u32 from) { st128(ctx, to, ld128(ctx, from)); }
+// An adjusting entry: the object's address from a part's, then on in the target (a tail call, so
+// the target's result is the entry's). From a virtual-base part the delta word leads back.
+KV_INLINE void ta_enter(GuestContext* ctx, u32 object, GuestFunction target) {
+    set_reg(ctx, A0, object);
+    jump(ctx, target);
+}
+KV_INLINE u32 ta_from_part(GuestContext* ctx, u32 part, u32 delta_word, u32 offset) {
+    return part + (u32)ld<s32>(ctx, part + delta_word) - offset;
+}
 // The guest's float-to-integer conversion, truncating and saturating.
 KV_INLINE s32 ta_int(f32 v) { return cvt_w_s(v); }
 
@@ -216,6 +228,157 @@ constexpr u32 own_root = 408;
 constexpr u32 vt_sprite = 0x004C95B0, vt_216 = 0x004C95E0, vt_220 = 0x004C95F4, vt_root = 0x004C9630;
 }  // namespace TextSprite
 
+// ---- Character model -------------------------------------------------------------------------------------
+namespace CharacterModel {
+// The ElementList and model element base parts.
+constexpr Field<u32, 0x100> root;
+constexpr Field<f32, 0x10C> opacity;
+constexpr Field<u32, 0x114> vtable;
+constexpr u32 body = 288;  // VertexStream body part: local Matrix4 at its +0, its table at +432
+constexpr Field<u32, 0x1B0> body_vtable;
+constexpr u32 colour = 512;
+constexpr u32 animation = 704;  // animation part, its table at +760
+constexpr Field<u32, 0x2F8> animation_vtable;
+constexpr Field<u32, 0x304> current_set;  // the animation part's current AnimationSet
+constexpr Field<u16, 0x380> root_record;
+constexpr Field<u16, 0x382> record_count;
+constexpr Field<u32, 0x384> records;  // 288-byte records
+// The character model's own fields.
+constexpr Field<u32, 0x390> placement;
+constexpr Field<u8, 0x394> parts_done;
+constexpr Field<u8, 0x395> borrowed_parts;
+constexpr Field<u16, 0x396> model_id;
+constexpr Field<u8, 0x398> copy_placement;
+constexpr Field<s32, 0x39C> model_variant;
+constexpr Field<u16, 0x3A0> variant_value;
+constexpr Field<u8, 0x3A3> reloc_part_wanted;
+constexpr Field<u8, 0x3A4> render_member_wanted;
+constexpr Field<u32, 0x3A8> model_package;
+constexpr Field<u32, 0x3AC> texture_package;
+constexpr Field<u32, 0x3B0> texture_file_0;
+constexpr Field<u32, 0x3B4> texture_file_1;
+constexpr u32 texture_set_a = 952;  // TextureSetRecord
+constexpr Field<u32, 0x3BC> texture_set_a_package;
+constexpr Field<u32, 0x3E8> texture_set_b;
+constexpr Field<u32, 0x3EC> display_entry;
+constexpr Field<u32, 0x3F0> anim_guard;
+constexpr Field<u32, 0x3F4> pose_data;
+constexpr Field<u32, 0x3F8> reloc_block;
+constexpr Field<u32, 0x3FC> member_a;
+constexpr Field<u32, 0x400> member_b;
+constexpr u32 part_owned = 1028;  // six bytes: model, texture, texture set, animation, pose, relocatable block
+constexpr u32 part_loaders = 1036;
+constexpr Field<u8, 0x6CC> anim_ready;
+constexpr Field<u8, 0x6CD> anim_enabled;
+constexpr Field<u8, 0x6CE> pose_loaded;
+constexpr Field<u16, 0x6D0> entry_flag_value;
+constexpr Field<u8, 0x6D2> external_packets;
+constexpr Field<u32, 0x6D4> packet_record_0;
+constexpr Field<u32, 0x6D8> texture_object;  // PackageElementSet
+constexpr Field<u32, 0x6DC> packet_record_1;
+constexpr Field<u32, 0x6E0> anim_sets;
+constexpr Field<u32, 0x6E4> pose_set;
+constexpr Field<s32, 0x6E8> pose_frame;
+constexpr Field<s32, 0x6EC> pose_code;
+constexpr u32 pose_slots = 1776;   // six PoseSlots
+constexpr u32 pose_records = 2064;  // six u16
+constexpr Field<u32, 0x81C> anim_keys;
+constexpr Field<u16, 0x820> anim_key_count;
+constexpr Field<u16, 0x822> anim_index;
+constexpr Field<u16, 0x824> anim_key;
+constexpr u32 loader_vector = 2096;
+constexpr Field<u8, 0x840> root_motion_mode;
+constexpr Field<u8, 0x841> root_pin;
+constexpr Field<u16, 0x842> attached_count;
+constexpr Field<u8, 0x844> anim_started;
+constexpr Field<u32, 0x848> attach_matrix;
+constexpr Field<u16, 0x84C> head_record;
+constexpr u32 mapped_records = 2126;  // ten u16
+constexpr u32 record_slots = 2146;    // 23 u16
+constexpr Field<u8, 0x890> look_reset;
+constexpr u32 look_target = 2208;
+constexpr u32 look_angles = 2224;
+constexpr Field<u8, 0x8C0> look_enabled;
+constexpr Field<u32, 0x8C4> key_track_buffer;
+constexpr Field<u32, 0x8C8> key_track;
+constexpr u32 own_placement = 2256;
+constexpr u32 own_root = 2320;
+constexpr u32 vt_model = 0x004C9760, vt_root = 0x004C9824, vt_body = 0x004C97A8, vt_animation = 0x004C97C8;
+constexpr u32 vt_base = 0x004C93F0, vt_base_root = 0x004C9488, vt_base_body = 0x004C9438, vt_base_animation = 0x004C9458;
+constexpr u16 k_no_model = 255, k_no_record = 0xFFFF;
+constexpr u32 record_size = 288;
+}  // namespace CharacterModel
+KV_INLINE u32 model_record(GuestContext* ctx, u32 model, u32 index) {
+    return CharacterModel::records.get(ctx, model) + CharacterModel::record_size * index;
+}
+
+namespace PoseSlot {
+constexpr u32 rotation = 0, position = 16, scale = 32, size_of = 48;
+}
+
+namespace ModelPartLoader {
+constexpr Field<u32, 0x3C> datum;  // the address of the word that receives the buffer
+constexpr u32 file = 64;           // ArchiveFile
+constexpr Field<u8, 0x54> done;
+constexpr u32 size_of = 88;
+constexpr u32 vt_56 = 0x004C98F0, vt_20 = 0x004C98F8, vt_36 = 0x004C9904;
+}  // namespace ModelPartLoader
+KV_INLINE u32 model_loader(u32 model, u32 k) { return model + CharacterModel::part_loaders + ModelPartLoader::size_of * k; }
+
+// A ResourcePackage view on the key-track file followed by a key-track cursor.
+namespace KeyTrackPackage {
+constexpr u32 cursor = 36;
+constexpr Field<u32, 0x24> track;
+constexpr Field<u16, 0x30> key_index;
+constexpr Field<u16, 0x32> key_count;
+constexpr Field<u16, 0x34> value;
+constexpr Field<u32, 0x38> cursor_vtable;
+constexpr u32 size_of = 60;
+constexpr u32 vt_package = 0x004C9860, vt_cursor = 0x004C9888, vt_cursor_base = 0x004C9898;
+}  // namespace KeyTrackPackage
+
+// The pose code a key-track cursor's value gives: the value below 6, else 5.
+KV_INLINE u32 model_cursor_code(GuestContext* ctx, u32 key_track) {
+    u16 v = KeyTrackPackage::value.get(ctx, key_track);
+    return v < 6 ? v : 5;
+}
+
+namespace AttachedModel {
+constexpr u32 size_of = 960;
+}
+
+// The release-specific constants of the module's set-up, clone and member classes: the
+// European values, and the Japanese release's where its variants differ.
+struct ModelRelease {
+    u32 attached_root;  // where the AttachedModel's RootObject part lies
+    u32 vt_attached[4];  // +276, RootObject +16, +432, +760
+    u32 vt_member_base[4], vt_member[4];  // +16, +176, +360, +456
+    u32 vt_blend_part, vt_test_part;
+    u32 member_setup_slot;
+    u32 record_keys, root_key, head_key, key_indices;
+    u32 member_table;  // one byte per model id
+    u32 package_vtable;
+    u32 copy_size_word, image_words;  // the small data of the texture set-up
+    u32 second_record_psm_flag;
+};
+extern const ModelRelease k_model_eu, k_model_jp;
+
+GUEST_DECLARE_EU(func_0015AF30);  // reset
+GUEST_DECLARE_EU(func_0015AE40);  // part buffer release
+GUEST_DECLARE_EU(func_00157B30);  // pose blend
+GUEST_DECLARE_EU(func_00158340);  // display entry for a code
+GUEST_DECLARE_EU(func_001582B0);  // display entry for a flag word
+GUEST_DECLARE_EU(func_00158980);  // compose a transform into a matrix
+GUEST_DECLARE_EU(func_001584E0);  // look-at step
+
+// Record indices by key, as the set-up and the clone find them.
+void model_find_records(GuestContext* ctx, u32 model, const ModelRelease& r, u32 self);
+// The inline constructions of the two attached members.
+void model_build_attached(GuestContext* ctx, u32 block, const ModelRelease& r, u32 self);
+void model_build_render_member(GuestContext* ctx, u32 block, const ModelRelease& r, u32 self);
+// The display entry of texture_set_a for a code.
+u32 model_entry_of_set_a(GuestContext* ctx, u32 model, u16 code, u32 self);
+
 // ---- Functions of other areas ---------------------------------------------------------------------------
 // The frame core's task base and the objects it keeps.
 GUEST_DECLARE_EU(func_0013A040);  // Task constructor
@@ -309,6 +472,60 @@ GUEST_DECLARE_EU(func_00237CB0);  // picture n of a file
 GUEST_DECLARE_EU(func_00237EA0);  // file holder set with check
 GUEST_DECLARE_EU(func_00237EC0);  // file holder destructor
 GUEST_DECLARE_EU(func_00237F10);  // file holder constructor
+// The model element base class and its element list.
+GUEST_DECLARE_EU(func_00152580);  // model element constructor
+GUEST_DECLARE_EU(func_00152660);  // animation part destructor
+GUEST_DECLARE_EU(func_00150190);  // ElementList destructor
+GUEST_DECLARE_EU(func_00151560);  // record by index
+GUEST_DECLARE_EU(func_00151580);  // record_of_key
+GUEST_DECLARE_EU(func_00151620);  // per-frame layout
+GUEST_DECLARE_EU(func_00151A40);  // start an animation
+GUEST_DECLARE_EU(func_00151AE0);  // model element update
+GUEST_DECLARE_EU(func_00151BD0);  // remove from the scene
+GUEST_DECLARE_EU(func_00151C80);  // add to a scene
+GUEST_DECLARE_EU(func_00151E50);  // records and elements from a package
+GUEST_DECLARE_EU(func_00151FA0);  // records and elements from another model
+GUEST_DECLARE_EU(func_00151DD0);  // release the records and elements
+GUEST_DECLARE_EU(func_00152760);  // ElementList set_opacity
+GUEST_DECLARE_EU(func_00152C10);  // give an image to the elements of a key
+// The front-end flow's texture set records and key-track cursors.
+GUEST_DECLARE_EU(func_002BDD00);  // clear a record
+GUEST_DECLARE_EU(func_002BDC20);  // bind a record's elements
+GUEST_DECLARE_EU(func_002BDCA0);  // release a record's element set
+GUEST_DECLARE_EU(func_002BD9E0);  // the entry of a code
+GUEST_DECLARE_EU(func_002BDAE0);  // the pose frame of a code
+GUEST_DECLARE_EU(func_002BD950);  // cursor reset
+GUEST_DECLARE_EU(func_002BD880);  // cursor step
+GUEST_DECLARE_EU(func_002BDD20);  // key to flag word
+GUEST_DECLARE_EU(func_002BD9A0);  // copy a record, not owning
+// The frame core's identity matrix and model-data walks.
+GUEST_DECLARE_EU(func_0013AEA0);
+GUEST_DECLARE_EU(func_001400B0);
+GUEST_DECLARE_EU(func_0013FED0);
+GUEST_DECLARE_EU(func_0013FE60);
+// Further areas the character model calls.
+GUEST_DECLARE_EU(func_002FAF60);  // sort the 8-byte records of a data block
+GUEST_DECLARE_EU(func_00232490);  // render member advance
+GUEST_DECLARE_EU(func_00231670);  // render member copy
+GUEST_DECLARE_EU(func_001735D0);  // unpack a compressed package
+GUEST_DECLARE_EU(func_001F2640);  // PackageElementSet constructor
+GUEST_DECLARE_EU(func_001F2520);  // PackageElementSet fill
+GUEST_DECLARE_EU(func_001F1E20);  // mark a set's images
+GUEST_DECLARE_EU(func_001F23C0);  // PackageElementSet base destructor
+GUEST_DECLARE_EU(func_0022AED0);  // element-list opacity of an attached model
+GUEST_DECLARE_EU(func_001CA960);
+GUEST_DECLARE_EU(func_001CA990);
+GUEST_DECLARE_EU(func_001CA9B0);
+GUEST_DECLARE_EU(func_001CA3B0);  // class code of a model index
+// The render-state classes of the render member.
+GUEST_DECLARE_EU(func_002B7B40);  // RenderNode constructor
+GUEST_DECLARE_EU(func_002B7AC0);  // RenderNode destructor
+GUEST_DECLARE_EU(func_002B1080);  // BlendStatePacket constructor
+GUEST_DECLARE_EU(func_002B1020);  // BlendStatePacket destructor
+GUEST_DECLARE_EU(func_002B1430);  // TestStatePacket constructor
+GUEST_DECLARE_EU(func_002B13D0);  // TestStatePacket destructor
+GUEST_DECLARE_EU(func_002B2810);  // ColourMember constructor
+GUEST_DECLARE_EU(func_002B27C0);  // ColourMember destructor
 // The heap's flagged allocation entry.
 GUEST_DECLARE(func_00100320);
 
