@@ -106,7 +106,11 @@ GUEST_FUNCTION_EU(0x001584E0, 0x4A0, func_001584E0) {
         call(ctx, func_002AD340, self, a);
         f32 length_a = ret_f_of(ctx);
         call(ctx, func_002AD340, self, angles);
-        f32 r = (f32)((double)fadd(length_a, ret_f_of(ctx)) / k_angle_span);
+        // The sum divided in double precision, through the guest's soft-float routines.
+        u64 sum = (call(ctx, func_00121728, self, fadd(length_a, ret_f_of(ctx))), ret64_of(ctx));
+        u64 quotient = (call(ctx, __divdf3, self, sum, (u64)__builtin_bit_cast(u64, k_angle_span)), ret64_of(ctx));
+        call(ctx, func_001222E0, self, quotient);
+        f32 r = ret_f_of(ctx);
         weight = fmax_(0.0f, fsub(1.0f, r));
         f32 m = fmul(k_tenth_pi, dt);
         f32 dx = step_clamp(fsub(Vector4::x.get(ctx, a), Vector4::x.get(ctx, angles)), m);

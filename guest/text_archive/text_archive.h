@@ -15,6 +15,7 @@
 #include "guest/front_end/texture_set_record.h"
 #include "guest/frame_core/system_object.h"
 #include "guest/frame_core/task.h"
+#include "guest/layout/layout_view.h"
 #include "guest/release_layout.h"
 #include "guest/render_state/render_state.h"
 #include "guest/root_object/root_object.h"
@@ -378,6 +379,170 @@ void model_build_attached(GuestContext* ctx, u32 block, const ModelRelease& r, u
 void model_build_render_member(GuestContext* ctx, u32 block, const ModelRelease& r, u32 self);
 // The display entry of texture_set_a for a code.
 u32 model_entry_of_set_a(GuestContext* ctx, u32 model, u16 code, u32 self);
+
+// ---- Camera tracks and view transforms --------------------------------------------------------------
+namespace CameraScalarKey {
+constexpr Field<f32, 0x0> value;
+constexpr Field<u16, 0x4> time;
+constexpr Field<u16, 0x6> flags;
+}  // namespace CameraScalarKey
+namespace CameraVectorKey {
+constexpr Field<u16, 0xC> time;
+constexpr Field<u16, 0xE> flags;
+}  // namespace CameraVectorKey
+namespace CameraTrackBlock {
+constexpr Field<f32, 0x04> duration;
+constexpr Field<u16, 0x08> eye_count;
+constexpr Field<u16, 0x0A> target_count;
+constexpr Field<u16, 0x0C> roll_count;
+constexpr Field<u16, 0x0E> fov_count;
+constexpr Field<f32, 0x10> initial_fov;
+constexpr u32 keys = 32;
+}  // namespace CameraTrackBlock
+constexpr u16 k_key_cut = 1, k_key_hold = 2;
+
+// The key a time selects: key 0 before the first key's time, else the first key past the time,
+// else the last key (index n).
+struct CameraKey {
+    u32 key, index;
+};
+CameraKey camera_find(GuestContext* ctx, u32 keys, s32 n, f32 t, u32 stride);
+f32 camera_scalar(GuestContext* ctx, u32 keys, s32 n, f32 t, bool interpolate);
+
+namespace ViewTransform {
+constexpr Field<u32, 0x00> view;
+constexpr u32 eye = 16, target = 32;
+constexpr Field<f32, 0x30> roll;
+constexpr Field<u32, 0x40> block;
+constexpr Field<u32, 0x44> eye_keys;
+constexpr Field<u32, 0x48> target_keys;
+constexpr Field<u32, 0x4C> roll_keys;
+constexpr Field<u32, 0x50> fov_keys;
+constexpr u32 offset = 96;
+constexpr Field<f32, 0x70> time;
+constexpr Field<f32, 0x74> banked;
+constexpr Field<u8, 0x78> holding;
+constexpr Field<u32, 0x7C> vtable;
+constexpr u32 size_of = 128;
+constexpr u32 vt_record = 0x004C9978;
+}  // namespace ViewTransform
+
+GUEST_DECLARE_EU(func_002B1130);  // fill an image transfer packet
+// A local-to-local image transfer packet filled by the render-state routine; its ninth argument,
+// the destination point, goes in the caller's first stack slot.
+KV_INLINE void ta_fill_transfer(GuestContext* ctx, u32 packet, u32 sbp, u32 sbw, u32 spsm, u32 source_rect, u32 dbp, u32 dbw,
+                                u32 dpsm, u32 point, u32 ra) {
+    Frame f(ctx, 0x10);
+    st<u32>(ctx, f.at(0), point);
+    call(ctx, func_002B1130, ra, packet, sbp, sbw, spsm, source_rect, dbp, dbw, dpsm);
+}
+KV_INLINE void ta_set_rect(GuestContext* ctx, u32 a, s32 x, s32 y, s32 w, s32 h) {
+    st<s32>(ctx, a, x);
+    st<s32>(ctx, a + 4, y);
+    st<s32>(ctx, a + 8, w);
+    st<s32>(ctx, a + 12, h);
+}
+// The display's frame buffers: FrameBuffer i of the set, the half index, and the back buffer.
+KV_INLINE u32 ta_frame_buffer(GuestContext* ctx, u32 i) { return ld<u32>(ctx, ld<u32>(ctx, rs_frame_buffer_set_ptr) + 4 * i); }
+KV_INLINE u32 ta_half_index(GuestContext* ctx) { return ChainBuffer::half_index.get(ctx, ld<u32>(ctx, display_buffers_ptr)); }
+KV_INLINE u32 ta_back_buffer(GuestContext* ctx) { return ta_frame_buffer(ctx, ta_half_index(ctx) ^ 1); }
+// A FrameBuffer's or an ImageBuffer's GS memory base address in 32-bit words.
+KV_INLINE u32 ta_gs_base(GuestContext* ctx, u32 memory_block) { return (u32)GsMemoryBlock::start.get(ctx, memory_block); }
+KV_INLINE s32 ta_screen(GuestContext* ctx, u32 offset) { return ld<s32>(ctx, ld<u32>(ctx, engine_object_ptr) + offset); }
+
+// ---- Placement sets, depth probes, screen effects -----------------------------------------------------
+namespace PlacementSet {
+constexpr Field<u16, 0x2C> slot_count;
+constexpr Field<u32, 0x30> slots;
+constexpr u32 vt_set = 0x004C9940;
+}  // namespace PlacementSet
+namespace PlacementEntry {
+constexpr u32 first = 16, second = 32;
+constexpr Field<f32, 0x30> value;
+constexpr Field<u32, 0x40> vtable;
+constexpr u32 vt_entry = 0x004C9960;
+}  // namespace PlacementEntry
+
+inline constexpr u32 probe_image = 0x005000C8;
+inline constexpr u32 probe_users = 0x005000CC;
+namespace DepthProbeBuffer {
+constexpr Field<u32, 0x00> block;
+constexpr Field<u32, 0x04> copy_packet;
+constexpr Field<u32, 0x08> second_packet;
+constexpr Field<u32, 0x0C> store_image;
+constexpr Field<u16, 0x10> index;
+constexpr Field<u32, 0x14> vtable;
+constexpr u32 size_of = 24;
+constexpr u32 vt_buffer = 0x004C99A0;
+}  // namespace DepthProbeBuffer
+namespace DepthProbe {
+constexpr Field<u8, 0x30> current;
+constexpr Field<u32, 0x34> vtable;
+constexpr u32 vt_probe = 0x004C9990;
+}  // namespace DepthProbe
+
+namespace ScreenEffect {
+constexpr Field<u32, 0x00> list_part;
+constexpr Field<u32, 0x04> node_part;
+constexpr Field<u32, 0x08> element;  // FrameSprite
+constexpr u32 test_state = 16;
+constexpr Field<f32, 0x40> fade_step;
+constexpr Field<f32, 0x44> fade_peak;
+constexpr Field<u16, 0x48> draw_count;
+constexpr Field<s16, 0x4A> fade_turns;
+constexpr Field<u8, 0x4C> follow;
+constexpr Field<u8, 0x4D> fade_up;
+constexpr Field<u32, 0x50> vtable;
+constexpr u32 own_root = 84, own_list = 112, own_node = 400;
+constexpr u32 list_delta = 280, node_delta = 416;  // the parts' delta words
+constexpr u32 vt_effect = 0x004C99B0, vt_root = 0x004C99D4, vt_list = 0x004C99F8, vt_node = 0x004C9A40;
+}  // namespace ScreenEffect
+KV_INLINE u32 effect_list_root(GuestContext* ctx, u32 effect) {
+    return ElementList::root.get(ctx, ScreenEffect::list_part.get(ctx, effect));
+}
+
+// ---- Screen-capture sprites -------------------------------------------------------------------------
+namespace FrameTexturePair {
+constexpr Field<u32, 0x0> textures;
+constexpr Field<u32, 0x4> records;
+constexpr Field<u8, 0x8> flip;
+constexpr Field<u32, 0xC> vtable;
+constexpr u32 vt_pair = 0x004C9BA0;
+}  // namespace FrameTexturePair
+// The texture a pair shows this frame: the display half's, or the other one's when flipped.
+KV_INLINE u32 ta_pair_texture(GuestContext* ctx, u32 pair) {
+    u32 k = ta_half_index(ctx) ^ (FrameTexturePair::flip.get(ctx, pair) != 0 ? 1 : 0);
+    return FrameTexturePair::textures.get(ctx, pair) + TextureImage::size_of * k;
+}
+
+namespace FrameSprite {
+constexpr u32 pair = 356, own_root = 372, part208 = 208;
+constexpr u32 size_of = 400;
+constexpr u32 vt_sprite = 0x004C9AE0, vt_216 = 0x004C9B10, vt_220 = 0x004C9B24, vt_pair = 0x004C9B54, vt_root = 0x004C9B7C;
+}  // namespace FrameSprite
+namespace KeyframedFrameSprite {
+constexpr Field<u32, 0xA0> corners;
+constexpr Field<u16, 0xA8> vertex_count;
+constexpr Field<u32, 0xBC> texture;
+constexpr u32 pair = 196, own_root = 212;
+constexpr u32 vt_sprite = 0x004C9A60, vt_pair = 0x004C9A94, vt_root = 0x004C9ABC;
+}  // namespace KeyframedFrameSprite
+
+namespace SpriteHolder {
+constexpr Field<u32, 0x00> held_element;
+constexpr Field<u32, 0x04> held_texture;
+constexpr Field<u32, 0x08> held_record;
+constexpr Field<u8, 0x0C> owns_record;
+constexpr Field<u32, 0x10> vtable;
+constexpr u32 size_of = 20;
+constexpr u32 vt_holder = 0x004C9BC0, vt_base = 0x004C9BE0;
+}  // namespace SpriteHolder
+
+GUEST_DECLARE_EU(func_0015E980);  // FrameTexturePair set-up
+GUEST_DECLARE_EU(func_0015E3D0);  // KeyframedFrameSprite draw
+GUEST_DECLARE_EU(func_0015E550);  // KeyframedFrameSprite screen set-up
+// The full-screen rectangle of the screen-capture sprites' set-ups.
+void capture_screen_rect(GuestContext* ctx, u32 rect, u32 self);
 
 // ---- Functions of other areas ---------------------------------------------------------------------------
 // The frame core's task base and the objects it keeps.
