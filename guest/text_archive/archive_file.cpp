@@ -5,8 +5,6 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_002AD620);  // name object constructor
-GUEST_DECLARE_EU(func_002AD5C0);  // name object destructor
 GUEST_DECLARE_EU(func_00156D80);  // transfer start
 
 namespace {

@@ -30,6 +30,8 @@ GUEST_DECLARE_EU(func_0015EE90);
 
 namespace {
 u32 capture_root(GuestContext* ctx, u32 part, u32 offset) { return ta_from_part(ctx, part, 20, offset); }
+u32 capture_list(GuestContext* ctx, u32 part) { return ta_from_part(ctx, part, ScreenEffect::list_delta, ScreenEffect::own_list); }
+u32 capture_node(GuestContext* ctx, u32 part) { return ta_from_part(ctx, part, ScreenEffect::node_delta, ScreenEffect::own_node); }
 }  // namespace
 
 GUEST_FUNCTION_EU(0x0015F090, 0x10, func_0015F090) { ta_enter(ctx, capture_root(ctx, arg<0>(ctx), FrameSprite::own_root), func_0014DAD0); }
@@ -53,19 +55,19 @@ GUEST_FUNCTION_EU(0x0015F1A0, 0x10, func_0015F1A0) { ta_enter(ctx, arg<0>(ctx) -
 GUEST_FUNCTION_EU(0x0015F1B0, 0x10, func_0015F1B0) { ta_enter(ctx, arg<0>(ctx) - KeyframedFrameSprite::pair, func_0015E550); }
 GUEST_FUNCTION_EU(0x0015F1C0, 0x10, func_0015F1C0) { ta_enter(ctx, arg<0>(ctx) - KeyframedFrameSprite::pair, func_0015EE90); }
 // From the effect's RootObject to its element-list part, which the query takes.
-GUEST_FUNCTION_EU(0x0015F1D0, 0x10, func_0015F1D0) { ta_enter(ctx, ta_from_part(ctx, arg<0>(ctx), 20, (u32)-28), func_0014FEF0); }
-GUEST_FUNCTION_EU(0x0015F1E0, 0x10, func_0015F1E0) { ta_enter(ctx, ta_from_part(ctx, arg<0>(ctx), 20, ScreenEffect::own_root), func_0015DEA0); }
-GUEST_FUNCTION_EU(0x0015F1F0, 0x10, func_0015F1F0) { ta_enter(ctx, ta_from_part(ctx, arg<0>(ctx), 20, ScreenEffect::own_root), func_0015D6C0); }
+GUEST_FUNCTION_EU(0x0015F1D0, 0x10, func_0015F1D0) { ta_enter(ctx, capture_root(ctx, arg<0>(ctx), ScreenEffect::own_root) + ScreenEffect::own_list, func_0014FEF0); }
+GUEST_FUNCTION_EU(0x0015F1E0, 0x10, func_0015F1E0) { ta_enter(ctx, capture_root(ctx, arg<0>(ctx), ScreenEffect::own_root), func_0015DEA0); }
+GUEST_FUNCTION_EU(0x0015F1F0, 0x10, func_0015F1F0) { ta_enter(ctx, capture_root(ctx, arg<0>(ctx), ScreenEffect::own_root), func_0015D6C0); }
 // The colour get returns its result through a record: the object is its second argument.
 GUEST_FUNCTION_EU(0x0015F200, 0x10, func_0015F200) {
-    set_reg(ctx, A1, ta_from_part(ctx, arg<1>(ctx), ScreenEffect::list_delta, ScreenEffect::own_list));
+    set_reg(ctx, A1, capture_list(ctx, arg<1>(ctx)));
     jump(ctx, func_0015D650);
 }
-GUEST_FUNCTION_EU(0x0015F210, 0x10, func_0015F210) { ta_enter(ctx, ta_from_part(ctx, arg<0>(ctx), ScreenEffect::list_delta, ScreenEffect::own_list), func_0015D680); }
-GUEST_FUNCTION_EU(0x0015F220, 0x10, func_0015F220) { ta_enter(ctx, ta_from_part(ctx, arg<0>(ctx), ScreenEffect::list_delta, ScreenEffect::own_list), func_0015DC60); }
-GUEST_FUNCTION_EU(0x0015F230, 0x10, func_0015F230) { ta_enter(ctx, ta_from_part(ctx, arg<0>(ctx), ScreenEffect::list_delta, ScreenEffect::own_list), func_0015DEA0); }
-GUEST_FUNCTION_EU(0x0015F240, 0x10, func_0015F240) { ta_enter(ctx, ta_from_part(ctx, arg<0>(ctx), ScreenEffect::list_delta, ScreenEffect::own_list), func_0015D6C0); }
-GUEST_FUNCTION_EU(0x0015F250, 0x10, func_0015F250) { ta_enter(ctx, ta_from_part(ctx, arg<0>(ctx), ScreenEffect::node_delta, ScreenEffect::own_node), func_0015DB30); }
-GUEST_FUNCTION_EU(0x0015F260, 0x10, func_0015F260) { ta_enter(ctx, ta_from_part(ctx, arg<0>(ctx), ScreenEffect::node_delta, ScreenEffect::own_node), func_0015D6C0); }
+GUEST_FUNCTION_EU(0x0015F210, 0x10, func_0015F210) { ta_enter(ctx, capture_list(ctx, arg<0>(ctx)), func_0015D680); }
+GUEST_FUNCTION_EU(0x0015F220, 0x10, func_0015F220) { ta_enter(ctx, capture_list(ctx, arg<0>(ctx)), func_0015DC60); }
+GUEST_FUNCTION_EU(0x0015F230, 0x10, func_0015F230) { ta_enter(ctx, capture_list(ctx, arg<0>(ctx)), func_0015DEA0); }
+GUEST_FUNCTION_EU(0x0015F240, 0x10, func_0015F240) { ta_enter(ctx, capture_list(ctx, arg<0>(ctx)), func_0015D6C0); }
+GUEST_FUNCTION_EU(0x0015F250, 0x10, func_0015F250) { ta_enter(ctx, capture_node(ctx, arg<0>(ctx)), func_0015DB30); }
+GUEST_FUNCTION_EU(0x0015F260, 0x10, func_0015F260) { ta_enter(ctx, capture_node(ctx, arg<0>(ctx)), func_0015D6C0); }
 
 }  // namespace guest

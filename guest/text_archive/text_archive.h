@@ -426,6 +426,7 @@ constexpr Field<u32, 0x7C> vtable;
 constexpr u32 size_of = 128;
 constexpr u32 vt_record = 0x004C9978;
 }  // namespace ViewTransform
+GUEST_DECLARE_EU(func_0015CDD0);  // ViewTransform destructor
 
 GUEST_DECLARE_EU(func_002B1130);  // fill an image transfer packet
 // A local-to-local image transfer packet filled by the render-state routine; its ninth argument,
@@ -586,6 +587,8 @@ GUEST_DECLARE_EU(func_00240980);  // node_add_child
 GUEST_DECLARE_EU(func_00240930);  // node_remove_child
 GUEST_DECLARE_EU(func_00240890);  // node_remove_children
 // The render-state classes.
+GUEST_DECLARE_EU(func_002AD620);  // name object constructor
+GUEST_DECLARE_EU(func_002AD5C0);  // name object destructor
 GUEST_DECLARE_EU(func_002B26D0);  // key channel constructor
 GUEST_DECLARE_EU(func_002B2600);  // key channel set
 GUEST_DECLARE_EU(func_002B7860);  // node transform update
