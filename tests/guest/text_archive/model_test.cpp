@@ -803,7 +803,7 @@ TEST_F(ModelTest, MemberDestructorsReleaseAndFreeByFlagsInBothReleases) {
     call(ctx(), func_0015A160, 0, b, 1u);
     EXPECT_EQ(count_of(MEMBER_START), 1u);
     EXPECT_EQ(count_of(MEMBER_DELETE), 1u);
-    EXPECT_EQ(ld<u32>(ctx(), b + 456), rs_test_table);  // the test state part, down to its packet base
+    EXPECT_EQ(ld<u32>(ctx(), b + 456), rs_state_packet_table);  // the test state part, down to its packet base
     EXPECT_EQ(RootObject::vtable.get(ctx(), b), RootObject::vt_root);
     EXPECT_EQ(g_freed.back(), b);
 }
