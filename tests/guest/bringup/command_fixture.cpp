@@ -1,30 +1,36 @@
 #include "tests/guest/bringup/command_fixture.h"
 
 namespace command_fixture {
-
-using namespace guest;
 u16 g_live_held;
+}  // namespace command_fixture
 
-namespace {
-constexpr u32 k_pad_task = 0x00652000;
-u32 g_next_steps;
-
-// The entry offset slots behind the write index, the ring length added until it is not negative.
-void fake_ring_entry(GuestContext* ctx, u32) {
+// Stand-ins for the frame core's pad functions, linked directly as that area's own will be once
+// it is built: the ring entry offset slots behind the write index (the ring length added until it
+// is not negative), the PadTask, and the held word of the test's live pad.
+namespace guest {
+GUEST_FUNCTION_EU(0x0013E260, 0x60, func_0013E260) {
     u32 ring = arg<0>(ctx);
     s16 index = (s16)(ld<u16>(ctx, ring + 8) - (u16)arg<1>(ctx));
     s16 length = (s16)ld<u16>(ctx, ring);
-    while (index < 0) index = (s16)(index + length);  // no poll: host fake
+    while (index < 0) {
+        poll(ctx);
+        index = (s16)(index + length);
+    }
     ret(ctx, ld<u32>(ctx, ring + 4) + 6 * (u32)index);
 }
-void fake_pad_task(GuestContext* ctx, u32) { ret(ctx, k_pad_task); }
-void fake_live_held(GuestContext* ctx, u32) { ret(ctx, g_live_held); }
+GUEST_FUNCTION_EU(0x00138DE0, 0x10, func_00138DE0) { ret(ctx, 0x00652000); }
+GUEST_FUNCTION_EU(0x0013E080, 0x50, func_0013E080) { ret(ctx, command_fixture::g_live_held); }
+}  // namespace guest
+
+namespace command_fixture {
+
+using namespace guest;
+
+namespace {
+u32 g_next_steps;
 }  // namespace
 
 void install(testing_support::GuestHarness& h) {
-    h.add(0x0013E260, fake_ring_entry, "func_0013E260");
-    h.add(0x00138DE0, fake_pad_task, "func_00138DE0");
-    h.add(0x0013E080, fake_live_held, "func_0013E080");
     GuestContext* ctx = &h.ctx;
     g_live_held = 0;
     g_next_steps = k_steps;
