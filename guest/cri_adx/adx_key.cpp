@@ -7,7 +7,6 @@ namespace guest {
 namespace {
 constexpr DataAddr adx_key_fixed_string = 0x004AA3D0;  // 6 characters
 constexpr DataAddr adx_key_count_format = 0x004AA420;
-}  // namespace
 
 // The fold of the derivation over the string's characters, from its own starting entry of the
 // key table: each character picks one of the first 256 entries, the product with the running
@@ -22,6 +21,7 @@ s32 adx_key_fold(GuestContext* ctx, u32 string, s32 length, s32 seed) {
     }
     return v;
 }
+}  // namespace
 
 // The three values into the outputs; zeros for a null string without a length.
 void adx_key_derive(GuestContext* ctx, u32 string, s32 length, u32 start, u32 multiplier, u32 addend) {
