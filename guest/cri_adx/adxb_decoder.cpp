@@ -14,6 +14,22 @@ constexpr DataAddr adxb_no_plugin_text2 = 0x004AA3F8;
 
 void adxb_zero(GuestContext* ctx, u32 record, u32 ra) { call(ctx, memset, ra, record, 0u, AdxbDecoder::SIZE); }
 
+// A header whose geometry the decoding cannot use: no channels, or (for ADX blocks) no block size
+// or samples per block other than the 32 every block decoder writes. Decoding it would divide by
+// zero or write more samples than the planning gave room for, so it is refused as a header
+// nothing recognises (the stream then fails with its header error).
+bool adxb_bad_geometry(GuestContext* ctx, u32 r, bool plugin) {
+    using namespace AdxbDecoder;
+    s32 nch = channels.get(ctx, r), size = block_size.get(ctx, r), spb = samples_per_block.get(ctx, r);
+    bool bad = nch <= 0 || (!plugin && (size <= 0 || spb != 32));
+    static bool logged = false;
+    if (bad && !logged) {
+        logged = true;
+        log_line("cri", "ADX header with %d channels, blocks of %d bytes and %d samples refused", nch, size, spb);
+    }
+    return bad;
+}
+
 // The loop fields of a header without loop points.
 void adxb_clear_loop(GuestContext* ctx, u32 r) {
     using namespace AdxbDecoder;
@@ -189,6 +205,7 @@ GUEST_UNLISTED(ADXB_DecodeHeaderAdx) {
                               r + 24, r + 16);
     if (got < 0) return ret(ctx, 0);
     s32 encoding = ld<s8>(ctx, r + 12);
+    if (adxb_bad_geometry(ctx, r, encoding >= 5)) return ret(ctx, (u32)-1);
     if (encoding >= 5) {
         if (plugin10.get(ctx, r) == 0) {
             adx_error2(ctx, self, adxb_no_plugin_text, adxb_no_plugin_text2);
