@@ -310,6 +310,16 @@ const Fake k_block_decoder_fakes[] = {
     {0x00259CC0, fake_bd_ack, "bd_ack"},            {0x00259CF0, fake_bd_run, "bd_run"},
 };
 
+// The library's own functions that it calls by address (call-backs it installs).
+const Fake k_own_by_address[] = {
+    {0x00245960, func_00245960, "func_00245960"}, {0x00245990, func_00245990, "func_00245990"},
+    {0x0024F560, func_0024F560, "func_0024F560"}, {0x00258548, func_00258548, "func_00258548"},
+    {0x0024BDD8, func_0024BDD8, "func_0024BDD8"}, {0x0024BDF0, func_0024BDF0, "func_0024BDF0"},
+    {0x0024BE30, func_0024BE30, "func_0024BE30"}, {0x0024BE50, func_0024BE50, "func_0024BE50"},
+    {0x0024BE80, func_0024BE80, "func_0024BE80"}, {0x0024BEA0, func_0024BEA0, "func_0024BEA0"},
+    {0x002545E8, func_002545E8, "func_002545E8"},
+};
+
 // Recorders of the CRI file system, sound output and server manager (answering 0 unless a
 // test sets g_results).
 const u32 k_recorders[] = {
@@ -370,6 +380,7 @@ void AdxTest::SetUp() {
     };
     for (u32 a : k_recorders) records.push_back({a, 4, fake_recorder, "recorder"});
     for (const Fake& f : k_block_decoder_fakes) records.push_back({f.eu, 4, f.fn, f.name});
+    for (const Fake& f : k_own_by_address) records.push_back({f.eu, 4, f.fn, f.name});
     h.install(records);
     st<u32>(ctx(), SJ_TABLE + SjInterface::DESTROY, SJ_DESTROY);
     st<u32>(ctx(), SJ_TABLE + SjInterface::RESET, SJ_RESET);
@@ -389,6 +400,7 @@ void AdxTest::recorder(u32 address, u32 result) {
 void AdxTest::use_release(int index) {
     g_release_index = index;
     for (const Fake& f : k_block_decoder_fakes) fake(f.eu + (index == 1 ? 0x2F50 : 0), f.fn, f.name);
+    for (const Fake& f : k_own_by_address) fake(f.eu + (index == 1 ? 0x2F50 : 0), f.fn, f.name);
 }
 
 u32 AdxTest::put_string(const std::string& text) {
@@ -586,11 +598,11 @@ GUEST_UNLISTED(cvFsTell) {
     ret(ctx, f ? (u32)f->position : 0);
 }
 GUEST_UNLISTED(cvFsReqRd) {
-    cvfs_record(ctx, 5);
     FakeFile* f = fake_file(arg<0>(ctx));
     s32 n = arg<1, s32>(ctx);
     u32 buffer = arg<2>(ctx);
     if (!f || n <= 0) return ret(ctx, 0);
+    cvfs_record(ctx, 5);
     const std::vector<u8>& data = *fake_data(f);
     for (u32 i = 0; i < (u32)n * 2048; ++i) {
         size_t at = (size_t)f->position * 2048 + i;
