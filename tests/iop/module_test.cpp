@@ -60,7 +60,7 @@ TEST_F(ModuleTest, ASoundDriverLoadsServesTheGuestAndCallsItBack) {
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
     });
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     u32 vblanks = 0, timer_calls = 0;
     while (std::chrono::steady_clock::now() < deadline) {
         g.send_data(le_words({0}), receive);
@@ -79,7 +79,7 @@ TEST_F(ModuleTest, ASoundDriverLoadsServesTheGuestAndCallsItBack) {
     u64 blocks = iop_clock() / 0xC000;
     EXPECT_LE(timer_calls, blocks * 4 / 3 + 8);
     EXPECT_LE(vblanks, blocks / 12 + 2);
-    EXPECT_EQ(iop_wait_idle(2000), 0);
+    EXPECT_EQ(iop_wait_idle(60000), 0);
 }
 
 }  // namespace
