@@ -325,10 +325,11 @@ void play_scene(const char* dump_path) {
             for (u32 k = 128 * batch; k < 128 * batch + 128; ++k) chunks.push_back(AdxClient::chunk(ring, 0x40000 + 2000 * (k % 36), 2000));
             client.submit(chunks);
         }
+        u64 sent_at = g_movie_frame.load();
         client.send(1, {AdxClient::command(3, voice, 1), AdxClient::command(4, voice, 24000), AdxClient::command(2, voice, 1)});
         // The pass under way may have mixed the voices before the play command.
         u64 playing_from = g_movie_frame.load() + AUDIO_MAX_FRAMES;
-        u64 queued_to = playing_from + 256 * 1000 * 2;  // 1000 samples at 24 kHz a chunk
+        u64 queued_to = sent_at + 256 * 1000 * 2;  // 1000 samples at 24 kHz a chunk
         s64 deadline = platform::monotonic_ns() + 60'000'000'000;
         for (;;) {
             u64 passed = g_movie_frame.load();
