@@ -2,9 +2,7 @@
 // commands, completion reports and the wall-clock drain without an audio device.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "adx_client.h"
 #include "audio/audio_internal.h"

@@ -316,7 +316,7 @@ void play_scene(const char* dump_path) {
         u32 ring = client.call(1024, 0, 0x51, 0, 0x7A6);
         u32 voice = client.call(1032, 0, 0, 0x51, 0x51);  // opens the output
         if (!audio_output_running()) _exit(3);
-        // 1.5 s of the sine (660 whole periods), queued 7 times over: the whole queue of 256 chunks.
+        // 1.5 s of the sine (660 whole periods), queued over and over: 256 chunks, the whole queue.
         std::vector<s16> pcm(36000);
         for (u32 i = 0; i < pcm.size(); ++i) pcm[i] = (s16)std::lround(8000.0 * std::sin(2 * M_PI * 440.0 * i / 24000.0));
         AdxClient::put_pcm(0x40000, pcm);

@@ -93,8 +93,8 @@ TEST_F(Spu2Clock, WithoutAReaderItRendersAtItsClocksPace) {
         s64 advance_ns;
         u64 rendered;
     } steps[] = {
-        {600'000'000, 28800},      // 0.6 s: 450 blocks
-        {1'000'001, 28864},        // 48 more frames due: one more block, 16 frames ahead
+        {600'000'000, 28800},     // 0.6 s: 450 blocks
+        {1'000'001, 28864},       // 48 more frames due: one more block, 16 frames ahead
         {2'000'000'000, 124864},  // a long gap is made up in full
     };
     for (const Step& step : steps) {

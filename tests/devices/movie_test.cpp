@@ -278,7 +278,7 @@ TEST_F(MovieTest, StartSkipsAndTheThreadEndsAtOnce) {
 
 // A stop is seen while the thread waits for a picture's time, not at the movie's end (how soon
 // is measured by the movie benchmark).
-TEST_F(MovieTest, StopEndsAPlaybackWithinMilliseconds) {
+TEST_F(MovieTest, StopEndsAPlaybackWithoutPlayingItOut) {
     disc({{"MOVIE/LONG.MPG", fixture("long.mpg")}});
     u32 lsn, size;
     ASSERT_EQ(cdvd_find_file("MOVIE/LONG.MPG", &lsn, &size), 1);
