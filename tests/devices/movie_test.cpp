@@ -120,8 +120,8 @@ protected:
     void TearDown() override {
         movie_set_paced(0);  // a playback still running ends, stopped or not
         movie_stop();
-        movie_set_paced(1);
         g_movie_clock = platform::monotonic_ns;
+        movie_set_paced(1);
         audio_set_movie_source(nullptr);
         cdvd_close_image();
         remove_temp_files();

@@ -19,7 +19,6 @@
 #include "display/window.h"
 #include "gs/gs_thread.h"
 #include "gs/prim.h"
-#include "platform/platform.h"
 #include "port/port_internal.h"
 #include "tests/display/frame_builder.h"
 
@@ -442,6 +441,7 @@ s64 g_perf_now_ns;
 s64 perf_test_now() { return g_perf_now_ns; }
 
 TEST(PerfOverlay, LinesAfterAFullSecondAndTheLog) {
+    s64 (*host_clock)() = g_perf_clock;
     g_perf_now_ns = 7'000'000'000;
     g_perf_clock = perf_test_now;
     perf_reset();
@@ -487,7 +487,7 @@ TEST(PerfOverlay, LinesAfterAFullSecondAndTheLog) {
     unsetenv("KVORAN_WIDESCREEN");
     widescreen_reset();
     perf_reset();
-    g_perf_clock = platform::monotonic_ns;
+    g_perf_clock = host_clock;
 }
 
 }  // namespace

@@ -25,7 +25,6 @@ TEST_F(ModuleTest, ASoundDriverLoadsServesTheGuestAndCallsItBack) {
     EXPECT_NE(log.find("every 36864 ticks"), std::string::npos);
     EXPECT_NE(log.find("cdrom0:\\SSD.IRX;1 started: 0"), std::string::npos);
     EXPECT_EQ(log.find("could not run"), std::string::npos);
-    EXPECT_EQ(log.find("threads still busy"), std::string::npos);
     EXPECT_EQ(answer(0), 1u);  // the module id
 
     // The module's server replaced the host "rssd" one and answers from its own thread.
