@@ -120,7 +120,12 @@ TEST_F(Spu2Clock, TheFirstTakeSwitchesToRingPacing) {
     EXPECT_EQ(spu2_clock_stats().missing_frames, 0u);
 
     ClockLoop loop;
-    ASSERT_TRUE(wait_for([] { return waiting() >= 1536; }));
+    // The loop publishes a block in the ring before it counts it: both, so that the count read
+    // here is not one block short.
+    ASSERT_TRUE(wait_for([] {
+        Spu2ClockStats s = spu2_clock_stats();
+        return s.ring_end - s.ring_start >= 1536 && s.rendered == s.ring_end;
+    }));
     // It keeps 1536 to 1599 frames ahead and renders no further while nobody reads.
     u64 rendered = spu2_clock_stats().rendered;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
