@@ -153,6 +153,40 @@ constexpr Field<u32, 12> sjx;
 constexpr u32 area = 16;  // SjChunk of the channel's IOP data area
 }  // namespace Ps2rnaChannel
 
+// The DVD device's file handle.
+namespace DvdFileHandle {
+constexpr u32 pool = 0x003FBAC0, size = 72, count = 40;
+constexpr Field<u8, 0> in_use;
+constexpr Field<u8, 1> resolved;  // 1 without a disc search
+constexpr Field<s8, 2> status;    // 0 idle, 1 complete, 2 busy, 3 error
+constexpr Field<u32, 4> bytes;
+constexpr Field<u32, 8> sectors;
+constexpr Field<u32, 12> position;
+constexpr Field<u32, 16> requested;
+constexpr Field<u32, 20> transferred;
+constexpr Field<u32, 24> buffer;
+constexpr Field<u32, 28> block;
+constexpr u32 record = 32;  // the file's CdFileRecord
+constexpr u32 mode = 68;    // three read-mode bytes
+}  // namespace DvdFileHandle
+
+// The IOP file device's file handle.
+namespace IopDeviceFileHandle {
+constexpr u32 pool = 0x003FC950, size = 48, count = 13;
+constexpr Field<u8, 0> in_use;
+constexpr Field<u8, 1> listed;  // 1 when the file came from the file list
+constexpr Field<s8, 2> status;
+constexpr Field<u64, 8> bytes;
+constexpr Field<u32, 16> sectors;
+constexpr Field<u32, 20> server_status;
+constexpr Field<s32, 24> descriptor;
+constexpr Field<s32, 28> position;
+constexpr Field<u32, 32> buffer;
+constexpr Field<s32, 36> requested;
+constexpr Field<s32, 40> transferred;
+constexpr Field<u32, 44> block;
+}  // namespace IopDeviceFileHandle
+
 // ---- Data shared across files --------------------------------------------------------------
 // cvFs: handle pool, device table, default device name and the volume rewrite's work buffer.
 constexpr u32 k_cvfs_handles = 0x00525138;
@@ -160,6 +194,24 @@ constexpr u32 k_cvfs_devices = 0x00525278;
 constexpr u32 k_cvfs_default_name = 0x00525478;
 constexpr u32 k_cvfs_work = 0x00525488;
 constexpr u32 k_cvfs_part_size = 304;  // each part of a split path
+// DVD device.
+constexpr u32 k_dvd_error_function = 0x003FBA44;  // {function, object}
+constexpr u32 k_dvd_search_mode = 0x003FBA4C;
+constexpr u32 k_dvd_busy = 0x003FBA50;
+constexpr u32 k_dvd_interface = 0x003FBA58;
+constexpr u32 k_dvd_path = 0x003FC600;  // 304 bytes
+constexpr u32 k_dvd_path_size = 304;
+constexpr u32 k_dvd_list = 0x003FC730;  // {table, entries, capacity, name length}
+constexpr u32 k_dvd_read_mode = 0x003FC740;
+constexpr u32 k_dvd_sync = 0x003FC744;
+constexpr u32 k_dvd_root = 0x003FC750;
+constexpr u32 k_dvd_root_size = 0x108;  // up to the loader's path buffer
+constexpr u32 k_dvd_loader_path = 0x003FC858;  // 128 bytes
+constexpr u32 k_dvd_loader_path_size = 128;
+// IOP file device.
+constexpr u32 k_iopdev_path = 0x003FCBC0;  // 304 bytes
+constexpr u32 k_iopdev_path_size = 304;
+constexpr u32 k_iopdev_open_mode = 0x003FCD00;
 // Server manager.
 constexpr u32 k_sm_lock_callback = 0x00527BE0;
 constexpr u32 k_sm_message = 0x0040C348;
@@ -233,6 +285,12 @@ void sj_error(GuestContext* ctx, const SjKind& kind, u32 handle, u32 self);
 u32 cvfs_resolve(GuestContext* ctx, u32 device_part, u32 file_part, u32 path, u32 size, u32 ra);
 // The volume rewrite of a file part in a buffer of the given size; false when it does not fit.
 bool cvfs_rewrite(GuestContext* ctx, u32 device, u32 file_part, u32 size, u32 ra);
+
+// The DVD device's full disc path of a name (root, separator, name, suffix, normalised) into
+// size bytes; false, with the buffer left empty, when it would not fit.
+bool dvd_full_path(GuestContext* ctx, u32 name, u32 out, u32 size, u32 ra);
+// The IOP file device's full path of a name into size bytes; false when it would not fit.
+bool iopdev_full_path(GuestContext* ctx, u32 name, u32 out, u32 size, u32 ra);
 
 // ---- Functions of other areas ----------------------------------------------------------------
 // SDK kernel, SIF and file client.
