@@ -292,6 +292,14 @@ bool dvd_full_path(GuestContext* ctx, u32 name, u32 out, u32 size, u32 ra);
 // The IOP file device's full path of a name into size bytes; false when it would not fit.
 bool iopdev_full_path(GuestContext* ctx, u32 name, u32 out, u32 size, u32 ra);
 
+// PS2RNA's disabled state: an accepted set-up with no channels.
+KV_INLINE bool rna_disabled(GuestContext* ctx) {
+    return ld<s32>(ctx, k_rna_setup_done) == 1 && ld<s32>(ctx, k_rna_channel_count) <= 0;
+}
+// A PS2RNA command to the IOP with up to four argument words; the first reply word when one is
+// asked for.
+u32 rna_command(GuestContext* ctx, u32 n, u32 nargs, u32 nreply, u32 ra, u32 w0 = 0, u32 w1 = 0, u32 w2 = 0, u32 w3 = 0);
+
 // ---- Functions of other areas ----------------------------------------------------------------
 // SDK kernel, SIF and file client.
 GUEST_DECLARE(func_00111888);  // printf
