@@ -184,8 +184,8 @@ void fake_file_read(GuestContext* ctx, u32 entry) {
 void fake_file_seek(GuestContext* ctx, u32 entry) {
     record(ctx, entry);
     auto it = g.fds.find(arg<0, s32>(ctx));
-    if (it == g.fds.end()) {
-        ret(ctx, (u32)-9);
+    if (it == g.fds.end() || g.seek_fails) {
+        ret(ctx, it == g.fds.end() ? (u32)-9 : (u32)-5);
         return;
     }
     s64 offset = entry == FILE_SEEK64 ? (s64)arg64<1>(ctx) : (s64)arg<1, s32>(ctx);
@@ -320,6 +320,28 @@ void CriTest::SetUp() {
     st<s32>(ctx(), k_exchange_sending, 1);
     // The CRI IOP server's id.
     st<u32>(ctx(), 0x003FAE14, 0x90000200);
+    // The jump tables of the guest program's data: the drive layer's stop dispatch (abort while
+    // requested or reading, reset when failed, done otherwise) and the devices' polls (reset
+    // when idle, complete when finished, error when failed, running otherwise).
+    for (u32 s = 0; s < 10; ++s) {
+        bool running = s == 1 || s == 2;
+        st<u32>(ctx(), 0x004AC860 + 4 * s, running ? 0x0025C930 : s == 9 ? 0x0025C9A8 : 0x0025C9B0);
+        st<u32>(ctx(), 0x004AC890 + 4 * s, running ? 0x0025CB18 : s == 9 ? 0x0025CB38 : 0x0025CB40);
+        st<u32>(ctx(), 0x004ACD50 + 4 * s, s == 0 ? 0x0025E6B0 : s == 3 ? 0x0025E688 : s == 9 ? 0x0025E678 : 0x0025E6C4);
+        st<u32>(ctx(), 0x004AD160 + 4 * s, s == 0 ? 0x00260140 : s == 3 ? 0x00260118 : s == 9 ? 0x00260108 : 0x00260154);
+    }
+    // The Sj interface tables.
+    const u32 ring[12] = {0, 0, 0, 0x00266C50, 0x00266D08, 0x00266D20, 0x00266E20, 0x002671F0, 0x00267020, 0x00266DD0,
+                          0x00266D10, 0x00267420};
+    const u32 memory[12] = {0, 0, 0, 0x00266220, 0x002662D8, 0x00266418, 0x002664F8, 0x00266728, 0x00266638, 0x002664B0,
+                            0x00266368, 0x00266878};
+    const u32 list[12] = {0, 0, 0, 0x00267870, 0x00267928, 0x00267A68, 0x00267C70, 0x00267F98, 0x00267E20, 0x00267B70,
+                          0x002679B8, 0x00268108};
+    for (u32 i = 0; i < 12; ++i) {
+        st<u32>(ctx(), 0x00406938 + 4 * i, ring[i]);
+        st<u32>(ctx(), 0x00406450 + 4 * i, memory[i]);
+        st<u32>(ctx(), 0x0040A970 + 4 * i, list[i]);
+    }
 }
 
 void CriTest::TearDown() {

@@ -78,6 +78,7 @@ struct World {
     u32 ioctl_status = 0;   // the word control request 1 stores
     s32 ioctl_result = 0;
     s32 read_result = 0x7FFFFFFF;  // cut the read result to this when smaller
+    bool seek_fails = false;
     // Disc: paths (as searched) to {sector, bytes}, and the sectors' bytes.
     std::map<std::string, std::pair<u32, u32>> disc;
     std::vector<u8> sectors;

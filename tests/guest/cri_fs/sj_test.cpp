@@ -15,15 +15,6 @@ class SjTest : public CriTest {
 protected:
     void SetUp() override {
         CriTest::SetUp();
-        // The three interface tables, as the guest program's data holds them.
-        const u32 ring[12] = {0, 0, 0, 0x00266C50, 0x00266D08, 0x00266D20, 0x00266E20, 0x002671F0, 0x00267020, 0x00266DD0,
-                              0x00266D10, 0x00267420};
-        const u32 list[12] = {0, 0, 0, 0x00267870, 0x00267928, 0x00267A68, 0x00267C70, 0x00267F98, 0x00267E20, 0x00267B70,
-                              0x002679B8, 0x00268108};
-        for (u32 i = 0; i < 12; ++i) {
-            st<u32>(ctx(), 0x00406938 + 4 * i, ring[i]);
-            st<u32>(ctx(), 0x0040A970 + 4 * i, list[i]);
-        }
         install_error_callback();
         for (u32 i = 0; i < 2048; ++i) st<u8>(ctx(), BLOCK + i, (u8)i);
     }
@@ -167,12 +158,6 @@ TEST_F(SjTest, ARingOfSizeZeroReportsAndHandsOutNothing) {
 
 TEST_F(SjTest, MemoryBufferIsReadOnceAndRewound) {
     run(func_00266010);
-    st<u32>(ctx(), 0x00406450 + 12, 0x00266220);
-    st<u32>(ctx(), 0x00406450 + 20, 0x00266418);
-    st<u32>(ctx(), 0x00406450 + 24, 0x002664F8);
-    st<u32>(ctx(), 0x00406450 + 28, 0x00266728);
-    st<u32>(ctx(), 0x00406450 + 32, 0x00266638);
-    st<u32>(ctx(), 0x00406450 + 36, 0x002664B0);
     u32 sj = run(func_00266110, BLOCK, 1000u);
     ASSERT_NE(sj, 0u);
     EXPECT_EQ(bytes(sj, 1), 1000);
