@@ -74,7 +74,7 @@ struct World {
         s64 position;
     };
     std::map<s32, Open> fds;
-    s32 next_fd = 3;
+    s32 next_fd = 100;
     u32 ioctl_status = 0;   // the word control request 1 stores
     s32 ioctl_result = 0;
     s32 read_result = 0x7FFFFFFF;  // cut the read result to this when smaller
