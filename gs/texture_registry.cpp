@@ -203,6 +203,9 @@ u32 gs_texture_slot_plain(s32 slot) {
 
 void texture_registry_reset() {
     memset(g_texture_slots, 0, sizeof g_texture_slots);
+    if (g_registry.log) fclose(g_registry.log);
+    g_registry.log = nullptr;
+    g_registry.log_state = -1;  // KVORAN_TEX_LOG is read again
     g_registry.ready = false;
     g_registry.free_count = 0;
     g_registry.bytes = 0;

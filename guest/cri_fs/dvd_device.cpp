@@ -2,7 +2,7 @@
 // error path, its pool of 40 handles, open, close, seek, tell, status, the size and existence
 // queries, its option function and the set-up entries of the ADX layer.
 #include "guest/cri_fs/cri_fs.h"
-#include "guest/sdk_iop_clients/cd_file_record.h"
+#include "guest/sdk_iop_clients/iop_clients.h"
 
 namespace guest {
 

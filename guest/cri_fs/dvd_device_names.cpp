@@ -2,7 +2,7 @@
 // search, the resolvers that need no disc access (the whole-disc name, sector-address names,
 // the file-list table) and the file-list table with its two loaders.
 #include "guest/cri_fs/cri_fs.h"
-#include "guest/sdk_iop_clients/cd_file_record.h"
+#include "guest/sdk_iop_clients/iop_clients.h"
 
 namespace guest {
 
