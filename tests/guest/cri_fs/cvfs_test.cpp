@@ -232,12 +232,18 @@ TEST_F(CvFsTest, HandleOperationsForwardOrReportAndFail) {
         EXPECT_EQ(calls_to(SLOT)[0].a[0], 0x1234u);
         EXPECT_EQ(calls_to(SLOT)[0].a[1], 11u);
         EXPECT_EQ(calls_to(SLOT)[0].a[3], 33u);
-        if (c.result) EXPECT_EQ(r, 0x55u) << c.slot;
+        if (c.result) {
+            EXPECT_EQ(r, 0x55u) << c.slot;
+        }
         r = guest::call(ctx(), c.fn, 0, 0u, 0u, 0u, 0u);
-        if (c.result) EXPECT_EQ(r, c.failure) << c.slot;
+        if (c.result) {
+            EXPECT_EQ(r, c.failure) << c.slot;
+        }
         st<u32>(ctx(), TABLE_A + c.slot, 0);
         r = guest::call(ctx(), c.fn, 0, h, 0u, 0u, 0u);
-        if (c.result) EXPECT_EQ(r, c.failure) << c.slot;
+        if (c.result) {
+            EXPECT_EQ(r, c.failure) << c.slot;
+        }
         st<u32>(ctx(), TABLE_A + c.slot, SLOT);
         EXPECT_EQ(reports(), (std::vector<std::string>{msg_text(c.null_message), msg_text(c.missing_message)})) << c.slot;
     }
