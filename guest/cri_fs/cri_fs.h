@@ -187,6 +187,16 @@ constexpr Field<s32, 40> transferred;
 constexpr Field<u32, 44> block;
 }  // namespace IopDeviceFileHandle
 
+// The descriptor of a device's file-list table (the DVD device's and the IOP file device's):
+// the table, its entries, its capacity and the name length. The table holds capacity records
+// of 8 bytes, then capacity names of name length + 1 bytes.
+namespace FileListDescriptor {
+constexpr Field<u32, 0> table;
+constexpr Field<s32, 4> entries;
+constexpr Field<s32, 8> capacity;
+constexpr Field<s32, 12> name_length;
+}  // namespace FileListDescriptor
+
 // ---- Data shared across files --------------------------------------------------------------
 // cvFs: handle pool, device table, default device name and the volume rewrite's work buffer.
 constexpr u32 k_cvfs_handles = 0x00525138;
@@ -299,6 +309,47 @@ KV_INLINE bool rna_disabled(GuestContext* ctx) {
 // A PS2RNA command to the IOP with up to four argument words; the first reply word when one is
 // asked for.
 u32 rna_command(GuestContext* ctx, u32 n, u32 nargs, u32 nreply, u32 ra, u32 w0 = 0, u32 w1 = 0, u32 w2 = 0, u32 w3 = 0);
+
+// The DVD device's and the IOP file device's handle pools: in use at +0, status at +2, and the
+// offsets of the read fields, which differ.
+struct DevicePool {
+    u32 pool, count, size;
+    u32 busy;      // the server pass's busy word
+    u32 outcomes;  // the poll's jump table
+    u32 block, requested, transferred, position;
+};
+struct DeviceStop {
+    GuestFunction server_pass, status, delay;
+    u32 limit, message;
+};
+u32 device_highest_free(GuestContext* ctx, const DevicePool& p);
+bool device_any_busy(GuestContext* ctx, const DevicePool& p);
+void device_poll(GuestContext* ctx, u32 entry, u32 self, const DevicePool& p);
+void device_server_pass(GuestContext* ctx, const DevicePool& p, GuestFunction device_poll_fn, u32 self);
+void device_stop_wait(GuestContext* ctx, u32 h, const DevicePool& p, const DeviceStop& s, u32 self);
+bool device_names_equal(GuestContext* ctx, u32 a, u32 b, GuestFunction compare, u32 self);
+extern const DevicePool k_dvd_pool;
+extern const DevicePool k_iopdev_pool;
+
+// The channels a voice tells the IOP about, kept to the record's two.
+u32 rna_iop_channels(GuestContext* ctx, u32 voice);
+
+// The first free handle of an Sj kind's pool, marked in use; 0 when all are taken.
+u32 sj_take_handle(GuestContext* ctx, u32 pool, u32 count, u32 size, u32 in_use_offset, bool in_use_byte);
+
+// A parse's result goes into the descriptor only when no table is recorded there.
+KV_INLINE void file_list_describe(GuestContext* ctx, u32 d, u32 table, s32 entries, s32 capacity, s32 length) {
+    if (FileListDescriptor::table.get(ctx, d) != 0) return;
+    FileListDescriptor::table.set(ctx, d, table);
+    FileListDescriptor::entries.set(ctx, d, entries);
+    FileListDescriptor::capacity.set(ctx, d, capacity);
+    FileListDescriptor::name_length.set(ctx, d, length);
+}
+// Name i of a table, with the capacity and name length the descriptor gives.
+KV_INLINE u32 file_list_name(GuestContext* ctx, u32 d, u32 table, s32 i) {
+    s32 capacity = FileListDescriptor::capacity.get(ctx, d), length = FileListDescriptor::name_length.get(ctx, d);
+    return table + 8 * (u32)capacity + (u32)i * (u32)(length + 1);
+}
 
 // ---- Functions of other areas ----------------------------------------------------------------
 // SDK kernel, SIF and file client.

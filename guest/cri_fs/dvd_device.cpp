@@ -38,6 +38,10 @@ u32 dvdd_file_size(GuestContext* ctx, u32 name, u32 code, bool report, u32 self)
 }
 }  // namespace
 
+const DevicePool k_dvd_pool = {DvdFileHandle::pool, DvdFileHandle::count, DvdFileHandle::size, k_dvd_busy, 0x004ACD50,
+                               DvdFileHandle::block.offset, DvdFileHandle::requested.offset,
+                               DvdFileHandle::transferred.offset, DvdFileHandle::position.offset};
+
 GUEST_FUNCTION_EU(0x0025E518, 0x30, func_0025E518) {
     call(ctx, func_0025FDB0, self, 0u);
     ret(ctx, k_dvd_interface);
@@ -54,15 +58,7 @@ GUEST_FUNCTION_EU(0x0025E548, 0x30, func_0025E548) {
 }
 
 // The highest free handle.
-GUEST_FUNCTION_EU(0x0025E938, 0x38, func_0025E938) {
-    u32 found = 0;
-    for (u32 i = 0; i < DvdFileHandle::count; ++i) {
-        poll(ctx);
-        u32 h = DvdFileHandle::pool + DvdFileHandle::size * i;
-        if (DvdFileHandle::in_use.get(ctx, h) == 0) found = h;
-    }
-    ret(ctx, found);
-}
+GUEST_FUNCTION_EU(0x0025E938, 0x38, func_0025E938) { ret(ctx, device_highest_free(ctx, k_dvd_pool)); }
 
 GUEST_FUNCTION_EU(0x0025E970, 0x20, func_0025E970) { call(ctx, memset, self, arg<0>(ctx), 0u, DvdFileHandle::size); }
 

@@ -15,12 +15,6 @@ constexpr u32 k_dvdn_list_text = 0x005257C0;
 constexpr u32 k_dvdn_list_bytes = 4096;
 constexpr u8 k_dvdn_lf = 0x0A, k_dvdn_cr = 0x0D;
 
-namespace DvdFileList {
-constexpr Field<u32, 0> table;
-constexpr Field<s32, 4> entries;
-constexpr Field<s32, 8> capacity;
-constexpr Field<s32, 12> name_length;
-}  // namespace DvdFileList
 
 KV_INLINE void dvdn_progress(GuestContext* ctx, u32 code, u32 self) { call(ctx, func_0025D130, self, code); }
 KV_INLINE bool dvdn_is_separator(u8 c) { return c == '/' || c == '\\'; }
@@ -41,7 +35,7 @@ void dvdn_debug(GuestContext* ctx, u32 message, u32 value, u32 self) { call(ctx,
 u32 dvdn_build_table(GuestContext* ctx, u32 name, u32 text, u32 text_length, u32 area, u32 bytes, u32 length,
                      u32 self) {
     call(ctx, memset, self, k_dvdn_list_text, 0u, k_dvdn_list_bytes);
-    if (DvdFileList::table.get(ctx, k_dvd_list) != 0) call(ctx, func_0025F898, self);
+    if (FileListDescriptor::table.get(ctx, k_dvd_list) != 0) call(ctx, func_0025F898, self);
     bool from_file = text == 0;
     u32 source = from_file ? name : text;
     if (source == 0 || area == 0 || bytes == 0 || (!from_file && text_length == 0)) {
@@ -114,20 +108,7 @@ GUEST_FUNCTION_EU(0x0025F230, 0x58, func_0025F230) {
 }
 
 GUEST_FUNCTION_EU(0x0025F288, 0x98, func_0025F288) {
-    u32 a = arg<0>(ctx), b = arg<1>(ctx);
-    u32 n = call(ctx, strlen, self, a);
-    if (n != call(ctx, strlen, self, b)) {
-        ret(ctx, (u32)-1);
-        return;
-    }
-    for (u32 i = 0; i < n; ++i) {
-        poll(ctx);
-        if (call(ctx, func_0025F230, self, (u32)ld<u8>(ctx, a + i), (u32)ld<u8>(ctx, b + i)) != 0) {
-            ret(ctx, (u32)-1);
-            return;
-        }
-    }
-    ret(ctx, 0);
+    ret(ctx, device_names_equal(ctx, arg<0>(ctx), arg<1>(ctx), func_0025F230, self) ? 0 : (u32)-1);
 }
 
 // The root directory: one leading separator, one trailing separator cut. A root that would run
@@ -186,9 +167,9 @@ GUEST_FUNCTION_EU(0x0025F9C0, 0xE0, func_0025F9C0) {
     }
     CdFileRecord::sector.set(ctx, record, 0);
     CdFileRecord::size.set(ctx, record, 0);
-    u32 table = DvdFileList::table.get(ctx, k_dvd_list);
+    u32 table = FileListDescriptor::table.get(ctx, k_dvd_list);
     if (table != 0)
-        call(ctx, func_0025F7D0, self, record, name, table, (u32)DvdFileList::entries.get(ctx, k_dvd_list));
+        call(ctx, func_0025F7D0, self, record, name, table, (u32)FileListDescriptor::entries.get(ctx, k_dvd_list));
     ret(ctx, 0);
 }
 
@@ -267,12 +248,7 @@ GUEST_FUNCTION_EU(0x0025F320, 0x198, func_0025F320) {
             if (count >= capacity) break;
         }
     }
-    if (DvdFileList::table.get(ctx, k_dvd_list) == 0) {
-        DvdFileList::table.set(ctx, k_dvd_list, table);
-        DvdFileList::entries.set(ctx, k_dvd_list, count);
-        DvdFileList::capacity.set(ctx, k_dvd_list, capacity);
-        DvdFileList::name_length.set(ctx, k_dvd_list, length);
-    }
+    file_list_describe(ctx, k_dvd_list, table, count, capacity, length);
     ret(ctx, (u32)count);
 }
 
@@ -284,7 +260,7 @@ GUEST_FUNCTION_EU(0x0025F640, 0x190, func_0025F640) {
     u32 record = f.at(0x10);
     for (s32 i = 0; i < m; ++i) {
         poll(ctx);
-        u32 slot = dvdn_slot(table, DvdFileList::capacity.get(ctx, k_dvd_list), DvdFileList::name_length.get(ctx, k_dvd_list), i);
+        u32 slot = file_list_name(ctx, k_dvd_list, table, i);
         if (ld<u8>(ctx, slot) == 0) continue;
         bool fits = dvd_full_path(ctx, slot, k_dvd_loader_path, k_dvd_loader_path_size, self);
         dvdn_progress(ctx, 0x9400, self);
@@ -313,7 +289,7 @@ GUEST_FUNCTION_EU(0x0025F7D0, 0xC8, func_0025F7D0) {
     s32 count = arg<3, s32>(ctx);
     for (s32 i = 0; i < count; ++i) {
         poll(ctx);
-        u32 slot = dvdn_slot(table, DvdFileList::capacity.get(ctx, k_dvd_list), DvdFileList::name_length.get(ctx, k_dvd_list), i);
+        u32 slot = file_list_name(ctx, k_dvd_list, table, i);
         if (call(ctx, func_0025F288, self, name, slot) == 0) {
             CdFileRecord::sector.set(ctx, record, ld<u32>(ctx, table + 8 * (u32)i));
             CdFileRecord::size.set(ctx, record, ld<u32>(ctx, table + 8 * (u32)i + 4));

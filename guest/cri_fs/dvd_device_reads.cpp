@@ -6,38 +6,7 @@
 namespace guest {
 
 namespace {
-constexpr u32 k_dvdr_outcomes = 0x004ACD50;
 constexpr u32 k_dvdr_null_handle = 0x004ACED8;
-constexpr u32 k_dvdr_stop_tries = 655360;
-
-// The four outcomes of a poll, by their offsets in the poll function.
-enum DvdOutcome : u32 { DVDR_ERROR = 0x58, DVDR_COMPLETE = 0x68, DVDR_RESET = 0x90, DVDR_RUNNING = 0xA4 };
-
-void dvdr_release(GuestContext* ctx, u32 h, u32 self) {
-    call(ctx, func_0025C288, self, DvdFileHandle::block.get(ctx, h));
-    DvdFileHandle::block.set(ctx, h, 0);
-}
-void dvdr_outcome(GuestContext* ctx, u32 h, u32 outcome, u32 self) {
-    switch (outcome) {
-    case DVDR_ERROR:
-        DvdFileHandle::status.set(ctx, h, 3);
-        dvdr_release(ctx, h, self);
-        break;
-    case DVDR_COMPLETE: {
-        u32 n = DvdFileHandle::requested.get(ctx, h);
-        DvdFileHandle::transferred.set(ctx, h, n);
-        DvdFileHandle::position.set(ctx, h, DvdFileHandle::position.get(ctx, h) + n);
-        DvdFileHandle::status.set(ctx, h, 1);
-        dvdr_release(ctx, h, self);
-        break;
-    }
-    case DVDR_RESET:
-        DvdFileHandle::status.set(ctx, h, 0);
-        dvdr_release(ctx, h, self);
-        break;
-    default: break;
-    }
-}
 }  // namespace
 
 GUEST_FUNCTION_EU(0x0025EC30, 0x1A8, func_0025EC30) {
@@ -103,53 +72,14 @@ GUEST_FUNCTION_EU(0x0025EC30, 0x1A8, func_0025EC30) {
     ret(ctx, n);
 }
 
-// The poll, inside lock 2. Its outcomes are also entries of their own, entered with the handle
-// in $s0, the lock held and the poll's frame ($s0 at +0, $ra at +8) on the stack; each ends as
-// the poll does.
-GUEST_FUNCTION_EU(0x0025E620, 0xC8, func_0025E620) {
-    if (entry != 0 && entry != self) {
-        dvdr_outcome(ctx, reg(ctx, S0), entry - self, self);
-        u32 sp = reg(ctx, SP);
-        set_reg64(ctx, S0, ld<u64>(ctx, sp + 0));
-        set_reg64(ctx, RA, ld<u64>(ctx, sp + 8));
-        set_reg64(ctx, SP, reg64(ctx, SP) + 16);
-        jump(ctx, func_002691C0);
-        return;
-    }
-    u32 h = arg<0>(ctx);
-    if (DvdFileHandle::block.get(ctx, h) == 0) return;
-    Frame f(ctx, 16);
-    f.save(S0, 0);
-    f.save(RA, 8);
-    set_reg(ctx, S0, h);
-    call(ctx, func_00269148, self);
-    u32 s = call(ctx, func_0025C4C8, self, DvdFileHandle::block.get(ctx, h));
-    if (s < 10) {
-        u32 target = ld<u32>(ctx, k_dvdr_outcomes + 4 * s);
-        u32 outcome = target - self;
-        if (outcome == DVDR_ERROR || outcome == DVDR_COMPLETE || outcome == DVDR_RESET || outcome == DVDR_RUNNING) {
-            dvdr_outcome(ctx, h, outcome, self);
-        } else {
-            jump_ptr(ctx, target);
-            return;
-        }
-    }
-    call(ctx, func_002691C0, self);
-}
+// The poll of a handle's drive request; its outcomes are entries of their own.
+GUEST_FUNCTION_EU(0x0025E620, 0xC8, func_0025E620) { device_poll(ctx, entry, self, k_dvd_pool); }
 GUEST_ENTRY_EU(0x0025E678, func_0025E620);
 GUEST_ENTRY_EU(0x0025E688, func_0025E620);
 GUEST_ENTRY_EU(0x0025E6B0, func_0025E620);
 GUEST_ENTRY_EU(0x0025E6C4, func_0025E620);
 
-GUEST_FUNCTION_EU(0x0025E6E8, 0x78, func_0025E6E8) {
-    if (call(ctx, func_00269CD0, self, k_dvd_busy) == 0) return;
-    for (u32 i = 0; i < DvdFileHandle::count; ++i) {
-        poll(ctx);
-        u32 h = DvdFileHandle::pool + DvdFileHandle::size * i;
-        if (DvdFileHandle::in_use.get(ctx, h) == 1) call(ctx, func_0025E620, self, h);
-    }
-    st<u32>(ctx, k_dvd_busy, 0);
-}
+GUEST_FUNCTION_EU(0x0025E6E8, 0x78, func_0025E6E8) { device_server_pass(ctx, k_dvd_pool, func_0025E620, self); }
 
 GUEST_FUNCTION_EU(0x0025EDD8, 0xE8, func_0025EDD8) {
     u32 h = arg<0>(ctx);
@@ -158,31 +88,9 @@ GUEST_FUNCTION_EU(0x0025EDD8, 0xE8, func_0025EDD8) {
         return;
     }
     if ((u8)DvdFileHandle::status.get(ctx, h) < 2) return;
-    if (DvdFileHandle::block.get(ctx, h) != 0) call(ctx, func_0025C728, self, DvdFileHandle::block.get(ctx, h));
-    for (u32 tries = 0;;) {
-        poll(ctx);
-        call(ctx, func_0025CCA8, self);
-        call(ctx, func_0025E6E8, self);
-        if ((s32)call(ctx, func_0025EEC0, self, h) != 2) break;
-        if (++tries >= k_dvdr_stop_tries) {
-            call(ctx, func_0024E8D0, self, 0x004ACF38u);
-            break;
-        }
-    }
-    DvdFileHandle::transferred.set(ctx, h, 0);
-    DvdFileHandle::status.set(ctx, h, 0);
+    device_stop_wait(ctx, h, k_dvd_pool, {func_0025E6E8, func_0025EEC0, nullptr, 0x9FFFF, 0x004ACF38}, self);
 }
 
-GUEST_FUNCTION_EU(0x0025E5D0, 0x50, func_0025E5D0) {
-    for (u32 i = 0; i < DvdFileHandle::count; ++i) {
-        poll(ctx);
-        u32 h = DvdFileHandle::pool + DvdFileHandle::size * i;
-        if (DvdFileHandle::in_use.get(ctx, h) == 1 && DvdFileHandle::status.get(ctx, h) == 2) {
-            ret(ctx, 1);
-            return;
-        }
-    }
-    ret(ctx, 0);
-}
+GUEST_FUNCTION_EU(0x0025E5D0, 0x50, func_0025E5D0) { ret(ctx, device_any_busy(ctx, k_dvd_pool) ? 1 : 0); }
 
 }  // namespace guest

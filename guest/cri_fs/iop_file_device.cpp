@@ -11,36 +11,8 @@ constexpr u32 k_iopd_busy = 0x003FC8E4;
 constexpr u32 k_iopd_interface = 0x003FC8E8;
 constexpr u32 k_iopd_outcomes = 0x004AD160;
 
-enum IopdOutcome : u32 { IOPD_ERROR = 0x58, IOPD_COMPLETE = 0x68, IOPD_RESET = 0x90, IOPD_RUNNING = 0xA4 };
-
 KV_INLINE void iopd_report(GuestContext* ctx, u32 message, u32 self) { call(ctx, func_0025FF68, self, 0u, message); }
 KV_INLINE void iopd_progress(GuestContext* ctx, u32 code, u32 self) { call(ctx, func_0025D130, self, code); }
-
-void iopd_release(GuestContext* ctx, u32 h, u32 self) {
-    call(ctx, func_0025C288, self, IopDeviceFileHandle::block.get(ctx, h));
-    IopDeviceFileHandle::block.set(ctx, h, 0);
-}
-void iopd_outcome(GuestContext* ctx, u32 h, u32 outcome, u32 self) {
-    switch (outcome) {
-    case IOPD_ERROR:
-        IopDeviceFileHandle::status.set(ctx, h, 3);
-        iopd_release(ctx, h, self);
-        break;
-    case IOPD_COMPLETE: {
-        s32 n = IopDeviceFileHandle::requested.get(ctx, h);
-        IopDeviceFileHandle::transferred.set(ctx, h, n);
-        IopDeviceFileHandle::position.set(ctx, h, IopDeviceFileHandle::position.get(ctx, h) + n);
-        IopDeviceFileHandle::status.set(ctx, h, 1);
-        iopd_release(ctx, h, self);
-        break;
-    }
-    case IOPD_RESET:
-        IopDeviceFileHandle::status.set(ctx, h, 0);
-        iopd_release(ctx, h, self);
-        break;
-    default: break;
-    }
-}
 
 // The two words of a file-list look-up, in a frame of the caller.
 struct IopdListWords {
@@ -49,6 +21,12 @@ struct IopdListWords {
     explicit IopdListWords(GuestContext* ctx) : f(ctx, 16), words(f.at(0)) {}
 };
 }  // namespace
+
+const DevicePool k_iopdev_pool = {IopDeviceFileHandle::pool,  IopDeviceFileHandle::count,
+                                  IopDeviceFileHandle::size,  k_iopd_busy,
+                                  k_iopd_outcomes,            IopDeviceFileHandle::block.offset,
+                                  IopDeviceFileHandle::requested.offset, IopDeviceFileHandle::transferred.offset,
+                                  IopDeviceFileHandle::position.offset};
 
 GUEST_FUNCTION_EU(0x0025FF00, 0x38, func_0025FF00) {
     call(ctx, func_002618A8, self, 0u);
@@ -64,74 +42,19 @@ GUEST_FUNCTION_EU(0x0025FF68, 0x30, func_0025FF68) {
     if (function != 0) call_ptr(ctx, function, self, ld<u32>(ctx, k_iopd_error_function + 4), arg<1>(ctx), arg<0>(ctx));
 }
 
-GUEST_FUNCTION_EU(0x00260510, 0x38, func_00260510) {
-    u32 found = 0;
-    for (u32 i = 0; i < IopDeviceFileHandle::count; ++i) {
-        poll(ctx);
-        u32 h = IopDeviceFileHandle::pool + IopDeviceFileHandle::size * i;
-        if (IopDeviceFileHandle::in_use.get(ctx, h) == 0) found = h;
-    }
-    ret(ctx, found);
-}
+GUEST_FUNCTION_EU(0x00260510, 0x38, func_00260510) { ret(ctx, device_highest_free(ctx, k_iopdev_pool)); }
 GUEST_FUNCTION_EU(0x00260548, 0x20, func_00260548) { call(ctx, memset, self, arg<0>(ctx), 0u, IopDeviceFileHandle::size); }
-GUEST_FUNCTION_EU(0x0025FF98, 0x50, func_0025FF98) {
-    for (u32 i = 0; i < IopDeviceFileHandle::count; ++i) {
-        poll(ctx);
-        u32 h = IopDeviceFileHandle::pool + IopDeviceFileHandle::size * i;
-        if (IopDeviceFileHandle::in_use.get(ctx, h) == 1 && IopDeviceFileHandle::status.get(ctx, h) == 2) {
-            ret(ctx, 1);
-            return;
-        }
-    }
-    ret(ctx, 0);
-}
+GUEST_FUNCTION_EU(0x0025FF98, 0x50, func_0025FF98) { ret(ctx, device_any_busy(ctx, k_iopdev_pool) ? 1 : 0); }
 
-// The poll, inside lock 2, through the jump table at 0x4AD160; its outcomes are entries of
-// their own as those of the DVD device's poll are.
-GUEST_FUNCTION_EU(0x002600B0, 0xC8, func_002600B0) {
-    if (entry != 0 && entry != self) {
-        iopd_outcome(ctx, reg(ctx, S0), entry - self, self);
-        u32 sp = reg(ctx, SP);
-        set_reg64(ctx, S0, ld<u64>(ctx, sp + 0));
-        set_reg64(ctx, RA, ld<u64>(ctx, sp + 8));
-        set_reg64(ctx, SP, reg64(ctx, SP) + 16);
-        jump(ctx, func_002691C0);
-        return;
-    }
-    u32 h = arg<0>(ctx);
-    if (IopDeviceFileHandle::block.get(ctx, h) == 0) return;
-    Frame f(ctx, 16);
-    f.save(S0, 0);
-    f.save(RA, 8);
-    set_reg(ctx, S0, h);
-    call(ctx, func_00269148, self);
-    u32 s = call(ctx, func_0025C4C8, self, IopDeviceFileHandle::block.get(ctx, h));
-    if (s < 10) {
-        u32 target = ld<u32>(ctx, k_iopd_outcomes + 4 * s);
-        u32 outcome = target - self;
-        if (outcome == IOPD_ERROR || outcome == IOPD_COMPLETE || outcome == IOPD_RESET || outcome == IOPD_RUNNING) {
-            iopd_outcome(ctx, h, outcome, self);
-        } else {
-            jump_ptr(ctx, target);
-            return;
-        }
-    }
-    call(ctx, func_002691C0, self);
-}
+// The poll of a handle's drive request, through the jump table at 0x4AD160; its outcomes are
+// entries of their own as those of the DVD device's poll are.
+GUEST_FUNCTION_EU(0x002600B0, 0xC8, func_002600B0) { device_poll(ctx, entry, self, k_iopdev_pool); }
 GUEST_ENTRY_EU(0x00260108, func_002600B0);
 GUEST_ENTRY_EU(0x00260118, func_002600B0);
 GUEST_ENTRY_EU(0x00260140, func_002600B0);
 GUEST_ENTRY_EU(0x00260154, func_002600B0);
 
-GUEST_FUNCTION_EU(0x00260178, 0x78, func_00260178) {
-    if (call(ctx, func_00269CD0, self, k_iopd_busy) == 0) return;
-    for (u32 i = 0; i < IopDeviceFileHandle::count; ++i) {
-        poll(ctx);
-        u32 h = IopDeviceFileHandle::pool + IopDeviceFileHandle::size * i;
-        if (IopDeviceFileHandle::in_use.get(ctx, h) == 1) call(ctx, func_002600B0, self, h);
-    }
-    st<u32>(ctx, k_iopd_busy, 0);
-}
+GUEST_FUNCTION_EU(0x00260178, 0x78, func_00260178) { device_server_pass(ctx, k_iopdev_pool, func_002600B0, self); }
 
 GUEST_FUNCTION_EU(0x0025FF38, 0x30, func_0025FF38) {
     for (s32 n = 0x1FDF; n >= 0; n -= 32) {

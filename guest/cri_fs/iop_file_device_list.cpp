@@ -12,19 +12,10 @@ constexpr u32 k_iopl_text_bytes = 4096;
 constexpr u32 k_iopl_open_max = 13;
 constexpr u32 k_iopl_path_size = 256;
 
-namespace IopFileList {
-constexpr Field<u32, 0> table;
-constexpr Field<s32, 4> entries;
-constexpr Field<s32, 8> capacity;
-constexpr Field<s32, 12> name_length;
-}  // namespace IopFileList
 
 KV_INLINE void iopl_progress(GuestContext* ctx, u32 code, u32 self) { call(ctx, func_0025D130, self, code); }
 KV_INLINE bool iopl_break(u8 c) { return c == 0x0A || c == 0x0D; }
-u32 iopl_name(GuestContext* ctx, u32 table, s32 i) {
-    s32 capacity = IopFileList::capacity.get(ctx, k_iopl_list), length = IopFileList::name_length.get(ctx, k_iopl_list);
-    return table + 8 * (u32)capacity + (u32)i * (u32)(length + 1);
-}
+KV_INLINE u32 iopl_name(GuestContext* ctx, u32 table, s32 i) { return file_list_name(ctx, k_iopl_list, table, i); }
 
 // A zeroed path buffer on the stack with the full path of a name in it.
 struct IoplPath {
@@ -118,12 +109,7 @@ GUEST_FUNCTION_EU(0x00260FD0, 0x1A0, func_00260FD0) {
             if (at(i) == 0) break;
         }
     }
-    if (IopFileList::table.get(ctx, k_iopl_list) == 0) {
-        IopFileList::table.set(ctx, k_iopl_list, table);
-        IopFileList::entries.set(ctx, k_iopl_list, n);
-        IopFileList::capacity.set(ctx, k_iopl_list, capacity);
-        IopFileList::name_length.set(ctx, k_iopl_list, length);
-    }
+    file_list_describe(ctx, k_iopl_list, table, n, capacity, length);
     ret(ctx, (u32)n);
 }
 
@@ -163,13 +149,13 @@ GUEST_FUNCTION_EU(0x002612D0, 0x1B8, func_002612D0) {
 }
 
 GUEST_FUNCTION_EU(0x00261488, 0x130, func_00261488) {
-    u32 table = IopFileList::table.get(ctx, k_iopl_list);
+    u32 table = FileListDescriptor::table.get(ctx, k_iopl_list);
     if (table == 0) {
         ret(ctx, 0);
         return;
     }
     u32 closed = 0;
-    for (s32 i = 0; i < IopFileList::entries.get(ctx, k_iopl_list); ++i) {
+    for (s32 i = 0; i < FileListDescriptor::entries.get(ctx, k_iopl_list); ++i) {
         poll(ctx);
         u32 name = iopl_name(ctx, table, i);
         IoplPath p(ctx, name, self);
@@ -195,8 +181,8 @@ GUEST_FUNCTION_EU(0x002616A8, 0x50, func_002616A8) {
     u32 name = arg<0>(ctx), out = arg<1>(ctx);
     st<u32>(ctx, out, 0);
     st<u32>(ctx, out + 4, 0);
-    u32 table = IopFileList::table.get(ctx, k_iopl_list);
-    if (table != 0) call(ctx, func_002615B8, self, out, name, table, (u32)IopFileList::entries.get(ctx, k_iopl_list));
+    u32 table = FileListDescriptor::table.get(ctx, k_iopl_list);
+    if (table != 0) call(ctx, func_002615B8, self, out, name, table, (u32)FileListDescriptor::entries.get(ctx, k_iopl_list));
 }
 
 GUEST_FUNCTION_EU(0x002615B8, 0xC8, func_002615B8) {
@@ -223,7 +209,7 @@ GUEST_FUNCTION_EU(0x00261850, 0x28, func_00261850) {
 GUEST_FUNCTION_EU(0x002616F8, 0x158, func_002616F8) {
     u32 name = arg<0>(ctx), table = arg<1>(ctx), bytes = arg<2>(ctx), length = arg<3>(ctx);
     call(ctx, memset, self, k_iopl_text, 0u, k_iopl_text_bytes);
-    if (IopFileList::table.get(ctx, k_iopl_list) == 0) call(ctx, func_00261680, self);
+    if (FileListDescriptor::table.get(ctx, k_iopl_list) == 0) call(ctx, func_00261680, self);
     call(ctx, func_00261488, self);
     if (name == 0) {
         ret(ctx, 0);

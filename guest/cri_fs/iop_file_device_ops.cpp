@@ -206,20 +206,8 @@ GUEST_FUNCTION_EU(0x002609E0, 0xF8, func_002609E0) {
         return;
     }
     if ((u8)IopDeviceFileHandle::status.get(ctx, h) < 2) return;
-    if (IopDeviceFileHandle::block.get(ctx, h) != 0) call(ctx, func_0025C728, self, IopDeviceFileHandle::block.get(ctx, h));
-    for (u32 tries = 0;;) {
-        poll(ctx);
-        call(ctx, func_0025CCA8, self);
-        call(ctx, func_00260178, self);
-        if ((s32)call(ctx, func_00260AD8, self, h) != 2) break;
-        if (++tries > k_iopo_stop_tries) {
-            call(ctx, func_0024E8D0, self, 0x004AD458u);
-            break;
-        }
-        call(ctx, func_0025FF38, self);
-    }
-    IopDeviceFileHandle::transferred.set(ctx, h, 0);
-    IopDeviceFileHandle::status.set(ctx, h, 0);
+    device_stop_wait(ctx, h, k_iopdev_pool, {func_00260178, func_00260AD8, func_0025FF38, k_iopo_stop_tries, 0x004AD458},
+                     self);
 }
 
 GUEST_FUNCTION_EU(0x00260AD8, 0x38, func_00260AD8) {

@@ -113,21 +113,9 @@ GUEST_FUNCTION_EU(0x00260D58, 0x58, func_00260D58) {
     ret(ctx, call(ctx, strcmp, self, head, k_iopp_directory_kind) == 0 ? 1 : 0);
 }
 
+// Names compare case-sensitively, a backslash and '/' alike.
 GUEST_FUNCTION_EU(0x00260F38, 0x98, func_00260F38) {
-    u32 a = arg<0>(ctx), b = arg<1>(ctx);
-    u32 n = call(ctx, strlen, self, a);
-    if (n != call(ctx, strlen, self, b)) {
-        ret(ctx, (u32)-1);
-        return;
-    }
-    for (u32 i = 0; i < n; ++i) {
-        poll(ctx);
-        if (call(ctx, func_00260EE0, self, (u32)ld<u8>(ctx, a + i), (u32)ld<u8>(ctx, b + i)) != 0) {
-            ret(ctx, (u32)-1);
-            return;
-        }
-    }
-    ret(ctx, 0);
+    ret(ctx, device_names_equal(ctx, arg<0>(ctx), arg<1>(ctx), func_00260EE0, self) ? 0 : (u32)-1);
 }
 
 GUEST_FUNCTION_EU(0x00260EE0, 0x58, func_00260EE0) {

@@ -11,15 +11,6 @@ constexpr u32 k_rp_volume_table = 0x00402120;  // 1000 words, indexed by the neg
 constexpr u32 k_rp_all = 0x7FFFFFFF;
 constexpr u32 k_rp_records = 16, k_rp_record_size = 16, k_rp_max_records = 128;
 
-u32 rp_iop_channels(GuestContext* ctx, u32 voice) {
-    s32 n = (s8)Ps2rnaVoice::iop_channels.get(ctx, voice);
-    if (n > 2) {
-        static u32 told;
-        if (!told++) log_line("cri", "PS2RNA: a voice tells the IOP %d channels; it has two", n);
-        n = 2;
-    }
-    return n < 0 ? 0 : (u32)n;
-}
 KV_INLINE u32 rp_channel_sj(GuestContext* ctx, u32 voice, u32 i) {
     return Ps2rnaChannel::sj.get(ctx, ld<u32>(ctx, voice + Ps2rnaVoice::channel + 4 * i));
 }
@@ -88,7 +79,7 @@ bool rp_fill_voice(GuestContext* ctx, RpFill& f, u32 voice) {
         volume_sent.set(ctx, voice, v);
     }
     if (f.n == k_rp_max_records || f.n == k_rp_max_records - 1) return false;
-    for (u32 j = 0; j < rp_iop_channels(ctx, voice); ++j) {
+    for (u32 j = 0; j < rna_iop_channels(ctx, voice); ++j) {
         poll(ctx);
         s32 p = ld<s32>(ctx, voice + pan + 4 * j);
         if (ld<s32>(ctx, voice + pan_sent + 4 * j) != p) {
@@ -128,7 +119,7 @@ GUEST_FUNCTION_EU(0x002658D8, 0xA8, func_002658D8) {
 GUEST_FUNCTION_EU(0x00265718, 0x1C0, func_00265718) {
     u32 voice = arg<0>(ctx);
     if (Ps2rnaVoice::transfer.get(ctx, voice) != 1) return;
-    u32 channels = rp_iop_channels(ctx, voice);
+    u32 channels = rna_iop_channels(ctx, voice);
     u32 ready = 0;
     s32 area = Ps2rnaVoice::area_size.get(ctx, voice);
     for (u32 i = 0; i < channels; ++i) {
@@ -141,7 +132,7 @@ GUEST_FUNCTION_EU(0x00265718, 0x1C0, func_00265718) {
     if (ready != (u32)(s32)(s8)Ps2rnaVoice::iop_channels.get(ctx, voice)) return;
     Frame f(ctx, 16);
     u32 ck = f.at(0);
-    for (u32 i = 0; i < rp_iop_channels(ctx, voice); ++i) {
+    for (u32 i = 0; i < rna_iop_channels(ctx, voice); ++i) {
         poll(ctx);
         u32 sj = rp_channel_sj(ctx, voice, i);
         sj_call(ctx, sj, SjInterface::get, self, 0u, k_rp_all, ck);

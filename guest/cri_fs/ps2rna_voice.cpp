@@ -14,14 +14,10 @@ u32 rv_channels(GuestContext* ctx, u32 voice) {
     s32 n = Ps2rnaVoice::channels.get(ctx, voice);
     return n < 0 ? 0 : n > 2 ? 2 : (u32)n;
 }
-u32 rv_iop_channels(GuestContext* ctx, u32 voice) {
-    s32 n = (s8)Ps2rnaVoice::iop_channels.get(ctx, voice);
-    if (n > 2) {
-        static u32 told;
-        if (!told++) log_line("cri", "PS2RNA: a voice tells the IOP %d channels; it has two", n);
-        n = 2;
-    }
-    return n < 0 ? 0 : (u32)n;
+// Line 0 bytes of channel 0's chunk-list buffer: the free part of its IOP data area.
+s32 rv_free_bytes(GuestContext* ctx, u32 voice, u32 self) {
+    u32 sj = Ps2rnaChannel::sj.get(ctx, rv_word(ctx, voice, Ps2rnaVoice::channel, 0));
+    return (s32)sj_call(ctx, sj, SjInterface::bytes, self, 0u);
 }
 
 void rv_give_back_channels(GuestContext* ctx, u32 voice, u32 self) {
@@ -32,6 +28,16 @@ void rv_give_back_channels(GuestContext* ctx, u32 voice, u32 self) {
     }
 }
 }  // namespace
+
+u32 rna_iop_channels(GuestContext* ctx, u32 voice) {
+    s32 n = (s8)Ps2rnaVoice::iop_channels.get(ctx, voice);
+    if (n > 2) {
+        static u32 told;
+        if (!told++) log_line("cri", "PS2RNA: a voice tells the IOP %d channels; it has two", n);
+        n = 2;
+    }
+    return n < 0 ? 0 : (u32)n;
+}
 
 // Creation. A channel count other than 1 or 2 is refused before anything is taken: the record
 // has room for two channels.
@@ -156,7 +162,7 @@ GUEST_FUNCTION_EU(0x00265428, 0x98, func_00265428) {
     if (rna_disabled(ctx)) return;
     Ps2rnaVoice::transfer.set(ctx, voice, (u8)value);
     if (value == 1) return;
-    for (u32 i = 0; i < rv_iop_channels(ctx, voice); ++i) {
+    for (u32 i = 0; i < rna_iop_channels(ctx, voice); ++i) {
         poll(ctx);
         call(ctx, func_0025DB58, self, rv_word(ctx, voice, Ps2rnaVoice::link, i));
         Ps2rnaVoice::transfer_off.set(ctx, voice, 1);
@@ -177,24 +183,14 @@ GUEST_FUNCTION_EU(0x002653C8, 0x60, func_002653C8) {
     call(ctx, func_002654C0, self, voice, 0u);
 }
 
+// Samples not free in channel 0's IOP data area, and those free there (16-bit samples).
 GUEST_FUNCTION_EU(0x00265650, 0x68, func_00265650) {
     u32 voice = arg<0>(ctx);
-    if (rna_disabled(ctx)) {
-        ret(ctx, 0);
-        return;
-    }
-    u32 sj = Ps2rnaChannel::sj.get(ctx, rv_word(ctx, voice, Ps2rnaVoice::channel, 0));
-    s32 free_bytes = (s32)sj_call(ctx, sj, SjInterface::bytes, self, 0u);
-    ret(ctx, (u32)div32(0x4000 - free_bytes, 2));
+    ret(ctx, rna_disabled(ctx) ? 0 : (u32)div32(0x4000 - rv_free_bytes(ctx, voice, self), 2));
 }
 GUEST_FUNCTION_EU(0x002656B8, 0x60, func_002656B8) {
     u32 voice = arg<0>(ctx);
-    if (rna_disabled(ctx)) {
-        ret(ctx, 0);
-        return;
-    }
-    u32 sj = Ps2rnaChannel::sj.get(ctx, rv_word(ctx, voice, Ps2rnaVoice::channel, 0));
-    ret(ctx, (u32)div32((s32)sj_call(ctx, sj, SjInterface::bytes, self, 0u), 2));
+    ret(ctx, rna_disabled(ctx) ? 0 : (u32)div32(rv_free_bytes(ctx, voice, self), 2));
 }
 
 GUEST_FUNCTION_EU(0x00265E28, 0x40, func_00265E28) {

@@ -41,6 +41,25 @@ u32 list_take_free(GuestContext* ctx, u32 h) {
 void list_copy_chunk(GuestContext* ctx, u32 to, u32 from) {
     sj_chunk_set(ctx, to, SjChunk::address.get(ctx, from), SjChunk::count.get(ctx, from));
 }
+// The checks of put and unget: the handle, the line, and a chunk worth keeping.
+bool list_takes(GuestContext* ctx, u32 h, u32 line, u32 chunk, u32 null_prefix, u32 unused_prefix, u32 self) {
+    if (!sj_check(ctx, k_list_kind, h, null_prefix, unused_prefix, self)) return false;
+    if (line >= 4) {
+        sj_error(ctx, k_list_kind, h, self);
+        return false;
+    }
+    return SjChunk::count.get(ctx, chunk) > 0 && SjChunk::address.get(ctx, chunk) != 0;
+}
+// A free item holding a copy of the chunk; 0, after the error call-back, when none is free.
+u32 list_new_item(GuestContext* ctx, u32 h, u32 chunk, u32 self) {
+    u32 item = list_take_free(ctx, h);
+    if (item == 0) {
+        sj_error(ctx, k_list_kind, h, self);
+        return 0;
+    }
+    list_copy_chunk(ctx, list_chunk(item), chunk);
+    return item;
+}
 u32 list_count(GuestContext* ctx, u32 item) {
     u32 n = 0;
     for (; item != 0; item = SjChunkListItem::next.get(ctx, item)) {
@@ -62,23 +81,20 @@ GUEST_FUNCTION_EU(0x00267788, 0xE8, func_00267788) {
         ret(ctx, 0);
         return;
     }
-    for (u32 i = 0; i < SjChunkListBuffer::count; ++i) {
-        poll(ctx);
-        u32 h = SjChunkListBuffer::pool + SjChunkListBuffer::size * i;
-        if (SjChunkListBuffer::in_use.get(ctx, h) != 0) continue;
-        SjChunkListBuffer::in_use.set(ctx, h, 1);
-        SjChunkListBuffer::interface.set(ctx, h, SjChunkListBuffer::interface_table);
-        SjChunkListBuffer::mode.set(ctx, h, (u8)mode);
-        SjChunkListBuffer::identity.set(ctx, h, SjChunkListBuffer::identity_data);
-        SjChunkListBuffer::work.set(ctx, h, work);
-        SjChunkListBuffer::items.set(ctx, h, div32(bytes, 16));
-        SjChunkListBuffer::callback.set(ctx, h, 0x002675C8);
-        SjChunkListBuffer::callback_argument.set(ctx, h, h);
-        call(ctx, func_00267A98, self, h);
-        ret(ctx, h);
+    u32 h = sj_take_handle(ctx, SjChunkListBuffer::pool, SjChunkListBuffer::count, SjChunkListBuffer::size, 4, true);
+    if (h == 0) {
+        ret(ctx, 0);
         return;
     }
-    ret(ctx, 0);
+    SjChunkListBuffer::interface.set(ctx, h, SjChunkListBuffer::interface_table);
+    SjChunkListBuffer::mode.set(ctx, h, (u8)mode);
+    SjChunkListBuffer::identity.set(ctx, h, SjChunkListBuffer::identity_data);
+    SjChunkListBuffer::work.set(ctx, h, work);
+    SjChunkListBuffer::items.set(ctx, h, div32(bytes, 16));
+    SjChunkListBuffer::callback.set(ctx, h, 0x002675C8);
+    SjChunkListBuffer::callback_argument.set(ctx, h, h);
+    call(ctx, func_00267A98, self, h);
+    ret(ctx, h);
 }
 
 GUEST_FUNCTION_EU(0x00267870, 0x30, func_00267870) { sj_locked(ctx, func_002678A0, self); }
@@ -178,14 +194,9 @@ GUEST_FUNCTION_EU(0x00267CD0, 0x150, func_00267CD0) {
 GUEST_FUNCTION_EU(0x00267E20, 0x50, func_00267E20) { sj_locked(ctx, func_00267E70, self); }
 GUEST_FUNCTION_EU(0x00267E70, 0x128, func_00267E70) {
     u32 h = arg<0>(ctx), line = arg<1>(ctx), chunk = arg<2>(ctx);
-    if (!sj_check(ctx, k_list_kind, h, 0x004AEA00, 0x004AEA10, self)) return;
-    if (line >= 4) {
-        sj_error(ctx, k_list_kind, h, self);
-        return;
-    }
+    if (!list_takes(ctx, h, line, chunk, 0x004AEA00, 0x004AEA10, self)) return;
     s32 count = SjChunk::count.get(ctx, chunk);
     u32 address = SjChunk::address.get(ctx, chunk);
-    if (count <= 0 || address == 0) return;
     u32 last = 0;
     for (u32 item = ld<u32>(ctx, list_head(h, line)); item != 0; item = SjChunkListItem::next.get(ctx, item)) {
         poll(ctx);
@@ -196,12 +207,8 @@ GUEST_FUNCTION_EU(0x00267E70, 0x128, func_00267E70) {
         SjChunk::count.set(ctx, list_chunk(last), SjChunk::count.get(ctx, list_chunk(last)) + count);
         return;
     }
-    u32 item = list_take_free(ctx, h);
-    if (item == 0) {
-        sj_error(ctx, k_list_kind, h, self);
-        return;
-    }
-    list_copy_chunk(ctx, list_chunk(item), chunk);
+    u32 item = list_new_item(ctx, h, chunk, self);
+    if (item == 0) return;
     SjChunkListItem::next.set(ctx, item, 0);
     if (last != 0) {
         SjChunkListItem::next.set(ctx, last, item);
@@ -213,14 +220,9 @@ GUEST_FUNCTION_EU(0x00267E70, 0x128, func_00267E70) {
 GUEST_FUNCTION_EU(0x00267F98, 0x50, func_00267F98) { sj_locked(ctx, func_00267FE8, self); }
 GUEST_FUNCTION_EU(0x00267FE8, 0x120, func_00267FE8) {
     u32 h = arg<0>(ctx), line = arg<1>(ctx), chunk = arg<2>(ctx);
-    if (!sj_check(ctx, k_list_kind, h, 0x004AEA20, 0x004AEA30, self)) return;
-    if (line >= 4) {
-        sj_error(ctx, k_list_kind, h, self);
-        return;
-    }
+    if (!list_takes(ctx, h, line, chunk, 0x004AEA20, 0x004AEA30, self)) return;
     s32 count = SjChunk::count.get(ctx, chunk);
     u32 address = SjChunk::address.get(ctx, chunk);
-    if (count <= 0 || address == 0) return;
     u32 head = ld<u32>(ctx, list_head(h, line));
     if (SjChunkListBuffer::mode.get(ctx, h) == 1 && head != 0 &&
         SjChunk::address.get(ctx, list_chunk(head)) == address + (u32)count) {
@@ -228,12 +230,8 @@ GUEST_FUNCTION_EU(0x00267FE8, 0x120, func_00267FE8) {
         SjChunk::count.set(ctx, list_chunk(head), SjChunk::count.get(ctx, list_chunk(head)) + count);
         return;
     }
-    u32 item = list_take_free(ctx, h);
-    if (item == 0) {
-        sj_error(ctx, k_list_kind, h, self);
-        return;
-    }
-    list_copy_chunk(ctx, list_chunk(item), chunk);
+    u32 item = list_new_item(ctx, h, chunk, self);
+    if (item == 0) return;
     SjChunkListItem::next.set(ctx, item, head);
     st<u32>(ctx, list_head(h, line), item);
 }

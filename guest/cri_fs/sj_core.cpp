@@ -102,6 +102,22 @@ GUEST_FUNCTION_EU(0x00267660, 0x50, func_00267660) { sj_class_start_body(ctx, k_
 GUEST_FUNCTION_EU(0x002676B0, 0x30, func_002676B0) { sj_class_finish(ctx, func_002676E0, self); }
 GUEST_FUNCTION_EU(0x002676E0, 0x50, func_002676E0) { sj_class_finish_body(ctx, k_sj_list_class, self); }
 
+u32 sj_take_handle(GuestContext* ctx, u32 pool, u32 count, u32 size, u32 in_use_offset, bool in_use_byte) {
+    for (u32 i = 0; i < count; ++i) {
+        poll(ctx);
+        u32 h = pool + size * i;
+        u32 flag = h + in_use_offset;
+        if ((in_use_byte ? ld<u8>(ctx, flag) : ld<u32>(ctx, flag)) != 0) continue;
+        if (in_use_byte) {
+            st<u8>(ctx, flag, 1);
+        } else {
+            st<u32>(ctx, flag, 1);
+        }
+        return h;
+    }
+    return 0;
+}
+
 bool sj_check(GuestContext* ctx, const SjKind& kind, u32 handle, u32 null_prefix, u32 unused_prefix, u32 self) {
     if (handle == 0) {
         call(ctx, kind.builder, self, null_prefix, kind.null_text);

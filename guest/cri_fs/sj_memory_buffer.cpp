@@ -25,22 +25,19 @@ GUEST_FUNCTION_EU(0x00266110, 0x48, func_00266110) { sj_locked(ctx, func_0026615
 GUEST_FUNCTION_EU(0x00266158, 0xC8, func_00266158) {
     u32 buffer = arg<0>(ctx);
     s32 bytes = arg<1, s32>(ctx);
-    for (u32 i = 0; i < SjMemoryBuffer::count; ++i) {
-        poll(ctx);
-        u32 h = SjMemoryBuffer::pool + SjMemoryBuffer::size * i;
-        if (SjMemoryBuffer::in_use.get(ctx, h) != 0) continue;
-        SjMemoryBuffer::in_use.set(ctx, h, 1);
-        SjMemoryBuffer::interface.set(ctx, h, SjMemoryBuffer::interface_table);
-        SjMemoryBuffer::buffer.set(ctx, h, buffer);
-        SjMemoryBuffer::bytes.set(ctx, h, bytes);
-        SjMemoryBuffer::identity.set(ctx, h, SjMemoryBuffer::identity_data);
-        SjMemoryBuffer::callback.set(ctx, h, 0x00265FA8);
-        SjMemoryBuffer::callback_argument.set(ctx, h, h);
-        call(ctx, func_00266448, self, h);
-        ret(ctx, h);
+    u32 h = sj_take_handle(ctx, SjMemoryBuffer::pool, SjMemoryBuffer::count, SjMemoryBuffer::size, 4, false);
+    if (h == 0) {
+        ret(ctx, 0);
         return;
     }
-    ret(ctx, 0);
+    SjMemoryBuffer::interface.set(ctx, h, SjMemoryBuffer::interface_table);
+    SjMemoryBuffer::buffer.set(ctx, h, buffer);
+    SjMemoryBuffer::bytes.set(ctx, h, bytes);
+    SjMemoryBuffer::identity.set(ctx, h, SjMemoryBuffer::identity_data);
+    SjMemoryBuffer::callback.set(ctx, h, 0x00265FA8);
+    SjMemoryBuffer::callback_argument.set(ctx, h, h);
+    call(ctx, func_00266448, self, h);
+    ret(ctx, h);
 }
 
 GUEST_FUNCTION_EU(0x00266220, 0x30, func_00266220) { sj_locked(ctx, func_00266250, self); }

@@ -36,6 +36,20 @@ KV_INLINE RingLine ring_line(u32 h, s32 line) {
     if (line == 0) return {h + 16, h + 20, h + 40};
     return {h + 12, h + 24, h + 48};
 }
+// The checks of get and unget: the handle, and a ring that has a size.
+bool ring_usable(GuestContext* ctx, u32 h, u32 null_prefix, u32 unused_prefix, u32 zero_prefix, u32 self) {
+    if (!sj_check(ctx, k_ring_kind, h, null_prefix, unused_prefix, self)) return false;
+    if (SjRingBuffer::ring.get(ctx, h) != 0) return true;
+    call(ctx, func_002669E0, self, zero_prefix, k_ring_zero_size_text);
+    return false;
+}
+// Lines 0 and 1 only: any other empties the caller's chunk and calls the error call-back.
+bool ring_line_ok(GuestContext* ctx, u32 h, s32 line, u32 chunk, u32 self) {
+    if (line == 0 || line == 1) return true;
+    sj_chunk_set(ctx, chunk, 0, 0);
+    sj_error(ctx, k_ring_kind, h, self);
+    return false;
+}
 KV_INLINE void ring_add(GuestContext* ctx, u32 address, s32 v) { st<s32>(ctx, address, ld<s32>(ctx, address) + v); }
 }  // namespace
 
@@ -43,23 +57,20 @@ GUEST_FUNCTION_EU(0x00266B28, 0x58, func_00266B28) { sj_locked(ctx, func_00266B8
 GUEST_FUNCTION_EU(0x00266B80, 0xD0, func_00266B80) {
     u32 buffer = arg<0>(ctx);
     s32 ring = arg<1, s32>(ctx), extra = arg<2, s32>(ctx);
-    for (u32 i = 0; i < SjRingBuffer::count; ++i) {
-        poll(ctx);
-        u32 h = SjRingBuffer::pool + SjRingBuffer::size * i;
-        if (SjRingBuffer::in_use.get(ctx, h) != 0) continue;
-        SjRingBuffer::in_use.set(ctx, h, 1);
-        SjRingBuffer::interface.set(ctx, h, SjRingBuffer::interface_table);
-        SjRingBuffer::buffer.set(ctx, h, buffer);
-        SjRingBuffer::ring.set(ctx, h, ring);
-        SjRingBuffer::extra.set(ctx, h, extra);
-        SjRingBuffer::identity.set(ctx, h, SjRingBuffer::identity_data);
-        SjRingBuffer::callback.set(ctx, h, 0x002669C0);
-        SjRingBuffer::callback_argument.set(ctx, h, h);
-        call(ctx, func_00266D50, self, h);
-        ret(ctx, h);
+    u32 h = sj_take_handle(ctx, SjRingBuffer::pool, SjRingBuffer::count, SjRingBuffer::size, 4, false);
+    if (h == 0) {
+        ret(ctx, 0);
         return;
     }
-    ret(ctx, 0);
+    SjRingBuffer::interface.set(ctx, h, SjRingBuffer::interface_table);
+    SjRingBuffer::buffer.set(ctx, h, buffer);
+    SjRingBuffer::ring.set(ctx, h, ring);
+    SjRingBuffer::extra.set(ctx, h, extra);
+    SjRingBuffer::identity.set(ctx, h, SjRingBuffer::identity_data);
+    SjRingBuffer::callback.set(ctx, h, 0x002669C0);
+    SjRingBuffer::callback_argument.set(ctx, h, h);
+    call(ctx, func_00266D50, self, h);
+    ret(ctx, h);
 }
 
 GUEST_FUNCTION_EU(0x00266C50, 0x30, func_00266C50) { sj_locked(ctx, func_00266C80, self); }
@@ -106,17 +117,9 @@ GUEST_FUNCTION_EU(0x00266E20, 0x60, func_00266E20) { sj_locked(ctx, func_00266E8
 GUEST_FUNCTION_EU(0x00266E80, 0x1A0, func_00266E80) {
     u32 h = arg<0>(ctx), chunk = arg<3>(ctx);
     s32 line = arg<1, s32>(ctx), wanted = arg<2, s32>(ctx);
-    if (!sj_check(ctx, k_ring_kind, h, 0x004AE828, 0x004AE838, self)) return;
+    if (!ring_usable(ctx, h, 0x004AE828, 0x004AE838, 0x004AE848, self)) return;
     s32 ring = SjRingBuffer::ring.get(ctx, h);
-    if (ring == 0) {
-        call(ctx, func_002669E0, self, 0x004AE848u, k_ring_zero_size_text);
-        return;
-    }
-    if (line != 0 && line != 1) {
-        sj_chunk_set(ctx, chunk, 0, 0);
-        sj_error(ctx, k_ring_kind, h, self);
-        return;
-    }
+    if (!ring_line_ok(ctx, h, line, chunk, self)) return;
     RingLine l = ring_line(h, line);
     s32 position = ld<s32>(ctx, l.position);
     s32 n = ld<s32>(ctx, l.bytes);
@@ -176,20 +179,12 @@ GUEST_FUNCTION_EU(0x002671F0, 0x50, func_002671F0) { sj_locked(ctx, func_0026724
 GUEST_FUNCTION_EU(0x00267240, 0x1E0, func_00267240) {
     u32 h = arg<0>(ctx), chunk = arg<2>(ctx);
     s32 line = arg<1, s32>(ctx);
-    if (!sj_check(ctx, k_ring_kind, h, 0x004AE890, 0x004AE8A0, self)) return;
+    if (!ring_usable(ctx, h, 0x004AE890, 0x004AE8A0, 0x004AE8B0, self)) return;
     s32 ring = SjRingBuffer::ring.get(ctx, h);
-    if (ring == 0) {
-        call(ctx, func_002669E0, self, 0x004AE8B0u, k_ring_zero_size_text);
-        return;
-    }
     s32 count = SjChunk::count.get(ctx, chunk);
     u32 address = SjChunk::address.get(ctx, chunk);
     if (count <= 0 || address == 0) return;
-    if (line != 0 && line != 1) {
-        sj_chunk_set(ctx, chunk, 0, 0);
-        sj_error(ctx, k_ring_kind, h, self);
-        return;
-    }
+    if (!ring_line_ok(ctx, h, line, chunk, self)) return;
     RingLine l = ring_line(h, line);
     s32 position = ld<s32>(ctx, l.position);
     s32 expected = rem32(ring + position - count, ring);
