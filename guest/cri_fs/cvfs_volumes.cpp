@@ -51,6 +51,7 @@ bool volume_fail(GuestContext* ctx, u32 message, u32 self) {
 }  // namespace
 
 GUEST_UNLISTED(cvFsSetCurVolume) {
+    cri_european_only(ctx, "cvFsSetCurVolume");
     u32 device = arg<0>(ctx), a1 = arg<1>(ctx);
     if (device == 0 && volume_fail(ctx, 0x004AC430, self)) return;
     if (a1 == 0 && volume_fail(ctx, 0x004AC458, self)) return;
@@ -59,6 +60,7 @@ GUEST_UNLISTED(cvFsSetCurVolume) {
 
 // The record's first two words take the arguments crosswise.
 GUEST_UNLISTED(cvFsAddVolumeEx) {
+    cri_european_only(ctx, "cvFsAddVolumeEx");
     u32 device = arg<0>(ctx), a1 = arg<1>(ctx), a2 = arg<2>(ctx), a3 = arg<3>(ctx);
     if (device == 0 && volume_fail(ctx, 0x004AC4B0, self)) return;
     if (a1 == 0 && volume_fail(ctx, 0x004AC4D8, self)) return;
@@ -67,6 +69,7 @@ GUEST_UNLISTED(cvFsAddVolumeEx) {
 }
 
 GUEST_UNLISTED(cvFsDelVolume) {
+    cri_european_only(ctx, "cvFsDelVolume");
     u32 device = arg<0>(ctx), a1 = arg<1>(ctx);
     if (device == 0 && volume_fail(ctx, 0x004AC550, self)) return;
     if (a1 == 0 && volume_fail(ctx, 0x004AC578, self)) return;
@@ -74,6 +77,7 @@ GUEST_UNLISTED(cvFsDelVolume) {
 }
 
 GUEST_UNLISTED(cvFsGetVolumeInfo) {
+    cri_european_only(ctx, "cvFsGetVolumeInfo");
     u32 device = arg<0>(ctx), a1 = arg<1>(ctx), a2 = arg<2>(ctx);
     if (device == 0 && volume_fail(ctx, 0x004AC5C8, self)) return;
     if (a1 == 0 && volume_fail(ctx, 0x004AC5F8, self)) return;
@@ -81,6 +85,7 @@ GUEST_UNLISTED(cvFsGetVolumeInfo) {
 }
 
 GUEST_UNLISTED(cvFsSetDefVol) {
+    cri_european_only(ctx, "cvFsSetDefVol");
     u32 device = arg<0>(ctx), a1 = arg<1>(ctx);
     if (device == 0 && volume_fail(ctx, 0x004AC650, self)) return;
     if (a1 == 0 && volume_fail(ctx, 0x004AC678, self)) return;
@@ -118,6 +123,7 @@ GUEST_FUNCTION_EU(0x0025B438, 0x110, func_0025B438) {
 }
 
 GUEST_UNLISTED(cvFsGetNumTr64) {
+    cri_european_only(ctx, "cvFsGetNumTr64");
     u32 h = arg<0>(ctx);
     if (h == 0) {
         volume_report(ctx, 0x004AC6D0, self);
@@ -160,6 +166,7 @@ GUEST_FUNCTION_EU(0x0025C0B0, 0x120, func_0025C0B0) {
 }
 
 GUEST_UNLISTED(cvFsGetFsys64Info) {
+    cri_european_only(ctx, "cvFsGetFsys64Info");
     u32 h = arg<0>(ctx);
     if (h == 0) {
         volume_report(ctx, 0x004AC6F0, self);
@@ -171,6 +178,7 @@ GUEST_UNLISTED(cvFsGetFsys64Info) {
 }
 
 GUEST_UNLISTED(cvFsGetFileSizeByHndl) {
+    cri_european_only(ctx, "cvFsGetFileSizeByHndl");
     u32 h = arg<0>(ctx);
     if (h == 0) {
         volume_report(ctx, 0x004ABF18, self);

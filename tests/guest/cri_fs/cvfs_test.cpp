@@ -353,3 +353,25 @@ TEST_F(CvFsTest, InitialiseAndFinaliseCountAndCloseOnTheLast) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace guest;
+using namespace cri_test;
+
+class CvFsJapaneseTest : public CriTest {};
+
+// The area has no Japanese records: its functions end the Japanese program rather than work on
+// the European program's data addresses there.
+TEST_F(CvFsJapaneseTest, TheJapaneseProgramReachesNoFunctionOfThisArea) {
+    put_string(0x00570000, "DVD");
+    g_release_index = 1;
+    EXPECT_EXIT(guest::call(ctx(), cvFsAddDev, 0, 0x00570000u, 0x0025E518u, 0u), ::testing::ExitedWithCode(1),
+                "cvFsAddDev, which is not built for the Japanese release");
+    EXPECT_EXIT(guest::call(ctx(), cvFsOpen, 0, 0x00570000u, 0u, 0u), ::testing::ExitedWithCode(1),
+                "cvFsOpen, which is not built for the Japanese release");
+    EXPECT_EXIT(guest::call(ctx(), PS2RNA, 0), ::testing::ExitedWithCode(1), "PS2RNA, which is not built");
+    g_release_index = 0;
+}
+
+}  // namespace
