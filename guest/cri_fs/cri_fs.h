@@ -351,13 +351,6 @@ KV_INLINE u32 file_list_name(GuestContext* ctx, u32 d, u32 table, s32 i) {
     return table + 8 * (u32)capacity + (u32)i * (u32)(length + 1);
 }
 
-// The functions of this area named by symbol, without a table address, run in either program;
-// their bodies use the European data addresses, so in the Japanese one they end the program as
-// the area's table-listed functions do there.
-KV_INLINE void cri_european_only(GuestContext* ctx, const char* name) {
-    if (KV_UNLIKELY(is_jp())) fatal(ctx, "call to %s, which is not built for the Japanese release", name);
-}
-
 // ---- Functions of other areas ----------------------------------------------------------------
 // SDK kernel, SIF and file client.
 GUEST_DECLARE(func_00111888);  // printf

@@ -95,8 +95,7 @@ GUEST_FUNCTION_EU(0x0025A1B0, 0x198, func_0025A1B0) {
     call(ctx, memset, self, k_cvfs_default_name, 0u, k_cvfs_default_room);
 }
 
-GUEST_UNLISTED(cvFsAddDev) {
-    cri_european_only(ctx, "cvFsAddDev");
+GUEST_UNLISTED_EU(cvFsAddDev) {
     u32 name = arg<0>(ctx), getter = arg<1>(ctx);
     if (name == 0) {
         cvfs_report(ctx, 0x004ABAA0, self);
@@ -172,8 +171,7 @@ GUEST_FUNCTION_EU(0x0025A6B8, 0x80, func_0025A6B8) {
 
 GUEST_FUNCTION_EU(0x0025BF40, 0xB8, func_0025BF40) { ret(ctx, call(ctx, func_0025A420, self, arg<0>(ctx)) != 0 ? 1 : 0); }
 
-GUEST_UNLISTED(cvFsDelDev) {
-    cri_european_only(ctx, "cvFsDelDev");
+GUEST_UNLISTED_EU(cvFsDelDev) {
     u32 name = arg<0>(ctx);
     u32 n = call(ctx, strlen, self, name);
     for (u32 i = 0; i < k_cvfs_device_count; ++i) {
@@ -185,8 +183,7 @@ GUEST_UNLISTED(cvFsDelDev) {
     }
 }
 
-GUEST_UNLISTED(cvFsSetDefDev) {
-    cri_european_only(ctx, "cvFsSetDefDev");
+GUEST_UNLISTED_EU(cvFsSetDefDev) {
     u32 name = arg<0>(ctx);
     if (name == 0) {
         cvfs_report(ctx, 0x004ABB40, self);
@@ -207,8 +204,7 @@ GUEST_UNLISTED(cvFsSetDefDev) {
 
 GUEST_FUNCTION_EU(0x0025A738, 0x10, func_0025A738) { ret(ctx, k_cvfs_default_name); }
 
-GUEST_UNLISTED(cvFsGetDevName) {
-    cri_european_only(ctx, "cvFsGetDevName");
+GUEST_UNLISTED_EU(cvFsGetDevName) {
     u32 h = arg<0>(ctx);
     if (h == 0) {
         cvfs_report(ctx, 0x004AC390, self);
@@ -270,57 +266,44 @@ GUEST_FUNCTION_EU(0x0025A090, 0x30, func_0025A090) {
 GUEST_FUNCTION_EU(0x0025A0C0, 0x28, func_0025A0C0) { call(ctx, func_0025A090, self, 0u, arg<0>(ctx), 0u); }
 
 // ---- Handle operations -----------------------------------------------------------------------
-GUEST_UNLISTED(cvFsClose) {
-    cri_european_only(ctx, "cvFsClose");
+GUEST_UNLISTED_EU(cvFsClose) {
     u32 h = arg<0>(ctx);
     if (cvfs_forward(ctx, CvFsDeviceInterface::close, 0x004ABC48, 0x004ABC68, self)) call(ctx, func_0025A980, self, h);
 }
-GUEST_UNLISTED(cvFsTell) {
-    cri_european_only(ctx, "cvFsTell");
+GUEST_UNLISTED_EU(cvFsTell) {
     cvfs_handle_op(ctx, CvFsDeviceInterface::tell, 0, 0x004ABC80, 0x004ABCA0, self);
 }
-GUEST_UNLISTED(cvFsSeek) {
-    cri_european_only(ctx, "cvFsSeek");
+GUEST_UNLISTED_EU(cvFsSeek) {
     cvfs_handle_op(ctx, CvFsDeviceInterface::seek, 0, 0x004ABCB8, 0x004ABCD8, self);
 }
-GUEST_UNLISTED(cvFsReqRd) {
-    cri_european_only(ctx, "cvFsReqRd");
+GUEST_UNLISTED_EU(cvFsReqRd) {
     cvfs_handle_op(ctx, CvFsDeviceInterface::read, 0, 0x004ABCF0, 0x004ABD10, self);
 }
-GUEST_UNLISTED(cvFsReqWr) {
-    cri_european_only(ctx, "cvFsReqWr");
+GUEST_UNLISTED_EU(cvFsReqWr) {
     cvfs_handle_op(ctx, CvFsDeviceInterface::write, 0, 0x004ABD28, 0x004ABD48, self);
 }
-GUEST_UNLISTED(cvFsStopTr) {
-    cri_european_only(ctx, "cvFsStopTr");
+GUEST_UNLISTED_EU(cvFsStopTr) {
     cvfs_forward(ctx, CvFsDeviceInterface::stop, 0x004ABD60, 0x004ABD80, self);
 }
-GUEST_UNLISTED(cvFsGetStat) {
-    cri_european_only(ctx, "cvFsGetStat");
+GUEST_UNLISTED_EU(cvFsGetStat) {
     cvfs_handle_op(ctx, CvFsDeviceInterface::status, 3, 0x004ABDA0, 0x004ABDC0, self);
 }
-GUEST_UNLISTED(cvFsGetSctLen) {
-    cri_european_only(ctx, "cvFsGetSctLen");
+GUEST_UNLISTED_EU(cvFsGetSctLen) {
     cvfs_handle_op(ctx, CvFsDeviceInterface::get_sector_length, 0, 0x004ABF90, 0x004ABFB0, self);
 }
-GUEST_UNLISTED(cvFsSetSctLen) {
-    cri_european_only(ctx, "cvFsSetSctLen");
+GUEST_UNLISTED_EU(cvFsSetSctLen) {
     cvfs_forward(ctx, CvFsDeviceInterface::set_sector_length, 0x004ABFD0, 0x004ABFF0, self);
 }
-GUEST_UNLISTED(cvFsGetNumTr) {
-    cri_european_only(ctx, "cvFsGetNumTr");
+GUEST_UNLISTED_EU(cvFsGetNumTr) {
     cvfs_handle_op(ctx, CvFsDeviceInterface::transferred, 0, 0x004AC010, 0x004AC030, self);
 }
-GUEST_UNLISTED(cvFsGetMaxByteRate) {
-    cri_european_only(ctx, "cvFsGetMaxByteRate");
+GUEST_UNLISTED_EU(cvFsGetMaxByteRate) {
     cvfs_handle_op(ctx, CvFsDeviceInterface::max_byte_rate, 0, 0x004AC180, 0x004AC1A8, self);
 }
-GUEST_UNLISTED(cvFsOptFn1) {
-    cri_european_only(ctx, "cvFsOptFn1");
+GUEST_UNLISTED_EU(cvFsOptFn1) {
     cvfs_handle_op(ctx, CvFsDeviceInterface::option1, 0, 0x004AC3B0, 0x004AC3D0, self);
 }
-GUEST_UNLISTED(cvFsOptFn2) {
-    cri_european_only(ctx, "cvFsOptFn2");
+GUEST_UNLISTED_EU(cvFsOptFn2) {
     cvfs_handle_op(ctx, CvFsDeviceInterface::option2, 0, 0x004AC3F0, 0x004AC410, self);
 }
 

@@ -211,18 +211,15 @@ GUEST_FUNCTION_EU(0x0025A7F0, 0x128, cvFsOpen) {
     ret(ctx, h);
 }
 
-GUEST_UNLISTED(cvFsGetFileSize) {
-    cri_european_only(ctx, "cvFsGetFileSize");
+GUEST_UNLISTED_EU(cvFsGetFileSize) {
     path_name_op(ctx, CvFsDeviceInterface::file_size, false, 0, 0x004ABDE0, 0x004ABE30, 0x004ABE58,
                  k_cvfs_part_size, "file size", self);
 }
-GUEST_UNLISTED(cvFsGetFileSizeEx) {
-    cri_european_only(ctx, "cvFsGetFileSizeEx");
+GUEST_UNLISTED_EU(cvFsGetFileSizeEx) {
     path_name_op(ctx, CvFsDeviceInterface::file_size_ex, true, 0, 0x004ABE78, 0x004ABED0, 0x004ABEF8,
                  k_cvfs_part_size, "file size", self);
 }
-GUEST_UNLISTED(cvFsChangeDir) {
-    cri_european_only(ctx, "cvFsChangeDir");
+GUEST_UNLISTED_EU(cvFsChangeDir) {
     path_name_op(ctx, CvFsDeviceInterface::change_dir, false, (u32)-1, 0x004AC050, 0x004AC0A0, 0x004AC0C8,
                  k_cvfs_part_size, "change directory", self);
 }
@@ -231,25 +228,21 @@ GUEST_FUNCTION_EU(0x0025B390, 0xA8, func_0025B390) {
     path_name_op(ctx, CvFsDeviceInterface::name_query, false, 0, 0x004AC0E8, 0x004AC138, 0x004AC160,
                  k_cvfs_part_size, "name query", self);
 }
-GUEST_UNLISTED(cvFsMakeDir) {
-    cri_european_only(ctx, "cvFsMakeDir");
+GUEST_UNLISTED_EU(cvFsMakeDir) {
     path_name_op(ctx, CvFsDeviceInterface::make_dir, false, (u32)-1, 0x004AC1D0, 0x004AC220, 0x004AC240,
                  k_path_make_dir_size, "make directory", self);
 }
-GUEST_UNLISTED(cvFsRemoveDir) {
-    cri_european_only(ctx, "cvFsRemoveDir");
+GUEST_UNLISTED_EU(cvFsRemoveDir) {
     path_name_op(ctx, CvFsDeviceInterface::remove_dir, false, (u32)-1, 0x004AC260, 0x004AC2B0, 0x004AC2D8,
                  k_cvfs_part_size, "remove directory", self);
 }
-GUEST_UNLISTED(cvFsDeleteFile) {
-    cri_european_only(ctx, "cvFsDeleteFile");
+GUEST_UNLISTED_EU(cvFsDeleteFile) {
     path_name_op(ctx, CvFsDeviceInterface::delete_file, false, (u32)-1, 0x004AC2F8, 0x004AC348, 0x004AC370,
                  k_cvfs_part_size, "delete file", self);
 }
 
 // Free size of every device whose name begins with the given one; the last answer counts.
-GUEST_UNLISTED(cvFsGetFreeSize) {
-    cri_european_only(ctx, "cvFsGetFreeSize");
+GUEST_UNLISTED_EU(cvFsGetFreeSize) {
     u32 given = arg<0>(ctx);
     Frame f(ctx, k_cvfs_part_size + 16);
     u32 name = f.at(16);

@@ -50,8 +50,7 @@ bool volume_fail(GuestContext* ctx, u32 message, u32 self) {
 }
 }  // namespace
 
-GUEST_UNLISTED(cvFsSetCurVolume) {
-    cri_european_only(ctx, "cvFsSetCurVolume");
+GUEST_UNLISTED_EU(cvFsSetCurVolume) {
     u32 device = arg<0>(ctx), a1 = arg<1>(ctx);
     if (device == 0 && volume_fail(ctx, 0x004AC430, self)) return;
     if (a1 == 0 && volume_fail(ctx, 0x004AC458, self)) return;
@@ -59,8 +58,7 @@ GUEST_UNLISTED(cvFsSetCurVolume) {
 }
 
 // The record's first two words take the arguments crosswise.
-GUEST_UNLISTED(cvFsAddVolumeEx) {
-    cri_european_only(ctx, "cvFsAddVolumeEx");
+GUEST_UNLISTED_EU(cvFsAddVolumeEx) {
     u32 device = arg<0>(ctx), a1 = arg<1>(ctx), a2 = arg<2>(ctx), a3 = arg<3>(ctx);
     if (device == 0 && volume_fail(ctx, 0x004AC4B0, self)) return;
     if (a1 == 0 && volume_fail(ctx, 0x004AC4D8, self)) return;
@@ -68,24 +66,21 @@ GUEST_UNLISTED(cvFsAddVolumeEx) {
     volume_request(ctx, 2, {a2, a1, a3}, 0x004AC528, self);
 }
 
-GUEST_UNLISTED(cvFsDelVolume) {
-    cri_european_only(ctx, "cvFsDelVolume");
+GUEST_UNLISTED_EU(cvFsDelVolume) {
     u32 device = arg<0>(ctx), a1 = arg<1>(ctx);
     if (device == 0 && volume_fail(ctx, 0x004AC550, self)) return;
     if (a1 == 0 && volume_fail(ctx, 0x004AC578, self)) return;
     volume_request(ctx, 3, {0, a1, 0}, 0x004AC5A0, self);
 }
 
-GUEST_UNLISTED(cvFsGetVolumeInfo) {
-    cri_european_only(ctx, "cvFsGetVolumeInfo");
+GUEST_UNLISTED_EU(cvFsGetVolumeInfo) {
     u32 device = arg<0>(ctx), a1 = arg<1>(ctx), a2 = arg<2>(ctx);
     if (device == 0 && volume_fail(ctx, 0x004AC5C8, self)) return;
     if (a1 == 0 && volume_fail(ctx, 0x004AC5F8, self)) return;
     volume_request(ctx, 5, {0, a1, a2}, 0x004AC628, self);
 }
 
-GUEST_UNLISTED(cvFsSetDefVol) {
-    cri_european_only(ctx, "cvFsSetDefVol");
+GUEST_UNLISTED_EU(cvFsSetDefVol) {
     u32 device = arg<0>(ctx), a1 = arg<1>(ctx);
     if (device == 0 && volume_fail(ctx, 0x004AC650, self)) return;
     if (a1 == 0 && volume_fail(ctx, 0x004AC678, self)) return;
@@ -122,8 +117,7 @@ GUEST_FUNCTION_EU(0x0025B438, 0x110, func_0025B438) {
     ret(ctx, 0);
 }
 
-GUEST_UNLISTED(cvFsGetNumTr64) {
-    cri_european_only(ctx, "cvFsGetNumTr64");
+GUEST_UNLISTED_EU(cvFsGetNumTr64) {
     u32 h = arg<0>(ctx);
     if (h == 0) {
         volume_report(ctx, 0x004AC6D0, self);
@@ -165,8 +159,7 @@ GUEST_FUNCTION_EU(0x0025C0B0, 0x120, func_0025C0B0) {
     ret64(ctx, option != 0 ? volume_pair(ctx, option, name, 204, 205, file_part, a1, self) : 0);
 }
 
-GUEST_UNLISTED(cvFsGetFsys64Info) {
-    cri_european_only(ctx, "cvFsGetFsys64Info");
+GUEST_UNLISTED_EU(cvFsGetFsys64Info) {
     u32 h = arg<0>(ctx);
     if (h == 0) {
         volume_report(ctx, 0x004AC6F0, self);
@@ -177,8 +170,7 @@ GUEST_UNLISTED(cvFsGetFsys64Info) {
     ret(ctx, option != 0 ? call_ptr(ctx, option, self, CvFsHandle::file.get(ctx, h), 299u, 0u, 0u) : 0);
 }
 
-GUEST_UNLISTED(cvFsGetFileSizeByHndl) {
-    cri_european_only(ctx, "cvFsGetFileSizeByHndl");
+GUEST_UNLISTED_EU(cvFsGetFileSizeByHndl) {
     u32 h = arg<0>(ctx);
     if (h == 0) {
         volume_report(ctx, 0x004ABF18, self);

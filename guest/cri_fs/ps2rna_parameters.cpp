@@ -79,8 +79,7 @@ GUEST_FUNCTION_EU(0x00264CA0, 0x50, func_00264CA0) {
         Ps2rnaVoice::route.set(ctx, voice, (u8)value);
 }
 
-GUEST_UNLISTED(PS2RNA_SetBitPerSmpl) {
-    cri_european_only(ctx, "PS2RNA_SetBitPerSmpl");
+GUEST_UNLISTED_EU(PS2RNA_SetBitPerSmpl) {
     s32 bits = arg<1, s32>(ctx);
     if (rpp_disabled(ctx)) return;
     if (bits != 16) call(ctx, func_0024E8D0, self, 0x004AE500u, (u32)bits, (u32)bits);

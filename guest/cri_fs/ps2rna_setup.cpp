@@ -56,8 +56,7 @@ u32 rna_command(GuestContext* ctx, u32 n, u32 nargs, u32 nreply, u32 ra, u32 w0,
     return call(ctx, func_0025E3B0, ra, n, args, nargs, nreply != 0 ? reply : 0u, nreply);
 }
 
-GUEST_UNLISTED(PS2RNA_SetupVoice) {
-    cri_european_only(ctx, "PS2RNA_SetupVoice");
+GUEST_UNLISTED_EU(PS2RNA_SetupVoice) {
     s32 pairs = arg<0, s32>(ctx), singles = arg<1, s32>(ctx);
     if (pairs < 0) {
         ret(ctx, call(ctx, func_0024E8D0, self, 0x004AE0D0u, (u32)pairs));
@@ -80,8 +79,7 @@ GUEST_UNLISTED(PS2RNA_SetupVoice) {
     ret(ctx, 1);
 }
 
-GUEST_UNLISTED(PS2RNA) {
-    cri_european_only(ctx, "PS2RNA");
+GUEST_UNLISTED_EU(PS2RNA) {
     if (rna_disabled(ctx)) return;
     if (ld<s32>(ctx, k_rs_init_count) == 0) {
         call(ctx, func_00268A70, self);
