@@ -2,8 +2,6 @@
 // the channel buffer queries of a playback handle's output, the output's release, the start of
 // the decoding modules and the Sofdec player's use count.
 #include "guest/cri_adx_stream/cri_adx_stream.h"
-#include "guest/cri_fs/ps2rna_channel.h"
-#include "guest/cri_fs/ps2rna_voice.h"
 
 namespace guest {
 
@@ -21,7 +19,7 @@ u32 adx_output_channel(GuestContext* ctx, u32 h, s32 channel) {
         }
         return 0;
     }
-    return ld<u32>(ctx, AdxtHandle::output.get(ctx, h) + Ps2rnaVoice::CHANNELS + 4 * (u32)channel);
+    return ld<u32>(ctx, AdxtHandle::output.get(ctx, h) + Ps2rnaVoice::channel + 4 * (u32)channel);
 }
 
 void adx_sj_samples(GuestContext* ctx, s32 line, u32 ra) {
@@ -88,8 +86,8 @@ GUEST_FUNCTION2(0x0024EAB8, 0x18, 0x00251A08, 0x18, func_0024EAB8) { adx_on_outp
 GUEST_FUNCTION2(0x0024EAD0, 0x18, 0x00251A20, 0x18, func_0024EAD0) { adx_on_output(ctx, func_00264CF0); }
 
 // Samples of data and of free space in a channel's Sj buffer; samples the IOP holds.
-GUEST_FUNCTION2(0x0024E968, 0x40, 0x002518B8, 0x40, func_0024E968) { adx_sj_samples(ctx, SjInterface::LINE_DATA, self); }
-GUEST_FUNCTION2(0x0024E9A8, 0x40, 0x002518F8, 0x40, func_0024E9A8) { adx_sj_samples(ctx, SjInterface::LINE_FREE, self); }
+GUEST_FUNCTION2(0x0024E968, 0x40, 0x002518B8, 0x40, func_0024E968) { adx_sj_samples(ctx, k_sj_data, self); }
+GUEST_FUNCTION2(0x0024E9A8, 0x40, 0x002518F8, 0x40, func_0024E9A8) { adx_sj_samples(ctx, k_sj_free, self); }
 GUEST_FUNCTION2(0x0024E9E8, 0x38, 0x00251938, 0x38, func_0024E9E8) { adx_iop_samples(ctx, 1, self); }
 GUEST_FUNCTION2(0x0024EA20, 0x38, 0x00251970, 0x38, func_0024EA20) { adx_iop_samples(ctx, 0, self); }
 

@@ -30,19 +30,19 @@ GUEST_FUNCTION2(0x0024C150, 0x200, 0x0024F0A0, 0x200, func_0024C150) {
     call(ctx, func_00252890, self, encoder, channels, rate, total);
     call(ctx, func_00252520, self, encoder);
     call(ctx, func_00252BE8, self);
-    sj_get(ctx, ring, SjInterface::LINE_DATA, 0x400, data, self);
-    s32 bytes = SjChunk::bytes.get(ctx, data);
+    sj_get(ctx, ring, k_sj_data, 0x400, data, self);
+    s32 bytes = SjChunk::count.get(ctx, data);
     u32 play = AdxtHandle::play_sj.get(ctx, h);
     if (bytes > 0) {
-        sj_get(ctx, play, SjInterface::LINE_FREE, bytes, room, self);
-        if (SjChunk::bytes.get(ctx, room) < bytes) {
+        sj_get(ctx, play, k_sj_free, bytes, room, self);
+        if (SjChunk::count.get(ctx, room) < bytes) {
             // Too little room for the header: nothing is copied and both chunks go back.
-            sj_unget(ctx, play, SjInterface::LINE_FREE, room, self);
-            sj_unget(ctx, ring, SjInterface::LINE_DATA, data, self);
+            sj_unget(ctx, play, k_sj_free, room, self);
+            sj_unget(ctx, ring, k_sj_data, data, self);
         } else {
             call(ctx, memcpy, self, SjChunk::address.get(ctx, room), SjChunk::address.get(ctx, data), (u32)bytes);
-            sj_put(ctx, ring, SjInterface::LINE_FREE, data, self);
-            sj_put(ctx, play, SjInterface::LINE_DATA, room, self);
+            sj_put(ctx, ring, k_sj_free, data, self);
+            sj_put(ctx, play, k_sj_data, room, self);
         }
     }
     call(ctx, func_00252648, self, encoder);

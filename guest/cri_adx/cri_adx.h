@@ -3,8 +3,7 @@
 // start-up and server pass, the seamless entries and the PS2 manager. This header holds what its
 // files share, and what the stream half of the library (guest/cri_adx_stream) uses of it.
 #pragma once
-#include "guest/cri_fs/sj_chunk.h"
-#include "guest/cri_fs/sj_interface.h"
+#include "guest/cri_fs/cri_fs.h"
 #include "guest/libc/libc.h"
 #include "guest/release_layout.h"
 #include "runtime/guest.h"
@@ -349,7 +348,6 @@ GUEST_DECLARE2(func_0024E798, 0x0024E798, 0x002516E8);
 GUEST_DECLARE2(func_0024E7A8, 0x0024E7A8, 0x002516F8);
 GUEST_DECLARE2(func_0024E7D8, 0x0024E7D8, 0x00251728);
 GUEST_DECLARE2(func_0024E858, 0x0024E858, 0x002517A8);
-GUEST_DECLARE2(func_0024E8D0, 0x0024E8D0, 0x00251820);
 GUEST_DECLARE2(func_0024E950, 0x0024E950, 0x002518A0);
 GUEST_DECLARE2(func_0024E968, 0x0024E968, 0x002518B8);
 GUEST_DECLARE2(func_0024E9A8, 0x0024E9A8, 0x002518F8);
@@ -881,137 +879,18 @@ GUEST_DECLARE2(func_00259C98, 0x00259C98, 0x0025CBE8);
 GUEST_DECLARE2(func_00259CC0, 0x00259CC0, 0x0025CC10);
 GUEST_DECLARE2(func_00259CD8, 0x00259CD8, 0x0025CC28);
 GUEST_DECLARE2(func_00259CF0, 0x00259CF0, 0x0025CC40);
-// The CRI file system, sound output, stream buffers and server manager.
-GUEST_DECLARE_EU(func_0025ADB0);
-GUEST_DECLARE_EU(func_0025B940);
-GUEST_DECLARE_EU(func_0025CCA8);
-GUEST_DECLARE_EU(func_0025EF50);
-GUEST_DECLARE_EU(func_0025EF70);
-GUEST_DECLARE_EU(func_0025EF90);
-GUEST_DECLARE_EU(func_0025FAA0);
-GUEST_DECLARE_EU(func_0025FC20);
-GUEST_DECLARE_EU(func_0025FD68);
-GUEST_DECLARE_EU(func_0025FD90);
-GUEST_DECLARE_EU(func_0025FDB0);
-GUEST_DECLARE_EU(func_0025FE88);
-GUEST_DECLARE_EU(func_002619C0);
-GUEST_DECLARE_EU(func_00261A40);
-GUEST_DECLARE_EU(func_00261B48);
-GUEST_DECLARE_EU(func_00261B98);
-GUEST_DECLARE_EU(func_00261BC8);
-GUEST_DECLARE_EU(func_00261D60);
-GUEST_DECLARE_EU(func_00261DA0);
-GUEST_DECLARE_EU(func_00261E08);
-GUEST_DECLARE_EU(func_00261ED0);
-GUEST_DECLARE_EU(func_00261F60);
-GUEST_DECLARE_EU(func_002621E8);
-GUEST_DECLARE_EU(func_002622F8);
-GUEST_DECLARE_EU(func_00262360);
-GUEST_DECLARE_EU(func_00262428);
-GUEST_DECLARE_EU(func_002624A8);
-GUEST_DECLARE_EU(func_00263B30);
-GUEST_DECLARE_EU(func_002649E0);
-GUEST_DECLARE_EU(func_00264B78);
-GUEST_DECLARE_EU(func_00264BE8);
-GUEST_DECLARE_EU(func_00264C50);
-GUEST_DECLARE_EU(func_00264CA0);
-GUEST_DECLARE_EU(func_00264CF0);
-GUEST_DECLARE_EU(func_00264CF8);
-GUEST_DECLARE_EU(func_00264D88);
-GUEST_DECLARE_EU(func_00264E10);
-GUEST_DECLARE_EU(func_00264E38);
-GUEST_DECLARE_EU(func_00264EF8);
-GUEST_DECLARE_EU(func_00265298);
-GUEST_DECLARE_EU(func_00265380);
-GUEST_DECLARE_EU(func_002653C8);
-GUEST_DECLARE_EU(func_00265428);
-GUEST_DECLARE_EU(func_002654C0);
-GUEST_DECLARE_EU(func_002654F0);
-GUEST_DECLARE_EU(func_00265520);
-GUEST_DECLARE_EU(func_00265558);
-GUEST_DECLARE_EU(func_00265618);
-GUEST_DECLARE_EU(func_00265650);
-GUEST_DECLARE_EU(func_002656B8);
-GUEST_DECLARE_EU(func_002658D8);
-GUEST_DECLARE_EU(func_00265980);
-GUEST_DECLARE_EU(func_002659C8);
-GUEST_DECLARE_EU(func_002659F8);
-GUEST_DECLARE_EU(func_00265A70);
-GUEST_DECLARE_EU(func_00265AB0);
-GUEST_DECLARE_EU(func_00265B00);
-GUEST_DECLARE_EU(func_00265BC8);
-GUEST_DECLARE_EU(func_00265BF8);
-GUEST_DECLARE_EU(func_00265C28);
-GUEST_DECLARE_EU(func_00265C60);
-GUEST_DECLARE_EU(func_00265C90);
-GUEST_DECLARE_EU(func_00265D50);
-GUEST_DECLARE_EU(func_00265DE0);
-GUEST_DECLARE_EU(func_00265E28);
-GUEST_DECLARE_EU(func_00265E68);
-GUEST_DECLARE_EU(func_00266010);
-GUEST_DECLARE_EU(func_00266090);
-GUEST_DECLARE_EU(func_00266110);
-GUEST_DECLARE_EU(func_00266A28);
-GUEST_DECLARE_EU(func_00266AA8);
-GUEST_DECLARE_EU(func_00266B28);
-GUEST_DECLARE_EU(func_00267580);
-GUEST_DECLARE_EU(func_00267588);
-GUEST_DECLARE_EU(func_00267590);
-GUEST_DECLARE_EU(func_00267630);
-GUEST_DECLARE_EU(func_002676B0);
-GUEST_DECLARE_EU(func_002683C8);
-GUEST_DECLARE_EU(func_002689B8);
-GUEST_DECLARE_EU(func_00269118);
-GUEST_DECLARE_EU(func_00269130);
-GUEST_DECLARE_EU(func_00269248);
-GUEST_DECLARE_EU(func_002692F0);
-GUEST_DECLARE_EU(func_00269558);
-GUEST_DECLARE_EU(func_00269660);
-GUEST_DECLARE_EU(func_00269720);
-GUEST_DECLARE_EU(func_00269848);
-GUEST_DECLARE_EU(func_002698A0);
-GUEST_DECLARE_EU(func_002698E0);
-GUEST_DECLARE_EU(func_00269920);
-GUEST_DECLARE_EU(func_00269938);
-GUEST_DECLARE_EU(func_00269AA8);
-GUEST_DECLARE_EU(func_00269AC0);
-GUEST_DECLARE_EU(func_00269AD8);
-GUEST_DECLARE_EU(func_00269B08);
-GUEST_DECLARE_EU(func_00269B20);
-GUEST_DECLARE_EU(func_00269B38);
-GUEST_DECLARE_EU(func_00269B50);
-GUEST_DECLARE_EU(func_00269C38);
-GUEST_DECLARE_EU(func_00269C78);
-GUEST_DECLARE_EU(func_00269CD0);
-GUEST_DECLARE_EU(func_00269DA8);
-GUEST_DECLARE_EU(func_00269DD8);
-GUEST_DECLARE(PS2RNA);
-GUEST_DECLARE(PS2RNA_SetBitPerSmpl);
-GUEST_DECLARE(PS2RNA_SetupVoice);
-GUEST_DECLARE(cvFsAddDev);
-GUEST_DECLARE(cvFsClose);
-GUEST_DECLARE(cvFsGetFileSize);
-GUEST_DECLARE(cvFsGetStat);
-GUEST_DECLARE(cvFsOpen);
-GUEST_DECLARE(cvFsReqRd);
-GUEST_DECLARE(cvFsSeek);
-GUEST_DECLARE(cvFsSetDefDev);
-GUEST_DECLARE(cvFsTell);
 // The SDK kernel library.
 GUEST_DECLARE(func_0010F460);
 GUEST_DECLARE(func_0010F480);
 GUEST_DECLARE(func_0010F4A0);
 GUEST_DECLARE(func_0010F4F0);
-GUEST_DECLARE(func_0010F550);
 GUEST_DECLARE(func_0010F560);
 GUEST_DECLARE(func_0010F570);
 GUEST_DECLARE(func_0010F580);
 GUEST_DECLARE(func_0010F590);
 GUEST_DECLARE(func_0010F5D0);
 GUEST_DECLARE(func_0010F5F0);
-GUEST_DECLARE(func_00110098);
 GUEST_DECLARE(func_00110510);
-GUEST_DECLARE(func_00111888);
 // END DECLARATIONS
 
 // ---- Releases ----------------------------------------------------------------------------------
@@ -1072,20 +951,16 @@ KV_INLINE void adx_error2(GuestContext* ctx, u32 ra, DataAddr first, u32 second)
 }
 
 // ---- Sj buffers ----------------------------------------------------------------------------------
+// The two lines of an Sj buffer: free space and data.
+constexpr s32 k_sj_free = 0, k_sj_data = 1;
 KV_INLINE void sj_get(GuestContext* ctx, u32 sj, s32 line, s32 bytes, u32 chunk, u32 ra) {
-    vcall(ctx, sj, 0, SjInterface::GET_CHUNK, ra, line, bytes, chunk);
+    sj_call(ctx, sj, SjInterface::get, ra, line, bytes, chunk);
 }
-KV_INLINE void sj_unget(GuestContext* ctx, u32 sj, s32 line, u32 chunk, u32 ra) {
-    vcall(ctx, sj, 0, SjInterface::UNGET_CHUNK, ra, line, chunk);
-}
-KV_INLINE void sj_put(GuestContext* ctx, u32 sj, s32 line, u32 chunk, u32 ra) {
-    vcall(ctx, sj, 0, SjInterface::PUT_CHUNK, ra, line, chunk);
-}
-KV_INLINE s32 sj_count(GuestContext* ctx, u32 sj, s32 line, u32 ra) {
-    return (s32)vcall(ctx, sj, 0, SjInterface::COUNT, ra, line);
-}
-KV_INLINE void sj_reset(GuestContext* ctx, u32 sj, u32 ra) { vcall(ctx, sj, 0, SjInterface::RESET, ra); }
-KV_INLINE void sj_destroy(GuestContext* ctx, u32 sj, u32 ra) { vcall(ctx, sj, 0, SjInterface::DESTROY, ra); }
+KV_INLINE void sj_unget(GuestContext* ctx, u32 sj, s32 line, u32 chunk, u32 ra) { sj_call(ctx, sj, SjInterface::unget, ra, line, chunk); }
+KV_INLINE void sj_put(GuestContext* ctx, u32 sj, s32 line, u32 chunk, u32 ra) { sj_call(ctx, sj, SjInterface::put, ra, line, chunk); }
+KV_INLINE s32 sj_count(GuestContext* ctx, u32 sj, s32 line, u32 ra) { return (s32)sj_call(ctx, sj, SjInterface::bytes, ra, line); }
+KV_INLINE void sj_reset(GuestContext* ctx, u32 sj, u32 ra) { sj_call(ctx, sj, SjInterface::reset, ra); }
+KV_INLINE void sj_destroy(GuestContext* ctx, u32 sj, u32 ra) { sj_call(ctx, sj, SjInterface::destroy, ra); }
 // The chunk split: first = the first n bytes of source, rest = what follows ({0, 0} when nothing).
 KV_INLINE void sj_split(GuestContext* ctx, u32 source, s32 n, u32 first, u32 rest, u32 ra) {
     call(ctx, func_002683C8, ra, source, n, first, rest);

@@ -36,10 +36,10 @@ void meter_clear_sj(GuestContext* ctx, u32 sj, u32 ra) {
     Frame f(ctx, 0x10);
     u32 chunk = f.at(0);
     sj_reset(ctx, sj, ra);
-    s32 n = sj_count(ctx, sj, SjInterface::LINE_FREE, ra);
-    sj_get(ctx, sj, SjInterface::LINE_FREE, n, chunk, ra);
-    call(ctx, memset, ra, SjChunk::address.get(ctx, chunk), 0u, (u32)SjChunk::bytes.get(ctx, chunk));
-    sj_unget(ctx, sj, SjInterface::LINE_FREE, chunk, ra);
+    s32 n = sj_count(ctx, sj, k_sj_free, ra);
+    sj_get(ctx, sj, k_sj_free, n, chunk, ra);
+    call(ctx, memset, ra, SjChunk::address.get(ctx, chunk), 0u, (u32)SjChunk::count.get(ctx, chunk));
+    sj_unget(ctx, sj, k_sj_free, chunk, ra);
 }
 }  // namespace
 
@@ -157,19 +157,19 @@ GUEST_FUNCTION2(0x00243BE0, 0x290, 0x00246B30, 0x290, func_00243BE0) {
         poll(ctx);
         u32 in = ld<u32>(ctx, m + INPUT_SJ + 4 * (u32)c), out = ld<u32>(ctx, m + RESULT_SJ + 4 * (u32)c);
         u32 measured = m + MEASURED + 4 * (u32)c;
-        s32 w = div32(div32(sj_count(ctx, in, SjInterface::LINE_DATA, self), 2), window);
-        s32 k = div32(sj_count(ctx, out, SjInterface::LINE_FREE, self), 16);
+        s32 w = div32(div32(sj_count(ctx, in, k_sj_data, self), 2), window);
+        s32 k = div32(sj_count(ctx, out, k_sj_free, self), 16);
         if (w < k) k = w;
         for (s32 n = 0; n < k; ++n) {
             poll(ctx);
             s32 peak = 0, got = 0;
             while (got < window) {
                 poll(ctx);
-                sj_get(ctx, in, SjInterface::LINE_DATA, (window - got) * 2, chunk, self);
+                sj_get(ctx, in, k_sj_data, (window - got) * 2, chunk, self);
                 u32 at = SjChunk::address.get(ctx, chunk);
-                s32 samples = div32(SjChunk::bytes.get(ctx, chunk), 2);
+                s32 samples = div32(SjChunk::count.get(ctx, chunk), 2);
                 if (samples <= 0) {
-                    sj_unget(ctx, in, SjInterface::LINE_DATA, chunk, self);
+                    sj_unget(ctx, in, k_sj_data, chunk, self);
                     return;
                 }
                 for (s32 i = 0; i < samples; ++i) {
@@ -179,11 +179,11 @@ GUEST_FUNCTION2(0x00243BE0, 0x290, 0x00246B30, 0x290, func_00243BE0) {
                     if (v > peak) peak = v;
                 }
                 got += samples;
-                sj_put(ctx, in, SjInterface::LINE_FREE, chunk, self);
+                sj_put(ctx, in, k_sj_free, chunk, self);
             }
-            sj_get(ctx, out, SjInterface::LINE_FREE, 16, chunk, self);
-            if (SjChunk::bytes.get(ctx, chunk) < 16) {
-                sj_unget(ctx, out, SjInterface::LINE_FREE, chunk, self);
+            sj_get(ctx, out, k_sj_free, 16, chunk, self);
+            if (SjChunk::count.get(ctx, chunk) < 16) {
+                sj_unget(ctx, out, k_sj_free, chunk, self);
                 return;
             }
             u32 record = SjChunk::address.get(ctx, chunk);
@@ -191,7 +191,7 @@ GUEST_FUNCTION2(0x00243BE0, 0x290, 0x00246B30, 0x290, func_00243BE0) {
             st<s32>(ctx, record + 4, ld<s32>(ctx, measured));
             st<s32>(ctx, record + 8, rate.get(ctx, m));
             st<s32>(ctx, record + 12, window);
-            sj_put(ctx, out, SjInterface::LINE_DATA, chunk, self);
+            sj_put(ctx, out, k_sj_data, chunk, self);
             st<s32>(ctx, measured, ld<s32>(ctx, measured) + window);
             results.set(ctx, m, results.get(ctx, m) + 1);
         }

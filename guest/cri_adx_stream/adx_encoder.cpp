@@ -146,13 +146,13 @@ GUEST_FUNCTION2(0x00252520, 0x128, 0x00255470, 0x128, func_00252520) {
     for (u32 c = 0; c < adx_encoder_channels(ctx, enc) && bytes > 0; ++c) {
         poll(ctx);
         u32 in = AdxEncoder::input_sj(ctx, enc, c);
-        sj_get(ctx, in, SjInterface::LINE_FREE, bytes, chunk, self);
-        if (SjChunk::bytes.get(ctx, chunk) < bytes) {
-            sj_unget(ctx, in, SjInterface::LINE_FREE, chunk, self);
+        sj_get(ctx, in, k_sj_free, bytes, chunk, self);
+        if (SjChunk::count.get(ctx, chunk) < bytes) {
+            sj_unget(ctx, in, k_sj_free, chunk, self);
             continue;
         }
         call(ctx, memset, self, SjChunk::address.get(ctx, chunk), 0u, (u32)bytes);
-        sj_put(ctx, in, SjInterface::LINE_DATA, chunk, self);
+        sj_put(ctx, in, k_sj_data, chunk, self);
     }
     word_40.set(ctx, enc, 0);
     state.set(ctx, enc, HEADER);
@@ -187,12 +187,12 @@ GUEST_FUNCTION2(0x002529A0, 0x170, 0x002558F0, 0x170, func_002529A0) {
     for (u32 c = 0; c < nch; ++c) {
         poll(ctx);
         u32 in = AdxEncoder::input_sj(ctx, enc, c);
-        sj_get(ctx, in, SjInterface::LINE_DATA, 2, chunk, self);
-        if (SjChunk::bytes.get(ctx, chunk) == 0) return;
+        sj_get(ctx, in, k_sj_data, 2, chunk, self);
+        if (SjChunk::count.get(ctx, chunk) == 0) return;
         s16 sample = ld<s16>(ctx, SjChunk::address.get(ctx, chunk));
         st<s16>(ctx, enc + FIRST_SAMPLE + 2 * c, sample);
         st<s16>(ctx, enc + FIRST_AGAIN + 2 * c, sample);
-        sj_unget(ctx, in, SjInterface::LINE_DATA, chunk, self);
+        sj_unget(ctx, in, k_sj_data, chunk, self);
     }
     for (u32 c = 0; c < nch; ++c) {
         poll(ctx);

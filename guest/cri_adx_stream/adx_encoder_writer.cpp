@@ -118,9 +118,9 @@ GUEST_FUNCTION2(0x002509E8, 0x1C0, 0x00253938, 0x1C0, func_002509E8) {
     s32 bytes = (s32)(unit * count);
     Frame f(ctx, 0x10);
     u32 chunk = f.at(0);
-    sj_get(ctx, sj, SjInterface::LINE_FREE, bytes, chunk, self);
-    if (SjChunk::bytes.get(ctx, chunk) < bytes) {
-        sj_unget(ctx, sj, SjInterface::LINE_FREE, chunk, self);
+    sj_get(ctx, sj, k_sj_free, bytes, chunk, self);
+    if (SjChunk::count.get(ctx, chunk) < bytes) {
+        sj_unget(ctx, sj, k_sj_free, chunk, self);
         return ret(ctx, 0);
     }
     u32 dst = SjChunk::address.get(ctx, chunk);
@@ -137,7 +137,7 @@ GUEST_FUNCTION2(0x002509E8, 0x1C0, 0x00253938, 0x1C0, func_002509E8) {
     } else {
         call(ctx, memcpy, self, dst, source, unit == 1 ? count & 0xFFFF : (u32)bytes);
     }
-    sj_put(ctx, sj, SjInterface::LINE_DATA, chunk, self);
+    sj_put(ctx, sj, k_sj_data, chunk, self);
     ret(ctx, count);
 }
 
@@ -150,9 +150,9 @@ GUEST_FUNCTION2(0x00251B28, 0x88, 0x00254A78, 0x88, func_00251B28) {
     s32 l = (s32)call(ctx, strlen, self, text);
     {
         Frame f(ctx, 0x10);
-        sj_get(ctx, sj, SjInterface::LINE_FREE, 0x7FFFFFFF, f.at(0), self);
-        sj_unget(ctx, sj, SjInterface::LINE_FREE, f.at(0), self);
-        if (SjChunk::bytes.get(ctx, f.at(0)) < header_offset.get(ctx, enc) + 4) return ret(ctx, 0);
+        sj_get(ctx, sj, k_sj_free, 0x7FFFFFFF, f.at(0), self);
+        sj_unget(ctx, sj, k_sj_free, f.at(0), self);
+        if (SjChunk::count.get(ctx, f.at(0)) < header_offset.get(ctx, enc) + 4) return ret(ctx, 0);
     }
     struct Item {
         u32 value, unit;
@@ -237,7 +237,7 @@ GUEST_FUNCTION2(0x00251978, 0xB0, 0x002548C8, 0xB0, func_00251978) {
     s32 total = 0;
     for (;;) {
         poll(ctx);
-        s32 room = sj_count(ctx, output_sj.get(ctx, enc), SjInterface::LINE_FREE, self);
+        s32 room = sj_count(ctx, output_sj.get(ctx, enc), k_sj_free, self);
         if (div32(div32(room, 18), channels.get(ctx, enc)) < 1) break;
         if (call(ctx, func_00251688, self, enc) == 0) break;
         total += (s32)call(ctx, func_00251848, self, enc);
@@ -289,7 +289,7 @@ GUEST_FUNCTION2(0x00251030, 0x170, 0x00253F80, 0x170, func_00251030) {
     u32 nch = adx_encoder_channels(ctx, enc);
     for (u32 c = 0; c < nch; ++c) {
         poll(ctx);
-        u32 have = (u32)sj_count(ctx, AdxEncoder::input_sj(ctx, enc, c), SjInterface::LINE_DATA, self) >> 1;
+        u32 have = (u32)sj_count(ctx, AdxEncoder::input_sj(ctx, enc, c), k_sj_data, self) >> 1;
         if ((s32)have < n) return ret(ctx, 0);
     }
     Frame f(ctx, 0x10);
@@ -300,11 +300,11 @@ GUEST_FUNCTION2(0x00251030, 0x170, 0x00253F80, 0x170, func_00251030) {
         u32 in = AdxEncoder::input_sj(ctx, enc, c), dst = ld<u32>(ctx, inputs + 4 * c);
         for (copied = 0; copied < n;) {
             poll(ctx);
-            sj_get(ctx, in, SjInterface::LINE_DATA, 2 * (n - copied), chunk, self);
-            s32 bytes = SjChunk::bytes.get(ctx, chunk);
+            sj_get(ctx, in, k_sj_data, 2 * (n - copied), chunk, self);
+            s32 bytes = SjChunk::count.get(ctx, chunk);
             if (bytes <= 0) break;
             call(ctx, memcpy, self, dst + 2 * (u32)copied, SjChunk::address.get(ctx, chunk), (u32)bytes);
-            sj_put(ctx, in, SjInterface::LINE_FREE, chunk, self);
+            sj_put(ctx, in, k_sj_free, chunk, self);
             copied += div32(bytes, 2);
         }
     }
@@ -346,7 +346,7 @@ GUEST_FUNCTION2(0x00251A28, 0x100, 0x00254978, 0x100, func_00251A28) {
     u32 sj = output_sj.get(ctx, enc);
     s32 written = bytes_written.get(ctx, enc), block = block_bytes.get(ctx, enc);
     s32 size = loop_count.get(ctx, enc) < 1 ? block : (s32)((u32)(written + block + 2047) & ~2047u) - written;
-    if (sj_count(ctx, sj, SjInterface::LINE_FREE, self) < size) return ret(ctx, 0);
+    if (sj_count(ctx, sj, k_sj_free, self) < size) return ret(ctx, 0);
     writer_put(ctx, sj, 0x8001, 2, self);
     writer_put(ctx, sj, (u32)(size - 4), 2, self);
     for (s32 i = 0; i < size - 4; ++i) {

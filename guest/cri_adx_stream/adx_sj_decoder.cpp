@@ -10,7 +10,7 @@ constexpr DataAddr sjd_header_hook = 0x003F65D0;  // (adxb, sample rate)
 constexpr s32 sjd_all = 0x7FFFFFFF;
 
 u32 sjd_output(GuestContext* ctx, u32 r, u32 c) { return ld<u32>(ctx, r + AdxSjDecoder::OUTPUT_SJ + 4 * c); }
-u32 sjd_out_chunk(u32 r, u32 c) { return r + AdxSjDecoder::OUT_CHUNK + SjChunk::SIZE * c; }
+u32 sjd_out_chunk(u32 r, u32 c) { return r + AdxSjDecoder::OUT_CHUNK + SjChunk::size * c; }
 u32 sjd_adxb(GuestContext* ctx, u32 r) { return AdxSjDecoder::adxb.get(ctx, r); }
 
 // The formats whose decoders read the input buffer themselves.
@@ -41,7 +41,7 @@ s32 sjd_move(GuestContext* ctx, u32 r, s32 samples, s32 from, s32 to, bool zero,
         poll(ctx);
         u32 sj = sjd_output(ctx, r, i);
         sj_get(ctx, sj, from, sjd_all, chunk, ra);
-        if (SjChunk::bytes.get(ctx, chunk) < bytes) bytes = SjChunk::bytes.get(ctx, chunk);
+        if (SjChunk::count.get(ctx, chunk) < bytes) bytes = SjChunk::count.get(ctx, chunk);
         sj_unget(ctx, sj, from, chunk, ra);
     }
     s32 n = div32(bytes, 2);
@@ -60,7 +60,7 @@ s32 sjd_move(GuestContext* ctx, u32 r, s32 samples, s32 from, s32 to, bool zero,
 // The index of the first byte that is not 0 in a chunk, or its byte count.
 s32 sjd_zeros(GuestContext* ctx, u32 chunk) {
     u32 a = SjChunk::address.get(ctx, chunk);
-    s32 n = SjChunk::bytes.get(ctx, chunk);
+    s32 n = SjChunk::count.get(ctx, chunk);
     for (s32 i = 0; i < n; ++i) {
         poll(ctx);
         if (ld<u8>(ctx, a + (u32)i) != 0) return i;
@@ -273,45 +273,45 @@ GUEST_FUNCTION2(0x0024F680, 0x368, 0x002525D0, 0x368, func_0024F680) {
     s32 end = end_position.get(ctx, r);
     if (end >= 0 && end_count.get(ctx, r) >= end && end_cb.get(ctx, r) != 0)
         call_ptr(ctx, end_cb.get(ctx, r), self, end_cb_arg.get(ctx, r));
-    if (end_on_empty.get(ctx, r) == 1 && sj_count(ctx, input, SjInterface::LINE_DATA, self) == 0) {
+    if (end_on_empty.get(ctx, r) == 1 && sj_count(ctx, input, k_sj_data, self) == 0) {
         state.set(ctx, r, ENDED);
         return;
     }
-    sj_get(ctx, input, SjInterface::LINE_DATA, sjd_all, in, self);
+    sj_get(ctx, input, k_sj_data, sjd_all, in, self);
     Frame f(ctx, 0x20);
     u32 first = f.at(0), rest = f.at(8), size = f.at(16);
     u32 at = SjChunk::address.get(ctx, in);
-    s32 bytes = SjChunk::bytes.get(ctx, in);
+    s32 bytes = SjChunk::count.get(ctx, in);
     if (call(ctx, func_00246088, self, b) == 0 && bytes >= 4 && ld<u8>(ctx, at) == 0x80 && ld<u8>(ctx, at + 1) == 0x01) {
         state.set(ctx, r, ENDED);
         if ((s32)call(ctx, func_002483E8, self, at, (u32)bytes, size) >= 0) {
-            if (bytes < (s32)ld<u16>(ctx, size)) return sj_unget(ctx, input, SjInterface::LINE_DATA, in, self);
+            if (bytes < (s32)ld<u16>(ctx, size)) return sj_unget(ctx, input, k_sj_data, in, self);
             sj_split(ctx, in, ld<u16>(ctx, size), first, rest, self);
-            sj_put(ctx, input, SjInterface::LINE_FREE, first, self);
-            sj_unget(ctx, input, SjInterface::LINE_DATA, rest, self);
+            sj_put(ctx, input, k_sj_free, first, self);
+            sj_unget(ctx, input, k_sj_data, rest, self);
         }
         if (skip_padding.get(ctx, r) == 0) return;
         for (;;) {
             poll(ctx);
-            sj_get(ctx, input, SjInterface::LINE_DATA, sjd_all, in, self);
-            if (SjChunk::bytes.get(ctx, in) <= 0) return;
+            sj_get(ctx, input, k_sj_data, sjd_all, in, self);
+            if (SjChunk::count.get(ctx, in) <= 0) return;
             s32 n = sjd_zeros(ctx, in);
-            bool found = n < SjChunk::bytes.get(ctx, in);
+            bool found = n < SjChunk::count.get(ctx, in);
             sj_split(ctx, in, n, first, rest, self);
-            sj_put(ctx, input, SjInterface::LINE_FREE, first, self);
-            sj_unget(ctx, input, SjInterface::LINE_DATA, rest, self);
+            sj_put(ctx, input, k_sj_free, first, self);
+            sj_unget(ctx, input, k_sj_data, rest, self);
             if (found) return;
         }
     }
     if (total_count.get(ctx, r) >= (s32)call(ctx, func_00246140, self, b)) {
         state.set(ctx, r, ENDED);
-        return sj_unget(ctx, input, SjInterface::LINE_DATA, in, self);
+        return sj_unget(ctx, input, k_sj_data, in, self);
     }
-    s32 free = sj_count(ctx, sjd_output(ctx, r, 0), SjInterface::LINE_FREE, self);
-    if (div32(free, 2) < (s32)call(ctx, func_00246130, self, b)) return sj_unget(ctx, input, SjInterface::LINE_DATA, in, self);
+    s32 free = sj_count(ctx, sjd_output(ctx, r, 0), k_sj_free, self);
+    if (div32(free, 2) < (s32)call(ctx, func_00246130, self, b)) return sj_unget(ctx, input, k_sj_data, in, self);
     s32 format = (s32)call(ctx, func_00246088, self, b);
-    if (format == 10 || format == 15) sj_unget(ctx, input, SjInterface::LINE_DATA, in, self);
-    call(ctx, func_00246420, self, b, SjChunk::address.get(ctx, in), (u32)SjChunk::bytes.get(ctx, in));
+    if (format == 10 || format == 15) sj_unget(ctx, input, k_sj_data, in, self);
+    call(ctx, func_00246420, self, b, SjChunk::address.get(ctx, in), (u32)SjChunk::count.get(ctx, in));
     call(ctx, func_002464A0, self, b);
 }
 
@@ -322,11 +322,11 @@ GUEST_FUNCTION2(0x0024F560, 0x120, 0x002524B0, 0x120, func_0024F560) {
     u32 r = arg<0>(ctx), p_pos = arg<1>(ctx), p_room = arg<2>(ctx), p_remaining = arg<3>(ctx);
     for (u32 i = 0; i < sjd_channels(ctx, r, self); ++i) {
         poll(ctx);
-        sj_get(ctx, sjd_output(ctx, r, i), SjInterface::LINE_FREE, 0x4000, sjd_out_chunk(r, i), self);
+        sj_get(ctx, sjd_output(ctx, r, i), k_sj_free, 0x4000, sjd_out_chunk(r, i), self);
     }
     u32 base = call(ctx, func_00267580, self, sjd_output(ctx, r, 0));
     st<s32>(ctx, p_pos, div32((s32)(SjChunk::address.get(ctx, sjd_out_chunk(r, 0)) - base), 2));
-    s32 room = div32(SjChunk::bytes.get(ctx, sjd_out_chunk(r, 0)), 2);
+    s32 room = div32(SjChunk::count.get(ctx, sjd_out_chunk(r, 0)), 2);
     if (max_run.get(ctx, r) < room) room = max_run.get(ctx, r);
     st<s32>(ctx, p_room, room);
     s32 end = end_position.get(ctx, r);
@@ -347,17 +347,17 @@ GUEST_FUNCTION2(0x0024F9E8, 0x1C8, 0x00252938, 0x1C8, func_0024F9E8) {
     Frame f(ctx, 0x10);
     u32 first = f.at(0), rest = f.at(8);
     sj_split(ctx, r + IN_CHUNK, bytes, first, rest, self);
-    sj_put(ctx, input, SjInterface::LINE_FREE, first, self);
-    sj_unget(ctx, input, SjInterface::LINE_DATA, rest, self);
+    sj_put(ctx, input, k_sj_free, first, self);
+    sj_unget(ctx, input, k_sj_data, rest, self);
     for (u32 i = 0; i < sjd_channels(ctx, r, self); ++i) {
         poll(ctx);
         u32 out = sjd_output(ctx, r, i);
         sj_split(ctx, sjd_out_chunk(r, i), samples * 2, first, rest, self);
         if (data_cb.get(ctx, r) != 0)
             call_ptr(ctx, data_cb.get(ctx, r), self, data_cb_arg.get(ctx, r), i, SjChunk::address.get(ctx, first),
-                     (u32)SjChunk::bytes.get(ctx, first));
-        sj_put(ctx, out, SjInterface::LINE_DATA, first, self);
-        sj_unget(ctx, out, SjInterface::LINE_FREE, rest, self);
+                     (u32)SjChunk::count.get(ctx, first));
+        sj_put(ctx, out, k_sj_data, first, self);
+        sj_unget(ctx, out, k_sj_free, rest, self);
     }
     decoded_samples.set(ctx, r, decoded_samples.get(ctx, r) + samples);
     consumed_bytes.set(ctx, r, consumed_bytes.get(ctx, r) + bytes);
@@ -383,7 +383,7 @@ GUEST_FUNCTION2(0x0024FBB0, 0x90, 0x00252B00, 0x90, func_0024FBB0) {
 // Silence insertion: zero samples into every output's data, as far as all have room.
 GUEST_FUNCTION2(0x0024FD98, 0x150, 0x00252CE8, 0x150, func_0024FD98) {
     u32 r = arg<0>(ctx);
-    s32 n = sjd_move(ctx, r, AdxSjDecoder::silence_pending.get(ctx, r), SjInterface::LINE_FREE, SjInterface::LINE_DATA,
+    s32 n = sjd_move(ctx, r, AdxSjDecoder::silence_pending.get(ctx, r), k_sj_free, k_sj_data,
                      true, self);
     AdxSjDecoder::silence_pending.set(ctx, r, AdxSjDecoder::silence_pending.get(ctx, r) - n);
 }
@@ -406,7 +406,7 @@ GUEST_FUNCTION2(0x0024FEE8, 0x140, 0x00252E38, 0x140, func_0024FEE8) {
         st<u64>(ctx, sp + 0x28, reg64(ctx, RA));
         u32 r = arg<0>(ctx);
         set_reg(ctx, S2, r);
-        s32 n = sjd_move(ctx, r, AdxSjDecoder::discard_pending.get(ctx, r), SjInterface::LINE_DATA, SjInterface::LINE_FREE,
+        s32 n = sjd_move(ctx, r, AdxSjDecoder::discard_pending.get(ctx, r), k_sj_data, k_sj_free,
                          false, self);
         set_reg(ctx, V0, (u32)(AdxSjDecoder::discard_pending.get(ctx, r) - n));
     }
@@ -439,23 +439,23 @@ GUEST_UNLISTED(adxsjd_decode_prep) {
     u32 b = sjd_adxb(ctx, r), input = input_sj.get(ctx, r);
     Frame f(ctx, 0x20);
     u32 k = f.at(0), zeros = f.at(8), rest = f.at(16);
-    sj_get(ctx, input, SjInterface::LINE_DATA, 0xC800, k, self);
-    s32 z = SjChunk::bytes.get(ctx, k) > 0 ? sjd_zeros(ctx, k) : 0;
+    sj_get(ctx, input, k_sj_data, 0xC800, k, self);
+    s32 z = SjChunk::count.get(ctx, k) > 0 ? sjd_zeros(ctx, k) : 0;
     if (z & 1) {
-        sj_unget(ctx, input, SjInterface::LINE_DATA, k, self);
+        sj_unget(ctx, input, k_sj_data, k, self);
         if (call(ctx, func_002458D8, self) == 0) adx_error2(ctx, self, 0x004AAEE0, DataAddr(0x004AAF00));
         state.set(ctx, r, HEADER_ERROR);
         return;
     }
     sj_split(ctx, k, z, zeros, rest, self);
-    sj_put(ctx, input, SjInterface::LINE_FREE, zeros, self);
-    s32 bytes = SjChunk::bytes.get(ctx, rest);
-    if (bytes < 16) return sj_unget(ctx, input, SjInterface::LINE_DATA, rest, self);
+    sj_put(ctx, input, k_sj_free, zeros, self);
+    s32 bytes = SjChunk::count.get(ctx, rest);
+    if (bytes < 16) return sj_unget(ctx, input, k_sj_data, rest, self);
     s32 h = (s32)call(ctx, func_00245EE8, self, b, SjChunk::address.get(ctx, rest), (u32)bytes);
-    if (h == 0 || bytes < h) return sj_unget(ctx, input, SjInterface::LINE_DATA, rest, self);
+    if (h == 0 || bytes < h) return sj_unget(ctx, input, k_sj_data, rest, self);
     if (h < 0) {
         if (AdxbDecoder::raw_format.get(ctx, b) == 0) {
-            sj_unget(ctx, input, SjInterface::LINE_DATA, rest, self);
+            sj_unget(ctx, input, k_sj_data, rest, self);
             if (call(ctx, func_002458D8, self) == 0) adx_error2(ctx, self, 0x004AAF20, DataAddr(0x004AAF40));
             state.set(ctx, r, HEADER_ERROR);
             return;
@@ -468,11 +468,11 @@ GUEST_UNLISTED(adxsjd_decode_prep) {
     if (format == 4) end_on_empty.set(ctx, r, 1);
     if (format == 2) call(ctx, memcpy, self, r + HEADER_COPY, SjChunk::address.get(ctx, rest), (u32)(bytes < 64 ? bytes : 64));
     if (sjd_self_fed(format)) {
-        sj_unget(ctx, input, SjInterface::LINE_DATA, rest, self);
+        sj_unget(ctx, input, k_sj_data, rest, self);
     } else {
         sj_split(ctx, rest, h, zeros, rest, self);
-        sj_put(ctx, input, SjInterface::LINE_FREE, zeros, self);
-        sj_unget(ctx, input, SjInterface::LINE_DATA, rest, self);
+        sj_put(ctx, input, k_sj_free, zeros, self);
+        sj_unget(ctx, input, k_sj_data, rest, self);
     }
     u32 hook = ld<u32>(ctx, sjd_header_hook);
     if (AdxbDecoder::processor.get(ctx, b) != 0 && hook != 0) call_ptr(ctx, hook, self, b, call(ctx, func_00246090, self, b));

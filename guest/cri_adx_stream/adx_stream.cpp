@@ -21,7 +21,7 @@ void stm_unlock(GuestContext* ctx, u32 ra) { call(ctx, func_00252C60, ra); }
 
 void stm_clear_chunk(GuestContext* ctx, u32 h) {
     SjChunk::address.set(ctx, h + AdxStreamHandle::CHUNK, 0);
-    SjChunk::bytes.set(ctx, h + AdxStreamHandle::CHUNK, 0);
+    SjChunk::count.set(ctx, h + AdxStreamHandle::CHUNK, 0);
 }
 
 // Sectors that a byte count covers.
@@ -148,7 +148,7 @@ GUEST_FUNCTION2(0x00252D70, 0x108, 0x00255CC0, 0x108, func_00252D70) {
     length_bytes.set(ctx, h, bytes);
     position.set(ctx, h, 0);
     if (sj_buffer != 0) {
-        s32 n = sj_count(ctx, sj_buffer, SjInterface::LINE_FREE, self) + sj_count(ctx, sj_buffer, SjInterface::LINE_DATA, self);
+        s32 n = sj_count(ctx, sj_buffer, k_sj_free, self) + sj_count(ctx, sj_buffer, k_sj_data, self);
         buffer_bytes.set(ctx, h, n);
         reload_bytes.set(ctx, h, n);
         request_bytes.set(ctx, h, n);
@@ -328,8 +328,8 @@ GUEST_FUNCTION2(0x002537E0, 0x5D8, 0x00256730, 0x5D8, func_002537E0) {
             u32 filled = fr.at(0), rest = fr.at(8);
             s32 sectors = request_sectors.get(ctx, h);
             sj_split(ctx, chunk, sectors * 2048, filled, rest, self);
-            sj_put(ctx, buffer, SjInterface::LINE_DATA, filled, self);
-            sj_unget(ctx, buffer, SjInterface::LINE_FREE, rest, self);
+            sj_put(ctx, buffer, k_sj_data, filled, self);
+            sj_unget(ctx, buffer, k_sj_free, rest, self);
             bytes_read.set(ctx, h, bytes_read.get(ctx, h) + sectors * 2048);
             position.set(ctx, h, position.get(ctx, h) + sectors);
             stm_clear_chunk(ctx, h);
@@ -345,7 +345,7 @@ GUEST_FUNCTION2(0x002537E0, 0x5D8, 0x00256730, 0x5D8, func_002537E0) {
             read_busy.set(ctx, h, 0);
             stm_unlock(ctx, self);
             locked = false;
-            sj_unget(ctx, buffer, SjInterface::LINE_FREE, chunk, self);
+            sj_unget(ctx, buffer, k_sj_free, chunk, self);
             stm_clear_chunk(ctx, h);
             stm_count_failure(ctx, h);
             if (status.get(ctx, h) == FAILED) return;
@@ -368,12 +368,12 @@ GUEST_FUNCTION2(0x002537E0, 0x5D8, 0x00256730, 0x5D8, func_002537E0) {
         call(ctx, func_002537C8, self);
         return;
     }
-    s32 free = sj_count(ctx, buffer, SjInterface::LINE_FREE, self);
+    s32 free = sj_count(ctx, buffer, k_sj_free, self);
     if (!(reload_bytes.get(ctx, h) > buffer_bytes.get(ctx, h) - free)) return read_busy.set(ctx, h, 0);
     Frame fr(ctx, 0x10);
     u32 local = fr.at(0);
-    sj_get(ctx, buffer, SjInterface::LINE_FREE, request_bytes.get(ctx, h), local, self);
-    s32 n = div32(SjChunk::bytes.get(ctx, local), 2048);
+    sj_get(ctx, buffer, k_sj_free, request_bytes.get(ctx, h), local, self);
+    s32 n = div32(SjChunk::count.get(ctx, local), 2048);
     s32 pos = position.get(ctx, h);
     if (end_position.get(ctx, h) - pos < n) n = end_position.get(ctx, h) - pos;
     if (length_sectors.get(ctx, h) - pos < n) n = length_sectors.get(ctx, h) - pos;
@@ -390,10 +390,10 @@ GUEST_FUNCTION2(0x002537E0, 0x5D8, 0x00256730, 0x5D8, func_002537E0) {
     }
     s32 result = (s32)call(ctx, cvFsReqRd, self, f, (u32)n, SjChunk::address.get(ctx, local));
     SjChunk::address.set(ctx, chunk, SjChunk::address.get(ctx, local));
-    SjChunk::bytes.set(ctx, chunk, SjChunk::bytes.get(ctx, local));
+    SjChunk::count.set(ctx, chunk, SjChunk::count.get(ctx, local));
     request_sectors.set(ctx, h, result);
     if (result > 0) return;
-    sj_unget(ctx, buffer, SjInterface::LINE_FREE, chunk, self);
+    sj_unget(ctx, buffer, k_sj_free, chunk, self);
     stm_clear_chunk(ctx, h);
     read_busy.set(ctx, h, 0);
     if ((s32)call(ctx, cvFsGetStat, self, f) == 3) stm_count_failure(ctx, h);

@@ -137,7 +137,7 @@ GUEST_FUNCTION2(0x00254380, 0x80, 0x002572D0, 0x80, func_00254380) {
     u32 h = arg<0>(ctx), buffer = arg<1>(ctx);
     sj.set(ctx, h, buffer);
     adx_enter(ctx, self);
-    buffer_bytes.set(ctx, h, sj_count(ctx, buffer, SjInterface::LINE_FREE, self) + sj_count(ctx, buffer, SjInterface::LINE_DATA, self));
+    buffer_bytes.set(ctx, h, sj_count(ctx, buffer, k_sj_free, self) + sj_count(ctx, buffer, k_sj_data, self));
     adx_leave(ctx, self);
     reload_bytes.set(ctx, h, buffer_bytes.get(ctx, h));
     request_bytes.set(ctx, h, buffer_bytes.get(ctx, h));

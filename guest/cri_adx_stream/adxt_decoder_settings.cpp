@@ -57,12 +57,12 @@ GUEST_FUNCTION2(0x00257B90, 0x1A8, 0x0025AAE0, 0x1A8, func_00257B90) {
     s32 want = blocks * unit, done = 0;
     for (int round = 0; round < 2; ++round) {
         poll(ctx);
-        sj_get(ctx, play, SjInterface::LINE_FREE, want - done, chunk, self);
-        s32 k = div32(SjChunk::bytes.get(ctx, chunk), unit) * unit;
+        sj_get(ctx, play, k_sj_free, want - done, chunk, self);
+        s32 k = div32(SjChunk::count.get(ctx, chunk), unit) * unit;
         call(ctx, memset, self, SjChunk::address.get(ctx, chunk), 0u, (u32)(k < 0 ? 0 : k));
         sj_split(ctx, chunk, k, first, rest, self);
-        sj_put(ctx, play, SjInterface::LINE_DATA, first, self);
-        sj_unget(ctx, play, SjInterface::LINE_FREE, rest, self);
+        sj_put(ctx, play, k_sj_data, first, self);
+        sj_unget(ctx, play, k_sj_free, rest, self);
         done += k;
     }
     ret(ctx, (u32)(div32(done, unit) * 32));

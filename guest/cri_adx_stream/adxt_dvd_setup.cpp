@@ -2,7 +2,6 @@
 // guest memory through a memory-file name, two settings words of the ADXT layer, the processed
 // stereo handle, pass-through entries and a debug print of a handle's buffer levels.
 #include "guest/cri_adx_stream/cri_adx_stream.h"
-#include "guest/cri_fs/ps2rna_channel.h"
 
 namespace guest {
 
@@ -118,8 +117,8 @@ GUEST_FUNCTION2(0x00254A58, 0x100, 0x002579A8, 0x100, func_00254A58) {
     u32 out = AdxtHandle::output.get(ctx, h);
     u32 iop = call(ctx, func_00265E68, self, out, 0u);
     u32 j = call(ctx, func_00265E28, self, out, 0u);
-    s32 a = j != 0 ? sj_count(ctx, j, SjInterface::LINE_DATA, self) : 0;
-    s32 f = j != 0 ? sj_count(ctx, j, SjInterface::LINE_FREE, self) : 0;
+    s32 a = j != 0 ? sj_count(ctx, j, k_sj_data, self) : 0;
+    s32 f = j != 0 ? sj_count(ctx, j, k_sj_free, self) : 0;
     call(ctx, func_00111888, self, (u32)dvd_print_sj, (u32)a, (u32)f, (u32)(a + f));
     s32 p = (s32)call(ctx, func_002689B8, self, iop, 1u), q = (s32)call(ctx, func_002689B8, self, iop, 0u);
     call(ctx, func_00111888, self, (u32)dvd_print_iop, (u32)p, (u32)q, (u32)(p + q));

@@ -18,7 +18,7 @@ void query_header(GuestContext* ctx, DataAddr message, GuestFunction getter, u32
 }
 
 s32 query_play_data(GuestContext* ctx, u32 h, u32 ra) {
-    return sj_count(ctx, AdxtHandle::play_sj.get(ctx, h), SjInterface::LINE_DATA, ra);
+    return sj_count(ctx, AdxtHandle::play_sj.get(ctx, h), k_sj_data, ra);
 }
 }  // namespace
 
@@ -65,7 +65,7 @@ GUEST_UNLISTED(adxt_GetNumSmplObuf) {
     if (channel > 1) return ret(ctx, 0);
     u32 sj = AdxtHandle::channel_sj(ctx, h, (u32)channel);
     if (sj == 0) return ret(ctx, 0);
-    ret(ctx, (u32)div32(sj_count(ctx, sj, SjInterface::LINE_DATA, self), 2));
+    ret(ctx, (u32)div32(sj_count(ctx, sj, k_sj_data, self), 2));
 }
 
 // Seconds the buffered input lasts: 18 bytes per 32 samples and channel. A channel count of 0

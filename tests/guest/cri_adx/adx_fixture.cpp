@@ -382,12 +382,12 @@ void AdxTest::SetUp() {
     for (const Fake& f : k_block_decoder_fakes) records.push_back({f.eu, 4, f.fn, f.name});
     for (const Fake& f : k_own_by_address) records.push_back({f.eu, 4, f.fn, f.name});
     h.install(records);
-    st<u32>(ctx(), SJ_TABLE + SjInterface::DESTROY, SJ_DESTROY);
-    st<u32>(ctx(), SJ_TABLE + SjInterface::RESET, SJ_RESET);
-    st<u32>(ctx(), SJ_TABLE + SjInterface::GET_CHUNK, SJ_GET);
-    st<u32>(ctx(), SJ_TABLE + SjInterface::UNGET_CHUNK, SJ_UNGET);
-    st<u32>(ctx(), SJ_TABLE + SjInterface::PUT_CHUNK, SJ_PUT);
-    st<u32>(ctx(), SJ_TABLE + SjInterface::COUNT, SJ_COUNT);
+    st<u32>(ctx(), SJ_TABLE + SjInterface::destroy, SJ_DESTROY);
+    st<u32>(ctx(), SJ_TABLE + SjInterface::reset, SJ_RESET);
+    st<u32>(ctx(), SJ_TABLE + SjInterface::get, SJ_GET);
+    st<u32>(ctx(), SJ_TABLE + SjInterface::unget, SJ_UNGET);
+    st<u32>(ctx(), SJ_TABLE + SjInterface::put, SJ_PUT);
+    st<u32>(ctx(), SJ_TABLE + SjInterface::bytes, SJ_COUNT);
 }
 
 void AdxTest::TearDown() { g_release_index = -1; }
@@ -571,7 +571,7 @@ std::string cvfs_text(GuestContext* ctx, u32 a) {
 }
 }  // namespace
 
-GUEST_UNLISTED(cvFsOpen) {
+GUEST_FUNCTION_EU(0x0025A7F0, 0x128, cvFsOpen) {
     cvfs_record(ctx, 1);
     std::string name = cvfs_text(ctx, arg<0>(ctx));
     if (!adx_test::g_files.count(name)) return ret(ctx, 0);
