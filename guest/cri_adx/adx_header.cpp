@@ -30,6 +30,19 @@ s32 adx_header_version(GuestContext* ctx, u32 buffer, s32 length, u8* version, u
     *version = ld<u8>(ctx, f.at(0));
     return r;
 }
+
+// The opening of the parsers of the sections behind the fixed fields: the version, then the
+// minimum checks with the least length for version 4 or for the others (the least header
+// offset 4 below it). The loop section's offset in the header, or a negative result.
+s32 adx_header_section(GuestContext* ctx, u32 buffer, s32 length, s32 least_v4, s32 least_other, u32 ra) {
+    u8 version;
+    s32 r = adx_header_version(ctx, buffer, length, &version, ra);
+    if (r < 0) return r;
+    s32 m = version == 4 ? least_v4 : least_other;
+    r = adx_header_check(ctx, buffer, length, m, m - 4);
+    if (r < 0) return r;
+    return version == 4 ? 32 : 20;
+}
 }  // namespace
 
 // Tag search: the first even offset that holds 0x80, 0x00.
@@ -133,13 +146,9 @@ GUEST_FUNCTION2(0x00247F68, 0x260, 0x0024AEB8, 0x260, func_00247F68) {
     u32 buffer = arg<0>(ctx), head = arg<2>(ctx), count = arg<3>(ctx);
     s32 length = arg<1, s32>(ctx);
     st<u16>(ctx, count, 0);
-    u8 version;
-    s32 r = adx_header_version(ctx, buffer, length, &version, self);
+    s32 r = adx_header_section(ctx, buffer, length, 60, 48, self);
     if (r < 0) return ret(ctx, (u32)r);
-    s32 m = version == 4 ? 60 : 48;
-    r = adx_header_check(ctx, buffer, length, m, m - 4);
-    if (r < 0) return ret(ctx, (u32)r);
-    u32 l = buffer + (version == 4 ? 32 : 20);
+    u32 l = buffer + (u32)r;
     st<s32>(ctx, head, (s16)be16(ctx, l));
     st<u16>(ctx, count, (u16)be16(ctx, l + 2));
     if ((s16)be16(ctx, l + 2) != 1) return ret(ctx, (u32)-2);
@@ -157,13 +166,9 @@ GUEST_FUNCTION2(0x002481C8, 0x220, 0x0024B118, 0x220, func_002481C8) {
     u32 buffer = arg<0>(ctx), ainf_length = arg<2>(ctx), id = arg<3>(ctx), volume = arg<4>(ctx), pan = arg<5>(ctx);
     s32 length = arg<1, s32>(ctx);
     st<u32>(ctx, ainf_length, 0);
-    u8 version;
-    s32 r = adx_header_version(ctx, buffer, length, &version, self);
+    s32 r = adx_header_section(ctx, buffer, length, 72, 60, self);
     if (r < 0) return ret(ctx, (u32)r);
-    s32 m = version == 4 ? 72 : 60;
-    r = adx_header_check(ctx, buffer, length, m, m - 4);
-    if (r < 0) return ret(ctx, (u32)r);
-    u32 l = version == 4 ? 32 : 20;
+    u32 l = (u32)r;
     u32 p = be16(ctx, buffer + l + 2) != 0 ? l + 24 : l + 4;
     if ((s32)(p + 32) > length) return ret(ctx, (u32)-1);
     p += buffer;

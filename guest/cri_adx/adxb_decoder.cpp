@@ -57,18 +57,10 @@ void adxb_copy_parameters(GuestContext* ctx, u32 r) {
 
 // The PCM kinds' header decoders share their end: no loop points, the copies, the counters.
 void adxb_pcm_header_end(GuestContext* ctx, u32 r) {
-    using namespace AdxbDecoder;
-    loop_head.set(ctx, r, 0);
-    loop_start_sample.set(ctx, r, 0);
-    loop_start_byte.set(ctx, r, 0);
-    loop_end_sample.set(ctx, r, 0);
-    loop_end_byte.set(ctx, r, 0);
-    cutoff.set(ctx, r, 0);
-    loop_count.set(ctx, r, 0);
-    loop_type.set(ctx, r, 0);
+    adxb_clear_loop(ctx, r);
     adxb_copy_parameters(ctx, r);
-    default_write_pos.set(ctx, r, 0);
-    decoded_total.set(ctx, r, 0);
+    AdxbDecoder::default_write_pos.set(ctx, r, 0);
+    AdxbDecoder::decoded_total.set(ctx, r, 0);
 }
 
 // ---- Life and globals -------------------------------------------------------------------------
@@ -117,15 +109,7 @@ GUEST_FUNCTION2(0x00247940, 0x30, 0x0024A890, 0x30, func_00247940) {
 GUEST_FUNCTION2(0x002459E8, 0x120, 0x00248938, 0x120, func_002459E8) {
     using namespace AdxbDecoder;
     u32 a0 = arg<0>(ctx), a1 = arg<1>(ctx), a2 = arg<2>(ctx), a3 = arg<3>(ctx);
-    u32 r = 0;
-    for (u32 i = 0; i < COUNT; ++i) {
-        poll(ctx);
-        u32 at = adxb_table + i * SIZE;
-        if (used.get(ctx, at) == 0) {
-            r = at;
-            break;
-        }
-    }
+    u32 r = adx_free_record(ctx, used, adxb_table, COUNT, SIZE);
     if (r == 0) return ret(ctx, 0);
     adxb_zero(ctx, r, self);
     used.set(ctx, r, 1);
@@ -256,16 +240,8 @@ GUEST_FUNCTION2(0x00245E48, 0xA0, 0x00248D98, 0xA0, func_00245E48) {
     total_samples.set(ctx, r, 0x7FFFFFFF);
     block_size.set(ctx, r, 127);
     format.set(ctx, r, raw_format.get(ctx, r));
-    p_channels.set(ctx, r, 2);
-    p_block_size.set(ctx, r, 127);
-    p_samples_per_block.set(ctx, r, 1024);
-    p_pcm_buffer.set(ctx, r, pcm_buffer.get(ctx, r));
-    p_pcm_length.set(ctx, r, pcm_length.get(ctx, r));
-    p_plane_stride.set(ctx, r, plane_stride.get(ctx, r));
-    decoded_total.set(ctx, r, 0);
     samples_per_block.set(ctx, r, 1024);
-    default_write_pos.set(ctx, r, 0);
-    adxb_clear_loop(ctx, r);
+    adxb_pcm_header_end(ctx, r);
     ret(ctx, 0x7FFFFFFF);
 }
 

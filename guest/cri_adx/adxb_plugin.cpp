@@ -41,22 +41,7 @@ GUEST_FUNCTION2(0x00243FE0, 0xB0, 0x00246F30, 0xB0, func_00243FE0) {
     total_samples.set(ctx, r, 0x7FFFFFFF);
     format.set(ctx, r, AC3);
     header_taken.set(ctx, r, 1);
-    p_channels.set(ctx, r, 1);
-    p_block_size.set(ctx, r, 127);
-    p_samples_per_block.set(ctx, r, 1536);
-    p_pcm_buffer.set(ctx, r, pcm_buffer.get(ctx, r));
-    p_pcm_length.set(ctx, r, pcm_length.get(ctx, r));
-    p_plane_stride.set(ctx, r, plane_stride.get(ctx, r));
-    cutoff.set(ctx, r, 0);
-    loop_count.set(ctx, r, 0);
-    loop_type.set(ctx, r, 0);
-    loop_head.set(ctx, r, 0);
-    loop_start_sample.set(ctx, r, 0);
-    loop_start_byte.set(ctx, r, 0);
-    loop_end_sample.set(ctx, r, 0);
-    loop_end_byte.set(ctx, r, 0);
-    decoded_total.set(ctx, r, 0);
-    default_write_pos.set(ctx, r, 0);
+    adxb_pcm_header_end(ctx, r);
     ret(ctx, 1);
 }
 

@@ -76,11 +76,7 @@ GUEST_FUNCTION2(0x00246B08, 0xE8, 0x00249A58, 0xE8, func_00246B08) {
 
 // Server pass: every record in use, in table order.
 GUEST_FUNCTION2(0x00246C58, 0x60, 0x00249BA8, 0x60, func_00246C58) {
-    for (u32 i = 0; i < AdxbDecoder::COUNT; ++i) {
-        poll(ctx);
-        u32 r = adxb_table + i * AdxbDecoder::SIZE;
-        if (AdxbDecoder::used.get(ctx, r) == 1) call(ctx, func_00246B08, self, r);
-    }
+    adx_each_in_use(ctx, AdxbDecoder::used, adxb_table, AdxbDecoder::COUNT, AdxbDecoder::SIZE, func_00246B08, self);
 }
 
 // Acknowledge a finished step.

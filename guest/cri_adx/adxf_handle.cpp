@@ -26,12 +26,7 @@ s32 adxf_bound(GuestContext* ctx, u32 h, u32 ra) {
 
 // The first free handle, index 0 first.
 GUEST_FUNCTION2(0x0024A338, 0x58, 0x0024D288, 0x58, func_0024A338) {
-    for (u32 i = 0; i < AdxfHandle::COUNT; ++i) {
-        poll(ctx);
-        u32 h = adxf_handles + i * AdxfHandle::SIZE;
-        if (AdxfHandle::used.get(ctx, h) == 0) return ret(ctx, h);
-    }
-    ret(ctx, 0);
+    ret(ctx, adx_free_record(ctx, AdxfHandle::used, adxf_handles, AdxfHandle::COUNT, AdxfHandle::SIZE));
 }
 
 // Allocation: a free handle with a new stream handle, open and stopped.
@@ -182,11 +177,7 @@ GUEST_FUNCTION2(0x0024A9C8, 0xB8, 0x0024D918, 0xB8, func_0024A9C8) {
 }
 
 GUEST_FUNCTION2(0x0024AAA8, 0x60, 0x0024D9F8, 0x60, func_0024AAA8) {
-    for (u32 i = 0; i < AdxfHandle::COUNT; ++i) {
-        poll(ctx);
-        u32 h = adxf_handles + i * AdxfHandle::SIZE;
-        if (AdxfHandle::used.get(ctx, h) == 1) call(ctx, func_0024A9C8, self, h);
-    }
+    adx_each_in_use(ctx, AdxfHandle::used, adxf_handles, AdxfHandle::COUNT, AdxfHandle::SIZE, func_0024A9C8, self);
 }
 
 // Request core (h, sectors, Sj): the smaller of the count and what remains of the file, read
@@ -299,26 +290,39 @@ GUEST_FUNCTION2(0x0024ADB8, 0x190, 0x0024DD08, 0x190, func_0024ADB8) {
     ret(ctx, (u32)r);
 }
 
+namespace {
+// The opening both stops share: the history entry, a null handle refused (-3), a handle stopped
+// or at its read end answered with its position, one without a stream refused (-1). The stream
+// when the stop goes on, else 0 with the result set.
+u32 adxf_stop_begin(GuestContext* ctx, u32 h, u32 op, DataAddr null_message, DataAddr no_stream_message, u32 self) {
+    using namespace AdxfHandle;
+    adxf_history(ctx, op, 0, h, (u32)-1, (u32)-1, self);
+    if (h == 0) {
+        adx_error(ctx, self, null_message);
+        ret(ctx, (u32)-3);
+        return 0;
+    }
+    s8 state = read_state.get(ctx, h);
+    if (state == STOPPED || state == READ_END) {
+        if (state == READ_END) read_state.set(ctx, h, STOPPED);
+        ret(ctx, (u32)position.get(ctx, h));
+        return 0;
+    }
+    u32 s = stream.get(ctx, h);
+    if (s == 0) {
+        adx_error(ctx, self, no_stream_message);
+        ret(ctx, (u32)-1);
+    }
+    return s;
+}
+}  // namespace
+
 // Stop and wait (h): the position reached, -1 without a stream, -3 for a null handle.
 GUEST_FUNCTION2(0x0024B018, 0xF0, 0x0024DF68, 0xF0, func_0024B018) {
     using namespace AdxfHandle;
     u32 h = arg<0>(ctx);
-    adxf_history(ctx, 5, 0, h, (u32)-1, (u32)-1, self);
-    if (h == 0) {
-        adx_error(ctx, self, 0x004AA960);
-        return ret(ctx, (u32)-3);
-    }
-    s8 state = read_state.get(ctx, h);
-    if (state == STOPPED) return ret(ctx, (u32)position.get(ctx, h));
-    if (state == READ_END) {
-        read_state.set(ctx, h, STOPPED);
-        return ret(ctx, (u32)position.get(ctx, h));
-    }
-    u32 s = stream.get(ctx, h);
-    if (s == 0) {
-        adx_error(ctx, self, 0x004AA988);
-        return ret(ctx, (u32)-1);
-    }
+    u32 s = adxf_stop_begin(ctx, h, 5, 0x004AA960, 0x004AA988, self);
+    if (s == 0) return;
     call(ctx, func_00253690, self, s);
     adx_enter(ctx, self);
     sectors_read.set(ctx, h, (s32)call(ctx, func_00253468, self, s) - position.get(ctx, h));
@@ -333,22 +337,8 @@ GUEST_FUNCTION2(0x0024B018, 0xF0, 0x0024DF68, 0xF0, func_0024B018) {
 GUEST_FUNCTION2(0x0024B140, 0xC8, 0x0024E090, 0xC8, func_0024B140) {
     using namespace AdxfHandle;
     u32 h = arg<0>(ctx);
-    adxf_history(ctx, 7, 0, h, (u32)-1, (u32)-1, self);
-    if (h == 0) {
-        adx_error(ctx, self, 0x004AA9B8);
-        return ret(ctx, (u32)-3);
-    }
-    s8 state = read_state.get(ctx, h);
-    if (state == STOPPED) return ret(ctx, (u32)position.get(ctx, h));
-    if (state == READ_END) {
-        read_state.set(ctx, h, STOPPED);
-        return ret(ctx, (u32)position.get(ctx, h));
-    }
-    u32 s = stream.get(ctx, h);
-    if (s == 0) {
-        adx_error(ctx, self, 0x004AA9E0);
-        return ret(ctx, (u32)-1);
-    }
+    u32 s = adxf_stop_begin(ctx, h, 7, 0x004AA9B8, 0x004AA9E0, self);
+    if (s == 0) return;
     call(ctx, func_002535F8, self, s);
     stop_pending.set(ctx, h, 1);
     adxf_history(ctx, 7, 1, h, (u32)-1, (u32)-1, self);
@@ -392,11 +382,7 @@ GUEST_FUNCTION2(0x0024B208, 0xC8, 0x0024E158, 0xC8, func_0024B208) {
 
 GUEST_FUNCTION2(0x0024B2F8, 0x60, 0x0024E248, 0x60, func_0024B2F8) {
     adx_enter(ctx, self);
-    for (u32 i = 0; i < AdxfHandle::COUNT; ++i) {
-        poll(ctx);
-        u32 h = adxf_handles + i * AdxfHandle::SIZE;
-        if (AdxfHandle::used.get(ctx, h) == 1) call(ctx, func_0024B208, self, h);
-    }
+    adx_each_in_use(ctx, AdxfHandle::used, adxf_handles, AdxfHandle::COUNT, AdxfHandle::SIZE, func_0024B208, self);
     adx_leave(ctx, self);
 }
 

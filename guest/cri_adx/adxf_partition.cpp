@@ -27,28 +27,22 @@ u32 ptn_start(GuestContext* ctx, u32 id, u32 outer_id, u32 outer_file, u32 name,
               s32 bytes, bool wide, u32 ra) {
     return adx_call9(ctx, func_00249AD0, ra, id, outer_id, outer_file, name, dir, record, buffer, (u32)bytes, wide ? 1u : 0u);
 }
+
+// A starter's four arguments with the default buffer after them.
+void ptn_default_buffer_start(GuestContext* ctx, GuestFunction start, u32 self) {
+    u32 buf = ptn_default_buffer;
+    ret(ctx, call(ctx, start, self, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), arg<3>(ctx), buf, (u32)ptn_default_bytes));
+}
 }  // namespace
 
 // ---- Starters -----------------------------------------------------------------------------------
 // By name (id, name, dir, record) or from a file of another partition (id, outer id, outer file,
 // record); 16- or 32-bit tables; the default buffer, or the caller's (buffer, bytes) after them.
 
-GUEST_FUNCTION2(0x002495D8, 0x28, 0x0024C528, 0x28, func_002495D8) {
-    u32 buf = ptn_default_buffer;
-    ret(ctx, call(ctx, func_00249838, self, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), arg<3>(ctx), buf, (u32)ptn_default_bytes));
-}
-GUEST_FUNCTION2(0x002496F8, 0x28, 0x0024C648, 0x28, func_002496F8) {
-    u32 buf = ptn_default_buffer;
-    ret(ctx, call(ctx, func_002499C8, self, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), arg<3>(ctx), buf, (u32)ptn_default_bytes));
-}
-GUEST_FUNCTION2(0x00249668, 0x28, 0x0024C5B8, 0x28, func_00249668) {
-    u32 buf = ptn_default_buffer;
-    ret(ctx, call(ctx, func_00249908, self, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), arg<3>(ctx), buf, (u32)ptn_default_bytes));
-}
-GUEST_FUNCTION2(0x00249788, 0x28, 0x0024C6D8, 0x28, func_00249788) {
-    u32 buf = ptn_default_buffer;
-    ret(ctx, call(ctx, func_00249A98, self, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), arg<3>(ctx), buf, (u32)ptn_default_bytes));
-}
+GUEST_FUNCTION2(0x002495D8, 0x28, 0x0024C528, 0x28, func_002495D8) { ptn_default_buffer_start(ctx, func_00249838, self); }
+GUEST_FUNCTION2(0x002496F8, 0x28, 0x0024C648, 0x28, func_002496F8) { ptn_default_buffer_start(ctx, func_002499C8, self); }
+GUEST_FUNCTION2(0x00249668, 0x28, 0x0024C5B8, 0x28, func_00249668) { ptn_default_buffer_start(ctx, func_00249908, self); }
+GUEST_FUNCTION2(0x00249788, 0x28, 0x0024C6D8, 0x28, func_00249788) { ptn_default_buffer_start(ctx, func_00249A98, self); }
 GUEST_FUNCTION2(0x00249838, 0x48, 0x0024C788, 0x48, func_00249838) {
     ret(ctx, ptn_start(ctx, arg<0>(ctx), 0, 0, arg<1>(ctx), arg<2>(ctx), arg<3>(ctx), arg<4>(ctx), arg<5, s32>(ctx), false, self));
 }

@@ -966,6 +966,27 @@ KV_INLINE void sj_split(GuestContext* ctx, u32 source, s32 n, u32 first, u32 res
     call(ctx, func_002683C8, ra, source, n, first, rest);
 }
 
+// ---- Record tables ---------------------------------------------------------------------------
+// The first record, in table order, whose used field is 0; 0 when all are taken.
+template <class F>
+KV_INLINE u32 adx_free_record(GuestContext* ctx, F used, u32 table, u32 count, u32 size) {
+    for (u32 i = 0; i < count; ++i) {
+        poll(ctx);
+        u32 at = table + i * size;
+        if (used.get(ctx, at) == 0) return at;
+    }
+    return 0;
+}
+// fn(record) for every record whose used field is 1, in table order.
+template <class F>
+KV_INLINE void adx_each_in_use(GuestContext* ctx, F used, u32 table, u32 count, u32 size, GuestFunction fn, u32 ra) {
+    for (u32 i = 0; i < count; ++i) {
+        poll(ctx);
+        u32 at = table + i * size;
+        if (used.get(ctx, at) == 1) call(ctx, fn, ra, at);
+    }
+}
+
 // Big-endian fields of the stream formats.
 KV_INLINE u32 be16(GuestContext* ctx, u32 a) { return (u32)ld<u8>(ctx, a) << 8 | ld<u8>(ctx, a + 1); }
 KV_INLINE u32 be32(GuestContext* ctx, u32 a) { return be16(ctx, a) << 16 | be16(ctx, a + 2); }

@@ -66,15 +66,7 @@ GUEST_FUNCTION2(0x002438B0, 0x130, 0x00246800, 0x130, func_002438B0) {
         meter_log_once(&logged, "channel count", nch);
         return ret(ctx, 0);
     }
-    u32 m = 0;
-    for (u32 i = 0; i < COUNT; ++i) {
-        poll(ctx);
-        u32 at = meter_table + i * SIZE;
-        if (used.get(ctx, at) == 0) {
-            m = at;
-            break;
-        }
-    }
+    u32 m = adx_free_record(ctx, used, meter_table, COUNT, SIZE);
     if (m == 0) return ret(ctx, 0);
     adx_enter(ctx, self);
     channels.set(ctx, m, (s8)nch);
@@ -125,11 +117,7 @@ GUEST_FUNCTION2(0x00243A38, 0x1A0, 0x00246988, 0x1A0, func_00243A38) {
 }
 
 GUEST_FUNCTION2(0x00243E98, 0x60, 0x00246DE8, 0x60, func_00243E98) {
-    for (u32 i = 0; i < LevelMeter::COUNT; ++i) {
-        poll(ctx);
-        u32 m = meter_table + i * LevelMeter::SIZE;
-        if (LevelMeter::used.get(ctx, m) == 1) call(ctx, func_00243E70, self, m);
-    }
+    adx_each_in_use(ctx, LevelMeter::used, meter_table, LevelMeter::COUNT, LevelMeter::SIZE, func_00243E70, self);
 }
 
 GUEST_FUNCTION2(0x00243E70, 0x28, 0x00246DC0, 0x28, func_00243E70) {

@@ -7,8 +7,6 @@ namespace guest {
 namespace {
 constexpr DataAddr enc_table = 0x003F7070;
 
-u32 enc_at(u32 i) { return enc_table + AdxEncoder::SIZE * i; }
-
 // The two coder states, made for the block size; the block encoding uses them untested, so one
 // that cannot be had ends the program with its size.
 void enc_make_coders(GuestContext* ctx, u32 enc, s32 block_samples, u32 ra) {
@@ -73,14 +71,7 @@ GUEST_FUNCTION2(0x002522E0, 0x1D0, 0x00255230, 0x1D0, func_002522E0) {
         }
         return ret(ctx, 0);
     }
-    u32 enc = 0;
-    for (u32 i = 0; i < COUNT; ++i) {
-        poll(ctx);
-        if (used.get(ctx, enc_at(i)) == 0) {
-            enc = enc_at(i);
-            break;
-        }
-    }
+    u32 enc = adx_free_record(ctx, used, enc_table, COUNT, SIZE);
     if (enc == 0) return ret(ctx, 0);
     channel_count.set(ctx, enc, (u8)nch);
     for (s32 c = 0; c < nch; ++c) {
@@ -163,10 +154,7 @@ GUEST_FUNCTION2(0x00252520, 0x128, 0x00255470, 0x128, func_00252520) {
 
 // Server pass: the phase of every record in use.
 GUEST_FUNCTION2(0x00252BE8, 0x60, 0x00255B38, 0x60, func_00252BE8) {
-    for (u32 i = 0; i < AdxEncoder::COUNT; ++i) {
-        poll(ctx);
-        if (AdxEncoder::used.get(ctx, enc_at(i)) == 1) call(ctx, func_00252BA8, self, enc_at(i));
-    }
+    adx_each_in_use(ctx, AdxEncoder::used, enc_table, AdxEncoder::COUNT, AdxEncoder::SIZE, func_00252BA8, self);
 }
 
 GUEST_FUNCTION2(0x00252BA8, 0x40, 0x00255AF8, 0x40, func_00252BA8) {

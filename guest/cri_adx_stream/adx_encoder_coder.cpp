@@ -46,12 +46,7 @@ GUEST_FUNCTION2(0x00250BA8, 0x28, 0x00253AF8, 0x28, func_00250BA8) {
 
 // The first record whose used byte is 0; it is not marked.
 GUEST_FUNCTION2(0x00250BD0, 0x60, 0x00253B20, 0x60, func_00250BD0) {
-    for (u32 i = 0; i < AdxPredictor::COUNT; ++i) {
-        poll(ctx);
-        u32 p = coder_predictors + AdxPredictor::SIZE * i;
-        if (AdxPredictor::used.get(ctx, p) == 0) return ret(ctx, p);
-    }
-    ret(ctx, 0);
+    ret(ctx, adx_free_record(ctx, AdxPredictor::used, coder_predictors, AdxPredictor::COUNT, AdxPredictor::SIZE));
 }
 
 GUEST_FUNCTION2(0x00250C30, 0x38, 0x00253B80, 0x38, func_00250C30) {
@@ -93,16 +88,12 @@ GUEST_FUNCTION2(0x00250D18, 0xA0, 0x00253C68, 0xA0, func_00250D18) {
     s32 n = arg<0, s32>(ctx);
     u32 p = call(ctx, func_00250BD0, self);
     if (p == 0) return ret(ctx, 0);
-    for (u32 i = 0; i < COUNT; ++i) {
-        poll(ctx);
-        u32 st_address = coder_states + SIZE * i;
-        if (used.get(ctx, st_address) != 0) continue;
-        block_samples.set(ctx, st_address, n);
-        predictor.set(ctx, st_address, p);
-        used.set(ctx, st_address, 1);
-        return ret(ctx, st_address);
-    }
-    ret(ctx, 0);
+    u32 st_address = adx_free_record(ctx, used, coder_states, COUNT, SIZE);
+    if (st_address == 0) return ret(ctx, 0);
+    block_samples.set(ctx, st_address, n);
+    predictor.set(ctx, st_address, p);
+    used.set(ctx, st_address, 1);
+    ret(ctx, st_address);
 }
 
 GUEST_FUNCTION2(0x00250DB8, 0x38, 0x00253D08, 0x38, func_00250DB8) {

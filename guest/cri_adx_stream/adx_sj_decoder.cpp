@@ -90,15 +90,7 @@ GUEST_FUNCTION2(0x0024EF50, 0x180, 0x00251EA0, 0x180, func_0024EF50) {
         }
         return ret(ctx, 0);
     }
-    u32 r = 0;
-    for (u32 i = 0; i < COUNT; ++i) {
-        poll(ctx);
-        u32 at = adx_sjd_table + i * SIZE;
-        if (used.get(ctx, at) == 0) {
-            r = at;
-            break;
-        }
-    }
+    u32 r = adx_free_record(ctx, used, adx_sjd_table, COUNT, SIZE);
     if (r == 0) return ret(ctx, 0);
     u32 out0 = ld<u32>(ctx, outputs);
     u32 a = call(ctx, func_00267580, self, out0);

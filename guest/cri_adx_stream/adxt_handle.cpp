@@ -81,15 +81,7 @@ GUEST_UNLISTED(adxt_Create) {
         adx_error(ctx, self, 0x004AB088);
         return ret(ctx, 0);
     }
-    u32 h = 0;
-    for (u32 i = 0; i < COUNT; ++i) {
-        poll(ctx);
-        u32 at = adxt_table + i * SIZE;
-        if (used.get(ctx, at) == 0) {
-            h = at;
-            break;
-        }
-    }
+    u32 h = adx_free_record(ctx, used, adxt_table, COUNT, SIZE);
     if (h == 0) {
         adx_error(ctx, self, 0x004AB0B0);
         return ret(ctx, 0);
@@ -183,11 +175,7 @@ GUEST_UNLISTED(adxt_Destroy) {
 }
 
 GUEST_FUNCTION2(0x00255210, 0x60, 0x00258160, 0x60, func_00255210) {
-    for (u32 i = 0; i < AdxtHandle::COUNT; ++i) {
-        poll(ctx);
-        u32 h = adxt_table + i * AdxtHandle::SIZE;
-        if (AdxtHandle::used.get(ctx, h) == 1) call(ctx, adxt_Destroy, self, h);
-    }
+    adx_each_in_use(ctx, AdxtHandle::used, adxt_table, AdxtHandle::COUNT, AdxtHandle::SIZE, adxt_Destroy, self);
 }
 
 GUEST_FUNCTION2(0x00255298, 0x18, 0x002581E8, 0x18, func_00255298) { jump(ctx, func_00255210); }
