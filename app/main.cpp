@@ -1,6 +1,6 @@
 // Entry of the port executable: installs the two releases' generated guest function tables.
+#include "app/startup.h"
 #include "runtime/functions.h"
-#include "runtime/startup.h"
 
 extern const GuestTableSet g_kvoran_guest_tables;
 

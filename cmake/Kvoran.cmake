@@ -84,8 +84,8 @@ function(kvoran_test_build)
     set(main ${CMAKE_CURRENT_BINARY_DIR}/${B_PREFIX}_main.cpp)
     file(CONFIGURE OUTPUT ${main} CONTENT [[
 // Generated: the entry of a test build of the port executable, over its synthetic program's tables.
+#include "app/startup.h"
 #include "runtime/functions.h"
-#include "runtime/startup.h"
 
 extern const GuestTableSet g_@B_PREFIX@_guest_tables;
 
@@ -95,5 +95,5 @@ int main(int argc, char** argv) {
 }
 ]] @ONLY)
     add_executable(${B_NAME} ${main})
-    target_link_libraries(${B_NAME} PRIVATE kvoran_${B_PREFIX}_program kvoran_runtime)
+    target_link_libraries(${B_NAME} PRIVATE kvoran_${B_PREFIX}_program kvoran_app)
 endfunction()

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
+#include "app/gs_replay.h"
 #include "gs/dmac.h"
-#include "gs/gs_replay.h"
+#include "gs/gsrec.h"
 #include "tests/fixtures/gsrec_builder.h"
 #include "tests/gs/gs_test_support.h"
 
@@ -85,6 +87,10 @@ GifPacket picture_packet(u32 i) {
 
 class GsRecTest : public gs_test::GsTest {
 protected:
+    void SetUp() override {
+        connect_units();
+        GsTest::SetUp();
+    }
     static std::string replay(const std::string& path, int warm_up, int* status, std::string* errors = nullptr) {
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();

@@ -18,6 +18,7 @@ extern "C" {
 }
 
 #include "audio/audio_internal.h"
+#include "devices/devices.h"
 #include "devices/disc.h"
 #include "devices/movie.h"
 #include "devices/movie_input.h"
@@ -89,7 +90,7 @@ protected:
     void TearDown() override {
         movie_stop();
         movie_set_paced(1);
-        audio_set_movie_source(nullptr);
+        devices_connect();  // the movie's own sound again, as start-up wires it
         cdvd_close_image();
         remove_temp_files();
         if (capturing) ::testing::internal::GetCapturedStderr();

@@ -10,6 +10,7 @@
 #include "runtime/kernel.h"
 #include "runtime/kernel_internal.h"
 #include "runtime/log.h"
+#include "runtime/runtime.h"
 #include "tests/runtime/kernel_scenario.h"
 
 namespace {
@@ -37,6 +38,7 @@ class Interrupts : public ::testing::Test {
 protected:
     void SetUp() override {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
+        runtime_connect();
         ee_kernel_reset();
         g_seen.clear();
         events.clear();

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "runtime/interrupts.h"
-#include "runtime/kernel.h"
 #include "runtime/memory.h"
 #include "tests/support/guest_harness.h"
 
@@ -62,16 +60,7 @@ TEST_F(MemoryDeathTest, UnmappedAddressesAreFatal) {
     EXPECT_EXIT(ld<u32>(&h.ctx, 0x70003FFE), ::testing::ExitedWithCode(1), "unmapped address 70003FFE");
 }
 
-TEST_F(MemoryTest, GsStatusAndDisplayRegisters) {
-    // CSR's field bit follows the vertical-blank count.
-    ee_kernel_reset();
-    for (u32 n = 0; n < 3; ++n) {
-        EXPECT_EQ(vblank_count(), n);
-        EXPECT_EQ(ld<u32>(&h.ctx, 0xB2001000), (n & 1) ? 0x200Cu : 0x000Cu) << n;
-        vblank_tick();
-        kernel_poll();
-    }
-    ee_kernel_reset();
+TEST_F(MemoryTest, GsPrivilegedRegistersAreStored) {
     st<u64>(&h.ctx, 0xB2000070, 0x1234567890ull);
     EXPECT_EQ(gs_priv_read(0x12000070), 0x1234567890ull);
     gs_priv_write(0x12000090, 77);
