@@ -6,9 +6,10 @@
 #include "guest/sdk_kernel/sdk_kernel.h"
 #include "tests/support/guest_harness.h"
 
+// newlib's allocation, which the heap's set-up probes.
 namespace guest {
-void malloc(GuestContext* ctx, u32) { ret(ctx, 0); }
-void free(GuestContext*, u32) {}
+GUEST_UNLISTED(malloc) { ret(ctx, 0); }
+GUEST_UNLISTED(free) {}
 }  // namespace guest
 
 namespace {
@@ -25,15 +26,15 @@ struct HeapBench {
                    {0x002A8600, 4, nothing, "engine_unlock"},
                    {0x001285D8, 4, nothing, "printf"},
                    {0x00121728, 4, nothing, "func_00121728"}});
-        call(&h.ctx, func_00100310_ref, 0);
-        call(&h.ctx, func_001004B0_ref, 0, call(&h.ctx, func_00100670_ref, 0, 4u));
+        call(&h.ctx, func_00100310, 0);
+        call(&h.ctx, func_001004B0, 0, call(&h.ctx, func_00100670, 0, 4u));
     }
     // keep of every `stride` blocks of 64 bytes stay in use: the rest become free holes.
     void fragment(u32 blocks, u32 stride) {
         std::vector<u32> p(blocks);
-        for (u32& x : p) x = call(&h.ctx, func_00100670_ref, 0, 0u);
+        for (u32& x : p) x = call(&h.ctx, func_00100670, 0, 0u);
         for (u32 i = 0; i < blocks; ++i)
-            if (i % stride) call(&h.ctx, func_001004B0_ref, 0, p[i]);
+            if (i % stride) call(&h.ctx, func_001004B0, 0, p[i]);
     }
 };
 
@@ -42,8 +43,8 @@ void pairs(benchmark::State& state, u32 bytes, u32 blocks, u32 stride) {
     if (blocks) b.fragment(blocks, stride);
     GuestContext* ctx = &b.h.ctx;
     for (auto _ : state) {
-        u32 p = call(ctx, func_00100670_ref, 0, bytes);
-        call(ctx, func_001004B0_ref, 0, p);
+        u32 p = call(ctx, func_00100670, 0, bytes);
+        call(ctx, func_001004B0, 0, p);
         benchmark::DoNotOptimize(p);
     }
     state.counters["pairs/s"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);

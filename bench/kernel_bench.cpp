@@ -44,12 +44,21 @@ void BM_VblankClock(benchmark::State& state) {
 }
 BENCHMARK(BM_VblankClock)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-// Guest loops with and without the poll at their back edge. A loop over data whose iterations
-// do not depend on each other needs no poll (the guest form says so), and the compiler would
-// vectorise it without one: the shapes here are the ones that carry a value from one iteration
-// to the next, as waiting and walking loops do.
+// Guest loops with and without the poll at their back edge, which every guest loop carries: a
+// plain sum over guest words (the tightest loop over data), loops that carry a value from one
+// iteration to the next, as walking loops do, and the emptiest wait.
 constexpr u32 WORDS = 4096;
 constexpr u32 SRC = 0x00200000, FLAG = 0x00300000, LIST = 0x00400000;
+
+template <bool Poll>
+KV_NOINLINE u32 sum_loop(GuestContext* ctx) {
+    u32 sum = 0;
+    for (u32 i = 0; i < WORDS; ++i) {
+        if constexpr (Poll) guest::poll(ctx);
+        sum += ld<u32>(ctx, SRC + 4 * i);
+    }
+    return sum;
+}
 
 template <bool Poll>
 KV_NOINLINE u32 hash_loop(GuestContext* ctx) {
@@ -83,6 +92,17 @@ KV_NOINLINE u32 list_walk(GuestContext* ctx) {
     }
     return n;
 }
+
+template <bool Poll>
+void BM_SumLoop(benchmark::State& state) {
+    testing_support::GuestHarness h;
+    ee_kernel_reset();
+    for (u32 i = 0; i < WORDS; ++i) st<u32>(&h.ctx, SRC + 4 * i, i * 2654435761u);
+    for (auto _ : state) benchmark::DoNotOptimize(sum_loop<Poll>(&h.ctx));
+    state.SetItemsProcessed((int64_t)state.iterations() * WORDS);
+}
+BENCHMARK(BM_SumLoop<false>)->Name("BM_SumLoop/no_poll");
+BENCHMARK(BM_SumLoop<true>)->Name("BM_SumLoop/poll");
 
 template <bool Poll>
 void BM_HashLoop(benchmark::State& state) {

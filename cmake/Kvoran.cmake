@@ -11,23 +11,113 @@ function(kvoran_library name)
     target_compile_features(${name} PUBLIC cxx_std_20)
 endfunction()
 
-# kvoran_test(name SOURCES... LIBS libs...): one GoogleTest executable per area.
-function(kvoran_test name)
-    cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
-    add_executable(${name} ${T_SOURCES})
-    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-    target_compile_options(${name} PRIVATE ${KVORAN_WARNINGS})
-    # Guest libraries are linked whole: tests reach their functions through weak declarations
-    # and through tables, neither of which pulls an object out of an archive.
+# kvoran_guest_library(name SOURCES...): a folder of guest functions: one static library at -O2 in unity
+# batches of KVORAN_GUEST_BATCH files, whose sources links over it read for their guest code.
+function(kvoran_guest_library name)
+    kvoran_library(${name} ${ARGN})
+    # Guest functions call the runtime and the host replacements of the devices and the port.
+    target_link_libraries(${name} PUBLIC kvoran_runtime kvoran_devices kvoran_port)
+    if(KVORAN_GUEST_BATCH GREATER 1)
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KVORAN_GUEST_BATCH})
+    endif()
+    set(abs "")
+    foreach(s ${ARGN})
+        get_filename_component(a ${s} ABSOLUTE)
+        list(APPEND abs ${a})
+    endforeach()
+    set_target_properties(${name} PROPERTIES KVORAN_GUEST_SOURCES "${abs}")
+    target_compile_options(${name} PRIVATE -O2)
+endfunction()
+
+# kvoran_guest_table(target PREFIX p [DIGEST_EU d DIGEST_JP d] [DEPENDS files] SOURCES...): the
+# generated source of a link whose guest code is SOURCES: the one definition of each declared
+# function that no source defines and, with digests, both releases' sorted guest function
+# tables as g_<p>_guest_tables. The generator reads the headers the sources include and names
+# them in a depfile; it rewrites its output only when the text changes.
+function(kvoran_guest_table target)
+    cmake_parse_arguments(G "" "PREFIX;DIGEST_EU;DIGEST_JP" "SOURCES;DEPENDS" ${ARGN})
+    set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${G_PREFIX}_sources.txt)
+    set(abs_sources "")
+    foreach(s ${G_SOURCES})
+        get_filename_component(a ${s} ABSOLUTE)
+        list(APPEND abs_sources ${a})
+    endforeach()
+    list(REMOVE_DUPLICATES abs_sources)
+    list(JOIN abs_sources "\n" joined)
+    file(CONFIGURE OUTPUT ${list_file} CONTENT "${joined}\n")
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/${G_PREFIX}_guest.cpp)
+    set(digests "")
+    if(G_DIGEST_EU)
+        set(digests ${G_DIGEST_EU} ${G_DIGEST_JP})
+    endif()
+    add_custom_command(OUTPUT ${out}
+        COMMAND kvoran-gen-table ${G_PREFIX} ${PROJECT_SOURCE_DIR} ${list_file} ${out} ${digests}
+        DEPENDS kvoran-gen-table ${list_file} ${abs_sources} ${G_DEPENDS}
+        DEPFILE ${out}.d
+        COMMENT "Generating the guest functions of ${G_PREFIX}" VERBATIM)
+    target_sources(${target} PRIVATE ${out})
+endfunction()
+
+# kvoran_guest_sources(out SOURCES... LIBS libs...): the guest code of a link: its own sources
+# (any of them may hold guest heads or declarations) and every source of its guest_ libraries.
+function(kvoran_guest_sources out)
+    cmake_parse_arguments(G "" "" "SOURCES;LIBS" ${ARGN})
+    set(found "")
+    foreach(s ${G_SOURCES})
+        get_filename_component(a ${s} ABSOLUTE)
+        if(a MATCHES "\\.cpp$")
+            list(APPEND found ${a})
+        endif()
+    endforeach()
+    foreach(lib ${G_LIBS})
+        if(lib MATCHES "^guest_")
+            get_target_property(lib_sources ${lib} KVORAN_GUEST_SOURCES)
+            list(APPEND found ${lib_sources})
+        endif()
+    endforeach()
+    set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# kvoran_link_guest(target SOURCES... LIBS libs... [TABLE prefix]): links a test or benchmark with
+# its libraries, guest_ libraries whole (a test reaches their functions by name and through its
+# own tables, and a computed call pulls no object out of an archive), and gives it the generated
+# source of its guest code: the fallbacks of the functions it declares but does not link, and
+# with TABLE the tables of its guest functions, as g_<prefix>_guest_tables. A link over the
+# program's tables (kvoran_guest_tables) has all of that already.
+function(kvoran_link_guest target)
+    cmake_parse_arguments(L "" "TABLE" "SOURCES;LIBS" ${ARGN})
     set(libs "")
-    foreach(lib ${T_LIBS})
+    set(has_tables OFF)
+    foreach(lib ${L_LIBS})
         if(lib MATCHES "^guest_")
             list(APPEND libs "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
         else()
             list(APPEND libs ${lib})
         endif()
+        if(lib STREQUAL "kvoran_guest_tables")
+            set(has_tables ON)
+        endif()
     endforeach()
-    target_link_libraries(${name} PRIVATE ${libs} GTest::gtest GTest::gtest_main Threads::Threads)
+    target_link_libraries(${target} PRIVATE ${libs})
+    if(has_tables)
+        return()
+    endif()
+    kvoran_guest_sources(guest_sources SOURCES ${L_SOURCES} LIBS ${L_LIBS})
+    if(L_TABLE)
+        kvoran_guest_table(${target} PREFIX ${L_TABLE} DIGEST_EU unknown DIGEST_JP unknown SOURCES ${guest_sources})
+    elseif(guest_sources)
+        kvoran_guest_table(${target} PREFIX ${target} SOURCES ${guest_sources})
+    endif()
+endfunction()
+
+# kvoran_test(name SOURCES... LIBS libs... [LABELS l] [TABLE prefix]): one GoogleTest executable per area.
+function(kvoran_test name)
+    cmake_parse_arguments(T "" "TABLE" "SOURCES;LIBS;LABELS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_compile_options(${name} PRIVATE ${KVORAN_WARNINGS})
+    kvoran_link_guest(${name} SOURCES ${T_SOURCES} LIBS ${T_LIBS} TABLE ${T_TABLE})
+    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main Threads::Threads)
     set(props "")
     if(T_LABELS)
         set(props PROPERTIES LABELS "${T_LABELS}")
@@ -41,28 +131,8 @@ function(kvoran_bench name)
     add_executable(${name} ${B_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_compile_options(${name} PRIVATE ${KVORAN_WARNINGS})
-    target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main Threads::Threads)
-endfunction()
-
-# kvoran_guest_table(target PREFIX p DIGEST_EU d DIGEST_JP d [DEPENDS files] SOURCES...): scans
-# the sources for the registration macros and generates the sorted guest function tables of
-# both releases, as g_<p>_guest_tables, into target's sources.
-function(kvoran_guest_table target)
-    cmake_parse_arguments(G "" "PREFIX;DIGEST_EU;DIGEST_JP" "SOURCES;DEPENDS" ${ARGN})
-    set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${G_PREFIX}_sources.txt)
-    set(abs_sources "")
-    foreach(s ${G_SOURCES})
-        get_filename_component(a ${s} ABSOLUTE)
-        list(APPEND abs_sources ${a})
-    endforeach()
-    list(JOIN abs_sources "\n" joined)
-    file(CONFIGURE OUTPUT ${list_file} CONTENT "${joined}\n")
-    set(out ${CMAKE_CURRENT_BINARY_DIR}/${G_PREFIX}_tables.cpp)
-    add_custom_command(OUTPUT ${out}
-        COMMAND kvoran-gen-table ${G_PREFIX} ${list_file} ${out} ${G_DIGEST_EU} ${G_DIGEST_JP}
-        DEPENDS kvoran-gen-table ${list_file} ${abs_sources} ${G_DEPENDS}
-        COMMENT "Generating the ${G_PREFIX} guest function tables" VERBATIM)
-    target_sources(${target} PRIVATE ${out})
+    kvoran_link_guest(${name} SOURCES ${B_SOURCES} LIBS ${B_LIBS})
+    target_link_libraries(${name} PRIVATE benchmark::benchmark benchmark::benchmark_main Threads::Threads)
 endfunction()
 
 # kvoran_test_build(NAME exe PREFIX p WRITER tool EU file JP file SOURCES program sources...): a test

@@ -1,24 +1,39 @@
-// The Japanese release is the same program built at other addresses: below its code, the
-// libraries' data words, read-only data and zero-filled data each lie higher by one distance.
-// Guest data named by its European address reaches the release's own through DataAddr.
+// Guest data addresses of the two releases. The Japanese release is the same program built at
+// other addresses: a guest data address that differs between them is a DataAddr, written with
+// its European address alone where a range below moves it, or with both addresses where the
+// description gives them. It reads as the selected release's address. An address that no range
+// covers does not compile: give both addresses, or add the range its description gives.
 #pragma once
 #include "runtime/guest.h"
 
 namespace guest {
 
-KV_INLINE u32 jp_data_address(u32 eu) {
-    if (!is_jp()) return eu;
-    if (eu >= 0x003D6520 && eu <= 0x003DA5FF) return eu + 0x6780;  // data words and tables
-    if (eu >= 0x004158F0 && eu <= 0x00418FFF) return eu + 0x6A00;  // read-only data
-    if (eu >= 0x00500080 && eu <= 0x0053C0FF) return eu + 0x6E80;  // zero-filled data
-    return eu;
+// Ranges of European data addresses and the distance each moves in the Japanese release.
+struct DataShift {
+    u32 first, last;
+    u32 distance;
+};
+inline constexpr DataShift k_data_shifts[] = {
+    {0x003D6520, 0x003DA5FF, 0x6780},  // the SDK libraries' data words and tables
+    {0x004153C0, 0x00418FFF, 0x6A00},  // their read-only data (texts, tables)
+    {0x00500080, 0x0053C0FF, 0x6E80},  // the zero-filled data
+};
+
+// Never defined: reaching it while a constant is evaluated is the compile error.
+void european_data_address_outside_every_japanese_range();
+
+consteval u32 japanese_data_address(u32 eu) {
+    for (const DataShift& s : k_data_shifts)  // no poll: evaluated by the compiler
+        if (eu >= s.first && eu <= s.last) return eu + s.distance;
+    european_data_address_outside_every_japanese_range();
+    return 0;
 }
 
-// A guest data address given by its European value; reads as the selected release's address.
 struct DataAddr {
-    constexpr DataAddr(u32 european) : eu(european) {}
-    KV_INLINE operator u32() const { return jp_data_address(eu); }
-    u32 eu;
+    consteval DataAddr(u32 european) : eu(european), jp(japanese_data_address(european)) {}
+    constexpr DataAddr(u32 european, u32 japanese) : eu(european), jp(japanese) {}
+    KV_INLINE operator u32() const { return is_jp() ? jp : eu; }
+    u32 eu, jp;
 };
 
 }  // namespace guest

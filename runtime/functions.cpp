@@ -115,8 +115,12 @@ const char* guest_function_name(u32 address) {
 }
 
 void unknown_call(GuestContext* ctx, u32 address) {
+    // A return address names the function holding the call at $ra - 8; guest functions that
+    // name no call site pass their own first address, which names them as it stands.
     u32 ra = (u32)ctx->gpr[RA].lo;
-    fatal(ctx, "call to %08X, which is not a known function (from %s)", address, guest_function_name(ra - 8));
+    const GuestFunctionRecord* own = search(ra);
+    fatal(ctx, "call to %08X, which is not a known function (from %s)", address,
+          own && own->size ? own->name : guest_function_name(ra - 8));
 }
 
 void unimplemented_instruction(GuestContext* ctx, u32 pc, u32 word) {
@@ -129,8 +133,12 @@ void fell_off_end(GuestContext* ctx, u32 address) {
 
 void guest_break(GuestContext* ctx, u32 pc) { fatal(ctx, "break at %08X (%s)", pc, guest_function_name(pc)); }
 
-namespace guest {
-void call_unbuilt(GuestContext* ctx, u32 ra) {
-    fatal(ctx, "call to a guest function that is not built (from %s, return address %08X)", guest_function_name(ra), ra);
+void guest_fallback(GuestContext* ctx, u32 entry, u32 eu, u32 jp, const char* name) {
+    u32 address = entry ? entry : g_release_index == 1 ? jp : eu;
+    if (KV_LIKELY(address != 0)) return guest_call(ctx, address);
+    u32 ra = (u32)ctx->gpr[RA].lo;
+    if (eu == 0 && jp == 0)
+        fatal(ctx, "call to %s, which is not built (from %s, return address %08X)", name, guest_function_name(ra), ra);
+    fatal(ctx, "call to %s, which is not built for the %s release and has no address there (from %s, return address %08X)",
+          name, g_release_index == 1 ? "Japanese" : "European", guest_function_name(ra), ra);
 }
-}  // namespace guest

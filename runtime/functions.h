@@ -36,6 +36,12 @@ void guest_jump(GuestContext* ctx, u32 address);
 const GuestFunctionRecord* find_guest_function(u32 address);
 const char* guest_function_name(u32 address);
 
+// The one definition the build gives a declared guest function that no linked source defines
+// (and the missing release side of a one-release function): a call through the selected
+// release's table at the function's address there, `eu` or `jp` (0: it has none). An entry
+// point's address, when the caller gave one, is called as it stands.
+void guest_fallback(GuestContext* ctx, u32 entry, u32 eu, u32 jp, const char* name);
+
 [[noreturn]] void unknown_call(GuestContext* ctx, u32 address);
 [[noreturn]] void unimplemented_instruction(GuestContext* ctx, u32 pc, u32 word);
 [[noreturn]] void fell_off_end(GuestContext* ctx, u32 address);

@@ -15,75 +15,110 @@ void log_line(const char* category, const char* format, ...) KV_PRINTF(2, 3);
 void ee_syscall(GuestContext* ctx, u32 pc);
 
 // ---- Registration --------------------------------------------------------------------------
-// Each macro is the head of the function's definition, followed by its body; inside the body
-// `ctx` is the register file and `entry` the guest address it was entered at (0 when it was
-// called by name at its first entry). The build scans the sources for these macros and
-// generates each release's sorted table; nobody writes a table by hand.
+// Each head is the start of the function's definition, followed by its body; inside the body
+// `ctx` is the register file, `entry` the guest address it was entered at (0 when it was called
+// by name at its first entry) and `self` the selected release's address of the function. The
+// build reads the heads and the declarations and generates each program's table and the one
+// definition of every declared function that no linked source gives (guest/README.md).
 //
-//   GUEST_FUNCTION(addr, size, name [, "JP name"])     same address in both releases
-//   GUEST_FUNCTION_EU(addr, size, name)                European table only
-//   GUEST_FUNCTION_JP(addr, size, name [, "JP name"])  Japanese table only
-//   GUEST_FUNCTION2(eu_addr, eu_size, jp_addr, jp_size, name)   one body, two addresses
+//   GUEST_FUNCTION(addr, size, name [, "JP name"])    the same address in both releases
+//   GUEST_FUNCTION2(eu_addr, eu_size, jp_addr, jp_size, name [, "JP name"])   one body, two addresses
+//   GUEST_FUNCTION_EU(addr, size, name)               European table only
+//   GUEST_FUNCTION_JP(addr, size, name [, "JP name"]) the Japanese body of `name`: its variant when
+//                                                     a European head names it too, else a
+//                                                     Japanese-only function
+//   GUEST_LISTED_EU(addr, size, name)                 European table only; the Japanese program
+//                                                     has the same function at an address not known,
+//                                                     where it runs the same body unlisted
+//   GUEST_LISTED_JP(addr, size, name [, "JP name"])   the same the other way round
+//   GUEST_UNLISTED(name)                              no known address: called by name only
 //   GUEST_ENTRY(addr, name);  GUEST_ENTRY_EU/JP(addr, name);  GUEST_ENTRY2(eu, jp, name);
-//                                                      an entry point inside `name`
-//   GUEST_UNLISTED(name)                               no known address: called by name only
+//                                                     an entry point inside `name`
 
-#define KV_GUEST_HEAD_(name, trace_address)                                   \
-    static void name##_body(GuestContext* ctx, u32 entry);                    \
-    void name(GuestContext* ctx, u32 entry) {                                 \
-        if (KV_UNLIKELY(g_trace)) trace_enter(ctx, entry ? entry : (trace_address)); \
-        name##_body(ctx, entry);                                              \
-    }                                                                         \
-    static void name##_body([[maybe_unused]] GuestContext* ctx, [[maybe_unused]] u32 entry)
+#define KV_GUEST_DEFINE_(fn, self_value, dispatch)                                              \
+    static void fn##_body(GuestContext* ctx, u32 entry, u32 self);                               \
+    void fn(GuestContext* ctx, u32 entry) {                                                      \
+        dispatch const u32 self_address = (self_value);                                          \
+        if (KV_UNLIKELY(g_trace)) trace_enter(ctx, entry ? entry : self_address);                \
+        fn##_body(ctx, entry, self_address);                                                     \
+    }                                                                                            \
+    static void fn##_body([[maybe_unused]] GuestContext* ctx, [[maybe_unused]] u32 entry,       \
+                          [[maybe_unused]] const u32 self)
 
-#define GUEST_FUNCTION(addr, size, name, ...) KV_GUEST_HEAD_(name, (u32)(addr))
-#define GUEST_FUNCTION_EU(addr, size, name, ...) KV_GUEST_HEAD_(name, (u32)(addr))
-#define GUEST_FUNCTION_JP(addr, size, name, ...) KV_GUEST_HEAD_(name, (u32)(addr))
-#define GUEST_FUNCTION2(eu_addr, eu_size, jp_addr, jp_size, name) \
-    KV_GUEST_HEAD_(name, (g_release_index == 1 ? (u32)(jp_addr) : (u32)(eu_addr)))
-// A guest function whose guest address is not known (library routines that the descriptions
-// name without one): no table lists it, so it is reached by name only, never by a computed call.
-#define GUEST_UNLISTED(name) KV_GUEST_HEAD_(name, 0u)
+#define GUEST_FUNCTION(addr, size, name, ...) KV_GUEST_DEFINE_(name, (u32)(addr), )
+#define GUEST_FUNCTION2(eu_addr, eu_size, jp_addr, jp_size, name, ...) \
+    KV_GUEST_DEFINE_(name, g_release_index == 1 ? (u32)(jp_addr) : (u32)(eu_addr), )
+// In the Japanese release the European head hands over to the Japanese body: the variant, or
+// the build's fallback where there is none.
+#define GUEST_FUNCTION_EU(addr, size, name, ...) \
+    void name##_jp(GuestContext* ctx, u32 entry);   \
+    KV_GUEST_DEFINE_(name, (u32)(addr), if (KV_UNLIKELY(g_release_index == 1)) return name##_jp(ctx, entry);)
+#define GUEST_FUNCTION_JP(addr, size, name, ...) KV_GUEST_DEFINE_(name##_jp, (u32)(addr), )
+// Without an address of its own, the function passes on the return address it was entered with.
+#define GUEST_UNLISTED(name) KV_GUEST_DEFINE_(name, (u32)ctx->gpr[RA].lo, )
+// Listed in one release's table, unlisted in the other's: one body for both programs.
+#define GUEST_LISTED_EU(addr, size, name) \
+    KV_GUEST_DEFINE_(name, g_release_index == 1 ? (u32)ctx->gpr[RA].lo : (u32)(addr), )
+#define GUEST_LISTED_JP(addr, size, name, ...) \
+    KV_GUEST_DEFINE_(name, g_release_index == 1 ? (u32)(addr) : (u32)ctx->gpr[RA].lo, )
 #define GUEST_ENTRY(addr, name) static_assert(true, "")
 #define GUEST_ENTRY_EU(addr, name) static_assert(true, "")
 #define GUEST_ENTRY_JP(addr, name) static_assert(true, "")
 #define GUEST_ENTRY2(eu_addr, jp_addr, name) static_assert(true, "")
 
-// A guest function defined in another file, called by name through `name_ref`:
-//   GUEST_DECLARE(func_00100530);          the address is read from the name
-//   GUEST_DECLARE(memcpy, 0x00127218);     a symbol with its address
-//   call(ctx, func_00100530_ref, ra, ...);
-// The function is a weak reference: while its area is not built yet, programs and tests still
-// link, and the call goes through the release's table by address (where a test can register a
-// host fake), ending in the unknown-call fatal error when nothing is there.
-struct GuestRef {
-    GuestFunction fn;
-    u32 address;
-};
-consteval u32 kv_address_of_name(const char* name, u32 given = 0) {
-    if (given) return given;
-    const char prefix[] = "func_";
-    for (int i = 0; i < 5; ++i)
-        if (name[i] != prefix[i]) return 0;
-    u32 v = 0;
-    for (int i = 5; i < 13; ++i) {
-        char c = name[i];
-        u32 d = c >= '0' && c <= '9' ? u32(c - '0') : c >= 'A' && c <= 'F' ? u32(c - 'A' + 10) : 16;
-        if (d == 16) return 0;
-        v = v << 4 | d;
-    }
-    return name[13] == 0 ? v : 0;
-}
-#define GUEST_DECLARE(name, ...)                                        \
-    __attribute__((weak)) void name(GuestContext* ctx, u32 entry);      \
-    inline const GuestRef name##_ref = {name, kv_address_of_name(#name __VA_OPT__(, ) __VA_ARGS__)}
+// A guest function defined elsewhere, declared wherever it is called (any number of times):
+//   GUEST_DECLARE(func_00100530);            the same address in both releases (from the name)
+//   GUEST_DECLARE(memcpy, 0x00127218);       a symbol and its address in both releases
+//   GUEST_DECLARE(memset);                   a symbol with no known address
+//   GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);   the address of each release
+//   GUEST_DECLARE_EU(func_002A1E20);         known in the European release only
+//   GUEST_DECLARE_JP(func_00143DD0);         a Japanese-only function
+// and called by name: call(ctx, func_00100530, ra, ...). Where no linked source defines it, the
+// build's fallback calls through the selected release's table at its address there (where a
+// test registers a host fake), and ends in the fatal dump when it has none.
+#define GUEST_DECLARE(name, ...) void name(GuestContext* ctx, u32 entry)
+#define GUEST_DECLARE2(name, eu_addr, jp_addr) void name(GuestContext* ctx, u32 entry)
+#define GUEST_DECLARE_EU(name, ...) void name(GuestContext* ctx, u32 entry)
+#define GUEST_DECLARE_JP(name, ...) void name(GuestContext* ctx, u32 entry)
 
 namespace guest {
 
 // ---- Releases ------------------------------------------------------------------------------
-// One body serves both releases where their code is the same; data addresses differ.
+// One body serves both releases where their code is the same. Guest data addresses that differ
+// are DataAddr constants (guest/release_layout.h); rel() picks any other value that differs
+// between them, such as a field offset.
 KV_INLINE u32 rel(u32 eu, u32 jp) { return g_release_index == 1 ? jp : eu; }
 KV_INLINE bool is_jp() { return g_release_index == 1; }
+
+// ---- Integer division ----------------------------------------------------------------------
+// The EE's DIV and DIVU, which never trap: by 0 the quotient is -1 (1 for a negative signed
+// dividend) and the remainder is the dividend; INT_MIN / -1 is INT_MIN with remainder 0. The
+// 64-bit forms keep the same rule. A guest `/` or `%` goes through these, as the host's own
+// division traps on both cases.
+KV_INLINE s32 div32(s32 a, s32 b) {
+    if (KV_UNLIKELY(b == 0)) return a < 0 ? 1 : -1;
+    if (KV_UNLIKELY(b == -1)) return (s32)(0u - (u32)a);
+    return a / b;
+}
+KV_INLINE s32 rem32(s32 a, s32 b) {
+    if (KV_UNLIKELY(b == 0)) return a;
+    if (KV_UNLIKELY(b == -1)) return 0;
+    return a % b;
+}
+KV_INLINE u32 divu32(u32 a, u32 b) { return KV_LIKELY(b != 0) ? a / b : 0xFFFFFFFFu; }
+KV_INLINE u32 remu32(u32 a, u32 b) { return KV_LIKELY(b != 0) ? a % b : a; }
+KV_INLINE s64 div64(s64 a, s64 b) {
+    if (KV_UNLIKELY(b == 0)) return a < 0 ? 1 : -1;
+    if (KV_UNLIKELY(b == -1)) return (s64)(0ull - (u64)a);
+    return a / b;
+}
+KV_INLINE s64 rem64(s64 a, s64 b) {
+    if (KV_UNLIKELY(b == 0)) return a;
+    if (KV_UNLIKELY(b == -1)) return 0;
+    return a % b;
+}
+KV_INLINE u64 divu64(u64 a, u64 b) { return KV_LIKELY(b != 0) ? a / b : ~0ull; }
+KV_INLINE u64 remu64(u64 a, u64 b) { return KV_LIKELY(b != 0) ? a % b : a; }
 
 // ---- Registers -----------------------------------------------------------------------------
 // 32-bit values live sign-extended in the low 64 bits of a register, as on the EE.
@@ -135,34 +170,20 @@ KV_INLINE void put_args(GuestContext* ctx, A... args) {
 }
 }  // namespace detail
 
-[[noreturn]] void call_unbuilt(GuestContext* ctx, u32 ra);
-
 // Direct call by name: sets the arguments and $ra, runs the host function, returns $v0.
 template <class... A>
 KV_INLINE u32 call(GuestContext* ctx, GuestFunction fn, u32 ra, A... args) {
     detail::put_args(ctx, args...);
     set_reg(ctx, RA, ra);
-    if (KV_UNLIKELY(!fn)) call_unbuilt(ctx, ra);  // a weak declaration with nothing behind it
     fn(ctx, 0);
     return reg(ctx, V0);
 }
-// The same at an entry point inside the callee.
+// The same at an entry point inside the callee (the selected release's address of the entry).
 template <class... A>
 KV_INLINE u32 call_at(GuestContext* ctx, GuestFunction fn, u32 entry_address, u32 ra, A... args) {
     detail::put_args(ctx, args...);
     set_reg(ctx, RA, ra);
-    if (KV_UNLIKELY(!fn)) call_unbuilt(ctx, ra);
     fn(ctx, entry_address);
-    return reg(ctx, V0);
-}
-// Call by name of a function declared with GUEST_DECLARE.
-template <class... A>
-KV_INLINE u32 call(GuestContext* ctx, const GuestRef& callee, u32 ra, A... args) {
-    detail::put_args(ctx, args...);
-    set_reg(ctx, RA, ra);
-    if (KV_LIKELY(callee.fn != nullptr)) callee.fn(ctx, 0);
-    else if (callee.address) guest_call(ctx, callee.address);
-    else call_unbuilt(ctx, ra);
     return reg(ctx, V0);
 }
 
@@ -187,11 +208,6 @@ KV_INLINE void jump_ptr(GuestContext* ctx, u32 target) { guest_jump(ctx, target)
 // Tail jump by name (`j func`): the callee runs with the registers as they are, $ra included,
 // and returns to our caller.
 KV_INLINE void jump(GuestContext* ctx, GuestFunction fn) { fn(ctx, 0); }
-KV_INLINE void jump(GuestContext* ctx, const GuestRef& callee) {
-    if (KV_LIKELY(callee.fn != nullptr)) callee.fn(ctx, 0);
-    else if (callee.address) guest_jump(ctx, callee.address);
-    else call_unbuilt(ctx, reg(ctx, RA));
-}
 
 KV_INLINE u64 ret64_of(GuestContext* ctx) { return ctx->gpr[V0].lo; }
 KV_INLINE f32 ret_f_of(GuestContext* ctx) { return ctx->fpr[0]; }
@@ -220,7 +236,7 @@ KV_INLINE u32 mfc0(GuestContext* ctx, Cop0Reg r) { return cop0_read(ctx, r); }
 KV_INLINE void mtc0(GuestContext* ctx, Cop0Reg r, u32 v) { cop0_write(ctx, r, v); }
 KV_INLINE bool interrupts_enabled(GuestContext* ctx) { return (mfc0(ctx, COP0_STATUS) & STATUS_EIE) != 0; }
 
-// At the back edge of every loop that can wait for another thread or an interrupt.
+// The kernel poll at every loop's back edge: the first statement of every loop body.
 KV_INLINE void poll(GuestContext*) {
     if (KV_UNLIKELY(interrupt_pending())) kernel_poll();
 }

@@ -7,12 +7,11 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
 
 #include "setup/build_settings.h"
-#include "setup/install.h"
+#include "setup/files.h"
 #include "setup/state.h"
 
 namespace setup {
@@ -58,11 +57,19 @@ bool looks_like_font(const QByteArray& body) {
     return tables > 0 && 12 + 16 * (qsizetype)tables <= body.size();
 }
 
-QString download_font() { return download_font_from(QString::fromUtf8(build_settings().font_address), {}); }
+QString download_font(bool* not_written) {
+    return download_font_from(QString::fromUtf8(build_settings().font_address), {}, not_written);
+}
 
-QString download_font_from(const QString& address, const FontDownloadLimits& limits) {
+QStringList font_files() {
     const QString fonts = install_dir + "/fonts";
-    const QString font_path = fonts + "/" + QString::fromLatin1(font_file_name);
+    return {fonts + "/" + QString::fromLatin1(font_file_name), fonts + "/OFL.txt"};
+}
+
+QString download_font_from(const QString& address, const FontDownloadLimits& limits, bool* not_written) {
+    if (not_written) *not_written = false;
+    const QStringList files = font_files();
+    const QString& font_path = files[0];
     if (QFileInfo(font_path).size() > 0) return QString();
 
     const QUrl url(address, QUrl::TolerantMode);
@@ -109,19 +116,16 @@ QString download_font_from(const QString& address, const FontDownloadLimits& lim
     if (!looks_like_font(body))
         return download_failed(pick_text("not a TrueType/OpenType font", "não é uma fonte TrueType/OpenType"));
 
-    create_dirs(fonts);
-    QSaveFile font(font_path);
-    if (!font.open(QIODevice::WriteOnly) || font.write(body) != body.size() || !font.commit())
-        return pick_text("Can't write into %1.", "Não foi possível gravar em %1.").arg(fonts);
-
-    QFile credit(fonts + "/OFL.txt");
-    if (credit.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        credit.write(kCreditHeader);
-        QFile licence(tool_dir + "/licenses/OFL-1.1.txt");
-        if (licence.open(QIODevice::ReadOnly)) credit.write(licence.readAll());
-        else credit.write(kLicenceLine);
-    }
-    return QString();
+    // The licence first: a font is never in place without it, and the next install, which keeps
+    // a font in place, would not write it.
+    QByteArray credit = kCreditHeader;
+    QFile licence(tool_dir + "/licenses/OFL-1.1.txt");
+    if (licence.open(QIODevice::ReadOnly)) credit += licence.readAll();
+    else credit += kLicenceLine;
+    QString failure = write_whole_file(files[1], credit);
+    if (failure.isEmpty()) failure = write_whole_file(font_path, body);
+    if (!failure.isEmpty() && not_written) *not_written = true;
+    return failure;
 }
 
 }  // namespace setup

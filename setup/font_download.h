@@ -3,6 +3,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace setup {
 
@@ -16,9 +17,13 @@ struct FontDownloadLimits {
 };
 
 // Empty when the font is in place (already there, or downloaded and saved), else the user text
-// of the failure. Waits in a local event loop of the calling thread.
-QString download_font();
-QString download_font_from(const QString& address, const FontDownloadLimits& limits);
+// of the failure; *not_written is set when the download worked but a file could not be written.
+// Waits in a local event loop of the calling thread.
+QString download_font(bool* not_written = nullptr);
+QString download_font_from(const QString& address, const FontDownloadLimits& limits, bool* not_written = nullptr);
+
+// The files a download writes.
+QStringList font_files();
 
 // Whether the bytes start like a TrueType or OpenType font (an sfnt header and a table
 // directory that fits).

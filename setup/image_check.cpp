@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "setup/build_settings.h"
+#include "setup/files.h"
 #include "setup/state.h"
 
 namespace setup {
@@ -58,6 +59,15 @@ struct Texts {
 };
 
 const Texts kCannotOpen = {"The file can't be opened.", "O arquivo não pode ser aberto."};
+const Texts kNotRegular = {
+    "This is not a file but a folder, a device or a pipe: choose the disc image file itself.",
+    "Isto não é um arquivo, e sim uma pasta, um dispositivo ou um pipe: escolha o próprio arquivo da imagem do "
+    "disco."};
+const Texts kIncomplete = {
+    "This image is incomplete: the file ends after %1 of the %2 sectors its disc needs (the copy or the "
+    "download was cut short). Make the image again.",
+    "Esta imagem está incompleta: o arquivo termina depois de %1 dos %2 setores de que o disco precisa (a cópia "
+    "ou o download foi interrompido). Faça a imagem de novo."};
 const Texts kNotImage = {"This is not a disc image (ISO 9660).", "Isto não é uma imagem de disco (ISO 9660)."};
 const Texts kOtherBuild = {
     "This disc's executable is another build (a modified or translated version, like the Brazilian fan "
@@ -71,6 +81,13 @@ const Texts kOtherGame = {
     "(SLPS-60329)."};
 
 QString text(const Texts& t) { return pick_text(t.english, t.portuguese); }
+
+// The whole sectors a file of this size holds, in the current layout.
+uint64_t sectors_held(qint64 file_size) { return file_size < 0 ? 0 : (uint64_t)file_size / layout.sector_size; }
+
+QString incomplete_text(uint64_t held, uint64_t needed) {
+    return text(kIncomplete).arg(held).arg(needed);
+}
 
 }  // namespace
 
@@ -108,8 +125,15 @@ QByteArray read_sectors(QFile& image, uint32_t first_sector, uint32_t byte_count
 
 ImageCheck check_image(const QString& path) {
     ImageCheck check;
-    QFile image(path);
-    if (!image.open(QIODevice::ReadOnly)) {
+    ReadFile source;
+    const OpenOutcome opened = open_for_reading(&source, path);
+    if (opened != OpenOutcome::opened) {
+        check.message = text(opened == OpenOutcome::not_regular ? kNotRegular : kCannotOpen);
+        return check;
+    }
+    QFile image;
+    if (!image.open(source.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        close_reading(&source);
         check.message = text(kCannotOpen);
         return check;
     }
@@ -129,19 +153,36 @@ ImageCheck check_image(const QString& path) {
         return check;
     }
 
+    const QByteArray pvd = read_sectors(image, 16, 2048);
+    if (pvd.size() < 2048 || pvd.mid(1, 5) != "CD001") {
+        check.message = text(kOtherGame);
+        return check;
+    }
+    // A cut-short copy still starts like the whole disc: only its length tells.
+    const uint64_t held = sectors_held(check.image_size);
+    const uint32_t volume_sectors = le32(pvd, 80);
+    if (held < volume_sectors) {
+        check.message = incomplete_text(held, volume_sectors);
+        return check;
+    }
+    const uint32_t dir_extent = le32(pvd, 156 + 2);
+    const uint32_t dir_length = qMin(le32(pvd, 156 + 10), max_directory_bytes);
+    const QByteArray root = read_sectors(image, dir_extent, dir_length);
+
     for (int r = 0; r < release_row_count; ++r) {
         const ReleaseRow& row = release_row(r);
-        const QByteArray pvd = read_sectors(image, 16, 2048);
-        if (pvd.size() < 2048 || pvd.mid(1, 5) != "CD001") continue;
-        const uint32_t dir_extent = le32(pvd, 156 + 2);
-        const uint32_t dir_length = qMin(le32(pvd, 156 + 10), max_directory_bytes);
-        const Found found = find_in_directory(read_sectors(image, dir_extent, dir_length), row.executable_name);
+        const Found found = find_in_directory(root, row.executable_name);
         if (!found.found) continue;
 
         // No release's executable is this large, so its digest cannot match: refuse it without
         // reading it into memory.
         if (found.size > max_executable_bytes) {
             check.message = text(kOtherBuild);
+            return check;
+        }
+        const uint64_t executable_end = (uint64_t)found.extent + (found.size + 2047u) / 2048u;
+        if (held < executable_end) {
+            check.message = incomplete_text(held, executable_end);
             return check;
         }
         check.executable = read_sectors(image, found.extent, found.size);

@@ -3,120 +3,133 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStorageInfo>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 #include "setup/build_settings.h"
+#include "setup/files.h"
 #include "setup/image_check.h"
 #include "setup/state.h"
 
 namespace setup {
 namespace {
 
-QString cannot_write(const QString& folder) {
-    return pick_text("Can't write into %1.", "Não foi possível gravar em %1.").arg(folder);
-}
-
 QString image_not_opened() { return pick_text("The image can't be opened.", "A imagem não pode ser aberta."); }
 
-QString copy_failed() {
-    return pick_text("Copying the image failed (disk full?).", "A cópia da imagem falhou (disco cheio?).");
+QString unfinished_copy(const QString& path) {
+    return pick_text("%1 is the unfinished copy an interrupted install left behind, not your disc image: choose the "
+                     "image itself.",
+                     "%1 é a cópia inacabada deixada por uma instalação interrompida, não a imagem do seu disco: "
+                     "escolha a própria imagem.")
+        .arg(path);
+}
+
+QString read_failed(int error) {
+    return pick_text("Reading the image failed: %1.", "A leitura da imagem falhou: %1.").arg(error_reason(error));
+}
+
+QString image_changed() {
+    return pick_text("The image changed while it was being copied (it no longer has the size it had when it was "
+                     "checked): check it again.",
+                     "A imagem mudou durante a cópia (ela não tem mais o tamanho que tinha ao ser verificada): "
+                     "verifique-a de novo.");
 }
 
 QString disc_folder() { return install_dir + "/disc"; }
 
-}  // namespace
-
-void create_dirs(const QString& folder) {
-    std::error_code error;
-#ifdef _WIN32
-    std::filesystem::create_directories(std::filesystem::path(folder.toStdWString()), error);
-#else
-    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
-#endif
+// Reads the whole source in chunks, handing each to `take` (which may refuse it), then checks
+// that the source still has the size the check measured. Empty, or the failure's text.
+template <typename Take>
+QString read_whole_image(ReadFile* source, const ImageCheck& check, QCryptographicHash* hash,
+                         const ProgressCallback& progress, Take take) {
+    const std::unique_ptr<char[]> chunk(new char[copy_chunk_bytes]);
+    qint64 done = 0;
+    for (;;) {
+        const qint64 got = read_some(source, chunk.get(), copy_chunk_bytes);
+        if (got < 0) return read_failed(source->error);
+        if (got == 0) break;
+        const QString refused = take(chunk.get(), got);
+        if (!refused.isEmpty()) return refused;
+        hash->addData(QByteArrayView(chunk.get(), got));
+        done += got;
+        if (progress) progress(done, check.image_size);
+    }
+    return done == check.image_size ? QString() : image_changed();
 }
 
-bool space_is_enough(qint64 image_size, qint64 old_size, qint64 available) {
-    return image_size + free_space_margin < old_size + available;
+}  // namespace
+
+QStringList disc_files() {
+    QStringList files;
+    for (int r = 0; r < release_row_count; ++r)
+        files << disc_folder() + "/" + QString::fromLatin1(release_row(r).executable_name);
+    files << disc_folder() + "/game.iso";
+    return files;
+}
+
+bool space_is_enough(qint64 image_size, bool measured, qint64 available) {
+    return !measured || image_size + free_space_margin < available;
+}
+
+QString size_text(qint64 bytes) {
+    if (bytes >= 1000000000) return QString::number((double)bytes / 1e9, 'f', 1) + " GB";
+    const double megabytes = (double)bytes / 1e6;
+    return QString::number(megabytes, 'f', megabytes < 10 ? 1 : 0) + " MB";
 }
 
 QString no_space_text(const QString& folder, qint64 image_size) {
-    const QString gigabytes = QString::number((double)image_size / 1e9, 'f', 1);
-    return pick_text("Not enough free space in %1 (%2 GB needed).",
-                     "Não há espaço livre suficiente em %1 (são precisos %2 GB).")
-        .arg(folder, gigabytes);
+    return pick_text("Not enough free space in %1 (%2 needed).",
+                     "Não há espaço livre suficiente em %1 (são precisos %2).")
+        .arg(folder, size_text(image_size));
 }
 
 QString install_image(const QString& image_path, const ImageCheck& check, QByteArray* digest,
                       const ProgressCallback& progress) {
     const QString folder = disc_folder();
-    create_dirs(folder);
-
-    QSaveFile executable(folder + "/" + check.executable_name);
-    if (!executable.open(QIODevice::WriteOnly) || executable.write(check.executable) != check.executable.size() ||
-        !executable.commit())
-        return cannot_write(folder);
-
     const QString destination = folder + "/game.iso";
-    // Unbuffered: every 8 MiB chunk goes straight to the system, so a failed write shows at once.
-    QFile image(image_path);
-    if (!image.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return image_not_opened();
+
+    // Nothing is written before the source is known to be readable and not one of the install's
+    // own files: copying a file onto itself truncates it.
+    ReadFile source;
+    if (open_for_reading(&source, image_path) != OpenOutcome::opened) return image_not_opened();
+    struct Closer {
+        ReadFile* file;
+        ~Closer() { close_reading(file); }
+    } closer{&source};
+    for (const QString& file : disc_files())
+        if (same_file(image_path, file + temporary_suffix)) return unfinished_copy(image_path);
+
+    // The installed image itself: no copy, only its digest (and the executable beside it).
+    const bool in_place = same_file(image_path, destination);
+    if (!in_place) {
+        create_dirs(folder);
+        const QStorageInfo storage(folder);
+        if (!space_is_enough(check.image_size, storage.isValid() && storage.isReady(), storage.bytesAvailable()))
+            return no_space_text(folder, check.image_size);
+    }
+
+    const QString executable_error = write_whole_file(folder + "/" + check.executable_name, check.executable);
+    if (!executable_error.isEmpty()) return executable_error;
 
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    const std::unique_ptr<char[]> chunk(new char[copy_chunk_bytes]);
-    qint64 done = 0;
-    auto report = [&] {
-        if (progress) progress(done, check.image_size);
-    };
-
-    const QString destination_canonical = QFileInfo(destination).canonicalFilePath();
-    if (!destination_canonical.isEmpty() && destination_canonical == QFileInfo(image_path).canonicalFilePath()) {
-        // The installed image itself: only its digest is wanted.
-        while (!image.atEnd()) {
-            const qint64 got = image.read(chunk.get(), copy_chunk_bytes);
-            // A read error would otherwise spin here for ever, and a partial digest would give a
-            // wrong verdict.
-            if (got <= 0) return image_not_opened();
-            hash.addData(QByteArrayView(chunk.get(), got));
-            done += got;
-            report();
-        }
+    if (in_place) {
+        const QString error = read_whole_image(&source, check, &hash, progress,
+                                               [](const char*, qint64) { return QString(); });
+        if (!error.isEmpty()) return error;
         *digest = hash.result().toHex();
         return QString();
     }
 
-    const QStorageInfo storage(folder);
-    if (storage.isValid() && storage.isReady() && storage.bytesAvailable() > 0) {
-        const QFileInfo old(destination);
-        const qint64 old_size = old.exists() ? old.size() : 0;
-        if (!space_is_enough(check.image_size, old_size, storage.bytesAvailable()))
-            return no_space_text(folder, check.image_size);
+    FileWrite image;
+    if (!begin_write(&image, destination)) return cannot_write_text(destination, image.error);
+    const QString error = read_whole_image(&source, check, &hash, progress, [&](const char* data, qint64 size) {
+        return write_bytes(&image, data, size) ? QString() : cannot_write_text(destination, image.error);
+    });
+    if (!error.isEmpty()) {
+        abandon_write(&image);
+        return error;
     }
-
-    const QString temporary = destination + ".part";
-    QFile part(temporary);
-    if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) return cannot_write(folder);
-    while (!image.atEnd()) {
-        const qint64 got = image.read(chunk.get(), copy_chunk_bytes);
-        if (got <= 0 || part.write(chunk.get(), got) != got) {
-            part.close();
-            QFile::remove(temporary);
-            return copy_failed();
-        }
-        hash.addData(QByteArrayView(chunk.get(), got));
-        done += got;
-        report();
-    }
-    part.close();
-    if (part.error() != QFileDevice::NoError) {
-        QFile::remove(temporary);
-        return copy_failed();
-    }
-    QFile::remove(destination);
-    if (!QFile::rename(temporary, destination)) return cannot_write(folder);
+    if (!finish_write(&image)) return cannot_write_text(destination, image.error);
     *digest = hash.result().toHex();
     return QString();
 }

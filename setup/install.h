@@ -3,6 +3,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace setup {
@@ -16,11 +17,15 @@ constexpr qint64 copy_chunk_bytes = 8 << 20;
 // The copy needs this much room beyond the image itself.
 constexpr qint64 free_space_margin = 0x3FFFFFF;
 
-// Writes disc/<executable_name> and disc/game.iso (through game.iso.part and a rename). Returns
-// the empty text on success, with the image's SHA-1 (40 lower-case hex digits) in *digest;
-// else the user text of the failure. Runs on the caller's thread; progress is called there.
+// Writes disc/<executable_name>, then disc/game.iso, each through a temporary file that replaces
+// the old one only when complete: whatever fails, the old install stays as it was. Returns the
+// empty text on success, with the image's SHA-1 (40 lower-case hex digits) in *digest; else the
+// user text of the failure. Runs on the caller's thread; progress is called there.
 QString install_image(const QString& image_path, const ImageCheck& check, QByteArray* digest,
                       const ProgressCallback& progress);
+
+// The files an install writes into the folder `disc`.
+QStringList disc_files();
 
 // Whether disc/game.iso exists and an extracted executable of either release has its digest.
 bool is_installed();
@@ -28,13 +33,13 @@ bool is_installed();
 // For a European install, whether the whole image is the known good dump; empty otherwise.
 QString redump_verdict(const QByteArray& digest, bool european);
 
-// Makes the folder and its missing parents; errors are ignored (the first file written there
-// reports them).
-void create_dirs(const QString& folder);
-
-// The free-space rule: the copy goes ahead only when the free space plus the old game.iso it
-// replaces exceeds the image by more than the margin.
-bool space_is_enough(qint64 image_size, qint64 old_size, qint64 available);
+// The free-space rule: the copy goes ahead only when the free space exceeds the image by more
+// than the margin (the old game.iso stays until the new one is complete, so it frees nothing).
+// A storage whose free space cannot be measured is not tested.
+bool space_is_enough(qint64 image_size, bool measured, qint64 available);
 QString no_space_text(const QString& folder, qint64 image_size);
+
+// A size for the user: in GB from 1 GB on, else in MB.
+QString size_text(qint64 bytes);
 
 }  // namespace setup

@@ -6,8 +6,15 @@
 #include <QStringList>
 #include <cstdio>
 
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+#endif
+
+#include "setup/files.h"
 #include "setup/font_download.h"
 #include "setup/image_check.h"
+#include "setup/leftovers.h"
 #include "setup/settings.h"
 #include "setup/state.h"
 #include "setup/style.h"
@@ -36,6 +43,7 @@ namespace {
 int install_cli(const QString& image_path, const Options& options) {
     const ImageCheck check = check_image(image_path);
     print_line(check.message);
+    for (const QString& line : remove_leftovers(image_path)) print_line(line);
     if (!check.ok) return 2;
 
     int last = -1;
@@ -47,12 +55,30 @@ int install_cli(const QString& image_path, const Options& options) {
     }
     const QString verdict = redump_verdict(digest, check.european);
     if (!verdict.isEmpty()) print_line(verdict);
+
+    // The install stands from here on; a file it could not write is named, and the exit code
+    // says that something is missing.
+    bool complete = true;
     if (options.font) {
-        const QString font_error = download_font();
+        bool not_written = false;
+        const QString font_error = download_font(&not_written);
         print_line(font_error.isEmpty() ? pick_text("Font ready.", "Fonte pronta.") : font_error);
+        complete = !not_written;
     }
-    write_widescreen(options);
-    if (options.shortcut) make_shortcuts();
+    QStringList not_written;
+    not_written << write_widescreen(options);
+    if (options.shortcut) not_written << make_shortcuts();
+    for (const QString& line : not_written) {
+        if (line.isEmpty()) continue;
+        print_line(line);
+        complete = false;
+    }
+    if (!complete) {
+        print_line(pick_text("Installed, but what is named above is missing: run %1",
+                             "Instalado, mas falta o que foi dito acima: rode %1")
+                       .arg(game_executable_path()));
+        return 3;
+    }
     print_line(pick_text("Ready: run %1", "Pronto: rode %1").arg(game_executable_path()));
     return 0;
 }
@@ -81,19 +107,45 @@ int window_mode(int argc, char** argv, const QStringList& args) {
 
 }  // namespace
 
+// The arguments after the program's name. File names are kept as the system spells them.
+QStringList program_arguments(int argc, char** argv) {
+    QStringList args;
+#ifdef _WIN32
+    // The wide command line: the ANSI one loses every character outside the code page.
+    int count = 0;
+    if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 1; i < count; ++i) args << QString::fromWCharArray(wide[i]);
+        LocalFree(wide);
+        return args;
+    }
+#endif
+    for (int i = 1; i < argc; ++i) args << decode_file_name(QByteArray(argv[i] ? argv[i] : ""));
+    return args;
+}
+
 int setup_main(int argc, char** argv) {
     portuguese = system_language_is_portuguese();
+    remove_temporary_on_interrupt();
 
     // Taken before Qt sees them, so that options Qt interprets stay in the list (and are ignored).
-    QStringList args;
-    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    const QStringList args = program_arguments(argc, argv);
 
     const qsizetype k = args.indexOf("--install");
     if (k < 0) return window_mode(argc, argv, args);
 
     QCoreApplication application(argc, argv);
     set_folders();
-    if (k + 1 >= args.size()) {
+    // A path is expected after --install: an option there is a mistake, not a file name (a file
+    // whose name starts with '-' is given as ./-name).
+    const bool no_path = k + 1 >= args.size();
+    if (no_path || args[k + 1].startsWith('-')) {
+        if (!no_path)
+            std::fprintf(stderr, "%s\n",
+                         pick_text("--install takes the path of the disc image, not the option %1.",
+                                   "--install recebe o caminho da imagem do disco, não a opção %1.")
+                             .arg(args[k + 1])
+                             .toUtf8()
+                             .constData());
         std::fprintf(stderr, "usage: %s --install <image.iso> [--no-font] [--no-shortcut] [--4-3]\n",
                      argc > 0 ? argv[0] : "Brinvale-setup");
         return 1;

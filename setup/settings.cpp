@@ -5,13 +5,28 @@
 #include <QStandardPaths>
 
 #include "platform/platform.h"
-#include "setup/install.h"
+#include "setup/files.h"
 #include "setup/shortcuts.h"
 #include "setup/state.h"
 
 namespace setup {
 
 const char* const shortcut_name = "Astreon - The Nocthar";
+
+namespace {
+
+QString shortcut_file_name() {
+#ifdef _WIN32
+    return QString::fromLatin1(shortcut_name) + ".lnk";
+#else
+    return QString::fromLatin1(shortcut_name) + ".desktop";
+#endif
+}
+
+QString desktop_folder() { return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); }
+QString menu_folder() { return QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation); }
+
+}  // namespace
 
 QString port_data_folder() {
     // The same rule as the port's reader, so that both sides meet in one file.
@@ -20,27 +35,36 @@ QString port_data_folder() {
     return QFile::decodeName(base) + "/kvoran";
 }
 
-void write_widescreen(const Options& options) {
-    const QString folder = port_data_folder();
-    create_dirs(folder);
-    QFile file(folder + "/widescreen");
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-    file.write(options.widescreen ? "1\n" : "0\n");
+QString widescreen_path() { return port_data_folder() + "/widescreen"; }
+
+QString write_widescreen(const Options& options) {
+    return write_whole_file(widescreen_path(), options.widescreen ? "1\n" : "0\n");
 }
 
-void make_shortcuts() {
+QStringList shortcut_paths() {
+    QStringList paths;
+    for (const QString& folder : {desktop_folder(), menu_folder()})
+        if (!folder.isEmpty()) paths << folder + "/" + shortcut_file_name();
+    return paths;
+}
+
+QStringList make_shortcuts() {
     const QString target = game_executable_path();
     const QString name = QString::fromLatin1(shortcut_name);
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    QStringList failures;
+    QString failure;
+    const QString desktop = desktop_folder();
     // Only a desktop that is there: a home without one gets no new folder.
-    if (!desktop.isEmpty() && QDir(desktop).exists()) make_shortcut(desktop, name, target, tool_dir);
-    const QString menu = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
-#ifndef _WIN32
+    if (!desktop.isEmpty() && QDir(desktop).exists() &&
+        make_shortcut(desktop, name, target, tool_dir, &failure).isEmpty() && !failure.isEmpty())
+        failures << failure;
     // The start menu's folder always exists on Windows; a fresh account elsewhere may lack the
-    // applications folder of its menu.
-    if (!menu.isEmpty()) create_dirs(menu);
-#endif
-    if (!menu.isEmpty()) make_shortcut(menu, name, target, tool_dir);
+    // applications folder of its menu, which writing the shortcut makes.
+    const QString menu = menu_folder();
+    failure.clear();
+    if (!menu.isEmpty() && make_shortcut(menu, name, target, tool_dir, &failure).isEmpty() && !failure.isEmpty())
+        failures << failure;
+    return failures;
 }
 
 }  // namespace setup

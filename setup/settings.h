@@ -1,6 +1,7 @@
 // The last steps of an install: the port's widescreen setting and the shortcuts to the port.
 #pragma once
 #include <QString>
+#include <QStringList>
 
 namespace setup {
 
@@ -10,13 +11,20 @@ struct Options;
 // ~/.local/share elsewhere, "." when there is none) followed by "/kvoran".
 QString port_data_folder();
 
-// Writes "1\n" or "0\n" into the data folder's `widescreen`; a file that cannot be written is
-// simply missing afterwards (the port then starts in widescreen).
-void write_widescreen(const Options& options);
+// The data folder's `widescreen` file.
+QString widescreen_path();
+
+// Writes "1\n" or "0\n" into the data folder's `widescreen`. Empty, or the can't-write text
+// (an earlier setting then stays; without one the port starts in widescreen).
+QString write_widescreen(const Options& options);
 
 // The shortcut "Astreon - The Nocthar" to the port executable beside the setup tool, on the
-// desktop and in the start menu (the applications menu); failures are ignored.
-void make_shortcuts();
+// desktop (when there is one) and in the start menu (the applications menu). Returns the texts
+// of the shortcuts that could not be made.
+QStringList make_shortcuts();
+
+// Where make_shortcuts puts them.
+QStringList shortcut_paths();
 
 extern const char* const shortcut_name;
 

@@ -1,6 +1,10 @@
 #include "setup/shortcuts.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include "setup/files.h"
+#include "setup/state.h"
 
 namespace setup {
 namespace {
@@ -46,29 +50,27 @@ QString desktop_entry(const QString& name, const QString& target, const QString&
 }
 
 QString make_shortcut(const QString& folder, const QString& name, const QString& target,
-                      const QString& working_folder) {
+                      const QString& working_folder, QString* failure) {
 #ifdef _WIN32
     // Qt makes a shell link from a ".lnk" name; it starts the target in the target's folder.
     (void)working_folder;
     const QString path = folder + "/" + name + ".lnk";
-    return QFile::link(target, path) ? path : QString();
+    if (QFileInfo::exists(path)) return path;
+    QFile link(target);
+    if (link.link(path)) return path;
+    if (failure) *failure = cannot_write_text(path, link.errorString());
+    return QString();
 #else
     const QString text = desktop_entry(name, target, working_folder);
     if (text.isEmpty()) return QString();
     const QString path = folder + "/" + name + ".desktop";
-    QFile entry(path);
-    // NewOnly: an existing shortcut stays as it is.
-    if (!entry.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return QString();
-    const QByteArray bytes = text.toUtf8();
-    const bool written = entry.write(bytes) == bytes.size();
-    entry.close();
-    if (!written) {
-        entry.remove();
-        return QString();
-    }
-    // File managers launch a desktop entry on the desktop only when it is executable.
-    entry.setPermissions(entry.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-    return path;
+    // An existing shortcut stays as it is.
+    if (QFileInfo(path).exists() || QFileInfo(path).isSymLink()) return path;
+    // Executable: file managers launch a desktop entry on the desktop only when it is.
+    const QString error = write_whole_file(path, text.toUtf8(), true);
+    if (error.isEmpty()) return path;
+    if (failure) *failure = error;
+    return QString();
 #endif
 }
 

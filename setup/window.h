@@ -2,6 +2,7 @@
 // install on a worker thread, start the game.
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include "setup/image_check.h"
@@ -61,6 +62,7 @@ private:
 
     QTimer* refresh_timer = nullptr;
     bool install_running = false;
+    QStringList removed_leftovers;  // lines of the running install, shown with its result
 };
 
 }  // namespace setup

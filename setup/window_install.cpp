@@ -11,6 +11,7 @@
 
 #include "setup/font_download.h"
 #include "setup/install.h"
+#include "setup/leftovers.h"
 #include "setup/settings.h"
 #include "setup/state.h"
 #include "setup/window.h"
@@ -64,6 +65,7 @@ void Window::run() {
 
     set_descendants_enabled(false, true);
     install_running = true;
+    removed_leftovers = remove_leftovers(image_path);
     note_label->setText(copying_text());
     progress_bar->setValue(0);
     progress_bar->show();
@@ -72,9 +74,9 @@ void Window::run() {
 }
 
 void Window::install_finished(const QString& error, const QByteArray& digest, const Options& options) {
-    QStringList notes;
+    QStringList notes = removed_leftovers;
     if (!error.isEmpty()) {
-        note_label->setText(QString());
+        note_label->setText(notes.join(' '));
         set_status(QString::fromUtf8("\u2715  ") + error, false);
     } else {
         const QString verdict = redump_verdict(digest, check.european);
@@ -84,8 +86,10 @@ void Window::install_finished(const QString& error, const QByteArray& digest, co
             const QString font_error = download_font();
             if (!font_error.isEmpty()) notes << font_error;
         }
-        write_widescreen(options);
-        if (options.shortcut) make_shortcuts();
+        // The install stands; what could not be written is named among the notes.
+        notes << write_widescreen(options);
+        if (options.shortcut) notes << make_shortcuts();
+        notes.removeAll(QString());
         progress_bar->setValue(1000);
         note_label->setText(notes.join(' '));
         set_status(pick_text("\u2713  Installed: press Play.", "\u2713  Instalado: aperte Jogar."), true);

@@ -1,13 +1,23 @@
-// Build step: collects the guest function registrations of a set of sources into the sorted
-// guest function tables of both releases, and checks them (unique addresses, no overlapping
-// functions, entry points inside a function).
+// Build step: reads the guest function heads and declarations of the sources linked into one
+// program or test and writes its generated source: every function's one definition where no
+// source gives it (the table fallback of a callee not built yet, the missing release side of a
+// one-release function) and, for programs, the sorted guest function tables of both releases.
 //
-//   kvoran-gen-table <prefix> <source list> <output.cpp> <EU digest> <JP digest>
+//   kvoran-gen-table <prefix> <project root> <source list> <output.cpp> [<EU digest> <JP digest>]
 //
-// A digest is 16 hexadecimal digits, "unknown", or "file:<path>" for the FNV-1a 64 digest of
-// that file.
+// The source list names the .cpp files linked (they define the functions); the headers and
+// files they include from guest/ and tests/ are read for declarations. A digest is 16
+// hexadecimal digits, "unknown", or "file:<path>" for the FNV-1a 64 digest of that file;
+// without digests no tables are written. Beside the output goes a depfile (<output>.d) naming
+// every file read. The output is written only when its text changes.
+//
+// The checks: a line that names a head is a head the scanner reads (one line, at the start of
+// the line); func_ names match their addresses; sizes are not 0; addresses are multiples of 4;
+// addresses are unique and functions do not overlap; entry points lie inside their function; a
+// function has one head per release; declarations agree with each other and with the head;
+// in guest/, every loop body begins with a kernel poll.
 #include <algorithm>
-#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,148 +30,653 @@
 
 namespace {
 
-struct Record {
-    unsigned address;
-    unsigned size;
-    std::string host;  // host function name
-    std::string name;  // table name; empty: derived
-    std::string where;
-    bool entry;
+enum Kind { FUNCTION, FUNCTION2, FUNCTION_EU, FUNCTION_JP, LISTED_EU, LISTED_JP, UNLISTED, ENTRY, ENTRY2, ENTRY_EU, ENTRY_JP, DECLARE, DECLARE2, DECLARE_EU, DECLARE_JP };
+
+struct Macro {
+    const char* text;
+    Kind kind;
+};
+// Longest first, so that a prefix does not take a longer name's place.
+const Macro k_macros[] = {
+    {"GUEST_FUNCTION_EU", FUNCTION_EU}, {"GUEST_FUNCTION_JP", FUNCTION_JP}, {"GUEST_FUNCTION2", FUNCTION2},
+    {"GUEST_FUNCTION", FUNCTION},       {"GUEST_LISTED_EU", LISTED_EU},     {"GUEST_LISTED_JP", LISTED_JP},
+    {"GUEST_UNLISTED", UNLISTED},       {"GUEST_ENTRY_EU", ENTRY_EU},
+    {"GUEST_ENTRY_JP", ENTRY_JP},       {"GUEST_ENTRY2", ENTRY2},           {"GUEST_ENTRY", ENTRY},
+    {"GUEST_DECLARE_EU", DECLARE_EU},   {"GUEST_DECLARE_JP", DECLARE_JP},   {"GUEST_DECLARE2", DECLARE2},
+    {"GUEST_DECLARE", DECLARE},
 };
 
-struct Tables {
-    std::vector<Record> rel[2];
-    std::set<std::string> hosts;
+bool is_function_head(Kind k) { return k <= UNLISTED; }
+bool is_entry(Kind k) { return k >= ENTRY && k <= ENTRY_JP; }
+bool is_declaration(Kind k) { return k >= DECLARE; }
+
+const char* const k_release_adjective[2] = {"European", "Japanese"};
+
+// One function head: the releases it registers and, per release, its address and size.
+struct Head {
+    Kind kind;
+    std::string host;  // the name written in the head
+    bool in[2] = {false, false};
+    unsigned address[2] = {0, 0}, size[2] = {0, 0};
+    std::string jp_name;  // a Japanese table name given in the head
+    std::string where;
+};
+
+// A declaration's knowledge of a function: its address per release, where one is given.
+struct Known {
+    bool in[2] = {false, false};
+    unsigned address[2] = {0, 0};
+    std::string where[2];
+    std::string first_where;
+};
+
+struct Scan {
+    std::string root;
+    std::vector<Head> heads;
+    std::map<std::string, Known> declared;
+    std::set<std::string> files_read;
+    std::set<std::string> linked;  // .cpp files whose heads define functions
     int errors = 0;
 };
 
-std::string trim(std::string s) {
+void error(Scan& s, const std::string& where, const std::string& what) {
+    fprintf(stderr, "%s: %s\n", where.c_str(), what.c_str());
+    ++s.errors;
+}
+
+std::string trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r\n");
     size_t b = s.find_last_not_of(" \t\r\n");
     return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
 }
 
 bool parse_number(const std::string& s, unsigned* out) {
+    if (s.empty()) return false;
     char* end;
-    unsigned long v = strtoul(s.c_str(), &end, 0);
-    if (s.empty() || *end) return false;
+    errno = 0;
+    unsigned long long v = strtoull(s.c_str(), &end, 0);
+    if (*end || errno || v > 0xFFFFFFFFull || s[0] == '-' || s[0] == '+') return false;
     *out = (unsigned)v;
     return true;
 }
 
-void error(Tables& t, const std::string& where, const std::string& what) {
-    fprintf(stderr, "%s: %s\n", where.c_str(), what.c_str());
-    ++t.errors;
+bool is_identifier(const std::string& s) {
+    if (s.empty() || !(isalpha((unsigned char)s[0]) || s[0] == '_')) return false;
+    for (char c : s)
+        if (!(isalnum((unsigned char)c) || c == '_')) return false;
+    return true;
 }
 
-void scan_file(Tables& t, const std::string& path) {
+std::string hex(unsigned v) {
+    char buf[16];
+    snprintf(buf, sizeof buf, "0x%08X", v);
+    return buf;
+}
+
+std::string func_name(unsigned address) {
+    char buf[32];
+    snprintf(buf, sizeof buf, "func_%08X", address);
+    return buf;
+}
+
+// A func_ name's address; false for a symbol. A name that starts with func_ but is not eight
+// upper-case hexadecimal digits is reported by the caller.
+bool func_address(const std::string& name, unsigned* out, bool* malformed) {
+    *malformed = false;
+    if (name.rfind("func_", 0) != 0) return false;
+    if (name.size() != 13) {
+        *malformed = true;
+        return false;
+    }
+    unsigned v = 0;
+    for (size_t i = 5; i < 13; ++i) {
+        char c = name[i];
+        unsigned d = c >= '0' && c <= '9' ? unsigned(c - '0') : c >= 'A' && c <= 'F' ? unsigned(c - 'A' + 10) : 16;
+        if (d == 16) {
+            *malformed = true;
+            return false;
+        }
+        v = v << 4 | d;
+    }
+    *out = v;
+    return true;
+}
+
+// ---- Lexing ----------------------------------------------------------------------------------
+// Each line split into its code, the same length as the line with comments and the insides of
+// string and character literals blanked, and the text of its comments; block comments and raw
+// strings are followed across lines.
+struct Lexer {
+    bool in_block_comment = false;
+    std::string raw_end;  // while inside a raw string: the text that ends it
+
+    void split(const std::string& line, std::string* code, std::string* comment) {
+        *code = std::string(line.size(), ' ');
+        comment->clear();
+        size_t i = 0, n = line.size();
+        while (i < n) {
+            if (!raw_end.empty()) {
+                size_t e = line.find(raw_end, i);
+                if (e == std::string::npos) return;
+                i = e + raw_end.size();
+                (*code)[i - 1] = '"';
+                raw_end.clear();
+                continue;
+            }
+            if (in_block_comment) {
+                size_t e = line.find("*/", i);
+                if (e == std::string::npos) {
+                    *comment += line.substr(i);
+                    return;
+                }
+                *comment += line.substr(i, e - i);
+                i = e + 2;
+                in_block_comment = false;
+                continue;
+            }
+            char c = line[i];
+            if (c == '/' && i + 1 < n && line[i + 1] == '/') {
+                *comment += line.substr(i + 2);
+                return;
+            }
+            if (c == '/' && i + 1 < n && line[i + 1] == '*') {
+                in_block_comment = true;
+                i += 2;
+                continue;
+            }
+            if (c == 'R' && i + 1 < n && line[i + 1] == '"' && (i == 0 || !(isalnum((unsigned char)line[i - 1]) || line[i - 1] == '_'))) {
+                size_t open = line.find('(', i + 2);
+                if (open != std::string::npos) {
+                    (*code)[i + 1] = '"';
+                    raw_end = ")" + line.substr(i + 2, open - i - 2) + "\"";
+                    i = open + 1;
+                    continue;
+                }
+            }
+            if (c == '"' || c == '\'') {
+                // A digit separator (0x0010'0000) is not a character literal.
+                if (c == '\'' && i > 0 && isxdigit((unsigned char)line[i - 1])) {
+                    ++i;
+                    continue;
+                }
+                size_t j = i + 1;
+                while (j < n && line[j] != c) j += line[j] == '\\' ? 2 : 1;
+                (*code)[i] = c;
+                if (j < n) (*code)[j] = c;
+                i = j + 1;
+                continue;
+            }
+            (*code)[i] = c;
+            ++i;
+        }
+    }
+};
+
+// The identifiers of a text, with their positions.
+struct Token {
+    std::string text;
+    size_t at;
+};
+std::vector<Token> identifiers(const std::string& s) {
+    std::vector<Token> out;
+    for (size_t i = 0; i < s.size();) {
+        if (isalpha((unsigned char)s[i]) || s[i] == '_') {
+            size_t j = i;
+            while (j < s.size() && (isalnum((unsigned char)s[j]) || s[j] == '_')) ++j;
+            if (i == 0 || !isdigit((unsigned char)s[i - 1])) out.push_back({s.substr(i, j - i), i});
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+const Macro* macro_named(const std::string& name) {
+    for (const Macro& m : k_macros)
+        if (name == m.text) return &m;
+    return nullptr;
+}
+
+// ---- Heads and declarations -----------------------------------------------------------------
+// The Japanese table name a head may give as its last argument: a string literal.
+bool japanese_name(Scan& s, const Macro& m, const std::string& text, const std::string& where, std::string* out) {
+    if (text.size() < 3 || text.front() != '"' || text.back() != '"' || !is_identifier(text.substr(1, text.size() - 2))) {
+        error(s, where, std::string(m.text) + ": the Japanese table name is a string literal naming the function");
+        return false;
+    }
+    *out = text.substr(1, text.size() - 2);
+    return true;
+}
+
+// Reads the head that starts the (trimmed) code of a line. Returns false, with the reason, when
+// the line is not one.
+bool parse_head(Scan& s, const Macro& m, const std::string& code, const std::string& line, const std::string& where,
+                bool linked) {
+    size_t start = code.find_first_not_of(" \t");
+    size_t n = strlen(m.text);
+    if (start == std::string::npos || code.compare(start, n, m.text) != 0 || start + n >= code.size() || code[start + n] != '(') {
+        error(s, where, std::string("a line that names ") + m.text + " must be one head, at the start of the line, written " +
+                            m.text + "(...)");
+        return false;
+    }
+    size_t open = start + n, close = code.find(')', open);
+    if (close == std::string::npos) {
+        error(s, where, std::string(m.text) + ": a head must fit on one line");
+        return false;
+    }
+    std::string rest = trim(code.substr(close + 1));
+    if (is_function_head(m.kind)) {
+        if (!rest.empty() && rest[0] != '{') {
+            error(s, where, std::string(m.text) + ": the body's brace must follow the head");
+            return false;
+        }
+    } else if (rest != ";") {
+        error(s, where, std::string(m.text) + ": a head ends with ';'");
+        return false;
+    }
+    // The arguments as written (the code has string literals blanked, the line has them whole).
+    std::vector<std::string> args;
+    std::stringstream ss(line.substr(open + 1, close - open - 1));
+    std::string a;
+    while (std::getline(ss, a, ',')) args.push_back(trim(a));
+
+    Head h;
+    h.kind = m.kind;
+    h.where = where;
+    auto want = [&](size_t lo, size_t hi) {
+        if (args.size() >= lo && args.size() <= hi) return true;
+        error(s, where, std::string("wrong number of arguments to ") + m.text);
+        return false;
+    };
+    auto number = [&](const std::string& text, unsigned* out) {
+        if (parse_number(text, out)) return true;
+        error(s, where, std::string(m.text) + ": \"" + text + "\" is not an address or size");
+        return false;
+    };
+    switch (m.kind) {
+    case FUNCTION:
+    case FUNCTION_EU:
+    case FUNCTION_JP:
+    case LISTED_EU:
+    case LISTED_JP: {
+        if (!want(3, m.kind == FUNCTION_EU || m.kind == LISTED_EU ? 3 : 4)) return false;
+        int r = m.kind == FUNCTION_JP || m.kind == LISTED_JP ? 1 : 0;
+        if (!number(args[0], &h.address[r]) || !number(args[1], &h.size[r])) return false;
+        h.host = args[2];
+        h.in[r] = true;
+        if (m.kind == FUNCTION) {
+            h.in[1] = true;
+            h.address[1] = h.address[0];
+            h.size[1] = h.size[0];
+        }
+        if (args.size() == 4 && !japanese_name(s, m, args[3], where, &h.jp_name)) return false;
+        break;
+    }
+    case FUNCTION2:
+        if (!want(5, 6)) return false;
+        if (!number(args[0], &h.address[0]) || !number(args[1], &h.size[0]) || !number(args[2], &h.address[1]) ||
+            !number(args[3], &h.size[1]))
+            return false;
+        h.host = args[4];
+        h.in[0] = h.in[1] = true;
+        if (args.size() == 6 && !japanese_name(s, m, args[5], where, &h.jp_name)) return false;
+        break;
+    case UNLISTED:
+        if (!want(1, 1)) return false;
+        h.host = args[0];
+        break;
+    case ENTRY:
+    case ENTRY_EU:
+    case ENTRY_JP: {
+        if (!want(2, 2)) return false;
+        int r = m.kind == ENTRY_JP ? 1 : 0;
+        if (!number(args[0], &h.address[r])) return false;
+        h.host = args[1];
+        h.in[r] = true;
+        if (m.kind == ENTRY) {
+            h.in[1] = true;
+            h.address[1] = h.address[0];
+        }
+        break;
+    }
+    case ENTRY2:
+        if (!want(3, 3)) return false;
+        if (!number(args[0], &h.address[0]) || !number(args[1], &h.address[1])) return false;
+        h.host = args[2];
+        h.in[0] = h.in[1] = true;
+        break;
+    case DECLARE:
+    case DECLARE_EU:
+    case DECLARE_JP:
+    case DECLARE2: {
+        if (!want(m.kind == DECLARE2 ? 3 : 1, m.kind == DECLARE2 ? 3 : 2)) return false;
+        h.host = args[0];
+        unsigned from_name = 0;
+        bool malformed = false, has_name_address = func_address(h.host, &from_name, &malformed);
+        if (!is_identifier(h.host) || malformed) {
+            error(s, where, std::string(m.text) + ": \"" + h.host + "\" is not func_ and eight upper-case hexadecimal digits or a symbol");
+            return false;
+        }
+        unsigned given[2] = {0, 0};
+        bool has_given = false;
+        if (m.kind == DECLARE2) {
+            if (!number(args[1], &given[0]) || !number(args[2], &given[1])) return false;
+            has_given = true;
+        } else if (args.size() == 2) {
+            if (!number(args[1], &given[0])) return false;
+            given[1] = given[0];
+            has_given = true;
+        }
+        Known k;
+        if (m.kind == DECLARE2) {
+            k.in[0] = k.in[1] = true;
+            k.address[0] = given[0];
+            k.address[1] = given[1];
+            if (has_name_address && from_name != given[0]) {
+                error(s, where, h.host + " is declared at " + hex(given[0]) + ", not at the address of its name");
+                return false;
+            }
+        } else if (has_given || has_name_address) {
+            unsigned a = has_given ? given[0] : from_name;
+            if (has_given && has_name_address && from_name != given[0]) {
+                error(s, where, h.host + " is declared at " + hex(given[0]) + ", not at the address of its name");
+                return false;
+            }
+            bool eu = m.kind != DECLARE_JP, jp = m.kind != DECLARE_EU;
+            k.in[0] = eu;
+            k.in[1] = jp;
+            k.address[0] = eu ? a : 0;
+            k.address[1] = jp ? a : 0;
+        }
+        for (unsigned v : {k.address[0], k.address[1]})
+            if (v & 3) {
+                error(s, where, h.host + ": address " + hex(v) + " is not a multiple of 4");
+                return false;
+            }
+        Known& into = s.declared[h.host];
+        if (into.first_where.empty()) into.first_where = where;
+        for (int r = 0; r < 2; ++r) {
+            if (!k.in[r]) continue;
+            if (into.in[r] && into.address[r] != k.address[r]) {
+                error(s, where, h.host + " is declared at " + hex(k.address[r]) + " in the " + k_release_adjective[r] +
+                                    " release, and at " + hex(into.address[r]) + " by " + into.where[r]);
+                continue;
+            }
+            into.in[r] = true;
+            into.address[r] = k.address[r];
+            into.where[r] = where;
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+    if (!linked) {
+        error(s, where, std::string(m.text) + ": a head belongs in a source file of its folder, not in an included file");
+        return false;
+    }
+    if (!is_identifier(h.host)) {
+        error(s, where, std::string(m.text) + ": \"" + h.host + "\" is not a name");
+        return false;
+    }
+    s.heads.push_back(h);
+    return true;
+}
+
+// ---- The loop rule ---------------------------------------------------------------------------
+// Every loop of a guest function polls the kernel at its back edge: written as a body whose
+// first statement is poll(...). The check follows the code of a file as one stream.
+struct LoopCheck {
+    struct Pending {
+        std::string where;
+        std::string what;
+        int state;  // 0: in the head's parentheses; 1: wants '{'; 2: wants "poll"
+        int depth;
+    };
+    std::vector<Pending> pending;
+
+    void feed(Scan& s, const std::string& code, const std::string& where, bool exempt) {
+        std::vector<Token> ids = identifiers(code);
+        size_t next_id = 0;
+        for (size_t i = 0; i < code.size(); ++i) {
+            // Advance pending loop heads over this character.
+            char c = code[i];
+            bool is_space = c == ' ' || c == '\t' || c == '\r';
+            bool starts_identifier = next_id < ids.size() && ids[next_id].at == i;
+            if (!pending.empty()) {
+                Pending& p = pending.back();
+                if (p.state == 0) {
+                    if (c == '(') ++p.depth;
+                    else if (c == ')' && --p.depth == 0) p.state = 1;
+                } else if (!is_space) {
+                    if (p.state == 1) {
+                        if (c == '{') {
+                            p.state = 2;
+                            continue;
+                        }
+                        if (c == ';' && p.what == "while") {
+                            pending.pop_back();  // the tail of a do-while
+                            continue;
+                        }
+                        // A wait whose whole body is the poll is as good as a block.
+                        if (!starts_identifier || ids[next_id].text != "poll")
+                            error(s, p.where, "a loop's body must be a block that begins with poll(ctx)");
+                        pending.pop_back();
+                    } else {
+                        bool poll = starts_identifier && ids[next_id].text == "poll";
+                        if (!poll) error(s, p.where, "a loop's body must begin with poll(ctx): the kernel poll at its back edge");
+                        pending.pop_back();
+                    }
+                }
+            }
+            if (starts_identifier) {
+                const std::string& w = ids[next_id].text;
+                if (!exempt && (w == "for" || w == "while")) {
+                    // "} while (" ends a do-while: no new loop.
+                    size_t b = code.find_last_not_of(" \t", i == 0 ? std::string::npos : i - 1);
+                    bool tail = w == "while" && i > 0 && b != std::string::npos && code[b] == '}';
+                    if (!tail) pending.push_back({where, w, 0, 0});
+                } else if (!exempt && w == "do") {
+                    pending.push_back({where, w, 1, 0});
+                }
+                i += w.size() - 1;
+                ++next_id;
+            }
+        }
+    }
+};
+
+void scan_file(Scan& s, const std::string& path, bool linked) {
+    if (!s.files_read.insert(path).second) return;
     std::ifstream in(path);
     if (!in) {
-        error(t, path, "cannot read");
+        error(s, path, "cannot read");
         return;
     }
-    std::string line;
+    std::string rel = path.compare(0, s.root.size(), s.root) == 0 ? path.substr(s.root.size()) : path;
+    while (!rel.empty() && rel[0] == '/') rel.erase(0, 1);
+    bool guest_file = rel.rfind("guest/", 0) == 0;
+    Lexer lex;
+    LoopCheck loops;
+    std::string line, code, comment;
+    std::vector<std::string> includes;
     int number = 0;
-    static const char* const macros[] = {"GUEST_FUNCTION2", "GUEST_FUNCTION_EU", "GUEST_FUNCTION_JP", "GUEST_FUNCTION",
-                                         "GUEST_ENTRY2",    "GUEST_ENTRY_EU",    "GUEST_ENTRY_JP",    "GUEST_ENTRY"};
     while (std::getline(in, line)) {
         ++number;
-        std::string s = trim(line);
-        const char* macro = nullptr;
-        for (const char* m : macros) {
-            size_t n = strlen(m);
-            if (s.compare(0, n, m) == 0 && s.size() > n && s[n] == '(') {
-                macro = m;
+        std::string where = path + ":" + std::to_string(number);
+        lex.split(line, &code, &comment);
+        std::string t = trim(code);
+        if (t.rfind("#include", 0) == 0) {
+            size_t a = line.find('"'), b = a == std::string::npos ? a : line.find('"', a + 1);
+            if (b != std::string::npos) includes.push_back(line.substr(a + 1, b - a - 1));
+            continue;
+        }
+        if (!t.empty() && t[0] == '#') continue;
+        for (const Token& tok : identifiers(comment))
+            if (macro_named(tok.text)) {
+                error(s, where, "a comment names " + tok.text + ": only a head may name it, so write the comment another way");
                 break;
             }
+        const Macro* m = nullptr;
+        for (const Token& tok : identifiers(code))
+            if ((m = macro_named(tok.text))) break;
+        if (!m) {
+            // Any other GUEST_ registration-like name is a misspelt head.
+            for (const Token& tok : identifiers(code))
+                if (tok.text.rfind("GUEST_FUNCTION", 0) == 0 || tok.text.rfind("GUEST_ENTRY", 0) == 0 ||
+                    tok.text.rfind("GUEST_DECLARE", 0) == 0 || tok.text.rfind("GUEST_UNLISTED", 0) == 0 ||
+                    tok.text.rfind("GUEST_LISTED", 0) == 0) {
+                    error(s, where, tok.text + " is no head the build reads");
+                    break;
+                }
         }
-        if (!macro) continue;
-        std::string where = path + ":" + std::to_string(number);
-        size_t open = s.find('('), close = s.find(')');
-        if (close == std::string::npos) {
-            error(t, where, "registration must fit on one line");
-            continue;
-        }
-        std::vector<std::string> args;
-        std::stringstream ss(s.substr(open + 1, close - open - 1));
-        std::string a;
-        while (std::getline(ss, a, ',')) args.push_back(trim(a));
-        std::string m = macro;
-        bool entry = m.rfind("GUEST_ENTRY", 0) == 0;
-        bool two = m.back() == '2';
-        int releases = m.find("_EU") != std::string::npos ? 1 : m.find("_JP") != std::string::npos ? 2 : 3;
-        size_t want = entry ? (two ? 3 : 2) : (two ? 5 : 3);
-        if (args.size() < want || (args.size() > want && (two || releases == 1 || entry))) {
-            error(t, where, "wrong number of arguments to " + m);
-            continue;
-        }
-        std::string host = args[want - 1];
-        std::string jp_name;
-        if (args.size() > want) {
-            jp_name = args[want];
-            if (jp_name.size() < 2 || jp_name.front() != '"' || jp_name.back() != '"') {
-                error(t, where, "the Japanese name must be a string");
-                continue;
-            }
-            jp_name = jp_name.substr(1, jp_name.size() - 2);
-        }
-        unsigned addr[2] = {0, 0}, size[2] = {0, 0};
-        bool ok = true;
-        if (entry) {
-            ok = parse_number(args[0], &addr[0]) && (!two || parse_number(args[1], &addr[1]));
-            if (!two) addr[1] = addr[0];
-        } else if (two) {
-            ok = parse_number(args[0], &addr[0]) && parse_number(args[1], &size[0]) &&
-                 parse_number(args[2], &addr[1]) && parse_number(args[3], &size[1]);
-        } else {
-            ok = parse_number(args[0], &addr[0]) && parse_number(args[1], &size[0]);
-            addr[1] = addr[0];
-            size[1] = size[0];
-        }
-        if (!ok) {
-            error(t, where, "addresses and sizes must be numbers");
-            continue;
-        }
-        if (!entry) t.hosts.insert(host);
-        for (int r = 0; r < 2; ++r) {
-            if (!(releases & (1 << r))) continue;
-            t.rel[r].push_back({addr[r], entry ? 0u : size[r], host, r == 1 ? jp_name : std::string(), where, entry});
-        }
+        if (m) parse_head(s, *m, code, line, where, linked);
+        if (guest_file) loops.feed(s, code, where, comment.find("no poll:") != std::string::npos);
+    }
+    for (const std::string& inc : includes) {
+        if (inc.rfind("guest/", 0) != 0 && inc.rfind("tests/", 0) != 0) continue;
+        std::string p = s.root + "/" + inc;
+        std::ifstream probe(p);
+        if (probe) scan_file(s, p, false);
     }
 }
 
-int finish(Tables& t, int r) {
-    auto& v = t.rel[r];
-    std::sort(v.begin(), v.end(), [](const Record& a, const Record& b) { return a.address < b.address; });
-    const Record* owner = nullptr;
-    for (size_t i = 0; i < v.size(); ++i) {
-        Record& x = v[i];
-        if (i && v[i - 1].address == x.address)
-            error(t, x.where, "address " + std::to_string(x.address) + " is registered twice (also " + v[i - 1].where + ")");
-        if (x.entry) {
-            if (!owner || owner->host != x.host || x.address >= owner->address + owner->size) {
-                error(t, x.where, "entry point " + x.host + " lies outside its function");
-                continue;
-            }
-            char buf[32];
-            snprintf(buf, sizeof buf, "+0x%x", x.address - owner->address);
-            x.name = owner->name + buf;
+// ---- Assembly --------------------------------------------------------------------------------
+struct Record {
+    unsigned address;
+    unsigned size;
+    std::string host;  // the host function the record calls
+    std::string owner;
+    std::string name;
+    std::string where;
+    bool entry;
+};
+
+// What the link knows of one host name.
+struct Function {
+    const Head* both = nullptr;  // GUEST_FUNCTION, GUEST_FUNCTION2, GUEST_LISTED_EU/JP or GUEST_UNLISTED
+    const Head* eu = nullptr;    // GUEST_FUNCTION_EU
+    const Head* jp = nullptr;    // GUEST_FUNCTION_JP
+};
+
+struct Assembly {
+    std::map<std::string, Function> functions;
+    std::vector<Record> table[2];
+};
+
+void check_name(Scan& s, const Head& h, int r) {
+    unsigned a = 0;
+    bool malformed = false;
+    if (func_address(h.host, &a, &malformed)) {
+        if (a != h.address[r])
+            error(s, h.where, h.host + " is registered at " + hex(h.address[r]) + ": a func_ name is the address of its head");
+    } else if (malformed) {
+        error(s, h.where, "\"" + h.host + "\": a func_ name is func_ and eight upper-case hexadecimal digits");
+    }
+}
+
+void assemble(Scan& s, Assembly& out) {
+    for (const Head& h : s.heads) {
+        if (!is_function_head(h.kind)) continue;
+        Function& f = out.functions[h.host];
+        const Head** slot = h.kind == FUNCTION_EU ? &f.eu : h.kind == FUNCTION_JP ? &f.jp : &f.both;
+        if (*slot || (h.kind != FUNCTION_EU && h.kind != FUNCTION_JP && (f.eu || f.jp)) ||
+            ((h.kind == FUNCTION_EU || h.kind == FUNCTION_JP) && f.both)) {
+            const Head* other = *slot ? *slot : f.both ? f.both : f.eu ? f.eu : f.jp;
+            error(s, h.where, h.host + " is defined twice (also " + other->where + ")");
             continue;
         }
-        if (owner && x.address < owner->address + owner->size)
-            error(t, x.where, x.host + " overlaps " + owner->host + " (" + owner->where + ")");
-        if (x.name.empty()) {
-            if (x.host.rfind("func_", 0) == 0) {
-                char buf[32];
-                snprintf(buf, sizeof buf, "func_%08X", x.address);
-                x.name = buf;
-            } else {
-                x.name = x.host;
+        *slot = &h;
+        bool told_size = false, told_address = false;
+        for (int r = 0; r < 2; ++r) {
+            if (!h.in[r]) continue;
+            if (h.size[r] == 0 && !told_size) {
+                error(s, h.where, h.host + ": a function's size is not 0 (entry points have their own head)");
+                told_size = true;
+            }
+            if ((h.address[r] & 3) && !told_address) {
+                error(s, h.where, h.host + ": address " + hex(h.address[r]) + " is not a multiple of 4");
+                told_address = true;
             }
         }
-        owner = &x;
     }
-    return t.errors;
+    // Names: the head's address, or the European head's for a Japanese variant.
+    for (auto& [name, f] : out.functions) {
+        if (f.both && f.both->kind != UNLISTED) check_name(s, *f.both, f.both->in[0] ? 0 : 1);
+        if (f.eu) check_name(s, *f.eu, 0);
+        if (f.jp && !f.eu) check_name(s, *f.jp, 1);
+        if (f.both && f.both->kind == UNLISTED) {
+            unsigned a;
+            bool malformed;
+            if (func_address(name, &a, &malformed) || malformed)
+                error(s, f.both->where, name + ": a function with an address has a head that gives it");
+        }
+    }
+    // Declarations against the heads.
+    for (auto& [name, k] : s.declared) {
+        auto it = out.functions.find(name);
+        if (it == out.functions.end()) continue;
+        const Function& f = it->second;
+        for (int r = 0; r < 2; ++r) {
+            if (!k.in[r]) continue;
+            const Head* h = f.both && f.both->in[r] ? f.both : r == 0 ? f.eu : f.jp;
+            if (f.both && !f.both->in[r]) {
+                error(s, k.where[r], name + " is declared with an address in the " + k_release_adjective[r] +
+                                         " release, but its head (" + f.both->where +
+                                         ") lists it in no table there: give the head that address");
+                break;
+            }
+            if (h && h->address[r] != k.address[r])
+                error(s, k.where[r], name + " is declared at " + hex(k.address[r]) + " in the " + k_release_adjective[r] +
+                                         " release, but its head (" + h->where + ") registers it at " + hex(h->address[r]));
+        }
+    }
+    // The records of each release.
+    for (const Head& h : s.heads) {
+        if (h.kind == UNLISTED || is_declaration(h.kind)) continue;
+        for (int r = 0; r < 2; ++r) {
+            if (!h.in[r]) continue;
+            if ((h.address[r] & 3) && is_entry(h.kind) && (r == 0 || !h.in[0] || h.address[0] != h.address[1]))
+                error(s, h.where, h.host + ": entry point " + hex(h.address[r]) + " is not a multiple of 4");
+            Record x{h.address[r], is_entry(h.kind) ? 0u : h.size[r], h.host, h.host, "", h.where, is_entry(h.kind)};
+            if (r == 1) {
+                auto it = out.functions.find(h.host);
+                bool variant = it != out.functions.end() && it->second.jp && !it->second.both;
+                if (variant) x.host = h.host + "_jp";
+                if (!is_entry(h.kind)) x.name = h.jp_name;
+            }
+            out.table[r].push_back(x);
+        }
+    }
+    for (int r = 0; r < 2; ++r) {
+        auto& v = out.table[r];
+        std::stable_sort(v.begin(), v.end(), [](const Record& a, const Record& b) {
+            return a.address != b.address ? a.address < b.address : !a.entry && b.entry;
+        });
+        const Record* owner = nullptr;
+        for (size_t i = 0; i < v.size(); ++i) {
+            Record& x = v[i];
+            if (i && v[i - 1].address == x.address)
+                error(s, x.where, "address " + hex(x.address) + " is registered twice in the " + k_release_adjective[r] +
+                                      " table (also " + v[i - 1].where + ")");
+            if (x.entry) {
+                if (!owner || owner->owner != x.owner || x.address >= owner->address + owner->size) {
+                    error(s, x.where, "entry point " + hex(x.address) + " of " + x.owner + " lies outside its function in the " +
+                                          k_release_adjective[r] + " table");
+                    continue;
+                }
+                char buf[32];
+                snprintf(buf, sizeof buf, "+0x%x", x.address - owner->address);
+                x.name = owner->name + buf;
+                continue;
+            }
+            if (owner && x.address < owner->address + owner->size)
+                error(s, x.where, x.owner + " overlaps " + owner->owner + " (" + owner->where + ")");
+            if (x.name.empty()) x.name = x.owner.rfind("func_", 0) == 0 ? func_name(x.address) : x.owner;
+            owner = &x;
+        }
+    }
 }
 
 bool digest_of(const std::string& spec, unsigned long long* out) {
@@ -190,37 +705,55 @@ bool digest_of(const std::string& spec, unsigned long long* out) {
     return true;
 }
 
-}  // namespace
+// The fallback body: through the selected release's table at the function's address there.
+std::string fallback(const std::string& host, const std::string& name, unsigned eu, unsigned jp) {
+    return "void " + host + "(GuestContext* ctx, u32 entry) { guest_fallback(ctx, entry, " + hex(eu) + ", " + hex(jp) + ", \"" +
+           name + "\"); }\n";
+}
 
-int main(int argc, char** argv) {
-    if (argc != 6) {
-        fprintf(stderr, "usage: %s <prefix> <source list> <output.cpp> <EU digest> <JP digest>\n", argv[0]);
-        return 1;
-    }
-    std::string prefix = argv[1];
-    Tables t;
-    std::ifstream list(argv[2]);
-    std::string path;
-    while (std::getline(list, path))
-        if (!trim(path).empty()) scan_file(t, trim(path));
-    finish(t, 0);
-    finish(t, 1);
-    if (t.errors) return 1;
-
-    unsigned long long digest[2] = {0, 0};
-    bool known[2] = {digest_of(argv[4], &digest[0]), digest_of(argv[5], &digest[1])};
-
+std::string generate(const std::string& prefix, const Scan& s, const Assembly& a, bool tables, const unsigned long long digest[2],
+                     const bool known[2]) {
     std::ostringstream o;
-    o << "// Generated by kvoran-gen-table from the GUEST_FUNCTION registrations: do not edit.\n";
+    o << "// Generated by kvoran-gen-table from the guest function heads and declarations: do not edit.\n";
     o << "#include \"runtime/functions.h\"\n\nnamespace guest {\n";
-    for (const std::string& h : t.hosts) o << "void " << h << "(GuestContext*, u32);\n";
-    o << "}  // namespace guest\n\n";
+    std::set<std::string> hosts;
+    for (const Record& x : a.table[0]) hosts.insert(x.host);
+    for (const Record& x : a.table[1]) hosts.insert(x.host);
+    for (auto& [name, f] : a.functions) {
+        if (f.eu && !f.jp) hosts.insert(name + "_jp");
+        if (f.jp) hosts.insert(name + "_jp");
+        hosts.insert(name);
+    }
+    for (const std::string& h : hosts) o << "void " << h << "(GuestContext*, u32);\n";
+
+    o << "\n// Declared functions that no linked source defines: reached through the table.\n";
+    for (auto& [name, k] : s.declared) {
+        if (a.functions.count(name)) continue;
+        o << fallback(name, name, k.in[0] ? k.address[0] : 0, k.in[1] ? k.address[1] : 0);
+    }
+    o << "\n// The side of a one-release function that its other release lacks.\n";
+    for (auto& [name, f] : a.functions) {
+        auto d = s.declared.find(name);
+        if (f.eu && !f.jp) {
+            unsigned jp = d != s.declared.end() && d->second.in[1] ? d->second.address[1] : 0;
+            o << fallback(name + "_jp", name, f.eu->address[0], jp);
+        }
+        if (f.jp && !f.eu) {
+            unsigned eu = d != s.declared.end() && d->second.in[0] ? d->second.address[0] : 0;
+            o << "void " << name << "(GuestContext* ctx, u32 entry) {\n    if (g_release_index == 1) return " << name
+              << "_jp(ctx, entry);\n    guest_fallback(ctx, entry, " << hex(eu) << ", " << hex(f.jp->address[1]) << ", \"" << name
+              << "\");\n}\n";
+        }
+    }
+    o << "}  // namespace guest\n";
+    if (!tables) return o.str();
+
     static const char* const tags[2] = {"eu", "jp"};
     for (int r = 0; r < 2; ++r) {
-        if (t.rel[r].empty()) continue;
-        o << "static const GuestFunctionRecord " << prefix << "_" << tags[r] << "[] = {\n";
+        if (a.table[r].empty()) continue;
+        o << "\nstatic const GuestFunctionRecord " << prefix << "_" << tags[r] << "[] = {\n";
         char buf[64];
-        for (const Record& x : t.rel[r]) {
+        for (const Record& x : a.table[r]) {
             snprintf(buf, sizeof buf, "0x%08X, 0x%X", x.address, x.size);
             o << "    {" << buf << ", guest::" << x.host << ", \"" << x.name << "\"},\n";
         }
@@ -228,15 +761,76 @@ int main(int argc, char** argv) {
     }
     o << "\nextern const GuestTableSet g_" << prefix << "_guest_tables;\n";
     o << "const GuestTableSet g_" << prefix << "_guest_tables = {\n    {";
-    for (int r = 0; r < 2; ++r) o << (t.rel[r].empty() ? "nullptr" : prefix + "_" + tags[r]) << (r ? "" : ", ");
-    o << "},\n    {" << t.rel[0].size() << ", " << t.rel[1].size() << "},\n";
+    for (int r = 0; r < 2; ++r) o << (a.table[r].empty() ? "nullptr" : prefix + "_" + tags[r]) << (r ? "" : ", ");
+    o << "},\n    {" << a.table[0].size() << ", " << a.table[1].size() << "},\n";
     char buf[96];
-    snprintf(buf, sizeof buf, "    {0x%016llXull, 0x%016llXull},\n    {%d, %d},\n};\n", digest[0], digest[1],
-             known[0] ? 1 : 0, known[1] ? 1 : 0);
+    snprintf(buf, sizeof buf, "    {0x%016llXull, 0x%016llXull},\n    {%d, %d},\n};\n", digest[0], digest[1], known[0] ? 1 : 0,
+             known[1] ? 1 : 0);
     o << buf;
+    return o.str();
+}
 
-    std::string text = o.str();
-    std::ofstream out(argv[3]);
-    out << text;
-    return out ? 0 : 1;
+bool write_if_changed(const std::string& path, const std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (in) {
+        std::ostringstream old;
+        old << in.rdbuf();
+        if (old.str() == text) return true;
+    }
+    std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush()) return false;
+    }
+    return rename(tmp.c_str(), path.c_str()) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5 && argc != 7) {
+        fprintf(stderr, "usage: %s <prefix> <project root> <source list> <output.cpp> [<EU digest> <JP digest>]\n", argv[0]);
+        return 1;
+    }
+    std::string prefix = argv[1];
+    Scan s;
+    s.root = argv[2];
+    while (s.root.size() > 1 && s.root.back() == '/') s.root.pop_back();
+    std::ifstream list(argv[3]);
+    if (!list) {
+        fprintf(stderr, "cannot read %s\n", argv[3]);
+        return 1;
+    }
+    std::vector<std::string> sources;
+    std::string path;
+    while (std::getline(list, path))
+        if (!trim(path).empty()) sources.push_back(trim(path));
+    for (const std::string& p : sources) s.linked.insert(p);
+    for (const std::string& p : sources) scan_file(s, p, true);
+    Assembly a;
+    assemble(s, a);
+    if (s.errors) return 1;
+
+    bool tables = argc == 7;
+    unsigned long long digest[2] = {0, 0};
+    bool known[2] = {false, false};
+    if (tables) {
+        known[0] = digest_of(argv[5], &digest[0]);
+        known[1] = digest_of(argv[6], &digest[1]);
+    }
+    std::string out = argv[4];
+    if (!write_if_changed(out, generate(prefix, s, a, tables, digest, known))) {
+        fprintf(stderr, "cannot write %s\n", out.c_str());
+        return 1;
+    }
+    std::ostringstream dep;
+    dep << out << ":";
+    for (const std::string& f : s.files_read) dep << " \\\n  " << f;
+    dep << "\n";
+    if (!write_if_changed(out + ".d", dep.str())) {
+        fprintf(stderr, "cannot write %s.d\n", out.c_str());
+        return 1;
+    }
+    return 0;
 }

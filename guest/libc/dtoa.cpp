@@ -24,7 +24,7 @@ void dtoa_set(DtoaBig& a, u64 v) {
 }
 
 void dtoa_trim(DtoaBig& a) {
-    while (a.n > 0 && a.w[a.n - 1] == 0) --a.n;
+    while (a.n > 0 && a.w[a.n - 1] == 0) --a.n;  // no poll: host data
 }
 
 void dtoa_shl(DtoaBig& a, int bits) {
@@ -32,7 +32,7 @@ void dtoa_shl(DtoaBig& a, int bits) {
     int words = bits >> 5, rest = bits & 31;
     int top = a.n + words + 1;
     if (top > DTOA_WORDS) top = DTOA_WORDS;  // cannot happen for doubles
-    for (int i = top - 1; i >= 0; --i) {
+    for (int i = top - 1; i >= 0; --i) {  // no poll: host data
         int src = i - words;
         u32 hi = (src >= 0 && src < a.n) ? a.w[src] : 0;
         u32 lo = (src - 1 >= 0 && src - 1 < a.n) ? a.w[src - 1] : 0;
@@ -44,7 +44,7 @@ void dtoa_shl(DtoaBig& a, int bits) {
 
 void dtoa_mul_small(DtoaBig& a, u32 m) {
     u64 carry = 0;
-    for (int i = 0; i < a.n; ++i) {
+    for (int i = 0; i < a.n; ++i) {  // no poll: host data
         u64 p = (u64)a.w[i] * m + carry;
         a.w[i] = (u32)p;
         carry = p >> 32;
@@ -54,7 +54,7 @@ void dtoa_mul_small(DtoaBig& a, u32 m) {
 
 void dtoa_mul_pow10(DtoaBig& a, int k) {
     static const u32 k_pow10[10] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
-    while (k >= 9) {
+    while (k >= 9) {  // no poll: host data
         dtoa_mul_small(a, k_pow10[9]);
         k -= 9;
     }
@@ -63,7 +63,7 @@ void dtoa_mul_pow10(DtoaBig& a, int k) {
 
 int dtoa_cmp(const DtoaBig& a, const DtoaBig& b) {
     if (a.n != b.n) return a.n < b.n ? -1 : 1;
-    for (int i = a.n - 1; i >= 0; --i)
+    for (int i = a.n - 1; i >= 0; --i)  // no poll: host data
         if (a.w[i] != b.w[i]) return a.w[i] < b.w[i] ? -1 : 1;
     return 0;
 }
@@ -71,7 +71,7 @@ int dtoa_cmp(const DtoaBig& a, const DtoaBig& b) {
 void dtoa_add(DtoaBig& a, const DtoaBig& b) {
     int n = a.n > b.n ? a.n : b.n;
     u64 carry = 0;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i) {  // no poll: host data
         u64 s = (u64)(i < a.n ? a.w[i] : 0) + (i < b.n ? b.w[i] : 0) + carry;
         a.w[i] = (u32)s;
         carry = s >> 32;
@@ -83,7 +83,7 @@ void dtoa_add(DtoaBig& a, const DtoaBig& b) {
 // a -= b, with a >= b.
 void dtoa_sub(DtoaBig& a, const DtoaBig& b) {
     s64 borrow = 0;
-    for (int i = 0; i < a.n; ++i) {
+    for (int i = 0; i < a.n; ++i) {  // no poll: host data
         s64 d = (s64)a.w[i] - (i < b.n ? b.w[i] : 0) - borrow;
         borrow = d < 0;
         a.w[i] = (u32)d;
@@ -94,7 +94,7 @@ void dtoa_sub(DtoaBig& a, const DtoaBig& b) {
 // The quotient r / s when it is below ten; r becomes the remainder.
 int dtoa_digit(DtoaBig& r, const DtoaBig& s) {
     int d = 0;
-    while (dtoa_cmp(r, s) >= 0) {
+    while (dtoa_cmp(r, s) >= 0) {  // no poll: host data
         dtoa_sub(r, s);
         ++d;
     }
@@ -110,7 +110,7 @@ int dtoa_cmp_sum(const DtoaBig& a, const DtoaBig& b, const DtoaBig& c) {
 
 void dtoa_text(DtoaDigits* out, const char* text, int decpt) {
     int i = 0;
-    for (; text[i]; ++i) out->digits[i] = text[i];
+    for (; text[i]; ++i) out->digits[i] = text[i];  // no poll: host data
     out->digits[i] = 0;
     out->count = i;
     out->decpt = decpt;
@@ -119,7 +119,7 @@ void dtoa_text(DtoaDigits* out, const char* text, int decpt) {
 // Adds one unit in the last of the count digits; a carry out of the first makes "1" one place up.
 void dtoa_bump(DtoaDigits* out, int* count) {
     int i = *count - 1;
-    while (i >= 0 && out->digits[i] == '9') --i;
+    while (i >= 0 && out->digits[i] == '9') --i;  // no poll: host data
     if (i < 0) {
         out->digits[0] = '1';
         *count = 1;
@@ -192,13 +192,13 @@ void libc_dtoa(u64 bits, int mode, int ndigits, DtoaDigits* out) {
             dtoa_mul_pow10(mm, -k);
         }
     }
-    for (;;) {
+    for (;;) {  // no poll: host data
         int c = mode == 0 ? dtoa_cmp_sum(r, mp, s) : dtoa_cmp(r, s);
         if (mode == 0 ? (even ? c < 0 : c <= 0) : c < 0) break;
         dtoa_mul_small(s, 10);
         ++k;
     }
-    while (mode != 0) {  // the estimate is never above k; stay exact all the same
+    while (mode != 0) {  // no poll: host data; the estimate is never above k, but stay exact
         DtoaBig t = r;
         dtoa_mul_small(t, 10);
         if (dtoa_cmp(t, s) >= 0) break;
@@ -209,7 +209,7 @@ void libc_dtoa(u64 bits, int mode, int ndigits, DtoaDigits* out) {
     int count = 0;
 
     if (mode == 0) {
-        for (;;) {
+        for (;;) {  // no poll: host data
             dtoa_mul_small(r, 10);
             dtoa_mul_small(mp, 10);
             dtoa_mul_small(mm, 10);
@@ -257,7 +257,7 @@ void libc_dtoa(u64 bits, int mode, int ndigits, DtoaDigits* out) {
                 out->decpt = -ndigits;
             }
         } else {
-            while (count < want) {
+            while (count < want) {  // no poll: host data
                 dtoa_mul_small(r, 10);
                 out->digits[count++] = (char)('0' + dtoa_digit(r, s));
                 if (r.n == 0) break;
@@ -269,7 +269,7 @@ void libc_dtoa(u64 bits, int mode, int ndigits, DtoaDigits* out) {
             }
         }
     }
-    while (count > 0 && out->digits[count - 1] == '0') --count;
+    while (count > 0 && out->digits[count - 1] == '0') --count;  // no poll: host data
     out->digits[count] = 0;
     out->count = count;
 }
@@ -288,16 +288,15 @@ GUEST_UNLISTED(_dtoa_r) {
     u64 value = arg64<1>(ctx);
     s32 mode = arg<2, s32>(ctx), ndigits = arg<3, s32>(ctx);
     u32 decpt_at = arg<4>(ctx), sign_at = arg<5>(ctx), end_at = arg<6>(ctx);
-    u32 ra = reg(ctx, RA);
     DtoaDigits d;
     libc_dtoa(value, mode, ndigits, &d);
     if (decpt_at) st<u32>(ctx, decpt_at, (u32)d.decpt);
     if (sign_at) st<u32>(ctx, sign_at, (u32)d.sign);
-    call(ctx, func_00127490, ra, reent);
-    if (g_dtoa_result) libc_free_locked(ctx, reent, g_dtoa_result, ra);
-    u32 block = libc_malloc_locked(ctx, reent, (u32)d.count + 1, ra);
+    call(ctx, func_00127490, self, reent);
+    if (g_dtoa_result) libc_free_locked(ctx, reent, g_dtoa_result, self);
+    u32 block = libc_malloc_locked(ctx, reent, (u32)d.count + 1, self);
     g_dtoa_result = block;
-    call(ctx, __malloc_unlock, ra, reent);
+    call(ctx, __malloc_unlock, self, reent);
     if (block) {
         libc_to_guest(ctx, block, d.digits, (u32)d.count + 1);
         if (end_at) st<u32>(ctx, end_at, block + (u32)d.count);

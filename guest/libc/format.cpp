@@ -39,6 +39,7 @@ void format_put(FormatOut& o, const u8* p, u32 n) {
     o.count += n;
     FormatSink* s = o.sink;
     while (n > 0) {
+        poll(o.ctx);  // a full buffer goes out through the sink's guest calls
         u32 room = (u32)sizeof(s->buffer) - s->used;
         u32 chunk = n < room ? n : room;
         __builtin_memcpy(s->buffer + s->used, p, chunk);
@@ -56,6 +57,7 @@ void format_pad(FormatOut& o, char c, s64 n) {
     static const char k_zeros[16] = {'0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0'};
     const char* run = c == '0' ? k_zeros : k_blanks;
     while (n > 0) {
+        poll(o.ctx);
         u32 k = n < 16 ? (u32)n : 16u;
         format_put(o, run, k);
         n -= k;
@@ -66,6 +68,7 @@ void format_pad(FormatOut& o, char c, s64 n) {
 void format_guest_string(FormatOut& o, u32 s, u32 n) {
     u8 chunk[256];
     while (n > 0) {
+        poll(o.ctx);
         u32 k = n < sizeof chunk ? n : (u32)sizeof chunk;
         libc_from_guest(o.ctx, chunk, s, k);
         format_put(o, chunk, k);
@@ -77,7 +80,10 @@ void format_guest_string(FormatOut& o, u32 s, u32 n) {
 u32 format_guest_length(GuestContext* ctx, u32 s, s32 limit) {
     if (limit < 0) return libc_strlen(ctx, s);
     u32 n = 0;
-    while (n < (u32)limit && ld<u8>(ctx, s + n) != 0) ++n;
+    while (n < (u32)limit && ld<u8>(ctx, s + n) != 0) {
+        poll(ctx);
+        ++n;
+    }
     return n;
 }
 
@@ -123,7 +129,7 @@ struct FloatLayout {
             char tail[2] = {e, exponent < 0 ? '-' : '+'};
             format_put(o, tail, 2);
             char text[8];
-            for (int i = 0; i < exponent_n; ++i) text[i] = exponent_digits[exponent_n - 1 - i];
+            for (int i = 0; i < exponent_n; ++i) text[i] = exponent_digits[exponent_n - 1 - i];  // no poll: host data
             format_put(o, text, (u32)exponent_n);
             return;
         }
@@ -138,7 +144,7 @@ struct FloatLayout {
         exponent = x;
         u32 v = x < 0 ? (u32)-x : (u32)x;
         exponent_n = 0;
-        do {
+        do {  // no poll: host data
             exponent_digits[exponent_n++] = (char)('0' + v % 10);
             v /= 10;
         } while (v);
@@ -183,7 +189,7 @@ void float_layout(FloatLayout& f, u64 bits, char conv, int prec, bool alt) {
 // Unsigned digits of v in base 8, 10 or 16, written backwards from end; returns their start.
 char* format_digits(char* end, u64 v, u32 base, const char* xdigits) {
     char* p = end;
-    do {
+    do {  // no poll: host data
         *--p = xdigits[v % base];
         v /= base;
     } while (v);
@@ -220,10 +226,14 @@ int libc_vformat(GuestContext* ctx, FormatSink* sink, u32 format, u32 ap) {
         return v;
     };
     for (;;) {
+        poll(ctx);
         // The literal run up to the next conversion.
         u32 run = fmt;
         u8 ch;
-        while ((ch = ld<u8>(ctx, fmt)) != 0 && ch != '%') ++fmt;
+        while ((ch = ld<u8>(ctx, fmt)) != 0 && ch != '%') {
+            poll(ctx);
+            ++fmt;
+        }
         if (fmt != run) format_guest_string(o, run, fmt - run);
         if (ch == 0) break;
         ++fmt;
@@ -234,6 +244,7 @@ int libc_vformat(GuestContext* ctx, FormatSink* sink, u32 format, u32 ap) {
         s32 prec = -1;
         FormatSize size = SIZE_INT;
         for (;;) {
+            poll(ctx);
             ch = ld<u8>(ctx, fmt++);
             if (ch == '-') flags |= FMT_LEFT;
             else if (ch == '+') sign = '+';
@@ -253,6 +264,7 @@ int libc_vformat(GuestContext* ctx, FormatSink* sink, u32 format, u32 ap) {
             ch = ld<u8>(ctx, fmt++);
         } else {
             while (ch >= '0' && ch <= '9') {
+                poll(ctx);
                 if (width < 0x7FFFFFFF) width = width * 10 + (ch - '0');
                 ch = ld<u8>(ctx, fmt++);
             }
@@ -266,12 +278,14 @@ int libc_vformat(GuestContext* ctx, FormatSink* sink, u32 format, u32 ap) {
             } else {
                 prec = 0;
                 while (ch >= '0' && ch <= '9') {
+                    poll(ctx);
                     if (prec < 0x7FFFFFF) prec = prec * 10 + (ch - '0');
                     ch = ld<u8>(ctx, fmt++);
                 }
             }
         }
         for (;;) {
+            poll(ctx);
             if (ch == 'h') size = size == SIZE_SHORT ? SIZE_CHAR : SIZE_SHORT;
             else if (ch == 'l' || ch == 'q' || ch == 'L' || ch == 'j') size = SIZE_LONG;
             else if (ch == 'z' || ch == 't') size = SIZE_32;
@@ -460,7 +474,7 @@ int format_to_guest(GuestContext* ctx, FormatSink* sink, const u8* bytes, u32 n)
 }
 
 int format_to_stream(GuestContext* ctx, FormatSink* sink, const u8* bytes, u32 n) {
-    return libc_stream_put(ctx, sink->stream, bytes, n);
+    return libc_stream_put(ctx, sink->stream, bytes, n, sink->ra);
 }
 
 // Formats into the guest buffer and stores the NUL after the text; returns its length.
@@ -489,6 +503,7 @@ GUEST_UNLISTED(vfprintf) {
     FormatSink sink;
     sink.flush = format_to_stream;
     sink.stream = stream;
+    sink.ra = self;
     int n = libc_vformat(ctx, &sink, format, ap);
     ret(ctx, (u32)(n < 0 || libc_stream_error(stream) ? -1 : n));
 }
@@ -498,16 +513,16 @@ GUEST_UNLISTED(vfprintf) {
 // runs through both.
 GUEST_FUNCTION(0x001285D8, 0x60, printf, "func_001285D8") {
     Frame f(ctx, 64);
-    for (int i = 1; i < 8; ++i) st<u64>(ctx, f.at(8 * i), reg64(ctx, k_arg_regs[i]));
+    for (int i = 1; i < 8; ++i) st<u64>(ctx, f.at(8 * i), reg64(ctx, k_arg_regs[i]));  // no poll: seven stores
     u32 format = arg<0>(ctx);
     u32 file = libc_stream_file(ctx, 1);
-    ret(ctx, call(ctx, vfprintf, 0x001285D8, file, format, f.at(8)));
+    ret(ctx, call(ctx, vfprintf, self, file, format, f.at(8)));
 }
 
 // sprintf($a0 buffer, $a1 format, arguments from $a2) -> the text's length.
 GUEST_UNLISTED(sprintf) {
     Frame f(ctx, 48);
-    for (int i = 2; i < 8; ++i) st<u64>(ctx, f.at(8 * (i - 2)), reg64(ctx, k_arg_regs[i]));
+    for (int i = 2; i < 8; ++i) st<u64>(ctx, f.at(8 * (i - 2)), reg64(ctx, k_arg_regs[i]));  // no poll: six stores
     ret(ctx, format_string(ctx, arg<0>(ctx), arg<1>(ctx), f.at(0)));
 }
 

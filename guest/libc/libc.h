@@ -1,9 +1,11 @@
 // The guest program's C library (newlib) and compiler runtime, as guest functions. Other areas
-// call them through these declarations: call(ctx, memcpy_ref, ra, dst, src, n). Those with a
-// known address are also in the release's table; the rest are GUEST_UNLISTED (see
-// guest/README.md). The library's own files do not include this header.
+// call them through these declarations: call(ctx, memcpy, ra, dst, src, n). Those with a
+// known address are also in the release's table; the rest have no table record and are called
+// by name only (see guest/README.md).
 //
-// Names the descriptions use for table entries of this library, with the host name to call:
+// Names the descriptions use for table entries of this library, with the host name to call. The
+// declarations below say which release's table lists each; the other program has the same
+// function at an address not known and runs the same body there, reached by name:
 //   func_00127218 memcpy      func_00127180 memcmp      func_0012A0E8 strchr
 //   func_0012AB38 strrchr     func_0012AB88 strstr      func_001285D8 printf
 //   func_00129CC8 sscanf      func_0012C010 strtoul     func_0011F6F0 sinf
@@ -37,7 +39,7 @@ GUEST_DECLARE(strncmp);
 GUEST_DECLARE(strcasecmp);
 GUEST_DECLARE(strchr, 0x0012A0E8);
 GUEST_DECLARE(strrchr, 0x0012AB38);
-GUEST_DECLARE(strstr, 0x0012AB88);
+GUEST_DECLARE_EU(strstr, 0x0012AB88);
 
 // Formatted output and conversion.
 GUEST_DECLARE(printf, 0x001285D8);
@@ -45,53 +47,53 @@ GUEST_DECLARE(sprintf);
 GUEST_DECLARE(vsprintf);
 GUEST_DECLARE(vfprintf);
 GUEST_DECLARE(_dtoa_r);
-GUEST_DECLARE(sscanf, 0x00129CC8);
+GUEST_DECLARE_EU(sscanf, 0x00129CC8);
 GUEST_DECLARE(atoi);
 GUEST_DECLARE(strtol);
-GUEST_DECLARE(strtoul, 0x0012C010);
+GUEST_DECLARE_EU(strtoul, 0x0012C010);
 
 // Allocation: func_00127490 is the allocation lock (reent in $a0).
 GUEST_DECLARE(malloc);
 GUEST_DECLARE(free);
 GUEST_DECLARE(realloc);
 GUEST_DECLARE(calloc);
-GUEST_DECLARE(func_00127490);
+GUEST_DECLARE_EU(func_00127490);
 GUEST_DECLARE(__malloc_unlock);
 
 // Standard I/O internals and the system-interface wrappers.
 GUEST_DECLARE(__smakebuf);
 GUEST_DECLARE(__sread);
 GUEST_DECLARE(_lseek_r);
-GUEST_DECLARE(func_00129038);  // _read_r
-GUEST_DECLARE(func_0012EB78);  // _write_r
-GUEST_DECLARE(func_001254D0);  // the current reentrancy record
-GUEST_DECLARE(func_00123FE0);
-GUEST_DECLARE(func_00129B30);
-GUEST_DECLARE(func_00129B90);
+GUEST_DECLARE_EU(func_00129038);  // _read_r
+GUEST_DECLARE_EU(func_0012EB78);  // _write_r
+GUEST_DECLARE_EU(func_001254D0);  // the current reentrancy record
+GUEST_DECLARE_EU(func_00123FE0);
+GUEST_DECLARE_EU(func_00129B30);
+GUEST_DECLARE_EU(func_00129B90);
 GUEST_DECLARE(exit, 0x001254E0);
-GUEST_DECLARE(func_00123E98);  // abort; abs at +0x18
+GUEST_DECLARE_EU(func_00123E98);  // abort; abs at +0x18
 GUEST_DECLARE(qsort);
 
 // Single-precision math.
 GUEST_DECLARE(sinf, 0x0011F6F0);
-GUEST_DECLARE(cosf);
+GUEST_DECLARE_JP(cosf, 0x0011F450);
 GUEST_DECLARE(tanf);
 GUEST_DECLARE(floorf);
 GUEST_DECLARE(sqrtf);
 GUEST_DECLARE(fmodf, 0x0011F8C8);
-GUEST_DECLARE(__ieee754_fmodf, 0x0011BE78);
-GUEST_DECLARE(acosf, 0x0011F880);
+GUEST_DECLARE_EU(__ieee754_fmodf, 0x0011BE78);
+GUEST_DECLARE_EU(acosf, 0x0011F880);
 GUEST_DECLARE(__ieee754_acosf);
-GUEST_DECLARE(asinf, 0x0011F898);
+GUEST_DECLARE_EU(asinf, 0x0011F898);
 GUEST_DECLARE(atan2f, 0x0011F8B0);
 
 // Double-precision math.
-GUEST_DECLARE(sin, 0x0011F048);
-GUEST_DECLARE(cos, 0x0011EA60);
-GUEST_DECLARE(atan2, 0x0011F850);
-GUEST_DECLARE(sqrt, 0x0011F868);
+GUEST_DECLARE_EU(sin, 0x0011F048);
+GUEST_DECLARE_EU(cos, 0x0011EA60);
+GUEST_DECLARE_EU(atan2, 0x0011F850);
+GUEST_DECLARE_EU(sqrt, 0x0011F868);
 GUEST_DECLARE(fabs);
-GUEST_DECLARE(isnan, 0x0011EE20);
+GUEST_DECLARE_EU(isnan, 0x0011EE20);
 
 // Soft-float doubles: func_00121728 widens $f12 to a double in $v0, func_001222E0 narrows the
 // double in $a0 to $f0, func_00102240 is (a > b) as 1 or 0.
@@ -105,7 +107,7 @@ GUEST_DECLARE(__fixdfsi);
 GUEST_DECLARE(func_00121728);
 GUEST_DECLARE(func_001222E0);
 GUEST_DECLARE(func_00121328);
-GUEST_DECLARE(func_00102240);
+GUEST_DECLARE_EU(func_00102240);
 
 // 64-bit integers.
 GUEST_DECLARE(__divdi3);

@@ -2,7 +2,7 @@
 // calls, host views of guest byte ranges, the IEEE float mode, and the host routines behind
 // the formatter, the decimal conversion and the allocator.
 #pragma once
-#include "runtime/guest.h"
+#include "guest/libc/libc.h"
 #include "guest/release_layout.h"
 
 // From runtime/log.h, declared here to keep the guest form's one include.
@@ -14,15 +14,6 @@ namespace guest {
 // Data words of the C library, by their European addresses (the Japanese ones lie higher).
 constexpr DataAddr LIBC_IMPURE_PTR = 0x003D9D68;   // word: address of the current reentrancy record
 constexpr DataAddr LIBC_MALLOC_SEMA = 0x003D6F10;  // word: id of the allocation lock's semaphore
-
-// The library's functions that its files call across files: plain declarations, since they are
-// always built together (the weak ones of guest/libc/libc.h are for other areas).
-#define LIBC_DECLARE(name) void name(GuestContext* ctx, u32 entry)
-LIBC_DECLARE(func_00127490);
-LIBC_DECLARE(__malloc_unlock);
-LIBC_DECLARE(func_0012EB78);
-LIBC_DECLARE(func_00129038);
-LIBC_DECLARE(__ieee754_fmodf);
 
 // Entries of the SDK kernel library that newlib's system layer calls.
 GUEST_DECLARE(func_0010FC28);  // write (fd, buffer, length) -> length or -1
@@ -116,6 +107,7 @@ struct FormatSink {
     int (*flush)(GuestContext* ctx, FormatSink* sink, const u8* bytes, u32 n);  // 0 or -1
     u32 dest;    // guest address the next bytes go to (string sinks)
     int stream;  // stream index (stream sinks)
+    u32 ra;      // return address of the stream's guest calls: the printing function's self
     u32 used;
     u8 buffer[512];
 };
@@ -130,8 +122,8 @@ int libc_stream_of(GuestContext* ctx, u32 file);
 // Guest address of the standard stream's FILE, as the reentrancy record gives it.
 u32 libc_stream_file(GuestContext* ctx, int stream);
 // Puts formatted bytes on a stream through its buffer (set up on first use); 0 or -1 (a
-// failed write).
-int libc_stream_put(GuestContext* ctx, int stream, const u8* bytes, u32 n);
+// failed write). ra is the return address its guest calls pass.
+int libc_stream_put(GuestContext* ctx, int stream, const u8* bytes, u32 n, u32 ra);
 // 1 once a write on the stream has failed (newlib's sticky error flag).
 int libc_stream_error(int stream);
 // Writes out every stream's buffer (exit's clean-up).
@@ -150,7 +142,7 @@ void libc_dtoa_reset();
 // Reentrant wrapper of a system entry, as newlib's _xxx_r routines are: clears the system
 // layer's error word, calls the entry, and copies that word into the record when the entry
 // failed with it set. Returns the entry's result.
-s32 libc_sys_call(GuestContext* ctx, u32 reent, const GuestRef& entry, u32 ra, u64 a0, u64 a1, u64 a2);
+s32 libc_sys_call(GuestContext* ctx, u32 reent, GuestFunction entry, u32 ra, u64 a0, u64 a1, u64 a2);
 
 }  // namespace guest
 

@@ -94,7 +94,7 @@ void malloc_set_top(GuestContext* ctx, u32 c, u32 size, u32 prev_bit) {
 void malloc_release(GuestContext* ctx, u32 c, u32 size, u32 reent, u32 ra);
 
 s32 malloc_sbrk(GuestContext* ctx, u32 reent, s32 increment, u32 ra) {
-    return libc_sys_call(ctx, reent, func_0010FD60_ref, ra, (u64)(s64)increment, 0, 0);
+    return libc_sys_call(ctx, reent, func_0010FD60, ra, (u64)(s64)increment, 0, 0);
 }
 
 // Makes the top chunk hold at least `want` bytes; false when the heap break refuses.
@@ -217,6 +217,7 @@ u32 malloc_take(GuestContext* ctx, u32 need, u32* size_out) {
     } else {
         u32 best = 0, best_size = 0;
         for (u32 c = g_malloc.bins[b]; c; c = Chunk::next.get(ctx, c)) {
+            poll(ctx);
             u32 s = malloc_size(ctx, c);
             if (s >= need && (!best || s < best_size)) {
                 best = c;
@@ -230,7 +231,7 @@ u32 malloc_take(GuestContext* ctx, u32 need, u32* size_out) {
             return best;
         }
     }
-    for (u32 i = b + 1; i < MALLOC_BINS;) {
+    for (u32 i = b + 1; i < MALLOC_BINS;) {  // no poll: the host's map of bins
         u32 word = g_malloc.map[i >> 5] >> (i & 31);
         if (!word) {
             i = (i | 31) + 1;
@@ -337,52 +338,55 @@ GUEST_DECLARE(func_0010F6A0);  // WaitSema
 GUEST_DECLARE(func_0010F680);  // SignalSema
 
 // newlib's allocation lock: waits on the semaphore whose id is at 0x3D6F10.
-GUEST_FUNCTION_EU(0x00127490, 0x28, func_00127490) {
-    call(ctx, func_0010F6A0_ref, 0x00127490, ld<u32>(ctx, LIBC_MALLOC_SEMA));
+GUEST_LISTED_EU(0x00127490, 0x28, func_00127490) {
+    call(ctx, func_0010F6A0, self, ld<u32>(ctx, LIBC_MALLOC_SEMA));
 }
 
 // Signals that semaphore.
-GUEST_UNLISTED(__malloc_unlock) { call(ctx, func_0010F680_ref, reg(ctx, RA), ld<u32>(ctx, LIBC_MALLOC_SEMA)); }
+GUEST_UNLISTED(__malloc_unlock) { call(ctx, func_0010F680, self, ld<u32>(ctx, LIBC_MALLOC_SEMA)); }
 
 GUEST_UNLISTED(malloc) {
-    u32 n = arg<0>(ctx), ra = reg(ctx, RA), reent = libc_reent(ctx);
-    call(ctx, func_00127490, ra, reent);
-    u32 block = libc_malloc_locked(ctx, reent, n, ra);
-    call(ctx, __malloc_unlock, ra, reent);
+    u32 n = arg<0>(ctx), reent = libc_reent(ctx);
+    call(ctx, func_00127490, self, reent);
+    u32 block = libc_malloc_locked(ctx, reent, n, self);
+    call(ctx, __malloc_unlock, self, reent);
     ret(ctx, block);
 }
 
 GUEST_UNLISTED(free) {
-    u32 block = arg<0>(ctx), ra = reg(ctx, RA), reent = libc_reent(ctx);
+    u32 block = arg<0>(ctx), reent = libc_reent(ctx);
     if (!block) return;
-    call(ctx, func_00127490, ra, reent);
-    libc_free_locked(ctx, reent, block, ra);
-    call(ctx, __malloc_unlock, ra, reent);
+    call(ctx, func_00127490, self, reent);
+    libc_free_locked(ctx, reent, block, self);
+    call(ctx, __malloc_unlock, self, reent);
 }
 
 // realloc(block, n): 0 allocates; a failure returns 0 and leaves the block as it was.
 GUEST_UNLISTED(realloc) {
-    u32 block = arg<0>(ctx), n = arg<1>(ctx), ra = reg(ctx, RA), reent = libc_reent(ctx);
-    call(ctx, func_00127490, ra, reent);
-    u32 result = libc_realloc_locked(ctx, reent, block, n, ra);
-    call(ctx, __malloc_unlock, ra, reent);
+    u32 block = arg<0>(ctx), n = arg<1>(ctx), reent = libc_reent(ctx);
+    call(ctx, func_00127490, self, reent);
+    u32 result = libc_realloc_locked(ctx, reent, block, n, self);
+    call(ctx, __malloc_unlock, self, reent);
     ret(ctx, result);
 }
 
 // calloc(count, size): zeroed; 0 when the product does not fit in 32 bits.
 GUEST_UNLISTED(calloc) {
-    u32 count = arg<0>(ctx), size = arg<1>(ctx), ra = reg(ctx, RA), reent = libc_reent(ctx);
+    u32 count = arg<0>(ctx), size = arg<1>(ctx), reent = libc_reent(ctx);
     u64 total = (u64)count * size;
     if (total > 0xFFFFFFFFull) {
         ret(ctx, 0);
         return;
     }
-    call(ctx, func_00127490, ra, reent);
-    u32 block = libc_malloc_locked(ctx, reent, (u32)total, ra);
-    call(ctx, __malloc_unlock, ra, reent);
+    call(ctx, func_00127490, self, reent);
+    u32 block = libc_malloc_locked(ctx, reent, (u32)total, self);
+    call(ctx, __malloc_unlock, self, reent);
     if (block) {
         if (u8* p = libc_span(block, (u32)total)) __builtin_memset(p, 0, (u32)total);
-        else for (u32 i = 0; i < (u32)total; ++i) st<u8>(ctx, block + i, 0);
+        else for (u32 i = 0; i < (u32)total; ++i) {
+            poll(ctx);
+            st<u8>(ctx, block + i, 0);
+        }
     }
     ret(ctx, block);
 }

@@ -24,14 +24,14 @@ f64 math_sqrt(f64 x) { return __builtin_sqrt(x); }
 
 }  // namespace
 
-GUEST_FUNCTION_EU(0x0011F048, 0x100, sin) { ret64(ctx, math_unary<math_sin>(arg64<0>(ctx))); }
+GUEST_LISTED_EU(0x0011F048, 0x100, sin) { ret64(ctx, math_unary<math_sin>(arg64<0>(ctx))); }
 
-GUEST_FUNCTION_EU(0x0011EA60, 0x100, cos) { ret64(ctx, math_unary<math_cos>(arg64<0>(ctx))); }
+GUEST_LISTED_EU(0x0011EA60, 0x100, cos) { ret64(ctx, math_unary<math_cos>(arg64<0>(ctx))); }
 
-GUEST_FUNCTION_EU(0x0011F868, 0x14, sqrt) { ret64(ctx, math_unary<math_sqrt>(arg64<0>(ctx))); }
+GUEST_LISTED_EU(0x0011F868, 0x14, sqrt) { ret64(ctx, math_unary<math_sqrt>(arg64<0>(ctx))); }
 
 // atan2($a0 y, $a1 x).
-GUEST_FUNCTION_EU(0x0011F850, 0x14, atan2) {
+GUEST_LISTED_EU(0x0011F850, 0x14, atan2) {
     f64 y = u2d(arg64<0>(ctx)), x = u2d(arg64<1>(ctx));
     IeeeScope ieee;
     fp_barrier(y);
@@ -45,7 +45,7 @@ GUEST_FUNCTION_EU(0x0011F850, 0x14, atan2) {
 GUEST_UNLISTED(fabs) { ret64(ctx, arg64<0>(ctx) & 0x7FFFFFFFFFFFFFFFull); }
 
 // isnan: 1 for a NaN of either sign, else 0.
-GUEST_FUNCTION_EU(0x0011EE20, 0x20, isnan) {
+GUEST_LISTED_EU(0x0011EE20, 0x20, isnan) {
     u64 b = arg64<0>(ctx) & 0x7FFFFFFFFFFFFFFFull;
     ret(ctx, b > 0x7FF0000000000000ull ? 1u : 0u);
 }

@@ -32,7 +32,7 @@ f64 mathf_asin(f64 x) { return __builtin_asin(x); }
 GUEST_FUNCTION(0x0011F6F0, 0x100, sinf, "func_0011F6F0") { ret_f(ctx, mathf_unary<mathf_sin>(arg_f<0>(ctx))); }
 
 // The European table gives cosf no address; the Japanese one has it at 0x11F450.
-GUEST_FUNCTION_JP(0x0011F450, 0x100, cosf, "func_0011F450") { ret_f(ctx, mathf_unary<mathf_cos>(arg_f<0>(ctx))); }
+GUEST_LISTED_JP(0x0011F450, 0x100, cosf, "func_0011F450") { ret_f(ctx, mathf_unary<mathf_cos>(arg_f<0>(ctx))); }
 
 GUEST_UNLISTED(tanf) { ret_f(ctx, mathf_unary<mathf_tan>(arg_f<0>(ctx))); }
 
@@ -66,7 +66,7 @@ GUEST_UNLISTED(sqrtf) {
 }
 
 // The remainder body: x - n*y with n = x / y truncated toward zero (exact; the sign of x).
-GUEST_FUNCTION_EU(0x0011BE78, 0x200, __ieee754_fmodf) {
+GUEST_LISTED_EU(0x0011BE78, 0x200, __ieee754_fmodf) {
     f32 x = arg_f<0>(ctx), y = arg_f<1>(ctx);
     IeeeScope ieee;
     fp_barrier(x);
@@ -83,10 +83,10 @@ GUEST_FUNCTION(0x0011F8C8, 0x14, fmodf, "func_0011F8C8") { __ieee754_fmodf(ctx, 
 GUEST_UNLISTED(__ieee754_acosf) { ret_f(ctx, mathf_unary<mathf_acos>(arg_f<0>(ctx))); }
 
 // acosf: a 20-byte wrapper that calls __ieee754_acosf.
-GUEST_FUNCTION_EU(0x0011F880, 0x14, acosf) { call(ctx, __ieee754_acosf, 0x0011F888, arg_f<0>(ctx)); }
+GUEST_LISTED_EU(0x0011F880, 0x14, acosf) { call(ctx, __ieee754_acosf, 0x0011F888, arg_f<0>(ctx)); }
 
 // asinf: the angle in [-pi/2, pi/2].
-GUEST_FUNCTION_EU(0x0011F898, 0x14, asinf) { ret_f(ctx, mathf_unary<mathf_asin>(arg_f<0>(ctx))); }
+GUEST_LISTED_EU(0x0011F898, 0x14, asinf) { ret_f(ctx, mathf_unary<mathf_asin>(arg_f<0>(ctx))); }
 
 // atan2f($f12 y, $f13 x): the angle of (x, y) in [-pi, pi], with C's signed-zero cases.
 GUEST_FUNCTION(0x0011F8B0, 0x14, atan2f, "func_0011F8B0") {

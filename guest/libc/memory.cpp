@@ -25,7 +25,10 @@ void libc_to_guest(GuestContext* ctx, u32 dst, const void* src, u32 n) {
         return;
     }
     const u8* s = (const u8*)src;
-    for (u32 i = 0; i < n; ++i) st<u8>(ctx, dst + i, s[i]);
+    for (u32 i = 0; i < n; ++i) {
+        poll(ctx);
+        st<u8>(ctx, dst + i, s[i]);
+    }
 }
 
 void libc_from_guest(GuestContext* ctx, void* dst, u32 src, u32 n) {
@@ -34,12 +37,16 @@ void libc_from_guest(GuestContext* ctx, void* dst, u32 src, u32 n) {
         return;
     }
     u8* d = (u8*)dst;
-    for (u32 i = 0; i < n; ++i) d[i] = ld<u8>(ctx, src + i);
+    for (u32 i = 0; i < n; ++i) {
+        poll(ctx);
+        d[i] = ld<u8>(ctx, src + i);
+    }
 }
 
 u32 libc_strlen(GuestContext* ctx, u32 a) {
     u32 n = 0;
     for (;;) {
+        poll(ctx);
         u32 avail;
         if (const u8* p = memory_run(a + n, &avail)) {
             const void* z = __builtin_memchr(p, 0, avail);
@@ -56,14 +63,23 @@ u32 libc_strlen(GuestContext* ctx, u32 a) {
 // The byte-wise copy for ranges outside the fast-path memory, as memmove.
 static KV_NOINLINE void memory_move_slow(GuestContext* ctx, u32 dst, u32 src, u32 n) {
     if (dst - src >= n) {  // dst below src, or no overlap: forward
-        for (u32 i = 0; i < n; ++i) st<u8>(ctx, dst + i, ld<u8>(ctx, src + i));
+        for (u32 i = 0; i < n; ++i) {
+            poll(ctx);
+            st<u8>(ctx, dst + i, ld<u8>(ctx, src + i));
+        }
     } else {
-        for (u32 i = n; i-- > 0;) st<u8>(ctx, dst + i, ld<u8>(ctx, src + i));
+        for (u32 i = n; i-- > 0;) {
+            poll(ctx);
+            st<u8>(ctx, dst + i, ld<u8>(ctx, src + i));
+        }
     }
 }
 
 static KV_NOINLINE void memory_set_slow(GuestContext* ctx, u32 dst, u8 value, u32 n) {
-    for (u32 i = 0; i < n; ++i) st<u8>(ctx, dst + i, value);
+    for (u32 i = 0; i < n; ++i) {
+        poll(ctx);
+        st<u8>(ctx, dst + i, value);
+    }
 }
 
 // As memmove: the result is that of copying through a buffer.
@@ -119,7 +135,7 @@ GUEST_FUNCTION(0x00127180, 0x98, memcmp, "func_00127180") {
     s32 result = 0;
     if (p && q) {
         if (__builtin_memcmp(p, q, n) == 0) n = 0;
-        for (u32 i = 0; i < n; ++i) {
+        for (u32 i = 0; i < n; ++i) {  // no poll: host views of the two ranges
             if (p[i] != q[i]) {
                 result = (s32)p[i] - (s32)q[i];
                 break;
@@ -127,6 +143,7 @@ GUEST_FUNCTION(0x00127180, 0x98, memcmp, "func_00127180") {
         }
     } else {
         for (u32 i = 0; i < n; ++i) {
+            poll(ctx);
             u8 x = ld<u8>(ctx, a + i), y = ld<u8>(ctx, b + i);
             if (x != y) {
                 result = (s32)x - (s32)y;

@@ -50,7 +50,10 @@ ScanNumber scan_number(const ScanText& t, s32 base) {
         return r;
     }
     u32 i = 0;
-    while (scan_space(t.at(i))) ++i;
+    while (scan_space(t.at(i))) {
+        poll(t.ctx);
+        ++i;
+    }
     if (t.at(i) == '+' || t.at(i) == '-') r.negative = t.at(i++) == '-';
     if ((base == 0 || base == 16) && t.at(i) == '0' && (t.at(i + 1) | 0x20) == 'x' && scan_digit(t.at(i + 2)) < 16) {
         i += 2;
@@ -60,9 +63,10 @@ ScanNumber scan_number(const ScanText& t, s32 base) {
     }
     u32 first = i;
     for (;; ++i) {
+        poll(t.ctx);
         int d = scan_digit(t.at(i));
         if (d >= base) break;
-        if (r.magnitude > (~0ull - (u64)d) / (u64)base) r.overflow = true;
+        if (r.magnitude > divu64(~0ull - (u64)d, (u64)base)) r.overflow = true;
         if (r.overflow) r.magnitude = ~0ull;
         else r.magnitude = r.magnitude * (u64)base + (u64)d;
     }
@@ -121,7 +125,11 @@ u32 scan_collect_integer(GuestContext* ctx, u32 in, u32 width, int base, char* b
         n += 2;
     }
     int b = base ? base : 16;
-    while (n + 1 < cap && scan_digit(peek(n)) < b) buf[n] = (char)peek(n), ++n;
+    while (n + 1 < cap && scan_digit(peek(n)) < b) {
+        poll(ctx);
+        buf[n] = (char)peek(n);
+        ++n;
+    }
     buf[n] = 0;
     return n;
 }
@@ -133,22 +141,26 @@ u32 scan_collect_float(GuestContext* ctx, u32 in, u32 width, char* buf, u32 cap)
         if (n + 1 < cap) buf[n] = (char)peek(n);
         ++n;
     };
+    // Takes the run of digits that follows; returns how many.
+    auto take_digits = [&]() {
+        u32 k = 0;
+        for (; peek(n) >= '0' && peek(n) <= '9'; ++k) {
+            poll(ctx);
+            take();
+        }
+        return k;
+    };
     if (peek(n) == '+' || peek(n) == '-') take();
-    u32 digits = 0;
-    while (peek(n) >= '0' && peek(n) <= '9') take(), ++digits;
+    u32 digits = take_digits();
     if (peek(n) == '.') {
         take();
-        while (peek(n) >= '0' && peek(n) <= '9') take(), ++digits;
+        digits += take_digits();
     }
     if (digits && (peek(n) | 0x20) == 'e') {
         u32 mark = n;
         take();
         if (peek(n) == '+' || peek(n) == '-') take();
-        if (peek(n) >= '0' && peek(n) <= '9') {
-            while (peek(n) >= '0' && peek(n) <= '9') take();
-        } else {
-            n = mark;  // no exponent digits: the e is not part of the number
-        }
+        if (take_digits() == 0) n = mark;  // no exponent digits: the e is not part of the number
     }
     if (n >= cap) n = cap - 1;
     buf[n] = 0;
@@ -167,11 +179,18 @@ int scan_format(GuestContext* ctx, u32 in, u32 fmt, u32 ap) {
         return v;
     };
     for (;;) {
+        poll(ctx);
         u8 c = ld<u8>(ctx, fmt++);
         if (c == 0) break;
         if (scan_space(c)) {
-            while (scan_space(ld<u8>(ctx, fmt))) ++fmt;
-            while (scan_space(ld<u8>(ctx, in))) ++in;
+            while (scan_space(ld<u8>(ctx, fmt))) {
+                poll(ctx);
+                ++fmt;
+            }
+            while (scan_space(ld<u8>(ctx, in))) {
+                poll(ctx);
+                ++in;
+            }
             continue;
         }
         if (c != '%') {
@@ -190,10 +209,12 @@ int scan_format(GuestContext* ctx, u32 in, u32 fmt, u32 ap) {
             c = ld<u8>(ctx, fmt++);
         }
         while (c >= '0' && c <= '9') {
+            poll(ctx);
             if (width < 0x10000000) width = width * 10 + (c - '0');
             c = ld<u8>(ctx, fmt++);
         }
         for (;;) {
+            poll(ctx);
             if (c == 'h') size = size == SCAN_SHORT ? SCAN_CHAR : SCAN_SHORT;
             else if (c == 'l' || c == 'q' || c == 'L' || c == 'j') size = SCAN_LONG;
             else if (c == 'z' || c == 't') size = SCAN_32;
@@ -206,7 +227,10 @@ int scan_format(GuestContext* ctx, u32 in, u32 fmt, u32 ap) {
             continue;
         }
         if (c != 'c' && c != '[') {
-            while (scan_space(ld<u8>(ctx, in))) ++in;
+            while (scan_space(ld<u8>(ctx, in))) {
+                poll(ctx);
+                ++in;
+            }
         }
         if (ld<u8>(ctx, in) == 0) return converted ? assigned : -1;
         if (width == 0) width = c == 'c' ? 1 : 0xFFFFFFFFu;
@@ -222,6 +246,7 @@ int scan_format(GuestContext* ctx, u32 in, u32 fmt, u32 ap) {
             u32 dst = suppress ? 0 : next_slot();
             u32 n = 0;
             for (; n < width; ++n) {
+                poll(ctx);
                 u8 x = ld<u8>(ctx, in + n);
                 if (x == 0) break;
                 if (dst) st<u8>(ctx, dst + n, x);
@@ -233,7 +258,7 @@ int scan_format(GuestContext* ctx, u32 in, u32 fmt, u32 ap) {
         case '[': {
             bool set[256];
             if (c == 's') {
-                for (int i = 0; i < 256; ++i) set[i] = !scan_space((u8)i) && i != 0;
+                for (int i = 0; i < 256; ++i) set[i] = !scan_space((u8)i) && i != 0;  // no poll: host data
             } else {
                 bool negate = false;
                 u8 x = ld<u8>(ctx, fmt);
@@ -241,15 +266,16 @@ int scan_format(GuestContext* ctx, u32 in, u32 fmt, u32 ap) {
                     negate = true;
                     x = ld<u8>(ctx, ++fmt);
                 }
-                for (int i = 0; i < 256; ++i) set[i] = false;
+                for (int i = 0; i < 256; ++i) set[i] = false;  // no poll: host data
                 if (x == ']') {
                     set[']'] = true;
                     x = ld<u8>(ctx, ++fmt);
                 }
                 while (x != ']' && x != 0) {
+                    poll(ctx);
                     u8 hi = ld<u8>(ctx, fmt + 2);
                     if (ld<u8>(ctx, fmt + 1) == '-' && hi != ']' && hi != 0 && hi >= x) {
-                        for (int i = x; i <= hi; ++i) set[i] = true;
+                        for (int i = x; i <= hi; ++i) set[i] = true;  // no poll: host data
                         fmt += 3;
                     } else {
                         set[x] = true;
@@ -259,12 +285,13 @@ int scan_format(GuestContext* ctx, u32 in, u32 fmt, u32 ap) {
                 }
                 if (x == ']') ++fmt;
                 if (negate)
-                    for (int i = 0; i < 256; ++i) set[i] = !set[i];
+                    for (int i = 0; i < 256; ++i) set[i] = !set[i];  // no poll: host data
                 set[0] = false;
             }
             u32 dst = suppress ? 0 : next_slot();
             u32 n = 0;
             for (; n < width; ++n) {
+                poll(ctx);
                 u8 x = ld<u8>(ctx, in + n);
                 if (!set[x]) break;
                 if (dst) st<u8>(ctx, dst + n, x);
@@ -349,7 +376,7 @@ int scan_format(GuestContext* ctx, u32 in, u32 fmt, u32 ap) {
 GUEST_UNLISTED(strtol) { ret64(ctx, scan_strto(ctx, arg<0>(ctx), arg<1>(ctx), arg<2, s32>(ctx), true)); }
 
 // strtoul($a0 text, $a1 end address, $a2 base) -> unsigned long (64 bits); a minus sign negates.
-GUEST_FUNCTION_EU(0x0012C010, 0x40, strtoul) {
+GUEST_LISTED_EU(0x0012C010, 0x40, strtoul) {
     ret64(ctx, scan_strto(ctx, arg<0>(ctx), arg<1>(ctx), arg<2, s32>(ctx), false));
 }
 
@@ -358,9 +385,9 @@ GUEST_UNLISTED(atoi) { ret(ctx, (u32)scan_strto(ctx, arg<0>(ctx), 0, 10, true));
 
 // sscanf($a0 text, $a1 format, pointers from $a2) -> fields assigned, or -1 (EOF) when the text
 // ends before the first conversion.
-GUEST_FUNCTION_EU(0x00129CC8, 0x80, sscanf) {
+GUEST_LISTED_EU(0x00129CC8, 0x80, sscanf) {
     Frame f(ctx, 48);
-    for (int i = 2; i < 8; ++i) st<u64>(ctx, f.at(8 * (i - 2)), reg64(ctx, k_arg_regs[i]));
+    for (int i = 2; i < 8; ++i) st<u64>(ctx, f.at(8 * (i - 2)), reg64(ctx, k_arg_regs[i]));  // no poll: six stores
     ret(ctx, (u32)scan_format(ctx, arg<0>(ctx), arg<1>(ctx), f.at(0)));
 }
 

@@ -59,7 +59,7 @@ GUEST_UNLISTED(__divdf3) { ret64(ctx, soft_binary<SOFT_DIV>(arg64<0>(ctx), arg64
 GUEST_UNLISTED(__cmpdf2) { ret(ctx, (u32)soft_compare(arg64<0>(ctx), arg64<1>(ctx), 1)); }
 
 // 1 when a > b, else 0 (also when either is a NaN).
-GUEST_FUNCTION_EU(0x00102240, 0x20, func_00102240) {
+GUEST_LISTED_EU(0x00102240, 0x20, func_00102240) {
     ret(ctx, soft_compare(arg64<0>(ctx), arg64<1>(ctx), -1) > 0 ? 1u : 0u);
 }
 
@@ -120,33 +120,34 @@ GUEST_FUNCTION(0x00121328, 0x100, func_00121328) {
 // A zero divisor traps in the compiler runtime (its deliberate division by zero meets the
 // compiler's zero-divisor check, a break): the program ends, as a guest break does here.
 
-[[noreturn]] static void int64_divide_by_zero(GuestContext* ctx, const char* who) {
-    fatal(ctx, "%s: integer division by zero (break 7), called from %s", who,
-          guest_function_name(reg(ctx, RA)));
+// The caller is named by self, the return address these unlisted routines were entered with.
+[[noreturn]] static void int64_divide_by_zero(GuestContext* ctx, const char* who, u32 caller) {
+    fatal(ctx, "%s: integer division by zero (break 7), called from %s", who, guest_function_name(caller));
 }
 
+// The most negative value over -1 wraps, as the EE's division gives it.
 GUEST_UNLISTED(__divdi3) {
     s64 a = (s64)arg64<0>(ctx), b = (s64)arg64<1>(ctx);
-    if (b == 0) int64_divide_by_zero(ctx, "__divdi3");
-    ret64(ctx, b == -1 ? 0 - (u64)a : (u64)(a / b));  // the most negative value over -1 wraps
+    if (b == 0) int64_divide_by_zero(ctx, "__divdi3", self);
+    ret64(ctx, (u64)div64(a, b));
 }
 
 GUEST_UNLISTED(__moddi3) {
     s64 a = (s64)arg64<0>(ctx), b = (s64)arg64<1>(ctx);
-    if (b == 0) int64_divide_by_zero(ctx, "__moddi3");
-    ret64(ctx, b == -1 ? 0 : (u64)(a % b));
+    if (b == 0) int64_divide_by_zero(ctx, "__moddi3", self);
+    ret64(ctx, (u64)rem64(a, b));
 }
 
 GUEST_UNLISTED(__udivdi3) {
     u64 a = arg64<0>(ctx), b = arg64<1>(ctx);
-    if (b == 0) int64_divide_by_zero(ctx, "__udivdi3");
-    ret64(ctx, a / b);
+    if (b == 0) int64_divide_by_zero(ctx, "__udivdi3", self);
+    ret64(ctx, divu64(a, b));
 }
 
 GUEST_UNLISTED(__umoddi3) {
     u64 a = arg64<0>(ctx), b = arg64<1>(ctx);
-    if (b == 0) int64_divide_by_zero(ctx, "__umoddi3");
-    ret64(ctx, a % b);
+    if (b == 0) int64_divide_by_zero(ctx, "__umoddi3", self);
+    ret64(ctx, remu64(a, b));
 }
 
 GUEST_UNLISTED(__muldi3) { ret64(ctx, arg64<0>(ctx) * arg64<1>(ctx)); }

@@ -24,7 +24,7 @@ void sort_swap(SortContext& s, u32 a, u32 b, u32 n) {
     u8* p = libc_span(a, n);
     u8* q = libc_span(b, n);
     if (p && q) {
-        for (u32 i = 0; i < n; ++i) {
+        for (u32 i = 0; i < n; ++i) {  // no poll: host views of the two elements
             u8 t = p[i];
             p[i] = q[i];
             q[i] = t;
@@ -32,6 +32,7 @@ void sort_swap(SortContext& s, u32 a, u32 b, u32 n) {
         return;
     }
     for (u32 i = 0; i < n; ++i) {
+        poll(ctx);
         u8 t = ld<u8>(ctx, a + i);
         st<u8>(ctx, a + i, ld<u8>(ctx, b + i));
         st<u8>(ctx, b + i, t);
@@ -48,14 +49,22 @@ u32 sort_med3(SortContext& s, u32 a, u32 b, u32 c) {
 }
 
 void sort_insertion(SortContext& s, u32 a, u32 n) {
+    GuestContext* ctx = s.ctx;
     u32 es = s.size;
-    for (u32 m = a + es; m < a + n * es; m += es)
-        for (u32 l = m; l > a && sort_cmp(s, l - es, l) > 0; l -= es) sort_swap(s, l, l - es, es);
+    for (u32 m = a + es; m < a + n * es; m += es) {
+        poll(ctx);
+        for (u32 l = m; l > a && sort_cmp(s, l - es, l) > 0; l -= es) {
+            poll(ctx);
+            sort_swap(s, l, l - es, es);
+        }
+    }
 }
 
 void sort_run(SortContext& s, u32 a, u32 n) {
+    GuestContext* ctx = s.ctx;
     u32 es = s.size;
     for (;;) {
+        poll(ctx);
         if (n < 7) {
             sort_insertion(s, a, n);
             return;
@@ -76,8 +85,10 @@ void sort_run(SortContext& s, u32 a, u32 n) {
         u32 pc = a + (n - 1) * es, pd = pc;
         bool swapped = false;
         for (;;) {
+            poll(ctx);
             s32 r;
             while (pb <= pc && (r = sort_cmp(s, pb, a)) <= 0) {
+                poll(ctx);
                 if (r == 0) {
                     swapped = true;
                     sort_swap(s, pa, pb, es);
@@ -86,6 +97,7 @@ void sort_run(SortContext& s, u32 a, u32 n) {
                 pb += es;
             }
             while (pb <= pc && (r = sort_cmp(s, pc, a)) >= 0) {
+                poll(ctx);
                 if (r == 0) {
                     swapped = true;
                     sort_swap(s, pc, pd, es);
@@ -108,10 +120,10 @@ void sort_run(SortContext& s, u32 a, u32 n) {
         if (r) sort_swap(s, a, pb - r, r);
         r = pd - pc < pn - pd - es ? pd - pc : pn - pd - es;
         if (r) sort_swap(s, pb, pn - r, r);
-        if ((r = pb - pa) > es) sort_run(s, a, r / es);
+        if ((r = pb - pa) > es) sort_run(s, a, divu32(r, es));
         if ((r = pd - pc) <= es) return;
         a = pn - r;
-        n = r / es;
+        n = divu32(r, es);
     }
 }
 
@@ -120,7 +132,7 @@ void sort_run(SortContext& s, u32 a, u32 n) {
 // qsort($a0 base, $a1 count, $a2 element size, $a3 comparison function): the comparison is
 // called through the table with the two elements' addresses and returns a signed int.
 GUEST_UNLISTED(qsort) {
-    SortContext s{ctx, arg<3>(ctx), reg(ctx, RA), arg<2>(ctx)};
+    SortContext s{ctx, arg<3>(ctx), self, arg<2>(ctx)};
     u32 base = arg<0>(ctx), n = arg<1>(ctx);
     if (n < 2 || s.size == 0) return;
     sort_run(s, base, n);

@@ -27,6 +27,7 @@ LibcStream g_streams[3];
 int stdio_write(GuestContext* ctx, int stream, u32 bytes, u32 n, u32 ra) {
     u32 reent = libc_reent(ctx);
     while (n > 0) {
+        poll(ctx);
         s32 w = (s32)call(ctx, func_0012EB78, ra, reent, (u32)stream, bytes, n);
         if (w <= 0) {
             g_streams[stream].error = 1;
@@ -58,7 +59,7 @@ void stdio_make_buffer(GuestContext* ctx, int stream, u32 ra) {
     {
         Frame f(ctx, 96);  // the file-status record
         u32 status = f.at(0);
-        if (libc_sys_call(ctx, reent, func_0010FE18_ref, ra, (u64)stream, status, 0) >= 0) {
+        if (libc_sys_call(ctx, reent, func_0010FE18, ra, (u64)stream, status, 0) >= 0) {
             could_be_tty = (ld<u32>(ctx, status + 4) & 0xF000) == 0x2000;
             s64 block = ld<s64>(ctx, status + 72);
             if (block > 0 && block <= 0x10000) size = (u32)block;
@@ -75,7 +76,7 @@ void stdio_make_buffer(GuestContext* ctx, int stream, u32 ra) {
     s.size = size;
     s.used = 0;
     s.mode = STREAM_FULL;
-    if (could_be_tty && (s32)call(ctx, func_0010FE10_ref, ra, (u32)stream) != 0) s.mode = STREAM_LINE;
+    if (could_be_tty && (s32)call(ctx, func_0010FE10, ra, (u32)stream) != 0) s.mode = STREAM_LINE;
 }
 
 void stdio_setup(GuestContext* ctx, int stream, u32 ra) {
@@ -87,7 +88,7 @@ void stdio_setup(GuestContext* ctx, int stream, u32 ra) {
 }  // namespace
 
 void libc_stdio_reset() {
-    for (LibcStream& s : g_streams) s = LibcStream{};
+    for (LibcStream& s : g_streams) s = LibcStream{};  // no poll: host data
 }
 
 int libc_stream_of(GuestContext* ctx, u32 file) {
@@ -106,8 +107,7 @@ u32 libc_stream_file(GuestContext* ctx, int stream) {
 
 int libc_stream_error(int stream) { return g_streams[stream].error; }
 
-int libc_stream_put(GuestContext* ctx, int stream, const u8* bytes, u32 n) {
-    u32 ra = reg(ctx, RA);
+int libc_stream_put(GuestContext* ctx, int stream, const u8* bytes, u32 n, u32 ra) {
     LibcStream& s = g_streams[stream];
     if (stream == 0) {  // opened for reading only
         s.error = 1;
@@ -118,6 +118,7 @@ int libc_stream_put(GuestContext* ctx, int stream, const u8* bytes, u32 n) {
         // As newlib's unbuffered output: the bytes go out from a buffer on the stack.
         Frame f(ctx, 512);
         while (n > 0) {
+            poll(ctx);
             u32 chunk = n < 512 ? n : 512;
             libc_to_guest(ctx, f.at(0), bytes, chunk);
             if (stdio_write(ctx, stream, f.at(0), chunk, ra) != 0) return -1;
@@ -128,6 +129,7 @@ int libc_stream_put(GuestContext* ctx, int stream, const u8* bytes, u32 n) {
     }
     int result = 0;
     while (n > 0) {
+        poll(ctx);
         u32 chunk = s.size - s.used;
         if (chunk > n) chunk = n;
         bool line_end = false;
@@ -147,10 +149,13 @@ int libc_stream_put(GuestContext* ctx, int stream, const u8* bytes, u32 n) {
 }
 
 void libc_flush_all(GuestContext* ctx, u32 ra) {
-    for (int i = 1; i < 3; ++i) stdio_flush(ctx, i, ra);
+    for (int i = 1; i < 3; ++i) {
+        poll(ctx);
+        stdio_flush(ctx, i, ra);
+    }
 }
 
-s32 libc_sys_call(GuestContext* ctx, u32 reent, const GuestRef& entry, u32 ra, u64 a0, u64 a1, u64 a2) {
+s32 libc_sys_call(GuestContext* ctx, u32 reent, GuestFunction entry, u32 ra, u64 a0, u64 a1, u64 a2) {
     // newlib's wrapper clears its system layer's error word, calls the entry and copies that
     // word into the record when the entry fails with it set. The system entries here store
     // their error numbers in the reentrancy record themselves (through func_001254D0) and never
@@ -164,7 +169,7 @@ GUEST_UNLISTED(__smakebuf) {
     int stream = libc_stream_of(ctx, arg<0>(ctx));
     if (stream < 0) return;
     g_streams[stream].mode = STREAM_UNSET;
-    stdio_make_buffer(ctx, stream, reg(ctx, RA));
+    stdio_make_buffer(ctx, stream, self);
 }
 
 // __sread($a0 FILE, $a1 buffer, $a2 length) -> bytes read, 0 at the end, -1 on an error: the
@@ -176,54 +181,55 @@ GUEST_UNLISTED(__sread) {
         ret(ctx, (u32)-1);
         return;
     }
-    ret(ctx, call(ctx, func_00129038, reg(ctx, RA), libc_reent(ctx), (u32)stream, buffer, n));
+    ret(ctx, call(ctx, func_00129038, self, libc_reent(ctx), (u32)stream, buffer, n));
 }
 
 // _lseek_r($a0 reent, $a1 descriptor, $a2 offset, $a3 whence) -> the entry's result.
 GUEST_UNLISTED(_lseek_r) {
-    ret(ctx, (u32)libc_sys_call(ctx, arg<0>(ctx), func_0010FD58_ref, reg(ctx, RA), arg64<1>(ctx), arg64<2>(ctx), arg64<3>(ctx)));
+    ret(ctx, (u32)libc_sys_call(ctx, arg<0>(ctx), func_0010FD58, self, arg64<1>(ctx), arg64<2>(ctx), arg64<3>(ctx)));
 }
 
 // _read_r($a0 reent, $a1 descriptor, $a2 buffer, $a3 length).
-GUEST_FUNCTION_EU(0x00129038, 0x60, func_00129038) {
-    ret(ctx, (u32)libc_sys_call(ctx, arg<0>(ctx), func_0010FCA8_ref, 0x00129038, arg64<1>(ctx), arg64<2>(ctx), arg64<3>(ctx)));
+GUEST_LISTED_EU(0x00129038, 0x60, func_00129038) {
+    ret(ctx, (u32)libc_sys_call(ctx, arg<0>(ctx), func_0010FCA8, self, arg64<1>(ctx), arg64<2>(ctx), arg64<3>(ctx)));
 }
 
 // _write_r($a0 reent, $a1 descriptor, $a2 buffer, $a3 length).
-GUEST_FUNCTION_EU(0x0012EB78, 0x60, func_0012EB78) {
-    ret(ctx, (u32)libc_sys_call(ctx, arg<0>(ctx), func_0010FC28_ref, 0x0012EB78, arg64<1>(ctx), arg64<2>(ctx), arg64<3>(ctx)));
+GUEST_LISTED_EU(0x0012EB78, 0x60, func_0012EB78) {
+    ret(ctx, (u32)libc_sys_call(ctx, arg<0>(ctx), func_0010FC28, self, arg64<1>(ctx), arg64<2>(ctx), arg64<3>(ctx)));
 }
 
 // Reentrant wrapper of the failing entry func_0010FD48.
-GUEST_FUNCTION_EU(0x00123FE0, 0x60, func_00123FE0) {
-    ret(ctx, (u32)libc_sys_call(ctx, arg<0>(ctx), func_0010FD48_ref, 0x00123FE0, arg64<1>(ctx), arg64<2>(ctx), arg64<3>(ctx)));
+GUEST_LISTED_EU(0x00123FE0, 0x60, func_00123FE0) {
+    ret(ctx, (u32)libc_sys_call(ctx, arg<0>(ctx), func_0010FD48, self, arg64<1>(ctx), arg64<2>(ctx), arg64<3>(ctx)));
 }
 
 // _kill_r($a0 reent, $a1 process, $a2 signal).
-GUEST_FUNCTION_EU(0x00129B30, 0x60, func_00129B30) {
-    ret(ctx, (u32)libc_sys_call(ctx, arg<0>(ctx), func_0010FE38_ref, 0x00129B30, arg64<1>(ctx), arg64<2>(ctx), 0));
+GUEST_LISTED_EU(0x00129B30, 0x60, func_00129B30) {
+    ret(ctx, (u32)libc_sys_call(ctx, arg<0>(ctx), func_0010FE38, self, arg64<1>(ctx), arg64<2>(ctx), 0));
 }
 
 // _getpid_r($a0 reent).
-GUEST_FUNCTION_EU(0x00129B90, 0x40, func_00129B90) {
-    ret(ctx, (u32)libc_sys_call(ctx, arg<0>(ctx), func_0010FE30_ref, 0x00129B90, 0, 0, 0));
+GUEST_LISTED_EU(0x00129B90, 0x40, func_00129B90) {
+    ret(ctx, (u32)libc_sys_call(ctx, arg<0>(ctx), func_0010FE30, self, 0, 0, 0));
 }
 
 // __errno: the current reentrancy record, whose word 0 is the error number.
-GUEST_FUNCTION_EU(0x001254D0, 0x10, func_001254D0) { ret(ctx, libc_reent(ctx)); }
+GUEST_LISTED_EU(0x001254D0, 0x10, func_001254D0) { ret(ctx, libc_reent(ctx)); }
 
 // exit($a0 status): newlib's clean-up (the streams' buffers are written out; the guest
 // registers no exit handlers of its own here), then the program's final exit.
 GUEST_FUNCTION(0x001254E0, 0x60, exit, "func_001254E0") {
     u32 status = arg<0>(ctx);
-    libc_flush_all(ctx, 0x001254E0);
-    call(ctx, func_00100218_ref, 0x001254E0, status);
+    libc_flush_all(ctx, self);
+    call(ctx, func_00100218, self, status);
 }
 
 // abort, then abs at +0x18 ($a0 signed value -> |$a0|, the most negative value unchanged).
 // abort raises SIGABRT, whose default action ends the process, and ends the program with
-// status 1 should that return.
-GUEST_FUNCTION_EU(0x00123E98, 0x28, func_00123E98) {
+// status 1 should that return. The Japanese table gives the function no address, so callers
+// there name abs by its European address too.
+GUEST_LISTED_EU(0x00123E98, 0x28, func_00123E98) {
     if (entry == 0x00123EB0) {
         s32 v = arg<0, s32>(ctx);
         ret(ctx, v < 0 ? 0u - (u32)v : (u32)v);
@@ -232,7 +238,7 @@ GUEST_FUNCTION_EU(0x00123E98, 0x28, func_00123E98) {
     u32 reent = libc_reent(ctx);
     u32 pid = call(ctx, func_00129B90, 0x00123EA0, reent);
     call(ctx, func_00129B30, 0x00123EA8, reent, pid, 6u);
-    call(ctx, func_00100218_ref, 0x00123EB0, 1u);
+    call(ctx, func_00100218, 0x00123EB0, 1u);
 }
 GUEST_ENTRY_EU(0x00123EB0, func_00123E98);
 

@@ -19,6 +19,7 @@ GUEST_UNLISTED(strncpy) {
     u32 dst = arg<0>(ctx), src = arg<1>(ctx), n = arg<2>(ctx);
     u32 i = 0;
     for (; i < n; ++i) {
+        poll(ctx);
         u8 c = ld<u8>(ctx, src + i);
         st<u8>(ctx, dst + i, c);
         if (c == 0) break;
@@ -26,7 +27,10 @@ GUEST_UNLISTED(strncpy) {
     if (i < n) {
         u32 rest = n - i;
         if (u8* d = libc_span(dst + i, rest)) __builtin_memset(d, 0, rest);
-        else for (u32 k = i; k < n; ++k) st<u8>(ctx, dst + k, 0);
+        else for (u32 k = i; k < n; ++k) {
+            poll(ctx);
+            st<u8>(ctx, dst + k, 0);
+        }
     }
     ret(ctx, dst);
 }
@@ -43,6 +47,7 @@ GUEST_UNLISTED(strncat) {
     u32 end = dst + libc_strlen(ctx, dst);
     u32 i = 0;
     for (; i < n; ++i) {
+        poll(ctx);
         u8 c = ld<u8>(ctx, src + i);
         if (c == 0) break;
         st<u8>(ctx, end + i, c);
@@ -54,6 +59,7 @@ GUEST_UNLISTED(strncat) {
 GUEST_UNLISTED(strcmp) {
     u32 a = arg<0>(ctx), b = arg<1>(ctx);
     for (u32 i = 0;; ++i) {
+        poll(ctx);
         u8 x = ld<u8>(ctx, a + i), y = ld<u8>(ctx, b + i);
         if (x != y || x == 0) {
             ret(ctx, (u32)((s32)x - (s32)y));
@@ -65,6 +71,7 @@ GUEST_UNLISTED(strcmp) {
 GUEST_UNLISTED(strncmp) {
     u32 a = arg<0>(ctx), b = arg<1>(ctx), n = arg<2>(ctx);
     for (u32 i = 0; i < n; ++i) {
+        poll(ctx);
         u8 x = ld<u8>(ctx, a + i), y = ld<u8>(ctx, b + i);
         if (x != y || x == 0) {
             ret(ctx, (u32)((s32)x - (s32)y));
@@ -80,6 +87,7 @@ static KV_INLINE s32 string_lower(u8 c) { return (c >= 'A' && c <= 'Z') ? c + 32
 GUEST_UNLISTED(strcasecmp) {
     u32 a = arg<0>(ctx), b = arg<1>(ctx);
     for (u32 i = 0;; ++i) {
+        poll(ctx);
         s32 x = string_lower(ld<u8>(ctx, a + i)), y = string_lower(ld<u8>(ctx, b + i));
         if (x != y || x == 0) {
             ret(ctx, (u32)(x - y));
@@ -93,6 +101,7 @@ GUEST_FUNCTION(0x0012A0E8, 0x100, strchr, "func_0012A0E8") {
     u32 s = arg<0>(ctx);
     u8 c = (u8)arg<1>(ctx);
     for (;; ++s) {
+        poll(ctx);
         u8 x = ld<u8>(ctx, s);
         if (x == c) {
             ret(ctx, s);
@@ -111,6 +120,7 @@ GUEST_FUNCTION(0x0012AB38, 0x50, strrchr, "func_0012AB38") {
     u8 c = (u8)arg<1>(ctx);
     u32 found = 0;
     for (;; ++s) {
+        poll(ctx);
         u8 x = ld<u8>(ctx, s);
         if (x == c) found = s;
         if (x == 0) break;
@@ -120,7 +130,7 @@ GUEST_FUNCTION(0x0012AB38, 0x50, strrchr, "func_0012AB38") {
 
 // strstr(text, fragment) -> the first occurrence of the fragment in the text, or 0; an empty
 // fragment is found at the start.
-GUEST_FUNCTION_EU(0x0012AB88, 0x80, strstr) {
+GUEST_LISTED_EU(0x0012AB88, 0x80, strstr) {
     u32 text = arg<0>(ctx), frag = arg<1>(ctx);
     u8 first = ld<u8>(ctx, frag);
     if (first == 0) {
@@ -128,11 +138,13 @@ GUEST_FUNCTION_EU(0x0012AB88, 0x80, strstr) {
         return;
     }
     for (u32 t = text;; ++t) {
+        poll(ctx);
         u8 x = ld<u8>(ctx, t);
         if (x == 0) break;
         if (x != first) continue;
         u32 i = 1;
         for (;; ++i) {
+            poll(ctx);
             u8 f = ld<u8>(ctx, frag + i);
             if (f == 0) {
                 ret(ctx, t);

@@ -11,7 +11,7 @@ namespace guest {
 void func_001110F0(GuestContext* ctx, u32 entry);  // the float printer, below
 
 namespace {
-KV_INLINE u32 conout_line_buffer() { return bss(0x00501400); }
+constexpr DataAddr conout_line_buffer = 0x00501400;
 constexpr DataAddr conout_routine = 0x003D67E4;  // print_output_routine
 constexpr DataAddr conout_line_count = 0x003D67E0;
 constexpr DataAddr conout_ready = 0x003D67D0;
@@ -21,20 +21,19 @@ constexpr DataAddr conout_float_formats[3] = {{0x00416450}, {0x00416458}, {0x004
 constexpr DataAddr conout_float_k1 = 0x00416468, conout_float_k2 = 0x00416470, conout_float_k3 = 0x00416478;
 constexpr u32 conout_serial_status = 0x1000F130, conout_serial_data = 0x1000F180;
 
-// The formatter's entries.
+// The formatter's inner entries, as offsets from its first.
 enum : u32 {
-    FMT_MAIN = 0x00111258,
-    FMT_ZERO_PAD = 0x001112EC,
-    FMT_LONG = 0x00111370,
-    FMT_SHORT = 0x0011137C,
-    FMT_OCTAL = 0x00111384,
-    FMT_HEX = 0x00111440,
-    FMT_SIGNED = 0x00111500,
-    FMT_UNSIGNED = 0x001115F0,
-    FMT_FLOAT = 0x001116C0,
-    FMT_STRING = 0x00111714,
-    FMT_CHAR = 0x001117B8,
-    FMT_NOTHING = 0x00111800,
+    FMT_ZERO_PAD = 0x94,
+    FMT_LONG = 0x118,
+    FMT_SHORT = 0x124,
+    FMT_OCTAL = 0x12C,
+    FMT_HEX = 0x1E8,
+    FMT_SIGNED = 0x2A8,
+    FMT_UNSIGNED = 0x398,
+    FMT_FLOAT = 0x468,
+    FMT_STRING = 0x4BC,
+    FMT_CHAR = 0x560,
+    FMT_NOTHING = 0x5A8,
 };
 constexpr u8 FMT_SIZE_LONG = 108, FMT_SIZE_SHORT = 104;
 
@@ -49,13 +48,11 @@ struct ConoutFormat {
     u32 fmt, slot, size, pad, interrupts_were_on;
 };
 
-void conout_emit(GuestContext* ctx, s8 ch) {
-    call_ptr(ctx, ld<u32>(ctx, conout_routine), FMT_MAIN, (s32)ch);
-}
+void conout_emit(GuestContext* ctx, s8 ch, u32 ra) { call_ptr(ctx, ld<u32>(ctx, conout_routine), ra, (s32)ch); }
 
 // One integer conversion: digits backwards from byte 30, then output from the first digit, or
-// from the pad start when zero padding begins before it.
-void conout_integer(GuestContext* ctx, ConoutFormat& s, u32 kind) {
+// from the pad start when zero padding begins before it. ra is the formatter's address.
+void conout_integer(GuestContext* ctx, ConoutFormat& s, u32 kind, u32 ra) {
     u32 digits = reg(ctx, SP);  // the digit buffer at the frame's bottom
     u64 raw = ld<u64>(ctx, s.slot);
     s.slot += 8;
@@ -65,7 +62,7 @@ void conout_integer(GuestContext* ctx, ConoutFormat& s, u32 kind) {
                                        : (is_signed ? (u64)(s64)(s32)raw : (u64)(u32)raw);
     st<u8>(ctx, digits + 31, 0);
     if (is_signed && (s64)v < 0) {
-        conout_emit(ctx, '-');
+        conout_emit(ctx, '-', ra);
         v = 0 - v;
     }
     s32 p = 30;
@@ -75,6 +72,7 @@ void conout_integer(GuestContext* ctx, ConoutFormat& s, u32 kind) {
     }
     static const char hex[] = "0123456789abcdef";
     while (v != 0 && p >= 0) {
+        poll(ctx);
         u32 d;
         if (kind == FMT_OCTAL) {
             d = (u32)(v & 7);
@@ -83,12 +81,12 @@ void conout_integer(GuestContext* ctx, ConoutFormat& s, u32 kind) {
             d = (u32)(v & 15);
             v >>= 4;
         } else if (is_signed) {
-            d = call(ctx, __moddi3_ref, FMT_MAIN, v, (u64)10);
-            call(ctx, __divdi3_ref, FMT_MAIN, v, (u64)10);
+            d = call(ctx, __moddi3, ra, v, (u64)10);
+            call(ctx, __divdi3, ra, v, (u64)10);
             v = ret64_of(ctx);
         } else {
-            d = call(ctx, __umoddi3_ref, FMT_MAIN, v, (u64)10);
-            call(ctx, __udivdi3_ref, FMT_MAIN, v, (u64)10);
+            d = call(ctx, __umoddi3, ra, v, (u64)10);
+            call(ctx, __udivdi3, ra, v, (u64)10);
             v = ret64_of(ctx);
         }
         st<u8>(ctx, digits + (u32)p, d < 16 ? (u8)hex[d] : (u8)('0' + d));
@@ -96,24 +94,28 @@ void conout_integer(GuestContext* ctx, ConoutFormat& s, u32 kind) {
     }
     u32 start = digits + (u32)(p + 1);
     if (s.pad != 0 && s.pad < start) start = s.pad;
-    for (u32 at = start; ld<u8>(ctx, at) != 0; ++at) conout_emit(ctx, ld<s8>(ctx, at));
+    for (u32 at = start; ld<u8>(ctx, at) != 0; ++at) {
+        poll(ctx);
+        conout_emit(ctx, ld<s8>(ctx, at), ra);
+    }
 }
 
-// The formatter from one of its entries: the main loop, the dispatch through the conversion
-// table and the conversions. Known entries continue here; any other target the table names is
-// jumped to with the state in its registers.
-void conout_run(GuestContext* ctx, ConoutFormat& s, u32 at_entry) {
-    enum { MAIN_LOOP, DISPATCH, AT_ENTRY } step = at_entry == FMT_MAIN ? MAIN_LOOP : AT_ENTRY;
+// The formatter (at `self`) from one of its entries: the main loop, the dispatch through the
+// conversion table and the conversions. Known entries continue here; any other target the table
+// names is jumped to with the state in its registers.
+void conout_run(GuestContext* ctx, ConoutFormat& s, u32 at_entry, u32 self) {
+    enum { MAIN_LOOP, DISPATCH, AT_ENTRY } step = at_entry == self ? MAIN_LOOP : AT_ENTRY;
     u32 target = at_entry;
     auto is_digit = [](s8 c) { return c >= '0' && c <= '9'; };
     for (;;) {
+        poll(ctx);
         if (step == MAIN_LOOP) {
             s8 ch = ld<s8>(ctx, s.fmt);
             if (ch == 0) return;
             s.size = 0;
             s.pad = 0;
             if (ch != '%') {
-                conout_emit(ctx, ch);
+                conout_emit(ctx, ch, self);
                 ++s.fmt;
                 continue;
             }
@@ -130,7 +132,7 @@ void conout_run(GuestContext* ctx, ConoutFormat& s, u32 at_entry) {
             target = ld<u32>(ctx, conout_conversions + 4 * (u32)k);
         }
         step = MAIN_LOOP;
-        switch (target) {
+        switch (target - self) {
         case FMT_ZERO_PAD: {
             s8 first = ld<s8>(ctx, s.fmt + 1);
             if (!is_digit(first)) {
@@ -148,14 +150,17 @@ void conout_run(GuestContext* ctx, ConoutFormat& s, u32 at_entry) {
                 s.fmt += 2;
             }
             u32 digits = reg(ctx, SP);
-            for (u32 i = 0; i < width; ++i) st<u8>(ctx, digits + 31 - width + i, '0');
+            for (u32 i = 0; i < width; ++i) {
+                poll(ctx);
+                st<u8>(ctx, digits + 31 - width + i, '0');
+            }
             s.pad = digits + 31 - width;
             step = DISPATCH;
             break;
         }
         case FMT_LONG:
         case FMT_SHORT:
-            s.size = target == FMT_LONG ? FMT_SIZE_LONG : FMT_SIZE_SHORT;
+            s.size = target - self == FMT_LONG ? FMT_SIZE_LONG : FMT_SIZE_SHORT;
             ++s.fmt;
             step = DISPATCH;
             break;
@@ -163,19 +168,19 @@ void conout_run(GuestContext* ctx, ConoutFormat& s, u32 at_entry) {
         case FMT_HEX:
         case FMT_SIGNED:
         case FMT_UNSIGNED:
-            conout_integer(ctx, s, target);
+            conout_integer(ctx, s, target - self, self);
             ++s.fmt;
             break;
         case FMT_FLOAT: {
             u64 bits = ld<u64>(ctx, s.slot);
             s.slot += 8;
-            call(ctx, func_001222E0_ref, FMT_MAIN, bits);
+            call(ctx, func_001222E0, self, bits);
             f32 single = ret_f_of(ctx);
             if (single == 0.0f) {
-                conout_emit(ctx, '0');
+                conout_emit(ctx, '0', self);
             } else {
-                call(ctx, func_00121728_ref, FMT_MAIN, single);
-                call(ctx, func_001110F0, FMT_MAIN, ret64_of(ctx));
+                call(ctx, func_00121728, self, single);
+                call(ctx, func_001110F0, self, ret64_of(ctx));
             }
             ++s.fmt;
             break;
@@ -184,15 +189,21 @@ void conout_run(GuestContext* ctx, ConoutFormat& s, u32 at_entry) {
             u32 text = ld<u32>(ctx, s.slot);
             s.slot += 8;
             if (ld<u8>(ctx, text) == 0) {
-                for (const char* p = "(null)"; *p; ++p) conout_emit(ctx, *p);
+                for (const char* p = "(null)"; *p; ++p) {
+                    poll(ctx);
+                    conout_emit(ctx, *p, self);
+                }
             } else {
-                for (u32 at = text; ld<u8>(ctx, at) != 0; ++at) conout_emit(ctx, ld<s8>(ctx, at));
+                for (u32 at = text; ld<u8>(ctx, at) != 0; ++at) {
+                    poll(ctx);
+                    conout_emit(ctx, ld<s8>(ctx, at), self);
+                }
             }
             ++s.fmt;
             break;
         }
         case FMT_CHAR:
-            conout_emit(ctx, ld<s8>(ctx, s.slot));
+            conout_emit(ctx, ld<s8>(ctx, s.slot), self);
             s.slot += 8;
             ++s.fmt;
             break;
@@ -201,7 +212,7 @@ void conout_run(GuestContext* ctx, ConoutFormat& s, u32 at_entry) {
             break;
         default: {
             const u32 values[5] = {s.fmt, s.slot, s.size, s.pad, s.interrupts_were_on};
-            for (int i = 0; i < 5; ++i) set_reg(ctx, FMT_STATE[i], values[i]);
+            for (int i = 0; i < 5; ++i) set_reg(ctx, FMT_STATE[i], values[i]);  // no poll: registers
             jump_ptr(ctx, target);
             s.fmt = 0;  // the jumped-to code ended the run
             return;
@@ -215,24 +226,26 @@ void conout_run(GuestContext* ctx, ConoutFormat& s, u32 at_entry) {
 // are reached through the table at 0x416480 and go on with the state in $s0-$s4.
 GUEST_FUNCTION(0x00111258, 0x5F8, func_00111258) {
     ConoutFormat s{};
-    u32 at_entry = entry == 0 ? FMT_MAIN : entry;
-    if (at_entry == FMT_MAIN) {
+    u32 at_entry = entry == 0 ? self : entry;
+    if (at_entry == self) {
         u32 fmt = arg<0>(ctx), slot = arg<1>(ctx);
         set_reg64(ctx, SP, reg64(ctx, SP) - FMT_FRAME);
-        for (int i = 0; i < 5; ++i) st<u64>(ctx, reg(ctx, SP) + FMT_SAVE + 8 * i, reg64(ctx, FMT_STATE[i]));
+        for (int i = 0; i < 5; ++i)  // no poll: registers
+            st<u64>(ctx, reg(ctx, SP) + FMT_SAVE + 8 * i, reg64(ctx, FMT_STATE[i]));
         st<u64>(ctx, reg(ctx, SP) + FMT_SAVE + 40, reg64(ctx, RA));
-        s.interrupts_were_on = call(ctx, func_001186A0_ref, FMT_MAIN);
+        s.interrupts_were_on = call(ctx, func_001186A0, self);
         s.fmt = fmt;
         s.slot = slot;
     } else {
         u32* fields[5] = {&s.fmt, &s.slot, &s.size, &s.pad, &s.interrupts_were_on};
-        for (int i = 0; i < 5; ++i) *fields[i] = reg(ctx, FMT_STATE[i]);
+        for (int i = 0; i < 5; ++i) *fields[i] = reg(ctx, FMT_STATE[i]);  // no poll: registers
     }
-    conout_run(ctx, s, at_entry);
+    conout_run(ctx, s, at_entry, self);
     if (s.fmt == 0) return;  // ended by code the table led to
-    if (s.interrupts_were_on) call(ctx, func_001186F8_ref, FMT_MAIN);
+    if (s.interrupts_were_on) call(ctx, func_001186F8, self);
     u32 sp = reg(ctx, SP);
-    for (int i = 0; i < 5; ++i) set_reg64(ctx, FMT_STATE[i], ld<u64>(ctx, sp + FMT_SAVE + 8 * i));
+    for (int i = 0; i < 5; ++i)  // no poll: registers
+        set_reg64(ctx, FMT_STATE[i], ld<u64>(ctx, sp + FMT_SAVE + 8 * i));
     set_reg64(ctx, RA, ld<u64>(ctx, sp + FMT_SAVE + 40));
     set_reg64(ctx, SP, reg64(ctx, SP) + FMT_FRAME);
     ret(ctx, 0);
@@ -256,37 +269,37 @@ static void conout_printf(GuestContext* ctx, u32 frame, bool line_buffered, u32 
     u32 fmt = arg<0>(ctx);
     Frame f(ctx, frame);
     u32 slots = f.at(frame - 56);
-    for (int i = 1; i < 8; ++i) st<u64>(ctx, slots + 8 * (u32)(i - 1), ctx->gpr[k_arg_regs[i]].lo);
+    for (int i = 1; i < 8; ++i)  // no poll: registers
+        st<u64>(ctx, slots + 8 * (u32)(i - 1), ctx->gpr[k_arg_regs[i]].lo);
     u32 saved = ld<u32>(ctx, conout_routine);
     if (line_buffered) st<u32>(ctx, conout_routine, 0x00110F70);
     call(ctx, func_00111258, ra, fmt, slots);
     if (line_buffered) st<u32>(ctx, conout_routine, saved);
     ret(ctx, 0);
 }
-GUEST_FUNCTION(0x00111888, 0x60, func_00111888) { conout_printf(ctx, 176, true, 0x00111888); }
-GUEST_FUNCTION(0x00111850, 0x38, func_00111850) { conout_printf(ctx, 144, false, 0x00111850); }
+GUEST_FUNCTION(0x00111888, 0x60, func_00111888) { conout_printf(ctx, 176, true, self); }
+GUEST_FUNCTION(0x00111850, 0x38, func_00111850) { conout_printf(ctx, 144, false, self); }
 
 // Line-buffering character output ($a0 the character): a full buffer or a line feed hands the
 // line to the host debug channel.
 GUEST_FUNCTION(0x00110F70, 0xB0, func_00110F70) {
-    constexpr u32 ra = 0x00110F70;
     s8 ch = (s8)arg<0>(ctx);
     s32 n = ld<s32>(ctx, conout_line_count);
     if (n < 0 || n >= 126) {  // a count below 0 is damage: start the line afresh
         st<s32>(ctx, conout_line_count, 0);
-        st<u8>(ctx, conout_line_buffer() + conout_line_size - 1, 0);
-        call(ctx, func_001109C0_ref, ra, conout_line_buffer());
+        st<u8>(ctx, conout_line_buffer + conout_line_size - 1, 0);
+        call(ctx, func_001109C0, self, conout_line_buffer);
         n = 0;
     }
     if (ch == '\n') {
         st<s32>(ctx, conout_line_count, 0);
-        st<s8>(ctx, conout_line_buffer() + (u32)n, ch);
-        st<u8>(ctx, conout_line_buffer() + (u32)n + 1, 0);
-        call(ctx, func_001109C0_ref, ra, conout_line_buffer());
+        st<s8>(ctx, conout_line_buffer + (u32)n, ch);
+        st<u8>(ctx, conout_line_buffer + (u32)n + 1, 0);
+        call(ctx, func_001109C0, self, conout_line_buffer);
         return;
     }
     st<s32>(ctx, conout_line_count, n + 1);
-    st<s8>(ctx, conout_line_buffer() + (u32)n, ch);
+    st<s8>(ctx, conout_line_buffer + (u32)n, ch);
 }
 
 // The float printer's rounding conversion ($a0 the bits of a double; its sign is ignored).
@@ -310,30 +323,31 @@ GUEST_FUNCTION(0x00111058, 0x98, func_00111058) {
 
 // The float printer ($a0 the bits of a double): a mantissa line and an exponent line.
 GUEST_FUNCTION(0x001110F0, 0x168, func_001110F0) {
-    constexpr u32 ra = 0x001110F0;
     constexpr u64 ten = 0x4024000000000000ull, one = 0x3FF0000000000000ull;
     // A finite double needs at most a few hundred steps; an infinity or NaN would never stop.
     constexpr u32 step_limit = 1100;
     u64 x = arg64<0>(ctx);
     s32 e = 0;
-    auto compare = [&](u64 a, u64 b) { return (s32)call(ctx, __cmpdf2_ref, ra, a, b); };
-    auto double_op = [&](const GuestRef& op, u64 a, u64 b) {
-        call(ctx, op, ra, a, b);
+    auto compare = [&](u64 a, u64 b) { return (s32)call(ctx, __cmpdf2, self, a, b); };
+    auto double_op = [&](GuestFunction op, u64 a, u64 b) {
+        call(ctx, op, self, a, b);
         return ret64_of(ctx);
     };
     if (compare(x, 0) < 0) {
-        x = double_op(__subdf3_ref, 0, x);
-        conout_emit(ctx, '-');
+        x = double_op(__subdf3, 0, x);
+        conout_emit(ctx, '-', self);
     }
     u32 steps = 0;
     if (compare(x, ld<u64>(ctx, conout_float_k1)) < 0) {
         while (compare(x, ld<u64>(ctx, conout_float_k2)) < 0 && steps++ < step_limit) {
-            x = double_op(__muldf3_ref, x, ten);
+            poll(ctx);
+            x = double_op(__muldf3, x, ten);
             --e;
         }
     } else {
         while (compare(x, one) >= 0 && steps++ < step_limit) {
-            x = double_op(__divdf3_ref, x, ten);
+            poll(ctx);
+            x = double_op(__divdf3, x, ten);
             ++e;
         }
     }
@@ -341,24 +355,23 @@ GUEST_FUNCTION(0x001110F0, 0x168, func_001110F0) {
         static u32 told;
         if (!told++) log_line("main", "SDK printf: a float that never scales (infinity or NaN) is printed as it stands");
     }
-    u64 scaled = double_op(__muldf3_ref, x, ld<u64>(ctx, conout_float_k3));
-    call(ctx, func_00121328_ref, ra, scaled);
-    u32 mantissa = call(ctx, func_00111058, ra, ret64_of(ctx));
-    call(ctx, func_00111850_ref, ra, conout_float_formats[0], mantissa);
-    call(ctx, func_00111850_ref, ra, conout_float_formats[e >= 0 ? 1 : 2], (u32)e);
+    u64 scaled = double_op(__muldf3, x, ld<u64>(ctx, conout_float_k3));
+    call(ctx, func_00121328, self, scaled);
+    u32 mantissa = call(ctx, func_00111058, self, ret64_of(ctx));
+    call(ctx, func_00111850, self, conout_float_formats[0], mantissa);
+    call(ctx, func_00111850, self, conout_float_formats[e >= 0 ? 1 : 2], (u32)e);
 }
 
 // The standard library's write entry ($a0 descriptor, $a1 buffer, $a2 length): descriptors 1
 // and 2 reach the console write once the console channel is open.
 GUEST_FUNCTION(0x0010FC28, 0x80, func_0010FC28) {
-    constexpr u32 ra = 0x0010FC28;
     u32 fd = arg<0>(ctx), buffer = arg<1>(ctx), length = arg<2>(ctx);
     if (fd != 1 && fd != 2) return ret(ctx, 0xFFFFFFFFu);
     if (ld<u32>(ctx, conout_ready) == 0) {
-        if (call(ctx, func_00110E70_ref, ra) == 0) return ret(ctx, 0xFFFFFFFFu);
+        if (call(ctx, func_00110E70, self) == 0) return ret(ctx, 0xFFFFFFFFu);
         st<u32>(ctx, conout_ready, 1);
     }
-    ret(ctx, call(ctx, func_00110C28, ra, buffer, length));
+    ret(ctx, call(ctx, func_00110C28, self, buffer, length));
 }
 
 // The console write ($a0 bytes, $a1 length): the bytes go unchanged to the host's standard error.
@@ -374,8 +387,8 @@ GUEST_FUNCTION(0x00110F30, 0x40, func_00110F30) {
 // The same with a carriage return before every line feed.
 GUEST_FUNCTION(0x00111020, 0x38, func_00111020) {
     u32 ch = arg<0>(ctx);
-    if ((u8)ch == '\n') call(ctx, func_00110F30, 0x00111020, 13u);
-    call(ctx, func_00110F30, 0x00111020, ch);
+    if ((u8)ch == '\n') call(ctx, func_00110F30, self, 13u);
+    call(ctx, func_00110F30, self, ch);
 }
 
 }  // namespace guest

@@ -1,15 +1,19 @@
 // The guest program's C++ run-time support: construction and destruction of object arrays, the
 // walk of the static constructor list, and the exit-time destructor chain. Destructors are
 // called with the flag -1: destroy in place, never release.
+#include "guest/release_layout.h"
 #include "port/hooks.h"
-#include "runtime/guest.h"
 
 namespace guest {
 
 namespace {
 
 // The destructor chain's head: the most recently registered record, 0 when empty.
-KV_INLINE u32 cxx_chain_head() { return rel(0x005005C8, 0x00507448); }
+constexpr DataAddr cxx_chain_head = 0x005005C8;
+
+// The static constructor list (end exclusive), and the pair of addresses passed on with it.
+constexpr DataAddr cxx_ctor_list{0x004C86C0, 0x004CEFC0}, cxx_ctor_list_end{0x004C8770, 0x004CF070};
+constexpr DataAddr cxx_ctor_pair_a{0x004EFA70, 0x004F6670}, cxx_ctor_pair_b{0x004FF748, 0x00506504};
 
 // The 16-byte header in front of an array built by func_00102580.
 namespace ArrayHeader {
@@ -49,8 +53,8 @@ GUEST_FUNCTION(0x00102580, 0x100, func_00102580) {
     u32 first = block + 16;
     if (ctor) {
         for (u32 i = 0; i < count; ++i) {
-            if (i) poll(ctx);
-            call_ptr(ctx, ctor, 0x00102580, first + i * size, 1u);
+            poll(ctx);
+            call_ptr(ctx, ctor, self, first + i * size, 1u);
         }
     }
     ret(ctx, first);
@@ -71,13 +75,13 @@ GUEST_FUNCTION(0x001022C0, 0xA0, func_001022C0) {
         if (dtor) {
             u32 element = first + size * count;
             for (u32 left = count; left > 0; --left) {
+                poll(ctx);
                 element -= size;
-                call_ptr(ctx, dtor, 0x001022C0, element, CXX_DESTROY_IN_PLACE);
-                if (left > 1) poll(ctx);
+                call_ptr(ctx, dtor, self, element, CXX_DESTROY_IN_PLACE);
             }
         }
     }
-    call(ctx, func_00100430_ref, 0x001022C0, block);
+    call(ctx, func_00100430, self, block);
 }
 
 // func_00102360($a0 array, $a1 destructor, $a2 element size, $a3 count): destroys the elements
@@ -95,12 +99,12 @@ GUEST_FUNCTION(0x00102360, 0x70, func_00102360) {
     set_reg(ctx, S3, dtor);
     set_reg(ctx, S2, size);
     for (;;) {
+        poll(ctx);
         element -= size;
         set_reg(ctx, S0, element);
         set_reg(ctx, S1, count);
         call_ptr(ctx, dtor, 0x001023A0, element, CXX_DESTROY_IN_PLACE);
         if (--count == 0) break;
-        poll(ctx);
     }
 }
 
@@ -110,8 +114,8 @@ GUEST_FUNCTION(0x00102360, 0x70, func_00102360) {
 GUEST_FUNCTION(0x001023D0, 0x100, func_001023D0) {
     u32 array = arg<0>(ctx), ctor = arg<1>(ctx), size = arg<3>(ctx), count = arg<4>(ctx);
     for (u32 i = 0; i < count; ++i) {
-        if (i) poll(ctx);
-        call_ptr(ctx, ctor, 0x001023D0, array + i * size, 1u);
+        poll(ctx);
+        call_ptr(ctx, ctor, self, array + i * size, 1u);
     }
 }
 
@@ -133,29 +137,28 @@ GUEST_FUNCTION(0x00102A80, 0x80, func_00102A80) {
     set_reg(ctx, S3, end);
     if (at < end) {
         for (;;) {
+            poll(ctx);
             set_reg(ctx, S0, at);
             call_ptr(ctx, ld<u32>(ctx, at), 0x00102ABC);
             at += 4;
             if (at >= end) break;
-            poll(ctx);
         }
     }
-    call(ctx, func_001042E0, 0x00102A80, second, second_end);
+    call(ctx, func_001042E0, self, second, second_end);
 }
 
 // func_00102280: runs the static initialisers of the constructor list.
 GUEST_FUNCTION(0x00102280, 0x40, func_00102280) {
     Frame f(ctx, 16);
     f.save(RA, 0);
-    call(ctx, func_00102A80, 0x00102280, rel(0x004C86C0, 0x004CEFC0), rel(0x004C8770, 0x004CF070),
-         rel(0x004EFA70, 0x004F6670), rel(0x004FF748, 0x00506504));
+    call(ctx, func_00102A80, self, cxx_ctor_list, cxx_ctor_list_end, cxx_ctor_pair_a, cxx_ctor_pair_b);
 }
 
 // func_00102A50($a0 object, $a1 destructor, $a2 record): puts the record at the head of the
 // destructor chain and returns the object.
 GUEST_FUNCTION(0x00102A50, 0x24, func_00102A50) {
     u32 object = arg<0>(ctx), dtor = arg<1>(ctx), record = arg<2>(ctx);
-    u32 head = cxx_chain_head();
+    u32 head = cxx_chain_head;
     DestructorRecord::next.set(ctx, record, ld<u32>(ctx, head));
     DestructorRecord::destructor.set(ctx, record, dtor);
     DestructorRecord::object.set(ctx, record, object);
@@ -169,12 +172,12 @@ GUEST_FUNCTION(0x00102A50, 0x24, func_00102A50) {
 GUEST_FUNCTION(0x001029F0, 0x60, func_001029F0) {
     Frame f(ctx, 16);
     f.save(RA, 0);
-    u32 head = cxx_chain_head();
+    u32 head = cxx_chain_head;
     for (u32 record = ld<u32>(ctx, head); record; record = ld<u32>(ctx, head)) {
+        poll(ctx);
         st<u32>(ctx, head, DestructorRecord::next.get(ctx, record));
         call_ptr(ctx, DestructorRecord::destructor.get(ctx, record), 0x00102A24,
                  DestructorRecord::object.get(ctx, record), CXX_DESTROY_IN_PLACE);
-        poll(ctx);
     }
 }
 
@@ -182,7 +185,7 @@ GUEST_FUNCTION(0x001029F0, 0x60, func_001029F0) {
 GUEST_FUNCTION(0x00102260, 0x20, func_00102260) {
     Frame f(ctx, 16);
     f.save(RA, 0);
-    call(ctx, func_001029F0, 0x00102260);
+    call(ctx, func_001029F0, self);
 }
 
 }  // namespace guest

@@ -1,40 +1,31 @@
 // The SDK's IOP file I/O client, RPC server 0x80000001: the state its requests, its set-up and
-// its two command handlers share, at fixed guest addresses in both releases.
+// its two command handlers share.
 #pragma once
 #include "guest/sdk_kernel/sif.h"
 
 namespace guest {
 
-struct FileIoData {
-    u32 client_lock;        // semaphore id; -1 until created
-    u32 table_lock;         // semaphore id guarding the descriptors; -1 until created
-    u32 async_lock;         // semaphore id guarding the asynchronous slots
-    u32 client_ready;       // 1 once bound and the server's version is known
-    u32 dual_records;       // 1 when the server uses both completion records
-    u32 last_record;        // index of the record of the latest completion
-    u32 async_slots;        // 32 words: -1 free, else the semaphore of a request in flight
-    u32 version_expected;   // 4 bytes
-    u32 version_alt_ptr;    // address of 4 further acceptable bytes
-    u32 version_request;    // 2 words: the addresses of the two completion records
-    u32 control_argument;   // the argument of the latest control request
-    u32 send_buffer;        // the request block of every request
-    u32 accept_word;        // receive buffer of every request, read through its uncached alias
-    u32 records;            // two `FileCompletionRecord` of 1088 bytes
-    u32 descriptors;        // 32 `FileDescriptorSlot` of 16 bytes
-    u32 client;             // `GuestRpcClient`
-    u32 server_version;     // first 4 bytes of the server's version reply
-    u32 handler_data;       // data registered with the completion command
-    u32 callback;           // `FileCallbackRecord`
-    u32 callback_gp;        // $gp of the callback function
-    u32 kind_table;         // the completion's jump table, entry for kind k at +4k
-};
-inline constexpr FileIoData k_file_io_data[2] = {
-    {0x3D6884, 0x3D6888, 0x3D688C, 0x3D687C, 0x3D6880, 0x3D6878, 0x3D67F8, 0x3D67CC, 0x3D6890, 0x502FC0, 0x502FC8,
-     0x503000, 0x503C40, 0x503C80, 0x504500, 0x504700, 0x504728, 0x504740, 0x504780, 0x5047C0, 0x4165A8},
-    {0x3DD004, 0x3DD008, 0x3DD00C, 0x3DCFFC, 0x3DD000, 0x3DCFF8, 0x3DCF78, 0x3DCF4C, 0x3DD010, 0x509E40, 0x509E48,
-     0x509E80, 0x50AAC0, 0x50AB00, 0x50B380, 0x50B580, 0x50B5A8, 0x50B5C0, 0x50B600, 0x50B640, 0x41CFA8},
-};
-KV_INLINE const FileIoData& file_io() { return k_file_io_data[is_jp() ? 1 : 0]; }
+constexpr DataAddr file_io_client_lock = 0x003D6884;       // semaphore id; -1 until created
+constexpr DataAddr file_io_table_lock = 0x003D6888;        // semaphore id guarding the descriptors; -1 until created
+constexpr DataAddr file_io_async_lock = 0x003D688C;        // semaphore id guarding the asynchronous slots
+constexpr DataAddr file_io_client_ready = 0x003D687C;      // 1 once bound and the server's version is known
+constexpr DataAddr file_io_dual_records = 0x003D6880;      // 1 when the server uses both completion records
+constexpr DataAddr file_io_last_record = 0x003D6878;       // index of the record of the latest completion
+constexpr DataAddr file_io_async_slots = 0x003D67F8;       // 32 words: -1 free, else a request's semaphore
+constexpr DataAddr file_io_version_expected = 0x003D67CC;  // 4 bytes
+constexpr DataAddr file_io_version_alt_ptr = 0x003D6890;   // address of 4 further acceptable bytes
+constexpr DataAddr file_io_version_request = 0x00502FC0;   // 2 words: the addresses of the two completion records
+constexpr DataAddr file_io_control_argument = 0x00502FC8;  // the argument of the latest control request
+constexpr DataAddr file_io_send_buffer = 0x00503000;       // the request block of every request
+constexpr DataAddr file_io_accept_word = 0x00503C40;       // every request's receive buffer, read uncached
+constexpr DataAddr file_io_records = 0x00503C80;           // two `FileCompletionRecord` of 1088 bytes
+constexpr DataAddr file_io_descriptors = 0x00504500;       // 32 `FileDescriptorSlot` of 16 bytes
+constexpr DataAddr file_io_rpc_client = 0x00504700;        // `GuestRpcClient`
+constexpr DataAddr file_io_server_version = 0x00504728;    // first 4 bytes of the server's version reply
+constexpr DataAddr file_io_handler_data = 0x00504740;      // data registered with the completion command
+constexpr DataAddr file_io_callback = 0x00504780;          // `FileCallbackRecord`
+constexpr DataAddr file_io_callback_gp = 0x005047C0;       // $gp of the callback function
+constexpr DataAddr file_io_kind_table = 0x004165A8;        // the completion's jump table, entry for kind k at +4k
 
 inline constexpr u32 k_file_server = 0x80000001;
 inline constexpr u32 k_file_slots = 32;

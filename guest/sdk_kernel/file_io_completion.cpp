@@ -13,11 +13,12 @@ constexpr u32 file_completion_frame = 0x30;
 constexpr u32 file_completion_record_at = 0x10;
 constexpr u32 file_completion_words_at = 0x14;  // +0, +4, +8, +12 of the record
 
-constexpr u32 file_completion_read_step = 0x001132A8 + 0xc8;
-constexpr u32 file_completion_step_a = 0x001132A8 + 0x170;
-constexpr u32 file_completion_step_b = 0x001132A8 + 0x24c;
-constexpr u32 file_completion_step_c = 0x001132A8 + 0x2e8;
-constexpr u32 file_completion_end = 0x001132A8 + 0x330;
+// The copy steps and the common end, as offsets of their entries from the first.
+constexpr u32 file_completion_read_step = 0xC8;
+constexpr u32 file_completion_step_a = 0x170;
+constexpr u32 file_completion_step_b = 0x24C;
+constexpr u32 file_completion_step_c = 0x2E8;
+constexpr u32 file_completion_end = 0x330;
 
 // The head and tail fields of the read step: the counts come from the IOP.
 constexpr u32 file_completion_head_max = k_file_record_tail_bytes - k_file_record_head_bytes;
@@ -33,6 +34,7 @@ void file_completion_told(const char* what) {
 void file_completion_read_part(GuestContext* ctx, u32 record, u32 count_at, u32 destination_at, u32 data_at,
                                u32 limit) {
     for (u32 i = 0; (s32)i < ld<s32>(ctx, record + count_at); ++i) {
+        poll(ctx);
         if (i >= limit) {
             file_completion_told("read step count beyond its field");
             return;
@@ -48,22 +50,23 @@ void file_completion_read_part(GuestContext* ctx, u32 record, u32 count_at, u32 
 // The completion command ($a0 packet; $a1 the registered data, not used), with its copy steps
 // and common end, which its own kind dispatch reaches through the table in the guest data.
 GUEST_FUNCTION(0x001132A8, 0x3B8, func_001132A8) {
-    const FileIoData& d = file_io();
-    bool inner = entry == file_completion_read_step || entry == file_completion_step_a ||
-                 entry == file_completion_step_b || entry == file_completion_step_c || entry == file_completion_end;
+    u32 at = entry ? entry - self : 0;
+    bool inner = at == file_completion_read_step || at == file_completion_step_a || at == file_completion_step_b ||
+                 at == file_completion_step_c || at == file_completion_end;
     if (!inner) {
         u32 packet = arg<0>(ctx);
-        u32 index = ld<u32>(ctx, d.dual_records) == 1 ? ld<u32>(ctx, packet + 12) : 0;
+        u32 index = ld<u32>(ctx, file_io_dual_records) == 1 ? ld<u32>(ctx, packet + 12) : 0;
         if (index > 1) {
             // Only two records exist; another index would take the result from other data.
             file_completion_told("record index beyond the two records");
             return;
         }
-        st<u32>(ctx, d.last_record, index);
-        u32 record = uncached(d.records + k_file_record_size * index);
+        st<u32>(ctx, file_io_last_record, index);
+        u32 record = uncached(file_io_records + k_file_record_size * index);
         Frame f(ctx, file_completion_frame);
         st<u32>(ctx, f.at(file_completion_record_at), record);
-        for (u32 i = 0; i < 4; ++i) st<u32>(ctx, f.at(file_completion_words_at + 4 * i), ld<u32>(ctx, record + 4 * i));
+        for (u32 i = 0; i < 4; ++i)  // no poll: four words, straight-line in the guest
+            st<u32>(ctx, f.at(file_completion_words_at + 4 * i), ld<u32>(ctx, record + 4 * i));
         s32 semaphore = ld<s32>(ctx, f.at(file_completion_words_at));
         u32 kind = ld<u32>(ctx, f.at(file_completion_words_at + 4));
         u32 result_address = ld<u32>(ctx, f.at(file_completion_words_at + 8));
@@ -72,20 +75,20 @@ GUEST_FUNCTION(0x001132A8, 0x3B8, func_001132A8) {
             if (result_size > k_file_record_size - FileCompletionRecord::result.offset)
                 file_completion_told("result larger than its record");
             else
-                call(ctx, memcpy_ref, 0x001132A8, result_address, FileCompletionRecord::result.addr(record), result_size);
+                call(ctx, memcpy, self, result_address, FileCompletionRecord::result.addr(record), result_size);
         }
         if (kind - 2 < 25) {
-            jump_ptr(ctx, ld<u32>(ctx, d.kind_table + 4 * kind));
+            jump_ptr(ctx, ld<u32>(ctx, file_io_kind_table + 4 * kind));
             return;
         }
-        call_at(ctx, func_001132A8, file_completion_end, 0x001132A8);
+        call_at(ctx, func_001132A8, self + file_completion_end, self);
         return;
     }
 
     // Reached by the kind dispatch: the frame is the first entry's.
     u32 frame = reg(ctx, SP);
     u32 record = ld<u32>(ctx, frame + file_completion_record_at);
-    switch (entry) {
+    switch (at) {
     case file_completion_read_step:
         file_completion_read_part(ctx, record, FileCompletionRecord::head_count.offset,
                                   FileCompletionRecord::head_destination.offset, k_file_record_head_bytes,
@@ -98,18 +101,24 @@ GUEST_FUNCTION(0x001132A8, 0x3B8, func_001132A8) {
         // 324 bytes, only for a request that succeeded.
         if (ld<s32>(ctx, ld<u32>(ctx, frame + file_completion_words_at + 8)) >= 1) {
             u32 destination = FileCompletionRecord::destination.get(ctx, record);
-            for (u32 i = 0; i < 324; ++i) st<u8>(ctx, destination + i, ld<u8>(ctx, record + 24 + i));
+            for (u32 i = 0; i < 324; ++i) {
+                poll(ctx);
+                st<u8>(ctx, destination + i, ld<u8>(ctx, record + 24 + i));
+            }
         }
         break;
     case file_completion_step_b: {
         u32 destination = FileCompletionRecord::destination.get(ctx, record);
-        for (u32 i = 0; i < 64; i += 8) st<u64>(ctx, destination + i, ld<u64>(ctx, record + 24 + i));
+        for (u32 i = 0; i < 64; i += 8) {
+            poll(ctx);
+            st<u64>(ctx, destination + i, ld<u64>(ctx, record + 24 + i));
+        }
         break;
     }
     case file_completion_step_c: {
         u32 size = FileCompletionRecord::data_size.get(ctx, record);
         if (size > 1024) size = 1024;
-        call(ctx, memcpy_ref, 0x001132A8, FileCompletionRecord::destination.get(ctx, record), record + 28, size);
+        call(ctx, memcpy, self, FileCompletionRecord::destination.get(ctx, record), record + 28, size);
         break;
     }
     default:
@@ -120,14 +129,15 @@ GUEST_FUNCTION(0x001132A8, 0x3B8, func_001132A8) {
     s32 semaphore = ld<s32>(ctx, frame + file_completion_words_at);
     if (semaphore < 0) {
         for (u32 i = 0; i < k_file_slots; ++i) {
-            u32 slot = d.async_slots + 4 * i;
+            poll(ctx);
+            u32 slot = file_io_async_slots + 4 * i;
             if (ld<s32>(ctx, slot) == -semaphore) {
                 st<s32>(ctx, slot, -1);
                 break;
             }
         }
     } else {
-        call(ctx, func_0010F690_ref, 0x001132A8, semaphore);
+        call(ctx, func_0010F690, self, semaphore);
     }
 }
 GUEST_ENTRY(0x00113370, func_001132A8);
@@ -142,8 +152,8 @@ GUEST_FUNCTION(0x00113798, 0x48, func_00113798) {
     u32 function = FileCallbackRecord::function.get(ctx, record);
     if (function) {
         u64 gp = reg64(ctx, GP);
-        set_reg(ctx, GP, ld<u32>(ctx, file_io().callback_gp));
-        call_ptr(ctx, function, 0x00113798, FileCallbackRecord::argument.get(ctx, record));
+        set_reg(ctx, GP, ld<u32>(ctx, file_io_callback_gp));
+        call_ptr(ctx, function, self, FileCallbackRecord::argument.get(ctx, record));
         set_reg64(ctx, GP, gp);
     }
     ee_enable_interrupts(ctx);
@@ -151,17 +161,16 @@ GUEST_FUNCTION(0x00113798, 0x48, func_00113798) {
 
 // Set the callback ($a0 function, $a1 argument): the previous function.
 GUEST_FUNCTION(0x001136F0, 0xA8, func_001136F0) {
-    const FileIoData& d = file_io();
     u32 function = arg<0>(ctx), argument = arg<1>(ctx);
-    call(ctx, func_001136B0_ref, 0x001136F0, 0u);
-    if (ld<u32>(ctx, d.client_ready) == 0) call(ctx, func_001137E0_ref, 0x001136F0);
-    u32 was_on = call(ctx, func_001186A0_ref, 0x001136F0);
-    u32 old = FileCallbackRecord::function.get(ctx, d.callback);
-    FileCallbackRecord::argument.set(ctx, d.callback, argument);
-    FileCallbackRecord::function.set(ctx, d.callback, function);
-    st<u32>(ctx, d.callback_gp, reg(ctx, GP));
-    if (was_on) call(ctx, func_001186F8_ref, 0x001136F0);
-    call(ctx, func_001136E0_ref, 0x001136F0);
+    call(ctx, func_001136B0, self, 0u);
+    if (ld<u32>(ctx, file_io_client_ready) == 0) call(ctx, func_001137E0, self);
+    u32 was_on = call(ctx, func_001186A0, self);
+    u32 old = FileCallbackRecord::function.get(ctx, file_io_callback);
+    FileCallbackRecord::argument.set(ctx, file_io_callback, argument);
+    FileCallbackRecord::function.set(ctx, file_io_callback, function);
+    st<u32>(ctx, file_io_callback_gp, reg(ctx, GP));
+    if (was_on) call(ctx, func_001186F8, self);
+    call(ctx, func_001136E0, self);
     ret(ctx, old);
 }
 

@@ -26,7 +26,10 @@ u32 heap_check_and_report(GuestContext* ctx, u32 block, u32 ra) {
     if (result == 0) return 0;
     // The report's lines run on into each other: the outside-memory report prints all four.
     u32 first_line = result == 4 ? 0 : result;
-    for (u32 i = first_line; i < 4; ++i) call(ctx, printf_ref, ra, sdk_data().heap_check_text[i]);
+    for (u32 i = first_line; i < 4; ++i) {
+        poll(ctx);
+        call(ctx, printf, ra, heap_check_texts[i]);
+    }
     return result;
 }
 
@@ -34,8 +37,8 @@ u32 heap_check_and_report(GuestContext* ctx, u32 block, u32 ra) {
 GUEST_FUNCTION(0x00101EE0, 0x20, func_00101EE0) {
     using namespace HeapBlock;
     s32 value = arg<0, s32>(ctx), unit = arg<1, s32>(ctx);
-    if (unit == 0) fatal(ctx, "func_00101EE0: rounding %d up to a multiple of 0", value);
-    ret(ctx, (u32)(((s32)((u32)value + (u32)unit - 1u) / unit) * unit));
+    // The EE's division: a unit of 0 gives 0, as the guest's own code does.
+    ret(ctx, (u32)div32((s32)((u32)value + (u32)unit - 1u), unit) * (u32)unit);
 }
 
 // Free-array insertion (array, block): 1 when the block is held, 0 when it stays out.
@@ -56,6 +59,7 @@ GUEST_FUNCTION(0x00101870, 0x420, func_00101870) {
         return;
     }
     for (s32 i = 0; i < count; ++i) {
+        poll(ctx);
         u32 held = FreeArray::slot(ctx, array, (u32)i);
         if (held == block) {
             ret(ctx, 1);
@@ -63,6 +67,7 @@ GUEST_FUNCTION(0x00101870, 0x420, func_00101870) {
         }
         if (held > block) {
             for (s32 j = count - 1; j >= i; --j) {
+                poll(ctx);
                 u32 moved = FreeArray::slot(ctx, array, (u32)j);
                 FreeArray::set_slot(ctx, array, (u32)j + 1, moved);
                 free_slot.set(ctx, moved, (s16)(j + 1));
@@ -106,6 +111,7 @@ GUEST_FUNCTION(0x00101C90, 0x250, func_00101C90) {
     FreeArray::count.set(ctx, array, (s16)count);
     if (count >= 1) {
         for (s32 j = i + 1; j <= count; ++j) {
+            poll(ctx);
             u32 moved = FreeArray::slot(ctx, array, (u32)j);
             FreeArray::set_slot(ctx, array, (u32)j - 1, moved);
             free_slot.set(ctx, moved, (s16)(j - 1));
@@ -114,6 +120,7 @@ GUEST_FUNCTION(0x00101C90, 0x250, func_00101C90) {
         // free there (a take of a whole block removes it before marking it in use): it is no
         // candidate, or the array would keep a block that is about to be in use.
         for (u32 c = next.get(ctx, FreeArray::slot(ctx, array, (u32)count - 1)); c != sentinel; c = next.get(ctx, c)) {
+            poll(ctx);
             if (c != block && is_free(ctx, c)) {
                 FreeArray::set_slot(ctx, array, (u32)count, c);
                 free_slot.set(ctx, c, (s16)count);
@@ -130,13 +137,13 @@ GUEST_FUNCTION(0x00101C90, 0x250, func_00101C90) {
 GUEST_FUNCTION(0x001010F0, 0x5E0, func_001010F0) {
     using namespace HeapBlock;
     u32 desc = arg<0>(ctx), needed = arg<1>(ctx), direction = arg<2>(ctx);
-    constexpr u32 ra = 0x001010F0;
     u32 first = HeapDescriptor::first.get(ctx, desc);
     auto fits = [&](u32 b) { return is_free(ctx, b) && size.get(ctx, b) >= needed; };
-    heap_check_and_report(ctx, first, ra);
+    heap_check_and_report(ctx, first, self);
     if (direction == 1) {
         for (u32 c = prev.get(ctx, first); c != first; c = prev.get(ctx, c)) {
-            heap_check_and_report(ctx, c, ra);
+            poll(ctx);
+            heap_check_and_report(ctx, c, self);
             if (fits(c)) return ret(ctx, c);
         }
         return ret(ctx, 0);
@@ -144,13 +151,15 @@ GUEST_FUNCTION(0x001010F0, 0x5E0, func_001010F0) {
     u32 array = desc + HeapDescriptor::FREE_SLOTS;
     s32 count = FreeArray::count.get(ctx, array);
     for (s32 i = 0; i < count && i < (s32)HeapDescriptor::SLOT_COUNT; ++i) {
+        poll(ctx);
         u32 c = FreeArray::slot(ctx, array, (u32)i);
-        heap_check_and_report(ctx, c, ra);
+        heap_check_and_report(ctx, c, self);
         if (fits(c)) return ret(ctx, c);
     }
     if (count < (s32)HeapDescriptor::HELD_MAX) return ret(ctx, 0);  // every free block was seen
     for (u32 c = next.get(ctx, FreeArray::slot(ctx, array, 7)); c != first; c = next.get(ctx, c)) {
-        heap_check_and_report(ctx, c, ra);
+        poll(ctx);
+        heap_check_and_report(ctx, c, self);
         if (fits(c)) return ret(ctx, c);
     }
     ret(ctx, 0);
@@ -161,9 +170,8 @@ GUEST_FUNCTION(0x001010F0, 0x5E0, func_001010F0) {
 GUEST_FUNCTION(0x00100DB0, 0x290, func_00100DB0) {
     using namespace HeapBlock;
     u32 desc = arg<0>(ctx), block = arg<1>(ctx), needed = arg<2>(ctx), direction = arg<4>(ctx);
-    constexpr u32 ra = 0x00100DB0;
     u32 array = desc + HeapDescriptor::FREE_SLOTS;
-    heap_check_and_report(ctx, block, ra);
+    heap_check_and_report(ctx, block, self);
     u32 rest = size.get(ctx, block) - needed;
     u32 taken = block;
     if (rest > HEADER) {
@@ -195,7 +203,7 @@ GUEST_FUNCTION(0x00100DB0, 0x290, func_00100DB0) {
             FreeArray::set_slot(ctx, array, (u32)s, free_part);
         }
     } else {
-        call(ctx, func_00101C90, ra, array, HeapDescriptor::first.get(ctx, desc), block);
+        call(ctx, func_00101C90, self, array, HeapDescriptor::first.get(ctx, desc), block);
     }
     flags.set(ctx, taken, HeapDescriptor::resident.get(ctx, desc) ? (u16)(RESIDENT | IN_USE) : IN_USE);
     free_slot.set(ctx, taken, -1);
@@ -209,15 +217,14 @@ GUEST_FUNCTION(0x00101040, 0xB0, func_00101040) {
     using namespace HeapBlock;
     u32 desc = arg<0>(ctx), bytes = arg<1>(ctx), direction = arg<3>(ctx);
     u32 tag0 = arg<4>(ctx), tag1 = arg<5>(ctx);
-    constexpr u32 ra = 0x00101040;
-    u32 needed = call(ctx, func_00101EE0, ra, bytes, 64u) + call(ctx, func_00101EE0, ra, 32u, 64u);
-    u32 block = call(ctx, func_001010F0, ra, desc, needed, direction);
+    u32 needed = call(ctx, func_00101EE0, self, bytes, 64u) + call(ctx, func_00101EE0, self, 32u, 64u);
+    u32 block = call(ctx, func_001010F0, self, desc, needed, direction);
     if (block == 0) {
         // Nothing fits: the callers test for 0, and no header is made at address 0.
         log_line("main", "game heap exhausted: no free block of %u bytes for %u asked", needed, bytes);
         return ret(ctx, 0);
     }
-    u32 header = call(ctx, func_00100DB0, ra, desc, block, needed, 0u, direction);
+    u32 header = call(ctx, func_00100DB0, self, desc, block, needed, 0u, direction);
     tag_a.set(ctx, header, tag0);
     tag_b.set(ctx, header, tag1);
     ret(ctx, header + HEADER);
@@ -227,27 +234,28 @@ GUEST_FUNCTION(0x00101040, 0xB0, func_00101040) {
 // newlib's heap, reset the descriptor and lay down the initial blocks.
 static void heap_lazy_setup(GuestContext* ctx, u32 ra) {
     using namespace HeapBlock;
-    const SdkKernelData& d = sdk_data();
-    u32 probe = call(ctx, malloc_ref, ra, d.heap_probe_size);
-    call(ctx, free_ref, ra, probe);
-    HeapDescriptor::first.set(ctx, d.heap_descriptor, 0);
-    HeapDescriptor::resident.set(ctx, d.heap_descriptor, 1);
-    u32 array = d.heap_descriptor + HeapDescriptor::FREE_SLOTS;
+    u32 probe = call(ctx, malloc, ra, heap_probe_size());
+    call(ctx, free, ra, probe);
+    HeapDescriptor::first.set(ctx, heap_descriptor, 0);
+    HeapDescriptor::resident.set(ctx, heap_descriptor, 1);
+    u32 array = heap_descriptor + HeapDescriptor::FREE_SLOTS;
     FreeArray::count.set(ctx, array, 0);
-    for (u32 i = 0; i < HeapDescriptor::SLOT_COUNT; ++i) FreeArray::set_slot(ctx, array, i, 0);
-    call(ctx, func_001016D0_ref, ra, d.heap_descriptor, d.heap_base, d.heap_size);
-    st<u8>(ctx, d.heap_ready, 1);
+    for (u32 i = 0; i < HeapDescriptor::SLOT_COUNT; ++i) {
+        poll(ctx);
+        FreeArray::set_slot(ctx, array, i, 0);
+    }
+    call(ctx, func_001016D0, ra, heap_descriptor, heap_base, heap_size());
+    st<u8>(ctx, heap_ready, 1);
 }
 
 // The three allocation entries' shared body: direction, lazy set-up, then the core allocator
 // under the engine's lock.
 static void heap_allocate(GuestContext* ctx, u32 bytes, u32 direction, u32 ra) {
     using namespace HeapBlock;
-    const SdkKernelData& d = sdk_data();
-    if (ld<u8>(ctx, d.heap_ready) == 0) heap_lazy_setup(ctx, ra);
-    call(ctx, func_002A8650_ref, ra);
-    u32 payload = call(ctx, func_00101040, ra, d.heap_descriptor, bytes, 0u, direction, 0u, 0u);
-    call(ctx, func_002A8600_ref, ra);
+    if (ld<u8>(ctx, heap_ready) == 0) heap_lazy_setup(ctx, ra);
+    call(ctx, func_002A8650, ra);
+    u32 payload = call(ctx, func_00101040, ra, heap_descriptor, bytes, 0u, direction, 0u, 0u);
+    call(ctx, func_002A8600, ra);
     ret(ctx, payload);
 }
 
@@ -255,8 +263,8 @@ static void heap_allocate(GuestContext* ctx, u32 bytes, u32 direction, u32 ra) {
 GUEST_FUNCTION(0x00100670, 0x140, func_00100670) {
     using namespace HeapBlock;
     u32 bytes = arg<0>(ctx);
-    u32 direction = ld<u8>(ctx, sdk_data().heap_top_down) ? 1 : 0;
-    heap_allocate(ctx, bytes, direction, 0x00100670);
+    u32 direction = ld<u8>(ctx, heap_top_down) ? 1 : 0;
+    heap_allocate(ctx, bytes, direction, self);
 }
 
 // The same allocation, used by the game's array creation, behind the select-screen patch.
@@ -264,11 +272,11 @@ GUEST_FUNCTION(0x00100530, 0x140, func_00100530) {
     using namespace HeapBlock;
     csel_arg_patch_a(ctx);
     u32 bytes = arg<0>(ctx);
-    u32 direction = ld<u8>(ctx, sdk_data().heap_top_down) ? 1 : 0;
-    heap_allocate(ctx, bytes, direction, 0x00100530);
+    u32 direction = ld<u8>(ctx, heap_top_down) ? 1 : 0;
+    heap_allocate(ctx, bytes, direction, self);
 }
 
 // Top-down allocation.
-GUEST_FUNCTION(0x00100320, 0x110, func_00100320) { heap_allocate(ctx, arg<0>(ctx), 1, 0x00100320); }
+GUEST_FUNCTION(0x00100320, 0x110, func_00100320) { heap_allocate(ctx, arg<0>(ctx), 1, self); }
 
 }  // namespace guest

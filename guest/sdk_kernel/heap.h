@@ -5,6 +5,17 @@
 
 namespace guest {
 
+// The heap's data. The sizes follow from the base: the heap runs up to the end of main memory.
+constexpr DataAddr heap_descriptor = 0x00500410;
+constexpr DataAddr heap_ready = 0x00500080;
+constexpr DataAddr heap_top_down = 0x00500084;
+constexpr DataAddr heap_base{0x005BD100, 0x005C4000};
+KV_INLINE u32 heap_size() { return rel(0x01A42F00, 0x01A3C000); }
+KV_INLINE u32 heap_probe_size() { return rel(0x01A41EF0, 0x01A3AFF0); }  // newlib's heap probe at set-up
+constexpr DataAddr heap_tag = 0x004154C0;  // tag_a of the initial blocks (a guest text)
+constexpr DataAddr heap_setup_text = 0x004154D0;
+constexpr DataAddr heap_check_texts[4] = {{0x004153C0}, {0x00415400}, {0x00415440}, {0x00415480}};
+
 namespace HeapBlock {
 constexpr u32 MAGIC = 0x004D454D;  // "MEM" in the header's first three bytes
 constexpr Field<u16, 0x00> magic_lo;

@@ -6,20 +6,13 @@
 namespace guest {
 
 namespace {
-struct IopStartupData {
-    u32 separator;    // printed before and after each group of lines
-    u32 opening;
-    u32 closing;
-    u32 iop_image;    // the IOP image's name
-    u32 disc_types;   // the disc-type texts start here (the "cannot be read" text)
-    u32 class_table;  // of the resident object
-    u32 resident;     // word holding the resident object's address
-};
-constexpr IopStartupData iop_startup_data[2] = {
-    {0x415690, 0x4156C0, 0x415710, 0x4156F0, 0x415520, 0x4C8770, 0x50008C},
-    {0x41C090, 0x41C0C0, 0x41C110, 0x41C0F0, 0x41BF20, 0x4CF070, 0x506F0C},
-};
-KV_INLINE const IopStartupData& iop_startup() { return iop_startup_data[is_jp() ? 1 : 0]; }
+constexpr DataAddr iop_startup_separator = 0x00415690;  // printed before and after each group of lines
+constexpr DataAddr iop_startup_opening = 0x004156C0;
+constexpr DataAddr iop_startup_closing = 0x00415710;
+constexpr DataAddr iop_startup_iop_image = 0x004156F0;   // the IOP image's name
+constexpr DataAddr iop_startup_disc_types = 0x00415520;  // the first disc-type text ("cannot be read")
+constexpr DataAddr iop_startup_class_table{0x004C8770, 0x004CF070};  // of the resident object
+constexpr DataAddr iop_startup_resident = 0x0050008C;  // word holding the resident object's address
 
 // The text of each disc type the CD library reports, as an offset from the first text.
 struct IopStartupDiscText {
@@ -40,52 +33,51 @@ constexpr IopStartupDiscText iop_startup_disc_texts[] = {
 };
 constexpr u32 iop_startup_other_disc = 0x150;
 
-void iop_startup_print(GuestContext* ctx, u32 ra, u32 text) { call(ctx, printf_ref, ra, text); }
+void iop_startup_print(GuestContext* ctx, u32 ra, u32 text) { call(ctx, printf, ra, text); }
 }  // namespace
 
 // Print the disc type; returns it.
 GUEST_FUNCTION(0x00101F50, 0x180, func_00101F50) {
-    u32 type = call(ctx, func_00123BE0_ref, 0x00101F50);
+    u32 type = call(ctx, func_00123BE0, self);
     u32 offset = iop_startup_other_disc;
-    for (const IopStartupDiscText& t : iop_startup_disc_texts)
+    for (const IopStartupDiscText& t : iop_startup_disc_texts)  // no poll: host data
         if (t.type == type) offset = t.offset;
-    iop_startup_print(ctx, 0x00101F50, iop_startup().disc_types + offset);
+    iop_startup_print(ctx, self, iop_startup_disc_types + offset);
     ret(ctx, type);
 }
 
 // The IOP start-up. The reboot and sync loops have no delay and no limit, as the game has them.
 GUEST_FUNCTION(0x001020D0, 0x110, func_001020D0) {
-    const IopStartupData& d = iop_startup();
-    iop_startup_print(ctx, 0x001020D0, d.separator);
-    iop_startup_print(ctx, 0x001020D0, d.opening);
-    iop_startup_print(ctx, 0x001020D0, d.separator);
-    call(ctx, func_001120C0_ref, 0x001020D0, 0u);
-    call(ctx, func_00123250_ref, 0x001020D0, 0u);
-    call(ctx, sceCdMmode_ref, 0x001020D0, 2u);
-    while (call(ctx, sceSifRebootIop_ref, 0x001020D0, d.iop_image) == 0) poll(ctx);
-    while (call(ctx, sceSifSyncIop_ref, 0x001020D0) == 0) poll(ctx);
-    call(ctx, func_001120C0_ref, 0x001020D0, 0u);
-    call(ctx, sceSifInitIopHeap_ref, 0x001020D0);
-    call(ctx, func_00116F48_ref, 0x001020D0);
-    call(ctx, func_00113A78_ref, 0x001020D0);
-    call(ctx, func_00123250_ref, 0x001020D0, 0u);
-    call(ctx, sceCdMmode_ref, 0x001020D0, 2u);
-    call(ctx, func_00123728_ref, 0x001020D0, 0u);
-    call(ctx, func_00101F50, 0x001020D0);
-    iop_startup_print(ctx, 0x001020D0, d.separator);
-    iop_startup_print(ctx, 0x001020D0, d.closing);
-    iop_startup_print(ctx, 0x001020D0, d.separator);
-    u32 object = call(ctx, func_00100670_ref, 0x001020D0, 4u);
-    if (object) st<u32>(ctx, object, d.class_table);
-    st<u32>(ctx, d.resident, object);
+    iop_startup_print(ctx, self, iop_startup_separator);
+    iop_startup_print(ctx, self, iop_startup_opening);
+    iop_startup_print(ctx, self, iop_startup_separator);
+    call(ctx, func_001120C0, self, 0u);
+    call(ctx, func_00123250, self, 0u);
+    call(ctx, sceCdMmode, self, 2u);
+    while (call(ctx, sceSifRebootIop, self, iop_startup_iop_image) == 0) poll(ctx);
+    while (call(ctx, sceSifSyncIop, self) == 0) poll(ctx);
+    call(ctx, func_001120C0, self, 0u);
+    call(ctx, sceSifInitIopHeap, self);
+    call(ctx, func_00116F48, self);
+    call(ctx, func_00113A78, self);
+    call(ctx, func_00123250, self, 0u);
+    call(ctx, sceCdMmode, self, 2u);
+    call(ctx, func_00123728, self, 0u);
+    call(ctx, func_00101F50, self);
+    iop_startup_print(ctx, self, iop_startup_separator);
+    iop_startup_print(ctx, self, iop_startup_closing);
+    iop_startup_print(ctx, self, iop_startup_separator);
+    u32 object = call(ctx, func_00100670, self, 4u);
+    if (object) st<u32>(ctx, object, iop_startup_class_table);
+    st<u32>(ctx, iop_startup_resident, object);
 }
 
 // Deleting destructor of the resident object's class: $a0 object or 0, $a1 deletion flag.
 GUEST_FUNCTION(0x00101F00, 0x50, func_00101F00) {
     u32 object = arg<0>(ctx);
     if (object) {
-        st<u32>(ctx, object, iop_startup().class_table);
-        if ((s16)arg<1>(ctx) > 0) call(ctx, func_001004B0_ref, 0x00101F00, object);
+        st<u32>(ctx, object, iop_startup_class_table);
+        if ((s16)arg<1>(ctx) > 0) call(ctx, func_001004B0, self, object);
     }
     ret(ctx, object);
 }
@@ -95,8 +87,8 @@ GUEST_FUNCTION(0x00101F00, 0x50, func_00101F00) {
 GUEST_FUNCTION(0x001021E0, 0x60, func_001021E0) {
     u32 object = arg<0>(ctx), flag = arg<1>(ctx);
     if (object) {
-        if (flag != 0) call(ctx, func_002AB240_ref, 0x001021E0, object + 4, 0u);
-        if ((s16)flag > 0) call(ctx, func_001004B0_ref, 0x001021E0, object);
+        if (flag != 0) call(ctx, func_002AB240, self, object + 4, 0u);
+        if ((s16)flag > 0) call(ctx, func_001004B0, self, object);
     }
     ret(ctx, object);
 }

@@ -10,7 +10,7 @@ namespace {
 constexpr DataAddr libsys_break = 0x003D67D4;
 constexpr u32 libsys_enomem = 12, libsys_eio = 5;
 
-void libsys_set_errno(GuestContext* ctx, u32 value, u32 ra) { st<u32>(ctx, call(ctx, func_001254D0_ref, ra), value); }
+void libsys_set_errno(GuestContext* ctx, u32 value, u32 ra) { st<u32>(ctx, call(ctx, func_001254D0, ra), value); }
 
 void libsys_fail(GuestContext* ctx) { ret(ctx, 0xFFFFFFFFu); }
 void libsys_fail_io(GuestContext* ctx, u32 ra) {
@@ -22,7 +22,6 @@ void libsys_fail_io(GuestContext* ctx, u32 ra) {
 // The heap break ($a0 a signed increment): the previous break, or -1 with error number 12 when
 // the new break would pass the kernel's heap end. Interrupts are off around it.
 GUEST_FUNCTION(0x0010FD60, 0xB0, func_0010FD60) {
-    constexpr u32 ra = 0x0010FD60;
     u32 increment = arg<0>(ctx);
     bool were_on = interrupts_enabled(ctx);
     if (were_on) {
@@ -34,10 +33,10 @@ GUEST_FUNCTION(0x0010FD60, 0xB0, func_0010FD60) {
     }
     u32 old = ld<u32>(ctx, libsys_break);
     u32 wanted = old + increment;
-    u32 end = call(ctx, func_0010F640_ref, ra);
+    u32 end = call(ctx, func_0010F640, self);
     u32 result;
     if (end < wanted) {
-        libsys_set_errno(ctx, libsys_enomem, ra);
+        libsys_set_errno(ctx, libsys_enomem, self);
         result = 0xFFFFFFFFu;
     } else {
         st<u32>(ctx, libsys_break, wanted);
@@ -61,13 +60,13 @@ GUEST_FUNCTION(0x0010FE30, 0x8, func_0010FE30) { ret(ctx, 1); }
 GUEST_FUNCTION(0x0010FD48, 0x8, func_0010FD48) { libsys_fail(ctx); }
 GUEST_FUNCTION(0x0010FD50, 0x8, func_0010FD50) { libsys_fail(ctx); }
 GUEST_FUNCTION(0x0010FD58, 0x8, func_0010FD58) { libsys_fail(ctx); }  // seek
-GUEST_FUNCTION(0x0010FD20, 0x28, func_0010FD20) { libsys_fail_io(ctx, 0x0010FD20); }
-GUEST_FUNCTION(0x0010FE60, 0x28, func_0010FE60) { libsys_fail_io(ctx, 0x0010FE60); }
-GUEST_FUNCTION(0x0010FE88, 0x28, func_0010FE88) { libsys_fail_io(ctx, 0x0010FE88); }
+GUEST_FUNCTION(0x0010FD20, 0x28, func_0010FD20) { libsys_fail_io(ctx, self); }
+GUEST_FUNCTION(0x0010FE60, 0x28, func_0010FE60) { libsys_fail_io(ctx, self); }
+GUEST_FUNCTION(0x0010FE88, 0x28, func_0010FE88) { libsys_fail_io(ctx, self); }
 
 // The process-end request: with $a0 = 1 the program ends with the status in $a1.
 GUEST_FUNCTION(0x0010FE38, 0x28, func_0010FE38) {
-    if (arg<0>(ctx) == 1) call(ctx, func_00118D48_ref, 0x0010FE38, arg<1>(ctx));
+    if (arg<0>(ctx) == 1) call(ctx, func_00118D48, self, arg<1>(ctx));
     ret(ctx, 0);
 }
 

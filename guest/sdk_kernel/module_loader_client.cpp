@@ -6,20 +6,13 @@
 namespace guest {
 
 namespace {
-struct ModuleLoaderData {
-    u32 bound;             // negative: not bound, 0: bound
-    u32 version_expected;  // 4 bytes
-    u32 version_alt_ptr;   // address of a second accepted version
-    u32 client;            // `GuestRpcClient`
-    u32 version;           // the 4 bytes the loader answered
-    u32 buffer;            // request and answer buffer, 512 bytes
-    u32 second_path;       // the fixed second path of `func_00117920`
-};
-constexpr ModuleLoaderData module_loader_data[2] = {
-    {0x3D68A0, 0x3D67CC, 0x3D68A4, 0x504BC0, 0x504BE8, 0x5049C0, 0x416628},
-    {0x3DD020, 0x3DCF4C, 0x3DD024, 0x50BA40, 0x50BA68, 0x50B840, 0x41D028},
-};
-KV_INLINE const ModuleLoaderData& module_loader() { return module_loader_data[is_jp() ? 1 : 0]; }
+constexpr DataAddr module_loader_bound = 0x003D68A0;             // negative: not bound, 0: bound
+constexpr DataAddr module_loader_version_expected = 0x003D67CC;  // 4 bytes
+constexpr DataAddr module_loader_version_alt_ptr = 0x003D68A4;   // address of a second accepted version
+constexpr DataAddr module_loader_client = 0x00504BC0;            // `GuestRpcClient`
+constexpr DataAddr module_loader_version = 0x00504BE8;           // the 4 bytes the loader answered
+constexpr DataAddr module_loader_buffer = 0x005049C0;            // request and answer buffer, 512 bytes
+constexpr DataAddr module_loader_second_path = 0x00416628;       // the fixed second path of `func_00117920`
 
 constexpr u32 module_loader_server = 0x80000006;
 constexpr u32 module_loader_field = 252;  // a path field, its last byte always 0
@@ -30,13 +23,13 @@ constexpr s32 module_loader_load_missed = -65539;
 constexpr s32 module_loader_bad_version = -65540;
 
 s32 module_loader_call(GuestContext* ctx, u32 ra, u32 function, u32 send_size, u32 receive_size) {
-    const ModuleLoaderData& d = module_loader();
-    return sif_call_rpc(ctx, ra, d.client, function, 0, d.buffer, send_size, d.buffer, receive_size);
+    return sif_call_rpc(ctx, ra, module_loader_client, function, 0, module_loader_buffer, send_size,
+                        module_loader_buffer, receive_size);
 }
 
 // A path into its 252-byte field, terminated at the field's last byte.
 void module_loader_path(GuestContext* ctx, u32 ra, u32 field, u32 path) {
-    call(ctx, strncpy_ref, ra, field, path, module_loader_field);
+    call(ctx, strncpy, ra, field, path, module_loader_field);
     st<u8>(ctx, field + module_loader_field - 1, 0);
 }
 
@@ -48,7 +41,7 @@ void module_loader_arguments(GuestContext* ctx, u32 ra, u32 length, u32 data, u3
     }
     // A length above the field (a negative one included) is cut to the field.
     if (size > module_loader_field) size = module_loader_field;
-    call(ctx, memcpy_ref, ra, data, block, size);
+    call(ctx, memcpy, ra, data, block, size);
     st<u32>(ctx, length, size);
 }
 }  // namespace
@@ -58,45 +51,46 @@ void module_loader_arguments(GuestContext* ctx, u32 ra, u32 length, u32 data, u3
 // Bind once: 0 when bound (now or before), -1 when the bind failed, -65537 when the version
 // request failed (the client then stays bound with a zero version).
 GUEST_FUNCTION(0x00116DB8, 0x100, func_00116DB8) {
-    const ModuleLoaderData& d = module_loader();
-    if (ld<s32>(ctx, d.bound) >= 0) {
+    if (ld<s32>(ctx, module_loader_bound) >= 0) {
         ret(ctx, 0);
         return;
     }
     for (;;) {
-        if ((s32)call(ctx, func_00112858_ref, 0x00116DB8, d.client, module_loader_server, 0u) < 0) {
+        poll(ctx);
+        if ((s32)call(ctx, func_00112858, self, module_loader_client, module_loader_server, 0u) < 0) {
             ret(ctx, (u32)-1);
             return;
         }
-        if (GuestRpcClient::server_handle.get(ctx, d.client) != 0) break;
+        if (GuestRpcClient::server_handle.get(ctx, module_loader_client) != 0) break;
         sif_busy_wait(ctx);
     }
-    st<s32>(ctx, d.bound, 0);
-    if (module_loader_call(ctx, 0x00116DB8, 255, 0, 4) < 0) {
+    st<s32>(ctx, module_loader_bound, 0);
+    if (module_loader_call(ctx, self, 255, 0, 4) < 0) {
         ret(ctx, (u32)module_loader_call_failed);
         return;
     }
-    for (u32 i = 0; i < 4; ++i) st<u8>(ctx, d.version + i, ld<u8>(ctx, d.buffer + i));
+    for (u32 i = 0; i < 4; ++i) {
+        poll(ctx);
+        st<u8>(ctx, module_loader_version + i, ld<u8>(ctx, module_loader_buffer + i));
+    }
     ret(ctx, 0);
 }
 
 // 0 when the loader's version is one of the two expected ones (or the two are the same), else 1.
 GUEST_FUNCTION(0x00116EB8, 0x90, func_00116EB8) {
-    const ModuleLoaderData& d = module_loader();
-    u32 alt = ld<u32>(ctx, d.version_alt_ptr);
-    if (call(ctx, memcmp_ref, 0x00116EB8, d.version, d.version_expected, 4u) == 0 ||
-        call(ctx, memcmp_ref, 0x00116EB8, d.version, alt, 4u) == 0) {
+    u32 alt = ld<u32>(ctx, module_loader_version_alt_ptr);
+    if (call(ctx, memcmp, self, module_loader_version, module_loader_version_expected, 4u) == 0 ||
+        call(ctx, memcmp, self, module_loader_version, alt, 4u) == 0) {
         ret(ctx, 0);
         return;
     }
-    ret(ctx, call(ctx, memcmp_ref, 0x00116EB8, d.version_expected, alt, 4u) != 0 ? 1 : 0);
+    ret(ctx, call(ctx, memcmp, self, module_loader_version_expected, alt, 4u) != 0 ? 1 : 0);
 }
 
 // Forget the binding: the next request binds and asks for the version again.
 GUEST_FUNCTION(0x00116F48, 0x38, func_00116F48) {
-    const ModuleLoaderData& d = module_loader();
-    st<s32>(ctx, d.bound, -1);
-    st<u32>(ctx, d.version, 0);
+    st<s32>(ctx, module_loader_bound, -1);
+    st<u32>(ctx, module_loader_version, 0);
     ret(ctx, 0);
 }
 
@@ -114,126 +108,120 @@ s32 module_loader_ready(GuestContext* ctx, u32 ra) {
 
 // $a0 the word, $a1 argument length, $a2 argument block or 0, $a3 pointer for word +4; request 6.
 GUEST_FUNCTION(0x00116F80, 0x208, func_00116F80) {
-    const ModuleLoaderData& d = module_loader();
     u32 word = arg<0>(ctx), length = arg<1>(ctx), block = arg<2>(ctx), result = arg<3>(ctx);
-    if (s32 r = module_loader_ready(ctx, 0x00116F80)) {
+    if (s32 r = module_loader_ready(ctx, self)) {
         ret(ctx, (u32)r);
         return;
     }
-    st<u32>(ctx, d.buffer, word);
-    module_loader_arguments(ctx, 0x00116F80, d.buffer + 4, d.buffer + 260, block, length);
-    if (module_loader_call(ctx, 0x00116F80, 6, 512, 8) < 0) {
+    st<u32>(ctx, module_loader_buffer, word);
+    module_loader_arguments(ctx, self, module_loader_buffer + 4, module_loader_buffer + 260, block, length);
+    if (module_loader_call(ctx, self, 6, 512, 8) < 0) {
         ret(ctx, (u32)module_loader_call_failed);
         return;
     }
-    st<u32>(ctx, result, ld<u32>(ctx, d.buffer + 4));
-    ret(ctx, ld<u32>(ctx, d.buffer));
+    st<u32>(ctx, result, ld<u32>(ctx, module_loader_buffer + 4));
+    ret(ctx, ld<u32>(ctx, module_loader_buffer));
 }
 
 // The same as request 7.
 GUEST_FUNCTION(0x00117188, 0x208, func_00117188) {
-    const ModuleLoaderData& d = module_loader();
     u32 word = arg<0>(ctx), length = arg<1>(ctx), block = arg<2>(ctx), result = arg<3>(ctx);
-    if (s32 r = module_loader_ready(ctx, 0x00117188)) {
+    if (s32 r = module_loader_ready(ctx, self)) {
         ret(ctx, (u32)r);
         return;
     }
-    st<u32>(ctx, d.buffer, word);
-    module_loader_arguments(ctx, 0x00117188, d.buffer + 4, d.buffer + 260, block, length);
-    if (module_loader_call(ctx, 0x00117188, 7, 512, 8) < 0) {
+    st<u32>(ctx, module_loader_buffer, word);
+    module_loader_arguments(ctx, self, module_loader_buffer + 4, module_loader_buffer + 260, block, length);
+    if (module_loader_call(ctx, self, 7, 512, 8) < 0) {
         ret(ctx, (u32)module_loader_call_failed);
         return;
     }
-    st<u32>(ctx, result, ld<u32>(ctx, d.buffer + 4));
-    ret(ctx, ld<u32>(ctx, d.buffer));
+    st<u32>(ctx, result, ld<u32>(ctx, module_loader_buffer + 4));
+    ret(ctx, ld<u32>(ctx, module_loader_buffer));
 }
 
 // Request 6 without the second result.
 GUEST_FUNCTION(0x00117550, 0x20, func_00117550) {
     Frame f(ctx, 0x10);
-    ret(ctx, call(ctx, func_00116F80, 0x00117550, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), f.at(0)));
+    ret(ctx, call(ctx, func_00116F80, self, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), f.at(0)));
 }
 
 GUEST_FUNCTION(0x00117570, 0x20, func_00117570) {
-    ret(ctx, call(ctx, func_00116F80, 0x00117570, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), arg<3>(ctx)));
+    ret(ctx, call(ctx, func_00116F80, self, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), arg<3>(ctx)));
 }
 
 // ---- Requests by a word or a path --------------------------------------------------------------
 
 GUEST_FUNCTION(0x00117390, 0x90, func_00117390) {
-    const ModuleLoaderData& d = module_loader();
     u32 word = arg<0>(ctx);
-    if (s32 r = module_loader_ready(ctx, 0x00117390)) {
+    if (s32 r = module_loader_ready(ctx, self)) {
         ret(ctx, (u32)r);
         return;
     }
-    st<u32>(ctx, d.buffer, word);
-    if (module_loader_call(ctx, 0x00117390, 8, 4, 4) < 0) {
+    st<u32>(ctx, module_loader_buffer, word);
+    if (module_loader_call(ctx, self, 8, 4, 4) < 0) {
         ret(ctx, (u32)module_loader_call_failed);
         return;
     }
-    ret(ctx, ld<u32>(ctx, d.buffer));
+    ret(ctx, ld<u32>(ctx, module_loader_buffer));
 }
 
 GUEST_FUNCTION(0x00117420, 0xA0, func_00117420) {
-    const ModuleLoaderData& d = module_loader();
     u32 path = arg<0>(ctx);
-    if (s32 r = module_loader_ready(ctx, 0x00117420)) {
+    if (s32 r = module_loader_ready(ctx, self)) {
         ret(ctx, (u32)r);
         return;
     }
-    module_loader_path(ctx, 0x00117420, d.buffer + 8, path);
-    if (module_loader_call(ctx, 0x00117420, 9, 512, 4) < 0) {
+    module_loader_path(ctx, self, module_loader_buffer + 8, path);
+    if (module_loader_call(ctx, self, 9, 512, 4) < 0) {
         ret(ctx, (u32)module_loader_call_failed);
         return;
     }
-    ret(ctx, ld<u32>(ctx, d.buffer));
+    ret(ctx, ld<u32>(ctx, module_loader_buffer));
 }
 
 GUEST_FUNCTION(0x001174C0, 0x90, func_001174C0) {
-    const ModuleLoaderData& d = module_loader();
     u32 word = arg<0>(ctx);
-    if (s32 r = module_loader_ready(ctx, 0x001174C0)) {
+    if (s32 r = module_loader_ready(ctx, self)) {
         ret(ctx, (u32)r);
         return;
     }
-    st<u32>(ctx, d.buffer, word);
-    if (module_loader_call(ctx, 0x001174C0, 10, 4, 4) < 0) {
+    st<u32>(ctx, module_loader_buffer, word);
+    if (module_loader_call(ctx, self, 10, 4, 4) < 0) {
         ret(ctx, (u32)module_loader_call_failed);
         return;
     }
-    ret(ctx, ld<u32>(ctx, d.buffer));
+    ret(ctx, ld<u32>(ctx, module_loader_buffer));
 }
 
 // ---- Loading by path -------------------------------------------------------------------------
 
 // $a0 path, $a1 argument length, $a2 argument block or 0, $a3 pointer for word +4, $t0 request.
 GUEST_FUNCTION(0x00117590, 0x228, func_00117590) {
-    const ModuleLoaderData& d = module_loader();
     u32 path = arg<0>(ctx), length = arg<1>(ctx), block = arg<2>(ctx), result = arg<3>(ctx), request = arg<4>(ctx);
-    if (s32 r = module_loader_ready(ctx, 0x00117590)) {
+    if (s32 r = module_loader_ready(ctx, self)) {
         ret(ctx, (u32)r);
         return;
     }
-    module_loader_arguments(ctx, 0x00117590, d.buffer, d.buffer + 260, block, length);
-    if (!block) st<u8>(ctx, d.buffer + 260, 0);
-    module_loader_path(ctx, 0x00117590, d.buffer + 8, path);
-    if (module_loader_call(ctx, 0x00117590, request, 512, 8) < 0) {
+    module_loader_arguments(ctx, self, module_loader_buffer, module_loader_buffer + 260, block, length);
+    if (!block) st<u8>(ctx, module_loader_buffer + 260, 0);
+    module_loader_path(ctx, self, module_loader_buffer + 8, path);
+    if (module_loader_call(ctx, self, request, 512, 8) < 0) {
         ret(ctx, (u32)module_loader_call_failed);
         return;
     }
-    st<u32>(ctx, result, ld<u32>(ctx, d.buffer + 4));
-    ret(ctx, ld<u32>(ctx, d.buffer));
+    st<u32>(ctx, result, ld<u32>(ctx, module_loader_buffer + 4));
+    ret(ctx, ld<u32>(ctx, module_loader_buffer));
 }
 
 // Load a module by path, the game's entry: the module id.
 GUEST_FUNCTION(0x001177B8, 0x20, func_001177B8) {
     Frame f(ctx, 0x10);
-    ret(ctx, call(ctx, func_00117590, 0x001177B8, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), f.at(0), 0u));
+    ret(ctx, call(ctx, func_00117590, self, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), f.at(0), 0u));
 }
 
 GUEST_FUNCTION(0x001177D8, 0x20, func_001177D8) {
-    ret(ctx, call(ctx, func_00117590, 0x001177D8, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), arg<3>(ctx), 0u));
+    ret(ctx, call(ctx, func_00117590, self, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), arg<3>(ctx), 0u));
 }
 
 // ---- Requests by two paths -------------------------------------------------------------------
@@ -241,41 +229,39 @@ GUEST_FUNCTION(0x001177D8, 0x20, func_001177D8) {
 // $a0 first path, $a1 second path, $a2 two result words, $a3 request: 0 with both words
 // stored, or -65539 when word +0 of the answer is 0.
 GUEST_FUNCTION(0x001177F8, 0x108, func_001177F8) {
-    const ModuleLoaderData& d = module_loader();
     u32 first = arg<0>(ctx), second = arg<1>(ctx), result = arg<2>(ctx), request = arg<3>(ctx);
-    if (s32 r = module_loader_ready(ctx, 0x001177F8)) {
+    if (s32 r = module_loader_ready(ctx, self)) {
         ret(ctx, (u32)r);
         return;
     }
-    module_loader_path(ctx, 0x001177F8, d.buffer + 8, first);
-    module_loader_path(ctx, 0x001177F8, d.buffer + 260, second);
-    if (module_loader_call(ctx, 0x001177F8, request, 512, 16) < 0) {
+    module_loader_path(ctx, self, module_loader_buffer + 8, first);
+    module_loader_path(ctx, self, module_loader_buffer + 260, second);
+    if (module_loader_call(ctx, self, request, 512, 16) < 0) {
         ret(ctx, (u32)module_loader_call_failed);
         return;
     }
-    if (ld<u32>(ctx, d.buffer) == 0) {
+    if (ld<u32>(ctx, module_loader_buffer) == 0) {
         ret(ctx, (u32)module_loader_load_missed);
         return;
     }
-    st<u32>(ctx, result, ld<u32>(ctx, d.buffer));
-    st<u32>(ctx, result + 4, ld<u32>(ctx, d.buffer + 4));
+    st<u32>(ctx, result, ld<u32>(ctx, module_loader_buffer));
+    st<u32>(ctx, result + 4, ld<u32>(ctx, module_loader_buffer + 4));
     ret(ctx, 0);
 }
 
 GUEST_FUNCTION(0x00117900, 0x20, func_00117900) {
-    ret(ctx, call(ctx, func_001177F8, 0x00117900, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), 1u));
+    ret(ctx, call(ctx, func_001177F8, self, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), 1u));
 }
 
 GUEST_FUNCTION(0x00117920, 0x28, func_00117920) {
-    ret(ctx, call(ctx, func_001177F8, 0x00117920, arg<0>(ctx), module_loader().second_path, arg<1>(ctx), 1u));
+    ret(ctx, call(ctx, func_001177F8, self, arg<0>(ctx), module_loader_second_path, arg<1>(ctx), 1u));
 }
 
 // ---- IOP memory, byte, halfword or word (width 0, 1, 2) --------------------------------------
 
 GUEST_FUNCTION(0x00117948, 0xF0, func_00117948) {
-    const ModuleLoaderData& d = module_loader();
     u32 address = arg<0>(ctx), destination = arg<1>(ctx), width = arg<2>(ctx);
-    if ((s32)call(ctx, func_00116DB8, 0x00117948) < 0) {
+    if ((s32)call(ctx, func_00116DB8, self) < 0) {
         ret(ctx, (u32)module_loader_bind_failed);
         return;
     }
@@ -283,35 +269,34 @@ GUEST_FUNCTION(0x00117948, 0xF0, func_00117948) {
         ret(ctx, (u32)module_loader_bad_width);
         return;
     }
-    st<u32>(ctx, d.buffer, address);
-    st<u32>(ctx, d.buffer + 4, width);
-    if (module_loader_call(ctx, 0x00117948, 3, 32, 32) < 0) {
+    st<u32>(ctx, module_loader_buffer, address);
+    st<u32>(ctx, module_loader_buffer + 4, width);
+    if (module_loader_call(ctx, self, 3, 32, 32) < 0) {
         ret(ctx, (u32)module_loader_call_failed);
         return;
     }
-    if (width == 0) st<u8>(ctx, destination, ld<u8>(ctx, d.buffer));
-    else if (width == 1) st<u16>(ctx, destination, ld<u16>(ctx, d.buffer));
-    else st<u32>(ctx, destination, ld<u32>(ctx, d.buffer));
+    if (width == 0) st<u8>(ctx, destination, ld<u8>(ctx, module_loader_buffer));
+    else if (width == 1) st<u16>(ctx, destination, ld<u16>(ctx, module_loader_buffer));
+    else st<u32>(ctx, destination, ld<u32>(ctx, module_loader_buffer));
     ret(ctx, 0);
 }
 
 GUEST_FUNCTION(0x00117A38, 0xE0, func_00117A38) {
-    const ModuleLoaderData& d = module_loader();
     u32 address = arg<0>(ctx), source = arg<1>(ctx), width = arg<2>(ctx);
-    if ((s32)call(ctx, func_00116DB8, 0x00117A38) < 0) {
+    if ((s32)call(ctx, func_00116DB8, self) < 0) {
         ret(ctx, (u32)module_loader_bind_failed);
         return;
     }
-    st<u32>(ctx, d.buffer, address);
-    st<u32>(ctx, d.buffer + 4, width);
+    st<u32>(ctx, module_loader_buffer, address);
+    st<u32>(ctx, module_loader_buffer + 4, width);
     if (width > 2) {
         ret(ctx, (u32)module_loader_bad_width);
         return;
     }
-    if (width == 0) st<u8>(ctx, d.buffer + 8, ld<u8>(ctx, source));
-    else if (width == 1) st<u16>(ctx, d.buffer + 8, ld<u16>(ctx, source));
-    else st<u32>(ctx, d.buffer + 8, ld<u32>(ctx, source));
-    if (module_loader_call(ctx, 0x00117A38, 2, 32, 16) < 0) {
+    if (width == 0) st<u8>(ctx, module_loader_buffer + 8, ld<u8>(ctx, source));
+    else if (width == 1) st<u16>(ctx, module_loader_buffer + 8, ld<u16>(ctx, source));
+    else st<u32>(ctx, module_loader_buffer + 8, ld<u32>(ctx, source));
+    if (module_loader_call(ctx, self, 2, 32, 16) < 0) {
         ret(ctx, (u32)module_loader_call_failed);
         return;
     }

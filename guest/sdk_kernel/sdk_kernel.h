@@ -1,8 +1,5 @@
 // The SDK kernel library, the start-up code, the game heap and the SIF library: the functions
-// their files call across the folder and beyond it, and each release's data addresses. Files of
-// the folder are compiled together in unity batches, where a second GUEST_DECLARE of one name in
-// the same translation unit would define its reference twice: declare a callee here, not at a
-// file's top.
+// their files call across the folder and beyond it, and the data addresses they share.
 #pragma once
 #include "guest/libc/libc.h"
 #include "guest/release_layout.h"
@@ -11,42 +8,10 @@
 namespace guest {
 
 // ---- Data addresses that differ between the releases -------------------------------------------
-// Everything else this folder touches lies at the same guest address in both releases.
-struct SdkKernelData {
-    u32 bss_start, bss_end;           // the zero-filled data area (end exclusive)
-    u32 gp;                           // the program's global pointer
-    u32 argument_block;               // count word, then the vector from +4
-    u32 kernel_heap_start;            // given to SetupHeap
-    u32 heap_descriptor, heap_ready, heap_top_down;
-    u32 heap_base, heap_size;
-    u32 heap_probe_size;              // the newlib heap probe at set-up
-    u32 heap_tag;                     // tag_a of the initial blocks (a guest text)
-    u32 heap_setup_text;              // the set-up line
-    u32 heap_check_text[4];           // the block check's report lines
-    u32 main_argc, main_argv;         // main's copies of its arguments
-    u32 handover_buffer, handover_vector, handover_vector_set;
-    u32 main_banner, main_argument_line, main_closing_line, handover_program;
-    u32 engine_object_ptr;
-};
-
-// The zero-filled data area has one layout in both releases; the Japanese one lies higher (see
-// guest/release_layout.h). The kernel library's variables there are given by their European
-// addresses.
-KV_INLINE u32 bss(u32 eu_address) { return jp_data_address(eu_address); }
-
-inline constexpr SdkKernelData k_sdk_kernel_data[2] = {
-    {0x00500080, 0x0053C100, 0x00507770, 0x00500480, 0x0053C100,
-     0x00500410, 0x00500080, 0x00500084, 0x005BD100, 0x01A42F00, 0x01A41EF0, 0x004154C0, 0x004154D0,
-     {0x004153C0, 0x00415400, 0x00415440, 0x00415480},
-     0x00500090, 0x00500094, 0x00523440, 0x00500098, 0x0050009C,
-     0x00418660, 0x00418680, 0x004186A0, 0x004186C0, 0x00500204},
-    {0x00506F00, 0x00543000, 0x0050E570, 0x00507300, 0x00543000,
-     0x00507290, 0x00506F00, 0x00506F04, 0x005C4000, 0x01A3C000, 0x01A3AFF0, 0x0041BEC0, 0x0041BED0,
-     {0x0041BDC0, 0x0041BE00, 0x0041BE40, 0x0041BE80},
-     0x00506F10, 0x00506F14, 0x0052A2C0, 0x00506F18, 0x00506F1C,
-     0x0041F060, 0x0041F080, 0x0041F0A0, 0x0041F0C0, 0x00507084},
-};
-KV_INLINE const SdkKernelData& sdk_data() { return k_sdk_kernel_data[is_jp() ? 1 : 0]; }
+// Everything else this folder touches lies at the same guest address in both releases. The
+// program's global pointer, given to SetupThread and to the request thread, is not moved by the
+// zero-filled data's range it lies in.
+constexpr DataAddr sdk_gp{0x00507770, 0x0050E570};
 
 // ---- Kernel call entries ----------------------------------------------------------------------
 GUEST_DECLARE(func_0010F280);  // 4 Exit
@@ -119,9 +84,9 @@ GUEST_DECLARE(func_001186A0);  // interrupts off: 1 when they were on
 GUEST_DECLARE(func_001186F8);  // interrupts on
 
 // Interrupts off through the pair; its result says whether to turn them back on.
-KV_INLINE bool sdk_interrupts_off(GuestContext* ctx, u32 ra) { return call(ctx, func_001186A0_ref, ra) != 0; }
+KV_INLINE bool sdk_interrupts_off(GuestContext* ctx, u32 ra) { return call(ctx, func_001186A0, ra) != 0; }
 KV_INLINE void sdk_interrupts_restore(GuestContext* ctx, bool were_on, u32 ra) {
-    if (were_on) call(ctx, func_001186F8_ref, ra);
+    if (were_on) call(ctx, func_001186F8, ra);
 }
 
 // ---- The engine's nesting interrupt lock ------------------------------------------------------
@@ -129,7 +94,7 @@ GUEST_DECLARE(func_002A8650);  // engine_lock
 GUEST_DECLARE(func_002A8600);  // engine_unlock
 
 // ---- The guest C library and compiler runtime ---------------------------------------------------
-// Declared once, in its own header: a second declaration in one unity batch would clash.
+// Declared in its own header, included above.
 
 // ---- Across the folder ------------------------------------------------------------------------
 GUEST_DECLARE(func_00100670);  // game heap allocation

@@ -1,6 +1,6 @@
 // The SDK's SIF library: the records its files share (command packets, the command layer's and
-// the RPC layer's state, the RPC client record), the library's data addresses in both releases,
-// and the small steps every client repeats.
+// the RPC layer's state, the RPC client record), the library's data addresses, and the small
+// steps every client repeats.
 #pragma once
 #include "guest/sdk_kernel/sdk_kernel.h"
 
@@ -122,29 +122,20 @@ constexpr Field<u32, 0x24> server_handle;  // 0: not bound
 }  // namespace GuestRpcClient
 
 // The library's data: words in the executable's data section (0x3D67xx), buffers and records in
-// its .bss. The Japanese release has them higher (data by 0x6780, .bss by 0x6E80).
-struct SifData {
-    u32 command_ready;    // initialisation flag of the command layer
-    u32 rpc_ready;        // initialisation flag of the RPC layer
-    u32 receive_buffer;   // 128 bytes: the IOP writes each packet for the EE here
-    u32 announce_packet;  // 20 bytes: announces the receive buffer
-    u32 sif0_handler_id;  // the DMAC channel 5 handler's id
-    u32 command_state;    // `SifCommandState`
-    u32 system_handlers;  // 32 `SifHandlerEntry`
-    u32 soft_registers;   // 32 words
-    u32 rpc_packets;      // request packet pool
-    u32 rpc_ring;         // reply buffer ring
-    u32 rpc_tagged;       // tagged reply buffers
-    u32 rpc_state;        // `SifRpcState`
-    u32 reset_packet;     // 104 bytes: the IOP reset command
-};
-inline constexpr SifData k_sif_data[2] = {
-    {0x3D67E8, 0x3D67F0, 0x501480, 0x501540, 0x501554, 0x501558, 0x501580, 0x501700, 0x501780, 0x501F80,
-     0x502780, 0x502F80, 0x504C00},
-    {0x3DCF68, 0x3DCF70, 0x508300, 0x5083C0, 0x5083D4, 0x5083D8, 0x508400, 0x508580, 0x508600, 0x508E00,
-     0x509600, 0x509E00, 0x50BA80},
-};
-KV_INLINE const SifData& sif_data() { return k_sif_data[is_jp() ? 1 : 0]; }
+// its .bss; the Japanese release has them where the layout's ranges move them.
+constexpr DataAddr sif_command_ready = 0x003D67E8;    // initialisation flag of the command layer
+constexpr DataAddr sif_rpc_ready = 0x003D67F0;        // initialisation flag of the RPC layer
+constexpr DataAddr sif_receive_buffer = 0x00501480;   // 128 bytes: the IOP writes each packet for the EE here
+constexpr DataAddr sif_announce_packet = 0x00501540;  // 20 bytes: announces the receive buffer
+constexpr DataAddr sif0_handler_id = 0x00501554;      // the DMAC channel 5 handler's id
+constexpr DataAddr sif_command_state = 0x00501558;    // `SifCommandState`
+constexpr DataAddr sif_system_handlers = 0x00501580;  // 32 `SifHandlerEntry`
+constexpr DataAddr sif_soft_registers = 0x00501700;   // 32 words
+constexpr DataAddr sif_rpc_packets = 0x00501780;      // request packet pool
+constexpr DataAddr sif_rpc_ring = 0x00501F80;         // reply buffer ring
+constexpr DataAddr sif_rpc_tagged = 0x00502780;       // tagged reply buffers
+constexpr DataAddr sif_rpc_state = 0x00502F80;        // `SifRpcState`
+constexpr DataAddr sif_reset_packet = 0x00504C00;     // 104 bytes: the IOP reset command
 
 // The clients' retry delay between two binds: a count from 0x100000 down to -1.
 KV_INLINE void sif_busy_wait(GuestContext* ctx) {
@@ -157,7 +148,7 @@ KV_INLINE s32 sif_call_rpc(GuestContext* ctx, u32 ra, u32 client, u32 function, 
                            u32 receive, u32 receive_size, u32 end_function = 0, u32 end_argument = 0) {
     Frame f(ctx, 0x10);
     st<u32>(ctx, f.at(0), end_argument);
-    return (s32)call(ctx, func_00112A28_ref, ra, client, function, mode, send, send_size, receive, receive_size,
+    return (s32)call(ctx, func_00112A28, ra, client, function, mode, send, send_size, receive, receive_size,
                      end_function);
 }
 
@@ -169,7 +160,7 @@ KV_INLINE s32 sif_create_sema(GuestContext* ctx, u32 ra, s32 max_count, s32 init
     st<s32>(ctx, block + 4, max_count);
     st<s32>(ctx, block + 8, initial);
     if (clear_option) st<u32>(ctx, block + 20, 0);
-    return (s32)call(ctx, func_0010F660_ref, ra, block);
+    return (s32)call(ctx, func_0010F660, ra, block);
 }
 
 }  // namespace guest

@@ -9,16 +9,16 @@ namespace {
 constexpr u32 sif_rpc_no_wait = 1;
 constexpr u32 sif_rpc_no_cache = 2;
 
-void sif_rpc_fill_state(GuestContext* ctx, const SifData& d) {
-    u32 state = d.rpc_state;
+void sif_rpc_fill_state(GuestContext* ctx) {
+    u32 state = sif_rpc_state;
     SifRpcState::next_id.set(ctx, state, 1);
-    SifRpcState::packets.set(ctx, state, uncached(d.rpc_packets));
+    SifRpcState::packets.set(ctx, state, uncached(sif_rpc_packets));
     SifRpcState::packet_count.set(ctx, state, k_rpc_pool_slots);
     SifRpcState::unused0.set(ctx, state, 0);
     SifRpcState::unused1.set(ctx, state, 0);
-    SifRpcState::ring.set(ctx, state, uncached(d.rpc_ring));
+    SifRpcState::ring.set(ctx, state, uncached(sif_rpc_ring));
     SifRpcState::ring_count.set(ctx, state, k_rpc_pool_slots);
-    SifRpcState::tagged.set(ctx, state, uncached(d.rpc_tagged));
+    SifRpcState::tagged.set(ctx, state, uncached(sif_rpc_tagged));
     SifRpcState::tagged_count.set(ctx, state, k_rpc_pool_slots);
     SifRpcState::ring_index.set(ctx, state, 0);
 }
@@ -27,39 +27,38 @@ void sif_rpc_fill_state(GuestContext* ctx, const SifData& d) {
 // ---- Set-up and shutdown ---------------------------------------------------------------------
 
 GUEST_FUNCTION(0x001120C0, 0x1A0, func_001120C0) {
-    const SifData& d = sif_data();
-    call(ctx, func_001186A0_ref, 0x001120C0);
-    if (ld<u32>(ctx, d.rpc_ready) != 0) {
-        call(ctx, func_001186F8_ref, 0x001120C0);
+    call(ctx, func_001186A0, self);
+    if (ld<u32>(ctx, sif_rpc_ready) != 0) {
+        call(ctx, func_001186F8, self);
         return;
     }
-    st<u32>(ctx, d.rpc_ready, 1);
-    call(ctx, func_001186F8_ref, 0x001120C0);
-    call(ctx, func_00111960_ref, 0x001120C0);
+    st<u32>(ctx, sif_rpc_ready, 1);
+    call(ctx, func_001186F8, self);
+    call(ctx, func_00111960, self);
 
-    call(ctx, func_001186A0_ref, 0x001120C0);
-    sif_rpc_fill_state(ctx, d);
-    u32 state = d.rpc_state;
-    call(ctx, func_00111C48_ref, 0x001120C0, k_sif_rpc_end, 0x001123C0u, state);
-    call(ctx, func_00111C48_ref, 0x001120C0, k_sif_rpc_bind, 0x00112788u, state);
-    call(ctx, func_00111C48_ref, 0x001120C0, k_sif_rpc_call, 0x00112998u, state);
-    call(ctx, func_00111C48_ref, 0x001120C0, k_sif_rpc_data, 0x001124D0u, state);
-    call(ctx, func_001186F8_ref, 0x001120C0);
+    call(ctx, func_001186A0, self);
+    sif_rpc_fill_state(ctx);
+    u32 state = sif_rpc_state;
+    call(ctx, func_00111C48, self, k_sif_rpc_end, 0x001123C0u, state);
+    call(ctx, func_00111C48, self, k_sif_rpc_bind, 0x00112788u, state);
+    call(ctx, func_00111C48, self, k_sif_rpc_call, 0x00112998u, state);
+    call(ctx, func_00111C48, self, k_sif_rpc_data, 0x001124D0u, state);
+    call(ctx, func_001186F8, self);
 
-    if (call(ctx, func_0010FA70_ref, 0x001120C0, k_kernel_softreg_rpc_up) != 0) return;
+    if (call(ctx, func_0010FA70, self, k_kernel_softreg_rpc_up) != 0) return;
     // A 16-byte INIT_CMD with option 1 in the second pool slot; the IOP answers with SET_SOFTREG
     // {register 0, 1}, which the command layer's handler stores.
-    u32 packet = d.rpc_packets + k_rpc_packet_size;
+    u32 packet = sif_rpc_packets + k_rpc_packet_size;
     SifPacket::option.set(ctx, packet, 1);
-    call(ctx, func_00111E48_ref, 0x001120C0, k_sif_init_cmd, packet, 16u, 0u, 0u, 0u);
-    while (call(ctx, func_00111918_ref, 0x001120C0, 0u) == 0) poll(ctx);
-    call(ctx, func_0010FA60_ref, 0x001120C0, k_kernel_softreg_rpc_up, 1u);
+    call(ctx, func_00111E48, self, k_sif_init_cmd, packet, 16u, 0u, 0u, 0u);
+    while (call(ctx, func_00111918, self, 0u) == 0) poll(ctx);
+    call(ctx, func_0010FA60, self, k_kernel_softreg_rpc_up, 1u);
 }
 
 // The handlers stay registered and the pools keep their contents.
 GUEST_FUNCTION(0x00112260, 0x28, func_00112260) {
-    call(ctx, func_00111BE0_ref, 0x00112260);
-    st<u32>(ctx, sif_data().rpc_ready, 0);
+    call(ctx, func_00111BE0, self);
+    st<u32>(ctx, sif_rpc_ready, 0);
 }
 
 // ---- Request packets -------------------------------------------------------------------------
@@ -67,10 +66,11 @@ GUEST_FUNCTION(0x00112260, 0x28, func_00112260) {
 // Take a free request packet of the pool: its address, or 0 when all are in flight.
 GUEST_FUNCTION(0x00112288, 0xA8, func_00112288) {
     u32 state = arg<0>(ctx);
-    call(ctx, func_001186A0_ref, 0x00112288);
+    call(ctx, func_001186A0, self);
     u32 pool = SifRpcState::packets.get(ctx, state);
     u32 count = SifRpcState::packet_count.get(ctx, state);
     for (u32 i = 0; i < count; ++i) {
+        poll(ctx);
         u32 slot = pool + k_rpc_packet_size * i;
         if (RpcPacket::tag.get(ctx, slot) & k_rpc_tag_in_use) continue;
         RpcPacket::tag.set(ctx, slot, (i << 16) + 5);
@@ -80,11 +80,11 @@ GUEST_FUNCTION(0x00112288, 0xA8, func_00112288) {
         if (id == 1) SifRpcState::next_id.set(ctx, state, 2);
         RpcPacket::packet_address.set(ctx, slot, slot);
         RpcPacket::request_id.set(ctx, slot, id);
-        call(ctx, func_001186F8_ref, 0x00112288);
+        call(ctx, func_001186F8, self);
         ret(ctx, slot);
         return;
     }
-    call(ctx, func_001186F8_ref, 0x00112288);
+    call(ctx, func_001186F8, self);
     ret(ctx, 0);
 }
 
@@ -108,7 +108,7 @@ GUEST_FUNCTION(0x001123C0, 0xD0, func_001123C0) {
         if (end) {
             u64 gp = reg64(ctx, GP);
             set_reg(ctx, GP, GuestRpcClient::gp.get(ctx, client));
-            call_ptr(ctx, end, 0x001123C0, GuestRpcClient::end_argument.get(ctx, client));
+            call_ptr(ctx, end, self, GuestRpcClient::end_argument.get(ctx, client));
             set_reg64(ctx, GP, gp);
         }
     } else if (ended == k_sif_rpc_bind) {
@@ -116,8 +116,8 @@ GUEST_FUNCTION(0x001123C0, 0xD0, func_001123C0) {
         GuestRpcClient::server_buffer.set(ctx, client, RpcPacket::server_buffer.get(ctx, packet));
     }
     s32 sema = GuestRpcClient::semaphore.get(ctx, client);
-    if (sema >= 0) call(ctx, func_0010F690_ref, 0x001123C0, sema);
-    call(ctx, func_00112330, 0x001123C0, GuestRpcClient::packet.get(ctx, client));
+    if (sema >= 0) call(ctx, func_0010F690, self, sema);
+    call(ctx, func_00112330, self, GuestRpcClient::packet.get(ctx, client));
     GuestRpcClient::packet.set(ctx, client, 0);
 }
 
@@ -134,17 +134,17 @@ s32 sif_rpc_send_plain(GuestContext* ctx, u32 ra, u32 client, u32 packet, u32 co
             call(ctx, func_00112330, ra, packet);
             return -3;
         }
-        if (call(ctx, func_00111E48_ref, ra, command, packet, k_rpc_packet_size, 0u, 0u, 0u) == 0) {
+        if (call(ctx, func_00111E48, ra, command, packet, k_rpc_packet_size, 0u, 0u, 0u) == 0) {
             call(ctx, func_00112330, ra, packet);
-            call(ctx, func_0010F670_ref, ra, sema);
+            call(ctx, func_0010F670, ra, sema);
             return -2;
         }
-        call(ctx, func_0010F6A0_ref, ra, sema);
-        call(ctx, func_0010F670_ref, ra, sema);
+        call(ctx, func_0010F6A0, ra, sema);
+        call(ctx, func_0010F670, ra, sema);
         return 0;
     }
     GuestRpcClient::semaphore.set(ctx, client, -1);
-    if (call(ctx, func_00111E48_ref, ra, command, packet, k_rpc_packet_size, 0u, 0u, 0u) == 0) {
+    if (call(ctx, func_00111E48, ra, command, packet, k_rpc_packet_size, 0u, 0u, 0u) == 0) {
         call(ctx, func_00112330, ra, packet);
         return -2;
     }
@@ -158,7 +158,7 @@ GUEST_FUNCTION(0x00112858, 0x140, func_00112858) {
     u32 client = arg<0>(ctx), server = arg<1>(ctx), mode = arg<2>(ctx);
     GuestRpcClient::cleared_by_bind.set(ctx, client, 0);
     GuestRpcClient::server_handle.set(ctx, client, 0);
-    u32 packet = call(ctx, func_00112288, 0x00112858, sif_data().rpc_state);
+    u32 packet = call(ctx, func_00112288, self, sif_rpc_state);
     if (!packet) {
         ret(ctx, (u32)-1);
         return;
@@ -168,7 +168,7 @@ GUEST_FUNCTION(0x00112858, 0x140, func_00112858) {
     RpcPacket::server_id.set(ctx, packet, server);
     RpcPacket::packet_address.set(ctx, packet, packet);
     RpcPacket::client.set(ctx, packet, client);
-    ret(ctx, (u32)sif_rpc_send_plain(ctx, 0x00112858, client, packet, k_sif_rpc_bind, mode));
+    ret(ctx, (u32)sif_rpc_send_plain(ctx, self, client, packet, k_sif_rpc_bind, mode));
 }
 
 // Call: $a0 client, $a1 function, $a2 mode (bit 0: do not wait; bit 1: no cache write-back), $a3
@@ -182,7 +182,7 @@ GUEST_FUNCTION(0x00112A28, 0x1F8, func_00112A28) {
     s32 receive_size = arg<6, s32>(ctx);
     u32 end = arg<7>(ctx);
     u32 end_argument = ld<u32>(ctx, reg(ctx, SP));
-    u32 packet = call(ctx, func_00112288, 0x00112A28, sif_data().rpc_state);
+    u32 packet = call(ctx, func_00112288, self, sif_rpc_state);
     if (!packet) {
         ret(ctx, (u32)-1);
         return;
@@ -201,40 +201,40 @@ GUEST_FUNCTION(0x00112A28, 0x1F8, func_00112A28) {
     RpcPacket::call_handle.set(ctx, packet, GuestRpcClient::server_handle.get(ctx, client));
     if (!(mode & sif_rpc_no_cache)) {
         if (send == receive) {
-            call(ctx, func_00112010_ref, 0x00112A28, send, (u32)(send_size > receive_size ? send_size : receive_size));
+            call(ctx, func_00112010, self, send, (u32)(send_size > receive_size ? send_size : receive_size));
         } else {
-            if (send_size > 0) call(ctx, func_00112010_ref, 0x00112A28, send, (u32)send_size);
-            if (receive_size > 0) call(ctx, func_00112010_ref, 0x00112A28, receive, (u32)receive_size);
+            if (send_size > 0) call(ctx, func_00112010, self, send, (u32)send_size);
+            if (receive_size > 0) call(ctx, func_00112010, self, receive, (u32)receive_size);
         }
     }
     u32 destination = GuestRpcClient::server_buffer.get(ctx, client);
     if (!(mode & sif_rpc_no_wait)) {
-        s32 sema = sif_create_sema(ctx, 0x00112A28, 1, 0, false);
+        s32 sema = sif_create_sema(ctx, self, 1, 0, false);
         GuestRpcClient::semaphore.set(ctx, client, sema);
         if (sema < 0) {
-            call(ctx, func_00112330, 0x00112A28, packet);
+            call(ctx, func_00112330, self, packet);
             ret(ctx, (u32)-3);
             return;
         }
         RpcPacket::reply_mode.set(ctx, packet, 1);
-        if (call(ctx, func_00111E48_ref, 0x00112A28, k_sif_rpc_call, packet, k_rpc_packet_size, send, destination,
+        if (call(ctx, func_00111E48, self, k_sif_rpc_call, packet, k_rpc_packet_size, send, destination,
                  (u32)send_size) == 0) {
-            call(ctx, func_0010F670_ref, 0x00112A28, sema);
-            call(ctx, func_00112330, 0x00112A28, packet);
+            call(ctx, func_0010F670, self, sema);
+            call(ctx, func_00112330, self, packet);
             ret(ctx, (u32)-2);
             return;
         }
-        call(ctx, func_0010F6A0_ref, 0x00112A28, sema);
-        call(ctx, func_0010F670_ref, 0x00112A28, sema);
+        call(ctx, func_0010F6A0, self, sema);
+        call(ctx, func_0010F670, self, sema);
         ret(ctx, 0);
         return;
     }
     // Without waiting, the IOP answers only when an end function wants to hear of it.
     RpcPacket::reply_mode.set(ctx, packet, end ? 1 : 0);
     GuestRpcClient::semaphore.set(ctx, client, -1);
-    if (call(ctx, func_00111E48_ref, 0x00112A28, k_sif_rpc_call, packet, k_rpc_packet_size, send, destination,
+    if (call(ctx, func_00111E48, self, k_sif_rpc_call, packet, k_rpc_packet_size, send, destination,
              (u32)send_size) == 0) {
-        call(ctx, func_00112330, 0x00112A28, packet);
+        call(ctx, func_00112330, self, packet);
         ret(ctx, (u32)-2);
         return;
     }
@@ -246,7 +246,7 @@ GUEST_FUNCTION(0x00112A28, 0x1F8, func_00112A28) {
 GUEST_FUNCTION(0x001125A0, 0x158, func_001125A0) {
     u32 client = arg<0>(ctx), source = arg<1>(ctx), destination = arg<2>(ctx), size = arg<3>(ctx);
     u32 mode = arg<4>(ctx);
-    u32 packet = call(ctx, func_00112288, 0x001125A0, sif_data().rpc_state);
+    u32 packet = call(ctx, func_00112288, self, sif_rpc_state);
     if (!packet) {
         ret(ctx, (u32)-1);
         return;
@@ -258,7 +258,7 @@ GUEST_FUNCTION(0x001125A0, 0x158, func_001125A0) {
     RpcPacket::data_size.set(ctx, packet, size);
     RpcPacket::packet_address.set(ctx, packet, packet);
     RpcPacket::client.set(ctx, packet, client);
-    ret(ctx, (u32)sif_rpc_send_plain(ctx, 0x001125A0, client, packet, k_sif_rpc_data, mode));
+    ret(ctx, (u32)sif_rpc_send_plain(ctx, self, client, packet, k_sif_rpc_data, mode));
 }
 
 // Status check: 1 while the client's request is pending (still recorded, same id, in use).

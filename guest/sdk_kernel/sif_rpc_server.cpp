@@ -55,6 +55,7 @@ u32 sif_rpc_server_unlink(GuestContext* ctx, u32 head, u32 link, u32 record) {
         return record;
     }
     for (u32 before = first; before; before = ld<u32>(ctx, before + link)) {
+        poll(ctx);
         if (ld<u32>(ctx, before + link) == record) {
             st<u32>(ctx, before + link, ld<u32>(ctx, record + link));
             return before;
@@ -66,7 +67,10 @@ u32 sif_rpc_server_unlink(GuestContext* ctx, u32 head, u32 link, u32 record) {
 // Appends `record` at the end of the list starting at the word `head`.
 void sif_rpc_server_append(GuestContext* ctx, u32 head, u32 link, u32 record) {
     u32 at = head;
-    for (u32 next; (next = ld<u32>(ctx, at)) != 0;) at = next + link;
+    for (u32 next; (next = ld<u32>(ctx, at)) != 0;) {
+        poll(ctx);
+        at = next + link;
+    }
     st<u32>(ctx, at, record);
 }
 }  // namespace
@@ -77,22 +81,22 @@ void sif_rpc_server_append(GuestContext* ctx, u32 head, u32 link, u32 record) {
 GUEST_FUNCTION(0x00112C60, 0x98, func_00112C60) {
     u32 queue = arg<0>(ctx);
     s32 thread = arg<1, s32>(ctx);
-    call(ctx, func_001186A0_ref, 0x00112C60);
+    call(ctx, func_001186A0, self);
     GuestRpcQueue::thread.set(ctx, queue, thread);
     GuestRpcQueue::active.set(ctx, queue, 0);
     GuestRpcQueue::servers.set(ctx, queue, 0);
     GuestRpcQueue::first_pending.set(ctx, queue, 0);
     GuestRpcQueue::last_pending.set(ctx, queue, 0);
     GuestRpcQueue::next.set(ctx, queue, 0);
-    sif_rpc_server_append(ctx, SifRpcState::queues.addr(sif_data().rpc_state), GuestRpcQueue::next.offset, queue);
-    call(ctx, func_001186F8_ref, 0x00112C60);
+    sif_rpc_server_append(ctx, SifRpcState::queues.addr(sif_rpc_state), GuestRpcQueue::next.offset, queue);
+    call(ctx, func_001186F8, self);
 }
 
 // Register a server: $a0 record, $a1 id, $a2 function, $a3 receive buffer, $t0 and $t1 two
 // words kept for the caller, $t2 the queue.
 GUEST_FUNCTION(0x00112CF8, 0xD0, func_00112CF8) {
     u32 server = arg<0>(ctx), queue = arg<6>(ctx);
-    call(ctx, func_001186A0_ref, 0x00112CF8);
+    call(ctx, func_001186A0, self);
     GuestRpcServer::next_pending.set(ctx, server, 0);
     GuestRpcServer::next.set(ctx, server, 0);
     GuestRpcServer::id.set(ctx, server, arg<1>(ctx));
@@ -102,37 +106,41 @@ GUEST_FUNCTION(0x00112CF8, 0xD0, func_00112CF8) {
     GuestRpcServer::word20.set(ctx, server, arg<5>(ctx));
     GuestRpcServer::queue.set(ctx, server, queue);
     sif_rpc_server_append(ctx, GuestRpcQueue::servers.addr(queue), GuestRpcServer::next.offset, server);
-    call(ctx, func_001186F8_ref, 0x00112CF8);
+    call(ctx, func_001186F8, self);
 }
 
 // Remove a server from its queue.
 GUEST_FUNCTION(0x00112DC8, 0x98, func_00112DC8) {
     u32 server = arg<0>(ctx), queue = arg<1>(ctx);
-    call(ctx, func_001186A0_ref, 0x00112DC8);
+    call(ctx, func_001186A0, self);
     u32 r = sif_rpc_server_unlink(ctx, GuestRpcQueue::servers.addr(queue), GuestRpcServer::next.offset, server);
-    call(ctx, func_001186F8_ref, 0x00112DC8);
+    call(ctx, func_001186F8, self);
     ret(ctx, r);
 }
 
 // Remove a queue from the layer's list; nothing in the game calls it.
 GUEST_FUNCTION(0x00112E60, 0x90, func_00112E60) {
     u32 queue = arg<0>(ctx);
-    call(ctx, func_001186A0_ref, 0x00112E60);
-    u32 r = sif_rpc_server_unlink(ctx, SifRpcState::queues.addr(sif_data().rpc_state), GuestRpcQueue::next.offset,
+    call(ctx, func_001186A0, self);
+    u32 r = sif_rpc_server_unlink(ctx, SifRpcState::queues.addr(sif_rpc_state), GuestRpcQueue::next.offset,
                                   queue);
-    call(ctx, func_001186F8_ref, 0x00112E60);
+    call(ctx, func_001186F8, self);
     ret(ctx, r);
 }
 
 // Find a server by id in every queue: the record, or 0.
 GUEST_FUNCTION(0x001126F8, 0x50, func_001126F8) {
     u32 id = arg<0>(ctx), state = arg<1>(ctx);
-    for (u32 q = SifRpcState::queues.get(ctx, state); q; q = GuestRpcQueue::next.get(ctx, q))
-        for (u32 s = GuestRpcQueue::servers.get(ctx, q); s; s = GuestRpcServer::next.get(ctx, s))
+    for (u32 q = SifRpcState::queues.get(ctx, state); q; q = GuestRpcQueue::next.get(ctx, q)) {
+        poll(ctx);
+        for (u32 s = GuestRpcQueue::servers.get(ctx, q); s; s = GuestRpcServer::next.get(ctx, s)) {
+            poll(ctx);
             if (GuestRpcServer::id.get(ctx, s) == id) {
                 ret(ctx, s);
                 return;
             }
+        }
+    }
     ret(ctx, 0);
 }
 
@@ -142,8 +150,9 @@ GUEST_FUNCTION(0x001126F8, 0x50, func_001126F8) {
 GUEST_FUNCTION(0x00112350, 0x30, func_00112350) {
     u32 state = arg<0>(ctx);
     u32 count = SifRpcState::ring_count.get(ctx, state);
+    // The guest's division traps on a count of 0 (it is always 32).
     if (count == 0) fatal(ctx, "SIF RPC reply ring of 0 buffers: division by zero");
-    u32 i = SifRpcState::ring_index.get(ctx, state) % count;
+    u32 i = remu32(SifRpcState::ring_index.get(ctx, state), count);
     SifRpcState::ring_index.set(ctx, state, i + 1);
     ret(ctx, SifRpcState::ring.get(ctx, state) + k_rpc_packet_size * i);
 }
@@ -156,7 +165,7 @@ GUEST_FUNCTION(0x00112380, 0x40, func_00112380) {
         ret(ctx, SifRpcState::tagged.get(ctx, state) + k_rpc_packet_size * (u32)n);
         return;
     }
-    ret(ctx, call(ctx, func_00112350, 0x00112380, state));
+    ret(ctx, call(ctx, func_00112350, self, state));
 }
 
 // ---- Command handlers (SIF0 interrupt handler) -----------------------------------------------
@@ -164,22 +173,22 @@ GUEST_FUNCTION(0x00112380, 0x40, func_00112380) {
 // Alarm function: resend a bind answer ($a3); 2048 to be called again when it fails again.
 GUEST_FUNCTION(0x00112748, 0x40, func_00112748) {
     u32 answer = arg<3>(ctx);
-    u32 r = call(ctx, func_00111E88_ref, 0x00112748, k_sif_rpc_end, answer, k_rpc_packet_size, 0u, 0u, 0u);
+    u32 r = call(ctx, func_00111E88, self, k_sif_rpc_end, answer, k_rpc_packet_size, 0u, 0u, 0u);
     ret(ctx, r ? 0 : (u32)sif_rpc_server_resend_delay);
 }
 
 // RPC_BIND_REQ: answer with the server's record as its handle and its receive buffer, or 0 and 0.
 GUEST_FUNCTION(0x00112788, 0xD0, func_00112788) {
     u32 packet = arg<0>(ctx), state = arg<1>(ctx);
-    u32 answer = call(ctx, func_00112350, 0x00112788, state);
+    u32 answer = call(ctx, func_00112350, self, state);
     RpcPacket::client.set(ctx, answer, RpcPacket::client.get(ctx, packet));
     RpcPacket::packet_address.set(ctx, answer, RpcPacket::packet_address.get(ctx, packet));
     RpcPacket::ended_command.set(ctx, answer, k_sif_rpc_bind);
-    u32 server = call(ctx, func_001126F8, 0x00112788, RpcPacket::server_id.get(ctx, packet), state);
+    u32 server = call(ctx, func_001126F8, self, RpcPacket::server_id.get(ctx, packet), state);
     RpcPacket::server_handle.set(ctx, answer, server);
     RpcPacket::server_buffer.set(ctx, answer, server ? GuestRpcServer::buffer.get(ctx, server) : 0);
-    if (call(ctx, func_00111E88_ref, 0x00112788, k_sif_rpc_end, answer, k_rpc_packet_size, 0u, 0u, 0u) == 0)
-        call(ctx, func_0011A448_ref, 0x00112788, sif_rpc_server_resend_delay, 0x00112748u, answer);
+    if (call(ctx, func_00111E88, self, k_sif_rpc_end, answer, k_rpc_packet_size, 0u, 0u, 0u) == 0)
+        call(ctx, func_0011A448, self, sif_rpc_server_resend_delay, 0x00112748u, answer);
 }
 
 // RPC_CALL_REQ: the server named by the handle gets the call; its thread is woken when idle.
@@ -209,13 +218,13 @@ GUEST_FUNCTION(0x00112998, 0x90, func_00112998) {
     GuestRpcServer::reply_mode.set(ctx, s, RpcPacket::reply_mode.get(ctx, packet));
     GuestRpcServer::tag.set(ctx, s, RpcPacket::tag.get(ctx, packet));
     s32 thread = GuestRpcQueue::thread.get(ctx, q);
-    if (thread >= 0 && GuestRpcQueue::active.get(ctx, q) == 0) call(ctx, func_00110510_ref, 0x00112998, thread);
+    if (thread >= 0 && GuestRpcQueue::active.get(ctx, q) == 0) call(ctx, func_00110510, self, thread);
 }
 
 // Alarm function: resend an RDATA answer ($a3) with its extra data.
 GUEST_FUNCTION(0x00112490, 0x40, func_00112490) {
     u32 answer = arg<3>(ctx);
-    u32 r = call(ctx, func_00111E88_ref, 0x00112490, k_sif_rpc_end, answer, k_rpc_packet_size,
+    u32 r = call(ctx, func_00111E88, self, k_sif_rpc_end, answer, k_rpc_packet_size,
                  RdataAnswer::source.get(ctx, answer), RdataAnswer::destination.get(ctx, answer),
                  RdataAnswer::size.get(ctx, answer));
     ret(ctx, r ? 0 : (u32)sif_rpc_server_resend_delay);
@@ -225,8 +234,8 @@ GUEST_FUNCTION(0x00112490, 0x40, func_00112490) {
 GUEST_FUNCTION(0x001124D0, 0xD0, func_001124D0) {
     u32 packet = arg<0>(ctx), state = arg<1>(ctx);
     u32 tag = RpcPacket::tag.get(ctx, packet);
-    u32 answer = (tag & 4) ? call(ctx, func_00112380, 0x001124D0, state, tag >> 16)
-                           : call(ctx, func_00112350, 0x001124D0, state);
+    u32 answer = (tag & 4) ? call(ctx, func_00112380, self, state, tag >> 16)
+                           : call(ctx, func_00112350, self, state);
     u32 source = RpcPacket::source.get(ctx, packet);
     u32 destination = RpcPacket::destination.get(ctx, packet);
     u32 size = RpcPacket::data_size.get(ctx, packet);
@@ -236,9 +245,9 @@ GUEST_FUNCTION(0x001124D0, 0xD0, func_001124D0) {
     RdataAnswer::source.set(ctx, answer, source);
     RdataAnswer::destination.set(ctx, answer, destination);
     RdataAnswer::size.set(ctx, answer, size);
-    if (call(ctx, func_00111E88_ref, 0x001124D0, k_sif_rpc_end, answer, k_rpc_packet_size, source, destination,
+    if (call(ctx, func_00111E88, self, k_sif_rpc_end, answer, k_rpc_packet_size, source, destination,
              size) == 0)
-        call(ctx, func_0011A448_ref, 0x001124D0, sif_rpc_server_resend_delay, 0x00112490u, answer);
+        call(ctx, func_0011A448, self, sif_rpc_server_resend_delay, 0x00112490u, answer);
 }
 
 // ---- The serving thread ----------------------------------------------------------------------
@@ -246,7 +255,7 @@ GUEST_FUNCTION(0x001124D0, 0xD0, func_001124D0) {
 // The next pending call of a queue, or 0 (the queue is then idle).
 GUEST_FUNCTION(0x00112EF0, 0x58, func_00112EF0) {
     u32 q = arg<0>(ctx);
-    call(ctx, func_001186A0_ref, 0x00112EF0);
+    call(ctx, func_001186A0, self);
     u32 s = GuestRpcQueue::first_pending.get(ctx, q);
     if (s == 0) {
         GuestRpcQueue::active.set(ctx, q, 0);
@@ -254,7 +263,7 @@ GUEST_FUNCTION(0x00112EF0, 0x58, func_00112EF0) {
         GuestRpcQueue::active.set(ctx, q, 1);
         GuestRpcQueue::first_pending.set(ctx, q, GuestRpcServer::next_pending.get(ctx, s));
     }
-    call(ctx, func_001186F8_ref, 0x00112EF0);
+    call(ctx, func_001186F8, self);
     ret(ctx, s);
 }
 
@@ -262,25 +271,25 @@ GUEST_FUNCTION(0x00112EF0, 0x58, func_00112EF0) {
 // answer data or 0; the answer goes back as RPC_END, or in reply mode 0 over the IOP's own packet.
 GUEST_FUNCTION(0x00112F48, 0x1C8, func_00112F48) {
     u32 s = arg<0>(ctx);
-    u32 state = sif_data().rpc_state;
-    u32 r = call_ptr(ctx, GuestRpcServer::function.get(ctx, s), 0x00112F48, GuestRpcServer::call_function.get(ctx, s),
+    u32 state = sif_rpc_state;
+    u32 r = call_ptr(ctx, GuestRpcServer::function.get(ctx, s), self, GuestRpcServer::call_function.get(ctx, s),
                      GuestRpcServer::buffer.get(ctx, s), (u32)GuestRpcServer::data_size.get(ctx, s));
     s32 answer_size = r ? GuestRpcServer::answer_size.get(ctx, s) : 0;
     s32 data_size = GuestRpcServer::data_size.get(ctx, s);
-    if (data_size > 0) call(ctx, func_00112010_ref, 0x00112F48, GuestRpcServer::buffer.get(ctx, s), (u32)data_size);
-    if (answer_size > 0) call(ctx, func_00112010_ref, 0x00112F48, r, (u32)answer_size);
+    if (data_size > 0) call(ctx, func_00112010, self, GuestRpcServer::buffer.get(ctx, s), (u32)data_size);
+    if (answer_size > 0) call(ctx, func_00112010, self, r, (u32)answer_size);
 
-    call(ctx, func_001186A0_ref, 0x00112F48);
+    call(ctx, func_001186A0, self);
     u32 tag = GuestRpcServer::tag.get(ctx, s);
-    u32 answer = (tag & 4) ? call(ctx, func_00112380, 0x00112F48, state, tag >> 16)
-                           : call(ctx, func_00112350, 0x00112F48, state);
-    call(ctx, func_001186F8_ref, 0x00112F48);
+    u32 answer = (tag & 4) ? call(ctx, func_00112380, self, state, tag >> 16)
+                           : call(ctx, func_00112350, self, state);
+    call(ctx, func_001186F8, self);
     RpcPacket::ended_command.set(ctx, answer, k_sif_rpc_call);
     RpcPacket::client.set(ctx, answer, GuestRpcServer::client.get(ctx, s));
 
     u32 destination = GuestRpcServer::answer_address.get(ctx, s);
     if (GuestRpcServer::reply_mode.get(ctx, s) != 0) {
-        while (call(ctx, func_00111E48_ref, 0x00112F48, k_sif_rpc_end, answer, k_rpc_packet_size, r, destination,
+        while (call(ctx, func_00111E48, self, k_sif_rpc_end, answer, k_rpc_packet_size, r, destination,
                     (u32)answer_size) == 0)
             poll(ctx);
         return;
@@ -303,17 +312,20 @@ GUEST_FUNCTION(0x00112F48, 0x1C8, func_00112F48) {
     SifDma::destination.set(ctx, desc, GuestRpcServer::packet_address.get(ctx, s));
     SifDma::size.set(ctx, desc, k_rpc_packet_size);
     SifDma::attribute.set(ctx, desc, 0);
-    while (call(ctx, func_0010FA20_ref, 0x00112F48, descriptors, n + 1) == 0) sif_busy_wait(ctx);
+    while (call(ctx, func_0010FA20, self, descriptors, n + 1) == 0) {
+        poll(ctx);
+        sif_busy_wait(ctx);
+    }
 }
 
 // The server loop of a queue's thread: serve pending calls, sleep while there are none.
 GUEST_FUNCTION(0x00113110, 0x40, func_00113110) {
     u32 q = arg<0>(ctx);
     for (;;) {
-        u32 s = call(ctx, func_00112EF0, 0x00113110, q);
-        if (s) call(ctx, func_00112F48, 0x00113110, s);
-        else call(ctx, func_0010F580_ref, 0x00113110);
         poll(ctx);
+        u32 s = call(ctx, func_00112EF0, self, q);
+        if (s) call(ctx, func_00112F48, self, s);
+        else call(ctx, func_0010F580, self);
     }
 }
 

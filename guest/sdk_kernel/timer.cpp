@@ -21,7 +21,7 @@ constexpr Field<s32, 0x1C> running;  // the id whose callback runs, or -1
 
 namespace TimerCounter {
 constexpr u32 COUNT = 128, SIZE = 64;
-KV_INLINE u32 pool() { return bss(0x00505EC0); }
+constexpr DataAddr pool = 0x00505EC0;
 constexpr Field<u32, 0x00> next;
 constexpr Field<u32, 0x04> prev;
 constexpr Field<u32, 0x08> tag;
@@ -54,7 +54,7 @@ u32 timer_count(GuestContext* ctx) { return ld<u32>(ctx, timer_count_reg); }
 u32 timer_handle_of(GuestContext* ctx, u32 id) {
     if ((s32)id < 0) return 0;
     u32 h = (id >> 10) << 6;
-    if (h - TimerCounter::pool() >= TimerCounter::COUNT * TimerCounter::SIZE) return 0;  // not a handle
+    if (h - TimerCounter::pool >= TimerCounter::COUNT * TimerCounter::SIZE) return 0;  // not a handle
     return TimerCounter::tag.get(ctx, h) == (id & 0x3FF) ? h : 0;
 }
 bool timer_busy(GuestContext* ctx, u32 id) { return TimerServiceState::running.get(ctx, TimerServiceState::BASE) == (s32)id; }
@@ -73,19 +73,19 @@ bool timer_listed(GuestContext* ctx, u32 h) {
     using namespace TimerCounter;
     return (flags.get(ctx, h) & (COUNTING | ALARM)) == (COUNTING | ALARM);
 }
-u64 timer_now(GuestContext* ctx) {
-    call(ctx, func_001197E0_ref, 0x001197E0);
+u64 timer_now(GuestContext* ctx, u32 ra) {
+    call(ctx, func_001197E0, ra);
     return ret64_of(ctx);
 }
 
 // The handler's and the arming's reading of the time: an overflow still pending is counted and
 // cleared first; the scale is 4 x clock select.
-u64 timer_handler_now(GuestContext* ctx) {
+u64 timer_handler_now(GuestContext* ctx, u32 ra) {
     using namespace TimerServiceState;
     u32 n = timer_count(ctx), m = timer_mode(ctx);
     if (m & MODE_OVERFLOW) {
         overflows.set(ctx, BASE, overflows.get(ctx, BASE) + 1);
-        call(ctx, func_00118F80, 0x00119540, m & ~MODE_EQUAL);
+        call(ctx, func_00118F80, ra, m & ~MODE_EQUAL);
         n = timer_count(ctx);
     }
     return ((overflows.get(ctx, BASE) << 16) | n) << (4 * (timer_mode(ctx) & 3));
@@ -109,8 +109,8 @@ GUEST_FUNCTION(0x00118F00, 0x70, func_00118F00) {
     u32 eie = mfc0(ctx, COP0_STATUS) & STATUS_EIE;
     if (eie) {
         do {
-            ee_disable_interrupts(ctx);
             poll(ctx);
+            ee_disable_interrupts(ctx);
         } while (interrupts_enabled(ctx));
     }
     mtc0(ctx, COP0_STATUS, ((mfc0(ctx, COP0_STATUS) | 4) & ~2u) | eie);
@@ -119,9 +119,9 @@ GUEST_FUNCTION(0x00118F00, 0x70, func_00118F00) {
     mtc0(ctx, COP0_STATUS, mfc0(ctx, COP0_STATUS) & ~4u);  // eret from error level
 }
 
-GUEST_FUNCTION(0x00118F70, 0x10, func_00118F70) { call(ctx, func_00118F00, 0x00118F70, 0xB0001000u, arg<0>(ctx)); }
-GUEST_FUNCTION(0x00118F80, 0x10, func_00118F80) { call(ctx, func_00118F00, 0x00118F80, 0xB0001010u, arg<0>(ctx)); }
-GUEST_FUNCTION(0x00118F90, 0x10, func_00118F90) { call(ctx, func_00118F00, 0x00118F90, 0xB0001020u, arg<0>(ctx)); }
+GUEST_FUNCTION(0x00118F70, 0x10, func_00118F70) { call(ctx, func_00118F00, self, 0xB0001000u, arg<0>(ctx)); }
+GUEST_FUNCTION(0x00118F80, 0x10, func_00118F80) { call(ctx, func_00118F00, self, 0xB0001010u, arg<0>(ctx)); }
+GUEST_FUNCTION(0x00118F90, 0x10, func_00118F90) { call(ctx, func_00118F00, self, 0xB0001020u, arg<0>(ctx)); }
 
 // The system time in bus cycles; interrupts must be off.
 GUEST_FUNCTION(0x001197E0, 0x50, func_001197E0) {
@@ -137,10 +137,10 @@ GUEST_FUNCTION(0x001197E0, 0x50, func_001197E0) {
 }
 
 GUEST_FUNCTION(0x00119830, 0x80, func_00119830) {
-    bool were_on = sdk_interrupts_off(ctx, 0x00119830);
-    call(ctx, func_001197E0, 0x00119830);
+    bool were_on = sdk_interrupts_off(ctx, self);
+    call(ctx, func_001197E0, self);
     u64 now = ret64_of(ctx);
-    sdk_interrupts_restore(ctx, were_on, 0x00119830);
+    sdk_interrupts_restore(ctx, were_on, self);
     ret64(ctx, now);
 }
 
@@ -149,26 +149,27 @@ GUEST_FUNCTION(0x00119830, 0x80, func_00119830) {
 GUEST_FUNCTION(0x001192F0, 0x190, func_001192F0) {
     using namespace TimerServiceState;
     using namespace TimerCounter;
-    constexpr u32 ra = 0x001192F0;
     u64 now = arg64<0>(ctx);
     if (running.get(ctx, BASE) >= 0) return;
     u32 m = timer_mode(ctx);
     u32 head = alarm_list.get(ctx, BASE);
     if (head == 0) {
-        call(ctx, func_00118F90, ra, 0u);
-        call(ctx, func_00118F80, ra, m & ~MODE_OVERFLOW);
+        call(ctx, func_00118F90, self, 0u);
+        call(ctx, func_00118F80, self, m & ~MODE_OVERFLOW);
         return;
     }
     u64 t = timer_due(ctx, head);
-    for (u32 h = next.get(ctx, head); h != 0 && timer_due(ctx, h) < t + timer_near; h = next.get(ctx, h))
+    for (u32 h = next.get(ctx, head); h != 0 && timer_due(ctx, h) < t + timer_near; h = next.get(ctx, h)) {
+        poll(ctx);
         t = timer_due(ctx, h);
+    }
     u32 scale = 4 * (m & 3);
     if ((s64)(t - now) < (s64)timer_near) {
-        call(ctx, func_00118F90, ra, timer_count(ctx) + (timer_near >> scale));
-        call(ctx, func_00118F80, ra, m & ~MODE_OVERFLOW);
+        call(ctx, func_00118F90, self, timer_count(ctx) + (timer_near >> scale));
+        call(ctx, func_00118F80, self, m & ~MODE_OVERFLOW);
     } else {
-        call(ctx, func_00118F80, ra, m & ~MODE_OVERFLOW);
-        call(ctx, func_00118F90, ra, (u32)(t >> scale));
+        call(ctx, func_00118F80, self, m & ~MODE_OVERFLOW);
+        call(ctx, func_00118F90, self, (u32)(t >> scale));
     }
 }
 
@@ -180,6 +181,7 @@ GUEST_FUNCTION(0x00119480, 0x88, func_00119480) {
     u64 key = timer_due(ctx, handle);
     u32 before = 0, h = alarm_list.get(ctx, BASE);
     while (h != 0 && !(key < timer_due(ctx, h))) {
+        poll(ctx);
         before = h;
         h = next.get(ctx, h);
     }
@@ -208,19 +210,19 @@ GUEST_FUNCTION(0x00119508, 0x38, func_00119508) {
 GUEST_FUNCTION(0x00119540, 0x2A0, func_00119540) {
     using namespace TimerServiceState;
     using namespace TimerCounter;
-    constexpr u32 ra = 0x00119540;
     u32 entered_a2 = arg<2>(ctx);
     u32 own_gp = reg(ctx, GP);
     if ((timer_mode(ctx) & MODE_EQUAL) && alarm_list.get(ctx, BASE) != 0) {
         for (u32 h = alarm_list.get(ctx, BASE); h != 0;) {
-            u64 now = timer_handler_now(ctx);
+            poll(ctx);
+            u64 now = timer_handler_now(ctx, self);
             if (now < timer_due(ctx, h)) break;
-            u32 after = call(ctx, func_00119508, ra, h);
+            u32 after = call(ctx, func_00119508, self, h);
             u32 id = timer_id(ctx, h);
             running.set(ctx, BASE, (s32)id);
             set_reg(ctx, GP, gp.get(ctx, h));
             set_reg(ctx, T0, entered_a2);
-            u32 r = call_ptr(ctx, callback.get(ctx, h), ra, id, target.get(ctx, h), timer_count_of(ctx, h, now),
+            u32 r = call_ptr(ctx, callback.get(ctx, h), self, id, target.get(ctx, h), timer_count_of(ctx, h, now),
                              argument.get(ctx, h));
             set_reg(ctx, GP, own_gp);
             if (r == 0) {
@@ -233,14 +235,14 @@ GUEST_FUNCTION(0x00119540, 0x2A0, func_00119540) {
                 in_use.set(ctx, BASE, in_use.get(ctx, BASE) - 1);
             } else {
                 target.set(ctx, h, target.get(ctx, h) + (r > timer_min_step - 1 ? r : timer_min_step));
-                call(ctx, func_00119480, ra, h);
+                call(ctx, func_00119480, self, h);
             }
             h = after;
         }
     }
     running.set(ctx, BASE, -1);
-    call(ctx, func_001192F0, ra, timer_handler_now(ctx));
-    timer_handler_now(ctx);
+    call(ctx, func_001192F0, self, timer_handler_now(ctx, self));
+    timer_handler_now(ctx, self);
     ee_enable_interrupts(ctx);
     ret(ctx, 0);
 }
@@ -250,47 +252,48 @@ GUEST_FUNCTION(0x00119540, 0x2A0, func_00119540) {
 GUEST_FUNCTION(0x00118FA0, 0x158, func_00118FA0) {
     using namespace TimerServiceState;
     using namespace TimerCounter;
-    constexpr u32 ra = 0x00118FA0;
     u32 select = arg<0>(ctx);
     if (handler_id.get(ctx, BASE) >= 0) return ret(ctx, TIMER_ERR_SETUP);
     overflows.set(ctx, BASE, 0);
     in_use.set(ctx, BASE, 0);
-    call(ctx, memset_ref, ra, pool(), 0u, COUNT * SIZE);
-    free_list.set(ctx, BASE, pool());
-    for (u32 i = 0; i < COUNT; ++i) next.set(ctx, pool() + SIZE * i, i + 1 < COUNT ? pool() + SIZE * (i + 1) : 0);
-    call(ctx, func_0011A268_ref, ra);
-    s32 id = (s32)call(ctx, func_0010F350_ref, ra, timer_cause, 0x00119540u, 0u, 0u);
+    call(ctx, memset, self, pool, 0u, COUNT * SIZE);
+    free_list.set(ctx, BASE, pool);
+    for (u32 i = 0; i < COUNT; ++i) {
+        poll(ctx);
+        next.set(ctx, pool + SIZE * i, i + 1 < COUNT ? pool + SIZE * (i + 1) : 0);
+    }
+    call(ctx, func_0011A268, self);
+    s32 id = (s32)call(ctx, func_0010F350, self, timer_cause, 0x00119540u, 0u, 0u);
     if (id < 0) return ret(ctx, TIMER_ERR_HANDLER);
     handler_id.set(ctx, BASE, id);
-    bool were_on = sdk_interrupts_off(ctx, ra);
+    bool were_on = sdk_interrupts_off(ctx, self);
     u32 mode = (timer_mode(ctx) & ~3u) | select;
     if (!(mode & MODE_ENABLE)) {
-        call(ctx, func_00118F70, ra, 0u);
-        call(ctx, func_00118F90, ra, 0xFFFFu);
-        call(ctx, func_00118F80, ra, mode | 0xF80);
+        call(ctx, func_00118F70, self, 0u);
+        call(ctx, func_00118F90, self, 0xFFFFu);
+        call(ctx, func_00118F80, self, mode | 0xF80);
     } else {
-        call(ctx, func_00118F80, ra, mode | 0x300);
+        call(ctx, func_00118F80, self, mode | 0x300);
     }
-    call(ctx, func_001101A8_ref, ra, timer_cause);
-    sdk_interrupts_restore(ctx, were_on, ra);
+    call(ctx, func_001101A8, self, timer_cause);
+    sdk_interrupts_restore(ctx, were_on, self);
     ret(ctx, 0);
 }
 
 // End: refused while not set up or while handles are in use.
 GUEST_FUNCTION(0x001190F8, 0xB8, func_001190F8) {
     using namespace TimerServiceState;
-    constexpr u32 ra = 0x001190F8;
     if (handler_id.get(ctx, BASE) < 0) return ret(ctx, TIMER_ERR_SETUP);
     if (in_use.get(ctx, BASE) != 0) return ret(ctx, TIMER_ERR_BUSY);
-    bool were_on = sdk_interrupts_off(ctx, ra);
-    if (call(ctx, func_0010F360_ref, ra, timer_cause, (u32)handler_id.get(ctx, BASE)) == 0) {
-        call(ctx, func_00110140_ref, ra, timer_cause);
-        call(ctx, func_00118F80, ra, 0xC00u);
-        call(ctx, func_00118F70, ra, 0u);
+    bool were_on = sdk_interrupts_off(ctx, self);
+    if (call(ctx, func_0010F360, self, timer_cause, (u32)handler_id.get(ctx, BASE)) == 0) {
+        call(ctx, func_00110140, self, timer_cause);
+        call(ctx, func_00118F80, self, 0xC00u);
+        call(ctx, func_00118F70, self, 0u);
     }
     overflows.set(ctx, BASE, 0);
     handler_id.set(ctx, BASE, -1);
-    sdk_interrupts_restore(ctx, were_on, ra);
+    sdk_interrupts_restore(ctx, were_on, self);
     ret(ctx, 0);
 }
 
@@ -302,27 +305,25 @@ GUEST_FUNCTION(0x001191B0, 0x30, func_001191B0) {
 
 // Starts timer 2: 0 when it started, 1 when it was counting already.
 GUEST_FUNCTION(0x001191E0, 0x90, func_001191E0) {
-    constexpr u32 ra = 0x001191E0;
-    bool were_on = sdk_interrupts_off(ctx, ra);
+    bool were_on = sdk_interrupts_off(ctx, self);
     u32 m = timer_mode(ctx);
     if (m & MODE_ENABLE) {
-        sdk_interrupts_restore(ctx, were_on, ra);
+        sdk_interrupts_restore(ctx, were_on, self);
         return ret(ctx, 1);
     }
-    call(ctx, func_00118F80, ra, (m | MODE_ENABLE) & ~(MODE_EQUAL | MODE_OVERFLOW));
-    call(ctx, func_001192F0, ra, timer_now(ctx));
-    sdk_interrupts_restore(ctx, were_on, ra);
+    call(ctx, func_00118F80, self, (m | MODE_ENABLE) & ~(MODE_EQUAL | MODE_OVERFLOW));
+    call(ctx, func_001192F0, self, timer_now(ctx, self));
+    sdk_interrupts_restore(ctx, were_on, self);
     ret(ctx, 0);
 }
 
 // Stops timer 2: 1 when it was counting.
 GUEST_FUNCTION(0x00119270, 0x80, func_00119270) {
-    constexpr u32 ra = 0x00119270;
-    bool were_on = sdk_interrupts_off(ctx, ra);
+    bool were_on = sdk_interrupts_off(ctx, self);
     u32 m = timer_mode(ctx);
     u32 was_counting = (m & MODE_ENABLE) ? 1 : 0;
-    if (was_counting) call(ctx, func_00118F80, ra, m & ~(MODE_ENABLE | MODE_EQUAL | MODE_OVERFLOW));
-    sdk_interrupts_restore(ctx, were_on, ra);
+    if (was_counting) call(ctx, func_00118F80, self, m & ~(MODE_ENABLE | MODE_EQUAL | MODE_OVERFLOW));
+    sdk_interrupts_restore(ctx, were_on, self);
     ret(ctx, was_counting);
 }
 
@@ -352,7 +353,7 @@ GUEST_FUNCTION(0x00119968, 0xA0, func_00119968) {
     if (!h) return ret(ctx, TIMER_ERR_ID);
     if (timer_busy(ctx, id)) return ret(ctx, TIMER_ERR_BUSY);
     // Only a counting handle with an alarm is in the list; unlinking any other would cut the list.
-    if (timer_listed(ctx, h)) call(ctx, func_00119508, 0x00119968, h);
+    if (timer_listed(ctx, h)) call(ctx, func_00119508, self, h);
     tag.set(ctx, h, 0);
     flags.set(ctx, h, 0);
     next.set(ctx, h, free_list.get(ctx, BASE));
@@ -375,18 +376,17 @@ GUEST_FUNCTION(0x00119A58, 0x50, func_00119A58) {
 // Start (id): 0 started, 1 counting already.
 GUEST_FUNCTION(0x00119B08, 0xB0, func_00119B08) {
     using namespace TimerCounter;
-    constexpr u32 ra = 0x00119B08;
     u32 id = arg<0>(ctx);
     u32 h = timer_handle_of(ctx, id);
     if (!h) return ret(ctx, TIMER_ERR_ID);
     if (timer_busy(ctx, id)) return ret(ctx, TIMER_ERR_BUSY);
     if (flags.get(ctx, h) & COUNTING) return ret(ctx, 1);
-    u64 now = timer_now(ctx);
+    u64 now = timer_now(ctx, self);
     started_at.set(ctx, h, now);
     flags.set(ctx, h, flags.get(ctx, h) | COUNTING);
     if (flags.get(ctx, h) & ALARM) {
-        call(ctx, func_00119480, ra, h);
-        call(ctx, func_001192F0, ra, now);
+        call(ctx, func_00119480, self, h);
+        call(ctx, func_001192F0, self, now);
     }
     ret(ctx, 0);
 }
@@ -394,18 +394,17 @@ GUEST_FUNCTION(0x00119B08, 0xB0, func_00119B08) {
 // Stop (id): 1 stopped, 0 not counting; the count so far is kept.
 GUEST_FUNCTION(0x00119C08, 0xC8, func_00119C08) {
     using namespace TimerCounter;
-    constexpr u32 ra = 0x00119C08;
     u32 id = arg<0>(ctx);
     u32 h = timer_handle_of(ctx, id);
     if (!h) return ret(ctx, TIMER_ERR_ID);
     if (timer_busy(ctx, id)) return ret(ctx, TIMER_ERR_BUSY);
     if (!(flags.get(ctx, h) & COUNTING)) return ret(ctx, 0);
-    u64 now = timer_now(ctx);
+    u64 now = timer_now(ctx, self);
     base_count.set(ctx, h, base_count.get(ctx, h) + (now - started_at.get(ctx, h)));
     flags.set(ctx, h, flags.get(ctx, h) & ~COUNTING);
     if (flags.get(ctx, h) & ALARM) {
-        call(ctx, func_00119508, ra, h);
-        call(ctx, func_001192F0, ra, now);
+        call(ctx, func_00119508, self, h);
+        call(ctx, func_001192F0, self, now);
     }
     ret(ctx, 1);
 }
@@ -413,19 +412,18 @@ GUEST_FUNCTION(0x00119C08, 0xC8, func_00119C08) {
 // Set count (id, new count), thread form only: the old count, or -1.
 GUEST_FUNCTION(0x00119D20, 0xD0, func_00119D20) {
     using namespace TimerCounter;
-    constexpr u32 ra = 0x00119D20;
     u32 id = arg<0>(ctx);
     u64 count = arg64<1>(ctx);
-    bool were_on = sdk_interrupts_off(ctx, ra);
+    bool were_on = sdk_interrupts_off(ctx, self);
     u32 h = timer_handle_of(ctx, id);
     u64 old = ~0ull;
     if (h && !timer_busy(ctx, id)) {
-        u64 now = timer_now(ctx);
+        u64 now = timer_now(ctx, self);
         old = timer_count_of(ctx, h, now);
         if (flags.get(ctx, h) & COUNTING) started_at.set(ctx, h, now);
         base_count.set(ctx, h, count);
     }
-    sdk_interrupts_restore(ctx, were_on, ra);
+    sdk_interrupts_restore(ctx, were_on, self);
     ret64(ctx, old);
 }
 
@@ -441,19 +439,18 @@ GUEST_FUNCTION(0x00119DF0, 0x48, func_00119DF0) {
 GUEST_FUNCTION(0x00119E88, 0x70, func_00119E88) {
     u32 h = timer_handle_of(ctx, arg<0>(ctx));
     if (!h) return ret64(ctx, ~0ull);
-    ret64(ctx, timer_count_of(ctx, h, timer_now(ctx)));
+    ret64(ctx, timer_count_of(ctx, h, timer_now(ctx, self)));
 }
 
 // Set alarm (id, target count, callback or 0 to remove, argument).
 GUEST_FUNCTION(0x00119F48, 0xF8, func_00119F48) {
     using namespace TimerCounter;
-    constexpr u32 ra = 0x00119F48;
     u32 id = arg<0>(ctx), fn = arg<2>(ctx), argument_value = arg<3>(ctx);
     u64 at_count = arg64<1>(ctx);
     u32 h = timer_handle_of(ctx, id);
     if (!h) return ret(ctx, TIMER_ERR_ID);
     if (timer_busy(ctx, id)) return ret(ctx, TIMER_ERR_BUSY);
-    if (timer_listed(ctx, h)) call(ctx, func_00119508, ra, h);
+    if (timer_listed(ctx, h)) call(ctx, func_00119508, self, h);
     callback.set(ctx, h, fn);
     if (fn == 0) {
         flags.set(ctx, h, flags.get(ctx, h) & ~ALARM);
@@ -462,20 +459,20 @@ GUEST_FUNCTION(0x00119F48, 0xF8, func_00119F48) {
         flags.set(ctx, h, flags.get(ctx, h) | ALARM);
         gp.set(ctx, h, reg(ctx, GP));
         argument.set(ctx, h, argument_value);
-        if (flags.get(ctx, h) & COUNTING) call(ctx, func_00119480, ra, h);
+        if (flags.get(ctx, h) & COUNTING) call(ctx, func_00119480, self, h);
     }
-    call(ctx, func_001192F0, ra, timer_now(ctx));
+    call(ctx, func_001192F0, self, timer_now(ctx, self));
     ret(ctx, 0);
 }
 
 // The thread forms.
-GUEST_FUNCTION(0x00119920, 0x48, func_00119920) { timer_thread_form(ctx, func_001198B0, 0x00119920); }
-GUEST_FUNCTION(0x00119A08, 0x50, func_00119A08) { timer_thread_form(ctx, func_00119968, 0x00119A08); }
-GUEST_FUNCTION(0x00119AA8, 0x60, func_00119AA8) { timer_thread_form(ctx, func_00119A58, 0x00119AA8); }
-GUEST_FUNCTION(0x00119BB8, 0x50, func_00119BB8) { timer_thread_form(ctx, func_00119B08, 0x00119BB8); }
-GUEST_FUNCTION(0x00119CD0, 0x50, func_00119CD0) { timer_thread_form(ctx, func_00119C08, 0x00119CD0); }
-GUEST_FUNCTION(0x00119E38, 0x50, func_00119E38) { timer_thread_form(ctx, func_00119DF0, 0x00119E38); }
-GUEST_FUNCTION(0x00119EF8, 0x50, func_00119EF8) { timer_thread_form(ctx, func_00119E88, 0x00119EF8); }
-GUEST_FUNCTION(0x0011A040, 0x80, func_0011A040) { timer_thread_form(ctx, func_00119F48, 0x0011A040); }
+GUEST_FUNCTION(0x00119920, 0x48, func_00119920) { timer_thread_form(ctx, func_001198B0, self); }
+GUEST_FUNCTION(0x00119A08, 0x50, func_00119A08) { timer_thread_form(ctx, func_00119968, self); }
+GUEST_FUNCTION(0x00119AA8, 0x60, func_00119AA8) { timer_thread_form(ctx, func_00119A58, self); }
+GUEST_FUNCTION(0x00119BB8, 0x50, func_00119BB8) { timer_thread_form(ctx, func_00119B08, self); }
+GUEST_FUNCTION(0x00119CD0, 0x50, func_00119CD0) { timer_thread_form(ctx, func_00119C08, self); }
+GUEST_FUNCTION(0x00119E38, 0x50, func_00119E38) { timer_thread_form(ctx, func_00119DF0, self); }
+GUEST_FUNCTION(0x00119EF8, 0x50, func_00119EF8) { timer_thread_form(ctx, func_00119E88, self); }
+GUEST_FUNCTION(0x0011A040, 0x80, func_0011A040) { timer_thread_form(ctx, func_00119F48, self); }
 
 }  // namespace guest

@@ -6,8 +6,8 @@ namespace guest {
 
 namespace TimerAlarm {
 constexpr u32 COUNT = 64, SIZE = 16;
-KV_INLINE u32 pool() { return bss(0x00507EC0); }
-KV_INLINE u32 free_head() { return bss(0x005082C0); }
+constexpr DataAddr pool = 0x00507EC0;
+constexpr DataAddr free_head = 0x005082C0;
 constexpr Field<u32, 0x0> next;
 constexpr Field<u32, 0x4> counter;  // the handle's id; 0 once given back
 constexpr Field<u32, 0x8> function;
@@ -23,14 +23,14 @@ u32 alarm_id(u32 record, u32 counter) { return (record << 4) | (counter & 0xFE) 
 // The record of an alarm id, or 0 when the id is none of the pool's.
 u32 alarm_record_of(GuestContext* ctx, u32 id) {
     u32 record = (id >> 8) << 4;
-    if ((s32)id < 0 || record - TimerAlarm::pool() >= TimerAlarm::COUNT * TimerAlarm::SIZE) return 0;
+    if ((s32)id < 0 || record - TimerAlarm::pool >= TimerAlarm::COUNT * TimerAlarm::SIZE) return 0;
     return (id & 0xFF) == (TimerAlarm::counter.get(ctx, record) & 0xFF) ? record : 0;
 }
 
 void alarm_give_back(GuestContext* ctx, u32 record) {
-    TimerAlarm::next.set(ctx, record, ld<u32>(ctx, TimerAlarm::free_head()));
+    TimerAlarm::next.set(ctx, record, ld<u32>(ctx, TimerAlarm::free_head));
     TimerAlarm::counter.set(ctx, record, 0);
-    st<u32>(ctx, TimerAlarm::free_head(), record);
+    st<u32>(ctx, TimerAlarm::free_head, record);
 }
 
 // Set alarm ($a0 delay in bus cycles, $a1 function, $a2 argument), in either form: a record, a
@@ -41,13 +41,13 @@ void alarm_set(GuestContext* ctx, bool thread_form, u32 ra) {
     u32 fn = arg<1>(ctx), argument_value = arg<2>(ctx);
     if (fn == 0) return ret(ctx, ALARM_ERR_FUNCTION);
     bool were_on = thread_form && sdk_interrupts_off(ctx, ra);
-    u32 record = ld<u32>(ctx, free_head());
+    u32 record = ld<u32>(ctx, free_head);
     if (record == 0) {
         sdk_interrupts_restore(ctx, were_on, ra);
         return ret(ctx, ALARM_ERR_NONE);
     }
-    st<u32>(ctx, free_head(), next.get(ctx, record));
-    u32 id = call(ctx, thread_form ? func_00119920_ref : func_001198B0_ref, ra);
+    st<u32>(ctx, free_head, next.get(ctx, record));
+    u32 id = call(ctx, thread_form ? func_00119920 : func_001198B0, ra);
     if ((s32)id < 0) {
         alarm_give_back(ctx, record);
         sdk_interrupts_restore(ctx, were_on, ra);
@@ -56,8 +56,8 @@ void alarm_set(GuestContext* ctx, bool thread_form, u32 ra) {
     function.set(ctx, record, fn);
     argument.set(ctx, record, argument_value);
     counter.set(ctx, record, id);
-    call(ctx, thread_form ? func_0011A040_ref : func_00119F48_ref, ra, id, delay, 0x0011A2B8u, record);
-    call(ctx, thread_form ? func_00119BB8_ref : func_00119B08_ref, ra, id);
+    call(ctx, thread_form ? func_0011A040 : func_00119F48, ra, id, delay, 0x0011A2B8u, record);
+    call(ctx, thread_form ? func_00119BB8 : func_00119B08, ra, id);
     sdk_interrupts_restore(ctx, were_on, ra);
     ret(ctx, alarm_id(record, id));
 }
@@ -66,19 +66,22 @@ void alarm_set(GuestContext* ctx, bool thread_form, u32 ra) {
 // Set-up: every record free.
 GUEST_FUNCTION(0x0011A268, 0x50, func_0011A268) {
     using namespace TimerAlarm;
-    st<u32>(ctx, free_head(), pool());
-    for (u32 i = 0; i < COUNT; ++i) next.set(ctx, pool() + SIZE * i, i + 1 < COUNT ? pool() + SIZE * (i + 1) : 0);
+    st<u32>(ctx, free_head, pool);
+    for (u32 i = 0; i < COUNT; ++i) {
+        poll(ctx);
+        next.set(ctx, pool + SIZE * i, i + 1 < COUNT ? pool + SIZE * (i + 1) : 0);
+    }
 }
 
-GUEST_FUNCTION(0x0011A318, 0x130, func_0011A318) { alarm_set(ctx, true, 0x0011A318); }
-GUEST_FUNCTION(0x0011A448, 0xF0, func_0011A448) { alarm_set(ctx, false, 0x0011A448); }
+GUEST_FUNCTION(0x0011A318, 0x130, func_0011A318) { alarm_set(ctx, true, self); }
+GUEST_FUNCTION(0x0011A448, 0xF0, func_0011A448) { alarm_set(ctx, false, self); }
 
 // The handles' alarm callback ($a0 counter id, $a1 target, $a2 count, $a3 the record): calls the
 // user's function; when it returns 0 the record goes back and the handle is released too.
 GUEST_FUNCTION(0x0011A2B8, 0x60, func_0011A2B8) {
     using namespace TimerAlarm;
     u32 record = arg<3>(ctx);
-    u32 r = call_ptr(ctx, function.get(ctx, record), 0x0011A2B8, alarm_id(record, arg<0>(ctx)), arg64<1>(ctx),
+    u32 r = call_ptr(ctx, function.get(ctx, record), self, alarm_id(record, arg<0>(ctx)), arg64<1>(ctx),
                      arg64<2>(ctx), argument.get(ctx, record));
     if (r == 0) {
         alarm_give_back(ctx, record);
@@ -89,17 +92,16 @@ GUEST_FUNCTION(0x0011A2B8, 0x60, func_0011A2B8) {
 
 // Release alarm, thread form: the handle is freed whatever that answers.
 GUEST_FUNCTION(0x0011A538, 0xA8, func_0011A538) {
-    constexpr u32 ra = 0x0011A538;
     u32 id = arg<0>(ctx);
-    bool were_on = sdk_interrupts_off(ctx, ra);
+    bool were_on = sdk_interrupts_off(ctx, self);
     u32 record = alarm_record_of(ctx, id);
     if (record == 0) {
-        sdk_interrupts_restore(ctx, were_on, ra);
+        sdk_interrupts_restore(ctx, were_on, self);
         return ret(ctx, ALARM_ERR_ID);
     }
-    call(ctx, func_00119A08_ref, ra, TimerAlarm::counter.get(ctx, record));
+    call(ctx, func_00119A08, self, TimerAlarm::counter.get(ctx, record));
     alarm_give_back(ctx, record);
-    sdk_interrupts_restore(ctx, were_on, ra);
+    sdk_interrupts_restore(ctx, were_on, self);
     ret(ctx, 0);
 }
 
@@ -107,7 +109,7 @@ GUEST_FUNCTION(0x0011A538, 0xA8, func_0011A538) {
 GUEST_FUNCTION(0x0011A5E0, 0x78, func_0011A5E0) {
     u32 record = alarm_record_of(ctx, arg<0>(ctx));
     if (record == 0) return ret(ctx, ALARM_ERR_ID);
-    u32 r = call(ctx, func_00119968_ref, 0x0011A5E0, TimerAlarm::counter.get(ctx, record));
+    u32 r = call(ctx, func_00119968, self, TimerAlarm::counter.get(ctx, record));
     if (r != 0) return ret(ctx, r);
     alarm_give_back(ctx, record);
     ret(ctx, 0);

@@ -8,7 +8,7 @@
 #include "tests/support/guest_harness.h"
 
 namespace guest {
-GUEST_DECLARE(func_0024E8D0);
+GUEST_DECLARE2(func_0024E8D0, 0x0024E8D0, 0x00251820);
 }
 
 namespace {

@@ -60,16 +60,19 @@ void draw_program_texture(DrawPacket& p) {
     p.ad(0x52, 16 | (u64)16 << 32);                // TRXREG: 16 x 16
     p.ad(0x53, 0);                                 // TRXDIR: host to local
     p.q(64 | (u64)2 << 58, 0);                     // IMAGE, 64 quadwords
-    for (u32 y = 0; y < 16; ++y)
+    for (u32 y = 0; y < 16; ++y) {
+        poll(p.ctx);
         for (u32 x = 0; x < 16; x += 4) {
+            poll(p.ctx);
             u32 t[4];
-            for (u32 k = 0; k < 4; ++k) {
+            for (u32 k = 0; k < 4; ++k) {  // no poll: four texels of a host word
                 u32 tx = x + k;
                 bool dark = ((tx / 4) + (y / 4)) & 1;
                 t[k] = dark ? (u32)colour(40, 40 + tx * 8, 200, 0x80) : (u32)colour(250, 250 - y * 8, 60, 0x80);
             }
             p.q(t[0] | (u64)t[1] << 32, t[2] | (u64)t[3] << 32);
         }
+    }
 }
 
 void draw_program_frame(GuestContext* ctx, u32 n) {
@@ -142,22 +145,23 @@ void draw_program_frame(GuestContext* ctx, u32 n) {
 
 // The vertical-blank handler: lets the drawing loop go on.
 GUEST_FUNCTION(0x00100500, 0x40, func_00100500) {
-    call(ctx, func_0010F690_ref, 0x00100510, DrawVars::vblank_sema.get(ctx, DrawVars::base));
+    call(ctx, func_0010F690, 0x00100510, DrawVars::vblank_sema.get(ctx, DrawVars::base));
 }
 
 // The drawing loop, one picture per vertical blank, for ever.
 GUEST_FUNCTION(0x00100100, 0x200, func_00100100) {
-    call(ctx, func_0010F260_ref, 0x00100108, 1u, 2u, 1u);  // NTSC: 60 Hz
+    call(ctx, func_0010F260, 0x00100108, 1u, 2u, 1u);  // NTSC: 60 Hz
     u32 p = DrawVars::params;
     st<s32>(ctx, p + 4, 1000);
     st<s32>(ctx, p + 8, 0);
-    u32 sema = call(ctx, func_0010F660_ref, 0x00100118, p);
+    u32 sema = call(ctx, func_0010F660, 0x00100118, p);
     DrawVars::vblank_sema.set(ctx, DrawVars::base, sema);
-    call(ctx, func_0010F340_ref, 0x00100120, 2u, 0x00100500u, 0u, 0u);
-    call(ctx, func_0010F3A0_ref, 0x00100128, 2u);
+    call(ctx, func_0010F340, 0x00100120, 2u, 0x00100500u, 0u, 0u);
+    call(ctx, func_0010F3A0, 0x00100128, 2u);
     for (u32 n = 0;; ++n) {
+        poll(ctx);
         draw_program_frame(ctx, n);
-        call(ctx, func_0010F6A0_ref, 0x00100140, sema);
+        call(ctx, func_0010F6A0, 0x00100140, sema);
     }
 }
 

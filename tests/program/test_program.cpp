@@ -61,8 +61,10 @@ void test_program_note(GuestContext* ctx, char letter) {
 
 int test_program_noted(GuestContext* ctx, char letter) {
     u32 n = Vars::note_count.get(ctx, Vars::base);
-    for (u32 i = 0; i < n; ++i)
+    for (u32 i = 0; i < n; ++i) {
+        poll(ctx);
         if (ld<u8>(ctx, Vars::notes + i) == (u8)letter) return 1;
+    }
     return 0;
 }
 
@@ -73,14 +75,14 @@ s32 test_program_thread(GuestContext* ctx, u32 entry, s32 priority, u32 index, u
     st<u32>(ctx, p + 12, test_program_stack_size);
     st<u32>(ctx, p + 16, reg(ctx, GP));
     st<s32>(ctx, p + 20, priority);
-    return (s32)call(ctx, func_0010F460_ref, ra, p);
+    return (s32)call(ctx, func_0010F460, ra, p);
 }
 
 u32 test_program_sema(GuestContext* ctx, u32 ra) {
     u32 p = Vars::params + 0x40;
     st<s32>(ctx, p + 4, 8);
     st<s32>(ctx, p + 8, 0);
-    return call(ctx, func_0010F660_ref, ra, p);
+    return call(ctx, func_0010F660, ra, p);
 }
 
 void test_program_check(GuestContext* ctx, bool ok, const char* what) {
@@ -92,13 +94,13 @@ void test_program_check(GuestContext* ctx, bool ok, const char* what) {
 // The priority-5 thread: sleeps until the vertical blank wakes it.
 GUEST_FUNCTION(0x00100300, 0x80, func_00100300) {
     test_program_note(ctx, 'H');
-    call(ctx, func_0010F580_ref, 0x00100308);
+    call(ctx, func_0010F580, 0x00100308);
     test_program_note(ctx, 'W');
     u32 work = Vars::work_sema.get(ctx, Vars::base);
-    call(ctx, func_0010F680_ref, 0x00100310, work);  // wakes the first worker: no switch, it has priority 20
-    call(ctx, func_0010F680_ref, 0x00100318, work);
+    call(ctx, func_0010F680, 0x00100310, work);  // wakes the first worker: no switch, it has priority 20
+    call(ctx, func_0010F680, 0x00100318, work);
     raise_dmac_interrupt(3);  // as the DMA controller does when a transfer completes
-    call(ctx, func_0010F550_ref, 0x00100320);  // the handler runs at the end of this call
+    call(ctx, func_0010F550, 0x00100320);  // the handler runs at the end of this call
     test_program_note(ctx, 'x');
 }
 
@@ -106,9 +108,9 @@ GUEST_FUNCTION(0x00100300, 0x80, func_00100300) {
 GUEST_FUNCTION(0x00100400, 0x80, func_00100400) {
     char letter = (char)arg<0>(ctx);
     test_program_note(ctx, letter);
-    call(ctx, func_0010F6A0_ref, 0x00100408, Vars::work_sema.get(ctx, Vars::base));
+    call(ctx, func_0010F6A0, 0x00100408, Vars::work_sema.get(ctx, Vars::base));
     test_program_note(ctx, (char)(letter - 'a' + 'A'));
-    call(ctx, func_0010F680_ref, 0x00100410, Vars::done_sema.get(ctx, Vars::base));
+    call(ctx, func_0010F680, 0x00100410, Vars::done_sema.get(ctx, Vars::base));
 }
 
 // INTC handler of the vertical blank start: once both workers wait, it wakes the sleeper.
@@ -116,55 +118,55 @@ GUEST_FUNCTION(0x00100500, 0x40, func_00100500) {
     Vars::vblanks.set(ctx, Vars::base, Vars::vblanks.get(ctx, Vars::base) + 1);
     if (Vars::woken.get(ctx, Vars::base) || !test_program_noted(ctx, 'b')) return;
     Vars::woken.set(ctx, Vars::base, 1);
-    call(ctx, func_0010F5A0_ref, 0x00100520, Vars::high_thread.get(ctx, Vars::base));
+    call(ctx, func_0010F5A0, 0x00100520, Vars::high_thread.get(ctx, Vars::base));
 }
 
 // DMAC handler of channel 3.
 GUEST_FUNCTION(0x00100540, 0x40, func_00100540) {
     test_program_check(ctx, arg<0>(ctx) == 3, "the DMAC handler's cause");
     test_program_note(ctx, 'D');
-    call(ctx, func_0010F690_ref, 0x00100550, Vars::done_sema.get(ctx, Vars::base));
+    call(ctx, func_0010F690, 0x00100550, Vars::done_sema.get(ctx, Vars::base));
 }
 
 // The alarm's handler: $a2 is its argument, the semaphore to signal.
 GUEST_FUNCTION(0x00100580, 0x40, func_00100580) {
     test_program_note(ctx, 'L');
-    call(ctx, func_0010F690_ref, 0x00100590, arg<2>(ctx));
+    call(ctx, func_0010F690, 0x00100590, arg<2>(ctx));
 }
 
 // main: the kernel exercise.
 GUEST_FUNCTION(0x00100100, 0x200, func_00100100) {
-    call(ctx, func_0010F260_ref, 0x00100108, 1u, 2u, 1u);  // NTSC: the 60 Hz clock
-    test_program_check(ctx, call(ctx, func_0010F4F0_ref, 0x00100110, 0u, 10u) == 0, "thread 1's first priority");
+    call(ctx, func_0010F260, 0x00100108, 1u, 2u, 1u);  // NTSC: the 60 Hz clock
+    test_program_check(ctx, call(ctx, func_0010F4F0, 0x00100110, 0u, 10u) == 0, "thread 1's first priority");
     u32 done = test_program_sema(ctx, 0x00100118), work = test_program_sema(ctx, 0x00100120);
     u32 alarm = test_program_sema(ctx, 0x00100128);
     Vars::done_sema.set(ctx, Vars::base, done);
     Vars::work_sema.set(ctx, Vars::base, work);
     Vars::alarm_sema.set(ctx, Vars::base, alarm);
-    test_program_check(ctx, (s32)call(ctx, func_0010F6B0_ref, 0x00100130, work) == -419, "PollSema on an empty semaphore");
+    test_program_check(ctx, (s32)call(ctx, func_0010F6B0, 0x00100130, work) == -419, "PollSema on an empty semaphore");
 
-    call(ctx, func_0010F340_ref, 0x00100138, 2u, 0x00100500u, 0u, 0u);  // vertical blank start
-    call(ctx, func_0010F3A0_ref, 0x00100140, 2u);
-    call(ctx, func_0010F370_ref, 0x00100148, 3u, 0x00100540u, 0u, 0u);
-    call(ctx, func_0010F3C0_ref, 0x00100150, 3u);
+    call(ctx, func_0010F340, 0x00100138, 2u, 0x00100500u, 0u, 0u);  // vertical blank start
+    call(ctx, func_0010F3A0, 0x00100140, 2u);
+    call(ctx, func_0010F370, 0x00100148, 3u, 0x00100540u, 0u, 0u);
+    call(ctx, func_0010F3C0, 0x00100150, 3u);
 
     s32 high = test_program_thread(ctx, 0x00100300, 5, 0, 0x00100158);
     s32 low1 = test_program_thread(ctx, 0x00100400, 20, 1, 0x00100160);
     s32 low2 = test_program_thread(ctx, 0x00100400, 20, 2, 0x00100168);
     Vars::high_thread.set(ctx, Vars::base, (u32)high);
-    call(ctx, func_0010F480_ref, 0x00100170, low1, (u32)'a');  // priority 20: they wait for their turn
-    call(ctx, func_0010F480_ref, 0x00100178, low2, (u32)'b');
-    call(ctx, func_0010F480_ref, 0x00100180, high, 0u);  // priority 5 runs at once, and sleeps
+    call(ctx, func_0010F480, 0x00100170, low1, (u32)'a');  // priority 20: they wait for their turn
+    call(ctx, func_0010F480, 0x00100178, low2, (u32)'b');
+    call(ctx, func_0010F480, 0x00100180, high, 0u);  // priority 5 runs at once, and sleeps
     test_program_note(ctx, 'm');
 
     // Everyone waits now, until the vertical-blank handler wakes the sleeper, which hands work
     // to the two others and raises a DMA completion whose handler lets this thread go on.
-    call(ctx, func_0010F6A0_ref, 0x00100188, done);
+    call(ctx, func_0010F6A0, 0x00100188, done);
     test_program_note(ctx, 'M');
     // The two workers signal in turn; each signal hands the turn back at once.
-    call(ctx, func_0010F6A0_ref, 0x00100190, done);
+    call(ctx, func_0010F6A0, 0x00100190, done);
     test_program_note(ctx, 'M');
-    call(ctx, func_0010F6A0_ref, 0x00100198, done);
+    call(ctx, func_0010F6A0, 0x00100198, done);
     test_program_note(ctx, 'M');
 
     // An alarm one frame away.
@@ -172,20 +174,24 @@ GUEST_FUNCTION(0x00100100, 0x200, func_00100100) {
     set_reg(ctx, A1, 0x00100580);
     set_reg(ctx, A2, alarm);
     test_program_check(ctx, (s32)syscall(ctx, 24, 0x001001A4) >= 0, "SetAlarm");
-    call(ctx, func_0010F6A0_ref, 0x001001A8, alarm);
+    call(ctx, func_0010F6A0, 0x001001A8, alarm);
     test_program_note(ctx, 'E');
 
     u32 n = Vars::note_count.get(ctx, Vars::base);
     bool same = n == sizeof test_program_expected - 1;
-    for (u32 i = 0; same && i < n; ++i) same = ld<u8>(ctx, Vars::notes + i) == (u8)test_program_expected[i];
+    for (u32 i = 0; same && i < n; ++i) {
+        poll(ctx);
+        same = ld<u8>(ctx, Vars::notes + i) == (u8)test_program_expected[i];
+    }
     if (!same) {
         char got[0xC0];
-        for (u32 i = 0; i <= n && i < sizeof got; ++i) got[i] = (char)ld<u8>(ctx, Vars::notes + i);
+        for (u32 i = 0; i <= n && i < sizeof got; ++i)  // no poll: a copy for the message
+            got[i] = (char)ld<u8>(ctx, Vars::notes + i);
         got[sizeof got - 1] = 0;
         fatal(ctx, "kernel check failed: the threads ran as %s, not as %s", got, test_program_expected);
     }
     test_program_check(ctx, Vars::vblanks.get(ctx, Vars::base) > 0, "the vertical-blank handler ran");
-    call(ctx, func_0010F280_ref, 0x001001F0, 42u);
+    call(ctx, func_0010F280, 0x001001F0, 42u);
 }
 
 GUEST_FUNCTION(0x00100000, 0x40, entry) {
@@ -211,7 +217,7 @@ GUEST_FUNCTION(0x00100840, 0x10, func_00100840) { test_program_note(ctx, 'R'); }
 // The second executable's entry: one thread, then both return.
 GUEST_FUNCTION(0x00100800, 0x40, func_00100800) {
     s32 t = test_program_thread(ctx, 0x00100840, 20, 3, 0x00100808);
-    call(ctx, func_0010F480_ref, 0x00100810, t, 0u);
+    call(ctx, func_0010F480, 0x00100810, t, 0u);
 }
 
 }  // namespace guest

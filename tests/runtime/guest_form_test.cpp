@@ -3,6 +3,7 @@
 // folders write them.
 #include <gtest/gtest.h>
 
+#include "guest/release_layout.h"
 #include "runtime/guest.h"
 #include "tests/support/guest_harness.h"
 
@@ -14,7 +15,7 @@ GUEST_FUNCTION(0x00100000, 0x10, func_00100000) { ret(ctx, arg<0>(ctx) + arg<1>(
 // Two entry points into one body: +0x8 skips the doubling.
 GUEST_FUNCTION(0x00100010, 0x20, func_00100010) {
     u32 v = arg<0>(ctx);
-    if (entry != 0x00100018) v *= 2;
+    if (entry != self + 0x8) v *= 2;
     ret(ctx, v + 1);
 }
 GUEST_ENTRY(0x00100018, func_00100010);
@@ -47,15 +48,49 @@ GUEST_FUNCTION(0x001000A0, 0x20, func_001000A0) {
 // Method: returns this + argument.
 GUEST_FUNCTION(0x001000C0, 0x8, func_001000C0) { ret(ctx, arg<0>(ctx) + arg<1>(ctx)); }
 
-// One body for both releases, with each release's data address.
-GUEST_FUNCTION2(0x001000D0, 0x10, 0x001000E0, 0x10, func_001000D0) { ret(ctx, ld<u32>(ctx, rel(0x00300000, 0x00300010))); }
+// One body for both releases, at different code and data addresses.
+constexpr DataAddr form_counter{0x00300000, 0x00300010};
+GUEST_FUNCTION2(0x001000D0, 0x10, 0x001000E0, 0x10, func_001000D0) {
+    ret(ctx, ld<u32>(ctx, form_counter));
+}
 
 // Callees in other files: one that no library defines, reached through the table by address
 // when a test puts something there, and a symbol without an address.
 GUEST_DECLARE(func_00100200);
 GUEST_DECLARE(symbol_not_built);
-GUEST_FUNCTION(0x00100120, 0x10, func_00100120) { ret(ctx, call(ctx, func_00100200_ref, 0x00100128, arg<0>(ctx))); }
-GUEST_FUNCTION(0x00100130, 0x8, func_00100130) { call(ctx, symbol_not_built_ref, 0x00100134); }
+GUEST_FUNCTION(0x00100120, 0x10, func_00100120) { ret(ctx, call(ctx, func_00100200, 0x00100128, arg<0>(ctx))); }
+GUEST_FUNCTION(0x00100130, 0x8, func_00100130) { call(ctx, symbol_not_built, self + 4); }
+
+// A loop over a guest list, polling at its back edge, with the EE's division.
+GUEST_FUNCTION(0x00100140, 0x40, func_00100140) {
+    u32 sum = 0, count = 0;
+    for (u32 node = arg<0>(ctx); node != 0; node = ld<u32>(ctx, node)) {
+        poll(ctx);
+        sum += ld<u32>(ctx, node + 4);
+        ++count;
+    }
+    ret(ctx, divu32(sum, count));  // an empty list gives 0xFFFFFFFF, as on the EE
+}
+
+// A European body with its Japanese variant, and a caller that reaches the right one in each
+// release.
+GUEST_FUNCTION_EU(0x00100300, 0x10, func_00100300) { ret(ctx, 1); }
+GUEST_FUNCTION_JP(0x00100310, 0x10, func_00100300) { ret(ctx, 2); }
+GUEST_FUNCTION(0x00100320, 0x10, func_00100320) { ret(ctx, call(ctx, func_00100300, self)); }
+
+// A function of the European release alone: in the Japanese release it has no body.
+GUEST_FUNCTION_EU(0x00100340, 0x10, func_00100340) { ret(ctx, 3); }
+
+// A function both programs have that only the European table lists: in the Japanese release
+// the same body runs, without an address of its own.
+GUEST_LISTED_EU(0x00100350, 0x10, func_00100350) { ret(ctx, self); }
+
+// A callee in an area not built yet, at another address in the Japanese release.
+GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);
+GUEST_FUNCTION(0x00100330, 0x10, func_00100330) { ret(ctx, call(ctx, func_0013E020, self, 0u, -1)); }
+
+// What a function without an address passes on: the return address it was entered with.
+GUEST_UNLISTED(form_unlisted) { ret(ctx, self); }
 
 // Float arguments and result: $f0 = $f12 / $f13 under the console's rules.
 GUEST_FUNCTION(0x00100100, 0x8, func_00100100) { ret_f(ctx, fdiv(arg_f<0>(ctx), arg_f<1>(ctx))); }
@@ -77,7 +112,11 @@ protected:
                    {0x001000C0, 0x8, func_001000C0, "func_001000C0"},
                    {0x001000D0, 0x10, func_001000D0, "func_001000D0"},
                    {0x00100120, 0x10, func_00100120, "func_00100120"},
-                   {0x00100130, 0x8, func_00100130, "func_00100130"}});
+                   {0x00100130, 0x8, func_00100130, "func_00100130"},
+                   {0x00100140, 0x40, func_00100140, "func_00100140"},
+                   {0x00100300, 0x10, func_00100300, "func_00100300"},
+                   {0x00100320, 0x10, func_00100320, "func_00100320"},
+                   {0x00100330, 0x10, func_00100330, "func_00100330"}});
     }
     void TearDown() override { g_release_index = -1; }
     testing_support::GuestHarness h;
@@ -143,10 +182,92 @@ TEST_F(GuestFormTest, FloatArgumentsAndConsoleFloatRules) {
 void fake_callee(GuestContext* ctx, u32) { guest::ret(ctx, guest::arg<0>(ctx) * 3); }
 
 TEST_F(GuestFormTest, UnbuiltCalleesGoThroughTheTable) {
-    EXPECT_EQ(func_00100200_ref.address, 0x00100200u);
-    EXPECT_EQ(func_00100200_ref.fn, nullptr);
     h.add(0x00100200, fake_callee, "fake");
     EXPECT_EQ(call(&h.ctx, func_00100120, 0, 5u), 15u);
+}
+
+u32 g_fake_seen;
+void fake_pad_query(GuestContext* ctx, u32 entry) {
+    g_fake_seen = entry;
+    guest::ret(ctx, 0x40);
+}
+
+// The fallback of an unbuilt callee uses the selected release's address for it.
+TEST_F(GuestFormTest, UnbuiltCalleesAreReachedAtTheSelectedReleasesAddress) {
+    h.add(0x0013E200, fake_pad_query, "fake_jp");
+    g_release_index = 1;
+    EXPECT_EQ(call(&h.ctx, func_00100330, 0), 0x40u);
+    EXPECT_EQ(g_fake_seen, 0x0013E200u);
+    h.add(0x0013E020, fake_pad_query, "fake_eu");
+    g_release_index = 0;
+    EXPECT_EQ(call(&h.ctx, func_00100330, 0), 0x40u);
+    EXPECT_EQ(g_fake_seen, 0x0013E020u);
+}
+
+// A caller of a function with a Japanese variant runs the variant in the Japanese release, by
+// name and by address.
+TEST_F(GuestFormTest, JapaneseVariantsAreWhatEveryCallerRunsInTheJapaneseRelease) {
+    g_release_index = 0;
+    EXPECT_EQ(call(&h.ctx, func_00100320, 0), 1u);
+    EXPECT_EQ(call_ptr(&h.ctx, 0x00100300, 0), 1u);
+    g_release_index = 1;
+    EXPECT_EQ(call(&h.ctx, func_00100320, 0), 2u);
+    EXPECT_EQ(call(&h.ctx, func_00100300, 0), 2u);
+    h.add(0x00100310, func_00100300_jp, "func_00100310");
+    EXPECT_EQ(call_ptr(&h.ctx, 0x00100310, 0), 2u);
+}
+
+TEST_F(GuestFormTest, FunctionsListedInOneTableRunTheirBodyInBothReleases) {
+    g_release_index = 0;
+    EXPECT_EQ(call(&h.ctx, func_00100350, 0x00100324), 0x00100350u);
+    g_release_index = 1;
+    EXPECT_EQ(call(&h.ctx, func_00100350, 0x00100324), 0x00100324u);  // unlisted there: self is $ra
+}
+
+TEST_F(GuestFormTest, SelfAndTheLoopForm) {
+    // A function without an address passes on the return address it was entered with.
+    EXPECT_EQ(call(&h.ctx, form_unlisted, 0x00123458), 0x00123458u);
+    // A loop polls and divides as the EE does.
+    st<u32>(&h.ctx, 0x00400000, 0x00400010);
+    st<u32>(&h.ctx, 0x00400004, 9);
+    st<u32>(&h.ctx, 0x00400010, 0);
+    st<u32>(&h.ctx, 0x00400014, 3);
+    EXPECT_EQ(call(&h.ctx, func_00100140, 0, 0x00400000u), 6u);
+    EXPECT_EQ(call(&h.ctx, func_00100140, 0, 0u), 0xFFFFFFFFu);
+}
+
+// The EE's DIV and DIVU: no case traps.
+TEST(GuestDivision, EdgeValuesGiveTheEesResults) {
+    struct Case32 {
+        s32 a, b, q, r;
+    };
+    const Case32 signed32[] = {
+        {7, 2, 3, 1},   {-7, 2, -3, -1}, {7, -2, -3, 1},  {-7, -2, 3, -1},           {5, 0, -1, 5},
+        {-5, 0, 1, -5}, {0, 0, -1, 0},   {INT32_MIN, -1, INT32_MIN, 0}, {INT32_MIN, 1, INT32_MIN, 0},
+        {INT32_MAX, -1, -INT32_MAX, 0},  {INT32_MIN, 0, 1, INT32_MIN},
+    };
+    for (const Case32& c : signed32) {
+        EXPECT_EQ(div32(c.a, c.b), c.q) << c.a << " / " << c.b;
+        EXPECT_EQ(rem32(c.a, c.b), c.r) << c.a << " % " << c.b;
+    }
+    EXPECT_EQ(divu32(7, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(remu32(7, 0), 7u);
+    EXPECT_EQ(divu32(0x80000000u, 0xFFFFFFFFu), 0u);
+    EXPECT_EQ(remu32(0x80000000u, 0xFFFFFFFFu), 0x80000000u);
+    EXPECT_EQ(divu32(0xFFFFFFFFu, 16), 0x0FFFFFFFu);
+    struct Case64 {
+        s64 a, b, q, r;
+    };
+    const Case64 signed64[] = {
+        {-9, 4, -2, -1}, {9, 0, -1, 9}, {-9, 0, 1, -9}, {INT64_MIN, -1, INT64_MIN, 0}, {INT64_MIN, 0, 1, INT64_MIN},
+    };
+    for (const Case64& c : signed64) {
+        EXPECT_EQ(div64(c.a, c.b), c.q) << c.a << " / " << c.b;
+        EXPECT_EQ(rem64(c.a, c.b), c.r) << c.a << " % " << c.b;
+    }
+    EXPECT_EQ(divu64(9, 0), ~0ull);
+    EXPECT_EQ(remu64(9, 0), 9u);
+    EXPECT_EQ(divu64(~0ull, 2), 0x7FFFFFFFFFFFFFFFull);
 }
 
 using GuestFormDeathTest = GuestFormTest;
@@ -155,7 +276,12 @@ TEST_F(GuestFormDeathTest, UnbuiltCalleesWithNothingInTheTableAreFatal) {
     EXPECT_EXIT(call(&h.ctx, func_00100120, 0, 5u), ::testing::ExitedWithCode(1),
                 "call to 00100200, which is not a known function \\(from func_00100120\\)");
     EXPECT_EXIT(call(&h.ctx, func_00100130, 0), ::testing::ExitedWithCode(1),
-                "call to a guest function that is not built \\(from func_00100130, return address 00100134\\)");
+                "call to symbol_not_built, which is not built \\(from func_00100130, return address 00100134\\)");
+    // A function of one release has no body in the other.
+    g_release_index = 1;
+    EXPECT_EXIT(call(&h.ctx, func_00100340, 0x00100324), ::testing::ExitedWithCode(1),
+                "call to func_00100340, which is not built for the Japanese release and has no address there "
+                "\\(from func_00100320, return address 00100324\\)");
 }
 
 TEST_F(GuestFormTest, TracedFunctionsNameTheirOwnAddress) {

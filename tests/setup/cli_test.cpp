@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTimer>
+#include <map>
 #include <signal.h>
 #include <sys/resource.h>
 
+#include "setup/image_check.h"
+#include "setup/install.h"
 #include "setup/program.h"
 #include "setup/state.h"
 #include "tests/setup/font_server.h"
@@ -64,7 +68,8 @@ struct CliTest : testing::Test {
     }
 
     // Waits in an event loop, so that a server of this process goes on answering.
-    ToolRun run(const QStringList& args) {
+    ToolRun run(const QStringList& args) { return run_program(tool, args); }
+    ToolRun run_program(const QString& program, const QStringList& args) {
         QProcess process;
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(root.path());
@@ -72,7 +77,7 @@ struct CliTest : testing::Test {
         QEventLoop loop;
         QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
         QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-        process.start(tool, args);
+        process.start(program, args);
         if (!process.waitForStarted()) return {};
         if (process.state() != QProcess::NotRunning) loop.exec();
         ToolRun r;
@@ -180,10 +185,18 @@ TEST_F(CliTest, UsageErrors) {
     EXPECT_EQ(alone.out, "");
     EXPECT_TRUE(alone.err.endsWith(QString(kUsage).arg(tool))) << str(alone.err);
 
-    // The word after --install is the path, whatever it looks like.
-    const ToolRun option = run({"--install", "--no-font"});
-    EXPECT_EQ(option.code, 2);
-    EXPECT_EQ(option.lines(), QStringList{"The file can't be opened."});
+    // An option where the path belongs is a mistake, not a file name.
+    for (const char* option : {"--no-font", "-x"}) {
+        SCOPED_TRACE(option);
+        const ToolRun r = run({"--install", option, "image.iso"});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, QString("--install takes the path of the disc image, not the option %1.\n").arg(option) +
+                             QString(kUsage).arg(tool));
+    }
+    env.insert("LANG", "pt_BR.UTF-8");
+    EXPECT_TRUE(run({"--install", "--4-3"}).err.startsWith(
+        QString::fromUtf8("--install recebe o caminho da imagem do disco, não a opção --4-3.\n")));
 }
 
 TEST_F(CliTest, ForeignAndModifiedImagesAreRefused) {
@@ -217,7 +230,9 @@ TEST_F(CliTest, AnUnwritableInstallFolderFails) {
     env.insert("KVORAN_INSTALL_DIR", root.path() + "/blocked/install");
     const ToolRun r = run({"--install", image({}), "--no-font"});
     EXPECT_EQ(r.code, 3);
-    EXPECT_EQ(r.lines(), QStringList({kEuropeOk, "Can't write into " + root.path() + "/blocked/install/disc."}));
+    EXPECT_EQ(r.lines(), QStringList({kEuropeOk, "Can't write " + root.path() +
+                                                     "/blocked/install/disc/SLES_908.17: a file stands where one of "
+                                                     "its folders should be."}));
 }
 
 // A limit on file size makes the copy fail (or the process die) after its first chunk.
@@ -239,20 +254,30 @@ TEST_F(CliTest, AFailedCopyKeepsTheOldImage) {
     EXPECT_EQ(r.code, 3);
     EXPECT_EQ(r.lines().value(0), kEuropeOk);
     EXPECT_EQ(r.lines().value(1), QString("copying the image: %1%").arg((8 << 20) * 100 / QFileInfo(path).size()));
-    EXPECT_EQ(r.lines().last(), "Copying the image failed (disk full?).");
+    EXPECT_EQ(r.lines().last(),
+              "Can't write " + disc("game.iso") + ": the file is too large for this disk's file system.");
     EXPECT_EQ(file_bytes(disc("game.iso")), "the old image");
     EXPECT_FALSE(QFileInfo::exists(disc("game.iso.part")));
 }
 
-TEST_F(CliTest, AnInterruptedCopyLeavesNoImage) {
+TEST_F(CliTest, TheNextRunRemovesWhatAnInterruptedCopyLeft) {
     ImageSpec spec;
     spec.padding_bytes = 30 << 20;
     child_setup = [] { limit_file_size(true); };
-    const ToolRun r = run({"--install", image(spec), "--no-font"});
+    const QString path = image(spec);
+    const ToolRun r = run({"--install", path, "--no-font"});
     EXPECT_TRUE(r.crashed);
     EXPECT_FALSE(QFileInfo::exists(disc("game.iso")));
     EXPECT_TRUE(QFileInfo::exists(disc("game.iso.part")));
     EXPECT_TRUE(QFileInfo::exists(disc("SLES_908.17")));
+
+    child_setup = nullptr;
+    const ToolRun next = run({"--install", path, "--no-font", "--no-shortcut"});
+    EXPECT_EQ(next.code, 0);
+    EXPECT_EQ(next.lines().value(1),
+              "Removed " + disc("game.iso.part") + ", left unfinished by an interrupted install.");
+    EXPECT_EQ(file_bytes(disc("game.iso")), file_bytes(path));
+    EXPECT_FALSE(QFileInfo::exists(disc("game.iso.part")));
 }
 
 TEST_F(CliTest, TheInstallFolderDefaultsToTheToolsOwn) {
@@ -302,6 +327,297 @@ TEST_F(CliTest, ScreenshotsOfTheWindowInBothLanguages) {
     const ToolRun cli = run({"--install", path, "--screenshot", root.path() + "/no.png", "--no-font"});
     EXPECT_EQ(cli.code, 0);
     EXPECT_FALSE(QFileInfo::exists(root.path() + "/no.png"));
+}
+
+// Every file in and under a folder, with its bytes: an install as a reader sees it.
+std::map<QString, QByteArray> files_under(const QString& folder) {
+    std::map<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files[path.mid(folder.size())] = file_bytes(path);
+    }
+    return files;
+}
+
+// An install of the Japanese release in place, and the European image that replaces it.
+struct ReplacingTest : CliTest {
+    QString new_image;
+    std::map<QString, QByteArray> old_install;
+    QByteArray japanese_image;
+
+    void SetUp() override {
+        ImageSpec japanese;
+        japanese.with_european = false;
+        japanese.with_japanese = true;
+        ASSERT_EQ(run({"--install", image(japanese, "japanese.iso"), "--no-font", "--no-shortcut", "--4-3"}).code, 0);
+        japanese_image = file_bytes(root.path() + "/japanese.iso");
+        ASSERT_EQ(file_bytes(disc("game.iso")), japanese_image);
+        old_install = files_under(install);
+        ImageSpec spec;
+        spec.padding_bytes = 10 << 20;  // two chunks
+        new_image = image(spec);
+    }
+    bool old_install_intact() const { return files_under(install) == old_install; }
+    bool new_install_complete() const {
+        return file_bytes(disc("game.iso")) == file_bytes(new_image) &&
+               file_bytes(disc("SLES_908.17")) == to_bytes(setup_fixtures::executable(true));
+    }
+    QStringList leftovers() const {
+        QStringList found;
+        for (const QString& folder : {install, root.path() + "/HOME", root.path() + "/XDG_DATA_HOME"}) {
+            QDirIterator it(folder, {"*.part"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) found << it.next();
+        }
+        return found;
+    }
+};
+
+TEST_F(ReplacingTest, AFullDiskDuringEachFileKeepsItsOldVersion) {
+    FontServer server;
+    server.reply(200, to_bytes(setup_fixtures::font_body(150000)));
+    env.insert("KVORAN_SETUP_TEST_FONT_URL", server.url());
+    QDir().mkpath(root.path() + "/HOME/Desktop");
+    const QString fonts = install + "/fonts", data = root.path() + "/XDG_DATA_HOME";
+    const QString desktop = root.path() + "/HOME/Desktop/Astreon - The Nocthar.desktop";
+    // A European executable in place too, the one a faulty save would empty.
+    ASSERT_TRUE(put_file(disc("SLES_908.17"), to_bytes(setup_fixtures::executable(true))));
+    old_install = files_under(install);
+    struct Case {
+        const char* fault;
+        QString file;
+        bool install_stands;  // the image was installed before the failure
+        const char* reason = "the disk is full";
+    } cases[] = {
+        {"write:SLES_908.17:ENOSPC", disc("SLES_908.17"), false},
+        // The flush of a buffered write: a failure there is a failure, not "Ready".
+        {"sync:SLES_908.17:EIO", disc("SLES_908.17"), false, "an input/output error: the disk may be damaged"},
+        {"write@8388608:game.iso:ENOSPC", disc("game.iso"), false},
+        {"write:OFL.txt:ENOSPC", fonts + "/OFL.txt", true},
+        {"write:MPLUSRounded1c-Bold.ttf:ENOSPC", fonts + "/MPLUSRounded1c-Bold.ttf", true},
+        {"write:widescreen:ENOSPC", data + "/kvoran/widescreen", true},
+        {"write:Astreon - The Nocthar.desktop:ENOSPC", desktop, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        // The old install, with an empty font (downloaded again) and a licence text beside it.
+        ASSERT_TRUE(QDir().mkpath(fonts));
+        ASSERT_TRUE(put_file(fonts + "/MPLUSRounded1c-Bold.ttf", ""));
+        ASSERT_TRUE(put_file(fonts + "/OFL.txt", "the old licence"));
+        QFile::remove(desktop);
+        QFile::remove(menu_entry());
+        ASSERT_EQ(files_under(install).size(), old_install.size() + 2);
+        const QByteArray old_file = file_bytes(c.file);
+        env.insert("KVORAN_SETUP_TEST_FAULT", c.fault);
+        const ToolRun r = run({"--install", new_image});
+        EXPECT_EQ(r.code, 3) << str(r.out);
+        EXPECT_TRUE(r.lines().contains("Can't write " + c.file + ": " + c.reason + ".")) << str(r.out);
+        EXPECT_EQ(file_bytes(c.file), old_file);
+        EXPECT_EQ(leftovers(), QStringList());
+        if (c.install_stands) {
+            EXPECT_TRUE(new_install_complete());
+            EXPECT_EQ(r.lines().last(), "Installed, but what is named above is missing: run " + tool_dir + "/kvoran");
+            // Back to the old install for the next case.
+            ASSERT_TRUE(put_file(disc("game.iso"), japanese_image));
+        } else {
+            EXPECT_FALSE(r.out.contains("Ready"));
+            auto now = files_under(install);
+            EXPECT_EQ(now["/fonts/OFL.txt"], "the old licence");
+            now.erase("/fonts/MPLUSRounded1c-Bold.ttf");
+            now.erase("/fonts/OFL.txt");
+            EXPECT_TRUE(now == old_install);
+        }
+    }
+    env.remove("KVORAN_SETUP_TEST_FAULT");
+    env.insert("LANG", "pt_BR.UTF-8");
+    env.insert("KVORAN_SETUP_TEST_FAULT", "write:SLES_908.17:ENOSPC");
+    EXPECT_EQ(run({"--install", new_image, "--no-font"}).lines().last(),
+              QString::fromUtf8("Não foi possível gravar ") + disc("SLES_908.17") +
+                  QString::fromUtf8(": o disco está cheio."));
+}
+
+TEST_F(ReplacingTest, AKillAtEveryStepLeavesTheOldOrTheNewInstall) {
+    const char* steps[] = {"open", "write", "sync", "rename", "renamed"};
+    for (const char* file : {"SLES_908.17", "game.iso"}) {
+        for (const char* step : steps) {
+            for (bool mid_copy : {false, true}) {
+                if (mid_copy && (QString(step) != "write" || QString(file) != "game.iso")) continue;
+                const QString stop = QString("%1%2:%3:KILL").arg(step, mid_copy ? "@8388608" : "", file);
+                SCOPED_TRACE(str(stop));
+                env.insert("KVORAN_SETUP_TEST_STOP", stop);
+                const ToolRun killed = run({"--install", new_image, "--no-font", "--no-shortcut"});
+                EXPECT_TRUE(killed.crashed);
+                // Only once the new image has its name is the new install the one in place.
+                const bool replaced = QString(file) == "game.iso" && QString(step) == "renamed";
+                EXPECT_EQ(new_install_complete(), replaced);
+                if (!replaced) {
+                    auto now = files_under(install);
+                    for (const QString& part : leftovers()) now.erase(part.mid(install.size()));
+                    now.erase("/disc/SLES_908.17");  // the other release's executable, written first
+                    EXPECT_TRUE(now == old_install);
+                }
+
+                // The next run cleans up and installs.
+                env.remove("KVORAN_SETUP_TEST_STOP");
+                const QStringList left = leftovers();
+                const ToolRun next = run({"--install", new_image, "--no-font", "--no-shortcut"});
+                EXPECT_EQ(next.code, 0) << str(next.out);
+                for (const QString& part : left)
+                    EXPECT_TRUE(
+                        next.lines().contains("Removed " + part + ", left unfinished by an interrupted install."));
+                EXPECT_TRUE(new_install_complete());
+                EXPECT_EQ(leftovers(), QStringList());
+
+                // The old install again for the next step.
+                ASSERT_TRUE(put_file(disc("game.iso"), japanese_image));
+                ASSERT_TRUE(QFile::remove(disc("SLES_908.17")));
+                ASSERT_TRUE(old_install_intact());
+            }
+        }
+    }
+}
+
+TEST_F(ReplacingTest, AnInterruptDuringTheCopyRemovesTheTemporaryFile) {
+    for (const char* signal_name : {"TERM", "INT"}) {
+        SCOPED_TRACE(signal_name);
+        env.insert("KVORAN_SETUP_TEST_STOP", QString("write@8388608:game.iso:%1").arg(signal_name));
+        const ToolRun r = run({"--install", new_image, "--no-font", "--no-shortcut"});
+        EXPECT_TRUE(r.crashed);
+        EXPECT_EQ(leftovers(), QStringList());
+        EXPECT_EQ(file_bytes(disc("game.iso")), japanese_image);
+    }
+}
+
+TEST_F(ReplacingTest, TheUnfinishedCopyIsNoSource) {
+    // What a kill just before the rename leaves: a whole image under the temporary name.
+    ASSERT_TRUE(QFile::copy(new_image, disc("game.iso.part")));
+    const ToolRun r = run({"--install", disc("game.iso.part"), "--no-font"});
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.lines(), QStringList({kEuropeOk, disc("game.iso.part") +
+                                                     " is the unfinished copy an interrupted install left behind, "
+                                                     "not your disc image: choose the image itself."}));
+    EXPECT_EQ(file_bytes(disc("game.iso.part")), file_bytes(new_image));
+    EXPECT_EQ(file_bytes(disc("game.iso")), japanese_image);
+
+    // What a kill during the copy leaves is refused as the short image it is.
+    ASSERT_TRUE(QFile::resize(disc("game.iso.part"), 20 * 2048));
+    const ToolRun cut = run({"--install", disc("game.iso.part"), "--no-font"});
+    EXPECT_EQ(cut.code, 2);
+    EXPECT_TRUE(cut.out.startsWith("This image is incomplete")) << str(cut.out);
+    EXPECT_EQ(file_bytes(disc("game.iso")), japanese_image);
+}
+
+// Runs a shell script as root in a mount namespace of its own, where it can mount file systems
+// that vanish with it; false where this machine does not allow that.
+bool namespaces_usable() {
+    static const bool usable =
+        QProcess::execute("unshare", {"-m", "sh", "-c", "mount -t tmpfs -o size=64k tmpfs /mnt"}) == 0;
+    return usable;
+}
+
+TEST_F(ReplacingTest, AFullFileSystemKeepsTheOldInstall) {
+    if (!namespaces_usable()) GTEST_SKIP() << "no mount namespace here; the injected faults stand for it";
+    ASSERT_TRUE(put_file(disc("SLES_908.17"), to_bytes(setup_fixtures::executable(true))));
+    old_install = files_under(install);
+    // The install folder on a small file system filled to the last byte.
+    const QString staged = root.path() + "/staged";
+    ASSERT_TRUE(QDir().rename(install, staged));
+    ASSERT_TRUE(QDir().mkpath(install));
+    env.insert("TOOL", tool);
+    env.insert("STAGED", staged);
+    env.insert("INSTALL", install);
+    const char script[] =
+        "set -e; mount -t tmpfs -o size=1m tmpfs \"$INSTALL\"; cp -a \"$STAGED/.\" \"$INSTALL/\";"
+        "dd if=/dev/zero of=\"$INSTALL/filler\" bs=4096 2>/dev/null || true; set +e;"
+        "\"$TOOL\" \"$@\"; code=$?; rm \"$INSTALL/filler\";"
+        "rm -rf \"$STAGED\"; mkdir \"$STAGED\"; cp -a \"$INSTALL/.\" \"$STAGED/\"; exit $code";
+    const ToolRun r = run_program("unshare", {"-m", "sh", "-c", script, "sh", "--install", new_image, "--no-font"});
+    ASSERT_TRUE(QDir().rmdir(install));
+    ASSERT_TRUE(QDir().rename(staged, install));
+    EXPECT_EQ(r.code, 3) << str(r.out) << str(r.err);
+    EXPECT_EQ(r.lines(), QStringList({kEuropeOk, "Not enough free space in " + install + "/disc (" +
+                                                     setup::size_text(QFileInfo(new_image).size()) + " needed)."}));
+    EXPECT_TRUE(old_install_intact());
+    EXPECT_EQ(file_bytes(disc("SLES_908.17")), to_bytes(setup_fixtures::executable(true)));
+}
+
+TEST_F(CliTest, AReadOnlyHomeIsReported) {
+    QDir().mkpath(root.path() + "/HOME/Desktop");
+    const QString data = root.path() + "/XDG_DATA_HOME";
+    const QStringList missing = {
+        "Can't write " + data + "/kvoran/widescreen: the disk is read-only.",
+        "Can't write " + root.path() + "/HOME/Desktop/Astreon - The Nocthar.desktop: the disk is read-only.",
+        "Can't write " + data + "/applications/Astreon - The Nocthar.desktop: the disk is read-only.",
+    };
+    const QString path = image({});
+    ToolRun r;
+    if (namespaces_usable()) {
+        env.insert("TOOL", tool);
+        env.insert("H", root.path() + "/HOME");
+        env.insert("D", data);
+        const char script[] =
+            "set -e; for f in \"$H\" \"$D\"; do mount --bind \"$f\" \"$f\"; mount -o remount,bind,ro \"$f\"; done;"
+            "exec \"$TOOL\" \"$@\"";
+        r = run_program("unshare", {"-m", "sh", "-c", script, "sh", "--install", path, "--no-font"});
+    } else {
+        env.insert("KVORAN_SETUP_TEST_FAULT", "open:widescreen:EROFS;open:Astreon - The Nocthar.desktop:EROFS");
+        r = run({"--install", path, "--no-font"});
+    }
+    EXPECT_EQ(r.code, 3) << str(r.err);
+    EXPECT_EQ(r.lines().mid(3),
+              missing + QStringList{"Installed, but what is named above is missing: run " + tool_dir + "/kvoran"});
+    // The install itself stands.
+    EXPECT_EQ(file_bytes(disc("game.iso")), file_bytes(path));
+
+    env.insert("LANG", "pt_BR.UTF-8");
+    env.insert("KVORAN_SETUP_TEST_FAULT", "open:widescreen:EROFS");
+    const ToolRun pt = run({"--install", path, "--no-font", "--no-shortcut"});
+    EXPECT_EQ(pt.lines().mid(3), QStringList({QString::fromUtf8("Não foi possível gravar ") + data +
+                                                  QString::fromUtf8("/kvoran/widescreen: o disco é somente leitura."),
+                                              QString::fromUtf8("Instalado, mas falta o que foi dito acima: rode ") +
+                                                  tool_dir + "/kvoran"}));
+}
+
+TEST_F(CliTest, AShortImageIsRefusedInEveryLayout) {
+    for (int layout = 0; layout < 4; ++layout) {
+        SCOPED_TRACE(layout);
+        ImageSpec spec;
+        spec.layout = layout;
+        const std::vector<uint8_t> whole = setup_fixtures::build_image(spec);
+        const size_t sector = setup::sector_layouts[layout].sector_size, sectors = whole.size() / sector;
+        const QString path = root.path() + "/short.iso";
+        ASSERT_TRUE(setup_fixtures::write_file(str(path), std::vector<uint8_t>(whole.begin(), whole.end() - sector)));
+        const ToolRun r = run({"--install", path});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.lines(), QStringList{QString("This image is incomplete: the file ends after %1 of the %2 sectors its "
+                                                 "disc needs (the copy or the download was cut short). Make the image "
+                                                 "again.")
+                                             .arg(sectors - 1)
+                                             .arg(sectors)});
+        EXPECT_FALSE(QFileInfo::exists(install));
+    }
+}
+
+TEST_F(CliTest, APipeIsRefusedAtOnce) {
+    FifoWithWriter fifo(root.path() + "/pipe.iso");
+    const ToolRun r = run({"--install", root.path() + "/pipe.iso"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.lines(), QStringList{"This is not a file but a folder, a device or a pipe: choose the disc image file "
+                                     "itself."});
+    EXPECT_FALSE(QFileInfo::exists(install));
+}
+
+TEST_F(CliTest, AFileNameIsTakenAsTheSystemSpellsIt) {
+    // Not UTF-8: Latin-1 bytes, as an old file system or archive leaves them.
+    const QByteArray name = QFile::encodeName(root.path()) + "/jap\xe3o.iso";
+    ASSERT_TRUE(setup_fixtures::write_file(name.toStdString(), setup_fixtures::build_image()));
+    env.insert("TOOL", tool);
+    env.insert("DIR", root.path());
+    const ToolRun r =
+        run_program("sh", {"-c", "exec \"$TOOL\" --install \"$DIR/$(printf 'jap\\343o.iso')\" --no-font --no-shortcut"});
+    EXPECT_EQ(r.code, 0) << str(r.out);
+    EXPECT_EQ(to_bytes(setup_fixtures::build_image()), file_bytes(disc("game.iso")));
+    unlink(name.constData());  // a name Qt's own clean-up cannot spell
 }
 
 }  // namespace

@@ -100,6 +100,37 @@ TEST_F(FontTest, RefusedBodiesLeaveNoFont) {
     }
 }
 
+TEST_F(FontTest, AFontThatCannotBeSavedIsNamed) {
+    server.reply(200, to_bytes(setup_fixtures::font_body(150000)));
+    ASSERT_TRUE(QDir().mkpath(folders.install + "/fonts"));
+    ASSERT_TRUE(put_file(font(), ""));  // empty: downloaded again
+    ASSERT_TRUE(put_file(licence(), "the old licence"));
+    struct Case {
+        const char* fault;
+        QString path;
+        const char* reason;
+    } cases[] = {
+        {"write:MPLUSRounded1c-Bold.ttf:ENOSPC", font(), "the disk is full"},
+        {"sync:OFL.txt:EIO", licence(), "an input/output error: the disk may be damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        ScopedEnv fault("KVORAN_SETUP_TEST_FAULT", c.fault);
+        bool not_written = false;
+        EXPECT_EQ(str(download_font_from(server.url(), limits, &not_written)),
+                  "Can't write " + str(c.path) + ": " + c.reason + ".");
+        EXPECT_TRUE(not_written);
+        EXPECT_EQ(file_bytes(font()), "");
+        EXPECT_EQ(QDir(folders.install + "/fonts").entryList(QDir::Files),
+                  QStringList({"MPLUSRounded1c-Bold.ttf", "OFL.txt"}));
+    }
+    // A download that fails writes nothing and is no write failure.
+    server.reply(404, "gone");
+    bool not_written = true;
+    EXPECT_TRUE(download_font_from(server.url(), limits, &not_written).startsWith("The font could not be downloaded"));
+    EXPECT_FALSE(not_written);
+}
+
 TEST_F(FontTest, AStalledOrEndlessTransferEnds) {
     server.stall();
     limits.stall_ms = 300;

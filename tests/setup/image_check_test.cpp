@@ -156,12 +156,76 @@ TEST_F(CheckTest, SizesInTheImageNeverReadPastItsData) {
     setup_fixtures::patch_root_length(long_dir, 0xFFFFFFFFu);
     EXPECT_TRUE(check(long_dir).ok);
 
-    // An executable recorded past the end of the file reads what there is.
+    // An executable recorded past the end of the file: the file is short of it, and nothing is
+    // read.
     std::vector<uint8_t> beyond = setup_fixtures::build_image();
     ASSERT_TRUE(setup_fixtures::patch_root_entry_size(beyond, "SLES_908.17", 1u << 20));
     const ImageCheck b = check(beyond);
-    EXPECT_EQ(str(b.message), kOtherBuild);
-    EXPECT_LT(b.executable.size(), 1 << 20);
+    EXPECT_TRUE(b.message.startsWith("This image is incomplete: the file ends after")) << str(b.message);
+    EXPECT_TRUE(b.executable.isEmpty());
+}
+
+uint32_t volume_sectors(const std::vector<uint8_t>& plain) {
+    const uint8_t* p = &plain[16 * 2048 + 80];
+    return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24;
+}
+
+TEST_F(CheckTest, AShortImageIsRefusedInEveryLayout) {
+    std::vector<uint8_t> plain = setup_fixtures::build_image();
+    const uint32_t sectors = volume_sectors(plain);
+    ASSERT_EQ(plain.size(), sectors * 2048u);
+    // The executable's first sector is followed by its second: a cut there is inside it.
+    const uint32_t executable = setup_fixtures::root_entry_extent(plain, "SLES_908.17");
+    ASSERT_GT(executable, 17u);
+    ASSERT_LT(executable + 1, sectors);
+    for (int layout = 0; layout < sector_layout_count; ++layout) {
+        ImageSpec spec;
+        spec.layout = layout;
+        const std::vector<uint8_t> whole = setup_fixtures::build_image(spec);
+        const size_t sector = sector_layouts[layout].sector_size;
+        struct Cut {
+            size_t size;
+            uint64_t held;
+        } cuts[] = {
+            {whole.size() - 1, sectors - 1},  // one byte short: the last sector is not whole
+            {(executable + 1) * sector + 100, executable + 1},  // inside the executable
+            {18 * sector, 18},  // past the volume descriptors
+        };
+        for (const Cut& cut : cuts) {
+            SCOPED_TRACE(testing::Message() << "layout " << layout << ", " << cut.size << " bytes");
+            const ImageCheck c = check(std::vector<uint8_t>(whole.begin(), whole.begin() + (long)cut.size));
+            EXPECT_FALSE(c.ok);
+            EXPECT_EQ(str(c.message), "This image is incomplete: the file ends after " + std::to_string(cut.held) +
+                                          " of the " + std::to_string(sectors) +
+                                          " sectors its disc needs (the copy or the download was cut short). Make "
+                                          "the image again.");
+            EXPECT_TRUE(c.executable.isEmpty());
+        }
+        // Whole, or with more after it, the image passes.
+        std::vector<uint8_t> longer = whole;
+        longer.resize(whole.size() + 5000, 0);
+        EXPECT_TRUE(check(whole).ok);
+        EXPECT_TRUE(check(longer).ok);
+    }
+    portuguese = true;
+    const ImageCheck c = check(std::vector<uint8_t>(plain.begin(), plain.end() - 2048));
+    EXPECT_EQ(str(c.message), "Esta imagem está incompleta: o arquivo termina depois de " + std::to_string(sectors - 1) +
+                                  " dos " + std::to_string(sectors) +
+                                  " setores de que o disco precisa (a cópia ou o download foi interrompido). Faça a "
+                                  "imagem de novo.");
+}
+
+TEST_F(CheckTest, OnlyARegularFileIsAnImage) {
+    const char kNotAFile[] =
+        "This is not a file but a folder, a device or a pipe: choose the disc image file itself.";
+    FifoWithWriter fifo(folders.path("pipe.iso"));
+    EXPECT_EQ(str(check_image(folders.path("pipe.iso")).message), kNotAFile);
+    EXPECT_EQ(str(check_image(folders.root.path()).message), kNotAFile);
+    EXPECT_EQ(str(check_image("/dev/zero").message), kNotAFile);
+    portuguese = true;
+    EXPECT_EQ(str(check_image(folders.path("pipe.iso")).message),
+              "Isto não é um arquivo, e sim uma pasta, um dispositivo ou um pipe: escolha o próprio arquivo da imagem "
+              "do disco.");
 }
 
 TEST_F(CheckTest, ReadSectorsClipsToTheCountAndTheFile) {

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "setup/image_check.h"
+#include "setup/files.h"
 #include "setup/install.h"
 #include "setup/state.h"
 #include "tests/setup/setup_fixtures.h"
@@ -82,6 +83,8 @@ TEST_F(InstallTest, ReinstallingFromTheInstalledImageOnlyHashesIt) {
     ASSERT_EQ(str(install_image(image, check_image(image), &first, [](qint64, qint64) {})), "");
     const QString installed = disc() + "/game.iso";
     const QDateTime written = QFileInfo(installed).lastModified();
+    // An executable gone missing comes back.
+    ASSERT_TRUE(QFile::remove(disc() + "/SLES_908.17"));
 
     Progress progress;
     QByteArray again;
@@ -91,6 +94,7 @@ TEST_F(InstallTest, ReinstallingFromTheInstalledImageOnlyHashesIt) {
     EXPECT_EQ(again, first);
     EXPECT_EQ(QFileInfo(installed).lastModified(), written);
     EXPECT_FALSE(QFileInfo::exists(installed + ".part"));
+    EXPECT_TRUE(is_installed());
     ASSERT_EQ(progress.calls.size(), 1u);
     EXPECT_EQ(progress.calls[0].first, check.image_size);
 }
@@ -103,45 +107,115 @@ TEST_F(InstallTest, ReportsWhatCouldNotBeWritten) {
     // The install folder's place is taken by a file: the executable cannot be saved.
     ASSERT_TRUE(put_file(folders.path("blocked"), "x"));
     install_dir = folders.path("blocked") + "/install";
-    EXPECT_EQ(str(install_image(image, check, &digest, {})), "Can't write into " + str(install_dir) + "/disc.");
+    EXPECT_EQ(str(install_image(image, check, &digest, {})),
+              "Can't write " + str(install_dir) +
+                  "/disc/SLES_908.17: a file stands where one of its folders should be.");
     EXPECT_TRUE(digest.isEmpty());
 
-    // The image went away after the check: the executable stays, no image.
+    // The image went away after the check: nothing is written.
     install_dir = folders.install;
     ASSERT_TRUE(QFile::remove(image));
     EXPECT_EQ(str(install_image(image, check, &digest, {})), "The image can't be opened.");
-    EXPECT_TRUE(QFileInfo::exists(disc() + "/SLES_908.17"));
-    EXPECT_FALSE(QFileInfo::exists(disc() + "/game.iso"));
+    EXPECT_FALSE(QFileInfo::exists(disc()));
 }
 
-TEST_F(InstallTest, AFailedRenameKeepsTheTemporaryFile) {
+TEST_F(InstallTest, AFailedRenameLeavesNoTemporaryFile) {
     const QString image = write_image({});
     // A folder named game.iso, with something in it, cannot be replaced.
     ASSERT_TRUE(QDir().mkpath(disc() + "/game.iso/keep"));
     QByteArray digest;
-    EXPECT_EQ(str(install_image(image, check_image(image), &digest, {})), "Can't write into " + str(disc()) + ".");
-    EXPECT_TRUE(QFileInfo(disc() + "/game.iso.part").isFile());
+    EXPECT_EQ(str(install_image(image, check_image(image), &digest, {})),
+              "Can't write " + str(disc()) + "/game.iso: a folder of that name is in the way.");
+    EXPECT_FALSE(QFileInfo::exists(disc() + "/game.iso.part"));
+    EXPECT_TRUE(QFileInfo::exists(disc() + "/game.iso/keep"));
     EXPECT_TRUE(digest.isEmpty());
+}
+
+// The old install, as a reader of the disc folder sees it.
+struct OldInstall {
+    QByteArray image = "the old image", executable;
+    void put(const QString& disc) {
+        executable = to_bytes(setup_fixtures::executable(true));
+        ASSERT_TRUE(QDir().mkpath(disc));
+        ASSERT_TRUE(put_file(disc + "/game.iso", image));
+        ASSERT_TRUE(put_file(disc + "/SLES_908.17", executable));
+    }
+    bool intact(const QString& disc) const {
+        return file_bytes(disc + "/game.iso") == image && file_bytes(disc + "/SLES_908.17") == executable &&
+               QDir(disc).entryList(QDir::Files).size() == 2;
+    }
+};
+
+TEST_F(InstallTest, ASourceThatFailsOrChangesKeepsTheOldInstall) {
+    setup_fixtures::ImageSpec spec;
+    spec.padding_bytes = 20 << 20;
+    const QString image = write_image(spec);
+    const ImageCheck check = check_image(image);
+    ASSERT_TRUE(check.ok);
+    OldInstall old;
+    old.put(disc());
+    QByteArray digest;
+    {
+        // A read error in the second chunk is the source's, not a full disk.
+        ScopedEnv fault("KVORAN_SETUP_TEST_FAULT", "read@8388608:image.iso:EIO");
+        EXPECT_EQ(str(install_image(image, check, &digest, {})),
+                  "Reading the image failed: an input/output error: the disk may be damaged.");
+        EXPECT_TRUE(old.intact(disc()));
+        portuguese = true;
+        EXPECT_EQ(str(install_image(image, check, &digest, {})),
+                  "A leitura da imagem falhou: um erro de entrada/saída: o disco pode estar danificado.");
+        portuguese = false;
+    }
+    // Cut short after the check.
+    ASSERT_TRUE(QFile::resize(image, check.image_size - 4096));
+    EXPECT_EQ(str(install_image(image, check, &digest, {})),
+              "The image changed while it was being copied (it no longer has the size it had when it was checked): "
+              "check it again.");
+    EXPECT_TRUE(old.intact(disc()));
+    EXPECT_TRUE(digest.isEmpty());
+}
+
+TEST_F(InstallTest, TheInstallsOwnTemporaryFileIsNoSource) {
+    const QString image = write_image({});
+    const ImageCheck check = check_image(image);
+    OldInstall old;
+    old.put(disc());
+    // Under its own name, and through a link of another name: the file counts, not its name.
+    ASSERT_TRUE(QFile::copy(image, disc() + "/game.iso.part"));
+    ASSERT_TRUE(QFile::link(disc() + "/game.iso.part", folders.path("other.iso")));
+    QByteArray digest;
+    for (const QString& source : {disc() + "/game.iso.part", folders.path("other.iso")}) {
+        SCOPED_TRACE(str(source));
+        EXPECT_EQ(str(install_image(source, check, &digest, {})),
+                  str(source) + " is the unfinished copy an interrupted install left behind, not your disc image: "
+                                "choose the image itself.");
+        EXPECT_EQ(file_bytes(disc() + "/game.iso.part"), file_bytes(image));
+    }
+    EXPECT_EQ(file_bytes(disc() + "/game.iso"), old.image);
 }
 
 TEST(FreeSpace, NeedsMoreThanTheImageAndTheMargin) {
     const qint64 image = 4700000000;
     struct Case {
-        qint64 old_size, available;
+        bool measured;
+        qint64 available;
         bool enough;
     } cases[] = {
-        {0, image + free_space_margin, false},
-        {0, image + free_space_margin + 1, true},
-        {1000, image + free_space_margin - 1000, false},
-        {1000, image + free_space_margin - 999, true},
-        {image, free_space_margin, false},
-        {image, free_space_margin + 1, true},
+        {true, image + free_space_margin, false},
+        {true, image + free_space_margin + 1, true},
+        {true, 0, false},  // a full disk
+        {false, 0, true},  // a storage that cannot tell
     };
-    for (const Case& c : cases) EXPECT_EQ(space_is_enough(image, c.old_size, c.available), c.enough);
+    for (const Case& c : cases) EXPECT_EQ(space_is_enough(image, c.measured, c.available), c.enough);
 
-    // The text names the image's own size in GB, one decimal, whatever the locale.
+    // The text names the image's own size, one decimal, whatever the locale; below 1 GB in MB.
     EXPECT_EQ(str(no_space_text("/games/disc", image)), "Not enough free space in /games/disc (4.7 GB needed).");
     EXPECT_EQ(str(no_space_text("/d", 1249999999)), "Not enough free space in /d (1.2 GB needed).");
+    EXPECT_EQ(str(no_space_text("/d", 26000000)), "Not enough free space in /d (26 MB needed).");
+    EXPECT_EQ(str(no_space_text("/d", 372736)), "Not enough free space in /d (0.4 MB needed).");
+    portuguese = true;
+    EXPECT_EQ(str(no_space_text("/d", 950000000)), "Não há espaço livre suficiente em /d (são precisos 950 MB).");
+    portuguese = false;
 }
 
 TEST_F(InstallTest, IsInstalledNeedsTheImageAndAMatchingExecutable) {
@@ -159,10 +233,12 @@ TEST_F(InstallTest, IsInstalledNeedsTheImageAndAMatchingExecutable) {
 
 TEST_F(InstallTest, CreateDirsMakesEveryParent) {
     const QString deep = folders.path("a/b/c");
-    create_dirs(deep);
+    EXPECT_EQ(create_dirs(deep), 0);
     EXPECT_TRUE(QFileInfo(deep).isDir());
-    create_dirs(deep);  // already there: no error, nothing changes
+    EXPECT_EQ(create_dirs(deep), 0);  // already there: no error, nothing changes
     EXPECT_TRUE(QFileInfo(deep).isDir());
+    ASSERT_TRUE(put_file(folders.path("file"), "x"));
+    EXPECT_EQ(create_dirs(folders.path("file/d")), ENOTDIR);
 }
 
 }  // namespace

@@ -74,6 +74,34 @@ TEST_F(SettingsTest, NoDesktopFolderIsMade) {
     EXPECT_FALSE(QFileInfo::exists(folders.path("home/Desktop")));
 }
 
+TEST_F(SettingsTest, WhatCannotBeWrittenIsReportedAndTheOldSettingStays) {
+    ASSERT_TRUE(QDir().mkpath(folders.path("share/deep/kvoran")));
+    ASSERT_TRUE(put_file(widescreen(), "0\n"));
+    QDir().mkpath(folders.path("home/Desktop"));
+    {
+        // What a read-only home says to every file written there.
+        ScopedEnv fault("KVORAN_SETUP_TEST_FAULT", "open:*:EROFS");
+        EXPECT_EQ(str(write_widescreen(Options{})), "Can't write " + str(widescreen()) + ": the disk is read-only.");
+        EXPECT_EQ(make_shortcuts(), QStringList({"Can't write " + desktop_entry_path() + ": the disk is read-only.",
+                                                 "Can't write " + menu_entry() + ": the disk is read-only."}));
+    }
+    EXPECT_EQ(file_bytes(widescreen()), "0\n");
+    EXPECT_FALSE(QFileInfo::exists(desktop_entry_path()));
+    EXPECT_FALSE(QFileInfo::exists(menu_entry()));
+    EXPECT_EQ(QDir(folders.path("share/deep/kvoran")).entryList(QDir::Files), QStringList{"widescreen"});
+
+    // A shortcut already there is no failure, nor is a folder that makes no desktop entry.
+    EXPECT_EQ(make_shortcuts(), QStringList());
+    EXPECT_EQ(make_shortcuts(), QStringList());
+    QString failure;
+    EXPECT_TRUE(make_shortcut(folders.path("home"), "Game", "/opt/x\ny", "/opt", &failure).isEmpty());
+    EXPECT_EQ(failure, "");
+    ASSERT_TRUE(put_file(folders.path("file"), "x"));
+    EXPECT_TRUE(make_shortcut(folders.path("file/sub"), "Game", "/opt/x", "/opt", &failure).isEmpty());
+    EXPECT_EQ(str(failure), "Can't write " + str(folders.path("file/sub/Game.desktop")) +
+                                ": a file stands where one of its folders should be.");
+}
+
 TEST(DesktopEntry, QuotesThePathsItCarries) {
     const QString entry = desktop_entry("Game", "/opt/my \"best\" $game\\100%/kvoran", "/opt/a\\b");
     EXPECT_TRUE(entry.contains("\nExec=\"/opt/my \\\\\"best\\\\\" \\\\$game\\\\\\\\100%%/kvoran\"\n")) << str(entry);
@@ -81,7 +109,6 @@ TEST(DesktopEntry, QuotesThePathsItCarries) {
     // A line break would let a path add keys of its own.
     EXPECT_TRUE(desktop_entry("Game", "/opt/x\nExec=rm", "/opt").isEmpty());
     EXPECT_TRUE(desktop_entry("Game", "/opt/x", "/opt\r").isEmpty());
-    EXPECT_TRUE(make_shortcut("/nonexistent-folder", "Game", "/opt/x", "/opt").isEmpty());
 }
 
 }  // namespace

@@ -78,6 +78,11 @@ bool patch_root_entry_size(std::vector<uint8_t>& plain, const std::string& name,
     return true;
 }
 
+uint32_t root_entry_extent(std::vector<uint8_t>& plain, const std::string& name) {
+    const uint8_t* record = find_root_entry(plain, name);
+    return record ? le32(record + 2) : 0;
+}
+
 void patch_root_length(std::vector<uint8_t>& plain, uint32_t length) { both32(&plain[16 * 2048 + 156 + 10], length); }
 
 std::vector<uint8_t> font_body(size_t size) {

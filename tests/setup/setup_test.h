@@ -8,7 +8,11 @@
 #include <QStringList>
 #include <QString>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "setup/state.h"
@@ -51,6 +55,42 @@ bool wait_for(Condition condition, int ms = 10000) {
     }
     return true;
 }
+
+// An environment variable set for one scope (the test build's file faults read theirs at every
+// step), then put back.
+struct ScopedEnv {
+    QByteArray name, saved;
+    bool had;
+    ScopedEnv(const char* variable, const QByteArray& value) : name(variable), saved(qgetenv(variable)) {
+        had = qEnvironmentVariableIsSet(variable);
+        qputenv(variable, value);
+    }
+    ~ScopedEnv() {
+        if (had) qputenv(name.constData(), saved);
+        else qunsetenv(name.constData());
+    }
+};
+
+// A named pipe with a writer waiting for a reader. A tool that opens the pipe to read it gets
+// the writer at once and then the end of the data, so that a faulty tool reads instead of
+// hanging; the pipe is released at the end whether anybody opened it or not.
+struct FifoWithWriter {
+    std::string path;
+    std::thread writer;
+    explicit FifoWithWriter(const QString& where) : path(QFile::encodeName(where).toStdString()) {
+        if (mkfifo(path.c_str(), 0600) != 0) return;
+        writer = std::thread([this] {
+            const int fd = open(path.c_str(), O_WRONLY);
+            if (fd >= 0) close(fd);
+        });
+    }
+    ~FifoWithWriter() {
+        if (!writer.joinable()) return;
+        const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+        writer.join();
+        if (fd >= 0) close(fd);
+    }
+};
 
 // A tool folder and an install folder of their own for each test; the shared state is set to
 // them and put back afterwards.

@@ -175,6 +175,8 @@ TEST_F(DropZoneTest, ShowsTheFileAndItsFolderElided) {
 
 struct WindowTest : testing::Test {
     Folders folders;
+    // The shortcuts and the setting of each test in a folder of its own.
+    ScopedEnv data_home{"XDG_DATA_HOME", QFile::encodeName(folders.path("share"))};
     QString game() const { return folders.tool + "/" + game_executable_name; }
     void add_game() { ASSERT_TRUE(put_file(game(), "#!/bin/sh\n")); }
     QString image(const setup_fixtures::ImageSpec& spec, const char* name = "image.iso") {
@@ -277,21 +279,72 @@ TEST_F(WindowTest, InstallsFromTheDropZoneWithTheProgressBarMoving) {
     EXPECT_TRUE(QFileInfo::exists(qEnvironmentVariable("XDG_DATA_HOME") + "/applications/Astreon - The Nocthar.desktop"));
 }
 
-TEST_F(WindowTest, AFailedInstallLeavesTheWindowUsable) {
+TEST_F(WindowTest, AFailedInstallLeavesTheWindowUsableAndTheOldInstall) {
     add_game();
+    ASSERT_TRUE(QDir().mkpath(folders.install + "/disc"));
+    ASSERT_TRUE(put_file(folders.install + "/disc/game.iso", "the old image"));
+    ASSERT_TRUE(put_file(folders.install + "/disc/SLES_908.17", to_bytes(setup_fixtures::executable(true))));
     Window window;
-    window.set_image(image({}));
-    ASSERT_TRUE(put_file(folders.path("blocked"), "x"));
-    install_dir = folders.path("blocked");
+    setup_fixtures::ImageSpec spec;
+    spec.padding_bytes = 10 << 20;
+    window.set_image(image(spec));
+    ScopedEnv fault("KVORAN_SETUP_TEST_FAULT", "write@8388608:game.iso:ENOSPC");
     window.install_button->click();
     ASSERT_TRUE(wait_for([&] { return !window.installing(); }));
-    EXPECT_EQ(str(window.status_label->text()), "\u2715  Can't write into " + str(install_dir) + "/disc.");
+    EXPECT_EQ(str(window.status_label->text()),
+              "\u2715  Can't write " + str(folders.install) + "/disc/game.iso: the disk is full.");
     EXPECT_EQ(window.status_label->property("state").toString(), "bad");
     EXPECT_EQ(window.note_label->text(), "");
     EXPECT_TRUE(all_enabled(&window));
     EXPECT_TRUE(window.install_button->isEnabled());
-    EXPECT_EQ(window.install_button->text(), "Install");
-    EXPECT_FALSE(window.play_button->isEnabled());
+    EXPECT_EQ(window.install_button->text(), "Install again");
+    // The old install is complete, so Play goes on starting it.
+    EXPECT_TRUE(window.play_button->isEnabled());
+    EXPECT_EQ(file_bytes(folders.install + "/disc/game.iso"), "the old image");
+    EXPECT_EQ(QDir(folders.install + "/disc").entryList(QDir::Files), QStringList({"game.iso", "SLES_908.17"}));
+}
+
+TEST_F(WindowTest, AnInstallNamesWhatItLeftOutAndWhatItCleanedUp) {
+    add_game();
+    ASSERT_TRUE(QDir().mkpath(folders.install + "/disc"));
+    ASSERT_TRUE(put_file(folders.install + "/disc/game.iso.part", "an interrupted copy"));
+    QDir().mkpath(folders.path("share/applications"));
+    Window window;
+    window.set_image(image({}));
+    window.font_box->setChecked(false);
+    // A data folder on a read-only disk.
+    ScopedEnv fault("KVORAN_SETUP_TEST_FAULT", "open:widescreen:EROFS;open:Astreon - The Nocthar.desktop:EROFS");
+    window.install_button->click();
+    ASSERT_TRUE(wait_for([&] { return !window.installing(); }));
+    EXPECT_EQ(str(window.status_label->text()), "\u2713  Installed: press Play.");
+    const QString disc = folders.install + "/disc";
+    EXPECT_EQ(str(window.note_label->text()),
+              "Removed " + str(disc) + "/game.iso.part, left unfinished by an interrupted install. "
+              "The whole image matches the known good dump (Redump). Can't write " +
+                  str(folders.path("share")) + "/kvoran/widescreen: the disk is read-only. Can't write " +
+                  str(folders.path("share")) + "/applications/Astreon - The Nocthar.desktop: the disk is read-only.");
+    EXPECT_FALSE(QFileInfo::exists(disc + "/game.iso.part"));
+    EXPECT_TRUE(window.play_button->isEnabled());
+}
+
+TEST_F(WindowTest, APipeOrAShortImageIsRefusedAtOnce) {
+    add_game();
+    Window window;
+    const QString start_note = window.note_label->text();
+    FifoWithWriter fifo(folders.path("pipe.iso"));
+    window.set_image(folders.path("pipe.iso"));
+    EXPECT_EQ(str(window.status_label->text()),
+              "\u2715  This is not a file but a folder, a device or a pipe: choose the disc image file itself.");
+    EXPECT_FALSE(window.install_button->isEnabled());
+
+    std::vector<uint8_t> whole = setup_fixtures::build_image();
+    ASSERT_TRUE(setup_fixtures::write_file(str(folders.path("short.iso")),
+                                           std::vector<uint8_t>(whole.begin(), whole.end() - 2048)));
+    window.set_image(folders.path("short.iso"));
+    EXPECT_TRUE(window.status_label->text().startsWith(QString::fromUtf8("\u2715  This image is incomplete")))
+        << str(window.status_label->text());
+    EXPECT_FALSE(window.install_button->isEnabled());
+    EXPECT_EQ(window.note_label->text(), start_note);  // never "Ready to install."
 }
 
 TEST_F(WindowTest, TheNotesJoinTheVerdictAndTheFontProblem) {

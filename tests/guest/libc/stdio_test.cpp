@@ -1,6 +1,7 @@
 // The standard streams and the system-call wrappers: line-buffered stdout with its buffer from
 // the heap, unbuffered stderr, exit's clean-up, failed writes, and the wrappers' forwarding;
-// and the guest console write that the write entry ends in.
+// the guest console write that the write entry ends in; and the same library in the Japanese
+// release.
 #include "port/console_write.h"
 #include "tests/guest/libc/libc_fixture.h"
 
@@ -125,6 +126,25 @@ TEST_F(StdioTest, TheWriteEntryEndsInTheConsoleWrite) {
     EXPECT_EQ((s32)call(ctx(), guest_write_stderr, 0, BUF, (u32)-3), -3);
     std::string out = testing::internal::GetCapturedStderr();
     EXPECT_EQ(out, std::string("to the host 42\n") + std::string((const char*)raw, 4));
+}
+
+// The Japanese program has the same library, most of it at addresses its table does not give:
+// the same bodies run there by name, over the data words at their Japanese addresses.
+TEST_F(StdioTest, TheJapaneseReleaseRunsTheSameLibraryOverItsOwnDataWords) {
+    st<u32>(ctx(), IMPURE_PTR, 0);  // only the Japanese words hold the record and the lock's id
+    st<u32>(ctx(), IMPURE_PTR + 0x6780, REENT);
+    st<u32>(ctx(), MALLOC_SEMA + 0x6780, 7);
+    g_release_index = 1;
+    EXPECT_EQ(print("jp %d\n", 5), 5u);  // through the heap's line buffer and _write_r
+    EXPECT_EQ(g_fakes.written[1], "jp 5\n");
+    EXPECT_EQ(call(ctx(), guest::func_001254D0, 0), REENT);
+    u32 block = call(ctx(), guest::malloc, 0, 40u);
+    EXPECT_NE(block, 0u);
+    call(ctx(), guest::free, 0, block);
+    EXPECT_EQ(g_fakes.lock_waits, 3);  // the line buffer, the block and its release
+    call(ctx(), guest::fmodf, 0, 7.0f, 4.0f);  // by way of the remainder body
+    EXPECT_EQ(ret_f_of(ctx()), 3.0f);
+    EXPECT_EQ((s32)call_at(ctx(), guest::func_00123E98, 0x00123EB0, 0, -9), 9);
 }
 
 }  // namespace

@@ -473,6 +473,20 @@ TEST_F(FreeArrayTest, RemovingTheTopEntryNeverRefillsWithItself) {
     EXPECT_EQ(slot_of(blk(1)), -1);
 }
 
+// Rounding up in signed 32-bit arithmetic with the EE's division: a unit of 0 gives 0 and
+// INT_MIN / -1 does not trap.
+TEST_F(SdkKernelTest, RoundingUpToAMultiple) {
+    struct Case {
+        s32 value, unit, result;
+    };
+    const Case cases[] = {{0, 64, 0},         {1, 64, 64},  {64, 64, 64},
+                          {65, 64, 128},      {32, 64, 64}, {-1, 64, 0},
+                          {-129, 64, -64},    {5, 0, 0},    {-5, 0, 0},
+                          {INT32_MIN + 2, -1, INT32_MIN}};
+    for (const Case& c : cases)
+        EXPECT_EQ((s32)call(ctx(), func_00101EE0, 0, c.value, c.unit), c.result) << c.value << " to " << c.unit;
+}
+
 TEST_F(FreeArrayTest, DamagedCountsWriteNothingOutside) {
     st<s16>(ctx(), ARRAY + 36, 40);
     u32 after = ld<u32>(ctx(), ARRAY + 40);

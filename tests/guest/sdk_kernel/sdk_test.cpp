@@ -73,21 +73,21 @@ std::string SdkKernelTest::get_string(u32 address) {
 
 // The C library's routines without an address, as the tests need them.
 namespace guest {
-void malloc(GuestContext* ctx, u32) {
+GUEST_UNLISTED(malloc) {
     sdk_test::record(ctx, 0xA110C);
     ret(ctx, sdk_test::g_malloc_result);
 }
-void free(GuestContext* ctx, u32) { sdk_test::record(ctx, 0xF4EE); }
-void memset(GuestContext* ctx, u32) {
+GUEST_UNLISTED(free) { sdk_test::record(ctx, 0xF4EE); }
+GUEST_UNLISTED(memset) {
     for (u32 i = 0; i < arg<2>(ctx); ++i) st<u8>(ctx, arg<0>(ctx) + i, (u8)arg<1>(ctx));
     ret(ctx, arg<0>(ctx));
 }
-void strlen(GuestContext* ctx, u32) {
+GUEST_UNLISTED(strlen) {
     u32 n = 0;
     while (ld<u8>(ctx, arg<0>(ctx) + n)) ++n;
     ret(ctx, n);
 }
-void strcpy(GuestContext* ctx, u32) {
+GUEST_UNLISTED(strcpy) {
     u32 i = 0;
     for (;; ++i) {
         u8 c = ld<u8>(ctx, arg<1>(ctx) + i);
@@ -96,15 +96,15 @@ void strcpy(GuestContext* ctx, u32) {
     }
     ret(ctx, arg<0>(ctx));
 }
-void __divdi3(GuestContext* ctx, u32) { ret64(ctx, (u64)((s64)arg64<0>(ctx) / (s64)arg64<1>(ctx))); }
-void __moddi3(GuestContext* ctx, u32) { ret64(ctx, (u64)((s64)arg64<0>(ctx) % (s64)arg64<1>(ctx))); }
-void __udivdi3(GuestContext* ctx, u32) { ret64(ctx, arg64<0>(ctx) / arg64<1>(ctx)); }
-void __umoddi3(GuestContext* ctx, u32) { ret64(ctx, arg64<0>(ctx) % arg64<1>(ctx)); }
-void __cmpdf2(GuestContext* ctx, u32) {
+GUEST_UNLISTED(__divdi3) { ret64(ctx, (u64)((s64)arg64<0>(ctx) / (s64)arg64<1>(ctx))); }
+GUEST_UNLISTED(__moddi3) { ret64(ctx, (u64)((s64)arg64<0>(ctx) % (s64)arg64<1>(ctx))); }
+GUEST_UNLISTED(__udivdi3) { ret64(ctx, arg64<0>(ctx) / arg64<1>(ctx)); }
+GUEST_UNLISTED(__umoddi3) { ret64(ctx, arg64<0>(ctx) % arg64<1>(ctx)); }
+GUEST_UNLISTED(__cmpdf2) {
     f64 a = u2d(arg64<0>(ctx)), b = u2d(arg64<1>(ctx));
     ret(ctx, a < b ? (u32)-1 : a > b ? 1 : a == b ? 0 : 1);
 }
-void __subdf3(GuestContext* ctx, u32) { ret64(ctx, d2u(u2d(arg64<0>(ctx)) - u2d(arg64<1>(ctx)))); }
-void __muldf3(GuestContext* ctx, u32) { ret64(ctx, d2u(u2d(arg64<0>(ctx)) * u2d(arg64<1>(ctx)))); }
-void __divdf3(GuestContext* ctx, u32) { ret64(ctx, d2u(u2d(arg64<0>(ctx)) / u2d(arg64<1>(ctx)))); }
+GUEST_UNLISTED(__subdf3) { ret64(ctx, d2u(u2d(arg64<0>(ctx)) - u2d(arg64<1>(ctx)))); }
+GUEST_UNLISTED(__muldf3) { ret64(ctx, d2u(u2d(arg64<0>(ctx)) * u2d(arg64<1>(ctx)))); }
+GUEST_UNLISTED(__divdf3) { ret64(ctx, d2u(u2d(arg64<0>(ctx)) / u2d(arg64<1>(ctx)))); }
 }  // namespace guest

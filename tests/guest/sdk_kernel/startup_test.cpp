@@ -19,6 +19,16 @@ namespace {
 using namespace guest;
 
 constexpr u32 FAKE_CTOR = 0x00300000;
+
+// The data the start-up and main use, in each release.
+struct Layout {
+    u32 gp, bss_start, bss_end, argument_block, argc, argv, heap_ready, ctors, ctors_end;
+};
+const Layout k_layouts[2] = {
+    {0x00507770, 0x00500080, 0x0053C100, 0x00500480, 0x00500090, 0x00500094, 0x00500080, 0x004C86C0, 0x004C8770},
+    {0x0050E570, 0x00506F00, 0x00543000, 0x00507300, 0x00506F10, 0x00506F14, 0x00506F00, 0x004CEFC0, 0x004CF070},
+};
+const Layout& layout() { return k_layouts[g_release_index == 1 ? 1 : 0]; }
 u32 g_ctor_calls;
 std::string g_failures;
 
@@ -31,17 +41,17 @@ void fake_lock(GuestContext*, u32) {}
 
 // The engine's initialisation: main's state as it hands over to the engine.
 void fake_engine_init(GuestContext* ctx, u32) {
-    const SdkKernelData& d = sdk_data();
+    const Layout& d = layout();
     check(reg(ctx, GP) == d.gp, "gp");
     check(reg(ctx, SP) + 0x20 == 0x01FFFFC0, "main's stack");  // main keeps a 0x20-byte frame
     check(arg<1>(ctx) == 256 && arg<2>(ctx) == 48 && arg<3>(ctx) == 0x10000, "engine arguments");
-    check(ld<u16>(ctx, d.main_argc) == 0, "argc");
-    check(ld<u32>(ctx, d.main_argv) == d.argument_block + 4, "argv");
+    check(ld<u16>(ctx, d.argc) == 0, "argc");
+    check(ld<u32>(ctx, d.argv) == d.argument_block + 4, "argv");
     check(ld<u32>(ctx, d.argument_block) == 0, "argument count word");
     u32 left = 0;
     for (u32 a = d.bss_start; a < d.bss_end; ++a) left += ld<u8>(ctx, a) == 0xAA;
     check(left == 0, "zero-filled data area");
-    check(g_ctor_calls == (rel(0x004C8770, 0x004CF070) - rel(0x004C86C0, 0x004CEFC0)) / 4, "static constructors");
+    check(g_ctor_calls == (d.ctors_end - d.ctors) / 4, "static constructors");
     check(ld<u8>(ctx, d.heap_ready) == 1, "heap built");
     check(interrupts_enabled(ctx), "interrupts on");
 }
@@ -55,17 +65,17 @@ void fake_engine_wait(GuestContext* ctx, u32) {
 
 // The executable's data that the start-up relies on, which the disc would bring.
 void load_release_data(GuestContext* ctx) {
-    const SdkKernelData& d = sdk_data();
+    const Layout& d = layout();
     for (u32 a = d.bss_start; a < d.bss_end; a += 4) st<u32>(ctx, a, 0xAAAAAAAA);
     // The executable's data words, at the release's own addresses.
-    st<u32>(ctx, jp_data_address(0x003D6F00), 131);  // the kernel set-up's search pairs
-    st<u32>(ctx, jp_data_address(0x003D6F04), 0x001187B0);
-    st<u32>(ctx, jp_data_address(0x003D6F08), 90);
-    st<u32>(ctx, jp_data_address(0x003D6F0C), 0x00118778);
-    st<u32>(ctx, jp_data_address(0x003D67D4), d.bss_end);  // newlib's break
-    st<s32>(ctx, jp_data_address(0x003D7E88) + 8, -1);     // the timer service not yet set up
-    st<s32>(ctx, jp_data_address(0x003D7E88) + 28, -1);
-    for (u32 a = rel(0x004C86C0, 0x004CEFC0); a < rel(0x004C8770, 0x004CF070); a += 4) st<u32>(ctx, a, FAKE_CTOR);
+    st<u32>(ctx, (u32)DataAddr(0x003D6F00), 131);  // the kernel set-up's search pairs
+    st<u32>(ctx, (u32)DataAddr(0x003D6F04), 0x001187B0);
+    st<u32>(ctx, (u32)DataAddr(0x003D6F08), 90);
+    st<u32>(ctx, (u32)DataAddr(0x003D6F0C), 0x00118778);
+    st<u32>(ctx, (u32)DataAddr(0x003D67D4), d.bss_end);  // newlib's break
+    st<s32>(ctx, (u32)DataAddr(0x003D7E88) + 8, -1);     // the timer service not yet set up
+    st<s32>(ctx, (u32)DataAddr(0x003D7E88) + 28, -1);
+    for (u32 a = d.ctors; a < d.ctors_end; a += 4) st<u32>(ctx, a, FAKE_CTOR);
 }
 
 [[noreturn]] void run_thread1(int release) {

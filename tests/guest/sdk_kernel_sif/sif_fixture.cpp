@@ -130,14 +130,14 @@ void SifTest::use_release(Release r) {
     put_string(ad.reboot_prefix, "rom0:UDNL ");
     put_string(ad.reboot_prefix + 16, "path too long: %s\n");
     // The SDK printf's conversion table, where its formatter reads it.
-    for (u32 ch = '0'; ch <= 'x'; ++ch) st<u32>(c, guest::jp_data_address(0x00416480) + 4 * (ch - '0'), 0x00111800);
+    for (u32 ch = '0'; ch <= 'x'; ++ch) st<u32>(c, (u32)guest::DataAddr(0x00416480) + 4 * (ch - '0'), 0x00111800);
     const struct {
         char ch;
         u32 entry;
     } conversions[] = {{'0', 0x001112EC}, {'l', 0x00111370}, {'h', 0x0011137C}, {'o', 0x00111384},
                        {'x', 0x00111440}, {'d', 0x00111500}, {'i', 0x00111500}, {'u', 0x001115F0},
                        {'f', 0x001116C0}, {'s', 0x00111714}, {'c', 0x001117B8}};
-    for (const auto& conv : conversions) st<u32>(c, guest::jp_data_address(0x00416480) + 4 * (u32)(conv.ch - '0'), conv.entry);
+    for (const auto& conv : conversions) st<u32>(c, (u32)guest::DataAddr(0x00416480) + 4 * (u32)(conv.ch - '0'), conv.entry);
     // The C library's heap: its break and the kernel's heap end.
     st<u32>(c, k_heap_break, k_library_heap);
     set_reg(c, A0, k_library_heap);

@@ -1,0 +1,79 @@
+// How the setup tool reads and writes files. A source must be a regular file and is opened
+// without waiting on a pipe or a device. Every file the tool writes goes to a temporary name
+// beside its final one, is synced and checked, and then replaces the old file by one atomic
+// rename: a failure or a kill at any moment leaves the old file or the new one, never part of
+// one, and never neither.
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <filesystem>
+
+namespace setup {
+
+// Appended to a file's name while it is written; one found later is an interrupted write.
+extern const char* const temporary_suffix;
+
+// File names as the system spells them. On POSIX systems a name is bytes: bytes that are no
+// valid UTF-8 travel in the text as U+DC80 to U+DCFF and come back unchanged in native_path.
+QString decode_file_name(const QByteArray& bytes);
+std::filesystem::path native_path(const QString& name);
+
+// Makes the folder and its missing parents. 0, or the system's error number (an existing
+// folder is no error).
+int create_dirs(const QString& folder);
+
+// Why a file could not be read or written, for the user, from the system's error number.
+QString error_reason(int error);
+// "Can't write <path>: <reason>."
+QString cannot_write_text(const QString& path, int error);
+QString cannot_write_text(const QString& path, const QString& reason);
+
+// Whether two paths name the same file (through links too); false when either is missing.
+bool same_file(const QString& a, const QString& b);
+
+// A source file being read. `name` is what the test build's fault steps match.
+struct ReadFile {
+    int fd = -1;
+    QByteArray name;
+    qint64 offset = 0;  // bytes read so far
+    int error = 0;      // the system's error number of a failed open or read
+};
+
+enum class OpenOutcome { opened, not_regular, failed };
+// Opens a regular file for reading; a pipe, device or folder is refused without being waited on.
+OpenOutcome open_for_reading(ReadFile* file, const QString& path);
+// Up to `size` bytes: the count read, 0 at the end, -1 on a read error.
+qint64 read_some(ReadFile* file, char* data, qint64 size);
+void close_reading(ReadFile* file);
+
+// A file being written under its temporary name.
+struct FileWrite {
+    QString path;       // the final name
+    QString temporary;  // path + temporary_suffix, in the same folder
+    int fd = -1;
+    qint64 written = 0;
+    int error = 0;      // the system's error number of the step that failed
+};
+
+// Each returns false on failure, with `error` set and the temporary file already removed; the
+// old file at `path` is then untouched. begin_write makes the missing folders; `executable`
+// adds the owner's execute permission.
+bool begin_write(FileWrite* file, const QString& path, bool executable = false);
+bool write_bytes(FileWrite* file, const char* data, qint64 size);
+// Syncs, checks the size, closes and renames over the old file.
+bool finish_write(FileWrite* file);
+// Closes and removes the temporary file (a failure elsewhere, such as a read error of the source).
+void abandon_write(FileWrite* file);
+
+// The whole file in one go: empty on success, else the can't-write text.
+QString write_whole_file(const QString& path, const QByteArray& bytes, bool executable = false);
+
+// Removes the temporary file an interrupted write of `path` left, unless it is the file `keep`
+// (a source the user chose); whether one was removed.
+bool remove_leftover(const QString& path, const QString& keep);
+
+// From here on SIGINT and SIGTERM remove the temporary file being written before the process
+// ends as the signal says.
+void remove_temporary_on_interrupt();
+
+}  // namespace setup

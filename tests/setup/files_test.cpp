@@ -1,0 +1,128 @@
+// How the tool writes and reads files: a temporary file renamed over the old one, faults at
+// every step, leftovers, file names and sources that are no regular files.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <cerrno>
+
+#include "setup/files.h"
+#include "setup/state.h"
+#include "tests/setup/setup_test.h"
+
+using namespace setup;
+using namespace setup_test;
+
+namespace {
+
+struct FilesTest : testing::Test {
+    Folders folders;
+    QString target = folders.path("dir/settings");
+    QStringList entries() const { return QDir(folders.path("dir")).entryList(QDir::Files | QDir::System); }
+};
+
+TEST_F(FilesTest, ReplacesTheOldFileKeepingItsPermissions) {
+    ASSERT_TRUE(QDir().mkpath(folders.path("dir")));
+    ASSERT_TRUE(put_file(target, "an old content, longer than the new one"));
+    ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_EQ(str(write_whole_file(target, "new")), "");
+    EXPECT_EQ(file_bytes(target), "new");
+    EXPECT_EQ(QFileInfo(target).permissions() & 0xF0FF, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(entries(), QStringList{"settings"});
+
+    // New files: the folders are made; `executable` adds the owner's execute permission.
+    const QString entry = folders.path("deep/er/entry.desktop");
+    EXPECT_EQ(str(write_whole_file(entry, "[Desktop Entry]\n", true)), "");
+    EXPECT_TRUE(QFileInfo(entry).permissions() & QFileDevice::ExeOwner);
+}
+
+TEST_F(FilesTest, AFailureAtAnyStepKeepsTheOldFile) {
+    struct Case {
+        const char* fault;
+        const char* reason;
+    } cases[] = {
+        {"open:settings:EACCES", "permission denied"},
+        {"open:settings:EROFS", "the disk is read-only"},
+        {"write:settings:ENOSPC", "the disk is full"},
+        {"write:settings:EIO", "an input/output error: the disk may be damaged"},
+        {"write:settings:EFBIG", "the file is too large for this disk's file system"},
+        // A failed flush to the disk is a failed write, not a success.
+        {"sync:settings:EIO", "an input/output error: the disk may be damaged"},
+        {"rename:settings:EACCES", "permission denied"},
+    };
+    ASSERT_TRUE(QDir().mkpath(folders.path("dir")));
+    ASSERT_TRUE(put_file(target, "old"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        ScopedEnv fault("KVORAN_SETUP_TEST_FAULT", c.fault);
+        EXPECT_EQ(str(write_whole_file(target, "new")), "Can't write " + str(target) + ": " + c.reason + ".");
+        EXPECT_EQ(file_bytes(target), "old");
+        EXPECT_EQ(entries(), QStringList{"settings"});
+    }
+    ScopedEnv fault("KVORAN_SETUP_TEST_FAULT", "write:settings:ENOSPC");
+    portuguese = true;
+    EXPECT_EQ(str(write_whole_file(target, "new")), "Não foi possível gravar " + str(target) + ": o disco está cheio.");
+}
+
+TEST_F(FilesTest, ALeftoverTemporaryFileIsNeverWrittenThrough) {
+    // A temporary name that is another file's second name: writing must not change that file.
+    ASSERT_TRUE(QDir().mkpath(folders.path("dir")));
+    ASSERT_TRUE(put_file(folders.path("precious"), "keep me"));
+    ASSERT_EQ(link(QFile::encodeName(folders.path("precious")).constData(),
+                   QFile::encodeName(target + ".part").constData()),
+              0);
+    EXPECT_EQ(str(write_whole_file(target, "new")), "");
+    EXPECT_EQ(file_bytes(folders.path("precious")), "keep me");
+    EXPECT_EQ(file_bytes(target), "new");
+}
+
+TEST_F(FilesTest, LeftoversGoUnlessTheyAreTheChosenSource) {
+    ASSERT_TRUE(QDir().mkpath(folders.path("dir")));
+    ASSERT_TRUE(put_file(target + ".part", "half"));
+    EXPECT_FALSE(remove_leftover(target, target + ".part"));
+    EXPECT_TRUE(QFileInfo::exists(target + ".part"));
+    EXPECT_TRUE(remove_leftover(target, folders.path("image.iso")));
+    EXPECT_FALSE(QFileInfo::exists(target + ".part"));
+    EXPECT_FALSE(remove_leftover(target, QString()));  // none left
+    // A folder of that name is nobody's leftover.
+    ASSERT_TRUE(QDir().mkpath(target + ".part"));
+    EXPECT_FALSE(remove_leftover(target, QString()));
+}
+
+TEST_F(FilesTest, FileNamesComeBackByteForByte) {
+    const QByteArray names[] = {"plain.iso", "caf\xc3\xa9 \xf0\x9f\x92\xbf.iso", "im\xff" "age\xc3.iso",
+                                "\xed\xa0\x80 surrogate bytes", "\xc0\xaf overlong"};
+    for (const QByteArray& name : names) {
+        SCOPED_TRACE(name.toHex().toStdString());
+        const QString decoded = decode_file_name(name);
+        EXPECT_EQ(native_path(decoded).string(), name.toStdString());
+    }
+    EXPECT_EQ(decode_file_name("caf\xc3\xa9"), QString::fromUtf8("caf\xc3\xa9"));
+
+    // Such a name is a file like any other.
+    const QByteArray raw = QFile::encodeName(folders.root.path()) + "/im\xff" "age.iso";
+    FILE* f = fopen(raw.constData(), "wb");
+    ASSERT_NE(f, nullptr);
+    fputs("data", f);
+    fclose(f);
+    ReadFile file;
+    ASSERT_EQ(open_for_reading(&file, decode_file_name(raw)), OpenOutcome::opened);
+    char buffer[8];
+    EXPECT_EQ(read_some(&file, buffer, sizeof buffer), 4);
+    EXPECT_EQ(read_some(&file, buffer, sizeof buffer), 0);
+    close_reading(&file);
+    unlink(raw.constData());  // a name Qt's own clean-up cannot spell
+}
+
+TEST_F(FilesTest, OnlyRegularFilesAreOpenedForReading) {
+    ReadFile file;
+    EXPECT_EQ(open_for_reading(&file, folders.root.path()), OpenOutcome::not_regular);
+    FifoWithWriter fifo(folders.path("pipe"));
+    EXPECT_EQ(open_for_reading(&file, folders.path("pipe")), OpenOutcome::not_regular);
+    EXPECT_EQ(open_for_reading(&file, "/dev/null"), OpenOutcome::not_regular);
+    EXPECT_EQ(open_for_reading(&file, folders.path("missing")), OpenOutcome::failed);
+    EXPECT_EQ(file.error, ENOENT);
+    EXPECT_EQ(file.fd, -1);
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+// The build step that reads guest function heads and declarations: what it refuses, with the
+// file and line, and what it writes for a link.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "tests/support/temp_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status;
+    std::string errors;
+    std::string output;
+};
+
+class GenTableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = testing_support::temp_prefix() + "root";
+        fs::remove_all(root);
+        fs::create_directories(root + "/guest/area");
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(root);
+    }
+
+    // Writes the files (paths under the root), lists the .cpp ones as the link's sources and
+    // runs the generator over them.
+    Result generate(const std::map<std::string, std::string>& files, bool tables = false) {
+        std::ofstream list(root + "/sources.txt");
+        for (const auto& [path, text] : files) {
+            fs::create_directories(fs::path(root + "/" + path).parent_path());
+            std::ofstream(root + "/" + path) << text;
+            if (path.size() > 4 && path.compare(path.size() - 4, 4, ".cpp") == 0) list << root << "/" << path << "\n";
+        }
+        list.close();
+        return run(tables);
+    }
+    Result run(bool tables = false) {
+        std::string out = root + "/out.cpp", err = root + "/errors.txt";
+        std::string cmd = std::string(KVORAN_GEN_TABLE) + " test " + root + " " + root + "/sources.txt " + out +
+                          (tables ? " unknown unknown" : "") + " 2>" + err;
+        int status = system(cmd.c_str());
+        Result r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(err), read(out)};
+        return r;
+    }
+    static std::string read(const std::string& path) {
+        std::ifstream in(path);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // Whether one line of the messages starts with the place and holds the text.
+    static bool says(const std::string& errors, const std::string& place, const std::string& text) {
+        std::istringstream lines(errors);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind(place, 0) == 0 && line.find(text) != std::string::npos) return true;
+        return false;
+    }
+    std::string at(const std::string& path, int line) { return root + "/" + path + ":" + std::to_string(line) + ": "; }
+
+    std::string root;
+};
+
+const char* const kHeader = "#include \"runtime/guest.h\"\nnamespace guest {\n";
+
+// Each malformed source is refused with its file, its line and what is wrong.
+TEST_F(GenTableTest, MalformedHeadsAreRefusedWithTheirFileAndLine) {
+    struct Case {
+        const char* what;
+        std::string text;  // from line 3 of the file
+        int line;          // the line the message names
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a blank before the parenthesis", "GUEST_FUNCTION (0x00100000, 0x10, func_00100000) {}\n", 3,
+         "a line that names GUEST_FUNCTION must be one head"},
+        {"a head in a comment", "// GUEST_FUNCTION(0x00100000, 0x10, func_00100000)\n", 3, "a comment names GUEST_FUNCTION"},
+        {"a head over two lines", "GUEST_FUNCTION(0x00100000,\n    0x10, func_00100000) {}\n", 3, "a head must fit on one line"},
+        {"a name that is not its address", "GUEST_FUNCTION(0x00100004, 0x10, func_00100000) {}\n", 3,
+         "func_00100000 is registered at 0x00100004"},
+        {"a malformed func_ name", "GUEST_FUNCTION(0x00100000, 0x10, func_100000) {}\n", 3,
+         "a func_ name is func_ and eight upper-case hexadecimal digits"},
+        {"size 0", "GUEST_FUNCTION(0x00100000, 0, func_00100000) {}\n", 3, "a function's size is not 0"},
+        {"an address that is not a multiple of 4", "GUEST_FUNCTION(0x00100002, 0x10, sym) {}\n", 3,
+         "address 0x00100002 is not a multiple of 4"},
+        {"an entry point outside its function", "GUEST_FUNCTION(0x00100000, 0x10, func_00100000) {}\nGUEST_ENTRY(0x00100010, func_00100000);\n", 4,
+         "entry point 0x00100010 of func_00100000 lies outside its function"},
+        {"a number that is not one", "GUEST_FUNCTION(0x0010000G, 0x10, sym) {}\n", 3, "\"0x0010000G\" is not an address or size"},
+        {"a Japanese name that is not a string", "GUEST_FUNCTION(0x00100000, 0x10, sym, func_00100000) {}\n", 3,
+         "the Japanese table name is a string literal"},
+        {"a loop without the poll", "GUEST_FUNCTION(0x00100000, 0x10, sym) {\n    for (u32 i = 0; i < 4; ++i) {\n        st<u32>(ctx, i, 0);\n    }\n}\n", 4,
+         "a loop's body must begin with poll(ctx)"},
+        {"a loop without a block", "GUEST_FUNCTION(0x00100000, 0x10, sym) {\n    while (ld<u32>(ctx, 0) == 0) st<u32>(ctx, 4, 0);\n}\n", 4,
+         "a loop's body must be a block that begins with poll(ctx)"},
+    };
+    for (const Case& c : cases) {
+        Result r = generate({{"guest/area/a.cpp", std::string(kHeader) + c.text + "}\n"}});
+        EXPECT_EQ(r.status, 1) << c.what;
+        EXPECT_TRUE(says(r.errors, at("guest/area/a.cpp", c.line), c.message)) << c.what << ":\n" << r.errors;
+    }
+}
+
+TEST_F(GenTableTest, OneDefinitionPerFunctionAndAgreeingDeclarations) {
+    // The same function defined in two files.
+    Result r = generate({{"guest/area/a.cpp", std::string(kHeader) + "GUEST_FUNCTION(0x00100000, 0x10, func_00100000) {}\n}\n"},
+                      {"guest/area/b.cpp", std::string(kHeader) + "GUEST_FUNCTION_EU(0x00100000, 0x10, func_00100000) {}\n}\n"}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.errors.find("func_00100000 is defined twice"), std::string::npos) << r.errors;
+    fs::remove_all(root + "/guest/area");
+
+    // Two declarations that disagree, and a declaration that disagrees with the head.
+    r = generate({{"guest/area/area.h", "GUEST_DECLARE2(func_00100100, 0x00100100, 0x00100200);\n"},
+                  {"guest/area/a.cpp", "#include \"guest/area/area.h\"\nGUEST_DECLARE(func_00100100);\n"},
+                  {"guest/area/b.cpp", std::string(kHeader) + "GUEST_DECLARE(func_00100300);\nGUEST_FUNCTION2(0x00100300, 0x10, 0x00100310, 0x10, func_00100300) {}\n}\n"}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(says(r.errors, at("guest/area/area.h", 1),
+                     "func_00100100 is declared at 0x00100200 in the Japanese release, and at 0x00100100 by " +
+                         at("guest/area/a.cpp", 2).substr(0, at("guest/area/a.cpp", 2).size() - 2)))
+        << r.errors;
+    EXPECT_TRUE(says(r.errors, at("guest/area/b.cpp", 3),
+                     "func_00100300 is declared at 0x00100300 in the Japanese release, but its head (" +
+                         at("guest/area/b.cpp", 4).substr(0, at("guest/area/b.cpp", 4).size() - 2) + ") registers it at 0x00100310"))
+        << r.errors;
+    fs::remove_all(root + "/guest/area");
+
+    // A head in a header would define the function in every file that includes it.
+    r = generate({{"guest/area/area.h", "GUEST_FUNCTION(0x00100000, 0x10, func_00100000) {}\n"},
+                  {"guest/area/a.cpp", "#include \"guest/area/area.h\"\n"}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(says(r.errors, at("guest/area/area.h", 1), "a head belongs in a source file")) << r.errors;
+}
+
+// What a link gets: the fallbacks at each release's address, the missing side of a one-release
+// function, and its tables; the output is rewritten only when its text changes.
+TEST_F(GenTableTest, WritesFallbacksAndTablesOnlyWhenTheyChange) {
+    std::map<std::string, std::string> files = {
+        {"guest/area/area.h", "GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);\nGUEST_DECLARE(memset);\n"},
+        {"guest/area/a.cpp", std::string("#include \"guest/area/area.h\"\n") + kHeader +
+                                 "GUEST_FUNCTION_EU(0x00100000, 0x10, func_00100000) {}\n"
+                                 "GUEST_FUNCTION_EU(0x00100010, 0x10, func_00100010) {}\n"
+                                 "GUEST_FUNCTION_JP(0x00100020, 0x10, func_00100010) {}\n"
+                                 "GUEST_ENTRY_JP(0x00100024, func_00100010);\n"
+                                 "GUEST_FUNCTION_JP(0x00100030, 0x10, func_00100030) {}\n"
+                                 "GUEST_FUNCTION(0x00100040, 0x10, sceThing, \"func_00100040\") {}\n"
+                                 "/* a comment first */ GUEST_FUNCTION(0x00100050, 0x10, func_00100050) {}\n}\n"},
+    };
+    Result r = generate(files, true);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const char* const expected[] = {
+        "void func_0013E020(GuestContext* ctx, u32 entry) { guest_fallback(ctx, entry, 0x0013E020, 0x0013E200, \"func_0013E020\"); }",
+        "void memset(GuestContext* ctx, u32 entry) { guest_fallback(ctx, entry, 0x00000000, 0x00000000, \"memset\"); }",
+        "void func_00100000_jp(GuestContext* ctx, u32 entry) { guest_fallback(ctx, entry, 0x00100000, 0x00000000, \"func_00100000\"); }",
+        "    if (g_release_index == 1) return func_00100030_jp(ctx, entry);",
+        "    {0x00100000, 0x10, guest::func_00100000, \"func_00100000\"},",
+        "    {0x00100020, 0x10, guest::func_00100010_jp, \"func_00100020\"},",
+        "    {0x00100024, 0x0, guest::func_00100010_jp, \"func_00100020+0x4\"},",
+        "    {0x00100030, 0x10, guest::func_00100030_jp, \"func_00100030\"},",
+        "    {0x00100040, 0x10, guest::sceThing, \"func_00100040\"},",
+        "    {0x00100050, 0x10, guest::func_00100050, \"func_00100050\"},",
+        "    {4, 5},",
+    };
+    for (const char* line : expected) EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+    EXPECT_EQ(r.output.find("func_00100010_jp(GuestContext* ctx, u32 entry) {"), std::string::npos) << "the variant is defined";
+
+    // The depfile names the header read for declarations.
+    EXPECT_NE(read(root + "/out.cpp.d").find(root + "/guest/area/area.h"), std::string::npos);
+
+    // Unchanged text leaves the file as it was; a change rewrites it.
+    struct stat before, after;
+    ASSERT_EQ(stat((root + "/out.cpp").c_str(), &before), 0);
+    usleep(20000);
+    ASSERT_EQ(run(true).status, 0);
+    ASSERT_EQ(stat((root + "/out.cpp").c_str(), &after), 0);
+    EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
+    EXPECT_EQ(before.st_mtim.tv_sec, after.st_mtim.tv_sec);
+    std::ofstream(root + "/guest/area/area.h", std::ios::app) << "GUEST_DECLARE(func_00100500);\n";
+    Result changed = run(true);
+    ASSERT_EQ(changed.status, 0) << changed.errors;
+    EXPECT_NE(changed.output.find("func_00100500"), std::string::npos);
+}
+
+}  // namespace
