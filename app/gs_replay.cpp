@@ -21,10 +21,12 @@
 #include "runtime/memory.h"
 #include "vu/vif.h"
 #include "vu/vu.h"
+#include "vu/vu_state.h"
 
 namespace {
 
 double now_ms() { return (double)platform::monotonic_ns() / 1e6; }
+bool read_all(FILE* f, void* data, size_t bytes) { return bytes == 0 || fread(data, 1, bytes, f) == bytes; }
 
 }  // namespace
 
@@ -108,34 +110,57 @@ int gs_replay(const char* path, int warm_up) {
         ok = fseek(f, 0, SEEK_END) == 0;
     }
     long size = ok ? ftell(f) : -1;
-    u8* data = nullptr;
-    u64 length = 0;
-    if (ok && size >= records_at) {
-        length = (u64)(size - records_at);
-        data = (u8*)host_aligned_alloc(64, length + 64);
-        if (data && (fseek(f, records_at, SEEK_SET) != 0 || fread(data, 1, length, f) != length)) {
-            host_aligned_free(data);
-            data = nullptr;
-        }
-    }
-    fclose(f);
-    if (!data) {
+    if (size < records_at || fseek(f, records_at, SEEK_SET) != 0) {
+        fclose(f);
         fprintf(stderr, "%s: cannot read\n", path);
         return 1;
     }
+    // Records are read one at a time into one buffer, grown to the largest record: the file
+    // itself can be far larger than any record.
+    u64 length = (u64)(size - records_at);
+    u8* data = nullptr;
+    u64 capacity = 0;
 
     double t0 = now_ms(), t1 = t0, drain = 0.0;
-    u32 pictures = 0, frames = 0, shot = 0;
+    u32 pictures = 0, frames = 0, shot = 0, record = 0;
     u64 draws = 0, hash = 0xCBF29CE484222325ull;
     u64 at = 0;
+    int status = 0;
     while (at + 16 <= length) {
-        u32 type, size32;
-        memcpy(&type, data + at, 4);
-        memcpy(&size32, data + at + 4, 4);
+        u32 header[4];
+        if (!read_all(f, header, 16)) break;
+        u32 type = header[0], size32 = header[1];
         if (size32 > length - at - 16) break;  // runs past the end of the file
-        const u8* body = data + at + 16;
+        u64 padded = ((u64)size32 + 15) / 16 * 16;
+        if (padded > capacity) {
+            host_aligned_free(data);
+            capacity = padded;
+            data = (u8*)host_aligned_alloc(64, capacity + 64);
+            if (!data) {
+                log_line("gsrec", "no memory for a record of %u bytes", size32);
+                status = 1;
+                break;
+            }
+        }
+        // The padding after the last record may be missing.
+        u64 body_bytes = at + 16 + padded <= length ? padded : size32;
+        if (!read_all(f, data, (size_t)body_bytes)) break;
+        const u8* body = data;
         switch (type) {
-        case GSREC_VIF1: vif1_feed(body, size32 / 16); break;
+        case GSREC_VIF1: {
+            // The game's VU1 programs end; a record whose programs run on for more pairs than one
+            // program may (a crafted file) stops the replay instead of running for minutes.
+            g_vu_pair_budget = VU_PAIR_LIMIT;
+            vif1_feed(body, size32 / 16);
+            bool over = g_vu_pair_budget == 0;
+            g_vu_pair_budget = VU_UNBOUNDED;
+            if (over) {
+                log_line("gsrec", "record %u runs more than %u VU1 instruction pairs: the replay stops", record,
+                         VU_PAIR_LIMIT);
+                status = 1;
+            }
+            break;
+        }
         case GSREC_GIF: gif_path3(body, size32 / 16); break;
         case GSREC_VIF1_TAG:
             if (size32 >= 8) vif_feed_tag(1, (const u32*)body);
@@ -168,13 +193,16 @@ int gs_replay(const char* path, int warm_up) {
         }
         default: break;
         }
-        at += 16 + ((u64)size32 + 15) / 16 * 16;
+        if (status != 0) break;
+        at += 16 + padded;
+        ++record;
     }
+    fclose(f);
     host_aligned_free(data);
     double t_end = now_ms();
     printf("%u pictures shown (%u timed): %u frames, %llu draws, %.3f ms per frame, all %.0f ms, hash %016llx\n", pictures,
            pictures > warm ? pictures - warm : 0, frames, (unsigned long long)draws,
            frames ? (t_end - t1 - drain) / frames : 0.0, t_end - t0, (unsigned long long)hash);
     fflush(stdout);
-    return 0;
+    return status;
 }

@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,11 +40,13 @@ int boot_name_from_system_cnf(const char* text, char name[32]) {
 }
 
 int check_release(const char* path) {
-    FILE* f = fopen(path, "rb");
-    if (!f) return 1;
-    fclose(f);
+    bool not_regular = false;
+    FILE* f = platform::open_regular_file(path, &not_regular);
+    if (!f && !not_regular) return 1;
+    if (f) fclose(f);
     u64 length = 0;
-    u8* data = read_whole_file(path, &length);
+    // Either release fits guest memory: a larger file is neither and is not read.
+    u8* data = f ? read_whole_file(path, &length, GUEST_RAM_SIZE) : nullptr;
     s32 r = data && length ? release_identify(data, length) : -1;
     free(data);
     if (r >= 0) return 0;
@@ -51,6 +55,37 @@ int check_release(const char* path) {
             "(SLPS_603.29) release, unmodified\n",
             path);
     return 1;
+}
+
+// --shot's value: decimal numbers of the signed 32-bit range, each ended by any one character (a
+// comma in practice), appended to the list while it has room; `given` counts them all. 0, or -1
+// when the value holds no number or one that cannot be read.
+static int parse_shot_list(const char* value, s32* list, int capacity, int* count, int* given) {
+    const char* p = value;
+    if (!*p) return -1;
+    while (*p) {
+        char* end;
+        errno = 0;
+        long long v = strtoll(p, &end, 10);
+        if (end == p || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return -1;
+        if (*count < capacity) list[(*count)++] = (s32)v;
+        ++*given;
+        p = *end ? end + 1 : end;
+    }
+    return 0;
+}
+
+// A replay count: decimal digits only, at most INT_MAX.
+static int parse_count(const char* text, int* out) {
+    long long v = 0;
+    if (!*text) return -1;
+    for (const char* p = text; *p; ++p) {
+        if (*p < '0' || *p > '9') return -1;
+        v = v * 10 + (*p - '0');
+        if (v > INT_MAX) return -1;
+    }
+    *out = (int)v;
+    return 0;
 }
 
 static void boot_name_from_disc() {
@@ -95,7 +130,7 @@ int program_main(int argc, char** argv) {
     int replay_count = 30;
     int compile = 0;
     s32 shots[64];
-    int shot_count = 0;
+    int shot_count = 0, shots_given = 0;
 
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
@@ -104,24 +139,36 @@ int program_main(int argc, char** argv) {
         else if (strcmp(a, "-v") == 0) g_verbosity = 2;
         else if (strcmp(a, "-vv") == 0) g_verbosity = 3;
         else if (strcmp(a, "--trace") == 0) g_trace = 1;
-        else if (strcmp(a, "--press") == 0 && has_value) parse_press_script(argv[++i]);
-        else if (strcmp(a, "--shot") == 0 && has_value) {
-            const char* p = argv[++i];
-            while (*p && shot_count < 64) {
-                char* end;
-                long v = strtol(p, &end, 10);
-                if (end == p) break;
-                shots[shot_count++] = (s32)v;
-                p = *end ? end + 1 : end;
+        else if (strcmp(a, "--press") == 0 && has_value) {
+            const char* script = argv[++i];
+            char bad[64];
+            if (parse_press_script(script, bad, sizeof bad) != 0) {
+                if (bad[0])
+                    fprintf(stderr, "--press: cannot read the entry \"%s\" (vblank:BUTTON or vblank:BUTTON:length; buttons "
+                                    "SELECT START UP RIGHT DOWN LEFT L2 R2 L1 R1 TRIANGLE CIRCLE CROSS SQUARE)\n", bad);
+                else fprintf(stderr, "--press: the script \"%s\" holds no entry\n", script);
+                return 1;
+            }
+        } else if (strcmp(a, "--shot") == 0 && has_value) {
+            const char* list = argv[++i];
+            if (parse_shot_list(list, shots, 64, &shot_count, &shots_given) != 0) {
+                fprintf(stderr, "--shot: cannot read the vertical blanks \"%s\" (numbers from -2147483648 to "
+                                "2147483647, separated by commas)\n", list);
+                return 1;
             }
         } else if (strcmp(a, "--iso") == 0 && has_value) iso = argv[++i];
         else if (strcmp(a, "--compile-vu") == 0) compile = 1;
         else if (strcmp(a, "--gen-vu") == 0 && has_value) gen_vu = argv[++i];
         else if (strcmp(a, "--gs-replay") == 0 && has_value) {
             replay = argv[++i];
-            if (i + 1 < argc && argv[i + 1][0] >= '0' && argv[i + 1][0] <= '9') replay_count = atoi(argv[++i]);
+            if (i + 1 < argc && argv[i + 1][0] >= '0' && argv[i + 1][0] <= '9' && parse_count(argv[++i], &replay_count) != 0) {
+                fprintf(stderr, "--gs-replay: \"%s\" is not a replay count\n", argv[i]);
+                return 1;
+            }
         } else elf = a;
     }
+    if (shots_given > shot_count)
+        log_line("main", "--shot: %d vertical blanks given, the first %d are shot", shots_given, shot_count);
 
     if (gen_vu) {
         if (!elf) elf = find_disc_file(k_eu_boot_name);

@@ -72,10 +72,20 @@ void decode_bench(benchmark::State& state, u32 psm, u32 w, u32 h) {
     }
     state.SetBytesProcessed((int64_t)out.size() * 4 * state.iterations());
 }
-void BM_DecodePsmt4(benchmark::State& state) { decode_bench(state, PSMT4, 512, 512); }
+// The argument is the vector level, as for PSMT8 (2 AVX2, 1 SSSE3, 0 none).
+void BM_DecodePsmt4(benchmark::State& state) {
+    int level = (int)state.range(0);
+    if ((level == 2 && !__builtin_cpu_supports("avx2")) || (level == 1 && !__builtin_cpu_supports("ssse3"))) {
+        state.SkipWithError("not on this processor");
+        return;
+    }
+    g_texture_decode_simd = level;
+    decode_bench(state, PSMT4, 512, 512);
+    g_texture_decode_simd = -1;
+}
 void BM_DecodePsmct32(benchmark::State& state) { decode_bench(state, PSMCT32, 512, 512); }
 void BM_DecodePsmct16(benchmark::State& state) { decode_bench(state, PSMCT16, 512, 512); }
-BENCHMARK(BM_DecodePsmt4);
+BENCHMARK(BM_DecodePsmt4)->Arg(2)->Arg(1)->Arg(0);
 BENCHMARK(BM_DecodePsmct32);
 BENCHMARK(BM_DecodePsmct16);
 

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "port/font.h"
@@ -26,13 +28,21 @@ struct Setup {
         alloc_guest_ram();
         g_release_index = 0;
         g_release_addresses = g_release_address_rows[0];
-        char folder[] = "/tmp/kvoran-port-bench-XXXXXX";
-        if (mkdtemp(folder)) setenv("XDG_DATA_HOME", folder, 1);
+        // The data folder is a scratch folder of the run, removed at its end.
+        const char* tmp = getenv("TMPDIR");
+        folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/kvoran-port-bench-XXXXXX";
+        if (mkdtemp(folder.data())) setenv("XDG_DATA_HOME", folder.c_str(), 1);
+        else folder.clear();
         setenv("KVORAN_FONT", font_fixture::DEJAVU, 1);
         font_fixture::install();
         font_fixture::write_hi(&g_ctx);
         g_ctx.gpr[SP].lo = 0x1FF0000;
     }
+    ~Setup() {
+        std::error_code ec;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+    }
+    std::string folder;
 };
 void setup() { static Setup once; }
 

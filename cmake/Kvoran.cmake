@@ -110,14 +110,15 @@ function(kvoran_link_guest target)
     endif()
 endfunction()
 
-# kvoran_test(name SOURCES... LIBS libs... [LABELS l] [TABLE prefix]): one GoogleTest executable per area.
+# kvoran_test(name SOURCES... LIBS libs... [LABELS l] [TABLE prefix]): one GoogleTest executable per area,
+# whose tests each run in a temporary folder of their own (kvoran_test_main, unless a source defines main).
 function(kvoran_test name)
     cmake_parse_arguments(T "" "TABLE" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_compile_options(${name} PRIVATE ${KVORAN_WARNINGS})
     kvoran_link_guest(${name} SOURCES ${T_SOURCES} LIBS ${T_LIBS} TABLE ${T_TABLE})
-    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main Threads::Threads)
+    target_link_libraries(${name} PRIVATE kvoran_test_main GTest::gtest Threads::Threads)
     set(props "")
     if(T_LABELS)
         set(props PROPERTIES LABELS "${T_LABELS}")
@@ -125,13 +126,13 @@ function(kvoran_test name)
     gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60 ${props})
 endfunction()
 
-# kvoran_bench(name SOURCES... LIBS libs...): one Google Benchmark program.
+# kvoran_bench(name SOURCES... LIBS libs... [TABLE prefix]): one Google Benchmark program.
 function(kvoran_bench name)
-    cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(B "" "TABLE" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${B_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_compile_options(${name} PRIVATE ${KVORAN_WARNINGS})
-    kvoran_link_guest(${name} SOURCES ${B_SOURCES} LIBS ${B_LIBS})
+    kvoran_link_guest(${name} SOURCES ${B_SOURCES} LIBS ${B_LIBS} TABLE ${B_TABLE})
     target_link_libraries(${name} PRIVATE benchmark::benchmark benchmark::benchmark_main Threads::Threads)
 endfunction()
 

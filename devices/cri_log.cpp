@@ -76,7 +76,7 @@ int parse(const char* body, size_t n, char type, Cursor& args, Conversion* c) {
     number(&c->width);
     if (c->width < -1) {  // a negative width from an argument means left-justified
         if (!strchr(c->flags, '-') && f < sizeof c->flags - 1) c->flags[f++] = '-', c->flags[f] = 0;
-        c->width = -c->width > FIELD_LIMIT ? FIELD_LIMIT : -c->width;
+        c->width = c->width < -FIELD_LIMIT ? FIELD_LIMIT : -c->width;  // never negates INT_MIN
     }
     if (c->width > FIELD_LIMIT) c->width = FIELD_LIMIT;
     if (i < n && body[i] == '.') {

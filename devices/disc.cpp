@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/platform.h"
 #include "runtime/log.h"
 
 const SectorLayout g_sector_layouts[4] = {{2048, 0}, {2448, 0}, {2352, 16}, {2352, 24}};
@@ -32,7 +33,9 @@ u32 le32(const u8* p) { return (u32)p[0] | (u32)p[1] << 8 | (u32)p[2] << 16 | (u
 }  // namespace
 
 int cdvd_open_image(const char* path) {
-    FILE* f = fopen(path, "rb");
+    bool not_regular = false;
+    FILE* f = platform::open_regular_file(path, &not_regular);
+    if (not_regular) log_line("cdvd", "%s is not a regular file", path);
     if (!f) return -1;
     for (const SectorLayout& layout : g_sector_layouts) {
         u8 id[6];

@@ -358,9 +358,16 @@ void memcard_init() {
         data_folder(data, sizeof data);
         snprintf(g_folder, sizeof g_folder, "%s/memcard1", data);
     }
-    // An existing folder is no error; a folder that cannot be made shows as failed operations.
+    // An existing folder is no error; one that cannot be made leaves every operation failing.
     std::error_code ec;
     fs::create_directories(g_folder, ec);
+    std::error_code is_folder_error;
+    if (!fs::is_directory(g_folder, is_folder_error)) {
+        const std::error_code& why = ec ? ec : is_folder_error;
+        log_line("mc", "memory card folder %s cannot be made (%s): no memory card", g_folder,
+                 why ? why.message().c_str() : "a file of that name is in the way");
+        return;
+    }
     log_line("mc", "memory card in %s", g_folder);
 }
 

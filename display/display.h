@@ -3,6 +3,8 @@
 // performance overlay and the --shot runner. Start-up hands the main thread to its loop or to the
 // shot runner; it takes the finished frames from the GS side.
 #pragma once
+#include <cstddef>
+
 #include "runtime/types.h"
 
 // Gives the EE kernel SetGsCrt's display mode. Start-up calls it once; tests call it for what
@@ -11,7 +13,9 @@ void display_connect();
 
 int display_loop();
 int run_shots(const s32* list, int count);
-void parse_press_script(const char* script);
+// Reads the --press script into the press table: 0, or -1 when it holds no entry or an entry it
+// cannot read, which is then copied into bad (empty when there is none).
+int parse_press_script(const char* script, char* bad, size_t bad_size);
 
 // SetGsCrt's display mode (the GPU path keeps its own timing: nothing to do).
 void display_mode_set(u32 interlace, u32 mode, u32 field);

@@ -63,6 +63,11 @@ static void make_samplers() {
         }
         g_gpu.samplers[i] = SDL_CreateGPUSampler(g_gpu.device, &s);
     }
+    SDL_GPUSamplerCreateInfo s{};
+    s.min_filter = s.mag_filter = SDL_GPU_FILTER_LINEAR;
+    s.mipmap_mode = SDL_GPU_SAMPLERMIPMAPMODE_NEAREST;
+    s.address_mode_u = s.address_mode_v = s.address_mode_w = SDL_GPU_SAMPLERADDRESSMODE_CLAMP_TO_EDGE;
+    g_gpu.present_linear = SDL_CreateGPUSampler(g_gpu.device, &s);
 }
 
 static SDL_GPUGraphicsPipeline* make_present_pipeline(bool blend) {
@@ -177,6 +182,7 @@ void gpu_shutdown() {
         if (t) SDL_ReleaseGPUTexture(d, t);
     for (SDL_GPUSampler* s : g_gpu.samplers)
         if (s) SDL_ReleaseGPUSampler(d, s);
+    if (g_gpu.present_linear) SDL_ReleaseGPUSampler(d, g_gpu.present_linear);
     if (g_gpu.vertex_buffer) SDL_ReleaseGPUBuffer(d, g_gpu.vertex_buffer);
     for (SDL_GPUTransferBuffer* b : {g_gpu.vertex_transfer, g_gpu.upload_transfer})
         if (b) SDL_ReleaseGPUTransferBuffer(d, b);

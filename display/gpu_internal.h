@@ -62,6 +62,9 @@ struct GpuRenderer {
     SDL_GPUShader* present_fs;
     // Bit 0 linear, bit 1 clamp U, bit 2 clamp V.
     SDL_GPUSampler* samplers[8];
+    // Presentation's: linear and clamped, without anisotropy, whose footprint would reach past
+    // the shown rectangle.
+    SDL_GPUSampler* present_linear;
     SDL_GPUTexture* placeholder;
     SDL_GPUTexture* feedback;  // copies of a target that a draw samples while drawing into it
     SDL_GPUGraphicsPipeline* present_opaque;

@@ -77,8 +77,10 @@ void overlay_upload(GpuOverlay& o, const void* pixels, s32 w, s32 h, s32 pitch) 
     o.visible = true;
 }
 
+// The rectangle of a texture of tw x th texels, drawn over the viewport; the samples stay within
+// its outer texel centres.
 void draw_quad(SDL_GPURenderPass* pass, SDL_GPUCommandBuffer* cmd, SDL_GPUGraphicsPipeline* pipeline, SDL_GPUTexture* texture,
-               u32 sampler, const SDL_GPUViewport& vp, const f32 rect[4], const f32 frag[4]) {
+               SDL_GPUSampler* sampler, const SDL_GPUViewport& vp, const f32 rect[4], const f32 frag[4], s32 tw, s32 th) {
     SDL_BindGPUGraphicsPipeline(pass, pipeline);
     SDL_SetGPUViewport(pass, &vp);
     SDL_Rect all{(int)vp.x, (int)vp.y, (int)(vp.w + 0.5f), (int)(vp.h + 0.5f)};
@@ -86,8 +88,13 @@ void draw_quad(SDL_GPURenderPass* pass, SDL_GPUCommandBuffer* cmd, SDL_GPUGraphi
     if (all.y < 0) all.y = 0;
     SDL_SetGPUScissor(pass, &all);
     SDL_PushGPUVertexUniformData(cmd, 0, rect, 16);
-    SDL_PushGPUFragmentUniformData(cmd, 0, frag, 16);
-    SDL_GPUTextureSamplerBinding b{texture, g_gpu.samplers[sampler]};
+    f32 hu = 0.5f / (f32)(tw > 0 ? tw : 1), hv = 0.5f / (f32)(th > 0 ? th : 1);
+    f32 uniforms[8] = {frag[0], frag[1], frag[2], frag[3], rect[0] + hu, rect[1] + hv, rect[2] - hu, rect[3] - hv};
+    // A rectangle less than a texel across: its middle.
+    if (uniforms[4] > uniforms[6]) uniforms[4] = uniforms[6] = (rect[0] + rect[2]) / 2;
+    if (uniforms[5] > uniforms[7]) uniforms[5] = uniforms[7] = (rect[1] + rect[3]) / 2;
+    SDL_PushGPUFragmentUniformData(cmd, 0, uniforms, sizeof uniforms);
+    SDL_GPUTextureSamplerBinding b{texture, sampler};
     SDL_BindGPUFragmentSamplers(pass, 0, &b, 1);
     SDL_DrawGPUPrimitives(pass, 3, 1, 0, 0);
 }
@@ -134,14 +141,15 @@ void gpu_present_pass(SDL_GPUCommandBuffer* cmd, SDL_GPUTexture* target, u32 W, 
     bool wide = widescreen_enabled() != 0;
 
     SDL_GPUTexture* picture = nullptr;
+    s32 tw = g_gpu.scale * (s32)GS_SPACE, th = tw;  // the picture's texels: a colour target's
     f32 aspect = 4.0f / 3.0f;
     bool movie = false, pillarbox = false;
     if (g_gpu.movie.visible && g_gpu.movie.texture) {
         picture = g_gpu.movie.texture;
         rect[0] = rect[1] = 0;
         rect[2] = rect[3] = 1;
-        dw = g_gpu.movie.width;
-        dh = g_gpu.movie.height;
+        dw = tw = g_gpu.movie.width;
+        dh = th = g_gpu.movie.height;
         movie = true;
     } else if (source && !wide) {
         picture = source;
@@ -165,7 +173,8 @@ void gpu_present_pass(SDL_GPUCommandBuffer* cmd, SDL_GPUTexture* target, u32 W, 
         f32 cw = (rect[2] - rect[0]) / 8.0f, ch = (rect[3] - rect[1]) / 8.0f;
         f32 cut[4] = {rect[0] + cw, rect[1] + ch, rect[2] - cw, rect[3] - ch};
         f32 frag[4] = {(cut[2] - cut[0]) / 12.0f, (cut[3] - cut[1]) / 12.0f, 12.0f, 0.0f};
-        draw_quad(bp, cmd, g_gpu.present_opaque, picture, 7, SDL_GPUViewport{0, 0, 192, 108, 0, 1}, cut, frag);
+        draw_quad(bp, cmd, g_gpu.present_opaque, picture, g_gpu.present_linear, SDL_GPUViewport{0, 0, 192, 108, 0, 1}, cut,
+                  frag, tw, th);
         SDL_EndGPURenderPass(bp);
     }
 
@@ -196,7 +205,7 @@ void gpu_present_pass(SDL_GPUCommandBuffer* cmd, SDL_GPUTexture* target, u32 W, 
         if (pillarbox) {
             static const f32 k_whole[4] = {0, 0, 1, 1};
             static const f32 k_plain[4] = {0, 0, 1, 0};
-            draw_quad(pass, cmd, g_gpu.present_opaque, g_gpu.blur, 7, vp, k_whole, k_plain);
+            draw_quad(pass, cmd, g_gpu.present_opaque, g_gpu.blur, g_gpu.present_linear, vp, k_whole, k_plain, 192, 108);
             // The squeeze of the frame draw has put 2D content into the middle three quarters.
             vp.x += vp.w / 8.0f;
             vp.w = vp.w * 3.0f / 4.0f;
@@ -213,15 +222,17 @@ void gpu_present_pass(SDL_GPUCommandBuffer* cmd, SDL_GPUTexture* target, u32 W, 
             if (n > 4) n = 4;
         }
         f32 frag[4] = {(rect[2] - rect[0]) / vp.w, (rect[3] - rect[1]) / vp.h, (f32)n, 0.0f};
-        draw_quad(pass, cmd, g_gpu.present_opaque, picture, 7, vp, rect, frag);
+        draw_quad(pass, cmd, g_gpu.present_opaque, picture, g_gpu.present_linear, vp, rect, frag, tw, th);
     }
     static const f32 k_whole[4] = {0, 0, 1, 1};
     static const f32 k_keep_alpha[4] = {0, 0, 1, 1};
     if (g_gpu.menu.visible && g_gpu.menu.texture && !movie)
-        draw_quad(pass, cmd, g_gpu.present_overlay, g_gpu.menu.texture, 6, menu_vp, k_whole, k_keep_alpha);
+        draw_quad(pass, cmd, g_gpu.present_overlay, g_gpu.menu.texture, g_gpu.samplers[6], menu_vp, k_whole, k_keep_alpha,
+                  g_gpu.menu.width, g_gpu.menu.height);
     if (g_gpu.perf.visible && g_gpu.perf.texture) {
         SDL_GPUViewport pv{4, 4, (f32)g_gpu.perf.width, (f32)g_gpu.perf.height, 0, 1};
-        draw_quad(pass, cmd, g_gpu.present_overlay, g_gpu.perf.texture, 6, pv, k_whole, k_keep_alpha);
+        draw_quad(pass, cmd, g_gpu.present_overlay, g_gpu.perf.texture, g_gpu.samplers[6], pv, k_whole, k_keep_alpha,
+                  g_gpu.perf.width, g_gpu.perf.height);
     }
     SDL_EndGPURenderPass(pass);
 }

@@ -2,6 +2,9 @@
 
 #include <SDL3/SDL.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -66,25 +69,50 @@ u16 press_bits(u32 v) {
     return bits;
 }
 
-void parse_press_script(const char* text) {
-    static char work[65536];
-    if (!text) return;
-    strncpy(work, text, sizeof work - 1);
-    work[sizeof work - 1] = 0;
+namespace {
+// A whole decimal number of the signed 32-bit range, with nothing after it.
+bool read_s32(const char* text, s32* out) {
+    if (!*text) return false;
+    char* end;
+    errno = 0;
+    long long v = strtoll(text, &end, 10);
+    if (*end || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
+    *out = (s32)v;
+    return true;
+}
+}  // namespace
+
+int parse_press_script(const char* text, char* bad, size_t bad_size) {
+    if (bad_size) bad[0] = 0;
+    // The whole text, however long: a script cut at some length would end in a broken entry.
+    char* work = text ? strdup(text) : nullptr;
+    if (!work) return -1;
     char* save = nullptr;
-    for (char* field = strtok_r(work, ",", &save); field && g_press_count < PRESS_ENTRIES; field = strtok_r(nullptr, ",", &save)) {
+    u32 read = 0;
+    for (char* field = strtok_r(work, ",", &save); field; field = strtok_r(nullptr, ",", &save)) {
+        char entry[64];
+        snprintf(entry, sizeof entry, "%s", field);
         char* colon = strchr(field, ':');
-        if (!colon) continue;
-        *colon = 0;
-        char* name = colon + 1;
-        char* length = strchr(name, ':');
+        char* length = colon ? strchr(colon + 1, ':') : nullptr;
+        if (colon) *colon = 0;
         if (length) *length++ = 0;
-        for (const NameMap& n : k_names) {
-            if (strcmp(n.name, name) != 0) continue;
-            g_press[g_press_count++] = {atoi(field), length ? atoi(length) : 6, n.bit};
-            break;
+        s32 first = 0, frames = 6;
+        const NameMap* name = nullptr;
+        if (colon)
+            for (const NameMap& n : k_names)
+                if (strcmp(n.name, colon + 1) == 0) name = &n;
+        if (!name || !read_s32(field, &first) || (length && !read_s32(length, &frames))) {
+            if (bad_size) snprintf(bad, bad_size, "%s", entry);
+            free(work);
+            return -1;
         }
+        ++read;
+        if (g_press_count < PRESS_ENTRIES) g_press[g_press_count++] = {first, frames, name->bit};
     }
+    free(work);
+    if (read > PRESS_ENTRIES)
+        log_line("pad", "the press script holds %u presses: the first %u are kept", read, PRESS_ENTRIES);
+    return read ? 0 : -1;
 }
 
 u16 keyboard_bits(const bool* state, int count) {

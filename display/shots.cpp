@@ -2,8 +2,10 @@
 // picture at each listed vertical blank, with optional local-memory and guest-memory dumps.
 #include <SDL3/SDL.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "devices/movie.h"
 #include "display/display.h"
@@ -27,14 +29,17 @@
 #include "vu/vu.h"
 
 int write_ppm(const char* path, const u32* pixels, s32 w, s32 h) {
-    if (w < 0 || h < 0) return -1;
+    if (w < 0 || h < 0) {
+        errno = EINVAL;
+        return -1;
+    }
     FILE* f = fopen(path, "wb");
     if (!f) return -1;
-    fprintf(f, "P6\n%d %d\n255\n", w, h);
+    bool ok = fprintf(f, "P6\n%d %d\n255\n", w, h) > 0;
     u8 row[3 * 4096];
-    for (s32 y = 0; y < h; ++y) {
+    for (s32 y = 0; ok && y < h; ++y) {
         const u32* src = pixels + (size_t)y * (u32)w;
-        for (s32 x0 = 0; x0 < w; x0 += 4096) {
+        for (s32 x0 = 0; ok && x0 < w; x0 += 4096) {
             s32 n = w - x0 < 4096 ? w - x0 : 4096;
             for (s32 x = 0; x < n; ++x) {
                 u32 p = src[x0 + x];
@@ -42,11 +47,14 @@ int write_ppm(const char* path, const u32* pixels, s32 w, s32 h) {
                 row[3 * x + 1] = (u8)(p >> 8);
                 row[3 * x + 2] = (u8)(p >> 16);
             }
-            fwrite(row, 3, (size_t)n, f);
+            ok = fwrite(row, 3, (size_t)n, f) == (size_t)n;
         }
     }
-    fclose(f);
-    return 0;
+    // A full disk shows at the latest when the buffered rest is written out.
+    int saved = errno;
+    if (fclose(f) != 0) ok = false;
+    else if (!ok) errno = saved;
+    return ok ? 0 : -1;
 }
 
 namespace {
@@ -66,6 +74,23 @@ int shot_present_size(s32* w, s32* h) {
     *w = (s32)pw;
     *h = (s32)ph;
     return 1;
+}
+
+// One file of the run that could not be written ends it: the error line, and status 1.
+bool written(int result, const char* path) {
+    if (result == 0) return true;
+    fprintf(stderr, "cannot write %s: %s\n", path, strerror(errno));
+    return false;
+}
+
+int write_ram_dump(const char* path) {
+    FILE* f = fopen(path, "wb");
+    if (!f) return -1;
+    bool ok = fwrite(g_ram, 1, GUEST_RAM_SIZE, f) == GUEST_RAM_SIZE;
+    int saved = errno;
+    if (fclose(f) != 0) ok = false;
+    else if (!ok) errno = saved;
+    return ok ? 0 : -1;
 }
 
 u32* large_picture() {
@@ -89,6 +114,7 @@ void gpu_frames_drain() {
 
 int run_shots(const s32* list, int count) {
     gs_tables_ready();
+    platform::make_folder("build");  // where the pictures go; a failure shows at the first write
     bool gpu = false;
     if (g_gpu_path) {
         display_video_hints();
@@ -96,6 +122,12 @@ int run_shots(const s32* list, int count) {
         else g_gpu_path = 0;  // the GS side rasterizes in software from now on
     }
     u32 last_look = vblank_count(), last_overlay = 0;
+    // As in the window, so that presented shots show the performance overlay while it is on.
+    auto refresh_overlay = [&](u32 v) {
+        if (v - last_overlay <= 24) return;
+        last_overlay = v;
+        perf_overlay_refresh();
+    };
     for (int i = 0; i < count; ++i) {
         s32 target = list[i];
         while ((s64)vblank_count() < (s64)target) {
@@ -106,11 +138,7 @@ int run_shots(const s32* list, int count) {
                 perf_update();
                 if (gpu) {
                     options_overlay_update();
-                    // As in the window, so that presented shots show the overlay while it is on.
-                    if (v - last_overlay > 24) {
-                        last_overlay = v;
-                        perf_overlay_refresh();
-                    }
+                    refresh_overlay(v);
                     gpu_frames_drain();
                 }
             }
@@ -121,6 +149,9 @@ int run_shots(const s32* list, int count) {
         u32* shot = picture;
         s32 w = 0, h = 0;
         if (gpu) {
+            // By the listed number, also when a loaded machine let the count run past the
+            // refresh while the runner waited.
+            refresh_overlay((u32)target);
             gpu_frames_drain();
             movie_overlay_update();
             s32 pw, ph;
@@ -152,12 +183,12 @@ int run_shots(const s32* list, int count) {
 
         char name[64];
         snprintf(name, sizeof name, "build/shot_%04d.ppm", target);
-        write_ppm(name, shot, w, h);
+        if (!written(write_ppm(name, shot, w, h), name)) return 1;
         if (getenv("KVORAN_VRAM")) {
             char vram[64];
             snprintf(vram, sizeof vram, "build/vram_%04d.ppm", target);
             gs_read_vram(picture);
-            write_ppm(vram, picture, (s32)PICTURE_SIDE, (s32)PICTURE_SIDE);
+            if (!written(write_ppm(vram, picture, (s32)PICTURE_SIDE, (s32)PICTURE_SIDE), vram)) return 1;
             log_line("gs", "PMODE %llX DISPFB1 %llX DISPLAY1 %llX DISPFB2 %llX DISPLAY2 %llX",
                      (unsigned long long)gs_priv_read(0x12000000), (unsigned long long)gs_priv_read(0x12000070),
                      (unsigned long long)gs_priv_read(0x12000080), (unsigned long long)gs_priv_read(0x12000090),
@@ -167,10 +198,7 @@ int run_shots(const s32* list, int count) {
         if (ram && atoi(ram) != 0 && g_ram) {
             char dump[64];
             snprintf(dump, sizeof dump, "build/ram_%04d.bin", target);
-            if (FILE* f = fopen(dump, "wb")) {
-                fwrite(g_ram, 1, GUEST_RAM_SIZE, f);
-                fclose(f);
-            }
+            if (!written(write_ram_dump(dump), dump)) return 1;
         }
         log_line("gs", "%s (%dx%d), %llu primitives so far", name, w, h, (unsigned long long)g_gs_primitives[0]);
     }

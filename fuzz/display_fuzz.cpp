@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 0: {
         std::string text((const char*)in.data, in.size);
         g_press_count = 0;
-        parse_press_script(text.c_str());
+        char bad[64];
+        parse_press_script(text.c_str(), bad, sizeof bad);
         for (u32 v = 0; v < 64; ++v) press_bits(v);
         break;
     }

@@ -87,6 +87,25 @@ int main(int argc, char** argv) {
         fixtures::IrxOptions o;
         o.bss_size = 64;
         fixtures::write_file(dir + "/module.irx", fixtures::build_irx(a, start, o));
+    } else if (target == "cri_log") {
+        // Seven integer registers and eight float registers, then the format: widths and
+        // precisions from arguments (the first the most negative width), strings, floats.
+        struct Seed {
+            const char* name;
+            uint32_t ints[7];
+            const char* format;
+        } seeds[] = {
+            {"widths", {0x80000000u, 1, 0xFFFFFFFCu, 2, 5, 3, 0}, "%*d|%-*d|%*.*d\n"},
+            {"strings", {1, 0x00100001u, 0, 7, 0, 0, 0}, "%s %5.2s %s %c %x %o\n"},
+            {"floats", {0, 0, 0, 0, 0, 0, 0}, "%f %5.2e %G %g %%\n"},
+        };
+        for (const Seed& seed : seeds) {
+            std::vector<uint8_t> bytes((const uint8_t*)seed.ints, (const uint8_t*)seed.ints + sizeof seed.ints);
+            const float floats[8] = {1.5f, -2.25f, 1e30f, 0.0f, 3.0f, -0.0f, 1e-30f, 7.0f};
+            bytes.insert(bytes.end(), (const uint8_t*)floats, (const uint8_t*)floats + sizeof floats);
+            bytes.insert(bytes.end(), seed.format, seed.format + strlen(seed.format));
+            fixtures::write_file(dir + "/" + seed.name, bytes);
+        }
     }
     return 0;
 }

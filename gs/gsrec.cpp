@@ -147,6 +147,11 @@ void gsrec_capture(u32 channel, u32 is_tag, const u8* data, u32 length) {
     }
 }
 
+void gsrec_reset() {
+    if (g_rec.file) fclose(g_rec.file);
+    g_rec = Recorder{};
+}
+
 void gsrec_tick() {
     Recorder& r = g_rec;
     if (r.state < 0) {

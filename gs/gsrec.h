@@ -26,6 +26,8 @@ void gsrec_attach_vu_parts(int (*vif1_io)(FILE* file, int write), int (*vu1_io)(
 void gsrec_capture(u32 channel, u32 is_tag, const u8* data, u32 length);
 // The GS recording's step at every picture end.
 void gsrec_tick();
+// Closes a recording under way and reads the environment again at the next picture end (tests).
+void gsrec_reset();
 // Appends one record to the recording.
 void gsrec_record(u32 type, const void* data, u32 length);
 // Writes or reads the GS part of the snapshot: 0; -1 on a failed write or a short read (the state

@@ -1,8 +1,12 @@
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "gs/gs_regs.h"
 #include "gs/local_memory.h"
 #include "gs/texture.h"
+#include "platform/platform.h"
+#include "runtime/log.h"
 
 #if defined(__x86_64__) || defined(_M_X64)
 #include <immintrin.h>
@@ -211,6 +215,134 @@ __attribute__((target("ssse3"))) void decode_t8_ssse3(u32* out, u32 bp, u32 bw, 
     }
 }
 
+// PSMT4 a block column at a time: a column of a block is 32 x 4 pixels in 64 consecutive bytes,
+// rows 0 and 1 in the low nibbles, rows 2 and 3 in the high ones. Each half row of 16 indices is
+// gathered from the column's four 16-byte chunks by byte shuffles built from the 4-bit column
+// table; the 16-entry palette is looked up by shuffles too, one byte plane at a time.
+struct Column4Masks {
+    // [column parity][row][chunk][half row][output byte]: a chunk's two halves side by side, as
+    // the 32-byte shuffles of the AVX2 path take them.
+    alignas(32) u8 m[2][4][4][2][16];
+    u8 high[2][4];                     // the row's pixels are high nibbles
+    bool ready, usable;
+};
+Column4Masks g_column4_masks;
+
+void column4_masks_build() {
+    Column4Masks& c = g_column4_masks;
+    memset(c.m, 0x80, sizeof c.m);
+    c.usable = true;
+    for (u32 parity = 0; parity < 2; ++parity)
+        for (u32 row = 0; row < 4; ++row)
+            for (u32 x = 0; x < 32; ++x) {
+                u32 nibble = g_gs_layout.column4[parity * 4 + row][x] % 128;  // within the column
+                u32 at = nibble / 2;
+                c.m[parity][row][at / 16][x / 16][x % 16] = (u8)(at % 16);
+                if (x == 0) c.high[parity][row] = (u8)(nibble & 1);
+                else if (c.high[parity][row] != (nibble & 1)) c.usable = false;  // not this layout
+            }
+    c.ready = true;
+}
+
+// The palette's four byte planes: red, green, blue and alpha of entries 0 to 15.
+void palette_planes(const u32* palette, u8 planes[4][16]) {
+    for (u32 i = 0; i < 16; ++i)
+        for (u32 b = 0; b < 4; ++b) planes[b][i] = (u8)(palette[i] >> (8 * b));
+}
+
+// The byte offset of the 64-byte block column that holds PSMT4 pixel (x, y), x a multiple of 32
+// and y of 4.
+KV_INLINE u32 t4_column(u32 bp, u32 stride, u32 x, u32 y) {
+    u32 page = x / 128 + stride * (y / 128);
+    u32 block = g_gs_layout.t4[y & 127][x & 127] / 512u;
+    return ((page * 32 + bp + block) * 256 + 64 * ((y & 15) / 4)) & 0x3FFFFF;
+}
+
+__attribute__((target("ssse3"))) void decode_t4_ssse3(u32* out, u32 bp, u32 bw, u32 width, u32 height,
+                                                      const u32* palette) {
+    const Column4Masks& cm = g_column4_masks;
+    u32 stride = bw / 2;
+    alignas(16) u8 planes[4][16];
+    palette_planes(palette, planes);
+    const __m128i pr = _mm_load_si128((const __m128i*)planes[0]), pg = _mm_load_si128((const __m128i*)planes[1]);
+    const __m128i pb = _mm_load_si128((const __m128i*)planes[2]), pa = _mm_load_si128((const __m128i*)planes[3]);
+    const __m128i low4 = _mm_set1_epi8(0x0F);
+    for (u32 y = 0; y < height; y += 4) {
+        u32 parity = ((y & 15) / 4) & 1;
+        for (u32 x = 0; x < width; x += 32) {
+            const __m128i* src = (const __m128i*)(g_gs_local + t4_column(bp, stride, x, y));
+            __m128i c0 = _mm_load_si128(src), c1 = _mm_load_si128(src + 1);
+            __m128i c2 = _mm_load_si128(src + 2), c3 = _mm_load_si128(src + 3);
+            for (u32 r = 0; r < 4; ++r) {
+                u32* o = out + (u64)(y + r) * width + x;
+                for (u32 half = 0; half < 2; ++half, o += 16) {
+                    const u8(*mr)[2][16] = cm.m[parity][r];
+                    __m128i bytes = _mm_or_si128(
+                        _mm_or_si128(_mm_shuffle_epi8(c0, _mm_load_si128((const __m128i*)mr[0][half])),
+                                     _mm_shuffle_epi8(c1, _mm_load_si128((const __m128i*)mr[1][half]))),
+                        _mm_or_si128(_mm_shuffle_epi8(c2, _mm_load_si128((const __m128i*)mr[2][half])),
+                                     _mm_shuffle_epi8(c3, _mm_load_si128((const __m128i*)mr[3][half]))));
+                    if (cm.high[parity][r]) bytes = _mm_srli_epi16(bytes, 4);
+                    __m128i idx = _mm_and_si128(bytes, low4);
+                    __m128i red = _mm_shuffle_epi8(pr, idx), green = _mm_shuffle_epi8(pg, idx);
+                    __m128i blue = _mm_shuffle_epi8(pb, idx), alpha = _mm_shuffle_epi8(pa, idx);
+                    __m128i rg_lo = _mm_unpacklo_epi8(red, green), rg_hi = _mm_unpackhi_epi8(red, green);
+                    __m128i ba_lo = _mm_unpacklo_epi8(blue, alpha), ba_hi = _mm_unpackhi_epi8(blue, alpha);
+                    _mm_storeu_si128((__m128i*)o, _mm_unpacklo_epi16(rg_lo, ba_lo));
+                    _mm_storeu_si128((__m128i*)(o + 4), _mm_unpackhi_epi16(rg_lo, ba_lo));
+                    _mm_storeu_si128((__m128i*)(o + 8), _mm_unpacklo_epi16(rg_hi, ba_hi));
+                    _mm_storeu_si128((__m128i*)(o + 12), _mm_unpackhi_epi16(rg_hi, ba_hi));
+                }
+            }
+        }
+    }
+}
+
+// The same with 32-byte shuffles: a whole row of a column, 32 indices, at a time.
+__attribute__((target("avx2"))) void decode_t4_avx2(u32* out, u32 bp, u32 bw, u32 width, u32 height,
+                                                    const u32* palette) {
+    const Column4Masks& cm = g_column4_masks;
+    u32 stride = bw / 2;
+    alignas(16) u8 planes[4][16];
+    palette_planes(palette, planes);
+    const __m256i pr = _mm256_broadcastsi128_si256(_mm_load_si128((const __m128i*)planes[0]));
+    const __m256i pg = _mm256_broadcastsi128_si256(_mm_load_si128((const __m128i*)planes[1]));
+    const __m256i pb = _mm256_broadcastsi128_si256(_mm_load_si128((const __m128i*)planes[2]));
+    const __m256i pa = _mm256_broadcastsi128_si256(_mm_load_si128((const __m128i*)planes[3]));
+    const __m256i low4 = _mm256_set1_epi8(0x0F);
+    for (u32 y = 0; y < height; y += 4) {
+        u32 parity = ((y & 15) / 4) & 1;
+        for (u32 x = 0; x < width; x += 32) {
+            const __m128i* src = (const __m128i*)(g_gs_local + t4_column(bp, stride, x, y));
+            __m256i c0 = _mm256_broadcastsi128_si256(_mm_load_si128(src));
+            __m256i c1 = _mm256_broadcastsi128_si256(_mm_load_si128(src + 1));
+            __m256i c2 = _mm256_broadcastsi128_si256(_mm_load_si128(src + 2));
+            __m256i c3 = _mm256_broadcastsi128_si256(_mm_load_si128(src + 3));
+            for (u32 r = 0; r < 4; ++r) {
+                const u8(*mr)[2][16] = cm.m[parity][r];
+                __m256i bytes = _mm256_or_si256(
+                    _mm256_or_si256(_mm256_shuffle_epi8(c0, _mm256_load_si256((const __m256i*)mr[0])),
+                                    _mm256_shuffle_epi8(c1, _mm256_load_si256((const __m256i*)mr[1]))),
+                    _mm256_or_si256(_mm256_shuffle_epi8(c2, _mm256_load_si256((const __m256i*)mr[2])),
+                                    _mm256_shuffle_epi8(c3, _mm256_load_si256((const __m256i*)mr[3]))));
+                if (cm.high[parity][r]) bytes = _mm256_srli_epi16(bytes, 4);
+                __m256i idx = _mm256_and_si256(bytes, low4);
+                __m256i red = _mm256_shuffle_epi8(pr, idx), green = _mm256_shuffle_epi8(pg, idx);
+                __m256i blue = _mm256_shuffle_epi8(pb, idx), alpha = _mm256_shuffle_epi8(pa, idx);
+                __m256i rg_lo = _mm256_unpacklo_epi8(red, green), rg_hi = _mm256_unpackhi_epi8(red, green);
+                __m256i ba_lo = _mm256_unpacklo_epi8(blue, alpha), ba_hi = _mm256_unpackhi_epi8(blue, alpha);
+                // Each register holds four pixels of the first half row and four of the second.
+                __m256i p0 = _mm256_unpacklo_epi16(rg_lo, ba_lo), p1 = _mm256_unpackhi_epi16(rg_lo, ba_lo);
+                __m256i p2 = _mm256_unpacklo_epi16(rg_hi, ba_hi), p3 = _mm256_unpackhi_epi16(rg_hi, ba_hi);
+                u32* o = out + (u64)(y + r) * width + x;
+                _mm256_storeu_si256((__m256i*)o, _mm256_permute2x128_si256(p0, p1, 0x20));
+                _mm256_storeu_si256((__m256i*)(o + 8), _mm256_permute2x128_si256(p2, p3, 0x20));
+                _mm256_storeu_si256((__m256i*)(o + 16), _mm256_permute2x128_si256(p0, p1, 0x31));
+                _mm256_storeu_si256((__m256i*)(o + 24), _mm256_permute2x128_si256(p2, p3, 0x31));
+            }
+        }
+    }
+}
 
 // PSMCT32 two rows at a time: the 16 words of two rows of eight pixels of a block follow each
 // other, the even row in quadwords 0, 2, 4, 6 and the odd one in 1, 3, 5, 7.
@@ -228,6 +360,61 @@ void decode_ct32_sse2(u32* out, u32 bp, u32 bw, u32 width, u32 height) {
             _mm_storeu_si128((__m128i*)(o1 + x + 4), _mm_unpackhi_epi64(c, d));
         }
     }
+}
+
+void decode_t8_rows(u32* out, u32 bp, u32 bw, u32 width, u32 height, const u32* palette) {
+    for (u32 y = 0; y < height; ++y) row_t8(out + (u64)y * width, bp, bw, y, width, palette);
+}
+
+// The PSMT8 paths by vector level: each writes the same texels, but which is fastest differs
+// from processor to processor (AVX2's gather is slow on some).
+using T8Path = void (*)(u32* out, u32 bp, u32 bw, u32 width, u32 height, const u32* palette);
+const T8Path k_t8_paths[3] = {decode_t8_rows, decode_t8_ssse3, decode_t8_avx2};
+const char* const k_t8_names[3] = {"scalar", "SSSE3", "AVX2"};
+int g_t8_measured = -1;
+
+// The vector instructions this processor has, or the level a test or benchmark forced.
+int vector_level() {
+    if (g_texture_decode_simd >= 0) return g_texture_decode_simd;
+    static const int level = __builtin_cpu_supports("avx2") ? 2 : __builtin_cpu_supports("ssse3") ? 1 : 0;
+    return level;
+}
+
+// Times each PSMT8 path the processor has on a 128 x 128 texture, the best of five runs each,
+// and keeps the fastest.
+int measure_t8_paths() {
+    static u32 scratch[128 * 128];
+    alignas(32) u32 palette[256];
+    for (u32 i = 0; i < 256; ++i) palette[i] = i * 0x01010101u;
+    int top = vector_level(), best = 0;
+    s64 ns[3] = {0, 0, 0};
+    for (int level = 0; level <= top; ++level) {
+        ns[level] = INT64_MAX;
+        for (int run = 0; run < 5; ++run) {
+            s64 t0 = platform::monotonic_ns();
+            k_t8_paths[level](scratch, 0, 2, 128, 128, palette);
+            s64 t = platform::monotonic_ns() - t0;
+            if (t < ns[level]) ns[level] = t;
+        }
+        if (ns[level] < ns[best]) best = level;
+    }
+    char times[96];
+    int n = 0;
+    for (int level = 0; level <= top; ++level)
+        n += snprintf(times + n, sizeof times - (size_t)n, "%s%s %lld ns", level ? ", " : "", k_t8_names[level], (long long)ns[level]);
+    log_line("gs", "PSMT8 textures decode through the %s path (128 x 128: %s)", k_t8_names[best], times);
+    return best;
+}
+
+int t8_path() {
+    if (!g_column_masks.ready) column_masks_build();
+    if (g_texture_decode_simd >= 0) return g_texture_decode_simd < 2 ? g_texture_decode_simd : 2;
+    int level = __atomic_load_n(&g_t8_measured, __ATOMIC_RELAXED);
+    if (level < 0) {
+        level = measure_t8_paths();
+        __atomic_store_n(&g_t8_measured, level, __ATOMIC_RELAXED);
+    }
+    return level;
 }
 #endif
 
@@ -258,11 +445,14 @@ void gs_texture_decode(u32* out, u32 tbp0, u32 tbw, u32 psm, u32 width, u32 heig
     u32 bw = tbw ? tbw : 1;
 #if KV_X86
     if (psm == PSMT8 && width % 16 == 0 && height % 4 == 0) {
-        if (g_texture_decode_simd < 0) g_texture_decode_simd = __builtin_cpu_supports("avx2") ? 2 : __builtin_cpu_supports("ssse3") ? 1 : 0;
-        if (g_texture_decode_simd) {
-            if (!g_column_masks.ready) column_masks_build();
-            if (g_texture_decode_simd == 2) decode_t8_avx2(out, tbp0, bw, width, height, palette);
-            else decode_t8_ssse3(out, tbp0, bw, width, height, palette);
+        k_t8_paths[t8_path()](out, tbp0, bw, width, height, palette);
+        return;
+    }
+    if (psm == PSMT4 && width % 32 == 0 && height % 4 == 0 && vector_level() >= 1) {
+        if (!g_column4_masks.ready) column4_masks_build();
+        if (g_column4_masks.usable) {
+            if (vector_level() >= 2) decode_t4_avx2(out, tbp0, bw, width, height, palette);
+            else decode_t4_ssse3(out, tbp0, bw, width, height, palette);
             return;
         }
     }

@@ -205,6 +205,9 @@ void texture_attach_text_redraw(const TextRedraw& text) { g_text = text; }
 
 void texture_registry_reset() {
     memset(g_texture_slots, 0, sizeof g_texture_slots);
+    if (g_registry.log) fclose(g_registry.log);
+    g_registry.log = nullptr;
+    g_registry.log_state = -1;  // KVORAN_TEX_LOG is read again
     g_registry.ready = false;
     g_registry.free_count = 0;
     g_registry.bytes = 0;

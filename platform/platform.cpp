@@ -16,13 +16,17 @@
 #include <io.h>
 #include <malloc.h>
 #include <process.h>
+#include <sys/stat.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <ucontext.h>
 #include <unistd.h>
 #endif
 
@@ -87,6 +91,44 @@ int file_readable(const char* path) {
     return _access(path, 4) == 0 ? 1 : 0;
 #else
     return access(path, R_OK) == 0 ? 1 : 0;
+#endif
+}
+
+FILE* open_regular_file(const char* path, bool* not_regular) {
+    if (not_regular) *not_regular = false;
+#ifdef _WIN32
+    FILE* f = fopen(path, "rb");
+    if (f && GetFileType((HANDLE)_get_osfhandle(_fileno(f))) != FILE_TYPE_DISK) {
+        fclose(f);
+        if (not_regular) *not_regular = true;
+        return nullptr;
+    }
+    return f;
+#else
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (not_regular) *not_regular = true;
+        close(fd);
+        return nullptr;
+    }
+    int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    FILE* f = fdopen(fd, "rb");
+    if (!f) close(fd);
+    return f;
+#endif
+}
+
+int64_t file_size(FILE* file) {
+#ifdef _WIN32
+    struct _stat64 st;
+    return _fstat64(_fileno(file), &st) == 0 ? (int64_t)st.st_size : -1;
+#else
+    struct stat st;
+    return fstat(fileno(file), &st) == 0 ? (int64_t)st.st_size : -1;
 #endif
 }
 
@@ -238,6 +280,102 @@ int start_thread(void (*body)(void*), void* argument, size_t stack_size, const c
     return 0;
 #endif
 }
+
+// ---- Own stacks ------------------------------------------------------------------------------
+// A fibre on the calling thread: the body runs on a stack of its own, and a leave switches back
+// to the caller and gives that stack back, so the frames left on it are never resumed: they end
+// with their storage, as a thread's would, with no jump across them.
+namespace {
+struct OwnStack {
+    void (*body)(void*);
+    void* argument;
+#ifdef _WIN32
+    void* caller;
+    void* fibre;
+#else
+    ucontext_t caller;
+    ucontext_t callee;
+#endif
+    OwnStack* outer;
+};
+thread_local OwnStack* t_own_stack;
+int g_own_stacks;
+
+#ifdef _WIN32
+void WINAPI own_stack_start(void* p) {
+    OwnStack* s = (OwnStack*)p;
+    s->body(s->argument);
+    SwitchToFiber(s->caller);  // a fibre's routine must not return
+}
+#else
+void own_stack_start() {
+    OwnStack* s = t_own_stack;
+    s->body(s->argument);  // returning resumes the caller through uc_link
+}
+#endif
+}  // namespace
+
+int run_on_own_stack(void (*body)(void*), void* argument, size_t stack_size) {
+    OwnStack s{};
+    s.body = body;
+    s.argument = argument;
+    s.outer = t_own_stack;
+#ifdef _WIN32
+    bool converted = false;
+    if (!IsThreadAFiber()) {
+        if (!ConvertThreadToFiber(nullptr)) return -1;
+        converted = true;
+    }
+    s.caller = GetCurrentFiber();
+    s.fibre = CreateFiberEx(0, stack_size, FIBER_FLAG_FLOAT_SWITCH, own_stack_start, &s);
+    if (!s.fibre) {
+        if (converted) ConvertFiberToThread();
+        return -1;
+    }
+    __atomic_add_fetch(&g_own_stacks, 1, __ATOMIC_RELAXED);
+    t_own_stack = &s;
+    SwitchToFiber(s.fibre);
+    t_own_stack = s.outer;
+    DeleteFiber(s.fibre);
+    if (converted) ConvertFiberToThread();
+#else
+    size_t page = (size_t)sysconf(_SC_PAGESIZE);
+    size_t size = (stack_size + page - 1) / page * page;
+    // One page below the stack stays inaccessible, so an overflow faults instead of writing on.
+    void* block = mmap(nullptr, size + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK,
+                       -1, 0);
+    if (block == MAP_FAILED) return -1;
+    mprotect(block, page, PROT_NONE);
+    if (getcontext(&s.callee) != 0) {
+        munmap(block, size + page);
+        return -1;
+    }
+    s.callee.uc_stack.ss_sp = (char*)block + page;
+    s.callee.uc_stack.ss_size = size;
+    s.callee.uc_link = &s.caller;
+    makecontext(&s.callee, own_stack_start, 0);
+    __atomic_add_fetch(&g_own_stacks, 1, __ATOMIC_RELAXED);
+    t_own_stack = &s;
+    swapcontext(&s.caller, &s.callee);
+    t_own_stack = s.outer;
+    munmap(block, size + page);
+#endif
+    __atomic_sub_fetch(&g_own_stacks, 1, __ATOMIC_RELAXED);
+    return 0;
+}
+
+void leave_own_stack() {
+    OwnStack* s = t_own_stack;
+    if (!s) abort();
+#ifdef _WIN32
+    SwitchToFiber(s->caller);
+#else
+    setcontext(&s->caller);
+#endif
+    abort();  // neither returns
+}
+
+int own_stacks_in_use() { return __atomic_load_n(&g_own_stacks, __ATOMIC_RELAXED); }
 
 void* aligned_alloc(size_t alignment, size_t size) {
 #ifdef _WIN32

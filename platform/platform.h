@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 namespace platform {
 
@@ -18,6 +19,12 @@ int make_folder(const char* path);
 
 // 1 when the file exists and may be read.
 int file_readable(const char* path);
+
+// Opens a regular file for reading as bytes, never blocking (a FIFO or a device is refused at
+// once, with *not_regular set when given); nullptr when it cannot be had.
+FILE* open_regular_file(const char* path, bool* not_regular = nullptr);
+// The size of an open file in bytes, or -1.
+int64_t file_size(FILE* file);
 
 // Monotonic clock in nanoseconds.
 int64_t monotonic_ns();
@@ -36,6 +43,16 @@ void name_current_thread(const char* name);
 
 // Starts a detached host thread with the given stack size; 0 or -1.
 int start_thread(void (*body)(void*), void* argument, size_t stack_size, const char* name);
+
+// Runs body(argument) on a stack of its own of stack_size bytes, on the calling thread, and
+// returns when body returns or when code running on that stack calls leave_own_stack(): 0, or -1
+// when the stack cannot be made. A leave abandons the frames on that stack as they are: none of
+// them is resumed or unwound, and the stack is given back.
+int run_on_own_stack(void (*body)(void*), void* argument, size_t stack_size);
+// Leaves the calling thread's innermost run_on_own_stack; only code running on that stack calls it.
+[[noreturn]] void leave_own_stack();
+// Stacks of run_on_own_stack that exist now, over all threads.
+int own_stacks_in_use();
 
 void* aligned_alloc(size_t alignment, size_t size);
 void aligned_free(void* block);

@@ -22,6 +22,7 @@ constexpr u32 EXTRA_LOW = 70;   // pieces 70-79: the lower row's extension
 constexpr u32 EXTRA_HIGH = 80;  // pieces 80-89: the upper row's
 constexpr u32 PATH_FIRST = 25;  // pieces 25-69 lie along the cursor graph
 constexpr u32 PATH_LAST = 69;
+constexpr u32 NO_INDEX_PIECE = 44;  // the piece a cursor node with a negative index stands for
 constexpr u32 SLOT_INTO = 20;
 constexpr u32 SLOT_OUT_OF = 24;
 
@@ -205,7 +206,7 @@ void csel_side_hook(GuestContext* ctx) {
     f32 x = (b - ROW_START) + (f32)first * SPACING;
     for (s32 i = first; i <= last; ++i, x += SPACING) {
         s32 index = ld<s32>(ctx, ld<u32>(ctx, graph + 28) + 12 * h + 8);
-        if (index < 0) index = PATH_LAST - PATH_FIRST;
+        if (index < 0) index = NO_INDEX_PIECE - PATH_FIRST;  // a node without a piece
         if (index <= (s32)(PATH_LAST - PATH_FIRST)) {
             u32 piece = piece_at(array, PATH_FIRST + (u32)index);
             csel_piece_place(ctx, StripPiece::node.get(ctx, piece), x, -0.36666685f, 0);

@@ -223,7 +223,7 @@ void font_blit_hook(GuestContext* ctx) {
     s32 x = (s32)reg(ctx, A2), y = (s32)reg(ctx, A3);
     s32 width = (s32)reg(ctx, T0), height = (s32)reg(ctx, T1);
     u32 colour = reg(ctx, T2) & 15;
-    if (width <= 0 || height <= 0 || width * height > (s32)GLYPH_MAX_AREA || x < 0 || y < 0) return;
+    if (width <= 0 || height <= 0 || (s64)width * height > (s64)GLYPH_MAX_AREA || x < 0 || y < 0) return;
     if (!__atomic_load_n(&g_font.codes_built, __ATOMIC_ACQUIRE)) {
         std::lock_guard<std::mutex> lock(g_init_mutex);
         if (!g_font.codes_built) {

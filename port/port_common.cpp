@@ -58,6 +58,7 @@ int ram_is_heap_magic(u32 offset) {
 
 void port_state_reset() {
     training_state_reset();
+    training_menu_reset();
     battle_hooks_reset();
     options_reset();
     widescreen_reset();

@@ -30,6 +30,7 @@ int ram_is_heap_magic(u32 offset);
 
 // Each feature's host state back to the start of the program (tests).
 void training_state_reset();
+void training_menu_reset();
 void battle_hooks_reset();
 void options_reset();
 void widescreen_reset();

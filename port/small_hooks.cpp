@@ -2,6 +2,7 @@
 // unlock-all.
 #include "port/hooks.h"
 #include "port/port_internal.h"
+#include "runtime/functions.h"
 #include "runtime/guest.h"
 #include "runtime/release.h"
 
@@ -10,7 +11,13 @@ using guest::set_reg;
 
 namespace {
 
-constexpr u32 UNLOCK_FLAGS = 212;
+// The game's unlock flag table, one byte per entry, per release: its length and its level entries,
+// which the game unlocks without the new mark.
+struct UnlockTable {
+    u32 entries, first_level, last_level;
+};
+constexpr UnlockTable k_unlock_tables[2] = {{214, 118, 122}, {228, 132, 136}};
+constexpr u8 UNLOCKED = 0x01, LISTED_LOCKED = 0x02, NOT_VIEWED = 0x04, NEW_MARK = 0x08;
 constexpr u32 ENGINE_FRAME_COUNTER = 376;
 constexpr u32 SYSTEM_30FPS_REQUEST = 32;
 
@@ -62,10 +69,17 @@ void scene_30fps_hook(GuestContext* ctx) {
 void unlock_all_hook(GuestContext* ctx) {
     if (!port_env_flag(&g_small.unlock_all, "KVORAN_UNLOCK_ALL")) return;
     u32 flags = g_release_addresses.unlock_flag_table;
-    if (flags == 0) return;  // no release identified yet
-    for (u32 i = 0; i < UNLOCK_FLAGS; ++i) {
-        u8 b = ld<u8>(ctx, flags + i);
-        if (!(b & 1)) st<u8>(ctx, flags + i, b | 1);
+    if (flags == 0 || g_release_index < 0 || g_release_index > 1) return;  // no release identified yet
+    const UnlockTable& t = k_unlock_tables[g_release_index];
+    // As the game's own unlock does to an entry: a locked one becomes unlocked and not yet viewed,
+    // and new unless it is a level entry. The listed-but-locked bit, which the menus read before
+    // the unlocked one, goes from every entry (the game clears it whenever it unlocks); the level
+    // entries the game derives from others are in the table and unlocked with it.
+    for (u32 i = 0; i < t.entries; ++i) {
+        u8 b = ld<u8>(ctx, flags + i), u = b;
+        if (!(b & UNLOCKED)) u |= UNLOCKED | NOT_VIEWED | (i >= t.first_level && i <= t.last_level ? 0 : NEW_MARK);
+        u &= (u8)~LISTED_LOCKED;
+        if (u != b) st<u8>(ctx, flags + i, u);
     }
 }
 

@@ -17,16 +17,25 @@ constexpr u32 ITEM_END_MARK = 46;
 constexpr u32 TRAINING_ROW = 4;
 constexpr u32 BACK_ROW = 5;
 constexpr u32 TRAINING_MODE_NUMBER = 2;
+
+// The entry's record: one game-heap block, taken at the first build and filled anew at every
+// later one (the game heap is laid down once and never dropped, so the block stays the port's).
+u32 g_item_block;
 }  // namespace
+
+void training_menu_reset() { g_item_block = 0; }
 
 void training_menu_insert(GuestContext* ctx) {
     if (reg(ctx, RA) != g_release_addresses.menu_build_ra || reg(ctx, T1) != 5) return;
-    GuestContext saved = *ctx;
-    set_reg(ctx, A0, ITEM_RECORD_SIZE);
-    set_reg(ctx, RA, 0);
-    guest_call(ctx, g_release_addresses.heap_alloc_fn);
-    u32 block = reg(ctx, V0);
-    *ctx = saved;
+    if (g_item_block == 0) {
+        GuestContext saved = *ctx;
+        set_reg(ctx, A0, ITEM_RECORD_SIZE);
+        set_reg(ctx, RA, 0);
+        guest_call(ctx, g_release_addresses.heap_alloc_fn);
+        g_item_block = reg(ctx, V0);
+        *ctx = saved;
+    }
+    u32 block = g_item_block;
     if (block == 0) return;  // no room: the menu keeps its four entries
 
     u32 items = reg(ctx, A1);

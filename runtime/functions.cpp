@@ -30,8 +30,9 @@ const char* const k_release_names[2] = {
 KV_INLINE const GuestFunctionRecord* search(u32 address) {
     s32 low = 0, high = g_selected_count - 1;
     if (!g_bucket_first.empty()) {
+        // Addresses below the first bucket wrap to large indices and fall out here too.
         u32 b = (address >> BUCKET_SHIFT) - g_bucket_base;
-        if (b + 1 >= g_bucket_first.size()) return nullptr;
+        if (b >= g_bucket_first.size() - 1) return nullptr;
         low = (s32)g_bucket_first[b];
         high = (s32)g_bucket_first[b + 1] - 1;
     }

@@ -114,32 +114,17 @@ void calibrate_tsc() {
 void start_hook() {}
 void end_of_run_hook() {}
 
-u8* read_whole_file(const char* path, u64* length) {
-    FILE* f = fopen(path, "rb");
+u8* read_whole_file(const char* path, u64* length, u64 limit) {
+    FILE* f = platform::open_regular_file(path);
     if (!f) return nullptr;
-    u8* data = nullptr;
-    u64 size = 0, cap = 0;
-    for (;;) {
-        if (size == cap) {
-            cap = cap ? cap * 2 : 1 << 20;
-            u8* grown = (u8*)realloc(data, cap);
-            if (!grown) {
-                free(data);
-                fclose(f);
-                return nullptr;
-            }
-            data = grown;
-        }
-        size_t n = fread(data + size, 1, cap - size, f);
-        size += n;
-        if (n == 0) break;
-    }
-    bool failed = ferror(f) != 0;
+    s64 size = platform::file_size(f);
+    u8* data = size >= 0 && (u64)size <= limit ? (u8*)malloc(size ? (size_t)size : 1) : nullptr;
+    bool ok = data && fread(data, 1, (size_t)size, f) == (size_t)size;
     fclose(f);
-    if (failed) {
+    if (!ok) {
         free(data);
         return nullptr;
     }
-    *length = size;
+    *length = (u64)size;
     return data;
 }

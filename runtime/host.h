@@ -25,5 +25,6 @@ void calibrate_tsc();
 void start_hook();
 void end_of_run_hook();
 
-// Reads a whole file into a heap buffer (free() it); null when it cannot be read.
-u8* read_whole_file(const char* path, u64* length);
+// Reads a whole regular file of at most `limit` bytes into a heap buffer (free() it); null when
+// it cannot be read, is larger, or is no regular file (a FIFO is refused, not waited on).
+u8* read_whole_file(const char* path, u64* length, u64 limit = ~0ull);

@@ -4,7 +4,6 @@
 // by the console's rule: the ready thread with the lowest priority value, the one that became
 // ready first among equals.
 #include <condition_variable>
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -25,7 +24,8 @@ namespace {
 
 constexpr u32 MAIN_STACK = 0x1FF0000;
 constexpr u32 MAIN_STACK_SIZE = 0x10000;
-constexpr size_t HOST_STACK_SIZE = 0x4000000;
+constexpr size_t GUEST_STACK_SIZE = 0x4000000;  // the host stack guest code runs on
+constexpr size_t HOST_STACK_SIZE = 0x100000;    // the host thread's own, below it
 constexpr u32 GENERATION_MASK = 0xFFFFFF;  // travels beside the id in the host thread's argument
 
 std::mutex g_mutex;
@@ -36,7 +36,8 @@ s32 g_current = -1;
 thread_local int t_depth;     // how often this host thread holds the kernel lock
 thread_local s32 t_id = -1;   // the guest thread this host thread runs
 thread_local u32 t_generation;
-thread_local std::jmp_buf* t_base;  // where end_host_thread lands
+thread_local bool t_on_guest_stack;
+thread_local bool t_left;  // end_host_thread left the guest stack, holding the kernel lock
 
 void wait_on(std::condition_variable& cv) {
     std::unique_lock<std::mutex> held(g_mutex, std::adopt_lock);
@@ -106,17 +107,23 @@ void run_thread(s32 id) {
     unlock();
 }
 
+void run_on_guest_stack(void* id) {
+    t_on_guest_stack = true;
+    run_thread(*(s32*)id);
+}
+
 void thread_body(s32 id, u32 generation) {
     platform::set_guest_float_mode();
     t_id = id;
     t_generation = generation;
-    std::jmp_buf base;
-    t_base = &base;
-    // Guest frames between here and an ExitThread are abandoned, not unwound: they hold
-    // nothing the host must release, and their guest thread is gone.
-    if (setjmp(base) == 0) run_thread(id);
-    else unlock();
-    t_base = nullptr;
+    t_left = false;
+    // Guest code runs on a stack of its own. A thread that ends inside guest code (ExitThread,
+    // its record deleted) leaves that stack whole: the guest frames on it are abandoned with it,
+    // never resumed, and no jump crosses them.
+    if (platform::run_on_own_stack(run_on_guest_stack, &id, GUEST_STACK_SIZE) != 0)
+        fatal(nullptr, "cannot make the stack of thread %d", id);
+    t_on_guest_stack = false;
+    if (t_left) unlock();
     t_id = -1;
 }
 
@@ -140,9 +147,10 @@ s32 current_thread() { return __atomic_load_n(&g_current, __ATOMIC_RELAXED); }
 int on_own_host_thread(s32 id) { return id > 0 && t_id == id; }
 
 void end_host_thread() {
-    if (!t_base) fatal(nullptr, "a guest thread's end was asked outside its host thread");
-    t_depth = 1;  // the landing releases the lock once
-    std::longjmp(*t_base, 1);
+    if (!t_on_guest_stack) fatal(nullptr, "a guest thread's end was asked outside its host thread");
+    t_depth = 1;  // released once the guest stack is left
+    t_left = true;
+    platform::leave_own_stack();
 }
 
 void make_ready(EeThread& t) {

@@ -185,7 +185,9 @@ static int seek64(FILE* f, u64 offset) {
 // against the file and against main memory before anything is copied.
 int load_elf(const char* path, u32* entry) {
     if (!g_ram) return -1;
-    FILE* f = fopen(path, "rb");
+    bool not_regular = false;
+    FILE* f = platform::open_regular_file(path, &not_regular);
+    if (not_regular) log_line("main", "%s is not a regular file", path);
     if (!f) return -1;
     u8 header[52];
     int result = -1;
@@ -201,7 +203,12 @@ int load_elf(const char* path, u32* entry) {
         for (u32 i = 0; i < e_phnum; ++i) {
             u64 at = (u64)e_phoff + (u64)i * e_phentsize;
             u8 ph[32];
-            if (seek64(f, at) != 0 || fread(ph, 1, sizeof ph, f) != sizeof ph) break;
+            if (seek64(f, at) != 0 || fread(ph, 1, sizeof ph, f) != sizeof ph) {
+                // A table cut short keeps the segments read before the cut; one of which not even
+                // the first header can be read loads nothing and is no program.
+                if (i == 0) result = -1;
+                break;
+            }
             u32 p_type, p_offset, p_vaddr, p_filesz, p_memsz;
             memcpy(&p_type, ph + 0, 4);
             memcpy(&p_offset, ph + 4, 4);

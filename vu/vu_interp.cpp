@@ -6,6 +6,7 @@
 #include "vu/vu_internal.h"
 
 u32 g_vu_pair_limit = VU_PAIR_LIMIT;
+u64 g_vu_pair_budget = VU_UNBOUNDED;
 
 namespace {
 
@@ -232,7 +233,8 @@ f32 vu_esum(__m128 x) {
 u64 vu_interpret(Vu* v) {
     VuDecodedPair* cache = vu_decoded[v->unit & 1];
     const u32 mmask = v->micro_mask;
-    const u32 limit = g_vu_pair_limit;
+    const u64 budget = g_vu_pair_budget;
+    const u32 limit = budget < g_vu_pair_limit ? (u32)budget : g_vu_pair_limit;
     u32 pc = v->pc;
     u32 branch_target = 0;
     bool branch_pending = false;
@@ -341,5 +343,6 @@ u64 vu_interpret(Vu* v) {
     }
     v->pc = pc;
     g_vu_counters.pairs_interpreted += n;
+    if (budget != VU_UNBOUNDED) g_vu_pair_budget = budget - n;
     return n;
 }

@@ -114,6 +114,10 @@ void vu_micro_written(int unit, unsigned byte_start, unsigned byte_count);
 // Runs the pair loop on v from v->pc until the E bit or the pair limit; returns the pairs run.
 u64 vu_interpret(Vu* v);
 extern u32 g_vu_pair_limit;  // VU_PAIR_LIMIT; lowered only by the fuzz target
+// Instruction pairs the interpreter may still run, over all its runs: VU_UNBOUNDED, except while
+// the GS replay bounds the work of one record (a run that reaches 0 stops as at the pair limit).
+inline constexpr u64 VU_UNBOUNDED = ~0ull;
+extern u64 g_vu_pair_budget;
 
 // Native programs (the built-in table and its caches).
 extern const Vu1BuiltinTable g_vu1_builtin_table;  // generated with the programs

@@ -15,21 +15,16 @@
 #include "gs/gsrec.h"
 #include "tests/fixtures/gsrec_builder.h"
 #include "tests/gs/gs_test_support.h"
+#include "vu/vu.h"
+#include "vu/vu_state.h"
 
 namespace {
 
 using fixtures::GifPacket;
 
-std::string scratch(const char* name) { return "/tmp/kvoran_gsrec_test_" + std::to_string(getpid()) + "_" + name; }
+std::string scratch(const char* name) { return ::testing::TempDir() + name; }
 
-const std::string& recording_path() {
-    static std::string path = scratch("recording.bin");
-    return path;
-}
-
-// Recording is configured from the environment at the first picture end.
-const int g_env = setenv("KVORAN_GSTHREAD", "0", 1) + setenv("KVORAN_GSREC", recording_path().c_str(), 1) +
-                  setenv("KVORAN_GSREC_FROM", "0", 1);
+const int g_env = setenv("KVORAN_GSTHREAD", "0", 1);
 
 std::vector<u8> read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -87,9 +82,18 @@ GifPacket picture_packet(u32 i) {
 
 class GsRecTest : public gs_test::GsTest {
 protected:
+    // Recording is configured from the environment at the first picture end after a reset; only
+    // the recording test asks for it.
     void SetUp() override {
         connect_units();
+        unsetenv("KVORAN_GSREC");
+        gsrec_reset();
         GsTest::SetUp();
+    }
+    void TearDown() override {
+        unsetenv("KVORAN_GSREC");
+        unsetenv("KVORAN_GSREC_FROM");
+        gsrec_reset();
     }
     static std::string replay(const std::string& path, int warm_up, int* status, std::string* errors = nullptr) {
         testing::internal::CaptureStdout();
@@ -124,6 +128,9 @@ Summary summary_of(const std::string& out) {
 }
 
 TEST_F(GsRecTest, RecordingFromTheFirstPictureThenItsReplay) {
+    const std::string recording = scratch("recording.bin");
+    setenv("KVORAN_GSREC", recording.c_str(), 1);
+    setenv("KVORAN_GSREC_FROM", "0", 1);
     testing::internal::CaptureStderr();
     gs_flip();  // the first picture end starts the recording
     alignas(16) u8 vif_data[32] = {1, 2, 3};
@@ -143,7 +150,7 @@ TEST_F(GsRecTest, RecordingFromTheFirstPictureThenItsReplay) {
     EXPECT_NE(log.find("recording 150 pictures from vertical blank 0"), std::string::npos) << log;
     EXPECT_NE(log.find("recording done"), std::string::npos) << log;
 
-    std::vector<u8> file = read_file(recording_path());
+    std::vector<u8> file = read_file(recording);
     ASSERT_GT(file.size(), fixtures::gsrec_records_offset());
     EXPECT_EQ(memcmp(file.data(), "kvoran gsrec 1\0\0", 16), 0);
     u32 pending;
@@ -172,7 +179,7 @@ TEST_F(GsRecTest, RecordingFromTheFirstPictureThenItsReplay) {
     // registry starts over as it does in a new process.
     int status;
     texture_registry_reset();
-    Summary a = summary_of(replay(recording_path(), 0, &status));
+    Summary a = summary_of(replay(recording, 0, &status));
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(a.ok);
     EXPECT_EQ(a.pictures, 150u);
@@ -180,17 +187,16 @@ TEST_F(GsRecTest, RecordingFromTheFirstPictureThenItsReplay) {
     EXPECT_EQ(a.frames, 150u);
     EXPECT_EQ(a.draws, 300u);  // the two sprites of a picture differ in state
     texture_registry_reset();
-    Summary b = summary_of(replay(recording_path(), 0, &status));
+    Summary b = summary_of(replay(recording, 0, &status));
     EXPECT_EQ(a.hash, b.hash);
     // With the whole recording as warm-up nothing is hashed.
-    std::string out = replay(recording_path(), 150, &status);
+    std::string out = replay(recording, 150, &status);
     Summary c = summary_of(out);
     EXPECT_EQ(c.pictures, 150u);
     EXPECT_EQ(c.timed, 0u);
     EXPECT_EQ(c.frames, 0u);
     EXPECT_EQ(c.hash, "cbf29ce484222325");
     EXPECT_NE(out.find("0 frames, 0 draws, 0.000 ms per frame"), std::string::npos) << out;
-    remove(recording_path().c_str());
 }
 
 TEST_F(GsRecTest, BadFilesAreRefused) {
@@ -289,6 +295,31 @@ TEST_F(GsRecTest, RecordsEndingEarlyAndShortPictureRecords) {
     s = summary_of(replay(path, 0, &status));
     EXPECT_EQ(s.pictures, 1u);
     remove(path.c_str());
+}
+
+// A crafted recording: one VIF1 record of 16 KB of MSCALs over a micro memory without an end bit,
+// each call running the whole pair limit (minutes in all). The replay bounds the VU work of a
+// record: it stops there with a log line and fails, having run no more than the bound.
+TEST_F(GsRecTest, TheVuWorkOfARecordIsBounded) {
+    std::string path = scratch("mscal.bin");
+    fixtures::GsRecording r;
+    std::vector<u32> mscal(4096, 0x14000000u);
+    r.gif(picture_packet(1)).picture();
+    r.record(GSREC_VIF1, mscal.data(), (u32)(mscal.size() * 4)).picture();
+    r.gif(picture_packet(2)).picture();
+    write_file(path, r.bytes());
+    int status;
+    std::string errors;
+    u64 before = g_vu_counters.pairs_interpreted;
+    Summary s = summary_of(replay(path, 0, &status, &errors));
+    u64 pairs = g_vu_counters.pairs_interpreted - before;
+    EXPECT_EQ(status, 1);
+    EXPECT_LE(pairs, (u64)VU_PAIR_LIMIT);
+    EXPECT_NE(errors.find("record 2 runs more than 4194304 VU1 instruction pairs: the replay stops"), std::string::npos)
+        << errors;
+    EXPECT_EQ(s.pictures, 1u);  // the pictures before it
+    // The bound is the replay's own: the VU runs unbounded again afterwards.
+    EXPECT_EQ(g_vu_pair_budget, VU_UNBOUNDED);
 }
 
 TEST_F(GsRecTest, SnapshotRoundTrip) {

@@ -254,10 +254,10 @@ f64 tone(const WavFile& w, u32 channel, u32 start, u32 n, f64 hz) {
 // the parent hands its path down through the environment.
 std::string shared_dump_path(const char* variable) {
     if (const char* inherited = getenv(variable)) return inherited;
-    char path[] = "/tmp/kvoran-dump-XXXXXX";
-    int fd = mkstemp(path);
+    std::string path = ::testing::TempDir() + "dump-XXXXXX";
+    int fd = mkstemp(path.data());
     if (fd >= 0) close(fd);
-    setenv(variable, path, 1);
+    setenv(variable, path.c_str(), 1);
     return path;
 }
 

@@ -147,7 +147,8 @@ TEST_F(Spu2Clock, AShortRingIsCountedAsMissingFrames) {
 
 TEST_F(Spu2Clock, RawDumpHoldsEveryRenderedFrame) {
     constant_source();
-    char path[] = "/tmp/kvoran-spu-dump-XXXXXX";
+    std::string name = ::testing::TempDir() + "spu-dump-XXXXXX";
+    char* path = name.data();
     int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
     close(fd);
@@ -173,7 +174,10 @@ TEST_F(Spu2Clock, RawDumpHoldsEveryRenderedFrame) {
 }
 
 TEST_F(Spu2Clock, AnUnwritableDumpIsSkipped) {
-    setenv("KVORAN_SPU_DUMP", "/nonexistent-folder/spu.raw", 1);
+    // A folder that cannot exist: a path through a plain file.
+    std::string file = ::testing::TempDir() + "plain-file";
+    fclose(fopen(file.c_str(), "w"));
+    setenv("KVORAN_SPU_DUMP", (file + "/spu.raw").c_str(), 1);
     ClockLoop loop;
     ASSERT_TRUE(wait_for([] { return spu2_clock_stats().rendered >= 1024; }));
     EXPECT_EQ(spu2_dump_open(), 0);

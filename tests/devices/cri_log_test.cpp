@@ -87,6 +87,7 @@ TEST_F(CriLogTest, Conversions) {
         {"%hn|%d", {9}, {}, "%d"},
         {"%*d|%-*d|", {5, 42, 3, 7}, {}, "   42|7  |"},
         {"%*d|", {(u32)-4, 1}, {}, "1   |"},
+        {"%*d|", {0x80000000u, 1}, {}, nullptr},  // the most negative width: left-justified, whole text
         {"%.*s|", {2, STRING}, {}, "he|"},
         {"%5$d", {1}, {}, "%5$d"},
         {"%I64d", {1}, {}, "%I64d"},
@@ -101,6 +102,8 @@ TEST_F(CriLogTest, Conversions) {
         if (c.expected) EXPECT_EQ(t, c.expected) << c.format;
         else EXPECT_LE(t.size(), 1023u) << c.format;
     }
+    set("%*d|", {0x80000000u, 1});
+    EXPECT_EQ(text(), "1" + std::string(1022, ' '));
     // A spec longer than 30 characters is shown, cut, as text.
     set(long_spec, {1});
     EXPECT_EQ(text(), "%" + std::string(30, '0'));

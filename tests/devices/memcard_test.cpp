@@ -112,6 +112,21 @@ TEST_F(MemcardTest, DefaultFolderIsMadeOnceInTheDataFolder) {
     unsetenv("XDG_DATA_HOME");
 }
 
+// A folder that cannot be made is said to be unusable, with the reason, and the card's
+// operations fail.
+TEST_F(MemcardTest, AFolderThatCannotBeMadeIsReported) {
+    fs::create_directories(root);
+    write_host(root / "plain", "x");
+    setenv("KVORAN_MEMCARD", (root / "plain" / "card").string().c_str(), 1);
+    std::string log;
+    run(guest::func_001326B0, {}, &log);
+    EXPECT_EQ(log.find("memory card in"), std::string::npos) << log;
+    EXPECT_NE(log.find("memory card folder " + (root / "plain" / "card").string() + " cannot be made ("), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("): no memory card\n"), std::string::npos) << log;
+    EXPECT_EQ(op(guest::func_00134230, "/FILE", {0}), NO_ENTRY);
+}
+
 TEST_F(MemcardTest, CardPathsMapInsideTheFolder) {
     const std::string f = card.string();
     struct Case {

@@ -355,6 +355,40 @@ TEST_F(ReplayCompare, GpuMatchesSoftwareAtScale1) {
     compare_all(1);
 }
 
+// A 320 x 240 display shown at twice its size: the presented picture holds the displayed
+// rectangle alone, up to its edges. The rectangle (blue) sits 16 pixels into its buffer, ringed
+// by red on every side; no red may bleed into any row or column of the picture, at the right and
+// bottom (the scaling) nor at the left and top (the offset), at scale 1 and 2.
+TEST_F(ReplayCompare, PresentedPictureHoldsTheDisplayedRectangleUpToItsEdges) {
+    GifPacket p;
+    p.ad_packet({{GS_FRAME_1, gs_frame(0, 6)},
+                 {GS_XYOFFSET_1, 0},
+                 {GS_SCISSOR_1, gs_scissor(0, 383, 0, 299)},
+                 {GS_TEST_1, 1 << 16 | 1 << 17}});
+    sprite(p, gs_prim(6), rgba(240, 0, 0, 0x80), 0, 0, 352, 272);
+    sprite(p, gs_prim(6), rgba(0, 0, 240, 0x80), 16, 16, 16 + W, 16 + H);
+    fixtures::GsRecording r;
+    const u64 dispfb = 6 << 9 | (u64)16 << 32 | (u64)16 << 43;  // FBW 6, DBX 16, DBY 16
+    r.gif(p).picture(1, dispfb, k_display);
+    ASSERT_TRUE(fixtures::write_file(dir_ + "/rec.bin", r.bytes()));
+    for (const char* scale : {"1", "2"}) {
+        if (!replay(std::string("KVORAN_SCALE=") + scale + " KVORAN_SHOT_PRESENT=640x480")) {
+            if (err_.find("no GPU for KVORAN_REPLAY_SHOTS") != std::string::npos) SKIP_WITHOUT_GPU("no GPU device");
+            FAIL() << err_;
+        }
+        Picture g;
+        ASSERT_TRUE(read_ppm(dir_ + "/shots/frame_0000.ppm", &g)) << err_;
+        ASSERT_EQ(g.w, 2 * W);
+        ASSERT_EQ(g.h, 2 * H);
+        int wrong = 0;
+        for (u32 y = 0; y < g.h; ++y)
+            for (u32 x = 0; x < g.w; ++x)
+                if (g.at(x, y) != 0xF00000u && wrong++ < 8)
+                    ADD_FAILURE() << "scale " << scale << ", pixel " << x << "," << y << std::hex << ": " << g.at(x, y);
+        EXPECT_EQ(wrong, 0) << "scale " << scale;
+    }
+}
+
 TEST_F(ReplayCompare, GpuMatchesSoftwareAtScale3) {
     if (!replay("KVORAN_SCALE=3 KVORAN_SHOT_FULL=1")) {
         if (err_.find("no GPU for KVORAN_REPLAY_SHOTS") != std::string::npos) SKIP_WITHOUT_GPU("no GPU device");

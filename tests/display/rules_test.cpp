@@ -321,7 +321,9 @@ protected:
 };
 
 TEST_F(PressScript, TimedPresses) {
-    parse_press_script("120:START,180:CROSS:2");
+    char bad[64] = "x";
+    EXPECT_EQ(parse_press_script("120:START,180:CROSS:2", bad, sizeof bad), 0);
+    EXPECT_STREQ(bad, "");
     ASSERT_EQ(g_press_count, 2u);
     EXPECT_EQ(press_bits(119), 0);
     for (u32 v = 120; v <= 125; ++v) EXPECT_EQ(press_bits(v), 0x0008) << v;
@@ -331,8 +333,9 @@ TEST_F(PressScript, TimedPresses) {
     EXPECT_EQ(press_bits(182), 0);
 }
 
-TEST_F(PressScript, BadFieldsAreSkippedAndOverlapsOr) {
-    parse_press_script(",120:start,,nothing,5:UP:0,7:L3,10:LEFT:4,12:TRIANGLE,-3:R1:5");
+TEST_F(PressScript, EmptyFieldsAreSkippedAndOverlapsOr) {
+    char bad[64];
+    ASSERT_EQ(parse_press_script(",5:UP:0,,10:LEFT:4,12:TRIANGLE,-3:R1:5,", bad, sizeof bad), 0);
     ASSERT_EQ(g_press_count, 4u);  // UP (never active), LEFT, TRIANGLE, R1
     EXPECT_EQ(press_bits(5), 0);
     EXPECT_EQ(press_bits(12), 0x0080 | 0x1000);
@@ -341,10 +344,38 @@ TEST_F(PressScript, BadFieldsAreSkippedAndOverlapsOr) {
     EXPECT_EQ(press_bits(2), 0);
 }
 
+// A script the user wrote wrong is refused, naming its first bad entry, rather than pressing
+// less than asked.
+TEST_F(PressScript, MalformedEntriesAndEmptyScriptsAreRefused) {
+    struct Case {
+        const char* script;
+        const char* bad;
+    } cases[] = {
+        {"120:start", "120:start"},           // names are upper case
+        {"10:UP,nothing,20:UP", "nothing"},   // no vertical blank
+        {"7:L3", "7:L3"},                     // L3 has no name
+        {"x:UP", "x:UP"},
+        {"5:UP:x", "5:UP:x"},
+        {"5:UP:", "5:UP:"},
+        {"5 :UP", "5 :UP"},
+        {"4294967306:UP", "4294967306:UP"},  // beyond the signed 32-bit range, not wrapped
+        {"5:UP:2:3", "5:UP:2:3"},
+        {"", ""},
+        {",,,", ""},
+    };
+    for (const Case& c : cases) {
+        g_press_count = 0;
+        char bad[64] = "?";
+        EXPECT_EQ(parse_press_script(c.script, bad, sizeof bad), -1) << c.script;
+        EXPECT_STREQ(bad, c.bad) << c.script;
+    }
+}
+
 TEST_F(PressScript, KeepsTheFirst4096Presses) {
     std::string s;
     for (int i = 0; i < 5000; ++i) s += std::to_string(i) + ":SQUARE:1,";
-    parse_press_script(s.c_str());
+    char bad[64];
+    EXPECT_EQ(parse_press_script(s.c_str(), bad, sizeof bad), 0);
     EXPECT_EQ(g_press_count, 4096u);
     EXPECT_EQ(press_bits(4095), 0x8000);
     EXPECT_EQ(press_bits(4096), 0);

@@ -170,14 +170,36 @@ TEST_F(Shots, DumpsOfLocalAndGuestMemory) {
     EXPECT_NE(stat((dir_ + "/build/ram_0010.bin").c_str(), &st), 0);
 }
 
-TEST_F(Shots, APassedVerticalBlankIsShotAtOnceAndAMissingFolderIsSkipped) {
+TEST_F(Shots, APassedVerticalBlankIsShotAtOnceAndAMissingFolderIsMade) {
     ASSERT_EQ(run("--shot 12,3"), 0) << output_;
     EXPECT_EQ(shot("shot_0003.ppm").w, 640);
-    rmdir((dir_ + "/build").c_str());
     unlink((dir_ + "/build/shot_0003.ppm").c_str());
     unlink((dir_ + "/build/shot_0012.ppm").c_str());
-    rmdir((dir_ + "/build").c_str());
-    EXPECT_EQ(run("--shot 5"), 0) << output_;
+    ASSERT_EQ(rmdir((dir_ + "/build").c_str()), 0);
+    EXPECT_EQ(run("--shot 5", "KVORAN_GS=sw"), 0) << output_;
+    EXPECT_EQ(shot("shot_0005.ppm").w, 640);
+}
+
+// A picture or dump that cannot be written (no folder can be made, the disk is full) is an
+// error line and exit status 1, never logged as written.
+TEST_F(Shots, PicturesThatCannotBeWrittenEndTheRunWithAnError) {
+    ASSERT_EQ(rmdir((dir_ + "/build").c_str()), 0);
+    ASSERT_TRUE(fixtures::write_file(dir_ + "/build", {1}));  // a plain file where the folder goes
+    EXPECT_EQ(run("--shot 5", "KVORAN_GS=sw"), 1) << output_;
+    EXPECT_NE(output_.find("cannot write build/shot_0005.ppm: "), std::string::npos) << output_;
+    EXPECT_EQ(output_.find("build/shot_0005.ppm (640x448)"), std::string::npos) << output_;
+
+    ASSERT_EQ(unlink((dir_ + "/build").c_str()), 0);
+    ASSERT_EQ(mkdir((dir_ + "/build").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("/dev/full", (dir_ + "/build/shot_0005.ppm").c_str()), 0);
+    EXPECT_EQ(run("--shot 5", "KVORAN_GS=sw"), 1) << output_;
+    EXPECT_NE(output_.find("cannot write build/shot_0005.ppm: No space left on device\n"), std::string::npos) << output_;
+
+    ASSERT_EQ(unlink((dir_ + "/build/shot_0005.ppm").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/full", (dir_ + "/build/ram_0005.bin").c_str()), 0);
+    EXPECT_EQ(run("--shot 5", "KVORAN_GS=sw KVORAN_RAM_DUMP=1"), 1) << output_;
+    EXPECT_NE(output_.find("cannot write build/ram_0005.bin: No space left on device\n"), std::string::npos) << output_;
+    EXPECT_EQ(shot("shot_0005.ppm").w, 640);
 }
 
 }  // namespace

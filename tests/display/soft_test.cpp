@@ -27,14 +27,9 @@ namespace {
 DisplayLoop g_loop;
 int g_start;
 std::string g_stderr;
-std::string g_data;
-
 class SoftEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        g_data = ::testing::TempDir() + "kvoran_soft_" + std::to_string(getpid());
-        mkdir(g_data.c_str(), 0755);
-        setenv("XDG_DATA_HOME", g_data.c_str(), 1);
         setenv("KVORAN_WINDOW", "640x480", 1);
         setenv("SDL_GPU_DRIVER", "no such driver", 1);  // no GPU device can be made
         ASSERT_EQ(alloc_guest_ram(), 0);
@@ -44,7 +39,6 @@ public:
         g_start = display_start(&g_loop);
         g_stderr = ::testing::internal::GetCapturedStderr();
     }
-    void TearDown() override { (void)!system(("rm -rf '" + g_data + "'").c_str()); }
 };
 const ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new SoftEnvironment);
 

@@ -39,7 +39,6 @@
 
 namespace {
 
-std::string g_data;  // XDG_DATA_HOME of this run
 DisplayLoop g_loop;
 bool g_started;
 
@@ -50,15 +49,14 @@ std::string read_text(const std::string& path) {
     return s.str();
 }
 
-std::string window_file() { return g_data + "/kvoran/window"; }
+// The window setting as the display saves it: in the running test's data folder.
+std::string window_file() { return std::string(getenv("XDG_DATA_HOME")) + "/kvoran/window"; }
 
 class WindowEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        g_data = ::testing::TempDir() + "kvoran_window_" + std::to_string(getpid());
-        mkdir(g_data.c_str(), 0755);
-        mkdir((g_data + "/kvoran").c_str(), 0755);
-        setenv("XDG_DATA_HOME", g_data.c_str(), 1);
+        // The setting the window starts with, in the data folder of the process.
+        mkdir((std::string(getenv("XDG_DATA_HOME")) + "/kvoran").c_str(), 0755);
         std::ofstream(window_file()) << "1700x1000\n";
         unsetenv("KVORAN_WINDOW");
         setenv("KVORAN_SCALE", "1", 1);  // small targets keep the software driver quick
@@ -74,7 +72,6 @@ public:
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         g_started = display_start(&g_loop) == 0 && g_loop.gpu;
     }
-    void TearDown() override { (void)!system(("rm -rf '" + g_data + "'").c_str()); }
 };
 const ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
 
@@ -179,7 +176,7 @@ TEST_F(Window, F2FlipsWidescreenAndSavesIt) {
     push_key(SDL_SCANCODE_F2);
     pass();
     EXPECT_EQ(widescreen_setting(), !start);
-    EXPECT_EQ(read_text(g_data + "/kvoran/widescreen"), start ? "0\n" : "1\n");
+    EXPECT_EQ(read_text(std::string(getenv("XDG_DATA_HOME")) + "/kvoran/widescreen"), start ? "0\n" : "1\n");
     push_key(SDL_SCANCODE_F2, true);  // not on repeats
     pass();
     EXPECT_EQ(widescreen_setting(), !start);
@@ -326,7 +323,8 @@ TEST_F(Window, PressScriptDrivesThePadWordsThatReachGuestMemory) {
     g_press_count = 0;
     u32 v0 = vblank_count();
     std::string script = std::to_string(v0 + 3) + ":START," + std::to_string(v0 + 5) + ":CROSS:2";
-    parse_press_script(script.c_str());
+    char bad[64];
+    ASSERT_EQ(parse_press_script(script.c_str(), bad, sizeof bad), 0);
     u16 word[10], guest[10];
     for (int i = 0; i < 10; ++i) {
         pass();  // publishes the word of this vertical blank

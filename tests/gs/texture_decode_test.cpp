@@ -136,7 +136,7 @@ TEST_F(DecodeTest, FastPathsMatchThePerPixelRules) {
                         PSMZ32,  PSMZ24,  PSMZ16,  PSMZ16S,  0x03,  0x3B};
     struct Size {
         u32 w, h;
-    } sizes[] = {{1, 1}, {8, 2}, {16, 4}, {32, 8}, {64, 64}, {256, 128}, {8, 1024}};
+    } sizes[] = {{1, 1}, {8, 2}, {16, 4}, {32, 8}, {64, 64}, {160, 20}, {256, 128}, {8, 1024}};
     const u32 bases[] = {0, 1, 0x3FE0 - 37};
     const u32 widths[] = {0, 1, 2, 5, 10};
     const u32 cpsms[] = {PSMCT32, PSMCT24, PSMCT16, PSMCT16S};

@@ -1,6 +1,6 @@
 #pragma once
 #include <string>
 
-// Scratch folder of the texture tests: the texture log is textures.csv in it, the data folder
-// data/kvoran.
-const std::string& texture_test_folder();
+// The running test's scratch folder: the texture tests keep their texture log, textures.csv,
+// in it.
+std::string texture_test_folder();

@@ -159,7 +159,7 @@ TEST_F(TextureFilesTest, DumpsAreWrittenOnceAndNeverOverwrite) {
 }
 
 TEST_F(TextureFilesTest, TexturesZeroLoadsNothingButDumpsIntoTheDataFolder) {
-    std::string data_textures = texture_test_folder() + "/data/kvoran/textures";
+    std::string data_textures = std::string(getenv("XDG_DATA_HOME")) + "/kvoran/textures";
     u32 texel = 0x80445566;
     u64 hash = texture_hash(&texel, 1, 1);
     (void)!system(("mkdir -p '" + data_textures + "'").c_str());
@@ -178,7 +178,6 @@ TEST_F(TextureFilesTest, TexturesZeroLoadsNothingButDumpsIntoTheDataFolder) {
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t[0], 0x80000000u);
     free(t);
-    (void)!system(("rm -rf '" + data_textures + "'").c_str());
 }
 
 TEST_F(TextureFilesTest, OversizedAndMalformedFilesAreRefusedOnce) {

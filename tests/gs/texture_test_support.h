@@ -48,6 +48,7 @@ inline void fill_pattern(u32 seed) {
 class TextureTest : public GsTest {
 protected:
     void SetUp() override {
+        setenv("KVORAN_TEX_LOG", (::testing::TempDir() + "textures.csv").c_str(), 1);  // opened at the reset
         GsTest::SetUp();
         set_texa(0x80, 0, 0x80);
         g_texture_budget = TEXTURE_BUDGET;

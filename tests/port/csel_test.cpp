@@ -162,17 +162,17 @@ TEST_F(SelectTest, AllocationPatchesWidenOnlyTheSelectSidesArray) {
 
 TEST_F(SelectTest, FourThreeSideLaysTwelvePiecesAlongTheCursorGraph) {
     put32(ARRAY - 12, 70);
-    put32(GRAPH_NODES + 12 * 5 + 8, 0xFFFFFFFF);  // negative: piece 69
+    put32(GRAPH_NODES + 12 * 5 + 8, 0xFFFFFFFF);  // negative: piece 44
     run(csel_side_hook, 0.25f);
     EXPECT_EQ(g_calls[45].what, "cursor_move");
     EXPECT_EQ((s32)g_calls[45].a1, -4);
     std::vector<int> v = visibility();
     for (u32 i = 25; i <= 69; ++i) {
-        bool placed = (i >= 25 && i <= 26) || (i >= 28 && i <= 36) || i == 69;
+        bool placed = (i >= 25 && i <= 26) || (i >= 28 && i <= 36) || i == 44;
         EXPECT_EQ(v[i], placed ? 0 : 1) << "piece " << i;
     }
     EXPECT_FLOAT_EQ(getf(node(25) + 192), 0.25f - 6.6000004f);
-    EXPECT_NEAR(getf(node(69) + 192), 0.25f - 6.6000004f + 2 * 1.1f, 1e-5);
+    EXPECT_NEAR(getf(node(44) + 192), 0.25f - 6.6000004f + 2 * 1.1f, 1e-5);
     EXPECT_NEAR(getf(node(36) + 192), 0.25f - 6.6000004f + 11 * 1.1f, 1e-5);
     EXPECT_FLOAT_EQ(getf(node(36) + 196), -0.36666685f);
     EXPECT_EQ(get32(node(36) + 200), 0u);

@@ -101,6 +101,19 @@ TEST_F(FontTest, BlitRecordsFollowTheCanvas) {
     blit(G_BIG, 2, 4, 16, 22);  // 352 pixels: recorded
     blit(G_BIG, 12, 4, 19, 19);  // 361: not
     blit(G_I, -1, 4);
+    // Sizes whose product wraps in 32 bits to a small area (65537 x 65535 is 2^32 - 1): not
+    // recorded either (the hook alone: the game would draw for ever).
+    const u32 wrapping[2][2] = {{65537, 65535}, {0x10000, 0x10000}};
+    for (const u32* size : wrapping) {
+        guest::set_reg(ctx, A0, SPRITE);
+        guest::set_reg(ctx, A1, font_fixture::glyph_source(G_I));
+        guest::set_reg(ctx, A2, 20);
+        guest::set_reg(ctx, A3, 4);
+        guest::set_reg(ctx, T0, size[0]);
+        guest::set_reg(ctx, T1, size[1]);
+        guest::set_reg(ctx, T2, COLOUR);
+        font_blit_hook(ctx);
+    }
     const CanvasRecord& r = g_font.current[0];
     EXPECT_EQ(r.count, 1u);
     blit(G_I, 2, 4);  // the same place again: one record

@@ -59,6 +59,18 @@ TEST_F(MenuTest, ModeMenuGetsATrainingItem) {
     EXPECT_EQ(get16(BLOCK + 46), 255);
 }
 
+// The mode menu is built again at every visit: the entry's block comes from the game heap once
+// and is filled anew each time, so a long session does not fill the heap.
+TEST_F(MenuTest, EveryBuildReusesTheOneBlock) {
+    for (int visit = 0; visit < 50; ++visit) {
+        put32(ITEMS, 0x100 + visit);  // the menu's own first record changes between builds
+        builder_call(BUILD_RA, 5);
+        ASSERT_EQ(guest::reg(ctx, A1), BLOCK) << visit;
+        EXPECT_EQ(get32(BLOCK), 0x100u + visit);
+    }
+    EXPECT_EQ(g_alloc_calls, 1u);
+}
+
 TEST_F(MenuTest, OtherBuildersAndAFullHeapKeepFourItems) {
     builder_call(BUILD_RA + 8, 5);
     builder_call(BUILD_RA, 4);

@@ -32,8 +32,8 @@ void clear_port_environment() {
 void PortTest::SetUp() {
     port_connect();
     clear_port_environment();
-    char pattern[] = "/tmp/kvoran-port-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = ::testing::TempDir() + "port-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     data_home = pattern;
     setenv("XDG_DATA_HOME", data_home.c_str(), 1);
     g_fake = FakeHost{};

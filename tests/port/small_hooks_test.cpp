@@ -85,17 +85,40 @@ TEST_F(SmallHooksTest, ThirtyFpsRequestOnlyWhenAsked) {
     EXPECT_EQ(get8(SYSTEM + 32), 0);
 }
 
-TEST_F(SmallHooksTest, UnlockAllSetsBitZeroOfTheFirst212Flags) {
-    for (u32 i = 0; i < 220; ++i) put8(UNLOCK + i, (u8)(i * 2));  // bit 0 clear everywhere
-    unlock_all_hook(ctx);
-    EXPECT_EQ(get8(UNLOCK + 1), 2);  // off by default
+// Unlock-all does to every entry of the release's whole flag table what the game's own unlock
+// does: a locked entry gets bits 0 and 2, and the new mark (bit 3) unless it is a level entry;
+// bit 1 (listed but locked, which the menus read before bit 0) goes. Beyond the table nothing
+// changes.
+TEST_F(SmallHooksTest, UnlockAllUnlocksTheWholeTableAsTheGameDoes) {
+    struct Release {
+        s32 index;
+        u32 table, entries, first_level, last_level;
+    } releases[] = {{0, 0x00539C30, 214, 118, 122}, {1, 0x00540AB0, 228, 132, 136}};
+    for (const Release& r : releases) {
+        port_state_reset();
+        unsetenv("KVORAN_UNLOCK_ALL");
+        g_release_index = r.index;
+        g_release_addresses = g_release_address_rows[r.index];
+        ASSERT_EQ(g_release_addresses.unlock_flag_table, r.table);
+        // Every pattern of bits 0 to 3 with bits 4 to 7 set, then some after the table.
+        for (u32 i = 0; i < r.entries + 8; ++i) put8(r.table + i, (u8)(0xF0 | (i & 15)));
+        unlock_all_hook(ctx);
+        EXPECT_EQ(get8(r.table + 2), 0xF2);  // off by default
 
-    port_state_reset();
-    setenv("KVORAN_UNLOCK_ALL", "1", 1);
-    put8(UNLOCK + 7, 0xFF);
-    unlock_all_hook(ctx);
-    for (u32 i = 0; i < 212; ++i) ASSERT_EQ(get8(UNLOCK + i), i == 7 ? 0xFF : (u8)(i * 2) | 1) << "flag " << i;
-    for (u32 i = 212; i < 220; ++i) EXPECT_EQ(get8(UNLOCK + i), (u8)(i * 2)) << "byte " << i;
+        port_state_reset();
+        setenv("KVORAN_UNLOCK_ALL", "1", 1);
+        unlock_all_hook(ctx);
+        for (u32 i = 0; i < r.entries; ++i) {
+            u8 before = (u8)(0xF0 | (i & 15));
+            bool level = i >= r.first_level && i <= r.last_level;
+            u8 want = (u8)((before & 1 ? before : before | (level ? 0x05 : 0x0D)) & ~0x02);
+            ASSERT_EQ(get8(r.table + i), want) << "release " << r.index << ", entry " << i;
+        }
+        for (u32 i = r.entries; i < r.entries + 8; ++i)
+            EXPECT_EQ(get8(r.table + i), (u8)(0xF0 | (i & 15))) << "release " << r.index << ", byte " << i;
+        unlock_all_hook(ctx);  // every vertical blank: nothing more changes
+        EXPECT_EQ(get8(r.table + 2), 0xFD);
+    }
 
     g_release_addresses.unlock_flag_table = 0;  // before the release is known: nothing
     put8(0, 0);

@@ -32,10 +32,11 @@ protected:
         mkdir((dir_ + "/data").c_str(), 0755);
     }
 
-    ProcessResult run(const char* binary, const std::string& args) {
+    // Runs the program; one that outlives 60 s (waiting for ever) is stopped and reads as -1.
+    ProcessResult run(const char* binary, const std::string& args, const std::string& env = "") {
         std::string out = dir_ + "/output.txt";
-        std::string cmd = "cd '" + dir_ + "' && env XDG_DATA_HOME='" + dir_ + "/data' '" + binary + "' " + args +
-                          " >'" + out + "' 2>&1";
+        std::string cmd = "cd '" + dir_ + "' && env XDG_DATA_HOME='" + dir_ + "/data' " + env + " timeout -s KILL 60 '" +
+                          binary + "' " + args + " >'" + out + "' 2>&1";
         int r = system(cmd.c_str());
         std::ifstream in(out);
         std::stringstream s;
@@ -156,6 +157,72 @@ TEST_F(StartupTest, CommandLineEdges) {
     r = run(KVORAN_TESTGAME_BIN, "--compile-vu --iso test.iso other.elf");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("0 VU1 programs, 0 compiled now\n"), std::string::npos) << r.output;
+}
+
+// Values the program cannot use are refused with a message and exit status 1 before anything
+// starts, rather than read as something else or ignored.
+TEST_F(StartupTest, BadOptionValuesAreRefused) {
+    put_disc("test.iso", image(2048, 0, "BOOT2 = cdrom0:\\SLES_908.17;1\r\n"));
+    ASSERT_TRUE(fixtures::write_file(dir_ + "/disc/SLES_908.17", fixtures::test_program_elf()));
+    const std::string shot_message = "(numbers from -2147483648 to 2147483647, separated by commas)\n";
+    struct Case {
+        const char* args;
+        std::string message;
+    } cases[] = {
+        {"--shot ''", "--shot: cannot read the vertical blanks \"\" " + shot_message},
+        {"--shot abc", "--shot: cannot read the vertical blanks \"abc\" " + shot_message},
+        {"--shot 4294967306", "--shot: cannot read the vertical blanks \"4294967306\" " + shot_message},
+        {"--shot 100,,200", "--shot: cannot read the vertical blanks \"100,,200\" " + shot_message},
+        {"--shot 100 --shot x7", "--shot: cannot read the vertical blanks \"x7\" " + shot_message},
+        {"--press 120:start", "--press: cannot read the entry \"120:start\" (vblank:BUTTON or vblank:BUTTON:length; "
+                              "buttons SELECT START UP RIGHT DOWN LEFT L2 R2 L1 R1 TRIANGLE CIRCLE CROSS SQUARE)\n"},
+        {"--press 10:UP,5:UP:x", "--press: cannot read the entry \"5:UP:x\""},
+        {"--press ,,", "--press: the script \",,\" holds no entry\n"},
+        {"--gs-replay rec.bin 5x", "--gs-replay: \"5x\" is not a replay count\n"},
+        {"--gs-replay rec.bin 99999999999", "--gs-replay: \"99999999999\" is not a replay count\n"},
+    };
+    for (const Case& c : cases) {
+        ProcessResult r = run(KVORAN_TESTGAME_BIN, std::string("--iso test.iso ") + c.args);
+        EXPECT_EQ(r.status, 1) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+        EXPECT_EQ(r.output.find("loaded "), std::string::npos) << c.args << "\n" << r.output;
+    }
+    // A list longer than 64 is cut there, and says so.
+    std::string many;
+    for (int i = 0; i < 70; ++i) many += std::to_string(1000 + i) + ",";
+    ProcessResult r = run(KVORAN_TESTGAME_BIN, "--iso test.iso --shot " + many, "KVORAN_GS=sw");
+    EXPECT_EQ(r.status, 42) << r.output;  // the program's Exit comes before the shots
+    EXPECT_NE(r.output.find("--shot: 70 vertical blanks given, the first 64 are shot\n"), std::string::npos) << r.output;
+}
+
+// A FIFO (or any other file that is not a regular one) as the image or the executable is refused
+// at once instead of waited on for ever; an executable larger than guest memory is refused
+// without being read.
+TEST_F(StartupTest, FifosAndOversizedExecutablesAreRefusedAtOnce) {
+    ASSERT_EQ(mkfifo((dir_ + "/fifo.iso").c_str(), 0600), 0);
+    ProcessResult r = run(KVORAN_TESTGAME_BIN, "--iso fifo.iso");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("fifo.iso is not a regular file\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("cannot open the disc image fifo.iso (use --iso <file>)\n"), std::string::npos) << r.output;
+
+    put_disc("test.iso", image(2048, 0, "BOOT2 = cdrom0:\\SLES_908.17;1\r\n"));
+    ASSERT_EQ(mkfifo((dir_ + "/fifo.elf").c_str(), 0600), 0);
+    r = run(KVORAN_TESTGAME_BIN, "--iso test.iso fifo.elf");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("fifo.elf is not a regular file\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("cannot load fifo.elf\n"), std::string::npos) << r.output;
+    r = run(KVORAN_TESTGAME_BIN, "--iso test.iso disc");  // a folder
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("cannot load disc\n"), std::string::npos) << r.output;
+
+    // The synthetic program with 4 GiB of zeros after it (a sparse file): it loads, but it is
+    // neither release.
+    std::string big = dir_ + "/big.elf";
+    ASSERT_TRUE(fixtures::write_file(big, fixtures::test_program_elf()));
+    ASSERT_EQ(truncate(big.c_str(), (off_t)4 << 30), 0);
+    r = run(KVORAN_TESTGAME_BIN, "--iso test.iso big.elf", "bash -c 'ulimit -v 2000000; exec \"$0\" \"$@\"'");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("big.elf is not an executable this port was made from"), std::string::npos) << r.output;
 }
 
 }  // namespace

@@ -57,6 +57,10 @@ TEST_F(ElfTest, MalformedFilesAreRefused) {
     uint32_t huge = 0x7FFFFFF0;
     memcpy(&beyond[52 + 4], &huge, 4);  // p_offset beyond the file
     cases.push_back({"offset beyond the file", beyond});
+    auto no_table = good;
+    uint32_t far = 0x10000000;
+    memcpy(&no_table[28], &far, 4);  // e_phoff: not one program header can be read
+    cases.push_back({"unreadable program header table", no_table});
     auto truncated_data = good;
     truncated_data.resize(truncated_data.size() - 2);
     cases.push_back({"truncated segment data", truncated_data});

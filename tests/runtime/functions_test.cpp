@@ -109,6 +109,11 @@ TEST_F(CallDeathTest, GuestFaultsEndThroughTheFatalDump) {
     EXPECT_EXIT(fell_off_end(&ctx, 0x00100060), ::testing::ExitedWithCode(1),
                 "execution fell off the end of a function at 00100060 \\(entry\\)");
     EXPECT_EXIT(guest_break(&ctx, 0x00100044), ::testing::ExitedWithCode(1), "break at 00100044 \\(entry\\)");
+    // Just below the first record, in the bucket before the index's first: unknown, not a crash.
+    for (u32 address : {0x000FFF00u, 0x000FFFFCu, 0u, 0xFFFFFFFCu}) {
+        EXPECT_EQ(find_guest_function(address), nullptr) << std::hex << address;
+        EXPECT_EXIT(guest_call(&ctx, address), ::testing::ExitedWithCode(1), "which is not a known function") << std::hex << address;
+    }
     select_guest_table(nullptr, 0);
     EXPECT_EXIT(guest_call(&ctx, 0x00100000), ::testing::ExitedWithCode(1), "not a known function \\(from \\?\\)");
 }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/platform.h"
 #include "runtime/host.h"
 #include "tests/fixtures/iso_builder.h"
 
@@ -86,6 +87,79 @@ TEST(ReadWholeFile, ReadsEveryByte) {
     EXPECT_EQ(memcmp(got, data.data(), n), 0);
     free(got);
     EXPECT_EQ(read_whole_file("/nonexistent/file", &n), nullptr);
+}
+
+// A file larger than the caller's limit is refused from its size, without being read (a sparse
+// 4 GiB file here), and a FIFO or a folder is refused at once rather than waited on.
+TEST(ReadWholeFile, RefusesFilesBeyondTheLimitAndOtherThanRegularFiles) {
+    std::string big = ::testing::TempDir() + "big.bin";
+    FILE* f = fopen(big.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(ftruncate(fileno(f), (off_t)4 << 30), 0);
+    fclose(f);
+    u64 n = 0;
+    EXPECT_EQ(read_whole_file(big.c_str(), &n, 32u << 20), nullptr);
+    std::string small = ::testing::TempDir() + "small.bin";
+    ASSERT_TRUE(fixtures::write_file(small, std::vector<uint8_t>(100, 1)));
+    u8* got = read_whole_file(small.c_str(), &n, 100);
+    EXPECT_NE(got, nullptr);
+    EXPECT_EQ(n, 100u);
+    free(got);
+    EXPECT_EQ(read_whole_file(small.c_str(), &n, 99), nullptr);
+    std::string fifo = ::testing::TempDir() + "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(read_whole_file(fifo.c_str(), &n), nullptr);
+    EXPECT_EQ(read_whole_file(::testing::TempDir().c_str(), &n), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A stack of its own: the body runs there; a return comes back as usual, a leave from deep in
+// it comes back at once, its frames abandoned (no destructor runs, no frame goes on) and the
+// stack given back.
+int g_destroyed, g_went_on;
+uintptr_t g_body_local;
+struct Counted {
+    ~Counted() { ++g_destroyed; }
+};
+void descend(int depth) {
+    Counted c;
+    if (depth == 0) platform::leave_own_stack();
+    descend(depth - 1);
+    ++g_went_on;
+}
+void leaving_body(void* depth) {
+    int local = 0;
+    g_body_local = (uintptr_t)&local;
+    descend(*(int*)depth);
+}
+void returning_body(void* out) {
+    Counted c;
+    *(int*)out = 7;
+}
+
+TEST(OwnStack, RunsTheBodyThereAndALeaveAbandonsItsFrames) {
+    int out = 0;
+    g_destroyed = 0;
+    ASSERT_EQ(platform::run_on_own_stack(returning_body, &out, 1 << 16), 0);
+    EXPECT_EQ(out, 7);
+    EXPECT_EQ(g_destroyed, 1);  // an ordinary return ends its frames as usual
+    for (int depth : {0, 5, 200}) {
+        g_destroyed = g_went_on = 0;
+        int here = 0;
+        ASSERT_EQ(platform::run_on_own_stack(leaving_body, &depth, 1 << 20), 0);
+        EXPECT_EQ(g_destroyed, 0) << depth;
+        EXPECT_EQ(g_went_on, 0) << depth;
+        uintptr_t distance = g_body_local > (uintptr_t)&here ? g_body_local - (uintptr_t)&here : (uintptr_t)&here - g_body_local;
+        EXPECT_GT(distance, 1u << 16) << "the body ran on the caller's stack";
+    }
+    for (int i = 0; i < 1000; ++i) {
+        int depth = 3;
+        ASSERT_EQ(platform::run_on_own_stack(leaving_body, &depth, 64 << 20), 0);
+    }
+    EXPECT_EQ(platform::own_stacks_in_use(), 0);
 }
 
 }  // namespace

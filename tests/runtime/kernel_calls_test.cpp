@@ -201,6 +201,9 @@ TEST_F(KernelCalls, SetSyscallOverridesTheNumber) {
     for (int i = 0; i < 257; ++i) EXPECT_EQ(call(112), 0);
     EXPECT_EQ(call(SET_SYSCALL, 112, 0), 0);
     EXPECT_EQ(call(112), 0x77);
+    // Nor is a patch in the 256 bytes below the first function's.
+    EXPECT_EQ(call(SET_SYSCALL, 111, 0x00100100), 0);
+    EXPECT_EQ(call(111), 0);
     EXPECT_EQ(call(SET_SYSCALL, 300, 0x00100200), 0);  // beyond the table: only logged
     std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("SetSyscall(113, 00100200 patch)\n"), std::string::npos) << log;
@@ -210,6 +213,7 @@ TEST_F(KernelCalls, SetSyscallOverridesTheNumber) {
     size_t second = log.find(skipped, first + 1);
     ASSERT_NE(second, std::string::npos) << log;
     EXPECT_EQ(log.find(skipped, second + 1), std::string::npos) << log;
+    EXPECT_NE(log.find("syscall 111 -> kernel patch at 00100100: skipped (HLE)\n"), std::string::npos) << log;
 }
 
 TEST_F(KernelCalls, SifCalls) {

@@ -2,6 +2,7 @@
 // and restarts, and threads that stop themselves. Each scenario runs in a child process.
 #include <gtest/gtest.h>
 
+#include "platform/platform.h"
 #include "runtime/kernel.h"
 #include "tests/runtime/kernel_scenario.h"
 
@@ -254,6 +255,42 @@ TEST_F(KernelThreads, StartAfterReturnOrExitBeginsAtTheEntryButAfterTerminateGoe
                      {FN_B, 0x10, restart_exiter, "exiter"},
                      {FN_C, 0x10, restart_deleter, "deleter"}}),
                 ::testing::ExitedWithCode(0), "events: a1 w1 m a3 x dormant1 x y free1 reuse1\n");
+}
+
+// A thread that exits from deep inside guest frames, again and again: every start begins at the
+// entry, the frames it left are abandoned, never resumed nor unwound (the guards' destructors do
+// not run), and every exited thread gives its host stack back.
+int g_guards_destroyed;
+struct Guard {
+    ~Guard() { ++g_guards_destroyed; }
+};
+void nested_exit(GuestContext* ctx, int depth) {
+    guest::Frame frame(ctx, 32);
+    frame.save(S0, 16);
+    Guard guard;
+    if (depth == 0) kcall(ctx, EXIT_THREAD);
+    else nested_exit(ctx, depth - 1);
+    ev("never");
+}
+int g_starts;
+void exiting_worker(GuestContext* ctx, u32) {
+    ++g_starts;
+    nested_exit(ctx, 8);
+}
+void exits_main(GuestContext* ctx, u32) {
+    kcall(ctx, CHANGE_THREAD_PRIORITY, 0, 10);
+    s32 a = create_thread(ctx, FN_A, 5);
+    for (int i = 0; i < 200; ++i) kcall(ctx, START_THREAD, (u32)a);  // it runs and exits at once
+    ev("starts" + std::to_string(g_starts));
+    ev("unwound" + std::to_string(g_guards_destroyed));
+    ev("stacks" + std::to_string(platform::own_stacks_in_use()));  // thread 1's own
+    ev("dormant" + std::to_string(thread_status(ctx, a)[0] == 0x10));
+    finish(ctx);
+}
+
+TEST_F(KernelThreads, ExitThreadAbandonsTheGuestFramesAndGivesTheStackBack) {
+    EXPECT_EXIT(run(h, exits_main, {{FN_A, 0x10, exiting_worker, "worker"}}), ::testing::ExitedWithCode(0),
+                "events: starts200 unwound0 stacks1 dormant1\n");
 }
 
 void recreate_old(GuestContext* ctx, u32) {

@@ -29,8 +29,6 @@ inline void PrintTo(const QStringList& list, std::ostream* out) {
 
 namespace setup_test {
 
-extern QString home_dir;  // the temporary HOME of the test process
-
 inline std::string str(const QString& s) { return s.toStdString(); }
 
 inline QByteArray file_bytes(const QString& path) {

@@ -24,9 +24,9 @@ using namespace vuasm;
 const std::vector<uint64_t> k_program = {pair(iaddiu(1, 1, 1), UNOP | EBIT), pair(LNOP, UNOP)};
 
 std::string temp_dir() {
-    char pattern[] = "/tmp/kvoran-vu-XXXXXX";
-    const char* d = mkdtemp(pattern);
-    return d ? d : "/tmp";
+    std::string pattern = ::testing::TempDir() + "vu-XXXXXX";
+    const char* d = mkdtemp(pattern.data());
+    return d ? d : ::testing::TempDir();
 }
 
 long file_size(const std::string& path) {

@@ -164,8 +164,8 @@ namespace {
 // The generator tool on an executable that carries the code packet where the release address
 // table says.
 TEST(VuGenerator, WritesProgramsAndTableFromAnExecutable) {
-    char pattern[] = "/tmp/kvoran-gen-vu-XXXXXX";
-    std::string dir = mkdtemp(pattern);
+    std::string dir = ::testing::TempDir() + "gen-vu";
+    ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
     fixtures::VuSuite suite = fixtures::vu_bench_suite();
     u32 address = g_release_address_rows[1].vu1_code_packet;  // the Japanese release's
     ASSERT_TRUE(fixtures::write_file(dir + "/game.elf", fixtures::build_elf(0x100000, {{1, address, suite.packet, 0}})));
