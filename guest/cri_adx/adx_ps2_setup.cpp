@@ -59,6 +59,15 @@ void ps2_stop(GuestContext* ctx, u32 id_word, u32 stop, u32 ra) {
     st<u32>(ctx, id_word, 0);
 }
 
+// The count of both finishes: true for the finish that brings it to 0. A finish without a set-up
+// leaves the count at 0 rather than below it (where the manager would read as set up).
+bool ps2_finish_count(GuestContext* ctx) {
+    s32 n = ld<s32>(ctx, AdxPs2Manager::setup_count);
+    if (n == 0) return false;
+    st<s32>(ctx, AdxPs2Manager::setup_count, n - 1);
+    return n - 1 == 0;
+}
+
 // The end of both finishes: the main thread's priority back, no lock call-backs.
 void ps2_release(GuestContext* ctx, u32 ra) {
     using namespace AdxPs2Manager;
@@ -149,9 +158,7 @@ GUEST_FUNCTION2(0x0024E2F8, 0x60, 0x00251248, 0x60, func_0024E2F8) {
 
 GUEST_FUNCTION2(0x0024D9C0, 0x98, 0x00250910, 0x98, func_0024D9C0) {
     using namespace AdxPs2Manager;
-    s32 n = ld<s32>(ctx, setup_count) - 1;
-    st<s32>(ctx, setup_count, n);
-    if (n != 0) return;
+    if (!ps2_finish_count(ctx)) return;
     call(ctx, func_0024D970, self);
     call(ctx, func_0024DB28, self);
     call(ctx, func_0024DCC8, self);
@@ -165,9 +172,7 @@ GUEST_FUNCTION2(0x0024E358, 0x18, 0x002512A8, 0x18, func_0024E358) { jump(ctx, f
 
 GUEST_FUNCTION2(0x0024E5F8, 0xB0, 0x00251548, 0xB0, func_0024E5F8) {
     using namespace AdxPs2Manager;
-    s32 n = ld<s32>(ctx, setup_count) - 1;
-    st<s32>(ctx, setup_count, n);
-    if (n != 0) return;
+    if (!ps2_finish_count(ctx)) return;
     call(ctx, func_0024D970, self);
     call(ctx, func_0024DA58, self);
     call(ctx, func_0024DB28, self);

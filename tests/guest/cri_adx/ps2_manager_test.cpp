@@ -141,6 +141,9 @@ void scenario(GuestContext* ctx, u32) {
                                         ld<u32>(ctx, id_guard)));
     ev("main=" + std::to_string(priority_of(ctx, 0)));
     ev("busy=" + std::to_string(call(ctx, File_IsBusy, MAIN)));
+    // A finish without a set-up leaves the count at 0: the manager still reads as not set up.
+    call(ctx, func_0024E5F8, MAIN);
+    ev("again count=" + std::to_string(ld<s32>(ctx, setup_count)) + " busy=" + std::to_string(call(ctx, File_IsBusy, MAIN)));
     finish(ctx);
 }
 
@@ -178,7 +181,7 @@ TEST_F(Ps2ManagerTest, ThreadsPrioritiesAndHandOver) {
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(0),
                 "events: class2@c2 class4@c4 class6@c6 setup guard=8/8 c2=4/16 main=24 creation=30 "
                 "locked=1/guard2 unlocked=24/guard8 vblank class0@[a-z0-9-]+ class2@c2 class4@c4 woken wake=1 ticks=1 "
-                "finished ids=0 main=30 busy=0");
+                "finished ids=0 main=30 busy=0 again count=0 busy=0");
 }
 
 }  // namespace
