@@ -4,9 +4,8 @@
 
 namespace guest {
 
-using namespace AdxtHandle;
-
 void adxt_silence_chunk(GuestContext* ctx, u32 sj, u32 chunk, u32 bytes, u32 ra) {
+    using namespace AdxtHandle;
     adxt_sj(ctx, sj, SjInterface::get, ra, 0u, bytes, chunk);
     call(ctx, memset, ra, SjChunk::address.get(ctx, chunk), 0u, (u32)SjChunk::count.get(ctx, chunk));
     adxt_sj(ctx, sj, SjInterface::put, ra, 1u, chunk);
@@ -15,6 +14,7 @@ void adxt_silence_chunk(GuestContext* ctx, u32 sj, u32 chunk, u32 bytes, u32 ra)
 // ---- Dispatch --------------------------------------------------------------------------------
 
 GUEST_FUNCTION2(0x00259838, 44, 0x0025C788, 44, func_00259838) {
+    using namespace AdxtHandle;
     u32 h = arg<0>(ctx);
     call(ctx, func_002479A0, self);
     call(ctx, adxt_ExecHndl, self, h);
@@ -23,6 +23,7 @@ GUEST_FUNCTION2(0x00259838, 44, 0x0025C788, 44, func_00259838) {
 
 // The step of the handle's state, then the end-of-input and read-error checks.
 GUEST_FUNCTION2(0x00259868, 196, 0x0025C7B8, 196, adxt_ExecHndl) {
+    using namespace AdxtHandle;
     u32 h = arg<0>(ctx);
     if (h == 0) {
         call(ctx, func_00248E98, self, (u32)adxt_null_handle_text);
@@ -43,6 +44,7 @@ GUEST_FUNCTION2(0x00259868, 196, 0x0025C7B8, 196, adxt_ExecHndl) {
 // End of input: by the play mode's entry of a jump table in guest data, the stream decoder is
 // told that its input is complete (file modes once the file is read, memory at once).
 GUEST_FUNCTION2(0x002597A0, 152, 0x0025C6F0, 152, func_002597A0) {
+    using namespace AdxtHandle;
     u32 h = arg<0>(ctx);
     u32 target = entry;
     if (entry != self + 0x58 && entry != self + 0x80 && entry != self + 0x88) {
@@ -69,6 +71,7 @@ GUEST_ENTRY2(0x00259828, 0x0025C778, func_002597A0);
 
 // Read errors of the file stream or the seamless list put the handle into state 6.
 GUEST_FUNCTION2(0x00259720, 128, 0x0025C670, 128, func_00259720) {
+    using namespace AdxtHandle;
     u32 h = arg<0>(ctx);
     u32 s = stream.get(ctx, h);
     if (s != 0 && call(ctx, func_002533C0, self, s) == 4) {
@@ -86,6 +89,7 @@ GUEST_FUNCTION2(0x00259720, 128, 0x0025C670, 128, func_00259720) {
 GUEST_FUNCTION2(0x002593D8, 8, 0x0025C328, 8, func_002593D8) {}
 
 GUEST_FUNCTION2(0x00259930, 56, 0x0025C880, 56, func_00259930) {
+    using namespace AdxtHandle;
     u32 h = arg<0>(ctx);
     call(ctx, func_002479A0, self);
     u32 v = call(ctx, func_00259968, self, h);
@@ -95,6 +99,7 @@ GUEST_FUNCTION2(0x00259930, 56, 0x0025C880, 56, func_00259930) {
 
 // Byte +2 of the stream the handle reads: its own, else the one bound to its seamless list.
 GUEST_FUNCTION2(0x00259968, 108, 0x0025C8B8, 108, func_00259968) {
+    using namespace AdxtHandle;
     u32 h = arg<0>(ctx);
     if (h == 0) {
         ret(ctx, 0);
@@ -118,6 +123,7 @@ GUEST_FUNCTION2(0x00259968, 108, 0x0025C8B8, 108, func_00259968) {
 
 // Pans of the stream's channels, again.
 GUEST_FUNCTION2(0x00258828, 104, 0x0025B778, 104, func_00258828) {
+    using namespace AdxtHandle;
     u32 h = arg<0>(ctx);
     s32 n = (s32)call(ctx, func_00250240, self, decoder.get(ctx, h));
     if (n == 1) {
@@ -130,6 +136,7 @@ GUEST_FUNCTION2(0x00258828, 104, 0x0025B778, 104, func_00258828) {
 
 // Installs the decode-information call-back; returns the previous one.
 GUEST_FUNCTION2(0x00258F88, 20, 0x0025BED8, 20, func_00258F88) {
+    using namespace AdxtHandle;
     u32 previous = ld<u32>(ctx, adxt_decinfo_callback);
     st<u32>(ctx, adxt_decinfo_callback, arg<0>(ctx));
     ret(ctx, previous);
@@ -138,6 +145,7 @@ GUEST_FUNCTION2(0x00258F88, 20, 0x0025BED8, 20, func_00258F88) {
 // Samples decoded per server pass: three passes' worth with a loop, one and a half without,
 // raised to the next multiple of two blocks above.
 static s32 adxt_steps_per_pass(s32 rate, s32 frequency, s32 loops, s32 block_samples) {
+    using namespace AdxtHandle;
     s32 q = rate / frequency;
     s32 x = loops > 0 ? 3 * q : (3 * q) / 2;
     s32 m = 2 * block_samples;
@@ -145,11 +153,13 @@ static s32 adxt_steps_per_pass(s32 rate, s32 frequency, s32 loops, s32 block_sam
 }
 
 static void adxt_steps_malformed(const char* what) {
+    using namespace AdxtHandle;
     static u32 told;
     if (!told++) log_line("adx", "ADXT: a stream with %s 0 cannot be played; the handle goes to state 6", what);
 }
 
 GUEST_FUNCTION2(0x00258B78, 1036, 0x0025BAC8, 1036, adxt_stat_decinfo) {
+    using namespace AdxtHandle;
     u32 h = arg<0>(ctx);
     u32 d = decoder.get(ctx, h), o = output.get(ctx, h);
     Frame f(ctx, 0x30);
@@ -248,6 +258,7 @@ GUEST_FUNCTION2(0x00258B78, 1036, 0x0025BAC8, 1036, adxt_stat_decinfo) {
 // State 2: the output starts once two passes are queued, the transfer buffer cannot take another
 // block, or the decoder has finished; after the decoder's end every channel gets silence.
 GUEST_FUNCTION2(0x00258FA0, 372, 0x0025BEF0, 372, func_00258FA0) {
+    using namespace AdxtHandle;
     u32 h = arg<0>(ctx);
     u32 d = decoder.get(ctx, h), o = output.get(ctx, h);
     s32 per_pass = header_word_a.get(ctx, h);
@@ -279,6 +290,7 @@ GUEST_FUNCTION2(0x00258FA0, 372, 0x0025BEF0, 372, func_00258FA0) {
 
 // State 3: playing until the decoder has finished and every output buffer runs nearly empty.
 GUEST_FUNCTION2(0x00259118, 184, 0x0025C068, 184, func_00259118) {
+    using namespace AdxtHandle;
     u32 h = arg<0>(ctx);
     if (call(ctx, func_0024F130, self, decoder.get(ctx, h)) != 3) return;
     s32 n = (s32)call(ctx, func_00250240, self, decoder.get(ctx, h));
@@ -296,6 +308,7 @@ GUEST_FUNCTION2(0x00259118, 184, 0x0025C068, 184, func_00259118) {
 
 // State 4: equal silence in every channel until only that silence is left to play.
 GUEST_FUNCTION2(0x002591D0, 516, 0x0025C120, 516, func_002591D0) {
+    using namespace AdxtHandle;
     u32 h = arg<0>(ctx);
     u32 d = decoder.get(ctx, h), o = output.get(ctx, h);
     st<u32>(ctx, adxt_diag_queued, call(ctx, func_0024EC30, self, o));

@@ -6,10 +6,9 @@
 
 namespace guest {
 
-using namespace AdxtHandle;
-
 // The loop end: the loop-start trap installed it at the loop's length.
 GUEST_FUNCTION2(0x00258600, 408, 0x0025B550, 408, adxt_trap_entry) {
+    using namespace AdxtHandle;
     u32 h = arg<0>(ctx);
     u32 d = decoder.get(ctx, h), j = play_sj.get(ctx, h);
     s32 ls = (s32)call(ctx, func_00250300, self, d);
@@ -43,6 +42,7 @@ GUEST_FUNCTION2(0x00258600, 408, 0x0025B550, 408, adxt_trap_entry) {
 
 // The file stream has read up to the sector that holds the loop end.
 GUEST_FUNCTION2(0x00258798, 140, 0x0025B6E8, 140, func_00258798) {
+    using namespace AdxtHandle;
     u32 h = arg<0>(ctx);
     u32 s = stream.get(ctx, h), d = decoder.get(ctx, h);
     if (s == 0 || d == 0) return;
@@ -58,6 +58,7 @@ GUEST_FUNCTION2(0x00258798, 140, 0x0025B6E8, 140, func_00258798) {
 // The last sample of a stream without loop points: with the link switch on, the next stream in
 // the input follows without a gap.
 GUEST_FUNCTION2(0x00258890, 740, 0x0025B7E0, 740, func_00258890) {
+    using namespace AdxtHandle;
     u32 h = arg<0>(ctx);
     if (decoder_switch.get(ctx, h) == 0) return;
     u32 d = decoder.get(ctx, h), j = play_sj.get(ctx, h);

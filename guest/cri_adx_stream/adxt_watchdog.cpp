@@ -4,11 +4,10 @@
 
 namespace guest {
 
-using namespace AdxtHandle;
-
 // The recovery of the watchdog's second and third checks: stop or restart by the mode, then,
 // with a mode set, the waiting-for-input count and the error code cleared.
 static void adxt_watchdog_recover(GuestContext* ctx, u32 h, u32 self) {
+    using namespace AdxtHandle;
     u32 mode = stall_check.get(ctx, h);
     if (mode == 1) call(ctx, func_00255608, self, h);
     if (mode == 2) call(ctx, func_002593E0, self, h);
@@ -19,6 +18,7 @@ static void adxt_watchdog_recover(GuestContext* ctx, u32 h, u32 self) {
 }
 
 GUEST_FUNCTION2(0x002594D0, 588, 0x0025C420, 588, func_002594D0) {
+    using namespace AdxtHandle;
     u32 h = arg<0>(ctx);
     u32 d = decoder.get(ctx, h), s = stream.get(ctx, h), j = play_sj.get(ctx, h);
     s32 st_on_entry = status.get(ctx, h);
@@ -70,6 +70,7 @@ GUEST_FUNCTION2(0x002594D0, 588, 0x0025C420, 588, func_002594D0) {
 // Restart from the beginning: output off, decoder and stream stopped, every buffer emptied, the
 // file read again from sector 0 and the handle started anew on its input.
 GUEST_FUNCTION2(0x002593E0, 236, 0x0025C330, 236, func_002593E0) {
+    using namespace AdxtHandle;
     u32 h = arg<0>(ctx);
     u32 d = decoder.get(ctx, h), s = stream.get(ctx, h), o = output.get(ctx, h), j = play_sj.get(ctx, h);
     call(ctx, func_00247970, self);
