@@ -44,7 +44,14 @@ GUEST_FUNCTION_EU(0x00277E38, 88, func_00277E38) {
     }
     call(ctx, func_00278028, self, unit, 1016u);
     call(ctx, func_00277EE0, self, unit);
-    MpegUnit::decoder.set(ctx, unit, call(ctx, func_00278270, self));
+    u32 decoder = call(ctx, func_00278270, self);
+    MpegUnit::decoder.set(ctx, unit, decoder);
+    // A unit without its video decoder would hand a null record to every decoder entry that
+    // stores through it: the unit is freed again and creation fails.
+    if (decoder == 0) {
+        MpegUnit::state.set(ctx, unit, 1);
+        return ret(ctx, 0);
+    }
     ret(ctx, unit);
 }
 

@@ -362,7 +362,7 @@ constexpr u32 ring = 4376;
 constexpr Field<s32, 4472> error_kind;
 constexpr Field<u32, 4476> error_message;
 
-KV_INLINE u32 entry(u32 record, u32 i) { return record + entries + VideoPictureEntry::size * i; }
+KV_INLINE u32 picture(u32 record, u32 i) { return record + entries + VideoPictureEntry::size * i; }
 }  // namespace SfdVideoDecoder
 
 // A time code (32 bytes) and the 44-byte record that keeps one with its picture number.
@@ -545,4 +545,16 @@ KV_INLINE void header_error(GuestContext* ctx, u32 h) {
 namespace guest {
 // Skips a quantiser matrix of 64 bytes in a header.
 void header_skip_matrix(GuestContext* ctx, SfdBits& bits);
+}  // namespace guest
+
+namespace guest {
+// The console registers of the IPU and of its two DMA channels.
+constexpr u32 IPU_CMD = 0x10002000, IPU_CTRL = 0x10002010, IPU_BP = 0x10002020;
+constexpr u32 FROM_IPU_CHCR = 0x1000B000, FROM_IPU_MADR = 0x1000B010, FROM_IPU_QWC = 0x1000B020;
+constexpr u32 TO_IPU_CHCR = 0x1000B400, TO_IPU_MADR = 0x1000B410, TO_IPU_QWC = 0x1000B420, TO_IPU_TADR = 0x1000B430;
+constexpr u32 D_ENABLER = 0x1000F520, D_ENABLEW = 0x1000F590;
+
+// A wait on an IPU register bit that only the IPU clears: after this many kernel polls without
+// a change the IPU is taken as stuck.
+constexpr u32 k_ipu_wait_polls = 1u << 22;
 }  // namespace guest
