@@ -558,3 +558,18 @@ constexpr u32 D_ENABLER = 0x1000F520, D_ENABLEW = 0x1000F590;
 // a change the IPU is taken as stuck.
 constexpr u32 k_ipu_wait_polls = 1u << 22;
 }  // namespace guest
+
+namespace guest {
+// The time-code records of an SFD handle, and the copy of a 44-byte record.
+namespace SfdTimes {
+constexpr u32 first_number = 3464, first_rate = 3468;
+constexpr u32 furthest_code = 3476, furthest_number = 3508;
+constexpr u32 sequence_end_number = 3552;
+constexpr u32 latest_code = 3564, latest_number = 3596, latest_rate = 3600;
+constexpr u32 first_decoded_code = 3652, first_decoded_number = 3684, first_decoded_rate = 3688;
+constexpr u32 current_field_count = 3424, current_field_position = 3426;
+}  // namespace SfdTimes
+void sfd_copy(GuestContext* ctx, u32 to, u32 from, u32 n);
+// A picture count in 90 kHz ticks at a picture rate (pictures per 1000 s); 0 at a rate of 0.
+s64 sfd_ticks(s64 pictures, s32 rate);
+}  // namespace guest
