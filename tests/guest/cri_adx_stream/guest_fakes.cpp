@@ -38,6 +38,7 @@ int Fakes::order(u32 address) const {
 SjBuffers::SjBuffers(Fakes& fakes, u32 table, u32 slots) : fakes_(fakes), table_(table) {
     using guest::arg;
     for (u32 slot = 0; slot <= 40; slot += 4) st<u32>(nullptr, table + slot, slots + slot);
+    fakes_.on(slots + 12);  // destroy
     // reset
     fakes_.on(slots + 20, [this](GuestContext* ctx) {
         SjModel& m = at(arg<0>(ctx));
