@@ -447,6 +447,14 @@ struct SfdBits {
     bool overrun = false;
     u32 get(u32 n);
     u32 peek(u32 n);
+    // A look at the next bits that does not count as reading them: beyond the limit they read 0
+    // and the header is not cut off.
+    u32 look(u32 n) {
+        bool was = overrun;
+        u32 v = peek(n);
+        overrun = was;
+        return v;
+    }
     void skip(u32 n) { bit += n; }
     u32 end() const { return start + (bit + 7) / 8; }
     u32 consumed() const { return (bit + 7) / 8; }

@@ -120,7 +120,8 @@ GUEST_FUNCTION_EU(0x00272C78, 2156, func_00272C78) {
     u32 video = bits.get(5);
     u32 reserved = bits.get(8);
     u32 entries = 0;
-    while (bits.peek(1) == 1) {
+    // The entries run while the next bit is 1; a range that ends after an entry ends them.
+    while (bits.look(1) == 1) {
         poll(ctx);
         u32 id = bits.get(8);
         bits.skip(2);
