@@ -16,6 +16,7 @@ GUEST_DECLARE_EU(func_0028F278);
 GUEST_DECLARE_EU(func_0028F458);
 
 // The SFD lock around a walk of the list; the lock's argument is a word of the caller's frame.
+// The unlock is a call: results go to $v0 only after the lock's scope.
 struct PictureListLock {
     PictureListLock(GuestContext* c, u32 ra) : ctx(c), self(ra), frame(c, 0x10) { call(ctx, func_00287C60, self, frame.at(0)); }
     ~PictureListLock() { call(ctx, func_00287C78, self); }
@@ -51,17 +52,21 @@ GUEST_FUNCTION_EU(0x0028F480, 40, func_0028F480) {
 
 GUEST_FUNCTION_EU(0x0028F390, 136, func_0028F390) {
     u32 record = sfd_decoder(ctx, arg<0>(ctx));
-    PictureListLock lock(ctx, self);
-    s32 n = SfdVideoDecoder::entry_count.get(ctx, record);
-    for (s32 i = 0; i < n; ++i) {
-        poll(ctx);
-        u32 e = SfdVideoDecoder::picture(record, (u32)i);
-        if (VideoPictureEntry::state.get(ctx, e) == 0 && VideoPictureEntry::holds.get(ctx, e) == 0) {
-            VideoPictureEntry::state.set(ctx, e, 1);
-            return ret(ctx, e);
+    u32 found = 0;
+    {
+        PictureListLock lock(ctx, self);
+        s32 n = SfdVideoDecoder::entry_count.get(ctx, record);
+        for (s32 i = 0; i < n; ++i) {
+            poll(ctx);
+            u32 e = SfdVideoDecoder::picture(record, (u32)i);
+            if (VideoPictureEntry::state.get(ctx, e) == 0 && VideoPictureEntry::holds.get(ctx, e) == 0) {
+                VideoPictureEntry::state.set(ctx, e, 1);
+                found = e;
+                break;
+            }
         }
     }
-    ret(ctx, 0);
+    ret(ctx, found);
 }
 
 GUEST_FUNCTION_EU(0x0028F2F0, 156, func_0028F2F0) {
@@ -175,8 +180,12 @@ GUEST_FUNCTION_EU(0x0028EC20, 520, func_0028EC20) {
 
 GUEST_FUNCTION_EU(0x0028EE28, 80, func_0028EE28) {
     u32 handle = arg<0>(ctx), f = arg<1>(ctx);
-    PictureListLock lock(ctx, self);
-    ret(ctx, call(ctx, func_0028EE78, self, handle, f));
+    u32 r;
+    {
+        PictureListLock lock(ctx, self);
+        r = call(ctx, func_0028EE78, self, handle, f);
+    }
+    ret(ctx, r);
 }
 
 // Takes back the frame handed out last.

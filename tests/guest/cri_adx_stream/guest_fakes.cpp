@@ -75,6 +75,7 @@ SjBuffers::SjBuffers(Fakes& fakes, u32 table, u32 slots) : fakes_(fakes), table_
         u32 n = ld<u32>(ctx, arg<2>(ctx) + 4);
         if (m.count[line] == 0) m.start[line] = ld<u32>(ctx, arg<2>(ctx)) - m.base;
         m.count[line] += n;
+        m.put_total[line] += n;
     });
     // bytes (sj, line)
     fakes_.on(slots + 36, [this](GuestContext* ctx) { guest::ret(ctx, at(arg<0>(ctx)).count[arg<1>(ctx) & 1]); });

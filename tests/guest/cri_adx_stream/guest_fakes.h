@@ -47,6 +47,7 @@ struct SjModel {
     u32 start[2] = {0, 0};
     u32 count[2] = {0, 0};
     u32 resets = 0;
+    u32 put_total[2] = {0, 0};  // running count of bytes put on each line
 };
 
 class SjBuffers {
