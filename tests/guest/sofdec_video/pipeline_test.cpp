@@ -31,6 +31,11 @@ GUEST_DECLARE_EU(func_0028C038);
 GUEST_DECLARE_EU(func_0028D158);
 GUEST_DECLARE_EU(func_0028D000);
 GUEST_DECLARE_EU(func_002904C0);
+GUEST_DECLARE_EU(func_0028B570);
+GUEST_DECLARE_EU(func_0028B628);
+GUEST_DECLARE_EU(func_0028B850);
+GUEST_DECLARE_EU(func_0028CE38);
+GUEST_DECLARE_EU(func_0028CCE0);
 }  // namespace guest
 
 namespace {
@@ -491,6 +496,81 @@ TEST_F(PipelineTest, JunkBeforeTheFirstHeaderIsDroppedAndCounted) {
     f.value(STREAM_STATE, 1);
     EXPECT_EQ(call(ctx(), func_0028B258, 0, H, 4u, 64u, 0u, again), 0u);
     EXPECT_EQ(ld<u32>(ctx(), REC + 124), 1u);
+}
+
+TEST_F(PipelineTest, ASequenceEndClosesTheSequenceAndHandsItsPicturesOn) {
+    st<u32>(ctx(), H + 8120, REC);
+    st<s32>(ctx(), H + 8144, -1);
+    f.value(STREAM_POSITION, 4000);
+    // The furthest picture at 0:00:09:29, the first at 0:00:00:00: the sequence held 300 pictures.
+    st<s32>(ctx(), H + 3552, -1);
+    st<u32>(ctx(), H + 3472, 1);
+    for (u32 o = 0; o < 32; o += 4) st<u32>(ctx(), H + 3476 + o, 0);
+    st<u32>(ctx(), H + 3476 + 16, 9);
+    st<u32>(ctx(), H + 3476 + 20, 29);
+    st<s32>(ctx(), H + 3464, 0);
+    call(ctx(), func_0028B570, 0, H);
+    EXPECT_EQ(ld<s32>(ctx(), H + 8144), 4004);
+    EXPECT_EQ(ld<u32>(ctx(), H + 3516), 1u);
+    // Several end codes dropped, the rest left; the pictures handed on, the records reset.
+    guest_fakes::SjModel& m = sj.make(ctx(), 0x01800000, 0x01810000, 0x1000);
+    sj.fill(ctx(), m, {0, 0, 1, 0xB7, 0, 0, 1, 0xB7, 0, 0, 1});
+    EXPECT_EQ(call(ctx(), func_0028B628, 0, H, m.object), 0u);
+    EXPECT_EQ(m.count[1], 3u);
+    EXPECT_EQ(f.calls_to(PICTURE_TOTAL).at(0).a[1], 300u);
+    EXPECT_EQ(ld<s32>(ctx(), REC + 136), 1);
+    EXPECT_EQ(ld<u32>(ctx(), REC + 120), 192u);
+    EXPECT_EQ(ld<s32>(ctx(), H + 3428 + 36), 0x7FFFFFFF);
+    EXPECT_EQ(ld<s32>(ctx(), H + 3472 + 36), -1);
+    // Without any time code no pictures are handed on.
+    st<u32>(ctx(), H + 3472, 0);
+    sj.fill(ctx(), m, {0xB7});
+    EXPECT_EQ(call(ctx(), func_0028B628, 0, H, m.object), 0u);
+    EXPECT_EQ(f.count(PICTURE_TOTAL), 1u);
+    // By the audio clock without an audio entry: -1, nothing dropped.
+    setting(H, 6, 1);
+    st<u32>(ctx(), H, 0x00200000);
+    st<u32>(ctx(), 0x00200000 + 12, 0x004B10D8);
+    f.value(AUDIO_RING, 0);
+    EXPECT_EQ(call(ctx(), func_0028B628, 0, H, m.object), 0xFFFFFFFFu);
+}
+
+TEST_F(PipelineTest, PictureBuffersAndTheStreamHeaderBlockAreSetUpOnce) {
+    st<u32>(ctx(), H + 8120, REC);
+    st<s32>(ctx(), REC + 12, 352);
+    st<s32>(ctx(), REC + 16, 240);
+    st<s32>(ctx(), REC + 24, 352);
+    st<s32>(ctx(), REC + 28, 240);
+    st<s32>(ctx(), REC + 32, 2);
+    st<u32>(ctx(), REC + 36, AREA);
+    u32 block = H + 2316;
+    struct Case {
+        s32 width, height;
+        u32 result;
+    } cases[] = {{360, 240, 0xFF000F17}, {352, 240, 0}, {336, 240, 0}};
+    for (const Case& k : cases) {
+        st<s32>(ctx(), block, k.width);
+        st<s32>(ctx(), block + 4, k.height);
+        EXPECT_EQ(call(ctx(), func_0028CE38, 0, H, block), k.result) << k.width;
+    }
+    EXPECT_EQ(ld<u32>(ctx(), REC + 52), AREA + 21 * 15 * 384 + 64);
+    st<s32>(ctx(), REC + 24, 320);
+    st<s32>(ctx(), block, 352);
+    EXPECT_EQ(call(ctx(), func_0028CE38, 0, H, block), 0xFF000F18u);
+    // The stream header block: a variable bit rate leaves the byte rate unknown; filled once.
+    st<u32>(ctx(), H + 13864, 0x01500000);
+    u32 header = 0x01500000 + 2768, chunk = 0x00200000;
+    st<u32>(ctx(), header, 0);
+    put(0x00300000, {0, 0, 1, 0xB3, 1, 2, 3});
+    st<u32>(ctx(), chunk, 0x00300000);
+    st<u32>(ctx(), chunk + 4, 7);
+    call(ctx(), func_0028CCE0, 0, H, 0x3FFFFu, chunk);
+    EXPECT_EQ(ld<u32>(ctx(), header), 1u);
+    EXPECT_EQ(ld<u32>(ctx(), header + 4), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), header + 8), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), header + 568), 7u);
+    call(ctx(), func_0028CCE0, 0, H, 2500u, chunk);
+    EXPECT_EQ(ld<u32>(ctx(), header + 4), 0u);
 }
 
 }  // namespace
