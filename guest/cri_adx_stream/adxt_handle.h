@@ -1,5 +1,6 @@
 // The ADXT playback handle: 196 bytes, sixteen of them in one table. The fields the handle's
-// state steps, traps and watchdog use, under the names the handle core gives them.
+// state steps, traps and watchdog and the surround panner use, under the names the handle core
+// gives them.
 #pragma once
 #include "runtime/guest.h"
 
@@ -11,7 +12,7 @@ constexpr Field<u8, 0> used;
 constexpr Field<s8, 1> status;  // 0 stopped ... 6 error
 constexpr Field<u8, 2> source;  // 0 file, 1 AFS entry, 2 memory, 3 Sj buffer, 4 seamless list
 constexpr Field<s8, 3> max_channels;
-constexpr Field<u32, 4> decoder;
+constexpr Field<u32, 4> decoder;  // the stream-joint decoder
 constexpr Field<u32, 8> stream;
 constexpr Field<u32, 12> output;
 constexpr Field<u32, 16> input_sj;

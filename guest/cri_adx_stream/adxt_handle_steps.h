@@ -7,7 +7,7 @@
 #pragma once
 #include "guest/cri_adx_stream/adxt_handle.h"
 #include "guest/cri_fs/seamless_list.h"
-#include "guest/cri_fs/sj_chunk.h"
+#include "guest/cri_fs/cri_fs.h"
 #include "guest/libc/libc.h"
 #include "guest/release_layout.h"
 

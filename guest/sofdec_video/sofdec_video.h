@@ -6,7 +6,7 @@
 // These functions are registered in the European program's table only and work on plain
 // European data addresses.
 #pragma once
-#include "guest/cri_fs/sj_chunk.h"
+#include "guest/cri_fs/cri_fs.h"
 #include "guest/libc/libc.h"
 #include "guest/sofdec_player/sfd_handle.h"
 #include "runtime/guest.h"
