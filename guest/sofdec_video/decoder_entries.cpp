@@ -41,21 +41,9 @@ GUEST_FUNCTION_EU(0x0026C7A8, 120, func_0026C7A8) {
     transfer_characteristics.set(ctx, h, 255);
 }
 
-// An entry with the record check: false (with the code reported on the library's record and
-// returned) when the record is not in use.
-static bool decoder_entries_check(GuestContext* ctx, u32 dec, u32 code, u32 self) {
-    if (call(ctx, func_00271E88, self, dec) == 0) return true;
-    ret(ctx, call(ctx, func_0026C3C8, self, 0u, code));
-    return false;
-}
-
-static void decoder_entries_copy(GuestContext* ctx, u32 to, u32 from, u32 n) {
-    for (u32 i = 0; i < n; ++i) st<u8>(ctx, to + i, ld<u8>(ctx, from + i));  // no poll: a fixed record
-}
-
 GUEST_FUNCTION_EU(0x0026C2D8, 112, func_0026C2D8) {
     u32 dec = arg<0>(ctx), callback = arg<1>(ctx), argument = arg<2>(ctx);
-    if (!decoder_entries_check(ctx, dec, 0xFF030203, self)) return;
+    if (!sfd_checked(ctx, func_00271E88, func_0026C3C8, dec, 0xFF030203, self)) return;
     st<u32>(ctx, dec + 4, callback);
     st<u32>(ctx, dec + 8, argument);
     ret(ctx, 0);
@@ -63,8 +51,8 @@ GUEST_FUNCTION_EU(0x0026C2D8, 112, func_0026C2D8) {
 
 GUEST_FUNCTION_EU(0x0026C348, 124, func_0026C348) {
     u32 dec = arg<0>(ctx), out = arg<1>(ctx);
-    if (!decoder_entries_check(ctx, dec, 0xFF030204, self)) return;
-    decoder_entries_copy(ctx, out, dec + 4, 20);
+    if (!sfd_checked(ctx, func_00271E88, func_0026C3C8, dec, 0xFF030204, self)) return;
+    sfd_copy(ctx, out, dec + 4, 20);
 }
 
 GUEST_FUNCTION_EU(0x0026C508, 8, func_0026C508) {}
@@ -72,7 +60,7 @@ GUEST_FUNCTION_EU(0x0026C508, 8, func_0026C508) {}
 // Skip to the next picture, GOP, sequence header or sequence end start code.
 GUEST_FUNCTION_EU(0x0026C450, 184, func_0026C450) {
     u32 dec = arg<0>(ctx), sj = arg<1>(ctx);
-    if (!decoder_entries_check(ctx, dec, 0xFF03020A, self)) return;
+    if (!sfd_checked(ctx, func_00271E88, func_0026C3C8, dec, 0xFF03020A, self)) return;
     u32 code = 0xFF030305;
     for (;;) {
         poll(ctx);
@@ -116,7 +104,7 @@ GUEST_FUNCTION_EU(0x0026C858, 40, func_0026C858) {
 // Read the stream's headers up to the first slice; on success refresh the stream information.
 GUEST_FUNCTION_EU(0x0026C880, 124, func_0026C880) {
     u32 dec = arg<0>(ctx), sj = arg<1>(ctx);
-    if (!decoder_entries_check(ctx, dec, 0xFF03020C, self)) return;
+    if (!sfd_checked(ctx, func_00271E88, func_0026C3C8, dec, 0xFF03020C, self)) return;
     u32 r = call(ctx, func_0026CA68, self, dec, sj);
     if (r == 0) call(ctx, func_0026C900, self, dec);
     ret(ctx, r);
@@ -124,19 +112,19 @@ GUEST_FUNCTION_EU(0x0026C880, 124, func_0026C880) {
 
 GUEST_FUNCTION_EU(0x0026C510, 256, func_0026C510) {
     u32 dec = arg<0>(ctx), out = arg<1>(ctx);
-    if (!decoder_entries_check(ctx, dec, 0xFF03020C, self)) return;
-    decoder_entries_copy(ctx, out, dec + MpegVideoDecoder::stream_info, MpegStreamInfo::area);
+    if (!sfd_checked(ctx, func_00271E88, func_0026C3C8, dec, 0xFF03020C, self)) return;
+    sfd_copy(ctx, out, dec + MpegVideoDecoder::stream_info, MpegStreamInfo::area);
 }
 
 GUEST_FUNCTION_EU(0x0026C610, 92, func_0026C610) {
     u32 dec = arg<0>(ctx);
-    if (!decoder_entries_check(ctx, dec, 0xFF03020D, self)) return;
+    if (!sfd_checked(ctx, func_00271E88, func_0026C3C8, dec, 0xFF03020D, self)) return;
     st<u32>(ctx, arg<1>(ctx), MpegHeaderState::bit_rate.get(ctx, dec + MpegVideoDecoder::header_state));
 }
 
 GUEST_FUNCTION_EU(0x0026C670, 144, func_0026C670) {
     u32 dec = arg<0>(ctx);
-    if (!decoder_entries_check(ctx, dec, 0xFF03020F, self)) return;
+    if (!sfd_checked(ctx, func_00271E88, func_0026C3C8, dec, 0xFF03020F, self)) return;
     u32 h = dec + MpegVideoDecoder::header_state;
     st<u32>(ctx, arg<1>(ctx), MpegHeaderState::vbv_buffer_size.get(ctx, h) * 2048);
     st<u32>(ctx, arg<2>(ctx), MpegHeaderState::vbv_delay.get(ctx, h));
@@ -145,7 +133,7 @@ GUEST_FUNCTION_EU(0x0026C670, 144, func_0026C670) {
 
 GUEST_FUNCTION_EU(0x0026C700, 120, func_0026C700) {
     u32 dec = arg<0>(ctx);
-    if (!decoder_entries_check(ctx, dec, 0xFF03020E, self)) return;
+    if (!sfd_checked(ctx, func_00271E88, func_0026C3C8, dec, 0xFF03020E, self)) return;
     u32 h = dec + MpegVideoDecoder::header_state;
     st<u32>(ctx, arg<1>(ctx), MpegHeaderState::closed_gop.get(ctx, h));
     st<u32>(ctx, arg<2>(ctx), MpegHeaderState::broken_link.get(ctx, h));

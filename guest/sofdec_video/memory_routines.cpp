@@ -9,6 +9,11 @@ GUEST_DECLARE_EU(func_00271EC8);
 GUEST_DECLARE_EU(func_00271EE0);
 GUEST_DECLARE_EU(func_00271EF8);
 
+// The layer's record copies (exact bytes, whatever the alignment).
+void sfd_copy(GuestContext* ctx, u32 to, u32 from, u32 n) {
+    for (u32 i = 0; i < n; ++i) st<u8>(ctx, to + i, ld<u8>(ctx, from + i));  // no poll: a fixed record
+}
+
 static void memory_routines_memcpy(GuestContext* ctx, u32 self) {
     ret(ctx, call(ctx, memcpy, self, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx)));
 }

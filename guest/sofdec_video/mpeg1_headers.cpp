@@ -52,13 +52,6 @@ static void mpeg1_headers_finish(GuestContext* ctx, u32 unit, u32 sj, const SfdB
     ret(ctx, 0);
 }
 
-static void mpeg1_headers_skip_matrix(GuestContext* ctx, SfdBits& bits) {
-    for (u32 i = 0; i < 64; ++i) {
-        poll(ctx);
-        bits.skip(8);
-    }
-}
-
 GUEST_FUNCTION_EU(0x00276298, 1720, func_00276298) {
     using namespace MpegStreamInfo;
     u32 unit = arg<0>(ctx), sj = arg<1>(ctx), info = unit + MpegUnit::info;
@@ -78,8 +71,8 @@ GUEST_FUNCTION_EU(0x00276298, 1720, func_00276298) {
     MpegUnit::vbv_buffer_size.set(ctx, unit, vbv);
     u32 constrained = bits.get(1);
     MpegUnit::constrained.set(ctx, unit, constrained);
-    if (bits.get(1)) mpeg1_headers_skip_matrix(ctx, bits);
-    if (bits.get(1)) mpeg1_headers_skip_matrix(ctx, bits);
+    if (bits.get(1)) header_skip_matrix(ctx, bits);
+    if (bits.get(1)) header_skip_matrix(ctx, bits);
     mb_width.set(ctx, info, (h + 15) >> 4);
     mb_height.set(ctx, info, (v + 15) >> 4);
     MpegUnit::mb_count_minus_1.set(ctx, unit, mb_width.get(ctx, info) * mb_height.get(ctx, info) - 1);

@@ -152,17 +152,7 @@ GUEST_FUNCTION_EU(0x0026D960, 372, func_0026D960) {
     }
     u32 o = dec + MpegVideoDecoder::user_outputs + 12 * level;
     if (u32 sj = ld<u32>(ctx, o)) {
-        Frame f(ctx, 0x10);
-        u32 chunk = f.at(0);
-        sfd_sj(ctx, sj, SjInterface::get, self, 0u, c, chunk);
-        u32 got = (u32)SjChunk::count.get(ctx, chunk);
-        call(ctx, memcpy, self, SjChunk::address.get(ctx, chunk), a, got);
-        sfd_sj(ctx, sj, SjInterface::put, self, 1u, chunk);
-        if (got < c) {
-            sfd_sj(ctx, sj, SjInterface::get, self, 0u, c - got, chunk);
-            call(ctx, memcpy, self, SjChunk::address.get(ctx, chunk), a + got, (u32)SjChunk::count.get(ctx, chunk));
-            sfd_sj(ctx, sj, SjInterface::put, self, 1u, chunk);
-        }
+        sfd_deliver(ctx, sj, a, c, self);
         if (u32 callback = ld<u32>(ctx, o + 4)) call_ptr(ctx, callback, self, ld<u32>(ctx, o + 8), level);
     }
     if (level == 3 && MpegVideoDecoder::user_buffer.get(ctx, dec) != 0) {

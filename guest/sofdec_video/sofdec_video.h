@@ -460,6 +460,18 @@ struct SfdBits {
     u32 consumed() const { return (bit + 7) / 8; }
 };
 
+// The check every accessor of a handle, unit or record runs first: false, with the code reported
+// for no object and returned in $v0, when the check does not answer 0.
+KV_INLINE bool sfd_checked(GuestContext* ctx, GuestFunction check, GuestFunction report, u32 object, u32 code, u32 ra) {
+    if (call(ctx, check, ra, object) == 0) return true;
+    ret(ctx, call(ctx, report, ra, 0u, code));
+    return false;
+}
+
+// User data into a Sj buffer's free space, in two pieces where the space wraps; what does not
+// fit is dropped.
+void sfd_deliver(GuestContext* ctx, u32 sj, u32 data, u32 bytes, u32 ra);
+
 // A word of the SFD handle's table of settings and module pointers.
 KV_INLINE u32 sfd_setting(GuestContext* ctx, u32 handle, u32 n) { return ld<u32>(ctx, handle + SfdHandle::word_table + 4 * n); }
 KV_INLINE u32 sfd_decoder(GuestContext* ctx, u32 handle) { return SfdHandle::video_decoder.get(ctx, handle); }

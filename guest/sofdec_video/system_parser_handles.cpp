@@ -166,27 +166,21 @@ GUEST_FUNCTION_EU(0x00274708, 148, func_00274708) {
     ret(ctx, 0);
 }
 
-static void system_parser_handles_copy(GuestContext* ctx, u32 to, u32 from, u32 n) {
-    for (u32 i = 0; i < n; ++i) st<u8>(ctx, to + i, ld<u8>(ctx, from + i));  // no poll: a fixed block
-}
-
 GUEST_FUNCTION_EU(0x002747B0, 160, func_002747B0) {
     u32 e = arg<0>(ctx), out = arg<1>(ctx);
     u32 record;
     if (e == 0) record = system_parser_handles_table(ctx);
     else if (call(ctx, func_00274850, self, e) == 0) record = e + SystemStreamParser::error_record;
     else return ret(ctx, call(ctx, func_00274680, self, 0u, 0xFF020102u));
-    system_parser_handles_copy(ctx, out, record, 12);
+    sfd_copy(ctx, out, record, 12);
     ret(ctx, 0);
 }
 
 // ---- Accessors ---------------------------------------------------------------------------------
 
-// The check of an accessor; an invalid handle reports the code (0 reports nothing: -1).
+// The check of an accessor; an invalid handle reports the code.
 static bool system_parser_handles_valid(GuestContext* ctx, u32 e, u32 code, u32 self) {
-    if (call(ctx, func_00274850, self, e) == 0) return true;
-    ret(ctx, code != 0 ? call(ctx, func_00274680, self, 0u, code) : (u32)-1);
-    return false;
+    return sfd_checked(ctx, func_00274850, func_00274680, e, code, self);
 }
 
 GUEST_FUNCTION_EU(0x002723F8, 88, func_002723F8) {
@@ -198,7 +192,8 @@ GUEST_FUNCTION_EU(0x002723F8, 88, func_002723F8) {
 
 static void system_parser_handles_slot(GuestContext* ctx, u32 slot, u32 self) {
     u32 e = arg<0>(ctx), function = arg<1>(ctx), argument = arg<2>(ctx);
-    if (!system_parser_handles_valid(ctx, e, 0, self)) return;
+    // An invalid handle answers -1 without a report.
+    if (call(ctx, func_00274850, self, e) != 0) return ret(ctx, (u32)-1);
     st<u32>(ctx, e + slot, function);
     st<u32>(ctx, e + slot + 4, argument);
     ret(ctx, 0);
@@ -210,7 +205,7 @@ GUEST_FUNCTION_EU(0x002724F0, 76, func_002724F0) { system_parser_handles_slot(ct
 static void system_parser_handles_block(GuestContext* ctx, u32 offset, u32 n, u32 code, u32 self) {
     u32 e = arg<0>(ctx), out = arg<1>(ctx);
     if (!system_parser_handles_valid(ctx, e, code, self)) return;
-    system_parser_handles_copy(ctx, out, e + offset, n);
+    sfd_copy(ctx, out, e + offset, n);
     ret(ctx, 0);
 }
 GUEST_FUNCTION_EU(0x00274298, 100, func_00274298) { system_parser_handles_block(ctx, SystemStreamParser::pack_block, 16, 0xFF020201, self); }
@@ -221,7 +216,7 @@ GUEST_FUNCTION_EU(0x00274448, 124, func_00274448) { system_parser_handles_block(
 GUEST_FUNCTION_EU(0x00274300, 176, func_00274300) {
     u32 e = arg<0>(ctx), out = arg<1>(ctx), index = arg<2>(ctx);
     if (!system_parser_handles_valid(ctx, e, 0xFF020202, self)) return;
-    system_parser_handles_copy(ctx, out, e + SystemStreamParser::stream_blocks + 32 * index, 32);
+    sfd_copy(ctx, out, e + SystemStreamParser::stream_blocks + 32 * index, 32);
     ret(ctx, 0);
 }
 

@@ -30,42 +30,31 @@ GUEST_FUNCTION_EU(0x00275820, 24, func_00275820) {
 
 GUEST_FUNCTION_EU(0x00275800, 28, func_00275800) { call(ctx, func_00275820, self, k_unit_error_record); }
 
-// A unit accessor: the check first; an invalid unit reports its code on the default record.
-static bool unit_errors_check(GuestContext* ctx, u32 unit, u32 code, u32 self) {
-    if (call(ctx, func_002781E8, self, unit) == 0) return true;
-    ret(ctx, call(ctx, func_00275928, self, 0u, code));
-    return false;
-}
-
 GUEST_FUNCTION_EU(0x00275838, 112, func_00275838) {
     u32 unit = arg<0>(ctx), callback = arg<1>(ctx), argument = arg<2>(ctx);
-    if (!unit_errors_check(ctx, unit, 0xFF030203, self)) return;
+    if (!sfd_checked(ctx, func_002781E8, func_00275928, unit, 0xFF030203, self)) return;
     st<u32>(ctx, unit + MpegUnit::error_record + 4, argument);
     st<u32>(ctx, unit + MpegUnit::error_record, callback);
     ret(ctx, 0);
 }
 
-static void unit_errors_copy(GuestContext* ctx, u32 to, u32 from, u32 n) {
-    for (u32 i = 0; i < n; ++i) st<u8>(ctx, to + i, ld<u8>(ctx, from + i));  // no poll: a fixed record
-}
-
 GUEST_FUNCTION_EU(0x002758A8, 124, func_002758A8) {
     u32 unit = arg<0>(ctx), out = arg<1>(ctx);
-    if (!unit_errors_check(ctx, unit, 0xFF030204, self)) return;
-    unit_errors_copy(ctx, out, unit + MpegUnit::error_record, 20);
+    if (!sfd_checked(ctx, func_002781E8, func_00275928, unit, 0xFF030204, self)) return;
+    sfd_copy(ctx, out, unit + MpegUnit::error_record, 20);
     ret(ctx, 0);
 }
 
 GUEST_FUNCTION_EU(0x00275BD8, 260, func_00275BD8) {
     u32 unit = arg<0>(ctx), out = arg<1>(ctx);
-    if (!unit_errors_check(ctx, unit, 0xFF03020C, self)) return;
-    unit_errors_copy(ctx, out, unit + MpegUnit::info, MpegStreamInfo::area);
+    if (!sfd_checked(ctx, func_002781E8, func_00275928, unit, 0xFF03020C, self)) return;
+    sfd_copy(ctx, out, unit + MpegUnit::info, MpegStreamInfo::area);
     ret(ctx, 0);
 }
 
 GUEST_FUNCTION_EU(0x00275CE0, 92, func_00275CE0) {
     u32 unit = arg<0>(ctx);
-    if (!unit_errors_check(ctx, unit, 0xFF03020D, self)) return;
+    if (!sfd_checked(ctx, func_002781E8, func_00275928, unit, 0xFF03020D, self)) return;
     st<u32>(ctx, arg<1>(ctx), MpegUnit::bit_rate.get(ctx, unit));
     ret(ctx, 0);
 }
@@ -73,7 +62,7 @@ GUEST_FUNCTION_EU(0x00275CE0, 92, func_00275CE0) {
 // VBV buffer size in bytes, VBV delay, and the bytes arriving during the delay.
 GUEST_FUNCTION_EU(0x00275D40, 196, func_00275D40) {
     u32 unit = arg<0>(ctx);
-    if (!unit_errors_check(ctx, unit, 0xFF03020F, self)) return;
+    if (!sfd_checked(ctx, func_002781E8, func_00275928, unit, 0xFF03020F, self)) return;
     u32 rate = MpegUnit::bit_rate.get(ctx, unit), delay = MpegUnit::vbv_delay.get(ctx, unit);
     st<u32>(ctx, arg<1>(ctx), MpegUnit::vbv_buffer_size.get(ctx, unit) << 11);
     st<u32>(ctx, arg<2>(ctx), delay);
@@ -83,7 +72,7 @@ GUEST_FUNCTION_EU(0x00275D40, 196, func_00275D40) {
 
 GUEST_FUNCTION_EU(0x00275E08, 120, func_00275E08) {
     u32 unit = arg<0>(ctx);
-    if (!unit_errors_check(ctx, unit, 0xFF03020E, self)) return;
+    if (!sfd_checked(ctx, func_002781E8, func_00275928, unit, 0xFF03020E, self)) return;
     st<u32>(ctx, arg<1>(ctx), MpegUnit::closed_gop.get(ctx, unit));
     st<u32>(ctx, arg<2>(ctx), MpegUnit::broken_link.get(ctx, unit));
     ret(ctx, 0);

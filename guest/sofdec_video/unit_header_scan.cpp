@@ -20,15 +20,9 @@ GUEST_DECLARE_EU(func_00277688);
 GUEST_DECLARE_EU(func_002778B0);
 GUEST_DECLARE_EU(func_00274C00);
 
-static bool unit_header_scan_check(GuestContext* ctx, u32 unit, u32 code, u32 self) {
-    if (call(ctx, func_002781E8, self, unit) == 0) return true;
-    ret(ctx, call(ctx, func_00275928, self, 0u, code));
-    return false;
-}
-
 GUEST_FUNCTION_EU(0x00275EF0, 496, func_00275EF0) {
     u32 unit = arg<0>(ctx), sj = arg<1>(ctx);
-    if (!unit_header_scan_check(ctx, unit, 0xFF03020C, self)) return;
+    if (!sfd_checked(ctx, func_002781E8, func_00275928, unit, 0xFF03020C, self)) return;
     MpegUnit::user_stored.set(ctx, unit, 0);
     Frame f(ctx, 0x10);
     u32 chunk = f.at(0);
@@ -63,7 +57,7 @@ GUEST_FUNCTION_EU(0x00275EF0, 496, func_00275EF0) {
 
 GUEST_FUNCTION_EU(0x00275B20, 184, func_00275B20) {
     u32 unit = arg<0>(ctx), sj = arg<1>(ctx);
-    if (!unit_header_scan_check(ctx, unit, 0xFF03020A, self)) return;
+    if (!sfd_checked(ctx, func_002781E8, func_00275928, unit, 0xFF03020A, self)) return;
     u32 result = 0xFF030305;
     for (;;) {
         poll(ctx);
@@ -80,7 +74,7 @@ GUEST_FUNCTION_EU(0x00275B20, 184, func_00275B20) {
 
 GUEST_FUNCTION_EU(0x00275A60, 172, func_00275A60) {
     u32 unit = arg<0>(ctx), chunk = arg<1>(ctx), offset = arg<2>(ctx);
-    if (!unit_header_scan_check(ctx, unit, 0xFF03020A, self)) return;
+    if (!sfd_checked(ctx, func_002781E8, func_00275928, unit, 0xFF03020A, self)) return;
     u32 a = SjChunk::address.get(ctx, chunk), n = (u32)SjChunk::count.get(ctx, chunk);
     u32 p = call(ctx, func_00274C00, self, a, n, (u32)KIND_HEADERS);
     st<u32>(ctx, offset, p != 0 ? p - a : n);

@@ -144,6 +144,19 @@ GUEST_FUNCTION_EU(0x00277220, 240, func_00277220) {
     ret(ctx, r);
 }
 
+void sfd_deliver(GuestContext* ctx, u32 sj, u32 data, u32 bytes, u32 ra) {
+    Frame f(ctx, 0x10);
+    u32 chunk = f.at(0);
+    sfd_sj(ctx, sj, SjInterface::get, ra, 0u, bytes, chunk);
+    u32 got = (u32)SjChunk::count.get(ctx, chunk);
+    call(ctx, memcpy, ra, SjChunk::address.get(ctx, chunk), data, got);
+    sfd_sj(ctx, sj, SjInterface::put, ra, 1u, chunk);
+    if (got >= bytes) return;
+    sfd_sj(ctx, sj, SjInterface::get, ra, 0u, bytes - got, chunk);
+    call(ctx, memcpy, ra, SjChunk::address.get(ctx, chunk), data + got, (u32)SjChunk::count.get(ctx, chunk));
+    sfd_sj(ctx, sj, SjInterface::put, ra, 1u, chunk);
+}
+
 // Delivers the user data at a to the output of the header kind it follows and, after a picture
 // header, to the picture user-data buffer.
 GUEST_FUNCTION_EU(0x00277310, 456, func_00277310) {
@@ -166,17 +179,7 @@ GUEST_FUNCTION_EU(0x00277310, 456, func_00277310) {
     }
     u32 output = unit + MpegUnit::user_outputs + 12 * k;
     if (u32 sj = ld<u32>(ctx, output)) {
-        Frame f(ctx, 0x10);
-        u32 chunk = f.at(0);
-        sfd_sj(ctx, sj, SjInterface::get, self, 0u, length, chunk);
-        u32 got = (u32)SjChunk::count.get(ctx, chunk);
-        call(ctx, memcpy, self, SjChunk::address.get(ctx, chunk), a, got);
-        sfd_sj(ctx, sj, SjInterface::put, self, 1u, chunk);
-        if ((s32)got < length) {
-            sfd_sj(ctx, sj, SjInterface::get, self, 0u, (u32)length - got, chunk);
-            call(ctx, memcpy, self, SjChunk::address.get(ctx, chunk), a + got, (u32)SjChunk::count.get(ctx, chunk));
-            sfd_sj(ctx, sj, SjInterface::put, self, 1u, chunk);
-        }
+        sfd_deliver(ctx, sj, a, (u32)length, self);
         if (u32 callback = ld<u32>(ctx, output + 4)) call_ptr(ctx, callback, self, ld<u32>(ctx, output + 8), k);
     }
     u32 buffer = MpegUnit::user_buffer.get(ctx, unit);

@@ -25,10 +25,6 @@ GUEST_DECLARE_EU(func_00272320);
 
 constexpr u32 k_unit_error_callback = 0x0028E938;
 
-static void video_decoder_record_copy(GuestContext* ctx, u32 to, u32 from, u32 n) {
-    for (u32 i = 0; i < n; ++i) st<u8>(ctx, to + i, ld<u8>(ctx, from + i));  // no poll: a fixed block
-}
-
 GUEST_FUNCTION_EU(0x0028E400, 348, func_0028E400) {
     u32 handle = arg<0>(ctx);
     if (call(ctx, func_00294A30, self, handle, 5u) == 0) return ret(ctx, 0);
@@ -56,9 +52,9 @@ GUEST_FUNCTION_EU(0x0028E560, 504, func_0028E560) {
     using namespace SfdVideoDecoder;
     u32 record = arg<1>(ctx);
     if (call(ctx, func_0028E758, self) != 0) return ret(ctx, call(ctx, func_002879A8, self, 0u, 0xFF000F15u));
-    video_decoder_record_copy(ctx, record + config, k_video_config, 36);
-    video_decoder_record_copy(ctx, record + 40, k_video_library_areas, 8);
-    video_decoder_record_copy(ctx, record + buffers, k_video_buffers, 64);
+    sfd_copy(ctx, record + config, k_video_config, 36);
+    sfd_copy(ctx, record + 40, k_video_library_areas, 8);
+    sfd_copy(ctx, record + buffers, k_video_buffers, 64);
     skip_state.set(ctx, record, 5);
     accepted_kinds.set(ctx, record, 192);
     backward_slot.set(ctx, record, 1);
@@ -135,10 +131,10 @@ GUEST_FUNCTION_EU(0x0028E978, 396, func_0028E978) {
     u32 handle = arg<0>(ctx), record = sfd_decoder(ctx, handle);
     u32 u = unit.get(ctx, record);
     if (u == 0) return ret(ctx, 0);
-    video_decoder_record_copy(ctx, k_video_config, record + config, 36);
-    video_decoder_record_copy(ctx, k_video_library_areas, record + 40, 8);
-    video_decoder_record_copy(ctx, k_video_buffers, record + buffers, 64);
-    video_decoder_record_copy(ctx, k_video_user_settings, record + user_table, 12);
+    sfd_copy(ctx, k_video_config, record + config, 36);
+    sfd_copy(ctx, k_video_library_areas, record + 40, 8);
+    sfd_copy(ctx, k_video_buffers, record + buffers, 64);
+    sfd_copy(ctx, k_video_user_settings, record + user_table, 12);
     call(ctx, func_002909B8, self, handle);
     if (call(ctx, func_0028EB08, self, u) != 0) return ret(ctx, call(ctx, func_002879A8, self, handle, 0xFF000F0Cu));
     unit.set(ctx, record, 0);
@@ -164,7 +160,7 @@ GUEST_FUNCTION_EU(0x0028EFC0, 248, func_0028EFC0) {
     st<u32>(ctx, out, 0);
     u32 block = call(ctx, func_0028F0B8, self, handle);
     if (block == 0 || ld<u32>(ctx, block) == 0) return ret(ctx, 0);
-    video_decoder_record_copy(ctx, handle + SfdHandle::first_picture, block + 12, 44);
+    sfd_copy(ctx, handle + SfdHandle::first_picture, block + 12, 44);
     Frame f(ctx, 0x20);
     u32 range = f.at(0), work = f.at(8);
     st<u32>(ctx, range, block + 56);

@@ -24,10 +24,6 @@ GUEST_DECLARE_EU(func_0028F2E0);
 GUEST_DECLARE_EU(func_00274A68);
 GUEST_DECLARE_EU(func_00274B00);
 
-void sfd_copy(GuestContext* ctx, u32 to, u32 from, u32 n) {
-    for (u32 i = 0; i < n; ++i) st<u8>(ctx, to + i, ld<u8>(ctx, from + i));  // no poll: a fixed record
-}
-
 KV_INLINE s32 video_dispatch_input(GuestContext* ctx, u32 handle) { return SfdHandle::video_input.get(ctx, handle); }
 
 GUEST_FUNCTION_EU(0x0028B258, 712, func_0028B258) {

@@ -46,16 +46,7 @@ void AdxtTest::SetUp() {
     f.on(H_CHANNELS, [this](GuestContext* c) { ret(c, ld<s8>(c, arg<0>(c) + 1) >= 2 ? (u32)d.channels : 0u); });
     f.on(H_START, [](GuestContext* c) { st<s8>(c, arg<0>(c) + 1, 1); });
     f.on(H_LINK, [](GuestContext* c) { st<u8>(c, arg<0>(c) + 152, (u8)arg<1>(c)); });
-    // The chunk split: the first part limited to n bytes, the rest after it.
-    f.on(SPLIT, [](GuestContext* c) {
-        u32 src = arg<0>(c), n = arg<1>(c), first = arg<2>(c), rest = arg<3>(c);
-        u32 address = ld<u32>(c, src), count = ld<u32>(c, src + 4);
-        u32 head = (s32)n < (s32)count ? n : count;
-        st<u32>(c, first, address);
-        st<u32>(c, first + 4, head);
-        st<u32>(c, rest, count > head ? address + head : 0);
-        st<u32>(c, rest + 4, count - head);
-    });
+    guest_fakes::fake_chunk_split(f, SPLIT);
     // ADX probes as the ADX core gives them: the end block 0x8001 in at least 16 bytes, and the
     // first 0x80 0x00 at an even offset.
     f.on(END_BLOCK, [](GuestContext* c) {

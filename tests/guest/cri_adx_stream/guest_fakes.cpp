@@ -35,6 +35,19 @@ int Fakes::order(u32 address) const {
     return -1;
 }
 
+void fake_chunk_split(Fakes& fakes, u32 address) {
+    fakes.on(address, [](GuestContext* c) {
+        using guest::arg;
+        u32 src = arg<0>(c), n = arg<1>(c), first = arg<2>(c), rest = arg<3>(c);
+        u32 address_of = ld<u32>(c, src), count = ld<u32>(c, src + 4);
+        u32 head = (s32)n < (s32)count ? n : count;
+        st<u32>(c, first, address_of);
+        st<u32>(c, first + 4, head);
+        st<u32>(c, rest, count > head ? address_of + head : 0);
+        st<u32>(c, rest + 4, count - head);
+    });
+}
+
 SjBuffers::SjBuffers(Fakes& fakes, u32 table, u32 slots) : fakes_(fakes), table_(table) {
     using guest::arg;
     for (u32 slot = 0; slot <= 40; slot += 4) st<u32>(nullptr, table + slot, slots + slot);

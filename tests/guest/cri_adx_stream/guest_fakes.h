@@ -38,6 +38,10 @@ private:
     static Fakes* current_;
 };
 
+// The CRI file system's chunk split at its address: the first part limited to n bytes, the rest
+// after it (address 0 and count 0 when nothing remains).
+void fake_chunk_split(Fakes& fakes, u32 address);
+
 // An Sj stream buffer: a ring of guest memory with two lines (0 free space, 1 data), each the
 // run of bytes from its start, so that chunks taken from a line's front and given back or
 // appended keep the two lines consistent as the CRI buffers do.

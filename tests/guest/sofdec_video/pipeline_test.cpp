@@ -49,10 +49,7 @@ class PipelineTest : public SofdecTest {
 protected:
     void SetUp() override {
         SofdecTest::SetUp();
-        st<u32>(ctx(), 0x004AF050, 0x5A5A5A5A);
-        st<u8>(ctx(), 0x004AF060, 4);
-        st<u8>(ctx(), 0x004AEF54, 4);
-        call(ctx(), func_002779C0, 0, 8u, 0x005352F0u);
+        start_layer();
         f.value(REUSE, 0);
         f.value(ENTRY49, 0);
         f.value(ENTRY49_57, 0);

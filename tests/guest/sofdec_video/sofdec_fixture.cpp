@@ -1,5 +1,9 @@
 #include "tests/guest/sofdec_video/sofdec_fixture.h"
 
+namespace guest {
+GUEST_DECLARE_EU(func_002779C0);
+}
+
 // The test link's own table: the layer's functions, reached by computed calls at their addresses.
 extern const GuestTableSet g_sofvid_guest_tables;
 
@@ -35,16 +39,14 @@ void SofdecTest::SetUp() {
         f.on(a);
     f.on(SFD_ERROR, [](GuestContext* c) { ret(c, arg<1>(c)); });
     f.on(SETTING, [](GuestContext* c) { ret(c, ld<u32>(c, arg<0>(c) + SfdHandle::word_table + 4 * arg<1>(c))); });
-    // The chunk split of the CRI file system.
-    f.on(SPLIT, [](GuestContext* c) {
-        u32 src = arg<0>(c), n = arg<1>(c), first = arg<2>(c), rest = arg<3>(c);
-        u32 address = ld<u32>(c, src), count = ld<u32>(c, src + 4);
-        u32 head = (s32)n < (s32)count ? n : count;
-        st<u32>(c, first, address);
-        st<u32>(c, first + 4, head);
-        st<u32>(c, rest, count > head ? address + head : 0);
-        st<u32>(c, rest + 4, count - head);
-    });
+    guest_fakes::fake_chunk_split(f, SPLIT);
+}
+
+void SofdecTest::start_layer() {
+    st<u32>(ctx(), 0x004AF050, 0x5A5A5A5A);
+    st<u8>(ctx(), 0x004AF060, 4);
+    st<u8>(ctx(), 0x004AEF54, 4);
+    EXPECT_EQ(call(ctx(), func_002779C0, 0, 8u, 0x005352F0u), 0u);
 }
 
 void SofdecTest::put(u32 address, const std::vector<u8>& bytes) {

@@ -45,6 +45,8 @@ protected:
     void SetUp() override;
     void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
+    // The MPEG layer started with 8 units, its static data and the decoder's check byte planted.
+    void start_layer();
     void put(u32 address, const std::vector<u8>& bytes);
     std::vector<u8> get(u32 address, u32 n);
     // The handle's word table: entry n.

@@ -30,10 +30,7 @@ class UnitInputTest : public SofdecTest {
 protected:
     void SetUp() override {
         SofdecTest::SetUp();
-        st<u32>(ctx(), 0x004AF050, 0x5A5A5A5A);
-        st<u8>(ctx(), 0x004AF060, 4);
-        st<u8>(ctx(), 0x004AEF54, 4);
-        call(ctx(), func_002779C0, 0, 8u, 0x005352F0u);
+        start_layer();
         unit = call(ctx(), func_00277E38, 0);
         info = unit + 464;
         f.on(0x00123400, [this](GuestContext* c) { seen.push_back(arg<1>(c)); });
