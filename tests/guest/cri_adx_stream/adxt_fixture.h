@@ -53,7 +53,11 @@ struct DecoderModel {
 
 class AdxtTest : public ::testing::Test {
 protected:
-    void SetUp() override;
+    void SetUp() override { set_up(0); }
+    // The fakes at the release's addresses: the ADX library lies 0x2F50 higher in the Japanese
+    // program, its words 0x6880 and its texts and tables 0x6840 higher.
+    void set_up(int release);
+    u32 code(u32 eu) const { return g_release_index == 1 ? eu + 0x2F50 : eu; }
     void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     s8 state() { return ld<s8>(ctx(), H + 1); }

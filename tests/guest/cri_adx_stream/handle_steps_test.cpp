@@ -385,3 +385,41 @@ TEST_F(AdxtStepTest, ServerPassesCarryAHandleFromStartToEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace guest;
+using namespace adxt_test;
+
+// The Japanese program: the same steps 0x2F50 higher, over its own data addresses. (The CRI
+// file system's functions are European only so far: the drain and the link trap, which split
+// chunks through it, cannot run there yet.)
+class AdxtJapaneseTest : public AdxtTest {
+protected:
+    void SetUp() override { set_up(1); }
+};
+
+TEST_F(AdxtJapaneseTest, HeaderDecodingAndOutputStartOverTheJapaneseData) {
+    st<u32>(ctx(), H + 8, STREAM);
+    u32 seen = 0;
+    f.on(0x00123500, [&](GuestContext* c) { seen = arg<0>(c); });
+    st<u32>(ctx(), 0x003FA1A0 + 0x6880, 0x00123500);
+    set_state(1);
+    d.status = 2;
+    stream_status = 3;
+    step();
+    EXPECT_EQ(state(), 2);
+    EXPECT_EQ(ld<s32>(ctx(), H + 72), 1152);
+    EXPECT_EQ(d.trap_function, 0x00258890u + 0x2F50);
+    EXPECT_EQ(seen, H);
+    EXPECT_EQ(f.count(code(DEC_INPUT_END)), 1u);  // the jump table's entry of file playback
+    queued = 2304;
+    st<u32>(ctx(), 0x003EDBF8 + 0x6880, 77);
+    step();
+    EXPECT_EQ(state(), 3);
+    EXPECT_EQ(ld<s32>(ctx(), H + 160), 77);
+    call(ctx(), adxt_ExecHndl, 0, 0u);
+    EXPECT_EQ(f.calls_to(code(REPORT)).at(0).a[0], 0x004AB9E8u + 0x6840);
+}
+
+}  // namespace
