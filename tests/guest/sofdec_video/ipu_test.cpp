@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "gs/dmac.h"
+#include "gs/gs.h"
 #include "runtime/kernel.h"
 #include "tests/guest/sofdec_video/sofdec_fixture.h"
 
@@ -50,6 +51,7 @@ protected:
     void SetUp() override {
         setenv("KVORAN_GSTHREAD", "0", 1);
         ee_kernel_reset();
+        gs_connect();  // the DMA controller's registers, as start-up wires them
         SofdecTest::SetUp();
         g_blocks.clear();
         g_dma_block_tap = [](u32 channel, const u8* data, u32 qwords) {
