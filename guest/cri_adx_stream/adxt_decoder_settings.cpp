@@ -70,7 +70,7 @@ GUEST_FUNCTION2(0x00257B90, 0x1A8, 0x0025AAE0, 0x1A8, func_00257B90) {
 
 // The loop call-back, the decoder's end call-back for a looping header: the decoding state saved
 // and the end position re-armed for the loop's length, with the trap entry for the next laps.
-GUEST_FUNCTION2(0x00258548, 0x250, 0x0025B498, 0x250, func_00258548) {
+GUEST_FUNCTION2(0x00258548, 0xB8, 0x0025B498, 0xB8, func_00258548) {
     u32 h = arg<0>(ctx);
     u32 d = AdxtHandle::decoder.get(ctx, h);
     s32 start = (s32)call(ctx, func_00250300, self, d);

@@ -40,12 +40,12 @@ bool adxt_make_owned(GuestContext* ctx, u32 h, u32 base, u32 rb, s32 rbs, s32 nc
         poll(ctx);
         u32 sj_buffer = call(ctx, func_00266B28, ra, base + 2 * (u32)c * (u32)stride, (u32)(2 * samples),
                              (u32)(2 * (stride - samples)));
-        st<u32>(ctx, h + CHANNEL_SJ + 4 * (u32)c, sj_buffer);
+        st<u32>(ctx, h + AdxtHandle::channel_sj + 4 * (u32)c, sj_buffer);
         if (sj_buffer == 0) return false;
     }
-    decoder.set(ctx, h, call(ctx, func_0024EF50, ra, input_sj.get(ctx, h), (u32)nch, h + CHANNEL_SJ));
+    decoder.set(ctx, h, call(ctx, func_0024EF50, ra, input_sj.get(ctx, h), (u32)nch, h + AdxtHandle::channel_sj));
     if (decoder.get(ctx, h) == 0) return false;
-    output.set(ctx, h, call(ctx, func_0024EB68, ra, h + CHANNEL_SJ, (u32)nch));
+    output.set(ctx, h, call(ctx, func_0024EB68, ra, h + AdxtHandle::channel_sj, (u32)nch));
     if (output.get(ctx, h) == 0) return false;
     seamless.set(ctx, h, call(ctx, func_00261A40, ra, input_sj.get(ctx, h)));
     if (seamless.get(ctx, h) == 0) return false;
@@ -81,12 +81,12 @@ GUEST_UNLISTED(adxt_Create) {
         adx_error(ctx, self, 0x004AB088);
         return ret(ctx, 0);
     }
-    u32 h = adx_free_record(ctx, used, adxt_table, COUNT, SIZE);
+    u32 h = adx_free_record(ctx, used, adxt_table, AdxtHandle::count, AdxtHandle::size);
     if (h == 0) {
         adx_error(ctx, self, 0x004AB0B0);
         return ret(ctx, 0);
     }
-    call(ctx, memset, self, h, 0u, SIZE);
+    call(ctx, memset, self, h, 0u, AdxtHandle::size);
     max_channels.set(ctx, h, (s8)nch);
     work.set(ctx, h, base);
     u32 rb = base + adxt_channel_bytes * (u32)nch;
@@ -110,7 +110,7 @@ GUEST_UNLISTED(adxt_Create) {
     reload_sectors.set(ctx, h, (s16)cvt_w_s(fmul(cvt_s_w(read_buffer_sectors.get(ctx, h)), u2f(0x3F599999))));
     for (s32 c = 0; c < nch; ++c) {
         poll(ctx);
-        st<s16>(ctx, h + PAN + 2 * (u32)c, -128);
+        st<s16>(ctx, h + AdxtHandle::pan + 2 * (u32)c, -128);
     }
     balance.set(ctx, h, 0);
     loop_flag.set(ctx, h, 1);
@@ -161,21 +161,21 @@ GUEST_UNLISTED(adxt_Destroy) {
     adxt_release_sj(ctx, h + input_sj.offset, self);
     for (s32 c = 0; c < max_channels.get(ctx, h) && c < 2; ++c) {
         poll(ctx);
-        adxt_release_sj(ctx, h + CHANNEL_SJ + 4 * (u32)c, self);
-        adxt_release_sj(ctx, h + AUX_SJ_A + 4 * (u32)c, self);
-        adxt_release_sj(ctx, h + AUX_SJ_B + 4 * (u32)c, self);
+        adxt_release_sj(ctx, h + AdxtHandle::channel_sj + 4 * (u32)c, self);
+        adxt_release_sj(ctx, h + AdxtHandle::aux_sj_a + 4 * (u32)c, self);
+        adxt_release_sj(ctx, h + AdxtHandle::aux_sj_b + 4 * (u32)c, self);
     }
     if (u32 meter = level_meter.get(ctx, h)) {
         level_meter.set(ctx, h, 0);
         call(ctx, func_002439E0, self, meter);
     }
-    call(ctx, memset, self, h, 0u, SIZE);
+    call(ctx, memset, self, h, 0u, AdxtHandle::size);
     used.set(ctx, h, 0);
     adx_leave(ctx, self);
 }
 
 GUEST_FUNCTION2(0x00255210, 0x60, 0x00258160, 0x60, func_00255210) {
-    adx_each_in_use(ctx, AdxtHandle::used, adxt_table, AdxtHandle::COUNT, AdxtHandle::SIZE, adxt_Destroy, self);
+    adx_each_in_use(ctx, AdxtHandle::used, adxt_table, AdxtHandle::count, AdxtHandle::size, adxt_Destroy, self);
 }
 
 GUEST_FUNCTION2(0x00255298, 0x18, 0x002581E8, 0x18, func_00255298) { jump(ctx, func_00255210); }
@@ -193,7 +193,7 @@ GUEST_FUNCTION2(0x002552B0, 0xF0, 0x00258200, 0xF0, func_002552B0) {
     u32 h = arg<0>(ctx), sj_buffer = arg<1>(ctx);
     for (s32 c = 0; c < max_channels.get(ctx, h) && c < 2; ++c) {
         poll(ctx);
-        sj_reset(ctx, channel_sj(ctx, h, (u32)c), self);
+        sj_reset(ctx, channel_buffer(ctx, h, (u32)c), self);
     }
     call(ctx, func_0024F138, self, decoder.get(ctx, h), sj_buffer);
     play_sj.set(ctx, h, sj_buffer);

@@ -51,7 +51,7 @@ GUEST_UNLISTED(adxt_SetOutPan) {
         }
         sent = base + offset;
     }
-    st<s16>(ctx, h + PAN + 2 * (u32)channel, (s16)pan);
+    st<s16>(ctx, h + AdxtHandle::pan + 2 * (u32)channel, (s16)pan);
     call(ctx, func_0024ED10, self, output.get(ctx, h), (u32)channel, (u32)sent);
 }
 
@@ -62,7 +62,7 @@ GUEST_UNLISTED(adxt_GetOutPan) {
         adx_error(ctx, self, 0x004AB2F8);
         return ret(ctx, 0);
     }
-    ret(ctx, channel > 1 ? 0 : (u32)(s32)ld<s16>(ctx, h + AdxtHandle::PAN + 2 * channel));
+    ret(ctx, channel > 1 ? 0 : (u32)(s32)ld<s16>(ctx, h + AdxtHandle::pan + 2 * channel));
 }
 
 // Balance, clamped to -15..15 when stored; mono mode sends -128.
@@ -136,9 +136,9 @@ GUEST_FUNCTION2(0x002574D0, 0x18, 0x0025A420, 0x18, func_002574D0) { ret(ctx, ca
 GUEST_FUNCTION2(0x00257D38, 0xB8, 0x0025AC88, 0xB8, func_00257D38) {
     using namespace AdxtHandle;
     st<u32>(ctx, adx_output_mode, arg<0>(ctx));
-    for (u32 i = 0; i < COUNT; ++i) {
+    for (u32 i = 0; i < AdxtHandle::count; ++i) {
         poll(ctx);
-        u32 h = adxt_table + i * SIZE;
+        u32 h = adxt_table + i * AdxtHandle::size;
         if (used.get(ctx, h) != 1) continue;
         for (s32 c = 0; c < max_channels.get(ctx, h); ++c) {
             poll(ctx);

@@ -63,7 +63,7 @@ GUEST_UNLISTED(adxt_GetNumSmplObuf) {
         return ret(ctx, (u32)-1);
     }
     if (channel > 1) return ret(ctx, 0);
-    u32 sj = AdxtHandle::channel_sj(ctx, h, (u32)channel);
+    u32 sj = AdxtHandle::channel_buffer(ctx, h, (u32)channel);
     if (sj == 0) return ret(ctx, 0);
     ret(ctx, (u32)div32(sj_count(ctx, sj, k_sj_data, self), 2));
 }

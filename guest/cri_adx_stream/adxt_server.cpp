@@ -48,7 +48,7 @@ GUEST_FUNCTION2(0x00256E58, 0xF0, 0x00259DA8, 0xF0, func_00256E58) {
     adx_enter(ctx, self);
     call(ctx, func_00250028, self);
     st<s32>(ctx, server_step, 2);
-    adx_each_in_use(ctx, AdxtHandle::used, adxt_table, AdxtHandle::COUNT, AdxtHandle::SIZE, func_00259838, self);
+    adx_each_in_use(ctx, AdxtHandle::used, adxt_table, AdxtHandle::count, AdxtHandle::size, func_00259838, self);
     st<s32>(ctx, server_step, 3);
     call(ctx, func_0024EC98, self);
     if (ld<s32>(ctx, adxt_frequency) <= 50) call(ctx, func_0024EC98, self);

@@ -3,42 +3,15 @@
 // files share with each other and with the core half (guest/cri_adx).
 #pragma once
 #include "guest/cri_adx/cri_adx.h"
+#include "guest/cri_adx_stream/adx_block_decoder.h"
+#include "guest/cri_adx_stream/adx_sj_decoder.h"
+#include "guest/cri_adx_stream/adxt_handle.h"
 
 namespace guest {
 
 // ---- Records -------------------------------------------------------------------------------------
-
-// The stream-joint decoder: an input Sj of a compressed stream to one PCM Sj per channel.
-namespace AdxSjDecoder {
-constexpr u32 SIZE = 168;
-constexpr u32 COUNT = 16;
-constexpr Field<u8, 0> used;
-constexpr Field<s8, 1> state;
-constexpr Field<u8, 2> channels;
-constexpr Field<u8, 3> end_on_empty;
-constexpr Field<u32, 4> adxb;
-constexpr Field<u32, 8> input_sj;
-constexpr u32 OUTPUT_SJ = 12;  // u32 x 2
-constexpr u32 IN_CHUNK = 20;   // SjChunk
-constexpr u32 OUT_CHUNK = 28;  // SjChunk x 2
-constexpr Field<s32, 44> decoded_samples;
-constexpr Field<s32, 48> consumed_bytes;
-constexpr Field<s32, 52> total_count;
-constexpr Field<s32, 56> max_run;
-constexpr Field<s32, 60> end_position;
-constexpr Field<s32, 64> end_count;
-constexpr Field<s32, 68> end_bytes;
-constexpr Field<u32, 72> end_cb;
-constexpr Field<u32, 76> end_cb_arg;
-constexpr Field<u32, 80> data_cb;
-constexpr Field<u32, 84> data_cb_arg;
-constexpr u32 HEADER_COPY = 88;  // u8 x 64
-constexpr Field<s32, 152> header_length;
-constexpr Field<s32, 156> skip_padding;
-constexpr Field<s32, 160> silence_pending;
-constexpr Field<s32, 164> discard_pending;
-enum State : s8 { STOPPED = 0, HEADER = 1, DECODING = 2, ENDED = 3, HEADER_ERROR = 4 };
-}  // namespace AdxSjDecoder
+// The stream-joint decoder, the playback handle and the block decoder record have headers of their
+// own, which areas that use a few of their fields include.
 
 // The stream file layer's handle: a sector range of one file read into an Sj buffer.
 namespace AdxStreamHandle {
@@ -79,76 +52,7 @@ constexpr s32 WHOLE_FILE_BYTES = 0x7FFFF800;
 constexpr s32 NO_LIMIT = 0xFFFFF;
 }  // namespace AdxStreamHandle
 
-// The ADXT playback handle: 16 records of 196 bytes.
-namespace AdxtHandle {
-constexpr u32 SIZE = 196;
-constexpr u32 COUNT = 16;
-constexpr Field<u8, 0> used;
-constexpr Field<s8, 1> status;
-constexpr Field<u8, 2> source;
-constexpr Field<s8, 3> max_channels;
-constexpr Field<u32, 4> decoder;
-constexpr Field<u32, 8> stream;
-constexpr Field<u32, 12> output;
-constexpr Field<u32, 16> input_sj;
-constexpr Field<u32, 20> play_sj;
-constexpr u32 CHANNEL_SJ = 24;  // u32 x 2
-constexpr Field<u32, 32> read_buffer;
-constexpr Field<s32, 36> read_buffer_size;
-constexpr Field<s32, 40> read_buffer_extra;
-constexpr Field<u32, 44> work;
-constexpr Field<s32, 48> channel_buffer_samples;
-constexpr Field<s32, 52> channel_stride_samples;
-constexpr Field<s32, 56> server_frequency;
-constexpr Field<s16, 60> read_buffer_sectors;
-constexpr Field<s16, 62> reload_sectors;
-constexpr Field<s16, 64> volume;
-constexpr u32 PAN = 66;  // s16 x 2
-constexpr Field<s16, 70> balance;
-constexpr Field<s32, 72> header_word_a;
-constexpr Field<s32, 76> loop_count;
-constexpr Field<s32, 80> header_word_b;
-constexpr Field<s32, 84> word_84;
-constexpr Field<s32, 88> word_88;
-constexpr Field<s32, 92> word_92;
-constexpr Field<s16, 96> error_code;
-constexpr Field<s32, 100> stall_word;
-constexpr Field<s16, 104> stall_count_decode;
-constexpr Field<s16, 106> stall_count_input;
-constexpr Field<u8, 108> loop_flag;
-constexpr Field<u8, 109> stall_check;
-constexpr Field<u8, 112> wait_play_start;
-constexpr Field<u8, 113> ready_play_start;
-constexpr Field<u8, 114> paused;
-constexpr Field<u32, 116> level_meter;
-constexpr u32 AUX_SJ_A = 120;  // u32 x 2
-constexpr u32 AUX_SJ_B = 128;  // u32 x 2
-constexpr Field<s32, 136> time_offset;
-constexpr Field<s32, 140> end_word;
-constexpr Field<s32, 144> loop_word;
-constexpr Field<u32, 148> seamless;
-constexpr Field<u8, 152> decoder_switch;
-constexpr Field<s32, 156> time_count;
-constexpr Field<s32, 160> time_tick;
-constexpr Field<s32, 164> samples_base;
-constexpr Field<s32, 168> samples_adjust;
-constexpr Field<u8, 172> open_pending;
-constexpr Field<u8, 173> output_switch;
-constexpr Field<u32, 176> name_buffer;
-constexpr Field<u32, 180> file_name;
-constexpr Field<u32, 184> file_dir;
-constexpr Field<s32, 188> file_start_sector;
-constexpr Field<s32, 192> file_sectors;
-enum Status : s8 { STOPPED = 0, STARTED = 1, BUFFERING = 2, PLAYING = 3, DRAINING = 4, ENDED = 5, FAILED = 6 };
-enum Source : u8 { FILE_NAME = 0, AFS = 1, MEMORY = 2, SJ = 3, SEAMLESS = 4 };
-KV_INLINE u32 channel_sj(GuestContext* ctx, u32 h, u32 c) { return ld<u32>(ctx, h + CHANNEL_SJ + 4 * c); }
-}  // namespace AdxtHandle
 
-// The ADX block decoder record (the block arithmetic of one ADXB record): the fields read here.
-namespace AdxBlockDecoder {
-constexpr Field<u32, 32> output0;
-constexpr Field<u32, 36> output1;
-}  // namespace AdxBlockDecoder
 
 // The ADX encoder: 8 records of 760 bytes.
 namespace AdxEncoder {

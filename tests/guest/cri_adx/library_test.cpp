@@ -45,7 +45,7 @@ TEST_F(LibraryTest, CountedStartUpAndFinish) {
     EXPECT_EQ(count_calls(0x00269C38), 1u);
     call(ctx(), func_0024C070, 0);
     EXPECT_EQ(count_calls(0x00269C78), 0u);  // still running
-    st<u8>(ctx(), adxt_table + 5 * AdxtHandle::SIZE, 0x11);
+    st<u8>(ctx(), adxt_table + 5 * AdxtHandle::size, 0x11);
     call(ctx(), func_0024C070, 0);
     EXPECT_EQ(count_calls(0x00269C78), 1u);
     EXPECT_EQ(ld<u32>(ctx(), 0x003FAE1C), 1u);
@@ -53,7 +53,7 @@ TEST_F(LibraryTest, CountedStartUpAndFinish) {
     EXPECT_EQ(calls_to(0x00269660)[0].a[0], 2u);
     call(ctx(), func_0024BEC0, 0);  // a third start-up initialises everything again
     EXPECT_EQ(count_calls(0x00269C38), 2u);
-    EXPECT_EQ(ld<u8>(ctx(), adxt_table + 5 * AdxtHandle::SIZE), 0u);
+    EXPECT_EQ(ld<u8>(ctx(), adxt_table + 5 * AdxtHandle::size), 0u);
 }
 
 TEST_F(LibraryTest, SplitRegistrationWhenTheManagerIsSetUp) {

@@ -30,7 +30,7 @@ protected:
     }
     u32 adxb(u32 h) { return AdxSjDecoder::adxb.get(ctx(), decoder.get(ctx(), h)); }
     std::vector<s16> channel_samples(u32 h, u32 c) {
-        std::vector<u8> b = sj_drain(channel_sj(ctx(), h, c));
+        std::vector<u8> b = sj_drain(channel_buffer(ctx(), h, c));
         std::vector<s16> s(b.size() / 2);
         for (size_t i = 0; i < s.size(); ++i) s[i] = (s16)(b[2 * i] | b[2 * i + 1] << 8);
         return s;
@@ -47,11 +47,11 @@ TEST_F(AdxtTest, CreationOnTheWorkArea) {
     EXPECT_EQ(reload_sectors.get(ctx(), h), 50);  // 60 x 0.85 is 50.999996 in single precision
     EXPECT_EQ(name_buffer.get(ctx(), h), WORK + 64 + 33152 + 60 * 2048 + 36);
     EXPECT_EQ(server_frequency.get(ctx(), h), 60);
-    EXPECT_EQ(ld<s16>(ctx(), h + PAN), -128);
+    EXPECT_EQ(ld<s16>(ctx(), h + AdxtHandle::pan), -128);
     EXPECT_EQ(loop_flag.get(ctx(), h), 1);
     EXPECT_EQ(output_switch.get(ctx(), h), 1);
     EXPECT_EQ(used.get(ctx(), h), 1);
-    u32 ring1 = channel_sj(ctx(), h, 1);
+    u32 ring1 = channel_buffer(ctx(), h, 1);
     EXPECT_EQ(ld<u32>(ctx(), ring1 + 28), WORK + 64 + 16576);
     EXPECT_EQ(ld<s32>(ctx(), ring1 + 36), 192);
     for (u32 sectors : {40u, 32u}) {
@@ -251,7 +251,7 @@ TEST_F(AdxtTest, PlaybackTime) {
     time_offset.set(ctx(), h, 0);
     AdxSjDecoder::decoded_samples.set(ctx(), d, 120000);
     g_results[0x00265650] = 5000;
-    sj_feed(channel_sj(ctx(), h, 0), std::vector<u8>(2000, 0));
+    sj_feed(channel_buffer(ctx(), h, 0), std::vector<u8>(2000, 0));
     time(&count, &scale);
     EXPECT_EQ(count, 120000 - 5000 - 1000);
     EXPECT_EQ(scale, 48000);
@@ -339,7 +339,7 @@ TEST_F(AdxtTest, BufferQueriesAndHeaderTests) {
     play_sj.set(ctx(), h, play);
     sj_feed(play, std::vector<u8>(4095, 0));
     EXPECT_EQ(call(ctx(), func_00256A60, 0, h), 1u);
-    sj_feed(channel_sj(ctx(), h, 0), std::vector<u8>(1001, 0));
+    sj_feed(channel_buffer(ctx(), h, 0), std::vector<u8>(1001, 0));
     EXPECT_EQ(call(ctx(), func_00256AF8, 0, h, 0u), 500u);
     EXPECT_EQ((s32)call(ctx(), func_00256AF8, 0, h, (u32)-1), -1);
     EXPECT_EQ(call(ctx(), func_00256AF8, 0, h, 2u), 0u);
