@@ -264,6 +264,128 @@ constexpr Field<u32, 4> object;
 constexpr Field<u32, 8> first_code;
 }  // namespace SfdErrorRecord
 
+// A movie header record of the header pool (16 bytes) and the header block it is bound to.
+namespace SfdHeaderRecord {
+constexpr u32 size_of = 16;
+constexpr Field<s32, 0> state;  // 0 free, 1 open, 2 identified, -1 rejected
+constexpr Field<u32, 4> block;
+constexpr Field<u32, 8> size;
+constexpr Field<s32, 12> version;  // major x 100 + minor
+}  // namespace SfdHeaderRecord
+namespace SfdHeaderBlock {
+constexpr u32 size_of = 2048;
+constexpr u32 ident = 32, version_major = 56, version_minor = 57, version_text = 96;
+constexpr u32 streams = 384, stream_size = 64, stream_count = 26;
+}  // namespace SfdHeaderBlock
+
+// ---- Frame conversion (Fx) --------------------------------------------------------------------------
+inline constexpr u32 fx_key_pool = 0x0040FB38;   // FxKeyParamPool: in use, capacity, 8 entries
+inline constexpr u32 fx_init_count = 0x0040FC00;
+inline constexpr u32 fx_library_word = 0x0040FC04;
+inline constexpr u32 fx_state = 0x0040FC08;      // FxLibState: handles, capacity, callback, ...
+inline constexpr u32 fx_zinfo_pool = 0x0040FFF0;  // FxZInfoPool: in use, direct-Z flag, capacity, 8
+inline constexpr u32 fx_direct_z = 0x0040FFF4;
+
+namespace FxLibState {
+constexpr u32 size_of = 1000;
+constexpr Field<s32, 0> live;
+constexpr Field<s32, 4> capacity;
+constexpr Field<u32, 8> callback;
+constexpr Field<u32, 12> object;
+constexpr Field<s32, 16> errors;
+constexpr Field<s32, 20> flag;
+constexpr u32 handles = 24;
+}  // namespace FxLibState
+
+// The frame-conversion state of a player (120 bytes).
+namespace FxHandle {
+constexpr u32 size_of = 120;
+constexpr Field<s32, 0> used;
+constexpr Field<s32, 4> mode;
+constexpr Field<s32, 8> frame_mode;
+constexpr Field<s32, 12> pitch;
+constexpr Field<s32, 16> height;
+constexpr Field<s32, 20> geometry_word;
+constexpr Field<s32, 24> has_header;
+constexpr Field<u32, 28> header;
+constexpr Field<u32, 32> header_length;
+constexpr Field<u32, 40> zinfo;
+constexpr Field<s32, 44> z_scale;
+constexpr Field<s32, 48> z_offset;
+constexpr Field<u32, 52> key;
+constexpr Field<s32, 56> word56;
+constexpr Field<s32, 60> table_kind;  // 100 = tables supplied by the application
+constexpr u32 tables = 64;            // four work table addresses
+constexpr Field<u32, 64> table0;
+constexpr Field<u32, 88> work;
+constexpr Field<u32, 92> work_size;
+constexpr Field<u32, 96> picture_info;
+constexpr Field<s32, 100> picture_info_length;
+constexpr Field<s32, 104> word104;
+constexpr Field<s32, 108> word108;
+constexpr Field<s32, 116> bottom_up;
+constexpr s32 min_work = 6175;
+}  // namespace FxHandle
+
+// Key and alpha parameters of a handle (24 bytes).
+namespace FxKeyParam {
+constexpr u32 size_of = 24;
+constexpr Field<s32, 0> used;
+constexpr Field<s32, 4> changed;
+constexpr Field<s32, 8> k3;
+constexpr Field<s32, 12> k1;
+constexpr Field<s32, 16> k2;
+constexpr Field<u8, 20> level0;
+constexpr Field<u8, 21> level1;
+constexpr Field<u8, 22> level2;
+}  // namespace FxKeyParam
+
+// Z-conversion state of a handle (76 bytes).
+namespace FxZInfo {
+constexpr u32 size_of = 76;
+constexpr Field<s32, 0> used;
+constexpr Field<s32, 4> bits;
+constexpr Field<s32, 8> searched;
+constexpr Field<u32, 12> block;
+constexpr Field<u32, 16> block_length;
+constexpr Field<s32, 24> a_present;
+constexpr Field<u32, 28> a;
+constexpr Field<u32, 32> a_length;
+constexpr Field<s32, 40> b_present;
+constexpr Field<u32, 44> b;
+constexpr Field<u32, 48> b_length;
+constexpr Field<f32, 60> near_z;
+constexpr Field<f32, 64> far_z;
+constexpr Field<u32, 68> builder;
+constexpr Field<s32, 72> word72;
+}  // namespace FxZInfo
+
+// The description of a frame for a conversion (filled by the player): three planes of 16 bytes.
+namespace FxCnvFrmDesc {
+constexpr u32 size_of = 80;
+constexpr Field<s32, 0> type;
+constexpr u32 plane0 = 4, plane1 = 20, plane2 = 36;
+constexpr Field<s32, 68> width;
+constexpr Field<s32, 72> height;
+constexpr Field<s32, 76> frame;
+}  // namespace FxCnvFrmDesc
+namespace FxPlane {
+constexpr Field<u32, 0> address;
+constexpr Field<s32, 4> width;
+constexpr Field<s32, 8> height;
+}  // namespace FxPlane
+
+GUEST_DECLARE_EU(func_0029A928);  // the Fx error report ($a2 message)
+GUEST_DECLARE_EU(func_0029AA78);  // table kind
+GUEST_DECLARE_EU(func_0029A9E0);
+GUEST_DECLARE_EU(func_0029A0F0);  // table dispatch
+GUEST_DECLARE_EU(func_0029A300);
+GUEST_DECLARE_EU(func_0029B288);
+GUEST_DECLARE_EU(func_0029B948);
+GUEST_DECLARE_EU(func_0029BEB8);
+GUEST_DECLARE_EU(func_0029A570);
+KV_INLINE void fx_error(GuestContext* ctx, u32 self, u32 message) { call(ctx, func_0029A928, self, 0u, 0u, message); }
+
 // ---- Parameters --------------------------------------------------------------------------------------
 inline constexpr u32 k_sfd_param_count = 100;
 // A word of the working table, as the SFD code reads it directly (ids are the callers' constants).
@@ -287,6 +409,7 @@ GUEST_DECLARE_EU(func_00284580);  // release the records of streams 0 to 2
 GUEST_DECLARE_EU(func_002848A8);
 GUEST_DECLARE_EU(func_002850A0);
 GUEST_DECLARE_EU(func_002850C0);
+GUEST_DECLARE_EU(func_00285838);  // flag A of a stream record
 GUEST_DECLARE_EU(func_00285858);  // set flag B of a stream record
 GUEST_DECLARE_EU(func_00285878);  // flag B of a stream record
 GUEST_DECLARE_EU(func_00285898);  // data a stream holds
@@ -386,7 +509,9 @@ GUEST_DECLARE_EU(func_00297018);
 GUEST_DECLARE_EU(func_00297058);
 GUEST_DECLARE_EU(func_00297090);  // per-handle module event
 GUEST_DECLARE_EU(func_00297128);  // single module call
+GUEST_DECLARE_EU(func_00297178);
 GUEST_DECLARE_EU(func_00297190);
+GUEST_DECLARE_EU(func_002971A8);
 GUEST_DECLARE_EU(func_002971C0);
 GUEST_DECLARE_EU(func_002971D8);  // slot has a module
 GUEST_DECLARE_EU(func_002971F8);  // timer record set-up
@@ -435,6 +560,16 @@ KV_INLINE void sfd_copy(GuestContext* ctx, u32 dst, u32 src, u32 n) {
         st<u8>(ctx, dst + i, ld<u8>(ctx, src + i));
     }
 }
+// A flag of the stream record moves once into module m's slot when the condition holds.
+KV_INLINE void sfd_module_flag(GuestContext* ctx, u32 self, u32 h, u32 m, GuestFunction get, GuestFunction set,
+                               GuestFunction stream_flag, GuestFunction condition) {
+    if (call(ctx, get, self, h, m) == 1) return;
+    u32 stream = (u32)SfdModuleSlot::input.get(ctx, sfd_slot(h, m));
+    if (call(ctx, stream_flag, self, h, stream) != 1) return;
+    if (call(ctx, condition, self, h) == 0) return;
+    call(ctx, set, self, h, m, 1u);
+}
+
 // A 64-bit product as the guest's __muldi3 gives it (wrapping).
 KV_INLINE s64 sfd_mul64(s64 a, s64 b) { return (s64)((u64)a * (u64)b); }
 
