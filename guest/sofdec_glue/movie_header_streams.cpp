@@ -93,8 +93,9 @@ GUEST_ENTRY_EU(0x00299C00, func_00299BA0);
 
 // ---- Field readers -------------------------------------------------------------------------------------------
 // The default first; then the entry of the id, its class and, for extended fields, its flag.
-KV_INLINE u32 sfd_streams_entry(GuestContext* ctx, u32 self, u32 cls, bool extended, s32 fallback) {
+KV_INLINE u32 sfd_streams_entry(GuestContext* ctx, u32 self, u32 cls, bool extended, s32 fallback, u32* out_word) {
     u32 r = arg<0>(ctx), id = arg<1>(ctx) & 0xFF, out = arg<2>(ctx);
+    *out_word = out;
     st<s32>(ctx, out, fallback);
     u32 e = call(ctx, func_00299398, self, r, id);
     if (e == 0) return 0;
@@ -103,9 +104,10 @@ KV_INLINE u32 sfd_streams_entry(GuestContext* ctx, u32 self, u32 cls, bool exten
     return e;
 }
 KV_INLINE void sfd_streams_byte(GuestContext* ctx, u32 self, u32 cls, bool extended, s32 fallback, u32 offset) {
-    u32 e = sfd_streams_entry(ctx, self, cls, extended, fallback);
+    u32 out;
+    u32 e = sfd_streams_entry(ctx, self, cls, extended, fallback, &out);
     if (e == 0) return ret(ctx, 0);
-    st<s32>(ctx, arg<2>(ctx), ld<u8>(ctx, e + offset));
+    st<s32>(ctx, out, ld<u8>(ctx, e + offset));
     ret(ctx, 1);
 }
 KV_INLINE void sfd_streams_text(GuestContext* ctx, u32 self, u32 offset) {
@@ -122,71 +124,80 @@ GUEST_FUNCTION_EU(0x002992A8, 0x78, func_002992A8) { sfd_streams_text(ctx, self,
 GUEST_FUNCTION_EU(0x00299320, 0x78, func_00299320) { sfd_streams_text(ctx, self, 12); }
 GUEST_FUNCTION_EU(0x002993F0, 0x70, func_002993F0) { sfd_streams_byte(ctx, self, 192, false, -1, 25); }
 GUEST_FUNCTION_EU(0x00299460, 0x80, func_00299460) {
-    u32 e = sfd_streams_entry(ctx, self, 192, false, 0);
+    u32 out;
+    u32 e = sfd_streams_entry(ctx, self, 192, false, 0, &out);
     if (e == 0 || ld<u8>(ctx, e + 25) != 1) return ret(ctx, 0);
-    st<s32>(ctx, arg<2>(ctx), ld<u8>(ctx, e + 26));
+    st<s32>(ctx, out, ld<u8>(ctx, e + 26));
     ret(ctx, 1);
 }
 GUEST_FUNCTION_EU(0x002994E0, 0x70, func_002994E0) { sfd_streams_byte(ctx, self, 192, false, 0, 27); }
 GUEST_FUNCTION_EU(0x00299550, 0x70, func_00299550) {
-    u32 e = sfd_streams_entry(ctx, self, 192, false, 0);
+    u32 out;
+    u32 e = sfd_streams_entry(ctx, self, 192, false, 0, &out);
     if (e == 0) return ret(ctx, 0);
-    st<u32>(ctx, arg<2>(ctx), ld<u32>(ctx, e + 28));
+    st<u32>(ctx, out, ld<u32>(ctx, e + 28));
     ret(ctx, 1);
 }
 GUEST_FUNCTION_EU(0x002995C0, 0x70, func_002995C0) { sfd_streams_byte(ctx, self, 224, false, -1, 25); }
 GUEST_FUNCTION_EU(0x00299630, 0x78, func_00299630) {
-    u32 e = sfd_streams_entry(ctx, self, 224, false, 0);
+    u32 out;
+    u32 e = sfd_streams_entry(ctx, self, 224, false, 0, &out);
     if (e == 0) return ret(ctx, 0);
     u32 v = ld<u8>(ctx, e + 26) | (u32)ld<u8>(ctx, e + 27) << 8;
-    st<u32>(ctx, arg<2>(ctx), v == 0xFFFF ? 0 : v);
+    st<u32>(ctx, out, v == 0xFFFF ? 0 : v);
     ret(ctx, 1);
 }
 // The picture size, 12 bits each, packed in bytes +28 to +30.
 GUEST_FUNCTION_EU(0x002996A8, 0xB0, func_002996A8) {
     u32 height_out = arg<3>(ctx);
     st<s32>(ctx, height_out, 0);
-    u32 e = sfd_streams_entry(ctx, self, 224, false, 0);
+    u32 out;
+    u32 e = sfd_streams_entry(ctx, self, 224, false, 0, &out);
     if (e == 0) return ret(ctx, 0);
     u32 b28 = ld<u8>(ctx, e + 28), b29 = ld<u8>(ctx, e + 29), b30 = ld<u8>(ctx, e + 30);
-    st<u32>(ctx, arg<2>(ctx), b28 << 4 | b29 >> 4);
+    st<u32>(ctx, out, b28 << 4 | b29 >> 4);
     st<u32>(ctx, height_out, (b29 & 0x0F) << 8 | b30);
     ret(ctx, 1);
 }
 GUEST_FUNCTION_EU(0x00299758, 0x70, func_00299758) {
-    u32 e = sfd_streams_entry(ctx, self, 224, false, 0);
+    u32 out;
+    u32 e = sfd_streams_entry(ctx, self, 224, false, 0, &out);
     if (e == 0) return ret(ctx, 0);
-    st<u32>(ctx, arg<2>(ctx), call(ctx, func_00299BA0, self, (u32)ld<u8>(ctx, e + 31)));
+    st<u32>(ctx, out, call(ctx, func_00299BA0, self, (u32)ld<u8>(ctx, e + 31)));
     ret(ctx, 1);
 }
 GUEST_FUNCTION_EU(0x002997C8, 0x70, func_002997C8) { sfd_streams_byte(ctx, self, 224, true, -1, 33); }
 GUEST_FUNCTION_EU(0x00299838, 0x70, func_00299838) { sfd_streams_byte(ctx, self, 224, true, -1, 34); }
 GUEST_FUNCTION_EU(0x002998A8, 0x70, func_002998A8) {
-    u32 e = sfd_streams_entry(ctx, self, 224, true, 0);
+    u32 out;
+    u32 e = sfd_streams_entry(ctx, self, 224, true, 0, &out);
     if (e == 0) return ret(ctx, 0);
-    st<u32>(ctx, arg<2>(ctx), ld<u8>(ctx, e + 35) & 1);
+    st<u32>(ctx, out, ld<u8>(ctx, e + 35) & 1);
     ret(ctx, 1);
 }
 GUEST_FUNCTION_EU(0x00299918, 0x78, func_00299918) {
-    u32 e = sfd_streams_entry(ctx, self, 224, true, 0);
+    u32 out;
+    u32 e = sfd_streams_entry(ctx, self, 224, true, 0, &out);
     if (e == 0) return ret(ctx, 0);
-    st<u32>(ctx, arg<2>(ctx), (ld<u8>(ctx, e + 35) & 0x10) != 0 ? 1 : 0);
+    st<u32>(ctx, out, (ld<u8>(ctx, e + 35) & 0x10) != 0 ? 1 : 0);
     ret(ctx, 1);
 }
 GUEST_FUNCTION_EU(0x00299990, 0x70, func_00299990) { sfd_streams_byte(ctx, self, 224, true, 0, 36); }
 KV_INLINE void sfd_streams_below64(GuestContext* ctx, u32 self, u32 offset) {
-    u32 e = sfd_streams_entry(ctx, self, 224, true, -1);
+    u32 out;
+    u32 e = sfd_streams_entry(ctx, self, 224, true, -1, &out);
     if (e == 0) return ret(ctx, 0);
     u32 v = ld<u8>(ctx, e + offset);
-    st<s32>(ctx, arg<2>(ctx), v < 64 ? (s32)v : -1);
+    st<s32>(ctx, out, v < 64 ? (s32)v : -1);
     ret(ctx, 1);
 }
 GUEST_FUNCTION_EU(0x00299A00, 0x88, func_00299A00) { sfd_streams_below64(ctx, self, 37); }
 GUEST_FUNCTION_EU(0x00299A88, 0x88, func_00299A88) { sfd_streams_below64(ctx, self, 38); }
 GUEST_FUNCTION_EU(0x00299B10, 0x90, func_00299B10) {
-    u32 e = sfd_streams_entry(ctx, self, 224, true, -1);
-    if (e == 0 || SfdHeaderRecord::version.get(ctx, arg<0>(ctx)) < 210) return ret(ctx, 0);
-    st<s32>(ctx, arg<2>(ctx), ld<u8>(ctx, e + 39));
+    u32 r = arg<0>(ctx), out;
+    u32 e = sfd_streams_entry(ctx, self, 224, true, -1, &out);
+    if (e == 0 || SfdHeaderRecord::version.get(ctx, r) < 210) return ret(ctx, 0);
+    st<s32>(ctx, out, ld<u8>(ctx, e + 39));
     ret(ctx, 1);
 }
 

@@ -120,9 +120,10 @@ GUEST_FUNCTION_EU(0x00295A98, 0x60, func_00295A98) {
 GUEST_FUNCTION_EU(0x002964E8, 0x88, func_002964E8) {
     namespace T = SfdTimeArea;
     u32 h = arg<0>(ctx);
+    s32 x = arg<1, s32>(ctx), y = arg<2, s32>(ctx);
     if (sfd_bad_handle(ctx, self, h, 0xFF000125)) return;
-    T::request_b_y.set(ctx, h, arg<2, s32>(ctx));
-    T::request_b_x.set(ctx, h, arg<1, s32>(ctx));
+    T::request_b_y.set(ctx, h, y);
+    T::request_b_x.set(ctx, h, x);
     T::request_b.set(ctx, h, T::request_b.get(ctx, h) + 1);
     SfdHandle::exec_request.set(ctx, h, 1);
     ret(ctx, 0);

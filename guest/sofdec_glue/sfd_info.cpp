@@ -35,9 +35,9 @@ GUEST_FUNCTION_EU(0x00294BB0, 0x108, func_00294BB0) {
 }
 
 GUEST_FUNCTION_EU(0x00294CB8, 0x80, func_00294CB8) {
-    u32 h = arg<0>(ctx);
+    u32 h = arg<0>(ctx), m = arg<1>(ctx), out = arg<2>(ctx);
     if (sfd_bad_handle(ctx, self, h, 0xFF000117)) return;
-    call(ctx, func_00294D38, self, h, arg<1>(ctx), arg<2>(ctx));
+    call(ctx, func_00294D38, self, h, m, out);
     ret(ctx, 0);
 }
 

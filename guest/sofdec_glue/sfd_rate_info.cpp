@@ -84,9 +84,9 @@ GUEST_FUNCTION_EU(0x00293920, 0x20, func_00293920) {
 }
 
 GUEST_FUNCTION_EU(0x00293AB0, 0x58, func_00293AB0) {
-    u32 h = arg<0>(ctx);
+    u32 h = arg<0>(ctx), record = arg<1>(ctx);
     if (sfd_bad_handle(ctx, self, h, 0xFF000151)) return;
-    SfdHandle::rate_info.set(ctx, h, arg<1>(ctx));
+    SfdHandle::rate_info.set(ctx, h, record);
     ret(ctx, 0);
 }
 
@@ -98,10 +98,11 @@ KV_INLINE u32 sfd_rate_info_record(GuestContext* ctx, u32 self, u32 h, u32 code,
 }
 
 GUEST_FUNCTION_EU(0x00293B08, 0x60, func_00293B08) {
+    s32 v = arg<1, s32>(ctx);
     bool bad;
     u32 r = sfd_rate_info_record(ctx, self, arg<0>(ctx), 0xFF000152, &bad);
     if (bad) return;
-    if (r != 0) SfdRateInfo::no_rate.set(ctx, r, arg<1, s32>(ctx));
+    if (r != 0) SfdRateInfo::no_rate.set(ctx, r, v);
     ret(ctx, 0);
 }
 
@@ -146,10 +147,11 @@ GUEST_FUNCTION_EU(0x00294458, 0x70, func_00294458) {
 }
 
 GUEST_FUNCTION_EU(0x002944C8, 0x60, func_002944C8) {
+    s32 v = arg<1, s32>(ctx);
     bool bad;
     u32 r = sfd_rate_info_record(ctx, self, arg<0>(ctx), 0xFF00015C, &bad);
     if (bad) return;
-    if (r != 0) SfdRateInfo::amount_offset.set(ctx, r, arg<1, s32>(ctx));
+    if (r != 0) SfdRateInfo::amount_offset.set(ctx, r, v);
     ret(ctx, 0);
 }
 

@@ -77,9 +77,10 @@ GUEST_FUNCTION_EU(0x00294E18, 0x220, func_00294E18) {
 // A time stamp: not valid, detail cleared, the count given, unit 1.
 GUEST_FUNCTION_EU(0x00295038, 0x48, func_00295038) {
     u32 s = arg<0>(ctx);
+    s32 count = arg<1, s32>(ctx);
     SfdTimeStamp::valid.set(ctx, s, 0);
     call(ctx, func_00295080, self, s + SfdTimeStamp::detail);
-    SfdTimeStamp::count.set(ctx, s, arg<1, s32>(ctx));
+    SfdTimeStamp::count.set(ctx, s, count);
     SfdTimeStamp::unit.set(ctx, s, 1);
     ret(ctx, 1);
 }

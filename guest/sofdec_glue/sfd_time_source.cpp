@@ -98,9 +98,9 @@ GUEST_FUNCTION_EU(0x00295BF0, 0xF0, func_00295BF0) {
 }
 
 GUEST_FUNCTION_EU(0x00295AF8, 0x58, func_00295AF8) {
-    u32 h = arg<0>(ctx);
+    u32 h = arg<0>(ctx), v = arg<1>(ctx);
     if (sfd_bad_handle(ctx, self, h, 0xFF000124)) return;
-    SfdTimeArea::source6.set(ctx, h, arg<1>(ctx));
+    SfdTimeArea::source6.set(ctx, h, v);
     ret(ctx, 0);
 }
 
