@@ -11,6 +11,7 @@
 #include "runtime/memory.h"
 
 AdxiState g_adxi = {.next_handle = 0x180000};
+s64 (*g_adxi_clock)() = platform::monotonic_ns;
 std::mutex g_audio_mutex;
 
 namespace {
@@ -43,7 +44,7 @@ void pending_pop(SjxRing* ring) {
 // Without an audio output the submitted data is consumed at wall-clock pace: 48,000 frames of
 // 16-bit samples a second per ring.
 void drain_by_wall_clock() {
-    s64 now = platform::monotonic_ns();
+    s64 now = g_adxi_clock();
     f64 dt = 0.0;
     if (g_adxi.last_drain_ns) {
         dt = (f64)(now - g_adxi.last_drain_ns) / 1e9;

@@ -125,13 +125,13 @@ function(kvoran_test name)
     gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60 ${props})
 endfunction()
 
-# kvoran_bench(name SOURCES... LIBS libs...): one Google Benchmark program.
+# kvoran_bench(name SOURCES... LIBS libs... [TABLE prefix]): one Google Benchmark program.
 function(kvoran_bench name)
-    cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(B "" "TABLE" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${B_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_compile_options(${name} PRIVATE ${KVORAN_WARNINGS})
-    kvoran_link_guest(${name} SOURCES ${B_SOURCES} LIBS ${B_LIBS})
+    kvoran_link_guest(${name} SOURCES ${B_SOURCES} LIBS ${B_LIBS} TABLE ${B_TABLE})
     target_link_libraries(${name} PRIVATE benchmark::benchmark benchmark::benchmark_main Threads::Threads)
 endfunction()
 

@@ -235,7 +235,8 @@ TEST_F(Window, InterpolatesTowardsTheNewestFrameThenSettles) {
     gs_picture(8, 0x800000FF);
     pass();  // f = 0 at the arrival: the older positions are shown
     EXPECT_EQ(g_loop.interpolated - interpolated, 1u);
-    SDL_Delay(120);  // past the frame period
+    // Past the frame period, which a slow pass before made longer.
+    while (SDL_GetTicksNS() - g_loop.arrival_ns <= g_loop.period_ns) SDL_Delay(5);
     pass();
     EXPECT_EQ(g_loop.drawn - drawn, 2u);  // the newest frame as it is
     EXPECT_EQ(g_loop.interpolated - interpolated, 1u);

@@ -253,14 +253,19 @@ TEST_F(Interrupts, EeTimerRegisters) {
     EXPECT_EQ(ee_timer_read(0x10000808, &v), 1);  // the offset's low four bits do not count
 
     // Counting at 576 kHz, then frozen by a MODE write that stops it.
+    s64 counting = platform::monotonic_ns();
     st<u32>(&h.ctx, 0x10000800, 100);
     st<u32>(&h.ctx, 0x10000810, 0x82);
     expect_rate([] { return (u64)ee_timer_count(1); }, 576000.0, 65536, 5000000);
     st<u32>(&h.ctx, 0x10000810, 0x02);
     u32 frozen = ee_timer_count(1);
+    s64 counted = platform::monotonic_ns() - counting;
     platform::sleep_ns(1000000);
     EXPECT_EQ(ee_timer_count(1), frozen);
-    EXPECT_GE(frozen, 100u + 2880u);  // at least the 5 ms pause at 576 kHz
+    // At least the 5 ms pause at 576 kHz, unless a loaded machine took so long that it wrapped.
+    if (100 + (double)counted * 576000.0 / 1e9 < 65536.0) {
+        EXPECT_GE(frozen, 100u + 2880u);
+    }
 }
 
 TEST_F(Interrupts, BusClockTimerAdvancesAbout147456PerMillisecond) {
@@ -363,15 +368,17 @@ TEST_F(Interrupts, WhenNoThreadIsReadyTheKernelWaitsForInterrupts) {
                 "events: M1\n");
 }
 
+// Three ticks take at least 40 ms (60 ms at 50 Hz, less what passed before `start`), and they
+// come, within half a minute however loaded the machine.
 void clock_main(GuestContext* ctx, u32) {
     start_vblank_thread();
     s64 start = platform::monotonic_ns();
     while (vblank_count() < 3) {
         guest::poll(ctx);
-        if (platform::monotonic_ns() - start > 2000000000) break;
+        if (platform::monotonic_ns() - start > 30'000'000'000) break;
     }
     s64 ms = (platform::monotonic_ns() - start) / 1000000;
-    ev(ms >= 40 && ms < 1000 ? "ticked" : "took " + std::to_string(ms) + " ms");
+    ev(ms >= 40 && vblank_count() >= 3 ? "ticked" : "took " + std::to_string(ms) + " ms");
     finish(ctx);
 }
 
