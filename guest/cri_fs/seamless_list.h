@@ -5,7 +5,7 @@
 namespace guest {
 
 namespace SeamlessList {
-constexpr Field<u32, 40> reader;  // the list's stream reader, 0 = none
+constexpr Field<u32, 40> stream;  // the list's stream reader, 0 = none
 }  // namespace SeamlessList
 
 }  // namespace guest

@@ -153,7 +153,7 @@ GUEST_FUNCTION_EU(0x0027E1C0, 0x170, func_0027E1C0) {
     u32 reader = MwPlayer::reader.get(ctx, player);
     if (reader != 0) return ret(ctx, call(ctx, func_00282000, self, reader));
     u32 list = MwPlayer::seamless.get(ctx, player);
-    if (list != 0 && SeamlessList::reader.get(ctx, list) != 0) return ret(ctx, call(ctx, func_00282000, self, SeamlessList::reader.get(ctx, list)));
+    if (list != 0 && SeamlessList::stream.get(ctx, list) != 0) return ret(ctx, call(ctx, func_00282000, self, SeamlessList::stream.get(ctx, list)));
     ret(ctx, 0);
 }
 
