@@ -235,9 +235,12 @@ GUEST_FUNCTION_EU(0x0029BEB8, 0x10, func_0029BEB8) {
 GUEST_FUNCTION_EU(0x0029BEC8, 0x10, func_0029BEC8) { ret(ctx, (u32)FxZInfo::bits.get(ctx, FxHandle::zinfo.get(ctx, arg<0>(ctx)))); }
 
 // ---- Key, alpha and Z range ------------------------------------------------------------------------------------
-GUEST_FUNCTION_EU(0x0029ABC0, 0x18, func_0029ABC0) {
-    call(ctx, func_00299EE0, self, FxHandle::key.get(ctx, arg<0>(ctx)), arg<1>(ctx), arg<2>(ctx), arg<3>(ctx));
+// The handle's functions over its key parameters: the record in place of the handle.
+KV_INLINE void fx_handle_on_key(GuestContext* ctx, u32 self, GuestFunction fn) {
+    u32 h = arg<0>(ctx), a = arg<1>(ctx), b = arg<2>(ctx), c = arg<3>(ctx);
+    call(ctx, fn, self, FxHandle::key.get(ctx, h), a, b, c);
 }
+GUEST_FUNCTION_EU(0x0029ABC0, 0x18, func_0029ABC0) { fx_handle_on_key(ctx, self, func_00299EE0); }
 GUEST_FUNCTION_EU(0x00299EE0, 0x20, func_00299EE0) {
     namespace K = FxKeyParam;
     u32 e = arg<0>(ctx);
@@ -246,9 +249,7 @@ GUEST_FUNCTION_EU(0x00299EE0, 0x20, func_00299EE0) {
     K::k1.set(ctx, e, arg<1, s32>(ctx));
     K::changed.set(ctx, e, 1);
 }
-GUEST_FUNCTION_EU(0x0029ABD8, 0x18, func_0029ABD8) {
-    call(ctx, func_00299F00, self, FxHandle::key.get(ctx, arg<0>(ctx)), arg<1>(ctx), arg<2>(ctx), arg<3>(ctx));
-}
+GUEST_FUNCTION_EU(0x0029ABD8, 0x18, func_0029ABD8) { fx_handle_on_key(ctx, self, func_00299F00); }
 GUEST_FUNCTION_EU(0x00299F00, 0x20, func_00299F00) {
     namespace K = FxKeyParam;
     u32 e = arg<0>(ctx);
@@ -269,9 +270,7 @@ GUEST_FUNCTION_EU(0x00299F20, 0x18, func_00299F20) {
     K::level0.set(ctx, e, (u8)arg<1>(ctx));
     K::level1.set(ctx, e, (u8)arg<2>(ctx));
 }
-GUEST_FUNCTION_EU(0x0029AC30, 0x18, func_0029AC30) {
-    call(ctx, func_00299F38, self, FxHandle::key.get(ctx, arg<0>(ctx)), arg<1>(ctx), arg<2>(ctx), arg<3>(ctx));
-}
+GUEST_FUNCTION_EU(0x0029AC30, 0x18, func_0029AC30) { fx_handle_on_key(ctx, self, func_00299F38); }
 GUEST_FUNCTION_EU(0x00299F38, 0x20, func_00299F38) {
     namespace K = FxKeyParam;
     u32 e = arg<0>(ctx);

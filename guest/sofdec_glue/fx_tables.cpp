@@ -91,34 +91,28 @@ GUEST_ENTRY_EU(0x0029A2E8, func_0029A280);
 
 GUEST_FUNCTION_EU(0x00299ED8, 0x8, func_00299ED8) { ret(ctx, (u32)FxKeyParam::changed.get(ctx, arg<0>(ctx))); }
 
-GUEST_FUNCTION_EU(0x0029A3F0, 0x20, func_0029A3F0) {
+// A builder over the key parameters: (record, frame, work table 0).
+KV_INLINE void fx_tables_on_key(GuestContext* ctx, u32 self, GuestFunction builder) {
     u32 h = arg<0>(ctx), desc = arg<1>(ctx);
-    call(ctx, func_00299E48, self, FxHandle::key.get(ctx, h), (u32)FxCnvFrmDesc::frame.get(ctx, desc), FxHandle::table0.get(ctx, h));
+    call(ctx, builder, self, FxHandle::key.get(ctx, h), (u32)FxCnvFrmDesc::frame.get(ctx, desc), FxHandle::table0.get(ctx, h));
 }
+GUEST_FUNCTION_EU(0x0029A3F0, 0x20, func_0029A3F0) { fx_tables_on_key(ctx, self, func_00299E48); }
 GUEST_FUNCTION_EU(0x00299E48, 0x40, func_00299E48) {
     namespace K = FxKeyParam;
     u32 k = arg<0>(ctx), t = arg<2>(ctx);
     call(ctx, func_0026B4B0, self, K::k3.get(ctx, k), K::k1.get(ctx, k), K::k2.get(ctx, k), t);
     K::changed.set(ctx, k, 0);
 }
-GUEST_FUNCTION_EU(0x0029A410, 0x20, func_0029A410) {
-    u32 h = arg<0>(ctx), desc = arg<1>(ctx);
-    call(ctx, func_00299E88, self, FxHandle::key.get(ctx, h), (u32)FxCnvFrmDesc::frame.get(ctx, desc), FxHandle::table0.get(ctx, h));
-}
-GUEST_FUNCTION_EU(0x00299E88, 0x28, func_00299E88) {
+GUEST_FUNCTION_EU(0x0029A410, 0x20, func_0029A410) { fx_tables_on_key(ctx, self, func_00299E88); }
+// The colour tables with the three alpha levels.
+KV_INLINE void fx_tables_levels(GuestContext* ctx, u32 self, GuestFunction builder) {
     namespace K = FxKeyParam;
     u32 k = arg<0>(ctx), t = arg<2>(ctx);
-    call(ctx, func_0026B700, self, t, (u32)K::level0.get(ctx, k), (u32)K::level1.get(ctx, k), (u32)K::level2.get(ctx, k));
+    call(ctx, builder, self, t, (u32)K::level0.get(ctx, k), (u32)K::level1.get(ctx, k), (u32)K::level2.get(ctx, k));
 }
-GUEST_FUNCTION_EU(0x0029A430, 0x20, func_0029A430) {
-    u32 h = arg<0>(ctx), desc = arg<1>(ctx);
-    call(ctx, func_00299EB0, self, FxHandle::key.get(ctx, h), (u32)FxCnvFrmDesc::frame.get(ctx, desc), FxHandle::table0.get(ctx, h));
-}
-GUEST_FUNCTION_EU(0x00299EB0, 0x28, func_00299EB0) {
-    namespace K = FxKeyParam;
-    u32 k = arg<0>(ctx), t = arg<2>(ctx);
-    call(ctx, func_0026B958, self, t, (u32)K::level0.get(ctx, k), (u32)K::level1.get(ctx, k), (u32)K::level2.get(ctx, k));
-}
+GUEST_FUNCTION_EU(0x00299E88, 0x28, func_00299E88) { fx_tables_levels(ctx, self, func_0026B700); }
+GUEST_FUNCTION_EU(0x0029A430, 0x20, func_0029A430) { fx_tables_on_key(ctx, self, func_00299EB0); }
+GUEST_FUNCTION_EU(0x00299EB0, 0x28, func_00299EB0) { fx_tables_levels(ctx, self, func_0026B958); }
 GUEST_FUNCTION_EU(0x0029A450, 0x18, func_0029A450) { call(ctx, func_0026BBB8, self, FxHandle::table0.get(ctx, arg<0>(ctx))); }
 GUEST_FUNCTION_EU(0x0029A468, 0x18, func_0029A468) { call(ctx, func_0026BBB0, self, FxHandle::table0.get(ctx, arg<0>(ctx))); }
 GUEST_FUNCTION_EU(0x0029A320, 0x18, func_0029A320) { call(ctx, func_0029A338, self, FxHandle::table0.get(ctx, arg<0>(ctx))); }

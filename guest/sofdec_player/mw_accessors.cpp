@@ -53,10 +53,7 @@ GUEST_FUNCTION_EU(0x0027C258, 0x48, func_0027C258) {
 }
 
 // The wrappers: $a0 becomes the player's SFD handle, the other registers pass as they are.
-KV_INLINE void mw_wrap(GuestContext* ctx, GuestFunction fn) {
-    set_reg(ctx, A0, mw_sfd(ctx, arg<0>(ctx)));
-    jump(ctx, fn);
-}
+KV_INLINE void mw_wrap(GuestContext* ctx, GuestFunction fn) { mw_forward(ctx, mw_sfd(ctx, arg<0>(ctx)), fn); }
 GUEST_FUNCTION_EU(0x0027CBE8, 0x18, func_0027CBE8) { mw_wrap(ctx, func_00283DE0); }
 GUEST_FUNCTION_EU(0x0027CC00, 0x18, func_0027CC00) { mw_wrap(ctx, func_00283E60); }
 GUEST_FUNCTION_EU(0x0027CC18, 0x18, func_0027CC18) { mw_wrap(ctx, func_00283CD8); }
@@ -130,10 +127,7 @@ GUEST_UNLISTED(mwPlyGetInputSj) {
     ret(ctx, MwPlayer::ring_sj.get(ctx, player));
 }
 
-KV_INLINE void mw_reader_forward(GuestContext* ctx, GuestFunction fn) {
-    set_reg(ctx, A0, MwPlayer::reader.get(ctx, arg<0>(ctx)));
-    jump(ctx, fn);
-}
+KV_INLINE void mw_reader_forward(GuestContext* ctx, GuestFunction fn) { mw_forward(ctx, MwPlayer::reader.get(ctx, arg<0>(ctx)), fn); }
 GUEST_FUNCTION_EU(0x0027D648, 0x18, func_0027D648) { mw_reader_forward(ctx, func_00281FC0); }
 GUEST_FUNCTION_EU(0x0027D660, 0x18, func_0027D660) { mw_reader_forward(ctx, func_00281E78); }
 GUEST_FUNCTION_EU(0x0027D678, 0x18, func_0027D678) { mw_reader_forward(ctx, func_00281EA0); }

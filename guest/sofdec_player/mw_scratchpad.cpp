@@ -98,25 +98,17 @@ GUEST_FUNCTION_EU(0x0027CF80, 0x30, func_0027CF80) {
     ret(ctx, 0);
 }
 
-// DMA from the scratchpad on channel 8.
-GUEST_FUNCTION_EU(0x0027CED8, 0x68, func_0027CED8) {
-    u32 o = arg<0>(ctx), d = arg<2>(ctx);
-    s32 z = arg<1, s32>(ctx);
-    u32 c = call(ctx, func_00105E08, self, 8u);
-    st<u32>(ctx, c + 0x80, o);
-    call(ctx, func_001062D8, self, c, d, z / 16);
+// A normal-mode transfer between the scratchpad offset and main memory on channel 8 or 9.
+KV_INLINE void mw_scratchpad_dma(GuestContext* ctx, u32 self, u32 channel, GuestFunction transfer, u32 memory, s32 size, u32 offset) {
+    u32 c = call(ctx, func_00105E08, self, channel);
+    st<u32>(ctx, c + 0x80, offset);
+    call(ctx, transfer, self, c, memory, size / 16);
     ret(ctx, 0);
 }
-
-// DMA to the scratchpad on channel 9.
-GUEST_FUNCTION_EU(0x0027CFB0, 0x68, func_0027CFB0) {
-    u32 m = arg<0>(ctx), o = arg<2>(ctx);
-    s32 z = arg<1, s32>(ctx);
-    u32 c = call(ctx, func_00105E08, self, 9u);
-    st<u32>(ctx, c + 0x80, o);
-    call(ctx, func_001061A0, self, c, m, z / 16);
-    ret(ctx, 0);
-}
+// From the scratchpad: offset, size, destination.
+GUEST_FUNCTION_EU(0x0027CED8, 0x68, func_0027CED8) { mw_scratchpad_dma(ctx, self, 8, func_001062D8, arg<2>(ctx), arg<1, s32>(ctx), arg<0>(ctx)); }
+// To the scratchpad: source, size, offset.
+GUEST_FUNCTION_EU(0x0027CFB0, 0x68, func_0027CFB0) { mw_scratchpad_dma(ctx, self, 9, func_001061A0, arg<0>(ctx), arg<1, s32>(ctx), arg<2>(ctx)); }
 
 // Waits until the channel is idle.
 GUEST_FUNCTION_EU(0x0027D038, 0x48, func_0027D038) {

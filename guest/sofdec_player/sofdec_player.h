@@ -334,5 +334,10 @@ KV_INLINE bool mw_dead(GuestContext* ctx, u32 self, u32 player, u32 message) {
 }
 KV_INLINE void mw_report(GuestContext* ctx, u32 self, u32 message) { call(ctx, func_00281110, self, message); }
 KV_INLINE u32 mw_sfd(GuestContext* ctx, u32 player) { return MwPlayer::sfd.get(ctx, player); }
+// A forwarder: $a0 replaced by one of the player's handles, the other registers as they are.
+KV_INLINE void mw_forward(GuestContext* ctx, u32 a0, GuestFunction fn) {
+    set_reg(ctx, A0, a0);
+    jump(ctx, fn);
+}
 
 }  // namespace guest

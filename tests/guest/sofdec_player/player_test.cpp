@@ -60,13 +60,7 @@ TEST_F(PlayerTest, SfdInitialisationFailures) {
 }
 
 TEST_F(PlayerTest, TheWorkAreaSizeAndTheCreationCheck) {
-    u32 q = mem(48);
-    MwCreateParams::stream_mode.set(ctx(), q, 1);
-    MwCreateParams::rate.set(ctx(), q, 16384 * 20);
-    MwCreateParams::width.set(ctx(), q, 320);
-    MwCreateParams::height.set(ctx(), q, 240);
-    MwCreateParams::pictures.set(ctx(), q, 3);
-    MwCreateParams::compo_mode.set(ctx(), q, 17);
+    u32 q = create_params();
     u32 video = run(ctx(), func_00278960, q);
     EXPECT_EQ(run(ctx(), mwPlyCalcWorkCprmSfd, q), video + 6175);
     MwCreateParams::compo_mode.set(ctx(), q, 257);
@@ -133,13 +127,7 @@ protected:
         }
         st<u32>(ctx(), 0x0040E224, 0x4000);  // the ring reserve
         for (u32 i = 0; i < 6; ++i) st<u32>(ctx(), 0x004AF240 + 4 * i, 0x00279580 + (i == 1 ? 0x28 : 0x30));
-        q = mem(48);
-        MwCreateParams::stream_mode.set(ctx(), q, 1);
-        MwCreateParams::rate.set(ctx(), q, 16384 * 20);
-        MwCreateParams::width.set(ctx(), q, 320);
-        MwCreateParams::height.set(ctx(), q, 240);
-        MwCreateParams::pictures.set(ctx(), q, 3);
-        MwCreateParams::compo_mode.set(ctx(), q, 17);
+        q = create_params();
         u32 size = run(ctx(), mwPlyCalcWorkCprmSfd, q);
         MwCreateParams::work.set(ctx(), q, mem(size + 64));
         MwCreateParams::work_size.set(ctx(), q, size);

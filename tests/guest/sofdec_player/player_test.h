@@ -28,6 +28,17 @@ protected:
         st<s32>(ctx(), block + 8, b);
         return block;
     }
+    // The creation block of the game's movies: stream mode 1, 320 x 240, 3 picture buffers.
+    u32 create_params() {
+        u32 q = mem(48);
+        MwCreateParams::stream_mode.set(ctx(), q, 1);
+        MwCreateParams::rate.set(ctx(), q, 16384 * 20);
+        MwCreateParams::width.set(ctx(), q, 320);
+        MwCreateParams::height.set(ctx(), q, 240);
+        MwCreateParams::pictures.set(ctx(), q, 3);
+        MwCreateParams::compo_mode.set(ctx(), q, 17);
+        return q;
+    }
     // Player slot i marked in use, with an SFD handle when one is given.
     u32 player(u32 i, u32 sfd = 0) {
         u32 p = mw_player(i);
