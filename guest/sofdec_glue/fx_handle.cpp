@@ -44,6 +44,24 @@ KV_INLINE u32 fx_handle_search(GuestContext* ctx, u32 capacity_word, u32 first, 
     return 0;
 }
 
+// Allocation from a pool: the first free entry, set up, counted and marked in use; 0 when none.
+KV_INLINE void fx_handle_take(GuestContext* ctx, u32 self, GuestFunction search, GuestFunction init, u32 pool) {
+    u32 e = call(ctx, search, self);
+    if (e != 0) {
+        call(ctx, init, self, e);
+        st<s32>(ctx, pool, ld<s32>(ctx, pool) + 1);
+        st<u32>(ctx, e, 1);
+    }
+    ret(ctx, e);
+}
+// Free: the entry's first word 0 and the pool's count down; 0 is ignored.
+KV_INLINE void fx_handle_give(GuestContext* ctx, u32 pool) {
+    u32 e = arg<0>(ctx);
+    if (e == 0) return;
+    st<u32>(ctx, e, 0);
+    st<s32>(ctx, pool, ld<s32>(ctx, pool) - 1);
+}
+
 // ---- Handles -------------------------------------------------------------------------------------------
 GUEST_FUNCTION_EU(0x0029A6B8, 0x118, func_0029A6B8) {
     u32 work = arg<0>(ctx), size = arg<1>(ctx);
@@ -103,15 +121,7 @@ GUEST_FUNCTION_EU(0x0029A820, 0xA8, func_0029A820) {
 }
 
 // ---- Key parameters ------------------------------------------------------------------------------------------
-GUEST_FUNCTION_EU(0x00299D38, 0x58, func_00299D38) {
-    u32 e = call(ctx, func_00299D90, self);
-    if (e != 0) {
-        call(ctx, func_00299DE0, self, e);
-        st<s32>(ctx, fx_key_pool, ld<s32>(ctx, fx_key_pool) + 1);
-        FxKeyParam::used.set(ctx, e, 1);
-    }
-    ret(ctx, e);
-}
+GUEST_FUNCTION_EU(0x00299D38, 0x58, func_00299D38) { fx_handle_take(ctx, self, func_00299D90, func_00299DE0, fx_key_pool); }
 
 GUEST_FUNCTION_EU(0x00299D90, 0x50, func_00299D90) { ret(ctx, fx_handle_search(ctx, fx_key_pool + 4, fx_key_pool + 8, FxKeyParam::size_of)); }
 
@@ -127,23 +137,10 @@ GUEST_FUNCTION_EU(0x00299DE0, 0x40, func_00299DE0) {
     K::level2.set(ctx, e, 128);
 }
 
-GUEST_FUNCTION_EU(0x00299E20, 0x28, func_00299E20) {
-    u32 e = arg<0>(ctx);
-    if (e == 0) return;
-    FxKeyParam::used.set(ctx, e, 0);
-    st<s32>(ctx, fx_key_pool, ld<s32>(ctx, fx_key_pool) - 1);
-}
+GUEST_FUNCTION_EU(0x00299E20, 0x28, func_00299E20) { fx_handle_give(ctx, fx_key_pool); }
 
 // ---- Z information ---------------------------------------------------------------------------------------------
-GUEST_FUNCTION_EU(0x0029B060, 0x58, func_0029B060) {
-    u32 e = call(ctx, func_0029B0B8, self);
-    if (e != 0) {
-        call(ctx, func_0029B108, self, e);
-        st<s32>(ctx, fx_zinfo_pool, ld<s32>(ctx, fx_zinfo_pool) + 1);
-        FxZInfo::used.set(ctx, e, 1);
-    }
-    ret(ctx, e);
-}
+GUEST_FUNCTION_EU(0x0029B060, 0x58, func_0029B060) { fx_handle_take(ctx, self, func_0029B0B8, func_0029B108, fx_zinfo_pool); }
 
 GUEST_FUNCTION_EU(0x0029B0B8, 0x50, func_0029B0B8) {
     ret(ctx, fx_handle_search(ctx, fx_zinfo_pool + 8, fx_zinfo_pool + 12, FxZInfo::size_of));
@@ -163,12 +160,7 @@ GUEST_FUNCTION_EU(0x0029B108, 0x18, func_0029B108) {
     FxZInfo::word72.set(ctx, e, 0);
 }
 
-GUEST_FUNCTION_EU(0x0029B120, 0x28, func_0029B120) {
-    u32 e = arg<0>(ctx);
-    if (e == 0) return;
-    FxZInfo::used.set(ctx, e, 0);
-    st<s32>(ctx, fx_zinfo_pool, ld<s32>(ctx, fx_zinfo_pool) - 1);
-}
+GUEST_FUNCTION_EU(0x0029B120, 0x28, func_0029B120) { fx_handle_give(ctx, fx_zinfo_pool); }
 
 // ---- Field accessors -------------------------------------------------------------------------------------------
 GUEST_FUNCTION_EU(0x0029A9C8, 0x8, func_0029A9C8) { FxHandle::mode.set(ctx, arg<0>(ctx), arg<1, s32>(ctx)); }
