@@ -1,4 +1,4 @@
-#include "runtime/startup.h"
+#include "app/startup.h"
 
 #include <cerrno>
 #include <climits>
@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/app.h"
+#include "app/gs_replay.h"
 #include "devices/disc.h"
 #include "display/display.h"
-#include "gs/gs_replay.h"
 #include "gs/gs_thread.h"
+#include "iop/sif.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
 #include "runtime/host.h"
@@ -111,6 +113,7 @@ static void load_or_exit(const char* elf) {
 }
 
 void game_thread() {
+    sif_start();
     start_vblank_thread();
     start_main_thread(g_elf_entry);
     sleep_forever();
@@ -119,6 +122,7 @@ void game_thread() {
 static void game_thread_body(void*) { game_thread(); }
 
 int program_main(int argc, char** argv) {
+    connect_units();
     const char* iso = nullptr;
     const char* elf = nullptr;
     const char* gen_vu = nullptr;

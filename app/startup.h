@@ -1,4 +1,5 @@
-// Start-up of the port executable.
+// Start-up of the port executable: the command line, the disc and the guest executable, the mode
+// it asks for, and the "game" thread.
 #pragma once
 #include "runtime/types.h"
 

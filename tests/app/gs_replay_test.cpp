@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
+#include "app/gs_replay.h"
 #include "gs/dmac.h"
-#include "gs/gs_replay.h"
+#include "gs/gsrec.h"
 #include "tests/fixtures/gsrec_builder.h"
 #include "tests/gs/gs_test_support.h"
 #include "vu/vu.h"
@@ -83,6 +85,7 @@ protected:
     // Recording is configured from the environment at the first picture end after a reset; only
     // the recording test asks for it.
     void SetUp() override {
+        connect_units();
         unsetenv("KVORAN_GSREC");
         gsrec_reset();
         GsTest::SetUp();

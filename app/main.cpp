@@ -1,8 +1,6 @@
 // Entry of the port executable: installs the two releases' generated guest function tables.
-#include "runtime/functions.h"
-#include "runtime/startup.h"
-
-extern const GuestTableSet g_kvoran_guest_tables;
+#include "app/startup.h"
+#include "guest/guest.h"
 
 int main(int argc, char** argv) {
     set_guest_tables(&g_kvoran_guest_tables);
