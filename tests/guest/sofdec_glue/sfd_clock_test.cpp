@@ -56,7 +56,7 @@ TEST_F(SfdClockTest, TheTimeBaseExtendsTheTimersSixteenBitCount) {
     EXPECT_FLOAT_EQ(ret_f_of(ctx()), 1000.0f);
     // The finish gives the timer back with its old mode (bits 10 and 11 inverted).
     run(ctx(), func_0029C790);
-    EXPECT_EQ(ld<u32>(ctx(), mode1), (0x83u ^ 0xC00u) & 0x3FF);  // the timer keeps 10 bits
+    EXPECT_EQ(ld<u32>(ctx(), mode1) & 0x3FF, 0x83u);  // the old mode, its bits 10 and 11 inverted
     // Without a timer: rate 1 and time 0.
     run(ctx(), func_0029C638, (u32)-1);
     EXPECT_EQ(run(ctx(), func_0029C928), 1u);

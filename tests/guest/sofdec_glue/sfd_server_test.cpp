@@ -235,5 +235,61 @@ TEST_F(SfdServerTest, TheBufferOfAHandleAndTheStampRingOfAStream) {
     EXPECT_EQ(ld<s64>(ctx(), out), -1);
 }
 
+TEST_F(SfdServerTest, Module8KeepsItsEntryTableAndItsStreamsCopy) {
+    run(ctx(), func_00298068, h);
+    u32 slot = sfd_slot(h, 8);
+    EXPECT_EQ(SfdModuleSlot::work.get(ctx(), slot), h + 13808);
+    s32 stream = SfdModuleSlot::input.get(ctx(), slot);  // record 7 in the full graph
+    ASSERT_EQ(stream, 7);
+    EXPECT_EQ(run(ctx(), func_00297DE8, h, 2u, 0x1234u, 0u), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), h + 13808 + 4 + 32), 0x1234u);
+    EXPECT_EQ(ld<u32>(ctx(), h + 4888 + 116 * 7 + 32), 0x1234u);
+    // An entry outside the three is refused; no stream record is an error on the handle.
+    EXPECT_EQ(run(ctx(), func_00297CC0, h, 3u, 9u, 9u, 9u), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), h + 13808 + 4 + 48), 0u);
+    SfdModuleSlot::input.set(ctx(), slot, 8);
+    EXPECT_EQ(run(ctx(), func_00297DE8, h, 0u, 1u, 0u), 0xFF000602u);
+    // Its server step moves the stream record's flags into the slot, once.
+    SfdModuleSlot::input.set(ctx(), slot, 7);
+    st<u32>(ctx(), h + 4884 + 116 * 7, 1);
+    run(ctx(), func_00297F08, h);
+    EXPECT_EQ(SfdModuleSlot::flag_b.get(ctx(), slot), 1);
+    EXPECT_EQ(SfdModuleSlot::flag_a.get(ctx(), slot), 0);
+}
+
+TEST_F(SfdServerTest, Module6HoldsBackAFrameWhoseTimeHasNotCome) {
+    u32 word = mem(16);
+    SfdHandle::state.set(ctx(), h, 2);
+    EXPECT_EQ(run(ctx(), func_00298430, h, word), 0u);
+    EXPECT_TRUE(calls_to(k_test_code + 0x400 + 44).empty());  // the feeding module is not asked
+    // In state 4 the feeding module gives a picture; its time decides.
+    SfdHandle::state.set(ctx(), h, 4);
+    u32 picture = mem(32);
+    st<s32>(ctx(), picture + 20, 2);
+    st<s32>(ctx(), picture + 24, 1);  // at 2 s
+    static u32 given;
+    given = picture;
+    fake(k_test_code + 0x400 + 44, [](GuestContext* c, u32) {
+        st<u32>(c, arg<1>(c), given);
+        ret(c, 0);
+    }, "module4_request");
+    set_param(14, 0);
+    set_param(15, 1);
+    SfdTimeArea::now_count.set(ctx(), h, 60000);
+    SfdTimeArea::now_unit.set(ctx(), h, 60000);  // 1 s
+    EXPECT_EQ(run(ctx(), func_00298430, h, word), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), word), 0u);
+    SfdTimeArea::now_count.set(ctx(), h, 150000);
+    EXPECT_EQ(run(ctx(), func_00298430, h, word), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), word), picture);
+}
+
+TEST_F(SfdServerTest, TheStateOfANullHandleIsReportedAsZero) {
+    st<u32>(ctx(), 0x48, 0x77);
+    EXPECT_EQ(run(ctx(), func_00294700, 0u), 0u);
+    EXPECT_EQ(library_error(), 0xFF000111u);
+    EXPECT_EQ(run(ctx(), func_00294700, h), 1u);
+}
+
 }  // namespace
 }  // namespace sofdec_test
