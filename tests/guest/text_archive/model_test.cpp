@@ -757,6 +757,41 @@ TEST_F(ModelTest, ACloneSharesTheDataAndOwnsItsSetsAndTheTeardownLeavesTheShared
     EXPECT_EQ(g_calls.size(), 0u);
 }
 
+TEST_F(ModelTest, ACloneBuildsItsOwnAttachedModelOfItsReleaseAndCopiesTheSourcesIntoIt) {
+    struct Case {
+        void (*clone)(GuestContext*, u32);
+        u32 vtable, root;
+    };
+    // The European clone through its name, the Japanese one over the same table's fakes.
+    auto european = [](GuestContext* c, u32) { call(c, func_0015B530, 0, arg<0>(c), arg<1>(c)); };
+    for (Case c : {Case{european, 0x004D90C0, 928}, Case{func_0015B530_jp, 0x004DF9F0, 932}}) {
+        SCOPED_TRACE(c.root);
+        recorder(0x002BD9A0);
+        recorder(0x00151FA0);
+        slot(c.vtable, 160, MEMBER_SETUP);
+        u32 source_a = mem(960);
+        CharacterModel::member_a.set(ctx(), m, source_a);
+        u32 d = mem(2432);
+        call(ctx(), func_0015B040, 0, d, 1u);
+        g_calls.clear();
+        set_reg(ctx(), A0, d);
+        set_reg(ctx(), A1, m);
+        c.clone(ctx(), 0);
+        u32 a = CharacterModel::member_a.get(ctx(), d);
+        ASSERT_NE(a, 0u);
+        EXPECT_NE(a, source_a);
+        EXPECT_EQ(CharacterModel::vtable.get(ctx(), a), c.vtable);
+        EXPECT_EQ(CharacterModel::root.get(ctx(), a), a + c.root);
+        auto copied = calls_to(MEMBER_SETUP);  // slot +160: the copy from the source's member
+        ASSERT_EQ(copied.size(), 1u);
+        EXPECT_EQ(copied[0].a[0], a);
+        EXPECT_EQ(copied[0].a[1], source_a);
+        EXPECT_EQ(copied[0].a[2], d);
+        EXPECT_EQ(CharacterModel::member_b.get(ctx(), d), 0u);  // the source has none
+        EXPECT_EQ(CharacterModel::borrowed_parts.get(ctx(), d), 1);
+    }
+}
+
 TEST_F(ModelTest, PartBuffersAreReleasedOnlyAfterTheHandoverAndByTheirFlags) {
     CharacterModel::model_id.set(ctx(), m, 4);
     CharacterModel::model_package.set(ctx(), m, 0x00710000);
