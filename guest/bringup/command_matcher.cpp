@@ -6,6 +6,8 @@
 namespace guest {
 
 namespace {
+// The helpers are inlined into the matcher, which runs them on every entry of its window.
+
 // The pad masks of the eight directions relative to the fighter, for facing 0 and non-zero.
 constexpr u16 command_directions[8][2] = {
     {0x0020, 0x0080}, {0x0060, 0x00C0}, {0x0040, 0x0040}, {0x00C0, 0x0060},
@@ -27,7 +29,7 @@ constexpr CommandDirectionTable command_by_direction = command_direction_table()
 // The button_assignment entries of the logical buttons 0x0002, 0x0004, 0x0008, 0x0010, 0x0020, 0x0040.
 constexpr u32 command_button_entries[6] = {2, 4, 6, 8, 12, 10};
 
-u16 command_mask(GuestContext* ctx, u32 port, u32 facing, u32 code) {
+KV_INLINE u16 command_mask(GuestContext* ctx, u32 port, u32 facing, u32 code) {
     u16 mask = command_by_direction.mask[facing != 0 ? 1 : 0][(code >> 7) & 0xFF];
     if ((code & 0x7E) == 0) return mask;
     u32 record = button_assignment + 18 * (port & 0xFFFF);
@@ -35,10 +37,10 @@ u16 command_mask(GuestContext* ctx, u32 port, u32 facing, u32 code) {
         if (code & (0x2u << i)) mask |= ld<u16>(ctx, record + command_button_entries[i]);
     return mask;
 }
-u32 command_entry(GuestContext* ctx, u32 history, u32 offset, u32 self) {
+KV_INLINE u32 command_entry(GuestContext* ctx, u32 history, u32 offset, u32 self) {
     return call(ctx, func_0013E260, self, history + CommandInputHistory::ring, offset & 0xFFFF);
 }
-u16 command_live(GuestContext* ctx, u32 history, u32 self) {
+KV_INLINE u16 command_live(GuestContext* ctx, u32 history, u32 self) {
     u32 pads = call(ctx, func_00138DE0, self);
     return (u16)call(ctx, func_0013E080, self, pads, (u32)(s32)(s16)CommandInputHistory::port.get(ctx, history));
 }
@@ -46,7 +48,7 @@ u16 command_live(GuestContext* ctx, u32 history, u32 self) {
 // The press test: the entry must have a new press, and its held and pressed words together must
 // cover the mask; consuming clears the mask's pressed bits. The mask, a pure function of the
 // assignment, is built only for an entry with a new press.
-u32 command_press(GuestContext* ctx, u32 history, u32 facing, u32 code, u32 offset, u32 consume, u32 self) {
+KV_INLINE u32 command_press(GuestContext* ctx, u32 history, u32 facing, u32 code, u32 offset, u32 consume, u32 self) {
     if (code == 1) return PadHistoryEntry::held.get(ctx, command_entry(ctx, history, offset, self)) == 0 ? 1 : 0;
     if (code == 0) return 1;
     u32 e = command_entry(ctx, history, offset, self);
@@ -60,7 +62,7 @@ u32 command_press(GuestContext* ctx, u32 history, u32 facing, u32 code, u32 offs
 
 // The hold test: a button of the mask held now passes at once; else the entry must hold the whole
 // mask, and consuming clears the mask's held bits.
-u32 command_hold(GuestContext* ctx, u32 history, u32 facing, u32 code, u32 offset, u32 consume, u32 self) {
+KV_INLINE u32 command_hold(GuestContext* ctx, u32 history, u32 facing, u32 code, u32 offset, u32 consume, u32 self) {
     u32 port = CommandInputHistory::port.get(ctx, history);
     if (code == 1) return (command_live(ctx, history, self) & command_mask(ctx, port, facing, 0x80)) == 0 ? 1 : 0;
     if (code == 0) return 1;
