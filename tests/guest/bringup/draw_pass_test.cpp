@@ -78,7 +78,6 @@ void fake_send(GuestContext* ctx, u32) {
 }
 class DrawPassTest : public TaTest {
 protected:
-    u32 fb[3] = {}, halves = 0, engine = 0;
     void SetUp() override {
         TaTest::SetUp();
         g_table_sends.clear();
@@ -138,30 +137,7 @@ protected:
         slot(RootObject::vt_root, 12, ROOT12);
         slot(FrameTexturePair::vt_pair, 16, 0x0015E010);  // the pair's release
         display(0, 0x46000, 0x40000, 640, 448);
-        screen(640, 448);
-    }
-    void display(u32 half, u32 base0, u32 base1, s32 width, s32 height) {
-        u32 set = mem(16);
-        st<u32>(ctx(), rs_frame_buffer_set_ptr, set);
-        u32 bases[3] = {base0, base1, 0x80000};
-        for (u32 i = 0; i < 3; ++i) {
-            fb[i] = mem(FrameBufferImage::size_of);
-            u32 block = mem(GsMemoryBlock::size_of);
-            GsMemoryBlock::start.set(ctx(), block, (s32)bases[i]);
-            FrameBufferImage::memory.set(ctx(), fb[i], block);
-            FrameBufferImage::psm.set(ctx(), fb[i], i == 2 ? 0x31 : 0);
-            FrameBufferImage::width.set(ctx(), fb[i], width);
-            FrameBufferImage::height.set(ctx(), fb[i], height);
-            st<u32>(ctx(), set + 4 * i, fb[i]);
-        }
-        halves = mem(64);
-        st<u32>(ctx(), display_buffers_ptr, halves);
-        ChainBuffer::half_index.set(ctx(), halves, half);
-    }
-    void screen(s32 w, s32 h) {
-        engine = mem(128);
-        st<u32>(ctx(), engine_object_ptr, engine);
-        ta_set_rect(ctx(), engine + 48, 0, 0, w, h);
+        screen(0, 0, 640, 448);
     }
     // A capture target: a packet record with its ImageBuffer.
     u32 capture_record(s32 width, s32 height, u32 psm, u32 base) {

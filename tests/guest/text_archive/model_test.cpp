@@ -588,7 +588,9 @@ TEST_F(SetupTest, MembersAreMadeOnlyWhereTheTableAllowsAndDroppedWhenTheirSetUpF
         call(ctx(), func_001598A0, 0, o);
         EXPECT_EQ(CharacterModel::member_b.get(ctx(), o) != 0, c.made) << c.id;
         EXPECT_EQ(count_of(MEMBER_SETUP), c.made ? 2u : 1u);
-        if (c.made) EXPECT_EQ(calls_to(MEMBER_SETUP)[1].a[4], 1u);  // model 23
+        if (c.made) {
+            EXPECT_EQ(calls_to(MEMBER_SETUP)[1].a[4], 1u);  // model 23
+        }
     }
     g_results[MEMBER_SETUP] = 0x100;  // a zero low byte: failure
     st<u8>(ctx(), 0x0048FE50 + 7, 3);

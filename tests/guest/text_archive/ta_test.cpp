@@ -158,4 +158,28 @@ void TaTest::put_string(u32 a, const std::string& s) {
     for (size_t i = 0; i <= s.size(); ++i) st<u8>(ctx(), a + (u32)i, i < s.size() ? (u8)s[i] : 0);
 }
 
+void TaTest::display(u32 half, u32 base0, u32 base1, s32 width, s32 height) {
+    u32 set = mem(16);
+    st<u32>(ctx(), rs_frame_buffer_set_ptr, set);
+    u32 bases[3] = {base0, base1, 0x80000};
+    for (u32 i = 0; i < 3; ++i) {
+        fb[i] = mem(FrameBufferImage::size_of);
+        u32 block = mem(GsMemoryBlock::size_of);
+        GsMemoryBlock::start.set(ctx(), block, (s32)bases[i]);
+        FrameBufferImage::memory.set(ctx(), fb[i], block);
+        FrameBufferImage::psm.set(ctx(), fb[i], i == 2 ? 0x31 : 0);
+        FrameBufferImage::width.set(ctx(), fb[i], width);
+        FrameBufferImage::height.set(ctx(), fb[i], height);
+        st<u32>(ctx(), set + 4 * i, fb[i]);
+    }
+    halves = mem(64);
+    st<u32>(ctx(), display_buffers_ptr, halves);
+    ChainBuffer::half_index.set(ctx(), halves, half);
+}
+void TaTest::screen(s32 x, s32 y, s32 w, s32 h) {
+    engine = mem(128);
+    st<u32>(ctx(), engine_object_ptr, engine);
+    ta_set_rect(ctx(), engine + 48, x, y, w, h);
+}
+
 }  // namespace ta_test

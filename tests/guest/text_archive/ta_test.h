@@ -48,6 +48,11 @@ protected:
     void put_matrix(u32 a, const std::vector<f32>& m);
     std::vector<f32> matrix(u32 a);
     void put_string(u32 a, const std::string& s);
+    // The display: frame buffers 0 and 1 and the depth buffer at word addresses, and the half
+    // index; and the engine's screen rectangle.
+    void display(u32 half, u32 base0, u32 base1, s32 width, s32 height);
+    void screen(s32 x, s32 y, s32 w, s32 h);
+    u32 fb[3] = {}, halves = 0, engine = 0;
     testing_support::GuestHarness h;
 
 private:
