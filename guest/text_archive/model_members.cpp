@@ -46,6 +46,17 @@ void members_attached_vtables(GuestContext* ctx, u32 o, const u32 vt[4], u32 roo
     CharacterModel::animation_vtable.set(ctx, o, vt[3]);
     RootObject::adjust.set(ctx, root, (s32)(o + root_offset - root));
 }
+// The state parts' deleting destructors: their own table back, the packet's destructor, then
+// the block freed by the flags.
+void members_state_part_delete(GuestContext* ctx, u32 table, GuestFunction destroy, u32 self) {
+    u32 o = arg<0>(ctx), flags = arg<1>(ctx);
+    if (o != 0) {
+        StatePacket::table.set(ctx, o, table);
+        call(ctx, destroy, self, o, 0u);
+        ta_free_by_flags(ctx, o, flags, self);
+    }
+    ret(ctx, o);
+}
 void members_render_vtables(GuestContext* ctx, u32 o, const u32 vt[4]) {
     RootObject::vtable.set(ctx, o, vt[0]);
     st<u32>(ctx, o + 176, vt[1]);
@@ -154,24 +165,7 @@ GUEST_FUNCTION_EU(0x00159F90, 0x110, func_00159F90) {
     ret(ctx, o);
 }
 
-GUEST_FUNCTION_EU(0x0015A100, 0x60, func_0015A100) {
-    u32 o = arg<0>(ctx), flags = arg<1>(ctx);
-    if (o != 0) {
-        StatePacket::table.set(ctx, o, k_model_eu.vt_blend_part);
-        call(ctx, func_002B1020, self, o, 0u);
-        ta_free_by_flags(ctx, o, flags, self);
-    }
-    ret(ctx, o);
-}
-
-GUEST_FUNCTION_EU(0x0015A0A0, 0x60, func_0015A0A0) {
-    u32 o = arg<0>(ctx), flags = arg<1>(ctx);
-    if (o != 0) {
-        StatePacket::table.set(ctx, o, k_model_eu.vt_test_part);
-        call(ctx, func_002B13D0, self, o, 0u);
-        ta_free_by_flags(ctx, o, flags, self);
-    }
-    ret(ctx, o);
-}
+GUEST_FUNCTION_EU(0x0015A100, 0x60, func_0015A100) { members_state_part_delete(ctx, k_model_eu.vt_blend_part, func_002B1020, self); }
+GUEST_FUNCTION_EU(0x0015A0A0, 0x60, func_0015A0A0) { members_state_part_delete(ctx, k_model_eu.vt_test_part, func_002B13D0, self); }
 
 }  // namespace guest

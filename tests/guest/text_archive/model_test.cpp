@@ -843,6 +843,17 @@ TEST_F(ModelTest, MemberDestructorsReleaseAndFreeByFlagsInBothReleases) {
     EXPECT_EQ(ld<u32>(ctx(), b + 456), rs_state_packet_table);  // the test state part, down to its packet base
     EXPECT_EQ(RootObject::vtable.get(ctx(), b), RootObject::vt_root);
     EXPECT_EQ(g_freed.back(), b);
+    // The state parts alone: down to the packet base, freed only with flags.
+    for (GuestFunction part_delete : {func_0015A100, func_0015A0A0}) {
+        for (u32 flags : {0u, 1u}) {
+            u32 p = mem(128);
+            g_freed.clear();
+            EXPECT_EQ(call(ctx(), part_delete, 0, p, flags), p);
+            EXPECT_EQ(StatePacket::table.get(ctx(), p), rs_state_packet_table);
+            EXPECT_EQ(g_freed, flags != 0 ? std::vector<u32>{p} : std::vector<u32>{});
+        }
+    }
+    EXPECT_EQ(call(ctx(), func_0015A100, 0, 0u, 1u), 0u);
 }
 
 TEST_F(ModelTest, EntryPointsFromAPartReachTheModelAlsoInADerivedClass) {
