@@ -447,6 +447,14 @@ u32 ssd_send_words(GuestContext* ctx, u32 command, u32 count, const u32* words, 
 // A byte copy in guest memory.
 void gs_copy_bytes(GuestContext* ctx, u32 to, u32 from, u32 n);
 
+// ---- The stream channels' helpers ---------------------------------------------------------------
+// A channel's stream is busy while its wrapper plays or its ADXT status is neither 0 nor 5.
+bool stream_busy(GuestContext* ctx, u32 channel, u32 self);
+// Finish: the stream stopped when busy, the fade and the file forgotten, full volume again.
+void stream_finish(GuestContext* ctx, u32 channel, u32 self);
+// Release: the wrapper and the file source deleted.
+void stream_release(GuestContext* ctx, u32 channel, u32 self);
+
 // ---- Functions of this folder called across its files --------------------------------------------
 // Sound-driver client.
 GUEST_DECLARE_EU(func_00240BD0);  // start-up
