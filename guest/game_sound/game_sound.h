@@ -9,7 +9,7 @@
 #pragma once
 #include "guest/engine/aligned_buffer.h"
 #include "guest/libc/libc.h"
-#include "guest/sofdec_player/mw_player.h"
+#include "guest/sofdec_player/sofdec_player.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -607,53 +607,53 @@ GUEST_DECLARE_EU(func_002C5250);  // effect-volume factor
 GUEST_DECLARE_EU(func_002C51F0);  // volume factor of word +16
 GUEST_DECLARE_EU(func_002C5190);  // volume factor of word +24
 // CRI ADX core and file access.
-GUEST_DECLARE_EU(func_0024C350);  // enter a named file
-GUEST_DECLARE_EU(func_0024C480);  // enter a file of a partition
-GUEST_DECLARE_EU(func_0024C598);  // start seamless play
-GUEST_DECLARE_EU(func_0024C678);  // seamless loop flag
-GUEST_DECLARE_EU(func_0024C958);  // empty entry
-GUEST_DECLARE_EU(func_0024C9D0);  // reset the seamless entries
-GUEST_DECLARE_EU(File_IsBusy);
-GUEST_DECLARE_EU(func_0024D7E0);  // ADX PS2 manager set-up
-GUEST_DECLARE_EU(func_0024D7C8);  // server-manager hook
-GUEST_DECLARE_EU(func_0024BEC0);  // ADX initialisation
-GUEST_DECLARE_EU(func_0024E100);  // manager vertical-blank step
-GUEST_DECLARE_EU(func_0024E118);  // class-5 servers once
-GUEST_DECLARE_EU(func_00249570);  // start a partition load
-GUEST_DECLARE_EU(func_00249E30);  // partition load state
-GUEST_DECLARE_EU(func_0024A4D8);  // open by name
-GUEST_DECLARE_EU(func_0024A840);  // open a partition file
-GUEST_DECLARE_EU(func_0024A998);  // close
-GUEST_DECLARE_EU(func_0024AF48);  // read request
-GUEST_DECLARE_EU(func_0024AFE0);  // stop a read
-GUEST_DECLARE_EU(func_0024B358);  // seek
-GUEST_DECLARE_EU(func_0024B530);  // size in sectors
-GUEST_DECLARE_EU(func_0024B6F0);  // sectors read
-GUEST_DECLARE_EU(func_0024B758);  // read state
+GUEST_DECLARE2(func_0024C350, 0x0024C350, 0x0024F2A0);  // enter a named file
+GUEST_DECLARE2(func_0024C480, 0x0024C480, 0x0024F3D0);  // enter a file of a partition
+GUEST_DECLARE2(func_0024C598, 0x0024C598, 0x0024F4E8);  // start seamless play
+GUEST_DECLARE2(func_0024C678, 0x0024C678, 0x0024F5C8);  // seamless loop flag
+GUEST_DECLARE2(func_0024C958, 0x0024C958, 0x0024F8A8);  // empty entry
+GUEST_DECLARE2(func_0024C9D0, 0x0024C9D0, 0x0024F920);  // reset the seamless entries
+GUEST_DECLARE(File_IsBusy);
+GUEST_DECLARE2(func_0024D7E0, 0x0024D7E0, 0x00250730);  // ADX PS2 manager set-up
+GUEST_DECLARE2(func_0024D7C8, 0x0024D7C8, 0x00250718);  // server-manager hook
+GUEST_DECLARE2(func_0024BEC0, 0x0024BEC0, 0x0024EE10);  // ADX initialisation
+GUEST_DECLARE2(func_0024E100, 0x0024E100, 0x00251050);  // manager vertical-blank step
+GUEST_DECLARE2(func_0024E118, 0x0024E118, 0x00251068);  // class-5 servers once
+GUEST_DECLARE2(func_00249570, 0x00249570, 0x0024C4C0);  // start a partition load
+GUEST_DECLARE2(func_00249E30, 0x00249E30, 0x0024CD80);  // partition load state
+GUEST_DECLARE2(func_0024A4D8, 0x0024A4D8, 0x0024D428);  // open by name
+GUEST_DECLARE2(func_0024A840, 0x0024A840, 0x0024D790);  // open a partition file
+GUEST_DECLARE2(func_0024A998, 0x0024A998, 0x0024D8E8);  // close
+GUEST_DECLARE2(func_0024AF48, 0x0024AF48, 0x0024DE98);  // read request
+GUEST_DECLARE2(func_0024AFE0, 0x0024AFE0, 0x0024DF30);  // stop a read
+GUEST_DECLARE2(func_0024B358, 0x0024B358, 0x0024E2A8);  // seek
+GUEST_DECLARE2(func_0024B530, 0x0024B530, 0x0024E480);  // size in sectors
+GUEST_DECLARE2(func_0024B6F0, 0x0024B6F0, 0x0024E640);  // sectors read
+GUEST_DECLARE2(func_0024B758, 0x0024B758, 0x0024E6A8);  // read state
 // CRI ADX stream decoding and playback.
-GUEST_DECLARE_EU(func_002556F8);  // ADXT status
-GUEST_DECLARE_EU(func_00254B58);  // create
-GUEST_DECLARE_EU(func_00254FE0);  // destroy
-GUEST_DECLARE_EU(func_00255608);  // stop
-GUEST_DECLARE_EU(func_00256410);  // set the output volume
-GUEST_DECLARE_EU(func_002564C0);  // the output volume
-GUEST_DECLARE_EU(func_00257278);  // pause
-GUEST_DECLARE_EU(func_002573E8);  // paused?
-GUEST_DECLARE_EU(ADXPS2_SetupDvdFs);
-GUEST_DECLARE_EU(func_00254700);  // DVD device set-up
-GUEST_DECLARE_EU(func_00257D38);  // output mode
+GUEST_DECLARE2(func_002556F8, 0x002556F8, 0x00258648);  // ADXT status
+GUEST_DECLARE2(func_00254B58, 0x00254B58, 0x00257AA8);  // create
+GUEST_DECLARE2(func_00254FE0, 0x00254FE0, 0x00257F30);  // destroy
+GUEST_DECLARE2(func_00255608, 0x00255608, 0x00258558);  // stop
+GUEST_DECLARE2(func_00256410, 0x00256410, 0x00259360);  // set the output volume
+GUEST_DECLARE2(func_002564C0, 0x002564C0, 0x00259410);  // the output volume
+GUEST_DECLARE2(func_00257278, 0x00257278, 0x0025A1C8);  // pause
+GUEST_DECLARE2(func_002573E8, 0x002573E8, 0x0025A338);  // paused?
+GUEST_DECLARE(ADXPS2_SetupDvdFs);
+GUEST_DECLARE2(func_00254700, 0x00254700, 0x00257650);  // DVD device set-up
+GUEST_DECLARE2(func_00257D38, 0x00257D38, 0x0025AC88);  // output mode
 // CRI Sofdec player.
-GUEST_DECLARE_EU(mwPlyInitSfdFx);
+GUEST_DECLARE(mwPlyInitSfdFx);
 GUEST_DECLARE_EU(func_0027BBE8);  // finish the library
-GUEST_DECLARE_EU(mwPlyCalcWorkCprmSfd);
+GUEST_DECLARE(mwPlyCalcWorkCprmSfd);
 GUEST_DECLARE_EU(mwPlyCreateSofdec);
 GUEST_DECLARE_EU(mwPlyEntryFname);
-GUEST_DECLARE_EU(mwPlyEntryAfs);
+GUEST_DECLARE_EU(mwPlyEntryAfs, 0x0027FFB8);
 GUEST_DECLARE_EU(mwPlyStartSeamless);
 GUEST_DECLARE_EU(mwPlyReleaseSeamless);
 GUEST_DECLARE_EU(mwPlySetLpFlg);
 GUEST_DECLARE_EU(mwPlyGetCurFrm);
-GUEST_DECLARE_EU(mwPlyRelCurFrm);
+GUEST_DECLARE(mwPlyRelCurFrm);
 GUEST_DECLARE_EU(func_0027C258);  // the decoder's pause flag
 
 }  // namespace guest

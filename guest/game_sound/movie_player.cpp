@@ -7,6 +7,9 @@ namespace guest {
 
 namespace {
 constexpr u32 movie_player_level = 33, movie_player_threshold = 16;
+// The player's operations this layer calls, by their slots in the player's table.
+constexpr u32 movie_player_decode = 0x10, movie_player_destroy = 0x14, movie_player_stop = 0x1C,
+              movie_player_status_slot = 0x20, movie_player_pause = 0x28, movie_player_volume = 0x2C;
 constexpr u32 vt_movie_decode = 0x004DA4F0, vt_movie_pause = 0x004DA500, vt_movie_stop = 0x004DA510,
               vt_movie_start = 0x004DA520;
 
@@ -18,7 +21,7 @@ u32 movie_player_op(GuestContext* ctx, u32 wrapper, u32 slot, u32 self, u32 a1 =
     return vcall(ctx, player, MwPlayer::table.offset, slot, self, a1);
 }
 u32 movie_player_status(GuestContext* ctx, u32 wrapper, u32 self) {
-    return movie_player_op(ctx, wrapper, MwPlayer::slot_status, self);
+    return movie_player_op(ctx, wrapper, movie_player_status_slot, self);
 }
 u32 movie_player_paused(GuestContext* ctx, u32 wrapper, u32 self) {
     return call(ctx, func_0027C258, self, movie_player_of(ctx, wrapper));
@@ -144,8 +147,8 @@ GUEST_FUNCTION_EU(0x0029E490, 0x50, func_0029E490) {
 
 GUEST_FUNCTION_EU(0x0029E430, 0x60, func_0029E430) {
     u32 w = arg<1>(ctx);
-    movie_player_op(ctx, w, MwPlayer::slot_stop, self);
-    movie_player_op(ctx, w, MwPlayer::slot_pause, self, 0u);
+    movie_player_op(ctx, w, movie_player_stop, self);
+    movie_player_op(ctx, w, movie_player_pause, self, 0u);
     MovieWrapper::outstanding.set(ctx, w, 0);
     MovieWrapper::loop.set(ctx, w, 0);
     MovieWrapper::half66.set(ctx, w, 0);
@@ -157,14 +160,14 @@ GUEST_FUNCTION_EU(0x0029E3E0, 0x50, func_0029E3E0) {
     u32 w = arg<1>(ctx);
     if (movie_player_of(ctx, w) != 0) {
         u32 p = movie_player_paused(ctx, w, self);
-        if (p == 0) movie_player_op(ctx, w, MwPlayer::slot_pause, self, 1u);
-        else if (p == 1) movie_player_op(ctx, w, MwPlayer::slot_pause, self, 0u);
+        if (p == 0) movie_player_op(ctx, w, movie_player_pause, self, 1u);
+        else if (p == 1) movie_player_op(ctx, w, movie_player_pause, self, 0u);
     }
     ret(ctx, 1);
 }
 
 GUEST_FUNCTION_EU(0x0029E360, 0x80, func_0029E360) {
-    ret(ctx, movie_player_op(ctx, arg<1>(ctx), MwPlayer::slot_decode, self) != 0 ? 1 : 0);
+    ret(ctx, movie_player_op(ctx, arg<1>(ctx), movie_player_decode, self) != 0 ? 1 : 0);
 }
 
 // ---- Requests ---------------------------------------------------------------------------------
@@ -261,7 +264,7 @@ GUEST_FUNCTION_EU(0x0029F2D0, 0xA0, func_0029F2D0) {
     MovieWrapper::table.set(ctx, w, MovieWrapper::vt);
     if (movie_player_of(ctx, w) != 0) {
         call(ctx, func_0029E030, self, gs_adx_task);
-        movie_player_op(ctx, w, MwPlayer::slot_destroy, self);
+        movie_player_op(ctx, w, movie_player_destroy, self);
         call(ctx, func_0029E020, self, gs_adx_task);
     }
     u32 work = MovieWrapper::work.get(ctx, w);
@@ -340,7 +343,7 @@ GUEST_FUNCTION_EU(0x0029EBF0, 0x80, func_0029EBF0) {
     if (!(v <= 1.0f)) v = 1.0f;
     else if (v < 0.0f) v = 0.0f;
     s32 level = cvt_w_s(fmul(fsub(v, 1.0f), 960.0f));
-    ret(ctx, movie_player_op(ctx, w, MwPlayer::slot_volume, self, (u32)level));
+    ret(ctx, movie_player_op(ctx, w, movie_player_volume, self, (u32)level));
 }
 
 GUEST_FUNCTION_EU(0x0029EC70, 0x70, func_0029EC70) {

@@ -47,7 +47,7 @@ const u32 k_faked[] = {
     0x0024C480, 0x0024C598, 0x0024C678, 0x0024C958, 0x0024C9D0, 0x0024D7E0, 0x0024D7C8, 0x0024BEC0, 0x0024E100,
     0x0024E118, 0x00249570, 0x00249E30, 0x0024A4D8, 0x0024A840, 0x0024A998, 0x0024AF48, 0x0024AFE0, 0x0024B358,
     0x0024B530, 0x0024B6F0, 0x0024B758, 0x002556F8, 0x00254B58, 0x00254FE0, 0x00255608, 0x00256410, 0x002564C0,
-    0x00257278, 0x002573E8, 0x00254700, 0x00257D38, 0x0027BBE8, 0x0027C258,
+    0x00257278, 0x002573E8, 0x00254700, 0x00257D38, 0x0027BBE8, 0x0027C258, 0x0027FFB8,
 };
 }  // namespace
 
@@ -114,18 +114,17 @@ u32 GameSoundTest::table(std::vector<std::pair<u32, u32>> slots) {
 
 // The functions named by symbol: their stand-ins route to the pseudo addresses.
 namespace guest {
-GUEST_UNLISTED_EU(File_IsBusy) { guest_call(ctx, gs_test::k_file_is_busy); }
-GUEST_UNLISTED_EU(ADXPS2_SetupDvdFs) { guest_call(ctx, gs_test::k_setup_dvd_fs); }
-GUEST_UNLISTED_EU(mwPlyInitSfdFx) { guest_call(ctx, gs_test::k_init_sfd); }
-GUEST_UNLISTED_EU(mwPlyCalcWorkCprmSfd) { guest_call(ctx, gs_test::k_calc_work); }
+GUEST_UNLISTED(File_IsBusy) { guest_call(ctx, gs_test::k_file_is_busy); }
+GUEST_UNLISTED(ADXPS2_SetupDvdFs) { guest_call(ctx, gs_test::k_setup_dvd_fs); }
+GUEST_UNLISTED(mwPlyInitSfdFx) { guest_call(ctx, gs_test::k_init_sfd); }
+GUEST_UNLISTED(mwPlyCalcWorkCprmSfd) { guest_call(ctx, gs_test::k_calc_work); }
 GUEST_UNLISTED_EU(mwPlyCreateSofdec) { guest_call(ctx, gs_test::k_create_sofdec); }
 GUEST_UNLISTED_EU(mwPlyEntryFname) { guest_call(ctx, gs_test::k_entry_fname); }
-GUEST_UNLISTED_EU(mwPlyEntryAfs) { guest_call(ctx, gs_test::k_entry_afs); }
 GUEST_UNLISTED_EU(mwPlyStartSeamless) { guest_call(ctx, gs_test::k_start_seamless); }
 GUEST_UNLISTED_EU(mwPlyReleaseSeamless) { guest_call(ctx, gs_test::k_release_seamless); }
 GUEST_UNLISTED_EU(mwPlySetLpFlg) { guest_call(ctx, gs_test::k_set_loop); }
 GUEST_UNLISTED_EU(mwPlyGetCurFrm) { guest_call(ctx, gs_test::k_get_frame); }
-GUEST_UNLISTED_EU(mwPlyRelCurFrm) { guest_call(ctx, gs_test::k_release_frame); }
+GUEST_UNLISTED(mwPlyRelCurFrm) { guest_call(ctx, gs_test::k_release_frame); }
 GUEST_UNLISTED(sprintf) { guest_call(ctx, gs_test::k_sprintf); }
 GUEST_UNLISTED(malloc) { guest_call(ctx, gs_test::k_malloc); }
 GUEST_UNLISTED(free) { guest_call(ctx, gs_test::k_free); }

@@ -33,7 +33,6 @@ enum Symbol : u32 {
     k_calc_work = k_sym_base + 12,
     k_create_sofdec = k_sym_base + 16,
     k_entry_fname = k_sym_base + 20,
-    k_entry_afs = k_sym_base + 24,
     k_start_seamless = k_sym_base + 28,
     k_release_seamless = k_sym_base + 32,
     k_set_loop = k_sym_base + 36,
@@ -43,6 +42,9 @@ enum Symbol : u32 {
     k_malloc = k_sym_base + 52,
     k_free = k_sym_base + 56,
 };
+
+// mwPlyEntryAfs has an address of its own.
+inline constexpr u32 k_entry_afs = 0x0027FFB8;
 
 // Heap blocks come from here, 32-byte aligned, filled with 0xCD like used memory.
 inline constexpr u32 k_heap_base = 0x00800000;

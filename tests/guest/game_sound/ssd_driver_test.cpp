@@ -125,6 +125,7 @@ protected:
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         memset(g_ram, 0, GUEST_RAM_SIZE);
         ee_kernel_reset();
+        iop_connect();
         iop_reset();
         sif_start();
         g_release_index = 0;
