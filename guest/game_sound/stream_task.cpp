@@ -152,6 +152,17 @@ u32 stream_task_current(GuestContext* ctx, u32 task, u32 manager) {
     }
     return stream_task_channel(ctx, manager, index);
 }
+// State 2 while the stream plays, in both releases: the pause follows the task's flag and a
+// finish turns into a stop without a fade; true when a new file or a stop is asked.
+bool stream_task_change_asked(GuestContext* ctx, u32 task, u32 c, u32 self) {
+    bool paused = stream_task_paused(ctx, StreamChannel::wrapper.get(ctx, c), self);
+    if ((StreamTask::pause.get(ctx, task) != 0) != paused) stream_task_pause_sync(ctx, task, c, self);
+    if (StreamTask::finish.get(ctx, task) != 0) {
+        StreamTask::stop.set(ctx, task, 1);
+        StreamTask::fade.set(ctx, task, 0.0f);
+    }
+    return StreamTask::file.get(ctx, task) != 0 || StreamTask::stop.get(ctx, task) != 0;
+}
 }  // namespace
 
 GUEST_FUNCTION_EU(0x001B6E20, 0x10, func_001B6E20) {
@@ -195,13 +206,7 @@ GUEST_FUNCTION_EU(0x001B6720, 0x6F0, func_001B6720) {
             StreamTask::state.set(ctx, task, 3);
             return;
         }
-        bool paused = stream_task_paused(ctx, StreamChannel::wrapper.get(ctx, c), self);
-        if ((StreamTask::pause.get(ctx, task) != 0) != paused) stream_task_pause_sync(ctx, task, c, self);
-        if (StreamTask::finish.get(ctx, task) != 0) {
-            StreamTask::stop.set(ctx, task, 1);
-            StreamTask::fade.set(ctx, task, 0.0f);
-        }
-        if (StreamTask::file.get(ctx, task) == 0 && StreamTask::stop.get(ctx, task) == 0) return;
+        if (!stream_task_change_asked(ctx, task, c, self)) return;
         if (stream_task_serial(ctx, manager, StreamTask::channel.get(ctx, task)) == StreamTask::serial.get(ctx, task))
             stream_task_fade_out(ctx, task, c, self);
         stream_task_end_stop(ctx, task);
@@ -233,13 +238,7 @@ GUEST_FUNCTION_JP(0x001B7B50, 0x5C0, func_001B6720) {
             StreamTask::state.set(ctx, task, 3);
             return;
         }
-        bool paused = stream_task_paused(ctx, StreamChannel::wrapper.get(ctx, c), self);
-        if ((StreamTask::pause.get(ctx, task) != 0) != paused) stream_task_pause_sync(ctx, task, c, self);
-        if (StreamTask::finish.get(ctx, task) != 0) {
-            StreamTask::stop.set(ctx, task, 1);
-            StreamTask::fade.set(ctx, task, 0.0f);
-        }
-        if (StreamTask::file.get(ctx, task) == 0 && StreamTask::stop.get(ctx, task) == 0) return;
+        if (!stream_task_change_asked(ctx, task, c, self)) return;
         stream_task_fade_out(ctx, task, c, self);
         stream_task_end_stop(ctx, task);
     } else if (state == 3) {
