@@ -42,8 +42,9 @@ GUEST_FUNCTION_EU(0x0029D2F0, 0xA0, func_0029D2F0) {
     u32 w = arg<0>(ctx), work = arg<1>(ctx);
     if (StreamWrapper::handle.get(ctx, w) != 0) return ret(ctx, 0);
     if (work == 0) {
-        work = call(ctx, func_00100670, self, AlignedBuffer::size_of);
-        if (work != 0) call(ctx, func_002AB430, self, work, (u32)StreamWrapper::work_size.get(ctx, w), 64u);
+        // The handle is made over the record's start and size: without a record there is none.
+        work = gs_alloc_checked(ctx, func_00100670, AlignedBuffer::size_of, self, "func_0029D2F0");
+        call(ctx, func_002AB430, self, work, (u32)StreamWrapper::work_size.get(ctx, w), 64u);
     }
     StreamWrapper::work.set(ctx, w, work);
     gs_adx_wait(ctx, self);

@@ -130,6 +130,20 @@ TEST_F(StreamTest, WorkSizeAndCreation) {
     run(ctx(), func_0029D3A0, w, 0u);
     EXPECT_EQ(calls_to(0x00254FE0)[0].a[0], HANDLE);
     EXPECT_EQ(calls_to(0x01F00510).size(), 1u) << "the work area deleted";
+    // Without a work area of its own the wrapper makes one; with no block for it, the fatal dump.
+    u32 own = mem(StreamWrapper::size_of);
+    run(ctx(), func_0029D440, own, 2u);
+    g_calls.clear();
+    EXPECT_EQ(run(ctx(), func_0029D2F0, own, 0u), 1u);
+    auto made = calls_to(0x002AB430);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].a[0], StreamWrapper::work.get(ctx(), own));
+    EXPECT_EQ(made[0].a[1], 307684u);
+    EXPECT_EQ(made[0].a[2], 64u);
+    u32 third = mem(StreamWrapper::size_of);
+    run(ctx(), func_0029D440, third, 2u);
+    fail_alloc(20);
+    EXPECT_DEATH(run(ctx(), func_0029D2F0, third, 0u), "no block of 20 bytes");
 }
 
 TEST_F(StreamTest, StatusDispatchedOperations) {
