@@ -3,7 +3,8 @@
 // channel rings the CRI file system's Sj buffers, the server passes driving it all. Only what lies
 // below is a host model: the PS2RNA voice, which takes the channel rings' data into its IOP area
 // while its transfer is on and plays it from there at the sample rate while its output is on.
-// What it played is compared with a host decode of the hand-made file.
+// The file start reads through the stream file layer over the ADX tests' cvFs fake. What the voice
+// played is compared with a host decode of the hand-made file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -62,6 +63,13 @@ void fake_nothing(GuestContext* ctx, u32) { ret(ctx, 0); }
 // The seamless list each handle makes: a record nobody here reads.
 void fake_list_create(GuestContext* ctx, u32) { ret(ctx, VOICES + 0x8000); }
 void fake_report(GuestContext* ctx, u32) { g_reports.push_back(arg<0>(ctx)); }
+// The server manager's test-and-set of a flag word: 1 when it took the flag.
+void fake_test_and_set(GuestContext* ctx, u32) {
+    u32 word = arg<0>(ctx);
+    if (ld<u32>(ctx, word) == 1) return ret(ctx, 0);
+    st<u32>(ctx, word, 1);
+    ret(ctx, 1);
+}
 
 // The voices' step of a server pass: the transfer moves what every channel ring holds, as far as
 // the areas take it; the output then plays one pass's worth of samples.
@@ -102,6 +110,9 @@ protected:
     void start() {
         alloc_guest_ram();
         h.reset_context();
+        adx_test::g_files.clear();
+        adx_test::g_fake_files.clear();
+        adx_test::g_read_latency = 1;  // a read finishes one status query later
         g_release_index = 0;
         g_voices.clear();
         g_reports.clear();
@@ -124,12 +135,14 @@ protected:
         fakes[0x002656B8] = fake_voice_free;
         fakes[0x002658D8] = fake_voice_server;
         fakes[0x002659F8] = fake_voice_rate;
+        fakes[0x00269CD0] = fake_test_and_set;
         for (u32 a : {0x00269248u, 0x002692F0u, 0x0024E8D0u}) fakes[a] = fake_report;
         for (const auto& [address, fn] : fakes) records.push_back({address, 4, fn, "fake"});
         h.install(std::move(records));
         // The guest program's data: the Sj buffers' interface tables, the end-of-input jump table
         // (file modes wait for the file's end, memory has it at once, an Sj start never), the ADX
-        // code nibbles and the stream layer's playback range.
+        // code nibbles, the stream layer's playback range and the file starts' end position: past any
+        // file (a negative one would take the length the stream has before its file is bound, 0).
         const u32 ring[12] = {0, 0, 0, 0x00266C50, 0x00266D08, 0x00266D20, 0x00266E20, 0x002671F0, 0x00267020, 0x00266DD0,
                               0x00266D10, 0x00267420};
         const u32 memory[12] = {0, 0, 0, 0x00266220, 0x002662D8, 0x00266418, 0x002664F8, 0x00266728, 0x00266638, 0x002664B0,
@@ -142,6 +155,7 @@ protected:
         for (u32 i = 0; i < 5; ++i) st<u32>(ctx(), 0x004AB9D0 + 4 * i, end_of_input[i]);
         for (u32 i = 0; i < 16; ++i) st<s32>(ctx(), adxb_nibble_table + 4 * i, i < 8 ? (s32)i : (s32)i - 16);
         st<s32>(ctx(), 0x003F91F8, 16);
+        st<s32>(ctx(), adxt_end_position, 0x7FFFFFFF);
         call(ctx(), func_00252CD0, 0);
         call(ctx(), func_0024EEB8, 0);
         call(ctx(), func_00256740, 0, (u32)g_frequency);
@@ -181,20 +195,21 @@ std::vector<s16> reference(const AdxFile& file, u32 c) {
 }
 
 TEST_F(AdxPlayTest, AStreamPlaysFromStartToEndAsTheReferenceDecodesIt) {
+    enum Source { MEMORY, SJ, FILE };
     struct Case {
         u32 channels, blocks, total;
-        bool memory;  // a memory start, else an Sj start fed by the test as it empties
-        u32 chunk;    // bytes fed per pass in an Sj start, as far as the ring's free space takes them
-        u32 ring;     // the input ring's size
+        Source source;
+        u32 chunk;  // bytes fed per pass in an Sj start, as far as the ring's free space takes them
+        u32 ring;   // the input ring's size
     } cases[] = {
-        {1, 200, 6400, true, 0, 0},             // whole blocks
-        {2, 150, 4790, true, 0, 0},             // the last block cut short
-        {2, 400, 12800, false, 4096, 0x1000},   // the input ring wraps several times
-        {1, 90, 2870, false, 700, 0x800},       // chunks that end inside blocks
+        {1, 200, 6400, MEMORY, 0, 0},          // whole blocks
+        {2, 150, 4790, MEMORY, 0, 0},          // the last block cut short
+        {2, 400, 12800, SJ, 4096, 0x1000},     // the input ring wraps several times
+        {1, 90, 2870, SJ, 700, 0x800},         // chunks that end inside blocks
+        {2, 1200, 38390, FILE, 0, 0},          // read by sectors into the handle's 16-sector ring
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(testing::Message() << k.channels << " channels, " << k.total << " samples, "
-                                        << (k.memory ? "memory" : "Sj"));
+        SCOPED_TRACE(testing::Message() << k.channels << " channels, " << k.total << " samples, source " << k.source);
         start();
         AdxFile file;
         file.channels = k.channels;
@@ -205,17 +220,23 @@ TEST_F(AdxPlayTest, AStreamPlaysFromStartToEndAsTheReferenceDecodesIt) {
         ASSERT_NE(hd, 0u);
         u32 sj = 0;
         size_t fed = 0;
-        if (k.memory) {
+        if (k.source == MEMORY) {
             put_bytes(FILE_DATA, bytes);
             call(ctx(), func_00258200, 0, hd, FILE_DATA);
-        } else {
+        } else if (k.source == SJ) {
             sj = call(ctx(), func_00266B28, 0, SJ_BUF, k.ring, EXTRA);
             ASSERT_NE(sj, 0u);
             call(ctx(), func_00255470, 0, hd, sj);
+        } else {
+            adx_test::g_files["VOICE.ADX"] = bytes;
+            const char name[] = "VOICE.ADX";
+            for (u32 i = 0; i < sizeof name; ++i) st<u8>(ctx(), FILE_DATA + i, (u8)name[i]);
+            call(ctx(), func_002581E0, 0, hd, FILE_DATA);
         }
         int passes = 0;
         for (; passes < 2000 && AdxtHandle::status.get(ctx(), hd) != 5; ++passes) {
-            if (!k.memory && fed < bytes.size()) {
+            if (k.source == FILE) call(ctx(), func_00253DE0, 0);  // the file server's pass, as its thread runs it
+            if (k.source == SJ && fed < bytes.size()) {
                 std::vector<u8> part(bytes.begin() + (s64)fed, bytes.begin() + (s64)std::min(bytes.size(), fed + k.chunk));
                 fed += feed(sj, part);
             }
