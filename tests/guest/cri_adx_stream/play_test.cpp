@@ -179,7 +179,45 @@ protected:
         }
         return done;
     }
+    enum Source { MEMORY, SJ, FILE };
+    // A handle made and started on the file's bytes from the source (an Sj start over a ring of
+    // `ring` bytes, which the passes feed).
+    u32 play(const AdxFile& file, Source source, u32 ring = 0) {
+        source_ = source;
+        bytes_ = file.bytes();
+        fed_ = 0;
+        u32 hd = call(ctx(), func_00254B58, 0, file.channels, WORK, work_size(file.channels, 16));
+        EXPECT_NE(hd, 0u);
+        if (source == MEMORY) {
+            put_bytes(FILE_DATA, bytes_);
+            call(ctx(), func_00258200, 0, hd, FILE_DATA);
+        } else if (source == SJ) {
+            sj_ = call(ctx(), func_00266B28, 0, SJ_BUF, ring, EXTRA);
+            EXPECT_NE(sj_, 0u);
+            call(ctx(), func_00255470, 0, hd, sj_);
+        } else {
+            adx_test::g_files["VOICE.ADX"] = bytes_;
+            const char name[] = "VOICE.ADX";
+            for (u32 i = 0; i < sizeof name; ++i) st<u8>(ctx(), FILE_DATA + i, (u8)name[i]);
+            call(ctx(), func_002581E0, 0, hd, FILE_DATA);
+        }
+        return hd;
+    }
+    // One server pass, after the file server's pass (as its thread runs it) or the feeding of at
+    // most `chunk` more bytes into an Sj start's ring.
+    void pass(u32 chunk = 0) {
+        if (source_ == FILE) call(ctx(), func_00253DE0, 0);
+        if (source_ == SJ && fed_ < bytes_.size()) {
+            std::vector<u8> part(bytes_.begin() + (s64)fed_, bytes_.begin() + (s64)std::min(bytes_.size(), fed_ + chunk));
+            fed_ += feed(sj_, part);
+        }
+        call(ctx(), func_00256E30, 0);
+    }
     testing_support::GuestHarness h;
+    Source source_ = MEMORY;
+    std::vector<u8> bytes_;
+    size_t fed_ = 0;
+    u32 sj_ = 0;
 };
 
 // The reference: each channel's blocks decoded in turn from a zero history with the prediction
@@ -195,7 +233,6 @@ std::vector<s16> reference(const AdxFile& file, u32 c) {
 }
 
 TEST_F(AdxPlayTest, AStreamPlaysFromStartToEndAsTheReferenceDecodesIt) {
-    enum Source { MEMORY, SJ, FILE };
     struct Case {
         u32 channels, blocks, total;
         Source source;
@@ -215,33 +252,9 @@ TEST_F(AdxPlayTest, AStreamPlaysFromStartToEndAsTheReferenceDecodesIt) {
         file.channels = k.channels;
         file.total = k.total;
         file.blocks = adx_test::random_blocks(k.blocks * k.channels, k.blocks + k.channels);
-        std::vector<u8> bytes = file.bytes();
-        u32 hd = call(ctx(), func_00254B58, 0, k.channels, WORK, work_size(k.channels, 16));
-        ASSERT_NE(hd, 0u);
-        u32 sj = 0;
-        size_t fed = 0;
-        if (k.source == MEMORY) {
-            put_bytes(FILE_DATA, bytes);
-            call(ctx(), func_00258200, 0, hd, FILE_DATA);
-        } else if (k.source == SJ) {
-            sj = call(ctx(), func_00266B28, 0, SJ_BUF, k.ring, EXTRA);
-            ASSERT_NE(sj, 0u);
-            call(ctx(), func_00255470, 0, hd, sj);
-        } else {
-            adx_test::g_files["VOICE.ADX"] = bytes;
-            const char name[] = "VOICE.ADX";
-            for (u32 i = 0; i < sizeof name; ++i) st<u8>(ctx(), FILE_DATA + i, (u8)name[i]);
-            call(ctx(), func_002581E0, 0, hd, FILE_DATA);
-        }
+        u32 hd = play(file, k.source, k.ring);
         int passes = 0;
-        for (; passes < 2000 && AdxtHandle::status.get(ctx(), hd) != 5; ++passes) {
-            if (k.source == FILE) call(ctx(), func_00253DE0, 0);  // the file server's pass, as its thread runs it
-            if (k.source == SJ && fed < bytes.size()) {
-                std::vector<u8> part(bytes.begin() + (s64)fed, bytes.begin() + (s64)std::min(bytes.size(), fed + k.chunk));
-                fed += feed(sj, part);
-            }
-            call(ctx(), func_00256E30, 0);
-        }
+        for (; passes < 2000 && AdxtHandle::status.get(ctx(), hd) != 5; ++passes) pass(k.chunk);
         ASSERT_EQ(AdxtHandle::status.get(ctx(), hd), 5) << "after " << passes << " passes";
         EXPECT_TRUE(g_reports.empty());
         ASSERT_EQ(g_voices.size(), 1u);
@@ -256,6 +269,51 @@ TEST_F(AdxPlayTest, AStreamPlaysFromStartToEndAsTheReferenceDecodesIt) {
             EXPECT_EQ(std::vector<s16>(v.played[c].begin(), v.played[c].begin() + want.size()), want);
             // What follows is the silence the handle drains with.
             for (size_t i = want.size(); i < v.played[c].size(); ++i) ASSERT_EQ(v.played[c][i], 0) << i;
+        }
+    }
+}
+
+// A looping stream plays up to its loop end, then the loop again and again, each lap decoded
+// from the history the loop start had. The file is laid out as looping ADX files are, its header
+// padded so that the loop starts on a sector, and its loop ends past the handle's first read, so
+// that its reading is sent back to the loop start's sector when it reaches the loop end's.
+TEST_F(AdxPlayTest, ALoopingStreamRepeatsItsLoopFromTheLoopStartsHistory) {
+    struct Case {
+        u32 channels;
+        Source source;
+        u32 blocks, loop_start, loop_end;
+        u16 header_offset;  // room for the loop section and the copyright behind it, or more
+        int passes, laps;
+    } cases[] = {
+        {1, MEMORY, 200, 640, 3200, 0x3C, 40, 8},
+        {2, MEMORY, 200, 640, 3200, 0x3C, 40, 8},
+        {2, FILE, 1250, 3200, 32000, 4096 - 3600 - 4, 120, 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.channels << " channels, source " << k.source);
+        start();
+        AdxFile file;
+        file.channels = k.channels;
+        file.total = 32 * k.blocks;
+        file.loop = true;
+        file.header_offset = k.header_offset;
+        file.loop_start = k.loop_start;
+        file.loop_end = k.loop_end;
+        file.blocks = adx_test::random_blocks(k.blocks * k.channels, 5 + k.channels);
+        u32 hd = play(file, k.source);
+        for (int i = 0; i < k.passes; ++i) pass();
+        EXPECT_TRUE(g_reports.empty());
+        EXPECT_EQ(AdxtHandle::status.get(ctx(), hd), 3);
+        EXPECT_GE(AdxtHandle::loop_count.get(ctx(), hd), k.laps);
+        ASSERT_EQ(g_voices.size(), 1u);
+        const Voice& v = g_voices.begin()->second;
+        ASSERT_GE(v.played[0].size(), k.loop_end + (u32)(k.laps - 1) * (k.loop_end - k.loop_start));
+        for (u32 c = 0; c < k.channels; ++c) {
+            SCOPED_TRACE(c);
+            std::vector<s16> decoded = reference(file, c), want;
+            for (u32 i = 0; want.size() < v.played[c].size(); ++i)
+                want.push_back(decoded[i < k.loop_end ? i : k.loop_start + (i - k.loop_end) % (k.loop_end - k.loop_start)]);
+            EXPECT_EQ(v.played[c], want);
         }
     }
 }
