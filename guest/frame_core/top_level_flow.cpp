@@ -6,9 +6,11 @@
 
 namespace guest {
 
+void func_0013C780_jp(GuestContext* ctx, u32 entry);  // the Japanese body of func_0013C780, below
+
 namespace {
 constexpr u32 flow_table_eu = 0x00418950;  // 18 case entries
-constexpr DataAddr flow_table{flow_table_eu, 0x0041F350};  // 19 in the Japanese release
+constexpr u32 flow_table_jp = 0x0041F350;  // 19 case entries
 constexpr u32 flow_selection_table = 0x00418920;  // 8 case entries for results -1 .. 6
 constexpr u32 flow_rotation_table = 0x003DA560, flow_rotation_table_code = 0x003DA570;
 constexpr DataAddr flow_exec_path{0x004186E0};
@@ -220,20 +222,20 @@ void flow_case(GuestContext* ctx, u32 offset, u32 self) {
 }
 
 // The dispatch: the state selects a case entry through the release's jump table.
-void flow_dispatch(GuestContext* ctx, u32 states, u32 self) {
+void flow_dispatch(GuestContext* ctx, u32 table, u32 states, u32 self) {
     u32 flow = arg<0>(ctx);
     u32 state = (u32)FlowTask::state.get(ctx, flow);
     if (state >= states) {
         flow_case(ctx, 0x3C, self);
         return;
     }
-    jump_ptr(ctx, ld<u32>(ctx, flow_table + 4 * state));
+    jump_ptr(ctx, ld<u32>(ctx, table + 4 * state));
 }
 }  // namespace
 
 GUEST_FUNCTION_EU(0x0013D450, 0x5F0, func_0013D450) {
     if (entry == 0 || entry == self) {
-        flow_dispatch(ctx, 18, self);
+        flow_dispatch(ctx, flow_table_eu, 18, self);
         return;
     }
     flow_case(ctx, entry - self, self);
@@ -260,11 +262,11 @@ GUEST_ENTRY_EU(0x0013D998, func_0013D450);
 // other case entries are not known, so only that one is in its table.
 GUEST_FUNCTION_JP(0x0013D600, 0x600, func_0013D450) {
     if (entry == 0 || entry == self) {
-        flow_dispatch(ctx, 19, self);
+        flow_dispatch(ctx, flow_table_jp, 19, self);
         return;
     }
     if (entry == self + 0x170) {
-        call(ctx, func_0013C780, self, arg<0>(ctx));
+        call(ctx, func_0013C780_jp, self, arg<0>(ctx));  // the Japanese release's function of that name
         return;
     }
     fatal(ctx, "top-level flow entered at %08X, none of its known cases", entry);
