@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "audio/audio_internal.h"
 #include "audio/spu2_internal.h"
-#include "iop/iop_clock.h"
 #include "platform/platform.h"
 #include "runtime/host.h"
 #include "runtime/log.h"
@@ -76,7 +76,7 @@ void spu2_clock_run(const u32* stop, s64 (*now_ns)()) {
             platform::sleep_ns(1000000);
             continue;
         }
-        iop_clock_block();
+        if (g_audio_iop.clock_block) g_audio_iop.clock_block();
         memset(block, 0, sizeof block);
         spu2_render(block, BLOCK_FRAMES);
         dump_block(block);

@@ -18,7 +18,6 @@
 #include "runtime/host.h"
 #include "runtime/interrupts.h"
 
-int perf_timing = 0;
 int g_perf_overlay = 1;
 u32 g_displayed_frames;
 char g_perf_lines[4][96];

@@ -19,6 +19,7 @@ extern "C" {
 }
 
 #include "audio/audio_internal.h"
+#include "devices/devices.h"
 #include "devices/disc.h"
 #include "devices/movie.h"
 #include "devices/movie_input.h"
@@ -122,7 +123,7 @@ protected:
         movie_stop();
         g_movie_clock = platform::monotonic_ns;
         movie_set_paced(1);
-        audio_set_movie_source(nullptr);
+        devices_connect();  // the movie's own sound again, as start-up wires it
         cdvd_close_image();
         remove_temp_files();
         if (capturing) ::testing::internal::GetCapturedStderr();

@@ -19,6 +19,7 @@
 #include "display/window.h"
 #include "gs/gs_thread.h"
 #include "gs/prim.h"
+#include "gs/run_stats.h"
 #include "port/port_internal.h"
 #include "tests/display/frame_builder.h"
 

@@ -28,6 +28,7 @@
 #include "gs/gs_regs.h"
 #include "gs/gs_thread.h"
 #include "gs/local_memory.h"
+#include "iop/iop.h"
 #include "iop/pad.h"
 #include "port/options.h"
 #include "port/widescreen.h"
@@ -60,6 +61,7 @@ public:
         unsetenv("KVORAN_WINDOW");
         setenv("KVORAN_SCALE", "1", 1);  // small targets keep the software driver quick
         ASSERT_EQ(alloc_guest_ram(), 0);
+        iop_connect();  // the pad blocks reach guest memory at the vertical blank
         ee_kernel_reset();
         gs_swizzle_init();
         gs_regs_reset();

@@ -10,6 +10,7 @@
 #include "runtime/kernel.h"
 #include "runtime/kernel_internal.h"
 #include "runtime/log.h"
+#include "runtime/runtime.h"
 #include "tests/runtime/kernel_scenario.h"
 
 namespace {
@@ -37,6 +38,7 @@ class Interrupts : public ::testing::Test {
 protected:
     void SetUp() override {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
+        runtime_connect();
         ee_kernel_reset();
         g_seen.clear();
         events.clear();
@@ -127,6 +129,64 @@ TEST_F(Interrupts, DeliveryOrderIsDmacThenVerticalBlankThenAlarms) {
     EXPECT_EQ(g_seen,
               "h4(a1=0 a2=0 ra=0 sp=80000 gp=0)h2(a1=0 a2=0 ra=0 sp=80000 gp=0)h3(a1=0 a2=0 ra=0 sp=80000 gp=0)"
               "alarm0(hsync=312 arg=A)");
+}
+
+// What the units above register at start-up, faked: a SIF link holding packets, the
+// vertical-blank hooks on both sides of the INTC handlers, the display mode.
+u32 g_fake_packets;
+int fake_pending() { return (int)g_fake_packets; }
+void fake_poll(GuestContext*) {}
+void fake_deliver(GuestContext* ctx, void (*each)(GuestContext*)) {
+    for (; g_fake_packets; --g_fake_packets) {
+        g_seen += "packet ";
+        each(ctx);
+    }
+}
+void fake_transfer(GuestContext*, u32 source, u32 destination, u32 size) {
+    char w[48];
+    snprintf(w, sizeof w, "dma(%X>%X,%X) ", source, destination, size);
+    g_seen += w;
+}
+void fake_mode(u32 interlace, u32 mode, u32 field) { g_seen += "mode(" + std::to_string(interlace) + "," + std::to_string(mode) + "," + std::to_string(field) + ") "; }
+void before_handlers(GuestContext*) { g_seen += "before "; }
+void after_handlers(GuestContext*) { g_seen += "after "; }
+
+// The registrations live for the process: the scenario runs in a child.
+TEST_F(Interrupts, RegisteredSourcesKeepTheirPlacesInTheOrder) {
+    EXPECT_EXIT(
+        {
+            kernel_attach_sif(SifLink{fake_transfer, fake_poll, fake_pending, fake_deliver});
+            kernel_attach_display_mode(fake_mode);
+            add_vblank_hook(VBLANK_AFTER_HANDLERS, after_handlers);
+            add_vblank_hook(VBLANK_BEFORE_HANDLERS, before_handlers);
+            add_vblank_hook(VBLANK_BEFORE_HANDLERS, before_handlers);  // once is enough
+            call(ADD_INTC_HANDLER, 2, FN_HANDLER, 0, 2);
+            call(ADD_DMAC_HANDLER, 4, FN_HANDLER, 0, 4);
+            call(ADD_DMAC_HANDLER, 5, FN_HANDLER, 0, 5);
+            call(ENABLE_INTC, 2);
+            call(ENABLE_DMAC, 4);
+            call(ENABLE_DMAC, 5);
+            call(SET_ALARM, 0, FN_ALARM, 0xA);
+            g_seen.clear();
+            vblank_tick();
+            raise_dmac_interrupt(4);
+            g_fake_packets = 1;
+            kernel_poll();
+            st<u32>(&h.ctx, 0x00200000, 0x1000);
+            st<u32>(&h.ctx, 0x00200004, 0x2000);
+            st<u32>(&h.ctx, 0x00200008, 0x40);
+            call(119, 0x00200000, 1);  // SifSetDma of one transfer
+            call(SET_GS_CRT, 1, 2, 0);
+            const std::string want =
+                "packet h5(a1=5 a2=0 ra=0 sp=80000 gp=0)h4(a1=4 a2=0 ra=0 sp=80000 gp=0)before "
+                "h2(a1=2 a2=0 ra=0 sp=80000 gp=0)after alarm0(hsync=312 arg=A)dma(1000>2000,40) mode(1,2,0) ";
+            if (g_seen != want) {
+                fprintf(stderr, "seen: %s\n", g_seen.c_str());
+                exit(1);
+            }
+            exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Interrupts, AlarmsFireWhenTheirHsyncCountIsReached) {
