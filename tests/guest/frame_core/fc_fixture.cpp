@@ -254,6 +254,8 @@ void install(testing_support::GuestHarness& h, int release) {
 }
 }  // namespace
 
+void recording_fake(GuestContext* ctx, u32 entry) { recorder(ctx, entry); }
+
 u32 heap_take(u32 bytes) {
     if (g_fail_bytes != 0 && bytes == g_fail_bytes) return 0;
     u32 block = g_heap_next;

@@ -25,6 +25,9 @@ size_t count_of(u32 address);
 // The order of the recorded calls to the given addresses, as their indexes in `of`.
 std::vector<u32> order_of(std::initializer_list<u32> of);
 
+// The recording fake itself, for a test that registers it at further addresses.
+void recording_fake(GuestContext* ctx, u32 entry);
+
 // Results of the recording fakes, by address ($v0 and $f0).
 extern std::map<u32, u32> g_result;
 extern std::map<u32, f32> g_result_f;
