@@ -101,9 +101,13 @@ const Fake k_fakes[] = {
     {0x00199DA0, ctor_animated}, {0x00199BB0, ctor_model},     {0x00199A60, ctor_model},   {0x001997E0, ctor_overlay},
     {0x00199C90, ctor_plain},    {0x001994D0, record_call},    {0x001CA7F0, record_call},  {0x001569F0, attach},
     {0x00156990, count_of_type}, {0x00156870, entry_size},     {0x001735D0, decode},       {0x00139590, system_getter},
-    {0x0013FED0, record_call},   {0x0013FE60, record_call},    {0x0019D1F0, record_call},  {0x0019CCC0, record_call},
-    {0x0019AD90, record_call},   {0x0019AC40, record_call},    {0x0019C400, record_call},  {0x0019C880, record_call},
+    {0x0013FED0, record_call},   {0x0013FE60, record_call},
 };
+// The folder's own functions that other tests fake while they stand apart: a recorder wherever
+// the folder has not registered its own.
+const u32 k_own[] = {0x00198A20, 0x00199E40, 0x00199F60, 0x0019AC40, 0x0019AD90, 0x0019AF50, 0x0019B0B0,
+                     0x0019B180, 0x0019B250, 0x0019B8D0, 0x0019BC00, 0x0019BC40, 0x0019C020, 0x0019C400,
+                     0x0019C750, 0x0019C880, 0x0019CAD0, 0x0019CCC0, 0x0019CEF0, 0x0019D1F0, 0x0019E0F0};
 }  // namespace
 
 std::vector<u8> fields(u32 size, std::initializer_list<std::pair<u32, u16>> values) {
@@ -116,6 +120,8 @@ void SceneTest::SetUp() {
     FrameCoreTest::SetUp();
     g_next = 0x00E00000;
     for (const Fake& f : k_fakes) fake(f.address, f.fn);
+    for (u32 a : k_own)
+        if (find_guest_function(a) == nullptr || find_guest_function(a)->address != a) fake(a, record_call);
     system_object = mem(64);
     st<u32>(ctx(), system_object, mem(64));  // the text-data holder, its +48 empty
     g_result[0x00139590] = system_object;
