@@ -11,8 +11,9 @@ namespace {
 
 constexpr u32 t_effect = 13;
 
+// The keyframe holder's step sees the step after the scene clock's.
 std::vector<f32> g_clock_steps;
-void fake_clock(GuestContext* ctx, u32 entry) {
+void fake_holder_step(GuestContext* ctx, u32 entry) {
     recording_fake(ctx, entry);
     g_clock_steps.push_back(ld_f(ctx, arg<1>(ctx)));
     ret_f(ctx, ld_f(ctx, arg<1>(ctx)));
@@ -42,7 +43,7 @@ protected:
         SceneTest::SetUp();
         g_clock_steps.clear();
         g_placed.clear();
-        fake(0x00198A20, fake_clock);
+        fake(0x0015C070, fake_holder_step);
         fake(0x0019B250, fake_placement);
         fake(slot_fn(t_effect, 116), fake_effect_matrix);
         st<u32>(ctx(), random_mag01 + 4, 0x9908B0DFu);
@@ -83,6 +84,7 @@ protected:
 
 TEST_F(PlayTest, FirstStepPlaysZeroAndResetsTheTreeRecords) {
     RecordSet::first_step.set(ctx(), set, 1);
+    RecordSet::holder.set(ctx(), set, mem(128));
     for (u32 r : {0x005239A0u, 0x005239F8u}) st<u32>(ctx(), r + 16, 5), st<u8>(ctx(), r + 32, 1), st_f(ctx(), r + 20, 3.0f);
     EXPECT_EQ(step(3.0f), 0u);
     EXPECT_EQ(step(3.0f), 0u);
@@ -116,7 +118,6 @@ TEST_F(PlayTest, AnswersBusyWhileAnyPartRuns) {
         RecordSet::table.set(ctx(), set, mem(ActorCueTable::size));
         g_result[0x0019C400] = c.actors_busy;
         g_result[0x00199F60] = c.keys_busy;
-        g_result_f[0x0015C070] = 1.0f;
         EXPECT_EQ(step(1.0f), c.want) << c.name;
     }
 }

@@ -36,6 +36,7 @@ protected:
         set = new_set();
         RecordSet::keyframes.set(ctx(), set, mem(16));
         RecordSet::holder.set(ctx(), set, mem(128));
+        RecordSet::timing.set(ctx(), set, mem(64));  // a timing record without windows
     }
     // An actor cue table with one actor per cue; cue i active when active[i].
     u32 actors_table(std::initializer_list<bool> active, std::initializer_list<u32> states) {
@@ -101,7 +102,7 @@ TEST_F(StartTest, StartFastForwardsToItsOffset) {
             EXPECT_EQ(calls_to(0x002A9030)[0].a[2], 0u);  // back at the front
         }
         EXPECT_EQ(count_of(0x001004B0), c.offset >= 60.0f ? 1u : 0u) << c.offset;  // the byte is freed
-        EXPECT_EQ(calls_to(0x00198A20).at(0).a[1], RecordSet::start_offset.addr(set));  // the clock by the offset
+        EXPECT_EQ(RecordSet::clock.get(ctx(), set), c.offset / 2);  // the clock stepped by the offset
         EXPECT_EQ(calls_to(0x0019C400).size(), 0u);  // no actor cue table
         EXPECT_EQ(RecordSet::started.get(ctx(), set), 1);
     }

@@ -101,7 +101,7 @@ const Fake k_fakes[] = {
     {0x00199DA0, ctor_animated}, {0x00199BB0, ctor_model},     {0x00199A60, ctor_model},   {0x001997E0, ctor_overlay},
     {0x00199C90, ctor_plain},    {0x001994D0, record_call},    {0x001CA7F0, record_call},  {0x001569F0, attach},
     {0x00156990, count_of_type}, {0x00156870, entry_size},     {0x001735D0, decode},       {0x00139590, system_getter},
-    {0x0013FED0, record_call},   {0x0013FE60, record_call},
+    {0x0013FED0, record_call},   {0x0013FE60, record_call},    {0x001400B0, record_call},
 };
 // The folder's own functions that other tests fake while they stand apart: a recorder wherever
 // the folder has not registered its own.

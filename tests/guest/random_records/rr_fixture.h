@@ -19,6 +19,7 @@ GUEST_DECLARE_EU(func_00194B20);
 GUEST_DECLARE_EU(func_00195B00);
 GUEST_DECLARE_EU(func_001957E0);
 GUEST_DECLARE_EU(func_00194A60);
+GUEST_DECLARE_EU(func_00198A20);
 }  // namespace guest
 
 namespace rr_test {
