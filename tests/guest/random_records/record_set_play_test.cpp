@@ -115,8 +115,14 @@ TEST_F(PlayTest, AnswersBusyWhileAnyPartRuns) {
         st_f(ctx(), data + 4, c.length);
         st_f(ctx(), holder + 112, c.time);
         RecordSet::holder.set(ctx(), set, holder);
-        RecordSet::table.set(ctx(), set, mem(ActorCueTable::size));
-        g_result[0x0019C400] = c.actors_busy;
+        // One active cue whose actor's update answers 0 while it is busy.
+        u32 table = mem(ActorCueTable::size), cue = mem(ActorCue::size);
+        ActorCueTable::cues.set(ctx(), table, cue);
+        ActorCueTable::count.set(ctx(), table, 1);
+        ActorCue::animation.set(ctx(), cue, 1);
+        cue_table_set_actor(ctx(), table, 0, object(ModeManager::size, 276, t_actor));
+        RecordSet::table.set(ctx(), set, table);
+        g_result[slot_fn(t_actor, 240)] = c.actors_busy ? 0 : 1;
         g_result[0x00199F60] = c.keys_busy;
         EXPECT_EQ(step(1.0f), c.want) << c.name;
     }

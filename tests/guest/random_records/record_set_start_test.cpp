@@ -122,7 +122,7 @@ TEST_F(StartTest, StartBindsOwnersLightsAndActors) {
     EXPECT_EQ(RecordSet::parent.get(ctx(), set), 0x00D00000u);
     EXPECT_EQ(calls_to(slot_fn(12, 112)).at(0).a[1], 0x00D00000u + 672);
     EXPECT_EQ(calls_to(slot_fn(t_set, 8)).at(0).a[1], 0x00D10000u);
-    EXPECT_EQ(calls_to(0x0019C020).at(0).a[1], 0u);  // the actors get the start's own owner
+    EXPECT_EQ(calls_to(slot_fn(t_actor, 172)).at(0).a[1], 0u);  // the actors get the start's own owner
     EXPECT_EQ(count_of(0x001CA560), 2u);
     // Light 0 (kind 2) and light 1 on the active actor only; slot +148 before the first add.
     auto adds = calls_to(slot_fn(t_actor, 140));
@@ -132,7 +132,7 @@ TEST_F(StartTest, StartBindsOwnersLightsAndActors) {
     EXPECT_EQ(adds[1].a[1], light_objects[1]);
     EXPECT_EQ(count_of(slot_fn(t_actor, 148)), 1u);
     EXPECT_EQ(order_of({slot_fn(t_actor, 148), slot_fn(t_actor, 140)}), (std::vector<u32>{0, 1, 1}));
-    EXPECT_EQ(order_of({0x0019CAD0, 0x0019C020, 0x0019C400}), (std::vector<u32>{0, 1, 2}));
+    EXPECT_EQ(order_of({0x001568A0, slot_fn(t_actor, 172), slot_fn(t_actor, 240)}).front(), 0u);  // actors started first
 
     // An attached overlay element is left as it is.
     st<u32>(ctx(), root + 60, 1);
@@ -140,7 +140,7 @@ TEST_F(StartTest, StartBindsOwnersLightsAndActors) {
     run(ctx(), func_00195060, set, 0x00D40000u, 0x00D50000u);
     EXPECT_EQ(count_of(slot_fn(12, 112)), 0u);
     EXPECT_EQ(RecordSet::owner.get(ctx(), set), 0x00D40000u);
-    EXPECT_EQ(calls_to(0x0019C020).at(0).a[1], 0x00D40000u);
+    EXPECT_EQ(calls_to(slot_fn(t_actor, 172)).at(0).a[1], 0x00D40000u);
 }
 
 // The stop: gated by the start hook; detaches only active cues' attached actors.

@@ -153,8 +153,12 @@ TEST_F(SceneTest, PackageLoadBuildsTheScene) {
         EXPECT_EQ(calls_to(0x0016F6B0).at(0).a[1], 18u);
         u32 table = RecordSet::table.get(ctx(), set);
         ASSERT_NE(table, 0u);
-        EXPECT_EQ(calls_to(0x0019CCC0).at(0).a[1], base);  // the decoded copy when packed
-        EXPECT_EQ(calls_to(0x0019CCC0).at(0).a[2], 0x5151u);
+        EXPECT_EQ(ActorCueTable::vtable.get(ctx(), table), ActorCueTable::vt_table);
+        // The cue build attached its own view to the package (the decoded copy when packed).
+        auto attaches = calls_to(0x001569F0);
+        ASSERT_EQ(attaches.size(), 2u);
+        EXPECT_EQ(attaches[1].a[1], base);
+        EXPECT_EQ(count_of(0x001575C0), 1u);
         EXPECT_EQ(calls_to(0x0022ABE0).size(), 1u);
         EXPECT_EQ(RecordSet::owns_table.get(ctx(), set) + RecordSet::table_filled.get(ctx(), set), 2);
 
@@ -286,7 +290,7 @@ TEST_F(SceneTest, SecondLoadKeepsTheListAndTable) {
     run(ctx(), func_00197410, set, package({{301, fields(16, {})}}));
     EXPECT_EQ(RecordSet::list0.get(ctx(), set), list);
     EXPECT_EQ(RecordSet::table.get(ctx(), set), table);
-    EXPECT_EQ(count_of(0x0019CCC0) + count_of(0x0019D1F0), 0u);
+    EXPECT_EQ(count_of(0x001575C0), 0u);  // no cue build ran
     EXPECT_EQ(RecordSet::count301.get(ctx(), set), 1);
 }
 

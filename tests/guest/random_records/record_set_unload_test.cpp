@@ -91,7 +91,7 @@ TEST_F(UnloadTest, UnloadTakesEverythingDown) {
     EXPECT_EQ(buffers[0].a[0], owned);
     EXPECT_EQ(buffers[0].a[1], 1u);
     EXPECT_EQ(buffers[0].a[5], 1u);
-    EXPECT_EQ(calls_to(0x0019CEF0).at(0).a[0], table);
+    EXPECT_EQ(ActorCueTable::count.get(ctx(), table), 0);  // its cues released
     EXPECT_EQ(RecordSet::table_filled.get(ctx(), set), 0);
     EXPECT_EQ(RecordSet::table.get(ctx(), set), table);  // the table itself stays
     // The bound object's bindings go, the object stays.
@@ -120,7 +120,8 @@ TEST_F(UnloadTest, UnloadTakesEverythingDown) {
     run(ctx(), func_0019A3B0, set);
     EXPECT_TRUE(g_releases.empty());
     EXPECT_EQ(count_of(0x00156AD0), 1u);
-    EXPECT_EQ(count_of(0x0019CEF0) + count_of(0x001E1220) - 1, 0u);  // the bound object is still there
+    EXPECT_EQ(count_of(0x001E1220), 1u);  // the bound object is still there
+    EXPECT_EQ(count_of(0x0015AE40), 0u);  // the table is no longer filled
 }
 
 // A buffer the owner handed in is only forgotten; byte +194 stays without a table.
@@ -175,7 +176,7 @@ TEST_F(UnloadTest, TableReleaseAndDestructor) {
         EXPECT_EQ(calls_to(slot_fn(t_actor, 8)).at(0).a[1], 1u);
         EXPECT_EQ(count_of(slot_fn(t_list, 8)), 0u);
         for (u32 i = 0; i < 12; ++i) EXPECT_EQ(cue_table_actor(ctx(), table, i) + cue_table_owned(ctx(), table, i), 0u);
-        EXPECT_EQ(order_of({slot_fn(t_actor, 8), 0x0019CEF0}), (std::vector<u32>{0, 1}));
+        EXPECT_EQ(ActorCueTable::count.get(ctx(), table), 0);  // the cues released
         EXPECT_EQ(g_freed.size(), flags);
     }
     EXPECT_EQ(run(ctx(), func_0019AA80, 0u, 1u), 0u);
