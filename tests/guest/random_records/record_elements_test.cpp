@@ -207,6 +207,13 @@ TEST_F(ElementTest, AnimatedRecordAttach) {
     }
 }
 
+// The visibility request the scene clock passes on, as the bound object's entries see it.
+std::vector<u16> g_requests;
+void fake_request(GuestContext* ctx, u32 entry) {
+    recording_fake(ctx, entry);
+    g_requests.push_back(ld<u16>(ctx, arg<1>(ctx)));
+}
+
 // The scene clock: half steps, slow and stop windows consuming their budgets, and the flags.
 TEST_F(ElementTest, ClockStepWithItsWindows) {
     struct Window {
@@ -231,8 +238,11 @@ TEST_F(ElementTest, ClockStepWithItsWindows) {
     };
     for (const Case& c : cases) {
         SetUp();
+        g_requests.clear();
+        fake(0x001E1220, fake_request);
         u32 set = new_set(), timing = mem(256);
         RecordSet::timing.set(ctx(), set, timing);
+        RecordSet::bound.set(ctx(), set, mem(240));
         u32 at = timing + 32;
         for (u32 k = 0; k < 4; ++k) {
             st<u16>(ctx(), timing + 4 + 2 * k, (u16)c.lists[k].size());
@@ -254,10 +264,8 @@ TEST_F(ElementTest, ClockStepWithItsWindows) {
             for (u32 i = 0; i < c.lists[k].size(); ++i) lengths.push_back(ld_f(ctx(), ld<u32>(ctx(), set + 40 + 4 * k) + 8 * i + 4));
         ASSERT_EQ(lengths.size(), c.want_lengths.size()) << c.name;
         for (size_t i = 0; i < lengths.size(); ++i) EXPECT_FLOAT_EQ(lengths[i], c.want_lengths[i]) << c.name;
-        auto flags = calls_to(0x00199E40);
-        ASSERT_EQ(flags.size(), 1u) << c.name;
-        EXPECT_EQ(flags[0].a[1], c.flag0) << c.name;
-        EXPECT_EQ(flags[0].a[2], c.flag1) << c.name;
+        ASSERT_EQ(g_requests.size(), 1u) << c.name;
+        EXPECT_EQ(g_requests[0], c.flag0 | c.flag1 << 1) << c.name;
     }
     // Without a timing record the step comes back and nothing moves.
     u32 set = new_set(), step = mem(4);
@@ -267,7 +275,7 @@ TEST_F(ElementTest, ClockStepWithItsWindows) {
     run(ctx(), func_00198A20, set, step);
     EXPECT_EQ(ctx()->fpr[0], 2.0f);
     EXPECT_EQ(RecordSet::clock.get(ctx(), set), 4.0f);
-    EXPECT_EQ(count_of(0x00199E40), 0u);
+    EXPECT_EQ(count_of(0x001F2090) + count_of(0x001E1220), 0u);
 }
 
 void fake_node_record(GuestContext* ctx, u32 entry) {

@@ -94,13 +94,17 @@ TEST_F(PassesTest, AttachAndDetachPasses) {
     for (const Case& c : cases) {
         SetUp();
         elements(c.flags, c.display, true, false);
+        u32 key = mem(KeyTrackCursor::size);
+        KeyTrackCursor::key_count.set(ctx(), key, 1);
+        RecordSet::keys.set(ctx(), set, key);
+        RecordSet::count_keys.set(ctx(), set, 1);
         RecordSet::owner2.set(ctx(), set, c.owner2);
         RecordSet::start_offset.set(ctx(), set, c.offset);
         g_calls.clear();
         run(ctx(), func_00195B00, set, 0x00DB0000u);
         u32 want_owner = c.second_owner ? c.owner2 : 0x00DB0000u;
-        EXPECT_EQ(order_of({0x001B8B40, slot_fn(t_overlay, 16), 0x0019B0B0, 0x0019B180, slot_fn(t_animated, 20)}),
-                  (std::vector<u32>{0, 1, 2, 3, 4}));
+        EXPECT_EQ(order_of({0x001B8B40, slot_fn(t_overlay, 16), slot_fn(t_model, 24), slot_fn(t_animated, 20)}),
+                  (std::vector<u32>{0, 1, 2, 2, 3}));
         EXPECT_EQ(lights_given(140), c.lights) << c.flags;
         EXPECT_EQ(count_of(0x001CA960), c.lit_flag ? 1u : 0u);
         EXPECT_EQ(calls_to(slot_fn(t_animated, 20)).at(0).a[1], want_owner);
@@ -108,7 +112,7 @@ TEST_F(PassesTest, AttachAndDetachPasses) {
         EXPECT_EQ(calls_to(slot_fn(t_overlay, 16)).at(0).a[1], 0x00DB0000u);  // overlays: the pass's owner
         EXPECT_EQ(calls_to(slot_fn(t_animated, 132)).at(0).f[0], c.offset);
         EXPECT_EQ(calls_to(slot_fn(1, 16)).at(0).f[0], c.offset);
-        EXPECT_EQ(count_of(0x00199F60), c.offset != 0.0f ? 1u : 0u);
+        EXPECT_EQ(count_of(0x002BD880), c.offset != 0.0f ? 1u : 0u);  // the key tracks stepped
 
         g_calls.clear();
         run(ctx(), func_001957E0, set, 0x00DB0000u);

@@ -18,15 +18,6 @@ void fake_holder_step(GuestContext* ctx, u32 entry) {
     g_clock_steps.push_back(ld_f(ctx, arg<1>(ctx)));
     ret_f(ctx, ld_f(ctx, arg<1>(ctx)));
 }
-// The cue's placement: row 3 at (100, 50, 200, 1).
-void fake_placement(GuestContext* ctx, u32 entry) {
-    recording_fake(ctx, entry);
-    for (u32 i = 0; i < 16; ++i) st_f(ctx, arg<0>(ctx) + 4 * i, 0.0f);
-    st_f(ctx, arg<0>(ctx) + 48, 100.0f);
-    st_f(ctx, arg<0>(ctx) + 52, 50.0f);
-    st_f(ctx, arg<0>(ctx) + 56, 200.0f);
-    st_f(ctx, arg<0>(ctx) + 60, 1.0f);
-}
 struct Placed {
     f32 x, y, z;
 };
@@ -44,7 +35,6 @@ protected:
         g_clock_steps.clear();
         g_placed.clear();
         fake(0x0015C070, fake_holder_step);
-        fake(0x0019B250, fake_placement);
         fake(slot_fn(t_effect, 116), fake_effect_matrix);
         st<u32>(ctx(), random_mag01 + 4, 0x9908B0DFu);
         st<s32>(ctx(), random_index, 625);
@@ -123,7 +113,13 @@ TEST_F(PlayTest, AnswersBusyWhileAnyPartRuns) {
         cue_table_set_actor(ctx(), table, 0, object(ModeManager::size, 276, t_actor));
         RecordSet::table.set(ctx(), set, table);
         g_result[slot_fn(t_actor, 240)] = c.actors_busy ? 0 : 1;
-        g_result[0x00199F60] = c.keys_busy;
+        if (c.keys_busy) {
+            // A key-track cursor without a track, with a key left: stepped, so running.
+            u32 cursor = mem(KeyTrackCursor::size);
+            KeyTrackCursor::key_count.set(ctx(), cursor, 1);
+            RecordSet::keys.set(ctx(), set, cursor);
+            RecordSet::count_keys.set(ctx(), set, 1);
+        }
         EXPECT_EQ(step(1.0f), c.want) << c.name;
     }
 }
@@ -136,19 +132,24 @@ TEST_F(PlayTest, CueCasesSpawnByKind) {
     EXPECT_EQ(spawned(), (std::vector<u32>{900, 902, 910, 900, 900}));
     EXPECT_EQ(RecordElement::effect.get(ctx(), array + 2 * RecordElement::size_linked), effect);
     EXPECT_EQ(count_of(slot_fn(14, 16)), 12u);  // every linked object stepped, kind 14's too
-    // The scatter keeps x and z within 6 of the position and y as it was; the once case lowers y.
+    // The cues' placement is the identity here (their players have no AnimationSet): the
+    // scatter keeps x and z within 6 of the origin and y at 0; the once case lowers y.
     ASSERT_EQ(g_placed.size(), 4u);
+    u32 scattered = 0;
     for (const Placed& p : g_placed) {
-        if (p.y != 50.0f) {
-            EXPECT_FLOAT_EQ(p.y, 49.99f);
-            EXPECT_EQ(p.x, 100.0f);
+        if (p.y != 0.0f) {
+            EXPECT_FLOAT_EQ(p.y, -0.01f);
+            EXPECT_EQ(p.x, 0.0f);
             continue;
         }
-        EXPECT_GE(p.x, 94.0f);
-        EXPECT_LE(p.x, 106.0f);
-        EXPECT_GE(p.z, 194.0f);
-        EXPECT_LE(p.z, 206.0f);
+        ++scattered;
+        EXPECT_GE(p.x, -6.0f);
+        EXPECT_LE(p.x, 6.0f);
+        EXPECT_GE(p.z, -6.0f);
+        EXPECT_LE(p.z, 6.0f);
+        EXPECT_TRUE(p.x != 0.0f || p.z != 0.0f);
     }
+    EXPECT_EQ(scattered, 3u);
     // The keeping case gave its aim vector once.
     u32 aims = 0;
     for (const Call& c : calls_to(slot_fn(t_effect, 104))) aims += c.a[1] == 9;
