@@ -242,6 +242,7 @@ GUEST_DECLARE(func_00100320);     // the game heap's flagged allocation
 GUEST_DECLARE_EU(func_002A18A0);  // a channel's matrix at a time
 GUEST_DECLARE_EU(func_002A1A60);  // node position
 GUEST_DECLARE_EU(func_002A25B0);  // VertexStream constructor
+GUEST_DECLARE_EU(func_002A2670);  // owner record value
 GUEST_DECLARE_EU(func_002A3210);  // out of an owner's draw lists
 GUEST_DECLARE_EU(func_002A8FB0);  // vertical-blank callback remove
 GUEST_DECLARE_EU(func_002A9030);  // vertical-blank callback add
