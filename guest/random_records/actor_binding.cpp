@@ -48,8 +48,8 @@ void binding_cursor(GuestContext* ctx, u32 cue, u32 index_word, u32 record, u32 
     u32 c = call(ctx, func_00100670, self, TrackCursor::size);
     if (c != 0) {
         TrackCursor::vtable.set(ctx, c, TrackCursor::vt_cursor);
-        TrackCursor::record.set(ctx, c, 0);
-        TrackCursor::mask.set(ctx, c, 0);
+        TrackCursor::data.set(ctx, c, 0);
+        TrackCursor::types.set(ctx, c, 0);
         TrackCursor::loop.set(ctx, c, 0);
     }
     u32 index = ld<u32>(ctx, index_word);

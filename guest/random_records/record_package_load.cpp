@@ -158,8 +158,8 @@ void load_track(GuestContext* ctx, Load& l, u32 array_field, u32 size, u32 count
     u32 c = call(ctx, func_00100670, self, TrackCursor::size);
     if (c != 0) {
         TrackCursor::vtable.set(ctx, c, TrackCursor::vt_cursor);
-        TrackCursor::record.set(ctx, c, 0);
-        TrackCursor::mask.set(ctx, c, 0);
+        TrackCursor::data.set(ctx, c, 0);
+        TrackCursor::types.set(ctx, c, 0);
         TrackCursor::loop.set(ctx, c, 0);
     }
     RecordElement::cursor.set(ctx, e, c);
