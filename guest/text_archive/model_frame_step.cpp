@@ -158,7 +158,7 @@ GUEST_FUNCTION_EU(0x00159430, 0x110, func_00159430) {
     if (vcall(ctx, CharacterModel::root.get(ctx, o), 16, 32, self, a1, a2) != 0) return;
     u32 set = CharacterModel::texture_object.get(ctx, o);
     if (set != 0) {
-        u32 images = PackageElementSet::images.get(ctx, set);
+        u32 images = PackageElementSet::records.get(ctx, set);
         TextureImage::drawn.set(ctx, images + TextureImage::size_of * ld<u32>(ctx, drawn_texture_index), 1);
         vcall(ctx, images + TextureImage::size_of * ld<u32>(ctx, shown_texture_index), 60, TextureImage::slot_draw, self, a1);
     } else {

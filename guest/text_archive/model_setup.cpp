@@ -10,7 +10,7 @@ namespace {
 constexpr u32 setup_compressed_mark = 0x53504D43;  // the letters C, M, P, S
 
 u32 setup_image(GuestContext* ctx, u32 set, u32 index_word) {
-    return PackageElementSet::images.get(ctx, set) + TextureImage::size_of * ld<u32>(ctx, index_word);
+    return PackageElementSet::records.get(ctx, set) + TextureImage::size_of * ld<u32>(ctx, index_word);
 }
 u32 setup_new_record(GuestContext* ctx, u32 self) {
     u32 record = ta_alloc(ctx, func_00100670, RenderPacketRecord::size_of, self, "character model set-up");
@@ -87,7 +87,7 @@ void model_setup(GuestContext* ctx, const ModelRelease& r, u32 self) {
                 CharacterModel::packet_record_1.set(ctx, o, CharacterModel::packet_record_0.get(ctx, o));
             }
         }
-        u32 set = ta_alloc(ctx, func_00100670, PackageElementSet::size_of, self, "character model set-up");
+        u32 set = ta_alloc(ctx, func_00100670, PackageElementSet::size, self, "character model set-up");
         call(ctx, func_001F2640, self, set);
         CharacterModel::texture_object.set(ctx, o, set);
         call(ctx, func_001F2520, self, set, textures, r.copy_size_word);

@@ -27,7 +27,7 @@ void effect_texels(GuestContext* ctx, u32 element, f32 inset) {
     Element2D::v1.set(ctx, element, fsub(cvt_s_w(ta_screen(ctx, 60)), inset));
 }
 u32 effect_parent(GuestContext* ctx, u32 parent, u32 self) {
-    return parent != 0 ? parent : SystemObject::default_parent.get(ctx, call(ctx, func_00139590, self));
+    return parent != 0 ? parent : SystemObject::root_node.get(ctx, call(ctx, func_00139590, self));
 }
 }  // namespace
 

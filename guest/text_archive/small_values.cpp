@@ -54,9 +54,9 @@ GUEST_FUNCTION_EU(0x00156730, 0x60, func_00156730) {
 GUEST_FUNCTION_EU(0x00156790, 0x80, func_00156790) {
     u32 task = arg<0>(ctx), flags = arg<1>(ctx);
     if (task != 0) {
-        Task::vtable56.set(ctx, task, flow_vt_56);
-        Task::vtable20.set(ctx, task, flow_vt_20);
-        Task::vtable36.set(ctx, task, flow_vt_36);
+        Task::vtable.set(ctx, task, flow_vt_56);
+        Task::vt_items.set(ctx, task, flow_vt_20);
+        Task::vt_links.set(ctx, task, flow_vt_36);
         call(ctx, func_00139F30, self, task, 0u);
         ta_free_by_flags(ctx, task, flags, self);
     }

@@ -13,13 +13,14 @@
 #include "guest/engine/engine.h"
 #include "guest/factory_methods_a/package_element_set.h"
 #include "guest/front_end/texture_set_record.h"
-#include "guest/frame_core/system_object.h"
-#include "guest/frame_core/task.h"
+#include "guest/frame_core/frame_core.h"
 #include "guest/layout/layout_view.h"
 #include "guest/release_layout.h"
 #include "guest/render_state/render_state.h"
 #include "guest/root_object/root_object.h"
 #include "guest/scene_updaters/render_member.h"
+#include "guest/text_archive/animation_set.h"
+#include "guest/text_archive/resource_package.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -106,18 +107,7 @@ constexpr u32 vt_task = 0x004C96E0, vt_20 = 0x004C96E8, vt_36 = 0x004C96F4;
 }  // namespace ArchiveReader
 
 // ---- Resource packages ---------------------------------------------------------------------------------
-inline constexpr u32 package_magic = 0x0041A8F8;
-
-namespace ResourcePackage {
-constexpr Field<u32, 0x14> offsets;
-constexpr Field<u32, 0x18> base;
-constexpr Field<u32, 0x1C> types;
-constexpr Field<u16, 0x20> count;
-constexpr Field<u16, 0x22> flags;
-constexpr u32 size_of = 36;
-constexpr u32 vt_package = 0x004C96B0;
-constexpr u16 k_no_types = 0x8000, k_closing_offset = 0x4000;
-}  // namespace ResourcePackage
+inline constexpr u32 package_magic = 0x0041A8F8;  // the ResourcePackage record: resource_package.h
 
 // The archive's and the packages' functions called across the folder.
 GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
@@ -151,23 +141,7 @@ KV_INLINE u32 package_entry(GuestContext* ctx, u32 view, u32 i) {
     return ResourcePackage::base.get(ctx, view) + ld<u32>(ctx, ResourcePackage::offsets.get(ctx, view) + 4 * i);
 }
 
-// ---- Animation sets and the mixer ------------------------------------------------------------------
-namespace AnimationSet {
-constexpr Field<u32, 0x00> entry_list;  // the PointerArray at +4
-constexpr u32 entry_array = 0x04;
-constexpr Field<f32, 0x1C> sample_time;
-constexpr Field<f32, 0x20> weight;
-constexpr Field<u16, 0x28> length16;
-constexpr Field<u8, 0x2A> play_flag;
-constexpr Field<u32, 0x2C> vtable;
-constexpr Field<u8, 0x30> shares_entries;
-constexpr Field<u32, 0x34> entries;
-constexpr Field<u16, 0x38> entry_count;
-constexpr Field<u32, 0x3C> length;
-constexpr u32 size_of = 64;
-constexpr u32 vt_set = 0x004C9578;
-}  // namespace AnimationSet
-
+// ---- Animation sets and the mixer (the AnimationSet record: animation_set.h) ----------------------
 namespace TrackEntry {
 constexpr Field<u32, 0x00> rotation;
 constexpr Field<u32, 0x04> position;

@@ -23,7 +23,7 @@ u16 view_near_flags(GuestContext* ctx, u32 keys, u32 count, f32 t) {
 
 GUEST_FUNCTION_EU(0x0015CE20, 0x90, func_0015CE20) {
     u32 r = arg<0>(ctx);
-    ViewTransform::view.set(ctx, r, SystemObject::view.get(ctx, call(ctx, func_00139590, self)));
+    ViewTransform::view.set(ctx, r, SystemObject::layout_view.get(ctx, call(ctx, func_00139590, self)));
     ta_set_vec(ctx, r + ViewTransform::eye, 0.0f, 0.0f, 0.0f, 1.0f);
     ta_set_vec(ctx, r + ViewTransform::target, 0.0f, 0.0f, 0.0f, 1.0f);
     ViewTransform::block.set(ctx, r, 0);

@@ -218,7 +218,7 @@ TEST_F(EffectTest, InsetsFlashesAndTheFollowedDepth) {
 TEST_F(EffectTest, AttachPutsTheNodeOnTheParentsListOfItsLayer) {
     recorder(0x00152AF0);
     u32 parent = mem(256), lists = mem(PointerArray::size), table = mem(16);
-    SystemObject::default_parent.set(ctx(), k_system, parent);
+    SystemObject::root_node.set(ctx(), k_system, parent);
     st<u32>(ctx(), parent + 208, lists);
     PointerArray::data.set(ctx(), lists, table);
     PointerArray::capacity.set(ctx(), lists, 4);

@@ -112,7 +112,7 @@ TEST_F(ModelTest, ConstructionBuildsBothVirtualBasesTheLoadersAndTheResetState) 
     EXPECT_EQ(CharacterModel::render_member_wanted.get(ctx(), m), 1);
     for (u32 k = 0; k < 8; ++k) {
         u32 l = model_loader(m, k);
-        EXPECT_EQ(Task::vtable56.get(ctx(), l), ModelPartLoader::vt_56);
+        EXPECT_EQ(Task::vtable.get(ctx(), l), ModelPartLoader::vt_56);
         EXPECT_EQ(ArchiveFile::vtable.get(ctx(), l + 64), ArchiveFile::vt_file);
     }
     EXPECT_EQ(vec(m + CharacterModel::pose_slots + 48 * 5 + 32), (std::vector<f32>{0, 0, 0, 1}));
@@ -461,7 +461,7 @@ TEST_F(ModelTest, DisplayEntriesComeFromTheFirstSetBelowNineAndTheSecondAbove) {
     CharacterModel::texture_set_b.set(ctx(), m, second);
     TextureSetRecord::element_set.set(ctx(), second, set);
     TextureSetRecord::count.set(ctx(), second, 4);
-    PackageElementSet::images.set(ctx(), set, 0x00780000);
+    PackageElementSet::records.set(ctx(), set, 0x00780000);
     call(ctx(), func_00158340, 0, m, 9u);
     EXPECT_EQ(CharacterModel::display_entry.get(ctx(), m), 0x00780000u);
     call(ctx(), func_00158340, 0, m, 12u);

@@ -98,7 +98,7 @@ protected:
         slot(LayoutView::vtable.get(ctx(), view), 12, VIEW_REBUILD);
         slot(0x004DA570, 8, LOOK_SLOT8);
         call(ctx(), func_002AC130, 0, view);
-        SystemObject::view.set(ctx(), k_system, view);
+        SystemObject::layout_view.set(ctx(), k_system, view);
         record = mem(ViewTransform::size_of);
         call(ctx(), func_0015CE20, 0, record);
         block = mem(256);
@@ -307,7 +307,7 @@ TEST_F(CameraTest, SmallValueRoutinesAndTheTriangleNormal) {
     recorder(0x00139F30);
     u32 task = mem(68);
     call(ctx(), func_00156860, 0, task + 24, 1u);
-    EXPECT_EQ(Task::vtable56.get(ctx(), task), 0x004C9660u);
+    EXPECT_EQ(Task::vtable.get(ctx(), task), 0x004C9660u);
     EXPECT_EQ(calls_to(0x00139F30)[0].a[0], task);
     EXPECT_EQ(g_freed.back(), task);
     call(ctx(), func_00156850, 0, task + 4, 0u);
