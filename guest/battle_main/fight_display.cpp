@@ -3,6 +3,13 @@
 
 namespace guest {
 
+static void display_log_stuck_fill(f32 x) {
+    static bool logged = false;
+    if (logged) return;
+    logged = true;
+    log_line("battle", "gauge fill %g cannot be reduced to one bar: shown full", (double)x);
+}
+
 static f32 display_clamp01(f32 x) { return x > 1.0f ? 1.0f : x < 0.0f ? 0.0f : x; }
 
 // Float to unsigned integer toward zero, as the compiler's sequence does it.
@@ -29,7 +36,14 @@ GUEST_FUNCTION_EU(0x002F62E0, 0x2E0, func_002F62E0) {
         f32 x = fdiv(fmul(3.0f, ret_f_of(ctx)), g);
         while (x > 1.0f) {
             poll(ctx);
-            x = fsub(x, 1.0f);
+            f32 less = fsub(x, 1.0f);
+            if (less == x) {
+                // A fill this large (a zero gauge scale) can no longer lose a whole bar: the
+                // loop would never end. It shows a full bar instead.
+                display_log_stuck_fill(x);
+                break;
+            }
+            x = less;
         }
         st_f(ctx, gauge_word, display_clamp01(x));
         call(ctx, func_0031B3F0, self, display, side, gauge_word);
