@@ -55,13 +55,17 @@ constexpr Field<u16, 328> part_count;
 constexpr Field<u32, 332> part_records;     // 112 bytes each; u16 +98 bit 0x10 keeps the owner
 constexpr Field<u32, 336> part_objects;
 constexpr Field<u32, 360> attached_objects;
+constexpr u32 part_object_vtable = 276;  // slot +56 faded, +60 opaque, +64 set colour, +68 get colour
+constexpr u32 part_object_position = 400;
+constexpr u32 attached_vtable = 144;     // slot +104 set colour
 constexpr u32 part_record_size = 112;
 constexpr u32 part_record_flags = 98;
 }  // namespace StageObject
 
 // A stage part's description (208 bytes).
 namespace StagePartDesc {
-constexpr Field<u16, 0> kind;
+constexpr Field<u16, 0> kind;       // kinds 2 and 3 are never faded
+constexpr Field<u16, 2> flags;      // 0x4 always opaque, 0x6 partly faded
 constexpr Field<u16, 18> attached;  // 0xFFFF = none
 constexpr Field<u16, 20> linked;    // 0xFFFF = none
 }  // namespace StagePartDesc

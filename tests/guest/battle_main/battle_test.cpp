@@ -113,6 +113,9 @@ void BattleTest::SetUp() {
         st<u32>(c, controllers[i] + FighterController::vtable, CONTROLLER_VT);
         GaugeRecord::life.set(c, gauge(f), 100.0f);
     }
+    // The camera controller's view slot and the camera object the view is handed to.
+    BattleState::camera_controller_vtable.set(c, B, OBJECT_VT);
+    BattleState::camera.set(c, B, CAMERA);
     BattleState::display.set(c, B, 0x00640000);
     BattleState::fade_holder.set(c, B, 0x00641000);
     BattleState::message.set(c, B, 0x00642000);

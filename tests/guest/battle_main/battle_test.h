@@ -18,6 +18,7 @@ constexpr u32 BATTLE_VT = 0x00621000;  // the BattleState's Task vtable
 constexpr u32 FIGHTER_VT = 0x00622000;
 constexpr u32 CONTROLLER_VT = 0x00623000;
 constexpr u32 OBJECT_VT = 0x00626000;  // the vtable of any other object a test builds
+constexpr u32 CAMERA = 0x00645000;
 constexpr u32 C0 = 0x00624000, C1 = 0x00624100;  // the fighters' controllers
 // The fake behind slot n of one of the test's vtables.
 constexpr u32 slot_fn(u32 vtable, u32 slot) { return 0x00680000 + (vtable - 0x00620000) + slot; }
