@@ -99,21 +99,26 @@ static u16 battle_side_find(GuestContext* ctx, u32 s, u32 object) {
     return 0xFFFF;
 }
 
-// Takes `object` out of its parent's child list. The walk relies on the object being in the
-// list its parent link names; a broken list is reported and left as it is.
-static void battle_side_unlink_from_parent(GuestContext* ctx, u32 object) {
-    u32 parent = ClockNode::parent.get(ctx, object);
-    if (parent == 0) return;
-    u32 link = ClockNode::child.addr(parent);
-    for (u32 n = ld<u32>(ctx, link); n != object; n = ld<u32>(ctx, link)) {
-        poll(ctx);
-        if (n == 0) {
-            log_line("battle", "object %08X is missing from the child list of its parent %08X", object, parent);
-            return;
+// Takes `node` out of its parent's child list and clears its parent and next links. The walk
+// relies on the node being in the list its parent link names; a broken list is reported and
+// left as it is.
+void battle_node_unlink(GuestContext* ctx, u32 node) {
+    u32 parent = ClockNode::parent.get(ctx, node);
+    if (parent != 0) {
+        u32 link = ClockNode::child.addr(parent);
+        for (u32 n = ld<u32>(ctx, link); n != node; n = ld<u32>(ctx, link)) {
+            poll(ctx);
+            if (n == 0) {
+                log_line("battle", "node %08X is missing from the child list of its parent %08X", node, parent);
+                link = 0;
+                break;
+            }
+            link = ClockNode::next.addr(n);
         }
-        link = ClockNode::next.addr(n);
+        if (link != 0) st<u32>(ctx, link, ClockNode::next.get(ctx, node));
     }
-    st<u32>(ctx, link, ClockNode::next.get(ctx, object));
+    ClockNode::next.set(ctx, node, 0);
+    ClockNode::parent.set(ctx, node, 0);
 }
 
 GUEST_FUNCTION_EU(0x002EC590, 0x90, func_002EC590) {
@@ -143,9 +148,7 @@ GUEST_FUNCTION_EU(0x002EC620, 0xA0, func_002EC620) { battle_side_detach(ctx, arg
 GUEST_FUNCTION_EU(0x002EC6C0, 0x110, func_002EC6C0) {
     u32 s = arg<0>(ctx);
     battle_side_detach(ctx, s, self);
-    battle_side_unlink_from_parent(ctx, s);
-    ClockNode::next.set(ctx, s, 0);
-    ClockNode::parent.set(ctx, s, 0);
+    battle_node_unlink(ctx, s);
 }
 
 GUEST_FUNCTION_EU(0x002EC8D0, 0xB0, func_002EC8D0) {
@@ -172,9 +175,7 @@ GUEST_FUNCTION_EU(0x002EC8D0, 0xB0, func_002EC8D0) {
 
 GUEST_FUNCTION_EU(0x002EC850, 0x80, func_002EC850) {
     u32 object = arg<0>(ctx);
-    battle_side_unlink_from_parent(ctx, object);
-    ClockNode::next.set(ctx, object, 0);
-    ClockNode::parent.set(ctx, object, 0);
+    battle_node_unlink(ctx, object);
     FighterBase::side.set(ctx, object, 0);
     FighterBase::slot.set(ctx, object, 0xFFFF);
 }
