@@ -145,7 +145,7 @@ GUEST_FUNCTION_EU(0x002F9E10, 0x40, func_002F9E10) {
     BattleState::flag_721.set(ctx, b, 1);
     BattleState::finished.set(ctx, b, 1);
     u32 system = call(ctx, func_00139590, self);
-    StreamManager::word_12.set(ctx, SystemObject::streams.get(ctx, system), 0);
+    StreamManager::counter.set(ctx, SystemObject::streams.get(ctx, system), 0);
 }
 
 }  // namespace guest
