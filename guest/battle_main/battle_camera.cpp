@@ -63,6 +63,15 @@ static bool camera_keeps_owner(GuestContext* ctx, u32 stage, u32 i) {
     return (ld<u16>(ctx, record + StageObject::part_record_flags) & 0x10) != 0;
 }
 
+// Part i and its description; an always-opaque part joins the opaque owner and needs no more.
+static bool camera_part_always_opaque(GuestContext* ctx, u32 b, u32 stage, u32 i, u32* part, u32* desc, u32 self) {
+    *part = ld<u32>(ctx, StageObject::part_objects.get(ctx, stage) + 4 * i);
+    *desc = call(ctx, func_0023EB20, self, stage, i);
+    if (call(ctx, func_00305E20, self, *desc) == 0) return false;
+    call(ctx, func_0019D570, self, *part, BattleState::opaque_owner.get(ctx, b));
+    return true;
+}
+
 static void camera_set_colour(GuestContext* ctx, u32 at, f32 alpha) {
     Vector4::x.set(ctx, at, 1.0f);
     Vector4::y.set(ctx, at, 1.0f);
@@ -82,12 +91,8 @@ GUEST_FUNCTION_EU(0x002F8A80, 0x410, func_002F8A80) {
     u32 colour = frame.at(0x00), current = frame.at(0x10);
     for (u32 i = 0; i < n; ++i) {
         poll(ctx);
-        u32 part = ld<u32>(ctx, StageObject::part_objects.get(ctx, stage) + 4 * i);
-        u32 desc = call(ctx, func_0023EB20, self, stage, i);
-        if (call(ctx, func_00305E20, self, desc) != 0) {
-            call(ctx, func_0019D570, self, part, BattleState::opaque_owner.get(ctx, b));
-            continue;
-        }
+        u32 part, desc;
+        if (camera_part_always_opaque(ctx, b, stage, i, &part, &desc, self)) continue;
         u32 at = part + StageObject::part_object_position;
         bool near = camera_ground_distance2(px, pz, Vector4::x.get(ctx, at), Vector4::z.get(ctx, at)) < r2;
         u16 kind = StagePartDesc::kind.get(ctx, desc);
@@ -121,12 +126,8 @@ GUEST_FUNCTION_EU(0x002F8E90, 0x1A0, func_002F8E90) {
     u32 colour = frame.at(0x00);
     for (u32 i = 0; i < n; ++i) {
         poll(ctx);
-        u32 part = ld<u32>(ctx, StageObject::part_objects.get(ctx, stage) + 4 * i);
-        u32 desc = call(ctx, func_0023EB20, self, stage, i);
-        if (call(ctx, func_00305E20, self, desc) != 0) {
-            call(ctx, func_0019D570, self, part, BattleState::opaque_owner.get(ctx, b));
-            continue;
-        }
+        u32 part, desc;
+        if (camera_part_always_opaque(ctx, b, stage, i, &part, &desc, self)) continue;
         if (!camera_keeps_owner(ctx, stage, i)) call(ctx, func_0019D570, self, part, BattleState::opaque_owner.get(ctx, b));
         camera_part_slot(ctx, part, 60, self);
         camera_set_colour(ctx, colour, 1.0f);

@@ -303,6 +303,8 @@ void battle_node_set_rate(GuestContext* ctx, u32 node, f32 rate, u32 ra);
 void battle_node_clear_effects(GuestContext* ctx, u32 node);
 // The camera and time node set for a decided knock-out or a revival clash.
 void battle_result_camera(GuestContext* ctx, u32 b, u32 ra);
+// The battle's per-scene records back to their start: its word, record, two bytes and points.
+void battle_scene_records_reset(GuestContext* ctx, u32 b, u32 ra);
 // Unlinks a node from its parent's child list and clears its parent and next links.
 void battle_node_unlink(GuestContext* ctx, u32 node);
 

@@ -50,12 +50,7 @@ GUEST_FUNCTION_EU(0x002F55F0, 0xB0, func_002F55F0) {
     if (MatchRecord::clash_flag.get(ctx, b + BattleState::match) != 0) NovaburstEvent::clash_flag.set(ctx, e, 1);
     NovaburstEvent::byte_421.set(ctx, e, 1);
     call(ctx, func_001C1530, self, e, fsub(ld_f(ctx, 0x004B72B0), 100.0f));
-    BattleState::scene_word.set(ctx, b, 0);
-    call(ctx, func_002F1E10, self, b + BattleState::scene_record);
-    BattleState::scene_byte_a.set(ctx, b, 0);
-    BattleState::scene_byte_b.set(ctx, b, 0);
-    call(ctx, func_00147BA0, self, b + BattleState::scene_point_a);
-    call(ctx, func_00147BA0, self, b + BattleState::scene_point_b);
+    battle_scene_records_reset(ctx, b, self);
 }
 
 }  // namespace guest

@@ -11,6 +11,15 @@ constexpr Field<f32, 68> value;
 constexpr Field<u8, 72> flag;
 }  // namespace PoseRecord
 
+void battle_scene_records_reset(GuestContext* ctx, u32 b, u32 ra) {
+    BattleState::scene_word.set(ctx, b, 0);
+    call(ctx, func_002F1E10, ra, b + BattleState::scene_record);
+    BattleState::scene_byte_a.set(ctx, b, 0);
+    BattleState::scene_byte_b.set(ctx, b, 0);
+    call(ctx, func_00147BA0, ra, b + BattleState::scene_point_a);
+    call(ctx, func_00147BA0, ra, b + BattleState::scene_point_b);
+}
+
 static void pose_copy_matrix(GuestContext* ctx, u32 dst, u32 src) {
     dst &= ~15u;
     src &= ~15u;
@@ -115,12 +124,7 @@ GUEST_FUNCTION_EU(0x002F1D30, 0xE0, func_002F1D30) {
         Fighter::byte_2320.set(ctx, f, 1);
         call(ctx, func_00158340, self, f + Fighter::display_part, 0u);
     }
-    BattleState::scene_word.set(ctx, b, 0);
-    call(ctx, func_002F1E10, self, b + BattleState::scene_record);
-    BattleState::scene_byte_a.set(ctx, b, 0);
-    BattleState::scene_byte_b.set(ctx, b, 0);
-    call(ctx, func_00147BA0, self, b + BattleState::scene_point_a);
-    call(ctx, func_00147BA0, self, b + BattleState::scene_point_b);
+    battle_scene_records_reset(ctx, b, self);
 }
 
 GUEST_FUNCTION_EU(0x002F1E10, 0xD0, func_002F1E10) {

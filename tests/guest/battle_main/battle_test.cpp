@@ -130,6 +130,16 @@ std::vector<FloatCall> BattleTest::float_calls_to(u32 address) const {
     return out;
 }
 
+void BattleTest::camera_holder(u32 holder, u32 element, u32 part, u32 draw) {
+    GuestContext* c = ctx();
+    BattleState::camera_holder.set(c, B, holder);
+    CameraHolder::element.set(c, holder, element);
+    st<u32>(c, element + CameraHolder::element_vtable, OBJECT_VT);
+    CameraHolder::part.set(c, holder, part);
+    st<u32>(c, part + CameraHolder::part_draw, draw);
+    st<u32>(c, draw + 16, OBJECT_VT);
+}
+
 std::vector<u32> BattleTest::steps() const {
     std::vector<u32> out;
     for (const auto& call : engine_test::calls_to(slot_fn(BATTLE_VT, BattleState::slot_set_step)))

@@ -40,6 +40,8 @@ protected:
     u32 side(u32 i) const { return B + BattleState::sides + BattleSide::size * i; }
     u32 gauge(u32 f) const { return f + Fighter::gauge; }
     std::vector<FloatCall> float_calls_to(u32 address) const;
+    // The camera holder at +676: its element and the part whose draw object hides, on OBJECT_VT.
+    void camera_holder(u32 holder, u32 element, u32 part, u32 draw);
     // The Task steps the battle set through its slot +80, in order.
     std::vector<u32> steps() const;
 };

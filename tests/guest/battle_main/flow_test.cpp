@@ -159,12 +159,7 @@ TEST_F(FlowTest, ResultSequenceRepeatsItsSoundAndFadesTheCameraIn) {
     };
     for (const Case& k : cases) {
         SetUp();
-        BattleState::camera_holder.set(c, B, HOLDER);
-        CameraHolder::element.set(c, HOLDER, ELEMENT);
-        st<u32>(c, ELEMENT + CameraHolder::element_vtable, OBJECT_VT);
-        CameraHolder::part.set(c, HOLDER, PART);
-        st<u32>(c, PART + CameraHolder::part_draw, DRAW);
-        st<u32>(c, DRAW + 16, OBJECT_VT);
+        camera_holder(HOLDER, ELEMENT, PART, DRAW);
         Fighter::sound_bank.set(c, F0, 0x00670000);
         BattleState::sound_bank.set(c, B, 0x00671000);
         BattleState::frame_step.set(c, B, k.step);

@@ -24,12 +24,7 @@ protected:
         BattleTest::SetUp();
         GuestContext* c = ctx();
         BattleState::clash_event.set(c, B, EVENT);
-        BattleState::camera_holder.set(c, B, HOLDER);
-        CameraHolder::element.set(c, HOLDER, ELEMENT);
-        st<u32>(c, ELEMENT + CameraHolder::element_vtable, OBJECT_VT);
-        CameraHolder::part.set(c, HOLDER, PART);
-        st<u32>(c, PART + CameraHolder::part_draw, DRAW);
-        st<u32>(c, DRAW + 16, OBJECT_VT);
+        camera_holder(HOLDER, ELEMENT, PART, DRAW);
         st<u32>(c, 0x00630000 + 24, SOUNDS);  // the system object's sound requests
         st_f(c, RESULT_RATE, 0.25f);
         st_f(c, SOUND_VALUE, 0.75f);
