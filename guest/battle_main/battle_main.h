@@ -9,7 +9,7 @@
 #include "guest/battle_fighters/fighter.h"
 #include "guest/clash_event/novaburst_event.h"
 #include "guest/engine/math_records.h"
-#include "guest/frame_core/system_object.h"
+#include "guest/frame_core/frame_core.h"
 #include "guest/option_classes/match_record.h"
 #include "guest/root_object/root_object.h"
 #include "runtime/guest.h"
@@ -79,8 +79,6 @@ constexpr Field<u32, 272> elements;
 }  // namespace EffectPart
 
 // ---- Guest data -----------------------------------------------------------------------------
-inline constexpr u32 battle_state_ptr = 0x0050023C;  // gp-30004
-inline constexpr u32 side_entry_builder_ptr = 0x0050033C;  // gp-29748
 inline constexpr u32 battle_global_word = 0x005000D0;  // gp-30368
 inline constexpr u32 result_alpha = 0x004FFE44;  // gp-31020
 inline constexpr u32 camera_angle = 0x004FFE24;  // gp-31052
@@ -295,7 +293,7 @@ KV_INLINE void battle_set_phase(GuestContext* ctx, u32 b, u32 phase, u32 ra) {
 // The sound request object of the system object (fetched twice, as the game does).
 KV_INLINE u32 battle_sound_requests(GuestContext* ctx, u32 ra) {
     call(ctx, func_00139590, ra);
-    return SystemObject::sound_requests.get(ctx, call(ctx, func_00139590, ra));
+    return SystemObject::sound_layer_task.get(ctx, call(ctx, func_00139590, ra));
 }
 
 // Clock-node rate changes, shared by the result, pause, ending and time-effect routines.

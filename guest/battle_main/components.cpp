@@ -40,7 +40,7 @@ GUEST_FUNCTION_EU(0x002F98B0, 0x1D0, func_002F98B0) {
 
 GUEST_FUNCTION_EU(0x002F9860, 0x50, func_002F9860) {
     if (call(ctx, func_002F98B0, self, arg<0>(ctx)) == 0) return ret(ctx, 0);
-    u32 streams = SystemObject::streams.get(ctx, call(ctx, func_00139590, self));
+    u32 streams = SystemObject::stream_manager.get(ctx, call(ctx, func_00139590, self));
     ret(ctx, (call(ctx, func_001B72D0, self, streams) & 0xFF) != 0 ? 1 : 0);
 }
 

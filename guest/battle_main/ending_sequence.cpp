@@ -34,7 +34,7 @@ static void ending_teardown(GuestContext* ctx, u32 b, u32 self) {
     vcall(ctx, b + BattleState::time_node, 12, 16, self);
     ending_delete(ctx, b, 684, 72, self);
     ending_delete(ctx, b, 688, 192, self);
-    call(ctx, func_0022ABA0, self, SystemObject::menu_owner.get(ctx, call(ctx, func_00139590, self)));
+    call(ctx, func_0022ABA0, self, SystemObject::text_holder.get(ctx, call(ctx, func_00139590, self)));
     ending_delete(ctx, b, 716, 28, self);
     st<u32>(ctx, battle_global_word, 0);
     ending_delete(ctx, b, 652, 176, self);
@@ -51,7 +51,7 @@ static void ending_teardown(GuestContext* ctx, u32 b, u32 self) {
     u32 message = BattleState::message.get(ctx, b);
     if (message != 0) {
         call(ctx, func_00139AB0, self, message);
-        vcall(ctx, message, Task::vtable, 44, self, 1u);
+        vcall(ctx, message, Task::vtable.offset, Task::slot_delete, self, 1u);
     }
     BattleState::message.set(ctx, b, 0);
 }
@@ -60,7 +60,7 @@ GUEST_FUNCTION_EU(0x002F1EE0, 0x5F0, func_002F1EE0) {
     u32 b = arg<0>(ctx);
     if (entry == self + 0x40) {
         u32 system = call(ctx, func_00139590, self);
-        call(ctx, func_001B6E10, self, SystemObject::sound_requests.get(ctx, system), 0.0f);
+        call(ctx, func_001B6E10, self, SystemObject::sound_layer_task.get(ctx, system), 0.0f);
         call(ctx, func_002F9A80, self, b);
         return ending_advance(ctx, b, self);
     }

@@ -71,7 +71,7 @@ GUEST_FUNCTION_EU(0x002F5F60, 0xB0, func_002F5F60) {
     ScreenFade::progress.set(ctx, r, 0.0f);
     result_colour(ctx, r + ScreenFade::start_colour, 0.0f);
     ScreenFade::step.set(ctx, r, step);
-    u32 view = SystemObject::view.get(ctx, call(ctx, func_00139590, self));
+    u32 view = SystemObject::layout_view.get(ctx, call(ctx, func_00139590, self));
     vcall(ctx, holder, 12, 16, self, view != 0 ? view + 672 : 0u);
 }
 

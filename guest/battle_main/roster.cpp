@@ -1,6 +1,6 @@
 // The players' rosters between matches, and the match set-up from a MatchRecord.
 #include "guest/battle_main/battle_main.h"
-#include "guest/frame_core/system_object.h"
+#include "guest/frame_core/frame_core.h"
 #include "guest/game_sound/stream_manager.h"
 
 namespace guest {
@@ -28,7 +28,7 @@ static u32 roster_kind(GuestContext* ctx, u32 b) { return MatchRecord::kind.get(
 static u32 roster_id(GuestContext* ctx, u32 b) { return MatchRecord::id.get(ctx, b + BattleState::match); }
 // Player 1's side entry built from the id, for a match of kind 3.
 static void roster_entry_by_id(GuestContext* ctx, u32 b, u32 self) {
-    u32 e = call(ctx, func_003257C0, self, ld<u32>(ctx, side_entry_builder_ptr), roster_id(ctx, b));
+    u32 e = call(ctx, func_003257C0, self, ld<u32>(ctx, battle_task_ptr), roster_id(ctx, b));
     roster_copy_entry(ctx, roster_side_entry(b, 1), e);
 }
 
@@ -145,7 +145,7 @@ GUEST_FUNCTION_EU(0x002F9E10, 0x40, func_002F9E10) {
     BattleState::flag_721.set(ctx, b, 1);
     BattleState::finished.set(ctx, b, 1);
     u32 system = call(ctx, func_00139590, self);
-    StreamManager::counter.set(ctx, SystemObject::streams.get(ctx, system), 0);
+    StreamManager::counter.set(ctx, SystemObject::stream_manager.get(ctx, system), 0);
 }
 
 }  // namespace guest

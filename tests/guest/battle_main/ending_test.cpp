@@ -119,7 +119,7 @@ TEST_F(EndingTest, PhasesRunInTurnAndTheLastEndsTheTask) {
 TEST_F(EndingTest, MessageTaskIsEndedAndDeletedWhenPresent) {
     constexpr u32 MESSAGE = 0x00690000;
     BattleState::message.set(ctx(), B, MESSAGE);
-    st<u32>(ctx(), MESSAGE + Task::vtable, OBJECT_VT);
+    st<u32>(ctx(), Task::vtable.addr(MESSAGE), OBJECT_VT);
     phase(2);
     ASSERT_EQ(calls_to(0x00139AB0).size(), 1u);
     EXPECT_EQ(calls_to(0x00139AB0)[0].a[0], MESSAGE);

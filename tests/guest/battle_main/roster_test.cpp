@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         BattleTest::SetUp();
         recorder(0x003257C0, BY_ID);
-        st<u32>(ctx(), side_entry_builder_ptr, 0x00684000);
+        st<u32>(ctx(), battle_task_ptr, 0x00684000);
     }
     void roster(u32 at, std::vector<u16> characters) {
         for (size_t k = 0; k < characters.size(); ++k) SideEntry::character.set(ctx(), at + SideEntry::size * (u32)k, characters[k]);
