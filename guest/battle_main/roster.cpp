@@ -1,7 +1,7 @@
 // The players' rosters between matches, and the match set-up from a MatchRecord.
 #include "guest/battle_main/battle_main.h"
 #include "guest/frame_core/frame_core.h"
-#include "guest/game_sound/stream_manager.h"
+#include "guest/game_sound/game_sound.h"
 
 namespace guest {
 
