@@ -12,6 +12,9 @@
 
 namespace guest {
 
+GUEST_DECLARE_EU(func_001B50F0);  // part list append
+GUEST_DECLARE_EU(func_0013B950);  // RootObject destructor
+
 // ---- The CommonObjectBase layout ----------------------------------------------------------------
 // A CommonObjectBase and every class built on it carry ten vtable words: nine in the object and
 // one in the RootObject virtual base that the word at +448 points to; a level's offset word is the
@@ -249,6 +252,52 @@ constexpr u32 slot_register = 12;
 // Removes record R from the list of its draw owner, found through R's owner word.
 void draw_owner_unlink(GuestContext* ctx, u32 owner, u32 record);
 
+// ---- Factory-class destruction --------------------------------------------------------------------
+// A part class embedded in factory classes, named by its primary table V: its layout decides where
+// its words go (the node-drawable and drawable-base layouts derive them from V; a ParticleElement
+// base adds V + 0xD0 and V + 0xF8 at its +0 and +64), then its body (slot +76) when it has one, the
+// element base's destructor and the primary base's destructor, each with flags 0.
+enum PartLayout : u8 { part_node, part_drawable, part_common, part_compact };
+struct PartClass {
+    u32 v;
+    PartLayout layout;
+    bool body;
+    u16 element_at;             // the ParticleElement base, 0 for none
+    GuestFunction element_dtor;
+    GuestFunction base_dtor;
+    const CommonLevel* common;  // the common layout's words; its RootObject follows base_dtor
+};
+struct FactoryPart {
+    u32 offset;
+    const PartClass* klass;
+};
+// The part destruction steps: the part destroyed completely in place, never freed.
+void part_destroy(GuestContext* ctx, u32 part, const PartClass& klass, u32 ra);
+// The FactoryObject level with flags 0: its words and body, the second base's two levels, the Node.
+void factory_object_level(GuestContext* ctx, u32 object, u32 ra);
+// The rest of a full-form destructor: the parts in the order given, the FactoryObject level, the free.
+void factory_destroy_rest(GuestContext* ctx, u32 object, u32 flags, const FactoryPart* parts, u32 count, u32 ra);
+// A full-form destructor from its registers ($a0 = object, $a1 = flags; $v0 = object): its own
+// words V and V + 0x18, its body (slot +52), then the rest.
+void factory_destroy(GuestContext* ctx, u32 v, const FactoryPart* parts, u32 count, u32 ra);
+// The own level of a factory class: V at +144, V + 0x18 at +172.
+KV_INLINE void factory_level_store(GuestContext* ctx, u32 object, u32 v) {
+    st<u32>(ctx, object + 144, v);
+    st<u32>(ctx, object + 172, v + 0x18);
+}
+// A this-adjusting entry: $a0 back from a secondary base to the object, then on in the target.
+KV_INLINE void adjust_this(GuestContext* ctx, u32 by, GuestFunction target) {
+    set_reg(ctx, A0, arg<0>(ctx) - by);
+    jump(ctx, target);
+}
+// The clear shape of the factory classes: slot +76 of each part (offsets from the object), then
+// the part list clear.
+void factory_clear(GuestContext* ctx, u32 object, const u16* parts, u32 count, u32 ra);
+KV_INLINE void part_release(GuestContext* ctx, u32 part, u32 ra) {
+    vcall(ctx, part, RenderStateObject::vtable.offset, RenderStateObject::slot_body, ra);
+}
+KV_INLINE void part_append(GuestContext* ctx, u32 object, u32 part, u32 ra) { call(ctx, func_001B50F0, ra, object, part); }
+
 // ---- Scheduled object ------------------------------------------------------------------------------
 namespace ScheduledObject {
 constexpr Field<u32, 352> word352;
@@ -373,7 +422,6 @@ GUEST_DECLARE_EU(func_001B3D00);  // CompactObjectBase constructor
 GUEST_DECLARE_EU(func_001B3370);  // its destructor
 GUEST_DECLARE_EU(func_001B3C90);  // axis setter of the compact subclass
 GUEST_DECLARE_EU(func_001B5750);  // part list reset
-GUEST_DECLARE_EU(func_001B50F0);  // part list append
 GUEST_DECLARE_EU(func_001B56D0);  // part list clear
 GUEST_DECLARE_EU(func_001B53B0);  // factory object attach
 GUEST_DECLARE_EU(func_001B52A0);  // factory object detach
@@ -430,6 +478,7 @@ GUEST_DECLARE_EU(func_00152660);  // its member's destructor
 GUEST_DECLARE_EU(func_00150190);  // ElementList destructor
 GUEST_DECLARE_EU(func_001538E0);  // ElementList constructor
 GUEST_DECLARE_EU(func_00150D60);  // the compact composite element's constructor
+GUEST_DECLARE_EU(func_00150E60);  // its destructor
 GUEST_DECLARE_EU(func_00151230);  // the composite element's destructor
 GUEST_DECLARE_EU(func_00155990);  // AnimationSet constructor
 GUEST_DECLARE_EU(func_00155870);  // its destructor

@@ -7,28 +7,10 @@ namespace guest {
 
 namespace {
 
-// The FactoryObject level of a destructor with flags 0 (its body, the second base's two levels,
-// the Node base).
-void object_holder_factory_level(GuestContext* ctx, u32 o, u32 ra) {
-    FactoryObject::vtable.set(ctx, o, FactoryObject::vt_factory);
-    FactoryObject::vtable_second.set(ctx, o, FactoryObject::vt_factory_second);
-    object_body(ctx, o, FactoryObject::vtable.offset, FactoryObject::slot_body, ra);
-    FactoryObject::vtable_second.set(ctx, o, FactoryObject::vt_second_node);
-    vcall(ctx, o + FactoryObject::second, FactoryObject::vtable_second.offset - FactoryObject::second, 20, ra);
-    FactoryObject::vtable_second.set(ctx, o, FactoryObject::vt_second_link);
-    call(ctx, func_002409D0, ra, o, 0u);
-}
-
 void object_holder_level(GuestContext* ctx, u32 o, u32 v, u32 v_second, u32 ra) {
     FactoryObject::vtable.set(ctx, o, v);
     FactoryObject::vtable_second.set(ctx, o, v_second);
     object_body(ctx, o, FactoryObject::vtable.offset, FactoryObject::slot_body, ra);
-}
-
-// A this-adjusting entry: $a0 back from a secondary base to the object, then the target.
-void object_holder_adjust(GuestContext* ctx, u32 by, GuestFunction target) {
-    set_reg(ctx, A0, arg<0>(ctx) - by);
-    jump(ctx, target);
 }
 
 }  // namespace
@@ -71,7 +53,7 @@ GUEST_FUNCTION_EU(0x001B5AC0, 0xF0, func_001B5AC0) {
     u32 o = arg<0>(ctx), flags = arg<1>(ctx);
     if (o != 0) {
         object_holder_level(ctx, o, ScheduledObject::vt_scheduled, ScheduledObject::vt_scheduled_second, self);
-        object_holder_factory_level(ctx, o, self);
+        factory_object_level(ctx, o, self);
         object_free_by_flags(ctx, o, flags, self);
     }
     ret(ctx, o);
@@ -82,7 +64,7 @@ GUEST_FUNCTION_EU(0x001B5790, 0x120, func_001B5790) {
     if (o != 0) {
         object_holder_level(ctx, o, ScheduledObject::vt_subclass, ScheduledObject::vt_subclass_second, self);
         object_holder_level(ctx, o, ScheduledObject::vt_scheduled, ScheduledObject::vt_scheduled_second, self);
-        object_holder_factory_level(ctx, o, self);
+        factory_object_level(ctx, o, self);
         object_free_by_flags(ctx, o, flags, self);
     }
     ret(ctx, o);
@@ -95,12 +77,12 @@ GUEST_FUNCTION_EU(0x001B58B0, 0x10, func_001B58B0) {}
 GUEST_FUNCTION_EU(0x001B58C0, 0x10, func_001B58C0) {}
 GUEST_FUNCTION_EU(0x001B5970, 0x10, func_001B5970) { ret(ctx, 0); }
 
-GUEST_FUNCTION_EU(0x001B5BB0, 0x10, func_001B5BB0) { object_holder_adjust(ctx, 160, func_00170C10); }
-GUEST_FUNCTION_EU(0x001B5BC0, 0x10, func_001B5BC0) { object_holder_adjust(ctx, 160, func_001B5AC0); }
-GUEST_FUNCTION_EU(0x001B5BD0, 0x10, func_001B5BD0) { object_holder_adjust(ctx, 96, func_001B5990); }
-GUEST_FUNCTION_EU(0x001B5BE0, 0x10, func_001B5BE0) { object_holder_adjust(ctx, 144, func_001B5980); }
-GUEST_FUNCTION_EU(0x001B5BF0, 0x10, func_001B5BF0) { object_holder_adjust(ctx, 144, func_001B5990); }
-GUEST_FUNCTION_EU(0x001B5C00, 0x10, func_001B5C00) { object_holder_adjust(ctx, 160, func_001B5790); }
-GUEST_FUNCTION_EU(0x001B5C10, 0x10, func_001B5C10) { object_holder_adjust(ctx, 160, func_001B0F70); }
+GUEST_FUNCTION_EU(0x001B5BB0, 0x10, func_001B5BB0) { adjust_this(ctx, 160, func_00170C10); }
+GUEST_FUNCTION_EU(0x001B5BC0, 0x10, func_001B5BC0) { adjust_this(ctx, 160, func_001B5AC0); }
+GUEST_FUNCTION_EU(0x001B5BD0, 0x10, func_001B5BD0) { adjust_this(ctx, 96, func_001B5990); }
+GUEST_FUNCTION_EU(0x001B5BE0, 0x10, func_001B5BE0) { adjust_this(ctx, 144, func_001B5980); }
+GUEST_FUNCTION_EU(0x001B5BF0, 0x10, func_001B5BF0) { adjust_this(ctx, 144, func_001B5990); }
+GUEST_FUNCTION_EU(0x001B5C00, 0x10, func_001B5C00) { adjust_this(ctx, 160, func_001B5790); }
+GUEST_FUNCTION_EU(0x001B5C10, 0x10, func_001B5C10) { adjust_this(ctx, 160, func_001B0F70); }
 
 }  // namespace guest
