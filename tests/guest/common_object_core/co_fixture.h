@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "guest/common_object_core/common_object_core.h"
+#include "tests/guest/common_object_core/co_functions.h"
 #include "tests/support/guest_harness.h"
 
 namespace co_test {
