@@ -38,8 +38,9 @@ GUEST_FUNCTION_EU(0x001E9E90, 0x10, func_001E9E90) { MatrixTrack::data.set(ctx, 
 GUEST_FUNCTION_EU(0x001E9EA0, 0x10, func_001E9EA0) { MatrixTrack::data.set(ctx, arg<0>(ctx), 0); }
 GUEST_FUNCTION_EU(0x001E9D20, 0x10, func_001E9D20) { MatrixTrack::time.set(ctx, arg<0>(ctx), 0.0f); }
 GUEST_FUNCTION_EU(0x001E9EB0, 0xC0, func_001E9EB0) {
+    u32 t = arg<0>(ctx);
     static_identity_ensure(ctx, self);
-    MatrixTrack::time.set(ctx, arg<0>(ctx), 0.0f);
+    MatrixTrack::time.set(ctx, t, 0.0f);
 }
 
 }  // namespace guest
