@@ -82,6 +82,9 @@ KV_INLINE void common_ext_reset(GuestContext* ctx, u32 part, u32 id, u32 ra) {
     call(ctx, func_001ED2A0, ra, part);
 }
 
+// The axis set of an extended part with up (0, 1, 0, 1) and forward (0, 0, -1, 1) built on the stack.
+void methods_axis_up_forward(GuestContext* ctx, u32 part, u32 ra);
+
 // ---- Functions of this area called across its files ----------------------------------------------
 GUEST_DECLARE_EU(func_001843C0);  // DrawableBase destructor
 GUEST_DECLARE_EU(func_00183140);  // PlacedNodeDrawable constructor
