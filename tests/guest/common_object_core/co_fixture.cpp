@@ -51,6 +51,7 @@ void CoTest::SetUp() {
     g_release_index = 0;
     const GuestTableSet& t = CO_GUEST_TABLES;
     std::vector<GuestFunctionRecord> records(t.table[0], t.table[0] + t.count[0]);
+    for (u32 a : preset_fakes) records.push_back({a, 4, recorder, "fake"});
     records.push_back({0x00100670, 4, heap_alloc, "alloc"});
     records.push_back({0x00100530, 4, heap_alloc, "alloc_array"});
     records.push_back({0x001004B0, 4, heap_free, "free"});

@@ -41,6 +41,8 @@ protected:
 
     // A zeroed, 16-byte aligned block of test memory.
     u32 mem(u32 bytes);
+    // Addresses given a recording fake at set-up (set before SetUp runs), in one installation.
+    std::vector<u32> preset_fakes;
     // The fake game heap: allocations of `fail_bytes` bytes fail.
     u32 fail_bytes = 0;
     std::vector<u32> freed;

@@ -1,0 +1,1 @@
+#include "tests/guest/common_object/co26_fixture.h"
