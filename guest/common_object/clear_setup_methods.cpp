@@ -53,45 +53,38 @@ GUEST_FUNCTION_EU(0x0017F910, 0x50, func_0017F910) {
 GUEST_FUNCTION_EU(0x0017FA20, 0x40, func_0017FA20) {
     u32 o = arg<0>(ctx);
     call(ctx, func_001B5750, self, o);
-    clear_setup_common(ctx, o, 36, self);
-    part_append(ctx, o, o + 384, self);
+    common_part_setup(ctx, o, 384, 36, self);
 }
 
 GUEST_FUNCTION_EU(0x0017FAA0, 0x40, func_0017FAA0) {
     u32 o = arg<0>(ctx);
     call(ctx, func_001B5750, self, o);
-    common_ext_reset(ctx, o + 384, 37, self);
-    part_append(ctx, o, o + 384, self);
+    ext_part_setup(ctx, o, 384, 37, self);
 }
 
 // Both float calls go to the part at +384.
 GUEST_FUNCTION_EU(0x0017FC50, 0x90, func_0017FC50) {
     u32 o = arg<0>(ctx);
     call(ctx, func_001B5750, self, o);
-    common_ext_reset(ctx, o + 384, 35, self);
-    part_append(ctx, o, o + 384, self);
+    ext_part_setup(ctx, o, 384, 35, self);
     part_slot(ctx, o + 384, 328, self, 0.0f);
-    common_ext_reset(ctx, o + 1984, 35, self);
-    part_append(ctx, o, o + 1984, self);
+    ext_part_setup(ctx, o, 1984, 35, self);
     part_slot(ctx, o + 384, 328, self, 1.5f);
 }
 
 GUEST_FUNCTION_EU(0x0017FD20, 0x40, func_0017FD20) {
     u32 o = arg<0>(ctx);
     call(ctx, func_001B5750, self, o);
-    common_ext_reset(ctx, o + 384, 33, self);
-    part_append(ctx, o, o + 384, self);
+    ext_part_setup(ctx, o, 384, 33, self);
 }
 
 GUEST_FUNCTION_EU(0x0017FDB0, 0x80, func_0017FDB0) {
     u32 o = arg<0>(ctx);
     call(ctx, func_001B5750, self, o);
-    common_ext_reset(ctx, o + 384, 32, self);
-    part_append(ctx, o, o + 384, self);
+    ext_part_setup(ctx, o, 384, 32, self);
     part_slot(ctx, o + 384, 328, self, 0.0f);
     st<u8>(ctx, o + 1716, 1);
-    common_ext_reset(ctx, o + 1984, 34, self);
-    part_append(ctx, o, o + 1984, self);
+    ext_part_setup(ctx, o, 1984, 34, self);
     st<u8>(ctx, o + 3316, 1);
 }
 
@@ -107,8 +100,7 @@ GUEST_FUNCTION_EU(0x0017FEA0, 0x50, func_0017FEA0) {
 GUEST_FUNCTION_EU(0x001804C0, 0x40, func_001804C0) {
     u32 o = arg<0>(ctx);
     call(ctx, func_001B5750, self, o);
-    clear_setup_common(ctx, o, 26, self);
-    part_append(ctx, o, o + 384, self);
+    common_part_setup(ctx, o, 384, 26, self);
 }
 
 }  // namespace guest

@@ -81,6 +81,15 @@ KV_INLINE void common_ext_reset(GuestContext* ctx, u32 part, u32 id, u32 ra) {
     CommonPartExt::entry_id.set(ctx, part, id);
     call(ctx, func_001ED2A0, ra, part);
 }
+// A set-up's step for one part: reset the part at object + at with its entry id and append it.
+KV_INLINE void ext_part_setup(GuestContext* ctx, u32 object, u32 at, u32 id, u32 ra) {
+    common_ext_reset(ctx, object + at, id, ra);
+    part_append(ctx, object, object + at, ra);
+}
+KV_INLINE void common_part_setup(GuestContext* ctx, u32 object, u32 at, u32 id, u32 ra) {
+    call(ctx, func_001EAC90, ra, object + at, id);
+    part_append(ctx, object, object + at, ra);
+}
 
 // The axis set of an extended part with up (0, 1, 0, 1) and forward (0, 0, -1, 1) built on the stack.
 void methods_axis_up_forward(GuestContext* ctx, u32 part, u32 ra);

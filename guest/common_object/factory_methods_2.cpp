@@ -12,14 +12,6 @@ constexpr u16 methods2_384[] = {384}, methods2_384_1792[] = {384, 1792}, methods
               methods2_1E60[] = {384, 1984, 3584, 4992, 6400};
 
 void methods2_begin(GuestContext* ctx, u32 o, u32 ra) { call(ctx, func_001B5750, ra, o); }
-void methods2_ext(GuestContext* ctx, u32 o, u32 at, u32 id, u32 ra) {
-    common_ext_reset(ctx, o + at, id, ra);
-    part_append(ctx, o, o + at, ra);
-}
-void methods2_common(GuestContext* ctx, u32 o, u32 at, u32 id, u32 ra) {
-    call(ctx, func_001EAC90, ra, o + at, id);
-    part_append(ctx, o, o + at, ra);
-}
 
 }  // namespace
 
@@ -54,18 +46,18 @@ GUEST_FUNCTION_EU(0x00180FB0, 0x50, func_00180FB0) {
 GUEST_FUNCTION_EU(0x00181120, 0xC0, func_00181120) {
     u32 o = arg<0>(ctx);
     methods2_begin(ctx, o, self);
-    methods2_common(ctx, o, 384, 15, self);
-    methods2_ext(ctx, o, 1792, 29, self);
+    common_part_setup(ctx, o, 384, 15, self);
+    ext_part_setup(ctx, o, 1792, 29, self);
     methods_axis_up_forward(ctx, o + 1792, self);
 }
 
 GUEST_FUNCTION_EU(0x001812E0, 0x160, func_001812E0) {
     u32 o = arg<0>(ctx);
     methods2_begin(ctx, o, self);
-    methods2_ext(ctx, o, 384, 13, self);
-    methods2_ext(ctx, o, 1984, 14, self);
-    methods2_ext(ctx, o, 3584, 14, self);
-    methods2_ext(ctx, o, 5184, 30, self);
+    ext_part_setup(ctx, o, 384, 13, self);
+    ext_part_setup(ctx, o, 1984, 14, self);
+    ext_part_setup(ctx, o, 3584, 14, self);
+    ext_part_setup(ctx, o, 5184, 30, self);
     call(ctx, func_001D5D60, self, o + 6784, 32u);
     part_append(ctx, o, o + 6784, self);
     Frame f(ctx, 0x30);
@@ -89,23 +81,23 @@ GUEST_FUNCTION_EU(0x001814A0, 0x50, func_001814A0) {
 GUEST_FUNCTION_EU(0x00181540, 0x80, func_00181540) {
     u32 o = arg<0>(ctx);
     methods2_begin(ctx, o, self);
-    methods2_ext(ctx, o, 384, 9, self);
-    methods2_ext(ctx, o, 1984, 11, self);
+    ext_part_setup(ctx, o, 384, 9, self);
+    ext_part_setup(ctx, o, 1984, 11, self);
     part_slot(ctx, o + 1984, 328, self, 20.0f);
 }
 
 GUEST_FUNCTION_EU(0x00181610, 0x60, func_00181610) {
     u32 o = arg<0>(ctx);
     methods2_begin(ctx, o, self);
-    methods2_ext(ctx, o, 384, 6, self);
-    methods2_ext(ctx, o, 1984, 7, self);
+    ext_part_setup(ctx, o, 384, 6, self);
+    ext_part_setup(ctx, o, 1984, 7, self);
 }
 
 GUEST_FUNCTION_EU(0x001816C0, 0x60, func_001816C0) {
     u32 o = arg<0>(ctx);
     methods2_begin(ctx, o, self);
-    methods2_ext(ctx, o, 384, 8, self);
-    methods2_ext(ctx, o, 1984, 7, self);
+    ext_part_setup(ctx, o, 384, 8, self);
+    ext_part_setup(ctx, o, 1984, 7, self);
 }
 
 GUEST_FUNCTION_EU(0x00181000, 0xD0, func_00181000) {

@@ -95,8 +95,7 @@ GUEST_FUNCTION_EU(0x00182A60, 0x50, func_00182A60) {
 GUEST_FUNCTION_EU(0x00183780, 0x40, func_00183780) {
     u32 o = arg<0>(ctx);
     call(ctx, func_001B5750, self, o);
-    call(ctx, func_001EAC90, self, o + 384, 16u);
-    part_append(ctx, o, o + 384, self);
+    common_part_setup(ctx, o, 384, 16, self);
 }
 
 }  // namespace guest

@@ -76,14 +76,12 @@ GUEST_FUNCTION_EU(0x001817E0, 0x590, func_001817E0) {
     const u32 ext_at[4] = {384, 1984, 3584, 5184}, ext_id[4] = {1, 1, 2, 2};
     for (u32 i = 0; i < 4; ++i) {
         poll(ctx);
-        common_ext_reset(ctx, o + ext_at[i], ext_id[i], self);
-        part_append(ctx, o, o + ext_at[i], self);
+        ext_part_setup(ctx, o, ext_at[i], ext_id[i], self);
     }
     const u32 common_at[4] = {6784, 8192, 9600, 11008}, common_id[4] = {3, 4, 4, 5};
     for (u32 i = 0; i < 4; ++i) {
         poll(ctx);
-        call(ctx, func_001EAC90, self, o + common_at[i], common_id[i]);
-        part_append(ctx, o, o + common_at[i], self);
+        common_part_setup(ctx, o, common_at[i], common_id[i], self);
     }
     multi_offset(ctx, o + 384, v, self);
     multi_offset(ctx, o + 1984, v, self);
@@ -114,14 +112,10 @@ GUEST_FUNCTION_EU(0x00181EE0, 0x430, func_00181EE0) {
         set_reg(ctx, S0, o);
         u32 s = sp, v = sp + 0x400;
         call(ctx, func_001B5750, self, o);
-        common_ext_reset(ctx, o + 384, 2, self);
-        part_append(ctx, o, o + 384, self);
-        common_ext_reset(ctx, o + 1984, 2, self);
-        part_append(ctx, o, o + 1984, self);
-        call(ctx, func_001EAC90, self, o + 3584, 4u);
-        part_append(ctx, o, o + 3584, self);
-        call(ctx, func_001EAC90, self, o + 4992, 4u);
-        part_append(ctx, o, o + 4992, self);
+        ext_part_setup(ctx, o, 384, 2, self);
+        ext_part_setup(ctx, o, 1984, 2, self);
+        common_part_setup(ctx, o, 3584, 4, self);
+        common_part_setup(ctx, o, 4992, 4, self);
         multi_turn(ctx, func_0013AD00, multi_five_turn0, o + 1792, s, self);
         multi_turn(ctx, func_0013AD00, multi_five_turn1, o + 3392, s, self);
         multi_offset(ctx, o + 384, v, self);

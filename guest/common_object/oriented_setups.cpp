@@ -12,8 +12,7 @@ constexpr SavedRegister oriented_saved[] = {{RA, 32, false}, {S1, 16, true}, {S0
 void oriented_setup(GuestContext* ctx, u32 o, u32 id, u32 angle, u32 ra) {
     u32 part = o + 384;
     call(ctx, func_001B5750, ra, o);
-    common_ext_reset(ctx, part, id, ra);
-    part_append(ctx, o, part, ra);
+    ext_part_setup(ctx, o, 384, id, ra);
     methods_axis_up_forward(ctx, part, ra);
     if (angle == 0) return;
     Frame f(ctx, 0x80);
@@ -49,8 +48,7 @@ GUEST_FUNCTION_EU(0x00183980, 0xA0, func_00183980) {
         oriented_open(ctx);
         u32 o = arg<0>(ctx);
         call(ctx, func_001B5750, self, o);
-        common_ext_reset(ctx, o + 384, 28, self);
-        part_append(ctx, o, o + 384, self);
+        ext_part_setup(ctx, o, 384, 28, self);
         methods_axis_up_forward(ctx, o + 384, self);
     }
     frame_leave(ctx, 80, oriented_saved, 3);
@@ -70,8 +68,7 @@ GUEST_FUNCTION_EU(0x00183BE0, 0xA0, func_00183BE0) {
         id = 27;
         call(ctx, func_001B5750, self, o);
     }
-    common_ext_reset(ctx, o + 384, id, self);
-    part_append(ctx, o, o + 384, self);
+    ext_part_setup(ctx, o, 384, id, self);
     methods_axis_up_forward(ctx, o + 384, self);
     frame_leave(ctx, 80, oriented_saved, 3);
 }

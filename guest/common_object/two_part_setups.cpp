@@ -48,8 +48,8 @@ void two_part_product(GuestContext* ctx, u32 to, u32 a, u32 b, u32 tmp, u32 ra) 
 
 GUEST_FUNCTION_EU(0x00182360, 0x1E0, func_00182360) {
     u32 o = arg<0>(ctx);
-    Frame f(ctx, 0x60);
-    u32 m = f.at(0x40), c = f.at(0x40);
+    Frame f(ctx, 0x80);
+    u32 m = f.at(0), c = f.at(0x40);
     call(ctx, func_001B5750, self, o);
     call(ctx, func_001EAC90, self, o + 384, 0u);
     call(ctx, func_001EAC90, self, o + 1792, 0u);
@@ -70,10 +70,8 @@ GUEST_FUNCTION_EU(0x00182640, 0x230, func_00182640) {
     u32 t = f.at(0), s = f.at(0x40), r = f.at(0x80), p = f.at(0xC0), q = f.at(0x100), tmp = f.at(0x140), scratch = f.at(0x180),
         v = f.at(0x1C0);
     call(ctx, func_001B5750, self, o);
-    call(ctx, func_001EAC90, self, o + 384, 4u);
-    part_append(ctx, o, o + 384, self);
-    call(ctx, func_001EAC90, self, o + 1792, 4u);
-    part_append(ctx, o, o + 1792, self);
+    common_part_setup(ctx, o, 384, 4, self);
+    common_part_setup(ctx, o, 1792, 4, self);
     two_part_translation(ctx, t, scratch, v, self);
     two_part_scale(ctx, s, scratch, v, self);
     two_part_product(ctx, p, s, t, tmp, self);
