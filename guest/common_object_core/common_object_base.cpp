@@ -25,7 +25,7 @@ namespace {
 void common_object_base_cursor_build(GuestContext* ctx, u32 c) {
     TrackCursor::vtable.set(ctx, c, TrackCursor::vt_cursor);
     TrackCursor::data.set(ctx, c, 0);
-    TrackCursor::id.set(ctx, c, 0);
+    TrackCursor::types.set(ctx, c, 0);
     TrackCursor::loop.set(ctx, c, 0);
 }
 void common_object_base_track_build(GuestContext* ctx, u32 t, u32 ra) {
@@ -81,7 +81,7 @@ void common_base_destroy_parts(GuestContext* ctx, u32 o, u32 ra) {
     MatrixTrack::vtable.set(ctx, o + track, MatrixTrack::vt_track);
     vcall(ctx, o + track, MatrixTrack::vtable.offset, MatrixTrack::slot_release, ra);
     TrackCursor::vtable.set(ctx, o + cursor, TrackCursor::vt_cursor);
-    vcall(ctx, o + cursor, TrackCursor::vtable.offset, TrackCursor::slot_release, ra);
+    vcall(ctx, o + cursor, TrackCursor::vtable.offset, track_cursor_slot_release, ra);
     call(ctx, func_00155870, ra, o + animation, 0u);
     common_object_base_element_destroy(ctx, o, ra);
     render_state_object_destroy(ctx, o, ra);
@@ -133,7 +133,7 @@ GUEST_FUNCTION_EU(0x00185200, 0x70, func_00185200) {
     u32 c = arg<0>(ctx), flags = arg<1>(ctx);
     if (c != 0) {
         TrackCursor::vtable.set(ctx, c, TrackCursor::vt_cursor);
-        vcall(ctx, c, TrackCursor::vtable.offset, TrackCursor::slot_release, self);
+        vcall(ctx, c, TrackCursor::vtable.offset, track_cursor_slot_release, self);
         object_free_by_flags(ctx, c, flags, self);
     }
     ret(ctx, c);
@@ -142,7 +142,7 @@ GUEST_FUNCTION_EU(0x00185200, 0x70, func_00185200) {
 GUEST_FUNCTION_EU(0x00184C90, 0x10, func_00184C90) {
     u32 c = arg<0>(ctx);
     TrackCursor::data.set(ctx, c, 0);
-    TrackCursor::id.set(ctx, c, 0);
+    TrackCursor::types.set(ctx, c, 0);
 }
 
 GUEST_FUNCTION_EU(0x001B3EF0, 0x40, func_001B3EF0) {

@@ -6,8 +6,10 @@
 // European table only: no Part gives these functions a Japanese address.
 #pragma once
 #include "guest/common_object_core/object_protocol.h"
+#include "guest/element2d/element_list.h"
 #include "guest/engine/math_records.h"
 #include "guest/engine/node.h"
+#include "guest/game_sound/track_cursor.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -55,16 +57,8 @@ void common_level_store(GuestContext* ctx, u32 object, const CommonLevel& level)
 void common_base_build_parts(GuestContext* ctx, u32 object, u32 animation_arg, u32 ra);
 void common_base_destroy_parts(GuestContext* ctx, u32 object, u32 ra);
 
-// A keyed data track cursor (its methods lie with the game's sound requests).
-namespace TrackCursor {
-constexpr Field<u32, 32> data;
-constexpr Field<f32, 36> time;
-constexpr Field<u16, 40> id;
-constexpr Field<u8, 42> loop;
-constexpr Field<u32, 44> vtable;
-constexpr u32 vt_cursor = 0x004CD8E0;
-constexpr u32 slot_release = 16;
-}  // namespace TrackCursor
+// The release hook of a TrackCursor's table (its methods lie with the game's sound requests).
+inline constexpr u32 track_cursor_slot_release = 16;
 
 // A cell-animation track: its matrix carries the current cell's texture offset in row 3.
 namespace MatrixTrack {
@@ -153,12 +147,9 @@ struct Level {
 constexpr Level level = {0x004D1160, 0x004D1174, 0x004D1188, 0x004D11C8, 0x004D126C, 0x004D1248,
                          0x004D12B4, 0x004D11F4, 0x004D1208, 416, 448, 736};
 }  // namespace CompactObjectBase
-namespace ElementList {
-constexpr Field<u32, 256> root_ptr;
-constexpr Field<u32, 276> vtable;
-constexpr u32 offset_word = 280;
-constexpr u32 vt_list = 0x004C94B0, vt_root = 0x004C94F8;
-}  // namespace ElementList
+// The words of an ElementList virtual base beyond its record: its offset word and its own tables.
+inline constexpr u32 element_list_offset_word = 280;
+inline constexpr u32 element_list_vt = 0x004C94B0, element_list_vt_root = 0x004C94F8;
 namespace VertexStreamBase {  // the words the classes here write into their VertexStream virtual base
 constexpr Field<u32, 144> vtable;
 constexpr u32 offset_word = 416;

@@ -13,18 +13,18 @@ void compact_level_store(GuestContext* ctx, u32 o, const CompactObjectBase::Leve
     RenderStateObject::vtable_root.set(ctx, o, l.v160);
     vtable_element.set(ctx, o, l.v188);
     ElementList::vtable.set(ctx, list, l.vlist);
-    u32 root = ElementList::root_ptr.get(ctx, list);
+    u32 root = ElementList::root.get(ctx, list);
     RootObject::vtable.set(ctx, root, l.vroot);
     VertexStreamBase::vtable.set(ctx, stream, l.vstream);
     st<u32>(ctx, o + 236, l.v236);
     st<u32>(ctx, o + 312, l.v312);
     object_offset_word(ctx, root, RootObject::adjust.offset, o + l.root_at);
-    object_offset_word(ctx, list, ElementList::offset_word, o + l.list_at);
+    object_offset_word(ctx, list, element_list_offset_word, o + l.list_at);
     object_offset_word(ctx, stream, VertexStreamBase::offset_word, o + l.stream_at);
 }
 
 void compact_bases_build(GuestContext* ctx, u32 o, u32 root, u32 list, u32 stream, u32 ra) {
-    st<u32>(ctx, list + ElementList::root_ptr.offset, root);
+    st<u32>(ctx, list + ElementList::root.offset, root);
     CompactObjectBase::element_list_ptr.set(ctx, o, list);
     CompactObjectBase::vertex_stream_ptr.set(ctx, o, stream);
     call(ctx, func_00141AA0, ra, root);
@@ -39,7 +39,7 @@ void compact_base_build_parts(GuestContext* ctx, u32 o, u32 ra) {
     u32 c = o + cursor;
     TrackCursor::vtable.set(ctx, c, TrackCursor::vt_cursor);
     TrackCursor::data.set(ctx, c, 0);
-    TrackCursor::id.set(ctx, c, 0);
+    TrackCursor::types.set(ctx, c, 0);
     TrackCursor::loop.set(ctx, c, 0);
     u32 t = o + track;
     call(ctx, func_002AC130, ra, t);
@@ -63,15 +63,15 @@ void compact_base_destroy_parts(GuestContext* ctx, u32 o, u32 ra) {
     MatrixTrack::vtable.set(ctx, o + track, MatrixTrack::vt_track);
     vcall(ctx, o + track, MatrixTrack::vtable.offset, MatrixTrack::slot_release, ra);
     TrackCursor::vtable.set(ctx, o + cursor, TrackCursor::vt_cursor);
-    vcall(ctx, o + cursor, TrackCursor::vtable.offset, TrackCursor::slot_release, ra);
+    vcall(ctx, o + cursor, TrackCursor::vtable.offset, track_cursor_slot_release, ra);
     u32 list = element_list_ptr.get(ctx, o), stream = vertex_stream_ptr.get(ctx, o);
     vtable_element.set(ctx, o, 0x004C9330);
     ElementList::vtable.set(ctx, list, 0x004C9380);
-    u32 root = ElementList::root_ptr.get(ctx, list);
+    u32 root = ElementList::root.get(ctx, list);
     RootObject::vtable.set(ctx, root, 0x004C935C);
     VertexStreamBase::vtable.set(ctx, stream, 0x004C93C8);
     object_offset_word(ctx, root, RootObject::adjust.offset, o + 192);
-    object_offset_word(ctx, list, ElementList::offset_word, o + 224);
+    object_offset_word(ctx, list, element_list_offset_word, o + 224);
     object_offset_word(ctx, stream, VertexStreamBase::offset_word, o + 512);
     vcall(ctx, o + element, vtable_element.offset - element, 20, ra);
     render_state_object_destroy(ctx, o, ra);
@@ -81,9 +81,9 @@ void compact_base_destroy_parts(GuestContext* ctx, u32 o, u32 ra) {
 // PointerArray), then the RootObject.
 void compact_bases_destroy(GuestContext* ctx, u32 list, u32 stream, u32 root, u32 ra) {
     call(ctx, func_002A2540, ra, stream, 0u);
-    ElementList::vtable.set(ctx, list, ElementList::vt_list);
-    u32 list_root = ElementList::root_ptr.get(ctx, list);
-    RootObject::vtable.set(ctx, list_root, ElementList::vt_root);
+    ElementList::vtable.set(ctx, list, element_list_vt);
+    u32 list_root = ElementList::root.get(ctx, list);
+    RootObject::vtable.set(ctx, list_root, element_list_vt_root);
     object_offset_word(ctx, list_root, RootObject::adjust.offset, list + 280);
     vcall(ctx, list, ElementList::vtable.offset, 12, ra);
     call(ctx, func_002A5950, ra, list + 32, -1);
