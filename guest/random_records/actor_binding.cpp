@@ -48,9 +48,9 @@ void binding_cursor(GuestContext* ctx, u32 cue, u32 index_word, u32 record, u32 
     u32 c = call(ctx, func_00100670, self, TrackCursor::size);
     if (c != 0) {
         TrackCursor::vtable.set(ctx, c, TrackCursor::vt_cursor);
-        TrackCursor::data.set(ctx, c, 0);
-        TrackCursor::types.set(ctx, c, 0);
-        TrackCursor::loop.set(ctx, c, 0);
+        TrackSet::data.set(ctx, c, 0);
+        TrackSet::types.set(ctx, c, 0);
+        TrackSet::loop.set(ctx, c, 0);
     }
     u32 index = ld<u32>(ctx, index_word);
     if (index >= 3) {

@@ -7,7 +7,7 @@
 #include "guest/engine/engine.h"
 #include "guest/factory_methods_a/package_element_set.h"
 #include "guest/frame_core/frame_core.h"
-#include "guest/game_sound/track_cursor.h"
+#include "guest/game_sound/game_sound.h"
 #include "guest/mode_manager/mode_manager.h"
 #include "guest/object_lists/registry_list.h"
 #include "guest/text_archive/animation_set.h"

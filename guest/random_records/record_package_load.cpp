@@ -158,9 +158,9 @@ void load_track(GuestContext* ctx, Load& l, u32 array_field, u32 size, u32 count
     u32 c = call(ctx, func_00100670, self, TrackCursor::size);
     if (c != 0) {
         TrackCursor::vtable.set(ctx, c, TrackCursor::vt_cursor);
-        TrackCursor::data.set(ctx, c, 0);
-        TrackCursor::types.set(ctx, c, 0);
-        TrackCursor::loop.set(ctx, c, 0);
+        TrackSet::data.set(ctx, c, 0);
+        TrackSet::types.set(ctx, c, 0);
+        TrackSet::loop.set(ctx, c, 0);
     }
     RecordElement::cursor.set(ctx, e, c);
     if (c == 0) return;  // no cursor to bind
