@@ -24,9 +24,9 @@ namespace {
 
 void common_object_base_cursor_build(GuestContext* ctx, u32 c) {
     TrackCursor::vtable.set(ctx, c, TrackCursor::vt_cursor);
-    TrackCursor::data.set(ctx, c, 0);
-    TrackCursor::types.set(ctx, c, 0);
-    TrackCursor::loop.set(ctx, c, 0);
+    TrackSet::data.set(ctx, c, 0);
+    TrackSet::types.set(ctx, c, 0);
+    TrackSet::loop.set(ctx, c, 0);
 }
 void common_object_base_track_build(GuestContext* ctx, u32 t, u32 ra) {
     call(ctx, func_002AC130, ra, t + MatrixTrack::matrix);
@@ -141,8 +141,8 @@ GUEST_FUNCTION_EU(0x00185200, 0x70, func_00185200) {
 
 GUEST_FUNCTION_EU(0x00184C90, 0x10, func_00184C90) {
     u32 c = arg<0>(ctx);
-    TrackCursor::data.set(ctx, c, 0);
-    TrackCursor::types.set(ctx, c, 0);
+    TrackSet::data.set(ctx, c, 0);
+    TrackSet::types.set(ctx, c, 0);
 }
 
 GUEST_FUNCTION_EU(0x001B3EF0, 0x40, func_001B3EF0) {

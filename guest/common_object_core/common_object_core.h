@@ -9,7 +9,7 @@
 #include "guest/element2d/element_list.h"
 #include "guest/engine/math_records.h"
 #include "guest/engine/node.h"
-#include "guest/game_sound/track_cursor.h"
+#include "guest/game_sound/game_sound.h"
 #include "runtime/guest.h"
 
 namespace guest {

@@ -38,9 +38,9 @@ void compact_base_build_parts(GuestContext* ctx, u32 o, u32 ra) {
     call(ctx, func_00150D60, ra, o + element, 0u);
     u32 c = o + cursor;
     TrackCursor::vtable.set(ctx, c, TrackCursor::vt_cursor);
-    TrackCursor::data.set(ctx, c, 0);
-    TrackCursor::types.set(ctx, c, 0);
-    TrackCursor::loop.set(ctx, c, 0);
+    TrackSet::data.set(ctx, c, 0);
+    TrackSet::types.set(ctx, c, 0);
+    TrackSet::loop.set(ctx, c, 0);
     u32 t = o + track;
     call(ctx, func_002AC130, ra, t);
     MatrixTrack::vtable.set(ctx, t, MatrixTrack::vt_track);
