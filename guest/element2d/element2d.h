@@ -1,0 +1,237 @@
+// The 2D element library: elements, their layer, textures from TIM2 pictures, the models shown
+// as elements, curves and relocatable blocks. What the folder's files share: the records, the
+// functions they call across files and beyond the folder, and the small steps many classes
+// repeat.
+#pragma once
+#include "guest/element2d/colour_strip_element.h"
+#include "guest/element2d/element_2d.h"
+#include "guest/element2d/element_layer.h"
+#include "guest/element2d/quad_sprite_element.h"
+#include "guest/element2d/rect_element.h"
+#include "guest/element2d/sprite_element.h"
+#include "guest/element2d/strip_element.h"
+#include "guest/element2d/texture_area.h"
+#include "guest/element2d/texture_image.h"
+#include "guest/element2d/textured_element.h"
+#include "guest/element2d/textured_strip_element.h"
+#include "guest/engine/engine.h"
+#include "guest/frame_core/system_object.h"
+#include "guest/layout/colour_rgba.h"
+#include "guest/layout/layout_view.h"
+#include "guest/libc/libc.h"
+#include "guest/release_layout.h"
+#include "guest/render_state/render_state.h"
+#include "guest/root_object/root_object.h"
+#include "runtime/guest.h"
+
+namespace guest {
+
+// RootObject's own vtable, as the destructors store it before the release hook.
+inline constexpr DataAddr e2d_vt_root_object = 0x004C8A90;
+
+// ---- Functions of other areas ------------------------------------------------------------------
+GUEST_DECLARE(func_00100430);  // game-heap array release
+GUEST_DECLARE(func_001004B0);  // game-heap release
+GUEST_DECLARE(func_00100530);  // game-heap array allocation
+GUEST_DECLARE(func_00100670);  // game-heap allocation
+GUEST_DECLARE(func_00102580);  // object array construction
+GUEST_DECLARE(func_001022C0);  // object array delete
+GUEST_DECLARE(func_00139590);  // the SystemObject
+GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
+GUEST_DECLARE_EU(func_001419B0);  // draw-entry readiness
+GUEST_DECLARE_EU(func_002BFA70);  // 0 in the 50 Hz video mode
+GUEST_DECLARE_EU(func_0023BA60);  // the TextureArea's empty base steps
+GUEST_DECLARE2(func_0023BA70, 0x0023BA70, 0x0023E9B0);
+// Render-state and packet classes.
+GUEST_DECLARE_EU(func_002AD4B0);  // StatePacket constructor
+GUEST_DECLARE_EU(func_002AD460);  // StatePacket destructor
+GUEST_DECLARE_EU(func_002B1080);  // BlendStatePacket constructor
+GUEST_DECLARE_EU(func_002B1020);  // BlendStatePacket destructor
+GUEST_DECLARE_EU(func_002B0FA0);  // ALPHA_1 fields
+GUEST_DECLARE_EU(func_002B0F90);  // FBA_1
+GUEST_DECLARE_EU(func_002B0F60);  // TEXA
+GUEST_DECLARE_EU(func_002B1430);  // TestStatePacket constructor
+GUEST_DECLARE_EU(func_002B13D0);  // TestStatePacket destructor
+GUEST_DECLARE_EU(func_002B1350);  // alpha test
+GUEST_DECLARE_EU(func_002B1310);  // destination alpha test
+GUEST_DECLARE_EU(func_002B12E0);  // depth test
+GUEST_DECLARE2(func_002B0BC0, 0x002B0BC0, 0x002B3B10);  // transfer packet constructor
+GUEST_DECLARE2(func_002B09B0, 0x002B09B0, 0x002B3900);  // transfer packet fill
+GUEST_DECLARE2(func_002B19D0, 0x002B19D0, 0x002B4920);  // texture flush packet
+GUEST_DECLARE_EU(func_002ADB70);  // CLUT register object constructor
+GUEST_DECLARE_EU(func_002AF8F0);  // texture register object constructor
+GUEST_DECLARE_EU(func_002AF830);  // link a CLUT register object
+GUEST_DECLARE_EU(func_002B1760);  // TEX1 LOD
+GUEST_DECLARE_EU(func_002B1720);  // TEX1 filters
+GUEST_DECLARE_EU(func_002B16E0);  // TEX1 mipmaps
+GUEST_DECLARE_EU(func_002B16B0);  // CLAMP modes
+GUEST_DECLARE_EU(func_002B1650);  // CLAMP region
+GUEST_DECLARE2(func_002AFE30, 0x002AFE30, 0x002B2D80);  // image buffer constructor
+GUEST_DECLARE_EU(func_002AFC80);  // CLUT buffer constructor
+GUEST_DECLARE2(func_002AB970, 0x002AB970, 0x002AE8C0);  // the owner base's destructor
+// The engine's packets of the element classes.
+GUEST_DECLARE_EU(func_002A7760);  // RectPacket constructor
+GUEST_DECLARE_EU(func_002A76F0);  // its destructor
+GUEST_DECLARE_EU(func_002A7670);  // its colour
+GUEST_DECLARE_EU(func_002A7610);  // its depth
+GUEST_DECLARE_EU(func_002A75A0);  // its PRIM bits cleared
+GUEST_DECLARE_EU(func_002A75C0);  // set
+GUEST_DECLARE_EU(func_002A75E0);  // read
+GUEST_DECLARE_EU(func_002A74B0);  // its draw
+GUEST_DECLARE_EU(func_002A7300);  // SpritePacket constructor
+GUEST_DECLARE_EU(func_002A7290);  // its destructor
+GUEST_DECLARE_EU(func_002A7240);  // its texture coordinates
+GUEST_DECLARE_EU(func_002A71C0);  // its colour
+GUEST_DECLARE_EU(func_002A7160);  // its depth
+GUEST_DECLARE_EU(func_002A70A0);  // its PRIM bits cleared
+GUEST_DECLARE_EU(func_002A70F0);  // set
+GUEST_DECLARE_EU(func_002A6F50);  // its draw
+GUEST_DECLARE_EU(func_002A6D20);  // QuadPacket constructor
+GUEST_DECLARE_EU(func_002A6CB0);  // its destructor
+GUEST_DECLARE_EU(func_002A6C80);  // its vector
+GUEST_DECLARE_EU(func_002A6CA0);  // its float
+GUEST_DECLARE_EU(func_002A6C20);  // its texture coordinates
+GUEST_DECLARE_EU(func_002A6B90);  // its colour
+GUEST_DECLARE_EU(func_002A6AF0);  // its depth
+GUEST_DECLARE_EU(func_002A6A10);  // its PRIM bits cleared
+GUEST_DECLARE_EU(func_002A6A60);  // set
+GUEST_DECLARE_EU(func_002A6AB0);  // read
+GUEST_DECLARE_EU(func_002A66D0);  // its draw
+GUEST_DECLARE_EU(func_002A64F0);  // StripPacket constructor
+GUEST_DECLARE_EU(func_002A5F70);  // TexturedStripPacket constructor
+
+// ---- Functions of this library called across its files ---------------------------------------
+GUEST_DECLARE2(func_0014E770, 0x0014E770, 0x0014E980);  // Element2D set_position
+GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // set_depth
+GUEST_DECLARE2(func_0014E7D0, 0x0014E7D0, 0x0014E9E0);  // forget_layer
+GUEST_DECLARE2(func_0014E960, 0x0014E960, 0x0014EB70);  // Element2D destructor
+GUEST_DECLARE2(func_0014EA30, 0x0014EA30, 0x0014EC40);  // Element2D constructor
+GUEST_DECLARE2(func_0014AD50, 0x0014AD50, 0x0014AF50);  // ElementLayer sorted insert
+GUEST_DECLARE2(func_0014AB50, 0x0014AB50, 0x0014AD50);  // ElementLayer draw
+GUEST_DECLARE2(func_0014AD20, 0x0014AD20, 0x0014AF20);  // ElementLayer empty methods
+GUEST_DECLARE2(func_0014AD30, 0x0014AD30, 0x0014AF30);
+GUEST_DECLARE2(func_0014AD40, 0x0014AD40, 0x0014AF40);
+GUEST_DECLARE2(func_0014AE30, 0x0014AE30, 0x0014B030);  // ElementLayer clear
+GUEST_DECLARE2(func_0014AEC0, 0x0014AEC0, 0x0014B0C0);  // ElementLayer destructor
+GUEST_DECLARE2(func_0014B060, 0x0014B060, 0x0014B260);  // a Vector4 point at the origin
+GUEST_DECLARE2(func_0014EE20, 0x0014EE20, 0x0014F720);  // TextureImage empty method
+GUEST_DECLARE2(func_0014EE30, 0x0014EE30, 0x0014F730);  // TextureImage transfers changed
+GUEST_DECLARE2(func_0014F0A0, 0x0014F0A0, 0x0014F9B0);  // TextureImage set_from_tim2
+GUEST_DECLARE2(func_0014F2F0, 0x0014F2F0, 0x0014FC20);  // set_clut_mode
+GUEST_DECLARE2(func_0014F3A0, 0x0014F3A0, 0x0014FCD0);  // build_packets
+GUEST_DECLARE2(func_0014F750, 0x0014F750, 0x00150280);  // set_clut_transfer
+GUEST_DECLARE2(func_0014FA20, 0x0014FA20, 0x00150570);  // TextureArea add_clut_area
+GUEST_DECLARE2(func_0014E670, 0x0014E670, 0x0014E880);  // TexturedElement constructor
+GUEST_DECLARE2(func_0014E550, 0x0014E550, 0x0014E760);  // TexturedElement destructor
+GUEST_DECLARE2(func_0014D9B0, 0x0014D9B0, 0x0014DBC0);  // forget the texture
+GUEST_DECLARE2(func_0014E280, 0x0014E280, 0x0014E490);  // SpriteElement destructor
+GUEST_DECLARE_EU(func_0014DAD0);  // SpriteElement removal request
+GUEST_DECLARE_EU(func_0014DB30);  // SpriteElement show in the current scene
+GUEST_DECLARE2(func_0014D830, 0x0014D830, 0x0014DA40);  // QuadSpriteElement destructor
+GUEST_DECLARE2(func_0014D120, 0x0014D120, 0x0014D330);  // removal request
+GUEST_DECLARE2(func_0014D180, 0x0014D180, 0x0014D390);  // show in the current scene
+GUEST_DECLARE2(func_0014D9C0, 0x0014D9C0, 0x0014DBD0);  // forget_layer
+GUEST_DECLARE2(func_0014D3A0, 0x0014D3A0, 0x0014D5B0);  // once-only call
+GUEST_DECLARE2(func_0014D300, 0x0014D300, 0x0014D510);  // draw
+GUEST_DECLARE2(func_0014CEA0, 0x0014CEA0, 0x0014D0B0);  // RectElement destructor
+GUEST_DECLARE2(func_0014C8A0, 0x0014C8A0, 0x0014CAB0);  // removal request
+GUEST_DECLARE2(func_0014C900, 0x0014C900, 0x0014CB10);  // show in the current scene
+GUEST_DECLARE2(func_0014CDF0, 0x0014CDF0, 0x0014D000);  // forget_layer
+GUEST_DECLARE2(func_0014CAD0, 0x0014CAD0, 0x0014CCE0);  // once-only call
+GUEST_DECLARE2(func_0014CA70, 0x0014CA70, 0x0014CC80);  // draw
+GUEST_DECLARE2(func_0014B080, 0x0014B080, 0x0014B280);  // StripElement destructor
+GUEST_DECLARE2(func_0014B180, 0x0014B180, 0x0014B380);  // ColourStripElement removal request
+GUEST_DECLARE2(func_0014B1E0, 0x0014B1E0, 0x0014B3E0);  // show in the current scene
+GUEST_DECLARE2(func_0014B7D0, 0x0014B7D0, 0x0014B9D0);  // storage release
+GUEST_DECLARE2(func_0014B980, 0x0014B980, 0x0014BB80);  // destructor
+GUEST_DECLARE_EU(func_0014BBB0);  // TexturedStripElement removal request
+GUEST_DECLARE_EU(func_0014BC10);  // show in the current scene
+GUEST_DECLARE2(func_0014C350, 0x0014C350, 0x0014C560);  // storage release
+GUEST_DECLARE2(func_0014C530, 0x0014C530, 0x0014C740);  // destructor
+GUEST_DECLARE_EU(func_00145330);  // the text sprite's forget_layer
+// The colour record's setters.
+GUEST_DECLARE2(func_00162D00, 0x00162D00, 0x00163900);  // red
+GUEST_DECLARE2(func_00162CF0, 0x00162CF0, 0x001638F0);  // green
+GUEST_DECLARE2(func_00162CE0, 0x00162CE0, 0x001638E0);  // blue
+GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // alpha
+
+// The Japanese release's routines of the texture code.
+GUEST_DECLARE_JP(func_003CD640);  // 1 for a TIM2 file of pre-arranged GS data
+GUEST_DECLARE_JP(func_003CD660);  // the exponent of a power of two
+GUEST_DECLARE_JP(func_002B3400);  // GsMemoryBlock constructor
+GUEST_DECLARE2(func_0014F550, 0x0014F550, 0x0014FE80);  // TextureImage set_image_transfer
+GUEST_DECLARE2(func_0014F940, 0x0014F940, 0x00150480);  // TextureImage constructor
+GUEST_DECLARE2(func_0014F7E0, 0x0014F7E0, 0x00150310);  // TextureImage release_packets
+
+// ---- Shared steps --------------------------------------------------------------------------------
+// The flag rules of the classes with virtual bases: the bases are built when the low 16 bits,
+// signed, are non-zero; the object is freed when they are above 0.
+KV_INLINE bool e2d_builds_bases(u32 flag) { return (s16)(u16)flag != 0; }
+KV_INLINE bool e2d_frees(u32 flag) { return (s16)(u16)flag > 0; }
+KV_INLINE void e2d_free_by_flags(GuestContext* ctx, u32 object, u32 flags, u32 ra) {
+    if (e2d_frees(flags)) call(ctx, func_001004B0, ra, object);
+}
+
+// One class level of an element: its own vtable at +8 and, through word +12, its RootObject
+// part's vtable and the displacement (this + R) - part.
+KV_INLINE void e2d_level(GuestContext* ctx, u32 obj, u32 vtable, u32 root_vtable, u32 r) {
+    Element2D::vtable.set(ctx, obj, vtable);
+    u32 p = Element2D::root.get(ctx, obj);
+    RootObject::vtable.set(ctx, p, root_vtable);
+    RootObject::adjust.set(ctx, p, (s32)(obj + r - p));
+}
+// The virtual base of a complete object: word +12 = this + R and the RootObject constructor.
+void e2d_build_root(GuestContext* ctx, u32 obj, u32 r, u32 flag, u32 self);
+// The Element2D constructor's steps after its virtual base.
+void e2d_element_steps(GuestContext* ctx, u32 obj, u32 self);
+// The Element2D reset: flags, pending PRIM bits, normal alpha blending and FBA_1 off.
+void e2d_element_reset(GuestContext* ctx, u32 obj, u32 self);
+// One destructor level: the level's pointers again, then slot +24 through them.
+void e2d_destroy_level(GuestContext* ctx, u32 obj, u32 vtable, u32 root_vtable, u32 r, u32 self);
+// The Element2D level of every destructor, then the virtual base at this + R and the release.
+void e2d_destroy_element(GuestContext* ctx, u32 obj, u32 r, u32 flags, u32 self);
+// The colour record at `colour` made (1.0, 1.0, 1.0, 1.0) through its four setters.
+void e2d_colour_white(GuestContext* ctx, u32 colour, u32 self);
+// The source rectangle (+172 to +184) cleared and the colour made white.
+void e2d_textured_reset(GuestContext* ctx, u32 obj, u32 self);
+
+// A float made a GS byte as the draw updates do: floorf of v * k, converted to an unsigned
+// integer, its low 8 bits. No clamping.
+u32 e2d_byte(GuestContext* ctx, f32 v, f32 k, u32 ra);
+// The float-to-unsigned conversion of the guest compiler: values of 2^31 or more lose 2^31
+// before the truncation and get bit 31 back.
+KV_INLINE u32 e2d_to_unsigned(f32 v) {
+    if (v >= 2147483648.0f) return (u32)cvt_w_s(fsub(v, 2147483648.0f)) | 0x80000000u;
+    return (u32)cvt_w_s(v);
+}
+// The 50 Hz stretch applies: the video mode is 50 Hz and the element's flag +25 is set.
+bool e2d_stretched(GuestContext* ctx, u32 obj, u32 self);
+inline constexpr f32 k_e2d_stretch = 1.14285719f;  // 0x3F924925, 512 lines over 448
+
+// The small methods every drawable element class repeats on its own offsets.
+void e2d_request_removal(GuestContext* ctx, u32 obj, u32 self);
+void e2d_show_in(GuestContext* ctx, u32 obj, u32 layer, u32 self);
+void e2d_show_in_scene(GuestContext* ctx, u32 obj, u32 self);
+void e2d_detach(GuestContext* ctx, u32 obj);
+// The draw-entry state of the element's RootObject part is 1 (shown).
+bool e2d_drawn(GuestContext* ctx, u32 obj, u32 self);
+
+// ---- TextureImage steps both releases share ---------------------------------------------------
+inline constexpr DataAddr texture_image_flush_object = 0x00523A38;  // the shared texture-flush packet holder
+KV_INLINE u32 texture_image_pixel_address(GuestContext* ctx, u32 file) {
+    return file + TextureImage::tim2_picture + ld<u16>(ctx, file + TextureImage::tim2_header_size);
+}
+void texture_image_construct(GuestContext* ctx, u32 t, u32 vtable);
+u32 texture_image_new_transfer(GuestContext* ctx, u32 self);
+u32 texture_image_clut_address(GuestContext* ctx, u32 file);
+void texture_image_set_from_tim2(GuestContext* ctx, u32 self);
+void texture_image_replace(GuestContext* ctx, u32 self);
+void texture_image_release(GuestContext* ctx, u32 t, u32 self);
+// The image transfer of the European set-up into `packet` (0: none) with the destination base.
+void texture_image_fill_image(GuestContext* ctx, u32 t, u32 base, u32 packet, u32 self);
+// The 64-word base pointer of an image or CLUT area: its GsMemoryBlock's address >> 6.
+u32 texture_image_base(GuestContext* ctx, u32 area_object);
+// The image and CLUT transfers (each when there is one) and the texture flush, into the chain.
+void texture_image_send(GuestContext* ctx, u32 t, u32 chain, u32 self);
+
+}  // namespace guest
