@@ -15,6 +15,7 @@
 #include "guest/element2d/textured_element.h"
 #include "guest/element2d/textured_strip_element.h"
 #include "guest/engine/engine.h"
+#include "guest/engine/strip_packet.h"
 #include "guest/frame_core/system_object.h"
 #include "guest/layout/colour_rgba.h"
 #include "guest/layout/layout_view.h"
@@ -207,6 +208,36 @@ KV_INLINE u32 e2d_to_unsigned(f32 v) {
 // The 50 Hz stretch applies: the video mode is 50 Hz and the element's flag +25 is set.
 bool e2d_stretched(GuestContext* ctx, u32 obj, u32 self);
 inline constexpr f32 k_e2d_stretch = 1.14285719f;  // 0x3F924925, 512 lines over 448
+
+// Four words, or four bytes, at a guest address (records the packets take from the stack).
+KV_INLINE u32 e2d_put_words(GuestContext* ctx, u32 at, u32 a, u32 b, u32 c, u32 d) {
+    st<u32>(ctx, at, a);
+    st<u32>(ctx, at + 4, b);
+    st<u32>(ctx, at + 8, c);
+    st<u32>(ctx, at + 12, d);
+    return at;
+}
+KV_INLINE u32 e2d_put_bytes(GuestContext* ctx, u32 at, u32 a, u32 b, u32 c, u32 d) {
+    st<u8>(ctx, at, (u8)a);
+    st<u8>(ctx, at + 1, (u8)b);
+    st<u8>(ctx, at + 2, (u8)c);
+    st<u8>(ctx, at + 3, (u8)d);
+    return at;
+}
+// The colour (0, 0, 0, 1.0) the constructors store.
+KV_INLINE void e2d_colour_black(GuestContext* ctx, u32 colour) {
+    ColourRGBA::red.set(ctx, colour, 0.0f);
+    ColourRGBA::green.set(ctx, colour, 0.0f);
+    ColourRGBA::blue.set(ctx, colour, 0.0f);
+    ColourRGBA::alpha.set(ctx, colour, 1.0f);
+}
+// A colour byte of the textured classes: 1 for 0.0 to 128 for 1.0.
+KV_INLINE u32 e2d_halved(u32 byte) { return (byte >> 1) + 1; }
+// The rectangle of a draw update in whole pixels (scale 1.0) or 1/16 pixel (16.0), stretched by
+// 8/7 in y and height in the 50 Hz mode where the element asks for it.
+void e2d_rectangle(GuestContext* ctx, u32 obj, f32 width, f32 height, f32 scale, u32 out, u32 self);
+// The pending PRIM bits passed to a packet (clear, then set), each word consumed.
+void e2d_pending_prim(GuestContext* ctx, u32 obj, u32 packet, GuestFunction clear, GuestFunction set, u32 self);
 
 // The small methods every drawable element class repeats on its own offsets.
 void e2d_request_removal(GuestContext* ctx, u32 obj, u32 self);

@@ -115,6 +115,36 @@ void e2d_detach(GuestContext* ctx, u32 obj) {
     Element2D::layer.set(ctx, obj, 0);
 }
 
+void e2d_rectangle(GuestContext* ctx, u32 obj, f32 width, f32 height, f32 scale, u32 out, u32 self) {
+    f32 x = Element2D::x.get(ctx, obj), y = Element2D::y.get(ctx, obj);
+    s32 rx, ry, rw, rh;
+    if (e2d_stretched(ctx, obj, self)) {
+        rx = cvt_w_s(fmul(scale, x));
+        ry = cvt_w_s(fmul(scale, fmul(y, k_e2d_stretch)));
+        rw = cvt_w_s(fmul(scale, width));
+        rh = cvt_w_s(fmul(fmul(height, k_e2d_stretch), scale));
+    } else {
+        rx = cvt_w_s(fmul(scale, x));
+        ry = cvt_w_s(fmul(scale, y));
+        rw = cvt_w_s(fmul(scale, width));
+        rh = cvt_w_s(fmul(scale, height));
+    }
+    e2d_put_words(ctx, out, (u32)rx, (u32)ry, (u32)rw, (u32)rh);
+}
+
+void e2d_pending_prim(GuestContext* ctx, u32 obj, u32 packet, GuestFunction clear, GuestFunction set, u32 self) {
+    u32 bits = Element2D::prim_clear.get(ctx, obj);
+    if (bits != 0) {
+        call(ctx, clear, self, packet, bits);
+        Element2D::prim_clear.set(ctx, obj, 0);
+    }
+    bits = Element2D::prim_set.get(ctx, obj);
+    if (bits != 0) {
+        call(ctx, set, self, packet, bits);
+        Element2D::prim_set.set(ctx, obj, 0);
+    }
+}
+
 bool e2d_drawn(GuestContext* ctx, u32 obj, u32 self) {
     return call(ctx, func_001419B0, self, Element2D::root.get(ctx, obj)) == 1;
 }
