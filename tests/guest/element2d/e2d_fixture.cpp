@@ -65,7 +65,8 @@ void ElementTest::release(int index) {
         at<0x002A75C0>("func_002A75C0"), at<0x002A6D20>("func_002A6D20"), at<0x002A6CB0>("func_002A6CB0"),
         at<0x002A6C20>("func_002A6C20"), at<0x002A6B90>("func_002A6B90"), at<0x002A6AF0>("func_002A6AF0"),
         at<0x002A6CA0>("func_002A6CA0"), at<0x002A6A10>("func_002A6A10"), at<0x002A6A60>("func_002A6A60"),
-        at<0x002A64F0>("func_002A64F0"), at<0x002A5F70>("func_002A5F70"),
+        at<0x002A64F0>("func_002A64F0"), at<0x002A5F70>("func_002A5F70"), at<0x00145330>("func_00145330"),
+        at<0x002A6AB0>("func_002A6AB0"), at<0x002A75E0>("func_002A75E0"),
     };
     for (u32 n = 0; n < 16; ++n) {
         static GuestFunction methods[16] = {fake<k_methods>,      fake<k_methods + 4>,  fake<k_methods + 8>,

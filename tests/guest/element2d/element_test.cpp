@@ -449,3 +449,60 @@ TEST_F(SpriteTest, TextureRectangleInsetTexaAndPendingPrimBits) {
 }
 
 }  // namespace
+
+namespace guest {
+GUEST_DECLARE2(func_0014EB40, 0x0014EB40, 0x0014ED50);
+GUEST_DECLARE2(func_0014EBC0, 0x0014EBC0, 0x0014EDD0);
+GUEST_DECLARE2(func_0014EDA0, 0x0014EDA0, 0x0014EFB0);
+GUEST_DECLARE2(func_0014ED60, 0x0014ED60, 0x0014EF70);
+GUEST_DECLARE2(func_0014EAF0, 0x0014EAF0, 0x0014ED00);
+}  // namespace guest
+
+namespace {
+
+TEST_F(E2dTest, AdjustingEntriesFindTheObjectFromItsPart) {
+    // A sprite's RootObject part, in a complete sprite and in one embedded 0x40 bytes into a larger
+    // object whose part lies after it: the method gets the sprite's address either way.
+    struct Case {
+        u32 sprite, part;
+    };
+    for (Case c : {Case{k_obj, k_obj + 356}, Case{k_obj + 0x40, k_obj + 0x300}}) {
+        g_calls.clear();
+        RootObject::adjust.set(ctx(), c.part, (s32)(c.sprite + 356 - c.part));
+        call(ctx(), func_0014EB40, 0, c.part, 0x77u);
+        ASSERT_EQ(calls_to(0x00145330).size(), 1u);
+        EXPECT_EQ(calls_to(0x00145330)[0].a[0], c.sprite);
+        EXPECT_EQ(calls_to(0x00145330)[0].a[1], 0x77u);
+    }
+    // The fixed form: the quad packet's second vtable pointer lies 12 bytes into the packet.
+    g_calls.clear();
+    call(ctx(), func_0014EBC0, 0, k_obj + 12, 0x40u);
+    EXPECT_EQ(calls_to(0x002A6A10).at(0).a[0], k_obj);
+    EXPECT_EQ(calls_to(0x002A6A10).at(0).a[1], 0x40u);
+    // A destructor entered through its entry keeps the caller's flags.
+    g_calls.clear();
+    clear(k_obj, 0xC0);
+    Element2D::root.set(ctx(), k_obj, k_obj + 160);
+    st<u32>(ctx(), 0x004C91D0 + 24, k_methods);
+    st<u32>(ctx(), 0x004C8A90 + 12, k_methods);
+    call(ctx(), func_0014EAF0, 0, k_obj + 160, 1u);
+    EXPECT_EQ(calls_to(0x001004B0).at(0).a[0], k_obj);
+
+    // The layer's two part forms, in both releases: RootObject part at +84, StatePacket part at
+    // +68 with its displacement at part + 12.
+    const u32 layer = 0x00640000;
+    for (int r : {0, 1}) {
+        release(r);
+        clear(layer, 112);
+        ElementLayer::first.set(ctx(), layer, 0x1234);
+        ElementLayer::count.set(ctx(), layer, 3);
+        call(ctx(), func_0014EDA0, 0, layer + 84);
+        EXPECT_EQ(ElementLayer::first.get(ctx(), layer), 0u) << r;
+        EXPECT_EQ(ElementLayer::count.get(ctx(), layer), 0);
+        st<s32>(ctx(), layer + 68 + 12, 0);
+        call(ctx(), func_0014ED60, 0, layer + 68);  // the empty method: nothing changes
+        EXPECT_EQ(ElementLayer::first.get(ctx(), layer), 0u);
+    }
+}
+
+}  // namespace
