@@ -6,6 +6,8 @@
 #include "guest/element2d/colour_strip_element.h"
 #include "guest/element2d/element_2d.h"
 #include "guest/element2d/element_layer.h"
+#include "guest/element2d/element_list.h"
+#include "guest/element2d/material_record.h"
 #include "guest/element2d/quad_sprite_element.h"
 #include "guest/element2d/rect_element.h"
 #include "guest/element2d/sprite_element.h"
@@ -101,6 +103,28 @@ GUEST_DECLARE_EU(func_002A66D0);  // its draw
 GUEST_DECLARE_EU(func_002A64F0);  // StripPacket constructor
 GUEST_DECLARE_EU(func_002A5F70);  // TexturedStripPacket constructor
 
+// Engine list items, colour members and the frame core's model part links.
+GUEST_DECLARE_EU(func_002A2950);  // list item constructor
+GUEST_DECLARE_EU(func_002A28D0);  // list item destructor
+GUEST_DECLARE_EU(func_002A2670);  // list item value
+GUEST_DECLARE_EU(func_002B2810);  // colour member constructor
+GUEST_DECLARE_EU(func_002B27C0);  // colour member destructor
+GUEST_DECLARE_EU(func_002B13A0);  // TEST register data copy
+GUEST_DECLARE_EU(func_002B0FF0);  // blend register data copy
+GUEST_DECLARE_EU(func_00141890);  // ModelPartRef constructor
+GUEST_DECLARE_EU(func_001418F0);  // ModelPartRef destructor
+GUEST_DECLARE_EU(func_001417B0);  // ModelPartRef attribute decoding
+GUEST_DECLARE_EU(func_00141A10);  // draw entry reset
+GUEST_DECLARE_EU(func_001416F0);  // part object build
+GUEST_DECLARE_EU(func_001416B0);  // part object attach
+GUEST_DECLARE_EU(func_00141670);  // part object detach
+GUEST_DECLARE_EU(func_00141600);  // part PRIM attribute bits (1 set, 0 clear)
+GUEST_DECLARE_EU(func_00140560);  // part object from another record's part
+GUEST_DECLARE_EU(func_002AB2A0);  // PointerArray init
+GUEST_DECLARE_EU(func_002AB240);  // PointerArray storage release
+GUEST_DECLARE_EU(func_002A59A0);  // engine draw object constructor
+GUEST_DECLARE_EU(func_002A5950);  // engine draw object destructor
+
 // ---- Functions of this library called across its files ---------------------------------------
 GUEST_DECLARE2(func_0014E770, 0x0014E770, 0x0014E980);  // Element2D set_position
 GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // set_depth
@@ -150,6 +174,9 @@ GUEST_DECLARE_EU(func_0014BC10);  // show in the current scene
 GUEST_DECLARE2(func_0014C350, 0x0014C350, 0x0014C560);  // storage release
 GUEST_DECLARE2(func_0014C530, 0x0014C530, 0x0014C740);  // destructor
 GUEST_DECLARE_EU(func_00145330);  // the text sprite's forget_layer
+GUEST_DECLARE2(func_00153D70, 0x00153D70, 0x001548C0);  // MaterialRecord material state
+GUEST_DECLARE2(func_001543C0, 0x001543C0, 0x00154F10);  // MaterialRecord entry count
+GUEST_DECLARE2(func_001536F0, 0x001536F0, 0x00154240);  // ElementList release of all records
 // The colour record's setters.
 GUEST_DECLARE2(func_00162D00, 0x00162D00, 0x00163900);  // red
 GUEST_DECLARE2(func_00162CF0, 0x00162CF0, 0x001638F0);  // green

@@ -28,6 +28,16 @@ void fake_alloc(GuestContext* ctx, u32) {
     g_calls.push_back({0x00100670, {arg<0>(ctx)}, 0, {}});
     ret(ctx, block);
 }
+void fake_array_alloc(GuestContext* ctx, u32) {
+    u32 size = (arg<0>(ctx) + 15) & ~15u, block = g_heap;
+    g_heap += size;
+    record(ctx, 0x00100530);
+    ret(ctx, block);
+}
+void fake_object_array(GuestContext* ctx, u32) {
+    record(ctx, 0x00102580);
+    ret(ctx, arg<0>(ctx) + 16);
+}
 void fake_system(GuestContext* ctx, u32) { ret(ctx, k_system); }
 void fake_video_mode(GuestContext* ctx, u32) {
     auto it = g_returns.find(0x002BFA70);
@@ -52,6 +62,8 @@ void ElementTest::release(int index) {
     std::vector<GuestFunctionRecord> r = {
         {0x00100670, 4, fake_alloc, "func_00100670"},
         {0x00139590, 4, fake_system, "func_00139590"},
+        {0x00100530, 4, fake_array_alloc, "func_00100530"},
+        {0x00102580, 4, fake_object_array, "func_00102580"},
         {0x002BFA70, 4, fake_video_mode, "func_002BFA70"},
         at<0x001004B0>("func_001004B0"), at<0x00141AA0>("func_00141AA0"), at<0x001419B0>("func_001419B0"),
         at<0x002AD4B0>("func_002AD4B0"), at<0x002AD460>("func_002AD460"), at<0x002B1080>("func_002B1080"),
@@ -66,7 +78,14 @@ void ElementTest::release(int index) {
         at<0x002A6C20>("func_002A6C20"), at<0x002A6B90>("func_002A6B90"), at<0x002A6AF0>("func_002A6AF0"),
         at<0x002A6CA0>("func_002A6CA0"), at<0x002A6A10>("func_002A6A10"), at<0x002A6A60>("func_002A6A60"),
         at<0x002A64F0>("func_002A64F0"), at<0x002A5F70>("func_002A5F70"), at<0x00145330>("func_00145330"),
-        at<0x002A6AB0>("func_002A6AB0"), at<0x002A75E0>("func_002A75E0"),
+        at<0x002A6AB0>("func_002A6AB0"), at<0x002A75E0>("func_002A75E0"), at<0x00141600>("func_00141600"),
+        at<0x001417B0>("func_001417B0"), at<0x001416F0>("func_001416F0"), at<0x001416B0>("func_001416B0"),
+        at<0x00141670>("func_00141670"), at<0x00140560>("func_00140560"), at<0x001022C0>("func_001022C0"),
+        at<0x00100430>("func_00100430"), at<0x00141A10>("func_00141A10"), at<0x002A2670>("func_002A2670"),
+        at<0x002B13A0>("func_002B13A0"), at<0x002B0FF0>("func_002B0FF0"), at<0x002A2950>("func_002A2950"),
+        at<0x002A28D0>("func_002A28D0"), at<0x002B2810>("func_002B2810"), at<0x002B27C0>("func_002B27C0"),
+        at<0x002AB2A0>("func_002AB2A0"), at<0x002AB240>("func_002AB240"), at<0x002A59A0>("func_002A59A0"),
+        at<0x002A5950>("func_002A5950"),
     };
     for (u32 n = 0; n < 16; ++n) {
         static GuestFunction methods[16] = {fake<k_methods>,      fake<k_methods + 4>,  fake<k_methods + 8>,

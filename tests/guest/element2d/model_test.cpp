@@ -1,0 +1,347 @@
+// Material records and the element list: material states, part entries, opacity, the scene
+// protocol's draw-entry requests and the release of every record.
+#include <cmath>
+
+#include "tests/guest/element2d/e2d_test.h"
+
+namespace guest {
+GUEST_DECLARE2(func_00154480, 0x00154480, 0x00154FD0);
+GUEST_DECLARE2(func_00153850, 0x00153850, 0x001543A0);
+GUEST_DECLARE2(func_00153C90, 0x00153C90, 0x001547E0);
+GUEST_DECLARE2(func_00153C00, 0x00153C00, 0x00154750);
+GUEST_DECLARE2(func_00154210, 0x00154210, 0x00154D60);
+GUEST_DECLARE2(func_001538E0, 0x001538E0, 0x00154430);
+GUEST_DECLARE2(func_00150190, 0x00150190, 0x00150CE0);
+GUEST_DECLARE2(func_00152760, 0x00152760, 0x001532B0);
+GUEST_DECLARE2(func_00152AA0, 0x00152AA0, 0x001535F0);
+GUEST_DECLARE2(func_00152AF0, 0x00152AF0, 0x00153640);
+GUEST_DECLARE2(func_00152B10, 0x00152B10, 0x00153660);
+GUEST_DECLARE2(func_00152BB0, 0x00152BB0, 0x00153700);
+GUEST_DECLARE2(func_00152C10, 0x00152C10, 0x00153760);
+GUEST_DECLARE2(func_001511E0, 0x001511E0, 0x00151D30);
+}  // namespace guest
+
+namespace {
+
+using namespace guest;
+using namespace e2d_test;
+
+const u32 k_record = 0x00600000, k_list = 0x00620000, k_array = 0x00630000;
+
+class ModelTest : public ElementTest {
+protected:
+    // A record with `n` entries whose part objects are all present, and packet vtables.
+    u32 record_with(u32 at, u16 flags, u32 n) {
+        clear(at, MaterialRecord::size);
+        MaterialRecord::flags.set(ctx(), at, flags);
+        MaterialRecord::entry_count.set(ctx(), at, (u16)n);
+        MaterialRecord::entries.set(ctx(), at, n != 0 ? at + 0x200 : 0);
+        for (u32 j = 0; j < n; ++j) ModelPartRef::part.set(ctx(), at + 0x200 + 28 * j, 0x1000 + j);
+        MaterialRecord::vtable.set(ctx(), at, vtable(4));
+        st<u32>(ctx(), at + 152, vtable(5));
+        st<u32>(ctx(), at + 248, vtable(6));
+        return at;
+    }
+    // A list of the given records, its RootObject part at +280.
+    void list_of(std::vector<u32> records) {
+        clear(k_list, ElementList::size);
+        ElementList::root.set(ctx(), k_list, k_list + 280);
+        ElementList::opacity.set(ctx(), k_list, 1.0f);
+        ElementList::count.set(ctx(), k_list, (u16)records.size());
+        ElementList::records.set(ctx(), k_list, records.empty() ? 0 : k_array);
+        for (u32 i = 0; i < records.size(); ++i) st<u32>(ctx(), k_array + 4 * i, records[i]);
+    }
+    void opacity(f32 v) {
+        st_f(ctx(), 0x00640000, v);
+        call(ctx(), func_00152760, 0, k_list, 0x00640000u);
+    }
+    // The calls to `fn` as (a1, a2, a3, t0, t1) rows.
+    // The calls to `fn` as rows of its `n` arguments after $a0.
+    std::vector<std::vector<u32>> args(u32 fn, u32 n) {
+        std::vector<std::vector<u32>> out;
+        for (const Call& c : calls_to(fn)) out.push_back(std::vector<u32>(c.a + 1, c.a + 1 + n));
+        return out;
+    }
+};
+
+using Rows = std::vector<std::vector<u32>>;
+
+TEST_F(ModelTest, MaterialFlagsChooseBlendTestAndPartBits) {
+    struct Case {
+        u16 flags;
+        std::vector<u32> blend, alpha_test;
+        u32 part_select;  // of the 0x40 bit
+    };
+    const Case cases[] = {
+        {4, {0, 1, 0, 1, 0}, {1, 5, 120, 1}, 1},    {2, {2, 0, 0, 1, 0}, {1, 0, 127, 1}, 1},
+        {1, {0, 2, 0, 1, 0}, {1, 0, 127, 1}, 1},    {0x20, {2, 2, 0, 0, 0}, {0, 0, 0, 0}, 1},
+        {0, {0, 1, 0, 1, 0}, {1, 7, 0, 0}, 0},      {3, {0, 1, 0, 1, 0}, {1, 7, 0, 0}, 0},
+        {7, {0, 1, 0, 1, 0}, {1, 7, 0, 0}, 0},      {0x24, {0, 1, 0, 1, 0}, {1, 7, 0, 0}, 0},
+        {0x10 | 0x40 | 4, {0, 1, 0, 1, 0}, {1, 5, 120, 1}, 1},
+    };
+    for (const Case& c : cases) {
+        record_with(k_record, c.flags, 2);
+        g_calls.clear();
+        call(ctx(), func_00153D70, 0, k_record);
+        SCOPED_TRACE(testing::Message() << "flags " << std::hex << c.flags);
+        EXPECT_EQ(args(0x002B0FA0, 5), (Rows{c.blend}));
+        EXPECT_EQ(args(0x002B1350, 4), (Rows{c.alpha_test}));
+        EXPECT_EQ(args(0x002B1310, 2), (Rows{{0, 0}}));
+        EXPECT_EQ(args(0x002B12E0, 2), (Rows{{1, 2}}));
+        // The mode's 0x40 on both entries, then 0x80 cleared on both.
+        EXPECT_EQ(args(0x00141600, 2), (Rows{{c.part_select, 0x40},
+                                          {c.part_select, 0x40},
+                                          {0, 0x80},
+                                          {0, 0x80}}));
+        EXPECT_EQ(calls_to(0x00141600)[1].a[0], k_record + 0x200 + 28);
+        EXPECT_EQ(g_calls[g_calls.size() - 2].fn, k_methods + 4 * 5);  // blend packet rebuilt
+        EXPECT_EQ(g_calls.back().fn, k_methods + 4 * 6);               // then the test packet
+    }
+    // 0x100 overrides every mode's blend; 0x80 turns the alpha test off, 0x20 included.
+    for (u16 mode : {0, 1, 2, 4, 0x20}) {
+        record_with(k_record, (u16)(mode | 0x180), 0);
+        g_calls.clear();
+        call(ctx(), func_00153D70, 0, k_record);
+        EXPECT_EQ(args(0x002B0FA0, 5).back(), (std::vector<u32>{0, 1, 1, 1, 0})) << mode;
+        EXPECT_EQ(args(0x002B1350, 4).back(), (std::vector<u32>{0, 5, 0, 1})) << mode;
+        EXPECT_TRUE(calls_to(0x00141600).empty());  // no entries
+    }
+}
+
+TEST_F(ModelTest, RecordEntriesAreBuiltTakenAndCopied) {
+    for (int r : {0, 1}) {
+        release(r);
+        clear(k_record, MaterialRecord::size);
+        // count 0 still allocates the header
+        g_calls.clear();
+        call(ctx(), func_001543C0, 0, k_record, 0u);
+        EXPECT_EQ(calls_to(0x00100530).at(0).a[0], 16u) << r;
+        EXPECT_EQ(MaterialRecord::material.get(ctx(), k_record), 0xFFFFu);
+        EXPECT_EQ(MaterialRecord::colour_pointer.get(ctx(), k_record), k_record + 64);
+        EXPECT_EQ(ld_f(ctx(), k_record + 76), 1.0f);
+        if (r == 1) break;  // the array construction takes the root object class's European entries
+        call(ctx(), func_001543C0, 0, k_record, 3u);
+        const Call array = calls_to(0x00102580).back();
+        EXPECT_EQ(array.a[1], 0x00141890u);
+        EXPECT_EQ(array.a[2], 0x001418F0u);
+        EXPECT_EQ(array.a[3], 28u);
+        EXPECT_EQ(array.a[4], 3u);
+    }
+    release(0);
+    // add_part takes the first free entry; a full record changes nothing.
+    record_with(k_record, 0, 3);
+    ModelPartRef::part.set(ctx(), k_record + 0x200 + 28, 0);
+    g_calls.clear();
+    call(ctx(), func_00153C90, 0, k_record, 0xD0u, 0xA2u, 0xA3u, 0xA4u, 0xA5u);
+    EXPECT_EQ(args(0x001417B0, 2), (Rows{{0xD0, 0xA3}}));
+    EXPECT_EQ(calls_to(0x001417B0)[0].a[0], k_record + 0x200 + 28);
+    EXPECT_EQ(args(0x001416F0, 4), (Rows{{0xD0, 0xA2, 0xA4, 0xA5}}));
+    EXPECT_EQ(args(0x001416B0, 1), (Rows{{k_record}}));
+    record_with(k_record, 0, 3);
+    g_calls.clear();
+    call(ctx(), func_00153C90, 0, k_record, 0xD0u, 0u, 0u, 0u, 0u);
+    EXPECT_TRUE(g_calls.empty());
+    call(ctx(), func_00153C00, 0, k_record, 0xD8u);
+    EXPECT_EQ(args(0x00141600, 2), (Rows(3, {1, 0xD8})));
+
+    // The copy takes the source's fields, the linked texture's register object and its parts.
+    const u32 copy = 0x00610000, texture = 0x00650000;
+    record_with(k_record, 0x104, 2);
+    MaterialRecord::material.set(ctx(), k_record, 7);
+    MaterialRecord::texture.set(ctx(), k_record, texture);
+    TextureImage::texture_regs.set(ctx(), texture, 0x00651000);
+    st_f(ctx(), k_record + 72, 0.25f);
+    record_with(copy, 0, 0);
+    g_calls.clear();
+    call(ctx(), func_00154210, 0, copy, k_record, 0x99u);
+    EXPECT_EQ(MaterialRecord::flags.get(ctx(), copy), 0x104u);
+    EXPECT_EQ(MaterialRecord::material.get(ctx(), copy), 7u);
+    EXPECT_EQ(MaterialRecord::entry_count.get(ctx(), copy), 2u);
+    EXPECT_EQ(MaterialRecord::texture_regs.get(ctx(), copy), 0x00651000u);
+    EXPECT_EQ(ld_f(ctx(), copy + 72), 0.25f);
+    EXPECT_EQ(MaterialRecord::colour_pointer.get(ctx(), copy), copy + 64);
+    ASSERT_EQ(calls_to(0x00140560).size(), 2u);
+    EXPECT_EQ(calls_to(0x00140560)[1].a[1], k_record + 0x200 + 28);
+    EXPECT_EQ(calls_to(0x00140560)[1].a[2], 0x99u);
+    EXPECT_EQ(calls_to(0x002B13A0).at(0).a[1], k_record + 240);
+    EXPECT_EQ(calls_to(0x002B0FF0).at(0).a[1], k_record + 144);
+}
+
+TEST_F(ModelTest, MaterialRecordLifecycle) {
+    clear(k_record, MaterialRecord::size);
+    EXPECT_EQ(call(ctx(), func_00154480, 0, k_record), k_record);
+    EXPECT_EQ(MaterialRecord::vtable.get(ctx(), k_record), 0x004C9520u);
+    EXPECT_EQ(MaterialRecord::material.get(ctx(), k_record), 0xFFFFu);
+    EXPECT_EQ(calls_to(0x002A2950).at(0).a[1], 0u);
+    for (u32 flags : {0xFFFFFFFFu, 1u}) {
+        g_calls.clear();
+        MaterialRecord::entries.set(ctx(), k_record, 0x1234);
+        call(ctx(), func_00153850, 0, k_record, flags);
+        EXPECT_EQ(calls_to(0x001004B0).size(), flags == 1 ? 1u : 0u);
+        EXPECT_EQ(MaterialRecord::entries.get(ctx(), k_record), 0x1234u);  // survives
+    }
+}
+
+TEST_F(ModelTest, OpacityFadesPlainRecordsAndRestoresEveryOne) {
+    for (int r : {0, 1}) {
+        release(r);
+        list_of({});
+        opacity(0.5f);  // no records: not stored
+        EXPECT_EQ(ElementList::opacity.get(ctx(), k_list), 1.0f) << r;
+    }
+    release(0);
+    u32 plain = record_with(0x00600000, 0x20, 1), additive = record_with(0x00600400, 0x1, 1);
+    list_of({plain, 0, additive});
+    g_calls.clear();
+    opacity(1.0f);  // unchanged: nothing
+    EXPECT_TRUE(g_calls.empty());
+
+    struct Case {
+        f32 v;
+        s32 fix;  // the plain record's FIX, -1: material states restored on both
+    };
+    const f32 nan = std::nanf("");
+    for (Case c : {Case{0.5f, 64}, Case{1.0f, -1}, Case{0.0f, 0}, Case{0.999f, 127}, Case{nan, -1}, Case{nan, -1}}) {
+        g_calls.clear();
+        opacity(c.v);
+        SCOPED_TRACE(c.v);
+        if (c.fix < 0) {
+            // func_00153D70 on each record: its own blend per its flags
+            EXPECT_EQ(args(0x002B0FA0, 5), (Rows{{2, 2, 0, 0, 0}, {0, 2, 0, 1, 0}}));
+        } else {
+            EXPECT_EQ(args(0x002B0FA0, 5), (Rows{{0, 1, 2, 1, (u32)c.fix}}));
+            EXPECT_EQ(calls_to(0x002B0FA0)[0].a[0], plain + 144);
+            EXPECT_EQ(args(0x002B1350, 4), (Rows{{1, 5, 120, 1}}));
+            EXPECT_EQ(args(0x00141600, 2), (Rows{{0, 0x80}, {1, 0x40}}));
+        }
+        EXPECT_EQ(std::isnan(ElementList::opacity.get(ctx(), k_list)), std::isnan(c.v));
+    }
+}
+
+TEST_F(ModelTest, DrawEntryRequestsAndTheirStates) {
+    const u32 root = k_list + 280;
+    list_of({});
+    struct Case {
+        u32 state;
+        u32 after_removal;
+        u32 may_release;
+    };
+    for (Case c : {Case{0, 0, 1}, Case{1, 2, 0}, Case{2, 2, 0}, Case{3, 3, 1}}) {
+        RootObject::state.set(ctx(), root, c.state);
+        RootObject::stamp.set(ctx(), root, -5);
+        g_returns[0x001419B0] = c.state;
+        st<s32>(ctx(), k_system + 40, 321);
+        call(ctx(), func_00152AA0, 0, k_list, 9u);
+        EXPECT_EQ(RootObject::state.get(ctx(), root), c.after_removal) << c.state;
+        EXPECT_EQ(RootObject::stamp.get(ctx(), root), c.state == 1 ? 321 : -5);
+        EXPECT_EQ(call(ctx(), func_001511E0, 0, k_list), c.may_release) << c.state;
+        RootObject::hidden.set(ctx(), root, 1);
+        call(ctx(), func_00152AF0, 0, k_list);
+        EXPECT_EQ(RootObject::state.get(ctx(), root), 1u);
+        EXPECT_EQ(RootObject::hidden.get(ctx(), root), 0);
+    }
+}
+
+TEST_F(ModelTest, TexturesAndValuesByMaterialNumber) {
+    const u32 a = record_with(0x00600000, 0, 0), b = record_with(0x00600400, 0, 0), texture = 0x00650000;
+    MaterialRecord::material.set(ctx(), a, 3);
+    MaterialRecord::material.set(ctx(), b, 4);
+    TextureImage::texture_regs.set(ctx(), texture, 0x00651000);
+    list_of({a, b});
+    call(ctx(), func_00152C10, 0, k_list, texture, 0x10004u);  // low 16 bits name the material
+    EXPECT_EQ(MaterialRecord::texture.get(ctx(), a), 0u);
+    EXPECT_EQ(MaterialRecord::texture.get(ctx(), b), texture);
+    EXPECT_EQ(MaterialRecord::texture_regs.get(ctx(), b), 0x00651000u);
+    call(ctx(), func_00152BB0, 0, k_list, 0x77u, 3u);
+    EXPECT_EQ(MaterialRecord::word80.get(ctx(), a), 0x77u);
+    EXPECT_EQ(MaterialRecord::word80.get(ctx(), b), 0u);
+    // The shared record is the last slot, only while the flag says it is there.
+    MaterialRecord::texture.set(ctx(), b, 0);
+    call(ctx(), func_00152B10, 0, k_list, texture);
+    EXPECT_EQ(MaterialRecord::texture.get(ctx(), b), 0u);
+    ElementList::shared_last.set(ctx(), k_list, 1);
+    call(ctx(), func_00152B10, 0, k_list, texture);
+    EXPECT_EQ(MaterialRecord::texture.get(ctx(), b), texture);
+}
+
+TEST_F(ModelTest, ReleaseEmptiesEveryRecordAndTheList) {
+    const u32 a = record_with(0x00600000, 5, 2), b = record_with(0x00600400, 1, 0);
+    list_of({a, 0, b});
+    ElementList::opacity.set(ctx(), k_list, 0.5f);
+    ElementList::shared_last.set(ctx(), k_list, 1);
+    ElementList::copied_from.set(ctx(), k_list, 0x1234);
+    g_calls.clear();
+    call(ctx(), func_001536F0, 0, k_list);
+    EXPECT_EQ(args(0x00141670, 1), (Rows{{a}, {a}}));
+    EXPECT_EQ(args(0x001022C0, 1), (Rows{{0x001418F0}}));
+    EXPECT_EQ(calls_to(0x001022C0)[0].a[0], a + 0x200);
+    EXPECT_EQ(MaterialRecord::entries.get(ctx(), a), 0u);
+    EXPECT_EQ(MaterialRecord::material.get(ctx(), a), 0xFFFFu);
+    EXPECT_EQ(MaterialRecord::flags.get(ctx(), a), 0u);
+    auto deletes = calls_to(k_methods + 4 * 4);
+    ASSERT_EQ(deletes.size(), 2u);
+    EXPECT_EQ(deletes[0].a[0], a);
+    EXPECT_EQ(deletes[1].a[0], b);
+    EXPECT_EQ(deletes[1].a[1], 1u);
+    for (u32 i = 0; i < 3; ++i) EXPECT_EQ(ld<u32>(ctx(), k_array + 4 * i), 0u);
+    EXPECT_EQ(calls_to(0x00100430).at(0).a[0], k_array);
+    EXPECT_EQ(ElementList::records.get(ctx(), k_list), 0u);
+    EXPECT_EQ(ElementList::count.get(ctx(), k_list), 0u);
+    EXPECT_EQ(ElementList::opacity.get(ctx(), k_list), 1.0f);
+    EXPECT_EQ(ElementList::shared_last.get(ctx(), k_list), 0);
+    EXPECT_EQ(ElementList::copied_from.get(ctx(), k_list), 0u);
+    EXPECT_EQ(calls_to(0x00141A10).at(0).a[0], k_list + 280);
+    // A list without records still resets its fields and draw entry.
+    g_calls.clear();
+    ElementList::opacity.set(ctx(), k_list, 0.5f);
+    call(ctx(), func_001536F0, 0, k_list);
+    EXPECT_EQ(ElementList::opacity.get(ctx(), k_list), 1.0f);
+    EXPECT_EQ(calls_to(0x00141A10).size(), 1u);
+}
+
+TEST_F(ModelTest, ElementListConstructionAndDestruction) {
+    clear(k_list, ElementList::size);
+    call(ctx(), func_001538E0, 0, k_list, 1u);
+    EXPECT_EQ(ElementList::root.get(ctx(), k_list), k_list + 280);
+    EXPECT_EQ(ElementList::attached_pointer.get(ctx(), k_list), k_list + 4);
+    EXPECT_EQ(ElementList::owner.get(ctx(), k_list), k_list);
+    EXPECT_EQ(ElementList::vtable.get(ctx(), k_list), 0x004C94B0u);
+    EXPECT_EQ(RootObject::vtable.get(ctx(), k_list + 280), 0x004C94F8u);
+    EXPECT_EQ(RootObject::adjust.get(ctx(), k_list + 280), 0);
+    EXPECT_EQ(ElementList::opacity.get(ctx(), k_list), 1.0f);
+    EXPECT_EQ(args(0x002AB2A0, 2), (Rows{{16, 0}}));
+    struct Case {
+        u32 flags;
+        bool released, freed;
+    };
+    st<u32>(ctx(), 0x004C94B0 + 12, k_methods + 4 * 7);
+    st<u32>(ctx(), 0x004C8A90 + 12, k_methods + 4 * 8);
+    for (Case c : {Case{0, false, false}, Case{0xFFFFFFFF, true, false}, Case{1, true, true}}) {
+        g_calls.clear();
+        call(ctx(), func_00150190, 0, k_list, c.flags);
+        EXPECT_EQ(g_calls.at(0).fn, k_methods + 4 * 7);
+        EXPECT_EQ(calls_to(k_methods + 4 * 8).size(), c.released ? 1u : 0u) << c.flags;
+        EXPECT_EQ(calls_to(0x001004B0).size(), c.freed ? 1u : 0u) << c.flags;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ModelTest, OpacityEpilogueEntryRestoresItsRegistersAndFrame) {
+    u32 sp = reg(ctx(), SP) - 128;
+    set_reg(ctx(), SP, sp);
+    for (u32 i = 0; i < 3; ++i) {
+        st<u64>(ctx(), sp + 16 * i, 0x1111111100000000ull * (i + 1) + i);
+        st<u64>(ctx(), sp + 16 * i + 8, 0xAB00 + i);
+    }
+    call_at(ctx(), func_00152760, 0x001529FCu, 0);
+    EXPECT_EQ(reg(ctx(), SP), sp + 128);
+    EXPECT_EQ(reg64(ctx(), S0), 0x1111111100000000ull);
+    EXPECT_EQ(reg64(ctx(), S1), 0x2222222200000001ull);
+    EXPECT_EQ(reg64(ctx(), S2), 0x3333333300000002ull);
+    EXPECT_EQ(ctx()->gpr[S2].hi, 0xAB02u);
+}
+
+}  // namespace
