@@ -4,6 +4,7 @@
 // repeat.
 #pragma once
 #include "guest/element2d/colour_strip_element.h"
+#include "guest/element2d/curve_path.h"
 #include "guest/element2d/element_2d.h"
 #include "guest/element2d/element_layer.h"
 #include "guest/element2d/element_list.h"
@@ -124,6 +125,13 @@ GUEST_DECLARE_EU(func_002AB2A0);  // PointerArray init
 GUEST_DECLARE_EU(func_002AB240);  // PointerArray storage release
 GUEST_DECLARE_EU(func_002A59A0);  // engine draw object constructor
 GUEST_DECLARE_EU(func_002A5950);  // engine draw object destructor
+
+// The engine's VU0 vector routines.
+GUEST_DECLARE_EU(func_002ACFD0);  // vec_scale(out, in, $f12): all four components
+GUEST_DECLARE_EU(func_002AD0F0);  // vec_add(out, a, b): all four components
+GUEST_DECLARE_EU(func_002AD2E0);  // vec_dot(a, b) of x, y, z
+GUEST_DECLARE_EU(func_002AD410);  // vec_normalize(v) of x, y, z, in place
+GUEST_DECLARE_EU(func_0013FED0);  // model data block relocation (frame core)
 
 // ---- Functions of this library called across its files ---------------------------------------
 GUEST_DECLARE2(func_0014E770, 0x0014E770, 0x0014E980);  // Element2D set_position
