@@ -121,6 +121,9 @@ GUEST_DECLARE_EU(func_001416B0);  // part object attach
 GUEST_DECLARE_EU(func_00141670);  // part object detach
 GUEST_DECLARE_EU(func_00141600);  // part PRIM attribute bits (1 set, 0 clear)
 GUEST_DECLARE_EU(func_00140560);  // part object from another record's part
+GUEST_DECLARE_EU(func_00140230);  // part object built from a material's own part
+GUEST_DECLARE_EU(func_0013FEC0);  // the material header of model data
+GUEST_DECLARE_EU(func_001417A0);  // ModelPartRef type code
 GUEST_DECLARE_EU(func_002AB2A0);  // PointerArray init
 GUEST_DECLARE_EU(func_002AB240);  // PointerArray storage release
 GUEST_DECLARE_EU(func_002A59A0);  // engine draw object constructor
@@ -185,6 +188,7 @@ GUEST_DECLARE2(func_0014C350, 0x0014C350, 0x0014C560);  // storage release
 GUEST_DECLARE2(func_0014C530, 0x0014C530, 0x0014C740);  // destructor
 GUEST_DECLARE_EU(func_00145330);  // the text sprite's forget_layer
 GUEST_DECLARE2(func_00153D70, 0x00153D70, 0x001548C0);  // MaterialRecord material state
+GUEST_DECLARE2(func_00154210, 0x00154210, 0x00154D60);  // MaterialRecord copy
 GUEST_DECLARE2(func_001543C0, 0x001543C0, 0x00154F10);  // MaterialRecord entry count
 GUEST_DECLARE2(func_001536F0, 0x001536F0, 0x00154240);  // ElementList release of all records
 // The colour record's setters.
@@ -283,6 +287,12 @@ void e2d_show_in_scene(GuestContext* ctx, u32 obj, u32 self);
 void e2d_detach(GuestContext* ctx, u32 obj);
 // The draw-entry state of the element's RootObject part is 1 (shown).
 bool e2d_drawn(GuestContext* ctx, u32 obj, u32 self);
+
+// ---- MaterialRecord steps the model builders repeat inline -------------------------------------
+void material_record_construct(GuestContext* ctx, u32 r, u32 self);
+// `count` new ModelPartRef entries (the array is 0 when the heap had none), then the record's
+// material fields and colour reset.
+void material_record_set_entries(GuestContext* ctx, u32 r, u32 count, u32 self);
 
 // ---- TextureImage steps both releases share ---------------------------------------------------
 inline constexpr DataAddr texture_image_flush_object = 0x00523A38;  // the shared texture-flush packet holder

@@ -30,8 +30,7 @@ void material_record_alpha_test(GuestContext* ctx, u32 r, u32 enable, u32 method
 }
 }  // namespace
 
-GUEST_FUNCTION2(0x00154480, 0x70, 0x00154FD0, 0x70, func_00154480) {
-    u32 r = arg<0>(ctx);
+void material_record_construct(GuestContext* ctx, u32 r, u32 self) {
     call(ctx, func_002A2950, self, r, 0u);
     MaterialRecord::vtable.set(ctx, r, MaterialRecord::vt_material);
     MaterialRecord::flags.set(ctx, r, 0);
@@ -42,6 +41,11 @@ GUEST_FUNCTION2(0x00154480, 0x70, 0x00154FD0, 0x70, func_00154480) {
     MaterialRecord::texture.set(ctx, r, 0);
     call(ctx, func_002B1080, self, r + MaterialRecord::blend);
     call(ctx, func_002B1430, self, r + MaterialRecord::test);
+}
+
+GUEST_FUNCTION2(0x00154480, 0x70, 0x00154FD0, 0x70, func_00154480) {
+    u32 r = arg<0>(ctx);
+    material_record_construct(ctx, r, self);
     ret(ctx, r);
 }
 
@@ -59,8 +63,7 @@ GUEST_FUNCTION2(0x00153850, 0x90, 0x001543A0, 0x90, func_00153850) {
     ret(ctx, r);
 }
 
-GUEST_FUNCTION2(0x001543C0, 0xC0, 0x00154F10, 0xC0, func_001543C0) {
-    u32 r = arg<0>(ctx), count = arg<1>(ctx) & 0xFFFF;
+void material_record_set_entries(GuestContext* ctx, u32 r, u32 count, u32 self) {
     MaterialRecord::entry_count.set(ctx, r, (u16)count);
     material_record_new_entries(ctx, r, count, self);
     MaterialRecord::material.set(ctx, r, 0xFFFF);
@@ -69,6 +72,8 @@ GUEST_FUNCTION2(0x001543C0, 0xC0, 0x00154F10, 0xC0, func_001543C0) {
     MaterialRecord::word80.set(ctx, r, 0);
     MaterialRecord::colour_pointer.set(ctx, r, r + MaterialRecord::colour);
 }
+
+GUEST_FUNCTION2(0x001543C0, 0xC0, 0x00154F10, 0xC0, func_001543C0) { material_record_set_entries(ctx, arg<0>(ctx), arg<1>(ctx) & 0xFFFF, self); }
 
 GUEST_FUNCTION2(0x00153C90, 0xE0, 0x001547E0, 0xE0, func_00153C90) {
     u32 r = arg<0>(ctx), data = arg<1>(ctx), a2 = arg<2>(ctx), a3 = arg<3>(ctx), t0 = arg<4>(ctx), t1 = arg<5>(ctx);

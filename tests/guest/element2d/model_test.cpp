@@ -345,3 +345,136 @@ TEST_F(ModelTest, OpacityEpilogueEntryRestoresItsRegistersAndFrame) {
 }
 
 }  // namespace
+
+namespace guest {
+GUEST_DECLARE2(func_00152D20, 0x00152D20, 0x00153870);
+GUEST_DECLARE2(func_00153590, 0x00153590, 0x001540E0);
+}  // namespace guest
+
+namespace {
+
+const u32 k_model = 0x00680000, k_header = 0x00681000, k_table = 0x00682000;
+
+void fake_header(GuestContext* ctx, u32) { ret(ctx, k_header); }
+// The state packets' constructors give the packets a vtable of fake methods.
+void fake_state_packet(GuestContext* ctx, u32) { st<u32>(ctx, arg<0>(ctx) + 8, k_vtables + 0x100 * 5); }
+
+class ModelDataTest : public ModelTest {
+protected:
+    void SetUp() override {
+        extra = {{0x0013FEC0, 4, fake_header, "func_0013FEC0"},
+                 {0x001417A0, 4, fake<0x001417A0>, "func_001417A0"},
+                 {0x00140230, 4, fake<0x00140230>, "func_00140230"},
+                 {0x002B1080, 4, fake_state_packet, "func_002B1080"},
+                 {0x002B1430, 4, fake_state_packet, "func_002B1430"}};
+        ModelTest::SetUp();
+        vtable(5);
+    }
+    // Materials given as (number, bits).
+    void materials(std::vector<std::pair<u16, u16>> m) {
+        clear(k_table, 48 * (u32)m.size());
+        st<u16>(ctx(), k_header + 2, (u16)m.size());
+        st<u32>(ctx(), k_header + 8, k_table);
+        for (u32 i = 0; i < m.size(); ++i) {
+            st<u16>(ctx(), k_table + 48 * i + 4, m[i].first);
+            st<u16>(ctx(), k_table + 48 * i + 8, m[i].second);
+        }
+        list_of({});
+    }
+    u32 slot(u32 i) { return ld<u32>(ctx(), ElementList::records.get(ctx(), k_list) + 4 * i); }
+};
+
+TEST_F(ModelDataTest, BuildGivesEachMaterialItsRecordAndSharesMarkedOnes) {
+    materials({{10, 0x0}, {11, 0x8 | 2}, {12, 0x8 | 0x20}, {13, 0x10 | 3}});
+    call(ctx(), func_00152D20, 0, k_list, k_model, 1u, 0xA3u, 0xB0u);
+    EXPECT_EQ(ElementList::count.get(ctx(), k_list), 5u);
+    EXPECT_EQ(ElementList::shared_last.get(ctx(), k_list), 1);
+    struct Expect {
+        u16 number, flags;
+        u32 part_mode, broadcast;
+    };
+    const Expect expect[] = {{10, 0x40, 0, 0x8002}, {11, 2, 1, 0x8002}, {12, 0x20, 1, 0}, {13, 0x10, 1, 0x8002}};
+    auto builds = args(0x001416F0, 4);
+    auto broadcasts = calls_to(0x002A2670);
+    ASSERT_EQ(builds.size(), 4u);
+    for (u32 i = 0; i < 4; ++i) {
+        u32 r = slot(i);
+        ASSERT_NE(r, 0u);
+        EXPECT_EQ(MaterialRecord::material.get(ctx(), r), expect[i].number);
+        EXPECT_EQ(MaterialRecord::flags.get(ctx(), r), expect[i].flags) << i;
+        EXPECT_EQ(MaterialRecord::entry_count.get(ctx(), r), 1u);
+        EXPECT_EQ(builds[i], (std::vector<u32>{k_table + 48 * i, expect[i].part_mode, 0xA3, 0xB0})) << i;
+        EXPECT_EQ(broadcasts.at(i).a[0], r);
+        EXPECT_EQ(broadcasts.at(i).a[1], expect[i].broadcast) << i;
+    }
+    // The shared record: two entries, mode of the last shared blended material, alpha test off.
+    u32 shared = slot(4);
+    ASSERT_NE(shared, 0u);
+    EXPECT_EQ(MaterialRecord::entry_count.get(ctx(), shared), 2u);
+    EXPECT_EQ(MaterialRecord::flags.get(ctx(), shared), 0x82u);
+    auto codes = calls_to(0x001417A0);
+    ASSERT_EQ(codes.size(), 2u);
+    EXPECT_EQ(codes[0].a[0], MaterialRecord::entries.get(ctx(), shared));
+    EXPECT_EQ(codes[1].a[0], MaterialRecord::entries.get(ctx(), shared) + 28);
+    EXPECT_EQ(codes[0].a[1], 0x1000101u);
+    EXPECT_EQ(args(0x00140230, 3)[1], (std::vector<u32>{MaterialRecord::entries.get(ctx(), slot(2)), 0xA3, 0x1000101}));
+    EXPECT_EQ(calls_to(0x002A2670).size(), 4u);  // the shared record gets no broadcast
+}
+
+TEST_F(ModelDataTest, SharedRecordOnlyWhenAskedAndSomethingIsShared) {
+    struct Case {
+        std::vector<std::pair<u16, u16>> m;
+        u32 request;
+        u32 slots;
+        bool shared;
+        u16 shared_flags;
+    };
+    const Case cases[] = {
+        {{{1, 0}, {2, 1}}, 1, 3, false, 0},      // nothing marked: last slot empty
+        {{{1, 0x8}, {2, 1}}, 0, 2, false, 0},    // not asked
+        {{{1, 0x8 | 3}}, 1, 2, true, 0x84},      // blend 3 counts as none: mode 4
+        {{{1, 0x8}}, 1, 2, true, 0x184},         // no shared blended material
+    };
+    for (const Case& c : cases) {
+        materials(c.m);
+        call(ctx(), func_00152D20, 0, k_list, k_model, c.request, 0u, 0u);
+        EXPECT_EQ(ElementList::count.get(ctx(), k_list), c.slots);
+        EXPECT_EQ(ElementList::shared_last.get(ctx(), k_list), c.shared ? 1 : 0);
+        if (c.request != 0) {
+            u32 last = slot(c.slots - 1);
+            EXPECT_EQ(last != 0, c.shared);
+            if (last != 0) {
+                EXPECT_EQ(MaterialRecord::flags.get(ctx(), last), c.shared_flags);
+            }
+        }
+    }
+    // With no request a shared material keeps its own flags.
+    materials({{1, 0x8}});
+    call(ctx(), func_00152D20, 0, k_list, k_model, 0u, 0u, 0u);
+    EXPECT_EQ(MaterialRecord::flags.get(ctx(), slot(0)), 0x20u);
+}
+
+TEST_F(ModelDataTest, CopyKeepsEmptySlotsEmpty) {
+    const u32 source = 0x00690000, a = record_with(0x006A0000, 4, 1);
+    const u32 source_slots = 0x00691000;
+    clear(source, ElementList::size);
+    ElementList::count.set(ctx(), source, 3);
+    ElementList::records.set(ctx(), source, source_slots);
+    ElementList::shared_last.set(ctx(), source, 1);
+    ElementList::opacity.set(ctx(), source, 0.5f);
+    st<u32>(ctx(), source_slots, 0);
+    st<u32>(ctx(), source_slots + 4, a);
+    st<u32>(ctx(), source_slots + 8, 0);
+    list_of({});
+    call(ctx(), func_00153590, 0, k_list, source, 0x55u);
+    EXPECT_EQ(ElementList::copied_from.get(ctx(), k_list), source);
+    EXPECT_EQ(ElementList::count.get(ctx(), k_list), 3u);
+    EXPECT_EQ(slot(0), 0u);
+    EXPECT_NE(slot(1), 0u);
+    EXPECT_EQ(slot(2), 0u);
+    EXPECT_EQ(MaterialRecord::entry_count.get(ctx(), slot(1)), 1u);  // through the record copy
+    EXPECT_EQ(ElementList::shared_last.get(ctx(), k_list), 1);
+    EXPECT_EQ(ElementList::opacity.get(ctx(), k_list), 0.5f);
+}
+
+}  // namespace
