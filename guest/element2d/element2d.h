@@ -12,6 +12,7 @@
 #include "guest/element2d/quad_sprite_element.h"
 #include "guest/element2d/rect_element.h"
 #include "guest/element2d/sprite_element.h"
+#include "guest/element2d/static_model_element.h"
 #include "guest/element2d/strip_element.h"
 #include "guest/element2d/texture_area.h"
 #include "guest/element2d/texture_image.h"
@@ -129,6 +130,19 @@ GUEST_DECLARE_EU(func_002AB240);  // PointerArray storage release
 GUEST_DECLARE_EU(func_002A59A0);  // engine draw object constructor
 GUEST_DECLARE_EU(func_002A5950);  // engine draw object destructor
 
+// Nodes and scene draw lists.
+GUEST_DECLARE_EU(func_002A25B0);  // VertexStream constructor
+GUEST_DECLARE_EU(func_002A2540);  // VertexStream destructor
+GUEST_DECLARE_EU(func_002B79A0);  // a node's bound draw object
+GUEST_DECLARE_EU(func_00240980);  // node linked under a parent
+GUEST_DECLARE_EU(func_00240930);  // node unlinked from its parent
+GUEST_DECLARE_EU(func_00240890);  // every child unlinked
+GUEST_DECLARE_EU(func_002AAE30);  // a scene's draw list by index
+GUEST_DECLARE_EU(func_002A3210);  // node taken out of a scene's draw lists
+GUEST_DECLARE_EU(func_002A1E20);  // node marked dirty
+GUEST_DECLARE_EU(func_002AC130);  // Matrix4 identity
+GUEST_DECLARE_EU(func_002AB090);  // PointerArray add at an index
+
 // The engine's VU0 vector routines.
 GUEST_DECLARE_EU(func_002ACFD0);  // vec_scale(out, in, $f12): all four components
 GUEST_DECLARE_EU(func_002AD0F0);  // vec_add(out, a, b): all four components
@@ -189,6 +203,15 @@ GUEST_DECLARE2(func_0014C530, 0x0014C530, 0x0014C740);  // destructor
 GUEST_DECLARE_EU(func_00145330);  // the text sprite's forget_layer
 GUEST_DECLARE2(func_00153D70, 0x00153D70, 0x001548C0);  // MaterialRecord material state
 GUEST_DECLARE2(func_00154210, 0x00154210, 0x00154D60);  // MaterialRecord copy
+GUEST_DECLARE2(func_001538E0, 0x001538E0, 0x00154430);  // ElementList constructor
+GUEST_DECLARE2(func_00152D20, 0x00152D20, 0x00153870);  // ElementList build from model data
+GUEST_DECLARE2(func_00153590, 0x00153590, 0x001540E0);  // ElementList copy
+GUEST_DECLARE2(func_00152AF0, 0x00152AF0, 0x00153640);  // ElementList draw entry shown
+GUEST_DECLARE2(func_00152AA0, 0x00152AA0, 0x001535F0);  // ElementList removal request
+GUEST_DECLARE2(func_00152C90, 0x00152C90, 0x001537E0);  // record: linked texture drawn
+GUEST_DECLARE2(func_00152CC0, 0x00152CC0, 0x00153810);  // record: test state drawn
+GUEST_DECLARE2(func_00152CF0, 0x00152CF0, 0x00153840);  // record: blend state drawn
+GUEST_DECLARE2(func_00153C00, 0x00153C00, 0x00154750);  // record: part bits set
 GUEST_DECLARE2(func_001543C0, 0x001543C0, 0x00154F10);  // MaterialRecord entry count
 GUEST_DECLARE2(func_001536F0, 0x001536F0, 0x00154240);  // ElementList release of all records
 // The colour record's setters.

@@ -478,3 +478,139 @@ TEST_F(ModelDataTest, CopyKeepsEmptySlotsEmpty) {
 }
 
 }  // namespace
+
+namespace guest {
+GUEST_DECLARE2(func_00150D60, 0x00150D60, 0x001518B0);
+GUEST_DECLARE2(func_00150E60, 0x00150E60, 0x001519B0);
+GUEST_DECLARE2(func_00150AA0, 0x00150AA0, 0x001515F0);
+GUEST_DECLARE2(func_001509F0, 0x001509F0, 0x00151540);
+GUEST_DECLARE2(func_00150870, 0x00150870, 0x001513C0);
+GUEST_DECLARE2(func_00150C60, 0x00150C60, 0x001517B0);
+}  // namespace guest
+
+namespace {
+
+const u32 k_static = 0x006C0000, k_scene = 0x006D0000, k_draw_lists = 0x006D1000;
+
+u32 g_draw_list_index;
+void fake_draw_list(GuestContext* ctx, u32) {
+    g_draw_list_index = arg<1>(ctx);
+    ret(ctx, k_draw_lists + 16 * arg<1>(ctx));
+}
+
+class StaticModelTest : public ModelDataTest {
+protected:
+    void SetUp() override {
+        ModelDataTest::SetUp();
+        extra.push_back({0x002AAE30, 4, fake_draw_list, "func_002AAE30"});
+        extra.push_back({0x00240980, 4, fake<0x00240980>, "func_00240980"});
+        extra.push_back({0x00240930, 4, fake<0x00240930>, "func_00240930"});
+        extra.push_back({0x002A3210, 4, fake<0x002A3210>, "func_002A3210"});
+        extra.push_back({0x00240890, 4, fake<0x00240890>, "func_00240890"});
+        extra.push_back({0x002A25B0, 4, fake<0x002A25B0>, "func_002A25B0"});
+        extra.push_back({0x002B79A0, 4, fake<0x002B79A0>, "func_002B79A0"});
+        extra.push_back({0x002AB090, 4, fake<0x002AB090>, "func_002AB090"});
+        extra.push_back({0x002A2540, 4, fake<0x002A2540>, "func_002A2540"});
+        release(0);
+        clear(k_static, StaticModelElement::size);
+        call(ctx(), func_00150D60, 0, k_static, 1u);
+        st<u32>(ctx(), k_static + 336 + 144, vtable(7));  // the node's slots
+        st<u32>(ctx(), k_scene + 208, 0x006D2000);
+        SystemObject::default_scene.set(ctx(), k_system, k_scene);
+        for (u32 i = 0; i < 3; ++i) st<u32>(ctx(), k_draw_lists + 16 * i, 0x006D3000 + 0x100 * i);
+        g_calls.clear();
+    }
+    u32 root() { return k_static + 16; }
+};
+
+TEST_F(StaticModelTest, ConstructionWiresTheThreeParts) {
+    EXPECT_EQ(StaticModelElement::list.get(ctx(), k_static), k_static + 48);
+    EXPECT_EQ(StaticModelElement::stream.get(ctx(), k_static), k_static + 336);
+    EXPECT_EQ(ElementList::root.get(ctx(), k_static + 48), k_static + 16);
+    EXPECT_EQ(StaticModelElement::vtable.get(ctx(), k_static), 0x004C9330u);
+    EXPECT_EQ(ElementList::vtable.get(ctx(), k_static + 48), 0x004C9380u);
+    EXPECT_EQ(RootObject::vtable.get(ctx(), k_static + 16), 0x004C935Cu);
+    EXPECT_EQ(RootObject::adjust.get(ctx(), k_static + 16), 0);
+    EXPECT_EQ(ld<u32>(ctx(), k_static + 752), 0u);
+}
+
+TEST_F(StaticModelTest, AddToSceneByDrawListSelector) {
+    struct Case {
+        u32 selector;
+        s32 index;  // -1: no list
+    };
+    for (Case c : {Case{2, 0}, Case{0, 1}, Case{1, 2}, Case{3, -1}}) {
+        g_calls.clear();
+        g_draw_list_index = 99;
+        RootObject::entry_flag.set(ctx(), root(), c.selector);
+        RootObject::state.set(ctx(), root(), 0);
+        call(ctx(), func_00150AA0, 0, k_static, 0u, 0u);
+        EXPECT_EQ(StaticModelElement::parent.get(ctx(), k_static), 0x00539670u);
+        EXPECT_EQ(args(0x00240980, 1), (Rows{{k_static + 336}}));
+        EXPECT_EQ(calls_to(0x00240980)[0].a[0], 0x00539670u);
+        if (c.index < 0) {
+            EXPECT_TRUE(calls_to(0x002AB090).empty()) << c.selector;
+        } else {
+            EXPECT_EQ(g_draw_list_index, (u32)c.index) << c.selector;
+            EXPECT_EQ(calls_to(0x002AB090).at(0).a[0], 0x006D3000u + 0x100 * (u32)c.index);
+            EXPECT_EQ(calls_to(0x002AB090).at(0).a[1], k_static + 336);
+        }
+        EXPECT_EQ(RootObject::state.get(ctx(), root()), 1u);  // shown whatever the list
+    }
+}
+
+TEST_F(StaticModelTest, RemovalOnlyFromTheShownStateAndDrawingOnlyWhenVisible) {
+    for (u32 s : {0u, 1u, 2u, 3u}) {
+        g_calls.clear();
+        g_returns[0x001419B0] = s;
+        RootObject::state.set(ctx(), root(), s);
+        StaticModelElement::parent.set(ctx(), k_static, 0x1234);
+        call(ctx(), func_001509F0, 0, k_static, 0u);
+        EXPECT_EQ(StaticModelElement::parent.get(ctx(), k_static), s == 1 ? 0u : 0x1234u) << s;
+        EXPECT_EQ(calls_to(0x002A3210).size(), s == 1 ? 1u : 0u);
+        EXPECT_EQ(RootObject::state.get(ctx(), root()), s == 1 ? 2u : s);
+    }
+    // Draw: the node, then each record's texture, blend, test and its own draw.
+    u32 r = record_with(0x006E0000, 0, 0);
+    ElementList::count.set(ctx(), k_static + 48, 1);
+    ElementList::records.set(ctx(), k_static + 48, 0x006E1000);
+    st<u32>(ctx(), 0x006E1000, r);
+    for (u8 hidden : {0, 1}) {
+        g_calls.clear();
+        RootObject::hidden.set(ctx(), root(), hidden);
+        call(ctx(), func_00150870, 0, k_static, 0x77u);
+        std::vector<u32> got;
+        for (const Call& k : g_calls) got.push_back(k.fn);
+        if (hidden) {
+            EXPECT_TRUE(got.empty());
+        } else {
+            // node slot +24, blend slot +16, test slot +16, record slot +24
+            EXPECT_EQ(got, (std::vector<u32>{k_methods + 28, k_methods + 20, k_methods + 24, k_methods + 16}));
+            for (const Call& k : g_calls) EXPECT_EQ(k.a[1], 0x77u);
+        }
+    }
+}
+
+TEST_F(StaticModelTest, BuildSetsFogOnRequestAndDestructorKeepsPartsWithoutFlags) {
+    materials({{1, 0}, {2, 1}});
+    list_of({});
+    st<u32>(ctx(), 0x004C9330 + 36, k_methods + 4 * 8);
+    st<u32>(ctx(), 0x004C9330 + 20, k_methods + 4 * 9);
+    for (u32 fog : {0u, 1u}) {
+        g_calls.clear();
+        call(ctx(), func_00150C60, 0, k_static, k_model, fog, 0u);
+        u32 fogged = 0;
+        for (const Call& k : calls_to(0x00141600)) fogged += k.a[1] == 1 && k.a[2] == 0x20;
+        EXPECT_EQ(fogged, fog ? 2u : 0u);
+        const Call built = calls_to(k_methods + 4 * 8).at(0);
+        EXPECT_EQ(built.at_a1[0], f2u(1.0f));
+        EXPECT_EQ(built.at_a1[3], f2u(1.0f));
+    }
+    g_calls.clear();
+    call(ctx(), func_00150E60, 0, k_static, 0u);
+    EXPECT_EQ(g_calls.at(0).fn, k_methods + 4 * 9);
+    EXPECT_TRUE(calls_to(0x002A2540).empty());
+    EXPECT_TRUE(calls_to(0x001004B0).empty());
+}
+
+}  // namespace
