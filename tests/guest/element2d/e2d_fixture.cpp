@@ -85,7 +85,7 @@ void ElementTest::release(int index) {
         at<0x002B13A0>("func_002B13A0"), at<0x002B0FF0>("func_002B0FF0"), at<0x002A2950>("func_002A2950"),
         at<0x002A28D0>("func_002A28D0"), at<0x002B2810>("func_002B2810"), at<0x002B27C0>("func_002B27C0"),
         at<0x002AB2A0>("func_002AB2A0"), at<0x002AB240>("func_002AB240"), at<0x002A59A0>("func_002A59A0"),
-        at<0x002A5950>("func_002A5950"),
+        at<0x002A5950>("func_002A5950"), at<0x002A2540>("func_002A2540"),
     };
     for (u32 n = 0; n < 16; ++n) {
         static GuestFunction methods[16] = {fake<k_methods>,      fake<k_methods + 4>,  fake<k_methods + 8>,

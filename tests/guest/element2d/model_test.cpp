@@ -614,3 +614,93 @@ TEST_F(StaticModelTest, BuildSetsFogOnRequestAndDestructorKeepsPartsWithoutFlags
 }
 
 }  // namespace
+
+namespace guest {
+GUEST_DECLARE2(func_0014FF80, 0x0014FF80, 0x00150AD0);
+GUEST_DECLARE2(func_0014FEF0, 0x0014FEF0, 0x00150A40);
+GUEST_DECLARE2(func_0014FF40, 0x0014FF40, 0x00150A90);
+GUEST_DECLARE2(func_0014FF70, 0x0014FF70, 0x00150AC0);
+}  // namespace guest
+
+namespace {
+
+const u32 k_board = 0x006F0000;
+
+class BillboardTest : public ModelTest {
+protected:
+    // A complete billboard's part words, its class slots +20 as fakes recording the vtable seen.
+    void board() {
+        clear(k_board, BillboardModelElement::size);
+        StaticModelElement::list.set(ctx(), k_board, k_board + 112);
+        StaticModelElement::stream.set(ctx(), k_board, k_board + 400);
+        ElementList::root.set(ctx(), k_board + 112, k_board + 80);
+        st<u32>(ctx(), 0x004C9270 + 20, k_methods + 4 * 9);
+        st<u32>(ctx(), 0x004C9330 + 20, k_methods + 4 * 10);
+        st<u32>(ctx(), 0x004C94B0 + 12, k_methods + 4 * 11);
+        st<u32>(ctx(), 0x004C8A90 + 12, k_methods + 4 * 12);
+    }
+    std::vector<u32> methods() {
+        std::vector<u32> out;
+        for (const Call& c : g_calls) {
+            if (c.fn >= k_methods && c.fn < k_methods + 64) out.push_back((c.fn - k_methods) / 4);
+        }
+        return out;
+    }
+};
+
+TEST_F(BillboardTest, DestructorStepsByFlags) {
+    struct Case {
+        u32 flags;
+        std::vector<u32> methods;
+        bool freed;
+    };
+    for (Case c : {Case{0, {9, 10}, false}, Case{3, {9, 10, 11, 12}, true}, Case{0x10000, {9, 10, 11, 12}, false}}) {
+        board();
+        g_calls.clear();
+        EXPECT_EQ(call(ctx(), func_0014FF80, 0, k_board, c.flags), k_board);
+        EXPECT_EQ(methods(), c.methods) << std::hex << c.flags;
+        EXPECT_EQ(calls_to(0x001004B0).size(), c.freed ? 1u : 0u);
+        EXPECT_EQ(calls_to(0x002A2540).size(), c.flags ? 1u : 0u);
+        EXPECT_EQ(StaticModelElement::vtable.get(ctx(), k_board), 0x004C9330u);
+        // the base class's expectation, then the ElementList's own when its base is destroyed
+        EXPECT_EQ(RootObject::adjust.get(ctx(), k_board + 80), c.flags ? 392 - 80 : 16 - 80);
+    }
+    g_calls.clear();
+    EXPECT_EQ(call(ctx(), func_0014FF80, 0, 0u, 1u), 0u);
+    EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(BillboardTest, InnerEntryContinuesARunAndClosesItsFrame) {
+    board();
+    u32 sp = reg(ctx(), SP) - 48;
+    set_reg(ctx(), SP, sp);
+    st<u64>(ctx(), sp + 32, 0x00123450);  // $ra
+    st<u64>(ctx(), sp + 16, 0x1111);      // $s1
+    st<u64>(ctx(), sp, 0x2222);           // $s0
+    set_reg(ctx(), S1, k_board);
+    set_reg(ctx(), S0, 0u);
+    g_calls.clear();
+    call_at(ctx(), func_0014FF80, 0x0015001Cu, 0);  // step 3: the base class's step on
+    EXPECT_EQ(methods(), (std::vector<u32>{10}));
+    EXPECT_EQ(reg(ctx(), SP), sp + 48);
+    EXPECT_EQ(reg(ctx(), RA), 0x00123450u);
+    EXPECT_EQ(reg(ctx(), S1), 0x1111u);
+    EXPECT_EQ(reg(ctx(), V0), k_board);
+}
+
+TEST_F(BillboardTest, ReleaseQueryAndVectorAccessors) {
+    board();
+    for (u32 s : {0u, 1u, 2u, 3u}) {
+        g_returns[0x001419B0] = s;
+        EXPECT_EQ(call(ctx(), func_0014FEF0, 0, k_board + 112), s == 0 || s == 3 ? 1u : 0u) << s;
+    }
+    const u32 v = 0x00610000, out = 0x00610100;
+    e2d_put_words(ctx(), v, 1, 2, 3, 4);
+    call(ctx(), func_0014FF70, 0, k_board, v);
+    EXPECT_EQ(ld<u32>(ctx(), k_board + 400 + 224 + 12), 4u);
+    call(ctx(), func_0014FF40, 0, out, k_board);
+    EXPECT_EQ(ld<u32>(ctx(), out), 1u);
+    EXPECT_EQ(ld<u32>(ctx(), out + 12), 4u);
+}
+
+}  // namespace
