@@ -7,10 +7,11 @@
 namespace guest {
 
 namespace {
-// $a0 = part + displacement (the word at part + `word`) - R.
+// $a0 = part + displacement (the word at part + `word`, left in $t9) - R.
 KV_INLINE void adjusting_entries_virtual(GuestContext* ctx, u32 word, u32 r, GuestFunction method) {
-    u32 part = arg<0>(ctx);
-    set_reg(ctx, A0, part + (u32)ld<s32>(ctx, part + word) - r);
+    u32 part = arg<0>(ctx), d = ld<u32>(ctx, part + word);
+    set_reg(ctx, T9, d);
+    set_reg(ctx, A0, part + d - r);
     jump(ctx, method);
 }
 // $a0 = part - K.

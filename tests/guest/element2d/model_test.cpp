@@ -704,3 +704,45 @@ TEST_F(BillboardTest, ReleaseQueryAndVectorAccessors) {
 }
 
 }  // namespace
+
+namespace guest {
+GUEST_DECLARE2(func_00151010, 0x00151010, 0x00151B60);
+GUEST_DECLARE2(func_00151090, 0x00151090, 0x00151BE0);
+GUEST_DECLARE2(func_00154500, 0x00154500, 0x00155050);
+}  // namespace guest
+
+namespace {
+
+TEST_F(BillboardTest, ModelEntriesFindTheObjectFromItsParts) {
+    // A static model whose ElementList part an outer class placed 0x40 bytes further on.
+    const u32 obj = 0x006F4000, list = obj + 48 + 0x40, out = 0x00610000;
+    clear(obj, 0x400);
+    StaticModelElement::list.set(ctx(), obj, list);
+    StaticModelElement::stream.set(ctx(), obj, obj + 336);
+    st<s32>(ctx(), list + 280, (s32)(obj + 48 - list));
+    e2d_put_words(ctx(), obj + 336 + 224, 5, 6, 7, 8);
+    set_reg(ctx(), A0, out);
+    set_reg(ctx(), A1, list);
+    func_00151010(ctx(), 0);  // the second argument is the part
+    EXPECT_EQ(reg(ctx(), A0), out);
+    EXPECT_EQ(ld<u32>(ctx(), out + 12), 8u);
+    EXPECT_EQ(reg(ctx(), T9), (u32)-0x40);
+
+    // From an ElementList's RootObject part, which lies 32 bytes before the list.
+    ElementList::root.set(ctx(), list, list - 32);
+    RootObject::adjust.set(ctx(), list - 32, 0);
+    for (u32 s : {0u, 1u}) {
+        g_returns[0x001419B0] = s;
+        g_calls.clear();
+        EXPECT_EQ(call(ctx(), func_00151090, 0, list - 32), s == 0 ? 1u : 0u);
+        EXPECT_EQ(calls_to(0x001419B0).at(0).a[0], list - 32);
+    }
+    // The element list's release reached through its RootObject part (R = 280).
+    list_of({});
+    RootObject::adjust.set(ctx(), k_list + 280, 0);
+    g_calls.clear();
+    call(ctx(), func_00154500, 0, k_list + 280);
+    EXPECT_EQ(calls_to(0x00141A10).at(0).a[0], k_list + 280);
+}
+
+}  // namespace
