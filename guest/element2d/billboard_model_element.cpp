@@ -48,15 +48,8 @@ void billboard_model_element_destroy(GuestContext* ctx, u32 obj, u32 flags, int 
         }
     }
     if (flags != 0) {
-        u32 own_list = obj + BillboardModelElement::list_offset;
         call(ctx, func_002A2540, self, obj + BillboardModelElement::stream_offset, 0u);
-        ElementList::vtable.set(ctx, own_list, ElementList::vt_list);
-        u32 list_root = ElementList::root.get(ctx, own_list);
-        RootObject::vtable.set(ctx, list_root, ElementList::vt_list_root);
-        RootObject::adjust.set(ctx, list_root, (s32)(own_list + ElementList::root_offset - list_root));
-        vcall(ctx, own_list, ElementList::vtable.offset, 12, self);
-        call(ctx, func_002A5950, self, own_list + ElementList::draw_object, (u32)-1);
-        call(ctx, func_002AB240, self, own_list + ElementList::attached, 0u);
+        element_list_destroy_part(ctx, obj + BillboardModelElement::list_offset, self);
         RootObject::vtable.set(ctx, obj + BillboardModelElement::root_offset, e2d_vt_root_object);
         vcall(ctx, obj + BillboardModelElement::root_offset, 16, 12, self);
     }

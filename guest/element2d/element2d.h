@@ -311,6 +311,14 @@ void e2d_detach(GuestContext* ctx, u32 obj);
 // The draw-entry state of the element's RootObject part is 1 (shown).
 bool e2d_drawn(GuestContext* ctx, u32 obj, u32 self);
 
+// The ElementList level of a destructor: its pointers again, its slot +12, its draw object and
+// the storage of its PointerArray (the RootObject is the caller's).
+void element_list_destroy_part(GuestContext* ctx, u32 list, u32 self);
+// The SpriteElement and QuadSpriteElement destructors: the class level (`level`), the detach, the
+// packet's destructor, the TexturedElement level, then the Element2D level and the virtual base.
+void e2d_destroy_textured(GuestContext* ctx, u32 obj, u32 flags, void (*level)(GuestContext*, u32), GuestFunction packet_destructor,
+                          u32 packet, u32 r, u32 self);
+
 // ---- MaterialRecord steps the model builders repeat inline -------------------------------------
 void material_record_construct(GuestContext* ctx, u32 r, u32 self);
 // `count` new ModelPartRef entries (the array is 0 when the heap had none), then the record's

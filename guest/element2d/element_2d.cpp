@@ -49,6 +49,15 @@ void e2d_destroy_element(GuestContext* ctx, u32 obj, u32 r, u32 flags, u32 self)
     e2d_free_by_flags(ctx, obj, flags, self);
 }
 
+void e2d_destroy_textured(GuestContext* ctx, u32 obj, u32 flags, void (*level)(GuestContext*, u32), GuestFunction packet_destructor,
+                          u32 packet, u32 r, u32 self) {
+    level(ctx, obj);
+    vcall(ctx, obj, 8, Element2D::slot_detach, self);
+    call(ctx, packet_destructor, self, obj + packet, 0u);
+    e2d_destroy_level(ctx, obj, TexturedElement::vt_textured, TexturedElement::vt_textured_root, TexturedElement::root_offset, self);
+    e2d_destroy_element(ctx, obj, r, flags, self);
+}
+
 void e2d_colour_white(GuestContext* ctx, u32 colour, u32 self) {
     call(ctx, func_00162D00, self, colour, 1.0f);
     call(ctx, func_00162CF0, self, colour, 1.0f);

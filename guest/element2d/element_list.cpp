@@ -82,13 +82,17 @@ GUEST_FUNCTION2(0x001538E0, 0xB0, 0x00154430, 0xB0, func_001538E0) {
     ret(ctx, list);
 }
 
+void element_list_destroy_part(GuestContext* ctx, u32 list, u32 self) {
+    element_list_level(ctx, list);
+    vcall(ctx, list, ElementList::vtable.offset, 12, self);
+    call(ctx, func_002A5950, self, list + ElementList::draw_object, (u32)-1);
+    call(ctx, func_002AB240, self, list + ElementList::attached, 0u);
+}
+
 GUEST_FUNCTION2(0x00150190, 0xE0, 0x00150CE0, 0xE0, func_00150190) {
     u32 list = arg<0>(ctx), flags = arg<1>(ctx);
     if (list != 0) {
-        element_list_level(ctx, list);
-        vcall(ctx, list, ElementList::vtable.offset, 12, self);
-        call(ctx, func_002A5950, self, list + ElementList::draw_object, (u32)-1);
-        call(ctx, func_002AB240, self, list + ElementList::attached, 0u);
+        element_list_destroy_part(ctx, list, self);
         if (flags != 0) {
             RootObject::vtable.set(ctx, list + ElementList::root_offset, e2d_vt_root_object);
             vcall(ctx, list + ElementList::root_offset, 16, 12, self);

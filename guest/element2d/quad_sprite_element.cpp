@@ -29,13 +29,7 @@ GUEST_FUNCTION2(0x0014D9D0, 0x100, 0x0014DBE0, 0x100, func_0014D9D0) {
 
 GUEST_FUNCTION2(0x0014D830, 0x180, 0x0014DA40, 0x180, func_0014D830) {
     u32 obj = arg<0>(ctx), flags = arg<1>(ctx);
-    if (obj != 0) {
-        quad_sprite_element_level(ctx, obj);
-        vcall(ctx, obj, 8, Element2D::slot_detach, self);
-        call(ctx, func_002A6CB0, self, obj + QuadSpriteElement::packet, 0u);
-        e2d_destroy_level(ctx, obj, TexturedElement::vt_textured, TexturedElement::vt_textured_root, TexturedElement::root_offset, self);
-        e2d_destroy_element(ctx, obj, QuadSpriteElement::root_offset, flags, self);
-    }
+    if (obj != 0) e2d_destroy_textured(ctx, obj, flags, quad_sprite_element_level, func_002A6CB0, QuadSpriteElement::packet, QuadSpriteElement::root_offset, self);
     ret(ctx, obj);
 }
 

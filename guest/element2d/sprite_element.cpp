@@ -28,13 +28,7 @@ GUEST_FUNCTION2(0x0014E400, 0xE0, 0x0014E610, 0xE0, func_0014E400) {
 
 GUEST_FUNCTION2(0x0014E280, 0x180, 0x0014E490, 0x180, func_0014E280) {
     u32 obj = arg<0>(ctx), flags = arg<1>(ctx);
-    if (obj != 0) {
-        sprite_element_level(ctx, obj);
-        vcall(ctx, obj, 8, Element2D::slot_detach, self);
-        call(ctx, func_002A7290, self, obj + SpriteElement::packet, 0u);
-        e2d_destroy_level(ctx, obj, TexturedElement::vt_textured, TexturedElement::vt_textured_root, TexturedElement::root_offset, self);
-        e2d_destroy_element(ctx, obj, SpriteElement::root_offset, flags, self);
-    }
+    if (obj != 0) e2d_destroy_textured(ctx, obj, flags, sprite_element_level, func_002A7290, SpriteElement::packet, SpriteElement::root_offset, self);
     ret(ctx, obj);
 }
 

@@ -92,15 +92,8 @@ GUEST_FUNCTION2(0x00150E60, 0x190, 0x001519B0, 0x190, func_00150E60) {
         static_model_element_level(ctx, obj);
         vcall(ctx, obj, StaticModelElement::vtable.offset, StaticModelElement::slot_before_destroy, self);
         if (flags != 0) {
-            u32 list = obj + StaticModelElement::list_offset;
             call(ctx, func_002A2540, self, obj + StaticModelElement::stream_offset, 0u);
-            ElementList::vtable.set(ctx, list, ElementList::vt_list);
-            u32 root = ElementList::root.get(ctx, list);
-            RootObject::vtable.set(ctx, root, ElementList::vt_list_root);
-            RootObject::adjust.set(ctx, root, (s32)(list + ElementList::root_offset - root));
-            vcall(ctx, list, ElementList::vtable.offset, 12, self);
-            call(ctx, func_002A5950, self, list + ElementList::draw_object, (u32)-1);
-            call(ctx, func_002AB240, self, list + ElementList::attached, 0u);
+            element_list_destroy_part(ctx, obj + StaticModelElement::list_offset, self);
             RootObject::vtable.set(ctx, obj + StaticModelElement::root_offset, e2d_vt_root_object);
             vcall(ctx, obj + StaticModelElement::root_offset, 16, 12, self);
         }
