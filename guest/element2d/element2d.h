@@ -325,6 +325,9 @@ void material_record_construct(GuestContext* ctx, u32 r, u32 self);
 // material fields and colour reset.
 void material_record_set_entries(GuestContext* ctx, u32 r, u32 count, u32 self);
 
+// The TextureArea constructor's steps: no areas, key -1 in all five key words.
+void texture_area_construct(GuestContext* ctx, u32 area, u32 self);
+
 // ---- TextureImage steps both releases share ---------------------------------------------------
 inline constexpr DataAddr texture_image_flush_object = 0x00523A38;  // the shared texture-flush packet holder
 KV_INLINE u32 texture_image_pixel_address(GuestContext* ctx, u32 file) {

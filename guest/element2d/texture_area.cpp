@@ -32,8 +32,7 @@ void texture_area_indexed(GuestContext* ctx, u32 area, u32 width, u32 height, u3
 }
 }  // namespace
 
-GUEST_FUNCTION2(0x0014FE60, 0x70, 0x001509B0, 0x70, func_0014FE60) {
-    u32 area = arg<0>(ctx);
+void texture_area_construct(GuestContext* ctx, u32 area, u32 self) {
     TextureArea::vtable.set(ctx, area, TextureArea::vt_area);
     TextureArea::image.set(ctx, area, 0);
     TextureArea::clut.set(ctx, area, 0);
@@ -43,6 +42,11 @@ GUEST_FUNCTION2(0x0014FE60, 0x70, 0x001509B0, 0x70, func_0014FE60) {
         poll(ctx);
         st<s32>(ctx, area + TextureArea::keys + 4 * i, TextureArea::key.get(ctx, area));
     }
+}
+
+GUEST_FUNCTION2(0x0014FE60, 0x70, 0x001509B0, 0x70, func_0014FE60) {
+    u32 area = arg<0>(ctx);
+    texture_area_construct(ctx, area, self);
     ret(ctx, area);
 }
 

@@ -174,17 +174,7 @@ GUEST_FUNCTION_JP(0x0014F4A0, 0x1A0, func_0014F4A0) {
     SlotTextureImage::sub_block.set(ctx, t, texture_image_jp_sub_block(ctx, t, (s32)q, self));
     u32 image = texture_image_jp_image_on(ctx, t, ld<u16>(ctx, file + TextureImage::tim2_width), ld<u16>(ctx, file + TextureImage::tim2_height), self);
     u32 area = call(ctx, func_00100670, self, TextureArea::size);
-    if (area != 0) {
-        TextureArea::vtable.set(ctx, area, TextureArea::vt_area);
-        TextureArea::image.set(ctx, area, 0);
-        TextureArea::clut.set(ctx, area, 0);
-        TextureArea::key.set(ctx, area, -1);
-        call(ctx, func_0023BA70, self, area);
-        for (u32 i = 1; i < TextureArea::key_count; ++i) {
-            poll(ctx);
-            st<s32>(ctx, area + TextureArea::keys + 4 * i, TextureArea::key.get(ctx, area));
-        }
-    }
+    if (area != 0) texture_area_construct(ctx, area, self);
     SlotTextureImage::own_area.set(ctx, t, area);
     if (area == 0) return;  // the heap had no block: no area to place the texture in
     TextureArea::image.set(ctx, area, image);
