@@ -5,6 +5,7 @@
 #include "guest/element2d/element2d.h"
 #include "guest/layout/colour_rgba.h"
 #include "guest/layout/layout_view.h"
+#include "guest/layout/screen_layout.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -33,6 +34,10 @@ GUEST_DECLARE_EU(func_001390A0);  // LayoutView destructor (frame core)
 GUEST_DECLARE_EU(func_002BF9A0);  // screen width
 GUEST_DECLARE_EU(func_002BF970);  // screen height
 GUEST_DECLARE_EU(func_002BF9B0);  // screen aspect factor
+GUEST_DECLARE_EU(func_002409D0);  // Node base destructor
+GUEST_DECLARE_EU(func_00139F30);  // Task base destructor
+GUEST_DECLARE_EU(func_002AC180);  // Matrix4 from sixteen floats
+GUEST_DECLARE_EU(func_002A1E20);  // node marked dirty
 
 // ---- Functions of this library called across its files ---------------------------------------
 GUEST_DECLARE2(func_00162290, 0x00162290, 0x00162E90);  // LayoutView open
