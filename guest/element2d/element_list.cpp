@@ -15,18 +15,18 @@ void element_list_level(GuestContext* ctx, u32 list) {
 
 // Record i of the pointer array (the array and count are read again by every caller's pass).
 KV_INLINE u32 element_list_record(GuestContext* ctx, u32 list, u32 i) {
-    return ld<u32>(ctx, ElementList::records.get(ctx, list) + 4 * i);
+    return ld<u32>(ctx, ElementList::elements.get(ctx, list) + 4 * i);
 }
 
 // Every record of the list with its material number `material` (0x10000: every record) gets
 // word +80 = value, or the texture link.
 void element_list_each(GuestContext* ctx, u32 list, u32 material, u32 value, bool texture) {
-    if (ElementList::records.get(ctx, list) == 0) return;
+    if (ElementList::elements.get(ctx, list) == 0) return;
     for (u32 i = 0; i < ElementList::count.get(ctx, list); i = (i + 1) & 0xFFFF) {
         poll(ctx);
         u32 r = element_list_record(ctx, list, i);
         if (r == 0) continue;
-        if (material != 0x10000 && MaterialRecord::material.get(ctx, r) != material) continue;
+        if (material != 0x10000 && MaterialRecord::id.get(ctx, r) != material) continue;
         if (texture) {
             MaterialRecord::texture.set(ctx, r, value);
             MaterialRecord::texture_regs.set(ctx, r, TextureImage::texture_regs.get(ctx, value));
@@ -78,7 +78,7 @@ GUEST_FUNCTION2(0x001538E0, 0xB0, 0x00154430, 0xB0, func_001538E0) {
     ElementList::count.set(ctx, list, 0);
     ElementList::shared_last.set(ctx, list, 0);
     ElementList::opacity.set(ctx, list, 1.0f);
-    ElementList::records.set(ctx, list, 0);
+    ElementList::elements.set(ctx, list, 0);
     ret(ctx, list);
 }
 
@@ -115,7 +115,7 @@ GUEST_FUNCTION2(0x00152760, 0x2B0, 0x001532B0, 0x2B0, func_00152760) {
         return;
     }
     u32 list = arg<0>(ctx), value = arg<1>(ctx);
-    if (ElementList::records.get(ctx, list) == 0) return;
+    if (ElementList::elements.get(ctx, list) == 0) return;
     f32 v = ld_f(ctx, value);
     if (v == ElementList::opacity.get(ctx, list)) return;
     ElementList::opacity.set(ctx, list, v);
@@ -136,7 +136,7 @@ GUEST_ENTRY_EU(0x001529FC, func_00152760);
 
 GUEST_FUNCTION2(0x00152A10, 0x90, 0x00153560, 0x90, func_00152A10) {
     u32 list = arg<0>(ctx), value = arg<1>(ctx);
-    if (ElementList::records.get(ctx, list) == 0) return;
+    if (ElementList::elements.get(ctx, list) == 0) return;
     for (u32 i = 0; i < ElementList::count.get(ctx, list); i = (i + 1) & 0xFFFF) {
         poll(ctx);
         u32 r = element_list_record(ctx, list, i);
@@ -194,7 +194,7 @@ GUEST_FUNCTION2(0x00152CF0, 0x30, 0x00153840, 0x30, func_00152CF0) {
 GUEST_FUNCTION2(0x001536F0, 0x160, 0x00154240, 0x160, func_001536F0) {
     u32 list = arg<0>(ctx);
     call(ctx, func_001419B0, self, ElementList::root.get(ctx, list));
-    if (ElementList::records.get(ctx, list) != 0) {
+    if (ElementList::elements.get(ctx, list) != 0) {
         for (u32 i = 0; i < ElementList::count.get(ctx, list); i = (i + 1) & 0xFFFF) {
             poll(ctx);
             u32 r = element_list_record(ctx, list, i);
@@ -208,15 +208,15 @@ GUEST_FUNCTION2(0x001536F0, 0x160, 0x00154240, 0x160, func_001536F0) {
                     MaterialRecord::entries.set(ctx, r, 0);
                 }
                 MaterialRecord::entry_count.set(ctx, r, 0);
-                MaterialRecord::material.set(ctx, r, 0xFFFF);
+                MaterialRecord::id.set(ctx, r, 0xFFFF);
                 MaterialRecord::flags.set(ctx, r, 0);
             }
             r = element_list_record(ctx, list, i);
             if (r != 0) vcall(ctx, r, MaterialRecord::vtable.offset, MaterialRecord::slot_delete, self, 1u);
-            st<u32>(ctx, ElementList::records.get(ctx, list) + 4 * i, 0);
+            st<u32>(ctx, ElementList::elements.get(ctx, list) + 4 * i, 0);
         }
-        call(ctx, func_00100430, self, ElementList::records.get(ctx, list));
-        ElementList::records.set(ctx, list, 0);
+        call(ctx, func_00100430, self, ElementList::elements.get(ctx, list));
+        ElementList::elements.set(ctx, list, 0);
     }
     ElementList::copied_from.set(ctx, list, 0);
     ElementList::count.set(ctx, list, 0);

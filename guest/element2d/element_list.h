@@ -1,6 +1,7 @@
 // ElementList: what a model draws: its MaterialRecords, an engine draw object for the model's
 // node and the RootObject whose draw entry says whether the model is in a scene.
 #pragma once
+#include "guest/element2d/material_record.h"
 #include "guest/release_layout.h"
 
 namespace guest {
@@ -15,7 +16,7 @@ constexpr Field<u32, 0x104> copied_from;
 constexpr Field<u16, 0x108> count;
 constexpr Field<u8, 0x10A> shared_last;  // the last slot holds the shared record
 constexpr Field<f32, 0x10C> opacity;
-constexpr Field<u32, 0x110> records;  // MaterialRecord addresses; 0 = none
+constexpr Field<u32, 0x110> elements;  // the record pointer array: MaterialRecord addresses, 0 = empty slot
 constexpr Field<u32, 0x114> vtable;
 constexpr u32 root_offset = 280;
 constexpr u32 size = 304;

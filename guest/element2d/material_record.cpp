@@ -34,7 +34,7 @@ void material_record_construct(GuestContext* ctx, u32 r, u32 self) {
     call(ctx, func_002A2950, self, r, 0u);
     MaterialRecord::vtable.set(ctx, r, MaterialRecord::vt_material);
     MaterialRecord::flags.set(ctx, r, 0);
-    MaterialRecord::material.set(ctx, r, 0xFFFF);
+    MaterialRecord::id.set(ctx, r, 0xFFFF);
     MaterialRecord::entry_count.set(ctx, r, 0);
     MaterialRecord::entries.set(ctx, r, 0);
     call(ctx, func_002B2810, self, r + MaterialRecord::colour);
@@ -66,7 +66,7 @@ GUEST_FUNCTION2(0x00153850, 0x90, 0x001543A0, 0x90, func_00153850) {
 void material_record_set_entries(GuestContext* ctx, u32 r, u32 count, u32 self) {
     MaterialRecord::entry_count.set(ctx, r, (u16)count);
     material_record_new_entries(ctx, r, count, self);
-    MaterialRecord::material.set(ctx, r, 0xFFFF);
+    MaterialRecord::id.set(ctx, r, 0xFFFF);
     MaterialRecord::flags.set(ctx, r, 0);
     for (u32 i = 0; i < 4; ++i) st_f(ctx, r + MaterialRecord::colour + 4 * i, 1.0f);  // no poll: four floats
     MaterialRecord::word80.set(ctx, r, 0);
@@ -97,7 +97,7 @@ GUEST_FUNCTION2(0x00154210, 0x1B0, 0x00154D60, 0x1B0, func_00154210) {
     u32 count = MaterialRecord::entry_count.get(ctx, source);
     MaterialRecord::entry_count.set(ctx, r, (u16)count);
     material_record_new_entries(ctx, r, count, self);
-    MaterialRecord::material.set(ctx, r, MaterialRecord::material.get(ctx, source));
+    MaterialRecord::id.set(ctx, r, MaterialRecord::id.get(ctx, source));
     MaterialRecord::flags.set(ctx, r, MaterialRecord::flags.get(ctx, source));
     st128(ctx, r + 16, ld128(ctx, source + 16));
     st128(ctx, r + MaterialRecord::colour, ld128(ctx, source + MaterialRecord::colour));

@@ -9,7 +9,7 @@ namespace MaterialRecord {
 constexpr Field<u32, 0x00> vtable;  // of the engine's list item base
 constexpr Field<u32, 0x20> colour_pointer;
 constexpr Field<u16, 0x30> flags;
-constexpr Field<u16, 0x32> material;  // 0xFFFF = none
+constexpr Field<u16, 0x32> id;  // the material number, 0xFFFF = none
 constexpr Field<u16, 0x34> entry_count;
 constexpr Field<u32, 0x38> entries;  // ModelPartRef x entry_count
 constexpr u32 colour = 64;           // colour member (64 bytes)

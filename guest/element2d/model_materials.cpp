@@ -23,12 +23,12 @@ u32 model_materials_slots(GuestContext* ctx, u32 list, u32 count, u32 self) {
         poll(ctx);
         st<u32>(ctx, slots + 4 * i, 0);
     }
-    ElementList::records.set(ctx, list, slots);
+    ElementList::elements.set(ctx, list, slots);
     return slots;
 }
 
 void model_materials_all_part_bits(GuestContext* ctx, u32 list, u32 select, u32 mask, u32 self) {
-    u32 slots = ElementList::records.get(ctx, list);
+    u32 slots = ElementList::elements.get(ctx, list);
     if (slots == 0) return;
     for (u32 i = 0; i < ElementList::count.get(ctx, list); ++i) {
         poll(ctx);
@@ -81,7 +81,7 @@ GUEST_FUNCTION2(0x00152D20, 0x870, 0x00153870, 0x870, func_00152D20) {
         call(ctx, func_001417B0, self, e, m, 0u);
         call(ctx, func_001416F0, self, e, m, is_shared || blend != 0 ? 1u : 0u, a3, t0);
         call(ctx, func_001416B0, self, e, r);
-        MaterialRecord::material.set(ctx, r, ld<u16>(ctx, m + 4));
+        MaterialRecord::id.set(ctx, r, ld<u16>(ctx, m + 4));
         if (shared_request != 0 && is_shared && shared != 0 && MaterialRecord::entries.get(ctx, shared) != 0) {
             u32 x = MaterialRecord::entries.get(ctx, shared) + ModelPartRef::size * next_shared;
             u32 code = (ld<u32>(ctx, e) & 0x110000) | 0x1000101;
@@ -129,10 +129,10 @@ GUEST_FUNCTION2(0x00153590, 0x160, 0x001540E0, 0x160, func_00153590) {
     ElementList::count.set(ctx, list, (u16)n);
     u32 slots = call(ctx, func_00100530, self, n * 4);
     if (slots == 0) fatal(ctx, "element list %08X: no %u bytes for its record slots", list, n * 4);
-    ElementList::records.set(ctx, list, slots);
+    ElementList::elements.set(ctx, list, slots);
     for (u32 i = 0; i < n; ++i) {
         poll(ctx);
-        u32 from = ld<u32>(ctx, ElementList::records.get(ctx, source) + 4 * i);
+        u32 from = ld<u32>(ctx, ElementList::elements.get(ctx, source) + 4 * i);
         u32 r = from != 0 ? model_materials_record(ctx, 0, self) : 0;
         st<u32>(ctx, slots + 4 * i, r);
         if (r != 0) call(ctx, func_00154210, self, r, from, part_argument);

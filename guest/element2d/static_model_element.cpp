@@ -25,13 +25,13 @@ void static_model_element_level(GuestContext* ctx, u32 obj) {
 // Every record of the list, read again from the array before each use.
 template <class F>
 void static_model_element_records(GuestContext* ctx, u32 list, F each) {
-    if (ElementList::records.get(ctx, list) == 0) return;
+    if (ElementList::elements.get(ctx, list) == 0) return;
     for (u32 i = 0; i < ElementList::count.get(ctx, list); i = (i + 1) & 0xFFFF) {
         poll(ctx);
-        if (ld<u32>(ctx, ElementList::records.get(ctx, list) + 4 * i) != 0) each(i);
+        if (ld<u32>(ctx, ElementList::elements.get(ctx, list) + 4 * i) != 0) each(i);
     }
 }
-u32 static_model_element_record(GuestContext* ctx, u32 list, u32 i) { return ld<u32>(ctx, ElementList::records.get(ctx, list) + 4 * i); }
+u32 static_model_element_record(GuestContext* ctx, u32 list, u32 i) { return ld<u32>(ctx, ElementList::elements.get(ctx, list) + 4 * i); }
 
 void static_model_element_release(GuestContext* ctx, u32 obj, u32 self) {
     u32 stream = StaticModelElement::stream.get(ctx, obj);

@@ -48,7 +48,7 @@ protected:
         ElementList::root.set(ctx(), k_list, k_list + 280);
         ElementList::opacity.set(ctx(), k_list, 1.0f);
         ElementList::count.set(ctx(), k_list, (u16)records.size());
-        ElementList::records.set(ctx(), k_list, records.empty() ? 0 : k_array);
+        ElementList::elements.set(ctx(), k_list, records.empty() ? 0 : k_array);
         for (u32 i = 0; i < records.size(); ++i) st<u32>(ctx(), k_array + 4 * i, records[i]);
     }
     void opacity(f32 v) {
@@ -116,7 +116,7 @@ TEST_F(ModelTest, RecordEntriesAreBuiltTakenAndCopied) {
         g_calls.clear();
         call(ctx(), func_001543C0, 0, k_record, 0u);
         EXPECT_EQ(calls_to(0x00100530).at(0).a[0], 16u) << r;
-        EXPECT_EQ(MaterialRecord::material.get(ctx(), k_record), 0xFFFFu);
+        EXPECT_EQ(MaterialRecord::id.get(ctx(), k_record), 0xFFFFu);
         EXPECT_EQ(MaterialRecord::colour_pointer.get(ctx(), k_record), k_record + 64);
         EXPECT_EQ(ld_f(ctx(), k_record + 76), 1.0f);
         if (r == 1) break;  // the array construction takes the root object class's European entries
@@ -147,7 +147,7 @@ TEST_F(ModelTest, RecordEntriesAreBuiltTakenAndCopied) {
     // The copy takes the source's fields, the linked texture's register object and its parts.
     const u32 copy = 0x00610000, texture = 0x00650000;
     record_with(k_record, 0x104, 2);
-    MaterialRecord::material.set(ctx(), k_record, 7);
+    MaterialRecord::id.set(ctx(), k_record, 7);
     MaterialRecord::texture.set(ctx(), k_record, texture);
     TextureImage::texture_regs.set(ctx(), texture, 0x00651000);
     st_f(ctx(), k_record + 72, 0.25f);
@@ -155,7 +155,7 @@ TEST_F(ModelTest, RecordEntriesAreBuiltTakenAndCopied) {
     g_calls.clear();
     call(ctx(), func_00154210, 0, copy, k_record, 0x99u);
     EXPECT_EQ(MaterialRecord::flags.get(ctx(), copy), 0x104u);
-    EXPECT_EQ(MaterialRecord::material.get(ctx(), copy), 7u);
+    EXPECT_EQ(MaterialRecord::id.get(ctx(), copy), 7u);
     EXPECT_EQ(MaterialRecord::entry_count.get(ctx(), copy), 2u);
     EXPECT_EQ(MaterialRecord::texture_regs.get(ctx(), copy), 0x00651000u);
     EXPECT_EQ(ld_f(ctx(), copy + 72), 0.25f);
@@ -171,7 +171,7 @@ TEST_F(ModelTest, MaterialRecordLifecycle) {
     clear(k_record, MaterialRecord::size);
     EXPECT_EQ(call(ctx(), func_00154480, 0, k_record), k_record);
     EXPECT_EQ(MaterialRecord::vtable.get(ctx(), k_record), 0x004C9520u);
-    EXPECT_EQ(MaterialRecord::material.get(ctx(), k_record), 0xFFFFu);
+    EXPECT_EQ(MaterialRecord::id.get(ctx(), k_record), 0xFFFFu);
     EXPECT_EQ(calls_to(0x002A2950).at(0).a[1], 0u);
     for (u32 flags : {0xFFFFFFFFu, 1u}) {
         g_calls.clear();
@@ -244,8 +244,8 @@ TEST_F(ModelTest, DrawEntryRequestsAndTheirStates) {
 
 TEST_F(ModelTest, TexturesAndValuesByMaterialNumber) {
     const u32 a = record_with(0x00600000, 0, 0), b = record_with(0x00600400, 0, 0), texture = 0x00650000;
-    MaterialRecord::material.set(ctx(), a, 3);
-    MaterialRecord::material.set(ctx(), b, 4);
+    MaterialRecord::id.set(ctx(), a, 3);
+    MaterialRecord::id.set(ctx(), b, 4);
     TextureImage::texture_regs.set(ctx(), texture, 0x00651000);
     list_of({a, b});
     call(ctx(), func_00152C10, 0, k_list, texture, 0x10004u);  // low 16 bits name the material
@@ -276,7 +276,7 @@ TEST_F(ModelTest, ReleaseEmptiesEveryRecordAndTheList) {
     EXPECT_EQ(args(0x001022C0, 1), (Rows{{0x001418F0}}));
     EXPECT_EQ(calls_to(0x001022C0)[0].a[0], a + 0x200);
     EXPECT_EQ(MaterialRecord::entries.get(ctx(), a), 0u);
-    EXPECT_EQ(MaterialRecord::material.get(ctx(), a), 0xFFFFu);
+    EXPECT_EQ(MaterialRecord::id.get(ctx(), a), 0xFFFFu);
     EXPECT_EQ(MaterialRecord::flags.get(ctx(), a), 0u);
     auto deletes = calls_to(k_methods + 4 * 4);
     ASSERT_EQ(deletes.size(), 2u);
@@ -285,7 +285,7 @@ TEST_F(ModelTest, ReleaseEmptiesEveryRecordAndTheList) {
     EXPECT_EQ(deletes[1].a[1], 1u);
     for (u32 i = 0; i < 3; ++i) EXPECT_EQ(ld<u32>(ctx(), k_array + 4 * i), 0u);
     EXPECT_EQ(calls_to(0x00100430).at(0).a[0], k_array);
-    EXPECT_EQ(ElementList::records.get(ctx(), k_list), 0u);
+    EXPECT_EQ(ElementList::elements.get(ctx(), k_list), 0u);
     EXPECT_EQ(ElementList::count.get(ctx(), k_list), 0u);
     EXPECT_EQ(ElementList::opacity.get(ctx(), k_list), 1.0f);
     EXPECT_EQ(ElementList::shared_last.get(ctx(), k_list), 0);
@@ -381,7 +381,7 @@ protected:
         }
         list_of({});
     }
-    u32 slot(u32 i) { return ld<u32>(ctx(), ElementList::records.get(ctx(), k_list) + 4 * i); }
+    u32 slot(u32 i) { return ld<u32>(ctx(), ElementList::elements.get(ctx(), k_list) + 4 * i); }
 };
 
 TEST_F(ModelDataTest, BuildGivesEachMaterialItsRecordAndSharesMarkedOnes) {
@@ -400,7 +400,7 @@ TEST_F(ModelDataTest, BuildGivesEachMaterialItsRecordAndSharesMarkedOnes) {
     for (u32 i = 0; i < 4; ++i) {
         u32 r = slot(i);
         ASSERT_NE(r, 0u);
-        EXPECT_EQ(MaterialRecord::material.get(ctx(), r), expect[i].number);
+        EXPECT_EQ(MaterialRecord::id.get(ctx(), r), expect[i].number);
         EXPECT_EQ(MaterialRecord::flags.get(ctx(), r), expect[i].flags) << i;
         EXPECT_EQ(MaterialRecord::entry_count.get(ctx(), r), 1u);
         EXPECT_EQ(builds[i], (std::vector<u32>{k_table + 48 * i, expect[i].part_mode, 0xA3, 0xB0})) << i;
@@ -459,7 +459,7 @@ TEST_F(ModelDataTest, CopyKeepsEmptySlotsEmpty) {
     const u32 source_slots = 0x00691000;
     clear(source, ElementList::size);
     ElementList::count.set(ctx(), source, 3);
-    ElementList::records.set(ctx(), source, source_slots);
+    ElementList::elements.set(ctx(), source, source_slots);
     ElementList::shared_last.set(ctx(), source, 1);
     ElementList::opacity.set(ctx(), source, 0.5f);
     st<u32>(ctx(), source_slots, 0);
@@ -573,7 +573,7 @@ TEST_F(StaticModelTest, RemovalOnlyFromTheShownStateAndDrawingOnlyWhenVisible) {
     // Draw: the node, then each record's texture, blend, test and its own draw.
     u32 r = record_with(0x006E0000, 0, 0);
     ElementList::count.set(ctx(), k_static + 48, 1);
-    ElementList::records.set(ctx(), k_static + 48, 0x006E1000);
+    ElementList::elements.set(ctx(), k_static + 48, 0x006E1000);
     st<u32>(ctx(), 0x006E1000, r);
     for (u8 hidden : {0, 1}) {
         g_calls.clear();
