@@ -46,8 +46,8 @@ void cell_drop_batch(GuestContext* ctx, u32 o, u32 offset, u32 self) {
 bool cell_rect(GuestContext* ctx, u32 o, s32 n, s32* x, s32* y, s32* w, s32* h) {
     s32 count = CellDrawPass::cell_count.get(ctx, o), columns = CellDrawPass::cell_columns.get(ctx, o);
     s32 r = rem32(n, count);
-    *w = LayoutView::viewport_width.get(ctx, o);
-    *h = LayoutView::viewport_height.get(ctx, o);
+    *w = LayoutView::width.get(ctx, o);
+    *h = LayoutView::height.get(ctx, o);
     *x = rem32(r, columns) * *w;
     *y = div32(r, columns) * *h;
     return count != 0 && columns != 0;
@@ -62,7 +62,7 @@ GUEST_FUNCTION_EU(0x00239CA0, 0x160, func_00239CA0) {
     u32 o = arg<0>(ctx);
     draw_pass_build(ctx, o, arg<1>(ctx), arg<2>(ctx), self);
     LayoutView::vtable.set(ctx, o, CellDrawPass::vt_pass);
-    LayoutView::vtable196.set(ctx, o, CellDrawPass::vt_pass196);
+    LayoutView::part_vtable.set(ctx, o, CellDrawPass::vt_pass196);
     call(ctx, func_0014AFB0, self, o + CellDrawPass::overlay_element, 1u);
     call(ctx, func_001023D0, self, o + CellDrawPass::cell_transfers, 0x002B1240u, 0x002B11E0u, 96u, 10u);
     call(ctx, func_001023D0, self, o + CellDrawPass::cell_tails, 0x002B1A50u, 0x002B19F0u, 12u, 10u);
@@ -82,7 +82,7 @@ GUEST_FUNCTION_EU(0x00237F20, 0x1A0, func_00237F20) {
         return;
     }
     LayoutView::vtable.set(ctx, o, CellDrawPass::vt_pass);
-    LayoutView::vtable196.set(ctx, o, CellDrawPass::vt_pass196);
+    LayoutView::part_vtable.set(ctx, o, CellDrawPass::vt_pass196);
     vcall(ctx, o, 176, 60, self);
     call(ctx, func_00102360, self, o + CellDrawPass::cell_scissors, 0x002B1500u, 48u, 10u);
     call(ctx, func_00102360, self, o + CellDrawPass::cell_tails, 0x002B19F0u, 12u, 10u);
@@ -183,7 +183,7 @@ GUEST_FUNCTION_EU(0x00239BC0, 0xE0, func_00239BC0) {
         vcall(ctx, cell_quad(ctx, o, (u32)i), 8, 44, self);
     }
     if (DrawPass::self_enabled.get(ctx, o) != 0) {
-        LayoutView::enabled.set(ctx, o, 0);
+        LayoutView::active.set(ctx, o, 0);
         DrawPass::self_enabled.set(ctx, o, 0);
     }
     vcall(ctx, o + CellDrawPass::overlay_element, 64, 20, self);

@@ -63,8 +63,8 @@ void placement_capture(GuestContext* ctx, u32 o, s32 cell, u32 target_record, u3
 
 GUEST_FUNCTION_EU(0x002380C0, 0x540, func_002380C0) {
     u32 o = arg<0>(ctx);
-    if (LayoutView::enabled.get(ctx, o) == 0) return;
-    u32 target = LayoutView::target.get(ctx, o) != 0 ? LayoutView::target.get(ctx, o) : arg<1>(ctx);
+    if (LayoutView::active.get(ctx, o) == 0) return;
+    u32 target = LayoutView::held.get(ctx, o) != 0 ? LayoutView::held.get(ctx, o) : arg<1>(ctx);
     call(ctx, func_002A0CF0, self, o, target);
     vcall(ctx, o + CellDrawPass::cell_scissors, 8, 16, self, target);
     vcall(ctx, placement_overlay(o), 64, 28, self, target);
@@ -88,8 +88,8 @@ GUEST_FUNCTION_EU(0x00238980, 0x1A0, func_00238980) {
     s32 x, y, w, h;
     if (!placement_cell(ctx, o, arg<2, s32>(ctx), &x, &y, &w, &h)) return;
     s32 hw = w / 2, hh = h / 2;
-    Element2D::x0.set(ctx, q, cvt_s_w(x + hw));
-    Element2D::y0.set(ctx, q, cvt_s_w(y + hh));
+    Element2D::x.set(ctx, q, cvt_s_w(x + hw));
+    Element2D::y.set(ctx, q, cvt_s_w(y + hh));
     call(ctx, func_0014E7A0, self, q, placement_depth);
     placement_corners(ctx, q, cvt_s_w(hw), cvt_s_w(hh));
     vcall(ctx, q, 8, 36, self);
@@ -102,8 +102,8 @@ GUEST_FUNCTION_EU(0x00238B20, 0x190, func_00238B20) {
     s32 x, y, w, h;
     if (!placement_cell(ctx, o, arg<2, s32>(ctx), &x, &y, &w, &h)) return;
     f32 half_w = cvt_s_w(w / 2), half_h = cvt_s_w(h / 2);
-    Element2D::x0.set(ctx, s, fsub(fadd(cvt_s_w(x), half_w), 0.5f));
-    Element2D::y0.set(ctx, s, fsub(fadd(cvt_s_w(y), half_h), 0.5f));
+    Element2D::x.set(ctx, s, fsub(fadd(cvt_s_w(x), half_w), 0.5f));
+    Element2D::y.set(ctx, s, fsub(fadd(cvt_s_w(y), half_h), 0.5f));
     call(ctx, func_0014E7A0, self, s, placement_depth);
     placement_corners(ctx, s, fmul(scale, half_w), fmul(scale, half_h));
     vcall(ctx, s, 8, 36, self);
@@ -126,7 +126,7 @@ GUEST_FUNCTION_EU(0x00238CB0, 0x1C0, func_00238CB0) {
     for (u32 i = 0; i < 8; ++i) st_f(ctx, coords + 4 * i, uv[i]);  // no poll: four corners
     vcall(ctx, s, 8, 36, self);
     for (u32 k = 0; k < 2; ++k) {  // no poll: the pair's two textures
-        u32 block = TextureImage::packet_block.get(ctx, TargetCell::textures.get(ctx, s) + TextureImage::size_of * k);
+        u32 block = TextureImage::texture_regs.get(ctx, TargetCell::textures.get(ctx, s) + TextureImage::size * k);
         call(ctx, func_002B16B0, self, block + 32, 2u, 2u);
         call(ctx, func_002B1650, self, block + 32, (u32)x, (u32)(x + w - 1), (u32)y, (u32)(y + h - 1));
     }
@@ -169,7 +169,7 @@ GUEST_FUNCTION_EU(0x00239330, 0x1E0, func_00239330) {
         call(ctx, func_00238CB0, self, o, s, 0u, 1.0f);
         call(ctx, func_00238B20, self, o, s, 1u, 1.0f);
         for (u32 k = 0; k < 2; ++k)  // no poll: the pair's two textures
-            call(ctx, func_002B1840, self, TextureImage::packet_block.get(ctx, TargetCell::textures.get(ctx, s) + TextureImage::size_of * k) + 32, 0u);
+            call(ctx, func_002B1840, self, TextureImage::texture_regs.get(ctx, TargetCell::textures.get(ctx, s) + TextureImage::size * k) + 32, 0u);
         placement_colours(ctx, s, 1.0f, 1.0f, 1.0f, 1.0f);
         vcall(ctx, s, 8, 44, self);
     }

@@ -18,7 +18,7 @@ u32 pass_source_psm(u32 target_psm) {
 void draw_pass_build(GuestContext* ctx, u32 o, u32 a1, u32 a2, u32 self) {
     call(ctx, func_001626E0, self, o, a1, a2);
     LayoutView::vtable.set(ctx, o, DrawPass::vt_pass);
-    LayoutView::vtable196.set(ctx, o, DrawPass::vt_pass196);
+    LayoutView::part_vtable.set(ctx, o, DrawPass::vt_pass196);
     call(ctx, func_002B1240, self, o + DrawPass::capture_transfer);
     call(ctx, func_002B1A50, self, o + DrawPass::capture_tail);
     DrawPass::capture_image.set(ctx, o, 0);
@@ -36,7 +36,7 @@ void draw_pass_build(GuestContext* ctx, u32 o, u32 a1, u32 a2, u32 self) {
 
 void draw_pass_destroy_parts(GuestContext* ctx, u32 o, u32 self) {
     LayoutView::vtable.set(ctx, o, DrawPass::vt_pass);
-    LayoutView::vtable196.set(ctx, o, DrawPass::vt_pass196);
+    LayoutView::part_vtable.set(ctx, o, DrawPass::vt_pass196);
     vcall(ctx, o, 176, 60, self);
     call(ctx, func_002B13D0, self, o + DrawPass::screen_item + 128, (u32)-1);
     call(ctx, func_002B13D0, self, o + DrawPass::screen_item + 80, (u32)-1);
@@ -44,10 +44,10 @@ void draw_pass_destroy_parts(GuestContext* ctx, u32 o, u32 self) {
     call(ctx, func_002B19F0, self, o + DrawPass::capture_tail, (u32)-1);
     call(ctx, func_002B11E0, self, o + DrawPass::capture_transfer, (u32)-1);
     LayoutView::vtable.set(ctx, o, LayoutView::vt_view);
-    LayoutView::vtable196.set(ctx, o, LayoutView::vt_view196);
+    LayoutView::part_vtable.set(ctx, o, LayoutView::vt_view_part);
     call(ctx, func_001623C0, self, o);
     call(ctx, func_0015CDD0, self, o + LayoutView::transform, (u32)-1);
-    call(ctx, func_0014AEC0, self, o + LayoutView::element, (u32)-1);
+    call(ctx, func_0014AEC0, self, o + LayoutView::layer, (u32)-1);
     call(ctx, func_002A1130, self, o, 0u);
 }
 
@@ -70,7 +70,7 @@ void capture_tex_matrix(GuestContext* ctx, u32 o, u32 self) {
     const f32 rows23[8] = {0.0f, 0.0f, 1.0f, 0.0f, 0.5f, 0.5f, 0.0f, 1.0f};
     for (u32 i = 0; i < 8; ++i) st_f(ctx, f.at(8 * i), rows23[i]);  // no poll: the stack arguments
     call(ctx, func_002AC180, self, b, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-    call(ctx, func_002ABB90, self, product, o + LayoutView::matrix, o + DrawPass::capture_view_matrix);
+    call(ctx, func_002ABB90, self, product, o + Node::local, o + DrawPass::capture_view_matrix);
     call(ctx, func_002ABB90, self, o + DrawPass::capture_tex_matrix, product, b);
 }
 
@@ -89,8 +89,8 @@ GUEST_FUNCTION_EU(0x00239E00, 0x110, func_00239E00) {
 // pass is enabled only while it has one), then the capture matrix.
 GUEST_FUNCTION_EU(0x0023B440, 0x1F0, func_0023B440) {
     u32 o = arg<0>(ctx);
-    if (LayoutView::enabled.get(ctx, o) == 0) return;
-    u32 target = LayoutView::target.get(ctx, o) != 0 ? LayoutView::target.get(ctx, o) : arg<1>(ctx);
+    if (LayoutView::active.get(ctx, o) == 0) return;
+    u32 target = LayoutView::held.get(ctx, o) != 0 ? LayoutView::held.get(ctx, o) : arg<1>(ctx);
     call(ctx, func_002A0CF0, self, o, target);
     u32 viewport = o + LayoutView::viewport;
     capture_fill(ctx, o + DrawPass::capture_transfer, viewport, viewport, DrawPass::capture_image.get(ctx, o), true, self);
@@ -102,8 +102,8 @@ GUEST_FUNCTION_EU(0x0023B440, 0x1F0, func_0023B440) {
 // Projection set-up from the viewport, the screen size and the half field of view.
 GUEST_FUNCTION_EU(0x0023B270, 0x1D0, func_0023B270) {
     u32 o = arg<0>(ctx);
-    s32 w = LayoutView::viewport_width.get(ctx, o), h = LayoutView::viewport_height.get(ctx, o);
-    s32 x = LayoutView::viewport_x.get(ctx, o), y = LayoutView::viewport_y.get(ctx, o);
+    s32 w = LayoutView::width.get(ctx, o), h = LayoutView::height.get(ctx, o);
+    s32 x = LayoutView::x.get(ctx, o), y = LayoutView::y.get(ctx, o);
     s32 screen_w = ta_screen(ctx, 56), screen_h = ta_screen(ctx, 60);
     call(ctx, func_002BF9B0, self);
     f32 k = ret_f_of(ctx), fw = cvt_s_w(w), fh = cvt_s_w(h);
@@ -154,13 +154,13 @@ GUEST_FUNCTION_EU(0x0023B630, 0x30, func_0023B630) {
 GUEST_FUNCTION_EU(0x0023B250, 0x20, func_0023B250) {
     u32 o = arg<0>(ctx);
     if (DrawPass::self_enabled.get(ctx, o) != 0) return;
-    LayoutView::enabled.set(ctx, o, 1);
+    LayoutView::active.set(ctx, o, 1);
     DrawPass::self_enabled.set(ctx, o, 1);
 }
 GUEST_FUNCTION_EU(0x0023B230, 0x20, func_0023B230) {
     u32 o = arg<0>(ctx);
     if (DrawPass::self_enabled.get(ctx, o) == 0) return;
-    LayoutView::enabled.set(ctx, o, 0);
+    LayoutView::active.set(ctx, o, 0);
     DrawPass::self_enabled.set(ctx, o, 0);
 }
 

@@ -82,45 +82,45 @@ GUEST_FUNCTION_EU(0x0015E7F0, 0x190, func_0015E7F0) {
     u32 s = arg<0>(ctx), format = arg<1>(ctx);
     call(ctx, func_0015E980, self, s + FrameSprite::pair, format);
     call(ctx, func_0014E1C0, self, s);
-    Element2D::byte352.set(ctx, s, ld<u8>(ctx, sprite_element_byte));
+    SpriteElement::inset.set(ctx, s, ld<u8>(ctx, sprite_element_byte));
     Frame f(ctx, 0x10);
     capture_screen_rect(ctx, f.at(0), self);
     vcall(ctx, s, 8, 148, self, f.at(0));
     f32 c = ld_f(ctx, sprite_texel_inset);
-    Element2D::u0.set(ctx, s, c);
-    Element2D::v0.set(ctx, s, c);
-    Element2D::u1.set(ctx, s, fsub(cvt_s_w(ta_screen(ctx, 56)), c));
-    Element2D::v1.set(ctx, s, fsub(cvt_s_w(ta_screen(ctx, 60)), c));
+    TexturedElement::left.set(ctx, s, c);
+    TexturedElement::top.set(ctx, s, c);
+    TexturedElement::right.set(ctx, s, fsub(cvt_s_w(ta_screen(ctx, 56)), c));
+    TexturedElement::bottom.set(ctx, s, fsub(cvt_s_w(ta_screen(ctx, 60)), c));
     sprite_changed(ctx, s, self);
     call(ctx, func_0014E7A0, self, s, 100.0f);
-    Element2D::texture.set(ctx, s, FrameTexturePair::textures.get(ctx, s + FrameSprite::pair));
+    TexturedElement::texture.set(ctx, s, FrameTexturePair::textures.get(ctx, s + FrameSprite::pair));
     sprite_changed(ctx, s, self);
 }
 
 GUEST_FUNCTION_EU(0x0015E690, 0x80, func_0015E690) {
     u32 s = arg<0>(ctx), a1 = arg<1>(ctx);
     if (call(ctx, func_001419B0, self, Element2D::root.get(ctx, s)) != 1) return;
-    Element2D::texture_packet.set(ctx, s, TextureImage::packet_block.get(ctx, ta_pair_texture(ctx, s + FrameSprite::pair)));
+    SpriteElement::packet_texture.set(ctx, s, TextureImage::texture_regs.get(ctx, ta_pair_texture(ctx, s + FrameSprite::pair)));
     call(ctx, func_0014DCC0, self, s, a1);
 }
 
 GUEST_FUNCTION_EU(0x0015E710, 0x80, func_0015E710) {
     u32 s = arg<0>(ctx), r = arg<1>(ctx);
     s32 x = ld<s32>(ctx, r), y = ld<s32>(ctx, r + 4), w = ld<s32>(ctx, r + 8), h = ld<s32>(ctx, r + 12);
-    Element2D::x0.set(ctx, s, cvt_s_w(x));
-    Element2D::y0.set(ctx, s, cvt_s_w(y));
-    Element2D::x1.set(ctx, s, cvt_s_w((s32)((u32)x + (u32)w)));
-    Element2D::y1.set(ctx, s, cvt_s_w((s32)((u32)y + (u32)h)));
+    Element2D::x.set(ctx, s, cvt_s_w(x));
+    Element2D::y.set(ctx, s, cvt_s_w(y));
+    TexturedElement::width.set(ctx, s, cvt_s_w((s32)((u32)x + (u32)w)));
+    TexturedElement::height.set(ctx, s, cvt_s_w((s32)((u32)y + (u32)h)));
     sprite_changed(ctx, s, self);
 }
 
 GUEST_FUNCTION_EU(0x0015E790, 0x60, func_0015E790) {
     u32 s = arg<0>(ctx), r = arg<1>(ctx);
     f32 x0 = ld_f(ctx, r), y0 = ld_f(ctx, r + 4), x1 = ld_f(ctx, r + 8), y1 = ld_f(ctx, r + 12);
-    Element2D::x0.set(ctx, s, x0);
-    Element2D::y0.set(ctx, s, y0);
-    Element2D::x1.set(ctx, s, fadd(fsub(x1, x0), x0));
-    Element2D::y1.set(ctx, s, fadd(fsub(y1, y0), y0));
+    Element2D::x.set(ctx, s, x0);
+    Element2D::y.set(ctx, s, y0);
+    TexturedElement::width.set(ctx, s, fadd(fsub(x1, x0), x0));
+    TexturedElement::height.set(ctx, s, fadd(fsub(y1, y0), y0));
     sprite_changed(ctx, s, self);
 }
 

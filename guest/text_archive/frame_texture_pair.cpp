@@ -7,15 +7,15 @@ namespace guest {
 GUEST_FUNCTION_EU(0x0015E980, 0x1A0, func_0015E980) {
     u32 pair = arg<0>(ctx), format = arg<1>(ctx);
     s32 w = ta_screen(ctx, 56), h = ta_screen(ctx, 60);
-    u32 block = ta_alloc(ctx, func_00100530, 2 * TextureImage::size_of + 16, self, "func_0015E980");
-    u32 textures = call(ctx, func_00102580, self, block, k_texture_image_ctor, k_texture_image_dtor, TextureImage::size_of, 2u);
+    u32 block = ta_alloc(ctx, func_00100530, 2 * TextureImage::size + 16, self, "func_0015E980");
+    u32 textures = call(ctx, func_00102580, self, block, k_texture_image_ctor, k_texture_image_dtor, TextureImage::size, 2u);
     FrameTexturePair::textures.set(ctx, pair, textures);
     block = ta_alloc(ctx, func_00100530, 2 * RenderPacketRecord::size_of + 16, self, "func_0015E980");
     u32 records = call(ctx, func_00102580, self, block, k_packet_record_ctor, k_packet_record_dtor, RenderPacketRecord::size_of, 2u);
     FrameTexturePair::records.set(ctx, pair, records);
     for (u32 i = 0; i < 2; ++i) {
         poll(ctx);
-        u32 texture = textures + TextureImage::size_of * i, record = records + RenderPacketRecord::size_of * i;
+        u32 texture = textures + TextureImage::size * i, record = records + RenderPacketRecord::size_of * i;
         u32 image = call(ctx, func_00100670, self, ImageBuffer::size_of);
         if (image != 0)
             call(ctx, func_002AFE30, self, image, (u32)(4 * w), (u32)h, format, FrameBufferImage::memory.get(ctx, ta_frame_buffer(ctx, i)));

@@ -53,8 +53,8 @@ GUEST_FUNCTION_EU(0x0015E4A0, 0xB0, func_0015E4A0) {
     u32 s = arg<0>(ctx), r = arg<1>(ctx);
     f32 x0 = ld_f(ctx, r), y0 = ld_f(ctx, r + 4), x1 = ld_f(ctx, r + 8), y1 = ld_f(ctx, r + 12);
     f32 hw = fdiv(fsub(x1, x0), 2.0f), hh = fdiv(fsub(y1, y0), 2.0f);
-    Element2D::x0.set(ctx, s, fadd(x0, hw));
-    Element2D::y0.set(ctx, s, fadd(y0, hh));
+    Element2D::x.set(ctx, s, fadd(x0, hw));
+    Element2D::y.set(ctx, s, fadd(y0, hh));
     u32 corners = KeyframedFrameSprite::corners.get(ctx, s);
     const f32 xy[8] = {fneg(hw), fneg(hh), fneg(hw), hh, hw, fneg(hh), hw, hh};
     for (u32 i = 0; i < 8; ++i) st_f(ctx, corners + 4 * i, xy[i]);  // no poll: four corners

@@ -15,7 +15,7 @@ namespace {
 // Element i of a record's element set, 0 without one.
 u32 display_element(GuestContext* ctx, u32 record, u32 i) {
     u32 set = TextureSetRecord::element_set.get(ctx, record);
-    return set != 0 ? PackageElementSet::records.get(ctx, set) + TextureImage::size_of * i : 0;
+    return set != 0 ? PackageElementSet::records.get(ctx, set) + TextureImage::size * i : 0;
 }
 // The selection for a code; a code past the second set's elements keeps the previous entry.
 void display_select(GuestContext* ctx, u32 o, u32 code, u32 self) {

@@ -159,8 +159,8 @@ GUEST_FUNCTION_EU(0x00159430, 0x110, func_00159430) {
     u32 set = CharacterModel::texture_object.get(ctx, o);
     if (set != 0) {
         u32 images = PackageElementSet::records.get(ctx, set);
-        TextureImage::drawn.set(ctx, images + TextureImage::size_of * ld<u32>(ctx, drawn_texture_index), 1);
-        vcall(ctx, images + TextureImage::size_of * ld<u32>(ctx, shown_texture_index), 60, TextureImage::slot_draw, self, a1);
+        TextureImage::forced.set(ctx, images + TextureImage::size * ld<u32>(ctx, drawn_texture_index), 1);
+        vcall(ctx, images + TextureImage::size * ld<u32>(ctx, shown_texture_index), 60, TextureImage::slot_upload, self, a1);
     } else {
         static bool told;
         if (!told) log_line("model", "model %08X is drawn without its texture set", o);
@@ -168,8 +168,8 @@ GUEST_FUNCTION_EU(0x00159430, 0x110, func_00159430) {
     }
     u32 shown = CharacterModel::display_entry.get(ctx, o);
     if (shown != 0) {
-        TextureImage::drawn.set(ctx, shown, 1);
-        vcall(ctx, shown, 60, TextureImage::slot_draw, self, a1);
+        TextureImage::forced.set(ctx, shown, 1);
+        vcall(ctx, shown, 60, TextureImage::slot_upload, self, a1);
     }
     call(ctx, func_00151AE0, self, o, a1, a2);
     u32 member_a = CharacterModel::member_a.get(ctx, o), member_b = CharacterModel::member_b.get(ctx, o);

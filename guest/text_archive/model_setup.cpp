@@ -10,7 +10,7 @@ namespace {
 constexpr u32 setup_compressed_mark = 0x53504D43;  // the letters C, M, P, S
 
 u32 setup_image(GuestContext* ctx, u32 set, u32 index_word) {
-    return PackageElementSet::records.get(ctx, set) + TextureImage::size_of * ld<u32>(ctx, index_word);
+    return PackageElementSet::records.get(ctx, set) + TextureImage::size * ld<u32>(ctx, index_word);
 }
 u32 setup_new_record(GuestContext* ctx, u32 self) {
     u32 record = ta_alloc(ctx, func_00100670, RenderPacketRecord::size_of, self, "character model set-up");

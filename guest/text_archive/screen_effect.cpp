@@ -18,13 +18,13 @@ constexpr u32 effect_flip = FrameSprite::pair + 8;  // the sprite's pair flip by
 u32 effect_element(GuestContext* ctx, u32 e) { return ScreenEffect::element.get(ctx, e); }
 void effect_changed(GuestContext* ctx, u32 element, u32 self) { vcall(ctx, element, 8, 36, self); }
 void effect_alpha(GuestContext* ctx, u32 element, f32 alpha, u32 self) {
-    call(ctx, func_00162CD0, self, element + Element2D::colour, alpha);
+    call(ctx, func_00162CD0, self, element + TexturedElement::colour, alpha);
 }
 void effect_texels(GuestContext* ctx, u32 element, f32 inset) {
-    Element2D::u0.set(ctx, element, inset);
-    Element2D::v0.set(ctx, element, inset);
-    Element2D::u1.set(ctx, element, fsub(cvt_s_w(ta_screen(ctx, 56)), inset));
-    Element2D::v1.set(ctx, element, fsub(cvt_s_w(ta_screen(ctx, 60)), inset));
+    TexturedElement::left.set(ctx, element, inset);
+    TexturedElement::top.set(ctx, element, inset);
+    TexturedElement::right.set(ctx, element, fsub(cvt_s_w(ta_screen(ctx, 56)), inset));
+    TexturedElement::bottom.set(ctx, element, fsub(cvt_s_w(ta_screen(ctx, 60)), inset));
 }
 u32 effect_parent(GuestContext* ctx, u32 parent, u32 self) {
     return parent != 0 ? parent : SystemObject::root_node.get(ctx, call(ctx, func_00139590, self));
@@ -33,13 +33,13 @@ u32 effect_parent(GuestContext* ctx, u32 parent, u32 self) {
 
 GUEST_FUNCTION_EU(0x0015D650, 0x30, func_0015D650) {
     u32 out = arg<0>(ctx);
-    ta_copy_qword(ctx, out, effect_element(ctx, arg<1>(ctx)) + Element2D::colour);
+    ta_copy_qword(ctx, out, effect_element(ctx, arg<1>(ctx)) + TexturedElement::colour);
     ret(ctx, out);
 }
 
 GUEST_FUNCTION_EU(0x0015D680, 0x40, func_0015D680) {
     u32 element = effect_element(ctx, arg<0>(ctx));
-    ta_copy_qword(ctx, element + Element2D::colour, arg<1>(ctx));
+    ta_copy_qword(ctx, element + TexturedElement::colour, arg<1>(ctx));
     effect_changed(ctx, element, self);
 }
 
@@ -59,7 +59,7 @@ GUEST_FUNCTION_EU(0x0015D950, 0x70, func_0015D950) {
 GUEST_FUNCTION_EU(0x0015D850, 0x100, func_0015D850) {
     u32 e = arg<0>(ctx);
     u32 element = effect_element(ctx, e);
-    f32 a = Element2D::alpha.get(ctx, element), peak = ScreenEffect::fade_peak.get(ctx, e), step = ScreenEffect::fade_step.get(ctx, e);
+    f32 a = ColourRGBA::alpha.get(ctx, element + TexturedElement::colour), peak = ScreenEffect::fade_peak.get(ctx, e), step = ScreenEffect::fade_step.get(ctx, e);
     bool end;
     f32 n;
     if (ScreenEffect::fade_up.get(ctx, e) == 0) {

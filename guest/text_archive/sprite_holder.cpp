@@ -16,20 +16,20 @@ GUEST_FUNCTION_EU(0x0015EC40, 0x1B0, func_0015EC40) {
         call(ctx, func_0014E400, self, element, 1u);
         SpriteHolder::held_element.set(ctx, holder, element);
         vcall(ctx, element, 8, 20, self);
-        Element2D::x0.set(ctx, element, 0.0f);
-        Element2D::y0.set(ctx, element, 0.0f);
+        Element2D::x.set(ctx, element, 0.0f);
+        Element2D::y.set(ctx, element, 0.0f);
         call(ctx, func_0014E7A0, self, element, 99.0f);
     } else {
         vcall(ctx, element, 8, 32, self);
     }
     f32 w = (f32)TextureImage::width.get(ctx, tex), h = (f32)TextureImage::height.get(ctx, tex);
-    Element2D::x1.set(ctx, element, w);
-    Element2D::y1.set(ctx, element, h);
-    Element2D::u0.set(ctx, element, 0.0f);
-    Element2D::v0.set(ctx, element, 0.0f);
-    Element2D::u1.set(ctx, element, w);
-    Element2D::v1.set(ctx, element, h);
-    Element2D::texture.set(ctx, element, tex);
+    TexturedElement::width.set(ctx, element, w);
+    TexturedElement::height.set(ctx, element, h);
+    TexturedElement::left.set(ctx, element, 0.0f);
+    TexturedElement::top.set(ctx, element, 0.0f);
+    TexturedElement::right.set(ctx, element, w);
+    TexturedElement::bottom.set(ctx, element, h);
+    TexturedElement::texture.set(ctx, element, tex);
     vcall(ctx, element, 8, 36, self);
 }
 
@@ -42,10 +42,10 @@ GUEST_FUNCTION_EU(0x0015EB20, 0x70, func_0015EB20) {
         log_line("sprite", "sprite holder %08X has no element: its rectangle is not set", arg<0>(ctx));
         return;
     }
-    Element2D::x0.set(ctx, element, cvt_s_w(ld<s32>(ctx, r)));
-    Element2D::y0.set(ctx, element, cvt_s_w(ld<s32>(ctx, r + 4)));
-    Element2D::x1.set(ctx, element, cvt_s_w(ld<s32>(ctx, r + 8)));
-    Element2D::y1.set(ctx, element, cvt_s_w(ld<s32>(ctx, r + 12)));
+    Element2D::x.set(ctx, element, cvt_s_w(ld<s32>(ctx, r)));
+    Element2D::y.set(ctx, element, cvt_s_w(ld<s32>(ctx, r + 4)));
+    TexturedElement::width.set(ctx, element, cvt_s_w(ld<s32>(ctx, r + 8)));
+    TexturedElement::height.set(ctx, element, cvt_s_w(ld<s32>(ctx, r + 12)));
     vcall(ctx, element, 8, 36, self);
 }
 

@@ -6,7 +6,9 @@
 // call across files and beyond the folder. European addresses, except for the three Japanese
 // variants of the character model module.
 #pragma once
-#include "guest/element2d/element2d.h"
+#include "guest/element2d/element_2d.h"
+#include "guest/element2d/sprite_element.h"
+#include "guest/element2d/textured_element.h"
 #include "guest/element2d/element_list.h"
 #include "guest/element2d/render_packet_record.h"
 #include "guest/element2d/texture_image.h"
@@ -14,6 +16,7 @@
 #include "guest/factory_methods_a/package_element_set.h"
 #include "guest/front_end/texture_set_record.h"
 #include "guest/frame_core/frame_core.h"
+#include "guest/layout/colour_rgba.h"
 #include "guest/layout/layout_view.h"
 #include "guest/release_layout.h"
 #include "guest/render_state/render_state.h"
@@ -487,7 +490,7 @@ constexpr u32 vt_pair = 0x004C9BA0;
 // The texture a pair shows this frame: the display half's, or the other one's when flipped.
 KV_INLINE u32 ta_pair_texture(GuestContext* ctx, u32 pair) {
     u32 k = ta_half_index(ctx) ^ (FrameTexturePair::flip.get(ctx, pair) != 0 ? 1 : 0);
-    return FrameTexturePair::textures.get(ctx, pair) + TextureImage::size_of * k;
+    return FrameTexturePair::textures.get(ctx, pair) + TextureImage::size * k;
 }
 
 namespace FrameSprite {

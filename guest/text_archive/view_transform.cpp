@@ -140,7 +140,7 @@ GUEST_FUNCTION_EU(0x0015CEB0, 0x120, func_0015CEB0) {
     call(ctx, func_0029FEA0, self, look);
     call(ctx, func_002AC130, self, roll);
     call(ctx, func_002ABFE0, self, roll, ViewTransform::roll.get(ctx, r));
-    call(ctx, func_002ABB90, self, view + LayoutView::matrix, view + LayoutView::matrix, roll);
+    call(ctx, func_002ABB90, self, view + Node::local, view + Node::local, roll);
     call(ctx, func_002A0130, self, look, (u32)-1);
 }
 

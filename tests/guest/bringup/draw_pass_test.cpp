@@ -44,7 +44,7 @@ void fake_texture_image(GuestContext* ctx, u32) {
     u32 block = ta_test::g_heap_next;
     ta_test::g_heap_next += 256;
     for (u32 i = 0; i < 256; ++i) st<u8>(ctx, block + i, 0);
-    TextureImage::packet_block.set(ctx, arg<0>(ctx), block);
+    TextureImage::texture_regs.set(ctx, arg<0>(ctx), block);
     ret(ctx, arg<0>(ctx));
 }
 void fake_return_self(GuestContext* ctx, u32) { ret(ctx, arg<0>(ctx)); }
@@ -154,9 +154,9 @@ protected:
     u32 cell_pass() {
         u32 o = mem(CellDrawPass::size_of);
         EXPECT_EQ(call(ctx(), func_00239CA0, 0, o, 0u, 0u), o);
-        LayoutView::viewport_width.set(ctx(), o, 160);
-        LayoutView::viewport_height.set(ctx(), o, 112);
-        LayoutView::enabled.set(ctx(), o, 1);
+        LayoutView::width.set(ctx(), o, 160);
+        LayoutView::height.set(ctx(), o, 112);
+        LayoutView::active.set(ctx(), o, 1);
         st<u32>(ctx(), o + CellDrawPass::overlay_element + 64, k_overlay_table);
         return o;
     }
@@ -181,11 +181,11 @@ protected:
         for (u32 i = 0; i < 8; ++i) out.push_back(ld_f(ctx(), TargetCell::texcoords.get(ctx(), cell) + 4 * i));
         return out;
     }
-    std::vector<f32> centre(u32 cell) { return {Element2D::x0.get(ctx(), cell), Element2D::y0.get(ctx(), cell)}; }
+    std::vector<f32> centre(u32 cell) { return {Element2D::x.get(ctx(), cell), Element2D::y.get(ctx(), cell)}; }
     static u64 scissor(u64 x0, u64 x1, u64 y0, u64 y1) { return x0 | x1 << 16 | y0 << 32 | y1 << 48; }
     u64 clamp_of(u32 cell, u32 k) {
-        u32 texture = TargetCell::textures.get(ctx(), cell) + TextureImage::size_of * k;
-        return TexturePacket::clamp.get(ctx(), TextureImage::packet_block.get(ctx(), texture) + 32);
+        u32 texture = TargetCell::textures.get(ctx(), cell) + TextureImage::size * k;
+        return TexturePacket::clamp.get(ctx(), TextureImage::texture_regs.get(ctx(), texture) + 32);
     }
     void clear() {
         g_calls.clear();
@@ -255,28 +255,28 @@ TEST_F(DrawPassTest, TheDrawCapturesTheViewportOfTheBackBufferReadingAnIndexedTa
         EXPECT_EQ(sent[0].a[1], list);
         auto mul = calls_to(0x002ABB90);
         ASSERT_EQ(mul.size(), 2u);
-        EXPECT_EQ(mul[0].a[1], o + LayoutView::matrix);
+        EXPECT_EQ(mul[0].a[1], o + Node::local);
         EXPECT_EQ(mul[0].a[2], o + DrawPass::capture_view_matrix);
         EXPECT_EQ(mul[1].a[0], o + DrawPass::capture_tex_matrix);
         EXPECT_EQ(mul[1].a[1], mul[0].a[0]);
     }
     // Disabled, nothing is drawn; the switches hold while the pass does not own the state.
     u32 o = cell_pass();
-    LayoutView::enabled.set(ctx(), o, 0);
+    LayoutView::active.set(ctx(), o, 0);
     clear();
     call(ctx(), func_0023B440, 0, o, 0u);
     EXPECT_EQ(count_of(0x002A0CF0), 0u);
     call(ctx(), func_0023B250, 0, o);
-    EXPECT_EQ(LayoutView::enabled.get(ctx(), o), 1);
+    EXPECT_EQ(LayoutView::active.get(ctx(), o), 1);
     EXPECT_EQ(DrawPass::self_enabled.get(ctx(), o), 1);
-    LayoutView::enabled.set(ctx(), o, 0);
+    LayoutView::active.set(ctx(), o, 0);
     call(ctx(), func_0023B250, 0, o);  // already on: the view byte stays as it is
-    EXPECT_EQ(LayoutView::enabled.get(ctx(), o), 0);
+    EXPECT_EQ(LayoutView::active.get(ctx(), o), 0);
     call(ctx(), func_0023B230, 0, o);
     EXPECT_EQ(DrawPass::self_enabled.get(ctx(), o), 0);
-    LayoutView::enabled.set(ctx(), o, 1);
+    LayoutView::active.set(ctx(), o, 1);
     call(ctx(), func_0023B230, 0, o);
-    EXPECT_EQ(LayoutView::enabled.get(ctx(), o), 1);
+    EXPECT_EQ(LayoutView::active.get(ctx(), o), 1);
 }
 
 TEST_F(DrawPassTest, TheProjectionCentresTheViewportAtTheGsOffsetAndKeepsTheMatrix) {
@@ -390,8 +390,8 @@ TEST_F(DrawPassTest, PlacementPutsACellIntoItsRectangleAndItsScissor) {
     element_vertices(ctx(), s, true);
     Element2D::vtable.set(ctx(), q, 0x004DA030);
     Element2D::vtable.set(ctx(), s, 0x004D9F70);
-    u32 textures = mem(2 * TextureImage::size_of);
-    for (u32 k = 0; k < 2; ++k) TextureImage::packet_block.set(ctx(), textures + TextureImage::size_of * k, mem(256));
+    u32 textures = mem(2 * TextureImage::size);
+    for (u32 k = 0; k < 2; ++k) TextureImage::texture_regs.set(ctx(), textures + TextureImage::size * k, mem(256));
     TargetCell::textures.set(ctx(), s, textures);
     struct Case {
         s32 n;
@@ -429,14 +429,14 @@ TEST_F(DrawPassTest, PlacementPutsACellIntoItsRectangleAndItsScissor) {
     for (auto [columns, count] : {std::pair<s32, s32>{0, 16}, std::pair<s32, s32>{4, 0}}) {
         CellDrawPass::cell_columns.set(ctx(), o, columns);
         CellDrawPass::cell_count.set(ctx(), o, count);
-        Element2D::x0.set(ctx(), q, -1.0f);
-        Element2D::x0.set(ctx(), s, -1.0f);
+        Element2D::x.set(ctx(), q, -1.0f);
+        Element2D::x.set(ctx(), s, -1.0f);
         u32 before = count_of(SLOT36);
         call(ctx(), func_00238980, 0, o, q, 3u);
         call(ctx(), func_00238B20, 0, o, s, 3u, 1.0f);
         call(ctx(), func_00238CB0, 0, o, s, 3u, 1.0f);
-        EXPECT_EQ(Element2D::x0.get(ctx(), q), -1.0f);
-        EXPECT_EQ(Element2D::x0.get(ctx(), s), -1.0f);
+        EXPECT_EQ(Element2D::x.get(ctx(), q), -1.0f);
+        EXPECT_EQ(Element2D::x.get(ctx(), s), -1.0f);
         EXPECT_EQ(count_of(SLOT36), before);
     }
 }
@@ -552,7 +552,7 @@ TEST_F(DrawPassTest, ResetStopAndTheDefaultLayout) {
     clear();
     call(ctx(), func_00239BC0, 0, o);
     EXPECT_EQ(count_of(SLOT44), 64u);
-    EXPECT_EQ(LayoutView::enabled.get(ctx(), o), 0);
+    EXPECT_EQ(LayoutView::active.get(ctx(), o), 0);
     EXPECT_EQ(count_of(SLOT20), 1u);
     // Reset: the captures cleared, both arrays released and deleted, the outline batch dropped.
     u32 sprites = CellDrawPass::cell_sprites.get(ctx(), o), quads = CellDrawPass::cell_quads.get(ctx(), o);

@@ -155,10 +155,10 @@ protected:
         st_f(ctx(), sp, step);
         st<u32>(ctx(), tp, turns);
         call(ctx(), func_0015D950, 0, effect, sp, tp, up);
-        std::vector<f32> alphas{Element2D::alpha.get(ctx(), s)};
+        std::vector<f32> alphas{ColourRGBA::alpha.get(ctx(), s + TexturedElement::colour)};
         for (u32 i = 0; i < steps && count_of(FADE_END) == 0; ++i) {
             call(ctx(), func_0015D850, 0, effect);
-            alphas.push_back(Element2D::alpha.get(ctx(), s));
+            alphas.push_back(ColourRGBA::alpha.get(ctx(), s + TexturedElement::colour));
         }
         return alphas;
     }
@@ -178,15 +178,15 @@ TEST_F(EffectTest, InsetsFlashesAndTheFollowedDepth) {
     u32 inset = mem(4);
     st_f(ctx(), inset, 16.0f);
     call(ctx(), func_0015D9C0, 0, effect, inset);
-    EXPECT_EQ(Element2D::u0.get(ctx(), s), 16.0f);
-    EXPECT_EQ(Element2D::u1.get(ctx(), s), 496.0f);
-    EXPECT_EQ(Element2D::v1.get(ctx(), s), 432.0f);
+    EXPECT_EQ(TexturedElement::left.get(ctx(), s), 16.0f);
+    EXPECT_EQ(TexturedElement::right.get(ctx(), s), 496.0f);
+    EXPECT_EQ(TexturedElement::bottom.get(ctx(), s), 432.0f);
     EXPECT_EQ(count_of(SLOT36), 2u);
     EXPECT_EQ(RootObject::entry_flag.get(ctx(), effect + 84), 0u);
     st_f(ctx(), 0x004FF83C, 2.0f);
     call(ctx(), func_0015DA60, 0, effect);
     EXPECT_EQ(ScreenEffect::draw_count.get(ctx(), effect), 4);
-    EXPECT_EQ(Element2D::v1.get(ctx(), s), 446.0f);
+    EXPECT_EQ(TexturedElement::bottom.get(ctx(), s), 446.0f);
     EXPECT_EQ(ld_f(ctx(), calls_to(SLOT28).back().a[1] + 12), 0.9f);
     EXPECT_EQ(FrameTexturePair::flip.get(ctx(), s + 356), 1);
     EXPECT_EQ(RootObject::entry_flag.get(ctx(), effect + 84), 1u);
@@ -291,12 +291,12 @@ TEST_F(CaptureTest, TheFrameSpriteCoversTheScreenAndDrawsTheChosenHalf) {
     u32 r = mem(16);
     ta_set_rect(ctx(), r, 10, 20, 100, 50);
     call(ctx(), func_0015E710, 0, s, r);
-    EXPECT_EQ(Element2D::x1.get(ctx(), s), 110.0f);
-    EXPECT_EQ(Element2D::y1.get(ctx(), s), 70.0f);
+    EXPECT_EQ(TexturedElement::width.get(ctx(), s), 110.0f);
+    EXPECT_EQ(TexturedElement::height.get(ctx(), s), 70.0f);
     put_vec(r, -0.5f, -0.59f, 512.0f, 448.065f);
     call(ctx(), func_0015E790, 0, s, r);
-    EXPECT_EQ(Element2D::x1.get(ctx(), s), 512.0f);
-    EXPECT_EQ(Element2D::y1.get(ctx(), s), fadd(fsub(448.065f, -0.59f), -0.59f));
+    EXPECT_EQ(TexturedElement::width.get(ctx(), s), 512.0f);
+    EXPECT_EQ(TexturedElement::height.get(ctx(), s), fadd(fsub(448.065f, -0.59f), -0.59f));
     // The screen set-up in video mode 2 and in the others.
     fake(0x002BF950, [](GuestContext* c, u32) { ret_f(c, 512.0f); });
     fake(0x002BF940, [](GuestContext* c, u32) { ret_f(c, 448.0f); });
@@ -304,26 +304,26 @@ TEST_F(CaptureTest, TheFrameSpriteCoversTheScreenAndDrawsTheChosenHalf) {
     screen(0, 0, 640, 480);
     call(ctx(), func_0015E7F0, 0, s, 0u);
     EXPECT_EQ(g_rect, (std::vector<f32>{-0.5f, u2f(0xBF170A3D), 512.0f, 448.06500244140625f}));
-    EXPECT_EQ(Element2D::texture.get(ctx(), s), FrameTexturePair::textures.get(ctx(), s + 356));
+    EXPECT_EQ(TexturedElement::texture.get(ctx(), s), FrameTexturePair::textures.get(ctx(), s + 356));
     g_results[0x002BFA70] = 1;
     call(ctx(), func_0015E060, 0, s);
     call(ctx(), func_0015E7F0, 0, s, 0u);
     EXPECT_EQ(g_rect, (std::vector<f32>{-0.5f, u2f(0xBF170A3D), 640.0f, 480.06500244140625f}));
     // The draw: only with the draw entry ready; the half index and the flip choose the texture.
     u32 textures = FrameTexturePair::textures.get(ctx(), s + 356);
-    TextureImage::packet_block.set(ctx(), textures, 0x1000);
-    TextureImage::packet_block.set(ctx(), textures + 64, 0x2000);
-    Element2D::texture_packet.set(ctx(), s, 0x7777);
+    TextureImage::texture_regs.set(ctx(), textures, 0x1000);
+    TextureImage::texture_regs.set(ctx(), textures + 64, 0x2000);
+    SpriteElement::packet_texture.set(ctx(), s, 0x7777);
     RootObject::state.set(ctx(), s + 372, 2);
     st<s32>(ctx(), k_system + 40, 1);
     RootObject::stamp.set(ctx(), s + 372, 1);
     call(ctx(), func_0015E690, 0, s, 5u);
-    EXPECT_EQ(Element2D::texture_packet.get(ctx(), s), 0x7777u);
+    EXPECT_EQ(SpriteElement::packet_texture.get(ctx(), s), 0x7777u);
     RootObject::state.set(ctx(), s + 372, 1);
     ChainBuffer::half_index.set(ctx(), halves, 1);
     FrameTexturePair::flip.set(ctx(), s + 356, 1);
     call(ctx(), func_0015E690, 0, s, 5u);
-    EXPECT_EQ(Element2D::texture_packet.get(ctx(), s), 0x1000u);
+    EXPECT_EQ(SpriteElement::packet_texture.get(ctx(), s), 0x1000u);
     EXPECT_EQ(calls_to(0x0014DCC0)[0].a[1], 5u);
     // The destructor through the RootObject's entry reaches the sprite.
     slot(FrameTexturePair::vt_pair, 16, PAIR_RELEASE);
@@ -343,15 +343,15 @@ TEST_F(CaptureTest, TheKeyframedSpriteIsACentreWithFourCornerOffsets) {
     u32 r = mem(16);
     put_vec(r, 0, 0, 100.0f, 50.0f);
     call(ctx(), func_0015E4A0, 0, s, r);
-    EXPECT_EQ(Element2D::x0.get(ctx(), s), 50.0f);
-    EXPECT_EQ(Element2D::y0.get(ctx(), s), 25.0f);
+    EXPECT_EQ(Element2D::x.get(ctx(), s), 50.0f);
+    EXPECT_EQ(Element2D::y.get(ctx(), s), 25.0f);
     u32 c = KeyframedFrameSprite::corners.get(ctx(), s);
     EXPECT_EQ(vec(c), (std::vector<f32>{-50, -25, -50, 25}));
     EXPECT_EQ(vec(c + 16), (std::vector<f32>{50, -25, 50, 25}));
     put_vec(r, -0.5f, -0.59f, 512.0f, 448.065f);
     call(ctx(), func_0015E4A0, 0, s, r);
-    EXPECT_EQ(Element2D::x0.get(ctx(), s), 255.75f);
-    EXPECT_EQ(Element2D::y0.get(ctx(), s), fadd(-0.59f, fdiv(fsub(448.065f, -0.59f), 2.0f)));
+    EXPECT_EQ(Element2D::x.get(ctx(), s), 255.75f);
+    EXPECT_EQ(Element2D::y.get(ctx(), s), fadd(-0.59f, fdiv(fsub(448.065f, -0.59f), 2.0f)));
     ta_set_rect(ctx(), r, 10, 20, 30, 40);
     call(ctx(), func_0015E450, 0, s, r);
     EXPECT_EQ(g_rect, (std::vector<f32>{10, 20, 40, 60}));
@@ -417,18 +417,18 @@ TEST_F(CaptureTest, TheSpriteHolderMakesItsElementOnceAndSizesItToEachTexture) {
     EXPECT_EQ(calls_to(0x00100670)[0].a[0], 384u);
     EXPECT_EQ(count_of(SLOT20), 1u);
     EXPECT_EQ(calls_to(0x0014E7A0)[0].f[0], 99.0f);
-    EXPECT_EQ(Element2D::x1.get(ctx(), e), 256.0f);
-    EXPECT_EQ(Element2D::v1.get(ctx(), e), 128.0f);
-    EXPECT_EQ(Element2D::texture.get(ctx(), e), tex);
-    Element2D::x0.set(ctx(), e, 5.0f);
+    EXPECT_EQ(TexturedElement::width.get(ctx(), e), 256.0f);
+    EXPECT_EQ(TexturedElement::bottom.get(ctx(), e), 128.0f);
+    EXPECT_EQ(TexturedElement::texture.get(ctx(), e), tex);
+    Element2D::x.set(ctx(), e, 5.0f);
     call(ctx(), func_0015EC40, 0, holder, other);
     EXPECT_EQ(SpriteHolder::held_element.get(ctx(), holder), e);
     EXPECT_EQ(count_of(SLOT32), 1u);
-    EXPECT_EQ(Element2D::x0.get(ctx(), e), 5.0f);
-    EXPECT_EQ(Element2D::u1.get(ctx(), e), 64.0f);
+    EXPECT_EQ(Element2D::x.get(ctx(), e), 5.0f);
+    EXPECT_EQ(TexturedElement::right.get(ctx(), e), 64.0f);
     call(ctx(), func_0015EB20, 0, holder, r);
-    EXPECT_EQ(Element2D::x1.get(ctx(), e), 3.0f);
-    EXPECT_EQ(Element2D::y1.get(ctx(), e), 4.0f);
+    EXPECT_EQ(TexturedElement::width.get(ctx(), e), 3.0f);
+    EXPECT_EQ(TexturedElement::height.get(ctx(), e), 4.0f);
     // Releases: a record the holder does not own stays alive, its word is still cleared.
     SpriteHolder::held_record.set(ctx(), holder, 0x00798000);
     SpriteHolder::vtable.set(ctx(), holder, SpriteHolder::vt_holder);
@@ -449,7 +449,7 @@ TEST_F(CaptureTest, TheEffectsEntriesFindTheEffectFromEachPart) {
     EXPECT_EQ(calls_to(0x0014FEF0)[0].a[0], a + 112);
     u32 element = mem(400), out = mem(16);
     ScreenEffect::element.set(ctx(), a, element);
-    put_vec(element + Element2D::colour, 0.1f, 0.2f, 0.3f, 0.4f);
+    put_vec(element + TexturedElement::colour, 0.1f, 0.2f, 0.3f, 0.4f);
     EXPECT_EQ(call(ctx(), func_0015F200, 0, out, a + 112), out);
     EXPECT_EQ(vec(out), (std::vector<f32>{0.1f, 0.2f, 0.3f, 0.4f}));
     // A derived object: the element-list part's delta word leads back to the effect.

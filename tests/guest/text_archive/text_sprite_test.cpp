@@ -136,8 +136,8 @@ TEST_F(TextBuildTest, TheFirstSharedBuildOfASmallCanvasMakesItAndTheRecord128Squ
     EXPECT_EQ(TextSprite::row_stride.get(ctx(), sprite), 128);
     EXPECT_EQ(TextSprite::canvas_height.get(ctx(), sprite), 128);
     EXPECT_EQ(TextSprite::canvas.get(ctx(), sprite), 0x00710080u);
-    EXPECT_EQ(Element2D::u1.get(ctx(), sprite), 127.0f);
-    EXPECT_EQ(Element2D::x0.get(ctx(), sprite), 10.0f);
+    EXPECT_EQ(TexturedElement::right.get(ctx(), sprite), 127.0f);
+    EXPECT_EQ(Element2D::x.get(ctx(), sprite), 10.0f);
     EXPECT_EQ(calls_to(0x0014F2D0)[0].a[2], shared);  // the texture draws through the shared record
     ASSERT_EQ(count_of(0x002378A0), 112u);
     EXPECT_EQ(calls_to(0x002378A0)[111].a[3], 0xABCDEF01u);
