@@ -367,6 +367,190 @@ u32 SfdTest::new_handle() {
     return handle;
 }
 
+std::vector<u8> header_block(u32 size, u8 major, u8 minor, s32 value, std::vector<u8> ids) {
+    std::vector<u8> b(size, 0);
+    const char sig[] = "SFDHDR";
+    for (int i = 0; i < 6; ++i) b[i] = (u8)sig[i];
+    b[8] = (u8)size;
+    b[9] = (u8)(size >> 8);
+    b[12] = major;
+    b[13] = minor;
+    for (int i = 0; i < 4; ++i) b[16 + i] = (u8)((u32)value >> (8 * i));
+    for (size_t i = 0; i < ids.size(); ++i) b[20 + i] = ids[i];
+    return b;
+}
+
+void SfdTest::install_header_reader() {
+    // The reader is the address of the signature, found in the first 32 bytes it is given.
+    on(0x2985C8, [](GuestContext* c) {
+        for (u32 i = 0; i + 20 <= arg<1>(c) && i < 32; ++i)
+            if (ld<u8>(c, arg<0>(c) + i) == 'S' && ld<u8>(c, arg<0>(c) + i + 1) == 'F' && ld<u8>(c, arg<0>(c) + i + 2) == 'D')
+                return ret(c, arg<0>(c) + i);
+        ret(c, 0);
+    });
+    on(0x2987E0, [](GuestContext* c) {
+        u32 r = arg<0>(c);
+        u32 size = ld<u16>(c, r + 8);
+        bool ok = ld<u8>(c, r) == 'S' && ld<u8>(c, r + 3) == 'H' && size < 2048;
+        if (ok) st<u32>(c, arg<1>(c), size);
+        ret(c, ok ? 1 : 0);
+    });
+    on(0x298BD0, [](GuestContext* c) {
+        st<u32>(c, arg<1>(c), ld<u8>(c, arg<0>(c) + 12));
+        st<u32>(c, arg<2>(c), ld<u8>(c, arg<0>(c) + 13));
+        ret(c, 1);
+    });
+    on(0x2990E0, [](GuestContext* c) {
+        st<u32>(c, arg<1>(c), ld<u32>(c, arg<0>(c) + 16));
+        ret(c, 1);
+    });
+    on(0x2988D0, [](GuestContext* c) {
+        u32 n = 0;
+        for (u32 i = 0; i < 8; ++i) n += ld<u8>(c, arg<0>(c) + 20 + i) == arg<1>(c) ? 1 : 0;
+        st<u32>(c, arg<2>(c), n);
+        ret(c, 1);
+    });
+    // Plain accessors give the low bits of their address, keyed ones add the id; the video
+    // accessors answer only for a listed video id; func_00298E18 always fails.
+    for (u32 a : {0x298D78u, 0x298DC8u, 0x298E68u, 0x298FA0u, 0x298FF0u, 0x299040u, 0x299090u, 0x299148u, 0x299198u, 0x2991E8u})
+        on(a, [a](GuestContext* c) {
+            st<u32>(c, arg<1>(c), a & 0xFFF);
+            ret(c, 1);
+        });
+    for (u32 a : {0x2993F0u, 0x299460u, 0x2994E0u, 0x299550u, 0x2995C0u, 0x299630u, 0x299758u, 0x2997C8u, 0x299838u, 0x2998A8u,
+                  0x299918u, 0x299990u, 0x299A00u, 0x299A88u})
+        on(a, [a](GuestContext* c) {
+            if (arg<1>(c) == 0) return ret(c, 0);
+            st<u32>(c, arg<2>(c), (a & 0xFFF) + arg<1>(c));
+            ret(c, 1);
+        });
+    on(0x2996A8, [](GuestContext* c) {
+        if (arg<1>(c) == 0) return ret(c, 0);
+        st<u32>(c, arg<2>(c), 320);
+        st<u32>(c, arg<3>(c), 240);
+        ret(c, 1);
+    });
+    on(0x298940, [](GuestContext* c) {
+        if (arg<1>(c) == 0) return ret(c, 0);
+        st<u32>(c, arg<2>(c), 5);
+        ret(c, 1);
+    });
+}
+
+// ---- The MPEG layer's system-stream parser ------------------------------------------------------
+namespace {
+struct ParsedPacket {
+    s64 pts;
+    u32 id, kind;
+    s32 channel, length;
+};
+ParsedPacket g_packet;
+u32 g_audio_bound, g_video_bound, g_mux;
+
+void parse_system(GuestContext* c) {
+    u32 data = arg<1>(c), out_count = arg<3>(c), out_flags = arg<4>(c);
+    s32 size = arg<2, s32>(c);
+    st<u32>(c, out_count, 0);
+    st<u32>(c, out_flags, 0);
+    if (size < 4) return ret(c, 0);
+    u32 code = sfd_be32(c, data);
+    auto b = [&](u32 i) { return (u32)ld<u8>(c, data + i); };
+    if (code == 0x1BA && size >= 12) {
+        g_mux = (b(9) & 0x7F) << 15 | b(10) << 7 | b(11) >> 1;
+        st<u32>(c, out_count, 12);
+        st<u32>(c, out_flags, 0x10000);
+    } else if (code == 0x1BB && size >= 6) {
+        g_audio_bound = b(9) >> 2;
+        g_video_bound = b(10) & 0x1F;
+        st<u32>(c, out_count, 6 + (b(4) << 8 | b(5)));
+        st<u32>(c, out_flags, 0x20000);
+    } else if (code == 0x1B9) {
+        st<u32>(c, out_count, 4);
+        st<u32>(c, out_flags, 0x80000);
+    } else if (code >= 0x1BC && code <= 0x1FF && size >= 6) {
+        u32 id = code & 0xFF, length = b(4) << 8 | b(5), at = 6;
+        s64 pts = -1;
+        if (id != 0xBF && id != 0xBE) {
+            while (b(at) == 0xFF) ++at;
+            if ((b(at) & 0xC0) == 0x40) at += 2;
+            if ((b(at) & 0xF0) == 0x20 || (b(at) & 0xF0) == 0x30) {
+                pts = (s64)((b(at) >> 1) & 7) << 30 | (s64)b(at + 1) << 22 | (s64)(b(at + 2) >> 1) << 15 | (s64)b(at + 3) << 7 | b(at + 4) >> 1;
+                at += (b(at) & 0xF0) == 0x30 ? 10 : 5;
+            } else {
+                at += 1;
+            }
+        }
+        g_packet.pts = pts;
+        g_packet.id = id;
+        g_packet.kind = id >= 0xE0 && id <= 0xEF ? 0 : id >= 0xC0 && id <= 0xDF ? 1 : id == 0xBD || id == 0xBF ? 2 : 3;
+        g_packet.channel = id >= 0xE0 && id <= 0xEF ? (s32)(id & 15) : id >= 0xC0 && id <= 0xDF ? (s32)(id & 31) : id == 0xBF ? 2 : id == 0xBD ? 1 : 0;
+        g_packet.length = (s32)(6 + length - at);
+        st<u32>(c, out_count, at);
+        st<u32>(c, out_flags, 0x40000);
+    }
+    ret(c, 0);
+}
+}  // namespace
+
+void SfdTest::install_system_parser() {
+    g_packet = {};
+    g_audio_bound = g_video_bound = 0;
+    g_mux = 0;
+    answer(0x274878, k_parser);
+    on(0x272540, parse_system);
+    on(0x274448, [](GuestContext* c) {
+        u32 out = arg<1>(c);
+        SfdPacketInfo::pts.set(c, out, g_packet.pts);
+        SfdPacketInfo::stream_id.set(c, out, g_packet.id);
+        SfdPacketInfo::kind.set(c, out, g_packet.kind);
+        SfdPacketInfo::channel.set(c, out, g_packet.channel);
+        SfdPacketInfo::length.set(c, out, g_packet.length);
+        ret(c, 0);
+    });
+    on(0x274300, [](GuestContext* c) {
+        if (arg<2>(c) == 0) {
+            st<u32>(c, arg<1>(c) + 8, g_audio_bound);
+            st<u32>(c, arg<1>(c) + 12, g_video_bound);
+        }
+        ret(c, 0);
+    });
+    on(0x2743B0, [](GuestContext* c) {
+        st<u32>(c, arg<1>(c) + 8, g_audio_bound);
+        st<u32>(c, arg<1>(c) + 12, g_video_bound);
+        ret(c, 0);
+    });
+    on(0x274298, [](GuestContext* c) {
+        st<u32>(c, arg<1>(c) + 12, g_mux);
+        ret(c, 0);
+    });
+    // The packet handlers by kind: video, audio, private data, dropped.
+    const u32 handlers[4] = {0x00288940, 0x002887D0, 0x00288BA0, 0x00288E30};
+    for (u32 k = 0; k < 4; ++k) st<u32>(ctx(), sfd_packet_handlers + 4 * k, handlers[k]);
+}
+
+std::vector<u8> pack_header(u32 mux) {
+    return {0, 0, 1, 0xBA, 0x21, 0x00, 0x01, 0x00, 0x01, (u8)(0x80 | (mux >> 15 & 0x7F)), (u8)(mux >> 7), (u8)((mux & 0x7F) << 1 | 1)};
+}
+std::vector<u8> system_header(u32 audio_bound, u32 video_bound) {
+    return {0, 0, 1, 0xBB, 0, 6, 0x80, 0x00, 0x01, (u8)(audio_bound << 2), (u8)(0x20 | video_bound), 0xFF};
+}
+std::vector<u8> packet(u32 id, const std::vector<u8>& payload, s64 pts) {
+    std::vector<u8> head;
+    if (id != 0xBF && id != 0xBE) {
+        if (pts >= 0)
+            head = {(u8)(0x21 | (pts >> 29 & 0x0E)), (u8)(pts >> 22), (u8)((pts >> 14 & 0xFE) | 1), (u8)(pts >> 7), (u8)((pts << 1 & 0xFE) | 1)};
+        else
+            head = {0x0F};
+    }
+    u32 length = (u32)(head.size() + payload.size());
+    std::vector<u8> p;
+    p.reserve(6 + length);
+    for (u8 b : {(u8)0, (u8)0, (u8)1, (u8)id, (u8)(length >> 8), (u8)length}) p.push_back(b);
+    for (u8 b : head) p.push_back(b);
+    for (u8 b : payload) p.push_back(b);
+    return p;
+}
+
 u32 SfdTest::byte_stream(u32 handle, u32 i, u32 size) {
     u32 record = sfd_stream(handle, i);
     u32 sj = new_sj(mem(size), size);

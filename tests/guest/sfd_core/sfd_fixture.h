@@ -80,6 +80,12 @@ public:
     // Stream i of the handle as a byte stream over a fake ring of `size` bytes.
     u32 byte_stream(u32 handle, u32 i, u32 size);
 
+    // The MPEG layer's system-stream parser over the stream that pack_header(), system_header() and
+    // packet() build, and the packet handler table (kinds: 0 video, 1 audio, 2 private, 3 other).
+    void install_system_parser();
+    // The upper modules' header reader, over the blocks header_block() makes.
+    void install_header_reader();
+
     testing_support::GuestHarness h;
     s32 lock_depth = 0;
     u32 locks_taken = 0;
@@ -87,6 +93,19 @@ public:
 public:
     u32 next_ = 0x01000000;
 };
+
+inline constexpr u32 k_parser = 0x01F00000;
+// An MPEG-1 pack header, system header and packet (with a PTS when it is not negative).
+std::vector<u8> pack_header(u32 mux);
+std::vector<u8> system_header(u32 audio_bound, u32 video_bound);
+std::vector<u8> packet(u32 id, const std::vector<u8>& payload, s64 pts = -1);
+
+// A header block the header reader stand-in understands (it finds it in the first 32 bytes it is
+// given, past pack and packet headers): "SFDHDR" at +0, its size at +8, the two version bytes at
+// +12 and +13, the value of func_002990E0 at +16, and up to eight listed stream ids from +20.
+// Plain accessors give the low 12 bits of their address, keyed ones add the stream id and fail for
+// id 0; func_00298E18 always fails; the video sizes are 320 x 240.
+std::vector<u8> header_block(u32 size, u8 major, u8 minor, s32 value, std::vector<u8> ids);
 
 // Calls a guest function with arguments and returns $v0.
 template <class... A>

@@ -5,81 +5,11 @@
 namespace sfd_test {
 namespace {
 
-// The header block the reader stand-in understands (it finds it in the first 32 bytes of what it
-// is given, past the pack and packet headers): "SFDHDR" at +0, its size at +8, the two
-// version bytes at +12 and +13, the value of func_002990E0 at +16, and up to eight listed stream
-// ids from +20 (0 ends the list).
-std::vector<u8> header_block(u32 size, u8 major, u8 minor, s32 value, std::vector<u8> ids) {
-    std::vector<u8> b(size, 0);
-    const char sig[] = "SFDHDR";
-    for (int i = 0; i < 6; ++i) b[i] = (u8)sig[i];
-    b[8] = (u8)size;
-    b[9] = (u8)(size >> 8);
-    b[12] = major;
-    b[13] = minor;
-    for (int i = 0; i < 4; ++i) b[16 + i] = (u8)((u32)value >> (8 * i));
-    for (size_t i = 0; i < ids.size(); ++i) b[20 + i] = ids[i];
-    return b;
-}
-
 class SfdHeaderTest : public SfdTest {
 public:
     void SetUp() override {
         SfdTest::SetUp();
-        // The reader is the address of the signature, found in the first 32 bytes it is given.
-        on(0x2985C8, [](GuestContext* c) {
-            for (u32 i = 0; i + 20 <= arg<1>(c) && i < 32; ++i)
-                if (ld<u8>(c, arg<0>(c) + i) == 'S' && ld<u8>(c, arg<0>(c) + i + 1) == 'F' && ld<u8>(c, arg<0>(c) + i + 2) == 'D')
-                    return ret(c, arg<0>(c) + i);
-            ret(c, 0);
-        });
-        on(0x2987E0, [](GuestContext* c) {
-            u32 r = arg<0>(c);
-            u32 size = ld<u16>(c, r + 8);
-            bool ok = ld<u8>(c, r) == 'S' && ld<u8>(c, r + 3) == 'H' && size < 2048;
-            if (ok) st<u32>(c, arg<1>(c), size);
-            ret(c, ok ? 1 : 0);
-        });
-        on(0x298BD0, [](GuestContext* c) {
-            st<u32>(c, arg<1>(c), ld<u8>(c, arg<0>(c) + 12));
-            st<u32>(c, arg<2>(c), ld<u8>(c, arg<0>(c) + 13));
-            ret(c, 1);
-        });
-        on(0x2990E0, [](GuestContext* c) {
-            st<u32>(c, arg<1>(c), ld<u32>(c, arg<0>(c) + 16));
-            ret(c, 1);
-        });
-        on(0x2988D0, [](GuestContext* c) {
-            u32 n = 0;
-            for (u32 i = 0; i < 8; ++i) n += ld<u8>(c, arg<0>(c) + 20 + i) == arg<1>(c) ? 1 : 0;
-            st<u32>(c, arg<2>(c), n);
-            ret(c, 1);
-        });
-        // Plain accessors give the low bits of their address, keyed ones add the id; the video
-        // accessors answer only for a listed video id; func_00298E18 always fails.
-        for (u32 a : {0x298D78u, 0x298DC8u, 0x298E68u, 0x298FA0u, 0x298FF0u, 0x299040u, 0x299090u, 0x299148u, 0x299198u, 0x2991E8u})
-            on(a, [a](GuestContext* c) {
-                st<u32>(c, arg<1>(c), a & 0xFFF);
-                ret(c, 1);
-            });
-        for (u32 a : {0x2993F0u, 0x299460u, 0x2994E0u, 0x299550u, 0x2995C0u, 0x299630u, 0x299758u, 0x2997C8u, 0x299838u, 0x2998A8u,
-                      0x299918u, 0x299990u, 0x299A00u, 0x299A88u})
-            on(a, [a](GuestContext* c) {
-                if (arg<1>(c) == 0) return ret(c, 0);
-                st<u32>(c, arg<2>(c), (a & 0xFFF) + arg<1>(c));
-                ret(c, 1);
-            });
-        on(0x2996A8, [](GuestContext* c) {
-            if (arg<1>(c) == 0) return ret(c, 0);
-            st<u32>(c, arg<2>(c), 320);
-            st<u32>(c, arg<3>(c), 240);
-            ret(c, 1);
-        });
-        on(0x298940, [](GuestContext* c) {
-            if (arg<1>(c) == 0) return ret(c, 0);
-            st<u32>(c, arg<2>(c), 5);
-            ret(c, 1);
-        });
+        install_header_reader();
     }
     // A pack header, then a private-stream-2 packet whose payload is the header block; the
     // packet's start code lies `gap` bytes (6 or 8) in front of the payload. Returns the payload.
