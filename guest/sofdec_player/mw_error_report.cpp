@@ -9,12 +9,11 @@ namespace guest {
 namespace {
 constexpr u32 mw_report_limit = 255;  // characters the 256-byte buffer holds before its zero
 
-// A formatting sink that fills the message buffer and drops what does not fit.
+// A formatting sink that fills the message buffer (its cursor is the sink's destination) and
+// drops what does not fit.
 int mw_report_sink(GuestContext* ctx, FormatSink* sink, const u8* bytes, u32 n) {
-    for (u32 i = 0; i < n; ++i) {  // no poll: host bytes into the bounded buffer
-        if (sink->used >= mw_report_limit) break;
-        st<u8>(ctx, sink->dest + sink->used++, bytes[i]);
-    }
+    for (u32 i = 0; i < n && sink->dest < mw_message_buffer + mw_report_limit; ++i)  // no poll: host bytes
+        st<u8>(ctx, sink->dest++, bytes[i]);
     return 0;
 }
 }  // namespace
@@ -34,7 +33,6 @@ GUEST_FUNCTION_EU(0x00281110, 0x98, func_00281110) {
     FormatSink sink{};
     sink.flush = mw_report_sink;
     sink.dest = mw_message_buffer;
-    sink.used = 0;
     libc_vformat(ctx, &sink, format, f.at(0));
     call(ctx, func_002811D8, self, mw_message_buffer);
 }
