@@ -13,6 +13,7 @@ void MwTest::SetUp() {
     // The SFD handle's buffers and the handle itself come from the work area.
     on(0x278E68, [this](GuestContext* c) {
         sfd_made = new_handle();
+        SfdModuleSlot::work.set(c, sfd_module(sfd_made, 1), sfd_made + SfdHandle::demux);
         u32 h = arg<0>(c);
         MwPlayer::ring_address.set(c, h, mem(0x10000));
         MwPlayer::ring_size.set(c, h, 0x10000);

@@ -283,6 +283,7 @@ void SfdTest::TearDown() {
     g_test = nullptr;
 }
 
+void SfdTest::fake_at(u32 address) { h.add(address, generic, "fake"); }
 void SfdTest::on(u32 address, Behaviour b) { g_behaviours[address] = std::move(b); }
 void SfdTest::answer(u32 address, u32 v) { g_answers[address] = v; }
 std::vector<Call> SfdTest::calls(u32 address) const {

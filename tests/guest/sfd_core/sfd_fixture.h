@@ -43,6 +43,8 @@ public:
     using Behaviour = std::function<void(GuestContext*)>;
     // The fake at `address` runs the behaviour (which leaves $v0 itself) instead of its answer.
     void on(u32 address, Behaviour b);
+    // Registers the generic fake at a test address of its own.
+    void fake_at(u32 address);
     // The fake at `address` answers v.
     void answer(u32 address, u32 v);
     std::vector<Call> calls(u32 address) const;
