@@ -5,26 +5,26 @@
 
 #include "audio/adxi_internal.h"
 #include "audio/audio_internal.h"
-#include "iop/iop_ram.h"
 #include "platform/platform.h"
 #include "runtime/log.h"
 #include "runtime/memory.h"
 
 AdxiState g_adxi = {.next_handle = 0x180000};
+s64 (*g_adxi_clock)() = platform::monotonic_ns;
 std::mutex g_audio_mutex;
 
 namespace {
 
 u32 iop_u32(u32 address) {
-    const u8* ram = iop_ram();
+    const u8* ram = g_audio_iop.ram;
     u32 v = 0;
-    for (u32 i = 0; i < 4; ++i) v |= (u32)ram[(address + i) & IOP_RAM_MASK] << (8 * i);
+    for (u32 i = 0; i < 4; ++i) v |= (u32)ram[(address + i) & AUDIO_IOP_RAM_MASK] << (8 * i);
     return v;
 }
 
 s16 iop_s16(u32 address) {
-    const u8* ram = iop_ram();
-    return (s16)(ram[address & IOP_RAM_MASK] | ram[(address + 1) & IOP_RAM_MASK] << 8);
+    const u8* ram = g_audio_iop.ram;
+    return (s16)(ram[address & AUDIO_IOP_RAM_MASK] | ram[(address + 1) & AUDIO_IOP_RAM_MASK] << 8);
 }
 
 // The ring a submission names: one of the 32 ids, and active.
@@ -43,7 +43,7 @@ void pending_pop(SjxRing* ring) {
 // Without an audio output the submitted data is consumed at wall-clock pace: 48,000 frames of
 // 16-bit samples a second per ring.
 void drain_by_wall_clock() {
-    s64 now = platform::monotonic_ns();
+    s64 now = g_adxi_clock();
     f64 dt = 0.0;
     if (g_adxi.last_drain_ns) {
         dt = (f64)(now - g_adxi.last_drain_ns) / 1e9;
@@ -271,11 +271,11 @@ u32 adxi_server(GuestContext*, u32 function, const u8* request, u32 request_size
 }
 
 void adxi_sif_packet(GuestContext* ctx, u32 iop_address, u32) {
-    iop_address &= IOP_RAM_MASK;
+    iop_address &= AUDIO_IOP_RAM_MASK;
     std::unique_lock<std::mutex> lock(g_audio_mutex);
     u32 slot = 0;
     while (slot < ADX_COMMAND_BUFFERS &&
-           !(g_adxi.buffers[slot].valid && (g_adxi.buffers[slot].iop_addr & IOP_RAM_MASK) == iop_address))
+           !(g_adxi.buffers[slot].valid && (g_adxi.buffers[slot].iop_addr & AUDIO_IOP_RAM_MASK) == iop_address))
         ++slot;
     if (slot == ADX_COMMAND_BUFFERS) return;
     const AdxCommandBuffer buffer = g_adxi.buffers[slot];

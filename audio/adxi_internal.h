@@ -60,6 +60,8 @@ struct AdxiState {
 };
 
 extern AdxiState g_adxi;
+// The clock of the drain without an audio output: the host's monotonic clock; tests set their own.
+extern s64 (*g_adxi_clock)();
 extern std::mutex g_audio_mutex;
 
 void adx_queue_push(SjxRing* ring, u32 iop_address, u32 length);

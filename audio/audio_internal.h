@@ -1,5 +1,5 @@
-// The audio output's pieces that the ADX server and the tests reach. Only audio/ and
-// tests/audio include this.
+// The sound side's shared pieces: the output, the IOP link, and what the ADX server and the
+// tests reach. Only audio/ and tests/audio include this.
 #pragma once
 #include <cstdio>
 
@@ -31,5 +31,5 @@ u32 audio_dump_bytes();
 // digits (none counts as 0). 0 when unset, with *set = 0.
 s64 audio_env_number(const char* name, int* set);
 
-// Replaces the movie's sound source (tests).
-void audio_set_movie_source(void (*mix)(f32* buffer, u32 frames));
+// The IOP link that start-up registered.
+extern AudioIopLink g_audio_iop;

@@ -9,9 +9,9 @@
 #include "audio/adxi_internal.h"
 #include "audio/audio_internal.h"
 #include "audio/spu2.h"
-#include "devices/movie.h"
-#include "iop/iop_ram.h"
 #include "runtime/log.h"
+
+AudioIopLink g_audio_iop;
 
 namespace {
 
@@ -29,7 +29,7 @@ FILE* g_wav;
 u32 g_wav_bytes;
 bool g_wav_full_told;
 
-void (*g_movie_source)(f32*, u32) = movie_audio_mix;
+void (*g_movie_source)(f32*, u32);
 
 void put_u32(u8* p, u32 v) {
     for (int i = 0; i < 4; ++i) p[i] = (u8)(v >> (8 * i));
@@ -46,7 +46,7 @@ void mix_adx_voice(AdxVoice* v, f32* mix, u32 frames) {
     f64 step = v->rate ? (f64)v->rate / AUDIO_RATE : 1.0;
     constexpr f32 k_scale = 1.0f / 32768.0f;
     f32 gain = v->volume * k_scale;
-    const u8* iop_memory = iop_ram();
+    const u8* iop_memory = g_audio_iop.ram;
     for (u32 i = 0; i < frames; ++i) {
         while (!v->primed || v->position >= 1.0) {
             int ok_left = 0, ok_right = 1;
@@ -109,7 +109,9 @@ s64 audio_env_number(const char* name, int* set) {
 
 int audio_output_running() { return g_state.load(std::memory_order_acquire) == 1; }
 
-void audio_set_movie_source(void (*mix)(f32*, u32)) { g_movie_source = mix ? mix : movie_audio_mix; }
+void audio_set_movie_source(void (*mix)(f32*, u32)) { g_movie_source = mix; }
+
+void audio_attach_iop(const AudioIopLink& link) { g_audio_iop = link; }
 
 u32 audio_dump_bytes() { return g_wav_bytes; }
 
@@ -156,7 +158,7 @@ void audio_mix_pass(f32* mix, u32 frames) {
             if (v.active && v.playing) mix_adx_voice(&v, mix, frames);
     }
     spu2_take_output(mix, frames);
-    g_movie_source(mix, frames);
+    if (g_movie_source) g_movie_source(mix, frames);
     for (u32 i = 0; i < frames * 2; ++i) {
         f32 x = mix[i];
         mix[i] = x > 1.0f ? 1.0f : x < -1.0f ? -1.0f : x;

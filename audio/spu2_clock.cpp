@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "audio/audio_internal.h"
 #include "audio/spu2_internal.h"
-#include "iop/iop_clock.h"
 #include "platform/platform.h"
 #include "runtime/host.h"
 #include "runtime/log.h"
@@ -62,20 +62,21 @@ void dump_block(const f32* block) {
 
 }  // namespace
 
-void spu2_clock_run(const u32* stop) {
-    s64 t0 = platform::monotonic_ns();
+void spu2_clock_run(const u32* stop, s64 (*now_ns)()) {
+    if (!now_ns) now_ns = platform::monotonic_ns;
+    s64 t0 = now_ns();
     u64 rendered = 0;
     alignas(32) f32 block[BLOCK_FRAMES * 2];
     for (;;) {
         if (stop && __atomic_load_n(stop, __ATOMIC_ACQUIRE)) return;
         u32 in_use = g_ring_in_use.load(std::memory_order_acquire);
         bool due = in_use ? g_ring_end.load(std::memory_order_relaxed) - g_ring_start.load(std::memory_order_acquire) < RING_AHEAD
-                          : rendered < frames_due(platform::monotonic_ns() - t0);
+                          : rendered < frames_due(now_ns() - t0);
         if (!due) {
             platform::sleep_ns(1000000);
             continue;
         }
-        iop_clock_block();
+        if (g_audio_iop.clock_block) g_audio_iop.clock_block();
         memset(block, 0, sizeof block);
         spu2_render(block, BLOCK_FRAMES);
         dump_block(block);
@@ -97,7 +98,7 @@ void spu2_clock_run(const u32* stop) {
 }
 
 void iop_clock_thread() {
-    spu2_clock_run(nullptr);
+    spu2_clock_run(nullptr, nullptr);
     sleep_forever();
 }
 

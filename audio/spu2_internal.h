@@ -79,8 +79,9 @@ void spu2_reverb_run(Spu2Core* core, const f32* send_left, const f32* send_right
 extern const u16 k_reverb_presets[10][32];
 extern const u16 k_reverb_area_units[10];  // work-area size by mode, in 16-byte units
 
-// Clock thread: the loop, with a word that ends it when set (null: never), for the tests.
-void spu2_clock_run(const u32* stop);
+// Clock thread: the loop, with a word that ends it when set (null: never) and the clock that
+// paces it without a reader (null: the host's monotonic clock), for the tests.
+void spu2_clock_run(const u32* stop, s64 (*now_ns)());
 struct Spu2ClockStats {
     u64 rendered;  // frames produced since the loop started
     u64 ring_start, ring_end;

@@ -2,8 +2,8 @@
 // ids carry the core in bit 0, the voice in bits 1-5 and the register in bits 8-15.
 #include <cstring>
 
+#include "audio/audio_internal.h"
 #include "audio/spu2_internal.h"
-#include "iop/iop_events.h"
 #include "runtime/log.h"
 
 namespace {
@@ -221,8 +221,8 @@ u32 spu2_block_trans_status(u32 core_index) {
 }
 
 void spu2_transfer_done(u32 core) {
-    iop_set_transfer_done(core & 1);
-    iop_set_event_flag();
+    if (g_audio_iop.transfer_done) g_audio_iop.transfer_done(core & 1);
+    if (g_audio_iop.event_flag) g_audio_iop.event_flag();
 }
 
 u32 spu2_take_irq() { return __atomic_exchange_n(&g_spu2_irq_pending, 0u, __ATOMIC_ACQ_REL); }

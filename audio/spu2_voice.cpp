@@ -1,8 +1,8 @@
 // The SPU2 voice engine: ADPCM decoding, pitch and interpolation, envelopes and the core mix.
 #include <cstring>
 
+#include "audio/audio_internal.h"
 #include "audio/spu2_internal.h"
-#include "iop/iop_ram.h"
 #include "runtime/log.h"
 
 alignas(64) s16 g_spu2_ram[SPU2_RAM_SIZE / 2];
@@ -168,8 +168,8 @@ void mix_voice(Spu2Core* core, u32 core_index, u32 voice_index, bool reverb, f32
 }
 
 s16 iop_sample(u32 address) {
-    const u8* ram = iop_ram();
-    return (s16)(ram[address & IOP_RAM_MASK] | ram[(address + 1) & IOP_RAM_MASK] << 8);
+    const u8* ram = g_audio_iop.ram;
+    return (s16)(ram[address & AUDIO_IOP_RAM_MASK] | ram[(address + 1) & AUDIO_IOP_RAM_MASK] << 8);
 }
 
 // The block-transfer input: a run of 1024-byte units, 256 left samples then 256 right ones.

@@ -9,6 +9,7 @@
 #include "audio/adxi_internal.h"
 #include "audio/audio_internal.h"
 #include "audio/spu2_internal.h"
+#include "iop/iop.h"
 #include "iop/iop_ram.h"
 #include "runtime/log.h"
 
@@ -75,6 +76,7 @@ BENCHMARK(BM_Spu2Render48VoicesWithReverb)->ArgName("max_pitch")->Arg(0)->Arg(1)
 // full queue, so each consumes 4096 frames of every ring.
 void BM_MixerPass4096Frames16AdxVoices(benchmark::State& state) {
     g_verbosity = 0;
+    iop_connect();  // the ADX player reads the IOP's memory
     adxi_reset_for_test();
     u8* ram = iop_ram();
     for (u32 i = 0; i < IOP_RAM_SIZE; ++i) ram[i] = (u8)(i * 7);

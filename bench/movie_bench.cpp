@@ -1,5 +1,6 @@
 // Movie decode rate against real time: the movie thread decodes, converts and publishes a
-// 640x448 MPEG-2 stream with sound as fast as it can (no presentation pacing), on one core.
+// 640x448 MPEG-2 stream with sound as fast as it can (no presentation pacing), on one core;
+// and how soon a stop ends a paced playback.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -65,5 +66,36 @@ void BM_MovieDecode640x448(benchmark::State& state) {
     state.counters["pictures_per_s"] = benchmark::Counter((double)pictures * (double)state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MovieDecode640x448)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// From the stop request to the thread's end, while the paced thread waits for its next picture.
+// The target: well within one picture (40 ms at 25 a second).
+void BM_MovieStop(benchmark::State& state) {
+    u32 lsn, size;
+    if (!open_disc(&lsn, &size)) {
+        state.SkipWithError("no benchmark stream");
+        return;
+    }
+    movie_set_paced(1);
+    std::vector<u8> picture(640 * 448 * 4);
+    for (auto _ : state) {
+        if (movie_start(lsn, size) != 0) {
+            state.SkipWithError("the movie thread cannot be started");
+            return;
+        }
+        s32 w, h;
+        u32 serial = 0;
+        while (movie_frame_get(picture.data(), 640 * 448, &w, &h, &serial) == 0 || serial < 2) {
+            if (movie_finished()) {
+                state.SkipWithError("the movie ended before its second picture");
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        auto start = std::chrono::steady_clock::now();
+        movie_stop();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_MovieStop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

@@ -3,6 +3,7 @@
 // handler, the semaphore), and an IOP heap release through its client, per second.
 #include <benchmark/benchmark.h>
 
+#include "app/app.h"
 #include "iop/iop.h"
 #include "iop/sif.h"
 #include "runtime/functions.h"
@@ -26,6 +27,7 @@ struct SifBench {
         g_release_index = 0;
         const GuestTableSet& t = g_kvoran_guest_tables;
         h.install(std::vector<GuestFunctionRecord>(t.table[0], t.table[0] + t.count[0]));
+        connect_units();
         ee_kernel_reset();
         iop_reset();
         sif_start();

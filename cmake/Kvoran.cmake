@@ -15,7 +15,8 @@ endfunction()
 # batches of KVORAN_GUEST_BATCH files, whose sources links over it read for their guest code.
 function(kvoran_guest_library name)
     kvoran_library(${name} ${ARGN})
-    target_link_libraries(${name} PUBLIC kvoran_runtime)
+    # Guest functions call the runtime and the host replacements of the devices and the port.
+    target_link_libraries(${name} PUBLIC kvoran_runtime kvoran_devices kvoran_port)
     if(KVORAN_GUEST_BATCH GREATER 1)
         set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KVORAN_GUEST_BATCH})
     endif()
@@ -125,13 +126,13 @@ function(kvoran_test name)
     gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60 ${props})
 endfunction()
 
-# kvoran_bench(name SOURCES... LIBS libs...): one Google Benchmark program.
+# kvoran_bench(name SOURCES... LIBS libs... [TABLE prefix]): one Google Benchmark program.
 function(kvoran_bench name)
-    cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(B "" "TABLE" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${B_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_compile_options(${name} PRIVATE ${KVORAN_WARNINGS})
-    kvoran_link_guest(${name} SOURCES ${B_SOURCES} LIBS ${B_LIBS})
+    kvoran_link_guest(${name} SOURCES ${B_SOURCES} LIBS ${B_LIBS} TABLE ${B_TABLE})
     target_link_libraries(${name} PRIVATE benchmark::benchmark benchmark::benchmark_main Threads::Threads)
 endfunction()
 
@@ -154,8 +155,8 @@ function(kvoran_test_build)
     set(main ${CMAKE_CURRENT_BINARY_DIR}/${B_PREFIX}_main.cpp)
     file(CONFIGURE OUTPUT ${main} CONTENT [[
 // Generated: the entry of a test build of the port executable, over its synthetic program's tables.
+#include "app/startup.h"
 #include "runtime/functions.h"
-#include "runtime/startup.h"
 
 extern const GuestTableSet g_@B_PREFIX@_guest_tables;
 
@@ -165,5 +166,5 @@ int main(int argc, char** argv) {
 }
 ]] @ONLY)
     add_executable(${B_NAME} ${main})
-    target_link_libraries(${B_NAME} PRIVATE kvoran_${B_PREFIX}_program kvoran_runtime)
+    target_link_libraries(${B_NAME} PRIVATE kvoran_${B_PREFIX}_program kvoran_app)
 endfunction()

@@ -26,6 +26,8 @@ extern "C" {
 #include "runtime/memory.h"
 #include "runtime/release.h"
 
+s64 (*g_movie_clock)() = platform::monotonic_ns;
+
 namespace {
 
 constexpr u32 RING_SAMPLES = 384000;  // 4 s of 48 kHz stereo
@@ -60,7 +62,7 @@ struct MoviePlayer {
 
 MoviePlayer g_movie;
 
-s64 movie_now_ns() { return platform::monotonic_ns(); }
+s64 movie_now_ns() { return g_movie_clock(); }
 
 // Waits until the movie clock reaches the time given, in steps short enough to see a stop.
 void movie_sleep_until(double seconds) {

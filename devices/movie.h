@@ -27,3 +27,5 @@ int movie_finished();
 u32 movie_audio_fill();
 // 1 (the default): pictures wait for their presentation time; 0: decode as fast as possible.
 void movie_set_paced(int paced);
+// The clock that presentation times are kept by: the host's monotonic clock; tests set their own.
+extern s64 (*g_movie_clock)();

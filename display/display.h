@@ -1,8 +1,15 @@
-// Display loop, shot runner and the press script: what start-up hands the main thread to.
+// The display: the window and its input (keyboard, gamepads, the --press script), the GPU renderer
+// that draws the frame records, the software path, the overlays and presentation, the
+// performance overlay and the --shot runner. Start-up hands the main thread to its loop or to the
+// shot runner; it takes the finished frames from the GS side.
 #pragma once
 #include <cstddef>
 
 #include "runtime/types.h"
+
+// Gives the EE kernel SetGsCrt's display mode. Start-up calls it once; tests call it for what
+// they run; a second call changes nothing.
+void display_connect();
 
 int display_loop();
 int run_shots(const s32* list, int count);
@@ -13,6 +20,3 @@ int parse_press_script(const char* script, char* bad, size_t bad_size);
 // SetGsCrt's display mode (the GPU path keeps its own timing: nothing to do).
 void display_mode_set(u32 interlace, u32 mode, u32 field);
 
-// 1 while the performance overlay is shown or KVORAN_PERF_LOG is set: the GIF paths and the VU1
-// run driver time their work only then.
-extern int perf_timing;

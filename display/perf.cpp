@@ -18,10 +18,10 @@
 #include "runtime/host.h"
 #include "runtime/interrupts.h"
 
-int perf_timing = 0;
 int g_perf_overlay = 1;
 u32 g_displayed_frames;
 char g_perf_lines[4][96];
+s64 (*g_perf_clock)() = platform::monotonic_ns;
 
 namespace {
 
@@ -42,7 +42,7 @@ u32 g_logic_frames;
 
 PerfSample sample_now() {
     PerfSample s;
-    s.ns = platform::monotonic_ns();
+    s.ns = g_perf_clock();
     s.cpu = process_cpu_seconds();
     s.gs_ns = __atomic_load_n(&g_run_stats.gs_ns, __ATOMIC_RELAXED);
     s.vu_ns = __atomic_load_n(&g_run_stats.vu1_ns, __ATOMIC_RELAXED);

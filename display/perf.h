@@ -8,6 +8,8 @@ extern int g_perf_overlay;
 extern u32 g_displayed_frames;
 // The four lines, empty before the first full second.
 extern char g_perf_lines[4][96];
+// The clock the figures are measured by: the host's monotonic clock; tests set their own.
+extern s64 (*g_perf_clock)();
 
 // Once per new vertical blank (display loop, both paths, and the --shot runner).
 void perf_update();

@@ -7,6 +7,7 @@
 #include "audio/adxi_internal.h"
 #include "audio/audio_internal.h"
 #include "fuzz/fuzz_support.h"
+#include "iop/iop.h"
 #include "iop/iop_ram.h"
 #include "runtime/log.h"
 #include "runtime/memory.h"
@@ -16,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ready) {
         g_verbosity = 0;
         setenv("KVORAN_AUDIO", "0", 1);
+        iop_connect();  // the ADX player reads the IOP's memory
         if (alloc_guest_ram() != 0) abort();
         ready = true;
     }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/app.h"
 #include "gs/dmac.h"
 #include "gs/frame.h"
 #include "gs/gif.h"
@@ -41,6 +42,7 @@ void reset_gs() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("KVORAN_GSTHREAD", "0", 1);
     g_verbosity = 0;
+    connect_units();  // the channels' ends as in the game
     alloc_guest_ram();
     gs_swizzle_init();
     return 0;

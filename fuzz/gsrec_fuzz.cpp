@@ -13,11 +13,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/app.h"
+#include "app/gs_replay.h"
 #include "fuzz/fuzz_support.h"
 #include "gs/frame.h"
 #include "gs/gif.h"
 #include "gs/gs_regs.h"
-#include "gs/gs_replay.h"
+#include "gs/gsrec.h"
 #include "gs/local_memory.h"
 #include "gs/texture.h"
 #include "gs/transfer.h"
@@ -55,6 +57,7 @@ void expand(const u8* data, size_t size) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("KVORAN_GSTHREAD", "0", 1);
     g_verbosity = 0;
+    connect_units();
     alloc_guest_ram();
     gs_swizzle_init();
     // The summary lines go nowhere.

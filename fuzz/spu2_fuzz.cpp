@@ -4,11 +4,13 @@
 
 #include "audio/spu2_internal.h"
 #include "fuzz/fuzz_support.h"
+#include "iop/iop.h"
 #include "iop/iop_ram.h"
 #include "runtime/log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_verbosity = 0;
+    iop_connect();  // block transfers read the IOP's memory
     spu2_init();
     FuzzInput in{data, size};
     static f32 out[2 * 300];

@@ -2,13 +2,11 @@
 
 #include <cstring>
 
-#include "gs/gif.h"
-#include "gs/gs_replay.h"
 #include "gs/gs_thread.h"
+#include "gs/gsrec.h"
 #include "runtime/interrupts.h"
 #include "runtime/log.h"
 #include "runtime/memory.h"
-#include "vu/vif.h"
 
 DmaChannel g_dma_channels[DMA_CHANNELS];
 u32 g_dma_stat;
@@ -20,6 +18,8 @@ constexpr u32 D_STAT = 0x1000E010;
 constexpr u32 k_window[DMA_CHANNELS] = {0x10008000, 0x10009000, 0x1000A000, 0x1000B000, 0x1000B400,
                                         0x1000C000, 0x1000C400, 0x1000C800, 0x1000D000, 0x1000D400};
 const char* const k_name[DMA_CHANNELS] = {"VIF0", "VIF1", "GIF", "fromIPU", "toIPU", "SIF0", "SIF1", "SIF2", "fromSPR", "toSPR"};
+
+DmaChannelUnit g_units[DMA_CHANNELS];
 
 // A chain that never ends stops here, as does one that moves more data in one start than the
 // bus could in many pictures.
@@ -141,6 +141,10 @@ u32 g_ret_logged;
 
 }  // namespace
 
+void dmac_attach(u32 channel, const DmaChannelUnit& unit) {
+    if (channel < DMA_CHANNELS) g_units[channel] = unit;
+}
+
 int dmac_channel_of(u32 address) {
     for (u32 c = 0; c < DMA_CHANNELS; ++c)
         if (address - k_window[c] < 256) return (int)c;
@@ -172,12 +176,7 @@ void dma_transfer(u32 channel, const u8* data, u32 qwords) {
     if (!data || qwords == 0) return;
     if (g_dma_block_tap) g_dma_block_tap(channel, data, qwords);
     gsrec_capture(channel, 0, data, qwords * 16);
-    switch (channel) {
-    case DMA_VIF0: vif0_feed(data, qwords); return;
-    case DMA_VIF1: vif1_feed(data, qwords); return;
-    case DMA_GIF: gif_path3(data, qwords); return;
-    default: return;  // the IPU channels walk their blocks and drop them
-    }
+    if (g_units[channel].block) g_units[channel].block(data, qwords);
 }
 
 void dma_run_chain(u32 channel) {
@@ -207,7 +206,7 @@ void dma_run_chain(u32 channel) {
             gsrec_capture(channel, 1, tp + 8, 8);
             u32 upper[2];
             memcpy(upper, tp + 8, 8);
-            vif_feed_tag((int)channel, upper);
+            if (g_units[channel].tag) g_units[channel].tag(upper);
         }
         store_tag_bits(ch, t.raw);
         u32 after = tadr + 16, next = 0;
@@ -266,13 +265,11 @@ int dmac_write(u32 address, u32 value) {
     __atomic_store_n(&g_dma_channels[c].words[index], value, __ATOMIC_RELAXED);
     if (index != DMA_CHCR || !(value & 0x100)) return 1;
     u32 channel = (u32)c;
-    switch (channel) {
-    case DMA_SIF0:
-    case DMA_SIF1:
-    case DMA_SIF2:
-        // SIF transfers are made by the SIF kernel calls: nothing runs, nothing completes.
+    if (g_units[channel].made_elsewhere) {
         __atomic_fetch_and(&g_dma_channels[c].words[DMA_CHCR], ~0x100u, __ATOMIC_SEQ_CST);
         return 1;
+    }
+    switch (channel) {
     case DMA_FROM_SPR:
     case DMA_TO_SPR:
         spr_transfer(channel);

@@ -15,6 +15,18 @@ extern DmaChannel g_dma_channels[DMA_CHANNELS];
 // D_STAT: channel status bits 0-9, mask bits 16-25.
 extern u32 g_dma_stat;
 
+// The unit on a channel's far end, registered at start-up: VIF0 and VIF1 (the VU side), the GIF
+// (PATH3) and the SIF. A started chain hands each block to `block` and, on a VIF channel with
+// CHCR.TTE set, each tag's upper 64 bits to `tag`. A channel without a unit walks its chain and
+// drops the blocks (the IPU). A unit whose transfers are made elsewhere (the SIF's, by the kernel
+// calls) sets made_elsewhere: a start then only clears STR; nothing runs, nothing completes.
+struct DmaChannelUnit {
+    void (*block)(const u8* data, u32 qwords);
+    void (*tag)(const u32* upper_words);
+    int made_elsewhere;
+};
+void dmac_attach(u32 channel, const DmaChannelUnit& unit);
+
 // Register read in 0x10008000-0x1000EFFF (address without segment bits).
 u32 dmac_read(u32 address);
 // Register write; 1 when the controller took it, 0 when it belongs in the EE register store.

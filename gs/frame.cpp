@@ -72,6 +72,7 @@ void frame_log_line() {
 }  // namespace
 
 RunStats g_run_stats;
+int perf_timing = 0;
 
 void frame_lock() { g_frame_mutex.lock(); }
 void frame_unlock() { g_frame_mutex.unlock(); }

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "display/display.h"
 #include "gs/gs_regs.h"
 #include "gs/local_memory.h"
 #include "gs/prim.h"

@@ -6,7 +6,7 @@
 
 #include "gs/dmac.h"
 #include "gs/frame.h"
-#include "gs/gs_replay.h"
+#include "gs/gsrec.h"
 #include "platform/platform.h"
 #include "runtime/log.h"
 

@@ -12,13 +12,16 @@
 #include "gs/raster.h"
 #include "gs/texture.h"
 #include "gs/transfer.h"
-#include "port/hooks.h"
 #include "runtime/interrupts.h"
 #include "runtime/log.h"
 
 u8 g_gs_render_target_pages[512];
 u64 g_gs_primitives[2];
 s64 g_gs_prims_from = -2;
+
+static int (*g_battle_state_known)();
+
+void prim_attach_battle_state(int (*known)()) { g_battle_state_known = known; }
 
 int gs_prims_due() {
     if (g_gs_prims_from == -2) {
@@ -232,7 +235,7 @@ void widescreen_hints(const DrawEntry& e, DrawExtras& x, u32 type, const DrawVer
     bool textured = e.tme != 0;
     if (!textured && min_x <= 0.0f && max_x >= w) return;  // a plain full-width fill
     x.wide[0] = 1;
-    x.wide[3] = battle_state_known() ? 1 : 0;
+    x.wide[3] = g_battle_state_known && g_battle_state_known() ? 1 : 0;
     if (min_x <= 0.5f && max_x >= w - 0.5f) {
         if ((f64)(e.scay1 + 1 - e.scay0) * 0.35 >= (f64)(max_y - min_y)) x.wide[2] = 1;
         else if (!textured) x.wide[2] = 1;

@@ -21,3 +21,7 @@ extern u64 g_gs_primitives[2];
 extern s64 g_gs_prims_from;
 // 1 when the KVORAN_PRIMS prints are due at this vertical blank.
 int gs_prims_due();
+
+// Whether the game is in a battle, for the widescreen hints of full-width 2D draws: the port
+// registers its answer at start-up; without one, never.
+void prim_attach_battle_state(int (*known)());

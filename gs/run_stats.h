@@ -17,3 +17,7 @@ struct RunStats {
     u64 hops;
 };
 extern RunStats g_run_stats;
+
+// 1 while the performance overlay is shown or KVORAN_PERF_LOG is set (the display sets it): the
+// GIF paths, the VU1 run driver and the native lookup time their work only then.
+extern int perf_timing;

@@ -51,6 +51,18 @@ u32 gs_texture_upload(const u64 key[3], u32 tbp0, u32 tbw, u32 psm, u32 width, u
 // Back to an empty registry (tests; the texture lookup's caches verify their slots' keys).
 void texture_registry_reset();
 
+// The game's texts drawn again at four times their size, registered by the port at start-up:
+// every newly registered PSMT8 texture without a replacement is offered to `redraw` while
+// `enabled` answers 1. `redraw` gets the texture's indices and 256 decoded colours and returns
+// a new RGBA picture (free() it) of out_width x out_height, or only rect = {x, y, w, h} of it
+// with `background` everywhere else (rect[2] != 0); null when the texture is no text.
+struct TextRedraw {
+    int (*enabled)();
+    u32* (*redraw)(const u8* texels, u32 width, u32 height, const u32* palette, u32* out_width, u32* out_height,
+                   u32 rect[4], u32* background);
+};
+void texture_attach_text_redraw(const TextRedraw& text);
+
 // ---- Lookup -------------------------------------------------------------------------------------
 
 // The slot holding the draw's texture (found or newly uploaded), or -1 when none can be had.

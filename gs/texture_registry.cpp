@@ -6,7 +6,6 @@
 #include "gs/local_memory.h"
 #include "gs/texture.h"
 #include "gs/texture_files.h"
-#include "port/font.h"
 #include "runtime/log.h"
 
 TextureSlot g_texture_slots[TEXTURE_SLOTS];
@@ -26,6 +25,7 @@ struct Registry {
     FILE* log;
 };
 Registry g_registry = {.log_state = -1};
+TextRedraw g_text;
 
 void registry_ready() {
     Registry& r = g_registry;
@@ -122,7 +122,7 @@ u32* text_redraw(u32 tbp0, u32 tbw, u32 w, u32 h, u32 cbp, u32 cpsm, u32* out_w,
         for (u32 x = 0; x < w; ++x) indices[(size_t)y * w + x] = g_gs_local[gs_byte8(tbp0, bw, x, y)];
     u32 palette[256];
     gs_clut_load(palette, cbp, cpsm);
-    u32* pixels = font_text_redraw(indices, w, h, palette, out_w, out_h, sub, fill);
+    u32* pixels = g_text.redraw(indices, w, h, palette, out_w, out_h, sub, fill);
     free(indices);
     return pixels;
 }
@@ -161,7 +161,7 @@ u32 gs_texture_upload(const u64 key[3], u32 tbp0, u32 tbw, u32 psm, u32 w, u32 h
     u32 new_w = w, new_h = h, sub[4] = {0, 0, 0, 0}, fill = 0;
     u32* replacement = texture_replace(hash, &new_w, &new_h);
     int text = 0;
-    if (!replacement && psm == PSMT8 && font_enabled()) {
+    if (!replacement && psm == PSMT8 && g_text.enabled && g_text.enabled()) {
         replacement = text_redraw(tbp0, tbw, w, h, cbp, cpsm, &new_w, &new_h, sub, &fill);
         text = replacement != nullptr;
         if (!replacement) new_w = w, new_h = h;
@@ -200,6 +200,8 @@ u32 texture_registry_usage(u64* bytes_out) {
 u32 gs_texture_slot_plain(s32 slot) {
     return slot >= 1 && slot < (s32)TEXTURE_SLOTS ? g_texture_slots[slot].plain : 0;
 }
+
+void texture_attach_text_redraw(const TextRedraw& text) { g_text = text; }
 
 void texture_registry_reset() {
     memset(g_texture_slots, 0, sizeof g_texture_slots);

@@ -5,10 +5,10 @@
 #pragma once
 #include "runtime/context.h"
 
-// ---- Runtime --------------------------------------------------------------------------------
+// ---- Registered with the units below (port_connect) ----------------------------------------
 // At every delivered vertical blank, after the INTC vertical-blank handlers.
 void unlock_all_hook(GuestContext* ctx);
-// 1 while the training code holds the game's battle-state pointer.
+// 1 while the training code holds the game's battle-state pointer (primitive assembly asks).
 int battle_state_known();
 
 // ---- Training battle hooks (entry hooks unless marked as bodies) -----------------------------

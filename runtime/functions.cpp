@@ -134,6 +134,12 @@ void fell_off_end(GuestContext* ctx, u32 address) {
 
 void guest_break(GuestContext* ctx, u32 pc) { fatal(ctx, "break at %08X (%s)", pc, guest_function_name(pc)); }
 
+void guest_release_lacks(GuestContext* ctx, const char* name) {
+    u32 ra = (u32)ctx->gpr[RA].lo;
+    fatal(ctx, "call to %s, which is not built for the %s release (from %s, return address %08X)", name,
+          g_release_index == 1 ? "Japanese" : "European", guest_function_name(ra), ra);
+}
+
 void guest_fallback(GuestContext* ctx, u32 entry, u32 eu, u32 jp, const char* name) {
     u32 address = entry ? entry : g_release_index == 1 ? jp : eu;
     if (KV_LIKELY(address != 0)) return guest_call(ctx, address);

@@ -41,6 +41,8 @@ const char* guest_function_name(u32 address);
 // release's table at the function's address there, `eu` or `jp` (0: it has none). An entry
 // point's address, when the caller gave one, is called as it stands.
 void guest_fallback(GuestContext* ctx, u32 entry, u32 eu, u32 jp, const char* name);
+// The Japanese side of a function without an address that only the European program has.
+[[noreturn]] void guest_release_lacks(GuestContext* ctx, const char* name);
 
 [[noreturn]] void unknown_call(GuestContext* ctx, u32 address);
 [[noreturn]] void unimplemented_instruction(GuestContext* ctx, u32 pc, u32 word);

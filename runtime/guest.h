@@ -32,6 +32,7 @@ void ee_syscall(GuestContext* ctx, u32 pc);
 //                                                     where it runs the same body unlisted
 //   GUEST_LISTED_JP(addr, size, name [, "JP name"])   the same the other way round
 //   GUEST_UNLISTED(name)                              no known address: called by name only
+//   GUEST_UNLISTED_EU(name)                           the same, in the European program alone
 //   GUEST_ENTRY(addr, name);  GUEST_ENTRY_EU/JP(addr, name);  GUEST_ENTRY2(eu, jp, name);
 //                                                     an entry point inside `name`
 
@@ -56,6 +57,10 @@ void ee_syscall(GuestContext* ctx, u32 pc);
 #define GUEST_FUNCTION_JP(addr, size, name, ...) KV_GUEST_DEFINE_(name##_jp, (u32)(addr), )
 // Without an address of its own, the function passes on the return address it was entered with.
 #define GUEST_UNLISTED(name) KV_GUEST_DEFINE_(name, (u32)ctx->gpr[RA].lo, )
+// The same for a function of the European program alone: in the Japanese release it has no body.
+#define GUEST_UNLISTED_EU(name)                     \
+    void name##_jp(GuestContext* ctx, u32 entry);   \
+    KV_GUEST_DEFINE_(name, (u32)ctx->gpr[RA].lo, if (KV_UNLIKELY(g_release_index == 1)) return name##_jp(ctx, entry);)
 // Listed in one release's table, unlisted in the other's: one body for both programs.
 #define GUEST_LISTED_EU(addr, size, name) \
     KV_GUEST_DEFINE_(name, g_release_index == 1 ? (u32)ctx->gpr[RA].lo : (u32)(addr), )

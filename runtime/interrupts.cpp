@@ -5,10 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "iop/pad.h"
-#include "iop/sif.h"
 #include "platform/platform.h"
-#include "port/hooks.h"
 #include "runtime/functions.h"
 #include "runtime/interrupts.h"
 #include "runtime/kernel.h"
@@ -50,6 +47,22 @@ struct EeTimer {
     u64 start;
 };
 EeTimer g_timers[4];
+
+void no_poll(GuestContext*) {}
+int none_pending() { return 0; }
+void nothing_to_deliver(GuestContext*, void (*)(GuestContext*)) {}
+void no_transfer(GuestContext*, u32, u32, u32) {}
+
+// Hooks of a vertical blank, per stage, in the order registered.
+constexpr u32 VBLANK_HOOKS = 4;
+void (*g_vblank_hooks[2][VBLANK_HOOKS])(GuestContext*);
+
+void run_vblank_hooks(VblankStage stage, GuestContext* ctx) {
+    for (auto hook : g_vblank_hooks[stage]) {
+        if (!hook) break;
+        hook(ctx);
+    }
+}
 
 u64 now_ns() { return (u64)platform::monotonic_ns(); }
 
@@ -108,11 +121,11 @@ void deliver_vblank() {
     __atomic_store_n(&g_vblank_flag, 0, __ATOMIC_SEQ_CST);
     __atomic_store_n(&g_vblank_count, g_vblank_count + 1, __ATOMIC_RELAXED);
     GuestContext* ctx = &g_interrupt_context;
-    pad_update(ctx);
+    run_vblank_hooks(VBLANK_BEFORE_HANDLERS, ctx);
     g_hsync += g_60hz ? 262 : 312;
     if (g_kernel.intc_mask & (1u << 2)) run_interrupt_handlers(g_kernel.intc, 2);
     if (g_kernel.intc_mask & (1u << 3)) run_interrupt_handlers(g_kernel.intc, 3);
-    unlock_all_hook(ctx);
+    run_vblank_hooks(VBLANK_AFTER_HANDLERS, ctx);
     run_memory_watch();
     run_alarms();
 }
@@ -120,6 +133,8 @@ void deliver_vblank() {
 void vblank_thread_body(void*) { vblank_clock_loop(0, nullptr); }
 
 }  // namespace
+
+SifLink g_sif = {no_transfer, no_poll, none_pending, nothing_to_deliver};
 
 int delivering() { return g_delivering; }
 u64 hsync_count() { return g_hsync; }
@@ -169,6 +184,19 @@ void reset_interrupts() {
 
 using namespace kernel;
 
+void kernel_attach_sif(const SifLink& link) { g_sif = link; }
+
+void add_vblank_hook(VblankStage stage, void (*hook)(GuestContext* ctx)) {
+    for (auto& slot : g_vblank_hooks[stage]) {
+        if (slot == hook) return;
+        if (!slot) {
+            slot = hook;
+            return;
+        }
+    }
+    fatal(nullptr, "more than %u vertical-blank hooks", VBLANK_HOOKS);
+}
+
 u32 vblank_count() { return __atomic_load_n(&g_vblank_count, __ATOMIC_RELAXED); }
 u32 video_60hz() { return __atomic_load_n(&g_60hz, __ATOMIC_RELAXED); }
 
@@ -177,13 +205,13 @@ void deliver_interrupts() {
     // A full barrier: a tick raised after this clear is seen below or leaves the flag set.
     __atomic_exchange_n(&g_interrupt_pending, 0, __ATOMIC_SEQ_CST);
     GuestContext* ctx = &g_interrupt_context;
-    sif_poll(ctx);
+    g_sif.poll(ctx);
     int vblank = __atomic_load_n(&g_vblank_flag, __ATOMIC_SEQ_CST);
-    int sif = sif_pending();
+    int sif = g_sif.pending();
     if (!vblank && !sif && !__atomic_load_n(&g_dmac_pending, __ATOMIC_SEQ_CST)) return;
     g_delivering = 1;
     ctx->gpr[SP].lo = INTERRUPT_STACK;
-    if (sif) sif_deliver(ctx, sif0_interrupt);
+    if (sif) g_sif.deliver(ctx, sif0_interrupt);
     while (u32 pending = __atomic_load_n(&g_dmac_pending, __ATOMIC_SEQ_CST)) {
         u32 n = (u32)__builtin_ctz(pending);
         __atomic_and_fetch(&g_dmac_pending, ~(1u << n), __ATOMIC_SEQ_CST);
@@ -229,7 +257,6 @@ void vblank_clock_loop(u32 ticks, s64* woke_at) {
 }
 
 void start_vblank_thread() {
-    sif_start();
     if (platform::start_thread(vblank_thread_body, nullptr, 0, "vblank") != 0)
         fatal(nullptr, "cannot start the vblank thread");
 }

@@ -10,14 +10,24 @@ KV_INLINE u32 interrupt_pending() { return __atomic_load_n(&g_interrupt_pending,
 u32 vblank_count();
 u32 video_60hz();
 
-// Runs the pending interrupts' handlers on the interrupt context; the kernel lock is held.
+// Runs the pending interrupts' handlers on the interrupt context; the kernel lock is held. The
+// order: the SIF link's packets (kernel.h), the DMAC channels' handlers, then at a vertical blank
+// its hooks before the INTC handlers, the INTC handlers, its hooks after them, the memory watch
+// and the alarms.
 void deliver_interrupts();
+
+// Hooks of every delivered vertical blank, run on the interrupt context in the order registered
+// at start-up: before the INTC handlers (the pad update) or after them (the port's per-frame
+// hook). Registering a hook again changes nothing.
+enum VblankStage : u32 { VBLANK_BEFORE_HANDLERS, VBLANK_AFTER_HANDLERS };
+void add_vblank_hook(VblankStage stage, void (*hook)(GuestContext* ctx));
 // Takes the kernel lock, delivers, and lets a better ready thread take over.
 void kernel_poll();
 void raise_dmac_interrupt(u32 channel);
 // The SIF link calls it after each packet it writes for the EE: the DMAC channel 5 handlers.
 void sif0_interrupt(GuestContext* ctx);
 
+// Creates the "vblank" thread (start-up starts the SIF link first).
 void start_vblank_thread();
 // One vertical blank: raises the vertical-blank and interrupt-pending flags (ticks that come
 // before a delivery merge into one).

@@ -12,6 +12,21 @@ void ee_syscall(GuestContext* ctx, u32 pc);
 // The guest thread holding the kernel's turn, or -1.
 s32 ee_current_thread();
 
+// ---- Services of the units above, registered at start-up ------------------------------------
+// The SIF link as the kernel reaches it (the IOP side registers it): SifSetDma hands it every
+// transfer; each interrupt delivery polls it and writes its packets for the EE first, `each`
+// running the SIF0 handlers after every packet; a kernel with no ready thread waits for its
+// packets as for interrupts. Without one, transfers go nowhere and no packets come.
+struct SifLink {
+    void (*dma_to_iop)(GuestContext* ctx, u32 guest_source, u32 iop_destination, u32 size);
+    void (*poll)(GuestContext* ctx);
+    int (*pending)();
+    void (*deliver)(GuestContext* ctx, void (*each)(GuestContext* ctx));
+};
+void kernel_attach_sif(const SifLink& link);
+// SetGsCrt hands the display its mode (the display registers it); none: only the clock's rate.
+void kernel_attach_display_mode(void (*set_mode)(u32 interlace, u32 mode, u32 field));
+
 // SIF calls 118 to 122 of ee_syscall.
 s32 sif_syscalls(GuestContext* ctx, u32 number, int negative, u32 a0, u32 a1);
 

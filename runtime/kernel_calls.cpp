@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "display/display.h"
-#include "iop/sif.h"
 #include "runtime/functions.h"
 #include "runtime/interrupts.h"
 #include "runtime/kernel.h"
@@ -17,6 +15,7 @@ namespace kernel {
 namespace {
 
 u32 g_gs_imr = 0xFF00;
+void (*g_display_mode)(u32 interlace, u32 mode, u32 field);
 
 constexpr s32 KE_SEMA_ZERO = -419;
 constexpr u32 SYSCALL_MIRROR = 0x800;  // the guest's copy of the override table
@@ -61,7 +60,7 @@ s32 op_set_gs_crt(const Call& c) {
     log_line("kernel", "SetGsCrt(interlace=%u, mode=%u, field=%u)", c.a0, c.a1, c.a2);
     if (c.a1 == 2) set_video_60hz(1);
     else if (c.a1 == 3) set_video_60hz(0);
-    display_mode_set(c.a0, c.a1, c.a2);
+    if (g_display_mode) g_display_mode(c.a0, c.a1, c.a2);
     return 0;
 }
 
@@ -549,6 +548,8 @@ void reset_calls() { g_gs_imr = 0xFF00; }
 
 using namespace kernel;
 
+void kernel_attach_display_mode(void (*set_mode)(u32 interlace, u32 mode, u32 field)) { g_display_mode = set_mode; }
+
 void ee_syscall(GuestContext* ctx, u32 pc) {
     s32 raw = (s32)(u32)ctx->gpr[V1].lo;
     if (raw >= 0 && raw <= 255 && g_kernel.syscall_override[raw]) {
@@ -592,7 +593,7 @@ s32 sif_syscalls(GuestContext* ctx, u32 number, int negative, u32 a0, u32 a1) {
     case 119:
         for (u32 i = 0; i < a1; ++i) {
             u32 d = a0 + 16 * i;
-            sif_dma_to_iop(ctx, ld<u32>(ctx, d), ld<u32>(ctx, d + 4), ld<u32>(ctx, d + 8));
+            g_sif.dma_to_iop(ctx, ld<u32>(ctx, d), ld<u32>(ctx, d + 4), ld<u32>(ctx, d + 8));
         }
         return ++g_kernel.sif_transfers;
     case 120:

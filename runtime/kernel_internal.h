@@ -3,6 +3,7 @@
 // (interrupts.cpp). Everything here is protected by the kernel lock.
 #pragma once
 #include "runtime/context.h"
+#include "runtime/kernel.h"
 
 namespace kernel {
 
@@ -111,6 +112,8 @@ void reset_threads();
 void reset_calls();
 
 // ---- Interrupts (interrupts.cpp) ------------------------------------------------------------
+// The SIF link that start-up registered, or one that has nothing to send.
+extern SifLink g_sif;
 int delivering();
 u64 hsync_count();
 void set_video_60hz(u32 on);

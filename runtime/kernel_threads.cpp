@@ -8,7 +8,6 @@
 #include <cstring>
 #include <mutex>
 
-#include "iop/sif.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
 #include "runtime/host.h"
@@ -58,7 +57,7 @@ void idle_until_work() {
     if (t_depth != 1) fatal(nullptr, "the kernel would wait for interrupts inside an interrupt handler");
     t_depth = 0;
     g_mutex.unlock();
-    while (!interrupt_pending() && !sif_pending()) platform::sleep_ns(200000);
+    while (!interrupt_pending() && !g_sif.pending()) platform::sleep_ns(200000);
     g_mutex.lock();
     t_depth = 1;
     deliver_interrupts();

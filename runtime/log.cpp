@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "port/poison.h"
 #include "runtime/functions.h"
 #include "runtime/interrupts.h"
 #include "runtime/kernel.h"
@@ -28,6 +27,19 @@ void log_line(const char* category, const char* format, ...) {
     fputc('\n', stderr);
 }
 
+static void (*g_register_reports[4])(const char* name, u32 value);
+
+void add_fatal_register_report(void (*report)(const char* name, u32 value)) {
+    for (auto& slot : g_register_reports) {
+        if (slot == report) return;
+        if (!slot) {
+            slot = report;
+            return;
+        }
+    }
+    fatal(nullptr, "more than %zu fatal dump reports", sizeof g_register_reports / sizeof g_register_reports[0]);
+}
+
 static bool is_call_instruction(u32 word) { return (word >> 26) == 3 || (word & 0xFC00003Fu) == 9; }
 
 void fatal(GuestContext* ctx, const char* format, ...) {
@@ -42,7 +54,8 @@ void fatal(GuestContext* ctx, const char* format, ...) {
             fprintf(stderr, "%4s=%016llX%s", g_reg_names[i], (unsigned long long)ctx->gpr[i].lo,
                     (i % 4 == 3) ? "\n" : " ");
         fprintf(stderr, "ra is in %s\n", guest_function_name((u32)ctx->gpr[RA].lo));
-        for (int i = 1; i < 32; ++i) freed_block_report(g_reg_names[i], (u32)ctx->gpr[i].lo);
+        for (auto report : g_register_reports)
+            for (int i = 1; report && i < 32; ++i) report(g_reg_names[i], (u32)ctx->gpr[i].lo);
         fprintf(stderr, "stack (return addresses from sp up):\n");
         if (g_ram) {
             u32 start = (u32)ctx->gpr[SP].lo & 0x1FFFFFCu;

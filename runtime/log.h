@@ -10,6 +10,10 @@ void log_line(const char* category, const char* format, ...) KV_PRINTF(2, 3);
 
 // Writes the dump (registers and guest stack when ctx is given) and ends the process with 1.
 [[noreturn]] void fatal(GuestContext* ctx, const char* format, ...) KV_PRINTF(2, 3);
+// A report that the dump asks about each of registers 1 to 31 (its name and low 32 bits), after
+// the registers and before the stack; the port registers its freed-block report at start-up.
+// Registering a report again changes nothing.
+void add_fatal_register_report(void (*report)(const char* name, u32 value));
 
 void trace_enter(GuestContext* ctx, u32 address);
 int trace_count_compare(const void* a, const void* b);

@@ -3,10 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gs/dmac.h"
-#include "gs/gs_thread.h"
 #include "platform/platform.h"
-#include "runtime/interrupts.h"
 #include "runtime/log.h"
 
 static u8* reserve_guest_ram() { return (u8*)platform::aligned_alloc(64, GUEST_RAM_SIZE); }
@@ -14,32 +11,61 @@ u8* const g_ram = reserve_guest_ram();
 alignas(64) u8 g_scratchpad[SCRATCHPAD_SIZE];
 
 namespace {
-constexpr u32 EE_REG_BASE = 0x10000000, EE_REG_SIZE = 0x10000;
-constexpr u32 GS_PRIV_BASE = 0x12000000, GS_PRIV_SIZE = 0x2000;
+// The register stores: the EE registers at 0x10000000 and the GS privileged registers at
+// 0x12000000. Flags per word: bit 0 read logged, bit 1 write logged.
+struct RegisterStore {
+    u32 base, size;
+    u8* bytes;
+    u8* flags;
+};
+alignas(8) u8 g_ee_regs[0x10000];
+alignas(8) u8 g_gs_priv[0x2000];
+u8 g_ee_flags[sizeof g_ee_regs / 4];
+u8 g_gs_flags[sizeof g_gs_priv / 4];
+RegisterStore g_stores[2] = {{0x10000000, sizeof g_ee_regs, g_ee_regs, g_ee_flags},
+                             {0x12000000, sizeof g_gs_priv, g_gs_priv, g_gs_flags}};
 
-alignas(8) u8 g_ee_regs[EE_REG_SIZE];
-alignas(8) u8 g_gs_priv[GS_PRIV_SIZE];
-u8 g_ee_flags[EE_REG_SIZE / 4];  // bit 0: read logged, bit 1: write logged
-u8 g_gs_flags[GS_PRIV_SIZE / 4];
+RegisterStore* store_of(u32 p) {
+    for (RegisterStore& s : g_stores)
+        if (p - s.base < s.size) return &s;
+    return nullptr;
+}
 
-u32 store_read(const u8* store, u32 offset, u32 size) {
+struct MmioWindow {
+    u32 base, size;
+    MmioRead read;
+    MmioWrite write;
+};
+constexpr u32 MAX_WINDOWS = 16;
+MmioWindow g_windows[MAX_WINDOWS];
+u32 g_window_count;
+
+const MmioWindow* window_of(u32 p) {
+    for (u32 i = 0; i < g_window_count; ++i)
+        if (p - g_windows[i].base < g_windows[i].size) return &g_windows[i];
+    return nullptr;
+}
+
+u32 store_read(RegisterStore& s, u32 address, u32 size) {
+    u32 offset = mmio_physical(address) - s.base;
+    u8& f = s.flags[offset >> 2];
+    if (!(f & 1)) {
+        f |= 1;
+        log_line("mmio", "read%u  %08X", size * 8, address);
+    }
     u32 v = 0;
-    memcpy(&v, store + offset, size);
+    memcpy(&v, s.bytes + offset, size);
     return v;
 }
 
-void log_read_once(u8* flags, u32 offset, u32 address, u32 size) {
-    u8& f = flags[offset >> 2];
-    if (f & 1) return;
-    f |= 1;
-    log_line("mmio", "read%u  %08X", size * 8, address);
-}
-
-void log_write_once(u8* flags, u32 offset, u32 address, u32 size, u64 value) {
-    u8& f = flags[offset >> 2];
-    if (f & 2) return;
-    f |= 2;
-    log_line("mmio", "write%u %08X = %llX", size * 8, address, (unsigned long long)value);
+void store_write(RegisterStore& s, u32 address, u32 size, u64 value) {
+    u32 offset = mmio_physical(address) - s.base;
+    u8& f = s.flags[offset >> 2];
+    if (!(f & 2)) {
+        f |= 2;
+        log_line("mmio", "write%u %08X = %llX", size * 8, address, (unsigned long long)value);
+    }
+    memcpy(s.bytes + offset, &value, size);
 }
 }  // namespace
 
@@ -49,48 +75,38 @@ int alloc_guest_ram() {
     return 0;
 }
 
+void mmio_map(u32 base, u32 size, MmioRead read, MmioWrite write) {
+    for (u32 i = 0; i < g_window_count; ++i) {
+        if (g_windows[i].base == base) {
+            g_windows[i] = MmioWindow{base, size, read, write};
+            return;
+        }
+    }
+    if (g_window_count == MAX_WINDOWS) fatal(nullptr, "more than %u register windows", MAX_WINDOWS);
+    g_windows[g_window_count++] = MmioWindow{base, size, read, write};
+}
+
+void mmio_store_write(u32 address, u32 size, u64 value) {
+    if (RegisterStore* s = store_of(mmio_physical(address))) store_write(*s, address, size, value);
+}
+
 u32 mmio_read(GuestContext* ctx, u32 address, u32 size) {
-    u32 p = address & 0x1FFFFFFFu;
-    if (p - EE_REG_BASE < EE_REG_SIZE) {
-        if (p >= 0x10008000 && p <= 0x1000EFFF) return dmac_read(p);
-        u32 v;
-        if (p < 0x10002000 && ee_timer_read(p, &v)) return v;
-        if (p == 0x10003800) return 0;
-        if (p == 0x10003C00) return dma_pending() ? 0x1F000000u : 0;
-        if (p == 0x10003020) return dma_pending() ? 0x1F000E00u : 0;
-        u32 off = p - EE_REG_BASE;
-        log_read_once(g_ee_flags, off, address, size);
-        return store_read(g_ee_regs, off, size);
-    }
-    if (p - GS_PRIV_BASE < GS_PRIV_SIZE) {
-        if (p == 0x12001000) return (vblank_count() & 1) ? 0x200C : 0x000C;
-        u32 off = p - GS_PRIV_BASE;
-        log_read_once(g_gs_flags, off, address, size);
-        return store_read(g_gs_priv, off, size);
-    }
-    fatal(ctx, "read%u from unmapped address %08X", size * 8, address);
+    u32 p = mmio_physical(address);
+    RegisterStore* s = store_of(p);
+    if (!s) fatal(ctx, "read%u from unmapped address %08X", size * 8, address);
+    const MmioWindow* w = window_of(p);
+    u32 v;
+    if (w && w->read && w->read(address, size, &v)) return v;
+    return store_read(*s, address, size);
 }
 
 void mmio_write(GuestContext* ctx, u32 address, u32 size, u64 value) {
-    u32 p = address & 0x1FFFFFFFu;
-    if (p - EE_REG_BASE < EE_REG_SIZE) {
-        if (size <= 4) {
-            if (p >= 0x10008000 && p <= 0x1000EFFF && dmac_write(p, (u32)value)) return;
-            if (p < 0x10002000 && ee_timer_write(p, (u32)value)) return;
-        }
-        u32 off = p - EE_REG_BASE;
-        log_write_once(g_ee_flags, off, address, size, value);
-        memcpy(g_ee_regs + off, &value, size);
-        return;
-    }
-    if (p - GS_PRIV_BASE < GS_PRIV_SIZE) {
-        u32 off = p - GS_PRIV_BASE;
-        log_write_once(g_gs_flags, off, address, size, value);
-        memcpy(g_gs_priv + off, &value, size);
-        if (p == 0x12000070 || p == 0x12000090) gs_flip();
-        return;
-    }
-    fatal(ctx, "write%u to unmapped address %08X", size * 8, address);
+    u32 p = mmio_physical(address);
+    RegisterStore* s = store_of(p);
+    if (!s) fatal(ctx, "write%u to unmapped address %08X", size * 8, address);
+    const MmioWindow* w = window_of(p);
+    if (w && w->write && w->write(address, size, value)) return;
+    store_write(*s, address, size, value);
 }
 
 void read128_slow(GuestContext* ctx, u32 address, u128* out) {

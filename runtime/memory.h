@@ -24,6 +24,21 @@ void mmio_write(GuestContext* ctx, u32 address, u32 size, u64 value);
 void read128_slow(GuestContext* ctx, u32 address, u128* out);
 void write128_slow(GuestContext* ctx, u32 address, const u128* in);
 
+// The register map: the units behind the registers register their windows at start-up. A
+// handler gets the address as the guest gave it and the access size (1, 2, 4, or 8 for a write)
+// and returns 1 when it served the access, 0 to leave it to the register store, where every
+// word reads back as written and the first read and write of each are logged. A null handler
+// leaves its direction to the store. Windows lie in the EE or the GS registers and do not overlap.
+using MmioRead = int (*)(u32 address, u32 size, u32* value);
+using MmioWrite = int (*)(u32 address, u32 size, u64 value);
+// Adds the window at base (an address without segment bits), or gives the window already there
+// its new size and handlers.
+void mmio_map(u32 base, u32 size, MmioRead read, MmioWrite write);
+// The store's own handling of a write, for a handler that acts on what the store keeps.
+void mmio_store_write(u32 address, u32 size, u64 value);
+// The segment bits dropped: the address the register windows are placed at.
+KV_INLINE u32 mmio_physical(u32 address) { return address & 0x1FFFFFFFu; }
+
 // 64-bit access to the GS privileged register store, without logging or side effects.
 u64 gs_priv_read(u32 address);
 void gs_priv_write(u32 address, u64 value);

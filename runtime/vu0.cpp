@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "gs/gs_thread.h"
 #include "runtime/log.h"
 
 namespace {
@@ -200,6 +199,10 @@ void vu0_macro(GuestContext* ctx, u32 w) {
     }
 }
 
+static int (*g_vu1_busy)();
+
+void vu0_attach_vu1_busy(int (*busy)()) { g_vu1_busy = busy; }
+
 u32 vu0_cfc2(GuestContext* ctx, u32 reg) {
     if (reg < 16) return reg == 0 ? ctx->vi[0] : ctx->vi[reg];
     switch (reg) {
@@ -207,7 +210,7 @@ u32 vu0_cfc2(GuestContext* ctx, u32 reg) {
     case 17: return ctx->mac;
     case 18: return ctx->clip;
     case 22: return ctx->q;
-    case 29: return dma_pending() ? 0x100 : 0;
+    case 29: return g_vu1_busy && g_vu1_busy() ? 0x100 : 0;
     default: return 0;
     }
 }

@@ -9,4 +9,7 @@ void vu0_fmac(GuestContext* ctx, u32 operation, int to_acc, u32 dest, u32 fd, u3
 void vu0_write_vf(GuestContext* ctx, u32 reg, u32 dest, const f32 value[4]);
 void vu0_write_acc(GuestContext* ctx, u32 dest, const f32 value[4]);
 u32 vu0_cfc2(GuestContext* ctx, u32 reg);
+// Whether VU1 is busy, for VPU-STAT (control register 29): the GS side registers whether VIF1 or
+// GIF transfers are pending; without it VU1 reads as idle.
+void vu0_attach_vu1_busy(int (*busy)());
 void vu0_ctc2(GuestContext* ctx, u32 reg, u32 value);

@@ -30,7 +30,7 @@
 
 namespace {
 
-enum Kind { FUNCTION, FUNCTION2, FUNCTION_EU, FUNCTION_JP, LISTED_EU, LISTED_JP, UNLISTED, ENTRY, ENTRY2, ENTRY_EU, ENTRY_JP, DECLARE, DECLARE2, DECLARE_EU, DECLARE_JP };
+enum Kind { FUNCTION, FUNCTION2, FUNCTION_EU, FUNCTION_JP, LISTED_EU, LISTED_JP, UNLISTED_EU, UNLISTED, ENTRY, ENTRY2, ENTRY_EU, ENTRY_JP, DECLARE, DECLARE2, DECLARE_EU, DECLARE_JP };
 
 struct Macro {
     const char* text;
@@ -40,7 +40,7 @@ struct Macro {
 const Macro k_macros[] = {
     {"GUEST_FUNCTION_EU", FUNCTION_EU}, {"GUEST_FUNCTION_JP", FUNCTION_JP}, {"GUEST_FUNCTION2", FUNCTION2},
     {"GUEST_FUNCTION", FUNCTION},       {"GUEST_LISTED_EU", LISTED_EU},     {"GUEST_LISTED_JP", LISTED_JP},
-    {"GUEST_UNLISTED", UNLISTED},       {"GUEST_ENTRY_EU", ENTRY_EU},
+    {"GUEST_UNLISTED_EU", UNLISTED_EU}, {"GUEST_UNLISTED", UNLISTED},       {"GUEST_ENTRY_EU", ENTRY_EU},
     {"GUEST_ENTRY_JP", ENTRY_JP},       {"GUEST_ENTRY2", ENTRY2},           {"GUEST_ENTRY", ENTRY},
     {"GUEST_DECLARE_EU", DECLARE_EU},   {"GUEST_DECLARE_JP", DECLARE_JP},   {"GUEST_DECLARE2", DECLARE2},
     {"GUEST_DECLARE", DECLARE},
@@ -323,6 +323,7 @@ bool parse_head(Scan& s, const Macro& m, const std::string& code, const std::str
         if (args.size() == 6 && !japanese_name(s, m, args[5], where, &h.jp_name)) return false;
         break;
     case UNLISTED:
+    case UNLISTED_EU:
         if (!want(1, 1)) return false;
         h.host = args[0];
         break;
@@ -580,9 +581,9 @@ void assemble(Scan& s, Assembly& out) {
     for (const Head& h : s.heads) {
         if (!is_function_head(h.kind)) continue;
         Function& f = out.functions[h.host];
-        const Head** slot = h.kind == FUNCTION_EU ? &f.eu : h.kind == FUNCTION_JP ? &f.jp : &f.both;
-        if (*slot || (h.kind != FUNCTION_EU && h.kind != FUNCTION_JP && (f.eu || f.jp)) ||
-            ((h.kind == FUNCTION_EU || h.kind == FUNCTION_JP) && f.both)) {
+        bool one_release = h.kind == FUNCTION_EU || h.kind == UNLISTED_EU || h.kind == FUNCTION_JP;
+        const Head** slot = h.kind == FUNCTION_EU || h.kind == UNLISTED_EU ? &f.eu : h.kind == FUNCTION_JP ? &f.jp : &f.both;
+        if (*slot || (!one_release && (f.eu || f.jp)) || (one_release && f.both)) {
             const Head* other = *slot ? *slot : f.both ? f.both : f.eu ? f.eu : f.jp;
             error(s, h.where, h.host + " is defined twice (also " + other->where + ")");
             continue;
@@ -604,13 +605,15 @@ void assemble(Scan& s, Assembly& out) {
     // Names: the head's address, or the European head's for a Japanese variant.
     for (auto& [name, f] : out.functions) {
         if (f.both && f.both->kind != UNLISTED) check_name(s, *f.both, f.both->in[0] ? 0 : 1);
-        if (f.eu) check_name(s, *f.eu, 0);
+        if (f.eu && f.eu->kind != UNLISTED_EU) check_name(s, *f.eu, 0);
         if (f.jp && !f.eu) check_name(s, *f.jp, 1);
-        if (f.both && f.both->kind == UNLISTED) {
+        const Head* unlisted = f.both && f.both->kind == UNLISTED ? f.both : f.eu && f.eu->kind == UNLISTED_EU ? f.eu : nullptr;
+        if (unlisted) {
             unsigned a;
             bool malformed;
             if (func_address(name, &a, &malformed) || malformed)
-                error(s, f.both->where, name + ": a function with an address has a head that gives it");
+                error(s, unlisted->where, name + ": a function with an address has a head that gives it");
+            if (f.jp && unlisted == f.eu) error(s, f.jp->where, name + ": a function without an address has no Japanese variant");
         }
     }
     // Declarations against the heads.
@@ -621,6 +624,11 @@ void assemble(Scan& s, Assembly& out) {
         for (int r = 0; r < 2; ++r) {
             if (!k.in[r]) continue;
             const Head* h = f.both && f.both->in[r] ? f.both : r == 0 ? f.eu : f.jp;
+            if (r == 0 && f.eu && f.eu->kind == UNLISTED_EU) {
+                error(s, k.where[r], name + " is declared with an address, but its head (" + f.eu->where +
+                                         ") lists it in no table: give the head that address");
+                break;
+            }
             if (f.both && !f.both->in[r]) {
                 error(s, k.where[r], name + " is declared with an address in the " + k_release_adjective[r] +
                                          " release, but its head (" + f.both->where +
@@ -634,7 +642,7 @@ void assemble(Scan& s, Assembly& out) {
     }
     // The records of each release.
     for (const Head& h : s.heads) {
-        if (h.kind == UNLISTED || is_declaration(h.kind)) continue;
+        if (h.kind == UNLISTED || h.kind == UNLISTED_EU || is_declaration(h.kind)) continue;
         for (int r = 0; r < 2; ++r) {
             if (!h.in[r]) continue;
             if ((h.address[r] & 3) && is_entry(h.kind) && (r == 0 || !h.in[0] || h.address[0] != h.address[1]))
@@ -736,7 +744,10 @@ std::string generate(const std::string& prefix, const Scan& s, const Assembly& a
         auto d = s.declared.find(name);
         if (f.eu && !f.jp) {
             unsigned jp = d != s.declared.end() && d->second.in[1] ? d->second.address[1] : 0;
-            o << fallback(name + "_jp", name, f.eu->address[0], jp);
+            if (f.eu->kind == UNLISTED_EU)
+                o << "void " << name << "_jp(GuestContext* ctx, u32) { guest_release_lacks(ctx, \"" << name << "\"); }\n";
+            else
+                o << fallback(name + "_jp", name, f.eu->address[0], jp);
         }
         if (f.jp && !f.eu) {
             unsigned eu = d != s.declared.end() && d->second.in[0] ? d->second.address[0] : 0;

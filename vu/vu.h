@@ -1,6 +1,13 @@
-// VU1 programs and runs: the start-up scan, the source generator and the run driver.
+// The VU side: VIF0 and VIF1 with UNPACK, the VU interpreter and run driver, and VU1's translated
+// programs with the translator and the start-up scan that find them. It takes its data from DMA
+// channels 0 and 1 and hands GIF packets to PATH1 (XGKICK) and PATH2 (DIRECT).
 #pragma once
 #include <stdio.h>
+
+// Maps the VIF status registers into guest memory's slow path, puts VIF0 and VIF1 on DMA channels
+// 0 and 1 and gives GS recordings their VIF1 and VU1 parts. Start-up calls it once; tests call it
+// for what they run; a second call changes nothing.
+void vu_connect();
 
 // Registers the game's VU1 programs; returns their number and writes how many were compiled now.
 int vu1_scan_programs(int compile, int* compiled_now);

@@ -3,7 +3,6 @@
 #include <stdlib.h>
 #include "platform/platform.h"
 
-#include "display/display.h"
 #include "gs/run_stats.h"
 #include "runtime/host.h"
 #include "runtime/log.h"

@@ -4,7 +4,6 @@
 #include <stdlib.h>
 #include "platform/platform.h"
 
-#include "display/display.h"
 #include "gs/run_stats.h"
 #include "runtime/host.h"
 #include "runtime/interrupts.h"

@@ -1,5 +1,4 @@
-// AlignedBuffer: a block of the game heap handed out at an aligned start (the fields the
-// render-state classes use).
+// AlignedBuffer: a block of guest memory with an aligned start, owned or borrowed.
 #pragma once
 #include "runtime/guest.h"
 
@@ -7,10 +6,11 @@ namespace guest {
 
 namespace AlignedBuffer {
 constexpr u32 size_of = 20;
-constexpr Field<u32, 0x00> block;  // owned block, 0 when not owned
-constexpr Field<u32, 0x04> start;  // aligned start
-constexpr Field<u32, 0x08> size;   // bytes
-constexpr Field<u32, 0x10> table;
+constexpr Field<u32, 0x00> block;
+constexpr Field<u32, 0x04> start;
+constexpr Field<s32, 0x08> size;
+constexpr Field<s32, 0x0C> alignment;
+constexpr Field<u32, 0x10> vtable;
 }  // namespace AlignedBuffer
 
 }  // namespace guest

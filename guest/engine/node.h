@@ -1,19 +1,32 @@
-// Node and TransformNode: the engine's transform hierarchy (the fields the render-state
-// classes use).
+// The transform-hierarchy records: Node and the TransformNode that adds scale, rotation and
+// position.
 #pragma once
 #include "runtime/guest.h"
 
 namespace guest {
 
 namespace Node {
-constexpr u32 local = 0x00;  // Matrix4
-constexpr u32 world = 0x40;  // Matrix4
+constexpr u32 local = 0x00;                 // Matrix4
+constexpr u32 world = 0x40;                 // Matrix4; row 3 (+112) the world position
+constexpr u32 world_position = 0x70;
 constexpr Field<u32, 0x80> parent;
-constexpr Field<u32, 0x84> child_list;  // block whose word 0 is the address of a PointerArray
+constexpr Field<u32, 0x84> child_list;     // the 28-byte PointerArrayBlock, or 0
+constexpr Field<f32, 0x88> view_depth;
 constexpr Field<u32, 0x8C> flags;
-constexpr Field<u32, 0x90> table;
+constexpr Field<u32, 0x90> vtable;
+constexpr u32 vt_node = 0x004DA330;
 constexpr u32 flag_local_dirty = 0x1;
 constexpr u32 flag_world_dirty = 0x2;
+constexpr u32 flag_quaternion = 0x4;
+constexpr u32 flag_render_option = 0x8;
+constexpr u32 flag_attached = 0x40;      // an attachment is stored; on a BucketNode: its own render settings
 }  // namespace Node
+
+namespace TransformNode {
+constexpr u32 scale = 0xA0;     // Vector4
+constexpr u32 rotation = 0xB0;  // Vector4: Euler angles, or a quaternion with flag 0x4
+constexpr u32 position = 0xC0;  // Vector4
+constexpr u32 vt_transform_node = 0x004DA6A0;
+}  // namespace TransformNode
 
 }  // namespace guest

@@ -22,17 +22,17 @@ void buffered_meshes_construct(GuestContext* ctx, GuestFunction base, u32 positi
     u32 mesh = arg<0>(ctx), n = arg<1>(ctx);
     call(ctx, base, self, mesh, 0u);
     call(ctx, func_002B8D70, self, mesh + k_buffered_block, n, positions);
-    VertexStream::table.set(ctx, mesh, table);
+    VertexStream::vtable.set(ctx, mesh, table);
     MeshItem::link_table.set(ctx, mesh, link_table);
     buffered_meshes_bind(ctx, mesh, positions, self);
-    vcall(ctx, mesh, VertexStream::table.offset, k_mesh_slot_count, self, n);
+    vcall(ctx, mesh, VertexStream::vtable.offset, k_mesh_slot_count, self, n);
     ret(ctx, mesh);
 }
 
 void buffered_meshes_destroy(GuestContext* ctx, u32 table, u32 link_table, GuestFunction base, u32 self) {
     u32 mesh = arg<0>(ctx), flags = arg<1>(ctx);
     if (mesh == 0) return ret(ctx, 0);
-    VertexStream::table.set(ctx, mesh, table);
+    VertexStream::vtable.set(ctx, mesh, table);
     MeshItem::link_table.set(ctx, mesh, link_table);
     call(ctx, func_002B82A0, self, mesh + k_buffered_block, 0u);
     call(ctx, base, self, mesh, 0u);

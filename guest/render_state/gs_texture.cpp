@@ -57,7 +57,7 @@ u32 rs_release_buffers(GuestContext* ctx, u32 slot, u32 buffer_table_offset, u32
     }
     u32 record = ld<u32>(ctx, copy);
     if (record != 0) {
-        vcall(ctx, record, AlignedBuffer::table.offset, 0x08, self, 1u);
+        vcall(ctx, record, AlignedBuffer::vtable.offset, 0x08, self, 1u);
         st<u32>(ctx, copy, 0);
     }
     return 1;

@@ -24,7 +24,7 @@ bool rs_mesh_select(GuestContext* ctx, const MeshProgramSet* primary, const Mesh
 void rs_mesh_destroy(GuestContext* ctx, u32 table, u32 link_table, GuestFunction base, u32 self) {
     u32 mesh = arg<0>(ctx), flags = arg<1>(ctx);
     if (mesh == 0) return ret(ctx, 0);
-    VertexStream::table.set(ctx, mesh, table);
+    VertexStream::vtable.set(ctx, mesh, table);
     MeshItem::link_table.set(ctx, mesh, link_table);
     call(ctx, base, self, mesh, 0u);
     rs_free_by_flags(ctx, mesh, flags, self);
@@ -33,7 +33,7 @@ void rs_mesh_destroy(GuestContext* ctx, u32 table, u32 link_table, GuestFunction
 
 namespace {
 KV_INLINE void mesh_bases_tables(GuestContext* ctx, u32 mesh, u32 table, u32 link_table) {
-    VertexStream::table.set(ctx, mesh, table);
+    VertexStream::vtable.set(ctx, mesh, table);
     MeshItem::link_table.set(ctx, mesh, link_table);
 }
 }  // namespace
@@ -117,9 +117,9 @@ GUEST_FUNCTION_EU(0x002B1ED0, 0xF0, func_002B1ED0) {
     mesh_bases_tables(ctx, mesh, rs_sprite_mesh_table, rs_sprite_mesh_link_table);
     mesh_bases_streams(ctx, mesh, count, 2, self);
     VertexStream::gif_regs.set(ctx, mesh, 0x42412);  // ST, RGBAQ, XYZF2, ST, XYZF2
-    VertexStream::gif_tag.set(ctx, mesh, 0x500B400000008000ull);  // sprite with TME, NREG 5
-    vcall(ctx, mesh, VertexStream::table.offset, k_mesh_slot_select, self, 0x8000u);
-    vcall(ctx, mesh, VertexStream::table.offset, k_mesh_slot_count, self, count);
+    VertexStream::gif_tag_bits.set(ctx, mesh, 0x500B400000008000ull);  // sprite with TME, NREG 5
+    vcall(ctx, mesh, VertexStream::vtable.offset, k_mesh_slot_select, self, 0x8000u);
+    vcall(ctx, mesh, VertexStream::vtable.offset, k_mesh_slot_count, self, count);
     ret(ctx, mesh);
 }
 
@@ -135,9 +135,9 @@ GUEST_FUNCTION_EU(0x002B2ED0, 0xF0, func_002B2ED0) {
     call(ctx, func_002B1ED0, self, mesh, 0u);
     mesh_bases_tables(ctx, mesh, rs_quad_mesh_table, rs_quad_mesh_link_table);
     mesh_bases_streams(ctx, mesh, count, 3, self);
-    VertexStream::gif_tag.set(ctx, mesh, 0x900A400000008000ull);  // triangle strip with TME, NREG 9
+    VertexStream::gif_tag_bits.set(ctx, mesh, 0x900A400000008000ull);  // triangle strip with TME, NREG 9
     VertexStream::gif_regs.set(ctx, mesh, 0x424242412ull);
-    vcall(ctx, mesh, VertexStream::table.offset, k_mesh_slot_count, self, count);
+    vcall(ctx, mesh, VertexStream::vtable.offset, k_mesh_slot_count, self, count);
     ret(ctx, mesh);
 }
 

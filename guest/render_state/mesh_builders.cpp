@@ -85,9 +85,9 @@ void run(GuestContext* ctx, Builder which, u32 self) {
         s32 b = MeshItem::batch_size.get(ctx, mesh);
         if (i + b >= n) b = n - i;
         u32 r = ((((u32)b * 4 - 1) >> 4) * 4 + 4) & 0x3FFFFFFC;  // vertices sent: b rounded up to 4
-        u64 tag = VertexStream::gif_tag.get(ctx, mesh);
-        VertexStream::gif_tag.set(ctx, mesh, (tag & ~0x7FFFull) | ((u32)b & 0x7FFF));
-        call(ctx, func_002AEB60, self, chain, mesh + VertexStream::gif_tag.offset, 16u, k_vif_stcycl | 0x0101, 0x6C018000u);
+        u64 tag = VertexStream::gif_tag_bits.get(ctx, mesh);
+        VertexStream::gif_tag_bits.set(ctx, mesh, (tag & ~0x7FFFull) | ((u32)b & 0x7FFF));
+        call(ctx, func_002AEB60, self, chain, mesh + VertexStream::gif_tag_bits.offset, 16u, k_vif_stcycl | 0x0101, 0x6C018000u);
         for (u32 k = 0; k < layout.count; ++k) {
             poll(ctx);
             const Stream& s = layout.streams[k];

@@ -64,7 +64,7 @@ enum Family : u8 {
 const GuestFunction k_allocate[4] = {func_002A2F00, func_002A2E40, func_002A2D80, func_002A2CC0};
 
 KV_INLINE void tables(GuestContext* ctx, u32 mesh, const Class& c) {
-    VertexStream::table.set(ctx, mesh, c.table);
+    VertexStream::vtable.set(ctx, mesh, c.table);
     MeshItem::link_table.set(ctx, mesh, c.link_table);
 }
 
@@ -81,10 +81,10 @@ void construct(GuestContext* ctx, Family which, u32 self) {
         if (c.streams[k] != 0) call(ctx, k_allocate[k], self, mesh, 0u, c.streams[k] * n, (u32)c.streams[k], 1u);
     }
     VertexStream::gif_regs.set(ctx, mesh, c.regs);
-    VertexStream::gif_tag.set(ctx, mesh, c.tag);
-    if (c.base == base_strip) vcall(ctx, mesh, VertexStream::table.offset, k_mesh_slot_prim, self, (u32)(c.tag >> 47) & 0x7FF);
-    vcall(ctx, mesh, VertexStream::table.offset, k_mesh_slot_select, self, 0x8000u);
-    vcall(ctx, mesh, VertexStream::table.offset, k_mesh_slot_count, self, count);
+    VertexStream::gif_tag_bits.set(ctx, mesh, c.tag);
+    if (c.base == base_strip) vcall(ctx, mesh, VertexStream::vtable.offset, k_mesh_slot_prim, self, (u32)(c.tag >> 47) & 0x7FF);
+    vcall(ctx, mesh, VertexStream::vtable.offset, k_mesh_slot_select, self, 0x8000u);
+    vcall(ctx, mesh, VertexStream::vtable.offset, k_mesh_slot_count, self, count);
     ret(ctx, mesh);
 }
 
@@ -240,8 +240,8 @@ GUEST_FUNCTION_EU(0x002B7730, 0x70, func_002B7730) {
     call(ctx, func_002B6130, self, mesh, arg<1>(ctx));
     mesh_family::tables(ctx, mesh, c);
     VertexStream::gif_regs.set(ctx, mesh, c.regs);
-    VertexStream::gif_tag.set(ctx, mesh, c.tag);
-    vcall(ctx, mesh, VertexStream::table.offset, k_mesh_slot_select, self, 0x8000u);
+    VertexStream::gif_tag_bits.set(ctx, mesh, c.tag);
+    vcall(ctx, mesh, VertexStream::vtable.offset, k_mesh_slot_select, self, 0x8000u);
     ret(ctx, mesh);
 }
 GUEST_FUNCTION_EU(0x002B76C0, 0x70, func_002B76C0) { mesh_family::destroy(ctx, mesh_family::mesh_7730, func_002B60C0, self); }
@@ -258,7 +258,7 @@ GUEST_FUNCTION_EU(0x002B7580, 0xA0, func_002B7580) {
     u32 mesh = arg<0>(ctx), chain = arg<1>(ctx);
     Frame f(ctx, 0x10);
     u32 pair = f.at(0);
-    u32 prim = (u32)(VertexStream::gif_tag.get(ctx, mesh) >> 47) & 0x7FF;
+    u32 prim = (u32)(VertexStream::gif_tag_bits.get(ctx, mesh) >> 47) & 0x7FF;
     st128(ctx, pair, u128{prim, 27});  // A+D: PRMODE (0x1B)
     call(ctx, func_002B1FD0, self, rs_prmode_cont_off, chain);
     call(ctx, func_002AEB60, self, chain, pair, 16u, k_vif_stcycl | 0x0101, 0x6C010059u);

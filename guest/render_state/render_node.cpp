@@ -7,7 +7,7 @@ namespace guest {
 GUEST_FUNCTION_EU(0x002B7B40, 0x70, func_002B7B40) {
     u32 node = arg<0>(ctx), owns = arg<1>(ctx);
     call(ctx, func_002A2470, self, node);
-    Node::table.set(ctx, node, rs_render_node_table);
+    Node::vtable.set(ctx, node, rs_render_node_table);
     call(ctx, func_0029F940, self, node + RenderNode::constants);
     RenderNode::light_set.set(ctx, node, 0);
     RenderNode::items.set(ctx, node, 0);
@@ -18,8 +18,8 @@ GUEST_FUNCTION_EU(0x002B7B40, 0x70, func_002B7B40) {
 GUEST_FUNCTION_EU(0x002B7AC0, 0x80, func_002B7AC0) {
     u32 node = arg<0>(ctx), flags = arg<1>(ctx);
     if (node == 0) return ret(ctx, 0);
-    Node::table.set(ctx, node, rs_render_node_table);
-    vcall(ctx, node, Node::table.offset, RenderNode::slot_release, self);
+    Node::vtable.set(ctx, node, rs_render_node_table);
+    vcall(ctx, node, Node::vtable.offset, RenderNode::slot_release, self);
     call(ctx, func_002A2410, self, node, 0u);
     rs_free_by_flags(ctx, node, flags, self);
     ret(ctx, node);
@@ -50,7 +50,7 @@ GUEST_FUNCTION_EU(0x002B7860, 0x140, func_002B7860) {
     for (s32 i = count - 1; i >= 0; --i) {
         poll(ctx);
         u32 child = call(ctx, func_002AAE30, self, children, i);
-        vcall(ctx, child, Node::table.offset, RenderNode::slot_update, self, node + Node::world, RenderNode::light_set.get(ctx, node));
+        vcall(ctx, child, Node::vtable.offset, RenderNode::slot_update, self, node + Node::world, RenderNode::light_set.get(ctx, node));
     }
 }
 
@@ -98,7 +98,7 @@ GUEST_FUNCTION_EU(0x002B7820, 0x40, func_002B7820) {
 
 GUEST_FUNCTION_EU(0x002B77B0, 0x70, func_002B77B0) {
     u32 node = arg<0>(ctx), chain = arg<1>(ctx), passed = arg<2>(ctx);
-    vcall(ctx, node, Node::table.offset, RenderNode::slot_draw, self, chain, passed);
+    vcall(ctx, node, Node::vtable.offset, RenderNode::slot_draw, self, chain, passed);
     for (u32 item = RenderNode::items.get(ctx, node); item != 0; item = ld<u32>(ctx, item + 4)) {
         poll(ctx);
         vcall(ctx, item, 0, RenderNode::slot_draw, self, chain);

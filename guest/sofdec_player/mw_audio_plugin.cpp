@@ -107,7 +107,7 @@ GUEST_FUNCTION_EU(0x00280BF8, 0xB0, func_00280BF8) {
     if (!mw_plugin_active(ctx, record)) return;
     call(ctx, func_00280880, self, record);
     u32 ring = MwPluginRecord::ring.get(ctx, record);
-    vcall(ctx, ring, 0, SjBuffer::slot_reset, self);
+    sj_call(ctx, ring, SjInterface::reset, self);
     call(ctx, func_00287D88, self, MwPlayer::sfd.get(ctx, player), 192u + (u32)MwPluginRecord::condition.get(ctx, record), ring, 0u, 0u);
 }
 
@@ -119,7 +119,7 @@ GUEST_FUNCTION_EU(0x00280CA8, 0xA0, func_00280CA8) {
     call(ctx, func_00280880, self, record);
     MwPluginRecord::active.set(ctx, record, 0);
     call(ctx, func_002807E0, self, MwPluginRecord::handle.get(ctx, record));
-    vcall(ctx, MwPluginRecord::ring.get(ctx, record), 0, SjBuffer::slot_destroy, self);
+    sj_call(ctx, MwPluginRecord::ring.get(ctx, record), SjInterface::destroy, self);
     MwPluginRecord::handle.set(ctx, record, 0);
     call(ctx, func_002806C0, self);
 }

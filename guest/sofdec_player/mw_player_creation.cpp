@@ -106,8 +106,8 @@ GUEST_FUNCTION_EU(0x00279F08, 0x108, func_00279F08) {
     if (u32 fx = MwPlayer::fx.get(ctx, h)) call(ctx, func_0027E5E8, self, fx);
     if (u32 list = MwPlayer::seamless.get(ctx, h)) call(ctx, func_00261B48, self, list);
     if (u32 stream = MwPlayer::stream.get(ctx, h)) call(ctx, func_00282030, self, stream);
-    if (u32 ring = MwPlayer::ring_input.get(ctx, h)) vcall(ctx, ring, 0, SjBuffer::slot_destroy, self);
-    if (u32 memory = MwPlayer::memory_input.get(ctx, h)) vcall(ctx, memory, 0, SjBuffer::slot_destroy, self);
+    if (u32 ring = MwPlayer::ring_input.get(ctx, h)) sj_call(ctx, ring, SjInterface::destroy, self);
+    if (u32 memory = MwPlayer::memory_input.get(ctx, h)) sj_call(ctx, memory, SjInterface::destroy, self);
     if (u32 sfd = MwPlayer::sfd.get(ctx, h)) call(ctx, func_00279748, self, sfd);
     call(ctx, func_00280CA8, self, h + MwPlayer::plugin);
     call(ctx, func_0027A498, self, h);

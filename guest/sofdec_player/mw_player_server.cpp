@@ -96,7 +96,7 @@ GUEST_FUNCTION_EU(0x002812A8, 0xA0, func_002812A8) {
 GUEST_FUNCTION_EU(0x00281508, 0xC0, func_00281508) {
     u32 h = arg<0>(ctx), stream = MwPlayer::stream.get(ctx, h);
     if (call(ctx, func_00282180, self, stream) == 2) return ret(ctx, (u32)-1);
-    if (u32 input = MwPlayer::input.get(ctx, h)) vcall(ctx, input, 0, SjBuffer::slot_reset, self);
+    if (u32 input = MwPlayer::input.get(ctx, h)) sj_call(ctx, input, SjInterface::reset, self);
     u32 name = MwPlayer::name_buffer.get(ctx, h);
     call(ctx, func_002820A0, self, stream, name, (u32)MwPlayer::start_word.get(ctx, h), (u32)MwPlayer::start_sector.get(ctx, h),
          (u32)MwPlayer::sector_range.get(ctx, h));
@@ -137,7 +137,7 @@ GUEST_FUNCTION_EU(0x00281388, 0xF8, func_00281388) {
     s32 status = mw_sfd_status(ctx, h, self);
     s32 plugin = (s32)call(ctx, func_002808D8, self, record);
     if (status != 3) return;
-    if (plugin != 2 && vcall(ctx, MwPluginRecord::ring.get(ctx, record), 0, SjBuffer::slot_count, self, (u32)SjBuffer::lane_data) != 0) return;
+    if (plugin != 2 && sj_call(ctx, MwPluginRecord::ring.get(ctx, record), SjInterface::bytes, self, (u32)sfd_lane_data) != 0) return;
     mw_server_start_decoding(ctx, h, self);
     if (MwPlayer::paused.get(ctx, h) == 0) call(ctx, func_002809B0, self, record, 0u);
 }

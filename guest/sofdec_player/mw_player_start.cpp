@@ -48,7 +48,7 @@ GUEST_FUNCTION_EU(0x0027C4C8, 0xB0, mwSfdStartMem) {
     u32 h = arg<0>(ctx), address = arg<1>(ctx), size = arg<2>(ctx);
     if (!mw_check(ctx, h, self)) return mw_report(ctx, self, mw_msg::mem_bad_handle);
     call(ctx, func_0027C5F8, self, h);
-    if (u32 old = MwPlayer::memory_input.get(ctx, h)) vcall(ctx, old, 0, SjBuffer::slot_destroy, self);
+    if (u32 old = MwPlayer::memory_input.get(ctx, h)) sj_call(ctx, old, SjInterface::destroy, self);
     u32 memory = call(ctx, func_00266110, self, address, size);
     MwPlayer::memory_input.set(ctx, h, memory);
     MwPlayer::input.set(ctx, h, memory);

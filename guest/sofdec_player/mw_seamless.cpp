@@ -34,7 +34,7 @@ GUEST_FUNCTION_EU(0x0027FD70, 0x90, mwPlyStartSeamless) {
     call(ctx, mwSfdStartSj, self, h, MwPlayer::ring_input.get(ctx, h));
     call(ctx, func_0027C8A8, self, h);
     call(ctx, func_00261DA0, self, mw_list(ctx, h));
-    if (u32 input = MwPlayer::input.get(ctx, h)) vcall(ctx, input, 0, SjBuffer::slot_reset, self);
+    if (u32 input = MwPlayer::input.get(ctx, h)) sj_call(ctx, input, SjInterface::reset, self);
     call(ctx, func_00278B20, self, h);
 }
 

@@ -41,7 +41,7 @@ GUEST_FUNCTION_EU(0x0027F168, 0x20, func_0027F168) {
 }
 
 GUEST_FUNCTION_EU(0x0027F188, 0x30, func_0027F188) {
-    if (u32 ring = MwPlayer::user_ring.get(ctx, arg<0>(ctx))) vcall(ctx, ring, 0, SjBuffer::slot_reset, self);
+    if (u32 ring = MwPlayer::user_ring.get(ctx, arg<0>(ctx))) sj_call(ctx, ring, SjInterface::reset, self);
 }
 
 GUEST_FUNCTION_EU(0x0027F1B8, 0x58, func_0027F1B8) {
@@ -68,7 +68,7 @@ void mw_user_result(GuestContext* ctx, u32 h, u32 chunk, s32 size) {
 // The search of the ring's data for the outer tagged chunk.
 GUEST_FUNCTION_EU(0x0027F258, 0x150, func_0027F258) {
     u32 h = arg<0>(ctx), ring = MwPlayer::user_ring.get(ctx, h);
-    s32 n = (s32)vcall(ctx, ring, 0, SjBuffer::slot_count, self, (u32)SjBuffer::lane_data);
+    s32 n = (s32)sj_call(ctx, ring, SjInterface::bytes, self, (u32)sfd_lane_data);
     if (n <= 0) return mw_user_result(ctx, h, 0, 0);
     Frame f(ctx, 32);
     u32 region = f.at(0), found = f.at(8), chunk = f.at(16);
@@ -92,9 +92,9 @@ GUEST_FUNCTION_EU(0x0027F258, 0x150, func_0027F258) {
     }
     call(ctx, memcpy, self, table, address, (u32)size);
     mw_user_result(ctx, h, table, size);
-    vcall(ctx, ring, 0, SjBuffer::slot_take, self, (u32)SjBuffer::lane_data, 0x7FFFFFFFu, chunk);
-    vcall(ctx, ring, 0, SjBuffer::slot_put, self, (u32)SjBuffer::lane_free, chunk);
-    vcall(ctx, ring, 0, SjBuffer::slot_reset, self);
+    sj_call(ctx, ring, SjInterface::get, self, (u32)sfd_lane_data, 0x7FFFFFFFu, chunk);
+    sj_call(ctx, ring, SjInterface::put, self, (u32)sfd_lane_free, chunk);
+    sj_call(ctx, ring, SjInterface::reset, self);
 }
 
 // The inner chunk of the found one goes to the conversion object, or (0, 0).

@@ -139,7 +139,7 @@ GUEST_FUNCTION_EU(0x002826C8, 0xB8, func_002826C8) {
     u32 chunk = f.at(0);
     u32 ring = SfdAudioTrack::ring.get(ctx, track);
     call(ctx, func_00282610, self, ring, (u32)SfdAudioTrack::ring_size.get(ctx, track), chunk);
-    s32 n = SjChunk::size.get(ctx, chunk);
+    s32 n = SjChunk::count.get(ctx, chunk);
     if (n > size) n = size;
     if (n > (s32)sfd_glue_copy_limit) n = sfd_glue_copy_limit;
     call(ctx, func_00271EB0, self, SjChunk::address.get(ctx, chunk), data, (u32)n);
@@ -284,18 +284,18 @@ GUEST_FUNCTION_EU(0x00282A70, 0x20, func_00282A70) {
 
 // Takes a chunk of free space from the ring (Sj, bytes, out chunk).
 GUEST_FUNCTION_EU(0x00282610, 0x30, func_00282610) {
-    ret(ctx, vcall(ctx, arg<0>(ctx), 0, SjBuffer::slot_take, self, (u32)SjBuffer::lane_free, arg<1>(ctx), arg<2>(ctx)));
+    ret(ctx, sj_call(ctx, arg<0>(ctx), SjInterface::get, self, (u32)sfd_lane_free, arg<1>(ctx), arg<2>(ctx)));
 }
 
 // Gives a chunk back with its first `used` bytes as data and the rest as free space.
 GUEST_FUNCTION_EU(0x00282640, 0x88, func_00282640) {
     u32 sj = arg<0>(ctx), used = arg<1>(ctx), chunk = arg<2>(ctx);
-    if (used == 0) return (void)vcall(ctx, sj, 0, SjBuffer::slot_return, self, (u32)SjBuffer::lane_free, chunk);
+    if (used == 0) return (void)sj_call(ctx, sj, SjInterface::unget, self, (u32)sfd_lane_free, chunk);
     Frame f(ctx, 16);
     u32 rest = f.at(0);
     call(ctx, func_002683C8, self, chunk, used, chunk, rest);
-    vcall(ctx, sj, 0, SjBuffer::slot_put, self, (u32)SjBuffer::lane_data, chunk);
-    vcall(ctx, sj, 0, SjBuffer::slot_return, self, (u32)SjBuffer::lane_free, rest);
+    sj_call(ctx, sj, SjInterface::put, self, (u32)sfd_lane_data, chunk);
+    sj_call(ctx, sj, SjInterface::unget, self, (u32)sfd_lane_free, rest);
 }
 
 }  // namespace guest

@@ -118,7 +118,7 @@ GUEST_FUNCTION_EU(0x00283828, 0xD8, func_00283828) {
     } else {
         call(ctx, func_00283900, self, player);
     }
-    vcall(ctx, ring, 0, SjBuffer::slot_destroy, self);
+    sj_call(ctx, ring, SjInterface::destroy, self);
     call(ctx, func_0029C790, self);
     ret(ctx, 0);
 }

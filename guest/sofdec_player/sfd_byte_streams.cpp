@@ -6,10 +6,10 @@
 namespace guest {
 
 GUEST_FUNCTION_EU(0x00284B70, 0x18, func_00284B70) {
-    ret(ctx, call(ctx, func_00284BA0, self, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), (u32)SjBuffer::lane_free));
+    ret(ctx, call(ctx, func_00284BA0, self, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), (u32)sfd_lane_free));
 }
 GUEST_FUNCTION_EU(0x00284B88, 0x18, func_00284B88) {
-    ret(ctx, call(ctx, func_00284BA0, self, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), (u32)SjBuffer::lane_data));
+    ret(ctx, call(ctx, func_00284BA0, self, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), (u32)sfd_lane_data));
 }
 
 // Region peek (handle, i, out SfdRegionDesc, lane) -> 0; all zero without a buffer.
@@ -26,9 +26,9 @@ GUEST_FUNCTION_EU(0x00284BA0, 0xA8, func_00284BA0) {
     u32 first = f.at(0), second = f.at(8);
     call(ctx, func_00284E58, self, sj, lane, first, second);
     SfdRegionDesc::first.set(ctx, out, SjChunk::address.get(ctx, first));
-    SfdRegionDesc::first_size.set(ctx, out, SjChunk::size.get(ctx, first));
+    SfdRegionDesc::first_size.set(ctx, out, SjChunk::count.get(ctx, first));
     SfdRegionDesc::second.set(ctx, out, SjChunk::address.get(ctx, second));
-    SfdRegionDesc::second_size.set(ctx, out, SjChunk::size.get(ctx, second));
+    SfdRegionDesc::second_size.set(ctx, out, SjChunk::count.get(ctx, second));
     ret(ctx, 0);
 }
 GUEST_ENTRY_EU(0x00284C00, func_00284BA0);
@@ -36,24 +36,24 @@ GUEST_ENTRY_EU(0x00284C00, func_00284BA0);
 // Lane peek (object, lane, out first, out second) -> bytes in the lane; the lane is left as it was.
 GUEST_FUNCTION_EU(0x00284E58, 0xF8, func_00284E58) {
     u32 sj = arg<0>(ctx), lane = arg<1>(ctx), first = arg<2>(ctx), second = arg<3>(ctx);
-    s32 n = (s32)vcall(ctx, sj, 0, SjBuffer::slot_count, self, lane);
-    vcall(ctx, sj, 0, SjBuffer::slot_take, self, lane, 0x7FFFFFFFu, first);
-    if (SjChunk::size.get(ctx, first) < n) {
-        vcall(ctx, sj, 0, SjBuffer::slot_take, self, lane, 0x7FFFFFFFu, second);
-        vcall(ctx, sj, 0, SjBuffer::slot_return, self, lane, second);
+    s32 n = (s32)sj_call(ctx, sj, SjInterface::bytes, self, lane);
+    sj_call(ctx, sj, SjInterface::get, self, lane, 0x7FFFFFFFu, first);
+    if (SjChunk::count.get(ctx, first) < n) {
+        sj_call(ctx, sj, SjInterface::get, self, lane, 0x7FFFFFFFu, second);
+        sj_call(ctx, sj, SjInterface::unget, self, lane, second);
     } else {
-        SjChunk::size.set(ctx, second, 0);
+        SjChunk::count.set(ctx, second, 0);
         SjChunk::address.set(ctx, second, 0);
     }
-    vcall(ctx, sj, 0, SjBuffer::slot_return, self, lane, first);
+    sj_call(ctx, sj, SjInterface::unget, self, lane, first);
     ret(ctx, (u32)n);
 }
 
 GUEST_FUNCTION_EU(0x00284C48, 0x18, func_00284C48) {
-    ret(ctx, call(ctx, func_00284C78, self, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), (u32)SjBuffer::lane_free));
+    ret(ctx, call(ctx, func_00284C78, self, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), (u32)sfd_lane_free));
 }
 GUEST_FUNCTION_EU(0x00284C60, 0x18, func_00284C60) {
-    ret(ctx, call(ctx, func_00284C78, self, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), (u32)SjBuffer::lane_data));
+    ret(ctx, call(ctx, func_00284C78, self, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), (u32)sfd_lane_data));
 }
 
 // Commit (lane 0) or release (lane 1) of n bytes (handle, i, n, lane) -> 0 or 0xFF00040B.
@@ -69,8 +69,8 @@ GUEST_FUNCTION_EU(0x00284C78, 0x150, func_00284C78) {
         s32 rest = n - moved;
         if ((s32)call(ctx, func_00284F50, self, sj, lane, (u32)rest) < rest) r = sfd_report(ctx, handle, 0xFF00040B, self);
     }
-    if (lane == SjBuffer::lane_data && index == 1) call(ctx, func_00284DC8, self, record + SfdStreamRecord::desc);
-    auto counter = lane == SjBuffer::lane_free ? SfdStreamRecord::committed.addr(record) : SfdStreamRecord::consumed.addr(record);
+    if (lane == sfd_lane_data && index == 1) call(ctx, func_00284DC8, self, record + SfdStreamRecord::desc);
+    auto counter = lane == sfd_lane_free ? SfdStreamRecord::committed.addr(record) : SfdStreamRecord::consumed.addr(record);
     s32 count = ld<s32>(ctx, counter);
     if (count >= 0) st<s32>(ctx, counter, count + n);
     SfdHandle::activity.set(ctx, handle, 1);
@@ -82,9 +82,9 @@ GUEST_FUNCTION_EU(0x00284F50, 0x58, func_00284F50) {
     u32 sj = arg<0>(ctx), lane = arg<1>(ctx), n = arg<2>(ctx);
     Frame f(ctx, 16);
     u32 chunk = f.at(0);
-    vcall(ctx, sj, 0, SjBuffer::slot_take, self, lane, n, chunk);
-    vcall(ctx, sj, 0, SjBuffer::slot_put, self, lane == 0 ? 1u : 0u, chunk);
-    ret(ctx, (u32)SjChunk::size.get(ctx, chunk));
+    sj_call(ctx, sj, SjInterface::get, self, lane, n, chunk);
+    sj_call(ctx, sj, SjInterface::put, self, lane == 0 ? 1u : 0u, chunk);
+    ret(ctx, (u32)SjChunk::count.get(ctx, chunk));
 }
 
 // Drops the marker of a stream (record + 16) once it lies outside the data.
@@ -92,11 +92,11 @@ GUEST_FUNCTION_EU(0x00284DC8, 0x90, func_00284DC8) {
     u32 record = arg<0>(ctx) - SfdStreamRecord::desc;
     Frame f(ctx, 32);
     u32 first = f.at(0), second = f.at(8);
-    call(ctx, func_00284E58, self, SfdStreamRecord::sj.get(ctx, record), (u32)SjBuffer::lane_data, first, second);
+    call(ctx, func_00284E58, self, SfdStreamRecord::sj.get(ctx, record), (u32)sfd_lane_data, first, second);
     s32 marker = (s32)SfdStreamRecord::marker.get(ctx, record);
     s32 a = (s32)SjChunk::address.get(ctx, first), b = (s32)SjChunk::address.get(ctx, second);
-    bool in_first = marker >= a && marker < a + SjChunk::size.get(ctx, first);
-    bool in_second = marker >= b && marker < b + SjChunk::size.get(ctx, second);
+    bool in_first = marker >= a && marker < a + SjChunk::count.get(ctx, first);
+    bool in_second = marker >= b && marker < b + SjChunk::count.get(ctx, second);
     if (!in_first && !in_second) {
         SfdStreamRecord::marker_word.set(ctx, record, 0);
         SfdStreamRecord::marker.set(ctx, record, 0);
@@ -110,7 +110,7 @@ GUEST_FUNCTION_EU(0x002850C0, 0xA0, func_002850C0) {
     s32 w = SfdStreamRecord::committed.get(ctx, record);
     s32 consumed = SfdStreamRecord::consumed.get(ctx, record);
     if (w == 0 && consumed != 0)
-        w = (s32)vcall(ctx, SfdStreamRecord::sj.get(ctx, record), 0, SjBuffer::slot_count, self, (u32)SjBuffer::lane_data) +
+        w = (s32)sj_call(ctx, SfdStreamRecord::sj.get(ctx, record), SjInterface::bytes, self, (u32)sfd_lane_data) +
             consumed;
     if (w < 0) w = 0x7FFFFFFF;
     sfd_unlock(ctx, self);

@@ -6,7 +6,7 @@
 // the records they own, and the functions they call across files and beyond the folder.
 #pragma once
 #include "guest/cri_adx_stream/adxt_handle.h"
-#include "guest/cri_fs/sj_buffer.h"
+#include "guest/cri_fs/cri_fs.h"
 #include "guest/libc/libc.h"
 #include "guest/sofdec_glue/sfd_module_slot.h"
 #include "guest/sofdec_video/sfd_frame_record.h"
@@ -114,6 +114,9 @@ inline constexpr u32 plugin_work_small = 0x004B0F48, plugin_no_ring = 0x004B0F78
 inline constexpr u32 server_link = 0x004B0FD0, server_open = 0x004B1000, server_end = 0x004B1030,
                      server_null_handle = 0x004B1078, step_bad_handle = 0x004B10A0;
 }  // namespace mw_msg
+
+// The two lanes of an Sj buffer: free space and data.
+inline constexpr u32 sfd_lane_free = 0, sfd_lane_data = 1;
 
 // ---- Player records ----------------------------------------------------------------------------
 // The player library's record (0x40E238) with its table of eight handles.

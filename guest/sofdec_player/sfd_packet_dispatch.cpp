@@ -66,7 +66,7 @@ GUEST_FUNCTION_EU(0x00288760, 0x70, func_00288760) {
 GUEST_FUNCTION_EU(0x00288D18, 0xA8, func_00288D18) {
     u32 sj = arg<0>(ctx), data = arg<1>(ctx);
     s32 length = arg<2, s32>(ctx);
-    if ((s32)vcall(ctx, sj, 0, SjBuffer::slot_count, self, (u32)SjBuffer::lane_free) < length) return ret(ctx, 0);
+    if ((s32)sj_call(ctx, sj, SjInterface::bytes, self, (u32)sfd_lane_free) < length) return ret(ctx, 0);
     s32 first = (s32)call(ctx, func_00288DC0, self, sj, data, (u32)length);
     if (first == 0) return ret(ctx, 0);
     s32 rest = length - first;
@@ -80,10 +80,10 @@ GUEST_FUNCTION_EU(0x00288DC0, 0x70, func_00288DC0) {
     u32 sj = arg<0>(ctx), data = arg<1>(ctx), length = arg<2>(ctx);
     Frame f(ctx, 16);
     u32 chunk = f.at(0);
-    vcall(ctx, sj, 0, SjBuffer::slot_take, self, (u32)SjBuffer::lane_free, length, chunk);
-    s32 n = SjChunk::size.get(ctx, chunk);
+    sj_call(ctx, sj, SjInterface::get, self, (u32)sfd_lane_free, length, chunk);
+    s32 n = SjChunk::count.get(ctx, chunk);
     if (n > 0) call(ctx, memcpy, self, SjChunk::address.get(ctx, chunk), data, (u32)n);
-    vcall(ctx, sj, 0, SjBuffer::slot_put, self, (u32)SjBuffer::lane_data, chunk);
+    sj_call(ctx, sj, SjInterface::put, self, (u32)sfd_lane_data, chunk);
     ret(ctx, (u32)n);
 }
 

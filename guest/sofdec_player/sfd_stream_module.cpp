@@ -43,19 +43,19 @@ GUEST_FUNCTION_EU(0x002859A0, 0x90, func_002859A0) {
     u32 area = f.at(0);
     u32 ring = call(ctx, func_00266B28, self, area, 8u, 0u);
     if (ring == 0) fatal(ctx, "func_002859A0: no ring Sj buffer over 8 bytes");
-    st<u32>(ctx, sfd_sj_ring_type_id, vcall(ctx, ring, 0, SjBuffer::slot_type, self));
-    vcall(ctx, ring, 0, SjBuffer::slot_destroy, self);
+    st<u32>(ctx, sfd_sj_ring_type_id, sj_call(ctx, ring, SjInterface::identity, self));
+    sj_call(ctx, ring, SjInterface::destroy, self);
     u32 memory = call(ctx, func_00266110, self, area, 8u);
     if (memory == 0) fatal(ctx, "func_002859A0: no memory Sj buffer over 8 bytes");
-    st<u32>(ctx, sfd_sj_memory_type_id, vcall(ctx, memory, 0, SjBuffer::slot_type, self));
-    vcall(ctx, memory, 0, SjBuffer::slot_destroy, self);
+    st<u32>(ctx, sfd_sj_memory_type_id, sj_call(ctx, memory, SjInterface::identity, self));
+    sj_call(ctx, memory, SjInterface::destroy, self);
 }
 
 GUEST_FUNCTION_EU(0x00285A30, 0x38, func_00285A30) {
-    ret(ctx, vcall(ctx, arg<0>(ctx), 0, SjBuffer::slot_type, self) == ld<u32>(ctx, sfd_sj_ring_type_id) ? 1 : 0);
+    ret(ctx, sj_call(ctx, arg<0>(ctx), SjInterface::identity, self) == ld<u32>(ctx, sfd_sj_ring_type_id) ? 1 : 0);
 }
 GUEST_FUNCTION_EU(0x00285A68, 0x38, func_00285A68) {
-    ret(ctx, vcall(ctx, arg<0>(ctx), 0, SjBuffer::slot_type, self) == ld<u32>(ctx, sfd_sj_memory_type_id) ? 1 : 0);
+    ret(ctx, sj_call(ctx, arg<0>(ctx), SjInterface::identity, self) == ld<u32>(ctx, sfd_sj_memory_type_id) ? 1 : 0);
 }
 
 // The two transfer counters of an Sj object (object, out first, out second).
@@ -67,7 +67,7 @@ GUEST_FUNCTION_EU(0x002858E8, 0xB8, func_002858E8) {
         b = call(ctx, func_002675B0, self, sj, 0u, 1u);
     } else if (call(ctx, func_00285A68, self, sj) == 1) {
         a = call(ctx, func_002669B8, self, sj);
-        b = a - vcall(ctx, sj, 0, SjBuffer::slot_count, self, 1u);
+        b = a - sj_call(ctx, sj, SjInterface::bytes, self, 1u);
     }
     st<u32>(ctx, out_a, a);
     st<u32>(ctx, out_b, b);

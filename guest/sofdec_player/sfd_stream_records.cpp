@@ -180,7 +180,7 @@ GUEST_FUNCTION_EU(0x002845C0, 0x68, func_002845C0) {
     if (SfdStreamRecord::kind.get(ctx, record) != (s32)SfdStreamRecord::kind_ring) return;
     u32 sj = SfdStreamRecord::sj.get(ctx, record);
     if (sj == 0) return;
-    vcall(ctx, sj, 0, SjBuffer::slot_destroy, self);
+    sj_call(ctx, sj, SjInterface::destroy, self);
     SfdStreamRecord::sj.set(ctx, record, 0);
 }
 

@@ -2,21 +2,29 @@
 // commands, completion reports and the wall-clock drain without an audio device.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "adx_client.h"
 #include "audio/audio_internal.h"
+#include "platform/platform.h"
 #include "runtime/log.h"
 
 using namespace audio_test;
 
 namespace {
 
+// The drain's clock, moved only by the tests: a submission counts no time unless a test says so.
+s64 g_now_ns;
+s64 test_now() { return g_now_ns; }
+
 class Adxi : public ::testing::Test {
 protected:
-    void SetUp() override { g_verbosity = 0; }
+    void SetUp() override {
+        g_verbosity = 0;
+        g_now_ns = 1'000'000'000;
+        g_adxi_clock = test_now;
+    }
+    void TearDown() override { g_adxi_clock = platform::monotonic_ns; }
     AdxClient client;
 
     // Buffers registered, one ring (remote id 0x51, tag 0x7A6) and a mono voice on it.
@@ -230,8 +238,8 @@ TEST_F(Adxi, VoiceCommandsChangeTheVoice) {
     EXPECT_EQ(r[1].length, 10u);
 }
 
-// Without an audio output every ring with data is drained at 96,000 bytes a wall-clock
-// second, a gap counting at most a quarter of a second.
+// Without an audio output every ring with data is drained at 96,000 bytes a second of the host's
+// clock, a gap counting at most a quarter of a second.
 TEST_F(Adxi, WithoutAnOutputRingsDrainByWallClock) {
     ASSERT_EQ(audio_output_running(), 0);
     set_up_stream();
@@ -239,23 +247,32 @@ TEST_F(Adxi, WithoutAnOutputRingsDrainByWallClock) {
     client.submit({AdxClient::chunk(ring, 0x10000, 100000), AdxClient::chunk(ring2, 0x80000, 100000)});
     EXPECT_EQ(client.answer_count(0), 0u);  // the first time counts no time
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    g_now_ns += 100'000'000;
     client.submit({});
     std::vector<AdxReport> r = client.reports();
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[0].address, 0x10000u);
-    EXPECT_GE(r[0].length, 9600u);
-    EXPECT_LE(r[0].length, 14400u);  // 0.15 s at most, on a busy machine
-    EXPECT_EQ(r[0].length % 2, 0u);
+    EXPECT_EQ(r[0].length, 9600u);
     EXPECT_EQ(r[1].tag, 0x7A7u);
-    EXPECT_EQ(r[1].length, r[0].length);
+    EXPECT_EQ(r[1].address, 0x80000u);
+    EXPECT_EQ(r[1].length, 9600u);
 
-    u32 before = r[0].length;
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // Less than a sample waits, and what is left over counts towards the next.
+    g_now_ns += 15'625;  // 1.5 bytes
+    client.submit({});
+    EXPECT_EQ(client.answer_count(0), 0u);
+    g_now_ns += 5'209;  // 2.0001 bytes in all
     client.submit({});
     r = client.reports();
     ASSERT_EQ(r.size(), 2u);
-    EXPECT_EQ(r[0].address, 0x10000u + before);
+    EXPECT_EQ(r[0].address, 0x10000u + 9600);
+    EXPECT_EQ(r[0].length, 2u);
+
+    g_now_ns += 400'000'000;
+    client.submit({});
+    r = client.reports();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].address, 0x10000u + 9602);
     EXPECT_EQ(r[0].length, 24000u);  // 0.25 s, not 0.4
 }
 

@@ -5,6 +5,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <complex>
@@ -16,6 +18,7 @@
 #include "adx_client.h"
 #include "audio/audio_internal.h"
 #include "audio_test_util.h"
+#include "platform/platform.h"
 
 using namespace audio_test;
 
@@ -261,13 +264,29 @@ std::string shared_dump_path(const char* variable) {
     return path;
 }
 
-u64 g_movie_frame;
+// The movie source of the scene: a tone of 3 kHz on the right. The mixer calls it once a pass,
+// after the SPU2 ring was read, so it also counts the frames passed (the dump's position) and
+// notes the end of the last pass that found the SPU2 ring short.
+std::atomic<u64> g_movie_frame, g_short_end;
+u64 g_missing_seen;  // the callback's own
 void movie_tone(f32* buffer, u32 frames) {
-    for (u32 i = 0; i < frames; ++i, ++g_movie_frame) buffer[2 * i + 1] += 0.2f * (f32)std::sin(2 * M_PI * 3000.0 * g_movie_frame / 48000.0);
+    u64 at = g_movie_frame.load();
+    u64 missing = spu2_clock_stats().missing_frames;
+    if (missing != g_missing_seen) {
+        g_missing_seen = missing;
+        g_short_end.store(at + frames);
+    }
+    for (u32 i = 0; i < frames; ++i) buffer[2 * i + 1] += 0.2f * (f32)std::sin(2 * M_PI * 3000.0 * (f64)(at + i) / 48000.0);
+    g_movie_frame.store(at + frames);
 }
 
+constexpr u32 k_window = 4800;  // 0.1 s: whole periods of every tone
+
 // The scene, in the child: an SPU2 tone of 1 kHz on the left, an ADX sine of 440 Hz (24 kHz
-// mono) on both sides, a movie tone of 3 kHz on the right; about 1.2 s through SDL's dummy driver.
+// mono) on both sides, a movie tone of 3 kHz on the right, through SDL's dummy driver. It plays
+// until the dump holds a window of 0.1 s, from 0.5 s on, with every source in full: the ADX
+// voice playing and no shortfall of the SPU2 ring, which a loaded machine can starve. The
+// window's first frame goes to `dump_path`.window.
 void play_scene(const char* dump_path) {
     setenv("KVORAN_AUDIO", "1", 1);
     setenv("KVORAN_AUDIO_DUMP", dump_path, 1);
@@ -287,26 +306,46 @@ void play_scene(const char* dump_path) {
     spu2_set_switch(sd_id(24, 0), 1);
     spu2_set_switch(sd_id(21, 0), 1);
     u32 stop = 0;
-    std::thread clock([&] { spu2_clock_run(&stop); });
+    std::thread clock([&] { spu2_clock_run(&stop, nullptr); });
     audio_set_movie_source(movie_tone);
+    u64 window = 0;
     {
         AdxClient client;
-        client.register_buffer(0, 2144);
+        client.register_buffer(0, 16 + 16 * 128 + 4);
         client.register_buffer(1, 2144);
         u32 ring = client.call(1024, 0, 0x51, 0, 0x7A6);
         u32 voice = client.call(1032, 0, 0, 0x51, 0x51);  // opens the output
         if (!audio_output_running()) _exit(3);
+        // 1.5 s of the sine (660 whole periods), queued over and over: 256 chunks, the whole queue.
         std::vector<s16> pcm(36000);
         for (u32 i = 0; i < pcm.size(); ++i) pcm[i] = (s16)std::lround(8000.0 * std::sin(2 * M_PI * 440.0 * i / 24000.0));
         AdxClient::put_pcm(0x40000, pcm);
-        std::vector<AdxEntry> chunks;
-        for (u32 k = 0; k < 36; ++k) chunks.push_back(AdxClient::chunk(ring, 0x40000 + 2000 * k, 2000));
-        client.submit(chunks);
+        for (u32 batch = 0; batch < 2; ++batch) {
+            std::vector<AdxEntry> chunks;
+            for (u32 k = 128 * batch; k < 128 * batch + 128; ++k) chunks.push_back(AdxClient::chunk(ring, 0x40000 + 2000 * (k % 36), 2000));
+            client.submit(chunks);
+        }
+        u64 sent_at = g_movie_frame.load();
         client.send(1, {AdxClient::command(3, voice, 1), AdxClient::command(4, voice, 24000), AdxClient::command(2, voice, 1)});
-        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        // The pass under way may have mixed the voices before the play command.
+        u64 playing_from = g_movie_frame.load() + AUDIO_MAX_FRAMES;
+        u64 queued_to = sent_at + 256 * 1000 * 2;  // 1000 samples at 24 kHz a chunk
+        s64 deadline = platform::monotonic_ns() + 60'000'000'000;
+        for (;;) {
+            u64 passed = g_movie_frame.load();
+            u64 from = std::max<u64>({24000, playing_from, g_short_end.load()});
+            if (passed >= from + k_window) {
+                window = from;
+                break;
+            }
+            if (from + k_window > queued_to || platform::monotonic_ns() > deadline) _exit(4);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     }
     __atomic_store_n(&stop, 1u, __ATOMIC_RELEASE);
     clock.join();
+    FILE* f = fopen((std::string(dump_path) + ".window").c_str(), "w");
+    if (!f || fprintf(f, "%llu\n", (unsigned long long)window) < 0 || fclose(f) != 0) _exit(5);
     exit(0);  // the exit handler completes the header
 }
 
@@ -319,20 +358,28 @@ TEST(AudioScene, ThreeSourcesReachTheWavDumpThroughTheRealMixer) {
     unsetenv("KVORAN_TEST_SCENE_DUMP");
     WavFile w = read_wav(path.c_str());
     unlink(path.c_str());
-    ASSERT_GE(w.data_size, 48000u * 4 * 3 / 4) << "less than 0.75 s of sound";
+    unsigned long long start = 0;
+    std::string window_path = path + ".window";
+    FILE* f = fopen(window_path.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(fscanf(f, "%llu", &start), 1);
+    fclose(f);
+    unlink(window_path.c_str());
+    ASSERT_GE(start, 24000u);
+    ASSERT_GE(w.data_size, (start + k_window) * 4) << "the dump ends before the window";
     EXPECT_EQ(w.riff_size, w.data_size + 36);
     EXPECT_EQ(w.file_size, 44u + w.data_size);
     ASSERT_EQ(w.samples.size(), w.data_size / 2);
 
-    const u32 start = 24000, n = 4800;  // 0.5 s to 0.6 s: whole periods of every tone
+    const u32 n = k_window;
     f64 spu2_expected = 7.0 * 1024 / 32768 * 0.5 * 32767 / 32768;  // voice volume 0.5, full envelope
     f64 adx_expected = 8000.0 / 32768;
-    EXPECT_NEAR(tone(w, 0, start, n, 1000), spu2_expected, spu2_expected * 0.05);
-    EXPECT_NEAR(tone(w, 0, start, n, 440), adx_expected, adx_expected * 0.05);
-    EXPECT_LT(tone(w, 0, start, n, 3000), 0.01);
-    EXPECT_NEAR(tone(w, 1, start, n, 440), adx_expected, adx_expected * 0.05);
-    EXPECT_NEAR(tone(w, 1, start, n, 3000), 0.2, 0.2 * 0.05);
-    EXPECT_LT(tone(w, 1, start, n, 1000), 0.01);
+    EXPECT_NEAR(tone(w, 0, (u32)start, n, 1000), spu2_expected, spu2_expected * 0.05);
+    EXPECT_NEAR(tone(w, 0, (u32)start, n, 440), adx_expected, adx_expected * 0.05);
+    EXPECT_LT(tone(w, 0, (u32)start, n, 3000), 0.01);
+    EXPECT_NEAR(tone(w, 1, (u32)start, n, 440), adx_expected, adx_expected * 0.05);
+    EXPECT_NEAR(tone(w, 1, (u32)start, n, 3000), 0.2, 0.2 * 0.05);
+    EXPECT_LT(tone(w, 1, (u32)start, n, 1000), 0.01);
 }
 
 // Sums beyond full scale reach the dump as exactly +-32767.
@@ -349,7 +396,11 @@ TEST(AudioScene, ClampedSamplesDumpAsFullScale) {
             });
             audio_start();
             if (!audio_output_running()) _exit(3);
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            // A tenth of a second of sound, however long a loaded machine takes to pass it.
+            for (s64 deadline = platform::monotonic_ns() + 60'000'000'000; audio_dump_bytes() < 4800 * 4;) {
+                if (platform::monotonic_ns() > deadline) _exit(4);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
             exit(0);
         },
         testing::ExitedWithCode(0), "");

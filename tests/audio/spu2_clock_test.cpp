@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -11,16 +12,17 @@
 #include <vector>
 
 #include "audio_test_util.h"
+#include "iop/iop_threads.h"
 #include "platform/platform.h"
 
 using namespace audio_test;
 
 namespace {
 
-// A running clock loop that ends when the object goes.
+// A running clock loop that ends when the object goes; without a clock it paces by the host's.
 class ClockLoop {
 public:
-    ClockLoop() : thread_([this] { spu2_clock_run(&stop_); }) {}
+    explicit ClockLoop(s64 (*now_ns)() = nullptr) : thread_([this, now_ns] { spu2_clock_run(&stop_, now_ns); }) {}
     ~ClockLoop() { stop(); }
     void stop() {
         __atomic_store_n(&stop_, 1u, __ATOMIC_RELEASE);
@@ -32,15 +34,20 @@ private:
     std::thread thread_;
 };
 
-// Waits up to two seconds for a condition.
+// Waits for a condition, up to half a minute of the host's time: long enough for a loaded machine.
 template <class F>
 bool wait_for(F condition) {
-    for (int i = 0; i < 2000; ++i) {
-        if (condition()) return true;
+    s64 deadline = platform::monotonic_ns() + 30'000'000'000;
+    while (!condition()) {
+        if (platform::monotonic_ns() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return condition();
+    return true;
 }
+
+// A clock that moves only when the test moves it.
+std::atomic<s64> g_now_ns;
+s64 test_now() { return g_now_ns.load(); }
 
 u64 waiting() {
     Spu2ClockStats s = spu2_clock_stats();
@@ -71,23 +78,37 @@ protected:
 
 }  // namespace
 
-// Without a reader the loop renders 48,000 frames per wall-clock second: 750 blocks, so the
-// IOP clock (0xC000 per block) advances 36,864,000 cycles a second.
-TEST_F(Spu2Clock, WithoutAReaderItRendersAtWallClockPace) {
-    s64 t0 = platform::monotonic_ns();
-    ClockLoop loop;
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    s64 t_stop = platform::monotonic_ns();
+// Without a reader the loop renders 48,000 frames per second of its clock, in 64-frame blocks:
+// 750 blocks a second, so the IOP clock (0xC000 per block) advances 36,864,000 cycles a second.
+// On a clock set by hand the count is exact: it catches up on all the time that passed, however
+// late the thread runs, and never renders more than the block that holds the frame now due.
+TEST_F(Spu2Clock, WithoutAReaderItRendersAtItsClocksPace) {
+    g_now_ns = 5'000'000'000;
+    u64 iop0 = iop_clock();
+    ClockLoop loop(test_now);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(spu2_clock_stats().rendered, 0u);  // nothing is due at the start
+
+    struct Step {
+        s64 advance_ns;
+        u64 rendered;
+    } steps[] = {
+        {600'000'000, 28800},     // 0.6 s: 450 blocks
+        {1'000'001, 28864},       // 48 more frames due: one more block, 16 frames ahead
+        {2'000'000'000, 124864},  // a long gap is made up in full
+    };
+    for (const Step& step : steps) {
+        g_now_ns += step.advance_ns;
+        u64 want = step.rendered;
+        ASSERT_TRUE(wait_for([want] { return spu2_clock_stats().rendered >= want; })) << spu2_clock_stats().rendered;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        Spu2ClockStats s = spu2_clock_stats();
+        EXPECT_EQ(s.rendered, want);  // and no block ahead of the clock
+        EXPECT_EQ(s.ring_in_use, 0u);
+        EXPECT_EQ(s.ring_start, s.ring_end);  // blocks are dropped: nobody reads
+    }
     loop.stop();
-    s64 t_end = platform::monotonic_ns();
-    Spu2ClockStats s = spu2_clock_stats();
-    f64 low = (f64)(t_stop - t0) / 1e9 * 48000.0 - 2400.0;  // 50 ms of scheduling slack
-    f64 high = (f64)(t_end - t0) / 1e9 * 48000.0 + 64.0;
-    EXPECT_GE((f64)s.rendered, low);
-    EXPECT_LE((f64)s.rendered, high);
-    EXPECT_EQ(s.rendered % 64, 0u);
-    EXPECT_EQ(s.ring_in_use, 0u);
-    EXPECT_EQ(s.ring_start, s.ring_end);  // blocks are dropped: nobody reads
+    EXPECT_EQ(iop_clock() - iop0, 124864u / 64 * 0xC000);
 }
 
 TEST_F(Spu2Clock, TheFirstTakeSwitchesToRingPacing) {
@@ -99,7 +120,12 @@ TEST_F(Spu2Clock, TheFirstTakeSwitchesToRingPacing) {
     EXPECT_EQ(spu2_clock_stats().missing_frames, 0u);
 
     ClockLoop loop;
-    ASSERT_TRUE(wait_for([] { return waiting() >= 1536; }));
+    // The loop publishes a block in the ring before it counts it: both, so that the count read
+    // here is not one block short.
+    ASSERT_TRUE(wait_for([] {
+        Spu2ClockStats s = spu2_clock_stats();
+        return s.ring_end - s.ring_start >= 1536 && s.rendered == s.ring_end;
+    }));
     // It keeps 1536 to 1599 frames ahead and renders no further while nobody reads.
     u64 rendered = spu2_clock_stats().rendered;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -18,9 +19,11 @@ extern "C" {
 }
 
 #include "audio/audio_internal.h"
+#include "devices/devices.h"
 #include "devices/disc.h"
 #include "devices/movie.h"
 #include "devices/movie_input.h"
+#include "platform/platform.h"
 #include "runtime/release.h"
 #include "tests/fixtures/iso_builder.h"
 #include "tests/support/guest_harness.h"
@@ -53,6 +56,33 @@ bool wait_for(const std::function<bool()>& done, double seconds, const std::func
     return true;
 }
 
+// The movie clock, moved by the tests that pace a playback by hand.
+std::atomic<s64> g_movie_now_ns;
+s64 movie_test_now() { return g_movie_now_ns.load(); }
+constexpr s64 MS = 1000000;
+// The movie clock goes on by 2 ms at every look of a test: however slowly the machine runs, the
+// playback and the looks keep step.
+void advance_the_movie_clock() { g_movie_now_ns += 2 * MS; }
+
+// Runs `action` with the movie clock standing still, so that a playback can only end by being
+// stopped, never by playing out. Should it not end, pacing is switched off after a minute, the
+// playback runs to its end, and the answer is false instead of a test that never ends.
+bool ends_with_the_clock_still(const std::function<void()>& action) {
+    std::atomic<bool> done{false}, let_go{false};
+    std::thread watchdog([&] {
+        for (auto start = Clock::now(); !done.load() && ms_since(start) < 60000;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (!done.load()) {
+            let_go = true;
+            movie_set_paced(0);
+        }
+    });
+    action();
+    done = true;
+    watchdog.join();
+    return !let_go.load();
+}
+
 u32 g_task_ends;
 u16 g_pad_bits;
 u64 g_pad_a0, g_pad_a1;
@@ -80,6 +110,8 @@ protected:
         g_task_ends = 0;
         g_pad_bits = 0;
         movie_set_paced(1);
+        g_movie_now_ns = 1000 * MS;
+        g_movie_clock = movie_test_now;
         // The output stream a playback opens would drain the ring at its own pace: the tests
         // read the ring themselves.
         audio_set_movie_source([](f32*, u32) {});
@@ -87,9 +119,11 @@ protected:
         capturing = true;
     }
     void TearDown() override {
+        movie_set_paced(0);  // a playback still running ends, stopped or not
         movie_stop();
+        g_movie_clock = platform::monotonic_ns;
         movie_set_paced(1);
-        audio_set_movie_source(nullptr);
+        devices_connect();  // the movie's own sound again, as start-up wires it
         cdvd_close_image();
         remove_temp_files();
         if (capturing) ::testing::internal::GetCapturedStderr();
@@ -179,8 +213,9 @@ TEST_F(MovieTest, PlaysPicturesAndSoundToTheEnd) {
     bool increasing = true, sound = false;
     std::vector<f32> mix(2 * 1024);
     u32 most_fill = 0;
-    auto start = Clock::now();
-    bool ended = wait_for([&] { return step() == 2; }, 5, [&] {
+    s64 start = g_movie_now_ns;
+    bool ended = wait_for([&] { return step() == 2; }, 60, [&] {
+        advance_the_movie_clock();
         hook();
         if (movie_frame_get(picture.data(), 1 << 20, &w, &ht, &serial) && serial != last) {
             increasing &= serial > last;
@@ -195,8 +230,7 @@ TEST_F(MovieTest, PlaysPicturesAndSoundToTheEnd) {
         for (f32 v : mix) sound |= std::fabs(v - 0.25f) > 0.01f;
     });
     ASSERT_TRUE(ended);
-    double took = ms_since(start);
-    EXPECT_GT(took, 800);  // paced at 25 pictures a second
+    EXPECT_GE(g_movie_now_ns - start, 1000 * MS);  // paced: the last picture is due at 0.96 s and stands 0.04 s
     EXPECT_TRUE(increasing);
     EXPECT_GE(pictures, 10u);
     EXPECT_GE(last, 24u);
@@ -224,16 +258,13 @@ TEST_F(MovieTest, PlaysPicturesAndSoundToTheEnd) {
 TEST_F(MovieTest, StartSkipsAndTheThreadEndsAtOnce) {
     disc({{"MOVIE/VIDEO.MPG", fixture("video.mpg")}}, "MOVIE/VIDEO.MPG");
     hook();
-    ASSERT_TRUE(wait_for([&] { return serial_now() >= 3; }, 3));
+    ASSERT_TRUE(wait_for([&] { return serial_now() >= 3; }, 60, advance_the_movie_clock));
     EXPECT_EQ(movie_audio_fill(), 0u);
     hook();
     EXPECT_EQ(step(), 1);
     g_pad_bits = 0x0008;
-    auto t = Clock::now();
-    hook();
-    double took = ms_since(t);
-    EXPECT_LT(took, 100) << took;
-    RecordProperty("skip_ms", std::to_string(took));
+    // START stops the thread: the step returns while the movie's time stands still.
+    EXPECT_TRUE(ends_with_the_clock_still([&] { hook(); }));
     EXPECT_EQ(g_ram[TASK + 72], 1);
     EXPECT_EQ(step(), 2);
     EXPECT_FALSE(movie_active());
@@ -246,18 +277,16 @@ TEST_F(MovieTest, StartSkipsAndTheThreadEndsAtOnce) {
     EXPECT_EQ(text.find("ended at"), std::string::npos) << text;
 }
 
-TEST_F(MovieTest, StopEndsAPlaybackWithinMilliseconds) {
+// A stop is seen while the thread waits for a picture's time, not at the movie's end (how soon
+// is measured by the movie benchmark).
+TEST_F(MovieTest, StopEndsAPlaybackWithoutPlayingItOut) {
     disc({{"MOVIE/LONG.MPG", fixture("long.mpg")}});
     u32 lsn, size;
     ASSERT_EQ(cdvd_find_file("MOVIE/LONG.MPG", &lsn, &size), 1);
     for (int round = 0; round < 3; ++round) {
         ASSERT_EQ(movie_start(lsn, size), 0);
-        ASSERT_TRUE(wait_for([&] { return serial_now() >= 2; }, 3));
-        auto t = Clock::now();
-        movie_stop();
-        double took = ms_since(t);
-        EXPECT_LT(took, 50) << took;
-        RecordProperty("stop_ms_" + std::to_string(round), std::to_string(took));
+        ASSERT_TRUE(wait_for([&] { return serial_now() >= 2; }, 60, advance_the_movie_clock));
+        EXPECT_TRUE(ends_with_the_clock_still([] { movie_stop(); })) << round;
         EXPECT_FALSE(movie_active());
         EXPECT_EQ(movie_audio_fill(), 0u);
     }
@@ -268,7 +297,7 @@ TEST_F(MovieTest, FullRingDropsSoundWhilePicturesGoOn) {
     movie_set_paced(0);
     disc({{"MOVIE/LONG.MPG", fixture("long.mpg")}}, "MOVIE/LONG.MPG");
     hook();
-    ASSERT_TRUE(wait_for([] { return movie_finished() != 0; }, 10));
+    ASSERT_TRUE(wait_for([] { return movie_finished() != 0; }, 60));
     EXPECT_EQ(movie_audio_fill(), RING_SAMPLES);
     EXPECT_GE(serial_now(), 140u);
     // A picture larger than the caller's room is not copied, but there is one.
@@ -289,7 +318,7 @@ TEST_F(MovieTest, FullRingDropsSoundWhilePicturesGoOn) {
 TEST_F(MovieTest, SoundAloneIsNotPlayed) {
     disc({{"MOVIE/SOUND.MPG", fixture("sound.mpg")}}, "MOVIE/SOUND.MPG");
     hook();
-    ASSERT_TRUE(wait_for([] { return movie_finished() != 0; }, 3));
+    ASSERT_TRUE(wait_for([] { return movie_finished() != 0; }, 60));
     EXPECT_EQ(serial_now(), 0u);
     EXPECT_EQ(movie_audio_fill(), 0u);
     hook();
@@ -322,7 +351,7 @@ TEST_F(MovieTest, BrokenMoviesEndWithALogLine) {
         log.clear();
         take_log();
         hook();
-        ASSERT_TRUE(wait_for([] { return movie_finished() != 0; }, 5)) << c.name;
+        ASSERT_TRUE(wait_for([] { return movie_finished() != 0; }, 60)) << c.name;
         EXPECT_EQ(serial_now() > 0, c.pictures) << c.name;
         hook();
         hook();
@@ -347,7 +376,7 @@ TEST_F(MovieTest, BrokenMoviesEndWithALogLine) {
     log.clear();
     take_log();
     ASSERT_EQ(movie_start(lsn, size), 0);
-    ASSERT_TRUE(wait_for([] { return movie_finished() != 0; }, 5));
+    ASSERT_TRUE(wait_for([] { return movie_finished() != 0; }, 60));
     EXPECT_GT(serial_now(), 0u);
     movie_stop();
     std::string text = take_log();

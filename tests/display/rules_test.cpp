@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL3/SDL_scancode.h>
-#include <SDL3/SDL_timer.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -20,6 +19,7 @@
 #include "display/window.h"
 #include "gs/gs_thread.h"
 #include "gs/prim.h"
+#include "gs/run_stats.h"
 #include "port/port_internal.h"
 #include "tests/display/frame_builder.h"
 
@@ -437,7 +437,14 @@ TEST(Interpolation, BlendsMatchingDrawsThatMovedLittle) {
     EXPECT_EQ(interpolate_frame(n.get(), o.get(), 0.5f, out.data()), 0u);
 }
 
+// The overlay's clock, moved by hand.
+s64 g_perf_now_ns;
+s64 perf_test_now() { return g_perf_now_ns; }
+
 TEST(PerfOverlay, LinesAfterAFullSecondAndTheLog) {
+    s64 (*host_clock)() = g_perf_clock;
+    g_perf_now_ns = 7'000'000'000;
+    g_perf_clock = perf_test_now;
     perf_reset();
     setenv("KVORAN_WIDESCREEN", "0", 1);
     widescreen_reset();
@@ -447,19 +454,19 @@ TEST(PerfOverlay, LinesAfterAFullSecondAndTheLog) {
     perf_update();
     EXPECT_EQ(perf_timing, 0);  // hidden and no log: the GS and VU1 paths do not time their work
     g_gs_primitives[0] += 10;
+    g_perf_now_ns += 999'999'999;
     perf_update();  // less than a second later: nothing but the logic-frame count changes
     EXPECT_STREQ(g_perf_lines[0], "");
     g_perf_overlay = 1;
     g_window_setting = {0, 0};
     g_displayed_frames += 60;
     setenv("KVORAN_PERF_LOG", "1", 1);
-    SDL_Delay(1050);
+    g_perf_now_ns += 50'000'001;
     ::testing::internal::CaptureStderr();
     perf_update();
     std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(perf_timing, 1);
-    EXPECT_NE(strstr(g_perf_lines[0], "display  5"), nullptr) << g_perf_lines[0];  // about 57 fps
-    EXPECT_EQ(strncmp(g_perf_lines[0], "logic  0.0 fps  display ", 24), 0) << g_perf_lines[0];
+    EXPECT_STREQ(g_perf_lines[0], "logic  0.0 fps  display  57.1 fps  vblank  0.0 Hz");  // 60 pictures in 1.05 s
     EXPECT_EQ(strncmp(g_perf_lines[1], "CPU ", 4), 0) << g_perf_lines[1];
     EXPECT_NE(strstr(g_perf_lines[1], "GS   0%  VU1   0%"), nullptr) << g_perf_lines[1];
     EXPECT_NE(strstr(g_perf_lines[2], " primitives/s  uploads 0/s (0 skipped)"), nullptr) << g_perf_lines[2];
@@ -481,6 +488,7 @@ TEST(PerfOverlay, LinesAfterAFullSecondAndTheLog) {
     unsetenv("KVORAN_WIDESCREEN");
     widescreen_reset();
     perf_reset();
+    g_perf_clock = host_clock;
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "gs/gs_regs.h"
 #include "gs/gs_thread.h"
 #include "gs/local_memory.h"
+#include "iop/iop.h"
 #include "iop/pad.h"
 #include "port/options.h"
 #include "port/widescreen.h"
@@ -60,6 +61,7 @@ public:
         unsetenv("KVORAN_WINDOW");
         setenv("KVORAN_SCALE", "1", 1);  // small targets keep the software driver quick
         ASSERT_EQ(alloc_guest_ram(), 0);
+        iop_connect();  // the pad blocks reach guest memory at the vertical blank
         ee_kernel_reset();
         gs_swizzle_init();
         gs_regs_reset();
@@ -235,7 +237,8 @@ TEST_F(Window, InterpolatesTowardsTheNewestFrameThenSettles) {
     gs_picture(8, 0x800000FF);
     pass();  // f = 0 at the arrival: the older positions are shown
     EXPECT_EQ(g_loop.interpolated - interpolated, 1u);
-    SDL_Delay(120);  // past the frame period
+    // Past the frame period, which a slow pass before made longer.
+    while (SDL_GetTicksNS() - g_loop.arrival_ns <= g_loop.period_ns) SDL_Delay(5);
     pass();
     EXPECT_EQ(g_loop.drawn - drawn, 2u);  // the newest frame as it is
     EXPECT_EQ(g_loop.interpolated - interpolated, 1u);

@@ -21,7 +21,7 @@ std::vector<Block> g_blocks;
 
 void tap(u32 channel, const u8* data, u32 qwords) { g_blocks.push_back({channel, std::vector<u8>(data, data + qwords * 16)}); }
 
-constexpr u32 VIF0 = 0x10008000, VIF1 = 0x10009000, GIF = 0x1000A000, TO_IPU = 0x1000B400, SIF0 = 0x1000C000,
+constexpr u32 VIF0 = 0x10008000, VIF1 = 0x10009000, GIF = 0x1000A000, TO_IPU = 0x1000B400,
               FROM_SPR = 0x1000D000, TO_SPR = 0x1000D400, D_STAT = 0x1000E010;
 constexpr u32 CHCR = 0x00, MADR = 0x10, QWC = 0x20, TADR = 0x30, ASR0 = 0x40, SADR = 0x80;
 constexpr u32 STR = 0x100, CHAIN = 1 << 2, TTE = 1 << 6, TIE = 1 << 7;
@@ -210,13 +210,6 @@ TEST_F(DmacTest, BlocksPastTheEndOfMemoryAreCutAndStopTheChain) {
     dmac_write(GIF + CHCR, STR);
     ASSERT_EQ(g_blocks.size(), 1u);
     EXPECT_EQ(g_blocks[0].bytes.size(), 256u);
-}
-
-TEST_F(DmacTest, SifStartClearsStrWithoutAnInterrupt) {
-    dmac_write(SIF0 + CHCR, STR);
-    EXPECT_EQ(reg(SIF0, CHCR), 0u);
-    EXPECT_EQ(dmac_read(D_STAT), 0u);
-    EXPECT_EQ(g_interrupt_pending, 0u);
 }
 
 TEST_F(DmacTest, ToSprNormalWrapsTheScratchpadSide) {

@@ -3,7 +3,10 @@
 
 #include <cstdlib>
 
+#include "runtime/interrupts.h"
+#include "runtime/kernel.h"
 #include "tests/gs/gs_test_support.h"
+#include "tests/support/guest_harness.h"
 
 namespace {
 
@@ -44,6 +47,28 @@ TEST_F(FrameTest, PicturesGetSerialsInOrderAndKeepTheDisplayRegisters) {
     EXPECT_EQ(b->vertex_count, 12u);
     frame_record_free(a);
     frame_record_free(b);
+}
+
+// The GS privileged registers as the guest reaches them through guest memory's slow path.
+TEST_F(FrameTest, CsrFollowsTheVerticalBlankAndADispfbWriteClosesThePicture) {
+    testing_support::GuestHarness h;
+    // CSR's field bit follows the vertical-blank count.
+    ee_kernel_reset();
+    for (u32 n = 0; n < 3; ++n) {
+        EXPECT_EQ(vblank_count(), n);
+        EXPECT_EQ(ld<u32>(&h.ctx, 0xB2001000), (n & 1) ? 0x200Cu : 0x000Cu) << n;
+        vblank_tick();
+        kernel_poll();
+    }
+    ee_kernel_reset();
+    u32 serial = gs_frames_closed();
+    one_draw();
+    st<u64>(&h.ctx, 0xB2000090, 0x5678);
+    EXPECT_EQ(gs_frames_closed(), serial + 1);
+    FrameRecord* f = frame_queue_pop();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->display[3], 0x5678u);  // kept before the picture closed
+    frame_record_free(f);
 }
 
 TEST_F(FrameTest, AFlipWithoutDrawsChangesNothing) {

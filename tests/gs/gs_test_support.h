@@ -1,4 +1,5 @@
-// Shared set-up of the GS tests: a clean GS side before each test.
+// Shared set-up of the GS tests: a clean GS side before each test, wired to guest memory and the
+// DMA controller as start-up wires it.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 
 #include "gs/frame.h"
 #include "gs/gif.h"
+#include "gs/gs.h"
 #include "gs/gs_regs.h"
 #include "gs/gs_thread.h"
 #include "gs/local_memory.h"
@@ -31,6 +33,7 @@ inline int drain_frames() {
 class GsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        gs_connect();
         ASSERT_EQ(alloc_guest_ram(), 0);
         gs_swizzle_init();
         memset(g_gs_local, 0, GS_LOCAL_BYTES);

@@ -47,11 +47,13 @@ private:
     u32 count_ = 0;
 };
 
-// A fresh IOP side per test. Module loads do not start the "iop-clock" thread here: the tests
-// drive the IOP clock themselves, block by block.
+// A fresh IOP side per test, wired to the kernel, the DMA controller and the sound side as
+// start-up wires it. Module loads do not start the "iop-clock" thread here: the tests drive the
+// IOP clock themselves, block by block.
 class IopTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        iop_connect();
         iop_reset();
         iop_set_clock_start(0);
     }

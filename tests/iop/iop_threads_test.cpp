@@ -40,7 +40,7 @@ protected:
         host.r[IOP_SP] = 0x2F000;
     }
     void TearDown() override {
-        ASSERT_EQ(iop_wait_idle(2000), 0);
+        ASSERT_EQ(iop_wait_idle(60000), 0);
         IopTest::TearDown();
     }
 
@@ -99,7 +99,7 @@ protected:
         wr32(PARAMS + 0x40 + 12, (u32)maximum);
         return host_call(iop_thsemap_create_sema, {PARAMS + 0x40});
     }
-    void settle() { ASSERT_EQ(iop_wait_idle(2000), 0); }
+    void settle() { ASSERT_EQ(iop_wait_idle(60000), 0); }
     std::vector<u32> log() {
         std::vector<u32> v;
         for (u32 i = 0; i < rd32(LOG); ++i) v.push_back(rd32(LOG + 4 + 4 * i));
@@ -458,7 +458,7 @@ TEST_F(IopTimerTest, ABusyThreadIsInterruptedByTheTickBetweenInstructions) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
-    EXPECT_EQ(iop_wait_idle(5000), 0);
+    EXPECT_EQ(iop_wait_idle(60000), 0);
     stop = true;
     clock.join();
     EXPECT_EQ(log(), (std::vector<u32>{9}));

@@ -26,7 +26,7 @@ TEST_F(ModuleClockTest, TheClockThreadDrivesTimersAndVerticalBlanks) {
     EXPECT_NE(log.find("cdrom0:\\SSD.IRX;1 started: 0"), std::string::npos) << log;
     u32 receive = bind_driver();
     ASSERT_NE(receive, 0u);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     u32 vblanks = 0, timer_calls = 0;
     while (std::chrono::steady_clock::now() < deadline) {
         g.send_data(le_words({0}), receive);

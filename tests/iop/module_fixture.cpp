@@ -1,5 +1,7 @@
 #include "tests/iop/module_fixture.h"
 
+#include "iop/iop_threads.h"
+
 namespace iop_test {
 
 using fixtures::Label;
@@ -224,6 +226,9 @@ std::string ModuleTest::load_driver() {
     g.send_data(request, 0x106000);
     std::string log = captured([&] { g.call(0x80000006, 0, (u32)request.size(), GuestSif::ANSWER, 8); });
     g.deliver();
+    // Its threads come to their waits: the loader waits for them only 200 ms, which a loaded
+    // machine can pass before they have registered the server.
+    EXPECT_EQ(iop_wait_idle(60000), 0);
     return log;
 }
 

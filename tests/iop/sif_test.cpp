@@ -1,3 +1,4 @@
+#include "gs/dmac.h"
 #include "iop/rpc_servers.h"
 #include "runtime/interrupts.h"
 #include "tests/iop/guest_sif.h"
@@ -272,6 +273,18 @@ TEST_F(SifTest, ServersAreReplacedByIdAndKeepTheirBuffer) {
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(p[0][9], 0u);
     EXPECT_EQ(p[0][10], 0u);
+}
+
+// The SIF's DMA channels carry what the kernel calls move: a start only clears STR.
+TEST_F(SifTest, ADmaChannelStartClearsStrWithoutAnInterrupt) {
+    for (u32 chcr : {0x1000C000u, 0x1000C400u, 0x1000C800u}) {
+        g_dma_stat = 0;
+        g_interrupt_pending = 0;
+        dmac_write(chcr, 0x100);
+        EXPECT_EQ(dmac_read(chcr), 0u) << std::hex << chcr;
+        EXPECT_EQ(dmac_read(0x1000E010), 0u);  // D_STAT
+        EXPECT_EQ(g_interrupt_pending, 0u);
+    }
 }
 
 }  // namespace

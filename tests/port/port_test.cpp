@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "port/port.h"
 #include "runtime/functions.h"
 #include "runtime/memory.h"
 
@@ -29,6 +30,7 @@ void clear_port_environment() {
 }
 
 void PortTest::SetUp() {
+    port_connect();
     clear_port_environment();
     std::string pattern = ::testing::TempDir() + "port-XXXXXX";
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);

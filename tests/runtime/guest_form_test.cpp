@@ -92,6 +92,9 @@ GUEST_FUNCTION(0x00100330, 0x10, func_00100330) { ret(ctx, call(ctx, func_0013E0
 // What a function without an address passes on: the return address it was entered with.
 GUEST_UNLISTED(form_unlisted) { ret(ctx, self); }
 
+// A function without an address in an area of the European program alone.
+GUEST_UNLISTED_EU(form_unlisted_eu) { ret(ctx, 4); }
+
 // Float arguments and result: $f0 = $f12 / $f13 under the console's rules.
 GUEST_FUNCTION(0x00100100, 0x8, func_00100100) { ret_f(ctx, fdiv(arg_f<0>(ctx), arg_f<1>(ctx))); }
 
@@ -227,6 +230,7 @@ TEST_F(GuestFormTest, FunctionsListedInOneTableRunTheirBodyInBothReleases) {
 TEST_F(GuestFormTest, SelfAndTheLoopForm) {
     // A function without an address passes on the return address it was entered with.
     EXPECT_EQ(call(&h.ctx, form_unlisted, 0x00123458), 0x00123458u);
+    EXPECT_EQ(call(&h.ctx, form_unlisted_eu, 0), 4u);
     // A loop polls and divides as the EE does.
     st<u32>(&h.ctx, 0x00400000, 0x00400010);
     st<u32>(&h.ctx, 0x00400004, 9);
@@ -279,6 +283,9 @@ TEST_F(GuestFormDeathTest, UnbuiltCalleesWithNothingInTheTableAreFatal) {
                 "call to symbol_not_built, which is not built \\(from func_00100130, return address 00100134\\)");
     // A function of one release has no body in the other.
     g_release_index = 1;
+    EXPECT_EXIT(call(&h.ctx, form_unlisted_eu, 0x00100324), ::testing::ExitedWithCode(1),
+                "call to form_unlisted_eu, which is not built for the Japanese release "
+                "\\(from func_00100320, return address 00100324\\)");
     EXPECT_EXIT(call(&h.ctx, func_00100340, 0x00100324), ::testing::ExitedWithCode(1),
                 "call to func_00100340, which is not built for the Japanese release and has no address there "
                 "\\(from func_00100320, return address 00100324\\)");

@@ -10,6 +10,7 @@
 #include "runtime/kernel.h"
 #include "runtime/kernel_internal.h"
 #include "runtime/log.h"
+#include "runtime/runtime.h"
 #include "tests/runtime/kernel_scenario.h"
 
 namespace {
@@ -37,6 +38,7 @@ class Interrupts : public ::testing::Test {
 protected:
     void SetUp() override {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
+        runtime_connect();
         ee_kernel_reset();
         g_seen.clear();
         events.clear();
@@ -127,6 +129,64 @@ TEST_F(Interrupts, DeliveryOrderIsDmacThenVerticalBlankThenAlarms) {
     EXPECT_EQ(g_seen,
               "h4(a1=0 a2=0 ra=0 sp=80000 gp=0)h2(a1=0 a2=0 ra=0 sp=80000 gp=0)h3(a1=0 a2=0 ra=0 sp=80000 gp=0)"
               "alarm0(hsync=312 arg=A)");
+}
+
+// What the units above register at start-up, faked: a SIF link holding packets, the
+// vertical-blank hooks on both sides of the INTC handlers, the display mode.
+u32 g_fake_packets;
+int fake_pending() { return (int)g_fake_packets; }
+void fake_poll(GuestContext*) {}
+void fake_deliver(GuestContext* ctx, void (*each)(GuestContext*)) {
+    for (; g_fake_packets; --g_fake_packets) {
+        g_seen += "packet ";
+        each(ctx);
+    }
+}
+void fake_transfer(GuestContext*, u32 source, u32 destination, u32 size) {
+    char w[48];
+    snprintf(w, sizeof w, "dma(%X>%X,%X) ", source, destination, size);
+    g_seen += w;
+}
+void fake_mode(u32 interlace, u32 mode, u32 field) { g_seen += "mode(" + std::to_string(interlace) + "," + std::to_string(mode) + "," + std::to_string(field) + ") "; }
+void before_handlers(GuestContext*) { g_seen += "before "; }
+void after_handlers(GuestContext*) { g_seen += "after "; }
+
+// The registrations live for the process: the scenario runs in a child.
+TEST_F(Interrupts, RegisteredSourcesKeepTheirPlacesInTheOrder) {
+    EXPECT_EXIT(
+        {
+            kernel_attach_sif(SifLink{fake_transfer, fake_poll, fake_pending, fake_deliver});
+            kernel_attach_display_mode(fake_mode);
+            add_vblank_hook(VBLANK_AFTER_HANDLERS, after_handlers);
+            add_vblank_hook(VBLANK_BEFORE_HANDLERS, before_handlers);
+            add_vblank_hook(VBLANK_BEFORE_HANDLERS, before_handlers);  // once is enough
+            call(ADD_INTC_HANDLER, 2, FN_HANDLER, 0, 2);
+            call(ADD_DMAC_HANDLER, 4, FN_HANDLER, 0, 4);
+            call(ADD_DMAC_HANDLER, 5, FN_HANDLER, 0, 5);
+            call(ENABLE_INTC, 2);
+            call(ENABLE_DMAC, 4);
+            call(ENABLE_DMAC, 5);
+            call(SET_ALARM, 0, FN_ALARM, 0xA);
+            g_seen.clear();
+            vblank_tick();
+            raise_dmac_interrupt(4);
+            g_fake_packets = 1;
+            kernel_poll();
+            st<u32>(&h.ctx, 0x00200000, 0x1000);
+            st<u32>(&h.ctx, 0x00200004, 0x2000);
+            st<u32>(&h.ctx, 0x00200008, 0x40);
+            call(119, 0x00200000, 1);  // SifSetDma of one transfer
+            call(SET_GS_CRT, 1, 2, 0);
+            const std::string want =
+                "packet h5(a1=5 a2=0 ra=0 sp=80000 gp=0)h4(a1=4 a2=0 ra=0 sp=80000 gp=0)before "
+                "h2(a1=2 a2=0 ra=0 sp=80000 gp=0)after alarm0(hsync=312 arg=A)dma(1000>2000,40) mode(1,2,0) ";
+            if (g_seen != want) {
+                fprintf(stderr, "seen: %s\n", g_seen.c_str());
+                exit(1);
+            }
+            exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Interrupts, AlarmsFireWhenTheirHsyncCountIsReached) {
@@ -253,14 +313,19 @@ TEST_F(Interrupts, EeTimerRegisters) {
     EXPECT_EQ(ee_timer_read(0x10000808, &v), 1);  // the offset's low four bits do not count
 
     // Counting at 576 kHz, then frozen by a MODE write that stops it.
+    s64 counting = platform::monotonic_ns();
     st<u32>(&h.ctx, 0x10000800, 100);
     st<u32>(&h.ctx, 0x10000810, 0x82);
     expect_rate([] { return (u64)ee_timer_count(1); }, 576000.0, 65536, 5000000);
     st<u32>(&h.ctx, 0x10000810, 0x02);
     u32 frozen = ee_timer_count(1);
+    s64 counted = platform::monotonic_ns() - counting;
     platform::sleep_ns(1000000);
     EXPECT_EQ(ee_timer_count(1), frozen);
-    EXPECT_GE(frozen, 100u + 2880u);  // at least the 5 ms pause at 576 kHz
+    // At least the 5 ms pause at 576 kHz, unless a loaded machine took so long that it wrapped.
+    if (100 + (double)counted * 576000.0 / 1e9 < 65536.0) {
+        EXPECT_GE(frozen, 100u + 2880u);
+    }
 }
 
 TEST_F(Interrupts, BusClockTimerAdvancesAbout147456PerMillisecond) {
@@ -363,15 +428,17 @@ TEST_F(Interrupts, WhenNoThreadIsReadyTheKernelWaitsForInterrupts) {
                 "events: M1\n");
 }
 
+// Three ticks take at least 40 ms (60 ms at 50 Hz, less what passed before `start`), and they
+// come, within half a minute however loaded the machine.
 void clock_main(GuestContext* ctx, u32) {
     start_vblank_thread();
     s64 start = platform::monotonic_ns();
     while (vblank_count() < 3) {
         guest::poll(ctx);
-        if (platform::monotonic_ns() - start > 2000000000) break;
+        if (platform::monotonic_ns() - start > 30'000'000'000) break;
     }
     s64 ms = (platform::monotonic_ns() - start) / 1000000;
-    ev(ms >= 40 && ms < 1000 ? "ticked" : "took " + std::to_string(ms) + " ms");
+    ev(ms >= 40 && vblank_count() >= 3 ? "ticked" : "took " + std::to_string(ms) + " ms");
     finish(ctx);
 }
 

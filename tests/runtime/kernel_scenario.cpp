@@ -23,9 +23,10 @@ u32 block() {
     return b;
 }
 
-// A scenario that stops making progress would otherwise hang its test.
+// A scenario that stops making progress would otherwise hang its test: two minutes, far beyond
+// what a scenario takes on a loaded machine.
 void watchdog(void*) {
-    platform::sleep_ns(20'000'000'000);
+    platform::sleep_ns(120'000'000'000);
     fprintf(stderr, "scenario timed out; events: %s\n", events.c_str());
     fflush(stderr);
     _Exit(99);

@@ -1,7 +1,9 @@
 // Many threads of mixed priorities pass tokens through semaphores, sleep, rotate and change
 // priority, while a fast tick raises vertical blanks and DMA completions whose handlers add,
-// take and wake. Bounded by a number of passes, with a fixed seed; a deadlock or a lost wake-up
-// shows as the scenario's timeout or as a semaphore that has both a count and waiters.
+// take and wake. Bounded by a number of passes, and runs on until the handlers have added and
+// taken at least once however seldom a loaded machine lets the tick run, with a fixed seed; a
+// deadlock or a lost wake-up shows as the scenario's timeout or as a semaphore that has both a
+// count and waiters.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,6 +34,7 @@ s32 g_thread[WORKERS];
 s32 g_done;
 u64 g_passes;
 u32 g_injected, g_taken;
+bool g_finishing;
 
 void worker(GuestContext* ctx, u32) {
     u32 me = guest::arg<0>(ctx);
@@ -51,7 +54,10 @@ void worker(GuestContext* ctx, u32) {
         u32 spins = rnd(64);
         for (u32 i = 0; i < spins; ++i) guest::poll(ctx);
         kcall(ctx, SIGNAL_SEMA, (u32)g_sema[rnd(WORKERS)]);
-        if (++g_passes == PASSES) kcall(ctx, SIGNAL_SEMA, (u32)g_done);
+        if (++g_passes >= PASSES && !g_finishing && g_injected > 0 && g_taken > 0) {
+            g_finishing = true;
+            kcall(ctx, SIGNAL_SEMA, (u32)g_done);
+        }
     }
 }
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "runtime/interrupts.h"
-#include "runtime/kernel.h"
 #include "runtime/memory.h"
 #include "tests/support/guest_harness.h"
 
@@ -62,20 +60,41 @@ TEST_F(MemoryDeathTest, UnmappedAddressesAreFatal) {
     EXPECT_EXIT(ld<u32>(&h.ctx, 0x70003FFE), ::testing::ExitedWithCode(1), "unmapped address 70003FFE");
 }
 
-TEST_F(MemoryTest, GsStatusAndDisplayRegisters) {
-    // CSR's field bit follows the vertical-blank count.
-    ee_kernel_reset();
-    for (u32 n = 0; n < 3; ++n) {
-        EXPECT_EQ(vblank_count(), n);
-        EXPECT_EQ(ld<u32>(&h.ctx, 0xB2001000), (n & 1) ? 0x200Cu : 0x000Cu) << n;
-        vblank_tick();
-        kernel_poll();
-    }
-    ee_kernel_reset();
+TEST_F(MemoryTest, GsPrivilegedRegistersAreStored) {
     st<u64>(&h.ctx, 0xB2000070, 0x1234567890ull);
     EXPECT_EQ(gs_priv_read(0x12000070), 0x1234567890ull);
     gs_priv_write(0x12000090, 77);
     EXPECT_EQ(ld<u32>(&h.ctx, 0x12000090), 77u);
+}
+
+// A unit's register window, as units register theirs at start-up: it serves word 0x10 and
+// takes 32-bit writes of word 0x20; everything else is the store's.
+u64 g_window_written;
+int window_read(u32 address, u32 size, u32* value) {
+    if (mmio_physical(address) != 0x1000F110) return 0;
+    *value = 0xC0DE0000 | size;
+    return 1;
+}
+int window_write(u32 address, u32 size, u64 value) {
+    if (size > 4 || mmio_physical(address) != 0x1000F120) return 0;
+    g_window_written = value;
+    return 1;
+}
+
+TEST_F(MemoryTest, RegisterWindowsServeWhatTheyTakeAndLeaveTheRestToTheStore) {
+    mmio_map(0x1000F100, 0x100, window_read, window_write);
+    EXPECT_EQ(ld<u32>(&h.ctx, 0xB000F110), 0xC0DE0004u);  // through any segment
+    EXPECT_EQ(ld<u16>(&h.ctx, 0x1000F110), 0x0002u);
+    st<u32>(&h.ctx, 0x1000F120, 5);
+    EXPECT_EQ(g_window_written, 5u);
+    EXPECT_EQ(ld<u32>(&h.ctx, 0x1000F120), 0u);  // taken: the store never saw it
+    st<u32>(&h.ctx, 0x1000F130, 7);
+    EXPECT_EQ(ld<u32>(&h.ctx, 0x1000F130), 7u);
+    st<u64>(&h.ctx, 0x1000F120, 9);  // a 64-bit write the window declines
+    EXPECT_EQ(g_window_written, 5u);
+    EXPECT_EQ(ld<u32>(&h.ctx, 0x1000F120), 9u);
+    mmio_map(0x1000F100, 0x100, nullptr, nullptr);  // the same base again: replaced
+    EXPECT_EQ(ld<u32>(&h.ctx, 0x1000F110), 0u);
 }
 
 TEST_F(MemoryTest, UnknownEeRegistersAreStoredAndLoggedOnce) {

@@ -137,7 +137,7 @@ TEST_F(FontTest, AStalledOrEndlessTransferEnds) {
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(str(download()), str(failed("no answer from the server")));
-    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_LT(timer.elapsed(), 20000);  // by the limit given, not the default of 30 s
 
     limits = {};
     limits.max_bytes = 120000;

@@ -45,7 +45,7 @@ inline QByteArray to_bytes(const std::vector<uint8_t>& v) { return QByteArray((c
 
 // Runs the event loop until the condition holds or the time is up; whether it held.
 template <typename Condition>
-bool wait_for(Condition condition, int ms = 10000) {
+bool wait_for(Condition condition, int ms = 60000) {
     QDeadlineTimer deadline(ms);
     while (!condition()) {
         if (deadline.hasExpired()) return false;

@@ -257,7 +257,7 @@ TEST_F(WindowTest, InstallsFromTheDropZoneWithTheProgressBarMoving) {
     // Closing while the copy runs is refused.
     EXPECT_FALSE(window.close());
 
-    ASSERT_TRUE(wait_for([&] { return !window.installing(); }, 20000));
+    ASSERT_TRUE(wait_for([&] { return !window.installing(); }));
     qunsetenv("KVORAN_SETUP_TEST_FONT_URL");
     EXPECT_EQ(str(window.status_label->text()), "\u2713  Installed: press Play.");
     EXPECT_EQ(str(window.note_label->text()),
@@ -375,9 +375,9 @@ TEST_F(WindowTest, WatchesTheGameExecutable) {
     EXPECT_FALSE(missing.contains(folders.tool));
     EXPECT_EQ(window.drop_zone->title_label()->text(), "game.iso");
 
-    // The game comes back: the next tick notices.
+    // The game comes back: the next tick notices (one every 1.5 s, later on a loaded machine).
     add_game();
-    ASSERT_TRUE(wait_for([&] { return !window.game_missing; }, 3000));
+    ASSERT_TRUE(wait_for([&] { return !window.game_missing; }, 30000));
     EXPECT_EQ(str(window.status_label->text()), "\u2713  Installed: press Play.");
     EXPECT_TRUE(window.play_button->isEnabled());
 

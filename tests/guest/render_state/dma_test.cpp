@@ -7,12 +7,14 @@
 
 #include "gs/dmac.h"
 #include "gs/gif.h"
+#include "gs/gs.h"
 #include "gs/gs_regs.h"
 #include "gs/local_memory.h"
 #include "gs/transfer.h"
 #include "runtime/log.h"
 #include "tests/guest/render_state/rs_test.h"
 #include "vu/vif.h"
+#include "vu/vu.h"
 
 namespace {
 
@@ -37,6 +39,8 @@ class Dma : public RenderStateTest {
 protected:
     void SetUp() override {
         RenderStateTest::SetUp();
+        gs_connect();  // the DMA controller's registers and VIF1 on its channel, as start-up wires them
+        vu_connect();
         fake(0x00106138, start_chain, "start_chain");
         gs_swizzle_init();
         memset(g_gs_local, 0, GS_LOCAL_BYTES);

@@ -74,7 +74,7 @@ TEST_F(Mesh, StripOf300VerticesInBatchesOf218) {
     // The program call: MSCAL first, MSCAL common, MSCAL class, NOP.
     u32 first = ld<u32>(ctx(), 0x004B2350), klass = ld<u32>(ctx(), 0x004B2468);
     EXPECT_TRUE(qword_is(b[0].program, (u64)(0x14000000 | 0x0A0) << 32 | (0x14000000 | first), 0x14000000 | klass));
-    EXPECT_EQ(VertexStream::gif_tag.get(ctx(), m) & 0x7FFF, 84u);  // left at the last batch
+    EXPECT_EQ(VertexStream::gif_tag_bits.get(ctx(), m) & 0x7FFF, 84u);  // left at the last batch
 }
 
 TEST_F(Mesh, ShortStripsAndSingleSprites) {
@@ -123,7 +123,7 @@ TEST_F(Mesh, QuadMeshOf29InBatchesOf28) {
     EXPECT_EQ(unpack(b[1].refs[0]), 0x6C008001u + (12u << 16));
     EXPECT_EQ(stcycl(b[1].refs[0]), 0x01000305u);
     EXPECT_EQ(unpack(b[1].refs[1]), 0x6C008004u + (4u << 16));
-    EXPECT_EQ(VertexStream::gif_tag.get(ctx(), quad) >> 15, 0x900A400000008000ull >> 15);
+    EXPECT_EQ(VertexStream::gif_tag_bits.get(ctx(), quad) >> 15, 0x900A400000008000ull >> 15);
     EXPECT_EQ(VertexStream::gif_regs.get(ctx(), quad), 0x424242412ull);
 }
 
@@ -252,14 +252,14 @@ TEST_F(Mesh, FlagRegionsOfThePaletteClasses) {
     u32 prmode = make(func_002B7730, 0);
     EXPECT_EQ(PaletteStripMesh::flag_region.get(ctx(), prmode), 221u);
     EXPECT_EQ(MeshItem::batch_size.get(ctx(), prmode), 42);
-    EXPECT_EQ(VertexStream::gif_tag.get(ctx(), prmode) >> 15, 0x400E400000008000ull >> 15);
+    EXPECT_EQ(VertexStream::gif_tag_bits.get(ctx(), prmode) >> 15, 0x400E400000008000ull >> 15);
     EXPECT_EQ(VertexStream::gif_regs.get(ctx(), prmode), 0x412Eu);
     PaletteStripMesh::flag_region.set(ctx(), prmode, 7);
     vcall(ctx(), prmode, 0, 32, 0u, 0x1234u);  // any mode: 221
     EXPECT_EQ(PaletteStripMesh::flag_region.get(ctx(), prmode), 221u);
     u32 b = make(func_002B6B50, 0);  // derived: the base's set until its own selection runs
     EXPECT_EQ(MeshItem::program_b.get(ctx(), b), ld<u32>(ctx(), 0x004B25A8));
-    EXPECT_EQ(VertexStream::table.get(ctx(), b), 0x004DB5D0u);
+    EXPECT_EQ(VertexStream::vtable.get(ctx(), b), 0x004DB5D0u);
     vcall(ctx(), b, 0, 32, 0u, 0x8000u);
     EXPECT_EQ(MeshItem::program_b.get(ctx(), b), ld<u32>(ctx(), 0x004B25B0));
     EXPECT_EQ(PaletteStripMesh::flag_region.get(ctx(), b), 225u);
@@ -294,7 +294,7 @@ TEST_F(Mesh, ConstructorsOfTheFamily) {
     }
     for (const Case& c : cases) {
         u32 m = make(c.ctor, 0x10005);  // the low 16 bits count
-        EXPECT_EQ(VertexStream::table.get(ctx(), m), c.table);
+        EXPECT_EQ(VertexStream::vtable.get(ctx(), m), c.table);
         EXPECT_EQ(MeshItem::link_table.get(ctx(), m), c.link);
         for (u32 k = 0; k < 4; ++k) {
             u32 storage = ld<u32>(ctx(), m + 8 + 4 * k);
@@ -304,7 +304,7 @@ TEST_F(Mesh, ConstructorsOfTheFamily) {
                 EXPECT_EQ(ld<u16>(ctx(), m + 30 + 2 * k), c.units[k] == 2 ? 12 : 8);  // 5 or 10, rounded to 4
             }
         }
-        EXPECT_EQ(VertexStream::gif_tag.get(ctx(), m) >> 15, c.tag >> 15);
+        EXPECT_EQ(VertexStream::gif_tag_bits.get(ctx(), m) >> 15, c.tag >> 15);
         EXPECT_EQ(VertexStream::vertex_count.get(ctx(), m), 5);
     }
 }
@@ -313,11 +313,11 @@ TEST_F(Mesh, AlternateTagWordOfTheStripClasses) {
     u32 m = make(func_002B38F0, 0);
     EXPECT_EQ(StripMesh::alternate_tag.get(ctx(), m), 0x30024000u | 0x00028000u);  // set by the constructor
     run(ctx(), func_002B3840, m, 0x40u);
-    EXPECT_EQ(VertexStream::gif_tag.get(ctx(), m) >> 47 & 0x7FF, 0x044u);
+    EXPECT_EQ(VertexStream::gif_tag_bits.get(ctx(), m) >> 47 & 0x7FF, 0x044u);
     EXPECT_EQ(VertexStream::gif_tag_high.get(ctx(), m), 0x10224000u);
     EXPECT_EQ(StripMesh::alternate_tag.get(ctx(), m), 0x3022C000u);
     run(ctx(), func_002B3800, m, 0x7FFu);
-    EXPECT_EQ(VertexStream::gif_tag.get(ctx(), m) >> 47 & 0x7FF, 0x004u);  // the type stays
+    EXPECT_EQ(VertexStream::gif_tag_bits.get(ctx(), m) >> 47 & 0x7FF, 0x004u);  // the type stays
     u32 t = make(func_002B4C60, 0);
     run(ctx(), func_002B4BB0, t, 0x40u);
     EXPECT_EQ(StripMesh::alternate_tag.get(ctx(), t) >> 28, 4u);
@@ -352,12 +352,12 @@ TEST_F(Mesh, DestroyingTheFirstOfAListDeletesTheRest) {
     EXPECT_NE(std::find(g_freed.begin(), g_freed.end(), b), g_freed.end());
     EXPECT_NE(std::find(g_freed.begin(), g_freed.end(), c), g_freed.end());
     EXPECT_EQ(std::find(g_freed.begin(), g_freed.end(), a), g_freed.end());
-    EXPECT_EQ(VertexStream::table.get(ctx(), a), 0x004DB070u);
+    EXPECT_EQ(VertexStream::vtable.get(ctx(), a), 0x004DB070u);
     u32 alone = make(func_002B38F0, 4);
     g_freed.clear();
     run(ctx(), func_002B3880, alone, 1u);
     EXPECT_EQ(g_freed.back(), alone);
-    EXPECT_EQ(VertexStream::table.get(ctx(), alone), 0x004DB510u);  // StripMesh's destructor ran
+    EXPECT_EQ(VertexStream::vtable.get(ctx(), alone), 0x004DB510u);  // StripMesh's destructor ran
     EXPECT_EQ(run(ctx(), func_002B6330, 0u, 1u), 0u);
     // The thunk of a family class reaches its destructor from the list-link view.
     u32 thunked = make(func_002B4C60, 4);
@@ -507,7 +507,7 @@ TEST_F(Buffered, MeshesPublishAndBuildFromTheProducerBuffers) {
         u32 m = mem(144);
         run(ctx(), c.ctor, m, 6u);
         u32 b = m + 112;
-        EXPECT_EQ(VertexStream::table.get(ctx(), m), c.table);
+        EXPECT_EQ(VertexStream::vtable.get(ctx(), m), c.table);
         EXPECT_EQ(DoubleBufferedBlock::qwords.get(ctx(), b), c.q);
         EXPECT_EQ(VertexStream::stream0.get(ctx(), m), DoubleBufferedBlock::base0.get(ctx(), b));
         EXPECT_EQ(VertexStream::vertex_count.get(ctx(), m), 6);

@@ -125,7 +125,7 @@ protected:
 
 TEST_F(Nodes, Construction) {
     u32 n = node(1);
-    EXPECT_EQ(Node::table.get(ctx(), n), 0x004DB750u);
+    EXPECT_EQ(Node::vtable.get(ctx(), n), 0x004DB750u);
     EXPECT_EQ(Node::flags.get(ctx(), n), RenderNode::flag_owns_items);
     EXPECT_EQ(ld_f(ctx(), n + 208), 1.0f);
     EXPECT_EQ(ld_f(ctx(), n + 236), 1.0f);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/app.h"
 #include "gs/dmac.h"
 
 namespace gfx_test {
@@ -68,6 +69,7 @@ static void fake_plain(GuestContext* ctx, u32) {
 
 void GfxTest::SetUp() {
     setenv("KVORAN_GSTHREAD", "0", 1);  // transfers run at once, on the test's thread
+    connect_units();                    // the registers the libraries drive, as start-up wires them
     for (DmaChannel& c : g_dma_channels) c = DmaChannel{};
     g_calls.clear();
     g_interrupts_on = true;

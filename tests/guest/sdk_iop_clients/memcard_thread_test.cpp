@@ -41,8 +41,10 @@ void ev_value(const char* what, u32 v) {
     ev(line);
 }
 
+// A scenario that stops making progress would otherwise hang its test: two minutes, far beyond
+// what a scenario takes on a loaded machine.
 void watchdog(void*) {
-    platform::sleep_ns(20'000'000'000);
+    platform::sleep_ns(120'000'000'000);
     fprintf(stderr, "scenario timed out; events: %s\n", g_events.c_str());
     fflush(stderr);
     _Exit(99);

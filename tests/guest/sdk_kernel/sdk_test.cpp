@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/app.h"
 #include "runtime/kernel.h"
 
 namespace sdk_test {
@@ -41,6 +42,7 @@ static void fake_widen(GuestContext* ctx, u32) {
 }
 
 void SdkKernelTest::SetUp() {
+    connect_units();
     g_calls.clear();
     g_lock_depth = 0;
     g_lock_taken = 0;

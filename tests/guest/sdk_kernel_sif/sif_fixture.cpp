@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "app/app.h"
 #include "guest/libc/libc.h"
 #include "iop/iop.h"
 #include "iop/iop_mem.h"
@@ -81,6 +82,7 @@ void SifTest::SetUp() {
     g_fake_calls.clear();
     g_sif_dma_fake = nullptr;
     memset(g_ram, 0, GUEST_RAM_SIZE);  // tests that start over within one test begin from zero
+    connect_units();
     ee_kernel_reset();
     iop_reset();
     sif_start();

@@ -39,9 +39,10 @@ s32 kcall(GuestContext* ctx, s32 number, u32 a0 = 0, u32 a1 = 0) {
     abort();
 }
 
-// A scenario that stops making progress would otherwise hang its test.
+// A scenario that stops making progress would otherwise hang its test: two minutes, far beyond
+// what a scenario takes on a loaded machine.
 void watchdog(void*) {
-    platform::sleep_ns(20'000'000'000);
+    platform::sleep_ns(120'000'000'000);
     fprintf(stderr, "scenario timed out; events: %s\n", g_events.c_str());
     fflush(stderr);
     _Exit(99);
@@ -86,7 +87,8 @@ void server_main(GuestContext* ctx, u32) {
     iop_call_ee(EE_SERVER, 5, (const u8*)hello, sizeof hello);
     iop_call_ee(EE_SERVER, 6, (const u8*)world, sizeof world);
     // The calls are delivered at this thread's polls; the server thread takes over for each.
-    for (u32 i = 0; i < 100'000'000 && g_events.find("fn6") == std::string::npos; ++i) poll(ctx);
+    // However long that takes: the watchdog ends a scenario that never gets there.
+    while (g_events.find("fn6") == std::string::npos) poll(ctx);
     ev("main again");
     // The server answered, so the IOP moved on: nothing is left for the guest.
     kernel_poll();

@@ -1,0 +1,209 @@
+#include "app/startup.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/app.h"
+#include "app/gs_replay.h"
+#include "devices/disc.h"
+#include "display/display.h"
+#include "gs/gs_thread.h"
+#include "iop/sif.h"
+#include "platform/platform.h"
+#include "runtime/functions.h"
+#include "runtime/host.h"
+#include "runtime/interrupts.h"
+#include "runtime/kernel.h"
+#include "runtime/log.h"
+#include "runtime/memory.h"
+#include "vu/vu.h"
+
+u32 g_elf_entry;
+char g_boot_name[32];
+
+static const char* const k_eu_boot_name = "SLES_908.17";
+
+int boot_name_from_system_cnf(const char* text, char name[32]) {
+    const char* p = strstr(text, "cdrom0:\\");
+    if (!p) return -1;
+    p += 8;
+    int n = 0;
+    while (n < 31 && p[n] && p[n] != ';' && p[n] != '\r' && p[n] != '\n') {
+        name[n] = p[n];
+        ++n;
+    }
+    name[n] = 0;
+    return n > 0 ? 0 : -1;
+}
+
+int check_release(const char* path) {
+    bool not_regular = false;
+    FILE* f = platform::open_regular_file(path, &not_regular);
+    if (!f && !not_regular) return 1;
+    if (f) fclose(f);
+    u64 length = 0;
+    // Either release fits guest memory: a larger file is neither and is not read.
+    u8* data = f ? read_whole_file(path, &length, GUEST_RAM_SIZE) : nullptr;
+    s32 r = data && length ? release_identify(data, length) : -1;
+    free(data);
+    if (r >= 0) return 0;
+    fprintf(stderr,
+            "%s is not an executable this port was made from: the European (SLES_908.17) or the Japanese "
+            "(SLPS_603.29) release, unmodified\n",
+            path);
+    return 1;
+}
+
+// --shot's value: decimal numbers of the signed 32-bit range, each ended by any one character (a
+// comma in practice), appended to the list while it has room; `given` counts them all. 0, or -1
+// when the value holds no number or one that cannot be read.
+static int parse_shot_list(const char* value, s32* list, int capacity, int* count, int* given) {
+    const char* p = value;
+    if (!*p) return -1;
+    while (*p) {
+        char* end;
+        errno = 0;
+        long long v = strtoll(p, &end, 10);
+        if (end == p || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return -1;
+        if (*count < capacity) list[(*count)++] = (s32)v;
+        ++*given;
+        p = *end ? end + 1 : end;
+    }
+    return 0;
+}
+
+// A replay count: decimal digits only, at most INT_MAX.
+static int parse_count(const char* text, int* out) {
+    long long v = 0;
+    if (!*text) return -1;
+    for (const char* p = text; *p; ++p) {
+        if (*p < '0' || *p > '9') return -1;
+        v = v * 10 + (*p - '0');
+        if (v > INT_MAX) return -1;
+    }
+    *out = (int)v;
+    return 0;
+}
+
+static void boot_name_from_disc() {
+    snprintf(g_boot_name, sizeof g_boot_name, "%s", k_eu_boot_name);
+    u32 lsn, size;
+    if (!cdvd_find_file("\\SYSTEM.CNF;1", &lsn, &size)) return;
+    char sector[2048];
+    if (cdvd_read_sectors(lsn, 1, sector) != 0) return;
+    u32 n = size < 2047 ? size : 2047;
+    sector[n] = 0;
+    char name[32];
+    if (boot_name_from_system_cnf(sector, name) == 0) memcpy(g_boot_name, name, sizeof name);
+}
+
+static void load_or_exit(const char* elf) {
+    if (alloc_guest_ram() != 0) {
+        fprintf(stderr, "cannot allocate the 32 MiB of guest memory\n");
+        exit(1);
+    }
+    if (load_elf(elf, &g_elf_entry) != 0) {
+        fprintf(stderr, "cannot load %s\n", elf);
+        exit(1);
+    }
+    if (check_release(elf) != 0) exit(1);
+}
+
+void game_thread() {
+    sif_start();
+    start_vblank_thread();
+    start_main_thread(g_elf_entry);
+    sleep_forever();
+}
+
+static void game_thread_body(void*) { game_thread(); }
+
+int program_main(int argc, char** argv) {
+    connect_units();
+    const char* iso = nullptr;
+    const char* elf = nullptr;
+    const char* gen_vu = nullptr;
+    const char* replay = nullptr;
+    int replay_count = 30;
+    int compile = 0;
+    s32 shots[64];
+    int shot_count = 0, shots_given = 0;
+
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        bool has_value = i + 1 < argc;
+        if (strcmp(a, "-q") == 0) g_verbosity = 0;
+        else if (strcmp(a, "-v") == 0) g_verbosity = 2;
+        else if (strcmp(a, "-vv") == 0) g_verbosity = 3;
+        else if (strcmp(a, "--trace") == 0) g_trace = 1;
+        else if (strcmp(a, "--press") == 0 && has_value) {
+            const char* script = argv[++i];
+            char bad[64];
+            if (parse_press_script(script, bad, sizeof bad) != 0) {
+                if (bad[0])
+                    fprintf(stderr, "--press: cannot read the entry \"%s\" (vblank:BUTTON or vblank:BUTTON:length; buttons "
+                                    "SELECT START UP RIGHT DOWN LEFT L2 R2 L1 R1 TRIANGLE CIRCLE CROSS SQUARE)\n", bad);
+                else fprintf(stderr, "--press: the script \"%s\" holds no entry\n", script);
+                return 1;
+            }
+        } else if (strcmp(a, "--shot") == 0 && has_value) {
+            const char* list = argv[++i];
+            if (parse_shot_list(list, shots, 64, &shot_count, &shots_given) != 0) {
+                fprintf(stderr, "--shot: cannot read the vertical blanks \"%s\" (numbers from -2147483648 to "
+                                "2147483647, separated by commas)\n", list);
+                return 1;
+            }
+        } else if (strcmp(a, "--iso") == 0 && has_value) iso = argv[++i];
+        else if (strcmp(a, "--compile-vu") == 0) compile = 1;
+        else if (strcmp(a, "--gen-vu") == 0 && has_value) gen_vu = argv[++i];
+        else if (strcmp(a, "--gs-replay") == 0 && has_value) {
+            replay = argv[++i];
+            if (i + 1 < argc && argv[i + 1][0] >= '0' && argv[i + 1][0] <= '9' && parse_count(argv[++i], &replay_count) != 0) {
+                fprintf(stderr, "--gs-replay: \"%s\" is not a replay count\n", argv[i]);
+                return 1;
+            }
+        } else elf = a;
+    }
+    if (shots_given > shot_count)
+        log_line("main", "--shot: %d vertical blanks given, the first %d are shot", shots_given, shot_count);
+
+    if (gen_vu) {
+        if (!elf) elf = find_disc_file(k_eu_boot_name);
+        load_or_exit(elf);
+        return vu1_gen_sources(gen_vu);
+    }
+
+    if (!iso) iso = find_disc_file("game.iso");
+    if (cdvd_open_image(iso) != 0) {
+        fprintf(stderr, "cannot open the disc image %s (use --iso <file>)\n", iso);
+        return 1;
+    }
+    if (!elf) {
+        boot_name_from_disc();
+        elf = find_disc_file(g_boot_name);
+    }
+    load_or_exit(elf);
+    log_line("main", "loaded %s, entry %08X", elf, g_elf_entry);
+
+    int compiled_now = 0;
+    int programs = vu1_scan_programs(compile, &compiled_now);
+    if (compile) {
+        printf("%d VU1 programs, %d compiled now\n", programs, compiled_now);
+        return programs > 0 ? 0 : 1;
+    }
+    calibrate_tsc();
+    if (replay) return gs_replay(replay, replay_count);
+
+    start_hook();
+    const char* gs = getenv("KVORAN_GS");
+    g_gpu_path = (gs && strcmp(gs, "sw") == 0) ? 0 : 1;
+
+    if (platform::start_thread(game_thread_body, nullptr, 0x4000000, "game") != 0) {
+        fprintf(stderr, "cannot start the game thread\n");
+        return 1;
+    }
+    return shot_count ? run_shots(shots, shot_count) : display_loop();
+}

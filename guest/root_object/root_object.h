@@ -1,0 +1,201 @@
+// The root class of the game's drawable objects and its draw entries, the object clock tree, the
+// text element and message window, the icon sprite and the geometry routines: their records and
+// the functions their files call across the folder and beyond it. European addresses only, but
+// for the Japanese text-code handler.
+#pragma once
+#include "guest/engine/engine.h"
+#include "runtime/guest.h"
+
+namespace guest {
+
+namespace RootObject {
+constexpr Field<u32, 0x00> state;  // 0 idle, 1 queued, 2 drawn, 3 retired
+constexpr Field<u32, 0x04> entry_flag;
+constexpr Field<u8, 0x08> hidden;
+constexpr Field<s32, 0x0C> stamp;
+constexpr Field<u32, 0x10> vtable;
+constexpr Field<s32, 0x14> adjust;
+constexpr u32 vt_root = 0x004C8A90;
+}  // namespace RootObject
+
+namespace ClockNode {
+constexpr Field<u32, 0x00> parent;
+constexpr Field<u32, 0x04> next;
+constexpr Field<u32, 0x08> child;
+constexpr Field<u32, 0x0C> vtable;
+constexpr Field<f32, 0x10> clock;
+constexpr Field<f32, 0x14> speed;
+constexpr Field<f32, 0x18> step;
+constexpr Field<f32, 0x1C> hold;
+constexpr Field<u8, 0x20> override_started;
+constexpr Field<f32, 0x24> override_time;
+constexpr Field<f32, 0x28> override_speed;
+constexpr u32 vt_link = 0x004C8AC0;
+constexpr u32 vt_node = 0x004C8AE0;
+constexpr u32 size = 44;
+}  // namespace ClockNode
+
+inline constexpr u32 clock_tree_root = 0x005239A0;
+inline constexpr u32 default_draw_owner = 0x005239F8;
+
+// Functions of other areas.
+GUEST_DECLARE(func_00139590);  // the SystemObject
+GUEST_DECLARE(func_00141500);  // part kind recognition
+
+}  // namespace guest
+
+namespace guest {
+
+inline constexpr u32 static_identity_matrix = 0x00415380;
+inline constexpr u32 static_identity_built = 0x00500088;  // u8
+
+namespace NamedNode {
+constexpr Field<u32, 160> named_parent;
+constexpr u32 name = 166;
+constexpr u32 rest = 208;
+constexpr u32 vt_named_node = 0x004C8B00;
+}  // namespace NamedNode
+
+GUEST_DECLARE(func_00106578);  // the SDK's VU0 matrix product
+GUEST_DECLARE_EU(func_00240AE0);
+GUEST_DECLARE_EU(func_002409D0);
+GUEST_DECLARE_EU(func_00240890);
+GUEST_DECLARE_EU(func_00240980);
+GUEST_DECLARE_EU(func_002A1E20);
+GUEST_DECLARE_EU(func_002AC180);
+GUEST_DECLARE_EU(func_002ABC40);
+
+}  // namespace guest
+
+namespace guest {
+
+// ---- Text elements -----------------------------------------------------------------------------------
+namespace TextElement {
+constexpr Field<u32, 8> vtable;
+constexpr Field<u32, 12> root;
+constexpr u32 position = 32;
+constexpr Field<f32, 164> shown_width;
+constexpr Field<f32, 168> shown_height;
+constexpr Field<f32, 204> alpha;
+constexpr Field<u8, 408> table_select;
+constexpr Field<f32, 416> cursor_x;
+constexpr Field<f32, 420> cursor_y;
+constexpr Field<f32, 432> spacing;
+constexpr Field<f32, 436> line_height;
+constexpr Field<f32, 440> top_margin;
+constexpr Field<f32, 448> left_margin;
+constexpr Field<f32, 456> widest;
+constexpr Field<f32, 460> text_height;
+constexpr Field<u8, 464> parts_built;
+constexpr Field<u32, 468> cells;
+constexpr Field<u16, 472> part_count;
+constexpr Field<u32, 476> sheet;
+constexpr Field<u32, 480> part_elements;
+constexpr Field<u32, 484> part_records;
+constexpr u32 own_root = 488;
+constexpr u32 vt_element = 0x004C8D30;
+constexpr u32 vt_216 = 0x004C8D60;
+constexpr u32 vt_220 = 0x004C8D74;
+constexpr u32 vt_root = 0x004C8DBC;
+}  // namespace TextElement
+
+inline constexpr u32 glyph_table_first = 0x00418A40;
+inline constexpr u32 glyph_table_small = 0x0041A240;
+
+// The 2D element library and the text sprite.
+GUEST_DECLARE_EU(func_0014DAD0);  // element draw request
+GUEST_DECLARE_EU(func_0014DB30);  // attach to the current scene
+GUEST_DECLARE_EU(func_0014DB90);  // element show
+GUEST_DECLARE_EU(func_0014DDB0);  // element draw update
+GUEST_DECLARE_EU(func_0014E280);  // element destructor
+GUEST_DECLARE_EU(func_0014E400);  // element constructor
+GUEST_DECLARE_EU(func_0014E770);  // element position
+GUEST_DECLARE_EU(func_0014F0A0);  // TextureImage from a TIM2 picture
+GUEST_DECLARE_EU(func_0014F940);  // TextureImage constructor
+GUEST_DECLARE_EU(func_00155CB0);  // canvas clear
+GUEST_DECLARE_EU(func_00155D10);  // canvas placement
+GUEST_DECLARE_EU(func_00155D50);  // canvas fill rectangle
+GUEST_DECLARE_EU(func_00155E40);  // glyph blit
+GUEST_DECLARE_EU(func_00155EE0);  // canvas sprite placement from a rectangle
+GUEST_DECLARE_EU(func_00155F20);  // canvas sprite placement from a layout
+GUEST_DECLARE_EU(func_00156320);  // text sprite texture record
+GUEST_DECLARE_EU(func_001563B0);  // TextSprite destructor
+GUEST_DECLARE_EU(func_001564F0);  // TextSprite constructor
+GUEST_DECLARE_EU(func_00162CD0);  // colour alpha
+GUEST_DECLARE_EU(func_0022AC70);  // data block entry
+
+GUEST_DECLARE_EU(func_00141AA0);
+GUEST_DECLARE_EU(func_001419B0);
+GUEST_DECLARE_EU(func_00142DD0);
+GUEST_DECLARE_EU(func_00146160);
+GUEST_DECLARE_EU(func_00146240);
+GUEST_DECLARE_EU(func_00146360);
+GUEST_DECLARE_EU(func_00146410);
+GUEST_DECLARE_EU(func_00147110);
+GUEST_DECLARE_EU(func_00145910);
+GUEST_DECLARE_EU(func_001459F0);
+GUEST_DECLARE_EU(func_00145F50);
+GUEST_DECLARE_EU(func_00146D10);
+GUEST_DECLARE_EU(func_00146AA0);
+GUEST_DECLARE_EU(func_001467C0);
+GUEST_DECLARE_EU(func_00146A80);
+GUEST_DECLARE_EU(func_00144CE0);
+GUEST_DECLARE_EU(func_00144CF0);
+
+// The glyph record of a glyph index: base + offset[index] of the font record.
+KV_INLINE u32 text_glyph_record(GuestContext* ctx, s32 index, u32 ra) {
+    u32 system = call(ctx, func_00139590, ra);
+    u32 font = ld<u32>(ctx, ld<u32>(ctx, system) + 4);
+    return ld<u32>(ctx, font + 24) + ld<u32>(ctx, ld<u32>(ctx, font + 20) + 4 * (u32)index);
+}
+
+}  // namespace guest
+
+namespace guest {
+
+namespace TextWindow {
+constexpr u32 element = 16;
+constexpr Field<u32, 24> vtable_element;
+constexpr Field<u32, 28> root;
+constexpr Field<u8, 504> ended;
+constexpr Field<u8, 505> typing;
+constexpr Field<u32, 508> cursor;
+constexpr Field<u32, 512> table;
+constexpr u32 text_tables = 516;
+constexpr Field<u16, 532> page_counter;
+constexpr Field<f32, 536> wait;
+constexpr Field<s16, 540> speed;
+constexpr Field<s16, 542> depth;
+constexpr u32 stack_texts = 544;
+constexpr u32 stack_indices = 584;
+constexpr Field<u16, 604> state;
+constexpr Field<u16, 606> substate;
+constexpr Field<u32, 608> ruby_block;
+constexpr Field<f32, 632> widest_x;
+constexpr Field<f32, 636> float636;
+constexpr Field<u32, 640> word640;
+constexpr Field<u32, 644> colour;
+constexpr Field<u32, 764> word764;
+constexpr Field<u32, 768> vtable;
+constexpr Field<u8, 772> owner_hide;
+constexpr Field<u8, 773> own_hide;
+constexpr Field<u16, 774> button_mask;
+constexpr u32 registers = 776;
+constexpr u32 register_buffers = 792;
+constexpr Field<s16, 808> selector;
+constexpr Field<s16, 810> pad_port;
+constexpr u32 own_root = 812;
+constexpr u32 vt_window = 0x004C8B80;
+constexpr u32 vt_element = 0x004C8B88;
+constexpr u32 vt_232 = 0x004C8BB8;
+constexpr u32 vt_236 = 0x004C8BCC;
+constexpr u32 vt_root = 0x004C8C40;
+}  // namespace TextWindow
+
+GUEST_DECLARE_EU(func_00146F50);
+GUEST_DECLARE_EU(func_00147070);
+GUEST_DECLARE_EU(func_00147190);
+GUEST_DECLARE_EU(func_00142EB0);
+GUEST_DECLARE_EU(func_00144AD0);
+
+}  // namespace guest

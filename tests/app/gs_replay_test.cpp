@@ -1,0 +1,411 @@
+// GS recording and replay in this process: a recording made through the DMA controller's hand-off
+// and picture ends, its replay, refused files, the frame hash, and short picture records.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/gs_replay.h"
+#include "gs/dmac.h"
+#include "gs/gsrec.h"
+#include "tests/fixtures/gsrec_builder.h"
+#include "tests/gs/gs_test_support.h"
+#include "vu/vu.h"
+#include "vu/vu_state.h"
+
+namespace {
+
+using fixtures::GifPacket;
+
+std::string scratch(const char* name) { return ::testing::TempDir() + name; }
+
+const int g_env = setenv("KVORAN_GSTHREAD", "0", 1);
+
+std::vector<u8> read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<u8>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void write_file(const std::string& path, const std::vector<u8>& data) {
+    std::ofstream out(path, std::ios::binary);
+    out.write((const char*)data.data(), (std::streamsize)data.size());
+}
+
+struct Record {
+    u32 type, length;
+    size_t at;
+};
+std::vector<Record> records_of(const std::vector<u8>& file, size_t first) {
+    std::vector<Record> out;
+    for (size_t at = first; at + 16 <= file.size();) {
+        u32 type, length;
+        memcpy(&type, &file[at], 4);
+        memcpy(&length, &file[at + 4], 4);
+        out.push_back({type, length, at + 16});
+        at += 16 + (length + 15) / 16 * 16;
+    }
+    return out;
+}
+
+// One picture's GIF data: a texture upload and two sprites, one of them textured.
+GifPacket picture_packet(u32 i) {
+    GifPacket p;
+    std::vector<u32> texels(16 * 16);
+    for (u32 k = 0; k < texels.size(); ++k) texels[k] = 0x80000000 | (k * 0x010203 + i * 0x20);
+    p.ad_packet({{GS_FRAME_1, fixtures::gs_frame(0, 10)},
+                 {GS_SCISSOR_1, fixtures::gs_scissor(0, 639, 0, 447)},
+                 {GS_XYOFFSET_1, 0},
+                 {GS_BITBLTBUF, fixtures::gs_bitbltbuf(0, 0, 0, 0x2000, 1, PSMCT32)},
+                 {GS_TRXPOS, 0},
+                 {GS_TRXREG, fixtures::gs_trxreg(16, 16)},
+                 {GS_TRXDIR, 0}});
+    p.tag((u32)(texels.size() * 4 / 16), false, GifPacket::IMAGE, 0, 0).image(texels.data(), texels.size() * 4);
+    p.ad_packet({{GS_TEX0_1, fixtures::gs_tex0(0x2000, 1, PSMCT32, 4, 4)},
+                 {GS_PRIM, fixtures::gs_prim(6, false, true, false, true)},
+                 {GS_RGBAQ, 0x80808080},
+                 {GS_UV, 0},
+                 {GS_XYZ2, fixtures::gs_xyz(16 * (10 + i % 50), 16 * 10, 0)},
+                 {GS_UV, 16 * 16 | (u64)(16 * 16) << 16},
+                 {GS_XYZ2, fixtures::gs_xyz(16 * (42 + i % 50), 16 * 42, 0)},
+                 {GS_PRIM, fixtures::gs_prim(6)},
+                 {GS_RGBAQ, 0x80000000 | i},
+                 {GS_XYZ2, fixtures::gs_xyz(0, 16 * 100, 0)},
+                 {GS_XYZ2, fixtures::gs_xyz(16 * 64, 16 * 164, 0)}},
+                true);
+    return p;
+}
+
+class GsRecTest : public gs_test::GsTest {
+protected:
+    // Recording is configured from the environment at the first picture end after a reset; only
+    // the recording test asks for it.
+    void SetUp() override {
+        connect_units();
+        unsetenv("KVORAN_GSREC");
+        gsrec_reset();
+        GsTest::SetUp();
+    }
+    void TearDown() override {
+        unsetenv("KVORAN_GSREC");
+        unsetenv("KVORAN_GSREC_FROM");
+        gsrec_reset();
+    }
+    static std::string replay(const std::string& path, int warm_up, int* status, std::string* errors = nullptr) {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        *status = gs_replay(path.c_str(), warm_up);
+        std::string err = testing::internal::GetCapturedStderr();
+        if (errors) *errors = err;
+        return testing::internal::GetCapturedStdout();
+    }
+};
+
+// A summary line's numbers: pictures, timed, frames, draws, hash.
+struct Summary {
+    unsigned pictures = 0, timed = 0, frames = 0;
+    unsigned long long draws = 0;
+    std::string hash;
+    bool ok = false;
+};
+Summary summary_of(const std::string& out) {
+    static const std::regex line(
+        R"((\d+) pictures shown \((\d+) timed\): (\d+) frames, (\d+) draws, [0-9.]+ ms per frame, all \d+ ms, hash ([0-9a-f]{16})\n)");
+    std::smatch m;
+    Summary s;
+    if (!std::regex_search(out, m, line)) return s;
+    s.pictures = (unsigned)std::stoul(m[1]);
+    s.timed = (unsigned)std::stoul(m[2]);
+    s.frames = (unsigned)std::stoul(m[3]);
+    s.draws = std::stoull(m[4]);
+    s.hash = m[5];
+    s.ok = true;
+    return s;
+}
+
+TEST_F(GsRecTest, RecordingFromTheFirstPictureThenItsReplay) {
+    const std::string recording = scratch("recording.bin");
+    setenv("KVORAN_GSREC", recording.c_str(), 1);
+    setenv("KVORAN_GSREC_FROM", "0", 1);
+    testing::internal::CaptureStderr();
+    gs_flip();  // the first picture end starts the recording
+    alignas(16) u8 vif_data[32] = {1, 2, 3};
+    alignas(16) u8 tag[8] = {9, 8, 7};
+    for (u32 i = 0; i < 160; ++i) {
+        GifPacket p = picture_packet(i);
+        dma_transfer(DMA_GIF, p.data(), p.qwords());
+        gsrec_capture(DMA_VIF1, 1, tag, 8);
+        dma_transfer(DMA_VIF1, vif_data, 2);
+        dma_transfer(DMA_VIF0, vif_data, 2);  // not recorded
+        gsrec_capture(DMA_VIF0, 1, tag, 8);   // not recorded
+        gsrec_capture(DMA_GIF, 0, nullptr, 16);
+        gs_flip();
+        gs_test::drain_frames();  // as the display would
+    }
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("recording 150 pictures from vertical blank 0"), std::string::npos) << log;
+    EXPECT_NE(log.find("recording done"), std::string::npos) << log;
+
+    std::vector<u8> file = read_file(recording);
+    ASSERT_GT(file.size(), fixtures::gsrec_records_offset());
+    EXPECT_EQ(memcmp(file.data(), "kvoran gsrec 1\0\0", 16), 0);
+    u32 pending;
+    memcpy(&pending, &file[4197356], 4);
+    EXPECT_EQ(pending, 0u);
+    u32 counts[5] = {};
+    std::vector<Record> records = records_of(file, fixtures::gsrec_records_offset(pending));
+    for (const Record& r : records) {
+        ASSERT_GE(r.type, 1u);
+        ASSERT_LE(r.type, 4u);
+        ++counts[r.type];
+    }
+    EXPECT_EQ(counts[GSREC_PICTURE], 150u);
+    EXPECT_EQ(counts[GSREC_GIF], 150u);
+    EXPECT_EQ(counts[GSREC_VIF1], 150u);
+    EXPECT_EQ(counts[GSREC_VIF1_TAG], 150u);
+    EXPECT_EQ(records[0].type, GSREC_GIF);  // nothing of the first picture end itself
+    EXPECT_EQ(records[1].type, GSREC_VIF1_TAG);
+    EXPECT_EQ(records[1].length, 8u);
+    EXPECT_EQ(file[records[1].at], 9);
+    EXPECT_EQ(records[3].type, GSREC_PICTURE);
+    EXPECT_EQ(records[3].length, 40u);
+    EXPECT_EQ(records.back().type, GSREC_PICTURE);
+
+    // Replayed: every picture is a frame of three draws; replays agree once the texture
+    // registry starts over as it does in a new process.
+    int status;
+    texture_registry_reset();
+    Summary a = summary_of(replay(recording, 0, &status));
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(a.ok);
+    EXPECT_EQ(a.pictures, 150u);
+    EXPECT_EQ(a.timed, 150u);
+    EXPECT_EQ(a.frames, 150u);
+    EXPECT_EQ(a.draws, 300u);  // the two sprites of a picture differ in state
+    texture_registry_reset();
+    Summary b = summary_of(replay(recording, 0, &status));
+    EXPECT_EQ(a.hash, b.hash);
+    // With the whole recording as warm-up nothing is hashed.
+    std::string out = replay(recording, 150, &status);
+    Summary c = summary_of(out);
+    EXPECT_EQ(c.pictures, 150u);
+    EXPECT_EQ(c.timed, 0u);
+    EXPECT_EQ(c.frames, 0u);
+    EXPECT_EQ(c.hash, "cbf29ce484222325");
+    EXPECT_NE(out.find("0 frames, 0 draws, 0.000 ms per frame"), std::string::npos) << out;
+}
+
+TEST_F(GsRecTest, BadFilesAreRefused) {
+    fixtures::GsRecording good;
+    good.gif(picture_packet(1)).picture().gif(picture_packet(2)).picture();
+    std::vector<u8> bytes = good.bytes();
+    std::string path = scratch("bad.bin");
+    int status;
+    std::string errors;
+
+    struct Case {
+        const char* what;
+        std::vector<u8> file;
+        const char* message;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"short", std::vector<u8>(bytes.begin(), bytes.begin() + 10), "not a GS recording"});
+    std::vector<u8> foreign = bytes;
+    foreign[7] = 'X';
+    cases.push_back({"foreign", foreign, "not a GS recording"});
+    cases.push_back({"empty", {}, "not a GS recording"});
+    cases.push_back({"cut in the snapshot", std::vector<u8>(bytes.begin(), bytes.begin() + 1000000), "cannot read"});
+    cases.push_back({"cut in the VU1 part", std::vector<u8>(bytes.begin(), bytes.begin() + 4494000), "cannot read"});
+    fixtures::GsRecording queue = good;
+    queue.regs.queue_count = 9;
+    cases.push_back({"vertex queue", queue.bytes(), "not a GS recording"});
+    fixtures::GsRecording transfer = good;
+    transfer.regs.rrw = 5000;
+    cases.push_back({"transfer", transfer.bytes(), "not a GS recording"});
+    std::vector<u8> gif_state = bytes;
+    s32 index = 3;  // PATH3's register index past its tag's one register
+    u64 tag = 1ull << 60;
+    memcpy(&gif_state[4197280 + 48], &tag, 8);
+    memcpy(&gif_state[4197280 + 48 + 20], &index, 4);
+    cases.push_back({"GIF path", gif_state, "not a GS recording"});
+    std::vector<u8> path_number = bytes;
+    path_number[4197352] = 4;
+    cases.push_back({"GIF path number", path_number, "not a GS recording"});
+    std::vector<u8> pending = bytes;
+    u32 huge = 0x3FFFFFFF;
+    memcpy(&pending[4197356], &huge, 4);
+    cases.push_back({"pending IMAGE past the end", pending, "cannot read"});
+    huge = 0x80000000;
+    memcpy(&pending[4197356], &huge, 4);
+    cases.push_back({"pending IMAGE too large", pending, "not a GS recording"});
+
+    for (const Case& c : cases) {
+        write_file(path, c.file);
+        std::string out = replay(path, 0, &status, &errors);
+        EXPECT_EQ(status, 1) << c.what;
+        EXPECT_EQ(out, "") << c.what;
+        EXPECT_EQ(errors, path + ": " + c.message + "\n") << c.what;
+    }
+    write_file(path, bytes);
+    EXPECT_NE(summary_of(replay(path, 0, &status)).pictures, 0u);
+    EXPECT_EQ(status, 0);
+    remove(path.c_str());
+    EXPECT_EQ(replay(path, 0, &status, &errors), "");
+    EXPECT_EQ(errors, path + ": not a GS recording\n");
+}
+
+TEST_F(GsRecTest, RecordsEndingEarlyAndShortPictureRecords) {
+    std::string path = scratch("short_records.bin");
+    int status;
+    // A picture record shorter than 40 bytes closes the picture but leaves the display registers.
+    gs_priv_write(0x12000070, 0x1234);
+    fixtures::GsRecording r;
+    u64 pmode = 0;
+    r.gif(picture_packet(1)).record(GSREC_PICTURE, &pmode, 8);
+    write_file(path, r.bytes());
+    Summary s = summary_of(replay(path, 0, &status));
+    EXPECT_EQ(s.frames, 1u);
+    EXPECT_EQ(gs_priv_read(0x12000070), 0x1234u);
+    r.gif(picture_packet(2)).picture(1, 0x5678);
+    r.record(99, "ignored", 7);   // unknown types are skipped
+    r.record(GSREC_VIF1_TAG, "x", 1);  // a tag record too short to hold a tag
+    r.gif(picture_packet(3)).picture();
+    std::vector<u8> bytes = r.bytes();
+    write_file(path, bytes);
+    s = summary_of(replay(path, 0, &status));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(s.pictures, 3u);
+    EXPECT_EQ(s.frames, 3u);
+    // The last record's data runs past the end: the walk stops before it.
+    bytes.resize(bytes.size() - 9);
+    write_file(path, bytes);
+    s = summary_of(replay(path, 0, &status));
+    EXPECT_EQ(s.pictures, 2u);
+    EXPECT_EQ(gs_priv_read(0x12000070), 0x5678u);
+    // Only a header's worth left over at the end, or less: nothing more happens.
+    fixtures::GsRecording t;
+    t.picture();
+    std::vector<u8> tail = t.bytes();
+    tail.insert(tail.end(), {4, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3});
+    write_file(path, tail);
+    s = summary_of(replay(path, 0, &status));
+    EXPECT_EQ(s.pictures, 1u);
+    remove(path.c_str());
+}
+
+// A crafted recording: one VIF1 record of 16 KB of MSCALs over a micro memory without an end bit,
+// each call running the whole pair limit (minutes in all). The replay bounds the VU work of a
+// record: it stops there with a log line and fails, having run no more than the bound.
+TEST_F(GsRecTest, TheVuWorkOfARecordIsBounded) {
+    std::string path = scratch("mscal.bin");
+    fixtures::GsRecording r;
+    std::vector<u32> mscal(4096, 0x14000000u);
+    r.gif(picture_packet(1)).picture();
+    r.record(GSREC_VIF1, mscal.data(), (u32)(mscal.size() * 4)).picture();
+    r.gif(picture_packet(2)).picture();
+    write_file(path, r.bytes());
+    int status;
+    std::string errors;
+    u64 before = g_vu_counters.pairs_interpreted;
+    Summary s = summary_of(replay(path, 0, &status, &errors));
+    u64 pairs = g_vu_counters.pairs_interpreted - before;
+    EXPECT_EQ(status, 1);
+    EXPECT_LE(pairs, (u64)VU_PAIR_LIMIT);
+    EXPECT_NE(errors.find("record 2 runs more than 4194304 VU1 instruction pairs: the replay stops"), std::string::npos)
+        << errors;
+    EXPECT_EQ(s.pictures, 1u);  // the pictures before it
+    // The bound is the replay's own: the VU runs unbounded again afterwards.
+    EXPECT_EQ(g_vu_pair_budget, VU_UNBOUNDED);
+}
+
+TEST_F(GsRecTest, SnapshotRoundTrip) {
+    // Pending IMAGE bytes and the GIF path states survive a write and a read.
+    std::string path = scratch("state.bin");
+    const u8 pending[5] = {1, 2, 3, 4, 5};
+    gs_image_append(pending, 5);
+    g_gs_image.expected = 77;
+    g_gif_paths[2].loops = 3;
+    g_gif_paths[2].tag = 2ull << 60;
+    g_gif_paths[2].reg_index = 1;
+    g_gif_current_path = 2;
+    g_gs_regs.rrw = 12;
+    g_gs_local[12345] = 0x5A;
+    g_gs_page_counters[7] = 99;
+    g_gs_render_target_pages[3] = 1;
+    FILE* f = fopen(path.c_str(), "wb");
+    ASSERT_EQ(gs_state_io(f, 1), 0);
+    EXPECT_EQ(ftell(f), (long)GSREC_GS_STATE_BYTES + 5);
+    fclose(f);
+    gs_regs_reset();
+    memset(g_gif_paths, 0, sizeof g_gif_paths);
+    g_gs_image.length = 0;
+    g_gs_local[12345] = 0;
+    g_gs_page_counters[7] = 0;
+    g_gif_current_path = 0;
+    u32 generation = g_gs_write_generation;
+    f = fopen(path.c_str(), "rb");
+    ASSERT_EQ(gs_state_io(f, 0), 0);
+    fclose(f);
+    EXPECT_EQ(g_gs_image.length, 5u);
+    EXPECT_EQ(memcmp(g_gs_image.data, pending, 5), 0);
+    EXPECT_EQ(g_gs_image.expected, 77u);
+    EXPECT_EQ(g_gif_paths[2].loops, 3);
+    EXPECT_EQ(g_gif_current_path, 2u);
+    EXPECT_EQ(g_gs_regs.rrw, 12u);
+    EXPECT_EQ(g_gs_regs.prmodecont, 1u);
+    EXPECT_EQ(g_gs_local[12345], 0x5A);
+    EXPECT_EQ(g_gs_page_counters[7], 99u);
+    EXPECT_EQ(g_gs_write_generation, generation + 1);
+    g_gs_image.length = 0;
+    memset(g_gif_paths, 0, sizeof g_gif_paths);
+    remove(path.c_str());
+}
+
+TEST_F(GsRecTest, FrameHash) {
+    auto fnv = [](u64 h, const void* p, size_t n) {
+        for (size_t i = 0; i < n; ++i) h = (h ^ ((const u8*)p)[i]) * 0x100000001B3ull;
+        return h;
+    };
+    DrawEntry draws[2] = {};
+    draws[0].fbw = 10;
+    draws[0].first_vertex = 0;
+    draws[0].vertex_count = 3;
+    draws[1] = draws[0];
+    draws[1].first_vertex = 3;  // equal to the first but for its vertices: its state is not folded again
+    DrawVertex vertices[6] = {};
+    for (u32 i = 0; i < 6; ++i) vertices[i].x = (f32)i;
+    u32 pixels[4] = {1, 2, 3, 4};
+    TextureUpload uploads[2] = {};
+    uploads[0].slot = 5, uploads[0].width = 2, uploads[0].height = 2, uploads[0].pixels = (u8*)pixels;
+    uploads[1].slot = 6, uploads[1].width = 8, uploads[1].height = 8, uploads[1].pixels = (u8*)pixels;
+    uploads[1].sub_x = 1, uploads[1].sub_width = 1, uploads[1].sub_height = 2, uploads[1].fill = 0xFF;
+    u32 released[2] = {7, 9};
+    FrameRecord f = {};
+    f.draws = draws, f.draw_count = 2, f.vertices = vertices, f.vertex_count = 6;
+    f.uploads = uploads, f.upload_count = 2, f.released = released, f.released_count = 2;
+
+    u64 h = 0xCBF29CE484222325ull;
+    DrawEntry masked = draws[0];
+    masked.first_vertex = masked.vertex_count = 0;
+    h = fnv(h, &masked, sizeof masked);
+    h = fnv(h, vertices, 3 * sizeof(DrawVertex));
+    h = fnv(h, vertices + 3, 3 * sizeof(DrawVertex));
+    const u32 head0[3] = {5, 2, 2};
+    h = fnv(h, head0, 12);
+    h = fnv(h, pixels, 16);
+    const u32 head1[3] = {6, 8, 8}, sub[5] = {1, 0, 1, 2, 0xFF};
+    h = fnv(h, head1, 12);
+    h = fnv(h, sub, 20);
+    h = fnv(h, pixels, 8);
+    h = fnv(h, released, 8);
+    EXPECT_EQ(gs_frame_hash(0xCBF29CE484222325ull, &f), h);
+    // A draw whose vertex range runs past the record's vertices folds only what is there.
+    draws[1].vertex_count = 1000;
+    EXPECT_EQ(gs_frame_hash(0xCBF29CE484222325ull, &f), h);
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+// The text window: number text, message selection, the typing loop and the text codes.
+#include "guest/root_object/root_object.h"
+#include "tests/guest/engine/engine_test.h"
+
+namespace guest {
+GUEST_DECLARE_EU(func_00143530);
+GUEST_DECLARE_EU(func_00143BF0);
+GUEST_DECLARE_EU(func_00144AD0);
+GUEST_DECLARE_EU(func_00143470);
+GUEST_DECLARE_EU(func_00145100);
+}  // namespace guest
+
+namespace {
+
+using namespace guest;
+using namespace engine_test;
+
+class NumberTest : public EngineTest {
+protected:
+    const u32 b = 0x00600000;
+    void SetUp() override {
+        EngineTest::SetUp();
+        for (u32 d = 0; d < 10; ++d) st<u16>(ctx(), 0x00418A20 + 2 * d, (u16)(0x30 + d));
+        st<u16>(ctx(), 0x00418A34, '-');
+        st<u16>(ctx(), 0x00418A36, '_');
+    }
+    std::string text() {
+        std::string s;
+        u32 p = b;
+        for (; ld<u16>(ctx(), p) != 0; p += 2) s += (char)ld<u16>(ctx(), p);
+        EXPECT_EQ(ld<u16>(ctx(), p + 2), 0xFFFFu);
+        return s;
+    }
+};
+
+TEST_F(NumberTest, DigitsFillGlyphsSignsAndWidths) {
+    struct Case {
+        s32 value, width;
+        u32 mode;
+        const char* want;
+        u32 n;
+    };
+    const Case cases[] = {{0, -1, 0, "0", 1},     {0, -1, 2, "", 0},          {42, 5, 0, "00042", 5}, {42, 5, 1, "___42", 5},
+                          {0, 3, 1, "__0", 3},    {-5, -1, 1, "-5", 1},       {-5, 3, 1, "__-5", 3},  {1234567, 12, 0, "0001234567", 10},
+                          {2147483647, -1, 0, "2147483647", 10}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(call(ctx(), func_00142EB0, 0, b, c.value, c.width, c.mode), c.n) << c.value;
+        EXPECT_EQ(text(), c.want) << c.value << " " << c.width << " " << c.mode;
+    }
+}
+
+// A window with a cursor, a table of messages, and recorders for its own virtual slots.
+class WindowTest : public EngineTest {
+protected:
+    const u32 w = 0x00600000, cursor = 0x00610000, table = 0x00620000, vt = 0x00630000;
+    void SetUp() override {
+        EngineTest::SetUp();
+        fake(0x00630094, [](GuestContext* c, u32) { record(c, 0x00630094); }, "line break");
+        fake(0x006300B4, func_00144AD0, "select");
+        fake(0x00630098, func_00143BF0, "codes");
+        st<u32>(ctx(), vt + 148, 0x00630094);
+        st<u32>(ctx(), vt + 180, 0x006300B4);
+        st<u32>(ctx(), vt + 152, 0x00630098);
+        TextWindow::vtable.set(ctx(), w, vt);
+        TextWindow::cursor.set(ctx(), w, cursor);
+        TextWindow::table.set(ctx(), w, table);
+        TextWindow::depth.set(ctx(), w, 0);
+    }
+    void put_table(std::vector<u16> entries) {
+        for (size_t i = 0; i < entries.size(); ++i) st<u16>(ctx(), table + 2 * (u32)i, entries[i]);
+    }
+    void point_at(std::vector<s16> text) {
+        const u32 at = 0x00640000;
+        for (size_t i = 0; i < text.size(); ++i) st<s16>(ctx(), at + 2 * (u32)i, text[i]);
+        st<u32>(ctx(), cursor, at);
+        st<s16>(ctx(), cursor + 4, 0);
+    }
+    s16 index() { return ld<s16>(ctx(), cursor + 4); }
+    void code(s16 c) { call(ctx(), func_00143BF0, 0, w, (u32)(s32)c); }
+};
+
+TEST_F(WindowTest, MessagesAreFoundThroughTheTable) {
+    put_table({9, 3, 5, 0xAAAA, 0xBBBB, 0xCCCC});
+    call(ctx(), func_00144AD0, 0, w, 0u);
+    EXPECT_EQ(ld<u32>(ctx(), cursor), table + 6);
+    call(ctx(), func_00144AD0, 0, w, 1u);
+    EXPECT_EQ(ld<u32>(ctx(), cursor), table + 10);
+    EXPECT_EQ(index(), 0);
+}
+
+TEST_F(WindowTest, CursorWaitAndRegisterCodes) {
+    point_at({0, 19, 7, 40, 99});
+    st<s16>(ctx(), cursor + 4, 1);
+    code(19);
+    EXPECT_EQ(ld_f(ctx(), w + 432), 40.0f);
+    EXPECT_EQ(index(), 4);
+
+    point_at({0, 3, 7, 30});
+    st<s16>(ctx(), cursor + 4, 1);
+    st_f(ctx(), w + 432, 12.0f);
+    code(3);
+    EXPECT_EQ(TextWindow::wait.get(ctx(), w), 30.0f);
+    EXPECT_EQ(TextWindow::state.get(ctx(), w), 200u);
+    EXPECT_EQ(TextWindow::widest_x.get(ctx(), w), 12.0f);
+
+    point_at({0, 26, 0, 9, 5});
+    st<s16>(ctx(), cursor + 4, 1);
+    code(26);  // register 9 does not exist: ignored
+    EXPECT_EQ(index(), 5);
+
+    // Nesting deeper than the stack is refused; a return at depth 1 resumes the outer text.
+    TextWindow::depth.set(ctx(), w, 10);
+    point_at({0, 5, 1});
+    st<s16>(ctx(), cursor + 4, 1);
+    code(5);
+    EXPECT_EQ(TextWindow::depth.get(ctx(), w), 10);
+    EXPECT_EQ(index(), 3);
+    TextWindow::depth.set(ctx(), w, 1);
+    st<u32>(ctx(), w + 544, 0x00650000);
+    st<s16>(ctx(), w + 584, 7);
+    code(-1);
+    EXPECT_EQ(ld<u32>(ctx(), cursor), 0x00650000u);
+    EXPECT_EQ(index(), 7);
+    code(-1);  // at depth 0: the end of the message
+    EXPECT_EQ(ld<u8>(ctx(), w + 504) & 1, 1);
+    EXPECT_EQ(TextWindow::state.get(ctx(), w), 50u);
+}
+
+TEST_F(WindowTest, SelectorListsChooseTheirMessage) {
+    put_table({0, 10, 11, 12});
+    point_at({0, 29, 3, 0, 1, 2, 77});
+    st<s16>(ctx(), cursor + 4, 1);
+    TextWindow::selector.set(ctx(), w, 1);
+    code(29);
+    EXPECT_EQ(ld<u32>(ctx(), cursor), table + 2 * 11);
+    EXPECT_EQ(TextWindow::depth.get(ctx(), w), 1);
+    EXPECT_EQ(ld<s16>(ctx(), w + 584), 6);  // returns after the list
+}
+
+TEST_F(WindowTest, TheStateMachineWaitsAndTypesToTheEnd) {
+    st_f(ctx(), 0x00523A10, 2.0f);
+    TextWindow::wait.set(ctx(), w, 1.0f);
+    TextWindow::state.set(ctx(), w, 201);
+    point_at({-1});
+    TextWindow::owner_hide.set(ctx(), w, 1);
+    call(ctx(), func_00143530, 0, w);
+    EXPECT_EQ(TextWindow::state.get(ctx(), w), 6000u);
+    call(ctx(), func_00143530, 0, w);
+    EXPECT_EQ(TextWindow::state.get(ctx(), w), 50u);
+    EXPECT_EQ(TextWindow::own_hide.get(ctx(), w), 0);
+    TextWindow::state.set(ctx(), w, 0);
+    call(ctx(), func_00143530, 0, w);
+    EXPECT_EQ(TextWindow::state.get(ctx(), w), 50u);
+}
+
+}  // namespace
+
+namespace guest {
+GUEST_DECLARE_EU(func_001457B0);
+GUEST_DECLARE_EU(func_001454D0);
+GUEST_DECLARE_EU(func_00145680);
+GUEST_DECLARE_EU(func_00145350);
+GUEST_DECLARE_EU(func_00145480);
+}  // namespace guest
+
+namespace {
+
+using namespace guest;
+using namespace engine_test;
+
+void texture_record(GuestContext* ctx, u32) { ret(ctx, arg<0>(ctx)); }
+void record_delete(GuestContext* ctx, u32) { record(ctx, 0x00660008); }
+
+class IconTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        for (u32 a : {0x0014E400u, 0x0014F940u, 0x0014F0A0u, 0x0014E1C0u, 0x0014E770u, 0x0014FCE0u, 0x0014F8D0u, 0x0014E280u})
+            recorder(a);
+        fake(0x0014FE60, texture_record, "texture record");
+        fake(0x00660008, record_delete, "record delete");
+        fake(0x00660024, [](GuestContext*, u32) {}, "draw update");
+        st<u32>(ctx(), 0x004C8C70 + 36, 0x00660024);
+        st<u32>(ctx(), 0x005000B4, 0);
+        st<u32>(ctx(), 0x005000B8, 0);
+        for (u32 i = 0; i < 4; ++i) {
+            st_f(ctx(), 0x0041A700 + 8 * i, 24.0f * (f32)i);
+            st_f(ctx(), 0x0041A704 + 8 * i, 48.0f);
+        }
+    }
+    u32 sprite(u32 i, u32 own_record) {
+        u32 o = 0x00600000 + 0x200 * i;
+        call(ctx(), func_001457B0, 0, o, 1u);
+        put_vec(0x00650000, 5, 6, 7, 1);
+        call(ctx(), func_001454D0, 0, o, 0x00640000u, 0x00650000u, own_record);
+        return o;
+    }
+};
+
+TEST_F(IconTest, SpritesShareOneTextureRecordAndAnimateThroughTheirCells) {
+    u32 a = sprite(0, 0), b = sprite(1, 0), c = sprite(2, 0x00670000);
+    u32 shared = ld<u32>(ctx(), 0x005000B4);
+    ASSERT_NE(shared, 0u);
+    EXPECT_EQ(ld<s32>(ctx(), 0x005000B8), 2);
+    EXPECT_EQ(calls_to(0x0014FCE0).size(), 1u);
+    EXPECT_EQ(RootObject::hidden.get(ctx(), a + 448), 1);
+    EXPECT_EQ(vec(a + 172), (std::vector<f32>{0, 48, 24, 72}));
+    st<u32>(ctx(), shared + 28, 0x00660000);
+    st<u32>(ctx(), 0x00660000 + 8, 0x00660008);
+    call(ctx(), func_00145680, 0, c, 0u);
+    call(ctx(), func_00145680, 0, a, 0u);
+    EXPECT_TRUE(calls_to(0x00660008).empty());
+    call(ctx(), func_00145680, 0, b, 0u);
+    EXPECT_EQ(calls_to(0x00660008).size(), 1u);
+    EXPECT_EQ(ld<u32>(ctx(), 0x005000B4), 0u);
+
+    u32 s = sprite(3, 0x00670000);
+    st_f(ctx(), s + 424, 0.70f);
+    call(ctx(), func_00145350, 0, s, 1.0f);  // 0.7333: cell 2
+    EXPECT_EQ(ld_f(ctx(), s + 172), 48.0f);
+    st_f(ctx(), s + 424, 0.99f);
+    call(ctx(), func_00145350, 0, s, 1.0f);  // reaches 1.0: back to 0 and cell 0
+    EXPECT_EQ(ld_f(ctx(), s + 424), 0.0f);
+    st_f(ctx(), s + 424, 0.5f);
+    call(ctx(), func_00145480, 0, s, 1u);  // hidden: shown from time 0
+    EXPECT_EQ(ld_f(ctx(), s + 424), 0.0f);
+    st_f(ctx(), s + 424, 0.5f);
+    call(ctx(), func_00145480, 0, s, 1u);  // shown: keeps its time
+    EXPECT_EQ(ld_f(ctx(), s + 424), 0.5f);
+}
+
+TEST_F(IconTest, NoMemoryForTheSharedRecordMeansNoPackets) {
+    g_heap_fails = true;
+    sprite(0, 0);
+    EXPECT_TRUE(calls_to(0x0014FCE0).empty());
+    EXPECT_EQ(ld<u32>(ctx(), 0x005000B4), 0u);
+}
+
+}  // namespace
