@@ -81,23 +81,17 @@ GUEST_FUNCTION_EU(0x00280FC0, 0x28, func_00280FC0) {
 GUEST_FUNCTION_EU(0x00280FE8, 0x18, func_00280FE8) { call(ctx, func_0027D0D0, self); }
 GUEST_FUNCTION_EU(0x00281000, 0x18, func_00281000) { call(ctx, func_0027D0E8, self); }
 
-// Locks 2 to 5 of the server manager.
-GUEST_FUNCTION_EU(0x00281018, 0x20, func_00281018) {
-    call(ctx, func_00269148, self);
-    ret(ctx, 1);
+// Locks 2 to 5 of the server manager: taken (answering 1) and released.
+namespace {
+KV_INLINE u32 mw_glue_lock(GuestContext* ctx, GuestFunction take, u32 ra) {
+    call(ctx, take, ra);
+    return 1;
 }
-GUEST_FUNCTION_EU(0x00281050, 0x20, func_00281050) {
-    call(ctx, func_00269160, self);
-    ret(ctx, 1);
-}
-GUEST_FUNCTION_EU(0x00281088, 0x20, func_00281088) {
-    call(ctx, func_00269178, self);
-    ret(ctx, 1);
-}
-GUEST_FUNCTION_EU(0x002810C0, 0x20, func_002810C0) {
-    call(ctx, func_00269190, self);
-    ret(ctx, 1);
-}
+}  // namespace
+GUEST_FUNCTION_EU(0x00281018, 0x20, func_00281018) { ret(ctx, mw_glue_lock(ctx, func_00269148, self)); }
+GUEST_FUNCTION_EU(0x00281050, 0x20, func_00281050) { ret(ctx, mw_glue_lock(ctx, func_00269160, self)); }
+GUEST_FUNCTION_EU(0x00281088, 0x20, func_00281088) { ret(ctx, mw_glue_lock(ctx, func_00269178, self)); }
+GUEST_FUNCTION_EU(0x002810C0, 0x20, func_002810C0) { ret(ctx, mw_glue_lock(ctx, func_00269190, self)); }
 GUEST_FUNCTION_EU(0x00281038, 0x18, func_00281038) { call(ctx, func_002691C0, self); }
 GUEST_FUNCTION_EU(0x00281070, 0x18, func_00281070) { call(ctx, func_002691D8, self); }
 GUEST_FUNCTION_EU(0x002810A8, 0x18, func_002810A8) { call(ctx, func_002691F0, self); }

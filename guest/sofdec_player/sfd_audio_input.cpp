@@ -93,10 +93,7 @@ GUEST_FUNCTION_EU(0x00282C70, 0x118, func_00282C70) {
 // The output stream becomes ready once the input is and the player plays.
 GUEST_FUNCTION_EU(0x00282DD8, 0xA8, func_00282DD8) {
     u32 h = arg<0>(ctx);
-    u32 out = (u32)sfd_audio_output(ctx, h), in = (u32)sfd_audio_input(ctx, h);
-    if (call(ctx, func_00285838, self, h, out) == 1) return;
-    if (call(ctx, func_00285838, self, h, in) != 1 || call(ctx, func_00282E80, self, h) == 0) return;
-    call(ctx, func_00285818, self, h, out, 1u);
+    sfd_pass_ready_on(ctx, h, (u32)sfd_audio_input(ctx, h), (u32)sfd_audio_output(ctx, h), func_00282E80, self);
 }
 
 // Status step (handle, bytes offered in this pass): player errors, the end of the output.

@@ -1168,6 +1168,15 @@ KV_INLINE u32 sfd_set_condition(GuestContext* ctx, u32 handle, u32 n, u32 value,
 KV_INLINE void sfd_lock(GuestContext* ctx, u32 ra) { call(ctx, func_00287C60, ra); }
 KV_INLINE void sfd_unlock(GuestContext* ctx, u32 ra) { call(ctx, func_00287C78, ra); }
 
+// Marks a module's output stream ready once its input stream is and the module's own test
+// passes; true when it did.
+KV_INLINE bool sfd_pass_ready_on(GuestContext* ctx, u32 handle, u32 in, u32 out, GuestFunction test, u32 ra) {
+    if (call(ctx, func_00285838, ra, handle, out) == 1) return false;
+    if (call(ctx, func_00285838, ra, handle, in) != 1 || call(ctx, test, ra, handle) == 0) return false;
+    call(ctx, func_00285818, ra, handle, out, 1u);
+    return true;
+}
+
 // The player layer's handle table, handle check and error report (message text, arguments).
 KV_INLINE u32 mw_player(u32 i) { return mw_lib + MwLibState::players + MwPlayer::size_of * i; }
 KV_INLINE bool mw_check(GuestContext* ctx, u32 handle, u32 ra) { return call(ctx, func_0027D6B0, ra, handle) != 0; }

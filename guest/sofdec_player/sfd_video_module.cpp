@@ -80,11 +80,8 @@ GUEST_FUNCTION_EU(0x0028AA08, 0x20, func_0028AA08) {
 
 GUEST_FUNCTION_EU(0x0028A6F8, 0xB0, func_0028A6F8) {
     u32 h = arg<0>(ctx);
-    u32 out = (u32)sfd_video_output(ctx, h), in = (u32)sfd_video_input(ctx, h);
-    if (call(ctx, func_00285838, self, h, out) == 1) return;
-    if (call(ctx, func_00285838, self, h, in) != 1 || call(ctx, func_0028A7A8, self, h) == 0) return;
-    call(ctx, func_00285818, self, h, out, 1u);
-    call(ctx, func_0028A938, self, h);
+    if (sfd_pass_ready_on(ctx, h, (u32)sfd_video_input(ctx, h), (u32)sfd_video_output(ctx, h), func_0028A7A8, self))
+        call(ctx, func_0028A938, self, h);
 }
 
 GUEST_FUNCTION_EU(0x0028A7A8, 0x60, func_0028A7A8) {

@@ -44,6 +44,13 @@ public:
         SfdAudioInfo::rate.set(ctx(), info, rate);
         return info;
     }
+    // The playback start the picture side gives, in samples, with its flag set.
+    void picture_start(s32 samples) {
+        on(0x295518, [samples](GuestContext* c) {
+            st<u32>(c, arg<2>(c), 1);
+            ret(c, (u32)samples);
+        });
+    }
     u32 consumed = 0;
     u32 step(GuestFunction fn, u32 data, u32 size) {
         consumed = mem(4);
@@ -269,10 +276,7 @@ TEST_F(SfdAudioTest, StartAlignmentDropsWholeFrameGroupsBeforeThePictureStart) {
     description(2, 44100);
     condition(hn, 5, 1);
     answer(0x2954B8, 1000);  // the audio's first sample
-    on(0x295518, [](GuestContext* c) {
-        st<u32>(c, arg<2>(c), 1);
-        ret(c, 1100);  // the picture starts 100 samples later
-    });
+    picture_start(1100);  // the picture starts 100 samples later
     u32 data = mem(200);
     step(func_00282780, data, 200);
     EXPECT_EQ(taken(), 108);  // three frame groups of 2 x 18 bytes; the 4 leftover samples stay
@@ -286,10 +290,7 @@ TEST_F(SfdAudioTest, StartAlignmentInsertsSilenceWhenTheAudioStartsLater) {
     description(1, 48000);
     condition(hn, 5, 1);
     answer(0x2954B8, 2000);
-    on(0x295518, [](GuestContext* c) {
-        st<u32>(c, arg<2>(c), 1);
-        ret(c, 1900);
-    });
+    picture_start(1900);
     answer(0x257B38, 64);  // the player takes 64 of the 96 samples
     u32 data = mem(64);
     step(func_00282780, data, 64);
@@ -329,10 +330,7 @@ TEST_F(SfdAudioTest, EndMarkBeforeTheStartSwitchesTheTrackOff) {
     description(1, 44100);
     condition(hn, 5, 1);
     answer(0x2954B8, 0);
-    on(0x295518, [](GuestContext* c) {
-        st<u32>(c, arg<2>(c), 1);
-        ret(c, 3200);  // 100 frames to drop
-    });
+    picture_start(3200);  // 100 frames to drop
     on(0x257AF8, [](GuestContext* c) { ret(c, ld<u8>(c, arg<0>(c)) == 0x80 && ld<u8>(c, arg<0>(c) + 1) == 0x01 ? 1u : 0u); });
     u32 data = mem(90);
     put_bytes(data + 36, {0x80, 0x01});
