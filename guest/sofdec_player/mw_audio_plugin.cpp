@@ -69,6 +69,12 @@ GUEST_FUNCTION_EU(0x00280AD8, 0x120, func_00280AD8) {
     u32 player = arg<0>(ctx), work = arg<1>(ctx), condition = arg<3>(ctx), record = player + MwPlayer::plugin;
     s32 size = arg<2, s32>(ctx);
     if (mw_plugin_table(ctx) == 0) return ret(ctx, 0);
+    if (mw_plugin_active(ctx, record)) {
+        // A second create would lose the running plug-in and its ring: it is refused.
+        static u32 told;
+        if (!told++) log_line("sofdec", "audio plug-in created again on an active record: refused");
+        return ret(ctx, 0);
+    }
     call(ctx, func_00280658, self);
     MwPluginRecord::work_size.set(ctx, record, size);
     MwPluginRecord::work.set(ctx, record, work);

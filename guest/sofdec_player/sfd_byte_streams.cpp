@@ -134,7 +134,17 @@ GUEST_FUNCTION_EU(0x00285160, 0x60, func_00285160) {
 
 GUEST_FUNCTION_EU(0x00285080, 0x20, func_00285080) { ret(ctx, (u32)SfdStreamRecord::ring_size.get(ctx, sfd_stream(arg<0>(ctx), arg<1>(ctx)))); }
 GUEST_FUNCTION_EU(0x002850A0, 0x20, func_002850A0) { ret(ctx, (u32)SfdStreamRecord::consumed.get(ctx, sfd_stream(arg<0>(ctx), arg<1>(ctx)))); }
-GUEST_FUNCTION_EU(0x00284B48, 0x28, func_00284B48) { st<u32>(ctx, arg<2>(ctx), SfdStreamRecord::sj.get(ctx, sfd_stream(arg<0>(ctx), arg<1>(ctx)))); }
+// The stream's Sj object through the pointer (handle, i, out); an index beyond the eight records
+// is refused with no object.
+GUEST_FUNCTION_EU(0x00284B48, 0x28, func_00284B48) {
+    u32 index = arg<1>(ctx), out = arg<2>(ctx);
+    if (index > 7) {
+        static u32 told;
+        if (!told++) log_line("sofdec", "Sj object of stream %u asked for: refused", index);
+        return st<u32>(ctx, out, 0);
+    }
+    st<u32>(ctx, out, SfdStreamRecord::sj.get(ctx, sfd_stream(arg<0>(ctx), index)));
+}
 
 // The marker pair, read and written inside the SFD lock.
 GUEST_FUNCTION_EU(0x00284FA8, 0x70, func_00284FA8) {

@@ -264,6 +264,11 @@ TEST_F(MwPluginTest, CreateCarvesTheRingAfterThePluginsOwnWorkAndTargetsItsStrea
     u32 targets = sfd_of(h) + SfdHandle::demux + SfdDemuxRecord::targets - 4 * 0xBC;
     EXPECT_EQ(ld<u32>(ctx(), targets + 4 * 195), ring);
     EXPECT_EQ(run(ctx(), func_00280D78, record), 1u);
+    // A second create on the active record is refused and changes nothing.
+    EXPECT_EQ(run(ctx(), func_00280AD8, h, mem(5608), 5608u, 7u), 0u);
+    EXPECT_EQ(MwPluginRecord::ring.get(ctx(), record), ring);
+    EXPECT_EQ(MwPluginRecord::condition.get(ctx(), record), 3);
+    EXPECT_EQ(count(k_slot + 12), 1u);
     // The ring moves to another stream id.
     run(ctx(), func_002805C8, h, 5u);
     EXPECT_EQ(ld<u32>(ctx(), targets + 4 * 195), 0u);

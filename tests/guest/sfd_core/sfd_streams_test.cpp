@@ -220,6 +220,10 @@ TEST_F(SfdStreamsTest, TotalSuppliedItemsAndTheStreamsSjObject) {
     u32 out = mem(4);
     EXPECT_EQ(run(ctx(), func_00285160, hn, 2u, out), 0u);
     EXPECT_EQ(ld<u32>(ctx(), out), sj);
+    run(ctx(), func_00284B48, hn, 2u, out);
+    EXPECT_EQ(ld<u32>(ctx(), out), sj);
+    run(ctx(), func_00284B48, hn, 8u, out);  // beyond the eight records: no object
+    EXPECT_EQ(ld<u32>(ctx(), out), 0u);
     SfdStreamRecord::has_buffer.set(ctx(), r, 0);
     EXPECT_EQ(run(ctx(), func_00285160, hn, 2u, out), 0xFF000401u);
     EXPECT_EQ(ld<u32>(ctx(), out), 0u);
