@@ -15,7 +15,9 @@ struct DataShift {
 };
 inline constexpr DataShift k_data_shifts[] = {
     {0x003D6520, 0x003DA5FF, 0x6780},  // the SDK libraries' data words and tables
+    {0x003E9A30, 0x0040C347, 0x6880},  // the CRI libraries' records, words, tables and buffers
     {0x004153C0, 0x00418FFF, 0x6A00},  // their read-only data (texts, tables)
+    {0x004A9B80, 0x004AE5FF, 0x6840},  // the CRI libraries' texts and tables
     {0x00500080, 0x0053C0FF, 0x6E80},  // the zero-filled data
 };
 

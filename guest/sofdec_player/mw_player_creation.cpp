@@ -33,7 +33,7 @@ GUEST_FUNCTION_EU(0x00279998, 0x398, mwPlyCreateSofdec) {
     }
     call(ctx, memset, self, h, 0u, MwPlayer::size_of);
     call(ctx, func_00279D80, self, h, params);
-    sfd_copy(ctx, h + MwPlayer::params, params, MwCreateParams::size_of);  // the block may be unaligned
+    sfd_bytes_copy(ctx, h + MwPlayer::params, params, MwCreateParams::size_of);  // the block may be unaligned
     auto undo = [&](u32 message) {
         if (message != 0) mw_report(ctx, self, message);
         call(ctx, func_00279F08, self, h);

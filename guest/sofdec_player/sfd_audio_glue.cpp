@@ -123,7 +123,7 @@ GUEST_ENTRY_EU(0x00282600, func_00282580);
 
 // Time report: while the sample queue is empty, the player's samples and rate go into it.
 GUEST_FUNCTION_EU(0x00282430, 0x90, func_00282430) {
-    u32 h = arg<0>(ctx), timing = h + SfdHandle::timing;
+    u32 h = arg<0>(ctx), timing = h + SfdHandle::time_block;
     if (SfdTimingRecord::queue_written.get(ctx, timing) != SfdTimingRecord::queue_read.get(ctx, timing)) return;
     u32 player = sfd_glue_player(ctx, h);
     s32 n = (s32)call(ctx, func_00255E48, self, player);
@@ -190,7 +190,7 @@ GUEST_FUNCTION_EU(0x00282B50, 0x120, func_00282B50) {
         }
     }
     if (best >= 0) return ret(ctx, data + (u32)best);
-    sfd_report(ctx, h, 0xFF000C0A, self);
+    sfd_error_report(ctx, h, 0xFF000C0A, self);
     ret(ctx, data);
 }
 
@@ -211,7 +211,7 @@ GUEST_FUNCTION_EU(0x00282780, 0x268, func_00282780) {
         if (!told++) log_line("sofdec", "audio description without channels: no start alignment");
         return sfd_glue_install(ctx, h, sfd_copy_step);
     }
-    u32 timing = h + SfdHandle::timing;
+    u32 timing = h + SfdHandle::time_block;
     s32 a = (s32)call(ctx, func_002954B8, self, timing, rate);
     if (a < 0) return;
     if (sfd_condition(ctx, h, 5, self) == 0) {

@@ -17,7 +17,7 @@ void sfd_input_extend(GuestContext* ctx, u32 h, u32 word, u32 counter, u32 ra) {
 
 // The audio description of the movie, or 0 (none yet, or withheld).
 GUEST_FUNCTION_EU(0x00283CA8, 0x30, func_00283CA8) {
-    u32 h = arg<0>(ctx), holder = SfdHandle::header_holder.get(ctx, h);
+    u32 h = arg<0>(ctx), holder = SfdHandle::header_block_owner.get(ctx, h);
     if (holder == 0 || SfdAudioTrack::withhold.get(ctx, sfd_input_track(h)) > 0) return ret(ctx, 0);
     ret(ctx, holder + SfdAudioInfo::in_holder);
 }
@@ -103,9 +103,9 @@ GUEST_FUNCTION_EU(0x00282EA8, 0x1A0, func_00282EA8) {
     s32 e = (s32)call(ctx, func_00256F88, self, player);
     if (e != 0) st<s32>(ctx, sfd_player_error, e);
     if (sfd_condition(ctx, h, 26, self) == 0) e = 0;
-    if (e == -1) sfd_report(ctx, h, 0xFF000C08, self);
-    else if (e == -2) sfd_report(ctx, h, 0xFF000C09, self);
-    else if (e != 0) sfd_report(ctx, h, 0xFF000C07, self);
+    if (e == -1) sfd_error_report(ctx, h, 0xFF000C08, self);
+    else if (e == -2) sfd_error_report(ctx, h, 0xFF000C09, self);
+    else if (e != 0) sfd_error_report(ctx, h, 0xFF000C07, self);
     if (s == 4 || s == 5) call(ctx, func_00297398, self, h + SfdHandle::timer, 0u);
     if (s == 5 || e != 0) call(ctx, func_00283188, self, h, 1u);
     if (call(ctx, func_00283158, self, h) == 1 && offered == 0) {
@@ -167,7 +167,7 @@ GUEST_FUNCTION_EU(0x002830B0, 0xA8, func_002830B0) {
 GUEST_FUNCTION_EU(0x002836C0, 0xC0, func_002836C0) {
     u32 h = arg<0>(ctx), count = arg<1>(ctx), unit = arg<2>(ctx), track = sfd_input_track(h);
     if (call(ctx, func_00295A48, self, h, count, unit) == 0) return ret(ctx, 0);
-    if (SfdHandle::status.get(ctx, h) == 4) {
+    if (SfdHandle::state.get(ctx, h) == 4) {
         Frame f(ctx, 16);
         call(ctx, func_00283780, self, h + SfdHandle::timer, SfdAudioTrack::player.get(ctx, track), f.at(0), f.at(4));
         s32 t = ld<s32>(ctx, f.at(0));

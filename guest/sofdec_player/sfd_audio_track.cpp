@@ -23,17 +23,17 @@ GUEST_FUNCTION_EU(0x002832F0, 0x158, func_002832F0) {
     u32 r = call(ctx, func_00283448, self, h, track);
     if (r != 0) return ret(ctx, r);
     u32 player = call(ctx, func_00283600, self, track + SfdAudioTrack::params);
-    if (player == 0) return ret(ctx, sfd_report(ctx, 0, 0xFF000C04, self));
+    if (player == 0) return ret(ctx, sfd_error_report(ctx, 0, 0xFF000C04, self));
     u32 ring = call(ctx, func_00266B28, self, SfdAudioTrack::ring_address.get(ctx, track),
                     (u32)SfdAudioTrack::ring_size.get(ctx, track), (u32)SfdAudioTrack::ring_extra.get(ctx, track));
-    if (ring == 0) return ret(ctx, sfd_report(ctx, 0, 0xFF000C05, self));
+    if (ring == 0) return ret(ctx, sfd_error_report(ctx, 0, 0xFF000C05, self));
     SfdAudioTrack::ring.set(ctx, track, ring);
     SfdAudioTrack::player.set(ctx, track, player);
     u32 ops = h + SfdHandle::audio_ops;
     SfdModuleSlot::descriptor.set(ctx, sfd_module(h, SfdModules::audio_ops), ops);
     st<u32>(ctx, ops + SfdAudioOps::slot_speed, 0x002822B8);
     st<u32>(ctx, ops + SfdAudioOps::slot_set_pan, 0x00282238);
-    SfdAudioOps::player_word.set(ctx, ops, AdxtHandle::word12.get(ctx, player));
+    SfdAudioOps::player_word.set(ctx, ops, AdxtHandle::output.get(ctx, player));
     st<u32>(ctx, ops + SfdAudioOps::slot_get_pan, 0x00282258);
     st<u32>(ctx, ops + SfdAudioOps::slot_set_volume, 0x00282278);
     st<u32>(ctx, ops + SfdAudioOps::slot_get_volume, 0x00282298);
@@ -47,7 +47,7 @@ GUEST_FUNCTION_EU(0x002832F0, 0x158, func_002832F0) {
 GUEST_FUNCTION_EU(0x00283448, 0x1B8, func_00283448) {
     u32 h = arg<0>(ctx), track = arg<1>(ctx);
     if (SfdAudioParams::ring_address.get(ctx, sfd_audio_params) == 0 || SfdAudioParams::work_address.get(ctx, sfd_audio_params) == 0)
-        return ret(ctx, sfd_report(ctx, 0, 0xFF000C06, self));
+        return ret(ctx, sfd_error_report(ctx, 0, 0xFF000C06, self));
     for (u32 i = 0; i < 7; ++i) {
         poll(ctx);
         st<u32>(ctx, track + SfdAudioTrack::params + 4 * i, ld<u32>(ctx, sfd_audio_params + 4 * i));
@@ -216,10 +216,10 @@ GUEST_FUNCTION_EU(0x00282E80, 0x28, func_00282E80) {
 }
 
 // Operations the audio track does not provide.
-GUEST_FUNCTION_EU(0x00283B98, 0x20, func_00283B98) { ret(ctx, sfd_report(ctx, arg<0>(ctx), 0xFF000C03, self)); }
-GUEST_FUNCTION_EU(0x00283BB8, 0x20, func_00283BB8) { ret(ctx, sfd_report(ctx, arg<0>(ctx), 0xFF000C03, self)); }
-GUEST_FUNCTION_EU(0x00283BD8, 0x20, func_00283BD8) { ret(ctx, sfd_report(ctx, arg<0>(ctx), 0xFF000C03, self)); }
-GUEST_FUNCTION_EU(0x00283BF8, 0x20, func_00283BF8) { ret(ctx, sfd_report(ctx, arg<0>(ctx), 0xFF000C03, self)); }
+GUEST_FUNCTION_EU(0x00283B98, 0x20, func_00283B98) { ret(ctx, sfd_error_report(ctx, arg<0>(ctx), 0xFF000C03, self)); }
+GUEST_FUNCTION_EU(0x00283BB8, 0x20, func_00283BB8) { ret(ctx, sfd_error_report(ctx, arg<0>(ctx), 0xFF000C03, self)); }
+GUEST_FUNCTION_EU(0x00283BD8, 0x20, func_00283BD8) { ret(ctx, sfd_error_report(ctx, arg<0>(ctx), 0xFF000C03, self)); }
+GUEST_FUNCTION_EU(0x00283BF8, 0x20, func_00283BF8) { ret(ctx, sfd_error_report(ctx, arg<0>(ctx), 0xFF000C03, self)); }
 GUEST_ENTRY_EU(0x00283C00, func_00283BF8);
 
 }  // namespace guest

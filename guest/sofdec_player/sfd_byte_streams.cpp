@@ -67,7 +67,7 @@ GUEST_FUNCTION_EU(0x00284C78, 0x150, func_00284C78) {
     s32 moved = (s32)call(ctx, func_00284F50, self, sj, lane, (u32)n);
     if (moved < n) {
         s32 rest = n - moved;
-        if ((s32)call(ctx, func_00284F50, self, sj, lane, (u32)rest) < rest) r = sfd_report(ctx, handle, 0xFF00040B, self);
+        if ((s32)call(ctx, func_00284F50, self, sj, lane, (u32)rest) < rest) r = sfd_error_report(ctx, handle, 0xFF00040B, self);
     }
     if (lane == sfd_lane_data && index == 1) call(ctx, func_00284DC8, self, record + SfdStreamRecord::desc);
     auto counter = lane == sfd_lane_free ? SfdStreamRecord::committed.addr(record) : SfdStreamRecord::consumed.addr(record);
@@ -127,7 +127,7 @@ GUEST_FUNCTION_EU(0x002851C0, 0x38, func_002851C0) {
 GUEST_FUNCTION_EU(0x00285160, 0x60, func_00285160) {
     u32 handle = arg<0>(ctx), record = sfd_stream(handle, arg<1>(ctx)), out = arg<2>(ctx);
     st<u32>(ctx, out, 0);
-    if (SfdStreamRecord::has_buffer.get(ctx, record) == 0) return ret(ctx, sfd_report(ctx, handle, 0xFF000401, self));
+    if (SfdStreamRecord::has_buffer.get(ctx, record) == 0) return ret(ctx, sfd_error_report(ctx, handle, 0xFF000401, self));
     st<u32>(ctx, out, SfdStreamRecord::sj.get(ctx, record));
     ret(ctx, 0);
 }

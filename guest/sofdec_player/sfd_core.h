@@ -9,8 +9,10 @@
 #include "guest/cri_fs/cri_fs.h"
 #include "guest/libc/libc.h"
 #include "guest/sofdec_glue/sfd_module_slot.h"
+#include "guest/sofdec_player/sfd_handle.h"
 #include "guest/sofdec_video/sfd_frame_record.h"
-#include "guest/sofdec_video/sfd_video_decoder.h"
+#include "guest/sofdec_video/picture_user_data_table.h"
+#include "guest/sofdec_video/sofdec_video.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -245,45 +247,6 @@ constexpr u32 slot_setup = 0, slot_finish = 4, slot_sizes = 8, slot_create = 12,
 }  // namespace MwPluginRecord
 
 // ---- SFD records ------------------------------------------------------------------------------
-// An SFD handle: 14072 bytes, one per movie.
-namespace SfdHandle {
-constexpr u32 size_of = 14072;
-constexpr Field<u32, 0x0000> param_record;
-constexpr Field<s32, 0x0008> prebuffer_limit;
-constexpr Field<s32, 0x0028> read_unit;
-constexpr Field<s32, 0x002C> pool_size;
-constexpr Field<u32, 0x0044> activity;
-constexpr Field<s32, 0x0048> status;
-constexpr Field<s32, 0x0050> pause_hold;
-constexpr u32 header = 0x0078;  // SfdHeaderRecord
-constexpr Field<s32, 0x0924> rate_word;
-constexpr Field<s32, 0x0928> stream_word;
-constexpr Field<s32, 0x0930> audio_streams;
-constexpr Field<s32, 0x0934> video_streams;
-constexpr Field<s32, 0x0938> header_word44;
-constexpr Field<s32, 0x0950> picture_state0;
-constexpr Field<s32, 0x0968> picture_state24;
-constexpr Field<s64, 0x0980> demux_supplied;
-constexpr Field<s64, 0x0988> demux_consumed;
-constexpr Field<s64, 0x0990> demux_skipped;
-constexpr Field<s64, 0x09B0> audio_input_a;
-constexpr Field<s64, 0x09B8> audio_input_b;
-constexpr Field<s64, 0x09C0> audio_skipped;
-constexpr Field<s64, 0x09C8> audio_ring_a;
-constexpr Field<s64, 0x09D0> audio_ring_b;
-constexpr u32 errors = 0x09F0;      // SfdErrorRecord
-constexpr u32 conditions = 0x0A04;  // 100 words
-constexpr u32 timing = 0x0D28;      // SfdTimingRecord
-constexpr u32 timer = 0x1018;       // the upper modules' timer record
-constexpr u32 audio_hook_arg = 0x12D8;
-constexpr u32 streams = 0x1308;  // eight SfdStreamRecord
-constexpr u32 queue_pool = 0x16A8;
-constexpr u32 modules = 0x1F28;  // nine SfdModuleSlot
-constexpr u32 demux = 0x2190;    // SfdDemuxRecord
-constexpr u32 track = 0x3520;    // SfdAudioTrack
-constexpr u32 audio_ops = 0x35D4;
-constexpr Field<u32, 0x3628> header_holder;
-}  // namespace SfdHandle
 
 // Module slot k of a handle and the words of it that the core names.
 KV_INLINE u32 sfd_module(u32 handle, u32 k) { return handle + SfdHandle::modules + SfdModuleSlot::size_of * k; }
@@ -434,6 +397,16 @@ namespace SfdAudioOps {
 constexpr Field<u32, 0x00> player_word;
 constexpr u32 slot_set_pan = 4, slot_get_pan = 8, slot_set_volume = 12, slot_get_volume = 16, slot_speed = 20;
 }  // namespace SfdAudioOps
+
+// The parser's description of the last packet it read, as the packet dispatch copies it.
+namespace SfdPacketInfo {
+constexpr u32 size_of = 40;
+constexpr Field<s64, 0x00> pts;  // negative: none
+constexpr Field<u32, 0x10> stream_id;
+constexpr Field<u32, 0x14> kind;  // index of the packet handler table
+constexpr Field<s32, 0x18> channel;
+constexpr Field<s32, 0x24> length;  // payload bytes; negative: a bad packet
+}  // namespace SfdPacketInfo
 
 // The description of a movie's audio, at +0xD0C of the shared header holder.
 namespace SfdAudioInfo {
@@ -1145,7 +1118,7 @@ KV_INLINE u32 sfd_align32(u32 x) { return (x + 31) & ~31u; }
 KV_INLINE s32 sfd_align64(s32 x) { return (s32)(((u32)x + 63) & ~63u); }
 
 // Copies n guest bytes (any alignment, the ranges apart).
-KV_INLINE void sfd_copy(GuestContext* ctx, u32 to, u32 from, u32 n) {
+KV_INLINE void sfd_bytes_copy(GuestContext* ctx, u32 to, u32 from, u32 n) {
     u32 i = 0;
     if (((to | from) & 3) == 0)
         for (; i + 4 <= n; i += 4) {
@@ -1159,7 +1132,7 @@ KV_INLINE void sfd_copy(GuestContext* ctx, u32 to, u32 from, u32 n) {
 }
 
 // The SFD core's error report, handle check, conditions and lock.
-KV_INLINE u32 sfd_report(GuestContext* ctx, u32 handle, u32 code, u32 ra) { return call(ctx, func_002879A8, ra, handle, code); }
+KV_INLINE u32 sfd_error_report(GuestContext* ctx, u32 handle, u32 code, u32 ra) { return call(ctx, func_002879A8, ra, handle, code); }
 KV_INLINE bool sfd_check(GuestContext* ctx, u32 handle, u32 ra) { return call(ctx, func_00287BC8, ra, handle) == 0; }
 KV_INLINE u32 sfd_condition(GuestContext* ctx, u32 handle, u32 n, u32 ra) { return call(ctx, func_00294A30, ra, handle, n); }
 KV_INLINE u32 sfd_set_condition(GuestContext* ctx, u32 handle, u32 n, u32 value, u32 ra) {

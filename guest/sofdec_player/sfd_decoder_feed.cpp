@@ -13,7 +13,7 @@ KV_INLINE u32 sfd_feed_demux(GuestContext* ctx, u32 h) { return SfdModuleSlot::w
 // callback pair is one per handle.
 GUEST_FUNCTION_EU(0x00287D88, 0xB0, func_00287D88) {
     u32 h = arg<0>(ctx), id = arg<1>(ctx), target = arg<2>(ctx), callback = arg<3>(ctx), object = arg<4>(ctx);
-    if (!sfd_check(ctx, h, self)) return ret(ctx, sfd_report(ctx, 0, 0xFF000171, self));
+    if (!sfd_check(ctx, h, self)) return ret(ctx, sfd_error_report(ctx, 0, 0xFF000171, self));
     if (id >= SfdDemuxRecord::first_id && id <= SfdDemuxRecord::last_id) {
         u32 d = sfd_feed_demux(ctx, h);
         st<u32>(ctx, d + SfdDemuxRecord::targets + 4 * (id - SfdDemuxRecord::first_id), target);
@@ -40,7 +40,7 @@ GUEST_FUNCTION_EU(0x00287F18, 0x78, func_00287F18) {
     if (call(ctx, func_00289038, self, h) == 1) return ret(ctx, 0);
     call(ctx, func_00287F90, self, h);
     u32 r = call(ctx, func_00287FF0, self, h);
-    if (SfdHandle::status.get(ctx, h) == 2) call(ctx, func_002892C0, self, h);
+    if (SfdHandle::state.get(ctx, h) == 2) call(ctx, func_002892C0, self, h);
     ret(ctx, r);
 }
 

@@ -8,7 +8,7 @@ namespace guest {
 
 namespace {
 KV_INLINE u32 sfd_settings_decoder(GuestContext* ctx, u32 h) { return SfdModuleSlot::work.get(ctx, sfd_module(h, SfdModules::video)); }
-KV_INLINE u32 sfd_settings_mpeg(GuestContext* ctx, u32 h) { return SfdVideoDecoder::mpeg.get(ctx, sfd_settings_decoder(ctx, h)); }
+KV_INLINE u32 sfd_settings_mpeg(GuestContext* ctx, u32 h) { return SfdVideoDecoder::unit.get(ctx, sfd_settings_decoder(ctx, h)); }
 }  // namespace
 
 // Set parameter (handle or 0 for the defaults, index, value) -> 0 or the error report's result.
@@ -17,11 +17,11 @@ GUEST_FUNCTION_EU(0x00289FF0, 0xB8, func_00289FF0) {
     u32 h = arg<0>(ctx), index = arg<1>(ctx), value = arg<2>(ctx);
     u32 mpeg = 0;
     if (h != 0) {
-        if (!sfd_check(ctx, h, self)) return ret(ctx, sfd_report(ctx, 0, 0xFF000181, self));
+        if (!sfd_check(ctx, h, self)) return ret(ctx, sfd_error_report(ctx, 0, 0xFF000181, self));
         mpeg = sfd_settings_mpeg(ctx, h);
     }
     if (index == 5) value = 0;
-    if (call(ctx, func_00278040, self, mpeg, index, value) != 0) return ret(ctx, sfd_report(ctx, h, 0xFF000F12, self));
+    if (call(ctx, func_00278040, self, mpeg, index, value) != 0) return ret(ctx, sfd_error_report(ctx, h, 0xFF000F12, self));
     ret(ctx, 0);
 }
 
@@ -53,21 +53,21 @@ GUEST_FUNCTION_EU(0x0028A130, 0x78, func_0028A130) {
 GUEST_FUNCTION_EU(0x0028A1A8, 0x70, func_0028A1A8) {
     u32 h = arg<0>(ctx), out = arg<1>(ctx);
     st<u32>(ctx, out, 0);
-    if (!sfd_check(ctx, h, self)) return ret(ctx, sfd_report(ctx, 0, 0xFF000182, self));
+    if (!sfd_check(ctx, h, self)) return ret(ctx, sfd_error_report(ctx, 0, 0xFF000182, self));
     st<u32>(ctx, out, call(ctx, func_0028F2F0, self, h));
     ret(ctx, 0);
 }
 
 GUEST_FUNCTION_EU(0x0028A218, 0xA8, func_0028A218) {
     u32 h = arg<0>(ctx);
-    if (!sfd_check(ctx, h, self)) return ret(ctx, sfd_report(ctx, 0, 0xFF000184, self));
+    if (!sfd_check(ctx, h, self)) return ret(ctx, sfd_error_report(ctx, 0, 0xFF000184, self));
     call(ctx, func_00275E88, self, sfd_settings_mpeg(ctx, h), arg<1>(ctx), arg<2>(ctx), arg<3>(ctx), arg<4>(ctx));
     ret(ctx, 0);
 }
 
 GUEST_FUNCTION_EU(0x0028A2C0, 0x88, func_0028A2C0) {
     u32 h = arg<0>(ctx);
-    if (!sfd_check(ctx, h, self)) return ret(ctx, sfd_report(ctx, 0, 0xFF000185, self));
+    if (!sfd_check(ctx, h, self)) return ret(ctx, sfd_error_report(ctx, 0, 0xFF000185, self));
     ret(ctx, call(ctx, func_0028A348, self, h, arg<1>(ctx), arg<2>(ctx), arg<3>(ctx)));
 }
 
@@ -76,12 +76,12 @@ GUEST_FUNCTION_EU(0x0028A2C0, 0x88, func_0028A2C0) {
 GUEST_FUNCTION_EU(0x0028A348, 0xD0, func_0028A348) {
     u32 h = arg<0>(ctx), base = arg<1>(ctx), size = arg<3>(ctx);
     s32 count = arg<2, s32>(ctx);
-    u32 list = sfd_settings_decoder(ctx, h) + SfdVideoDecoder::user_data_table;
+    u32 list = sfd_settings_decoder(ctx, h) + SfdVideoDecoder::user_table;
     if (base == 0 || count == 0 || size == 0) {
         call(ctx, func_0028E8E0, self, list, base, (u32)count, size);
         return ret(ctx, 0);
     }
-    if (count < SfdHandle::pool_size.get(ctx, h) + 4) return ret(ctx, sfd_report(ctx, h, 0xFF000F1D, self));
+    if (count < SfdHandle::user_data_slots.get(ctx, h) + 4) return ret(ctx, sfd_error_report(ctx, h, 0xFF000F1D, self));
     PictureUserDataTable::base.set(ctx, list, base);
     PictureUserDataTable::count.set(ctx, list, count);
     PictureUserDataTable::size.set(ctx, list, (s32)size);

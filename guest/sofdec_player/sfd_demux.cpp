@@ -20,10 +20,10 @@ GUEST_FUNCTION_EU(0x00289900, 0xC8, func_00289900) {
     SfdModuleSlot::work.set(ctx, sfd_module(h, SfdModules::demux), d);
     call(ctx, func_002899C8, self, d);
     u32 parser = call(ctx, func_00274878, self);
-    if (parser == 0) return ret(ctx, sfd_report(ctx, 0, 0xFF000D08, self));
+    if (parser == 0) return ret(ctx, sfd_error_report(ctx, 0, 0xFF000D08, self));
     if (call(ctx, func_00274708, self, parser, 0x00289A50u, h) != 0) {
         call(ctx, func_00289AB8, self, parser);
-        return ret(ctx, sfd_report(ctx, 0, 0xFF000D09, self));
+        return ret(ctx, sfd_error_report(ctx, 0, 0xFF000D09, self));
     }
     SfdDemuxRecord::parser.set(ctx, d, parser);
     ret(ctx, 0);
@@ -31,7 +31,7 @@ GUEST_FUNCTION_EU(0x00289900, 0xC8, func_00289900) {
 
 GUEST_FUNCTION_EU(0x00289A68, 0x50, func_00289A68) {
     u32 h = arg<0>(ctx);
-    if (call(ctx, func_00289AB8, self, SfdDemuxRecord::parser.get(ctx, sfd_demux_record(ctx, h))) != 0) sfd_report(ctx, h, 0xFF000D0A, self);
+    if (call(ctx, func_00289AB8, self, SfdDemuxRecord::parser.get(ctx, sfd_demux_record(ctx, h))) != 0) sfd_error_report(ctx, h, 0xFF000D0A, self);
 }
 
 GUEST_FUNCTION_EU(0x002899C8, 0x88, func_002899C8) {
@@ -71,7 +71,7 @@ GUEST_FUNCTION_EU(0x00288170, 0x2D0, func_00288170) {
     u32 parsed_out = f.at(0), flags_out = f.at(4), status_out = f.at(8), payload_out = f.at(12), ended_out = f.at(16);
     st<u32>(ctx, parsed_out, 0);
     st<u32>(ctx, flags_out, 0);
-    if (call(ctx, func_00272540, self, parser, data, (u32)size, parsed_out, flags_out) != 0) result = sfd_report(ctx, h, 0xFF000D03, self);
+    if (call(ctx, func_00272540, self, parser, data, (u32)size, parsed_out, flags_out) != 0) result = sfd_error_report(ctx, h, 0xFF000D03, self);
     u32 flags = ld<u32>(ctx, flags_out);
     if (flags & sfd_demux_system) {
         call(ctx, func_002897C8, self, h, parser, data, (u32)size);
@@ -93,7 +93,7 @@ GUEST_FUNCTION_EU(0x00288170, 0x2D0, func_00288170) {
         if (k <= 0) return ret(ctx, result);
         s32 n = SfdDemuxRecord::since_end.get(ctx, d);
         if (n < 0) return ret(ctx, result);
-        s32 unit = SfdHandle::read_unit.get(ctx, h), m = n + k;
+        s32 unit = SfdHandle::picture_end_word.get(ctx, h), m = n + k;
         if (n < unit) st<s32>(ctx, skipped, m <= unit ? 0 : m - unit);
         SfdDemuxRecord::since_end.set(ctx, d, m);
         return ret(ctx, result);
@@ -102,7 +102,7 @@ GUEST_FUNCTION_EU(0x00288170, 0x2D0, func_00288170) {
     if (!(flags & sfd_demux_packet)) {
         st<u32>(ctx, ended_out, 0);
         call(ctx, func_00289258, self, h, ended_out);
-        if (ld<u32>(ctx, ended_out) != 0 || size <= SfdHandle::read_unit.get(ctx, h)) return ret(ctx, result);
+        if (ld<u32>(ctx, ended_out) != 0 || size <= SfdHandle::picture_end_word.get(ctx, h)) return ret(ctx, result);
         s32 n = parsed > 0 ? parsed : 1;
         st<s32>(ctx, consumed, n);
         st<s32>(ctx, skipped, n);
@@ -198,7 +198,7 @@ GUEST_FUNCTION_EU(0x00288440, 0xE0, func_00288440) {
     u32 h = arg<0>(ctx), data = arg<1>(ctx), skip = arg<3>(ctx);
     s32 size = arg<2, s32>(ctx);
     st<u32>(ctx, skip, 0);
-    s32 unit = SfdHandle::read_unit.get(ctx, h);
+    s32 unit = SfdHandle::picture_end_word.get(ctx, h);
     if (size >= unit + 3 && call(ctx, func_00288520, self, data, (u32)unit) != 0) {
         st<s32>(ctx, skip, unit);
         return;
@@ -260,9 +260,9 @@ GUEST_FUNCTION_EU(0x00289AD8, 0x8, func_00289AD8) { ret(ctx, 0); }
 GUEST_FUNCTION_EU(0x00289AE0, 0x8, func_00289AE0) { ret(ctx, 0); }
 GUEST_FUNCTION_EU(0x00289AE8, 0x8, func_00289AE8) { ret(ctx, 0); }
 GUEST_FUNCTION_EU(0x002897C0, 0x8, func_002897C0) {}
-GUEST_FUNCTION_EU(0x00289AF0, 0x20, func_00289AF0) { ret(ctx, sfd_report(ctx, arg<0>(ctx), 0xFF000D0B, self)); }
-GUEST_FUNCTION_EU(0x00289B10, 0x20, func_00289B10) { ret(ctx, sfd_report(ctx, arg<0>(ctx), 0xFF000D0B, self)); }
-GUEST_FUNCTION_EU(0x00289B30, 0x20, func_00289B30) { ret(ctx, sfd_report(ctx, arg<0>(ctx), 0xFF000D0B, self)); }
-GUEST_FUNCTION_EU(0x00289B50, 0x20, func_00289B50) { ret(ctx, sfd_report(ctx, arg<0>(ctx), 0xFF000D0B, self)); }
+GUEST_FUNCTION_EU(0x00289AF0, 0x20, func_00289AF0) { ret(ctx, sfd_error_report(ctx, arg<0>(ctx), 0xFF000D0B, self)); }
+GUEST_FUNCTION_EU(0x00289B10, 0x20, func_00289B10) { ret(ctx, sfd_error_report(ctx, arg<0>(ctx), 0xFF000D0B, self)); }
+GUEST_FUNCTION_EU(0x00289B30, 0x20, func_00289B30) { ret(ctx, sfd_error_report(ctx, arg<0>(ctx), 0xFF000D0B, self)); }
+GUEST_FUNCTION_EU(0x00289B50, 0x20, func_00289B50) { ret(ctx, sfd_error_report(ctx, arg<0>(ctx), 0xFF000D0B, self)); }
 
 }  // namespace guest

@@ -129,7 +129,7 @@ GUEST_FUNCTION_EU(0x002894D0, 0xF8, func_002894D0) {
 
 // The header information record, filled during the first play of a file.
 GUEST_FUNCTION_EU(0x00289710, 0xB0, func_00289710) {
-    u32 h = arg<0>(ctx), d = sfd_startup_demux(ctx, h), timing = h + SfdHandle::timing;
+    u32 h = arg<0>(ctx), d = sfd_startup_demux(ctx, h), timing = h + SfdHandle::time_block;
     u32 info = call(ctx, func_00289CC0, self, h);
     s64 first = SfdDemuxRecord::first_audio_stamp.get(ctx, d);
     if (info == 0 || first == 0x7FFFFFFFFFFFFFFFll) return;
@@ -162,16 +162,16 @@ GUEST_FUNCTION_EU(0x002897C8, 0xB8, func_002897C8) {
     s32 n = length < (s32)SfdHeaderInfo::header_bytes ? length : (s32)SfdHeaderInfo::header_bytes;
     if (n < 0) n = 0;
     if (ld<s32>(ctx, header + 12) > 0) {
-        sfd_copy(ctx, info + SfdHeaderInfo::video_header, data, (u32)n);
+        sfd_bytes_copy(ctx, info + SfdHeaderInfo::video_header, data, (u32)n);
         SfdHeaderInfo::video_length.set(ctx, info, n);
     } else if (ld<s32>(ctx, header + 8) > 0) {
-        sfd_copy(ctx, info + SfdHeaderInfo::audio_header, data, (u32)n);
+        sfd_bytes_copy(ctx, info + SfdHeaderInfo::audio_header, data, (u32)n);
         SfdHeaderInfo::audio_length.set(ctx, info, n);
     }
 }
 
 GUEST_FUNCTION_EU(0x00289CC0, 0x50, func_00289CC0) {
-    u32 h = arg<0>(ctx), holder = SfdHandle::header_holder.get(ctx, h);
+    u32 h = arg<0>(ctx), holder = SfdHandle::header_block_owner.get(ctx, h);
     if (holder == 0 || (s32)call(ctx, func_00289D10, self, h) > 0) return ret(ctx, 0);
     ret(ctx, holder + SfdHeaderInfo::in_holder);
 }
@@ -188,7 +188,7 @@ GUEST_FUNCTION_EU(0x00289B70, 0xA8, func_00289B70) {
     call(ctx, func_00289C18, self);
     if (call(ctx, func_00289C20, self, h, d, info) != 0) return;
     SfdDemuxRecord::first_video_channel.set(ctx, d, SfdHeaderInfo::first_video_channel.get(ctx, info));
-    SfdTimingRecord::time_base.set(ctx, h + SfdHandle::timing, SfdHeaderInfo::time_base.get(ctx, info));
+    SfdTimingRecord::time_base.set(ctx, h + SfdHandle::time_block, SfdHeaderInfo::time_base.get(ctx, info));
     SfdDemuxRecord::first_audio_channel.set(ctx, d, SfdHeaderInfo::first_audio_channel.get(ctx, info));
     SfdDemuxRecord::audio_stamp.set(ctx, d, SfdHeaderInfo::audio_stamp.get(ctx, info));
 }
@@ -202,7 +202,7 @@ GUEST_FUNCTION_EU(0x00289C20, 0xA0, func_00289C20) {
     u32 r = call(ctx, func_00272540, self, parser, info + SfdHeaderInfo::video_header, (u32)SfdHeaderInfo::video_length.get(ctx, info), f.at(0), f.at(4));
     if (r == 0)
         r = call(ctx, func_00272540, self, parser, info + SfdHeaderInfo::audio_header, (u32)SfdHeaderInfo::audio_length.get(ctx, info), f.at(0), f.at(4));
-    if (r != 0) return ret(ctx, sfd_report(ctx, h, 0xFF000D0D, self));
+    if (r != 0) return ret(ctx, sfd_error_report(ctx, h, 0xFF000D0D, self));
     ret(ctx, 0);
 }
 

@@ -16,8 +16,8 @@ GUEST_FUNCTION_EU(0x002879A8, 0x70, func_002879A8) {
         return ret(ctx, code);
     }
     call(ctx, func_00287A18, self, handle + SfdHandle::errors, code);
-    s32 status = SfdHandle::status.get(ctx, handle);
-    if (status > 0) SfdHandle::status.set(ctx, handle, -status);
+    s32 status = SfdHandle::state.get(ctx, handle);
+    if (status > 0) SfdHandle::state.set(ctx, handle, -status);
     ret(ctx, code);
 }
 
@@ -35,7 +35,7 @@ GUEST_FUNCTION_EU(0x00287A58, 0x98, func_00287A58) {
     u32 handle = arg<0>(ctx), callback = arg<1>(ctx), object = arg<2>(ctx);
     u32 record = sfd_library_errors;
     if (handle != 0) {
-        if (!sfd_check(ctx, handle, self)) return ret(ctx, sfd_report(ctx, 0, 0xFF000101, self));
+        if (!sfd_check(ctx, handle, self)) return ret(ctx, sfd_error_report(ctx, 0, 0xFF000101, self));
         record = handle + SfdHandle::errors;
     }
     call(ctx, func_00287AF0, self, record, callback, object);
@@ -53,7 +53,7 @@ GUEST_FUNCTION_EU(0x00287B00, 0xC8, func_00287B00) {
     u32 handle = arg<0>(ctx), to = arg<1>(ctx);
     u32 record = sfd_library_errors;
     if (handle != 0) {
-        if (!sfd_check(ctx, handle, self)) return ret(ctx, sfd_report(ctx, 0, 0xFF000102, self));
+        if (!sfd_check(ctx, handle, self)) return ret(ctx, sfd_error_report(ctx, 0, 0xFF000102, self));
         record = handle + SfdHandle::errors;
     }
     st<u64>(ctx, to, ld<u64>(ctx, record));
@@ -77,7 +77,7 @@ GUEST_FUNCTION_EU(0x00287978, 0x18, func_00287978) { jump(ctx, func_00287990); }
 GUEST_FUNCTION_EU(0x00287BC8, 0x20, func_00287BC8) {
     u32 handle = arg<0>(ctx);
     st<u32>(ctx, sfd_current_handle, handle);
-    if (handle == 0 || SfdHandle::status.get(ctx, handle) == 0) return ret(ctx, (u32)-1);
+    if (handle == 0 || SfdHandle::state.get(ctx, handle) == 0) return ret(ctx, (u32)-1);
     ret(ctx, 0);
 }
 
@@ -86,7 +86,7 @@ GUEST_FUNCTION_EU(0x00287C60, 0x18, func_00287C60) { jump(ctx, func_00269118); }
 GUEST_FUNCTION_EU(0x00287C78, 0x18, func_00287C78) { jump(ctx, func_00269130); }
 
 // Operations module 0 does not provide.
-GUEST_FUNCTION_EU(0x00287D40, 0x20, func_00287D40) { ret(ctx, sfd_report(ctx, arg<0>(ctx), 0xFF000501, self)); }
-GUEST_FUNCTION_EU(0x00287D60, 0x20, func_00287D60) { ret(ctx, sfd_report(ctx, arg<0>(ctx), 0xFF000501, self)); }
+GUEST_FUNCTION_EU(0x00287D40, 0x20, func_00287D40) { ret(ctx, sfd_error_report(ctx, arg<0>(ctx), 0xFF000501, self)); }
+GUEST_FUNCTION_EU(0x00287D60, 0x20, func_00287D60) { ret(ctx, sfd_error_report(ctx, arg<0>(ctx), 0xFF000501, self)); }
 
 }  // namespace guest

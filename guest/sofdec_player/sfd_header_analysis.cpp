@@ -144,7 +144,7 @@ GUEST_FUNCTION_EU(0x00286340, 0xF0, func_00286340) {
 GUEST_FUNCTION_EU(0x00286430, 0x50, func_00286430) {
     u32 data = arg<0>(ctx), record = arg<2>(ctx);
     u32 n = sfd_analysis_min(arg<1>(ctx), SfdHeaderRecord::max_bytes);
-    sfd_copy(ctx, record + SfdHeaderRecord::bytes, data, n);
+    sfd_bytes_copy(ctx, record + SfdHeaderRecord::bytes, data, n);
     SfdHeaderRecord::byte_count.set(ctx, record, (s32)n);
     call(ctx, func_002870C8, self, record);
 }
@@ -232,7 +232,7 @@ GUEST_FUNCTION_EU(0x00286708, 0xD8, func_00286708) {
     s32 length = arg<1, s32>(ctx);
     s32 n = length < 2048 ? length : 2048;
     if (n <= 0) return ret(ctx, 0);
-    sfd_copy(ctx, sfd_adx_scan_area, data, (u32)n);
+    sfd_bytes_copy(ctx, sfd_adx_scan_area, data, (u32)n);
     Frame f(ctx, 16);
     for (s32 at = 0, left = n; left > 0; at += 4, left -= 4) {
         poll(ctx);
@@ -256,7 +256,7 @@ GUEST_FUNCTION_EU(0x00286910, 0xA8, func_00286910) {
     SfdFormatInfo::audio.set(ctx, info, 0);
     SfdFormatInfo::channels.set(ctx, info, ld<u8>(ctx, sfd_channel_counts + 4 * ld<u8>(ctx, fields + 6)));
     SfdFormatInfo::sample_rate.set(ctx, info, ld<s32>(ctx, sfd_sample_rates + 4 * ld<u8>(ctx, fields + 3)));
-    sfd_copy(ctx, sfd_mpeg_audio_fields, fields, 11);
+    sfd_bytes_copy(ctx, sfd_mpeg_audio_fields, fields, 11);
     ret(ctx, 1);
 }
 

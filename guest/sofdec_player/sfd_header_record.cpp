@@ -77,7 +77,7 @@ GUEST_FUNCTION_EU(0x00286E38, 0xC8, func_00286E38) {
     if (SfdHeaderRecord::parsed.get(ctx, record) != 0) return ret(ctx, 0);
     s32 n = length < (s32)SfdHeaderRecord::max_bytes ? length : (s32)SfdHeaderRecord::max_bytes;
     if (n < 0) n = 0;
-    sfd_copy(ctx, record + SfdHeaderRecord::bytes, block, (u32)n);
+    sfd_bytes_copy(ctx, record + SfdHeaderRecord::bytes, block, (u32)n);
     SfdHeaderRecord::byte_count.set(ctx, record, n);
     call(ctx, func_002870C8, self, record);
     call(ctx, func_002876E8, self, h);
@@ -211,12 +211,12 @@ GUEST_FUNCTION_EU(0x002876E8, 0x28, func_002876E8) {
 
 // The shared holder's record, while the demultiplexer has passed no ISO end code; else 0.
 GUEST_FUNCTION_EU(0x00287078, 0x50, func_00287078) {
-    u32 h = arg<0>(ctx), holder = SfdHandle::header_holder.get(ctx, h);
+    u32 h = arg<0>(ctx), holder = SfdHandle::header_block_owner.get(ctx, h);
     if (holder == 0 || (s32)call(ctx, func_00289D10, self, h) > 0) return ret(ctx, 0);
     ret(ctx, holder + SfdHeaderRecord::in_holder);
 }
 
-GUEST_FUNCTION_EU(0x00286F40, 0xD0, func_00286F40) { sfd_copy(ctx, arg<0>(ctx), arg<1>(ctx), SfdHeaderRecord::size_of); }
+GUEST_FUNCTION_EU(0x00286F40, 0xD0, func_00286F40) { sfd_bytes_copy(ctx, arg<0>(ctx), arg<1>(ctx), SfdHeaderRecord::size_of); }
 
 GUEST_FUNCTION_EU(0x00286F00, 0x40, func_00286F00) {
     u32 h = arg<0>(ctx), shared = call(ctx, func_00287078, self, h);

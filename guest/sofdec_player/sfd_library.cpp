@@ -70,7 +70,7 @@ GUEST_FUNCTION_EU(0x00287710, 0x8, func_00287710) { ret(ctx, 2); }
 // The MPEG layer's decoder units: eight over the work area at 0x534AE0.
 GUEST_FUNCTION_EU(0x00287E68, 0x70, func_00287E68) {
     call(ctx, func_00287ED8, self);
-    if (call(ctx, func_002744D8, self, 8u, sfd_unit_work) != 0) return ret(ctx, sfd_report(ctx, 0, 0xFF000D01, self));
+    if (call(ctx, func_002744D8, self, 8u, sfd_unit_work) != 0) return ret(ctx, sfd_error_report(ctx, 0, 0xFF000D01, self));
     st<u32>(ctx, sfd_lost_bytes_count, 0);
     ret(ctx, 0);
 }

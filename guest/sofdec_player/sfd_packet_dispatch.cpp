@@ -22,9 +22,9 @@ GUEST_FUNCTION_EU(0x002885E8, 0x178, func_002885E8) {
     u32 d = sfd_packet_demux(ctx, h);
     Frame f(ctx, 64);
     u32 info = f.at(0);
-    if (call(ctx, func_00274448, self, SfdDemuxRecord::parser.get(ctx, d), info) != 0) return ret(ctx, sfd_report(ctx, h, 0xFF000D06, self));
+    if (call(ctx, func_00274448, self, SfdDemuxRecord::parser.get(ctx, d), info) != 0) return ret(ctx, sfd_error_report(ctx, h, 0xFF000D06, self));
     s32 length = SfdPacketInfo::length.get(ctx, info);
-    if (length < 0) return ret(ctx, sfd_report(ctx, h, 0xFF000D0E, self));
+    if (length < 0) return ret(ctx, sfd_error_report(ctx, h, 0xFF000D0E, self));
     if (length == 0) {
         st<u32>(ctx, status, 1);
         return ret(ctx, 0);

@@ -68,7 +68,7 @@ GUEST_FUNCTION_EU(0x00284780, 0x88, func_00284780) {
 // The region free for writing (handle, i, out) -> 0 or 0xFF000401.
 GUEST_FUNCTION_EU(0x002851F8, 0x1A8, func_002851F8) {
     u32 handle = arg<0>(ctx), record = sfd_stream(handle, arg<1>(ctx)), region = arg<2>(ctx);
-    if (SfdStreamRecord::has_buffer.get(ctx, record) == 0) return ret(ctx, sfd_report(ctx, handle, 0xFF000401, self));
+    if (SfdStreamRecord::has_buffer.get(ctx, record) == 0) return ret(ctx, sfd_error_report(ctx, handle, 0xFF000401, self));
     SfdPcmState s = sfd_pcm_snapshot(ctx, record, self);
     sfd_pcm_head(ctx, region, s);
     if (!(s.written < s.length + s.read_total)) return ret(ctx, 0);
@@ -80,7 +80,7 @@ GUEST_FUNCTION_EU(0x002851F8, 0x1A8, func_002851F8) {
 // The region holding samples to read (handle, i, out) -> 0 or 0xFF000401.
 GUEST_FUNCTION_EU(0x00285498, 0x1B0, func_00285498) {
     u32 handle = arg<0>(ctx), record = sfd_stream(handle, arg<1>(ctx)), region = arg<2>(ctx);
-    if (SfdStreamRecord::has_buffer.get(ctx, record) == 0) return ret(ctx, sfd_report(ctx, handle, 0xFF000401, self));
+    if (SfdStreamRecord::has_buffer.get(ctx, record) == 0) return ret(ctx, sfd_error_report(ctx, handle, 0xFF000401, self));
     SfdPcmState s = sfd_pcm_snapshot(ctx, record, self);
     sfd_pcm_head(ctx, region, s);
     if (!(s.read_total < s.written)) return ret(ctx, 0);
@@ -93,7 +93,7 @@ namespace {
 // Commit of n samples on one position and its total; an overrun is reported but kept.
 u32 sfd_pcm_commit(GuestContext* ctx, u32 handle, u32 record, s32 n, bool writing, u32 ra) {
     if (n == 0) return 0;
-    if (SfdStreamRecord::has_buffer.get(ctx, record) == 0) return sfd_report(ctx, handle, 0xFF000401, ra);
+    if (SfdStreamRecord::has_buffer.get(ctx, record) == 0) return sfd_error_report(ctx, handle, 0xFF000401, ra);
     u32 r = 0;
     sfd_lock(ctx, ra);
     s32 length = SfdStreamRecord::pcm_length.get(ctx, record);
@@ -104,8 +104,8 @@ u32 sfd_pcm_commit(GuestContext* ctx, u32 handle, u32 record, s32 n, bool writin
     st<s32>(ctx, position, p);
     st<s32>(ctx, total, ld<s32>(ctx, total) + n);
     s32 written = SfdStreamRecord::pcm_written.get(ctx, record), read = SfdStreamRecord::pcm_read_total.get(ctx, record);
-    if (writing && written > read + length) r = sfd_report(ctx, handle, 0xFF000406, ra);
-    if (!writing && read > written) r = sfd_report(ctx, handle, 0xFF000407, ra);
+    if (writing && written > read + length) r = sfd_error_report(ctx, handle, 0xFF000406, ra);
+    if (!writing && read > written) r = sfd_error_report(ctx, handle, 0xFF000407, ra);
     SfdHandle::activity.set(ctx, handle, 1);
     sfd_unlock(ctx, ra);
     return r;

@@ -14,14 +14,14 @@ KV_INLINE u32 sfd_sound_slot(GuestContext* ctx, u32 h, u32 slot) {
 
 GUEST_FUNCTION_EU(0x00283CD8, 0x90, func_00283CD8) {
     u32 h = arg<0>(ctx), channel = arg<1>(ctx), pan = arg<2>(ctx);
-    if (!sfd_check(ctx, h, self)) return ret(ctx, sfd_report(ctx, 0, 0xFF0001A1, self));
+    if (!sfd_check(ctx, h, self)) return ret(ctx, sfd_error_report(ctx, 0, 0xFF0001A1, self));
     if (sfd_condition(ctx, h, 6, self) == 0) return ret(ctx, 0);
     ret(ctx, call_ptr(ctx, sfd_sound_slot(ctx, h, SfdAudioOps::slot_set_pan), self, h, channel, pan));
 }
 GUEST_FUNCTION_EU(0x00283D68, 0x78, func_00283D68) {
     u32 h = arg<0>(ctx), channel = arg<1>(ctx);
     if (!sfd_check(ctx, h, self)) {
-        sfd_report(ctx, 0, 0xFF0001A2, self);
+        sfd_error_report(ctx, 0, 0xFF0001A2, self);
         return ret(ctx, 0);
     }
     if (sfd_condition(ctx, h, 6, self) == 0) return ret(ctx, 0);
@@ -29,14 +29,14 @@ GUEST_FUNCTION_EU(0x00283D68, 0x78, func_00283D68) {
 }
 GUEST_FUNCTION_EU(0x00283DE0, 0x80, func_00283DE0) {
     u32 h = arg<0>(ctx), volume = arg<1>(ctx);
-    if (!sfd_check(ctx, h, self)) return ret(ctx, sfd_report(ctx, 0, 0xFF0001A3, self));
+    if (!sfd_check(ctx, h, self)) return ret(ctx, sfd_error_report(ctx, 0, 0xFF0001A3, self));
     if (sfd_condition(ctx, h, 6, self) == 0) return ret(ctx, 0);
     ret(ctx, call_ptr(ctx, sfd_sound_slot(ctx, h, SfdAudioOps::slot_set_volume), self, h, volume));
 }
 GUEST_FUNCTION_EU(0x00283E60, 0x70, func_00283E60) {
     u32 h = arg<0>(ctx);
     if (!sfd_check(ctx, h, self)) {
-        sfd_report(ctx, 0, 0xFF0001A4, self);
+        sfd_error_report(ctx, 0, 0xFF0001A4, self);
         return ret(ctx, 0);
     }
     if (sfd_condition(ctx, h, 6, self) == 0) return ret(ctx, 0);
@@ -117,9 +117,9 @@ GUEST_FUNCTION_EU(0x00283F30, 0x8, func_00283F30) { ret(ctx, 0); }
 GUEST_FUNCTION_EU(0x002840D0, 0x8, func_002840D0) { ret(ctx, 0); }
 GUEST_FUNCTION_EU(0x00284288, 0x8, func_00284288) { ret(ctx, 0); }
 GUEST_FUNCTION_EU(0x00285738, 0x8, func_00285738) { ret(ctx, 0); }
-GUEST_FUNCTION_EU(0x00284208, 0x20, func_00284208) { ret(ctx, sfd_report(ctx, arg<0>(ctx), 0xFF000A01, self)); }
-GUEST_FUNCTION_EU(0x00284228, 0x20, func_00284228) { ret(ctx, sfd_report(ctx, arg<0>(ctx), 0xFF000A01, self)); }
-GUEST_FUNCTION_EU(0x00284248, 0x20, func_00284248) { ret(ctx, sfd_report(ctx, arg<0>(ctx), 0xFF000A01, self)); }
-GUEST_FUNCTION_EU(0x00284268, 0x20, func_00284268) { ret(ctx, sfd_report(ctx, arg<0>(ctx), 0xFF000A01, self)); }
+GUEST_FUNCTION_EU(0x00284208, 0x20, func_00284208) { ret(ctx, sfd_error_report(ctx, arg<0>(ctx), 0xFF000A01, self)); }
+GUEST_FUNCTION_EU(0x00284228, 0x20, func_00284228) { ret(ctx, sfd_error_report(ctx, arg<0>(ctx), 0xFF000A01, self)); }
+GUEST_FUNCTION_EU(0x00284248, 0x20, func_00284248) { ret(ctx, sfd_error_report(ctx, arg<0>(ctx), 0xFF000A01, self)); }
+GUEST_FUNCTION_EU(0x00284268, 0x20, func_00284268) { ret(ctx, sfd_error_report(ctx, arg<0>(ctx), 0xFF000A01, self)); }
 
 }  // namespace guest

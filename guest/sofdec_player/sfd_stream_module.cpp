@@ -84,7 +84,7 @@ GUEST_FUNCTION_EU(0x00285AA0, 0x38, func_00285AA0) {
 // Marks the handle's input as linked to a following movie (condition 49).
 GUEST_FUNCTION_EU(0x00285AD8, 0x60, func_00285AD8) {
     u32 handle = arg<0>(ctx);
-    if (!sfd_check(ctx, handle, self)) return ret(ctx, sfd_report(ctx, 0, 0xFF000161, self));
+    if (!sfd_check(ctx, handle, self)) return ret(ctx, sfd_error_report(ctx, 0, 0xFF000161, self));
     sfd_set_condition(ctx, handle, 49, 1, self);
     ret(ctx, 0);
 }

@@ -24,7 +24,7 @@ GUEST_FUNCTION_EU(0x002842B0, 0x138, func_002842B0) {
         // A zero unit would divide by zero; such a work area is refused.
         static u32 told;
         if (!told++) log_line("sofdec", "SFD work area with a zero unit refused");
-        return ret(ctx, sfd_report(ctx, 0, 0xFF00040C, self));
+        return ret(ctx, sfd_error_report(ctx, 0, 0xFF00040C, self));
     }
     s32 extra0 = rem32(ld<s32>(ctx, sizes), unit);
     const s32 extras[3] = {extra0, 2048, 0};
@@ -80,12 +80,12 @@ GUEST_FUNCTION_EU(0x002844E8, 0x98, func_002844E8) {
     SfdBufferDesc::type.set(ctx, out, 0);
     SfdBufferDesc::area.set(ctx, out, address);
     SfdBufferDesc::ring_size.set(ctx, out, ring);
-    if (ring <= 0) return ret(ctx, sfd_report(ctx, 0, 0xFF00040C, self));
+    if (ring <= 0) return ret(ctx, sfd_error_report(ctx, 0, 0xFF00040C, self));
     SfdBufferDesc::extra.set(ctx, out, extra);
     SfdBufferDesc::last.set(ctx, out, 0);
     u32 sj = call(ctx, func_00266B28, self, address, (u32)ring, (u32)extra);
     SfdBufferDesc::sj.set(ctx, out, sj);
-    if (sj == 0) return ret(ctx, sfd_report(ctx, 0, 0xFF00040A, self));
+    if (sj == 0) return ret(ctx, sfd_error_report(ctx, 0, 0xFF00040A, self));
     ret(ctx, 0);
 }
 
@@ -109,10 +109,10 @@ GUEST_FUNCTION_EU(0x00284628, 0xB8, func_00284628) {
     SfdStreamRecord::queue_size.set(ctx, record, (s32)size);
     st<u32>(ctx, record + 0x18, 0);
     st<u32>(ctx, record + 0x1C, 0);
-    SfdStreamRecord::queue_pool.set(ctx, record, handle + SfdHandle::queue_pool);
+    SfdStreamRecord::queue_pool.set(ctx, record, handle + SfdHandle::frame_records);
     for (s32 e = sfd_records_pool_entries - 1; e >= 0; --e) {
         poll(ctx);
-        st<u32>(ctx, handle + SfdHandle::queue_pool + sfd_records_pool_entry * (u32)e, 0);
+        st<u32>(ctx, handle + SfdHandle::frame_records + sfd_records_pool_entry * (u32)e, 0);
     }
 }
 
@@ -187,7 +187,7 @@ GUEST_FUNCTION_EU(0x002845C0, 0x68, func_002845C0) {
 // A caller's buffer for the first input byte stream whose module exists (handle, descriptor).
 GUEST_FUNCTION_EU(0x002848A8, 0xA8, func_002848A8) {
     u32 handle = arg<0>(ctx), desc = arg<1>(ctx);
-    if (call(ctx, func_00284950, self, desc) != 0) return ret(ctx, sfd_report(ctx, handle, 0xFF000408, self));
+    if (call(ctx, func_00284950, self, desc) != 0) return ret(ctx, sfd_error_report(ctx, handle, 0xFF000408, self));
     u32 index = 0;
     if (call(ctx, func_002971D8, self, handle, 1u) != 0) index = 0;
     else if (call(ctx, func_002971D8, self, handle, 2u) != 0) index = 1;
@@ -210,7 +210,7 @@ GUEST_FUNCTION_EU(0x00284950, 0x48, func_00284950) {
 GUEST_FUNCTION_EU(0x00284998, 0x70, func_00284998) {
     u32 handle = arg<0>(ctx), desc = arg<1>(ctx), record = sfd_stream(handle, arg<2>(ctx));
     if (SfdStreamRecord::kind.get(ctx, record) != (s32)SfdStreamRecord::kind_no_buffer)
-        return ret(ctx, sfd_report(ctx, handle, 0xFF000409, self));
+        return ret(ctx, sfd_error_report(ctx, handle, 0xFF000409, self));
     u32 flag = SfdBufferDesc::sj.get(ctx, desc) != 0 ? 1 : 0;
     call(ctx, func_00284A08, self, record + SfdStreamRecord::desc, desc, record, flag);
     ret(ctx, 0);

@@ -11,7 +11,7 @@ KV_INLINE u32 sfd_timing_slot(s32 count) { return (u32)rem32(count, (s32)SfdTimi
 
 // History put (handle, value).
 GUEST_FUNCTION_EU(0x00285BE8, 0x88, func_00285BE8) {
-    u32 t = arg<0>(ctx) + SfdHandle::timing;
+    u32 t = arg<0>(ctx) + SfdHandle::time_block;
     s32 value = arg<1, s32>(ctx);
     sfd_lock(ctx, self);
     SfdTimingRecord::history_sum.set(ctx, t, SfdTimingRecord::history_sum.get(ctx, t) + value);
@@ -23,7 +23,7 @@ GUEST_FUNCTION_EU(0x00285BE8, 0x88, func_00285BE8) {
 
 // Queue put (handle, samples, rate) -> 1 stored, 0 full.
 GUEST_FUNCTION_EU(0x00285C70, 0xB8, func_00285C70) {
-    u32 t = arg<0>(ctx) + SfdHandle::timing;
+    u32 t = arg<0>(ctx) + SfdHandle::time_block;
     s32 samples = arg<1, s32>(ctx), rate = arg<2, s32>(ctx);
     sfd_lock(ctx, self);
     s32 w = SfdTimingRecord::queue_written.get(ctx, t);
@@ -40,7 +40,7 @@ GUEST_FUNCTION_EU(0x00285C70, 0xB8, func_00285C70) {
 
 // Queue take (handle, out samples, out rate) -> 1 taken, 0 empty (samples -1).
 GUEST_FUNCTION_EU(0x00285D28, 0xD0, func_00285D28) {
-    u32 t = arg<0>(ctx) + SfdHandle::timing, out_samples = arg<1>(ctx), out_rate = arg<2>(ctx);
+    u32 t = arg<0>(ctx) + SfdHandle::time_block, out_samples = arg<1>(ctx), out_rate = arg<2>(ctx);
     sfd_lock(ctx, self);
     s32 r = SfdTimingRecord::queue_read.get(ctx, t);
     u32 result = 0;
@@ -61,10 +61,10 @@ GUEST_FUNCTION_EU(0x00285D28, 0xD0, func_00285D28) {
 // the oldest value stored, so it never reads in front of the ring.
 GUEST_FUNCTION_EU(0x00285DF8, 0x158, func_00285DF8) {
     u32 h = arg<0>(ctx), budget = arg<1>(ctx), factor_at = arg<2>(ctx), out_index = arg<3>(ctx);
-    if (!sfd_check(ctx, h, self)) return ret(ctx, sfd_report(ctx, 0, 0xFF000162, self));
+    if (!sfd_check(ctx, h, self)) return ret(ctx, sfd_error_report(ctx, 0, 0xFF000162, self));
     st<u32>(ctx, out_index, 0);
     u32 r = call(ctx, func_00295618, self, h, budget, factor_at);
-    u32 t = h + SfdHandle::timing;
+    u32 t = h + SfdHandle::time_block;
     s32 factor = ld<s32>(ctx, factor_at);
     if (SfdTimingRecord::history_sum.get(ctx, t) == 0 || factor == 1) return ret(ctx, r);
     sfd_lock(ctx, self);

@@ -165,7 +165,7 @@ GUEST_FUNCTION_EU(0x0028ACE8, 0x1C0, func_0028ACE8) {
 GUEST_FUNCTION_EU(0x0028AF10, 0x88, func_0028AF10) {
     u32 h = arg<0>(ctx), index = (u32)sfd_video_input(ctx, h);
     s32 room = SfdStreamRecord::ring_size.get(ctx, sfd_stream(h, index)) - (s32)call(ctx, func_00285898, self, h, index);
-    if (room < SfdHandle::read_unit.get(ctx, h)) return ret(ctx, sfd_report(ctx, h, 0xFF000F1C, self));
+    if (room < SfdHandle::picture_end_word.get(ctx, h)) return ret(ctx, sfd_error_report(ctx, h, 0xFF000F1C, self));
     ret(ctx, 0);
 }
 

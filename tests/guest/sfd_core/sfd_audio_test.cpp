@@ -37,7 +37,7 @@ public:
     }
     u32 description(s32 channels, s32 rate) {
         u32 holder = mem(0x1000);
-        SfdHandle::header_holder.set(ctx(), hn, holder);
+        SfdHandle::header_block_owner.set(ctx(), hn, holder);
         u32 info = holder + SfdAudioInfo::in_holder;
         SfdAudioInfo::filled.set(ctx(), info, 1);
         SfdAudioInfo::channels.set(ctx(), info, channels);
@@ -418,7 +418,7 @@ TEST_F(SfdAudioTest, DescriptionReadyAndDecodingChain) {
 TEST_F(SfdAudioTest, TimeQueryNeverGoesBackWhilePlaying) {
     run(ctx(), func_002832F0, hn);
     on(0x295A48, [](GuestContext* c) {
-        s32 s = SfdHandle::status.get(c, arg<0>(c));
+        s32 s = SfdHandle::state.get(c, arg<0>(c));
         if (s == 4 || s == -4 || s == 6 || s == -6) return ret(c, 1);
         st<s32>(c, arg<1>(c), -1);
         st<s32>(c, arg<2>(c), 1);
@@ -430,18 +430,18 @@ TEST_F(SfdAudioTest, TimeQueryNeverGoesBackWhilePlaying) {
         st<s64>(c, arg<3>(c) + 8, 44100);
     });
     u32 out = mem(8);
-    SfdHandle::status.set(ctx(), hn, 4);
+    SfdHandle::state.set(ctx(), hn, 4);
     run(ctx(), func_002836C0, hn, out, out + 4);
     EXPECT_EQ(ld<s32>(ctx(), out), 300);
     EXPECT_EQ(ld<s32>(ctx(), out + 4), 44100);
     player_time = 200;
     run(ctx(), func_002836C0, hn, out, out + 4);
     EXPECT_EQ(ld<s32>(ctx(), out), 300);
-    SfdHandle::status.set(ctx(), hn, 6);
+    SfdHandle::state.set(ctx(), hn, 6);
     player_time = 900;
     run(ctx(), func_002836C0, hn, out, out + 4);
     EXPECT_EQ(ld<s32>(ctx(), out), 300);
-    SfdHandle::status.set(ctx(), hn, 3);
+    SfdHandle::state.set(ctx(), hn, 3);
     run(ctx(), func_002836C0, hn, out, out + 4);
     EXPECT_EQ(ld<s32>(ctx(), out), -1);
     EXPECT_EQ(ld<s32>(ctx(), out + 4), 1);
@@ -477,7 +477,7 @@ TEST_F(SfdAudioTest, SoundEntriesCallTheOperationTableOnlyWithAnAudioTrack) {
     condition(hn, 6, 0);
     EXPECT_EQ(run(ctx(), func_00283CD8, hn, 1u, 33u), 0u);
     EXPECT_EQ(count(k_callback_a), 1u);
-    SfdHandle::status.set(ctx(), hn, 0);
+    SfdHandle::state.set(ctx(), hn, 0);
     EXPECT_EQ(run(ctx(), func_00283CD8, hn, 1u, 33u), 0xFF0001A1u);
     EXPECT_EQ(run(ctx(), func_00283D68, hn, 1u), 0u);
     EXPECT_EQ(SfdErrorRecord::code.get(ctx(), sfd_library_errors), 0xFF0001A1u);

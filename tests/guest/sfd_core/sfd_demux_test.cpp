@@ -24,7 +24,7 @@ public:
         install_header_reader();
         st<u32>(ctx(), sfd_sj_ring_type_id, k_sj_ring_type);
         hn = new_handle();
-        SfdHandle::read_unit.set(ctx(), hn, 32);
+        SfdHandle::picture_end_word.set(ctx(), hn, 32);
         u32 module = sfd_module(hn, 1);
         SfdModuleSlot::input.set(ctx(), module, 0);
         SfdModuleSlot::output0.set(ctx(), module, 1);  // video
@@ -92,7 +92,7 @@ TEST_F(SfdDemuxTest, AWholeMovieIsSplitIntoItsElementaryStreamsUpToTheEndCode) {
     append(stream, {0, 0, 1, 0xB9});
     sj_write(input, stream);
     SfdStreamRecord::ready.set(ctx(), sfd_stream(hn, 0), 1);
-    SfdHandle::status.set(ctx(), hn, 2);
+    SfdHandle::state.set(ctx(), hn, 2);
     feed();
     // The payloads of each kind, in order, in their streams.
     std::vector<u8> want_video = filled(100, 0x10), want_audio = filled(80, 0x80);
@@ -207,7 +207,7 @@ TEST_F(SfdDemuxTest, RegisteredTargetsTakeTheirStreamIdsPayloads) {
     EXPECT_EQ(calls(k_callback_b)[0].arg(0), 0x77u);
     EXPECT_EQ(calls(k_callback_b)[0].arg(1), 0xC2u);
     EXPECT_EQ(sj_count(audio, 1), 0u);
-    SfdHandle::status.set(ctx(), hn, 0);
+    SfdHandle::state.set(ctx(), hn, 0);
     EXPECT_EQ(run(ctx(), func_00287D88, hn, 0xC0u, 0u, 0u, 0u), 0xFF000171u);
     EXPECT_EQ(run(ctx(), func_00287E38, 0u), (u32)-1);
 }
@@ -240,7 +240,7 @@ TEST_F(SfdDemuxTest, LastBytesWaitUnlessTheInputEndsThere) {
     u32 h2 = new_handle();
     SfdModuleSlot::input.set(ctx(), sfd_module(h2, 1), 0);
     SfdModuleSlot::output0.set(ctx(), sfd_module(h2, 1), 1);
-    SfdHandle::read_unit.set(ctx(), h2, 32);
+    SfdHandle::picture_end_word.set(ctx(), h2, 32);
     condition(h2, 5, 1);
     u32 in2 = byte_stream(h2, 0, (u32)stream.size());
     byte_stream(h2, 1, 1024);
@@ -267,12 +267,12 @@ TEST_F(SfdDemuxTest, PreparationSwitchesOffAudioTheFileLacksAndKeepsHeaderInform
     condition(hn, 80, 1);
     on(0x297190, [](GuestContext* c) { ret(c, arg<1>(c) == 6 ? 1u : 0u); });
     u32 holder = mem(0x1000);
-    SfdHandle::header_holder.set(ctx(), hn, holder);
+    SfdHandle::header_block_owner.set(ctx(), hn, holder);
     u32 info = holder + SfdHeaderInfo::in_holder;
     std::vector<u8> stream = system_header(0, 1);
     append(stream, packet(0xE0, filled(64, 1), 100));
     sj_write(input, stream);
-    SfdHandle::status.set(ctx(), hn, 2);
+    SfdHandle::state.set(ctx(), hn, 2);
     SfdHandle::rate_word.set(ctx(), hn, -1);
     SfdHandle::audio_streams.set(ctx(), hn, -1);
     SfdHandle::video_streams.set(ctx(), hn, -1);
@@ -293,7 +293,7 @@ TEST_F(SfdDemuxTest, PreparationSwitchesOffAudioTheFileLacksAndKeepsHeaderInform
 
 TEST_F(SfdDemuxTest, RestartFromTheHeaderInformation) {
     u32 holder = mem(0x1000);
-    SfdHandle::header_holder.set(ctx(), hn, holder);
+    SfdHandle::header_block_owner.set(ctx(), hn, holder);
     u32 info = holder + SfdHeaderInfo::in_holder;
     SfdHeaderInfo::filled.set(ctx(), info, 1);
     SfdHeaderInfo::first_video_channel.set(ctx(), info, 3);
@@ -307,7 +307,7 @@ TEST_F(SfdDemuxTest, RestartFromTheHeaderInformation) {
     EXPECT_EQ(SfdDemuxRecord::first_video_channel.get(ctx(), d), 3);
     EXPECT_EQ(SfdDemuxRecord::first_audio_channel.get(ctx(), d), 4);
     EXPECT_EQ(SfdDemuxRecord::audio_stamp.get(ctx(), d), 555);
-    EXPECT_EQ(SfdTimingRecord::time_base.get(ctx(), hn + SfdHandle::timing), 777);
+    EXPECT_EQ(SfdTimingRecord::time_base.get(ctx(), hn + SfdHandle::time_block), 777);
     // A kept header the parser refuses is reported and restores nothing.
     answer(0x272540, 1);
     on(0x272540, [](GuestContext* c) { ret(c, 1); });

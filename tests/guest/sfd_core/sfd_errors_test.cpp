@@ -9,13 +9,13 @@ class SfdErrorsTest : public SfdTest {};
 TEST_F(SfdErrorsTest, ReportLatchesTheFirstCodeNegatesTheStatusOnceAndCallsTheCallbackEveryTime) {
     u32 hn = new_handle();
     u32 record = hn + SfdHandle::errors;
-    SfdHandle::status.set(ctx(), hn, 2);
+    SfdHandle::state.set(ctx(), hn, 2);
     SfdErrorRecord::callback.set(ctx(), record, k_callback_a);
     SfdErrorRecord::object.set(ctx(), record, 0x1234);
     EXPECT_EQ(run(ctx(), func_002879A8, hn, 0xFF000C07u), 0xFF000C07u);
     EXPECT_EQ(run(ctx(), func_002879A8, hn, 0xFF000C08u), 0xFF000C08u);
     EXPECT_EQ(SfdErrorRecord::code.get(ctx(), record), 0xFF000C07u);
-    EXPECT_EQ(SfdHandle::status.get(ctx(), hn), -2);
+    EXPECT_EQ(SfdHandle::state.get(ctx(), hn), -2);
     auto seen = calls(k_callback_a);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].arg(0), 0x1234u);
@@ -45,7 +45,7 @@ TEST_F(SfdErrorsTest, HandleCheckNeedsANonZeroStatusAndRemembersTheHandle) {
         u32 result;
     } cases[] = {{hn, 1, 0}, {hn, -4, 0}, {hn, 0, (u32)-1}, {0, 0, (u32)-1}};
     for (const Case& c : cases) {
-        if (c.handle) SfdHandle::status.set(ctx(), c.handle, c.status);
+        if (c.handle) SfdHandle::state.set(ctx(), c.handle, c.status);
         st<u32>(ctx(), sfd_current_handle, 0xFFFF);
         EXPECT_EQ(run(ctx(), func_00287BC8, c.handle), c.result) << c.status;
         EXPECT_EQ(ld<u32>(ctx(), sfd_current_handle), c.handle);
@@ -57,7 +57,7 @@ TEST_F(SfdErrorsTest, CallbackSetterAndRecordCopyRefuseABadHandleIntoTheLibraryR
     EXPECT_EQ(run(ctx(), func_00287A58, hn, k_callback_a, 7u), 0u);
     EXPECT_EQ(SfdErrorRecord::callback.get(ctx(), hn + SfdHandle::errors), k_callback_a);
     EXPECT_EQ(SfdErrorRecord::object.get(ctx(), hn + SfdHandle::errors), 7u);
-    SfdHandle::status.set(ctx(), hn, 0);
+    SfdHandle::state.set(ctx(), hn, 0);
     EXPECT_EQ(run(ctx(), func_00287A58, hn, k_callback_b, 8u), 0xFF000101u);
     EXPECT_EQ(run(ctx(), func_00287B00, hn, mem(20)), 0xFF000102u);
     EXPECT_EQ(SfdErrorRecord::code.get(ctx(), sfd_library_errors), 0xFF000101u);

@@ -107,10 +107,10 @@ void sj_count_fake(GuestContext* ctx, u32 entry) { ret(ctx, ld<u32>(ctx, lane_at
 // ---- Working stand-ins --------------------------------------------------------------------------
 void condition_get(GuestContext* ctx, u32 entry) {
     u32 h = arg<0>(ctx), n = arg<1>(ctx);
-    ret(ctx, ld<u32>(ctx, (h != 0 ? h + SfdHandle::conditions : sfd_work) + 4 * n));
+    ret(ctx, ld<u32>(ctx, (h != 0 ? h + SfdHandle::word_table : sfd_work) + 4 * n));
 }
 void condition_set(GuestContext* ctx, u32 entry) {
-    st<u32>(ctx, arg<0>(ctx) + SfdHandle::conditions + 4 * arg<1>(ctx), arg<2>(ctx));
+    st<u32>(ctx, arg<0>(ctx) + SfdHandle::word_table + 4 * arg<1>(ctx), arg<2>(ctx));
     ret(ctx, 0);
 }
 void lock(GuestContext* ctx, u32) {
@@ -359,7 +359,7 @@ void SfdTest::sj_write(u32 sj, const std::vector<u8>& data) {
 
 u32 SfdTest::new_handle() {
     u32 handle = mem(SfdHandle::size_of, 32);
-    SfdHandle::status.set(ctx(), handle, 1);
+    SfdHandle::state.set(ctx(), handle, 1);
     for (u32 m = 0; m < 9; ++m) {
         u32 slot = sfd_module(handle, m);
         for (u32 w = 0x10; w <= 0x1C; w += 4) st<s32>(ctx(), slot + w, 8);

@@ -77,8 +77,8 @@ public:
     // ---- SFD handles -------------------------------------------------------------------------------
     // A zeroed SfdHandle (status 1) with every module slot's streams set to 8.
     u32 new_handle();
-    void condition(u32 handle, u32 n, u32 value) { st<u32>(ctx(), handle + SfdHandle::conditions + 4 * n, value); }
-    u32 condition(u32 handle, u32 n) { return ld<u32>(ctx(), handle + SfdHandle::conditions + 4 * n); }
+    void condition(u32 handle, u32 n, u32 value) { st<u32>(ctx(), handle + SfdHandle::word_table + 4 * n, value); }
+    u32 condition(u32 handle, u32 n) { return ld<u32>(ctx(), handle + SfdHandle::word_table + 4 * n); }
     // Stream i of the handle as a byte stream over a fake ring of `size` bytes.
     u32 byte_stream(u32 handle, u32 i, u32 size);
 

@@ -98,7 +98,7 @@ TEST_F(SfdHeaderTest, OtherPacketsAndLongHeaders) {
 
 TEST_F(SfdHeaderTest, TheHeaderPassesToTheNextMovieThroughTheSharedHolder) {
     u32 hn = new_handle(), holder = mem(0x1000);
-    SfdHandle::header_holder.set(ctx(), hn, holder);
+    SfdHandle::header_block_owner.set(ctx(), hn, holder);
     SfdModuleSlot::work.set(ctx(), sfd_module(hn, 1), hn + SfdHandle::demux);
     u32 block = mem(300);
     put_bytes(block, header_block(300, 1, 10, 9, {0xE0}));
@@ -107,7 +107,7 @@ TEST_F(SfdHeaderTest, TheHeaderPassesToTheNextMovieThroughTheSharedHolder) {
     EXPECT_EQ(SfdHeaderRecord::video_id.get(ctx(), holder + 12), 0xE0);
     // The next movie takes it over.
     u32 next = new_handle();
-    SfdHandle::header_holder.set(ctx(), next, holder);
+    SfdHandle::header_block_owner.set(ctx(), next, holder);
     SfdModuleSlot::work.set(ctx(), sfd_module(next, 1), next + SfdHandle::demux);
     run(ctx(), func_00287010, next);
     EXPECT_EQ(run(ctx(), func_00287718, next), 110u);

@@ -42,7 +42,7 @@ TEST_F(SfdStreamsTest, PartitionGivesEachRecordItsKindAndAreaByRunningSums) {
     u32 r3 = sfd_stream(hn, 3), r4 = sfd_stream(hn, 4), r7 = sfd_stream(hn, 7);
     EXPECT_EQ(SfdStreamRecord::kind.get(ctx(), r3), 1);
     EXPECT_EQ(SfdStreamRecord::queue_area.get(ctx(), r3), base + 14096);
-    EXPECT_EQ(SfdStreamRecord::queue_pool.get(ctx(), r3), hn + SfdHandle::queue_pool);
+    EXPECT_EQ(SfdStreamRecord::queue_pool.get(ctx(), r3), hn + SfdHandle::frame_records);
     EXPECT_EQ(SfdStreamRecord::kind.get(ctx(), r4), 2);
     EXPECT_EQ(SfdStreamRecord::pcm_area.get(ctx(), r4), base + 14196);
     EXPECT_EQ(SfdStreamRecord::pcm_area_size.get(ctx(), r4), 200);
@@ -368,7 +368,7 @@ TEST_F(SfdStreamsTest, ModuleMethodAndLinkConditions) {
     EXPECT_EQ(run(ctx(), func_00285AD8, hn), 0u);
     EXPECT_EQ(condition(hn, 49), 1u);
     EXPECT_EQ(run(ctx(), func_00285BA0, hn), 1u);
-    SfdHandle::status.set(ctx(), hn, 0);
+    SfdHandle::state.set(ctx(), hn, 0);
     EXPECT_EQ(run(ctx(), func_00285AD8, hn), 0xFF000161u);
     // Module 0's output entries.
     u32 h2 = new_handle();
@@ -383,7 +383,7 @@ TEST_F(SfdStreamsTest, ModuleMethodAndLinkConditions) {
 // ---- Timing record --------------------------------------------------------------------------------
 
 TEST_F(SfdStreamsTest, HistoryRingOverwritesItsOldestEntry) {
-    u32 hn = new_handle(), t = hn + SfdHandle::timing;
+    u32 hn = new_handle(), t = hn + SfdHandle::time_block;
     run(ctx(), func_00285BE8, hn, 1u);
     EXPECT_EQ(ld<s32>(ctx(), t + SfdTimingRecord::history + 4), 1);  // the first put is word 1
     for (u32 v = 2; v <= 33; ++v) run(ctx(), func_00285BE8, hn, v);
@@ -395,7 +395,7 @@ TEST_F(SfdStreamsTest, HistoryRingOverwritesItsOldestEntry) {
 }
 
 TEST_F(SfdStreamsTest, QueueHoldsThirtyTwoEntriesWithOneRateWord) {
-    u32 hn = new_handle(), t = hn + SfdHandle::timing;
+    u32 hn = new_handle(), t = hn + SfdHandle::time_block;
     u32 out = mem(8);
     st<s32>(ctx(), out + 4, 1234);
     EXPECT_EQ(run(ctx(), func_00285D28, hn, out, out + 4), 0u);
@@ -413,7 +413,7 @@ TEST_F(SfdStreamsTest, QueueHoldsThirtyTwoEntriesWithOneRateWord) {
 }
 
 TEST_F(SfdStreamsTest, HistoryWalkStopsAtTheFirstValueWithinTheBudgetOrAtTheOldest) {
-    u32 hn = new_handle(), t = hn + SfdHandle::timing;
+    u32 hn = new_handle(), t = hn + SfdHandle::time_block;
     SfdTimingRecord::walk_divisor.set(ctx(), t, 1);
     for (u32 v : {100u, 50u, 400u, 300u}) run(ctx(), func_00285BE8, hn, v);  // n = 4
     u32 budget = mem(4), factor = mem(4), index = mem(4);
@@ -434,7 +434,7 @@ TEST_F(SfdStreamsTest, HistoryWalkStopsAtTheFirstValueWithinTheBudgetOrAtTheOlde
     st<s32>(ctx(), index, 9);
     run(ctx(), func_00285DF8, hn, budget, factor, index);
     EXPECT_EQ(ld<s32>(ctx(), index), 0);
-    SfdHandle::status.set(ctx(), hn, 0);
+    SfdHandle::state.set(ctx(), hn, 0);
     EXPECT_EQ(run(ctx(), func_00285DF8, hn, budget, factor, index), 0xFF000162u);
     EXPECT_EQ(lock_depth, 0);
 }

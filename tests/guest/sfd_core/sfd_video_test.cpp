@@ -27,8 +27,8 @@ public:
         SfdModuleSlot::work.set(ctx(), sfd_module(hn, 2), decoder);
         SfdModuleSlot::input.set(ctx(), sfd_module(hn, 2), 1);
         SfdModuleSlot::output0.set(ctx(), sfd_module(hn, 2), 3);
-        SfdHandle::read_unit.set(ctx(), hn, 16);
-        SfdHandle::pool_size.set(ctx(), hn, 4);
+        SfdHandle::picture_end_word.set(ctx(), hn, 16);
+        SfdHandle::user_data_slots.set(ctx(), hn, 4);
         in = byte_stream(hn, 1, 256);
         out_n = mem(4);
         out_c = mem(4);
@@ -143,13 +143,13 @@ TEST_F(SfdVideoTest, StepMarksTheOutputReadyAfterEnoughPicturesAndEndsIt) {
         st<u32>(cx, arg<1>(cx), 0x3FFFF);  // variable rate: no wait for input
         ret(cx, 0);
     });
-    SfdTimingRecord::time_word.set(ctx(), hn + SfdHandle::timing, 5);
+    SfdTimingRecord::time_word.set(ctx(), hn + SfdHandle::time_block, 5);
     run(ctx(), func_0028A538, hn);
     EXPECT_EQ(SfdStreamRecord::ready.get(ctx(), sfd_stream(hn, 3)), 0);
     pictures = 4;
     run(ctx(), func_0028A538, hn);
     EXPECT_EQ(SfdStreamRecord::ready.get(ctx(), sfd_stream(hn, 3)), 1);
-    EXPECT_EQ(SfdTimingRecord::time_known.get(ctx(), hn + SfdHandle::timing), 1);
+    EXPECT_EQ(SfdTimingRecord::time_known.get(ctx(), hn + SfdHandle::time_block), 1);
     // The decoder has finished with no picture left and none ever shown: video is switched off.
     pictures = -1;
     run(ctx(), func_0028A538, hn);
@@ -165,9 +165,9 @@ TEST_F(SfdVideoTest, MemoryBufferAndHeaderSettingWhilePreparing) {
     condition(hn, 93, 0x01900000);
     condition(hn, 94, 0x10000);
     condition(hn, 28, 1);
-    SfdVideoDecoder::kinds.set(ctx(), decoder, 192);
-    SfdVideoDecoder::mpeg.set(ctx(), decoder, 0x01A00000);
-    SfdHandle::status.set(ctx(), hn, 2);
+    SfdVideoDecoder::accepted_kinds.set(ctx(), decoder, 192);
+    SfdVideoDecoder::unit.set(ctx(), decoder, 0x01A00000);
+    SfdHandle::state.set(ctx(), hn, 2);
     u32 header = hn + SfdHandle::header;
     SfdHeaderRecord::parsed.set(ctx(), header, 1);
     SfdHeaderRecord::video_value.set(ctx(), header, 1);
@@ -179,7 +179,7 @@ TEST_F(SfdVideoTest, MemoryBufferAndHeaderSettingWhilePreparing) {
         ret(cx, 0);
     });
     run(ctx(), func_0028A538, hn);
-    EXPECT_EQ(SfdVideoDecoder::kinds.get(ctx(), decoder), 200u);
+    EXPECT_EQ(SfdVideoDecoder::accepted_kinds.get(ctx(), decoder), 200u);
     EXPECT_EQ(SfdVideoDecoder::skip_state.get(ctx(), decoder), 2u);
     EXPECT_EQ(area, 0x01900000u);
     // Parameter 5 is written as 0 whatever the header asks.
@@ -192,7 +192,7 @@ TEST_F(SfdVideoTest, MemoryBufferAndHeaderSettingWhilePreparing) {
 // ---- Decoder settings ------------------------------------------------------------------------------
 
 TEST_F(SfdVideoTest, ParametersAreSavedAndRestoredAcrossARecreation) {
-    SfdVideoDecoder::mpeg.set(ctx(), decoder, 0x01A00000);
+    SfdVideoDecoder::unit.set(ctx(), decoder, 0x01A00000);
     on(0x278158, [](GuestContext* cx) {
         st<u32>(cx, arg<2>(cx), 100 + arg<1>(cx));
         ret(cx, 0);
@@ -212,12 +212,12 @@ TEST_F(SfdVideoTest, ParametersAreSavedAndRestoredAcrossARecreation) {
     answer(0x278040, 0);
     EXPECT_EQ(run(ctx(), func_00289FF0, 0u, 7u, 9u), 0u);  // the defaults
     EXPECT_EQ(calls(0x278040).back().arg(0), 0u);
-    SfdHandle::status.set(ctx(), hn, 0);
+    SfdHandle::state.set(ctx(), hn, 0);
     EXPECT_EQ(run(ctx(), func_00289FF0, hn, 7u, 9u), 0xFF000181u);
 }
 
 TEST_F(SfdVideoTest, PictureUserDataBuffersAndWaitingPictures) {
-    u32 list = decoder + SfdVideoDecoder::user_data_table;
+    u32 list = decoder + SfdVideoDecoder::user_table;
     EXPECT_EQ(run(ctx(), func_0028A2C0, hn, 0x01B00000u, 20u, 0x100u), 0u);
     EXPECT_EQ(PictureUserDataTable::count.get(ctx(), list), 20);
     EXPECT_EQ(ld<u32>(ctx(), list + 12 + 8 * 17), 0x01B00000u + 17 * 0x100);

@@ -1,0 +1,187 @@
+// The video decoder record of an SFD handle: creation with its MPEG unit and IPU block,
+// initialisation of its picture entries and user-data table, preparation with the stream header
+// block, destruction, and the decoder operations that do nothing or refuse.
+#include "guest/sofdec_video/sofdec_video.h"
+
+namespace guest {
+
+GUEST_DECLARE_EU(func_0028E560);
+GUEST_DECLARE_EU(func_0028E758);
+GUEST_DECLARE_EU(func_0028E820);
+GUEST_DECLARE_EU(func_0028E8C0);
+GUEST_DECLARE_EU(func_0028E8E0);
+GUEST_DECLARE_EU(func_0028EB08);
+GUEST_DECLARE_EU(func_0028EFC0);
+GUEST_DECLARE_EU(func_0028F0B8);
+GUEST_DECLARE_EU(func_0028BE50);
+GUEST_DECLARE_EU(func_00290590);
+GUEST_DECLARE_EU(func_002909B8);
+GUEST_DECLARE_EU(func_00277E38);
+GUEST_DECLARE_EU(func_00277FC0);
+GUEST_DECLARE_EU(func_00278040);
+GUEST_DECLARE_EU(func_00275838);
+GUEST_DECLARE_EU(func_00276150);
+GUEST_DECLARE_EU(func_00272320);
+
+constexpr u32 k_unit_error_callback = 0x0028E938;
+
+GUEST_FUNCTION_EU(0x0028E400, 348, func_0028E400) {
+    u32 handle = arg<0>(ctx);
+    if (call(ctx, func_00294A30, self, handle, 5u) == 0) return ret(ctx, 0);
+    u32 record = handle + SfdHandle::video_decoder_record;
+    SfdHandle::video_decoder.set(ctx, handle, record);
+    if (u32 r = call(ctx, func_0028E560, self, handle, record)) return ret(ctx, r);
+    call(ctx, func_00290590, self, handle);
+    u32 unit = call(ctx, func_00277E38, self);
+    if (unit == 0) return ret(ctx, call(ctx, func_002879A8, self, 0u, 0xFF000F0Au));
+    if (call(ctx, func_00275838, self, unit, k_unit_error_callback, handle) != 0) {
+        call(ctx, func_0028EB08, self, unit);
+        return ret(ctx, call(ctx, func_002879A8, self, 0u, 0xFF000F0Bu));
+    }
+    call(ctx, func_00278040, self, unit, 1u, call(ctx, func_00294A30, self, handle, 0u));
+    call(ctx, func_00278040, self, unit, 2u, call(ctx, func_00294A30, self, handle, 1u));
+    call(ctx, func_00278040, self, unit, 6u, (u32)SfdHandle::output_layout.get(ctx, handle));
+    SfdVideoDecoder::unit.set(ctx, record, unit);
+    if (call(ctx, func_00292D58, self) != 0)
+        call(ctx, func_0028A348, self, handle, ld<u32>(ctx, k_video_user_settings), ld<u32>(ctx, k_video_user_settings + 4),
+             ld<u32>(ctx, k_video_user_settings + 8));
+    ret(ctx, 0);
+}
+
+GUEST_FUNCTION_EU(0x0028E560, 504, func_0028E560) {
+    using namespace SfdVideoDecoder;
+    u32 record = arg<1>(ctx);
+    if (call(ctx, func_0028E758, self) != 0) return ret(ctx, call(ctx, func_002879A8, self, 0u, 0xFF000F15u));
+    sfd_copy(ctx, record + config, k_video_config, 36);
+    sfd_copy(ctx, record + 40, k_video_library_areas, 8);
+    sfd_copy(ctx, record + buffers, k_video_buffers, 64);
+    skip_state.set(ctx, record, 5);
+    accepted_kinds.set(ctx, record, 192);
+    backward_slot.set(ctx, record, 1);
+    unit.set(ctx, record, 0);
+    handed_out.set(ctx, record, 0);
+    forward_slot.set(ctx, record, 0);
+    end_of_pictures.set(ctx, record, 0);
+    header_flag.set(ctx, record, 0);
+    for (u32 o = 352; o <= 372; o += 4) st<u32>(ctx, record + o, 0);  // no poll: six words
+    call(ctx, func_0028E820, self, record + entries, record + buffers, 16u);
+    lateness_skips.set(ctx, record, 0);
+    sequences.set(ctx, record, 0);
+    call(ctx, func_0028E8C0, self, record + info);
+    gop_count.set(ctx, record, -1);
+    new_gop.set(ctx, record, 0);
+    stream_limit.set(ctx, record, 0x7FFFFFFF);
+    call(ctx, func_0028BE50, self, record + interpolation);
+    call(ctx, func_0028E8E0, self, record + user_table);
+    for (s32 k = 15; k >= 0; --k) {
+        poll(ctx);
+        VideoPictureEntry::user_pair.set(ctx, picture(record, (u32)k), record + user_table + 28 + 8 * (u32)k);
+    }
+    ret(ctx, 0);
+}
+
+GUEST_FUNCTION_EU(0x0028E758, 196, func_0028E758) {
+    s32 count = ld<s32>(ctx, k_video_config + 28);
+    if (count < 1 || count > 16) return ret(ctx, (u32)-1);
+    if (ld<u32>(ctx, k_video_config + 16) != 0 && ld<u32>(ctx, k_video_config + 32) != 0) return ret(ctx, 0);
+    if (ld<u32>(ctx, k_video_library_areas) == 0 || ld<u32>(ctx, k_video_library_areas + 4) == 0) return ret(ctx, (u32)-1);
+    for (s32 i = 0; i < count; ++i) {
+        poll(ctx);
+        if (ld<u32>(ctx, k_video_buffers + 4 * (u32)i) == 0) return ret(ctx, (u32)-1);
+    }
+    ret(ctx, 0);
+}
+
+GUEST_FUNCTION_EU(0x0028E820, 160, func_0028E820) {
+    using namespace VideoPictureEntry;
+    u32 e = arg<0>(ctx), buffers = arg<1>(ctx);
+    s32 count = arg<2, s32>(ctx);
+    for (s32 i = 0; i < count; ++i) {
+        poll(ctx);
+        state.set(ctx, e, 0);
+        holds.set(ctx, e, 0);
+        call(ctx, func_00295038, self, e + time_record, 0u);
+        time.set(ctx, e, 0);
+        buffer.set(ctx, e, ld<u32>(ctx, buffers));
+        buffers += 4;
+        rate.set(ctx, e, 1);
+        for (u32 o = 64; o <= 80; o += 4) st<u32>(ctx, e + o, 0);  // no poll: five words
+        call(ctx, func_0028E8C0, self, e + info);
+        context_word.set(ctx, e, 0);
+        e += size;
+    }
+}
+
+GUEST_FUNCTION_EU(0x0028E8C0, 28, func_0028E8C0) { call(ctx, func_00272320, self, arg<0>(ctx), 0xFFFFFFFFu, 32u); }
+
+GUEST_FUNCTION_EU(0x0028E8E0, 84, func_0028E8E0) {
+    for (u32 o = 0; o < 156; o += 4) st<u32>(ctx, arg<0>(ctx) + o, 0);  // no poll: a fixed table
+}
+
+// The unit's error call-back: lack of data (-2, -3) is no error of the handle.
+GUEST_FUNCTION_EU(0x0028E938, 64, func_0028E938) {
+    u32 handle = arg<0>(ctx);
+    s32 code = arg<1, s32>(ctx);
+    if (code == 0 || code == -2 || code == -3) return;
+    call(ctx, func_002879A8, self, handle, (u32)code);
+}
+
+GUEST_FUNCTION_EU(0x0028E978, 396, func_0028E978) {
+    using namespace SfdVideoDecoder;
+    u32 handle = arg<0>(ctx), record = sfd_decoder(ctx, handle);
+    u32 u = unit.get(ctx, record);
+    if (u == 0) return ret(ctx, 0);
+    sfd_copy(ctx, k_video_config, record + config, 36);
+    sfd_copy(ctx, k_video_library_areas, record + 40, 8);
+    sfd_copy(ctx, k_video_buffers, record + buffers, 64);
+    sfd_copy(ctx, k_video_user_settings, record + user_table, 12);
+    call(ctx, func_002909B8, self, handle);
+    if (call(ctx, func_0028EB08, self, u) != 0) return ret(ctx, call(ctx, func_002879A8, self, handle, 0xFF000F0Cu));
+    unit.set(ctx, record, 0);
+    ret(ctx, 0);
+}
+
+GUEST_FUNCTION_EU(0x0028EB08, 20, func_0028EB08) { ret(ctx, call(ctx, func_00277FC0, self, arg<0>(ctx))); }
+
+GUEST_FUNCTION_EU(0x0028EF50, 112, func_0028EF50) {
+    u32 handle = arg<0>(ctx), record = sfd_decoder(ctx, handle);
+    Frame f(ctx, 0x10);
+    u32 flag = f.at(0);
+    if (u32 r = call(ctx, func_0028EFC0, self, handle, record, flag)) return ret(ctx, r);
+    SfdVideoDecoder::skip_state.set(ctx, record, 2);
+    u32 kinds = ld<u32>(ctx, flag) != 0 && call(ctx, func_00294A30, self, handle, 48u) != 0 ? 200u : 192u;
+    SfdVideoDecoder::accepted_kinds.set(ctx, record, kinds);
+    ret(ctx, 0);
+}
+
+// Hands the first sequence header unit kept by the stream set-up to the unit as its input.
+GUEST_FUNCTION_EU(0x0028EFC0, 248, func_0028EFC0) {
+    u32 handle = arg<0>(ctx), record = arg<1>(ctx), out = arg<2>(ctx);
+    st<u32>(ctx, out, 0);
+    u32 block = call(ctx, func_0028F0B8, self, handle);
+    if (block == 0 || ld<u32>(ctx, block) == 0) return ret(ctx, 0);
+    sfd_copy(ctx, handle + SfdHandle::first_picture, block + 12, 44);
+    Frame f(ctx, 0x20);
+    u32 range = f.at(0), work = f.at(8);
+    st<u32>(ctx, range, block + 56);
+    st<u32>(ctx, range + 4, ld<u32>(ctx, block + 568));
+    if (call(ctx, func_00276150, self, SfdVideoDecoder::unit.get(ctx, record), range, work) != 0)
+        return ret(ctx, call(ctx, func_002879A8, self, handle, 0xFF000F1Bu));
+    st<u32>(ctx, out, 1);
+    ret(ctx, 0);
+}
+
+GUEST_FUNCTION_EU(0x0028F0B8, 48, func_0028F0B8) {
+    u32 handle = arg<0>(ctx), owner = SfdHandle::header_block_owner.get(ctx, handle);
+    if (owner == 0 || SfdVideoDecoder::sequences.get(ctx, sfd_decoder(ctx, handle)) > 0) return ret(ctx, 0);
+    ret(ctx, owner + 2768);
+}
+
+GUEST_FUNCTION_EU(0x0028EB20, 8, func_0028EB20) { ret(ctx, 0); }
+GUEST_FUNCTION_EU(0x0028EB28, 8, func_0028EB28) { ret(ctx, 0); }
+GUEST_FUNCTION_EU(0x0028EB30, 8, func_0028EB30) { ret(ctx, 0); }
+GUEST_FUNCTION_EU(0x0028EB38, 8, func_0028EB38) { ret(ctx, 0); }
+GUEST_FUNCTION_EU(0x0028EB40, 28, func_0028EB40) { ret(ctx, call(ctx, func_002879A8, self, arg<0>(ctx), 0xFF000F0Du)); }
+GUEST_FUNCTION_EU(0x0028EB60, 28, func_0028EB60) { ret(ctx, call(ctx, func_002879A8, self, arg<0>(ctx), 0xFF000F0Du)); }
+
+}  // namespace guest
