@@ -5,36 +5,13 @@
 // The Japanese program holds these functions 0x2F50 higher and their data moved by the ranges
 // of guest/release_layout.h; one body serves both.
 #pragma once
-#include "guest/cri_adx_stream/adxt_handle.h"
-#include "guest/cri_fs/seamless_list.h"
+#include "guest/cri_adx_stream/cri_adx_stream.h"
 #include "guest/cri_fs/cri_fs.h"
+#include "guest/cri_fs/seamless_list.h"
 #include "guest/libc/libc.h"
 #include "guest/release_layout.h"
 
 namespace guest {
-
-// Code of the ADX library lies 0x2F50 higher in the Japanese program.
-KV_INLINE u32 adx_code(u32 eu) { return rel(eu, eu + 0x2F50); }
-
-// ---- Records -------------------------------------------------------------------------------
-// One pending block expansion and the prediction state between calls; 16 in one table.
-namespace AdxBlockDecoder {
-constexpr u32 size = 60, count = 16;
-constexpr Field<u32, 0> in_use;
-constexpr Field<s32, 4> index;
-constexpr Field<u32, 8> word8;
-constexpr Field<s32, 12> state;  // 0 idle, 1 requested, 2 running, 3 done
-constexpr Field<s32, 16> result;
-constexpr Field<s32, 20> kind;   // 1 one channel, else two
-constexpr Field<u32, 24> input;
-constexpr Field<s32, 28> blocks;
-constexpr Field<u32, 32> output0;
-constexpr Field<u32, 36> output1;
-constexpr u32 history0 = 40, history1 = 44;  // two s16 each
-constexpr Field<s16, 48> coef1;
-constexpr Field<s16, 50> coef2;
-constexpr u32 keys = 52;  // three s16
-}  // namespace AdxBlockDecoder
 
 // ---- Data --------------------------------------------------------------------------------------
 constexpr DataAddr adx_block_decoders = 0x003FA1B8;

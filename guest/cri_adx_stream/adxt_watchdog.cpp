@@ -12,7 +12,7 @@ static void adxt_watchdog_recover(GuestContext* ctx, u32 h, u32 self) {
     if (mode == 1) call(ctx, func_00255608, self, h);
     if (mode == 2) call(ctx, func_002593E0, self, h);
     if (stall_check.get(ctx, h) != 0) {
-        st<s16>(ctx, h + stall_counts + 2, 0);
+        stall_count_input.set(ctx, h, 0);
         error_code.set(ctx, h, 0);
     }
 }
@@ -23,7 +23,7 @@ GUEST_FUNCTION2(0x002594D0, 588, 0x0025C420, 588, func_002594D0) {
     u32 d = decoder.get(ctx, h), s = stream.get(ctx, h), j = play_sj.get(ctx, h);
     s32 st_on_entry = status.get(ctx, h);
     s32 frequency = server_frequency.get(ctx, h);
-    u32 stall = h + stall_counts, starve = h + stall_counts + 2;
+    u32 stall = h + stall_count_decode.offset, starve = h + stall_count_input.offset;
     bool running = paused.get(ctx, h) == 0;
 
     if (st_on_entry == 3 && running && call(ctx, func_0024F130, self, d) != 3) {

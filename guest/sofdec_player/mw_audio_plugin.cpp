@@ -66,7 +66,7 @@ GUEST_FUNCTION_EU(0x00280A70, 0x68, func_00280A70) { ret(ctx, mw_plugin_call(ctx
 
 // Create (player, work, size, condition index) -> the plug-in handle, or 0.
 GUEST_FUNCTION_EU(0x00280AD8, 0x120, func_00280AD8) {
-    u32 player = arg<0>(ctx), work = arg<1>(ctx), condition = arg<3>(ctx), record = player + MwPlayer::plugin;
+    u32 player = arg<0>(ctx), work = arg<1>(ctx), condition = arg<3>(ctx), record = player + MwPlayer::audio_out;
     s32 size = arg<2, s32>(ctx);
     if (mw_plugin_table(ctx) == 0) return ret(ctx, 0);
     if (mw_plugin_active(ctx, record)) {
@@ -109,7 +109,7 @@ GUEST_FUNCTION_EU(0x00280AD8, 0x120, func_00280AD8) {
 
 // Restart before a new start (player): stopped, its ring reset and made the target again.
 GUEST_FUNCTION_EU(0x00280BF8, 0xB0, func_00280BF8) {
-    u32 player = arg<0>(ctx), record = player + MwPlayer::plugin;
+    u32 player = arg<0>(ctx), record = player + MwPlayer::audio_out;
     if (!mw_plugin_active(ctx, record)) return;
     call(ctx, func_00280880, self, record);
     u32 ring = MwPluginRecord::ring.get(ctx, record);

@@ -10,7 +10,7 @@ GUEST_FUNCTION_EU(0x0027A5D0, 0x178, mwPlyGetCurFrm) {
     u32 h = arg<0>(ctx), frm = arg<1>(ctx);
     if (!mw_check(ctx, h, self)) {
         mw_report(ctx, self, mw_msg::frame_bad_handle);
-        return MwFrameInfo::picture.set(ctx, frm, 0);
+        return MwFrameInfo::buffer.set(ctx, frm, 0);
     }
     u32 sfd = call(ctx, mwPlyGetSfdHn, self, h);
     Frame f(ctx, 16);
@@ -18,19 +18,19 @@ GUEST_FUNCTION_EU(0x0027A5D0, 0x178, mwPlyGetCurFrm) {
     st<u32>(ctx, slot, 0);
     call(ctx, func_00293338, self, sfd, slot);
     u32 frame = ld<u32>(ctx, slot);
-    if (frame == 0) return MwFrameInfo::picture.set(ctx, frm, 0);
+    if (frame == 0) return MwFrameInfo::buffer.set(ctx, frm, 0);
     if (MwPlayer::frame_sync.get(ctx, h) == 0) {
-        s32 n = MwPlayer::pool_count.get(ctx, h);
+        s32 n = MwPlayer::pictures.get(ctx, h);
         for (s32 i = 0; i < n; ++i) {
             poll(ctx);
             if (call(ctx, mwPlyIsNextFrmReady, self, h) != 1) break;
             call(ctx, func_002933F0, self, sfd, frame);
-            MwPlayer::dropped.set(ctx, h, MwPlayer::dropped.get(ctx, h) + 1);
+            MwPlayer::skipped.set(ctx, h, MwPlayer::skipped.get(ctx, h) + 1);
             st<u32>(ctx, slot, 0);
             call(ctx, func_00293338, self, sfd, slot);
             frame = ld<u32>(ctx, slot);
         }
-        if (frame == 0) return MwFrameInfo::picture.set(ctx, frm, 0);
+        if (frame == 0) return MwFrameInfo::buffer.set(ctx, frm, 0);
     }
     MwPlayer::frame.set(ctx, h, frame);
     MwPlayer::taken.set(ctx, h, MwPlayer::taken.get(ctx, h) + 1);
@@ -40,14 +40,14 @@ GUEST_FUNCTION_EU(0x0027A5D0, 0x178, mwPlyGetCurFrm) {
     call(ctx, func_0027A748, self, h, frm);
     call(ctx, func_0027A798, self, h);
     MwFrameInfo::frame_type.set(ctx, frm, (s32)call(ctx, mwsffrm_DecideFrmType, self, h, frame));
-    MwPlayer::frame_word.set(ctx, h, MwFrameInfo::frame_word.get(ctx, frm));
+    MwPlayer::frame_header.set(ctx, h, MwFrameInfo::header.get(ctx, frm));
     call(ctx, func_0027ECD8, self, h, call(ctx, func_0027B728, self, h));
 }
 
 // Word +44 of the frames: a new value parses the user data again.
 GUEST_FUNCTION_EU(0x0027A748, 0x50, func_0027A748) {
     u32 h = arg<0>(ctx);
-    s32 word = MwFrameInfo::frame_word.get(ctx, arg<1>(ctx));
+    s32 word = MwFrameInfo::header.get(ctx, arg<1>(ctx));
     if (MwPlayer::last_frame_word.get(ctx, h) < word) call(ctx, func_0027F210, self, h);
     MwPlayer::last_frame_word.set(ctx, h, word);
 }
@@ -63,10 +63,10 @@ GUEST_FUNCTION_EU(0x0027A798, 0x78, func_0027A798) {
 // Frame type (handle, SFD frame) -> 0 or 2.
 GUEST_FUNCTION_EU(0x0027AB38, 0xA8, mwsffrm_DecideFrmType) {
     u32 h = arg<0>(ctx), frame = arg<1>(ctx);
-    s32 structure = FrameInfo::picture_structure.get(ctx, frame);
+    s32 structure = SfdFrameRecord::picture_structure.get(ctx, frame);
     u32 type = 0;
     if (structure == 1 || structure == 2) type = 2;
-    else if (structure == 3) type = FrameInfo::progressive.get(ctx, frame) == 0 ? 2 : 0;
+    else if (structure == 3) type = SfdFrameRecord::progressive.get(ctx, frame) == 0 ? 2 : 0;
     else mw_report(ctx, self, mw_msg::frame_structure);
     if (call(ctx, func_0027BB18, self) == 1 && call(ctx, func_0027F908, self, h) == 1) type = 2;
     ret(ctx, type);
@@ -76,9 +76,9 @@ GUEST_FUNCTION_EU(0x0027AB38, 0xA8, mwsffrm_DecideFrmType) {
 // to the conversion object.
 GUEST_FUNCTION_EU(0x0027AC28, 0x100, func_0027AC28) {
     u32 h = arg<0>(ctx), frame = arg<1>(ctx);
-    u32 copy = MwPlayer::user_copy.get(ctx, h);
+    u32 copy = MwPlayer::copy_buffer.get(ctx, h);
     if (call(ctx, func_0027BB18, self) != 1 || copy == 0) return;
-    u32 record = FrameInfo::user_data.get(ctx, frame);
+    u32 record = SfdFrameRecord::user_data.get(ctx, frame);
     u32 address = record != 0 ? ld<u32>(ctx, record) : 0;
     s32 count = record != 0 ? ld<s32>(ctx, record + 4) : 0;
     Frame f(ctx, 16);
@@ -89,17 +89,17 @@ GUEST_FUNCTION_EU(0x0027AC28, 0x100, func_0027AC28) {
     u32 found = ld<u32>(ctx, found_out);
     s32 length = ld<s32>(ctx, length_out);
     if (found != 0 && length > 0) {
-        s32 size = MwPlayer::user_copy_size.get(ctx, h);
+        s32 size = MwPlayer::copy_size.get(ctx, h);
         if (length > size) length = size;
         call(ctx, memset, self, copy, 0u, (u32)size);
         call(ctx, memcpy, self, copy, found, (u32)length);
         MwPlayer::user_data.set(ctx, h, copy);
-        MwPlayer::user_length.set(ctx, h, length);
+        MwPlayer::user_data_length.set(ctx, h, length);
     } else {
         MwPlayer::user_data.set(ctx, h, 0);
-        MwPlayer::user_length.set(ctx, h, 0);
+        MwPlayer::user_data_length.set(ctx, h, 0);
     }
-    call(ctx, func_0027F8C0, self, h, MwPlayer::user_data.get(ctx, h), (u32)MwPlayer::user_length.get(ctx, h));
+    call(ctx, func_0027F8C0, self, h, MwPlayer::user_data.get(ctx, h), (u32)MwPlayer::user_data_length.get(ctx, h));
 }
 
 }  // namespace guest

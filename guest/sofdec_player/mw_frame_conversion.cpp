@@ -6,16 +6,11 @@ namespace guest {
 
 namespace {
 KV_INLINE u32 mw_fx(GuestContext* ctx, u32 h) { return MwPlayer::fx.get(ctx, h); }
-// A forwarder: the object replaces the handle as first argument, the rest pass unchanged.
-KV_INLINE void mw_fx_forward(GuestContext* ctx, GuestFunction target) {
-    set_reg(ctx, A0, mw_fx(ctx, arg<0>(ctx)));
-    jump(ctx, target);
-}
 // A depth table from the frame of a depth picture (handle, MwFrameInfo).
 void mw_fx_depth_table(GuestContext* ctx, GuestFunction builder, u32 bad_handle, u32 no_picture, u32 ra) {
     u32 h = arg<0>(ctx), frm = arg<1>(ctx);
     if (!mw_check(ctx, h, ra)) return mw_report(ctx, ra, bad_handle);
-    if (MwFrameInfo::picture.get(ctx, frm) == 0) return mw_report(ctx, ra, no_picture);
+    if (MwFrameInfo::buffer.get(ctx, frm) == 0) return mw_report(ctx, ra, no_picture);
     Frame f(ctx, 160);
     call(ctx, func_0027E628, ra, h, frm, f.at(0));
     call(ctx, builder, ra, mw_fx(ctx, h), f.at(0));

@@ -46,33 +46,33 @@ GUEST_FUNCTION_EU(0x00279998, 0x398, mwPlyCreateSofdec) {
     call(ctx, mwsfcre_AttachPicUsrBuf, self, h);
     Frame f(ctx, 32);
     call(ctx, func_002786B0, self, params, f.at(0), f.at(4), f.at(8), f.at(12), f.at(16), f.at(20));
-    call(ctx, func_00279790, self, h, params, (u32)MwLibState::setup_a.get(ctx, mw_lib), (u32)MwLibState::setup_b.get(ctx, mw_lib));
+    call(ctx, func_00279790, self, h, params, ld<u32>(ctx, MwLibState::frequency.addr(mw_lib_state)), (u32)MwLibState::factor_a.get(ctx, mw_lib_state));
     u32 ring = call(ctx, func_00279970, self, h);
-    MwPlayer::ring_input.set(ctx, h, ring);
+    MwPlayer::ring_sj.set(ctx, h, ring);
     if (ring == 0) return undo(mw_msg::create_no_ring);
     u32 memory = call(ctx, func_00266110, self, 0u, 0u);
-    MwPlayer::memory_input.set(ctx, h, memory);
+    MwPlayer::memory_sj.set(ctx, h, memory);
     if (memory == 0) return undo(mw_msg::create_no_memory);
     MwPlayer::created.set(ctx, h, 1);
     MwPlayer::buffer_size.set(ctx, h, ld<s32>(ctx, f.at(0)));
     MwPlayer::stepped.set(ctx, h, 0);
-    MwPlayer::table.set(ctx, h, mw_player_class);
+    MwPlayer::table.set(ctx, h, mw_player_table);
     MwPlayer::state.set(ctx, h, 0);
-    s32 composition = ld<s32>(ctx, params + MwCreateParams::composition.offset);
+    s32 composition = ld<s32>(ctx, params + MwCreateParams::compo_mode.offset);
     MwPlayer::composition_given.set(ctx, h, composition);
     MwPlayer::composition.set(ctx, h, composition);
     st<u32>(ctx, f.at(24), 0);
     s32 condition3 = call(ctx, func_00294CB8, self, sfd, 3u, f.at(24)) == 0 ? ld<s32>(ctx, f.at(24)) : 0;
-    MwPlayer::condition3.set(ctx, h, condition3);
+    MwPlayer::adxt.set(ctx, h, condition3);
     MwPlayer::word112.set(ctx, h, 1);
     st<u32>(ctx, h + MwPlayer::linked.offset, 0);  // the four flag bytes +116..+119
     MwPlayer::suspend_copy.set(ctx, h, 0);
     call(ctx, func_00281D10, self, h, 0u);
     call(ctx, func_00281D20, self, h, 0u);
     MwPlayer::frame_sync.set(ctx, h, 1);
-    MwPlayer::dropped.set(ctx, h, 0);
+    MwPlayer::skipped.set(ctx, h, 0);
     u32 stream = call(ctx, func_00282018, self, ring);
-    MwPlayer::stream.set(ctx, h, stream);
+    MwPlayer::reader.set(ctx, h, stream);
     if (stream == 0) return undo(0);
     call(ctx, func_0027C8A8, self, h);
     u32 list = call(ctx, func_00261A40, self, ring);
@@ -80,14 +80,14 @@ GUEST_FUNCTION_EU(0x00279998, 0x398, mwPlyCreateSofdec) {
     MwPlayer::entries.set(ctx, h, 0);
     call(ctx, func_00261B98, self, list, stream);
     if ((s32)call(ctx, func_00279E40, self, h) == -1) return undo(0);
-    u32 fx = call(ctx, func_0027E5D0, self, MwPlayer::fx_work.get(ctx, h), (u32)MwPlayer::fx_work_size.get(ctx, h), (u32)MwPlayer::max_width.get(ctx, h),
-                  (u32)MwPlayer::max_height.get(ctx, h));
+    u32 fx = call(ctx, func_0027E5D0, self, MwPlayer::fx_work.get(ctx, h), (u32)MwPlayer::fx_work_size.get(ctx, h), (u32)MwPlayer::width.get(ctx, h),
+                  (u32)MwPlayer::height.get(ctx, h));
     MwPlayer::fx.set(ctx, h, fx);
     if (fx == 0) return undo(mw_msg::create_no_fx);
     call(ctx, func_0027EC48, self, h, (u32)MwPlayer::composition_param.get(ctx, h));
     u32 user_ring = call(ctx, func_0027F078, self, h);
     if (user_ring == 0 && mw_takes_user_ring(MwPlayer::composition_param.get(ctx, h))) return ret(ctx, 0);  // destroyed there
-    MwPlayer::user_ring.set(ctx, h, user_ring);
+    MwPlayer::compositor.set(ctx, h, user_ring);
     if (call(ctx, func_0027F108, self, h) != 0) return undo(mw_msg::create_user_attach);
     call(ctx, func_0027F168, self, h);
     call(ctx, func_0027B3B8, self, h);
@@ -105,16 +105,16 @@ GUEST_FUNCTION_EU(0x00279F08, 0x108, func_00279F08) {
     call(ctx, func_0027F0D8, self, h);
     if (u32 fx = MwPlayer::fx.get(ctx, h)) call(ctx, func_0027E5E8, self, fx);
     if (u32 list = MwPlayer::seamless.get(ctx, h)) call(ctx, func_00261B48, self, list);
-    if (u32 stream = MwPlayer::stream.get(ctx, h)) call(ctx, func_00282030, self, stream);
-    if (u32 ring = MwPlayer::ring_input.get(ctx, h)) sj_call(ctx, ring, SjInterface::destroy, self);
-    if (u32 memory = MwPlayer::memory_input.get(ctx, h)) sj_call(ctx, memory, SjInterface::destroy, self);
+    if (u32 stream = MwPlayer::reader.get(ctx, h)) call(ctx, func_00282030, self, stream);
+    if (u32 ring = MwPlayer::ring_sj.get(ctx, h)) sj_call(ctx, ring, SjInterface::destroy, self);
+    if (u32 memory = MwPlayer::memory_sj.get(ctx, h)) sj_call(ctx, memory, SjInterface::destroy, self);
     if (u32 sfd = MwPlayer::sfd.get(ctx, h)) call(ctx, func_00279748, self, sfd);
-    call(ctx, func_00280CA8, self, h + MwPlayer::plugin);
+    call(ctx, func_00280CA8, self, h + MwPlayer::audio_out);
     call(ctx, func_0027A498, self, h);
     if (call(ctx, func_0027A518, self, h) != 0) mw_report(ctx, self, mw_msg::destroy_allocations);
     call(ctx, memset, self, h, 0u, MwPlayer::size_of);
     MwPlayer::used.set(ctx, h, 0);
-    MwPlayer::table.set(ctx, h, mw_player_class);
+    MwPlayer::table.set(ctx, h, mw_player_table);
 }
 
 // Library finish: the last one destroys every handle, then finishes the sub-libraries. A finish

@@ -6,14 +6,14 @@
 namespace guest {
 
 namespace {
-KV_INLINE bool mw_server_ready(GuestContext* ctx) { return ld<s32>(ctx, mw_initialised) == 1; }
+KV_INLINE bool mw_server_ready(GuestContext* ctx) { return ld<s32>(ctx, mw_sfd_ready) == 1; }
 KV_INLINE s32 mw_sfd_status(GuestContext* ctx, u32 h, u32 ra) { return (s32)call(ctx, func_00294700, ra, MwPlayer::sfd.get(ctx, h)); }
 }  // namespace
 
 // One pass over the eight handles -> 1 while some SFD handle is still busy.
 GUEST_FUNCTION_EU(0x00281A68, 0xC8, func_00281A68) {
     if (!mw_server_ready(ctx)) return ret(ctx, 0);
-    if (call(ctx, func_002810F8, self, mw_lib + MwLibState::pass_busy.offset) == 0) return ret(ctx, 0);
+    if (call(ctx, func_002810F8, self, mw_lib_state + MwLibState::pass_busy.offset) == 0) return ret(ctx, 0);
     call(ctx, func_002819A0, self);
     for (u32 i = 0; i < MwLibState::player_count; ++i) {
         poll(ctx);
@@ -22,7 +22,7 @@ GUEST_FUNCTION_EU(0x00281A68, 0xC8, func_00281A68) {
     call(ctx, func_00281CC8, self, 0u);
     u32 busy = call(ctx, func_00291540, self) != 1 ? 1 : 0;
     call(ctx, func_002819D0, self);
-    if (busy == 0 && MwLibState::suspended.get(ctx, mw_lib) != 1) call(ctx, func_00281A38, self);
+    if (busy == 0 && MwLibState::suspended.get(ctx, mw_lib_state) != 1) call(ctx, func_00281A38, self);
     ret(ctx, busy);
 }
 
@@ -33,7 +33,7 @@ GUEST_FUNCTION_EU(0x00281B30, 0xA0, mwPlyExecSvrHndl) {
         mw_report(ctx, self, mw_msg::server_null_handle);
         return ret(ctx, 0);
     }
-    if (MwPlayer::used.get(ctx, h) != 1 || MwPlayer::in_server.get(ctx, h) == 1 || MwLibState::suspended.get(ctx, mw_lib) == 1)
+    if (MwPlayer::used.get(ctx, h) != 1 || MwPlayer::in_server.get(ctx, h) == 1 || MwLibState::suspended.get(ctx, mw_lib_state) == 1)
         return ret(ctx, 0);
     jump(ctx, func_00281BD0);
 }
@@ -83,7 +83,7 @@ GUEST_ENTRY_EU(0x002816A8, func_00281658);
 // Preparing step.
 GUEST_FUNCTION_EU(0x002812A8, 0xA0, func_002812A8) {
     u32 h = arg<0>(ctx);
-    if (MwPlayer::pending_start.get(ctx, h) == 1 && (s32)call(ctx, func_00281508, self, h) == 1) MwPlayer::pending_start.set(ctx, h, 0);
+    if (MwPlayer::range_valid.get(ctx, h) == 1 && (s32)call(ctx, func_00281508, self, h) == 1) MwPlayer::range_valid.set(ctx, h, 0);
     call(ctx, func_00281360, self, h);
     s32 status = mw_sfd_status(ctx, h, self);
     if (status == 4 || status == 6) {
@@ -94,17 +94,17 @@ GUEST_FUNCTION_EU(0x002812A8, 0xA0, func_002812A8) {
 
 // Pending file start (handle) -> 1 started, -1 waiting or failed.
 GUEST_FUNCTION_EU(0x00281508, 0xC0, func_00281508) {
-    u32 h = arg<0>(ctx), stream = MwPlayer::stream.get(ctx, h);
+    u32 h = arg<0>(ctx), stream = MwPlayer::reader.get(ctx, h);
     if (call(ctx, func_00282180, self, stream) == 2) return ret(ctx, (u32)-1);
     if (u32 input = MwPlayer::input.get(ctx, h)) sj_call(ctx, input, SjInterface::reset, self);
-    u32 name = MwPlayer::name_buffer.get(ctx, h);
-    call(ctx, func_002820A0, self, stream, name, (u32)MwPlayer::start_word.get(ctx, h), (u32)MwPlayer::start_sector.get(ctx, h),
-         (u32)MwPlayer::sector_range.get(ctx, h));
+    u32 name = MwPlayer::name.get(ctx, h);
+    call(ctx, func_002820A0, self, stream, name, (u32)MwPlayer::directory.get(ctx, h), (u32)MwPlayer::range_start.get(ctx, h),
+         (u32)MwPlayer::range_length.get(ctx, h));
     if ((s32)call(ctx, func_00282118, self, stream) == -1) {
         MwPlayer::state.set(ctx, h, 4);
         call(ctx, func_0027BCE8, self, (u32)-102);
         mw_report(ctx, self, mw_msg::server_open, name);
-        MwPlayer::pending_start.set(ctx, h, 0);
+        MwPlayer::range_valid.set(ctx, h, 0);
         return ret(ctx, (u32)-1);
     }
     call(ctx, func_00278B20, self, h);
@@ -113,7 +113,7 @@ GUEST_FUNCTION_EU(0x00281508, 0xC0, func_00281508) {
 
 GUEST_FUNCTION_EU(0x00281360, 0x28, func_00281360) {
     u32 h = arg<0>(ctx);
-    if (MwPluginRecord::active.get(ctx, h + MwPlayer::plugin) == 1) call(ctx, func_00281388, self, h);
+    if (MwPluginRecord::active.get(ctx, h + MwPlayer::audio_out) == 1) call(ctx, func_00281388, self, h);
     else call(ctx, func_00281480, self, h);
 }
 
@@ -121,7 +121,7 @@ namespace {
 // Starts decoding once the SFD handle is ready; the pause and the stream link follow.
 void mw_server_start_decoding(GuestContext* ctx, u32 h, u32 ra) {
     call(ctx, func_0027C188, ra, h);
-    if (MwPlayer::paused.get(ctx, h) == 0) call(ctx, func_0027C6F8, ra, h, 0u);
+    if (MwPlayer::pause.get(ctx, h) == 0) call(ctx, func_0027C6F8, ra, h, 0u);
     if (MwPlayer::linked.get(ctx, h) == 1 && call(ctx, func_00285AD8, ra, MwPlayer::sfd.get(ctx, h)) != 0) mw_report(ctx, ra, mw_msg::server_link);
 }
 }  // namespace
@@ -133,13 +133,13 @@ GUEST_FUNCTION_EU(0x00281480, 0x88, func_00281480) {
 
 // With an audio plug-in: decoding starts once the plug-in is ready or its ring holds no data.
 GUEST_FUNCTION_EU(0x00281388, 0xF8, func_00281388) {
-    u32 h = arg<0>(ctx), record = h + MwPlayer::plugin;
+    u32 h = arg<0>(ctx), record = h + MwPlayer::audio_out;
     s32 status = mw_sfd_status(ctx, h, self);
     s32 plugin = (s32)call(ctx, func_002808D8, self, record);
     if (status != 3) return;
     if (plugin != 2 && sj_call(ctx, MwPluginRecord::ring.get(ctx, record), SjInterface::bytes, self, (u32)sfd_lane_data) != 0) return;
     mw_server_start_decoding(ctx, h, self);
-    if (MwPlayer::paused.get(ctx, h) == 0) call(ctx, func_002809B0, self, record, 0u);
+    if (MwPlayer::pause.get(ctx, h) == 0) call(ctx, func_002809B0, self, record, 0u);
 }
 
 GUEST_FUNCTION_EU(0x00281348, 0x18, func_00281348) { jump(ctx, func_0027FB68); }
@@ -161,7 +161,7 @@ GUEST_FUNCTION_EU(0x002815C8, 0x90, mwlSfdExecDecSvrPlaying) {
 // Error checks after every step: a read error of the stream, or a seamless list in error.
 GUEST_FUNCTION_EU(0x002816D0, 0x68, func_002816D0) {
     u32 h = arg<0>(ctx);
-    u32 stream = MwPlayer::stream.get(ctx, h), list = MwPlayer::seamless.get(ctx, h);
+    u32 stream = MwPlayer::reader.get(ctx, h), list = MwPlayer::seamless.get(ctx, h);
     if (stream != 0 && call(ctx, BtlSeq_IsFinish, self, stream) != 0) MwPlayer::state.set(ctx, h, 4);
     if (list != 0 && call(ctx, func_00280348, self, list) != 0) MwPlayer::state.set(ctx, h, 4);
 }

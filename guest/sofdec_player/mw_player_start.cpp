@@ -18,10 +18,10 @@ GUEST_FUNCTION_EU(0x0027C2B8, 0xF8, mw_sfd_start_ex) {
     }
     call(ctx, func_0027C3B0, self, h);
     call(ctx, func_0027C148, self, h);
-    call(ctx, func_0027C6F8, self, h, (s32)MwPlayer::paused.get(ctx, h));
-    call(ctx, func_002809B0, self, h + MwPlayer::plugin, 1u);
-    call(ctx, func_00280828, self, h + MwPlayer::plugin);
-    MwPlayer::dropped.set(ctx, h, 0);
+    call(ctx, func_0027C6F8, self, h, (s32)MwPlayer::pause.get(ctx, h));
+    call(ctx, func_002809B0, self, h + MwPlayer::audio_out, 1u);
+    call(ctx, func_00280828, self, h + MwPlayer::audio_out);
+    MwPlayer::skipped.set(ctx, h, 0);
     MwPlayer::unlink_requested.set(ctx, h, 0);
     MwPlayer::state.set(ctx, h, 1);
 }
@@ -36,7 +36,7 @@ GUEST_FUNCTION_EU(0x0027C3C0, 0x88, mwPlyStartFname) {
 // Start by name (handle, name, two words for the start hooks).
 GUEST_FUNCTION_EU(0x0027C448, 0x80, func_0027C448) {
     u32 h = arg<0>(ctx), name = arg<1>(ctx), a = arg<2>(ctx), b = arg<3>(ctx);
-    MwPlayer::input.set(ctx, h, MwPlayer::ring_input.get(ctx, h));
+    MwPlayer::input.set(ctx, h, MwPlayer::ring_sj.get(ctx, h));
     call(ctx, func_0027C5F8, self, h);
     call(ctx, mw_sfd_start_ex, self, h);
     call(ctx, func_0027C9D0, self, h, name);
@@ -48,11 +48,11 @@ GUEST_FUNCTION_EU(0x0027C4C8, 0xB0, mwSfdStartMem) {
     u32 h = arg<0>(ctx), address = arg<1>(ctx), size = arg<2>(ctx);
     if (!mw_check(ctx, h, self)) return mw_report(ctx, self, mw_msg::mem_bad_handle);
     call(ctx, func_0027C5F8, self, h);
-    if (u32 old = MwPlayer::memory_input.get(ctx, h)) sj_call(ctx, old, SjInterface::destroy, self);
+    if (u32 old = MwPlayer::memory_sj.get(ctx, h)) sj_call(ctx, old, SjInterface::destroy, self);
     u32 memory = call(ctx, func_00266110, self, address, size);
-    MwPlayer::memory_input.set(ctx, h, memory);
+    MwPlayer::memory_sj.set(ctx, h, memory);
     MwPlayer::input.set(ctx, h, memory);
-    MwPlayer::memory_address.set(ctx, h, address);
+    MwPlayer::memory.set(ctx, h, address);
     MwPlayer::memory_size.set(ctx, h, (s32)size);
     call(ctx, mw_sfd_start_ex, self, h);
     call(ctx, func_00278B20, self, h);
@@ -63,10 +63,10 @@ GUEST_FUNCTION_EU(0x0027C578, 0x80, mwSfdStartSj) {
     if (!mw_check(ctx, h, self)) return mw_report(ctx, self, mw_msg::sj_bad_handle);
     call(ctx, func_0027C5F8, self, h);
     MwPlayer::input.set(ctx, h, sj);
-    MwPlayer::sj_kind.set(ctx, h, 2);
-    MwPlayer::sj_word1.set(ctx, h, 0);
-    MwPlayer::sj_word2.set(ctx, h, 0);
-    MwPlayer::sj_word3.set(ctx, h, 0);
+    MwPlayer::app_kind.set(ctx, h, 2);
+    MwPlayer::app_buffer.set(ctx, h, 0);
+    MwPlayer::app_size.set(ctx, h, 0);
+    MwPlayer::app_reserve.set(ctx, h, 0);
     call(ctx, mw_sfd_start_ex, self, h);
     call(ctx, func_00278B20, self, h);
 }
@@ -107,7 +107,7 @@ GUEST_FUNCTION_EU(0x0027E138, 0x58, func_0027E138) {
 
 GUEST_FUNCTION_EU(0x0027D608, 0x40, func_0027D608) {
     u32 h = arg<0>(ctx), limit = arg<1>(ctx), size = arg<2>(ctx);
-    if (u32 stream = MwPlayer::stream.get(ctx, h)) call(ctx, func_00281F98, self, stream, limit, size);
+    if (u32 stream = MwPlayer::reader.get(ctx, h)) call(ctx, func_00281F98, self, stream, limit, size);
     call(ctx, func_00280370, self, h, limit);
 }
 

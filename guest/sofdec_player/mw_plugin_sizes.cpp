@@ -33,7 +33,7 @@ GUEST_FUNCTION_EU(0x00280520, 0x28, func_00280520) {
 
 // The plug-in ring moves to stream id 192 + index (handle, index).
 GUEST_FUNCTION_EU(0x002805C8, 0x80, func_002805C8) {
-    u32 h = arg<0>(ctx), index = arg<1>(ctx), record = h + MwPlayer::plugin;
+    u32 h = arg<0>(ctx), index = arg<1>(ctx), record = h + MwPlayer::audio_out;
     u32 sfd = MwPlayer::sfd.get(ctx, h);
     call(ctx, func_00287D88, self, sfd, 192u + (u32)MwPluginRecord::condition.get(ctx, record), 0u, 0u, 0u);
     call(ctx, func_00287D88, self, sfd, 192u + index, MwPluginRecord::ring.get(ctx, record), 0u, 0u);
@@ -41,7 +41,7 @@ GUEST_FUNCTION_EU(0x002805C8, 0x80, func_002805C8) {
 }
 GUEST_FUNCTION_EU(0x002805B0, 0x18, func_002805B0) { jump(ctx, func_002805C8); }
 
-GUEST_FUNCTION_EU(0x00280648, 0x8, func_00280648) { ret(ctx, MwPluginRecord::ring.get(ctx, arg<0>(ctx) + MwPlayer::plugin)); }
-GUEST_FUNCTION_EU(0x00280650, 0x8, func_00280650) { ret(ctx, MwPluginRecord::handle.get(ctx, arg<0>(ctx) + MwPlayer::plugin)); }
+GUEST_FUNCTION_EU(0x00280648, 0x8, func_00280648) { ret(ctx, MwPluginRecord::ring.get(ctx, arg<0>(ctx) + MwPlayer::audio_out)); }
+GUEST_FUNCTION_EU(0x00280650, 0x8, func_00280650) { ret(ctx, MwPluginRecord::handle.get(ctx, arg<0>(ctx) + MwPlayer::audio_out)); }
 
 }  // namespace guest

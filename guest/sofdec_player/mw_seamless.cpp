@@ -31,7 +31,7 @@ GUEST_FUNCTION_EU(0x0027FD70, 0x90, mwPlyStartSeamless) {
     u32 h = arg<0>(ctx);
     if (!mw_check(ctx, h, self)) return mw_report(ctx, self, mw_msg::seamless_bad_handle);
     call(ctx, mwPlyLinkStm, self, h, 1u);
-    call(ctx, mwSfdStartSj, self, h, MwPlayer::ring_input.get(ctx, h));
+    call(ctx, mwSfdStartSj, self, h, MwPlayer::ring_sj.get(ctx, h));
     call(ctx, func_0027C8A8, self, h);
     call(ctx, func_00261DA0, self, mw_list(ctx, h));
     if (u32 input = MwPlayer::input.get(ctx, h)) sj_call(ctx, input, SjInterface::reset, self);
@@ -50,7 +50,7 @@ GUEST_FUNCTION_EU(0x0027FE58, 0xA8, mwPlyStartFnameLp) {
     if (name == 0) return mw_report(ctx, self, mw_msg::fname_loop_null);
     call(ctx, func_0027C958, self, h, name);
     call(ctx, func_00261E08, self, mw_list(ctx, h));
-    call(ctx, mwPlyEntryFname, self, h, MwPlayer::name_buffer.get(ctx, h));
+    call(ctx, mwPlyEntryFname, self, h, MwPlayer::name.get(ctx, h));
     call(ctx, mwPlySetLpFlg, self, h, 1u);
     call(ctx, mwPlyStartSeamless, self, h);
 }

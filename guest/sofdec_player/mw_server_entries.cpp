@@ -8,8 +8,8 @@ namespace guest {
 namespace {
 KV_INLINE bool mw_entries_manager_up(GuestContext* ctx, u32 ra) { return call(ctx, File_IsBusy, ra) == 1; }
 KV_INLINE void mw_entries_callback(GuestContext* ctx, u32 function_offset, u32 ra) {
-    u32 function = ld<u32>(ctx, mw_lib + function_offset);
-    if (function != 0) call_ptr(ctx, function, ra, ld<u32>(ctx, mw_lib + function_offset + 4));
+    u32 function = ld<u32>(ctx, mw_lib_state + function_offset);
+    if (function != 0) call_ptr(ctx, function, ra, ld<u32>(ctx, mw_lib_state + function_offset + 4));
 }
 }  // namespace
 
@@ -22,7 +22,7 @@ GUEST_FUNCTION_EU(0x00281738, 0x48, func_00281738) {
 // Type 5 server: the passes when selected; without the manager, the v-sync step and a pass.
 GUEST_FUNCTION_EU(0x00281780, 0x80, func_00281780) {
     if (mw_entries_manager_up(ctx, self)) {
-        if (MwLibState::server_type.get(ctx, mw_lib) == 1) return ret(ctx, call(ctx, func_00281A68, self, 0u));
+        if (MwLibState::server_type.get(ctx, mw_lib_state) == 1) return ret(ctx, call(ctx, func_00281A68, self, 0u));
         return ret(ctx, 0);
     }
     call(ctx, func_002818A8, self);
@@ -31,11 +31,11 @@ GUEST_FUNCTION_EU(0x00281780, 0x80, func_00281780) {
 
 // Type 6 server: the passes when the type 5 server is not selected.
 GUEST_FUNCTION_EU(0x00281800, 0x68, func_00281800) {
-    if (mw_entries_manager_up(ctx, self) && MwLibState::server_type.get(ctx, mw_lib) != 1) return ret(ctx, call(ctx, func_00281A68, self, 0u));
+    if (mw_entries_manager_up(ctx, self) && MwLibState::server_type.get(ctx, mw_lib_state) != 1) return ret(ctx, call(ctx, func_00281A68, self, 0u));
     ret(ctx, 0);
 }
 
-GUEST_FUNCTION_EU(0x00281868, 0x20, func_00281868) { ret(ctx, (u32)MwLibState::server_type.get(ctx, mw_lib)); }
+GUEST_FUNCTION_EU(0x00281868, 0x20, func_00281868) { ret(ctx, (u32)MwLibState::server_type.get(ctx, mw_lib_state)); }
 GUEST_FUNCTION_EU(0x00281888, 0x20, func_00281888) {
     call(ctx, func_002818A8, self);
     ret(ctx, 0);
@@ -49,35 +49,35 @@ GUEST_FUNCTION_EU(0x00281C90, 0x20, func_00281C90) {
 GUEST_FUNCTION_EU(0x002818A8, 0xA0, func_002818A8) {
     st<u32>(ctx, mw_vsync_count_a, ld<u32>(ctx, mw_vsync_count_a) + 1);
     st<u32>(ctx, mw_vsync_count_b, ld<u32>(ctx, mw_vsync_count_b) + 1);
-    if (ld<s32>(ctx, mw_initialised) != 1) return;
-    if (call(ctx, func_002810F8, self, mw_lib + MwLibState::vsync_busy.offset) == 0) return;
-    if (ld<s32>(ctx, mw_initialised) == 1) call(ctx, func_002914F8, self);
-    MwLibState::vsync_busy.set(ctx, mw_lib, 0);
+    if (ld<s32>(ctx, mw_sfd_ready) != 1) return;
+    if (call(ctx, func_002810F8, self, mw_lib_state + MwLibState::vsync_busy.offset) == 0) return;
+    if (ld<s32>(ctx, mw_sfd_ready) == 1) call(ctx, func_002914F8, self);
+    MwLibState::vsync_busy.set(ctx, mw_lib_state, 0);
 }
 
 GUEST_FUNCTION_EU(0x00281CB0, 0x18, func_00281CB0) { ret(ctx, call(ctx, func_00281A68, self, 0u)); }
 
 GUEST_FUNCTION_EU(0x00281948, 0x58, func_00281948) {
-    MwLibState::pre_pass.set(ctx, mw_lib, arg<0>(ctx));
-    MwLibState::pre_pass_arg.set(ctx, mw_lib, arg<1>(ctx));
-    MwLibState::post_pass.set(ctx, mw_lib, arg<2>(ctx));
-    MwLibState::post_pass_arg.set(ctx, mw_lib, arg<3>(ctx));
+    MwLibState::pre_pass.set(ctx, mw_lib_state, arg<0>(ctx));
+    MwLibState::pre_pass_arg.set(ctx, mw_lib_state, arg<1>(ctx));
+    MwLibState::post_pass.set(ctx, mw_lib_state, arg<2>(ctx));
+    MwLibState::post_pass_arg.set(ctx, mw_lib_state, arg<3>(ctx));
 }
 GUEST_FUNCTION_EU(0x00281A00, 0x38, func_00281A00) {
-    MwLibState::all_idle.set(ctx, mw_lib, arg<0>(ctx));
-    MwLibState::all_idle_arg.set(ctx, mw_lib, arg<1>(ctx));
+    MwLibState::all_idle.set(ctx, mw_lib_state, arg<0>(ctx));
+    MwLibState::all_idle_arg.set(ctx, mw_lib_state, arg<1>(ctx));
 }
 GUEST_FUNCTION_EU(0x002819A0, 0x30, func_002819A0) { mw_entries_callback(ctx, MwLibState::pre_pass.offset, self); }
 GUEST_FUNCTION_EU(0x002819D0, 0x30, func_002819D0) { mw_entries_callback(ctx, MwLibState::post_pass.offset, self); }
 GUEST_FUNCTION_EU(0x00281A38, 0x30, func_00281A38) { mw_entries_callback(ctx, MwLibState::all_idle.offset, self); }
 
-GUEST_FUNCTION_EU(0x00281CC8, 0x28, func_00281CC8) { MwLibState::pass_busy.set(ctx, mw_lib, arg<0, s32>(ctx)); }
-GUEST_FUNCTION_EU(0x00281CF0, 0x20, func_00281CF0) { ret(ctx, (u32)MwLibState::pass_busy.get(ctx, mw_lib)); }
-GUEST_FUNCTION_EU(0x00281DE0, 0x28, func_00281DE0) { ret(ctx, MwLibState::pass_busy.get(ctx, mw_lib) != 1 ? 1 : 0); }
-GUEST_FUNCTION_EU(0x00281DC0, 0x20, func_00281DC0) { ret(ctx, (u32)MwLibState::suspended.get(ctx, mw_lib)); }
+GUEST_FUNCTION_EU(0x00281CC8, 0x28, func_00281CC8) { MwLibState::pass_busy.set(ctx, mw_lib_state, arg<0, s32>(ctx)); }
+GUEST_FUNCTION_EU(0x00281CF0, 0x20, func_00281CF0) { ret(ctx, (u32)MwLibState::pass_busy.get(ctx, mw_lib_state)); }
+GUEST_FUNCTION_EU(0x00281DE0, 0x28, func_00281DE0) { ret(ctx, MwLibState::pass_busy.get(ctx, mw_lib_state) != 1 ? 1 : 0); }
+GUEST_FUNCTION_EU(0x00281DC0, 0x20, func_00281DC0) { ret(ctx, (u32)MwLibState::suspended.get(ctx, mw_lib_state)); }
 GUEST_FUNCTION_EU(0x00281D80, 0x38, func_00281D80) {
     MwPlayer::suspend_copy.set(ctx, arg<0>(ctx), arg<1, s32>(ctx));
-    MwLibState::suspended.set(ctx, mw_lib, arg<1, s32>(ctx));
+    MwLibState::suspended.set(ctx, mw_lib_state, arg<1, s32>(ctx));
 }
 GUEST_FUNCTION_EU(0x00281D10, 0x8, func_00281D10) { MwPlayer::in_server.set(ctx, arg<0>(ctx), arg<1, s32>(ctx)); }
 GUEST_FUNCTION_EU(0x00281D18, 0x8, func_00281D18) { ret(ctx, (u32)MwPlayer::in_server.get(ctx, arg<0>(ctx))); }

@@ -9,7 +9,7 @@ namespace guest {
 GUEST_FUNCTION_EU(0x0027F078, 0x60, func_0027F078) {
     u32 h = arg<0>(ctx);
     if (!mw_takes_user_ring(MwPlayer::composition_param.get(ctx, h))) return ret(ctx, 0);
-    u32 ring = call(ctx, func_00266B28, self, MwPlayer::user_ring_buffer.get(ctx, h), (u32)MwPlayer::user_ring_size.get(ctx, h), 0u);
+    u32 ring = call(ctx, func_00266B28, self, MwPlayer::compo_buffer.get(ctx, h), (u32)MwPlayer::compo_size.get(ctx, h), 0u);
     if (ring == 0) {
         mw_report(ctx, self, mw_msg::user_ring);
         call(ctx, func_00279F08, self, h);
@@ -21,14 +21,14 @@ GUEST_FUNCTION_EU(0x0027F078, 0x60, func_0027F078) {
 namespace {
 // The ring (or 0 to detach) as the receiver of the SFD handle's stream 2.
 u32 mw_user_attach(GuestContext* ctx, u32 h, u32 ring, u32 ra) {
-    if (MwPlayer::kind.get(ctx, h) == 2 || MwPlayer::user_ring.get(ctx, h) == 0) return 0;
+    if (MwPlayer::stream_mode.get(ctx, h) == 2 || MwPlayer::compositor.get(ctx, h) == 0) return 0;
     return call(ctx, func_00297DE8, ra, MwPlayer::sfd.get(ctx, h), 2u, ring, 0u) != 0 ? (u32)-1 : 0;
 }
 }  // namespace
 
 GUEST_FUNCTION_EU(0x0027F108, 0x60, func_0027F108) {
     u32 h = arg<0>(ctx);
-    ret(ctx, mw_user_attach(ctx, h, MwPlayer::user_ring.get(ctx, h), self));
+    ret(ctx, mw_user_attach(ctx, h, MwPlayer::compositor.get(ctx, h), self));
 }
 GUEST_FUNCTION_EU(0x0027F4B0, 0x60, func_0027F4B0) { ret(ctx, mw_user_attach(ctx, arg<0>(ctx), 0, self)); }
 
@@ -41,18 +41,18 @@ GUEST_FUNCTION_EU(0x0027F168, 0x20, func_0027F168) {
 }
 
 GUEST_FUNCTION_EU(0x0027F188, 0x30, func_0027F188) {
-    if (u32 ring = MwPlayer::user_ring.get(ctx, arg<0>(ctx))) sj_call(ctx, ring, SjInterface::reset, self);
+    if (u32 ring = MwPlayer::compositor.get(ctx, arg<0>(ctx))) sj_call(ctx, ring, SjInterface::reset, self);
 }
 
 GUEST_FUNCTION_EU(0x0027F1B8, 0x58, func_0027F1B8) {
     u32 h = arg<0>(ctx);
-    if (MwPlayer::user_ring.get(ctx, h) == 0 || MwPlayer::user_parsed.get(ctx, h) == 1) return;
+    if (MwPlayer::compositor.get(ctx, h) == 0 || MwPlayer::user_parsed.get(ctx, h) == 1) return;
     call(ctx, func_0027F258, self, h);
     call(ctx, func_0027F408, self, h);
 }
 GUEST_FUNCTION_EU(0x0027F210, 0x48, func_0027F210) {
     u32 h = arg<0>(ctx);
-    if (MwPlayer::user_ring.get(ctx, h) == 0) return;
+    if (MwPlayer::compositor.get(ctx, h) == 0) return;
     call(ctx, func_0027F258, self, h);
     call(ctx, func_0027F408, self, h);
 }
@@ -67,12 +67,12 @@ void mw_user_result(GuestContext* ctx, u32 h, u32 chunk, s32 size) {
 
 // The search of the ring's data for the outer tagged chunk.
 GUEST_FUNCTION_EU(0x0027F258, 0x150, func_0027F258) {
-    u32 h = arg<0>(ctx), ring = MwPlayer::user_ring.get(ctx, h);
+    u32 h = arg<0>(ctx), ring = MwPlayer::compositor.get(ctx, h);
     s32 n = (s32)sj_call(ctx, ring, SjInterface::bytes, self, (u32)sfd_lane_data);
     if (n <= 0) return mw_user_result(ctx, h, 0, 0);
     Frame f(ctx, 32);
     u32 region = f.at(0), found = f.at(8), chunk = f.at(16);
-    st<u32>(ctx, region, MwPlayer::user_ring_buffer.get(ctx, h));
+    st<u32>(ctx, region, MwPlayer::compo_buffer.get(ctx, h));
     st<s32>(ctx, region + 4, n);
     if (call(ctx, func_00268608, self, region, mw_user_outer_tag, mw_user_outer_end, found) == 0) return mw_user_result(ctx, h, 0, 0);
     u32 address = ld<u32>(ctx, found);

@@ -19,7 +19,7 @@ KV_INLINE void sfd_track_pair(GuestContext* ctx, u32 at, s64 value, s64 unit) {
 GUEST_FUNCTION_EU(0x002832F0, 0x158, func_002832F0) {
     u32 h = arg<0>(ctx), track = sfd_track_of(h);
     if (sfd_condition(ctx, h, 6, self) == 0) return ret(ctx, 0);
-    SfdModuleSlot::work.set(ctx, sfd_module(h, SfdModules::audio), track);
+    SfdModuleSlot::work.set(ctx, sfd_slot(h, SfdModules::audio), track);
     u32 r = call(ctx, func_00283448, self, h, track);
     if (r != 0) return ret(ctx, r);
     u32 player = call(ctx, func_00283600, self, track + SfdAudioTrack::params);
@@ -30,7 +30,7 @@ GUEST_FUNCTION_EU(0x002832F0, 0x158, func_002832F0) {
     SfdAudioTrack::ring.set(ctx, track, ring);
     SfdAudioTrack::player.set(ctx, track, player);
     u32 ops = h + SfdHandle::audio_ops;
-    SfdModuleSlot::descriptor.set(ctx, sfd_module(h, SfdModules::audio_ops), ops);
+    SfdModuleSlot::descriptor.set(ctx, sfd_slot(h, SfdModules::audio_ops), ops);
     st<u32>(ctx, ops + SfdAudioOps::slot_speed, 0x002822B8);
     st<u32>(ctx, ops + SfdAudioOps::slot_set_pan, 0x00282238);
     SfdAudioOps::player_word.set(ctx, ops, AdxtHandle::output.get(ctx, player));

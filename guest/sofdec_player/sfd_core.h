@@ -8,7 +8,7 @@
 #include "guest/cri_adx_stream/adxt_handle.h"
 #include "guest/cri_fs/cri_fs.h"
 #include "guest/libc/libc.h"
-#include "guest/sofdec_glue/sfd_module_slot.h"
+#include "guest/sofdec_player/sofdec_player.h"
 #include "guest/sofdec_player/sfd_handle.h"
 #include "guest/sofdec_video/sfd_frame_record.h"
 #include "guest/sofdec_video/picture_user_data_table.h"
@@ -22,10 +22,6 @@ namespace guest {
 // known), so they name their data by its European addresses, all of them here.
 
 // The player library.
-inline constexpr u32 mw_init_count = 0x0040E230;   // counted up by the library set-up
-inline constexpr u32 mw_initialised = 0x0040E234;  // 1 once the library is set up
-inline constexpr u32 mw_lib = 0x0040E238;          // MwLibState
-inline constexpr u32 mw_player_class = 0x0040E0C0;  // every handle's operation table
 inline constexpr u32 mw_created_hook = 0x0040F874;
 inline constexpr u32 mw_plugin_table_ptr = 0x0040F880;  // the installed audio plug-in table, 0 for none
 inline constexpr u32 mw_plugin_in_use = 0x0040F884;
@@ -45,12 +41,6 @@ inline constexpr u32 mw_user_outer_tag = 0x004B09D0, mw_user_outer_end = 0x004B0
 inline constexpr u32 mw_user_inner_tag = 0x004B0A18, mw_user_inner_end = 0x004B0A20;
 
 // The SFD core.
-inline constexpr u32 sfd_current_handle = 0x0040F8B0;
-inline constexpr u32 sfd_work = 0x0040F8B8;          // SfdLibraryWork
-inline constexpr u32 sfd_library_errors = 0x0040FA54;  // its SfdErrorRecord
-inline constexpr u32 sfd_reuse_player = 0x0040FAB4;
-inline constexpr u32 sfd_kept_player = 0x0040FAB8;
-inline constexpr u32 sfd_handle_slots = 0x0040FABC;  // eight words
 inline constexpr u32 sfd_handle_size = 0x0040FADC;
 inline constexpr u32 sfd_lost_bytes_count = 0x0040FAE0;
 inline constexpr u32 sfd_video_init_word = 0x0040FAE8;
@@ -120,119 +110,6 @@ inline constexpr u32 server_link = 0x004B0FD0, server_open = 0x004B1000, server_
 // The two lanes of an Sj buffer: free space and data.
 inline constexpr u32 sfd_lane_free = 0, sfd_lane_data = 1;
 
-// ---- Player records ----------------------------------------------------------------------------
-// The player library's record (0x40E238) with its table of eight handles.
-namespace MwLibState {
-constexpr Field<s32, 0x04> setup_a;
-constexpr Field<s32, 0x08> setup_b;
-constexpr Field<s32, 0x10> server_type;  // 1: the type 5 server runs the passes
-constexpr Field<s32, 0x24> suspended;
-constexpr Field<u32, 0x28> alloc_hook_a;
-constexpr Field<u32, 0x2C> alloc_hook_b;
-constexpr Field<s32, 0x38> mode;
-constexpr Field<u32, 0x40> pre_pass;
-constexpr Field<u32, 0x44> pre_pass_arg;
-constexpr Field<u32, 0x48> post_pass;
-constexpr Field<u32, 0x4C> post_pass_arg;
-constexpr Field<u32, 0x50> all_idle;
-constexpr Field<u32, 0x54> all_idle_arg;
-constexpr Field<s32, 0x58> pass_busy;
-constexpr Field<s32, 0x5C> vsync_busy;
-constexpr Field<s32, 0x68> last_error;
-constexpr u32 players = 0x6C, player_count = 8;
-}  // namespace MwLibState
-
-// A player handle: 696 bytes in the library's table.
-namespace MwPlayer {
-constexpr u32 size_of = 696;
-constexpr Field<u32, 0x000> table;
-constexpr Field<s32, 0x004> used;
-constexpr Field<s32, 0x008> state;  // 0 stopped, 1 preparing, 2 playing, 3 play end, 4 error
-constexpr u32 params = 0x00C;       // copy of the MwCreateParams
-constexpr Field<s32, 0x00C> kind;
-constexpr Field<s32, 0x010> bit_rate;
-constexpr Field<s32, 0x014> max_width;
-constexpr Field<s32, 0x018> max_height;
-constexpr Field<s32, 0x01C> pool_count;
-constexpr Field<s32, 0x02C> composition_param;
-constexpr Field<s32, 0x03C> created;
-constexpr Field<u32, 0x040> sfd;
-constexpr Field<u32, 0x044> stream;
-constexpr Field<s32, 0x048> condition3;
-constexpr Field<u32, 0x04C> seamless;
-constexpr Field<s32, 0x050> composition_given;
-constexpr Field<s32, 0x054> composition;
-constexpr Field<s32, 0x058> frame_sync;
-constexpr Field<s32, 0x05C> buffer_size;
-constexpr Field<s32, 0x060> suspend_copy;
-constexpr Field<s32, 0x064> in_server;
-constexpr Field<s32, 0x068> in_sfd_server;
-constexpr Field<s32, 0x06C> stepped;
-constexpr Field<s32, 0x070> word112;
-constexpr Field<u8, 0x074> linked;
-constexpr Field<s8, 0x075> unlink_requested;
-constexpr Field<s8, 0x076> paused;
-constexpr Field<u8, 0x077> byte119;
-constexpr Field<s32, 0x078> entries;
-constexpr Field<u32, 0x07C> frame;
-constexpr Field<s32, 0x080> taken;
-constexpr Field<s32, 0x084> released;
-constexpr Field<s32, 0x088> dropped;
-constexpr Field<u32, 0x0AC> fx;
-constexpr Field<u32, 0x0B0> fx_work;
-constexpr Field<s32, 0x0B4> fx_work_size;
-constexpr Field<s32, 0x0BC> frame_word;  // word +44 of the last frame, choosing a record at +196
-constexpr Field<u32, 0x164> default_user_buffer;  // {address, size, picture size}
-constexpr Field<u32, 0x17C> active_user_buffer;
-constexpr Field<u32, 0x180> user_copy;
-constexpr Field<s32, 0x184> user_copy_size;
-constexpr Field<u32, 0x188> user_data;
-constexpr Field<s32, 0x18C> user_length;
-constexpr Field<u32, 0x190> user_ring;
-constexpr Field<u32, 0x194> user_ring_buffer;
-constexpr Field<s32, 0x198> user_ring_size;
-constexpr Field<u32, 0x19C> user_table;
-constexpr Field<s32, 0x1A0> user_table_size;
-constexpr Field<s32, 0x1A4> last_frame_word;
-constexpr Field<s32, 0x1A8> user_parsed;
-constexpr Field<u32, 0x1AC> user_chunk;
-constexpr Field<s32, 0x1B0> user_chunk_size;
-constexpr Field<u32, 0x1B8> name_buffer;
-constexpr Field<s32, 0x1BC> name_capacity;
-constexpr Field<s32, 0x1C0> pending_start;
-constexpr Field<s32, 0x1C4> start_word;
-constexpr Field<s32, 0x1C8> start_sector;
-constexpr Field<s32, 0x1CC> sector_range;
-constexpr Field<u32, 0x1D0> input;
-constexpr Field<u32, 0x1D4> ring_input;
-constexpr Field<u32, 0x1D8> ring_address;
-constexpr Field<s32, 0x1DC> ring_size;
-constexpr Field<s32, 0x1E0> ring_extra;
-constexpr Field<s32, 0x1E4> sj_kind;
-constexpr Field<s32, 0x1E8> sj_word1;
-constexpr Field<s32, 0x1EC> sj_word2;
-constexpr Field<s32, 0x1F0> sj_word3;
-constexpr Field<u32, 0x1F4> memory_input;
-constexpr Field<u32, 0x1F8> memory_address;
-constexpr Field<s32, 0x1FC> memory_size;
-constexpr Field<s32, 0x210> allocations;
-constexpr u32 plugin = 0x294;  // MwPluginRecord
-constexpr Field<s32, 0x2B4> word692;
-}  // namespace MwPlayer
-
-// The 48-byte creation block.
-namespace MwCreateParams {
-constexpr u32 size_of = 48;
-constexpr Field<s32, 0x20> composition;
-}  // namespace MwCreateParams
-
-// The caller's frame information record.
-namespace MwFrameInfo {
-constexpr Field<u32, 0x00> picture;  // 0: no frame
-constexpr Field<s32, 0x2C> frame_word;
-constexpr Field<s32, 0x48> frame_type;
-}  // namespace MwFrameInfo
-
 // The audio plug-in record of a player (at +660) and the slots of a plug-in table.
 namespace MwPluginRecord {
 constexpr Field<s32, 0x00> active;
@@ -248,26 +125,14 @@ constexpr u32 slot_setup = 0, slot_finish = 4, slot_sizes = 8, slot_create = 12,
 
 // ---- SFD records ------------------------------------------------------------------------------
 
-// Module slot k of a handle and the words of it that the core names.
-KV_INLINE u32 sfd_module(u32 handle, u32 k) { return handle + SfdHandle::modules + SfdModuleSlot::size_of * k; }
 namespace SfdModules {
 constexpr u32 demux = 1, video = 2, audio = 3, audio_ops = 6, audio_flags = 7;
 }  // namespace SfdModules
-KV_INLINE s32 sfd_demux_input(GuestContext* ctx, u32 h) { return SfdModuleSlot::input.get(ctx, sfd_module(h, 1)); }
-KV_INLINE s32 sfd_video_input(GuestContext* ctx, u32 h) { return SfdModuleSlot::input.get(ctx, sfd_module(h, 2)); }
-KV_INLINE s32 sfd_video_output(GuestContext* ctx, u32 h) { return SfdModuleSlot::output0.get(ctx, sfd_module(h, 2)); }
-KV_INLINE s32 sfd_audio_input(GuestContext* ctx, u32 h) { return SfdModuleSlot::input.get(ctx, sfd_module(h, 3)); }
-KV_INLINE s32 sfd_audio_output(GuestContext* ctx, u32 h) { return SfdModuleSlot::output0.get(ctx, sfd_module(h, 3)); }
-
-// The error record of a handle (+2544) and of the library (0x40FA54).
-namespace SfdErrorRecord {
-constexpr u32 size_of = 20;
-constexpr Field<u32, 0x00> callback;
-constexpr Field<u32, 0x04> object;
-constexpr Field<u32, 0x08> code;
-constexpr Field<u32, 0x0C> word12;
-constexpr Field<u32, 0x10> word16;
-}  // namespace SfdErrorRecord
+KV_INLINE s32 sfd_demux_input(GuestContext* ctx, u32 h) { return SfdModuleSlot::input.get(ctx, sfd_slot(h, 1)); }
+KV_INLINE s32 sfd_video_input(GuestContext* ctx, u32 h) { return SfdModuleSlot::input.get(ctx, sfd_slot(h, 2)); }
+KV_INLINE s32 sfd_video_output(GuestContext* ctx, u32 h) { return SfdModuleSlot::output0.get(ctx, sfd_slot(h, 2)); }
+KV_INLINE s32 sfd_audio_input(GuestContext* ctx, u32 h) { return SfdModuleSlot::input.get(ctx, sfd_slot(h, 3)); }
+KV_INLINE s32 sfd_audio_output(GuestContext* ctx, u32 h) { return SfdModuleSlot::output0.get(ctx, sfd_slot(h, 3)); }
 
 // The buffer descriptor of a byte stream.
 namespace SfdBufferDesc {
@@ -279,50 +144,6 @@ constexpr Field<s32, 0x0C> ring_size;
 constexpr Field<s32, 0x10> extra;
 constexpr Field<s32, 0x14> last;
 }  // namespace SfdBufferDesc
-
-// Stream record i of a handle (at +0x1308 + 116i). Byte streams (kinds 4 and 5) hold their
-// SfdBufferDesc at +16; unit queues (1), PCM rings (2) and the item record (3) use the words
-// from +16 their own way.
-namespace SfdStreamRecord {
-constexpr u32 size_of = 116;
-constexpr Field<s32, 0x00> kind;
-constexpr Field<s32, 0x04> has_buffer;
-constexpr Field<s32, 0x08> ready;
-constexpr Field<s32, 0x0C> ended;
-constexpr u32 desc = 0x10;
-constexpr Field<u32, 0x14> sj;
-constexpr Field<u32, 0x18> area;
-constexpr Field<s32, 0x1C> ring_size;
-constexpr Field<s32, 0x20> extra;
-constexpr Field<u32, 0x24> last;
-constexpr Field<u32, 0x28> marker;
-constexpr Field<s32, 0x2C> marker_word;
-constexpr Field<s32, 0x30> committed;
-constexpr Field<s32, 0x34> consumed;
-constexpr u32 stamps = 0x38;  // the upper modules' 20-byte sub-record
-constexpr Field<s32, 0x4C> owner;
-constexpr Field<s32, 0x50> second_owner;
-// Kind 1.
-constexpr Field<u32, 0x10> queue_area;
-constexpr Field<s32, 0x14> queue_size;
-constexpr Field<u32, 0x20> queue_pool;
-// Kind 2.
-constexpr Field<u32, 0x10> pcm_area;
-constexpr Field<s32, 0x14> pcm_area_size;
-constexpr Field<s32, 0x18> pcm_format;
-constexpr Field<s32, 0x1C> pcm_bits;
-constexpr Field<s32, 0x20> pcm_channels;
-constexpr Field<u32, 0x24> pcm_plane0;
-constexpr Field<u32, 0x28> pcm_plane1;
-constexpr Field<s32, 0x2C> pcm_length;
-constexpr Field<s32, 0x30> pcm_write;
-constexpr Field<s32, 0x34> pcm_read;
-constexpr Field<s32, 0x38> pcm_written;
-constexpr Field<s32, 0x3C> pcm_read_total;
-constexpr u32 kind_queue = 1, kind_pcm = 2, kind_items = 3, kind_no_buffer = 4, kind_ring = 5;
-constexpr u32 none = 9;  // owner words after set-up
-}  // namespace SfdStreamRecord
-KV_INLINE u32 sfd_stream(u32 handle, u32 i) { return handle + SfdHandle::streams + SfdStreamRecord::size_of * i; }
 
 // What a lane holds, as up to two contiguous pieces.
 namespace SfdRegionDesc {
@@ -348,24 +169,6 @@ constexpr Field<u32, 0x20> second1;
 constexpr Field<s32, 0x24> written;
 constexpr Field<s32, 0x28> read;
 }  // namespace SfdPcmRegion
-
-// The decode history and audio sample queue of a handle (at +3368), with the time words the
-// core reads.
-namespace SfdTimingRecord {
-constexpr Field<s32, 0x118> time_known;
-constexpr Field<s32, 0x13C> time_word;
-constexpr Field<s32, 0x140> walk_divisor;
-constexpr Field<s64, 0x150> time_base;
-constexpr Field<s64, 0x158> first_stamp;
-constexpr Field<s32, 0x164> history_sum;
-constexpr Field<s32, 0x168> history_count;
-constexpr u32 history = 0x16C;  // 32 words
-constexpr Field<s32, 0x1EC> queue_rate;
-constexpr Field<s32, 0x1F4> queue_written;
-constexpr Field<s32, 0x1F8> queue_read;
-constexpr u32 queue = 0x1FC;  // 32 words
-constexpr u32 ring_size = 32;
-}  // namespace SfdTimingRecord
 
 // The audio track of a handle (at +0x3520).
 namespace SfdAudioTrack {
@@ -418,35 +221,6 @@ constexpr Field<s32, 0x0C> channels;
 constexpr Field<s32, 0x10> rate;
 constexpr Field<s32, 0x14> samples;
 }  // namespace SfdAudioInfo
-
-// The parsed SFD header: one in every handle (+120), one in the shared holder (+12).
-namespace SfdHeaderRecord {
-constexpr u32 size_of = 2196;
-constexpr u32 in_holder = 12;
-constexpr Field<s32, 0x00> parsed;
-constexpr Field<s32, 0x04> major;
-constexpr Field<s32, 0x08> minor;
-constexpr Field<s32, 0x0C> value12;
-constexpr Field<s32, 0x10> word16;
-constexpr Field<s32, 0x14> word20;
-constexpr Field<s32, 0x18> word24;
-constexpr Field<s32, 0x1C> word28;
-constexpr Field<s32, 0x20> word32;
-constexpr Field<s32, 0x24> audio_streams;
-constexpr Field<s32, 0x28> video_streams;
-constexpr Field<s32, 0x2C> word44;
-constexpr Field<s32, 0x3C> private1;
-constexpr Field<s32, 0x40> private2;
-constexpr Field<s32, 0x44> audio_id;
-constexpr Field<s32, 0x48> video_id;
-constexpr Field<s32, 0x64> width;
-constexpr Field<s32, 0x68> height;
-constexpr Field<s32, 0x6C> frame_rate;
-constexpr Field<s32, 0x70> video_value;
-constexpr Field<s32, 0x74> video_word116;
-constexpr Field<s32, 0x90> byte_count;
-constexpr u32 bytes = 0x94, max_bytes = 2048;
-}  // namespace SfdHeaderRecord
 
 // The demultiplexer's record (handle +0x2190).
 namespace SfdDemuxRecord {
@@ -506,17 +280,6 @@ constexpr Field<s32, 0x24> buffer_size;
 constexpr Field<u8, 0x28> channels;
 constexpr Field<s32, 0x2C> sample_rate;
 }  // namespace SfdFormatInfo
-
-// The SFD library's work block (0x40F8B8).
-namespace SfdLibraryWork {
-constexpr Field<u32, 0x190> param0;
-constexpr Field<u32, 0x194> param1;
-constexpr Field<u32, 0x198> word408;
-constexpr u32 errors = 0x19C, block = 0x1B0, sub_module = 0x1BC, upper = 0x1C0;
-constexpr Field<s32, 0x1FC> reuse_player;
-constexpr Field<u32, 0x200> kept_player;
-constexpr u32 slots = 0x204, slot_count = 8;
-}  // namespace SfdLibraryWork
 
 // The audio parameter block (0x533810), seven words.
 namespace SfdAudioParams {
@@ -582,9 +345,7 @@ GUEST_DECLARE_EU(func_00280720);
 GUEST_DECLARE_EU(func_00280788);
 GUEST_DECLARE_EU(func_002807E0);
 GUEST_DECLARE_EU(func_00280828);
-GUEST_DECLARE_EU(func_00280880);
 GUEST_DECLARE_EU(func_002808D8);
-GUEST_DECLARE_EU(func_002809B0);
 GUEST_DECLARE_EU(func_00280BF8);
 GUEST_DECLARE_EU(func_00280CA8);
 GUEST_DECLARE_EU(func_00280DF8);
@@ -593,7 +354,6 @@ GUEST_DECLARE_EU(func_00280F20);
 GUEST_DECLARE_EU(func_00280F70);
 GUEST_DECLARE_EU(func_00280FC0);
 GUEST_DECLARE_EU(func_002810F8);
-GUEST_DECLARE_EU(func_00281110);
 GUEST_DECLARE_EU(func_002811A8);
 GUEST_DECLARE_EU(func_002811D8);
 GUEST_DECLARE_EU(func_00281218);
@@ -614,7 +374,6 @@ GUEST_DECLARE_EU(func_00281A38);
 GUEST_DECLARE_EU(func_00281A68);
 GUEST_DECLARE_EU(mwPlyExecSvrHndl, 0x00281B30);
 GUEST_DECLARE_EU(func_00281BD0);
-GUEST_DECLARE_EU(func_00281CC8);
 GUEST_DECLARE_EU(func_00281D10);
 GUEST_DECLARE_EU(func_00281D20);
 GUEST_DECLARE_EU(func_00281D80);
@@ -625,7 +384,6 @@ GUEST_DECLARE_EU(func_00282018);
 GUEST_DECLARE_EU(func_00282030);
 GUEST_DECLARE_EU(func_002820A0);
 GUEST_DECLARE_EU(func_00282118);
-GUEST_DECLARE_EU(func_00282180);
 GUEST_DECLARE_EU(func_00282198);
 GUEST_DECLARE_EU(func_00282430);
 GUEST_DECLARE_EU(func_002824D8);
@@ -683,31 +441,19 @@ GUEST_DECLARE_EU(func_00284A08);
 GUEST_DECLARE_EU(func_00284AA8);
 GUEST_DECLARE_EU(func_00284B00);
 GUEST_DECLARE_EU(func_00284B70);
-GUEST_DECLARE_EU(func_00284B88);
 GUEST_DECLARE_EU(func_00284BA0);
 GUEST_DECLARE_EU(func_00284C48);
-GUEST_DECLARE_EU(func_00284C60);
 GUEST_DECLARE_EU(func_00284C78);
 GUEST_DECLARE_EU(func_00284DC8);
 GUEST_DECLARE_EU(func_00284E58);
 GUEST_DECLARE_EU(func_00284F50);
 GUEST_DECLARE_EU(func_00284FA8);
 GUEST_DECLARE_EU(func_00285018);
-GUEST_DECLARE_EU(func_00285080);
-GUEST_DECLARE_EU(func_002850C0);
-GUEST_DECLARE_EU(func_00285160);
 GUEST_DECLARE_EU(func_00285818);
-GUEST_DECLARE_EU(func_00285838);
-GUEST_DECLARE_EU(func_00285858);
-GUEST_DECLARE_EU(func_00285878);
-GUEST_DECLARE_EU(func_00285898);
-GUEST_DECLARE_EU(func_002858E8);
 GUEST_DECLARE_EU(func_002859A0);
 GUEST_DECLARE_EU(func_00285A30);
 GUEST_DECLARE_EU(func_00285A68);
-GUEST_DECLARE_EU(func_00285AA0);
 GUEST_DECLARE_EU(func_00285AD8);
-GUEST_DECLARE_EU(func_00285B38);
 GUEST_DECLARE_EU(func_00285B58);
 GUEST_DECLARE_EU(func_00285C70);
 GUEST_DECLARE_EU(func_00285FF0);
@@ -746,25 +492,17 @@ GUEST_DECLARE_EU(func_002874E0);
 GUEST_DECLARE_EU(func_00287678);
 GUEST_DECLARE_EU(func_002876B0);
 GUEST_DECLARE_EU(func_002876E8);
-GUEST_DECLARE_EU(func_00287718);
 GUEST_DECLARE_EU(func_00287750);
 GUEST_DECLARE_EU(func_00287800);
 GUEST_DECLARE_EU(func_002878C0);
 GUEST_DECLARE_EU(func_00287978);
-GUEST_DECLARE_EU(func_00287990);
-GUEST_DECLARE_EU(func_002879A8);
-GUEST_DECLARE_EU(func_00287A18);
 GUEST_DECLARE_EU(func_00287AF0);
-GUEST_DECLARE_EU(func_00287BC8);
 GUEST_DECLARE_EU(func_00287BE8);
 GUEST_DECLARE_EU(func_00287C00);
 GUEST_DECLARE_EU(func_00287C18);
 GUEST_DECLARE_EU(func_00287C38);
 GUEST_DECLARE_EU(func_00287C50);
 GUEST_DECLARE_EU(func_00287C58);
-GUEST_DECLARE_EU(func_00287C60);
-GUEST_DECLARE_EU(func_00287C78);
-GUEST_DECLARE_EU(func_00287D88);
 GUEST_DECLARE_EU(func_00287ED8);
 GUEST_DECLARE_EU(func_00287F18);
 GUEST_DECLARE_EU(func_00287F90);
@@ -807,8 +545,6 @@ GUEST_DECLARE_EU(func_00289C18);
 GUEST_DECLARE_EU(func_00289C20);
 GUEST_DECLARE_EU(func_00289CC0);
 GUEST_DECLARE_EU(func_00289D10);
-GUEST_DECLARE_EU(func_00289FF0);
-GUEST_DECLARE_EU(func_0028A348);
 GUEST_DECLARE_EU(func_0028A4F8);
 GUEST_DECLARE_EU(func_0028A538);
 GUEST_DECLARE_EU(func_0028A5D0);
@@ -825,10 +561,7 @@ GUEST_DECLARE_EU(func_0028AA28);
 GUEST_DECLARE_EU(func_0028AAA8);
 GUEST_DECLARE_EU(func_0028ACE8);
 GUEST_DECLARE_EU(func_0028AEA8);
-GUEST_DECLARE_EU(func_0028AF10);
-GUEST_DECLARE_EU(func_0028AF98);
 // Functions of other areas (the player's first half, the upper modules, the CRI and MPEG layers).
-GUEST_DECLARE_EU(func_0024BEC0);
 GUEST_DECLARE_EU(func_0024C070);
 GUEST_DECLARE_EU(func_0024C150);
 GUEST_DECLARE_EU(File_IsBusy, 0x0024D7B8);
@@ -838,25 +571,14 @@ GUEST_DECLARE_EU(func_0024EE58);
 GUEST_DECLARE_EU(func_0024EE70);
 GUEST_DECLARE_EU(func_00253020);
 GUEST_DECLARE_EU(func_002530B0);
-GUEST_DECLARE_EU(func_00253138);
-GUEST_DECLARE_EU(func_002532C8);
 GUEST_DECLARE_EU(func_00253338);
-GUEST_DECLARE_EU(func_002533C0);
-GUEST_DECLARE_EU(func_00253400);
-GUEST_DECLARE_EU(func_00253468);
-GUEST_DECLARE_EU(func_002534F0);
-GUEST_DECLARE_EU(func_002535F8);
-GUEST_DECLARE_EU(func_00253690);
-GUEST_DECLARE_EU(func_00253770);
 GUEST_DECLARE_EU(func_00253F18);
-GUEST_DECLARE_EU(func_00253FC8);
 GUEST_DECLARE_EU(func_00254030);
 GUEST_DECLARE_EU(func_00254090);
 GUEST_DECLARE_EU(func_002544F0);
 GUEST_DECLARE_EU(func_00254B58);
 GUEST_DECLARE_EU(func_00254FE0);
 GUEST_DECLARE_EU(func_00255470);
-GUEST_DECLARE_EU(func_00255608);
 GUEST_DECLARE_EU(func_002556F8);
 GUEST_DECLARE_EU(func_00255A78);
 GUEST_DECLARE_EU(func_00255E48);
@@ -877,55 +599,6 @@ GUEST_DECLARE_EU(func_00257738);
 GUEST_DECLARE_EU(func_00257A60);
 GUEST_DECLARE_EU(func_00257AF8);
 GUEST_DECLARE_EU(func_00257B38);
-GUEST_DECLARE_EU(func_00261A40);
-GUEST_DECLARE_EU(func_00261B48);
-GUEST_DECLARE_EU(func_00261B98);
-GUEST_DECLARE_EU(func_00261BA0);
-GUEST_DECLARE_EU(func_00261BC8);
-GUEST_DECLARE_EU(func_00261DA0);
-GUEST_DECLARE_EU(func_00261E08);
-GUEST_DECLARE_EU(func_00261F30);
-GUEST_DECLARE_EU(func_00261F60);
-GUEST_DECLARE_EU(func_00261F90);
-GUEST_DECLARE_EU(func_00262020);
-GUEST_DECLARE_EU(func_002620B8);
-GUEST_DECLARE_EU(func_00262150);
-GUEST_DECLARE_EU(func_002621E8);
-GUEST_DECLARE_EU(func_00262250);
-GUEST_DECLARE_EU(func_002622F8);
-GUEST_DECLARE_EU(func_002624A8);
-GUEST_DECLARE_EU(func_00266090);
-GUEST_DECLARE_EU(func_00266110);
-GUEST_DECLARE_EU(func_002669B8);
-GUEST_DECLARE_EU(func_00266A28);
-GUEST_DECLARE_EU(func_00266AA8);
-GUEST_DECLARE_EU(func_00266B28);
-GUEST_DECLARE_EU(func_002675B0);
-GUEST_DECLARE_EU(func_002676B0);
-GUEST_DECLARE_EU(func_002683C8);
-GUEST_DECLARE_EU(func_00268608);
-GUEST_DECLARE_EU(func_00269118);
-GUEST_DECLARE_EU(func_00269130);
-GUEST_DECLARE_EU(func_00269148);
-GUEST_DECLARE_EU(func_00269160);
-GUEST_DECLARE_EU(func_00269178);
-GUEST_DECLARE_EU(func_00269190);
-GUEST_DECLARE_EU(func_002691C0);
-GUEST_DECLARE_EU(func_002691D8);
-GUEST_DECLARE_EU(func_002691F0);
-GUEST_DECLARE_EU(func_00269208);
-GUEST_DECLARE_EU(func_002692F0);
-GUEST_DECLARE_EU(func_00269558);
-GUEST_DECLARE_EU(func_00269660);
-GUEST_DECLARE_EU(func_00269720);
-GUEST_DECLARE_EU(func_002698A0);
-GUEST_DECLARE_EU(func_00269C38);
-GUEST_DECLARE_EU(func_00269C78);
-GUEST_DECLARE_EU(func_00269CD0);
-GUEST_DECLARE_EU(func_00269D78);
-GUEST_DECLARE_EU(func_00269D90);
-GUEST_DECLARE_EU(func_00271EB0);
-GUEST_DECLARE_EU(func_00272320);
 GUEST_DECLARE_EU(func_00272450);
 GUEST_DECLARE_EU(func_002724A0);
 GUEST_DECLARE_EU(func_002724F0);
@@ -949,11 +622,8 @@ GUEST_DECLARE_EU(func_002779C0);
 GUEST_DECLARE_EU(func_00277E10);
 GUEST_DECLARE_EU(func_00278040);
 GUEST_DECLARE_EU(func_00278158);
-GUEST_DECLARE_EU(func_002784E8);
-GUEST_DECLARE_EU(func_002786B0);
 GUEST_DECLARE_EU(func_00278B20);
 GUEST_DECLARE_EU(func_00278E68);
-GUEST_DECLARE_EU(mwsfcre_AttachPicUsrBuf, 0x002795E8);
 GUEST_DECLARE_EU(func_00279748);
 GUEST_DECLARE_EU(func_00279790);
 GUEST_DECLARE_EU(func_002798E0);
@@ -962,18 +632,14 @@ GUEST_DECLARE_EU(func_00279D30);
 GUEST_DECLARE_EU(func_00279D80);
 GUEST_DECLARE_EU(func_00279DD8);
 GUEST_DECLARE_EU(func_00279E40);
-GUEST_DECLARE_EU(func_0027A498);
 GUEST_DECLARE_EU(func_0027A518);
 GUEST_DECLARE_EU(func_0027A810);
 GUEST_DECLARE_EU(func_0027ABE0);
 GUEST_DECLARE_EU(mwPlyIsNextFrmReady, 0x0027AFD0);
-GUEST_DECLARE_EU(func_0027B2A0);
 GUEST_DECLARE_EU(func_0027B3B8);
 GUEST_DECLARE_EU(func_0027B438);
 GUEST_DECLARE_EU(func_0027B628);
 GUEST_DECLARE_EU(func_0027B728);
-GUEST_DECLARE_EU(func_0027BB18);
-GUEST_DECLARE_EU(func_0027BCE8);
 GUEST_DECLARE_EU(func_0027BDE0);
 GUEST_DECLARE_EU(func_0027C148);
 GUEST_DECLARE_EU(func_0027C188);
@@ -985,18 +651,12 @@ GUEST_DECLARE_EU(func_0027C958);
 GUEST_DECLARE_EU(func_0027C9D0);
 GUEST_DECLARE_EU(func_0027CC60);
 GUEST_DECLARE_EU(func_0027CDD8);
-GUEST_DECLARE_EU(func_0027D0D0);
-GUEST_DECLARE_EU(func_0027D0E8);
 GUEST_DECLARE_EU(func_0027D100);
 GUEST_DECLARE_EU(func_0027D108);
 GUEST_DECLARE_EU(func_0027D110);
-GUEST_DECLARE_EU(mwPlyGetSfdHn, 0x0027D198);
-GUEST_DECLARE_EU(func_0027D6B0);
 GUEST_DECLARE_EU(func_0027E5B0);
 GUEST_DECLARE_EU(func_0027E5D0);
 GUEST_DECLARE_EU(func_0027E5E8);
-GUEST_DECLARE_EU(func_0027E628);
-GUEST_DECLARE_EU(func_0027EC48);
 GUEST_DECLARE_EU(func_0027ECD8);
 GUEST_DECLARE_EU(func_0027ED20);
 GUEST_DECLARE_EU(func_0027F0D8);
@@ -1017,36 +677,19 @@ GUEST_DECLARE_EU(func_002914F8);
 GUEST_DECLARE_EU(func_00291518);
 GUEST_DECLARE_EU(func_00291540);
 GUEST_DECLARE_EU(func_002915A8);
-GUEST_DECLARE_EU(func_00292B08);
-GUEST_DECLARE_EU(func_00293288);
 GUEST_DECLARE_EU(func_00293338);
-GUEST_DECLARE_EU(func_002933F0);
 GUEST_DECLARE_EU(func_002934C0);
 GUEST_DECLARE_EU(func_002935E0);
 GUEST_DECLARE_EU(func_002938E0);
 GUEST_DECLARE_EU(func_002946E8);
-GUEST_DECLARE_EU(func_00294700);
-GUEST_DECLARE_EU(func_00294868);
-GUEST_DECLARE_EU(func_00294A30);
 GUEST_DECLARE_EU(func_00294CB8);
 GUEST_DECLARE_EU(func_00294E00);
 GUEST_DECLARE_EU(func_00294E10);
 GUEST_DECLARE_EU(func_002954B8);
 GUEST_DECLARE_EU(func_00295518);
 GUEST_DECLARE_EU(func_00295590);
-GUEST_DECLARE_EU(func_00295618);
-GUEST_DECLARE_EU(func_00295A48);
-GUEST_DECLARE_EU(func_00295E50);
-GUEST_DECLARE_EU(func_00296330);
 GUEST_DECLARE_EU(func_002969F8);
 GUEST_DECLARE_EU(func_00296A90);
-GUEST_DECLARE_EU(func_00297128);
-GUEST_DECLARE_EU(func_00297178);
-GUEST_DECLARE_EU(func_00297190);
-GUEST_DECLARE_EU(func_002971A8);
-GUEST_DECLARE_EU(func_002971C0);
-GUEST_DECLARE_EU(func_002971D8);
-GUEST_DECLARE_EU(func_002971F8);
 GUEST_DECLARE_EU(func_00297318);
 GUEST_DECLARE_EU(func_00297320);
 GUEST_DECLARE_EU(func_00297338);
@@ -1060,10 +703,6 @@ GUEST_DECLARE_EU(func_002973F8);
 GUEST_DECLARE_EU(func_00297DE8);
 GUEST_DECLARE_EU(func_002984F0);
 GUEST_DECLARE_EU(func_00298580);
-GUEST_DECLARE_EU(func_002985C8);
-GUEST_DECLARE_EU(func_00298690);
-GUEST_DECLARE_EU(func_002987E0);
-GUEST_DECLARE_EU(func_002988D0);
 GUEST_DECLARE_EU(func_00298940);
 GUEST_DECLARE_EU(func_00298BD0);
 GUEST_DECLARE_EU(func_002990E0);
@@ -1073,9 +712,7 @@ GUEST_DECLARE_EU(func_0029A4F8);
 GUEST_DECLARE_EU(func_0029A968);
 GUEST_DECLARE_EU(func_0029A978);
 GUEST_DECLARE_EU(func_0029A9A8);
-GUEST_DECLARE_EU(func_0029A9C8);
 GUEST_DECLARE_EU(func_0029AA88);
-GUEST_DECLARE_EU(func_0029AB20);
 GUEST_DECLARE_EU(func_0029AB70);
 GUEST_DECLARE_EU(func_0029AB88);
 GUEST_DECLARE_EU(func_0029ABA0);
@@ -1106,8 +743,6 @@ GUEST_DECLARE_EU(func_0029AFE0);
 GUEST_DECLARE_EU(func_0029C560);
 GUEST_DECLARE_EU(func_0029C638);
 GUEST_DECLARE_EU(func_0029C790);
-GUEST_DECLARE_EU(func_0029C800);
-GUEST_DECLARE_EU(func_0029C970);
 
 // ---- Small shared helpers -----------------------------------------------------------------------
 // A big-endian word of the stream, as the system and video start codes are read.
@@ -1150,13 +785,8 @@ KV_INLINE bool sfd_pass_ready_on(GuestContext* ctx, u32 handle, u32 in, u32 out,
     return true;
 }
 
-// The player layer's handle table, handle check and error report (message text, arguments).
-KV_INLINE u32 mw_player(u32 i) { return mw_lib + MwLibState::players + MwPlayer::size_of * i; }
+// The player layer's handle check.
 KV_INLINE bool mw_check(GuestContext* ctx, u32 handle, u32 ra) { return call(ctx, func_0027D6B0, ra, handle) != 0; }
-template <class... A>
-KV_INLINE void mw_report(GuestContext* ctx, u32 ra, u32 message, A... args) {
-    call(ctx, func_00281110, ra, message, args...);
-}
 // Composition modes 0 and 257 carry a picture user-data stream.
 KV_INLINE bool mw_takes_user_ring(s32 mode) { return mode == 0 || mode == 257; }
 

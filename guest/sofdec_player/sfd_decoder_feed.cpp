@@ -6,7 +6,7 @@
 namespace guest {
 
 namespace {
-KV_INLINE u32 sfd_feed_demux(GuestContext* ctx, u32 h) { return SfdModuleSlot::work.get(ctx, sfd_module(h, SfdModules::demux)); }
+KV_INLINE u32 sfd_feed_demux(GuestContext* ctx, u32 h) { return SfdModuleSlot::work.get(ctx, sfd_slot(h, SfdModules::demux)); }
 }  // namespace
 
 // Set target (handle, stream id, target Sj, callback, callback object) -> 0 or 0xFF000171. The

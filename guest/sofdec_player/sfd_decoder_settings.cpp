@@ -7,7 +7,7 @@
 namespace guest {
 
 namespace {
-KV_INLINE u32 sfd_settings_decoder(GuestContext* ctx, u32 h) { return SfdModuleSlot::work.get(ctx, sfd_module(h, SfdModules::video)); }
+KV_INLINE u32 sfd_settings_decoder(GuestContext* ctx, u32 h) { return SfdModuleSlot::work.get(ctx, sfd_slot(h, SfdModules::video)); }
 KV_INLINE u32 sfd_settings_mpeg(GuestContext* ctx, u32 h) { return SfdVideoDecoder::unit.get(ctx, sfd_settings_decoder(ctx, h)); }
 }  // namespace
 

@@ -8,7 +8,7 @@ namespace guest {
 
 namespace {
 constexpr u32 sfd_demux_pack = 0x10000, sfd_demux_system = 0x20000, sfd_demux_packet = 0x40000, sfd_demux_end = 0x80000;
-KV_INLINE u32 sfd_demux_record(GuestContext* ctx, u32 h) { return SfdModuleSlot::work.get(ctx, sfd_module(h, SfdModules::demux)); }
+KV_INLINE u32 sfd_demux_record(GuestContext* ctx, u32 h) { return SfdModuleSlot::work.get(ctx, sfd_slot(h, SfdModules::demux)); }
 KV_INLINE u32 sfd_demux_class(GuestContext* ctx, u32 data, s32 size, u32 ra) {
     return size < 4 ? 0 : call(ctx, func_00274150, ra, data);
 }
@@ -17,7 +17,7 @@ KV_INLINE u32 sfd_demux_class(GuestContext* ctx, u32 data, s32 size, u32 ra) {
 // Create (handle) -> 0, or the error report's result.
 GUEST_FUNCTION_EU(0x00289900, 0xC8, func_00289900) {
     u32 h = arg<0>(ctx), d = h + SfdHandle::demux;
-    SfdModuleSlot::work.set(ctx, sfd_module(h, SfdModules::demux), d);
+    SfdModuleSlot::work.set(ctx, sfd_slot(h, SfdModules::demux), d);
     call(ctx, func_002899C8, self, d);
     u32 parser = call(ctx, func_00274878, self);
     if (parser == 0) return ret(ctx, sfd_error_report(ctx, 0, 0xFF000D08, self));
@@ -123,9 +123,9 @@ GUEST_FUNCTION_EU(0x002890C0, 0x148, func_002890C0) {
     u32 d = sfd_demux_record(ctx, h);
     u32 cls = sfd_demux_class(ctx, data, size, self);
     if (cls == sfd_demux_end) {
-        u32 module = sfd_module(h, SfdModules::demux);
-        if (SfdModuleSlot::end_position.get(ctx, module) < 0)
-            SfdModuleSlot::end_position.set(ctx, module, SfdStreamRecord::consumed.get(ctx, sfd_stream(h, (u32)sfd_demux_input(ctx, h))) + 4);
+        u32 module = sfd_slot(h, SfdModules::demux);
+        if (SfdModuleSlot::source_size.get(ctx, module) < 0)
+            SfdModuleSlot::source_size.set(ctx, module, SfdStreamRecord::consumed.get(ctx, sfd_stream(h, (u32)sfd_demux_input(ctx, h))) + 4);
         SfdDemuxRecord::end_code_flag.set(ctx, d, 1);
     } else if (cls != 0) {
         SfdDemuxRecord::end_code_flag.set(ctx, d, 0);
@@ -164,7 +164,7 @@ GUEST_FUNCTION_EU(0x00289258, 0x68, func_00289258) {
 // Ends the audio, video and private-data outputs (handle, end-code flag). An output index of 8
 // means none and names no stream record.
 GUEST_FUNCTION_EU(0x00288FC8, 0x70, func_00288FC8) {
-    u32 h = arg<0>(ctx), flag = arg<1>(ctx), module = sfd_module(h, SfdModules::demux);
+    u32 h = arg<0>(ctx), flag = arg<1>(ctx), module = sfd_slot(h, SfdModules::demux);
     const s32 outputs[3] = {SfdModuleSlot::output1.get(ctx, module), SfdModuleSlot::output0.get(ctx, module),
                             SfdModuleSlot::output2.get(ctx, module)};
     for (s32 index : outputs) {
@@ -176,7 +176,7 @@ GUEST_FUNCTION_EU(0x00288FC8, 0x70, func_00288FC8) {
 
 // 1 when the three outputs have all ended (an absent output counts as ended).
 GUEST_FUNCTION_EU(0x00289038, 0x70, func_00289038) {
-    u32 h = arg<0>(ctx), module = sfd_module(h, SfdModules::demux);
+    u32 h = arg<0>(ctx), module = sfd_slot(h, SfdModules::demux);
     const s32 outputs[3] = {SfdModuleSlot::output1.get(ctx, module), SfdModuleSlot::output0.get(ctx, module),
                             SfdModuleSlot::output2.get(ctx, module)};
     u32 all = 1;

@@ -6,13 +6,13 @@
 namespace guest {
 
 namespace {
-KV_INLINE u32 sfd_startup_demux(GuestContext* ctx, u32 h) { return SfdModuleSlot::work.get(ctx, sfd_module(h, SfdModules::demux)); }
+KV_INLINE u32 sfd_startup_demux(GuestContext* ctx, u32 h) { return SfdModuleSlot::work.get(ctx, sfd_slot(h, SfdModules::demux)); }
 // The audio, video and private-data outputs in the order the demultiplexer walks them.
 struct SfdStartupOutputs {
     s32 index[3];
 };
 SfdStartupOutputs sfd_startup_outputs(GuestContext* ctx, u32 h) {
-    u32 module = sfd_module(h, SfdModules::demux);
+    u32 module = sfd_slot(h, SfdModules::demux);
     return {{SfdModuleSlot::output1.get(ctx, module), SfdModuleSlot::output0.get(ctx, module), SfdModuleSlot::output2.get(ctx, module)}};
 }
 }  // namespace

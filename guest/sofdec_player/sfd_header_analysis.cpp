@@ -128,7 +128,7 @@ GUEST_FUNCTION_EU(0x00286340, 0xF0, func_00286340) {
         SfdHeaderRecord::parsed.set(ctx, record, 0);
         call(ctx, func_00286430, self, data + at, length - at, record);
         if (SfdHeaderRecord::parsed.get(ctx, record) != 0) {
-            if (SfdHeaderRecord::value12.get(ctx, record) > 0) SfdFormatInfo::byte_rate.set(ctx, info, SfdHeaderRecord::value12.get(ctx, record));
+            if (SfdHeaderRecord::rate.get(ctx, record) > 0) SfdFormatInfo::byte_rate.set(ctx, info, SfdHeaderRecord::rate.get(ctx, record));
             if (SfdHeaderRecord::width.get(ctx, record) > 0) SfdFormatInfo::width.set(ctx, info, SfdHeaderRecord::width.get(ctx, record));
             if (SfdHeaderRecord::height.get(ctx, record) > 0) SfdFormatInfo::height.set(ctx, info, SfdHeaderRecord::height.get(ctx, record));
             if (SfdHeaderRecord::frame_rate.get(ctx, record) > 0) {

@@ -26,13 +26,13 @@ GUEST_FUNCTION_EU(0x00286CA8, 0x18, func_00286CA8) {
     SfdHeaderRecord::parsed.set(ctx, r, 0);
     SfdHeaderRecord::major.set(ctx, r, 0);
     SfdHeaderRecord::minor.set(ctx, r, 0);
-    SfdHeaderRecord::value12.set(ctx, r, 0);
+    SfdHeaderRecord::rate.set(ctx, r, 0);
 }
 GUEST_FUNCTION_EU(0x00286CC0, 0x10, func_00286CC0) {
     u32 r = arg<0>(ctx);
     SfdHeaderRecord::byte_count.set(ctx, r, 0);
     SfdHeaderRecord::parsed.set(ctx, r, 0);
-    SfdHeaderRecord::value12.set(ctx, r, 0);
+    SfdHeaderRecord::rate.set(ctx, r, 0);
 }
 
 GUEST_FUNCTION_EU(0x00286DB0, 0x30, func_00286DB0) { ret(ctx, sfd_be32(ctx, arg<0>(ctx))); }
@@ -110,7 +110,7 @@ GUEST_FUNCTION_EU(0x00287130, 0x158, func_00287130) {
     SfdHeaderRecord::minor.set(ctx, record, minor);
     s32 value = call(ctx, func_002990E0, self, reader, a) != 0 ? ld<s32>(ctx, a) : 0;
     if (major * 100 + minor < 110) value = -value;
-    SfdHeaderRecord::value12.set(ctx, record, value);
+    SfdHeaderRecord::rate.set(ctx, record, value);
     call(ctx, func_00287288, self, reader, record);
     call(ctx, func_00287318, self, reader, record + 32);
     SfdHeaderRecord::private1.set(ctx, record, (s32)call(ctx, func_002873D0, self, reader, 0xBDu, 0xBDu));

@@ -29,16 +29,16 @@ GUEST_FUNCTION_EU(0x00287800, 0xC0, func_00287800) {
     u32 word0 = ld<u32>(ctx, params), word1 = ld<u32>(ctx, params + 4);  // any alignment
     SfdLibraryWork::param0.set(ctx, sfd_work, word0);
     SfdLibraryWork::param1.set(ctx, sfd_work, word1);
-    SfdLibraryWork::word408.set(ctx, sfd_work, 0);
+    SfdLibraryWork::status_summary.set(ctx, sfd_work, 0);
     call(ctx, func_00287978, self, sfd_work + SfdLibraryWork::errors);
-    call(ctx, func_00294E00, self, sfd_work + SfdLibraryWork::block, word1);
+    call(ctx, func_00294E00, self, sfd_work + SfdLibraryWork::time_record, word1);
     call(ctx, func_00284290, self, sfd_work + SfdLibraryWork::sub_module);
     call(ctx, func_002878C0, self, sfd_work);
     for (s32 i = SfdLibraryWork::slot_count - 1; i >= 0; --i) {
         poll(ctx);
         st<u32>(ctx, sfd_work + SfdLibraryWork::slots + 4 * (u32)i, 0);
     }
-    ret(ctx, call(ctx, func_002969F8, self, sfd_work + SfdLibraryWork::upper, word0));
+    ret(ctx, call(ctx, func_002969F8, self, sfd_work + SfdLibraryWork::module_list, word0));
 }
 
 GUEST_FUNCTION_EU(0x002878C0, 0x10, func_002878C0) {
@@ -55,9 +55,9 @@ GUEST_FUNCTION_EU(0x002878D0, 0xA8, func_002878D0) {
         u32 handle = ld<u32>(ctx, sfd_work + SfdLibraryWork::slots + 4 * i);
         if (handle != 0) d = call(ctx, func_00292B08, self, handle);
     }
-    call(ctx, func_00294E10, self, sfd_work + SfdLibraryWork::block);
+    call(ctx, func_00294E10, self, sfd_work + SfdLibraryWork::time_record);
     call(ctx, func_002842A8, self, sfd_work + SfdLibraryWork::sub_module);
-    u32 r = call(ctx, func_00296A90, self, sfd_work + SfdLibraryWork::upper);
+    u32 r = call(ctx, func_00296A90, self, sfd_work + SfdLibraryWork::module_list);
     call(ctx, func_00287C58, self);
     call(ctx, func_00287C38, self);
     call(ctx, func_00287C00, self);

@@ -6,7 +6,7 @@
 namespace guest {
 
 namespace {
-KV_INLINE u32 sfd_packet_demux(GuestContext* ctx, u32 h) { return SfdModuleSlot::work.get(ctx, sfd_module(h, SfdModules::demux)); }
+KV_INLINE u32 sfd_packet_demux(GuestContext* ctx, u32 h) { return SfdModuleSlot::work.get(ctx, sfd_slot(h, SfdModules::demux)); }
 // Channel n of a kind is a switch point: with rule 0 the first channel seen comes round again,
 // with another rule the channel number falls below the previous packet's.
 KV_INLINE bool sfd_packet_switch_point(s32 rule, s32 n, s32 first, s32 previous) { return rule == 0 ? n == first : n < previous; }
@@ -107,7 +107,7 @@ GUEST_FUNCTION_EU(0x002887D0, 0x170, func_002887D0) {
         if (SfdDemuxRecord::audio_stamp.get(ctx, d) > stamp) SfdDemuxRecord::audio_stamp.set(ctx, d, stamp);
         if (SfdDemuxRecord::first_audio_stamp.get(ctx, d) > stamp) SfdDemuxRecord::first_audio_stamp.set(ctx, d, stamp);
     }
-    u32 out = (u32)SfdModuleSlot::output1.get(ctx, sfd_module(h, SfdModules::demux));
+    u32 out = (u32)SfdModuleSlot::output1.get(ctx, sfd_slot(h, SfdModules::demux));
     ret(ctx, call(ctx, func_00288E38, self, h, out, data, length, (u64)stamp));
 }
 
@@ -135,7 +135,7 @@ GUEST_FUNCTION_EU(0x00288940, 0x1D8, func_00288940) {
     if (n != SfdDemuxRecord::video_channel.get(ctx, d)) return ret(ctx, 1);
     s32 a = (s32)call(ctx, func_00290A90, self, h, data, (u32)length);
     if (a <= 0) return ret(ctx, 0);
-    u32 out = (u32)SfdModuleSlot::output0.get(ctx, sfd_module(h, SfdModules::demux));
+    u32 out = (u32)SfdModuleSlot::output0.get(ctx, sfd_slot(h, SfdModules::demux));
     u32 w = call(ctx, func_00288E38, self, h, out, data, (u32)a, (u64)stamp);
     if (w == 1) call(ctx, func_00290E40, self, h, data, (u32)a);
     else call(ctx, func_00290B00, self, h, (u32)a);
@@ -167,7 +167,7 @@ GUEST_FUNCTION_EU(0x00288BA0, 0xA0, func_00288BA0) {
 // Private write (handle, channel, data, length) -> 1 written or skipped, 0 no room.
 GUEST_FUNCTION_EU(0x00288C40, 0xD8, func_00288C40) {
     u32 h = arg<0>(ctx), n = arg<1>(ctx), data = arg<2>(ctx), length = arg<3>(ctx);
-    s32 out = SfdModuleSlot::output2.get(ctx, sfd_module(h, SfdModules::demux));
+    s32 out = SfdModuleSlot::output2.get(ctx, sfd_slot(h, SfdModules::demux));
     if (out == 8) return ret(ctx, 1);
     Frame f(ctx, 16);
     u32 entry_words = f.at(0);  // target Sj, call-back 1, call-back 2, argument

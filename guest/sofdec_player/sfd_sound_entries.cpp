@@ -8,7 +8,7 @@ namespace guest {
 namespace {
 // The audio operation slot of a handle, 0 without an audio track.
 KV_INLINE u32 sfd_sound_slot(GuestContext* ctx, u32 h, u32 slot) {
-    return ld<u32>(ctx, SfdModuleSlot::descriptor.get(ctx, sfd_module(h, SfdModules::audio_ops)) + slot);
+    return ld<u32>(ctx, SfdModuleSlot::descriptor.get(ctx, sfd_slot(h, SfdModules::audio_ops)) + slot);
 }
 }  // namespace
 
@@ -54,7 +54,7 @@ GUEST_FUNCTION_EU(0x00283ED0, 0x58, func_00283ED0) {
 GUEST_FUNCTION_EU(0x00284088, 0x40, func_00284088) {
     u32 h = arg<0>(ctx);
     if (sfd_condition(ctx, h, 6, self) != 0) {
-        SfdModuleSlot::descriptor.set(ctx, sfd_module(h, SfdModules::audio_ops), h + SfdHandle::audio_ops);
+        SfdModuleSlot::descriptor.set(ctx, sfd_slot(h, SfdModules::audio_ops), h + SfdHandle::audio_ops);
         call(ctx, func_002840C8, self);
     }
     ret(ctx, 0);
@@ -76,12 +76,12 @@ GUEST_FUNCTION_EU(0x00283F78, 0x30, func_00283F78) {
 // Flag copies from module 7's input stream into its flag words (ready into the first, end into
 // the second): set once, never cleared.
 GUEST_FUNCTION_EU(0x00283FA8, 0x70, func_00283FA8) {
-    u32 h = arg<0>(ctx), stream = (u32)SfdModuleSlot::input.get(ctx, sfd_module(h, SfdModules::audio_flags));
+    u32 h = arg<0>(ctx), stream = (u32)SfdModuleSlot::input.get(ctx, sfd_slot(h, SfdModules::audio_flags));
     if (call(ctx, func_00297190, self, h, SfdModules::audio_flags) == 1) return;
     if (call(ctx, func_00285838, self, h, stream) == 1) call(ctx, func_00297178, self, h, SfdModules::audio_flags, 1u);
 }
 GUEST_FUNCTION_EU(0x00284018, 0x70, func_00284018) {
-    u32 h = arg<0>(ctx), stream = (u32)SfdModuleSlot::input.get(ctx, sfd_module(h, SfdModules::audio_flags));
+    u32 h = arg<0>(ctx), stream = (u32)SfdModuleSlot::input.get(ctx, sfd_slot(h, SfdModules::audio_flags));
     if (call(ctx, func_002971C0, self, h, SfdModules::audio_flags) == 1) return;
     if (call(ctx, func_00285878, self, h, stream) == 1) call(ctx, func_002971A8, self, h, SfdModules::audio_flags, 1u);
 }

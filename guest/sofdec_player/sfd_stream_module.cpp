@@ -100,7 +100,7 @@ GUEST_FUNCTION_EU(0x00285BA0, 0x48, func_00285BA0) {
 }
 
 // ---- Module 0's table: its output stream index is at handle +7996 -------------------------------
-KV_INLINE u32 sfd_stream_module_output(GuestContext* ctx, u32 h) { return (u32)SfdModuleSlot::output0.get(ctx, sfd_module(h, 0)); }
+KV_INLINE u32 sfd_stream_module_output(GuestContext* ctx, u32 h) { return (u32)SfdModuleSlot::output0.get(ctx, sfd_slot(h, 0)); }
 
 GUEST_FUNCTION_EU(0x00287CA0, 0x28, func_00287CA0) {
     u32 h = arg<0>(ctx);

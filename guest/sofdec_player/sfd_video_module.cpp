@@ -6,7 +6,7 @@
 namespace guest {
 
 namespace {
-KV_INLINE u32 sfd_video_decoder(GuestContext* ctx, u32 h) { return SfdModuleSlot::work.get(ctx, sfd_module(h, SfdModules::video)); }
+KV_INLINE u32 sfd_video_decoder(GuestContext* ctx, u32 h) { return SfdModuleSlot::work.get(ctx, sfd_slot(h, SfdModules::video)); }
 KV_INLINE void sfd_video_clear(GuestContext* ctx, u32 at, u32 bytes) {
     for (u32 w = 0; w < bytes; w += 4) {
         poll(ctx);
@@ -128,9 +128,9 @@ GUEST_FUNCTION_EU(0x0028A960, 0xA8, func_0028A960) {
     u32 h = arg<0>(ctx);
     s32 n = (s32)call(ctx, func_0028F2F0, self, h);
     bool finished = SfdVideoDecoder::end_of_pictures.get(ctx, sfd_video_decoder(ctx, h)) != 0;
-    if (n == -1 || (finished && n == 1 && SfdHandle::remaining_word.get(ctx, h) != 0)) {
+    if (n == -1 || (finished && n == 1 && SfdHandle::frame_mark.get(ctx, h) != 0)) {
         call(ctx, func_0028AA08, self, h, 1u);
-        if (ld<s32>(ctx, h + SfdHandle::decoded_pictures) == 0) sfd_set_condition(ctx, h, 5, 0, self);
+        if (SfdHandle::decoded_pictures.get(ctx, h) == 0) sfd_set_condition(ctx, h, 5, 0, self);
     }
 }
 

@@ -5,7 +5,7 @@ namespace sfd_test {
 
 void MwTest::SetUp() {
     SfdTest::SetUp();
-    st<u32>(ctx(), mw_initialised, 1);
+    st<u32>(ctx(), mw_sfd_ready, 1);
     st<u32>(ctx(), mw_init_count, 1);
     // The handle check: word +4 of a non-null handle.
     on(0x27D6B0, [](GuestContext* c) { ret(c, arg<0>(c) != 0 ? ld<u32>(c, arg<0>(c) + 4) : 0); });
@@ -13,17 +13,17 @@ void MwTest::SetUp() {
     // The SFD handle's buffers and the handle itself come from the work area.
     on(0x278E68, [this](GuestContext* c) {
         sfd_made = new_handle();
-        SfdModuleSlot::work.set(c, sfd_module(sfd_made, 1), sfd_made + SfdHandle::demux);
+        SfdModuleSlot::work.set(c, sfd_slot(sfd_made, 1), sfd_made + SfdHandle::demux);
         u32 h = arg<0>(c);
-        MwPlayer::ring_address.set(c, h, mem(0x10000));
+        MwPlayer::ring_buffer.set(c, h, mem(0x10000));
         MwPlayer::ring_size.set(c, h, 0x10000);
-        MwPlayer::name_buffer.set(c, h, mem(64));
-        MwPlayer::name_capacity.set(c, h, 64);
+        MwPlayer::name.set(c, h, mem(64));
+        MwPlayer::name_size.set(c, h, 64);
         ret(c, sfd_made);
     });
     on(0x279970, [this](GuestContext* c) {
         u32 h = arg<0>(c);
-        ret(c, new_sj(MwPlayer::ring_address.get(c, h), (u32)MwPlayer::ring_size.get(c, h)));
+        ret(c, new_sj(MwPlayer::ring_buffer.get(c, h), (u32)MwPlayer::ring_size.get(c, h)));
     });
     on(0x294CB8, [](GuestContext* c) {
         st<u32>(c, arg<2>(c), 0x33);
@@ -41,8 +41,8 @@ void MwTest::SetUp() {
         MwPlayer::fx_work.set(c, h, mem(0x100));
         MwPlayer::fx_work_size.set(c, h, 0x100);
         if (mw_takes_user_ring(MwPlayer::composition_param.get(c, h))) {
-            MwPlayer::user_ring_buffer.set(c, h, mem(131072));
-            MwPlayer::user_ring_size.set(c, h, 131072);
+            MwPlayer::compo_buffer.set(c, h, mem(131072));
+            MwPlayer::compo_size.set(c, h, 131072);
         }
         ret(c, 0);
     });

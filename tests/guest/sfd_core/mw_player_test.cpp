@@ -23,7 +23,7 @@ TEST_F(MwPlayerTest, ACreatedHandle) {
     u32 p = params();
     u32 h = run(ctx(), mwPlyCreateSofdec, p);
     ASSERT_EQ(h, mw_player(0));
-    EXPECT_EQ(MwPlayer::table.get(ctx(), h), mw_player_class);
+    EXPECT_EQ(MwPlayer::table.get(ctx(), h), mw_player_table);
     EXPECT_EQ(MwPlayer::used.get(ctx(), h), 1);
     EXPECT_EQ(MwPlayer::state.get(ctx(), h), 0);
     EXPECT_EQ(MwPlayer::created.get(ctx(), h), 1);
@@ -31,16 +31,16 @@ TEST_F(MwPlayerTest, ACreatedHandle) {
     EXPECT_EQ(MwPlayer::word112.get(ctx(), h), 1);
     EXPECT_EQ(MwPlayer::entries.get(ctx(), h), 0);
     EXPECT_EQ(MwPlayer::buffer_size.get(ctx(), h), 0x4000);
-    EXPECT_EQ(MwPlayer::condition3.get(ctx(), h), 0x33);
+    EXPECT_EQ(MwPlayer::adxt.get(ctx(), h), 0x33);
     EXPECT_EQ(MwPlayer::composition.get(ctx(), h), 17);
     EXPECT_EQ(bytes(h + 12, 48), bytes(p, 48));
     EXPECT_EQ(MwPlayer::sfd.get(ctx(), h), sfd_made);
-    EXPECT_EQ(MwPlayer::stream.get(ctx(), h), 0x01E00000u);
+    EXPECT_EQ(MwPlayer::reader.get(ctx(), h), 0x01E00000u);
     EXPECT_EQ(MwPlayer::seamless.get(ctx(), h), 0x01E10000u);
     EXPECT_EQ(MwPlayer::fx.get(ctx(), h), 0x01E20000u);
-    EXPECT_NE(MwPlayer::ring_input.get(ctx(), h), 0u);
-    EXPECT_NE(MwPlayer::memory_input.get(ctx(), h), 0u);
-    EXPECT_EQ(MwPlayer::user_ring.get(ctx(), h), 0u);  // mode 17 carries no user data
+    EXPECT_NE(MwPlayer::ring_sj.get(ctx(), h), 0u);
+    EXPECT_NE(MwPlayer::memory_sj.get(ctx(), h), 0u);
+    EXPECT_EQ(MwPlayer::compositor.get(ctx(), h), 0u);  // mode 17 carries no user data
     EXPECT_EQ(calls(0x261B98)[0].arg(1), 0x01E00000u);
     // The flow limit: half the ring, given to the stream (the list does not exist yet).
     ASSERT_EQ(count(0x253FC8), 1u);
@@ -53,7 +53,7 @@ TEST_F(MwPlayerTest, ACreatedHandle) {
 TEST_F(MwPlayerTest, CompositionModeZeroCarriesAUserDataRing) {
     u32 h = create(0);
     ASSERT_NE(h, 0u);
-    u32 ring = MwPlayer::user_ring.get(ctx(), h);
+    u32 ring = MwPlayer::compositor.get(ctx(), h);
     ASSERT_NE(ring, 0u);
     EXPECT_EQ(ld<u32>(ctx(), ring + 8), 131072u);
     auto attach = calls(0x297DE8);
@@ -66,7 +66,7 @@ TEST_F(MwPlayerTest, CompositionModeZeroCarriesAUserDataRing) {
     EXPECT_EQ(create(257), 0u);
     EXPECT_TRUE(reported(0x4B09A0));
     EXPECT_EQ(MwPlayer::used.get(ctx(), mw_player(1)), 0);
-    EXPECT_EQ(MwPlayer::table.get(ctx(), mw_player(1)), mw_player_class);
+    EXPECT_EQ(MwPlayer::table.get(ctx(), mw_player(1)), mw_player_table);
 }
 
 TEST_F(MwPlayerTest, CreationFailuresUndoTheHandle) {
@@ -93,14 +93,14 @@ TEST_F(MwPlayerTest, CreationFailuresUndoTheHandle) {
             EXPECT_TRUE(reported(c.message)) << std::hex << c.message;
         }
         EXPECT_EQ(MwPlayer::used.get(ctx(), mw_player(0)), 0);
-        EXPECT_EQ(MwPlayer::table.get(ctx(), mw_player(0)), mw_player_class);
+        EXPECT_EQ(MwPlayer::table.get(ctx(), mw_player(0)), mw_player_table);
         EXPECT_EQ(count(0x27C5F8), 1u);  // destroyed: stopped first
     }
 }
 
 TEST_F(MwPlayerTest, DestructionReleasesEverythingAndClearsTheRecord) {
     u32 h = create();
-    u32 ring = MwPlayer::ring_input.get(ctx(), h), memory = MwPlayer::memory_input.get(ctx(), h);
+    u32 ring = MwPlayer::ring_sj.get(ctx(), h), memory = MwPlayer::memory_sj.get(ctx(), h);
     answer(0x27A518, 1);  // an allocation left over
     run(ctx(), func_00279F08, h);
     EXPECT_EQ(order({0x27C5F8, 0x27F0D8, 0x27E5E8, 0x261B48, 0x2530B0, 0x279748, 0x27A498}),
@@ -109,9 +109,9 @@ TEST_F(MwPlayerTest, DestructionReleasesEverythingAndClearsTheRecord) {
     EXPECT_EQ(ld<u32>(ctx(), memory + 28), 0xDEADu);
     EXPECT_TRUE(reported(0x4AF5C0));
     EXPECT_EQ(bytes(h + 4, 692), std::vector<u8>(692, 0));
-    EXPECT_EQ(MwPlayer::table.get(ctx(), h), mw_player_class);
+    EXPECT_EQ(MwPlayer::table.get(ctx(), h), mw_player_table);
     run(ctx(), func_00279F08, h);
-    EXPECT_EQ(MwPlayer::table.get(ctx(), h), mw_player_class);
+    EXPECT_EQ(MwPlayer::table.get(ctx(), h), mw_player_table);
     forget_calls();
     run(ctx(), func_00279F08, 0u);
     EXPECT_EQ(count(0x27C5F8), 0u);
@@ -145,13 +145,13 @@ TEST_F(MwPlayerTest, StartByNamePreparesTheHandleAndRecordsThePendingFile) {
     u32 h = create();
     u32 name = mem(16);
     put_string(name, "MOVIE.SFD");
-    MwPlayer::paused.set(ctx(), h, 1);
-    MwPlayer::dropped.set(ctx(), h, 5);
+    MwPlayer::pause.set(ctx(), h, 1);
+    MwPlayer::skipped.set(ctx(), h, 5);
     forget_calls();
     run(ctx(), mwPlyStartFname, h, name);
-    EXPECT_EQ(MwPlayer::input.get(ctx(), h), MwPlayer::ring_input.get(ctx(), h));
+    EXPECT_EQ(MwPlayer::input.get(ctx(), h), MwPlayer::ring_sj.get(ctx(), h));
     EXPECT_EQ(MwPlayer::state.get(ctx(), h), 1);
-    EXPECT_EQ(MwPlayer::dropped.get(ctx(), h), 0);
+    EXPECT_EQ(MwPlayer::skipped.get(ctx(), h), 0);
     EXPECT_EQ(order({0x27C5F8, 0x2798E0, 0x27B3B8, 0x27C3B0, 0x27C148, 0x27C6F8, 0x27C9D0, 0x27D100, 0x27D108}),
               (std::vector<u32>{0x27C5F8, 0x2798E0, 0x27B3B8, 0x27C3B0, 0x27C148, 0x27C6F8, 0x27C9D0, 0x27D100, 0x27D108}));
     EXPECT_EQ(calls(0x27C6F8)[0].arg(1), 1u);  // the pause switch applied again
@@ -173,19 +173,19 @@ TEST_F(MwPlayerTest, StartByNamePreparesTheHandleAndRecordsThePendingFile) {
 
 TEST_F(MwPlayerTest, StartFromMemoryReplacesTheMemoryInputAndStartFromSjTakesTheCallersBuffer) {
     u32 h = create();
-    u32 first = MwPlayer::memory_input.get(ctx(), h);
+    u32 first = MwPlayer::memory_sj.get(ctx(), h);
     run(ctx(), mwSfdStartMem, h, 0x01800000u, 5000u);
-    u32 second = MwPlayer::memory_input.get(ctx(), h);
+    u32 second = MwPlayer::memory_sj.get(ctx(), h);
     EXPECT_EQ(ld<u32>(ctx(), first + 28), 0xDEADu);
     run(ctx(), mwSfdStartMem, h, 0x01900000u, 7000u);
     EXPECT_EQ(ld<u32>(ctx(), second + 28), 0xDEADu);
-    EXPECT_EQ(MwPlayer::input.get(ctx(), h), MwPlayer::memory_input.get(ctx(), h));
-    EXPECT_EQ(MwPlayer::memory_address.get(ctx(), h), 0x01900000u);
+    EXPECT_EQ(MwPlayer::input.get(ctx(), h), MwPlayer::memory_sj.get(ctx(), h));
+    EXPECT_EQ(MwPlayer::memory.get(ctx(), h), 0x01900000u);
     EXPECT_EQ(MwPlayer::memory_size.get(ctx(), h), 7000);
     EXPECT_EQ(count(0x278B20), 2u);
     run(ctx(), mwSfdStartSj, h, 0x01A00000u);
     EXPECT_EQ(MwPlayer::input.get(ctx(), h), 0x01A00000u);
-    EXPECT_EQ(MwPlayer::sj_kind.get(ctx(), h), 2);
+    EXPECT_EQ(MwPlayer::app_kind.get(ctx(), h), 2);
     EXPECT_EQ(MwPlayer::state.get(ctx(), h), 1);
     run(ctx(), mwSfdStartMem, 0u, 0u, 0u);
     run(ctx(), mwSfdStartSj, 0u, 0u);
@@ -235,15 +235,15 @@ public:
         on(0x27AFD0, [this](GuestContext* c) { ret(c, ready-- > 0 ? 1u : 0u); });
         on(0x27D198, [](GuestContext* c) { ret(c, MwPlayer::sfd.get(c, arg<0>(c))); });
         on(0x27A810, [](GuestContext* c) {
-            MwFrameInfo::picture.set(c, arg<2>(c), arg<1>(c));
-            MwFrameInfo::frame_word.set(c, arg<2>(c), ld<s32>(c, arg<1>(c) + 44));
+            MwFrameInfo::buffer.set(c, arg<2>(c), arg<1>(c));
+            MwFrameInfo::header.set(c, arg<2>(c), ld<s32>(c, arg<1>(c) + 44));
         });
         answer(0x27B728, 17);
     }
     u32 frame(s32 structure = 3, s8 progressive = 0, s32 word = 0) {
         u32 f = mem(128);
-        FrameInfo::picture_structure.set(ctx(), f, structure);
-        FrameInfo::progressive.set(ctx(), f, progressive);
+        SfdFrameRecord::picture_structure.set(ctx(), f, structure);
+        SfdFrameRecord::progressive.set(ctx(), f, progressive);
         st<s32>(ctx(), f + 44, word);
         return f;
     }
@@ -254,10 +254,10 @@ TEST_F(MwFrameTest, FrameSyncOnDropsNothing) {
     ready = 2;
     u32 first = frames[0];
     run(ctx(), mwPlyGetCurFrm, h, frm);
-    EXPECT_EQ(MwFrameInfo::picture.get(ctx(), frm), first);
+    EXPECT_EQ(MwFrameInfo::buffer.get(ctx(), frm), first);
     EXPECT_EQ(MwPlayer::frame.get(ctx(), h), first);
     EXPECT_EQ(MwPlayer::taken.get(ctx(), h), 1);
-    EXPECT_EQ(MwPlayer::dropped.get(ctx(), h), 0);
+    EXPECT_EQ(MwPlayer::skipped.get(ctx(), h), 0);
     EXPECT_EQ(MwFrameInfo::frame_type.get(ctx(), frm), 2);
     EXPECT_EQ(calls(0x27ECD8)[0].arg(1), 17u);
 }
@@ -268,18 +268,18 @@ TEST_F(MwFrameTest, FrameSyncOffDropsLateFramesUpToThePoolCount) {
     u32 fourth = frames[3];
     ready = 5;
     run(ctx(), mwPlyGetCurFrm, h, frm);
-    EXPECT_EQ(MwPlayer::dropped.get(ctx(), h), 3);
+    EXPECT_EQ(MwPlayer::skipped.get(ctx(), h), 3);
     EXPECT_EQ(count(0x2933F0), 3u);
-    EXPECT_EQ(MwFrameInfo::picture.get(ctx(), frm), fourth);
+    EXPECT_EQ(MwFrameInfo::buffer.get(ctx(), frm), fourth);
     // A pool count of 0 drops nothing; no frame delivers a picture address of 0.
-    MwPlayer::pool_count.set(ctx(), h, 0);
+    MwPlayer::pictures.set(ctx(), h, 0);
     frames = {frame(), frame()};
     ready = 5;
     run(ctx(), mwPlyGetCurFrm, h, frm);
-    EXPECT_EQ(MwPlayer::dropped.get(ctx(), h), 3);
+    EXPECT_EQ(MwPlayer::skipped.get(ctx(), h), 3);
     frames.clear();
     run(ctx(), mwPlyGetCurFrm, h, frm);
-    EXPECT_EQ(MwFrameInfo::picture.get(ctx(), frm), 0u);
+    EXPECT_EQ(MwFrameInfo::buffer.get(ctx(), frm), 0u);
     run(ctx(), mwPlyGetCurFrm, 0u, frm);
     EXPECT_TRUE(reported(0x4AF6C0));
 }
@@ -305,12 +305,12 @@ TEST_F(MwFrameTest, FrameTypeByPictureStructure) {
 TEST_F(MwFrameTest, UserDataCaptureSearchesCopiesAndCutsToTheBuffer) {
     answer(0x27BB18, 1);
     u32 copy = mem(16);
-    MwPlayer::user_copy.set(ctx(), h, copy);
-    MwPlayer::user_copy_size.set(ctx(), h, 16);
+    MwPlayer::copy_buffer.set(ctx(), h, copy);
+    MwPlayer::copy_size.set(ctx(), h, 16);
     u32 data = mem(64);
     for (u32 i = 0; i < 64; ++i) st<u8>(ctx(), data + i, (u8)i);
     u32 f = frame(), record = mem(8);
-    FrameInfo::user_data.set(ctx(), f, record);
+    SfdFrameRecord::user_data.set(ctx(), f, record);
     st<u32>(ctx(), record, data);
     st<u32>(ctx(), record + 4, 4);  // four bytes or less are not searched
     run(ctx(), func_0027AC28, h, f);
@@ -325,7 +325,7 @@ TEST_F(MwFrameTest, UserDataCaptureSearchesCopiesAndCutsToTheBuffer) {
     EXPECT_EQ(calls(0x29C560)[0].arg(0), data + 4);
     EXPECT_EQ(calls(0x29C560)[0].arg(1), 60u);
     EXPECT_EQ(MwPlayer::user_data.get(ctx(), h), copy);
-    EXPECT_EQ(MwPlayer::user_length.get(ctx(), h), 16);
+    EXPECT_EQ(MwPlayer::user_data_length.get(ctx(), h), 16);
     EXPECT_EQ(bytes(copy, 16), bytes(data + 8, 16));
     EXPECT_EQ(calls(0x29AEA0).back().arg(2), 16u);
 }
@@ -334,7 +334,7 @@ TEST_F(MwFrameTest, RecordsAreChosenByTheFrameWordModuloEight) {
     frames = {frame(3, 0, 9)};
     MwPlayer::last_frame_word.set(ctx(), h, -1);
     run(ctx(), mwPlyGetCurFrm, h, frm);
-    EXPECT_EQ(MwPlayer::frame_word.get(ctx(), h), 9);
+    EXPECT_EQ(MwPlayer::frame_header.get(ctx(), h), 9);
     EXPECT_EQ(MwPlayer::last_frame_word.get(ctx(), h), 9);
     EXPECT_EQ(count(0x27B728), 1u);
 }
@@ -370,7 +370,7 @@ TEST_F(MwPlayerTest, TheStreamLinkTellsTheSfdHandleOnceAndLeavesTheUnlinkToTheSe
     forget_calls();
     run(ctx(), mwPlyStartSeamless, h);
     EXPECT_EQ(MwPlayer::linked.get(ctx(), h), 1);
-    EXPECT_EQ(MwPlayer::input.get(ctx(), h), MwPlayer::ring_input.get(ctx(), h));
+    EXPECT_EQ(MwPlayer::input.get(ctx(), h), MwPlayer::ring_sj.get(ctx(), h));
     EXPECT_EQ(count(0x261DA0), 1u);
     EXPECT_EQ(count(0x00001020), 1u);  // the Sj fake's reset slot
     EXPECT_EQ(count(0x278B20), 2u);
@@ -429,7 +429,7 @@ TEST_F(MwPlayerTest, LoopStartFromMemoryFormatsItsSectorCount) {
 
 TEST_F(MwPlayerTest, UserDataSearchWithAndWithoutATableBuffer) {
     u32 h = create(0);
-    u32 ring = MwPlayer::user_ring.get(ctx(), h);
+    u32 ring = MwPlayer::compositor.get(ctx(), h);
     put_string(mw_user_outer_tag, "OUTERTG");
     put_string(mw_user_outer_end, "OUTREND");
     put_string(mw_user_inner_tag, "INNERTG");
@@ -451,7 +451,7 @@ TEST_F(MwPlayerTest, UserDataSearchWithAndWithoutATableBuffer) {
     data[16 + 12] = 8;
     sj_write(ring, data);
     run(ctx(), func_0027F210, h);
-    u32 buffer = MwPlayer::user_ring_buffer.get(ctx(), h);
+    u32 buffer = MwPlayer::compo_buffer.get(ctx(), h);
     EXPECT_EQ(MwPlayer::user_chunk.get(ctx(), h), buffer + 16);
     EXPECT_EQ(MwPlayer::user_chunk_size.get(ctx(), h), 40);
     EXPECT_EQ(calls(0x29AA88).back().arg(1), buffer + 32);
@@ -477,7 +477,7 @@ TEST_F(MwPlayerTest, UserDataSearchWithAndWithoutATableBuffer) {
 
 TEST_F(MwPlayerTest, ModeSeventeenHasNoUserDataRing) {
     u32 h = create(17);
-    EXPECT_EQ(MwPlayer::user_ring_buffer.get(ctx(), h), 0u);
+    EXPECT_EQ(MwPlayer::compo_buffer.get(ctx(), h), 0u);
     EXPECT_EQ(run(ctx(), func_0027F108, h), 0u);
     EXPECT_EQ(run(ctx(), func_0027F4B0, h), 0u);
     run(ctx(), func_0027F210, h);
@@ -492,7 +492,7 @@ TEST_F(MwPlayerTest, ConversionEntriesReachTheConversionObject) {
     run(ctx(), MWSFD_MakeTblZ16, h, frm);
     EXPECT_TRUE(reported(0x4B0A58));
     EXPECT_EQ(count(0x29A480), 0u);
-    MwFrameInfo::picture.set(ctx(), frm, 0x01000000);
+    MwFrameInfo::buffer.set(ctx(), frm, 0x01000000);
     run(ctx(), MWSFD_MakeTblZ32, h, frm);
     EXPECT_EQ(calls(0x29A4F8)[0].arg(0), 0x01E20000u);
     EXPECT_EQ(calls(0x27E628)[0].arg(1), frm);

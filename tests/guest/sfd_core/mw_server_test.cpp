@@ -25,21 +25,21 @@ public:
 
 TEST_F(MwServerTest, PreparingWaitsForTheStreamThenStartsDecodingWhenReady) {
     u32 h = create();
-    u32 name = MwPlayer::name_buffer.get(ctx(), h);
+    u32 name = MwPlayer::name.get(ctx(), h);
     put_string(name, "A.SFD");
     MwPlayer::state.set(ctx(), h, 1);
-    MwPlayer::pending_start.set(ctx(), h, 1);
-    MwPlayer::sector_range.set(ctx(), h, 0xFFFFF);
+    MwPlayer::range_valid.set(ctx(), h, 1);
+    MwPlayer::range_length.set(ctx(), h, 0xFFFFF);
     stream_status = 2;  // busy reading: the start waits
     sfd_status = 2;
     pass();
-    EXPECT_EQ(MwPlayer::pending_start.get(ctx(), h), 1);
+    EXPECT_EQ(MwPlayer::range_valid.get(ctx(), h), 1);
     EXPECT_EQ(count(0x253138), 0u);
     stream_status = 0;
     sfd_status = 3;
     answer(0x2534F0, 1);
     pass();
-    EXPECT_EQ(MwPlayer::pending_start.get(ctx(), h), 0);
+    EXPECT_EQ(MwPlayer::range_valid.get(ctx(), h), 0);
     auto open = calls(0x253138);
     ASSERT_EQ(open.size(), 1u);
     EXPECT_EQ(open[0].arg(1), name);
@@ -60,12 +60,12 @@ TEST_F(MwServerTest, PreparingWaitsForTheStreamThenStartsDecodingWhenReady) {
 TEST_F(MwServerTest, AFailedFileStartIsAnError) {
     u32 h = create();
     MwPlayer::state.set(ctx(), h, 1);
-    MwPlayer::pending_start.set(ctx(), h, 1);
+    MwPlayer::range_valid.set(ctx(), h, 1);
     stream_status = 0;
     answer(0x2534F0, (u32)-1);
     pass();
     EXPECT_EQ(MwPlayer::state.get(ctx(), h), 4);
-    EXPECT_EQ(MwPlayer::pending_start.get(ctx(), h), 0);
+    EXPECT_EQ(MwPlayer::range_valid.get(ctx(), h), 0);
     EXPECT_EQ((s32)calls(0x27BCE8)[0].arg(0), -102);
     EXPECT_TRUE(reported(0x4B1000));
 }
@@ -105,7 +105,7 @@ TEST_F(MwServerTest, UnlinkWaitsForTheSeamlessListToEmpty) {
 TEST_F(MwServerTest, PassGatesAndCallBacks) {
     u32 a = create(), b = create();
     MwPlayer::in_server.set(ctx(), a, 1);  // a's step runs elsewhere: skipped
-    st<u32>(ctx(), mw_lib + MwLibState::pre_pass_arg.offset, 5);  // no function: skipped
+    st<u32>(ctx(), mw_lib_state + MwLibState::pre_pass_arg.offset, 5);  // no function: skipped
     run(ctx(), func_00281A00, k_callback_c, 9u);
     pass();
     auto served = calls(0x2915A8);
@@ -115,10 +115,10 @@ TEST_F(MwServerTest, PassGatesAndCallBacks) {
     EXPECT_EQ(count(k_callback_c), 1u);
     EXPECT_EQ(calls(k_callback_c)[0].arg(0), 9u);
     // Suspended: the all-idle call-back waits.
-    MwLibState::suspended.set(ctx(), mw_lib, 1);
+    MwLibState::suspended.set(ctx(), mw_lib_state, 1);
     EXPECT_EQ(pass(), 0u);
     EXPECT_EQ(count(k_callback_c), 1u);
-    MwLibState::suspended.set(ctx(), mw_lib, 0);
+    MwLibState::suspended.set(ctx(), mw_lib_state, 0);
     // A busy SFD handle keeps the pass busy; a taken pass flag or no library does nothing.
     answer(0x291540, 0);
     EXPECT_EQ(pass(), 1u);
@@ -126,11 +126,11 @@ TEST_F(MwServerTest, PassGatesAndCallBacks) {
     forget_calls();
     EXPECT_EQ(pass(), 0u);
     EXPECT_EQ(count(0x2915A8), 0u);
-    st<u32>(ctx(), mw_initialised, 0);
+    st<u32>(ctx(), mw_sfd_ready, 0);
     answer(0x269CD0, 1);
     EXPECT_EQ(pass(), 0u);
     EXPECT_EQ(count(0x2915A8), 0u);
-    st<u32>(ctx(), mw_initialised, 1);
+    st<u32>(ctx(), mw_sfd_ready, 1);
     EXPECT_EQ(run(ctx(), mwPlyExecSvrHndl, 0u), 0u);
     EXPECT_TRUE(reported(0x4B1078));
 }
@@ -154,7 +154,7 @@ TEST_F(MwServerTest, ServersFollowTheAdxManagersSetUp) {
     EXPECT_EQ(count(0x291540), 0u);
     run(ctx(), func_00281800, 0u);  // type 6 runs the pass
     EXPECT_EQ(count(0x291540), 1u);
-    MwLibState::server_type.set(ctx(), mw_lib, 1);
+    MwLibState::server_type.set(ctx(), mw_lib_state, 1);
     run(ctx(), func_00281800, 0u);
     run(ctx(), func_00281780, 0u);
     EXPECT_EQ(count(0x291540), 2u);
@@ -167,7 +167,7 @@ TEST_F(MwServerTest, SuspensionWaitsAtMostTenRounds) {
     EXPECT_EQ(count(0x24E260), 10u);
     EXPECT_EQ(count(0x2698A0), 1u);
     EXPECT_EQ(calls(0x2698A0)[0].arg(0), 6u);
-    EXPECT_EQ(MwLibState::suspended.get(ctx(), mw_lib), 0);
+    EXPECT_EQ(MwLibState::suspended.get(ctx(), mw_lib_state), 0);
     // The step leaves the handle during the second round.
     int rounds = 0;
     on(0x24E260, [&rounds, h](GuestContext* c) {
@@ -248,7 +248,7 @@ public:
         answer(k_slot + 12, 0x01D10000);
         st<u32>(ctx(), mw_plugin_table_ptr, k_plugin_table);
         h = create();
-        record = h + MwPlayer::plugin;
+        record = h + MwPlayer::audio_out;
     }
 };
 

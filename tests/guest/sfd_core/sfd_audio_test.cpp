@@ -24,8 +24,8 @@ public:
     }
     // The audio streams of module 3: input 2 (a ring of the test), output 6.
     u32 audio_streams(u32 size = 4096) {
-        SfdModuleSlot::input.set(ctx(), sfd_module(hn, 3), 2);
-        SfdModuleSlot::output0.set(ctx(), sfd_module(hn, 3), 6);
+        SfdModuleSlot::input.set(ctx(), sfd_slot(hn, 3), 2);
+        SfdModuleSlot::output0.set(ctx(), sfd_slot(hn, 3), 6);
         return byte_stream(hn, 2, size);
     }
     // A parsed header of the given version and a description in a shared holder.
@@ -61,7 +61,7 @@ public:
 
 TEST_F(SfdAudioTest, SetUpMakesThePlayerAndRingAndEndsPaused) {
     EXPECT_EQ(run(ctx(), func_002832F0, hn), 0u);
-    EXPECT_EQ(SfdModuleSlot::work.get(ctx(), sfd_module(hn, 3)), track);
+    EXPECT_EQ(SfdModuleSlot::work.get(ctx(), sfd_slot(hn, 3)), track);
     EXPECT_EQ(SfdAudioTrack::player.get(ctx(), track), k_player);
     u32 ring = SfdAudioTrack::ring.get(ctx(), track);
     ASSERT_NE(ring, 0u);
@@ -71,7 +71,7 @@ TEST_F(SfdAudioTest, SetUpMakesThePlayerAndRingAndEndsPaused) {
     EXPECT_EQ(SfdAudioTrack::time_count.get(ctx(), track), -1);
     EXPECT_EQ(SfdAudioTrack::pause_request.get(ctx(), track), 1);
     u32 ops = hn + SfdHandle::audio_ops;
-    EXPECT_EQ(SfdModuleSlot::descriptor.get(ctx(), sfd_module(hn, 6)), ops);
+    EXPECT_EQ(SfdModuleSlot::descriptor.get(ctx(), sfd_slot(hn, 6)), ops);
     EXPECT_EQ(ld<u32>(ctx(), ops), 0xABCDu);
     EXPECT_EQ(ld<u32>(ctx(), ops + 20), 0x002822B8u);
     EXPECT_EQ(calls(0x254B58)[0].arg(0), 2u);  // largest channel count
@@ -88,9 +88,9 @@ TEST_F(SfdAudioTest, SetUpMakesThePlayerAndRingAndEndsPaused) {
 
 TEST_F(SfdAudioTest, SetUpFailures) {
     condition(hn, 6, 0);
-    SfdModuleSlot::work.set(ctx(), sfd_module(hn, 3), 0x55);
+    SfdModuleSlot::work.set(ctx(), sfd_slot(hn, 3), 0x55);
     EXPECT_EQ(run(ctx(), func_002832F0, hn), 0u);
-    EXPECT_EQ(SfdModuleSlot::work.get(ctx(), sfd_module(hn, 3)), 0x55u);
+    EXPECT_EQ(SfdModuleSlot::work.get(ctx(), sfd_slot(hn, 3)), 0x55u);
     condition(hn, 6, 1);
     st<u32>(ctx(), sfd_audio_params + 8, 0);
     SfdAudioTrack::step.set(ctx(), track, 0x77);
@@ -486,8 +486,8 @@ TEST_F(SfdAudioTest, SoundEntriesCallTheOperationTableOnlyWithAnAudioTrack) {
 }
 
 TEST_F(SfdAudioTest, FlagCopiesIntoModuleSevenAreSetOnce) {
-    SfdModuleSlot::input.set(ctx(), sfd_module(hn, 7), 3);
-    u32 slot = sfd_module(hn, 7);
+    SfdModuleSlot::input.set(ctx(), sfd_slot(hn, 7), 3);
+    u32 slot = sfd_slot(hn, 7);
     on(0x297190, [slot](GuestContext* c) { ret(c, SfdModuleSlot::flag_a.get(c, slot)); });
     on(0x297178, [slot](GuestContext* c) { SfdModuleSlot::flag_a.set(c, slot, arg<2>(c)); });
     on(0x2971C0, [slot](GuestContext* c) { ret(c, SfdModuleSlot::flag_b.get(c, slot)); });

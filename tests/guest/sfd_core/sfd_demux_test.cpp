@@ -25,7 +25,7 @@ public:
         st<u32>(ctx(), sfd_sj_ring_type_id, k_sj_ring_type);
         hn = new_handle();
         SfdHandle::picture_end_word.set(ctx(), hn, 32);
-        u32 module = sfd_module(hn, 1);
+        u32 module = sfd_slot(hn, 1);
         SfdModuleSlot::input.set(ctx(), module, 0);
         SfdModuleSlot::output0.set(ctx(), module, 1);  // video
         SfdModuleSlot::output1.set(ctx(), module, 2);  // audio
@@ -55,7 +55,7 @@ public:
 };
 
 TEST_F(SfdDemuxTest, CreateSetsUpTheRecordAndItsParser) {
-    EXPECT_EQ(SfdModuleSlot::work.get(ctx(), sfd_module(hn, 1)), d);
+    EXPECT_EQ(SfdModuleSlot::work.get(ctx(), sfd_slot(hn, 1)), d);
     EXPECT_EQ(SfdDemuxRecord::parser.get(ctx(), d), k_parser);
     EXPECT_EQ(SfdDemuxRecord::audio_stamp.get(ctx(), d), 0x7FFFFFFFFFFFFFFFll);
     EXPECT_EQ(SfdDemuxRecord::video_channel.get(ctx(), d), -1);
@@ -227,7 +227,7 @@ TEST_F(SfdDemuxTest, EndCodesArePassedWhileTheHandlePlaysOn) {
     EXPECT_EQ(sj_count(video, 1), 128u);
     // 20 bytes after the first end code are not counted; of the 40 after the second, 12 are.
     EXPECT_EQ(SfdHandle::demux_skipped.get(ctx(), hn), 12);
-    EXPECT_EQ(SfdModuleSlot::end_position.get(ctx(), sfd_module(hn, 1)), 4);
+    EXPECT_EQ(SfdModuleSlot::source_size.get(ctx(), sfd_slot(hn, 1)), 4);
 }
 
 TEST_F(SfdDemuxTest, LastBytesWaitUnlessTheInputEndsThere) {
@@ -238,8 +238,8 @@ TEST_F(SfdDemuxTest, LastBytesWaitUnlessTheInputEndsThere) {
     EXPECT_EQ(sj_count(input, 1), 2u);  // they may begin a start code that is not all there yet
     // Where the input's data ends exactly there, they are skipped.
     u32 h2 = new_handle();
-    SfdModuleSlot::input.set(ctx(), sfd_module(h2, 1), 0);
-    SfdModuleSlot::output0.set(ctx(), sfd_module(h2, 1), 1);
+    SfdModuleSlot::input.set(ctx(), sfd_slot(h2, 1), 0);
+    SfdModuleSlot::output0.set(ctx(), sfd_slot(h2, 1), 1);
     SfdHandle::picture_end_word.set(ctx(), h2, 32);
     condition(h2, 5, 1);
     u32 in2 = byte_stream(h2, 0, (u32)stream.size());

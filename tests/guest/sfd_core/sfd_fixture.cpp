@@ -361,9 +361,9 @@ u32 SfdTest::new_handle() {
     u32 handle = mem(SfdHandle::size_of, 32);
     SfdHandle::state.set(ctx(), handle, 1);
     for (u32 m = 0; m < 9; ++m) {
-        u32 slot = sfd_module(handle, m);
+        u32 slot = sfd_slot(handle, m);
         for (u32 w = 0x10; w <= 0x1C; w += 4) st<s32>(ctx(), slot + w, 8);
-        SfdModuleSlot::end_position.set(ctx(), slot, -1);
+        SfdModuleSlot::source_size.set(ctx(), slot, -1);
     }
     return handle;
 }

@@ -42,7 +42,7 @@ TEST_F(SfdHeaderTest, HeaderPacketIsParsedIntoTheHandleOnce) {
     EXPECT_EQ(SfdHeaderRecord::parsed.get(ctx(), r), 1);
     EXPECT_EQ(SfdHeaderRecord::byte_count.get(ctx(), r), 220);
     EXPECT_EQ(run(ctx(), func_00287718, hn), 102u);
-    EXPECT_EQ(SfdHeaderRecord::value12.get(ctx(), r), -77);  // negated below version 1.10
+    EXPECT_EQ(SfdHeaderRecord::rate.get(ctx(), r), -77);  // negated below version 1.10
     EXPECT_EQ(SfdHeaderRecord::audio_id.get(ctx(), r), 0xC0);
     EXPECT_EQ(SfdHeaderRecord::video_id.get(ctx(), r), 0xE0);
     EXPECT_EQ(SfdHeaderRecord::private1.get(ctx(), r), 0);
@@ -75,7 +75,7 @@ TEST_F(SfdHeaderTest, OtherPacketsAndLongHeaders) {
     put_bytes(block, header_block(300, 1, 10, 77, {}));
     EXPECT_EQ(run(ctx(), func_00286E38, hn, block, 3000u), 1u);
     EXPECT_EQ(SfdHeaderRecord::byte_count.get(ctx(), record(hn)), 2048);
-    EXPECT_EQ(SfdHeaderRecord::value12.get(ctx(), record(hn)), 77);  // kept from version 1.10 on
+    EXPECT_EQ(SfdHeaderRecord::rate.get(ctx(), record(hn)), 77);  // kept from version 1.10 on
     // Without video the video values read -1 (and +112 0), and the extras keep what they held.
     u32 h2 = new_handle();
     st<s32>(ctx(), record(h2) + 120, 0x5555);
@@ -99,7 +99,7 @@ TEST_F(SfdHeaderTest, OtherPacketsAndLongHeaders) {
 TEST_F(SfdHeaderTest, TheHeaderPassesToTheNextMovieThroughTheSharedHolder) {
     u32 hn = new_handle(), holder = mem(0x1000);
     SfdHandle::header_block_owner.set(ctx(), hn, holder);
-    SfdModuleSlot::work.set(ctx(), sfd_module(hn, 1), hn + SfdHandle::demux);
+    SfdModuleSlot::work.set(ctx(), sfd_slot(hn, 1), hn + SfdHandle::demux);
     u32 block = mem(300);
     put_bytes(block, header_block(300, 1, 10, 9, {0xE0}));
     run(ctx(), func_00286E38, hn, block, 300u);
@@ -108,7 +108,7 @@ TEST_F(SfdHeaderTest, TheHeaderPassesToTheNextMovieThroughTheSharedHolder) {
     // The next movie takes it over.
     u32 next = new_handle();
     SfdHandle::header_block_owner.set(ctx(), next, holder);
-    SfdModuleSlot::work.set(ctx(), sfd_module(next, 1), next + SfdHandle::demux);
+    SfdModuleSlot::work.set(ctx(), sfd_slot(next, 1), next + SfdHandle::demux);
     run(ctx(), func_00287010, next);
     EXPECT_EQ(run(ctx(), func_00287718, next), 110u);
     EXPECT_EQ(SfdHandle::video_streams.get(ctx(), next), 0x040);

@@ -373,7 +373,7 @@ TEST_F(SfdStreamsTest, ModuleMethodAndLinkConditions) {
     // Module 0's output entries.
     u32 h2 = new_handle();
     byte_stream(h2, 5, 64);
-    SfdModuleSlot::output0.set(ctx(), sfd_module(h2, 0), 5);
+    SfdModuleSlot::output0.set(ctx(), sfd_slot(h2, 0), 5);
     EXPECT_EQ(run(ctx(), func_00287CA0, h2), 0u);
     EXPECT_EQ(SfdStreamRecord::ready.get(ctx(), sfd_stream(h2, 5)), 1);
     EXPECT_EQ(run(ctx(), func_00287D18, h2, 10u), 0u);

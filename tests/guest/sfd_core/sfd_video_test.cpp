@@ -24,9 +24,9 @@ public:
         SfdTest::SetUp();
         hn = new_handle();
         decoder = mem(0x1200);
-        SfdModuleSlot::work.set(ctx(), sfd_module(hn, 2), decoder);
-        SfdModuleSlot::input.set(ctx(), sfd_module(hn, 2), 1);
-        SfdModuleSlot::output0.set(ctx(), sfd_module(hn, 2), 3);
+        SfdModuleSlot::work.set(ctx(), sfd_slot(hn, 2), decoder);
+        SfdModuleSlot::input.set(ctx(), sfd_slot(hn, 2), 1);
+        SfdModuleSlot::output0.set(ctx(), sfd_slot(hn, 2), 3);
         SfdHandle::picture_end_word.set(ctx(), hn, 16);
         SfdHandle::user_data_slots.set(ctx(), hn, 4);
         in = byte_stream(hn, 1, 256);
@@ -47,7 +47,7 @@ TEST_F(SfdVideoTest, GarbageInFrontOfTheFirstUnitIsSkipped) {
     EXPECT_EQ(s(), 1u);
     // No start code at all: everything but the last three bytes.
     u32 h2 = new_handle();
-    SfdModuleSlot::input.set(ctx(), sfd_module(h2, 2), 1);
+    SfdModuleSlot::input.set(ctx(), sfd_slot(h2, 2), 1);
     u32 in2 = byte_stream(h2, 1, 64);
     sj_write(in2, std::vector<u8>(10, 7));
     EXPECT_EQ(run(ctx(), func_0028AAA8, h2, out_n, out_c, out_s), 0u);
