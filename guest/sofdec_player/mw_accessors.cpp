@@ -13,7 +13,7 @@ GUEST_FUNCTION_EU(0x0027D6B0, 0x18, func_0027D6B0) {
     ret(ctx, (u32)MwPlayer::used.get(ctx, player));
 }
 
-GUEST_FUNCTION_EU(0x0027D198, 0x158, mwPlyGetSfdHn) {
+GUEST_LISTED_EU(0x0027D198, 0x158, mwPlyGetSfdHn) {
     u32 player = arg<0>(ctx);
     if (mw_dead(ctx, self, player, 0x004AFFA8)) return ret(ctx, 0);
     ret(ctx, mw_sfd(ctx, player));

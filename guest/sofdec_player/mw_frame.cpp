@@ -147,7 +147,7 @@ GUEST_UNLISTED(mwPlyRelCurFrm) {
     }
 }
 
-GUEST_FUNCTION_EU(0x0027AFD0, 0x100, mwPlyIsNextFrmReady) {
+GUEST_LISTED_EU(0x0027AFD0, 0x100, mwPlyIsNextFrmReady) {
     u32 player = arg<0>(ctx);
     if (mw_dead(ctx, self, player, 0x004AF7C8)) return ret(ctx, 0);
     ret(ctx, call(ctx, func_0028F730, self, call(ctx, mwPlyGetSfdHn, self, player)));

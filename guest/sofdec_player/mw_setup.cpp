@@ -163,7 +163,7 @@ GUEST_UNLISTED(mwPlyAttachPicUsrBuf) {
 }
 
 // The active pool to the SFD layer, while the picture user data switch is 1.
-GUEST_FUNCTION_EU(0x002795E8, 0x160, mwsfcre_AttachPicUsrBuf) {
+GUEST_LISTED_EU(0x002795E8, 0x160, mwsfcre_AttachPicUsrBuf) {
     u32 player = arg<0>(ctx);
     u32 r = MwPlayer::pool.get(ctx, player);
     if (r == 0) return mw_report(ctx, self, 0x004AF258);
