@@ -46,6 +46,8 @@ constexpr u32 k_foreign[] = {
     0x29ABF0, 0x29AC30, 0x29AC58, 0x29AC60, 0x29AC68, 0x29AC70, 0x29AC78, 0x29AC80, 0x29ADE8, 0x29AE40, 0x29AE58,
     0x29AEA0, 0x29AEC0, 0x29AEE0, 0x29AF00, 0x29AF20, 0x29AF40, 0x29AF60, 0x29AF80, 0x29AFA0, 0x29AFC0, 0x29AFE0,
     0x29C560, 0x29C638, 0x29C790, 0x29C800, 0x29C970,
+    // Called by the first half alone, for the tests that link the whole folder.
+    0x296370, 0x29AC48, 0x29A9D8,
 };
 // Header reader accessors of the upper modules, reached through computed calls.
 constexpr u32 k_accessors[] = {0x298D78, 0x298DC8, 0x298E18, 0x298E68, 0x298FA0, 0x298FF0, 0x299040, 0x299090, 0x299148,
@@ -243,8 +245,16 @@ void SfdTest::SetUp() {
     libc_reset();
     const GuestTableSet& t = SFD_GUEST_TABLES;
     std::vector<GuestFunctionRecord> records(t.table[0], t.table[0] + t.count[0]);
-    for (u32 a : k_foreign) records.push_back({a, 4, generic, "fake"});
-    for (u32 a : k_accessors) records.push_back({a, 4, generic, "accessor"});
+    // A function the test links runs in place of its fake (the whole folder links the first half).
+    auto built = [&](u32 a) {
+        for (s32 i = 0; i < t.count[0]; ++i)
+            if (t.table[0][i].address == a) return true;
+        return false;
+    };
+    for (u32 a : k_foreign)
+        if (!built(a)) records.push_back({a, 4, generic, "fake"});
+    for (u32 a : k_accessors)
+        if (!built(a)) records.push_back({a, 4, generic, "accessor"});
     // The working stand-ins are the generic fake's default behaviours, which a test may replace.
     auto replace = [&](u32 address, GuestFunction fn) { g_behaviours[address] = [fn, address](GuestContext* c) { fn(c, address); }; };
     replace(0x294A30, condition_get);
