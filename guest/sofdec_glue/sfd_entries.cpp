@@ -112,22 +112,22 @@ GUEST_FUNCTION_EU(0x00292A88, 0x68, func_00292A88) {
     ret(ctx, call_ptr(ctx, hook, self, h, user, h + SfdHandle::picture_record));
 }
 
-// Buffer records: {address, 16-byte units, three words}.
-namespace SfdBufferDesc {
+// A supplied buffer record (the one at handle +5044): {address, 16-byte units, three words}.
+namespace SfdSuppliedBuffer {
 constexpr Field<u32, 0> address;
 constexpr Field<s32, 4> units;
 constexpr Field<s32, 8> word8;
 constexpr Field<s32, 12> word12;
 constexpr Field<s32, 16> word16;
-}  // namespace SfdBufferDesc
+}  // namespace SfdSuppliedBuffer
 
 GUEST_FUNCTION_EU(0x002934C0, 0x18, func_002934C0) {
     u32 r = arg<0>(ctx);
-    SfdBufferDesc::word16.set(ctx, r, 0);
-    SfdBufferDesc::address.set(ctx, r, 0);
-    SfdBufferDesc::units.set(ctx, r, 0);
-    SfdBufferDesc::word8.set(ctx, r, 0);
-    SfdBufferDesc::word12.set(ctx, r, 0);
+    SfdSuppliedBuffer::word16.set(ctx, r, 0);
+    SfdSuppliedBuffer::address.set(ctx, r, 0);
+    SfdSuppliedBuffer::units.set(ctx, r, 0);
+    SfdSuppliedBuffer::word8.set(ctx, r, 0);
+    SfdSuppliedBuffer::word12.set(ctx, r, 0);
 }
 
 GUEST_FUNCTION_EU(0x00293560, 0x80, func_00293560) {
@@ -136,11 +136,11 @@ GUEST_FUNCTION_EU(0x00293560, 0x80, func_00293560) {
     u32 aligned = (address + 7) & ~7u;
     s32 usable = (s32)(address + (u32)size - aligned);
     call(ctx, memset, self, aligned, 0u, usable);
-    SfdBufferDesc::address.set(ctx, r, aligned);
-    SfdBufferDesc::word16.set(ctx, r, 0);
-    SfdBufferDesc::units.set(ctx, r, usable / 16);
-    SfdBufferDesc::word8.set(ctx, r, 0);
-    SfdBufferDesc::word12.set(ctx, r, 0);
+    SfdSuppliedBuffer::address.set(ctx, r, aligned);
+    SfdSuppliedBuffer::word16.set(ctx, r, 0);
+    SfdSuppliedBuffer::units.set(ctx, r, usable / 16);
+    SfdSuppliedBuffer::word8.set(ctx, r, 0);
+    SfdSuppliedBuffer::word12.set(ctx, r, 0);
 }
 
 // Appends a time stamp to stream i's stamp ring.
