@@ -79,3 +79,61 @@ constexpr u32 size_of = 8;
 }  // namespace SlotIndexList
 
 }  // namespace guest
+
+namespace guest {
+
+// The selection cursor of a scrolling list: a cursor object moving over cell links built from
+// the caller's record table, and the window of visible rows kept around the current entry.
+namespace CursorGraph {
+constexpr Field<u8, 0> horizontal;
+constexpr Field<u32, 4> cursor;  // CellCursor, owned
+constexpr Field<u32, 8> cells;   // CursorCell array, owned
+constexpr Field<s32, 12> count;
+constexpr Field<s32, 16> first;  // first visible row
+constexpr Field<s32, 20> window;
+constexpr Field<s32, 24> chosen;
+constexpr Field<u32, 28> records;  // CursorRecord table, the caller's
+constexpr u32 size_of = 32;
+}  // namespace CursorGraph
+namespace CursorRecord {
+constexpr Field<s32, 0> state;  // 2 or more can be chosen, 3 marked
+constexpr Field<s32, 8> value;
+constexpr u32 size_of = 12;
+}  // namespace CursorRecord
+namespace CursorCell {
+constexpr Field<u8, 0> selectable;
+constexpr Field<s16, 2> back;
+constexpr Field<s16, 4> forward;
+constexpr u32 size_of = 6;
+}  // namespace CursorCell
+namespace CellCursor {
+constexpr Field<s32, 0> count;
+constexpr Field<s16, 4> current;
+constexpr Field<u32, 8> vtable;
+constexpr Field<u32, 12> cells;
+constexpr u32 size_of = 16;
+constexpr u32 vt_base = 0x004DE5C0, vt_horizontal = 0x004CA6F0, vt_vertical = 0x004CA710;
+constexpr u32 slot_selectable = 8, slot_input = 12, slot_set = 16, slot_current = 20;
+}  // namespace CellCursor
+
+GUEST_DECLARE2(func_0031EFD0, 0x0031EFD0, 0x00323DA0);  // entry some steps from the current one
+GUEST_DECLARE2(func_0031F0B0, 0x0031F0B0, 0x00323E80);  // forward walk
+GUEST_DECLARE_EU(func_0031EFA0);  // current entry of an object with its vtable at +8
+GUEST_DECLARE_EU(func_0031F080);  // forward link test
+GUEST_DECLARE_EU(func_0031F140);  // backward link test
+GUEST_DECLARE_EU(func_0031F170);  // backward walk
+GUEST_DECLARE_EU(func_0031F200);  // set the current entry and centre the window
+GUEST_DECLARE_EU(func_0031F2B0);  // first record of a value
+GUEST_DECLARE_EU(func_0031F2F0);  // record marked
+GUEST_DECLARE_EU(func_0031F320);  // current record marked
+GUEST_DECLARE_EU(func_0031F380);  // choose the current entry
+GUEST_DECLARE_EU(func_0031F3C0);  // chosen record's value
+GUEST_DECLARE_EU(func_0031F3E0);  // chosen record index
+GUEST_DECLARE_EU(func_0031F3F0);  // current record's value
+GUEST_DECLARE_EU(func_0031F450);  // current record's state
+GUEST_DECLARE_EU(func_0031F4B0);  // per-frame step
+GUEST_DECLARE_EU(func_0031F610);  // clean-up
+GUEST_DECLARE_EU(func_0031F660);  // horizontal set-up
+GUEST_DECLARE_EU(func_0031F810);  // vertical set-up
+
+}  // namespace guest
