@@ -137,3 +137,35 @@ GUEST_DECLARE_EU(func_0031F660);  // horizontal set-up
 GUEST_DECLARE_EU(func_0031F810);  // vertical set-up
 
 }  // namespace guest
+
+namespace guest {
+
+// The small polymorphic base of the owners' assistant objects: 28 bytes, vtable at +8.
+namespace BaseObject {
+constexpr Field<u32, 0> word;
+constexpr Field<u32, 8> vtable;
+constexpr u32 size_of = 28;
+constexpr u32 vt_part = 0x004DE600, vt = 0x004DE5E0;
+}  // namespace BaseObject
+
+// A natural cubic spline through timed keys of one to three components.
+namespace KeyPath {
+constexpr u32 output = 0;  // Vector4
+constexpr Field<u32, 16> owns;  // bit 0: +32 is the path's, bit 1: +28 is the path's
+constexpr Field<s32, 20> count;
+constexpr Field<s32, 24> kind;  // 0 x, 1 x and y, 2 x, y and z
+constexpr Field<u32, 28> keys;  // n x {x, y, z, time}
+constexpr Field<u32, 32> planes;  // (kind + 1) planes of n second derivatives / 6
+constexpr u32 key_size = 16, key_time = 12;
+constexpr u32 owns_planes = 1, owns_keys = 2;
+constexpr u32 size_of = 48;
+}  // namespace KeyPath
+
+GUEST_DECLARE_EU(func_00321210);  // BaseObject constructor
+GUEST_DECLARE_EU(func_00321910);  // its base part's constructor
+GUEST_DECLARE_EU(func_00320B80);  // key path set-up
+GUEST_DECLARE_EU(func_0031FBF0);  // spline solve
+GUEST_DECLARE_EU(func_0031F9C0);  // evaluate
+GUEST_DECLARE_EU(func_00320B20);  // release
+
+}  // namespace guest

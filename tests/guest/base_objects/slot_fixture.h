@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "guest/base_objects/base_objects.h"
