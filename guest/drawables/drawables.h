@@ -30,6 +30,14 @@ constexpr u32 slot_delete = 8, slot_attach = 12, slot_release = 16, slot_service
               slot_detach = 28, slot_hold = 32, slot_ready = 36;
 }  // namespace PackageObject
 
+// Copies one Vector4 word by word.
+KV_INLINE void drawables_copy_vec(GuestContext* ctx, u32 to, u32 from) {
+    st<u32>(ctx, to, ld<u32>(ctx, from));
+    st<u32>(ctx, to + 4, ld<u32>(ctx, from + 4));
+    st<u32>(ctx, to + 8, ld<u32>(ctx, from + 8));
+    st<u32>(ctx, to + 12, ld<u32>(ctx, from + 12));
+}
+
 // Deleting destructors free only when the low halfword of the flags is positive.
 KV_INLINE bool drawables_frees(u32 flags) { return (s16)(flags & 0xFFFF) > 0; }
 // One level of a package object's destruction: its vtable back, then its release slot.
@@ -37,5 +45,61 @@ KV_INLINE void package_object_release_level(GuestContext* ctx, u32 object, u32 t
     PackageObject::vtable.set(ctx, object, table);
     call_ptr(ctx, ld<u32>(ctx, table + PackageObject::slot_release), self, object);
 }
+
+}  // namespace guest
+
+namespace guest {
+
+GUEST_DECLARE(strlen);
+GUEST_DECLARE(strncmp);
+GUEST_DECLARE_EU(func_002AC130);  // identity matrix
+GUEST_DECLARE_EU(func_002CF1B0);  // four bytes
+GUEST_DECLARE_EU(func_002BCD20);  // sprite drawable set-up
+GUEST_DECLARE_EU(func_002BCAB0);  // sprite instance position
+
+// The layout owner's fields these classes read.
+namespace LayoutOwner {
+constexpr Field<u16, 328> first_count;
+constexpr Field<u32, 332> first_records;
+constexpr Field<u32, 336> first_objects;
+constexpr Field<u16, 340> second_count;
+constexpr Field<u32, 344> second_records;
+constexpr Field<u16, 352> third_count;
+constexpr Field<u32, 356> third_records;
+constexpr Field<u32, 360> third_objects;
+constexpr u32 node = 64;
+constexpr Field<u32, 312> textures;
+constexpr Field<u8, 398> hold;
+constexpr Field<u32, 412> object;
+constexpr u32 locator_size = 112, locator_name = 64;
+}  // namespace LayoutOwner
+
+// One sprite at every locator of the owner whose name has the set's prefix.
+namespace LocatorSpriteSet {
+constexpr Field<u32, 0> drawable;
+constexpr u32 rect = 16;  // Vector4
+constexpr Field<u16, 32> kind;
+constexpr Field<u32, 36> motion;  // SpriteSetMotion
+constexpr Field<u32, 40> vtable;
+constexpr u32 vt = 0x004C9EE0;
+constexpr u32 prefix = 0x004B7650;
+}  // namespace LocatorSpriteSet
+namespace SpriteSetMotion {
+constexpr u32 size_of = 256;
+}
+// The 656-byte sprite drawable the set makes.
+namespace SpriteDrawable {
+constexpr u32 vt[5] = {0x004DBF30, 0x004DBF44, 0x004DBF58, 0x004DBF98, 0x004DBFB8};
+constexpr Field<u32, 624> stream;
+constexpr Field<u32, 628> word;
+constexpr Field<u16, 632> count;
+constexpr u32 colour = 636;
+constexpr Field<u8, 640> byte0;
+constexpr Field<u8, 641> byte1;
+constexpr u32 size_of = 656;
+}  // namespace SpriteDrawable
+
+GUEST_DECLARE_EU(func_00304C10);  // locator sprite set build
+GUEST_DECLARE_EU(func_00304BC0);  // locator sprite set release
 
 }  // namespace guest
