@@ -103,3 +103,36 @@ GUEST_DECLARE_EU(func_00304C10);  // locator sprite set build
 GUEST_DECLARE_EU(func_00304BC0);  // locator sprite set release
 
 }  // namespace guest
+
+namespace guest {
+
+GUEST_DECLARE_EU(func_002BC460);  // sprite set motion step
+GUEST_DECLARE_EU(func_002BC780);  // placement of an owner element by a locator
+GUEST_DECLARE_EU(func_0019D570);  // hand a value to an owner element
+
+// A package object owning one sprite drawable: PackageObject at +0, LocatorSpriteSet at +16.
+namespace PackageDrawableObject {
+constexpr u32 set = 16;
+constexpr Field<u32, 16> drawable;
+constexpr u32 rect = 32;
+constexpr Field<u16, 48> kind;
+constexpr Field<u32, 52> motion;
+constexpr Field<u32, 56> set_vtable;
+constexpr u32 size_of = 64;
+constexpr u32 vt = 0x004DD6E0, vt_set = 0x004DD708;
+}  // namespace PackageDrawableObject
+
+GUEST_DECLARE_EU(func_003049B0);  // constructor
+GUEST_DECLARE_EU(func_00304A40);  // apply a set to a render group and the owner's elements
+GUEST_DECLARE_EU(func_00304930);  // update
+GUEST_DECLARE_EU(func_003048E0);  // release
+GUEST_DECLARE_EU(func_00304830);  // ready query
+
+KV_INLINE void drawables_set_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
+    st_f(ctx, at, x);
+    st_f(ctx, at + 4, y);
+    st_f(ctx, at + 8, z);
+    st_f(ctx, at + 12, w);
+}
+
+}  // namespace guest

@@ -17,13 +17,6 @@ void locator_sprite_set_each(GuestContext* ctx, u32 owner, u32 length, u32 self,
     }
 }
 
-KV_INLINE void locator_sprite_set_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
-    st_f(ctx, at, x);
-    st_f(ctx, at + 4, y);
-    st_f(ctx, at + 8, z);
-    st_f(ctx, at + 12, w);
-}
-
 }  // namespace
 
 GUEST_FUNCTION_EU(0x00304C10, 0x290, func_00304C10) {
@@ -63,8 +56,8 @@ GUEST_FUNCTION_EU(0x00304C10, 0x290, func_00304C10) {
         st<u32>(ctx, m + 4, 0);
         call(ctx, func_002AC130, self, m + 16);
         call(ctx, func_002AC130, self, m + 80);
-        locator_sprite_set_vec(ctx, m + 144, 0.0f, 0.0f, 0.0f, 1.0f);
-        locator_sprite_set_vec(ctx, m + 160, 0.0f, 0.0f, 0.0f, 1.0f);
+        drawables_set_vec(ctx, m + 144, 0.0f, 0.0f, 0.0f, 1.0f);
+        drawables_set_vec(ctx, m + 160, 0.0f, 0.0f, 0.0f, 1.0f);
         call(ctx, func_002AC130, self, m + 176);
     }
     LocatorSpriteSet::motion.set(ctx, set, m);
