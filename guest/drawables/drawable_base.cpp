@@ -34,6 +34,11 @@ GUEST_FUNCTION_EU(0x00303970, 0xF0, func_00303970) {
     f.save128(RA, 0x20);
     u32 object = arg<0>(ctx);
     set_reg(ctx, S0, object);
+    drawable_base_build(ctx, object, self);
+}
+GUEST_ENTRY_EU(0x00303A00, func_00303970);
+
+void drawable_base_build(GuestContext* ctx, u32 object, u32 self) {
     call(ctx, func_002B1080, self, object);
     DrawableBase::vtable.set(ctx, object, DrawableBase::vt_blend_part);
     call(ctx, func_002B1430, self, object + DrawableBase::test);
@@ -46,6 +51,5 @@ GUEST_FUNCTION_EU(0x00303970, 0xF0, func_00303970) {
     call(ctx, func_002A2950, self, object + DrawableBase::draw_record, 0u);
     drawable_base_finish(ctx, object, self);
 }
-GUEST_ENTRY_EU(0x00303A00, func_00303970);
 
 }  // namespace guest

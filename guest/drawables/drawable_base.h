@@ -42,6 +42,8 @@ constexpr u32 slot_root_ready = 24, slot_root_flag = 28;
 }  // namespace DrawableBase
 
 GUEST_DECLARE_EU(func_00303970);  // constructor
+// The constructor's steps, for the subclass constructors that carry them in place.
+void drawable_base_build(GuestContext* ctx, u32 object, u32 self);
 
 // Stores a class's five vtables at the drawable's five vtable offsets.
 KV_INLINE void drawable_store_vtables(GuestContext* ctx, u32 object, const u32 (&tables)[5]) {

@@ -136,3 +136,39 @@ KV_INLINE void drawables_set_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z,
 }
 
 }  // namespace guest
+
+namespace guest {
+
+// The particle drawables: a ring of 80-byte particle records, its spawn timing, and the emitter
+// bounds, over the drawable base.
+namespace ParticleDrawable {
+constexpr Field<u32, 624> particles;
+constexpr Field<u32, 628> mesh;
+constexpr Field<u16, 632> count;
+constexpr Field<u16, 634> next;
+constexpr Field<u8, 636> emitting;
+constexpr u32 size_of = 640;
+constexpr u32 vt[5] = {0x004CEA30, 0x004CEA44, 0x004CEA58, 0x004CEA98, 0x004CEAB8};
+}  // namespace ParticleDrawable
+namespace TimedParticleDrawable {
+constexpr Field<f32, 640> accumulator;
+constexpr Field<f32, 644> interval;
+constexpr Field<u8, 648> one_pass;
+constexpr Field<u32, 652> word;
+constexpr u32 size_of = 656;
+constexpr u32 vt[5] = {0x004CE960, 0x004CE974, 0x004CE988, 0x004CE9C8, 0x004CE9E8};
+}  // namespace TimedParticleDrawable
+namespace EmitterDrawable {
+constexpr Field<f32, 656> span_low;
+constexpr Field<f32, 660> span_high;
+constexpr Field<f32, 664> elapsed;
+constexpr Field<f32, 668> duration;
+constexpr u32 vector_a = 672, vector_b = 688;
+constexpr u32 size_of = 704;
+constexpr u32 vt[5] = {0x004CE8A0, 0x004CE8B4, 0x004CE8C8, 0x004CE908, 0x004CE928};
+}  // namespace EmitterDrawable
+
+GUEST_DECLARE_EU(func_00303FC0);  // ParticleDrawable constructor
+GUEST_DECLARE_EU(func_00303ED0);  // EmitterDrawable constructor
+
+}  // namespace guest

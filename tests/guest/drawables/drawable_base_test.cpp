@@ -85,4 +85,35 @@ TEST_F(DrawableBaseTest, TheSecondEntryFinishesWithTheFirstEntrysFrame) {
     EXPECT_EQ(reg(ctx(), RA), 0x00100008u);
 }
 
+TEST_F(DrawableBaseTest, ParticleConstructorEqualsTheBaseAndItsRing) {
+    const u32 a = 0x00210000, b = 0x00220000;
+    memset(g_ram + a, 0xEE, 720);
+    memset(g_ram + b, 0xEE, 720);
+    set_reg(ctx(), S0, a);
+    call(ctx(), func_00303FC0, 0x00100008u, a);
+    EXPECT_EQ(reg(ctx(), V0), a);
+    set_reg(ctx(), S0, b);
+    call(ctx(), func_00303970, 0x00100008u, b);
+    drawable_store_vtables(ctx(), b, ParticleDrawable::vt);
+    memset(g_ram + b + 624, 0, 13);
+    EXPECT_EQ(memcmp(g_ram + a, g_ram + b, 720), 0);
+}
+
+TEST_F(DrawableBaseTest, EmitterConstructorSetsTheDefaults) {
+    const u32 o = 0x00210000;
+    memset(g_ram + o, 0xEE, 720);
+    set_reg(ctx(), S0, o);
+    call(ctx(), func_00303ED0, 0x00100008u, o);
+    EXPECT_EQ(reg(ctx(), V0), o);
+    for (u32 i = 0; i < 5; ++i) EXPECT_EQ(ld<u32>(ctx(), o + DrawableBase::vtable_offsets[i]), EmitterDrawable::vt[i]);
+    const u32 floats[][2] = {{644, 0x3F800000}, {656, 0x42700000}, {660, 0x42F00000}, {684, 0x3F800000}, {700, 0x3F800000}};
+    for (const auto& f : floats) EXPECT_EQ(ld<u32>(ctx(), o + f[0]), f[1]) << f[0];
+    for (u32 at : {624u, 628u, 640u, 652u, 664u, 668u, 672u, 676u, 680u, 688u, 692u, 696u}) EXPECT_EQ(ld<u32>(ctx(), o + at), 0u) << at;
+    EXPECT_EQ(ld<u16>(ctx(), o + 632), 0);
+    EXPECT_EQ(ld<u16>(ctx(), o + 634), 0);
+    EXPECT_EQ(ld<u8>(ctx(), o + 636), 0);
+    EXPECT_EQ(ld<u8>(ctx(), o + 648), 0);
+    for (u32 at : {637u, 638u, 639u, 649u, 650u, 651u, 704u}) EXPECT_EQ(ld<u8>(ctx(), o + at), 0xEE) << at;
+}
+
 }  // namespace
