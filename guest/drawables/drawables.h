@@ -172,3 +172,33 @@ GUEST_DECLARE_EU(func_00303FC0);  // ParticleDrawable constructor
 GUEST_DECLARE_EU(func_00303ED0);  // EmitterDrawable constructor
 
 }  // namespace guest
+
+namespace guest {
+
+// The effect drawables: a pool of particle records with their mesh object and emission
+// parameters, and the extended form with a duration, an object reference and a position.
+namespace EffectDrawable {
+constexpr Field<u32, 624> records;
+constexpr Field<u32, 628> mesh;
+constexpr Field<f32, 632> accumulator;
+constexpr Field<f32, 636> param_c;
+constexpr Field<f32, 640> param_a;
+constexpr Field<f32, 644> param_b;
+constexpr Field<f32, 648> param_d;
+constexpr Field<u16, 652> count;
+constexpr Field<u16, 654> cursor;
+constexpr Field<u8, 656> active;
+constexpr u32 vt[5] = {0x004CDA20, 0x004CDA34, 0x004CDA48, 0x004CDA88, 0x004CDAA8};
+}  // namespace EffectDrawable
+namespace EffectDrawableExt {
+constexpr Field<f32, 672> duration;
+constexpr Field<f32, 676> elapsed;
+constexpr Field<u32, 680> object;
+constexpr u32 position = 688;
+constexpr u32 size_of = 704;
+constexpr u32 vt[5] = {0x004D2340, 0x004D2354, 0x004D2368, 0x004D23A8, 0x004D23C8};
+}  // namespace EffectDrawableExt
+
+GUEST_DECLARE_EU(func_00303880);  // EffectDrawableExt constructor
+
+}  // namespace guest

@@ -116,4 +116,18 @@ TEST_F(DrawableBaseTest, EmitterConstructorSetsTheDefaults) {
     for (u32 at : {637u, 638u, 639u, 649u, 650u, 651u, 704u}) EXPECT_EQ(ld<u8>(ctx(), o + at), 0xEE) << at;
 }
 
+TEST_F(DrawableBaseTest, ExtendedEffectConstructorSetsBothLevels) {
+    const u32 o = 0x00210000;
+    memset(g_ram + o, 0xEE, 720);
+    set_reg(ctx(), S0, o);
+    call(ctx(), func_00303880, 0x00100008u, o);
+    EXPECT_EQ(reg(ctx(), V0), o);
+    for (u32 i = 0; i < 5; ++i) EXPECT_EQ(ld<u32>(ctx(), o + DrawableBase::vtable_offsets[i]), EffectDrawableExt::vt[i]);
+    for (u32 at : {636u, 640u, 700u}) EXPECT_EQ(ld<u32>(ctx(), o + at), 0x3F800000u) << at;
+    for (u32 at : {624u, 628u, 632u, 644u, 648u, 672u, 680u, 688u, 692u, 696u}) EXPECT_EQ(ld<u32>(ctx(), o + at), 0u) << at;
+    EXPECT_EQ(ld<u32>(ctx(), o + 652), 0u);  // count and cursor
+    EXPECT_EQ(ld<u8>(ctx(), o + 656), 0);
+    for (u32 at : {657u, 671u, 676u, 684u}) EXPECT_EQ(ld<u8>(ctx(), o + at), 0xEE) << at;
+}
+
 }  // namespace
