@@ -202,3 +202,34 @@ constexpr u32 vt[5] = {0x004D2340, 0x004D2354, 0x004D2368, 0x004D23A8, 0x004D23C
 GUEST_DECLARE_EU(func_00303880);  // EffectDrawableExt constructor
 
 }  // namespace guest
+
+namespace guest {
+
+GUEST_DECLARE_EU(func_00157250);                        // archive file poll
+GUEST_DECLARE_EU(func_00157110);                        // archive file close
+GUEST_DECLARE_EU(func_00157590);                        // archive file buffer release
+GUEST_DECLARE_EU(func_001575C0);                        // archive file destructor
+GUEST_DECLARE_EU(func_00157630);                        // archive file constructor
+GUEST_DECLARE_EU(func_0014F940);                        // TextureImage constructor
+GUEST_DECLARE_EU(func_0014F0A0);                        // TextureImage build from TIM2
+GUEST_DECLARE_EU(func_0014F7E0);                        // TextureImage packet release
+GUEST_DECLARE2(func_0014F8D0, 0x0014F8D0, 0x00150410);  // TextureImage destructor
+
+// A TextureImage that reads its TIM2 picture from an archive file part of its own.
+namespace TextureFile {
+constexpr u32 image = 0, file = 64;
+constexpr Field<u32, 60> image_vtable;
+constexpr Field<u32, 80> file_vtable;
+constexpr Field<u32, 84> buffer;
+constexpr Field<u8, 88> built;
+constexpr Field<u8, 89> halve_alpha;
+constexpr u32 size_of = 92;
+constexpr u32 vt_image = 0x004DD720, vt_file = 0x004DD734;
+constexpr u32 slot_release = 12;
+}  // namespace TextureFile
+
+GUEST_DECLARE_EU(func_00304F70);  // load step
+GUEST_DECLARE_EU(func_00304EA0);  // release
+GUEST_DECLARE_EU(func_00304EE0);  // deleting destructor
+
+}  // namespace guest
