@@ -7,6 +7,8 @@
 namespace guest {
 
 GUEST_DECLARE(func_00100670);     // game heap allocation
+GUEST_DECLARE(func_00100530);     // game heap array allocation
+GUEST_DECLARE(func_00100430);     // game heap array release
 GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
 GUEST_DECLARE_EU(func_002A2950);  // DrawRecord constructor
 GUEST_DECLARE_EU(func_002B1080);  // BlendStatePacket constructor
@@ -101,6 +103,7 @@ constexpr u32 size_of = 656;
 
 GUEST_DECLARE_EU(func_00304C10);  // locator sprite set build
 GUEST_DECLARE_EU(func_00304BC0);  // locator sprite set release
+void locator_sprite_set_release(GuestContext* ctx, u32 set, u32 self);
 
 }  // namespace guest
 
@@ -127,6 +130,8 @@ GUEST_DECLARE_EU(func_00304A40);  // apply a set to a render group and the owner
 GUEST_DECLARE_EU(func_00304930);  // update
 GUEST_DECLARE_EU(func_003048E0);  // release
 GUEST_DECLARE_EU(func_00304830);  // ready query
+// The release in place: the set's drawable and motion, and the owner word.
+void package_drawable_release(GuestContext* ctx, u32 o, u32 self);
 
 KV_INLINE void drawables_set_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
     st_f(ctx, at, x);
@@ -231,5 +236,55 @@ constexpr u32 slot_release = 12;
 GUEST_DECLARE_EU(func_00304F70);  // load step
 GUEST_DECLARE_EU(func_00304EA0);  // release
 GUEST_DECLARE_EU(func_00304EE0);  // deleting destructor
+
+}  // namespace guest
+
+namespace guest {
+
+GUEST_DECLARE2(func_0014FE60, 0x0014FE60, 0x001509B0);  // RenderPacketRecord constructor
+GUEST_DECLARE2(func_0014FCE0, 0x0014FCE0, 0x00150830);  // its packet set-up
+GUEST_DECLARE_EU(func_00157510);                        // archive file open by index
+GUEST_DECLARE_EU(func_001570E0);                        // archive file size
+GUEST_DECLARE_EU(func_001572D0);                        // archive file read start
+GUEST_DECLARE_EU(func_00149480);                        // (0, 0, 0, 1.0)
+GUEST_DECLARE_EU(func_002BC3A0);                        // emitter drawable set-up
+
+// A kind-19 package drawable object that reads a texture and then runs a particle emitter
+// drawable showing it.
+namespace EmitterObject {
+constexpr Field<u32, 64> emitter;  // ObjectEmitterDrawable
+constexpr Field<u32, 68> value;    // render group of the emitter, 0 detached
+constexpr u32 texture = 72;        // TextureFile
+constexpr Field<u32, 164> packets;  // RenderPacketRecord
+constexpr Field<u8, 168> hold;
+constexpr u32 size_of = 176;
+constexpr u32 vt = 0x004DD660, vt_set = 0x004DD688;
+constexpr u32 texture_file_index = 1559;
+constexpr u16 kind = 19;
+}  // namespace EmitterObject
+namespace ObjectEmitterDrawable {
+constexpr u32 vector = 704;
+constexpr u32 size_of = 720;
+constexpr u32 vt[5] = {0x004DBE70, 0x004DBE84, 0x004DBE98, 0x004DBED8, 0x004DBEF8};
+}  // namespace ObjectEmitterDrawable
+namespace RenderPacketRecord {
+constexpr u32 vtable = 28;
+constexpr u32 size_of = 32;
+}  // namespace RenderPacketRecord
+
+GUEST_DECLARE_EU(func_003041B0);  // EmitterObject constructor
+GUEST_DECLARE_EU(func_00304110);  // attach
+GUEST_DECLARE_EU(func_00303C10);  // apply
+GUEST_DECLARE_EU(func_00303D40);  // update
+GUEST_DECLARE_EU(func_00303CA0);  // release
+GUEST_DECLARE_EU(func_003046D0);  // deleting destructor
+// The emitter object's steps that its subclass shares.
+void emitter_object_construct(GuestContext* ctx, u32 o, u32 self);
+void emitter_object_release(GuestContext* ctx, u32 o, u32 self);
+// The destructor's levels below the emitter object's own vtables.
+void emitter_object_destroy_bases(GuestContext* ctx, u32 o, u32 self);
+// Attach the emitter drawable to the recorded render group unless held.
+void emitter_object_attach_emitter(GuestContext* ctx, u32 o, u32 value, u32 self);
+u32 drawables_need(GuestContext* ctx, u32 block, const char* function, u32 bytes);
 
 }  // namespace guest

@@ -63,13 +63,14 @@ GUEST_FUNCTION_EU(0x00304C10, 0x290, func_00304C10) {
     LocatorSpriteSet::motion.set(ctx, set, m);
 }
 
-GUEST_FUNCTION_EU(0x00304BC0, 0x50, func_00304BC0) {
-    u32 set = arg<0>(ctx);
+void locator_sprite_set_release(GuestContext* ctx, u32 set, u32 self) {
     u32 d = LocatorSpriteSet::drawable.get(ctx, set);
     if (d != 0) vcall(ctx, d, 8, DrawableBase::slot_delete, self, 1u);
     LocatorSpriteSet::drawable.set(ctx, set, 0);
     call(ctx, func_001004B0, self, LocatorSpriteSet::motion.get(ctx, set));
     LocatorSpriteSet::motion.set(ctx, set, 0);
 }
+
+GUEST_FUNCTION_EU(0x00304BC0, 0x50, func_00304BC0) { locator_sprite_set_release(ctx, arg<0>(ctx), self); }
 
 }  // namespace guest

@@ -47,16 +47,13 @@ GUEST_FUNCTION_EU(0x00304930, 0x60, func_00304930) {
     if (m != 0) call(ctx, func_002BC460, self, m, dt);
 }
 
-// The locator sprite set's release done in place, and the owner cleared.
-GUEST_FUNCTION_EU(0x003048E0, 0x50, func_003048E0) {
-    u32 o = arg<0>(ctx);
-    u32 d = PackageDrawableObject::drawable.get(ctx, o);
-    if (d != 0) vcall(ctx, d, 8, DrawableBase::slot_delete, self, 1u);
-    PackageDrawableObject::drawable.set(ctx, o, 0);
-    call(ctx, func_001004B0, self, PackageDrawableObject::motion.get(ctx, o));
-    PackageDrawableObject::motion.set(ctx, o, 0);
+void package_drawable_release(GuestContext* ctx, u32 o, u32 self) {
+    locator_sprite_set_release(ctx, o + PackageDrawableObject::set, self);
     PackageObject::owner.set(ctx, o, 0);
 }
+
+// The locator sprite set's release done in place, and the owner cleared.
+GUEST_FUNCTION_EU(0x003048E0, 0x50, func_003048E0) { package_drawable_release(ctx, arg<0>(ctx), self); }
 
 GUEST_FUNCTION_EU(0x00304830, 0x50, func_00304830) {
     u32 d = PackageDrawableObject::drawable.get(ctx, arg<0>(ctx));
