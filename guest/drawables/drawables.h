@@ -288,3 +288,32 @@ void emitter_object_attach_emitter(GuestContext* ctx, u32 o, u32 value, u32 self
 u32 drawables_need(GuestContext* ctx, u32 block, const char* function, u32 bytes);
 
 }  // namespace guest
+
+namespace guest {
+
+GUEST_DECLARE_EU(strstr, 0x0012AB88);
+GUEST_DECLARE(func_00102580);     // array construction
+GUEST_DECLARE_EU(func_002BCEF0);  // LoopRecord bind
+GUEST_DECLARE_EU(func_002BCE90);  // LoopRecord step
+GUEST_DECLARE_EU(func_0016A210);  // PackageDrawableObject deleting destructor
+
+// An emitter object that also runs a looping phase for the owner's picked elements.
+namespace LoopingEmitterObject {
+constexpr Field<u32, 176> records;  // LoopRecord array, first record
+constexpr Field<s32, 180> count;
+constexpr u32 size_of = 192;
+constexpr u32 vt = 0x004DD6A0, vt_set = 0x004DD6C8;
+constexpr u32 name = 0x004B76A0, other_name = 0x004B7698;
+}  // namespace LoopingEmitterObject
+namespace LoopRecord {
+constexpr Field<u32, 64> element;
+constexpr Field<f32, 68> time;
+constexpr Field<f32, 72> period;
+constexpr u32 size_of = 80;
+}  // namespace LoopRecord
+
+GUEST_DECLARE_EU(func_00304680);  // LoopingEmitterObject constructor
+GUEST_DECLARE_EU(func_00304500);  // LoopRecord constructor
+GUEST_DECLARE_EU(func_00305500);  // LoopingEmitterObject deleting destructor
+
+}  // namespace guest
