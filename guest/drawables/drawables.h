@@ -317,3 +317,11 @@ GUEST_DECLARE_EU(func_00304500);  // LoopRecord constructor
 GUEST_DECLARE_EU(func_00305500);  // LoopingEmitterObject deleting destructor
 
 }  // namespace guest
+
+namespace guest {
+
+GUEST_DECLARE_EU(func_0031E890);  // gauge fraction
+GUEST_DECLARE2(func_0031EDC0, 0x0031EDC0, 0x00323B90);  // life
+GUEST_DECLARE2(func_0031EDD0, 0x0031EDD0, 0x00323BA0);  // set the life
+
+}  // namespace guest
