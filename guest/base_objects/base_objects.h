@@ -77,6 +77,8 @@ constexpr Field<u32, 0> entries;
 constexpr Field<s32, 4> count;
 constexpr u32 size_of = 8;
 }  // namespace SlotIndexList
+bool slot_index_list_busy(GuestContext* ctx, u32 list, u32 self);
+void slot_index_list_release(GuestContext* ctx, u32 list, u32 self);
 
 }  // namespace guest
 
@@ -167,5 +169,30 @@ GUEST_DECLARE_EU(func_00320B80);  // key path set-up
 GUEST_DECLARE_EU(func_0031FBF0);  // spline solve
 GUEST_DECLARE_EU(func_0031F9C0);  // evaluate
 GUEST_DECLARE_EU(func_00320B20);  // release
+
+}  // namespace guest
+
+namespace guest {
+
+GUEST_DECLARE2(func_0014FE60, 0x0014FE60, 0x001509B0);  // RenderPacketRecord constructor
+GUEST_DECLARE2(func_0014FCE0, 0x0014FCE0, 0x00150830);  // its packet set-up
+GUEST_DECLARE_EU(func_001569F0);                        // ResourcePackage attach
+GUEST_DECLARE_EU(func_0030FF60);                        // SpriteSet set-up
+GUEST_DECLARE_EU(func_003102C0);                        // SpriteSet destruction
+
+// The first part of scene objects that draw sprites from a package read from the archive.
+namespace SpriteSheetLoader {
+constexpr u32 list = 0;  // SlotIndexList; entry 0 the package
+constexpr Field<u32, 12> flags;  // bit 0: +16 was made here
+constexpr Field<u32, 16> packets;  // RenderPacketRecord
+constexpr Field<u32, 20> package;  // ResourcePackage view
+constexpr Field<u32, 24> sprites;  // SpriteSet
+constexpr u32 owns_packets = 1;
+constexpr u32 vt_package = 0x004C96B0;
+constexpr u32 package_size = 36, packets_size = 32;
+}  // namespace SpriteSheetLoader
+
+GUEST_DECLARE_EU(func_00320CF0);  // build
+GUEST_DECLARE_EU(func_00321030);  // release
 
 }  // namespace guest

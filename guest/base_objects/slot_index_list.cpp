@@ -46,7 +46,7 @@ GUEST_FUNCTION_EU(0x00321630, 0x50, func_00321630) {
 }
 
 // True while a read of the list runs; an entry without a slot polls the whole table.
-static bool slot_index_list_busy(GuestContext* ctx, u32 list, u32 self) {
+bool slot_index_list_busy(GuestContext* ctx, u32 list, u32 self) {
     if (ld<u32>(ctx, resource_slot_table_ptr) == 0) return false;
     s32 n = SlotIndexList::count.get(ctx, list);
     u32 entries = SlotIndexList::entries.get(ctx, list);
@@ -68,8 +68,7 @@ GUEST_FUNCTION_EU(0x00321440, 0x1F0, func_00321440) { ret(ctx, slot_index_list_b
 GUEST_FUNCTION_EU(0x00321250, 0x1F0, func_00321250) { ret(ctx, slot_index_list_busy(ctx, arg<0>(ctx), self) ? 0u : 1u); }
 
 // Release: every entry's reference, the table when nothing holds it any more, then the array.
-GUEST_FUNCTION_EU(0x00321680, 0x160, func_00321680) {
-    u32 list = arg<0>(ctx);
+void slot_index_list_release(GuestContext* ctx, u32 list, u32 self) {
     if (ld<u32>(ctx, resource_slot_table_ptr) != 0) {
         s32 n = SlotIndexList::count.get(ctx, list);
         u32 entries = SlotIndexList::entries.get(ctx, list);
@@ -84,5 +83,7 @@ GUEST_FUNCTION_EU(0x00321680, 0x160, func_00321680) {
     SlotIndexList::entries.set(ctx, list, 0);
     SlotIndexList::count.set(ctx, list, 0);
 }
+
+GUEST_FUNCTION_EU(0x00321680, 0x160, func_00321680) { slot_index_list_release(ctx, arg<0>(ctx), self); }
 
 }  // namespace guest
