@@ -338,3 +338,10 @@ GUEST_DECLARE_EU(func_002B2FE0);  // kind-1 KindParam destructor
 GUEST_DECLARE_EU(func_00308550);  // the ambient light of an id
 
 }  // namespace guest
+
+namespace guest {
+
+GUEST_DECLARE_EU(func_002A1E20);  // mark a node dirty
+GUEST_DECLARE_EU(func_0023D570);  // the stage's collision query
+
+}  // namespace guest
