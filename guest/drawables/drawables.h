@@ -345,3 +345,39 @@ GUEST_DECLARE_EU(func_002A1E20);  // mark a node dirty
 GUEST_DECLARE_EU(func_0023D570);  // the stage's collision query
 
 }  // namespace guest
+
+namespace guest {
+
+GUEST_DECLARE_EU(func_00194460);  // next random number
+GUEST_DECLARE_EU(func_0013AEA0);  // identity from the static one
+GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy over an identity
+GUEST_DECLARE_EU(func_0013AE00);  // turn about Y
+GUEST_DECLARE_EU(func_00164B80);  // matrix row 3 from a vector
+GUEST_DECLARE_EU(func_002ABB90);  // matrix product
+GUEST_DECLARE_EU(func_00222B80);  // effect drawable duration
+GUEST_DECLARE_EU(func_00240AE0);  // Node constructor
+GUEST_DECLARE_EU(func_002BBCB0);  // LauncherElement init
+GUEST_DECLARE_EU(func_002BBB30);  // LauncherElement destructor
+GUEST_DECLARE(func_001022C0);     // array deletion
+
+// A package object that keeps relaunching three effect elements at random angles and durations.
+namespace LauncherObject {
+constexpr Field<u32, 8> elements;
+constexpr Field<f32, 12> timer;
+constexpr Field<u32, 16> group;
+constexpr u32 size_of = 20;
+constexpr u32 vt = 0x004DD630;
+constexpr u32 name = 0x004B7690, offset = 0x004B7680;
+}  // namespace LauncherObject
+namespace LauncherElement {
+constexpr u32 drawable = 352;
+constexpr u32 size_of = 1056, count = 3;
+constexpr u32 slot_texture = 64, slot_ready = 80, slot_launch = 84, slot_stop = 88, slot_busy = 96, slot_step = 100,
+              slot_place = 116;
+constexpr u32 vt_drawable[5] = {0x004DBDB0, 0x004DBDC4, 0x004DBDD8, 0x004DBE18, 0x004DBE38};
+}  // namespace LauncherElement
+
+GUEST_DECLARE_EU(func_00303380);  // relaunch and step pass
+GUEST_DECLARE_EU(func_00303740);  // LauncherElement constructor
+
+}  // namespace guest
