@@ -381,3 +381,22 @@ GUEST_DECLARE_EU(func_00303380);  // relaunch and step pass
 GUEST_DECLARE_EU(func_00303740);  // LauncherElement constructor
 
 }  // namespace guest
+
+namespace guest {
+
+GUEST_DECLARE_EU(func_002E9F80);  // fighter draw transform re-initialised
+GUEST_DECLARE_EU(func_00151560);  // a part's 288-byte record by index
+GUEST_DECLARE_EU(func_00302470);  // the tracker's computation
+
+namespace FighterPairTracker {
+constexpr u32 result_a = 16, result_b = 32;
+constexpr Field<f32, 48> result;
+constexpr Field<u32, 80> first;
+constexpr u32 first_vector = 96;
+constexpr Field<u32, 112> second;
+constexpr u32 second_vector = 128;
+constexpr Field<f32, 144> countdown;
+constexpr Field<u8, 148> flag;
+}  // namespace FighterPairTracker
+
+}  // namespace guest
