@@ -196,3 +196,90 @@ GUEST_DECLARE_EU(func_00320CF0);  // build
 GUEST_DECLARE_EU(func_00321030);  // release
 
 }  // namespace guest
+
+namespace guest {
+
+// The screen part's own operations, which the companion screen part runs before or after its own.
+GUEST_DECLARE_EU(func_0015B040);  // constructor
+GUEST_DECLARE_EU(func_001583F0);  // opacity
+GUEST_DECLARE_EU(func_00158400);  // set the opacity
+GUEST_DECLARE_EU(func_00158A80);  // per-frame step
+GUEST_DECLARE_EU(func_00159430);  // record update
+GUEST_DECLARE_EU(func_00159560);  // add to a scene
+GUEST_DECLARE_EU(func_00159540);  // remove from its scene
+GUEST_DECLARE_EU(func_001598A0);  // set-up from its package
+GUEST_DECLARE_EU(func_0015A5D0);  // start its loader for an id
+GUEST_DECLARE_EU(func_0015A400);  // busy answer
+GUEST_DECLARE_EU(func_0015AB10);  // teardown
+GUEST_DECLARE_EU(func_0015B530);  // copy
+GUEST_DECLARE_EU(func_001592E0);
+GUEST_DECLARE_EU(func_00159300);
+GUEST_DECLARE_EU(func_00159340);
+GUEST_DECLARE_EU(func_0015BB30);  // data-block loader start
+GUEST_DECLARE_EU(func_001E6EF0);  // root visibility of the companion screen part
+GUEST_DECLARE_EU(func_001E6A70);  // its destructor
+GUEST_DECLARE_EU(func_0013FED0);  // data block relocation
+GUEST_DECLARE_EU(func_0013FE60);  // data block entry flags
+GUEST_DECLARE_EU(func_0013A040);  // Task constructor
+GUEST_DECLARE_EU(func_00152580);  // CompositeElement constructor
+GUEST_DECLARE_EU(func_00152760);  // element list opacity
+GUEST_DECLARE_EU(func_001CA9B0);  // pointer array append
+GUEST_DECLARE_EU(func_001CA990);  // pointer array remove
+GUEST_DECLARE_EU(func_001419B0);  // draw readiness
+GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
+GUEST_DECLARE_EU(func_002AC130);  // identity matrix
+GUEST_DECLARE_EU(func_002A1E20);  // mark a node dirty
+GUEST_DECLARE_EU(func_00308550);  // the ambient light of an id
+
+// The screen part with a companion CompositeElement chosen by id, kept in step with it.
+namespace CompanionScreenPart {
+constexpr Field<u32, 256> root;
+constexpr Field<f32, 268> opacity;
+constexpr Field<u32, 276> vtable;
+constexpr u32 node = 288;
+constexpr Field<u32, 432> node_vtable;
+constexpr Field<u32, 760> task_vtable;
+constexpr Field<u16, 898> record_count;
+constexpr Field<u32, 900> records;
+constexpr Field<u32, 912> matrix;
+constexpr Field<u8, 917> block_shared;
+constexpr u32 loaders = 1036, loader_size = 88, loader_count = 8;
+constexpr Field<u16, 1744> entry_flags;
+constexpr Field<u32, 1752> display;
+constexpr Field<u16, 2256> id;
+constexpr Field<u8, 2258> handed;
+constexpr Field<u32, 2260> companion;
+constexpr u32 loader = 2264;
+constexpr Field<u32, 2284> loader_vt_b;
+constexpr Field<u32, 2300> loader_vt_c;
+constexpr Field<u32, 2320> loader_vt_a;
+constexpr Field<u32, 2324> loader_target;
+constexpr u32 loader_file = 2328;
+constexpr Field<u8, 2328> loader_open;
+constexpr Field<u8, 2348> loader_byte;
+constexpr Field<u32, 2352> block;
+constexpr u32 own_matrix = 2368, own_root = 2432;
+constexpr u32 vt = 0x004DE620, vt_node = 0x004DE668, vt_task = 0x004DE688, vt_root = 0x004DE6E8;
+constexpr u32 companion_table = 0x0048FAB0;
+constexpr u32 display_index = 0x004FFF04;  // s32
+constexpr u32 companion_size = 960;
+constexpr u32 record_size = 288;
+}  // namespace CompanionScreenPart
+
+}  // namespace guest
+
+namespace guest {
+GUEST_DECLARE_EU(func_003237C0);  // companion screen part idle test
+GUEST_DECLARE_EU(func_00323AC0);  // its release
+GUEST_DECLARE_EU(func_00323690);  // its record update
+GUEST_DECLARE_EU(func_003236F0);  // its step
+GUEST_DECLARE_EU(func_00323CE0);  // constructor
+GUEST_DECLARE_EU(func_00323C40);  // companion creation for an id
+GUEST_DECLARE_EU(func_00323A00);  // set-up and the data block hand-over
+GUEST_DECLARE_EU(func_003235F0);  // opacity
+GUEST_DECLARE_EU(func_00323930);  // add to a scene
+GUEST_DECLARE_EU(func_003238D0);  // remove from a scene
+GUEST_DECLARE_EU(func_00323BB0);  // busy count
+GUEST_DECLARE_EU(func_00323DE0);  // root visibility through the root part
+GUEST_DECLARE_EU(func_00323E50);  // destructor through the part at +704
+}  // namespace guest
