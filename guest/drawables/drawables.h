@@ -400,3 +400,11 @@ constexpr Field<u8, 148> flag;
 }  // namespace FighterPairTracker
 
 }  // namespace guest
+
+namespace guest {
+
+GUEST_DECLARE_EU(func_002AD340);  // vector length
+GUEST_DECLARE_EU(func_0030ACD0);  // path step
+GUEST_DECLARE_EU(func_0030A040);  // refresh one path
+
+}  // namespace guest
