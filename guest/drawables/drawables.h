@@ -408,3 +408,20 @@ GUEST_DECLARE_EU(func_0030ACD0);  // path step
 GUEST_DECLARE_EU(func_0030A040);  // refresh one path
 
 }  // namespace guest
+
+namespace guest {
+
+GUEST_DECLARE_EU(func_00147BE0);  // look-at
+GUEST_DECLARE_EU(func_002ACE80);  // transform a vector
+GUEST_DECLARE_EU(func_002AD410);  // normalise
+GUEST_DECLARE_EU(func_002ACFD0);  // scale a vector
+GUEST_DECLARE_EU(func_00180B40);  // turn about X
+GUEST_DECLARE_EU(func_0013AD00);  // turn about Z
+GUEST_DECLARE_EU(func_002F5F60);  // battle effect record reset
+GUEST_DECLARE_EU(func_0016F410);  // registry create
+GUEST_DECLARE_EU(func_0023E830);  // mark a part's collision faces
+GUEST_DECLARE_EU(func_001EE950);  // positional sound effect
+GUEST_DECLARE_EU(func_00305E40);  // breakable part periodic effect
+GUEST_DECLARE_EU(func_00306620);  // breakable part break
+
+}  // namespace guest
