@@ -1,5 +1,4 @@
-#include <cstring>
-#include <map>
+#include <iterator>
 
 #include "tests/guest/scene_updaters/scene_test.h"
 
@@ -7,21 +6,7 @@ extern const GuestTableSet g_scenes_guest_tables;
 
 namespace scene_test {
 
-std::vector<Call> g_calls;
-
 namespace {
-std::map<u32, Behaviour> g_behaviour;
-u32 g_heap_next;
-SceneTest* g_test;
-
-void dispatch(GuestContext* ctx, u32 address) {
-    Call c{address, {}, {ctx->fpr[12], ctx->fpr[13], ctx->fpr[14], ctx->fpr[15]}};
-    for (int i = 0; i < 8; ++i) c.a[i] = (u32)ctx->gpr[k_arg_regs[i]].lo;
-    g_calls.push_back(c);
-    auto it = g_behaviour.find(address);
-    ret(ctx, it != g_behaviour.end() && it->second ? it->second(ctx) : 0);
-}
-
 // Every address of another area that these tasks call.
 const u32 k_faked[] = {
     0x001004B0, 0x00100530, 0x00100670, 0x001022C0, 0x00102580, 0x00138B20, 0x00138DE0, 0x00139590, 0x00139AB0,
@@ -41,65 +26,9 @@ const u32 k_faked[] = {
     0x00323140, 0x0035C810, 0x003B78A0, 0x003B7900, 0x003B79C0, 0x003B7B50, 0x003B7C20,
 };
 
-u32 heap_take(GuestContext* ctx) {
-    u32 bytes = arg<0>(ctx);
-    if (g_test->fail_bytes_ != 0 && bytes == g_test->fail_bytes_) return 0;
-    u32 block = g_heap_next;
-    u32 span = (bytes + 31) & ~31u;
-    g_heap_next += span ? span : 32;
-    memset(g_ram + block, 0, span);
-    return block;
-}
 }  // namespace
 
-void SceneTest::SetUp() {
-    g_test = this;
-    g_calls.clear();
-    g_behaviour.clear();
-    g_heap_next = k_heap_base;
-    g_release_index = 0;
-    memset(g_ram, 0, 0x02000000);
-    const GuestTableSet& t = g_scenes_guest_tables;
-    std::vector<GuestFunctionRecord> records(t.table[0], t.table[0] + t.count[0]);
-    for (u32 a : k_faked) records.push_back({a, 4, dispatch, "fake"});
-    for (u32 k = 0; k < 32; ++k)
-        for (u32 s = 0; s < 0x200; s += 4) records.push_back({slot(k, s), 4, dispatch, "fake slot"});
-    h.install(std::move(records));
-    h.reset_context();
-    on(0x00100670, heap_take);
-    on(0x00100530, heap_take);
-}
-
-void SceneTest::TearDown() { g_release_index = 0; }
-
-void SceneTest::on(u32 address, Behaviour b) { g_behaviour[address] = std::move(b); }
-
-u32 SceneTest::table(u32 k) {
-    if (tables_[k] == 0) {
-        tables_[k] = mem(0x200);
-        for (u32 s = 0; s < 0x200; s += 4) st<u32>(ctx(), tables_[k] + s, slot(k, s));
-    }
-    return tables_[k];
-}
-
-u32 SceneTest::mem(u32 bytes) {
-    u32 at = mem_next_;
-    mem_next_ += (bytes + 63) & ~63u;
-    memset(g_ram + at, 0, bytes);
-    return at;
-}
-
-std::vector<Call> SceneTest::calls_to(u32 address) const {
-    std::vector<Call> out;
-    for (const Call& c : g_calls)
-        if (c.address == address) out.push_back(c);
-    return out;
-}
-
-int SceneTest::first(u32 address) const {
-    for (size_t i = 0; i < g_calls.size(); ++i)
-        if (g_calls[i].address == address) return (int)i;
-    return -1;
-}
+const GuestTableSet& SceneTest::tables() { return g_scenes_guest_tables; }
+std::vector<u32> SceneTest::faked() { return std::vector<u32>(std::begin(k_faked), std::end(k_faked)); }
 
 }  // namespace scene_test
