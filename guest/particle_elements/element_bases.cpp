@@ -160,7 +160,8 @@ GUEST_FUNCTION_EU(0x00193580, 0x660, func_00193580) {
 
 // The inline construction of the 66-vertex base inside its two derived constructors.
 u32 element_construct_66(GuestContext* ctx, u32 obj, u32 ra) {
-    return element_construct_fixed(ctx, obj, func_002B6810, P66::table, element_arrays_66, 66, 3328, ra);
+    return element_construct_fixed(ctx, obj, func_002B6810, rel(P66::table, P66::jp_table), element_arrays_66, 66, 3328,
+                                   ra);
 }
 
 GUEST_FUNCTION_EU(0x00191A10, 0x1B0, func_00191A10) {

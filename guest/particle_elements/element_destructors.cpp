@@ -12,9 +12,12 @@ namespace {
 
 enum ElementRelease : u8 { release_none, release_slot, release_block, release_points };
 
+// A class level: its primary table (the Japanese one where that release has the class at an
+// address of its own) and its release step.
 struct ElementLevel {
     u32 table;
     ElementRelease release;
+    u32 jp_table = 0;
 };
 
 void element_level_release(GuestContext* ctx, u32 obj, ElementRelease r, u32 ra) {
@@ -43,7 +46,7 @@ void element_destroy(GuestContext* ctx, const ElementLevel (&levels)[N], GuestFu
     s16 flags = (s16)arg<1>(ctx);
     if (obj == 0) return ret(ctx, 0);
     for (const ElementLevel& l : levels) {  // no poll: the class chain, a few fixed levels
-        element_set_tables(ctx, obj, l.table);
+        element_set_tables(ctx, obj, is_jp() && l.jp_table != 0 ? l.jp_table : l.table);
         element_level_release(ctx, obj, l.release, ra);
     }
     call(ctx, draw_destructor, ra, obj, 0u);
@@ -55,7 +58,7 @@ constexpr ElementLevel element_p4{ParticleElement4::table, release_none};
 constexpr ElementLevel element_p5{ParticleElement5::table, release_none};
 constexpr ElementLevel element_p14{ParticleElement14::table, release_none};
 constexpr ElementLevel element_p50{ParticleElement50::table, release_none};
-constexpr ElementLevel element_p66{ParticleElement66::table, release_none};
+constexpr ElementLevel element_p66{ParticleElement66::table, release_none, ParticleElement66::jp_table};
 constexpr ElementLevel element_dyn{ParticleElementDyn::table, release_block};
 constexpr ElementLevel element_quad{QuadParticle::table, release_slot};
 constexpr ElementLevel element_pivot{k_pivot_quad_table, release_slot};
@@ -75,7 +78,7 @@ constexpr ElementLevel chain_flat[] = {{k_flat_quad_table, release_slot}, elemen
 constexpr ElementLevel chain_streak[] = {{k_streak_quad_table, release_slot}, element_pivot, element_quad, element_p4};
 constexpr ElementLevel chain_spiral[] = {{k_spiral_arm_table, release_none}, element_p66};
 constexpr ElementLevel chain_ribbon[] = {{k_ribbon_table, release_points}, element_dyn};
-constexpr ElementLevel chain_ring[] = {{k_ring_table, release_none}, element_p66};
+constexpr ElementLevel chain_ring[] = {{k_ring_table, release_none, k_ring_jp_table}, element_p66};
 
 // A second-table entry: the object starts 64 bytes before the second base.
 void element_second_entry(GuestContext* ctx, GuestFunction destructor) {
@@ -94,7 +97,7 @@ GUEST_FUNCTION_EU(0x00191950, 0x70, func_00191950) { element_destroy(ctx, chain_
 GUEST_FUNCTION_EU(0x0018FB30, 0x70, func_0018FB30) { element_destroy(ctx, chain_p5, func_002B4010, self); }
 GUEST_FUNCTION_EU(0x001909B0, 0x70, func_001909B0) { element_destroy(ctx, chain_p14, func_002B4010, self); }
 GUEST_FUNCTION_EU(0x0018E020, 0x70, func_0018E020) { element_destroy(ctx, chain_p50, func_002B4BF0, self); }
-GUEST_FUNCTION_EU(0x0018B3B0, 0x70, func_0018B3B0) { element_destroy(ctx, chain_p66, func_002B67A0, self); }
+GUEST_FUNCTION2(0x0018B3B0, 0x70, 0x0018C2F0, 0x70, func_0018B3B0) { element_destroy(ctx, chain_p66, func_002B67A0, self); }
 GUEST_FUNCTION_EU(0x00191BC0, 0xA0, func_00191BC0) { element_destroy(ctx, chain_dyn, func_002B4BF0, self); }
 GUEST_FUNCTION_EU(0x00191820, 0xA0, func_00191820) { element_destroy(ctx, chain_quad, func_002B4BF0, self); }
 GUEST_FUNCTION_EU(0x00190860, 0xA0, func_00190860) { element_destroy(ctx, chain_soft_disc, func_002B4010, self); }
@@ -105,7 +108,7 @@ GUEST_FUNCTION_EU(0x00193E60, 0xD0, func_00193E60) { element_destroy(ctx, chain_
 GUEST_FUNCTION_EU(0x00193D50, 0x100, func_00193D50) { element_destroy(ctx, chain_streak, func_002B4BF0, self); }
 GUEST_FUNCTION_EU(0x00193CB0, 0x90, func_00193CB0) { element_destroy(ctx, chain_spiral, func_002B67A0, self); }
 GUEST_FUNCTION_EU(0x00193BE0, 0xD0, func_00193BE0) { element_destroy(ctx, chain_ribbon, func_002B4BF0, self); }
-GUEST_FUNCTION_EU(0x0018AD20, 0x90, func_0018AD20) { element_destroy(ctx, chain_ring, func_002B67A0, self); }
+GUEST_FUNCTION2(0x0018AD20, 0x90, 0x0018BC60, 0x90, func_0018AD20) { element_destroy(ctx, chain_ring, func_002B67A0, self); }
 
 GUEST_FUNCTION_EU(0x00194260, 0x8, func_00194260) { element_second_entry(ctx, func_00191950); }
 GUEST_FUNCTION_EU(0x00194270, 0x8, func_00194270) { element_second_entry(ctx, func_0018FB30); }

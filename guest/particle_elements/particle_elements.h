@@ -32,6 +32,7 @@ constexpr Field<u32, 196> colour_stride;
 
 namespace ParticleElement66 {
 constexpr u32 table = 0x004CD070;
+constexpr u32 jp_table = 0x004D39A0;
 constexpr u32 positions = 160, aux = 2272;
 constexpr Field<u32, 3328> half;
 }  // namespace ParticleElement66
@@ -96,6 +97,7 @@ inline constexpr u32 k_streak_quad_table = 0x004CCC90;
 inline constexpr u32 k_spiral_arm_table = 0x004CCC50;
 inline constexpr u32 k_ribbon_table = 0x004CCC10;
 inline constexpr u32 k_ring_table = 0x004CCBD0;
+inline constexpr u32 k_ring_jp_table = 0x004D3500;
 
 // ---- Shared by the files of this area -------------------------------------------------------
 
@@ -160,5 +162,53 @@ GUEST_DECLARE_EU(func_002B4010);
 GUEST_DECLARE_EU(func_002B67A0);
 GUEST_DECLARE_EU(func_00188F80);  // RingStripElement destructor (common object base)
 GUEST_DECLARE_EU(func_00189570);  // DiscVariantElement destructor (common object base)
+
+}  // namespace guest
+
+namespace guest {
+
+// The ribbon: a strip of two vertices a path point with a cap pair at each end.
+namespace RibbonElement {
+constexpr u32 table = 0x004CCC10;
+constexpr u32 size_of = 224;
+constexpr Field<u16, 208> length;
+constexpr Field<u32, 212> points;
+constexpr Field<f32, 216> width;
+}  // namespace RibbonElement
+
+// The ribbon that follows its owner: a growing list of path points.
+namespace TrailElement {
+constexpr Field<u16, 224> count;
+}  // namespace TrailElement
+
+// The viewer: the view object the engine is drawing, whose +128 is the eye.
+inline constexpr DataAddr k_current_camera_ptr = 0x005001F4;
+
+// Vector temporaries of the strip updates, in the caller's frame: the engine's vector routines
+// take guest addresses.
+struct StripScratch {
+    u32 e, d, v, s, k, t;
+};
+StripScratch strip_scratch(Frame& f);
+// E = the viewer's position in the space of the rigid transform m.
+void strip_viewer(GuestContext* ctx, Frame& f, u32 m, u32 e, u32 ra);
+// out.xyz = a.xyz + sign * b.xyz, w 1.0 (sign +1 or -1).
+void strip_add(GuestContext* ctx, u32 out, u32 a, u32 b, f32 sign);
+// Stores x, y, z of v with w 1.0 as the position of vertex k.
+void strip_put(GuestContext* ctx, u32 obj, u32 k, u32 v, u32 ra);
+void strip_aux(GuestContext* ctx, u32 obj, u32 k, u16 flag, u32 ra);
+
+GUEST_DECLARE_EU(func_002AC130);  // identity
+GUEST_DECLARE_EU(func_002ABA40);  // rigid inverse
+GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
+GUEST_DECLARE_EU(func_002ACFD0);  // scale
+GUEST_DECLARE_EU(func_002AD200);  // cross
+GUEST_DECLARE_EU(func_002AD410);  // normalise
+GUEST_DECLARE_EU(func_002B48A0);  // textured mesh packet
+GUEST_DECLARE_EU(func_002B64D0);  // position-only mesh packet
+GUEST_DECLARE_EU(func_002B3D00);  // untextured mesh packet
+GUEST_DECLARE(func_00102580);     // array construction
+GUEST_DECLARE_EU(func_00149480);  // (0, 0, 0, 1) element constructor
+GUEST_DECLARE_EU(func_0018D7E0);  // ribbon point array
 
 }  // namespace guest

@@ -13,6 +13,7 @@ using fake_area::run;
 
 class ElementTest : public fake_area::FakeAreaTest {
 protected:
+    void SetUp() override;
     const GuestTableSet& tables() override;
     std::vector<u32> faked() override;
     // A class table in guest data whose buffer flip (slot +56) is the base's real one and whose
