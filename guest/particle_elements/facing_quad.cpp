@@ -39,6 +39,11 @@ GUEST_FUNCTION2(0x0018B420, 0x420, 0x0018C360, 0x420, func_0018B420) {
         st_f(ctx, t.k + 12, 1.0f);
         call(ctx, func_002ACE80, self, t.t, t.k, r);
         strip_add(ctx, t.t, p, t.t, 1.0f);
+        // The table is game data: an index past the four vertices is skipped.
+        if (order[row + j] > 3) {
+            log_line("particles", "quad corner order names vertex %u of 4: corner skipped", order[row + j]);
+            continue;
+        }
         strip_put(ctx, obj, order[row + j], t.t, self);
     }
 }

@@ -86,6 +86,45 @@ constexpr Field<f32, 524> cos_angle;
 constexpr Field<f32, 528> sin_angle;
 }  // namespace RayElement
 
+// The pivoting quad (constructed by the emitters): a pivot and three rotation angles.
+namespace PivotQuadElement {
+constexpr u32 pivot = 496;
+constexpr u32 angles = 512;
+}  // namespace PivotQuadElement
+
+// The quad that narrows and fades over its lifetime.
+namespace StreakQuadElement {
+constexpr Field<f32, 528> age;
+constexpr Field<f32, 532> size;
+constexpr Field<f32, 536> lifetime;
+constexpr u32 colour = 544;
+}  // namespace StreakQuadElement
+
+// The growing textured disc.
+namespace RingStripElement {
+constexpr Field<u32, 3792> table;
+constexpr Field<f32, 3796> age;
+constexpr Field<f32, 3800> lifetime;
+}  // namespace RingStripElement
+
+// The soft-edged disc of n segments (2n + 2 vertices on the fourteen-vertex base).
+namespace SoftDiscElement {
+constexpr u32 max_segments = 6;
+constexpr Field<u16, 976> segments;
+constexpr u32 centre = 992;
+constexpr Field<f32, 1008> radius_x;
+constexpr Field<f32, 1012> radius_y;
+}  // namespace SoftDiscElement
+
+// The pivoting quad that rises and fades over its duration.
+namespace RisingQuadElement {
+constexpr u32 base = 528;
+constexpr Field<f32, 544> duration;
+constexpr Field<f32, 548> rise;
+constexpr Field<f32, 552> elapsed;
+constexpr Field<f32, 556> size;
+}  // namespace RisingQuadElement
+
 // Primary tables of the derived element classes (the second table is always + 0x28).
 inline constexpr u32 k_soft_disc_table = 0x004CCF60;
 inline constexpr u32 k_pivot_quad_table = 0x004CCEF0;
@@ -111,6 +150,9 @@ KV_INLINE void element_set_tables(GuestContext* ctx, u32 obj, u32 table) {
 u32 element_colour_byte(f32 channel);
 // The four floats at c as one RGBA word, R in the lowest byte.
 u32 element_colour_word(GuestContext* ctx, u32 c);
+
+// A random float in [0, 1] from the game's generator.
+f32 element_random(GuestContext* ctx, u32 ra);
 
 // The 66-vertex base, built inline by its two derived constructors.
 u32 element_construct_66(GuestContext* ctx, u32 obj, u32 ra);
