@@ -105,6 +105,28 @@ constexpr Field<u32, 24> picture_ref;
 constexpr Field<s32, 28> resource;
 }  // namespace TitleLoader
 
+// The sparkle effect over the joints of a screen object's skinned model (a drawable).
+namespace ModelSparkle {
+constexpr u32 size_of = 624;
+constexpr Field<u32, 496> colour_record;
+constexpr Field<u8, 592> copied;
+constexpr Field<u32, 596> owner;
+constexpr Field<u32, 600> mesh;
+constexpr Field<u32, 604> points;
+constexpr Field<u16, 608> max_points;
+constexpr Field<u16, 610> point_count;
+}  // namespace ModelSparkle
+
+// One sparkle point, bound to one or two joints of the owner.
+namespace SparklePoint {
+constexpr u32 size_of = 80;
+constexpr u32 position_a = 0, position_b = 16, normal_a = 32, normal_b = 48;
+constexpr Field<u16, 64> joint_a;
+constexpr Field<u16, 66> joint_b;
+constexpr Field<f32, 68> weight;
+constexpr Field<f32, 72> phase;
+}  // namespace SparklePoint
+
 // ---- Guest data -----------------------------------------------------------------------------
 
 inline constexpr u32 k_scene_frame_time = 0x00523A10;
