@@ -8,6 +8,7 @@
 // its European addresses.
 #pragma once
 #include "guest/engine/aligned_buffer.h"
+#include "guest/engine/engine.h"
 #include "guest/libc/libc.h"
 #include "guest/sofdec_player/sofdec_player.h"
 #include "runtime/guest.h"
@@ -259,6 +260,12 @@ constexpr Field<f32, 0x24> time;
 constexpr Field<u16, 0x28> types;
 constexpr Field<u8, 0x2A> loop;
 }  // namespace TrackSet
+// The 48-byte cursor object: a TrackSet with its vtable after it.
+namespace TrackCursor {
+constexpr Field<u32, 44> vtable;
+constexpr u32 size = 48;
+constexpr u32 vt_cursor = 0x004CD8E0;
+}  // namespace TrackCursor
 namespace TrackSetData {
 constexpr Field<s32, 0x04> count;
 constexpr Field<f32, 0x08> end;
@@ -382,8 +389,7 @@ inline constexpr u32 gs_dvd_fs_settings = 0x005394C0;
 inline constexpr u32 gs_partition_table = 0x005394E0;  // 256 bytes
 inline constexpr u32 gs_service_list = 0x005398F0;
 inline constexpr u32 gs_gp = 0x00507770;
-inline constexpr u32 vt_engine_base = 0x004DADA0, vt_chain_node = 0x004CAE00, vt_pooled_node = 0x004DACA0,
-                     vt_frame_entry = 0x004DACB0;
+inline constexpr u32 vt_pooled_node = 0x004DACA0, vt_frame_entry = 0x004DACB0;
 
 // ---- Shared helpers ------------------------------------------------------------------------------
 GUEST_DECLARE(func_00100670);  // game heap allocation

@@ -503,43 +503,6 @@ std::vector<u8> AdxFile::bytes() const {
     return b;
 }
 
-std::vector<s16> reference_decode(const u8* blocks, u32 count, u32 stride, s32 coef1, s32 coef2, const s32 low[16],
-                                  s32* p1, s32* p2) {
-    std::vector<s16> out;
-    for (u32 b = 0; b < count; ++b) {
-        const u8* block = blocks + b * stride;
-        u32 w = (u32)block[0] << 8 | block[1];
-        if (w & 0x8000) break;
-        s32 scale = (s32)(w & 0x1FFF) + 1;
-        for (u32 j = 0; j < 16; ++j) {
-            for (int half = 0; half < 2; ++half) {
-                s32 d = half == 0 ? (s32)(s8)block[2 + j] >> 4 : low[block[2 + j] & 15];
-                s32 p = (s32)((u32)coef1 * (u32)*p1 + (u32)coef2 * (u32)*p2) >> 12;
-                s32 s = d * scale + p;
-                s = s > 32767 ? 32767 : s < -32768 ? -32768 : s;
-                *p2 = *p1;
-                *p1 = s;
-                out.push_back((s16)s);
-            }
-        }
-    }
-    return out;
-}
-
-std::vector<u8> random_blocks(u32 count, u32 seed) {
-    std::vector<u8> out;
-    u32 x = seed * 2654435761u + 1;
-    for (u32 b = 0; b < count; ++b) {
-        for (u32 i = 0; i < 18; ++i) {
-            x = x * 1103515245u + 12345u;
-            u8 v = (u8)(x >> 16);
-            if (i == 0) v &= 0x03;  // small scales, no end bit
-            out.push_back(v);
-        }
-    }
-    return out;
-}
-
 }  // namespace adx_test
 
 // ---- cvFs over the host files -------------------------------------------------------------------

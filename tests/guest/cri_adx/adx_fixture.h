@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "guest/cri_adx_stream/cri_adx_stream.h"
+#include "tests/guest/cri_adx/adx_reference.h"
 #include "tests/support/guest_harness.h"
 
 namespace adx_test {
@@ -86,11 +87,5 @@ struct AdxFile {
     bool end_marker = true;
     std::vector<u8> bytes() const;
 };
-
-// Reference decode of ADX blocks by the description, for comparisons: one channel's blocks.
-std::vector<s16> reference_decode(const u8* blocks, u32 count, u32 stride, s32 coef1, s32 coef2,
-                                  const s32 low[16], s32* p1, s32* p2);
-// Random code blocks (scale words without the end bit).
-std::vector<u8> random_blocks(u32 count, u32 seed);
 
 }  // namespace adx_test

@@ -1,9 +1,6 @@
 // The ADX encoder: its records and setters, the header it writes with the optional parts, block
 // coding checked by decoding the stream back, the key scrambling, the end marker, the big-endian
 // writer, the gathering over a wrapping ring, and the priming of a playback handle's play buffer.
-#include <cmath>
-#include <cstring>
-
 #include "tests/guest/cri_adx/adx_fixture.h"
 
 namespace {
@@ -24,45 +21,8 @@ constexpr DataAddr use_count = 0x003F7058;
 
 constexpr u32 IN0 = 0x00A00000, IN1 = 0x00A40000, OUTBUF = 0x00A80000, INPUTS = 0x00370000, OUT = 0x00370100;
 
-u64 bits_of(double d) {
-    u64 b;
-    std::memcpy(&b, &d, 8);
-    return b;
-}
-
-std::vector<u8> le_samples(const std::vector<s16>& s) {
-    std::vector<u8> b;
-    for (s16 v : s) {
-        b.push_back((u8)v);
-        b.push_back((u8)((u16)v >> 8));
-    }
-    return b;
-}
-
 u32 be16_at(const std::vector<u8>& b, size_t i) { return (u32)b[i] << 8 | b[i + 1]; }
 u32 be32_at(const std::vector<u8>& b, size_t i) { return be16_at(b, i) << 16 | be16_at(b, i + 2); }
-
-// A tone with a little noise, the kind of signal ADX codes well.
-std::vector<s16> tone(u32 n, double hz, double amplitude, u32 seed) {
-    std::vector<s16> s(n);
-    u32 x = seed;
-    for (u32 i = 0; i < n; ++i) {
-        x = x * 1103515245u + 12345u;
-        double noise = ((double)((x >> 16) & 0x3FF) - 512.0) * 2.0;
-        s[i] = (s16)std::lround(amplitude * std::sin(2.0 * M_PI * hz * i / 44100.0) + noise);
-    }
-    return s;
-}
-
-double snr_db(const std::vector<s16>& want, const std::vector<s16>& got, size_t from, size_t n) {
-    double signal = 0, error = 0;
-    for (size_t i = 0; i < n; ++i) {
-        double d = (double)want[i] - got[from + i];
-        signal += (double)want[i] * want[i];
-        error += d * d;
-    }
-    return 10.0 * std::log10(signal / (error > 0 ? error : 1e-9));
-}
 
 class EncoderTest : public AdxTest {
 protected:
