@@ -158,6 +158,12 @@ GUEST_FUNCTION_EU(0x00193580, 0x660, func_00193580) {
     ret(ctx, element_construct_fixed(ctx, arg<0>(ctx), func_002B4C60, P4::table, element_arrays_4, 4, 448, self));
 }
 
+void element_draw_step(GuestContext* ctx, GuestFunction packet_builder, u32 ra) {
+    u32 obj = arg<0>(ctx);
+    call(ctx, packet_builder, ra, obj, arg<1>(ctx));
+    vcall(ctx, obj, 0, 56, ra, obj);
+}
+
 // The inline construction of the 66-vertex base inside its two derived constructors.
 u32 element_construct_66(GuestContext* ctx, u32 obj, u32 ra) {
     return element_construct_fixed(ctx, obj, func_002B6810, rel(P66::table, P66::jp_table), element_arrays_66, 66, 3328,

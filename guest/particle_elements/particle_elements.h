@@ -146,10 +146,22 @@ KV_INLINE void element_set_tables(GuestContext* ctx, u32 obj, u32 table) {
     ParticleElement::second_vtable.set(ctx, obj, table + ParticleElement::second_table_distance);
 }
 
+// Stores four floats at a guest address (a Vector4 or a colour).
+KV_INLINE void element_vector(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
+    st_f(ctx, at, x);
+    st_f(ctx, at + 4, y);
+    st_f(ctx, at + 8, z);
+    st_f(ctx, at + 12, w);
+}
+
 // A colour float as the vertex colour byte: the low 8 bits of floorf(channel x 255), unclamped.
 u32 element_colour_byte(f32 channel);
 // The four floats at c as one RGBA word, R in the lowest byte.
 u32 element_colour_word(GuestContext* ctx, u32 c);
+
+// The draw step of every element class: the draw class builds the mesh packet from the bound
+// half, then the buffer flip binds the other half and copies the frame just submitted into it.
+void element_draw_step(GuestContext* ctx, GuestFunction packet_builder, u32 ra);
 
 // A random float in [0, 1] from the game's generator.
 f32 element_random(GuestContext* ctx, u32 ra);

@@ -26,11 +26,7 @@ f32 quad_y(GuestContext* ctx, u32 obj) { return ld_f(ctx, obj + Q::centre + 4); 
 f32 quad_z(GuestContext* ctx, u32 obj) { return ld_f(ctx, obj + Q::centre + 8); }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x00190A20, 0x40, func_00190A20) {
-    u32 obj = arg<0>(ctx);
-    call(ctx, func_002B48A0, self, obj, arg<1>(ctx));
-    vcall(ctx, obj, 0, 56, self, obj);
-}
+GUEST_FUNCTION_EU(0x00190A20, 0x40, func_00190A20) { element_draw_step(ctx, func_002B48A0, self); }
 
 GUEST_FUNCTION_EU(0x00190A60, 0x1C0, func_00190A60) {
     u32 obj = arg<0>(ctx);

@@ -34,11 +34,7 @@ GUEST_FUNCTION_EU(0x0018FA90, 0xA0, func_0018FA90) {
     ret(ctx, obj);
 }
 
-GUEST_FUNCTION_EU(0x0018EF90, 0x40, func_0018EF90) {
-    u32 obj = arg<0>(ctx);
-    call(ctx, func_002B3D00, self, obj, arg<1>(ctx));
-    vcall(ctx, obj, 0, 56, self, obj);
-}
+GUEST_FUNCTION_EU(0x0018EF90, 0x40, func_0018EF90) { element_draw_step(ctx, func_002B3D00, self); }
 
 // The point is white and clear; the middle pair takes the colour, the tip pair without alpha.
 GUEST_FUNCTION_EU(0x0018EFD0, 0x880, func_0018EFD0) {

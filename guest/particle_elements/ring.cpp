@@ -39,10 +39,6 @@ GUEST_FUNCTION2(0x0018ADF0, 0x200, 0x0018BD30, 0x200, func_0018ADF0) {
     }
 }
 
-GUEST_FUNCTION2(0x0018ADB0, 0x40, 0x0018BCF0, 0x40, func_0018ADB0) {
-    u32 obj = arg<0>(ctx);
-    call(ctx, func_002B64D0, self, obj, arg<1>(ctx));
-    vcall(ctx, obj, 0, 56, self, obj);
-}
+GUEST_FUNCTION2(0x0018ADB0, 0x40, 0x0018BCF0, 0x40, func_0018ADB0) { element_draw_step(ctx, func_002B64D0, self); }
 
 }  // namespace guest

@@ -101,10 +101,6 @@ GUEST_FUNCTION_EU(0x0018E650, 0x40, func_0018E650) {
     RS::table.set(ctx, obj, 0);
 }
 
-GUEST_FUNCTION_EU(0x0018E4D0, 0x40, func_0018E4D0) {
-    u32 obj = arg<0>(ctx);
-    call(ctx, func_002B48A0, self, obj, arg<1>(ctx));
-    vcall(ctx, obj, 0, 56, self, obj);
-}
+GUEST_FUNCTION_EU(0x0018E4D0, 0x40, func_0018E4D0) { element_draw_step(ctx, func_002B48A0, self); }
 
 }  // namespace guest

@@ -6,13 +6,6 @@ namespace guest {
 
 namespace {
 namespace RQ = RisingQuadElement;
-
-void rising_vector(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
-    st_f(ctx, at, x);
-    st_f(ctx, at + 4, y);
-    st_f(ctx, at + 8, z);
-    st_f(ctx, at + 12, w);
-}
 }  // namespace
 
 GUEST_FUNCTION_EU(0x0018FDB0, 0x10, func_0018FDB0) {
@@ -24,12 +17,12 @@ GUEST_FUNCTION_EU(0x0018FDB0, 0x10, func_0018FDB0) {
 
 GUEST_FUNCTION_EU(0x0018FDC0, 0x60, func_0018FDC0) {
     u32 obj = arg<0>(ctx);
-    rising_vector(ctx, obj + RQ::base, 0.0f, 0.0f, 0.0f, 1.0f);
+    element_vector(ctx, obj + RQ::base, 0.0f, 0.0f, 0.0f, 1.0f);
     RQ::duration.set(ctx, obj, 0.0f);
     RQ::rise.set(ctx, obj, 1.0f);
     RQ::elapsed.set(ctx, obj, 0.0f);
     RQ::size.set(ctx, obj, 1.0f);
-    rising_vector(ctx, obj + QuadParticle::centre, 0.0f, 0.0f, 0.0f, 1.0f);
+    element_vector(ctx, obj + QuadParticle::centre, 0.0f, 0.0f, 0.0f, 1.0f);
     QuadParticle::half_width.set(ctx, obj, 0.5f);
     QuadParticle::half_height.set(ctx, obj, 0.5f);
 }
@@ -38,11 +31,11 @@ GUEST_FUNCTION_EU(0x0018FD20, 0x90, func_0018FD20) {
     u32 obj = arg<0>(ctx);
     Frame f(ctx, 0x20);
     RQ::elapsed.set(ctx, obj, 0.0f);
-    rising_vector(ctx, obj + RQ::base, 0.0f, 0.0f, 0.0f, 1.0f);
+    element_vector(ctx, obj + RQ::base, 0.0f, 0.0f, 0.0f, 1.0f);
     f32 s = RQ::size.get(ctx, obj);
     vcall(ctx, obj, 0, 72, self, fmul(0.28125f, s), s);
     u32 colour = f.at(0);
-    rising_vector(ctx, colour, 0.5f, 0.5f, 0.5f, 0.5f);
+    element_vector(ctx, colour, 0.5f, 0.5f, 0.5f, 0.5f);
     vcall(ctx, obj, 0, 88, self, colour);
 }
 
@@ -53,7 +46,7 @@ GUEST_FUNCTION_EU(0x0018FBA0, 0x180, func_0018FBA0) {
     u32 colour = f.at(0), centre = f.at(0x10);
     f32 l = RQ::duration.get(ctx, obj), t = RQ::elapsed.get(ctx, obj);
     if (!(l > t)) {
-        rising_vector(ctx, colour, 0.0f, 0.0f, 0.0f, 0.0f);
+        element_vector(ctx, colour, 0.0f, 0.0f, 0.0f, 0.0f);
         vcall(ctx, obj, 0, 88, self, colour);
         return ret(ctx, 1);
     }
@@ -61,14 +54,14 @@ GUEST_FUNCTION_EU(0x0018FBA0, 0x180, func_0018FBA0) {
     f32 v = fsub(1.0f, u);
     f32 e = fsub(1.0f, fmul(fmul(v, v), v));
     u32 b = obj + RQ::base;
-    rising_vector(ctx, centre, fadd(ld_f(ctx, b), 0.0f),
+    element_vector(ctx, centre, fadd(ld_f(ctx, b), 0.0f),
                   fadd(ld_f(ctx, b + 4), fadd(fmul(e, RQ::rise.get(ctx, obj)), 0.01f)), fadd(0.0f, ld_f(ctx, b + 8)),
                   1.0f);
     vcall(ctx, obj, 0, 68, self, centre);
     f32 s = RQ::size.get(ctx, obj);
     vcall(ctx, obj, 0, 72, self, fmul(fmul(s, 0.28125f), v), fmul(s, fadd(1.0f, u)));
     vcall(ctx, obj, 0, 92, self);
-    rising_vector(ctx, colour, 0.5f, 0.5f, 0.5f, v);
+    element_vector(ctx, colour, 0.5f, 0.5f, 0.5f, v);
     vcall(ctx, obj, 0, 88, self, colour);
     RQ::elapsed.set(ctx, obj, fadd(RQ::elapsed.get(ctx, obj), dt));
     ret(ctx, 0);

@@ -37,11 +37,7 @@ GUEST_FUNCTION_EU(0x00190900, 0xB0, func_00190900) {
     ret(ctx, obj);
 }
 
-GUEST_FUNCTION_EU(0x00190120, 0x40, func_00190120) {
-    u32 obj = arg<0>(ctx);
-    call(ctx, func_002B3D00, self, obj, arg<1>(ctx));
-    vcall(ctx, obj, 0, 56, self, obj);
-}
+GUEST_FUNCTION_EU(0x00190120, 0x40, func_00190120) { element_draw_step(ctx, func_002B3D00, self); }
 
 GUEST_FUNCTION_EU(0x00190160, 0x1D0, func_00190160) {
     u32 obj = arg<0>(ctx);

@@ -39,10 +39,6 @@ GUEST_FUNCTION_EU(0x0018DA30, 0x230, func_0018DA30) {
     }
 }
 
-GUEST_FUNCTION_EU(0x0018D9F0, 0x40, func_0018D9F0) {
-    u32 obj = arg<0>(ctx);
-    call(ctx, func_002B64D0, self, obj, arg<1>(ctx));
-    vcall(ctx, obj, 0, 56, self, obj);
-}
+GUEST_FUNCTION_EU(0x0018D9F0, 0x40, func_0018D9F0) { element_draw_step(ctx, func_002B64D0, self); }
 
 }  // namespace guest

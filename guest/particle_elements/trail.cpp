@@ -127,10 +127,6 @@ GUEST_ENTRY_EU(0x0018BA00, func_0018B840);
 GUEST_ENTRY_JP(0x0018CC00, func_0018B840);
 
 // The draw step of the trail and the ribbon: the packet from the bound half, then the flip.
-GUEST_FUNCTION2(0x0018C4E0, 0x40, 0x0018D420, 0x40, func_0018C4E0) {
-    u32 obj = arg<0>(ctx);
-    call(ctx, func_002B48A0, self, obj, arg<1>(ctx));
-    vcall(ctx, obj, 0, 56, self, obj);
-}
+GUEST_FUNCTION2(0x0018C4E0, 0x40, 0x0018D420, 0x40, func_0018C4E0) { element_draw_step(ctx, func_002B48A0, self); }
 
 }  // namespace guest

@@ -57,7 +57,9 @@ TEST_F(ElementBaseTest, BasesFillBothHalvesAndFlipsBindAndCopyTheOtherHalf) {
         u32 half1 = obj + b.positions + 16 * b.n;
         EXPECT_EQ(ld<u32>(ctx(), obj + 8), half1) << "positions bound at half 1";
         EXPECT_EQ(ld<u32>(ctx(), obj + 20), obj + b.colours + 4 * b.colour_stride);
-        if (b.uvs) EXPECT_EQ(ld<u32>(ctx(), obj + 16), obj + b.uvs + 8 * b.n);
+        if (b.uvs) {
+            EXPECT_EQ(ld<u32>(ctx(), obj + 16), obj + b.uvs + 8 * b.n);
+        }
         // What the game writes into the bound half is what the next flip carries over, and no
         // more: the rounding's extra colour stays.
         st_f(ctx(), half1 + 16 * (b.n - 1), 7.0f);
@@ -68,7 +70,9 @@ TEST_F(ElementBaseTest, BasesFillBothHalvesAndFlipsBindAndCopyTheOtherHalf) {
         EXPECT_EQ(ld<u32>(ctx(), obj + 8), obj + b.positions);
         EXPECT_EQ(ld_f(ctx(), obj + b.positions + 16 * (b.n - 1)), 7.0f);
         EXPECT_EQ(ld<u32>(ctx(), obj + b.colours + 4 * (b.n - 1)), 0x11223344u);
-        if (b.colour_stride > b.n) EXPECT_EQ(ld<u32>(ctx(), obj + b.colours + 4 * b.n), 0x80808080u);
+        if (b.colour_stride > b.n) {
+            EXPECT_EQ(ld<u32>(ctx(), obj + b.colours + 4 * b.n), 0x80808080u);
+        }
     }
 }
 

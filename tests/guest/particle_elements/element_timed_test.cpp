@@ -184,7 +184,9 @@ TEST_F(TimedTest, StreakNarrowsFadesAndFinishesAfterItsLifetime) {
         g_calls.clear();
         if (run(ctx(), func_0018E090, obj, 1.0f) == 1) finished_at = step;
         u32 colour = calls_to(slot(8, 88)).at(0).a[1];
-        if (step == 11) EXPECT_EQ(ld_f(ctx(), colour + 12), 0.125f);
+        if (step == 11) {
+            EXPECT_EQ(ld_f(ctx(), colour + 12), 0.125f);
+        }
         if (finished_at) {
             EXPECT_EQ(ld_f(ctx(), colour + 12), 0.0f);
             EXPECT_EQ(floats(8, 72).at(0)[0], 0.0f) << "no width left";

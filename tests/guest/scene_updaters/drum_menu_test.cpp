@@ -86,7 +86,9 @@ TEST_F(DrumMenuTest, TurnTakesTheShorterWayAndEndsInTheTenthTurningUpdate) {
         g_calls.clear();
         update();
         ++turning;
-        if (turning == 1) EXPECT_EQ(M::rate.get(ctx(), m), 2.0f);
+        if (turning == 1) {
+            EXPECT_EQ(M::rate.get(ctx(), m), 2.0f);
+        }
         if (turning == 5) {
             // Half way: the old picture (record 0 of owner 5) has grown to 480 by 548.
             u32 old = record(5, 0);
@@ -149,7 +151,9 @@ TEST_F(DrumMenuTest, InputBacksOutConfirmsOrRefusesALockedEntry) {
         bool confirmed = k.next == 0x0400;
         EXPECT_EQ(M::confirmed.get(ctx(), m), confirmed ? 5 : -1);
         EXPECT_EQ(count(slot(RESULT_T, 8)), confirmed ? 1u : 0u);
-        if (confirmed) EXPECT_EQ(calls_to(slot(RESULT_T, 8))[0].a[0], m + 64);
+        if (confirmed) {
+            EXPECT_EQ(calls_to(slot(RESULT_T, 8))[0].a[0], m + 64);
+        }
     }
 }
 

@@ -117,11 +117,15 @@ TEST_F(TitleSceneTest, PromptOpensOnStartEndsWithTheMusicOrPulses) {
         EXPECT_EQ(state(), k.next);
         EXPECT_EQ(T::keep.get(ctx(), t), -1);
         EXPECT_EQ(count(0x00313770), k.cues);
-        if (k.cues) EXPECT_EQ(calls_to(0x00313770)[0].a[2], 11u);
+        if (k.cues) {
+            EXPECT_EQ(calls_to(0x00313770)[0].a[2], 11u);
+        }
         auto alphas = calls_to(0x00162CD0);
         EXPECT_EQ(alphas.size(), k.alpha < 0 ? 0u : 4u);
         for (const Call& c : alphas) EXPECT_EQ(c.f[0], k.alpha);
-        if (k.alpha >= 0) EXPECT_EQ(calls_to(0x0030CC50).at(0).f[0], 1.0f / 60.0f);
+        if (k.alpha >= 0) {
+            EXPECT_EQ(calls_to(0x0030CC50).at(0).f[0], 1.0f / 60.0f);
+        }
     }
 }
 
