@@ -39,8 +39,9 @@ f32 drum_anim_radians(f32 degrees) { return fdiv(fmul(degrees, drum_anim_pi), 18
 
 }  // namespace
 
-// Glow effect A: the stack bursts out along a sine and stops once the phase reaches pi.
-GUEST_FUNCTION_EU(0x002330C0, 0x2A0, func_002330C0) {
+namespace {
+// Glow effect A over the glow stack; the releases differ in its alpha factor and scale steps.
+void drum_glow_burst(GuestContext* ctx, f32 factor, f32 grow_x, f32 grow_y, u32 self) {
     u32 m = arg<0>(ctx);
     f32 step = arg_f<0>(ctx);
     f32 phase = fmadd(M::glow_phase.get(ctx, m), 0.05f, step);
@@ -49,7 +50,7 @@ GUEST_FUNCTION_EU(0x002330C0, 0x2A0, func_002330C0) {
     for (s32 i = 0; i < scene_owner_records(ctx, owner); ++i) {
         poll(ctx);
         s32 n = scene_owner_records(ctx, owner);
-        f32 f = fmul(fdiv(cvt_s_w(n - i), cvt_s_w(n)), 0.5f);
+        f32 f = fmul(fdiv(cvt_s_w(n - i), cvt_s_w(n)), factor);
         u64 s = drum_anim_sin(ctx, M::glow_phase.get(ctx, m), self);
         f32 a = drum_anim_narrow(ctx, drum_anim_mul(ctx, s, drum_anim_widen(ctx, f, self), self), self);
         if (a <= 0.0f) {
@@ -63,10 +64,15 @@ GUEST_FUNCTION_EU(0x002330C0, 0x2A0, func_002330C0) {
         record_slot(ctx, rec, 128, self, fmul(fneg(drum_anim_frame_height(ctx, rec)), 0.5f));
         record_slot(ctx, rec, 132, self, fmul(0.01f, cvt_s_w(i)));
         f32 k = cvt_s_w(i + 1), fn = cvt_s_w(n);
-        record_slot(ctx, rec, 184, self, fadd(1.0f, fdiv(fmul(k, 0.5f), fn)), fadd(1.0f, fdiv(fmul(k, 1.25f), fn)));
+        record_slot(ctx, rec, 184, self, fadd(1.0f, fdiv(fmul(k, grow_x), fn)), fadd(1.0f, fdiv(fmul(k, grow_y), fn)));
     }
     owner_slot(ctx, owner, 180, self);
 }
+}  // namespace
+
+// Glow effect A: the stack bursts out along a sine and stops once the phase reaches pi.
+GUEST_FUNCTION_EU(0x002330C0, 0x2A0, func_002330C0) { drum_glow_burst(ctx, 0.5f, 0.5f, 1.25f, self); }
+GUEST_FUNCTION_JP(0x00235F10, 0x2A0, func_002330C0) { drum_glow_burst(ctx, 0.3f, 0.6f, 1.6f, self); }
 
 // Glow effect B: a looping pulse mirrored from both ends of the stack.
 GUEST_FUNCTION_EU(0x00233380, 0x200, func_00233380) {

@@ -213,6 +213,11 @@ GUEST_FUNCTION_EU(0x00233000, 0x10, func_00233000) {
     jump(ctx, func_0015A160);
 }
 
+// The Japanese release asks the object whether it takes the model: the sparkle takes model data
+// of kind 3, the class derived from it every model.
+GUEST_FUNCTION_JP(0x002354A0, 0x30, func_002354A0) { ret(ctx, ld<u16>(ctx, ld<u32>(ctx, arg<1>(ctx) + 8) + 12) == 3 ? 1u : 0u); }
+GUEST_FUNCTION_JP(0x00235490, 0x10, func_00235490) { ret(ctx, 1); }
+
 // Spreads the points evenly over the vertices of the marked parts and binds them to joints.
 GUEST_FUNCTION_EU(0x002326D0, 0x860, func_002326D0) {
     u32 obj = arg<0>(ctx), model = arg<1>(ctx), owner = arg<2>(ctx);

@@ -88,6 +88,15 @@ TEST_F(DrumAnimationTest, BurstGlowStopsAtPiWhereEveryRecordIsHidden) {
     EXPECT_EQ(got(2, 3, 132), std::vector<f32>{0.01f * 3.0f});
 }
 
+TEST_F(DrumAnimationTest, JapaneseBurstGlowIsFainterAndSpreadsFurther) {
+    g_release_index = 1;
+    run(ctx(), func_002330C0, m, 20.0f);  // phase 1.0
+    f32 a0 = (f32)(__builtin_sin((f64)1.0f) * (f64)0.3f);
+    EXPECT_EQ(got(2, 0, 148), std::vector<f32>{a0});
+    EXPECT_EQ(got(2, 6, 184, 0), std::vector<f32>{1.0f + 7 * 0.6f / 7});
+    EXPECT_EQ(got(2, 6, 184, 1), std::vector<f32>{1.0f + 7 * 1.6f / 7});
+}
+
 TEST_F(DrumAnimationTest, RestingGlowMirrorsFromBothEndsAndLeavesTheMiddleOfAnOddStack) {
     st<s32>(ctx(), owner(2) + 148, 5);
     M::glow_phase.set(ctx(), m, 1.0f);
