@@ -218,6 +218,20 @@ GUEST_FUNCTION_EU(0x00233000, 0x10, func_00233000) {
 GUEST_FUNCTION_JP(0x002354A0, 0x30, func_002354A0) { ret(ctx, ld<u16>(ctx, ld<u32>(ctx, arg<1>(ctx) + 8) + 12) == 3 ? 1u : 0u); }
 GUEST_FUNCTION_JP(0x00235490, 0x10, func_00235490) { ret(ctx, 1); }
 
+// The Japanese release's entries of the sparkle's destructor from its three further bases.
+GUEST_FUNCTION_JP(0x00235DF0, 0x10, func_00235DF0) {
+    set_reg(ctx, A0, arg<0>(ctx) - 32);
+    jump(ctx, func_0015A160);
+}
+GUEST_FUNCTION_JP(0x00235E00, 0x10, func_00235E00) {
+    set_reg(ctx, A0, arg<0>(ctx) - 352);
+    jump(ctx, func_0015A160);
+}
+GUEST_FUNCTION_JP(0x00235E10, 0x10, func_00235E10) {
+    set_reg(ctx, A0, arg<0>(ctx) - 448);
+    jump(ctx, func_0015A160);
+}
+
 // Spreads the points evenly over the vertices of the marked parts and binds them to joints.
 GUEST_FUNCTION_EU(0x002326D0, 0x860, func_002326D0) {
     u32 obj = arg<0>(ctx), model = arg<1>(ctx), owner = arg<2>(ctx);
