@@ -75,7 +75,7 @@ void drum_menu_state_add(GuestContext* ctx, u32 m) { M::state.set(ctx, m, (u16)(
 
 u32 drum_menu_stream_task(GuestContext* ctx, u32 ra) {
     call(ctx, func_00139590, ra);
-    return ld<u32>(ctx, call(ctx, func_00139590, ra) + 24);
+    return SystemObject::sound_layer_task.get(ctx, call(ctx, func_00139590, ra));
 }
 
 bool drum_menu_fade_done(GuestContext* ctx, u32 m, u32 ra) {

@@ -63,7 +63,7 @@ void sparkle_presets(GuestContext* ctx, u32 obj, u32 ra) {
 }
 
 u32 sparkle_draw_owner(GuestContext* ctx, u32 owner, u32 ra) {
-    return owner != 0 ? owner : ld<u32>(ctx, call(ctx, func_00139590, ra) + 12);
+    return owner != 0 ? owner : SystemObject::root_node.get(ctx, call(ctx, func_00139590, ra));
 }
 
 f32 sparkle_random(GuestContext* ctx, u32 ra) { return fmul((f32)call(ctx, func_00194460, ra), 2.3283064e-10f); }

@@ -1,6 +1,7 @@
 // The title scene, its drum menu, the screen launcher behind both: their records, the guest
 // functions they call elsewhere, and the slot helpers their files share.
 #pragma once
+#include "guest/frame_core/frame_core.h"
 #include "guest/release_layout.h"
 #include "runtime/guest.h"
 
@@ -35,7 +36,6 @@ constexpr Field<u32, 428> word_428;
 namespace DrumMenuTask {
 constexpr u32 size_of = 184;
 constexpr Field<u16, 0> state;
-constexpr Field<u32, 48> task_state;
 constexpr Field<u32, 60> flags;
 constexpr Field<u32, 64> result;
 constexpr Field<u32, 68> result_vtable;

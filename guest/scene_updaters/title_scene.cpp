@@ -20,13 +20,13 @@ void title_streams(GuestContext* ctx, f32 v, u32 ra) {
     st_f(ctx, value, v);
     for (s32 i = 0; i < ld<s32>(ctx, k_stream_channel_count); ++i) {
         poll(ctx);
-        u32 manager = ld<u32>(ctx, call(ctx, func_00139590, ra) + 20);
+        u32 manager = SystemObject::stream_manager.get(ctx, call(ctx, func_00139590, ra));
         call(ctx, func_001B8300, ra, ld<u32>(ctx, ld<u32>(ctx, manager + 4) + 4 * (u32)i), value);
     }
 }
 
 u32 title_root(GuestContext* ctx, u32 t) { return T::picture_root.get(ctx, t); }
-u32 title_stream_task(GuestContext* ctx, u32 ra) { return ld<u32>(ctx, call(ctx, func_00139590, ra) + 24); }
+u32 title_stream_task(GuestContext* ctx, u32 ra) { return SystemObject::sound_layer_task.get(ctx, call(ctx, func_00139590, ra)); }
 
 void title_setup(GuestContext* ctx, u32 t, u32 ra) {
     call(ctx, func_0013C340, ra, 0u);
@@ -183,7 +183,7 @@ void title_menu_wait(GuestContext* ctx, u32 t, u32 ra) {
     u32 holder = T::holder.get(ctx, t);
     if (call(ctx, func_0022BB60, ra, holder, -2) != 0) call(ctx, func_0022BCD0, ra, holder, 0u);
     u32 menu = T::menu.get(ctx, t);
-    if (DrumMenuTask::task_state.get(ctx, menu) != 4) return;
+    if (Task::state.get(ctx, menu) != 4) return;
     s32 s = DrumMenuTask::confirmed.get(ctx, menu);
     u32 f = DrumMenuTask::result.get(ctx, menu);
     vcall(ctx, menu, 56, 44, ra, 1u);
@@ -212,9 +212,9 @@ bool title_fade_wait(GuestContext* ctx, u32 t, u32 ra) {
 }
 
 void title_release(GuestContext* ctx, u32 t, u32 ra) {
-    if (ld<u32>(ctx, ld<u32>(ctx, T::holder.get(ctx, t)) + 48) != 4) return;
+    if (Task::state.get(ctx, ld<u32>(ctx, T::holder.get(ctx, t))) != Task::ended) return;
     if (ld<u16>(ctx, title_stream_task(ctx, ra)) != 0) return;
-    if (call(ctx, func_001B72D0, ra, ld<u32>(ctx, call(ctx, func_00139590, ra) + 20)) == 0) return;
+    if (call(ctx, func_001B72D0, ra, SystemObject::stream_manager.get(ctx, call(ctx, func_00139590, ra))) == 0) return;
     vcall(ctx, t + T::picture, 8, 24, ra);
     if (u32 rec = T::holder_record.get(ctx, t)) {
         for (u32 k = 0; k < 12; k += 4) st<u32>(ctx, rec + k, 0);  // no poll: three words

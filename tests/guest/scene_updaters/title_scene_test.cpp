@@ -142,7 +142,7 @@ TEST_F(TitleSceneTest, MenuResultIsKeptAndDecidesBetweenClosingAndThePrompt) {
         g_calls.clear();
         u32 menu = mem(DrumMenuTask::size_of);
         st<u32>(ctx(), menu + 56, table(MENU_T));
-        DrumMenuTask::task_state.set(ctx(), menu, 4);
+        Task::state.set(ctx(), menu, Task::ended);
         DrumMenuTask::result.set(ctx(), menu, k.result);
         DrumMenuTask::confirmed.set(ctx(), menu, k.value);
         T::menu.set(ctx(), t, menu);
