@@ -1,6 +1,7 @@
 // Skinned model elements: the skeleton builders (links, names, the world-matrix pass, the cut at
 // 105 bones), the model build's inverse bind table, the animation player's layers and pose
-// transition, the per-frame pose update with root motion, the scene protocol and bone lookups.
+// transition, the per-frame pose update with root motion, the scene protocol and bone lookups;
+// the billboard's facing transform.
 #include <cstring>
 #include <string>
 
@@ -18,6 +19,7 @@ GUEST_DECLARE2(func_00151C80, 0x00151C80, 0x001527D0);
 GUEST_DECLARE2(func_00151DD0, 0x00151DD0, 0x00152920);
 GUEST_DECLARE2(func_00154C60, 0x00154C60, 0x001557B0);
 GUEST_DECLARE2(func_00152580, 0x00152580, 0x001530D0);
+GUEST_DECLARE2(func_00150270, 0x00150270, 0x00150DC0);
 GUEST_DECLARE2(func_001546D0, 0x001546D0, 0x00155220);
 }  // namespace guest
 
@@ -177,6 +179,14 @@ protected:
         g_skeleton = k_skeleton;
     }
     static GuestFunction generic(u32 a);
+    // The test's own fake at `a`, in place of any other (call release() after).
+    void replace(u32 a, GuestFunction fn) {
+        std::vector<GuestFunctionRecord> kept;
+        for (const GuestFunctionRecord& r : extra)
+            if (r.address != a) kept.push_back(r);
+        kept.push_back({a, 4, fn, "fake"});
+        extra = kept;
+    }
     // The player's two lists, as its base constructor makes them.
     void player_lists(u32 element) {
         const u32 p = element + 704;
@@ -221,7 +231,8 @@ GuestFunction SkeletonTest::generic(u32 a) {
         E2D_FAKE(0x00106578u) E2D_FAKE(0x002AAE30u) E2D_FAKE(0x002AAEF0u) E2D_FAKE(0x00142C50u) E2D_FAKE(0x002A15E0u)
         E2D_FAKE(0x00240930u) E2D_FAKE(0x00240890u) E2D_FAKE(0x002A3210u) E2D_FAKE(0x0013AEA0u) E2D_FAKE(0x0013AE00u)
         E2D_FAKE(0x0013ADA0u) E2D_FAKE(0x002ACE80u) E2D_FAKE(0x00147E50u) E2D_FAKE(0x001475E0u) E2D_FAKE(0x00155360u)
-        E2D_FAKE(0x002A14E0u)
+        E2D_FAKE(0x002A14E0u) E2D_FAKE(0x002ABB90u) E2D_FAKE(0x00147BD0u) E2D_FAKE(0x00147BA0u) E2D_FAKE(0x00147530u)
+        E2D_FAKE(0x002B7860u) E2D_FAKE(0x002AD410u)
 #undef E2D_FAKE
     default: return nullptr;
     }
@@ -300,7 +311,7 @@ TEST_F(SkeletonTest, SkeletonCountsAndTheCutAt105) {
 
 TEST_F(SkeletonTest, AHeapWithoutTheBoneArrayEndsTheProgram) {
     skeleton({{0xFFFF, "root"}});
-    extra.push_back({0x00100530, 4, fake<0x00100530>, "func_00100530"});  // answers 0
+    replace(0x00100530, fake<0x00100530>);  // answers 0
     release(0);
     EXPECT_DEATH(call(ctx(), func_001522C0, 0, k_element, k_data), "no 304 bytes for a skeleton of 1 bones");
 }
@@ -605,6 +616,71 @@ TEST_F(PoseTest, BoneLookups) {
     EXPECT_EQ(calls_to(0x0013AE00)[0].a[1], 0x004FF7F8u);
     // The fake product leaves its output as it was (the frame's zeros): the result is P, w 1.0.
     EXPECT_EQ(ld_f(ctx(), k_out + 12), 1.0f);
+}
+
+// ---- The billboard's facing transform ---------------------------------------------------------
+f32 g_dot;
+void fake_dot(GuestContext* ctx, u32) {
+    record(ctx, 0x002AD2E0);
+    ret_f(ctx, g_dot);
+}
+void fake_apply(GuestContext* ctx, u32) {
+    record(ctx, 0x002ACE80);
+    e2d_put_words(ctx, arg<0>(ctx), f2u(1.0f), f2u(2.0f), f2u(3.0f), f2u(1.0f));
+}
+
+void fake_system_recorded(GuestContext* ctx, u32) {
+    record(ctx, 0x00139590);
+    ret(ctx, k_system);
+}
+
+TEST_F(SkeletonTest, BillboardFacesTheViewpointWithTheTurnWhenItsAxisPointsAway) {
+    const u32 obj = 0x00680000, stream = obj + 400, parent = 0x00681000, view = 0x00682000;
+    replace(0x002AD2E0, fake_dot);
+    replace(0x00139590, fake_system_recorded);
+    replace(0x002ACE80, fake_apply);
+    for (u32 a : {0x002ABB90u, 0x00147BD0u, 0x00147BA0u, 0x00147530u, 0x002B7860u, 0x002AD410u}) replace(a, generic(a));
+    release(0);
+    struct Case {
+        f32 dot;
+        u32 view_word;  // the current view word; 0: the system object's view
+        bool turned;
+    };
+    const Case cases[] = {{-0.5f, view, true}, {0.0f, view, false}, {0.5f, 0, false}};
+    for (const Case& c : cases) {
+        g_calls.clear();
+        g_dot = c.dot;
+        clear(obj, 832);
+        StaticModelElement::stream.set(ctx(), obj, stream);
+        Node::flags.set(ctx(), stream, 0x43);
+        st<u32>(ctx(), 0x005000D0, c.view_word);
+        SystemObject::scene.set(ctx(), k_system, view);
+        e2d_put_words(ctx(), view + 128, f2u(1.0f), f2u(1.0f), f2u(1.0f), f2u(1.0f));
+        call(ctx(), func_00150270, 0, obj, parent, 0x77u);
+
+        const std::vector<Call> products = calls_to(0x002ABB90);
+        ASSERT_EQ(products.size(), c.turned ? 4u : 3u);
+        EXPECT_EQ(products[0].a[1], stream);  // M = local x parent
+        EXPECT_EQ(products[0].a[2], parent);
+        const Call& extra_step = products[products.size() - 2];
+        EXPECT_EQ(extra_step.a[1], obj + 16);
+        EXPECT_EQ(products.back().a[1], extra_step.a[0]);  // W = (extra x T) x M
+        EXPECT_EQ(products.back().a[2], products[0].a[0]);
+        const Call arc = calls_to(0x00147530)[0];
+        const f32 from[4] = {c.turned ? -1.0f : 1.0f, c.turned ? -2.0f : 2.0f, c.turned ? -3.0f : 3.0f, 1.0f};
+        for (u32 k = 0; k < 4; ++k) EXPECT_EQ(u2f(arc.at_a1[k]), from[k]) << c.dot;
+        EXPECT_EQ(calls_to(0x0013AE00).size(), c.turned ? 1u : 0u);
+        if (c.turned) {
+            EXPECT_EQ(calls_to(0x0013AE00)[0].a[1], 0x004FF7F4u);
+            EXPECT_EQ(products[1].a[1], calls_to(0x0013AEA0)[0].a[0]);  // T = Y x A
+        }
+        EXPECT_EQ(calls_to(0x00139590).size(), c.view_word == 0 ? 1u : 0u);
+        EXPECT_EQ(Node::flags.get(ctx(), stream), 0x40u);
+        const Call update = calls_to(0x002B7860)[0];
+        EXPECT_EQ(update.a[0], stream);
+        EXPECT_EQ(update.a[1], stream + 64);
+        EXPECT_EQ(update.a[2], 0x77u);
+    }
 }
 
 }  // namespace
