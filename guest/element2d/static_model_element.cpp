@@ -130,14 +130,14 @@ GUEST_FUNCTION2(0x00150770, 0x100, 0x001512C0, 0x100, func_00150770) { static_mo
 GUEST_FUNCTION2(0x00150980, 0x70, 0x001514D0, 0x70, func_00150980) { static_model_element_copy(ctx, false, self); }
 GUEST_FUNCTION2(0x00150700, 0x70, 0x00151250, 0x70, func_00150700) { static_model_element_copy(ctx, true, self); }
 
-GUEST_FUNCTION2(0x00150670, 0x20, 0x001511C0, 0x20, func_00150670) { ret(ctx, SystemObject::scene.get(ctx, call(ctx, func_00139590, self))); }
+GUEST_FUNCTION2(0x00150670, 0x20, 0x001511C0, 0x20, func_00150670) { ret(ctx, SystemObject::layout_view.get(ctx, call(ctx, func_00139590, self))); }
 
 // The draw list the RootObject's selector names: 0 -> 1, 1 -> 2, 2 -> 0, none for another.
 void e2d_model_add_to_scene(GuestContext* ctx, u32 stream, u32 parent_slot, u32 list, u32 scene, u32 parent, u32 self) {
     if (parent == 0) parent = StaticModelElement::default_parent_node;
     st<u32>(ctx, parent_slot, parent);
     call(ctx, func_00240980, self, parent, stream);
-    if (scene == 0) scene = SystemObject::default_scene.get(ctx, call(ctx, func_00139590, self));
+    if (scene == 0) scene = SystemObject::root_node.get(ctx, call(ctx, func_00139590, self));
     u32 k = RootObject::entry_flag.get(ctx, ElementList::root.get(ctx, list));
     if (k <= 2) {
         u32 index = k == 2 ? 0 : k == 0 ? 1 : 2;
@@ -155,7 +155,7 @@ void e2d_model_remove_from_scene(GuestContext* ctx, u32 stream, u32 parent_slot,
         call(ctx, func_00240930, self, parent, stream);
         st<u32>(ctx, parent_slot, 0);
     }
-    if (scene == 0) scene = SystemObject::default_scene.get(ctx, call(ctx, func_00139590, self));
+    if (scene == 0) scene = SystemObject::root_node.get(ctx, call(ctx, func_00139590, self));
     call(ctx, func_002A3210, self, scene, stream);
     call(ctx, func_00152AA0, self, list, scene);
 }

@@ -74,7 +74,7 @@ u32 layout_entries_step(GuestContext* ctx, u32 screen, u32 at, u32 result, f32 f
         if (LayoutSlot::item.get(ctx, screen) == 0 || LayoutSlot::blackout.get(ctx, screen) != 0) st<u16>(ctx, screen + 288, 4);
         return result;
     case 0x120: {
-        u32 view = SystemObject::scene.get(ctx, call(ctx, func_00139590, self));
+        u32 view = SystemObject::layout_view.get(ctx, call(ctx, func_00139590, self));
         vcall(ctx, ld<u32>(ctx, screen + 252), Element2D::vtable.offset, 112, self, view != 0 ? view + LayoutView::layer : 0u);
         layout_entries_next(ctx, screen);
     }

@@ -74,7 +74,7 @@ GUEST_FUNCTION2(0x0015F980, 0x60, 0x00160580, 0x60, func_0015F980) {
 GUEST_FUNCTION2(0x0015F7F0, 0x110, 0x001603F0, 0x110, func_0015F7F0) {
     u32 s = arg<0>(ctx);
     st<u32>(ctx, layout_slot_current_view, 0);
-    call(ctx, func_0022ABA0, self, SystemObject::data_block.get(ctx, call(ctx, func_00139590, self)));
+    call(ctx, func_0022ABA0, self, SystemObject::text_holder.get(ctx, call(ctx, func_00139590, self)));
     for (const LayoutSlotMember& m : layout_slot_members) {
         poll(ctx);
         u32 member = ld<u32>(ctx, s + m.word);
@@ -134,7 +134,7 @@ GUEST_FUNCTION2(0x0015F500, 0x2F0, 0x00160100, 0x2F0, func_0015F500) {
     LayoutSlot::textures.set(ctx, s, t);
     if (t != 0) call(ctx, func_0014FCE0, self, t, 512u, 512u, 0u, 1u);
     st<u32>(ctx, layout_slot_current_view, view);
-    if (t != 0) call(ctx, func_0022ABE0, self, SystemObject::data_block.get(ctx, call(ctx, func_00139590, self)), t);
+    if (t != 0) call(ctx, func_0022ABE0, self, SystemObject::text_holder.get(ctx, call(ctx, func_00139590, self)), t);
 }
 GUEST_ENTRY_JP(0x00160194, func_0015F500);
 GUEST_ENTRY_JP(0x001601CC, func_0015F500);

@@ -654,7 +654,7 @@ TEST_F(SkeletonTest, BillboardFacesTheViewpointWithTheTurnWhenItsAxisPointsAway)
         StaticModelElement::stream.set(ctx(), obj, stream);
         Node::flags.set(ctx(), stream, 0x43);
         st<u32>(ctx(), 0x005000D0, c.view_word);
-        SystemObject::scene.set(ctx(), k_system, view);
+        SystemObject::layout_view.set(ctx(), k_system, view);
         e2d_put_words(ctx(), view + 128, f2u(1.0f), f2u(1.0f), f2u(1.0f), f2u(1.0f));
         call(ctx(), func_00150270, 0, obj, parent, 0x77u);
 
