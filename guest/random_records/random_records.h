@@ -1,7 +1,8 @@
 // Random numbers and record-built objects: the game's MT19937 generator, and the record-built
 // scenes (RecordObjectSet) with their elements, actors and cues, the material groups and the
 // layered model. Their records and the functions their files call across the folder and beyond
-// it. European addresses only, but for the Japanese release's record element and its companion.
+// it. European addresses, but for the element classes' tables, which move with the Japanese
+// release's data, and its 32-byte main element with its companion.
 #pragma once
 #include "guest/element2d/element_list.h"
 #include "guest/engine/engine.h"
@@ -12,6 +13,7 @@
 #include "guest/object_lists/registry_list.h"
 #include "guest/text_archive/animation_set.h"
 #include "guest/text_archive/resource_package.h"
+#include "guest/release_layout.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -109,8 +111,8 @@ constexpr Field<u16, 28> kind;
 constexpr Field<u32, 32> visual;
 constexpr Field<u32, 36> fade;
 constexpr u32 size_animated = 28, size_linked = 32, size_model = 36, size_placed = 36, size_overlay = 40;
-constexpr u32 vt_base = 0x004CD280, vt_animated = 0x004CD210, vt_linked = 0x004CD2C0, vt_model = 0x004CD230,
-              vt_placed = 0x004CD250, vt_overlay = 0x004CD2A0;
+constexpr DataAddr vt_base = 0x004CD280, vt_animated = 0x004CD210, vt_linked = 0x004CD2C0, vt_model = 0x004CD230,
+                   vt_placed = 0x004CD250, vt_overlay = 0x004CD2A0;
 constexpr u32 fired = 0x8000;  // a cue's bit of +12: fired in its current activation
 }  // namespace RecordElement
 
