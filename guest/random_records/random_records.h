@@ -257,7 +257,7 @@ GUEST_DECLARE_EU(func_002B12E0);  // depth test
 GUEST_DECLARE_EU(func_002B1310);  // destination-alpha test
 GUEST_DECLARE_EU(func_002B1350);  // alpha test
 GUEST_DECLARE_EU(func_002B1430);  // TestStatePacket constructor
-GUEST_DECLARE_EU(func_002B7C20);  // render member colour record
+GUEST_DECLARE2(func_002B7C20, 0x002B7C20, 0x002BAB70);  // render member colour record
 // The game sound area: track cursors.
 GUEST_DECLARE_EU(func_001B8750);  // apply
 GUEST_DECLARE_EU(func_001B8A80);  // on/off
@@ -269,7 +269,7 @@ GUEST_DECLARE_EU(func_00155040);  // curve-owner reset
 GUEST_DECLARE_EU(func_001553A0);  // animation player constructor
 GUEST_DECLARE_EU(func_00155540);  // AnimationSet fill
 GUEST_DECLARE_EU(func_001559F0);  // AnimationSet constructor
-GUEST_DECLARE_EU(func_00156870);  // entry size
+GUEST_DECLARE2(func_00156870, 0x00156870, 0x001573C0);  // entry size
 GUEST_DECLARE_EU(func_001568A0);  // entry of a type
 GUEST_DECLARE_EU(func_00156990);  // entries of a type
 GUEST_DECLARE_EU(func_001569F0);  // package attach
@@ -358,8 +358,8 @@ GUEST_DECLARE_EU(func_001E6920);
 GUEST_DECLARE_EU(func_001E79E0);
 GUEST_DECLARE_EU(func_001E7F50);
 GUEST_DECLARE_EU(func_001F2090);
-GUEST_DECLARE_EU(func_001F22E0);
-GUEST_DECLARE_EU(func_001F2320);
+GUEST_DECLARE2(func_001F22E0, 0x001F22E0, 0x001F4120);
+GUEST_DECLARE2(func_001F2320, 0x001F2320, 0x001F4160);
 GUEST_DECLARE_EU(func_001F2450);
 GUEST_DECLARE_EU(func_001F2640);
 GUEST_DECLARE_EU(func_0022ABE0);
