@@ -82,6 +82,18 @@ constexpr u32 slot_attach = 8, slot_detach = 12, slot_released = 16, slot_delete
               slot_loading = 48, slot_play = 52, slot_start = 56, slot_stop = 60, slot_gate = 64, slot_release = 68;
 }  // namespace RecordSet
 
+// The draw state words that a registry list and the two draw records share from +16: the scale
+// at +20 is 1.0, the rest 0.
+KV_INLINE void draw_state_clear(GuestContext* ctx, u32 at) {
+    st<u32>(ctx, at + 16, 0);
+    st_f(ctx, at + 20, 1.0f);
+    st<u32>(ctx, at + 24, 0);
+    st<u32>(ctx, at + 28, 0);
+    st<u32>(ctx, at + 40, 0);
+    st<u32>(ctx, at + 36, 0);
+    st<u8>(ctx, at + 32, 0);
+}
+
 // The set's registry list k (0 to 2), or 0.
 KV_INLINE u32 record_set_list(GuestContext* ctx, u32 set, u32 k) { return ld<u32>(ctx, set + RecordSet::lists + 4 * k); }
 

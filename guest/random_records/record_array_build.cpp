@@ -58,13 +58,7 @@ void build_list(GuestContext* ctx, u32 set, const BuildRelease& r, u32 self) {
     st<u32>(ctx, list + 12, r.vt_list_a);
     for (u32 off = 0; off <= 8; off += 4) st<u32>(ctx, list + off, 0);  // no poll: three words
     st<u32>(ctx, list + 12, r.vt_list_b);
-    st<u32>(ctx, list + 16, 0);
-    st_f(ctx, list + 20, 1.0f);
-    st<u32>(ctx, list + 24, 0);
-    st<u32>(ctx, list + 28, 0);
-    st<u32>(ctx, list + 40, 0);
-    st<u32>(ctx, list + 36, 0);
-    st<u8>(ctx, list + 32, 0);
+    draw_state_clear(ctx, list);
     RegistryList::vtable.set(ctx, list, r.vt_list);
     RegistryList::count.set(ctx, list, 0);
     RecordSet::list0.set(ctx, set, list);

@@ -245,15 +245,7 @@ void play_step(GuestContext* ctx, const PlayRelease& r, u32 entry, u32 self) {
     if (RecordSet::first_step.get(ctx, set) != 0) {
         RecordSet::first_step.set(ctx, set, 0);
         st_f(ctx, s, 0.0f);
-        for (u32 rec : play_tree_records) {  // no poll: two records
-            st<u32>(ctx, rec + 16, 0);
-            st_f(ctx, rec + 20, 1.0f);
-            st<u32>(ctx, rec + 24, 0);
-            st<u32>(ctx, rec + 28, 0);
-            st<u8>(ctx, rec + 32, 0);
-            st<u32>(ctx, rec + 36, 0);
-            st<u32>(ctx, rec + 40, 0);
-        }
+        for (u32 rec : play_tree_records) draw_state_clear(ctx, rec);  // no poll: two records
     }
     call(ctx, func_00198A20, self, set, s);
     st_f(ctx, s, ret_f_of(ctx));
