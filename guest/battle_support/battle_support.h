@@ -65,6 +65,64 @@ GUEST_DECLARE_EU(func_0016FE30);  // registry set-up
 GUEST_DECLARE_EU(func_0016FA10);  // create the missing types of a list
 GUEST_DECLARE_EU(func_0023C4F0);
 
+// ---- Stage collision ------------------------------------------------------------------------
+namespace BattleStage {
+constexpr Field<u32, 304> grid_owner;  // the object whose word +8 is the collision grid
+}  // namespace BattleStage
+
+namespace CollisionFace {
+constexpr u32 normal = 48;
+constexpr Field<u32, 60> normal_w;
+constexpr Field<u32, 64> flags;  // bits 0-3 kind A, 4-7 kind B, 0x10000 ground, 0x20000 push-out
+constexpr Field<u16, 68> group;
+constexpr Field<u16, 70> state;  // bit 0: the tests skip the face
+constexpr u32 copy_size = 84;
+constexpr u32 size = 96;
+constexpr u32 ground = 0x10000;
+constexpr u32 push_out = 0x20000;
+}  // namespace CollisionFace
+
+namespace CollisionGrid {
+constexpr Field<f32, 0> cell_size;
+constexpr Field<f32, 4> origin_x;
+constexpr Field<f32, 8> origin_z;
+}  // namespace CollisionGrid
+
+namespace FaceList {
+constexpr Field<u16, 0> count;
+constexpr Field<u32, 4> faces;
+}  // namespace FaceList
+
+namespace SweepContacts {
+constexpr Field<u8, 0> kind_counts;
+constexpr u32 kind_a = 1;
+constexpr u32 kind_b = 7;
+constexpr Field<u8, 21> group_a2;
+constexpr Field<u8, 22> group_a5;
+constexpr u32 push = 32;
+constexpr Field<u16, 48> a4_count;
+constexpr u32 a4_point = 64;
+}  // namespace SweepContacts
+
+GUEST_DECLARE_EU(func_001688A0);  // column and row of a position
+GUEST_DECLARE_EU(func_00164400);  // cell of a column and row
+GUEST_DECLARE_EU(func_0014A6D0);  // an object's word +8
+GUEST_DECLARE_EU(func_00148990);  // sphere against a face
+GUEST_DECLARE_EU(func_00148F90);  // segment against a face
+GUEST_DECLARE_EU(func_00149470);  // Vector4 copy
+GUEST_DECLARE_EU(func_0019F550);  // Vector4 difference
+GUEST_DECLARE_EU(func_002ACFD0);  // Vector4 times a factor
+GUEST_DECLARE_EU(func_002AD2E0);  // dot product
+GUEST_DECLARE_EU(func_002AD340);  // length
+GUEST_DECLARE_EU(func_002AD410);  // normalise
+GUEST_DECLARE_EU(func_0023CF20);
+GUEST_DECLARE_EU(func_0023D2E0);
+GUEST_DECLARE_EU(func_0023D320);
+GUEST_DECLARE_EU(func_0023D720);
+GUEST_DECLARE_EU(func_0023DA00);
+GUEST_DECLARE_EU(func_0023DD40);
+GUEST_DECLARE_EU(func_00123E98);  // abort; abs at +0x18
+
 // ---- Release settings -----------------------------------------------------------------------
 inline constexpr DataAddr release_setting{0x005000E0};  // gp-30352
 inline constexpr DataAddr variant_index{0x005000E4};    // gp-30348
