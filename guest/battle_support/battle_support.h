@@ -67,8 +67,56 @@ GUEST_DECLARE_EU(func_0023C4F0);
 
 // ---- Stage collision ------------------------------------------------------------------------
 namespace BattleStage {
+constexpr u32 node = 64;
+constexpr u32 root = 224;
+constexpr Field<u16, 288> cell_columns;
+constexpr Field<u16, 290> cell_rows;
+constexpr Field<u32, 300> cells;
 constexpr Field<u32, 304> grid_owner;  // the object whose word +8 is the collision grid
+constexpr Field<u16, 328> part_count;
+constexpr Field<u32, 332> part_records;  // 112 bytes each
+constexpr Field<u32, 336> part_drawables;
+constexpr Field<u16, 352> attachment_count;
+constexpr Field<u32, 356> attachment_records;  // 112 bytes each
+constexpr Field<u32, 360> attachment_nodes;
+constexpr Field<u16, 464> kind;  // the stage number; 29 none
+constexpr Field<u32, 468> parts;
+constexpr Field<f32, 472> sound_timer;
+constexpr Field<u8, 476> frame_flag;
+constexpr u32 size = 480;
+constexpr u16 no_stage = 29;
+// The five table words of each class level: +56, +20, +36, +208, +240.
+constexpr u32 table_offsets[5] = {56, 20, 36, 208, 240};
+constexpr u32 vt_stage[5] = {0x004DA1D0, 0x004DA1D8, 0x004DA1E4, 0x004DA220, 0x004DA238};
+constexpr u32 vt_scene[5] = {0x004DB880, 0x004DB888, 0x004DB894, 0x004DB8D0, 0x004DB8E8};
+constexpr u32 vt_scene_base[5] = {0x004C9E10, 0x004C9E18, 0x004C9E24, 0x004C9E60, 0x004C9E78};
 }  // namespace BattleStage
+
+namespace StagePartRecord {
+constexpr u32 translation = 48;
+constexpr Field<u16, 96> parent;
+constexpr Field<u16, 98> flags;
+constexpr u32 size = 112;
+}  // namespace StagePartRecord
+
+namespace StageAttachment {
+constexpr u32 name = 64;
+constexpr u32 size = 112;
+}  // namespace StageAttachment
+
+namespace StagePart {
+constexpr Field<u16, 0> state;
+constexpr Field<u16, 2> flags;  // 4: flag 4; mask 6: flag 2 or 4
+constexpr Field<u32, 4> owner;
+constexpr Field<u32, 8> child;
+constexpr Field<u32, 12> parent;
+constexpr Field<u16, 16> index;
+constexpr Field<u16, 18> attachment;
+constexpr Field<u16, 20> partner_of;
+constexpr Field<u32, 196> vtable;
+constexpr u32 size = 208;
+constexpr u32 vt_part = 0x004DA2A8;
+}  // namespace StagePart
 
 namespace CollisionFace {
 constexpr u32 normal = 48;
@@ -122,6 +170,31 @@ GUEST_DECLARE_EU(func_0023D720);
 GUEST_DECLARE_EU(func_0023DA00);
 GUEST_DECLARE_EU(func_0023DD40);
 GUEST_DECLARE_EU(func_00123E98);  // abort; abs at +0x18
+
+// The stage object's neighbours.
+GUEST_DECLARE_EU(func_002BA2D0);  // scene-object base constructor
+GUEST_DECLARE_EU(func_002BA220);  // start the preset's package
+GUEST_DECLARE_EU(func_002B9EA0);  // the base's list set-up
+GUEST_DECLARE_EU(func_00164630);  // the marker text test
+GUEST_DECLARE_EU(func_001644A0);  // per-frame pass over the grid's cells
+GUEST_DECLARE_EU(func_00307070);  // StagePart constructor
+GUEST_DECLARE_EU(func_00306F20);  // StagePart set-up
+GUEST_DECLARE_EU(func_00306F00);  // parent link
+GUEST_DECLARE_EU(func_00306F10);  // child link
+GUEST_DECLARE_EU(func_00306E20);  // end of the child chain
+GUEST_DECLARE_EU(func_00305E20);  // flag 4
+GUEST_DECLARE_EU(func_00305E30);  // flag 2 or 4
+GUEST_DECLARE_EU(func_003065B0);  // the drawable's current matrix
+GUEST_DECLARE_EU(func_00306D50);  // the part's step
+GUEST_DECLARE(func_00100530);  // array allocation
+GUEST_DECLARE(func_00102580);  // array construction
+GUEST_DECLARE(func_001022C0);  // array destruction
+GUEST_DECLARE_EU(func_002409D0);  // Node destructor
+GUEST_DECLARE_EU(func_00139F30);  // Task destructor
+GUEST_DECLARE_EU(func_0023CA80);
+GUEST_DECLARE_EU(func_0023CAA0);
+GUEST_DECLARE_EU(func_0023EB50);
+GUEST_DECLARE_EU(func_0023F1D0);
 
 // ---- Release settings -----------------------------------------------------------------------
 inline constexpr DataAddr release_setting{0x005000E0};  // gp-30352
