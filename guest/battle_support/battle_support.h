@@ -3,6 +3,7 @@
 // Their records and the functions the folder's files call across it and beyond it. European
 // addresses, but for the Japanese variants of the release settings.
 #pragma once
+#include "guest/battle_commands/battle_state.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/release_layout.h"
 #include "runtime/guest.h"
@@ -195,6 +196,32 @@ GUEST_DECLARE_EU(func_0023CA80);
 GUEST_DECLARE_EU(func_0023CAA0);
 GUEST_DECLARE_EU(func_0023EB50);
 GUEST_DECLARE_EU(func_0023F1D0);
+
+// Part hits, face groups and cells.
+inline constexpr u32 stage_kind_vectors = 0x004B7020;  // 16 bytes per stage kind
+GUEST_DECLARE_EU(func_00306620);  // knock a part down
+GUEST_DECLARE_EU(func_00305D90);  // a value to a part's drawable and attachment
+GUEST_DECLARE_EU(func_00164390);  // the grid's size
+GUEST_DECLARE_EU(func_002ACE80);  // Vector4 times Matrix4
+GUEST_DECLARE_EU(func_001EE950);  // positioned sound effect
+GUEST_DECLARE_EU(func_0016C1F0);  // cell ready question
+GUEST_DECLARE_EU(func_0016C130);  // advance a cell's package
+GUEST_DECLARE_EU(func_0016BE90);  // hand a cell a value
+GUEST_DECLARE_EU(func_0023E830);
+
+// Placement tables, by stage number.
+inline constexpr u32 stage_point_pairs = 0x004B4750;  // 144 bytes per stage
+inline constexpr u32 stage_centres = 0x004B57A0;      // 24 bytes per stage
+inline constexpr u32 stage_start_distance = 0x004B7788;
+inline constexpr u32 stage_pair_yaw = 0x004FFC68;   // gp-31496
+inline constexpr u32 stage_point_yaw = 0x004FFC6C;  // gp-31492
+GUEST_DECLARE_EU(func_00147BE0);  // orientation from two points and an up vector
+GUEST_DECLARE_EU(func_00147BD0);  // a matrix's translation row
+GUEST_DECLARE_EU(func_00147BA0);  // (0, 0, 0, 1)
+GUEST_DECLARE_EU(func_0013AEA0);  // identity
+GUEST_DECLARE_EU(func_0013AE00);  // rotation about y
+GUEST_DECLARE_EU(func_002ABB90);  // Matrix4 product
+GUEST_DECLARE_EU(func_002AC130);  // identity
 
 // ---- Release settings -----------------------------------------------------------------------
 inline constexpr DataAddr release_setting{0x005000E0};  // gp-30352

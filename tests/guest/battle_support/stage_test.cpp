@@ -7,6 +7,10 @@
 #include "tests/guest/frame_core/fc_fixture.h"
 
 namespace guest {
+GUEST_DECLARE_EU(func_0023E6F0);
+GUEST_DECLARE_EU(func_0023E970);
+GUEST_DECLARE_EU(func_0023E830);
+GUEST_DECLARE_EU(func_0023E390);
 GUEST_DECLARE_EU(func_0023F250);
 GUEST_DECLARE_EU(func_0023F210);
 GUEST_DECLARE_EU(func_0023F190);
@@ -72,7 +76,8 @@ protected:
         fake(0x00305E30, part_flag24);
         fake(0x003065B0, part_matrix);
         fake(0x00164630, marker);
-        for (u32 a : {0x002BA2D0u, 0x002BA220u, 0x001644A0u, 0x00306D50u, 0x002409D0u}) fake(a, recording_fake);
+        for (u32 a : {0x002BA2D0u, 0x002BA220u, 0x001644A0u, 0x00306D50u, 0x002409D0u, 0x00306620u, 0x001EE950u})
+            fake(a, recording_fake);
         stage = mem(BattleStage::size);
         run(ctx(), func_0023F250, stage);
     }
@@ -176,4 +181,90 @@ TEST_F(Stage, DestructorRunsEveryLevelAndFreesOnlyForPositiveFlags) {
     EXPECT_EQ(run(ctx(), func_0023CAA0, 0u, 1u), 0u);
 }
 
+TEST_F(Stage, RadiusKnocksDownStandingFlaggedPartsStrictlyInside) {
+    // Parts at x = 0 (flag 2, chain end part 1), 5 (flag 4), 10 (flag 2, exactly at the radius),
+    // 3 (flag 2, not standing), 2 (no flag).
+    build({{0xFFFF, 2, 0}, {0, 0, 1}, {0xFFFF, 4, 5}, {0xFFFF, 2, 10}, {0xFFFF, 2, 3}, {0xFFFF, 0, 2}}, {});
+    for (u32 i : {0u, 1u, 2u, 3u, 5u}) StagePart::state.set(ctx(), part(i), 1);
+    u32 pos = mem(16);
+    g_calls.clear();
+    run(ctx(), func_0023E6F0, stage, pos, 10.0f);
+    auto hits = calls_to(0x00306620);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].a[0], part(1));
+    EXPECT_EQ(hits[0].a[1], pos);
+    g_calls.clear();
+    run(ctx(), func_0023E6F0, stage, pos, 0.0f);
+    EXPECT_EQ(count_of(0x00306620), 0u);
+
+    // By index: flag 4 or no flag gives 0; a flagged part, standing or not, comes down with sound 45.
+    u32 battle = mem(1024), view = mem(64);
+    st<u32>(ctx(), battle_state_ptr, battle);
+    BattleState::view_matrix.set(ctx(), battle, view);
+    BattleState::sound_object.set(ctx(), battle, 0x00ABC000);
+    for (u32 i = 0; i < 4; ++i) st_f(ctx(), view + 20 * i, 2.0f);
+    st_f(ctx(), pos, 1.5f);
+    EXPECT_EQ(run(ctx(), func_0023E970, stage, 2u, pos), 0u);
+    EXPECT_EQ(run(ctx(), func_0023E970, stage, 5u, pos), 0u);
+    g_calls.clear();
+    EXPECT_EQ(run(ctx(), func_0023E970, stage, 4u, pos), 1u);
+    auto sound = calls_to(0x001EE950);
+    ASSERT_EQ(sound.size(), 1u);
+    EXPECT_EQ(sound[0].a[0], 0x00ABC000u);
+    EXPECT_EQ(sound[0].a[1], 45u);
+    EXPECT_EQ(ld_f(ctx(), sound[0].a[2]), 3.0f);
+    EXPECT_EQ(ld_f(ctx(), sound[0].a[2] + 12), 1.0f);
+}
+
+u32 g_cells[4];
+void grid_size(GuestContext* ctx, u32) {
+    st<u16>(ctx, arg<1>(ctx), 2);
+    st<u16>(ctx, arg<2>(ctx), 2);
+}
+void grid_cell_of(GuestContext* ctx, u32) { ret(ctx, g_cells[2 * (s16)arg<2>(ctx) + (s16)arg<1>(ctx)]); }
+
+TEST_F(Stage, GroupFlagsReachEveryFaceOfTheGroup) {
+    fake(0x00164390, grid_size);
+    fake(0x00164400, grid_cell_of);
+    u32 faces = mem(96 * 3), list = mem(8);
+    FaceList::count.set(ctx(), list, 3);
+    FaceList::faces.set(ctx(), list, faces);
+    const u16 groups[3] = {7, 8, 7}, flags[3] = {0, 0, 2};
+    for (u32 t = 0; t < 3; ++t) {
+        CollisionFace::group.set(ctx(), faces + 96 * t, groups[t]);
+        CollisionFace::state.set(ctx(), faces + 96 * t, flags[t]);
+    }
+    u32 cell = mem(8), empty = mem(8);
+    st<u32>(ctx(), cell, list);
+    g_cells[0] = 0;
+    g_cells[1] = empty;
+    g_cells[2] = 0;
+    g_cells[3] = cell;
+    run(ctx(), func_0023E830, stage, 7u, 1u);
+    EXPECT_EQ(CollisionFace::state.get(ctx(), faces), 1);
+    EXPECT_EQ(CollisionFace::state.get(ctx(), faces + 96), 0);
+    EXPECT_EQ(CollisionFace::state.get(ctx(), faces + 192), 3);
+}
+
+TEST_F(Stage, KindVectorsOfStagesTwoSixAndNine) {
+    struct Case {
+        u16 kind;
+        f32 table[4];
+        f32 want[4];
+    };
+    const Case cases[] = {
+        {2, {0, 5.5f, 0, 1}, {0.01f, 5.5f, 0.01f, 1}},
+        {9, {-0.0f, 1, 2, 3}, {0.01f, 1, 2, 3}},
+        {4, {7, 7, 7, 7}, {0.01f, 0.01f, 0.01f, 1}},
+    };
+    u32 out = mem(16);
+    for (const Case& k : cases) {
+        for (u32 i = 0; i < 4; ++i) st_f(ctx(), 0x004B7020 + 16 * k.kind + 4 * i, k.table[i]);
+        BattleStage::kind.set(ctx(), stage, k.kind);
+        run(ctx(), func_0023E390, out, stage);
+        for (u32 i = 0; i < 4; ++i) EXPECT_EQ(ld_f(ctx(), out + 4 * i), k.want[i]) << k.kind << " " << i;
+    }
+}
+
 }  // namespace
+
