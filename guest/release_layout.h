@@ -19,6 +19,13 @@ inline constexpr DataShift k_data_shifts[] = {
     {0x004153C0, 0x00418FFF, 0x6A00},  // their read-only data (texts, tables)
     {0x004A9B80, 0x004AE5FF, 0x6840},  // the CRI libraries' texts and tables
     {0x00500080, 0x0053C0FF, 0x6E80},  // the zero-filled data
+    {0x00415380, 0x0041539F, 0x6A00},  // the static identity matrix of the element library
+    {0x0048FF00, 0x0048FF0F, 0x67A0},  // the layout views' default field of view
+    {0x004945B0, 0x0049467F, 0x67A0},  // the layout library's case and state tables
+    {0x004C87B0, 0x004C9227, 0x6900},  // vtables of the root object and the element library
+    {0x004C9228, 0x004C923F, 0x6920},  // the GS memory block's vtable
+    {0x004C9240, 0x004CD3BF, 0x6930},  // vtables of the texture, model and layout classes
+    {0x004FF7D4, 0x004FF843, 0x6E00},  // small data of the element and layout libraries
 };
 
 // Never defined: reaching it while a constant is evaluated is the compile error.

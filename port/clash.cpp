@@ -89,8 +89,10 @@ void novaburst_counter_hook(GuestContext* ctx) {
     set_reg(ctx, V0, roll < 6 ? 2 : roll < 68 ? 1 : 0);
 }
 
+// The battle reads a set revival byte as "this knock-out is final", so the marks are made when
+// revival is off; with it on the game's own revival runs untouched.
 void revival_hook(GuestContext* ctx) {
-    if (!training_revival_on()) return;
+    if (training_revival_on()) return;
     u32 battle = reg(ctx, A0);
     for (u32 slot = 0; slot < 2; ++slot) {
         u32 fighter = ld<u32>(ctx, battle + 968 + 4 * slot);

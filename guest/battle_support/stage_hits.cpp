@@ -47,9 +47,9 @@ GUEST_FUNCTION_EU(0x0023E970, 0x11C, func_0023E970) {
     Frame f(ctx, 0x20);
     u32 q = f.at(0);
     u32 battle = ld<u32>(ctx, battle_state_ptr);
-    call(ctx, func_002ACE80, self, q, pos, BattleState::view_matrix.get(ctx, battle));
+    call(ctx, func_002ACE80, self, q, pos, BattleState::camera.get(ctx, battle));
     st_f(ctx, q + 12, 1.0f);
-    call(ctx, func_001EE950, self, BattleState::sound_object.get(ctx, battle), 45u, q);
+    call(ctx, func_001EE950, self, BattleState::sound_bank.get(ctx, battle), 45u, q);
     ret(ctx, 1);
 }
 

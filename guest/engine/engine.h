@@ -268,6 +268,8 @@ constexpr u32 member_array = 0x4C;
 }  // namespace LayerItem
 
 namespace EngineObject {
+constexpr Field<s32, 56> display_width;
+constexpr Field<s32, 60> display_height;
 constexpr u32 thread = 112;
 constexpr u32 vblank_part = 256;
 constexpr u32 frame_part = 260;

@@ -1,7 +1,7 @@
 // Random numbers and record-built objects: the game's MT19937 generator, and the record-built
 // scenes (RecordObjectSet) with their elements, actors and cues, the material groups and the
 // layered model. Their records and the functions their files call across the folder and beyond
-// it. European addresses only.
+// it. European addresses only, but for the Japanese release's record element and its companion.
 #pragma once
 #include "guest/element2d/element_list.h"
 #include "guest/engine/engine.h"

@@ -357,7 +357,7 @@ GUEST_FUNCTION_EU(0x001484B0, 0x220, func_001484B0) {
 }
 
 // ---- Contact tests -------------------------------------------------------------------------------------
-GUEST_FUNCTION_EU(0x00149600, 0x410, func_00149600) {
+GUEST_FUNCTION_EU(0x00149600, 0x100, func_00149600) {
     u32 tri = arg<0>(ctx);
     Frame f(ctx, 0x30);
     u32 a = f.at(0), b = f.at(0x10), x = f.at(0x20);

@@ -112,13 +112,20 @@ TEST_F(ClashTest, CounterDecisionThresholds) {
     EXPECT_EQ(guest::reg(ctx, RA), 0u);
 }
 
-TEST_F(ClashTest, RevivalMarksFightersWithoutLife) {
+TEST_F(ClashTest, RevivalOffMakesKnockOutsFinal) {
     constexpr u32 A = 0x00700000, B = 0x00720000;
     put32(BATTLE + 968, A);
     put32(BATTLE + 972, B);
     putf(A + 34736, 0.0f);
     putf(B + 34736, 0.5f);
     guest::set_reg(ctx, A0, BATTLE);
+    // Revival on (the default): the game's revival decides, nothing is marked.
+    revival_hook(ctx);
+    EXPECT_EQ(get8(A + 34828), 0);
+    EXPECT_EQ(get8(B + 34828), 0);
+
+    port_state_reset();
+    setenv("KVORAN_REVIVAL", "0", 1);
     revival_hook(ctx);
     EXPECT_EQ(get8(A + 34828), 1);
     EXPECT_EQ(get8(B + 34828), 0);
@@ -128,12 +135,6 @@ TEST_F(ClashTest, RevivalMarksFightersWithoutLife) {
     revival_hook(ctx);
     EXPECT_EQ(get8(A + 34828), 0);
     EXPECT_EQ(get8(B + 34828), 1);
-
-    port_state_reset();
-    setenv("KVORAN_REVIVAL", "0", 1);
-    put8(B + 34828, 0);
-    revival_hook(ctx);
-    EXPECT_EQ(get8(B + 34828), 0);
 }
 
 }  // namespace

@@ -200,8 +200,8 @@ TEST_F(Stage, RadiusKnocksDownStandingFlaggedPartsStrictlyInside) {
     // By index: flag 4 or no flag gives 0; a flagged part, standing or not, comes down with sound 45.
     u32 battle = mem(1024), view = mem(64);
     st<u32>(ctx(), battle_state_ptr, battle);
-    BattleState::view_matrix.set(ctx(), battle, view);
-    BattleState::sound_object.set(ctx(), battle, 0x00ABC000);
+    BattleState::camera.set(ctx(), battle, view);
+    BattleState::sound_bank.set(ctx(), battle, 0x00ABC000);
     for (u32 i = 0; i < 4; ++i) st_f(ctx(), view + 20 * i, 2.0f);
     st_f(ctx(), pos, 1.5f);
     EXPECT_EQ(run(ctx(), func_0023E970, stage, 2u, pos), 0u);

@@ -1,0 +1,309 @@
+// The battle's main update below its step handlers: the two battle sides and the FighterBase
+// that links a fighter to its side, the per-frame step, the arena and the battle line, the
+// camera, time effects, fight display and pause, round result, clash hand-off, fighter creation,
+// match set-up, the effect set, the result sequence and the ending. European addresses only.
+#pragma once
+#include "guest/base_objects/gauge_record.h"
+#include "guest/battle_commands/battle_state.h"
+#include "guest/battle_commands/fighter_controller.h"
+#include "guest/battle_fighters/fighter.h"
+#include "guest/clash_event/novaburst_event.h"
+#include "guest/engine/math_records.h"
+#include "guest/frame_core/frame_core.h"
+#include "guest/option_classes/match_record.h"
+#include "guest/root_object/root_object.h"
+#include "runtime/guest.h"
+
+namespace guest {
+
+// ---- Records owned here ---------------------------------------------------------------------
+// A battle side: an object-tree node with one attachment slot for its fighter.
+namespace BattleSide {
+constexpr Field<u16, 44> index;  // 0 or 1; 0xFFFF while unassigned
+constexpr Field<u32, 48> slot;   // the attached fighter, 0 when empty
+constexpr u32 slot_count = 1;
+constexpr u32 size = 52;
+constexpr u32 vt_side = 0x004DD370;
+}  // namespace BattleSide
+
+// The first part of a Fighter: an object-tree node linked to its battle side.
+namespace FighterBase {
+constexpr Field<u32, 44> virtual_base;
+constexpr Field<u32, 52> side;
+constexpr Field<u16, 56> slot;  // 0xFFFF while detached
+constexpr u32 vector_a = 64;
+constexpr u32 vector_b = 80;
+constexpr u32 base_matrix = 96;
+constexpr u32 vt_fighter_base = 0x004DD030;
+}  // namespace FighterBase
+
+// ---- Records of objects the battle drives, by the fields its routines touch -----------------
+// The camera holder (+676): an element with a colour record, and a part whose draw object hides.
+namespace CameraHolder {
+constexpr Field<u32, 0> part;      // its word +256 is an object with its vtable at +16
+constexpr Field<u32, 8> element;   // colour record at +192, vtable at +8
+constexpr u32 vtable = 80;
+constexpr u32 element_colour = 192;
+constexpr u32 element_vtable = 8;
+constexpr u32 part_draw = 256;
+}  // namespace CameraHolder
+
+// The stage object (+680): a Task with its stage parts.
+namespace StageObject {
+constexpr u32 vtable = 56;  // slot +164 ready, +176 attach, +188 shade, +192 step
+constexpr Field<u16, 328> part_count;
+constexpr Field<u32, 332> part_records;     // 112 bytes each; u16 +98 bit 0x10 keeps the owner
+constexpr Field<u32, 336> part_objects;
+constexpr Field<u32, 360> attached_objects;
+constexpr u32 part_object_vtable = 276;  // slot +56 faded, +60 opaque, +64 set colour, +68 get colour
+constexpr u32 part_object_position = 400;
+constexpr u32 attached_vtable = 144;     // slot +104 set colour
+constexpr u32 part_record_size = 112;
+constexpr u32 part_record_flags = 98;
+}  // namespace StageObject
+
+// A stage part's description (208 bytes).
+namespace StagePartDesc {
+constexpr Field<u16, 0> kind;       // kinds 2 and 3 are never faded
+constexpr Field<u16, 2> flags;      // 0x4 always opaque, 0x6 partly faded
+constexpr Field<u16, 18> attached;  // 0xFFFF = none
+constexpr Field<u16, 20> linked;    // 0xFFFF = none
+}  // namespace StagePartDesc
+
+// An effect model (768 bytes): its part object carries the elements and the draw entry.
+namespace EffectPart {
+constexpr u32 vtable = 276;
+constexpr u32 draw = 256;
+constexpr Field<u16, 264> element_count;
+constexpr Field<u32, 272> elements;
+}  // namespace EffectPart
+
+// ---- Guest data -----------------------------------------------------------------------------
+inline constexpr u32 battle_global_word = 0x005000D0;  // gp-30368
+inline constexpr u32 result_alpha = 0x004FFE44;  // gp-31020
+inline constexpr u32 camera_angle = 0x004FFE24;  // gp-31052
+inline constexpr u32 ground_height = 0x004FFE50;  // gp-31008
+inline constexpr u32 facing_height = 0x004FFE2C;  // gp-31044
+inline constexpr u32 line_w0 = 0x004FFE38;  // gp-31032
+inline constexpr u32 line_w1 = 0x004FFE3C;  // gp-31028
+inline constexpr u32 line_ref_x = 0x004FFE30;  // gp-31040
+inline constexpr u32 line_ref_z = 0x004FFE34;  // gp-31036
+inline constexpr u32 line_cos_lo = 0x004FFE4C;  // gp-31012
+inline constexpr u32 line_cos_hi = 0x004FFE48;  // gp-31016
+inline constexpr u32 life_scale = 0x004B8490;
+inline constexpr u32 result_rate = 0x004B7928;
+inline constexpr u32 result_sound_value = 0x00495048;
+inline constexpr u32 effect_link_object = 0x0053ACF0;
+
+// ---- Functions of this folder called across its files ---------------------------------------
+GUEST_DECLARE_EU(func_002EC310);
+GUEST_DECLARE_EU(func_002EC340);
+GUEST_DECLARE_EU(func_002EC370);
+GUEST_DECLARE_EU(func_002EC3A0);
+GUEST_DECLARE_EU(func_002EC510);
+GUEST_DECLARE_EU(func_002EC550);
+GUEST_DECLARE_EU(func_002EC590);
+GUEST_DECLARE_EU(func_002EC620);
+GUEST_DECLARE_EU(func_002EC6C0);
+GUEST_DECLARE_EU(func_002EC850);
+GUEST_DECLARE_EU(func_002EC8D0);
+GUEST_DECLARE_EU(func_002EC980);
+GUEST_DECLARE_EU(func_002EC990);
+GUEST_DECLARE_EU(func_002ECC80);
+GUEST_DECLARE_EU(func_002F0650);
+GUEST_DECLARE_EU(func_002F1BD0);
+GUEST_DECLARE_EU(func_002F1E10);
+GUEST_DECLARE_EU(func_002F62E0);
+GUEST_DECLARE_EU(func_002F67A0);
+GUEST_DECLARE_EU(func_002F6B90);
+GUEST_DECLARE_EU(func_002F6CB0);
+GUEST_DECLARE_EU(func_002F7490);
+GUEST_DECLARE_EU(func_002F7590);
+GUEST_DECLARE_EU(func_002F82F0);
+GUEST_DECLARE_EU(func_002F8480);
+GUEST_DECLARE_EU(func_002F87D0);
+GUEST_DECLARE_EU(func_002F8A80);
+GUEST_DECLARE_EU(func_002F9030);
+GUEST_DECLARE_EU(func_002F95F0);
+GUEST_DECLARE_EU(func_002F98B0);
+GUEST_DECLARE_EU(func_002F9A80);
+GUEST_DECLARE_EU(func_002ECE30);
+
+// ---- Functions of other areas ---------------------------------------------------------------
+// Guest start-up, heap and the language support.
+GUEST_DECLARE(func_00100320);  // allocation in the other direction
+GUEST_DECLARE(func_00100430);  // array block release
+GUEST_DECLARE(func_001004B0);  // heap release
+GUEST_DECLARE(func_00100530);  // array allocation
+GUEST_DECLARE(func_00100670);  // heap allocation
+GUEST_DECLARE(func_00106578);  // VU0 matrix product
+GUEST_DECLARE(func_00121728);  // float to double
+GUEST_DECLARE(sinf, 0x0011F6F0);
+GUEST_DECLARE_JP(cosf, 0x0011F450);
+GUEST_DECLARE_EU(acosf, 0x0011F880);
+GUEST_DECLARE_EU(isnan, 0x0011EE20);
+// Engine library and root object.
+GUEST_DECLARE_EU(func_001419B0);  // draw entry ready
+GUEST_DECLARE_EU(func_00141AD0);  // clock node: effective rate from the parent
+GUEST_DECLARE_EU(func_00141B60);  // clock node: evaluate the subtree
+GUEST_DECLARE_EU(func_00141E70);  // clock node: override
+GUEST_DECLARE_EU(func_00147BA0);  // the point (0, 0, 0, 1)
+GUEST_DECLARE_EU(func_00147BD0);  // a matrix's translation row
+GUEST_DECLARE_EU(func_00147BE0);  // look-at matrix
+GUEST_DECLARE_EU(func_001484B0);  // sphere push-apart
+GUEST_DECLARE_EU(func_00149470);  // vector copy
+GUEST_DECLARE_EU(func_002A1E20);  // node: mark dirty
+GUEST_DECLARE_EU(func_002ABA40);  // rigid matrix inverse
+GUEST_DECLARE_EU(func_002ABB90);  // matrix product
+GUEST_DECLARE_EU(func_002AC130);  // identity matrix
+GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
+GUEST_DECLARE_EU(func_002ACFD0);  // vector scale
+GUEST_DECLARE_EU(func_002AD0F0);  // vector add
+GUEST_DECLARE_EU(func_002AD2E0);  // dot product
+GUEST_DECLARE_EU(func_002AD340);  // vector length
+GUEST_DECLARE_EU(func_002AD410);  // normalise
+// Game frame core.
+GUEST_DECLARE_EU(func_00138DE0);  // the PadTask
+GUEST_DECLARE_EU(func_00139590);  // the SystemObject
+GUEST_DECLARE_EU(func_00139AB0);  // task end
+GUEST_DECLARE_EU(func_00139F30);  // Task destructor
+GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
+GUEST_DECLARE_EU(func_0013AE00);  // matrix rotate about y
+GUEST_DECLARE_EU(func_0013AEA0);  // matrix identity
+GUEST_DECLARE_EU(func_0013E020);  // pad pressed
+GUEST_DECLARE_EU(func_0013E570);  // clamp
+GUEST_DECLARE_EU(func_0013E5B0);  // dot product
+GUEST_DECLARE_EU(func_0013E5D0);  // normalised copy
+GUEST_DECLARE_EU(func_0013E630);  // vector set
+GUEST_DECLARE_EU(func_0013FED0);  // data block relocation
+// 2D element library and text output and archive files.
+GUEST_DECLARE_EU(func_0014F0A0);  // TextureImage from a TIM2 picture
+GUEST_DECLARE_EU(func_0014F940);  // TextureImage constructor
+GUEST_DECLARE_EU(func_00150D60);  // composite element constructor
+GUEST_DECLARE_EU(func_00153C00);  // element entry lookup
+GUEST_DECLARE_EU(func_00155040);  // curve owner reset
+GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
+GUEST_DECLARE_EU(func_00157590);  // ArchiveFile close
+GUEST_DECLARE_EU(func_00158340);  // display entry select
+GUEST_DECLARE_EU(func_0015CEB0);  // view matrix rebuild
+GUEST_DECLARE_EU(func_0015D9C0);  // camera projection
+// Layout library.
+GUEST_DECLARE_EU(func_00162100);  // camera view angle
+GUEST_DECLARE_EU(func_00162440);  // projected view detach
+GUEST_DECLARE_EU(func_00162CD0);  // colour alpha
+// Scene object lists, sound, random records, clash event.
+GUEST_DECLARE_EU(func_00172DE0);  // ScreenFade step
+GUEST_DECLARE_EU(func_00180B40);  // matrix rotate about x
+GUEST_DECLARE_EU(func_0019D570);  // draw part: change owner
+GUEST_DECLARE_EU(func_0019F550);  // vector difference, w = 1
+GUEST_DECLARE_EU(func_001B5FF0);  // sound effect request
+GUEST_DECLARE_EU(func_001B6E10);  // sound request object: value
+GUEST_DECLARE_EU(func_001B6E20);  // sound request object: sound
+GUEST_DECLARE_EU(func_001B72D0);  // stream channels idle
+GUEST_DECLARE_EU(func_001C1530);  // clash event display update
+GUEST_DECLARE_EU(func_001C4260);  // clash event: drawn entries
+GUEST_DECLARE_EU(func_001C43D0);  // clash event: per-side fields
+GUEST_DECLARE_EU(func_001C48B0);  // NovaburstEvent base destructor
+GUEST_DECLARE_EU(func_001CA990);  // pointer array: remove
+GUEST_DECLARE_EU(func_001CA9B0);  // pointer array: append
+GUEST_DECLARE_EU(func_001EA380);  // test-state preset
+GUEST_DECLARE_EU(func_001EA6C0);  // normal alpha blending
+// Battle support classes, menu widgets and objects, front end.
+GUEST_DECLARE_EU(func_0022ABA0);  // held object delete
+GUEST_DECLARE_EU(func_0023C4B0);  // scene registry of the +692 object
+GUEST_DECLARE_EU(func_0023C830);  // pad port read
+GUEST_DECLARE_EU(func_0023D2E0);  // vector add, w of the first
+GUEST_DECLARE_EU(func_0023D320);  // vector copy
+GUEST_DECLARE_EU(func_0023EB20);  // stage part description
+GUEST_DECLARE_EU(func_002BADA0);  // display part flag
+GUEST_DECLARE_EU(func_002BFA40);  // display frame rate
+GUEST_DECLARE_EU(func_002DFB20);  // handle release
+// Battle fighters and commands.
+GUEST_DECLARE_EU(func_002E3BA0);  // fighter gauge step
+GUEST_DECLARE_EU(func_002E5F40);  // settle request
+GUEST_DECLARE_EU(func_002E6570);  // damage
+GUEST_DECLARE_EU(func_002E8EA0);  // gauge record step
+GUEST_DECLARE_EU(func_002E9DD0);  // state request
+GUEST_DECLARE_EU(func_002E9E10);  // state word
+GUEST_DECLARE_EU(func_002E9E20);  // status word
+GUEST_DECLARE_EU(func_002E9F80);  // draw transform reset
+GUEST_DECLARE_EU(func_002EA0A0);  // entry select
+GUEST_DECLARE_EU(func_002EA600);  // face an object
+GUEST_DECLARE_EU(func_002EAC90);  // character set-up
+GUEST_DECLARE_EU(func_002EAF00);  // the opponent
+GUEST_DECLARE_EU(func_002EAF30);  // Fighter constructor
+GUEST_DECLARE_EU(func_002EB900);  // clash-refusing state
+GUEST_DECLARE_EU(func_002FAEF0);  // sign of a float
+GUEST_DECLARE_EU(func_002FF580);  // controller creation
+GUEST_DECLARE_EU(func_00301720);  // empty routine
+GUEST_DECLARE_EU(func_00305E20);  // part always opaque
+GUEST_DECLARE_EU(func_00305E30);  // part partly faded
+GUEST_DECLARE_EU(func_00310780);  // sprite object release
+// Game-mode classes, gauge and display objects.
+GUEST_DECLARE_EU(func_00317640);  // fighters' sub-records step
+GUEST_DECLARE_EU(func_00319C30);  // scene record defaults
+GUEST_DECLARE_EU(func_0031A8C0);  // display: entry state step
+GUEST_DECLARE_EU(func_0031AA90);  // display: count
+GUEST_DECLARE_EU(func_0031AB40);  // display: clock
+GUEST_DECLARE_EU(func_0031AF80);  // display: entry trigger
+GUEST_DECLARE_EU(func_0031B3F0);  // display: gauge bar
+GUEST_DECLARE_EU(func_0031B540);  // display: level
+GUEST_DECLARE_EU(func_0031B770);  // display: busy flags
+GUEST_DECLARE_EU(func_0031B790);  // display: clear busy flags
+GUEST_DECLARE_EU(func_0031B7B0);  // display: life bar
+GUEST_DECLARE_EU(func_0031B9D0);  // display: own update
+GUEST_DECLARE_EU(func_0031C300);  // display: ready
+GUEST_DECLARE_EU(func_0031C3D0);  // display: attach
+GUEST_DECLARE_EU(func_0031C510);  // display: table release
+GUEST_DECLARE_EU(func_0031E8C0);  // gauge record: level
+GUEST_DECLARE_EU(func_0031EA10);  // gauge record: parameters
+GUEST_DECLARE_EU(func_0031EAA0);  // gauge record: rate
+GUEST_DECLARE_EU(func_0031EAC0);  // gauge record: gauge cleared
+GUEST_DECLARE_EU(func_0031EB60);  // gauge record: state while alive
+GUEST_DECLARE_EU(func_0031ECF0);  // gauge record: gauge
+GUEST_DECLARE_EU(func_0031EDC0);  // gauge record: life
+GUEST_DECLARE_EU(func_0031EDD0);  // gauge record: set life
+GUEST_DECLARE_EU(func_0031EDE0);  // gauge record: reset
+GUEST_DECLARE_EU(func_00323FE0);  // clash event drive
+GUEST_DECLARE_EU(func_00324050);  // clash event reset
+GUEST_DECLARE_EU(func_00324080);  // clash event preparation
+GUEST_DECLARE_EU(func_003257C0);  // side entry by id
+GUEST_DECLARE_EU(func_0035BF10);  // message allows the pause
+GUEST_DECLARE_EU(func_0035BF40);  // message step
+GUEST_DECLARE_EU(func_0035C080);  // message start
+GUEST_DECLARE_EU(func_0035C6F0);  // camera shake
+GUEST_DECLARE_EU(func_0035D4C0);  // statistics reset
+GUEST_DECLARE_EU(func_003B78A0);  // object list ready
+GUEST_DECLARE_EU(func_003B7900);  // object list update
+
+// ---- Helpers shared by the files --------------------------------------------------------------
+KV_INLINE u32 battle_side(u32 b, u32 i) { return b + BattleState::sides + BattleSide::size * i; }
+KV_INLINE u32 battle_fighter(GuestContext* ctx, u32 b, u32 i) { return ld<u32>(ctx, b + 968 + 4 * i); }
+// The fighter in slot 0 of side i.
+KV_INLINE u32 battle_side_fighter(GuestContext* ctx, u32 b, u32 i, u32 ra) {
+    return call(ctx, func_002EC550, ra, battle_side(b, i), 0u);
+}
+// The BattleState's Task slots: set the step (and phase 0), set the phase.
+KV_INLINE void battle_set_step(GuestContext* ctx, u32 b, u32 step, u32 ra) {
+    vcall(ctx, b, BattleState::task_vtable, BattleState::slot_set_step, ra, step);
+}
+KV_INLINE void battle_set_phase(GuestContext* ctx, u32 b, u32 phase, u32 ra) {
+    vcall(ctx, b, BattleState::task_vtable, BattleState::slot_set_phase, ra, phase & 0xFFFF);
+}
+// The sound request object of the system object (fetched twice, as the game does).
+KV_INLINE u32 battle_sound_requests(GuestContext* ctx, u32 ra) {
+    call(ctx, func_00139590, ra);
+    return SystemObject::sound_layer_task.get(ctx, call(ctx, func_00139590, ra));
+}
+
+// Clock-node rate changes, shared by the result, pause, ending and time-effect routines.
+void battle_node_set_rate(GuestContext* ctx, u32 node, f32 rate, u32 ra);
+void battle_node_clear_effects(GuestContext* ctx, u32 node);
+// The camera and time node set for a decided knock-out or a revival clash.
+void battle_result_camera(GuestContext* ctx, u32 b, u32 ra);
+// The battle's per-scene records back to their start: its word, record, two bytes and points.
+void battle_scene_records_reset(GuestContext* ctx, u32 b, u32 ra);
+// Unlinks a node from its parent's child list and clears its parent and next links.
+void battle_node_unlink(GuestContext* ctx, u32 node);
+
+}  // namespace guest

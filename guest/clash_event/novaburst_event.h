@@ -1,0 +1,16 @@
+// The clash event between the two fighters.
+#pragma once
+#include "runtime/guest.h"
+
+namespace guest {
+
+namespace NovaburstEvent {
+constexpr u32 size = 1936;
+constexpr u32 vtable = 200;
+constexpr Field<u8, 420> clash_flag;
+constexpr Field<u8, 421> byte_421;
+constexpr Field<u32, 1920> busy;
+constexpr u32 vt_event = 0x004DE710;
+}  // namespace NovaburstEvent
+
+}  // namespace guest

@@ -1,0 +1,304 @@
+// The test-state presets, Euler angles in six orders, matrix track cells, frame-buffer texture
+// packets and the particle sprite classes.
+#include <cmath>
+
+#include "tests/guest/common_object_core/co_fixture.h"
+
+namespace {
+
+using namespace guest;
+using namespace co_test;
+
+class Methods : public CoTest {};
+
+// The three TEST_1 setters as the render-state classes write them.
+void set_alpha(GuestContext* c) {
+    u32 p = arg<0>(c);
+    u64 v = ld<u64>(c, p + 32);
+    st<u64>(c, p + 32, (v & ~0x3FFFull) | (arg<1>(c) | arg<2>(c) << 1 | arg<3>(c) << 4 | arg<4>(c) << 12));
+}
+void set_date(GuestContext* c) {
+    u32 p = arg<0>(c);
+    u64 v = ld<u64>(c, p + 32);
+    st<u64>(c, p + 32, (v & ~0xC000ull) | (u64)(arg<1>(c) << 14 | arg<2>(c) << 15));
+}
+void set_depth(GuestContext* c) {
+    u32 p = arg<0>(c);
+    u64 v = ld<u64>(c, p + 32);
+    st<u64>(c, p + 32, (v & ~0x70000ull) | 0x10000 | (u64)arg<2>(c) << 17);
+}
+
+TEST_F(Methods, TestStatePresetsKeepTheHighBitsAndNotifyOnce) {
+    fake_do(0x002B1350, set_alpha);
+    fake_do(0x002B1310, set_date);
+    fake_do(0x002B12E0, set_depth);
+    u32 table = mem(32);
+    u64 seen = 0;
+    u32 packet = 0;
+    fake_do(0x1400, [&](GuestContext* c) { seen = ld<u64>(c, arg<0>(c) + 32); });
+    st<u32>(ctx(), table + 12, 0x1400);
+    struct Case {
+        GuestFunction preset;
+        u32 arg;
+        u64 bits;
+    };
+    for (Case c : {Case{func_001EA380, 0, 0x31001}, Case{func_001EA3F0, 0x1C0, 0x5300B | 0xC0 << 4}, Case{func_001EA3F0, 0, 0x5300B},
+                   Case{func_001EA460, 0, 0x33801}, Case{func_001EA4D0, 0, 0x53801}}) {
+        calls.clear();
+        packet = mem(48);
+        st<u32>(ctx(), packet + 8, table);
+        st<u64>(ctx(), packet + 32, 0xFFFFFFFFFFF80000ull | 0x5100B);
+        run(ctx(), c.preset, packet, c.arg);
+        EXPECT_EQ(ld<u64>(ctx(), packet + 32), 0xFFFFFFFFFFF80000ull | c.bits);
+        EXPECT_EQ(seen, ld<u64>(ctx(), packet + 32));  // notified after the last change
+        EXPECT_EQ(calls_to(0x1400).size(), 1u);
+    }
+}
+
+// Euler angles: the row-vector rotations of the description.
+struct M3 {
+    f32 m[3][3];
+};
+M3 mul(const M3& a, const M3& b) {
+    M3 r{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 3; ++k) r.m[i][j] += a.m[i][k] * b.m[k][j];
+    return r;
+}
+M3 rx(f32 a) { return {{{1, 0, 0}, {0, std::cos(a), std::sin(a)}, {0, -std::sin(a), std::cos(a)}}}; }
+M3 ry(f32 b) { return {{{std::cos(b), 0, -std::sin(b)}, {0, 1, 0}, {std::sin(b), 0, std::cos(b)}}}; }
+M3 rz(f32 g) { return {{{std::cos(g), std::sin(g), 0}, {-std::sin(g), std::cos(g), 0}, {0, 0, 1}}}; }
+
+TEST_F(Methods, EulerAnglesInAllSixOrders) {
+    const u32 base = 0x001E9970, offsets[6] = {0x50, 0xD8, 0x160, 0x1E8, 0x270, 0x2F8};
+    for (u32 i = 0; i < 6; ++i) st<u32>(ctx(), 0x004A9040 + 4 * i, base + offsets[i]);
+    const f32 x = 0.3f, y = -0.4f, z = 0.5f;
+    struct Case {
+        u32 variant;
+        M3 m;
+        f32 sign;
+    };
+    const Case cases[] = {{0, mul(mul(rx(x), ry(y)), rz(z)), 1.0f}, {3, mul(mul(ry(y), rz(z)), rx(x)), 1.0f},
+                          {4, mul(mul(rz(z), rx(x)), ry(y)), 1.0f}, {1, mul(mul(rx(x), rz(z)), ry(y)), -1.0f},
+                          {2, mul(mul(ry(y), rx(x)), rz(z)), -1.0f}, {5, mul(mul(rz(z), ry(y)), rx(x)), -1.0f}};
+    u32 m = mem(64), out = mem(16);
+    for (const Case& c : cases) {
+        put_identity(ctx(), m);
+        for (int r = 0; r < 3; ++r)
+            for (int k = 0; k < 3; ++k) st_f(ctx(), m + 16 * r + 4 * k, c.m.m[r][k]);
+        u64 sp = reg64(ctx(), SP);
+        // The order that the table's word leads to this variant.
+        run(ctx(), func_001E9970, out, m, c.variant);
+        EXPECT_EQ(reg64(ctx(), SP), sp);
+        EXPECT_NEAR(ld_f(ctx(), out), c.sign * x, 1e-5) << c.variant;
+        EXPECT_NEAR(ld_f(ctx(), out + 4), c.sign * y, 1e-5) << c.variant;
+        EXPECT_NEAR(ld_f(ctx(), out + 8), c.sign * z, 1e-5) << c.variant;
+        EXPECT_EQ(ld_f(ctx(), out + 12), 1.0f);
+    }
+    // 30 degrees about Y, and the identity, and orders outside the table.
+    put_identity(ctx(), m);
+    M3 y30 = ry(0.5235988f);
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 3; ++k) st_f(ctx(), m + 16 * r + 4 * k, y30.m[r][k]);
+    run(ctx(), func_001E9970, out, m, 0u);
+    EXPECT_NEAR(ld_f(ctx(), out + 4), 0.5235988f, 1e-6);
+    run(ctx(), func_001E9970, out, m, 1u);
+    EXPECT_NEAR(ld_f(ctx(), out + 4), -0.5235988f, 1e-6);
+    put_identity(ctx(), m);
+    run(ctx(), func_001E9970, out, m, 2u);
+    EXPECT_EQ(f2u(ld_f(ctx(), out)), 0x80000000u);  // -asinf(0.0)
+    for (u32 order : {6u, 7u, 0xFFFFFFFFu}) {
+        st_f(ctx(), out, 9.0f);
+        run(ctx(), func_001E9970, out, m, order);
+        EXPECT_EQ(ld_f(ctx(), out), 0.0f);
+        EXPECT_EQ(ld_f(ctx(), out + 12), 1.0f);
+    }
+}
+
+TEST_F(Methods, MatrixTrackCells) {
+    u32 t = mem(80), d = mem(24);
+    put_identity(ctx(), t);
+    st_f(ctx(), d + 12, 0.25f);
+    st_f(ctx(), d + 16, 0.5f);
+    st<u8>(ctx(), d + 20, 2);
+    st<u8>(ctx(), d + 21, 4);
+    st<u16>(ctx(), d + 22, 2);
+    run(ctx(), func_001E9D30, t, 1.0f);  // no description: nothing
+    EXPECT_EQ(ld_f(ctx(), t + 48), 0.0f);
+    EXPECT_EQ(MatrixTrack::time.get(ctx(), t), 0.0f);
+    run(ctx(), func_001E9E90, t, d);
+    const f32 want[8][2] = {{0, 0}, {0.25f, 0}, {0.25f, 0}, {0, 0.5f}, {0, 0.5f}, {0.25f, 0.5f}, {0.25f, 0.5f}, {0, 0}};
+    for (u32 i = 0; i < 8; ++i) {
+        run(ctx(), func_001E9D30, t, 1.0f);
+        EXPECT_EQ(ld_f(ctx(), t + 48), want[i][0]) << i;
+        EXPECT_EQ(ld_f(ctx(), t + 52), want[i][1]) << i;
+        EXPECT_EQ(ld_f(ctx(), t + 60), 1.0f);
+    }
+    EXPECT_EQ(MatrixTrack::time.get(ctx(), t), 0.0f);
+    run(ctx(), func_001E9D30, t, 20.0f);  // wraps twice, shows frame 2
+    EXPECT_EQ(MatrixTrack::time.get(ctx(), t), 4.0f);
+    EXPECT_EQ(ld_f(ctx(), t + 52), 0.5f);
+    EXPECT_EQ(ld_f(ctx(), t + 48), 0.0f);
+    run(ctx(), func_001E9D20, t);
+    run(ctx(), func_001E9D30, t, -1.0f);  // not wrapped: frame 0
+    EXPECT_EQ(MatrixTrack::time.get(ctx(), t), -1.0f);
+    EXPECT_EQ(ld_f(ctx(), t + 52), 0.0f);
+    // A description without frames, duration or cells changes nothing.
+    for (u32 field : {20u, 21u}) {
+        st<u8>(ctx(), d + 20, 2);
+        st<u8>(ctx(), d + 21, 4);
+        st<u8>(ctx(), d + field, 0);
+        run(ctx(), func_001E9D30, t, 1.0f);
+        EXPECT_EQ(MatrixTrack::time.get(ctx(), t), -1.0f);
+    }
+    st<u8>(ctx(), d + 21, 4);
+    st<u8>(ctx(), d + 20, 2);
+    st<u16>(ctx(), d + 22, 0);
+    run(ctx(), func_001E9D30, t, 1.0f);
+    EXPECT_EQ(MatrixTrack::time.get(ctx(), t), -1.0f);
+    run(ctx(), func_001E9EA0, t);
+    EXPECT_EQ(MatrixTrack::data.get(ctx(), t), 0u);
+    fake(0x002AC180);
+    st<u8>(ctx(), static_identity_built, 0);
+    run(ctx(), func_001E9EB0, t);
+    EXPECT_EQ(MatrixTrack::time.get(ctx(), t), 0.0f);
+    EXPECT_EQ(ld<u8>(ctx(), static_identity_built), 1);
+    EXPECT_EQ(calls_to(0x002AC180)[0].a[0], static_identity_matrix);
+}
+
+TEST_F(Methods, FrameTexturePackets) {
+    struct Case {
+        s32 w, h;
+        u32 base, tbp, tbw, tw, th;
+    };
+    for (Case c : {Case{640, 448, 0x8C000, 0x2300, 10, 10, 9}, Case{512, 513, 0x8C7FF, 0x2300, 8, 9, 10},
+                   Case{2048, 1, 0, 0, 32, 10, 0}, Case{0, 0, 0x800, 0x20, 0, 15, 15}}) {
+        u32 p = mem(80), rec = mem(64), memory = mem(16);
+        st<u64>(ctx(), p + 32, 0xFFFFFFFFFFFFFFFFull);
+        st<u32>(ctx(), rec + 48, memory);
+        st<u32>(ctx(), memory + 12, c.base);
+        st<s32>(ctx(), rec + 56, c.w);
+        st<s32>(ctx(), rec + 60, c.h);
+        run(ctx(), func_001EA1A0, p, rec);
+        u64 tex0 = ld<u64>(ctx(), p + 32);
+        EXPECT_EQ(ld<u64>(ctx(), p), 0x1000000000008003ull);
+        EXPECT_EQ(ld<u64>(ctx(), p + 8), 0xEull);
+        EXPECT_EQ(ld<u64>(ctx(), p + 16), 0x221ull);
+        EXPECT_EQ(ld<u64>(ctx(), p + 40), 6ull);
+        EXPECT_EQ(tex0 & 0x3FFF, c.tbp) << c.w;
+        EXPECT_EQ(tex0 >> 14 & 0x3F, c.tbw & 0x3F) << c.w;
+        EXPECT_EQ(tex0 >> 20 & 0x3F, 1u);
+        EXPECT_EQ(tex0 >> 26 & 0xF, c.tw) << c.w;
+        EXPECT_EQ(tex0 >> 30 & 0xF, c.th) << c.h;
+        EXPECT_EQ(tex0 >> 34, 1u);  // TCC, and nothing above it
+        EXPECT_EQ(ld<u64>(ctx(), p + 48), 10 | (u64)(u32)c.w << 14 | (u64)(u32)c.h << 34);
+    }
+}
+
+TEST_F(Methods, FrameTexturePairBindsReleasesAndDraws) {
+    u32 pair = mem(176), block = mem(8), display = mem(48), table = mem(32), state_table = mem(32);
+    st<u32>(ctx(), 0x00500228, block);
+    st<u32>(ctx(), block, 0xA000);
+    st<u32>(ctx(), block + 4, 0xB000);
+    st<u32>(ctx(), 0x00500218, display);
+    for (u32 i = 0; i < 2; ++i) st<u32>(ctx(), pair + 80 * i + 64, table);
+    st<u32>(ctx(), pair + 168, state_table);
+    slot(table, 12, 0x1410);
+    slot(table, 16, 0x1414);
+    slot(table, 20, 0x1418);
+    slot(state_table, 16, 0x141C);
+    run(ctx(), func_001EA0E0, pair, 1u);
+    auto b = calls_to(0x1410);
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_EQ(b[0].a[0], pair);
+    EXPECT_EQ(b[0].a[1], 0xB000u);
+    EXPECT_EQ(b[1].a[0], pair + 80);
+    EXPECT_EQ(b[1].a[1], 0xA000u);
+    run(ctx(), func_001EA0A0, pair);
+    EXPECT_EQ(calls_to(0x1414).size(), 2u);
+    st<u32>(ctx(), display + 40, 1);
+    calls.clear();
+    run(ctx(), func_001EA030, pair, 0x7000u);
+    EXPECT_EQ(order(), (std::vector<u32>{0x141C, 0x1418}));
+    EXPECT_EQ(calls[0].a[0], pair + 160);
+    EXPECT_EQ(calls[1].a[0], pair + 80);
+    EXPECT_EQ(calls[1].a[1], 0x7000u);
+    fake(0x002AEB00);
+    run(ctx(), func_001EA160, pair, 0x7000u);
+    Call r = calls_to(0x002AEB00)[0];
+    EXPECT_EQ(r.a[0], 0x7000u);
+    EXPECT_EQ(r.a[1], pair);
+    EXPECT_EQ(r.a[2], 64u);
+    EXPECT_EQ(r.a[3], 0x13000000u);
+    EXPECT_EQ(r.a[4], 0x50000004u);
+}
+
+TEST_F(Methods, ParticleSpriteSetUpDrawsTheSecondAlpha) {
+    for (u32 a : {0x001B5750u, 0x001D8070u, 0x001D7E20u, 0x001D7980u}) fake(a);
+    struct Case {
+        u32 random;
+        u32 alpha_bits;
+    };
+    for (Case c : {Case{0, 0x3E4CCCCD}, Case{0x80000000u, f2u(0.35000002f)}, Case{0xFFFFFF80u, f2u(0.5f)}}) {
+        calls.clear();
+        fake(0x00194460, c.random);
+        u32 o = mem(3000);
+        run(ctx(), func_001E95E0, o);
+        EXPECT_EQ(order_of({0x001D8070, 0x001D7E20, 0x00194460}), (std::vector<u32>{0x001D8070, 0x00194460, 0x001D7E20}));
+        Call first = calls_to(0x001D8070)[0];
+        EXPECT_EQ(first.a[0], o + 352);
+        EXPECT_EQ(first.a[2], 0u);
+        EXPECT_EQ(first.a[3], 64u);
+        EXPECT_EQ(first.a[6], 8u);
+        EXPECT_EQ(first.a[7], 15u);
+        EXPECT_EQ(first.f[0], 10.0f);
+        Call second = calls_to(0x001D7E20)[0];
+        EXPECT_EQ(second.a[0], o + 1600);
+        EXPECT_EQ(second.a[2], 224u);
+        EXPECT_EQ(second.f[0], 30.0f);
+        EXPECT_EQ(PartList::count.get(ctx(), o), 2);
+        EXPECT_EQ(PartList::entry(ctx(), o, 0), o + 352);
+        EXPECT_EQ(PartList::entry(ctx(), o, 1), o + 1600);
+        // The colour lay in the method's frame; it is below $sp now, but still there.
+        EXPECT_EQ(f2u(ld_f(ctx(), second.a[1] + 12)), c.alpha_bits);
+        EXPECT_EQ(ld_f(ctx(), second.a[1]), 0.6f);
+    }
+}
+
+TEST_F(Methods, ParticleSpriteDestructorThroughTheSecondBase) {
+    enum : u32 { BODY = 0x1420, PART_BODY = 0x1424, SECOND = 0x1428 };
+    for (u32 a : {0x00191820u, 0x00182C90u, 0x002409D0u}) fake(a);
+    slot(0x004D09C0, 52, BODY);
+    slot(0x004CD7D0, 52, BODY);
+    slot(0x004CF9E0, 76, PART_BODY);
+    slot(0x004CF8A0, 76, PART_BODY);
+    slot(0x004C8AE0, 20, SECOND);
+    for (u32 flags : {0u, 1u, 0x8000u}) {
+        calls.clear();
+        freed.clear();
+        u32 o = mem(3000);
+        EXPECT_EQ(run(ctx(), func_001E9960, o + 160, flags), o);
+        EXPECT_EQ(order_of({BODY, PART_BODY, 0x00191820, 0x00182C90, SECOND, 0x002409D0}),
+                  (std::vector<u32>{BODY, PART_BODY, 0x00191820, 0x00182C90, PART_BODY, 0x00191820, 0x00182C90, BODY, SECOND,
+                                    0x002409D0}));
+        auto parts = calls_to(PART_BODY);
+        EXPECT_EQ(parts[0].a[0], o + 1600);
+        EXPECT_EQ(parts[0].w8, 0x004CF8A0u);
+        EXPECT_EQ(parts[1].a[0], o + 352);
+        EXPECT_EQ(calls_to(0x00191820)[0].a[0], o + 1600 + 688);
+        EXPECT_EQ(ld<u32>(ctx(), o + 352 + 752), 0x004CFAD8u);
+        EXPECT_EQ(freed.size(), flags == 1 ? 1u : 0u);
+    }
+    // The clear releases the parts in ascending order, then clears the list.
+    fake(0x00240890);
+    calls.clear();
+    u32 o = mem(3000);
+    st<u32>(ctx(), o + 360, 0x004CF9E0);
+    st<u32>(ctx(), o + 1608, 0x004CF8A0);
+    run(ctx(), func_001E9590, o);
+    EXPECT_EQ(order(), (std::vector<u32>{PART_BODY, PART_BODY, 0x00240890}));
+    EXPECT_EQ(calls[0].a[0], o + 352);
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// The Japanese release's 32-byte record element: its constructor, its release with the companion,
+// and the companion's creation.
+#include "tests/guest/random_records/rr_fixture.h"
+
+namespace guest {
+GUEST_DECLARE_EU(func_00199DA0);
+GUEST_DECLARE_EU(func_0019A920);
+GUEST_DECLARE_JP(func_00199A40);
+}  // namespace guest
+
+namespace {
+
+using namespace rr_test;
+
+class RecordElementJp : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        use_japanese();
+        fake(0x00199AF0, recording_fake);  // the angle-array drawable's constructor
+    }
+};
+
+TEST_F(RecordElementJp, ConstructorClearsTheCompanionWordAndUsesTheJapaneseTables) {
+    u32 e = mem(32);
+    for (u32 i = 0; i < 32; i += 4) st<u32>(ctx(), e + i, 0xCDCDCDCD);
+    EXPECT_EQ(run(ctx(), func_00199DA0, e), e);
+    const u32 want[8] = {0, 0, 0, 0, 0x004D3B40, 0, 0, 0xCDCDCDCD};  // +28 and +30 left for the loader
+    for (u32 i = 0; i < 8; ++i) EXPECT_EQ(ld<u32>(ctx(), e + 4 * i), want[i]) << 4 * i;
+}
+
+TEST_F(RecordElementJp, ReleaseDeletesTheCompanionBetweenTheCursorAndTheVisual) {
+    u32 e = mem(32);
+    u32 anim = object(64, 44, t_set), cursor = object(64, 44, t_list), companion = object(624, 16, t_view),
+        visual = object(300, 276, t_animated);
+    st<u32>(ctx(), e + 0, 0x55);
+    st<u32>(ctx(), e + 4, anim);
+    st<u32>(ctx(), e + 8, cursor);
+    st<u32>(ctx(), e + 24, companion);
+    st<u32>(ctx(), e + 20, visual);
+    run(ctx(), func_0019A920, e);
+    EXPECT_EQ(order_of({slot_fn(t_set, 8), slot_fn(t_list, 8), slot_fn(t_view, 8), slot_fn(t_animated, 8)}),
+              (std::vector<u32>{0, 1, 2, 3}));
+    ASSERT_EQ(calls_to(slot_fn(t_view, 8)).size(), 1u);
+    EXPECT_EQ(calls_to(slot_fn(t_view, 8))[0].a[0], companion);
+    EXPECT_EQ(calls_to(slot_fn(t_view, 8))[0].a[1], 1u);
+    for (u32 off : {0u, 4u, 8u, 20u, 24u}) EXPECT_EQ(ld<u32>(ctx(), e + off), 0u) << off;
+    // Without a companion it releases as the European element does.
+    g_calls.clear();
+    st<u32>(ctx(), e + 20, visual);
+    run(ctx(), func_0019A920, e);
+    EXPECT_EQ(count_of(slot_fn(t_view, 8)), 0u);
+    EXPECT_EQ(count_of(slot_fn(t_animated, 8)), 1u);
+}
+
+TEST_F(RecordElementJp, CompanionIsBuiltGivenItsTablesAndSetUp) {
+    u32 e = mem(32);
+    // The companion's tables lead to recording table t_view's slots.
+    class_slots(0x004E0650, t_view);
+    run(ctx(), func_00199A40, e, 0x7000u, 0x8000u);
+    u32 c = ld<u32>(ctx(), e + 24);
+    ASSERT_NE(c, 0u);
+    ASSERT_EQ(calls_to(0x00199AF0).size(), 1u);
+    EXPECT_EQ(calls_to(0x00199AF0)[0].a[0], c);
+    const u32 tables[4][2] = {{16, 0x004E0650}, {176, 0x004E0674}, {360, 0x004E0694}, {456, 0x004E06A8}};
+    for (const auto& t : tables) EXPECT_EQ(ld<u32>(ctx(), c + t[0]), t[1]);
+    auto setup = calls_to(slot_fn(t_view, 128));
+    ASSERT_EQ(setup.size(), 1u);
+    const u32 args[5] = {c, 0x7000, 0x8000, 128, 0};
+    for (u32 i = 0; i < 5; ++i) EXPECT_EQ(setup[0].a[i], args[i]);
+
+    // A refused block: no companion and no set-up through a null object.
+    g_calls.clear();
+    g_fail_bytes = 624;
+    u32 f = mem(32);
+    st<u32>(ctx(), f + 24, 0x99);
+    run(ctx(), func_00199A40, f, 0x7000u, 0x8000u);
+    EXPECT_EQ(ld<u32>(ctx(), f + 24), 0u);
+    EXPECT_EQ(count_of(0x00199AF0), 0u);
+    EXPECT_EQ(count_of(slot_fn(t_view, 128)), 0u);
+}
+
+}  // namespace
