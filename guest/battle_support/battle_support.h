@@ -197,6 +197,23 @@ GUEST_DECLARE_EU(func_0023CAA0);
 GUEST_DECLARE_EU(func_0023EB50);
 GUEST_DECLARE_EU(func_0023F1D0);
 
+// The stage's frame update.
+namespace BattleStageTarget {
+constexpr Field<u16, 372> pointed;
+constexpr Field<u32, 376> vector;
+constexpr u32 target = 448;
+}  // namespace BattleStageTarget
+inline constexpr u32 stage_target_defaults = 0x004FFC70;  // gp-0x7B00: x, y, z
+GUEST_DECLARE_EU(func_00306090);  // a part's frame step
+GUEST_DECLARE_EU(func_00194460);  // MT19937
+GUEST_DECLARE_EU(func_002B9420);  // the base's update
+GUEST_DECLARE_EU(func_00163DF0);  // the layout solver
+GUEST_DECLARE_EU(func_002B9C90);
+GUEST_DECLARE_EU(func_002B9BB0);
+GUEST_DECLARE_EU(func_002B9B00);
+GUEST_DECLARE_EU(func_002AC180);  // Matrix4 from sixteen floats
+GUEST_DECLARE_EU(func_002A1E20);  // world dirty, downwards
+
 // Part hits, face groups and cells.
 inline constexpr u32 stage_kind_vectors = 0x004B7020;  // 16 bytes per stage kind
 GUEST_DECLARE_EU(func_00306620);  // knock a part down

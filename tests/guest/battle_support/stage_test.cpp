@@ -7,6 +7,7 @@
 #include "tests/guest/frame_core/fc_fixture.h"
 
 namespace guest {
+GUEST_DECLARE_EU(func_0023DF10);
 GUEST_DECLARE_EU(func_0023E6F0);
 GUEST_DECLARE_EU(func_0023E970);
 GUEST_DECLARE_EU(func_0023E830);
@@ -76,7 +77,7 @@ protected:
         fake(0x00305E30, part_flag24);
         fake(0x003065B0, part_matrix);
         fake(0x00164630, marker);
-        for (u32 a : {0x002BA2D0u, 0x002BA220u, 0x001644A0u, 0x00306D50u, 0x002409D0u, 0x00306620u, 0x001EE950u})
+        for (u32 a : {0x002BA2D0u, 0x002BA220u, 0x001644A0u, 0x00306D50u, 0x002409D0u, 0x00306620u, 0x001EE950u, 0x00306090u, 0x00194460u, 0x002B9420u, 0x00163DF0u})
             fake(a, recording_fake);
         stage = mem(BattleStage::size);
         run(ctx(), func_0023F250, stage);
@@ -264,6 +265,61 @@ TEST_F(Stage, KindVectorsOfStagesTwoSixAndNine) {
         run(ctx(), func_0023E390, out, stage);
         for (u32 i = 0; i < 4; ++i) EXPECT_EQ(ld_f(ctx(), out + 4 * i), k.want[i]) << k.kind << " " << i;
     }
+}
+
+TEST_F(Stage, FrameUpdatePlacesTheTargetAndSoundsAtTheLastFallingPart) {
+    GuestContext* c = ctx();
+    u32 battle = mem(1300), view = mem(64);
+    st<u32>(c, battle_state_ptr, battle);
+    BattleState::camera.set(c, battle, view);
+    for (u32 i = 0; i < 4; ++i) st_f(c, view + 20 * i, 1.0f);
+    const u32 centre2 = 0x004B57A0 + 48, centre11 = 0x004B57A0 + 24 * 11;
+    st<s16>(c, centre2, 10);
+    st<s16>(c, centre2 + 2, -20);
+    st<s16>(c, centre2 + 4, 30);
+    st_f(c, 0x004B7020 + 32, 1.0f);
+    st_f(c, 0x004B7020 + 36, 2.0f);
+    st_f(c, 0x004B7020 + 40, 3.0f);
+    st<s16>(c, centre11, 100);
+    for (u32 i = 0; i < 3; ++i) st_f(c, 0x004FFC70 + 4 * i, 7.0f + (f32)i);
+    u32 pointed = mem(16);
+    st_f(c, pointed + 4, 5.0f);
+    st_f(c, pointed + 12, 3.0f);
+    struct Case {
+        u16 kind;
+        u16 pointed;
+        f32 want[4];
+    };
+    const Case cases[] = {
+        {2, 0, {11, -18, 33, 1}},
+        {11, 0, {100.01f, -600, -800, 1}},
+        {2, 1, {7, 5, 9, 3}},
+    };
+    for (const Case& k : cases) {
+        BattleStage::kind.set(c, stage, k.kind);
+        BattleStageTarget::pointed.set(c, stage, k.pointed);
+        BattleStageTarget::vector.set(c, stage, pointed);
+        run(c, func_0023DF10, stage, 1.0f);
+        for (u32 i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(ld_f(c, stage + 448 + 4 * i), k.want[i]) << k.kind << " " << i;
+    }
+    EXPECT_EQ(count_of(0x001EE950), 0u);  // no parts
+    EXPECT_EQ(count_of(0x00163DF0), 3u);
+
+    // Parts 1 and 3 falling (state 3): one sound, at part 3; the timer restarts from 5 to 10.
+    build({{0xFFFF, 2, 0}, {0xFFFF, 2, 40}, {0xFFFF, 2, 0}, {0xFFFF, 2, 60}}, {});
+    StagePart::state.set(c, part(1), 3);
+    StagePart::state.set(c, part(3), 3);
+    BattleStage::sound_timer.set(c, stage, 0.5f);
+    g_result[0x00194460] = 0x80000000;
+    g_calls.clear();
+    run(c, func_0023DF10, stage, 1.0f);
+    auto sound = calls_to(0x001EE950);
+    ASSERT_EQ(sound.size(), 1u);
+    EXPECT_EQ(ld_f(c, sound[0].a[2]), 60.0f);
+    EXPECT_FLOAT_EQ(BattleStage::sound_timer.get(c, stage), 7.5f);
+    EXPECT_EQ(BattleStage::frame_flag.get(c, stage), 1);
+    run(c, func_0023DF10, stage, 1.0f);
+    EXPECT_FLOAT_EQ(BattleStage::sound_timer.get(c, stage), 6.5f);
 }
 
 }  // namespace
