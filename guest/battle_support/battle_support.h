@@ -4,6 +4,7 @@
 // addresses, but for the Japanese variants of the release settings.
 #pragma once
 #include "guest/battle_commands/battle_state.h"
+#include "guest/game_sound/game_sound.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/release_layout.h"
 #include "runtime/guest.h"
@@ -240,11 +241,76 @@ GUEST_DECLARE_EU(func_0013AE00);  // rotation about y
 GUEST_DECLARE_EU(func_002ABB90);  // Matrix4 product
 GUEST_DECLARE_EU(func_002AC130);  // identity
 
+// ---- Slide show ---------------------------------------------------------------------------
+namespace SlideShowTask {
+constexpr Field<u16, 0> step;
+constexpr Field<u32, 60> flags;  // bit 0: skipping forbidden
+constexpr Field<u32, 64> frames;
+constexpr Field<u32, 68> sprites;
+constexpr Field<u32, 72> script;
+constexpr u32 element = 80;
+constexpr Field<u32, 92> root;
+constexpr Field<f32, 464> timer;
+constexpr Field<s32, 468> channel;
+constexpr u32 size = 480;
+constexpr u32 vt_task = 0x004DA2C0;
+constexpr u32 vt_items = 0x004DA2C8;
+constexpr u32 vt_links = 0x004DA2D4;
+}  // namespace SlideShowTask
+
+namespace SlideFrameSet {
+constexpr Field<u32, 8> vtable;
+constexpr Field<u32, 16> owner;
+constexpr Field<u32, 24> pictures;  // 8-byte record: word +0 the SpriteFrame table
+constexpr u32 size = 28;
+constexpr u32 vt_set = 0x004DA310;
+}  // namespace SlideFrameSet
+
+inline constexpr u32 slide_script_variant0 = 0x003E92F0;  // variant_index 0
+inline constexpr u32 slide_script_other = 0x003E93F0;
+inline constexpr u32 slide_commands = 0x004A9870;
+inline constexpr u32 slide_skips = 0x004A98A0;
+inline constexpr u32 slide_end_word = 10;
+
+GUEST_DECLARE_EU(func_0014E400);  // picture element constructor
+GUEST_DECLARE_EU(func_0014E280);  // picture element destructor
+GUEST_DECLARE_EU(func_0014E7A0);  // element depth
+GUEST_DECLARE_EU(func_0014E900);  // normal alpha blending
+GUEST_DECLARE_EU(func_0014CEA0);  // 2D element destructor
+GUEST_DECLARE_EU(func_00162D00);  // colour red
+GUEST_DECLARE_EU(func_00162CF0);  // green
+GUEST_DECLARE_EU(func_00162CE0);  // blue
+GUEST_DECLARE_EU(func_00162CD0);  // alpha
+GUEST_DECLARE_EU(func_00178800);  // ScreenFade constructor
+GUEST_DECLARE_EU(func_00178760);  // its 2D element
+GUEST_DECLARE_EU(func_0030D290);  // sprite-control reset
+GUEST_DECLARE_EU(func_0030D1B0);  // sprite-control step
+GUEST_DECLARE_EU(func_0030CCB0);  // sprite-control timed mode
+GUEST_DECLARE_EU(func_0030D170);  // sprite-control end
+GUEST_DECLARE_EU(func_0030D140);  // sprite-control done question
+GUEST_DECLARE_EU(func_00321210);  // BaseObject constructor
+GUEST_DECLARE_EU(func_003217E0);  // resource slots
+GUEST_DECLARE_EU(func_00321630);  // a file into a slot
+GUEST_DECLARE_EU(func_00310300);  // the 8-byte picture record
+GUEST_DECLARE_EU(func_00139590);  // the SystemObject
+GUEST_DECLARE_EU(func_0013E020);  // pressed buttons
+GUEST_DECLARE_EU(func_001B8300);  // stream channel update
+GUEST_DECLARE_EU(func_001B76E0);  // play a file on a free channel
+GUEST_DECLARE_EU(func_001B8110);  // channel busy
+GUEST_DECLARE_EU(func_001B7530);  // channel volume
+GUEST_DECLARE_EU(func_001B84F0);  // channel start
+GUEST_DECLARE_EU(func_001B72D0);  // a channel free
+GUEST_DECLARE_EU(func_0023FCB0);
+GUEST_DECLARE_EU(func_0023FD60);
+GUEST_DECLARE_EU(func_0023FC40);
+inline constexpr u32 stream_channel_count = 0x004FF994;  // gp-32220
+
 // ---- Release settings -----------------------------------------------------------------------
 inline constexpr DataAddr release_setting{0x005000E0};  // gp-30352
 inline constexpr DataAddr variant_index{0x005000E4};    // gp-30348
 inline constexpr u32 name_texts = 0x004A9830;           // 48-byte records
 
+GUEST_DECLARE(func_00100670);  // game heap allocation
 GUEST_DECLARE(func_001004B0);  // game heap release
 
 }  // namespace guest
