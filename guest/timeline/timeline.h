@@ -112,6 +112,41 @@ constexpr u32 root = 2384;
 constexpr u32 size = 2416;
 }  // namespace TimelineSpriteTrack
 
+namespace SpriteElement {  // the 2D element base of a sprite track, from the track's start
+constexpr u32 vertices = 2144 + 160;
+constexpr u32 colours = 2144 + 164;
+constexpr u32 items = 2144 + 168;  // u16
+constexpr u32 texture = 2144 + 188;
+constexpr u32 texcoords = 2144 + 192;
+constexpr u32 x = 2176, y = 2180, z = 2184;
+}  // namespace SpriteElement
+
+GUEST_DECLARE_EU(func_0014F0A0);  // TextureImage takes a picture
+GUEST_DECLARE_EU(func_0014EFD0);  // TextureImage takes a new image
+GUEST_DECLARE_EU(func_0014C3D0);  // element item storage
+GUEST_DECLARE_EU(func_00162CD0);  // colour alpha
+GUEST_DECLARE_EU(func_0014E900);  // normal alpha blending
+GUEST_DECLARE_EU(func_0014E930);  // additive
+GUEST_DECLARE_EU(func_0014E8D0);
+GUEST_DECLARE_EU(func_0014E8A0);
+GUEST_DECLARE_EU(func_001419B0);  // draw entry state
+GUEST_DECLARE_EU(func_0014BBB0);  // element draw request
+GUEST_DECLARE_EU(func_0022D040);
+GUEST_DECLARE_EU(func_0022D0A0);
+GUEST_DECLARE_EU(func_0022D570);
+GUEST_DECLARE_EU(func_0022CFF0);
+GUEST_DECLARE_EU(func_0022CFA0);
+GUEST_DECLARE_EU(func_0022CF50);
+GUEST_DECLARE_EU(func_0022CF00);
+GUEST_DECLARE_EU(func_0022FF10);
+GUEST_DECLARE_EU(func_0022FED0);
+GUEST_DECLARE_EU(func_0022FEC0);
+GUEST_DECLARE_EU(func_0022FDE0);
+GUEST_DECLARE_EU(func_0022FDA0);
+GUEST_DECLARE_EU(func_0022FD90);
+GUEST_DECLARE_EU(func_0022D4F0);
+GUEST_DECLARE_EU(func_0022D450);
+
 // ---- The holder ------------------------------------------------------------------------------
 namespace TimelineScriptHolder {
 constexpr Field<u32, 0> task;
