@@ -10,6 +10,7 @@ GUEST_DECLARE_EU(func_0022CEB0);
 GUEST_DECLARE_EU(func_0022C740);
 GUEST_DECLARE_EU(func_0022C7B0);
 GUEST_DECLARE_EU(func_0022C6D0);
+GUEST_DECLARE_EU(func_0022D730);
 }  // namespace guest
 
 namespace {
@@ -21,6 +22,19 @@ using namespace tl_test;
 void curve_current(GuestContext* ctx, u32 entry) {
     recording_fake(ctx, entry);
     KeyframeCurve::x.set(ctx, arg<0>(ctx), arg_f<0>(ctx));
+}
+
+// The angle holder class, the matrix routines and the element's position, on the host.
+void angle_set(GuestContext* ctx, u32) { st_f(ctx, arg<0>(ctx), arg_f<0>(ctx)); }
+void angle_get(GuestContext* ctx, u32) { ret_f(ctx, ld_f(ctx, arg<0>(ctx))); }
+void identity(GuestContext* ctx, u32) {
+    for (u32 i = 0; i < 16; ++i) st_f(ctx, arg<0>(ctx) + 4 * i, i % 5 == 0 ? 1.0f : 0.0f);
+}
+void copy_matrix(GuestContext* ctx, u32) {
+    for (u32 i = 0; i < 64; i += 4) st<u32>(ctx, arg<0>(ctx) + i, ld<u32>(ctx, arg<1>(ctx) + i));
+}
+void element_position(GuestContext* ctx, u32) {
+    for (u32 i = 0; i < 16; i += 4) st<u32>(ctx, arg<0>(ctx) + 32 + i, ld<u32>(ctx, arg<1>(ctx) + i));
 }
 
 class Sprite : public TimelineTest {
@@ -106,4 +120,40 @@ TEST_F(Sprite, FlipsBlendingShowingAndReadiness) {
     }
 }
 
+TEST_F(Sprite, DrawPreparationOfATrackWithoutParent) {
+    GuestContext* c = ctx();
+    st<u32>(c, 0x004C8900 + 8, 0x00030000);
+    st<u32>(c, 0x004C8900 + 12, 0x00030004);
+    fake(0x00030000, angle_get);
+    fake(0x00030004, angle_set);
+    fake(0x0013AEA0, identity);
+    fake(0x0013AD00, recording_fake);
+    fake(0x0013ADA0, copy_matrix);
+    fake(0x0014E770, element_position);
+    fake(0x0014BE80, recording_fake);
+    for (u32 a : {0x00162D00u, 0x00162CF0u, 0x00162CE0u}) fake(a, recording_fake);
+    st<s16>(c, t + 102, -2);
+    st_f(c, t + 16, 5.0f);
+    st_f(c, t + 20, 6.0f);
+    st_f(c, t + 24, 7.0f);
+    st_f(c, t + 28, 1.0f);
+    st_f(c, t + 480, 2.0f);
+    st_f(c, t + 1680, 10.0f);
+    st_f(c, t + 1760, 20.0f);
+    st_f(c, t + 1840, 64.0f);
+    st_f(c, t + 1920, 32.0f);
+    st_f(c, t + 720, 0.25f);
+    TimelineSpriteTrack::picture_flags.set(c, t, 1 | 2);  // horizontal flip
+    run(c, func_0022D730, t);
+    EXPECT_EQ(floats(t + 2144 + 32, 3), (std::vector<f32>{5, 6, 7}));
+    EXPECT_EQ(ld_f(c, t + 2320), 2.0f);
+    EXPECT_EQ(ld_f(c, t + 2316), 0.0f);
+    EXPECT_EQ(floats(ld<u32>(c, t + SpriteElement::texcoords), 8), (std::vector<f32>{73, 20, 73, 51, 10, 20, 10, 51}));
+    auto red = calls_to(0x00162D00);
+    ASSERT_EQ(red.size(), 4u);
+    EXPECT_EQ(red[0].f[0], 0.25f);
+    EXPECT_EQ(count_of(0x0014BE80), 1u);
+}
+
 }  // namespace
+
