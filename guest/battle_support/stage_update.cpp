@@ -70,18 +70,11 @@ GUEST_FUNCTION_EU(0x0023DF10, 0x47C, func_0023DF10) {
 
 GUEST_FUNCTION_EU(0x0023C960, 0xD8, func_0023C960) {
     u32 stage = arg<0>(ctx);
-    if (ld<u8>(ctx, static_identity_built) == 0) {
-        // The setter takes its last eight floats from the caller's stack, one 8-byte slot each.
-        Frame f(ctx, 0x40);
-        static const f32 last[8] = {0, 0, 1.0f, 0, 0, 0, 0, 1.0f};
-        for (u32 i = 0; i < 8; ++i) st_f(ctx, f.at(8 * i), last[i]);  // no poll: eight slots
-        call(ctx, func_002AC180, self, static_identity_matrix, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-        st<u8>(ctx, static_identity_built, 1);
-    }
+    // The static identity (built on first use) copied into a local matrix: the frame core's
+    // identity routine does exactly that.
     Frame f(ctx, 0x40);
     u32 m = f.at(0);
-    call(ctx, func_002AC130, self, m);
-    for (u32 i = 0; i < 64; i += 4) st<u32>(ctx, m + i, ld<u32>(ctx, static_identity_matrix + i));  // no poll: one matrix
+    call(ctx, func_0013AEA0, self, m);
     for (u32 i = 0; i < 64; i += 4) st<u32>(ctx, stage + BattleStage::node + i, ld<u32>(ctx, m + i));  // no poll: one matrix
     call(ctx, func_002A1E20, self, stage + BattleStage::node);
 }

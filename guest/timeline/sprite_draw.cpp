@@ -73,15 +73,7 @@ GUEST_FUNCTION_EU(0x0022D730, 0x7D8, func_0022D730) {
     st_f(ctx, p + 8, fadd(pz, ld_f(ctx, v + 8)));
     st_f(ctx, p + 12, 1.0f);
     call(ctx, func_0014E770, self, element, p);
-    // The quad's corners from the displayed size and the pivot.
-    u32 vert = ld<u32>(ctx, t + SpriteElement::vertices);
-    for (u32 corner = 0; corner < 4; ++corner) {
-        poll(ctx);
-        f32 h = draw_slot_f(ctx, self, t, 624, 104), piy = draw_slot_f(ctx, self, t, 624, 220);
-        f32 w = draw_slot_f(ctx, self, t, 624, 96), pix = draw_slot_f(ctx, self, t, 624, 216);
-        st_f(ctx, vert + 8 * corner, (corner & 2) ? fmul(w, fsub(1.0f, pix)) : fneg(fmul(w, pix)));
-        st_f(ctx, vert + 8 * corner + 4, (corner & 1) ? fmul(h, fsub(1.0f, piy)) : fneg(fmul(h, piy)));
-    }
+    timeline_sprite_quad(ctx, self, t);
     u32 colours = ld<u32>(ctx, t + SpriteElement::colours);
     for (u32 k = 0; k < 4; ++k) {
         poll(ctx);

@@ -12,35 +12,9 @@ constexpr u32 sprite_unit_curves[5] = {144, 224, 304, 384, 464};  // opacity cha
 
 KV_INLINE u32 sprite_colour(u32 t, u32 g, u32 k) { return t + TimelineSpriteTrack::colours + 320 * g + 80 * k; }
 
-// The set sequence of the value channels on one curve.
-void sprite_set(GuestContext* ctx, u32 self, u32 k, f32 v) {
-    call(ctx, func_00226830, self, k, v, 0.0f);
-    call(ctx, func_002267F0, self, k, v, 0.0f);
-}
-void sprite_move(GuestContext* ctx, u32 self, u32 k, f32 v, f32 d) {
-    call(ctx, func_002267C0, self, k, v, 0.0f);
-    call(ctx, func_002267B0, self, k, 0.0f);
-    call(ctx, func_002267A0, self, k, d);
-    call(ctx, func_00226750, self, k, 1u);
-}
-
 KV_INLINE f32 sprite_own_f(GuestContext* ctx, u32 self, u32 t, u32 slot) {
     vcall(ctx, t, 624, slot, self);
     return ret_f_of(ctx);
-}
-
-// The vertex record from the displayed size and the pivot, corner by corner.
-void sprite_quad(GuestContext* ctx, u32 self, u32 t) {
-    u32 v = ld<u32>(ctx, t + SpriteElement::vertices);
-    for (u32 corner = 0; corner < 4; ++corner) {
-        poll(ctx);
-        f32 h = sprite_own_f(ctx, self, t, 104), py = sprite_own_f(ctx, self, t, 220);
-        f32 w = sprite_own_f(ctx, self, t, 96), px = sprite_own_f(ctx, self, t, 216);
-        f32 x = (corner & 2) ? fmul(w, fsub(1.0f, px)) : fneg(fmul(w, px));
-        f32 y = (corner & 1) ? fmul(h, fsub(1.0f, py)) : fneg(fmul(h, py));
-        st_f(ctx, v + 8 * corner, x);
-        st_f(ctx, v + 8 * corner + 4, y);
-    }
 }
 
 void sprite_reset_curves(GuestContext* ctx, u32 self, u32 t) {
@@ -80,6 +54,17 @@ void sprite_size_source(GuestContext* ctx, u32 self, u32 t, u32 picture) {
 
 }  // namespace
 
+void timeline_sprite_quad(GuestContext* ctx, u32 self, u32 t) {
+    u32 v = ld<u32>(ctx, t + SpriteElement::vertices);
+    for (u32 corner = 0; corner < 4; ++corner) {
+        poll(ctx);
+        f32 h = sprite_own_f(ctx, self, t, 104), py = sprite_own_f(ctx, self, t, 220);
+        f32 w = sprite_own_f(ctx, self, t, 96), px = sprite_own_f(ctx, self, t, 216);
+        st_f(ctx, v + 8 * corner, (corner & 2) ? fmul(w, fsub(1.0f, px)) : fneg(fmul(w, px)));
+        st_f(ctx, v + 8 * corner + 4, (corner & 1) ? fmul(h, fsub(1.0f, py)) : fneg(fmul(h, py)));
+    }
+}
+
 GUEST_FUNCTION_EU(0x0022C7D0, 0x644, func_0022C7D0) {
     u32 t = arg<0>(ctx), picture = arg<1>(ctx), record = arg<2>(ctx);
     u32 element = t + TimelineSpriteTrack::element;
@@ -100,7 +85,7 @@ GUEST_FUNCTION_EU(0x0022C7D0, 0x644, func_0022C7D0) {
             call(ctx, func_0022D040, self, t + c, 1.0f);
         }
         sprite_size_source(ctx, self, t, picture);
-        sprite_quad(ctx, self, t);
+        timeline_sprite_quad(ctx, self, t);
         vcall(ctx, element, 8, 36, self);
         vcall(ctx, element, 8, 48, self, TimelineSpriteTrack::owner_word.get(ctx, t));
         vcall(ctx, t, 624, 76, self, 0u);
@@ -109,7 +94,7 @@ GUEST_FUNCTION_EU(0x0022C7D0, 0x644, func_0022C7D0) {
     }
     call(ctx, func_0014EFD0, self, t + TimelineSpriteTrack::image, picture, 1u, 1u);
     sprite_size_source(ctx, self, t, picture);
-    sprite_quad(ctx, self, t);
+    timeline_sprite_quad(ctx, self, t);
     vcall(ctx, element, 8, 36, self);
 }
 
@@ -135,7 +120,7 @@ GUEST_FUNCTION_EU(0x0022D150, 0x2BC, func_0022D150) {
     call(ctx, func_0022CF00, self, t, fsub(b, tp));
     vcall(ctx, t, 624, 92, self, fsub(r, l));
     vcall(ctx, t, 624, 100, self, fsub(b, tp));
-    sprite_quad(ctx, self, t);
+    timeline_sprite_quad(ctx, self, t);
     vcall(ctx, t + TimelineSpriteTrack::element, 8, 36, self);
 }
 
@@ -148,14 +133,14 @@ GUEST_FUNCTION_EU(0x0022D120, 0x24, func_0022D120) {
     st_f(ctx, out + 12, fadd(tp, ld_f(ctx, t + 1920)));
 }
 
-GUEST_FUNCTION_EU(0x0022CFF0, 0x48, func_0022CFF0) { sprite_set(ctx, self, arg<0>(ctx) + 1664, arg_f<0>(ctx)); }
-GUEST_FUNCTION_EU(0x0022CFA0, 0x48, func_0022CFA0) { sprite_set(ctx, self, arg<0>(ctx) + 1744, arg_f<0>(ctx)); }
-GUEST_FUNCTION_EU(0x0022CF50, 0x48, func_0022CF50) { sprite_set(ctx, self, arg<0>(ctx) + 1824, arg_f<0>(ctx)); }
-GUEST_FUNCTION_EU(0x0022CF00, 0x48, func_0022CF00) { sprite_set(ctx, self, arg<0>(ctx) + 1904, arg_f<0>(ctx)); }
+GUEST_FUNCTION_EU(0x0022CFF0, 0x48, func_0022CFF0) { timeline_curve_set(ctx, self, arg<0>(ctx) + 1664, arg_f<0>(ctx)); }
+GUEST_FUNCTION_EU(0x0022CFA0, 0x48, func_0022CFA0) { timeline_curve_set(ctx, self, arg<0>(ctx) + 1744, arg_f<0>(ctx)); }
+GUEST_FUNCTION_EU(0x0022CF50, 0x48, func_0022CF50) { timeline_curve_set(ctx, self, arg<0>(ctx) + 1824, arg_f<0>(ctx)); }
+GUEST_FUNCTION_EU(0x0022CF00, 0x48, func_0022CF00) { timeline_curve_set(ctx, self, arg<0>(ctx) + 1904, arg_f<0>(ctx)); }
 GUEST_FUNCTION_EU(0x0022D560, 0x8, func_0022D560) { ret_f(ctx, ld_f(ctx, arg<0>(ctx) + 1840)); }
 GUEST_FUNCTION_EU(0x0022D550, 0x8, func_0022D550) { ret_f(ctx, ld_f(ctx, arg<0>(ctx) + 1920)); }
 
-GUEST_FUNCTION_EU(0x0022FF20, 0x5C, func_0022FF20) { sprite_move(ctx, self, arg<0>(ctx) + 1984, arg_f<0>(ctx), arg_f<1>(ctx)); }
+GUEST_FUNCTION_EU(0x0022FF20, 0x5C, func_0022FF20) { timeline_curve_move(ctx, self, arg<0>(ctx) + 1984, arg_f<0>(ctx), arg_f<1>(ctx)); }
 GUEST_FUNCTION_EU(0x0022FE70, 0x4C, func_0022FE70) {
     u32 k = arg<0>(ctx) + 1984;
     f32 v = arg_f<0>(ctx);
@@ -165,7 +150,7 @@ GUEST_FUNCTION_EU(0x0022FE70, 0x4C, func_0022FE70) {
 }
 GUEST_FUNCTION_EU(0x0022FE60, 0x8, func_0022FE60) { ret_f(ctx, ld_f(ctx, arg<0>(ctx) + 2000)); }
 GUEST_FUNCTION_EU(0x0022FF80, 0x8, func_0022FF80) { st<u16>(ctx, arg<0>(ctx) + 1986, (u16)arg<1>(ctx)); }
-GUEST_FUNCTION_EU(0x0022FDF0, 0x5C, func_0022FDF0) { sprite_move(ctx, self, arg<0>(ctx) + 2064, arg_f<0>(ctx), arg_f<1>(ctx)); }
+GUEST_FUNCTION_EU(0x0022FDF0, 0x5C, func_0022FDF0) { timeline_curve_move(ctx, self, arg<0>(ctx) + 2064, arg_f<0>(ctx), arg_f<1>(ctx)); }
 GUEST_FUNCTION_EU(0x0022FD40, 0x4C, func_0022FD40) {
     u32 k = arg<0>(ctx) + 2064;
     f32 v = arg_f<0>(ctx);
@@ -201,22 +186,19 @@ GUEST_FUNCTION_EU(0x0022FDA0, 0x3C, func_0022FDA0) { sprite_motion_to(ctx); }
 GUEST_FUNCTION_EU(0x0022FEC0, 0x8, func_0022FEC0) { ret_f(ctx, KeyframeCurve::x.get(ctx, arg<0>(ctx))); }
 GUEST_FUNCTION_EU(0x0022FD90, 0x8, func_0022FD90) { ret_f(ctx, KeyframeCurve::x.get(ctx, arg<0>(ctx))); }
 
-GUEST_FUNCTION_EU(0x0022D4F0, 0x5C, func_0022D4F0) {
+namespace {
+// The curve at v: current value, a zero-length move to it, read back.
+void sprite_set_and_read(GuestContext* ctx, u32 self) {
     u32 k = arg<0>(ctx);
     f32 v = arg_f<0>(ctx);
     KeyframeCurve::x.set(ctx, k, v);
     KeyframeCurve::y.set(ctx, k, 0.0f);
-    sprite_move(ctx, self, k, v, 0.0f);
+    timeline_curve_move(ctx, self, k, v, 0.0f);
     ret_f(ctx, KeyframeCurve::x.get(ctx, k));
 }
-GUEST_FUNCTION_EU(0x0022D450, 0x5C, func_0022D450) {
-    u32 k = arg<0>(ctx);
-    f32 v = arg_f<0>(ctx);
-    KeyframeCurve::x.set(ctx, k, v);
-    KeyframeCurve::y.set(ctx, k, 0.0f);
-    sprite_move(ctx, self, k, v, 0.0f);
-    ret_f(ctx, KeyframeCurve::x.get(ctx, k));
-}
+}  // namespace
+GUEST_FUNCTION_EU(0x0022D4F0, 0x5C, func_0022D4F0) { sprite_set_and_read(ctx, self); }
+GUEST_FUNCTION_EU(0x0022D450, 0x5C, func_0022D450) { sprite_set_and_read(ctx, self); }
 GUEST_FUNCTION_EU(0x0022D4B0, 0x38, func_0022D4B0) {
     u32 t = arg<0>(ctx);
     call(ctx, func_0022D4F0, self, t + 1984, arg_f<0>(ctx));

@@ -212,6 +212,22 @@ GUEST_DECLARE_EU(func_0014C530);  // 2D element destructor
 GUEST_DECLARE_EU(func_0014F940);  // TextureImage constructor
 GUEST_DECLARE_EU(func_0014F8D0);  // TextureImage destructor
 
+// A timed move of a curve from its current value to v over d.
+KV_INLINE void timeline_curve_move(GuestContext* ctx, u32 self, u32 k, f32 v, f32 d) {
+    call(ctx, func_002267C0, self, k, v, 0.0f);
+    call(ctx, func_002267B0, self, k, 0.0f);
+    call(ctx, func_002267A0, self, k, d);
+    call(ctx, func_00226750, self, k, 1u);
+}
+// A curve at v at once: the next step ends its motion.
+KV_INLINE void timeline_curve_set(GuestContext* ctx, u32 self, u32 k, f32 v) {
+    call(ctx, func_00226830, self, k, v, 0.0f);
+    call(ctx, func_002267F0, self, k, v, 0.0f);
+}
+// A sprite track's vertex record from its displayed size and pivot (its own slots +96, +104,
+// +216, +220, asked again for every corner).
+void timeline_sprite_quad(GuestContext* ctx, u32 self, u32 t);
+
 // A timeline allocation the code uses unchecked: ends through the fatal dump naming the size.
 KV_INLINE u32 timeline_alloc(GuestContext* ctx, u32 bytes, u32 ra, const char* who) {
     u32 block = call(ctx, func_00100670, ra, bytes);

@@ -8,20 +8,6 @@ namespace {
 
 constexpr s32 channels_all = 4;
 
-// A timed move of the curve from its current value to v.
-void channels_move(GuestContext* ctx, u32 self, u32 k, f32 v, f32 d) {
-    call(ctx, func_002267C0, self, k, v, 0.0f);
-    call(ctx, func_002267B0, self, k, 0.0f);
-    call(ctx, func_002267A0, self, k, d);
-    call(ctx, func_00226750, self, k, 1u);
-}
-
-// The curve at v at once: the next step ends its motion.
-void channels_set(GuestContext* ctx, u32 self, u32 k, f32 v) {
-    call(ctx, func_00226830, self, k, v, 0.0f);
-    call(ctx, func_002267F0, self, k, v, 0.0f);
-}
-
 KV_INLINE u32 channels_curve(u32 t, s32 channel) { return t + TimelineTrack::opacity + KeyframeCurve::size * (u32)channel; }
 
 }  // namespace
@@ -76,12 +62,12 @@ GUEST_FUNCTION_EU(0x002300D0, 0xF0, func_002300D0) {
     s32 ch = (s16)arg<1>(ctx);
     f32 v = arg_f<0>(ctx), d = arg_f<1>(ctx);
     if (ch != channels_all) {
-        channels_move(ctx, self, channels_curve(t, ch), v, d);
+        timeline_curve_move(ctx, self, channels_curve(t, ch), v, d);
         return;
     }
     for (s32 i = 0; i < 4; ++i) {
         poll(ctx);
-        channels_move(ctx, self, channels_curve(t, i), v, d);
+        timeline_curve_move(ctx, self, channels_curve(t, i), v, d);
     }
 }
 
@@ -90,12 +76,12 @@ GUEST_FUNCTION_EU(0x002301C0, 0xBC, func_002301C0) {
     s32 ch = (s16)arg<1>(ctx);
     f32 v = arg_f<0>(ctx);
     if (ch != channels_all) {
-        channels_set(ctx, self, channels_curve(t, ch), v);
+        timeline_curve_set(ctx, self, channels_curve(t, ch), v);
         return;
     }
     for (s32 i = 0; i < 4; ++i) {
         poll(ctx);
-        channels_set(ctx, self, channels_curve(t, i), v);
+        timeline_curve_set(ctx, self, channels_curve(t, i), v);
     }
 }
 
@@ -172,14 +158,14 @@ GUEST_ENTRY_EU(0x00230040, func_00230000);
 GUEST_ENTRY_EU(0x0023004C, func_00230000);
 GUEST_ENTRY_EU(0x00230054, func_00230000);
 
-GUEST_FUNCTION_EU(0x00230060, 0x48, func_00230060) { channels_set(ctx, self, arg<0>(ctx) + TimelineTrack::scale, arg_f<0>(ctx)); }
+GUEST_FUNCTION_EU(0x00230060, 0x48, func_00230060) { timeline_curve_set(ctx, self, arg<0>(ctx) + TimelineTrack::scale, arg_f<0>(ctx)); }
 GUEST_FUNCTION_EU(0x002300B0, 0x8, func_002300B0) { ret_f(ctx, KeyframeCurve::x.get(ctx, arg<0>(ctx) + TimelineTrack::scale)); }
 GUEST_FUNCTION_EU(0x002300C0, 0x8, func_002300C0) { KeyframeCurve::motion.set(ctx, arg<0>(ctx) + TimelineTrack::scale, (u16)arg<1>(ctx)); }
 
 GUEST_FUNCTION_EU(0x0022FC60, 0x5C, func_0022FC60) {
-    channels_move(ctx, self, arg<0>(ctx) + TimelineTrack::rotation, arg_f<0>(ctx), arg_f<1>(ctx));
+    timeline_curve_move(ctx, self, arg<0>(ctx) + TimelineTrack::rotation, arg_f<0>(ctx), arg_f<1>(ctx));
 }
-GUEST_FUNCTION_EU(0x0022FCC0, 0x48, func_0022FCC0) { channels_set(ctx, self, arg<0>(ctx) + TimelineTrack::rotation, arg_f<0>(ctx)); }
+GUEST_FUNCTION_EU(0x0022FCC0, 0x48, func_0022FCC0) { timeline_curve_set(ctx, self, arg<0>(ctx) + TimelineTrack::rotation, arg_f<0>(ctx)); }
 GUEST_FUNCTION_EU(0x0022FD10, 0x8, func_0022FD10) { ret_f(ctx, KeyframeCurve::x.get(ctx, arg<0>(ctx) + TimelineTrack::rotation)); }
 GUEST_FUNCTION_EU(0x0022FD20, 0x8, func_0022FD20) { KeyframeCurve::motion.set(ctx, arg<0>(ctx) + TimelineTrack::rotation, (u16)arg<1>(ctx)); }
 
@@ -195,12 +181,12 @@ GUEST_FUNCTION_EU(0x0022E9D0, 0x104, func_0022E9D0) {
     for (s32 i = 0; i < 4; ++i) {
         poll(ctx);
         call(ctx, func_001F1E00, self, channels_curve(t, i));
-        channels_set(ctx, self, channels_curve(t, i), 1.0f);
+        timeline_curve_set(ctx, self, channels_curve(t, i), 1.0f);
     }
     call(ctx, func_001F1E00, self, t + TimelineTrack::scale);
-    channels_set(ctx, self, t + TimelineTrack::scale, 1.0f);
+    timeline_curve_set(ctx, self, t + TimelineTrack::scale, 1.0f);
     call(ctx, func_001F1E00, self, t + TimelineTrack::rotation);
-    channels_set(ctx, self, t + TimelineTrack::rotation, 0.0f);
+    timeline_curve_set(ctx, self, t + TimelineTrack::rotation, 0.0f);
     TimelineTrack::pivot_y.set(ctx, t, 0.5f);
     TimelineTrack::pivot_x.set(ctx, t, 0.5f);
     TimelineTrack::factor.set(ctx, t, 1.0f);
@@ -213,7 +199,7 @@ GUEST_FUNCTION_EU(0x0022D040, 0x54, func_0022D040) {
     f32 v = arg_f<0>(ctx);
     KeyframeCurve::x.set(ctx, k, v);
     KeyframeCurve::y.set(ctx, k, 0.0f);
-    channels_move(ctx, self, k, v, 0.0f);
+    timeline_curve_move(ctx, self, k, v, 0.0f);
 }
 
 GUEST_FUNCTION_EU(0x0022E910, 0xC, func_0022E910) {
