@@ -141,13 +141,13 @@ GUEST_FUNCTION2(0x001547D0, 0xE0, 0x00155320, 0xE0, func_001547D0) {
     u32 p = arg<0>(ctx), set = arg<1>(ctx), loops = arg<2>(ctx);
     f32 duration = arg_f<0>(ctx);
     call(ctx, func_001548B0, self, p);
-    AnimationSet::time.set(ctx, set, 0.0f);
+    AnimationSet::sample_time.set(ctx, set, 0.0f);
     call(ctx, func_002AAE80, self, AnimationPlayer::sets.get(ctx, p));
     animation_player_clear_layers(ctx, p);
     call(ctx, func_001550C0, self, animation_player_layer(p, 0), set, 0.0f);
     u32 sets = AnimationPlayer::sets.get(ctx, p);
     call(ctx, func_002AB090, self, sets, set, (u32)PointerArray::count.get(ctx, sets));
-    AnimationSet::loops.set(ctx, set, (u8)loops);
+    AnimationSet::play_flag.set(ctx, set, (u8)loops);
     AnimationPlayer::ended.set(ctx, p, 0);
     AnimationPlayer::transition.set(ctx, p, duration);
     AnimationPlayer::transition_elapsed.set(ctx, p, 0.0f);
@@ -256,7 +256,7 @@ GUEST_FUNCTION2(0x00154C60, 0x60, 0x001557B0, 0x60, func_00154C60) {
     u32 p = arg<0>(ctx);
     u32 set = AnimationLayer::set.get(ctx, animation_player_layer(p, 0));
     if (PointerArray::count.get(ctx, AnimationPlayer::sets.get(ctx, p)) == 0 || set == 0) return ret_f(ctx, 0.0f);
-    ret_f(ctx, fsub((f32)AnimationSet::frames.get(ctx, set), AnimationSet::time.get(ctx, set)));
+    ret_f(ctx, fsub((f32)AnimationSet::length.get(ctx, set), AnimationSet::sample_time.get(ctx, set)));
 }
 
 }  // namespace guest

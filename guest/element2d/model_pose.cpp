@@ -39,8 +39,8 @@ GUEST_FUNCTION2(0x00151620, 0x420, 0x00152170, 0x420, func_00151620) {
             continue;
         }
         u32 s = newest();
-        if (i >= AnimationSet::channel_count.get(ctx, s)) continue;
-        u32 n = AnimationSet::channels.get(ctx, s) + AnimationBoneEntry::size * i;
+        if (i >= AnimationSet::entry_count.get(ctx, s)) continue;
+        u32 n = AnimationSet::entries.get(ctx, s) + AnimationBoneEntry::size * i;
         if (model_pose_track(ctx, AnimationBoneEntry::rotation.get(ctx, n))) {
             call(ctx, func_002A1270, self, tmp, player, i);
             call(ctx, func_00147860, self, m, tmp);
@@ -52,8 +52,8 @@ GUEST_FUNCTION2(0x00151620, 0x420, 0x00152170, 0x420, func_00151620) {
             call(ctx, func_00142BA0, self, b);
         }
         if (model_pose_track(ctx, AnimationBoneEntry::translation.get(ctx, n))) {
-            u32 o = call(ctx, func_002AAE30, self, AnimationSet::tracks.get(ctx, s), i);
-            call(ctx, func_002A1A60, self, tmp, o, AnimationSet::time.get(ctx, s));
+            u32 o = call(ctx, func_002AAE30, self, AnimationSet::entry_list.get(ctx, s), i);
+            call(ctx, func_002A1A60, self, tmp, o, AnimationSet::sample_time.get(ctx, s));
             if (ModelElement::height_blend.get(ctx, e) != 0) {
                 call(ctx, func_002A13C0, self, blended, player, i, 1.0f);
                 st<u32>(ctx, tmp + 4, ld<u32>(ctx, blended + 4));
@@ -65,8 +65,8 @@ GUEST_FUNCTION2(0x00151620, 0x420, 0x00152170, 0x420, func_00151620) {
             call(ctx, func_00142B60, self, b);
         }
         if (model_pose_track(ctx, AnimationBoneEntry::scale.get(ctx, n))) {
-            u32 o = call(ctx, func_002AAE30, self, AnimationSet::tracks.get(ctx, s), i);
-            call(ctx, func_002A19F0, self, tmp, o, AnimationSet::time.get(ctx, s));
+            u32 o = call(ctx, func_002AAE30, self, AnimationSet::entry_list.get(ctx, s), i);
+            call(ctx, func_002A19F0, self, tmp, o, AnimationSet::sample_time.get(ctx, s));
             call(ctx, func_002A1E20, self, b);
             call(ctx, func_002AC130, self, d);
             st<u32>(ctx, d, ld<u32>(ctx, tmp));
@@ -87,8 +87,8 @@ GUEST_FUNCTION2(0x00151620, 0x420, 0x00152170, 0x420, func_00151620) {
         e2d_put_words(ctx, out, f2u(dx), f2u(dy), f2u(dz), f2u(1.0f));
         st128(ctx, last, ld128(ctx, cur));
         u32 s = newest();
-        if (r == 1 && AnimationSet::loops.get(ctx, s) != 0) {
-            call(ctx, func_00155A50, self, tmp, AnimationSet::channels.get(ctx, s) + AnimationBoneEntry::size * root, 0u);
+        if (r == 1 && AnimationSet::play_flag.get(ctx, s) != 0) {
+            call(ctx, func_00155A50, self, tmp, AnimationSet::entries.get(ctx, s) + AnimationBoneEntry::size * root, 0u);
             for (u32 k = 0; k < 12; k += 4) st_f(ctx, out + k, fadd(ld_f(ctx, out + k), ld_f(ctx, tmp + k)));  // no poll: x, y, z
         }
     }

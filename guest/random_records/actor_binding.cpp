@@ -125,7 +125,7 @@ GUEST_FUNCTION_EU(0x0019B8D0, 0x2B0, func_0019B8D0) {
         // A cue without an actor (a table that was full) reads no slot.
         u32 actor = (s32)slot_word >= 0 ? cue_actor(ctx, table, cue) : 0;
         call(ctx, func_001400B0, self, data);
-        u32 set = call(ctx, func_00100670, self, AnimationSet::size);
+        u32 set = call(ctx, func_00100670, self, AnimationSet::size_of);
         if (set != 0) call(ctx, func_001559F0, self, set);
         ActorCue::animation.set(ctx, cue, set);
         if (set != 0) call(ctx, func_00155540, self, set, data);

@@ -56,7 +56,7 @@ u32 methods_update_model(GuestContext* ctx, u32 self) {
 
 // A new AnimationSet from an animation record at +4 of the element (0 when the heap refused it).
 u32 methods_animation_set(GuestContext* ctx, u32 e, u32 record, u32 self) {
-    u32 set = call(ctx, func_00100670, self, AnimationSet::size);
+    u32 set = call(ctx, func_00100670, self, AnimationSet::size_of);
     if (set != 0) call(ctx, func_001559F0, self, set);
     RecordElement::animation.set(ctx, e, set);
     if (set != 0) call(ctx, func_00155540, self, set, record);
@@ -103,17 +103,17 @@ GUEST_FUNCTION_EU(0x0019AC40, 0x150, func_0019AC40) {
 GUEST_FUNCTION_EU(0x0019B250, 0x130, func_0019B250) {
     u32 out = arg<0>(ctx), e = arg<1>(ctx), i = arg<2>(ctx);
     u32 player = RecordElement::linked.get(ctx, e), set = RecordElement::animation.get(ctx, e);
-    u32 n = set != 0 ? AnimationSet::channel_count.get(ctx, set) : 0;
+    u32 n = set != 0 ? AnimationSet::entry_count.get(ctx, set) : 0;
     // Without a player, or without a channel to take, the transform is the identity.
     if (player == 0 || n == 0) {
         call(ctx, func_002AC130, self, out);
         return;
     }
     if (i >= n) i = n - 1;
-    u32 channel = AnimationSet::channels.get(ctx, set) + 16 * i;
+    u32 channel = AnimationSet::entries.get(ctx, set) + 16 * i;
     f32 t = 0.0f;
     u32 playing = ld<u32>(ctx, player + 28), played = ld<u32>(ctx, player + 68);
-    if (ld<u16>(ctx, playing + 16) != 0 && played != 0) t = AnimationSet::time.get(ctx, played);
+    if (ld<u16>(ctx, playing + 16) != 0 && played != 0) t = AnimationSet::sample_time.get(ctx, played);
     call(ctx, func_002A18A0, self, out, channel, t);
 }
 

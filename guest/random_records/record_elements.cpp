@@ -236,7 +236,7 @@ GUEST_FUNCTION_EU(0x00199750, 0x90, func_00199750) {
 GUEST_FUNCTION_EU(0x00198990, 0x90, func_00198990) {
     u32 e = arg<0>(ctx), record = arg<1>(ctx);
     call(ctx, func_001400B0, self, record);
-    u32 set = call(ctx, func_00100670, self, AnimationSet::size);
+    u32 set = call(ctx, func_00100670, self, AnimationSet::size_of);
     if (set != 0) call(ctx, func_001559F0, self, set);
     RecordElement::animation.set(ctx, e, set);
     u32 v = RecordElement::animated_visual.get(ctx, e);

@@ -189,7 +189,7 @@ u32 play_animated(GuestContext* ctx, const PlayRelease& r, u32 set, u32 f, u32 s
         }
         st<u16>(ctx, e + r.part, (u16)(ld<u16>(ctx, e + r.part) + 1));
         u32 anim = RecordElement::animation.get(ctx, e);
-        s32 limit = anim != 0 ? AnimationSet::channel_count.get(ctx, anim) : 0;
+        s32 limit = anim != 0 ? AnimationSet::entry_count.get(ctx, anim) : 0;
         if (!((s16)ld<u16>(ctx, e + r.part) < limit)) st<u16>(ctx, e + r.part, 1);
     }
     return busy;

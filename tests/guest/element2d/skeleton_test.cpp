@@ -441,18 +441,18 @@ protected:
         call(ctx(), func_00152580, 0, k_element, 1u);
         call(ctx(), func_00151E50, 0, k_element, k_data, 0u);
         clear(k_set, 64);
-        AnimationSet::channels.set(ctx(), k_set, k_entries);
-        AnimationSet::time.set(ctx(), k_set, 0.25f);
+        AnimationSet::entries.set(ctx(), k_set, k_entries);
+        AnimationSet::sample_time.set(ctx(), k_set, 0.25f);
         clear(k_entries, 32);
         clear(k_track, 16);
         AnimationTrack::key_count.set(ctx(), k_track, 3);
         clear(k_track + 16, 16);  // a track without keys
     }
     void play(u16 entries, u8 loops) {
-        AnimationSet::channel_count.set(ctx(), k_set, entries);
-        AnimationSet::loops.set(ctx(), k_set, loops);
+        AnimationSet::entry_count.set(ctx(), k_set, entries);
+        AnimationSet::play_flag.set(ctx(), k_set, loops);
         call(ctx(), func_001547D0, 0, k_element + 704, k_set, (u32)loops, 0.0f);
-        AnimationSet::time.set(ctx(), k_set, 0.25f);
+        AnimationSet::sample_time.set(ctx(), k_set, 0.25f);
     }
     u32 bone(u32 i) { return ModelElement::bones.get(ctx(), k_element) + NamedNode::size * i; }
 };
@@ -557,8 +557,8 @@ TEST_F(PoseTest, RemainingTimeCountsTheLengthUnsigned) {
     call(ctx(), func_00154C60, 0, player);
     EXPECT_EQ(ret_f_of(ctx()), 0.0f);
     play(0, 0);
-    AnimationSet::frames.set(ctx(), k_set, 0x80000000u);
-    AnimationSet::time.set(ctx(), k_set, 0.0f);
+    AnimationSet::length.set(ctx(), k_set, 0x80000000u);
+    AnimationSet::sample_time.set(ctx(), k_set, 0.0f);
     call(ctx(), func_00154C60, 0, player);
     EXPECT_EQ(ret_f_of(ctx()), 2147483648.0f);
 }

@@ -63,11 +63,11 @@ protected:
             st<u32>(ctx(), p + 28, playing);
             st<u16>(ctx(), playing + 16, 1);
             st<u32>(ctx(), p + 68, set);
-            AnimationSet::time.set(ctx(), set, 6.5f);
+            AnimationSet::sample_time.set(ctx(), set, 6.5f);
             RecordElement::linked.set(ctx(), e, p);
             u32 own = mem(64);
-            AnimationSet::channel_count.set(ctx(), own, 2);
-            AnimationSet::channels.set(ctx(), own, mem(32));
+            AnimationSet::entry_count.set(ctx(), own, 2);
+            AnimationSet::entries.set(ctx(), own, mem(32));
             RecordElement::animation.set(ctx(), e, own);
         }
         return e;
@@ -120,7 +120,7 @@ TEST_F(MethodsTest, ModelUpdates) {
             if (player) {
                 EXPECT_EQ(calls_to(slot_fn(3, 16)).at(0).f[0], 1.5f);
                 EXPECT_EQ(g_channel_times, (std::vector<f32>{6.5f}));
-                EXPECT_EQ(calls_to(0x002A18A0).at(0).a[1], AnimationSet::channels.get(ctx(), RecordElement::animation.get(ctx(), e)) + 16);
+                EXPECT_EQ(calls_to(0x002A18A0).at(0).a[1], AnimationSet::entries.get(ctx(), RecordElement::animation.get(ctx(), e)) + 16);
             }
         }
     }
@@ -140,7 +140,7 @@ TEST_F(MethodsTest, ChannelTransform) {
         SetUp();
         u32 e = model_element(true, false);
         u32 set = RecordElement::animation.get(ctx(), e);
-        AnimationSet::channel_count.set(ctx(), set, (u16)c.channels);
+        AnimationSet::entry_count.set(ctx(), set, (u16)c.channels);
         st<u16>(ctx(), ld<u32>(ctx(), RecordElement::linked.get(ctx(), e) + 28) + 16, (u16)c.playing);
         if (!c.player) RecordElement::linked.set(ctx(), e, 0);
         u32 out = mem(64);
@@ -150,7 +150,7 @@ TEST_F(MethodsTest, ChannelTransform) {
             EXPECT_EQ(ld_f(ctx(), out + 20), 1.0f);
             continue;
         }
-        EXPECT_EQ(calls_to(0x002A18A0).at(0).a[1], AnimationSet::channels.get(ctx(), set) + 16 * c.want_channel);
+        EXPECT_EQ(calls_to(0x002A18A0).at(0).a[1], AnimationSet::entries.get(ctx(), set) + 16 * c.want_channel);
         EXPECT_EQ(g_channel_times.at(0), c.time);
     }
 }

@@ -190,7 +190,7 @@ TEST_F(ElementTest, ReleaseMethodsDeleteWhatTheElementOwns) {
 TEST_F(ElementTest, AnimatedRecordAttach) {
     for (bool refused : {false, true}) {
         SetUp();
-        g_fail_bytes = refused ? AnimationSet::size : 0;
+        g_fail_bytes = refused ? AnimationSet::size_of : 0;
         u32 e = mem(28), v = object(1024, 276, t_animated), record = mem(64);
         RecordElement::animated_visual.set(ctx(), e, v);
         run(ctx(), func_00198990, e, record);

@@ -199,8 +199,8 @@ TEST_F(PlayTest, AnimatedElementsWalkTheirParts) {
         RecordElement::part.set(ctx(), e, 1);
         RecordElement::link.set(ctx(), e, 4);
         if (c.channels != 0) {
-            u32 anim = mem(AnimationSet::size);
-            AnimationSet::channel_count.set(ctx(), anim, (u16)c.channels);
+            u32 anim = mem(AnimationSet::size_of);
+            AnimationSet::entry_count.set(ctx(), anim, (u16)c.channels);
             RecordElement::animation.set(ctx(), e, anim);
         }
         RecordSet::animated.set(ctx(), set, e);
