@@ -205,6 +205,7 @@ KV_INLINE void drawable_layout_store(GuestContext* ctx, u32 object, u32 v) {
 // ---- Factory objects and their part list -----------------------------------------------------------
 namespace FactoryObject {
 constexpr Field<u32, 144> vtable;
+constexpr Field<s32, 152> type_word;    // what the object factory compares with an id-range index
 constexpr u32 second = 160;             // the draw registration record
 constexpr Field<u32, 160> draw_owner;
 constexpr Field<u32, 164> draw_link;
@@ -215,6 +216,12 @@ constexpr u32 vt_second_node = 0x004C8AE0, vt_second_link = 0x004C8AC0;
 // Slots of the table at +144.
 constexpr u32 slot_body = 52, slot_registry_data = 60, slot_registry_word = 68, slot_records = 72, slot_release = 88,
               slot_alive = 96, slot_float = 100, slot_set_matrix = 116;
+// What the object factory calls on every element it creates, and the creation parameters it
+// stores into an element whose query answers non-zero.
+constexpr u32 slot_init = 48, slot_registry_link = 104, slot_takes_parameters = 124;
+constexpr Field<u32, 352> callback;
+constexpr Field<u32, 368> mode;
+constexpr Field<u16, 376> index;
 }  // namespace FactoryObject
 namespace PartList {
 constexpr u32 entries = 204;
