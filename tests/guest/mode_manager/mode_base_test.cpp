@@ -20,6 +20,7 @@ GUEST_DECLARE_EU(func_001E8090);
 GUEST_DECLARE_EU(func_001E8720);
 GUEST_DECLARE_EU(func_001E8010);
 GUEST_DECLARE_EU(func_001E8040);
+GUEST_DECLARE_EU(func_001E89F0);
 }  // namespace guest
 
 namespace {
@@ -251,6 +252,127 @@ TEST_F(ModeBaseTest, EventsAndSoundRequests) {
         EXPECT_EQ(events[0].a[1], (u32)r.id);
         EXPECT_EQ(events[0].a[2], 0u);
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace guest;
+
+constexpr u32 k_table = 0x004A8F70;
+constexpr u32 k_alloc = 0x00100670;
+
+struct FactoryEvent {
+    u32 what, a0, a1;
+};
+std::vector<FactoryEvent>* g_built = nullptr;
+u32 g_fail_size = 0;
+u32 g_next_block = 0;
+
+void factory_alloc(GuestContext* ctx, u32 entry) {
+    g_built->push_back({entry, arg<0>(ctx), 0});
+    if (arg<0>(ctx) == g_fail_size) return ret(ctx, 0);
+    u32 block = g_next_block;
+    g_next_block += (arg<0>(ctx) + 0xFFF) & ~0xFFFu;
+    st<u32>(ctx, block + 132, 0x00D20000);  // the mode's table, for its slot +12
+    ret(ctx, block);
+}
+void factory_record(GuestContext* ctx, u32 entry) {
+    g_built->push_back({entry, arg<0>(ctx), arg<1>(ctx)});
+    ret(ctx, 0);
+}
+
+class ModeFactoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_built = &built;
+        g_fail_size = 0;
+        g_next_block = 0x01000000;
+        g_release_index = 0;
+        const GuestTableSet& t = g_modes_guest_tables;
+        std::vector<GuestFunctionRecord> records(t.table[0], t.table[0] + t.count[0]);
+        records.push_back({k_alloc, 4, factory_alloc, "alloc"});
+        for (u32 a : {0x00328A50u, 0x00316C10u, 0x00344E70u, 0x0033F200u, 0x00316F20u, 0x00345810u, 0x00340D80u,
+                      0x0032CA80u, 0x00327120u, 0x00330260u, 0x00343300u, 0x00334010u, 0x00348E40u, 0x00349530u, 0x00347550u, 0x00D30000u, 0x002CEFA0u, 0x002CED40u}) {
+            records.push_back({a, 4, factory_record, "fake"});
+        }
+        h.install(records);
+        st<u32>(ctx(), 0x00D20000 + 12, 0x00D30000);
+        st<u32>(ctx(), GameMode::vt_base + 12, 0x00D30000);  // the plain mode's hook
+        // The case table: id i goes to label i % 31.
+        for (u32 i = 0; i < 49; ++i) st<u32>(ctx(), k_table + 4 * i, k_labels[i % 31]);
+    }
+    void TearDown() override { g_built = nullptr; }
+    GuestContext* ctx() { return &h.ctx; }
+    void build(u16 id) {
+        built.clear();
+        ModeManager::id.set(ctx(), manager, id);
+        call(ctx(), func_001E89F0, 0x00100008u, manager);
+    }
+    std::vector<u32> what() const {
+        std::vector<u32> out;
+        for (const FactoryEvent& e : built) out.push_back(e.what == k_alloc ? e.a0 : e.what);
+        return out;
+    }
+    static constexpr u32 k_labels[31] = {
+        0x001E8A50, 0x001E8A74, 0x001E8A98, 0x001E8ABC, 0x001E8AE4, 0x001E8B08, 0x001E8B2C, 0x001E8B50,
+        0x001E8B74, 0x001E8B9C, 0x001E8BC0, 0x001E8BE4, 0x001E8C08, 0x001E8C2C, 0x001E8C50, 0x001E8C74,
+        0x001E8C98, 0x001E8CBC, 0x001E8CE0, 0x001E8D04, 0x001E8D28, 0x001E8D4C, 0x001E8D70, 0x001E8D94,
+        0x001E8DB8, 0x001E8DDC, 0x001E8E00, 0x001E8E24, 0x001E8E48, 0x001E8E6C, 0x001E8E90};
+    testing_support::GuestHarness h;
+    std::vector<FactoryEvent> built;
+    u32 manager = 0x00B00000;
+};
+
+// Mode ids through the table to their case, the construction-time slot before the companion, the
+// companion of the id; ids past the table build the plain mode. The plain mode's constructor is
+// the real one, which calls the overlay services.
+TEST_F(ModeFactoryTest, ModesAndCompanionsById) {
+    struct Row {
+        u16 id;
+        std::vector<u32> want;  // sizes allocated and functions called, in order
+    };
+    const u32 hook = 0x00D30000;
+    const Row rows[] = {
+        {0, {3344, 0x00328A50, hook}},
+        {1, {384, 0x00316C10, hook, 24, 0x00316F20}},
+        {30, {368, 0x00344E70, hook, 24, 0x00347550}},
+        {41, {2608, 0x00343300, hook, 80, 0x00345810}},
+        {43, {544, 0x00334010, hook, 72, 0x00340D80}},
+        {15, {336, 0x00348E40, hook, 44, 0x00327120}},
+        {26, {2608, 0x00349530, hook, 44, 0x0032CA80}},
+        {49, {144, 0x002CEFA0, 0x002CED40, 0x002CEFA0, 0x002CED40, hook}},
+        {0xFFFF, {144, 0x002CEFA0, 0x002CED40, 0x002CEFA0, 0x002CED40, hook}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.id);
+        ModeManager::companion.set(ctx(), manager, 0xC0C0C0C0);
+        build(r.id);
+        std::vector<u32> seen = what();
+        EXPECT_EQ(seen, r.want);
+        u32 mode = ModeManager::mode.get(ctx(), manager);
+        EXPECT_EQ(built[0].a0, r.want[0]);
+        EXPECT_NE(mode, 0u);
+        if (r.want.size() > 3 && r.want[r.want.size() - 2] < 0x1000) {
+            EXPECT_EQ(built.back().a0, ModeManager::companion.get(ctx(), manager));
+            EXPECT_EQ(built.back().a1, manager);
+        } else {
+            EXPECT_EQ(ModeManager::companion.get(ctx(), manager), 0xC0C0C0C0u);
+        }
+    }
+}
+
+TEST_F(ModeFactoryTest, FailedAllocationsStoreZero) {
+    g_fail_size = 384;
+    ModeManager::companion.set(ctx(), manager, 0xC0C0C0C0);
+    build(1);
+    EXPECT_EQ(what(), (std::vector<u32>{384, 24, 0x00316F20}));
+    EXPECT_EQ(ModeManager::mode.get(ctx(), manager), 0u);
+    g_fail_size = 24;
+    build(1);
+    EXPECT_EQ(ModeManager::companion.get(ctx(), manager), 0u);
+    EXPECT_NE(ModeManager::mode.get(ctx(), manager), 0u);
 }
 
 }  // namespace
