@@ -59,7 +59,7 @@ GUEST_FUNCTION2(0x00249A98, 0x38, 0x0024C9E8, 0x38, func_00249A98) {
 // Load start (id, outer id, outer file, name, dir, record, buffer, bytes; table width on the
 // stack): a non-null name opens the archive by name, a null one the outer partition's file.
 GUEST_FUNCTION2(0x00249AD0, 0x2D0, 0x0024CA20, 0x2D0, func_00249AD0) {
-    using namespace AdxfPartition;
+    using namespace AdxfPartitionRecord;
     u32 id = arg<0>(ctx), outer_id = arg<1>(ctx), outer_file = arg<2>(ctx), name = arg<3>(ctx), dir = arg<4>(ctx);
     u32 record = arg<5>(ctx), buffer = arg<6>(ctx);
     s32 bytes = arg<7, s32>(ctx);
@@ -119,7 +119,7 @@ GUEST_FUNCTION2(0x00249AD0, 0x2D0, 0x0024CA20, 0x2D0, func_00249AD0) {
     }
     zero14.set(ctx, record, 0);
     wide.set(ctx, record, width);
-    AdxfPartition::dir.set(ctx, record, dir);
+    AdxfPartitionRecord::dir.set(ctx, record, dir);
     s32 sectors = div32(bytes, 2048);
     st<u32>(ctx, ptn_buffer, buffer);
     st<s32>(ctx, ptn_buffer_sectors, sectors);
@@ -137,7 +137,7 @@ GUEST_FUNCTION2(0x00249AD0, 0x2D0, 0x0024CA20, 0x2D0, func_00249AD0) {
 // Load step and state (id): the header of the first buffer, then the sizes of each buffer read,
 // until every file's size is stored (3) or the load fails (4).
 GUEST_FUNCTION2(0x00249EB8, 0x430, 0x0024CE08, 0x430, func_00249EB8) {
-    using namespace AdxfPartition;
+    using namespace AdxfPartitionRecord;
     s32 id = arg<0, s32>(ctx);
     if (id != ld<s32>(ctx, ptn_loading_id)) {
         adx_error(ctx, self, 0x004AA650);
@@ -244,13 +244,13 @@ GUEST_FUNCTION2(0x00249468, 0x20, 0x0024C3B8, 0x20, func_00249468) {
 }
 
 GUEST_FUNCTION2(0x0024A320, 0x18, 0x0024D270, 0x18, func_0024A320) {
-    ret(ctx, AdxfPartition::record_bytes.get(ctx, ptn_record(ctx, arg<0>(ctx))));
+    ret(ctx, AdxfPartitionRecord::record_bytes.get(ctx, ptn_record(ctx, arg<0>(ctx))));
 }
 
 // Look-up (id, file, name out, dir out, start out, sectors out): 0, or -3 with dir 0 and the
 // start and sectors -1. The start sums the sizes of the files before this one.
 GUEST_FUNCTION2(0x0024B960, 0x158, 0x0024E8B0, 0x158, func_0024B960) {
-    using namespace AdxfPartition;
+    using namespace AdxfPartitionRecord;
     u32 id = arg<0>(ctx), name = arg<2>(ctx), p_dir = arg<3>(ctx), p_start = arg<4>(ctx), p_sectors = arg<5>(ctx);
     s32 fid = arg<1, s32>(ctx);
     s32 r = (s32)call(ctx, adxf_ChkPrmGfr, self, id, (u32)fid);
@@ -272,7 +272,7 @@ GUEST_FUNCTION2(0x0024B960, 0x158, 0x0024E8B0, 0x158, func_0024B960) {
                           : (s32)ld<u16>(ctx, record + SIZES_NARROW + 2 * (u32)fid);
     st<s32>(ctx, p_sectors, sectors);
     call(ctx, strncpy, self, name, record + NAME, 256u);
-    st<u32>(ctx, p_dir, AdxfPartition::dir.get(ctx, record));
+    st<u32>(ctx, p_dir, AdxfPartitionRecord::dir.get(ctx, record));
     st<s32>(ctx, p_start, start + base_sector.get(ctx, record));
     ret(ctx, 0);
 }
@@ -282,7 +282,7 @@ GUEST_FUNCTION2(0x0024B8B0, 0x28, 0x0024E800, 0x28, func_0024B8B0) {
     ret(ctx, call(ctx, func_0024B960, self, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), f.at(0), arg<3>(ctx), arg<4>(ctx)));
 }
 
-GUEST_UNLISTED(adxf_GetFnameFromPt) { ret(ctx, ptn_record(ctx, arg<0>(ctx)) + AdxfPartition::NAME); }
+GUEST_UNLISTED(adxf_GetFnameFromPt) { ret(ctx, ptn_record(ctx, arg<0>(ctx)) + AdxfPartitionRecord::NAME); }
 
 GUEST_UNLISTED(adxf_ChkPrmPt) {
     if (arg<0>(ctx) >= 256) {
@@ -303,7 +303,7 @@ GUEST_UNLISTED(adxf_ChkPrmGfr) {
         adx_error(ctx, self, 0x004AAB40);
         return ret(ctx, (u32)-3);
     }
-    if (fid < 0 || fid >= AdxfPartition::file_count.get(ctx, ptn_record(ctx, id))) {
+    if (fid < 0 || fid >= AdxfPartitionRecord::file_count.get(ctx, ptn_record(ctx, id))) {
         adx_error(ctx, self, 0x004AAB68);
         return ret(ctx, (u32)-3);
     }

@@ -1068,7 +1068,7 @@ enum ReadState : s8 { STOPPED = 1, READING = 2, READ_END = 3, FAILED = 4 };
 }  // namespace AdxfHandle
 
 // A partition record, in the caller's memory, bound to a partition id.
-namespace AdxfPartition {
+namespace AdxfPartitionRecord {
 constexpr Field<u32, 0> zero;
 constexpr Field<u32, 4> record_bytes;
 constexpr Field<s32, 8> file_count;
@@ -1082,7 +1082,7 @@ constexpr u32 FIRST_SECTOR = 280;  // u32 (wide) or u16
 constexpr u32 SIZES_WIDE = 284;    // u32[n]
 constexpr u32 SIZES_NARROW = 282;  // u16[n]
 constexpr u32 CLEARED = 284;
-}  // namespace AdxfPartition
+}  // namespace AdxfPartitionRecord
 
 constexpr DataAddr adxf_count = 0x003EB0E8;
 constexpr DataAddr adxf_handles = 0x003EB0F0;

@@ -20,7 +20,7 @@
 #include "guest/element2d/textured_strip_element.h"
 #include "guest/engine/engine.h"
 #include "guest/engine/strip_packet.h"
-#include "guest/frame_core/system_object.h"
+#include "guest/frame_core/frame_core.h"
 #include "guest/layout/colour_rgba.h"
 #include "guest/layout/layout_view.h"
 #include "guest/libc/libc.h"

@@ -99,7 +99,7 @@ void e2d_show_in(GuestContext* ctx, u32 obj, u32 layer, u32 self) {
 }
 
 void e2d_show_in_scene(GuestContext* ctx, u32 obj, u32 self) {
-    u32 scene = SystemObject::scene.get(ctx, call(ctx, func_00139590, self));
+    u32 scene = SystemObject::layout_view.get(ctx, call(ctx, func_00139590, self));
     e2d_show_in(ctx, obj, scene != 0 ? scene + LayoutView::layer : 0, self);
 }
 

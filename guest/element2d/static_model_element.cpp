@@ -110,7 +110,7 @@ GUEST_FUNCTION2(0x00150AA0, 0x150, 0x001515F0, 0x150, func_00150AA0) {
     if (parent == 0) parent = StaticModelElement::default_parent_node;
     StaticModelElement::parent.set(ctx, obj, parent);
     call(ctx, func_00240980, self, parent, stream);
-    if (scene == 0) scene = SystemObject::default_scene.get(ctx, call(ctx, func_00139590, self));
+    if (scene == 0) scene = SystemObject::root_node.get(ctx, call(ctx, func_00139590, self));
     u32 k = RootObject::entry_flag.get(ctx, static_model_element_root(ctx, obj));
     if (k <= 2) {
         u32 index = k == 2 ? 0 : k == 0 ? 1 : 2;
@@ -129,7 +129,7 @@ GUEST_FUNCTION2(0x001509F0, 0xB0, 0x00151540, 0xB0, func_001509F0) {
         call(ctx, func_00240930, self, parent, stream);
         StaticModelElement::parent.set(ctx, obj, 0);
     }
-    if (scene == 0) scene = SystemObject::default_scene.get(ctx, call(ctx, func_00139590, self));
+    if (scene == 0) scene = SystemObject::root_node.get(ctx, call(ctx, func_00139590, self));
     call(ctx, func_002A3210, self, scene, stream);
     call(ctx, func_00152AA0, self, StaticModelElement::list.get(ctx, obj), scene);
 }
@@ -156,6 +156,6 @@ GUEST_FUNCTION2(0x00150770, 0x100, 0x001512C0, 0x100, func_00150770) { static_mo
 GUEST_FUNCTION2(0x00150980, 0x70, 0x001514D0, 0x70, func_00150980) { static_model_element_copy(ctx, false, self); }
 GUEST_FUNCTION2(0x00150700, 0x70, 0x00151250, 0x70, func_00150700) { static_model_element_copy(ctx, true, self); }
 
-GUEST_FUNCTION2(0x00150670, 0x20, 0x001511C0, 0x20, func_00150670) { ret(ctx, SystemObject::scene.get(ctx, call(ctx, func_00139590, self))); }
+GUEST_FUNCTION2(0x00150670, 0x20, 0x001511C0, 0x20, func_00150670) { ret(ctx, SystemObject::layout_view.get(ctx, call(ctx, func_00139590, self))); }
 
 }  // namespace guest

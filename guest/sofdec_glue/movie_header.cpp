@@ -58,7 +58,7 @@ GUEST_FUNCTION_EU(0x002985C8, 0xC8, func_002985C8) {
     if (used >= capacity) return ret(ctx, 0);
     for (s32 i = 0; i < capacity; ++i) {
         poll(ctx);
-        u32 r = array + SfdHeaderRecord::size_of * (u32)i;
+        u32 r = array + SfdHeaderReader::size_of * (u32)i;
         if (call(ctx, func_00298760, self, r) == 0) continue;
         call(ctx, func_002986F8, self, r, block, size);
         P::used.set(ctx, sfd_header_pool, used + 1);
@@ -76,9 +76,9 @@ GUEST_FUNCTION_EU(0x00298690, 0x30, func_00298690) {
 
 GUEST_FUNCTION_EU(0x002986F8, 0x18, func_002986F8) {
     u32 r = arg<0>(ctx);
-    SfdHeaderRecord::size.set(ctx, r, arg<2>(ctx));
-    SfdHeaderRecord::state.set(ctx, r, 1);
-    SfdHeaderRecord::block.set(ctx, r, arg<1>(ctx));
+    SfdHeaderReader::size.set(ctx, r, arg<2>(ctx));
+    SfdHeaderReader::state.set(ctx, r, 1);
+    SfdHeaderReader::block.set(ctx, r, arg<1>(ctx));
 }
 
 GUEST_UNLISTED(IVec4_SetZero) {
@@ -94,7 +94,7 @@ GUEST_FUNCTION_EU(0x00298710, 0x50, func_00298710) {
     u32 array = arg<1>(ctx);
     for (s32 i = 0; i < n; ++i) {
         poll(ctx);
-        call(ctx, IVec4_SetZero, self, array + SfdHeaderRecord::size_of * (u32)i);
+        call(ctx, IVec4_SetZero, self, array + SfdHeaderReader::size_of * (u32)i);
     }
 }
 
@@ -115,10 +115,10 @@ GUEST_FUNCTION_EU(0x002986C0, 0x10, func_002986C0) {
 GUEST_FUNCTION_EU(0x002984D0, 0x10, func_002984D0) { ret(ctx, sfd_header_text); }
 GUEST_FUNCTION_EU(0x002984E0, 0x10, func_002984E0) { ret(ctx, arg<0>(ctx) == 2 ? 1 : 0); }
 
-GUEST_FUNCTION_EU(0x00298760, 0x10, func_00298760) { ret(ctx, SfdHeaderRecord::state.get(ctx, arg<0>(ctx)) == 0 ? 1 : 0); }
+GUEST_FUNCTION_EU(0x00298760, 0x10, func_00298760) { ret(ctx, SfdHeaderReader::state.get(ctx, arg<0>(ctx)) == 0 ? 1 : 0); }
 
 GUEST_FUNCTION_EU(0x002987B8, 0x28, func_002987B8) {
-    s32 s = SfdHeaderRecord::state.get(ctx, arg<0>(ctx));
+    s32 s = SfdHeaderReader::state.get(ctx, arg<0>(ctx));
     ret(ctx, s >= 2 || s < -1 ? 1 : 0);
 }
 
@@ -126,13 +126,13 @@ GUEST_FUNCTION_EU(0x002987B8, 0x28, func_002987B8) {
 GUEST_FUNCTION_EU(0x00298770, 0x48, func_00298770) {
     u32 r = arg<0>(ctx);
     if (call(ctx, func_002987B8, self, r) == 0) return ret(ctx, 0);
-    s32 v = SfdHeaderRecord::version.get(ctx, r);
+    s32 v = SfdHeaderReader::version.get(ctx, r);
     ret(ctx, v == 107 || v >= 110 ? 1 : 0);
 }
 
 // ---- The check ---------------------------------------------------------------------------------------------
 GUEST_FUNCTION_EU(0x002987E0, 0xF0, func_002987E0) {
-    namespace R = SfdHeaderRecord;
+    namespace R = SfdHeaderReader;
     u32 r = arg<0>(ctx), out = arg<1>(ctx);
     st<u32>(ctx, out, 0);
     if (call(ctx, func_00298760, self, r) != 0) return ret(ctx, 0);
@@ -160,7 +160,7 @@ GUEST_FUNCTION_EU(0x00298BD0, 0xD0, func_00298BD0) {
     Frame f(ctx, 0x40);
     u32 text = f.at(0x10);
     if (call(ctx, func_00298B38, self, r, text) == 0) return ret(ctx, 0);
-    u32 block = SfdHeaderRecord::block.get(ctx, r);
+    u32 block = SfdHeaderReader::block.get(ctx, r);
     s32 byte_major = ld<u8>(ctx, block + SfdHeaderBlock::version_major);
     s32 byte_minor = ld<u8>(ctx, block + SfdHeaderBlock::version_minor);
     s32 text_major = 0, text_minor = 0;
@@ -179,7 +179,7 @@ GUEST_FUNCTION_EU(0x00298B38, 0x98, func_00298B38) {
     st<u8>(ctx, out, 0);
     if (call(ctx, func_002987B8, self, r) == 0) return ret(ctx, 0);
     call(ctx, memset, self, out, 0u, 33u);
-    sfd_copy(ctx, out, SfdHeaderRecord::block.get(ctx, r) + SfdHeaderBlock::version_text, 32);
+    sfd_copy(ctx, out, SfdHeaderReader::block.get(ctx, r) + SfdHeaderBlock::version_text, 32);
     ret(ctx, 1);
 }
 
@@ -216,8 +216,8 @@ KV_INLINE void sfd_header_read(GuestContext* ctx, u32 self, u32 offset, SfdHeade
     u32 r = arg<0>(ctx), out = arg<1>(ctx);
     st<s32>(ctx, out, fallback);
     if (call(ctx, func_00298770, self, r) == 0) return ret(ctx, 0);
-    if (SfdHeaderRecord::version.get(ctx, r) < min_version) return ret(ctx, 0);
-    u32 a = SfdHeaderRecord::block.get(ctx, r) + offset;
+    if (SfdHeaderReader::version.get(ctx, r) < min_version) return ret(ctx, 0);
+    u32 a = SfdHeaderReader::block.get(ctx, r) + offset;
     s32 v = width == SFD_HEADER_BYTE ? (s32)ld<u8>(ctx, a) : width == SFD_HEADER_HALF ? (s32)ld<s16>(ctx, a) : ld<s32>(ctx, a);
     st<s32>(ctx, out, v);
     ret(ctx, 1);
@@ -226,8 +226,8 @@ KV_INLINE void sfd_header_read(GuestContext* ctx, u32 self, u32 offset, SfdHeade
 KV_INLINE void sfd_header_read_v225(GuestContext* ctx, u32 offset) {
     u32 r = arg<0>(ctx), out = arg<1>(ctx);
     st<s32>(ctx, out, 0);
-    if (SfdHeaderRecord::version.get(ctx, r) < 225) return ret(ctx, 0);
-    st<s32>(ctx, out, ld<s32>(ctx, SfdHeaderRecord::block.get(ctx, r) + offset));
+    if (SfdHeaderReader::version.get(ctx, r) < 225) return ret(ctx, 0);
+    st<s32>(ctx, out, ld<s32>(ctx, SfdHeaderReader::block.get(ctx, r) + offset));
     ret(ctx, 1);
 }
 
@@ -252,7 +252,7 @@ KV_INLINE void sfd_header_text_read(GuestContext* ctx, u32 self, u32 offset, u32
     if (clear_first) st<u8>(ctx, out, 0);
     if (call(ctx, func_00298770, self, r) == 0) return ret(ctx, 0);
     call(ctx, memset, self, out, 0u, length + 1);
-    sfd_copy(ctx, out, SfdHeaderRecord::block.get(ctx, r) + offset, length);
+    sfd_copy(ctx, out, SfdHeaderReader::block.get(ctx, r) + offset, length);
     ret(ctx, 1);
 }
 GUEST_FUNCTION_EU(0x00298A58, 0x70, func_00298A58) { sfd_header_text_read(ctx, self, 64, 12, false); }

@@ -29,14 +29,14 @@ GUEST_FUNCTION_EU(0x00298A10, 0x48, func_00298A10) {
 GUEST_FUNCTION_EU(0x00299398, 0x58, func_00299398) {
     u32 r = arg<0>(ctx), id = arg<1>(ctx) & 0xFF;
     if (call(ctx, func_00298770, self, r) == 0) return ret(ctx, 0);
-    ret(ctx, call(ctx, func_00298A10, self, SfdHeaderRecord::block.get(ctx, r), id));
+    ret(ctx, call(ctx, func_00298A10, self, SfdHeaderReader::block.get(ctx, r), id));
 }
 
 GUEST_FUNCTION_EU(0x002988D0, 0x70, func_002988D0) {
     u32 r = arg<0>(ctx), id = arg<1>(ctx) & 0xFF, out = arg<2>(ctx);
     st<u32>(ctx, out, 0);
     if (call(ctx, func_00298770, self, r) == 0) return ret(ctx, 0);
-    st<u32>(ctx, out, call(ctx, func_00298A10, self, SfdHeaderRecord::block.get(ctx, r), id) != 0 ? 1 : 0);
+    st<u32>(ctx, out, call(ctx, func_00298A10, self, SfdHeaderReader::block.get(ctx, r), id) != 0 ? 1 : 0);
     ret(ctx, 1);
 }
 
@@ -58,7 +58,7 @@ GUEST_FUNCTION_EU(0x00299C50, 0x40, func_00299C50) {
 // The extension flag of an audio or video entry (version 1.10 and later).
 GUEST_FUNCTION_EU(0x00298940, 0xD0, func_00298940) {
     u32 r = arg<0>(ctx), id = arg<1>(ctx) & 0xFF, out = arg<2>(ctx);
-    if (SfdHeaderRecord::version.get(ctx, r) < 110) return ret(ctx, 0);
+    if (SfdHeaderReader::version.get(ctx, r) < 110) return ret(ctx, 0);
     u32 cls = call(ctx, func_00299C90, self, id);
     if (cls != 192 && cls != 224) return ret(ctx, 0);
     u32 e = call(ctx, func_00299398, self, r, id);
@@ -196,7 +196,7 @@ GUEST_FUNCTION_EU(0x00299A88, 0x88, func_00299A88) { sfd_streams_below64(ctx, se
 GUEST_FUNCTION_EU(0x00299B10, 0x90, func_00299B10) {
     u32 r = arg<0>(ctx), out;
     u32 e = sfd_streams_entry(ctx, self, 224, true, -1, &out);
-    if (e == 0 || SfdHeaderRecord::version.get(ctx, r) < 210) return ret(ctx, 0);
+    if (e == 0 || SfdHeaderReader::version.get(ctx, r) < 210) return ret(ctx, 0);
     st<s32>(ctx, out, ld<u8>(ctx, e + 39));
     ret(ctx, 1);
 }

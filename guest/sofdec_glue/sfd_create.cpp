@@ -22,7 +22,7 @@ GUEST_FUNCTION_EU(0x00292568, 0x98, func_00292568) {
         return ret(ctx, 0);
     }
     u32 h = call(ctx, func_002926A8, self, params, extra);
-    st<u32>(ctx, sfd_handle_table + 4 * (u32)index, h);
+    st<u32>(ctx, sfd_handle_slots + 4 * (u32)index, h);
     ret(ctx, h);
 }
 
@@ -37,9 +37,9 @@ GUEST_FUNCTION_EU(0x00292600, 0x68, func_00292600) {
 
 // The first free entry of the handle table, or -1.
 GUEST_FUNCTION_EU(0x00292668, 0x40, func_00292668) {
-    for (u32 i = 0; i < k_sfd_handles; ++i) {
+    for (u32 i = 0; i < SfdLibraryWork::slot_count; ++i) {
         poll(ctx);
-        if (ld<u32>(ctx, sfd_handle_table + 4 * i) == 0) return ret(ctx, i);
+        if (ld<u32>(ctx, sfd_handle_slots + 4 * i) == 0) return ret(ctx, i);
     }
     ret(ctx, (u32)-1);
 }
@@ -60,20 +60,20 @@ GUEST_FUNCTION_EU(0x002926A8, 0x228, func_002926A8) {
     SfdHandle::requested.set(ctx, h, 0);
     SfdHandle::state.set(ctx, h, 0);
     sfd_copy(ctx, h, params, SfdCreateParams::size_of);  // the record may stand at any alignment
-    SfdHandle::pause_switch.set(ctx, h, 0);
-    SfdHandle::exec_request.set(ctx, h, 1);
+    SfdHandle::pause_hold.set(ctx, h, 0);
+    SfdHandle::activity.set(ctx, h, 1);
     SfdHandle::pause_count.set(ctx, h, 0);
-    call(ctx, func_00286CA8, self, h + SfdHandle::movie_info);
-    call(ctx, func_002928D0, self, h + SfdHandle::info_record);
+    call(ctx, func_00286CA8, self, h + SfdHandle::header);
+    call(ctx, func_002928D0, self, h + SfdHandle::stream_info);
     call(ctx, func_00292938, self, h + SfdHandle::picture_record);
-    call(ctx, func_002929C0, self, h + SfdHandle::time_stats);
-    call(ctx, func_00287990, self, h + SfdHandle::error_record);
-    call(ctx, func_00271EB0, self, h + SfdHandle::params, sfd_default_params, 400u);
-    call(ctx, func_00271EB0, self, h + SfdHandle::retained, sfd_default_params, 400u);
-    call(ctx, func_00294E18, self, h, h + SfdHandle::time_area);
-    if (call(ctx, func_002842B0, self, h, h + SfdHandle::stream_records, params) != 0) return ret(ctx, 0);
-    call(ctx, func_00296B28, self, h, h + SfdHandle::module_slots, params, extra);
-    call(ctx, func_00293920, self, h + SfdHandle::rate_info.offset);
+    call(ctx, func_002929C0, self, h + SfdHandle::decode_time_stats);
+    call(ctx, func_00287990, self, h + SfdHandle::errors);
+    call(ctx, func_00271EB0, self, h + SfdHandle::word_table, sfd_work, 400u);
+    call(ctx, func_00271EB0, self, h + SfdHandle::retained, sfd_work, 400u);
+    call(ctx, func_00294E18, self, h, h + SfdHandle::time_block);
+    if (call(ctx, func_002842B0, self, h, h + SfdHandle::streams, params) != 0) return ret(ctx, 0);
+    call(ctx, func_00296B28, self, h, h + SfdHandle::modules, params, extra);
+    call(ctx, func_00293920, self, h + SfdHandle::header_block_owner.offset);
     if (call(ctx, func_00292AF0, self, h) != 0) return ret(ctx, 0);
     SfdHandle::state.set(ctx, h, 1);
     SfdHandle::requested.set(ctx, h, 1);

@@ -13,7 +13,7 @@ GUEST_FUNCTION_EU(0x00292BD0, 0x80, func_00292BD0) {
     if (sfd_bad_handle(ctx, self, h, 0xFF000132)) return;
     if (sfd_param(ctx, h, 47) == 1) call(ctx, func_00291328, self, h);
     else call(ctx, func_00292C50, self, h);
-    SfdHandle::exec_request.set(ctx, h, 1);
+    SfdHandle::activity.set(ctx, h, 1);
     ret(ctx, 0);
 }
 
@@ -44,7 +44,7 @@ GUEST_FUNCTION_EU(0x00293288, 0x90, func_00293288) {
     u32 i = (u32)SfdHandle::slot0_output.get(ctx, h);
     if (call(ctx, func_00285878, self, h, i) != 1) {
         call(ctx, func_00285858, self, h, i, 1u);
-        SfdHandle::exec_request.set(ctx, h, 1);
+        SfdHandle::activity.set(ctx, h, 1);
     }
     ret(ctx, 0);
 }
@@ -98,7 +98,7 @@ GUEST_FUNCTION_EU(0x002934D8, 0x88, func_002934D8) {
 // The picture counters with their hooks (parameters 36 and 37).
 GUEST_FUNCTION_EU(0x00292A20, 0x68, func_00292A20) {
     u32 h = arg<0>(ctx), user = arg<2>(ctx);
-    SfdHandle::counter_a.set(ctx, h, SfdHandle::counter_a.get(ctx, h) + arg<1, s32>(ctx));
+    SfdHandle::decoded_pictures.set(ctx, h, SfdHandle::decoded_pictures.get(ctx, h) + arg<1, s32>(ctx));
     u32 hook = (u32)sfd_param(ctx, h, 36);
     if (hook == 0) return ret(ctx, 0);
     ret(ctx, call_ptr(ctx, hook, self, h, user, h + SfdHandle::picture_record));
@@ -106,28 +106,28 @@ GUEST_FUNCTION_EU(0x00292A20, 0x68, func_00292A20) {
 
 GUEST_FUNCTION_EU(0x00292A88, 0x68, func_00292A88) {
     u32 h = arg<0>(ctx), user = arg<2>(ctx);
-    SfdHandle::counter_b.set(ctx, h, SfdHandle::counter_b.get(ctx, h) + arg<1, s32>(ctx));
+    SfdHandle::skipped_pictures.set(ctx, h, SfdHandle::skipped_pictures.get(ctx, h) + arg<1, s32>(ctx));
     u32 hook = (u32)sfd_param(ctx, h, 37);
     if (hook == 0) return ret(ctx, 0);
     ret(ctx, call_ptr(ctx, hook, self, h, user, h + SfdHandle::picture_record));
 }
 
-// Buffer records: {address, 16-byte units, three words}.
-namespace SfdBufferDesc {
+// A supplied buffer record (the one at handle +5044): {address, 16-byte units, three words}.
+namespace SfdSuppliedBuffer {
 constexpr Field<u32, 0> address;
 constexpr Field<s32, 4> units;
 constexpr Field<s32, 8> word8;
 constexpr Field<s32, 12> word12;
 constexpr Field<s32, 16> word16;
-}  // namespace SfdBufferDesc
+}  // namespace SfdSuppliedBuffer
 
 GUEST_FUNCTION_EU(0x002934C0, 0x18, func_002934C0) {
     u32 r = arg<0>(ctx);
-    SfdBufferDesc::word16.set(ctx, r, 0);
-    SfdBufferDesc::address.set(ctx, r, 0);
-    SfdBufferDesc::units.set(ctx, r, 0);
-    SfdBufferDesc::word8.set(ctx, r, 0);
-    SfdBufferDesc::word12.set(ctx, r, 0);
+    SfdSuppliedBuffer::word16.set(ctx, r, 0);
+    SfdSuppliedBuffer::address.set(ctx, r, 0);
+    SfdSuppliedBuffer::units.set(ctx, r, 0);
+    SfdSuppliedBuffer::word8.set(ctx, r, 0);
+    SfdSuppliedBuffer::word12.set(ctx, r, 0);
 }
 
 GUEST_FUNCTION_EU(0x00293560, 0x80, func_00293560) {
@@ -136,11 +136,11 @@ GUEST_FUNCTION_EU(0x00293560, 0x80, func_00293560) {
     u32 aligned = (address + 7) & ~7u;
     s32 usable = (s32)(address + (u32)size - aligned);
     call(ctx, memset, self, aligned, 0u, usable);
-    SfdBufferDesc::address.set(ctx, r, aligned);
-    SfdBufferDesc::word16.set(ctx, r, 0);
-    SfdBufferDesc::units.set(ctx, r, usable / 16);
-    SfdBufferDesc::word8.set(ctx, r, 0);
-    SfdBufferDesc::word12.set(ctx, r, 0);
+    SfdSuppliedBuffer::address.set(ctx, r, aligned);
+    SfdSuppliedBuffer::word16.set(ctx, r, 0);
+    SfdSuppliedBuffer::units.set(ctx, r, usable / 16);
+    SfdSuppliedBuffer::word8.set(ctx, r, 0);
+    SfdSuppliedBuffer::word12.set(ctx, r, 0);
 }
 
 // Appends a time stamp to stream i's stamp ring.
@@ -148,7 +148,7 @@ GUEST_FUNCTION_EU(0x002935E0, 0x90, func_002935E0) {
     u32 h = arg<0>(ctx), i = arg<1>(ctx), stamp = arg<2>(ctx), full = arg<3>(ctx);
     st<u32>(ctx, full, 0);
     if (ld<s64>(ctx, stamp) < 0) return ret(ctx, 0);
-    u32 ring = sfd_stream(h, i) + SfdStreamRecord::stamp_ring;
+    u32 ring = sfd_stream(h, i) + SfdStreamRecord::stamps;
     if (ld<u32>(ctx, ring) == 0) return ret(ctx, 0);
     if ((s32)call(ctx, func_00293670, self, ring, stamp, full) == -1)
         return ret(ctx, call(ctx, func_002879A8, self, h, 0xFF000421u));

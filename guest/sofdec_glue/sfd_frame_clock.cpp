@@ -13,9 +13,9 @@ GUEST_FUNCTION_EU(0x00295CE0, 0x88, func_00295CE0) {
     u32 h = arg<0>(ctx);
     if (h != 0) return ret(ctx, call(ctx, func_00295D68, self, h));
     u32 r = 0;
-    for (u32 i = 0; i < k_sfd_handles; ++i) {
+    for (u32 i = 0; i < SfdLibraryWork::slot_count; ++i) {
         poll(ctx);
-        u32 w = ld<u32>(ctx, sfd_handle_table + 4 * i);
+        u32 w = ld<u32>(ctx, sfd_handle_slots + 4 * i);
         if (w == 0) continue;
         u32 v = call(ctx, func_00295D68, self, w);
         if (v != 0) r = v;
@@ -32,17 +32,16 @@ GUEST_FUNCTION_EU(0x00295D68, 0x68, func_00295D68) {
 
 // Time refresh: a changed time runs the time-change step first.
 GUEST_FUNCTION_EU(0x00295DD0, 0x80, func_00295DD0) {
-    namespace T = SfdTimeArea;
     u32 h = arg<0>(ctx);
     Frame f(ctx, 16);
     call(ctx, func_002957F0, self, h, f.at(0), f.at(4));
     s32 n = ld<s32>(ctx, f.at(0)), u = ld<s32>(ctx, f.at(4));
-    if (n != T::now_count.get(ctx, h) || u != T::now_unit.get(ctx, h)) {
-        call(ctx, func_00295318, self, h, h + SfdHandle::time_area);
-        T::now_count.set(ctx, h, n);
-        T::now_unit.set(ctx, h, u);
+    if (n != SfdTimingRecord::now_count.get(ctx, sfd_timing(h)) || u != SfdTimingRecord::now_unit.get(ctx, sfd_timing(h))) {
+        call(ctx, func_00295318, self, h, h + SfdHandle::time_block);
+        SfdTimingRecord::now_count.set(ctx, sfd_timing(h), n);
+        SfdTimingRecord::now_unit.set(ctx, sfd_timing(h), u);
     }
-    SfdHandle::exec_request.set(ctx, h, 1);
+    SfdHandle::activity.set(ctx, h, 1);
     ret(ctx, 1);
 }
 
@@ -58,20 +57,18 @@ GUEST_FUNCTION_EU(0x00296218, 0x60, func_00296218) {
 }
 
 GUEST_FUNCTION_EU(0x00296278, 0x68, func_00296278) {
-    namespace T = SfdTimeArea;
     u32 h = arg<0>(ctx);
     s32 d = sfd_muldiv(ctx, self, ld<s32>(ctx, sfd_time_unit), arg<1, s32>(ctx), arg<2, s32>(ctx));
     SfdLock lock(ctx, self);
-    T::frame_clock.set(ctx, h, T::frame_clock.get(ctx, h) + d);
-    T::second_clock.set(ctx, h, T::second_clock.get(ctx, h) + d);
+    SfdTimingRecord::frame_clock.set(ctx, sfd_timing(h), SfdTimingRecord::frame_clock.get(ctx, sfd_timing(h)) + d);
+    SfdTimingRecord::second_clock.set(ctx, sfd_timing(h), SfdTimingRecord::second_clock.get(ctx, sfd_timing(h)) + d);
 }
 
 GUEST_FUNCTION_EU(0x002962E0, 0x50, func_002962E0) {
-    namespace T = SfdTimeArea;
     u32 h = arg<0>(ctx);
-    s32 d = sfd_muldiv(ctx, self, T::ext_unit.get(ctx, h), arg<1, s32>(ctx), arg<2, s32>(ctx));
+    s32 d = sfd_muldiv(ctx, self, SfdTimingRecord::ext_unit.get(ctx, sfd_timing(h)), arg<1, s32>(ctx), arg<2, s32>(ctx));
     SfdLock lock(ctx, self);
-    T::ext_count.set(ctx, h, T::ext_count.get(ctx, h) + d);
+    SfdTimingRecord::ext_count.set(ctx, sfd_timing(h), SfdTimingRecord::ext_count.get(ctx, sfd_timing(h)) + d);
 }
 
 // The frame period {num, den} seconds of the movie's frame rate.
@@ -102,30 +99,29 @@ GUEST_FUNCTION_EU(0x002963E8, 0x90, func_002963E8) {
     if (sfd_bad_handle(ctx, self, h, 0xFF000118)) return;
     s32 code = SfdHandle::frame_rate_code.get(ctx, h);
     if (code != 0)
-        st<s32>(ctx, out, sfd_muldiv(ctx, self, ld<s32>(ctx, sfd_frame_rate_table + 4 * (u32)code), SfdTimeArea::speed.get(ctx, h), 1000));
+        st<s32>(ctx, out, sfd_muldiv(ctx, self, ld<s32>(ctx, sfd_frame_rate_table + 4 * (u32)code), SfdTimingRecord::speed.get(ctx, sfd_timing(h)), 1000));
     ret(ctx, 0);
 }
 
-GUEST_FUNCTION_EU(0x00296988, 0x8, func_00296988) { SfdTimeArea::speed.set(ctx, arg<0>(ctx), arg<1, s32>(ctx)); }
-GUEST_FUNCTION_EU(0x00296990, 0x8, func_00296990) { ret(ctx, (u32)SfdTimeArea::speed.get(ctx, arg<0>(ctx))); }
+GUEST_FUNCTION_EU(0x00296988, 0x8, func_00296988) { SfdTimingRecord::speed.set(ctx, sfd_timing(arg<0>(ctx)), arg<1, s32>(ctx)); }
+GUEST_FUNCTION_EU(0x00296990, 0x8, func_00296990) { ret(ctx, (u32)SfdTimingRecord::speed.get(ctx, sfd_timing(arg<0>(ctx)))); }
 
 GUEST_FUNCTION_EU(0x00295A98, 0x60, func_00295A98) {
     u32 h = arg<0>(ctx);
     if (sfd_bad_handle(ctx, self, h, 0xFF000122)) return;
-    SfdTimeArea::request_a.set(ctx, h, SfdTimeArea::request_a.get(ctx, h) + 1);
-    SfdHandle::exec_request.set(ctx, h, 1);
+    SfdTimingRecord::request_a.set(ctx, sfd_timing(h), SfdTimingRecord::request_a.get(ctx, sfd_timing(h)) + 1);
+    SfdHandle::activity.set(ctx, h, 1);
     ret(ctx, 0);
 }
 
 GUEST_FUNCTION_EU(0x002964E8, 0x88, func_002964E8) {
-    namespace T = SfdTimeArea;
     u32 h = arg<0>(ctx);
     s32 x = arg<1, s32>(ctx), y = arg<2, s32>(ctx);
     if (sfd_bad_handle(ctx, self, h, 0xFF000125)) return;
-    T::request_b_y.set(ctx, h, y);
-    T::request_b_x.set(ctx, h, x);
-    T::request_b.set(ctx, h, T::request_b.get(ctx, h) + 1);
-    SfdHandle::exec_request.set(ctx, h, 1);
+    SfdTimingRecord::request_b_y.set(ctx, sfd_timing(h), y);
+    SfdTimingRecord::request_b_x.set(ctx, sfd_timing(h), x);
+    SfdTimingRecord::request_b.set(ctx, sfd_timing(h), SfdTimingRecord::request_b.get(ctx, sfd_timing(h)) + 1);
+    SfdHandle::activity.set(ctx, h, 1);
     ret(ctx, 0);
 }
 

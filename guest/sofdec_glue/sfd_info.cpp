@@ -6,7 +6,7 @@ namespace guest {
 GUEST_FUNCTION_EU(0x00294A40, 0xD8, func_00294A40) {
     u32 h = arg<0>(ctx), out = arg<1>(ctx);
     if (sfd_bad_handle(ctx, self, h, 0xFF000114)) return;
-    sfd_copy(ctx, out, h + SfdHandle::info_record, 64);
+    sfd_copy(ctx, out, h + SfdHandle::stream_info, 64);
     ret(ctx, 0);
 }
 
@@ -21,7 +21,7 @@ GUEST_FUNCTION_EU(0x00294B18, 0x98, func_00294B18) {
 GUEST_FUNCTION_EU(0x00294BB0, 0x108, func_00294BB0) {
     u32 h = arg<0>(ctx), out = arg<1>(ctx);
     if (sfd_bad_handle(ctx, self, h, 0xFF00011A)) return;
-    sfd_copy(ctx, out, h + SfdHandle::time_stats, 192);
+    sfd_copy(ctx, out, h + SfdHandle::decode_time_stats, 192);
     namespace S = SfdTimeStats;
     for (u32 k = 1; k <= 3; ++k) {
         poll(ctx);
@@ -51,9 +51,9 @@ GUEST_FUNCTION_EU(0x00294D38, 0x30, func_00294D38) {
 GUEST_FUNCTION_EU(0x00294D68, 0x98, func_00294D68) {
     u32 h = arg<0>(ctx), block_out = arg<1>(ctx), word_out = arg<2>(ctx);
     if (sfd_bad_handle(ctx, self, h, 0xFF00011C)) return;
-    bool used = SfdHandle::movie_info_used.get(ctx, h) != 0;
-    st<u32>(ctx, block_out, used ? h + SfdHandle::movie_info_block : 0);
-    st<s32>(ctx, word_out, used ? SfdHandle::movie_info_word.get(ctx, h) : 0);
+    bool used = SfdHeaderRecord::parsed.get(ctx, h + SfdHandle::header) != 0;
+    st<u32>(ctx, block_out, used ? h + SfdHandle::header + SfdHeaderRecord::bytes : 0);
+    st<s32>(ctx, word_out, used ? SfdHeaderRecord::byte_count.get(ctx, h + SfdHandle::header) : 0);
     ret(ctx, 0);
 }
 

@@ -94,7 +94,7 @@ GUEST_FUNCTION_EU(0x00297018, 0x40, func_00297018) {
     u32 h = arg<0>(ctx), m = arg<1>(ctx), o = arg<2>(ctx);
     s32 k = arg<3, s32>(ctx);
     st<s32>(ctx, sfd_slot(h, m) + SfdModuleSlot::output0.offset + 4 * o, k);
-    SfdStreamRecord::writer.set(ctx, sfd_stream(h, (u32)k), (s32)m);
+    SfdStreamRecord::owner.set(ctx, sfd_stream(h, (u32)k), (s32)m);
 }
 
 // Stream record k feeds module m.
@@ -102,7 +102,7 @@ GUEST_FUNCTION_EU(0x00297058, 0x38, func_00297058) {
     u32 h = arg<0>(ctx), m = arg<2>(ctx);
     s32 k = arg<1, s32>(ctx);
     SfdModuleSlot::input.set(ctx, sfd_slot(h, m), k);
-    SfdStreamRecord::reader.set(ctx, sfd_stream(h, (u32)k), (s32)m);
+    SfdStreamRecord::second_owner.set(ctx, sfd_stream(h, (u32)k), (s32)m);
 }
 
 GUEST_FUNCTION_EU(0x00296F98, 0x20, func_00296F98) { call(ctx, func_00297018, self, arg<0>(ctx), arg<1>(ctx), 0u, arg<2>(ctx)); }

@@ -15,7 +15,7 @@ GUEST_FUNCTION_EU(0x00294740, 0xB8, func_00294740) {
     s32 value = arg<2, s32>(ctx);
     if (h == 0) {
         call(ctx, func_002947F8, self, id, value);
-        if (sfd_params_id_ok(id)) st<s32>(ctx, sfd_default_params + 4 * id, value);
+        if (sfd_params_id_ok(id)) st<s32>(ctx, sfd_work + 4 * id, value);
         return ret(ctx, 0);
     }
     if (sfd_bad_handle(ctx, self, h, 0xFF000112)) return;
@@ -28,9 +28,9 @@ GUEST_FUNCTION_EU(0x00294740, 0xB8, func_00294740) {
 GUEST_FUNCTION_EU(0x002947F8, 0x70, func_002947F8) {
     u32 id = arg<0>(ctx);
     s32 value = arg<1, s32>(ctx);
-    for (u32 i = 0; i < k_sfd_handles; ++i) {
+    for (u32 i = 0; i < SfdLibraryWork::slot_count; ++i) {
         poll(ctx);
-        u32 h = ld<u32>(ctx, sfd_handle_table + 4 * i);
+        u32 h = ld<u32>(ctx, sfd_handle_slots + 4 * i);
         if (h != 0) call(ctx, func_00294868, self, h, id, value);
     }
 }
@@ -39,7 +39,7 @@ GUEST_FUNCTION_EU(0x00294868, 0x50, func_00294868) {
     u32 h = arg<0>(ctx), id = arg<1>(ctx);
     s32 value = arg<2, s32>(ctx);
     if (!sfd_params_id_ok(id)) return;
-    if (call(ctx, func_00294908, self, h, id, value) != 0) st<s32>(ctx, h + SfdHandle::params + 4 * id, value);
+    if (call(ctx, func_00294908, self, h, id, value) != 0) st<s32>(ctx, h + SfdHandle::word_table + 4 * id, value);
 }
 
 GUEST_FUNCTION_EU(0x002948B8, 0x50, func_002948B8) {
@@ -67,7 +67,7 @@ GUEST_FUNCTION_EU(0x00294A30, 0x10, func_00294A30) {
 GUEST_FUNCTION_EU(0x00294990, 0xA0, func_00294990) {
     u32 h = arg<0>(ctx), id = arg<1>(ctx), out = arg<2>(ctx);
     if (h == 0) {
-        if (sfd_params_id_ok(id)) st<s32>(ctx, out, ld<s32>(ctx, sfd_default_params + 4 * id));
+        if (sfd_params_id_ok(id)) st<s32>(ctx, out, ld<s32>(ctx, sfd_work + 4 * id));
         return ret(ctx, 0);
     }
     if (sfd_bad_handle(ctx, self, h, 0xFF000113)) return;

@@ -12,7 +12,7 @@ GUEST_DECLARE_EU(func_002912B8);
 GUEST_FUNCTION_EU(0x002910E0, 0x50, func_002910E0) {
     u32 h = arg<0>(ctx);
     if (sfd_bad_handle(ctx, self, h, 0xFF000141)) return ret(ctx, 0);
-    ret(ctx, (u32)SfdHandle::pause_switch.get(ctx, h));
+    ret(ctx, (u32)SfdHandle::pause_hold.get(ctx, h));
 }
 
 // Sets or clears the pause switch.
@@ -20,12 +20,12 @@ GUEST_FUNCTION_EU(0x00291130, 0x90, func_00291130) {
     u32 h = arg<0>(ctx);
     s32 on = arg<1, s32>(ctx);
     if (sfd_bad_handle(ctx, self, h, 0xFF000142)) return;
-    s32 was = SfdHandle::pause_switch.get(ctx, h);
+    s32 was = SfdHandle::pause_hold.get(ctx, h);
     if (on == 0 && was == 0) return ret(ctx, 0);
     u32 mode = on != 0 ? (was == 0 ? 1u : 2u) : 0u;
-    SfdHandle::pause_switch.set(ctx, h, on);
+    SfdHandle::pause_hold.set(ctx, h, on);
     u32 r = call(ctx, func_002911C0, self, h, mode);
-    SfdHandle::exec_request.set(ctx, h, 1);
+    SfdHandle::activity.set(ctx, h, 1);
     ret(ctx, r);
 }
 

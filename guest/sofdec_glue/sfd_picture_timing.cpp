@@ -36,7 +36,7 @@ GUEST_FUNCTION_EU(0x00296570, 0xC8, func_00296570) {
 GUEST_FUNCTION_EU(0x00296638, 0x150, func_00296638) {
     u32 h = arg<0>(ctx), out = arg<3>(ctx);
     s32 t = arg<1, s32>(ctx), u = arg<2, s32>(ctx), offset = arg<4, s32>(ctx);
-    s32 c = SfdTimeArea::now_count.get(ctx, h), k = SfdTimeArea::now_unit.get(ctx, h);
+    s32 c = SfdTimingRecord::now_count.get(ctx, sfd_timing(h)), k = SfdTimingRecord::now_unit.get(ctx, sfd_timing(h));
     if (k == 1) {
         if (c == -2) return st<u32>(ctx, out, 1);
         return (void)call(ctx, func_00296788, self, h, t, u, out);
@@ -53,9 +53,9 @@ GUEST_FUNCTION_EU(0x00296638, 0x150, func_00296638) {
 // Without a usable clock the second frame clock decides.
 GUEST_FUNCTION_EU(0x00296788, 0x78, func_00296788) {
     u32 h = arg<0>(ctx), t = arg<1>(ctx), u = arg<2>(ctx), out = arg<3>(ctx);
-    s32 clock = SfdTimeArea::second_clock.get(ctx, h);
+    s32 clock = SfdTimingRecord::second_clock.get(ctx, sfd_timing(h));
     if (clock < 0) {
-        SfdTimeArea::second_clock.set(ctx, h, 0);
+        SfdTimingRecord::second_clock.set(ctx, sfd_timing(h), 0);
         return st<u32>(ctx, out, 1);
     }
     st<u32>(ctx, out, call(ctx, func_0026BF08, self, t, u, clock, ld<u32>(ctx, sfd_time_unit)));
@@ -63,39 +63,37 @@ GUEST_FUNCTION_EU(0x00296788, 0x78, func_00296788) {
 
 // The window decision, $f12 picture time P, $f13 current time N (both in 1/10000 s).
 GUEST_FUNCTION_EU(0x00296800, 0xF0, func_00296800) {
-    namespace T = SfdTimeArea;
     u32 h = arg<0>(ctx), out = arg<1>(ctx);
     f32 p = arg_f<0>(ctx), n = arg_f<1>(ctx);
     f32 w = cvt_s_w(sfd_param(ctx, h, 46));
     if (p > fadd(n, w)) return st<u32>(ctx, out, 0);
     if (fsub(n, w) >= p) {
         st<u32>(ctx, out, 1);
-        if (p == T::window_time.get(ctx, h) || p == T::late_time.get(ctx, h)) return;
-        T::late_time.set(ctx, h, p);
-        T::late_count.set(ctx, h, T::late_count.get(ctx, h) + 1);
+        if (p == SfdTimingRecord::window_time.get(ctx, sfd_timing(h)) || p == SfdTimingRecord::late_time.get(ctx, sfd_timing(h))) return;
+        SfdTimingRecord::late_time.set(ctx, sfd_timing(h), p);
+        SfdTimingRecord::late_count.set(ctx, sfd_timing(h), SfdTimingRecord::late_count.get(ctx, sfd_timing(h)) + 1);
         return;
     }
     s32 threshold = ld<s32>(ctx, sfd_time_unit) == 59940 && SfdHandle::frame_rate_code.get(ctx, h) <= 2 &&
-                            T::speed.get(ctx, h) == 1000
+                            SfdTimingRecord::speed.get(ctx, sfd_timing(h)) == 1000
                         ? 1
                         : 0;
-    s32 result = T::late_count.get(ctx, h) > threshold ? (p > n ? 0 : 1) : T::window_decision.get(ctx, h);
+    s32 result = SfdTimingRecord::late_count.get(ctx, sfd_timing(h)) > threshold ? (p > n ? 0 : 1) : SfdTimingRecord::window_decision.get(ctx, sfd_timing(h));
     st<s32>(ctx, out, result);
-    T::late_count.set(ctx, h, 0);
-    T::window_time.set(ctx, h, p);
-    T::window_decision.set(ctx, h, result);
+    SfdTimingRecord::late_count.set(ctx, sfd_timing(h), 0);
+    SfdTimingRecord::window_time.set(ctx, sfd_timing(h), p);
+    SfdTimingRecord::window_decision.set(ctx, sfd_timing(h), result);
 }
 
 // Has the last shown picture's time plus one frame period of 1/29.97 s been reached?
 GUEST_FUNCTION_EU(0x002968F0, 0x98, func_002968F0) {
-    namespace T = SfdTimeArea;
     u32 h = arg<0>(ctx);
-    if (SfdHandle::counter_a.get(ctx, h) == 0) return ret(ctx, 1);
-    s32 shown = T::shown_count.get(ctx, h);
+    if (SfdHandle::decoded_pictures.get(ctx, h) == 0) return ret(ctx, 1);
+    s32 shown = SfdTimingRecord::shown_count.get(ctx, sfd_timing(h));
     if (shown == k_sfd_no_value) return ret(ctx, 0);
-    s32 unit = T::shown_unit.get(ctx, h);
+    s32 unit = SfdTimingRecord::shown_unit.get(ctx, sfd_timing(h));
     s32 n = (s32)(2000u * (u32)unit) / 59940;
-    ret(ctx, call(ctx, func_0026BF08, self, shown + n, unit, T::now_count.get(ctx, h), T::now_unit.get(ctx, h)));
+    ret(ctx, call(ctx, func_0026BF08, self, shown + n, unit, SfdTimingRecord::now_count.get(ctx, sfd_timing(h)), SfdTimingRecord::now_unit.get(ctx, sfd_timing(h))));
 }
 
 GUEST_FUNCTION_EU(0x00295B50, 0x18, func_00295B50) { jump(ctx, func_0026BF08); }

@@ -86,7 +86,7 @@ GUEST_FUNCTION_EU(0x00293920, 0x20, func_00293920) {
 GUEST_FUNCTION_EU(0x00293AB0, 0x58, func_00293AB0) {
     u32 h = arg<0>(ctx), record = arg<1>(ctx);
     if (sfd_bad_handle(ctx, self, h, 0xFF000151)) return;
-    SfdHandle::rate_info.set(ctx, h, record);
+    SfdHandle::header_block_owner.set(ctx, h, record);
     ret(ctx, 0);
 }
 
@@ -94,7 +94,7 @@ GUEST_FUNCTION_EU(0x00293AB0, 0x58, func_00293AB0) {
 // The setters' common form: checked, then the work on the attached record, if any.
 KV_INLINE u32 sfd_rate_info_record(GuestContext* ctx, u32 self, u32 h, u32 code, bool* bad) {
     *bad = sfd_bad_handle(ctx, self, h, code);
-    return *bad ? 0 : SfdHandle::rate_info.get(ctx, h);
+    return *bad ? 0 : SfdHandle::header_block_owner.get(ctx, h);
 }
 
 GUEST_FUNCTION_EU(0x00293B08, 0x60, func_00293B08) {
@@ -157,7 +157,7 @@ GUEST_FUNCTION_EU(0x002944C8, 0x60, func_002944C8) {
 
 // The switches' values when the handle prepares; a captured value is kept.
 GUEST_FUNCTION_EU(0x00293C50, 0x30, func_00293C50) {
-    u32 r = SfdHandle::rate_info.get(ctx, arg<0>(ctx));
+    u32 r = SfdHandle::header_block_owner.get(ctx, arg<0>(ctx));
     if (r == 0) return;
     if (SfdRateInfo::video_captured.get(ctx, r) < 0) SfdRateInfo::video_captured.set(ctx, r, arg<1, s32>(ctx));
     if (SfdRateInfo::audio_captured.get(ctx, r) < 0) SfdRateInfo::audio_captured.set(ctx, r, arg<2, s32>(ctx));
@@ -249,7 +249,7 @@ GUEST_FUNCTION_EU(0x00294258, 0x10, func_00294258) {
 // The rate: the application's, from its amount and time, the gathered one, or the measured one.
 GUEST_FUNCTION_EU(0x00294660, 0x88, func_00294660) {
     namespace R = SfdRateInfo;
-    u32 r = SfdHandle::rate_info.get(ctx, arg<0>(ctx));
+    u32 r = SfdHandle::header_block_owner.get(ctx, arg<0>(ctx));
     s32 v;
     if (R::app_rate.get(ctx, r) > 0) {
         v = R::app_rate.get(ctx, r);
@@ -286,7 +286,7 @@ GUEST_FUNCTION_EU(0x00294268, 0xF8, func_00294268) {
 // ---- The gathering step ---------------------------------------------------------------------------------------
 GUEST_FUNCTION_EU(0x00293C80, 0x48, func_00293C80) {
     u32 h = arg<0>(ctx);
-    if (SfdHandle::rate_info.get(ctx, h) == 0) return;
+    if (SfdHandle::header_block_owner.get(ctx, h) == 0) return;
     call(ctx, func_00293CC8, self, h);
     call(ctx, func_00294528, self, h);
 }
@@ -295,7 +295,7 @@ GUEST_FUNCTION_EU(0x00293C80, 0x48, func_00293C80) {
 GUEST_FUNCTION_EU(0x00293CC8, 0x168, func_00293CC8) {
     namespace R = SfdRateInfo;
     u32 h = arg<0>(ctx);
-    u32 r = SfdHandle::rate_info.get(ctx, h);
+    u32 r = SfdHandle::header_block_owner.get(ctx, h);
     if (R::state.get(ctx, r) != 0) return;
     Frame f(ctx, 16);
     if (call(ctx, func_00293E30, self, h, r + R::audio_block, f.at(0)) != 0) return;
@@ -352,10 +352,10 @@ GUEST_FUNCTION_EU(0x00294528, 0xF0, func_00294528) {
     namespace R = SfdRateInfo;
     u32 h = arg<0>(ctx);
     if (call(ctx, func_00285B38, self, h) != 0) return;
-    u32 r = SfdHandle::rate_info.get(ctx, h);
+    u32 r = SfdHandle::header_block_owner.get(ctx, h);
     bool changed = false;
     if (R::measured_amount.get(ctx, r) <= 0) {
-        s32 off = SfdHandle::position_given.get(ctx, h) == -3 ? 0 : R::amount_offset.get(ctx, r);
+        s32 off = SfdHandle::start_picture.get(ctx, h) == -3 ? 0 : R::amount_offset.get(ctx, r);
         if (off >= 0) {
             s32 w = (s32)call(ctx, func_00294618, self, h);
             if (w != -1) {
@@ -364,7 +364,7 @@ GUEST_FUNCTION_EU(0x00294528, 0xF0, func_00294528) {
             }
         }
     }
-    u32 stamp2 = h + SfdTimeArea::stamp2;
+    u32 stamp2 = h + SfdHandle::time_block + SfdTimingRecord::stamp2;
     if (R::measured_count.get(ctx, r) <= 0 && SfdTimeStamp::count.get(ctx, stamp2) > 0) {
         R::measured_count.set(ctx, r, SfdTimeStamp::count.get(ctx, stamp2));
         R::measured_unit.set(ctx, r, SfdTimeStamp::unit.get(ctx, stamp2));
@@ -377,7 +377,7 @@ GUEST_FUNCTION_EU(0x00294528, 0xF0, func_00294528) {
 GUEST_FUNCTION_EU(0x00294618, 0x48, func_00294618) {
     u32 h = arg<0>(ctx);
     s32 s = SfdModuleSlot::output0.get(ctx, sfd_slot(h, 0));
-    s32 m = SfdStreamRecord::reader.get(ctx, sfd_stream(h, (u32)s));
+    s32 m = SfdStreamRecord::second_owner.get(ctx, sfd_stream(h, (u32)s));
     s32 w = SfdModuleSlot::source_size.get(ctx, sfd_slot(h, (u32)m));
     ret(ctx, w < 0 ? (u32)-1 : (u32)w);
 }

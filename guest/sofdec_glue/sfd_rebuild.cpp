@@ -29,13 +29,12 @@ GUEST_FUNCTION_EU(0x00292DC8, 0x3D0, func_00292DC8) {
         call(ctx, func_00293198, self, h, record);
         saved_w = ld<s32>(ctx, record + 20);
     }
-    call(ctx, func_00286CC0, self, h + SfdHandle::movie_info);
+    call(ctx, func_00286CC0, self, h + SfdHandle::header);
     call(ctx, func_00284580, self, h);
 
-    namespace T = SfdTimeArea;
-    u32 hook = SfdHandle::error_hook.get(ctx, h), hook_object = SfdHandle::error_hook_object.get(ctx, h);
-    sfd_copy(ctx, block, h + T::restore_block, 12);
-    u32 rate = SfdHandle::rate_info.get(ctx, h);
+    u32 hook = SfdErrorRecord::callback.get(ctx, h + SfdHandle::errors), hook_object = SfdErrorRecord::object.get(ctx, h + SfdHandle::errors);
+    sfd_copy(ctx, block, h + SfdHandle::audio_hook_arg, 12);
+    u32 rate = SfdHandle::header_block_owner.get(ctx, h);
     s32 app_rate = 0, app_amount = 0, app_count = 0, app_unit = 0, amount_offset = 0;
     if (rate != 0) {
         app_rate = SfdRateInfo::app_rate.get(ctx, rate);
@@ -44,11 +43,11 @@ GUEST_FUNCTION_EU(0x00292DC8, 0x3D0, func_00292DC8) {
         app_unit = SfdRateInfo::app_unit.get(ctx, rate);
         amount_offset = SfdRateInfo::amount_offset.get(ctx, rate);
     }
-    s32 wrap = T::ext_wrap.get(ctx, h);
-    u32 user_source = ld<u32>(ctx, h + T::sources + 4 * 4);
-    u32 ext_function = T::ext_function.get(ctx, h), ext_argument = T::ext_argument.get(ctx, h);
-    u32 source6 = T::source6.get(ctx, h);
-    s32 speed = T::speed.get(ctx, h);
+    s32 wrap = SfdTimingRecord::ext_wrap.get(ctx, sfd_timing(h));
+    u32 user_source = ld<u32>(ctx, h + SfdHandle::time_block + SfdTimingRecord::sources + 4 * 4);
+    u32 ext_function = SfdTimingRecord::ext_function.get(ctx, sfd_timing(h)), ext_argument = SfdTimingRecord::ext_argument.get(ctx, sfd_timing(h));
+    u32 source6 = SfdTimingRecord::source6.get(ctx, sfd_timing(h));
+    s32 speed = SfdTimingRecord::speed.get(ctx, sfd_timing(h));
     u32 buffer = SfdHandle::buffer_address.get(ctx, h);
     s32 buffer_bytes = SfdHandle::buffer_units.get(ctx, h) * 16;
     u32 count = call(ctx, func_0028A0A8, self, h, decoder, 64u);
@@ -58,7 +57,7 @@ GUEST_FUNCTION_EU(0x00292DC8, 0x3D0, func_00292DC8) {
     sfd_copy(ctx, table, h + SfdHandle::retained, 400);
     u32 n = call(ctx, func_002926A8, self, params, 0u);
     if (n == 0) return ret(ctx, call(ctx, func_002879A8, self, 0u, 0xFF000202u));
-    sfd_copy(ctx, n + SfdHandle::params, table, 400);
+    sfd_copy(ctx, n + SfdHandle::word_table, table, 400);
     sfd_copy(ctx, n + SfdHandle::retained, table, 400);
     call(ctx, func_0028A130, self, n, decoder, count);
     if (p8 != 0) {
@@ -74,7 +73,7 @@ GUEST_FUNCTION_EU(0x00292DC8, 0x3D0, func_00292DC8) {
     if (source6 != 0) call(ctx, func_00295AF8, self, n, source6);
     if (speed != 1000) call(ctx, func_00291338, self, n, speed);
     if (ld<u32>(ctx, block) != 0) {
-        sfd_copy(ctx, n + T::restore_block, block, 12);
+        sfd_copy(ctx, n + SfdHandle::audio_hook_arg, block, 12);
         u32 restore = ld<u32>(ctx, sfd_restore_hook);
         if (restore != 0) call_ptr(ctx, restore, self, block);
     }

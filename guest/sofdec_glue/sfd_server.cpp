@@ -14,9 +14,9 @@ GUEST_DECLARE_EU(func_00291C88);
 
 // Is every handle of the table idle?
 GUEST_FUNCTION_EU(0x00291540, 0x68, func_00291540) {
-    for (u32 i = 0; i < k_sfd_handles; ++i) {
+    for (u32 i = 0; i < SfdLibraryWork::slot_count; ++i) {
         poll(ctx);
-        u32 h = ld<u32>(ctx, sfd_handle_table + 4 * i);
+        u32 h = ld<u32>(ctx, sfd_handle_slots + 4 * i);
         if (h != 0 && call(ctx, func_00291518, self, h) == 0) return ret(ctx, 0);
     }
     ret(ctx, 1);
@@ -26,7 +26,7 @@ GUEST_FUNCTION_EU(0x00291518, 0x28, func_00291518) {
     u32 h = arg<0>(ctx);
     s32 s = SfdHandle::state.get(ctx, h);
     if (s < 1 || s > 4) return ret(ctx, 1);
-    ret(ctx, SfdHandle::exec_request.get(ctx, h) == 0 ? 1 : 0);
+    ret(ctx, SfdHandle::activity.get(ctx, h) == 0 ? 1 : 0);
 }
 
 // One step of one handle.
@@ -39,9 +39,9 @@ GUEST_FUNCTION_EU(0x002915A8, 0x58, func_002915A8) {
 
 // One step of every handle of the table, then the summary.
 GUEST_FUNCTION_EU(0x00291600, 0x58, func_00291600) {
-    for (u32 i = 0; i < k_sfd_handles; ++i) {
+    for (u32 i = 0; i < SfdLibraryWork::slot_count; ++i) {
         poll(ctx);
-        u32 h = ld<u32>(ctx, sfd_handle_table + 4 * i);
+        u32 h = ld<u32>(ctx, sfd_handle_slots + 4 * i);
         if (h != 0) call(ctx, func_00291658, self, h);
     }
     ret(ctx, call(ctx, func_002924A8, self));
@@ -54,8 +54,8 @@ GUEST_FUNCTION_EU(0x00291658, 0x118, func_00291658) {
         fatal(ctx, "func_00291658 entered at 0x%08X: that entry continues a server step under way", entry);
     u32 h = arg<0>(ctx);
     s32 s = SfdHandle::state.get(ctx, h);
-    if (s < 1 || s > 4 || SfdHandle::exec_request.get(ctx, h) == 0) return;
-    SfdHandle::exec_request.set(ctx, h, 0);
+    if (s < 1 || s > 4 || SfdHandle::activity.get(ctx, h) == 0) return;
+    SfdHandle::activity.set(ctx, h, 0);
     call(ctx, func_0029C800, self);
     s64 start = (s64)ret64_of(ctx);
     if (s >= 2) call(ctx, func_00291770, self, h);
@@ -98,9 +98,9 @@ GUEST_FUNCTION_EU(0x002924A8, 0xC0, func_002924A8) {
     {
         SfdLock lock(ctx, self);
         u32 active = 0, finished = 0;
-        for (u32 i = 0; i < k_sfd_handles; ++i) {
+        for (u32 i = 0; i < SfdLibraryWork::slot_count; ++i) {
             poll(ctx);
-            u32 h = ld<u32>(ctx, sfd_handle_table + 4 * i);
+            u32 h = ld<u32>(ctx, sfd_handle_slots + 4 * i);
             if (h == 0) continue;
             s32 s = SfdHandle::state.get(ctx, h);
             if (s == 0) continue;

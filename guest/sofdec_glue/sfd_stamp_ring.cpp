@@ -35,10 +35,10 @@ GUEST_FUNCTION_EU(0x00293708, 0x78, func_00293708) {
     u32 h = arg<0>(ctx), i = arg<1>(ctx), p = arg<2>(ctx), out = arg<3>(ctx);
     st<s64>(ctx, out, -1);
     u32 r = sfd_stream(h, i);
-    if (ld<u32>(ctx, r + SfdStreamRecord::stamp_ring) == 0) return ret(ctx, 0);
-    u32 start = SfdStreamRecord::buffer.get(ctx, r), size = (u32)SfdStreamRecord::capacity.get(ctx, r);
+    if (ld<u32>(ctx, r + SfdStreamRecord::stamps) == 0) return ret(ctx, 0);
+    u32 start = SfdStreamRecord::area.get(ctx, r), size = (u32)SfdStreamRecord::ring_size.get(ctx, r);
     if (p >= start + size) p -= size;
-    call(ctx, func_00293780, self, r + SfdStreamRecord::stamp_ring, p, out, start, size);
+    call(ctx, func_00293780, self, r + SfdStreamRecord::stamps, p, out, start, size);
     ret(ctx, 0);
 }
 
@@ -79,7 +79,7 @@ GUEST_FUNCTION_EU(0x00293818, 0xC8, func_00293818) {
 
 // Fullness of stream i's ring.
 GUEST_FUNCTION_EU(0x002938E0, 0x40, func_002938E0) {
-    u32 q = sfd_stream(arg<0>(ctx), arg<1>(ctx)) + SfdStreamRecord::stamp_ring;
+    u32 q = sfd_stream(arg<0>(ctx), arg<1>(ctx)) + SfdStreamRecord::stamps;
     if (SfdStampRing::array.get(ctx, q) == 0) return ret(ctx, 0);
     ret(ctx, SfdStampRing::held.get(ctx, q) >= SfdStampRing::capacity.get(ctx, q) ? 1 : 0);
 }

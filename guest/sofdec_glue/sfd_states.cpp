@@ -94,8 +94,8 @@ GUEST_FUNCTION_EU(0x00291AB0, 0xC8, func_00291AB0) {
 // Start gate: 1 when the handle may run.
 GUEST_FUNCTION_EU(0x00291C90, 0x68, func_00291C90) {
     u32 h = arg<0>(ctx);
-    if (sfd_param(ctx, h, 14) != 0 && sfd_param(ctx, h, 5) != 0 && SfdTimeArea::request_b.get(ctx, h) == 0 &&
-        SfdTimeArea::second_clock.get(ctx, h) < sfd_param(ctx, h, 45))
+    if (sfd_param(ctx, h, 14) != 0 && sfd_param(ctx, h, 5) != 0 && SfdTimingRecord::request_b.get(ctx, sfd_timing(h)) == 0 &&
+        SfdTimingRecord::second_clock.get(ctx, sfd_timing(h)) < sfd_param(ctx, h, 45))
         return ret(ctx, call(ctx, func_002922C0, self, h) != 0 ? 1 : 0);
     ret(ctx, 1);
 }
@@ -168,7 +168,7 @@ GUEST_FUNCTION_EU(0x00292250, 0x70, func_00292250) {
 }
 
 KV_INLINE bool sfd_states_free_running(GuestContext* ctx, u32 h) {
-    return SfdHandle::state.get(ctx, h) == 4 && SfdHandle::pause_switch.get(ctx, h) != 1 && SfdHandle::auto_pause.get(ctx, h) != 1;
+    return SfdHandle::state.get(ctx, h) == 4 && SfdHandle::pause_hold.get(ctx, h) != 1 && SfdHandle::auto_pause.get(ctx, h) != 1;
 }
 
 // A stalled clock ends the movie.
@@ -214,8 +214,8 @@ KV_INLINE bool sfd_states_late(GuestContext* ctx, u32 self, u32 h, u32 margin_pa
     Frame f(ctx, 16);
     call(ctx, func_00295758, self, h, f.at(0), f.at(4));
     s32 t = ld<s32>(ctx, f.at(0)), rate = ld<s32>(ctx, f.at(4));
-    s32 unit = SfdTimeArea::pair_unit.get(ctx, h);
-    s32 d = SfdTimeArea::pair_count.get(ctx, h) - sfd_muldiv(ctx, self, sfd_param(ctx, h, margin_param), unit, 1000000);
+    s32 unit = SfdTimingRecord::pair_unit.get(ctx, sfd_timing(h));
+    s32 d = SfdTimingRecord::pair_count.get(ctx, sfd_timing(h)) - sfd_muldiv(ctx, self, sfd_param(ctx, h, margin_param), unit, 1000000);
     if (need_positive) {
         if (t <= 0 || d <= 0) return false;
         return call(ctx, func_00295B50, self, t, rate, d, unit) == 0;
@@ -226,10 +226,10 @@ KV_INLINE bool sfd_states_late(GuestContext* ctx, u32 self, u32 h, u32 margin_pa
 // Starvation: 1 when the handle should pause.
 GUEST_FUNCTION_EU(0x00291DA8, 0x180, func_00291DA8) {
     u32 h = arg<0>(ctx);
-    if (sfd_param(ctx, h, 67) == 0 || sfd_param(ctx, h, 15) == 0 || SfdHandle::pause_switch.get(ctx, h) != 0 ||
+    if (sfd_param(ctx, h, 67) == 0 || sfd_param(ctx, h, 15) == 0 || SfdHandle::pause_hold.get(ctx, h) != 0 ||
         SfdHandle::state.get(ctx, h) != 4 || call(ctx, func_00292008, self, h) != 0)
         return ret(ctx, 0);
-    if (sfd_param(ctx, h, 5) == 1 && SfdHandle::first_channel_word.get(ctx, h) == 0) return ret(ctx, 0);
+    if (sfd_param(ctx, h, 5) == 1 && SfdHandle::need_input.get(ctx, h) == 0) return ret(ctx, 0);
     if (sfd_param(ctx, h, 6) == 1 && (s32)call(ctx, func_00285898, self, h, 2u) > 0) return ret(ctx, 0);
     if (call(ctx, func_002971D8, self, h, 1u) != 0 && (s32)call(ctx, func_00285898, self, h, 0u) > 0) return ret(ctx, 0);
     if (sfd_param(ctx, h, 5) == 1 && call(ctx, func_002920A8, self, h) != 0) return ret(ctx, 0);
@@ -263,7 +263,7 @@ KV_INLINE bool sfd_states_enough(GuestContext* ctx, u32 self, u32 h, u32 slot, s
     u32 r = sfd_stream(h, (u32)i);
     u32 b = SfdStreamRecord::sj.get(ctx, r);
     s32 amount = (s32)vcall(ctx, b, 0, 36, self, 1u);
-    s32 q = (s32)((u32)SfdStreamRecord::capacity.get(ctx, r) * 80u) / 100;
+    s32 q = (s32)((u32)SfdStreamRecord::ring_size.get(ctx, r) * 80u) / 100;
     *amount_out = amount;
     return amount >= q;
 }

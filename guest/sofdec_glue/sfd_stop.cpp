@@ -8,7 +8,7 @@ GUEST_FUNCTION_EU(0x00292C88, 0x58, func_00292C88) {
     u32 h = arg<0>(ctx);
     if (sfd_bad_handle(ctx, self, h, 0xFF000133)) return;
     u32 r = call(ctx, func_00292CE0, self, h);
-    SfdHandle::exec_request.set(ctx, h, 1);
+    SfdHandle::activity.set(ctx, h, 1);
     ret(ctx, r);
 }
 
@@ -16,12 +16,12 @@ GUEST_FUNCTION_EU(0x00292B08, 0xA0, func_00292B08) {
     u32 h = arg<0>(ctx);
     if (sfd_bad_handle(ctx, self, h, 0xFF000131)) return;
     call(ctx, func_00292CE0, self, h);
-    call(ctx, func_00286CC0, self, h + SfdHandle::movie_info);
+    call(ctx, func_00286CC0, self, h + SfdHandle::header);
     call(ctx, func_00284580, self, h);
     u32 r = call(ctx, func_00292BA8, self, h);
-    for (u32 i = 0; i < k_sfd_handles; ++i) {
+    for (u32 i = 0; i < SfdLibraryWork::slot_count; ++i) {
         poll(ctx);
-        if (ld<u32>(ctx, sfd_handle_table + 4 * i) == h) st<u32>(ctx, sfd_handle_table + 4 * i, 0);
+        if (ld<u32>(ctx, sfd_handle_slots + 4 * i) == h) st<u32>(ctx, sfd_handle_slots + 4 * i, 0);
     }
     ret(ctx, r);
 }
@@ -33,9 +33,9 @@ GUEST_FUNCTION_EU(0x00292CE0, 0x68, func_00292CE0) {
     if (r != 0) return ret(ctx, r);
     SfdHandle::requested.set(ctx, h, 0);
     SfdHandle::state.set(ctx, h, 0);
-    st<u32>(ctx, sfd_rebuild_flag, 1);
+    st<u32>(ctx, sfd_reuse_player, 1);
     r = call(ctx, func_00292DC8, self, h);
-    st<u32>(ctx, sfd_rebuild_flag, 0);
+    st<u32>(ctx, sfd_reuse_player, 0);
     ret(ctx, r);
 }
 
@@ -59,7 +59,7 @@ GUEST_FUNCTION_EU(0x00292BA8, 0x28, func_00292BA8) {
     ret(ctx, call(ctx, func_00297090, self, h, 4u));
 }
 
-GUEST_FUNCTION_EU(0x00292D48, 0x10, func_00292D48) { st<u32>(ctx, sfd_rebuild_flag, arg<0>(ctx)); }
-GUEST_FUNCTION_EU(0x00292D58, 0x10, func_00292D58) { ret(ctx, ld<u32>(ctx, sfd_rebuild_flag)); }
+GUEST_FUNCTION_EU(0x00292D48, 0x10, func_00292D48) { st<u32>(ctx, sfd_reuse_player, arg<0>(ctx)); }
+GUEST_FUNCTION_EU(0x00292D58, 0x10, func_00292D58) { ret(ctx, ld<u32>(ctx, sfd_reuse_player)); }
 
 }  // namespace guest

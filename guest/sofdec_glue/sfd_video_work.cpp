@@ -11,7 +11,7 @@ constexpr u32 sub_record = 4304;
 }  // namespace SfdVideoWork
 
 GUEST_FUNCTION_EU(0x00291058, 0x18, func_00291058) {
-    u32 w = SfdHandle::video_work.get(ctx, arg<0>(ctx));
+    u32 w = SfdHandle::video_decoder.get(ctx, arg<0>(ctx));
     SfdVideoWork::count.set(ctx, w, SfdVideoWork::count.get(ctx, w) - 1);
 }
 
@@ -19,13 +19,13 @@ GUEST_FUNCTION_EU(0x00291058, 0x18, func_00291058) {
 GUEST_FUNCTION_EU(0x00291070, 0x58, func_00291070) {
     u32 h = arg<0>(ctx);
     if (call(ctx, func_002904D0, self, h) == 0) return ret(ctx, 1);
-    u32 w = SfdHandle::video_work.get(ctx, h);
+    u32 w = SfdHandle::video_decoder.get(ctx, h);
     if (SfdVideoWork::mode.get(ctx, w) == 1) return ret(ctx, 1);
     ret(ctx, SfdVideoWork::count.get(ctx, w) > 2 ? 1 : 0);
 }
 
 GUEST_FUNCTION_EU(0x002910C8, 0x10, func_002910C8) {
-    ret(ctx, SfdHandle::video_work.get(ctx, arg<0>(ctx)) + SfdVideoWork::sub_record);
+    ret(ctx, SfdHandle::video_decoder.get(ctx, arg<0>(ctx)) + SfdVideoWork::sub_record);
 }
 
 GUEST_FUNCTION_EU(0x002910D8, 0x8, func_002910D8) { ret(ctx, 72); }

@@ -6,6 +6,7 @@
 // functions they call across files and beyond the folder.
 #pragma once
 #include "guest/libc/libc.h"
+#include "guest/sofdec_player/sfd_handle.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -13,15 +14,10 @@ namespace guest {
 // ---- Guest data ------------------------------------------------------------------------------------
 // The folder's functions are in the European table only (the Japanese addresses of this code and
 // its data are not known), so they name their data by its European addresses.
-inline constexpr u32 sfd_current_handle = 0x0040F8B0;  // written by the handle test
-inline constexpr u32 sfd_default_params = 0x0040F8B8;  // SfdParamTable of the library
-inline constexpr u32 sfd_status_summary = 0x0040FA50;
-inline constexpr u32 sfd_library_error = 0x0040FA54;  // the library's own error record
-inline constexpr u32 sfd_time_record = 0x0040FA68;    // SfdLibTime
-inline constexpr u32 sfd_time_unit = 0x0040FA70;      // word +8 of the library time record
-inline constexpr u32 sfd_module_list = 0x0040FA78;    // 15 module descriptors
-inline constexpr u32 sfd_rebuild_flag = 0x0040FAB4;
-inline constexpr u32 sfd_handle_table = 0x0040FABC;  // 8 SfdHandle addresses
+// The library's work block and the globals in it are the SFD core's (sfd_handle.h): its default
+// parameter table (SfdParamTable), status summary, error record, time record, module list,
+// reuse word and handle table.
+inline constexpr u32 sfd_time_unit = sfd_time_record + 8;  // word +8 of the library time record
 inline constexpr u32 sfd_restore_hook = 0x0040FAF8;
 inline constexpr u32 sfd_work_size = 0x0040FB00;
 inline constexpr u32 sfd_frame_hook = 0x0040FB04;
@@ -35,7 +31,6 @@ inline constexpr u32 sfd_state_jump_table = 0x004B1600;  // seven entries of the
 inline constexpr u32 sfd_frame_rate_table = 0x004B1620;  // frames per 1000 s by frame-rate code
 inline constexpr u32 sfd_time_code_table = 0x004B1648;   // converters, two words per frame-rate code
 
-inline constexpr u32 k_sfd_handles = 8;
 inline constexpr u32 k_sfd_guard = 0x5A5A5A5A;
 inline constexpr s32 k_sfd_no_value = -5;  // a stored last value of -5 means none yet
 
@@ -49,78 +44,6 @@ constexpr Field<u32, 60> work_area;
 constexpr Field<u32, 64> work_size;
 }  // namespace SfdCreateParams
 
-// An SFD handle: the per-movie object of the SFD layer, built in the creator's work area.
-namespace SfdHandle {
-constexpr u32 min_work = 14104, max_work = 28208;
-constexpr u32 create_params = 0;  // copy of the SfdCreateParams
-constexpr Field<s32, 68> exec_request;
-constexpr Field<s32, 72> state;
-constexpr Field<s32, 76> requested;
-constexpr Field<s32, 80> pause_switch;
-constexpr Field<s32, 84> pause_count;
-constexpr u32 movie_info = 120;  // 2196 bytes, the SFD core's
-constexpr Field<s32, 120> movie_info_used;
-constexpr Field<s32, 264> movie_info_word;
-constexpr u32 movie_info_block = 268;
-constexpr u32 info_record = 2316;  // 64 bytes
-constexpr Field<s32, 2336> frame_rate_code;
-constexpr u32 picture_record = 2384;  // 160 bytes
-constexpr Field<s32, 2384> counter_a;
-constexpr Field<s32, 2388> counter_b;
-constexpr Field<s32, 2408> frame_mark;
-constexpr Field<s32, 2412> auto_pause;
-constexpr Field<s32, 2416> auto_pause_count;
-constexpr Field<s32, 2420> first_channel_word;
-constexpr u32 error_record = 2544;
-constexpr Field<u32, 2544> error_hook;
-constexpr Field<u32, 2548> error_hook_object;
-constexpr u32 params = 2564;    // SfdParamTable, the working table
-constexpr u32 retained = 2964;  // SfdParamTable, what the application set
-constexpr Field<s32, 2984> branch2_word;
-constexpr Field<s32, 2988> branch3_word;
-constexpr u32 time_area = 3368;  // SfdTimeArea
-constexpr u32 stream_records = 4872;  // 8 SfdStreamRecord of 116 bytes
-constexpr Field<u32, 5044> buffer_address;  // SfdBufferDesc at +5044
-constexpr Field<s32, 5048> buffer_units;
-constexpr u32 buffer_record = 5044;
-constexpr u32 module_slots = 7976;  // 9 SfdModuleSlot of 68 bytes
-constexpr Field<s32, 7996> slot0_output;
-constexpr Field<u32, 8120> video_work;
-constexpr Field<u32, 13864> rate_info;  // SfdRateInfo attached, 0 = none
-constexpr u32 position = 13868;         // 12 bytes: {word, word (-3 = unset), word}
-constexpr Field<s32, 13872> position_given;
-constexpr u32 time_stats = 13880;  // six SfdTimeStats of 32 bytes
-constexpr u32 server_stats = 14040;
-}  // namespace SfdHandle
-
-// The SFD core's stream records of a handle, 116 bytes each.
-namespace SfdStreamRecord {
-constexpr u32 size_of = 116;
-constexpr Field<s32, 8> flag_a;
-constexpr Field<s32, 12> flag_b;
-constexpr Field<u32, 20> sj;
-constexpr Field<u32, 24> buffer;
-constexpr Field<s32, 28> capacity;
-constexpr u32 stamp_ring = 56;  // SfdStampRing
-constexpr Field<s32, 76> writer;
-constexpr Field<s32, 80> reader;
-}  // namespace SfdStreamRecord
-KV_INLINE u32 sfd_stream(u32 h, u32 i) { return h + SfdHandle::stream_records + SfdStreamRecord::size_of * i; }
-
-// A module slot of a handle, 68 bytes; nine of them.
-namespace SfdModuleSlot {
-constexpr u32 size_of = 68;
-constexpr Field<s32, 0> flag_a;
-constexpr Field<s32, 4> flag_b;
-constexpr Field<u32, 8> work;
-constexpr Field<u32, 12> descriptor;
-constexpr Field<s32, 16> input;
-constexpr Field<s32, 20> output0;
-constexpr Field<s32, 24> output1;
-constexpr Field<s32, 28> output2;
-constexpr Field<s32, 32> source_size;
-}  // namespace SfdModuleSlot
-KV_INLINE u32 sfd_slot(u32 h, u32 m) { return h + SfdHandle::module_slots + SfdModuleSlot::size_of * m; }
 
 // The stamp ring of a stream record (20 bytes) and its 16-byte stamps.
 namespace SfdStampRing {
@@ -139,48 +62,6 @@ constexpr u32 detail = 4;
 constexpr Field<s32, 36> count;
 constexpr Field<s32, 40> unit;
 }  // namespace SfdTimeStamp
-
-// The playback-time words of a handle (handle offsets; the area starts at +3368).
-namespace SfdTimeArea {
-constexpr u32 sources = 3368;  // six time-source functions, then word 6 at +3392
-constexpr Field<u32, 3392> source6;
-constexpr u32 detail = 3396;
-constexpr u32 stamp0 = 3428, stamp1 = 3472, stamp2 = 3516, stamp3 = 3560, stamp4 = 3604, stamp5 = 3648;
-constexpr Field<s32, 3692> offset_count;
-constexpr Field<s32, 3696> offset_unit;
-constexpr Field<s64, 3704> time64;
-constexpr Field<s64, 3712> ticks90k;
-constexpr Field<s32, 4004> shown_count;
-constexpr Field<s32, 4008> shown_unit;
-constexpr Field<s32, 4012> pair_count;
-constexpr Field<s32, 4016> pair_unit;
-constexpr Field<s32, 4020> now_count;
-constexpr Field<s32, 4024> now_unit;
-constexpr Field<s32, 4028> last_value;
-constexpr Field<s32, 4032> smooth_step;
-constexpr Field<s32, 4036> largest_step;
-constexpr Field<s32, 4040> smallest_step;
-constexpr Field<s32, 4044> request_a;
-constexpr Field<s32, 4048> frame_clock;
-constexpr Field<s32, 4052> speed;
-constexpr Field<s32, 4056> request_b;
-constexpr Field<s32, 4060> request_b_x;
-constexpr Field<s32, 4064> request_b_y;
-constexpr Field<s32, 4068> late_count;
-constexpr Field<f32, 4072> late_time;
-constexpr Field<s32, 4076> window_decision;
-constexpr Field<f32, 4080> window_time;
-constexpr Field<s32, 4084> second_clock;
-constexpr Field<s32, 4088> change_clock;
-constexpr Field<u32, 4092> ext_function;
-constexpr Field<s32, 4096> ext_last;
-constexpr Field<s32, 4100> ext_count;
-constexpr Field<s32, 4104> ext_unit;
-constexpr Field<s32, 4108> ext_wrap;
-constexpr Field<u32, 4112> ext_argument;
-constexpr u32 timer = 4120;  // SfdTimerRecord
-constexpr u32 restore_block = 4824;  // 12 bytes
-}  // namespace SfdTimeArea
 
 // The timer record of the audio clock correction (448 bytes, at handle +4120).
 namespace SfdTimerRecord {
@@ -257,21 +138,14 @@ constexpr Field<s64, 16> maximum;
 constexpr Field<s32, 24> count;
 }  // namespace SfdTimeStats
 
-// An error record {callback, object, first code, ...} of a handle or of the library.
-namespace SfdErrorRecord {
-constexpr Field<u32, 0> callback;
-constexpr Field<u32, 4> object;
-constexpr Field<u32, 8> first_code;
-}  // namespace SfdErrorRecord
-
-// A movie header record of the header pool (16 bytes) and the header block it is bound to.
-namespace SfdHeaderRecord {
+// A header reader of the header pool (16 bytes) and the header block it is bound to.
+namespace SfdHeaderReader {
 constexpr u32 size_of = 16;
 constexpr Field<s32, 0> state;  // 0 free, 1 open, 2 identified, -1 rejected
 constexpr Field<u32, 4> block;
 constexpr Field<u32, 8> size;
 constexpr Field<s32, 12> version;  // major x 100 + minor
-}  // namespace SfdHeaderRecord
+}  // namespace SfdHeaderReader
 namespace SfdHeaderBlock {
 constexpr u32 size_of = 2048;
 constexpr u32 ident = 32, version_major = 56, version_minor = 57, version_text = 96;
@@ -389,8 +263,8 @@ KV_INLINE void fx_error(GuestContext* ctx, u32 self, u32 message) { call(ctx, fu
 // ---- Parameters --------------------------------------------------------------------------------------
 inline constexpr u32 k_sfd_param_count = 100;
 // A word of the working table, as the SFD code reads it directly (ids are the callers' constants).
-KV_INLINE s32 sfd_param(GuestContext* ctx, u32 h, u32 id) { return ld<s32>(ctx, h + SfdHandle::params + 4 * id); }
-KV_INLINE void sfd_set_param_word(GuestContext* ctx, u32 h, u32 id, s32 v) { st<s32>(ctx, h + SfdHandle::params + 4 * id, v); }
+KV_INLINE s32 sfd_param(GuestContext* ctx, u32 h, u32 id) { return ld<s32>(ctx, h + SfdHandle::word_table + 4 * id); }
+KV_INLINE void sfd_set_param_word(GuestContext* ctx, u32 h, u32 id, s32 v) { st<s32>(ctx, h + SfdHandle::word_table + 4 * id, v); }
 
 // ---- Calls across files and into other areas ----------------------------------------------------------
 // The SFD core and the player's other half.

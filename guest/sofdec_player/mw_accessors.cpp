@@ -13,7 +13,7 @@ GUEST_FUNCTION_EU(0x0027D6B0, 0x18, func_0027D6B0) {
     ret(ctx, (u32)MwPlayer::used.get(ctx, player));
 }
 
-GUEST_UNLISTED(mwPlyGetSfdHn) {
+GUEST_LISTED_EU(0x0027D198, 0x158, mwPlyGetSfdHn) {
     u32 player = arg<0>(ctx);
     if (mw_dead(ctx, self, player, 0x004AFFA8)) return ret(ctx, 0);
     ret(ctx, mw_sfd(ctx, player));
@@ -58,7 +58,7 @@ GUEST_FUNCTION_EU(0x0027CBE8, 0x18, func_0027CBE8) { mw_wrap(ctx, func_00283DE0)
 GUEST_FUNCTION_EU(0x0027CC00, 0x18, func_0027CC00) { mw_wrap(ctx, func_00283E60); }
 GUEST_FUNCTION_EU(0x0027CC18, 0x18, func_0027CC18) { mw_wrap(ctx, func_00283CD8); }
 GUEST_FUNCTION_EU(0x0027CC30, 0x18, func_0027CC30) { mw_wrap(ctx, func_00283D68); }
-GUEST_FUNCTION_EU(0x0027C2A0, 0x110, func_0027C2A0) { mw_wrap(ctx, func_00293288); }
+GUEST_FUNCTION_EU(0x0027C2A0, 0x18, func_0027C2A0) { mw_wrap(ctx, func_00293288); }
 GUEST_FUNCTION_EU(0x0027D418, 0xF0, func_0027D418) { mw_wrap(ctx, func_00287E50); }
 GUEST_FUNCTION_EU(0x0027D508, 0x70, func_0027D508) { mw_wrap(ctx, func_00287E38); }
 GUEST_FUNCTION_EU(0x0027D578, 0x18, func_0027D578) { mw_wrap(ctx, func_00294B18); }

@@ -14,7 +14,7 @@ GUEST_UNLISTED(mwPlySetAudioSw) {
     jump(ctx, func_00294740);
 }
 
-GUEST_FUNCTION_EU(0x0027D178, 0x178, func_0027D178) {
+GUEST_FUNCTION_EU(0x0027D178, 0x20, func_0027D178) {
     u32 player = arg<0>(ctx), on = arg<1>(ctx);
     ret(ctx, call(ctx, func_00294740, self, mw_sfd(ctx, player), 5u, on));
 }

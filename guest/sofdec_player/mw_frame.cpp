@@ -53,7 +53,7 @@ GUEST_FUNCTION_EU(0x0027AA60, 0x30, func_0027AA60) {
 }
 
 KV_INLINE u32 mw_frame_format(u32 f) { return f == 1 || f == 2 ? f : 3; }
-GUEST_FUNCTION_EU(0x0027AA90, 0x150, func_0027AA90) { ret(ctx, mw_frame_format(arg<0>(ctx))); }
+GUEST_FUNCTION_EU(0x0027AA90, 0xA8, func_0027AA90) { ret(ctx, mw_frame_format(arg<0>(ctx))); }
 GUEST_FUNCTION_EU(0x0027AE50, 0xA8, func_0027AE50) { ret(ctx, mw_frame_format(arg<0>(ctx))); }
 
 KV_INLINE void mw_frame_type(GuestContext* ctx, u32 self, u32 message) {
@@ -70,9 +70,9 @@ GUEST_FUNCTION_EU(0x0027ABE0, 0x48, func_0027ABE0) {
     namespace F = SfdFrameRecord;
     namespace P = MwPlayer;
     u32 player = arg<0>(ctx), rec = arg<1>(ctx);
-    P::attr_a.set(ctx, player, F::word88.get(ctx, rec));
+    P::attr_a.set(ctx, player, F::picture_structure.get(ctx, rec));
     P::attr_b.set(ctx, player, F::word92.get(ctx, rec));
-    P::attr_c.set(ctx, player, F::byte108.get(ctx, rec));
+    P::attr_c.set(ctx, player, F::progressive.get(ctx, rec));
     P::attr_d.set(ctx, player, F::byte109.get(ctx, rec));
     P::attr_e.set(ctx, player, F::byte110.get(ctx, rec));
     P::attr_f.set(ctx, player, F::word60.get(ctx, rec));
@@ -106,7 +106,7 @@ GUEST_FUNCTION_EU(0x0027AD50, 0x38, func_0027AD50) {
     call(ctx, func_0027AEF8, self, f.at(0x10), out);
 }
 
-GUEST_FUNCTION_EU(0x0027AEF8, 0x1D8, func_0027AEF8) {
+GUEST_FUNCTION_EU(0x0027AEF8, 0xD8, func_0027AEF8) {
     u32 in = arg<0>(ctx), out = arg<1>(ctx);
     st<u32>(ctx, out + 0, ld<u32>(ctx, in + 8));
     st<u32>(ctx, out + 4, ld<u32>(ctx, in + 0));
@@ -130,7 +130,7 @@ GUEST_UNLISTED(mwPlyGetFrmSync) {
     ret(ctx, call(ctx, func_0027A5C8, self, player));
 }
 
-GUEST_FUNCTION_EU(0x0027A5C8, 0x180, func_0027A5C8) { ret(ctx, (u32)MwPlayer::frame_sync.get(ctx, arg<0>(ctx))); }
+GUEST_FUNCTION_EU(0x0027A5C8, 0x8, func_0027A5C8) { ret(ctx, (u32)MwPlayer::frame_sync.get(ctx, arg<0>(ctx))); }
 
 // Only the frame taken last, and only once.
 GUEST_UNLISTED(mwPlyRelCurFrm) {
@@ -147,7 +147,7 @@ GUEST_UNLISTED(mwPlyRelCurFrm) {
     }
 }
 
-GUEST_UNLISTED(mwPlyIsNextFrmReady) {
+GUEST_LISTED_EU(0x0027AFD0, 0x100, mwPlyIsNextFrmReady) {
     u32 player = arg<0>(ctx);
     if (mw_dead(ctx, self, player, 0x004AF7C8)) return ret(ctx, 0);
     ret(ctx, call(ctx, func_0028F730, self, call(ctx, mwPlyGetSfdHn, self, player)));

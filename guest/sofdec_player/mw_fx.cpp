@@ -36,7 +36,6 @@ GUEST_FUNCTION_EU(0x0027E5E8, 0x18, func_0027E5E8) { jump(ctx, func_0029A8D8); }
 GUEST_FUNCTION_EU(0x0027E600, 0x8, func_0027E600) { ret(ctx, MwPlayer::fx.get(ctx, arg<0>(ctx))); }
 GUEST_FUNCTION_EU(0x0027E608, 0x8, func_0027E608) { MwPlayer::fx.set(ctx, arg<0>(ctx), arg<1>(ctx)); }
 
-KV_INLINE void mw_fx_forward(GuestContext* ctx, GuestFunction fn) { mw_forward(ctx, MwPlayer::fx.get(ctx, arg<0>(ctx)), fn); }
 GUEST_FUNCTION_EU(0x0027EC48, 0x90, func_0027EC48) { mw_fx_forward(ctx, func_0029A9C8); }
 GUEST_FUNCTION_EU(0x0027ECD8, 0x30, func_0027ECD8) { mw_fx_forward(ctx, func_0029A9D8); }
 GUEST_FUNCTION_EU(0x0027ED08, 0x18, func_0027ED08) { mw_fx_forward(ctx, func_0029AC48); }

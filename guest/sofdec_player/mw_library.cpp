@@ -87,17 +87,17 @@ GUEST_FUNCTION_EU(0x0027BA48, 0xA8, func_0027BA48) {
     u32 s = call(ctx, func_0027B820, self);
     call(ctx, memset, self, s, 0u, L::size_of);
     call(ctx, func_00281CC8, self, 0u);
-    L::word92.set(ctx, s, 0);
+    L::vsync_busy.set(ctx, s, 0);
     if (copy != 0) {
         st<u32>(ctx, s + 4, ld<u32>(ctx, copy));
         L::factor_a.set(ctx, s, ld<s32>(ctx, copy + 4));
         L::factor_b.set(ctx, s, ld<s32>(ctx, copy + 8));
-        L::word16.set(ctx, s, ld<s32>(ctx, copy + 12));
+        L::server_type.set(ctx, s, ld<s32>(ctx, copy + 12));
     } else {
         st<u32>(ctx, s + 4, 0x426FC28Fu);  // 59.94
         L::factor_a.set(ctx, s, 1);
         L::factor_b.set(ctx, s, 1);
-        L::word16.set(ctx, s, 0);
+        L::server_type.set(ctx, s, 0);
     }
     L::second_switch.set(ctx, s, 1);
     L::user_data_switch.set(ctx, s, 1);

@@ -32,7 +32,7 @@ GUEST_FUNCTION_EU(0x00279790, 0x150, func_00279790) {
     jump(ctx, func_00289FF0);
 }
 
-GUEST_FUNCTION_EU(0x00279970, 0x3C0, func_00279970) {
+GUEST_FUNCTION_EU(0x00279970, 0x28, func_00279970) {
     u32 player = arg<0>(ctx);
     ret(ctx, call(ctx, func_00266B28, self, MwPlayer::ring_buffer.get(ctx, player), MwPlayer::ring_size.get(ctx, player),
                   MwPlayer::ring_reserve.get(ctx, player)));
@@ -127,7 +127,7 @@ constexpr Field<s32, 4> size;
 constexpr Field<s32, 8> unit;
 }  // namespace MwPicUsrBuf
 
-GUEST_FUNCTION_EU(0x002795B8, 0x190, func_002795B8) {
+GUEST_FUNCTION_EU(0x002795B8, 0x30, func_002795B8) {
     namespace P = MwPlayer;
     u32 player = arg<0>(ctx), block = arg<1>(ctx);
     s32 size = arg<2, s32>(ctx), reserve = arg<3, s32>(ctx);
@@ -163,7 +163,7 @@ GUEST_UNLISTED(mwPlyAttachPicUsrBuf) {
 }
 
 // The active pool to the SFD layer, while the picture user data switch is 1.
-GUEST_UNLISTED(mwsfcre_AttachPicUsrBuf) {
+GUEST_LISTED_EU(0x002795E8, 0x160, mwsfcre_AttachPicUsrBuf) {
     u32 player = arg<0>(ctx);
     u32 r = MwPlayer::pool.get(ctx, player);
     if (r == 0) return mw_report(ctx, self, 0x004AF258);

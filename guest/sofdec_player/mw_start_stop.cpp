@@ -50,7 +50,7 @@ GUEST_FUNCTION_EU(0x0027C6F8, 0x1B0, func_0027C6F8) {
     MwPlayer::pause.set(ctx, player, (s8)on);
 }
 
-GUEST_FUNCTION_EU(0x0027C3B0, 0x98, func_0027C3B0) {
+GUEST_FUNCTION_EU(0x0027C3B0, 0x10, func_0027C3B0) {
     MwPlayer::released.set(ctx, arg<0>(ctx), 0);
     MwPlayer::taken.set(ctx, arg<0>(ctx), 0);
 }

@@ -25,19 +25,25 @@ inline constexpr u32 mw_player_table = 0x0040E0C0;  // the players' function tab
 // player slots.
 namespace MwLibState {
 constexpr u32 size_of = 5676;
-constexpr Field<f32, 4> frequency;
+constexpr Field<f32, 4> frequency;  // with +8, the two set-up values of an SFD handle
 constexpr Field<s32, 8> factor_a;
 constexpr Field<s32, 12> factor_b;
-constexpr Field<s32, 16> word16;
-constexpr Field<s32, 36> word36;
+constexpr Field<s32, 16> server_type;  // 1: the type 5 server runs the passes
+constexpr Field<s32, 36> suspended;    // the server suspension request
 constexpr Field<u32, 40> allocate;
 constexpr Field<u32, 44> release;
 constexpr Field<u32, 48> object;
 constexpr Field<s32, 52> word52;
 constexpr Field<s32, 56> user_data_switch;
 constexpr Field<s32, 60> second_switch;
-constexpr Field<s32, 88> word88;
-constexpr Field<s32, 92> word92;
+constexpr Field<u32, 64> pre_pass;  // call-backs around a server pass, each with its argument
+constexpr Field<u32, 68> pre_pass_arg;
+constexpr Field<u32, 72> post_pass;
+constexpr Field<u32, 76> post_pass_arg;
+constexpr Field<u32, 80> all_idle;
+constexpr Field<u32, 84> all_idle_arg;
+constexpr Field<s32, 88> pass_busy;
+constexpr Field<s32, 92> vsync_busy;
 constexpr Field<s32, 104> last_error;
 constexpr u32 players = 108;
 constexpr u32 player_count = 8;
@@ -66,15 +72,30 @@ constexpr Field<s32, 4> used;
 constexpr Field<s32, 8> state;
 constexpr u32 params = 12;  // copy of the MwCreateParams
 constexpr Field<s32, 12> stream_mode;
+constexpr Field<s32, 16> bit_rate;
 constexpr Field<s32, 20> width;
 constexpr Field<s32, 24> height;
 constexpr Field<s32, 28> pictures;
+constexpr Field<s32, 44> composition_param;
+constexpr Field<s32, 60> created;
 constexpr Field<u32, 64> sfd;
 constexpr Field<u32, 68> reader;
-constexpr Field<u32, 72> adxt;
+constexpr Field<u32, 72> adxt;  // the SFD handle's condition 3, read at creation
 constexpr Field<u32, 76> seamless;
+constexpr Field<s32, 80> composition_given;
+constexpr Field<s32, 84> composition;
 constexpr Field<s32, 88> frame_sync;
+constexpr Field<s32, 92> buffer_size;
+constexpr Field<s32, 96> suspend_copy;
+constexpr Field<s32, 100> in_server;
+constexpr Field<s32, 104> in_sfd_server;
+constexpr Field<s32, 108> stepped;
+constexpr Field<s32, 112> word112;
+constexpr Field<u8, 116> linked;
+constexpr Field<s8, 117> unlink_requested;
 constexpr Field<s8, 118> pause;
+constexpr Field<u8, 119> byte119;
+constexpr Field<s32, 120> entries;
 constexpr Field<u32, 124> frame;
 constexpr Field<s32, 128> taken;
 constexpr Field<s32, 132> released;
@@ -101,9 +122,15 @@ constexpr Field<u32, 384> copy_buffer;
 constexpr Field<s32, 388> copy_size;
 constexpr Field<u32, 392> user_data;
 constexpr Field<s32, 396> user_data_length;
-constexpr Field<u32, 400> compositor;
+constexpr Field<u32, 400> compositor;  // the user-data ring (an Sj buffer) and its buffer
 constexpr Field<u32, 404> compo_buffer;
 constexpr Field<s32, 408> compo_size;
+constexpr Field<u32, 412> user_table;
+constexpr Field<s32, 416> user_table_size;
+constexpr Field<s32, 420> last_frame_word;
+constexpr Field<s32, 424> user_parsed;
+constexpr Field<u32, 428> user_chunk;
+constexpr Field<s32, 432> user_chunk_size;
 constexpr Field<u32, 440> name;
 constexpr Field<u32, 444> name_size;
 constexpr Field<s32, 448> range_valid;
@@ -129,7 +156,7 @@ constexpr Field<u32, 524> area_used;
 constexpr Field<s32, 528> pieces;
 constexpr u32 piece_slots = 532;  // 32 words
 constexpr u32 max_pieces = 32;
-constexpr u32 audio_out = 660;
+constexpr u32 audio_out = 660;  // MwPluginRecord
 constexpr Field<s32, 692> word692;
 }  // namespace MwPlayer
 KV_INLINE u32 mw_player(u32 i) { return mw_lib_state + MwLibState::players + MwPlayer::size_of * i; }
@@ -154,6 +181,7 @@ constexpr Field<s32, 56> word56;
 constexpr Field<s32, 60> word60;
 constexpr Field<u32, 64> user_data;
 constexpr Field<s32, 68> user_data_size;
+constexpr Field<s32, 72> frame_type;
 constexpr u32 tail = 80;
 }  // namespace MwFrameInfo
 
@@ -313,14 +341,14 @@ GUEST_DECLARE_EU(func_0027AD50);
 GUEST_DECLARE_EU(func_0027A9C8);
 GUEST_DECLARE(mwPlySfdInit);
 GUEST_DECLARE(mwPlyInitSfdFx);
-GUEST_DECLARE(mwPlyGetSfdHn);
+GUEST_DECLARE_EU(mwPlyGetSfdHn, 0x0027D198);
 GUEST_DECLARE(mwPlyGetNumSkipDec);
 GUEST_DECLARE(mwPlyGetNumSkipDisp);
 GUEST_DECLARE(mwPlyGetNumSkipEmptyB);
 GUEST_DECLARE(mwPlyGetNumDropFrm);
 GUEST_DECLARE(mwPlyGetInputSj);
 GUEST_DECLARE(MWSFD_Malloc);
-GUEST_DECLARE(mwsfcre_AttachPicUsrBuf);
+GUEST_DECLARE_EU(mwsfcre_AttachPicUsrBuf, 0x002795E8);
 GUEST_DECLARE(mwl_convPtypeFromSFD);
 GUEST_DECLARE(mwl_convPtypeToSFD);
 GUEST_DECLARE_EU(ADXF_GetFnameRangeEx, 0x0027CA40);
@@ -332,12 +360,18 @@ KV_INLINE bool mw_dead(GuestContext* ctx, u32 self, u32 player, u32 message) {
     call(ctx, func_00281110, self, message);
     return true;
 }
-KV_INLINE void mw_report(GuestContext* ctx, u32 self, u32 message) { call(ctx, func_00281110, self, message); }
+// The player error report: the message text and the arguments it formats.
+template <class... A>
+KV_INLINE void mw_report(GuestContext* ctx, u32 self, u32 message, A... args) {
+    call(ctx, func_00281110, self, message, args...);
+}
 KV_INLINE u32 mw_sfd(GuestContext* ctx, u32 player) { return MwPlayer::sfd.get(ctx, player); }
 // A forwarder: $a0 replaced by one of the player's handles, the other registers as they are.
 KV_INLINE void mw_forward(GuestContext* ctx, u32 a0, GuestFunction fn) {
     set_reg(ctx, A0, a0);
     jump(ctx, fn);
 }
+// A forwarder to the player's frame-conversion object in place of the handle.
+KV_INLINE void mw_fx_forward(GuestContext* ctx, GuestFunction fn) { mw_forward(ctx, MwPlayer::fx.get(ctx, arg<0>(ctx)), fn); }
 
 }  // namespace guest

@@ -35,7 +35,7 @@ GUEST_FUNCTION_EU(0x0028F5F0, 120, func_0028F5F0) {
         return ret(ctx, 0);
     }
     s32 n = (s32)call(ctx, func_0028F668, self, handle);
-    if (SfdHandle::remaining_word.get(ctx, handle) == 1 && n > 0) --n;
+    if (SfdHandle::frame_mark.get(ctx, handle) == 1 && n > 0) --n;
     ret(ctx, (u32)n);
 }
 

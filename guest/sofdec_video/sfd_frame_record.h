@@ -24,9 +24,9 @@ constexpr Field<u32, 56> user_data;  // {address, size}
 constexpr Field<s32, 60> word60;
 constexpr Field<s32, 64> word64;
 constexpr u32 tail = 72;  // 56 bytes to +127
-constexpr Field<s32, 88> word88;
+constexpr Field<s32, 88> picture_structure;  // 1 top field, 2 bottom field, 3 frame
 constexpr Field<s32, 92> word92;
-constexpr Field<s8, 108> byte108;
+constexpr Field<s8, 108> progressive;
 constexpr Field<s8, 109> byte109;
 constexpr Field<s8, 110> byte110;
 }  // namespace SfdFrameRecord

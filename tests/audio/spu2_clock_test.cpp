@@ -100,7 +100,11 @@ TEST_F(Spu2Clock, WithoutAReaderItRendersAtItsClocksPace) {
     for (const Step& step : steps) {
         g_now_ns += step.advance_ns;
         u64 want = step.rendered;
-        ASSERT_TRUE(wait_for([want] { return spu2_clock_stats().rendered >= want; })) << spu2_clock_stats().rendered;
+        // The loop may be between publishing a block and dropping it: wait for both.
+        ASSERT_TRUE(wait_for([want] {
+            Spu2ClockStats s = spu2_clock_stats();
+            return s.rendered >= want && s.ring_start == s.ring_end;
+        })) << spu2_clock_stats().rendered;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         Spu2ClockStats s = spu2_clock_stats();
         EXPECT_EQ(s.rendered, want);  // and no block ahead of the clock

@@ -516,7 +516,7 @@ protected:
         call(ctx(), func_00150D60, 0, k_static, 1u);
         st<u32>(ctx(), k_static + 336 + 144, vtable(7));  // the node's slots
         st<u32>(ctx(), k_scene + 208, 0x006D2000);
-        SystemObject::default_scene.set(ctx(), k_system, k_scene);
+        SystemObject::root_node.set(ctx(), k_system, k_scene);
         for (u32 i = 0; i < 3; ++i) st<u32>(ctx(), k_draw_lists + 16 * i, 0x006D3000 + 0x100 * i);
         g_calls.clear();
     }

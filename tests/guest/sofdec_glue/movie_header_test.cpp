@@ -49,26 +49,26 @@ TEST_F(MovieHeaderTest, TheCheckAndTheVersionOfAHeader) {
     for (const Case& c : cases) {
         header(c.major, c.minor, c.text);
         u32 r = open_checked();
-        EXPECT_EQ(SfdHeaderRecord::state.get(ctx(), r), 2) << c.text;
-        EXPECT_EQ(SfdHeaderRecord::version.get(ctx(), r), c.version) << c.text;
+        EXPECT_EQ(SfdHeaderReader::state.get(ctx(), r), 2) << c.text;
+        EXPECT_EQ(SfdHeaderReader::version.get(ctx(), r), c.version) << c.text;
         run(ctx(), func_00298690, r);
     }
     // No marker: identified, no version, and no reader that needs the supported test reads.
     header(1, 10, "no version here");
     u32 r = open_checked();
-    EXPECT_EQ(SfdHeaderRecord::state.get(ctx(), r), 2);
-    EXPECT_EQ(SfdHeaderRecord::version.get(ctx(), r), 0);
+    EXPECT_EQ(SfdHeaderReader::state.get(ctx(), r), 2);
+    EXPECT_EQ(SfdHeaderReader::version.get(ctx(), r), 0);
     s32 v;
     EXPECT_EQ(read(func_002991E8, r, &v), 0u);
     run(ctx(), func_00298690, r);
     // Too small, or another identification: rejected.
     header(1, 10, "Ver.1.10");
     r = open_checked(2047);
-    EXPECT_EQ(SfdHeaderRecord::state.get(ctx(), r), -1);
+    EXPECT_EQ(SfdHeaderReader::state.get(ctx(), r), -1);
     run(ctx(), func_00298690, r);
     st<u8>(ctx(), block + 40, '?');
     r = open_checked();
-    EXPECT_EQ(SfdHeaderRecord::state.get(ctx(), r), -1);
+    EXPECT_EQ(SfdHeaderReader::state.get(ctx(), r), -1);
     EXPECT_EQ(read(func_00298DC8, r, &v), 0u);
     EXPECT_EQ(v, -1);
 }
@@ -102,18 +102,18 @@ TEST_F(MovieHeaderTest, FieldReadersNeedTheirVersion) {
     EXPECT_EQ(read(func_00298DC8, r, &v), 1u);
     EXPECT_EQ(v, 255);
     EXPECT_EQ(read(func_00299238, r, &v), 0u);  // +196 needs 2.25
-    SfdHeaderRecord::version.set(ctx(), r, 225);
+    SfdHeaderReader::version.set(ctx(), r, 225);
     EXPECT_EQ(read(func_00299238, r, &v), 1u);
     EXPECT_EQ(v, 0x196);
-    SfdHeaderRecord::version.set(ctx(), r, 108);  // identified but not supported
+    SfdHeaderReader::version.set(ctx(), r, 108);  // identified but not supported
     EXPECT_EQ(read(func_002991E8, r, &v), 0u);
     // Texts: cleared and copied whole; a refused +64 leaves the buffer, +76 leaves it empty.
-    SfdHeaderRecord::version.set(ctx(), r, 110);
+    SfdHeaderReader::version.set(ctx(), r, 110);
     for (u32 i = 0; i < 12; ++i) st<u8>(ctx(), block + 64 + i, (u8)('a' + i));
     u32 text = mem(16);
     EXPECT_EQ(run(ctx(), func_00298A58, r, text), 1u);
     EXPECT_EQ(get_string(text), "abcdefghijkl");
-    SfdHeaderRecord::version.set(ctx(), r, 108);
+    SfdHeaderReader::version.set(ctx(), r, 108);
     EXPECT_EQ(run(ctx(), func_00298A58, r, text), 0u);
     EXPECT_EQ(get_string(text), "abcdefghijkl");
     EXPECT_EQ(run(ctx(), func_00298AC8, r, text), 0u);
@@ -136,7 +136,7 @@ TEST_F(MovieHeaderTest, StreamEntriesAndTheirReaders) {
     u32 a = block + 384 + 64 * 5;
     st<u8>(ctx(), a + 24, 0xBF);
     u32 r = open_checked();
-    ASSERT_EQ(SfdHeaderRecord::version.get(ctx(), r), 210);
+    ASSERT_EQ(SfdHeaderReader::version.get(ctx(), r), 210);
     st<u32>(ctx(), 0x004B1950 + 12, 0x00299BA0 + 0x40);  // code 4: the case entry of 29970
     u32 out = mem(16);
     EXPECT_EQ(run(ctx(), func_002996A8, r, 0xE0u, out, out + 4), 1u);

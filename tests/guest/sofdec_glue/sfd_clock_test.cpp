@@ -17,7 +17,7 @@ protected:
         h = create_handle({module_descriptor(0), module_descriptor(1)});
         ASSERT_NE(h, 0u);
     }
-    void set_param(u32 id, s32 v) { st<s32>(ctx(), h + SfdHandle::params + 4 * id, v); }
+    void set_param(u32 id, s32 v) { st<s32>(ctx(), h + SfdHandle::word_table + 4 * id, v); }
     std::pair<s32, s32> read(GuestFunction fn) {
         u32 out = mem(16);
         run(ctx(), fn, h, out, out + 4);
@@ -70,7 +70,7 @@ TEST_F(SfdClockTest, TheTimeSources) {
         u32 source;
         s32 count, unit;
     } cases[] = {{4, 0, -2, 1}, {2, 0, -1, 1}, {2, 1, -1, 1}, {-6, 1, 1234, 60000}, {6, 5, -2, 1}, {2, 5, -1, 1}};
-    SfdTimeArea::frame_clock.set(ctx(), h, 1234);
+    SfdTimingRecord::frame_clock.set(ctx(), sfd_timing(h), 1234);
     for (const Case& c : cases) {
         SfdHandle::state.set(ctx(), h, c.state);
         set_param(15, (s32)c.source);
@@ -101,7 +101,7 @@ TEST_F(SfdClockTest, TheExternalClockAccumulatesAcrossItsWrap) {
     value = 30;                               // the clock wrapped at 127
     EXPECT_EQ(read(func_00295950).first, 58);
     // Paused: values are stored, not accumulated.
-    SfdHandle::pause_switch.set(ctx(), h, 1);
+    SfdHandle::pause_hold.set(ctx(), h, 1);
     value = 40;
     EXPECT_EQ(read(func_00295950).first, 58);
 }
@@ -110,15 +110,15 @@ TEST_F(SfdClockTest, FrameTicksAndFrameRates) {
     st<s32>(ctx(), sfd_frame_rate_table + 4, 29970);
     st<s32>(ctx(), sfd_frame_rate_table + 8, 30000);
     SfdHandle::frame_rate_code.set(ctx(), h, 1);
-    SfdTimeArea::second_clock.set(ctx(), h, 0);
+    SfdTimingRecord::second_clock.set(ctx(), sfd_timing(h), 0);
     run(ctx(), func_00296218, h, 2u);
-    EXPECT_EQ(SfdTimeArea::frame_clock.get(ctx(), h), 2002);  // 60000 x 1000 / 29970
-    EXPECT_EQ(SfdTimeArea::second_clock.get(ctx(), h), 2002);
+    EXPECT_EQ(SfdTimingRecord::frame_clock.get(ctx(), sfd_timing(h)), 2002);  // 60000 x 1000 / 29970
+    EXPECT_EQ(SfdTimingRecord::second_clock.get(ctx(), sfd_timing(h)), 2002);
     run(ctx(), func_00296218, h, 1u);  // only event 2 ticks
-    EXPECT_EQ(SfdTimeArea::frame_clock.get(ctx(), h), 2002);
+    EXPECT_EQ(SfdTimingRecord::frame_clock.get(ctx(), sfd_timing(h)), 2002);
     u32 out = mem(16);
     SfdHandle::frame_rate_code.set(ctx(), h, 2);
-    SfdTimeArea::speed.set(ctx(), h, 500);
+    SfdTimingRecord::speed.set(ctx(), sfd_timing(h), 500);
     EXPECT_EQ(run(ctx(), func_002963E8, h, out), 0u);
     EXPECT_EQ(ld<s32>(ctx(), out), 15000);
     SfdHandle::frame_rate_code.set(ctx(), h, 0);
@@ -128,14 +128,14 @@ TEST_F(SfdClockTest, FrameTicksAndFrameRates) {
     SfdHandle::state.set(ctx(), h, 4);
     set_param(15, 1);
     set_param(71, 1);
-    SfdTimeArea::frame_clock.set(ctx(), h, 777);
+    SfdTimingRecord::frame_clock.set(ctx(), sfd_timing(h), 777);
     EXPECT_EQ(run(ctx(), func_00295DD0, h), 1u);
-    EXPECT_EQ(SfdTimeArea::now_count.get(ctx(), h), 777);
-    EXPECT_EQ(SfdTimeArea::change_clock.get(ctx(), h), 777);
+    EXPECT_EQ(SfdTimingRecord::now_count.get(ctx(), sfd_timing(h)), 777);
+    EXPECT_EQ(SfdTimingRecord::change_clock.get(ctx(), sfd_timing(h)), 777);
     // With parameter 71 at 1 the periodic update neither reads nor requests.
-    SfdHandle::exec_request.set(ctx(), h, 0);
+    SfdHandle::activity.set(ctx(), h, 0);
     EXPECT_EQ(run(ctx(), func_00295CE0, h), 0u);
-    EXPECT_EQ(SfdHandle::exec_request.get(ctx(), h), 0);
+    EXPECT_EQ(SfdHandle::activity.get(ctx(), h), 0);
 }
 
 TEST_F(SfdClockTest, ThePictureTimingDecision) {
@@ -146,30 +146,30 @@ TEST_F(SfdClockTest, ThePictureTimingDecision) {
         return ld<u32>(ctx(), out);
     };
     // No clock: playing without one goes ahead; without time the second frame clock starts.
-    SfdTimeArea::now_count.set(ctx(), h, -2);
+    SfdTimingRecord::now_count.set(ctx(), sfd_timing(h), -2);
     EXPECT_EQ(decide(1, 30), 1u);
-    SfdTimeArea::now_count.set(ctx(), h, -1);
-    SfdTimeArea::second_clock.set(ctx(), h, -7);
+    SfdTimingRecord::now_count.set(ctx(), sfd_timing(h), -1);
+    SfdTimingRecord::second_clock.set(ctx(), sfd_timing(h), -7);
     EXPECT_EQ(decide(1, 30), 1u);
-    EXPECT_EQ(SfdTimeArea::second_clock.get(ctx(), h), 0);
+    EXPECT_EQ(SfdTimingRecord::second_clock.get(ctx(), sfd_timing(h)), 0);
     // The frame-clock source compares strictly: 3000 / 90000 against 1 / 30.
-    SfdTimeArea::now_count.set(ctx(), h, 3000);
-    SfdTimeArea::now_unit.set(ctx(), h, 90000);
+    SfdTimingRecord::now_count.set(ctx(), sfd_timing(h), 3000);
+    SfdTimingRecord::now_unit.set(ctx(), sfd_timing(h), 90000);
     set_param(15, 1);
     EXPECT_EQ(decide(1, 30), 1u);
     EXPECT_EQ(decide(2, 30), 0u);
     // Other sources: a window of 0.05 s; a late picture is counted once.
     set_param(15, 2);
     set_param(46, 500);
-    SfdTimeArea::now_count.set(ctx(), h, 1000);
-    SfdTimeArea::now_unit.set(ctx(), h, 1000);  // now 1 s
+    SfdTimingRecord::now_count.set(ctx(), sfd_timing(h), 1000);
+    SfdTimingRecord::now_unit.set(ctx(), sfd_timing(h), 1000);  // now 1 s
     EXPECT_EQ(decide(1060, 1000), 0u);           // 0.06 s early
     EXPECT_EQ(decide(940, 1000), 1u);            // 0.06 s late
-    EXPECT_EQ(SfdTimeArea::late_count.get(ctx(), h), 101);
+    EXPECT_EQ(SfdTimingRecord::late_count.get(ctx(), sfd_timing(h)), 101);
     EXPECT_EQ(decide(940, 1000), 1u);
-    EXPECT_EQ(SfdTimeArea::late_count.get(ctx(), h), 101);
+    EXPECT_EQ(SfdTimingRecord::late_count.get(ctx(), sfd_timing(h)), 101);
     EXPECT_EQ(decide(1010, 1000), 0u);  // in the window after late pictures: strict
-    EXPECT_EQ(SfdTimeArea::late_count.get(ctx(), h), 0);
+    EXPECT_EQ(SfdTimingRecord::late_count.get(ctx(), sfd_timing(h)), 0);
     EXPECT_EQ(decide(990, 1000), 0u);   // no late picture since: the last decision repeats
     // An SFD time unit of 0 answers 1 rather than trapping.
     st<u32>(ctx(), sfd_time_unit, 0);
@@ -211,7 +211,7 @@ TEST_F(SfdClockTest, TimeCodes) {
 
 TEST_F(SfdClockTest, TheAudioClockCorrection) {
     namespace T = SfdTimerRecord;
-    u32 t = h + SfdTimeArea::timer, a = mem(16), s = mem(16), o = mem(16);
+    u32 t = h + SfdHandle::timer, a = mem(16), s = mem(16), o = mem(16);
     run(ctx(), func_002971F8, t);
     EXPECT_EQ(T::correct.get(ctx(), t), 1);
     EXPECT_EQ(T::ring_length.get(ctx(), t), 10);
@@ -255,7 +255,7 @@ TEST_F(SfdClockTest, TheAudioClockCorrection) {
 
 TEST_F(SfdClockTest, TheRingAverageAndTheTimingLog) {
     namespace T = SfdTimerRecord;
-    u32 t = h + SfdTimeArea::timer;
+    u32 t = h + SfdHandle::timer;
     run(ctx(), func_002971F8, t);
     for (s32 v : {5, 7, 9}) run(ctx(), func_00297860, t, (u32)v);
     EXPECT_EQ(T::average.get(ctx(), t), 2);
@@ -286,12 +286,12 @@ TEST_F(SfdClockTest, TheRingAverageAndTheTimingLog) {
 }
 
 TEST_F(SfdClockTest, StepStatisticsAndTheStallTest) {
-    u32 t = h + SfdHandle::time_area;
+    u32 t = h + SfdHandle::time_block;
     run(ctx(), func_002950A8, t, 100u);
-    EXPECT_EQ(SfdTimeArea::last_value.get(ctx(), h), 100);
-    EXPECT_EQ(SfdTimeArea::smooth_step.get(ctx(), h), 0x7FFFFFFF);
-    SfdTimeArea::smooth_step.set(ctx(), h, 10);
-    SfdTimeArea::largest_step.set(ctx(), h, 20);
+    EXPECT_EQ(SfdTimingRecord::last_value.get(ctx(), sfd_timing(h)), 100);
+    EXPECT_EQ(SfdTimingRecord::smooth_step.get(ctx(), sfd_timing(h)), 0x7FFFFFFF);
+    SfdTimingRecord::smooth_step.set(ctx(), sfd_timing(h), 10);
+    SfdTimingRecord::largest_step.set(ctx(), sfd_timing(h), 20);
     EXPECT_EQ(run(ctx(), func_00295148, t, 105u), 110u);
     EXPECT_EQ(run(ctx(), func_00295148, t, 112u), 120u);
     EXPECT_EQ(run(ctx(), func_00295148, t, 125u), 0x7FFFFFFFu);
@@ -299,17 +299,17 @@ TEST_F(SfdClockTest, StepStatisticsAndTheStallTest) {
     set_param(6, 1);
     set_param(51, 2);
     set_param(71, 0);
-    SfdTimeArea::ext_count.set(ctx(), h, 9000);
-    SfdTimeArea::ext_unit.set(ctx(), h, 3000);
+    SfdTimingRecord::ext_count.set(ctx(), sfd_timing(h), 9000);
+    SfdTimingRecord::ext_unit.set(ctx(), sfd_timing(h), 3000);
     EXPECT_EQ(run(ctx(), func_00295438, h), 1u);
-    SfdTimeArea::ext_count.set(ctx(), h, 6000);
+    SfdTimingRecord::ext_count.set(ctx(), sfd_timing(h), 6000);
     EXPECT_EQ(run(ctx(), func_00295438, h), 0u);
-    SfdTimeArea::ext_unit.set(ctx(), h, 0);  // a unit of 0: not stalled
+    SfdTimingRecord::ext_unit.set(ctx(), sfd_timing(h), 0);  // a unit of 0: not stalled
     EXPECT_EQ(run(ctx(), func_00295438, h), 0u);
     // The 90 kHz conversion.
-    SfdTimeArea::ticks90k.set(ctx(), h, 180000);
+    SfdTimingRecord::first_stamp.set(ctx(), sfd_timing(h), 180000);
     EXPECT_EQ(run(ctx(), func_002954B8, t, 1000u), 2000u);
-    SfdTimeArea::ticks90k.set(ctx(), h, -1);
+    SfdTimingRecord::first_stamp.set(ctx(), sfd_timing(h), -1);
     EXPECT_EQ(run(ctx(), func_002954B8, t, 1000u), 0xFFFFFFFFu);
 }
 

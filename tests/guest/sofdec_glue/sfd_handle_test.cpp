@@ -15,19 +15,19 @@ protected:
         for (u32 i = 0; i < 9; ++i) m.push_back(module_descriptor(i));
         return m;
     }
-    s32 param(u32 h, u32 id) { return ld<s32>(ctx(), h + SfdHandle::params + 4 * id); }
+    s32 param(u32 h, u32 id) { return ld<s32>(ctx(), h + SfdHandle::word_table + 4 * id); }
     s32 retained(u32 h, u32 id) { return ld<s32>(ctx(), h + SfdHandle::retained + 4 * id); }
 };
 
 TEST_F(SfdHandleTest, CreationBuildsTheHandleWithItsRecordsAndEntersItInTheTable) {
-    for (u32 i = 0; i < 100; ++i) st<s32>(ctx(), sfd_default_params + 4 * i, 1000 + (s32)i);
+    for (u32 i = 0; i < 100; ++i) st<s32>(ctx(), sfd_work + 4 * i, 1000 + (s32)i);
     u32 h = create_handle(all_modules());
     ASSERT_NE(h, 0u);
     EXPECT_EQ(h % 32, 0u);
-    EXPECT_EQ(ld<u32>(ctx(), sfd_handle_table), h);
+    EXPECT_EQ(ld<u32>(ctx(), sfd_handle_slots), h);
     EXPECT_EQ(SfdHandle::state.get(ctx(), h), 1);
     EXPECT_EQ(SfdHandle::requested.get(ctx(), h), 1);
-    EXPECT_EQ(SfdHandle::exec_request.get(ctx(), h), 1);
+    EXPECT_EQ(SfdHandle::activity.get(ctx(), h), 1);
     EXPECT_EQ(ld<u32>(ctx(), sfd_work_size), SfdHandle::min_work);
     // Both parameter tables are the library's defaults.
     EXPECT_EQ(param(h, 0), 1000);
@@ -35,16 +35,16 @@ TEST_F(SfdHandleTest, CreationBuildsTheHandleWithItsRecordsAndEntersItInTheTable
     // The 64-byte record, the time area and the time statistics.
     EXPECT_EQ(ld<s32>(ctx(), h + 2316 + 28), 1);
     EXPECT_EQ(ld<s32>(ctx(), h + 2316 + 36), -1);
-    EXPECT_EQ(SfdTimeArea::now_count.get(ctx(), h), -1);
-    EXPECT_EQ(SfdTimeArea::now_unit.get(ctx(), h), 1);
-    EXPECT_EQ(SfdTimeArea::speed.get(ctx(), h), 1000);
-    EXPECT_EQ(SfdTimeArea::second_clock.get(ctx(), h), -1);
+    EXPECT_EQ(SfdTimingRecord::now_count.get(ctx(), sfd_timing(h)), -1);
+    EXPECT_EQ(SfdTimingRecord::now_unit.get(ctx(), sfd_timing(h)), 1);
+    EXPECT_EQ(SfdTimingRecord::speed.get(ctx(), sfd_timing(h)), 1000);
+    EXPECT_EQ(SfdTimingRecord::second_clock.get(ctx(), sfd_timing(h)), -1);
     EXPECT_EQ(ld<u32>(ctx(), h + 4072), 0xBF800000u);
-    EXPECT_EQ(ld<u32>(ctx(), h + SfdTimeArea::sources), 0x00295888u);
-    EXPECT_EQ(ld<u32>(ctx(), h + SfdTimeArea::sources + 20), 0x00295950u);
-    EXPECT_EQ(SfdTimeStamp::count.get(ctx(), h + SfdTimeArea::stamp5), 0x7FFFFFFF);
+    EXPECT_EQ(ld<u32>(ctx(), h + SfdHandle::time_block + SfdTimingRecord::sources), 0x00295888u);
+    EXPECT_EQ(ld<u32>(ctx(), h + SfdHandle::time_block + SfdTimingRecord::sources + 20), 0x00295950u);
+    EXPECT_EQ(SfdTimeStamp::count.get(ctx(), h + SfdHandle::time_block + SfdTimingRecord::stamp5), 0x7FFFFFFF);
     EXPECT_EQ(SfdTimeStats::minimum.get(ctx(), h + SfdHandle::server_stats), 0x7FFFFFFFFFFFFFFFll);
-    EXPECT_EQ(SfdHandle::position_given.get(ctx(), h), -3);
+    EXPECT_EQ(SfdHandle::start_picture.get(ctx(), h), -3);
     // Module event 3 ran on every slot, in slot order.
     std::vector<u32> setups;
     for (const Call& c : g_calls)
@@ -99,15 +99,15 @@ TEST_F(SfdHandleTest, TheModuleGraphFollowsTheModulesPresent) {
     u32 h = create_handle(all_modules());
     const s32 writers[8] = {0, 1, 1, 2, 3, 4, 5, 1};
     for (u32 k = 0; k < 8; ++k) {
-        EXPECT_EQ(SfdStreamRecord::writer.get(ctx(), sfd_stream(h, k)), writers[k]) << k;
-        EXPECT_EQ(SfdStreamRecord::reader.get(ctx(), sfd_stream(h, k)), (s32)k + 1) << k;
+        EXPECT_EQ(SfdStreamRecord::owner.get(ctx(), sfd_stream(h, k)), writers[k]) << k;
+        EXPECT_EQ(SfdStreamRecord::second_owner.get(ctx(), sfd_stream(h, k)), (s32)k + 1) << k;
     }
     EXPECT_EQ(SfdModuleSlot::output2.get(ctx(), sfd_slot(h, 1)), 7);
     EXPECT_EQ(SfdModuleSlot::input.get(ctx(), sfd_slot(h, 0)), 8);  // module 0 is the source
 
     // Modules 0, 2 and 6: 0.0 -> 1, 1 -> 2, 2.0 -> 3, 3 -> 6; the audio branch is switched off.
     SetUp();
-    st<s32>(ctx(), sfd_default_params + 4 * 6, 1);
+    st<s32>(ctx(), sfd_work + 4 * 6, 1);
     h = create_handle({module_descriptor(0), 0, module_descriptor(2), 0, 0, 0, module_descriptor(6)});
     ASSERT_NE(h, 0u);
     EXPECT_EQ(SfdModuleSlot::output0.get(ctx(), sfd_slot(h, 0)), 1);
@@ -149,7 +149,7 @@ TEST_F(SfdHandleTest, TheParameterTables) {
     u32 h2 = create_handle({module_descriptor(0), module_descriptor(1)});  // no module in slots 2 and 3
     // A null handle: the default and every live working table, through the acceptance rule.
     EXPECT_EQ(run(ctx(), func_00294740, 0u, 6u, 1u), 0u);
-    EXPECT_EQ(ld<s32>(ctx(), sfd_default_params + 24), 1);
+    EXPECT_EQ(ld<s32>(ctx(), sfd_work + 24), 1);
     EXPECT_EQ(param(h1, 6), 1);
     EXPECT_EQ(param(h2, 6), 0);
     EXPECT_EQ(retained(h1, 6), 0);
@@ -176,12 +176,12 @@ TEST_F(SfdHandleTest, TheParameterTables) {
     EXPECT_EQ(ld<s32>(ctx(), out), 77);
     EXPECT_EQ(run(ctx(), func_00294740, dead, 6u, 1u), 0xFF000112u);
     // Ids outside the 100-word tables are refused without touching the word after them.
-    st<s32>(ctx(), h1 + SfdHandle::params + 400, 0x1234);
-    st<s32>(ctx(), sfd_default_params + 400, 0x5678);
+    st<s32>(ctx(), h1 + SfdHandle::word_table + 400, 0x1234);
+    st<s32>(ctx(), sfd_work + 400, 0x5678);
     run(ctx(), func_00294740, h1, 100u, 1u);
     run(ctx(), func_00294740, 0u, 100u, 1u);
-    EXPECT_EQ(ld<s32>(ctx(), h1 + SfdHandle::params + 400), 0x1234);
-    EXPECT_EQ(ld<s32>(ctx(), sfd_default_params + 400), 0x5678);
+    EXPECT_EQ(ld<s32>(ctx(), h1 + SfdHandle::word_table + 400), 0x1234);
+    EXPECT_EQ(ld<s32>(ctx(), sfd_work + 400), 0x5678);
     EXPECT_EQ(run(ctx(), func_00294A30, h1, 100u), 0u);
 }
 
@@ -196,14 +196,14 @@ TEST_F(SfdHandleTest, AStopPastState1RebuildsTheHandleInPlaceWithItsRetainedSett
     EXPECT_EQ(run(ctx(), func_00292C88, h), 0u);
     EXPECT_EQ(SfdHandle::state.get(ctx(), h), 1);
     EXPECT_EQ(SfdHandle::requested.get(ctx(), h), 1);
-    EXPECT_EQ(SfdHandle::exec_request.get(ctx(), h), 1);
+    EXPECT_EQ(SfdHandle::activity.get(ctx(), h), 1);
     EXPECT_EQ(param(h, 30), 5);
     EXPECT_EQ(param(h, 31), 0);  // what only the working table held is gone
-    EXPECT_EQ(SfdTimeArea::speed.get(ctx(), h), 500);
-    EXPECT_EQ(SfdHandle::error_hook.get(ctx(), h), 0x00F01000u);
-    EXPECT_EQ(SfdHandle::error_hook_object.get(ctx(), h), 0x1234u);
-    EXPECT_EQ(ld<u32>(ctx(), sfd_handle_table), h);
-    EXPECT_EQ(ld<u32>(ctx(), sfd_rebuild_flag), 0u);
+    EXPECT_EQ(SfdTimingRecord::speed.get(ctx(), sfd_timing(h)), 500);
+    EXPECT_EQ(SfdErrorRecord::callback.get(ctx(), h + SfdHandle::errors), 0x00F01000u);
+    EXPECT_EQ(SfdErrorRecord::object.get(ctx(), h + SfdHandle::errors), 0x1234u);
+    EXPECT_EQ(ld<u32>(ctx(), sfd_handle_slots), h);
+    EXPECT_EQ(ld<u32>(ctx(), sfd_reuse_player), 0u);
     EXPECT_EQ(calls_to(0x00283ED0).size(), 1u);  // the speed handed over again
     // Module events 4 (release) then 3 (set-up) on every module.
     EXPECT_EQ(calls_to(k_test_code + 16).size(), 1u);
@@ -214,12 +214,12 @@ TEST_F(SfdHandleTest, ARunningHandleStopsOnlyWhenModule7AllowsIt) {
     u32 h = create_handle(all_modules());
     SfdHandle::state.set(ctx(), h, 4);
     SfdHandle::requested.set(ctx(), h, 4);
-    SfdHandle::exec_request.set(ctx(), h, 0);
+    SfdHandle::activity.set(ctx(), h, 0);
     module_result(7, 7, 9);
     EXPECT_EQ(run(ctx(), func_00292C88, h), 9u);
     EXPECT_EQ(SfdHandle::state.get(ctx(), h), 4);
     EXPECT_EQ(SfdHandle::requested.get(ctx(), h), 4);
-    EXPECT_EQ(SfdHandle::exec_request.get(ctx(), h), 1);
+    EXPECT_EQ(SfdHandle::activity.get(ctx(), h), 1);
     // A stop in state 1 changes nothing but the execution request; a bad handle is reported.
     SfdHandle::state.set(ctx(), h, 1);
     EXPECT_EQ(run(ctx(), func_00292C88, h), 0u);
@@ -228,11 +228,11 @@ TEST_F(SfdHandleTest, ARunningHandleStopsOnlyWhenModule7AllowsIt) {
 
 TEST_F(SfdHandleTest, DestroyReleasesTheModulesAndClearsEveryTableEntryOfTheHandle) {
     u32 h = create_handle(all_modules());
-    st<u32>(ctx(), sfd_handle_table + 12, h);
+    st<u32>(ctx(), sfd_handle_slots + 12, h);
     g_calls.clear();
     EXPECT_EQ(run(ctx(), func_00292B08, h), 0u);
-    EXPECT_EQ(ld<u32>(ctx(), sfd_handle_table), 0u);
-    EXPECT_EQ(ld<u32>(ctx(), sfd_handle_table + 12), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), sfd_handle_slots), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), sfd_handle_slots + 12), 0u);
     EXPECT_EQ(SfdHandle::state.get(ctx(), h), 0);
     EXPECT_EQ(calls_to(0x00284580).size(), 1u);
     EXPECT_EQ(run(ctx(), func_00292B08, h), 0xFF000131u);

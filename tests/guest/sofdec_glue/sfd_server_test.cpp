@@ -22,11 +22,11 @@ protected:
     }
     // One server pass over every handle, as the player's decode server makes it.
     u32 pass() {
-        SfdHandle::exec_request.set(ctx(), h, 1);
+        SfdHandle::activity.set(ctx(), h, 1);
         return run(ctx(), func_00291600);
     }
     s32 state() { return SfdHandle::state.get(ctx(), h); }
-    void set_param(u32 id, s32 v) { st<s32>(ctx(), h + SfdHandle::params + 4 * id, v); }
+    void set_param(u32 id, s32 v) { st<s32>(ctx(), h + SfdHandle::word_table + 4 * id, v); }
     u32 h = 0;
 };
 
@@ -109,10 +109,10 @@ TEST_F(SfdServerTest, TheAutomaticPausePausesAStarvedHandleAndResumesIt) {
     set_param(54, 1000000);  // no time limit in reach
     SfdHandle::state.set(ctx(), h, 4);
     SfdHandle::requested.set(ctx(), h, 4);
-    SfdTimeArea::now_count.set(ctx(), h, 500);
-    SfdTimeArea::now_unit.set(ctx(), h, 1000);
-    SfdTimeArea::pair_count.set(ctx(), h, 400);  // the data lasts to 0.4 s: the time is past it
-    SfdTimeArea::pair_unit.set(ctx(), h, 1000);
+    SfdTimingRecord::now_count.set(ctx(), sfd_timing(h), 500);
+    SfdTimingRecord::now_unit.set(ctx(), sfd_timing(h), 1000);
+    SfdTimingRecord::pair_count.set(ctx(), sfd_timing(h), 400);  // the data lasts to 0.4 s: the time is past it
+    SfdTimingRecord::pair_unit.set(ctx(), sfd_timing(h), 1000);
     g_stream_data[2] = 0;
     pass();
     EXPECT_EQ(SfdHandle::auto_pause.get(ctx(), h), 1);
@@ -126,7 +126,7 @@ TEST_F(SfdServerTest, TheAutomaticPausePausesAStarvedHandleAndResumesIt) {
     st<u32>(ctx(), table + 36, k_test_code + 0xA00);
     u32 r = sfd_stream(h, (u32)SfdModuleSlot::input.get(ctx(), sfd_slot(h, 3)));
     SfdStreamRecord::sj.set(ctx(), r, sj);
-    SfdStreamRecord::capacity.set(ctx(), r, 1000);
+    SfdStreamRecord::ring_size.set(ctx(), r, 1000);
     pass();
     EXPECT_EQ(SfdHandle::auto_pause.get(ctx(), h), 0);
     EXPECT_EQ(SfdHandle::pause_count.get(ctx(), h), 0);
@@ -175,7 +175,7 @@ TEST_F(SfdServerTest, FramesAreTakenAndReleasedThroughModule6) {
 
 TEST_F(SfdServerTest, TheStatusSummaryOfTheHandles) {
     u32 other = mem(0x100);
-    st<u32>(ctx(), sfd_handle_table + 4, other);
+    st<u32>(ctx(), sfd_handle_slots + 4, other);
     g_calls.clear();
     struct Case {
         s32 first, second;
@@ -191,7 +191,7 @@ TEST_F(SfdServerTest, TheStatusSummaryOfTheHandles) {
 
 TEST_F(SfdServerTest, SpeedAndChannelSetters) {
     run(ctx(), func_00291338, h, 1500u);
-    EXPECT_EQ(SfdTimeArea::speed.get(ctx(), h), 1500);
+    EXPECT_EQ(SfdTimingRecord::speed.get(ctx(), sfd_timing(h)), 1500);
     EXPECT_EQ(calls_to(0x00283ED0).back().a[1], 1500u);
     run(ctx(), func_002913A8, h, 1u);
     run(ctx(), func_00291418, h, 0u);
@@ -210,9 +210,9 @@ TEST_F(SfdServerTest, TheBufferOfAHandleAndTheStampRingOfAStream) {
     EXPECT_EQ(ld<u8>(ctx(), buffer + 5), 0);
     EXPECT_EQ(ld<u8>(ctx(), buffer + 99), 0);
     // A ring of 4 stamps on stream 2, over a circular buffer of 1000 bytes at 0x10000.
-    u32 r = sfd_stream(h, 2), q = r + SfdStreamRecord::stamp_ring, stamps = mem(64), s = mem(16), full = mem(16);
-    SfdStreamRecord::buffer.set(ctx(), r, 0x10000);
-    SfdStreamRecord::capacity.set(ctx(), r, 1000);
+    u32 r = sfd_stream(h, 2), q = r + SfdStreamRecord::stamps, stamps = mem(64), s = mem(16), full = mem(16);
+    SfdStreamRecord::area.set(ctx(), r, 0x10000);
+    SfdStreamRecord::ring_size.set(ctx(), r, 1000);
     SfdStampRing::array.set(ctx(), q, stamps);
     SfdStampRing::capacity.set(ctx(), q, 4);
     const u32 where[4][2] = {{0x10100, 200}, {0x101C8, 200}, {0x10290, 200}, {0x10358, 300}};  // the last wraps
@@ -275,11 +275,11 @@ TEST_F(SfdServerTest, Module6HoldsBackAFrameWhoseTimeHasNotCome) {
     }, "module4_request");
     set_param(14, 0);
     set_param(15, 1);
-    SfdTimeArea::now_count.set(ctx(), h, 60000);
-    SfdTimeArea::now_unit.set(ctx(), h, 60000);  // 1 s
+    SfdTimingRecord::now_count.set(ctx(), sfd_timing(h), 60000);
+    SfdTimingRecord::now_unit.set(ctx(), sfd_timing(h), 60000);  // 1 s
     EXPECT_EQ(run(ctx(), func_00298430, h, word), 0u);
     EXPECT_EQ(ld<u32>(ctx(), word), 0u);
-    SfdTimeArea::now_count.set(ctx(), h, 150000);
+    SfdTimingRecord::now_count.set(ctx(), sfd_timing(h), 150000);
     EXPECT_EQ(run(ctx(), func_00298430, h, word), 0u);
     EXPECT_EQ(ld<u32>(ctx(), word), picture);
 }

@@ -52,7 +52,7 @@ void fake_error_report(GuestContext* ctx, u32) {
     record(ctx, 0x002879A8);
     u32 h = arg<0>(ctx), code = arg<1>(ctx);
     if (code == 0) return ret(ctx, 0);
-    error_update(ctx, h == 0 ? sfd_library_error : h + SfdHandle::error_record, code);
+    error_update(ctx, h == 0 ? sfd_library_errors : h + SfdHandle::errors, code);
     if (h != 0 && SfdHandle::state.get(ctx, h) > 0) SfdHandle::state.set(ctx, h, -SfdHandle::state.get(ctx, h));
     ret(ctx, code);
 }
@@ -69,10 +69,10 @@ void fake_set_callback(GuestContext* ctx, u32) {
     record(ctx, 0x00287A58);
     u32 h = arg<0>(ctx), cb = arg<1>(ctx), obj = arg<2>(ctx);
     if (h != 0 && SfdHandle::state.get(ctx, h) == 0) {
-        error_update(ctx, sfd_library_error, 0xFF000101);
+        error_update(ctx, sfd_library_errors, 0xFF000101);
         return ret(ctx, 0xFF000101);
     }
-    u32 rec = h == 0 ? sfd_library_error : h + SfdHandle::error_record;
+    u32 rec = h == 0 ? sfd_library_errors : h + SfdHandle::errors;
     st<u32>(ctx, rec, cb);
     st<u32>(ctx, rec + 4, obj);
     ret(ctx, result_of(0x00287A58));
@@ -123,7 +123,7 @@ void fake_data_release(GuestContext* ctx, u32) {
     u32 h = arg<0>(ctx), i = arg<1>(ctx), v = arg<2>(ctx);
     u32 r = 0;
     if (ld<u32>(ctx, h + 4876 + 116 * i) == 0) r = call(ctx, func_00297128, 0x002857A8u, h, ld<u32>(ctx, h + 4948 + 116 * i), 12u, v, 0u);
-    SfdHandle::exec_request.set(ctx, h, 1);
+    SfdHandle::activity.set(ctx, h, 1);
     ret(ctx, r);
 }
 

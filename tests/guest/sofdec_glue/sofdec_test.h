@@ -58,9 +58,9 @@ protected:
     u32 module_descriptor(u32 m);
     static void module_result(u32 m, u32 f, u32 v);
     // The library error record's first code and the handle's.
-    u32 library_error() { return ld<u32>(ctx(), sfd_library_error + 8); }
-    u32 handle_error(u32 h) { return ld<u32>(ctx(), h + SfdHandle::error_record + 8); }
-    void clear_library_error() { st<u32>(ctx(), sfd_library_error + 8, 0); }
+    u32 library_error() { return ld<u32>(ctx(), sfd_library_errors + 8); }
+    u32 handle_error(u32 h) { return ld<u32>(ctx(), h + SfdHandle::errors + 8); }
+    void clear_library_error() { st<u32>(ctx(), sfd_library_errors + 8, 0); }
 
     testing_support::GuestHarness h;
 

@@ -172,7 +172,7 @@ TEST_F(PlayerTest, StatusSyncModeAndLimitTime) {
     EXPECT_EQ(run(ctx(), mwPlyGetSyncMode, p), 3u);
     run(ctx(), mwPlySetSyncMode, p, 4u);
     EXPECT_EQ(sfd_param(ctx(), sfd, 15), 5);
-    st<s32>(ctx(), sfd + SfdHandle::params + 60, -2);
+    st<s32>(ctx(), sfd + SfdHandle::word_table + 60, -2);
     EXPECT_EQ(run(ctx(), mwPlyGetSyncMode, p), (u32)-1);
     run(ctx(), mwPlySetLimitTime, p, 30u);
     EXPECT_EQ(sfd_param(ctx(), sfd, 54), 30000);
@@ -194,10 +194,10 @@ TEST_F(PlayerTest, SpeedChannelsAndParameterSetters) {
                  {-3.0e6f, (s32)0x80000000}};
     for (const Case& c : cases) {
         run(ctx(), mwPlySetFloatSpeed, p, c.factor);
-        EXPECT_EQ(SfdTimeArea::speed.get(ctx(), sfd), c.speed) << c.factor;
+        EXPECT_EQ(SfdTimingRecord::speed.get(ctx(), sfd_timing(sfd)), c.speed) << c.factor;
     }
     run(ctx(), mwPlySetSpeed, p, 1000u);
-    EXPECT_EQ(SfdTimeArea::speed.get(ctx(), sfd), 1000);
+    EXPECT_EQ(SfdTimingRecord::speed.get(ctx(), sfd_timing(sfd)), 1000);
     run(ctx(), func_0027D2F0, p, 1u);
     EXPECT_EQ(sfd_param(ctx(), sfd, 3), 0);
     run(ctx(), func_0027D2F0, p, 2u);

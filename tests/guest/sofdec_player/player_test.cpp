@@ -14,8 +14,8 @@ TEST_F(PlayerTest, TheFirstInitialisationBringsUpTheLayersBelow) {
     run(ctx(), mwPlyInitSfdFx, block);
     EXPECT_EQ(ld<s32>(ctx(), mw_init_count), 1);
     EXPECT_EQ(g_sfd_init_record[1], 59940u);  // the refresh rate in thousandths of a hertz
-    EXPECT_EQ(ld<s32>(ctx(), sfd_default_params + 4 * 27), 59);
-    EXPECT_EQ(ld<s32>(ctx(), sfd_default_params + 4 * 7), 1);
+    EXPECT_EQ(ld<s32>(ctx(), sfd_work + 4 * 27), 59);
+    EXPECT_EQ(ld<s32>(ctx(), sfd_work + 4 * 7), 1);
     EXPECT_EQ(MwLibState::factor_a.get(ctx(), mw_lib_state), 1);
     EXPECT_EQ(MwLibState::factor_b.get(ctx(), mw_lib_state), 1);  // block +8 less 2
     EXPECT_EQ(MwLibState::user_data_switch.get(ctx(), mw_lib_state), 1);
@@ -23,7 +23,7 @@ TEST_F(PlayerTest, TheFirstInitialisationBringsUpTheLayersBelow) {
     EXPECT_EQ(ld<u32>(ctx(), mw_sfd_ready), 1u);
     EXPECT_EQ(ld<u32>(ctx(), 0x0052B588), 0x004AF8D0u);
     // The SFD library's error callback, the seamless call-back and the three servers.
-    EXPECT_EQ(SfdErrorRecord::callback.get(ctx(), sfd_library_error), 0x0027BE00u);
+    EXPECT_EQ(SfdErrorRecord::callback.get(ctx(), sfd_library_errors), 0x0027BE00u);
     EXPECT_EQ(calls_to(0x00262360).at(0).a[0], 0x0027B830u);
     EXPECT_EQ(calls_to(0x00280E90).at(0).a[1], 0x00281738u);
     EXPECT_EQ(calls_to(0x00280F40).at(0).a[0], 0x00281780u);
@@ -141,10 +141,10 @@ protected:
 TEST_F(PlayerCreationTest, TheSfdHandleOfAPlayerFromItsCreationParameters) {
     u32 h = run(ctx(), func_00278E68, p, q);
     ASSERT_NE(h, 0u);
-    EXPECT_EQ(ld<u32>(ctx(), sfd_handle_table), h);
+    EXPECT_EQ(ld<u32>(ctx(), sfd_handle_slots), h);
     EXPECT_EQ(SfdHandle::state.get(ctx(), h), 1);
-    EXPECT_EQ(SfdHandle::error_hook.get(ctx(), h), 0x0027BE00u);
-    EXPECT_EQ(SfdHandle::error_hook_object.get(ctx(), h), p);
+    EXPECT_EQ(SfdErrorRecord::callback.get(ctx(), h + SfdHandle::errors), 0x0027BE00u);
+    EXPECT_EQ(SfdErrorRecord::object.get(ctx(), h + SfdHandle::errors), p);
     // The decoder's set-up record.
     EXPECT_EQ(ld<s32>(ctx(), 0x0040E1E0), 160);  // half width raised to 32
     EXPECT_EQ(ld<s32>(ctx(), 0x0040E1E4), 120);
@@ -191,7 +191,7 @@ TEST_F(PlayerCreationTest, CreationFailures) {
     EXPECT_EQ(run(ctx(), func_00278E68, p, q), 0u);
     EXPECT_EQ(g_reports.back(), 0x004AF1E0u);
     EXPECT_EQ(MwLibState::last_error.get(ctx(), mw_lib_state), -305);
-    EXPECT_EQ(ld<u32>(ctx(), sfd_handle_table), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), sfd_handle_slots), 0u);
     // More than the 16 picture buffers the creation holds.
     SetUp();
     MwCreateParams::pictures.set(ctx(), q, 17);
