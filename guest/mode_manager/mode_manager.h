@@ -11,6 +11,7 @@ constexpr Field<u32, 256> root;  // its RootObject
 constexpr Field<u32, 276> vtable;
 constexpr Field<u32, 432> vt_432;
 constexpr Field<u32, 760> vt_760;
+constexpr Field<u32, 912> matrix;  // its Matrix4 virtual base
 constexpr Field<u16, 918> id;
 constexpr Field<u32, 924> word924;
 constexpr Field<u32, 1020> display_owner;
@@ -21,11 +22,16 @@ constexpr Field<u32, 1748> context;
 constexpr Field<u32, 1752> element_set;
 constexpr Field<u32, 2480> colour_object;
 constexpr Field<u8, 2489> built_for_scene;
+constexpr Field<u32, 4000> busy_object;
 constexpr Field<u32, 4016> mode;       // the current GameMode, vtable pointer at its +132
 constexpr Field<u32, 4020> companion;  // the ModeCompanion, vtable pointer at its +20
+constexpr Field<u16, 4024> hold_off;   // draw passes left without the companion
 constexpr u32 size = 4160;
+constexpr u32 matrix_base = 4032;  // the Matrix4 virtual base of an object built in charge
 constexpr u32 root_base = 4096;  // the RootObject virtual base of an object built in charge
 constexpr u32 mode_vtable = 132, companion_vtable = 20;
+constexpr u32 second_base = 288, task_base = 704;
+constexpr u32 vt_manager = 0x004D0780, vt_root = 0x004D0884, vt_second = 0x004D07C8, vt_task = 0x004D07E8;
 }  // namespace ModeManager
 
 // ObjectHolder: an object a mode started, released through its slot +88, or, with the release
