@@ -448,6 +448,7 @@ GUEST_DECLARE_EU(func_001ED9A0);  // RenderStateObject-layout reset
 // Other areas.
 GUEST_DECLARE_EU(func_002B1080);  // BlendStatePacket constructor
 GUEST_DECLARE_EU(func_002B1430);  // TestStatePacket constructor
+GUEST_DECLARE_EU(func_002B0FA0);  // ALPHA_1 value
 GUEST_DECLARE_EU(func_002B1350);  // TEST_1 alpha test fields
 GUEST_DECLARE_EU(func_002B1310);  // TEST_1 destination alpha fields
 GUEST_DECLARE_EU(func_002B12E0);  // TEST_1 depth fields

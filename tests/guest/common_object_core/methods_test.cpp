@@ -43,7 +43,8 @@ TEST_F(Methods, TestStatePresetsKeepTheHighBitsAndNotifyOnce) {
         u64 bits;
     };
     for (Case c : {Case{func_001EA380, 0, 0x31001}, Case{func_001EA3F0, 0x1C0, 0x5300B | 0xC0 << 4}, Case{func_001EA3F0, 0, 0x5300B},
-                   Case{func_001EA460, 0, 0x33801}, Case{func_001EA4D0, 0, 0x53801}}) {
+                   Case{func_001EA460, 0, 0x33801}, Case{func_001EA4D0, 0, 0x53801}, Case{func_001EA540, 0, 0x537FB},
+                   Case{func_001EA5B0, 0, 0x5000F}}) {
         calls.clear();
         packet = mem(48);
         st<u32>(ctx(), packet + 8, table);
@@ -52,6 +53,36 @@ TEST_F(Methods, TestStatePresetsKeepTheHighBitsAndNotifyOnce) {
         EXPECT_EQ(ld<u64>(ctx(), packet + 32), 0xFFFFFFFFFFF80000ull | c.bits);
         EXPECT_EQ(seen, ld<u64>(ctx(), packet + 32));  // notified after the last change
         EXPECT_EQ(calls_to(0x1400).size(), 1u);
+    }
+}
+
+// The blend presets rewrite the whole ALPHA_1 value and notify once; the mode preset picks by
+// mode and leaves the packet alone for any other.
+TEST_F(Methods, BlendStatePresets) {
+    fake_do(0x002B0FA0, [](GuestContext* c) {
+        u64 v = arg<1>(c) | arg<2>(c) << 2 | arg<3>(c) << 4 | arg<4>(c) << 6 | (u64)arg<5>(c) << 32;
+        st<u64>(c, arg<0>(c) + 32, v);
+    });
+    u32 table = mem(32);
+    fake(0x1400);
+    st<u32>(ctx(), table + 12, 0x1400);
+    const u64 untouched = 0x12345678ABCDEF01ull;
+    struct Case {
+        GuestFunction preset;
+        s32 arg;
+        u64 value;
+    };
+    for (Case c : {Case{func_001EA620, 0x1FF, 0x68 | 0xFFull << 32}, Case{func_001EA670, 0, 0xA8 | 128ull << 32},
+                   Case{func_001EA6C0, 0, 0x44}, Case{func_001EA710, 0, 0x48}, Case{func_001EA760, 0, 0x44},
+                   Case{func_001EA760, 1, 0x48}, Case{func_001EA760, 2, 0x42}, Case{func_001EA760, 3, 0xA8 | 128ull << 32},
+                   Case{func_001EA760, 4, 0x88}, Case{func_001EA760, 5, untouched}, Case{func_001EA760, -1, untouched}}) {
+        calls.clear();
+        u32 packet = mem(48);
+        st<u32>(ctx(), packet + 8, table);
+        st<u64>(ctx(), packet + 32, untouched);
+        run(ctx(), c.preset, packet, c.arg);
+        EXPECT_EQ(ld<u64>(ctx(), packet + 32), c.value) << c.arg;
+        EXPECT_EQ(calls_to(0x1400).size(), c.value == untouched ? 0u : 1u);
     }
 }
 
