@@ -368,6 +368,23 @@ constexpr Field<u32, 24> entries;
 constexpr u32 entry_size = 28;
 constexpr Field<u32, 4> entry_bit;  // of an entry: its parts take bit 0x100
 }  // namespace PartTable
+// PartKeyEntry: one 28-byte entry of a part table, what a keyed part rebinds from.
+namespace PartKeyEntry {
+constexpr Field<s32, 0> key;
+constexpr Field<u32, 4> layout;     // of the composite element
+constexpr Field<u32, 8> model;
+constexpr Field<u32, 16> animation;  // AnimationSet to share
+constexpr Field<u32, 20> track;
+constexpr Field<u32, 24> matrix_data;
+}  // namespace PartKeyEntry
+// CommonPartOriented: a CommonObjectBaseOriented with its key and its RootObject.
+namespace CommonPartOriented {
+constexpr Field<s32, 1412> key;
+constexpr u32 root = 1416;
+constexpr u32 size = 1472;
+constexpr CommonLevel level = {0x004D0B30, 0x004D0B44, 0x004D0B58, 0x004D0B98, 0x004D0C9C,
+                               0x004D0BE0, 0x004D0C00, 0x004D0C30, 0x004D0C3C, 0x004D0C50, 1416};
+}  // namespace CommonPartOriented
 
 namespace ObjectHolderPart {
 constexpr Field<u32, 176> owner;

@@ -86,6 +86,80 @@ TEST_F(Methods, BlendStatePresets) {
     }
 }
 
+// A common part's reset, restart and rebinds; the oriented part's translation row setter.
+TEST_F(Methods, CommonPartResetRestartAndRebind) {
+    for (u32 a : {0x002B1350u, 0x002B1310u, 0x002B12E0u, 0x001B8C90u, 0x00151FA0u, 0x001558E0u, 0x001B8C20u, 0x00152BB0u,
+                  0x00152A10u, 0x1400u})
+        fake(a);
+    fake_do(0x002B0FA0, [](GuestContext* c) { st<u64>(c, arg<0>(c) + 32, arg<1>(c) | arg<2>(c) << 2 | arg<3>(c) << 4 | arg<4>(c) << 6); });
+    u32 table = mem(32), part = mem(1600), root = mem(32);
+    st<u32>(ctx(), table + 12, 0x1400);
+    st<u32>(ctx(), part + 8, table);
+    st<u32>(ctx(), part + 104, table);
+    CommonObjectBase::root_ptr.set(ctx(), part, root);  // the virtual base elsewhere, as in a derived class
+    run(ctx(), func_001EAC90, part, 7u);
+    EXPECT_EQ(CommonPart::entry_id.get(ctx(), part), 7u);
+    EXPECT_EQ(ld<u32>(ctx(), root + 4), 1u);
+    EXPECT_EQ(ld<u32>(ctx(), part + 148), 1u);
+    EXPECT_EQ(calls_to(0x001B8C90).at(0).a[0], part + 1168);
+    st_f(ctx(), part + 1296, 0.25f);
+    st<u8>(ctx(), part + 1333, 0);
+    st<u32>(ctx(), part + 1316, 0x1234);
+    run(ctx(), func_001EAC40, part);
+    EXPECT_EQ(ld<s32>(ctx(), part + 1336), -1);
+    for (u32 i = 0; i < 4; ++i) EXPECT_EQ(ld_f(ctx(), part + 1296 + 4 * i), 1.0f);
+    EXPECT_EQ(ld<u8>(ctx(), part + 1333), 1u);
+    EXPECT_EQ(ld<u32>(ctx(), part + 1316), 0u);
+    EXPECT_EQ(ld<u64>(ctx(), part + 32), 0x48u);  // the blend state stays
+
+    // Rebind: the entry of the key feeds the five members; a key the table lacks rebinds nothing.
+    u32 keys = mem(32), entries = mem(28 * 2);
+    PartTable::count.set(ctx(), keys, 2);
+    PartTable::entries.set(ctx(), keys, entries);
+    for (u32 e = 0; e < 2; ++e) {
+        st<s32>(ctx(), entries + 28 * e, (s32)(5 + e));
+        for (u32 w = 4; w < 28; w += 4) st<u32>(ctx(), entries + 28 * e + w, 0x100 * (e + 1) + w);
+    }
+    fake_do(0x001F0FC0, [=](GuestContext* c) {
+        u32 e = entries;
+        while (e < entries + 56 && ld<s32>(c, e) != arg<1, s32>(c)) e += 28;
+        ret(c, e);
+    });
+    struct Case {
+        GuestFunction rebind;
+        u32 key_at;
+        s32 key;
+        bool bound;
+    };
+    for (Case k : {Case{func_001EABB0, 1336, 6, true}, Case{func_001EAA90, 1412, 5, true}, Case{func_001EABB0, 1336, 9, false}}) {
+        calls.clear();
+        st<s32>(ctx(), part + k.key_at, k.key);
+        run(ctx(), k.rebind, part, keys);
+        if (!k.bound) {
+            EXPECT_EQ(order_of({0x00151FA0, 0x001558E0, 0x001B8C20, 0x001E9E90, 0x00152BB0, 0x00152A10}).size(), 0u);
+            continue;
+        }
+        u32 base = 0x100 * (u32)(k.key - 4);
+        EXPECT_EQ(calls_to(0x00151FA0).at(0).a[0], part + 192);
+        EXPECT_EQ(calls_to(0x00151FA0).at(0).a[1], base + 4);
+        EXPECT_EQ(calls_to(0x001558E0).at(0).a[1], base + 16);
+        EXPECT_EQ(calls_to(0x001B8C20).at(0).a[1], base + 20);
+        EXPECT_EQ(ld<u32>(ctx(), part + 1280), base + 24);  // the matrix track's data
+        EXPECT_EQ(calls_to(0x00152BB0).at(0).a[1], part + 1216);
+        EXPECT_EQ(calls_to(0x00152A10).at(0).a[1], 0u);
+        EXPECT_EQ(order_of({0x00151FA0, 0x001558E0, 0x001B8C20, 0x00152BB0, 0x00152A10}),
+                  (std::vector<u32>{0x00151FA0, 0x001558E0, 0x001B8C20, 0x00152BB0, 0x00152A10}));
+    }
+
+    // The translation row alone.
+    for (u32 i = 0; i < 64; i += 4) st<u32>(ctx(), part + 1344 + i, 0xAAAA0000 + i);
+    u32 row = mem(16);
+    for (u32 i = 0; i < 16; i += 4) st<u32>(ctx(), row + i, 0x5555 + i);
+    run(ctx(), func_001EA8C0, part, row);
+    for (u32 i = 0; i < 48; i += 4) EXPECT_EQ(ld<u32>(ctx(), part + 1344 + i), 0xAAAA0000 + i);
+    for (u32 i = 0; i < 16; i += 4) EXPECT_EQ(ld<u32>(ctx(), part + 1392 + i), 0x5555 + i);
+}
+
 // Euler angles: the row-vector rotations of the description.
 struct M3 {
     f32 m[3][3];
