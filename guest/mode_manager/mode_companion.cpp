@@ -48,6 +48,14 @@ void companion_destroy_table(GuestContext* ctx, u32 table, u32 ra) {
     SpriteTransformTable::entries.set(ctx, table, 0);
 }
 
+// An entry's part, derived class first, then its base.
+void companion_destroy_entry_part(GuestContext* ctx, u32 part, u32 ra) {
+    st<u32>(ctx, part + 8, SpriteTransformTable::vt_part);
+    call(ctx, func_0030B240, ra, part);
+    st<u32>(ctx, part + 8, SpriteTransformTable::vt_part_base);
+    call(ctx, func_0030B7D0, ra, part);
+}
+
 // Whether any of the three objects of the owner's record entry is in use.
 bool companion_in_use(GuestContext* ctx, u32 owner, u32 table, u32 ra) {
     if (ld<u16>(ctx, ld<u32>(ctx, owner + 732) + 16) == 0) return false;
@@ -113,11 +121,7 @@ GUEST_FUNCTION_EU(0x001E8760, 0x70, func_001E8760) {
 GUEST_FUNCTION_EU(0x001E7E20, 0x90, func_001E7E20) {
     u32 e = arg<0>(ctx), flags = arg<1>(ctx);
     if (e != 0) {
-        u32 part = e + SpriteTransformTable::entry_part;
-        st<u32>(ctx, part + 8, SpriteTransformTable::vt_part);
-        call(ctx, func_0030B240, self, part);
-        st<u32>(ctx, part + 8, SpriteTransformTable::vt_part_base);
-        call(ctx, func_0030B7D0, self, part);
+        companion_destroy_entry_part(ctx, e + SpriteTransformTable::entry_part, self);
         if ((s16)flags > 0) call(ctx, func_001004B0, self, e);
     }
     ret(ctx, e);
@@ -127,10 +131,7 @@ GUEST_FUNCTION_EU(0x001E7E20, 0x90, func_001E7E20) {
 GUEST_FUNCTION_EU(0x001E92A0, 0x80, func_001E92A0) {
     u32 part = arg<0>(ctx), flags = arg<1>(ctx);
     if (part != 0) {
-        st<u32>(ctx, part + 8, SpriteTransformTable::vt_part);
-        call(ctx, func_0030B240, self, part);
-        st<u32>(ctx, part + 8, SpriteTransformTable::vt_part_base);
-        call(ctx, func_0030B7D0, self, part);
+        companion_destroy_entry_part(ctx, part, self);
         if ((s16)flags > 0) call(ctx, func_001004B0, self, part);
     }
     ret(ctx, part);

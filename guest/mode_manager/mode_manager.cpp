@@ -78,6 +78,17 @@ void mode_manager_draw(GuestContext* ctx, u32 manager, f32 step, u32 ra) {
     }
 }
 
+// A hook on a base method taking one value: the base method, then the mode's and the
+// companion's slots with the value.
+void mode_manager_hook(GuestContext* ctx, GuestFunction base, u32 mode_slot, u32 companion_slot, u32 ra) {
+    u32 manager = arg<0>(ctx), a1 = arg<1>(ctx);
+    call(ctx, base, ra, manager, a1);
+    if (u32 mode = mode_of(ctx, manager); mode != 0) vcall(ctx, mode, ModeManager::mode_vtable, mode_slot, ra, a1);
+    if (u32 companion = companion_of(ctx, manager); companion != 0) {
+        vcall(ctx, companion, ModeManager::companion_vtable, companion_slot, ra, a1);
+    }
+}
+
 // The this-adjusting entries of the RootObject part: its +20 holds (manager + 4096) - base.
 void mode_manager_from_root(GuestContext* ctx, GuestFunction target) {
     u32 base = arg<0>(ctx);
@@ -216,20 +227,10 @@ GUEST_FUNCTION_EU(0x001E77B0, 0x70, func_001E77B0) {
     call(ctx, func_001E61F0, self, manager, f.at(0));
 }
 GUEST_FUNCTION_EU(0x001E7840, 0x70, func_001E7840) {
-    u32 manager = arg<0>(ctx), a1 = arg<1>(ctx);
-    call(ctx, func_001E6320, self, manager, a1);
-    if (u32 mode = mode_of(ctx, manager); mode != 0) vcall(ctx, mode, ModeManager::mode_vtable, mode_slot_hook32, self, a1);
-    if (u32 companion = companion_of(ctx, manager); companion != 0) {
-        vcall(ctx, companion, ModeManager::companion_vtable, companion_slot_hook28, self, a1);
-    }
+    mode_manager_hook(ctx, func_001E6320, mode_slot_hook32, companion_slot_hook28, self);
 }
 GUEST_FUNCTION_EU(0x001E78C0, 0x70, func_001E78C0) {
-    u32 manager = arg<0>(ctx), a1 = arg<1>(ctx);
-    call(ctx, func_001E6390, self, manager, a1);
-    if (u32 mode = mode_of(ctx, manager); mode != 0) vcall(ctx, mode, ModeManager::mode_vtable, mode_slot_hook28, self, a1);
-    if (u32 companion = companion_of(ctx, manager); companion != 0) {
-        vcall(ctx, companion, ModeManager::companion_vtable, companion_slot_hook24, self, a1);
-    }
+    mode_manager_hook(ctx, func_001E6390, mode_slot_hook28, companion_slot_hook24, self);
 }
 GUEST_FUNCTION_EU(0x001E7940, 0x80, func_001E7940) {
     u32 manager = arg<0>(ctx), a1 = arg<1>(ctx), a2 = arg<2>(ctx);
