@@ -96,6 +96,20 @@ GUEST_FUNCTION_EU(0x001EA8C0, 0x10, func_001EA8C0) {
     st128(ctx, arg<0>(ctx) + PlacedObjectBase::placement + 48, ld128(ctx, arg<1>(ctx)));
 }
 
+// func_001ED9E0(part, flags): the common part's destructor: its own stage, then the common object
+// base's with flags 0, then its RootObject for a complete object.
+GUEST_FUNCTION_EU(0x001ED9E0, 0x200, func_001ED9E0) {
+    u32 part = arg<0>(ctx), flags = arg<1>(ctx);
+    if (part == 0) return ret(ctx, 0);
+    common_level_store(ctx, part, CommonPart::level);
+    object_body(ctx, part, RenderStateObject::vtable.offset, RenderStateObject::slot_body, self);
+    common_level_store(ctx, part, CommonObjectBase::level);
+    common_base_destroy_parts(ctx, part, self);
+    if (flags != 0) root_object_destroy_in_place(ctx, part + CommonPart::root, self);
+    object_free_by_flags(ctx, part, flags, self);
+    ret(ctx, part);
+}
+
 // func_001EA8D0(part, flags): the oriented part's destructor.
 GUEST_FUNCTION_EU(0x001EA8D0, 0x1C0, func_001EA8D0) {
     u32 part = arg<0>(ctx), flags = arg<1>(ctx);
