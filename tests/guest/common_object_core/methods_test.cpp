@@ -160,6 +160,43 @@ TEST_F(Methods, CommonPartResetRestartAndRebind) {
     for (u32 i = 0; i < 16; i += 4) EXPECT_EQ(ld<u32>(ctx(), part + 1392 + i), 0x5555 + i);
 }
 
+// The family's entry points: a fixed offset, or the virtual base's fix-up word, back to the
+// object; the other arguments pass through; the a1 form leaves a0 alone.
+TEST_F(Methods, ThisAdjustingEntriesReachTheObject) {
+    for (u32 a : {0x0017F030u, 0x001ECFF0u, 0x001DCC40u, 0x001EB630u, 0x001ED250u}) fake(a);
+    u32 part = mem(1600), base = part + 1340, list = part + 448, stream = part + 736;
+    st<s32>(ctx(), base + 20, 0);
+    st<s32>(ctx(), list + 280, 0);
+    st<s32>(ctx(), stream + 416, 0);
+    struct Case {
+        GuestFunction entry;
+        u32 a0, a1;
+        u32 target, want_a0, want_a1;
+    };
+    const Case cases[] = {
+        {func_001EDEA0, part + 96, 5, 0x0017F030, part, 5},
+        {func_001EE7D0, part + 1216, 5, 0x001ED250, part, 5},
+        {func_001EE520, base, 6, 0x001ECFF0, part, 6},
+        {func_001EE320, stream, 7, 0x001EB630, part, 7},
+        {func_001EE2A0, 0x00C80000, list, 0x001DCC40, 0x00C80000, part},
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        run(ctx(), c.entry, c.a0, c.a1, 9u);
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].address, c.target);
+        EXPECT_EQ(calls[0].a[0], c.want_a0);
+        EXPECT_EQ(calls[0].a[1], c.want_a1);
+        EXPECT_EQ(calls[0].a[2], 9u);
+    }
+    // During the common object base's stage of a part's destruction the word reads -4, and the
+    // base's own entries still find the part.
+    st<s32>(ctx(), base + 20, -4);
+    calls.clear();
+    run(ctx(), func_001EDF50, base);
+    EXPECT_EQ(calls.at(0).a[0], part);
+}
+
 // Euler angles: the row-vector rotations of the description.
 struct M3 {
     f32 m[3][3];
