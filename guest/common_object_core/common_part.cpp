@@ -31,6 +31,15 @@ void common_part_clear(GuestContext* ctx, u32 part) {
     for (u32 i = 0; i < 4; ++i) st_f(ctx, part + CommonObjectBase::colour + 4 * i, 1.0f);  // no poll: four channels
 }
 
+void common_part_base_reset(GuestContext* ctx, u32 object, u32 ra) {
+    RenderStateObject::root_flag.set(ctx, object, 1);
+    call(ctx, func_001EA710, ra, object);
+    call(ctx, func_001EA4D0, ra, object + RenderStateObject::test);
+    RootObject::entry_flag.set(ctx, CommonObjectBase::root_ptr.get(ctx, object), 1);
+    call(ctx, func_001B8C90, ra, object + CommonObjectBase::cursor);
+    common_part_clear(ctx, object);
+}
+
 // Rebinds the part's members to the table's entry for the key at key_offset.
 void common_part_rebind(GuestContext* ctx, u32 part, u32 table, u32 key_offset, u32 ra) {
     s32 key = ld<s32>(ctx, part + key_offset);
@@ -60,13 +69,16 @@ void common_part_rebind(GuestContext* ctx, u32 part, u32 table, u32 key_offset, 
 GUEST_FUNCTION_EU(0x001EAC90, 0x90, func_001EAC90) {
     u32 part = arg<0>(ctx);
     CommonPart::entry_id.set(ctx, part, arg<1>(ctx));
-    RenderStateObject::root_flag.set(ctx, part, 1);
-    call(ctx, func_001EA710, self, part);
-    call(ctx, func_001EA4D0, self, part + RenderStateObject::test);
-    RootObject::entry_flag.set(ctx, CommonObjectBase::root_ptr.get(ctx, part), 1);
-    call(ctx, func_001B8C90, self, part + CommonObjectBase::cursor);
-    common_part_clear(ctx, part);
+    common_part_base_reset(ctx, part, self);
 }
+
+// func_001ED2A0(object): the common object base's full reset: draw layer 1, additive blending,
+// colour written without alpha and depth, the virtual base's entry word, the track cursor
+// rewound, the attachment and timing fields cleared. The state word is left: no detach.
+GUEST_FUNCTION_EU(0x001ED2A0, 0x90, func_001ED2A0) { common_part_base_reset(ctx, arg<0>(ctx), self); }
+
+// func_001ED250(object): the attachment and timing fields cleared, white.
+GUEST_FUNCTION_EU(0x001ED250, 0x50, func_001ED250) { common_part_clear(ctx, arg<0>(ctx)); }
 
 // func_001EAC40(part): no key, the attachment words cleared, white; render states kept.
 GUEST_FUNCTION_EU(0x001EAC40, 0x50, func_001EAC40) {

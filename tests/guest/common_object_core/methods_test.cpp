@@ -163,9 +163,9 @@ TEST_F(Methods, CommonPartResetRestartAndRebind) {
 // The family's entry points: a fixed offset, or the virtual base's fix-up word, back to the
 // object; the other arguments pass through; the a1 form leaves a0 alone.
 TEST_F(Methods, ThisAdjustingEntriesReachTheObject) {
-    for (u32 a : {0x0017F030u, 0x001ECFF0u, 0x001DCC40u, 0x001EB630u, 0x001ED250u}) fake(a);
-    u32 part = mem(1600), base = part + 1340, list = part + 448, stream = part + 736;
-    st<s32>(ctx(), base + 20, 0);
+    for (u32 a : {0x0017F030u, 0x001EBA00u, 0x001DCC40u, 0x001EB630u}) fake(a);
+    u32 part = mem(1600), root = part + 416, list = part + 448, stream = part + 736;
+    st<s32>(ctx(), root + 20, 0);
     st<s32>(ctx(), list + 280, 0);
     st<s32>(ctx(), stream + 416, 0);
     struct Case {
@@ -175,8 +175,7 @@ TEST_F(Methods, ThisAdjustingEntriesReachTheObject) {
     };
     const Case cases[] = {
         {func_001EDEA0, part + 96, 5, 0x0017F030, part, 5},
-        {func_001EE7D0, part + 1216, 5, 0x001ED250, part, 5},
-        {func_001EE520, base, 6, 0x001ECFF0, part, 6},
+        {func_001EE240, root, 6, 0x001EBA00, part, 6},
         {func_001EE320, stream, 7, 0x001EB630, part, 7},
         {func_001EE2A0, 0x00C80000, list, 0x001DCC40, 0x00C80000, part},
     };
@@ -189,12 +188,13 @@ TEST_F(Methods, ThisAdjustingEntriesReachTheObject) {
         EXPECT_EQ(calls[0].a[1], c.want_a1);
         EXPECT_EQ(calls[0].a[2], 9u);
     }
-    // During the common object base's stage of a part's destruction the word reads -4, and the
-    // base's own entries still find the part.
+    // During the common object base's stage of a common part's destruction the word at its
+    // RootObject (+1340) reads -4, and the base's own entries (R-1336) still find the part.
+    u32 base = part + 1340;
     st<s32>(ctx(), base + 20, -4);
-    calls.clear();
+    st<u8>(ctx(), part + 152, 0x5A);  // the hidden byte the query answers
     run(ctx(), func_001EDF50, base);
-    EXPECT_EQ(calls.at(0).a[0], part);
+    EXPECT_EQ(reg(ctx(), V0), 0x5Au);
 }
 
 // Euler angles: the row-vector rotations of the description.
