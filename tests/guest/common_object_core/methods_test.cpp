@@ -197,6 +197,80 @@ TEST_F(Methods, ThisAdjustingEntriesReachTheObject) {
     EXPECT_EQ(reg(ctx(), V0), 0x5Au);
 }
 
+// Attach and detach a common object: defaults for owner and parent, the list of its draw
+// layer, the states and stamp of its draw entry, the settled query.
+TEST_F(Methods, CommonObjectAttachAndDetach) {
+    u32 system = mem(48), default_owner = mem(256);
+    st<s32>(ctx(), system + 40, 77);  // the frame counter
+    st<u32>(ctx(), system + 12, default_owner);
+    fake(0x00139590);
+    result(0x00139590, system);
+    u32 lists[3], records[3];
+    u32 owner_lists = mem(16);
+    for (u32 k = 0; k < 3; ++k) {
+        lists[k] = mem(32);
+        records[k] = mem(16);
+        st<u32>(ctx(), records[k], lists[k]);
+        st<u32>(ctx(), lists[k] + 16, 4 + k);  // the count
+    }
+    st<u32>(ctx(), default_owner + 208, owner_lists);
+    fake_do(0x002AAE30, [&](GuestContext* c) { ret(c, records[arg<1>(c)]); });
+    // The draw entry's state, as the root object's query gives it.
+    fake_do(0x001419B0, [](GuestContext* c) { ret(c, ld<u32>(c, arg<0>(c))); });
+    for (u32 a : {0x00240980u, 0x00240930u, 0x002AB090u, 0x002A3210u, 0x00152AF0u, 0x00152AA0u}) fake(a);
+    struct Layer {
+        u32 layer;
+        s32 record;  // -1: none
+    };
+    for (Layer l : {Layer{2, 0}, Layer{0, 1}, Layer{1, 2}, Layer{5, -1}}) {
+        calls.clear();
+        u32 o = mem(1400);
+        st<u32>(ctx(), o + 148, l.layer);
+        st<u8>(ctx(), o + 152, 1);
+        run(ctx(), func_001ED0F0, o, 0u, 0u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 1312), default_owner);
+        EXPECT_EQ(ld<u32>(ctx(), o + 1316), 0x00539670u);
+        EXPECT_EQ(calls_to(0x00240980).at(0).a[0], 0x00539670u);
+        EXPECT_EQ(calls_to(0x00240980).at(0).a[1], o + 480);
+        auto inserts = calls_to(0x002AB090);
+        if (l.record < 0) {
+            EXPECT_TRUE(inserts.empty());
+        } else {
+            ASSERT_EQ(inserts.size(), 1u);
+            EXPECT_EQ(inserts[0].a[0], lists[l.record]);
+            EXPECT_EQ(inserts[0].a[1], o + 480);
+            EXPECT_EQ(inserts[0].a[2], 4u + (u32)l.record);  // appended
+        }
+        EXPECT_EQ(calls_to(0x00152AF0).at(0).a[1], default_owner);
+        EXPECT_EQ(ld<u32>(ctx(), o + 144), 1u);
+        EXPECT_EQ(ld<u8>(ctx(), o + 152), 0u);
+        // Attaching again does nothing; the settled query says no while attached.
+        calls.clear();
+        run(ctx(), func_001ED0F0, o, 0u, 0u);
+        EXPECT_TRUE(calls_to(0x00240980).empty());
+        EXPECT_EQ(run(ctx(), func_001ED010, o), 0u);
+        // Detach: out of the tree and the lists, state 2 stamped with the frame counter.
+        run(ctx(), func_001ED060, o);
+        EXPECT_EQ(calls_to(0x00240930).at(0).a[0], 0x00539670u);
+        EXPECT_EQ(calls_to(0x002A3210).at(0).a[0], default_owner);
+        EXPECT_EQ(ld<u32>(ctx(), o + 144), 2u);
+        EXPECT_EQ(ld<s32>(ctx(), o + 156), 77);
+        EXPECT_EQ(ld<u32>(ctx(), o + 1312), default_owner);
+        EXPECT_EQ(run(ctx(), func_001ED010, o), 0u);
+        st<u32>(ctx(), o + 144, 3);
+        EXPECT_EQ(run(ctx(), func_001ED010, o), 1u);
+        calls.clear();
+        run(ctx(), func_001ED060, o);  // not attached: nothing
+        EXPECT_TRUE(calls_to(0x00240930).empty());
+    }
+    // Both hidden bytes, the virtual base's through +448.
+    u32 o = mem(1400), root = mem(32);
+    CommonObjectBase::root_ptr.set(ctx(), o, root);
+    run(ctx(), func_001ED000, o, 0x101u);
+    EXPECT_EQ(ld<u8>(ctx(), root + 8), 1u);
+    EXPECT_EQ(ld<u8>(ctx(), o + 152), 1u);
+}
+
 // Euler angles: the row-vector rotations of the description.
 struct M3 {
     f32 m[3][3];
