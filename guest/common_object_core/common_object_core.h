@@ -205,6 +205,7 @@ KV_INLINE void drawable_layout_store(GuestContext* ctx, u32 object, u32 v) {
 // ---- Factory objects and their part list -----------------------------------------------------------
 namespace FactoryObject {
 constexpr Field<u32, 144> vtable;
+constexpr Field<s32, 152> type_word;    // what the object factory compares with an id-range index
 constexpr u32 second = 160;             // the draw registration record
 constexpr Field<u32, 160> draw_owner;
 constexpr Field<u32, 164> draw_link;
@@ -215,6 +216,12 @@ constexpr u32 vt_second_node = 0x004C8AE0, vt_second_link = 0x004C8AC0;
 // Slots of the table at +144.
 constexpr u32 slot_body = 52, slot_registry_data = 60, slot_registry_word = 68, slot_records = 72, slot_release = 88,
               slot_alive = 96, slot_float = 100, slot_set_matrix = 116;
+// What the object factory calls on every element it creates, and the creation parameters it
+// stores into an element whose query answers non-zero.
+constexpr u32 slot_init = 48, slot_registry_link = 104, slot_takes_parameters = 124;
+constexpr Field<u32, 352> callback;
+constexpr Field<u32, 368> mode;
+constexpr Field<u16, 376> index;
 }  // namespace FactoryObject
 namespace PartList {
 constexpr u32 entries = 204;
@@ -361,6 +368,23 @@ constexpr Field<u32, 24> entries;
 constexpr u32 entry_size = 28;
 constexpr Field<u32, 4> entry_bit;  // of an entry: its parts take bit 0x100
 }  // namespace PartTable
+// PartKeyEntry: one 28-byte entry of a part table, what a keyed part rebinds from.
+namespace PartKeyEntry {
+constexpr Field<s32, 0> key;
+constexpr Field<u32, 4> layout;     // of the composite element
+constexpr Field<u32, 8> model;
+constexpr Field<u32, 16> animation;  // AnimationSet to share
+constexpr Field<u32, 20> track;
+constexpr Field<u32, 24> matrix_data;
+}  // namespace PartKeyEntry
+// CommonPartOriented: a CommonObjectBaseOriented with its key and its RootObject.
+namespace CommonPartOriented {
+constexpr Field<s32, 1412> key;
+constexpr u32 root = 1416;
+constexpr u32 size = 1472;
+constexpr CommonLevel level = {0x004D0B30, 0x004D0B44, 0x004D0B58, 0x004D0B98, 0x004D0C9C,
+                               0x004D0BE0, 0x004D0C00, 0x004D0C30, 0x004D0C3C, 0x004D0C50, 1416};
+}  // namespace CommonPartOriented
 
 namespace ObjectHolderPart {
 constexpr Field<u32, 176> owner;
@@ -441,6 +465,7 @@ GUEST_DECLARE_EU(func_001ED9A0);  // RenderStateObject-layout reset
 // Other areas.
 GUEST_DECLARE_EU(func_002B1080);  // BlendStatePacket constructor
 GUEST_DECLARE_EU(func_002B1430);  // TestStatePacket constructor
+GUEST_DECLARE_EU(func_002B0FA0);  // ALPHA_1 value
 GUEST_DECLARE_EU(func_002B1350);  // TEST_1 alpha test fields
 GUEST_DECLARE_EU(func_002B1310);  // TEST_1 destination alpha fields
 GUEST_DECLARE_EU(func_002B12E0);  // TEST_1 depth fields

@@ -11,6 +11,7 @@ constexpr Field<u32, 256> root;  // its RootObject
 constexpr Field<u32, 276> vtable;
 constexpr Field<u32, 432> vt_432;
 constexpr Field<u32, 760> vt_760;
+constexpr Field<u32, 912> matrix;  // its Matrix4 virtual base
 constexpr Field<u16, 918> id;
 constexpr Field<u32, 924> word924;
 constexpr Field<u32, 1020> display_owner;
@@ -21,11 +22,73 @@ constexpr Field<u32, 1748> context;
 constexpr Field<u32, 1752> element_set;
 constexpr Field<u32, 2480> colour_object;
 constexpr Field<u8, 2489> built_for_scene;
+constexpr Field<u32, 4000> busy_object;
 constexpr Field<u32, 4016> mode;       // the current GameMode, vtable pointer at its +132
 constexpr Field<u32, 4020> companion;  // the ModeCompanion, vtable pointer at its +20
+constexpr Field<u16, 4024> hold_off;   // draw passes left without the companion
 constexpr u32 size = 4160;
+constexpr u32 matrix_base = 4032;  // the Matrix4 virtual base of an object built in charge
 constexpr u32 root_base = 4096;  // the RootObject virtual base of an object built in charge
 constexpr u32 mode_vtable = 132, companion_vtable = 20;
+constexpr u32 second_base = 288, task_base = 704;
+constexpr u32 vt_manager = 0x004D0780, vt_root = 0x004D0884, vt_second = 0x004D07C8, vt_task = 0x004D07E8;
 }  // namespace ModeManager
+
+// ObjectHolder: an object a mode started, released through its slot +88, or, with the release
+// flag set, only told through its slot +104 with (1, 0).
+namespace ObjectHolder {
+constexpr Field<u32, 0> object;
+constexpr Field<u8, 4> keep;  // release flag
+constexpr u32 size = 8;
+// Slots of the held object's table at +144.
+constexpr u32 object_vtable = 144, slot_release = 88, slot_busy = 96, slot_notify = 104;
+}  // namespace ObjectHolder
+// ObjectHolderRing: eight holders filled in turn.
+namespace ObjectHolderRing {
+constexpr Field<u32, 0> next;
+constexpr u32 holders = 4;
+constexpr u32 count = 8;
+}  // namespace ObjectHolderRing
+
+// GameMode: the base of the mode classes.
+namespace GameMode {
+constexpr Field<u16, 0> flags;  // bit 0 started, bit 2 forces the companion's placement
+constexpr Field<u32, 4> owner;  // the ModeManager
+constexpr Field<u8, 8> first_marker;
+constexpr u32 first_overlay = 16;
+constexpr Field<u8, 64> second_marker;
+constexpr u32 second_overlay = 80;
+constexpr Field<u32, 128> fighter;
+constexpr Field<u32, 132> vtable;
+constexpr u32 holders = 136;  // Japanese release: 32 ObjectHolders
+constexpr u32 holder_count = 32;
+constexpr u32 vt_base = 0x004D0940;
+constexpr u32 size_eu = 144, size_jp = 400;
+}  // namespace GameMode
+// The fields of a ModeOverlay member that the mode base writes.
+namespace ModeOverlay {
+constexpr Field<u8, 0> active;
+constexpr u32 first_word = 4, word_count = 6;  // cleared at construction
+constexpr Field<f32, 28> alpha;
+constexpr Field<u32, 32> vtable;
+constexpr u32 vt_overlay = 0x004D08A8;
+}  // namespace ModeOverlay
+
+GUEST_DECLARE_EU(func_001E7530);  // holder set
+GUEST_DECLARE_EU(func_001E74C0);  // holder release
+GUEST_DECLARE_EU(func_001E7430);  // holder poll
+GUEST_DECLARE_EU(func_001E75C0);  // holder reset
+GUEST_DECLARE(func_001004B0);     // game-heap release
+void object_holder_release(GuestContext* ctx, u32 holder, u32 ra);
+GUEST_DECLARE_EU(func_002CEFA0);  // ModeOverlay initialisation (member, manager, f12 duration)
+GUEST_DECLARE_EU(func_002CED40);  // ModeOverlay colour
+GUEST_DECLARE_EU(func_002CED50);  // ModeOverlay step (member, f12 step)
+GUEST_DECLARE_EU(func_002CEE10);  // ModeOverlay start at the manager
+GUEST_DECLARE_EU(func_002CEEA0);  // ModeOverlay value forwarders
+GUEST_DECLARE_EU(func_002CEEE0);
+GUEST_DECLARE_EU(func_002CEF10);
+GUEST_DECLARE_EU(func_002CEF60);  // ModeOverlay release of its held object
+GUEST_DECLARE_EU(func_002E4240);  // Fighter sound request
+GUEST_DECLARE_EU(func_002E45D0);  // Fighter positional sound request
 
 }  // namespace guest

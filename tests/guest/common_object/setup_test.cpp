@@ -101,7 +101,10 @@ protected:
     u32 object_for(const Offsets& parts) {
         u32 o = mem(k_bytes);
         st<u32>(ctx(), o + 144, OBJECT_TABLE);
-        for (u32 p : parts) st<u32>(ctx(), o + p + 8, PART_TABLE);
+        for (u32 p : parts) {
+            st<u32>(ctx(), o + p + 8, PART_TABLE);
+            st<u32>(ctx(), o + p + 96 + 8, PART_TABLE);  // the test packet's, for the presets' notification
+        }
         return o;
     }
     u32 sp_before = 0;

@@ -43,7 +43,8 @@ TEST_F(Methods, TestStatePresetsKeepTheHighBitsAndNotifyOnce) {
         u64 bits;
     };
     for (Case c : {Case{func_001EA380, 0, 0x31001}, Case{func_001EA3F0, 0x1C0, 0x5300B | 0xC0 << 4}, Case{func_001EA3F0, 0, 0x5300B},
-                   Case{func_001EA460, 0, 0x33801}, Case{func_001EA4D0, 0, 0x53801}}) {
+                   Case{func_001EA460, 0, 0x33801}, Case{func_001EA4D0, 0, 0x53801}, Case{func_001EA540, 0, 0x537FB},
+                   Case{func_001EA5B0, 0, 0x5000F}}) {
         calls.clear();
         packet = mem(48);
         st<u32>(ctx(), packet + 8, table);
@@ -53,6 +54,221 @@ TEST_F(Methods, TestStatePresetsKeepTheHighBitsAndNotifyOnce) {
         EXPECT_EQ(seen, ld<u64>(ctx(), packet + 32));  // notified after the last change
         EXPECT_EQ(calls_to(0x1400).size(), 1u);
     }
+}
+
+// The blend presets rewrite the whole ALPHA_1 value and notify once; the mode preset picks by
+// mode and leaves the packet alone for any other.
+TEST_F(Methods, BlendStatePresets) {
+    fake_do(0x002B0FA0, [](GuestContext* c) {
+        u64 v = arg<1>(c) | arg<2>(c) << 2 | arg<3>(c) << 4 | arg<4>(c) << 6 | (u64)arg<5>(c) << 32;
+        st<u64>(c, arg<0>(c) + 32, v);
+    });
+    u32 table = mem(32);
+    fake(0x1400);
+    st<u32>(ctx(), table + 12, 0x1400);
+    const u64 untouched = 0x12345678ABCDEF01ull;
+    struct Case {
+        GuestFunction preset;
+        s32 arg;
+        u64 value;
+    };
+    for (Case c : {Case{func_001EA620, 0x1FF, 0x68 | 0xFFull << 32}, Case{func_001EA670, 0, 0xA8 | 128ull << 32},
+                   Case{func_001EA6C0, 0, 0x44}, Case{func_001EA710, 0, 0x48}, Case{func_001EA760, 0, 0x44},
+                   Case{func_001EA760, 1, 0x48}, Case{func_001EA760, 2, 0x42}, Case{func_001EA760, 3, 0xA8 | 128ull << 32},
+                   Case{func_001EA760, 4, 0x88}, Case{func_001EA760, 5, untouched}, Case{func_001EA760, -1, untouched}}) {
+        calls.clear();
+        u32 packet = mem(48);
+        st<u32>(ctx(), packet + 8, table);
+        st<u64>(ctx(), packet + 32, untouched);
+        run(ctx(), c.preset, packet, c.arg);
+        EXPECT_EQ(ld<u64>(ctx(), packet + 32), c.value) << c.arg;
+        EXPECT_EQ(calls_to(0x1400).size(), c.value == untouched ? 0u : 1u);
+    }
+}
+
+// A common part's reset, restart and rebinds; the oriented part's translation row setter.
+TEST_F(Methods, CommonPartResetRestartAndRebind) {
+    for (u32 a : {0x002B1350u, 0x002B1310u, 0x002B12E0u, 0x001B8C90u, 0x00151FA0u, 0x001558E0u, 0x001B8C20u, 0x00152BB0u,
+                  0x00152A10u, 0x1400u})
+        fake(a);
+    fake_do(0x002B0FA0, [](GuestContext* c) { st<u64>(c, arg<0>(c) + 32, arg<1>(c) | arg<2>(c) << 2 | arg<3>(c) << 4 | arg<4>(c) << 6); });
+    u32 table = mem(32), part = mem(1600), root = mem(32);
+    st<u32>(ctx(), table + 12, 0x1400);
+    st<u32>(ctx(), part + 8, table);
+    st<u32>(ctx(), part + 104, table);
+    CommonObjectBase::root_ptr.set(ctx(), part, root);  // the virtual base elsewhere, as in a derived class
+    run(ctx(), func_001EAC90, part, 7u);
+    EXPECT_EQ(CommonPart::entry_id.get(ctx(), part), 7u);
+    EXPECT_EQ(ld<u32>(ctx(), root + 4), 1u);
+    EXPECT_EQ(ld<u32>(ctx(), part + 148), 1u);
+    EXPECT_EQ(calls_to(0x001B8C90).at(0).a[0], part + 1168);
+    st_f(ctx(), part + 1296, 0.25f);
+    st<u8>(ctx(), part + 1333, 0);
+    st<u32>(ctx(), part + 1316, 0x1234);
+    run(ctx(), func_001EAC40, part);
+    EXPECT_EQ(ld<s32>(ctx(), part + 1336), -1);
+    for (u32 i = 0; i < 4; ++i) EXPECT_EQ(ld_f(ctx(), part + 1296 + 4 * i), 1.0f);
+    EXPECT_EQ(ld<u8>(ctx(), part + 1333), 1u);
+    EXPECT_EQ(ld<u32>(ctx(), part + 1316), 0u);
+    EXPECT_EQ(ld<u64>(ctx(), part + 32), 0x48u);  // the blend state stays
+
+    // Rebind: the entry of the key feeds the five members; a key the table lacks rebinds nothing.
+    u32 keys = mem(32), entries = mem(28 * 2);
+    PartTable::count.set(ctx(), keys, 2);
+    PartTable::entries.set(ctx(), keys, entries);
+    for (u32 e = 0; e < 2; ++e) {
+        st<s32>(ctx(), entries + 28 * e, (s32)(5 + e));
+        for (u32 w = 4; w < 28; w += 4) st<u32>(ctx(), entries + 28 * e + w, 0x100 * (e + 1) + w);
+    }
+    fake_do(0x001F0FC0, [=](GuestContext* c) {
+        u32 e = entries;
+        while (e < entries + 56 && ld<s32>(c, e) != arg<1, s32>(c)) e += 28;
+        ret(c, e);
+    });
+    struct Case {
+        GuestFunction rebind;
+        u32 key_at;
+        s32 key;
+        bool bound;
+    };
+    for (Case k : {Case{func_001EABB0, 1336, 6, true}, Case{func_001EAA90, 1412, 5, true}, Case{func_001EABB0, 1336, 9, false}}) {
+        calls.clear();
+        st<s32>(ctx(), part + k.key_at, k.key);
+        run(ctx(), k.rebind, part, keys);
+        if (!k.bound) {
+            EXPECT_EQ(order_of({0x00151FA0, 0x001558E0, 0x001B8C20, 0x001E9E90, 0x00152BB0, 0x00152A10}).size(), 0u);
+            continue;
+        }
+        u32 base = 0x100 * (u32)(k.key - 4);
+        EXPECT_EQ(calls_to(0x00151FA0).at(0).a[0], part + 192);
+        EXPECT_EQ(calls_to(0x00151FA0).at(0).a[1], base + 4);
+        EXPECT_EQ(calls_to(0x001558E0).at(0).a[1], base + 16);
+        EXPECT_EQ(calls_to(0x001B8C20).at(0).a[1], base + 20);
+        EXPECT_EQ(ld<u32>(ctx(), part + 1280), base + 24);  // the matrix track's data
+        EXPECT_EQ(calls_to(0x00152BB0).at(0).a[1], part + 1216);
+        EXPECT_EQ(calls_to(0x00152A10).at(0).a[1], 0u);
+        EXPECT_EQ(order_of({0x00151FA0, 0x001558E0, 0x001B8C20, 0x00152BB0, 0x00152A10}),
+                  (std::vector<u32>{0x00151FA0, 0x001558E0, 0x001B8C20, 0x00152BB0, 0x00152A10}));
+    }
+
+    // The translation row alone.
+    for (u32 i = 0; i < 64; i += 4) st<u32>(ctx(), part + 1344 + i, 0xAAAA0000 + i);
+    u32 row = mem(16);
+    for (u32 i = 0; i < 16; i += 4) st<u32>(ctx(), row + i, 0x5555 + i);
+    run(ctx(), func_001EA8C0, part, row);
+    for (u32 i = 0; i < 48; i += 4) EXPECT_EQ(ld<u32>(ctx(), part + 1344 + i), 0xAAAA0000 + i);
+    for (u32 i = 0; i < 16; i += 4) EXPECT_EQ(ld<u32>(ctx(), part + 1392 + i), 0x5555 + i);
+}
+
+// The family's entry points: a fixed offset, or the virtual base's fix-up word, back to the
+// object; the other arguments pass through; the a1 form leaves a0 alone.
+TEST_F(Methods, ThisAdjustingEntriesReachTheObject) {
+    for (u32 a : {0x0017F030u, 0x001EBA00u, 0x001DCC40u, 0x001EB630u}) fake(a);
+    u32 part = mem(1600), root = part + 416, list = part + 448, stream = part + 736;
+    st<s32>(ctx(), root + 20, 0);
+    st<s32>(ctx(), list + 280, 0);
+    st<s32>(ctx(), stream + 416, 0);
+    struct Case {
+        GuestFunction entry;
+        u32 a0, a1;
+        u32 target, want_a0, want_a1;
+    };
+    const Case cases[] = {
+        {func_001EDEA0, part + 96, 5, 0x0017F030, part, 5},
+        {func_001EE240, root, 6, 0x001EBA00, part, 6},
+        {func_001EE320, stream, 7, 0x001EB630, part, 7},
+        {func_001EE2A0, 0x00C80000, list, 0x001DCC40, 0x00C80000, part},
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        run(ctx(), c.entry, c.a0, c.a1, 9u);
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].address, c.target);
+        EXPECT_EQ(calls[0].a[0], c.want_a0);
+        EXPECT_EQ(calls[0].a[1], c.want_a1);
+        EXPECT_EQ(calls[0].a[2], 9u);
+    }
+    // During the common object base's stage of a common part's destruction the word at its
+    // RootObject (+1340) reads -4, and the base's own entries (R-1336) still find the part.
+    u32 base = part + 1340;
+    st<s32>(ctx(), base + 20, -4);
+    st<u8>(ctx(), part + 152, 0x5A);  // the hidden byte the query answers
+    run(ctx(), func_001EDF50, base);
+    EXPECT_EQ(reg(ctx(), V0), 0x5Au);
+}
+
+// Attach and detach a common object: defaults for owner and parent, the list of its draw
+// layer, the states and stamp of its draw entry, the settled query.
+TEST_F(Methods, CommonObjectAttachAndDetach) {
+    u32 system = mem(48), default_owner = mem(256);
+    st<s32>(ctx(), system + 40, 77);  // the frame counter
+    st<u32>(ctx(), system + 12, default_owner);
+    fake(0x00139590);
+    result(0x00139590, system);
+    u32 lists[3], records[3];
+    u32 owner_lists = mem(16);
+    for (u32 k = 0; k < 3; ++k) {
+        lists[k] = mem(32);
+        records[k] = mem(16);
+        st<u32>(ctx(), records[k], lists[k]);
+        st<u32>(ctx(), lists[k] + 16, 4 + k);  // the count
+    }
+    st<u32>(ctx(), default_owner + 208, owner_lists);
+    fake_do(0x002AAE30, [&](GuestContext* c) { ret(c, records[arg<1>(c)]); });
+    // The draw entry's state, as the root object's query gives it.
+    fake_do(0x001419B0, [](GuestContext* c) { ret(c, ld<u32>(c, arg<0>(c))); });
+    for (u32 a : {0x00240980u, 0x00240930u, 0x002AB090u, 0x002A3210u, 0x00152AF0u, 0x00152AA0u}) fake(a);
+    struct Layer {
+        u32 layer;
+        s32 record;  // -1: none
+    };
+    for (Layer l : {Layer{2, 0}, Layer{0, 1}, Layer{1, 2}, Layer{5, -1}}) {
+        calls.clear();
+        u32 o = mem(1400);
+        st<u32>(ctx(), o + 148, l.layer);
+        st<u8>(ctx(), o + 152, 1);
+        run(ctx(), func_001ED0F0, o, 0u, 0u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 1312), default_owner);
+        EXPECT_EQ(ld<u32>(ctx(), o + 1316), 0x00539670u);
+        EXPECT_EQ(calls_to(0x00240980).at(0).a[0], 0x00539670u);
+        EXPECT_EQ(calls_to(0x00240980).at(0).a[1], o + 480);
+        auto inserts = calls_to(0x002AB090);
+        if (l.record < 0) {
+            EXPECT_TRUE(inserts.empty());
+        } else {
+            ASSERT_EQ(inserts.size(), 1u);
+            EXPECT_EQ(inserts[0].a[0], lists[l.record]);
+            EXPECT_EQ(inserts[0].a[1], o + 480);
+            EXPECT_EQ(inserts[0].a[2], 4u + (u32)l.record);  // appended
+        }
+        EXPECT_EQ(calls_to(0x00152AF0).at(0).a[1], default_owner);
+        EXPECT_EQ(ld<u32>(ctx(), o + 144), 1u);
+        EXPECT_EQ(ld<u8>(ctx(), o + 152), 0u);
+        // Attaching again does nothing; the settled query says no while attached.
+        calls.clear();
+        run(ctx(), func_001ED0F0, o, 0u, 0u);
+        EXPECT_TRUE(calls_to(0x00240980).empty());
+        EXPECT_EQ(run(ctx(), func_001ED010, o), 0u);
+        // Detach: out of the tree and the lists, state 2 stamped with the frame counter.
+        run(ctx(), func_001ED060, o);
+        EXPECT_EQ(calls_to(0x00240930).at(0).a[0], 0x00539670u);
+        EXPECT_EQ(calls_to(0x002A3210).at(0).a[0], default_owner);
+        EXPECT_EQ(ld<u32>(ctx(), o + 144), 2u);
+        EXPECT_EQ(ld<s32>(ctx(), o + 156), 77);
+        EXPECT_EQ(ld<u32>(ctx(), o + 1312), default_owner);
+        EXPECT_EQ(run(ctx(), func_001ED010, o), 0u);
+        st<u32>(ctx(), o + 144, 3);
+        EXPECT_EQ(run(ctx(), func_001ED010, o), 1u);
+        calls.clear();
+        run(ctx(), func_001ED060, o);  // not attached: nothing
+        EXPECT_TRUE(calls_to(0x00240930).empty());
+    }
+    // Both hidden bytes, the virtual base's through +448.
+    u32 o = mem(1400), root = mem(32);
+    CommonObjectBase::root_ptr.set(ctx(), o, root);
+    run(ctx(), func_001ED000, o, 0x101u);
+    EXPECT_EQ(ld<u8>(ctx(), root + 8), 1u);
+    EXPECT_EQ(ld<u8>(ctx(), o + 152), 1u);
 }
 
 // Euler angles: the row-vector rotations of the description.

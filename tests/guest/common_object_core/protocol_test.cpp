@@ -150,6 +150,35 @@ TEST_F(Protocol, CommonObjectBaseDestructionOrderAndItsVirtualBase) {
     }
 }
 
+// A common part: its own stage's body, then the base's stages with flags 0; its RootObject at
+// +1340 for any non-zero flags, the release only for positive low 16 bits.
+TEST_F(Protocol, CommonPartDestructionStagesAndFlags) {
+    constexpr u32 part_body = 0x1500;
+    slot(CommonPart::level.v8, 76, part_body);
+    for (u32 flags : {0u, 0xFFFFFFFFu, 1u, 0x8001u}) {
+        u32 o = mem(1408);
+        CommonObjectBase::root_ptr.set(ctx(), o, o + 1340);
+        run(ctx(), func_001B3AD0, o, 0u, 8u);
+        calls.clear();
+        run(ctx(), func_001ED9E0, o, flags);
+        EXPECT_EQ(reg(ctx(), V0), o);
+        std::vector<u32> want = {part_body,         FN_COMMON_BODY, FN_TRACK_RELEASE, FN_CURSOR_RELEASE,
+                                 ANIM_DTOR,         FN_ELEMENT_RELEASE, ELEMENT_MEMBER_DTOR, STREAM_DTOR,
+                                 LIST_DTOR,         FN_RSO_BODY,    FN_ROOT_HOOK,     TEST_DTOR,
+                                 BLEND_DTOR};
+        if (flags != 0) want.push_back(FN_ROOT_HOOK);
+        if (flags == 1) want.push_back(FREE);
+        EXPECT_EQ(order(), want) << flags;
+        EXPECT_EQ(calls[0].w8, CommonPart::level.v8);
+        EXPECT_EQ(calls[1].w8, CommonObjectBase::level.v8);
+        if (flags != 0) EXPECT_EQ(calls[13].a[0], o + 1340);
+    }
+    calls.clear();
+    run(ctx(), func_001ED9E0, 0u, 1u);
+    EXPECT_EQ(reg(ctx(), V0), 0u);
+    EXPECT_TRUE(calls.empty());
+}
+
 TEST_F(Protocol, CommonObjectBaseSecondEntryRunsOnTheDestructorsFrame) {
     u32 o = mem(1400);
     run(ctx(), func_001B3AD0, o, 1u, 8u);

@@ -204,9 +204,15 @@ protected:
         // Every constructor, reset and orientation callee records; the part's slot +80 too.
         for (u32 a : {0x00183610u, 0x002B1080u, 0x002B1430u, 0x00141AA0u, 0x002B7B40u, 0x002A2950u, 0x002B2810u,
                       0x001538E0u, 0x002A25B0u, 0x00150D60u, 0x002AC130u,
-                      0x00149480u, 0x00152580u, 0x00155990u, 0x001ED930u, 0x001EBF90u, 0x001ED2A0u, 0x001EBB90u,
-                      0x001EAC90u, 0x0013E630u, 0x0013AEA0u, 0x0013AE00u, 0x0013ADA0u, 0x001ED9A0u, 0x002AC180u})
+                      0x00149480u, 0x00152580u, 0x00155990u, 0x001ED930u, 0x001EBF90u, 0x001EBB90u,
+                      0x0013E630u, 0x0013AEA0u, 0x0013AE00u, 0x0013ADA0u, 0x001ED9A0u, 0x002AC180u,
+                      0x002B0FA0u, 0x002B1350u, 0x002B1310u, 0x002B12E0u, 0x001B8C90u})
             fake(a);
+        // The resets run for real: their presets notify through slot +12 of both packets' tables.
+        for (u32 v : {0x004D0E50u, 0x004D0B30u, 0x004D0CC0u}) {
+            slot(v, 12, 0x1310);
+            slot(v + 0x14, 12, 0x1310);
+        }
         fake_do(0x00183640, [](GuestContext* c) { node_layout_store(c, arg<0>(c), NodeDrawable::vt); });
         fake(0x002AD200);  // the axis setters' cross product and normalisation
         fake(0x002AD410);
@@ -238,9 +244,9 @@ TEST_F(Factory, SelectorTable) {
     };
     const Case cases[] = {
         {1, 8, 624, 0x4D1920, 0x001ED930, 1},        {2, -1, 688, 0x4D1850, 0x001ED930, 2},
-        {3, 8, 624, 0x4D12E0, 0x001EBF90, 3},        {4, 8, 1472, 0x4D0B30, 0x001ED2A0, 4},
-        {6, 8, 1168, 0x4D1160, 0x001EBB90, 6},       {6, 7, 1408, 0x4D0E50, 0x001EAC90, 0x106},
-        {0x80, 8, 1264, 0x4D0FE0, 0x001EBB90, 0x80}, {0x80, 7, 1600, 0x4D0CC0, 0x001ED2A0, 0x180},
+        {3, 8, 624, 0x4D12E0, 0x001EBF90, 3},        {4, 8, 1472, 0x4D0B30, 0x002B0FA0, 4},
+        {6, 8, 1168, 0x4D1160, 0x001EBB90, 6},       {6, 7, 1408, 0x4D0E50, 0x002B0FA0, 0x106},  // the reset's blend preset
+        {0x80, 8, 1264, 0x4D0FE0, 0x001EBB90, 0x80}, {0x80, 7, 1600, 0x4D0CC0, 0x002B0FA0, 0x180},
         {0x90, 8, 1264, 0x4D0FE0, 0x001EBB90, 0x90},
     };
     for (const Case& c : cases) {
@@ -266,7 +272,7 @@ TEST_F(Factory, VirtualBasesOffsetWordsAndEntryIds) {
     EXPECT_EQ(CommonObjectBase::root_ptr.get(ctx(), part), part + 1340);
     EXPECT_EQ(ld<u32>(ctx(), part + 1340 + 16), 0x004D0FB8u);
     EXPECT_EQ(ld<u32>(ctx(), part + 1340 + 20), 0u);
-    EXPECT_EQ(calls_to(0x001EAC90)[0].a[1], 7u);
+    EXPECT_EQ(CommonPart::entry_id.get(ctx(), part), 7u);
     EXPECT_EQ(calls_to(0x00155990)[0].a[1], 8u);  // the AnimationSet argument of the base built in place
     u32 ext = make(0x80, 7);
     EXPECT_EQ(CommonPartExt::entry_id.get(ctx(), ext), 7u);

@@ -1,0 +1,378 @@
+// Object holders and rings release, poll and keep the objects of a mode by their rules; the game
+// mode base builds and destroys its overlays, answers its events and forwards sound requests.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "guest/mode_manager/mode_manager.h"
+#include "tests/support/guest_harness.h"
+
+extern const GuestTableSet g_modes_guest_tables;
+
+namespace guest {
+GUEST_DECLARE_EU(func_001E73E0);
+GUEST_DECLARE_EU(func_001E7390);
+GUEST_DECLARE_EU(func_001E72D0);
+GUEST_DECLARE_EU(func_001E7240);
+GUEST_DECLARE_EU(func_001E87D0);
+GUEST_DECLARE_EU(func_001E7EB0);
+GUEST_DECLARE_EU(func_001E8090);
+GUEST_DECLARE_EU(func_001E8720);
+GUEST_DECLARE_EU(func_001E8010);
+GUEST_DECLARE_EU(func_001E8040);
+GUEST_DECLARE_EU(func_001E89F0);
+}  // namespace guest
+
+namespace {
+
+using namespace guest;
+
+constexpr u32 k_vtable = 0x00D00000;
+constexpr u32 k_release = 0x00D10000, k_busy = 0x00D10010, k_notify = 0x00D10020;
+
+struct Event {
+    u32 what;
+    u32 a[3];
+    f32 f12;
+};
+std::vector<Event>* g_events = nullptr;
+std::vector<u32>* g_idle = nullptr;  // objects whose busy query answers 0
+
+void record(GuestContext* ctx, u32 entry) {
+    g_events->push_back({entry, {arg<0>(ctx), arg<1>(ctx), arg<2>(ctx)}, arg_f<0>(ctx)});
+    ret(ctx, 0);
+}
+void busy(GuestContext* ctx, u32 entry) {
+    record(ctx, entry);
+    bool idle = false;
+    for (u32 o : *g_idle) idle = idle || o == arg<0>(ctx);
+    ret(ctx, idle ? 0 : 1);
+}
+
+constexpr u32 k_services[] = {0x002CEFA0, 0x002CED40, 0x002CED50, 0x002CEE10, 0x002CEEA0, 0x002CEEE0,
+                              0x002CEF10, 0x002CEF60, 0x002E4240, 0x002E45D0, 0x001004B0};
+
+class ModeBaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_events = &events;
+        g_idle = &idle;
+        g_release_index = 0;
+        const GuestTableSet& t = g_modes_guest_tables;
+        std::vector<GuestFunctionRecord> records(t.table[0], t.table[0] + t.count[0]);
+        records.push_back({k_release, 4, record, "slot88"});
+        records.push_back({k_busy, 4, busy, "slot96"});
+        records.push_back({k_notify, 4, record, "slot104"});
+        for (u32 a : k_services) records.push_back({a, 4, record, "service"});
+        h.install(records);
+        st<u32>(ctx(), k_vtable + 88, k_release);
+        st<u32>(ctx(), k_vtable + 96, k_busy);
+        st<u32>(ctx(), k_vtable + 104, k_notify);
+    }
+    void TearDown() override {
+        g_events = nullptr;
+        g_idle = nullptr;
+    }
+    GuestContext* ctx() { return &h.ctx; }
+    u32 object(u32 n) {
+        u32 o = 0x00C00000 + 0x200 * n;
+        st<u32>(ctx(), o + 144, k_vtable);
+        return o;
+    }
+    template <class... A>
+    void run(GuestFunction fn, A... args) {
+        call(ctx(), fn, 0x00100008u, args...);
+    }
+    // The calls among the slot fakes, as {slot fake, object}.
+    std::vector<std::pair<u32, u32>> slots() const {
+        std::vector<std::pair<u32, u32>> out;
+        for (const Event& e : events) {
+            if (e.what == k_release || e.what == k_busy || e.what == k_notify) out.push_back({e.what, e.a[0]});
+        }
+        return out;
+    }
+
+    testing_support::GuestHarness h;
+    std::vector<Event> events;
+    std::vector<u32> idle;
+};
+
+using Slots = std::vector<std::pair<u32, u32>>;
+
+TEST_F(ModeBaseTest, HolderReleaseRuleSetReleasePollQuery) {
+    u32 holder = 0x00B00000, a = object(1), b = object(2);
+    // Set over a held object with flag 0: slot +88 once, then the new object.
+    run(func_001E7530, holder, a, 0u);
+    EXPECT_TRUE(slots().empty());
+    run(func_001E7530, holder, b, 0x101u);
+    EXPECT_EQ(slots(), (Slots{{k_release, a}}));
+    EXPECT_EQ(ObjectHolder::object.get(ctx(), holder), b);
+    EXPECT_EQ(ObjectHolder::keep.get(ctx(), holder), 1u);
+    // With the flag set the release is slot +104 with (1, 0), never +88; the flag stays.
+    events.clear();
+    run(func_001E74C0, holder);
+    EXPECT_EQ(slots(), (Slots{{k_notify, b}}));
+    EXPECT_EQ(events.back().a[1], 1u);
+    EXPECT_EQ(events.back().a[2], 0u);
+    EXPECT_EQ(ObjectHolder::object.get(ctx(), holder), 0u);
+    EXPECT_EQ(ObjectHolder::keep.get(ctx(), holder), 1u);
+
+    // Poll and query: a busy object stays; an idle one is released by the poll, 0 from the query.
+    run(func_001E7530, holder, a, 0u);
+    events.clear();
+    run(func_001E7430, holder);
+    EXPECT_EQ(ObjectHolder::object.get(ctx(), holder), a);
+    run(func_001E73E0, holder);
+    EXPECT_EQ(reg(ctx(), V0), a);
+    idle.push_back(a);
+    run(func_001E73E0, holder);
+    EXPECT_EQ(reg(ctx(), V0), 0u);
+    events.clear();
+    run(func_001E7430, holder);
+    EXPECT_EQ(slots(), (Slots{{k_busy, a}, {k_release, a}}));
+    EXPECT_EQ(ObjectHolder::object.get(ctx(), holder), 0u);
+    // Empty: no virtual call; reset releases nothing.
+    events.clear();
+    run(func_001E73E0, holder);
+    EXPECT_EQ(reg(ctx(), V0), 0u);
+    run(func_001E7430, holder);
+    run(func_001E74C0, holder);
+    run(func_001E7530, holder, b, 0u);
+    run(func_001E75C0, holder);
+    EXPECT_TRUE(slots().empty());
+    EXPECT_EQ(ObjectHolder::object.get(ctx(), holder), 0u);
+}
+
+TEST_F(ModeBaseTest, RingKeepsTheEightLatest) {
+    u32 ring = 0x00B00000;
+    st<u32>(ctx(), ring, 0xFFFF);
+    run(func_001E7390, ring);
+    EXPECT_EQ(ObjectHolderRing::next.get(ctx(), ring), 0u);
+    for (u32 i = 0; i < 9; ++i) run(func_001E72D0, ring, object(i), 0u);
+    EXPECT_EQ(ObjectHolderRing::next.get(ctx(), ring), 1u);
+    EXPECT_EQ(ld<u32>(ctx(), ring + 4), object(8));
+    EXPECT_EQ(slots(), (Slots{{k_release, object(0)}}));
+    // Release all: every held object once, in order; the index stays for the next add.
+    events.clear();
+    run(func_001E7240, ring);
+    Slots all{{k_release, object(8)}};
+    for (u32 i = 1; i < 8; ++i) all.push_back({k_release, object(i)});
+    EXPECT_EQ(slots(), all);
+    EXPECT_EQ(ObjectHolderRing::next.get(ctx(), ring), 1u);
+    for (u32 i = 0; i < 8; ++i) EXPECT_EQ(ld<u32>(ctx(), ring + 4 + 8 * i), 0u);
+    // A damaged index adds nothing rather than writing past the ring.
+    st<u32>(ctx(), ring, 8);
+    st<u32>(ctx(), ring + 68, 0x12345678);
+    run(func_001E72D0, ring, object(3), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), ring + 68), 0x12345678u);
+}
+
+TEST_F(ModeBaseTest, ConstructAndDestroy) {
+    u32 mode = 0x00B00000, owner = 0x00B10000;
+    for (u32 i = 0; i < 144; i += 4) st<u32>(ctx(), mode + i, 0xCDCDCDCD);
+    run(func_001E87D0, mode, owner);
+    EXPECT_EQ(reg(ctx(), V0), mode);
+    EXPECT_EQ(GameMode::vtable.get(ctx(), mode), 0x004D0940u);
+    EXPECT_EQ(GameMode::flags.get(ctx(), mode), 0u);
+    EXPECT_EQ(GameMode::owner.get(ctx(), mode), owner);
+    EXPECT_EQ(GameMode::first_marker.get(ctx(), mode), 0u);
+    EXPECT_EQ(GameMode::second_marker.get(ctx(), mode), 0u);
+    EXPECT_EQ(GameMode::fighter.get(ctx(), mode), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), mode + 48), 0x004D08A8u);
+    EXPECT_EQ(ld<u32>(ctx(), mode + 112), 0x004D08A8u);
+    // Each overlay: initialised at the owner for 30.0, then its colour.
+    std::vector<Event> inits, colours;
+    for (const Event& e : events) {
+        if (e.what == 0x002CEFA0) inits.push_back(e);
+        if (e.what == 0x002CED40) colours.push_back(e);
+    }
+    ASSERT_EQ(inits.size(), 2u);
+    ASSERT_EQ(colours.size(), 2u);
+    EXPECT_EQ(inits[0].a[0], mode + 16);
+    EXPECT_EQ(inits[1].a[0], mode + 80);
+    EXPECT_EQ(inits[0].a[1], owner);
+    EXPECT_EQ(inits[0].f12, 30.0f);
+    EXPECT_EQ(colours[0].a[0], mode + 16);
+    EXPECT_EQ(colours[1].a[0], mode + 80);
+
+    // Destruction: both overlays released by the body, then by the members; freed for flags > 0.
+    struct Row {
+        u32 flags;
+        bool freed;
+    };
+    for (Row r : {Row{0, false}, Row{1, true}, Row{0x10000, false}, Row{0xFFFF, false}}) {
+        events.clear();
+        run(func_001E7EB0, mode, r.flags);
+        std::vector<u32> seen;
+        for (const Event& e : events) seen.push_back(e.what == 0x002CEF60 ? e.a[0] : e.what);
+        std::vector<u32> want{mode + 16, mode + 80, mode + 80, mode + 16};
+        if (r.freed) want.push_back(0x001004B0);
+        EXPECT_EQ(seen, want) << r.flags;
+    }
+    events.clear();
+    run(func_001E7EB0, 0u, 1u);
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(ModeBaseTest, EventsAndSoundRequests) {
+    u32 mode = 0x00B00000, owner = 0x00B10000;
+    run(func_001E87D0, mode, owner);
+    events.clear();
+    run(func_001E8090, mode, 0u, 12u);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(GameMode::first_marker.get(ctx(), mode), 0u);
+    run(func_001E8090, mode, 0u, 47u);
+    EXPECT_EQ(GameMode::second_marker.get(ctx(), mode), 1u);
+    run(func_001E8090, mode, 0u, 46u);
+    run(func_001E8090, mode, 0u, 46u);
+    EXPECT_EQ(GameMode::first_marker.get(ctx(), mode), 1u);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].what, 0x002CEE10u);
+    EXPECT_EQ(events[1].a[0], mode + 16);
+    EXPECT_EQ(events[1].a[1], owner);
+
+    struct Row {
+        GuestFunction fn;
+        u32 fighter;
+        s32 id;
+        u32 want;  // the request made, or 0
+    };
+    for (Row r : {Row{func_001E8010, 0x00B20000, 5, 0x002E4240}, Row{func_001E8040, 0x00B20000, 0, 0x002E45D0},
+                  Row{func_001E8010, 0x00B20000, -1, 0}, Row{func_001E8040, 0, 5, 0}}) {
+        events.clear();
+        run(func_001E8720, mode, r.fighter);
+        run(r.fn, mode, r.id);
+        if (r.want == 0) {
+            EXPECT_TRUE(events.empty());
+            continue;
+        }
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].what, r.want);
+        EXPECT_EQ(events[0].a[0], r.fighter);
+        EXPECT_EQ(events[0].a[1], (u32)r.id);
+        EXPECT_EQ(events[0].a[2], 0u);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace guest;
+
+constexpr u32 k_table = 0x004A8F70;
+constexpr u32 k_alloc = 0x00100670;
+
+struct FactoryEvent {
+    u32 what, a0, a1;
+};
+std::vector<FactoryEvent>* g_built = nullptr;
+u32 g_fail_size = 0;
+u32 g_next_block = 0;
+
+void factory_alloc(GuestContext* ctx, u32 entry) {
+    g_built->push_back({entry, arg<0>(ctx), 0});
+    if (arg<0>(ctx) == g_fail_size) return ret(ctx, 0);
+    u32 block = g_next_block;
+    g_next_block += (arg<0>(ctx) + 0xFFF) & ~0xFFFu;
+    st<u32>(ctx, block + 132, 0x00D20000);  // the mode's table, for its slot +12
+    ret(ctx, block);
+}
+void factory_record(GuestContext* ctx, u32 entry) {
+    g_built->push_back({entry, arg<0>(ctx), arg<1>(ctx)});
+    ret(ctx, 0);
+}
+
+class ModeFactoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_built = &built;
+        g_fail_size = 0;
+        g_next_block = 0x01000000;
+        g_release_index = 0;
+        const GuestTableSet& t = g_modes_guest_tables;
+        std::vector<GuestFunctionRecord> records(t.table[0], t.table[0] + t.count[0]);
+        records.push_back({k_alloc, 4, factory_alloc, "alloc"});
+        for (u32 a : {0x00328A50u, 0x00316C10u, 0x00344E70u, 0x0033F200u, 0x00316F20u, 0x00345810u, 0x00340D80u,
+                      0x0032CA80u, 0x00327120u, 0x00330260u, 0x00343300u, 0x00334010u, 0x00348E40u, 0x00349530u, 0x00347550u, 0x00D30000u, 0x002CEFA0u, 0x002CED40u}) {
+            records.push_back({a, 4, factory_record, "fake"});
+        }
+        h.install(records);
+        st<u32>(ctx(), 0x00D20000 + 12, 0x00D30000);
+        st<u32>(ctx(), GameMode::vt_base + 12, 0x00D30000);  // the plain mode's hook
+        // The case table: id i goes to label i % 31.
+        for (u32 i = 0; i < 49; ++i) st<u32>(ctx(), k_table + 4 * i, k_labels[i % 31]);
+    }
+    void TearDown() override { g_built = nullptr; }
+    GuestContext* ctx() { return &h.ctx; }
+    void build(u16 id) {
+        built.clear();
+        ModeManager::id.set(ctx(), manager, id);
+        call(ctx(), func_001E89F0, 0x00100008u, manager);
+    }
+    std::vector<u32> what() const {
+        std::vector<u32> out;
+        for (const FactoryEvent& e : built) out.push_back(e.what == k_alloc ? e.a0 : e.what);
+        return out;
+    }
+    static constexpr u32 k_labels[31] = {
+        0x001E8A50, 0x001E8A74, 0x001E8A98, 0x001E8ABC, 0x001E8AE4, 0x001E8B08, 0x001E8B2C, 0x001E8B50,
+        0x001E8B74, 0x001E8B9C, 0x001E8BC0, 0x001E8BE4, 0x001E8C08, 0x001E8C2C, 0x001E8C50, 0x001E8C74,
+        0x001E8C98, 0x001E8CBC, 0x001E8CE0, 0x001E8D04, 0x001E8D28, 0x001E8D4C, 0x001E8D70, 0x001E8D94,
+        0x001E8DB8, 0x001E8DDC, 0x001E8E00, 0x001E8E24, 0x001E8E48, 0x001E8E6C, 0x001E8E90};
+    testing_support::GuestHarness h;
+    std::vector<FactoryEvent> built;
+    u32 manager = 0x00B00000;
+};
+
+// Mode ids through the table to their case, the construction-time slot before the companion, the
+// companion of the id; ids past the table build the plain mode. The plain mode's constructor is
+// the real one, which calls the overlay services.
+TEST_F(ModeFactoryTest, ModesAndCompanionsById) {
+    struct Row {
+        u16 id;
+        std::vector<u32> want;  // sizes allocated and functions called, in order
+    };
+    const u32 hook = 0x00D30000;
+    const Row rows[] = {
+        {0, {3344, 0x00328A50, hook}},
+        {1, {384, 0x00316C10, hook, 24, 0x00316F20}},
+        {30, {368, 0x00344E70, hook, 24, 0x00347550}},
+        {41, {2608, 0x00343300, hook, 80, 0x00345810}},
+        {43, {544, 0x00334010, hook, 72, 0x00340D80}},
+        {15, {336, 0x00348E40, hook, 44, 0x00327120}},
+        {26, {2608, 0x00349530, hook, 44, 0x0032CA80}},
+        {49, {144, 0x002CEFA0, 0x002CED40, 0x002CEFA0, 0x002CED40, hook}},
+        {0xFFFF, {144, 0x002CEFA0, 0x002CED40, 0x002CEFA0, 0x002CED40, hook}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.id);
+        ModeManager::companion.set(ctx(), manager, 0xC0C0C0C0);
+        build(r.id);
+        std::vector<u32> seen = what();
+        EXPECT_EQ(seen, r.want);
+        u32 mode = ModeManager::mode.get(ctx(), manager);
+        EXPECT_EQ(built[0].a0, r.want[0]);
+        EXPECT_NE(mode, 0u);
+        if (r.want.size() > 3 && r.want[r.want.size() - 2] < 0x1000) {
+            EXPECT_EQ(built.back().a0, ModeManager::companion.get(ctx(), manager));
+            EXPECT_EQ(built.back().a1, manager);
+        } else {
+            EXPECT_EQ(ModeManager::companion.get(ctx(), manager), 0xC0C0C0C0u);
+        }
+    }
+}
+
+TEST_F(ModeFactoryTest, FailedAllocationsStoreZero) {
+    g_fail_size = 384;
+    ModeManager::companion.set(ctx(), manager, 0xC0C0C0C0);
+    build(1);
+    EXPECT_EQ(what(), (std::vector<u32>{384, 24, 0x00316F20}));
+    EXPECT_EQ(ModeManager::mode.get(ctx(), manager), 0u);
+    g_fail_size = 24;
+    build(1);
+    EXPECT_EQ(ModeManager::companion.get(ctx(), manager), 0u);
+    EXPECT_NE(ModeManager::mode.get(ctx(), manager), 0u);
+}
+
+}  // namespace
