@@ -1,0 +1,31 @@
+#include "tests/guest/battle_fighters/fighter_test.h"
+
+namespace fighter_test {
+
+namespace {
+// Every function outside the fighters that their routines call (the heap is the engine
+// fixture's; the battle main update's own routines run as they are).
+const u32 k_callees[] = {0x001023D0, 0x00102360, 0x00141AA0, 0x00177FB0, 0x0019AB60, 0x001A1F30, 0x001B6550,
+                         0x001E6920, 0x001E7F50, 0x001EEDE0, 0x002AC130, 0x002B30A0, 0x002B3100, 0x002FB3C0,
+                         0x002FB3F0, 0x00318FE0, 0x00319250, 0x003192D0, 0x003194A0, 0x00139F30};
+}  // namespace
+
+void FighterTest::SetUp() {
+    EngineTest::SetUp();
+    for (u32 a : k_callees) recorder(a);
+    GuestContext* c = ctx();
+    for (u32 a = F0; a < F1 + 0x10000; a += 4) st<u32>(c, a, 0);
+    const u32 tables[] = {Fighter::vt_fighter, Fighter::vt_part, 0x004C8AE0, RootObject::vt_root, 0x004D0780};
+    for (u32 t : tables) table(t);
+}
+
+void FighterTest::table(u32 address, u32 slots) {
+    for (u32 s = 0; s < slots; s += 4) {
+        st<u32>(ctx(), address + s, slot_fn(address, s));
+        recorder(slot_fn(address, s));
+    }
+}
+
+void FighterTest::build(u32 f, u32 in_charge) { call(ctx(), func_002EAF30, 0, f, in_charge); }
+
+}  // namespace fighter_test
