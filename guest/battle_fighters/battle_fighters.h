@@ -37,6 +37,9 @@ GUEST_DECLARE_EU(func_00319250);  // part record constructor
 GUEST_DECLARE_EU(func_003192D0);  // ModeSlot constructor
 GUEST_DECLARE_EU(func_003194A0);  // ModeSlot-subclass record constructor
 
+GUEST_DECLARE_EU(func_002E97E0);  // start a state from a stored value
+GUEST_DECLARE_EU(func_002E9D90);  // request a code + 1000 state
+
 // ---- Helpers shared by the files --------------------------------------------------------------
 KV_INLINE void fighter_point(GuestContext* ctx, u32 v) {
     st_f(ctx, v, 0.0f);
@@ -48,5 +51,9 @@ KV_INLINE void fighter_point(GuestContext* ctx, u32 v) {
 KV_INLINE void fighter_release_storage(GuestContext* ctx, u32 object, u32 flags, u32 ra) {
     if ((s16)(flags & 0xFFFF) > 0) call(ctx, func_001004B0, ra, object);
 }
+
+// A state's start: the state word, its kind's script, and the shared tail (no request pending,
+// the controller told, the ModeManager part's motion restarted).
+void fighter_start_state(GuestContext* ctx, u32 f, s32 word, bool plain, u32 code, u32 self);
 
 }  // namespace guest
