@@ -28,4 +28,18 @@ void FighterTest::table(u32 address, u32 slots) {
 
 void FighterTest::build(u32 f, u32 in_charge) { call(ctx(), func_002EAF30, 0, f, in_charge); }
 
+void FighterTest::sides() {
+    GuestContext* c = ctx();
+    for (u32 a = B; a < B + 0x800; a += 4) st<u32>(c, a, 0);
+    st<u32>(c, battle_state_ptr, B);
+    const u32 fighters[2] = {F0, F1};
+    for (u32 i = 0; i < 2; ++i) {
+        u32 s = B + BattleState::sides + BattleSide::size * i;
+        BattleSide::index.set(c, s, (u16)i);
+        BattleSide::slot.set(c, s, fighters[i]);
+        FighterBase::side.set(c, fighters[i], s);
+        st<u32>(c, B + 968 + 4 * i, fighters[i]);
+    }
+}
+
 }  // namespace fighter_test

@@ -20,6 +20,8 @@ protected:
     // A guest table whose slots below `slots` bytes are recorders of their own.
     void table(u32 address, u32 slots = 512);
     void build(u32 f, u32 in_charge = 1);
+    // F0 and F1 joined to the two sides of the BattleState B, which the battle pointer names.
+    void sides();
 };
 
 }  // namespace fighter_test
