@@ -55,5 +55,7 @@ KV_INLINE void fighter_release_storage(GuestContext* ctx, u32 object, u32 flags,
 // A state's start: the state word, its kind's script, and the shared tail (no request pending,
 // the controller told, the ModeManager part's motion restarted).
 void fighter_start_state(GuestContext* ctx, u32 f, s32 word, bool plain, u32 code, u32 self);
+// The ground slide's start: strength s (its sign the direction) and time factor t.
+void fighter_slide_start(GuestContext* ctx, u32 f, f32 s, f32 t, u32 self);
 
 }  // namespace guest

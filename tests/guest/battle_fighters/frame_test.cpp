@@ -44,7 +44,8 @@ protected:
                                0x002BFA70, 0x002E4350, 0x002E5910, 0x002E5AB0, 0x002E6570, 0x002E7560, 0x002E7DD0,
                                0x002E8660, 0x002E88C0, 0x002EA430, 0x00318300, 0x00318BB0, 0x0031A8C0, 0x0031AF80,
                                0x0031E480, 0x0031E7A0, 0x0031EA90, 0x002FB330, 0x002FB370, 0x00317BC0, 0x001E76F0,
-                               0x00158340, 0x00318260, 0x00318500, 0x0031EA70, 0x00147BA0};
+                               0x00158340, 0x00318260, 0x00318500, 0x0031EA70, 0x00147BA0, 0x0031EBB0, 0x0031E5F0,
+                               0x0035D400};
         for (u32 a : callees) recorder(a);
         fake(0x002FB030, fake_script_step, "script step");
         fake(0x003199D0, fake_busy, "busy count");
@@ -125,8 +126,10 @@ TEST_F(FrameTest, PerStateEffects) {
         EXPECT_EQ(Fighter::requested_state.get(c, F0), k.requested) << k.state;
         auto widths = calls_to(0x0031EA90);
         EXPECT_EQ(widths.size(), k.gauge_width != 0.0f ? 1u : 0u) << k.state;
-        if (k.state == 61) EXPECT_FLOAT_EQ(ld_f(c, F0 + 35376 + 52), k.rise_hold ? 10.0f : 12.7f);
-        if (k.state == 61) EXPECT_EQ(calls_to(0x002E6570).size(), k.rise_hold ? 0u : 1u);
+        if (k.state == 61) {
+            EXPECT_FLOAT_EQ(ld_f(c, F0 + 35376 + 52), k.rise_hold ? 10.0f : 12.7f);
+            EXPECT_EQ(calls_to(0x0031E5F0).size(), k.rise_hold ? 0u : 1u);  // the damage
+        }
     }
 }
 
@@ -197,7 +200,9 @@ TEST_F(FrameTest, TheLinkIsHeldInPhasesSixToEightAndReleasedOtherwise) {
         EXPECT_EQ(calls_to(0x001E7640).size(), k.held) << k.phase;
         EXPECT_EQ(calls_to(0x001E7600).size(), k.released) << k.phase;
         EXPECT_EQ(ld<u16>(c, F0 + 35248), k.released ? 0 : 33);
-        if (k.released) EXPECT_EQ(calls_to(0x001E7600)[0].a[0], F1 + 128);
+        if (k.released) {
+            EXPECT_EQ(calls_to(0x001E7600)[0].a[0], F1 + 128);
+        }
     }
 }
 
