@@ -1,0 +1,227 @@
+// The drum menu task's life cycle: construction, the set-up that builds its screens, sprites and
+// controllers, the release of all it built, and its destructor with the sub-object entries.
+#include "guest/scene_updaters/scene_updaters.h"
+
+namespace guest {
+
+namespace {
+namespace M = DrumMenuTask;
+
+// A layout screen with the menu's camera members; a failed allocation leaves 0.
+u32 drum_menu_camera_screen(GuestContext* ctx, u32 layout_flag, u32 ra, bool checked) {
+    u32 v = checked ? scene_alloc_checked(ctx, 1552, ra, "drum menu set-up (2D layer)")
+                    : call(ctx, func_00100670, ra, 1552u);
+    if (v == 0) return 0;
+    call(ctx, func_00161C20, ra, v, layout_flag, 10u, 10u, 10u);
+    st<u32>(ctx, v + 176, 0x004CAED0);
+    st<u32>(ctx, v + 196, 0x004CAEE0);
+    st<u32>(ctx, v + 1072, 0x004CAF08);
+    const u32 camera_points[] = {1440u, 1456u, 1472u, 1488u};
+    for (u32 off : camera_points) call(ctx, func_00149480, ra, v + off);  // no poll: four fixed points
+    call(ctx, func_00178910, ra, v + 1512);
+    st<u32>(ctx, v + 1424, 0);
+    st<u8>(ctx, v + 1428, 0);
+    st<u32>(ctx, v + 1524, layout_flag);
+    st<u32>(ctx, v + 1528, 10);
+    st<u32>(ctx, v + 1532, 10);
+    st<u32>(ctx, v + 1536, 10);
+    call(ctx, func_001624B0, ra, v, 1u);
+    st<u32>(ctx, v + 1504, 0);
+    st<u32>(ctx, v + 1540, 0);
+    st<u32>(ctx, v + 1432, 0);
+    call(ctx, func_00162490, ra, v, 0u);
+    return v;
+}
+
+// The fade controller has no destructor of its own: its two parts are taken down in place.
+void drum_menu_destroy_fade(GuestContext* ctx, u32 obj, u32 ra) {
+    st<u32>(ctx, obj + 440, 0x004CAF40);
+    u32 inner = ld<u32>(ctx, obj + 444);
+    st<u32>(ctx, inner + 16, 0x004CAFB4);
+    st<u32>(ctx, obj + 600, 0x004CAF70);
+    st<u32>(ctx, obj + 604, 0x004CAF84);
+    st<u32>(ctx, inner + 20, obj + 720 - inner);
+    call(ctx, func_0014CEA0, ra, obj + 432, 0u);
+    st<u32>(ctx, obj + 736, 0x004C8A90);
+    vcall(ctx, obj + 720, 16, 12, ra);
+    st<u32>(ctx, obj + 404, 0x004CAF30);
+    st<u32>(ctx, obj + 404, 0x004CA9B0);
+    vcall(ctx, obj + 80, 8, 24, ra);
+    st<u8>(ctx, obj + 400, 0);
+    call(ctx, func_0014CEA0, ra, obj + 80, -1);
+    call(ctx, func_001004B0, ra, obj);
+}
+
+}  // namespace
+
+GUEST_FUNCTION_EU(0x002360A0, 0xA0, func_002360A0) {
+    u32 m = arg<0>(ctx);
+    call(ctx, func_0013A040, self, m, 1536u);
+    st<u32>(ctx, m + 56, 0x004D9DA0);
+    st<u32>(ctx, m + 20, 0x004D9DA8);
+    st<u32>(ctx, m + 36, 0x004D9DB4);
+    M::result_vtable.set(ctx, m, 0x004C8A20);
+    M::result.set(ctx, m, 0);
+    M::result_vtable.set(ctx, m, 0x004D9DF0);
+    const u32 cleared_fields[] = {72u, 92u, 88u, 164u, 156u, 160u, 140u, 172u, 144u, 148u, 76u, 168u, 180u};
+    for (u32 off : cleared_fields)  // no poll: fixed fields
+        st<u32>(ctx, m + off, 0);
+    ret(ctx, m);
+}
+
+GUEST_FUNCTION_EU(0x00235B80, 0x1D0, func_00235B80) {
+    u32 m = arg<0>(ctx);
+    s32 first = arg<1, s32>(ctx);
+    u32 given = arg<2>(ctx), scene = arg<3>(ctx), sounds = arg<4>(ctx);
+    M::show_all.set(ctx, m, 0);
+    M::sounds.set(ctx, m, sounds);
+    for (u32 i = 0; i < 3; ++i) {
+        poll(ctx);
+        u32 p = call(ctx, func_00236090, self);
+        if (ld<u8>(ctx, p + 59 + i) & 1) st<u32>(ctx, k_drum_cursor_records + 24 + 12 * i, 3);
+    }
+    M::flags.set(ctx, m, 0);
+    call(ctx, func_0031F810, self, m + M::cursor, 7u, k_drum_cursor_records, 7u, 0u, (u32)M::show_all.get(ctx, m));
+    u32 k = call(ctx, func_0031F2B0, self, m + M::cursor, first);
+    call(ctx, func_0031F200, self, m + M::cursor, k);
+    M::entry.set(ctx, m, first);
+    M::angle.set(ctx, m, ld_f(ctx, k_drum_angles + 4 * (u32)first));
+
+    u32 launcher = given;
+    if (launcher == 0) {
+        launcher = call(ctx, func_00100670, self, ScreenLauncher::size_of);
+        if (launcher != 0) {
+            call(ctx, func_00321210, self, launcher);
+            ScreenLauncher::vtable_ptr.set(ctx, launcher, ScreenLauncher::vtable);
+            ScreenLauncher::screen_task.set(ctx, launcher, 0);
+            vcall(ctx, launcher, 8, 24, self, 0u);
+        }
+        M::flags.set(ctx, m, M::flags.get(ctx, m) | 1);
+    }
+    M::launcher.set(ctx, m, launcher);
+    M::scene_controller.set(ctx, m, scene);
+
+    // The layer, the background view, its node and its pointer array are written at once.
+    u32 layer = drum_menu_camera_screen(ctx, 0x2000, self, true);
+    M::layer.set(ctx, m, layer);
+    st<u8>(ctx, layer + 228, 1);
+
+    u32 list = call(ctx, func_00100670, self, 8u);
+    if (list != 0) call(ctx, func_003B7C20, self, list);
+    M::display_list.set(ctx, m, list);
+    if (list != 0) {
+        call(ctx, func_003B7B50, self, list);
+        call(ctx, func_003B79C0, self, list, 4u, 0.3f, 0.5f, 1.5f, 0.8f);
+    }
+
+    u32 view = drum_menu_camera_screen(ctx, 0x8000, self, true);
+    M::view.set(ctx, m, view);
+    st<u32>(ctx, view + 1544, 1);
+    u32 one = call(ctx, func_00100530, self, 4u);
+    if (one == 0) fatal(ctx, "drum menu set-up (view pointer array): the game heap has no block of 4 bytes");
+    st<u32>(ctx, view + 1540, one);
+
+    u32 node = scene_alloc_checked(ctx, 496, self, "drum menu set-up (background node)");
+    call(ctx, func_002A36E0, self, node, 100u, 100u, 100u);
+    st<u32>(ctx, node + 240, node + 244);
+    call(ctx, func_002AB2A0, self, node + 244, 16u, 0u);
+    call(ctx, func_002A59A0, self, node + 272);
+    st<u32>(ctx, node + 480, node + 240);
+    st<u32>(ctx, node + 144, 0x004C87B0);
+    call(ctx, func_002A35D0, self, node, node + 272);
+    st<u32>(ctx, ld<u32>(ctx, view + 1540), node);
+    u32 array = ld<u32>(ctx, view + 560);
+    call(ctx, func_002AB090, self, array, node, ld<u32>(ctx, array + 16));
+    st<u8>(ctx, view + 228, 1);
+    M::camera_angle.set(ctx, m, 0.0f);
+    call(ctx, func_002335B0, self, m, 0.0f);
+
+    u32 controller = call(ctx, func_00100670, self, 60u);
+    if (controller != 0) call(ctx, func_00323140, self, controller);
+    M::controller.set(ctx, m, controller);
+
+    M::owner_count.set(ctx, m, 0);
+    for (u32 e = k_drum_owner_table; ld<u32>(ctx, e) != 0; e += 16) {
+        poll(ctx);
+        M::owner_count.set(ctx, m, M::owner_count.get(ctx, m) + 1);
+    }
+    u32 count = (u32)M::owner_count.get(ctx, m);
+    u32 block = call(ctx, func_00100530, self, count * 160 + 16);
+    u32 owners = 0;
+    if (block != 0) owners = call(ctx, func_00102580, self, block, 0x0030FEE0u, 0x00177920u, 160u, count);
+    M::owners.set(ctx, m, owners);
+
+    u32 help = call(ctx, func_00100670, self, 128u);
+    if (help != 0) call(ctx, func_00311150, self, help);
+    M::help.set(ctx, m, help);
+    if (help != 0) call(ctx, func_00311050, self, help);
+
+    u32 fade = call(ctx, func_00100670, self, 768u);
+    if (fade != 0) {
+        call(ctx, func_00178800, self, fade + 16);
+        call(ctx, func_00178760, self, fade + 432, 1u);
+    }
+    M::fade.set(ctx, m, fade);
+    if (fade != 0) call(ctx, func_0030D290, self, fade, layer != 0 ? layer + 672 : 0u, 110000.0f);
+    M::elapsed.set(ctx, m, 0.0f);
+}
+
+GUEST_FUNCTION_EU(0x00233B60, 0x200, func_00233B60) {
+    u32 m = arg<0>(ctx);
+    call(ctx, func_0031F610, self, m + M::cursor);
+    call(ctx, func_001022C0, self, M::owners.get(ctx, m), 0x00177920u);
+    M::owners.set(ctx, m, 0);
+    M::owner_count.set(ctx, m, 0);
+    call(ctx, func_003110C0, self, M::help.get(ctx, m), 1u);
+    M::help.set(ctx, m, 0);
+    if (u32 c = M::controller.get(ctx, m)) {
+        call(ctx, func_00322A80, self, c);
+        call(ctx, func_001004B0, self, c);
+    }
+    M::controller.set(ctx, m, 0);
+    if (u32 v = M::view.get(ctx, m)) vcall(ctx, v, 176, 8, self, 1u);
+    M::view.set(ctx, m, 0);
+    if (u32 v = M::layer.get(ctx, m)) vcall(ctx, v, 176, 8, self, 1u);
+    M::layer.set(ctx, m, 0);
+    if (u32 fade = M::fade.get(ctx, m)) drum_menu_destroy_fade(ctx, fade, self);
+    M::fade.set(ctx, m, 0);
+    if (u32 list = M::display_list.get(ctx, m)) vcall(ctx, list, 4, 8, self, 1u);
+    M::display_list.set(ctx, m, 0);
+    if (M::flags.get(ctx, m) & 1) {
+        if (u32 l = M::launcher.get(ctx, m)) {
+            vcall(ctx, l, 8, 8, self, 1u);
+            M::launcher.set(ctx, m, 0);
+        }
+        M::flags.set(ctx, m, M::flags.get(ctx, m) & ~1u);
+    }
+}
+
+GUEST_FUNCTION_EU(0x00233010, 0x90, func_00233010) {
+    u32 m = arg<0>(ctx);
+    s16 flags = (s16)arg<1>(ctx);
+    if (m != 0) {
+        st<u32>(ctx, m + 56, 0x004D9DA0);
+        st<u32>(ctx, m + 20, 0x004D9DA8);
+        st<u32>(ctx, m + 36, 0x004D9DB4);
+        call(ctx, func_0031F610, self, m + M::cursor);
+        call(ctx, func_00139F30, self, m, 0u);
+        if (flags > 0) call(ctx, func_001004B0, self, m);
+    }
+    ret(ctx, m);
+}
+
+// Entries of the destructor for the task's sub-objects at +4 and +24.
+GUEST_FUNCTION_EU(0x00236380, 0x10, func_00236380) {
+    set_reg(ctx, A0, arg<0>(ctx) - 4);
+    jump(ctx, func_00233010);
+}
+GUEST_FUNCTION_EU(0x00236390, 0x10, func_00236390) {
+    set_reg(ctx, A0, arg<0>(ctx) - 24);
+    jump(ctx, func_00233010);
+}
+
+GUEST_FUNCTION_EU(0x00236090, 0x10, func_00236090) { ret(ctx, k_unlock_flags); }
+GUEST_FUNCTION_EU(0x002330A0, 0x10, func_002330A0) { ret(ctx, 0x004A9288); }
+GUEST_FUNCTION_EU(0x002330B0, 0x10, func_002330B0) {}
+
+}  // namespace guest

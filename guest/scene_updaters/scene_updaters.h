@@ -1,0 +1,329 @@
+// The title scene, its drum menu, the screen launcher behind both: their records, the guest
+// functions they call elsewhere, and the slot helpers their files share.
+#pragma once
+#include "guest/frame_core/frame_core.h"
+#include "guest/release_layout.h"
+#include "runtime/guest.h"
+
+namespace guest {
+
+// ---- Records --------------------------------------------------------------------------------
+
+// The 32-byte object that reserves the 3D scene's resource slots and owns its screen task.
+namespace ScreenLauncher {
+constexpr u32 size_of = 32;
+constexpr u32 vtable = 0x004D9E00;
+constexpr Field<u32, 0x00> slot_indices;
+constexpr Field<s32, 0x04> slot_count;
+constexpr Field<u32, 0x08> vtable_ptr;
+constexpr Field<s32, 0x10> start_arg;
+constexpr Field<u32, 0x18> record;
+constexpr Field<u32, 0x1C> screen_task;
+}  // namespace ScreenLauncher
+
+// The launcher's 432-byte screen task (a screen layout class over a Task).
+namespace LauncherScreenTask {
+constexpr u32 size_of = 432;
+constexpr Field<u16, 294> scene_number;
+constexpr Field<s32, 408> start_arg;
+constexpr Field<u32, 412> member;
+constexpr Field<u32, 416> started;
+constexpr Field<u32, 424> word_424;
+constexpr Field<u32, 428> word_428;
+}  // namespace LauncherScreenTask
+
+// The title scene's 184-byte drum menu task.
+namespace DrumMenuTask {
+constexpr u32 size_of = 184;
+constexpr Field<u16, 0> state;
+constexpr Field<u32, 60> flags;
+constexpr Field<u32, 64> result;
+constexpr Field<u32, 68> result_vtable;
+constexpr Field<s32, 72> confirmed;
+constexpr Field<u32, 76> fade;
+constexpr Field<f32, 80> elapsed;
+constexpr u32 cursor = 84;  // the embedded CursorGraph
+constexpr Field<u32, 88> cursor_iface;
+constexpr Field<u32, 92> cursor_word_92;
+constexpr Field<s32, 116> entry;
+constexpr Field<f32, 120> angle;
+constexpr Field<f32, 124> rate;
+constexpr Field<f32, 128> turn_left;
+constexpr Field<u8, 132> show_all;
+constexpr Field<f32, 136> glow_phase;
+constexpr Field<u32, 140> help;
+constexpr Field<u32, 144> view;
+constexpr Field<u32, 148> layer;
+constexpr Field<f32, 152> camera_angle;
+constexpr Field<u32, 156> owners;
+constexpr Field<s32, 160> owner_count;
+constexpr Field<u32, 164> launcher;
+constexpr Field<u32, 168> display_list;
+constexpr Field<u32, 172> controller;
+constexpr Field<u32, 176> scene_controller;
+constexpr Field<u32, 180> sounds;
+}  // namespace DrumMenuTask
+
+// The title screen's 352-byte task.
+namespace TitleSceneTask {
+constexpr u32 size_of = 352;
+constexpr Field<u16, 0> state;
+constexpr Field<s32, 60> keep;
+constexpr Field<u32, 64> packet;
+constexpr Field<u32, 68> screen;
+constexpr Field<s32, 72> loader_value;
+constexpr Field<f32, 76> elapsed;
+constexpr Field<u32, 80> menu;
+constexpr Field<u32, 84> controller;
+constexpr Field<u32, 88> loader;
+constexpr Field<u32, 92> launcher;
+constexpr Field<u32, 96> holder;
+constexpr Field<u32, 100> holder_record;
+constexpr Field<u32, 104> script;
+constexpr u32 picture = 112;  // the picture element
+constexpr Field<u32, 120> picture_vtable;
+constexpr Field<u32, 124> picture_root;
+constexpr Field<f32, 144> picture_x;
+constexpr Field<f32, 148> picture_y;
+constexpr Field<u32, 272> corners;
+constexpr Field<u32, 276> colours;
+constexpr Field<u16, 280> colour_count;
+constexpr Field<u32, 300> texture;
+constexpr Field<u32, 304> uvs;
+constexpr u32 pulse = 336;
+constexpr Field<u32, 340> sounds;
+constexpr Field<u32, 344> timed_sounds;
+}  // namespace TitleSceneTask
+
+// The title scene's resource loader (a BaseObject whose start and queries lie in its class).
+namespace TitleLoader {
+constexpr u32 size_of = 32;
+constexpr u32 vtable = 0x004D9E70;
+constexpr Field<u32, 16> value;
+constexpr Field<u32, 20> package;
+constexpr Field<u32, 24> picture_ref;
+constexpr Field<s32, 28> resource;
+}  // namespace TitleLoader
+
+// The sparkle effect over the joints of a screen object's skinned model (a drawable).
+namespace ModelSparkle {
+constexpr u32 size_of = 624;
+constexpr Field<u32, 496> colour_record;
+constexpr Field<u8, 592> copied;
+constexpr Field<u32, 596> owner;
+constexpr Field<u32, 600> mesh;
+constexpr Field<u32, 604> points;
+constexpr Field<u16, 608> max_points;
+constexpr Field<u16, 610> point_count;
+}  // namespace ModelSparkle
+
+// One sparkle point, bound to one or two joints of the owner.
+namespace SparklePoint {
+constexpr u32 size_of = 80;
+constexpr u32 position_a = 0, position_b = 16, normal_a = 32, normal_b = 48;
+constexpr Field<u16, 64> joint_a;
+constexpr Field<u16, 66> joint_b;
+constexpr Field<f32, 68> weight;
+constexpr Field<f32, 72> phase;
+}  // namespace SparklePoint
+
+// ---- Guest data -----------------------------------------------------------------------------
+
+inline constexpr u32 k_scene_frame_time = 0x00523A10;
+inline constexpr u32 k_last_menu_result = 0x004FFC64;  // gp - 31500
+inline constexpr u32 k_stream_channel_count = 0x004FF994;  // gp - 32220
+inline constexpr u32 k_drum_angles = 0x003E8F10;
+inline constexpr u32 k_drum_cursor_records = 0x003E8EB0;
+inline constexpr u32 k_drum_owner_table = 0x003E8E40;
+inline constexpr u32 k_unlock_flags = 0x00539C30;
+inline constexpr u32 k_base_object_vtable = 0x004DE5E0;
+inline constexpr u32 k_base_object_vtable2 = 0x004DE600;
+
+// ---- Functions of this area that its files call ---------------------------------------------
+
+GUEST_DECLARE_EU(func_002330C0);
+GUEST_DECLARE_EU(func_00233380);
+GUEST_DECLARE_EU(func_002335B0);
+GUEST_DECLARE_EU(func_002337F0);
+GUEST_DECLARE_EU(func_002360A0);
+GUEST_DECLARE_EU(func_00235B80);
+GUEST_DECLARE_EU(func_00236090);
+GUEST_DECLARE_EU(func_00236340);
+GUEST_DECLARE_EU(func_00233010);
+GUEST_DECLARE_EU(func_002363A0);
+
+// ---- Functions of other areas ---------------------------------------------------------------
+
+GUEST_DECLARE(func_00100670);  // game heap allocation
+GUEST_DECLARE(func_00100530);  // the same for arrays
+GUEST_DECLARE(func_001004B0);  // release
+GUEST_DECLARE(func_00102580);  // array construction
+GUEST_DECLARE(func_001022C0);  // array destruction
+GUEST_DECLARE_EU(func_00102240);  // double a > b
+GUEST_DECLARE(func_00121728);  // float to double
+GUEST_DECLARE(func_001222E0);  // double to float
+GUEST_DECLARE(__muldf3);
+GUEST_DECLARE(__fixdfsi);
+GUEST_DECLARE(fabs);
+GUEST_DECLARE_EU(sin, 0x0011F048);
+GUEST_DECLARE_EU(cos, 0x0011EA60);
+
+GUEST_DECLARE_EU(func_00139590);  // the system object
+GUEST_DECLARE_EU(func_00138DE0);  // the pad task
+GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // buttons held
+GUEST_DECLARE_EU(func_0013E080);  // buttons pressed
+GUEST_DECLARE_EU(func_0013A040);  // task construction
+GUEST_DECLARE_EU(func_00139F30);  // task destruction
+GUEST_DECLARE_EU(func_0013A470);  // child task link
+GUEST_DECLARE_EU(func_00139AB0);  // task end
+GUEST_DECLARE_EU(func_00138B20);  // 30-fps request
+GUEST_DECLARE_EU(func_0013C340);  // global flag bit
+
+GUEST_DECLARE_EU(func_00321210);  // BaseObject construction
+GUEST_DECLARE_EU(func_003217E0);
+GUEST_DECLARE_EU(func_00321630);
+GUEST_DECLARE_EU(func_00320CF0);
+GUEST_DECLARE_EU(func_00321250);
+GUEST_DECLARE_EU(func_00321030);
+GUEST_DECLARE_EU(func_00321A60);
+GUEST_DECLARE_EU(func_0035C810);  // resource variant offset
+GUEST_DECLARE_EU(func_0019EFE0);  // screen layout class
+GUEST_DECLARE_EU(func_0019EFD0);
+GUEST_DECLARE_EU(func_0016B410);  // layout preset and start
+GUEST_DECLARE_EU(func_00310300);
+
+GUEST_DECLARE_EU(func_0031F810);  // cursor graph
+GUEST_DECLARE_EU(func_0031F610);
+GUEST_DECLARE_EU(func_0031F2B0);
+GUEST_DECLARE_EU(func_0031F200);
+GUEST_DECLARE_EU(func_0031F080);
+GUEST_DECLARE_EU(func_0031F140);
+GUEST_DECLARE_EU(func_0031F2F0);
+GUEST_DECLARE_EU(func_0031F380);
+GUEST_DECLARE_EU(func_0031F3C0);
+GUEST_DECLARE_EU(func_0031F3F0);
+GUEST_DECLARE_EU(func_0031F4B0);
+
+GUEST_DECLARE_EU(func_00323140);  // element controller
+GUEST_DECLARE_EU(func_00322E00);
+GUEST_DECLARE_EU(func_003225E0);
+GUEST_DECLARE_EU(func_00322270);
+GUEST_DECLARE_EU(func_00322300);
+GUEST_DECLARE_EU(func_00322CD0);
+GUEST_DECLARE_EU(func_00322290);
+GUEST_DECLARE_EU(func_00322C40);
+GUEST_DECLARE_EU(func_00322A80);
+
+GUEST_DECLARE_EU(func_0030FEE0);  // sprite owners
+GUEST_DECLARE_EU(func_0030FCB0);
+GUEST_DECLARE_EU(func_0030E910);
+GUEST_DECLARE_EU(func_0030E810);
+GUEST_DECLARE_EU(func_0030F550);
+GUEST_DECLARE_EU(func_0030F310);
+GUEST_DECLARE_EU(func_0030D290);  // sprite-control (fade) object
+GUEST_DECLARE_EU(func_0030CCB0);
+GUEST_DECLARE_EU(func_0030D1B0);
+GUEST_DECLARE_EU(func_0030D170);
+GUEST_DECLARE_EU(func_0030D140);
+GUEST_DECLARE_EU(func_0030CC50);
+GUEST_DECLARE_EU(func_00311150);  // sprite handles
+GUEST_DECLARE_EU(func_00311050);
+GUEST_DECLARE_EU(func_00310D60);
+GUEST_DECLARE_EU(func_00310B20);
+GUEST_DECLARE_EU(func_00310B90);
+GUEST_DECLARE_EU(func_00310A20);
+GUEST_DECLARE_EU(func_003109B0);
+GUEST_DECLARE_EU(func_00310900);
+GUEST_DECLARE_EU(func_003108B0);
+GUEST_DECLARE_EU(func_00310D10);
+GUEST_DECLARE_EU(func_00310F10);
+GUEST_DECLARE_EU(func_00310EB0);
+GUEST_DECLARE_EU(func_00310FD0);
+GUEST_DECLARE_EU(func_00310F90);
+GUEST_DECLARE_EU(func_003110C0);
+GUEST_DECLARE_EU(func_00313770);  // sound sets
+GUEST_DECLARE_EU(func_00313AC0);
+GUEST_DECLARE_EU(func_00313930);
+GUEST_DECLARE_EU(func_003138F0);
+GUEST_DECLARE_EU(func_00313820);
+GUEST_DECLARE_EU(func_003136A0);  // timed sound lists
+GUEST_DECLARE_EU(func_00313680);
+GUEST_DECLARE_EU(func_00313460);
+GUEST_DECLARE_EU(func_003136C0);
+GUEST_DECLARE_EU(func_003131C0);
+GUEST_DECLARE_EU(func_00313200);
+
+GUEST_DECLARE_EU(func_001B6E20);  // stream requests
+GUEST_DECLARE_EU(func_001B6E10);
+GUEST_DECLARE_EU(func_001B8300);
+GUEST_DECLARE_EU(func_001B72D0);
+GUEST_DECLARE_EU(func_001B5E20);
+GUEST_DECLARE_EU(func_00172D40);  // fade done
+
+GUEST_DECLARE_EU(func_003B7C20);  // object lists
+GUEST_DECLARE_EU(func_003B7B50);
+GUEST_DECLARE_EU(func_003B79C0);
+GUEST_DECLARE_EU(func_003B7900);
+GUEST_DECLARE_EU(func_003B78A0);
+
+GUEST_DECLARE_EU(func_00161C20);  // layout screens
+GUEST_DECLARE_EU(func_001624B0);
+GUEST_DECLARE_EU(func_00162490);
+GUEST_DECLARE_EU(func_00161EA0);
+GUEST_DECLARE_EU(func_00161E80);
+GUEST_DECLARE_EU(func_00162560);
+GUEST_DECLARE_EU(func_00162CD0);
+GUEST_DECLARE_EU(func_0014C3D0);  // 2D elements
+GUEST_DECLARE_EU(func_0014E7A0);
+GUEST_DECLARE_EU(func_0014E900);
+GUEST_DECLARE_EU(func_0014C530);
+GUEST_DECLARE_EU(func_0014CEA0);
+GUEST_DECLARE_EU(func_0014FE60);
+GUEST_DECLARE_EU(func_0014FCE0);
+GUEST_DECLARE_EU(func_00178800);
+GUEST_DECLARE_EU(func_00178760);
+GUEST_DECLARE_EU(func_00178910);
+GUEST_DECLARE_EU(func_00177920);
+
+GUEST_DECLARE_EU(func_002A36E0);  // engine nodes and arrays
+GUEST_DECLARE_EU(func_002AB2A0);
+GUEST_DECLARE_EU(func_002A59A0);
+GUEST_DECLARE_EU(func_002A35D0);
+GUEST_DECLARE_EU(func_002AB090);
+GUEST_DECLARE_EU(func_00149480);
+GUEST_DECLARE_EU(func_0015CEB0);  // view transform rebuild
+
+GUEST_DECLARE_EU(func_0022C610);  // timeline script holder
+GUEST_DECLARE_EU(func_0022C3F0);
+GUEST_DECLARE_EU(func_0022BE40);
+GUEST_DECLARE_EU(func_0022B8A0);
+GUEST_DECLARE_EU(func_0022C190);
+GUEST_DECLARE_EU(func_0022BF30);
+GUEST_DECLARE_EU(func_0022BB60);
+GUEST_DECLARE_EU(func_0022BC10);
+GUEST_DECLARE_EU(func_0022BCD0);
+GUEST_DECLARE_EU(func_0022BD20);
+GUEST_DECLARE_EU(func_0022BDB0);
+GUEST_DECLARE_EU(func_0022BED0);
+
+// ---- Helpers --------------------------------------------------------------------------------
+
+// Sprite owner i of the menu's owner array, and record j of an owner.
+KV_INLINE u32 scene_owner(GuestContext* ctx, u32 menu, u32 i) { return DrumMenuTask::owners.get(ctx, menu) + 160 * i; }
+KV_INLINE u32 scene_record(GuestContext* ctx, u32 owner, u32 j) { return ld<u32>(ctx, owner + 144) + 320 * j; }
+KV_INLINE s32 scene_owner_records(GuestContext* ctx, u32 owner) { return ld<s32>(ctx, owner + 148); }
+// A sprite owner's slot (table at +0) and a sprite record's slot (table at +8).
+template <class... A>
+KV_INLINE u32 owner_slot(GuestContext* ctx, u32 owner, u32 slot, u32 ra, A... args) {
+    return vcall(ctx, owner, 0, slot, ra, args...);
+}
+template <class... A>
+KV_INLINE u32 record_slot(GuestContext* ctx, u32 record, u32 slot, u32 ra, A... args) {
+    return vcall(ctx, record, 8, slot, ra, args...);
+}
+KV_INLINE f32 scene_frame_time(GuestContext* ctx) { return ld_f(ctx, k_scene_frame_time); }
+
+// A heap block the function uses without a test: its failure ends through the fatal dump.
+u32 scene_alloc_checked(GuestContext* ctx, u32 bytes, u32 ra, const char* who);
+
+}  // namespace guest

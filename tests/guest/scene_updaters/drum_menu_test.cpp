@@ -1,0 +1,311 @@
+// The drum menu task: set-up from the unlock flags, release, the frame update's opening,
+// selection, turning, back-out, confirm and closing states over fake owners, sprites and pads.
+#include <initializer_list>
+
+#include "tests/guest/scene_updaters/scene_test.h"
+
+namespace guest {
+GUEST_DECLARE_EU(func_00233E10);
+GUEST_DECLARE_EU(func_00233B60);
+}  // namespace guest
+
+namespace scene_test {
+namespace {
+
+namespace M = DrumMenuTask;
+constexpr u32 OWNER_T = 3, RECORD_T = 4, CURSOR_T = 5, LAUNCHER_T = 6, TASK_T = 7, VIEW_T = 8, RESULT_T = 9;
+
+class DrumMenuTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        m = mem(M::size_of);
+        frame = mem(64);
+        st<u16>(ctx(), frame + 52, 64);
+        st<u16>(ctx(), frame + 54, 32);
+        u32 owners = mem(6 * 160);
+        M::owners.set(ctx(), m, owners);
+        M::owner_count.set(ctx(), m, 6);
+        const s32 records[6] = {2, 2, 4, 7, 1, 2};
+        for (u32 i = 0; i < 6; ++i) {
+            u32 o = owners + 160 * i;
+            st<u32>(ctx(), o, table(OWNER_T));
+            u32 recs = mem(320 * 8);
+            st<u32>(ctx(), o + 144, recs);
+            st<s32>(ctx(), o + 148, records[i]);
+            for (u32 j = 0; j < 8; ++j) {
+                st<u32>(ctx(), recs + 320 * j + 8, table(RECORD_T));
+                st<u32>(ctx(), recs + 320 * j + 188, frame);
+            }
+        }
+        u32 cursor = mem(16);
+        st<u32>(ctx(), cursor + 8, table(CURSOR_T));
+        M::cursor_iface.set(ctx(), m, cursor);
+        launcher = mem(32);
+        st<u32>(ctx(), launcher + 8, table(LAUNCHER_T));
+        task = mem(432);
+        st<u32>(ctx(), task + 56, table(TASK_T));
+        ScreenLauncher::screen_task.set(ctx(), launcher, task);
+        M::launcher.set(ctx(), m, launcher);
+        for (u32 off : {140u, 76u, 172u, 180u}) st<u32>(ctx(), m + off, mem(768));
+        for (u32 off : {144u, 148u}) {
+            u32 v = mem(1552);
+            st<u32>(ctx(), v + 176, table(VIEW_T));
+            st<u32>(ctx(), m + off, v);
+        }
+        M::result_vtable.set(ctx(), m, table(RESULT_T));
+        st_f(ctx(), k_scene_frame_time, 1.0f);
+        on(0x0031F2F0, [](GuestContext*) { return 1u; });  // every entry open
+    }
+    u16 state() { return M::state.get(ctx(), m); }
+    void update() { run(ctx(), func_00233E10, m); }
+    u32 owner(u32 i) { return M::owners.get(ctx(), m) + 160 * i; }
+    u32 record(u32 i, u32 j) { return ld<u32>(ctx(), owner(i) + 144) + 320 * j; }
+    std::vector<std::pair<u32, u32>> cues() {
+        std::vector<std::pair<u32, u32>> out;
+        for (const Call& c : calls_to(0x00313770)) out.push_back({c.a[1], c.a[2]});
+        return out;
+    }
+    void angles(std::initializer_list<f32> a) {
+        u32 i = 0;
+        for (f32 v : a) st_f(ctx(), k_drum_angles + 4 * i++, v);
+    }
+    u32 m = 0, frame = 0, launcher = 0, task = 0;
+};
+
+TEST_F(DrumMenuTest, TurnTakesTheShorterWayAndEndsInTheTenthTurningUpdate) {
+    angles({170.0f, -170.0f});
+    M::angle.set(ctx(), m, 170.0f);
+    M::state.set(ctx(), m, 0x0201);
+    on(0x0031F3F0, [](GuestContext*) { return 1u; });  // the cursor moved to entry 1
+    update();
+    EXPECT_EQ(state(), 0x0202);
+    EXPECT_EQ(cues(), (std::vector<std::pair<u32, u32>>{{1, 26}}));
+    int turning = 0;
+    while (state() != 0x0200 && turning < 20) {
+        g_calls.clear();
+        update();
+        ++turning;
+        if (turning == 1) {
+            EXPECT_EQ(M::rate.get(ctx(), m), 2.0f);
+        }
+        if (turning == 5) {
+            // Half way: the old picture (record 0 of owner 5) has grown to 480 by 548.
+            u32 old = record(5, 0);
+            std::vector<f32> h, w;
+            for (const Call& c : calls_to(slot(RECORD_T, 68)))
+                if (c.a[0] == old) h.push_back(c.f[0]);
+            for (const Call& c : calls_to(slot(RECORD_T, 64)))
+                if (c.a[0] == old) w.push_back(c.f[0]);
+            EXPECT_EQ(h, std::vector<f32>{480.0f});
+            EXPECT_EQ(w, std::vector<f32>{548.0f});
+        }
+    }
+    EXPECT_EQ(turning, 10);
+    EXPECT_EQ(M::angle.get(ctx(), m), -170.0f) << "set exactly to the table's angle";
+    EXPECT_EQ(M::entry.get(ctx(), m), 1);
+    EXPECT_EQ(M::turn_left.get(ctx(), m), 0.0f);
+}
+
+TEST_F(DrumMenuTest, TurnRateCoversTheShorterDirectionInTenUnits) {
+    struct Case {
+        f32 from, to, rate;
+    } cases[] = {{170.0f, -170.0f, 2.0f}, {-170.0f, 170.0f, -2.0f}, {0.0f, 180.0f, 18.0f},
+                 {0.0f, -180.0f, 18.0f},  {10.0f, 100.0f, 9.0f}};
+    st_f(ctx(), k_scene_frame_time, 0.0f);
+    on(0x0031F3F0, [](GuestContext*) { return 1u; });
+    for (const Case& k : cases) {
+        angles({k.from, k.to});
+        M::entry.set(ctx(), m, 0);
+        M::angle.set(ctx(), m, k.from);
+        M::state.set(ctx(), m, 0x0202);
+        update();
+        EXPECT_EQ(M::rate.get(ctx(), m), k.rate) << k.from << " to " << k.to;
+        EXPECT_EQ(state(), 0x0203);
+    }
+}
+
+TEST_F(DrumMenuTest, InputBacksOutConfirmsOrRefusesALockedEntry) {
+    struct Case {
+        u32 buttons;
+        bool locked;
+        u16 next;
+        std::vector<std::pair<u32, u32>> cues;
+    } cases[] = {
+        {0x2000, false, 0x0300, {{0, 3}}},
+        {0x6000, false, 0x0300, {{0, 3}}},  // back out is tested first
+        {0x4000, false, 0x0400, {{1, 7}, {1, 8}}},
+        {0x4000, true, 0x0201, {{0, 4}}},
+    };
+    on(0x0031F3C0, [](GuestContext*) { return 5u; });
+    on(0x0031F3F0, [](GuestContext*) { return 0u; });
+    for (const Case& k : cases) {
+        g_calls.clear();
+        M::state.set(ctx(), m, 0x0201);
+        M::confirmed.set(ctx(), m, -1);
+        on(0x0013E020, [&](GuestContext*) { return k.buttons; });
+        on(0x0031F2F0, [&](GuestContext*) { return k.locked ? 0u : 1u; });
+        update();
+        EXPECT_EQ(state(), k.next) << std::hex << k.buttons;
+        EXPECT_EQ(cues(), k.cues);
+        bool confirmed = k.next == 0x0400;
+        EXPECT_EQ(M::confirmed.get(ctx(), m), confirmed ? 5 : -1);
+        EXPECT_EQ(count(slot(RESULT_T, 8)), confirmed ? 1u : 0u);
+        if (confirmed) {
+            EXPECT_EQ(calls_to(slot(RESULT_T, 8))[0].a[0], m + 64);
+        }
+    }
+}
+
+TEST_F(DrumMenuTest, StartWaitsForTheLauncherAndRunsTheTailWithoutTheControllerStep) {
+    on(slot(LAUNCHER_T, 16), [](GuestContext*) { return 1u; });
+    update();
+    EXPECT_EQ(state(), 0x0000);
+    EXPECT_EQ(count(slot(OWNER_T, 176)), 0u) << "no tail while the launcher is busy";
+    EXPECT_EQ(M::elapsed.get(ctx(), m), 1.0f);
+    on(slot(LAUNCHER_T, 16), nullptr);
+    g_calls.clear();
+    update();
+    EXPECT_EQ(state(), 0x0100);
+    auto stream = calls_to(0x001B6E20);
+    ASSERT_EQ(stream.size(), 1u);
+    EXPECT_EQ(stream[0].a[1], 116u);
+    EXPECT_EQ(count(slot(OWNER_T, 176)), 6u);
+    EXPECT_EQ(count(slot(TASK_T, 192)), 1u);
+    EXPECT_EQ(count(0x003225E0), 0u);
+}
+
+TEST_F(DrumMenuTest, OpeningEndsAtExactlyOneAndFadesTheSceneOut) {
+    u32 scene = mem(64);
+    M::scene_controller.set(ctx(), m, scene);
+    st_f(ctx(), owner(0) + 124, 0.9f);
+    st_f(ctx(), k_scene_frame_time, 100.0f);
+    M::state.set(ctx(), m, 0x0103);
+    update();
+    EXPECT_EQ(state(), 0x0200);
+    auto steps = calls_to(0x0030E810);
+    ASSERT_EQ(steps.size(), 6u);
+    for (const Call& c : steps) EXPECT_EQ(c.f[0], 1.0f);
+    EXPECT_EQ(calls_to(0x00322300).at(0).f[0], 0.0f);
+    EXPECT_EQ(count(0x003225E0), 1u) << "the whole tail from 0x0200 on";
+}
+
+TEST_F(DrumMenuTest, BackOutWaitsTwoSecondsFromItsOwnStart) {
+    M::elapsed.set(ctx(), m, 500.0f);
+    M::state.set(ctx(), m, 0x0300);
+    update();
+    EXPECT_EQ(state(), 0x0301);
+    EXPECT_EQ(M::elapsed.get(ctx(), m), 0.0f) << "restarted, and the case falls into 0x0301";
+    M::elapsed.set(ctx(), m, 118.5f);
+    update();
+    EXPECT_EQ(state(), 0x0301);
+    update();
+    EXPECT_EQ(state(), 0x0302);
+    on(0x00172D40, [](GuestContext*) { return 1u; });
+    g_calls.clear();
+    update();
+    EXPECT_EQ(state(), 0xFF00);
+    EXPECT_EQ(calls_to(0x0030CCB0).at(0).a[1], 257u);
+    EXPECT_EQ(count(0x001B6E10), 1u);
+}
+
+TEST_F(DrumMenuTest, ClosingStopsAtTheFirstOwnerStillOpenAndEndsTheTaskOnceAllHaveClosed) {
+    M::state.set(ctx(), m, 0xFF00);
+    u32 open_owner = owner(2);
+    on(slot(OWNER_T, 164), [&](GuestContext* c) { return arg<0>(c) == open_owner ? 0u : 1u; });
+    update();
+    EXPECT_EQ(state(), 0xFF01);
+    EXPECT_EQ(count(slot(OWNER_T, 160)), 6u);
+    EXPECT_EQ(count(slot(OWNER_T, 164)), 3u) << "owners after the open one are not asked";
+    EXPECT_EQ(count(0x003225E0) + count(slot(OWNER_T, 176)), 0u) << "no tail";
+    EXPECT_EQ(count(0x003B7900), 0u) << "no display list";
+    open_owner = 0;
+    for (u32 a : {0x00310FD0u, slot(LAUNCHER_T, 20), 0x00322C40u, 0x0030D140u}) on(a, [](GuestContext*) { return 1u; });
+    update();
+    EXPECT_EQ(calls_to(0x00139AB0).size(), 1u);
+    EXPECT_EQ(calls_to(0x00139AB0).at(0).a[0], m);
+}
+
+class DrumMenuSetupTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        // Class tables of guest data that the set-up and release reach.
+        st<u32>(ctx(), 0x004D9E00 + 8, slot(10, 8));
+        st<u32>(ctx(), 0x004D9E00 + 24, slot(10, 24));
+        st<u32>(ctx(), 0x004CAED0 + 8, slot(11, 8));
+        st<u32>(ctx(), 0x004C8A90 + 12, slot(13, 12));
+        on(0x003B7C20, [this](GuestContext* c) { return st<u32>(c, arg<0>(c) + 4, table(12)), 0u; });
+        on(0x00178800, [this](GuestContext* c) { return st<u32>(c, arg<0>(c) + 72, table(14)), 0u; });
+        on(0x00178760, [this](GuestContext* c) { return st<u32>(c, arg<0>(c) + 12, mem(32)), 0u; });
+        for (u32 e = 0; e < 6; ++e) st<u32>(ctx(), k_drum_owner_table + 16 * e, 0x100 + e);
+        for (u32 i = 0; i < 7; ++i) st_f(ctx(), k_drum_angles + 4 * i, 10.0f * i);
+        m = mem(M::size_of);
+        run(ctx(), func_002360A0, m);
+    }
+    u32 cursor_state(u32 i) { return ld<u32>(ctx(), k_drum_cursor_records + 12 * i); }
+    u32 m = 0;
+};
+
+TEST_F(DrumMenuSetupTest, UnlockFlagsOpenEntriesAndTheMenuOwnsOnlyTheLauncherItMade) {
+    st<u8>(ctx(), k_unlock_flags + 59, 1);
+    st<u8>(ctx(), k_unlock_flags + 60, 2);  // bit 0 clear
+    st<u8>(ctx(), k_unlock_flags + 61, 3);
+    st<u32>(ctx(), k_drum_cursor_records + 12 * 3, 5);
+    run(ctx(), func_00235B80, m, 4u, 0u, 0x00AA0000u, 0x00BB0000u);
+    EXPECT_EQ(cursor_state(2), 3u);
+    EXPECT_EQ(cursor_state(3), 5u) << "a clear flag keeps the state it had";
+    EXPECT_EQ(cursor_state(4), 3u);
+    EXPECT_EQ(M::entry.get(ctx(), m), 4);
+    EXPECT_EQ(M::angle.get(ctx(), m), 40.0f);
+    EXPECT_EQ(M::owner_count.get(ctx(), m), 6);
+    EXPECT_EQ(M::scene_controller.get(ctx(), m), 0x00AA0000u);
+    EXPECT_EQ(M::sounds.get(ctx(), m), 0x00BB0000u);
+    EXPECT_EQ(M::flags.get(ctx(), m), 1u);
+    u32 own = M::launcher.get(ctx(), m);
+    EXPECT_EQ(ld<u32>(ctx(), own + 8), 0x004D9E00u);
+    EXPECT_EQ(calls_to(slot(10, 24)).at(0).a[1], 0u);
+    auto array = calls_to(0x00102580);
+    ASSERT_EQ(array.size(), 1u);
+    EXPECT_EQ(array[0].a[3], 160u);
+    EXPECT_EQ(array[0].a[4], 6u);
+    u32 view = M::view.get(ctx(), m), layer = M::layer.get(ctx(), m);
+    EXPECT_EQ(ld<u32>(ctx(), view + 1524), 0x8000u);
+    EXPECT_EQ(ld<u32>(ctx(), layer + 1524), 0x2000u);
+    EXPECT_EQ(ld<u8>(ctx(), view + 228), 1u);
+    EXPECT_EQ(ld_f(ctx(), view + 1440), -50.0f) << "the camera placed at angle 0";
+    EXPECT_EQ(calls_to(0x0030D290).at(0).a[1], layer + 672);
+
+    run(ctx(), func_00233B60, m);
+    EXPECT_EQ(calls_to(slot(10, 8)).size(), 1u) << "its own launcher is destroyed";
+    EXPECT_EQ(M::launcher.get(ctx(), m), 0u);
+    EXPECT_EQ(M::flags.get(ctx(), m), 0u);
+    EXPECT_EQ(count(slot(11, 8)), 2u) << "both camera screens";
+    EXPECT_EQ(count(slot(12, 8)), 1u) << "the display list";
+    EXPECT_EQ(count(0x0014CEA0), 2u) << "both parts of the fade controller";
+    for (u32 off : {156u, 140u, 172u, 144u, 148u, 76u, 168u}) EXPECT_EQ(ld<u32>(ctx(), m + off), 0u) << off;
+
+    g_calls.clear();
+    u32 given = mem(32);
+    run(ctx(), func_00235B80, m, 9u, given, 0u, 0u);
+    EXPECT_EQ(M::entry.get(ctx(), m), 9) << "no matching record: the value stands";
+    EXPECT_EQ(M::launcher.get(ctx(), m), given);
+    EXPECT_EQ(M::flags.get(ctx(), m), 0u);
+    run(ctx(), func_00233B60, m);
+    EXPECT_EQ(count(slot(10, 8)), 0u) << "a handed-in launcher is left alone";
+    EXPECT_EQ(M::launcher.get(ctx(), m), given);
+}
+
+TEST_F(DrumMenuSetupTest, UncheckedLayerAndNodeAllocationsEndThroughTheFatalDump) {
+    struct Case {
+        u32 bytes;
+        const char* message;
+    } cases[] = {{1552, "2D layer.*no block of 1552 bytes"}, {496, "background node.*no block of 496 bytes"}};
+    for (const Case& k : cases) {
+        fail_alloc(k.bytes);
+        EXPECT_DEATH(run(ctx(), func_00235B80, m, 0u, mem(32), 0u, 0u), k.message);
+    }
+}
+
+}  // namespace
+}  // namespace scene_test
