@@ -198,22 +198,4 @@ GUEST_FUNCTION_EU(0x002EB810, 0x50, func_002EB810) {
     ret(ctx, r);
 }
 
-// The BattleSoundBank's deleting destructor: its four tables back through its two classes.
-GUEST_FUNCTION_EU(0x002EADC0, 0xF0, func_002EADC0) {
-    u32 o = arg<0>(ctx), flags = arg<1>(ctx);
-    if (o != 0) {
-        const u32 stages[3][4] = {{0x004DD0B0, 0x004DD0C4, 0x004DD0CC, 0x004DD0D8},
-                                  {0x004DD130, 0x004DD144, 0x004DD14C, 0x004DD158},
-                                  {0x004D19F0, 0x004D1A04, 0x004D1A0C, 0x004D1A18}};
-        const u32 words[4] = {72, 132, 96, 112};
-        for (const auto& stage : stages)  // no poll: fixed tables
-            for (u32 i = 0; i < 4; ++i) st<u32>(ctx, o + words[i], stage[i]);  // no poll: fixed tables
-        call(ctx, func_001EEDE0, self, o);
-        call(ctx, func_00139F30, self, o + 76, 0u);
-        call(ctx, func_001B6550, self, o, 0u);
-        fighter_release_storage(ctx, o, flags, self);
-    }
-    ret(ctx, o);
-}
-
 }  // namespace guest

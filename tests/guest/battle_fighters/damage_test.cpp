@@ -20,7 +20,6 @@ using engine_test::calls_to;
 constexpr u32 H = 0x00750000;  // the HitDescription
 std::map<u32, std::vector<f32>> g_floats;  // $f12 of the float fakes, by address
 bool g_time_up;                           // the gauge record takes no life
-u32 g_launch_answer;                      // func_002E7070
 f32 g_gauge_24;
 
 void fake_take_life(GuestContext* ctx, u32) {
@@ -33,10 +32,6 @@ void fake_take_life(GuestContext* ctx, u32) {
 void fake_float(GuestContext* ctx, u32 entry) {
     engine_test::record(ctx, entry);
     g_floats[entry].push_back(arg_f<0>(ctx));
-}
-void fake_reaction(GuestContext* ctx, u32) {
-    engine_test::record(ctx, 0x002E7070);
-    ret(ctx, g_launch_answer);
 }
 void fake_gauge_24(GuestContext* ctx, u32) { ret_f(ctx, g_gauge_24); }
 void fake_slide_scale(GuestContext* ctx, u32) { ret_f(ctx, 2.0f); }
@@ -51,12 +46,11 @@ protected:
         for (u32 a : callees) recorder(a);
         g_floats.clear();
         g_time_up = false;
-        g_launch_answer = 0;
         g_gauge_24 = 0.0f;
         fake(0x0031E5F0, fake_take_life, "take life");
         fake(0x0031EBB0, fake_float, "gauge gain");
         fake(0x0035D400, fake_float, "damage taken");
-        fake(0x002E7070, fake_reaction, "reaction request");
+        for (u32 a : {0x0031A920u, 0x0035D420u, 0x0035D340u}) recorder(a);
         fake(0x0031EA60, fake_gauge_24, "gauge +24");
         build(F0);
         build(F1);
@@ -76,8 +70,12 @@ protected:
         for (u32 a = H; a < H + 128; a += 4) st<u32>(c, a, 0);
         st_f(c, H + 0, 10.0f);
         st<s16>(c, H + 108, -1);
-        st<u16>(c, H + 80, 31);
-        st<u16>(c, H + 44, 42);
+        // Reaction set 1 asks for code 1, a ground state (32); set 2 for code 2, an air state (42).
+        st<u16>(c, H + 80, 1);
+        st<u16>(c, H + 44, 2);
+        st<u32>(c, 0x004B71E0 + 4, 0x002E7070 + 0x11C);
+        st<u32>(c, 0x004B71E0 + 8, 0x002E7070 + 0x35C);
+        Fighter::requested_state.set(c, F0, 0xFFFF);
     }
     f32 damage(f32 d, u32 counter, u32 gain = 1) {
         st<u16>(ctx(), F1 + 34808, (u16)counter);
@@ -120,15 +118,15 @@ TEST_F(DamageTest, TheReactionSetFollowsTheStateAndTheLowBodyFlag) {
         u32 state;
         u8 low_body;
         u32 set1_only;
-        u32 code;  // the reaction code asked for
-    } cases[] = {{48, 1, 0, 42}, {56, 1, 0, 42}, {41, 1, 0, 31}, {41, 0, 0, 42}, {48, 1, 1, 31}};
+        u32 state_asked;  // the reaction state of the set's code
+    } cases[] = {{48, 1, 0, 42}, {56, 1, 0, 42}, {41, 1, 0, 32}, {41, 0, 0, 42}, {48, 1, 1, 32}};
     for (const Case& k : cases) {
         SetUp();
         Fighter::state.set(ctx(), F0, k.state);
         st<u8>(ctx(), F0 + 34993, k.low_body);
         hit(k.set1_only);
-        ASSERT_EQ(calls_to(0x002E7070).size(), 1u);
-        EXPECT_EQ(calls_to(0x002E7070)[0].a[1], k.code) << k.state;
+        EXPECT_EQ(Fighter::requested_state.get(ctx(), F0), k.state_asked) << k.state;
+        EXPECT_EQ(calls_to(0x002E8440).size(), k.state_asked == 42 ? 1u : 0u);  // the launch
     }
 }
 
@@ -148,28 +146,26 @@ TEST_F(DamageTest, AGroundReactionSlidesAndStunsAndAtNoLifeKnocksOut) {
         st_f(c, H + 16, 0.5f);
         st_f(c, F0 + Fighter::gauge, k.life);
         hit();
-        EXPECT_FLOAT_EQ(ld_f(c, F0 + 34804), k.stored);
-        EXPECT_EQ(ld<u8>(c, F0 + 35128), 1);
-        EXPECT_EQ(ld<u8>(c, F0 + 35129), k.reversed);
+        if (!k.knock_outs) {  // the knock-out's own request resets these
+            EXPECT_FLOAT_EQ(ld_f(c, F0 + 34804), k.stored);
+            EXPECT_EQ(ld<u8>(c, F0 + 35128), 1);
+            EXPECT_EQ(ld<u8>(c, F0 + 35129), k.reversed);
+        }
         EXPECT_FLOAT_EQ(ld_f(c, F0 + 35136), std::fabs(k.strength) * 2.0f);
         EXPECT_FLOAT_EQ(ld_f(c, F0 + 35160), 0.5f);
-        EXPECT_EQ(calls_to(0x002EA600).size(), 1u + k.knock_outs);  // the knock-out turns too
-        // The knock-out reaction asks for set 2's code without counting.
-        auto reactions = calls_to(0x002E7070);
-        ASSERT_EQ(reactions.size(), 1u + k.knock_outs);
-        if (k.knock_outs) {
-            EXPECT_EQ(reactions[1].a[2], 0u);
-        }
+        EXPECT_EQ(calls_to(0x002EA600).size(), 1u);
+        // The knock-out reaction asks for set 2's code (an air state here) with set 1's floats.
+        EXPECT_EQ(calls_to(0x002E8440).size(), k.knock_outs);
         EXPECT_EQ(calls_to(0x0035D450)[0].a[0], F1 + Fighter::stats);
     }
     // A launch at no life runs no knock-out test.
     SetUp();
-    g_launch_answer = 1;
+    st<u8>(c, F0 + 34993, 0);
     st_f(c, F0 + Fighter::gauge, 10.0f);
-    st_f(c, H + 32, 7.0f);
     hit();
-    EXPECT_EQ(calls_to(0x002E7070).size(), 1u);
+    EXPECT_EQ(Fighter::requested_state.get(c, F0), 42);
     EXPECT_EQ(calls_to(0x002E8440).size(), 1u);
+    EXPECT_EQ(ld<u16>(c, F1 + 34810), 1);  // the attacker's air count
     EXPECT_TRUE(calls_to(0x002EA600).empty());
 }
 
@@ -184,7 +180,6 @@ TEST_F(DamageTest, AForcedReactionReplacesTheHit) {
     EXPECT_EQ(calls_to(0x002FB330)[0].a[1], 14u);
     EXPECT_EQ(Fighter::requested_state.get(c, F0), 0xFFFF);
     EXPECT_EQ(ld<u8>(c, F0 + 34821), 0);
-    EXPECT_TRUE(calls_to(0x002E7070).empty());
     EXPECT_TRUE(g_floats[0x0031E5F0].empty());
 }
 
@@ -194,7 +189,7 @@ TEST_F(DamageTest, KindTwoAppliesOnlyWhileTheGaugeWordIsZero) {
         st<s16>(ctx(), H + 108, 2);
         g_gauge_24 = word;
         hit();
-        EXPECT_EQ(calls_to(0x002E7070).size(), word == 0.0f ? 1u : 0u) << word;
+        EXPECT_EQ(Fighter::requested_state.get(ctx(), F0) != 0xFFFF, word == 0.0f) << word;
         EXPECT_EQ(BattleState::clash_pending.get(ctx(), B), word == 0.0f ? 1 : 0);  // kind 2 is no -1: an event
     }
 }
@@ -232,7 +227,7 @@ TEST_F(DamageTest, TheBattleHitEventAndTheModeCode) {
 TEST_F(DamageTest, TheReactionByKindCodeUsesItsChosenEntry) {
     GuestContext* c = ctx();
     call(c, func_002E6130, 0, F0, 1u, 5u);  // a zero code: nothing at all
-    EXPECT_TRUE(calls_to(0x002E7070).empty());
+    EXPECT_EQ(Fighter::requested_state.get(c, F0), 0xFFFF);
     EXPECT_TRUE(calls_to(0x002EA600).empty());
 }
 

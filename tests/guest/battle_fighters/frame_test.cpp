@@ -31,6 +31,11 @@ void fake_script_step(GuestContext* ctx, u32) {
     st<u8>(ctx, r + 4, g_script.wrapped);
     g_script = {};  // the second step of a frame ends nothing
 }
+// The victim's gauge word +20: not 0, so a delivered hit only resets the slots.
+void fake_gauge_20(GuestContext* ctx, u32) {
+    engine_test::record(ctx, 0x0031EA80);
+    ret_f(ctx, 1.0f);
+}
 void fake_busy(GuestContext* ctx, u32) {
     engine_test::record(ctx, 0x003199D0);
     ret(ctx, arg<0>(ctx) >= g_busy_record && g_busy_record != 0 ? 0x10000 + 1 : 0x10000);
@@ -45,10 +50,12 @@ protected:
                                0x002E8660, 0x002E88C0, 0x002EA430, 0x00318300, 0x00318BB0, 0x0031A8C0, 0x0031AF80,
                                0x0031E480, 0x0031E7A0, 0x0031EA90, 0x002FB330, 0x002FB370, 0x00317BC0, 0x001E76F0,
                                0x00158340, 0x00318260, 0x00318500, 0x0031EA70, 0x00147BA0, 0x0031EBB0, 0x0031E5F0,
-                               0x0035D400};
+                               0x0035D400, 0x0031EB60, 0x001EEC00, 0x001EE8D0, 0x002ACE80};
         for (u32 a : callees) recorder(a);
         fake(0x002FB030, fake_script_step, "script step");
         fake(0x003199D0, fake_busy, "busy count");
+        fake(0x0031EA80, fake_gauge_20, "gauge +20");
+        recorder(0x00318000);
         g_script = {};
         g_busy_record = 0;
         table(0x004CAEB0, 64);
@@ -227,9 +234,12 @@ TEST_F(FrameTest, ThePreUpdateDeliversOneHitAndAppliesTheRequest) {
     Fighter::requested_state.set(c, F0, 12);
     Fighter::request_plain.set(c, F0, 1);
     call(c, func_002E5830, 0, F0);
-    auto hits = calls_to(0x002E7560);
-    ASSERT_EQ(hits.size(), 1u);
-    EXPECT_EQ(hits[0].a[1], F0 + 4176 + 640 * 3);
+    // The search stops at record 3, and that one hit is delivered.
+    auto searched = calls_to(0x003199D0);
+    ASSERT_EQ(searched.size(), 4u);
+    EXPECT_EQ(searched.back().a[0], F0 + 4176 + 640 * 3 + 128);
+    EXPECT_EQ(calls_to(0x0031EA80).size(), 1u);
+    EXPECT_EQ(calls_to(0x00318000).size(), 1u);
     EXPECT_EQ(Fighter::state.get(c, F0), 12u);
     EXPECT_FLOAT_EQ(ld_f(c, F0 + 35272), 0.75f);
     EXPECT_EQ(vec(F0 + 34496), (std::vector<f32>{5.0f, 6.0f, 7.0f, 1.0f}));

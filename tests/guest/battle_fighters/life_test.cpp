@@ -49,7 +49,6 @@ TEST_F(LifeTest, SetUpAndFullResetGiveTheStartingValues) {
     EXPECT_EQ(Fighter::reset_marker.get(c, F0), 1);
     EXPECT_EQ(Fighter::start_done.get(c, F0), 0);
     EXPECT_EQ(vec(F0 + Fighter::colour), (std::vector<f32>{0.6f, 0.6f, 0.6f, 1.0f}));
-    EXPECT_EQ(calls_to(0x002E46B0).size(), 1u);
     EXPECT_EQ(Fighter::requested_state.get(c, F0), 0);  // the state reset asks for state 0
     // The members keep their own tables.
     EXPECT_EQ(ld<u32>(c, F0 + 34560), 0x004CAEB0u);

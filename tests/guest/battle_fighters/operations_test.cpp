@@ -12,7 +12,6 @@ GUEST_DECLARE_EU(func_002EBDF0);
 GUEST_DECLARE_EU(func_002EC120);
 GUEST_DECLARE_EU(func_002EC140);
 GUEST_DECLARE_EU(func_002EC1C0);
-GUEST_DECLARE_EU(func_002EC210);
 GUEST_DECLARE_EU(func_002EC220);
 GUEST_DECLARE_EU(func_002EC230);
 }  // namespace guest
@@ -90,20 +89,23 @@ TEST_F(OperationsTest, AdjustingEntriesReachTheFighterFromEachPart) {
         u32 a0, target, target_a0;
     } cases[] = {
         {func_002EC1C0, F0 + 128, 0x002E3C30, F0},
-        {func_002EC210, F0 + 128, 0x002E8E40, F0},
-        {func_002EC220, F0 + 128, 0x002E8E50, F0},
         {func_002EC230, F0 + 128, 0x003188D0, F0 + 128},   // through func_002EBE60, onto the part
         {func_002EC140, F0 + 35440, 0x003188D0, F0 + 128},  // from the RootObject, adjustment 0
         {func_002EC120, F0 + 35440, 0x001C0FA0, F0 + 128},
     };
     for (const Case& k : cases) {
-        for (u32 a : {0x002E3C30u, 0x002E8E40u, 0x002E8E50u, 0x003188D0u, 0x001C0FA0u}) recorder(a);
+        for (u32 a : {0x002E3C30u, 0x003188D0u, 0x001C0FA0u}) recorder(a);
         engine_test::g_calls.clear();
         call(ctx(), k.entry, 0, k.a0, 77u);
         ASSERT_EQ(calls_to(k.target).size(), 1u) << std::hex << k.target;
         EXPECT_EQ(calls_to(k.target)[0].a[0], k.target_a0);
         EXPECT_EQ(calls_to(k.target)[0].a[1], 77u);  // the other arguments as they were
     }
+    // The ModeManager part's operation on its object reaches the Fighter's own fields.
+    constexpr u32 O = 0x00790000;
+    call(ctx(), func_002EC220, 0, F0 + 128, O);
+    EXPECT_EQ(ld<u8>(ctx(), O + 529), 1);
+    EXPECT_EQ(ld<u8>(ctx(), F0 + 34800), 1);
 }
 
 }  // namespace
