@@ -39,6 +39,8 @@ GUEST_DECLARE_EU(func_003194A0);  // ModeSlot-subclass record constructor
 
 GUEST_DECLARE_EU(func_002E97E0);  // start a state from a stored value
 GUEST_DECLARE_EU(func_002E9D90);  // request a code + 1000 state
+GUEST_DECLARE_EU(func_002E9980);  // per-state reset
+GUEST_DECLARE_EU(func_002F95E0);  // battle: the display
 
 // ---- Helpers shared by the files --------------------------------------------------------------
 KV_INLINE void fighter_point(GuestContext* ctx, u32 v) {
@@ -55,6 +57,9 @@ KV_INLINE void fighter_release_storage(GuestContext* ctx, u32 object, u32 flags,
 // A state's start: the state word, its kind's script, and the shared tail (no request pending,
 // the controller told, the ModeManager part's motion restarted).
 void fighter_start_state(GuestContext* ctx, u32 f, s32 word, bool plain, u32 code, u32 self);
+// The floor handling's fields and the two-entry code list as the resets leave them.
+void fighter_floor_reset(GuestContext* ctx, u32 f);
+void fighter_code_list_reset(GuestContext* ctx, u32 f);
 // The ground slide's start: strength s (its sign the direction) and time factor t.
 void fighter_slide_start(GuestContext* ctx, u32 f, f32 s, f32 t, u32 self);
 

@@ -101,18 +101,7 @@ GUEST_FUNCTION_EU(0x002EA820, 0x2A0, func_002EA820) {
     Fighter::requested_state.set(ctx, f, 0xFFFF);
     st<u8>(ctx, f + 35128, 0);
     st<u8>(ctx, f + 35168, 0);
-    st<u8>(ctx, f + 34992, 1);
-    st<u8>(ctx, f + 34993, 1);
-    st<u8>(ctx, f + 34994, 0);
-    for (u32 i = 35008; i <= 35028; ++i) {
-        poll(ctx);
-        st<u8>(ctx, f + i, 0);
-    }
-    st<u8>(ctx, f + 35029, 0xFF);
-    st<u8>(ctx, f + 35030, 0xFF);
-    fighter_point(ctx, f + 35040);
-    st<u16>(ctx, f + 35056, 0);
-    st<u8>(ctx, f + 35088, 1);
+    fighter_floor_reset(ctx, f);
     u32 part = f + Fighter::display_part;
     call(ctx, func_00318260, self, part, 1u);
     call(ctx, func_00317E90, self, part);

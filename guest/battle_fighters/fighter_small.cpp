@@ -8,8 +8,8 @@ GUEST_DECLARE_EU(func_00317BC0);
 GUEST_DECLARE_EU(func_0031EBB0);  // gauge record: gauge gain
 
 // The two-entry code list back to {19, 0}, {21, 0}, as the per-state reset leaves it.
-GUEST_FUNCTION_EU(0x002E8D70, 0xD0, func_002E8D70) {
-    u32 list = arg<0>(ctx) + 35100;
+void fighter_code_list_reset(GuestContext* ctx, u32 f) {
+    u32 list = f + 35100;
     st<u16>(ctx, list, 0xFFFF);
     st<u16>(ctx, list + 8, 0xFFFF);
     const s16 codes[] = {19, 21};
@@ -24,6 +24,8 @@ GUEST_FUNCTION_EU(0x002E8D70, 0xD0, func_002E8D70) {
         }
     }
 }
+
+GUEST_FUNCTION_EU(0x002E8D70, 0xD0, func_002E8D70) { fighter_code_list_reset(ctx, arg<0>(ctx)); }
 
 GUEST_FUNCTION_EU(0x002E8EA0, 0x20, func_002E8EA0) {
     call(ctx, func_0031EBB0, self, arg<0>(ctx) + Fighter::gauge, arg_f<0>(ctx));

@@ -6,7 +6,6 @@ namespace guest {
 
 namespace {
 constexpr u32 states_rise_height = 0x004B40D8;
-constexpr u32 states_code_list = 35100;  // two {i16 code, i32 value} entries
 }  // namespace
 
 GUEST_DECLARE_EU(func_00158340);  // display entry select
@@ -20,6 +19,22 @@ GUEST_DECLARE_EU(func_00318260);
 GUEST_DECLARE_EU(func_00318500);
 GUEST_DECLARE_EU(func_0031EA70);  // gauge record: +24
 GUEST_DECLARE_EU(func_002E9980);
+
+// The floor handling's fields back to their start, as both resets leave them.
+void fighter_floor_reset(GuestContext* ctx, u32 f) {
+    st<u8>(ctx, f + 34992, 1);
+    st<u8>(ctx, f + 34993, 1);
+    st<u8>(ctx, f + 34994, 0);
+    for (u32 i = 35008; i <= 35028; ++i) {
+        poll(ctx);
+        st<u8>(ctx, f + i, 0);
+    }
+    st<u8>(ctx, f + 35029, 0xFF);
+    st<u8>(ctx, f + 35030, 0xFF);
+    fighter_point(ctx, f + 35040);
+    st<u16>(ctx, f + 35056, 0);
+    st<u8>(ctx, f + 35088, 1);
+}
 
 // The state word, the script of its kind, and what every start does after them.
 void fighter_start_state(GuestContext* ctx, u32 f, s32 word, bool plain, u32 code, u32 self) {
@@ -73,18 +88,7 @@ GUEST_FUNCTION_EU(0x002E9980, 0x410, func_002E9980) {
     st<u8>(ctx, f + 34689, 1);
     st<u8>(ctx, f + 34690, 0);
     st_f(ctx, f + 34692, -1.0f);
-    st<u8>(ctx, f + 34992, 1);
-    st<u8>(ctx, f + 34993, 1);
-    st<u8>(ctx, f + 34994, 0);
-    for (u32 i = 35008; i <= 35028; ++i) {
-        poll(ctx);
-        st<u8>(ctx, f + i, 0);
-    }
-    st<u8>(ctx, f + 35029, 0xFF);
-    st<u8>(ctx, f + 35030, 0xFF);
-    fighter_point(ctx, f + 35040);
-    st<u16>(ctx, f + 35056, 0);
-    st<u8>(ctx, f + 35088, 1);
+    fighter_floor_reset(ctx, f);
     st<u8>(ctx, f + 34801, 0);
     st<u8>(ctx, f + 34814, 0);
     st<u8>(ctx, f + 34815, 0);
@@ -98,20 +102,7 @@ GUEST_FUNCTION_EU(0x002E9980, 0x410, func_002E9980) {
     if (state != 9 && state != 12 && state != 15 && state != 18)
         Fighter::state_value.set(ctx, f, Fighter::next_state_value.get(ctx, f));
     call(ctx, func_00318260, self, f + Fighter::display_part, 1u);
-    u32 list = f + states_code_list;
-    st<s16>(ctx, list, -1);
-    st<s16>(ctx, list + 8, -1);
-    const s16 codes[] = {19, 21};
-    for (s16 code : codes) {
-        poll(ctx);
-        for (u32 e = 0; e < 2; ++e) {
-            poll(ctx);
-            if (ld<s16>(ctx, list + 8 * e) != -1) continue;
-            st<s16>(ctx, list + 8 * e, code);
-            st<s32>(ctx, list + 8 * e + 4, 0);
-            break;
-        }
-    }
+    fighter_code_list_reset(ctx, f);
     u32 battle = ld<u32>(ctx, battle_state_ptr);
     if (battle != 0) call(ctx, func_002F7580, self, battle, 1.0f);
     st<u8>(ctx, f + 34716, 0);

@@ -88,19 +88,22 @@ TEST_F(OperationsTest, AdjustingEntriesReachTheFighterFromEachPart) {
         GuestFunction entry;
         u32 a0, target, target_a0;
     } cases[] = {
-        {func_002EC1C0, F0 + 128, 0x002E3C30, F0},
         {func_002EC230, F0 + 128, 0x003188D0, F0 + 128},   // through func_002EBE60, onto the part
         {func_002EC140, F0 + 35440, 0x003188D0, F0 + 128},  // from the RootObject, adjustment 0
         {func_002EC120, F0 + 35440, 0x001C0FA0, F0 + 128},
     };
     for (const Case& k : cases) {
-        for (u32 a : {0x002E3C30u, 0x003188D0u, 0x001C0FA0u}) recorder(a);
+        for (u32 a : {0x003188D0u, 0x001C0FA0u}) recorder(a);
         engine_test::g_calls.clear();
         call(ctx(), k.entry, 0, k.a0, 77u);
         ASSERT_EQ(calls_to(k.target).size(), 1u) << std::hex << k.target;
         EXPECT_EQ(calls_to(k.target)[0].a[0], k.target_a0);
         EXPECT_EQ(calls_to(k.target)[0].a[1], 77u);  // the other arguments as they were
     }
+    // The gauge reset through the ModeManager part's table clears the Fighter's gauge entries.
+    call(ctx(), func_002EC1C0, 0, F0 + 128);
+    EXPECT_EQ(calls_to(0x0031E460).size(), 3u);
+    EXPECT_EQ(calls_to(0x0031E460)[0].a[0], F0 + Fighter::gauge);
     // The ModeManager part's operation on its object reaches the Fighter's own fields.
     constexpr u32 O = 0x00790000;
     call(ctx(), func_002EC220, 0, F0 + 128, O);
