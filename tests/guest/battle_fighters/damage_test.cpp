@@ -153,7 +153,7 @@ TEST_F(DamageTest, AGroundReactionSlidesAndStunsAndAtNoLifeKnocksOut) {
         }
         EXPECT_FLOAT_EQ(ld_f(c, F0 + 35136), std::fabs(k.strength) * 2.0f);
         EXPECT_FLOAT_EQ(ld_f(c, F0 + 35160), 0.5f);
-        EXPECT_EQ(calls_to(0x002EA600).size(), 1u);
+        EXPECT_EQ(calls_to(0x00147BE0).size(), 1u);
         // The knock-out reaction asks for set 2's code (an air state here) with set 1's floats.
         EXPECT_EQ(calls_to(0x002E8440).size(), k.knock_outs);
         EXPECT_EQ(calls_to(0x0035D450)[0].a[0], F1 + Fighter::stats);
@@ -166,7 +166,7 @@ TEST_F(DamageTest, AGroundReactionSlidesAndStunsAndAtNoLifeKnocksOut) {
     EXPECT_EQ(Fighter::requested_state.get(c, F0), 42);
     EXPECT_EQ(calls_to(0x002E8440).size(), 1u);
     EXPECT_EQ(ld<u16>(c, F1 + 34810), 1);  // the attacker's air count
-    EXPECT_TRUE(calls_to(0x002EA600).empty());
+    EXPECT_TRUE(calls_to(0x00147BE0).empty());
 }
 
 TEST_F(DamageTest, AForcedReactionReplacesTheHit) {
@@ -228,7 +228,7 @@ TEST_F(DamageTest, TheReactionByKindCodeUsesItsChosenEntry) {
     GuestContext* c = ctx();
     call(c, func_002E6130, 0, F0, 1u, 5u);  // a zero code: nothing at all
     EXPECT_EQ(Fighter::requested_state.get(c, F0), 0xFFFF);
-    EXPECT_TRUE(calls_to(0x002EA600).empty());
+    EXPECT_TRUE(calls_to(0x00147BE0).empty());
 }
 
 }  // namespace

@@ -163,7 +163,10 @@ TEST_F(FrameTest, TimersAndCountdown) {
         EXPECT_FLOAT_EQ(ld_f(c, F0 + 35256), k.period_after) << k.state;
         EXPECT_FLOAT_EQ(ld_f(c, F0 + 35260), k.countdown_after) << k.state;
         EXPECT_FLOAT_EQ(ld_f(c, F0 + 35264), k.timer_after) << k.state;
-        EXPECT_EQ(calls_to(0x002E5AB0).size(), k.attached) << k.state;
+        EXPECT_EQ(calls_to(0x001E8970).size(), k.attached) << k.state;  // the attached object 61
+        if (k.attached) {
+            EXPECT_EQ(calls_to(0x001E8970)[0].a[1], 61u);
+        }
         EXPECT_FLOAT_EQ(Fighter::state_time.get(c, F0), k.rate);
     }
 }

@@ -96,7 +96,7 @@ TEST_F(HitsTest, TheDispatchRoutesByTheVictimsState) {
             EXPECT_EQ(kinds[0].a[1], k.kind);
         }
         EXPECT_EQ(Fighter::requested_state.get(c, F0), k.requested) << k.state;
-        EXPECT_EQ(calls_to(0x002EA600).size(), k.guard_turns) << k.state;
+        EXPECT_EQ(calls_to(0x00147BE0).size(), k.guard_turns) << k.state;
     }
 }
 
