@@ -5,26 +5,6 @@
 
 namespace guest {
 
-// A hit as the attacker's data describes it (112 bytes are read).
-namespace HitDescription {
-constexpr Field<f32, 0> damage;
-constexpr Field<u8, 4> revival_mark;
-constexpr Field<f32, 8> stun;
-constexpr Field<f32, 12> slide_strength;
-constexpr Field<f32, 16> slide_time;
-constexpr u32 set1_floats = 20, set2_floats = 32;
-constexpr Field<u16, 44> set2_code;
-constexpr u32 effect_pairs = 48;
-constexpr Field<u16, 80> set1_code;
-constexpr Field<u8, 82> sound_positional;
-constexpr Field<u16, 84> sound;
-constexpr u32 effect_words = 88;
-constexpr Field<u16, 90> effect_kind;
-constexpr u32 effect_position = 96;
-constexpr Field<s16, 108> kind;
-constexpr Field<u16, 110> mode_code;
-}  // namespace HitDescription
-
 namespace {
 constexpr u32 damage_hit_factor = 0x004B7858, damage_floor_factor = 0x004B7860;
 constexpr u32 damage_attacker_gain = 0x004B7870, damage_victim_gain = 0x004B7880;
