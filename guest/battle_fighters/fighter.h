@@ -1,6 +1,7 @@
-// A fighter's work area: the 35520-byte Fighter, and the HitDescription of a hit on it. Its first part is the FighterBase that links it
-// to its battle side; then the ModeManager part, the event-script runner, the fighter's own
-// members with its GaugeRecord, and the two virtual bases (its transform and its RootObject).
+// A fighter's work area: the 35520-byte Fighter, and the HitDescription of a hit on it. Its
+// first part is the FighterBase that links it to its battle side; then the ModeManager part, the
+// event-script runner, the fighter's own members with its GaugeRecord, and the two virtual bases
+// (its transform and its RootObject).
 #pragma once
 #include "runtime/guest.h"
 
