@@ -1,0 +1,102 @@
+// The particle emitters: the trail, sprite and cluster parts of the game's effect objects, the
+// occlusion glow and the duel script task. Records and what the files of this area share.
+#pragma once
+#include "guest/common_object_core/object_protocol.h"
+#include "guest/particle_elements/particle_elements.h"
+#include "runtime/guest.h"
+
+namespace guest {
+
+// ---- Records --------------------------------------------------------------------------------
+
+// The trail emitter on the NodeDrawable layout: one TrailElement following an anchor node.
+namespace ParticleEmitter {
+constexpr u32 root = 144;   // RootObject part, its table at +160
+constexpr Field<u32, 160> vtable_root;
+constexpr u32 leaf = 176;   // leaf Node: local matrix at +176, world matrix at +240
+constexpr u32 local_matrix = 176;
+constexpr u32 world_matrix = 240;
+constexpr Field<u32, 616> render_owner;
+constexpr Field<u32, 624> anchor;
+constexpr Field<u32, 628> element;
+constexpr Field<f32, 632> elapsed;
+constexpr Field<u16, 636> points;
+constexpr u32 head = 640;
+constexpr Field<f32, 652> head_w;
+constexpr Field<f32, 656> step_timer;
+constexpr Field<f32, 660> lifetime;
+constexpr Field<f32, 664> pull;
+constexpr u32 size = 672;
+constexpr u32 slot_start_drawable = 156, slot_setup_done = 172, slot_colour = 188;
+constexpr u32 root_slot_hidden = 32;
+}  // namespace ParticleEmitter
+
+// The trail element's own tables and the fields its builders touch (the ribbon's layout).
+namespace TrailElementClass {
+constexpr u32 size = 240;
+constexpr u32 vt = 0x004CDE70, vt_second = 0x004CDE98;
+constexpr u32 vt_base = 0x004CCC10, vt_base_second = 0x004CCC38;
+constexpr Field<f32, 216> half_width;
+constexpr u32 slot_destroy = 24;
+}  // namespace TrailElementClass
+
+// A Node's world matrix (its row 3 the translation).
+namespace NodeWorld {
+constexpr u32 matrix = 64;
+constexpr u32 translation = 112;
+}  // namespace NodeWorld
+
+// ---- Shared helpers -------------------------------------------------------------------------
+
+// An allocation a later step uses without a test: a failure ends through the fatal dump.
+KV_INLINE u32 pe_alloc_checked(GuestContext* ctx, GuestFunction allocate, u32 bytes, u32 ra, const char* who) {
+    u32 block = call(ctx, allocate, ra, bytes);
+    if (KV_UNLIKELY(block == 0)) fatal(ctx, "%s: the game heap has no block of %u bytes", who, bytes);
+    return block;
+}
+
+// Builds a TrailElement of n points in a 240-byte block: the ribbon constructor, then the trail's
+// tables and an empty point list.
+void trail_element_build(GuestContext* ctx, u32 element, u32 n, u32 ra);
+
+// The NodeDrawable placement of the trail emitters: the identity with row 3 taken from the
+// anchor's world translation, into the leaf node's local matrix, which is marked dirty.
+void emitter_follow_anchor(GuestContext* ctx, u32 object, u32 anchor, u32 ra);
+
+// ---- Functions of this area ----------------------------------------------------------------
+
+GUEST_DECLARE_EU(func_001CE100);  // ParticleEmitter set-up
+GUEST_DECLARE_EU(func_001CDA90);  // start with a random head
+GUEST_DECLARE_EU(func_001CE060);  // start with the head at the origin
+GUEST_DECLARE_EU(func_001CDD20);  // update
+GUEST_DECLARE_EU(func_001CDC80);  // draw step
+GUEST_DECLARE_EU(func_001D2AE0);  // release
+GUEST_DECLARE_EU(func_001D2730);  // TrailElement destructor
+
+// ---- Functions of other areas ---------------------------------------------------------------
+
+GUEST_DECLARE(func_00100670);     // game heap allocation
+GUEST_DECLARE(func_00100300);     // heap placement option
+GUEST_DECLARE_EU(func_0018D950);  // ribbon (ParticleElement) constructor
+GUEST_DECLARE2(func_0018C420, 0x0018C420, 0x0018D360);  // strip layout
+GUEST_DECLARE_EU(func_0018D010);  // texel rectangle
+GUEST_DECLARE_EU(func_0018CDA0);  // element colour
+GUEST_DECLARE2(func_0018C3C0, 0x0018C3C0, 0x0018D300);  // set the head point
+GUEST_DECLARE2(func_0018C2D0, 0x0018C2D0, 0x0018D210);  // commit the head point
+GUEST_DECLARE2(func_0018C3E0, 0x0018C3E0, 0x0018D320);  // empty the point list
+GUEST_DECLARE_EU(func_0018D7A0);  // free the point buffer
+GUEST_DECLARE2(func_0018B840, 0x0018B840, 0x0018C780);  // rebuild the strip
+GUEST_DECLARE_EU(func_00191BC0);  // ParticleElement base destructor
+GUEST_DECLARE_EU(func_00194460);  // random generator
+GUEST_DECLARE_EU(func_002A27F0);  // render list attach
+GUEST_DECLARE_EU(func_002A27A0);  // render list detach
+GUEST_DECLARE_EU(func_002A1E20);  // node marked dirty
+GUEST_DECLARE_EU(func_0013AEA0);  // static identity
+GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
+GUEST_DECLARE_EU(func_00164B80);  // matrix row 3
+GUEST_DECLARE_EU(func_001ED930);  // NodeDrawable reset
+GUEST_DECLARE_EU(func_001ED6F0);  // drawable start
+GUEST_DECLARE_EU(func_001ED570);  // NodeDrawable draw pass
+GUEST_DECLARE_EU(func_001ED910);  // clear the render-list words
+
+}  // namespace guest
