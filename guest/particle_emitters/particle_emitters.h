@@ -46,6 +46,39 @@ constexpr u32 matrix = 64;
 constexpr u32 translation = 112;
 }  // namespace NodeWorld
 
+// The sprite-quad emitter on the DrawableBase layout: a pool of 32-byte records mirrored into the
+// quads of one MeshStream.
+namespace EmitterManager {
+constexpr Field<u32, 616> render_owner;
+constexpr Field<u32, 624> records;
+constexpr Field<u32, 628> stream;
+constexpr Field<f32, 632> timer;
+constexpr Field<f32, 636> interval;
+constexpr Field<f32, 640> size;
+constexpr Field<f32, 644> rise;
+constexpr Field<u16, 648> count;
+constexpr Field<u16, 650> cursor;
+constexpr Field<u8, 652> spawning;
+constexpr u32 vt = 0x004CF120;
+}  // namespace EmitterManager
+
+namespace ParticleRecord {
+constexpr u32 position = 0;
+constexpr Field<f32, 4> y;
+constexpr Field<f32, 16> lifetime;
+constexpr Field<f32, 20> age;
+constexpr Field<u8, 24> active;
+constexpr u32 size = 32;
+}  // namespace ParticleRecord
+
+// The mesh stream of the sprite emitters: its double-buffered block of quads.
+namespace SpriteStream {
+constexpr u32 size = 144;
+constexpr u32 block = 112;
+constexpr u32 slot_setup = 12, slot_destroy = 24;
+constexpr u32 setup_value = 88;
+}  // namespace SpriteStream
+
 // ---- Shared helpers -------------------------------------------------------------------------
 
 // An allocation a later step uses without a test: a failure ends through the fatal dump.
@@ -72,6 +105,12 @@ GUEST_DECLARE_EU(func_001CDD20);  // update
 GUEST_DECLARE_EU(func_001CDC80);  // draw step
 GUEST_DECLARE_EU(func_001D2AE0);  // release
 GUEST_DECLARE_EU(func_001D2730);  // TrailElement destructor
+GUEST_DECLARE_EU(func_001D4C80);  // EmitterManager init
+GUEST_DECLARE_EU(func_001D4B20);  // restart
+GUEST_DECLARE_EU(func_001D45A0);  // update
+GUEST_DECLARE_EU(func_001D48C0);  // record step
+GUEST_DECLARE_EU(func_001D4C00);  // release
+GUEST_DECLARE_EU(func_001D4E30);  // ParticleRecord constructor
 
 // ---- Functions of other areas ---------------------------------------------------------------
 
@@ -98,5 +137,17 @@ GUEST_DECLARE_EU(func_001ED930);  // NodeDrawable reset
 GUEST_DECLARE_EU(func_001ED6F0);  // drawable start
 GUEST_DECLARE_EU(func_001ED570);  // NodeDrawable draw pass
 GUEST_DECLARE_EU(func_001ED910);  // clear the render-list words
+GUEST_DECLARE_EU(func_001EBF90);  // DrawableBase reset
+GUEST_DECLARE_EU(func_001EBD20);  // DrawableBase start
+GUEST_DECLARE_EU(func_001EBF50);  // DrawableBase colour detach
+GUEST_DECLARE(func_00100530);     // game heap array allocation
+GUEST_DECLARE(func_00100430);     // array release
+GUEST_DECLARE(func_00102580);     // array construction
+GUEST_DECLARE_EU(func_002B84E0);  // sprite MeshStream constructor
+GUEST_DECLARE_EU(func_002B8BB0);  // block: centre
+GUEST_DECLARE_EU(func_002B88F0);  // block: corner offsets
+GUEST_DECLARE_EU(func_002B8820);  // block: texture rectangle
+GUEST_DECLARE_EU(func_002B8A90);  // block: colour bytes
+GUEST_DECLARE_EU(func_002B8730);  // block: draw flag
 
 }  // namespace guest
