@@ -39,26 +39,31 @@ void emitter_follow_anchor(GuestContext* ctx, u32 object, u32 anchor, u32 ra) {
     call(ctx, func_002A1E20, ra, object + E::leaf);
 }
 
-GUEST_FUNCTION_EU(0x001CE100, 0x170, func_001CE100) {
-    u32 obj = arg<0>(ctx), n = arg<1>(ctx) & 0xFFFF, rect = arg<2>(ctx), colour_in = arg<3>(ctx);
-    f32 size = arg_f<0>(ctx), lifetime = arg_f<1>(ctx), pull = arg_f<2>(ctx);
-    call(ctx, func_001ED930, self, obj);
-    u32 element = call(ctx, func_00100670, self, TrailElementClass::size);
-    if (element != 0) trail_element_build(ctx, element, n, self);
+void trail_emitter_set_up(GuestContext* ctx, const TrailSetUp& a, u32 ra) {
+    u32 obj = a.object;
+    call(ctx, func_001ED930, ra, obj);
+    u32 element = call(ctx, func_00100670, ra, TrailElementClass::size);
+    if (element != 0) trail_element_build(ctx, element, a.points, ra);
     E::element.set(ctx, obj, element);
     // The later steps write through the element: without one the set-up cannot go on.
-    if (KV_UNLIKELY(element == 0)) fatal(ctx, "func_001CE100: the game heap has no block of %u bytes", TrailElementClass::size);
-    call(ctx, func_0018C420, self, element);
-    s32 x0 = (s16)ld<u16>(ctx, rect), y0 = (s16)ld<u16>(ctx, rect + 4);
-    s32 x1 = ld<s32>(ctx, rect + 8), y1 = ld<s32>(ctx, rect + 12);
-    call(ctx, func_0018D010, self, element, x0, y0, (s32)(s16)(x1 - x0), (s32)(s16)(y1 - y0));
+    if (KV_UNLIKELY(element == 0)) fatal(ctx, "%s: the game heap has no block of %u bytes", a.who, TrailElementClass::size);
+    call(ctx, func_0018C420, ra, element);
+    s32 x0 = ld<s32>(ctx, a.rect), y0 = ld<s32>(ctx, a.rect + 4);
+    s32 x1 = ld<s32>(ctx, a.rect + 8), y1 = ld<s32>(ctx, a.rect + 12);
+    call(ctx, a.texture, ra, element, (s32)(s16)x0, (s32)(s16)y0, (s32)(s16)(x1 - x0), (s32)(s16)(y1 - y0));
     Frame f(ctx, 0x20);
     u32 colour = f.at(0);
-    st128(ctx, colour, ld128(ctx, colour_in));
-    call(ctx, func_0018CDA0, self, element, colour);
-    RibbonElement::width.set(ctx, element, fmul(size, 0.5f));
-    call(ctx, func_002A27F0, self, E::render_owner.get(ctx, obj), element);
-    vcall(ctx, obj, 8, E::slot_setup_done, self);
+    st128(ctx, colour, ld128(ctx, a.colour));
+    call(ctx, func_0018CDA0, ra, element, colour);
+    RibbonElement::width.set(ctx, element, fmul(a.width, 0.5f));
+    call(ctx, func_002A27F0, ra, E::render_owner.get(ctx, obj), element);
+    vcall(ctx, obj, 8, E::slot_setup_done, ra);
+}
+
+GUEST_FUNCTION_EU(0x001CE100, 0x170, func_001CE100) {
+    u32 obj = arg<0>(ctx), n = arg<1>(ctx) & 0xFFFF;
+    trail_emitter_set_up(ctx, {obj, n, arg<2>(ctx), arg<3>(ctx), arg_f<0>(ctx), func_0018D010, "func_001CE100"}, self);
+    f32 lifetime = arg_f<1>(ctx), pull = arg_f<2>(ctx);
     E::elapsed.set(ctx, obj, 0.0f);
     E::points.set(ctx, obj, (u16)n);
     E::lifetime.set(ctx, obj, lifetime);
@@ -89,36 +94,58 @@ GUEST_FUNCTION_EU(0x001CE060, 0xA0, func_001CE060) {
     particle_emitter_begin(ctx, obj, a1, anchor, self);
 }
 
-GUEST_FUNCTION_EU(0x001CDD20, 0x340, func_001CDD20) {
-    u32 obj = arg<0>(ctx);
-    f32 dt = arg_f<0>(ctx);
+namespace {
+
+// The head's jump of the wandering update: -0.75 + 1.5 r per axis, x from the third draw.
+void particle_emitter_jump(GuestContext* ctx, u32 obj, u32 ra) {
+    f32 r1 = random_unit(ctx, ra);
+    f32 r2 = random_unit(ctx, ra);
+    f32 r3 = random_unit(ctx, ra);
+    const f32 jump[3] = {r3, r2, r1};
+    for (u32 i = 0; i < 3; ++i) {  // no poll: the three axes
+        u32 at = obj + E::head + 4 * i;
+        st_f(ctx, at, fadd(ld_f(ctx, at), fadd(-0.75f, fmul(1.5f, jump[i]))));
+    }
+}
+
+// The tethered step: a random direction pulled back toward the anchor by k, of length 1.5.
+void particle_emitter_tether(GuestContext* ctx, u32 obj, u32 ra) {
+    f32 r1 = random_unit(ctx, ra);
+    f32 r2 = random_unit(ctx, ra);
+    f32 r3 = random_unit(ctx, ra);
+    Frame f(ctx, 0x40);
+    u32 r = f.at(0), d = f.at(16), p = f.at(32);
+    element_vector(ctx, r, fsub(fmul(2.0f, r3), 1.0f), fsub(fmul(2.0f, r2), 1.0f), fsub(fmul(2.0f, r1), 1.0f), 1.0f);
+    st128(ctx, d, ld128(ctx, obj + E::head));
+    call(ctx, func_002AD410, ra, d);
+    element_vector(ctx, p, fneg(ld_f(ctx, d)), fneg(ld_f(ctx, d + 4)), fneg(ld_f(ctx, d + 8)), ld_f(ctx, d + 12));
+    call(ctx, func_002ACFD0, ra, p, p, E::pull.get(ctx, obj));
+    call(ctx, func_002AD0F0, ra, p, p, r);
+    call(ctx, func_002AD410, ra, p);
+    call(ctx, func_002ACFD0, ra, p, p, 1.5f);
+    for (u32 i = 0; i < 3; ++i) {  // no poll: the three axes
+        u32 at = obj + E::head + 4 * i;
+        st_f(ctx, at, fadd(ld_f(ctx, at), ld_f(ctx, p + 4 * i)));
+    }
+}
+
+// The two updates of the layout, apart from how the head moves.
+void particle_emitter_update(GuestContext* ctx, u32 obj, f32 dt, void (*move)(GuestContext*, u32, u32), u32 ra) {
     if (dt == 0.0f) {
         ret(ctx, 0);
         return;
     }
-    emitter_follow_anchor(ctx, obj, E::anchor.get(ctx, obj), self);
-    f32 elapsed = fadd(E::elapsed.get(ctx, obj), dt);
-    E::elapsed.set(ctx, obj, elapsed);
+    emitter_follow_anchor(ctx, obj, E::anchor.get(ctx, obj), ra);
+    E::elapsed.set(ctx, obj, fadd(E::elapsed.get(ctx, obj), dt));
     E::step_timer.set(ctx, obj, fadd(E::step_timer.get(ctx, obj), dt));
     if (E::step_timer.get(ctx, obj) >= 2.0f) {
-        f32 r1 = random_unit(ctx, self);
-        f32 r2 = random_unit(ctx, self);
-        f32 r3 = random_unit(ctx, self);
-        const f32 jump[3] = {r3, r2, r1};
-        for (u32 i = 0; i < 3; ++i) {  // no poll: the three axes
-            u32 at = obj + E::head + 4 * i;
-            st_f(ctx, at, fadd(ld_f(ctx, at), fadd(-0.75f, fmul(1.5f, jump[i]))));
-        }
+        move(ctx, obj, ra);
         u32 element = E::element.get(ctx, obj);
-        call(ctx, func_0018C2D0, self, element, 1u);
-        while (E::step_timer.get(ctx, obj) >= 2.0f) {
-            poll(ctx);
-            E::step_timer.set(ctx, obj, fsub(E::step_timer.get(ctx, obj), 2.0f));
-        }
-        call(ctx, func_0018C3C0, self, element, obj + E::head);
+        call(ctx, func_0018C2D0, ra, element, 1u);
+        emitter_timer_wrap(ctx, obj + E::step_timer.offset);
+        call(ctx, func_0018C3C0, ra, element, obj + E::head);
     }
-    f32 lifetime = E::lifetime.get(ctx, obj);
-    elapsed = E::elapsed.get(ctx, obj);
+    f32 lifetime = E::lifetime.get(ctx, obj), elapsed = E::elapsed.get(ctx, obj);
     if (lifetime <= elapsed) {
         ret(ctx, 1);
         return;
@@ -128,8 +155,25 @@ GUEST_FUNCTION_EU(0x001CDD20, 0x340, func_001CDD20) {
     Frame f(ctx, 0x20);
     u32 colour = f.at(0);
     element_vector(ctx, colour, 1.0f, 1.0f, 1.0f, alpha);
-    vcall(ctx, obj, 8, E::slot_colour, self, colour);
+    vcall(ctx, obj, 8, E::slot_colour, ra, colour);
     ret(ctx, 0);
+}
+
+}  // namespace
+
+void emitter_timer_wrap(GuestContext* ctx, u32 timer) {
+    while (ld_f(ctx, timer) >= 2.0f) {
+        poll(ctx);
+        st_f(ctx, timer, fsub(ld_f(ctx, timer), 2.0f));
+    }
+}
+
+GUEST_FUNCTION_EU(0x001CDD20, 0x340, func_001CDD20) {
+    particle_emitter_update(ctx, arg<0>(ctx), arg_f<0>(ctx), particle_emitter_jump, self);
+}
+
+GUEST_FUNCTION_EU(0x001CD640, 0x450, func_001CD640) {
+    particle_emitter_update(ctx, arg<0>(ctx), arg_f<0>(ctx), particle_emitter_tether, self);
 }
 
 GUEST_FUNCTION_EU(0x001CDC80, 0xA0, func_001CDC80) {

@@ -31,6 +31,15 @@ constexpr u32 slot_start_drawable = 156, slot_setup_done = 172, slot_colour = 18
 constexpr u32 root_slot_hidden = 32;
 }  // namespace ParticleEmitter
 
+// The ribbon that follows an anchor's path, on the same layout (its element at +628 and its
+// release are the trail emitter's).
+namespace AnchorTrailEmitter {
+constexpr Field<u32, 624> anchor;
+constexpr Field<u32, 628> element;
+constexpr Field<f32, 632> step_timer;
+constexpr Field<u16, 636> points;
+}  // namespace AnchorTrailEmitter
+
 // The trail element's own tables and the fields its builders touch (the ribbon's layout).
 namespace TrailElementClass {
 constexpr u32 size = 240;
@@ -96,12 +105,30 @@ void trail_element_build(GuestContext* ctx, u32 element, u32 n, u32 ra);
 // anchor's world translation, into the leaf node's local matrix, which is marked dirty.
 void emitter_follow_anchor(GuestContext* ctx, u32 object, u32 anchor, u32 ra);
 
+// The set-up the trail emitters share: the drawable reset, the element built, textured, coloured
+// and linked into the render list, then the emitter's slot +172.
+struct TrailSetUp {
+    u32 object, points, rect, colour;
+    f32 width;
+    GuestFunction texture;
+    const char* who;
+};
+void trail_emitter_set_up(GuestContext* ctx, const TrailSetUp& a, u32 ra);
+
+// Takes 2.0 off the step timer at `timer` until it is below 2.0.
+void emitter_timer_wrap(GuestContext* ctx, u32 timer);
+
 // ---- Functions of this area ----------------------------------------------------------------
 
 GUEST_DECLARE_EU(func_001CE100);  // ParticleEmitter set-up
 GUEST_DECLARE_EU(func_001CDA90);  // start with a random head
 GUEST_DECLARE_EU(func_001CE060);  // start with the head at the origin
 GUEST_DECLARE_EU(func_001CDD20);  // update
+GUEST_DECLARE_EU(func_001CD640);  // tethered update
+GUEST_DECLARE_EU(func_001D2B40);  // AnchorTrailEmitter set-up
+GUEST_DECLARE_EU(func_001D2AB0);  // start
+GUEST_DECLARE_EU(func_001D29B0);  // update
+GUEST_DECLARE_EU(func_001D28B0);  // draw step
 GUEST_DECLARE_EU(func_001CDC80);  // draw step
 GUEST_DECLARE_EU(func_001D2AE0);  // release
 GUEST_DECLARE_EU(func_001D2730);  // TrailElement destructor
@@ -119,6 +146,11 @@ GUEST_DECLARE(func_00100300);     // heap placement option
 GUEST_DECLARE_EU(func_0018D950);  // ribbon (ParticleElement) constructor
 GUEST_DECLARE2(func_0018C420, 0x0018C420, 0x0018D360);  // strip layout
 GUEST_DECLARE_EU(func_0018D010);  // texel rectangle
+GUEST_DECLARE_EU(func_0018D2A0);  // texel rectangle, second form
+GUEST_DECLARE_EU(func_002AD410);  // normalise
+GUEST_DECLARE_EU(func_002ACFD0);  // scale
+GUEST_DECLARE_EU(func_002AD0F0);  // add
+GUEST_DECLARE_EU(func_002AC130);  // identity
 GUEST_DECLARE_EU(func_0018CDA0);  // element colour
 GUEST_DECLARE2(func_0018C3C0, 0x0018C3C0, 0x0018D300);  // set the head point
 GUEST_DECLARE2(func_0018C2D0, 0x0018C2D0, 0x0018D210);  // commit the head point

@@ -40,6 +40,10 @@ protected:
             for (u32 i = 0; i < 16; i += 4) st_f(c, out + i, ld_f(c, in + i) * c->fpr[12]);
             return out;
         });
+        on(0x002AD0F0, [](GuestContext* c) {
+            for (u32 i = 0; i < 16; i += 4) st_f(c, arg<0>(c) + i, ld_f(c, arg<1>(c) + i) + ld_f(c, arg<2>(c) + i));
+            return 0u;
+        });
         on(slot(0, E::slot_colour), [this](GuestContext* c) {
             alphas.push_back(ld_f(c, arg<1>(c) + 12));
             return 0u;
@@ -168,6 +172,41 @@ TEST_F(ParticleEmitterTest, UpdateFollowsTheAnchorAndJumpsOncePerUpdate) {
     update(0.5f);
     EXPECT_EQ(count(0x0018C2D0), 0u);
     EXPECT_FLOAT_EQ(E::step_timer.get(ctx(), obj), 1.5f);
+}
+
+TEST_F(ParticleEmitterTest, TetheredStepsHaveLengthOneAndAHalfPulledTowardTheAnchor) {
+    set_up();
+    const struct {
+        f32 head[3];
+        f32 pull;
+        std::vector<u32> draws;
+        f32 step[3];
+    } cases[] = {
+        // R = (1, 0, -1) after draws r1 = 0, r2 = 1/2, r3 = 1; with no pull the step is R scaled to 1.5.
+        {{0.0f, 5.0f, 0.0f}, 0.0f, {0u, 0x80000000u, 0xFFFFFFFFu}, {1.06066f, 0.0f, -1.06066f}},
+        // Head on +y, R = (0, 0, 0) (all draws 1/2): the step is the pull alone, straight back.
+        {{0.0f, 5.0f, 0.0f}, 0.55f, {0x80000000u, 0x80000000u, 0x80000000u}, {0.0f, -1.5f, 0.0f}},
+        // Head on +x, R = (1, 1, 1), k = 1: S = (0, 1, 1).
+        {{3.0f, 0.0f, 0.0f}, 1.0f, {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu}, {0.0f, 1.06066f, 1.06066f}},
+    };
+    for (const auto& c : cases) {
+        run(ctx(), func_001CE060, obj, 0u, kAnchor);
+        element_vector(ctx(), obj + E::head, c.head[0], c.head[1], c.head[2], 1.0f);
+        E::pull.set(ctx(), obj, c.pull);
+        random_values(c.draws);
+        g_calls.clear();
+        EXPECT_EQ(run(ctx(), func_001CD640, obj, 2.5f), 0u);
+        for (u32 i = 0; i < 3; ++i) EXPECT_NEAR(vec(obj + E::head, i) - c.head[i], c.step[i], 1e-4f) << i;
+        EXPECT_FLOAT_EQ(vec(obj + E::head, 3), 1.0f);
+        EXPECT_FLOAT_EQ(E::step_timer.get(ctx(), obj), 0.5f);
+        EXPECT_EQ(count(0x0018C2D0), 1u);
+        EXPECT_EQ(count(k_random), 3u);
+    }
+    g_calls.clear();
+    EXPECT_EQ(run(ctx(), func_001CD640, obj, 0.0f), 0u);
+    EXPECT_TRUE(g_calls.empty());
+    E::elapsed.set(ctx(), obj, 39.5f);
+    EXPECT_EQ(run(ctx(), func_001CD640, obj, 0.5f), 1u);
 }
 
 TEST_F(ParticleEmitterTest, DrawStepRebuildsTheStripUnlessHidden) {
