@@ -77,7 +77,9 @@ TEST_F(AnchorTrailTest, CommitsEveryTwoTimeUnitsAndHeadsAtTheAnchor) {
         }
         EXPECT_EQ(calls_to(0x0018C3C0).at(0).a[0], element);
         EXPECT_FLOAT_EQ(head_x, s.dt);  // the anchor's x as the update read it
-        if (s.commits) EXPECT_LT(first(0x0018C2D0), first(0x0018C3C0));
+        if (s.commits) {
+            EXPECT_LT(first(0x0018C2D0), first(0x0018C3C0));
+        }
     }
 }
 
