@@ -40,6 +40,16 @@ constexpr Field<f32, 632> step_timer;
 constexpr Field<u16, 636> points;
 }  // namespace AnchorTrailEmitter
 
+// The anchor trail smoothed through a key path fitted to a short history of anchor positions.
+namespace SplineTrailEmitter {
+constexpr u32 path = 640;  // BezierKeyPath
+constexpr Field<u32, 660> history;
+constexpr Field<s32, 664> capacity;
+constexpr Field<s32, 668> count;
+constexpr Field<s32, 672> samples;
+constexpr Field<u8, 676> new_key;
+}  // namespace SplineTrailEmitter
+
 // The trail element's own tables and the fields its builders touch (the ribbon's layout).
 namespace TrailElementClass {
 constexpr u32 size = 240;
@@ -129,6 +139,11 @@ GUEST_DECLARE_EU(func_001D2B40);  // AnchorTrailEmitter set-up
 GUEST_DECLARE_EU(func_001D2AB0);  // start
 GUEST_DECLARE_EU(func_001D29B0);  // update
 GUEST_DECLARE_EU(func_001D28B0);  // draw step
+GUEST_DECLARE_EU(func_001D27D0);  // SplineTrailEmitter set-up
+GUEST_DECLARE_EU(func_001D2630);  // start
+GUEST_DECLARE_EU(func_001D23A0);  // update
+GUEST_DECLARE_EU(func_001D1FE0);  // draw step
+GUEST_DECLARE_EU(func_001D26B0);  // release
 GUEST_DECLARE_EU(func_001CDC80);  // draw step
 GUEST_DECLARE_EU(func_001D2AE0);  // release
 GUEST_DECLARE_EU(func_001D2730);  // TrailElement destructor
