@@ -1,9 +1,23 @@
 // BillboardModelElement: its destructor (the subclass step, then the StaticModelElement step
 // and the virtual bases), the inner entries the European table lists in it, and the small part
-// accessors the adjusting entries reach.
+// accessors the adjusting entries reach; the node transform that turns the model toward the
+// viewpoint.
 #include "guest/element2d/element2d.h"
 
 namespace guest {
+
+GUEST_DECLARE_EU(func_002ABB90);  // matrix product A x B
+GUEST_DECLARE_EU(func_002ACE80);  // row vector times matrix
+GUEST_DECLARE_EU(func_00147BD0);  // a matrix's translation row
+GUEST_DECLARE_EU(func_00147BA0);  // a vector made (0, 0, 0, 1.0)
+GUEST_DECLARE_EU(func_00147530);  // the shortest-arc rotation between two unit vectors
+GUEST_DECLARE_EU(func_0013AEA0);  // matrix identity
+GUEST_DECLARE_EU(func_0013AE00);  // matrix turned about y
+GUEST_DECLARE_EU(func_002B7860);  // node transform update
+GUEST_DECLARE2(func_00150670, 0x00150670, 0x001511C0);  // the current view
+
+inline constexpr DataAddr billboard_current_view = 0x005000D0;
+inline constexpr DataAddr billboard_turn_angle = 0x004FF7F4;
 
 namespace {
 struct BillboardLevel {
@@ -127,6 +141,49 @@ GUEST_FUNCTION2(0x0014FF40, 0x30, 0x00150A90, 0x30, func_0014FF40) {
 GUEST_FUNCTION2(0x0014FF70, 0x10, 0x00150AC0, 0x10, func_0014FF70) {
     u32 to = StaticModelElement::stream.get(ctx, arg<0>(ctx)) + 224, from = arg<1>(ctx);
     for (u32 i = 0; i < 16; i += 4) st<u32>(ctx, to + i, ld<u32>(ctx, from + i));  // no poll: four words
+}
+
+// The node's world matrix turns the model's z axis toward the viewpoint: from the parent's
+// transform and the local matrix, through the extra matrix at +16. An axis pointing away takes
+// the negated axis and the fixed turn about y; the node's update then goes on with its world
+// matrix set.
+GUEST_FUNCTION2(0x00150270, 0x400, 0x00150DC0, 0x400, func_00150270) {
+    u32 obj = arg<0>(ctx), parent = arg<1>(ctx), argument = arg<2>(ctx);
+    u32 stream = StaticModelElement::stream.get(ctx, obj);
+    Frame f(ctx, 1248);
+    u32 m = f.at(0x000), r = f.at(0x040), t = f.at(0x080), a = f.at(0x0C0), y = f.at(0x100), w1 = f.at(0x140), w = f.at(0x180);
+    u32 d = f.at(0x1C0), axis = f.at(0x1D0), fwd = f.at(0x1E0), q = f.at(0x1F0), back = f.at(0x200);
+    call(ctx, func_002ABB90, self, m, stream + Node::local, parent);
+    u32 view = ld<u32>(ctx, billboard_current_view);
+    if (view == 0) view = call(ctx, func_00150670, self);
+    u32 eye = view + 128;
+    for (u32 k = 0; k < 12; k += 4) st_f(ctx, d + k, fsub(ld_f(ctx, m + 48 + k), ld_f(ctx, eye + k)));  // no poll: x, y, z
+    st_f(ctx, d + 12, 1.0f);
+    call(ctx, func_002AD410, self, d);
+    e2d_matrix_copy(ctx, r, m);
+    call(ctx, func_00147BA0, self, call(ctx, func_00147BD0, self, r));
+    e2d_put_words(ctx, axis, 0, 0, f2u(1.0f), f2u(1.0f));
+    call(ctx, func_002ACE80, self, fwd, axis, r);
+    call(ctx, func_002AD410, self, fwd);
+    call(ctx, func_002AD2E0, self, fwd, d);
+    if (ret_f_of(ctx) < 0.0f) {
+        e2d_put_words(ctx, back, f2u(fneg(ld_f(ctx, fwd))), f2u(fneg(ld_f(ctx, fwd + 4))), f2u(fneg(ld_f(ctx, fwd + 8))), ld<u32>(ctx, fwd + 12));
+        call(ctx, func_00147530, self, q, back, d);
+        call(ctx, func_00147860, self, a, q);
+        call(ctx, func_0013AEA0, self, y);
+        call(ctx, func_0013AE00, self, y, (u32)billboard_turn_angle);
+        call(ctx, func_002ABB90, self, t, y, a);
+    } else {
+        call(ctx, func_00147530, self, q, fwd, d);
+        call(ctx, func_00147860, self, t, q);
+    }
+    call(ctx, func_002ABB90, self, w1, obj + BillboardModelElement::matrix, t);
+    call(ctx, func_002ABB90, self, w, w1, m);
+    e2d_matrix_copy(ctx, stream + Node::world, w);
+    e2d_matrix_copy(ctx, stream + 240, w);
+    Node::flags.set(ctx, stream, Node::flags.get(ctx, stream) & ~Node::flag_local_dirty);
+    Node::flags.set(ctx, stream, Node::flags.get(ctx, stream) & ~Node::flag_world_dirty);
+    call(ctx, func_002B7860, self, stream, stream + Node::world, argument);
 }
 
 }  // namespace guest

@@ -9,6 +9,7 @@
 #include "guest/element2d/element_layer.h"
 #include "guest/element2d/element_list.h"
 #include "guest/element2d/material_record.h"
+#include "guest/element2d/model_element.h"
 #include "guest/element2d/quad_sprite_element.h"
 #include "guest/element2d/rect_element.h"
 #include "guest/element2d/sprite_element.h"
@@ -27,6 +28,7 @@
 #include "guest/release_layout.h"
 #include "guest/render_state/render_state.h"
 #include "guest/root_object/root_object.h"
+#include "guest/text_archive/animation_set.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -228,6 +230,21 @@ GUEST_DECLARE2(func_0014F550, 0x0014F550, 0x0014FE80);  // TextureImage set_imag
 GUEST_DECLARE2(func_0014F940, 0x0014F940, 0x00150480);  // TextureImage constructor
 GUEST_DECLARE2(func_0014F7E0, 0x0014F7E0, 0x00150310);  // TextureImage release_packets
 
+// The model element's skeleton and player, across their files.
+GUEST_DECLARE2(func_001549C0, 0x001549C0, 0x00155510);  // AnimationPlayer initialisation with the bones
+GUEST_DECLARE2(func_00154980, 0x00154980, 0x001554D0);  // pose array release
+GUEST_DECLARE2(func_001547D0, 0x001547D0, 0x00155320);  // play with pose transition
+GUEST_DECLARE2(func_00154700, 0x00154700, 0x00155250);  // advance
+GUEST_DECLARE2(func_00154520, 0x00154520, 0x00155070);  // pose transition step
+GUEST_DECLARE2(func_001522C0, 0x001522C0, 0x00152E10);  // bones from the model's skeleton block
+GUEST_DECLARE2(func_00154B40, 0x00154B40, 0x00155690);  // AnimationPlayer constructor
+GUEST_DECLARE_EU(func_00155360);  // AnimationPlayer lists emptied
+GUEST_DECLARE_EU(func_00154F40);  // play with cross-fade
+GUEST_DECLARE_EU(func_002A14E0);  // two-list base destructor
+GUEST_DECLARE_EU(func_00142C10);  // bone: local matrix = rest matrix
+GUEST_DECLARE_EU(func_00147860);  // matrix from a quaternion
+GUEST_DECLARE_EU(func_00147E50);  // quaternion of a matrix's 3x3 part
+
 // ---- Shared steps --------------------------------------------------------------------------------
 // The flag rules of the classes with virtual bases: the bases are built when the low 16 bits,
 // signed, are non-zero; the object is freed when they are above 0.
@@ -307,6 +324,19 @@ void e2d_pending_prim(GuestContext* ctx, u32 obj, u32 packet, GuestFunction clea
 void e2d_request_removal(GuestContext* ctx, u32 obj, u32 self);
 void e2d_show_in(GuestContext* ctx, u32 obj, u32 layer, u32 self);
 void e2d_show_in_scene(GuestContext* ctx, u32 obj, u32 self);
+// The scene protocol of the model classes over their parts: the node under its parent (the
+// default node without one) and into the draw list the RootObject's selector names; and out of
+// the scene again while the draw entry is shown.
+void e2d_model_add_to_scene(GuestContext* ctx, u32 stream, u32 parent_slot, u32 list, u32 scene, u32 parent, u32 self);
+void e2d_model_remove_from_scene(GuestContext* ctx, u32 stream, u32 parent_slot, u32 list, u32 scene, u32 self);
+// The node unlinked from its parent in the scene (the slot cleared), then every child unlinked.
+void e2d_model_unlink(GuestContext* ctx, u32 stream, u32 parent_slot, u32 self);
+// The static identity matrix, built on first use from sixteen floats; its guest address.
+u32 e2d_static_identity(GuestContext* ctx, u32 self);
+// One Matrix4 copied row by row.
+KV_INLINE void e2d_matrix_copy(GuestContext* ctx, u32 to, u32 from) {
+    for (u32 i = 0; i < 64; i += 16) st128(ctx, to + i, ld128(ctx, from + i));  // no poll: four rows
+}
 void e2d_detach(GuestContext* ctx, u32 obj);
 // The draw-entry state of the element's RootObject part is 1 (shown).
 bool e2d_drawn(GuestContext* ctx, u32 obj, u32 self);

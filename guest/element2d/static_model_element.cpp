@@ -34,14 +34,8 @@ void static_model_element_records(GuestContext* ctx, u32 list, F each) {
 u32 static_model_element_record(GuestContext* ctx, u32 list, u32 i) { return ld<u32>(ctx, ElementList::elements.get(ctx, list) + 4 * i); }
 
 void static_model_element_release(GuestContext* ctx, u32 obj, u32 self) {
-    u32 stream = StaticModelElement::stream.get(ctx, obj);
     call(ctx, func_001419B0, self, static_model_element_root(ctx, obj));
-    u32 parent = StaticModelElement::parent.get(ctx, obj);
-    if (parent != 0) {
-        call(ctx, func_00240930, self, parent, stream);
-        StaticModelElement::parent.set(ctx, obj, 0);
-    }
-    call(ctx, func_00240890, self, stream, 0u);
+    e2d_model_unlink(ctx, StaticModelElement::stream.get(ctx, obj), obj + StaticModelElement::parent.offset, self);
     call(ctx, func_001536F0, self, StaticModelElement::list.get(ctx, obj));
 }
 
@@ -102,36 +96,16 @@ GUEST_FUNCTION2(0x00150E60, 0x190, 0x001519B0, 0x190, func_00150E60) {
     ret(ctx, obj);
 }
 
-// The node goes under its parent (the default node without one) and into the scene's draw list
-// that the RootObject's selector names (none for a selector other than 0, 1 or 2).
 GUEST_FUNCTION2(0x00150AA0, 0x150, 0x001515F0, 0x150, func_00150AA0) {
-    u32 obj = arg<0>(ctx), scene = arg<1>(ctx), parent = arg<2>(ctx);
-    u32 stream = StaticModelElement::stream.get(ctx, obj);
-    if (parent == 0) parent = StaticModelElement::default_parent_node;
-    StaticModelElement::parent.set(ctx, obj, parent);
-    call(ctx, func_00240980, self, parent, stream);
-    if (scene == 0) scene = SystemObject::root_node.get(ctx, call(ctx, func_00139590, self));
-    u32 k = RootObject::entry_flag.get(ctx, static_model_element_root(ctx, obj));
-    if (k <= 2) {
-        u32 index = k == 2 ? 0 : k == 0 ? 1 : 2;
-        u32 draw_list = call(ctx, func_002AAE30, self, ld<u32>(ctx, scene + 208), index);
-        u32 array = ld<u32>(ctx, draw_list);
-        call(ctx, func_002AB090, self, array, stream, (u32)PointerArray::count.get(ctx, array));
-    }
-    call(ctx, func_00152AF0, self, StaticModelElement::list.get(ctx, obj));
+    u32 obj = arg<0>(ctx);
+    e2d_model_add_to_scene(ctx, StaticModelElement::stream.get(ctx, obj), obj + StaticModelElement::parent.offset,
+                           StaticModelElement::list.get(ctx, obj), arg<1>(ctx), arg<2>(ctx), self);
 }
 
 GUEST_FUNCTION2(0x001509F0, 0xB0, 0x00151540, 0xB0, func_001509F0) {
-    u32 obj = arg<0>(ctx), scene = arg<1>(ctx);
-    if (call(ctx, func_001419B0, self, static_model_element_root(ctx, obj)) != 1) return;
-    u32 stream = StaticModelElement::stream.get(ctx, obj), parent = StaticModelElement::parent.get(ctx, obj);
-    if (parent != 0) {
-        call(ctx, func_00240930, self, parent, stream);
-        StaticModelElement::parent.set(ctx, obj, 0);
-    }
-    if (scene == 0) scene = SystemObject::root_node.get(ctx, call(ctx, func_00139590, self));
-    call(ctx, func_002A3210, self, scene, stream);
-    call(ctx, func_00152AA0, self, StaticModelElement::list.get(ctx, obj), scene);
+    u32 obj = arg<0>(ctx);
+    e2d_model_remove_from_scene(ctx, StaticModelElement::stream.get(ctx, obj), obj + StaticModelElement::parent.offset,
+                                StaticModelElement::list.get(ctx, obj), arg<1>(ctx), self);
 }
 
 GUEST_FUNCTION2(0x00150BF0, 0x70, 0x00151740, 0x70, func_00150BF0) { static_model_element_release(ctx, arg<0>(ctx), self); }
@@ -157,5 +131,42 @@ GUEST_FUNCTION2(0x00150980, 0x70, 0x001514D0, 0x70, func_00150980) { static_mode
 GUEST_FUNCTION2(0x00150700, 0x70, 0x00151250, 0x70, func_00150700) { static_model_element_copy(ctx, true, self); }
 
 GUEST_FUNCTION2(0x00150670, 0x20, 0x001511C0, 0x20, func_00150670) { ret(ctx, SystemObject::layout_view.get(ctx, call(ctx, func_00139590, self))); }
+
+// The draw list the RootObject's selector names: 0 -> 1, 1 -> 2, 2 -> 0, none for another.
+void e2d_model_add_to_scene(GuestContext* ctx, u32 stream, u32 parent_slot, u32 list, u32 scene, u32 parent, u32 self) {
+    if (parent == 0) parent = StaticModelElement::default_parent_node;
+    st<u32>(ctx, parent_slot, parent);
+    call(ctx, func_00240980, self, parent, stream);
+    if (scene == 0) scene = SystemObject::root_node.get(ctx, call(ctx, func_00139590, self));
+    u32 k = RootObject::entry_flag.get(ctx, ElementList::root.get(ctx, list));
+    if (k <= 2) {
+        u32 index = k == 2 ? 0 : k == 0 ? 1 : 2;
+        u32 draw_list = call(ctx, func_002AAE30, self, ld<u32>(ctx, scene + 208), index);
+        u32 array = ld<u32>(ctx, draw_list);
+        call(ctx, func_002AB090, self, array, stream, (u32)PointerArray::count.get(ctx, array));
+    }
+    call(ctx, func_00152AF0, self, list);
+}
+
+void e2d_model_remove_from_scene(GuestContext* ctx, u32 stream, u32 parent_slot, u32 list, u32 scene, u32 self) {
+    if (call(ctx, func_001419B0, self, ElementList::root.get(ctx, list)) != 1) return;
+    u32 parent = ld<u32>(ctx, parent_slot);
+    if (parent != 0) {
+        call(ctx, func_00240930, self, parent, stream);
+        st<u32>(ctx, parent_slot, 0);
+    }
+    if (scene == 0) scene = SystemObject::root_node.get(ctx, call(ctx, func_00139590, self));
+    call(ctx, func_002A3210, self, scene, stream);
+    call(ctx, func_00152AA0, self, list, scene);
+}
+
+void e2d_model_unlink(GuestContext* ctx, u32 stream, u32 parent_slot, u32 self) {
+    u32 parent = ld<u32>(ctx, parent_slot);
+    if (parent != 0) {
+        call(ctx, func_00240930, self, parent, stream);
+        st<u32>(ctx, parent_slot, 0);
+    }
+    call(ctx, func_00240890, self, stream, 0u);
+}
 
 }  // namespace guest

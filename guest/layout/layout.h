@@ -4,6 +4,8 @@
 #pragma once
 #include "guest/element2d/element2d.h"
 #include "guest/layout/colour_rgba.h"
+#include "guest/layout/element_switch_set.h"
+#include "guest/layout/layout_slot.h"
 #include "guest/layout/layout_view.h"
 #include "guest/layout/screen_layout.h"
 #include "runtime/guest.h"

@@ -51,8 +51,12 @@ inline constexpr u32 static_identity_built = 0x00500088;  // u8
 
 namespace NamedNode {
 constexpr Field<u32, 160> named_parent;
+constexpr Field<u16, 164> parent_index;  // 0xFFFF for a root bone
 constexpr u32 name = 166;
+constexpr u32 name_size = 42;
 constexpr u32 rest = 208;
+constexpr Field<u8, 272> pose_held;  // the pose transition leaves the node alone
+constexpr u32 size = 288;
 constexpr u32 vt_named_node = 0x004C8B00;
 }  // namespace NamedNode
 

@@ -39,6 +39,8 @@ TEST(ElementReleaseTable, RunsMoveByTheirShifts) {
         {0x0014EE20, 0x0014F720}, {0x0014EFB0, 0x0014F8B0},                            // +0x900
         {0x0014F2D0, 0x0014FC00}, {0x0014F3A0, 0x0014FCD0},                            // +0x930
         {0x0014F750, 0x00150280}, {0x0014F8D0, 0x00150410}, {0x0014FA20, 0x00150570},  // +0xB30 .. +0xB50
+        {0x001522C0, 0x00152E10}, {0x00151FA0, 0x00152AF0}, {0x00151E50, 0x001529A0},  // the skeleton builders
+        {0x00151620, 0x00152170}, {0x00154E80, 0x001559D0},                            // +0xB50, to its end
     };
     for (const Case& c : cases) {
         const GuestFunctionRecord* eu = record_at(0, c.eu);
@@ -81,6 +83,13 @@ TEST(ElementReleaseTable, ChangedAndJapaneseOnlyFunctions) {
         ASSERT_NE(r, nullptr) << std::hex << at;
         EXPECT_EQ(r->size, 0u);
     }
+    // The skeleton builders' inner entries are the Japanese table's alone, and the element list's
+    // European entry has no Japanese counterpart.
+    for (u32 at : {0x00153054u, 0x001529FCu}) {
+        ASSERT_NE(record_at(1, at), nullptr) << std::hex << at;
+        EXPECT_EQ(record_at(0, at - 0xB50), nullptr) << std::hex << at;
+    }
+    EXPECT_EQ(record_at(1, 0x001532B0 + 0x29C), nullptr);
 }
 
 TEST(ElementReleaseTable, VtablesAndDataMoveByTheirRuns) {

@@ -1,0 +1,84 @@
+// ModelElement: an ElementList that carries a skinned model: a VertexStream node the root bones
+// hang under, a skeleton of bone records (the root object area's NamedNodes) and a
+// PoseAnimationPlayer that poses it; the player's layers and captured pose.
+#pragma once
+#include "guest/release_layout.h"
+
+namespace guest {
+
+namespace ModelElement {
+constexpr u32 stream = 288;         // the VertexStream part (a Node)
+constexpr u32 stream_vtable = 432;  // in it, at part + 144
+constexpr u32 model_vector = 512;   // 16 bytes inside the VertexStream part
+constexpr u32 blend_packet = 608;   // the part's BlendStatePacket
+constexpr u32 player = 704;         // the PoseAnimationPlayer part
+constexpr u32 player_vtable = 760;
+constexpr u32 root_position = 880;  // Vector4: the root bone at the previous pose update
+constexpr Field<u16, 896> root_bone;  // 0xFFFF: no root motion
+constexpr Field<u16, 898> bone_count;
+constexpr Field<u32, 900> bones;  // the bone array, 288 bytes a bone
+constexpr Field<u8, 904> height_blend;
+constexpr Field<u32, 908> parent;  // the node's parent while in a scene
+constexpr u32 root_offset = 912;
+constexpr u32 bone_size = 288;
+constexpr u32 max_bones = 105;  // the inverse bind table of the model build
+inline constexpr DataAddr vt_model = 0x004C93F0;
+inline constexpr DataAddr vt_model_stream = 0x004C9438;
+inline constexpr DataAddr vt_model_player = 0x004C9458;
+inline constexpr DataAddr vt_model_root = 0x004C9488;
+}  // namespace ModelElement
+
+namespace AnimationPlayer {
+constexpr Field<u32, 0> bone_list;  // the PointerArray at +4: the bone addresses
+constexpr Field<u32, 28> sets;      // the PointerArray at +32: the active AnimationSets, oldest first
+constexpr Field<u32, 56> vtable;
+constexpr Field<u16, 60> bone_count;
+constexpr Field<u32, 64> bones;
+constexpr u32 layers = 68;  // four AnimationLayers, layer 0 the newest
+constexpr Field<u8, 148> ended;
+constexpr Field<u32, 152> pose;  // the PoseEntry array (PoseAnimationPlayer)
+constexpr Field<f32, 156> transition;
+constexpr Field<f32, 160> transition_elapsed;
+inline constexpr DataAddr vt_player = 0x004C9560;
+inline constexpr DataAddr vt_pose_player = 0x004C9540;
+}  // namespace AnimationPlayer
+
+namespace AnimationLayer {
+constexpr Field<u32, 0> set;
+constexpr Field<f32, 4> weight;
+constexpr Field<f32, 8> fade;
+constexpr Field<f32, 12> elapsed;
+constexpr Field<u8, 16> restart;
+constexpr u32 size = 20;
+}  // namespace AnimationLayer
+
+namespace PoseEntry {
+constexpr u32 rotation = 0, translation = 16, scale = 32;
+constexpr u32 size = 48;
+}  // namespace PoseEntry
+
+// The bone entry of an AnimationSet: its three tracks (0 = none; a track without keys counts as
+// none).
+namespace AnimationBoneEntry {
+constexpr Field<u32, 0> rotation;
+constexpr Field<u32, 4> translation;
+constexpr Field<u32, 8> scale;
+constexpr u32 size = 16;
+}  // namespace AnimationBoneEntry
+namespace AnimationTrack {
+constexpr Field<u16, 8> key_count;
+}  // namespace AnimationTrack
+
+// The skeleton block of a model's data and its 112-byte bone entries.
+namespace SkeletonData {
+constexpr Field<u16, 0> count;
+constexpr Field<u32, 4> bones;
+}  // namespace SkeletonData
+namespace BoneData {
+constexpr u32 rest = 0;
+constexpr Field<u16, 64> parent;  // 0xFFFF: under the model element's node
+constexpr u32 name = 70;
+constexpr u32 size = 112;
+}  // namespace BoneData
+
+}  // namespace guest
