@@ -50,6 +50,24 @@ constexpr Field<s32, 672> samples;
 constexpr Field<u8, 676> new_key;
 }  // namespace SplineTrailEmitter
 
+// The ribbon that winds out along a conical helix and then eats itself from its tail, with a
+// sprite on its tip.
+namespace HelixTrailEmitter {
+constexpr Field<u32, 624> trail;
+constexpr Field<u32, 628> sprite;
+constexpr Field<f32, 632> timer;
+constexpr Field<u16, 636> word636;
+constexpr Field<u16, 638> step;
+constexpr u32 points = 193;
+constexpr u32 grown = 192, done = 382;
+}  // namespace HelixTrailEmitter
+
+namespace HeadSpriteElement {
+constexpr u32 size = 496;
+constexpr u32 vt = 0x004CDE00, vt_second = 0x004CDE28;
+constexpr u32 slot_destroy = 24, slot_init = 60, slot_place = 68, slot_size = 72, slot_texels = 76;
+}  // namespace HeadSpriteElement
+
 // The trail element's own tables and the fields its builders touch (the ribbon's layout).
 namespace TrailElementClass {
 constexpr u32 size = 240;
@@ -144,6 +162,13 @@ GUEST_DECLARE_EU(func_001D2630);  // start
 GUEST_DECLARE_EU(func_001D23A0);  // update
 GUEST_DECLARE_EU(func_001D1FE0);  // draw step
 GUEST_DECLARE_EU(func_001D26B0);  // release
+GUEST_DECLARE_EU(func_001D3690);  // HelixTrailEmitter set-up
+GUEST_DECLARE_EU(func_001D3510);  // start
+GUEST_DECLARE_EU(func_001D2F60);  // update
+GUEST_DECLARE_EU(func_001D2EB0);  // draw step
+GUEST_DECLARE_EU(func_001D3590);  // release
+GUEST_DECLARE_EU(func_001D2C90);  // tip position
+GUEST_DECLARE_EU(func_001D3620);  // HeadSpriteElement destructor
 GUEST_DECLARE_EU(func_001CDC80);  // draw step
 GUEST_DECLARE_EU(func_001D2AE0);  // release
 GUEST_DECLARE_EU(func_001D2730);  // TrailElement destructor

@@ -32,7 +32,9 @@ std::vector<u32> EmitterTest::faked() {
             0x001EBF90, 0x001EBD20, 0x001EBF50, 0x00102580, 0x002B84E0, 0x002B8BB0, 0x002B88F0, 0x002B8820,
             0x002B8A90, 0x002B8730,
             // The key paths.
-            0x0014A1A0, 0x0014A250, 0x0014A030, 0x0014A0E0, 0x0014A0F0, 0x0014A040, 0x00149C50};
+            0x0014A1A0, 0x0014A250, 0x0014A030, 0x0014A0E0, 0x0014A0F0, 0x0014A040, 0x00149C50,
+            // The helix trail's elements.
+            0x0018D550, 0x001918C0, 0x00191820, 0x0018B420, 0x002ACE80};
 }
 
 }  // namespace emitter_test
