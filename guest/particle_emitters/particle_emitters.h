@@ -116,6 +116,15 @@ constexpr u32 slot_setup = 12, slot_destroy = 24;
 constexpr u32 setup_value = 88;
 }  // namespace SpriteStream
 
+// The two subclasses of the sprite-quad emitter: a ring and an arc-shaped burst.
+namespace RingEmitterManager {
+constexpr Field<f32, 656> elapsed;
+constexpr Field<f32, 660> value660;
+constexpr Field<f32, 664> radius;
+constexpr u32 origin = 672;
+constexpr u32 vt = 0x004CEFA0, vt_arc = 0x004CF060;
+}  // namespace RingEmitterManager
+
 // ---- Shared helpers -------------------------------------------------------------------------
 
 // An allocation a later step uses without a test: a failure ends through the fatal dump.
@@ -145,6 +154,11 @@ void trail_emitter_set_up(GuestContext* ctx, const TrailSetUp& a, u32 ra);
 
 // Takes 2.0 off the step timer at `timer` until it is below 2.0.
 void emitter_timer_wrap(GuestContext* ctx, u32 timer);
+
+// The sprite-quad emitter's restart, and the record step over the whole pool (the answer
+// `finished`, cleared by any record still alive).
+void sprite_emitter_restart(GuestContext* ctx, u32 obj, u32 a1, u32 a2, u32 ra);
+u32 sprite_emitter_step_all(GuestContext* ctx, u32 obj, f32 dt, f32 size, u32 finished, u32 ra);
 
 // ---- Functions of this area ----------------------------------------------------------------
 
@@ -178,6 +192,11 @@ GUEST_DECLARE_EU(func_001D45A0);  // update
 GUEST_DECLARE_EU(func_001D48C0);  // record step
 GUEST_DECLARE_EU(func_001D4C00);  // release
 GUEST_DECLARE_EU(func_001D4E30);  // ParticleRecord constructor
+GUEST_DECLARE_EU(func_001D4060);  // RingEmitterManager init
+GUEST_DECLARE_EU(func_001D3F60);  // ring restart
+GUEST_DECLARE_EU(func_001D3CF0);  // ring update
+GUEST_DECLARE_EU(func_001D44A0);  // arc-burst restart
+GUEST_DECLARE_EU(func_001D40F0);  // arc-burst update
 
 // ---- Functions of other areas ---------------------------------------------------------------
 

@@ -74,8 +74,7 @@ GUEST_FUNCTION_EU(0x001D4C80, 0x1B0, func_001D4C80) {
     call(ctx, func_002A27F0, self, M::render_owner.get(ctx, obj), stream);
 }
 
-GUEST_FUNCTION_EU(0x001D4B20, 0xE0, func_001D4B20) {
-    u32 obj = arg<0>(ctx), a1 = arg<1>(ctx), a2 = arg<2>(ctx);
+void sprite_emitter_restart(GuestContext* ctx, u32 obj, u32 a1, u32 a2, u32 ra) {
     M::spawning.set(ctx, obj, 1);
     M::timer.set(ctx, obj, 0.0f);
     M::cursor.set(ctx, obj, 0);
@@ -83,11 +82,25 @@ GUEST_FUNCTION_EU(0x001D4B20, 0xE0, func_001D4B20) {
     for (u32 i = 0; i < M::count.get(ctx, obj); ++i) {
         poll(ctx);
         P::active.set(ctx, M::records.get(ctx, obj) + P::size * i, 0);
-        sprite_colour(ctx, quads, i, 0, self);
-        call(ctx, func_002B8730, self, quads, i, sprite_flag_restart);
+        sprite_colour(ctx, quads, i, 0, ra);
+        call(ctx, func_002B8730, ra, quads, i, sprite_flag_restart);
     }
-    call(ctx, func_001EBD20, self, obj, a1, a2);
+    call(ctx, func_001EBD20, ra, obj, a1, a2);
 }
+
+u32 sprite_emitter_step_all(GuestContext* ctx, u32 obj, f32 dt, f32 size, u32 finished, u32 ra) {
+    u32 stream = M::stream.get(ctx, obj);
+    f32 rise = M::rise.get(ctx, obj);
+    for (u32 i = 0; i < M::count.get(ctx, obj); ++i) {
+        poll(ctx);
+        u32 rec = M::records.get(ctx, obj) + P::size * i;
+        call(ctx, func_001D48C0, ra, rec, stream, i, dt, rise, size);
+        if (P::active.get(ctx, rec) != 0) finished = 0;
+    }
+    return finished;
+}
+
+GUEST_FUNCTION_EU(0x001D4B20, 0xE0, func_001D4B20) { sprite_emitter_restart(ctx, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), self); }
 
 GUEST_FUNCTION_EU(0x001D45A0, 0x320, func_001D45A0) {
     u32 obj = arg<0>(ctx);
@@ -121,15 +134,7 @@ GUEST_FUNCTION_EU(0x001D45A0, 0x320, func_001D45A0) {
         M::timer.set(ctx, obj, fsub(M::timer.get(ctx, obj), M::interval.get(ctx, obj)));
     }
     u32 finished = M::spawning.get(ctx, obj) == 0 ? 1 : 0;
-    u32 stream = M::stream.get(ctx, obj);
-    f32 rise = M::rise.get(ctx, obj), size2 = fmul(2.0f, M::size.get(ctx, obj));
-    for (u32 i = 0; i < count; ++i) {
-        poll(ctx);
-        u32 rec = M::records.get(ctx, obj) + P::size * i;
-        call(ctx, func_001D48C0, self, rec, stream, i, dt, rise, size2);
-        if (P::active.get(ctx, rec) != 0) finished = 0;
-    }
-    ret(ctx, finished);
+    ret(ctx, sprite_emitter_step_all(ctx, obj, dt, fmul(2.0f, M::size.get(ctx, obj)), finished, self));
 }
 
 GUEST_FUNCTION_EU(0x001D48C0, 0x260, func_001D48C0) {
