@@ -68,6 +68,16 @@ constexpr u32 vt = 0x004CDE00, vt_second = 0x004CDE28;
 constexpr u32 slot_destroy = 24, slot_init = 60, slot_place = 68, slot_size = 72, slot_texels = 76;
 }  // namespace HeadSpriteElement
 
+// Twenty ray elements that start half a time unit apart and fade over 20 time units each.
+namespace StaggeredFlareEmitter {
+constexpr Field<u32, 688> elements;
+constexpr u32 timers = 692;
+constexpr Field<f32, 772> scale;
+constexpr u32 count = 20, element_size = 544;
+constexpr u32 element_ctor = 0x0018FA90, element_dtor = 0x00193FF0;
+constexpr u32 slot_init = 60, slot_leave = 64, slot_values = 72, slot_angle = 76, slot_frame = 84, slot_colour = 88;
+}  // namespace StaggeredFlareEmitter
+
 // The trail element's own tables and the fields its builders touch (the ribbon's layout).
 namespace TrailElementClass {
 constexpr u32 size = 240;
@@ -183,6 +193,10 @@ GUEST_DECLARE_EU(func_001D2EB0);  // draw step
 GUEST_DECLARE_EU(func_001D3590);  // release
 GUEST_DECLARE_EU(func_001D2C90);  // tip position
 GUEST_DECLARE_EU(func_001D3620);  // HeadSpriteElement destructor
+GUEST_DECLARE_EU(func_001D5140);  // StaggeredFlareEmitter set-up
+GUEST_DECLARE_EU(func_001D4FC0);  // restart
+GUEST_DECLARE_EU(func_001D4E60);  // update
+GUEST_DECLARE_EU(func_001D50A0);  // release
 GUEST_DECLARE_EU(func_001CDC80);  // draw step
 GUEST_DECLARE_EU(func_001D2AE0);  // release
 GUEST_DECLARE_EU(func_001D2730);  // TrailElement destructor
