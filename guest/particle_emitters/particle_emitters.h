@@ -197,6 +197,8 @@ GUEST_DECLARE_EU(func_001D5140);  // StaggeredFlareEmitter set-up
 GUEST_DECLARE_EU(func_001D4FC0);  // restart
 GUEST_DECLARE_EU(func_001D4E60);  // update
 GUEST_DECLARE_EU(func_001D50A0);  // release
+GUEST_DECLARE_EU(func_001D1C30);  // MotionFacingPart update
+GUEST_DECLARE_EU(func_001D1F50);  // start
 GUEST_DECLARE_EU(func_001CDC80);  // draw step
 GUEST_DECLARE_EU(func_001D2AE0);  // release
 GUEST_DECLARE_EU(func_001D2730);  // TrailElement destructor

@@ -34,7 +34,8 @@ std::vector<u32> EmitterTest::faked() {
             // The key paths.
             0x0014A1A0, 0x0014A250, 0x0014A030, 0x0014A0E0, 0x0014A0F0, 0x0014A040, 0x00149C50,
             // The helix trail's elements.
-            0x0018D550, 0x001918C0, 0x00191820, 0x0018B420, 0x002ACE80, 0x001022C0};
+            0x0018D550, 0x001918C0, 0x00191820, 0x0018B420, 0x002ACE80, 0x001022C0,
+            0x001EB7B0, 0x001EB8E0, 0x002AD2E0, 0x00147530, 0x00147860, 0x0013AE00, 0x002ABB90};
 }
 
 }  // namespace emitter_test
