@@ -259,11 +259,11 @@ GUEST_DECLARE_EU(func_0031E8C0);  // gauge record: level
 GUEST_DECLARE_EU(func_0031EA10);  // gauge record: parameters
 GUEST_DECLARE_EU(func_0031EAA0);  // gauge record: rate
 GUEST_DECLARE_EU(func_0031EAC0);  // gauge record: gauge cleared
-GUEST_DECLARE_EU(func_0031EB60);  // gauge record: state while alive
-GUEST_DECLARE_EU(func_0031ECF0);  // gauge record: gauge
-GUEST_DECLARE_EU(func_0031EDC0);  // gauge record: life
-GUEST_DECLARE_EU(func_0031EDD0);  // gauge record: set life
-GUEST_DECLARE_EU(func_0031EDE0);  // gauge record: reset
+GUEST_DECLARE2(func_0031EB60, 0x0031EB60, 0x003238B0);  // gauge record: state while alive
+GUEST_DECLARE2(func_0031ECF0, 0x0031ECF0, 0x00323A40);  // gauge record: gauge
+GUEST_DECLARE2(func_0031EDC0, 0x0031EDC0, 0x00323B90);  // gauge record: life
+GUEST_DECLARE2(func_0031EDD0, 0x0031EDD0, 0x00323BA0);  // gauge record: set life
+GUEST_DECLARE2(func_0031EDE0, 0x0031EDE0, 0x00323BB0);  // gauge record: reset
 GUEST_DECLARE_EU(func_00323FE0);  // clash event drive
 GUEST_DECLARE_EU(func_00324050);  // clash event reset
 GUEST_DECLARE_EU(func_00324080);  // clash event preparation

@@ -53,10 +53,10 @@ void fake_frame_rate(GuestContext* ctx, u32) { ret_f(ctx, g_frame_rate); }
 void fake_system_object(GuestContext* ctx, u32) { ret(ctx, 0x00630000); }
 void fake_gauge_life(GuestContext* ctx, u32) { ret_f(ctx, GaugeRecord::life.get(ctx, arg<0>(ctx))); }
 void fake_gauge_value(GuestContext* ctx, u32) { ret_f(ctx, GaugeRecord::gauge.get(ctx, arg<0>(ctx))); }
-void fake_gauge_rate(GuestContext* ctx, u32) { ret_f(ctx, GaugeRecord::rate.get(ctx, arg<0>(ctx))); }
+void fake_gauge_rate(GuestContext* ctx, u32) { ret_f(ctx, GaugeRecord::gain_hold.get(ctx, arg<0>(ctx))); }
 void fake_gauge_alive(GuestContext* ctx, u32) {
     u32 g = arg<0>(ctx);
-    ret(ctx, GaugeRecord::life.get(ctx, g) > 0.0f && GaugeRecord::state.get(ctx, g) != 0 ? 1 : 0);
+    ret(ctx, GaugeRecord::life.get(ctx, g) > 0.0f && GaugeRecord::lock.get(ctx, g) != 0 ? 1 : 0);
 }
 void fake_sign(GuestContext* ctx, u32) {
     f32 v = ld_f(ctx, arg<0>(ctx));

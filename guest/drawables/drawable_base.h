@@ -1,0 +1,53 @@
+// The common base of the drawable object classes: a BlendStatePacket, a TestStatePacket and a
+// RootObject part, a RenderNode that hangs in the scene's node tree, the DrawRecord it binds and
+// a ColourMember, with five vtable pointers; 624 bytes, subclasses add their fields from +624.
+#pragma once
+#include "runtime/guest.h"
+
+namespace guest {
+
+namespace DrawableBase {
+constexpr u32 blend = 0;          // BlendStatePacket part
+constexpr u32 test = 96;          // TestStatePacket part
+constexpr u32 root = 144;         // RootObject part
+constexpr u32 render_node = 176;  // RenderNode part
+constexpr u32 draw_record = 496;  // DrawRecord part
+constexpr u32 colour = 544;       // ColourMember
+constexpr Field<u32, 8> vtable;
+constexpr Field<u32, 104> test_vtable;
+constexpr Field<u32, 144> draw_state;  // the root's state word
+constexpr Field<u32, 148> root_word;
+constexpr Field<u32, 160> root_vtable;
+constexpr Field<u32, 316> node_flags;
+constexpr Field<u32, 320> node_vtable;
+constexpr Field<u32, 496> record_vtable;
+constexpr Field<u32, 608> group;
+constexpr Field<u32, 612> parent;
+constexpr Field<u32, 616> bound_record;
+constexpr Field<u32, 620> colour_record;
+constexpr u32 size = 624;
+// The five vtable pointers' offsets and the base's final vtables.
+constexpr u32 vtable_offsets[5] = {8, 104, 160, 320, 496};
+constexpr u32 vt[5] = {0x004D12E0, 0x004D12F4, 0x004D1308, 0x004D1348, 0x004D1368};
+// The render-state packet parts' and the RenderStateObject level's vtables, stored and replaced
+// on the way.
+constexpr u32 vt_blend_part = 0x004C98D0;
+constexpr u32 vt_test_part = 0x004C98B0;
+constexpr u32 vt_state_object[3] = {0x004CB220, 0x004CB234, 0x004CB248};
+// Virtual slots through +8.
+constexpr u32 slot_delete = 8, slot_release = 76, slot_set_texture = 84, slot_attach = 88, slot_detach = 92,
+              slot_step = 96;
+// Through +160: the root part's ready query and flag.
+constexpr u32 slot_root_ready = 24, slot_root_flag = 28;
+}  // namespace DrawableBase
+
+GUEST_DECLARE_EU(func_00303970);  // constructor
+// The constructor's steps, for the subclass constructors that carry them in place.
+void drawable_base_build(GuestContext* ctx, u32 object, u32 self);
+
+// Stores a class's five vtables at the drawable's five vtable offsets.
+KV_INLINE void drawable_store_vtables(GuestContext* ctx, u32 object, const u32 (&tables)[5]) {
+    for (u32 i = 0; i < 5; ++i) st<u32>(ctx, object + DrawableBase::vtable_offsets[i], tables[i]);  // no poll: five words
+}
+
+}  // namespace guest
