@@ -168,6 +168,9 @@ void emitter_timer_wrap(GuestContext* ctx, u32 timer);
 // The sprite-quad emitter's restart, and the record step over the whole pool (the answer
 // `finished`, cleared by any record still alive).
 void sprite_emitter_restart(GuestContext* ctx, u32 obj, u32 a1, u32 a2, u32 ra);
+// The burst spawn loop: records scattered in a cube of the sprite size around the origin vector
+// at `origin` (0: around the emitter), until the cursor has passed over the whole pool.
+void sprite_emitter_burst(GuestContext* ctx, u32 obj, u32 origin, u32 ra);
 u32 sprite_emitter_step_all(GuestContext* ctx, u32 obj, f32 dt, f32 size, u32 finished, u32 ra);
 
 // ---- Functions of this area ----------------------------------------------------------------

@@ -92,28 +92,7 @@ GUEST_FUNCTION_EU(0x001D40F0, 0x3B0, func_001D40F0) {
     u32 origin = obj + RM::origin;
     element_vector(ctx, origin, fadd(0.0f, fmul(0.0f, k)), fadd(0.0f, fmul(-15.0f, k)), fadd(5.0f, fmul(2.0f, k)), 1.0f);
     EM::timer.set(ctx, obj, fadd(EM::timer.get(ctx, obj), dt));
-    u32 count = EM::count.get(ctx, obj);
-    while (EM::interval.get(ctx, obj) <= EM::timer.get(ctx, obj) && EM::spawning.get(ctx, obj) != 0) {
-        poll(ctx);
-        f32 s = EM::size.get(ctx, obj);
-        f32 dz = fadd(fneg(s), fmul(fmul(2.0f, s), random_unit(ctx, self)));
-        f32 dy = fadd(fneg(s), fmul(fmul(2.0f, s), random_unit(ctx, self)));
-        f32 dx = fadd(fneg(s), fmul(fmul(2.0f, s), random_unit(ctx, self)));
-        if (count != 0) {
-            ring_emitters_spawn(ctx, obj, fadd(ld_f(ctx, origin), dx), fadd(ld_f(ctx, origin + 4), dy),
-                                fadd(ld_f(ctx, origin + 8), dz), self);
-        } else {
-            random_unit(ctx, self);  // the lifetime's draw, with no record to take it
-        }
-        u32 cursor = EM::cursor.get(ctx, obj) + 1u;
-        EM::cursor.set(ctx, obj, (u16)cursor);
-        if (cursor >= count) {
-            EM::cursor.set(ctx, obj, 0);
-            EM::spawning.set(ctx, obj, 0);
-            break;
-        }
-        EM::timer.set(ctx, obj, fsub(EM::timer.get(ctx, obj), EM::interval.get(ctx, obj)));
-    }
+    sprite_emitter_burst(ctx, obj, origin, self);
     u32 finished = EM::spawning.get(ctx, obj) == 0 ? 1 : 0;
     ret(ctx, sprite_emitter_step_all(ctx, obj, dt, EM::size.get(ctx, obj), finished, self));
 }

@@ -102,17 +102,14 @@ u32 sprite_emitter_step_all(GuestContext* ctx, u32 obj, f32 dt, f32 size, u32 fi
 
 GUEST_FUNCTION_EU(0x001D4B20, 0xE0, func_001D4B20) { sprite_emitter_restart(ctx, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), self); }
 
-GUEST_FUNCTION_EU(0x001D45A0, 0x320, func_001D45A0) {
-    u32 obj = arg<0>(ctx);
-    f32 dt = arg_f<0>(ctx);
-    M::timer.set(ctx, obj, fadd(M::timer.get(ctx, obj), dt));
+void sprite_emitter_burst(GuestContext* ctx, u32 obj, u32 origin, u32 ra) {
     u32 count = M::count.get(ctx, obj);
     while (M::interval.get(ctx, obj) <= M::timer.get(ctx, obj) && M::spawning.get(ctx, obj) != 0) {
         poll(ctx);
         f32 s = M::size.get(ctx, obj);
-        f32 z = fadd(fneg(s), fmul(fmul(2.0f, s), random_unit(ctx, self)));
-        f32 y = fadd(fneg(s), fmul(fmul(2.0f, s), random_unit(ctx, self)));
-        f32 x = fadd(fneg(s), fmul(fmul(2.0f, s), random_unit(ctx, self)));
+        f32 dz = fadd(fneg(s), fmul(fmul(2.0f, s), random_unit(ctx, ra)));
+        f32 dy = fadd(fneg(s), fmul(fmul(2.0f, s), random_unit(ctx, ra)));
+        f32 dx = fadd(fneg(s), fmul(fmul(2.0f, s), random_unit(ctx, ra)));
         u32 cursor = M::cursor.get(ctx, obj);
         u32 rec = M::records.get(ctx, obj) + P::size * cursor;
         // An empty pool has no record at the cursor: the spawn writes nothing.
@@ -120,9 +117,14 @@ GUEST_FUNCTION_EU(0x001D45A0, 0x320, func_001D45A0) {
         if (has_record) {
             P::active.set(ctx, rec, 1);
             P::age.set(ctx, rec, M::timer.get(ctx, obj));
-            element_vector(ctx, rec + P::position, x, y, z, 1.0f);
+            if (origin != 0) {
+                dx = fadd(ld_f(ctx, origin), dx);
+                dy = fadd(ld_f(ctx, origin + 4), dy);
+                dz = fadd(ld_f(ctx, origin + 8), dz);
+            }
+            element_vector(ctx, rec + P::position, dx, dy, dz, 1.0f);
         }
-        f32 lifetime = fadd(60.0f, fmul(20.0f, random_unit(ctx, self)));
+        f32 lifetime = fadd(60.0f, fmul(20.0f, random_unit(ctx, ra)));
         if (has_record) P::lifetime.set(ctx, rec, lifetime);
         cursor += 1;
         M::cursor.set(ctx, obj, (u16)cursor);
@@ -133,6 +135,13 @@ GUEST_FUNCTION_EU(0x001D45A0, 0x320, func_001D45A0) {
         }
         M::timer.set(ctx, obj, fsub(M::timer.get(ctx, obj), M::interval.get(ctx, obj)));
     }
+}
+
+GUEST_FUNCTION_EU(0x001D45A0, 0x320, func_001D45A0) {
+    u32 obj = arg<0>(ctx);
+    f32 dt = arg_f<0>(ctx);
+    M::timer.set(ctx, obj, fadd(M::timer.get(ctx, obj), dt));
+    sprite_emitter_burst(ctx, obj, 0, self);
     u32 finished = M::spawning.get(ctx, obj) == 0 ? 1 : 0;
     ret(ctx, sprite_emitter_step_all(ctx, obj, dt, fmul(2.0f, M::size.get(ctx, obj)), finished, self));
 }
