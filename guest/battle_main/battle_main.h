@@ -164,7 +164,7 @@ GUEST_DECLARE_EU(func_002AD340);  // vector length
 GUEST_DECLARE_EU(func_002AD410);  // normalise
 // Game frame core.
 GUEST_DECLARE_EU(func_00138DE0);  // the PadTask
-GUEST_DECLARE_EU(func_00139590);  // the SystemObject
+GUEST_DECLARE(func_00139590);  // the SystemObject
 GUEST_DECLARE_EU(func_00139AB0);  // task end
 GUEST_DECLARE_EU(func_00139F30);  // Task destructor
 GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy

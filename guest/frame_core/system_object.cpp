@@ -67,7 +67,7 @@ void frame_core_out_of_memory(GuestContext* ctx, const char* what, u32 bytes) {
     fatal(ctx, "%s: the game heap has no %u bytes", what, bytes);
 }
 
-GUEST_FUNCTION_EU(0x00139590, 0x10, func_00139590) { ret(ctx, system_object(ctx)); }
+GUEST_FUNCTION(0x00139590, 0x10, func_00139590) { ret(ctx, system_object(ctx)); }
 
 GUEST_FUNCTION_EU(0x00138DE0, 0x10, func_00138DE0) { ret(ctx, system_pad_task(ctx)); }
 

@@ -602,7 +602,7 @@ GUEST_DECLARE_EU(func_002B0BC0);  // ImageUploadPacket constructor
 GUEST_DECLARE_EU(func_002B0B60);  // its destructor
 GUEST_DECLARE2(func_002B09B0, 0x002B09B0, 0x002B3900);  // upload set-up
 // Game frame core, text and archive files, menu screens.
-GUEST_DECLARE_EU(func_00139590);  // the SystemObject
+GUEST_DECLARE(func_00139590);  // the SystemObject
 GUEST_DECLARE_EU(func_00139AB0);  // end a task
 GUEST_DECLARE_EU(func_00139F30);  // Task destructor
 GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor

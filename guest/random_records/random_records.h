@@ -1,7 +1,8 @@
 // Random numbers and record-built objects: the game's MT19937 generator, and the record-built
 // scenes (RecordObjectSet) with their elements, actors and cues, the material groups and the
 // layered model. Their records and the functions their files call across the folder and beyond
-// it. European addresses only, but for the Japanese release's record element and its companion.
+// it. European addresses, but for the element classes' tables, which move with the Japanese
+// release's data, and its 32-byte main element with its companion.
 #pragma once
 #include "guest/element2d/element_list.h"
 #include "guest/engine/engine.h"
@@ -12,6 +13,7 @@
 #include "guest/object_lists/registry_list.h"
 #include "guest/text_archive/animation_set.h"
 #include "guest/text_archive/resource_package.h"
+#include "guest/release_layout.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -80,6 +82,18 @@ constexpr u32 slot_attach = 8, slot_detach = 12, slot_released = 16, slot_delete
               slot_loading = 48, slot_play = 52, slot_start = 56, slot_stop = 60, slot_gate = 64, slot_release = 68;
 }  // namespace RecordSet
 
+// The draw state words that a registry list and the two draw records share from +16: the scale
+// at +20 is 1.0, the rest 0.
+KV_INLINE void draw_state_clear(GuestContext* ctx, u32 at) {
+    st<u32>(ctx, at + 16, 0);
+    st_f(ctx, at + 20, 1.0f);
+    st<u32>(ctx, at + 24, 0);
+    st<u32>(ctx, at + 28, 0);
+    st<u32>(ctx, at + 40, 0);
+    st<u32>(ctx, at + 36, 0);
+    st<u8>(ctx, at + 32, 0);
+}
+
 // The set's registry list k (0 to 2), or 0.
 KV_INLINE u32 record_set_list(GuestContext* ctx, u32 set, u32 k) { return ld<u32>(ctx, set + RecordSet::lists + 4 * k); }
 
@@ -109,8 +123,8 @@ constexpr Field<u16, 28> kind;
 constexpr Field<u32, 32> visual;
 constexpr Field<u32, 36> fade;
 constexpr u32 size_animated = 28, size_linked = 32, size_model = 36, size_placed = 36, size_overlay = 40;
-constexpr u32 vt_base = 0x004CD280, vt_animated = 0x004CD210, vt_linked = 0x004CD2C0, vt_model = 0x004CD230,
-              vt_placed = 0x004CD250, vt_overlay = 0x004CD2A0;
+constexpr DataAddr vt_base = 0x004CD280, vt_animated = 0x004CD210, vt_linked = 0x004CD2C0, vt_model = 0x004CD230,
+                   vt_placed = 0x004CD250, vt_overlay = 0x004CD2A0;
 constexpr u32 fired = 0x8000;  // a cue's bit of +12: fired in its current activation
 }  // namespace RecordElement
 
@@ -255,7 +269,7 @@ GUEST_DECLARE_EU(func_002B12E0);  // depth test
 GUEST_DECLARE_EU(func_002B1310);  // destination-alpha test
 GUEST_DECLARE_EU(func_002B1350);  // alpha test
 GUEST_DECLARE_EU(func_002B1430);  // TestStatePacket constructor
-GUEST_DECLARE_EU(func_002B7C20);  // render member colour record
+GUEST_DECLARE2(func_002B7C20, 0x002B7C20, 0x002BAB70);  // render member colour record
 // The game sound area: track cursors.
 GUEST_DECLARE_EU(func_001B8750);  // apply
 GUEST_DECLARE_EU(func_001B8A80);  // on/off
@@ -267,7 +281,7 @@ GUEST_DECLARE_EU(func_00155040);  // curve-owner reset
 GUEST_DECLARE_EU(func_001553A0);  // animation player constructor
 GUEST_DECLARE_EU(func_00155540);  // AnimationSet fill
 GUEST_DECLARE_EU(func_001559F0);  // AnimationSet constructor
-GUEST_DECLARE_EU(func_00156870);  // entry size
+GUEST_DECLARE2(func_00156870, 0x00156870, 0x001573C0);  // entry size
 GUEST_DECLARE_EU(func_001568A0);  // entry of a type
 GUEST_DECLARE_EU(func_00156990);  // entries of a type
 GUEST_DECLARE_EU(func_001569F0);  // package attach
@@ -356,8 +370,8 @@ GUEST_DECLARE_EU(func_001E6920);
 GUEST_DECLARE_EU(func_001E79E0);
 GUEST_DECLARE_EU(func_001E7F50);
 GUEST_DECLARE_EU(func_001F2090);
-GUEST_DECLARE_EU(func_001F22E0);
-GUEST_DECLARE_EU(func_001F2320);
+GUEST_DECLARE2(func_001F22E0, 0x001F22E0, 0x001F4120);
+GUEST_DECLARE2(func_001F2320, 0x001F2320, 0x001F4160);
 GUEST_DECLARE_EU(func_001F2450);
 GUEST_DECLARE_EU(func_001F2640);
 GUEST_DECLARE_EU(func_0022ABE0);

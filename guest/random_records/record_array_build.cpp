@@ -6,40 +6,60 @@
 namespace guest {
 
 namespace {
-constexpr u32 build_vt_list_a = 0x004C8AC0, build_vt_list_b = 0x004C8AE0, build_vt_list = 0x004CA730;
 
 struct BuildRow {
     u32 count, array, size, constructor, destructor;
     bool visual;  // slot +20 of each element creates its visual
     bool kept;    // the count is not reset (the load keeps its own running index)
 };
-constexpr BuildRow build_rows[9] = {
-    {134, 104, 28, 0x001CA7F0, 0x00199DE0, false, false}, {136, 108, 28, 0x001CA7F0, 0x00199DE0, false, false},
-    {138, 156, 28, 0x00199DA0, 0x00199D20, true, false},  {148, 160, 32, 0x00199C90, 0x00199C00, false, false},
-    {140, 164, 36, 0x00199BB0, 0x00199B10, true, false},  {144, 172, 36, 0x00199A60, 0x001999C0, true, false},
-    {142, 168, 40, 0x001997E0, 0x00199630, true, false},  {152, 180, 24, 0x001994D0, 0x0015AAC0, false, true},
-    {146, 176, 24, 0x001F2640, 0x0015ADE0, false, false},
+// Each release's rows and the three tables of its first registry list: the Japanese main
+// elements are 32 bytes, with their companion word.
+struct BuildRelease {
+    BuildRow rows[9];
+    u32 vt_list_a, vt_list_b, vt_list;
 };
+constexpr BuildRelease build_eu{{
+                                    {134, 104, 28, 0x001CA7F0, 0x00199DE0, false, false},
+                                    {136, 108, 28, 0x001CA7F0, 0x00199DE0, false, false},
+                                    {138, 156, 28, 0x00199DA0, 0x00199D20, true, false},
+                                    {148, 160, 32, 0x00199C90, 0x00199C00, false, false},
+                                    {140, 164, 36, 0x00199BB0, 0x00199B10, true, false},
+                                    {144, 172, 36, 0x00199A60, 0x001999C0, true, false},
+                                    {142, 168, 40, 0x001997E0, 0x00199630, true, false},
+                                    {152, 180, 24, 0x001994D0, 0x0015AAC0, false, true},
+                                    {146, 176, 24, 0x001F2640, 0x0015ADE0, false, false},
+                                },
+                                0x004C8AC0,
+                                0x004C8AE0,
+                                0x004CA730};
+constexpr BuildRelease build_jp{{
+                                    {134, 104, 28, 0x001CC120, 0x0019AFA0, false, false},
+                                    {136, 108, 28, 0x001CC120, 0x0019AFA0, false, false},
+                                    {138, 156, 32, 0x0019AF60, 0x0019AEE0, true, false},
+                                    {148, 160, 32, 0x0019AE50, 0x0019ADC0, false, false},
+                                    {140, 164, 36, 0x0019AD70, 0x0019ACD0, true, false},
+                                    {144, 172, 36, 0x0019AC20, 0x0019AB80, true, false},
+                                    {142, 168, 40, 0x0019A9A0, 0x0019A7F0, true, false},
+                                    {152, 180, 24, 0x0019A690, 0x0015B6B0, false, true},
+                                    {146, 176, 24, 0x001F4480, 0x0015B9D0, false, false},
+                                },
+                                0x004CF3C0,
+                                0x004CF3E0,
+                                0x004D1060};
 
 u16 build_count(GuestContext* ctx, u32 set, u32 type, u32 self) {
     return (u16)call(ctx, func_00156990, self, set, type);
 }
 
 // The first registry list, built in place.
-void build_list(GuestContext* ctx, u32 set, u32 self) {
+void build_list(GuestContext* ctx, u32 set, const BuildRelease& r, u32 self) {
     u32 list = call(ctx, func_00100670, self, RegistryList::size);
     if (list == 0) return;  // a failed list stays 0: the set goes on without one
-    st<u32>(ctx, list + 12, build_vt_list_a);
+    st<u32>(ctx, list + 12, r.vt_list_a);
     for (u32 off = 0; off <= 8; off += 4) st<u32>(ctx, list + off, 0);  // no poll: three words
-    st<u32>(ctx, list + 12, build_vt_list_b);
-    st<u32>(ctx, list + 16, 0);
-    st_f(ctx, list + 20, 1.0f);
-    st<u32>(ctx, list + 24, 0);
-    st<u32>(ctx, list + 28, 0);
-    st<u32>(ctx, list + 40, 0);
-    st<u32>(ctx, list + 36, 0);
-    st<u8>(ctx, list + 32, 0);
-    RegistryList::vtable.set(ctx, list, build_vt_list);
+    st<u32>(ctx, list + 12, r.vt_list_b);
+    draw_state_clear(ctx, list);
+    RegistryList::vtable.set(ctx, list, r.vt_list);
     RegistryList::count.set(ctx, list, 0);
     RecordSet::list0.set(ctx, set, list);
     vcall(ctx, list, RegistryList::vtable.offset, 24, self);
@@ -72,13 +92,12 @@ void build_table(GuestContext* ctx, u32 set, u32 data, u32 self) {
         RecordSet::table_filled.set(ctx, set, 1);
     }
 }
-}  // namespace
 
-GUEST_FUNCTION_EU(0x00198D10, 0x7C0, func_00198D10) {
+void build_arrays(GuestContext* ctx, const BuildRelease& r, u32 self) {
     u32 set = arg<0>(ctx), data = arg<1>(ctx);
     call(ctx, func_001569F0, self, set, data);
     u16 flags = RecordSet::build_flags.get(ctx, set);
-    if (RecordSet::list0.get(ctx, set) == 0 && !(flags & 0x10)) build_list(ctx, set, self);
+    if (RecordSet::list0.get(ctx, set) == 0 && !(flags & 0x10)) build_list(ctx, set, r, self);
     if (!(flags & 0x1)) build_table(ctx, set, data, self);
     RecordSet::count300.set(ctx, set, build_count(ctx, set, 300, self));
     RecordSet::count301.set(ctx, set, build_count(ctx, set, 301, self));
@@ -92,7 +111,7 @@ GUEST_FUNCTION_EU(0x00198D10, 0x7C0, func_00198D10) {
         RecordSet::count_10002.set(ctx, set, (u16)(build_count(ctx, set, 10002, self) + build_count(ctx, set, 10003, self)));
         RecordSet::count_keys.set(ctx, set, build_count(ctx, set, 101, self));
     }
-    for (const BuildRow& row : build_rows) {  // no poll: nine rows
+    for (const BuildRow& row : r.rows) {  // no poll: nine rows
         u32 count = ld<u16>(ctx, set + row.count);
         if (count == 0) continue;
         u32 block = call(ctx, func_00100530, self, count * row.size + 16);
@@ -110,5 +129,9 @@ GUEST_FUNCTION_EU(0x00198D10, 0x7C0, func_00198D10) {
     RecordSet::start_offset.set(ctx, set, 0.0f);
     RecordSet::clock.set(ctx, set, 0.0f);
 }
+}  // namespace
+
+GUEST_FUNCTION_EU(0x00198D10, 0x7C0, func_00198D10) { build_arrays(ctx, build_eu, self); }
+GUEST_FUNCTION_JP(0x00199EE0, 0x7B0, func_00198D10) { build_arrays(ctx, build_jp, self); }
 
 }  // namespace guest

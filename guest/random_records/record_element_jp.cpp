@@ -11,7 +11,6 @@ namespace {
 
 namespace RecordElementJp {
 constexpr Field<u32, 24> companion;
-constexpr u32 vt_base = 0x004D3BB0, vt_animated = 0x004D3B40;
 }  // namespace RecordElementJp
 
 // The companion's four tables and the drawable's slots the element uses (table through +16).
@@ -22,13 +21,13 @@ constexpr u32 companion_size = 624, companion_vtable = 16, companion_slot_setup 
 
 GUEST_FUNCTION_JP(0x0019AF60, 0x40, func_00199DA0) {
     u32 e = arg<0>(ctx);
-    RecordElement::vtable.set(ctx, e, RecordElementJp::vt_base);
+    RecordElement::vtable.set(ctx, e, RecordElement::vt_base);
     RecordElement::main.set(ctx, e, 0);
     RecordElement::animation.set(ctx, e, 0);
     RecordElement::cursor.set(ctx, e, 0);
     RecordElement::attributes.set(ctx, e, 0);
     RecordElement::display.set(ctx, e, 0);
-    RecordElement::vtable.set(ctx, e, RecordElementJp::vt_animated);
+    RecordElement::vtable.set(ctx, e, RecordElement::vt_animated);
     RecordElement::animated_visual.set(ctx, e, 0);
     RecordElementJp::companion.set(ctx, e, 0);
     ret(ctx, e);

@@ -81,13 +81,13 @@ GUEST_FUNCTION_EU(0x00199DA0, 0x40, func_00199DA0) {
     ret(ctx, e);
 }
 
-GUEST_FUNCTION_EU(0x00199C90, 0x40, func_00199C90) {
+GUEST_FUNCTION2(0x00199C90, 0x40, 0x0019AE50, 0x40, func_00199C90) {
     u32 e = arg<0>(ctx);
     elements_linked(ctx, e);
     ret(ctx, e);
 }
 
-GUEST_FUNCTION_EU(0x00199BB0, 0x50, func_00199BB0) {
+GUEST_FUNCTION2(0x00199BB0, 0x50, 0x0019AD70, 0x50, func_00199BB0) {
     u32 e = arg<0>(ctx);
     elements_linked(ctx, e);
     RecordElement::vtable.set(ctx, e, RecordElement::vt_model);
@@ -95,7 +95,7 @@ GUEST_FUNCTION_EU(0x00199BB0, 0x50, func_00199BB0) {
     ret(ctx, e);
 }
 
-GUEST_FUNCTION_EU(0x00199A60, 0x50, func_00199A60) {
+GUEST_FUNCTION2(0x00199A60, 0x50, 0x0019AC20, 0x50, func_00199A60) {
     u32 e = arg<0>(ctx);
     elements_linked(ctx, e);
     RecordElement::vtable.set(ctx, e, RecordElement::vt_placed);
@@ -103,7 +103,7 @@ GUEST_FUNCTION_EU(0x00199A60, 0x50, func_00199A60) {
     ret(ctx, e);
 }
 
-GUEST_FUNCTION_EU(0x001997E0, 0x60, func_001997E0) {
+GUEST_FUNCTION2(0x001997E0, 0x60, 0x0019A9A0, 0x60, func_001997E0) {
     u32 e = arg<0>(ctx);
     elements_linked(ctx, e);
     RecordElement::vtable.set(ctx, e, RecordElement::vt_overlay);
@@ -122,37 +122,37 @@ GUEST_FUNCTION_EU(0x001994D0, 0x40, func_001994D0) {
 
 // ---- Destructors ------------------------------------------------------------------------------------
 GUEST_FUNCTION_EU(0x00199840, 0x70, func_00199840) {
-    static const u32 tables[] = {RecordElement::vt_base};
+    const u32 tables[] = {RecordElement::vt_base};
     static const bool release[] = {true};
     elements_destroy(ctx, tables, release, 1, self);
 }
 
-GUEST_FUNCTION_EU(0x00199D20, 0x80, func_00199D20) {
-    static const u32 tables[] = {RecordElement::vt_animated, RecordElement::vt_base};
+GUEST_FUNCTION2(0x00199D20, 0x80, 0x0019AEE0, 0x80, func_00199D20) {
+    const u32 tables[] = {RecordElement::vt_animated, RecordElement::vt_base};
     static const bool release[] = {false, true};
     elements_destroy(ctx, tables, release, 2, self);
 }
 
-GUEST_FUNCTION_EU(0x00199C00, 0x90, func_00199C00) {
-    static const u32 tables[] = {RecordElement::vt_linked, RecordElement::vt_base};
+GUEST_FUNCTION2(0x00199C00, 0x90, 0x0019ADC0, 0x90, func_00199C00) {
+    const u32 tables[] = {RecordElement::vt_linked, RecordElement::vt_base};
     static const bool release[] = {true, true};
     elements_destroy(ctx, tables, release, 2, self);
 }
 
-GUEST_FUNCTION_EU(0x00199B10, 0xA0, func_00199B10) {
-    static const u32 tables[] = {RecordElement::vt_model, RecordElement::vt_linked, RecordElement::vt_base};
+GUEST_FUNCTION2(0x00199B10, 0xA0, 0x0019ACD0, 0xA0, func_00199B10) {
+    const u32 tables[] = {RecordElement::vt_model, RecordElement::vt_linked, RecordElement::vt_base};
     static const bool release[] = {false, true, true};
     elements_destroy(ctx, tables, release, 3, self);
 }
 
-GUEST_FUNCTION_EU(0x001999C0, 0x80, func_001999C0) {
-    static const u32 tables[] = {RecordElement::vt_placed, RecordElement::vt_linked, RecordElement::vt_base};
+GUEST_FUNCTION2(0x001999C0, 0x80, 0x0019AB80, 0x80, func_001999C0) {
+    const u32 tables[] = {RecordElement::vt_placed, RecordElement::vt_linked, RecordElement::vt_base};
     static const bool release[] = {false, true, true};
     elements_destroy(ctx, tables, release, 3, self);
 }
 
-GUEST_FUNCTION_EU(0x00199630, 0xB0, func_00199630) {
-    static const u32 tables[] = {RecordElement::vt_overlay, RecordElement::vt_linked, RecordElement::vt_base};
+GUEST_FUNCTION2(0x00199630, 0xB0, 0x0019A7F0, 0xB0, func_00199630) {
+    const u32 tables[] = {RecordElement::vt_overlay, RecordElement::vt_linked, RecordElement::vt_base};
     static const bool release[] = {true, true, true};
     elements_destroy(ctx, tables, release, 3, self);
 }

@@ -8,16 +8,26 @@
 namespace guest {
 
 namespace {
-constexpr u32 load_word_a = 0x004FF8B0, load_word_b = 0x004FF8B4;  // the element sets' two words
-constexpr u32 load_overlay_entry = 0x004FF8E8;                       // word
-constexpr u32 load_overlay_depth = 0x004FF8EC;                       // f32
-constexpr u32 load_overlay_inset = 0x004FF8B8;                       // f32
-constexpr u32 load_cue_ids = 0x004FF8F0;                             // u16 ids, one word apart
-constexpr u32 load_kind_table = 0x00495830;                          // 14 case entries by cue kind
-constexpr u32 load_vt_holder_a = 0x004C9BE0, load_vt_holder = 0x004C9BC0;
+// What differs between the releases. The Japanese main element is 32 bytes, with its id and
+// counter at +28 and +30 and a companion at +24 that a model record creates when its attribute
+// record asked for one. The small-data words of the element sets, the overlay and the cues have
+// no known Japanese address (0): a Japanese load that needs one stops in the fatal dump.
+struct LoadRelease {
+    u32 animated_size, link, part;
+    bool companion;
+    u32 kind_table;  // 14 case entries by cue kind
+    u32 engine_object_ptr, vt_cursor, vt_holder_a, vt_holder;
+    u32 word_a, word_b;  // the element sets' two words
+    u32 overlay_entry, overlay_depth, overlay_inset, cue_ids;
+};
+constexpr LoadRelease load_eu{RecordElement::size_animated, 24, 26, false, 0x00495830, engine_object_ptr, TrackCursor::vt_cursor,
+                              0x004C9BE0, 0x004C9BC0, 0x004FF8B0, 0x004FF8B4, 0x004FF8E8, 0x004FF8EC, 0x004FF8B8, 0x004FF8F0};
+constexpr LoadRelease load_jp{32, 28, 30, true, 0x0049BFD0, 0x00507084, 0x004D4210, 0x004D0510, 0x004D04F0, 0, 0, 0, 0, 0, 0};
+constexpr u32 load_companion = 24;
 
 // The working state of one load.
 struct Load {
+    const LoadRelease* r;
     u32 set, entry, record, type;
     u32 key_index = 0, index_10002 = 0, element_set = 0;
     s32 share[3] = {-1, -1, -1};  // families 400, 200, 600
@@ -28,6 +38,12 @@ void load_told(const char* what, u32 set, u32 type) {
     if (told >= 8) return;
     ++told;
     log_line("scene", "scene %08X: a type-%u record out of its package's order: %s (skipped)", set, type, what);
+}
+
+// A small-data word of the release, which must be known.
+u32 load_word(GuestContext* ctx, u32 address, const char* what) {
+    if (address == 0) fatal(ctx, "package load: the Japanese address of %s is not known", what);
+    return address;
 }
 
 // Element `index` of the array at `field` of the set, or 0 when the array was not built or has no
@@ -50,7 +66,8 @@ void load_display(GuestContext* ctx, u32 e) {
 }
 
 void load_rebuild(GuestContext* ctx, const Load& l, u32 es, u32 self) {
-    call(ctx, func_001F2450, self, es, l.record, RecordSet::context.get(ctx, l.set), load_word_a, load_word_b, 0u);
+    call(ctx, func_001F2450, self, es, l.record, RecordSet::context.get(ctx, l.set), load_word(ctx, l.r->word_a, "the element sets' words"),
+         l.r->word_b, 0u);
 }
 
 u32 load_new_element_set(GuestContext* ctx, const Load& l, u32 self) {
@@ -82,8 +99,18 @@ void load_element_set_calls(GuestContext* ctx, const Load& l, u32 part, bool las
     if (last_too) call(ctx, func_001F22E0, self, l.element_set, part);
 }
 
+// The Japanese element's companion, when its attribute record asked for one, bound to the
+// engine's colour record. A companion the heap refused is not bound.
+void load_companion_create(GuestContext* ctx, const Load& l, u32 e, u32 self) {
+    if (!l.r->companion || !(RecordElement::attributes.get(ctx, e) & 0x80)) return;
+    vcall(ctx, e, RecordElement::vtable.offset, 24, self, l.record, RecordElement::animated_visual.get(ctx, e));
+    u32 source = ld<u32>(ctx, ld<u32>(ctx, call(ctx, func_00139590, self)) + 48);
+    u32 companion = ld<u32>(ctx, e + load_companion);
+    if (companion != 0) call(ctx, func_002B7C20, self, companion, source);
+}
+
 void load_model_400(GuestContext* ctx, Load& l, u32 self) {
-    u32 e = load_element(ctx, l, RecordSet::animated.offset, RecordElement::size_animated, RecordSet::count_animated.get(ctx, l.set),
+    u32 e = load_element(ctx, l, RecordSet::animated.offset, l.r->animated_size, RecordSet::count_animated.get(ctx, l.set),
                          "no element left in its family");
     if (e == 0) return;
     u32 v = RecordElement::animated_visual.get(ctx, e);
@@ -91,8 +118,9 @@ void load_model_400(GuestContext* ctx, Load& l, u32 self) {
         load_relocate(ctx, l, e, self);
         vcall(ctx, v, RecordVisual::animated_vtable, 124, self, l.record, 1u);
         if (l.type % 10 != 3) l.share[0] = RecordSet::count_animated.get(ctx, l.set);
+        load_companion_create(ctx, l, e, self);
     } else if (l.share[0] >= 0) {
-        u32 src = ld<u32>(ctx, RecordSet::animated.get(ctx, l.set) + RecordElement::size_animated * (u32)l.share[0] + 20);
+        u32 src = ld<u32>(ctx, RecordSet::animated.get(ctx, l.set) + l.r->animated_size * (u32)l.share[0] + 20);
         vcall(ctx, v, RecordVisual::animated_vtable, 136, self, src);
     } else {
         load_told("an empty model record with no earlier one to share", l.set, l.type);
@@ -135,8 +163,8 @@ void load_attributes(GuestContext* ctx, Load& l, u32 array_field, u32 size, u32 
     u16 a = RecordElement::attributes.get(ctx, e);
     if (l.type == 499 && ld<u16>(ctx, r + 4) != 0xFFFF) {
         a |= 0x10;
-        RecordElement::link.set(ctx, e, ld<u16>(ctx, r + 4));
-        RecordElement::part.set(ctx, e, 1);
+        st<u16>(ctx, e + l.r->link, ld<u16>(ctx, r + 4));
+        st<u16>(ctx, e + l.r->part, 1);
     }
     u16 options = ld<u16>(ctx, r + 14), selector = ld<u16>(ctx, r + 12);
     if (options & 0x1) a |= 0x20;
@@ -157,7 +185,7 @@ void load_track(GuestContext* ctx, Load& l, u32 array_field, u32 size, u32 count
     if (e == 0) return;
     u32 c = call(ctx, func_00100670, self, TrackCursor::size);
     if (c != 0) {
-        TrackCursor::vtable.set(ctx, c, TrackCursor::vt_cursor);
+        TrackCursor::vtable.set(ctx, c, l.r->vt_cursor);
         TrackSet::data.set(ctx, c, 0);
         TrackSet::types.set(ctx, c, 0);
         TrackSet::loop.set(ctx, c, 0);
@@ -180,21 +208,22 @@ void load_overlay(GuestContext* ctx, Load& l, u32 self) {
     u32 set = l.set;
     u32 h = call(ctx, func_00100670, self, 20u);
     if (h != 0) {
-        st<u32>(ctx, h + 16, load_vt_holder_a);
+        st<u32>(ctx, h + 16, l.r->vt_holder_a);
         for (u32 off = 0; off <= 8; off += 4) st<u32>(ctx, h + off, 0);  // no poll: three words
         st<u8>(ctx, h + 12, 0);
-        st<u32>(ctx, h + 16, load_vt_holder);
+        st<u32>(ctx, h + 16, l.r->vt_holder);
     }
     RecordSet::overlay.set(ctx, set, h);
     u32 es = load_new_element_set(ctx, l, self);
     RecordSet::overlay_set.set(ctx, set, es);
     if (es == 0 || h == 0) return;  // a part that the heap refused: the overlay is not built
     load_rebuild(ctx, l, es, self);
-    call(ctx, func_0015EC20, self, h, PackageElementSet::records.get(ctx, es) + PackageElementSet::record_size * ld<u32>(ctx, load_overlay_entry));
-    call(ctx, func_0015EB20, self, h, ld<u32>(ctx, engine_object_ptr) + 48);
+    u32 index = ld<u32>(ctx, load_word(ctx, l.r->overlay_entry, "the overlay's entry"));
+    call(ctx, func_0015EC20, self, h, PackageElementSet::records.get(ctx, es) + PackageElementSet::record_size * index);
+    call(ctx, func_0015EB20, self, h, ld<u32>(ctx, l.r->engine_object_ptr) + 48);
     u32 element = ld<u32>(ctx, h);
     if (element == 0) return;
-    call(ctx, func_0014E7A0, self, element, ld_f(ctx, load_overlay_depth));
+    call(ctx, func_0014E7A0, self, element, ld_f(ctx, l.r->overlay_depth));
     vcall(ctx, element, 8, 36, self);
 }
 
@@ -241,7 +270,8 @@ void load_overlay_attributes(GuestContext* ctx, Load& l, u32 self) {
     RecordElement::display.set(ctx, e, ld<u16>(ctx, l.record + 8));
     u16 options = ld<u16>(ctx, l.record + 14);
     if (options & 0x2) call(ctx, func_0015DA60, self, RecordElement::visual.get(ctx, e));
-    if (options & 0x4) call(ctx, func_0015D9C0, self, RecordElement::visual.get(ctx, e), load_overlay_inset);
+    if (options & 0x4)
+        call(ctx, func_0015D9C0, self, RecordElement::visual.get(ctx, e), load_word(ctx, l.r->overlay_inset, "the overlay's inset"));
     if (options & 0x20) call(ctx, func_0019AD90, self, e);
 }
 
@@ -255,18 +285,19 @@ void load_cue(GuestContext* ctx, Load& l, u32 self) {
     vcall(ctx, e, RecordElement::vtable.offset, 16, self, l.record);
     u32 kind = RecordElement::kind.get(ctx, e);
     if (kind <= 13) {
-        u32 offset = ld<u32>(ctx, load_kind_table + 4 * kind) - self;
+        u32 offset = ld<u32>(ctx, l.r->kind_table + 4 * kind) - self;
         Frame f(ctx, 0x10);
         u32 id = f.at(0), flags = 0;
+        auto cue_id = [&](u32 k) { return load_word(ctx, l.r->cue_ids, "the cue ids") + 4 * k; };
         switch (offset) {
-            case 0x548: id = load_cue_ids + 0, flags = 64; break;
-            case 0x560: id = load_cue_ids + 4, flags = 2; break;
-            case 0x578: id = load_cue_ids + 8, flags = 4; break;
-            case 0x590: id = load_cue_ids + 12, flags = 4; break;
-            case 0x5A8: id = load_cue_ids + 16, flags = 16; break;
+            case 0x548: id = cue_id(0), flags = 64; break;
+            case 0x560: id = cue_id(1), flags = 2; break;
+            case 0x578: id = cue_id(2), flags = 4; break;
+            case 0x590: id = cue_id(3), flags = 4; break;
+            case 0x5A8: id = cue_id(4), flags = 16; break;
             case 0x5C0: st<u16>(ctx, id, (u16)(kind + 485)), flags = 128; break;
             case 0x5E0: st<u16>(ctx, id, (u16)(kind + 27)), flags = 8; break;
-            case 0x600: id = load_cue_ids + 20, flags = 8; break;
+            case 0x600: id = cue_id(5), flags = 8; break;
             default: fatal(ctx, "package load: kind %u's table word %08X is none of its case entries", kind, self + offset);
         }
         call(ctx, func_00194A60, self, l.set, id, flags);
@@ -362,14 +393,14 @@ void load_record(GuestContext* ctx, Load& l, u32 self) {
             if (!no_models) load_model_400(ctx, l, self);
             break;
         case 402:
-            load_method(ctx, l, RecordSet::animated.offset, RecordElement::size_animated, RecordSet::count_animated.offset, self);
+            load_method(ctx, l, RecordSet::animated.offset, l.r->animated_size, RecordSet::count_animated.offset, self);
             break;
         case 410:
-            load_track(ctx, l, RecordSet::animated.offset, RecordElement::size_animated, RecordSet::count_animated.offset, self);
+            load_track(ctx, l, RecordSet::animated.offset, l.r->animated_size, RecordSet::count_animated.offset, self);
             break;
         case 499:
             if (!no_models)
-                load_attributes(ctx, l, RecordSet::animated.offset, RecordElement::size_animated, RecordSet::count_animated.offset);
+                load_attributes(ctx, l, RecordSet::animated.offset, l.r->animated_size, RecordSet::count_animated.offset);
             break;
         case 502: load_overlay_element(ctx, l, self); break;
         case 510:
@@ -396,9 +427,8 @@ void load_record(GuestContext* ctx, Load& l, u32 self) {
             break;
     }
 }
-}  // namespace
 
-GUEST_FUNCTION_EU(0x00197410, 0x1580, func_00197410) {
+void load_package(GuestContext* ctx, const LoadRelease& r, u32 entry, u32 self) {
     if (entry != 0 && entry != self) fatal(ctx, "package load entered at its case entry %08X", entry);
     u32 set = arg<0>(ctx), data = arg<1>(ctx);
     if (ld<s8>(ctx, data) == 0x43 && ld<s8>(ctx, data + 1) == 0x4D && ld<s8>(ctx, data + 2) == 0x50 && ld<s8>(ctx, data + 3) == 0x53) {
@@ -417,6 +447,7 @@ GUEST_FUNCTION_EU(0x00197410, 0x1580, func_00197410) {
     }
     RecordSet::bound_flag.set(ctx, set, 0);
     Load l;
+    l.r = &r;
     l.set = set;
     u32 types = ResourcePackage::types.get(ctx, set);
     if (types != 0) {
@@ -430,6 +461,9 @@ GUEST_FUNCTION_EU(0x00197410, 0x1580, func_00197410) {
     }
     RecordSet::first_step.set(ctx, set, 1);
 }
+}  // namespace
+
+GUEST_FUNCTION_EU(0x00197410, 0x1580, func_00197410) { load_package(ctx, load_eu, entry, self); }
 GUEST_ENTRY_EU(0x00197958, func_00197410);
 GUEST_ENTRY_EU(0x00197970, func_00197410);
 GUEST_ENTRY_EU(0x00197988, func_00197410);
@@ -438,5 +472,16 @@ GUEST_ENTRY_EU(0x001979B8, func_00197410);
 GUEST_ENTRY_EU(0x001979D0, func_00197410);
 GUEST_ENTRY_EU(0x001979F0, func_00197410);
 GUEST_ENTRY_EU(0x00197A10, func_00197410);
+
+
+GUEST_FUNCTION_JP(0x00198420, 0x1580, func_00197410) { load_package(ctx, load_jp, entry, self); }
+GUEST_ENTRY_JP(0x00198968, func_00197410);
+GUEST_ENTRY_JP(0x00198980, func_00197410);
+GUEST_ENTRY_JP(0x00198998, func_00197410);
+GUEST_ENTRY_JP(0x001989B0, func_00197410);
+GUEST_ENTRY_JP(0x001989C8, func_00197410);
+GUEST_ENTRY_JP(0x001989E0, func_00197410);
+GUEST_ENTRY_JP(0x00198A00, func_00197410);
+GUEST_ENTRY_JP(0x00198A20, func_00197410);
 
 }  // namespace guest

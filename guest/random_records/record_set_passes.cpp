@@ -5,8 +5,18 @@
 
 namespace guest {
 
+GUEST_DECLARE_JP(func_00235250);  // a companion's angles advanced by a frame value
+
 namespace {
-constexpr u32 passes_default_light = 0x00524F10;
+// The two releases' main elements: the Japanese one is 32 bytes, with a companion drawable at
+// +24 that the passes drive beside the main visual, and its default light lies elsewhere.
+struct PassesRelease {
+    u32 stride, default_light;
+    bool companion;
+};
+constexpr PassesRelease passes_eu{RecordElement::size_animated, 0x00524F10, false};
+constexpr PassesRelease passes_jp{32, 0x0052BD90, true};
+constexpr u32 passes_companion_vtable = 16;
 
 // Display mode 3 draws through the set's second owner, when it has one.
 u32 passes_owner(GuestContext* ctx, u32 set, u32 e, u32 owner) {
@@ -16,7 +26,7 @@ u32 passes_owner(GuestContext* ctx, u32 set, u32 e, u32 owner) {
 
 // The lights of an animated element: type 300 for flag 0x20, else type 301 for 0x40, else the
 // default light. `slot` adds or removes each.
-void passes_lights(GuestContext* ctx, u32 set, u32 e, u32 slot, bool lit_flag, u32 self) {
+void passes_lights(GuestContext* ctx, u32 set, u32 e, u32 slot, bool lit_flag, u32 default_light, u32 self) {
     u32 v = RecordElement::animated_visual.get(ctx, e);
     u16 flags = RecordElement::attributes.get(ctx, e);
     u32 lights = 0, count = 0;
@@ -25,7 +35,7 @@ void passes_lights(GuestContext* ctx, u32 set, u32 e, u32 slot, bool lit_flag, u
     } else if (flags & 0x40) {
         lights = RecordSet::lights301.get(ctx, set), count = RecordSet::count301.get(ctx, set);
     } else {
-        vcall(ctx, v, RecordVisual::animated_vtable, slot, self, passes_default_light);
+        vcall(ctx, v, RecordVisual::animated_vtable, slot, self, default_light);
         return;
     }
     if (lit_flag) call(ctx, func_001CA960, self, v, 1u);
@@ -36,9 +46,8 @@ void passes_lights(GuestContext* ctx, u32 set, u32 e, u32 slot, bool lit_flag, u
 }
 
 KV_INLINE u32 passes_element(GuestContext* ctx, u32 array, u32 size, u32 i) { return ld<u32>(ctx, array) + size * i; }
-}  // namespace
 
-GUEST_FUNCTION_EU(0x00195B00, 0x4E0, func_00195B00) {
+void passes_update(GuestContext* ctx, const PassesRelease& r, u32 self) {
     u32 set = arg<0>(ctx), owner = arg<1>(ctx);
     u32 start = RecordSet::start_offset.addr(set);
     f32 offset = RecordSet::start_offset.get(ctx, set);
@@ -71,16 +80,20 @@ GUEST_FUNCTION_EU(0x00195B00, 0x4E0, func_00195B00) {
     }
     for (u32 i = 0; i < RecordSet::count_animated.get(ctx, set); ++i) {
         poll(ctx);
-        u32 e = passes_element(ctx, set + RecordSet::animated.offset, RecordElement::size_animated, i);
+        u32 e = passes_element(ctx, set + RecordSet::animated.offset, r.stride, i);
         u32 v = RecordElement::animated_visual.get(ctx, e);
-        passes_lights(ctx, set, e, 140, true, self);
-        vcall(ctx, v, RecordVisual::animated_vtable, 20, self, passes_owner(ctx, set, e, owner), 0u);
+        u32 companion = r.companion ? ld<u32>(ctx, e + 24) : 0;
+        passes_lights(ctx, set, e, 140, true, r.default_light, self);
+        u32 o = passes_owner(ctx, set, e, owner);
+        vcall(ctx, v, RecordVisual::animated_vtable, 20, self, o, 0u);
+        if (companion != 0) vcall(ctx, companion, passes_companion_vtable, 132, self, o);
         vcall(ctx, v, RecordVisual::animated_vtable, 132, self, 0u, offset);
         u32 cursor = RecordElement::cursor.get(ctx, e);
         if (cursor != 0) {
             call(ctx, func_001B8B40, self, cursor, start);
             call(ctx, func_001B8750, self, cursor, v);
         }
+        if (companion != 0) call(ctx, func_00235250, self, companion, offset);
     }
     for (u32 i = 0; i < RecordSet::count_overlay.get(ctx, set); ++i) {
         poll(ctx);
@@ -94,14 +107,16 @@ GUEST_FUNCTION_EU(0x00195B00, 0x4E0, func_00195B00) {
     if (offset != 0.0f) call(ctx, func_00199F60, self, set, start);
 }
 
-GUEST_FUNCTION_EU(0x001957E0, 0x320, func_001957E0) {
+void passes_value(GuestContext* ctx, const PassesRelease& r, u32 self) {
     u32 set = arg<0>(ctx), owner = arg<1>(ctx);
     for (u32 i = 0; i < RecordSet::count_animated.get(ctx, set); ++i) {
         poll(ctx);
-        u32 e = passes_element(ctx, set + RecordSet::animated.offset, RecordElement::size_animated, i);
-        vcall(ctx, RecordElement::animated_visual.get(ctx, e), RecordVisual::animated_vtable, 24, self,
-              passes_owner(ctx, set, e, owner));
-        passes_lights(ctx, set, e, 144, false, self);
+        u32 e = passes_element(ctx, set + RecordSet::animated.offset, r.stride, i);
+        u32 o = passes_owner(ctx, set, e, owner);
+        vcall(ctx, RecordElement::animated_visual.get(ctx, e), RecordVisual::animated_vtable, 24, self, o);
+        u32 companion = r.companion ? ld<u32>(ctx, e + 24) : 0;
+        if (companion != 0) vcall(ctx, companion, passes_companion_vtable, 112, self, o);
+        passes_lights(ctx, set, e, 144, false, r.default_light, self);
     }
     for (u32 i = 0; i < RecordSet::count_model.get(ctx, set); ++i) {
         poll(ctx);
@@ -124,6 +139,13 @@ GUEST_FUNCTION_EU(0x001957E0, 0x320, func_001957E0) {
         }
     }
 }
+}  // namespace
+
+GUEST_FUNCTION_EU(0x00195B00, 0x4E0, func_00195B00) { passes_update(ctx, passes_eu, self); }
+GUEST_FUNCTION_JP(0x00196A90, 0x540, func_00195B00) { passes_update(ctx, passes_jp, self); }
+
+GUEST_FUNCTION_EU(0x001957E0, 0x320, func_001957E0) { passes_value(ctx, passes_eu, self); }
+GUEST_FUNCTION_JP(0x00196720, 0x370, func_001957E0) { passes_value(ctx, passes_jp, self); }
 
 GUEST_FUNCTION_EU(0x00195610, 0x1D0, func_00195610) {
     u32 set = arg<0>(ctx);

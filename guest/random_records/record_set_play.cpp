@@ -6,18 +6,36 @@
 
 namespace guest {
 
-namespace {
-constexpr u32 play_part_effect = 0x004FF908;   // u16 effect id of the animated elements' parts
-constexpr u32 play_part_alpha = 0x004FF90C;    // f32
-constexpr u32 play_cue_ids = 0x004FF910;       // u16 ids, one word apart, two per case
-constexpr u32 play_record_index = 0x004FF940;  // word: the element-set record of case +0xf60
-constexpr u32 play_kind_table = 0x004957F0;    // 14 case entries by cue kind
-constexpr u32 play_tree_records[2] = {0x005239A0, 0x005239F8};
+GUEST_DECLARE_JP(func_00235250);  // a companion's angles advanced by a frame value
 
-// The stack frame of the step: the step value, the cue's placement and the vectors handed on.
-constexpr u32 play_s = 0x00, play_m = 0x10, play_p = 0x50, play_colour = 0x60, play_four = 0x70, play_unit = 0x80,
-              play_copy_a = 0x90, play_copy_b = 0xA0, play_aim = 0xB0, play_p0 = 0xC0, play_p1 = 0xD0, play_diff = 0xE0,
-              play_link = 0xF0, play_twelve = 0xF4, play_frame = 0x100;
+namespace {
+constexpr DataAddr play_tree_records[2] = {0x005239A0, 0x005239F8};
+
+// What differs between the releases. The Japanese main element is 32 bytes, with its id and
+// counter at +28 and +30 and a companion at +24 whose angles advance with the step; its function
+// is longer, so its case entries lie 0x18 further in; its frame keeps the step value at +584 and
+// the id at +590. The small-data words of the parts' effect and the cues have no known Japanese
+// address (0): a Japanese step that needs one stops in the fatal dump.
+struct PlayRelease {
+    u32 animated_size, link, part;
+    bool companion;
+    u32 kind_table, case_shift;  // 14 case entries by cue kind
+    u32 frame, s, link_slot;
+    u32 part_effect, part_alpha, cue_ids, record_index;
+};
+constexpr PlayRelease play_eu{RecordElement::size_animated, 24, 26, false, 0x004957F0, 0, 0x100, 0x00, 0xF0,
+                              0x004FF908, 0x004FF90C, 0x004FF910, 0x004FF940};
+constexpr PlayRelease play_jp{32, 28, 30, true, 0x0049BF90, 0x18, 0x250, 0x248, 0x24E, 0, 0, 0, 0};
+
+// The other locals of the frame: the cue's placement and the vectors handed on.
+constexpr u32 play_m = 0x10, play_p = 0x50, play_colour = 0x60, play_four = 0x70, play_unit = 0x80, play_copy_a = 0x90,
+              play_copy_b = 0xA0, play_aim = 0xB0, play_p0 = 0xC0, play_p1 = 0xD0, play_diff = 0xE0, play_twelve = 0xF4;
+
+// A small-data word of the release, which must be known.
+u32 play_word(GuestContext* ctx, u32 address, const char* what) {
+    if (address == 0) fatal(ctx, "record set play step: the Japanese address of %s is not known", what);
+    return address;
+}
 
 void play_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
     st_f(ctx, at, x);
@@ -40,7 +58,9 @@ u32 play_spawn2(GuestContext* ctx, u32 set, u32 first, u32 second, u32 self) {
     u32 o = play_spawn(ctx, set, first, 0, self);
     return o != 0 ? o : play_spawn(ctx, set, second, 0, self);
 }
-KV_INLINE u32 play_id(GuestContext* ctx, u32 k) { return ld<u16>(ctx, play_cue_ids + 4 * k); }
+KV_INLINE u32 play_id(GuestContext* ctx, const PlayRelease& r, u32 k) {
+    return ld<u16>(ctx, play_word(ctx, r.cue_ids, "the cue ids") + 4 * k);
+}
 
 // A draw of the generator as a float in [0, 1].
 f32 play_random(GuestContext* ctx, u32 self) { return fdiv(u32_to_f32(call(ctx, func_00194460, self)), 4294967296.0f); }
@@ -72,14 +92,14 @@ void play_aim_vector(GuestContext* ctx, u32 f, u32 e, u32 self) {
 }
 
 // One cue element's case, by the offset of its case entry.
-void play_cue_case(GuestContext* ctx, u32 set, u32 e, u32 offset, u32 f, u32 self) {
+void play_cue_case(GuestContext* ctx, const PlayRelease& r, u32 set, u32 e, u32 offset, u32 f, u32 self) {
     u32 kind = RecordElement::kind.get(ctx, e);
     u32 m = f + play_m, p = f + play_p;
     play_vec(ctx, p, 0.0f, 0.0f, 0.0f, 1.0f);
     st128(ctx, p, ld128(ctx, m + 48));
     switch (offset) {
         case 0x608: {  // spawns every frame, scattered on x and z
-            u32 o = play_spawn2(ctx, set, play_id(ctx, 0), play_id(ctx, 1), self);
+            u32 o = play_spawn2(ctx, set, play_id(ctx, r, 0), play_id(ctx, r, 1), self);
             if (o == 0) break;
             st_f(ctx, m + 48, fadd(ld_f(ctx, m + 48), fsub(fmul(12.0f, play_random(ctx, self)), 6.0f)));
             st_f(ctx, m + 56, fadd(ld_f(ctx, m + 56), fsub(fmul(12.0f, play_random(ctx, self)), 6.0f)));
@@ -93,7 +113,7 @@ void play_cue_case(GuestContext* ctx, u32 set, u32 e, u32 offset, u32 f, u32 sel
         }
         case 0x8B0: {  // once per activation
             RecordElement::attributes.set(ctx, e, (u16)(RecordElement::attributes.get(ctx, e) | RecordElement::fired));
-            u32 o = play_spawn2(ctx, set, play_id(ctx, 2), play_id(ctx, 3), self);
+            u32 o = play_spawn2(ctx, set, play_id(ctx, r, 2), play_id(ctx, r, 3), self);
             if (o == 0) break;
             st_f(ctx, m + 52, fadd(ld_f(ctx, m + 52), -0.01f));
             play_effect(ctx, o, 116, self, m);
@@ -103,13 +123,13 @@ void play_cue_case(GuestContext* ctx, u32 set, u32 e, u32 offset, u32 f, u32 sel
         case 0xAF0:
         case 0xC08: {
             u32 k = offset == 0x9D8 ? 4 : offset == 0xAF0 ? 6 : 8;
-            u32 o = play_spawn2(ctx, set, play_id(ctx, k), play_id(ctx, k + 1), self);
+            u32 o = play_spawn2(ctx, set, play_id(ctx, r, k), play_id(ctx, r, k + 1), self);
             if (o != 0) play_effect(ctx, o, 112, self, p);
             break;
         }
         case 0xD20: {  // keeps its effect until the cue goes off
             if (RecordElement::effect.get(ctx, e) != 0) break;
-            u32 o = play_spawn2(ctx, set, play_id(ctx, 10), play_id(ctx, 11), self);
+            u32 o = play_spawn2(ctx, set, play_id(ctx, r, 10), play_id(ctx, r, 11), self);
             if (o == 0) break;
             play_effect(ctx, o, 112, self, p);
             play_effect(ctx, o, 64, self, play_set2_record(ctx, set, kind - 11));
@@ -123,7 +143,7 @@ void play_cue_case(GuestContext* ctx, u32 set, u32 e, u32 offset, u32 f, u32 sel
             u32 o = play_spawn2(ctx, set, kind + 27, kind + 695, self);
             if (o == 0) break;
             play_effect(ctx, o, 112, self, p);
-            play_effect(ctx, o, 64, self, play_set2_record(ctx, set, ld<u32>(ctx, play_record_index)));
+            play_effect(ctx, o, 64, self, play_set2_record(ctx, set, ld<u32>(ctx, play_word(ctx, r.record_index, "the record index"))));
             RecordElement::effect.set(ctx, e, o);
             break;
         }
@@ -133,42 +153,44 @@ void play_cue_case(GuestContext* ctx, u32 set, u32 e, u32 offset, u32 f, u32 sel
             break;
         }
         default:
-            fatal(ctx, "record set play step: kind %u's table word %08X is none of its case entries", kind, self + offset);
+            fatal(ctx, "record set play step: kind %u's table word %08X is none of its case entries", kind, self + offset + r.case_shift);
     }
 }
 
 // The animated elements' step, with their emission at one part of their model per frame.
-u32 play_animated(GuestContext* ctx, u32 set, u32 f, u32 self) {
-    u32 busy = 0, s = f + play_s;
+u32 play_animated(GuestContext* ctx, const PlayRelease& r, u32 set, u32 f, u32 self) {
+    u32 busy = 0, s = f + r.s;
     for (u32 i = 0; i < RecordSet::count_animated.get(ctx, set); ++i) {
         poll(ctx);
-        u32 e = RecordSet::animated.get(ctx, set) + RecordElement::size_animated * i;
+        u32 e = RecordSet::animated.get(ctx, set) + r.animated_size * i;
         u32 v = RecordElement::animated_visual.get(ctx, e);
-        u32 r = vcall(ctx, v, RecordVisual::animated_vtable, 132, self, 0u, ld_f(ctx, s));
+        u32 done = vcall(ctx, v, RecordVisual::animated_vtable, 132, self, 0u, ld_f(ctx, s));
         u32 cursor = RecordElement::cursor.get(ctx, e);
         if (cursor != 0) {
             call(ctx, func_001B8B40, self, cursor, s);
             call(ctx, func_001B8750, self, cursor, v);
         }
-        if (r == 0) ++busy;
+        u32 companion = r.companion ? ld<u32>(ctx, e + 24) : 0;
+        if (companion != 0) call(ctx, func_00235250, self, companion, ld_f(ctx, s));
+        if (done == 0) ++busy;
         u32 on = cursor != 0 ? call(ctx, func_001B8A80, self, cursor) : 1;
         if (on == 0 || !(RecordElement::attributes.get(ctx, e) & 0x10) || RecordSet::list0.get(ctx, set) == 0) continue;
-        u32 part = ld<u32>(ctx, v + 900) + 288 * RecordElement::part.get(ctx, e);
-        u32 o = play_spawn(ctx, set, ld<u16>(ctx, play_part_effect), part, self);
+        u32 part = ld<u32>(ctx, v + 900) + 288 * ld<u16>(ctx, e + r.part);
+        u32 o = play_spawn(ctx, set, ld<u16>(ctx, play_word(ctx, r.part_effect, "the parts' effect")), part, self);
         if (o != 0) {
-            st<u16>(ctx, f + play_link, RecordElement::link.get(ctx, e));
-            call(ctx, func_001E5A70, self, f + play_colour, f + play_link, 0u);
-            st_f(ctx, f + play_colour + 12, ld_f(ctx, play_part_alpha));
+            st<u16>(ctx, f + r.link_slot, ld<u16>(ctx, e + r.link));
+            call(ctx, func_001E5A70, self, f + play_colour, f + r.link_slot, 0u);
+            st_f(ctx, f + play_colour + 12, ld_f(ctx, play_word(ctx, r.part_alpha, "the parts' alpha")));
             play_effect(ctx, o, 104, self, 3, f + play_colour);
             play_vec(ctx, f + play_four, 4.0f, 4.0f, 4.0f, 1.0f);
             play_effect(ctx, o, 104, self, 5, f + play_four);
             play_vec(ctx, f + play_unit, 0.0f, 0.0f, 0.0f, 1.0f);
             play_effect(ctx, o, 104, self, 7, f + play_unit);
         }
-        RecordElement::part.set(ctx, e, (u16)(RecordElement::part.get(ctx, e) + 1));
+        st<u16>(ctx, e + r.part, (u16)(ld<u16>(ctx, e + r.part) + 1));
         u32 anim = RecordElement::animation.get(ctx, e);
         s32 limit = anim != 0 ? AnimationSet::channel_count.get(ctx, anim) : 0;
-        if (!((s16)RecordElement::part.get(ctx, e) < limit)) RecordElement::part.set(ctx, e, 1);
+        if (!((s16)ld<u16>(ctx, e + r.part) < limit)) st<u16>(ctx, e + r.part, 1);
     }
     return busy;
 }
@@ -183,8 +205,8 @@ u32 play_elements(GuestContext* ctx, u32 array, u32 count, u32 size, GuestFuncti
     return busy;
 }
 
-void play_cues(GuestContext* ctx, u32 set, u32 f, u32 self) {
-    u32 s = f + play_s;
+void play_cues(GuestContext* ctx, const PlayRelease& r, u32 set, u32 f, u32 self) {
+    u32 s = f + r.s;
     for (u32 i = 0; i < RecordSet::count_cues.get(ctx, set); ++i) {
         poll(ctx);
         u32 e = RecordSet::cues.get(ctx, set) + RecordElement::size_linked * i;
@@ -209,30 +231,21 @@ void play_cues(GuestContext* ctx, u32 set, u32 f, u32 self) {
         call(ctx, func_0019B250, self, f + play_m, e, 1u);
         kind = RecordElement::kind.get(ctx, e);
         if (kind > 13) continue;
-        play_cue_case(ctx, set, e, ld<u32>(ctx, play_kind_table + 4 * kind) - self, f, self);
+        play_cue_case(ctx, r, set, e, ld<u32>(ctx, r.kind_table + 4 * kind) - self - r.case_shift, f, self);
     }
 }
-}  // namespace
 
-GUEST_FUNCTION_EU(0x00195FE0, 0x12C0, func_00195FE0) {
+void play_step(GuestContext* ctx, const PlayRelease& r, u32 entry, u32 self) {
     if (entry != 0 && entry != self) fatal(ctx, "record set play step entered at its case entry %08X", entry);
     u32 set = arg<0>(ctx);
-    Frame frame(ctx, play_frame);
-    u32 f = frame.at(0), s = f + play_s;
+    Frame frame(ctx, r.frame);
+    u32 f = frame.at(0), s = f + r.s;
     st_f(ctx, s, arg_f<0>(ctx));
     u32 busy = 0;
     if (RecordSet::first_step.get(ctx, set) != 0) {
         RecordSet::first_step.set(ctx, set, 0);
         st_f(ctx, s, 0.0f);
-        for (u32 r : play_tree_records) {  // no poll: two records
-            st<u32>(ctx, r + 16, 0);
-            st_f(ctx, r + 20, 1.0f);
-            st<u32>(ctx, r + 24, 0);
-            st<u32>(ctx, r + 28, 0);
-            st<u8>(ctx, r + 32, 0);
-            st<u32>(ctx, r + 36, 0);
-            st<u32>(ctx, r + 40, 0);
-        }
+        for (u32 rec : play_tree_records) draw_state_clear(ctx, rec);  // no poll: two records
     }
     call(ctx, func_00198A20, self, set, s);
     st_f(ctx, s, ret_f_of(ctx));
@@ -257,7 +270,7 @@ GUEST_FUNCTION_EU(0x00195FE0, 0x12C0, func_00195FE0) {
         poll(ctx);
         call(ctx, func_001CA560, self, RecordSet::lights301.get(ctx, set) + LightRecord::size * i, s);
     }
-    busy += play_animated(ctx, set, f, self);
+    busy += play_animated(ctx, r, set, f, self);
     busy += play_elements(ctx, RecordSet::models.get(ctx, set), RecordSet::count_model.get(ctx, set), RecordElement::size_model,
                           func_0019B180, s, self);
     busy += play_elements(ctx, RecordSet::placed.get(ctx, set), RecordSet::count_placed.get(ctx, set),
@@ -277,10 +290,13 @@ GUEST_FUNCTION_EU(0x00195FE0, 0x12C0, func_00195FE0) {
     u32 bound = RecordSet::bound.get(ctx, set);
     if (RecordSet::bound_flag.get(ctx, set) != 0 && bound != 0 && busy != 0)
         call(ctx, func_001E1690, self, bound, s, RecordSet::owner.get(ctx, set));
-    play_cues(ctx, set, f, self);
+    play_cues(ctx, r, set, f, self);
     if (call(ctx, func_00199F60, self, set, s) != 0) ++busy;
     ret(ctx, busy != 0 ? 1 : 0);
 }
+}  // namespace
+
+GUEST_FUNCTION_EU(0x00195FE0, 0x12C0, func_00195FE0) { play_step(ctx, play_eu, entry, self); }
 GUEST_ENTRY_EU(0x001965E8, func_00195FE0);
 GUEST_ENTRY_EU(0x00196890, func_00195FE0);
 GUEST_ENTRY_EU(0x001969B8, func_00195FE0);
@@ -289,5 +305,16 @@ GUEST_ENTRY_EU(0x00196BE8, func_00195FE0);
 GUEST_ENTRY_EU(0x00196D00, func_00195FE0);
 GUEST_ENTRY_EU(0x00196F40, func_00195FE0);
 GUEST_ENTRY_EU(0x001970A8, func_00195FE0);
+
+
+GUEST_FUNCTION_JP(0x00196FD0, 0x12E0, func_00195FE0) { play_step(ctx, play_jp, entry, self); }
+GUEST_ENTRY_JP(0x001975F0, func_00195FE0);
+GUEST_ENTRY_JP(0x00197898, func_00195FE0);
+GUEST_ENTRY_JP(0x001979C0, func_00195FE0);
+GUEST_ENTRY_JP(0x00197AD8, func_00195FE0);
+GUEST_ENTRY_JP(0x00197BF0, func_00195FE0);
+GUEST_ENTRY_JP(0x00197D08, func_00195FE0);
+GUEST_ENTRY_JP(0x00197F48, func_00195FE0);
+GUEST_ENTRY_JP(0x001980B0, func_00195FE0);
 
 }  // namespace guest

@@ -37,9 +37,16 @@ void unload_delete_array(GuestContext* ctx, u32 at, u32 dtor, u32 self) {
     call(ctx, func_001022C0, self, ld<u32>(ctx, at), dtor);
     st<u32>(ctx, at, 0);
 }
-}  // namespace
 
-GUEST_FUNCTION_EU(0x0019A3B0, 0x410, func_0019A3B0) {
+// Each release's element sizes and destructors: the Japanese main elements are 32 bytes.
+struct UnloadRelease {
+    u32 animated_size, animated, cues, models, overlays, placed, sets, keys, lights;
+};
+constexpr UnloadRelease unload_eu{RecordElement::size_animated, 0x00199D20, 0x00199C00, 0x00199B10, 0x00199630,
+                                  0x001999C0, 0x0015ADE0, 0x0015AAC0, 0x00199DE0};
+constexpr UnloadRelease unload_jp{32, 0x0019AEE0, 0x0019ADC0, 0x0019ACD0, 0x0019A7F0, 0x0019AB80, 0x0015B9D0, 0x0015B6B0, 0x0019AFA0};
+
+void unload_set(GuestContext* ctx, const UnloadRelease& r, u32 self) {
     u32 set = arg<0>(ctx);
     u32 table = RecordSet::table.get(ctx, set);
     if (RecordSet::table_filled.get(ctx, set) != 0 && table != 0) {
@@ -50,14 +57,11 @@ GUEST_FUNCTION_EU(0x0019A3B0, 0x410, func_0019A3B0) {
         }
         RecordSet::table_filled.set(ctx, set, 0);
     }
-    unload_array(ctx, set, RecordSet::animated.offset, RecordSet::count_animated.offset, RecordElement::size_animated, true,
-                 0x00199D20, self);
-    unload_array(ctx, set, RecordSet::cues.offset, RecordSet::count_cues.offset, RecordElement::size_linked, false, 0x00199C00, self);
-    unload_array(ctx, set, RecordSet::models.offset, RecordSet::count_model.offset, RecordElement::size_model, true, 0x00199B10, self);
-    unload_array(ctx, set, RecordSet::overlays.offset, RecordSet::count_overlay.offset, RecordElement::size_overlay, false,
-                 0x00199630, self);
-    unload_array(ctx, set, RecordSet::placed.offset, RecordSet::count_placed.offset, RecordElement::size_placed, false, 0x001999C0,
-                 self);
+    unload_array(ctx, set, RecordSet::animated.offset, RecordSet::count_animated.offset, r.animated_size, true, r.animated, self);
+    unload_array(ctx, set, RecordSet::cues.offset, RecordSet::count_cues.offset, RecordElement::size_linked, false, r.cues, self);
+    unload_array(ctx, set, RecordSet::models.offset, RecordSet::count_model.offset, RecordElement::size_model, true, r.models, self);
+    unload_array(ctx, set, RecordSet::overlays.offset, RecordSet::count_overlay.offset, RecordElement::size_overlay, false, r.overlays, self);
+    unload_array(ctx, set, RecordSet::placed.offset, RecordSet::count_placed.offset, RecordElement::size_placed, false, r.placed, self);
     u32 bound = RecordSet::bound.get(ctx, set);
     if (bound != 0) {
         call(ctx, func_001E1220, self, bound, unload_request_bound);
@@ -66,9 +70,9 @@ GUEST_FUNCTION_EU(0x0019A3B0, 0x410, func_0019A3B0) {
         RecordSet::count_10002.set(ctx, set, 0);
         RecordSet::bound_flag.set(ctx, set, 0);
     }
-    unload_delete_array(ctx, set + RecordSet::sets.offset, 0x0015ADE0, self);
+    unload_delete_array(ctx, set + RecordSet::sets.offset, r.sets, self);
     RecordSet::count_sets.set(ctx, set, 0);
-    unload_delete_array(ctx, set + RecordSet::keys.offset, 0x0015AAC0, self);
+    unload_delete_array(ctx, set + RecordSet::keys.offset, r.keys, self);
     RecordSet::count_keys.set(ctx, set, 0);
     if (RecordSet::owns_read.get(ctx, set) != 0) call(ctx, func_00100430, self, RecordSet::read_buffer.get(ctx, set));
     RecordSet::read_buffer.set(ctx, set, 0);
@@ -82,12 +86,16 @@ GUEST_FUNCTION_EU(0x0019A3B0, 0x410, func_0019A3B0) {
     delete_member(ctx, set + RecordSet::overlay.offset, 16, self);
     delete_member(ctx, set + RecordSet::overlay_set.offset, PackageElementSet::vtable.offset, self);
     delete_member(ctx, set + RecordSet::set2.offset, PackageElementSet::vtable.offset, self);
-    unload_delete_array(ctx, set + RecordSet::lights300.offset, 0x00199DE0, self);
-    unload_delete_array(ctx, set + RecordSet::lights301.offset, 0x00199DE0, self);
+    unload_delete_array(ctx, set + RecordSet::lights300.offset, r.lights, self);
+    unload_delete_array(ctx, set + RecordSet::lights301.offset, r.lights, self);
     RecordSet::timing.set(ctx, set, 0);
     RecordSet::count301.set(ctx, set, 0);
     RecordSet::count300.set(ctx, set, 0);
 }
+}  // namespace
+
+GUEST_FUNCTION_EU(0x0019A3B0, 0x410, func_0019A3B0) { unload_set(ctx, unload_eu, self); }
+GUEST_FUNCTION_JP(0x0019B570, 0x410, func_0019A3B0) { unload_set(ctx, unload_jp, self); }
 
 GUEST_FUNCTION_EU(0x0019A9B0, 0xD0, func_0019A9B0) {
     u32 set = arg<0>(ctx);

@@ -89,7 +89,7 @@ GUEST_FUNCTION_EU(0x002B7C30, 0x90, func_002B7C30) {
     call(ctx, func_002B77B0, self, drawable + RenderNodeDrawable::node, chain, passed);
 }
 
-GUEST_FUNCTION_EU(0x002B7C20, 0x10, func_002B7C20) {
+GUEST_FUNCTION2(0x002B7C20, 0x10, 0x002BAB70, 0x10, func_002B7C20) {
     u32 drawable = arg<0>(ctx), source = arg<1>(ctx);
     RenderNodeDrawable::source.set(ctx, drawable, source);
     ColourMember::extra.set(ctx, drawable + RenderNodeDrawable::colour, ld<u32>(ctx, source + 16));

@@ -641,7 +641,7 @@ GUEST_DECLARE_EU(func_002A27F0);  // MeshGroup attach
 GUEST_DECLARE_EU(func_002A27A0);  // MeshGroup detach
 // Root object, frame core, archive files.
 GUEST_DECLARE_EU(func_001419B0);  // draw-entry readiness
-GUEST_DECLARE_EU(func_00139590);  // the SystemObject
+GUEST_DECLARE(func_00139590);  // the SystemObject
 GUEST_DECLARE_EU(func_00159F90);  // RenderNodeDrawable destructor
 GUEST_DECLARE_EU(func_0029D980);  // AdxfAfsFile constructor
 GUEST_DECLARE_EU(func_0029DE20);  // AdxfFile constructor

@@ -198,14 +198,14 @@ TEST_F(GsMemory, BlockConstructorOfBothReleases) {
     EXPECT_EQ(block(j), (Block{0x20, 0x10, 0xFF}));
 }
 
-// The Japanese table holds the two functions whose Japanese addresses are known; both bodies
-// serve that release.
+// The Japanese table holds the functions whose Japanese addresses are known (the GS memory
+// pair and the render member's colour-record bind); their bodies serve that release.
 TEST_F(GsMemory, JapaneseTableHoldsTheFunctionsWithKnownAddresses) {
     const GuestTableSet& t = RS_GUEST_TABLES;
     std::vector<u32> jp;
     for (s32 i = 0; i < t.count[1]; ++i)
         if (t.table[1][i].address >= 0x002AD000 && t.table[1][i].address < 0x002C0000) jp.push_back(t.table[1][i].address);
-    EXPECT_EQ(jp, (std::vector<u32>{0x002B3400, 0x002B3900}));
+    EXPECT_EQ(jp, (std::vector<u32>{0x002B3400, 0x002B3900, 0x002BAB70}));
     g_release_index = 1;
     u32 p = mem(128), rect = mem(16);
     st<u32>(ctx(), rect + 8, 16);

@@ -1,0 +1,316 @@
+// The battle support classes: the pad history and button assignment of the pad controllers and
+// the move categories, the battle registry list, and the release settings and small look-ups.
+// Their records and the functions the folder's files call across it and beyond it. European
+// addresses, but for the Japanese variants of the release settings.
+#pragma once
+#include "guest/battle_commands/battle_state.h"
+#include "guest/game_sound/game_sound.h"
+#include "guest/frame_core/frame_core.h"
+#include "guest/release_layout.h"
+#include "runtime/guest.h"
+
+namespace guest {
+
+// ---- Pad history and button assignment ------------------------------------------------------
+namespace PadHistory {
+constexpr Field<u16, 0> port;
+constexpr u32 ring = 4;  // PadHistoryRing
+constexpr Field<u32, 16> vtable;
+constexpr u32 size = 20;
+constexpr u32 length = 80;
+constexpr u32 vt_history = 0x004DA188;
+}  // namespace PadHistory
+
+// Two records of nine u16 masks, one per battle action, for ports 0 and 1.
+inline constexpr u32 button_assignment = 0x00524FB0;
+inline constexpr u32 button_assignment_record = 18;
+inline constexpr u32 button_actions = 9;
+inline constexpr u32 move_category_table = 0x004A9350;  // 35 case addresses
+inline constexpr u32 move_category_codes = 35;
+
+// The pad state of the frame core.
+GUEST_DECLARE_EU(func_0013E0E0);  // port record
+GUEST_DECLARE_EU(func_0013E100);  // port record
+GUEST_DECLARE_EU(func_0013E2C0);  // ring append
+GUEST_DECLARE_EU(func_0013E360);  // ring set-up
+GUEST_DECLARE_EU(func_0013E3F0);  // ring release
+GUEST_DECLARE_EU(func_0013E420);  // ring construction
+GUEST_DECLARE_EU(func_0013E910);  // or into pressed
+GUEST_DECLARE_EU(func_0013E950);  // or into held
+
+// The options record's per-port controller entries: eight s32 action words per port.
+GUEST_DECLARE_EU(func_002C52F0);  // action word of a button slot
+
+// ---- Battle registry list -------------------------------------------------------------------
+namespace BattleRegistryList {
+constexpr Field<u32, 12> vtable;
+constexpr Field<f32, 20> scale;
+constexpr Field<u16, 68> count;
+constexpr Field<u32, 72> argument;
+constexpr u32 size = 76;
+constexpr u32 vt_base = 0x004C8AC0;
+constexpr u32 vt_view = 0x004C8AE0;
+constexpr u32 vt_registry = 0x004CA730;
+constexpr u32 vt_list = 0x004DA1A0;
+}  // namespace BattleRegistryList
+
+inline constexpr u32 battle_registry_ranges = 0x004A9748;  // two id range indices
+inline constexpr u32 battle_registry_types = 0x004BCA40;
+
+GUEST_DECLARE_EU(func_00170080);  // view part reset
+GUEST_DECLARE_EU(func_00172440);  // ids in a range
+GUEST_DECLARE_EU(func_00170010);  // add a range's handler
+GUEST_DECLARE_EU(func_0016F410);  // create by id
+GUEST_DECLARE_EU(func_0016F380);  // broadcast
+GUEST_DECLARE_EU(func_0016F6B0);  // look-up by id
+GUEST_DECLARE_EU(func_0016FE30);  // registry set-up
+GUEST_DECLARE_EU(func_0016FA10);  // create the missing types of a list
+GUEST_DECLARE_EU(func_0023C4F0);
+
+// ---- Stage collision ------------------------------------------------------------------------
+namespace BattleStage {
+constexpr u32 node = 64;
+constexpr u32 root = 224;
+constexpr Field<u16, 288> cell_columns;
+constexpr Field<u16, 290> cell_rows;
+constexpr Field<u32, 300> cells;
+constexpr Field<u32, 304> grid_owner;  // the object whose word +8 is the collision grid
+constexpr Field<u16, 328> part_count;
+constexpr Field<u32, 332> part_records;  // 112 bytes each
+constexpr Field<u32, 336> part_drawables;
+constexpr Field<u16, 352> attachment_count;
+constexpr Field<u32, 356> attachment_records;  // 112 bytes each
+constexpr Field<u32, 360> attachment_nodes;
+constexpr Field<u16, 464> kind;  // the stage number; 29 none
+constexpr Field<u32, 468> parts;
+constexpr Field<f32, 472> sound_timer;
+constexpr Field<u8, 476> frame_flag;
+constexpr u32 size = 480;
+constexpr u16 no_stage = 29;
+// The five table words of each class level: +56, +20, +36, +208, +240.
+constexpr u32 table_offsets[5] = {56, 20, 36, 208, 240};
+constexpr u32 vt_stage[5] = {0x004DA1D0, 0x004DA1D8, 0x004DA1E4, 0x004DA220, 0x004DA238};
+constexpr u32 vt_scene[5] = {0x004DB880, 0x004DB888, 0x004DB894, 0x004DB8D0, 0x004DB8E8};
+constexpr u32 vt_scene_base[5] = {0x004C9E10, 0x004C9E18, 0x004C9E24, 0x004C9E60, 0x004C9E78};
+}  // namespace BattleStage
+
+namespace StagePartRecord {
+constexpr u32 translation = 48;
+constexpr Field<u16, 96> parent;
+constexpr Field<u16, 98> flags;
+constexpr u32 size = 112;
+}  // namespace StagePartRecord
+
+namespace StageAttachment {
+constexpr u32 name = 64;
+constexpr u32 size = 112;
+}  // namespace StageAttachment
+
+namespace StagePart {
+constexpr Field<u16, 0> state;
+constexpr Field<u16, 2> flags;  // 4: flag 4; mask 6: flag 2 or 4
+constexpr Field<u32, 4> owner;
+constexpr Field<u32, 8> child;
+constexpr Field<u32, 12> parent;
+constexpr Field<u16, 16> index;
+constexpr Field<u16, 18> attachment;
+constexpr Field<u16, 20> partner_of;
+constexpr Field<u32, 196> vtable;
+constexpr u32 size = 208;
+constexpr u32 vt_part = 0x004DA2A8;
+}  // namespace StagePart
+
+namespace CollisionFace {
+constexpr u32 normal = 48;
+constexpr Field<u32, 60> normal_w;
+constexpr Field<u32, 64> flags;  // bits 0-3 kind A, 4-7 kind B, 0x10000 ground, 0x20000 push-out
+constexpr Field<u16, 68> group;
+constexpr Field<u16, 70> state;  // bit 0: the tests skip the face
+constexpr u32 copy_size = 84;
+constexpr u32 size = 96;
+constexpr u32 ground = 0x10000;
+constexpr u32 push_out = 0x20000;
+}  // namespace CollisionFace
+
+namespace CollisionGrid {
+constexpr Field<f32, 0> cell_size;
+constexpr Field<f32, 4> origin_x;
+constexpr Field<f32, 8> origin_z;
+}  // namespace CollisionGrid
+
+namespace FaceList {
+constexpr Field<u16, 0> count;
+constexpr Field<u32, 4> faces;
+}  // namespace FaceList
+
+namespace SweepContacts {
+constexpr Field<u8, 0> kind_counts;
+constexpr u32 kind_a = 1;
+constexpr u32 kind_b = 7;
+constexpr Field<u8, 21> group_a2;
+constexpr Field<u8, 22> group_a5;
+constexpr u32 push = 32;
+constexpr Field<u16, 48> a4_count;
+constexpr u32 a4_point = 64;
+}  // namespace SweepContacts
+
+GUEST_DECLARE_EU(func_001688A0);  // column and row of a position
+GUEST_DECLARE_EU(func_00164400);  // cell of a column and row
+GUEST_DECLARE_EU(func_0014A6D0);  // an object's word +8
+GUEST_DECLARE_EU(func_00148990);  // sphere against a face
+GUEST_DECLARE_EU(func_00148F90);  // segment against a face
+GUEST_DECLARE_EU(func_00149470);  // Vector4 copy
+GUEST_DECLARE_EU(func_0019F550);  // Vector4 difference
+GUEST_DECLARE_EU(func_002ACFD0);  // Vector4 times a factor
+GUEST_DECLARE_EU(func_002AD2E0);  // dot product
+GUEST_DECLARE_EU(func_002AD340);  // length
+GUEST_DECLARE_EU(func_002AD410);  // normalise
+GUEST_DECLARE_EU(func_0023CF20);
+GUEST_DECLARE_EU(func_0023D2E0);
+GUEST_DECLARE_EU(func_0023D320);
+GUEST_DECLARE_EU(func_0023D720);
+GUEST_DECLARE_EU(func_0023DA00);
+GUEST_DECLARE_EU(func_0023DD40);
+GUEST_DECLARE_EU(func_00123E98);  // abort; abs at +0x18
+
+// The stage object's neighbours.
+GUEST_DECLARE_EU(func_002BA2D0);  // scene-object base constructor
+GUEST_DECLARE_EU(func_002BA220);  // start the preset's package
+GUEST_DECLARE_EU(func_002B9EA0);  // the base's list set-up
+GUEST_DECLARE_EU(func_00164630);  // the marker text test
+GUEST_DECLARE_EU(func_001644A0);  // per-frame pass over the grid's cells
+GUEST_DECLARE_EU(func_00307070);  // StagePart constructor
+GUEST_DECLARE_EU(func_00306F20);  // StagePart set-up
+GUEST_DECLARE_EU(func_00306F00);  // parent link
+GUEST_DECLARE_EU(func_00306F10);  // child link
+GUEST_DECLARE_EU(func_00306E20);  // end of the child chain
+GUEST_DECLARE_EU(func_00305E20);  // flag 4
+GUEST_DECLARE_EU(func_00305E30);  // flag 2 or 4
+GUEST_DECLARE_EU(func_003065B0);  // the drawable's current matrix
+GUEST_DECLARE_EU(func_00306D50);  // the part's step
+GUEST_DECLARE(func_00100530);  // array allocation
+GUEST_DECLARE(func_00102580);  // array construction
+GUEST_DECLARE(func_001022C0);  // array destruction
+GUEST_DECLARE_EU(func_002409D0);  // Node destructor
+GUEST_DECLARE_EU(func_00139F30);  // Task destructor
+GUEST_DECLARE_EU(func_0023CA80);
+GUEST_DECLARE_EU(func_0023CAA0);
+GUEST_DECLARE_EU(func_0023EB50);
+GUEST_DECLARE_EU(func_0023F1D0);
+
+// The stage's frame update.
+namespace BattleStageTarget {
+constexpr Field<u16, 372> pointed;
+constexpr Field<u32, 376> vector;
+constexpr u32 target = 448;
+}  // namespace BattleStageTarget
+inline constexpr u32 stage_target_defaults = 0x004FFC70;  // gp-0x7B00: x, y, z
+GUEST_DECLARE_EU(func_00306090);  // a part's frame step
+GUEST_DECLARE_EU(func_00194460);  // MT19937
+GUEST_DECLARE_EU(func_002B9420);  // the base's update
+GUEST_DECLARE_EU(func_00163DF0);  // the layout solver
+GUEST_DECLARE_EU(func_002B9C90);
+GUEST_DECLARE_EU(func_002B9BB0);
+GUEST_DECLARE_EU(func_002B9B00);
+GUEST_DECLARE_EU(func_002AC180);  // Matrix4 from sixteen floats
+GUEST_DECLARE_EU(func_002A1E20);  // world dirty, downwards
+
+// Part hits, face groups and cells.
+inline constexpr u32 stage_kind_vectors = 0x004B7020;  // 16 bytes per stage kind
+GUEST_DECLARE_EU(func_00306620);  // knock a part down
+GUEST_DECLARE_EU(func_00305D90);  // a value to a part's drawable and attachment
+GUEST_DECLARE_EU(func_00164390);  // the grid's size
+GUEST_DECLARE_EU(func_002ACE80);  // Vector4 times Matrix4
+GUEST_DECLARE_EU(func_001EE950);  // positioned sound effect
+GUEST_DECLARE_EU(func_0016C1F0);  // cell ready question
+GUEST_DECLARE_EU(func_0016C130);  // advance a cell's package
+GUEST_DECLARE_EU(func_0016BE90);  // hand a cell a value
+GUEST_DECLARE_EU(func_0023E830);
+
+// Placement tables, by stage number.
+inline constexpr u32 stage_point_pairs = 0x004B4750;  // 144 bytes per stage
+inline constexpr u32 stage_centres = 0x004B57A0;      // 24 bytes per stage
+inline constexpr u32 stage_start_distance = 0x004B7788;
+inline constexpr u32 stage_pair_yaw = 0x004FFC68;   // gp-31496
+inline constexpr u32 stage_point_yaw = 0x004FFC6C;  // gp-31492
+GUEST_DECLARE_EU(func_00147BE0);  // orientation from two points and an up vector
+GUEST_DECLARE_EU(func_00147BD0);  // a matrix's translation row
+GUEST_DECLARE_EU(func_00147BA0);  // (0, 0, 0, 1)
+GUEST_DECLARE_EU(func_0013AEA0);  // identity
+GUEST_DECLARE_EU(func_0013AE00);  // rotation about y
+GUEST_DECLARE_EU(func_002ABB90);  // Matrix4 product
+GUEST_DECLARE_EU(func_002AC130);  // identity
+
+// ---- Slide show ---------------------------------------------------------------------------
+namespace SlideShowTask {
+constexpr Field<u16, 0> step;
+constexpr Field<u32, 60> flags;  // bit 0: skipping forbidden
+constexpr Field<u32, 64> frames;
+constexpr Field<u32, 68> sprites;
+constexpr Field<u32, 72> script;
+constexpr u32 element = 80;
+constexpr Field<u32, 92> root;
+constexpr Field<f32, 464> timer;
+constexpr Field<s32, 468> channel;
+constexpr u32 size = 480;
+constexpr u32 vt_task = 0x004DA2C0;
+constexpr u32 vt_items = 0x004DA2C8;
+constexpr u32 vt_links = 0x004DA2D4;
+}  // namespace SlideShowTask
+
+namespace SlideFrameSet {
+constexpr Field<u32, 8> vtable;
+constexpr Field<u32, 16> owner;
+constexpr Field<u32, 24> pictures;  // 8-byte record: word +0 the SpriteFrame table
+constexpr u32 size = 28;
+constexpr u32 vt_set = 0x004DA310;
+}  // namespace SlideFrameSet
+
+inline constexpr u32 slide_script_variant0 = 0x003E92F0;  // variant_index 0
+inline constexpr u32 slide_script_other = 0x003E93F0;
+inline constexpr u32 slide_commands = 0x004A9870;
+inline constexpr u32 slide_skips = 0x004A98A0;
+inline constexpr u32 slide_end_word = 10;
+
+GUEST_DECLARE_EU(func_0014E400);  // picture element constructor
+GUEST_DECLARE_EU(func_0014E280);  // picture element destructor
+GUEST_DECLARE_EU(func_0014E7A0);  // element depth
+GUEST_DECLARE_EU(func_0014E900);  // normal alpha blending
+GUEST_DECLARE_EU(func_0014CEA0);  // 2D element destructor
+GUEST_DECLARE_EU(func_00162D00);  // colour red
+GUEST_DECLARE_EU(func_00162CF0);  // green
+GUEST_DECLARE_EU(func_00162CE0);  // blue
+GUEST_DECLARE_EU(func_00162CD0);  // alpha
+GUEST_DECLARE_EU(func_00178800);  // ScreenFade constructor
+GUEST_DECLARE_EU(func_00178760);  // its 2D element
+GUEST_DECLARE_EU(func_0030D290);  // sprite-control reset
+GUEST_DECLARE_EU(func_0030D1B0);  // sprite-control step
+GUEST_DECLARE_EU(func_0030CCB0);  // sprite-control timed mode
+GUEST_DECLARE_EU(func_0030D170);  // sprite-control end
+GUEST_DECLARE_EU(func_0030D140);  // sprite-control done question
+GUEST_DECLARE_EU(func_00321210);  // BaseObject constructor
+GUEST_DECLARE_EU(func_003217E0);  // resource slots
+GUEST_DECLARE_EU(func_00321630);  // a file into a slot
+GUEST_DECLARE_EU(func_00310300);  // the 8-byte picture record
+GUEST_DECLARE_EU(func_00139590);  // the SystemObject
+GUEST_DECLARE_EU(func_0013E020);  // pressed buttons
+GUEST_DECLARE_EU(func_001B8300);  // stream channel update
+GUEST_DECLARE_EU(func_001B76E0);  // play a file on a free channel
+GUEST_DECLARE_EU(func_001B8110);  // channel busy
+GUEST_DECLARE_EU(func_001B7530);  // channel volume
+GUEST_DECLARE_EU(func_001B84F0);  // channel start
+GUEST_DECLARE_EU(func_001B72D0);  // a channel free
+GUEST_DECLARE_EU(func_0023FCB0);
+GUEST_DECLARE_EU(func_0023FD60);
+GUEST_DECLARE_EU(func_0023FC40);
+inline constexpr u32 stream_channel_count = 0x004FF994;  // gp-32220
+
+// ---- Release settings -----------------------------------------------------------------------
+inline constexpr DataAddr release_setting{0x005000E0};  // gp-30352
+inline constexpr DataAddr variant_index{0x005000E4};    // gp-30348
+inline constexpr u32 name_texts = 0x004A9830;           // 48-byte records
+
+GUEST_DECLARE(func_00100670);  // game heap allocation
+GUEST_DECLARE(func_001004B0);  // game heap release
+
+}  // namespace guest

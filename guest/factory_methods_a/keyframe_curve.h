@@ -1,0 +1,28 @@
+// KeyframeCurve: the 80-byte move-to-target record of the keyframe curves (the fields the
+// timeline tracks use; the area of the factory-class methods owns the record).
+#pragma once
+#include "runtime/guest.h"
+
+namespace guest {
+
+namespace KeyframeCurve {
+constexpr Field<u8, 0> flags;  // bit 1: moving
+constexpr Field<u16, 2> motion;
+constexpr Field<f32, 16> x;
+constexpr Field<f32, 20> y;
+constexpr Field<f32, 24> z;
+constexpr Field<f32, 32> target_x;
+constexpr Field<f32, 36> target_y;
+constexpr Field<f32, 40> target_z;
+constexpr Field<f32, 48> elapsed;
+constexpr Field<f32, 52> duration;
+constexpr u32 travel = 56;  // f32 per axis
+constexpr u32 size = 80;
+}  // namespace KeyframeCurve
+
+GUEST_DECLARE_EU(func_001F1A80);  // initialisation
+GUEST_DECLARE_EU(func_001F1A30);  // destructor
+GUEST_DECLARE_EU(func_001F1AB0);  // step by a time
+GUEST_DECLARE_EU(func_001F1E00);  // reset
+
+}  // namespace guest
