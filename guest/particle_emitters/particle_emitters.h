@@ -1,0 +1,263 @@
+// The particle emitters: the trail, sprite and cluster parts of the game's effect objects, the
+// occlusion glow and the duel script task. Records and what the files of this area share.
+#pragma once
+#include "guest/common_object_core/object_protocol.h"
+#include "guest/particle_elements/particle_elements.h"
+#include "runtime/guest.h"
+
+namespace guest {
+
+// ---- Records --------------------------------------------------------------------------------
+
+// The trail emitter on the NodeDrawable layout: one TrailElement following an anchor node.
+namespace ParticleEmitter {
+constexpr u32 root = 144;   // RootObject part, its table at +160
+constexpr Field<u32, 160> vtable_root;
+constexpr u32 leaf = 176;   // leaf Node: local matrix at +176, world matrix at +240
+constexpr u32 local_matrix = 176;
+constexpr u32 world_matrix = 240;
+constexpr Field<u32, 616> render_owner;
+constexpr Field<u32, 624> anchor;
+constexpr Field<u32, 628> element;
+constexpr Field<f32, 632> elapsed;
+constexpr Field<u16, 636> points;
+constexpr u32 head = 640;
+constexpr Field<f32, 652> head_w;
+constexpr Field<f32, 656> step_timer;
+constexpr Field<f32, 660> lifetime;
+constexpr Field<f32, 664> pull;
+constexpr u32 size = 672;
+constexpr u32 slot_start_drawable = 156, slot_setup_done = 172, slot_colour = 188;
+constexpr u32 root_slot_hidden = 32;
+}  // namespace ParticleEmitter
+
+// The ribbon that follows an anchor's path, on the same layout (its element at +628 and its
+// release are the trail emitter's).
+namespace AnchorTrailEmitter {
+constexpr Field<u32, 624> anchor;
+constexpr Field<u32, 628> element;
+constexpr Field<f32, 632> step_timer;
+constexpr Field<u16, 636> points;
+}  // namespace AnchorTrailEmitter
+
+// The anchor trail smoothed through a key path fitted to a short history of anchor positions.
+namespace SplineTrailEmitter {
+constexpr u32 path = 640;  // BezierKeyPath
+constexpr Field<u32, 660> history;
+constexpr Field<s32, 664> capacity;
+constexpr Field<s32, 668> count;
+constexpr Field<s32, 672> samples;
+constexpr Field<u8, 676> new_key;
+}  // namespace SplineTrailEmitter
+
+// The ribbon that winds out along a conical helix and then eats itself from its tail, with a
+// sprite on its tip.
+namespace HelixTrailEmitter {
+constexpr Field<u32, 624> trail;
+constexpr Field<u32, 628> sprite;
+constexpr Field<f32, 632> timer;
+constexpr Field<u16, 636> word636;
+constexpr Field<u16, 638> step;
+constexpr u32 points = 193;
+constexpr u32 grown = 192, done = 382;
+}  // namespace HelixTrailEmitter
+
+namespace HeadSpriteElement {
+constexpr u32 size = 496;
+constexpr u32 vt = 0x004CDE00, vt_second = 0x004CDE28;
+constexpr u32 slot_destroy = 24, slot_init = 60, slot_place = 68, slot_size = 72, slot_texels = 76;
+}  // namespace HeadSpriteElement
+
+// Twenty ray elements that start half a time unit apart and fade over 20 time units each.
+namespace StaggeredFlareEmitter {
+constexpr Field<u32, 688> elements;
+constexpr u32 timers = 692;
+constexpr Field<f32, 772> scale;
+constexpr u32 count = 20, element_size = 544;
+constexpr u32 element_ctor = 0x0018FA90, element_dtor = 0x00193FF0;
+constexpr u32 slot_init = 60, slot_leave = 64, slot_values = 72, slot_angle = 76, slot_frame = 84, slot_colour = 88;
+}  // namespace StaggeredFlareEmitter
+
+// The trail element's own tables and the fields its builders touch (the ribbon's layout).
+namespace TrailElementClass {
+constexpr u32 size = 240;
+constexpr u32 vt = 0x004CDE70, vt_second = 0x004CDE98;
+constexpr u32 vt_base = 0x004CCC10, vt_base_second = 0x004CCC38;
+constexpr Field<f32, 216> half_width;
+constexpr u32 slot_destroy = 24;
+}  // namespace TrailElementClass
+
+// A Node's world matrix (its row 3 the translation).
+namespace NodeWorld {
+constexpr u32 matrix = 64;
+constexpr u32 translation = 112;
+}  // namespace NodeWorld
+
+// The sprite-quad emitter on the DrawableBase layout: a pool of 32-byte records mirrored into the
+// quads of one MeshStream.
+namespace EmitterManager {
+constexpr Field<u32, 616> render_owner;
+constexpr Field<u32, 624> records;
+constexpr Field<u32, 628> stream;
+constexpr Field<f32, 632> timer;
+constexpr Field<f32, 636> interval;
+constexpr Field<f32, 640> size;
+constexpr Field<f32, 644> rise;
+constexpr Field<u16, 648> count;
+constexpr Field<u16, 650> cursor;
+constexpr Field<u8, 652> spawning;
+constexpr u32 vt = 0x004CF120;
+}  // namespace EmitterManager
+
+namespace ParticleRecord {
+constexpr u32 position = 0;
+constexpr Field<f32, 4> y;
+constexpr Field<f32, 16> lifetime;
+constexpr Field<f32, 20> age;
+constexpr Field<u8, 24> active;
+constexpr u32 size = 32;
+}  // namespace ParticleRecord
+
+// The mesh stream of the sprite emitters: its double-buffered block of quads.
+namespace SpriteStream {
+constexpr u32 size = 144;
+constexpr u32 block = 112;
+constexpr u32 slot_setup = 12, slot_destroy = 24;
+constexpr u32 setup_value = 88;
+}  // namespace SpriteStream
+
+// The two subclasses of the sprite-quad emitter: a ring and an arc-shaped burst.
+namespace RingEmitterManager {
+constexpr Field<f32, 656> elapsed;
+constexpr Field<f32, 660> value660;
+constexpr Field<f32, 664> radius;
+constexpr u32 origin = 672;
+constexpr u32 vt = 0x004CEFA0, vt_arc = 0x004CF060;
+}  // namespace RingEmitterManager
+
+// ---- Shared helpers -------------------------------------------------------------------------
+
+// An allocation a later step uses without a test: a failure ends through the fatal dump.
+KV_INLINE u32 pe_alloc_checked(GuestContext* ctx, GuestFunction allocate, u32 bytes, u32 ra, const char* who) {
+    u32 block = call(ctx, allocate, ra, bytes);
+    if (KV_UNLIKELY(block == 0)) fatal(ctx, "%s: the game heap has no block of %u bytes", who, bytes);
+    return block;
+}
+
+// Builds a TrailElement of n points in a 240-byte block: the ribbon constructor, then the trail's
+// tables and an empty point list.
+void trail_element_build(GuestContext* ctx, u32 element, u32 n, u32 ra);
+
+// The NodeDrawable placement of the trail emitters: the identity with row 3 taken from the
+// anchor's world translation, into the leaf node's local matrix, which is marked dirty.
+void emitter_follow_anchor(GuestContext* ctx, u32 object, u32 anchor, u32 ra);
+
+// The set-up the trail emitters share: the drawable reset, the element built, textured, coloured
+// and linked into the render list, then the emitter's slot +172.
+struct TrailSetUp {
+    u32 object, points, rect, colour;
+    f32 width;
+    GuestFunction texture;
+    const char* who;
+};
+void trail_emitter_set_up(GuestContext* ctx, const TrailSetUp& a, u32 ra);
+
+// Takes 2.0 off the step timer at `timer` until it is below 2.0.
+void emitter_timer_wrap(GuestContext* ctx, u32 timer);
+
+// The sprite-quad emitter's restart, and the record step over the whole pool (the answer
+// `finished`, cleared by any record still alive).
+void sprite_emitter_restart(GuestContext* ctx, u32 obj, u32 a1, u32 a2, u32 ra);
+// The burst spawn loop: records scattered in a cube of the sprite size around the origin vector
+// at `origin` (0: around the emitter), until the cursor has passed over the whole pool.
+void sprite_emitter_burst(GuestContext* ctx, u32 obj, u32 origin, u32 ra);
+u32 sprite_emitter_step_all(GuestContext* ctx, u32 obj, f32 dt, f32 size, u32 finished, u32 ra);
+
+// ---- Functions of this area ----------------------------------------------------------------
+
+GUEST_DECLARE_EU(func_001CE100);  // ParticleEmitter set-up
+GUEST_DECLARE_EU(func_001CDA90);  // start with a random head
+GUEST_DECLARE_EU(func_001CE060);  // start with the head at the origin
+GUEST_DECLARE_EU(func_001CDD20);  // update
+GUEST_DECLARE_EU(func_001CD640);  // tethered update
+GUEST_DECLARE_EU(func_001D2B40);  // AnchorTrailEmitter set-up
+GUEST_DECLARE_EU(func_001D2AB0);  // start
+GUEST_DECLARE_EU(func_001D29B0);  // update
+GUEST_DECLARE_EU(func_001D28B0);  // draw step
+GUEST_DECLARE_EU(func_001D27D0);  // SplineTrailEmitter set-up
+GUEST_DECLARE_EU(func_001D2630);  // start
+GUEST_DECLARE_EU(func_001D23A0);  // update
+GUEST_DECLARE_EU(func_001D1FE0);  // draw step
+GUEST_DECLARE_EU(func_001D26B0);  // release
+GUEST_DECLARE_EU(func_001D3690);  // HelixTrailEmitter set-up
+GUEST_DECLARE_EU(func_001D3510);  // start
+GUEST_DECLARE_EU(func_001D2F60);  // update
+GUEST_DECLARE_EU(func_001D2EB0);  // draw step
+GUEST_DECLARE_EU(func_001D3590);  // release
+GUEST_DECLARE_EU(func_001D2C90);  // tip position
+GUEST_DECLARE_EU(func_001D3620);  // HeadSpriteElement destructor
+GUEST_DECLARE_EU(func_001D5140);  // StaggeredFlareEmitter set-up
+GUEST_DECLARE_EU(func_001D4FC0);  // restart
+GUEST_DECLARE_EU(func_001D4E60);  // update
+GUEST_DECLARE_EU(func_001D50A0);  // release
+GUEST_DECLARE_EU(func_001D1C30);  // MotionFacingPart update
+GUEST_DECLARE_EU(func_001D1F50);  // start
+GUEST_DECLARE_EU(func_001CDC80);  // draw step
+GUEST_DECLARE_EU(func_001D2AE0);  // release
+GUEST_DECLARE_EU(func_001D2730);  // TrailElement destructor
+GUEST_DECLARE_EU(func_001D4C80);  // EmitterManager init
+GUEST_DECLARE_EU(func_001D4B20);  // restart
+GUEST_DECLARE_EU(func_001D45A0);  // update
+GUEST_DECLARE_EU(func_001D48C0);  // record step
+GUEST_DECLARE_EU(func_001D4C00);  // release
+GUEST_DECLARE_EU(func_001D4E30);  // ParticleRecord constructor
+GUEST_DECLARE_EU(func_001D4060);  // RingEmitterManager init
+GUEST_DECLARE_EU(func_001D3F60);  // ring restart
+GUEST_DECLARE_EU(func_001D3CF0);  // ring update
+GUEST_DECLARE_EU(func_001D44A0);  // arc-burst restart
+GUEST_DECLARE_EU(func_001D40F0);  // arc-burst update
+
+// ---- Functions of other areas ---------------------------------------------------------------
+
+GUEST_DECLARE(func_00100670);     // game heap allocation
+GUEST_DECLARE(func_00100300);     // heap placement option
+GUEST_DECLARE_EU(func_0018D950);  // ribbon (ParticleElement) constructor
+GUEST_DECLARE2(func_0018C420, 0x0018C420, 0x0018D360);  // strip layout
+GUEST_DECLARE_EU(func_0018D010);  // texel rectangle
+GUEST_DECLARE_EU(func_0018D2A0);  // texel rectangle, second form
+GUEST_DECLARE_EU(func_002AD410);  // normalise
+GUEST_DECLARE_EU(func_002ACFD0);  // scale
+GUEST_DECLARE_EU(func_002AD0F0);  // add
+GUEST_DECLARE_EU(func_002AC130);  // identity
+GUEST_DECLARE_EU(func_0018CDA0);  // element colour
+GUEST_DECLARE2(func_0018C3C0, 0x0018C3C0, 0x0018D300);  // set the head point
+GUEST_DECLARE2(func_0018C2D0, 0x0018C2D0, 0x0018D210);  // commit the head point
+GUEST_DECLARE2(func_0018C3E0, 0x0018C3E0, 0x0018D320);  // empty the point list
+GUEST_DECLARE_EU(func_0018D7A0);  // free the point buffer
+GUEST_DECLARE2(func_0018B840, 0x0018B840, 0x0018C780);  // rebuild the strip
+GUEST_DECLARE_EU(func_00191BC0);  // ParticleElement base destructor
+GUEST_DECLARE_EU(func_00194460);  // random generator
+GUEST_DECLARE_EU(func_002A27F0);  // render list attach
+GUEST_DECLARE_EU(func_002A27A0);  // render list detach
+GUEST_DECLARE_EU(func_002A1E20);  // node marked dirty
+GUEST_DECLARE_EU(func_0013AEA0);  // static identity
+GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
+GUEST_DECLARE_EU(func_00164B80);  // matrix row 3
+GUEST_DECLARE_EU(func_001ED930);  // NodeDrawable reset
+GUEST_DECLARE_EU(func_001ED6F0);  // drawable start
+GUEST_DECLARE_EU(func_001ED570);  // NodeDrawable draw pass
+GUEST_DECLARE_EU(func_001ED910);  // clear the render-list words
+GUEST_DECLARE_EU(func_001EBF90);  // DrawableBase reset
+GUEST_DECLARE_EU(func_001EBD20);  // DrawableBase start
+GUEST_DECLARE_EU(func_001EBF50);  // DrawableBase colour detach
+GUEST_DECLARE(func_00100530);     // game heap array allocation
+GUEST_DECLARE(func_00100430);     // array release
+GUEST_DECLARE(func_00102580);     // array construction
+GUEST_DECLARE_EU(func_002B84E0);  // sprite MeshStream constructor
+GUEST_DECLARE_EU(func_002B8BB0);  // block: centre
+GUEST_DECLARE_EU(func_002B88F0);  // block: corner offsets
+GUEST_DECLARE_EU(func_002B8820);  // block: texture rectangle
+GUEST_DECLARE_EU(func_002B8A90);  // block: colour bytes
+GUEST_DECLARE_EU(func_002B8730);  // block: draw flag
+
+}  // namespace guest

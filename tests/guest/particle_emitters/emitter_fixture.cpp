@@ -1,0 +1,41 @@
+#include "tests/guest/particle_emitters/emitter_test.h"
+
+extern const GuestTableSet g_emitters_guest_tables;
+
+namespace emitter_test {
+
+const GuestTableSet& EmitterTest::tables() { return g_emitters_guest_tables; }
+
+void EmitterTest::SetUp() {
+    FakeAreaTest::SetUp();
+    random_.clear();
+    random_next_ = 0;
+    on(k_random, [this](GuestContext*) { return random_next_ < random_.size() ? random_[random_next_++] : 0u; });
+}
+
+void EmitterTest::random_values(std::vector<u32> v) {
+    random_ = std::move(v);
+    random_next_ = 0;
+}
+
+std::vector<u32> EmitterTest::faked() {
+    return {0x00100670, 0x00100530, 0x00100300, 0x001004B0, 0x00100430, k_random,
+            0x0018D950, 0x0018C420, 0x0018D010, 0x0018CDA0, 0x0018C3C0, 0x0018C2D0, 0x0018C3E0, 0x0018D7A0,
+            0x0018B840, 0x00191BC0, 0x002A27F0, 0x002A27A0, 0x002A1E20, 0x0013AEA0, 0x0013ADA0, 0x00164B80,
+            0x001ED930, 0x001ED6F0, 0x001ED570, 0x001ED910, 0x002AD410, 0x002ACFD0, 0x002AD0F0, 0x002AC130, 0x0018D2A0,
+            // The duel script task's neighbours.
+            0x0013A040, 0x0013A470, 0x00139AB0, 0x00139F30, 0x00139590, 0x00321910, 0x003217E0, 0x00321630,
+            0x00321440, 0x00321A60, 0x00321680, 0x00157630, 0x001569F0, 0x0022C610, 0x0022C3F0, 0x0022BE40,
+            0x0022B8A0, 0x0022C190, 0x0022BF30, 0x0022BD20, 0x0022BB60, 0x0022BED0, 0x0022BE50, 0x003136A0,
+            0x00313680, 0x00313460, 0x001B5E20, 0x0017BFE0, 0x0035C810,
+            // The sprite emitters' drawables and mesh streams.
+            0x001EBF90, 0x001EBD20, 0x001EBF50, 0x00102580, 0x002B84E0, 0x002B8BB0, 0x002B88F0, 0x002B8820,
+            0x002B8A90, 0x002B8730,
+            // The key paths.
+            0x0014A1A0, 0x0014A250, 0x0014A030, 0x0014A0E0, 0x0014A0F0, 0x0014A040, 0x00149C50,
+            // The helix trail's elements.
+            0x0018D550, 0x001918C0, 0x00191820, 0x0018B420, 0x002ACE80, 0x001022C0,
+            0x001EB7B0, 0x001EB8E0, 0x002AD2E0, 0x00147530, 0x00147860, 0x0013AE00, 0x002ABB90};
+}
+
+}  // namespace emitter_test
