@@ -8,7 +8,7 @@ namespace guest {
 void drawable_base_destroy_body(GuestContext* ctx, u32 o, u32 ra) {
     object_body(ctx, o, RenderStateObject::vtable.offset, RenderStateObject::slot_body, ra);
     call(ctx, func_002B27C0, ra, o + DrawableBase::colour, -1);
-    call(ctx, func_002A28D0, ra, o + DrawableBase::list_item, 0u);
+    call(ctx, func_002A28D0, ra, o + DrawableBase::draw_record, 0u);
     call(ctx, func_002B7AC0, ra, o + DrawableBase::render_node, 0u);
     render_state_object_destroy(ctx, o, ra);
 }
@@ -20,7 +20,7 @@ GUEST_FUNCTION_EU(0x001843C0, 0x160, func_001843C0) {
         u32 o = reg(ctx, S1);
         st<u32>(ctx, o + 160, reg(ctx, V0));
         st<u32>(ctx, o + 320, reg(ctx, V1) + 4936);
-        st<u32>(ctx, o + 496, DrawableBase::vt + 0x88);
+        st<u32>(ctx, o + 496, DrawableBase::vt[0] + 0x88);
         drawable_base_destroy_body(ctx, o, self);
         object_free_by_flags(ctx, o, reg(ctx, S0), self);
         ret(ctx, o);
@@ -29,7 +29,7 @@ GUEST_FUNCTION_EU(0x001843C0, 0x160, func_001843C0) {
     }
     u32 o = arg<0>(ctx), flags = arg<1>(ctx);
     if (o != 0) {
-        drawable_layout_store(ctx, o, DrawableBase::vt);
+        drawable_layout_store(ctx, o, DrawableBase::vt[0]);
         drawable_base_destroy_body(ctx, o, self);
         object_free_by_flags(ctx, o, flags, self);
     }

@@ -32,7 +32,7 @@ constexpr u32 effect_4CEA30 = 0x004CEA30, effect_4CE960 = 0x004CE960, effect_4CE
 void part_classes_effect_4cea30(GuestContext* ctx, u32 o, u32 ra) {
     drawable_layout_store(ctx, o, effect_4CEA30);
     object_body(ctx, o, RenderStateObject::vtable.offset, RenderStateObject::slot_body, ra);
-    drawable_layout_store(ctx, o, DrawableBase::vt);
+    drawable_layout_store(ctx, o, DrawableBase::vt[0]);
     drawable_base_destroy_body(ctx, o, ra);
 }
 
@@ -93,7 +93,7 @@ GUEST_FUNCTION_EU(0x001881A0, 0x1C0, func_001881A0) {
     if (o != 0) {
         drawable_layout_store(ctx, o, part_4D01A0.v);
         object_body(ctx, o, RenderStateObject::vtable.offset, RenderStateObject::slot_body, self);
-        drawable_layout_store(ctx, o, DrawableBase::vt);
+        drawable_layout_store(ctx, o, DrawableBase::vt[0]);
         drawable_base_destroy_body(ctx, o, self);
         object_free_by_flags(ctx, o, flags, self);
     }

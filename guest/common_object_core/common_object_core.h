@@ -6,6 +6,7 @@
 // European table only: no Part gives these functions a Japanese address.
 #pragma once
 #include "guest/common_object_core/object_protocol.h"
+#include "guest/drawables/drawable_base.h"
 #include "guest/element2d/element_list.h"
 #include "guest/engine/math_records.h"
 #include "guest/engine/node.h"
@@ -184,13 +185,6 @@ constexpr u32 placement = 624;
 constexpr u32 size = 688;
 constexpr u32 vt = 0x004D1850;
 }  // namespace PlacedNodeDrawable
-namespace DrawableBase {
-constexpr u32 render_node = 176;
-constexpr u32 list_item = 496;
-constexpr u32 colour = 544;
-constexpr u32 size = 624;
-constexpr u32 vt = 0x004D12E0;
-}  // namespace DrawableBase
 inline constexpr u32 k_node_layout_words[5] = {8, 104, 160, 320, 336};
 inline constexpr u32 k_node_layout_deltas[5] = {0, 0x14, 0x28, 0x68, 0x80};
 inline constexpr u32 k_drawable_layout_words[5] = {8, 104, 160, 320, 496};

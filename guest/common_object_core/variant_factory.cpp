@@ -70,8 +70,8 @@ void variant_factory_build(GuestContext* ctx, u32 selector, u32 obj, s32 entry_i
     case 3:
         render_state_object_build(ctx, obj, ra);
         call(ctx, func_002B7B40, ra, obj + DrawableBase::render_node, 1u);
-        call(ctx, func_002A2950, ra, obj + DrawableBase::list_item, 0u);
-        drawable_layout_store(ctx, obj, DrawableBase::vt);
+        call(ctx, func_002A2950, ra, obj + DrawableBase::draw_record, 0u);
+        drawable_layout_store(ctx, obj, DrawableBase::vt[0]);
         call(ctx, func_002B2810, ra, obj + DrawableBase::colour);
         for (u32 w = 608; w <= 620; w += 4) st<u32>(ctx, obj + w, 0);  // no poll: four words
         break;
