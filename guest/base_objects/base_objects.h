@@ -3,6 +3,7 @@
 // of the folder and the functions of other areas its files call.
 #pragma once
 #include "guest/base_objects/gauge_record.h"
+#include "guest/text_archive/text_archive.h"
 #include "guest/release_layout.h"
 #include "runtime/guest.h"
 
@@ -37,13 +38,6 @@ constexpr u32 record_size = 20;
 constexpr u32 records = 24;
 constexpr u32 block_size = 16 + record_size * records;
 }  // namespace ResourceSlotTable
-
-// The archive file's virtual slots through +16.
-namespace ArchiveFile {
-constexpr u32 vtable = 16;
-constexpr u32 size_of = 20;
-constexpr u32 slot_delete = 8, slot_open = 12, slot_read = 20, slot_busy = 24, slot_close = 28, slot_size = 32;
-}  // namespace ArchiveFile
 
 // Shared by the table and the lists: the record of a slot (0 for one outside the table), the
 // completion of a finished read, the poll of every record and the release of one reference.

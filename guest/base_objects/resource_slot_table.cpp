@@ -17,9 +17,9 @@ u32 slot_table_record(GuestContext* ctx, s32 slot) {
 }
 
 void slot_table_complete(GuestContext* ctx, u32 record, u32 self) {
-    vcall(ctx, ResourceSlotTable::loader.get(ctx, record), ArchiveFile::vtable, ArchiveFile::slot_close, self);
+    vcall(ctx, ResourceSlotTable::loader.get(ctx, record), ArchiveFile::vtable.offset, ArchiveFile::slot_close, self);
     u32 loader = ResourceSlotTable::loader.get(ctx, record);
-    if (loader != 0) vcall(ctx, loader, ArchiveFile::vtable, ArchiveFile::slot_delete, self, 1u);
+    if (loader != 0) vcall(ctx, loader, ArchiveFile::vtable.offset, ArchiveFile::slot_delete, self, 1u);
     ResourceSlotTable::loader.set(ctx, record, 0);
 }
 
@@ -27,7 +27,7 @@ void slot_table_complete(GuestContext* ctx, u32 record, u32 self) {
 bool slot_table_poll_record(GuestContext* ctx, u32 record, u32 self) {
     u32 loader = ResourceSlotTable::loader.get(ctx, record);
     if (loader == 0) return false;
-    if (vcall(ctx, loader, ArchiveFile::vtable, ArchiveFile::slot_busy, self) != 0) return true;
+    if (vcall(ctx, loader, ArchiveFile::vtable.offset, ArchiveFile::slot_poll, self) != 0) return true;
     slot_table_complete(ctx, record, self);
     return false;
 }
@@ -50,7 +50,7 @@ void slot_table_release(GuestContext* ctx, s32 slot, u32 self) {
     ResourceSlotTable::refs.set(ctx, r, refs);
     if (refs > 0) return;
     u32 loader = ResourceSlotTable::loader.get(ctx, r);
-    if (loader != 0) vcall(ctx, loader, ArchiveFile::vtable, ArchiveFile::slot_delete, self, 1u);
+    if (loader != 0) vcall(ctx, loader, ArchiveFile::vtable.offset, ArchiveFile::slot_delete, self, 1u);
     ResourceSlotTable::loader.set(ctx, r, 0);
     ResourceSlotTable::file.set(ctx, r, 0);
     ResourceSlotTable::user.set(ctx, r, 0);
@@ -140,11 +140,11 @@ GUEST_FUNCTION_EU(0x00321D50, 0x150, func_00321D50) {
                                    ArchiveFile::size_of);
     call(ctx, func_00157630, self, loader);
     ResourceSlotTable::loader.set(ctx, r, loader);
-    vcall(ctx, loader, ArchiveFile::vtable, ArchiveFile::slot_open, self, file);
-    u32 size = vcall(ctx, loader, ArchiveFile::vtable, ArchiveFile::slot_size, self);
+    vcall(ctx, loader, ArchiveFile::vtable.offset, ArchiveFile::slot_open_by_name, self, file);
+    u32 size = vcall(ctx, loader, ArchiveFile::vtable.offset, ArchiveFile::slot_size, self);
     u32 data = call(ctx, option == 0 ? func_00100530 : func_00100320, self, size);
     ResourceSlotTable::data.set(ctx, r, base_objects_need(ctx, data, "func_00321D50", size));
-    vcall(ctx, loader, ArchiveFile::vtable, ArchiveFile::slot_read, self, data, 0u, 0u);
+    vcall(ctx, loader, ArchiveFile::vtable.offset, ArchiveFile::slot_read, self, data, 0u, 0u);
     slot_table_poll_record(ctx, r, self);
 }
 

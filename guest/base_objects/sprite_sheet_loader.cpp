@@ -33,7 +33,7 @@ GUEST_FUNCTION_EU(0x00320CF0, 0x340, func_00320CF0) {
         if (ResourceSlotTable::refs.get(ctx, r) > 0) data = ResourceSlotTable::data.get(ctx, r);
     }
     call(ctx, func_00157630, self, view);
-    st<u32>(ctx, view + ArchiveFile::vtable, SpriteSheetLoader::vt_package);
+    st<u32>(ctx, view + ArchiveFile::vtable.offset, SpriteSheetLoader::vt_package);
     call(ctx, func_001569F0, self, view, data);
     SpriteSheetLoader::package.set(ctx, l, view);
     call(ctx, func_0030FF60, self, SpriteSheetLoader::sprites.get(ctx, l), view, SpriteSheetLoader::packets.get(ctx, l), 0u);
@@ -44,7 +44,7 @@ GUEST_FUNCTION_EU(0x00321030, 0x1E0, func_00321030) {
     u32 l = arg<0>(ctx);
     slot_index_list_release(ctx, l + SpriteSheetLoader::list, self);
     u32 view = SpriteSheetLoader::package.get(ctx, l);
-    if (view != 0) vcall(ctx, view, ArchiveFile::vtable, ArchiveFile::slot_delete, self, 1u);
+    if (view != 0) vcall(ctx, view, ArchiveFile::vtable.offset, ArchiveFile::slot_delete, self, 1u);
     SpriteSheetLoader::package.set(ctx, l, 0);
     u32 sprites = SpriteSheetLoader::sprites.get(ctx, l);
     if (sprites != 0) {
