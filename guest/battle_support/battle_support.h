@@ -4,6 +4,7 @@
 // addresses, but for the Japanese variants of the release settings.
 #pragma once
 #include "guest/battle_commands/battle_state.h"
+#include "guest/battle_support/stage_part.h"
 #include "guest/game_sound/game_sound.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/release_layout.h"
@@ -105,20 +106,6 @@ namespace StageAttachment {
 constexpr u32 name = 64;
 constexpr u32 size = 112;
 }  // namespace StageAttachment
-
-namespace StagePart {
-constexpr Field<u16, 0> state;
-constexpr Field<u16, 2> flags;  // 4: flag 4; mask 6: flag 2 or 4
-constexpr Field<u32, 4> owner;
-constexpr Field<u32, 8> child;
-constexpr Field<u32, 12> parent;
-constexpr Field<u16, 16> index;
-constexpr Field<u16, 18> attachment;
-constexpr Field<u16, 20> partner_of;
-constexpr Field<u32, 196> vtable;
-constexpr u32 size = 208;
-constexpr u32 vt_part = 0x004DA2A8;
-}  // namespace StagePart
 
 namespace CollisionFace {
 constexpr u32 normal = 48;

@@ -13,7 +13,7 @@ constexpr u32 flight_push_y = 0x004FFE74, flight_spin_y = 0x004FFE78, flight_spi
 constexpr u32 flight_node = 288;
 
 u32 flight_element(GuestContext* ctx, u32 part) {
-    return ld<u32>(ctx, LayoutOwner::first_objects.get(ctx, StagePart::owner.get(ctx, part)) + 4 * StagePart::element.get(ctx, part));
+    return ld<u32>(ctx, LayoutOwner::first_objects.get(ctx, StagePart::owner.get(ctx, part)) + 4 * StagePart::index.get(ctx, part));
 }
 f32 flight_random(GuestContext* ctx, u32 self) { return fdiv((f32)call(ctx, func_00194460, self), 4294967296.0f); }
 void flight_copy_matrix(GuestContext* ctx, u32 to, u32 from) {
@@ -35,7 +35,7 @@ void flight_turn(GuestContext* ctx, u32 m, f32 angle, GuestFunction turn, u32 sc
 void flight_show(GuestContext* ctx, u32 part, u32 element_arg, u32 self) {
     u32 owner = StagePart::owner.get(ctx, part);
     vcall(ctx, flight_element(ctx, part), 276, 108, self, element_arg);
-    u16 c = StagePart::companion.get(ctx, part);
+    u16 c = StagePart::attachment.get(ctx, part);
     if (c != StagePart::no_index) vcall(ctx, ld<u32>(ctx, LayoutOwner::third_objects.get(ctx, owner) + 4 * c), 144, 92, self, 1u);
 }
 void flight_stop_effect(GuestContext* ctx, u32 part, u32 self) {
@@ -182,8 +182,8 @@ GUEST_FUNCTION_EU(0x00306620, 0x730, func_00306620) {
                                 ld<u32>(ctx, bs + 660), 0u);
                 StagePart::effect.set(ctx, part, made);
             }
-            call(ctx, func_0023E830, self, StagePart::owner.get(ctx, part), (u32)StagePart::element.get(ctx, part), 1u);
-            u16 c = StagePart::companion.get(ctx, part);
+            call(ctx, func_0023E830, self, StagePart::owner.get(ctx, part), (u32)StagePart::index.get(ctx, part), 1u);
+            u16 c = StagePart::attachment.get(ctx, part);
             if (c != StagePart::no_index)
                 vcall(ctx, ld<u32>(ctx, LayoutOwner::third_objects.get(ctx, StagePart::owner.get(ctx, part)) + 4 * c), 144, 92,
                       self, 1u);

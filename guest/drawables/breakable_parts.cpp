@@ -9,7 +9,7 @@ namespace {
 
 // The part's element through its owner's first list, and the element's local matrix.
 u32 breakable_element(GuestContext* ctx, u32 part) {
-    return ld<u32>(ctx, LayoutOwner::first_objects.get(ctx, StagePart::owner.get(ctx, part)) + 4 * StagePart::element.get(ctx, part));
+    return ld<u32>(ctx, LayoutOwner::first_objects.get(ctx, StagePart::owner.get(ctx, part)) + 4 * StagePart::index.get(ctx, part));
 }
 constexpr u32 breakable_node = 288;
 
@@ -30,7 +30,7 @@ GUEST_FUNCTION_EU(0x00305D90, 0x90, func_00305D90) {
     u32 part = arg<0>(ctx), to_element = arg<1>(ctx), to_companion = arg<2>(ctx);
     if (StagePart::owner.get(ctx, part) == 0) return;
     vcall(ctx, breakable_element(ctx, part), 276, 108, self, to_element);
-    u16 c = StagePart::companion.get(ctx, part);
+    u16 c = StagePart::attachment.get(ctx, part);
     if (c == StagePart::no_index) return;
     u32 companion = ld<u32>(ctx, LayoutOwner::third_objects.get(ctx, StagePart::owner.get(ctx, part)) + 4 * c);
     vcall(ctx, companion, 144, 92, self, to_companion);
@@ -51,7 +51,7 @@ GUEST_FUNCTION_EU(0x00306D50, 0xD0, func_00306D50) {
     u32 owner = StagePart::owner.get(ctx, part);
     if (owner == 0) return;
     vcall(ctx, breakable_element(ctx, part), 276, 108, self, 0u);
-    u16 c = StagePart::companion.get(ctx, part);
+    u16 c = StagePart::attachment.get(ctx, part);
     if (c == StagePart::no_index) return;
     vcall(ctx, ld<u32>(ctx, LayoutOwner::third_objects.get(ctx, owner) + 4 * c), 144, 92, self, 0u);
 }
@@ -74,11 +74,11 @@ GUEST_FUNCTION_EU(0x00306F20, 0x150, func_00306F20) {
     u32 part = arg<0>(ctx), owner = arg<1>(ctx);
     u16 index = (u16)arg<2>(ctx);
     StagePart::owner.set(ctx, part, owner);
-    StagePart::element.set(ctx, part, index);
+    StagePart::index.set(ctx, part, index);
     call(ctx, func_003065B0, self, part + StagePart::initial, part);
     StagePart::effect.set(ctx, part, 0);
-    StagePart::companion.set(ctx, part, StagePart::no_index);
-    StagePart::second.set(ctx, part, StagePart::no_index);
+    StagePart::attachment.set(ctx, part, StagePart::no_index);
+    StagePart::partner_of.set(ctx, part, StagePart::no_index);
     Frame f(ctx, 0x10);
     drawables_copy_vec(ctx, f.at(0), part + StagePart::initial + 48);
     if ((call(ctx, func_0023D570, self, owner, f.at(0), part + StagePart::ground) & 0xFF) == 0)
@@ -91,14 +91,14 @@ GUEST_FUNCTION_EU(0x00306F20, 0x150, func_00306F20) {
 
 GUEST_FUNCTION_EU(0x00307070, 0xB0, func_00307070) {
     u32 part = arg<0>(ctx);
-    StagePart::vtable.set(ctx, part, StagePart::vt);
+    StagePart::vtable.set(ctx, part, StagePart::vt_part);
     StagePart::state.set(ctx, part, 0);
     StagePart::flags.set(ctx, part, 0);
     StagePart::owner.set(ctx, part, 0);
     StagePart::child.set(ctx, part, 0);
     StagePart::parent.set(ctx, part, 0);
-    StagePart::companion.set(ctx, part, StagePart::no_index);
-    StagePart::second.set(ctx, part, StagePart::no_index);
+    StagePart::attachment.set(ctx, part, StagePart::no_index);
+    StagePart::partner_of.set(ctx, part, StagePart::no_index);
     call(ctx, func_002AC130, self, part + StagePart::initial);
     drawables_set_vec(ctx, part + StagePart::ground, 0.0f, 0.0f, 0.0f, 1.0f);
     StagePart::effect.set(ctx, part, 0);

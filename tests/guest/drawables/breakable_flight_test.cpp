@@ -82,8 +82,8 @@ protected:
         for (u32 i = 0; i < 3; ++i) {
             u32 p = part(i);
             StagePart::owner.set(ctx(), p, owner);
-            StagePart::element.set(ctx(), p, (u16)i);
-            StagePart::companion.set(ctx(), p, StagePart::no_index);
+            StagePart::index.set(ctx(), p, (u16)i);
+            StagePart::attachment.set(ctx(), p, StagePart::no_index);
             StagePart::state.set(ctx(), p, 1);
         }
         hit = mem(16);
@@ -106,7 +106,7 @@ TEST_F(FlightTest, BreakLoosensTheChainUpToTheRoot) {
     StagePart::flags.set(ctx(), part(2), 0x4);
     StagePart::parent.set(ctx(), part(0), part(1));
     StagePart::parent.set(ctx(), part(1), part(2));
-    StagePart::companion.set(ctx(), part(0), 0);
+    StagePart::attachment.set(ctx(), part(0), 0);
     g_made = 0x5000;
     run(0x00306620, part(0), hit);
     EXPECT_EQ(StagePart::state.get(ctx(), part(0)), 2);

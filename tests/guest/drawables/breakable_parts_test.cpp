@@ -111,7 +111,7 @@ TEST_F(BreakableTest, ChainsRestoreFlagsAndElementCalls) {
     EXPECT_EQ(ld_f(ctx(), elem[1] + 288 + 60), 25.0f);
     EXPECT_EQ(StagePart::state.get(ctx(), p), 1);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"dirty " + hx(elem[1] + 288), "elem108 " + hx(elem[1]) + " 0"}));
-    StagePart::companion.set(ctx(), p, 1);
+    StagePart::attachment.set(ctx(), p, 1);
     g_calls.clear();
     run(0x00306D50, p);
     EXPECT_EQ(g_calls.back(), "comp " + hx(comp) + " 0");
