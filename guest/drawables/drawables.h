@@ -2,6 +2,7 @@
 // and the functions of other areas its files call (European addresses only).
 #pragma once
 #include "guest/drawables/drawable_base.h"
+#include "guest/element2d/render_packet_record.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -267,10 +268,6 @@ constexpr u32 vector = 704;
 constexpr u32 size_of = 720;
 constexpr u32 vt[5] = {0x004DBE70, 0x004DBE84, 0x004DBE98, 0x004DBED8, 0x004DBEF8};
 }  // namespace ObjectEmitterDrawable
-namespace RenderPacketRecord {
-constexpr u32 vtable = 28;
-constexpr u32 size_of = 32;
-}  // namespace RenderPacketRecord
 
 GUEST_DECLARE_EU(func_003041B0);  // EmitterObject constructor
 GUEST_DECLARE_EU(func_00304110);  // attach

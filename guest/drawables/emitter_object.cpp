@@ -39,7 +39,7 @@ void emitter_object_construct(GuestContext* ctx, u32 o, u32 self) {
 
 void emitter_object_release(GuestContext* ctx, u32 o, u32 self) {
     u32 rec = EmitterObject::packets.get(ctx, o);
-    if (rec != 0) vcall(ctx, rec, RenderPacketRecord::vtable, 8, self, 1u);
+    if (rec != 0) vcall(ctx, rec, RenderPacketRecord::vtable.offset, 8, self, 1u);
     EmitterObject::packets.set(ctx, o, 0);
     u32 e = EmitterObject::emitter.get(ctx, o);
     if (e != 0) vcall(ctx, e, 8, DrawableBase::slot_delete, self, 1u);
