@@ -74,7 +74,7 @@ GUEST_FUNCTION_EU(0x0022D730, 0x7D8, func_0022D730) {
     st_f(ctx, p + 12, 1.0f);
     call(ctx, func_0014E770, self, element, p);
     timeline_sprite_quad(ctx, self, t);
-    u32 colours = ld<u32>(ctx, t + SpriteElement::colours);
+    u32 colours = ld<u32>(ctx, t + SpriteTrackElement::colours);
     for (u32 k = 0; k < 4; ++k) {
         poll(ctx);
         call(ctx, func_00162CD0, self, colours + 16 * k, fmul(o, ld_f(ctx, t + 160 + 80 * k)));
@@ -98,7 +98,7 @@ GUEST_FUNCTION_EU(0x0022D730, 0x7D8, func_0022D730) {
         vt = vb;
         vb = x;
     }
-    u32 uv = ld<u32>(ctx, t + SpriteElement::texcoords);
+    u32 uv = ld<u32>(ctx, t + SpriteTrackElement::texcoords);
     const f32 coords[8] = {ul, vt, ul, vb, ur, vt, ur, vb};
     for (u32 i = 0; i < 8; ++i) st_f(ctx, uv + 4 * i, coords[i]);  // no poll: four corners
     for (u32 k = 0; k < 4; ++k) {

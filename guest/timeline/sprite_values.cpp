@@ -55,7 +55,7 @@ void sprite_size_source(GuestContext* ctx, u32 self, u32 t, u32 picture) {
 }  // namespace
 
 void timeline_sprite_quad(GuestContext* ctx, u32 self, u32 t) {
-    u32 v = ld<u32>(ctx, t + SpriteElement::vertices);
+    u32 v = ld<u32>(ctx, t + SpriteTrackElement::vertices);
     for (u32 corner = 0; corner < 4; ++corner) {
         poll(ctx);
         f32 h = sprite_own_f(ctx, self, t, 104), py = sprite_own_f(ctx, self, t, 220);
@@ -71,10 +71,10 @@ GUEST_FUNCTION_EU(0x0022C7D0, 0x644, func_0022C7D0) {
     if ((TimelineSpriteTrack::picture_flags.get(ctx, t) & 1) == 0) {
         call(ctx, func_0014F0A0, self, t + TimelineSpriteTrack::image, picture, ld<u32>(ctx, record + 4), -1, 0u);
         call(ctx, func_0014C3D0, self, element, 4u);
-        st<u32>(ctx, t + SpriteElement::texture, t + TimelineSpriteTrack::image);
-        for (u32 i = 0; i < ld<u16>(ctx, t + SpriteElement::items); ++i) {
+        st<u32>(ctx, t + SpriteTrackElement::texture, t + TimelineSpriteTrack::image);
+        for (u32 i = 0; i < ld<u16>(ctx, t + SpriteTrackElement::items); ++i) {
             poll(ctx);
-            call(ctx, func_00162CD0, self, ld<u32>(ctx, t + SpriteElement::colours) + 16 * i, 1.0f);
+            call(ctx, func_00162CD0, self, ld<u32>(ctx, t + SpriteTrackElement::colours) + 16 * i, 1.0f);
         }
         for (u32 g = 0; g < 3; ++g) {
             poll(ctx);
@@ -101,7 +101,7 @@ GUEST_FUNCTION_EU(0x0022C7D0, 0x644, func_0022C7D0) {
 GUEST_FUNCTION_EU(0x0022D570, 0x1C0, func_0022D570) {
     u32 t = arg<0>(ctx), picture = arg<1>(ctx);
     s32 w = ld<u16>(ctx, picture + 36), h = ld<u16>(ctx, picture + 38);
-    u32 uv = ld<u32>(ctx, t + SpriteElement::texcoords);
+    u32 uv = ld<u32>(ctx, t + SpriteTrackElement::texcoords);
     const s32 coords[8] = {0, 0, 0, h - 1, w - 1, 0, w - 1, h - 1};
     for (u32 i = 0; i < 8; ++i) st_f(ctx, uv + 4 * i, cvt_s_w(coords[i]));  // no poll: four corners
     call(ctx, func_0022CF50, self, t, cvt_s_w(w));
@@ -279,9 +279,9 @@ GUEST_FUNCTION_EU(0x0022C6D0, 0x4C, func_0022C6D0) {
 
 GUEST_FUNCTION_EU(0x0022C720, 0x1C, func_0022C720) { call(ctx, func_0014BBB0, self, arg<0>(ctx) + TimelineSpriteTrack::element); }
 
-GUEST_FUNCTION_EU(0x00230850, 0x8, func_00230850) { ret_f(ctx, ld_f(ctx, arg<0>(ctx) + SpriteElement::x)); }
-GUEST_FUNCTION_EU(0x00230840, 0x8, func_00230840) { ret_f(ctx, ld_f(ctx, arg<0>(ctx) + SpriteElement::y)); }
-GUEST_FUNCTION_EU(0x00230830, 0x8, func_00230830) { ret_f(ctx, ld_f(ctx, arg<0>(ctx) + SpriteElement::z)); }
+GUEST_FUNCTION_EU(0x00230850, 0x8, func_00230850) { ret_f(ctx, ld_f(ctx, arg<0>(ctx) + SpriteTrackElement::x)); }
+GUEST_FUNCTION_EU(0x00230840, 0x8, func_00230840) { ret_f(ctx, ld_f(ctx, arg<0>(ctx) + SpriteTrackElement::y)); }
+GUEST_FUNCTION_EU(0x00230830, 0x8, func_00230830) { ret_f(ctx, ld_f(ctx, arg<0>(ctx) + SpriteTrackElement::z)); }
 GUEST_FUNCTION_EU(0x00230870, 0x8, func_00230870) { ret(ctx, 1); }
 GUEST_FUNCTION_EU(0x00230860, 0x8, func_00230860) {}
 

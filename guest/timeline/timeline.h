@@ -3,6 +3,9 @@
 // runner methods and the entry thunks of the classes' virtual bases. Records and the functions the
 // folder's files call across it and beyond it. European addresses (the thunks have both).
 #pragma once
+#include "guest/element2d/element_2d.h"
+#include "guest/element2d/strip_element.h"
+#include "guest/element2d/textured_strip_element.h"
 #include "guest/factory_methods_a/keyframe_curve.h"
 #include "runtime/guest.h"
 
@@ -112,14 +115,16 @@ constexpr u32 root = 2384;
 constexpr u32 size = 2416;
 }  // namespace TimelineSpriteTrack
 
-namespace SpriteElement {  // the 2D element base of a sprite track, from the track's start
-constexpr u32 vertices = 2144 + 160;
-constexpr u32 colours = 2144 + 164;
-constexpr u32 items = 2144 + 168;  // u16
-constexpr u32 texture = 2144 + 188;
-constexpr u32 texcoords = 2144 + 192;
-constexpr u32 x = 2176, y = 2180, z = 2184;
-}  // namespace SpriteElement
+// The sprite track's textured strip element, its fields as offsets from the track's start.
+namespace SpriteTrackElement {
+constexpr u32 at = TimelineSpriteTrack::element;
+constexpr u32 vertices = at + StripElement::offsets.offset;
+constexpr u32 colours = at + StripElement::colours.offset;
+constexpr u32 items = at + StripElement::count.offset;  // u16
+constexpr u32 texture = at + TexturedStripElement::texture.offset;
+constexpr u32 texcoords = at + TexturedStripElement::coords.offset;
+constexpr u32 x = at + Element2D::x.offset, y = at + Element2D::y.offset, z = at + Element2D::depth.offset;
+}  // namespace SpriteTrackElement
 
 GUEST_DECLARE_EU(func_0014F0A0);  // TextureImage takes a picture
 GUEST_DECLARE_EU(func_0014EFD0);  // TextureImage takes a new image

@@ -48,9 +48,9 @@ protected:
         t = mem(TimelineSpriteTrack::size);
         TimelineTrack::vtable.set(ctx(), t, class_table(k_sprite_class));
         st<u32>(ctx(), t + 2152, class_table(k_other));
-        st<u32>(ctx(), t + SpriteElement::vertices, mem(32));
-        st<u32>(ctx(), t + SpriteElement::texcoords, mem(32));
-        st<u32>(ctx(), t + SpriteElement::colours, mem(64));
+        st<u32>(ctx(), t + SpriteTrackElement::vertices, mem(32));
+        st<u32>(ctx(), t + SpriteTrackElement::texcoords, mem(32));
+        st<u32>(ctx(), t + SpriteTrackElement::colours, mem(64));
         root = mem(32);
         TimelineSpriteTrack::element_root.set(ctx(), t, root);
     }
@@ -77,12 +77,12 @@ TEST_F(Sprite, SourceRectangleRoundTripAndTheFirstPicture) {
     st<u16>(ctx(), picture + 38, 32);
     g_calls.clear();
     run(ctx(), func_0022C7D0, t, picture, record);
-    EXPECT_EQ(floats(ld<u32>(ctx(), t + SpriteElement::texcoords), 8), (std::vector<f32>{0, 0, 0, 31, 63, 0, 63, 31}));
+    EXPECT_EQ(floats(ld<u32>(ctx(), t + SpriteTrackElement::texcoords), 8), (std::vector<f32>{0, 0, 0, 31, 63, 0, 63, 31}));
     run(ctx(), func_0022D120, out, t);
     EXPECT_EQ(floats(out, 4), (std::vector<f32>{0, 0, 64, 32}));
     EXPECT_EQ(TimelineSpriteTrack::picture_flags.get(ctx(), t) & 1, 1);
     EXPECT_EQ(count_of(0x0014F0A0), 1u);
-    EXPECT_EQ(ld<u32>(ctx(), t + SpriteElement::texture), t + 628);
+    EXPECT_EQ(ld<u32>(ctx(), t + SpriteTrackElement::texture), t + 628);
     // A second picture keeps the element and replaces the image.
     run(ctx(), func_0022C7D0, t, picture, record);
     EXPECT_EQ(count_of(0x0014F0A0), 1u);
@@ -148,7 +148,7 @@ TEST_F(Sprite, DrawPreparationOfATrackWithoutParent) {
     EXPECT_EQ(floats(t + 2144 + 32, 3), (std::vector<f32>{5, 6, 7}));
     EXPECT_EQ(ld_f(c, t + 2320), 2.0f);
     EXPECT_EQ(ld_f(c, t + 2316), 0.0f);
-    EXPECT_EQ(floats(ld<u32>(c, t + SpriteElement::texcoords), 8), (std::vector<f32>{73, 20, 73, 51, 10, 20, 10, 51}));
+    EXPECT_EQ(floats(ld<u32>(c, t + SpriteTrackElement::texcoords), 8), (std::vector<f32>{73, 20, 73, 51, 10, 20, 10, 51}));
     auto red = calls_to(0x00162D00);
     ASSERT_EQ(red.size(), 4u);
     EXPECT_EQ(red[0].f[0], 0.25f);
