@@ -102,8 +102,6 @@ inline constexpr u32 rs_drawable_root_table = 0x004DB770;
 inline constexpr u32 rs_drawable_node_table = 0x004DB794;
 inline constexpr u32 rs_drawable_blend_table = 0x004DB7B4;
 inline constexpr u32 rs_drawable_test_table = 0x004DB7C8;
-inline constexpr u32 rs_engine_base_table = 0x004DADA0;
-inline constexpr u32 rs_chain_link_table = 0x004CAE00;
 
 // Hardware registers these classes read.
 inline constexpr u32 k_timer0_count = 0x10000000;
