@@ -25,6 +25,8 @@ GUEST_FUNCTION_EU(0x00173610, 0x150, func_00173610) {
     u32 src = arg<0>(ctx), dst = arg<1>(ctx);
     s32 n = arg<2, s32>(ctx);
     call(ctx, memset, self, cmps_window, 0u, cmps_window_clear);
+    // The window is the scratchpad's: reached through its host bytes, as the slow path would.
+    u8* window = guest_host_ptr(cmps_window, 4096);
     u32 r = cmps_window_start;
     u32 flags = 0;
     while (n > 0) {
@@ -34,7 +36,7 @@ GUEST_FUNCTION_EU(0x00173610, 0x150, func_00173610) {
         if (flags & 1) {
             u8 v = ld<u8>(ctx, src++);
             st<u8>(ctx, dst++, v);
-            st<u8>(ctx, cmps_window + r, v);
+            window[r] = v;
             r = (r + 1) & 0xFFF;
             --n;
             continue;
@@ -46,9 +48,9 @@ GUEST_FUNCTION_EU(0x00173610, 0x150, func_00173610) {
         for (u32 k = 0; k <= len; ++k) {
             poll(ctx);
             if (n <= 0) return;
-            u8 v = ld<u8>(ctx, cmps_window + ((i + k) & 0xFFF));
+            u8 v = window[(i + k) & 0xFFF];
             st<u8>(ctx, dst++, v);
-            st<u8>(ctx, cmps_window + r, v);
+            window[r] = v;
             r = (r + 1) & 0xFFF;
             --n;
         }
