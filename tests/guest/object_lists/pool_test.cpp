@@ -21,6 +21,7 @@ GUEST_DECLARE_EU(func_00171FD0);
 GUEST_DECLARE_EU(func_00171CF0);
 GUEST_DECLARE_EU(func_00171A40);
 GUEST_DECLARE_EU(func_00171710);
+GUEST_DECLARE_EU(func_00171A30);
 }  // namespace guest
 
 namespace {
@@ -349,6 +350,70 @@ TEST_F(Pool, StartLoadsAtOnceOrStepByStepAndTeardownUndoesIt) {
     CategoryPool::step.set(ctx(), pool, 7);
     run(ctx(), func_00171CF0, pool);
     EXPECT_EQ(calls_to(0x00139AB0).back().a[0], pool);
+}
+
+}  // namespace
+
+namespace guest {
+GUEST_DECLARE_JP(func_0016FEF0);
+}  // namespace guest
+
+namespace {
+
+using namespace guest;
+using namespace fc_test;
+
+class PoolJp : public FrameCoreTest {
+protected:
+    void SetUp() override {
+        FrameCoreTest::SetUp();
+        use_japanese();
+        for (u32 a : {0x001509B0u, 0x00150830u, 0x0014F4A0u, 0x0014F220u}) fake(a, recording_fake);
+    }
+};
+
+TEST_F(PoolJp, AttachStepsEightyBytesAndKeepsTheFlagOnlyForPicturesThatFitTheCanvas) {
+    u32 pool = mem(CategoryPool::size), support = mem(32), canvas = mem(16), buffers = mem(16);
+    CategoryPool::texture_support.set(ctx(), pool, support);
+    st<u32>(ctx(), support, canvas);
+    st<u32>(ctx(), canvas + 8, 256);
+    st<u32>(ctx(), canvas + 12, 256);
+    CategoryPool::pictures.set(ctx(), pool, 3);
+    CategoryPool::buffers.set(ctx(), pool, buffers);
+    CategoryPool::textures.set(ctx(), pool, 0x00A00000);
+    // Picture 0 fits (128 x 128), picture 1 is too wide (129), picture 2 was never read.
+    u32 p0 = mem(64), p1 = mem(64);
+    st<u16>(ctx(), p0 + 36, 128);
+    st<u16>(ctx(), p0 + 38, 128);
+    st<u16>(ctx(), p1 + 36, 129);
+    st<u16>(ctx(), p1 + 38, 16);
+    st<u32>(ctx(), buffers, p0);
+    st<u32>(ctx(), buffers + 4, p1);
+    u32 owner_vt = 0x00005A00;
+    class_slots(owner_vt, 9);
+    st<u32>(ctx(), 0x0052A878 + 12, owner_vt);
+    run(ctx(), func_00171A40, pool, 0u, 7u, support, 0u);
+    auto built = calls_to(0x0014F4A0);
+    ASSERT_EQ(built.size(), 2u);
+    EXPECT_EQ(built[0].a[0], 0x00A00000u);
+    EXPECT_EQ(built[0].a[4], 7u);
+    EXPECT_EQ(built[1].a[0], 0x00A00050u);
+    EXPECT_EQ(built[1].a[4], 0u);
+    EXPECT_EQ(calls_to(slot_fn(9, 12)).at(0).a[0], 0x0052A878u);
+    EXPECT_EQ(CategoryPool::owns_texture_support.get(ctx(), pool), 0);
+
+    // The texture operation that the Japanese program puts in place of the empty one.
+    st<u16>(ctx(), 0x00A00000 + 52, 100);
+    st<u16>(ctx(), 0x00A00050 + 54, 128);
+    st<u16>(ctx(), 0x00A000A0 + 52, 300);
+    run(ctx(), func_00171A30, pool, 5u);
+    auto ops = calls_to(0x0014F220);
+    ASSERT_EQ(ops.size(), 3u);
+    EXPECT_EQ((std::vector<u32>{ops[0].a[1], ops[1].a[1], ops[2].a[1]}), (std::vector<u32>{5, 5, 0}));
+    EXPECT_EQ(ops[2].a[0], 0x00A000A0u);
+    EXPECT_EQ(ops[0].a[2], canvas);
+    EXPECT_EQ(ops[0].a[3], 0x00A00000u);
+    EXPECT_EQ(run(ctx(), func_0016FEF0, 0x1234u), 0u);
 }
 
 }  // namespace
