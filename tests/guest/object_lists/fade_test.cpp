@@ -23,6 +23,7 @@ GUEST_DECLARE_EU(func_00172480);
 GUEST_DECLARE_EU(func_001724F0);
 GUEST_DECLARE_EU(func_00172310);
 GUEST_DECLARE_EU(func_00173950);
+GUEST_DECLARE_EU(func_00173B60);
 GUEST_DECLARE_EU(func_00174660);
 }  // namespace guest
 
@@ -234,6 +235,13 @@ TEST_F(Fade, TheTextPairStacksItsMembersFromTheBoxCentre) {
     g_calls.clear();
     run(ctx(), func_00173950, p);
     EXPECT_EQ(count_of(0x00143100), 0u);
+
+    // A member the heap cannot supply ends the set-up through the fatal dump with its size.
+    u32 rect = mem(16), words = mem(8);
+    class_slots(0x004CA520, 8);
+    st<u32>(ctx(), p, 0x004CA520);
+    g_fail_bytes = 848;
+    EXPECT_DEATH(run(ctx(), func_00173B60, p, rect, words), "func_00173B60.*848-byte");
 }
 
 TEST_F(Fade, BoxedTextCentresAndRunsItsDeferredShow) {
