@@ -15,10 +15,8 @@ constexpr u32 factory_root_vtable_second = 172;
 constexpr u32 factory_root_slot_release_hook = 20;
 }  // namespace
 
-// The inline root sequence that begins every factory-class constructor.
-static void factory_root_construct(GuestContext* ctx, u32 o, u32 ra) {
-    call(ctx, func_00240AE0, ra, o);
-    u32 p = o + factory_root_part;
+// The draw part's constructor as it stands inline in the pool's and the factory root's.
+void object_lists_draw_part_construct(GuestContext* ctx, u32 p) {
     st<u32>(ctx, p + 12, k_draw_part_vt_base);
     st<u32>(ctx, p + 0, 0);
     st<u32>(ctx, p + 4, 0);
@@ -31,6 +29,12 @@ static void factory_root_construct(GuestContext* ctx, u32 o, u32 ra) {
     st<u32>(ctx, p + 40, 0);
     st<u32>(ctx, p + 36, 0);
     st<u8>(ctx, p + 32, 0);
+}
+
+// The inline root sequence that begins every factory-class constructor.
+static void factory_root_construct(GuestContext* ctx, u32 o, u32 ra) {
+    call(ctx, func_00240AE0, ra, o);
+    object_lists_draw_part_construct(ctx, o + factory_root_part);
     st<u32>(ctx, o + PoolObject::vtable, factory_root_vt_main);
     st<u32>(ctx, o + factory_root_vtable_second, factory_root_vt_second);
     st<u32>(ctx, o + 332, 0);

@@ -120,8 +120,9 @@ constexpr u32 slot_delete = 8, slot_init = 48, slot_body = 52, slot_package = 56
               slot_attach = 128;
 }  // namespace PoolObject
 
-// DrawPart vtables as the destructors store them.
+// DrawPart vtables as the destructors store them, and its constructor's steps.
 inline constexpr u32 k_draw_part_vt_base = 0x004C8AC0, k_draw_part_vt_class = 0x004C8AE0;
+void object_lists_draw_part_construct(GuestContext* ctx, u32 part);
 inline constexpr DataAddr k_default_draw_owner = 0x005239F8;
 
 // ---- Layout boxes (the layout library's class) --------------------------------------------------------

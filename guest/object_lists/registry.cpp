@@ -98,19 +98,7 @@ GUEST_FUNCTION2(0x00170820, 0x1B0, 0x00171430, 0x1B0, func_00170820) {
         return ret(ctx, 0);
     }
     call(ctx, func_0013A040, self, pool, CategoryPool::priority);
-    u32 part = pool + CategoryPool::draw_part;
-    st<u32>(ctx, part + 12, k_draw_part_vt_base);
-    st<u32>(ctx, part + 0, 0);
-    st<u32>(ctx, part + 4, 0);
-    st<u32>(ctx, part + 8, 0);
-    st<u32>(ctx, part + 12, k_draw_part_vt_class);
-    st<u32>(ctx, part + 16, 0);
-    st_f(ctx, part + 20, 1.0f);
-    st<u32>(ctx, part + 24, 0);
-    st<u32>(ctx, part + 28, 0);
-    st<u32>(ctx, part + 40, 0);
-    st<u32>(ctx, part + 36, 0);
-    st<u8>(ctx, part + 32, 0);
+    object_lists_draw_part_construct(ctx, pool + CategoryPool::draw_part);
     call(ctx, func_00170CD0, self, pool + CategoryPool::package);
     CategoryPool::vtable.set(ctx, pool, CategoryPool::vt_main);
     CategoryPool::vtable_items.set(ctx, pool, CategoryPool::vt_items);
