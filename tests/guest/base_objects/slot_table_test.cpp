@@ -121,6 +121,25 @@ TEST_F(SlotTable, ReleaseUserWordAndDispose) {
     EXPECT_EQ(acquire(4), 0);
 }
 
+TEST_F(SlotTable, MembersWithoutMemoryEndThroughTheFatalDump) {
+    struct Case {
+        u32 bytes;
+        const char* message;
+    };
+    // The table block, a file's loader and its buffer (file 7: 7 sectors).
+    for (const Case& k : {Case{496, "func_00322000.*496 bytes"}, Case{20, "func_00321D50.*20 bytes"},
+                          Case{7 * 0x800, "func_00321D50.*14336 bytes"}}) {
+        g_fail_bytes = k.bytes;
+        EXPECT_DEATH(
+            {
+                st<u32>(ctx(), resource_slot_table_ptr, 0);
+                run(func_00322000);
+                acquire(7);
+            },
+            k.message);
+    }
+}
+
 class SlotList : public SlotTest {
 protected:
     static constexpr u32 k_list = 0x00100000;
