@@ -121,6 +121,25 @@ TEST_F(SlotTable, ReleaseUserWordAndDispose) {
     EXPECT_EQ(acquire(4), 0);
 }
 
+TEST_F(SlotTable, SlotsOutsideTheTableAreNoSlot) {
+    acquire(4);
+    u32 table = ld<u32>(ctx(), resource_slot_table_ptr);
+    // What lies after the table looks like a record in use.
+    st<s32>(ctx(), record(24) + 4, 1);
+    st<s32>(ctx(), record(24) + 8, 9);
+    std::vector<u8> before(g_ram + table - 16, g_ram + table + 16 * 40);
+    for (s32 slot : {24, 100}) {
+        run(func_00321970, (u32)slot, 5u);
+        run(func_003219B0, (u32)slot);
+        EXPECT_EQ(run(func_00321A60, (u32)slot), 0u) << slot;
+        EXPECT_EQ(run(func_00321BE0, (u32)slot), 0u) << slot;
+        EXPECT_EQ(run(func_00321930, (u32)slot), 0u) << slot;
+        EXPECT_EQ(run(func_00321F90, (u32)slot), 0u) << slot;
+    }
+    EXPECT_EQ(std::vector<u8>(g_ram + table - 16, g_ram + table + 16 * 40), before);
+    EXPECT_EQ(refs(0), 1);
+}
+
 TEST_F(SlotTable, MembersWithoutMemoryEndThroughTheFatalDump) {
     struct Case {
         u32 bytes;
