@@ -181,6 +181,11 @@ constexpr CompactObjectBase::Level level = {0x004D0FE0, 0x004D0FF4, 0x004D1008, 
 // scene object), and the node the engine's node draw step is drawing.
 inline constexpr u32 facing_view_ptr = 0x005000D0;
 inline constexpr u32 current_draw_node_ptr = 0x005001F4;
+// A node whose world matrix was just written: copied to its render matrix, both dirty bits
+// cleared (in that order), then its subtree updated with the word w.
+inline constexpr u32 node_render_matrix = 240;
+GUEST_DECLARE_EU(func_002B7860);  // node subtree update
+void node_world_finish(GuestContext* ctx, u32 node, u32 w, u32 ra);
 // The view object the facing code reads: the current view, else the current scene object.
 u32 facing_view(GuestContext* ctx, u32 ra);
 // The words of an ElementList virtual base beyond its record: its offset word and its own tables.

@@ -27,7 +27,6 @@ GUEST_DECLARE_EU(func_00150670);  // the current scene object
 GUEST_DECLARE_EU(func_00152BB0);  // matrix member to the elements
 GUEST_DECLARE_EU(func_00152A10);  // a value to every element
 GUEST_DECLARE_EU(func_00152C10);  // texture to the elements of a slot
-GUEST_DECLARE_EU(func_002B7860);  // node subtree update
 GUEST_DECLARE_EU(func_002ABA40);  // rigid inverse
 GUEST_DECLARE_EU(func_002AD2E0);  // dot product
 GUEST_DECLARE_EU(func_00147530);  // shortest-arc quaternion
@@ -65,6 +64,13 @@ KV_INLINE void element_part_translation(GuestContext* ctx, u32 out, u32 m, u32 v
 }
 
 }  // namespace
+
+void node_world_finish(GuestContext* ctx, u32 node, u32 w, u32 ra) {
+    matrix_copy(ctx, node + node_render_matrix, node + Node::world);
+    Node::flags.set(ctx, node, Node::flags.get(ctx, node) & ~Node::flag_local_dirty);
+    Node::flags.set(ctx, node, Node::flags.get(ctx, node) & ~Node::flag_world_dirty);
+    call(ctx, func_002B7860, ra, node, node + Node::world, w);
+}
 
 // The current view object, or the current scene object when there is none.
 u32 facing_view(GuestContext* ctx, u32 ra) {
@@ -239,10 +245,7 @@ GUEST_FUNCTION_EU(0x001EB630, 0x180, func_001EB630) {
     call(ctx, func_002ABB90, self, ml, p + matrix, l);
     call(ctx, func_002ABB90, self, world, ml, s);
     matrix_copy(ctx, n + Node::world, world);
-    matrix_copy(ctx, n + 240, world);
-    Node::flags.set(ctx, n, Node::flags.get(ctx, n) & ~Node::flag_local_dirty);
-    Node::flags.set(ctx, n, Node::flags.get(ctx, n) & ~Node::flag_world_dirty);
-    call(ctx, func_002B7860, self, n, n + Node::world, w);
+    node_world_finish(ctx, n, w, self);
 }
 
 // func_001EAD20(part, parent, w): the VertexStream's world matrix turned towards the view by the
@@ -307,7 +310,7 @@ GUEST_FUNCTION_EU(0x001EAD20, 0x7E0, func_001EAD20) {
             call(ctx, func_002ABB90, self, world, t2, t);
         }
     }
-    matrix_copy(ctx, n + 240, world);
+    matrix_copy(ctx, n + node_render_matrix, world);
     Node::flags.set(ctx, n, Node::flags.get(ctx, n) & ~(Node::flag_local_dirty | Node::flag_world_dirty));
     call(ctx, func_001EB630, self, p, world, w);
 }

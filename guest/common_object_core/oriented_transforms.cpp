@@ -16,13 +16,11 @@ GUEST_DECLARE_EU(func_001DFB00);  // a matrix's translation row
 GUEST_DECLARE_EU(func_001E9970);  // Euler angles of a matrix
 GUEST_DECLARE_EU(func_002ABA40);  // rigid inverse
 GUEST_DECLARE_EU(func_002AD2E0);  // dot product
-GUEST_DECLARE_EU(func_002B7860);  // node subtree update
 
 namespace {
 
 constexpr u32 oriented_node = CommonObjectBase::vertex_stream;
 constexpr u32 oriented_world = oriented_node + Node::world;
-constexpr u32 oriented_render = oriented_node + 240;
 constexpr u32 oriented_orientation = 1344;  // of the oriented base
 constexpr u32 oriented_heading = 1408;
 constexpr f32 oriented_pi = 3.14159274f;
@@ -54,15 +52,6 @@ void oriented_translation(GuestContext* ctx, u32 out, u32 w, u32 v, u32 ra) {
     call(ctx, func_001DFB00, ra, v, w);
     call(ctx, func_001DFA10, ra, out, v);
 }
-// The world matrix into the node's copy, both dirty bits cleared, the subtree updated.
-void oriented_finish(GuestContext* ctx, u32 o, u32 w, u32 ra) {
-    matrix_copy(ctx, o + oriented_render, o + oriented_world);
-    u32 n = o + oriented_node;
-    Node::flags.set(ctx, n, Node::flags.get(ctx, n) & ~Node::flag_local_dirty);
-    Node::flags.set(ctx, n, Node::flags.get(ctx, n) & ~Node::flag_world_dirty);
-    call(ctx, func_002B7860, ra, n, o + oriented_world, w);
-}
-
 }  // namespace
 
 // func_001EC010(object, parent, w): the orientation at the node's place, turned about Y by the
@@ -85,7 +74,7 @@ GUEST_FUNCTION_EU(0x001EC010, 0x260, func_001EC010) {
         oriented_product(ctx, s, o + oriented_orientation, r, self);
         oriented_product(ctx, o + oriented_world, s, t, self);
     }
-    oriented_finish(ctx, o, w, self);
+    node_world_finish(ctx, o + oriented_node, w, self);
 }
 
 // func_001EC270(object, parent, w): pre-transform x local x parent, then by the facing mode: the
@@ -151,7 +140,7 @@ GUEST_FUNCTION_EU(0x001EC270, 0x7C0, func_001EC270) {
             oriented_product(ctx, world, or_m, t, self);
         }
     }
-    oriented_finish(ctx, o, w, self);
+    node_world_finish(ctx, o + oriented_node, w, self);
 }
 
 // func_001ECA30(object): pre-transform and orientation identity, no axis; the mode and vectors

@@ -162,13 +162,7 @@ GUEST_FUNCTION_JP(0x001E8A20, 0xE0, func_001E70F0) {
         u32 object = ObjectHolder::object.get(ctx, mode + GameMode::holders + ObjectHolder::size * i);
         if (object != 0) vcall(ctx, object, ObjectHolder::object_vtable, ObjectHolder::slot_busy, self);
     }
-    for (u32 i = 0; i < GameMode::holder_count; ++i) {
-        poll(ctx);
-        u32 holder = mode + GameMode::holders + ObjectHolder::size * i;
-        if (ObjectHolder::object.get(ctx, holder) == 0) continue;
-        object_holder_release(ctx, holder, self);
-        ObjectHolder::object.set(ctx, holder, 0);
-    }
+    object_holders_release_all(ctx, mode + GameMode::holders, GameMode::holder_count, self);
 }
 GUEST_FUNCTION_EU(0x001E7630, 0x10, func_001E7630) {}
 GUEST_FUNCTION_EU(0x001E7670, 0x10, func_001E7670) {}
