@@ -42,6 +42,11 @@ M4 rot_y(f32 a) {
     r.m[0] = std::cos(a), r.m[2] = -std::sin(a), r.m[8] = std::sin(a), r.m[10] = std::cos(a);
     return r;
 }
+M4 rot_x(f32 a) {
+    M4 r = ident();
+    r.m[5] = std::cos(a), r.m[6] = std::sin(a), r.m[9] = -std::sin(a), r.m[10] = std::cos(a);
+    return r;
+}
 M4 transpose3(M4 a) {
     M4 r = a;
     for (int i = 0; i < 3; ++i)
@@ -102,6 +107,11 @@ protected:
             put(c, arg<0>(c), t);
         });
         fake_do(0x0013AE00, [](GuestContext* c) { put(c, arg<0>(c), mul(rot_y(ld_f(c, arg<1>(c))), get(c, arg<0>(c)))); });
+    }
+    // The Euler angles' order table, for the upright facing (order 4: its yaw is the second angle).
+    void euler_orders() {
+        const u32 offsets[6] = {0x50, 0xD8, 0x160, 0x1E8, 0x270, 0x2F8};
+        for (u32 i = 0; i < 6; ++i) st<u32>(ctx(), 0x004A9040 + 4 * i, 0x001E9970 + offsets[i]);
     }
     // An object of `bytes` whose main and test tables are the test table.
     u32 object(u32 bytes) {
@@ -261,6 +271,9 @@ TEST_F(Drawing, ElementPartResetRestartAndRebind) {
 TEST_F(Drawing, FacingPartFacesTheViewByMode) {
     const M4 parent = mul(rot_z(0.7f), translation(3.0f, 4.0f, 5.0f));
     const M4 view_turn = rot_y(0.5f), before = mul(rot_z(0.2f), translation(1.0f, 1.0f, 1.0f));
+    // A view whose inverse turns by 0.3 about X and then by 0.5 about Y: upright keeps the yaw alone.
+    const M4 pitched = mul(rot_y(-0.5f), rot_x(-0.3f));
+    euler_orders();
     struct Case {
         s32 mode;
         M4 view;
@@ -269,6 +282,7 @@ TEST_F(Drawing, FacingPartFacesTheViewByMode) {
     const Case cases[] = {
         {0, ident(), translation(3.0f, 4.0f, 5.0f)},  // faces the view whatever the parent's rotation
         {0, view_turn, mul(transpose3(view_turn), translation(3.0f, 4.0f, 5.0f))},
+        {2, pitched, mul(rot_y(0.5f), translation(3.0f, 4.0f, 5.0f))},
         {1, view_turn, before},  // no facing: the world matrix as it stood
         {-1, ident(), before},
     };
@@ -622,6 +636,12 @@ TEST_F(Drawing, OrientedUpdatesKeepThePositionAndTakeTheirOrientation) {
     put(ctx(), x + 480, local);
     run(ctx(), func_001EC270, x, p, 0u);
     expect_matrix(ctx(), x + 544, mul(transpose3(view_turn), translation(2.0f, 3.0f, 0.0f)), "billboard");
+    // Upright: the yaw of the view alone.
+    euler_orders();
+    put(ctx(), ld<u32>(ctx(), 0x005000D0), mul(rot_y(-0.5f), rot_x(-0.3f)));
+    st<u32>(ctx(), x + 1508, 2);
+    run(ctx(), func_001EC270, x, p, 0u);
+    expect_matrix(ctx(), x + 544, mul(rot_y(0.5f), translation(2.0f, 3.0f, 0.0f)), "upright");
     // The reset keeps the mode and the vectors.
     st<u8>(ctx(), x + 1504, 1);
     st<u32>(ctx(), x + 1508, 2);
