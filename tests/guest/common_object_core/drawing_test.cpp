@@ -642,6 +642,26 @@ TEST_F(Drawing, OrientedUpdatesKeepThePositionAndTakeTheirOrientation) {
     st<u32>(ctx(), x + 1508, 2);
     run(ctx(), func_001EC270, x, p, 0u);
     expect_matrix(ctx(), x + 544, mul(rot_y(0.5f), translation(2.0f, 3.0f, 0.0f)), "upright");
+    // About the axis A (+1472): a negative F . n turns from -F (+1488) and then by pi about A.
+    st<u8>(ctx(), x + 1504, 1);
+    st<u32>(ctx(), x + 1508, 0);
+    put_vector(ctx(), x + 1488, 0.0f, 0.0f, 1.0f, 1.0f);
+    for (f32 dot : {-1.0f, 0.0f}) {
+        result(0x002AD2E0, f2w(dot));
+        calls.clear();
+        run(ctx(), func_001EC270, x, p, 0u);
+        auto arc = calls_to(0x00147530), pi = calls_to(0x001478B0);
+        ASSERT_EQ(arc.size(), 1u);
+        EXPECT_EQ(calls_to(0x002AD200).at(0).a[1], x + 1472);
+        if (dot < 0.0f) {
+            ASSERT_EQ(pi.size(), 1u);
+            EXPECT_EQ(pi[0].a[1], x + 1472);
+            EXPECT_EQ(ld_f(ctx(), arc[0].a[1] + 8), -1.0f);
+        } else {
+            EXPECT_TRUE(pi.empty());
+            EXPECT_EQ(arc[0].a[1], x + 1488);
+        }
+    }
     // The reset keeps the mode and the vectors.
     st<u8>(ctx(), x + 1504, 1);
     st<u32>(ctx(), x + 1508, 2);
