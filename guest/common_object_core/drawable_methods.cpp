@@ -19,6 +19,8 @@ GUEST_DECLARE_EU(func_002AAE30);  // PointerArray element
 GUEST_DECLARE_EU(func_002AB090);  // PointerArray insert
 GUEST_DECLARE_EU(func_002A3210);  // remove a node from every list of an owner
 
+// The drawable base's record names +608 `group` (the draw-list owner) and +620 `colour_record`
+// (the bound texture, its table at the texture's +60).
 namespace {
 
 constexpr u32 drawable_first_member = 484;  // the RenderNode's first bound render member
