@@ -1,0 +1,66 @@
+// The front-end flow's records: the key-track cursor, match side records, the stage flow task,
+// its stage entries and its child tasks.
+#pragma once
+#include "runtime/guest.h"
+
+namespace guest {
+
+namespace KeyTrackCursor {
+constexpr Field<u32, 0> track;
+constexpr Field<f32, 4> clock;
+constexpr Field<f32, 8> delay;
+constexpr Field<u16, 12> index;
+constexpr Field<u16, 14> count;
+constexpr Field<u16, 16> code;
+constexpr u16 no_code = 5;
+}  // namespace KeyTrackCursor
+
+namespace KeyTrack {
+constexpr Field<u32, 8> count;
+constexpr Field<u16, 14> bound;
+constexpr Field<f32, 24> delay;
+constexpr Field<u32, 28> keys;
+constexpr u32 header = 32, key_size = 8;
+}  // namespace KeyTrack
+
+namespace MatchSideRecord {
+constexpr Field<u16, 0> id;
+constexpr Field<u16, 2> flag_a;
+constexpr Field<u16, 4> flag_b;
+constexpr Field<u16, 6> flag_c;
+constexpr u32 level_factor = 48;
+constexpr u32 size_of = 52;
+}  // namespace MatchSideRecord
+
+namespace StageEntry {
+constexpr Field<u8, 0> kind;
+constexpr u32 size_of = 8;
+constexpr u32 level0_table = 0x004109D0;
+}  // namespace StageEntry
+
+namespace StageFlowTask {
+constexpr Field<u32, 20> vt_items;
+constexpr Field<u32, 36> vt_links;
+constexpr Field<u32, 56> vtable;
+constexpr u32 size_of = 220;
+constexpr u32 vt_main = 0x004DBFF0, vt_items_table = 0x004DBFF8, vt_links_table = 0x004DC004;
+}  // namespace StageFlowTask
+
+}  // namespace guest
+
+namespace guest {
+
+// The base of the stage flow's children (menu, notice, prompt): a Task owning sub-tasks and up to
+// three further objects.
+namespace StageChildTask {
+constexpr Field<u32, 60> subtasks;
+constexpr Field<s32, 64> subtask_count;
+constexpr Field<s32, 68> result;
+constexpr Field<u32, 72> owned_b;  // its vtable pointer at its +28
+constexpr Field<u32, 76> owned_c;  // its vtable pointer at its +176
+constexpr Field<u32, 80> owned_a;  // its vtable pointer at its +8
+constexpr Field<u32, 84> owns;     // bit 0: +80, bit 1: +72, bit 2: +76
+constexpr u32 vt_main = 0x004DC040, vt_items = 0x004DC048, vt_links = 0x004DC054;
+}  // namespace StageChildTask
+
+}  // namespace guest
