@@ -34,12 +34,28 @@ constexpr u32 size_of = 52;
 
 namespace StageEntry {
 constexpr Field<u8, 0> kind;
+constexpr Field<u8, 1> flags;  // bit 7: checkpoint
+constexpr Field<u16, 2> id;
+constexpr Field<u16, 6> match_word;
+constexpr u8 scene = 1, battle = 2, notice = 3, prompt = 4, ending = 5;
 constexpr u32 size_of = 8;
 constexpr u32 level0_table = 0x004109D0;
 }  // namespace StageEntry
 
 namespace StageFlowTask {
 constexpr Field<u32, 20> vt_items;
+constexpr Field<u32, 60> child;
+constexpr Field<u32, 64> battle;
+constexpr u32 result = 68;  // 34 bytes copied from the BattleState after a battle
+constexpr Field<s16, 72> stop_request;
+constexpr Field<s32, 128> level;
+constexpr Field<s32, 132> index;
+constexpr Field<u32, 136> table;
+constexpr Field<u8, 140> stop;
+constexpr u32 bonuses = 144;  // 8 floats per side, side s at +144 + 32s
+constexpr Field<u32, 208> list_0;
+constexpr Field<u32, 212> list_1;
+constexpr Field<u32, 216> ending_item;
 constexpr Field<u32, 36> vt_links;
 constexpr Field<u32, 56> vtable;
 constexpr u32 size_of = 220;
