@@ -80,3 +80,17 @@ constexpr u32 vt_main = 0x004DC040, vt_items = 0x004DC048, vt_links = 0x004DC054
 }  // namespace StageChildTask
 
 }  // namespace guest
+
+namespace guest {
+
+// A loaded resource package tied to the element set built from it.
+namespace PackageElementBinding {
+constexpr Field<u16, 0> type;
+constexpr Field<u16, 2> count;
+constexpr Field<u32, 4> package;
+constexpr Field<u8, 8> borrowed;
+constexpr Field<u32, 12> holder;  // PackageElementSet, 24 bytes
+constexpr u32 size_of = 16;
+}  // namespace PackageElementBinding
+
+}  // namespace guest
