@@ -94,3 +94,27 @@ constexpr u32 size_of = 16;
 }  // namespace PackageElementBinding
 
 }  // namespace guest
+
+namespace guest {
+
+// Two pictures shown over a front-end task's content: picture 0 opaque, picture 1 pulsing.
+namespace OverlayPair {
+constexpr Field<u32, 0> elements;  // two ImageElements of 384 bytes
+constexpr Field<u32, 4> textures;  // two TextureImages of 64 bytes
+constexpr Field<f32, 8> phase;
+constexpr u32 size_of = 12;
+}  // namespace OverlayPair
+
+namespace OverlayScreenTask {
+constexpr Field<u32, 60> screen;
+constexpr Field<u32, 64> pair;
+constexpr u32 size_of = 68;
+constexpr u32 vt_main = 0x004DC090, vt_items = 0x004DC098, vt_links = 0x004DC0A4;
+}  // namespace OverlayScreenTask
+
+// The overlay pair's per-frame pulse, readiness wait and destruction, shared by its owners.
+void overlay_pulse(GuestContext* ctx, u32 pair, u32 ra);
+bool overlay_ready(GuestContext* ctx, u32 pair, u32 ra);
+void overlay_destroy(GuestContext* ctx, u32 pair, u32 ra);
+
+}  // namespace guest
