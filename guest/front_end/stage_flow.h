@@ -118,3 +118,15 @@ bool overlay_ready(GuestContext* ctx, u32 pair, u32 ra);
 void overlay_destroy(GuestContext* ctx, u32 pair, u32 ra);
 
 }  // namespace guest
+
+namespace guest {
+
+namespace RandomBattleTask {
+constexpr Field<u32, 60> battle;
+constexpr Field<u32, 64> pairing;  // a record of the pairing table (guest data)
+constexpr Field<u32, 68> pair;
+constexpr u32 size_of = 72;
+constexpr u32 vt_main = 0x004DC0E0, vt_items = 0x004DC0E8, vt_links = 0x004DC0F4;
+}  // namespace RandomBattleTask
+
+}  // namespace guest
