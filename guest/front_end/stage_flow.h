@@ -130,3 +130,34 @@ constexpr u32 vt_main = 0x004DC0E0, vt_items = 0x004DC0E8, vt_links = 0x004DC0F4
 }  // namespace RandomBattleTask
 
 }  // namespace guest
+
+namespace guest {
+
+namespace VariantSelectTask {
+constexpr Field<f32, 64> rest_y;
+constexpr Field<f32, 68> phase;
+constexpr Field<u32, 72> mask;
+constexpr Field<u32, 76> spare_a;
+constexpr Field<u32, 80> buffer;
+constexpr Field<u32, 84> packet;
+constexpr Field<u32, 88> textures;
+constexpr Field<u32, 92> elements;
+constexpr Field<u32, 96> background;
+constexpr Field<u32, 100> cursor;
+constexpr Field<u32, 104> spare_b;
+constexpr Field<u32, 108> fade;
+constexpr u32 size_of = 112, pictures = 29;
+constexpr u32 vt_main = 0x004DC130, vt_items = 0x004DC138, vt_links = 0x004DC144;
+}  // namespace VariantSelectTask
+
+namespace SelectionCursor {
+constexpr Field<s32, 0> value;
+constexpr Field<s32, 4> low;
+constexpr Field<s32, 8> high;
+constexpr Field<u8, 12> wrap;
+}  // namespace SelectionCursor
+
+// The entry (0..6) the variant select's cursor designates, or -1.
+s32 variant_entry(GuestContext* ctx, u32 task);
+
+}  // namespace guest
