@@ -161,3 +161,31 @@ constexpr Field<u8, 12> wrap;
 s32 variant_entry(GuestContext* ctx, u32 task);
 
 }  // namespace guest
+
+namespace guest {
+
+// The picture side of one movie: a view of the engine with the player, its frame record, the
+// upload into a texture and the sprite that draws it (the European layout).
+namespace MovieObject {
+constexpr Field<u32, 4> vtable;
+constexpr Field<u32, 8> children;  // the view's PointerArray
+constexpr Field<u8, 36> drawing;
+constexpr Field<u32, 44> attachment;
+constexpr Field<u32, 64> file_name;
+constexpr Field<u32, 68> player;
+constexpr Field<u32, 72> frame;
+constexpr Field<u32, 76> upload;
+constexpr Field<u32, 80> picture;
+constexpr Field<u32, 84> sprite;
+constexpr Field<u32, 88> texture;
+constexpr u32 colour = 92;  // R, G, B, A bytes
+constexpr Field<s32, 96> pictures;
+constexpr Field<u8, 100> paused;
+constexpr Field<u8, 101> fading;
+constexpr Field<u32, 104> work;
+constexpr Field<u8, 108> started;
+constexpr u32 size_of = 112;
+constexpr u32 vt_movie = 0x004DC180;
+}  // namespace MovieObject
+
+}  // namespace guest
