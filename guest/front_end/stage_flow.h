@@ -189,3 +189,27 @@ constexpr u32 vt_movie = 0x004DC180;
 }  // namespace MovieObject
 
 }  // namespace guest
+
+namespace guest {
+
+// An engine thread that runs one movie's commands, one at a time, on a guest thread of its own.
+namespace MovieThread {
+constexpr u32 interfaces = 144;  // seven command interfaces, one vtable pointer each
+constexpr Field<u32, 172> release_record;
+constexpr Field<u32, 176> movie;
+constexpr Field<u32, 180> file_name;
+constexpr Field<u8, 184> started;
+constexpr Field<u8, 185> busy;
+constexpr u32 size_of = 192;
+}  // namespace MovieThread
+
+namespace MovieCommand {
+constexpr Field<u32, 0> vtable;
+constexpr Field<u32, 4> link;
+constexpr Field<u32, 8> target;
+constexpr Field<u32, 12> level;
+constexpr Field<u32, 16> argument;
+constexpr u32 size_of = 20;
+}  // namespace MovieCommand
+
+}  // namespace guest
