@@ -16,13 +16,13 @@ namespace fe_test {
 namespace {
 
 constexpr u32 k_thread_ctor = 0x002AAC90, k_thread_dtor = 0x002AABF0, k_pool_back = 0x002A99F0, k_entry_dtor = 0x002A9C30,
-              k_stop = 0x002C2DD0, k_slots = 0x00022000;
+              k_slots = 0x00022000;
 
 class MovieThreadTest : public FrontEndTest {
 protected:
     void SetUp() override {
         FrontEndTest::SetUp();
-        fake({k_thread_ctor, k_thread_dtor, k_pool_back, k_entry_dtor, k_stop});
+        fake({k_thread_ctor, k_thread_dtor, k_pool_back, k_entry_dtor});
     }
 };
 
@@ -70,8 +70,10 @@ TEST_F(MovieThreadTest, CommandsAndInterfaces) {
     u32 cmd = mem(20);
     MovieCommand::target.set(ctx(), cmd, t + 160);
     EXPECT_EQ(run(ctx(), func_002C3260, cmd), t + 161) << "the run is the interface's action";
-    EXPECT_EQ(run(ctx(), func_002C3600, t + 160), 0u);
-    EXPECT_EQ(calls_to(k_stop).at(0).a[0], t);
+    MovieThread::movie.set(ctx(), t, mem(112));
+    MovieThread::started.set(ctx(), t, 1);
+    EXPECT_EQ(run(ctx(), func_002C3600, t + 160), 1u) << "the stop action on the thread itself";
+    EXPECT_EQ(MovieThread::started.get(ctx(), t), 0u);
     EXPECT_EQ(run(ctx(), func_002C3630, t + 168), t);
     struct Case {
         u32 flags;
