@@ -22,13 +22,13 @@ GUEST_FUNCTION_EU(0x002BF940, 0x10, func_002BF940) { fe_ret_float(ctx, video_448
 GUEST_FUNCTION_EU(0x002BF950, 0x10, func_002BF950) { fe_ret_float(ctx, video_512); }
 GUEST_FUNCTION_EU(0x002BF960, 0x10, func_002BF960) { fe_ret_float(ctx, video_448); }
 
-GUEST_FUNCTION_EU(0x002BF970, 0x30, func_002BF970) {
+GUEST_FUNCTION2(0x002BF970, 0x30, 0x002C29D0, 0x30, func_002BF970) {
     s32 word;
     fe_ret_float(ctx, video_is_50hz(ctx, &word) ? video_512 : video_448);
     set_reg(ctx, V1, (u32)word);
 }
 
-GUEST_FUNCTION_EU(0x002BF9A0, 0x10, func_002BF9A0) { fe_ret_float(ctx, video_512); }
+GUEST_FUNCTION2(0x002BF9A0, 0x10, 0x002C2A00, 0x10, func_002BF9A0) { fe_ret_float(ctx, video_512); }
 GUEST_FUNCTION_EU(0x002BF9B0, 0x20, func_002BF9B0) { fe_ret_float(ctx, 0x3F333333); }
 
 GUEST_FUNCTION_EU(0x002BF9D0, 0x70, func_002BF9D0) {
@@ -55,6 +55,6 @@ GUEST_FUNCTION_EU(0x002BFA70, 0x10, func_002BFA70) {
     ret(ctx, video_is_50hz(ctx, &word) ? 0 : 1);
 }
 
-GUEST_FUNCTION_EU(0x002BFA80, 0x40, func_002BFA80) { video_mode_hook(ctx); }
+GUEST_FUNCTION2(0x002BFA80, 0x40, 0x002C2AE0, 0x40, func_002BFA80) { video_mode_hook(ctx); }
 
 }  // namespace guest

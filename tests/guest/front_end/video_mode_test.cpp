@@ -52,5 +52,21 @@ TEST_F(VideoModeTest, NumbersOfEachMode) {
     EXPECT_EQ(run(ctx(), func_002BF9B0), 0x3F333333u);
 }
 
+TEST_F(VideoModeTest, JapaneseHeightReadsItsOwnWord) {
+    select(1);
+    struct Case {
+        s32 word;
+        f32 height;
+    } cases[] = {{2, 512.0f}, {1, 448.0f}};
+    for (const Case& c : cases) {
+        st<s32>(ctx(), 0x005070AC, c.word);
+        st<s32>(ctx(), 0x0050022C, 2);  // the European word's address is other data there
+        run(ctx(), func_002BF970);
+        EXPECT_EQ(ctx()->fpr[0], c.height) << c.word;
+        run(ctx(), func_002BF9A0);
+        EXPECT_EQ(ctx()->fpr[0], 512.0f);
+    }
+}
+
 }  // namespace
 }  // namespace fe_test
