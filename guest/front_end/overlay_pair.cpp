@@ -1,4 +1,5 @@
 // The overlay picture pair: its build, and the pulse, readiness wait and destruction its owners run.
+#include "guest/frame_core/frame_core.h"
 #include "guest/front_end/front_end.h"
 
 namespace guest {
@@ -7,6 +8,9 @@ GUEST_DECLARE(func_00100530);     // array allocation
 GUEST_DECLARE(func_00102580);     // array construction
 GUEST_DECLARE(func_001022C0);     // array destruction
 GUEST_DECLARE(func_00139590);     // the system object
+GUEST_DECLARE_EU(func_00138B20);  // the 30 fps scene request
+GUEST_DECLARE_EU(func_00139AB0);  // task_end
+GUEST_DECLARE_EU(func_0013C340);  // system flag bit set
 GUEST_DECLARE_EU(func_0014E7A0);  // element depth
 GUEST_DECLARE_EU(func_0014E900);  // element normal alpha blending
 GUEST_DECLARE_EU(func_0014F0A0);  // texture from a picture
@@ -96,6 +100,47 @@ void overlay_destroy(GuestContext* ctx, u32 pair, u32 ra) {
     call(ctx, func_001022C0, ra, OverlayPair::textures.get(ctx, pair), overlay_texture_dtor);
     OverlayPair::textures.set(ctx, pair, 0);
     call(ctx, func_001004B0, ra, pair);
+}
+
+void overlay_drop_at(GuestContext* ctx, u32 field, u32 ra) {
+    u32 pair = ld<u32>(ctx, field);
+    if (pair != 0) overlay_destroy(ctx, pair, ra);
+    st<u32>(ctx, field, 0);
+}
+
+void fe_delete_task_at(GuestContext* ctx, u32 field, u32 ra) {
+    u32 task = ld<u32>(ctx, field);
+    if (task != 0) vcall(ctx, task, 56, Task::slot_delete, ra, 1u);
+    st<u32>(ctx, field, 0);
+}
+
+void overlay_owner_finish(GuestContext* ctx, u32 t, u32 child, u32 pair, u32 ra) {
+    if (!overlay_ready(ctx, ld<u32>(ctx, t + pair), ra)) return;
+    call(ctx, func_00138B20, ra, 0u);
+    call(ctx, func_0013C340, ra, 0u);
+    fe_delete_task_at(ctx, t + child, ra);
+    overlay_drop_at(ctx, t + pair, ra);
+    call(ctx, func_00139AB0, ra, t);
+}
+
+void overlay_owner_destruct(GuestContext* ctx, u32 main, u32 items, u32 links, u32 child, u32 pair, u32 ra) {
+    u32 t = arg<0>(ctx), flags = arg<1>(ctx);
+    if (t == 0) {
+        ret(ctx, 0);
+        return;
+    }
+    fe_task_tables(ctx, t, main, items, links);
+    fe_delete_task_at(ctx, t + child, ra);
+    overlay_drop_at(ctx, t + pair, ra);
+    call(ctx, func_00139F30, ra, t, 0u);
+    if (fe_frees(flags)) call(ctx, func_001004B0, ra, t);
+    ret(ctx, t);
+}
+
+void fe_task_tables(GuestContext* ctx, u32 task, u32 main, u32 items, u32 links) {
+    Task::vtable.set(ctx, task, main);
+    Task::vt_items.set(ctx, task, items);
+    Task::vt_links.set(ctx, task, links);
 }
 
 }  // namespace guest

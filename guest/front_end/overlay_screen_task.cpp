@@ -19,34 +19,13 @@ GUEST_DECLARE_EU(func_0035C810);  // resource id with the variant offset
 
 namespace {
 void overlay_task_tables(GuestContext* ctx, u32 t) {
-    Task::vtable.set(ctx, t, OverlayScreenTask::vt_main);
-    Task::vt_items.set(ctx, t, OverlayScreenTask::vt_items);
-    Task::vt_links.set(ctx, t, OverlayScreenTask::vt_links);
+    fe_task_tables(ctx, t, OverlayScreenTask::vt_main, OverlayScreenTask::vt_items, OverlayScreenTask::vt_links);
 }
-void overlay_task_release(GuestContext* ctx, u32 t, u32 ra) {
-    u32 screen = OverlayScreenTask::screen.get(ctx, t);
-    if (screen != 0) vcall(ctx, screen, 56, Task::slot_delete, ra, 1u);
-    OverlayScreenTask::screen.set(ctx, t, 0);
-}
-void overlay_task_drop_pair(GuestContext* ctx, u32 t, u32 ra) {
-    u32 pair = OverlayScreenTask::pair.get(ctx, t);
-    if (pair != 0) overlay_destroy(ctx, pair, ra);
-    OverlayScreenTask::pair.set(ctx, t, 0);
-}
+void overlay_task_release(GuestContext* ctx, u32 t, u32 ra) { fe_delete_task_at(ctx, t + 60, ra); }
 }  // namespace
 
 GUEST_FUNCTION_EU(0x002BFAE0, 0xF0, func_002BFAE0) {
-    u32 t = arg<0>(ctx), flags = arg<1>(ctx);
-    if (t == 0) {
-        ret(ctx, 0);
-        return;
-    }
-    overlay_task_tables(ctx, t);
-    overlay_task_release(ctx, t, self);
-    overlay_task_drop_pair(ctx, t, self);
-    call(ctx, func_00139F30, self, t, 0u);
-    if (fe_frees(flags)) call(ctx, func_001004B0, self, t);
-    ret(ctx, t);
+    overlay_owner_destruct(ctx, OverlayScreenTask::vt_main, OverlayScreenTask::vt_items, OverlayScreenTask::vt_links, 60, 64, self);
 }
 
 GUEST_FUNCTION_EU(0x002BFBD0, 0x320, func_002BFBD0) {
@@ -92,14 +71,7 @@ GUEST_FUNCTION_EU(0x002BFBD0, 0x320, func_002BFBD0) {
         state = 0xFF01;
         Task::step.set(ctx, t, state);
     }
-    if (state == 0xFF01) {
-        if (!overlay_ready(ctx, OverlayScreenTask::pair.get(ctx, t), self)) return;
-        call(ctx, func_00138B20, self, 0u);
-        call(ctx, func_0013C340, self, 0u);
-        overlay_task_release(ctx, t, self);
-        overlay_task_drop_pair(ctx, t, self);
-        call(ctx, func_00139AB0, self, t);
-    }
+    if (state == 0xFF01) overlay_owner_finish(ctx, t, 60, 64, self);
 }
 
 namespace {

@@ -24,20 +24,9 @@ constexpr u32 random_pairings = 0x00410F10, random_counts = 0x00410FC0, random_l
 constexpr u32 random_unlocks = 0x00539C30;
 
 void random_tables(GuestContext* ctx, u32 t) {
-    Task::vtable.set(ctx, t, RandomBattleTask::vt_main);
-    Task::vt_items.set(ctx, t, RandomBattleTask::vt_items);
-    Task::vt_links.set(ctx, t, RandomBattleTask::vt_links);
+    fe_task_tables(ctx, t, RandomBattleTask::vt_main, RandomBattleTask::vt_items, RandomBattleTask::vt_links);
 }
-void random_release(GuestContext* ctx, u32 t, u32 ra) {
-    u32 b = RandomBattleTask::battle.get(ctx, t);
-    if (b != 0) vcall(ctx, b, 56, Task::slot_delete, ra, 1u);
-    RandomBattleTask::battle.set(ctx, t, 0);
-}
-void random_drop_pair(GuestContext* ctx, u32 t, u32 ra) {
-    u32 pair = RandomBattleTask::pair.get(ctx, t);
-    if (pair != 0) overlay_destroy(ctx, pair, ra);
-    RandomBattleTask::pair.set(ctx, t, 0);
-}
+void random_release(GuestContext* ctx, u32 t, u32 ra) { fe_delete_task_at(ctx, t + 60, ra); }
 
 void random_pick(GuestContext* ctx, u32 t, u32 ra) {
     call(ctx, func_002D9FD0, ra, random_unlocks);
@@ -136,14 +125,7 @@ void random_dispatch(GuestContext* ctx, u32 t, u32 state, u32 ra) {
         state = 0xFF01;
         Task::step.set(ctx, t, state);
     }
-    if (state == 0xFF01) {
-        if (!overlay_ready(ctx, RandomBattleTask::pair.get(ctx, t), ra)) return;
-        call(ctx, func_00138B20, ra, 0u);
-        call(ctx, func_0013C340, ra, 0u);
-        random_release(ctx, t, ra);
-        random_drop_pair(ctx, t, ra);
-        call(ctx, func_00139AB0, ra, t);
-    }
+    if (state == 0xFF01) overlay_owner_finish(ctx, t, 60, 68, ra);
 }
 }  // namespace
 
@@ -189,17 +171,7 @@ GUEST_FUNCTION_EU(0x002C08F0, 0x10, func_002C08F0) { ret(ctx, 0x004B27E8); }
 GUEST_FUNCTION_EU(0x002C0900, 0x10, func_002C0900) {}
 
 GUEST_FUNCTION_EU(0x002C0910, 0xF0, func_002C0910) {
-    u32 t = arg<0>(ctx), flags = arg<1>(ctx);
-    if (t == 0) {
-        ret(ctx, 0);
-        return;
-    }
-    random_tables(ctx, t);
-    random_release(ctx, t, self);
-    random_drop_pair(ctx, t, self);
-    call(ctx, func_00139F30, self, t, 0u);
-    if (fe_frees(flags)) call(ctx, func_001004B0, self, t);
-    ret(ctx, t);
+    overlay_owner_destruct(ctx, RandomBattleTask::vt_main, RandomBattleTask::vt_items, RandomBattleTask::vt_links, 60, 68, self);
 }
 
 GUEST_FUNCTION_EU(0x002C0A00, 0x10, func_002C0A00) {

@@ -116,6 +116,18 @@ constexpr u32 vt_main = 0x004DC090, vt_items = 0x004DC098, vt_links = 0x004DC0A4
 void overlay_pulse(GuestContext* ctx, u32 pair, u32 ra);
 bool overlay_ready(GuestContext* ctx, u32 pair, u32 ra);
 void overlay_destroy(GuestContext* ctx, u32 pair, u32 ra);
+// The owners' common steps: the pair whose address is the word at `field` destroyed and the
+// word cleared; the Task at such a word deleted (its slot +44) and the word cleared; a Task's
+// three tables stored.
+void overlay_drop_at(GuestContext* ctx, u32 field, u32 ra);
+void fe_delete_task_at(GuestContext* ctx, u32 field, u32 ra);
+void fe_task_tables(GuestContext* ctx, u32 task, u32 main, u32 items, u32 links);
+// The destructor of a Task that owns a child task and an overlay pair: $a0 the task, $a1 the
+// delete flag; the object's tables go back first.
+// The owners' last step: once the pictures may go, the 30 fps request off, bit 0 of the system
+// flags set, child and pair released and the task ended.
+void overlay_owner_finish(GuestContext* ctx, u32 task, u32 child, u32 pair, u32 ra);
+void overlay_owner_destruct(GuestContext* ctx, u32 main, u32 items, u32 links, u32 child, u32 pair, u32 ra);
 
 }  // namespace guest
 
