@@ -86,12 +86,38 @@ constexpr u32 repeat_interval_bits = 0x3727C5AC;
 
 // One player's side of the select.
 namespace SelectSide {
+constexpr Field<u16, 0> step;
+constexpr Field<u8, 2> index;
+constexpr Field<u8, 3> set_up;
+constexpr Field<f32, 4> row_offset;
+constexpr Field<f32, 8> scroll;
 constexpr Field<u32, 12> sprite_owners;  // array of four SpriteOwners
 constexpr Field<u32, 16> pieces;         // array of StripPieces
+constexpr Field<f32, 20> highlight_alpha;
+constexpr Field<f32, 24> highlight_phase;
 constexpr Field<u32, 28> record_words;
 constexpr Field<u32, 32> record_values;
-constexpr Field<u32, 40> visibility;
+constexpr Field<u8, 36> hide_all;
+constexpr Field<u32, 40> visibility;  // five group bytes, non-zero hidden
+constexpr Field<s32, 44> group_count;
+constexpr Field<u8, 56> changed;
+constexpr Field<u32, 60> view;
+constexpr Field<u32, 64> resources;
+constexpr Field<u32, 68> loader;
+constexpr Field<u32, 72> graph;
+constexpr Field<u32, 76> sound_player;
+constexpr u32 size = 80;
+constexpr u32 pieces_guest = 70;  // the guest code touches these; the runtime may add 20
+constexpr u32 owner_count = 4, owner_size = 160;
 }  // namespace SelectSide
+
+// The side's frame table: the resource holder's +24 record's word +0, 64-byte entries.
+KV_INLINE u32 select_side_frames(GuestContext* ctx, u32 side) {
+    return ld<u32>(ctx, ld<u32>(ctx, SelectSide::resources.get(ctx, side) + 24));
+}
+KV_INLINE u32 select_side_piece(GuestContext* ctx, u32 side, u32 i) {
+    return SelectSide::pieces.get(ctx, side) + StripPiece::size * i;
+}
 
 // The 768-byte fade panel: a ScreenFade at +16 and a FadeElement at +432 whose RootObject base
 // lies at +720.

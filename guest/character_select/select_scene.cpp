@@ -30,7 +30,6 @@ GUEST_DECLARE_EU(func_00139590);
 
 constexpr u32 select_scene_caption_size = 128;
 constexpr u32 select_scene_caption_values = 0x00524480;
-constexpr u32 select_scene_system_object = 0x00500200;
 
 // ---- Construction ------------------------------------------------------------------------------
 GUEST_FUNCTION_EU(0x00178930, 0x100, func_00178930) {
@@ -207,7 +206,7 @@ GUEST_FUNCTION_EU(0x001754A0, 0x140, func_001754A0) {
         st<u8>(ctx, ld<u32>(ctx, h) + 956, v <= 0 ? 1 : 0);
     }
     call(ctx, func_003108B0, self, h);
-    call(ctx, func_00310F10, self, h, ld<u32>(ctx, select_scene_system_object + 8), 0x00139590u);
+    call(ctx, func_00310F10, self, h, ld<u32>(ctx, system_object(ctx) + 8), 0x00139590u);
     SelectScene::caption_waiting.set(ctx, s, -1);
     SelectScene::caption_side.set(ctx, s, -1);
     call(ctx, func_00310850, self, h, 1u);

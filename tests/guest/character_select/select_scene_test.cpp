@@ -283,7 +283,9 @@ TEST_F(Scene, CaptionHandleSetUp) {
     st<u32>(ctx(), record + 24, 0x40);
     st<u32>(ctx(), pictures + 580, 0x00D00000);
     SelectScene::resources.set(ctx(), s, holder);
-    st<u32>(ctx(), 0x00500208, 0x00ABC000);
+    u32 system = mem(64);
+    st<u32>(ctx(), 0x005000A0, system);
+    st<u32>(ctx(), system + 8, 0x00ABC000);
     g_result[0x002C5120] = 0x00D10000;
     g_result[0x002C5310] = 1;
     fake(0x00311150, [](GuestContext* c, u32) { st<u32>(c, arg<0>(c), 0x00D20000); });
