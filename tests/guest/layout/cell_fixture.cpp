@@ -9,6 +9,7 @@ std::map<u32, std::vector<u8>> g_files;
 std::vector<u32> g_timer;
 std::set<u32> g_refused;
 u32 g_busy_polls;
+u32 g_source_busy;
 
 namespace {
 using e2d_test::fake;
@@ -63,6 +64,14 @@ void file_size(GuestContext* ctx, u32) {
     ret(ctx, (u32)file_of(ld<u32>(ctx, arg<0>(ctx) + 4)).size());
 }
 void file_release(GuestContext* ctx, u32) { record(ctx, 0x004C96B0 + 40); }
+void source_poll(GuestContext* ctx, u32) {
+    record(ctx, 0x004CA4F0 + 24);
+    if (g_source_busy != 0) {
+        --g_source_busy;
+        return ret(ctx, 1);
+    }
+    ret(ctx, 0);
+}
 
 // The ArchiveFile calls made by name.
 void archive_construct(GuestContext* ctx, u32) {
@@ -240,6 +249,7 @@ void CellTest::SetUp() {
     g_files.clear();
     g_timer.clear();
     g_busy_polls = 0;
+    g_source_busy = 0;
     g_refused.clear();
     for (u32 n = 0; n < 16; ++n) {  // no poll: host loop
         for (u32 s = 0; s < 0x400; s += 4) extra.push_back({slot(n, s), 4, slot_fake, "slot"});  // no poll: host loop
@@ -252,6 +262,7 @@ void CellTest::SetUp() {
     extra.push_back({file_vt + 28, 4, file_finish, "file_finish"});
     extra.push_back({file_vt + 32, 4, file_size, "file_size"});
     extra.push_back({file_vt + 40, 4, file_release, "file_release"});
+    extra.push_back({file_vt + 0x100, 4, source_poll, "source_poll"});
     extra.push_back({0x00157630, 4, archive_construct, "func_00157630"});
     extra.push_back({0x00157510, 4, archive_open, "func_00157510"});
     extra.push_back({0x001570E0, 4, archive_size, "func_001570E0"});
@@ -285,7 +296,7 @@ void CellTest::SetUp() {
           at<0x00170270>("func_00170270"), at<0x001701F0>("func_001701F0"), at<0x00170230>("func_00170230"),
           at<0x00170410>("func_00170410"), at<0x001EF100>("func_001EF100"), at<0x001EEFA0>("func_001EEFA0"),
           at<0x001EF450>("func_001EF450"), at<0x00152760>("func_00152760"), at<0x00240980>("func_00240980"),
-          at<0x00240930>("func_00240930"), at<0x00304BC0>("func_00304BC0"), at<0x00141EB0>("func_00141EB0"),
+          at<0x00240930>("func_00240930"), at<0x00304BC0>("func_00304BC0"), at<0x00141EB0>("func_00141EB0"), at<0x002A25B0>("func_002A25B0"),
           at<0x001700E0>("func_001700E0")}) {
         extra.push_back(r);
     }
@@ -294,7 +305,7 @@ void CellTest::SetUp() {
     for (u32 s = 0; s < 0x40; s += 4) st<u32>(ctx(), 0x004C96B0 + s, file_vt + s);  // no poll: the vtable
     for (u32 s = 0; s < 0x40; s += 4) st<u32>(ctx(), 0x004CA2A0 + s, file_vt + s);  // no poll: the vtable
     for (u32 s = 0; s < 0x40; s += 4) st<u32>(ctx(), 0x004CA4F0 + s, file_vt + s);  // no poll: the vtable
-    st<u32>(ctx(), 0x004CA4F0 + 24, slot(15, 24));  // the PackageSource's own poll
+    st<u32>(ctx(), 0x004CA4F0 + 24, file_vt + 0x100);  // the PackageSource's own poll
     // The guest data vtables of the classes the layout makes itself: each slot a fake of its own.
     const u32 guest_vtables[][2] = {{MarkerNode::vt_marker_node, 6}, {LayoutElementGroup::vt_group, 5},
                                     {LayoutModelElement::vt_element, 7}, {LayoutMeshDrawable::vt_drawable, 8}};

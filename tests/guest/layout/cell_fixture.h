@@ -87,7 +87,8 @@ inline constexpr u32 k_root_task = 0x00780100;
 extern std::map<u32, std::vector<u8>> g_files;
 extern std::vector<u32> g_timer;  // what the scan-line timer answers, in turn (then 0)
 extern u32 g_busy_polls;          // busy answers of a file object's query before it answers 0
-extern std::set<u32> g_refused;   // block sizes the game heap refuses
+extern std::set<u32> g_refused;
+extern u32 g_source_busy;  // busy answers of the PackageSource's poll before it answers 0   // block sizes the game heap refuses
 
 std::vector<u8> package_file(const std::vector<std::vector<u8>>& entries);
 
