@@ -297,6 +297,8 @@ void CellTest::SetUp() {
           at<0x00170410>("func_00170410"), at<0x001EF100>("func_001EF100"), at<0x001EEFA0>("func_001EEFA0"),
           at<0x001EF450>("func_001EF450"), at<0x00152760>("func_00152760"), at<0x00240980>("func_00240980"),
           at<0x00240930>("func_00240930"), at<0x00304BC0>("func_00304BC0"), at<0x00141EB0>("func_00141EB0"), at<0x002A25B0>("func_002A25B0"),
+          at<0x0014CEA0>("func_0014CEA0"), at<0x00102360>("func_00102360"), at<0x00194B20>("func_00194B20"),
+          at<0x0019B510>("func_0019B510"), at<0x0019A3B0>("func_0019A3B0"), at<0x001972A0>("func_001972A0"),
           at<0x001700E0>("func_001700E0")}) {
         extra.push_back(r);
     }
