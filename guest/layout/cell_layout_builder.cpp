@@ -59,34 +59,10 @@ u32 builder_new_package(GuestContext* ctx, u32 l, u32 size, u32 self) {
 
 // Load F into the buffer word B: a file object at +244, the whole file read into a flagged block.
 bool builder_load(GuestContext* ctx, u32 l, u32 index, u32 buffer_word, u32 self) {
-    u32 f = builder_new_package(ctx, l, ResourcePackage::size_of, self);
-    CellLayout::file.set(ctx, l, f);
-    if (f == 0) return false;
-    vcall(ctx, f, ResourcePackage::vtable.offset, ResourcePackage::slot_open, self, index);
-    u32 size = vcall(ctx, f, ResourcePackage::vtable.offset, ResourcePackage::slot_size, self);
-    u32 b = call(ctx, func_00100320, self, size);
-    st<u32>(ctx, l + buffer_word, b);
-    if (b == 0) {
-        layout_refused(ctx, l, "file buffer", size);
-        return false;
-    }
-    vcall(ctx, f, ResourcePackage::vtable.offset, ResourcePackage::slot_read, self, b, 0u, 0u);
-    CellLayout::busy.set(ctx, l, 1);
-    return true;
+    return layout_start_read(ctx, l, index, buffer_word, func_00100320, self) != 0;
 }
 
-// The read of the object at +244 finished: false while it runs; then the object deleted.
-bool builder_finish(GuestContext* ctx, u32 l, u32 self) {
-    u32 f = CellLayout::file.get(ctx, l);
-    if (vcall(ctx, f, ResourcePackage::vtable.offset, ResourcePackage::slot_reading, self) != 0) return false;
-    vcall(ctx, f, ResourcePackage::vtable.offset, ResourcePackage::slot_finish, self);
-    CellLayout::busy.set(ctx, l, 0);
-    f = CellLayout::file.get(ctx, l);
-    if (f != 0) vcall(ctx, f, ResourcePackage::vtable.offset, 8, self, 1u);
-    CellLayout::file.set(ctx, l, 0);
-    return true;
-}
-
+KV_INLINE bool builder_finish(GuestContext* ctx, u32 l, u32 self) { return layout_finish_read(ctx, l, 0, self); }
 KV_INLINE u32 builder_word(GuestContext* ctx, u32 l, u32 offset) { return ld<u32>(ctx, CellLayout::preset.get(ctx, l) + offset); }
 
 // An optional file step: skip to `skip` without a file, else load it into +248 and go on.
@@ -310,6 +286,36 @@ void layout_package_init(GuestContext* ctx, u32 block, u32 self) {
     ResourcePackage::flags.set(ctx, block, 0);
 }
 
+u32 layout_start_read(GuestContext* ctx, u32 l, u32 index, u32 buffer_word, GuestFunction alloc, u32 self) {
+    u32 f = builder_new_package(ctx, l, ResourcePackage::size_of, self);
+    CellLayout::file.set(ctx, l, f);
+    if (f == 0) return 0;
+    vcall(ctx, f, ResourcePackage::vtable.offset, ResourcePackage::slot_open, self, index);
+    u32 size = vcall(ctx, f, ResourcePackage::vtable.offset, ResourcePackage::slot_size, self);
+    u32 b = call(ctx, alloc, self, size);
+    st<u32>(ctx, l + buffer_word, b);
+    if (b == 0) {
+        layout_refused(ctx, l, "file buffer", size);
+        vcall(ctx, f, ResourcePackage::vtable.offset, 8, self, 1u);
+        CellLayout::file.set(ctx, l, 0);
+        return 0;
+    }
+    vcall(ctx, f, ResourcePackage::vtable.offset, ResourcePackage::slot_read, self, b, 0u, 0u);
+    CellLayout::busy.set(ctx, l, 1);
+    return 1;
+}
+
+bool layout_finish_read(GuestContext* ctx, u32 l, u8 busy_after, u32 self) {
+    u32 f = CellLayout::file.get(ctx, l);
+    if (vcall(ctx, f, ResourcePackage::vtable.offset, ResourcePackage::slot_reading, self) != 0) return false;
+    vcall(ctx, f, ResourcePackage::vtable.offset, ResourcePackage::slot_finish, self);
+    CellLayout::busy.set(ctx, l, busy_after);
+    f = CellLayout::file.get(ctx, l);
+    if (f != 0) vcall(ctx, f, ResourcePackage::vtable.offset, 8, self, 1u);
+    CellLayout::file.set(ctx, l, 0);
+    return true;
+}
+
 // Logs a block the heap refused for the layout's build; the build stops there.
 void layout_refused(GuestContext* ctx, u32 layout, const char* what, u32 size) {
     log_line("layout", "cell layout %08X: no memory for its %s (%u bytes): left out", layout, what, size);
@@ -427,28 +433,6 @@ GUEST_FUNCTION_EU(0x0016AAE0, 0x930, func_0016AAE0) {
 }
 
 // ---- File-read handlers and the cell data package ------------------------------------------------
-namespace {
-// Starts reading file `index` into a block from `alloc`, stored at `buffer_word`: 1, or 0 when refused.
-u32 builder_start_read(GuestContext* ctx, u32 l, u32 index, u32 buffer_word, GuestFunction alloc, u32 self) {
-    u32 f = builder_new_package(ctx, l, ResourcePackage::size_of, self);
-    CellLayout::file.set(ctx, l, f);
-    if (f == 0) return 0;
-    vcall(ctx, f, ResourcePackage::vtable.offset, ResourcePackage::slot_open, self, index);
-    u32 size = vcall(ctx, f, ResourcePackage::vtable.offset, ResourcePackage::slot_size, self);
-    u32 b = call(ctx, alloc, self, size);
-    st<u32>(ctx, l + buffer_word, b);
-    if (b == 0) {
-        layout_refused(ctx, l, "file buffer", size);
-        vcall(ctx, f, ResourcePackage::vtable.offset, 8, self, 1u);
-        CellLayout::file.set(ctx, l, 0);
-        return 0;
-    }
-    vcall(ctx, f, ResourcePackage::vtable.offset, ResourcePackage::slot_read, self, b, 0u, 0u);
-    CellLayout::busy.set(ctx, l, 1);
-    return 1;
-}
-}  // namespace
-
 GUEST_FUNCTION_EU(0x00166320, 0xF0, func_00166320) {
     u32 l = arg<0>(ctx), index = arg<1>(ctx);
     if (index == 0 || CellLayout::no_collision.get(ctx, l) != 0) {
@@ -456,13 +440,13 @@ GUEST_FUNCTION_EU(0x00166320, 0xF0, func_00166320) {
         return ret(ctx, 0);
     }
     // Refused: the layout goes on without collision data, as one whose preset names none.
-    ret(ctx, builder_start_read(ctx, l, index, CellLayout::collision.offset, func_00100530, self));
+    ret(ctx, layout_start_read(ctx, l, index, CellLayout::collision.offset, func_00100530, self));
 }
 
 GUEST_FUNCTION_EU(0x00166670, 0xF0, func_00166670) {
     u32 l = arg<0>(ctx), index = arg<1>(ctx);
     if (index == 0) return ret(ctx, 0);
-    ret(ctx, builder_start_read(ctx, l, index, CellLayout::buffer.offset, func_00100320, self));
+    ret(ctx, layout_start_read(ctx, l, index, CellLayout::buffer.offset, func_00100320, self));
 }
 
 GUEST_FUNCTION_EU(0x001674E0, 0xB0, func_001674E0) {

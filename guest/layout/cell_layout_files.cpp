@@ -91,18 +91,6 @@ KV_INLINE u32 files_group_call(GuestContext* ctx, u32 g, u32 slot, u32 a, u32 se
     return vcall(ctx, g, LayoutElementGroup::vtable.offset, slot, self, a);
 }
 
-// The file object at +244 finished and deleted: false while its read runs.
-bool files_finish(GuestContext* ctx, u32 l, u8 busy_after, u32 self) {
-    u32 f = CellLayout::file.get(ctx, l);
-    if (vcall(ctx, f, ResourcePackage::vtable.offset, ResourcePackage::slot_reading, self) != 0) return false;
-    vcall(ctx, f, ResourcePackage::vtable.offset, ResourcePackage::slot_finish, self);
-    CellLayout::busy.set(ctx, l, busy_after);
-    f = CellLayout::file.get(ctx, l);
-    if (f != 0) vcall(ctx, f, ResourcePackage::vtable.offset, 8, self, 1u);
-    CellLayout::file.set(ctx, l, 0);
-    return true;
-}
-
 // The end of a package's groups: the cursor back to 0, the buffer freed, the package deleted.
 void files_package_done(GuestContext* ctx, u32 l, u32 self) {
     CellLayout::entry_cursor.set(ctx, l, 0);
@@ -432,7 +420,7 @@ GUEST_FUNCTION_EU(0x001671F0, 0x2F0, func_001671F0) {
 
 GUEST_FUNCTION_EU(0x00166E60, 0x190, func_00166E60) {
     u32 l = arg<0>(ctx);
-    if (!files_finish(ctx, l, 1, self)) return ret(ctx, 0);
+    if (!layout_finish_read(ctx, l, 1, self)) return ret(ctx, 0);
     CellLayout::group_c.set(ctx, l, layout_new_group(ctx, l, self));
     u32 buf = CellLayout::buffer.get(ctx, l);
     CellLayout::unpacked.set(ctx, l, files_packed(ctx, buf) ? files_unpack(ctx, l, buf, self) : 0);
@@ -458,7 +446,7 @@ GUEST_FUNCTION_EU(0x00166D40, 0x120, func_00166D40) {
 
 GUEST_FUNCTION_EU(0x00166AC0, 0x280, func_00166AC0) {
     u32 l = arg<0>(ctx);
-    if (!files_finish(ctx, l, 0, self)) return ret(ctx, 0);
+    if (!layout_finish_read(ctx, l, 0, self)) return ret(ctx, 0);
     u32 g = layout_new_group(ctx, l, self);
     CellLayout::group_d.set(ctx, l, g);
     u32 buf = CellLayout::buffer.get(ctx, l);
@@ -477,7 +465,7 @@ GUEST_FUNCTION_EU(0x00166AC0, 0x280, func_00166AC0) {
 // ---- Model chunks ---------------------------------------------------------------------------------------
 GUEST_FUNCTION_EU(0x00166760, 0x360, func_00166760) {
     u32 l = arg<0>(ctx);
-    if (!files_finish(ctx, l, 0, self)) return ret(ctx, 0);
+    if (!layout_finish_read(ctx, l, 0, self)) return ret(ctx, 0);
     u32 e = layout_new_model_element(ctx, l, CellLayout::no_drawables.get(ctx, l) == 0 ? 1 : 0, self);
     CellLayout::model_a.set(ctx, l, e);
     files_model_data(ctx, l, e, 1, self);
@@ -505,7 +493,7 @@ GUEST_FUNCTION_EU(0x00166760, 0x360, func_00166760) {
 
 GUEST_FUNCTION_EU(0x00166FF0, 0x200, func_00166FF0) {
     u32 l = arg<0>(ctx);
-    if (!files_finish(ctx, l, 0, self)) return ret(ctx, 0);
+    if (!layout_finish_read(ctx, l, 0, self)) return ret(ctx, 0);
     u32 e = call(ctx, func_00100670, self, LayoutModel::size);
     if (e != 0) {
         call(ctx, func_00150D60, self, e, 1u);

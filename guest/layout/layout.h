@@ -50,6 +50,9 @@ GUEST_DECLARE2(func_00162130, 0x00162130, 0x00162D30);  // LayoutView set_viewpo
 GUEST_DECLARE2(func_00162600, 0x00162600, 0x00163200);  // ViewClearItem init
 GUEST_DECLARE2(func_00161A80, 0x00161A80, 0x00162680);  // LayoutScreen destructor
 
+// ---- The cell layout's functions called across its files -----------------------------------------
+GUEST_DECLARE_EU(func_00164B80);  // a matrix's translation row from a Vector4
+
 // ---- The first half's functions the cell layout calls -----------------------------------------
 GUEST_DECLARE2(func_00161970, 0x00161970, 0x00162570);
 GUEST_DECLARE2(func_001638B0, 0x001638B0, 0x001644B0);
@@ -95,6 +98,12 @@ KV_INLINE u32 layout_engine(GuestContext* ctx) { return ld<u32>(ctx, layout_engi
 // index the table has no row for refused with a log line.
 void layout_refused(GuestContext* ctx, u32 layout, const char* what, u32 size);
 bool layout_preset_valid(u32 layout, u32 index);
+// The read of archive file `index` into a block from `alloc` stored at `buffer_word` of the
+// layout, through a new file object at +244: 1, or 0 (logged) when the heap refuses a block.
+u32 layout_start_read(GuestContext* ctx, u32 layout, u32 index, u32 buffer_word, GuestFunction alloc, u32 self);
+// The read of the file object at +244 finished (false while it runs): the busy byte set to
+// `busy_after` and the object deleted.
+bool layout_finish_read(GuestContext* ctx, u32 layout, u8 busy_after, u32 self);
 // A 36-byte ResourcePackage on an ArchiveFile in `block`.
 void layout_package_init(GuestContext* ctx, u32 block, u32 self);
 // A new LayoutElementGroup, or a LayoutModelElement with its drawable-wanted byte; 0 (logged)
