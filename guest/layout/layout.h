@@ -1,6 +1,8 @@
 // The layout library: the colour record, layout views and screens, layout slots and items,
-// element switch sets, the screen layout base and the package object-type switch. What the
-// folder's files share: its records and the functions they call across files and beyond.
+// element switch sets, the package object-type switch, and the cell layout with its builder,
+// cells, grid queries and members, the placed rectangle with timed motion and the record scene
+// item. What the folder's files share: its records and the functions they call across files and
+// beyond.
 #pragma once
 #include "guest/element2d/element2d.h"
 #include "guest/layout/cell_layout.h"
