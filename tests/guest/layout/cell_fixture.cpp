@@ -289,17 +289,14 @@ void CellTest::SetUp() {
          {at<0x00157110>("func_00157110"), at<0x00156AD0>("func_00156AD0"), at<0x001575C0>("func_001575C0"),
           at<0x00139AB0>("func_00139AB0"), at<0x0013A470>("func_0013A470"), at<0x0013A4F0>("func_0013A4F0"),
           at<0x002A1E20>("func_002A1E20"), at<0x0013FED0>("func_0013FED0"), at<0x001735D0>("func_001735D0"),
-          at<0x00240AE0>("func_00240AE0"), at<0x001538E0>("func_001538E0"), at<0x00150D60>("func_00150D60"),
-          at<0x00160EA0>("func_00160EA0"), at<0x0014F940>("func_0014F940"), at<0x0014F0A0>("func_0014F0A0"),
-          at<0x0014FE60>("func_0014FE60"), at<0x0014FCE0>("func_0014FCE0"), at<0x002B1840>("func_002B1840"),
-          at<0x00170670>("func_00170670"), at<0x00170490>("func_00170490"), at<0x00170450>("func_00170450"),
-          at<0x00170270>("func_00170270"), at<0x001701F0>("func_001701F0"), at<0x00170230>("func_00170230"),
-          at<0x00170410>("func_00170410"), at<0x001EF100>("func_001EF100"), at<0x001EEFA0>("func_001EEFA0"),
-          at<0x001EF450>("func_001EF450"), at<0x00152760>("func_00152760"), at<0x00240980>("func_00240980"),
-          at<0x00240930>("func_00240930"), at<0x00304BC0>("func_00304BC0"), at<0x00141EB0>("func_00141EB0"), at<0x002A25B0>("func_002A25B0"),
-          at<0x0014CEA0>("func_0014CEA0"), at<0x00102360>("func_00102360"), at<0x00194B20>("func_00194B20"),
-          at<0x0019B510>("func_0019B510"), at<0x0019A3B0>("func_0019A3B0"), at<0x001972A0>("func_001972A0"),
-          at<0x001700E0>("func_001700E0")}) {
+          at<0x00240AE0>("func_00240AE0"), at<0x002B1840>("func_002B1840"), at<0x00170670>("func_00170670"),
+          at<0x00170490>("func_00170490"), at<0x00170450>("func_00170450"), at<0x00170270>("func_00170270"),
+          at<0x001701F0>("func_001701F0"), at<0x00170230>("func_00170230"), at<0x00170410>("func_00170410"),
+          at<0x001EF100>("func_001EF100"), at<0x001EEFA0>("func_001EEFA0"), at<0x001EF450>("func_001EF450"),
+          at<0x00240980>("func_00240980"), at<0x00240930>("func_00240930"), at<0x00304BC0>("func_00304BC0"),
+          at<0x00141EB0>("func_00141EB0"), at<0x002A25B0>("func_002A25B0"), at<0x00102360>("func_00102360"),
+          at<0x00194B20>("func_00194B20"), at<0x0019B510>("func_0019B510"), at<0x0019A3B0>("func_0019A3B0"),
+          at<0x001972A0>("func_001972A0"), at<0x001700E0>("func_001700E0")}) {
         extra.push_back(r);
     }
     ElementTest::SetUp();

@@ -294,3 +294,85 @@ TEST_F(CellLayoutTest, MendedFaults) {
 }
 
 }  // namespace
+
+namespace {
+
+class FileStepTest : public CellLayoutTest {};
+
+TEST_F(FileStepTest, ElementPackageGroupsPlacedAndTextured) {
+    archive();
+    const u32 textures = 0x00604000, placements = 0x00605000;
+    CellLayout::texture_count.set(ctx(), k_layout, 2);
+    CellLayout::textures.set(ctx(), k_layout, textures);
+    e2d_put_words(ctx(), textures, 0x111, 0x222, 0, 0);
+    clear(placements, PlacementRecord::size);
+    st_f(ctx(), placements + 48, 7.0f);
+    CellLayout::records_b.set(ctx(), k_layout, placements);
+    g_files[5] = package_file({std::vector<u8>(64, 0)});
+    struct Case {
+        bool refused;
+    };
+    for (const Case& c : {Case{false}, Case{true}}) {
+        g_calls.clear();
+        g_refused.clear();
+        if (c.refused) g_refused = {LayoutElementGroup::size};
+        ASSERT_EQ(call(ctx(), func_00166670, 0, k_layout, 5u), 1u);
+        CellLayout::step.set(ctx(), k_layout, 21);
+        call(ctx(), func_00164EE0, 0, k_layout);
+        EXPECT_EQ(CellLayout::count_b.get(ctx(), k_layout), 1u);
+        ASSERT_EQ(step(), 22u);
+        u32 package = CellLayout::file.get(ctx(), k_layout), buffer = CellLayout::buffer.get(ctx(), k_layout);
+        call(ctx(), func_00164EE0, 0, k_layout);
+        EXPECT_EQ(step(), 30u);
+        u32 g = ld<u32>(ctx(), CellLayout::groups_b.get(ctx(), k_layout));
+        EXPECT_EQ(CellLayout::file.get(ctx(), k_layout), 0u);
+        EXPECT_EQ(CellLayout::buffer.get(ctx(), k_layout), 0u);
+        EXPECT_EQ(calls_to(0x004C96B0 + 8).back().a[0], package);
+        EXPECT_EQ(calls_to(0x001004B0).back().a[0], buffer);
+        if (c.refused) {
+            // No group: nothing is called or stored through address 0.
+            EXPECT_EQ(g, 0u);
+            EXPECT_TRUE(slot_calls(5, LayoutElementGroup::slot_build).empty());
+            continue;
+        }
+        ASSERT_NE(g, 0u);
+        const std::vector<Call> build = slot_calls(5, LayoutElementGroup::slot_build);
+        ASSERT_EQ(build.size(), 1u);
+        EXPECT_EQ(build[0].a[1], buffer + ld<u32>(ctx(), buffer + 8));
+        EXPECT_EQ(build[0].a[2], 1u);
+        EXPECT_EQ(build[0].a[3], 0u);
+        EXPECT_EQ(build[0].a[5], 1u);
+        const std::vector<Call> tex = slot_calls(5, LayoutElementGroup::slot_texture);
+        ASSERT_EQ(tex.size(), 2u);
+        EXPECT_EQ(tex[1].a[1], 0x222u);
+        EXPECT_EQ(tex[1].a[2], 1u);
+        EXPECT_EQ(slot_calls(5, LayoutElementGroup::slot_flags)[0].a[1], 0x8000u);
+        EXPECT_EQ(ld_f(ctx(), g + LayoutElementGroup::node + 48), 7.0f);
+    }
+}
+
+TEST_F(FileStepTest, PackedElementFileUnpackedThenBuilt) {
+    archive();
+    // File C packed with CMPS: unpacked into +260, built from it in the next step.
+    std::vector<u8> packed(32, 0);
+    packed[0] = 'C';
+    packed[1] = 'M';
+    packed[2] = 'P';
+    packed[3] = 'S';
+    put_u32(packed, 8, 200);
+    g_files[6] = packed;
+    ASSERT_EQ(call(ctx(), func_00166670, 0, k_layout, 6u), 1u);
+    EXPECT_EQ(call(ctx(), func_00166E60, 0, k_layout), 1u);
+    EXPECT_EQ(CellLayout::busy.get(ctx(), k_layout), 1u);  // the frame ends here
+    u32 unpacked = CellLayout::unpacked.get(ctx(), k_layout);
+    ASSERT_NE(unpacked, 0u);
+    EXPECT_EQ(calls_to(0x001735D0)[0].a[1], unpacked);
+    call(ctx(), func_00166D40, 0, k_layout);
+    EXPECT_EQ(slot_calls(5, LayoutElementGroup::slot_build)[0].a[1], unpacked);
+    EXPECT_EQ(CellLayout::busy.get(ctx(), k_layout), 0u);
+    EXPECT_EQ(CellLayout::unpacked.get(ctx(), k_layout), 0u);
+    EXPECT_EQ(RootObject::entry_flag.get(ctx(), CellLayout::group_c.get(ctx(), k_layout) + LayoutElementGroup::root), 2u);
+
+}
+
+}  // namespace
