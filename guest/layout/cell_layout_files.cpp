@@ -39,30 +39,25 @@ u32 files_counted(GuestContext* ctx, u32 l, u32 count, u32 size, u32 constructor
     return call(ctx, func_00102580, self, block, constructor, 0u, size, count);
 }
 
-// A placement array: the records of the file copied into a new array, or a count of 0.
-void files_placements(GuestContext* ctx, u32 l, u32 count_at, u32 array_at, u32 from, u32 constructor, u32 self) {
-    u32 n = ld<u16>(ctx, l + count_at);
-    if (n == 0) return;
-    u32 a = files_counted(ctx, l, n, PlacementRecord::size, constructor, "placement records", self);
-    st<u32>(ctx, l + array_at, a);
-    if (a == 0) {
-        st<u16>(ctx, l + count_at, 0);
-        return;
-    }
-    for (u32 i = 0; i < n; ++i) {
-        poll(ctx);
-        u32 s = from + PlacementRecord::size * i, d = a + PlacementRecord::size * i;
-        e2d_matrix_copy(ctx, d, s);
-        for (u32 b = 0; b < 32; ++b) st<u8>(ctx, d + PlacementRecord::name + b, ld<u8>(ctx, s + PlacementRecord::name + b));  // no poll: 32 bytes
-        PlacementRecord::value.set(ctx, d, PlacementRecord::value.get(ctx, s));
-        PlacementRecord::flags.set(ctx, d, PlacementRecord::flags.get(ctx, s));
-    }
+// One record copied from the file: a placement (matrix, name, value and flags; not the padding)
+// or a point (its vector, then four words).
+void files_copy_placement(GuestContext* ctx, u32 d, u32 s) {
+    e2d_matrix_copy(ctx, d, s);
+    for (u32 b = 0; b < 32; ++b) st<u8>(ctx, d + PlacementRecord::name + b, ld<u8>(ctx, s + PlacementRecord::name + b));  // no poll: 32 bytes
+    PlacementRecord::value.set(ctx, d, PlacementRecord::value.get(ctx, s));
+    PlacementRecord::flags.set(ctx, d, PlacementRecord::flags.get(ctx, s));
+}
+void files_copy_point(GuestContext* ctx, u32 d, u32 s) {
+    st128(ctx, d, ld128(ctx, s));
+    for (u32 w = 16; w < 32; w += 4) st<u32>(ctx, d + w, ld<u32>(ctx, s + w));  // no poll: four words
 }
 
-void files_points(GuestContext* ctx, u32 l, u32 count_at, u32 array_at, u32 from, u32 constructor, u32 self) {
+// A record array of the file copied into a new counted array; a refused array leaves a count of 0.
+void files_records(GuestContext* ctx, u32 l, u32 count_at, u32 array_at, u32 from, u32 size, u32 constructor,
+                   void (*copy)(GuestContext*, u32, u32), u32 self) {
     u32 n = ld<u16>(ctx, l + count_at);
     if (n == 0) return;
-    u32 a = files_counted(ctx, l, n, LayoutPoint::size, constructor, "point records", self);
+    u32 a = files_counted(ctx, l, n, size, constructor, "layout records", self);
     st<u32>(ctx, l + array_at, a);
     if (a == 0) {
         st<u16>(ctx, l + count_at, 0);
@@ -70,9 +65,7 @@ void files_points(GuestContext* ctx, u32 l, u32 count_at, u32 array_at, u32 from
     }
     for (u32 i = 0; i < n; ++i) {
         poll(ctx);
-        u32 s = from + LayoutPoint::size * i, d = a + LayoutPoint::size * i;
-        st128(ctx, d, ld128(ctx, s));
-        for (u32 w = 16; w < 32; w += 4) st<u32>(ctx, d + w, ld<u32>(ctx, s + w));  // no poll: four words
+        copy(ctx, a + size * i, from + size * i);
     }
 }
 
@@ -233,11 +226,17 @@ GUEST_FUNCTION_EU(0x0016A2D0, 0xE0, func_0016A2D0) {
     CellLayout::count_c.set(ctx, l, ld<u16>(ctx, h + 22));
     CellLayout::count_d.set(ctx, l, ld<u16>(ctx, h + 24));
     CellLayout::count_e.set(ctx, l, ld<u16>(ctx, h + 26));
-    files_placements(ctx, l, CellLayout::count_a.offset, CellLayout::records_a.offset, ld<u32>(ctx, h + 28), files_placement_a, self);
-    files_placements(ctx, l, CellLayout::count_b.offset, CellLayout::records_b.offset, ld<u32>(ctx, h + 32), files_placement_a, self);
-    files_placements(ctx, l, CellLayout::count_c.offset, CellLayout::records_c.offset, ld<u32>(ctx, h + 36), files_placement_c, self);
-    files_points(ctx, l, CellLayout::count_d.offset, CellLayout::points_a.offset, ld<u32>(ctx, h + 40), files_point_a, self);
-    files_points(ctx, l, CellLayout::count_e.offset, CellLayout::points_b.offset, ld<u32>(ctx, h + 44), files_point_b, self);
+    const u32 placement = PlacementRecord::size, point = LayoutPoint::size;
+    files_records(ctx, l, CellLayout::count_a.offset, CellLayout::records_a.offset, ld<u32>(ctx, h + 28), placement, files_placement_a,
+                  files_copy_placement, self);
+    files_records(ctx, l, CellLayout::count_b.offset, CellLayout::records_b.offset, ld<u32>(ctx, h + 32), placement, files_placement_a,
+                  files_copy_placement, self);
+    files_records(ctx, l, CellLayout::count_c.offset, CellLayout::records_c.offset, ld<u32>(ctx, h + 36), placement, files_placement_c,
+                  files_copy_placement, self);
+    files_records(ctx, l, CellLayout::count_d.offset, CellLayout::points_a.offset, ld<u32>(ctx, h + 40), point, files_point_a,
+                  files_copy_point, self);
+    files_records(ctx, l, CellLayout::count_e.offset, CellLayout::points_b.offset, ld<u32>(ctx, h + 44), point, files_point_b,
+                  files_copy_point, self);
     u32 cols = CellLayout::columns.get(ctx, l), rows = CellLayout::rows.get(ctx, l);
     u32 grid = files_counted(ctx, l, cols * rows, LayoutGridCell::size, files_grid_cell, "cell table", self);
     CellLayout::grid.set(ctx, l, grid);

@@ -36,6 +36,19 @@ protected:
             put_u16(file, 96 + 4 * i, cells[i][0]);
             put_u16(file, 98 + 4 * i, cells[i][1]);
         }
+        // One placement record in array C and one point in array D.
+        put_u16(file, 16 + 22, 1);
+        put_u16(file, 16 + 24, 1);
+        put_u32(file, 16 + 36, 128);
+        put_u32(file, 16 + 40, 240);
+        file.resize(272, 0);
+        put_f32(file, 128 + 52, 3.5f);
+        for (u32 i = 0; i < 32; ++i) file[128 + 64 + i] = (u8)('A' + i % 26);  // a name of 32 characters
+        put_u16(file, 128 + 96, 9);
+        put_u16(file, 128 + 98, 1);
+        put_u32(file, 128 + 100, 0xEEEEEEEE);  // padding, not taken
+        put_f32(file, 240, 1.25f);
+        put_u32(file, 240 + 28, 0x12345678);
         g_files[1] = file;
         g_files[2] = package_file({});
         g_files[3] = package_file({std::vector<u8>(32, 0), std::vector<u8>(32, 0)});
@@ -93,6 +106,16 @@ TEST_F(CellLayoutTest, StepSequenceOfAPresetWithoutOptionalFiles) {
         }
         EXPECT_EQ(CellLayout::busy.get(ctx(), k_layout), 0u);
         EXPECT_EQ(CellLayout::cell_size.get(ctx(), k_layout), 2.0f);
+        // The layout file's records, copied into the layout's own arrays.
+        u32 rc = CellLayout::records_c.get(ctx(), k_layout), pd = CellLayout::points_a.get(ctx(), k_layout);
+        EXPECT_EQ(CellLayout::count_c.get(ctx(), k_layout), 1u);
+        EXPECT_EQ(ld_f(ctx(), rc + 52), 3.5f);
+        EXPECT_EQ(ld<u8>(ctx(), rc + PlacementRecord::name + 31), 'A' + 31 % 26);
+        EXPECT_EQ(PlacementRecord::value.get(ctx(), rc), 9u);
+        EXPECT_EQ(PlacementRecord::flags.get(ctx(), rc), 1u);
+        EXPECT_EQ(ld<u32>(ctx(), rc + 100), 0u);
+        EXPECT_EQ(ld_f(ctx(), pd), 1.25f);
+        EXPECT_EQ(ld<u32>(ctx(), pd + 28), 0x12345678u);
         EXPECT_EQ(CellLayout::columns.get(ctx(), k_layout), 2u);
     }
 }
