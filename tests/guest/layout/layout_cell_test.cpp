@@ -255,3 +255,103 @@ TEST_F(LayoutSceneTest, AttachDetachAndReadyReachEveryMember) {
 }
 
 }  // namespace
+
+namespace {
+
+// The marker objects' parameter and placement slots, with the data their pointers lead to.
+struct MarkerCall {
+    u32 slot, id;
+    f32 data[16];
+};
+std::vector<MarkerCall> g_marker_calls;
+void marker_parameter(GuestContext* ctx, u32) {
+    MarkerCall c{104, arg<1>(ctx), {}};
+    for (u32 i = 0; i < 4; ++i) c.data[i] = ld_f(ctx, arg<2>(ctx) + 4 * i);  // no poll: host loop
+    g_marker_calls.push_back(c);
+}
+void marker_place(GuestContext* ctx, u32) {
+    MarkerCall c{116, arg<1>(ctx), {}};
+    for (u32 i = 0; i < 16; ++i) c.data[i] = ld_f(ctx, arg<1>(ctx) + 4 * i);  // no poll: host loop
+    g_marker_calls.push_back(c);
+}
+
+TEST_F(LayoutSceneTest, MarkersRegisteredMadeAndPlaced) {
+    grid(1, 1, 1.0f, 0.0f, 0.0f);
+    CellLayout::preset_index.set(ctx(), k_layout, 0);
+    for (u32 i = 0; i < 4; ++i) st<u8>(ctx(), MarkerPreset::marker_text + i, "MK\0"[i]);  // no poll: four bytes
+    const u32 records = 0x00660000, table = 0x00661000, texture = 0x00662000, list = 0x00663000, marker = 0x00664000;
+    clear(records, 3 * PlacementRecord::size);
+    const char* names[3] = {"xMKa", "plain", "MKb"};
+    for (u32 i = 0; i < 3; ++i) {
+        u32 r = records + PlacementRecord::size * i;
+        for (u32 k = 0; k < 16; ++k) st_f(ctx(), r + 4 * k, k % 5 == 0 ? 1.0f : 0.0f);  // no poll: identity
+        e2d_put_words(ctx(), r + 48, f2u(2.0f * (f32)i), f2u(1.0f), f2u(3.0f), f2u(1.0f));
+        for (u32 k = 0; names[i][k] != 0; ++k) st<u8>(ctx(), r + PlacementRecord::name + k, (u8)names[i][k]);  // no poll: a name
+    }
+    PlacementRecord::flags.set(ctx(), records + 2 * PlacementRecord::size, 1);
+    CellLayout::count_c.set(ctx(), k_layout, 3);
+    CellLayout::records_c.set(ctx(), k_layout, records);
+    CellLayout::textures.set(ctx(), k_layout, table);
+    st<u32>(ctx(), table, texture);
+    TextureImage::width.set(ctx(), texture, 64);
+    TextureImage::height.set(ctx(), texture, 64);
+    // Preset 0's list: "xMKa" on frame row 1 with parameter 2.5 and 10 higher, then the end.
+    clear(list, 2 * MarkerPreset::size);
+    st<u32>(ctx(), MarkerPreset::lists, list);
+    for (u32 k = 0; k < 4; ++k) st<u8>(ctx(), list + k, (u8)"xMKa"[k]);  // no poll: a name
+    MarkerPreset::frame_row.set(ctx(), list, 1);
+    MarkerPreset::parameter.set(ctx(), list, 2.5f);
+    MarkerPreset::height.set(ctx(), list, 10.0f);
+    u32 vt = class_vtable(12);
+    st<u32>(ctx(), vt + 104, 0x007A0000);
+    st<u32>(ctx(), vt + 116, 0x007A0004);
+    h.add(0x007A0000, marker_parameter, "marker_parameter");
+    h.add(0x007A0004, marker_place, "marker_place");
+    st<u32>(ctx(), marker + 144, vt);
+    g_marker_calls.clear();
+
+    call(ctx(), func_00164B90, 0, k_layout);
+    u32 node = CellLayout::marker_node.get(ctx(), k_layout);
+    ASSERT_NE(node, 0u);
+    EXPECT_EQ(MarkerNode::vtable.get(ctx(), node), MarkerNode::vt_marker_node);
+    ASSERT_EQ(calls_to(0x00170670).size(), 1u);
+    EXPECT_EQ(calls_to(0x00170670)[0].a[1], 102u);
+    EXPECT_EQ(calls_to(0x00170670)[0].a[2], 2u);  // two types: the plain record does not count
+    const std::vector<Call> types = calls_to(0x00170450);
+    ASSERT_EQ(types.size(), 2u);
+    EXPECT_EQ(types[0].a[1], 690u);
+    EXPECT_EQ(types[1].a[1], 691u);
+
+    g_returns[0x00170270] = marker;
+    const u32 a = 0x1111, b = 0x2222;
+    call(ctx(), func_00164660, 0, k_layout, a, b);
+    const std::vector<Call> made = calls_to(0x00170270);
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0].a[1], 690u);
+    EXPECT_EQ(made[0].a[2], k_layout + CellLayout::node);
+    EXPECT_EQ(made[0].a[3], a);  // flag clear: the call's first part
+    EXPECT_EQ(made[1].a[3], b);
+    u32 markers = CellLayout::markers.get(ctx(), k_layout);
+    EXPECT_EQ(ld<u32>(ctx(), markers), marker);
+    EXPECT_EQ(ld<u32>(ctx(), markers + 4), 0u);
+    EXPECT_EQ(slot_calls(12, 64)[0].a[1], texture);
+    // The preset's marker: raised by its height, parameter 5 and the two frames of row 1.
+    ASSERT_EQ(g_marker_calls.size(), 5u);
+    EXPECT_EQ(g_marker_calls[0].slot, 116u);
+    EXPECT_EQ(g_marker_calls[0].data[13], 11.0f);
+    EXPECT_EQ(g_marker_calls[0].data[14], 3.0f);
+    EXPECT_EQ(g_marker_calls[1].id, 5u);
+    EXPECT_EQ(g_marker_calls[1].data[0], 2.5f);
+    EXPECT_EQ(g_marker_calls[2].id, 1000u);
+    EXPECT_FLOAT_EQ(g_marker_calls[2].data[0], 0.5f / 64.0f);
+    EXPECT_FLOAT_EQ(g_marker_calls[2].data[1], 1.0f - 32.5f / 64.0f);
+    EXPECT_FLOAT_EQ(g_marker_calls[2].data[3], -31.5f / 64.0f);
+    EXPECT_EQ(g_marker_calls[3].id, 1001u);
+    EXPECT_FLOAT_EQ(g_marker_calls[3].data[0], 32.5f / 64.0f);
+    // The other marker is placed by its record as it stands.
+    EXPECT_EQ(g_marker_calls[4].slot, 116u);
+    EXPECT_EQ(g_marker_calls[4].data[12], 4.0f);
+    EXPECT_EQ(g_marker_calls[4].data[13], 1.0f);
+}
+
+}  // namespace
