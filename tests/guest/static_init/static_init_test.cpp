@@ -1,0 +1,207 @@
+// The static initialisers: each one's globals, values and destructor registrations, over
+// synthetic guest memory with host fakes at the constructors' addresses.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "runtime/guest.h"
+#include "tests/support/guest_harness.h"
+
+namespace guest {
+GUEST_DECLARE2(func_004BE700, 0x004BE700, 0x004C5000);
+GUEST_DECLARE_EU(func_004BE730);
+GUEST_DECLARE_EU(func_004BE780);
+GUEST_DECLARE_EU(func_004BE850);
+GUEST_DECLARE_EU(func_004BE8A0);
+GUEST_DECLARE_EU(func_004BF740);
+GUEST_DECLARE_EU(func_004C22B0);
+GUEST_DECLARE_EU(func_004C2310);
+GUEST_DECLARE2(func_004BF5B0, 0x004BF5B0, 0x004C5EB0);
+GUEST_DECLARE2(func_004C2140, 0x004C2140, 0x004C8A40);
+GUEST_DECLARE2(func_004C2220, 0x004C2220, 0x004C8B20);
+}  // namespace guest
+
+namespace {
+
+using namespace guest;
+
+constexpr u32 HEAD_EU = 0x005005C8, HEAD_JP = 0x00507448;
+constexpr u32 ONE = 0x3F800000;
+
+// A call to a faked callee with the arguments it takes.
+struct Call {
+    u32 callee;
+    std::vector<u32> args;
+    bool operator==(const Call&) const = default;
+};
+std::vector<Call> g_calls;
+
+template <u32 Address, u32 Args>
+void fake(GuestContext* ctx, u32) {
+    const u32 all[5] = {arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), arg<3>(ctx), arg<4>(ctx)};
+    g_calls.push_back({Address, std::vector<u32>(all, all + Args)});
+    ret(ctx, 0x0BAD0BAD);
+}
+
+// The kind-0 constructor as the render-state classes build it: value copied, kind 0, base vtable.
+void fake_kind0_ctor(GuestContext* ctx, u32) {
+    u32 object = arg<0>(ctx), value = arg<1>(ctx);
+    for (u32 i = 0; i < 16; i += 4) st<u32>(ctx, object + i, ld<u32>(ctx, value + i));
+    st<u32>(ctx, object + 16, 0);
+    st<u32>(ctx, object + 32, 0x004DB170);
+    fake<0x002B3100, 2>(ctx, 0);
+}
+
+struct Registration {
+    u32 record, destructor, object;
+};
+
+class StaticInitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_calls.clear();
+        g_release_index = 0;
+        h.install({{0x002AB2A0, 4, fake<0x002AB2A0, 3>, "pointer array set-up"},
+                   {0x0013A040, 4, fake<0x0013A040, 2>, "task ctor"},
+                   {0x00142440, 4, fake<0x00142440, 2>, "tree record ctor"},
+                   {0x002B1A50, 4, fake<0x002B1A50, 1>, "state packet ctor"},
+                   {0x002B3100, 4, fake_kind0_ctor, "kind-0 ctor"},
+                   {0x002AA590, 4, fake<0x002AA590, 1>, "engine base ctor"},
+                   {0x0029E260, 4, fake<0x0029E260, 1>, "adx task ctor"}});
+    }
+    void TearDown() override { g_release_index = -1; }
+    GuestContext* ctx() { return &h.ctx; }
+    u32 head() { return ld<u32>(ctx(), is_jp() ? HEAD_JP : HEAD_EU); }
+    // The chain from its head, newest first.
+    std::vector<Registration> chain() {
+        std::vector<Registration> out;
+        for (u32 r = head(); r && out.size() < 64; r = ld<u32>(ctx(), r))
+            out.push_back({r, ld<u32>(ctx(), r + 4), ld<u32>(ctx(), r + 8)});
+        return out;
+    }
+    testing_support::GuestHarness h;
+};
+
+// One initialiser of the core objects: the calls it makes, what it registers (oldest first) and
+// words it stores.
+struct CoreCase {
+    const char* name;
+    GuestFunction init;
+    std::vector<Call> calls;
+    std::vector<Registration> registered;
+    std::vector<std::pair<u32, u32>> words;
+};
+
+TEST_F(StaticInitTest, CoreObjectsAreBuiltAndRegistered) {
+    const CoreCase cases[] = {
+        {"heap descriptor", func_004BE700, {}, {{0x500400, 0x1007B0, 0x500410}}, {}},
+        {"pointer array holder",
+         func_004BE730,
+         {{0x2AB2A0, {0x500464, 4, 0}}},
+         {{0x500448, 0x1021E0, 0x500460}},
+         {{0x500460, 0x500464}}},
+        {"pad hold task",
+         func_004BE780,
+         {{0x13A040, {0x523910, 512}}},
+         {{0x523900, 0x13AA90, 0x523910}},
+         {{0x523910 + 56, 0x4C8890}, {0x523910 + 20, 0x4C8898}, {0x523910 + 36, 0x4C88A4},
+          {0x523910 + 92, ONE}, {0x523910 + 100, 0x4C8900}, {0x523910 + 108, 0x4C8900},
+          {0x523910 + 96, 0}, {0x523910 + 104, 0}, {0x523910 + 64, 0}, {0x523910 + 80, 0}, {0x523910 + 88, 0}}},
+        {"tree root records",
+         func_004BE850,
+         {{0x142440, {0x5239A0, 1}}, {0x142440, {0x5239CC, 1}}, {0x142440, {0x5239F8, 1}}},
+         {{0x523990, 0x142220, 0}},
+         {}},
+        {"element state packet", func_004BE8A0, {{0x2B1A50, {0x523A38}}}, {{0x523A28, 0x2B19F0, 0x523A38}}, {}},
+        {"unit kind param",
+         func_004BF740,
+         {},  // checked below: $a1 is a stack local
+         {{0x524F00, 0x17EAB0, 0x524F10}},
+         {{0x524F10, ONE}, {0x524F14, ONE}, {0x524F18, ONE}, {0x524F1C, ONE}, {0x524F20, 0}, {0x524F30, 0x4CAEB0}}},
+        {"application object",
+         func_004C22B0,
+         {{0x2AA590, {0x524F90}}},
+         {{0x524F80, 0x2375C0, 0x524F90}},
+         {{0x524F90, 0x4D9E90}, {0x524F98, 0}, {0x524F9C, 3}}},
+        {"adx objects",
+         func_004C2310,
+         {{0x29E260, {0x539470}}},
+         {{0x539458, 0x29E1E0, 0x539470}, {0x5394B0, 0x29DFB0, 0x5394C0}},
+         {{0x5394D0, 0}}},
+    };
+    for (const CoreCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_calls.clear();
+        st<u32>(ctx(), HEAD_EU, 0);
+        for (const auto& [at, value] : c.words) st<u32>(ctx(), at, 0xDEADBEEF);
+        u32 sp = reg(ctx(), SP);
+        call(ctx(), c.init, 0);
+        EXPECT_EQ(reg(ctx(), SP), sp);
+        if (c.init == func_004BF740) {
+            ASSERT_EQ(g_calls.size(), 1u);
+            EXPECT_EQ(g_calls[0].args[0], 0x524F10u);
+            EXPECT_LT(g_calls[0].args[1], sp);  // a local of its frame
+        } else {
+            EXPECT_EQ(g_calls, c.calls);
+        }
+        std::vector<Registration> want(c.registered.rbegin(), c.registered.rend());
+        std::vector<Registration> got = chain();
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(got[i].record, want[i].record);
+            EXPECT_EQ(got[i].destructor, want[i].destructor);
+            EXPECT_EQ(got[i].object, want[i].object);
+        }
+        EXPECT_EQ(reg(ctx(), V0), want.front().object);  // the registration's answer
+        for (const auto& [at, value] : c.words) EXPECT_EQ(ld<u32>(ctx(), at), value) << std::hex << at;
+    }
+}
+
+TEST_F(StaticInitTest, TheHeapDescriptorIsRegisteredInEitherRelease) {
+    g_release_index = 1;
+    st<u32>(ctx(), HEAD_JP, 0x00501230);  // an older record stays behind it
+    call(ctx(), func_004BE700, 0);
+    EXPECT_EQ(head(), 0x00507280u);
+    EXPECT_EQ(ld<u32>(ctx(), 0x00507280), 0x00501230u);
+    EXPECT_EQ(ld<u32>(ctx(), 0x00507284), 0x001007B0u);
+    EXPECT_EQ(ld<u32>(ctx(), 0x00507288), 0x00507290u);
+}
+
+// The constant tables, both releases, written over whatever was there.
+TEST_F(StaticInitTest, ConstantVectorTablesHoldTheirValues) {
+    std::vector<u32> quads(48, 0);
+    for (u32 i = 16; i < 32; ++i) quads[i] = ONE;
+    const u32 dim[16] = {0, 0, 0, ONE, 0x3E800000, 0x3E800000, 0x3E800000, ONE,
+                         0, 0, 0, ONE, 0x3E800000, 0x3E800000, 0x3E800000, ONE};
+    for (u32 i = 0; i < 16; ++i) quads[32 + i] = dim[i];
+    const std::vector<u32> half = {0x3F000000, 0x3F000000, ONE, 0x3F000000, 0, 0, 0, 0x3F000000,
+                                   0x3F000000, 0x3F000000, ONE, 0x3F000000, 0, 0, 0, 0x3F000000};
+    const u32 c27 = 0x3DD8D8D9, c183 = 0x3F37B7B8;
+    const std::vector<u32> colours = {c27,        c183,       ONE,        ONE, c27, c183, ONE, ONE,
+                                      0x3D50D0D1, 0x3E24A4A5, 0x3E808081, ONE, c27, c183, ONE, ONE,
+                                      c27,        0x3DA0A0A1, 0x3E808081, ONE};
+    struct Table {
+        GuestFunction init;
+        u32 eu, jp;
+        const std::vector<u32>* words;
+    } tables[] = {{func_004BF5B0, 0x524480, 0x52B300, &quads},
+                  {func_004C2140, 0x4A9090, 0x4AF8B0, &colours},
+                  {func_004C2220, 0x524F40, 0x52BDC0, &half}};
+    for (s32 release : {0, 1}) {
+        g_release_index = release;
+        for (const Table& t : tables) {
+            u32 at = release ? t.jp : t.eu;
+            for (u32 i = 0; i <= t.words->size(); ++i) st<u32>(ctx(), at + 4 * i, 0xA5A5A5A5);
+            u32 sp = reg(ctx(), SP);
+            call(ctx(), t.init, 0);
+            EXPECT_EQ(reg(ctx(), SP), sp);
+            for (u32 i = 0; i < t.words->size(); ++i)
+                EXPECT_EQ(ld<u32>(ctx(), at + 4 * i), (*t.words)[i]) << release << " " << std::hex << at + 4 * i;
+            EXPECT_EQ(ld<u32>(ctx(), at + 4 * (u32)t.words->size()), 0xA5A5A5A5u);  // nothing past the end
+        }
+    }
+    EXPECT_TRUE(g_calls.empty());
+}
+
+}  // namespace
