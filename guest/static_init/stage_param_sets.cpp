@@ -46,10 +46,10 @@ constexpr f32 sp_point_values[11][3] = {
 };
 
 void sp_store4(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
-    st<f32>(ctx, at + 0, x);
-    st<f32>(ctx, at + 4, y);
-    st<f32>(ctx, at + 8, z);
-    st<f32>(ctx, at + 12, w);
+    st_f(ctx, at + 0, x);
+    st_f(ctx, at + 4, y);
+    st_f(ctx, at + 8, z);
+    st_f(ctx, at + 12, w);
 }
 
 void sp_copy_words(GuestContext* ctx, u32 to, u32 from, u32 bytes) {
