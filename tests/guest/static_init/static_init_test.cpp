@@ -20,6 +20,8 @@ GUEST_DECLARE_EU(func_004C2310);
 GUEST_DECLARE2(func_004BF5B0, 0x004BF5B0, 0x004C5EB0);
 GUEST_DECLARE2(func_004C2140, 0x004C2140, 0x004C8A40);
 GUEST_DECLARE2(func_004C2220, 0x004C2220, 0x004C8B20);
+GUEST_DECLARE2(func_004BE8E0, 0x004BE8E0, 0x004C51E0);
+GUEST_DECLARE2(func_004C2370, 0x004C2370, 0x004C8C70);
 }  // namespace guest
 
 namespace {
@@ -202,6 +204,63 @@ TEST_F(StaticInitTest, ConstantVectorTablesHoldTheirValues) {
         }
     }
     EXPECT_TRUE(g_calls.empty());
+}
+
+// The id range table's repeated records, both releases: every field of the source, bytes +2 and
+// +3 and the records nobody copies left as loaded.
+TEST_F(StaticInitTest, IdRangeRecordsAreCopiedFieldByField) {
+    const std::pair<u32, u32> copies[] = {{10, 0}, {17, 7}, {36, 21}, {37, 29}, {38, 27}, {39, 28}, {40, 30},
+                                          {44, 0}, {48, 4}, {59, 49}, {66, 56}, {93, 49}, {97, 53}};
+    for (s32 release : {0, 1}) {
+        g_release_index = release;
+        u32 table = release ? 0x0049AE10 : 0x00494670;
+        for (u32 i = 0; i < 104 * 6; ++i) st<u32>(ctx(), table + 4 * i, 0x01000000u * (u8)(release + 1) + i);
+        u64 s5 = reg64(ctx(), S5);
+        call(ctx(), func_004BE8E0, 0);
+        EXPECT_EQ(reg64(ctx(), S5), s5);
+        for (const auto& [to, from] : copies) {
+            u32 d = table + 24 * to, src = table + 24 * from;
+            EXPECT_EQ(ld<u16>(ctx(), d), ld<u16>(ctx(), src)) << to;
+            EXPECT_EQ(ld<u16>(ctx(), d + 2), (u16)((release + 1) * 0x100)) << to;  // the high half of word 0, as loaded
+            for (u32 w = 4; w < 24; w += 4) EXPECT_EQ(ld<u32>(ctx(), d + w), ld<u32>(ctx(), src + w)) << to << "+" << w;
+        }
+        for (u32 kept : {18u, 20u, 22u, 26u, 31u, 35u, 41u, 98u, 103u})
+            EXPECT_EQ(ld<u32>(ctx(), table + 24 * kept + 4), 0x01000000u * (u8)(release + 1) + 6 * kept + 1) << kept;
+    }
+}
+
+// The VU1 tables, both releases: code pointers 9 to 14 from the loaded words of entries 99 to
+// 104, second words untouched; and the European inner entry that does only the last step.
+TEST_F(StaticInitTest, Vu1TablesAreFilled) {
+    for (s32 release : {0, 1}) {
+        g_release_index = release;
+        u32 pointers = release ? 0x00506F70 : 0x005000F0, program = release ? 0x004B8960 : 0x004B2120;
+        u32 shift = release ? 0x6780 : 0;
+        for (u32 j = 0; j < 153; ++j) {
+            st<u32>(ctx(), program + 8 * j, 0x100 + j);
+            st<u32>(ctx(), program + 8 * j + 4, 0xCAFE0000 + j);
+        }
+        call(ctx(), func_004C2370, 0);
+        const std::pair<u32, u32> code[] = {{0, 0x3C6F90}, {8, 0x3CAB90}, {15, 0x3CAD10}, {23, 0x3CD090},
+                                            {24, 0x3CC510}, {40, 0x3D0890}, {62, 0x3D6190}};
+        for (const auto& [i, v] : code) EXPECT_EQ(ld<u32>(ctx(), pointers + 4 * i), v + shift) << release << " " << i;
+        for (u32 k = 0; k < 6; ++k)
+            EXPECT_EQ(ld<u32>(ctx(), pointers + 4 * (9 + k)), pointers + 8 * (0x100 + 99 + k)) << k;
+        const std::pair<u32, u32> firsts[] = {{0, 0x33E0}, {24, 0x3D0},  {25, 0x400}, {26, 0x418}, {63, 0},
+                                              {64, 0x676}, {65, 0x776},  {66, 0},     {67, 2},     {68, 0x1E},
+                                              {69, 0x56},  {89, 0x1BF},  {90, 0x776}, {98, 0x776}, {99, 0x431},
+                                              {104, 0x4DF}, {105, 0x676}, {152, 0x676}};
+        for (const auto& [j, v] : firsts) EXPECT_EQ(ld<u32>(ctx(), program + 8 * j), v) << release << " " << j;
+        for (u32 j = 0; j < 153; ++j) EXPECT_EQ(ld<u32>(ctx(), program + 8 * j + 4), 0xCAFE0000 + j);
+    }
+    g_release_index = 0;
+    st<u32>(ctx(), 0x005000F0, 0x11111111);
+    st<u32>(ctx(), 0x004B2120, 0x22222222);
+    call_at(ctx(), func_004C2370, 0x004C308C, 0, 0x1000u);
+    EXPECT_EQ(ld<u32>(ctx(), 0x004B2120 + 8 * 25), 0x1000u - 16);
+    EXPECT_EQ(ld<u32>(ctx(), 0x004B2120 + 8 * 152), 0x676u);
+    EXPECT_EQ(ld<u32>(ctx(), 0x005000F0), 0x11111111u);  // the earlier steps are not run
+    EXPECT_EQ(ld<u32>(ctx(), 0x004B2120), 0x22222222u);
 }
 
 }  // namespace
