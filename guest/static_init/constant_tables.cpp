@@ -27,13 +27,12 @@ constexpr u32 ct_count_targets[56] = {
     0x410904, 0x41091C, 0x410934, 0x41094C, 0x410984, 0x41099C};
 constexpr u32 ct_count_inner_first = 40;
 
-// An unsigned count from a float: 2^31 and above lose 2^31 before the truncation.
-s32 ct_count(f32 v) {
+}  // namespace
+
+s32 si_float_count(f32 v) {
     if (v >= 2147483648.0f) return cvt_w_s(fsub(v, 2147483648.0f));
     return cvt_w_s(v);
 }
-
-}  // namespace
 
 // screen_layout_constants; 0x4B2778 and 0x4B277C are not written.
 GUEST_FUNCTION_EU(0x004C4450, 0xA0, func_004C4450) {
@@ -62,7 +61,7 @@ GUEST_FUNCTION_EU(0x004C44F0, 0xFD0, func_004C44F0) {
     f32 v = ctx->fpr[0];
     for (u32 i = first; i < 56; ++i) {
         poll(ctx);
-        n = ct_count(v);
+        n = si_float_count(v);
         st<u16>(ctx, ct_count_targets[i], (u16)n);
     }
     if (first < 56) ctx->fpr[0] = u2f((u32)n);

@@ -82,18 +82,21 @@ GUEST_FUNCTION_EU(0x004BE8A0, 0x40, func_004BE8A0) {
     co_register(ctx, self, 0x00523A38, 0x002B19F0, 0x00523A28);
 }
 
-// unit_kind_param: a kind-0 parameter of value (1, 1, 1, 1), made an object of the derived class.
-GUEST_FUNCTION_EU(0x004BF740, 0x70, func_004BF740) {
-    Frame f(ctx, 32);
-    f.save(RA, 16);
-    u32 value = f.at(0);
+void unit_kind_param_build(GuestContext* ctx, u32 self, u32 value, u32 object, u32 record) {
     for (u32 i = 0; i < 4; ++i) {
         poll(ctx);
         st<u32>(ctx, value + 4 * i, co_one);
     }
-    call(ctx, func_002B3100, self, 0x00524F10u, value);
-    st<u32>(ctx, 0x00524F10 + 32, 0x004CAEB0);
-    co_register(ctx, self, 0x00524F10, 0x0017EAB0, 0x00524F00);
+    call(ctx, func_002B3100, self, object, value);
+    st<u32>(ctx, object + 32, si_part_vtable);
+    co_register(ctx, self, object, 0x0017EAB0, record);
+}
+
+// unit_kind_param: the colour parameter that record-built objects use when their record names none.
+GUEST_FUNCTION_EU(0x004BF740, 0x70, func_004BF740) {
+    Frame f(ctx, 32);
+    f.save(RA, 16);
+    unit_kind_param_build(ctx, self, f.at(0), 0x00524F10, 0x00524F00);
 }
 
 // application_object: the engine base object made the application, start-up state word +4 = 0.

@@ -19,7 +19,6 @@ GUEST_DECLARE_EU(func_00177FB0);  // element destructor
 namespace {
 
 constexpr u32 sp_sets = 0x004B5C30, sp_points = 0x004B7020, sp_records = 0x0053AB00;
-constexpr u32 sp_part_vtable = 0x004CAEB0, sp_element_vtable = 0x004CAE70;
 constexpr u32 sp_element_default_ctor = 0x001A1F30, sp_element_dtor = 0x00177FB0, sp_set_dtor = 0x002E3A70;
 constexpr u32 sp_frame = 4896;
 
@@ -61,6 +60,28 @@ void sp_copy_words(GuestContext* ctx, u32 to, u32 from, u32 bytes) {
 
 }  // namespace
 
+void stage_set_from_temporaries(GuestContext* ctx, u32 self, u32 set, u32 part_value, u32 part, u32 element_value,
+                                u32 vector, u32 element) {
+    call(ctx, func_002B3100, self, part, part_value);
+    st<u32>(ctx, part + 32, si_part_vtable);
+    call(ctx, func_002B3040, self, element, element_value, vector);
+    st<u32>(ctx, element + 32, si_element_vtable);
+
+    sp_copy_words(ctx, set, part, 32);  // value, kind and the three unset words
+    st<u32>(ctx, set + 32, si_part_vtable);
+
+    u32 e0 = set + StageParamSet::element0;
+    call(ctx, func_001023D0, self, e0, sp_element_default_ctor, sp_element_dtor, StageParamSet::element_size, 2u);
+    sp_copy_words(ctx, e0, element, 32);
+    sp_copy_words(ctx, e0 + 48, element + 48, 16);
+
+    // The temporaries go, the element first.
+    st<u32>(ctx, element + 32, si_element_vtable);
+    call(ctx, func_002B2FE0, self, element, 0u);
+    st<u32>(ctx, part + 32, si_part_vtable);
+    call(ctx, func_002B30A0, self, part, 0u);
+}
+
 GUEST_FUNCTION_EU(0x004C5790, 9684, func_004C5790) {
     Frame f(ctx, sp_frame);
     f.save(RA, 48);
@@ -73,30 +94,12 @@ GUEST_FUNCTION_EU(0x004C5790, 9684, func_004C5790) {
         const SpColours& c = sp_colours[k];
         u32 set = sp_sets + StageParamSet::size_of * k;
         u32 part_value = f.at(0xA20 - 0x30 * k), part = f.at(0x12F0 - 0xD0 * k);
-        sp_store4(ctx, part_value, c.part[0], c.part[1], c.part[2], 1.0f);
-        call(ctx, func_002B3100, self, part, part_value);
-        st<u32>(ctx, part + 32, sp_part_vtable);
-
         u32 vector = f.at(0x12E0 - 0xD0 * k), element_value = f.at(0xA10 - 0x30 * k);
         u32 element = f.at(0x12A0 - 0xD0 * k);
+        sp_store4(ctx, part_value, c.part[0], c.part[1], c.part[2], 1.0f);
         sp_store4(ctx, vector, 0.0f, 1.0f, 0.0f, 1.0f);
         sp_store4(ctx, element_value, c.element[0], c.element[1], c.element[2], 0.0f);
-        call(ctx, func_002B3040, self, element, element_value, vector);
-        st<u32>(ctx, element + 32, sp_element_vtable);
-
-        sp_copy_words(ctx, set, part, 32);  // value, kind and the three unset words
-        st<u32>(ctx, set + 32, sp_part_vtable);
-
-        u32 e0 = set + StageParamSet::element0;
-        call(ctx, func_001023D0, self, e0, sp_element_default_ctor, sp_element_dtor, StageParamSet::element_size, 2u);
-        sp_copy_words(ctx, e0, element, 32);
-        sp_copy_words(ctx, e0 + 48, element + 48, 16);
-
-        st<u32>(ctx, element + 32, sp_element_vtable);
-        call(ctx, func_002B2FE0, self, element, 0u);
-        st<u32>(ctx, part + 32, sp_part_vtable);
-        call(ctx, func_002B30A0, self, part, 0u);
-
+        stage_set_from_temporaries(ctx, self, set, part_value, part, element_value, vector, element);
         call(ctx, func_00102A50, self, set, sp_set_dtor, sp_records + 16 * k);
     }
 

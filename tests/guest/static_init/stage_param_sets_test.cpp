@@ -9,6 +9,10 @@
 
 namespace guest {
 GUEST_DECLARE_EU(func_004C5790);
+GUEST_DECLARE_EU(func_004C7D70);
+GUEST_DECLARE_EU(func_004C7F90);
+GUEST_DECLARE_EU(func_004C8090);
+GUEST_DECLARE_EU(func_004C81F0);
 }  // namespace guest
 
 namespace {
@@ -75,6 +79,8 @@ void element_dtor(GuestContext* ctx, u32) {  // func_00177FB0
     ++g_element_dtors;
 }
 void no_op(GuestContext*, u32) {}
+f32 g_level_factor;
+void level_factor(GuestContext* ctx, u32) { st_f(ctx, arg<0>(ctx), g_level_factor); }
 
 class StageParamSetsTest : public ::testing::Test {
 protected:
@@ -90,7 +96,8 @@ protected:
                    {0x001A7F70, 4, element_from_xyz, "element"},
                    {0x001A1F30, 4, element_default, "element default"},
                    {0x002E3A30, 4, element_assign, "assign"},
-                   {0x00177FB0, 4, element_dtor, "element dtor"}});
+                   {0x00177FB0, 4, element_dtor, "element dtor"},
+                   {0x00351040, 4, level_factor, "level factor"}});
     }
     void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
@@ -162,6 +169,77 @@ TEST_F(StageParamSetsTest, SetsPointsAndRegistrations) {
                                {100, -100, 100},  {-145, -100, 360},  {-145, -100, 360}, {-100, -100, 100},
                                {-100, -100, 100}, {50, -100, 50},     {-100, -100, 100}};
     for (u32 n = 0; n < 11; ++n) expect_vec(POINTS + 16 * n, points[n][0], points[n][1], points[n][2], 1.0f);
+}
+
+// The fighter's set: the same build from temporaries in its own frame, registered at 0x53ACD0.
+TEST_F(StageParamSetsTest, FighterParameterSet) {
+    st<u32>(ctx(), HEAD, 0x00501000);
+    u32 frame = reg(ctx(), SP) - 288;
+    st<u32>(ctx(), frame + 240 + 24, 0xA1A2A3A4);  // the kind-0 temporary's +24
+    st<u32>(ctx(), frame + 160 + 20, 0xB1B2B3B4);  // the element temporary's +20
+    call(ctx(), func_004C7D70, 0);
+    constexpr u32 SET = 0x004B70D0;
+    expect_vec(SET, 0.4f, 0.4f, 0.6f, 1.0f);
+    EXPECT_EQ(ld<u32>(ctx(), SET + 16), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), SET + 24), 0xA1A2A3A4u);
+    EXPECT_EQ(ld<u32>(ctx(), SET + 32), PART_VT);
+    expect_vec(SET + 48, 0.6f, 0.56f, 0.512f, 0.0f);
+    EXPECT_EQ(ld<u32>(ctx(), SET + 64), 1u);
+    EXPECT_EQ(ld<u32>(ctx(), SET + 68), 0xB1B2B3B4u);
+    EXPECT_EQ(ld<u32>(ctx(), SET + 80), ELEMENT_VT);
+    expect_vec(SET + 96, -0.480677f, 0.165727f, -0.861095f, 1.0f);
+    expect_vec(SET + 112, 0, 0, 0, 1.0f);
+    expect_vec(SET + 160, 0, 0, 0, 1.0f);
+    EXPECT_EQ(ld<u32>(ctx(), HEAD), 0x0053ACD0u);
+    EXPECT_EQ(ld<u32>(ctx(), 0x0053ACD0), 0x00501000u);
+    EXPECT_EQ(ld<u32>(ctx(), 0x0053ACD4), 0x002E3A70u);
+    EXPECT_EQ(ld<u32>(ctx(), 0x0053ACD8), SET);
+}
+
+TEST_F(StageParamSetsTest, UnitParametersAndTheBattleOffset) {
+    st<u32>(ctx(), HEAD, 0);
+    st_f(ctx(), 0x00495038, 300.0f);
+    call(ctx(), func_004C7F90, 0);
+    call(ctx(), func_004C8090, 0);
+    EXPECT_EQ(ld_f(ctx(), 0x004B72B0), 200.0f);
+    for (u32 o : {0x0053ACF0u, 0x0053BB10u}) {
+        expect_vec(o, 1.0f, 1.0f, 1.0f, 1.0f);
+        EXPECT_EQ(ld<u32>(ctx(), o + 32), PART_VT);
+    }
+    EXPECT_EQ(ld<u32>(ctx(), HEAD), 0x0053BB00u);
+    EXPECT_EQ(ld<u32>(ctx(), 0x0053BB00), 0x0053ACE0u);
+    EXPECT_EQ(ld<u32>(ctx(), 0x0053BB04), 0x0017EAB0u);
+    EXPECT_EQ(ld<u32>(ctx(), 0x0053ACE8), 0x0053ACF0u);
+}
+
+TEST_F(StageParamSetsTest, SidePresets) {
+    st_f(ctx(), 0x004B8490, 60.0f);
+    for (u32 a = 0x004B84F0; a < 0x004B8600; a += 4) st<u32>(ctx(), a, 0xEEEEEEEE);
+    for (f32 factor : {1.0f, 0.5f}) {
+        g_level_factor = factor;
+        call(ctx(), func_004C81F0, 0);
+        const struct {
+            u32 at;
+            s16 id;
+            u16 flag, count;
+            f32 word24;
+        } records[] = {{0x4B84F0, 15, 1, 60, 0.0f}, {0x4B8524, -1, 0, 0, 0.0f}, {0x4B8560, 16, 1, 60, 33.0f},
+                       {0x4B8594, 17, 1, 60, 33.0f}, {0x4B85C8, -1, 0, 0, 0.0f}};
+        for (const auto& r : records) {
+            SCOPED_TRACE(testing::Message() << std::hex << r.at);
+            EXPECT_EQ(ld<s16>(ctx(), r.at), r.id);
+            for (u32 h : {2u, 4u, 6u}) EXPECT_EQ(ld<u16>(ctx(), r.at + h), r.flag);
+            EXPECT_EQ(ld<u16>(ctx(), r.at + 8), 0u);
+            EXPECT_EQ(ld<u16>(ctx(), r.at + 10), r.count);
+            EXPECT_EQ(ld<u32>(ctx(), r.at + 12), 0u);
+            for (u32 w = 16; w < 48; w += 4)
+                if (w != 24) EXPECT_EQ(ld<u32>(ctx(), r.at + w), 0u) << w;
+            EXPECT_EQ(ld_f(ctx(), r.at + 24), r.word24);
+            EXPECT_EQ(ld_f(ctx(), r.at + 48), factor);
+        }
+        EXPECT_EQ(ld<u32>(ctx(), 0x004B8558), 0xEEEEEEEEu);  // the gap between the arrays
+        EXPECT_EQ(ld<u32>(ctx(), 0x004B855C), 0xEEEEEEEEu);
+    }
 }
 
 }  // namespace
