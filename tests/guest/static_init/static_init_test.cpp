@@ -21,6 +21,7 @@ GUEST_DECLARE2(func_004BF5B0, 0x004BF5B0, 0x004C5EB0);
 GUEST_DECLARE2(func_004C2140, 0x004C2140, 0x004C8A40);
 GUEST_DECLARE2(func_004C2220, 0x004C2220, 0x004C8B20);
 GUEST_DECLARE2(func_004BE8E0, 0x004BE8E0, 0x004C51E0);
+GUEST_DECLARE2(func_004BF7B0, 0x004BF7B0, 0x004C60B0);
 GUEST_DECLARE2(func_004C2370, 0x004C2370, 0x004C8C70);
 }  // namespace guest
 
@@ -170,6 +171,56 @@ TEST_F(StaticInitTest, Vu1TablesAreFilled) {
     EXPECT_EQ(ld<u32>(ctx(), 0x004B2120 + 8 * 152), 0x676u);
     EXPECT_EQ(ld<u32>(ctx(), 0x005000F0), 0x11111111u);  // the earlier steps are not run
     EXPECT_EQ(ld<u32>(ctx(), 0x004B2120), 0x22222222u);
+}
+
+// The character list tables, both releases: entries 0 to 4 repeated for ids 5 to 9 and 44 to 48
+// (and 10 to 14 in tables a and b), the tuning values' first words from their defaults, and the
+// words nobody names left as loaded. An inner entry finishes from inside table 18.
+TEST_F(StaticInitTest, CharacterListTablesShareTheFirstFiveEntries) {
+    struct Layout {
+        u32 vectors, tables, a, b, tuning, defaults;
+    } layouts[] = {{0x495C10, 0x4A2910, 0x4A6F40, 0x4A80B0, 0x4A8250, 0x4B7960},
+                   {0x49C3B0, 0x4A90B0, 0x4AD6E0, 0x4AE850, 0x4AE9F0, 0x4BE210}};
+    for (s32 release : {0, 1}) {
+        g_release_index = release;
+        const Layout& l = layouts[release];
+        for (u32 a = l.tables; a < l.b + 400; a += 4) st<u32>(ctx(), a, a ^ 0x5A000000);
+        for (u32 a = l.defaults; a < l.defaults + 40; a += 4) st<u32>(ctx(), a, 0x40000000 + a);
+        for (u32 a = l.tuning; a < l.tuning + 40; a += 4) st<u32>(ctx(), a, 0xEEEEEEEE);
+        for (u32 a = l.vectors; a < l.vectors + 32; a += 4) st<u32>(ctx(), a, 0x77777777);
+        call(ctx(), func_004BF7B0, 0);
+        const u32 vec[8] = {0x3F800000, 0xC1200000, 0, 0x3F800000, 0, 0xC1200000, 0, 0x3F800000};
+        for (u32 i = 0; i < 8; ++i) EXPECT_EQ(ld<u32>(ctx(), l.vectors + 4 * i), vec[i]);
+        auto expect_copied = [&](u32 table, u32 offset) {
+            for (u32 i = 0; i < 40; i += 4)
+                EXPECT_EQ(ld<u32>(ctx(), table + offset + i), (table + i) ^ 0x5A000000) << std::hex << table << "+" << offset + i;
+        };
+        for (u32 k = 0; k < 41; ++k) {
+            u32 t = l.tables + 400 * k;
+            expect_copied(t, 0);
+            expect_copied(t, 40);
+            expect_copied(t, 352);
+            EXPECT_EQ(ld<u32>(ctx(), t + 80), (t + 80) ^ 0x5A000000);  // ids 10 to 14 only in a and b
+            EXPECT_EQ(ld<u32>(ctx(), t + 396), (t + 396) ^ 0x5A000000);
+        }
+        for (u32 t : {l.a, l.b}) {
+            for (u32 offset : {0u, 40u, 80u, 352u}) expect_copied(t, offset);
+            EXPECT_EQ(ld<u32>(ctx(), t + 120), (t + 120) ^ 0x5A000000);
+        }
+        for (u32 j = 0; j < 5; ++j) {
+            EXPECT_EQ(ld<u32>(ctx(), l.tuning + 8 * j), 0x40000000 + l.defaults + 8 * j);
+            EXPECT_EQ(ld<u32>(ctx(), l.tuning + 8 * j + 4), 0xEEEEEEEEu);
+        }
+    }
+    g_release_index = 0;
+    const u32 t17 = 0x4A2910 + 400 * 17, t18 = 0x4A2910 + 400 * 18;
+    st<u32>(ctx(), t17 + 40, 1);
+    st<u32>(ctx(), t18 + 40, 2);
+    st<u32>(ctx(), 0x495C10, 3);
+    call_at(ctx(), func_004BF7B0, 0x004C0978, 0);
+    EXPECT_EQ(ld<u32>(ctx(), t17 + 40), 1u);  // done before that point
+    EXPECT_EQ(ld<u32>(ctx(), 0x495C10), 3u);
+    EXPECT_EQ(ld<u32>(ctx(), t18 + 40), t18 ^ 0x5A000000);
 }
 
 }  // namespace
