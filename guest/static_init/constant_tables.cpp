@@ -9,13 +9,6 @@ GUEST_DECLARE_EU(func_0023FC40);  // a configuration answer (2 in this program)
 
 namespace {
 
-void ct_vec4(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
-    st_f(ctx, at + 0, x);
-    st_f(ctx, at + 4, y);
-    st_f(ctx, at + 8, z);
-    st_f(ctx, at + 12, w);
-}
-
 // The halfwords that receive the converted count of 0x4B8490, in store order; the inner entry
 // 0x4C5054 starts at index 40.
 constexpr u32 ct_count_targets[56] = {
@@ -28,6 +21,13 @@ constexpr u32 ct_count_targets[56] = {
 constexpr u32 ct_count_inner_first = 40;
 
 }  // namespace
+
+void si_store_vec4(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
+    st_f(ctx, at + 0, x);
+    st_f(ctx, at + 4, y);
+    st_f(ctx, at + 8, z);
+    st_f(ctx, at + 12, w);
+}
 
 s32 si_float_count(f32 v) {
     if (v >= 2147483648.0f) return cvt_w_s(fsub(v, 2147483648.0f));
@@ -43,8 +43,8 @@ GUEST_FUNCTION_EU(0x004C4450, 0xA0, func_004C4450) {
     st_f(ctx, t + 0x0C, 160.0f);
     st_f(ctx, t + 0x10, 480.0f);
     st_f(ctx, t + 0x14, 184.0f);
-    ct_vec4(ctx, t + 0x20, 16.0f, 272.0f, 16777214.0f, 1.0f);
-    ct_vec4(ctx, t + 0x30, 16.0f, 256.0f, 16777214.0f, 1.0f);
+    si_store_vec4(ctx, t + 0x20, 16.0f, 272.0f, 16777214.0f, 1.0f);
+    si_store_vec4(ctx, t + 0x30, 16.0f, 256.0f, 16777214.0f, 1.0f);
 }
 
 // The converted count of the float at 0x4B8490 in 56 halfwords. Entered at 0x4C5054, it stores
@@ -72,8 +72,8 @@ GUEST_ENTRY_EU(0x004C5054, func_004C44F0);
 GUEST_FUNCTION_EU(0x004C54C0, 0x90, func_004C54C0) {
     for (u32 r = 0x00539BE0; r <= 0x00539C00; r += 32) {
         poll(ctx);
-        ct_vec4(ctx, r, 0.5f, 0.5f, 1.0f, 0.5f);
-        ct_vec4(ctx, r + 16, 0.0f, 0.0f, 0.0f, 0.5f);
+        si_store_vec4(ctx, r, 0.5f, 0.5f, 1.0f, 0.5f);
+        si_store_vec4(ctx, r + 16, 0.0f, 0.0f, 0.0f, 0.5f);
     }
 }
 
@@ -95,21 +95,21 @@ GUEST_FUNCTION_EU(0x004C5570, 0xD0, func_004C5570) {
 
 // mode_vector_constants; the words between the vectors are not written.
 GUEST_FUNCTION_EU(0x004C5640, 0x150, func_004C5640) {
-    ct_vec4(ctx, 0x004B3FD0, 0.5f, 0.66f, 2.0f, 1.0f);
-    ct_vec4(ctx, 0x004B4020, 0.0f, 0.0f, -5.0f, 1.0f);
-    ct_vec4(ctx, 0x004B4060, 2.0f, 0.6f, 0.4f, 1.0f);
-    ct_vec4(ctx, 0x004B40F0, 1.0f, 0.2f, 0.9f, 1.0f);
-    ct_vec4(ctx, 0x004B4130, 0.0f, 0.0f, 0.0f, 1.0f);
-    ct_vec4(ctx, 0x004B4200, 0.0f, 0.0f, 5.0f, 1.0f);
-    ct_vec4(ctx, 0x004B4240, 0.5f, 0.66f, 2.0f, 1.0f);
-    ct_vec4(ctx, 0x004B4340, 0.0f, 0.0f, 3.0f, 1.0f);
+    si_store_vec4(ctx, 0x004B3FD0, 0.5f, 0.66f, 2.0f, 1.0f);
+    si_store_vec4(ctx, 0x004B4020, 0.0f, 0.0f, -5.0f, 1.0f);
+    si_store_vec4(ctx, 0x004B4060, 2.0f, 0.6f, 0.4f, 1.0f);
+    si_store_vec4(ctx, 0x004B40F0, 1.0f, 0.2f, 0.9f, 1.0f);
+    si_store_vec4(ctx, 0x004B4130, 0.0f, 0.0f, 0.0f, 1.0f);
+    si_store_vec4(ctx, 0x004B4200, 0.0f, 0.0f, 5.0f, 1.0f);
+    si_store_vec4(ctx, 0x004B4240, 0.5f, 0.66f, 2.0f, 1.0f);
+    si_store_vec4(ctx, 0x004B4340, 0.0f, 0.0f, 3.0f, 1.0f);
 }
 
 // drawable_view_points.
 GUEST_FUNCTION_EU(0x004C8010, 0x80, func_004C8010) {
-    ct_vec4(ctx, 0x004B7660, 0.0f, 0.0f, 1200.0f, 1.0f);
-    ct_vec4(ctx, 0x004B7670, 0.0f, 0.0f, 0.0f, 1.0f);
-    ct_vec4(ctx, 0x004B7680, 0.0f, 300.0f, 220.0f, 1.0f);
+    si_store_vec4(ctx, 0x004B7660, 0.0f, 0.0f, 1200.0f, 1.0f);
+    si_store_vec4(ctx, 0x004B7670, 0.0f, 0.0f, 0.0f, 1.0f);
+    si_store_vec4(ctx, 0x004B7680, 0.0f, 300.0f, 220.0f, 1.0f);
 }
 
 // tint_colour_table: seven RGBA tints.
@@ -118,7 +118,7 @@ GUEST_FUNCTION_EU(0x004C8100, 0xF0, func_004C8100) {
                                         {1.0f, 0.5f, 1.0f}, {0.5f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}};
     for (u32 i = 0; i < 7; ++i) {
         poll(ctx);
-        ct_vec4(ctx, 0x0053BE40 + 16 * i, tints[i][0], tints[i][1], tints[i][2], 1.0f);
+        si_store_vec4(ctx, 0x0053BE40 + 16 * i, tints[i][0], tints[i][1], tints[i][2], 1.0f);
     }
 }
 

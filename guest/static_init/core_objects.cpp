@@ -76,10 +76,7 @@ GUEST_FUNCTION_EU(0x004BE850, 0x50, func_004BE850) {
 
 // element_state_packet: the 2D element library's fixed GIF state packet.
 GUEST_FUNCTION_EU(0x004BE8A0, 0x40, func_004BE8A0) {
-    Frame f(ctx, 16);
-    f.save(RA, 0);
-    call(ctx, func_002B1A50, self, 0x00523A38u);
-    co_register(ctx, self, 0x00523A38, 0x002B19F0, 0x00523A28);
+    si_construct_and_register(ctx, self, func_002B1A50, 0x00523A38, 0x002B19F0, 0x00523A28);
 }
 
 void unit_kind_param_build(GuestContext* ctx, u32 self, u32 value, u32 object, u32 record) {

@@ -22,13 +22,6 @@ namespace {
 
 constexpr u32 eg_mscal = 0x14000000;
 
-void eg_frame_call_register(GuestContext* ctx, u32 self, GuestFunction ctor, u32 object, u32 dtor, u32 record) {
-    Frame f(ctx, 16);
-    f.save(RA, 0);
-    call(ctx, ctor, self, object);
-    call(ctx, func_00102A50, self, object, dtor, record);
-}
-
 // An EngineList: +0 and +8 name the pointer array at its +12, +4 = 0.
 void eg_engine_list(GuestContext* ctx, u32 self, u32 list, u32 capacity, u32 dtor, u32 record) {
     Frame f(ctx, 32);
@@ -41,6 +34,13 @@ void eg_engine_list(GuestContext* ctx, u32 self, u32 list, u32 capacity, u32 dto
 }
 
 }  // namespace
+
+void si_construct_and_register(GuestContext* ctx, u32 self, GuestFunction ctor, u32 object, u32 dtor, u32 record) {
+    Frame f(ctx, 16);
+    f.save(RA, 0);
+    call(ctx, ctor, self, object);
+    call(ctx, func_00102A50, self, object, dtor, record);
+}
 
 // vu1_call_blocks: each quadword starts with two MSCAL codes, the program of entry 67, 68 or 69
 // of the VU1 program table and then that of entry 66; then the identity matrix (a tail call).
@@ -85,13 +85,13 @@ GUEST_FUNCTION_EU(0x004C40C0, 0x70, func_004C40C0) {
 
 // registered_objects: three objects pushed on the registered-object list.
 GUEST_FUNCTION_EU(0x004C4130, 0x40, func_004C4130) {
-    eg_frame_call_register(ctx, self, func_002A4F30, 0x004B26D0, 0x002A4EE0, 0x00539888);
+    si_construct_and_register(ctx, self, func_002A4F30, 0x004B26D0, 0x002A4EE0, 0x00539888);
 }
 GUEST_FUNCTION_EU(0x004C4170, 0x40, func_004C4170) {
-    eg_frame_call_register(ctx, self, func_002A4F30, 0x004B26D8, 0x002A4EE0, 0x00539898);
+    si_construct_and_register(ctx, self, func_002A4F30, 0x004B26D8, 0x002A4EE0, 0x00539898);
 }
 GUEST_FUNCTION_EU(0x004C41B0, 0x40, func_004C41B0) {
-    eg_frame_call_register(ctx, self, func_002A4F30, 0x004B26E0, 0x002A4EE0, 0x005398A8);
+    si_construct_and_register(ctx, self, func_002A4F30, 0x004B26E0, 0x002A4EE0, 0x005398A8);
 }
 
 // engine_lock_count and engine_in_interrupt: no lock held, not in interrupt context.
@@ -126,7 +126,7 @@ GUEST_FUNCTION_EU(0x004C42C0, 0x70, func_004C42C0) {
 }
 
 GUEST_FUNCTION_EU(0x004C4330, 0x40, func_004C4330) {
-    eg_frame_call_register(ctx, self, func_002B1A50, 0x00539948, 0x002B19F0, 0x00539938);
+    si_construct_and_register(ctx, self, func_002B1A50, 0x00539948, 0x002B19F0, 0x00539938);
 }
 
 // gs_screen_offset: screen (0, 0) lands on GS coordinate 2048 in both axes.
@@ -136,7 +136,7 @@ GUEST_FUNCTION_EU(0x004C4370, 0x10, func_004C4370) {
 }
 
 GUEST_FUNCTION_EU(0x004C4380, 0x40, func_004C4380) {
-    eg_frame_call_register(ctx, self, func_002B1A50, 0x00539BA0, 0x002B19F0, 0x00539B90);
+    si_construct_and_register(ctx, self, func_002B1A50, 0x00539BA0, 0x002B19F0, 0x00539B90);
 }
 
 // gs_memory_manager: an empty region record whose next region, from the heap, covers the whole

@@ -10,13 +10,6 @@ namespace {
 
 constexpr u32 fp_set = 0x004B70D0;
 
-void fp_store4(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
-    st_f(ctx, at + 0, x);
-    st_f(ctx, at + 4, y);
-    st_f(ctx, at + 8, z);
-    st_f(ctx, at + 12, w);
-}
-
 // One 52-byte side preset: its id at +0 (-1 ends an array), the flags and the count of a filled
 // record, its word +24, and the level factor at +48.
 void fp_side_preset(GuestContext* ctx, u32 self, u32 r, s16 id, bool filled, u16 count, f32 word24) {
@@ -46,9 +39,9 @@ GUEST_FUNCTION_EU(0x004C7D70, 0x220, func_004C7D70) {
     Frame f(ctx, 288);
     f.save128(S0, 0);
     f.save(RA, 16);
-    fp_store4(ctx, f.at(64), 0.4f, 0.4f, 0.6f, 1.0f);
-    fp_store4(ctx, f.at(48), 0.6f, 0.56f, 0.512f, 0.0f);
-    fp_store4(ctx, f.at(224), -0.480677f, 0.165727f, -0.861095f, 1.0f);
+    si_store_vec4(ctx, f.at(64), 0.4f, 0.4f, 0.6f, 1.0f);
+    si_store_vec4(ctx, f.at(48), 0.6f, 0.56f, 0.512f, 0.0f);
+    si_store_vec4(ctx, f.at(224), -0.480677f, 0.165727f, -0.861095f, 1.0f);
     set_reg(ctx, S0, fp_set);
     stage_set_from_temporaries(ctx, self, fp_set, f.at(64), f.at(240), f.at(48), f.at(224), f.at(160));
     call(ctx, func_00102A50, self, fp_set, 0x002E3A70u, 0x0053ACD0u);

@@ -44,13 +44,6 @@ constexpr f32 sp_point_values[11][3] = {
     {50.0f, -100.0f, 50.0f},    {-100.0f, -100.0f, 100.0f},
 };
 
-void sp_store4(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
-    st_f(ctx, at + 0, x);
-    st_f(ctx, at + 4, y);
-    st_f(ctx, at + 8, z);
-    st_f(ctx, at + 12, w);
-}
-
 void sp_copy_words(GuestContext* ctx, u32 to, u32 from, u32 bytes) {
     for (u32 i = 0; i < bytes; i += 4) {
         poll(ctx);
@@ -96,9 +89,9 @@ GUEST_FUNCTION_EU(0x004C5790, 9684, func_004C5790) {
         u32 part_value = f.at(0xA20 - 0x30 * k), part = f.at(0x12F0 - 0xD0 * k);
         u32 vector = f.at(0x12E0 - 0xD0 * k), element_value = f.at(0xA10 - 0x30 * k);
         u32 element = f.at(0x12A0 - 0xD0 * k);
-        sp_store4(ctx, part_value, c.part[0], c.part[1], c.part[2], 1.0f);
-        sp_store4(ctx, vector, 0.0f, 1.0f, 0.0f, 1.0f);
-        sp_store4(ctx, element_value, c.element[0], c.element[1], c.element[2], 0.0f);
+        si_store_vec4(ctx, part_value, c.part[0], c.part[1], c.part[2], 1.0f);
+        si_store_vec4(ctx, vector, 0.0f, 1.0f, 0.0f, 1.0f);
+        si_store_vec4(ctx, element_value, c.element[0], c.element[1], c.element[2], 0.0f);
         stage_set_from_temporaries(ctx, self, set, part_value, part, element_value, vector, element);
         call(ctx, func_00102A50, self, set, sp_set_dtor, sp_records + 16 * k);
     }
@@ -124,7 +117,7 @@ GUEST_FUNCTION_EU(0x004C5790, 9684, func_004C5790) {
 
     for (u32 n = 0; n < 11; ++n) {
         poll(ctx);
-        sp_store4(ctx, sp_points + 16 * n, sp_point_values[n][0], sp_point_values[n][1], sp_point_values[n][2], 1.0f);
+        si_store_vec4(ctx, sp_points + 16 * n, sp_point_values[n][0], sp_point_values[n][1], sp_point_values[n][2], 1.0f);
     }
 }
 

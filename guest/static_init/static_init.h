@@ -28,6 +28,13 @@ constexpr u32 si_part_vtable = 0x004CAEB0, si_element_vtable = 0x004CAE70;
 void stage_set_from_temporaries(GuestContext* ctx, u32 self, u32 set, u32 part_value, u32 part, u32 element_value,
                                 u32 vector, u32 element);
 
+// The initialiser of one object with a one-argument constructor: in a 16-byte frame, the
+// constructor on the object, then its destructor registered at record.
+void si_construct_and_register(GuestContext* ctx, u32 self, GuestFunction ctor, u32 object, u32 dtor, u32 record);
+
+// Stores a Vector4 (x, y, z, w) at a guest address.
+void si_store_vec4(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w);
+
 // An unsigned count from a guest float: 2^31 and above lose 2^31 before the truncation toward
 // zero, which saturates.
 s32 si_float_count(f32 v);
