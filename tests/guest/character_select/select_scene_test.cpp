@@ -14,6 +14,8 @@ GUEST_DECLARE_EU(func_001754A0);
 GUEST_DECLARE_EU(func_00177DD0);
 GUEST_DECLARE_EU(func_001778C0);
 GUEST_DECLARE_EU(func_00178760);
+GUEST_DECLARE_EU(func_00178090);
+GUEST_DECLARE_EU(func_00178130);
 }  // namespace guest
 
 namespace {
@@ -25,7 +27,7 @@ constexpr u32 k_other_areas[] = {0x0013A040, 0x00139F30, 0x0031F610, 0x003138F0,
                                  0x00311050, 0x00310D60, 0x00310B20, 0x00310B90, 0x00310A20, 0x003109B0,
                                  0x003108B0, 0x00310F10, 0x00310850, 0x002C5120, 0x002C5310, 0x0014CEA0,
                                  0x002B13D0, 0x002A2540, 0x0013B6E0, 0x0013B700, 0x00161A80, 0x002B2FE0,
-                                 0x002B30A0, 0x002B31D0};
+                                 0x002B30A0, 0x002B31D0, 0x003102C0, 0x001575C0};
 
 class Scene : public FrameCoreTest {
 protected:
@@ -307,6 +309,34 @@ TEST_F(Scene, CaptionHandleSetUp) {
 
     g_fail_bytes = 128;
     EXPECT_DEATH(run(ctx(), func_001754A0, s), "func_001754A0.*128-byte");
+}
+
+TEST_F(Scene, MemberClassDestructors) {
+    // The resource holder reaches slot +12 of each table as it stores it, not of its final class.
+    class_slots(0x004DE5E0, 4);
+    class_slots(0x004DE600, 5);
+    u32 holder = object(28, 8, 6);
+    run(ctx(), func_00178090, holder, 1u);
+    EXPECT_EQ(order_of({slot_fn(4, 12), slot_fn(5, 12), slot_fn(6, 12)}), (std::vector<u32>{0, 1}));
+    EXPECT_EQ(g_freed.back(), holder);
+
+    // The loader frees each of its 45 blocks, zeros included, only when the block array exists.
+    for (bool blocks : {true, false}) {
+        g_calls.clear();
+        g_freed.clear();
+        u32 t = mem(140);
+        u32 table = blocks ? mem(4 * 45) : 0;
+        if (blocks)
+            for (u32 i = 0; i < 45; i += 2) st<u32>(ctx(), table + 4 * i, 0x00D00000 + 16 * i);
+        st<u32>(ctx(), t + 120, table);
+        st<u32>(ctx(), t + 116, 0x00D10000);
+        run(ctx(), func_00178130, t, 0u);
+        EXPECT_EQ(count_of(0x00100430), blocks ? 45u + 2u : 1u);
+        EXPECT_EQ(g_freed.size(), blocks ? 23u + 2u : 1u);
+        EXPECT_EQ(ld<u32>(ctx(), t + 120), 0u);
+        EXPECT_EQ(calls_to(0x00102360).at(0).a[1], 0x001575C0u);
+        EXPECT_EQ(ld<u32>(ctx(), t + 56), 0x004CB000u);
+    }
 }
 
 }  // namespace
