@@ -17,6 +17,7 @@ GUEST_DECLARE_EU(func_0017A1E0);
 GUEST_DECLARE_EU(func_00179A30);
 GUEST_DECLARE_EU(func_00179BF0);
 GUEST_DECLARE_EU(func_00179ED0);
+GUEST_DECLARE_EU(func_00178BC0);
 }  // namespace guest
 
 namespace {
@@ -80,7 +81,8 @@ protected:
         fake(0x0030DD60, piece_ctor);
         fake(0x0030FEE0, owner_ctor);
         for (u32 a : {0x0030FCB0u, 0x002B0FA0u, 0x0014EE30u, 0x0030D620u, 0x002A1E20u, 0x0031F3E0u, 0x001419B0u,
-                      0x0014B060u})
+                      0x0014B060u, 0x0031EFD0u, 0x0031F200u, 0x0031F450u, 0x00313770u, 0x0030F550u, 0x0030F310u,
+                      0x0030E810u})
             fake(a, recording_fake);
         u32 system = mem(16);
         st<u32>(ctx(), 0x005000A0, system);
@@ -295,6 +297,51 @@ TEST_F(Side, StripRowsPortraitsAndHighlight) {
         EXPECT_EQ(StripPiece::frame.get(ctx(), piece(d, 0)), frames + 64 * 7);  // table[1]
         EXPECT_EQ(ld_f(ctx(), piece(d, 0) + 112 + 192), -1.6500001f - 0.82500005f);
     }
+}
+
+TEST_F(Side, CarouselRepeatsAHeldButtonEveryFourCallsAfterTheFirstMove) {
+    u32 d = built_side(0);
+    st_f(ctx(), k_frame_time, 1.0f);
+    for (u32 k = 0; k < 4; ++k) {
+        u32 rec = mem(320);
+        st<u32>(ctx(), rec + 8, class_table(11));
+        st<u32>(ctx(), rec + 280, mem(64));
+        SpriteOwner::records.set(ctx(), SelectSide::sprite_owners.get(ctx(), d) + 160 * k, rec);
+    }
+    g_result[0x0031F3E0] = 0xFFFFFFFF;
+    std::vector<u32> moved_at;
+    f32 after_repeat = 0.0f;
+    for (u32 call_no = 1; call_no <= 14; ++call_no) {
+        size_t before = count_of(0x0031EFD0);
+        run(ctx(), func_00178BC0, d, 0x80u | 0x20u, 1u);  // both bits: the move is to the left
+        if (count_of(0x0031EFD0) != before) {
+            moved_at.push_back(call_no);
+            EXPECT_EQ((s32)calls_to(0x0031EFD0).back().a[1], -1);
+        }
+        if (call_no == 6) after_repeat = SelectSide::scroll.get(ctx(), d);
+    }
+    EXPECT_EQ(moved_at, (std::vector<u32>{1, 6, 10, 14}));
+    EXPECT_EQ(after_repeat, -0.82500005f);
+    EXPECT_EQ(SelectSide::changed.get(ctx(), d), 1u);
+    EXPECT_EQ(count_of(0x00313770), 4u);
+    EXPECT_EQ(calls_to(0x00313770)[0].a[4], 64u);
+    EXPECT_EQ(ld<s32>(ctx(), d + 52), -1);
+
+    // At rest after a frame time unit: the portrait is asked for until loaded, then shown once.
+    g_calls.clear();
+    SelectSide::scroll.set(ctx(), d, 0.0f);
+    st_f(ctx(), d + 48, 1.0f);
+    g_result[slot_fn(k_cursor_table, 20)] = 5;
+    run(ctx(), func_00178BC0, d, 0u, 0u);
+    u32 loader = SelectSide::loader.get(ctx(), d);
+    EXPECT_EQ(ld<u16>(ctx(), loader + 112), 5u);
+    EXPECT_EQ(count_of(0x0030F550), 0u);
+    st<u32>(ctx(), loader + 116, mem(48));
+    st<u8>(ctx(), ld<u32>(ctx(), loader + 116) + 5, 2);
+    for (int i = 0; i < 2; ++i) run(ctx(), func_00178BC0, d, 0u, 0u);
+    EXPECT_EQ(ld<s32>(ctx(), d + 52), 5);
+    EXPECT_EQ(count_of(0x0030F550), 1u);  // the second call finds it shown already
+    EXPECT_EQ(count_of(slot_fn(k_owner_table, 180)), 2u);
 }
 
 }  // namespace
