@@ -95,8 +95,8 @@ constexpr Field<u32, 12> sprite_owners;  // array of four SpriteOwners
 constexpr Field<u32, 16> pieces;         // array of StripPieces
 constexpr Field<f32, 20> highlight_alpha;
 constexpr Field<f32, 24> highlight_phase;
-constexpr Field<u32, 28> record_words;
-constexpr Field<u32, 32> record_values;
+constexpr Field<u32, 28> record_scales;
+constexpr Field<u32, 32> record_words;
 constexpr Field<u8, 36> hide_all;
 constexpr Field<u32, 40> visibility;  // five group bytes, non-zero hidden
 constexpr Field<s32, 44> group_count;

@@ -219,10 +219,10 @@ GUEST_FUNCTION_EU(0x00177990, 0xB0, func_00177990) {
     if (d != 0) {
         call(ctx, func_00100430, self, SelectSide::visibility.get(ctx, d));
         SelectSide::visibility.set(ctx, d, 0);
+        call(ctx, func_00100430, self, SelectSide::record_scales.get(ctx, d));
+        SelectSide::record_scales.set(ctx, d, 0);
         call(ctx, func_00100430, self, SelectSide::record_words.get(ctx, d));
         SelectSide::record_words.set(ctx, d, 0);
-        call(ctx, func_00100430, self, SelectSide::record_values.get(ctx, d));
-        SelectSide::record_values.set(ctx, d, 0);
         call(ctx, func_001022C0, self, SelectSide::pieces.get(ctx, d), 0x00177A40u);
         SelectSide::pieces.set(ctx, d, 0);
         call(ctx, func_001022C0, self, SelectSide::sprite_owners.get(ctx, d), 0x00177920u);

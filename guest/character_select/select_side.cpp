@@ -89,8 +89,8 @@ GUEST_FUNCTION_EU(0x0017B160, 0x420, func_0017B160) {
         select_side_colours(ctx, select_side_owner(ctx, d, k), self);
     }
     u32 count = (u32)SpriteOwner::record_count.get(ctx, select_side_owner(ctx, d, 3));
+    SelectSide::record_scales.set(ctx, d, call(ctx, func_00100530, self, 4 * count));
     SelectSide::record_words.set(ctx, d, call(ctx, func_00100530, self, 4 * count));
-    SelectSide::record_values.set(ctx, d, call(ctx, func_00100530, self, 4 * count));
     call(ctx, func_00179A30, self, d);
     call(ctx, func_00179D80, self, d);
 

@@ -18,6 +18,7 @@ GUEST_DECLARE_EU(func_00179A30);
 GUEST_DECLARE_EU(func_00179BF0);
 GUEST_DECLARE_EU(func_00179ED0);
 GUEST_DECLARE_EU(func_00178BC0);
+GUEST_DECLARE_EU(func_00179330);
 }  // namespace guest
 
 namespace {
@@ -82,7 +83,7 @@ protected:
         fake(0x0030FEE0, owner_ctor);
         for (u32 a : {0x0030FCB0u, 0x002B0FA0u, 0x0014EE30u, 0x0030D620u, 0x002A1E20u, 0x0031F3E0u, 0x001419B0u,
                       0x0014B060u, 0x0031EFD0u, 0x0031F200u, 0x0031F450u, 0x00313770u, 0x0030F550u, 0x0030F310u,
-                      0x0030E810u})
+                      0x0030E810u, 0x0030EC50u})
             fake(a, recording_fake);
         u32 system = mem(16);
         st<u32>(ctx(), 0x005000A0, system);
@@ -342,6 +343,60 @@ TEST_F(Side, CarouselRepeatsAHeldButtonEveryFourCallsAfterTheFirstMove) {
     EXPECT_EQ(ld<s32>(ctx(), d + 52), 5);
     EXPECT_EQ(count_of(0x0030F550), 1u);  // the second call finds it shown already
     EXPECT_EQ(count_of(slot_fn(k_owner_table, 180)), 2u);
+}
+
+TEST_F(Side, PanelLabelsFollowTheCell) {
+    struct Case {
+        u32 side;
+        s32 state, id;
+        bool loaded;
+        s32 first, second;  // label words; first -1: not written
+        u32 record1_hidden;
+        f32 x1, x2;
+    } cases[] = {
+        {0, 3, 3, true, 52, 53, 0, 10.0f, 2.0f},
+        {1, 3, 3, false, 52, 53, 0, 52.0f - 20, 44.0f - 30},
+        {0, 3, -1, true, -1, 134, 1, 0, 2.0f},  // the random slot
+        {1, 2, 7, true, -1, 135, 1, 0, 44.0f - 30},  // locked
+    };
+    for (const Case& c : cases) {
+        u32 d = built_side(c.side);
+        SelectSide::set_up.set(ctx(), d, 1);
+        u32 owners = SelectSide::sprite_owners.get(ctx(), d);
+        u32 frame_a = mem(64), frame_b = mem(64);
+        st<u16>(ctx(), frame_a + 52, 20);
+        st<u16>(ctx(), frame_b + 52, 30);
+        u32 recs0 = mem(3 * 320), recs3 = mem(2 * 320);
+        for (u32 k = 0; k < 3; ++k) st<u32>(ctx(), recs0 + 320 * k + 8, class_table(11));
+        for (u32 k = 0; k < 2; ++k) st<u32>(ctx(), recs3 + 320 * k + 8, class_table(12));
+        st<u32>(ctx(), recs0 + 320 + 188, frame_a);
+        st<u32>(ctx(), recs0 + 640 + 188, frame_b);
+        SpriteOwner::records.set(ctx(), owners, recs0);
+        SpriteOwner::records.set(ctx(), owners + 480, recs3);
+        SpriteOwner::record_count.set(ctx(), owners + 480, 2);
+        SelectSide::record_scales.set(ctx(), d, mem(8));
+        u32 loader = SelectSide::loader.get(ctx(), d);
+        st<u32>(ctx(), loader + 116, mem(48));
+        st<u8>(ctx(), ld<u32>(ctx(), loader + 116), c.loaded ? 2 : 0);
+        SlotRecord::state.set(ctx(), records, c.state);
+        SlotRecord::id.set(ctx(), records, c.id);
+        st<s32>(ctx(), 0x003E7D10, -1);
+        g_result[slot_fn(k_cursor_table, 20)] = 0;
+        run(ctx(), func_00179330, d);
+        EXPECT_EQ(ld<s32>(ctx(), 0x003E7D10), c.first);
+        EXPECT_EQ(ld<s32>(ctx(), 0x003E7D2C), c.second);
+        EXPECT_EQ(count_of(0x0030EC50), c.loaded ? 1u : 0u);
+        EXPECT_EQ(count_of(slot_fn(12, 148)), c.loaded ? 2u : 0u);
+        EXPECT_EQ(count_of(slot_fn(k_owner_table, 180)), c.loaded ? 2u : 1u);
+        auto hide = calls_to(slot_fn(k_owner_table, 168));
+        ASSERT_FALSE(hide.empty());
+        EXPECT_EQ(hide[0].a[1], c.loaded ? c.record1_hidden : 1u);  // not loaded: owner 3 hidden first
+        auto x = calls_to(slot_fn(11, 124));
+        ASSERT_EQ(x.size(), c.record1_hidden ? 1u : 2u);
+        if (!c.record1_hidden) EXPECT_EQ(x[0].f[0], c.x1);
+        EXPECT_EQ(x.back().f[0], c.x2);
+        EXPECT_EQ(ld<u32>(ctx(), recs0 + 188), frames + 64 * (141 + c.side));
+    }
 }
 
 }  // namespace
