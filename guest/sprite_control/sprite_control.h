@@ -1,0 +1,39 @@
+// Sprite control: the images of the GS display registers, fades and flashes, sprite records and
+// owners, the select screen's strip pieces, sound cues, chains, the scene mode manager and the
+// computer opponent. What the folder's files share: the records it owns, the guest data it
+// names and the functions it calls across files and beyond the folder.
+#pragma once
+#include "guest/release_layout.h"
+#include "guest/render_state/render_state.h"
+#include "runtime/guest.h"
+
+namespace guest {
+
+// ---- Functions of other areas ------------------------------------------------------------------
+GUEST_DECLARE(func_00100670);     // game heap allocation (0: none)
+GUEST_DECLARE_EU(func_002BFA70);  // 1 unless the video mode is 50 Hz
+
+// ---- Display circuits ----------------------------------------------------------------------------
+// The images of the seven GS registers that drive the two read circuits, written every frame.
+namespace DisplayCircuits {
+constexpr Field<u64, 0> pmode;
+constexpr Field<u64, 8> smode2;
+constexpr Field<u64, 16> dispfb1;
+constexpr Field<u64, 24> dispfb2;
+constexpr Field<u64, 32> display1;
+constexpr Field<u64, 40> display2;
+constexpr Field<u64, 48> bgcolor;
+constexpr Field<u8, 1> alp;         // PMODE's ALP byte
+constexpr Field<u8, 56> set_up;     // 1 once the blended set-up is applied
+constexpr u32 size = 60;
+}  // namespace DisplayCircuits
+inline constexpr DataAddr display_circuits_ptr{0x0050032C, 0x005071B4};
+inline constexpr DataAddr sc_display_buffers_ptr = rs_display_buffers_ptr;
+inline constexpr DataAddr sc_frame_buffer_pair_ptr = 0x00500228;
+
+GUEST_DECLARE2(func_0030C460, 0x0030C460, 0x00311320);  // the defaults
+GUEST_DECLARE2(func_0030C7F0, 0x0030C7F0, 0x003116D0);  // the per-frame output
+GUEST_DECLARE2(func_0030C930, 0x0030C930, 0x00311810);  // create and set up
+GUEST_DECLARE2(func_0030CBF0, 0x0030CBF0, 0x00311AD0);  // forget the object
+
+}  // namespace guest
