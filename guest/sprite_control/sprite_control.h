@@ -36,4 +36,25 @@ GUEST_DECLARE2(func_0030C7F0, 0x0030C7F0, 0x003116D0);  // the per-frame output
 GUEST_DECLARE2(func_0030C930, 0x0030C930, 0x00311810);  // create and set up
 GUEST_DECLARE2(func_0030CBF0, 0x0030CBF0, 0x00311AD0);  // forget the object
 
+// ---- Computer opponent ---------------------------------------------------------------------------
+// The computer's FighterController: a decision member and the action it chose this frame, with
+// the latch of an action taken up. The Japanese class has the action eight bytes further on.
+namespace CpuController {
+constexpr Field<u32, 0> fighter;
+constexpr Field<u32, 8> vtable;
+constexpr Field<f32, 16> countdown;
+constexpr u32 member = 24;                  // the decision member, 320 bytes
+constexpr Field<u32, 172> member_vtable;    // the member's own, at member + 148
+constexpr Field<f32, 324> probability;      // the member's float +300
+constexpr Field<u16, 344> action;           // CpuAction: code +0, value +4
+constexpr Field<u32, 348> action_value;
+constexpr Field<u8, 356> latched;
+constexpr Field<u8, 357> variant;
+constexpr Field<u8, 358> forced;
+constexpr u32 vt_cpu = 0x004DE0D0;
+constexpr u32 slot_cleanup = 164;
+constexpr u32 member_slot_reset = 8;
+constexpr u32 size = 360;
+}  // namespace CpuController
+
 }  // namespace guest

@@ -24,6 +24,14 @@ void fake(GuestContext* ctx, u32 entry) {
         memset(g_ram + block, 0xCD, bytes);  // fresh heap memory is not zero
         return ret(ctx, block);
     }
+    auto act = g_test->actions.find(entry);
+    if (act != g_test->actions.end()) act->second(ctx);
+    auto seq = g_test->sequences.find(entry);
+    if (seq != g_test->sequences.end() && !seq->second.empty()) {
+        u32 v = seq->second.front();
+        seq->second.pop_front();
+        return ret(ctx, v);
+    }
     auto f = g_test->float_answers.find(entry);
     if (f != g_test->float_answers.end()) ret_f(ctx, f->second);
     auto a = g_test->answers.find(entry);

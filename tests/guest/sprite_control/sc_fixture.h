@@ -4,6 +4,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -43,6 +45,8 @@ public:
     std::vector<Call> calls;
     std::map<u32, u32> answers;  // a fake's $v0 (0 when absent)
     std::map<u32, f32> float_answers;
+    std::map<u32, std::deque<u32>> sequences;  // answers given in turn, before `answers`
+    std::map<u32, std::function<void(GuestContext*)>> actions;  // run by the fake before it answers
     u32 fail_bytes = 0xFFFFFFFF;  // a heap request of this size gives 0
     u32 next_block = k_heap;
     std::vector<GsWrite> gs;
