@@ -3,6 +3,7 @@
 // computer opponent. What the folder's files share: the records it owns, the guest data it
 // names and the functions it calls across files and beyond the folder.
 #pragma once
+#include "guest/element2d/texture_image.h"
 #include "guest/release_layout.h"
 #include "guest/render_state/render_state.h"
 #include "runtime/guest.h"
@@ -35,6 +36,78 @@ GUEST_DECLARE2(func_0030C460, 0x0030C460, 0x00311320);  // the defaults
 GUEST_DECLARE2(func_0030C7F0, 0x0030C7F0, 0x003116D0);  // the per-frame output
 GUEST_DECLARE2(func_0030C930, 0x0030C930, 0x00311810);  // create and set up
 GUEST_DECLARE2(func_0030CBF0, 0x0030CBF0, 0x00311AD0);  // forget the object
+
+// ---- Sprite records and owners ------------------------------------------------------------------
+// One cut of a picture: a four-vertex textured element with its frame, texture coordinates and
+// position, and its own RootObject part when built as a complete object.
+namespace SpriteRecord {
+constexpr Field<u32, 8> vtable;
+constexpr Field<u32, 12> root;  // the RootObject part (its vtable at +16)
+constexpr Field<f32, 172> angle;
+constexpr Field<u32, 188> frame;      // the TextureImage shown
+constexpr Field<u32, 192> uv;         // 4 x {u, v} in texels: TL, BL, TR, BR
+constexpr Field<f32, 196> x;
+constexpr Field<f32, 200> y;
+constexpr Field<f32, 204> depth;
+constexpr Field<f32, 216> float216;
+constexpr Field<f32, 220> float220;
+constexpr Field<f32, 224> float224;
+constexpr Field<f32, 228> float228;
+constexpr Field<u32, 268> mirror;     // bits 0 and 1
+constexpr Field<u32, 280> storage;    // an array block's element 0, or 0
+constexpr u32 own_root = 284;
+constexpr u32 size = 320;
+constexpr u32 vt_record = 0x004DDA20, vt_root = 0x004DDAFC, vt_root_base = 0x004C8A90;
+// Slots of the record's table.
+constexpr u32 slot_prepare = 20, slot_detach = 24, slot_relayout = 36, slot_refresh = 44, slot_word = 48,
+              slot_x = 52, slot_y = 56, slot_depth = 60, slot_width = 64, slot_height = 68, slot_red = 72,
+              slot_green = 76, slot_blue = 80, slot_opacity = 84, slot_natural_size = 180, slot_scale = 184,
+              slot_pair196 = 196;
+// Slots of its RootObject part's table.
+constexpr u32 root_slot_release = 12, root_slot_ready = 24, root_slot_hide = 28;
+}  // namespace SpriteRecord
+
+// A cut of a frame: frame index and rectangle in texels (a width or height below 1: the whole).
+namespace SpriteCell {
+constexpr Field<s32, 0> frame;
+constexpr Field<s32, 12> x;
+constexpr Field<s32, 16> y;
+constexpr Field<s32, 20> width;
+constexpr Field<s32, 24> height;
+constexpr u32 size = 28;
+}  // namespace SpriteCell
+namespace SpriteLayoutEntry {
+constexpr Field<s32, 0> cell;
+constexpr u32 size = 16;
+}  // namespace SpriteLayoutEntry
+namespace SpriteVisibility {
+constexpr Field<u8, 0> group;    // 1 hides every record
+constexpr Field<u32, 4> flags;   // one u8 per record
+}  // namespace SpriteVisibility
+
+// One group of sprite records with its pictures, cell and layout tables and hide flags.
+namespace SpriteOwner {
+constexpr Field<u32, 0> vtable;
+constexpr Field<f32, 4> x;
+constexpr Field<f32, 8> y;
+constexpr Field<f32, 12> follow_x;
+constexpr Field<f32, 16> follow_y;
+constexpr Field<f32, 20> depth;
+constexpr Field<f32, 24> x2;
+constexpr Field<f32, 28> y2;
+constexpr Field<f32, 32> follow_x2;
+constexpr Field<f32, 36> follow_y2;
+constexpr Field<f32, 124> opacity;
+constexpr Field<u32, 132> frames;   // TextureImage array
+constexpr Field<u32, 136> cells;    // SpriteCell table, or 0
+constexpr Field<u32, 140> layout;   // SpriteLayoutEntry table, or 0
+constexpr Field<u32, 144> records;  // SpriteRecord array
+constexpr Field<s32, 148> count;
+constexpr Field<u32, 152> visibility;
+constexpr Field<u32, 156> word156;
+constexpr u32 slot_placed = 96, slot_moved = 100, slot_depth_set = 104, slot_hide = 168, slot_after_move = 180;
+KV_INLINE u32 record(GuestContext* ctx, u32 owner, u32 i) { return records.get(ctx, owner) + SpriteRecord::size * i; }
+}  // namespace SpriteOwner
 
 // ---- Computer opponent ---------------------------------------------------------------------------
 // The computer's FighterController: a decision member and the action it chose this frame, with

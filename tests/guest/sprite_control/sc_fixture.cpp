@@ -67,6 +67,18 @@ void ScTest::install(int release, const std::vector<u32>& fakes) {
     calls.clear();
 }
 
+std::vector<u32> ScTest::table_fakes() {
+    std::vector<u32> out;
+    for (auto [table, fn] : {std::pair<u32, u32>{k_record_table, k_record_fn}, {k_root_table, k_root_fn},
+                             {k_owner_table, k_owner_fn}}) {
+        for (u32 s = 0; s < k_table_slots; s += 4) {
+            st<u32>(ctx(), table + s, fn + s);
+            out.push_back(fn + s);
+        }
+    }
+    return out;
+}
+
 std::vector<Call> ScTest::of(u32 what) const {
     std::vector<Call> out;
     for (const Call& c : calls) {

@@ -28,6 +28,12 @@ struct GsWrite {
 };
 
 inline constexpr u32 k_heap = 0x01000000;
+// Class tables whose slot s names the fake at base + s: a record's, its RootObject part's and
+// an owner's.
+inline constexpr u32 k_record_table = 0x00D80000, k_record_fn = 0x00E00000;
+inline constexpr u32 k_root_table = 0x00D81000, k_root_fn = 0x00E10000;
+inline constexpr u32 k_owner_table = 0x00D82000, k_owner_fn = 0x00E20000;
+inline constexpr u32 k_table_slots = 256;
 
 class ScTest : public ::testing::Test {
 public:
@@ -36,6 +42,8 @@ public:
     GuestContext* ctx() { return &h.ctx; }
     // The release's table with a recording fake at every address of `fakes`.
     void install(int release, const std::vector<u32>& fakes = {});
+    // Fakes at every slot of the three class tables above, the tables written.
+    std::vector<u32> table_fakes();
     // Calls made to `what`, in order.
     std::vector<Call> of(u32 what) const;
     // The addresses called, in order (fakes only).
