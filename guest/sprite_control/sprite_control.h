@@ -109,6 +109,22 @@ constexpr u32 slot_placed = 96, slot_moved = 100, slot_depth_set = 104, slot_hid
 KV_INLINE u32 record(GuestContext* ctx, u32 owner, u32 i) { return records.get(ctx, owner) + SpriteRecord::size * i; }
 }  // namespace SpriteOwner
 
+// ---- Strip pieces --------------------------------------------------------------------------------
+// The select screen's textured quad: a four-vertex strip node with its own render state.
+namespace StripPiece {
+constexpr Field<u32, 0> root;         // RootObject part
+constexpr Field<u32, 4> stream;       // VertexStream
+constexpr Field<u32, 8> vertices;     // vertex record (48 bytes)
+constexpr Field<u32, 12> draw;        // draw object (160 bytes)
+constexpr Field<u32, 16> colour;      // colour member (64 bytes, vtable at +48)
+constexpr Field<u32, 20> picture;     // TextureImage, or 0
+constexpr u32 test_state = 32;        // TestStatePacket, vtable at +40
+constexpr Field<u32, 80> vtable;
+constexpr u32 own_root = 84, own_stream = 112;
+constexpr u32 size = 544;
+constexpr u32 vt_piece = 0x004DD9B0, vt_root = 0x004DD9D0, vt_stream = 0x004DD9F4;
+}  // namespace StripPiece
+
 // ---- Computer opponent ---------------------------------------------------------------------------
 // The computer's FighterController: a decision member and the action it chose this frame, with
 // the latch of an action taken up. The Japanese class has the action eight bytes further on.

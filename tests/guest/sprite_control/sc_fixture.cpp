@@ -25,7 +25,11 @@ void fake(GuestContext* ctx, u32 entry) {
         return ret(ctx, block);
     }
     auto act = g_test->actions.find(entry);
-    if (act != g_test->actions.end()) act->second(ctx);
+    if (act != g_test->actions.end()) {
+        set_reg(ctx, V0, 0);
+        act->second(ctx);  // its $v0 stands unless an answer is set
+        if (!g_test->answers.count(entry) && !g_test->sequences.count(entry)) return;
+    }
     auto seq = g_test->sequences.find(entry);
     if (seq != g_test->sequences.end() && !seq->second.empty()) {
         u32 v = seq->second.front();
