@@ -98,6 +98,7 @@ constexpr Field<f32, 28> y2;
 constexpr Field<f32, 32> follow_x2;
 constexpr Field<f32, 36> follow_y2;
 constexpr Field<f32, 124> opacity;
+constexpr Field<u32, 128> flags;    // owned: 1 pictures, 2 cells, 4 layout
 constexpr Field<u32, 132> frames;   // TextureImage array
 constexpr Field<u32, 136> cells;    // SpriteCell table, or 0
 constexpr Field<u32, 140> layout;   // SpriteLayoutEntry table, or 0

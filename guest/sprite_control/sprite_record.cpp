@@ -21,7 +21,7 @@ void sprite_record_float(GuestContext* ctx, u32 record, u32 slot, u32 self, f32 
 
 // The rectangle set-up: the frame and cut record `index` shows, inset a quarter texel at the
 // left and top and half a texel at the right and bottom; on request the size as well.
-GUEST_FUNCTION_EU(0x0030F550, 0x360, func_0030F550) {
+GUEST_FUNCTION2(0x0030F550, 0x360, 0x00314440, 0x360, func_0030F550) {
     u32 owner = arg<0>(ctx);
     s32 n = arg<1, s32>(ctx);
     u32 index = arg<2>(ctx), resize = arg<3>(ctx);

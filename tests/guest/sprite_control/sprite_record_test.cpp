@@ -4,7 +4,7 @@
 #include "tests/guest/sprite_control/sc_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_0030F550);
+GUEST_DECLARE2(func_0030F550, 0x0030F550, 0x00314440);
 GUEST_DECLARE_EU(func_0030F310);
 GUEST_DECLARE_EU(func_0030F150);
 GUEST_DECLARE_EU(func_0030F200);
