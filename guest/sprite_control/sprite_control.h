@@ -6,6 +6,7 @@
 #include "guest/element2d/texture_image.h"
 #include "guest/release_layout.h"
 #include "guest/render_state/render_state.h"
+#include "guest/text_archive/resource_package.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -109,6 +110,13 @@ constexpr Field<u32, 156> word156;
 constexpr u32 slot_placed = 96, slot_moved = 100, slot_depth_set = 104, slot_hide = 168, slot_after_move = 180;
 KV_INLINE u32 record(GuestContext* ctx, u32 owner, u32 i) { return records.get(ctx, owner) + SpriteRecord::size * i; }
 }  // namespace SpriteOwner
+
+// The pictures of a screen's sprites, made from a resource package's TIM2 entries.
+namespace SpriteFrameSet {
+constexpr Field<u32, 0> pictures;  // TextureImage array, or 0
+constexpr Field<s32, 4> count;
+constexpr u32 size = 8;
+}  // namespace SpriteFrameSet
 
 // ---- Strip pieces --------------------------------------------------------------------------------
 // The select screen's textured quad: a four-vertex strip node with its own render state.
