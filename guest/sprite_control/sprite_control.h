@@ -38,6 +38,35 @@ GUEST_DECLARE2(func_0030C7F0, 0x0030C7F0, 0x003116D0);  // the per-frame output
 GUEST_DECLARE2(func_0030C930, 0x0030C930, 0x00311810);  // create and set up
 GUEST_DECLARE2(func_0030CBF0, 0x0030CBF0, 0x00311AD0);  // forget the object
 
+// ---- Fades and flashes ----------------------------------------------------------------------------
+// A screen fade and a full-screen flash element whose alpha follows a timed pattern.
+namespace FadeFlashControl {
+constexpr Field<u32, 0> scene_part;
+constexpr u32 fade = 16;              // ScreenFade, vtable at +388 of it
+constexpr Field<u32, 404> fade_vtable;
+constexpr u32 fade_element = 80;      // its 2D element
+constexpr Field<u32, 92> fade_root;   // that element's RootObject
+constexpr Field<u32, 416> fade_code;
+constexpr u32 flash = 432;            // flash element, vtable at +8 of it
+constexpr Field<u32, 444> flash_root;
+constexpr Field<f32, 464> flash_x;
+constexpr Field<f32, 468> flash_y;
+constexpr Field<f32, 672> width;
+constexpr Field<f32, 676> height;
+constexpr u32 colour = 688;           // ColourRGBA
+constexpr Field<u32, 716> mode;       // 0 idle, 1 blink, 2 pulse, 3 fade-down
+constexpr Field<u32, 752> flash_code;
+constexpr u32 size = 768;
+// The pattern's fields as the flash element's own.
+constexpr u32 element_colour = 256;
+constexpr Field<f32, 272> element_remaining;
+constexpr Field<f32, 276> element_phase;
+constexpr Field<f32, 280> element_rate;
+constexpr Field<u32, 284> element_mode;
+constexpr Field<u32, 12> element_root;
+constexpr u32 slot_apply = 36, slot_pass = 44, slot_attach = 112;
+}  // namespace FadeFlashControl
+
 // ---- Sprite records and owners ------------------------------------------------------------------
 // One cut of a picture: a four-vertex textured element with its frame, texture coordinates and
 // position, and its own RootObject part when built as a complete object.
