@@ -147,6 +147,25 @@ constexpr Field<s32, 4> count;
 constexpr u32 size = 8;
 }  // namespace SpriteFrameSet
 
+// ---- Sprite handles --------------------------------------------------------------------------------
+// A two-part bar: a four-vertex colour quad and an optional message panel over it.
+namespace SpriteHandle {
+constexpr Field<u32, 0> panel;  // MessagePanel (1008 bytes), vtable at +768
+constexpr Field<u32, 4> quad;   // quad element (224 bytes), vtable at +8
+constexpr u32 colours = 16;     // 4 x ColourRGBA
+constexpr Field<f32, 80> x;
+constexpr Field<f32, 84> y;
+constexpr Field<f32, 88> width;
+constexpr Field<f32, 92> height;
+constexpr Field<f32, 96> panel_width;
+constexpr Field<f32, 100> panel_height;
+constexpr Field<f32, 104> opacity;
+constexpr Field<f32, 108> depth;
+constexpr Field<u8, 112> flush;
+constexpr Field<u32, 116> target;
+constexpr u32 size = 128;
+}  // namespace SpriteHandle
+
 // ---- Strip pieces --------------------------------------------------------------------------------
 // The select screen's textured quad: a four-vertex strip node with its own render state.
 namespace StripPiece {

@@ -33,7 +33,7 @@ inline constexpr u32 k_heap = 0x01000000;
 inline constexpr u32 k_record_table = 0x00D80000, k_record_fn = 0x00E00000;
 inline constexpr u32 k_root_table = 0x00D81000, k_root_fn = 0x00E10000;
 inline constexpr u32 k_owner_table = 0x00D82000, k_owner_fn = 0x00E20000;
-inline constexpr u32 k_table_slots = 256;
+inline constexpr u32 k_table_slots = 512;
 
 class ScTest : public ::testing::Test {
 public:
