@@ -166,6 +166,42 @@ constexpr Field<u32, 116> target;
 constexpr u32 size = 128;
 }  // namespace SpriteHandle
 
+// ---- Sound cues ------------------------------------------------------------------------------------
+// A static table of timed sound-effect and stream cues (8 bytes each, ended by a negative time).
+namespace SoundCue {
+constexpr Field<f32, 0> time;
+constexpr Field<u32, 4> command;  // bits 31-30: 0 play, 1 stop effect, 2 start, 3 stop stream
+constexpr u32 size = 8;
+}  // namespace SoundCue
+namespace SoundCueList {
+constexpr Field<f32, 0> elapsed;
+constexpr Field<u32, 4> bank;
+constexpr Field<u32, 8> table;
+constexpr Field<s32, 12> next_run;
+constexpr Field<s32, 16> next_prepare;
+constexpr Field<u8, 20> stopped;
+constexpr u32 handles = 24;  // 8 x SoundEffectHandle
+constexpr u32 size = 56;
+}  // namespace SoundCueList
+// A scene's own sound-effect banks, picked from the bank table by a mask.
+namespace SoundBankSet {
+constexpr Field<u32, 0> banks;  // SoundBank array (76 bytes each), or 0
+constexpr Field<s32, 4> count;
+constexpr Field<u32, 8> map;    // 32 x s32: the bank of table entry i, or -1
+constexpr u32 size = 12;
+}  // namespace SoundBankSet
+// One music or voice stream followed on the channel it was given.
+namespace StreamCue {
+constexpr Field<s32, 0> channel;
+constexpr Field<s32, 4> serial;
+constexpr Field<s32, 8> state;  // 0 idle, 1 loading, 2 playing, 3 stopping
+constexpr Field<u8, 12> auto_start;
+constexpr Field<u8, 13> stop_request;  // the Japanese program's
+constexpr Field<s32, 16> file;         // 0: no request
+constexpr Field<u32, 20> events;       // 1 started, 2 ended
+constexpr u32 size = 24;
+}  // namespace StreamCue
+
 // ---- Strip pieces --------------------------------------------------------------------------------
 // The select screen's textured quad: a four-vertex strip node with its own render state.
 namespace StripPiece {
