@@ -38,6 +38,61 @@ GUEST_DECLARE2(func_0030C7F0, 0x0030C7F0, 0x003116D0);  // the per-frame output
 GUEST_DECLARE2(func_0030C930, 0x0030C930, 0x00311810);  // create and set up
 GUEST_DECLARE2(func_0030CBF0, 0x0030CBF0, 0x00311AD0);  // forget the object
 
+// ---- Chains ----------------------------------------------------------------------------------------
+// A string of point masses hanging from a scene record: a set of chains, each with its collider
+// of body spheres and its rig of nodes bound to records.
+namespace ChainSet {
+constexpr Field<u32, 0> table;   // u16 count +0, u32 descriptions +4
+constexpr Field<u32, 4> chains;  // Chain array
+constexpr u32 size = 8;
+}  // namespace ChainSet
+namespace Chain {
+constexpr Field<f32, 0> float0;
+constexpr u32 force = 16;
+constexpr Field<f32, 32> damping;
+constexpr Field<f32, 36> y_limit;
+constexpr Field<u16, 40> first;
+constexpr Field<u8, 42> scaled_force;
+constexpr u32 collider = 48;
+constexpr u32 rig = 80;
+constexpr u32 size = 128;
+constexpr u32 copied = 80;  // what the per-frame update copies for the walk
+}  // namespace Chain
+namespace ChainCollider {
+constexpr Field<u32, 0> word;
+constexpr Field<u32, 4> records;  // 20 bytes each, radius at +12
+constexpr Field<u32, 8> centres;  // Vector4 each
+constexpr Field<u16, 12> count;
+constexpr u32 direction = 16;
+}  // namespace ChainCollider
+namespace ChainNodeList {
+constexpr Field<u32, 0> nodes;
+constexpr Field<u16, 4> count;
+constexpr Field<u32, 8> vtable;
+constexpr u32 vt_list = 0x004D08B8;
+}  // namespace ChainNodeList
+namespace ChainRig {
+constexpr Field<u32, 12> owner;
+constexpr Field<u32, 16> records;
+constexpr u32 root_offset = 32;
+constexpr u32 vt_rig = 0x004D08C8;
+constexpr u32 size = 48;
+}  // namespace ChainRig
+// The engine's folder has a record of this name for its linked nodes: the chain's is reached as
+// sprite_chain::ChainNode.
+namespace sprite_chain::ChainNode {
+constexpr Field<f32, 0> length;
+constexpr Field<f32, 4> bend;
+constexpr Field<u8, 8> collides;
+constexpr u32 position = 16, direction = 32, velocity = 48, rest = 64, spare = 80;
+constexpr Field<u16, 96> count;
+constexpr Field<u16, 98> index;
+constexpr Field<f32, 100> weight;
+constexpr Field<u32, 104> vtable;
+constexpr u32 vt_node = 0x004DD998;
+constexpr u32 size = 112;
+}  // namespace sprite_chain::ChainNode
+
 // ---- Fades and flashes ----------------------------------------------------------------------------
 // A screen fade and a full-screen flash element whose alpha follows a timed pattern.
 namespace FadeFlashControl {
