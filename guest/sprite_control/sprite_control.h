@@ -257,6 +257,20 @@ constexpr Field<u32, 20> events;       // 1 started, 2 ended
 constexpr u32 size = 24;
 }  // namespace StreamCue
 
+// ---- Package index ---------------------------------------------------------------------------------
+// A loaded resource package's entries sorted by type 0 to 7.
+namespace PackageIndex {
+constexpr u32 counts = 0;  // 8 x s32
+constexpr Field<u32, 32> type0;
+constexpr Field<u32, 36> pictures;  // TextureImage array
+constexpr Field<u32, 40> type2;     // 4-byte records
+constexpr Field<u32, 44> type3;
+constexpr Field<u32, 48> models;
+constexpr Field<u32, 52> tables;
+constexpr Field<u32, 56> tracks;
+constexpr u32 size = 60;
+}  // namespace PackageIndex
+
 // ---- Strip pieces --------------------------------------------------------------------------------
 // The select screen's textured quad: a four-vertex strip node with its own render state.
 namespace StripPiece {
