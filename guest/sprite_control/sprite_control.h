@@ -271,6 +271,40 @@ constexpr Field<u32, 56> tracks;
 constexpr u32 size = 60;
 }  // namespace PackageIndex
 
+// ---- Scene mode manager ----------------------------------------------------------------------------
+// The record of a screen that shows a scene through a mode manager of its own.
+namespace SceneModeHost {
+constexpr Field<u32, 32> view;
+constexpr u32 target = 48;
+constexpr Field<u32, 64> manager;
+constexpr u32 kind1 = 80, kind0 = 144;  // KindParam members
+constexpr Field<u8, 192> pending;
+constexpr Field<u32, 196> source;
+constexpr Field<s32, 200> row;
+constexpr Field<s32, 204> kind;
+constexpr Field<u32, 208> placements;
+constexpr Field<u8, 212> hold_a;
+constexpr Field<u8, 213> hold_b;
+}  // namespace SceneModeHost
+// The 4224-byte ModeManager subclass it holds.
+namespace SceneModeManager {
+constexpr Field<u32, 256> root;
+constexpr Field<u32, 276> vtable;
+constexpr Field<u32, 432> vtable_node;
+constexpr Field<u32, 760> vtable_task;
+constexpr Field<u32, 912> matrix;
+constexpr Field<u16, 918> mode_id;
+constexpr Field<u32, 4016> game_mode;
+constexpr Field<u32, 4020> companion;
+constexpr u32 animation = 4032;
+constexpr Field<s32, 4096> kind;
+constexpr u32 own_matrix = 4112, own_root = 4176;
+constexpr u32 size = 4224;
+constexpr u32 vt = 0x004DDD90, vt_root = 0x004DDE94, vt_node = 0x004DDDD8, vt_task = 0x004DDDF8;
+constexpr u32 slot_delete = 8, slot_release = 12, slot_end = 24, slot_finished = 28, slot_hold = 196,
+              slot_update = 240;
+}  // namespace SceneModeManager
+
 // ---- Strip pieces --------------------------------------------------------------------------------
 // The select screen's textured quad: a four-vertex strip node with its own render state.
 namespace StripPiece {
