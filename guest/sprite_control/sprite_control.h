@@ -305,6 +305,24 @@ constexpr u32 slot_delete = 8, slot_release = 12, slot_end = 24, slot_finished =
               slot_update = 240;
 }  // namespace SceneModeManager
 
+// ---- Three-element package widget ------------------------------------------------------------------
+// A screen ornament: three textures and three composite elements from one package, posed each
+// frame with a spin and a pulse.
+namespace ElementTrio {
+constexpr Field<u32, 0> package;   // ResourcePackage, or 0
+constexpr Field<u32, 4> image;
+constexpr Field<u32, 8> textures;  // 3 x TextureImage
+constexpr Field<u32, 12> elements; // 3 x 768-byte composite elements, vtable at +12
+constexpr Field<u8, 16> closing;
+constexpr Field<s32, 20> state;    // -1, 0, 1, 255, 256, 0xFF00, 0xFF01, 0xFF02
+constexpr Field<f32, 24> time;
+constexpr Field<s32, 28> parameter;
+constexpr Field<u32, 32> picture;
+constexpr Field<u32, 36> pose;     // position at +16, target at +32
+constexpr u32 size = 40;
+constexpr u32 element_size = 768;
+}  // namespace ElementTrio
+
 // ---- Strip pieces --------------------------------------------------------------------------------
 // The select screen's textured quad: a four-vertex strip node with its own render state.
 namespace StripPiece {
