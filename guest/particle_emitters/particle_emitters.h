@@ -135,6 +135,49 @@ constexpr u32 origin = 672;
 constexpr u32 vt = 0x004CEFA0, vt_arc = 0x004CF060;
 }  // namespace RingEmitterManager
 
+// The billboard emitter on the DrawableBase layout: a pool of 80-byte particles mirrored into the
+// rotated quads of one RotatedMeshStream.
+namespace BillboardEmitter {
+constexpr Field<u32, 616> render_owner;
+constexpr Field<u32, 624> particles;
+constexpr Field<u32, 628> stream;
+constexpr Field<u16, 632> count;
+constexpr Field<u16, 634> cursor;
+constexpr Field<u8, 636> emitting;
+constexpr u32 size = 640;
+}  // namespace BillboardEmitter
+
+// The continuous subclass that spawns two particles per interval around its anchor.
+namespace BillboardStreamEmitter {
+constexpr Field<f32, 640> timer;
+constexpr Field<f32, 644> interval;
+constexpr Field<u8, 648> one_shot;
+constexpr Field<u32, 652> anchor;
+constexpr u32 size = 656;
+}  // namespace BillboardStreamEmitter
+
+// The stream emitter with configured spreads, lifetimes and an emission duration.
+namespace BillboardSprayEmitter {
+constexpr Field<f32, 656> life_low;
+constexpr Field<f32, 660> life_high;
+constexpr Field<f32, 664> elapsed;
+constexpr Field<f32, 668> duration;
+constexpr u32 position_spread = 672, velocity_spread = 688;
+constexpr u32 size = 704;
+}  // namespace BillboardSprayEmitter
+
+namespace BillboardParticle {
+constexpr u32 position = 0, velocity = 16, drift = 32;
+constexpr Field<f32, 48> lifetime;
+constexpr Field<f32, 52> age;
+constexpr Field<f32, 56> drift_timer;
+constexpr Field<u8, 60> alive;
+constexpr Field<u32, 64> vtable;
+constexpr u32 vtable_at = 64, slot_step = 8;
+constexpr u32 vt = 0x004CEA18;
+constexpr u32 size = 80;
+}  // namespace BillboardParticle
+
 // ---- Shared helpers -------------------------------------------------------------------------
 
 // An allocation a later step uses without a test: a failure ends through the fatal dump.
@@ -142,6 +185,12 @@ KV_INLINE u32 pe_alloc_checked(GuestContext* ctx, GuestFunction allocate, u32 by
     u32 block = call(ctx, allocate, ra, bytes);
     if (KV_UNLIKELY(block == 0)) fatal(ctx, "%s: the game heap has no block of %u bytes", who, bytes);
     return block;
+}
+
+// A float to an unsigned integer, truncated, as the guest's conversion does.
+KV_INLINE u32 pe_to_unsigned(f32 v) {
+    if (v >= 2147483648.0f) return (u32)cvt_w_s(fsub(v, 2147483648.0f)) ^ 0x80000000u;
+    return (u32)cvt_w_s(v);
 }
 
 // Builds a TrailElement of n points in a 240-byte block: the ribbon constructor, then the trail's
@@ -216,6 +265,20 @@ GUEST_DECLARE_EU(func_001D3F60);  // ring restart
 GUEST_DECLARE_EU(func_001D3CF0);  // ring update
 GUEST_DECLARE_EU(func_001D44A0);  // arc-burst restart
 GUEST_DECLARE_EU(func_001D40F0);  // arc-burst update
+GUEST_DECLARE_EU(func_001D18E0);  // BillboardEmitter set-up
+GUEST_DECLARE_EU(func_001D1860);  // release
+GUEST_DECLARE_EU(func_001D0EB0);  // update
+GUEST_DECLARE_EU(func_001D0F60);  // BillboardParticle step
+GUEST_DECLARE_EU(func_001D1460);  // spawn
+GUEST_DECLARE_EU(func_001D1BD0);  // constructor
+GUEST_DECLARE_EU(func_001CFED0);  // narrow burst start
+GUEST_DECLARE_EU(func_001D14B0);  // wide burst start
+GUEST_DECLARE_EU(func_001D0E80);  // BillboardStreamEmitter configure
+GUEST_DECLARE_EU(func_001D0DC0);  // start
+GUEST_DECLARE_EU(func_001D0900);  // update
+GUEST_DECLARE_EU(func_001D0870);  // BillboardSprayEmitter configure
+GUEST_DECLARE_EU(func_001D07B0);  // start
+GUEST_DECLARE_EU(func_001D0290);  // update
 
 // ---- Functions of other areas ---------------------------------------------------------------
 

@@ -12,12 +12,6 @@ namespace P = ParticleRecord;
 constexpr u32 sprite_flag_init = 0x004FFA90, sprite_flag_restart = 0x004FFA94, sprite_flag_dead = 0x004FFA98,
               sprite_flag_live = 0x004FFA9C;
 
-// A float to an unsigned integer, truncated, as the guest's conversion does.
-u32 sprite_to_unsigned(f32 v) {
-    if (v >= 2147483648.0f) return (u32)cvt_w_s(fsub(v, 2147483648.0f)) ^ 0x80000000u;
-    return (u32)cvt_w_s(v);
-}
-
 void sprite_colour(GuestContext* ctx, u32 block, u32 i, u32 alpha, u32 ra) {
     Frame f(ctx, 0x10);
     u32 c = f.at(0);
@@ -157,7 +151,7 @@ GUEST_FUNCTION_EU(0x001D48C0, 0x260, func_001D48C0) {
         f32 rise_part = fmul(0.2f, life);
         f32 level = age < rise_part ? fdiv(age, rise_part)
                                     : fsub(1.0f, fdiv(fsub(age, rise_part), fmul(0.8f, life)));
-        sprite_colour(ctx, quads, i, sprite_to_unsigned(fmul(fmul(level, 128.0f), 0.15f)), self);
+        sprite_colour(ctx, quads, i, pe_to_unsigned(fmul(fmul(level, 128.0f), 0.15f)), self);
         P::y.set(ctx, rec, fadd(P::y.get(ctx, rec), fmul(v, dt)));
         call(ctx, func_002B8BB0, self, quads, i, rec + P::position);
         sprite_square(ctx, quads, i, fadd(s, fdiv(fmul(s, age), life)), self);

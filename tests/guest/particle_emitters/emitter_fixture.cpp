@@ -1,5 +1,7 @@
 #include "tests/guest/particle_emitters/emitter_test.h"
 
+#include <cmath>
+
 extern const GuestTableSet g_emitters_guest_tables;
 
 namespace emitter_test {
@@ -11,6 +13,58 @@ void EmitterTest::SetUp() {
     random_.clear();
     random_next_ = 0;
     on(k_random, [this](GuestContext*) { return random_next_ < random_.size() ? random_[random_next_++] : 0u; });
+}
+
+void EmitterTest::vector_maths() {
+    on(0x002AD410, [](GuestContext* c) {
+        u32 v = arg<0>(c);
+        f32 x = ld_f(c, v), y = ld_f(c, v + 4), z = ld_f(c, v + 8);
+        f32 k = 1.0f / std::sqrt(x * x + y * y + z * z);
+        st_f(c, v, x * k), st_f(c, v + 4, y * k), st_f(c, v + 8, z * k);
+        return v;
+    });
+    on(0x002ACFD0, [](GuestContext* c) {
+        u32 out = arg<0>(c), in = arg<1>(c);
+        for (u32 i = 0; i < 16; i += 4) st_f(c, out + i, ld_f(c, in + i) * c->fpr[12]);
+        return out;
+    });
+    on(0x002AD0F0, [](GuestContext* c) {
+        for (u32 i = 0; i < 16; i += 4) st_f(c, arg<0>(c) + i, ld_f(c, arg<1>(c) + i) + ld_f(c, arg<2>(c) + i));
+        return 0u;
+    });
+}
+
+void EmitterTest::record_quads() {
+    auto quad = [this](GuestContext* c) -> Quad& {
+        EXPECT_EQ(arg<0>(c), quad_block);
+        return quads[arg<1>(c)];
+    };
+    on(0x002B8BB0, [quad](GuestContext* c) {
+        for (u32 k = 0; k < 3; ++k) quad(c).centre[k] = ld_f(c, arg<2>(c) + 4 * k);
+        return 0u;
+    });
+    on(0x002B88F0, [quad](GuestContext* c) {
+        f32 w = ld_f(c, arg<2>(c)), h = ld_f(c, arg<2>(c) + 4);
+        Quad& q = quad(c);
+        q.corners[0] = -w / 2, q.corners[1] = -h / 2, q.corners[2] = w / 2, q.corners[3] = h / 2;
+        return 0u;
+    });
+    on(0x002B8820, [quad](GuestContext* c) {
+        for (u32 k = 0; k < 4; ++k) quad(c).uv[k] = ld_f(c, arg<2>(c) + 4 * k);
+        return 0u;
+    });
+    on(0x002B8620, [quad](GuestContext* c) {
+        quad(c).angle = ld_f(c, arg<2>(c));
+        return 0u;
+    });
+    on(0x002B8A90, [quad](GuestContext* c) {
+        quad(c).colour = ld<u32>(c, arg<2>(c));
+        return 0u;
+    });
+    on(0x002B8730, [quad](GuestContext* c) {
+        quad(c).flag = arg<2>(c);
+        return 0u;
+    });
 }
 
 void EmitterTest::random_values(std::vector<u32> v) {
@@ -30,7 +84,7 @@ std::vector<u32> EmitterTest::faked() {
             0x00313680, 0x00313460, 0x001B5E20, 0x0017BFE0, 0x0035C810,
             // The sprite emitters' drawables and mesh streams.
             0x001EBF90, 0x001EBD20, 0x001EBF50, 0x00102580, 0x002B84E0, 0x002B8BB0, 0x002B88F0, 0x002B8820,
-            0x002B8A90, 0x002B8730,
+            0x002B8A90, 0x002B8730, 0x002B8160, 0x002B8620, 0x001CA290,
             // The key paths.
             0x0014A1A0, 0x0014A250, 0x0014A030, 0x0014A0E0, 0x0014A0F0, 0x0014A040, 0x00149C50,
             // The helix trail's elements.

@@ -1,6 +1,7 @@
 // Shared fixture of the particle emitter tests: the area's table, fakes at every function of the
 // areas it calls and a seeded generator at the random entry.
 #pragma once
+#include <map>
 #include <vector>
 
 #include "guest/particle_emitters/particle_emitters.h"
@@ -15,6 +16,16 @@ using fake_area::run;
 
 inline constexpr u32 k_random = 0x00194460;
 
+// What the block writes of the sprite emitters left in one quad.
+struct Quad {
+    f32 centre[3] = {};
+    f32 corners[4] = {};
+    f32 uv[4] = {};
+    f32 angle = 0.0f;
+    u32 colour = 0;
+    u32 flag = 0;
+};
+
 class EmitterTest : public fake_area::FakeAreaTest {
 protected:
     void SetUp() override;
@@ -23,6 +34,14 @@ protected:
     // The generator answers these values in turn, then 0.
     void random_values(std::vector<u32> v);
     f32 vec(u32 at, u32 i) { return ld_f(ctx(), at + 4 * i); }
+    // Normalise, scale and add on the host, as the engine's routines do.
+    void vector_maths();
+    // The block writes kept per quad in `quads`; each must reach the block at `quad_block`.
+    void record_quads();
+    static u32 alpha(const Quad& q) { return q.colour >> 24; }
+
+    std::map<u32, Quad> quads;
+    u32 quad_block = 0;
 
     std::vector<u32> random_;
     size_t random_next_ = 0;
