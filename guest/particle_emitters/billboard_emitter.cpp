@@ -217,21 +217,7 @@ GUEST_FUNCTION_EU(0x001D18E0, 0x2F0, func_001D18E0) {
     call(ctx, func_002A27F0, self, B::render_owner.get(ctx, obj), stream);
 }
 
-GUEST_FUNCTION_EU(0x001D1860, 0x80, func_001D1860) {
-    u32 obj = arg<0>(ctx);
-    if (u32 particles = B::particles.get(ctx, obj)) {
-        call(ctx, func_00100430, self, particles - 16);
-        B::particles.set(ctx, obj, 0);
-    }
-    if (u32 stream = B::stream.get(ctx, obj)) {
-        call(ctx, func_002A27A0, self, B::render_owner.get(ctx, obj), stream);
-        vcall(ctx, stream, 0, SpriteStream::slot_destroy, self, 1u);
-        B::stream.set(ctx, obj, 0);
-    }
-    B::emitting.set(ctx, obj, 0);
-    B::count.set(ctx, obj, 0);
-    call(ctx, func_001EBF50, self, obj);
-}
+GUEST_FUNCTION_EU(0x001D1860, 0x80, func_001D1860) { mesh_pool_release(ctx, arg<0>(ctx), B::emitting.offset, B::count.offset, self); }
 
 GUEST_FUNCTION_EU(0x001D0EB0, 0xB0, func_001D0EB0) { ret(ctx, billboard_step_all(ctx, arg<0>(ctx), arg_f<0>(ctx), 1, self)); }
 

@@ -178,6 +178,35 @@ constexpr u32 vt = 0x004CEA18;
 constexpr u32 size = 80;
 }  // namespace BillboardParticle
 
+// The flutter emitter on the DrawableBase layout: particles turning on circles inside a box,
+// drawn as the rotated quads of one RotatedMeshStream.
+namespace FlutterEmitter {
+constexpr Field<u32, 616> render_owner;
+constexpr Field<u32, 624> particles;
+constexpr Field<u32, 628> stream;
+constexpr Field<u16, 632> count;
+constexpr Field<u16, 634> word634;
+constexpr Field<u8, 636> running;
+constexpr Field<u8, 637> respawn;
+constexpr u32 drift = 640, box_min = 656, box_max = 672;
+constexpr Field<f32, 688> last;
+}  // namespace FlutterEmitter
+
+namespace FlutterParticle {
+constexpr u32 position = 0;
+constexpr Field<f32, 16> lifetime;
+constexpr Field<f32, 20> age;
+constexpr u32 angle_at = 24;
+constexpr Field<f32, 24> angle;
+constexpr Field<f32, 28> rate;
+constexpr Field<f32, 32> speed;
+constexpr Field<u8, 36> alive;
+constexpr Field<u32, 40> vtable;
+constexpr u32 vtable_at = 40, slot_step = 8;
+constexpr u32 vt = 0x004CDDE8;
+constexpr u32 size = 48;
+}  // namespace FlutterParticle
+
 // ---- Shared helpers -------------------------------------------------------------------------
 
 // An allocation a later step uses without a test: a failure ends through the fatal dump.
@@ -220,6 +249,9 @@ void sprite_emitter_restart(GuestContext* ctx, u32 obj, u32 a1, u32 a2, u32 ra);
 // The burst spawn loop: records scattered in a cube of the sprite size around the origin vector
 // at `origin` (0: around the emitter), until the cursor has passed over the whole pool.
 void sprite_emitter_burst(GuestContext* ctx, u32 obj, u32 origin, u32 ra);
+// The release of the sprite pools: the record array (+624) and the mesh stream (+628) freed and
+// unlinked, the emitting byte and the u16 count at the given offsets cleared, the colour detached.
+void mesh_pool_release(GuestContext* ctx, u32 obj, u32 flag_at, u32 count_at, u32 ra);
 u32 sprite_emitter_step_all(GuestContext* ctx, u32 obj, f32 dt, f32 size, u32 finished, u32 ra);
 
 // ---- Functions of this area ----------------------------------------------------------------
@@ -279,6 +311,14 @@ GUEST_DECLARE_EU(func_001D0900);  // update
 GUEST_DECLARE_EU(func_001D0870);  // BillboardSprayEmitter configure
 GUEST_DECLARE_EU(func_001D07B0);  // start
 GUEST_DECLARE_EU(func_001D0290);  // update
+GUEST_DECLARE_EU(func_001CCB70);  // FlutterEmitter set-up
+GUEST_DECLARE_EU(func_001CCA30);  // restart
+GUEST_DECLARE_EU(func_001CC930);  // update
+GUEST_DECLARE_EU(func_001CC810);  // respawn all
+GUEST_DECLARE_EU(func_001CCAF0);  // release
+GUEST_DECLARE_EU(func_001CC5D0);  // FlutterParticle spawn
+GUEST_DECLARE_EU(func_001CC150);  // step
+GUEST_DECLARE_EU(func_001CCFC0);  // constructor
 
 // ---- Functions of other areas ---------------------------------------------------------------
 

@@ -163,20 +163,21 @@ GUEST_FUNCTION_EU(0x001D48C0, 0x260, func_001D48C0) {
     }
 }
 
-GUEST_FUNCTION_EU(0x001D4C00, 0x80, func_001D4C00) {
-    u32 obj = arg<0>(ctx);
+void mesh_pool_release(GuestContext* ctx, u32 obj, u32 flag_at, u32 count_at, u32 ra) {
     if (u32 records = M::records.get(ctx, obj)) {
-        call(ctx, func_00100430, self, records - 16);
+        call(ctx, func_00100430, ra, records - 16);
         M::records.set(ctx, obj, 0);
     }
     if (u32 stream = M::stream.get(ctx, obj)) {
-        call(ctx, func_002A27A0, self, M::render_owner.get(ctx, obj), stream);
-        vcall(ctx, stream, 0, SpriteStream::slot_destroy, self, 1u);
+        call(ctx, func_002A27A0, ra, M::render_owner.get(ctx, obj), stream);
+        vcall(ctx, stream, 0, SpriteStream::slot_destroy, ra, 1u);
         M::stream.set(ctx, obj, 0);
     }
-    M::spawning.set(ctx, obj, 0);
-    M::count.set(ctx, obj, 0);
-    call(ctx, func_001EBF50, self, obj);
+    st<u8>(ctx, obj + flag_at, 0);
+    st<u16>(ctx, obj + count_at, 0);
+    call(ctx, func_001EBF50, ra, obj);
 }
+
+GUEST_FUNCTION_EU(0x001D4C00, 0x80, func_001D4C00) { mesh_pool_release(ctx, arg<0>(ctx), M::spawning.offset, M::count.offset, self); }
 
 }  // namespace guest

@@ -34,6 +34,41 @@ void EmitterTest::vector_maths() {
     });
 }
 
+void EmitterTest::matrix_maths() {
+    on(0x002AC130, [](GuestContext* c) {
+        for (u32 k = 0; k < 16; ++k) st_f(c, arg<0>(c) + 4 * k, k % 5 == 0 ? 1.0f : 0.0f);
+        return 0u;
+    });
+    // Elements (row * 4 + column) that take cos, cos, sin and -sin.
+    auto turn = [](u32 c1, u32 c2, u32 plus, u32 minus) {
+        return [=](GuestContext* c) {
+            u32 m = arg<0>(c);
+            f32 co = std::cos(c->fpr[12]), si = std::sin(c->fpr[12]);
+            st_f(c, m + 4 * c1, co), st_f(c, m + 4 * c2, co), st_f(c, m + 4 * plus, si), st_f(c, m + 4 * minus, -si);
+            return arg<0>(c);
+        };
+    };
+    on(0x002AC0A0, turn(5, 10, 6, 9));  // about x: m11, m22 cos, m12 sin, m21 -sin
+    on(0x002AC040, turn(0, 10, 8, 2));  // about y: m00, m22 cos, m20 sin, m02 -sin
+    on(0x002ABB90, [](GuestContext* c) {
+        f32 r[16];
+        for (u32 i = 0; i < 4; ++i)
+            for (u32 j = 0; j < 4; ++j) {
+                r[4 * i + j] = 0.0f;
+                for (u32 k = 0; k < 4; ++k) r[4 * i + j] += ld_f(c, arg<1>(c) + 16 * i + 4 * k) * ld_f(c, arg<2>(c) + 16 * k + 4 * j);
+            }
+        for (u32 k = 0; k < 16; ++k) st_f(c, arg<0>(c) + 4 * k, r[k]);
+        return 0u;
+    });
+    on(0x002ACE80, [](GuestContext* c) {
+        f32 r[4] = {};
+        for (u32 j = 0; j < 4; ++j)
+            for (u32 i = 0; i < 4; ++i) r[j] += ld_f(c, arg<1>(c) + 4 * i) * ld_f(c, arg<2>(c) + 16 * i + 4 * j);
+        for (u32 j = 0; j < 4; ++j) st_f(c, arg<0>(c) + 4 * j, r[j]);
+        return 0u;
+    });
+}
+
 void EmitterTest::record_quads() {
     auto quad = [this](GuestContext* c) -> Quad& {
         EXPECT_EQ(arg<0>(c), quad_block);
@@ -84,7 +119,7 @@ std::vector<u32> EmitterTest::faked() {
             0x00313680, 0x00313460, 0x001B5E20, 0x0017BFE0, 0x0035C810,
             // The sprite emitters' drawables and mesh streams.
             0x001EBF90, 0x001EBD20, 0x001EBF50, 0x00102580, 0x002B84E0, 0x002B8BB0, 0x002B88F0, 0x002B8820,
-            0x002B8A90, 0x002B8730, 0x002B8160, 0x002B8620, 0x001CA290,
+            0x002B8A90, 0x002B8730, 0x002B8160, 0x002B8620, 0x001CA290, 0x002AC0A0, 0x002AC040,
             // The key paths.
             0x0014A1A0, 0x0014A250, 0x0014A030, 0x0014A0E0, 0x0014A0F0, 0x0014A040, 0x00149C50,
             // The helix trail's elements.

@@ -36,6 +36,8 @@ protected:
     f32 vec(u32 at, u32 i) { return ld_f(ctx(), at + 4 * i); }
     // Normalise, scale and add on the host, as the engine's routines do.
     void vector_maths();
+    // Identity, the turns about x and y, the product and the transform of row vectors on the host.
+    void matrix_maths();
     // The block writes kept per quad in `quads`; each must reach the block at `quad_block`.
     void record_quads();
     static u32 alpha(const Quad& q) { return q.colour >> 24; }
