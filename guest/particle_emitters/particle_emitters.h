@@ -207,6 +207,33 @@ constexpr u32 vt = 0x004CDDE8;
 constexpr u32 size = 48;
 }  // namespace FlutterParticle
 
+// The puff emitter on the DrawableBase layout: one puff per interval until the pool has been used
+// once, drawn as the rotated quads of one RotatedMeshStream.
+namespace PuffEmitter {
+constexpr Field<u32, 616> render_owner;
+constexpr Field<u32, 624> records;
+constexpr Field<u32, 628> stream;
+constexpr Field<u16, 632> count;
+constexpr Field<u16, 634> cursor;
+constexpr Field<u8, 636> spawning;
+constexpr Field<f32, 640> timer;
+constexpr Field<f32, 644> interval;
+constexpr Field<f32, 648> life_low;
+constexpr Field<f32, 652> life_high;
+constexpr Field<f32, 656> box;
+}  // namespace PuffEmitter
+
+namespace PuffRecord {
+constexpr u32 position = 0;
+constexpr Field<f32, 4> y;
+constexpr Field<f32, 16> lifetime;
+constexpr Field<f32, 20> age;
+constexpr Field<f32, 24> phase;
+constexpr Field<u8, 28> alive;
+constexpr Field<u32, 32> colour;
+constexpr u32 size = 48;
+}  // namespace PuffRecord
+
 // ---- Shared helpers -------------------------------------------------------------------------
 
 // An allocation a later step uses without a test: a failure ends through the fatal dump.
@@ -319,6 +346,12 @@ GUEST_DECLARE_EU(func_001CCAF0);  // release
 GUEST_DECLARE_EU(func_001CC5D0);  // FlutterParticle spawn
 GUEST_DECLARE_EU(func_001CC150);  // step
 GUEST_DECLARE_EU(func_001CCFC0);  // constructor
+GUEST_DECLARE_EU(func_001CF170);  // PuffEmitter set-up
+GUEST_DECLARE_EU(func_001CF040);  // start
+GUEST_DECLARE_EU(func_001CEA70);  // update
+GUEST_DECLARE_EU(func_001CED70);  // per-puff step
+GUEST_DECLARE_EU(func_001CF0F0);  // release
+GUEST_DECLARE_EU(func_001CF860);  // PuffRecord constructor
 
 // ---- Functions of other areas ---------------------------------------------------------------
 

@@ -20,33 +20,14 @@ constexpr f32 kPi = 3.14159274f;
 
 class BillboardTest : public EmitterTest {
 protected:
-    u32 obj = 0, stream = 0;
+    u32 obj = 0;
+    u32& stream = pool_stream;
 
     void SetUp() override {
         EmitterTest::SetUp();
         obj = mem(BY::size);
         vector_maths();
-        record_quads();
-        on(0x001EBF90, [](GuestContext* c) {
-            B::render_owner.set(c, arg<0>(c), kOwner);
-            return 0u;
-        });
-        // The array construction runs the particle constructor on every element.
-        on(0x00102580, [](GuestContext* c) {
-            u32 first = arg<0>(c) + 16, ctor = arg<1>(c), size = arg<3>(c), n = arg<4>(c);
-            for (u32 i = 0; i < n; ++i) call_ptr(c, ctor, 0x00100008u, first + size * i);
-            return first;
-        });
-        on(0x002B8160, [this](GuestContext* c) {
-            stream = arg<0>(c);
-            quad_block = stream + SpriteStream::block;
-            st<u32>(c, stream, table(7));
-            return stream;
-        });
-        on(0x001CA290, [](GuestContext* c) {
-            for (u32 k = 0; k < 12; k += 4) st_f(c, arg<0>(c) + k, ld_f(c, arg<1>(c) + k));
-            return 0u;
-        });
+        rotated_pool(kOwner);
         // The particle's table: slot +8 is its step.
         st<u32>(ctx(), BP::vt + BP::slot_step, 0x001D0F60u);
         element_vector(ctx(), kAnchor + NodeWorld::translation, 5.0f, 6.0f, 7.0f, 1.0f);

@@ -69,6 +69,29 @@ void EmitterTest::matrix_maths() {
     });
 }
 
+void EmitterTest::rotated_pool(u32 owner) {
+    record_quads();
+    on(0x001EBF90, [owner](GuestContext* c) {
+        st<u32>(c, arg<0>(c) + 616, owner);
+        return 0u;
+    });
+    on(0x00102580, [](GuestContext* c) {
+        u32 first = arg<0>(c) + 16, ctor = arg<1>(c), size = arg<3>(c), n = arg<4>(c);
+        for (u32 i = 0; i < n; ++i) call_ptr(c, ctor, 0x00100008u, first + size * i);
+        return first;
+    });
+    on(0x002B8160, [this](GuestContext* c) {
+        pool_stream = arg<0>(c);
+        quad_block = pool_stream + SpriteStream::block;
+        st<u32>(c, pool_stream, table(7));
+        return pool_stream;
+    });
+    on(0x001CA290, [](GuestContext* c) {
+        for (u32 k = 0; k < 12; k += 4) st_f(c, arg<0>(c) + k, ld_f(c, arg<1>(c) + k));
+        return 0u;
+    });
+}
+
 void EmitterTest::record_quads() {
     auto quad = [this](GuestContext* c) -> Quad& {
         EXPECT_EQ(arg<0>(c), quad_block);

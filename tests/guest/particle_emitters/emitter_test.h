@@ -41,6 +41,11 @@ protected:
     // The block writes kept per quad in `quads`; each must reach the block at `quad_block`.
     void record_quads();
     static u32 alpha(const Quad& q) { return q.colour >> 24; }
+    // The fakes behind the sprite pools' set-ups: the drawable reset (+616 = `owner`), the array
+    // construction running the constructor on every element, the rotated stream's constructor
+    // (its table is class table 7), the three-float copy, and the quads recorded.
+    void rotated_pool(u32 owner);
+    u32 pool_stream = 0;
 
     std::map<u32, Quad> quads;
     u32 quad_block = 0;

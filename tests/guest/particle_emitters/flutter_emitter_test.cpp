@@ -16,29 +16,15 @@ constexpr f32 kPi = 3.14159274f;
 
 class FlutterTest : public EmitterTest {
 protected:
-    u32 obj = 0, stream = 0;
+    u32 obj = 0;
+    u32& stream = pool_stream;
 
     void SetUp() override {
         EmitterTest::SetUp();
         obj = mem(704);
         vector_maths();
         matrix_maths();
-        record_quads();
-        on(0x001EBF90, [](GuestContext* c) {
-            F::render_owner.set(c, arg<0>(c), kOwner);
-            return 0u;
-        });
-        on(0x00102580, [](GuestContext* c) {
-            u32 first = arg<0>(c) + 16, ctor = arg<1>(c), size = arg<3>(c), n = arg<4>(c);
-            for (u32 i = 0; i < n; ++i) call_ptr(c, ctor, 0x00100008u, first + size * i);
-            return first;
-        });
-        on(0x002B8160, [this](GuestContext* c) {
-            stream = arg<0>(c);
-            quad_block = stream + SpriteStream::block;
-            st<u32>(c, stream, table(7));
-            return stream;
-        });
+        rotated_pool(kOwner);
         st<u32>(ctx(), FP::vt + FP::slot_step, 0x001CC150u);
     }
     void set_up(u32 count, u32 respawn, f32 drift_x = 0.0f) {
