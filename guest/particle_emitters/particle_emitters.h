@@ -124,6 +124,7 @@ constexpr u32 size = 144;
 constexpr u32 block = 112;
 constexpr u32 slot_setup = 12, slot_destroy = 24;
 constexpr u32 setup_value = 88;
+constexpr u32 quad_count = 28;  // u16 of the RotatedMeshStream
 }  // namespace SpriteStream
 
 // The two subclasses of the sprite-quad emitter: a ring and an arc-shaped burst.
@@ -233,6 +234,22 @@ constexpr Field<u8, 28> alive;
 constexpr Field<u32, 32> colour;
 constexpr u32 size = 48;
 }  // namespace PuffRecord
+
+// n angles, each advanced by its own random step between a lower and an upper one.
+namespace AngleSpinner {
+constexpr Field<u32, 0> angles;
+constexpr Field<f32, 4> low;
+constexpr Field<f32, 8> high;
+constexpr Field<s32, 12> count;
+constexpr u32 vt = 0x004CE7C0;
+}  // namespace AngleSpinner
+
+// The sprite-particle effect base of the effect classes with an AngleSpinner part at +704; the
+// second class (B) has the same layout.
+namespace SpinningSpriteEmitter {
+constexpr Field<u32, 628> stream;
+constexpr u32 spinner = 704;
+}  // namespace SpinningSpriteEmitter
 
 // ---- Shared helpers -------------------------------------------------------------------------
 
@@ -352,6 +369,15 @@ GUEST_DECLARE_EU(func_001CEA70);  // update
 GUEST_DECLARE_EU(func_001CED70);  // per-puff step
 GUEST_DECLARE_EU(func_001CF0F0);  // release
 GUEST_DECLARE_EU(func_001CF860);  // PuffRecord constructor
+GUEST_DECLARE_EU(func_001CFE70);  // AngleSpinner set-up
+GUEST_DECLARE_EU(func_001CFD60);  // step
+GUEST_DECLARE_EU(func_001CFE40);  // release
+GUEST_DECLARE_EU(func_001CFA20);  // SpinningSpriteEmitter set-up
+GUEST_DECLARE_EU(func_001CF8D0);  // update
+GUEST_DECLARE_EU(func_001CF8A0);  // release
+GUEST_DECLARE_EU(func_001CFC80);  // SpinningSpriteEmitterB set-up
+GUEST_DECLARE_EU(func_001CFB30);  // update
+GUEST_DECLARE_EU(func_001CFB00);  // release
 
 // ---- Functions of other areas ---------------------------------------------------------------
 

@@ -143,6 +143,8 @@ std::vector<u32> EmitterTest::faked() {
             // The sprite emitters' drawables and mesh streams.
             0x001EBF90, 0x001EBD20, 0x001EBF50, 0x00102580, 0x002B84E0, 0x002B8BB0, 0x002B88F0, 0x002B8820,
             0x002B8A90, 0x002B8730, 0x002B8160, 0x002B8620, 0x001CA290, 0x002AC0A0, 0x002AC040,
+            // The sprite-particle effect base of the spinning emitters.
+            0x001DE9B0, 0x001DEA50, 0x001DF610, 0x001DF1C0,
             // The key paths.
             0x0014A1A0, 0x0014A250, 0x0014A030, 0x0014A0E0, 0x0014A0F0, 0x0014A040, 0x00149C50,
             // The helix trail's elements.
