@@ -251,6 +251,31 @@ constexpr Field<u32, 628> stream;
 constexpr u32 spinner = 704;
 }  // namespace SpinningSpriteEmitter
 
+// The camera-facing ring on the NodeDrawable layout that grows and fades over 40 time units.
+namespace ExpandingRingEmitter {
+constexpr Field<u32, 400> screen_word;  // the drawable's pointer to the screen matrix
+constexpr u32 draw_matrix = 480, local_matrix = 544, placement = 624, screen_matrix = 704;
+constexpr Field<u32, 616> render_owner;
+constexpr Field<u32, 688> element;
+constexpr Field<f32, 692> time;
+constexpr Field<u32, 696> pair;
+constexpr u32 element_size = 3344;
+constexpr u32 slot_draw_hook = 184;
+}  // namespace ExpandingRingEmitter
+
+// Two 80-byte members and a state packet, called in the draws of the ring and the spiral flash.
+namespace PacketPair {
+constexpr u32 member_size = 80, packet = 160;
+constexpr Field<u32, 172> vtable;
+constexpr u32 vtable_at = 172;
+constexpr u32 vt = 0x004D0AF0;
+constexpr Field<u32, 64> member_vtable;  // of each member
+constexpr u32 member_vtable_at = 64;
+constexpr u32 member_vt = 0x004D0B10;
+constexpr u32 slot_destroy = 8, slot_built = 12, slot_leave = 16, slot_draw = 20;
+constexpr u32 size = 176;
+}  // namespace PacketPair
+
 // ---- Shared helpers -------------------------------------------------------------------------
 
 // An allocation a later step uses without a test: a failure ends through the fatal dump.
@@ -297,6 +322,14 @@ void sprite_emitter_burst(GuestContext* ctx, u32 obj, u32 origin, u32 ra);
 // unlinked, the emitting byte and the u16 count at the given offsets cleared, the colour detached.
 void mesh_pool_release(GuestContext* ctx, u32 obj, u32 flag_at, u32 count_at, u32 ra);
 u32 sprite_emitter_step_all(GuestContext* ctx, u32 obj, f32 dt, f32 size, u32 finished, u32 ra);
+
+// The camera-facing draw of the ring and the spiral flash: the draw matrix from the local one,
+// the undone camera rotation, the placement and the world position; the screen matrix with the
+// screen mapping's factor `spread`; then the hook, the packet pair, the state packets and the
+// render-list member.
+void camera_facing_draw(GuestContext* ctx, u32 obj, u32 a1, f32 spread, u32 ra);
+// A PacketPair in a new 176-byte block (a failure ends through the fatal dump naming `who`).
+u32 packet_pair_build(GuestContext* ctx, const char* who, u32 ra);
 
 // ---- Functions of this area ----------------------------------------------------------------
 
@@ -378,6 +411,15 @@ GUEST_DECLARE_EU(func_001CF8A0);  // release
 GUEST_DECLARE_EU(func_001CFC80);  // SpinningSpriteEmitterB set-up
 GUEST_DECLARE_EU(func_001CFB30);  // update
 GUEST_DECLARE_EU(func_001CFB00);  // release
+GUEST_DECLARE_EU(func_001CE980);  // ExpandingRingEmitter set-up
+GUEST_DECLARE_EU(func_001CE7D0);  // start
+GUEST_DECLARE_EU(func_001CE660);  // update
+GUEST_DECLARE_EU(func_001CE270);  // draw
+GUEST_DECLARE_EU(func_001CE7F0);  // release
+GUEST_DECLARE_EU(func_001CE870);  // PacketPair destructor
+GUEST_DECLARE_EU(func_001CE900);  // member destructor
+GUEST_DECLARE_EU(func_001CEA50);  // member constructor
+GUEST_DECLARE_EU(func_001CE970);  // empty method
 
 // ---- Functions of other areas ---------------------------------------------------------------
 

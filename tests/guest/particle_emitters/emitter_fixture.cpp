@@ -69,6 +69,51 @@ void EmitterTest::matrix_maths() {
     });
 }
 
+void EmitterTest::matrix(u32 at, std::initializer_list<f32> v) {
+    u32 k = 0;
+    for (f32 x : v) st_f(ctx(), at + 4 * k++, x);
+}
+
+void EmitterTest::camera_maths(f32 height) {
+    matrix_maths();
+    on(0x002ABA00, [](GuestContext* c) {
+        u32 m = arg<0>(c);
+        for (auto [i, j] : {std::pair{1u, 4u}, {2u, 8u}, {6u, 9u}}) {
+            f32 t = ld_f(c, m + 4 * i);
+            st_f(c, m + 4 * i, ld_f(c, m + 4 * j));
+            st_f(c, m + 4 * j, t);
+        }
+        return arg<0>(c);
+    });
+    on(0x002AC180, [](GuestContext* c) {
+        u32 m = arg<0>(c), sp = reg(c, SP);
+        for (u32 k = 0; k < 8; ++k) st_f(c, m + 4 * k, c->fpr[12 + k]);
+        for (u32 k = 0; k < 8; ++k) st_f(c, m + 32 + 4 * k, ld_f(c, sp + 8 * k));
+        return m;
+    });
+    on(0x00106578, [](GuestContext* c) {  // result = B x A
+        f32 r[16] = {};
+        for (u32 i = 0; i < 4; ++i)
+            for (u32 j = 0; j < 4; ++j)
+                for (u32 k = 0; k < 4; ++k) r[4 * i + j] += ld_f(c, arg<2>(c) + 16 * i + 4 * k) * ld_f(c, arg<1>(c) + 16 * k + 4 * j);
+        for (u32 k = 0; k < 16; ++k) st_f(c, arg<0>(c) + 4 * k, r[k]);
+        return 0u;
+    });
+    for (u32 query : {0x002BF930u, 0x002BF9A0u, 0x002BF920u})
+        on(query, [](GuestContext* c) {
+            c->fpr[0] = 512.0f;
+            return 0u;
+        });
+    on(0x002BF970, [height](GuestContext* c) {
+        c->fpr[0] = height;
+        return 0u;
+    });
+    on(0x00161EC0, [](GuestContext* c) {
+        for (u32 k = 0; k < 16; ++k) st_f(c, arg<0>(c) + 4 * k, k % 5 == 0 ? 1.0f : 0.0f);
+        return 0u;
+    });
+}
+
 void EmitterTest::rotated_pool(u32 owner) {
     record_quads();
     on(0x001EBF90, [owner](GuestContext* c) {
@@ -145,6 +190,9 @@ std::vector<u32> EmitterTest::faked() {
             0x002B8A90, 0x002B8730, 0x002B8160, 0x002B8620, 0x001CA290, 0x002AC0A0, 0x002AC040,
             // The sprite-particle effect base of the spinning emitters.
             0x001DE9B0, 0x001DEA50, 0x001DF610, 0x001DF1C0,
+            // The camera-facing draws: the ring element, the packets, the screen and the camera.
+            0x0018AFF0, 0x0018ADF0, 0x002B1A50, 0x002B19F0, 0x00106578, 0x002ABA00, 0x002AC180, 0x002BF930,
+            0x002BF9A0, 0x002BF920, 0x002BF970, 0x00161EC0, 0x002B0F40, 0x002B12C0,
             // The key paths.
             0x0014A1A0, 0x0014A250, 0x0014A030, 0x0014A0E0, 0x0014A0F0, 0x0014A040, 0x00149C50,
             // The helix trail's elements.

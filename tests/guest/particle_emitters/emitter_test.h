@@ -1,6 +1,7 @@
 // Shared fixture of the particle emitter tests: the area's table, fakes at every function of the
 // areas it calls and a seeded generator at the random entry.
 #pragma once
+#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -38,6 +39,12 @@ protected:
     void vector_maths();
     // Identity, the turns about x and y, the product and the transform of row vectors on the host.
     void matrix_maths();
+    // The camera-facing draws' neighbours on the host: matrix_maths, the transpose, the matrix
+    // from sixteen floats, the SDK's product, the screen queries (width 512, the given height),
+    // and a projection that is the identity.
+    void camera_maths(f32 height);
+    // A Matrix4 in guest memory from sixteen values in row order.
+    void matrix(u32 at, std::initializer_list<f32> v);
     // The block writes kept per quad in `quads`; each must reach the block at `quad_block`.
     void record_quads();
     static u32 alpha(const Quad& q) { return q.colour >> 24; }
