@@ -11,7 +11,6 @@ GUEST_DECLARE_EU(func_002B1A50);  // StatePacket subclass constructor
 GUEST_DECLARE_EU(func_002B19F0);  // its destructor
 GUEST_DECLARE(func_001004B0);     // game heap release
 GUEST_DECLARE(func_00106578);     // the SDK's matrix product B x A
-GUEST_DECLARE_EU(func_002ABA00);  // 3 x 3 transpose
 GUEST_DECLARE_EU(func_002ABB90);  // matrix product A x B
 GUEST_DECLARE_EU(func_002AC180);  // matrix from sixteen floats
 GUEST_DECLARE_EU(func_002BF930);  // screen width
@@ -19,14 +18,10 @@ GUEST_DECLARE_EU(func_002BF9A0);  // screen width
 GUEST_DECLARE_EU(func_002BF920);  // screen height
 GUEST_DECLARE_EU(func_002BF970);  // screen height for the video mode
 GUEST_DECLARE2(func_00161EC0, 0x00161EC0, 0x00162AC0);  // camera projection
-GUEST_DECLARE_EU(func_002B0F40);  // blend packet send
-GUEST_DECLARE_EU(func_002B12C0);  // test packet send
 
 namespace {
 namespace ER = ExpandingRingEmitter;
 namespace PP = PacketPair;
-
-constexpr u32 view_matrix_ptr = 0x005001F4;
 
 f32 ring_query(GuestContext* ctx, GuestFunction query, u32 ra) {
     call(ctx, query, ra);
@@ -37,20 +32,10 @@ f32 ring_query(GuestContext* ctx, GuestFunction query, u32 ra) {
 
 void camera_facing_draw(GuestContext* ctx, u32 obj, u32 a1, f32 spread, u32 ra) {
     if (vcall(ctx, obj + ParticleEmitter::root, 16, ParticleEmitter::root_slot_hidden, ra) != 0) return;
-    Frame f(ctx, 0x180);
-    u32 args = f.at(0), r = f.at(64), t = f.at(128), m = f.at(192), p = f.at(256);
+    facing_draw_matrix(ctx, obj, ra);
+    Frame f(ctx, 0xC0);
+    u32 args = f.at(0), m = f.at(64), p = f.at(128);
     u32 camera = ld<u32>(ctx, view_matrix_ptr);
-    // The camera's rotation undone: its view without the translation, transposed.
-    matrix_copy(ctx, r, camera);
-    element_vector(ctx, r + 48, 0.0f, 0.0f, 0.0f, 1.0f);
-    call(ctx, func_002ABA00, ra, r);
-    call(ctx, func_002AC130, ra, t);
-    st128(ctx, t + 48, ld128(ctx, obj + ParticleEmitter::world_matrix + 48));
-    u32 draw = obj + ER::draw_matrix;
-    call(ctx, func_002ABB90, ra, draw, obj + ER::local_matrix, r);
-    call(ctx, func_002ABB90, ra, draw, draw, obj + ER::placement);
-    call(ctx, func_002ABB90, ra, draw, draw, t);
-
     f32 a = ring_query(ctx, func_002BF930, ra), b = ring_query(ctx, func_002BF9A0, ra);
     f32 c = ring_query(ctx, func_002BF920, ra), d = ring_query(ctx, func_002BF970, ra);
     // Rows 2 and 3 go in the stack argument slots, one float per 8 bytes.
@@ -65,8 +50,7 @@ void camera_facing_draw(GuestContext* ctx, u32 obj, u32 a1, f32 spread, u32 ra) 
 
     vcall(ctx, obj, 8, ER::slot_draw_hook, ra, a1);
     vcall(ctx, ER::pair.get(ctx, obj), PP::vtable_at, PP::slot_draw, ra, a1);
-    call(ctx, func_002B0F40, ra, obj, a1);
-    call(ctx, func_002B12C0, ra, obj + 96, a1);
+    facing_send_packets(ctx, obj, a1, ra);
     u32 owner = ER::render_owner.get(ctx, obj);
     if (u32 colour = ld<u32>(ctx, owner + 32)) st<u32>(ctx, colour + 32, 0);
     vcall(ctx, owner, 0, 24, ra, a1);

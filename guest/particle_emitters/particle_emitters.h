@@ -263,6 +263,17 @@ constexpr u32 element_size = 3344;
 constexpr u32 slot_draw_hook = 184;
 }  // namespace ExpandingRingEmitter
 
+// The camera-facing base of the sprite parts: a NodeDrawable with a placement matrix.
+namespace BillboardDrawable {
+constexpr u32 draw_matrix = 480, local_matrix = 544, placement = 624;
+constexpr u32 slot_draw_hook = 184;
+constexpr Field<u32, 616> render_owner;
+constexpr u32 size = 688;
+}  // namespace BillboardDrawable
+
+// The word holding the address of the camera's view Matrix4 (a LayoutView).
+constexpr u32 view_matrix_ptr = 0x005001F4;
+
 // Two 80-byte members and a state packet, called in the draws of the ring and the spiral flash.
 namespace PacketPair {
 constexpr u32 member_size = 80, packet = 160;
@@ -323,6 +334,10 @@ void sprite_emitter_burst(GuestContext* ctx, u32 obj, u32 origin, u32 ra);
 void mesh_pool_release(GuestContext* ctx, u32 obj, u32 flag_at, u32 count_at, u32 ra);
 u32 sprite_emitter_step_all(GuestContext* ctx, u32 obj, f32 dt, f32 size, u32 finished, u32 ra);
 
+// The facing draw matrix of the billboard drawables (+480): local x the undone camera rotation x
+// placement x the world position; and the two state packets sent.
+void facing_draw_matrix(GuestContext* ctx, u32 obj, u32 ra);
+void facing_send_packets(GuestContext* ctx, u32 obj, u32 a1, u32 ra);
 // The camera-facing draw of the ring and the spiral flash: the draw matrix from the local one,
 // the undone camera rotation, the placement and the world position; the screen matrix with the
 // screen mapping's factor `spread`; then the hook, the packet pair, the state packets and the
@@ -420,6 +435,7 @@ GUEST_DECLARE_EU(func_001CE870);  // PacketPair destructor
 GUEST_DECLARE_EU(func_001CE900);  // member destructor
 GUEST_DECLARE_EU(func_001CEA50);  // member constructor
 GUEST_DECLARE_EU(func_001CE970);  // empty method
+GUEST_DECLARE_EU(func_001D8660);  // BillboardDrawable draw step
 
 // ---- Functions of other areas ---------------------------------------------------------------
 

@@ -140,6 +140,36 @@ TEST_F(ExpandingRingTest, DrawFacesTheCameraAndLeavesTheScreenMatrix) {
     EXPECT_EQ(g_calls.size(), 1u);
 }
 
+// The billboard drawable's draw step on the same layout: the facing alone, no screen matrix.
+TEST_F(ExpandingRingTest, BillboardDrawStepTurnsTheViewRotationBackAtTheWorldPosition) {
+    set_up();
+    g_calls.clear();
+    // A pure rotation about x with a translation row that must not count.
+    const f32 co = 0.6f, si = 0.8f;
+    matrix(kCamera, {1, 0, 0, 0, 0, co, si, 0, 0, -si, co, 0, 9, 9, 9, 1});
+    matrix(obj + BillboardDrawable::local_matrix, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+    matrix(obj + BillboardDrawable::placement, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+    element_vector(ctx(), obj + ParticleEmitter::world_matrix + 48, 5.0f, 6.0f, 7.0f, 1.0f);
+    run(ctx(), func_001D8660, obj, 0x55u);
+    const f32 draw[16] = {1, 0, 0, 0, 0, co, -si, 0, 0, si, co, 0, 5, 6, 7, 1};
+    for (u32 k = 0; k < 16; ++k) EXPECT_NEAR(ld_f(ctx(), obj + BillboardDrawable::draw_matrix + 4 * k), draw[k], 1e-6f) << k;
+    const u32 order[] = {slot(0, BillboardDrawable::slot_draw_hook), 0x002B0F40, 0x002B12C0, slot(5, 24)};
+    int last = -1;
+    for (u32 a : order) {
+        int i = first(a);
+        ASSERT_GT(i, last) << std::hex << a;
+        EXPECT_EQ(g_calls[i].a[1], 0x55u);
+        last = i;
+    }
+    EXPECT_EQ(count(0x00161EC0), 0u);
+    on(slot(1, ParticleEmitter::root_slot_hidden), [](GuestContext*) { return 1u; });
+    g_calls.clear();
+    st_f(ctx(), obj + BillboardDrawable::draw_matrix, 42.0f);
+    run(ctx(), func_001D8660, obj, 0x55u);
+    EXPECT_EQ(g_calls.size(), 1u);
+    EXPECT_FLOAT_EQ(ld_f(ctx(), obj + BillboardDrawable::draw_matrix), 42.0f);
+}
+
 TEST_F(ExpandingRingTest, FiftyHertzMappingIsSymmetric) {
     camera_maths(512.0f);
     set_up();
