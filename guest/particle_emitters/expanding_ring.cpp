@@ -88,25 +88,36 @@ GUEST_FUNCTION_EU(0x001CE7D0, 0x20, func_001CE7D0) {
     call(ctx, func_001ED6F0, self, obj, arg<1>(ctx), arg<2>(ctx));
 }
 
-GUEST_FUNCTION_EU(0x001CE660, 0x170, func_001CE660) {
-    u32 obj = arg<0>(ctx);
-    f32 time = fadd(ER::time.get(ctx, obj), arg_f<0>(ctx));
+u32 flash_advance(GuestContext* ctx, u32 obj, f32 dt, f32 grow, u32 ra) {
+    f32 time = fadd(ER::time.get(ctx, obj), dt);
     u32 done = 0;
     if (time >= 40.0f) {
         time = 40.0f;
         done = 1;
     }
     ER::time.set(ctx, obj, time);
-    f32 s = fadd(fdiv(time, 2.5f), 0.01f);
-    Frame f(ctx, 0x50);
-    u32 scale = f.at(0), colour = f.at(64);
-    u32 local = obj + ER::local_matrix;
-    call(ctx, func_002AC130, self, local);
+    f32 s = grow == 0.0f ? fadd(fdiv(time, 2.5f), 0.01f) : fadd(fdiv(time, grow), 1.0f);
+    Frame f(ctx, 0x40);
+    u32 scale = f.at(0), local = obj + ER::local_matrix;
+    call(ctx, func_002AC130, ra, local);
     for (u32 k = 0; k < 16; ++k) st_f(ctx, scale + 4 * k, k % 5 != 0 ? 0.0f : k == 15 ? 1.0f : s);  // no poll: a matrix
-    call(ctx, func_00106578, self, local, local, scale);
+    call(ctx, func_00106578, ra, local, local, scale);
+    return done;
+}
+
+void flash_colour(GuestContext* ctx, u32 obj, f32 r, f32 g, f32 b, u32 ra) {
+    f32 time = ER::time.get(ctx, obj);
     f32 alpha = time < 10.0f ? fdiv(time, 10.0f) : time < 40.0f ? fsub(1.0f, fdiv(fsub(time, 10.0f), 30.0f)) : 0.0f;
-    element_vector(ctx, colour, 1.0f, 0.8f, 0.7f, alpha);
-    vcall(ctx, obj, 8, ParticleEmitter::slot_colour, self, colour);
+    Frame f(ctx, 0x10);
+    u32 colour = f.at(0);
+    element_vector(ctx, colour, r, g, b, alpha);
+    vcall(ctx, obj, 8, ParticleEmitter::slot_colour, ra, colour);
+}
+
+GUEST_FUNCTION_EU(0x001CE660, 0x170, func_001CE660) {
+    u32 obj = arg<0>(ctx);
+    u32 done = flash_advance(ctx, obj, arg_f<0>(ctx), 0.0f, self);
+    flash_colour(ctx, obj, 1.0f, 0.8f, 0.7f, self);
     ret(ctx, done);
 }
 

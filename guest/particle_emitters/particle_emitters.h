@@ -274,6 +274,13 @@ constexpr u32 size = 688;
 // The word holding the address of the camera's view Matrix4 (a LayoutView).
 constexpr u32 view_matrix_ptr = 0x005001F4;
 
+// The three spiral bands on the expanding ring's layout (time +692, pair +696, screen +704).
+namespace SpiralFlash {
+constexpr Field<u32, 688> elements;
+constexpr u32 count = 3, element_size = 3344;
+constexpr u32 element_ctor = 0x0018DC60, element_dtor = 0x00193CB0;
+}  // namespace SpiralFlash
+
 // Two 80-byte members and a state packet, called in the draws of the ring and the spiral flash.
 namespace PacketPair {
 constexpr u32 member_size = 80, packet = 160;
@@ -343,6 +350,11 @@ void facing_send_packets(GuestContext* ctx, u32 obj, u32 a1, u32 ra);
 // screen mapping's factor `spread`; then the hook, the packet pair, the state packets and the
 // render-list member.
 void camera_facing_draw(GuestContext* ctx, u32 obj, u32 a1, f32 spread, u32 ra);
+// The 40-unit clock of the ring and the spiral flash: time advanced and held at 40.0 (answer 1
+// once reached), the local matrix set to a uniform scale of time / 2.5 + 0.01 (grow 0) or
+// time / grow + 1.0; and their colour call with the alpha of the fade in over 10 and out over 30.
+u32 flash_advance(GuestContext* ctx, u32 obj, f32 dt, f32 grow, u32 ra);
+void flash_colour(GuestContext* ctx, u32 obj, f32 r, f32 g, f32 b, u32 ra);
 // A PacketPair in a new 176-byte block (a failure ends through the fatal dump naming `who`).
 u32 packet_pair_build(GuestContext* ctx, const char* who, u32 ra);
 
@@ -436,6 +448,11 @@ GUEST_DECLARE_EU(func_001CE900);  // member destructor
 GUEST_DECLARE_EU(func_001CEA50);  // member constructor
 GUEST_DECLARE_EU(func_001CE970);  // empty method
 GUEST_DECLARE_EU(func_001D8660);  // BillboardDrawable draw step
+GUEST_DECLARE_EU(func_001D76C0);  // SpiralFlash set-up
+GUEST_DECLARE_EU(func_001D7600);  // start
+GUEST_DECLARE_EU(func_001D7450);  // update
+GUEST_DECLARE_EU(func_001D7060);  // draw
+GUEST_DECLARE_EU(func_001D7620);  // release
 
 // ---- Functions of other areas ---------------------------------------------------------------
 

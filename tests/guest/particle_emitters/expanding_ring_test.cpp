@@ -1,6 +1,9 @@
-// The expanding ring: the set-up with its element and packet pair, the growth and fade over 40
-// time units, the camera-facing draw and its screen matrix, the release, the pair's destructors
-// and the mended faults.
+// The expanding ring and its sibling the spiral flash: the set-ups with their elements and packet
+// pair, the growth, turn and fade over 40 time units, the camera-facing draws and their screen
+// matrix, the billboard drawable's draw, the releases, the pair's destructors and the mended
+// faults.
+#include <cmath>
+
 #include "tests/guest/particle_emitters/emitter_test.h"
 
 namespace emitter_test {
@@ -17,6 +20,7 @@ class ExpandingRingTest : public EmitterTest {
 protected:
     u32 obj = 0, element = 0;
     std::vector<f32> alphas;
+    f32 green = 0.0f;
 
     void SetUp() override {
         EmitterTest::SetUp();
@@ -34,7 +38,7 @@ protected:
         });
         on(slot(0, ParticleEmitter::slot_colour), [this](GuestContext* c) {
             alphas.push_back(ld_f(c, arg<1>(c) + 12));
-            EXPECT_FLOAT_EQ(ld_f(c, arg<1>(c) + 4), 0.8f);
+            green = ld_f(c, arg<1>(c) + 4);
             return 0u;
         });
         // The pair's and its members' tables of the guest data.
@@ -43,6 +47,22 @@ protected:
             st<u32>(ctx(), PP::member_vt + s, slot(4, s));
         }
         st<u32>(ctx(), kOwner, table(5));
+        // The spiral's array construction: elements one after another behind the header.
+        on(0x00102580, [](GuestContext* c) { return arg<0>(c) + 16; });
+        on(0x0013AEA0, [](GuestContext* c) {
+            for (u32 k = 0; k < 16; ++k) st_f(c, arg<0>(c) + 4 * k, k % 5 == 0 ? 1.0f : 0.0f);
+            return arg<0>(c);
+        });
+        on(0x0013ADA0, [](GuestContext* c) {
+            for (u32 k = 0; k < 64; k += 4) st<u32>(c, arg<0>(c) + k, ld<u32>(c, arg<1>(c) + k));
+            return arg<0>(c);
+        });
+        on(0x0013AD00, [](GuestContext* c) {  // R x m with m the identity in these tests
+            u32 m = arg<0>(c);
+            f32 a = ld_f(c, arg<1>(c));
+            st_f(c, m, std::cos(a)), st_f(c, m + 4, std::sin(a)), st_f(c, m + 16, -std::sin(a)), st_f(c, m + 20, std::cos(a));
+            return m;
+        });
         st<u32>(ctx(), 0x005001F4, kCamera);
         camera_maths(448.0f);
     }
@@ -90,6 +110,7 @@ TEST_F(ExpandingRingTest, RingGrowsSixteenfoldAndFadesInOverTenAndOutOverThirty)
         EXPECT_FLOAT_EQ(ER::time.get(ctx(), obj), c.time);
         ASSERT_EQ(alphas.size(), 1u);
         EXPECT_NEAR(alphas[0], c.alpha, 1e-5f) << c.time;
+        EXPECT_FLOAT_EQ(green, 0.8f);
         const f32 s = c.time / 2.5f + 0.01f;
         for (u32 k = 0; k < 3; ++k) EXPECT_NEAR(at(obj + ER::local_matrix, k, k), s, 1e-4f);
         EXPECT_FLOAT_EQ(at(obj + ER::local_matrix, 3, 3), 1.0f);
@@ -222,6 +243,78 @@ TEST_F(ExpandingRingTest, PairDestructorRunsEveryMemberAndFreesOnlyForPositiveFl
     }
     EXPECT_EQ(run(ctx(), func_001CE870, 0u, 1u), 0u);
     EXPECT_EQ(run(ctx(), func_001CE900, 0u, 1u), 0u);
+}
+
+TEST_F(ExpandingRingTest, SpiralSetUpLaysOutThreeBandsAThirdOfATurnApart) {
+    run(ctx(), func_001D76C0, obj);
+    EXPECT_EQ(calls_to(0x001EA6C0).at(0).a[0], obj);
+    EXPECT_EQ(calls_to(0x001EA460).at(0).a[0], obj + 96);
+    EXPECT_EQ(calls_to(0x00100530).at(0).a[0], 10048u);
+    Call array = calls_to(0x00102580).at(0);
+    EXPECT_EQ(array.a[1], SpiralFlash::element_ctor);
+    EXPECT_EQ(array.a[2], SpiralFlash::element_dtor);
+    EXPECT_EQ(array.a[3], 3344u);
+    EXPECT_EQ(array.a[4], 3u);
+    u32 elements = SpiralFlash::elements.get(ctx(), obj);
+    auto layouts = calls_to(0x0018DA30);
+    auto links = calls_to(0x002A27F0);
+    ASSERT_EQ(layouts.size(), 3u);
+    const f32 angles[3] = {0.0f, 2.0943952f, 4.1887903f};
+    for (u32 i = 0; i < 3; ++i) {
+        EXPECT_EQ(layouts[i].a[0], elements + 3344 * i);
+        EXPECT_FLOAT_EQ(layouts[i].f[0], angles[i]);
+        EXPECT_EQ(links[i].a[1], elements + 3344 * i);
+    }
+    EXPECT_EQ(calls_to(slot(3, PP::slot_built)).at(0).a[0], pair());
+    EXPECT_EQ(ER::screen_word.get(ctx(), obj), obj + ER::screen_matrix);
+}
+
+TEST_F(ExpandingRingTest, SpiralGrowsFivefoldTurnsAndFades) {
+    run(ctx(), func_001D76C0, obj);
+    run(ctx(), func_001D7600, obj, 1u, 2u);
+    EXPECT_EQ(calls_to(0x001ED6F0).at(0).a[2], 2u);
+    const struct {
+        f32 dt, time, alpha;
+        u32 done;
+    } cases[] = {{0.0f, 0.0f, 0.0f, 0}, {10.0f, 10.0f, 1.0f, 0}, {35.0f, 40.0f, 0.0f, 1}};
+    for (auto c : cases) {
+        alphas.clear();
+        EXPECT_EQ(run(ctx(), func_001D7450, obj, c.dt), c.done);
+        EXPECT_FLOAT_EQ(ER::time.get(ctx(), obj), c.time);
+        EXPECT_NEAR(alphas.at(0), c.alpha, 1e-6f);
+        EXPECT_FLOAT_EQ(green, 1.0f);
+        const f32 s = c.time / 10.0f + 1.0f, a = -(c.time / 13.333333f);
+        EXPECT_NEAR(at(obj + ER::local_matrix, 0, 0), s * std::cos(a), 1e-5f) << c.time;
+        EXPECT_NEAR(at(obj + ER::local_matrix, 0, 1), s * std::sin(a), 1e-5f) << c.time;
+        EXPECT_NEAR(at(obj + ER::local_matrix, 2, 2), s, 1e-5f);
+        EXPECT_FLOAT_EQ(at(obj + ER::local_matrix, 3, 3), 1.0f);
+    }
+    // Its draw is the ring's with a screen mapping of 0.9.
+    matrix(kCamera, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+    run(ctx(), func_001D7060, obj, 0u);
+    EXPECT_FLOAT_EQ(at(obj + ER::screen_matrix, 0, 0), 0.9f);
+    EXPECT_NEAR(at(obj + ER::screen_matrix, 1, 1), 0.9f * 512.0f / 448.0f, 1e-6f);
+    EXPECT_EQ(count(slot(3, PP::slot_draw)), 1u);
+}
+
+TEST_F(ExpandingRingTest, SpiralReleaseUnlinksTheBandsAndDeletesTheArray) {
+    run(ctx(), func_001D76C0, obj);
+    u32 elements = SpiralFlash::elements.get(ctx(), obj), p = pair();
+    g_calls.clear();
+    run(ctx(), func_001D7620, obj);
+    auto unlinks = calls_to(0x002A27A0);
+    ASSERT_EQ(unlinks.size(), 3u);
+    for (u32 i = 0; i < 3; ++i) EXPECT_EQ(unlinks[i].a[1], elements + 3344 * i);
+    Call deletion = calls_to(0x001022C0).at(0);
+    EXPECT_EQ(deletion.a[0], elements);
+    EXPECT_EQ(deletion.a[1], SpiralFlash::element_dtor);
+    EXPECT_EQ(calls_to(slot(3, PP::slot_destroy)).at(0).a[0], p);
+    EXPECT_EQ(SpiralFlash::elements.get(ctx(), obj) | pair(), 0u);
+    g_calls.clear();
+    run(ctx(), func_001D7620, obj);
+    EXPECT_EQ(g_calls.size(), 1u);
+    fail_alloc(10048);
+    EXPECT_DEATH(run(ctx(), func_001D76C0, obj), "func_001D76C0: the game heap has no block of 10048 bytes");
 }
 
 TEST_F(ExpandingRingTest, SetUpWithoutItsBlocksEndsThroughTheFatalDump) {
