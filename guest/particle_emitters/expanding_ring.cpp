@@ -97,11 +97,7 @@ u32 flash_advance(GuestContext* ctx, u32 obj, f32 dt, f32 grow, u32 ra) {
     }
     ER::time.set(ctx, obj, time);
     f32 s = grow == 0.0f ? fadd(fdiv(time, 2.5f), 0.01f) : fadd(fdiv(time, grow), 1.0f);
-    Frame f(ctx, 0x40);
-    u32 scale = f.at(0), local = obj + ER::local_matrix;
-    call(ctx, func_002AC130, ra, local);
-    for (u32 k = 0; k < 16; ++k) st_f(ctx, scale + 4 * k, k % 5 != 0 ? 0.0f : k == 15 ? 1.0f : s);  // no poll: a matrix
-    call(ctx, func_00106578, ra, local, local, scale);
+    local_uniform_scale(ctx, obj, s, ra);
     return done;
 }
 

@@ -274,6 +274,33 @@ constexpr u32 size = 688;
 // The word holding the address of the camera's view Matrix4 (a LayoutView).
 constexpr u32 view_matrix_ptr = 0x005001F4;
 
+// The sprite that is also its own element (+688): the flicker sprite and, with the sheet cell
+// fields, the sheet-cycle sprite.
+namespace FlickerSprite {
+constexpr Field<u32, 616> render_owner;
+constexpr u32 element_part = 688;
+constexpr Field<f32, 1184> timer;
+constexpr Field<f32, 1188> interval;
+constexpr Field<f32, 1192> base;
+constexpr u32 colour = 1200;
+constexpr Field<u32, 1216> element;
+}  // namespace FlickerSprite
+
+namespace SheetCycleSprite {
+constexpr Field<u16, 1220> x0;
+constexpr Field<u16, 1222> y0;
+constexpr Field<u16, 1224> cell_w;
+constexpr Field<u16, 1226> cell_h;
+constexpr Field<u16, 1228> columns;
+constexpr Field<u16, 1230> frames;
+constexpr Field<u16, 1232> frame;
+}  // namespace SheetCycleSprite
+
+// The sprite element slots the sprite parts call (vtable at the element's +0).
+namespace SpriteElementSlots {
+constexpr u32 slot_init = 60, slot_size = 72, slot_texels = 76, slot_cell = 80, slot_colour = 88, slot_commit = 92;
+}  // namespace SpriteElementSlots
+
 // The three spiral bands on the expanding ring's layout (time +692, pair +696, screen +704).
 namespace SpiralFlash {
 constexpr Field<u32, 688> elements;
@@ -355,6 +382,8 @@ void camera_facing_draw(GuestContext* ctx, u32 obj, u32 a1, f32 spread, u32 ra);
 // time / grow + 1.0; and their colour call with the alpha of the fade in over 10 and out over 30.
 u32 flash_advance(GuestContext* ctx, u32 obj, f32 dt, f32 grow, u32 ra);
 void flash_colour(GuestContext* ctx, u32 obj, f32 r, f32 g, f32 b, u32 ra);
+// The local matrix (+544) set to diag(s, s, s, 1).
+void local_uniform_scale(GuestContext* ctx, u32 obj, f32 s, u32 ra);
 // A PacketPair in a new 176-byte block (a failure ends through the fatal dump naming `who`).
 u32 packet_pair_build(GuestContext* ctx, const char* who, u32 ra);
 
@@ -453,6 +482,20 @@ GUEST_DECLARE_EU(func_001D7600);  // start
 GUEST_DECLARE_EU(func_001D7450);  // update
 GUEST_DECLARE_EU(func_001D7060);  // draw
 GUEST_DECLARE_EU(func_001D7620);  // release
+GUEST_DECLARE_EU(func_001D7E20);  // FlickerSprite set-up
+GUEST_DECLARE_EU(func_001D7CB0);  // update
+GUEST_DECLARE_EU(func_001D7DC0);  // restart
+GUEST_DECLARE_EU(func_001D7DE0);  // release
+GUEST_DECLARE_EU(func_001D7BE0);  // base scale
+GUEST_DECLARE_EU(func_001D7BF0);  // texel rectangle from fractions
+GUEST_DECLARE_EU(func_001D8070);  // SheetCycleSprite set-up
+GUEST_DECLARE_EU(func_001D7F50);  // update
+GUEST_DECLARE_EU(func_001D8010);  // restart
+GUEST_DECLARE_EU(func_001D8030);  // release
+GUEST_DECLARE_EU(func_001E0350);  // FlickerSprite release from the root part
+GUEST_DECLARE_EU(func_001E03A0);  // from the element part
+GUEST_DECLARE_EU(func_001CA2B0);  // SheetCycleSprite release from the root part
+GUEST_DECLARE_EU(func_001CA2D0);  // from the element part
 
 // ---- Functions of other areas ---------------------------------------------------------------
 
