@@ -271,6 +271,9 @@ constexpr Field<u32, 616> render_owner;
 constexpr u32 size = 688;
 }  // namespace BillboardDrawable
 
+// The scaled frame step the object tree's update publishes each frame.
+constexpr u32 frame_time = 0x00523A10;
+
 // The word holding the address of the camera's view Matrix4 (a LayoutView).
 constexpr u32 view_matrix_ptr = 0x005001F4;
 
@@ -295,6 +298,25 @@ constexpr Field<u16, 1228> columns;
 constexpr Field<u16, 1230> frames;
 constexpr Field<u16, 1232> frame;
 }  // namespace SheetCycleSprite
+
+// The sprite that drifts from its start and grows (and, spinning, rises and turns about the view
+// axis), its position kept in the local matrix's translation row; its element part at +688.
+namespace DriftingSprite {
+constexpr Field<u32, 148> word148;
+constexpr Field<u32, 616> render_owner;
+constexpr u32 element_part = 688;
+constexpr Field<f32, 1184> lifetime;
+constexpr Field<f32, 1188> age;
+constexpr Field<f32, 1192> scale;
+constexpr u32 velocity = 1200, position = 1216, colour = 1232;
+constexpr Field<u32, 1248> element;
+constexpr u32 slot_set_colour = 308;
+}  // namespace DriftingSprite
+
+namespace SpinningDriftSprite {
+constexpr Field<f32, 1264> angle;
+constexpr Field<f32, 1268> spin;
+}  // namespace SpinningDriftSprite
 
 // The sprite element slots the sprite parts call (vtable at the element's +0).
 namespace SpriteElementSlots {
@@ -496,6 +518,17 @@ GUEST_DECLARE_EU(func_001E0350);  // FlickerSprite release from the root part
 GUEST_DECLARE_EU(func_001E03A0);  // from the element part
 GUEST_DECLARE_EU(func_001CA2B0);  // SheetCycleSprite release from the root part
 GUEST_DECLARE_EU(func_001CA2D0);  // from the element part
+GUEST_DECLARE_EU(func_001D9540);  // DriftingSprite and SpinningDriftSprite set-up
+GUEST_DECLARE_EU(func_001D9000);  // external step
+GUEST_DECLARE_EU(func_001D9130);  // set colour
+GUEST_DECLARE_EU(func_001D9500);  // release
+GUEST_DECLARE_EU(func_001D9200);  // DriftingSprite update
+GUEST_DECLARE_EU(func_001D9420);  // restart
+GUEST_DECLARE_EU(func_001D8C50);  // SpinningDriftSprite update
+GUEST_DECLARE_EU(func_001D8E40);  // restart
+GUEST_DECLARE_EU(func_001E00F0);  // release from the root part
+GUEST_DECLARE_EU(func_001E0150);  // release from the element part
+GUEST_DECLARE_EU(func_001E0140);  // set colour from the element part
 
 // ---- Functions of other areas ---------------------------------------------------------------
 

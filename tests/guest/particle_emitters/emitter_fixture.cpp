@@ -50,6 +50,24 @@ void EmitterTest::matrix_maths() {
     };
     on(0x002AC0A0, turn(5, 10, 6, 9));  // about x: m11, m22 cos, m12 sin, m21 -sin
     on(0x002AC040, turn(0, 10, 8, 2));  // about y: m00, m22 cos, m20 sin, m02 -sin
+on(0x0013AEA0, [](GuestContext* c) {
+        for (u32 k = 0; k < 16; ++k) st_f(c, arg<0>(c) + 4 * k, k % 5 == 0 ? 1.0f : 0.0f);
+        return arg<0>(c);
+    });
+    on(0x0013ADA0, [](GuestContext* c) {
+        for (u32 k = 0; k < 64; k += 4) st<u32>(c, arg<0>(c) + k, ld<u32>(c, arg<1>(c) + k));
+        return arg<0>(c);
+    });
+    on(0x0013AD00, [](GuestContext* c) {  // m = Rz x m
+        u32 m = arg<0>(c);
+        f32 a = ld_f(c, arg<1>(c)), co = std::cos(a), si = std::sin(a), r[8];
+        for (u32 j = 0; j < 4; ++j) {
+            r[j] = co * ld_f(c, m + 4 * j) + si * ld_f(c, m + 16 + 4 * j);
+            r[4 + j] = -si * ld_f(c, m + 4 * j) + co * ld_f(c, m + 16 + 4 * j);
+        }
+        for (u32 k = 0; k < 8; ++k) st_f(c, m + 4 * k, r[k]);
+        return m;
+    });
     on(0x002ABB90, [](GuestContext* c) {
         f32 r[16];
         for (u32 i = 0; i < 4; ++i)

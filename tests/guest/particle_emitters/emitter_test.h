@@ -37,7 +37,8 @@ protected:
     f32 vec(u32 at, u32 i) { return ld_f(ctx(), at + 4 * i); }
     // Normalise, scale and add on the host, as the engine's routines do.
     void vector_maths();
-    // Identity, the turns about x and y, the product and the transform of row vectors on the host.
+    // Identity, the turns about x, y and z, the copies, the product and the transform of row
+    // vectors on the host.
     void matrix_maths();
     // The camera-facing draws' neighbours on the host: matrix_maths, the transpose, the matrix
     // from sixteen floats, the SDK's product, the screen queries (width 512, the given height),

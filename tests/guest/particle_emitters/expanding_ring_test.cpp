@@ -49,20 +49,6 @@ protected:
         st<u32>(ctx(), kOwner, table(5));
         // The spiral's array construction: elements one after another behind the header.
         on(0x00102580, [](GuestContext* c) { return arg<0>(c) + 16; });
-        on(0x0013AEA0, [](GuestContext* c) {
-            for (u32 k = 0; k < 16; ++k) st_f(c, arg<0>(c) + 4 * k, k % 5 == 0 ? 1.0f : 0.0f);
-            return arg<0>(c);
-        });
-        on(0x0013ADA0, [](GuestContext* c) {
-            for (u32 k = 0; k < 64; k += 4) st<u32>(c, arg<0>(c) + k, ld<u32>(c, arg<1>(c) + k));
-            return arg<0>(c);
-        });
-        on(0x0013AD00, [](GuestContext* c) {  // R x m with m the identity in these tests
-            u32 m = arg<0>(c);
-            f32 a = ld_f(c, arg<1>(c));
-            st_f(c, m, std::cos(a)), st_f(c, m + 4, std::sin(a)), st_f(c, m + 16, -std::sin(a)), st_f(c, m + 20, std::cos(a));
-            return m;
-        });
         st<u32>(ctx(), 0x005001F4, kCamera);
         camera_maths(448.0f);
     }
