@@ -38,18 +38,6 @@ void drift_step(GuestContext* ctx, u32 obj, f32 k, f32 s, u32 ra) {
     drift_place(ctx, obj);
 }
 
-// Age advanced and held at the lifetime: the answer 1 once reached.
-u32 drift_age(GuestContext* ctx, u32 obj, f32 dt) {
-    f32 age = fadd(DS::age.get(ctx, obj), dt), life = DS::lifetime.get(ctx, obj);
-    u32 done = 0;
-    if (!(age < life)) {
-        age = life;
-        done = 1;
-    }
-    DS::age.set(ctx, obj, age);
-    return done;
-}
-
 void drift_rewind(GuestContext* ctx, u32 obj, f32 r, u32 ra) {
     element_vector(ctx, obj + DS::velocity, fmul(r, 0.1f), fmul(r, 0.05f), fmul(r, 0.0f), fmul(r, 1.0f));
     element_vector(ctx, obj + DS::position, 0.0f, 0.0f, 0.0f, 1.0f);
@@ -90,7 +78,7 @@ GUEST_FUNCTION_EU(0x001D9000, 0x130, func_001D9000) {
 
 GUEST_FUNCTION_EU(0x001D9200, 0x220, func_001D9200) {
     u32 obj = arg<0>(ctx);
-    u32 done = drift_age(ctx, obj, arg_f<0>(ctx));
+    u32 done = sprite_age_step(ctx, obj, DS::age.offset, DS::lifetime.offset, arg_f<0>(ctx));
     drift_colour(ctx, obj, self);
     f32 age = DS::age.get(ctx, obj), life = DS::lifetime.get(ctx, obj);
     if (age < life) drift_step(ctx, obj, fdiv(age, life), DS::scale.get(ctx, obj), self);
@@ -105,7 +93,7 @@ GUEST_FUNCTION_EU(0x001D9420, 0xE0, func_001D9420) {
 GUEST_FUNCTION_EU(0x001D8C50, 0x1F0, func_001D8C50) {
     u32 obj = arg<0>(ctx);
     f32 dt = arg_f<0>(ctx);
-    u32 done = drift_age(ctx, obj, dt);
+    u32 done = sprite_age_step(ctx, obj, DS::age.offset, DS::lifetime.offset, dt);
     drift_colour(ctx, obj, self);
     SpinningDriftSprite::angle.set(
         ctx, obj, fadd(SpinningDriftSprite::angle.get(ctx, obj), fmul(SpinningDriftSprite::spin.get(ctx, obj), dt)));
@@ -142,14 +130,7 @@ GUEST_FUNCTION_EU(0x001D9130, 0xD0, func_001D9130) {
     drift_colour(ctx, obj, self);
 }
 
-GUEST_FUNCTION_EU(0x001D9500, 0x40, func_001D9500) {
-    u32 obj = arg<0>(ctx);
-    if (u32 e = DS::element.get(ctx, obj)) {
-        call(ctx, func_002A27A0, self, DS::render_owner.get(ctx, obj), e);
-        DS::element.set(ctx, obj, 0);
-    }
-    call(ctx, func_001ED910, self, obj);
-}
+GUEST_FUNCTION_EU(0x001D9500, 0x40, func_001D9500) { sprite_part_release(ctx, arg<0>(ctx), DS::element.offset, self); }
 
 // The release through the root part's table (this - 144) and the element part's (this - 688),
 // and the colour setter through the element part's.

@@ -31,14 +31,6 @@ void flicker_link(GuestContext* ctx, u32 obj, u32 e, u32 ra) {
     vcall(ctx, obj, 8, ParticleEmitter::slot_colour, ra, obj + FS::colour);
 }
 
-void flicker_release(GuestContext* ctx, u32 ra) {
-    u32 obj = arg<0>(ctx);
-    if (u32 e = FS::element.get(ctx, obj)) {
-        call(ctx, func_002A27A0, ra, FS::render_owner.get(ctx, obj), e);
-        FS::element.set(ctx, obj, 0);
-    }
-    call(ctx, func_001ED910, ra, obj);
-}
 
 // Takes one interval off a timer that has passed it: at most one step per update.
 bool flicker_tick(GuestContext* ctx, u32 obj, f32 dt) {
@@ -99,7 +91,7 @@ GUEST_FUNCTION_EU(0x001D7DC0, 0x20, func_001D7DC0) {
     call(ctx, func_001ED6F0, self, obj, arg<1>(ctx), arg<2>(ctx));
 }
 
-GUEST_FUNCTION_EU(0x001D7DE0, 0x40, func_001D7DE0) { flicker_release(ctx, self); }
+GUEST_FUNCTION_EU(0x001D7DE0, 0x40, func_001D7DE0) { sprite_part_release(ctx, arg<0>(ctx), FS::element.offset, self); }
 
 GUEST_FUNCTION_EU(0x001D7BE0, 0x10, func_001D7BE0) { FS::base.set(ctx, arg<0>(ctx), arg_f<0>(ctx)); }
 
@@ -158,7 +150,7 @@ GUEST_FUNCTION_EU(0x001D8010, 0x20, func_001D8010) {
     call(ctx, func_001ED6F0, self, obj, arg<1>(ctx), arg<2>(ctx));
 }
 
-GUEST_FUNCTION_EU(0x001D8030, 0x40, func_001D8030) { flicker_release(ctx, self); }
+GUEST_FUNCTION_EU(0x001D8030, 0x40, func_001D8030) { sprite_part_release(ctx, arg<0>(ctx), FS::element.offset, self); }
 
 // The release reached through the root part's table (this - 144) and the element part's (this - 688).
 GUEST_FUNCTION_EU(0x001E0350, 0x10, func_001E0350) {

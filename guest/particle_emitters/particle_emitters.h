@@ -323,6 +323,32 @@ namespace SpriteElementSlots {
 constexpr u32 slot_init = 60, slot_size = 72, slot_texels = 76, slot_cell = 80, slot_colour = 88, slot_commit = 92;
 }  // namespace SpriteElementSlots
 
+// The path fade sprite: a billboard with its own element (+688) moving down a path in y.
+namespace PathFadeSprite {
+constexpr Field<u32, 148> word148;
+constexpr Field<u32, 616> render_owner;
+constexpr u32 path_row = 672;  // row 3 of the placement matrix
+constexpr u32 element_part = 688;
+constexpr Field<f32, 1744> lifetime;
+constexpr Field<f32, 1748> age;
+constexpr Field<u32, 1752> element;
+constexpr u32 colour = 1760;
+constexpr Field<f32, 1776> width;
+constexpr Field<f32, 1780> height;
+constexpr u32 path_base = 1792;
+}  // namespace PathFadeSprite
+
+// The disc flash: a NodeDrawable with its disc element at +624.
+namespace DiscFlash {
+constexpr Field<u32, 616> render_owner;
+constexpr u32 element_part = 624;
+constexpr Field<f32, 4432> lifetime;
+constexpr Field<f32, 4436> age;
+constexpr Field<u32, 4440> element;
+constexpr u32 colour = 4448;
+constexpr u32 slot_element_restart = 68;
+}  // namespace DiscFlash
+
 // The three spiral bands on the expanding ring's layout (time +692, pair +696, screen +704).
 namespace SpiralFlash {
 constexpr Field<u32, 688> elements;
@@ -406,6 +432,12 @@ u32 flash_advance(GuestContext* ctx, u32 obj, f32 dt, f32 grow, u32 ra);
 void flash_colour(GuestContext* ctx, u32 obj, f32 r, f32 g, f32 b, u32 ra);
 // The local matrix (+544) set to diag(s, s, s, 1).
 void local_uniform_scale(GuestContext* ctx, u32 obj, f32 s, u32 ra);
+// A sprite part's age advanced by dt and held at its lifetime (the words at age_at and life_at);
+// the answer is 1 once the lifetime is reached.
+u32 sprite_age_step(GuestContext* ctx, u32 obj, u32 age_at, u32 life_at, f32 dt);
+// A sprite part's release: its element (the word at element_at) unlinked from the render list
+// (+616) and forgotten, then the drawable's render-list words cleared.
+void sprite_part_release(GuestContext* ctx, u32 obj, u32 element_at, u32 ra);
 // A PacketPair in a new 176-byte block (a failure ends through the fatal dump naming `who`).
 u32 packet_pair_build(GuestContext* ctx, const char* who, u32 ra);
 
@@ -529,6 +561,20 @@ GUEST_DECLARE_EU(func_001D8E40);  // restart
 GUEST_DECLARE_EU(func_001E00F0);  // release from the root part
 GUEST_DECLARE_EU(func_001E0150);  // release from the element part
 GUEST_DECLARE_EU(func_001E0140);  // set colour from the element part
+GUEST_DECLARE_EU(func_001D8B10);  // PathFadeSprite set-up
+GUEST_DECLARE_EU(func_001D8880);  // update
+GUEST_DECLARE_EU(func_001D8A50);  // restart
+GUEST_DECLARE_EU(func_001D8AD0);  // release
+GUEST_DECLARE_EU(func_001E0180);  // release from the root part
+GUEST_DECLARE_EU(func_001E01D0);  // release from the element part
+GUEST_DECLARE_EU(func_001D8470);  // DiscFlash set-up
+GUEST_DECLARE_EU(func_001D82C0);  // update
+GUEST_DECLARE_EU(func_001D83C0);  // restart
+GUEST_DECLARE_EU(func_001D8430);  // release
+GUEST_DECLARE_EU(func_001E0250);  // release from the root part
+GUEST_DECLARE_EU(func_001E02B0);  // release from the element part
+GUEST_DECLARE_EU(func_001E02A0);  // update from the element part
+GUEST_DECLARE_EU(func_001E02C0);  // set-up from the element part
 
 // ---- Functions of other areas ---------------------------------------------------------------
 
