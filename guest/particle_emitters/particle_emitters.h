@@ -349,6 +349,26 @@ constexpr u32 colour = 4448;
 constexpr u32 slot_element_restart = 68;
 }  // namespace DiscFlash
 
+// One particle of the scatter emitters: it travels from the origin with an ease-out and fades.
+namespace ScatterRecord {
+constexpr Field<f32, 0> lifetime;
+constexpr Field<f32, 4> age;
+constexpr Field<f32, 8> size_f;
+constexpr u32 travel = 16;
+constexpr Field<u32, 32> colour;
+constexpr u32 size = 48;
+}  // namespace ScatterRecord
+
+// The scatter emitter on the DrawableBase layout: one sprite of a MeshStream per record.
+namespace ScatterEmitter {
+constexpr Field<u32, 612> use_placement;
+constexpr Field<u32, 616> render_owner;
+constexpr Field<u16, 624> count;
+constexpr Field<u32, 628> records;
+constexpr Field<u32, 632> stream;
+constexpr u32 origin = 688;  // row 3 of the placement matrix at +640
+}  // namespace ScatterEmitter
+
 // The three spiral bands on the expanding ring's layout (time +692, pair +696, screen +704).
 namespace SpiralFlash {
 constexpr Field<u32, 688> elements;
@@ -575,6 +595,18 @@ GUEST_DECLARE_EU(func_001E0250);  // release from the root part
 GUEST_DECLARE_EU(func_001E02B0);  // release from the element part
 GUEST_DECLARE_EU(func_001E02A0);  // update from the element part
 GUEST_DECLARE_EU(func_001E02C0);  // set-up from the element part
+GUEST_DECLARE_EU(func_001D7020);  // ScatterRecord constructor
+GUEST_DECLARE_EU(func_001DA530);  // lifetimes
+GUEST_DECLARE_EU(func_001DA290);  // travels
+GUEST_DECLARE_EU(func_001DA1C0);  // sizes
+GUEST_DECLARE_EU(func_001D9B90);  // colours
+GUEST_DECLARE_EU(func_001DA780);  // record step
+GUEST_DECLARE_EU(func_001DAA90);  // ScatterEmitter set-up
+GUEST_DECLARE_EU(func_001DA600);  // update
+GUEST_DECLARE_EU(func_001DA950);  // restart
+GUEST_DECLARE_EU(func_001DA9A0);  // texture rectangle
+GUEST_DECLARE_EU(func_001DAA10);  // release
+GUEST_DECLARE_EU(func_001D9B30);  // draw
 
 // ---- Functions of other areas ---------------------------------------------------------------
 

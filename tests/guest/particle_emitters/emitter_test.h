@@ -35,7 +35,7 @@ protected:
     // The generator answers these values in turn, then 0.
     void random_values(std::vector<u32> v);
     f32 vec(u32 at, u32 i) { return ld_f(ctx(), at + 4 * i); }
-    // Normalise, scale and add on the host, as the engine's routines do.
+    // Length, normalise, scale and add on the host, as the engine's routines do.
     void vector_maths();
     // Identity, the turns about x, y and z, the copies, the product and the transform of row
     // vectors on the host.
