@@ -607,6 +607,8 @@ GUEST_DECLARE_EU(func_001DA950);  // restart
 GUEST_DECLARE_EU(func_001DA9A0);  // texture rectangle
 GUEST_DECLARE_EU(func_001DAA10);  // release
 GUEST_DECLARE_EU(func_001D9B30);  // draw
+GUEST_DECLARE_EU(func_001D6E60);  // ScatterTrailEmitter set-up
+GUEST_DECLARE_EU(func_001D6C70);  // update
 
 // ---- Functions of other areas ---------------------------------------------------------------
 

@@ -1,5 +1,6 @@
-// The scatter records and the scatter emitter: records that leave an origin along their own
-// travel with an ease-out and fade, randomised once by their owner, drawn one sprite each.
+// The scatter records and the scatter emitters: records that leave an origin along their own
+// travel with an ease-out and fade, randomised once by their owner, drawn one sprite each or, by
+// the trail variant, eight sprites along the path.
 #include "guest/particle_emitters/particle_emitters.h"
 
 namespace guest {
@@ -12,9 +13,6 @@ GUEST_DECLARE(floorf);
 namespace {
 namespace SR = ScatterRecord;
 namespace SCE = ScatterEmitter;
-
-// Draw-flag bytes of the guest data (gp - 32008 ... gp - 32000).
-constexpr u32 scatter_flag_setup = 0x004FFA68, scatter_flag_live = 0x004FFA6C, scatter_flag_done = 0x004FFA70;
 
 u32 scatter_record(GuestContext* ctx, u32 obj, u32 i) { return SCE::records.get(ctx, obj) + SR::size * i; }
 
@@ -118,17 +116,34 @@ GUEST_FUNCTION_EU(0x001DA780, 0x1D0, func_001DA780) {
     ret(ctx, done);
 }
 
-GUEST_FUNCTION_EU(0x001DAA90, 0x1B0, func_001DAA90) {
+namespace {
+
+// The scatter emitters draw `points` sprites per record; each has its own draw-flag bytes of the
+// guest data (gp - 32008 ... gp - 32000 and gp - 31996 ... gp - 31988).
+struct ScatterKind {
+    u32 points, flag_setup, flag_live, flag_done;
+    const char* who;
+};
+constexpr ScatterKind scatter_single = {1, 0x004FFA68, 0x004FFA6C, 0x004FFA70, "func_001DAA90"};
+constexpr ScatterKind scatter_trail = {8, 0x004FFA74, 0x004FFA78, 0x004FFA7C, "func_001D6E60"};
+
+void scatter_set_up(GuestContext* ctx, const ScatterKind& k, u32 ra) {
     u32 obj = arg<0>(ctx), count = arg<1>(ctx) & 0xFFFF;
-    call(ctx, func_001EBF90, self, obj);
+    if (k.points == 8 && count > 8191) {
+        // The stream holds (count x 8) & 0xFFF8 sprites: more records would write past it.
+        log_line("guest", "%s: %u scatter records do not fit the sprite stream, 8191 kept", k.who, count);
+        count = 8191;
+    }
+    call(ctx, func_001EBF90, ra, obj);
     SCE::count.set(ctx, obj, (u16)count);
     // The update writes every record and sprite without a test.
-    u32 block = pe_alloc_checked(ctx, func_00100530, count * SR::size + 16, self, "func_001DAA90");
-    SCE::records.set(ctx, obj, call(ctx, func_00102580, self, block, 0x001D7020u, 0u, SR::size, count));
-    u32 stream = pe_alloc_checked(ctx, func_00100670, SpriteStream::size, self, "func_001DAA90");
-    call(ctx, func_002B84E0, self, stream, count);
+    u32 block = pe_alloc_checked(ctx, func_00100530, count * SR::size + 16, ra, k.who);
+    SCE::records.set(ctx, obj, call(ctx, func_00102580, ra, block, 0x001D7020u, 0u, SR::size, count));
+    u32 stream = pe_alloc_checked(ctx, func_00100670, SpriteStream::size, ra, k.who);
+    u32 sprites = count * k.points;
+    call(ctx, func_002B84E0, ra, stream, k.points == 8 ? sprites & 0xFFF8 : sprites);
     SCE::stream.set(ctx, obj, stream);
-    vcall(ctx, stream, 0, SpriteStream::slot_setup, self, SpriteStream::setup_value);
+    vcall(ctx, stream, 0, SpriteStream::slot_setup, ra, SpriteStream::setup_value);
     Frame f(ctx, 0x30);
     u32 centre = f.at(0), rect = f.at(16), colour = f.at(32), wh = f.at(40);
     element_vector(ctx, centre, 0.0f, 0.0f, 0.0f, 1.0f);
@@ -137,18 +152,19 @@ GUEST_FUNCTION_EU(0x001DAA90, 0x1B0, func_001DAA90) {
     st_f(ctx, wh, 10.0f);
     st_f(ctx, wh + 4, 10.0f);
     u32 quads = stream + SpriteStream::block;
-    for (u32 i = 0; i < count; ++i) {
+    for (u32 i = 0; i < sprites; ++i) {
         poll(ctx);
-        call(ctx, func_002B8BB0, self, quads, i, centre);
-        call(ctx, func_002B8A90, self, quads, i, colour);
-        call(ctx, func_002B88F0, self, quads, i, wh);
-        call(ctx, func_002B8820, self, quads, i, rect);
-        call(ctx, func_002B8730, self, quads, i, scatter_flag_setup);
+        call(ctx, func_002B8BB0, ra, quads, i, centre);
+        call(ctx, func_002B8A90, ra, quads, i, colour);
+        call(ctx, func_002B88F0, ra, quads, i, wh);
+        call(ctx, func_002B8820, ra, quads, i, rect);
+        call(ctx, func_002B8730, ra, quads, i, k.flag_setup);
     }
-    call(ctx, func_002A27F0, self, SCE::render_owner.get(ctx, obj), stream);
+    call(ctx, func_002A27F0, ra, SCE::render_owner.get(ctx, obj), stream);
 }
 
-GUEST_FUNCTION_EU(0x001DA600, 0x180, func_001DA600) {
+// Point j of a record steps it with dt only for j = 0 and leads it by j / 8.
+u32 scatter_update(GuestContext* ctx, const ScatterKind& k, u32 ra) {
     u32 obj = arg<0>(ctx);
     f32 dt = arg_f<0>(ctx);
     Frame f(ctx, 0x30);
@@ -158,18 +174,30 @@ GUEST_FUNCTION_EU(0x001DA600, 0x180, func_001DA600) {
     u32 finished = 1, quads = SCE::stream.get(ctx, obj) + SpriteStream::block;
     for (u32 i = 0; i < SCE::count.get(ctx, obj); ++i) {
         poll(ctx);
-        if (call(ctx, func_001DA780, self, scatter_record(ctx, obj, i), origin, colour, pos, size, dt, 0.0f) == 0) {
-            call(ctx, func_002B8A90, self, quads, i, colour);
-            call(ctx, func_002B8BB0, self, quads, i, pos);
-            call(ctx, func_002B88F0, self, quads, i, size);
-            call(ctx, func_002B8730, self, quads, i, scatter_flag_live);
-            finished = 0;
-        } else {
-            call(ctx, func_002B8730, self, quads, i, scatter_flag_done);
+        for (u32 j = 0; j < k.points; ++j) {
+            poll(ctx);
+            u32 e = k.points * i + j;
+            f32 step = j == 0 ? dt : 0.0f, lead = fmul(cvt_s_w((s32)j), 0.125f);
+            if (call(ctx, func_001DA780, ra, scatter_record(ctx, obj, i), origin, colour, pos, size, step, lead) == 0) {
+                call(ctx, func_002B8A90, ra, quads, e, colour);
+                call(ctx, func_002B8BB0, ra, quads, e, pos);
+                call(ctx, func_002B88F0, ra, quads, e, size);
+                call(ctx, func_002B8730, ra, quads, e, k.flag_live);
+                finished = 0;
+            } else {
+                call(ctx, func_002B8730, ra, quads, e, k.flag_done);
+            }
         }
     }
-    ret(ctx, finished);
+    return finished;
 }
+
+}  // namespace
+
+GUEST_FUNCTION_EU(0x001DAA90, 0x1B0, func_001DAA90) { scatter_set_up(ctx, scatter_single, self); }
+GUEST_FUNCTION_EU(0x001DA600, 0x180, func_001DA600) { ret(ctx, scatter_update(ctx, scatter_single, self)); }
+GUEST_FUNCTION_EU(0x001D6E60, 0x1C0, func_001D6E60) { scatter_set_up(ctx, scatter_trail, self); }
+GUEST_FUNCTION_EU(0x001D6C70, 0x1F0, func_001D6C70) { ret(ctx, scatter_update(ctx, scatter_trail, self)); }
 
 GUEST_FUNCTION_EU(0x001DA950, 0x50, func_001DA950) {
     u32 obj = arg<0>(ctx), a1 = arg<1>(ctx), a2 = arg<2>(ctx);

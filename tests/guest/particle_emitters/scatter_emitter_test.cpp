@@ -1,6 +1,7 @@
 // The scatter records and the scatter emitter: the four randomisers, the record step's ease-out,
 // fade and lead, the emitter's set-up, update from its origin, restart, texture rectangle,
 // release and draw, and the mended faults.
+#include <algorithm>
 #include <cmath>
 
 #include "tests/guest/particle_emitters/emitter_test.h"
@@ -150,6 +151,42 @@ TEST_F(ScatterTest, EmitterSetsUpItsSpritesAndUpdatesFromItsOrigin) {
     element_vector(ctx(), rect, 0.251953125f, 0.939453125f, 0.310546875f, 0.998046875f);
     run(ctx(), func_001DA9A0, obj, rect);
     EXPECT_FLOAT_EQ(quads[1].uv[3], 0.998046875f);
+}
+
+TEST_F(ScatterTest, TrailDrawsEightPointsPerRecordAlongItsPath) {
+    run(ctx(), func_001D6E60, obj, 2u);
+    EXPECT_EQ(calls_to(0x002B84E0).at(0).a[1], 16u);
+    ASSERT_EQ(quads.size(), 16u);
+    EXPECT_EQ(quads[15].flag, 0x004FFA74u);
+    EXPECT_FLOAT_EQ(quads[15].uv[0], 0.189453125f);
+    // Record 0 has half a time unit left: points 0 to 3 fade along the path, 4 to 7 sit at its end.
+    u32 r = rec(0);
+    SR::lifetime.set(ctx(), r, 10.0f);
+    SR::age.set(ctx(), r, 9.5f);
+    SR::colour.set(ctx(), r, 0x80000000u);
+    element_vector(ctx(), r + SR::travel, 8.0f, 0.0f, 0.0f, 1.0f);
+    SR::lifetime.set(ctx(), rec(1), 100.0f);
+    EXPECT_EQ(run(ctx(), func_001D6C70, obj, 0.0f), 0u);
+    EXPECT_FLOAT_EQ(SR::age.get(ctx(), r), 9.5f);
+    for (u32 j = 0; j < 8; ++j) {
+        const f32 t = std::min(9.5f + j * 0.125f, 10.0f) / 10.0f;
+        EXPECT_EQ(quads[j].flag, 0x004FFA78u);
+        EXPECT_EQ(alpha(quads[j]), j < 4 ? (u32)(128 * (10.0f - (9.5f + j * 0.125f)) / 10.0f) : 0u) << j;
+        EXPECT_NEAR(quads[j].centre[0], 8.0f * (1.0f - (1.0f - t) * (1.0f - t)), 1e-5f) << j;
+    }
+    // The age advances once per frame, with point 0; the frame that ends the record flags all eight.
+    EXPECT_EQ(run(ctx(), func_001D6C70, obj, 0.5f), 0u);
+    for (u32 j = 0; j < 8; ++j) EXPECT_EQ(quads[j].flag, 0x004FFA7Cu);
+    EXPECT_FLOAT_EQ(SR::age.get(ctx(), rec(1)), 0.5f);
+    EXPECT_EQ(quads[8].flag, 0x004FFA78u);
+}
+
+TEST_F(ScatterTest, TrailKeepsItsRecordsWithinTheSpriteStream) {
+    run(ctx(), func_001D6E60, obj, 9000u);
+    EXPECT_EQ(SCE::count.get(ctx(), obj), 8191u);
+    EXPECT_EQ(calls_to(0x00100530).at(0).a[0], 8191u * 48 + 16);
+    EXPECT_EQ(calls_to(0x002B84E0).at(0).a[1], 65528u);
+    EXPECT_EQ(quads.size(), 65528u);
 }
 
 TEST_F(ScatterTest, ReleaseDrawAndMissingBlocks) {
