@@ -369,6 +369,15 @@ constexpr Field<u32, 632> stream;
 constexpr u32 origin = 688;  // row 3 of the placement matrix at +640
 }  // namespace ScatterEmitter
 
+// The rising cluster on the NodeDrawable layout: an array of rising elements.
+namespace RisingCluster {
+constexpr Field<u32, 616> render_owner;
+constexpr Field<s32, 624> count;
+constexpr Field<u32, 628> elements;
+constexpr u32 element_size = 560, element_dtor = 0x00194090;
+constexpr u32 slot_element_restart = 100, slot_element_update = 104;
+}  // namespace RisingCluster
+
 // The three spiral bands on the expanding ring's layout (time +692, pair +696, screen +704).
 namespace SpiralFlash {
 constexpr Field<u32, 688> elements;
@@ -609,6 +618,13 @@ GUEST_DECLARE_EU(func_001DAA10);  // release
 GUEST_DECLARE_EU(func_001D9B30);  // draw
 GUEST_DECLARE_EU(func_001D6E60);  // ScatterTrailEmitter set-up
 GUEST_DECLARE_EU(func_001D6C70);  // update
+GUEST_DECLARE_EU(func_001D9A80);  // FadingElement constructor
+GUEST_DECLARE_EU(func_001DB0C0);  // RisingElement constructor
+GUEST_DECLARE_EU(func_001DAFD0);  // RisingCluster set-up
+GUEST_DECLARE_EU(func_001DAC40);  // randomiser
+GUEST_DECLARE_EU(func_001DAE00);  // update
+GUEST_DECLARE_EU(func_001DAEA0);  // restart
+GUEST_DECLARE_EU(func_001DAF40);  // release
 
 // ---- Functions of other areas ---------------------------------------------------------------
 

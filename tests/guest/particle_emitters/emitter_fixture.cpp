@@ -217,7 +217,7 @@ std::vector<u32> EmitterTest::faked() {
             // The camera-facing draws: the ring element, the packets, the screen and the camera.
             0x0018AFF0, 0x0018ADF0, 0x002B1A50, 0x002B19F0, 0x00106578, 0x002ABA00, 0x002AC180, 0x002BF930,
             0x002BF9A0, 0x002BF920, 0x002BF970, 0x00161EC0, 0x002B0F40, 0x002B12C0, 0x001EA6C0, 0x001EA460,
-            0x0018DA30, 0x0013AD00, 0x0018E690, 0x0018E510, 0x002AD340, 0x001EBC00,
+            0x0018DA30, 0x0013AD00, 0x0018E690, 0x0018E510, 0x002AD340, 0x001EBC00, 0x0018FDB0, 0x002A2670,
             // The key paths.
             0x0014A1A0, 0x0014A250, 0x0014A030, 0x0014A0E0, 0x0014A0F0, 0x0014A040, 0x00149C50,
             // The helix trail's elements.
