@@ -369,7 +369,8 @@ constexpr Field<u32, 632> stream;
 constexpr u32 origin = 688;  // row 3 of the placement matrix at +640
 }  // namespace ScatterEmitter
 
-// The rising cluster on the NodeDrawable layout: an array of rising elements.
+// The rising cluster on the NodeDrawable layout: an array of rising elements; the fading cluster
+// has the same layout with fading elements of 576 bytes.
 namespace RisingCluster {
 constexpr Field<u32, 616> render_owner;
 constexpr Field<s32, 624> count;
@@ -377,6 +378,13 @@ constexpr Field<u32, 628> elements;
 constexpr u32 element_size = 560, element_dtor = 0x00194090;
 constexpr u32 slot_element_restart = 100, slot_element_update = 104;
 }  // namespace RisingCluster
+
+// The sprite that holds one element of its own on the game heap.
+namespace HeldElementSprite {
+constexpr Field<u32, 616> render_owner;
+constexpr Field<u32, 624> element;
+constexpr u32 element_size = 496;
+}  // namespace HeldElementSprite
 
 // The three spiral bands on the expanding ring's layout (time +692, pair +696, screen +704).
 namespace SpiralFlash {
@@ -625,6 +633,15 @@ GUEST_DECLARE_EU(func_001DAC40);  // randomiser
 GUEST_DECLARE_EU(func_001DAE00);  // update
 GUEST_DECLARE_EU(func_001DAEA0);  // restart
 GUEST_DECLARE_EU(func_001DAF40);  // release
+GUEST_DECLARE_EU(func_001D98C0);  // FadingCluster set-up
+GUEST_DECLARE_EU(func_001D9640);  // update
+GUEST_DECLARE_EU(func_001D96E0);  // restart
+GUEST_DECLARE_EU(func_001D9780);  // texel rectangle
+GUEST_DECLARE_EU(func_001D9830);  // release
+GUEST_DECLARE_EU(func_001E0040);  // release from the root part
+GUEST_DECLARE_EU(func_001D8550);  // HeldElementSprite set-up
+GUEST_DECLARE_EU(func_001D84F0);  // release
+GUEST_DECLARE_EU(func_001E0200);  // release from the root part
 
 // ---- Functions of other areas ---------------------------------------------------------------
 

@@ -1,5 +1,6 @@
-// The timed elements' constructors and the rising cluster: set-up, randomiser order, update and
-// restart passed on to every element, the release, and the mended faults.
+// The timed elements' constructors, the rising and fading clusters (set-up, randomiser order,
+// update and restart passed on to every element, the texel rectangle, the release) and the held
+// element sprite, with the mended faults.
 #include "tests/guest/particle_emitters/emitter_test.h"
 
 namespace emitter_test {
@@ -122,6 +123,71 @@ TEST_F(RisingClusterTest, ReleaseDestroysTheArrayAndLaterCallsTouchNoElement) {
     EXPECT_EQ(run(ctx(), func_001DAE00, obj, 1.0f), 1u);
     fail_alloc(4 * 560 + 16);
     EXPECT_DEATH(run(ctx(), func_001DAFD0, obj, 4u), "func_001DAFD0: the game heap has no block of 2256 bytes");
+}
+
+TEST_F(RisingClusterTest, FadingClusterDrawsSizeThenLifetimeAndReleasesThroughTheRootPart) {
+    random_values({0xFFFFFFFFu, 0u, 0u, 0xFFFFFFFFu});
+    run(ctx(), func_001D98C0, obj, 2u);
+    EXPECT_EQ(calls_to(0x00100530).at(0).a[0], 2u * 576 + 16);
+    Call array = calls_to(0x00102580).at(0);
+    EXPECT_EQ(array.a[1], 0x001D9A80u);
+    EXPECT_EQ(array.a[2], 0x00193D50u);
+    auto sets = calls_to(0x0018E270);
+    ASSERT_EQ(sets.size(), 2u);
+    EXPECT_FLOAT_EQ(sets[0].f[0], 6.0f);   // lifetime from the second draw
+    EXPECT_FLOAT_EQ(sets[0].f[1], 30.0f);  // size from the first
+    EXPECT_FLOAT_EQ(sets[1].f[0], 25.0f);
+    EXPECT_FLOAT_EQ(sets[1].f[1], 15.0f);
+    EXPECT_EQ(sets[1].a[0], RC::elements.get(ctx(), obj) + 576);
+    EXPECT_LT(first(slot(2, 60)), first(k_random));
+    EXPECT_LT(first(0x0018E270), first(0x002A27F0));
+    g_calls.clear();
+    run(ctx(), func_001D9780, obj, 80u, 128u, 48u, 64u);
+    auto rects = calls_to(slot(2, 76));
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_EQ(rects[1].a[4], 64u);
+    answers = {1, 1};
+    EXPECT_EQ(run(ctx(), func_001D9640, obj, 1.0f), 1u);
+    run(ctx(), func_001D96E0, obj, 0u, 0u);
+    EXPECT_EQ(count(slot(2, RC::slot_element_restart)), 2u);
+    u32 elements = RC::elements.get(ctx(), obj);
+    g_calls.clear();
+    run(ctx(), func_001E0040, obj + 144);
+    EXPECT_EQ(calls_to(0x001022C0).at(0).a[0], elements);
+    EXPECT_EQ(calls_to(0x001022C0).at(0).a[1], 0x00193D50u);
+    EXPECT_EQ(RC::elements.get(ctx(), obj), 0u);
+    fail_alloc(3 * 576 + 16);
+    EXPECT_DEATH(run(ctx(), func_001D98C0, obj, 3u), "func_001D98C0: the game heap has no block of 1744 bytes");
+}
+
+TEST_F(RisingClusterTest, HeldSpriteShowsTheWholePageOnItsOwnElement) {
+    // The element's class table of the guest data: its slots are fakes of table 3.
+    for (u32 s : {24u, 60u, 72u, 76u, 88u, 92u}) st<u32>(ctx(), k_flat_quad_table + s, slot(3, s));
+    run(ctx(), func_001D8550, obj);
+    u32 e = HeldElementSprite::element.get(ctx(), obj);
+    EXPECT_EQ(calls_to(0x00100670).at(0).a[0], 496u);
+    EXPECT_EQ(ld<u32>(ctx(), e), k_flat_quad_table);
+    EXPECT_EQ(ld<u32>(ctx(), e + 64), k_flat_quad_table + 0x28);
+    EXPECT_EQ(calls_to(0x001EA4D0).at(0).a[0], obj + 96);
+    const u32 order[] = {slot(3, 60), slot(3, 76), slot(3, 88), slot(3, 72), slot(3, 92), 0x002A27F0};
+    int last = -1;
+    for (u32 a : order) {
+        ASSERT_GT(first(a), last) << std::hex << a;
+        last = first(a);
+    }
+    EXPECT_EQ(calls_to(slot(3, 76)).at(0).a[3], 256u);
+    EXPECT_FLOAT_EQ(calls_to(slot(3, 72)).at(0).f[1], 10.0f);
+    g_calls.clear();
+    run(ctx(), func_001E0200, obj + 144);
+    EXPECT_EQ(calls_to(0x002A27A0).at(0).a[1], e);
+    EXPECT_EQ(calls_to(slot(3, 24)).at(0).a[1], 1u);
+    EXPECT_EQ(HeldElementSprite::element.get(ctx(), obj), 0u);
+    g_calls.clear();
+    run(ctx(), func_001D84F0, obj);
+    ASSERT_EQ(g_calls.size(), 1u);
+    EXPECT_EQ(g_calls[0].address, 0x001ED910u);
+    fail_alloc(496);
+    EXPECT_DEATH(run(ctx(), func_001D8550, obj), "func_001D8550: the game heap has no block of 496 bytes");
 }
 
 }  // namespace
