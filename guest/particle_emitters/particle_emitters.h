@@ -386,6 +386,30 @@ constexpr Field<u32, 624> element;
 constexpr u32 element_size = 496;
 }  // namespace HeldElementSprite
 
+// The one-burst spark emitter on the NodeDrawable layout: a record and a strip element per spark.
+namespace SparkRecordEmitter {
+constexpr Field<u32, 616> render_owner;
+constexpr Field<u32, 640> records;
+constexpr Field<u32, 644> elements;
+constexpr Field<f32, 648> interval;
+constexpr Field<f32, 652> timer;
+constexpr Field<u16, 656> count;
+constexpr Field<u16, 658> cursor;
+constexpr Field<u8, 660> spawning;
+constexpr u32 element_size = 224, element_dtor = 0x00193BE0;
+constexpr Field<u32, 212> element_points;  // of each strip element
+constexpr u32 slot_set_up_done = 180;
+}  // namespace SparkRecordEmitter
+
+namespace SparkRecord {
+constexpr u32 position = 0, colour = 16;
+constexpr Field<f32, 32> lifetime;
+constexpr Field<f32, 36> age;
+constexpr Field<f32, 40> speed;
+constexpr Field<u8, 44> active;
+constexpr u32 size = 48;
+}  // namespace SparkRecord
+
 // The three spiral bands on the expanding ring's layout (time +692, pair +696, screen +704).
 namespace SpiralFlash {
 constexpr Field<u32, 688> elements;
@@ -642,6 +666,14 @@ GUEST_DECLARE_EU(func_001E0040);  // release from the root part
 GUEST_DECLARE_EU(func_001D8550);  // HeldElementSprite set-up
 GUEST_DECLARE_EU(func_001D84F0);  // release
 GUEST_DECLARE_EU(func_001E0200);  // release from the root part
+GUEST_DECLARE_EU(func_001D5D60);  // SparkRecordEmitter set-up
+GUEST_DECLARE_EU(func_001D5BE0);  // start
+GUEST_DECLARE_EU(func_001D5640);  // update
+GUEST_DECLARE_EU(func_001D5960);  // record step
+GUEST_DECLARE_EU(func_001D5570);  // transform update
+GUEST_DECLARE_EU(func_001D5CB0);  // release
+GUEST_DECLARE_EU(func_001D6020);  // strip element constructor
+GUEST_DECLARE_EU(func_001D6040);  // SparkRecord constructor
 
 // ---- Functions of other areas ---------------------------------------------------------------
 

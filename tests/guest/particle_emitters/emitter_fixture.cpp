@@ -138,17 +138,21 @@ void EmitterTest::camera_maths(f32 height) {
     });
 }
 
+void EmitterTest::array_construction() {
+    on(0x00102580, [](GuestContext* c) {
+        u32 first = arg<0>(c) + 16, ctor = arg<1>(c), size = arg<3>(c), n = arg<4>(c);
+        for (u32 i = 0; i < n; ++i) call_ptr(c, ctor, 0x00100008u, first + size * i);
+        return first;
+    });
+}
+
 void EmitterTest::rotated_pool(u32 owner) {
     record_quads();
     on(0x001EBF90, [owner](GuestContext* c) {
         st<u32>(c, arg<0>(c) + 616, owner);
         return 0u;
     });
-    on(0x00102580, [](GuestContext* c) {
-        u32 first = arg<0>(c) + 16, ctor = arg<1>(c), size = arg<3>(c), n = arg<4>(c);
-        for (u32 i = 0; i < n; ++i) call_ptr(c, ctor, 0x00100008u, first + size * i);
-        return first;
-    });
+    array_construction();
     on(0x002B8160, [this](GuestContext* c) {
         pool_stream = arg<0>(c);
         quad_block = pool_stream + SpriteStream::block;
@@ -217,7 +221,7 @@ std::vector<u32> EmitterTest::faked() {
             // The camera-facing draws: the ring element, the packets, the screen and the camera.
             0x0018AFF0, 0x0018ADF0, 0x002B1A50, 0x002B19F0, 0x00106578, 0x002ABA00, 0x002AC180, 0x002BF930,
             0x002BF9A0, 0x002BF920, 0x002BF970, 0x00161EC0, 0x002B0F40, 0x002B12C0, 0x001EA6C0, 0x001EA460,
-            0x0018DA30, 0x0013AD00, 0x0018E690, 0x0018E510, 0x002AD340, 0x001EBC00, 0x0018FDB0, 0x002A2670, 0x0018E270, 0x001EA4D0,
+            0x0018DA30, 0x0013AD00, 0x0018E690, 0x0018E510, 0x002AD340, 0x001EBC00, 0x0018FDB0, 0x002A2670, 0x0018E270, 0x001EA4D0, 0x0018D7E0, 0x0018C520, 0x00162980,
             // The key paths.
             0x0014A1A0, 0x0014A250, 0x0014A030, 0x0014A0E0, 0x0014A0F0, 0x0014A040, 0x00149C50,
             // The helix trail's elements.

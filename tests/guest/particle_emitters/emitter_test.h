@@ -53,6 +53,8 @@ protected:
     // construction running the constructor on every element, the rotated stream's constructor
     // (its table is class table 7), the three-float copy, and the quads recorded.
     void rotated_pool(u32 owner);
+    // The runtime's array construction: the constructor run on every element behind the header.
+    void array_construction();
     u32 pool_stream = 0;
 
     std::map<u32, Quad> quads;

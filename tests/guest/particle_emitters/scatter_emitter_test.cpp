@@ -29,11 +29,7 @@ protected:
             SCE::render_owner.set(c, arg<0>(c), kOwner);
             return 0u;
         });
-        on(0x00102580, [](GuestContext* c) {
-            u32 first = arg<0>(c) + 16;
-            for (u32 i = 0; i < arg<4>(c); ++i) call_ptr(c, arg<1>(c), 0x00100008u, first + arg<3>(c) * i);
-            return first;
-        });
+        array_construction();
         on(0x002B84E0, [this](GuestContext* c) {
             stream = arg<0>(c);
             quad_block = stream + SpriteStream::block;
