@@ -410,6 +410,24 @@ constexpr Field<u8, 44> active;
 constexpr u32 size = 48;
 }  // namespace SparkRecord
 
+// The flipbook sprite: a NodeDrawable that is its own sprite element at +624.
+namespace FlipbookSprite {
+constexpr Field<u32, 616> render_owner;
+constexpr u32 element_part = 624;
+constexpr Field<f32, 1120> timer;
+constexpr Field<f32, 1124> interval;
+constexpr Field<f32, 1128> scale;
+constexpr u32 colour = 1136;
+constexpr Field<u32, 1152> element;
+constexpr Field<u16, 1156> x0;
+constexpr Field<u16, 1158> y0;
+constexpr Field<u16, 1160> cell_w;
+constexpr Field<u16, 1162> cell_h;
+constexpr Field<u16, 1164> columns;
+constexpr Field<u16, 1166> frames;
+constexpr Field<u16, 1168> frame;
+}  // namespace FlipbookSprite
+
 // The three spiral bands on the expanding ring's layout (time +692, pair +696, screen +704).
 namespace SpiralFlash {
 constexpr Field<u32, 688> elements;
@@ -674,6 +692,10 @@ GUEST_DECLARE_EU(func_001D5570);  // transform update
 GUEST_DECLARE_EU(func_001D5CB0);  // release
 GUEST_DECLARE_EU(func_001D6020);  // strip element constructor
 GUEST_DECLARE_EU(func_001D6040);  // SparkRecord constructor
+GUEST_DECLARE_EU(func_001D7980);  // FlipbookSprite set-up
+GUEST_DECLARE_EU(func_001D78E0);  // start
+GUEST_DECLARE_EU(func_001D7820);  // update
+GUEST_DECLARE_EU(func_001D7940);  // release
 
 // ---- Functions of other areas ---------------------------------------------------------------
 

@@ -186,3 +186,80 @@ TEST_F(FlickerSpritesTest, ReleasesAndTheirEntriesUnlinkTheElementOnce) {
 
 }  // namespace
 }  // namespace emitter_test
+
+namespace emitter_test {
+namespace {
+
+namespace FB = FlipbookSprite;
+
+// The flipbook sprite: the same sheet stepping on a NodeDrawable with its element at +624.
+class FlipbookTest : public EmitterTest {
+protected:
+    u32 obj = 0, colour = 0;
+
+    void SetUp() override {
+        EmitterTest::SetUp();
+        obj = mem(1184);
+        colour = mem(16);
+        element_vector(ctx(), colour, 1.0f, 1.0f, 1.0f, 1.0f);
+        st<u32>(ctx(), obj + 8, table(0));
+        st<u32>(ctx(), obj + FB::element_part, table(2));
+        FB::interval.set(ctx(), obj, 4.0f);
+        on(0x001ED930, [](GuestContext* c) {
+            FB::render_owner.set(c, arg<0>(c), kOwner);
+            return 0u;
+        });
+        camera_maths(448.0f);
+    }
+    Call cell() { return calls_to(slot(2, SpriteElementSlots::slot_cell)).back(); }
+};
+
+TEST_F(FlipbookTest, SetUpShowsTheFirstCellAndTheStartPicksARandomFrame) {
+    run(ctx(), func_001D7980, obj, colour, 0u, 64u, 32u, 32u, 8u, 15u, 2.0f);
+    u32 e = obj + FB::element_part;
+    EXPECT_EQ(FB::element.get(ctx(), obj), e);
+    Call size = calls_to(slot(2, SpriteElementSlots::slot_size)).at(0);
+    EXPECT_FLOAT_EQ(size.f[0], 1.0f);
+    EXPECT_FLOAT_EQ(size.f[1], 1.0f);
+    EXPECT_EQ(cell().a[2], 64u);
+    EXPECT_EQ(calls_to(0x002A27F0).at(0).a[1], e);
+    EXPECT_EQ(calls_to(slot(0, ParticleEmitter::slot_colour)).at(0).a[1], obj + FB::colour);
+    EXPECT_FLOAT_EQ(ld_f(ctx(), obj + BillboardDrawable::local_matrix), 2.0f);
+    EXPECT_GT(first(slot(0, ParticleEmitter::slot_setup_done)), first(0x00106578));
+    random_values({37u});
+    g_calls.clear();
+    run(ctx(), func_001D78E0, obj, 1u, 2u);
+    EXPECT_EQ(FB::frame.get(ctx(), obj), 37u % 15);
+    EXPECT_EQ(count(slot(2, SpriteElementSlots::slot_cell)), 0u);
+    EXPECT_EQ(calls_to(0x001ED6F0).at(0).a[2], 2u);
+}
+
+TEST_F(FlipbookTest, UpdateAdvancesOneCellPerPassedIntervalAndWraps) {
+    run(ctx(), func_001D7980, obj, colour, 0u, 64u, 32u, 32u, 8u, 15u, 1.0f);
+    FB::frame.set(ctx(), obj, 6);
+    EXPECT_EQ(run(ctx(), func_001D7820, obj, 4.0f), 0u);  // equal to the interval: nothing
+    EXPECT_EQ(FB::frame.get(ctx(), obj), 6u);
+    const struct {
+        u32 frame, u, v;
+        f32 timer;
+    } cases[] = {{7, 224, 64, 0.5f}, {8, 0, 96, 6.5f}, {9, 32, 96, 12.5f}};
+    f32 dt = 0.5f;
+    for (auto c : cases) {
+        EXPECT_EQ(run(ctx(), func_001D7820, obj, dt), 0u);
+        dt = 10.0f;
+        EXPECT_EQ(FB::frame.get(ctx(), obj), c.frame);
+        EXPECT_EQ(cell().a[1], c.u);
+        EXPECT_EQ(cell().a[2], c.v);
+        EXPECT_FLOAT_EQ(FB::timer.get(ctx(), obj), c.timer);
+    }
+    FB::frame.set(ctx(), obj, 14);
+    run(ctx(), func_001D7820, obj, 0.0f);
+    EXPECT_EQ(FB::frame.get(ctx(), obj), 0u);
+    g_calls.clear();
+    run(ctx(), func_001D7940, obj);
+    EXPECT_EQ(calls_to(0x002A27A0).at(0).a[1], obj + FB::element_part);
+    EXPECT_EQ(FB::element.get(ctx(), obj), 0u);
+}
+
+}  // namespace
+}  // namespace emitter_test
