@@ -428,6 +428,42 @@ constexpr Field<u16, 1166> frames;
 constexpr Field<u16, 1168> frame;
 }  // namespace FlipbookSprite
 
+// The growing and spinning flashes: a NodeDrawable that is its own sprite element at +688.
+namespace FlashSprite {
+constexpr Field<u32, 616> render_owner;
+constexpr u32 element_part = 688;
+constexpr Field<f32, 1184> lifetime;
+constexpr Field<f32, 1188> age;
+constexpr Field<f32, 1192> value;  // the growing flash's final scale, the spinning flash's angle
+constexpr Field<u32, 1196> element;
+}  // namespace FlashSprite
+
+// The mote emitter on the DrawableBase layout: one sprite of a MeshStream per mote record.
+namespace MoteEmitter {
+constexpr Field<u32, 612> use_anchor;
+constexpr Field<u32, 616> render_owner;
+constexpr Field<u32, 624> records;
+constexpr Field<u32, 628> stream;
+constexpr Field<f32, 632> timer;
+constexpr Field<f32, 636> interval;
+constexpr Field<u16, 640> count;
+constexpr Field<u16, 642> cursor;
+constexpr Field<u8, 644> emitting;
+constexpr Field<u32, 648> anchor;
+}  // namespace MoteEmitter
+
+namespace MoteRecord {
+constexpr u32 position = 0;
+constexpr Field<f32, 4> y;
+constexpr Field<u32, 16> colour;
+constexpr Field<f32, 20> lifetime;
+constexpr Field<f32, 24> age;
+constexpr Field<f32, 28> speed;
+constexpr Field<u8, 32> fast;
+constexpr Field<u8, 33> active;
+constexpr u32 size = 48;
+}  // namespace MoteRecord
+
 // The three spiral bands on the expanding ring's layout (time +692, pair +696, screen +704).
 namespace SpiralFlash {
 constexpr Field<u32, 688> elements;
@@ -696,6 +732,20 @@ GUEST_DECLARE_EU(func_001D7980);  // FlipbookSprite set-up
 GUEST_DECLARE_EU(func_001D78E0);  // start
 GUEST_DECLARE_EU(func_001D7820);  // update
 GUEST_DECLARE_EU(func_001D7940);  // release
+GUEST_DECLARE_EU(func_001DB370);  // GrowingFlash set-up
+GUEST_DECLARE_EU(func_001DB160);  // update
+GUEST_DECLARE_EU(func_001DB310);  // restart
+GUEST_DECLARE_EU(func_001DB330);  // release
+GUEST_DECLARE_EU(func_001DB730);  // SpinningFlash set-up
+GUEST_DECLARE_EU(func_001DB430);  // update
+GUEST_DECLARE_EU(func_001DB640);  // restart
+GUEST_DECLARE_EU(func_001DB6F0);  // release
+GUEST_DECLARE_EU(func_001D6750);  // MoteEmitter set-up
+GUEST_DECLARE_EU(func_001D6610);  // start
+GUEST_DECLARE_EU(func_001D6080);  // update
+GUEST_DECLARE_EU(func_001D6370);  // record step
+GUEST_DECLARE_EU(func_001D66D0);  // release
+GUEST_DECLARE_EU(func_001D6C20);  // MoteRecord constructor
 
 // ---- Functions of other areas ---------------------------------------------------------------
 
