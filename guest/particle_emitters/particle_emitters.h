@@ -464,6 +464,24 @@ constexpr Field<u8, 33> active;
 constexpr u32 size = 48;
 }  // namespace MoteRecord
 
+// The falling spark emitter on the falling spark base of the object classes (DrawableBase layout).
+namespace FallingSparkEmitter {
+constexpr Field<u32, 624> records;
+constexpr Field<u32, 628> stream;
+constexpr Field<f32, 632> timer;
+constexpr Field<f32, 636> interval;
+constexpr Field<f32, 640> base_size;
+constexpr Field<f32, 644> fall;
+constexpr Field<u16, 652> count;
+constexpr Field<u16, 654> cursor;
+constexpr Field<u8, 656> emitting;
+constexpr Field<u32, 672> node;
+constexpr u32 last = 688;
+constexpr u32 record_size = 48;
+constexpr Field<f32, 32> record_size_f;  // of each FallingSparkRecord
+constexpr Field<u8, 36> record_active;
+}  // namespace FallingSparkEmitter
+
 // The three spiral bands on the expanding ring's layout (time +692, pair +696, screen +704).
 namespace SpiralFlash {
 constexpr Field<u32, 688> elements;
@@ -746,6 +764,10 @@ GUEST_DECLARE_EU(func_001D6080);  // update
 GUEST_DECLARE_EU(func_001D6370);  // record step
 GUEST_DECLARE_EU(func_001D66D0);  // release
 GUEST_DECLARE_EU(func_001D6C20);  // MoteRecord constructor
+GUEST_DECLARE_EU(func_001D3BC0);  // FallingSparkEmitter set-up
+GUEST_DECLARE_EU(func_001D3AB0);  // start
+GUEST_DECLARE_EU(func_001D3810);  // update
+GUEST_DECLARE_EU(func_001D3BA0);  // release
 
 // ---- Functions of other areas ---------------------------------------------------------------
 
