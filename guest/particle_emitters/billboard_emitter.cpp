@@ -176,12 +176,7 @@ GUEST_FUNCTION_EU(0x001D18E0, 0x2F0, func_001D18E0) {
     call(ctx, func_001EBF90, self, obj);
     B::count.set(ctx, obj, (u16)count);
     // The update and the starts write every particle and quad without a test.
-    u32 block = pe_alloc_checked(ctx, func_00100530, count * BP::size + 16, self, "func_001D18E0");
-    B::particles.set(ctx, obj, call(ctx, func_00102580, self, block, 0x001D1BD0u, 0u, BP::size, count));
-    u32 stream = pe_alloc_checked(ctx, func_00100670, SpriteStream::size, self, "func_001D18E0");
-    call(ctx, func_002B8160, self, stream, count);
-    B::stream.set(ctx, obj, stream);
-    vcall(ctx, stream, 0, SpriteStream::slot_setup, self, SpriteStream::setup_value);
+    u32 stream = mesh_pool_build(ctx, {B::particles.offset, BP::size, 0x001D1BD0, func_002B8160, "func_001D18E0"}, obj, count, count, self);
 
     f32 uv[4];
     if (kind < 3) {

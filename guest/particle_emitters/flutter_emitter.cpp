@@ -58,12 +58,7 @@ GUEST_FUNCTION_EU(0x001CCB70, 0x450, func_001CCB70) {
     st128(ctx, obj + F::box_max, ld128(ctx, hi));
     F::respawn.set(ctx, obj, (u8)respawn);
     // The restart and the update write every particle and quad without a test.
-    u32 block = pe_alloc_checked(ctx, func_00100530, count * FP::size + 16, self, "func_001CCB70");
-    F::particles.set(ctx, obj, call(ctx, func_00102580, self, block, 0x001CCFC0u, 0u, FP::size, count));
-    u32 stream = pe_alloc_checked(ctx, func_00100670, SpriteStream::size, self, "func_001CCB70");
-    call(ctx, func_002B8160, self, stream, count);
-    F::stream.set(ctx, obj, stream);
-    vcall(ctx, stream, 0, SpriteStream::slot_setup, self, SpriteStream::setup_value);
+    u32 stream = mesh_pool_build(ctx, {F::particles.offset, FP::size, 0x001CCFC0, func_002B8160, "func_001CCB70"}, obj, count, count, self);
 
     Frame f(ctx, 0x30);
     u32 centre = f.at(0), colour = f.at(16), wh = f.at(24), angle = f.at(32);

@@ -41,12 +41,7 @@ GUEST_FUNCTION_EU(0x001D6750, 0x4D0, func_001D6750) {
     call(ctx, func_001EBF90, self, obj);
     MO::count.set(ctx, obj, (u16)count);
     // The set-up and the update write every record and sprite without a test.
-    u32 block = pe_alloc_checked(ctx, func_00100530, count * MR::size + 16, self, "func_001D6750");
-    MO::records.set(ctx, obj, call(ctx, func_00102580, self, block, 0x001D6C20u, 0u, MR::size, count));
-    u32 stream = pe_alloc_checked(ctx, func_00100670, SpriteStream::size, self, "func_001D6750");
-    call(ctx, func_002B84E0, self, stream, count);
-    MO::stream.set(ctx, obj, stream);
-    vcall(ctx, stream, 0, SpriteStream::slot_setup, self, SpriteStream::setup_value);
+    u32 stream = mesh_pool_build(ctx, {MO::records.offset, MR::size, 0x001D6C20, func_002B84E0, "func_001D6750"}, obj, count, count, self);
     Frame f(ctx, 0x30);
     u32 centre = f.at(0), rect = f.at(16), colour = f.at(32), wh = f.at(40);
     element_vector(ctx, centre, 0.0f, 0.0f, 0.0f, 1.0f);

@@ -544,6 +544,16 @@ void sprite_emitter_restart(GuestContext* ctx, u32 obj, u32 a1, u32 a2, u32 ra);
 // The burst spawn loop: records scattered in a cube of the sprite size around the origin vector
 // at `origin` (0: around the emitter), until the cursor has passed over the whole pool.
 void sprite_emitter_burst(GuestContext* ctx, u32 obj, u32 origin, u32 ra);
+// The pools of the sprite emitters: `count` records of `record_size` bytes built by `record_ctor`
+// in a game heap array (its address at records_at), and the mesh stream built by `stream_ctor`
+// for `quads` sprites (its address in the next word), set up with 88. Both are used without a
+// test afterwards, so a missing block ends through the fatal dump naming `who`.
+struct MeshPool {
+    u32 records_at, record_size, record_ctor;
+    GuestFunction stream_ctor;
+    const char* who;
+};
+u32 mesh_pool_build(GuestContext* ctx, const MeshPool& k, u32 obj, u32 count, u32 quads, u32 ra);
 // The release of the sprite pools: the record array (+624) and the mesh stream (+628) freed and
 // unlinked, the emitting byte and the u16 count at the given offsets cleared, the colour detached.
 void mesh_pool_release(GuestContext* ctx, u32 obj, u32 flag_at, u32 count_at, u32 ra);

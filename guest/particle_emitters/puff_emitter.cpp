@@ -49,12 +49,7 @@ GUEST_FUNCTION_EU(0x001CF170, 0x6F0, func_001CF170) {
     PUF::life_low.set(ctx, obj, fmul(0.75f, lifetime));
     PUF::life_high.set(ctx, obj, fmul(1.25f, lifetime));
     // The start and the update write every record and quad without a test.
-    u32 block = pe_alloc_checked(ctx, func_00100530, count * PUFR::size + 16, self, "func_001CF170");
-    PUF::records.set(ctx, obj, call(ctx, func_00102580, self, block, 0x001CF860u, 0u, PUFR::size, count));
-    u32 stream = pe_alloc_checked(ctx, func_00100670, SpriteStream::size, self, "func_001CF170");
-    call(ctx, func_002B8160, self, stream, count);
-    PUF::stream.set(ctx, obj, stream);
-    vcall(ctx, stream, 0, SpriteStream::slot_setup, self, SpriteStream::setup_value);
+    u32 stream = mesh_pool_build(ctx, {PUF::records.offset, PUFR::size, 0x001CF860, func_002B8160, "func_001CF170"}, obj, count, count, self);
 
     Frame f(ctx, 0x40);
     u32 centre = f.at(0), rect = f.at(16), colour = f.at(32), wh = f.at(40), angle = f.at(48);

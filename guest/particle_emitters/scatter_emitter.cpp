@@ -137,13 +137,9 @@ void scatter_set_up(GuestContext* ctx, const ScatterKind& k, u32 ra) {
     call(ctx, func_001EBF90, ra, obj);
     SCE::count.set(ctx, obj, (u16)count);
     // The update writes every record and sprite without a test.
-    u32 block = pe_alloc_checked(ctx, func_00100530, count * SR::size + 16, ra, k.who);
-    SCE::records.set(ctx, obj, call(ctx, func_00102580, ra, block, 0x001D7020u, 0u, SR::size, count));
-    u32 stream = pe_alloc_checked(ctx, func_00100670, SpriteStream::size, ra, k.who);
     u32 sprites = count * k.points;
-    call(ctx, func_002B84E0, ra, stream, k.points == 8 ? sprites & 0xFFF8 : sprites);
-    SCE::stream.set(ctx, obj, stream);
-    vcall(ctx, stream, 0, SpriteStream::slot_setup, ra, SpriteStream::setup_value);
+    u32 stream = mesh_pool_build(ctx, {SCE::records.offset, SR::size, 0x001D7020, func_002B84E0, k.who}, obj, count,
+                                 k.points == 8 ? sprites & 0xFFF8 : sprites, ra);
     Frame f(ctx, 0x30);
     u32 centre = f.at(0), rect = f.at(16), colour = f.at(32), wh = f.at(40);
     element_vector(ctx, centre, 0.0f, 0.0f, 0.0f, 1.0f);

@@ -47,12 +47,7 @@ GUEST_FUNCTION_EU(0x001D4C80, 0x1B0, func_001D4C80) {
     M::rise.set(ctx, obj, rise);
     M::interval.set(ctx, obj, interval);
     // Every later step writes the records and the stream: without them the emitter cannot run.
-    u32 block = pe_alloc_checked(ctx, func_00100530, count * P::size + 16, self, "func_001D4C80");
-    M::records.set(ctx, obj, call(ctx, func_00102580, self, block, 0x001D4E30u, 0u, P::size, count));
-    u32 stream = pe_alloc_checked(ctx, func_00100670, SpriteStream::size, self, "func_001D4C80");
-    call(ctx, func_002B84E0, self, stream, count);
-    M::stream.set(ctx, obj, stream);
-    vcall(ctx, stream, 0, SpriteStream::slot_setup, self, SpriteStream::setup_value);
+    u32 stream = mesh_pool_build(ctx, {M::records.offset, P::size, 0x001D4E30, func_002B84E0, "func_001D4C80"}, obj, count, count, self);
     u32 quads = stream + SpriteStream::block;
     Frame f(ctx, 0x20);
     u32 centre = f.at(0);
@@ -161,6 +156,16 @@ GUEST_FUNCTION_EU(0x001D48C0, 0x260, func_001D48C0) {
         P::active.set(ctx, rec, 0);
         call(ctx, func_002B8730, self, quads, i, sprite_flag_dead);
     }
+}
+
+u32 mesh_pool_build(GuestContext* ctx, const MeshPool& k, u32 obj, u32 count, u32 quads, u32 ra) {
+    u32 block = pe_alloc_checked(ctx, func_00100530, count * k.record_size + 16, ra, k.who);
+    st<u32>(ctx, obj + k.records_at, call(ctx, func_00102580, ra, block, k.record_ctor, 0u, k.record_size, count));
+    u32 stream = pe_alloc_checked(ctx, func_00100670, SpriteStream::size, ra, k.who);
+    call(ctx, k.stream_ctor, ra, stream, quads);
+    st<u32>(ctx, obj + k.records_at + 4, stream);
+    vcall(ctx, stream, 0, SpriteStream::slot_setup, ra, SpriteStream::setup_value);
+    return stream;
 }
 
 void mesh_pool_release(GuestContext* ctx, u32 obj, u32 flag_at, u32 count_at, u32 ra) {
