@@ -482,6 +482,21 @@ constexpr Field<f32, 32> record_size_f;  // of each FallingSparkRecord
 constexpr Field<u8, 36> record_active;
 }  // namespace FallingSparkEmitter
 
+// The occlusion glow: a NodeDrawable with a sprite part at +688 and a two-slot depth readback.
+namespace OcclusionGlow {
+constexpr Field<u8, 152> skip;
+constexpr Field<u32, 616> render_owner;
+constexpr u32 element_part = 688;
+constexpr Field<f32, 1192> value;
+constexpr u32 colour = 1200;
+constexpr Field<u32, 1216> element;
+constexpr Field<u32, 1232> readback;
+constexpr Field<u32, 1236> expected;  // slot 0; slot 1 at +1240
+constexpr Field<u32, 1244> slot;
+constexpr Field<f32, 1248> brightness;
+constexpr u32 readback_size = 56, readback_vt = 0x004C9990, slot_vt = 0x004C99A0, slot_dtor = 0x0015D180;
+}  // namespace OcclusionGlow
+
 // The three spiral bands on the expanding ring's layout (time +692, pair +696, screen +704).
 namespace SpiralFlash {
 constexpr Field<u32, 688> elements;
@@ -778,6 +793,10 @@ GUEST_DECLARE_EU(func_001D3BC0);  // FallingSparkEmitter set-up
 GUEST_DECLARE_EU(func_001D3AB0);  // start
 GUEST_DECLARE_EU(func_001D3810);  // update
 GUEST_DECLARE_EU(func_001D3BA0);  // release
+GUEST_DECLARE_EU(func_001CD470);  // OcclusionGlow set-up
+GUEST_DECLARE_EU(func_001CD000);  // draw step
+GUEST_DECLARE_EU(func_001CD400);  // release
+GUEST_DECLARE_EU(func_001CD610);  // DepthReadbackSlot constructor
 
 // ---- Functions of other areas ---------------------------------------------------------------
 
