@@ -497,6 +497,12 @@ constexpr Field<f32, 1248> brightness;
 constexpr u32 readback_size = 56, readback_vt = 0x004C9990, slot_vt = 0x004C99A0, slot_dtor = 0x0015D180;
 }  // namespace OcclusionGlow
 
+// The destination-alpha masked layer on the common part: its rectangle pass members.
+namespace AlphaMaskedLayer {
+constexpr u32 composite = 192, rectangle = 1344, rect = 1408, test = 1424, blend = 1472, frame_masked = 1568,
+              frame_open = 1616;
+}  // namespace AlphaMaskedLayer
+
 // The three spiral bands on the expanding ring's layout (time +692, pair +696, screen +704).
 namespace SpiralFlash {
 constexpr Field<u32, 688> elements;
@@ -797,6 +803,9 @@ GUEST_DECLARE_EU(func_001CD470);  // OcclusionGlow set-up
 GUEST_DECLARE_EU(func_001CD000);  // draw step
 GUEST_DECLARE_EU(func_001CD400);  // release
 GUEST_DECLARE_EU(func_001CD610);  // DepthReadbackSlot constructor
+GUEST_DECLARE_EU(func_001D5480);  // AlphaMaskedLayer set-up
+GUEST_DECLARE_EU(func_001D5410);  // reset
+GUEST_DECLARE_EU(func_001D52B0);  // draw
 
 // ---- Functions of other areas ---------------------------------------------------------------
 
