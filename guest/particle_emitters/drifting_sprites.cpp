@@ -132,19 +132,4 @@ GUEST_FUNCTION_EU(0x001D9130, 0xD0, func_001D9130) {
 
 GUEST_FUNCTION_EU(0x001D9500, 0x40, func_001D9500) { sprite_part_release(ctx, arg<0>(ctx), DS::element.offset, self); }
 
-// The release through the root part's table (this - 144) and the element part's (this - 688),
-// and the colour setter through the element part's.
-GUEST_FUNCTION_EU(0x001E00F0, 0x10, func_001E00F0) {
-    set_reg(ctx, A0, arg<0>(ctx) - ParticleEmitter::root);
-    jump(ctx, func_001D9500);
-}
-GUEST_FUNCTION_EU(0x001E0150, 0x10, func_001E0150) {
-    set_reg(ctx, A0, arg<0>(ctx) - DS::element_part);
-    jump(ctx, func_001D9500);
-}
-GUEST_FUNCTION_EU(0x001E0140, 0x10, func_001E0140) {
-    set_reg(ctx, A0, arg<0>(ctx) - DS::element_part);
-    jump(ctx, func_001D9130);
-}
-
 }  // namespace guest

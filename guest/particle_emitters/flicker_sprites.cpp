@@ -152,15 +152,8 @@ GUEST_FUNCTION_EU(0x001D8010, 0x20, func_001D8010) {
 
 GUEST_FUNCTION_EU(0x001D8030, 0x40, func_001D8030) { sprite_part_release(ctx, arg<0>(ctx), FS::element.offset, self); }
 
-// The release reached through the root part's table (this - 144) and the element part's (this - 688).
-GUEST_FUNCTION_EU(0x001E0350, 0x10, func_001E0350) {
-    set_reg(ctx, A0, arg<0>(ctx) - ParticleEmitter::root);
-    jump(ctx, func_001D7DE0);
-}
-GUEST_FUNCTION_EU(0x001E03A0, 0x10, func_001E03A0) {
-    set_reg(ctx, A0, arg<0>(ctx) - FS::element_part);
-    jump(ctx, func_001D7DE0);
-}
+// The sheet-cycle sprite's release through the root part's table (this - 144) and the element
+// part's (this - 688).
 GUEST_FUNCTION_EU(0x001CA2B0, 0x10, func_001CA2B0) {
     set_reg(ctx, A0, arg<0>(ctx) - ParticleEmitter::root);
     jump(ctx, func_001D8030);

@@ -44,10 +44,4 @@ GUEST_FUNCTION_EU(0x001D84F0, 0x60, func_001D84F0) {
     call(ctx, func_001ED910, self, obj);
 }
 
-// The release through the root part's table (this - 144).
-GUEST_FUNCTION_EU(0x001E0200, 0x10, func_001E0200) {
-    set_reg(ctx, A0, arg<0>(ctx) - ParticleEmitter::root);
-    jump(ctx, func_001D84F0);
-}
-
 }  // namespace guest

@@ -710,8 +710,6 @@ GUEST_DECLARE_EU(func_001D8070);  // SheetCycleSprite set-up
 GUEST_DECLARE_EU(func_001D7F50);  // update
 GUEST_DECLARE_EU(func_001D8010);  // restart
 GUEST_DECLARE_EU(func_001D8030);  // release
-GUEST_DECLARE_EU(func_001E0350);  // FlickerSprite release from the root part
-GUEST_DECLARE_EU(func_001E03A0);  // from the element part
 GUEST_DECLARE_EU(func_001CA2B0);  // SheetCycleSprite release from the root part
 GUEST_DECLARE_EU(func_001CA2D0);  // from the element part
 GUEST_DECLARE_EU(func_001D9540);  // DriftingSprite and SpinningDriftSprite set-up
@@ -722,23 +720,14 @@ GUEST_DECLARE_EU(func_001D9200);  // DriftingSprite update
 GUEST_DECLARE_EU(func_001D9420);  // restart
 GUEST_DECLARE_EU(func_001D8C50);  // SpinningDriftSprite update
 GUEST_DECLARE_EU(func_001D8E40);  // restart
-GUEST_DECLARE_EU(func_001E00F0);  // release from the root part
-GUEST_DECLARE_EU(func_001E0150);  // release from the element part
-GUEST_DECLARE_EU(func_001E0140);  // set colour from the element part
 GUEST_DECLARE_EU(func_001D8B10);  // PathFadeSprite set-up
 GUEST_DECLARE_EU(func_001D8880);  // update
 GUEST_DECLARE_EU(func_001D8A50);  // restart
 GUEST_DECLARE_EU(func_001D8AD0);  // release
-GUEST_DECLARE_EU(func_001E0180);  // release from the root part
-GUEST_DECLARE_EU(func_001E01D0);  // release from the element part
 GUEST_DECLARE_EU(func_001D8470);  // DiscFlash set-up
 GUEST_DECLARE_EU(func_001D82C0);  // update
 GUEST_DECLARE_EU(func_001D83C0);  // restart
 GUEST_DECLARE_EU(func_001D8430);  // release
-GUEST_DECLARE_EU(func_001E0250);  // release from the root part
-GUEST_DECLARE_EU(func_001E02B0);  // release from the element part
-GUEST_DECLARE_EU(func_001E02A0);  // update from the element part
-GUEST_DECLARE_EU(func_001E02C0);  // set-up from the element part
 GUEST_DECLARE_EU(func_001D7020);  // ScatterRecord constructor
 GUEST_DECLARE_EU(func_001DA530);  // lifetimes
 GUEST_DECLARE_EU(func_001DA290);  // travels
@@ -765,10 +754,8 @@ GUEST_DECLARE_EU(func_001D9640);  // update
 GUEST_DECLARE_EU(func_001D96E0);  // restart
 GUEST_DECLARE_EU(func_001D9780);  // texel rectangle
 GUEST_DECLARE_EU(func_001D9830);  // release
-GUEST_DECLARE_EU(func_001E0040);  // release from the root part
 GUEST_DECLARE_EU(func_001D8550);  // HeldElementSprite set-up
 GUEST_DECLARE_EU(func_001D84F0);  // release
-GUEST_DECLARE_EU(func_001E0200);  // release from the root part
 GUEST_DECLARE_EU(func_001D5D60);  // SparkRecordEmitter set-up
 GUEST_DECLARE_EU(func_001D5BE0);  // start
 GUEST_DECLARE_EU(func_001D5640);  // update

@@ -134,31 +134,4 @@ GUEST_FUNCTION_EU(0x001D83C0, 0x70, func_001D83C0) {
 
 GUEST_FUNCTION_EU(0x001D8430, 0x40, func_001D8430) { sprite_part_release(ctx, arg<0>(ctx), DF::element.offset, self); }
 
-// The entries of the root part's table (this - 144) and the element part's (this - 688 for the
-// path fade sprite, this - 624 for the disc flash).
-GUEST_FUNCTION_EU(0x001E0180, 0x10, func_001E0180) {
-    set_reg(ctx, A0, arg<0>(ctx) - ParticleEmitter::root);
-    jump(ctx, func_001D8AD0);
-}
-GUEST_FUNCTION_EU(0x001E01D0, 0x10, func_001E01D0) {
-    set_reg(ctx, A0, arg<0>(ctx) - PF::element_part);
-    jump(ctx, func_001D8AD0);
-}
-GUEST_FUNCTION_EU(0x001E0250, 0x10, func_001E0250) {
-    set_reg(ctx, A0, arg<0>(ctx) - ParticleEmitter::root);
-    jump(ctx, func_001D8430);
-}
-GUEST_FUNCTION_EU(0x001E02B0, 0x10, func_001E02B0) {
-    set_reg(ctx, A0, arg<0>(ctx) - DF::element_part);
-    jump(ctx, func_001D8430);
-}
-GUEST_FUNCTION_EU(0x001E02A0, 0x10, func_001E02A0) {
-    set_reg(ctx, A0, arg<0>(ctx) - DF::element_part);
-    jump(ctx, func_001D82C0);
-}
-GUEST_FUNCTION_EU(0x001E02C0, 0x10, func_001E02C0) {
-    set_reg(ctx, A0, arg<0>(ctx) - DF::element_part);
-    jump(ctx, func_001D8470);
-}
-
 }  // namespace guest

@@ -156,10 +156,4 @@ GUEST_FUNCTION_EU(0x001D9780, 0xB0, func_001D9780) {
     }
 }
 
-// The fading cluster's release through the root part's table (this - 144).
-GUEST_FUNCTION_EU(0x001E0040, 0x10, func_001E0040) {
-    set_reg(ctx, A0, arg<0>(ctx) - ParticleEmitter::root);
-    jump(ctx, func_001D9830);
-}
-
 }  // namespace guest

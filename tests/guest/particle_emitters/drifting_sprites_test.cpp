@@ -158,7 +158,7 @@ TEST_F(DriftingSpritesTest, ReleaseAndItsEntriesUnlinkTheElementOnce) {
     const struct {
         GuestFunction release;
         u32 by;
-    } cases[] = {{func_001D9500, 0}, {func_001E00F0, 144}, {func_001E0150, 688}};
+    } cases[] = {{func_001D9500, 0}};
     for (auto c : cases) {
         DS::element.set(ctx(), obj, obj + DS::element_part);
         DS::render_owner.set(ctx(), obj, kOwner);
@@ -174,7 +174,7 @@ TEST_F(DriftingSpritesTest, ReleaseAndItsEntriesUnlinkTheElementOnce) {
     moving();
     u32 colour = mem(16);
     element_vector(ctx(), colour, 0.2f, 0.4f, 0.6f, 0.8f);
-    run(ctx(), func_001E0140, obj + DS::element_part, colour);
+    run(ctx(), func_001D9130, obj, colour);
     EXPECT_FLOAT_EQ(vec(obj + DS::colour, 2), 0.6f);
 }
 

@@ -162,8 +162,7 @@ TEST_F(FlickerSpritesTest, ReleasesAndTheirEntriesUnlinkTheElementOnce) {
     const struct {
         GuestFunction release;
         u32 by;
-    } cases[] = {{func_001D7DE0, 0}, {func_001E0350, 144}, {func_001E03A0, 688}, {func_001D8030, 0},
-                 {func_001CA2B0, 144}, {func_001CA2D0, 688}};
+    } cases[] = {{func_001D7DE0, 0}, {func_001D8030, 0}, {func_001CA2B0, 144}, {func_001CA2D0, 688}};
     for (auto c : cases) {
         sheet(32, 32);
         g_calls.clear();

@@ -96,7 +96,7 @@ TEST_F(PathFadeTest, ReleasedPathSpriteOnlySetsItsColour) {
     const struct {
         GuestFunction release;
         u32 by;
-    } cases[] = {{func_001D8AD0, 0}, {func_001E0180, 144}, {func_001E01D0, 688}};
+    } cases[] = {{func_001D8AD0, 0}};
     for (auto c : cases) {
         run(ctx(), func_001D8B10, obj, 100.0f);
         g_calls.clear();
@@ -146,9 +146,9 @@ TEST_F(PathFadeTest, DiscFlashReleasesThroughEveryEntryAndSkipsItsElementAfterwa
     const struct {
         GuestFunction release;
         u32 by;
-    } cases[] = {{func_001D8430, 0}, {func_001E0250, 144}, {func_001E02B0, 624}};
+    } cases[] = {{func_001D8430, 0}};
     for (auto c : cases) {
-        run(ctx(), func_001E02C0, obj + 624, 40.0f);  // the set-up through the element's table
+        run(ctx(), func_001D8470, obj, 40.0f);
         EXPECT_EQ(DF::element.get(ctx(), obj), obj + DF::element_part);
         g_calls.clear();
         run(ctx(), c.release, obj + c.by);
@@ -157,7 +157,7 @@ TEST_F(PathFadeTest, DiscFlashReleasesThroughEveryEntryAndSkipsItsElementAfterwa
     }
     g_calls.clear();
     DF::age.set(ctx(), obj, 0.0f);
-    EXPECT_EQ(run(ctx(), func_001E02A0, obj + 624, 1.0f), 0u);  // the update through the element's table
+    EXPECT_EQ(run(ctx(), func_001D82C0, obj, 1.0f), 0u);
     EXPECT_FLOAT_EQ(DF::age.get(ctx(), obj), 1.0f);
     run(ctx(), func_001D83C0, obj, 0u, 0u);
     EXPECT_EQ(count(0x0018E510), 0u);

@@ -125,7 +125,7 @@ TEST_F(RisingClusterTest, ReleaseDestroysTheArrayAndLaterCallsTouchNoElement) {
     EXPECT_DEATH(run(ctx(), func_001DAFD0, obj, 4u), "func_001DAFD0: the game heap has no block of 2256 bytes");
 }
 
-TEST_F(RisingClusterTest, FadingClusterDrawsSizeThenLifetimeAndReleasesThroughTheRootPart) {
+TEST_F(RisingClusterTest, FadingClusterDrawsSizeThenLifetimeAndReleasesItsArray) {
     random_values({0xFFFFFFFFu, 0u, 0u, 0xFFFFFFFFu});
     run(ctx(), func_001D98C0, obj, 2u);
     EXPECT_EQ(calls_to(0x00100530).at(0).a[0], 2u * 576 + 16);
@@ -152,7 +152,7 @@ TEST_F(RisingClusterTest, FadingClusterDrawsSizeThenLifetimeAndReleasesThroughTh
     EXPECT_EQ(count(slot(2, RC::slot_element_restart)), 2u);
     u32 elements = RC::elements.get(ctx(), obj);
     g_calls.clear();
-    run(ctx(), func_001E0040, obj + 144);
+    run(ctx(), func_001D9830, obj);
     EXPECT_EQ(calls_to(0x001022C0).at(0).a[0], elements);
     EXPECT_EQ(calls_to(0x001022C0).at(0).a[1], 0x00193D50u);
     EXPECT_EQ(RC::elements.get(ctx(), obj), 0u);
@@ -178,7 +178,7 @@ TEST_F(RisingClusterTest, HeldSpriteShowsTheWholePageOnItsOwnElement) {
     EXPECT_EQ(calls_to(slot(3, 76)).at(0).a[3], 256u);
     EXPECT_FLOAT_EQ(calls_to(slot(3, 72)).at(0).f[1], 10.0f);
     g_calls.clear();
-    run(ctx(), func_001E0200, obj + 144);
+    run(ctx(), func_001D84F0, obj);
     EXPECT_EQ(calls_to(0x002A27A0).at(0).a[1], e);
     EXPECT_EQ(calls_to(slot(3, 24)).at(0).a[1], 1u);
     EXPECT_EQ(HeldElementSprite::element.get(ctx(), obj), 0u);
