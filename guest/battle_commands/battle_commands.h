@@ -17,6 +17,9 @@ namespace guest {
 inline constexpr DataAddr battle_commands_battle{0x0050023C, 0x005070C0};
 KV_INLINE u32 battle_commands_state(GuestContext* ctx) { return ld<u32>(ctx, battle_commands_battle); }
 
+// The players' button masks for the battle actions: nine per pad port, 18 bytes apart.
+inline constexpr u32 pad_button_assignment = 0x00524FB0;
+
 // ---- Fighter fields the commands and controllers use ----------------------------------------
 namespace FighterScript {
 constexpr u32 runner = 34464;
@@ -40,6 +43,7 @@ constexpr Field<u8, 34824> signal_flag;
 constexpr Field<u16, 34980> command_class;
 constexpr u32 entry_list = 35100;
 constexpr Field<u32, 35268> controller;
+constexpr Field<u32, 34720> facing;
 constexpr u32 slot_base = 11216, slot_size = 768, slot_ffff = 29648, slot_fffe = 30416;
 constexpr u32 slot_params = 640;
 }  // namespace FighterScript
@@ -73,7 +77,31 @@ GUEST_DECLARE_EU(func_002FAAA0);  // BattleParamRecord initialisation
 GUEST_DECLARE_EU(func_002FAC40);  // CameraView initialisation
 GUEST_DECLARE_EU(func_002FACB0);  // FramingCamera constructor
 
+GUEST_DECLARE_EU(func_002FF190);  // the controller's decision
+GUEST_DECLARE_EU(func_002FF490);  // the controllers' shared per-frame step
+GUEST_DECLARE_EU(func_002FF640);  // attach a controller
+GUEST_DECLARE_EU(func_002FF610);  // detach a controller
+GUEST_DECLARE_EU(func_002FF680);  // FighterController constructor
+GUEST_DECLARE_EU(func_003015B0);  // PadController constructor
+GUEST_DECLARE_EU(func_002FF570);  // the controller's Fighter
+
 // ---- Functions of other areas ---------------------------------------------------------------
+GUEST_DECLARE(func_00100670);     // heap allocation
+GUEST_DECLARE_EU(func_00138DE0);  // the PadTask
+GUEST_DECLARE_EU(func_0013DE50);  // buttons of the port's recent frames
+GUEST_DECLARE_EU(func_0013E020);  // buttons newly pressed
+GUEST_DECLARE_EU(func_0013E080);  // buttons held
+GUEST_DECLARE_EU(func_0013E0E0);  // the port's pad record
+GUEST_DECLARE_EU(func_0013E3F0);  // history ring destructor
+GUEST_DECLARE_EU(func_0013E7B0);  // pad record: first actuator
+GUEST_DECLARE_EU(func_0013E860);  // pad record: second actuator
+GUEST_DECLARE_EU(func_0023BA90);  // command match in an input history
+GUEST_DECLARE_EU(func_0023C140);  // input history: record this frame
+GUEST_DECLARE_EU(func_0023C1C0);  // input history: release
+GUEST_DECLARE_EU(func_0023C1E0);  // input history: set up for a port
+GUEST_DECLARE_EU(func_0023C210);  // input history constructor
+GUEST_DECLARE_EU(func_002EBB10);  // state class of a group state
+GUEST_DECLARE_EU(func_00315820);  // CpuController constructor
 GUEST_DECLARE(func_001004B0);     // heap release
 GUEST_DECLARE(qsort);
 GUEST_DECLARE_EU(func_0013A040);  // Task constructor
