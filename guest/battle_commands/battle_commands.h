@@ -84,6 +84,12 @@ GUEST_DECLARE_EU(func_002FF610);  // detach a controller
 GUEST_DECLARE_EU(func_002FF680);  // FighterController constructor
 GUEST_DECLARE_EU(func_003015B0);  // PadController constructor
 GUEST_DECLARE_EU(func_002FF570);  // the controller's Fighter
+GUEST_DECLARE_EU(func_002FD110);  // command-list trial
+GUEST_DECLARE_EU(func_002FD330);  // Aurix level-2 request
+GUEST_DECLARE_EU(func_002FD4C0);  // group request
+GUEST_DECLARE_EU(func_002FDAB0);  // states 4 to 7 request
+GUEST_DECLARE_EU(func_002FCDB0);  // scripted command trial
+GUEST_DECLARE_EU(func_002FB2D0);  // runner resume
 
 // ---- Functions of other areas ---------------------------------------------------------------
 GUEST_DECLARE(func_00100670);     // heap allocation
@@ -102,6 +108,20 @@ GUEST_DECLARE_EU(func_0023C1E0);  // input history: set up for a port
 GUEST_DECLARE_EU(func_0023C210);  // input history constructor
 GUEST_DECLARE_EU(func_002EBB10);  // state class of a group state
 GUEST_DECLARE_EU(func_00315820);  // CpuController constructor
+GUEST_DECLARE_EU(func_002E4090);  // stop the voice bank
+GUEST_DECLARE_EU(func_002E5F20);  // the group lock
+GUEST_DECLARE_EU(func_002E5F40);  // the group's closing state
+GUEST_DECLARE_EU(func_002E6040);  // the group's follow-up state
+GUEST_DECLARE_EU(func_002E7950);
+GUEST_DECLARE_EU(func_002E95E0);  // animation part and transform for the stage
+GUEST_DECLARE_EU(func_002E9E20);  // the script mark
+GUEST_DECLARE_EU(func_002EBAC0);  // state class over 9 to 19
+GUEST_DECLARE_EU(func_0031B2D0);  // display: Aurix level 2
+GUEST_DECLARE_EU(func_0031E480);  // gauge record: entry status
+GUEST_DECLARE_EU(func_0035D240);  // statistics updaters
+GUEST_DECLARE_EU(func_0035D280);
+GUEST_DECLARE_EU(func_0035D2E0);
+GUEST_DECLARE_EU(func_0035D320);
 GUEST_DECLARE(func_001004B0);     // heap release
 GUEST_DECLARE(qsort);
 GUEST_DECLARE_EU(func_0013A040);  // Task constructor

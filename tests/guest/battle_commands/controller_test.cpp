@@ -132,6 +132,8 @@ TEST_F(ControllerTest, CreationByKind) {
 
 TEST_F(ControllerTest, TheStepCountsDownAndActsWhenTheTestPasses) {
     GuestContext* c = ctx();
+    recorder(0x0031E8C0);
+    st<u32>(c, 0x004B7520, 0x002FF190 + 0x2E8);  // state 0: no behaviour
     const struct {
         f32 countdown, t, battle, life, ready;
         u8 hold;
@@ -152,7 +154,8 @@ TEST_F(ControllerTest, TheStepCountsDownAndActsWhenTheTestPasses) {
         st_f(c, F + 24, k.ready);
         call(c, func_002FF490, 0, C, k.t);
         EXPECT_EQ(FighterController::countdown.get(c, C), k.after) << k.countdown;
-        EXPECT_EQ(calls_to(0x002FF190).size(), k.acts ? 1u : 0u) << k.countdown << " " << k.ready << " " << k.life;
+        // The decision's first question is the Aurix level.
+        EXPECT_EQ(!calls_to(0x0031E8C0).empty(), k.acts) << k.countdown << " " << k.ready << " " << k.life;
     }
 }
 
