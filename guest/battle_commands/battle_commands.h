@@ -90,6 +90,7 @@ GUEST_DECLARE_EU(func_002FD4C0);  // group request
 GUEST_DECLARE_EU(func_002FDAB0);  // states 4 to 7 request
 GUEST_DECLARE_EU(func_002FCDB0);  // scripted command trial
 GUEST_DECLARE_EU(func_002FB2D0);  // runner resume
+GUEST_DECLARE_EU(func_003017E0);  // the stage eye override
 
 // ---- Functions of other areas ---------------------------------------------------------------
 GUEST_DECLARE(func_00100670);     // heap allocation
@@ -131,7 +132,10 @@ GUEST_DECLARE_EU(func_00149480);  // the point (0, 0, 0, 1)
 GUEST_DECLARE_EU(func_00151580);  // named record index
 GUEST_DECLARE_EU(func_00154C60);  // remaining count of a curve owner
 GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
+GUEST_DECLARE_EU(func_0015BD70);  // placement set: add an entry
+GUEST_DECLARE_EU(func_0015BDC0);  // placement set: evaluate
 GUEST_DECLARE_EU(func_0015BF10);  // placement set: release the entries
+GUEST_DECLARE_EU(func_0015BF40);  // placement set: capacity
 GUEST_DECLARE_EU(func_0015BFB0);  // placement entry constructor
 GUEST_DECLARE_EU(func_0015C010);  // placement set constructor
 GUEST_DECLARE_EU(func_001E7720);  // mode manager: object made
