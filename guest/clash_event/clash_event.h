@@ -1,0 +1,100 @@
+// The clash event: the base layer of the NovaburstEvent with its display members, the screen
+// fade holder it fades with, the side object lists, and the functions its files share.
+#pragma once
+#include "guest/battle_commands/battle_state.h"
+#include "guest/battle_fighters/fighter.h"
+#include "guest/character_select/screen_fade.h"
+#include "guest/clash_event/novaburst_event.h"
+#include "guest/release_layout.h"
+#include "runtime/guest.h"
+
+namespace guest {
+
+// The battle object's word.
+inline constexpr u32 battle_state_word = 0x0050023C;
+
+namespace NovaburstEventBase {
+constexpr u32 vtable = 200;
+constexpr u32 vt_base = 0x004CD930;
+constexpr Field<u32, 204> record_object;
+constexpr Field<u32, 208> sound_bank;
+constexpr Field<u32, 212> prompt;
+constexpr Field<u32, 216> side_tables;
+constexpr u32 own_table = 220;            // FileSlotTable, ArchiveFile at +240, vtable at +264
+constexpr Field<u32, 268> resources;
+constexpr Field<u32, 276> fade;           // ScreenFadeHolder
+constexpr Field<u32, 280> fighter;        // + 4 * side
+constexpr u32 side_lists = 288;           // two SideObjectLists
+constexpr Field<u32, 344> clip_object;
+constexpr Field<u32, 348> meter;
+constexpr Field<s32, 416> state;
+constexpr u32 panel = 464;
+constexpr Field<u32, 1612> record_set;
+constexpr Field<u32, 1776> screen_element;
+constexpr u32 cursors = 1784;             // two 24-byte key-track cursors
+constexpr Field<u32, 1904> end_fade;
+constexpr Field<u8, 1908> end_fade_running;
+constexpr Field<u32, 112> context;
+}  // namespace NovaburstEventBase
+
+namespace SideObjectList {
+constexpr Field<u32, 0> array;
+constexpr u32 header = 4;
+constexpr u32 size = 28;
+}  // namespace SideObjectList
+
+namespace ScreenFadeHolder {
+constexpr u32 size = 1168;
+constexpr u32 fade = 16, root = 420, list = 448, stream = 736;
+constexpr u32 vt_holder = 0x004CA8E0, vt_fade = 0x004CA910, vt_root = 0x004CA920, vt_list = 0x004CA944, vt_stream = 0x004CA98C;
+}  // namespace ScreenFadeHolder
+
+// Builds a ScreenFadeHolder in a 1168-byte block: part pointers, part constructors, tables.
+void clash_fade_holder_build(GuestContext* ctx, u32 holder, u32 self);
+
+// ---- Functions of this folder called across its files ---------------------------------------
+GUEST_DECLARE_EU(func_001C67B0);  // FileSlotTable header reset
+GUEST_DECLARE_EU(func_001BC650);  // stream slots: volume
+GUEST_DECLARE_EU(func_001BCDA0);  // stream slots: stop
+
+// ---- Functions of other areas ---------------------------------------------------------------
+GUEST_DECLARE(func_001004B0);     // heap release
+GUEST_DECLARE(func_00100670);     // heap allocation
+GUEST_DECLARE(func_001023D0);     // construct an embedded array
+GUEST_DECLARE(func_00106578);     // matrix product
+GUEST_DECLARE(func_00139590);     // the SystemObject
+GUEST_DECLARE_EU(func_00139530);  // pointer array holder destructor
+GUEST_DECLARE_EU(func_0013AE00);  // matrix rotate about y
+GUEST_DECLARE_EU(func_0013AEA0);  // matrix identity
+GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
+GUEST_DECLARE_EU(func_001419B0);  // draw state
+GUEST_DECLARE_EU(func_0014E7A0);  // element depth
+GUEST_DECLARE_EU(func_001538E0);  // ElementList constructor
+GUEST_DECLARE_EU(func_00156AD0);  // resource package view reset
+GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
+GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
+GUEST_DECLARE_EU(func_0015AAC0);  // key-track cursor destructor
+GUEST_DECLARE_EU(func_00172D00);  // fade holder initialisation
+GUEST_DECLARE_EU(func_00172D40);  // fade done
+GUEST_DECLARE_EU(func_00172DE0);  // fade step
+GUEST_DECLARE_EU(func_00173150);  // fade out to white
+GUEST_DECLARE_EU(func_00195060);  // record object set start
+GUEST_DECLARE_EU(func_0019A360);  // record object set stop
+GUEST_DECLARE_EU(func_0019AF50);  // ScreenFade constructor
+GUEST_DECLARE_EU(func_0019B430);  // record object set constructor
+GUEST_DECLARE_EU(func_0022ACB0);  // text block entry
+GUEST_DECLARE_EU(func_002A25B0);  // VertexStream constructor
+GUEST_DECLARE_EU(func_002A56C0);  // node routine over the member's entries
+GUEST_DECLARE_EU(func_002AAE30);  // pointer array element
+GUEST_DECLARE_EU(func_002AB090);  // pointer array insert
+GUEST_DECLARE_EU(func_002AB2A0);  // pointer array initialisation
+GUEST_DECLARE_EU(func_002B0E70);  // FRAME state packet
+GUEST_DECLARE_EU(func_002BB420);  // labelled widget
+GUEST_DECLARE_EU(func_002BB6E0);  // labelled scene object destructor
+GUEST_DECLARE_EU(func_002BB8B0);  // labelled scene object constructor
+GUEST_DECLARE_EU(func_002F95E0);  // battle: the display
+GUEST_DECLARE_EU(func_0031A010);  // display groups: first call
+GUEST_DECLARE_EU(func_0031A2A0);  // display groups: second call
+GUEST_DECLARE_EU(func_00344910);  // character mode object refresh
+
+}  // namespace guest
