@@ -49,6 +49,16 @@ constexpr u32 fade = 16, root = 420, list = 448, stream = 736;
 constexpr u32 vt_holder = 0x004CA8E0, vt_fade = 0x004CA910, vt_root = 0x004CA920, vt_list = 0x004CA944, vt_stream = 0x004CA98C;
 }  // namespace ScreenFadeHolder
 
+// A stream slot of the event: slot 0 the music, slot s + 1 side s's lines.
+namespace ClashStreamSlot {
+constexpr Field<s32, 0> channel;   // -1: none
+constexpr Field<s32, 4> token;
+constexpr Field<s32, 8> state;     // 0 idle, 1 loading, 2 loading paused, 3 playing, 4 paused, 5 ended
+constexpr Field<s32, 12> file;
+constexpr u32 first = 1856, size = 16;
+}  // namespace ClashStreamSlot
+KV_INLINE u32 clash_stream_slot(u32 event, u32 k) { return event + ClashStreamSlot::first + ClashStreamSlot::size * k; }
+
 // Builds a ScreenFadeHolder in a 1168-byte block: part pointers, part constructors, tables.
 void clash_fade_holder_build(GuestContext* ctx, u32 holder, u32 self);
 
@@ -56,6 +66,9 @@ void clash_fade_holder_build(GuestContext* ctx, u32 holder, u32 self);
 GUEST_DECLARE_EU(func_001C67B0);  // FileSlotTable header reset
 GUEST_DECLARE_EU(func_001BC650);  // stream slots: volume
 GUEST_DECLARE_EU(func_001BCDA0);  // stream slots: stop
+GUEST_DECLARE_EU(func_001BC740);  // stream slots: start a file
+GUEST_DECLARE_EU(func_001BCB70);  // stream slots: poll
+GUEST_DECLARE_EU(func_001BCA90);  // stream slots: keep prepared
 
 // ---- Functions of other areas ---------------------------------------------------------------
 GUEST_DECLARE(func_001004B0);     // heap release
@@ -82,6 +95,16 @@ GUEST_DECLARE_EU(func_00195060);  // record object set start
 GUEST_DECLARE_EU(func_0019A360);  // record object set stop
 GUEST_DECLARE_EU(func_0019AF50);  // ScreenFade constructor
 GUEST_DECLARE_EU(func_0019B430);  // record object set constructor
+GUEST_DECLARE_EU(func_001B7430);  // stream volume with the file's factor
+GUEST_DECLARE_EU(func_001B74B0);  // stream volume, 0.98
+GUEST_DECLARE_EU(func_001B7630);  // stream volume reset
+GUEST_DECLARE_EU(func_001B76E0);  // start a file on a free channel
+GUEST_DECLARE_EU(func_001B8080);  // channel pause
+GUEST_DECLARE_EU(func_001B8110);  // channel loading
+GUEST_DECLARE_EU(func_001B8190);  // channel release test
+GUEST_DECLARE_EU(func_001B8300);  // channel stop
+GUEST_DECLARE_EU(func_001B84F0);  // channel start
+GUEST_DECLARE_EU(func_0029CF50);  // stream paused
 GUEST_DECLARE_EU(func_0022ACB0);  // text block entry
 GUEST_DECLARE_EU(func_002A25B0);  // VertexStream constructor
 GUEST_DECLARE_EU(func_002A56C0);  // node routine over the member's entries

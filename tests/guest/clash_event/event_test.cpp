@@ -34,7 +34,7 @@ protected:
         for (u32 a : {0x0019B430u, 0x00157630u, 0x001C67B0u, 0x001023D0u, 0x002BB8B0u, 0x0015AAC0u, 0x002BB6E0u,
                       0x00139530u, 0x001575C0u, 0x00156AD0u, 0x002AB2A0u, 0x0019AF50u, 0x00141AA0u, 0x001538E0u,
                       0x002A25B0u, 0x00172D00u, 0x00173150u, 0x002A56C0u, 0x00195060u, 0x0019A360u, 0x00172DE0u,
-                      0x001BCDA0u, 0x001BC650u, 0x0013AEA0u, 0x0013AE00u, 0x00106578u, 0x00344910u})
+                      0x0013AEA0u, 0x0013AE00u, 0x00106578u, 0x00344910u})
             recorder(a);
         recorder(0x00139590, SYS);
         st<u32>(ctx(), SYS + 8, 0x00640000);
@@ -182,13 +182,21 @@ TEST_F(ClashEventTest, TheEndFadeAndTheSpin) {
     call(c, func_001B8CA0, 0, E, 1.0f);
     EXPECT_TRUE(calls_to(0x00172DE0).empty());
     st<u8>(c, E + 1908, 1);
+    // The music slot holds channel 0 of a stream manager.
+    constexpr u32 M = 0x00650000;
+    st<u32>(c, SYS + 20, M);
+    st<u32>(c, M + 4, M + 64);
+    st<u32>(c, M + 64, M + 128);
+    for (u32 a : {0x001B7430u, 0x001B74B0u, 0x001B8300u}) recorder(a);
+    for (u32 k = 1; k < 3; ++k) st<s32>(c, clash_stream_slot(E, k), -1);
     for (u32 done : {0u, 1u}) {
         engine_test::g_calls.clear();
+        st<s32>(c, clash_stream_slot(E, 0), 0);
         recorder(0x00172D40, done);
         st_f(c, h + 16, 0.25f);
         call(c, func_001B8CA0, 0, E, 1.0f);
-        EXPECT_EQ(calls_to(0x001BCDA0).size(), done);
-        EXPECT_EQ(calls_to(0x001BC650).size(), 1u - done);
+        EXPECT_EQ(calls_to(0x001B8300).size(), done);  // stopped at once
+        EXPECT_EQ(calls_to(0x001B7430).size(), 1u - done);
         if (!done) EXPECT_FLOAT_EQ(c->fpr[12], 0.75f);
         if (done) EXPECT_EQ(ld<u32>(c, E + 1844), 362u);
     }
