@@ -69,6 +69,8 @@ GUEST_DECLARE_EU(func_001BCDA0);  // stream slots: stop
 GUEST_DECLARE_EU(func_001BC740);  // stream slots: start a file
 GUEST_DECLARE_EU(func_001BCB70);  // stream slots: poll
 GUEST_DECLARE_EU(func_001BCA90);  // stream slots: keep prepared
+GUEST_DECLARE_EU(func_001BB4B0);  // voice line lookup
+GUEST_DECLARE_EU(func_001C40B0);  // the clip set's requests
 
 // ---- Functions of other areas ---------------------------------------------------------------
 GUEST_DECLARE(func_001004B0);     // heap release
@@ -106,6 +108,25 @@ GUEST_DECLARE_EU(func_001B8300);  // channel stop
 GUEST_DECLARE_EU(func_001B84F0);  // channel start
 GUEST_DECLARE_EU(func_0029CF50);  // stream paused
 GUEST_DECLARE_EU(func_0022ACB0);  // text block entry
+GUEST_DECLARE_EU(func_0013A4F0);  // task start
+GUEST_DECLARE_EU(func_0013AA20);  // task scheduler list
+GUEST_DECLARE_EU(func_0014F0A0);  // texture from a TIM2 picture
+GUEST_DECLARE_EU(func_0014F940);  // TextureImage constructor
+GUEST_DECLARE_EU(func_001569F0);  // resource package attach
+GUEST_DECLARE_EU(func_00194380);  // distinct random integers
+GUEST_DECLARE_EU(func_001C63B0);  // own slot table: request
+GUEST_DECLARE_EU(func_001C6710);  // own slot table: append
+GUEST_DECLARE_EU(func_001C7100);  // side slot table: request
+GUEST_DECLARE_EU(func_001C7440);  // side slot table: lookup
+GUEST_DECLARE_EU(func_001C74B0);  // side slot table: append
+GUEST_DECLARE_EU(func_001C7500);  // side slot table: reset the requests
+GUEST_DECLARE_EU(func_0022B8A0);  // script block relocation
+GUEST_DECLARE_EU(func_0022BE40);  // script holder: resource table
+GUEST_DECLARE_EU(func_0022BF30);  // script holder: start the tracks
+GUEST_DECLARE_EU(func_0022C190);  // script holder: player
+GUEST_DECLARE_EU(func_0022C3F0);  // script holder: reset
+GUEST_DECLARE_EU(func_0022C610);  // script holder constructor
+GUEST_DECLARE_EU(func_0022FBC0);  // resource table entry
 GUEST_DECLARE_EU(func_002A25B0);  // VertexStream constructor
 GUEST_DECLARE_EU(func_002A56C0);  // node routine over the member's entries
 GUEST_DECLARE_EU(func_002AAE30);  // pointer array element
