@@ -84,6 +84,10 @@ GUEST_DECLARE_EU(func_0013AEA0);  // matrix identity
 GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
 GUEST_DECLARE_EU(func_001419B0);  // draw state
 GUEST_DECLARE_EU(func_0014E7A0);  // element depth
+GUEST_DECLARE_EU(func_0014E770);  // element position
+GUEST_DECLARE_EU(func_0014E900);  // element: normal alpha blending
+GUEST_DECLARE(func_00100530);     // array allocation
+GUEST_DECLARE(func_00102580);     // array construction
 GUEST_DECLARE_EU(func_001538E0);  // ElementList constructor
 GUEST_DECLARE_EU(func_00156AD0);  // resource package view reset
 GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
@@ -114,6 +118,7 @@ GUEST_DECLARE_EU(func_0014F0A0);  // texture from a TIM2 picture
 GUEST_DECLARE_EU(func_0014F940);  // TextureImage constructor
 GUEST_DECLARE_EU(func_001569F0);  // resource package attach
 GUEST_DECLARE_EU(func_00194380);  // distinct random integers
+GUEST_DECLARE_EU(func_00194460);  // random number
 GUEST_DECLARE_EU(func_001C63B0);  // own slot table: request
 GUEST_DECLARE_EU(func_001C6710);  // own slot table: append
 GUEST_DECLARE_EU(func_001C7100);  // side slot table: request
