@@ -71,6 +71,10 @@ GUEST_DECLARE_EU(func_001BCB70);  // stream slots: poll
 GUEST_DECLARE_EU(func_001BCA90);  // stream slots: keep prepared
 GUEST_DECLARE_EU(func_001BB4B0);  // voice line lookup
 GUEST_DECLARE_EU(func_001C40B0);  // the clip set's requests
+GUEST_DECLARE_EU(func_001BC620);  // stream slots: keep a side's slot prepared
+GUEST_DECLARE_EU(func_001BAFB0);  // spin step
+GUEST_DECLARE_EU(func_001B92D0);  // prompt flip
+GUEST_DECLARE_EU(func_001B9050);  // mash gauge step
 
 // ---- Functions of other areas ---------------------------------------------------------------
 GUEST_DECLARE(func_001004B0);     // heap release
@@ -112,6 +116,30 @@ GUEST_DECLARE_EU(func_001B8300);  // channel stop
 GUEST_DECLARE_EU(func_001B84F0);  // channel start
 GUEST_DECLARE_EU(func_0029CF50);  // stream paused
 GUEST_DECLARE_EU(func_0022ACB0);  // text block entry
+GUEST_DECLARE_EU(func_00138DE0);  // the PadTask
+GUEST_DECLARE_EU(func_0013E020);  // buttons newly pressed
+GUEST_DECLARE_EU(func_0013E0E0);  // the port's pad record
+GUEST_DECLARE_EU(func_0013E7B0);  // pad record: first actuator
+GUEST_DECLARE_EU(func_00143100);  // speaker panel: hold time
+GUEST_DECLARE_EU(func_00143110);  // speaker panel: active
+GUEST_DECLARE_EU(func_00144A60);  // start a motion
+GUEST_DECLARE_EU(func_00157FC0);  // mode manager display value
+GUEST_DECLARE_EU(func_0015C070);  // keyframe animation step
+GUEST_DECLARE_EU(func_00162CD0);  // colour alpha
+GUEST_DECLARE_EU(func_00172FD0);  // fade in from white
+GUEST_DECLARE_EU(func_00173230);  // fade in from black
+GUEST_DECLARE_EU(func_0019C400);  // record object set update
+GUEST_DECLARE_EU(func_001B5E90);  // sound bank: stop a voice
+GUEST_DECLARE_EU(func_001B5FF0);  // sound effect request
+GUEST_DECLARE_EU(func_001BA950);  // mash phase set-up
+GUEST_DECLARE_EU(func_001C39F0);  // the event's entry tables
+GUEST_DECLARE_EU(func_001C7130);  // side slot table: loaded data
+GUEST_DECLARE_EU(func_001CA560);  // gauge marker step
+GUEST_DECLARE_EU(func_001E5100);  // mode manager query
+GUEST_DECLARE_EU(func_001E51A0);  // mode manager level
+GUEST_DECLARE_EU(func_001E7BF0);  // mode manager per-frame pass
+GUEST_DECLARE_EU(func_002BD880);  // key-track cursor step
+GUEST_DECLARE_EU(func_002BD950);  // key-track cursor reset
 GUEST_DECLARE_EU(func_0013A4F0);  // task start
 GUEST_DECLARE_EU(func_0013AA20);  // task scheduler list
 GUEST_DECLARE_EU(func_0014F0A0);  // texture from a TIM2 picture

@@ -51,10 +51,17 @@ TEST_F(FileSlotsTest, SideRequestsByCharacterMatchupAndLines) {
     st<u16>(c, MLIST, 9);
     st<u16>(c, MLIST + 2, 90);
     for (u32 k = 0; k < 7; ++k) st<u32>(c, 0x003E8140 + 4 * k, k == 2 ? 0x500 : 0x600 + k);
-    fake(0x001BB4B0, [](GuestContext* cx, u32) {
-        u32 own = arg<1>(cx), key = arg<2>(cx);
-        ret(cx, own == 3 && (key == 160 || key == 212 || key == 213 || key == 0x500) ? 1000 + key : 0);
-    }, "line");
+    // Character 3's lines: keys 160, 212, 213 and 0x500, each answering 1000 + key.
+    constexpr u32 LINES = 0x00643000, LPAIRS = 0x00644000;
+    st<u32>(c, 0x004FFA18, LINES);
+    st<s32>(c, 0x004FFA20, 8);
+    st<s32>(c, LINES + 8 * 3, 4);
+    st<u32>(c, LINES + 8 * 3 + 4, LPAIRS);
+    const u16 keys[] = {160, 212, 213, 0x500};
+    for (u32 k = 0; k < 4; ++k) {
+        st<u16>(c, LPAIRS + 4 * k, keys[k]);
+        st<u16>(c, LPAIRS + 4 * k + 2, (u16)(1000 + keys[k]));
+    }
     st<u16>(c, 0x005000E4, 2);
     call(c, func_001C3CD0, 0, E);
     std::vector<std::pair<u32, u32>> side0;
