@@ -75,6 +75,8 @@ GUEST_DECLARE_EU(func_001BC620);  // stream slots: keep a side's slot prepared
 GUEST_DECLARE_EU(func_001BAFB0);  // spin step
 GUEST_DECLARE_EU(func_001B92D0);  // prompt flip
 GUEST_DECLARE_EU(func_001B9050);  // mash gauge step
+GUEST_DECLARE_EU(func_001B8CA0);  // end-fade step
+GUEST_DECLARE_EU(func_001BE280);  // scene object placement
 
 // ---- Functions of other areas ---------------------------------------------------------------
 GUEST_DECLARE(func_001004B0);     // heap release
@@ -140,6 +142,16 @@ GUEST_DECLARE_EU(func_001E51A0);  // mode manager level
 GUEST_DECLARE_EU(func_001E7BF0);  // mode manager per-frame pass
 GUEST_DECLARE_EU(func_002BD880);  // key-track cursor step
 GUEST_DECLARE_EU(func_002BD950);  // key-track cursor reset
+GUEST_DECLARE_EU(func_00139F30);  // Task destructor
+GUEST_DECLARE_EU(func_00195FE0);  // record-object step
+GUEST_DECLARE_EU(func_0019A320);  // record object set reset
+GUEST_DECLARE_EU(func_001C63E0);  // resource entry data
+GUEST_DECLARE_EU(func_0023F3F0);  // reference placement
+GUEST_DECLARE_EU(func_002A1E20);  // node dirty mark
+GUEST_DECLARE_EU(func_002EC550);  // the side's fighter
+GUEST_DECLARE2(func_0031EB60, 0x0031EB60, 0x003238B0);  // gauge record: state while alive
+GUEST_DECLARE2(func_0031ECF0, 0x0031ECF0, 0x00323A40);  // gauge record: gauge
+GUEST_DECLARE_EU(func_0035B4A0);  // sequence task member
 GUEST_DECLARE_EU(func_0013A4F0);  // task start
 GUEST_DECLARE_EU(func_0013AA20);  // task scheduler list
 GUEST_DECLARE_EU(func_0014F0A0);  // texture from a TIM2 picture
