@@ -77,6 +77,11 @@ GUEST_DECLARE_EU(func_001B92D0);  // prompt flip
 GUEST_DECLARE_EU(func_001B9050);  // mash gauge step
 GUEST_DECLARE_EU(func_001B8CA0);  // end-fade step
 GUEST_DECLARE_EU(func_001BE280);  // scene object placement
+GUEST_DECLARE_EU(func_001C5860);  // meter: release the members
+GUEST_DECLARE_EU(func_001C4D40);  // meter: shift
+GUEST_DECLARE_EU(func_001C1010);  // meter: marker placement
+GUEST_DECLARE_EU(func_001C1130);  // meter: side poses
+GUEST_DECLARE_EU(func_001C1320);  // meter: binding
 
 // ---- Functions of other areas ---------------------------------------------------------------
 GUEST_DECLARE(func_001004B0);     // heap release
@@ -152,6 +157,30 @@ GUEST_DECLARE_EU(func_002EC550);  // the side's fighter
 GUEST_DECLARE2(func_0031EB60, 0x0031EB60, 0x003238B0);  // gauge record: state while alive
 GUEST_DECLARE2(func_0031ECF0, 0x0031ECF0, 0x00323A40);  // gauge record: gauge
 GUEST_DECLARE_EU(func_0035B4A0);  // sequence task member
+GUEST_DECLARE(func_001022C0);     // array delete
+GUEST_DECLARE_EU(func_002F7350);  // battle object list: detach
+GUEST_DECLARE_EU(func_002F73D0);  // battle object list: attach
+GUEST_DECLARE_EU(func_0015C310);  // attach keyframe data
+GUEST_DECLARE_EU(func_0015CFD0);  // matrix copy
+GUEST_DECLARE_EU(func_0015D000);  // matrix copy
+GUEST_DECLARE_EU(func_0015D060);  // identity matrix
+GUEST_DECLARE_EU(func_00159190);  // key lookup in the part's sorted table
+GUEST_DECLARE_EU(func_001582B0);  // pose code
+GUEST_DECLARE_EU(func_001593F0);  // apply the placement
+GUEST_DECLARE_EU(func_0016F410);  // registry request
+GUEST_DECLARE_EU(func_00194B20);  // record object set release query
+GUEST_DECLARE_EU(func_002ABB90);  // matrix product
+GUEST_DECLARE_EU(func_002AC040);  // rotation about the vertical axis
+GUEST_DECLARE_EU(func_002E3D20);  // gauge segments
+GUEST_DECLARE_EU(func_002E3DA0);
+GUEST_DECLARE_EU(func_002F67A0);  // battle frame step
+GUEST_DECLARE_EU(func_003517C0);  // struggle task: result word
+GUEST_DECLARE_EU(func_003517D0);  // struggle task: progress
+GUEST_DECLARE_EU(func_00351810);  // struggle task: result byte
+GUEST_DECLARE_EU(func_00351820);  // struggle task: contest ended
+GUEST_DECLARE_EU(func_00351830);  // struggle task: stop request
+GUEST_DECLARE_EU(func_00351840);  // struggle task: inputs
+GUEST_DECLARE_EU(func_00352390);  // StruggleTask constructor
 GUEST_DECLARE_EU(func_0013A4F0);  // task start
 GUEST_DECLARE_EU(func_0013AA20);  // task scheduler list
 GUEST_DECLARE_EU(func_0014F0A0);  // texture from a TIM2 picture
