@@ -95,10 +95,11 @@ GUEST_FUNCTION_EU(0x001BAFB0, 0x140, func_001BAFB0) {
     f32 angle = fadd(fdiv(fmul(ld_f(ctx, fades_spin_base), pi), 180.0f),
                      fmul(fdiv(fmul(ld_f(ctx, fades_spin_factor), pi), 180.0f), acc));
     Frame f(ctx, 0x50);
-    u32 r = f.at(0);
+    u32 r = f.at(0), a = f.at(64);
+    st_f(ctx, a, angle);  // the rotation takes its angle through a pointer
     call(ctx, func_0013AEA0, self, r);
-    call(ctx, func_0013AE00, self, r, angle);
-    call(ctx, func_00106578, self, node + 16, node + 16, r);
+    call(ctx, func_0013AE00, self, r, a);
+    call(ctx, func_00106578, self, node + 16, r, node + 16);  // M x R
     if (acc > 0.0f) st_f(ctx, e + 1768, fsub(acc, fdiv(acc, 10.0f)));
 }
 

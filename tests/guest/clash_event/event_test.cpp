@@ -211,8 +211,10 @@ TEST_F(ClashEventTest, TheEndFadeAndTheSpin) {
         engine_test::g_calls.clear();
         st_f(c, E + 1768, acc);
         call(c, func_001BAFB0, 0, E);
-        EXPECT_NEAR(c->fpr[12], (90.0f + 10.0f * acc) * 3.1415927f / 180.0f, 1e-5);
-        EXPECT_EQ(calls_to(0x00106578).at(0).a[0], NODE + 16);
+        EXPECT_NEAR(ld_f(c, calls_to(0x0013AE00).at(0).a[1]), (90.0f + 10.0f * acc) * 3.1415927f / 180.0f, 1e-5);
+        auto product = calls_to(0x00106578).at(0);
+        EXPECT_EQ(product.a[0], NODE + 16);
+        EXPECT_EQ(product.a[2], NODE + 16);
         EXPECT_FLOAT_EQ(ld_f(c, E + 1768), acc - acc / 10.0f);
     }
 }
