@@ -101,7 +101,13 @@ void interp_sound(GuestContext* ctx, const Interp& I, GuestFunction fn, bool tai
 // The slot a command's u4 names, and its parameter record; 0 when the Fighter has no such slot.
 u32 interp_slot(GuestContext* ctx, const Interp& I) { return battle_commands_slot(ctx, I.f, interp_u(ctx, I, 4)); }
 
+constexpr u32 interp_slot_cases[] = {0x718, 0x770, 0x7F0, 0x838, 0x880, 0x8C8, 0x938, 0x980, 0x9C8,
+                                     0xA44, 0xA88, 0xAC4, 0xB20, 0xB7C, 0xC28, 0xCA4, 0xCE8, 0xD2C};
+
 bool interp_slot_case(GuestContext* ctx, const Interp& I, u32 offset) {
+    bool known = false;
+    for (u32 k : interp_slot_cases) known |= k == offset;  // no poll: eighteen cases
+    if (!known) return false;
     u32 s = interp_slot(ctx, I);
     if (s == 0) return true;
     u32 p = s + FighterScript::slot_params, x = I.scratch, self = I.self;
