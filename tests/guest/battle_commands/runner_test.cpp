@@ -13,6 +13,7 @@ GUEST_DECLARE_EU(func_002FB2D0);
 GUEST_DECLARE_EU(func_002FAF90);
 GUEST_DECLARE_EU(func_002FB680);
 GUEST_DECLARE_EU(func_002FB670);
+GUEST_DECLARE2(func_002FB800, 0x002FB800, 0x003005C0);
 }  // namespace guest
 
 namespace {
@@ -235,6 +236,33 @@ TEST_F(RunnerTest, SlotStartAndResetWithTheSlotIndexBounded) {
     call(c, func_002FB670, 0, F + 12752);
     EXPECT_EQ(ld<u16>(c, F + 12752 + 756), 0xFFFF);
     EXPECT_EQ(ld<u8>(c, F + 12752 + 528), 0);
+}
+
+// The runner over the real interpreter, reached as the Fighter's runner part reaches it: a
+// vector command, then a signal-if at frame 5 that signals state 0x8012.
+TEST_F(RunnerTest, ARunnerPartDrivesTheInterpreterUntilItsSignal) {
+    GuestContext* c = ctx();
+    constexpr u32 F = 0x00700000, RP = F + 34464;
+    fake(0x00810100, [](GuestContext* cx, u32) {
+        set_reg(cx, A1, arg<1>(cx) - 34464);
+        guest::jump(cx, func_002FB800);
+    }, "runner part entry");
+    st<u32>(c, VT + 16 + 12, 0x00810100);
+    st<u32>(c, 0x004B7370 + 4 * 7, 0x002FB800 + 0xD70);  // opcode 7: the +35344 vector
+    st<u32>(c, 0x004B7370 + 4 * 9, 0x002FB800 + 0x1B4);  // opcode 9: signal-if
+    st<u32>(c, 0x004B7350, 0x002FB800 + 0x1E0);           // test 0: always
+    script({{0, 7, 0, 0x3F80, 0}, {5, 9, 0, 0x8012, 0}});
+    for (u32 k = 0; k < 20; ++k) st<u8>(c, RP + k, ld<u8>(c, R + k));
+    EventScriptRunner::vtable.set(c, RP, VT + 16);
+    st<u16>(c, CMDS + 8, 0);
+    st<u16>(c, CMDS + 10, 0x4000);  // f8 of the vector: 2.0
+    call(c, func_002FB030, 0, OUT, RP, 1u, 5.0f);
+    EXPECT_FLOAT_EQ(ld_f(c, F + 35344 + 4), 2.0f);
+    EXPECT_EQ(EventStepResult::signalled.get(c, OUT), 0);
+    call(c, func_002FB030, 0, OUT, RP, 1u, 5.0f);
+    EXPECT_EQ(EventStepResult::signalled.get(c, OUT), 1);
+    EXPECT_EQ(EventStepResult::kind.get(c, OUT), 0);  // flag 1: a plain state
+    EXPECT_EQ(EventStepResult::value.get(c, OUT), 0x12);
 }
 
 }  // namespace
