@@ -2,7 +2,7 @@
 // battle steps, the current step's handler runs through the game's step table, and the fight-call
 // object is serviced. Step 2, the fade to black before the teardown, is a block of its own here.
 #include "guest/battle_main/battle_main.h"
-#include "guest/character_select/screen_fade.h"
+#include "guest/object_lists/screen_fade.h"
 
 namespace guest {
 
@@ -55,7 +55,7 @@ static void dispatch_fade_step(GuestContext* ctx, u32 b, u32 self) {
     // The current colour (+48) against the destination (+16); a NaN never matches.
     for (u32 i = 0; i < 16; i += 4) {
         poll(ctx);
-        if (!(ld_f(ctx, fade + ScreenFade::target_colour + i) == ld_f(ctx, fade + ScreenFade::start_colour + i))) return;
+        if (!(ld_f(ctx, fade + ScreenFade::current_colour + i) == ld_f(ctx, fade + ScreenFade::target_colour + i))) return;
     }
     battle_set_step(ctx, b, 1, self);
 }

@@ -1,7 +1,7 @@
 // The result sequence after a knock-out (its clock, the repeating sound and the camera
 // element's fade-in), the pending sound setters and the white screen fade.
 #include "guest/battle_main/battle_main.h"
-#include "guest/character_select/screen_fade.h"
+#include "guest/object_lists/screen_fade.h"
 
 namespace guest {
 
@@ -66,10 +66,10 @@ GUEST_FUNCTION_EU(0x002F5F60, 0xB0, func_002F5F60) {
     f32 step = arg_f<0>(ctx);
     u32 holder = BattleState::fade_holder.get(ctx, b);
     u32 r = ld<u32>(ctx, holder);
-    result_colour(ctx, r + ScreenFade::target_colour, 1.0f);
-    st128(ctx, r + ScreenFade::previous_colour, ld128(ctx, r + ScreenFade::target_colour));
+    result_colour(ctx, r + ScreenFade::current_colour, 1.0f);
+    st128(ctx, r + ScreenFade::start_colour, ld128(ctx, r + ScreenFade::current_colour));
     ScreenFade::progress.set(ctx, r, 0.0f);
-    result_colour(ctx, r + ScreenFade::start_colour, 0.0f);
+    result_colour(ctx, r + ScreenFade::target_colour, 0.0f);
     ScreenFade::step.set(ctx, r, step);
     u32 view = SystemObject::layout_view.get(ctx, call(ctx, func_00139590, self));
     vcall(ctx, holder, 12, 16, self, view != 0 ? view + 672 : 0u);

@@ -10,7 +10,7 @@
 #include "guest/frame_core/frame_core.h"
 #include "guest/game_sound/game_sound.h"
 #include "guest/mode_manager/mode_manager.h"
-#include "guest/object_lists/registry_list.h"
+#include "guest/object_lists/pool_owner.h"
 #include "guest/text_archive/animation_set.h"
 #include "guest/text_archive/resource_package.h"
 #include "guest/release_layout.h"

@@ -53,16 +53,16 @@ u16 build_count(GuestContext* ctx, u32 set, u32 type, u32 self) {
 
 // The first registry list, built in place.
 void build_list(GuestContext* ctx, u32 set, const BuildRelease& r, u32 self) {
-    u32 list = call(ctx, func_00100670, self, RegistryList::size);
+    u32 list = call(ctx, func_00100670, self, PoolOwner::size);
     if (list == 0) return;  // a failed list stays 0: the set goes on without one
     st<u32>(ctx, list + 12, r.vt_list_a);
     for (u32 off = 0; off <= 8; off += 4) st<u32>(ctx, list + off, 0);  // no poll: three words
     st<u32>(ctx, list + 12, r.vt_list_b);
     draw_state_clear(ctx, list);
-    RegistryList::vtable.set(ctx, list, r.vt_list);
-    RegistryList::count.set(ctx, list, 0);
+    PoolOwner::vtable.set(ctx, list, r.vt_list);
+    PoolOwner::count.set(ctx, list, 0);
     RecordSet::list0.set(ctx, set, list);
-    vcall(ctx, list, RegistryList::vtable.offset, 24, self);
+    vcall(ctx, list, PoolOwner::vtable.offset, 24, self);
     call(ctx, func_00170010, self, list, 100u, 8u, 0u, 1u);
     call(ctx, func_0016FE30, self, list, 0u, 0u);
     call(ctx, func_0016F6B0, self, list, 18u, 128u);

@@ -53,7 +53,7 @@ GUEST_FUNCTION_EU(0x0019A1F0, 0xA0, func_0019A1F0) {
     u32 set = arg<0>(ctx);
     vcall(ctx, set, RecordSet::vtable.offset, RecordSet::slot_release_parts, self);
     if (RecordSet::owns_list.get(ctx, set) != 0) {
-        delete_member(ctx, set + RecordSet::list0.offset, RegistryList::vtable.offset, self);
+        delete_member(ctx, set + RecordSet::list0.offset, PoolOwner::vtable.offset, self);
         RecordSet::owns_list.set(ctx, set, 0);
     }
     for (u32 k = 0; k < 3; ++k) st<u32>(ctx, set + RecordSet::lists + 4 * k, 0);  // no poll: three lists

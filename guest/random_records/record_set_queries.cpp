@@ -34,14 +34,14 @@ GUEST_FUNCTION_EU(0x001972A0, 0x170, func_001972A0) {
         }
     }
     u32 list = RecordSet::list0.get(ctx, set);
-    ret(ctx, list != 0 && vcall(ctx, list, RegistryList::vtable.offset, 28, self) != 0 ? 1 : 0);
+    ret(ctx, list != 0 && vcall(ctx, list, PoolOwner::vtable.offset, 28, self) != 0 ? 1 : 0);
 }
 
 GUEST_FUNCTION_EU(0x00194B20, 0x160, func_00194B20) {
     u32 set = arg<0>(ctx);
     for (u32 k = 0; k < 3; ++k) {  // no poll: three lists
         u32 list = record_set_list(ctx, set, k);
-        if (list != 0 && vcall(ctx, list, RegistryList::vtable.offset, 32, self) == 0) return ret(ctx, 0);
+        if (list != 0 && vcall(ctx, list, PoolOwner::vtable.offset, 32, self) == 0) return ret(ctx, 0);
     }
     u32 bound = RecordSet::bound.get(ctx, set);
     if (RecordSet::bound_flag.get(ctx, set) != 0 && bound != 0 && call(ctx, func_001E2BC0, self, bound) == 0) return ret(ctx, 0);

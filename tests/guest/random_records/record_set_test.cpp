@@ -148,7 +148,7 @@ TEST_F(SceneTest, PackageLoadBuildsTheScene) {
         // The first registry list and the actor cue table were made and the table filled.
         u32 list = RecordSet::list0.get(ctx(), set);
         ASSERT_NE(list, 0u);
-        EXPECT_EQ(RegistryList::vtable.get(ctx(), list), 0x004CA730u);
+        EXPECT_EQ(PoolOwner::vtable.get(ctx(), list), 0x004CA730u);
         EXPECT_EQ(RecordSet::owns_list.get(ctx(), set), 1);
         EXPECT_EQ(calls_to(0x0016F6B0).at(0).a[1], 18u);
         u32 table = RecordSet::table.get(ctx(), set);

@@ -1,0 +1,216 @@
+// The movie thread's caller-side start, requests and polls, and the seven actions its body runs.
+#include "guest/front_end/front_end.h"
+
+namespace guest {
+
+GUEST_DECLARE_EU(func_0029EC70);  // player playing
+GUEST_DECLARE_EU(func_0029ECE0);  // no player request outstanding
+GUEST_DECLARE_EU(func_0029ECF0);  // player stop
+GUEST_DECLARE_EU(func_0029EE00);  // player pause
+GUEST_DECLARE_EU(func_0029EF10);  // player looping
+GUEST_DECLARE_EU(func_0029EFC0);  // player start
+GUEST_DECLARE_EU(func_0029F150);  // player file entry
+GUEST_DECLARE_EU(func_002A0330);  // engine view list removal
+GUEST_DECLARE_EU(func_002A0380);  // engine view list append
+GUEST_DECLARE_EU(func_002A0970);  // engine view constructor
+GUEST_DECLARE_EU(func_002A9A30);  // engine object pool take
+GUEST_DECLARE_EU(func_002AA9E0);  // engine thread post
+GUEST_DECLARE_EU(func_002AAA70);  // engine thread child start
+GUEST_DECLARE_EU(func_002AAB80);  // the calling thread's record
+GUEST_DECLARE_EU(func_002AAE80);  // pointer array clear
+GUEST_DECLARE_EU(func_002AB580);  // delayed call record
+GUEST_DECLARE_EU(func_002AB670);  // engine call record
+GUEST_DECLARE_EU(func_002AC240);  // root constructor
+GUEST_DECLARE_EU(func_002AD620);  // file-name object
+GUEST_DECLARE_EU(func_002C2320);  // the movie object's set-up
+GUEST_DECLARE_EU(func_002C2990);  // the end request
+
+namespace {
+constexpr u32 movie_engine_object = 0x00500204;
+
+u32 command_class(u32 interface) {
+    switch (interface) {
+    case 148: return 0x004DC310;
+    case 152: return 0x004DC2E0;
+    case 156: return 0x004DC300;
+    case 160: return 0x004DC2F0;
+    default: return 0x004DC2D0;  // 164, the fade
+    }
+}
+
+void movie_post(GuestContext* ctx, u32 thread, u32 interface, u32 ra) {
+    u32 cmd = call(ctx, func_002A9A30, ra, MovieCommand::size_of);
+    if (cmd == 0) {
+        log_line("guest", "movie thread: the engine pool has no 20 bytes for a command; none is posted");
+        return;
+    }
+    call(ctx, func_002AC240, ra, cmd);
+    MovieCommand::vtable.set(ctx, cmd, 0x004CAE00);
+    MovieCommand::link.set(ctx, cmd, 0);
+    MovieCommand::vtable.set(ctx, cmd, 0x004DACA0);
+    MovieCommand::target.set(ctx, cmd, thread != 0 ? thread + interface : 0);
+    MovieCommand::level.set(ctx, cmd, 32);
+    MovieCommand::argument.set(ctx, cmd, 0);
+    MovieCommand::vtable.set(ctx, cmd, command_class(interface));
+    call(ctx, func_002AA9E0, ra, thread, cmd);
+}
+
+u32 movie_of(GuestContext* ctx, u32 thread) { return MovieThread::movie.get(ctx, thread); }
+u32 player_of(GuestContext* ctx, u32 thread) { return MovieObject::player.get(ctx, movie_of(ctx, thread)); }
+
+// The end of the stream starts the fade.
+void movie_fade_at_end(GuestContext* ctx, u32 thread, bool check_fade, u32 ra) {
+    u32 player = player_of(ctx, thread);
+    if (player == 0 || call(ctx, func_0029ECE0, ra, player) == 0) return;
+    if (check_fade && MovieObject::fading.get(ctx, movie_of(ctx, thread)) != 0) return;
+    movie_post(ctx, thread, 164, ra);
+}
+}  // namespace
+
+GUEST_FUNCTION_EU(0x002C25D0, 0x170, func_002C25D0) {
+    u32 t = arg<0>(ctx);
+    if (movie_of(ctx, t) != 0 && MovieThread::started.get(ctx, t) != 0) {
+        if (call(ctx, func_0029EC70, self, player_of(ctx, t)) == 0 && MovieObject::paused.get(ctx, movie_of(ctx, t)) == 0)
+            movie_fade_at_end(ctx, t, true, self);
+        if (ld<u8>(ctx, movie_of(ctx, t) + MovieObject::colour + 3) == 0) call(ctx, func_002C2990, self, t);
+    }
+    ret(ctx, MovieThread::busy.get(ctx, t) == 0 ? 1 : 0);
+}
+
+GUEST_FUNCTION_EU(0x002C2740, 0x160, func_002C2740) {
+    u32 t = arg<0>(ctx);
+    u32 m = movie_of(ctx, t);
+    if (m == 0 || MovieThread::started.get(ctx, t) == 0 || MovieObject::fading.get(ctx, m) != 0) {
+        ret(ctx, 0);
+        return;
+    }
+    if (call(ctx, func_0029EC70, self, player_of(ctx, t)) != 0 || MovieObject::paused.get(ctx, movie_of(ctx, t)) != 0) {
+        ret(ctx, 1);
+        return;
+    }
+    movie_fade_at_end(ctx, t, false, self);
+    ret(ctx, 1);
+}
+
+GUEST_FUNCTION_EU(0x002C28A0, 0x20, func_002C28A0) {
+    u32 m = movie_of(ctx, arg<0>(ctx));
+    ret(ctx, m == 0 ? 1 : MovieObject::fading.get(ctx, m));
+}
+
+GUEST_FUNCTION_EU(0x002C28C0, 0xD0, func_002C28C0) { movie_post(ctx, arg<0>(ctx), 164, self); }
+
+GUEST_FUNCTION_EU(0x002C2990, 0x160, func_002C2990) {
+    u32 t = arg<0>(ctx);
+    movie_post(ctx, t, 160, self);
+    movie_post(ctx, t, 152, self);
+    MovieThread::started.set(ctx, t, 0);
+}
+
+GUEST_FUNCTION_EU(0x002C2AF0, 0x170, func_002C2AF0) {
+    u32 t = arg<0>(ctx);
+    MovieThread::file_name.set(ctx, t, arg<1>(ctx));
+    call(ctx, func_002AAA70, self, call(ctx, func_002AAB80, self), t);
+    movie_post(ctx, t, 148, self);
+    movie_post(ctx, t, 156, self);
+}
+
+GUEST_FUNCTION_EU(0x002C2C60, 0xD0, func_002C2C60) {
+    u32 t = arg<0>(ctx);
+    if (MovieThread::release_record.get(ctx, t) != 0) {
+        ret(ctx, 0);
+        return;
+    }
+    u32 d = call(ctx, func_00100670, self, 12u);
+    if (d != 0) {
+        u32 rec = call(ctx, func_002A9A30, self, 20u);
+        if (rec != 0) call(ctx, func_002AB670, self, rec, t + 144, 0u);
+        call(ctx, func_002AB580, self, d, rec, 2u);
+    }
+    MovieThread::release_record.set(ctx, t, d);
+    ret(ctx, 1);
+}
+
+GUEST_FUNCTION_EU(0x002C2D30, 0x60, func_002C2D30) {
+    u32 t = arg<0>(ctx);
+    if (MovieThread::release_record.get(ctx, t) == 0) {
+        ret(ctx, 0);
+        return;
+    }
+    u32 m = movie_of(ctx, t);
+    if (m != 0) vcall(ctx, m, 4, 8, self, 1u);
+    MovieThread::movie.set(ctx, t, 0);
+    MovieThread::release_record.set(ctx, t, 0);
+    MovieThread::busy.set(ctx, t, 0);
+    ret(ctx, 1);
+}
+
+GUEST_FUNCTION_EU(0x002C2D90, 0x10, func_002C2D90) {
+    MovieObject::fading.set(ctx, movie_of(ctx, arg<0>(ctx)), 1);
+    ret(ctx, 1);
+}
+
+GUEST_FUNCTION_EU(0x002C2DA0, 0x30, func_002C2DA0) {
+    u32 t = arg<0>(ctx);
+    MovieObject::paused.set(ctx, movie_of(ctx, t), 1);
+    call(ctx, func_0029EE00, self, player_of(ctx, t));
+    ret(ctx, 1);
+}
+
+GUEST_FUNCTION_EU(0x002C2DD0, 0x70, func_002C2DD0) {
+    u32 t = arg<0>(ctx);
+    u32 m = movie_of(ctx, t);
+    if (MovieObject::started.get(ctx, m) != 0) {
+        MovieObject::drawing.set(ctx, m, 0);
+        call(ctx, func_002AAE80, self, MovieObject::children.get(ctx, m));
+        call(ctx, func_002A0330, self, ld<u32>(ctx, movie_engine_object), m);
+        call(ctx, func_0029ECF0, self, player_of(ctx, t));
+        MovieObject::pictures.set(ctx, movie_of(ctx, t), -1);
+        MovieObject::started.set(ctx, movie_of(ctx, t), 0);
+        MovieObject::paused.set(ctx, movie_of(ctx, t), 0);
+    }
+    MovieThread::started.set(ctx, t, 0);
+    ret(ctx, 1);
+}
+
+GUEST_FUNCTION_EU(0x002C2E40, 0xD0, func_002C2E40) {
+    u32 t = arg<0>(ctx);
+    if (MovieThread::started.get(ctx, t) != 0) {
+        MovieObject::paused.set(ctx, movie_of(ctx, t), 0);
+        call(ctx, func_0029EFC0, self, player_of(ctx, t));
+        ret(ctx, 1);
+        return;
+    }
+    if (MovieObject::started.get(ctx, movie_of(ctx, t)) == 0) {
+        u32 n = call(ctx, func_00100670, self, 12u);
+        if (n == 0) fatal(ctx, "func_002C2E40: no memory for 12 bytes");
+        call(ctx, func_002AD620, self, n, MovieThread::file_name.get(ctx, t));
+        MovieObject::file_name.set(ctx, movie_of(ctx, t), n);
+        call(ctx, func_0029F150, self, player_of(ctx, t), n);
+        call(ctx, func_0029EF10, self, player_of(ctx, t), 0u);
+        call(ctx, func_0029EFC0, self, player_of(ctx, t));
+        MovieObject::pictures.set(ctx, movie_of(ctx, t), -1);
+        call(ctx, func_002A0380, self, ld<u32>(ctx, movie_engine_object), movie_of(ctx, t), -1);
+        MovieObject::drawing.set(ctx, movie_of(ctx, t), 1);
+        MovieObject::started.set(ctx, movie_of(ctx, t), 1);
+    }
+    MovieThread::started.set(ctx, t, 1);
+    ret(ctx, 1);
+}
+
+GUEST_FUNCTION_EU(0x002C2F10, 0xA0, func_002C2F10) {
+    u32 t = arg<0>(ctx);
+    u32 m = call(ctx, func_00100670, self, MovieObject::size_of);
+    if (m == 0) fatal(ctx, "func_002C2F10: no memory for 112 bytes");
+    call(ctx, func_002A0970, self, m, 0u, 512u);
+    MovieObject::vtable.set(ctx, m, MovieObject::vt_movie);
+    for (u32 off = 64; off <= 88; off += 4) st<u32>(ctx, m + off, 0);  // no poll: seven words
+    for (u32 i = 0; i < 4; ++i) st<u8>(ctx, m + MovieObject::colour + i, 128);  // no poll: four bytes
+    MovieObject::paused.set(ctx, m, 0);
+    MovieObject::fading.set(ctx, m, 0);
+    MovieObject::work.set(ctx, m, 0);
+    MovieThread::movie.set(ctx, t, m);
+    call(ctx, func_002C2320, self, m);
+    ret(ctx, 1);
+}
+
+}  // namespace guest

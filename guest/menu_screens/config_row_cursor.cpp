@@ -1,0 +1,64 @@
+// The button-configuration screen's row cursor (up and down, with the row highlight) and the
+// choice of its help text.
+#include "guest/frame_core/frame_core.h"
+#include "guest/menu_screens/menu_screens.h"
+
+namespace guest {
+
+GUEST_DECLARE(func_00139590);     // the system object
+GUEST_DECLARE_EU(func_001B5FF0);  // sound effect request
+
+namespace {
+// Hides (1) or shows (0) a row's highlight and arrows; entering a row also restarts its arrows.
+void config_row_mark(GuestContext* ctx, u32 screen, s16 row, u32 hide, u32 ra) {
+    u32 r = ButtonConfigScreen::rows.get(ctx, screen) + OptionRow::size_of * (u32)(s32)row;
+    vcall(ctx, ld<u32>(ctx, OptionRow::selection.get(ctx, r) + 12), 16, 28, ra, hide);
+    u32 arrows = OptionRow::arrows.get(ctx, r);
+    if (arrows == 0) return;
+    vcall(ctx, ld<u32>(ctx, arrows + 12), 16, 28, ra, hide);
+    vcall(ctx, ld<u32>(ctx, arrows + 396), 16, 28, ra, hide);
+    OptionRow::active.set(ctx, r, hide != 0 ? 0 : 1);
+    if (hide == 0) OptionRow::swing.set(ctx, r, 0);
+}
+
+void config_row_move(GuestContext* ctx, u32 s, bool down, u32 ra) {
+    config_row_mark(ctx, s, ButtonConfigScreen::row.get(ctx, s), 1, ra);
+    s16 count = ButtonConfigScreen::row_count.get(ctx, s), visible = ButtonConfigScreen::visible.get(ctx, s);
+    s16 first = ButtonConfigScreen::first.get(ctx, s);
+    bool wrap = ButtonConfigScreen::wrap.get(ctx, s) != 0;
+    s16 n = (s16)(ButtonConfigScreen::row.get(ctx, s) + (down ? 1 : -1));
+    if (!down && n < 0) {
+        n = wrap ? (s16)(count - 1) : 0;
+        first = wrap ? (s16)(count - visible) : 0;
+    } else if (down && n >= count) {
+        n = wrap ? (s16)(n - count) : (s16)(count - 1);
+        first = wrap ? 0 : (s16)(count - visible);
+    }
+    if (n < first) first = n;
+    else if (n - first >= visible) first = (s16)(first + 1);
+    ButtonConfigScreen::row.set(ctx, s, n);
+    ButtonConfigScreen::first.set(ctx, s, first);
+    config_row_mark(ctx, s, n, 0, ra);
+    call(ctx, func_001B5FF0, ra, SystemObject::sound_bank.get(ctx, call(ctx, func_00139590, ra)), 1u, 127u, 64u);
+}
+}  // namespace
+
+GUEST_FUNCTION_EU(0x002C5D40, 0x1B0, func_002C5D40) { config_row_move(ctx, arg<0>(ctx), false, self); }
+GUEST_FUNCTION_EU(0x002C5EF0, 0x1C0, func_002C5EF0) { config_row_move(ctx, arg<0>(ctx), true, self); }
+
+GUEST_FUNCTION_EU(0x002C60B0, 0x80, func_002C60B0) {
+    u32 s = arg<0>(ctx);
+    s32 state = ButtonConfigScreen::state.get(ctx, s), h = ButtonConfigScreen::help_text.get(ctx, s);
+    if (state == 1) {
+        u16 c = ld<u16>(ctx, ButtonConfigScreen::player_menu.get(ctx, s) + 172);
+        if (c == 2) h = 51;
+        else if (c == 1) h = 60;
+        else if (c == 0) h = 59;
+    } else if (state == 2 || state == 3) {
+        s16 row = ButtonConfigScreen::row.get(ctx, s);
+        h = row == 9 ? 51 : row == 8 ? 50 : 48;
+    }
+    ButtonConfigScreen::help_text.set(ctx, s, h);
+}
+
+}  // namespace guest

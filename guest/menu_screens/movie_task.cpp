@@ -1,0 +1,76 @@
+// The movie task: the Task the top-level flow plays a movie with; its step is the runtime's
+// movie player.
+#include "devices/movie.h"
+#include "guest/frame_core/frame_core.h"
+#include "guest/menu_screens/menu_screens.h"
+
+namespace guest {
+
+namespace MovieTask {
+constexpr Field<u16, 60> base_word;
+constexpr Field<u16, 64> movie;
+constexpr Field<u32, 68> player;
+constexpr Field<u8, 72> skipped;
+constexpr u32 size_of = 76;
+constexpr u32 vt_main = 0x004DC320, vt_items = 0x004DC328, vt_links = 0x004DC334;
+constexpr u32 vt_base_main = 0x004D1CE0, vt_base_items = 0x004D1CE8, vt_base_links = 0x004D1CF4;
+}  // namespace MovieTask
+
+namespace {
+void movie_task_tables(GuestContext* ctx, u32 t, u32 main, u32 items, u32 links) {
+    Task::vtable.set(ctx, t, main);
+    Task::vt_items.set(ctx, t, items);
+    Task::vt_links.set(ctx, t, links);
+}
+}  // namespace
+
+GUEST_FUNCTION_EU(0x002C3650, 0x10, func_002C3650) { ret(ctx, 0x004B2808); }
+GUEST_FUNCTION_EU(0x002C3660, 0x10, func_002C3660) {}
+
+GUEST_FUNCTION_EU(0x002C3670, 0xD0, func_002C3670) {
+    u32 t = arg<0>(ctx), flags = arg<1>(ctx);
+    if (t == 0) {
+        ret(ctx, 0);
+        return;
+    }
+    movie_task_tables(ctx, t, MovieTask::vt_main, MovieTask::vt_items, MovieTask::vt_links);
+    u32 player = MovieTask::player.get(ctx, t);
+    if (player != 0) {
+        vcall(ctx, player, 0, 8, self, 1u);
+        MovieTask::player.set(ctx, t, 0);
+    }
+    movie_task_tables(ctx, t, MovieTask::vt_base_main, MovieTask::vt_base_items, MovieTask::vt_base_links);
+    call(ctx, func_00139F30, self, t, 0u);
+    if (ms_frees(flags)) call(ctx, func_001004B0, self, t);
+    ret(ctx, t);
+}
+
+GUEST_FUNCTION_EU(0x002C3740, 0x1B0, func_002C3740) { movie_play_hook(ctx); }
+
+GUEST_FUNCTION_EU(0x002C38F0, 0x10, func_002C38F0) {
+    u32 t = arg<0>(ctx);
+    Task::step.set(ctx, t, 0);
+    MovieTask::movie.set(ctx, t, (u16)arg<1>(ctx));
+    MovieTask::skipped.set(ctx, t, 0);
+}
+
+GUEST_FUNCTION_EU(0x002C3900, 0x80, func_002C3900) {
+    u32 t = arg<0>(ctx);
+    call(ctx, func_0013A040, self, t, 1536u);
+    movie_task_tables(ctx, t, MovieTask::vt_base_main, MovieTask::vt_base_items, MovieTask::vt_base_links);
+    MovieTask::base_word.set(ctx, t, 0);
+    movie_task_tables(ctx, t, MovieTask::vt_main, MovieTask::vt_items, MovieTask::vt_links);
+    MovieTask::player.set(ctx, t, 0);
+    ret(ctx, t);
+}
+
+GUEST_FUNCTION_EU(0x002C3980, 0x10, func_002C3980) {
+    set_reg(ctx, A0, arg<0>(ctx) - Task::items_part);
+    jump(ctx, func_002C3670);
+}
+GUEST_FUNCTION_EU(0x002C3990, 0x10, func_002C3990) {
+    set_reg(ctx, A0, arg<0>(ctx) - Task::links_part);
+    jump(ctx, func_002C3670);
+}
+
+}  // namespace guest

@@ -1,0 +1,99 @@
+// The options record's interface: address getters, the level factor, the three volume curves,
+// the controller-entry readers, the controller reset and the defaults.
+#include "guest/menu_screens/menu_screens.h"
+
+namespace guest {
+
+namespace {
+constexpr s32 options_default_actions[ControllerEntry::buttons] = {1, 2, 3, 4, 5, 0, 6, 0};
+
+KV_INLINE f32 options_bits(u32 bits) { return __builtin_bit_cast(f32, bits); }
+KV_INLINE void options_ret_float(GuestContext* ctx, f32 v) {
+    ret(ctx, __builtin_bit_cast(u32, v));
+    ret_f(ctx, v);
+}
+KV_INLINE u32 options_entry(u32 record, u32 port) { return record + OptionsRecord::controllers + ControllerEntry::size_of * port; }
+}  // namespace
+
+GUEST_FUNCTION_EU(0x002C5110, 0x10, func_002C5110) { ret(ctx, OptionsRecord::address); }
+GUEST_FUNCTION_EU(0x002C5120, 0x10, func_002C5120) { ret(ctx, OptionsRecord::address); }
+
+GUEST_FUNCTION_EU(0x002C5130, 0x60, func_002C5130) {
+    s32 level = OptionsRecord::level.get(ctx, arg<0>(ctx));
+    set_reg(ctx, V1, (u32)level);
+    switch (level) {
+    case 3: options_ret_float(ctx, options_bits(0x3F333333)); return;
+    case 2: options_ret_float(ctx, options_bits(0x3F000000)); return;
+    case 1: options_ret_float(ctx, options_bits(0x3E99999A)); return;
+    default:
+        ret_f(ctx, 0.0f);
+        ret(ctx, 1);
+    }
+}
+
+// Stream volume of word +24: x = v / 100, then x * 0.36 + 0.64 above 0.
+GUEST_FUNCTION_EU(0x002C5190, 0x60, func_002C5190) {
+    f32 x = fdiv(cvt_s_w(OptionsRecord::stream_volume_2.get(ctx, arg<0>(ctx))), 100.0f);
+    if (x > 0.0f) x = fadd(fmul(x, options_bits(0x3EB851EC)), options_bits(0x3F23D70A));
+    ret_f(ctx, x);
+}
+
+// Stream volume of word +16: 0 at or below 0.1, else v / 100 * 0.25 + 0.75.
+GUEST_FUNCTION_EU(0x002C51F0, 0x60, func_002C51F0) {
+    f32 v = cvt_s_w(OptionsRecord::stream_volume_1.get(ctx, arg<0>(ctx)));
+    f32 gain = 0.0f;
+    if (v > options_bits(0x3DCCCCCD)) gain = fadd(fmul(fdiv(v, 100.0f), 0.25f), 0.75f);
+    ret_f(ctx, gain);
+}
+
+// Effect volume: x = v / 100, then x * 0.95 + 0.05 above 0, at most 1.0.
+GUEST_FUNCTION_EU(0x002C5250, 0x80, func_002C5250) {
+    f32 v = cvt_s_w(OptionsRecord::effect_volume.get(ctx, arg<0>(ctx)));
+    f32 x = fdiv(v, 100.0f);
+    if (v > 0.0f) x = fadd(fmul(x, options_bits(0x3F733333)), options_bits(0x3D4CCCCD));
+    if (x > 1.0f) x = 1.0f;
+    ret(ctx, 0x3F800000);
+    ret_f(ctx, x);
+}
+
+GUEST_FUNCTION_EU(0x002C52D0, 0x20, func_002C52D0) {
+    ret(ctx, ld<s32>(ctx, arg<0>(ctx) + 36 * arg<1>(ctx) + 60) == 1 ? 1 : 0);
+}
+
+GUEST_FUNCTION_EU(0x002C52F0, 0x20, func_002C52F0) {
+    ret(ctx, ld<u32>(ctx, arg<0>(ctx) + 36 * arg<1>(ctx) + 4 * arg<2>(ctx) + 28));
+}
+
+GUEST_FUNCTION_EU(0x002C5310, 0x10, func_002C5310) { ret(ctx, 1); }
+GUEST_FUNCTION_EU(0x002C5320, 0x10, func_002C5320) { ret(ctx, 1); }
+
+GUEST_FUNCTION_EU(0x002C5330, 0x80, func_002C5330) {
+    u32 record = arg<0>(ctx);
+    s32 port = (s16)(arg<1>(ctx) & 0xFFFF);
+    for (s32 i = 0; i < (s32)OptionsRecord::ports; ++i) {
+        poll(ctx);
+        if (port != -1 && port != i) continue;
+        u32 e = options_entry(record, (u32)i);
+        for (u32 k = 0; k < ControllerEntry::buttons; ++k) {
+            poll(ctx);
+            st<s32>(ctx, e + ControllerEntry::action + 4 * k, options_default_actions[k]);
+        }
+        ControllerEntry::vibration.set(ctx, e, 0);
+    }
+}
+
+GUEST_FUNCTION_EU(0x002C53B0, 0x40, func_002C53B0) {
+    u32 r = arg<0>(ctx);
+    OptionsRecord::level.set(ctx, r, 1);
+    OptionsRecord::time_setting.set(ctx, r, 1);
+    OptionsRecord::spare_setting.set(ctx, r, 1);
+    OptionsRecord::output_mode.set(ctx, r, 0);
+    OptionsRecord::stream_volume_1.set(ctx, r, 100);
+    OptionsRecord::effect_volume.set(ctx, r, 100);
+    OptionsRecord::stream_volume_2.set(ctx, r, 100);
+    call(ctx, func_002C5330, self, r, -1);
+}
+
+GUEST_FUNCTION_EU(0x002C53F0, 0x10, func_002C53F0) { ret(ctx, arg<0>(ctx)); }
+
+}  // namespace guest

@@ -1,0 +1,32 @@
+// The pool owners: draw parts that register category pools with the object registry and keep
+// their handles (a list of twelve, or a single one).
+#pragma once
+#include "runtime/guest.h"
+
+namespace guest {
+
+namespace PoolOwner {
+constexpr Field<u32, 0> parent;
+constexpr Field<u32, 4> next;
+constexpr Field<u32, 8> child;
+constexpr Field<u32, 12> vtable;
+constexpr Field<u32, 16> word16;
+constexpr Field<f32, 20> scale;
+constexpr Field<u32, 24> word24;
+constexpr Field<u32, 28> word28;
+constexpr Field<u8, 32> byte32;
+constexpr Field<u32, 36> word36;
+constexpr Field<u32, 40> word40;
+constexpr u32 handles = 44;
+constexpr Field<u16, 44> first_handle;
+constexpr Field<u16, 68> count;
+constexpr u32 capacity = 12;
+constexpr u32 size = 72;
+constexpr u32 vt_class = 0x004CA730;
+constexpr u32 vt_single = 0x004CA810;
+constexpr u32 single_size = 48;
+// Slots of the owners' vtable.
+constexpr u32 slot_add_child = 12, slot_detach = 16, slot_release_hook = 20, slot_release_pools = 36;
+}  // namespace PoolOwner
+
+}  // namespace guest

@@ -1,0 +1,169 @@
+// The screen fade holder: a fade on screen as a member of the 2D drawing, with an element list,
+// a root object and a vertex stream, attached to a view's draw lists and detached again with
+// the root object's two-frame handshake.
+#include "guest/object_lists/object_lists.h"
+
+namespace guest {
+
+GUEST_DECLARE_EU(func_001419B0);  // draw-entry readiness
+GUEST_DECLARE(func_00139590);     // the SystemObject
+GUEST_DECLARE_EU(func_002AAE30);  // pointer array entry
+GUEST_DECLARE_EU(func_002AB090);  // pointer array insert
+GUEST_DECLARE_EU(func_002A3210);  // out of a view's draw lists
+GUEST_DECLARE_EU(func_00240980);  // add a child node
+GUEST_DECLARE_EU(func_00240930);  // remove a child node
+GUEST_DECLARE_EU(func_00240890);  // unlink the children
+GUEST_DECLARE_EU(func_00152AA0);  // element list detach request
+GUEST_DECLARE_EU(func_00152AF0);  // element list draw entry reset
+GUEST_DECLARE_EU(func_001536F0);  // element list per-frame step
+GUEST_DECLARE_EU(func_002A2540);  // VertexStream destructor
+GUEST_DECLARE_EU(func_002A5950);  // the element list's member destructor
+GUEST_DECLARE_EU(func_002AB240);  // pointer array release
+GUEST_DECLARE_EU(func_0014CEA0);  // rectangle element destructor
+
+namespace {
+namespace ScreenFadeHolder {
+constexpr Field<u32, 0> fade;
+constexpr Field<u32, 4> list;
+constexpr Field<u32, 8> stream;
+constexpr Field<u32, 12> vtable;
+constexpr u32 fade_part = 16, root_part = 420, list_part = 448, stream_part = 736;
+constexpr Field<u32, 404> fade_vtable;
+constexpr Field<s32, 416> fade_offset;
+constexpr Field<u32, 436> root_vtable;
+constexpr Field<s32, 440> root_offset;
+constexpr Field<u32, 724> list_vtable;
+constexpr Field<s32, 728> list_offset;
+constexpr Field<u32, 880> stream_vtable;
+constexpr Field<s32, 1152> stream_offset;
+constexpr u32 vt_holder = 0x004CA8E0, vt_fade = 0x004CA910, vt_list = 0x004CA944, vt_root = 0x004CA920,
+              vt_stream = 0x004CA98C;
+}  // namespace ScreenFadeHolder
+constexpr u32 holder_list_root = 256;      // the element list's RootObject pointer
+constexpr u32 holder_view_lists = 208;     // the view's array of draw lists
+constexpr u32 holder_pointer_count = 16;   // count of a pointer array
+constexpr u32 holder_list_class_vt = 0x004C94B0;
+constexpr u32 holder_root_class_vt = 0x004C8A90;
+constexpr DataAddr holder_default_parent_node = 0x00539670;
+constexpr u32 holder_attached = 1, holder_detach_requested = 2, holder_detached = 3;
+}  // namespace
+
+static u32 holder_fade(GuestContext* ctx, u32 h) { return ScreenFadeHolder::fade.get(ctx, h); }
+static u32 holder_list(GuestContext* ctx, u32 h) { return ScreenFadeHolder::list.get(ctx, h); }
+static u32 holder_list_state(GuestContext* ctx, u32 h, u32 ra) {
+    return call(ctx, func_001419B0, ra, ld<u32>(ctx, holder_list(ctx, h) + holder_list_root));
+}
+static u32 holder_element_call(GuestContext* ctx, u32 h, u32 slot, u32 ra, u32 a1 = 0) {
+    return vcall(ctx, holder_fade(ctx, h) + ScreenFade::element, 8, slot, ra, a1);
+}
+static u32 holder_view(GuestContext* ctx, u32 view, u32 ra) {
+    return view != 0 ? view : ld<u32>(ctx, call(ctx, func_00139590, ra) + 12);
+}
+
+GUEST_FUNCTION_EU(0x001726B0, 0xA0, func_001726B0) {
+    object_lists_fade_show(ctx, holder_fade(ctx, arg<0>(ctx)), arg<1>(ctx), self);
+}
+
+GUEST_FUNCTION_EU(0x00172750, 0x50, func_00172750) { object_lists_fade_hide(ctx, holder_fade(ctx, arg<0>(ctx)), self); }
+
+GUEST_FUNCTION_EU(0x001727A0, 0x30, func_001727A0) {
+    u32 result = arg<0>(ctx);
+    st128(ctx, result, ld128(ctx, holder_fade(ctx, arg<1>(ctx)) + ScreenFade::element_colour));
+    ret(ctx, result);
+}
+
+GUEST_FUNCTION_EU(0x001727D0, 0x40, func_001727D0) {
+    u32 h = arg<0>(ctx);
+    st128(ctx, holder_fade(ctx, h) + ScreenFade::element_colour, ld128(ctx, arg<1>(ctx)));
+    holder_element_call(ctx, h, ScreenFade::element_apply, self);
+}
+
+GUEST_FUNCTION_EU(0x00172810, 0x50, func_00172810) {
+    u32 state = holder_list_state(ctx, arg<0>(ctx), self);
+    ret(ctx, state == holder_detached || state == 0 ? 1 : 0);
+}
+
+GUEST_FUNCTION_EU(0x00172A40, 0x40, func_00172A40) {
+    u32 h = arg<0>(ctx);
+    if (ld<u8>(ctx, ld<u32>(ctx, holder_list(ctx, h) + holder_list_root) + 8) == 0)
+        holder_element_call(ctx, h, 16, self);
+}
+
+GUEST_FUNCTION_EU(0x00172A80, 0xC0, func_00172A80) {
+    u32 h = arg<0>(ctx);
+    if (holder_list_state(ctx, h, self) != holder_attached) return;
+    u32 view = holder_view(ctx, arg<1>(ctx), self);
+    u32 stream = ScreenFadeHolder::stream.get(ctx, h);
+    call(ctx, func_002A3210, self, view, stream);
+    call(ctx, func_00240930, self, (u32)holder_default_parent_node, stream);
+    call(ctx, func_00152AA0, self, holder_list(ctx, h), view);
+    u32 root = ScreenFade::element_root.get(ctx, holder_fade(ctx, h));
+    if (call(ctx, func_001419B0, self, root) == holder_attached) {
+        st<u32>(ctx, root, holder_detach_requested);
+        st<u32>(ctx, root + 12, ld<u32>(ctx, call(ctx, func_00139590, self) + 40));
+    }
+}
+
+GUEST_FUNCTION_EU(0x00172B40, 0x160, func_00172B40) {
+    u32 h = arg<0>(ctx);
+    if (holder_list_state(ctx, h, self) == holder_attached) return;
+    u32 view = holder_view(ctx, arg<1>(ctx), self);
+    u32 list = holder_list(ctx, h);
+    u32 stream = ScreenFadeHolder::stream.get(ctx, h);
+    u32 layer = ld<u32>(ctx, ld<u32>(ctx, list + holder_list_root) + 4);
+    s32 index = layer == 2 ? 0 : layer == 1 ? 2 : layer == 0 ? 1 : -1;
+    if (index >= 0) {
+        u32 draw_list = call(ctx, func_002AAE30, self, view + holder_view_lists, (u32)index);
+        call(ctx, func_002AB090, self, draw_list, stream, ld<u32>(ctx, draw_list + holder_pointer_count));
+    }
+    call(ctx, func_00240980, self, (u32)holder_default_parent_node, stream);
+    call(ctx, func_00152AF0, self, list, view, 0u);
+    u32 root = ScreenFade::element_root.get(ctx, holder_fade(ctx, h));
+    st<u8>(ctx, root + 8, 0);
+    st<u32>(ctx, root, holder_attached);
+}
+
+GUEST_FUNCTION_EU(0x00172CA0, 0x60, func_00172CA0) {
+    u32 h = arg<0>(ctx);
+    holder_element_call(ctx, h, ScreenFade::element_detach, self);
+    ScreenFade::set_up.set(ctx, holder_fade(ctx, h), 0);
+    call(ctx, func_00240890, self, ScreenFadeHolder::stream.get(ctx, h), 0u);
+    call(ctx, func_001536F0, self, holder_list(ctx, h));
+}
+
+GUEST_FUNCTION_EU(0x00172860, 0x1E0, func_00172860) {
+    u32 h = arg<0>(ctx), flags = arg<1>(ctx);
+    if (h == 0) return ret(ctx, 0);
+    using namespace ScreenFadeHolder;
+    u32 root = h + root_part;
+    vtable.set(ctx, h, vt_holder);
+    fade_vtable.set(ctx, h, vt_fade);
+    list_vtable.set(ctx, h, vt_list);
+    root_vtable.set(ctx, h, vt_root);
+    stream_vtable.set(ctx, h, vt_stream);
+    fade_offset.set(ctx, h, (s32)(h + fade_part - fade.get(ctx, h)));
+    root_offset.set(ctx, h, 0);
+    list_offset.set(ctx, h, (s32)(h + list_part - list.get(ctx, h)));
+    stream_offset.set(ctx, h, (s32)(h + stream_part - stream.get(ctx, h)));
+    vcall(ctx, h, vtable.offset, 12, self);
+    if (flags != 0) {
+        call(ctx, func_002A2540, self, stream.get(ctx, h), 0u);
+        u32 l = h + list_part;
+        list_vtable.set(ctx, h, holder_list_class_vt);
+        list_offset.set(ctx, h, (s32)(h + list_part - list.get(ctx, h)));
+        vcall(ctx, l, list_vtable.offset - list_part, 12, self);
+        call(ctx, func_002A5950, self, h + 480, (u32)-1);
+        call(ctx, func_002AB240, self, h + 452, 0u);
+        root_vtable.set(ctx, h, holder_root_class_vt);
+        vcall(ctx, root, 16, 12, self);
+        u32 f = h + fade_part;
+        fade_vtable.set(ctx, h, ScreenFade::vt_class);
+        vcall(ctx, f + ScreenFade::element, 8, ScreenFade::element_detach, self);
+        ScreenFade::set_up.set(ctx, f, 0);
+        call(ctx, func_0014CEA0, self, f + ScreenFade::element, (u32)-1);
+    }
+    if (object_lists_frees(flags)) call(ctx, func_001004B0, self, h);
+    ret(ctx, h);
+}
+
+}  // namespace guest

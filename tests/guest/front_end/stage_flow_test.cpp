@@ -1,0 +1,518 @@
+// The stage flow task's step on fake child tasks, scene screens, battles and save-data functions:
+// the opening choice and resume, the dispatch, notices, prompts, the ending, scene stages with their
+// bonuses and battle stages.
+#include "guest/frame_core/frame_core.h"
+#include "guest/front_end/front_end.h"
+#include "tests/guest/front_end/fe_fixture.h"
+
+namespace guest {
+GUEST_DECLARE_EU(func_002BE090);
+GUEST_DECLARE_EU(func_002BE230);
+}  // namespace guest
+
+namespace fe_test {
+namespace {
+
+constexpr u32 k_task_ctor = 0x0013A040, k_add_child = 0x0013A470, k_task_end = 0x00139AB0, k_array = 0x00100530,
+              k_array_build = 0x00102580, k_free_array = 0x00100430, k_system = 0x00139590;
+constexpr u32 k_unlock = 0x002DA940, k_new_marks = 0x002DA730, k_counter = 0x002DA640;
+constexpr u32 k_item_ctor = 0x0014FE60, k_item_picture = 0x0014FCE0, k_window_ctor = 0x002DC030, k_window_setup = 0x002DBDC0;
+constexpr u32 k_screen_ctor = 0x001A80F0, k_screen_init = 0x001A6FB0, k_screen_play = 0x001A6F00, k_variant_id = 0x0035C810;
+constexpr u32 k_add_channel = 0x001B7BD0, k_remove_channel = 0x001B7AA0;
+constexpr u32 k_clear_side = 0x0013C6B0, k_match_options = 0x003510E0, k_time_limit = 0x00351070, k_level_factor = 0x00351040;
+constexpr u32 k_battle_ctor = 0x002FA470, k_battle_setup = 0x002F9E50, k_battle_released = 0x002F24D0, k_30fps = 0x00138B20;
+constexpr u32 k_options = 0x002C5110, k_options_factor = 0x002C5130;
+// Every class's deleting slot +44 and the item's slot +8 come here.
+constexpr u32 k_delete = 0x00021000, k_item_delete = 0x00021004;
+constexpr u32 k_unlocks = 0x00539C30, k_saved_index = 0x00539D6E, k_completion = 0x00539D70;
+
+class StageFlowTest : public FrontEndTest {
+protected:
+    void SetUp() override {
+        FrontEndTest::SetUp();
+        fake({k_task_ctor, k_add_child, k_task_end, k_array, k_array_build, k_free_array, k_system, k_unlock,
+              k_new_marks, k_counter, k_item_ctor, k_item_picture, k_window_ctor, k_window_setup, k_screen_ctor,
+              k_screen_init, k_screen_play, k_variant_id, k_add_channel, k_remove_channel, k_clear_side,
+              k_match_options, k_time_limit, k_level_factor, k_battle_ctor, k_battle_setup, k_battle_released,
+              k_30fps, k_options, k_options_factor, k_delete, k_item_delete});
+        on(k_array, [](GuestContext* c) { return fe_heap_take(arg<0>(c)); });
+        on(k_array_build, [](GuestContext* c) { return arg<0>(c) + 16; });
+        on(k_system, [](GuestContext*) { return 0x00C80000u; });
+        st<u32>(ctx(), 0x00C80000 + 20, 0x00C80100);  // the system object's stream manager
+        st<s32>(ctx(), 0x00410D90, -1);                // no level-0 unlocks
+        // The bonuses' jump table: group g selects slot 7 - g.
+        for (u32 g = 0; g < 8; ++g) st<u32>(ctx(), 0x004B27B0 + 4 * g, 0x002BE148 + 24 * (7 - g));
+        for (u32 vt : {0x004E04E0u, 0x004E03F0u, 0x004E0490u, 0x00C90000u}) st<u32>(ctx(), vt + 44, k_delete);
+        st<u32>(ctx(), 0x00C90100 + 8, k_item_delete);
+        t = mem(220);
+        memset(g_ram + t, 0xCD, 220);
+        Task::step.set(ctx(), t, 0);
+    }
+    void step() { run(ctx(), func_002BE230, t); }
+    u16 at() { return Task::step.get(ctx(), t); }
+    u32 child() { return StageFlowTask::child.get(ctx(), t); }
+    void end_child(s32 result) {
+        st<s32>(ctx(), child() + 48, 4);
+        StageChildTask::result.set(ctx(), child(), result);
+    }
+    // A stage table of the kinds given (checkpoint flags in the high byte), at the level's table.
+    u32 stages(std::initializer_list<u32> kinds, u32 level = 0) {
+        u32 table = mem(8 * ((u32)kinds.size() + 1));
+        u32 i = 0;
+        for (u32 k : kinds) {
+            st<u8>(ctx(), table + 8 * i, (u8)k);
+            st<u8>(ctx(), table + 8 * i + 1, (u8)(k >> 8));
+            st<u16>(ctx(), table + 8 * i + 2, (u16)(10 + i));
+            ++i;
+        }
+        st<u32>(ctx(), 0x00410EC0 + 4 * level, table);
+        return table;
+    }
+    // The flow at the dispatch of entry `index` of a table.
+    void at_entry(u32 table, s32 index, s32 level = 0) {
+        Task::step.set(ctx(), t, 0x500);
+        StageFlowTask::table.set(ctx(), t, table);
+        StageFlowTask::index.set(ctx(), t, index);
+        StageFlowTask::level.set(ctx(), t, level);
+        StageFlowTask::stop.set(ctx(), t, 0);
+        StageFlowTask::child.set(ctx(), t, 0);
+    }
+    std::vector<u32> unlocked() {
+        std::vector<u32> out;
+        for (const Call& c : calls_to(k_unlock)) {
+            EXPECT_EQ(c.a[0], k_unlocks);
+            out.push_back(c.a[1]);
+        }
+        return out;
+    }
+    u32 t = 0;
+};
+
+TEST_F(StageFlowTest, OpeningChoiceAndResume) {
+    struct Case {
+        const char* what;
+        s32 result;
+        u16 saved;
+        s32 level, index;
+        u16 step;
+        bool ended;
+    } cases[] = {
+        {"resume on a checkpoint", 4, 4, 0, 4, 0x500, false},
+        {"resume three entries back", 4, 7, 0, 4, 0x500, false},
+        {"resume with no checkpoint before", 4, 2, 0, 0, 0x500, false},
+        {"new run at level 2", 2, 7, 2, 0, 0x500, false},
+        {"leave", 7, 7, 0, 7, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_calls.clear();
+        u32 level0 = stages({1, 2, 3, 1, 0x8002, 2, 1, 4, 0});
+        u32 level2 = stages({2, 5}, 2);
+        st<u16>(ctx(), k_saved_index, c.saved);
+        Task::step.set(ctx(), t, 0);
+        step();
+        EXPECT_EQ(at(), 1u);
+        u32 menu = child();
+        ASSERT_EQ(calls_to(k_task_ctor).size(), 1u);
+        EXPECT_EQ(calls_to(k_task_ctor)[0].a[0], menu);
+        EXPECT_EQ(calls_to(k_task_ctor)[0].a[1], 1536u);
+        EXPECT_EQ(ld<u32>(ctx(), menu + 56), 0x004E04E0u);
+        EXPECT_EQ(ld<u32>(ctx(), menu + 20), 0x004E04E8u);
+        EXPECT_EQ(ld<u32>(ctx(), menu + 36), 0x004E04F4u);
+        EXPECT_EQ(ld<u32>(ctx(), menu + 96), t);
+        EXPECT_EQ(StageChildTask::subtask_count.get(ctx(), menu), 1);
+        EXPECT_EQ(ld<u32>(ctx(), StageChildTask::subtasks.get(ctx(), menu)), 0u);
+        for (u32 off : {68u, 72u, 76u, 80u, 84u, 88u, 92u, 100u}) EXPECT_EQ(ld<u32>(ctx(), menu + off), 0u) << off;
+        EXPECT_EQ(calls_to(k_add_child)[0].a[1], menu);
+        EXPECT_EQ(StageFlowTask::index.get(ctx(), t), (s32)c.saved);
+        step();
+        EXPECT_EQ(at(), 1u) << "waits for the menu";
+        end_child(c.result);
+        step();
+        EXPECT_EQ(at(), c.step);
+        EXPECT_EQ(child(), 0u);
+        ASSERT_EQ(calls_to(k_delete).size(), 1u);
+        EXPECT_EQ(calls_to(k_delete)[0].a[0], menu);
+        EXPECT_EQ(calls_to(k_delete)[0].a[1], 1u);
+        EXPECT_EQ(StageFlowTask::level.get(ctx(), t), c.level);
+        EXPECT_EQ(StageFlowTask::index.get(ctx(), t), c.index);
+        EXPECT_EQ(StageFlowTask::table.get(ctx(), t), c.level == 2 ? level2 : level0);
+        EXPECT_EQ(calls_to(k_task_end).size(), c.ended ? 1u : 0u);
+    }
+}
+
+TEST_F(StageFlowTest, Dispatch) {
+    u32 table = stages({1, 2, 3, 4, 5, 6, 0});
+    const u16 steps[] = {0x600, 0x700, 0x800, 0x900, 0xA00};
+    for (s32 i = 0; i < 5; ++i) {
+        at_entry(table, i);
+        step();
+        EXPECT_EQ(at(), steps[i]);
+    }
+    EXPECT_TRUE(calls_to(k_task_end).empty());
+    for (s32 i : {5, 6}) {
+        g_calls.clear();
+        st<u16>(ctx(), 0x004FFC64, 0);
+        at_entry(table, i);
+        step();
+        EXPECT_EQ(at(), 0x500u);
+        EXPECT_EQ(ld<u16>(ctx(), 0x004FFC64), 0xFFFFu) << "kind " << i + 1;
+        EXPECT_EQ(calls_to(k_task_end).size(), 1u);
+    }
+    g_calls.clear();
+    at_entry(table, 0);
+    StageFlowTask::stop.set(ctx(), t, 1);
+    step();
+    EXPECT_EQ(at(), 0x500u);
+    EXPECT_EQ(calls_to(k_task_end).size(), 1u);
+}
+
+TEST_F(StageFlowTest, NoticesAndPrompts) {
+    u32 table = stages({3, 4, 4, 0});
+    at_entry(table, 0);
+    step();
+    step();  // nothing newly marked: no notice, the index moves on
+    EXPECT_EQ(at(), 0x500u);
+    EXPECT_EQ(StageFlowTask::index.get(ctx(), t), 1);
+    EXPECT_TRUE(calls_to(k_task_ctor).empty());
+
+    on(k_new_marks, [](GuestContext*) { return 1u; });
+    at_entry(table, 0);
+    step();
+    step();
+    EXPECT_EQ(at(), 0x801u);
+    u32 notice = child();
+    EXPECT_EQ(ld<u32>(ctx(), notice + 56), 0x004E03F0u);
+    step();
+    EXPECT_EQ(at(), 0x801u);
+    end_child(0);
+    step();
+    EXPECT_EQ(at(), 0x500u);
+    EXPECT_EQ(StageFlowTask::index.get(ctx(), t), 1);
+
+    struct Case {
+        s32 index, level, answer;
+        u16 saved, step;
+    } cases[] = {{1, 2, 0, 2, 0x500}, {2, 2, 0, 77, 0x500}, {2, 0, 1, 0, 0x902}};
+    for (const Case& c : cases) {
+        g_calls.clear();
+        st<u16>(ctx(), k_saved_index, 77);
+        at_entry(table, c.index, c.level);
+        step();
+        step();
+        EXPECT_EQ(at(), 0x901u);
+        u32 prompt = child();
+        EXPECT_EQ(ld<u32>(ctx(), prompt + 56), 0x004E0490u);
+        EXPECT_EQ(ld<u8>(ctx(), prompt + 100), c.index == 1 ? 1u : 0u) << "another entry follows";
+        EXPECT_EQ(StageChildTask::subtask_count.get(ctx(), prompt), 2);
+        EXPECT_EQ(StageFlowTask::index.get(ctx(), t), c.index + 1);
+        EXPECT_EQ(ld<u16>(ctx(), k_saved_index), c.saved) << c.index << " level " << c.level;
+        end_child(c.answer);
+        step();
+        EXPECT_EQ(at(), c.step);
+        EXPECT_EQ(calls_to(k_delete).size(), 1u);
+        EXPECT_EQ(calls_to(k_task_end).size(), c.answer != 0 ? 1u : 0u);
+    }
+}
+
+TEST_F(StageFlowTest, EndingCompletionAndUnlocks) {
+    u32 table = stages({5, 0});
+    struct Case {
+        s32 level;
+        u8 before[4], after[4];
+        bool all;
+    } cases[] = {
+        {1, {1, 1, 0, 1}, {1, 1, 0, 1}, false},
+        {2, {1, 1, 0, 1}, {1, 1, 1, 1}, true},
+        {3, {1, 0, 0, 0}, {1, 0, 0, 1}, false},
+        {0, {0, 1, 1, 1}, {1, 1, 1, 1}, true},
+    };
+    for (const Case& c : cases) {
+        g_calls.clear();
+        g_freed.clear();
+        for (u32 i = 0; i < 4; ++i) st<u8>(ctx(), k_completion + i, c.before[i]);
+        st<u16>(ctx(), k_saved_index, 9);
+        on(k_window_ctor, [](GuestContext* x) {
+            st<u32>(x, arg<0>(x) + 56, 0x00C90000);
+            return arg<0>(x);
+        });
+        on(k_item_ctor, [](GuestContext* x) {
+            st<u32>(x, arg<0>(x) + 28, 0x00C90100);
+            return arg<0>(x);
+        });
+        at_entry(table, 0, c.level);
+        step();
+        step();
+        EXPECT_EQ(at(), 0xA01u);
+        for (u32 i = 0; i < 4; ++i) EXPECT_EQ(ld<u8>(ctx(), k_completion + i), c.after[i]) << c.level << " byte " << i;
+        std::vector<u32> want{120};
+        if (c.level == 3) want.insert(want.end(), {43, 58});
+        if (c.level == 2) want.push_back(42);
+        if (c.all) want.insert(want.end(), {59, 121});
+        for (u32 e = 175; e <= 213; ++e) want.push_back(e);
+        EXPECT_EQ(unlocked(), want) << c.level;
+        EXPECT_EQ(ld<u16>(ctx(), k_saved_index), c.level == 0 ? 0u : 9u);
+        EXPECT_EQ(calls_to(k_counter).size(), c.level == 0 ? 1u : 0u);
+        u32 item = StageFlowTask::ending_item.get(ctx(), t), window = child();
+        const Call picture = calls_to(k_item_picture).at(0);
+        EXPECT_EQ(picture.a[0], item);
+        EXPECT_EQ(picture.a[1], 512u);
+        EXPECT_EQ(picture.a[2], 512u);
+        EXPECT_EQ(picture.a[4], 1u);
+        EXPECT_EQ(calls_to(k_window_setup).at(0).a[0], window);
+        EXPECT_EQ(ld<u32>(ctx(), window + 76), item);
+        step();
+        EXPECT_EQ(at(), 0xA01u);
+        st<s32>(ctx(), window + 48, 4);
+        step();
+        EXPECT_EQ(at(), 0x500u);
+        EXPECT_EQ(calls_to(k_delete).at(0).a[0], window);
+        EXPECT_EQ(calls_to(k_item_delete).at(0).a[0], item);
+        EXPECT_EQ(child(), 0u);
+        EXPECT_EQ(StageFlowTask::ending_item.get(ctx(), t), 0u);
+        EXPECT_EQ(StageFlowTask::index.get(ctx(), t), 1);
+    }
+}
+
+TEST_F(StageFlowTest, StageBonusesFromFlags) {
+    for (u32 p = 0; p < 6; ++p) st_f(ctx(), 0x00410EF0 + 4 * p, 0.5f + (f32)p);
+    struct Case {
+        std::initializer_list<u32> flags;
+        u32 slot;  // of the 16, or 16 for none
+        f32 value;
+    } cases[] = {{{}, 16, 0}, {{0, 5}, 7, 5.5f}, {{48}, 15, 0.5f}, {{47, 44}, 0, 5.5f}, {{95}, 8, 5.5f}};
+    for (const Case& c : cases) {
+        u32 screen = mem(1876);
+        for (u32 k : c.flags) st<u32>(ctx(), screen + 1048 + 4 * (k / 32), ld<u32>(ctx(), screen + 1048 + 4 * (k / 32)) | 1u << (k % 32));
+        memset(g_ram + t + 144, 0x77, 64);
+        run(ctx(), func_002BE090, t, screen);
+        for (u32 s = 0; s < 16; ++s) EXPECT_EQ(ld_f(ctx(), t + 144 + 4 * s), s == c.slot ? c.value : 0.0f) << "slot " << s;
+    }
+    // A table word outside the eight cases is a computed jump to it.
+    fake({0x00C70000});
+    st<u32>(ctx(), 0x004B27B0, 0x00C70000);
+    u32 screen = mem(1876);
+    st<u32>(ctx(), screen + 1048, 1);
+    run(ctx(), func_002BE090, t, screen);
+    EXPECT_EQ(calls_to(0x00C70000).size(), 1u);
+}
+
+TEST_F(StageFlowTest, SceneStageChain) {
+    u32 table = stages({1, 0});
+    on(k_variant_id, [](GuestContext* c) { return arg<0>(c) + 1000; });
+    st<u32>(ctx(), 0x004FFCB0, 0xAAAA);
+    st<u32>(ctx(), 0x004FFCB4, 0xBBBB);
+    st<s32>(ctx(), 0x00410D90, 0);
+    st<s32>(ctx(), 0x00410D94, 61);
+    st<s32>(ctx(), 0x00410D98, 3);
+    st<s32>(ctx(), 0x00410D9C, 62);
+    st<s32>(ctx(), 0x00410DA0, 0);
+    st<s32>(ctx(), 0x00410DA4, 63);
+    st<s32>(ctx(), 0x00410DA8, -1);
+    for (s32 level : {0, 1}) {
+        g_calls.clear();
+        on(k_screen_ctor, [](GuestContext* c) {
+            st<u32>(c, arg<0>(c) + 56, 0x00C90000);
+            st<u8>(c, arg<0>(c) + 108, 1);
+            st<s32>(c, arg<0>(c) + 1036, 0);
+            st<u32>(c, arg<0>(c) + 948 + 4, 33);
+            return arg<0>(c);
+        });
+        at_entry(table, 0, level);
+        step();
+        step();
+        EXPECT_EQ(at(), 0x601u);
+        u32 first = child();
+        EXPECT_EQ(calls_to(k_screen_ctor).at(0).a[1], t);
+        EXPECT_EQ(calls_to(k_add_channel).at(0).a[0], 0x00C80100u);
+        EXPECT_EQ(ld<u32>(ctx(), first + 844), 0xAAAAu);
+        EXPECT_EQ(calls_to(k_screen_play).at(0).a[1], 1010u) << "the id with the variant offset";
+        step();
+        EXPECT_EQ(at(), 0x601u) << "the screen is busy";
+        st<u8>(ctx(), first + 108, 0);
+        step();
+        EXPECT_EQ(at(), 0x602u);
+        on(k_screen_ctor, [](GuestContext* c) {
+            st<u32>(c, arg<0>(c) + 56, 0x00C90000);
+            st<u8>(c, arg<0>(c) + 108, 0);
+            st<s32>(c, arg<0>(c) + 1036, -1);
+            st<u32>(c, arg<0>(c) + 1048, 1);
+            return arg<0>(c);
+        });
+        step();
+        EXPECT_EQ(at(), 0x601u);
+        EXPECT_EQ(calls_to(k_delete).at(0).a[0], first);
+        u32 second = child();
+        EXPECT_EQ(ld<u32>(ctx(), second + 844), 0xBBBBu);
+        EXPECT_EQ(calls_to(k_screen_play).at(1).a[1], 33u) << "the next id goes in unchanged";
+        step();
+        EXPECT_EQ(at(), 0x500u);
+        EXPECT_EQ(calls_to(k_delete).at(1).a[0], second);
+        EXPECT_EQ(calls_to(k_remove_channel).at(0).a[0], 0x00C80100u);
+        EXPECT_EQ(child(), 0u);
+        EXPECT_EQ(StageFlowTask::index.get(ctx(), t), 1);
+        EXPECT_EQ(unlocked(), level == 0 ? (std::vector<u32>{61, 63}) : std::vector<u32>{}) << level;
+    }
+}
+
+TEST_F(StageFlowTest, BattleStage) {
+    // Level-0 table: the battle at index 5 is the third battle.
+    const u8 kinds[] = {1, 2, 3, 2, 4, 2, 0};
+    for (u32 i = 0; i < 7; ++i) {
+        st<u8>(ctx(), 0x004109D0 + 8 * i, kinds[i]);
+        st<u16>(ctx(), 0x004109D0 + 8 * i + 2, 3);
+        st<u16>(ctx(), 0x004109D0 + 8 * i + 6, 0x4242);
+    }
+    // Battle 3: side 0 a single fighter, side 1 the opponent list 2 of two fighters.
+    u32 rec = 0x004102F0 + 48 * 3;
+    st<s32>(ctx(), rec, 7);
+    st_f(ctx(), rec + 8, 1.0f);
+    st<s32>(ctx(), rec + 24, -1);
+    st<u16>(ctx(), rec + 28, 2);
+    u32 list = mem(24 * 3);
+    st<s32>(ctx(), list, 20);
+    st<s32>(ctx(), list + 24, 21);
+    st<u32>(ctx(), list + 48, 0xFFFF);
+    st<u32>(ctx(), 0x00410ED0 + 8, list);
+    for (u32 j = 0; j < 8; ++j) st_f(ctx(), t + 144 + 4 * j, 0.25f);
+    for (u32 j = 0; j < 8; ++j) st_f(ctx(), t + 176 + 4 * j, 0.0f);
+    const u32 options = 0x00539D08;
+    st<s32>(ctx(), options, 2);
+    st_f(ctx(), 0x00410EB0 + 8, 0.4f);
+    on(k_options, [](GuestContext*) { return 0x00539D08u; });
+    on(k_options_factor, [](GuestContext* c) {
+        ret_f(c, 0.5f);
+        return 0u;
+    });
+    std::vector<u8> match;
+    on(k_battle_setup, [&match](GuestContext* c) {
+        match.assign(g_ram + arg<1>(c), g_ram + arg<1>(c) + 132);
+        return 0u;
+    });
+    on(k_battle_ctor, [](GuestContext* c) {
+        st<u32>(c, arg<0>(c) + 56, 0x00C90000);
+        st<s32>(c, arg<0>(c) + 48, 3);
+        return arg<0>(c);
+    });
+    st<u16>(ctx(), 0x005000E4, 2);
+    at_entry(0x004109D0, 5, 0);
+    step();
+    step();
+    EXPECT_EQ(at(), 0x702u);
+    ASSERT_EQ(match.size(), 132u);
+    auto m16 = [&](u32 off) { return (u32)(match[off] | match[off + 1] << 8); };
+    auto mf = [&](u32 off) {
+        f32 v;
+        memcpy(&v, &match[off], 4);
+        return v;
+    };
+    auto m32 = [&](u32 off) {
+        u32 v;
+        memcpy(&v, &match[off], 4);
+        return v;
+    };
+    EXPECT_EQ(m16(0), 1u);
+    EXPECT_EQ(m16(4), 7u);
+    EXPECT_EQ(mf(4 + 20), 1.25f) << "the side's float plus its bonus";
+    EXPECT_EQ(mf(4 + 16), 0.25f);
+    EXPECT_EQ(m32(108), 0u);
+    u32 a = StageFlowTask::list_1.get(ctx(), t);
+    EXPECT_EQ(m32(112), a);
+    EXPECT_EQ(StageFlowTask::list_0.get(ctx(), t), 0u);
+    EXPECT_EQ(m16(116), 0x4242u);
+    EXPECT_EQ(match[120], 0u);
+    EXPECT_EQ(m32(128), 0u) << "battle 3 is neither 12 nor 16";
+    EXPECT_EQ(calls_to(k_array).at(0).a[0], 3u * 52 + 16);
+    EXPECT_EQ(ld<u16>(ctx(), a), 20u);
+    EXPECT_EQ(ld<u16>(ctx(), a + 52), 21u);
+    EXPECT_EQ(ld<u16>(ctx(), a + 2), 1u) << "side 1's flag";
+    EXPECT_EQ(ld<u16>(ctx(), a + 104), 0xFFFFu);
+    // Difficulty: 0.4 * 2 / 16 + 0.007 * i + 0.5.
+    EXPECT_NEAR(ld_f(ctx(), a + 48), 0.55f, 1e-6);
+    EXPECT_NEAR(ld_f(ctx(), a + 52 + 48), 0.557f, 1e-6);
+
+    // The result comes back once the battle has ended, and is released once it says so.
+    u32 b = StageFlowTask::battle.get(ctx(), t);
+    step();
+    EXPECT_EQ(at(), 0x702u);
+    st<s32>(ctx(), b + 48, 4);
+    for (u32 i = 0; i < 34; ++i) st<u8>(ctx(), b + 1892 + i, (u8)(i + 1));
+    st<u16>(ctx(), b + 1896, 0);
+    step();
+    EXPECT_EQ(at(), 0x703u);
+    EXPECT_EQ(ld<u8>(ctx(), t + 68), 1u);
+    EXPECT_EQ(ld<u8>(ctx(), t + 77), 10u);
+    EXPECT_EQ(ld<u32>(ctx(), t + 80), ld<u32>(ctx(), b + 1904));
+    EXPECT_EQ(ld<u16>(ctx(), t + 100), ld<u16>(ctx(), b + 1924));
+    step();
+    EXPECT_EQ(at(), 0x703u) << "not released yet";
+    on(k_battle_released, [](GuestContext*) { return 1u; });
+    step();
+    EXPECT_EQ(at(), 0x500u);
+    EXPECT_EQ(calls_to(k_delete).at(0).a[0], b);
+    EXPECT_EQ(calls_to(k_free_array).at(0).a[0], a - 16);
+    EXPECT_EQ(calls_to(k_30fps).at(0).a[0], 0u);
+    EXPECT_EQ(StageFlowTask::index.get(ctx(), t), 6);
+    EXPECT_EQ(StageFlowTask::stop.get(ctx(), t), 0u);
+}
+
+TEST_F(StageFlowTest, BattleDifficultyAndStop) {
+    struct Case {
+        s32 level;
+        f32 table, factor;
+        u16 variant, id;
+        f32 difficulty;
+        u32 word128;
+    } cases[] = {{2, 0.4f, 0.5f, 0, 16, 0.9f, 0}, {2, 0.8f, 0.5f, 0, 12, 1.0f, 131}, {1, 0.5f, 0.5f, 1, 16, 1.0f, 131}};
+    for (const Case& c : cases) {
+        g_calls.clear();
+        u32 table = mem(16);
+        st<u8>(ctx(), table, 2);
+        st<u16>(ctx(), table + 2, c.id);
+        u32 rec = 0x004102F0 + 48 * c.id;
+        st<s32>(ctx(), rec, 1);
+        st<s32>(ctx(), rec + 24, 2);
+        st<s32>(ctx(), 0x00539D08, 1);
+        st_f(ctx(), 0x00410EB0 + 4, c.table);
+        st<u16>(ctx(), 0x005000E4, c.variant);
+        on(k_options, [](GuestContext*) { return 0x00539D08u; });
+        f32 factor = c.factor;
+        on(k_options_factor, [factor](GuestContext* x) {
+            ret_f(x, factor);
+            return 0u;
+        });
+        std::vector<u8> match;
+        on(k_battle_setup, [&match](GuestContext* x) {
+            match.assign(g_ram + arg<1>(x), g_ram + arg<1>(x) + 132);
+            return 0u;
+        });
+        on(k_battle_ctor, [](GuestContext* x) {
+            st<u32>(x, arg<0>(x) + 56, 0x00C90000);
+            st<s32>(x, arg<0>(x) + 48, 4);
+            return arg<0>(x);
+        });
+        on(k_battle_released, [](GuestContext*) { return 1u; });
+        at_entry(table, 0, c.level);
+        step();
+        step();
+        EXPECT_EQ(at(), 0x703u) << "an ended battle is taken in the same frame";
+        f32 d;
+        memcpy(&d, &match.at(104), 4);
+        EXPECT_NEAR(d, c.difficulty, 1e-6) << c.level;
+        u32 w;
+        memcpy(&w, &match.at(128), 4);
+        EXPECT_EQ(w, c.word128);
+        EXPECT_TRUE(calls_to(k_array).empty());
+        // A stop request: the index stays and the next dispatch ends the run.
+        st<s16>(ctx(), t + 72, -1);
+        step();
+        EXPECT_EQ(StageFlowTask::stop.get(ctx(), t), 1u);
+        EXPECT_EQ(StageFlowTask::index.get(ctx(), t), 0);
+        step();
+        EXPECT_EQ(calls_to(k_task_end).size(), 1u);
+        EXPECT_TRUE(unlocked().empty());
+    }
+}
+
+}  // namespace
+}  // namespace fe_test
