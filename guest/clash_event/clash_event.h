@@ -3,7 +3,7 @@
 #pragma once
 #include "guest/battle_commands/battle_state.h"
 #include "guest/battle_fighters/fighter.h"
-#include "guest/character_select/screen_fade.h"
+#include "guest/object_lists/screen_fade.h"
 #include "guest/clash_event/novaburst_event.h"
 #include "guest/release_layout.h"
 #include "runtime/guest.h"
