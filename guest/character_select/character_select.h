@@ -111,6 +111,21 @@ constexpr u32 pieces_guest = 70;  // the guest code touches these; the runtime m
 constexpr u32 owner_count = 4, owner_size = 160;
 }  // namespace SelectSide
 
+// What the select uses of the strip pieces' and sprite owners' classes beyond their records:
+// virtual slots, the node part's fields and the owner's class table.
+namespace SelectPiece {
+// Slots of the piece's own table (+80) and of its RootObject part's (its +16).
+constexpr u32 slot_release = 16, slot_scale = 12, slot_attach = 20;
+constexpr u32 root_slot_hidden = 28;
+// The node part: position at +192, flags at +140 (bit 0 local dirty), blend packet at +320.
+constexpr u32 node_position = 192, node_flags = 140, node_blend = 320;
+}  // namespace SelectPiece
+namespace SelectOwner {
+constexpr u32 vt_owner = 0x004DDB20;
+constexpr u32 slot_release = 12, slot_draw_target = 156, slot_step = 176;
+constexpr u32 size = 160;
+}  // namespace SelectOwner
+
 // The side's frame table: the resource holder's +24 record's word +0, 64-byte entries.
 KV_INLINE u32 select_side_frames(GuestContext* ctx, u32 side) {
     return ld<u32>(ctx, ld<u32>(ctx, SelectSide::resources.get(ctx, side) + 24));

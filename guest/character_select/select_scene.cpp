@@ -237,8 +237,8 @@ GUEST_FUNCTION_EU(0x00177990, 0xB0, func_00177990) {
 GUEST_FUNCTION_EU(0x00177920, 0x70, func_00177920) {
     u32 o = arg<0>(ctx), flags = arg<1>(ctx);
     if (o != 0) {
-        SpriteOwner::vtable.set(ctx, o, SpriteOwner::vt_owner);
-        vcall(ctx, o, 0, SpriteOwner::slot_release, self);
+        SpriteOwner::vtable.set(ctx, o, SelectOwner::vt_owner);
+        vcall(ctx, o, 0, SelectOwner::slot_release, self);
         if (select_frees(flags)) call(ctx, func_001004B0, self, o);
     }
     ret(ctx, o);
@@ -248,17 +248,17 @@ GUEST_FUNCTION_EU(0x00177A40, 0xF0, func_00177A40) {
     u32 p = arg<0>(ctx), flags = arg<1>(ctx);
     if (p != 0) {
         StripPiece::vtable.set(ctx, p, StripPiece::vt_piece);
-        u32 root = StripPiece::root_part.get(ctx, p), stream = StripPiece::stream_part.get(ctx, p);
+        u32 root = StripPiece::root.get(ctx, p), stream = StripPiece::stream.get(ctx, p);
         st<u32>(ctx, root + 16, StripPiece::vt_root);
         st<u32>(ctx, stream + 144, StripPiece::vt_stream);
-        st<u32>(ctx, root + 20, p + StripPiece::root - root);
-        st<u32>(ctx, stream + 416, p + StripPiece::stream - stream);
-        vcall(ctx, p, 80, StripPiece::slot_release, self);
-        call(ctx, func_002B13D0, self, p + StripPiece::packet, -1);
+        st<u32>(ctx, root + 20, p + StripPiece::own_root - root);
+        st<u32>(ctx, stream + 416, p + StripPiece::own_stream - stream);
+        vcall(ctx, p, 80, SelectPiece::slot_release, self);
+        call(ctx, func_002B13D0, self, p + StripPiece::test_state, -1);
         if ((flags & 0xFFFF) != 0) {
-            call(ctx, func_002A2540, self, p + StripPiece::stream, 0u);
-            st<u32>(ctx, p + StripPiece::root + 16, k_root_object_vt);
-            vcall(ctx, p + StripPiece::root, 16, k_root_release_slot, self);
+            call(ctx, func_002A2540, self, p + StripPiece::own_stream, 0u);
+            st<u32>(ctx, p + StripPiece::own_root + 16, k_root_object_vt);
+            vcall(ctx, p + StripPiece::own_root, 16, k_root_release_slot, self);
         }
         if (select_frees(flags)) call(ctx, func_001004B0, self, p);
     }

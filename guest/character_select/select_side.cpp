@@ -13,7 +13,7 @@ GUEST_DECLARE_EU(func_00179A30);
 GUEST_DECLARE_EU(func_00179D80);
 
 constexpr u32 select_side_piece_bytes = 16 + 70 * StripPiece::size;  // 38096
-constexpr u32 select_side_owner_bytes = 16 + 4 * SpriteOwner::size;
+constexpr u32 select_side_owner_bytes = 16 + 4 * SelectOwner::size;
 constexpr u32 select_side_colour_bytes = 16 + 4 * 16;
 
 static u32 select_side_alloc(GuestContext* ctx, u32 bytes, u32 ra, u32 self) {
@@ -23,7 +23,7 @@ static u32 select_side_alloc(GuestContext* ctx, u32 bytes, u32 ra, u32 self) {
 }
 
 static u32 select_side_owner(GuestContext* ctx, u32 side, u32 k) {
-    return SelectSide::sprite_owners.get(ctx, side) + SpriteOwner::size * k;
+    return SelectSide::sprite_owners.get(ctx, side) + SelectOwner::size * k;
 }
 
 // The frame table of the cursor's current cell, once its file has been read; else 0.
@@ -75,7 +75,7 @@ GUEST_FUNCTION_EU(0x0017B160, 0x420, func_0017B160) {
     SelectSide::pieces.set(ctx, d,
                            call(ctx, func_00102580, 0x0017B1F8, block, 0x0030DD60u, 0x00177A40u, StripPiece::size, 70u));
     block = select_side_alloc(ctx, select_side_owner_bytes, self, self);
-    SelectSide::sprite_owners.set(ctx, d, call(ctx, func_00102580, self, block, 0x0030FEE0u, 0x00177920u, SpriteOwner::size, 4u));
+    SelectSide::sprite_owners.set(ctx, d, call(ctx, func_00102580, self, block, 0x0030FEE0u, 0x00177920u, SelectOwner::size, 4u));
 
     bool second = SelectSide::index.get(ctx, d) != 0;
     call(ctx, func_0030FCB0, self, select_side_owner(ctx, d, 0), select_side_frames(ctx, d), 0x003E7CA0u,
@@ -88,7 +88,7 @@ GUEST_FUNCTION_EU(0x0017B160, 0x420, func_0017B160) {
              second ? 0x003E7F80u : 0x003E7E10u, -1, 0.0f);
         select_side_colours(ctx, select_side_owner(ctx, d, k), self);
     }
-    u32 count = (u32)SpriteOwner::record_count.get(ctx, select_side_owner(ctx, d, 3));
+    u32 count = (u32)SpriteOwner::count.get(ctx, select_side_owner(ctx, d, 3));
     SelectSide::record_scales.set(ctx, d, call(ctx, func_00100530, self, 4 * count));
     SelectSide::record_words.set(ctx, d, call(ctx, func_00100530, self, 4 * count));
     call(ctx, func_00179A30, self, d);
@@ -101,14 +101,14 @@ GUEST_FUNCTION_EU(0x0017B160, 0x420, func_0017B160) {
     st_f(ctx, scale + 4, 1.1000006f);
     st_f(ctx, scale + 8, 1.0f);
     st_f(ctx, scale + 12, 1.0f);
-    vcall(ctx, piece0, 80, StripPiece::slot_scale, self, scale);
-    u32 blend = ld<u32>(ctx, piece0 + 4) + StripPiece::node_blend;
+    vcall(ctx, piece0, 80, SelectPiece::slot_scale, self, scale);
+    u32 blend = ld<u32>(ctx, piece0 + 4) + SelectPiece::node_blend;
     call(ctx, func_002B0FA0, self, blend, 0u, 2u, 0u, 1u, 0u);
     vcall(ctx, blend, 8, 12, self);
 }
 
 static void select_side_set_piece_hidden(GuestContext* ctx, u32 piece, u32 hidden, u32 self) {
-    vcall(ctx, StripPiece::root_part.get(ctx, piece), 16, StripPiece::root_slot_hidden, self, hidden);
+    vcall(ctx, StripPiece::root.get(ctx, piece), 16, SelectPiece::root_slot_hidden, self, hidden);
 }
 
 static u32 select_side_group_hidden(GuestContext* ctx, u32 d, u32 group) {
@@ -131,7 +131,7 @@ GUEST_FUNCTION_EU(0x0017A030, 0x1B0, func_0017A030) {
         if (SelectSide::sprite_owners.get(ctx, d) != 0) {
             for (u32 k = 0; k < SelectSide::owner_count; ++k) {
                 poll(ctx);
-                vcall(ctx, select_side_owner(ctx, d, k), 0, SpriteOwner::slot_hidden, self,
+                vcall(ctx, select_side_owner(ctx, d, k), 0, SpriteOwner::slot_hide, self,
                       select_side_group_hidden(ctx, d, k + 1), -1);
             }
         }
@@ -149,10 +149,10 @@ GUEST_FUNCTION_EU(0x0017A030, 0x1B0, func_0017A030) {
         if (SelectSide::pieces.get(ctx, d) == 0) return;
         u32 hidden = select_side_group_hidden(ctx, d, 0);
         u32 piece0 = select_side_piece(ctx, d, 0);
-        if (call(ctx, func_001419B0, self, StripPiece::root_part.get(ctx, piece0)) == 1)
+        if (call(ctx, func_001419B0, self, StripPiece::root.get(ctx, piece0)) == 1)
             select_side_set_piece_hidden(ctx, piece0, hidden, self);
     } else if (SelectSide::sprite_owners.get(ctx, d) != 0) {
-        vcall(ctx, select_side_owner(ctx, d, (u32)group - 1), 0, SpriteOwner::slot_hidden, self,
+        vcall(ctx, select_side_owner(ctx, d, (u32)group - 1), 0, SpriteOwner::slot_hide, self,
               select_side_group_hidden(ctx, d, (u32)group), -1);
     }
 }
@@ -160,11 +160,11 @@ GUEST_FUNCTION_EU(0x0017A030, 0x1B0, func_0017A030) {
 // Adds a piece to the view's draw list of a layer.
 static void select_side_attach(GuestContext* ctx, u32 d, u32 piece, u32 layer, u32 self) {
     u32 list = vcall(ctx, SelectSide::view.get(ctx, d), 176, 80, self, layer);
-    vcall(ctx, piece, 80, StripPiece::slot_attach, self, list);
+    vcall(ctx, piece, 80, SelectPiece::slot_attach, self, list);
 }
 
 static bool select_side_listed(GuestContext* ctx, u32 piece, u32 self) {
-    return call(ctx, func_001419B0, self, StripPiece::root_part.get(ctx, piece)) == 1;
+    return call(ctx, func_001419B0, self, StripPiece::root.get(ctx, piece)) == 1;
 }
 
 GUEST_FUNCTION_EU(0x0017A1E0, 0x1D0, func_0017A1E0) {
@@ -187,7 +187,7 @@ GUEST_FUNCTION_EU(0x0017A1E0, 0x1D0, func_0017A1E0) {
     u32 target = ld<u32>(ctx, system_object(ctx) + 8);
     for (u32 k = 0; k < SelectSide::owner_count; ++k) {
         poll(ctx);
-        vcall(ctx, select_side_owner(ctx, d, k), 0, SpriteOwner::slot_draw_target, self, target != 0 ? target + 672 : 0u);
+        vcall(ctx, select_side_owner(ctx, d, k), 0, SelectOwner::slot_draw_target, self, target != 0 ? target + 672 : 0u);
     }
 }
 

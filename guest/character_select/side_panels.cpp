@@ -25,7 +25,7 @@ GUEST_FUNCTION_EU(0x00179330, 0x300, func_00179330) {
     s32 cell = (s16)vcall(ctx, CursorGraph::cursor.get(ctx, graph), 8, 20, self);
     u32 loader = SelectSide::loader.get(ctx, d);
     u32 owners = SelectSide::sprite_owners.get(ctx, d);
-    u32 owner0 = owners, owner3 = owners + 3 * SpriteOwner::size;
+    u32 owner0 = owners, owner3 = owners + 3 * SelectOwner::size;
 
     if (ld<u8>(ctx, ld<u32>(ctx, loader + 116) + (u32)cell) == 2) {
         u32 frames = ld<u32>(ctx, ld<u32>(ctx, loader + 120) + 4 * (u32)cell) != 0
@@ -33,7 +33,7 @@ GUEST_FUNCTION_EU(0x00179330, 0x300, func_00179330) {
                          : 0;
         st<u32>(ctx, owner3 + 132, frames);
         call(ctx, func_0030EC50, self, owner3, 0u);
-        for (s32 k = 0; k < SpriteOwner::record_count.get(ctx, owner3); ++k) {
+        for (s32 k = 0; k < SpriteOwner::count.get(ctx, owner3); ++k) {
             poll(ctx);
             u32 r = SpriteOwner::records.get(ctx, owner3) + side_panels_record_size * (u32)k;
             f32 s = ld_f(ctx, SelectSide::record_scales.get(ctx, d) + 4 * (u32)k);
@@ -43,7 +43,7 @@ GUEST_FUNCTION_EU(0x00179330, 0x300, func_00179330) {
             side_panels_set(ctx, r, 128, fsub(fmul(s, fadd(192.0f, side_panels_get(ctx, r, 156, self))), 192.0f), self);
             side_panels_set(ctx, r, 64, fmul(s, side_panels_get(ctx, r, 100, self)), self);
             side_panels_set(ctx, r, 68, fmul(s, side_panels_get(ctx, r, 104, self)), self);
-            s32 n = SpriteOwner::record_count.get(ctx, owner3);
+            s32 n = SpriteOwner::count.get(ctx, owner3);
             side_panels_set(ctx, r, 148, fmul(fdiv(cvt_s_w(k + 1), cvt_s_w(n)), 0.25f), self);
         }
         vcall(ctx, owner3, 0, 180, self);
@@ -61,13 +61,13 @@ GUEST_FUNCTION_EU(0x00179330, 0x300, func_00179330) {
     st<u32>(ctx, records0 + 188, select_side_frames(ctx, d) + 64 * p);
 
     if (SlotRecord::state.get(ctx, rec) == SlotRecord::locked) {
-        vcall(ctx, owner0, 0, SpriteOwner::slot_hidden, self, 1u, 1u);
+        vcall(ctx, owner0, 0, SpriteOwner::slot_hide, self, 1u, 1u);
         f = 135;
     } else if (f == 134) {
-        vcall(ctx, owner0, 0, SpriteOwner::slot_hidden, self, 1u, 1u);
+        vcall(ctx, owner0, 0, SpriteOwner::slot_hide, self, 1u, 1u);
     } else {
         st<s32>(ctx, side_panels_label_first, f);
-        vcall(ctx, owner0, 0, SpriteOwner::slot_hidden, self, 0u, 1u);
+        vcall(ctx, owner0, 0, SpriteOwner::slot_hide, self, 0u, 1u);
         call(ctx, func_0030F550, self, owner0, 4u, 1u, 0u);
         call(ctx, func_0030F310, self, owner0, 1u);
         u32 r1 = records0 + side_panels_record_size;

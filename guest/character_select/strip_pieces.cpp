@@ -17,9 +17,9 @@ constexpr f32 strip_tile = 1.1f, strip_first_x = 6.6000004f;
 
 void strip_piece_frame(GuestContext* ctx, u32 side, u32 piece, u32 frame, u32 self) {
     u32 entry = select_side_frames(ctx, side) + 64 * frame;
-    StripPiece::frame.set(ctx, piece, entry);
+    StripPiece::picture.set(ctx, piece, entry);
     call(ctx, func_0014EE30, self, entry);
-    st<u32>(ctx, StripPiece::draw_record.get(ctx, piece) + 32, ld<u32>(ctx, entry + 16));
+    st<u32>(ctx, StripPiece::colour.get(ctx, piece) + 32, ld<u32>(ctx, entry + 16));
     call(ctx, func_0030D620, self, piece);
 }
 
@@ -30,17 +30,17 @@ static void strip_piece_scale(GuestContext* ctx, u32 piece, f32 x, f32 y, u32 se
     st_f(ctx, v + 4, y);
     st_f(ctx, v + 8, 1.0f);
     st_f(ctx, v + 12, 1.0f);
-    vcall(ctx, piece, 80, StripPiece::slot_scale, self, v);
+    vcall(ctx, piece, 80, SelectPiece::slot_scale, self, v);
 }
 
 static void strip_piece_place(GuestContext* ctx, u32 piece, f32 x, f32 y, f32 z, u32 self) {
-    u32 node = StripPiece::stream_part.get(ctx, piece);
-    u32 at = node + StripPiece::node_position;
+    u32 node = StripPiece::stream.get(ctx, piece);
+    u32 at = node + SelectPiece::node_position;
     st_f(ctx, at + 0, x);
     st_f(ctx, at + 4, y);
     st_f(ctx, at + 8, z);
     st_f(ctx, at + 12, 1.0f);
-    st<u32>(ctx, node + StripPiece::node_flags, ld<u32>(ctx, node + StripPiece::node_flags) | 1);
+    st<u32>(ctx, node + SelectPiece::node_flags, ld<u32>(ctx, node + SelectPiece::node_flags) | 1);
     call(ctx, func_002A1E20, self, node);
 }
 
@@ -112,7 +112,7 @@ GUEST_FUNCTION_EU(0x00179ED0, 0x160, func_00179ED0) {
     strip_piece_place(ctx, piece0, x, -0.5500003f, -0.02f, self);
     bool still = SelectSide::changed.get(ctx, d) == 0 &&
                  (s32)call(ctx, func_0031F3E0, self, SelectSide::graph.get(ctx, d)) < 0;
-    st_f(ctx, StripPiece::draw_record.get(ctx, piece0) + 12, still ? 1.0f : SelectSide::highlight_alpha.get(ctx, d));
+    st_f(ctx, StripPiece::colour.get(ctx, piece0) + 12, still ? 1.0f : SelectSide::highlight_alpha.get(ctx, d));
 }
 
 }  // namespace guest

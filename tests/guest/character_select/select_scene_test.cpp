@@ -36,7 +36,7 @@ protected:
         for (u32 a : k_other_areas) fake(a, recording_fake);
         st<u32>(ctx(), SelectScene::vt_main + SelectScene::slot_release_members, 0x00177B30);
         class_slots(SelectScene::vt_base_main, 1);
-        class_slots(SpriteOwner::vt_owner, 3);
+        class_slots(SelectOwner::vt_owner, 3);
         class_slots(k_root_object_vt, 10);
         class_slots(StripPiece::vt_piece, 9);
     }
@@ -55,8 +55,8 @@ protected:
     }
     u32 piece() {
         u32 p = mem(600);
-        StripPiece::root_part.set(ctx(), p, p + StripPiece::root);
-        StripPiece::stream_part.set(ctx(), p, p + StripPiece::stream);
+        StripPiece::root.set(ctx(), p, p + StripPiece::own_root);
+        StripPiece::stream.set(ctx(), p, p + StripPiece::own_stream);
         StripPiece::vtable.set(ctx(), p, class_table(9));
         return p;
     }
@@ -213,8 +213,8 @@ TEST_F(Scene, StripPieceAndSideDestructors) {
     u32 pieces = array(600, 2, 0x00177A40);
     for (u32 i = 0; i < 2; ++i) {
         u32 p = pieces + 600 * i;
-        StripPiece::root_part.set(ctx(), p, p + StripPiece::root);
-        StripPiece::stream_part.set(ctx(), p, p + StripPiece::stream);
+        StripPiece::root.set(ctx(), p, p + StripPiece::own_root);
+        StripPiece::stream.set(ctx(), p, p + StripPiece::own_stream);
     }
     st<u32>(ctx(), d + 12, array(16, 4, 0x00177920));
     st<u32>(ctx(), d + 16, pieces);

@@ -57,18 +57,18 @@ u32 scratch(u32 bytes) {
 }
 void piece_ctor(GuestContext* ctx, u32) {
     u32 p = arg<0>(ctx);
-    StripPiece::root_part.set(ctx, p, p + 84);
-    StripPiece::stream_part.set(ctx, p, p + 112);
+    StripPiece::root.set(ctx, p, p + 84);
+    StripPiece::stream.set(ctx, p, p + 112);
     StripPiece::vtable.set(ctx, p, class_table(k_piece_table));
     st<u32>(ctx, p + 100, class_table(k_root_table));
-    StripPiece::draw_record.set(ctx, p, scratch(48));
+    StripPiece::colour.set(ctx, p, scratch(48));
     st<u32>(ctx, p + 112 + 320 + 8, class_table(k_blend_table));
 }
 void owner_ctor(GuestContext* ctx, u32) {
     u32 o = arg<0>(ctx);
     SpriteOwner::vtable.set(ctx, o, class_table(k_owner_table));
     SpriteOwner::records.set(ctx, o, scratch(300));
-    SpriteOwner::record_count.set(ctx, o, 6);
+    SpriteOwner::count.set(ctx, o, 6);
 }
 
 class Side : public FrameCoreTest {
@@ -277,10 +277,10 @@ TEST_F(Side, StripRowsPortraitsAndHighlight) {
     SlotRecord::state.set(ctx(), records + 12 * 44, 2);
     SlotRecord::id.set(ctx(), records + 12 * 44, -1);
     run(ctx(), func_00179A30, d);
-    EXPECT_EQ(StripPiece::frame.get(ctx(), piece(d, 25 + 3)), frames + 64 * 3);
-    EXPECT_EQ(StripPiece::frame.get(ctx(), piece(d, 25 + 10)), frames + 64 * 45);
-    EXPECT_EQ(StripPiece::frame.get(ctx(), piece(d, 69)), frames + 64 * 45);
-    EXPECT_EQ(ld<u32>(ctx(), StripPiece::draw_record.get(ctx(), piece(d, 69)) + 32), 0x1000u + 45);
+    EXPECT_EQ(StripPiece::picture.get(ctx(), piece(d, 25 + 3)), frames + 64 * 3);
+    EXPECT_EQ(StripPiece::picture.get(ctx(), piece(d, 25 + 10)), frames + 64 * 45);
+    EXPECT_EQ(StripPiece::picture.get(ctx(), piece(d, 69)), frames + 64 * 45);
+    EXPECT_EQ(ld<u32>(ctx(), StripPiece::colour.get(ctx(), piece(d, 69)) + 32), 0x1000u + 45);
 
     // The highlight's alpha: 1.0 while the cursor rests on no record, else the pulse.
     struct Case {
@@ -294,8 +294,8 @@ TEST_F(Side, StripRowsPortraitsAndHighlight) {
         SelectSide::highlight_alpha.set(ctx(), d, 0.75f);
         g_result[0x0031F3E0] = (u32)c.current;
         run(ctx(), func_00179ED0, d);
-        EXPECT_EQ(ld_f(ctx(), StripPiece::draw_record.get(ctx(), piece(d, 0)) + 12), c.alpha);
-        EXPECT_EQ(StripPiece::frame.get(ctx(), piece(d, 0)), frames + 64 * 7);  // table[1]
+        EXPECT_EQ(ld_f(ctx(), StripPiece::colour.get(ctx(), piece(d, 0)) + 12), c.alpha);
+        EXPECT_EQ(StripPiece::picture.get(ctx(), piece(d, 0)), frames + 64 * 7);  // table[1]
         EXPECT_EQ(ld_f(ctx(), piece(d, 0) + 112 + 192), -1.6500001f - 0.82500005f);
     }
 }
@@ -373,7 +373,7 @@ TEST_F(Side, PanelLabelsFollowTheCell) {
         st<u32>(ctx(), recs0 + 640 + 188, frame_b);
         SpriteOwner::records.set(ctx(), owners, recs0);
         SpriteOwner::records.set(ctx(), owners + 480, recs3);
-        SpriteOwner::record_count.set(ctx(), owners + 480, 2);
+        SpriteOwner::count.set(ctx(), owners + 480, 2);
         SelectSide::record_scales.set(ctx(), d, mem(8));
         u32 loader = SelectSide::loader.get(ctx(), d);
         st<u32>(ctx(), loader + 116, mem(48));
