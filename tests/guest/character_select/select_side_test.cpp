@@ -19,6 +19,7 @@ GUEST_DECLARE_EU(func_00179BF0);
 GUEST_DECLARE_EU(func_00179ED0);
 GUEST_DECLARE_EU(func_00178BC0);
 GUEST_DECLARE_EU(func_00179330);
+GUEST_DECLARE_EU(func_0017A3B0);
 }  // namespace guest
 
 namespace {
@@ -83,7 +84,8 @@ protected:
         fake(0x0030FEE0, owner_ctor);
         for (u32 a : {0x0030FCB0u, 0x002B0FA0u, 0x0014EE30u, 0x0030D620u, 0x002A1E20u, 0x0031F3E0u, 0x001419B0u,
                       0x0014B060u, 0x0031EFD0u, 0x0031F200u, 0x0031F450u, 0x00313770u, 0x0030F550u, 0x0030F310u,
-                      0x0030E810u, 0x0030EC50u})
+                      0x0030E810u, 0x0030EC50u, 0x0015CEB0u, 0x00162130u, 0x002A0780u, 0x0030E910u, 0x0030CC50u,
+                      0x002BFA70u, 0x0031F0B0u})
             fake(a, recording_fake);
         u32 system = mem(16);
         st<u32>(ctx(), 0x005000A0, system);
@@ -137,7 +139,12 @@ protected:
         patched_construct(ctx(), 0x00102580);
         SelectSide::pieces.set(ctx(), d, reg(ctx(), V0));
         u32 owners = mem(4 * 160);
-        for (u32 k = 0; k < 4; ++k) st<u32>(ctx(), owners + 160 * k, class_table(k_owner_table));
+        for (u32 k = 0; k < 4; ++k) {
+            st<u32>(ctx(), owners + 160 * k, class_table(k_owner_table));
+            u32 recs = mem(3 * 320);
+            for (u32 r = 0; r < 3; ++r) st<u32>(ctx(), recs + 320 * r + 8, class_table(11));
+            SpriteOwner::records.set(ctx(), owners + 160 * k, recs);
+        }
         SelectSide::sprite_owners.set(ctx(), d, owners);
         u32 groups = mem(8);
         SelectSide::visibility.set(ctx(), d, groups);
@@ -397,6 +404,79 @@ TEST_F(Side, PanelLabelsFollowTheCell) {
         EXPECT_EQ(x.back().f[0], c.x2);
         EXPECT_EQ(ld<u32>(ctx(), recs0 + 188), frames + 64 * (141 + c.side));
     }
+}
+
+TEST_F(Side, UpdateStepsScrollInAndOutAndSettleAConfirmedCell) {
+    struct Case {
+        u32 side;
+        f32 in_from;
+    } cases[] = {{0, 13.200001f}, {1, -13.200001f}};
+    for (const Case& c : cases) {
+        u32 d = built_side(c.side);
+        g_result[0x002BFA70] = 1;
+        SelectSide::step.set(ctx(), d, 256);
+        run(ctx(), func_0017A3B0, d, 1.0f);
+        u32 updates = 1;
+        while (SelectSide::step.get(ctx(), d) == 257 && updates < 100) {
+            run(ctx(), func_0017A3B0, d, 1.0f);
+            ++updates;
+        }
+        EXPECT_EQ(updates, 49u) << c.side;
+        EXPECT_EQ(SelectSide::step.get(ctx(), d), 258u);
+        EXPECT_EQ(SelectSide::scroll.get(ctx(), d), 0.0f);
+        EXPECT_EQ(ld_f(ctx(), SelectSide::view.get(ctx(), d) + 784 + 16), c.side ? -6.0f : 6.0f);
+        EXPECT_EQ(ld<s32>(ctx(), calls_to(0x00162130).at(0).a[1] + 4), c.side ? 104 : -200);
+        // 258 slides owner 0 in; 259 places the others once the slide has ended, and idles.
+        run(ctx(), func_0017A3B0, d, 1.0f);
+        run(ctx(), func_0017A3B0, d, 1.0f);
+        EXPECT_EQ(SelectSide::step.get(ctx(), d), 0u);
+        EXPECT_EQ(count_of(0x0030E910), 4u);
+
+        // Leaving: the strip scrolls out once owner 1 has faded, reaching the far edge on the 24th.
+        SelectSide::step.set(ctx(), d, 512);
+        updates = 0;
+        while (SelectSide::step.get(ctx(), d) != 0 && updates < 100) {
+            run(ctx(), func_0017A3B0, d, 1.0f);
+            ++updates;
+        }
+        EXPECT_EQ(updates, 24u);
+        EXPECT_EQ(SelectSide::scroll.get(ctx(), d), -c.in_from);
+    }
+
+    // Confirmed with one record of owner 3: the scale falls from 1.5 to 1.0, then one more update.
+    u32 d = built_side(0);
+    u32 owner3 = SelectSide::sprite_owners.get(ctx(), d) + 480;
+    SpriteOwner::count.set(ctx(), owner3, 1);
+    SelectSide::record_scales.set(ctx(), d, mem(8));
+    u32 loader = SelectSide::loader.get(ctx(), d);
+    st<u32>(ctx(), loader + 116, mem(48));
+    st<u8>(ctx(), ld<u32>(ctx(), loader + 116), 2);
+    g_result[slot_fn(k_cursor_table, 20)] = 0;
+    SelectSide::step.set(ctx(), d, 768);
+    run(ctx(), func_0017A3B0, d, 1.0f);
+    EXPECT_EQ(SelectSide::step.get(ctx(), d), 769u);
+    u32 updates = 1;
+    while (SelectSide::step.get(ctx(), d) == 769 && updates < 200) {
+        run(ctx(), func_0017A3B0, d, 1.0f);
+        ++updates;
+    }
+    f32 s = 1.5f;
+    u32 expect = 1;
+    while (s > 1.0f) {
+        s -= 1.0f / 120.0f;
+        if (s < 1.0f) s = 1.0f;
+        ++expect;
+    }
+    EXPECT_EQ(updates, expect);
+    EXPECT_EQ(ld_f(ctx(), SelectSide::record_scales.get(ctx(), d)), 1.0f);
+
+    // Any other step value still runs the tail: the strip, the highlight and the owners' steps.
+    g_calls.clear();
+    SelectSide::step.set(ctx(), d, 1000);
+    run(ctx(), func_0017A3B0, d, 1.0f);
+    EXPECT_EQ(count_of(0x0030CC50), 1u);
+    EXPECT_EQ(count_of(slot_fn(k_owner_table, 176)), 4u);
+    EXPECT_EQ(SelectSide::step.get(ctx(), d), 1000u);
 }
 
 }  // namespace
