@@ -296,6 +296,10 @@ KV_INLINE u32 battle_sound_requests(GuestContext* ctx, u32 ra) {
     return SystemObject::sound_layer_task.get(ctx, call(ctx, func_00139590, ra));
 }
 
+// Whether a ScreenFade has reached its destination: its current colour (+48) against the
+// destination (+16), word by word as floats, so a NaN never matches.
+bool battle_fade_done(GuestContext* ctx, u32 fade);
+
 // Clock-node rate changes, shared by the result, pause, ending and time-effect routines.
 void battle_node_set_rate(GuestContext* ctx, u32 node, f32 rate, u32 ra);
 void battle_node_clear_effects(GuestContext* ctx, u32 node);

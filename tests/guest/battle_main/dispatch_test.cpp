@@ -19,7 +19,9 @@ constexpr u32 DISPATCHER = 0x00660000, PAD = 0x00661000, FADE = 0x00662000, OVER
 constexpr u32 STEP_TABLE = 0x004B72E0;
 // Step 1's teardown is the real one: its phase table leads to TEARDOWN_PHASE.
 constexpr u32 TEARDOWN_PHASE = 0x00690000;
-constexpr u32 k_handlers[8] = {0x002F4610, TEARDOWN_PHASE, 0, 0x002F3B10, 0x002F2BA0, 0x002F0780, 0x002EF8E0, 0x002ECE50};
+// Step 4's fight is the real one too, waiting in phase 51 for this pause window's answer.
+constexpr u32 PAUSE_ANSWERED = 0x00691000, PAUSE_WINDOW = 0x00692000, PAUSE_VT = 0x00693000;
+constexpr u32 k_handlers[8] = {0x002F4610, TEARDOWN_PHASE, 0, 0x002F3B10, PAUSE_ANSWERED, 0x002F0780, 0x002EF8E0, 0x002ECE50};
 constexpr u32 k_entries[8] = {0x9C, 0xCC, 0xDC, 0xBC, 0xAC, 0x23C, 0x24C, 0x25C};
 
 // The vertical-blank list, kept on the host: the handler sees whether the pad callback is in it.
@@ -48,6 +50,12 @@ void fake_handler(GuestContext* ctx, u32 entry) {
     engine_test::record(ctx, entry);
     g_pad_in_list_during_step = pad_listed();
     BattleState::flag_721.set(ctx, arg<0>(ctx), 1);
+}
+void fake_pause_answered(GuestContext* ctx, u32 entry) {
+    engine_test::record(ctx, entry);
+    g_pad_in_list_during_step = pad_listed();
+    BattleState::flag_721.set(ctx, B, 1);
+    ret(ctx, 0);
 }
 void fake_call_step(GuestContext* ctx, u32) {
     engine_test::record(ctx, 0x0035BF40);
@@ -84,6 +92,9 @@ protected:
             if (h != 0) fake(h, fake_handler, "handler");
         fake(0x00173230, fake_fade_start, "fade start");
         fake(TEARDOWN_PHASE, fake_handler, "teardown phase 0");
+        fake(PAUSE_ANSWERED, fake_pause_answered, "pause window answered");
+        st<u32>(c, PAUSE_WINDOW, PAUSE_VT);
+        st<u32>(c, PAUSE_VT + 28, PAUSE_ANSWERED);
         st<u32>(c, 0x004B72C0, TEARDOWN_PHASE);
         BattleState::effect_state.set(c, B, 99);  // the battle's frame step keeps off the effect set
         // The fade layer's ScreenFade, heading for black, and the text overlay's root object.
@@ -95,6 +106,11 @@ protected:
         st_f(c, 0x00523A10, 1.0f);
     }
     void update() { call(ctx(), func_002F6010, 0, B); }
+    void fight_step() {
+        BattleState::step.set(ctx(), B, 4);
+        BattleState::phase.set(ctx(), B, 51);
+        BattleState::pause_window.set(ctx(), B, PAUSE_WINDOW);
+    }
     size_t handler_calls() {
         size_t n = 0;
         for (u32 h : k_handlers)
@@ -107,6 +123,7 @@ TEST_F(DispatchTest, EachStepRunsItsHandlerWithThePadCallbackOutOfTheList) {
     for (u32 s : {0u, 1u, 3u, 4u, 5u, 6u, 7u}) {
         SetUp();
         BattleState::step.set(ctx(), B, (u16)s);
+        if (s == 4) fight_step();
         update();
         ASSERT_EQ(calls_to(k_handlers[s]).size(), 1u) << s;
         EXPECT_EQ(handler_calls(), 1u) << s;
@@ -139,7 +156,7 @@ TEST_F(DispatchTest, ABusyFightCallClearsTheFightFrameFlag) {
         SetUp();
         g_call_answer = c.answer;
         BattleState::message.set(ctx(), B, c.message);
-        BattleState::step.set(ctx(), B, 4);
+        fight_step();
         update();
         EXPECT_EQ(BattleState::flag_721.get(ctx(), B), c.flag) << c.answer;
         EXPECT_EQ(calls_to(0x0035BF40).size(), c.message != 0 ? 1u : 0u);
@@ -151,11 +168,11 @@ TEST_F(DispatchTest, ACallbackThatWasNotListedIsNeitherRemovedNorAdded) {
         SetUp();
         g_pad_present = pad;
         if (pad) g_list = {0x00123400};
-        BattleState::step.set(ctx(), B, 4);
+        fight_step();
         update();
         EXPECT_TRUE(calls_to(0x002A8FB0).empty());
         EXPECT_TRUE(calls_to(0x002A9030).empty());
-        EXPECT_EQ(calls_to(0x002F2BA0).size(), 1u);
+        EXPECT_EQ(calls_to(PAUSE_ANSWERED).size(), 1u);
     }
 }
 
