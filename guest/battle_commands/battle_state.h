@@ -40,6 +40,7 @@ constexpr Field<u8, 722> finished;
 constexpr Field<u8, 723> fighters_replaced;
 constexpr Field<u8, 724> next_entry;    // + player
 constexpr u32 match = 728;              // the embedded MatchRecord
+constexpr Field<u16, 844> stage_number;
 constexpr Field<u16, 860> roster_position;  // + 2 * player
 constexpr u32 sides = 864;              // two BattleSides, 52 bytes apart
 constexpr Field<u32, 968> fighter;      // + 4 * player

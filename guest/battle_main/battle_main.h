@@ -37,6 +37,16 @@ constexpr u32 base_matrix = 96;
 constexpr u32 vt_fighter_base = 0x004DD030;
 }  // namespace FighterBase
 
+// A display preset for the battle's object list (20 bytes, guest data read by value).
+namespace DisplayPreset {
+constexpr Field<u32, 0> selector;  // its low 16 bits reach the list
+constexpr Field<f32, 4> first_w;
+constexpr Field<f32, 8> second_w;
+constexpr Field<f32, 12> value_344;
+constexpr Field<f32, 16> value_348;
+constexpr u32 size = 20;
+}  // namespace DisplayPreset
+
 // ---- Records of objects the battle drives, by the fields its routines touch -----------------
 // The camera holder (+676): an element with a colour record, and a part whose draw object hides.
 namespace CameraHolder {

@@ -84,7 +84,8 @@ protected:
         fake(slot_fn(BATTLE_VT, BattleState::slot_set_step), fake_set_step, "set step");
         fake(slot_fn(BATTLE_VT, BattleState::slot_set_phase), fake_set_phase, "set phase");
         for (u32 a : {0x00301730u, 0x00173310u, 0x001E7B20u, 0x00157FA0u, 0x002EA570u, 0x002EA820u, 0x0031A7B0u,
-                      0x001B8EF0u, 0x0035C070u, 0x0022ACB0u, 0x00106BA8u, 0x002E66F0u, 0x002E6130u, 0x002F8A30u})
+                      0x001B8EF0u, 0x0035C070u, 0x0022ACB0u, 0x00106BA8u, 0x002E66F0u, 0x002E6130u, 0x003B79C0u,
+                      0x00307800u})
             recorder(a);
         fake(0x00194460, fake_random, "random");
         fake(0x0023F8E0, fake_start_position, "start position");
@@ -159,7 +160,7 @@ TEST_F(FightStepTest, SetUpPlacesFadesAndChoosesTheCallAsTheContinuationFlagsAll
         EXPECT_EQ(BattleState::message_param.get(ctx(), B), c.variation);
         EXPECT_EQ(BattleState::clash_pending.get(ctx(), B), c.phase == 0 ? 0 : 1);
         EXPECT_EQ(BattleState::clash_first.get(ctx(), B), 0u);
-        EXPECT_EQ(calls_to(0x002F8A30).size(), 1u);
+        EXPECT_EQ(calls_to(0x003B79C0).size(), 1u);
         // Controllers locked, the mode flags' bit 1 set, the stage at full brightness.
         EXPECT_EQ(lock(C0), 1);
         EXPECT_EQ(lock(C1), 1);
