@@ -31,6 +31,7 @@ constexpr Field<u32, 680> stage;
 constexpr Field<u32, 684> sound_bank;
 constexpr Field<u32, 688> display;
 constexpr Field<u32, 692> attachment;
+constexpr Field<u32, 696> effect_task;  // the opening effect, a child Task
 constexpr Field<u32, 704> pause_window;  // 0 when none
 constexpr u32 shake = 708;              // f32 amplitude, f32 decay
 constexpr Field<u32, 716> shared_object;

@@ -133,10 +133,10 @@ std::vector<FloatCall> BattleTest::float_calls_to(u32 address) const {
 void BattleTest::camera_holder(u32 holder, u32 element, u32 part, u32 draw) {
     GuestContext* c = ctx();
     BattleState::camera_holder.set(c, B, holder);
-    CameraHolder::element.set(c, holder, element);
-    st<u32>(c, element + CameraHolder::element_vtable, OBJECT_VT);
-    CameraHolder::part.set(c, holder, part);
-    st<u32>(c, part + CameraHolder::part_draw, draw);
+    TextOverlay::element.set(c, holder, element);
+    st<u32>(c, element + TextOverlay::element_vtable, OBJECT_VT);
+    TextOverlay::part.set(c, holder, part);
+    st<u32>(c, part + TextOverlay::part_draw, draw);
     st<u32>(c, draw + 16, OBJECT_VT);
 }
 
