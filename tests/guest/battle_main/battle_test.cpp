@@ -62,6 +62,18 @@ void fake_sign(GuestContext* ctx, u32) {
     f32 v = ld_f(ctx, arg<0>(ctx));
     ret_f(ctx, v > 0.0f ? 1.0f : v < 0.0f ? -1.0f : 0.0f);
 }
+void fake_set_step(GuestContext* ctx, u32 entry) {
+    record(ctx, entry);
+    u32 b = arg<0>(ctx);
+    BattleState::resumed.set(ctx, b, 0);
+    BattleState::resumed_in_place.set(ctx, b, 0);
+    BattleState::step.set(ctx, b, (u16)arg<1>(ctx));
+    BattleState::phase.set(ctx, b, 0);
+}
+void fake_set_phase(GuestContext* ctx, u32 entry) {
+    record(ctx, entry);
+    BattleState::phase.set(ctx, arg<0>(ctx), (u16)arg<1>(ctx));
+}
 void fake_controller_query(GuestContext* ctx, u32) { ret(ctx, g_controller_answer[arg<0>(ctx) == C1 ? 1 : 0]); }
 
 }  // namespace
@@ -138,6 +150,11 @@ void BattleTest::camera_holder(u32 holder, u32 element, u32 part, u32 draw) {
     TextOverlay::part.set(c, holder, part);
     st<u32>(c, part + TextOverlay::part_draw, draw);
     st<u32>(c, draw + 16, OBJECT_VT);
+}
+
+void BattleTest::storing_step_base() {
+    fake(slot_fn(BATTLE_VT, BattleState::slot_set_step), fake_set_step, "set step");
+    fake(slot_fn(BATTLE_VT, BattleState::slot_set_phase), fake_set_phase, "set phase");
 }
 
 std::vector<u32> BattleTest::steps() const {

@@ -42,6 +42,9 @@ protected:
     std::vector<FloatCall> float_calls_to(u32 address) const;
     // The camera holder at +676: its element and the part whose draw object hides, on OBJECT_VT.
     void camera_holder(u32 holder, u32 element, u32 part, u32 draw);
+    // The step base's slots +80 and +84 as the game's: the step clears the continuation
+    // flags and restarts at phase 0, the phase is stored at once.
+    void storing_step_base();
     // The Task steps the battle set through its slot +80, in order.
     std::vector<u32> steps() const;
 };

@@ -19,9 +19,11 @@ constexpr u32 DISPATCHER = 0x00660000, PAD = 0x00661000, FADE = 0x00662000, OVER
 constexpr u32 STEP_TABLE = 0x004B72E0;
 // Step 1's teardown is the real one: its phase table leads to TEARDOWN_PHASE.
 constexpr u32 TEARDOWN_PHASE = 0x00690000;
-// Step 4's fight is the real one too, waiting in phase 51 for this pause window's answer.
+// Steps 0 and 4 are the real ones too: the set-up waits in phase 1 for the sound bank's upload,
+// the fight in phase 51 for this pause window's answer.
 constexpr u32 PAUSE_ANSWERED = 0x00691000, PAUSE_WINDOW = 0x00692000, PAUSE_VT = 0x00693000;
-constexpr u32 k_handlers[8] = {0x002F4610, TEARDOWN_PHASE, 0, 0x002F3B10, PAUSE_ANSWERED, 0x002F0780, 0x002EF8E0, 0x002ECE50};
+constexpr u32 BANK_UPLOAD = 0x001B60C0;
+constexpr u32 k_handlers[8] = {BANK_UPLOAD, TEARDOWN_PHASE, 0, 0x002F3B10, PAUSE_ANSWERED, 0x002F0780, 0x002EF8E0, 0x002ECE50};
 constexpr u32 k_entries[8] = {0x9C, 0xCC, 0xDC, 0xBC, 0xAC, 0x23C, 0x24C, 0x25C};
 
 // The vertical-blank list, kept on the host: the handler sees whether the pad callback is in it.
@@ -51,7 +53,7 @@ void fake_handler(GuestContext* ctx, u32 entry) {
     g_pad_in_list_during_step = pad_listed();
     BattleState::flag_721.set(ctx, arg<0>(ctx), 1);
 }
-void fake_pause_answered(GuestContext* ctx, u32 entry) {
+void fake_step_probe(GuestContext* ctx, u32 entry) {
     engine_test::record(ctx, entry);
     g_pad_in_list_during_step = pad_listed();
     BattleState::flag_721.set(ctx, B, 1);
@@ -92,7 +94,8 @@ protected:
             if (h != 0) fake(h, fake_handler, "handler");
         fake(0x00173230, fake_fade_start, "fade start");
         fake(TEARDOWN_PHASE, fake_handler, "teardown phase 0");
-        fake(PAUSE_ANSWERED, fake_pause_answered, "pause window answered");
+        fake(PAUSE_ANSWERED, fake_step_probe, "pause window answered");
+        fake(BANK_UPLOAD, fake_step_probe, "sound bank upload");
         st<u32>(c, PAUSE_WINDOW, PAUSE_VT);
         st<u32>(c, PAUSE_VT + 28, PAUSE_ANSWERED);
         st<u32>(c, 0x004B72C0, TEARDOWN_PHASE);
@@ -124,6 +127,7 @@ TEST_F(DispatchTest, EachStepRunsItsHandlerWithThePadCallbackOutOfTheList) {
         SetUp();
         BattleState::step.set(ctx(), B, (u16)s);
         if (s == 4) fight_step();
+        if (s == 0) BattleState::phase.set(ctx(), B, 1);
         update();
         ASSERT_EQ(calls_to(k_handlers[s]).size(), 1u) << s;
         EXPECT_EQ(handler_calls(), 1u) << s;

@@ -26,18 +26,6 @@ struct Turn {
 };
 std::vector<Turn> g_turns;
 
-void fake_set_step(GuestContext* ctx, u32 entry) {
-    engine_test::record(ctx, entry);
-    u32 b = arg<0>(ctx);
-    BattleState::resumed.set(ctx, b, 0);
-    BattleState::resumed_in_place.set(ctx, b, 0);
-    BattleState::step.set(ctx, b, (u16)arg<1>(ctx));
-    BattleState::phase.set(ctx, b, 0);
-}
-void fake_set_phase(GuestContext* ctx, u32 entry) {
-    engine_test::record(ctx, entry);
-    BattleState::phase.set(ctx, arg<0>(ctx), (u16)arg<1>(ctx));
-}
 void fake_random(GuestContext* ctx, u32) {
     engine_test::record(ctx, 0x00194460);
     ret(ctx, g_random);
@@ -81,8 +69,7 @@ protected:
         g_start_y = 7.0f;
         g_turns.clear();
         GuestContext* c = ctx();
-        fake(slot_fn(BATTLE_VT, BattleState::slot_set_step), fake_set_step, "set step");
-        fake(slot_fn(BATTLE_VT, BattleState::slot_set_phase), fake_set_phase, "set phase");
+        storing_step_base();
         for (u32 a : {0x00301730u, 0x00173310u, 0x001E7B20u, 0x00157FA0u, 0x002EA570u, 0x002EA820u, 0x0031A7B0u,
                       0x001B8EF0u, 0x0035C070u, 0x0022ACB0u, 0x00106BA8u, 0x002E66F0u, 0x002E6130u, 0x003B79C0u,
                       0x00307800u})
