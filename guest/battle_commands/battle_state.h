@@ -100,6 +100,7 @@ constexpr Field<u8, 1899> exit_first;   // exit bytes for the battle's owner
 constexpr Field<u8, 1900> exit_second;
 constexpr Field<u8, 1901> exit_third;
 constexpr Field<f32, 1904> fight_time;
+constexpr Field<u8, 1909> same_call;    // the between-fight call as for equal entries
 constexpr Field<u16, 1910> match_id;
 constexpr Field<f32, 1916> match_life;
 constexpr Field<u16, 1922> match_id_kind3;

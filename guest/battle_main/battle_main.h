@@ -339,6 +339,12 @@ KV_INLINE u32 battle_sound_requests(GuestContext* ctx, u32 ra) {
     return SystemObject::sound_layer_task.get(ctx, call(ctx, func_00139590, ra));
 }
 
+// The stage at full brightness: current and target 1.0, rate 0.1, and the stage object (when there
+// is one) given that colour.
+void battle_shade_reset(GuestContext* ctx, u32 b, u32 ra);
+// Sets `bits` in the u16 of the fighter's GameMode and ModeCompanion, where it has them.
+void battle_fighter_mode_flags(GuestContext* ctx, u32 f, u16 bits);
+
 // Whether a ScreenFade has reached its destination: its current colour (+48) against the
 // destination (+16), word by word as floats, so a NaN never matches.
 bool battle_fade_done(GuestContext* ctx, u32 fade);

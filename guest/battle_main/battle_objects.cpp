@@ -195,18 +195,7 @@ GUEST_FUNCTION_EU(0x002F56A0, 0x600, func_002F56A0) {
     call(ctx, func_002DFA20, self, view, (u32)BattleState::stage_number.get(ctx, b));
 
     BattleState::pause_port.set(ctx, b, -1);
-    BattleState::shade.set(ctx, b, 1.0f);
-    BattleState::shade_target.set(ctx, b, 1.0f);
-    BattleState::shade_speed.set(ctx, b, 0.1f);
-    BattleState::shade_request.set(ctx, b, 1.0f);
-    BattleState::shade_applied.set(ctx, b, 1.0f);
-    if (u32 stage = BattleState::stage.get(ctx, b); stage != 0) {
-        Frame frame(ctx, 0x10);
-        u32 colour = frame.at(0);
-        f32 shade = BattleState::shade.get(ctx, b);
-        objects_set_colour(ctx, colour, shade, shade, shade, BattleState::shade_request.get(ctx, b));
-        vcall(ctx, stage, StageObject::vtable, 188, self, colour);
-    }
+    battle_shade_reset(ctx, b, self);
     BattleState::effect_state.set(ctx, b, 0);
 
     u32 fight_call = objects_alloc(ctx, 108, "fight call", self);

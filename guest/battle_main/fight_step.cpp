@@ -73,13 +73,30 @@ static void fight_unlock_with_delay(GuestContext* ctx, u32 b, u32 self) {
     }
 }
 
-// Sets `bits` in the u16 of the fighter's GameMode and ModeCompanion, where it has them.
-static void fight_mode_flags(GuestContext* ctx, u32 f, u16 bits) {
+void battle_fighter_mode_flags(GuestContext* ctx, u32 f, u16 bits) {
     const u32 words[2] = {Fighter::game_mode.get(ctx, f), Fighter::mode_companion.get(ctx, f)};
     for (u32 word : words) {
         poll(ctx);
         if (word != 0) st<u16>(ctx, word, ld<u16>(ctx, word) | bits);
     }
+}
+
+void battle_shade_reset(GuestContext* ctx, u32 b, u32 ra) {
+    BattleState::shade.set(ctx, b, 1.0f);
+    BattleState::shade_target.set(ctx, b, 1.0f);
+    BattleState::shade_speed.set(ctx, b, 0.1f);
+    BattleState::shade_request.set(ctx, b, 1.0f);
+    BattleState::shade_applied.set(ctx, b, 1.0f);
+    u32 stage = BattleState::stage.get(ctx, b);
+    if (stage == 0) return;
+    Frame frame(ctx, 0x10);
+    u32 colour = frame.at(0);
+    f32 shade = BattleState::shade.get(ctx, b);
+    Vector4::x.set(ctx, colour, shade);
+    Vector4::y.set(ctx, colour, shade);
+    Vector4::z.set(ctx, colour, shade);
+    Vector4::w.set(ctx, colour, BattleState::shade_request.get(ctx, b));
+    vcall(ctx, stage, StageObject::vtable, 188, ra, colour);
 }
 
 static void fight_part_rate(GuestContext* ctx, u32 f, u32 self) {
@@ -204,27 +221,13 @@ static void fight_set_up(GuestContext* ctx, u32 b, u32 self) {
         }
         call(ctx, func_00173310, self, fight_fade(ctx, b), fight_fade_owner(ctx, self), 0.1f);
     }
-    BattleState::shade.set(ctx, b, 1.0f);
-    BattleState::shade_target.set(ctx, b, 1.0f);
-    BattleState::shade_speed.set(ctx, b, 0.1f);
-    BattleState::shade_request.set(ctx, b, 1.0f);
-    BattleState::shade_applied.set(ctx, b, 1.0f);
-    if (u32 stage = BattleState::stage.get(ctx, b); stage != 0) {
-        Frame frame(ctx, 0x10);
-        u32 colour = frame.at(0);
-        f32 shade = BattleState::shade.get(ctx, b);
-        Vector4::x.set(ctx, colour, shade);
-        Vector4::y.set(ctx, colour, shade);
-        Vector4::z.set(ctx, colour, shade);
-        Vector4::w.set(ctx, colour, BattleState::shade_request.get(ctx, b));
-        fight_stage_colour(ctx, stage, colour, self);
-    }
+    battle_shade_reset(ctx, b, self);
     BattleState::clash_first.set(ctx, b, 0);
     BattleState::clash_second.set(ctx, b, 0);
     for (u32 p = 0; p < 2; ++p) {
         poll(ctx);
         u32 f = fight_fighter(ctx, b, p);
-        fight_mode_flags(ctx, f, 2);
+        battle_fighter_mode_flags(ctx, f, 2);
         call(ctx, func_001E7B20, self, f + Fighter::display_part);
     }
     fight_lock_controllers(ctx, b, 1);
@@ -413,7 +416,7 @@ GUEST_FUNCTION2(0x002F2BA0, 0xF60, 0x002F7A60, 0xF60, func_002F2BA0) {
             call(ctx, func_002EA570, self, f);
             u32 c = Fighter::controller.get(ctx, f);
             if (c != 0) vcall(ctx, c, FighterController::vtable, FighterController::slot_refresh, self);
-            fight_mode_flags(ctx, f, 8);
+            battle_fighter_mode_flags(ctx, f, 8);
         }
         BattleState::display_timer.set(ctx, b, 75.0f);
         call(ctx, func_002F8A30, self, b, 0u);

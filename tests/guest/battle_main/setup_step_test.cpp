@@ -28,11 +28,11 @@ protected:
         BattleTest::SetUp();
         storing_step_base();
         GuestContext* c = ctx();
-        for (u32 a : {0x002F9BE0u, 0x0015D950u, 0x0023EA90u, 0x002F8E90u, 0x002DF580u, 0x00173230u, 0x0031D460u, 0x0031D270u,
+        for (u32 a : {0x0015D950u, 0x0023EA90u, 0x002F8E90u, 0x002DF580u, 0x00173230u, 0x0031D460u, 0x0031D270u,
                       0x0031D1D0u, 0x0031CF50u, 0x0031C730u, 0x001C4080u, 0x001C3CD0u, 0x001C3AA0u, 0x001C4060u, 0x001C4210u,
                       0x00301730u, 0x002BA240u, 0x0015AE40u, 0x002EA5B0u, 0x001E58C0u, 0x002EC590u, 0x001B60C0u, 0x0023F250u,
                       0x0023F210u, 0x0023F190u, 0x002BA0F0u, 0x0023E5C0u, 0x001CBF40u, 0x001CBF30u, 0x001CBF10u, 0x0013A470u,
-                      0x001CB8B0u, 0x001CB830u, 0x0023C5F0u, 0x0023C550u, 0x0023C510u, 0x00309F80u, 0x002E1CC0u, 0x002E1CD0u})
+                      0x001CB8B0u, 0x001CB830u, 0x0023C5F0u, 0x0023C550u, 0x0023C510u, 0x00309F80u, 0x002E1CC0u, 0x002E1CD0u, 0x00307800u, 0x003B79C0u})
             recorder(a);
         fake(0x002EAF30, fake_fighter_constructor, "Fighter constructor");
         recorder(0x002FF580, C0);  // every fighter gets a controller
@@ -45,6 +45,9 @@ protected:
         st<u32>(c, TASK + 12, OBJECT_VT);  // also the registry object in the phases that wait for it
         st<u32>(c, 0x00641000, FADE);
         camera_holder(0x00655000, 0x00655100, 0x00655200, 0x00655400);
+        st<u32>(c, 0x00655000 + TextOverlay::vtable, OBJECT_VT);
+        st<u32>(c, 0x00641000 + FadeLayer::vtable, OBJECT_VT);
+        BattleState::second_camera.set(c, B, 0x00656000);
         for (u32 i = 0; i < 2; ++i) {
             u32 entry = B + BattleState::match + MatchRecord::side_entries + SideEntry::size * i;
             SideEntry::character.set(c, entry, (u16)(3 + i));
