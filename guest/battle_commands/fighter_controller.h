@@ -10,10 +10,10 @@ constexpr u32 slot_query = 152;    // the low 16 bits of its answer are tested
 constexpr u32 slot_attach = 160;   // $a1 fighter, $a2 parameter, $f12 parameter
 constexpr u32 slot_cleanup = 164;
 constexpr u32 slot_step = 168;     // $f12 frame step
-constexpr u32 slot_refresh = 172;
+constexpr u32 slot_reset = 172;
 constexpr Field<u8, 12> active;
 constexpr Field<u8, 13> byte_13;
-constexpr Field<f32, 16> input_delay;  // counted down by the controller's own step
+constexpr Field<f32, 16> countdown;  // the input delay, counted down by the controller's own step
 constexpr u32 vt_pad = 0x004DD420;
 }  // namespace FighterController
 

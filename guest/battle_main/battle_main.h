@@ -345,6 +345,20 @@ void battle_shade_reset(GuestContext* ctx, u32 b, u32 ra);
 // Sets `bits` in the u16 of the fighter's GameMode and ModeCompanion, where it has them.
 void battle_fighter_mode_flags(GuestContext* ctx, u32 f, u16 bits);
 
+// A ScreenFade set at once to (grey, grey, grey, alpha), then stepped once.
+void battle_fade_at_once(GuestContext* ctx, u32 fade, f32 grey, f32 alpha, u32 ra);
+// Whether the event kind (1, 4, 5 or 6) took the stage away and there is a stage object.
+bool battle_stage_kind(GuestContext* ctx, u32 b);
+// After such a kind, the stage is attached again (slot +176, while not drawn) or detached (+168,
+// while drawn) with the battle's two draw groups.
+void battle_stage_call(GuestContext* ctx, u32 b, u32 slot, u32 ra);
+// Slot `slot` of both BattleSides with the second draw group.
+void battle_sides_call(GuestContext* ctx, u32 b, u32 slot, u32 ra);
+// Whether a fighter behind the sides is down (state 26) or its gauge record says so.
+bool battle_any_fighter_down(GuestContext* ctx, u32 b, u32 ra);
+// The battle's music: the match's own, else the stage's.
+void battle_start_music(GuestContext* ctx, u32 b, u32 ra);
+
 // Whether a ScreenFade has reached its destination: its current colour (+48) against the
 // destination (+16), word by word as floats, so a NaN never matches.
 bool battle_fade_done(GuestContext* ctx, u32 fade);

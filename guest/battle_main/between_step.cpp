@@ -41,40 +41,38 @@ static void between_fade_step(GuestContext* ctx, u32 b, u32 self) {
     call(ctx, func_00172DE0, self, between_fade(ctx, b), ld_f(ctx, between_frame_factor));
 }
 
-// The screen opaque black at once.
-static void between_black(GuestContext* ctx, u32 b, u32 self) {
-    u32 fade = between_fade(ctx, b);
+void battle_fade_at_once(GuestContext* ctx, u32 fade, f32 grey, f32 alpha, u32 ra) {
     for (u32 i = 0; i < 16; i += 4) {
         poll(ctx);
-        f32 v = i == 12 ? 1.0f : 0.0f;
+        f32 v = i == 12 ? alpha : grey;
         st_f(ctx, fade + ScreenFade::target_colour + i, v);
         st_f(ctx, fade + ScreenFade::previous_colour + i, v);
         st_f(ctx, fade + ScreenFade::start_colour + i, v);
     }
     ScreenFade::progress.set(ctx, fade, 0.0f);
     ScreenFade::step.set(ctx, fade, 0.0f);
-    call(ctx, func_00172DE0, self, fade, 1.0f);
+    call(ctx, func_00172DE0, ra, fade, 1.0f);
 }
 
-static bool between_stage_kind(GuestContext* ctx, u32 b) {
+static void between_black(GuestContext* ctx, u32 b, u32 self) { battle_fade_at_once(ctx, between_fade(ctx, b), 0.0f, 1.0f, self); }
+
+bool battle_stage_kind(GuestContext* ctx, u32 b) {
     u16 kind = BattleState::clash_kind.get(ctx, b);
     return (kind == 6 || kind == 5 || kind == 4 || kind == 1) && BattleState::stage.get(ctx, b) != 0;
 }
 
-// The stage detached (slot +168, while it is drawn) or attached again (+176, while it is not),
-// after the event kinds that took it away.
-static void between_stage(GuestContext* ctx, u32 b, u32 slot, u32 self) {
-    if (!between_stage_kind(ctx, b)) return;
+void battle_stage_call(GuestContext* ctx, u32 b, u32 slot, u32 ra) {
+    if (!battle_stage_kind(ctx, b)) return;
     u32 stage = BattleState::stage.get(ctx, b);
-    bool drawn = call(ctx, func_001419B0, self, stage + between_stage_draw) == 1;
+    bool drawn = call(ctx, func_001419B0, ra, stage + between_stage_draw) == 1;
     if ((slot == 176) != drawn) return;
-    vcall(ctx, stage, between_stage_vtable, slot, self, BattleState::opaque_owner.get(ctx, b), BattleState::faded_owner.get(ctx, b));
+    vcall(ctx, stage, between_stage_vtable, slot, ra, BattleState::opaque_owner.get(ctx, b), BattleState::faded_owner.get(ctx, b));
 }
 
-static void between_sides(GuestContext* ctx, u32 b, u32 slot, u32 self) {
+void battle_sides_call(GuestContext* ctx, u32 b, u32 slot, u32 ra) {
     for (u32 side = 0; side < 2; ++side) {
         poll(ctx);
-        vcall(ctx, battle_side(b, side), between_side_vtable, slot, self, BattleState::faded_owner.get(ctx, b));
+        vcall(ctx, battle_side(b, side), between_side_vtable, slot, ra, BattleState::faded_owner.get(ctx, b));
     }
 }
 
@@ -140,8 +138,8 @@ static void between_call(GuestContext* ctx, u32 b, u32 self) {
     call(ctx, func_002F8A30, self, b, 1u);
     if (MatchRecord::no_time_limit.get(ctx, b + BattleState::match) != 0) {
         call(ctx, func_002F9BE0, self, b, 1u);
-        between_stage(ctx, b, 176, self);
-        between_sides(ctx, b, 28, self);
+        battle_stage_call(ctx, b, 176, self);
+        battle_sides_call(ctx, b, 28, self);
         battle_set_phase(ctx, b, 10, self);
         return;
     }
@@ -167,7 +165,7 @@ static void between_call(GuestContext* ctx, u32 b, u32 self) {
 static void between_ready(GuestContext* ctx, u32 b, u32 self) {
     between_fade_step(ctx, b, self);
     u32 stage = BattleState::stage.get(ctx, b);
-    bool ready = !between_stage_kind(ctx, b) || (vcall(ctx, stage, between_stage_vtable, 164, self) & 0xFF) != 0;
+    bool ready = !battle_stage_kind(ctx, b) || (vcall(ctx, stage, between_stage_vtable, 164, self) & 0xFF) != 0;
     for (u32 side = 0; side < 2; ++side) {
         poll(ctx);
         if ((vcall(ctx, battle_side(b, side), between_side_vtable, 32, self) & 0xFF) == 0) ready = false;
@@ -199,8 +197,8 @@ static void between_ready(GuestContext* ctx, u32 b, u32 self) {
 
 // The fight follows: the display attached again.
 static void between_to_fight(GuestContext* ctx, u32 b, u32 self) {
-    between_stage(ctx, b, 168, self);
-    between_sides(ctx, b, 24, self);
+    battle_stage_call(ctx, b, 168, self);
+    battle_sides_call(ctx, b, 24, self);
     call(ctx, func_002F9BE0, self, b, 2u);
 }
 
@@ -215,8 +213,8 @@ static void between_run(GuestContext* ctx, u32 b, u32 self) {
     case 2:
         call(ctx, func_00323E90, self, event, BattleState::frame_step.get(ctx, b));
         if (NovaburstEvent::busy.get(ctx, event) == 1) return;
-        between_stage(ctx, b, 176, self);
-        between_sides(ctx, b, 28, self);
+        battle_stage_call(ctx, b, 176, self);
+        battle_sides_call(ctx, b, 28, self);
         battle_set_phase(ctx, b, 3, self);
         return;
     case 3: between_ready(ctx, b, self); return;
@@ -283,7 +281,7 @@ GUEST_FUNCTION2(0x002F9BE0, 0x220, 0x002FE9A0, 0x220, func_002F9BE0) {
             vcall(ctx, x, between_effect_vtable, 24, self, BattleState::opaque_owner.get(ctx, b), 0u);
             vcall(ctx, root, 16, 28, self, 1u);
         }
-        between_sides(ctx, b, 24, self);
+        battle_sides_call(ctx, b, 24, self);
         return;
     case 2: {
         u32 screen = BattleState::second_camera.get(ctx, b);

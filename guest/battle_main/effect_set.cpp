@@ -107,7 +107,7 @@ static void effect_hide_all(GuestContext* ctx, u32 b, u32 hide, u32 self) {
     effect_hide(ctx, effect_camera_draw(ctx, b), hide, self);
 }
 
-static bool effect_situation(GuestContext* ctx, u32 b, u32 self) {
+bool battle_any_fighter_down(GuestContext* ctx, u32 b, u32 self) {
     for (u32 side = 0; side < 2; ++side) {
         poll(ctx);
         u32 f = call(ctx, func_002EC510, self, battle_side(b, side), 0u);
@@ -121,7 +121,7 @@ static bool effect_situation(GuestContext* ctx, u32 b, u32 self) {
     return false;
 }
 
-GUEST_FUNCTION_EU(0x002F6BF0, 0xC0, func_002F6BF0) { ret(ctx, effect_situation(ctx, arg<0>(ctx), self) ? 1 : 0); }
+GUEST_FUNCTION_EU(0x002F6BF0, 0xC0, func_002F6BF0) { ret(ctx, battle_any_fighter_down(ctx, arg<0>(ctx), self) ? 1 : 0); }
 
 static void effect_load_files(GuestContext* ctx, u32 b, u32 self) {
     for (u32 k = 0; k < 6; ++k) {
@@ -230,7 +230,7 @@ static void effect_fade(GuestContext* ctx, u32 b, f32 step, u32 self) {
         }
         if (BattleState::shade_request.get(ctx, b) < ld_f(ctx, fade_min)) BattleState::shade_request.set(ctx, b, ld_f(ctx, fade_min));
     }
-    if (BattleState::effect_state.get(ctx, b) == effect_shown && !effect_situation(ctx, b, self))
+    if (BattleState::effect_state.get(ctx, b) == effect_shown && !battle_any_fighter_down(ctx, b, self))
         BattleState::effect_state.set(ctx, b, effect_hidden);
     if (BattleState::shade_request.get(ctx, b) != 1.0f) call(ctx, func_002F6B90, self, b, step);
 }

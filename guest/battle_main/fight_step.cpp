@@ -68,8 +68,8 @@ static void fight_unlock_with_delay(GuestContext* ctx, u32 b, u32 self) {
         if (c == 0) continue;
         FighterController::active.set(ctx, c, 0);
         FighterController::byte_13.set(ctx, c, 0);
-        vcall(ctx, c, FighterController::vtable, FighterController::slot_refresh, self);
-        FighterController::input_delay.set(ctx, c, 4.0f);
+        vcall(ctx, c, FighterController::vtable, FighterController::slot_reset, self);
+        FighterController::countdown.set(ctx, c, 4.0f);
     }
 }
 
@@ -392,7 +392,7 @@ GUEST_FUNCTION2(0x002F2BA0, 0xF60, 0x002F7A60, 0xF60, func_002F2BA0) {
                 if (c == 0) continue;
                 FighterController::active.set(ctx, c, 0);
                 FighterController::byte_13.set(ctx, c, 0);
-                vcall(ctx, c, FighterController::vtable, FighterController::slot_refresh, self);
+                vcall(ctx, c, FighterController::vtable, FighterController::slot_reset, self);
                 FighterController::byte_13.set(ctx, c, 1);
             }
             call(ctx, func_0035C070, self, fight_call, 1u);
@@ -415,7 +415,7 @@ GUEST_FUNCTION2(0x002F2BA0, 0xF60, 0x002F7A60, 0xF60, func_002F2BA0) {
             fight_part_rate(ctx, f, self);
             call(ctx, func_002EA570, self, f);
             u32 c = Fighter::controller.get(ctx, f);
-            if (c != 0) vcall(ctx, c, FighterController::vtable, FighterController::slot_refresh, self);
+            if (c != 0) vcall(ctx, c, FighterController::vtable, FighterController::slot_reset, self);
             battle_fighter_mode_flags(ctx, f, 8);
         }
         BattleState::display_timer.set(ctx, b, 75.0f);

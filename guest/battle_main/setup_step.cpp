@@ -189,12 +189,11 @@ static void setup_wire_event(const Setup& s) {
     call(ctx, func_001C4210, s.self, n);
 }
 
-static void setup_music(const Setup& s) {
-    GuestContext* ctx = s.ctx;
-    u32 music = SystemObject::sound_layer_task.get(ctx, call(ctx, func_00139590, s.self));
-    u32 number = MatchRecord::word_128.get(ctx, s.b + BattleState::match);
-    if (number == 0) number = call(ctx, func_00309F80, s.self, (u32)ld<u16>(ctx, setup_stage(s) + 464));
-    call(ctx, func_001B6E20, s.self, music, number, 1u, 0.0f);
+void battle_start_music(GuestContext* ctx, u32 b, u32 ra) {
+    u32 music = SystemObject::sound_layer_task.get(ctx, call(ctx, func_00139590, ra));
+    u32 number = MatchRecord::word_128.get(ctx, b + BattleState::match);
+    if (number == 0) number = call(ctx, func_00309F80, ra, (u32)ld<u16>(ctx, BattleState::stage.get(ctx, b) + 464));
+    call(ctx, func_001B6E20, ra, music, number, 1u, 0.0f);
 }
 
 static void setup_run(const Setup& s) {
@@ -389,7 +388,7 @@ static void setup_run(const Setup& s) {
         return;
     }
     case 94:
-        if (!s.repeat) setup_music(s);
+        if (!s.repeat) battle_start_music(ctx, b, s.self);
         battle_set_step(ctx, b, 3, s.self);
         return;
     default: return;  // no phase of this step

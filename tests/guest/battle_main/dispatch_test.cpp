@@ -19,12 +19,12 @@ constexpr u32 DISPATCHER = 0x00660000, PAD = 0x00661000, FADE = 0x00662000, OVER
 constexpr u32 STEP_TABLE = 0x004B72E0;
 // Step 1's teardown is the real one: its phase table leads to TEARDOWN_PHASE.
 constexpr u32 TEARDOWN_PHASE = 0x00690000;
-// Steps 0, 3 and 4 are the real ones too: the set-up waits in phase 1 for the sound bank's
+// Steps 0, 3, 4 and 6 are the real ones too: the set-up waits in phase 1 for the sound bank's
 // upload, the between-fight step in phase 10 for the clash event, the fight in phase 51 for this
-// pause window's answer.
+// pause window's answer, the knock-out finish starts with its HUD call.
 constexpr u32 PAUSE_ANSWERED = 0x00691000, PAUSE_WINDOW = 0x00692000, PAUSE_VT = 0x00693000;
-constexpr u32 BANK_UPLOAD = 0x001B60C0, EVENT_STEP = 0x00323E90, EVENT = 0x00694000;
-constexpr u32 k_handlers[8] = {BANK_UPLOAD, TEARDOWN_PHASE, 0, EVENT_STEP, PAUSE_ANSWERED, 0x002F0780, 0x002EF8E0, 0x002ECE50};
+constexpr u32 BANK_UPLOAD = 0x001B60C0, EVENT_STEP = 0x00323E90, EVENT = 0x00694000, FINISH_HUD = 0x001B8EB0;
+constexpr u32 k_handlers[8] = {BANK_UPLOAD, TEARDOWN_PHASE, 0, EVENT_STEP, PAUSE_ANSWERED, 0x002F0780, FINISH_HUD, 0x002ECE50};
 constexpr u32 k_entries[8] = {0x9C, 0xCC, 0xDC, 0xBC, 0xAC, 0x23C, 0x24C, 0x25C};
 
 // The vertical-blank list, kept on the host: the handler sees whether the pad callback is in it.
@@ -98,6 +98,7 @@ protected:
         fake(PAUSE_ANSWERED, fake_step_probe, "pause window answered");
         fake(BANK_UPLOAD, fake_step_probe, "sound bank upload");
         fake(EVENT_STEP, fake_step_probe, "clash event step");
+        fake(FINISH_HUD, fake_step_probe, "knock-out finish HUD call");
         st<u32>(c, PAUSE_WINDOW, PAUSE_VT);
         st<u32>(c, PAUSE_VT + 28, PAUSE_ANSWERED);
         st<u32>(c, 0x004B72C0, TEARDOWN_PHASE);
@@ -130,6 +131,7 @@ TEST_F(DispatchTest, EachStepRunsItsHandlerWithThePadCallbackOutOfTheList) {
         BattleState::step.set(ctx(), B, (u16)s);
         if (s == 4) fight_step();
         if (s == 0) BattleState::phase.set(ctx(), B, 1);
+        if (s == 6) BattleState::result_pending.set(ctx(), B, 1);
         if (s == 3) {
             BattleState::phase.set(ctx(), B, 10);
             BattleState::clash_event.set(ctx(), B, EVENT);

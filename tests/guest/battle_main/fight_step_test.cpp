@@ -251,7 +251,7 @@ TEST_F(FightStepTest, PhaseTwentyOneLeavesOnItsFifthCall) {
         EXPECT_EQ(phase(), alone ? 40 : 30) << alone;
         EXPECT_EQ(g_training_calls, 5u);
         EXPECT_EQ(calls_to(0x001B8EF0).size(), alone ? 1u : 0u);
-        EXPECT_EQ(FighterController::input_delay.get(ctx(), C1), alone ? 4.0f : 0.0f);
+        EXPECT_EQ(FighterController::countdown.get(ctx(), C1), alone ? 4.0f : 0.0f);
     }
 }
 
@@ -304,8 +304,8 @@ TEST_F(FightStepTest, TheFightStartUnlocksTheControllersAndRunsAFrame) {
     run();
     EXPECT_EQ(phase(), 50);  // the pause was still on after the frame
     EXPECT_EQ(lock(C0), 0);
-    EXPECT_EQ(FighterController::input_delay.get(ctx(), C0), 4.0f);
-    EXPECT_EQ(calls_to(slot_fn(CONTROLLER_VT, FighterController::slot_refresh)).size(), 4u);
+    EXPECT_EQ(FighterController::countdown.get(ctx(), C0), 4.0f);
+    EXPECT_EQ(calls_to(slot_fn(CONTROLLER_VT, FighterController::slot_reset)).size(), 4u);
     EXPECT_EQ(ld<u16>(ctx(), MODE0), 0x18);
     EXPECT_EQ(BattleState::display_timer.get(ctx(), B), 75.0f);
     EXPECT_EQ(calls_to(0x002EA570).size(), 2u);
