@@ -19,12 +19,15 @@ constexpr u32 DISPATCHER = 0x00660000, PAD = 0x00661000, FADE = 0x00662000, OVER
 constexpr u32 STEP_TABLE = 0x004B72E0;
 // Step 1's teardown is the real one: its phase table leads to TEARDOWN_PHASE.
 constexpr u32 TEARDOWN_PHASE = 0x00690000;
-// Steps 0, 3, 4 and 6 are the real ones too: the set-up waits in phase 1 for the sound bank's
-// upload, the between-fight step in phase 10 for the clash event, the fight in phase 51 for this
-// pause window's answer, the knock-out finish starts with its HUD call.
+// Steps 0 and 3 to 6 are the real ones too, each seen by a call of its own: the set-up waits in
+// phase 1 for the sound bank's upload, the between-fight step of an unattended match hands the
+// HUD its layout screen, the fight waits in phase 51 for this pause window's answer, the event
+// step steps the fighters' state sounds while the event plays, the knock-out finish starts with
+// its HUD call.
 constexpr u32 PAUSE_ANSWERED = 0x00691000, PAUSE_WINDOW = 0x00692000, PAUSE_VT = 0x00693000;
-constexpr u32 BANK_UPLOAD = 0x001B60C0, EVENT_STEP = 0x00323E90, EVENT = 0x00694000, FINISH_HUD = 0x001B8EB0;
-constexpr u32 k_handlers[8] = {BANK_UPLOAD, TEARDOWN_PHASE, 0, EVENT_STEP, PAUSE_ANSWERED, 0x002F0780, FINISH_HUD, 0x002ECE50};
+constexpr u32 BANK_UPLOAD = 0x001B60C0, HUD_SCREEN = 0x0031C480, EVENT = 0x00694000, FINISH_HUD = 0x001B8EB0;
+constexpr u32 STATE_SOUND = 0x002E4350;
+constexpr u32 k_handlers[8] = {BANK_UPLOAD, TEARDOWN_PHASE, 0, HUD_SCREEN, PAUSE_ANSWERED, STATE_SOUND, FINISH_HUD, 0x002ECE50};
 constexpr u32 k_entries[8] = {0x9C, 0xCC, 0xDC, 0xBC, 0xAC, 0x23C, 0x24C, 0x25C};
 
 // The vertical-blank list, kept on the host: the handler sees whether the pad callback is in it.
@@ -97,7 +100,12 @@ protected:
         fake(TEARDOWN_PHASE, fake_handler, "teardown phase 0");
         fake(PAUSE_ANSWERED, fake_step_probe, "pause window answered");
         fake(BANK_UPLOAD, fake_step_probe, "sound bank upload");
-        fake(EVENT_STEP, fake_step_probe, "clash event step");
+        fake(HUD_SCREEN, fake_step_probe, "HUD layout screen");
+        fake(STATE_SOUND, fake_step_probe, "fighter state sound");
+        recorder(0x00323E90);
+        for (u32 i = 0; i < 2; ++i) st<u32>(c, side(i) + 12, OBJECT_VT);
+        BattleState::clash_event.set(c, B, EVENT);
+        NovaburstEvent::busy.set(c, EVENT, 3);  // the event plays on
         fake(FINISH_HUD, fake_step_probe, "knock-out finish HUD call");
         st<u32>(c, PAUSE_WINDOW, PAUSE_VT);
         st<u32>(c, PAUSE_VT + 28, PAUSE_ANSWERED);
@@ -117,10 +125,11 @@ protected:
         BattleState::phase.set(ctx(), B, 51);
         BattleState::pause_window.set(ctx(), B, PAUSE_WINDOW);
     }
+    // The steps whose handler ran.
     size_t handler_calls() {
         size_t n = 0;
         for (u32 h : k_handlers)
-            if (h != 0) n += calls_to(h).size();
+            if (h != 0 && !calls_to(h).empty()) ++n;
         return n;
     }
 };
@@ -134,11 +143,11 @@ TEST_F(DispatchTest, EachStepRunsItsHandlerWithThePadCallbackOutOfTheList) {
         if (s == 6) BattleState::result_pending.set(ctx(), B, 1);
         if (s == 3) {
             BattleState::phase.set(ctx(), B, 10);
-            BattleState::clash_event.set(ctx(), B, EVENT);
-            NovaburstEvent::busy.set(ctx(), EVENT, 3);
+            MatchRecord::no_time_limit.set(ctx(), B + BattleState::match, 1);
         }
+        if (s == 5) BattleState::phase.set(ctx(), B, 10);
         update();
-        ASSERT_EQ(calls_to(k_handlers[s]).size(), 1u) << s;
+        ASSERT_FALSE(calls_to(k_handlers[s]).empty()) << s;
         EXPECT_EQ(handler_calls(), 1u) << s;
         EXPECT_FALSE(g_pad_in_list_during_step) << s;
         // Back at the front of the list, and the fight call stepped after the handler.
