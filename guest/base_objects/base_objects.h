@@ -277,3 +277,91 @@ GUEST_DECLARE_EU(func_00323BB0);  // busy count
 GUEST_DECLARE_EU(func_00323DE0);  // root visibility through the root part
 GUEST_DECLARE_EU(func_00323E50);  // destructor through the part at +704
 }  // namespace guest
+
+namespace guest {
+
+// A pool of sprite elements lent to particles that follow key paths, launched per kind at an
+// interval with a random texture cell, size and spin.
+namespace SpriteSpawner {
+constexpr Field<u32, 0> particles;  // SpriteParticle array
+constexpr Field<s32, 4> count;
+constexpr Field<u32, 8> paths;  // KeyPath array, one per kind
+constexpr Field<s32, 12> kind_count;
+constexpr Field<u32, 16> kinds;   // SpriteParticleKind table, guest data
+constexpr Field<u32, 20> timers;  // f32 per kind
+constexpr Field<u32, 24> pool;    // SpriteElementPool
+constexpr Field<u32, 28> owner;
+constexpr Field<u8, 32> owns;  // +36, +52 and +56 are the spawner's
+constexpr Field<u32, 36> texture;
+constexpr Field<s32, 40> interval;
+constexpr Field<f32, 44> alpha;
+constexpr Field<f32, 48> speed;
+constexpr Field<u32, 52> owned_array;
+constexpr Field<u32, 56> owned_object;
+constexpr u32 size_of = 60;
+constexpr u32 owner_part = 672;  // the owner's base part, parent of unregistered elements
+}  // namespace SpriteSpawner
+
+namespace SpriteParticle {
+constexpr Field<u32, 0> path;
+constexpr Field<f32, 4> time;
+constexpr Field<f32, 8> previous;
+constexpr Field<f32, 12> rate;
+constexpr Field<u32, 16> speed;  // f32 pointer, 0 for none
+constexpr u32 position = 32;     // Vector4
+constexpr u32 movement = 48;     // Vector4
+constexpr Field<f32, 64> angle;
+constexpr Field<f32, 68> spin;
+constexpr Field<u32, 72> pool;
+constexpr Field<s32, 76> index;  // -1 idle
+constexpr u32 size_of = 80;
+}  // namespace SpriteParticle
+
+namespace SpriteElementPool {
+constexpr Field<s16, 0> free_head;
+constexpr Field<s16, 2> used_head;
+constexpr Field<s16, 4> free_count;
+constexpr Field<s16, 6> capacity;
+constexpr Field<u32, 8> links;     // PoolLink array
+constexpr Field<u32, 12> elements;  // QuadSpriteElement array
+constexpr u32 size_of = 16, element_size = 448;
+}  // namespace SpriteElementPool
+
+namespace PoolLink {
+constexpr Field<s16, 0> own;
+constexpr Field<s16, 2> previous;
+constexpr Field<s16, 4> next;
+constexpr u32 size_of = 6;
+}  // namespace PoolLink
+
+namespace SpriteParticleKind {
+constexpr Field<s32, 0> key_count;
+constexpr Field<u32, 4> keys;
+constexpr Field<f32, 8> depth;
+constexpr Field<f32, 12> width;
+constexpr Field<f32, 16> height;
+constexpr Field<f32, 20> rate;
+constexpr u32 size_of = 24;
+}  // namespace SpriteParticleKind
+
+GUEST_DECLARE_EU(func_00323140);  // spawner constructor
+GUEST_DECLARE_EU(func_00322E00);  // build
+GUEST_DECLARE_EU(func_003223E0);  // set the kinds
+GUEST_DECLARE_EU(func_003225E0);  // per-frame update
+GUEST_DECLARE_EU(func_00322300);  // alpha
+GUEST_DECLARE_EU(func_00322290);  // slot +44 of every element
+GUEST_DECLARE_EU(func_00322C40);  // every element's root ready
+GUEST_DECLARE_EU(func_00322CD0);  // reset
+GUEST_DECLARE_EU(func_00322A80);  // destroy the members
+GUEST_DECLARE_EU(func_00323160);  // particle step
+GUEST_DECLARE_EU(func_00323420);  // take an element
+GUEST_DECLARE_EU(func_00323020);  // pool set-up
+GUEST_DECLARE_EU(func_00322270);  // interval and speed
+GUEST_DECLARE_EU(func_00322FE0);  // particle constructor
+GUEST_DECLARE_EU(func_00322BA0);  // particle destructor
+GUEST_DECLARE_EU(func_00323130);  // link constructor
+GUEST_DECLARE_EU(func_00322BF0);  // link destructor
+GUEST_DECLARE_EU(func_00322560);  // key path constructor
+GUEST_DECLARE_EU(func_00322580);  // key path destructor
+
+}  // namespace guest

@@ -38,6 +38,14 @@ GUEST_FUNCTION_EU(0x0023E970, 0x11C, func_0023E970) {
         ret(ctx, 0);
         return;
     }
+    // The index comes from the stage's collision data: one beyond its parts knocks nothing down.
+    if (index >= BattleStage::part_count.get(ctx, stage)) {
+        static bool logged = false;
+        if (!logged) log_line("battle", "stage part %u hit, of %u parts: ignored", index, BattleStage::part_count.get(ctx, stage));
+        logged = true;
+        ret(ctx, 0);
+        return;
+    }
     u32 part = hits_part(ctx, stage, index);
     if (call(ctx, func_00305E30, self, part) == 0 || call(ctx, func_00305E20, self, part) != 0) {
         ret(ctx, 0);

@@ -134,6 +134,12 @@ TEST_F(CompanionTest, CompanionByIdAndTheDataBlockHandedOnce) {
     EXPECT_EQ(companion(), 0u);
 }
 
+TEST_F(CompanionTest, CompanionWithoutMemoryEndsThroughTheFatalDump) {
+    st<u32>(ctx(), 0x0048FAB0 + 4 * 3, 0x4400);
+    g_fail_bytes = 960;
+    EXPECT_DEATH(run(func_00323C40, k_obj, 3u), "companion screen part.*960 bytes");
+}
+
 TEST_F(CompanionTest, OpacityScenesBusyIdleAndRelease) {
     st<u32>(ctx(), 0x0048FAB0 + 4 * 5, 0x4400);
     run(func_00323C40, k_obj, 5u);

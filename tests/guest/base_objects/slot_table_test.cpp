@@ -121,6 +121,44 @@ TEST_F(SlotTable, ReleaseUserWordAndDispose) {
     EXPECT_EQ(acquire(4), 0);
 }
 
+TEST_F(SlotTable, SlotsOutsideTheTableAreNoSlot) {
+    acquire(4);
+    u32 table = ld<u32>(ctx(), resource_slot_table_ptr);
+    // What lies after the table looks like a record in use.
+    st<s32>(ctx(), record(24) + 4, 1);
+    st<s32>(ctx(), record(24) + 8, 9);
+    std::vector<u8> before(g_ram + table - 16, g_ram + table + 16 * 40);
+    for (s32 slot : {24, 100}) {
+        run(func_00321970, (u32)slot, 5u);
+        run(func_003219B0, (u32)slot);
+        EXPECT_EQ(run(func_00321A60, (u32)slot), 0u) << slot;
+        EXPECT_EQ(run(func_00321BE0, (u32)slot), 0u) << slot;
+        EXPECT_EQ(run(func_00321930, (u32)slot), 0u) << slot;
+        EXPECT_EQ(run(func_00321F90, (u32)slot), 0u) << slot;
+    }
+    EXPECT_EQ(std::vector<u8>(g_ram + table - 16, g_ram + table + 16 * 40), before);
+    EXPECT_EQ(refs(0), 1);
+}
+
+TEST_F(SlotTable, MembersWithoutMemoryEndThroughTheFatalDump) {
+    struct Case {
+        u32 bytes;
+        const char* message;
+    };
+    // The table block, a file's loader and its buffer (file 7: 7 sectors).
+    for (const Case& k : {Case{496, "func_00322000.*496 bytes"}, Case{20, "func_00321D50.*20 bytes"},
+                          Case{7 * 0x800, "func_00321D50.*14336 bytes"}}) {
+        g_fail_bytes = k.bytes;
+        EXPECT_DEATH(
+            {
+                st<u32>(ctx(), resource_slot_table_ptr, 0);
+                run(func_00322000);
+                acquire(7);
+            },
+            k.message);
+    }
+}
+
 class SlotList : public SlotTest {
 protected:
     static constexpr u32 k_list = 0x00100000;

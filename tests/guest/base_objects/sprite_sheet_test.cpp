@@ -51,6 +51,15 @@ protected:
     }
 };
 
+TEST_F(SpriteSheetTest, LoaderBlocksWithoutMemoryEndThroughTheFatalDump) {
+    finish(0);
+    finish(1);
+    for (u32 bytes : {32u, 36u}) {
+        g_fail_bytes = bytes;
+        EXPECT_DEATH(run(func_00320CF0, k_loader), "func_00320CF0.*" + std::to_string(bytes) + " bytes");
+    }
+}
+
 TEST_F(SpriteSheetTest, BuildsOnceEveryFileIsRead) {
     finish(0);
     g_calls.clear();

@@ -144,6 +144,17 @@ TEST_F(SlideShow, StartSkipsToTheNextSkipMarkUnlessForbidden) {
     EXPECT_EQ(SlideShowTask::timer.get(ctx(), t), 90.0f);
 }
 
+TEST_F(SlideShow, SetUpWithoutItsMembersEndsThroughTheFatalDump) {
+    struct Case {
+        u32 bytes;
+        const char* message;
+    };
+    for (const Case& k : {Case{768, "sprite control.*768 bytes"}, Case{28, "frame set.*28 bytes"}}) {
+        g_fail_bytes = k.bytes;
+        EXPECT_DEATH(step(), k.message);
+    }
+}
+
 TEST_F(SlideShow, FrameSetFileOfEachRelease) {
     u32 r = mem(SlideFrameSet::size);
     run(ctx(), func_00240800, r, 7u);

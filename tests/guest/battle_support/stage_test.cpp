@@ -215,6 +215,10 @@ TEST_F(Stage, RadiusKnocksDownStandingFlaggedPartsStrictlyInside) {
     EXPECT_EQ(sound[0].a[1], 45u);
     EXPECT_EQ(ld_f(ctx(), sound[0].a[2]), 3.0f);
     EXPECT_EQ(ld_f(ctx(), sound[0].a[2] + 12), 1.0f);
+    // An index from damaged collision data, beyond the six parts, knocks nothing down.
+    g_calls.clear();
+    for (u32 i : {6u, 0xFFFFu}) EXPECT_EQ(run(ctx(), func_0023E970, stage, i, pos), 0u) << i;
+    EXPECT_TRUE(g_calls.empty());
 }
 
 u32 g_cells[4];

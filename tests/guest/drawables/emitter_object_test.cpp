@@ -160,6 +160,40 @@ TEST_F(EmitterObjectTest, AttachReadsTheTextureAndTheUpdateMakesTheEmitterOnceBu
     EXPECT_EQ(mine(), (std::vector<std::string>{"tf_release " + hx(o + 72)}));
 }
 
+TEST_F(EmitterObjectTest, MembersWithoutMemoryEndThroughTheFatalDump) {
+    // The packet record and the texture's buffer of the attach, the emitter of the update.
+    struct Case {
+        u32 bytes;
+        const char* message;
+        bool update;
+    };
+    for (const Case& k : {Case{32, "func_00304110.*32 bytes", false}, Case{0x400, "func_00304110.*1024 bytes", false},
+                          Case{ObjectEmitterDrawable::size_of, "func_00303D40.*720 bytes", true}}) {
+        EXPECT_DEATH(
+            {
+                if (k.update) run(0x00304110, o, owner);
+                g_fail_bytes = k.bytes;
+                if (!k.update) run(0x00304110, o, owner);
+                ctx()->fpr[12] = 0.5f;
+                run(0x00303D40, o);
+            },
+            k.message);
+    }
+    // The looping object's records for its two named elements.
+    u32 lo = mem(192);
+    run(0x00304680, lo);
+    memcpy(g_ram + LoopingEmitterObject::name, "spin", 5);
+    u32 recs = mem(112 * 2), elems = mem(8);
+    memcpy(g_ram + recs + 64, "spin_a", 7);
+    memcpy(g_ram + recs + 112 + 64, "spin_b", 7);
+    LayoutOwner::second_records.set(ctx(), owner, recs);
+    LayoutOwner::second_count.set(ctx(), owner, 2);
+    st<u32>(ctx(), owner + 348, elems);
+    PackageObject::owner.set(ctx(), lo, owner);
+    g_fail_bytes = 2 * 80 + 16;
+    EXPECT_DEATH(run(0x003042E0, lo, 1u, 0u), "func_003042E0.*176 bytes");
+}
+
 TEST_F(EmitterObjectTest, DeletingDestructorGoesLevelByLevel) {
     g_calls.clear();
     EXPECT_EQ(run(0x003046D0, o, 1u), o);

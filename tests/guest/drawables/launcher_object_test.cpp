@@ -130,6 +130,18 @@ TEST_F(LauncherTest, ApplyHandsTheNamedTextureAndTicksRelaunchAfterSixty) {
     EXPECT_EQ(LauncherObject::timer.get(ctx(), o), 0.0f);
 }
 
+TEST_F(LauncherTest, AttachWithoutAnElementArrayRunsNoInits) {
+    u32 other = mem(20);
+    run(0x00303A60, other);
+    g_fail_bytes = 3 * 1056 + 16;
+    g_calls.clear();
+    run(0x003036A0, other, owner);
+    EXPECT_EQ(LauncherObject::elements.get(ctx(), other), 0u);
+    EXPECT_EQ(PackageObject::owner.get(ctx(), other), owner);
+    for (const std::string& c : g_calls) EXPECT_NE(c.rfind("init", 0), 0u) << c;
+    EXPECT_EQ(run(0x00303160, other), 1u);  // nothing to wait for
+}
+
 TEST_F(LauncherTest, DeletionReleasesTheElements) {
     EXPECT_EQ(run(0x003030D0, o, 1u), o);
     EXPECT_EQ(mine(), (std::vector<std::string>{"release16 " + hx(o), "release16 " + hx(o)}));
