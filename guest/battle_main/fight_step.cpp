@@ -60,8 +60,9 @@ static void fight_lock_controllers(GuestContext* ctx, u32 b, u8 lock) {
     }
 }
 
-// The controllers are unlocked and refreshed, then wait out an input delay of 4.0.
-static void fight_unlock_with_delay(GuestContext* ctx, u32 b, u32 self) {
+// The controllers are unlocked and refreshed; then either they wait out an input delay of 4.0,
+// or their choice is locked for the fight call.
+static void fight_unlock(GuestContext* ctx, u32 b, bool delay, u32 self) {
     for (u32 p = 0; p < 2; ++p) {
         poll(ctx);
         u32 c = Fighter::controller.get(ctx, fight_fighter(ctx, b, p));
@@ -69,7 +70,8 @@ static void fight_unlock_with_delay(GuestContext* ctx, u32 b, u32 self) {
         FighterController::active.set(ctx, c, 0);
         FighterController::byte_13.set(ctx, c, 0);
         vcall(ctx, c, FighterController::vtable, FighterController::slot_reset, self);
-        FighterController::countdown.set(ctx, c, 4.0f);
+        if (delay) FighterController::countdown.set(ctx, c, 4.0f);
+        else FighterController::byte_13.set(ctx, c, 1);
     }
 }
 
@@ -373,7 +375,7 @@ GUEST_FUNCTION2(0x002F2BA0, 0xF60, 0x002F7A60, 0xF60, func_002F2BA0) {
             battle_set_phase(ctx, b, 30, self);
             return;
         }
-        fight_unlock_with_delay(ctx, b, self);
+        fight_unlock(ctx, b, true, self);
         call(ctx, func_001B8EF0, self, b);
         battle_set_phase(ctx, b, 40, self);
         return;
@@ -386,15 +388,7 @@ GUEST_FUNCTION2(0x002F2BA0, 0xF60, 0x002F7A60, 0xF60, func_002F2BA0) {
             call(ctx, func_0035C080, self, fight_call, 0u, BattleState::second_camera.get(ctx, b),
                  BattleState::shared_object.get(ctx, b), (u32)BattleState::message_param.get(ctx, b));
             call(ctx, func_001B8EF0, self, b);
-            for (u32 p = 0; p < 2; ++p) {
-                poll(ctx);
-                u32 c = Fighter::controller.get(ctx, fight_fighter(ctx, b, p));
-                if (c == 0) continue;
-                FighterController::active.set(ctx, c, 0);
-                FighterController::byte_13.set(ctx, c, 0);
-                vcall(ctx, c, FighterController::vtable, FighterController::slot_reset, self);
-                FighterController::byte_13.set(ctx, c, 1);
-            }
+            fight_unlock(ctx, b, false, self);
             call(ctx, func_0035C070, self, fight_call, 1u);
         }
         fight_next_phase(ctx, b, self);
@@ -408,7 +402,7 @@ GUEST_FUNCTION2(0x002F2BA0, 0xF60, 0x002F7A60, 0xF60, func_002F2BA0) {
         return;
     }
     case 40:
-        fight_unlock_with_delay(ctx, b, self);
+        fight_unlock(ctx, b, true, self);
         for (u32 p = 0; p < 2; ++p) {
             poll(ctx);
             u32 f = fight_fighter(ctx, b, p);

@@ -152,6 +152,23 @@ void BattleTest::camera_holder(u32 holder, u32 element, u32 part, u32 draw) {
     st<u32>(c, draw + 16, OBJECT_VT);
 }
 
+void BattleTest::step_objects() {
+    GuestContext* c = ctx();
+    BattleState::stage.set(c, B, STAGE);
+    st<u32>(c, STAGE + StageObject::vtable, OBJECT_VT);
+    st<u32>(c, BattleState::fade_holder.get(c, B), FADE);
+    BattleState::clash_event.set(c, B, EVENT);
+    camera_holder(OVERLAY_OBJECT, OVERLAY_OBJECT + 0x100, OVERLAY_OBJECT + 0x200, OVERLAY_OBJECT + 0x400);
+    st<u32>(c, OVERLAY_OBJECT + TextOverlay::vtable, OBJECT_VT);
+    for (u32 i = 0; i < 2; ++i) st<u32>(c, side(i) + 12, OBJECT_VT);
+    for (u32 f : {F0, F1}) Fighter::part_vtable.set(c, f, OBJECT_VT);
+    for (u32 m = 0; m < 3; ++m) st<u32>(c, BattleState::effect_model.addr(B) + 4 * m, EFFECT);
+    st<u32>(c, EFFECT, EFFECT_LIST);
+    st<u32>(c, EFFECT + 12, OBJECT_VT);
+    st<u32>(c, EFFECT_LIST + 256, EFFECT_ROOT);
+    st<u32>(c, EFFECT_ROOT + 16, OBJECT_VT);
+}
+
 void BattleTest::storing_step_base() {
     fake(slot_fn(BATTLE_VT, BattleState::slot_set_step), fake_set_step, "set step");
     fake(slot_fn(BATTLE_VT, BattleState::slot_set_phase), fake_set_phase, "set phase");

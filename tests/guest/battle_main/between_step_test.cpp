@@ -13,8 +13,7 @@ namespace {
 using namespace battle_test;
 using engine_test::calls_to;
 
-constexpr u32 STAGE = 0x00650000, FADE = 0x00651000, EVENT = 0x00652000, HUD = 0x00640000;
-constexpr u32 EFFECT = 0x00653000, EFFECT_LIST = 0x00653100, EFFECT_ROOT = 0x00653200;
+constexpr u32 HUD = 0x00640000;
 constexpr u32 SCREEN = 0x00654000;
 std::vector<f32> g_fractions;
 
@@ -31,21 +30,9 @@ protected:
                       0x001E7B20u, 0x003B79C0u, 0x00307800u, 0x00307760u, 0x003077B0u})
             recorder(a);
         fake(0x0031B7B0, fake_life_bar, "life bar");
-        BattleState::stage.set(c, B, STAGE);
-        st<u32>(c, STAGE + StageObject::vtable, OBJECT_VT);
-        st<u32>(c, 0x00641000, FADE);
+        step_objects();
         st<u32>(c, 0x00641000 + FadeLayer::vtable, OBJECT_VT);
-        BattleState::clash_event.set(c, B, EVENT);
         BattleState::second_camera.set(c, B, SCREEN);
-        camera_holder(0x00655000, 0x00655100, 0x00655200, 0x00655400);
-        st<u32>(c, 0x00655000 + TextOverlay::vtable, OBJECT_VT);
-        for (u32 i = 0; i < 2; ++i) st<u32>(c, side(i) + 12, OBJECT_VT);
-        for (u32 f : {F0, F1}) Fighter::part_vtable.set(c, f, OBJECT_VT);
-        for (u32 m = 0; m < 3; ++m) st<u32>(c, BattleState::effect_model.addr(B) + 4 * m, EFFECT);
-        st<u32>(c, EFFECT, EFFECT_LIST);
-        st<u32>(c, EFFECT + 12, OBJECT_VT);
-        st<u32>(c, EFFECT_LIST + 256, EFFECT_ROOT);
-        st<u32>(c, EFFECT_ROOT + 16, OBJECT_VT);
     }
     void run() { call(ctx(), func_002F3B10, 0, B); }
     u16 phase() { return BattleState::phase.get(ctx(), B); }

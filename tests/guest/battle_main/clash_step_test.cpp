@@ -12,8 +12,6 @@ namespace {
 using namespace battle_test;
 using engine_test::calls_to;
 
-constexpr u32 STAGE = 0x00650000, FADE = 0x00651000, EVENT = 0x00652000;
-constexpr u32 EFFECT = 0x00653000, EFFECT_LIST = 0x00653100, EFFECT_ROOT = 0x00653200;
 f32 g_white_speed, g_clear_speed;
 
 void fake_to_white(GuestContext* ctx, u32) {
@@ -36,21 +34,10 @@ protected:
             recorder(a);
         fake(0x00172FD0, fake_to_white, "to white");
         fake(0x00173150, fake_from_white, "from white");
-        st<u32>(c, 0x00641000, FADE);
+        step_objects();
         st_f(c, 0x004B7958, 10.0f);  // the fade speed 60 / 10
         st_f(c, 0x004B7928, 1.0f);   // the lead-in is over at once
         BattleState::result_clock.set(c, B, 1.0f);
-        BattleState::stage.set(c, B, STAGE);
-        st<u32>(c, STAGE + StageObject::vtable, OBJECT_VT);
-        BattleState::clash_event.set(c, B, EVENT);
-        camera_holder(0x00655000, 0x00655100, 0x00655200, 0x00655400);
-        for (u32 i = 0; i < 2; ++i) st<u32>(c, side(i) + 12, OBJECT_VT);
-        for (u32 f : {F0, F1}) Fighter::part_vtable.set(c, f, OBJECT_VT);
-        for (u32 m = 0; m < 3; ++m) st<u32>(c, BattleState::effect_model.addr(B) + 4 * m, EFFECT);
-        st<u32>(c, EFFECT, EFFECT_LIST);
-        st<u32>(c, EFFECT + 12, OBJECT_VT);
-        st<u32>(c, EFFECT_LIST + 256, EFFECT_ROOT);
-        st<u32>(c, EFFECT_ROOT + 16, OBJECT_VT);
         BattleState::clash_first.set(c, B, F1);
         BattleState::clash_second.set(c, B, F0);
         ClockNode::speed.set(c, B + BattleState::time_node, 0.25f);

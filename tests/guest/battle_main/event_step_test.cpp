@@ -11,8 +11,6 @@ namespace {
 using namespace battle_test;
 using engine_test::calls_to;
 
-constexpr u32 STAGE = 0x00650000, FADE = 0x00651000, EVENT = 0x00652000;
-constexpr u32 EFFECT = 0x00653000, EFFECT_LIST = 0x00653100, EFFECT_ROOT = 0x00653200;
 constexpr u32 MODE0 = 0x00654200, MODE1 = 0x00654210;  // F0's GameMode and ModeCompanion
 
 class EventStepTest : public BattleTest {
@@ -25,17 +23,7 @@ protected:
                       0x002E40E0u, 0x002E4090u, 0x002E4350u, 0x002EA570u, 0x001E7B20u, 0x00309F80u, 0x001B6E20u, 0x003B79C0u,
                       0x00307710u, 0x00307760u, 0x003077B0u, 0x00307800u})
             recorder(a);
-        st<u32>(c, 0x00641000, FADE);
-        BattleState::stage.set(c, B, STAGE);
-        st<u32>(c, STAGE + StageObject::vtable, OBJECT_VT);
-        BattleState::clash_event.set(c, B, EVENT);
-        camera_holder(0x00655000, 0x00655100, 0x00655200, 0x00655400);
-        for (u32 i = 0; i < 2; ++i) st<u32>(c, side(i) + 12, OBJECT_VT);
-        for (u32 f : {F0, F1}) Fighter::part_vtable.set(c, f, OBJECT_VT);
-        for (u32 m = 0; m < 3; ++m) st<u32>(c, BattleState::effect_model.addr(B) + 4 * m, EFFECT);
-        st<u32>(c, EFFECT, EFFECT_LIST);
-        st<u32>(c, EFFECT_LIST + 256, EFFECT_ROOT);
-        st<u32>(c, EFFECT_ROOT + 16, OBJECT_VT);
+        step_objects();
         Fighter::game_mode.set(c, F0, MODE0);
         Fighter::mode_companion.set(c, F0, MODE1);
         st<u16>(c, MODE0, 0x0F);
