@@ -8,9 +8,9 @@
 namespace guest {
 
 namespace {
-constexpr DataAddr setup_angle{0x004FFE28, 0x00506C28};   // gp-31048: the overlay's projection angle
-constexpr DataAddr setup_alpha{0x004FFE40, 0x00506C40};   // gp-31024: the overlay element's alpha
-constexpr DataAddr setup_fade_word{0x004FFE20, 0x00506C20};  // gp-31056: the overlay fade's halfword
+constexpr DataAddr setup_angle{0x004FFE28, 0x00506C68};      // the overlay's projection angle
+constexpr DataAddr setup_alpha{0x004FFE40, 0x00506C80};      // the overlay element's alpha
+constexpr DataAddr setup_fade_word{0x004FFE20, 0x00506C60};  // the overlay fade's halfword
 constexpr u32 setup_frame_factor = 0x00523A10;
 constexpr u32 setup_stage_size = 480, setup_effect_size = 132, setup_registry_size = 76, setup_hud_size = 196;
 constexpr u32 setup_stage_vtable = 56;
