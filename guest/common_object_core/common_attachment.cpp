@@ -19,14 +19,11 @@ GUEST_DECLARE_EU(func_00152AA0);  // composite element detached
 namespace {
 
 constexpr u32 attach_state_attached = 1, attach_state_detached = 2, attach_state_settled = 3;
-constexpr u32 attach_owner_lists = 208;
 
 KV_INLINE u32 attach_ready(GuestContext* ctx, u32 object, u32 ra) {
     return call(ctx, func_001419B0, ra, object + RenderStateObject::root);
 }
 
-// The list record of a draw layer: 2 the first, 0 the second, 1 the third; none for others.
-KV_INLINE s32 attach_record_of_layer(u32 layer) { return layer == 2 ? 0 : layer == 0 ? 1 : layer == 1 ? 2 : -1; }
 
 }  // namespace
 
@@ -75,12 +72,7 @@ GUEST_FUNCTION_EU(0x001ED0F0, 0x160, func_001ED0F0) {
     CommonObjectBase::parent.set(ctx, o, parent);
     u32 node = o + CommonObjectBase::vertex_stream;
     call(ctx, func_00240980, self, parent, node);
-    s32 k = attach_record_of_layer(RenderStateObject::root_flag.get(ctx, o));
-    if (k >= 0) {
-        u32 record = call(ctx, func_002AAE30, self, ld<u32>(ctx, owner + attach_owner_lists), (u32)k);
-        u32 list = ld<u32>(ctx, record);
-        call(ctx, func_002AB090, self, list, node, ld<u32>(ctx, list + 16));
-    }
+    draw_layer_append(ctx, owner, RenderStateObject::root_flag.get(ctx, o), node, self);
     call(ctx, func_00152AF0, self, o + CommonObjectBase::element, owner, 0u);
     u32 root = o + RenderStateObject::root;
     RootObject::hidden.set(ctx, root, 0);

@@ -38,11 +38,11 @@ void common_object_base_state_words(GuestContext* ctx, u32 o) {
     for (u32 i = 0; i < 16; i += 4) st_f(ctx, o + CommonObjectBase::colour + i, 1.0f);  // no poll: four channels
     CommonObjectBase::attach_word.set(ctx, o, 0);
     CommonObjectBase::parent.set(ctx, o, 0);
-    CommonObjectBase::word1320.set(ctx, o, 0);
-    CommonObjectBase::word1324.set(ctx, o, 0);
-    CommonObjectBase::word1328.set(ctx, o, 0);
-    CommonObjectBase::byte1332.set(ctx, o, 0);
-    CommonObjectBase::byte1333.set(ctx, o, 1);
+    CommonObjectBase::texture.set(ctx, o, 0);
+    CommonObjectBase::start_delay.set(ctx, o, 0);
+    CommonObjectBase::delay_left.set(ctx, o, 0);
+    CommonObjectBase::loop.set(ctx, o, 0);
+    CommonObjectBase::element_state.set(ctx, o, 1);
 }
 
 // The composite element's level destroyed as a base part (its destructor with flags 0).

@@ -23,11 +23,11 @@ void common_object_base_ext_build_base(GuestContext* ctx, u32 o, u32 in_charge, 
     call(ctx, func_0013E630, ra, o + CommonObjectBase::colour, 1.0f, 1.0f, 1.0f, 1.0f);
     CommonObjectBase::attach_word.set(ctx, o, 0);
     CommonObjectBase::parent.set(ctx, o, 0);
-    CommonObjectBase::word1320.set(ctx, o, 0);
-    CommonObjectBase::word1324.set(ctx, o, 0);
-    CommonObjectBase::word1328.set(ctx, o, 0);
-    CommonObjectBase::byte1332.set(ctx, o, 0);
-    CommonObjectBase::byte1333.set(ctx, o, 1);
+    CommonObjectBase::texture.set(ctx, o, 0);
+    CommonObjectBase::start_delay.set(ctx, o, 0);
+    CommonObjectBase::delay_left.set(ctx, o, 0);
+    CommonObjectBase::loop.set(ctx, o, 0);
+    CommonObjectBase::element_state.set(ctx, o, 1);
 }
 
 // Steps 3 and 4 of both destructors: the CommonObjectBase level with its body, then its parts

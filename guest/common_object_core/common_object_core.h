@@ -34,15 +34,23 @@ constexpr u32 vertex_stream = 480;   // the element's VertexStream, a Node
 constexpr u32 element_member = 896;
 constexpr u32 animation = 1104;      // AnimationSet, 64 bytes
 constexpr u32 cursor = 1168;         // TrackCursor
+constexpr Field<u32, 1164> animation_length;  // the AnimationSet's length word
+constexpr Field<u32, 1200> cursor_data;
+constexpr Field<f32, 1204> cursor_time;
+constexpr Field<u8, 1210> cursor_loop;
+constexpr Field<u16, 456> element_count;  // the element list's count and array
+constexpr Field<u32, 464> elements;
+constexpr Field<u32, 624> vtable_stream;
+constexpr u32 stream_colour = 704;
 constexpr u32 track = 1216;          // MatrixTrack
 constexpr u32 colour = 1296;         // red, green, blue, alpha
 constexpr Field<u32, 1312> attach_word;
 constexpr Field<u32, 1316> parent;
-constexpr Field<u32, 1320> word1320;
-constexpr Field<u32, 1324> word1324;
-constexpr Field<u32, 1328> word1328;
-constexpr Field<u8, 1332> byte1332;
-constexpr Field<u8, 1333> byte1333;
+constexpr Field<u32, 1320> texture;  // bound TextureImage, or 0
+constexpr Field<f32, 1324> start_delay;
+constexpr Field<f32, 1328> delay_left;  // below 0 while the start is delayed
+constexpr Field<u8, 1332> loop;
+constexpr Field<u8, 1333> element_state;
 constexpr u32 size = 1336;
 constexpr CommonLevel level = {0x004D16C0, 0x004D16D4, 0x004D16E8, 0x004D1728, 0x004D1828,
                                0x004D1770, 0x004D1790, 0x004D17C0, 0x004D17CC, 0x004D17E0, 1336};
@@ -134,7 +142,13 @@ constexpr u32 cursor = 192;
 constexpr u32 track = 240;
 constexpr u32 matrix = 320;
 constexpr u32 colour = 384;
-constexpr Field<u32, 400> value;
+constexpr Field<s32, 400> key;
+constexpr Field<u32, 404> owner;     // the draw-list owner
+constexpr Field<f32, 408> duration;  // 0 or less: no time limit
+constexpr Field<f32, 412> elapsed;
+constexpr Field<u32, 224> cursor_data;
+constexpr Field<f32, 228> cursor_time;
+constexpr Field<u8, 234> cursor_loop;
 constexpr u32 root = 416;          // where a complete object holds its virtual bases
 constexpr u32 element_list = 448;
 constexpr u32 vertex_stream = 736;
@@ -147,7 +161,33 @@ struct Level {
 };
 constexpr Level level = {0x004D1160, 0x004D1174, 0x004D1188, 0x004D11C8, 0x004D126C, 0x004D1248,
                          0x004D12B4, 0x004D11F4, 0x004D1208, 416, 448, 736};
+// Slots of its table at +8.
+constexpr u32 slot_restarted = 184, slot_forward = 188, slot_visible = 196;
 }  // namespace CompactObjectBase
+// The element part of the drawing code is this layout.
+namespace ElementPart = CompactObjectBase;
+// The element part that turns towards the view: its own fields after the ElementPart's.
+namespace FacingElementPart {
+constexpr u32 facing_matrix = 416;
+constexpr u32 axis = 480;
+constexpr u32 facing = 496;
+constexpr Field<u8, 512> axis_flag;
+constexpr Field<s32, 516> mode;  // 0 billboard, 2 yaw only, others none
+constexpr u32 size = 1264;
+constexpr CompactObjectBase::Level level = {0x004D0FE0, 0x004D0FF4, 0x004D1008, 0x004D1048, 0x004D10EC, 0x004D10C8,
+                                            0x004D1134, 0x004D1074, 0x004D1088, 520, 544, 832};
+}  // namespace FacingElementPart
+// The view the facing code turns towards (orientation at +0, eye at +128; 0 for the current
+// scene object), and the node the engine's node draw step is drawing.
+inline constexpr u32 facing_view_ptr = 0x005000D0;
+inline constexpr u32 current_draw_node_ptr = 0x005001F4;
+// A node whose world matrix was just written: copied to its render matrix, both dirty bits
+// cleared (in that order), then its subtree updated with the word w.
+inline constexpr u32 node_render_matrix = 240;
+GUEST_DECLARE_EU(func_002B7860);  // node subtree update
+void node_world_finish(GuestContext* ctx, u32 node, u32 w, u32 ra);
+// The view object the facing code reads: the current view, else the current scene object.
+u32 facing_view(GuestContext* ctx, u32 ra);
 // The words of an ElementList virtual base beyond its record: its offset word and its own tables.
 inline constexpr u32 element_list_offset_word = 280;
 inline constexpr u32 element_list_vt = 0x004C94B0, element_list_vt_root = 0x004C94F8;
@@ -176,7 +216,11 @@ constexpr u32 list_item = 336;        // list item record, its table at +336
 constexpr u32 colour = 384;           // ColourMember
 constexpr u32 transform = 448;        // transform record
 constexpr u32 matrix = 544;
-constexpr Field<u32, 616> render_mode_record;
+constexpr u32 draw_matrix = 480;       // what the draw pass builds for the transform record
+constexpr Field<u32, 608> owner;      // the draw-list owner
+constexpr Field<u32, 612> parent;
+constexpr Field<u32, 616> render_mode_record;  // the render member the draw pass sends
+constexpr Field<u32, 620> texture;
 constexpr u32 size = 624;
 constexpr u32 vt = 0x004D1920;
 }  // namespace NodeDrawable
@@ -240,6 +284,12 @@ constexpr u32 slot_register = 12;
 }  // namespace DrawOwner
 // `default_parent_node` (0x539670) and `default_draw_owner` (0x5239F8) come with the engine's and
 // the root object's records.
+
+// Appends a node to the owner's draw list of a draw layer (2, 0, 1: its first, second, third list
+// record; no list for other layers).
+void draw_layer_append(GuestContext* ctx, u32 owner, u32 layer, u32 node, u32 ra);
+// A bound texture (0 for none) sends itself into the chain.
+void texture_send(GuestContext* ctx, u32 texture, u32 chain, u32 ra);
 
 // Removes record R from the list of its draw owner, found through R's owner word.
 void draw_owner_unlink(GuestContext* ctx, u32 owner, u32 record);
@@ -371,6 +421,8 @@ constexpr Field<u32, 16> animation;  // AnimationSet to share
 constexpr Field<u32, 20> track;
 constexpr Field<u32, 24> matrix_data;
 }  // namespace PartKeyEntry
+// The key's entry of a part table, or 0 when the table lacks the key (logged once).
+u32 part_table_entry(GuestContext* ctx, u32 part, u32 table, s32 key, u32 ra);
 // CommonPartOriented: a CommonObjectBaseOriented with its key and its RootObject.
 namespace CommonPartOriented {
 constexpr Field<s32, 1412> key;

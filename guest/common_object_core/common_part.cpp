@@ -23,11 +23,11 @@ bool g_common_part_missing_logged = false;
 void common_part_clear(GuestContext* ctx, u32 part) {
     CommonObjectBase::attach_word.set(ctx, part, 0);
     CommonObjectBase::parent.set(ctx, part, 0);
-    CommonObjectBase::word1320.set(ctx, part, 0);
-    CommonObjectBase::word1324.set(ctx, part, 0);
-    CommonObjectBase::word1328.set(ctx, part, 0);
-    CommonObjectBase::byte1332.set(ctx, part, 0);
-    CommonObjectBase::byte1333.set(ctx, part, 1);
+    CommonObjectBase::texture.set(ctx, part, 0);
+    CommonObjectBase::start_delay.set(ctx, part, 0);
+    CommonObjectBase::delay_left.set(ctx, part, 0);
+    CommonObjectBase::loop.set(ctx, part, 0);
+    CommonObjectBase::element_state.set(ctx, part, 1);
     for (u32 i = 0; i < 4; ++i) st_f(ctx, part + CommonObjectBase::colour + 4 * i, 1.0f);  // no poll: four channels
 }
 
@@ -40,20 +40,27 @@ void common_part_base_reset(GuestContext* ctx, u32 object, u32 ra) {
     common_part_clear(ctx, object);
 }
 
-// Rebinds the part's members to the table's entry for the key at key_offset.
-void common_part_rebind(GuestContext* ctx, u32 part, u32 table, u32 key_offset, u32 ra) {
-    s32 key = ld<s32>(ctx, part + key_offset);
+}  // namespace
+
+u32 part_table_entry(GuestContext* ctx, u32 part, u32 table, s32 key, u32 ra) {
     u32 entry = call(ctx, func_001F0FC0, ra, table, (u32)key);
     // A key the table lacks leads past its last entry: nothing is rebound from there.
     u32 first = PartTable::entries.get(ctx, table);
     u32 end = first + PartTable::entry_size * PartTable::count.get(ctx, table);
-    if (entry < first || entry >= end) {
-        if (!g_common_part_missing_logged) {
-            g_common_part_missing_logged = true;
-            log_line("guest", "part %08X: key %d is not in its part table %08X; not rebound", part, key, table);
-        }
-        return;
+    if (entry >= first && entry < end) return entry;
+    if (!g_common_part_missing_logged) {
+        g_common_part_missing_logged = true;
+        log_line("guest", "part %08X: key %d is not in its part table %08X; not rebound", part, key, table);
     }
+    return 0;
+}
+
+namespace {
+
+// Rebinds the part's members to the table's entry for the key at key_offset.
+void common_part_rebind(GuestContext* ctx, u32 part, u32 table, u32 key_offset, u32 ra) {
+    u32 entry = part_table_entry(ctx, part, table, ld<s32>(ctx, part + key_offset), ra);
+    if (entry == 0) return;
     u32 element = part + CommonObjectBase::element;
     call(ctx, func_00151FA0, ra, element, PartKeyEntry::layout.get(ctx, entry));
     call(ctx, func_001558E0, ra, part + CommonObjectBase::animation, PartKeyEntry::animation.get(ctx, entry));

@@ -49,7 +49,7 @@ void compact_base_build_parts(GuestContext* ctx, u32 o, u32 ra) {
     compact_level_store(ctx, o, level);
     call(ctx, func_002AC130, ra, o + matrix);
     for (u32 i = 0; i < 16; i += 4) st_f(ctx, o + colour + i, 1.0f);  // no poll: four channels
-    value.set(ctx, o, 0xFFFFFFFFu);
+    key.set(ctx, o, -1);
     st<u32>(ctx, o + 404, 0);
     st<u32>(ctx, o + 408, 0);
     st<u32>(ctx, o + 412, 0);

@@ -16,10 +16,8 @@ constexpr u32 variant_factory_turn_ext = 0x004FF988;
 // The PlacedObjectBase subclass 0x4D0B30 (1472 bytes, its RootObject at +1416).
 constexpr CommonLevel variant_factory_placed_level = {0x004D0B30, 0x004D0B44, 0x004D0B58, 0x004D0B98, 0x004D0C9C,
                                                       0x004D0BE0, 0x004D0C00, 0x004D0C30, 0x004D0C3C, 0x004D0C50, 1416};
-// The CompactObjectBase subclass 0x4D0FE0 (1264 bytes, its virtual bases at +520, +544, +832).
-constexpr CompactObjectBase::Level variant_factory_compact_level = {0x004D0FE0, 0x004D0FF4, 0x004D1008, 0x004D1048,
-                                                                    0x004D10EC, 0x004D10C8, 0x004D1134, 0x004D1074,
-                                                                    0x004D1088, 520, 544, 832};
+// The CompactObjectBase subclass 0x4D0FE0 is the FacingElementPart.
+constexpr const CompactObjectBase::Level& variant_factory_compact_level = FacingElementPart::level;
 
 u32 variant_factory_alloc(GuestContext* ctx, u32 bytes, u32 ra) { return call(ctx, func_00100670, ra, bytes); }
 
@@ -93,7 +91,7 @@ void variant_factory_build(GuestContext* ctx, u32 selector, u32 obj, s32 entry_i
         compact_level_store(ctx, obj, level);
         call(ctx, func_002AC130, ra, obj + matrix);
         for (u32 i = 0; i < 16; i += 4) st_f(ctx, obj + colour + i, 1.0f);  // no poll: four channels
-        value.set(ctx, obj, 0xFFFFFFFFu);
+        key.set(ctx, obj, -1);
         st<u32>(ctx, obj + 404, 0);
         st<u32>(ctx, obj + 408, 0);
         st<u32>(ctx, obj + 412, 0);

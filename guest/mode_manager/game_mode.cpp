@@ -152,6 +152,18 @@ GUEST_FUNCTION_EU(0x001E7230, 0x10, func_001E7230) {}
 GUEST_FUNCTION_EU(0x001E8070, 0x10, func_001E8070) {}
 GUEST_FUNCTION_EU(0x001E70E0, 0x10, func_001E70E0) {}
 GUEST_FUNCTION_EU(0x001E70F0, 0x10, func_001E70F0) {}
+// The Japanese mode's slot in its place: every held object of its 32 holders is asked whether it
+// is busy (the answers unused), then each is released and its holder's object word cleared (the
+// release flags stay).
+GUEST_FUNCTION_JP(0x001E8A20, 0xE0, func_001E70F0) {
+    u32 mode = arg<0>(ctx);
+    for (u32 i = 0; i < GameMode::holder_count; ++i) {
+        poll(ctx);
+        u32 object = ObjectHolder::object.get(ctx, mode + GameMode::holders + ObjectHolder::size * i);
+        if (object != 0) vcall(ctx, object, ObjectHolder::object_vtable, ObjectHolder::slot_busy, self);
+    }
+    object_holders_release_all(ctx, mode + GameMode::holders, GameMode::holder_count, self);
+}
 GUEST_FUNCTION_EU(0x001E7630, 0x10, func_001E7630) {}
 GUEST_FUNCTION_EU(0x001E7670, 0x10, func_001E7670) {}
 GUEST_FUNCTION_EU(0x001E76B0, 0x10, func_001E76B0) {}

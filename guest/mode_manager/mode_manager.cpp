@@ -249,6 +249,9 @@ GUEST_FUNCTION_EU(0x001E7640, 0x30, func_001E7640) { mode_manager_forward(ctx, 7
 GUEST_FUNCTION_EU(0x001E7600, 0x30, func_001E7600) { mode_manager_forward(ctx, 76, self); }
 GUEST_FUNCTION_EU(0x001E75D0, 0x30, func_001E75D0) { mode_manager_forward(ctx, 80, self); }
 GUEST_FUNCTION_EU(0x001E70B0, 0x30, func_001E70B0) { mode_manager_forward(ctx, 112, self); }
+// The Japanese release's further forwarder, to the mode's slot +84 (the size of its European
+// siblings: the code is the same).
+GUEST_FUNCTION_JP(0x001E8FC0, 0x30, func_001E8FC0) { mode_manager_forward(ctx, 84, self); }
 
 // func_001E7720(manager, value, id): the mode maps the id, then takes the value with it.
 GUEST_FUNCTION_EU(0x001E7720, 0x60, func_001E7720) {

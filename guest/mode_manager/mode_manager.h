@@ -80,6 +80,8 @@ GUEST_DECLARE_EU(func_001E7430);  // holder poll
 GUEST_DECLARE_EU(func_001E75C0);  // holder reset
 GUEST_DECLARE(func_001004B0);     // game-heap release
 void object_holder_release(GuestContext* ctx, u32 holder, u32 ra);
+// Every held object of `count` holders from `first` released by that rule, its object word cleared.
+void object_holders_release_all(GuestContext* ctx, u32 first, u32 count, u32 ra);
 GUEST_DECLARE_EU(func_002CEFA0);  // ModeOverlay initialisation (member, manager, f12 duration)
 GUEST_DECLARE_EU(func_002CED40);  // ModeOverlay colour
 GUEST_DECLARE_EU(func_002CED50);  // ModeOverlay step (member, f12 step)

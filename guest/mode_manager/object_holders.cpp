@@ -94,16 +94,19 @@ GUEST_FUNCTION_EU(0x001E72D0, 0xC0, func_001E72D0) {
     ObjectHolderRing::next.set(ctx, ring, i + 1 < ObjectHolderRing::count ? i + 1 : 0);
 }
 
-// func_001E7240(ring): releases every held object; the flags and the index stay.
-GUEST_FUNCTION_EU(0x001E7240, 0x90, func_001E7240) {
-    u32 ring = arg<0>(ctx);
-    for (u32 i = 0; i < ObjectHolderRing::count; ++i) {
+void object_holders_release_all(GuestContext* ctx, u32 first, u32 count, u32 ra) {
+    for (u32 i = 0; i < count; ++i) {
         poll(ctx);
-        u32 holder = ring + ObjectHolderRing::holders + ObjectHolder::size * i;
+        u32 holder = first + ObjectHolder::size * i;
         if (ObjectHolder::object.get(ctx, holder) == 0) continue;
-        object_holder_release(ctx, holder, self);
+        object_holder_release(ctx, holder, ra);
         ObjectHolder::object.set(ctx, holder, 0);
     }
+}
+
+// func_001E7240(ring): releases every held object; the flags and the index stay.
+GUEST_FUNCTION_EU(0x001E7240, 0x90, func_001E7240) {
+    object_holders_release_all(ctx, arg<0>(ctx) + ObjectHolderRing::holders, ObjectHolderRing::count, self);
 }
 
 }  // namespace guest

@@ -161,15 +161,16 @@ TEST_F(DestructionTest, ThisAdjustingEntriesMoveA0BackToTheObject) {
     // Entries into other areas' methods: the method sees the object.
     struct Forward {
         GuestFunction entry;
-        u32 by, target;
+        u32 by, target, at;  // the first call the method makes, on the object + at
     };
-    const Forward fw[] = {{func_0018A9F0, 144, 0x001ED730}, {func_0018AA20, 176, 0x001D8660}};
+    // The node drawable's detach asks its draw entry's state first.
+    const Forward fw[] = {{func_0018A9F0, 144, 0x001419B0, 144}, {func_0018AA20, 176, 0x001D8660, 0}};
     for (const Forward& f : fw) {
         u32 o = mem(2200);
         calls.clear();
         run(ctx(), f.entry, o + f.by);
         ASSERT_EQ(calls_to(f.target).size(), 1u);
-        EXPECT_EQ(calls_to(f.target)[0].a[0], o);
+        EXPECT_EQ(calls_to(f.target)[0].a[0], o + f.at);
     }
     // Into the clear of the held pointer: +2160 of the object becomes 0.
     struct Held {

@@ -163,8 +163,9 @@ TEST_F(Methods, CommonPartResetRestartAndRebind) {
 // The family's entry points: a fixed offset, or the virtual base's fix-up word, back to the
 // object; the other arguments pass through; the a1 form leaves a0 alone.
 TEST_F(Methods, ThisAdjustingEntriesReachTheObject) {
-    for (u32 a : {0x0017F030u, 0x001EBA00u, 0x001DCC40u, 0x001EB630u}) fake(a);
+    for (u32 a : {0x0017F030u, 0x001DCC40u, 0x002ABB90u, 0x002B7860u}) fake(a);
     u32 part = mem(1600), root = part + 416, list = part + 448, stream = part + 736;
+    st<u32>(ctx(), part + 180, stream);
     st<s32>(ctx(), root + 20, 0);
     st<s32>(ctx(), list + 280, 0);
     st<s32>(ctx(), stream + 416, 0);
@@ -175,8 +176,6 @@ TEST_F(Methods, ThisAdjustingEntriesReachTheObject) {
     };
     const Case cases[] = {
         {func_001EDEA0, part + 96, 5, 0x0017F030, part, 5},
-        {func_001EE240, root, 6, 0x001EBA00, part, 6},
-        {func_001EE320, stream, 7, 0x001EB630, part, 7},
         {func_001EE2A0, 0x00C80000, list, 0x001DCC40, 0x00C80000, part},
     };
     for (const Case& c : cases) {
@@ -188,6 +187,16 @@ TEST_F(Methods, ThisAdjustingEntriesReachTheObject) {
         EXPECT_EQ(calls[0].a[1], c.want_a1);
         EXPECT_EQ(calls[0].a[2], 9u);
     }
+    // Into the element part's own methods: the hidden query reads the part's byte, and the
+    // composition starts from the part matrix and hands the word on.
+    st<u8>(ctx(), part + 152, 0x33);
+    run(ctx(), func_001EE240, root);
+    EXPECT_EQ(reg(ctx(), V0), 0x33u);
+    calls.clear();
+    run(ctx(), func_001EE320, stream, 0x00C80000u, 9u);
+    EXPECT_EQ(calls_to(0x002ABB90).at(0).a[1], part + 320);
+    EXPECT_EQ(calls_to(0x002B7860).at(0).a[0], stream);
+    EXPECT_EQ(calls_to(0x002B7860).at(0).a[2], 9u);
     // During the common object base's stage of a common part's destruction the word at its
     // RootObject (+1340) reads -4, and the base's own entries (R-1336) still find the part.
     u32 base = part + 1340;

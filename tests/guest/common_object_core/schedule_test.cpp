@@ -204,12 +204,13 @@ protected:
         // Every constructor, reset and orientation callee records; the part's slot +80 too.
         for (u32 a : {0x00183610u, 0x002B1080u, 0x002B1430u, 0x00141AA0u, 0x002B7B40u, 0x002A2950u, 0x002B2810u,
                       0x001538E0u, 0x002A25B0u, 0x00150D60u, 0x002AC130u,
-                      0x00149480u, 0x00152580u, 0x00155990u, 0x001ED930u, 0x001EBF90u, 0x001EBB90u,
-                      0x0013E630u, 0x0013AEA0u, 0x0013AE00u, 0x0013ADA0u, 0x001ED9A0u, 0x002AC180u,
+                      0x00149480u, 0x00152580u, 0x00155990u, 0x002B7A10u,
+                      0x0013E630u, 0x0013AEA0u, 0x0013AE00u, 0x0013ADA0u, 0x002AC180u,
                       0x002B0FA0u, 0x002B1350u, 0x002B1310u, 0x002B12E0u, 0x001B8C90u})
             fake(a);
         // The resets run for real: their presets notify through slot +12 of both packets' tables.
-        for (u32 v : {0x004D0E50u, 0x004D0B30u, 0x004D0CC0u}) {
+        for (u32 v : {0x004D0E50u, 0x004D0B30u, 0x004D0CC0u, 0x004D1920u, 0x004D1850u, 0x004D12E0u, 0x004D1160u,
+                      0x004D0FE0u, ObjectHolderPart::vt_holder}) {
             slot(v, 12, 0x1310);
             slot(v + 0x14, 12, 0x1310);
         }
@@ -240,15 +241,19 @@ TEST_F(Factory, SelectorTable) {
     struct Case {
         u32 kind;
         s32 id;
-        u32 bytes, v8, reset, final_kind;
+        u32 bytes, v8;
+        bool element_part;
+        u32 final_kind;
     };
+    // Every class's reset runs its blend preset on the new object once.
     const Case cases[] = {
-        {1, 8, 624, 0x4D1920, 0x001ED930, 1},        {2, -1, 688, 0x4D1850, 0x001ED930, 2},
-        {3, 8, 624, 0x4D12E0, 0x001EBF90, 3},        {4, 8, 1472, 0x4D0B30, 0x002B0FA0, 4},
-        {6, 8, 1168, 0x4D1160, 0x001EBB90, 6},       {6, 7, 1408, 0x4D0E50, 0x002B0FA0, 0x106},  // the reset's blend preset
-        {0x80, 8, 1264, 0x4D0FE0, 0x001EBB90, 0x80}, {0x80, 7, 1600, 0x4D0CC0, 0x002B0FA0, 0x180},
-        {0x90, 8, 1264, 0x4D0FE0, 0x001EBB90, 0x90},
+        {1, 8, 624, 0x4D1920, false, 1},       {2, -1, 688, 0x4D1850, false, 2},
+        {3, 8, 624, 0x4D12E0, false, 3},       {4, 8, 1472, 0x4D0B30, false, 4},
+        {6, 8, 1168, 0x4D1160, true, 6},       {6, 7, 1408, 0x4D0E50, false, 0x106},
+        {0x80, 8, 1264, 0x4D0FE0, true, 0x80}, {0x80, 7, 1600, 0x4D0CC0, false, 0x180},
+        {0x90, 8, 1264, 0x4D0FE0, true, 0x90},
     };
+    const u32 reset = 0x002B0FA0;
     for (const Case& c : cases) {
         calls.clear();
         u32 out = mem(4);
@@ -256,13 +261,13 @@ TEST_F(Factory, SelectorTable) {
         ASSERT_NE(o, 0u) << c.kind;
         EXPECT_EQ(calls_to(0x00100670)[0].a[0], c.bytes) << c.kind;
         EXPECT_EQ(ld<u32>(ctx(), o + 8), c.v8) << c.kind;
-        ASSERT_EQ(calls_to(c.reset).size(), 1u) << c.kind;
-        EXPECT_EQ(calls_to(c.reset)[0].a[0], o);
+        ASSERT_EQ(calls_to(reset).size(), 1u) << c.kind;
+        EXPECT_EQ(calls_to(reset)[0].a[0], o);
         EXPECT_EQ(ld<u32>(ctx(), out), c.final_kind) << c.kind;
         EXPECT_EQ(calls_to(0x1300)[0].a[1], table);
-        if (c.reset == 0x001EBB90) {
-            EXPECT_EQ(calls_to(c.reset)[0].a[1], (u32)c.id);
-            EXPECT_EQ(calls_to(c.reset)[0].f[0], -1.0f);
+        if (c.element_part) {  // the element part's reset keeps the key and no time limit
+            EXPECT_EQ(ld<s32>(ctx(), o + 400), c.id);
+            EXPECT_EQ(ld_f(ctx(), o + 408), -1.0f);
         }
     }
 }
@@ -382,7 +387,7 @@ TEST_F(Factory, BuildScheduleAndCreateParts) {
     ASSERT_NE(holder, 0u);
     EXPECT_EQ(ObjectHolderPart::request_id.get(ctx(), holder), 0);  // id -5 asks for 0
     EXPECT_EQ(ld<u32>(ctx(), holder + 8), ObjectHolderPart::vt_holder);
-    EXPECT_EQ(calls_to(0x001ED9A0)[0].a[0], holder);
+    EXPECT_EQ(calls_to(0x002B0FA0)[0].a[0], holder);  // its render-state reset, the first part's
     EXPECT_EQ(ld<u32>(ctx(), made + 8), 0x004D0E50u);
     EXPECT_EQ(PartAnchor::kind.get(ctx(), a1), 0x106u);  // the kind written back
     EXPECT_EQ(PartList::entry(ctx(), obj, 2), 0u);

@@ -21,6 +21,8 @@ GUEST_DECLARE_EU(func_001E8720);
 GUEST_DECLARE_EU(func_001E8010);
 GUEST_DECLARE_EU(func_001E8040);
 GUEST_DECLARE_EU(func_001E89F0);
+GUEST_DECLARE_EU(func_001E70F0);
+GUEST_DECLARE_JP(func_001E8FC0);
 }  // namespace guest
 
 namespace {
@@ -54,12 +56,14 @@ constexpr u32 k_services[] = {0x002CEFA0, 0x002CED40, 0x002CED50, 0x002CEE10, 0x
 
 class ModeBaseTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { install(0); }
+    // The release's table with the recording fakes.
+    void install(int release) {
         g_events = &events;
         g_idle = &idle;
-        g_release_index = 0;
+        g_release_index = release;
         const GuestTableSet& t = g_modes_guest_tables;
-        std::vector<GuestFunctionRecord> records(t.table[0], t.table[0] + t.count[0]);
+        std::vector<GuestFunctionRecord> records(t.table[release], t.table[release] + t.count[release]);
         records.push_back({k_release, 4, record, "slot88"});
         records.push_back({k_busy, 4, busy, "slot96"});
         records.push_back({k_notify, 4, record, "slot104"});
@@ -72,6 +76,7 @@ protected:
     void TearDown() override {
         g_events = nullptr;
         g_idle = nullptr;
+        g_release_index = -1;
     }
     GuestContext* ctx() { return &h.ctx; }
     u32 object(u32 n) {
@@ -165,6 +170,41 @@ TEST_F(ModeBaseTest, RingKeepsTheEightLatest) {
     st<u32>(ctx(), ring + 68, 0x12345678);
     run(func_001E72D0, ring, object(3), 0u);
     EXPECT_EQ(ld<u32>(ctx(), ring + 68), 0x12345678u);
+}
+
+// The Japanese mode's 32 holders: its slot in place of the European empty one asks every held
+// object, then releases each by the holder rule; the manager's forwarder to slot +84.
+TEST_F(ModeBaseTest, JapaneseHoldersReleasedAndTheFurtherForwarder) {
+    install(1);
+    u32 mode = 0x00B00000, a = object(1), b = object(2), c = object(3);
+    const u32 at[3] = {0, 5, 31}, held[3] = {a, b, c}, keep[3] = {0, 1, 0};
+    for (u32 i = 0; i < 3; ++i) {
+        u32 holder = mode + GameMode::holders + 8 * at[i];
+        ObjectHolder::object.set(ctx(), holder, held[i]);
+        ObjectHolder::keep.set(ctx(), holder, (u8)keep[i]);
+    }
+    st<u32>(ctx(), mode + 392, 0xABCD);  // past the holders: left alone
+    run(func_001E70F0, mode);
+    EXPECT_EQ(slots(), (Slots{{k_busy, a}, {k_busy, b}, {k_busy, c}, {k_release, a}, {k_notify, b}, {k_release, c}}));
+    for (u32 i = 0; i < 3; ++i) {
+        u32 holder = mode + GameMode::holders + 8 * at[i];
+        EXPECT_EQ(ObjectHolder::object.get(ctx(), holder), 0u);
+        EXPECT_EQ(ObjectHolder::keep.get(ctx(), holder), keep[i]);
+    }
+    EXPECT_EQ(ld<u32>(ctx(), mode + 392), 0xABCDu);
+    // The forwarder: slot +84 of the current mode with the manager's a1..a3; none without a mode.
+    u32 manager = 0x00A00000, table = 0x00D20000;
+    st<u32>(ctx(), mode + GameMode::vtable.offset, table);
+    st<u32>(ctx(), table + 84, k_notify);
+    events.clear();
+    run(func_001E8FC0, manager, 1u, 2u, 3u);
+    EXPECT_TRUE(events.empty());
+    ModeManager::mode.set(ctx(), manager, mode);
+    run(func_001E8FC0, manager, 1u, 2u, 3u);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].a[0], mode);
+    EXPECT_EQ(events[0].a[1], 1u);
+    EXPECT_EQ(events[0].a[2], 2u);
 }
 
 TEST_F(ModeBaseTest, ConstructAndDestroy) {
