@@ -12,6 +12,8 @@ constexpr u32 slot_set_step = 80;
 constexpr u32 slot_set_phase = 84;
 constexpr u32 slot_may_end = 96;
 constexpr Field<u16, 60> phase;
+constexpr Field<u8, 64> resumed;        // continuation flags: set by the event steps right after
+constexpr Field<u8, 65> resumed_in_place;  // they hand the fight back; cleared by every set step
 constexpr u32 saved_gauges = 68;        // 248 bytes per player
 constexpr u32 saved_gauge_stride = 248;
 constexpr u32 time_node = 564;          // ClockNode; its step (+588) is the battle's frame step
@@ -29,6 +31,8 @@ constexpr Field<u32, 680> stage;
 constexpr Field<u32, 684> sound_bank;
 constexpr Field<u32, 688> display;
 constexpr Field<u32, 692> attachment;
+constexpr Field<u32, 696> effect_task;  // the opening effect, a child Task
+constexpr Field<u32, 704> pause_window;  // 0 when none
 constexpr u32 shake = 708;              // f32 amplitude, f32 decay
 constexpr Field<u32, 716> shared_object;
 constexpr Field<u8, 720> flag_720;
@@ -37,6 +41,7 @@ constexpr Field<u8, 722> finished;
 constexpr Field<u8, 723> fighters_replaced;
 constexpr Field<u8, 724> next_entry;    // + player
 constexpr u32 match = 728;              // the embedded MatchRecord
+constexpr Field<u16, 844> stage_number;
 constexpr Field<u16, 860> roster_position;  // + 2 * player
 constexpr u32 sides = 864;              // two BattleSides, 52 bytes apart
 constexpr Field<u32, 968> fighter;      // + 4 * player
@@ -53,7 +58,7 @@ constexpr Field<f32, 1300> line_s1;
 constexpr Field<f32, 1304> line_angle;
 constexpr Field<f32, 1312> result_clock;
 constexpr Field<f32, 1316> repeat_clock;
-constexpr Field<u32, 1320> word_1320;
+constexpr Field<f32, 1320> unattended_time;
 constexpr Field<f32, 1324> display_timer;
 constexpr Field<u8, 1328> byte_1328;
 constexpr Field<u16, 1330> next_fighter;
@@ -91,6 +96,11 @@ constexpr Field<u8, 1892> draw;
 constexpr Field<u8, 1893> time_out;
 constexpr Field<u8, 1894> double_ko;
 constexpr Field<s16, 1896> winner;
+constexpr Field<u8, 1899> exit_first;   // exit bytes for the battle's owner
+constexpr Field<u8, 1900> exit_second;
+constexpr Field<u8, 1901> exit_third;
+constexpr Field<f32, 1904> fight_time;
+constexpr Field<u8, 1909> same_call;    // the between-fight call as for equal entries
 constexpr Field<u16, 1910> match_id;
 constexpr Field<f32, 1916> match_life;
 constexpr Field<u16, 1922> match_id_kind3;

@@ -16,7 +16,7 @@ constexpr u32 slot_reset = 172;
 constexpr Field<u32, 8> table;
 constexpr Field<u8, 12> active;    // the hold flag: no action while set
 constexpr Field<u8, 13> byte_13;   // the choice lock
-constexpr Field<f32, 16> countdown;
+constexpr Field<f32, 16> countdown;  // the input delay, counted down by the controller's own step
 constexpr Field<u8, 20> behaviour;
 constexpr u32 vt_pad = 0x004DD420;  // the shared class's table
 constexpr u32 vt_pad_controller = 0x004DD500, vt_cpu = 0x004DE0D0;

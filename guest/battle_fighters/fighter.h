@@ -30,8 +30,11 @@ constexpr Field<u32, 1876> shared_object;
 constexpr Field<u16, 2212> entry_key;
 constexpr Field<u8, 2244> byte_2244;
 constexpr Field<u8, 2320> byte_2320;
+constexpr Field<u32, 4144> game_mode;       // the part's GameMode; its u16 +0 takes flag bits
+constexpr Field<u32, 4148> mode_companion;  // the part's ModeCompanion, likewise
 constexpr u32 slot_records = 4176;       // 11 ModeSlot-subclass records of 640 bytes
 constexpr u32 slot_pool = 11216;         // 24 ModeSlots of 768 bytes, then two more
+constexpr u32 event_hit = 31056;         // the HitDescription an event records
 constexpr u32 part_records = 31184;      // 20 part records of 160 bytes
 constexpr u32 last_record = 34384;
 constexpr u32 runner = 34464;            // the EventScriptRunner part

@@ -2,22 +2,9 @@
 // fighter's two banks and the battle's bank, the held state sound, stopping a bank, and the
 // creation and destruction of the banks.
 #include "guest/battle_fighters/battle_fighters.h"
+#include "guest/battle_fighters/battle_sound_bank.h"
 
 namespace guest {
-
-// The battle's sound-bank classes: a sound holder (a SoundBank with a Task at +76) whose pan
-// width the base class adds; the fighter's banks derive from it.
-namespace BattleSoundBankBase {
-constexpr u32 size = 148;
-constexpr u32 vtable = 72;
-constexpr Field<f32, 144> pan_width;
-constexpr u32 words[4] = {72, 132, 96, 112};
-constexpr u32 vt_holder[4] = {0x004D19F0, 0x004D1A04, 0x004D1A0C, 0x004D1A18};
-constexpr u32 vt_base[4] = {0x004DD130, 0x004DD144, 0x004DD14C, 0x004DD158};
-}  // namespace BattleSoundBankBase
-namespace BattleSoundBank {
-constexpr u32 vt_bank[4] = {0x004DD0B0, 0x004DD0C4, 0x004DD0CC, 0x004DD0D8};
-}  // namespace BattleSoundBank
 
 namespace {
 constexpr u32 sounds_first_files = 0x0048FBB0;
@@ -34,7 +21,6 @@ GUEST_DECLARE_EU(func_001B62D0);  // sound bank: load
 GUEST_DECLARE_EU(func_001EE8D0);  // holder: held sound
 GUEST_DECLARE_EU(func_001EE950);  // holder: sound
 GUEST_DECLARE_EU(func_001EEC00);  // holder: mark a held sound
-GUEST_DECLARE_EU(func_001EEED0);  // holder constructor
 GUEST_DECLARE_EU(func_002E3F80);
 GUEST_DECLARE_EU(func_002E4120);
 GUEST_DECLARE_EU(func_002E4240);
@@ -45,10 +31,6 @@ GUEST_DECLARE_EU(func_002F5CE0);  // battle: last sound source
 GUEST_DECLARE_EU(func_002F5D00);  // battle: last sound source, with its fighter
 GUEST_DECLARE_EU(func_0031E480);  // gauge record: entry active
 GUEST_DECLARE_EU(func_0031EB60);  // gauge record: state while alive
-
-static void sounds_stage(GuestContext* ctx, u32 bank, const u32 (&tables)[4]) {
-    for (u32 i = 0; i < 4; ++i) st<u32>(ctx, bank + BattleSoundBankBase::words[i], tables[i]);  // no poll: four words
-}
 
 // The sound at the fighter's position, seen from the camera matrix `camera`, on bank `bank`.
 static u32 sounds_positional(GuestContext* ctx, u32 f, u32 bank, u32 sound, u32 camera, bool held, u32 self) {
@@ -175,10 +157,7 @@ GUEST_FUNCTION_EU(0x002E4090, 0x50, func_002E4090) {
 static void sounds_create(GuestContext* ctx, u32 f, u32 slot, u32 file, u32 use, u32 self) {
     u32 bank = call(ctx, func_00100670, self, BattleSoundBankBase::size);
     if (bank != 0) {
-        call(ctx, func_001EEED0, self, bank);
-        sounds_stage(ctx, bank, BattleSoundBankBase::vt_base);
-        BattleSoundBankBase::pan_width.set(ctx, bank, 1.0f);
-        sounds_stage(ctx, bank, BattleSoundBank::vt_bank);
+        battle_sound_bank_construct(ctx, bank, self);
     }
     st<u32>(ctx, f + slot, bank);
     if (bank == 0) {
@@ -204,9 +183,9 @@ GUEST_FUNCTION_EU(0x002E46B0, 0x200, func_002E46B0) {
 static void sounds_destroy(GuestContext* ctx, bool derived, u32 self) {
     u32 bank = arg<0>(ctx), flags = arg<1>(ctx);
     if (bank != 0) {
-        if (derived) sounds_stage(ctx, bank, BattleSoundBank::vt_bank);
-        sounds_stage(ctx, bank, BattleSoundBankBase::vt_base);
-        sounds_stage(ctx, bank, BattleSoundBankBase::vt_holder);
+        if (derived) battle_sound_bank_stage(ctx, bank, BattleSoundBank::vt_bank);
+        battle_sound_bank_stage(ctx, bank, BattleSoundBankBase::vt_base);
+        battle_sound_bank_stage(ctx, bank, BattleSoundBankBase::vt_holder);
         call(ctx, func_001EEDE0, self, bank);
         call(ctx, func_00139F30, self, bank + 76, 0u);
         call(ctx, func_001B6550, self, bank, 0u);

@@ -38,7 +38,7 @@ static void dispatch_fade_step(GuestContext* ctx, u32 b, u32 self) {
     u16 phase = BattleState::phase.get(ctx, b);
     if (phase == 0) {
         u32 overlay = ld<u32>(ctx, BattleState::camera_holder.get(ctx, b));
-        u32 root = ld<u32>(ctx, overlay + CameraHolder::part_draw);
+        u32 root = ld<u32>(ctx, overlay + TextOverlay::part_draw);
         vcall(ctx, root, 16, 28, self, 1u);
         u32 system = call(ctx, func_00139590, self);
         u32 view = SystemObject::layout_view.get(ctx, system);
@@ -52,12 +52,15 @@ static void dispatch_fade_step(GuestContext* ctx, u32 b, u32 self) {
     call(ctx, func_002F9140, self, b);
     u32 fade = ld<u32>(ctx, BattleState::fade_holder.get(ctx, b));
     call(ctx, func_00172DE0, self, fade, ld_f(ctx, dispatch_frame_factor));
-    // The current colour (+48) against the destination (+16); a NaN never matches.
+    if (battle_fade_done(ctx, fade)) battle_set_step(ctx, b, 1, self);
+}
+
+bool battle_fade_done(GuestContext* ctx, u32 fade) {
     for (u32 i = 0; i < 16; i += 4) {
         poll(ctx);
-        if (!(ld_f(ctx, fade + ScreenFade::current_colour + i) == ld_f(ctx, fade + ScreenFade::target_colour + i))) return;
+        if (!(ld_f(ctx, fade + ScreenFade::current_colour + i) == ld_f(ctx, fade + ScreenFade::target_colour + i))) return false;
     }
-    battle_set_step(ctx, b, 1, self);
+    return true;
 }
 
 GUEST_FUNCTION2(0x002F6010, 0x2D0, 0x002FADC0, 0x2D0, func_002F6010) {

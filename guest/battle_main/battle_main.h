@@ -37,16 +37,59 @@ constexpr u32 base_matrix = 96;
 constexpr u32 vt_fighter_base = 0x004DD030;
 }  // namespace FighterBase
 
+// A display preset for the battle's object list (20 bytes, guest data read by value).
+namespace DisplayPreset {
+constexpr Field<u32, 0> selector;  // its low 16 bits reach the list
+constexpr Field<f32, 4> first_w;
+constexpr Field<f32, 8> second_w;
+constexpr Field<f32, 12> value_344;
+constexpr Field<f32, 16> value_348;
+constexpr u32 size = 20;
+}  // namespace DisplayPreset
+
 // ---- Records of objects the battle drives, by the fields its routines touch -----------------
-// The camera holder (+676): an element with a colour record, and a part whose draw object hides.
-namespace CameraHolder {
-constexpr Field<u32, 0> part;      // its word +256 is an object with its vtable at +16
-constexpr Field<u32, 8> element;   // colour record at +192, vtable at +8
+// The battle's text overlay (+676, 832 bytes): an element list over its own RootObject, a
+// vertex stream and the text element.
+namespace TextOverlay {
+constexpr Field<u32, 0> part;      // the ElementList; its word +256 is the RootObject (vtable at +16)
+constexpr Field<u32, 4> stream;
+constexpr Field<u32, 8> element;   // the text element: colour record at +192, vtable at +8
+constexpr u32 packet = 16;         // a TestStatePacket
+constexpr Field<u16, 72> half_72;
+constexpr Field<u16, 74> half_74;
+constexpr Field<u8, 76> byte_76;
+constexpr Field<u8, 77> byte_77;
 constexpr u32 vtable = 80;
+constexpr u32 root = 84, list = 112, vertex_stream = 400;
+constexpr u32 size = 832;
 constexpr u32 element_colour = 192;
 constexpr u32 element_vtable = 8;
 constexpr u32 part_draw = 256;
-}  // namespace CameraHolder
+constexpr u32 vt_overlay = 0x004C99B0, vt_root = 0x004C99D4, vt_list = 0x004C99F8, vt_stream = 0x004C9A40;
+}  // namespace TextOverlay
+
+// The battle's screen fade (+672, 1168 bytes): a ScreenFade drawn through an element list over
+// its own RootObject and a vertex stream.
+namespace FadeLayer {
+constexpr Field<u32, 0> fade;
+constexpr Field<u32, 4> list_part;
+constexpr Field<u32, 8> stream;
+constexpr u32 vtable = 12;
+constexpr u32 screen_fade = 16, root = 420, list = 448, vertex_stream = 736;
+constexpr u32 size = 1168;
+constexpr u32 vt_layer = 0x004CA8E0, vt_fade = 0x004CA910, vt_root = 0x004CA920, vt_list = 0x004CA944;
+constexpr u32 vt_stream = 0x004CA98C;
+}  // namespace FadeLayer
+
+// A draw group (496 bytes): a node with an embedded pointer array and one attached member.
+namespace DrawGroup {
+constexpr Field<u32, 240> array;  // the PointerArray at +244
+constexpr u32 embedded_array = 244;
+constexpr u32 member = 272;       // its word +208 holds the address of +240
+constexpr u32 node_vtable = 144;
+constexpr u32 size = 496;
+constexpr u32 vt_node = 0x004C87B0;
+}  // namespace DrawGroup
 
 // The stage object (+680): a Task with its stage parts.
 namespace StageObject {
@@ -295,6 +338,30 @@ KV_INLINE u32 battle_sound_requests(GuestContext* ctx, u32 ra) {
     call(ctx, func_00139590, ra);
     return SystemObject::sound_layer_task.get(ctx, call(ctx, func_00139590, ra));
 }
+
+// The stage at full brightness: current and target 1.0, rate 0.1, and the stage object (when there
+// is one) given that colour.
+void battle_shade_reset(GuestContext* ctx, u32 b, u32 ra);
+// Sets `bits` in the u16 of the fighter's GameMode and ModeCompanion, where it has them.
+void battle_fighter_mode_flags(GuestContext* ctx, u32 f, u16 bits);
+
+// A ScreenFade set at once to (grey, grey, grey, alpha), then stepped once.
+void battle_fade_at_once(GuestContext* ctx, u32 fade, f32 grey, f32 alpha, u32 ra);
+// Whether the event kind (1, 4, 5 or 6) took the stage away and there is a stage object.
+bool battle_stage_kind(GuestContext* ctx, u32 b);
+// After such a kind, the stage is attached again (slot +176, while not drawn) or detached (+168,
+// while drawn) with the battle's two draw groups.
+void battle_stage_call(GuestContext* ctx, u32 b, u32 slot, u32 ra);
+// Slot `slot` of both BattleSides with the second draw group.
+void battle_sides_call(GuestContext* ctx, u32 b, u32 slot, u32 ra);
+// Whether a fighter behind the sides is down (state 26) or its gauge record says so.
+bool battle_any_fighter_down(GuestContext* ctx, u32 b, u32 ra);
+// The battle's music: the match's own, else the stage's.
+void battle_start_music(GuestContext* ctx, u32 b, u32 ra);
+
+// Whether a ScreenFade has reached its destination: its current colour (+48) against the
+// destination (+16), word by word as floats, so a NaN never matches.
+bool battle_fade_done(GuestContext* ctx, u32 fade);
 
 // Clock-node rate changes, shared by the result, pause, ending and time-effect routines.
 void battle_node_set_rate(GuestContext* ctx, u32 node, f32 rate, u32 ra);

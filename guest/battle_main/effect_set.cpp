@@ -93,7 +93,7 @@ static u32 effect_buffer_addr(u32 b, u32 k) { return BattleState::effect_buffer.
 // The object through which a model hides: its part's draw object (vtable at +16).
 static u32 effect_model_draw(GuestContext* ctx, u32 model) { return ld<u32>(ctx, ld<u32>(ctx, model) + EffectPart::draw); }
 static u32 effect_camera_draw(GuestContext* ctx, u32 b) {
-    return ld<u32>(ctx, CameraHolder::part.get(ctx, BattleState::camera_holder.get(ctx, b)) + CameraHolder::part_draw);
+    return ld<u32>(ctx, TextOverlay::part.get(ctx, BattleState::camera_holder.get(ctx, b)) + TextOverlay::part_draw);
 }
 static void effect_hide(GuestContext* ctx, u32 o, u32 hide, u32 self) { vcall(ctx, o, 16, 28, self, hide); }
 
@@ -107,7 +107,7 @@ static void effect_hide_all(GuestContext* ctx, u32 b, u32 hide, u32 self) {
     effect_hide(ctx, effect_camera_draw(ctx, b), hide, self);
 }
 
-static bool effect_situation(GuestContext* ctx, u32 b, u32 self) {
+bool battle_any_fighter_down(GuestContext* ctx, u32 b, u32 self) {
     for (u32 side = 0; side < 2; ++side) {
         poll(ctx);
         u32 f = call(ctx, func_002EC510, self, battle_side(b, side), 0u);
@@ -121,7 +121,7 @@ static bool effect_situation(GuestContext* ctx, u32 b, u32 self) {
     return false;
 }
 
-GUEST_FUNCTION_EU(0x002F6BF0, 0xC0, func_002F6BF0) { ret(ctx, effect_situation(ctx, arg<0>(ctx), self) ? 1 : 0); }
+GUEST_FUNCTION_EU(0x002F6BF0, 0xC0, func_002F6BF0) { ret(ctx, battle_any_fighter_down(ctx, arg<0>(ctx), self) ? 1 : 0); }
 
 static void effect_load_files(GuestContext* ctx, u32 b, u32 self) {
     for (u32 k = 0; k < 6; ++k) {
@@ -215,9 +215,9 @@ static void effect_fade(GuestContext* ctx, u32 b, f32 step, u32 self) {
                      fmul(ld_f(ctx, pulse_a), fabs_(effect_sinf(ctx, fmul(ld_f(ctx, pulse_f), BattleState::effect_clock.get(ctx, b)), self))));
         if (w != 0.0f) {
             effect_hide(ctx, effect_camera_draw(ctx, b), 0, self);
-            u32 element = CameraHolder::element.get(ctx, BattleState::camera_holder.get(ctx, b));
-            call(ctx, func_00162CD0, self, element + CameraHolder::element_colour, w);
-            vcall(ctx, element, CameraHolder::element_vtable, 36, self);
+            u32 element = TextOverlay::element.get(ctx, BattleState::camera_holder.get(ctx, b));
+            call(ctx, func_00162CD0, self, element + TextOverlay::element_colour, w);
+            vcall(ctx, element, TextOverlay::element_vtable, 36, self);
         }
         Frame frame(ctx, 0x10);
         u32 colour = frame.at(0);
@@ -230,7 +230,7 @@ static void effect_fade(GuestContext* ctx, u32 b, f32 step, u32 self) {
         }
         if (BattleState::shade_request.get(ctx, b) < ld_f(ctx, fade_min)) BattleState::shade_request.set(ctx, b, ld_f(ctx, fade_min));
     }
-    if (BattleState::effect_state.get(ctx, b) == effect_shown && !effect_situation(ctx, b, self))
+    if (BattleState::effect_state.get(ctx, b) == effect_shown && !battle_any_fighter_down(ctx, b, self))
         BattleState::effect_state.set(ctx, b, effect_hidden);
     if (BattleState::shade_request.get(ctx, b) != 1.0f) call(ctx, func_002F6B90, self, b, step);
 }

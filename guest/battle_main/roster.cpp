@@ -88,7 +88,7 @@ GUEST_FUNCTION_EU(0x002F9E50, 0x2C0, func_002F9E50) {
     BattleState::finished.set(ctx, b, 0);
     BattleState::fighters_replaced.set(ctx, b, 0);
     BattleState::byte_1328.set(ctx, b, 0);
-    BattleState::word_1320.set(ctx, b, 0);
+    BattleState::unattended_time.set(ctx, b, 0.0f);
     st<u8>(ctx, b + 724, 0);
     st<u8>(ctx, b + 725, 0);
     MatchRecord::kind.set(ctx, m, MatchRecord::kind.get(ctx, r));

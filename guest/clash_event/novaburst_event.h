@@ -9,6 +9,7 @@ constexpr u32 size = 1936;
 constexpr u32 vtable = 200;
 constexpr Field<u8, 420> clash_flag;
 constexpr Field<u8, 421> byte_421;
+constexpr Field<u8, 1492> outcome;  // non-zero: the fight goes on after the event
 constexpr Field<u32, 1920> busy;
 constexpr u32 vt_event = 0x004DE710;
 }  // namespace NovaburstEvent

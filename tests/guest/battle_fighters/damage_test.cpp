@@ -126,7 +126,7 @@ TEST_F(DamageTest, TheReactionSetFollowsTheStateAndTheLowBodyFlag) {
         st<u8>(ctx(), F0 + 34993, k.low_body);
         hit(k.set1_only);
         EXPECT_EQ(Fighter::requested_state.get(ctx(), F0), k.state_asked) << k.state;
-        EXPECT_EQ(calls_to(0x002E8440).size(), k.state_asked == 42 ? 1u : 0u);  // the launch
+        EXPECT_EQ(ld<u8>(ctx(), F0 + 35168), k.state_asked == 42 ? 1 : 0);  // launched into the air
     }
 }
 
@@ -153,9 +153,9 @@ TEST_F(DamageTest, AGroundReactionSlidesAndStunsAndAtNoLifeKnocksOut) {
         }
         EXPECT_FLOAT_EQ(ld_f(c, F0 + 35136), std::fabs(k.strength) * 2.0f);
         EXPECT_FLOAT_EQ(ld_f(c, F0 + 35160), 0.5f);
-        EXPECT_EQ(calls_to(0x00147BE0).size(), 1u);
+        EXPECT_EQ(calls_to(0x00147BE0).size(), 1u + k.knock_outs);  // the slide's turn, and the launch's
         // The knock-out reaction asks for set 2's code (an air state here) with set 1's floats.
-        EXPECT_EQ(calls_to(0x002E8440).size(), k.knock_outs);
+        EXPECT_EQ(ld<u8>(c, F0 + 35168), k.knock_outs);  // launched into the air
         EXPECT_EQ(calls_to(0x0035D450)[0].a[0], F1 + Fighter::stats);
     }
     // A launch at no life runs no knock-out test.
@@ -164,9 +164,9 @@ TEST_F(DamageTest, AGroundReactionSlidesAndStunsAndAtNoLifeKnocksOut) {
     st_f(c, F0 + Fighter::gauge, 10.0f);
     hit();
     EXPECT_EQ(Fighter::requested_state.get(c, F0), 42);
-    EXPECT_EQ(calls_to(0x002E8440).size(), 1u);
+    EXPECT_EQ(ld<u8>(c, F0 + 35168), 1);
     EXPECT_EQ(ld<u16>(c, F1 + 34810), 1);  // the attacker's air count
-    EXPECT_TRUE(calls_to(0x00147BE0).empty());
+    EXPECT_EQ(calls_to(0x00147BE0).size(), 1u);  // only the launch's turn towards the opponent
 }
 
 TEST_F(DamageTest, AForcedReactionReplacesTheHit) {

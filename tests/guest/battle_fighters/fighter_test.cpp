@@ -31,6 +31,9 @@ void FighterTest::SetUp() {
     for (u32 a = F0; a < F1 + 0x10000; a += 4) st<u32>(c, a, 0);
     const u32 tables[] = {Fighter::vt_fighter, Fighter::vt_part, 0x004C8AE0, RootObject::vt_root, 0x004D0780};
     for (u32 t : tables) table(t);
+    // The force objects' tables: their acceleration and scale slots answer as recorders.
+    table(Fighter::vt_air_force, 16);
+    table(Fighter::vt_slide_force, 16);
 }
 
 void FighterTest::table(u32 address, u32 slots) {

@@ -253,9 +253,10 @@ TEST_F(FrameTest, ThePostUpdateSettlesThePositionAndTheIdentityIsBuiltOnce) {
     GuestContext* c = ctx();
     st<u8>(c, 0x00500088, 0);
     put_vec(F0 + 35376 + 48, 5.0f, 6.0f, 7.0f, 1.0f);
+    st<u8>(c, F0 + 35029, 7);
     call(c, func_002E4980, 0, F0);
     EXPECT_EQ(vec(F0 + 34512), (std::vector<f32>{5.0f, 6.0f, 7.0f, 1.0f}));
-    EXPECT_EQ(calls_to(0x002E88C0).size(), 1u);
+    EXPECT_EQ(ld<u8>(c, F0 + 35029), 7);  // the floor handling changes nothing without a stage
     EXPECT_FLOAT_EQ(Fighter::body_radius.get(c, F0), 4.0f);
     call(c, func_002E9F80, 0, F0);
     auto builds = calls_to(0x002AC180);

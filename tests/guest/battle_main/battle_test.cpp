@@ -62,6 +62,18 @@ void fake_sign(GuestContext* ctx, u32) {
     f32 v = ld_f(ctx, arg<0>(ctx));
     ret_f(ctx, v > 0.0f ? 1.0f : v < 0.0f ? -1.0f : 0.0f);
 }
+void fake_set_step(GuestContext* ctx, u32 entry) {
+    record(ctx, entry);
+    u32 b = arg<0>(ctx);
+    BattleState::resumed.set(ctx, b, 0);
+    BattleState::resumed_in_place.set(ctx, b, 0);
+    BattleState::step.set(ctx, b, (u16)arg<1>(ctx));
+    BattleState::phase.set(ctx, b, 0);
+}
+void fake_set_phase(GuestContext* ctx, u32 entry) {
+    record(ctx, entry);
+    BattleState::phase.set(ctx, arg<0>(ctx), (u16)arg<1>(ctx));
+}
 void fake_controller_query(GuestContext* ctx, u32) { ret(ctx, g_controller_answer[arg<0>(ctx) == C1 ? 1 : 0]); }
 
 }  // namespace
@@ -133,11 +145,33 @@ std::vector<FloatCall> BattleTest::float_calls_to(u32 address) const {
 void BattleTest::camera_holder(u32 holder, u32 element, u32 part, u32 draw) {
     GuestContext* c = ctx();
     BattleState::camera_holder.set(c, B, holder);
-    CameraHolder::element.set(c, holder, element);
-    st<u32>(c, element + CameraHolder::element_vtable, OBJECT_VT);
-    CameraHolder::part.set(c, holder, part);
-    st<u32>(c, part + CameraHolder::part_draw, draw);
+    TextOverlay::element.set(c, holder, element);
+    st<u32>(c, element + TextOverlay::element_vtable, OBJECT_VT);
+    TextOverlay::part.set(c, holder, part);
+    st<u32>(c, part + TextOverlay::part_draw, draw);
     st<u32>(c, draw + 16, OBJECT_VT);
+}
+
+void BattleTest::step_objects() {
+    GuestContext* c = ctx();
+    BattleState::stage.set(c, B, STAGE);
+    st<u32>(c, STAGE + StageObject::vtable, OBJECT_VT);
+    st<u32>(c, BattleState::fade_holder.get(c, B), FADE);
+    BattleState::clash_event.set(c, B, EVENT);
+    camera_holder(OVERLAY_OBJECT, OVERLAY_OBJECT + 0x100, OVERLAY_OBJECT + 0x200, OVERLAY_OBJECT + 0x400);
+    st<u32>(c, OVERLAY_OBJECT + TextOverlay::vtable, OBJECT_VT);
+    for (u32 i = 0; i < 2; ++i) st<u32>(c, side(i) + 12, OBJECT_VT);
+    for (u32 f : {F0, F1}) Fighter::part_vtable.set(c, f, OBJECT_VT);
+    for (u32 m = 0; m < 3; ++m) st<u32>(c, BattleState::effect_model.addr(B) + 4 * m, EFFECT);
+    st<u32>(c, EFFECT, EFFECT_LIST);
+    st<u32>(c, EFFECT + 12, OBJECT_VT);
+    st<u32>(c, EFFECT_LIST + 256, EFFECT_ROOT);
+    st<u32>(c, EFFECT_ROOT + 16, OBJECT_VT);
+}
+
+void BattleTest::storing_step_base() {
+    fake(slot_fn(BATTLE_VT, BattleState::slot_set_step), fake_set_step, "set step");
+    fake(slot_fn(BATTLE_VT, BattleState::slot_set_phase), fake_set_phase, "set phase");
 }
 
 std::vector<u32> BattleTest::steps() const {

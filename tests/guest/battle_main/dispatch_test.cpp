@@ -19,7 +19,15 @@ constexpr u32 DISPATCHER = 0x00660000, PAD = 0x00661000, FADE = 0x00662000, OVER
 constexpr u32 STEP_TABLE = 0x004B72E0;
 // Step 1's teardown is the real one: its phase table leads to TEARDOWN_PHASE.
 constexpr u32 TEARDOWN_PHASE = 0x00690000;
-constexpr u32 k_handlers[8] = {0x002F4610, TEARDOWN_PHASE, 0, 0x002F3B10, 0x002F2BA0, 0x002F0780, 0x002EF8E0, 0x002ECE50};
+// Steps 0 and 3 to 6 are the real ones too, each seen by a call of its own: the set-up waits in
+// phase 1 for the sound bank's upload, the between-fight step of an unattended match hands the
+// HUD its layout screen, the fight waits in phase 51 for this pause window's answer, the event
+// step steps the fighters' state sounds while the event plays, the knock-out finish starts with
+// its HUD call.
+constexpr u32 PAUSE_ANSWERED = 0x00691000, PAUSE_WINDOW = 0x00692000, PAUSE_VT = 0x00693000;
+constexpr u32 BANK_UPLOAD = 0x001B60C0, HUD_SCREEN = 0x0031C480, EVENT = 0x00694000, FINISH_HUD = 0x001B8EB0;
+constexpr u32 STATE_SOUND = 0x002E4350;
+constexpr u32 k_handlers[8] = {BANK_UPLOAD, TEARDOWN_PHASE, 0, HUD_SCREEN, PAUSE_ANSWERED, STATE_SOUND, FINISH_HUD, 0x002ECE50};
 constexpr u32 k_entries[8] = {0x9C, 0xCC, 0xDC, 0xBC, 0xAC, 0x23C, 0x24C, 0x25C};
 
 // The vertical-blank list, kept on the host: the handler sees whether the pad callback is in it.
@@ -48,6 +56,12 @@ void fake_handler(GuestContext* ctx, u32 entry) {
     engine_test::record(ctx, entry);
     g_pad_in_list_during_step = pad_listed();
     BattleState::flag_721.set(ctx, arg<0>(ctx), 1);
+}
+void fake_step_probe(GuestContext* ctx, u32 entry) {
+    engine_test::record(ctx, entry);
+    g_pad_in_list_during_step = pad_listed();
+    BattleState::flag_721.set(ctx, B, 1);
+    ret(ctx, 0);
 }
 void fake_call_step(GuestContext* ctx, u32) {
     engine_test::record(ctx, 0x0035BF40);
@@ -84,6 +98,17 @@ protected:
             if (h != 0) fake(h, fake_handler, "handler");
         fake(0x00173230, fake_fade_start, "fade start");
         fake(TEARDOWN_PHASE, fake_handler, "teardown phase 0");
+        fake(PAUSE_ANSWERED, fake_step_probe, "pause window answered");
+        fake(BANK_UPLOAD, fake_step_probe, "sound bank upload");
+        fake(HUD_SCREEN, fake_step_probe, "HUD layout screen");
+        fake(STATE_SOUND, fake_step_probe, "fighter state sound");
+        recorder(0x00323E90);
+        for (u32 i = 0; i < 2; ++i) st<u32>(c, side(i) + 12, OBJECT_VT);
+        BattleState::clash_event.set(c, B, EVENT);
+        NovaburstEvent::busy.set(c, EVENT, 3);  // the event plays on
+        fake(FINISH_HUD, fake_step_probe, "knock-out finish HUD call");
+        st<u32>(c, PAUSE_WINDOW, PAUSE_VT);
+        st<u32>(c, PAUSE_VT + 28, PAUSE_ANSWERED);
         st<u32>(c, 0x004B72C0, TEARDOWN_PHASE);
         BattleState::effect_state.set(c, B, 99);  // the battle's frame step keeps off the effect set
         // The fade layer's ScreenFade, heading for black, and the text overlay's root object.
@@ -95,10 +120,16 @@ protected:
         st_f(c, 0x00523A10, 1.0f);
     }
     void update() { call(ctx(), func_002F6010, 0, B); }
+    void fight_step() {
+        BattleState::step.set(ctx(), B, 4);
+        BattleState::phase.set(ctx(), B, 51);
+        BattleState::pause_window.set(ctx(), B, PAUSE_WINDOW);
+    }
+    // The steps whose handler ran.
     size_t handler_calls() {
         size_t n = 0;
         for (u32 h : k_handlers)
-            if (h != 0) n += calls_to(h).size();
+            if (h != 0 && !calls_to(h).empty()) ++n;
         return n;
     }
 };
@@ -107,8 +138,16 @@ TEST_F(DispatchTest, EachStepRunsItsHandlerWithThePadCallbackOutOfTheList) {
     for (u32 s : {0u, 1u, 3u, 4u, 5u, 6u, 7u}) {
         SetUp();
         BattleState::step.set(ctx(), B, (u16)s);
+        if (s == 4) fight_step();
+        if (s == 0) BattleState::phase.set(ctx(), B, 1);
+        if (s == 6) BattleState::result_pending.set(ctx(), B, 1);
+        if (s == 3) {
+            BattleState::phase.set(ctx(), B, 10);
+            MatchRecord::no_time_limit.set(ctx(), B + BattleState::match, 1);
+        }
+        if (s == 5) BattleState::phase.set(ctx(), B, 10);
         update();
-        ASSERT_EQ(calls_to(k_handlers[s]).size(), 1u) << s;
+        ASSERT_FALSE(calls_to(k_handlers[s]).empty()) << s;
         EXPECT_EQ(handler_calls(), 1u) << s;
         EXPECT_FALSE(g_pad_in_list_during_step) << s;
         // Back at the front of the list, and the fight call stepped after the handler.
@@ -139,7 +178,7 @@ TEST_F(DispatchTest, ABusyFightCallClearsTheFightFrameFlag) {
         SetUp();
         g_call_answer = c.answer;
         BattleState::message.set(ctx(), B, c.message);
-        BattleState::step.set(ctx(), B, 4);
+        fight_step();
         update();
         EXPECT_EQ(BattleState::flag_721.get(ctx(), B), c.flag) << c.answer;
         EXPECT_EQ(calls_to(0x0035BF40).size(), c.message != 0 ? 1u : 0u);
@@ -151,11 +190,11 @@ TEST_F(DispatchTest, ACallbackThatWasNotListedIsNeitherRemovedNorAdded) {
         SetUp();
         g_pad_present = pad;
         if (pad) g_list = {0x00123400};
-        BattleState::step.set(ctx(), B, 4);
+        fight_step();
         update();
         EXPECT_TRUE(calls_to(0x002A8FB0).empty());
         EXPECT_TRUE(calls_to(0x002A9030).empty());
-        EXPECT_EQ(calls_to(0x002F2BA0).size(), 1u);
+        EXPECT_EQ(calls_to(PAUSE_ANSWERED).size(), 1u);
     }
 }
 
