@@ -16,6 +16,11 @@ GUEST_DECLARE_EU(func_001778C0);
 GUEST_DECLARE_EU(func_00178760);
 GUEST_DECLARE_EU(func_00178090);
 GUEST_DECLARE_EU(func_00178130);
+GUEST_DECLARE_EU(func_0017C070);
+GUEST_DECLARE_EU(func_0017C000);
+GUEST_DECLARE_EU(func_0017BE80);
+GUEST_DECLARE_EU(func_0017C2E0);
+GUEST_DECLARE_EU(func_0017C240);
 }  // namespace guest
 
 namespace {
@@ -27,7 +32,9 @@ constexpr u32 k_other_areas[] = {0x0013A040, 0x00139F30, 0x0031F610, 0x003138F0,
                                  0x00311050, 0x00310D60, 0x00310B20, 0x00310B90, 0x00310A20, 0x003109B0,
                                  0x003108B0, 0x00310F10, 0x00310850, 0x002C5120, 0x002C5310, 0x0014CEA0,
                                  0x002B13D0, 0x002A2540, 0x0013B6E0, 0x0013B700, 0x00161A80, 0x002B2FE0,
-                                 0x002B30A0, 0x002B31D0, 0x003102C0, 0x001575C0};
+                                 0x002B30A0, 0x002B31D0, 0x003102C0, 0x001575C0, 0x0031F810, 0x0031F2B0,
+                                 0x0031F200, 0x0031F320, 0x0031F3E0, 0x0031F380, 0x0031F3F0, 0x0031F3C0,
+                                 0x00313AC0, 0x00313930};
 
 class Scene : public FrameCoreTest {
 protected:
@@ -336,6 +343,79 @@ TEST_F(Scene, MemberClassDestructors) {
         EXPECT_EQ(ld<u32>(ctx(), t + 120), 0u);
         EXPECT_EQ(calls_to(0x00102360).at(0).a[1], 0x001575C0u);
         EXPECT_EQ(ld<u32>(ctx(), t + 56), 0x004CB000u);
+    }
+}
+
+TEST_F(Scene, IndexListKeepsTheOrderOfTaking) {
+    u32 s = scene();
+    run(ctx(), func_0017C070, s, 7u, 44u + 3, 87u, 9u);
+    EXPECT_EQ(calls_to(0x0031F2B0).at(0).a[1], 3u);
+    EXPECT_EQ(calls_to(0x0031F2B0).at(1).a[1], 43u);
+    EXPECT_EQ(calls_to(0x0031F810).at(1).a[0], s + 192);
+    EXPECT_EQ(ld<u32>(ctx(), s + 120), 7u);
+    EXPECT_EQ(ld<u32>(ctx(), s + 132), 9u);
+    EXPECT_NE(SelectScene::sound_player.get(ctx(), s), 0u);
+    u32 list = s + 232;
+    auto taken = [&] {
+        std::vector<s32> out;
+        for (s32 i = ld<s32>(ctx(), list + 8); i != -1 && out.size() < 4; i = ld<s32>(ctx(), ld<u32>(ctx(), list) + 8 * (u32)i))
+            out.push_back(i);
+        return out;
+    };
+    struct Step {
+        GuestFunction fn;
+        s32 index;
+        std::vector<s32> want;
+    } steps[] = {
+        {func_0017C240, 0, {}},       // releasing a free index changes nothing
+        {func_0017C2E0, 1, {1}},
+        {func_0017C2E0, 1, {1}},      // nor does taking one twice
+        {func_0017C2E0, 0, {1, 0}},
+        {func_0017C2E0, 5, {1, 0}},   // an index the list does not hold
+        {func_0017C240, 1, {0}},
+        {func_0017C2E0, 1, {0, 1}},
+    };
+    for (const Step& st : steps) {
+        run(ctx(), st.fn, list, (u32)st.index);
+        EXPECT_EQ(taken(), st.want) << st.index;
+    }
+    run(ctx(), func_0017C000, s);
+    EXPECT_EQ(ld<u32>(ctx(), s + 232), 0u);
+    EXPECT_EQ(SelectScene::sound_player.get(ctx(), s), 0u);
+}
+
+TEST_F(Scene, ConfirmTakesOnlyAChoosableUnconfirmedCell) {
+    struct Case {
+        u32 choosable;
+        s32 chosen;
+        u32 allow_alt;
+        s32 id;
+        u8 unlock;
+        u32 want;
+        u16 value;
+        u8 alt;
+    } cases[] = {
+        {0, -1, 0, 3, 0, 0, 1, 0xCD},  // locked cell: the settings pair's value stays
+        {1, 2, 0, 3, 0, 0, 1, 0xCD},   // already confirmed
+        {1, -1, 0, 3, 1, 1, 3, 0},
+        {1, -1, 1, 3, 1, 1, 47, 1},
+        {1, -1, 1, 5, 1, 1, 5, 0},   // no alternative form past id 4
+        {1, -1, 1, -1, 1, 1, 0xFFFF, 0},  // the random cell
+    };
+    for (const Case& c : cases) {
+        u32 s = scene();
+        run(ctx(), func_0017C070, s, 0u, 0u, 0u, 0u);
+        st<u8>(ctx(), SlotTables::unlock_flags + 44 + 3, c.unlock);
+        st<u8>(ctx(), SlotTables::unlock_flags + 44 + 5, c.unlock);
+        g_result[0x0031F320] = c.choosable;
+        g_result[0x0031F3E0] = (u32)c.chosen;
+        g_result[0x0031F3F0] = (u32)c.id;
+        g_result[0x0031F3C0] = (u32)c.id;
+        EXPECT_EQ(run(ctx(), func_0017BE80, s, 1u, 0x42u, c.allow_alt), c.want);
+        EXPECT_EQ(ld<u16>(ctx(), s + 126), c.value);
+        EXPECT_EQ(ld<u8>(ctx(), s + 157), c.alt);
+        EXPECT_EQ(ld<s32>(ctx(), s + 232 + 8), c.want ? 1 : -1);
+        if (c.want) EXPECT_EQ(ld<u8>(ctx(), s + 129), 0x42u);
     }
 }
 
