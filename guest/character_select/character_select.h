@@ -160,6 +160,9 @@ constexpr u32 k_frame_time = 0x00523A10;
 // The deleting destructors' rule: the memory goes back only for positive low 16 bits.
 KV_INLINE bool select_frees(u32 flags) { return (s16)(flags & 0xFFFF) > 0; }
 
+// The selection state's release (cursor graphs, index list, sound player).
+void select_state_release(GuestContext* ctx, u32 scene, u32 self);
+
 // Functions of the folder that other files call.
 GUEST_DECLARE_EU(func_00174E00);
 GUEST_DECLARE_EU(func_00177920);

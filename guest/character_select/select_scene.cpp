@@ -8,7 +8,6 @@ namespace guest {
 GUEST_DECLARE_EU(func_0013A040);  // Task constructor
 GUEST_DECLARE_EU(func_00139F30);  // Task destructor
 GUEST_DECLARE_EU(func_0031F610);  // CursorGraph clean-up
-GUEST_DECLARE_EU(func_003138F0);  // sound-entry player release
 GUEST_DECLARE_EU(func_003110C0);  // sprite handle deleting destructor
 GUEST_DECLARE_EU(func_00311150);  // sprite handle constructor
 GUEST_DECLARE_EU(func_00311050);
@@ -145,15 +144,7 @@ static void select_scene_delete_member(GuestContext* ctx, u32 s, u32 at, u32 vta
 
 GUEST_FUNCTION_EU(0x00177B30, 0x2A0, func_00177B30) {
     u32 s = arg<0>(ctx);
-    call(ctx, func_0031F610, self, s + SelectScene::cursors);
-    call(ctx, func_0031F610, self, s + SelectScene::cursors + CursorGraph::size_of);
-    call(ctx, func_00100430, self, SelectScene::order_entries.get(ctx, s));
-    SelectScene::order_entries.set(ctx, s, 0);
-    if (u32 player = SelectScene::sound_player.get(ctx, s); player != 0) {
-        call(ctx, func_003138F0, self, player);
-        call(ctx, func_001004B0, self, player);
-    }
-    SelectScene::sound_player.set(ctx, s, 0);
+    select_state_release(ctx, s, self);
     select_scene_delete_member(ctx, s, 300, 56, Task::slot_delete, self);
     call(ctx, func_001022C0, self, SelectScene::sides.get(ctx, s), 0x00177990u);
     SelectScene::sides.set(ctx, s, 0);

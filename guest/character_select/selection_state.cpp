@@ -127,8 +127,8 @@ GUEST_FUNCTION_EU(0x0017C070, 0x1D0, func_0017C070) {
     call(ctx, func_00313930, self, player, 1u);
 }
 
-GUEST_FUNCTION_EU(0x0017C000, 0x70, func_0017C000) {
-    u32 s = arg<0>(ctx);
+// The cursor graphs, the index list and the sound player go; the member release starts so too.
+void select_state_release(GuestContext* ctx, u32 s, u32 self) {
     call(ctx, func_0031F610, self, s + SelectScene::cursors);
     call(ctx, func_0031F610, self, s + SelectScene::cursors + CursorGraph::size_of);
     call(ctx, func_00100430, self, SelectScene::order_entries.get(ctx, s));
@@ -139,6 +139,8 @@ GUEST_FUNCTION_EU(0x0017C000, 0x70, func_0017C000) {
     }
     SelectScene::sound_player.set(ctx, s, 0);
 }
+
+GUEST_FUNCTION_EU(0x0017C000, 0x70, func_0017C000) { select_state_release(ctx, arg<0>(ctx), self); }
 
 GUEST_FUNCTION_EU(0x0017BE80, 0x160, func_0017BE80) {
     u32 s = arg<0>(ctx), side = arg<1>(ctx) & 1, byte = arg<2>(ctx), allow_alt = arg<3>(ctx);

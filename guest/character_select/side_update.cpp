@@ -47,6 +47,21 @@ static void side_update_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z) {
     st_f(ctx, at + 12, 1.0f);
 }
 
+// The previous portrait (owner 2) fades out while shown, and is hidden once faded.
+static void side_update_fade_previous(GuestContext* ctx, u32 d, f32 rate, u32 self) {
+    if (side_update_group_byte(ctx, d, 3) != 0) return;
+    u32 owner2 = side_update_owner(ctx, d, 2);
+    f32 t = side_update_time(ctx, owner2);
+    if (t > 0.0f) {
+        t = fsub(t, rate);
+        if (t < 0.0f) {
+            t = 0.0f;
+            side_update_group(ctx, d, 1, 3, self);
+        }
+    }
+    call(ctx, func_0030E810, self, owner2, t);
+}
+
 GUEST_FUNCTION_EU(0x0017A3B0, 0x400, func_0017A3B0) {
     u32 d = arg<0>(ctx);
     f32 dt = arg_f<0>(ctx);
@@ -196,18 +211,7 @@ GUEST_FUNCTION_EU(0x0017A3B0, 0x400, func_0017A3B0) {
         }
         side_update_group(ctx, d, 0, 2, self);
         call(ctx, func_0030E810, self, side_update_owner(ctx, d, 1), 1.0f);
-        if (side_update_group_byte(ctx, d, 3) == 0) {
-            u32 owner2 = side_update_owner(ctx, d, 2);
-            f32 t = side_update_time(ctx, owner2);
-            if (t > 0.0f) {
-                t = fsub(t, fdiv(dt, 15.0f));
-                if (t < 0.0f) {
-                    t = 0.0f;
-                    side_update_group(ctx, d, 1, 3, self);
-                }
-            }
-            call(ctx, func_0030E810, self, owner2, t);
-        }
+        side_update_fade_previous(ctx, d, fdiv(dt, 15.0f), self);
     }
     SelectSide::step.set(ctx, d, step);
 
@@ -221,18 +225,7 @@ GUEST_FUNCTION_EU(0x0017A3B0, 0x400, func_0017A3B0) {
             }
             call(ctx, func_0030E810, self, owner1, t);
         }
-        if (side_update_group_byte(ctx, d, 3) == 0) {
-            u32 owner2 = side_update_owner(ctx, d, 2);
-            f32 t = side_update_time(ctx, owner2);
-            if (t > 0.0f) {
-                t = fsub(t, fdiv(dt, 30.0f));
-                if (t < 0.0f) {
-                    t = 0.0f;
-                    side_update_group(ctx, d, 1, 3, self);
-                }
-            }
-            call(ctx, func_0030E810, self, owner2, t);
-        }
+        side_update_fade_previous(ctx, d, fdiv(dt, 30.0f), self);
         s32 current = (s16)vcall(ctx, CursorGraph::cursor.get(ctx, graph), 8, 20, self);
         u32 records = CursorGraph::records.get(ctx, graph);
         for (u32 k = 0; k < 45; ++k) {
