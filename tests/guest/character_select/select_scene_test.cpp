@@ -21,6 +21,7 @@ GUEST_DECLARE_EU(func_0017C000);
 GUEST_DECLARE_EU(func_0017BE80);
 GUEST_DECLARE_EU(func_0017C2E0);
 GUEST_DECLARE_EU(func_0017C240);
+GUEST_DECLARE_EU(func_00178330);
 }  // namespace guest
 
 namespace {
@@ -417,6 +418,52 @@ TEST_F(Scene, ConfirmTakesOnlyAChoosableUnconfirmedCell) {
         EXPECT_EQ(ld<s32>(ctx(), s + 232 + 8), c.want ? 1 : -1);
         if (c.want) EXPECT_EQ(ld<u8>(ctx(), s + 129), 0x42u);
     }
+}
+
+TEST_F(Scene, BuilderMakesOnlyWhatTheModeDidNotGive) {
+    for (u32 a : {0x0014FE60u, 0x0014FCE0u, 0x00149480u, 0x00178910u, 0x001624B0u, 0x00162490u, 0x002A36E0u,
+                  0x002AB2A0u, 0x002A59A0u, 0x002A35D0u, 0x002AB090u, 0x00178800u, 0x0030D290u})
+        fake(a, recording_fake);
+    // The layout screen's constructor leaves the view's node array in place.
+    fake(0x00161C20, [](GuestContext* c, u32 e) {
+        recording_fake(c, e);
+        st<u32>(c, arg<0>(c) + 560, 0x00D30000);
+    });
+    u32 system = mem(16);
+    st<u32>(ctx(), 0x005000A0, system);
+    struct Case {
+        bool given_view0, given_render;
+        u32 owned, views;
+    } cases[] = {{false, false, 3, 2}, {true, false, 3, 1}, {true, true, 0, 0}};
+    for (const Case& c : cases) {
+        g_calls.clear();
+        u32 s = scene();
+        u32 given = mem(16);
+        if (c.given_view0) {
+            SelectScene::view0.set(ctx(), s, given);
+            if (c.views == 0) SelectScene::view1.set(ctx(), s, given);
+        }
+        if (c.given_render) SelectScene::render_record.set(ctx(), s, given);
+        st<s32>(ctx(), 0x00D30000 + 16, 5);
+        run(ctx(), func_00178330, s, 0u, 0u, 0u, 0u);
+        EXPECT_EQ(SelectScene::owned.get(ctx(), s), c.owned & (c.given_render ? 2u : 3u));
+        EXPECT_EQ(count_of(0x00161C20), c.views);
+        EXPECT_EQ(count_of(0x002A36E0), 3 * c.views);
+        EXPECT_EQ(count_of(0x0014FE60), c.given_render ? 0u : 1u);
+        EXPECT_NE(SelectScene::fade_panel.get(ctx(), s), 0u);
+        EXPECT_EQ(calls_to(0x00178760).size(), 0u);  // the folder's own constructor, not a fake
+        EXPECT_EQ(ld<u32>(ctx(), SelectScene::fade_panel.get(ctx(), s) + 432 + 8), 0x004CAF40u);
+        if (!c.given_view0) {
+            u32 v = SelectScene::view0.get(ctx(), s);
+            EXPECT_EQ(ld<s32>(ctx(), v + 1544), 3);
+            EXPECT_EQ(ld<u8>(ctx(), v + 228), 1u);
+            EXPECT_EQ(calls_to(0x002AB090).at(0).a[2], 5u);
+        }
+        EXPECT_EQ(ld_f(ctx(), s + 276), 15.0f);
+    }
+    u32 s = scene();
+    g_fail_bytes = 1552;
+    EXPECT_DEATH(run(ctx(), func_00178330, s, 0u, 0u, 0u, 0u), "func_00178330.*1552-byte");
 }
 
 }  // namespace
