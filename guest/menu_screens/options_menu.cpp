@@ -3,6 +3,7 @@
 #include "guest/battle_support/battle_support.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/menu_screens/menu_screens.h"
+#include "guest/object_lists/screen_fade.h"
 #include "guest/text_archive/text_archive.h"
 
 namespace guest {
@@ -25,7 +26,6 @@ GUEST_DECLARE_EU(func_002C5320);  // options record: apply the settings
 
 namespace {
 constexpr u32 k_texture_ctor = 0x0014F940, k_texture_dtor = 0x0014F8D0;
-constexpr u32 k_fade_vtable = 0x004CA9B0;
 constexpr u32 k_caption_scale = 0x0041A4C8, k_caption_depth = 0x004B2788, k_caption_y = 0x00500234;
 
 struct PageKind {
@@ -218,7 +218,7 @@ GUEST_FUNCTION_EU(0x002C4D40, 0x190, func_002C4D40) {
     member_delete(ctx, OptionsMenuTask::preview.addr(m), 56, 44, self);
     u32 fade = OptionsMenuTask::fade.get(ctx, m);
     if (fade != 0) {
-        st<u32>(ctx, fade + 388, k_fade_vtable);
+        st<u32>(ctx, fade + 388, ScreenFade::vt_class);
         vcall(ctx, fade + 64, 8, 24, self);
         st<u8>(ctx, fade + 384, 0);
         call(ctx, func_0014CEA0, self, fade + 64, 0xFFFFFFFFu);
