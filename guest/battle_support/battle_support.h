@@ -6,6 +6,7 @@
 #include "guest/battle_commands/battle_state.h"
 #include "guest/battle_support/stage_part.h"
 #include "guest/game_sound/game_sound.h"
+#include "guest/layout/cell_layout.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/release_layout.h"
 #include "runtime/guest.h"
@@ -118,12 +119,6 @@ constexpr u32 size = 96;
 constexpr u32 ground = 0x10000;
 constexpr u32 push_out = 0x20000;
 }  // namespace CollisionFace
-
-namespace CollisionGrid {
-constexpr Field<f32, 0> cell_size;
-constexpr Field<f32, 4> origin_x;
-constexpr Field<f32, 8> origin_z;
-}  // namespace CollisionGrid
 
 namespace FaceList {
 constexpr Field<u16, 0> count;

@@ -11,6 +11,7 @@
 #include "guest/engine/math_records.h"
 #include "guest/engine/node.h"
 #include "guest/game_sound/game_sound.h"
+#include "guest/object_lists/object_lists.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -396,15 +397,6 @@ constexpr Field<f32, 24> offset_z;
 constexpr u32 bytes28 = 28;
 }  // namespace ScheduleEntry
 // The object registry: twelve object pointers.
-namespace ObjectRegistry {
-constexpr u32 slots = 0x00524450;
-constexpr u32 count = 12;
-constexpr Field<u32, 56> vtable;
-constexpr u32 resources = 104;
-constexpr Field<u16, 156> word156;
-constexpr Field<u32, 164> word164;
-constexpr u32 slot_query = 124;
-}  // namespace ObjectRegistry
 // The part table a variant factory binds parts to: 28-byte entries keyed by their first word.
 namespace PartTable {
 constexpr Field<u32, 20> count;

@@ -191,11 +191,11 @@ GUEST_FUNCTION_EU(0x001B4230, 0x210, func_001B4230) {
     u32 o = arg<0>(ctx), owner = arg<1>(ctx);
     s16 id = ScheduledObject::schedule_id.get(ctx, o);
     if (id == -1) return;
-    u32 rec = call(ctx, func_001F0F00, self, owner + ObjectRegistry::resources, (u32)(s32)id);
+    u32 rec = call(ctx, func_001F0F00, self, owner + CategoryPool::package, (u32)(s32)id);
     if (rec == 0 || ScheduleRecord::entry_count.get(ctx, rec) >= ScheduleRecord::max_entries) return;
     ScheduledObject::word378.set(ctx, o, ScheduleRecord::word10.get(ctx, rec));
     s32 g = -1;
-    for (u32 j = 0; j < ObjectRegistry::count; ++j) {
+    for (u32 j = 0; j < ObjectRegistry::slot_count; ++j) {
         poll(ctx);
         if (ld<u32>(ctx, ObjectRegistry::slots + 4 * j) == owner) {
             g = (s32)j;
@@ -219,13 +219,13 @@ GUEST_FUNCTION_EU(0x001B4230, 0x210, func_001B4230) {
         for (u32 b = 0; b < 4; ++b) st<u8>(ctx, a + PartAnchor::bytes188 + b, ld<u8>(ctx, e + ScheduleEntry::bytes28 + b));  // no poll: four bytes
         if (PartAnchor::group_source.get(ctx, a) >= 0) PartAnchor::group.set(ctx, a, (s16)g);
     }
-    for (u32 j = 0; j < ObjectRegistry::count; ++j) {
+    for (u32 j = 0; j < ObjectRegistry::slot_count; ++j) {
         poll(ctx);
         u32 x = ld<u32>(ctx, ObjectRegistry::slots + 4 * j);
-        if (x == 0 || vcall(ctx, x, ObjectRegistry::vtable.offset, ObjectRegistry::slot_query, self) != 0) continue;
-        vcall(ctx, o, FactoryObject::vtable.offset, FactoryObject::slot_registry_data, self, x + ObjectRegistry::resources, j);
-        if (ObjectRegistry::word156.get(ctx, x) != 0)
-            vcall(ctx, o, FactoryObject::vtable.offset, FactoryObject::slot_registry_word, self, ObjectRegistry::word164.get(ctx, x), j);
+        if (x == 0 || vcall(ctx, x, CategoryPool::vtable.offset, CategoryPool::slot_any, self) != 0) continue;
+        vcall(ctx, o, FactoryObject::vtable.offset, FactoryObject::slot_registry_data, self, x + CategoryPool::package, j);
+        if (CategoryPool::pictures.get(ctx, x) != 0)
+            vcall(ctx, o, FactoryObject::vtable.offset, FactoryObject::slot_registry_word, self, CategoryPool::textures.get(ctx, x), j);
     }
 }
 

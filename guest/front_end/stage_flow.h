@@ -13,6 +13,11 @@ constexpr Field<u16, 12> index;
 constexpr Field<u16, 14> count;
 constexpr Field<u16, 16> code;
 constexpr u16 no_code = 5;
+// The record objects' stand-alone cursor (their record type 101) is a class: 24 bytes with its
+// vtable after the fields.
+constexpr Field<u32, 20> vtable;
+constexpr u32 size = 24;
+constexpr u32 vt_cursor = 0x004C9898;
 }  // namespace KeyTrackCursor
 
 namespace KeyTrack {

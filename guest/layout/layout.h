@@ -1,13 +1,18 @@
 // The layout library: the colour record, layout views and screens, layout slots and items,
-// element switch sets, the screen layout base and the package object-type switch. What the
-// folder's files share: its records and the functions they call across files and beyond.
+// element switch sets, the package object-type switch, and the cell layout with its builder,
+// cells, grid queries and members, the placed rectangle with timed motion and the record scene
+// item. What the folder's files share: its records and the functions they call across files and
+// beyond.
 #pragma once
 #include "guest/element2d/element2d.h"
+#include "guest/layout/cell_layout.h"
 #include "guest/layout/colour_rgba.h"
 #include "guest/layout/element_switch_set.h"
 #include "guest/layout/layout_slot.h"
 #include "guest/layout/layout_view.h"
+#include "guest/layout/motion_rect.h"
 #include "guest/layout/screen_layout.h"
+#include "guest/text_archive/resource_package.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -47,8 +52,68 @@ GUEST_DECLARE2(func_00162130, 0x00162130, 0x00162D30);  // LayoutView set_viewpo
 GUEST_DECLARE2(func_00162600, 0x00162600, 0x00163200);  // ViewClearItem init
 GUEST_DECLARE2(func_00161A80, 0x00161A80, 0x00162680);  // LayoutScreen destructor
 
+// ---- The cell layout's functions called across its files -----------------------------------------
+GUEST_DECLARE_EU(func_00164B80);  // a matrix's translation row from a Vector4
+
+// ---- The first half's functions the cell layout calls -----------------------------------------
+GUEST_DECLARE2(func_00161970, 0x00161970, 0x00162570);
+GUEST_DECLARE2(func_001638B0, 0x001638B0, 0x001644B0);
+GUEST_DECLARE2(func_00163990, 0x00163990, 0x00164590);
+GUEST_DECLARE2(func_00162F60, 0x00162F60, 0x00163B60);
+GUEST_DECLARE2(func_00161510, 0x00161510, 0x00162110);
+GUEST_DECLARE2(func_00161590, 0x00161590, 0x00162190);
+GUEST_DECLARE2(func_00161100, 0x00161100, 0x00161D00);
+GUEST_DECLARE2(func_00161820, 0x00161820, 0x00162420);
+GUEST_DECLARE2(func_00160CA0, 0x00160CA0, 0x001618A0);
+GUEST_DECLARE2(func_001611A0, 0x001611A0, 0x00161DA0);
+GUEST_DECLARE2(func_00161350, 0x00161350, 0x00161F50);
+GUEST_DECLARE2(func_00161440, 0x00161440, 0x00162040);
+GUEST_DECLARE2(func_001612D0, 0x001612D0, 0x00161ED0);
+GUEST_DECLARE2(func_00160F00, 0x00160F00, 0x00161B00);
+GUEST_DECLARE2(func_00160EA0, 0x00160EA0, 0x00161AA0);
+GUEST_DECLARE2(func_001697B0, 0x001697B0, 0x0016A3B0);
+GUEST_DECLARE2(func_0015F4F0, 0x0015F4F0, 0x001600F0);
+GUEST_DECLARE2(func_00160730, 0x00160730, 0x00161330);
+GUEST_DECLARE2(func_00161600, 0x00161600, 0x00162200);
+GUEST_DECLARE2(func_00161A10, 0x00161A10, 0x00162610);
+GUEST_DECLARE2(func_0015F980, 0x0015F980, 0x00160580);
+GUEST_DECLARE2(func_0015F9E0, 0x0015F9E0, 0x001605E0);
+GUEST_DECLARE2(func_0015F7F0, 0x0015F7F0, 0x001603F0);
+GUEST_DECLARE2(func_0015F500, 0x0015F500, 0x00160100);
+GUEST_DECLARE2(func_0015F290, 0x0015F290, 0x0015FE90);
+GUEST_DECLARE2(func_0015F270, 0x0015F270, 0x0015FE70);
+GUEST_DECLARE2(func_00160090, 0x00160090, 0x00160C90);
+GUEST_DECLARE2(func_00160510, 0x00160510, 0x00161110);
+GUEST_DECLARE2(func_00160610, 0x00160610, 0x00161210);
+GUEST_DECLARE2(func_001626E0, 0x001626E0, 0x001632E0);
+GUEST_DECLARE2(func_00162290, 0x00162290, 0x00162E90);
+GUEST_DECLARE2(func_00162440, 0x00162440, 0x00163040);
+GUEST_DECLARE2(func_001624B0, 0x001624B0, 0x001630B0);
+GUEST_DECLARE2(func_00162D00, 0x00162D00, 0x00163900);
+GUEST_DECLARE2(func_00162CF0, 0x00162CF0, 0x001638F0);
+GUEST_DECLARE2(func_00162CE0, 0x00162CE0, 0x001638E0);
+GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);
+
 // The address of the EngineObject.
 KV_INLINE u32 layout_engine(GuestContext* ctx) { return ld<u32>(ctx, layout_engine_object); }
+// The cell layout's build: a block the heap refused logged (the build stops there), and a preset
+// index the table has no row for refused with a log line.
+void layout_refused(GuestContext* ctx, u32 layout, const char* what, u32 size);
+bool layout_preset_valid(u32 layout, u32 index);
+// The read of archive file `index` into a block from `alloc` stored at `buffer_word` of the
+// layout, through a new file object at +244: 1, or 0 (logged) when the heap refuses a block.
+u32 layout_start_read(GuestContext* ctx, u32 layout, u32 index, u32 buffer_word, GuestFunction alloc, u32 self);
+// The read of the file object at +244 finished (false while it runs): the busy byte set to
+// `busy_after` and the object deleted.
+bool layout_finish_read(GuestContext* ctx, u32 layout, u8 busy_after, u32 self);
+// A 36-byte ResourcePackage on an ArchiveFile in `block`.
+void layout_package_init(GuestContext* ctx, u32 block, u32 self);
+// A new LayoutElementGroup, or a LayoutModelElement with its drawable-wanted byte; 0 (logged)
+// when the heap refuses it.
+u32 layout_new_group(GuestContext* ctx, u32 layout, u32 self);
+u32 layout_new_model_element(GuestContext* ctx, u32 layout, u8 wanted, u32 self);
+// A new LayoutMeshDrawable with its parts, or 0 (logged for `owner`) when the heap refuses it.
+u32 layout_new_mesh_drawable(GuestContext* ctx, u32 owner, u32 self);
 // Appends `entry` at the end of the PointerArray `array`.
 void layout_append(GuestContext* ctx, u32 array, u32 entry, u32 self);
 

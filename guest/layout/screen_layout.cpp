@@ -1,4 +1,4 @@
-// ScreenLayout's destructor, transform reset and chain hiding, and the PositionTween's step.
+// The cell layout's destructor, transform reset and chain hiding, and the PositionTween's step.
 #include "guest/layout/layout.h"
 
 namespace guest {
@@ -6,15 +6,15 @@ namespace guest {
 GUEST_FUNCTION2(0x00162F60, 0xE0, 0x00163B60, 0xE0, func_00162F60) {
     u32 layout = arg<0>(ctx), flags = arg<1>(ctx);
     if (layout != 0) {
-        st<u32>(ctx, layout + 56, ScreenLayout::vt_task);
-        st<u32>(ctx, layout + 20, ScreenLayout::vt_task2);
-        st<u32>(ctx, layout + 36, ScreenLayout::vt_task3);
-        st<u32>(ctx, layout + 208, ScreenLayout::vt_node);
-        st<u32>(ctx, layout + 240, ScreenLayout::vt_root);
+        st<u32>(ctx, layout + 56, CellLayout::vt_task);
+        st<u32>(ctx, layout + 20, CellLayout::vt_task2);
+        st<u32>(ctx, layout + 36, CellLayout::vt_task3);
+        st<u32>(ctx, layout + 208, CellLayout::vt_node);
+        st<u32>(ctx, layout + 240, CellLayout::vt_root);
         vcall(ctx, layout, 56, 160, self);
         st<u32>(ctx, layout + 240, e2d_vt_root_object);
-        vcall(ctx, layout + ScreenLayout::root, 16, 12, self);
-        call(ctx, func_002409D0, self, layout + ScreenLayout::node, 0u);
+        vcall(ctx, layout + CellLayout::root, 16, 12, self);
+        call(ctx, func_002409D0, self, layout + CellLayout::node, 0u);
         call(ctx, func_00139F30, self, layout, 0u);
         e2d_free_by_flags(ctx, layout, flags, self);
     }
@@ -24,35 +24,35 @@ GUEST_FUNCTION2(0x00162F60, 0xE0, 0x00163B60, 0xE0, func_00162F60) {
 // The node's local matrix made the identity, from the static one built on first use.
 GUEST_FUNCTION2(0x00162E80, 0xE0, 0x00163A80, 0xE0, func_00162E80) {
     u32 layout = arg<0>(ctx);
-    if (ld<u8>(ctx, ScreenLayout::identity_built) == 0) {
+    if (ld<u8>(ctx, CellLayout::identity_built) == 0) {
         Frame f(ctx, 0x20);
         e2d_put_words(ctx, f.at(0), 0, 0, f2u(1.0f), 0);
         e2d_put_words(ctx, f.at(0x10), 0, 0, 0, f2u(1.0f));
-        call(ctx, func_002AC180, self, (u32)ScreenLayout::identity, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-        st<u8>(ctx, ScreenLayout::identity_built, 1);
+        call(ctx, func_002AC180, self, (u32)CellLayout::identity, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
+        st<u8>(ctx, CellLayout::identity_built, 1);
     }
     for (u32 row = 0; row < 4; ++row) {  // no poll: four rows
-        st128(ctx, layout + ScreenLayout::node + 16 * row, ld128(ctx, ScreenLayout::identity + 16 * row));
+        st128(ctx, layout + CellLayout::node + 16 * row, ld128(ctx, CellLayout::identity + 16 * row));
     }
-    call(ctx, func_002A1E20, self, layout + ScreenLayout::node);
+    call(ctx, func_002A1E20, self, layout + CellLayout::node);
 }
 
 // Slot +108 with the flag on every element of the chains whose head records are flagged.
 GUEST_FUNCTION2(0x00162D70, 0x110, 0x00163970, 0x110, func_00162D70) {
     u32 layout = arg<0>(ctx), flag = arg<1>(ctx);
-    u32 records = ScreenLayout::records.get(ctx, layout), elements = ScreenLayout::elements.get(ctx, layout);
-    u32 count = ScreenLayout::record_count.get(ctx, layout);
+    u32 records = CellLayout::records_a.get(ctx, layout), elements = CellLayout::groups_a.get(ctx, layout);
+    u32 count = CellLayout::count_a.get(ctx, layout);
     auto hide = [&](u32 i) {
-        vcall(ctx, ld<u32>(ctx, elements + 4 * i), ScreenLayout::element_vtable, ScreenLayout::slot_hidden, self, flag);
+        vcall(ctx, ld<u32>(ctx, elements + 4 * i), LayoutElementGroup::vtable.offset, LayoutElementGroup::slot_visible, self, flag);
     };
-    for (u32 i = 0; i < ScreenLayout::record_count.get(ctx, layout); ++i) {
+    for (u32 i = 0; i < CellLayout::count_a.get(ctx, layout); ++i) {
         poll(ctx);
-        if ((ld<u16>(ctx, records + ScreenLayout::record_size * i + ScreenLayout::record_flags) & 2) != 0) hide(i);
+        if ((ld<u16>(ctx, records + PlacementRecord::size * i + PlacementRecord::flags.offset) & 2) != 0) hide(i);
         // A chain that comes back on itself would never end: it is cut once it has been longer than
         // the records there are.
         u32 steps = 0;
-        for (u32 j = ld<u16>(ctx, records + ScreenLayout::record_size * i + ScreenLayout::record_next); j != 0xFFFF;
-             j = ld<u16>(ctx, records + ScreenLayout::record_size * j + ScreenLayout::record_next)) {
+        for (u32 j = ld<u16>(ctx, records + PlacementRecord::size * i + PlacementRecord::value.offset); j != 0xFFFF;
+             j = ld<u16>(ctx, records + PlacementRecord::size * j + PlacementRecord::value.offset)) {
             poll(ctx);
             if (++steps > count) fatal(ctx, "screen layout %08X: record chain from %u does not end", layout, i);
             hide(j);

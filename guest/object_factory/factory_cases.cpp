@@ -314,7 +314,7 @@ void factory_cases_tail(GuestContext* ctx, u32 self) {
         if (FactoryFrame::type_id.get(ctx, frame) == k_factory_registry_type) {
             u32 wanted = call(ctx, func_001723E0, self, (u32)k_factory_registry_type);
             u32 found = 0;
-            for (u32 j = 0; j < ObjectRegistry::count; ++j) {
+            for (u32 j = 0; j < ObjectRegistry::slot_count; ++j) {
                 poll(ctx);
                 u32 object = ld<u32>(ctx, ObjectRegistry::slots + 4 * j);
                 if (object != 0 && call(ctx, func_0038A0B0, self, object) == wanted) {

@@ -8,6 +8,7 @@
 #include "guest/engine/engine.h"
 #include "guest/factory_methods_a/package_element_set.h"
 #include "guest/frame_core/frame_core.h"
+#include "guest/front_end/stage_flow.h"
 #include "guest/game_sound/game_sound.h"
 #include "guest/mode_manager/mode_manager.h"
 #include "guest/object_lists/pool_owner.h"
@@ -132,18 +133,6 @@ constexpr u32 fired = 0x8000;  // a cue's bit of +12: fired in its current activ
 namespace RecordVisual {
 constexpr u32 animated_vtable = 276, model_vtable = 12, overlay_vtable = 80, linked_vtable = 56, fade_vtable = 12;
 }  // namespace RecordVisual
-
-namespace KeyTrackCursor {
-constexpr Field<u32, 0> track;
-constexpr Field<f32, 4> time;
-constexpr Field<f32, 8> delay;
-constexpr Field<u16, 12> key;
-constexpr Field<u16, 14> key_count;
-constexpr Field<u16, 16> value;
-constexpr Field<u32, 20> vtable;
-constexpr u32 size = 24;
-constexpr u32 vt_cursor = 0x004C9898;
-}  // namespace KeyTrackCursor
 
 // ---- Actors and cues ------------------------------------------------------------------------------------
 namespace ActorCueTable {

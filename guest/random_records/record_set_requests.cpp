@@ -38,14 +38,14 @@ GUEST_FUNCTION_EU(0x00199F60, 0x190, func_00199F60) {
         u32 track = KeyTrackCursor::track.get(ctx, c);
         u32 key = track != 0 ? ld<u16>(ctx, track + 12) : 255;
         if (key == 99) continue;
-        if (!(KeyTrackCursor::key.get(ctx, c) < KeyTrackCursor::key_count.get(ctx, c))) continue;
+        if (!(KeyTrackCursor::index.get(ctx, c) < KeyTrackCursor::count.get(ctx, c))) continue;
         call(ctx, func_002BD880, self, c, ld_f(ctx, step));
         result = 1;
         u32 table = RecordSet::table.get(ctx, set);
         if (table == 0 || KeyTrackCursor::delay.get(ctx, c) > threshold) continue;
         track = KeyTrackCursor::track.get(ctx, c);
         s32 slot = actor_search(ctx, table, track != 0 ? ld<u16>(ctx, track + 12) : 255u);
-        if (slot >= 0) call(ctx, func_00157FC0, self, cue_table_actor(ctx, table, (u32)slot), (u32)KeyTrackCursor::value.get(ctx, c));
+        if (slot >= 0) call(ctx, func_00157FC0, self, cue_table_actor(ctx, table, (u32)slot), (u32)KeyTrackCursor::code.get(ctx, c));
     }
     ret(ctx, result);
 }

@@ -341,8 +341,8 @@ TEST_F(Factory, BuildScheduleAndCreateParts) {
     st<u32>(ctx(), owner + 56, 0x2300);
     st<u32>(ctx(), other + 56, 0x2300);
     slot(0x2300, 124, FN_QUERY);
-    ObjectRegistry::word156.set(ctx(), other, 1);
-    ObjectRegistry::word164.set(ctx(), other, 0xBEEF);
+    CategoryPool::pictures.set(ctx(), other, 1);
+    CategoryPool::textures.set(ctx(), other, 0xBEEF);
     ScheduleRecord::entry_count.set(ctx(), rec, 3);
     ScheduleRecord::word10.set(ctx(), rec, 0x1234);
     const u32 kinds[3] = {5, 6, 1};

@@ -63,9 +63,9 @@ TEST_F(ScreenTest, ResetTransformBuildsTheIdentityOnce) {
 
 TEST_F(ScreenTest, HiddenFlagReachesTheChainsOfFlaggedHeads) {
     clear(k_layout, 0x200);
-    ScreenLayout::record_count.set(ctx(), k_layout, 4);
-    ScreenLayout::records.set(ctx(), k_layout, k_records);
-    ScreenLayout::elements.set(ctx(), k_layout, k_elements);
+    CellLayout::count_a.set(ctx(), k_layout, 4);
+    CellLayout::records_a.set(ctx(), k_layout, k_records);
+    CellLayout::groups_a.set(ctx(), k_layout, k_elements);
     // 0 heads the chain 0 -> 2 -> 3; 1 heads nothing but points at 3; 2 and 3 are not heads.
     const u16 next[4] = {2, 3, 3, 0xFFFF}, flags[4] = {2, 0, 0, 0};
     for (u32 i = 0; i < 4; ++i) {
@@ -84,7 +84,7 @@ TEST_F(ScreenTest, HiddenFlagReachesTheChainsOfFlaggedHeads) {
     // record 0: itself, 2, 3; record 1: 3; record 2: 3.
     EXPECT_EQ(hidden, (std::vector<u32>{0, 2, 3, 3, 3}));
     g_calls.clear();
-    ScreenLayout::record_count.set(ctx(), k_layout, 0);
+    CellLayout::count_a.set(ctx(), k_layout, 0);
     call(ctx(), func_00162D70, 0, k_layout, 1u);
     EXPECT_TRUE(g_calls.empty());
 }

@@ -101,7 +101,7 @@ protected:
         st<u32>(ctx(), k_vtable + 48, k_init);
         st<u32>(ctx(), k_vtable + 124, k_query);
         st<u32>(ctx(), k_vtable + 104, k_link);
-        for (u32 j = 0; j < ObjectRegistry::count; ++j) st<u32>(ctx(), ObjectRegistry::slots + 4 * j, 0);
+        for (u32 j = 0; j < ObjectRegistry::slot_count; ++j) st<u32>(ctx(), ObjectRegistry::slots + 4 * j, 0);
         st<u32>(ctx(), k_array_out, 0xEEEEEEEE);
         st<u16>(ctx(), k_size_out, 0xEEEE);
     }

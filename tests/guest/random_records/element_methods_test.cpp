@@ -350,10 +350,10 @@ TEST_F(MethodsTest, KeyTracks) {
             st<u16>(ctx(), track + 12, c.key);
             KeyTrackCursor::track.set(ctx(), k, track);
         }
-        KeyTrackCursor::key.set(ctx(), k, c.index);
-        KeyTrackCursor::key_count.set(ctx(), k, c.count);
+        KeyTrackCursor::index.set(ctx(), k, c.index);
+        KeyTrackCursor::count.set(ctx(), k, c.count);
         KeyTrackCursor::delay.set(ctx(), k, c.delay);
-        KeyTrackCursor::value.set(ctx(), k, c.value);
+        KeyTrackCursor::code.set(ctx(), k, c.value);
     }
     RecordSet::keys.set(ctx(), set, array);
     RecordSet::count_keys.set(ctx(), set, 5);

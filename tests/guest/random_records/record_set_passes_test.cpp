@@ -95,7 +95,7 @@ TEST_F(PassesTest, AttachAndDetachPasses) {
         SetUp();
         elements(c.flags, c.display, true, false);
         u32 key = mem(KeyTrackCursor::size);
-        KeyTrackCursor::key_count.set(ctx(), key, 1);
+        KeyTrackCursor::count.set(ctx(), key, 1);
         RecordSet::keys.set(ctx(), set, key);
         RecordSet::count_keys.set(ctx(), set, 1);
         RecordSet::owner2.set(ctx(), set, c.owner2);

@@ -116,7 +116,7 @@ TEST_F(PlayTest, AnswersBusyWhileAnyPartRuns) {
         if (c.keys_busy) {
             // A key-track cursor without a track, with a key left: stepped, so running.
             u32 cursor = mem(KeyTrackCursor::size);
-            KeyTrackCursor::key_count.set(ctx(), cursor, 1);
+            KeyTrackCursor::count.set(ctx(), cursor, 1);
             RecordSet::keys.set(ctx(), set, cursor);
             RecordSet::count_keys.set(ctx(), set, 1);
         }

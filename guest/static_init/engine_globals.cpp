@@ -1,0 +1,164 @@
+// The engine library's and the render-state classes' global objects: the VU1 call blocks, the GS
+// mode packets, the default parent node, the device and thread lists, the registered objects, the
+// interrupt callback set, the GS screen offset, the GS local-memory manager and the save-data
+// image's defaults.
+#include "guest/static_init/static_init.h"
+
+namespace guest {
+
+GUEST_DECLARE_EU(func_002AC130);  // Matrix4 identity
+GUEST_DECLARE_EU(func_002B2050);  // one-register GS packet: (object, 64-bit value)
+GUEST_DECLARE_EU(func_002A36E0);  // node-derived class: (object, three block sizes)
+GUEST_DECLARE_EU(func_002A59A0);  // the node update context's class
+GUEST_DECLARE_EU(func_002AB2A0);  // PointerArray set-up: (array, capacity, growth step)
+GUEST_DECLARE_EU(func_002A4F30);  // RegisteredObject: constructs and links
+GUEST_DECLARE_EU(func_002AC240);  // engine base constructor
+GUEST_DECLARE_EU(func_002B1A50);  // StatePacket of the fixed-packet class
+GUEST_DECLARE_EU(func_002B04B0);  // GS memory region record: (object, start, size, owner)
+GUEST_DECLARE(func_00100670);     // game heap allocation
+GUEST_DECLARE_EU(func_002D9E30);  // the save-data image's defaults
+
+namespace {
+
+constexpr u32 eg_mscal = 0x14000000;
+
+// An EngineList: +0 and +8 name the pointer array at its +12, +4 = 0.
+void eg_engine_list(GuestContext* ctx, u32 self, u32 list, u32 capacity, u32 dtor, u32 record) {
+    Frame f(ctx, 32);
+    f.save(RA, 16);
+    st<u32>(ctx, list + 0, list + 12);
+    st<u32>(ctx, list + 8, list + 12);
+    call(ctx, func_002AB2A0, self, list + 12, capacity, 0u);
+    st<u32>(ctx, list + 4, 0);
+    call(ctx, func_00102A50, self, list, dtor, record);
+}
+
+}  // namespace
+
+void si_construct_and_register(GuestContext* ctx, u32 self, GuestFunction ctor, u32 object, u32 dtor, u32 record) {
+    Frame f(ctx, 16);
+    f.save(RA, 0);
+    call(ctx, ctor, self, object);
+    call(ctx, func_00102A50, self, object, dtor, record);
+}
+
+// vu1_call_blocks: each quadword starts with two MSCAL codes, the program of entry 67, 68 or 69
+// of the VU1 program table and then that of entry 66; then the identity matrix (a tail call).
+GUEST_FUNCTION_EU(0x004C3F60, 0x70, func_004C3F60) {
+    u32 e66 = ld<u32>(ctx, 0x004B2330), e67 = ld<u32>(ctx, 0x004B2338);
+    u32 e68 = ld<u32>(ctx, 0x004B2340), e69 = ld<u32>(ctx, 0x004B2348);
+    st<u32>(ctx, 0x004B2600, eg_mscal | e67);
+    st<u32>(ctx, 0x004B2624, eg_mscal | e66);
+    st<u32>(ctx, 0x004B2604, eg_mscal | e66);
+    st<u32>(ctx, 0x004B2620, eg_mscal | e68);
+    st<u32>(ctx, 0x004B2644, eg_mscal | e66);
+    st<u32>(ctx, 0x004B2640, eg_mscal | e69);
+    set_reg(ctx, A0, 0x004B2650);
+    jump(ctx, func_002AC130);
+}
+
+// prmodecont_packets: PRMODECONT 0 (attributes from PRMODE), then 1 (from PRIM).
+GUEST_FUNCTION_EU(0x004C3FD0, 0x70, func_004C3FD0) {
+    Frame f(ctx, 16);
+    f.save(RA, 0);
+    call(ctx, func_002B2050, self, 0x005395F0u, (u64)0);
+    call(ctx, func_00102A50, self, 0x005395F0u, 0x002B1FF0u, 0x005395E0u);
+    call(ctx, func_002B2050, self, 0x00539630u, (u64)1);
+    call(ctx, func_00102A50, self, 0x00539630u, 0x002B1FF0u, 0x00539620u);
+}
+
+// default_parent_node (its derived class's vtable at +144) and node_update_context.
+GUEST_FUNCTION_EU(0x004C4040, 0x80, func_004C4040) {
+    Frame f(ctx, 16);
+    f.save(RA, 0);
+    call(ctx, func_002A36E0, self, 0x00539670u, 256u, 256u, 256u);
+    st<u32>(ctx, 0x00539700, 0x004DA760);
+    call(ctx, func_00102A50, self, 0x00539670u, 0x002A3AD0u, 0x00539660u);
+    call(ctx, func_002A59A0, self, 0x00539770u);
+    call(ctx, func_00102A50, self, 0x00539770u, 0x002A5950u, 0x00539760u);
+}
+
+// engine_device_list: room for two pad devices.
+GUEST_FUNCTION_EU(0x004C40C0, 0x70, func_004C40C0) {
+    eg_engine_list(ctx, self, 0x00539860, 2, 0x002A44C0, 0x00539850);
+}
+
+// registered_objects: three objects pushed on the registered-object list.
+GUEST_FUNCTION_EU(0x004C4130, 0x40, func_004C4130) {
+    si_construct_and_register(ctx, self, func_002A4F30, 0x004B26D0, 0x002A4EE0, 0x00539888);
+}
+GUEST_FUNCTION_EU(0x004C4170, 0x40, func_004C4170) {
+    si_construct_and_register(ctx, self, func_002A4F30, 0x004B26D8, 0x002A4EE0, 0x00539898);
+}
+GUEST_FUNCTION_EU(0x004C41B0, 0x40, func_004C41B0) {
+    si_construct_and_register(ctx, self, func_002A4F30, 0x004B26E0, 0x002A4EE0, 0x005398A8);
+}
+
+// engine_lock_count and engine_in_interrupt: no lock held, not in interrupt context.
+GUEST_FUNCTION_EU(0x004C41F0, 0x10, func_004C41F0) {
+    st<u32>(ctx, 0x00500208, 0);
+    st<u8>(ctx, 0x0050020C, 0);
+}
+
+// interrupt_callback_set: four interface parts and two list members, the first of which is the
+// application registry.
+GUEST_FUNCTION_EU(0x004C4200, 0xC0, func_004C4200) {
+    Frame f(ctx, 32);
+    f.save(RA, 16);
+    constexpr u32 s = 0x005398D0;
+    st<u32>(ctx, s + 0, 0x004DACD0);
+    st<u32>(ctx, s + 4, 0x004DACDC);
+    st<u32>(ctx, s + 8, 0x004DACE8);
+    st<u32>(ctx, s + 12, 0x004DACF4);
+    st<u64>(ctx, s + 16, 0);
+    call(ctx, func_002AC240, self, s + 24);
+    st<u32>(ctx, s + 28, 0);
+    st<u32>(ctx, s + 24, 0x004DAD20);
+    call(ctx, func_002AC240, self, s + 32);
+    st<u32>(ctx, s + 32, 0x004DAD20);
+    st<u32>(ctx, s + 36, 0);
+    call(ctx, func_00102A50, self, s, 0x002AA710u, 0x005398B8u);
+}
+
+// engine_thread_list: room for sixteen engine threads.
+GUEST_FUNCTION_EU(0x004C42C0, 0x70, func_004C42C0) {
+    eg_engine_list(ctx, self, 0x00539910, 16, 0x002AAD50, 0x005398F8);
+}
+
+GUEST_FUNCTION_EU(0x004C4330, 0x40, func_004C4330) {
+    si_construct_and_register(ctx, self, func_002B1A50, 0x00539948, 0x002B19F0, 0x00539938);
+}
+
+// gs_screen_offset: screen (0, 0) lands on GS coordinate 2048 in both axes.
+GUEST_FUNCTION_EU(0x004C4370, 0x10, func_004C4370) {
+    st<u32>(ctx, 0x00500220, 2048);
+    st<u32>(ctx, 0x00500224, 2048);
+}
+
+GUEST_FUNCTION_EU(0x004C4380, 0x40, func_004C4380) {
+    si_construct_and_register(ctx, self, func_002B1A50, 0x00539BA0, 0x002B19F0, 0x00539B90);
+}
+
+// gs_memory_manager: an empty region record whose next region, from the heap, covers the whole
+// GS local memory (0x100000 words). A failed allocation leaves the next pointer 0 and the
+// destructor registered all the same.
+GUEST_FUNCTION_EU(0x004C43C0, 0x90, func_004C43C0) {
+    Frame f(ctx, 32);
+    f.save(RA, 16);
+    constexpr u32 m = 0x00539BC0;
+    call(ctx, func_002B04B0, self, m, 0u, 0xFFFFFFFFu, 0u);
+    st<u32>(ctx, m, 0x004DAF18);
+    u32 p = call(ctx, func_00100670, self, 20u);
+    if (p != 0) call(ctx, func_002B04B0, self, p, 0x00100000u, 0u, 0u);
+    st<u32>(ctx, m + 4, p);
+    call(ctx, func_00102A50, self, m, 0x002B0790u, 0x00539BB0u);
+}
+
+// save_data: the save-data image's defaults; nothing to destroy.
+GUEST_FUNCTION_EU(0x004C5550, 0x20, func_004C5550) {
+    Frame f(ctx, 16);
+    f.save(RA, 0);
+    call(ctx, func_002D9E30, self, 0x00539C20u);
+}
+
+}  // namespace guest

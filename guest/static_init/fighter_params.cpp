@@ -1,0 +1,79 @@
+// The fighter's parameter set, the battle and sprite code's unit colour parameters with a derived
+// battle float, and the two arrays of side presets.
+#include "guest/static_init/static_init.h"
+
+namespace guest {
+
+GUEST_DECLARE_EU(func_00351040);  // stores the options record's level factor at an address
+
+namespace {
+
+constexpr u32 fp_set = 0x004B70D0;
+
+// One 52-byte side preset: its id at +0 (-1 ends an array), the flags and the count of a filled
+// record, its word +24, and the level factor at +48.
+void fp_side_preset(GuestContext* ctx, u32 self, u32 r, s16 id, bool filled, u16 count, f32 word24) {
+    st<s16>(ctx, r + 0, id);
+    for (u32 h = 2; h < 16; h += 2) {
+        poll(ctx);
+        st<u16>(ctx, r + h, 0);
+    }
+    if (filled) {
+        st<u16>(ctx, r + 2, 1);
+        st<u16>(ctx, r + 4, 1);
+        st<u16>(ctx, r + 6, 1);
+        st<u16>(ctx, r + 10, count);
+    }
+    for (u32 w = 16; w < 48; w += 4) {
+        poll(ctx);
+        st<u32>(ctx, r + w, 0);
+    }
+    st_f(ctx, r + 24, word24);
+    call(ctx, func_00351040, self, r + 48);
+}
+
+}  // namespace
+
+// fighter_param_set: built like a stage set, through temporaries in the 288-byte frame.
+GUEST_FUNCTION_EU(0x004C7D70, 0x220, func_004C7D70) {
+    Frame f(ctx, 288);
+    f.save128(S0, 0);
+    f.save(RA, 16);
+    si_store_vec4(ctx, f.at(64), 0.4f, 0.4f, 0.6f, 1.0f);
+    si_store_vec4(ctx, f.at(48), 0.6f, 0.56f, 0.512f, 0.0f);
+    si_store_vec4(ctx, f.at(224), -0.480677f, 0.165727f, -0.861095f, 1.0f);
+    set_reg(ctx, S0, fp_set);
+    stage_set_from_temporaries(ctx, self, fp_set, f.at(64), f.at(240), f.at(48), f.at(224), f.at(160));
+    call(ctx, func_00102A50, self, fp_set, 0x002E3A70u, 0x0053ACD0u);
+}
+
+// battle_unit_kind_param, and battle_offset_value: the data float at 0x495038 less 100.
+GUEST_FUNCTION_EU(0x004C7F90, 0x80, func_004C7F90) {
+    Frame f(ctx, 32);
+    f.save(RA, 0);
+    st_f(ctx, 0x004B72B0, fsub(ld_f(ctx, 0x00495038), 100.0f));
+    unit_kind_param_build(ctx, self, f.at(16), 0x0053ACF0, 0x0053ACE0);
+}
+
+// sprite_unit_kind_param.
+GUEST_FUNCTION_EU(0x004C8090, 0x70, func_004C8090) {
+    Frame f(ctx, 32);
+    f.save(RA, 0);
+    unit_kind_param_build(ctx, self, f.at(16), 0x0053BB10, 0x0053BB00);
+}
+
+// side_presets_a (15, end) and side_presets_b (16, 17, end); the count is the float at 0x4B8490
+// converted once as the converted-count table does.
+GUEST_FUNCTION_EU(0x004C81F0, 0x3D0, func_004C81F0) {
+    Frame f(ctx, 32);
+    f.save(RA, 16);
+    st_f(ctx, f.at(0), ctx->fpr[20]);  // $f20 is saved though this body leaves it alone
+    u16 count = (u16)si_float_count(ld_f(ctx, 0x004B8490));
+    fp_side_preset(ctx, self, 0x004B84F0, 15, true, count, 0.0f);
+    fp_side_preset(ctx, self, 0x004B8524, -1, false, 0, 0.0f);
+    fp_side_preset(ctx, self, 0x004B8560, 16, true, count, 33.0f);
+    fp_side_preset(ctx, self, 0x004B8594, 17, true, count, 33.0f);
+    fp_side_preset(ctx, self, 0x004B85C8, -1, false, 0, 0.0f);
+}
+
+}  // namespace guest
