@@ -10,6 +10,8 @@ GUEST_DECLARE(func_001004B0);      // game heap release
 GUEST_DECLARE_EU(func_0013A040);   // Task constructor
 GUEST_DECLARE_EU(func_00139F30);   // Task destructor
 
+inline constexpr u32 ms_frame_time = 0x00523A10;  // f32: the last frame's length in 60ths
+
 // A destructor's delete flag: its low 16 bits, read as signed, above 0 free the object.
 KV_INLINE bool ms_frees(u32 flags) { return (s16)(flags & 0xFFFF) > 0; }
 

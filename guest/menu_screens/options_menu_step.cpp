@@ -46,7 +46,7 @@ GUEST_DECLARE_EU(func_003B7B50);  // object list start
 GUEST_DECLARE_EU(func_003B7C20);  // object list constructor
 
 namespace {
-constexpr u32 k_frame_time = 0x00523A10, k_fade_rate = 0x00495040, k_result_jumps = 0x004B2830;
+constexpr u32 k_fade_rate = 0x00495040, k_result_jumps = 0x004B2830;
 constexpr u32 k_preview_main = 0x004DC3D0, k_preview_items = 0x004DC3D8, k_preview_links = 0x004DC3E4, k_cell_vtable = 0x004C8900;
 // The case entries of the main list's result jump, as offsets from the step.
 constexpr u32 k_case_main = 0x954, k_case_2 = 0x95C, k_case_4 = 0x964, k_case_3 = 0x96C, k_case_leave = 0x974;
@@ -82,7 +82,7 @@ void menu_common(GuestContext* ctx, u32 m, u32 ra) {
             OptionsMenuTask::caption_refresh.set(ctx, m, 0);
         }
     }
-    call(ctx, func_00172DE0, ra, OptionsMenuTask::fade.get(ctx, m), ld_f(ctx, k_frame_time));
+    call(ctx, func_00172DE0, ra, OptionsMenuTask::fade.get(ctx, m), ld_f(ctx, ms_frame_time));
     if (OptionsMenuTask::page_active.get(ctx, m) != 0) page_slot(ctx, m, OptionsPage::slot_update, ra);
 }
 
