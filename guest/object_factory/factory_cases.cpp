@@ -36,21 +36,6 @@ const FactoryCase* factory_cases_find(u32 entry) {
 
 KV_INLINE void factory_cases_set_index(GuestContext* ctx, s32 index) { set_reg64(ctx, S2, (u64)(s64)index); }
 
-// The generic case: count x size + 16 bytes, the array built in them when there is a block, then
-// the array, the element size and the case's own creation parameters for the tail.
-void factory_cases_generic(GuestContext* ctx, u32 self, const FactoryCase& c) {
-    u32 frame = reg(ctx, SP);
-    u32 count = FactoryFrame::count.get(ctx, frame);
-    u32 block = call(ctx, func_00100530, self, count * c.element_size + 16);
-    u32 array = 0;
-    if (block != 0) array = call(ctx, func_00102580, self, block, c.constructor, c.destructor, (u32)c.element_size, count);
-    set_reg(ctx, S1, array);
-    set_reg(ctx, S0, c.element_size);
-    if (c.index >= 0) factory_cases_set_index(ctx, c.index);
-    if (c.mode != 0) FactoryFrame::mode.set(ctx, frame, c.mode);
-    if (c.callback != 0) FactoryFrame::callback.set(ctx, frame, c.callback);
-}
-
 // The flag test after the construction and the hand-over of the block word through the pass-on
 // words, shared by the cases written step by step.
 void factory_cases_flag_test(GuestContext* ctx, u32 frame, const FactoryCaseWords& w) {
@@ -278,13 +263,32 @@ void factory_cases_steps(GuestContext* ctx, u32 self, const FactoryStepCase& c, 
     factory_cases_set_index(ctx, c.index);
 }
 
+}  // namespace
+
+// The generic case: count x size + 16 bytes, the array built in them when there is a block, then
+// the array, the element size and the case's own creation parameters for the tail.
+void factory_case_build(GuestContext* ctx, u32 self, const FactoryCase& c) {
+    u32 frame = reg(ctx, SP);
+    u32 count = FactoryFrame::count.get(ctx, frame);
+    u32 block = call(ctx, func_00100530, self, count * c.element_size + 16);
+    u32 array = 0;
+    if (block != 0) array = call(ctx, func_00102580, self, block, c.constructor, c.destructor, (u32)c.element_size, count);
+    set_reg(ctx, S1, array);
+    set_reg(ctx, S0, c.element_size);
+    if (c.index >= 0) factory_cases_set_index(ctx, c.index);
+    if (c.mode != 0) FactoryFrame::mode.set(ctx, frame, c.mode);
+    if (c.callback != 0) FactoryFrame::callback.set(ctx, frame, c.callback);
+}
+
+namespace {
 bool g_factory_cases_null_logged = false;
 bool g_factory_cases_small_logged = false;
+}  // namespace
 
 // The common tail: every element's initialisation and query, the creation parameters for those
 // that take them, the registry object for type id 29; then the results and the return from the
 // factory with the caller's registers.
-void factory_cases_tail(GuestContext* ctx, u32 self) {
+void factory_common_tail(GuestContext* ctx, u32 self) {
     u32 frame = reg(ctx, SP);
     u32 size = reg(ctx, S0) & 0xFFFF;
     u32 array = reg(ctx, S1);
@@ -339,7 +343,6 @@ void factory_cases_tail(GuestContext* ctx, u32 self) {
     set_reg64(ctx, SP, reg64(ctx, SP) + FactoryFrame::size);
 }
 
-}  // namespace
 
 GUEST_FUNCTION_EU(0x00369E24, 0x2028C, func_00369E24) {
     u32 at = entry == 0 ? self : entry;
@@ -352,7 +355,7 @@ GUEST_FUNCTION_EU(0x00369E24, 0x2028C, func_00369E24) {
             factory_cases_3801A0(ctx, at);
         } else if (at == 0x00382FA0 || at == 0x00383078) {
             if (at == 0x00382FA0) {
-                factory_cases_generic(ctx, self, *factory_cases_find(at));
+                factory_case_build(ctx, self, *factory_cases_find(at));
                 set_reg(ctx, T1, 19);
                 set_reg64(ctx, V1, reg64(ctx, T1) << 48);
             }
@@ -361,12 +364,12 @@ GUEST_FUNCTION_EU(0x00369E24, 0x2028C, func_00369E24) {
         } else if (const FactoryStepCase* s = factory_cases_find_step(at)) {
             factory_cases_steps(ctx, self, *s, at);
         } else if (const FactoryCase* c = factory_cases_find(at)) {
-            factory_cases_generic(ctx, self, *c);
+            factory_case_build(ctx, self, *c);
         } else {
             fatal(ctx, "object factory case region entered at 0x%08X, which starts no case", at);
         }
     }
-    factory_cases_tail(ctx, self);
+    factory_common_tail(ctx, self);
 }
 GUEST_ENTRY_EU(0x00369EF0, func_00369E24);
 GUEST_ENTRY_EU(0x00369FC0, func_00369E24);

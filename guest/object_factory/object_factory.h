@@ -1,8 +1,10 @@
-// The object factory's case region: the frame that the factory's entry builds and that every case
-// and the common tail share, the table of the region's case starts, and the functions the cases
-// call. European table only: no Japanese address is known for the region.
+// The object factory: its entry with the default case, the cases that are functions of their own,
+// and the case region with the common tail. The frame that the entry builds and that every case
+// and the tail share, the table of the region's case starts, and the functions the cases call.
+// The case region is in the European table only: no Japanese address is known for its cases.
 #pragma once
 #include "guest/common_object_core/common_object_core.h"
+#include "guest/release_layout.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -11,6 +13,7 @@ GUEST_DECLARE(func_00100530);     // game-heap array allocation
 GUEST_DECLARE(func_00102580);     // object array construction
 GUEST_DECLARE_EU(func_001723E0);  // index of the id-range record holding a type id (105: none)
 GUEST_DECLARE_EU(func_0038A0B0);  // an object's type word
+GUEST_DECLARE2(func_00368B90, 0x00368B90, 0x0036EEC0);  // the factory entry
 GUEST_DECLARE_EU(func_00369E24);  // the case region, entered at its case starts, inner entries and tail
 
 // The factory frame: 13744 bytes below the caller's $sp, built by the factory's entry.
@@ -43,5 +46,13 @@ extern const u32 k_factory_case_count;
 
 // The type id whose elements are handed an object of the registry.
 inline constexpr u16 k_factory_registry_type = 29;
+
+// A case's work: count x size + 16 bytes, the array built in them when there is a block, then the
+// array in $s1, the element size in $s0 and the case's own creation parameters for the tail.
+void factory_case_build(GuestContext* ctx, u32 self, const FactoryCase& c);
+// The common tail every case ends in: the pass over the elements, the results for the caller and
+// the return from the factory with the caller's registers. Both releases' cases end here: the
+// Japanese program's tail is the same code.
+void factory_common_tail(GuestContext* ctx, u32 self);
 
 }  // namespace guest

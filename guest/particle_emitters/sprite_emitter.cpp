@@ -12,12 +12,6 @@ namespace P = ParticleRecord;
 constexpr u32 sprite_flag_init = 0x004FFA90, sprite_flag_restart = 0x004FFA94, sprite_flag_dead = 0x004FFA98,
               sprite_flag_live = 0x004FFA9C;
 
-// A float to an unsigned integer, truncated, as the guest's conversion does.
-u32 sprite_to_unsigned(f32 v) {
-    if (v >= 2147483648.0f) return (u32)cvt_w_s(fsub(v, 2147483648.0f)) ^ 0x80000000u;
-    return (u32)cvt_w_s(v);
-}
-
 void sprite_colour(GuestContext* ctx, u32 block, u32 i, u32 alpha, u32 ra) {
     Frame f(ctx, 0x10);
     u32 c = f.at(0);
@@ -53,12 +47,7 @@ GUEST_FUNCTION_EU(0x001D4C80, 0x1B0, func_001D4C80) {
     M::rise.set(ctx, obj, rise);
     M::interval.set(ctx, obj, interval);
     // Every later step writes the records and the stream: without them the emitter cannot run.
-    u32 block = pe_alloc_checked(ctx, func_00100530, count * P::size + 16, self, "func_001D4C80");
-    M::records.set(ctx, obj, call(ctx, func_00102580, self, block, 0x001D4E30u, 0u, P::size, count));
-    u32 stream = pe_alloc_checked(ctx, func_00100670, SpriteStream::size, self, "func_001D4C80");
-    call(ctx, func_002B84E0, self, stream, count);
-    M::stream.set(ctx, obj, stream);
-    vcall(ctx, stream, 0, SpriteStream::slot_setup, self, SpriteStream::setup_value);
+    u32 stream = mesh_pool_build(ctx, {M::records.offset, P::size, 0x001D4E30, func_002B84E0, "func_001D4C80"}, obj, count, count, self);
     u32 quads = stream + SpriteStream::block;
     Frame f(ctx, 0x20);
     u32 centre = f.at(0);
@@ -157,7 +146,7 @@ GUEST_FUNCTION_EU(0x001D48C0, 0x260, func_001D48C0) {
         f32 rise_part = fmul(0.2f, life);
         f32 level = age < rise_part ? fdiv(age, rise_part)
                                     : fsub(1.0f, fdiv(fsub(age, rise_part), fmul(0.8f, life)));
-        sprite_colour(ctx, quads, i, sprite_to_unsigned(fmul(fmul(level, 128.0f), 0.15f)), self);
+        sprite_colour(ctx, quads, i, pe_to_unsigned(fmul(fmul(level, 128.0f), 0.15f)), self);
         P::y.set(ctx, rec, fadd(P::y.get(ctx, rec), fmul(v, dt)));
         call(ctx, func_002B8BB0, self, quads, i, rec + P::position);
         sprite_square(ctx, quads, i, fadd(s, fdiv(fmul(s, age), life)), self);
@@ -169,20 +158,31 @@ GUEST_FUNCTION_EU(0x001D48C0, 0x260, func_001D48C0) {
     }
 }
 
-GUEST_FUNCTION_EU(0x001D4C00, 0x80, func_001D4C00) {
-    u32 obj = arg<0>(ctx);
+u32 mesh_pool_build(GuestContext* ctx, const MeshPool& k, u32 obj, u32 count, u32 quads, u32 ra) {
+    u32 block = pe_alloc_checked(ctx, func_00100530, count * k.record_size + 16, ra, k.who);
+    st<u32>(ctx, obj + k.records_at, call(ctx, func_00102580, ra, block, k.record_ctor, 0u, k.record_size, count));
+    u32 stream = pe_alloc_checked(ctx, func_00100670, SpriteStream::size, ra, k.who);
+    call(ctx, k.stream_ctor, ra, stream, quads);
+    st<u32>(ctx, obj + k.records_at + 4, stream);
+    vcall(ctx, stream, 0, SpriteStream::slot_setup, ra, SpriteStream::setup_value);
+    return stream;
+}
+
+void mesh_pool_release(GuestContext* ctx, u32 obj, u32 flag_at, u32 count_at, u32 ra) {
     if (u32 records = M::records.get(ctx, obj)) {
-        call(ctx, func_00100430, self, records - 16);
+        call(ctx, func_00100430, ra, records - 16);
         M::records.set(ctx, obj, 0);
     }
     if (u32 stream = M::stream.get(ctx, obj)) {
-        call(ctx, func_002A27A0, self, M::render_owner.get(ctx, obj), stream);
-        vcall(ctx, stream, 0, SpriteStream::slot_destroy, self, 1u);
+        call(ctx, func_002A27A0, ra, M::render_owner.get(ctx, obj), stream);
+        vcall(ctx, stream, 0, SpriteStream::slot_destroy, ra, 1u);
         M::stream.set(ctx, obj, 0);
     }
-    M::spawning.set(ctx, obj, 0);
-    M::count.set(ctx, obj, 0);
-    call(ctx, func_001EBF50, self, obj);
+    st<u8>(ctx, obj + flag_at, 0);
+    st<u16>(ctx, obj + count_at, 0);
+    call(ctx, func_001EBF50, ra, obj);
 }
+
+GUEST_FUNCTION_EU(0x001D4C00, 0x80, func_001D4C00) { mesh_pool_release(ctx, arg<0>(ctx), M::spawning.offset, M::count.offset, self); }
 
 }  // namespace guest

@@ -87,9 +87,14 @@ class FactoryCasesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_fakes = &fakes;
-        g_release_index = 0;
+        install_release(0);
+    }
+    // The release's table with the fakes, and fake constructors at `ctors` besides the rows'.
+    void install_release(int release, const std::vector<u32>& ctors = {}) {
+        g_release_index = release;
         const GuestTableSet& t = g_factory_guest_tables;
-        std::vector<GuestFunctionRecord> records(t.table[0], t.table[0] + t.count[0]);
+        std::vector<GuestFunctionRecord> records(t.table[release], t.table[release] + t.count[release]);
+        for (u32 c : ctors) records.push_back({c, 4, fake_ctor, "ctor"});
         records.push_back({0x00100530, 4, fake_alloc, "alloc_array"});
         records.push_back({0x00102580, 4, fake_construct, "construct_array"});
         records.push_back({k_registry_index, 4, fake_registry_index, "id_range_index"});
@@ -105,7 +110,10 @@ protected:
         st<u32>(ctx(), k_array_out, 0xEEEEEEEE);
         st<u16>(ctx(), k_size_out, 0xEEEE);
     }
-    void TearDown() override { g_fakes = nullptr; }
+    void TearDown() override {
+        g_fakes = nullptr;
+        g_release_index = 0;
+    }
     GuestContext* ctx() { return &h.ctx; }
 
     // What the factory's entry leaves before it jumps into a case: the caller's registers saved
@@ -428,6 +436,159 @@ TEST_F(FactoryCasesTest, TheFactorysJumpReachesEveryEntry) {
     EXPECT_EQ(reg(ctx(), V0), 1u);
     EXPECT_EQ(ld<u16>(ctx(), ld<u32>(ctx(), k_array_out) + 384 + 376), 12u);
     expect_caller_registers();
+}
+
+
+// ---- The factory's entry ------------------------------------------------------------------
+
+constexpr u32 k_fake_case = 0x00D20000;
+u32 g_case_saw_sp = 0, g_case_saw_s2_hi = 0;
+// A case at a jump-table word: what it finds in the frame, then a one-object array of its own.
+void fake_case(GuestContext* ctx, u32 entry) {
+    record(ctx, entry);
+    g_case_saw_sp = reg(ctx, SP);
+    g_case_saw_s2_hi = (u32)(reg64(ctx, S2) >> 32);
+    g_fakes->events.back().a[0] = reg(ctx, S0);
+    g_fakes->events.back().a[1] = reg(ctx, S1);
+    g_fakes->events.back().a[2] = reg(ctx, S2);
+    FactoryCase c{0, 0x003B1060, 0x001877D0, 400, -1, 0, 0};
+    factory_case_build(ctx, 0x00D20000, c);
+    factory_common_tail(ctx, 0x00D20000);
+}
+
+class FactoryEntryTest : public FactoryCasesTest {
+protected:
+    // The call of the object-list builder: a caller's registers, then the entry.
+    u32 create(u32 type, u32 count, u32 array_out = k_array_out, u32 size_out = k_size_out) {
+        GuestContext* c = ctx();
+        set_reg(c, SP, k_caller_sp);
+        for (int r = 0; r < 8; ++r) c->gpr[S0 + r] = u128{0x5000 + (u64)r, 0xAB00 + (u64)r};
+        c->gpr[FP] = u128{0x6000, 0xAC00};
+        set_reg(c, RA, k_caller_ra);
+        frame = k_caller_sp - FactoryFrame::size;
+        fakes.events.clear();
+        call(c, func_00368B90, k_caller_ra, 0x00C40000u, type, count, array_out, size_out);
+        return reg(c, V0);
+    }
+    u32 table() const { return is_jp() ? 0x004C27E0u : 0x004BBF20u; }
+};
+
+TEST_F(FactoryEntryTest, DispatchThroughTheJumpTable) {
+    h.add(k_fake_case, fake_case, "case");
+    st<u32>(ctx(), table() + 4 * 5, k_fake_case);
+    // Only the low 16 bits of the type and the count count.
+    ASSERT_EQ(create(0x70005, 0x30002), 1u);
+    auto cases = of(k_fake_case);
+    ASSERT_EQ(cases.size(), 1u);
+    EXPECT_EQ(cases[0].a[0], 0u);            // $s0
+    EXPECT_EQ(cases[0].a[1], 0u);            // $s1
+    EXPECT_EQ(cases[0].a[2], 0xFFFFFFFFu);   // $s2 = -1, in all 64 bits
+    EXPECT_EQ(g_case_saw_s2_hi, 0xFFFFFFFFu);
+    EXPECT_EQ(g_case_saw_sp, frame);
+    EXPECT_EQ(FactoryFrame::type_id.get(ctx(), frame), 5u);
+    EXPECT_EQ(FactoryFrame::count.get(ctx(), frame), 2u);
+    EXPECT_EQ(FactoryFrame::mode.get(ctx(), frame), 0u);
+    EXPECT_EQ(FactoryFrame::callback.get(ctx(), frame), 0u);
+    EXPECT_EQ(of(0x003B1060).size(), 2u);
+    EXPECT_EQ(ld<u16>(ctx(), ld<u32>(ctx(), k_array_out) + 376), 0xFFFFu);
+    EXPECT_EQ(ld<u16>(ctx(), k_size_out), 400u);
+    expect_caller_registers();
+}
+
+// Ids past the table, and the table's word that names the default case, build the default class.
+TEST_F(FactoryEntryTest, DefaultClassInBothReleases) {
+    struct Row {
+        int release;
+        u32 type, count;
+    };
+    const Row rows[] = {{0, 711, 2}, {0, 0xFFFF, 1}, {0, 46, 3}, {0, 7, 0}, {1, 711, 2}, {1, 46, 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "release " << row.release << " type " << row.type);
+        install_release(row.release, {0x00171740});
+        u32 ctor = row.release ? 0x00171740 : 0x00170B20, dtor = row.release ? 0x001715F0 : 0x001709D0;
+        st<u32>(ctx(), table() + 4 * 46, row.release ? 0x0036EF4C : 0x00368C1C);
+        st<u32>(ctx(), table() + 4 * 7, row.release ? 0x0036EF4C : 0x00368C1C);
+        fakes.next_block = k_heap;
+        ASSERT_EQ(create(row.type, row.count), 1u);
+        EXPECT_EQ(fakes.alloc_sizes.back(), row.count * 352 + 16);
+        auto built = of(0x00102580);
+        ASSERT_EQ(built.size(), 1u);
+        EXPECT_EQ(built[0].a[1], ctor);
+        EXPECT_EQ(built[0].a[2], dtor);
+        EXPECT_EQ(built[0].a[3], 352u);
+        EXPECT_EQ(of(ctor).size(), row.count);
+        EXPECT_EQ(of(k_init).size(), row.count);
+        // A count of 0 still has its 16-byte block: the array is block + 16, never 0.
+        EXPECT_EQ(ld<u32>(ctx(), k_array_out), k_heap + 16);
+        EXPECT_EQ(ld<u16>(ctx(), k_size_out), 352u);
+        expect_caller_registers();
+    }
+    // One result pointer 0: the other is still written.
+    install_release(0);
+    fakes.next_block = k_heap;
+    st<u32>(ctx(), k_array_out, 0xEEEEEEEE);
+    create(711, 1, k_array_out, 0);
+    EXPECT_EQ(ld<u32>(ctx(), k_array_out), k_heap + 16);
+    EXPECT_EQ(ld<u16>(ctx(), k_size_out), 0xEEEEu);
+}
+
+// The cases that are functions of their own: each its class's size, constructor and destructor,
+// in both releases, reached through the jump table.
+TEST_F(FactoryEntryTest, OwnCasesInBothReleases) {
+    struct Row {
+        u32 eu, jp, size, ctor_eu, dtor_eu, ctor_jp, dtor_jp;
+    };
+    const Row rows[] = {
+        {0x00368CF4, 0x0036F024, 2896, 0x003B30B0, 0x0018A6C0, 0x003B93E0, 0x0018B600},
+        {0x00368DC0, 0x0036F0F0, 4096, 0x003B2E10, 0x0018A3F0, 0x003B9140, 0x0018B330},
+        {0x00368E88, 0x0036F1B8, 4032, 0x003B2B80, 0x0018A120, 0x003B8EB0, 0x0018B060},
+        {0x00368F58, 0x0036F288, 1984, 0x003B2B10, 0x00189EC0, 0x003B8E40, 0x0018AE00},
+        {0x00369028, 0x0036F358, 1984, 0x003B2AA0, 0x00189E10, 0x003B8DD0, 0x0018AD50},
+        {0x003690F4, 0x0036F424, 1984, 0x003B2A30, 0x00189D60, 0x003B8D60, 0x0018ACA0},
+        {0x003691C0, 0x0036F4F0, 1984, 0x003B29C0, 0x00189CB0, 0x003B8CF0, 0x0018ABF0},
+        {0x0036928C, 0x0036F5BC, 1984, 0x003B2950, 0x00189C00, 0x003B8C80, 0x0018AB40},
+        {0x0036935C, 0x0036F68C, 1984, 0x003B28E0, 0x00189980, 0x003B8C10, 0x0018A8C0},
+        {0x0036942C, 0x0036F75C, 1792, 0x003B2720, 0x001897D0, 0x003B8A50, 0x0018A710},
+        {0x003694FC, 0x0036F82C, 1792, 0x003B2560, 0x001864B0, 0x003B8890, 0x001873F0},
+        {0x003695D4, 0x0036F904, 368, 0x003B2470, 0x001896E0, 0x003B87A0, 0x0018A620},
+        {0x003696B8, 0x0036F9E8, 368, 0x003B2380, 0x001895F0, 0x003B86B0, 0x0018A530},
+        {0x00369794, 0x0036FAC4, 1024, 0x003B2220, 0x00186350, 0x003B8550, 0x00187290},
+        {0x00369864, 0x0036FB94, 992, 0x003B20E0, 0x00189080, 0x003B8410, 0x00189FC0},
+        {0x00369934, 0x0036FC64, 4816, 0x003B1F70, 0x00188E00, 0x003B82A0, 0x00189D40},
+        {0x00369A04, 0x0036FD34, 3200, 0x003B1D00, 0x00188B90, 0x003B8030, 0x00189AD0},
+        {0x00369ADC, 0x0036FE0C, 2176, 0x003B1AB0, 0x001893A0, 0x003B7DE0, 0x0018A2E0},
+        {0x00369BA4, 0x0036FED4, 1120, 0x003B1960, 0x00188A30, 0x003B7C90, 0x00189970},
+        {0x00369C7C, 0x0036FFAC, 3200, 0x003B16F0, 0x001887C0, 0x003B7A20, 0x00189700},
+        {0x00369D50, 0x00370080, 7104, 0x003B12D0, 0x00188360, 0x003B7600, 0x001892A0},
+    };
+    std::vector<u32> ctors;
+    for (const Row& r : rows) ctors.insert(ctors.end(), {r.ctor_eu, r.ctor_jp});
+    for (int release : {0, 1}) {
+        install_release(release, ctors);
+        for (const Row& r : rows) {
+            SCOPED_TRACE(::testing::Message() << std::hex << "release " << release << " case 0x" << r.eu);
+            u32 ctor = release ? r.ctor_jp : r.ctor_eu, dtor = release ? r.dtor_jp : r.dtor_eu;
+            st<u32>(ctx(), table() + 4 * 300, release ? r.jp : r.eu);
+            fakes.next_block = k_heap;
+            ASSERT_EQ(create(300, 2), 1u);
+            EXPECT_EQ(fakes.alloc_sizes.back(), 2 * r.size + 16);
+            auto built = of(0x00102580);
+            ASSERT_EQ(built.size(), 1u);
+            EXPECT_EQ(built[0].a[1], ctor);
+            EXPECT_EQ(built[0].a[2], dtor);
+            EXPECT_EQ(built[0].a[3], r.size);
+            EXPECT_EQ(of(ctor).size(), 2u);
+            u32 array = ld<u32>(ctx(), k_array_out);
+            EXPECT_EQ(array, k_heap + 16);
+            EXPECT_EQ(ld<u16>(ctx(), k_size_out), r.size);
+            if (r.size > 368) {  // the creation parameters the tail gives them: none of their own
+                EXPECT_EQ(ld<u16>(ctx(), array + r.size + 376), 0xFFFFu);
+                EXPECT_EQ(ld<u32>(ctx(), array + r.size + 368), 0u);
+                EXPECT_EQ(ld<u32>(ctx(), array + r.size + 352), 0u);
+            }
+            expect_caller_registers();
+        }
+    }
 }
 
 }  // namespace

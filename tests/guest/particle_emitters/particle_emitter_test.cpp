@@ -27,23 +27,7 @@ protected:
             E::render_owner.set(c, arg<0>(c), kRenderOwner);
             return 0u;
         });
-        // Normalise and scale on the host, as the engine's routines do.
-        on(0x002AD410, [](GuestContext* c) {
-            u32 v = arg<0>(c);
-            f32 x = ld_f(c, v), y = ld_f(c, v + 4), z = ld_f(c, v + 8);
-            f32 k = 1.0f / std::sqrt(x * x + y * y + z * z);
-            st_f(c, v, x * k), st_f(c, v + 4, y * k), st_f(c, v + 8, z * k);
-            return v;
-        });
-        on(0x002ACFD0, [](GuestContext* c) {
-            u32 out = arg<0>(c), in = arg<1>(c);
-            for (u32 i = 0; i < 16; i += 4) st_f(c, out + i, ld_f(c, in + i) * c->fpr[12]);
-            return out;
-        });
-        on(0x002AD0F0, [](GuestContext* c) {
-            for (u32 i = 0; i < 16; i += 4) st_f(c, arg<0>(c) + i, ld_f(c, arg<1>(c) + i) + ld_f(c, arg<2>(c) + i));
-            return 0u;
-        });
+        vector_maths();
         on(slot(0, E::slot_colour), [this](GuestContext* c) {
             alphas.push_back(ld_f(c, arg<1>(c) + 12));
             return 0u;

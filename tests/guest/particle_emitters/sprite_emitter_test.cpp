@@ -1,7 +1,5 @@
 // The sprite-quad emitter: init, restart, the spawn loop and the record step as seen in the
 // quads of its mesh stream, the release and the mended faults.
-#include <map>
-
 #include "tests/guest/particle_emitters/emitter_test.h"
 
 namespace emitter_test {
@@ -13,18 +11,9 @@ namespace P = ParticleRecord;
 constexpr u32 kOwner = 0x00D00000;
 constexpr u32 kFlagInit = 0x004FFA90, kFlagRestart = 0x004FFA94, kFlagDead = 0x004FFA98, kFlagLive = 0x004FFA9C;
 
-struct Quad {
-    f32 centre[3] = {};
-    f32 corners[4] = {};
-    f32 uv[4] = {};
-    u32 colour = 0;
-    u32 flag = 0;
-};
-
 class SpriteEmitterTest : public EmitterTest {
 protected:
     u32 obj = 0, stream = 0, uv = 0;
-    std::map<u32, Quad> quads;
 
     void SetUp() override {
         EmitterTest::SetUp();
@@ -38,43 +27,17 @@ protected:
         on(0x00102580, [](GuestContext* c) { return arg<0>(c) + 16; });
         on(0x002B84E0, [this](GuestContext* c) {
             stream = arg<0>(c);
+            quad_block = stream + SpriteStream::block;
             st<u32>(c, stream, table(7));
             return stream;
         });
-        // The block's writes, kept per quad (the block is the stream's +112).
-        auto quad = [this](GuestContext* c) -> Quad& {
-            EXPECT_EQ(arg<0>(c), stream + SpriteStream::block);
-            return quads[arg<1>(c)];
-        };
-        on(0x002B8BB0, [quad](GuestContext* c) {
-            for (u32 k = 0; k < 3; ++k) quad(c).centre[k] = ld_f(c, arg<2>(c) + 4 * k);
-            return 0u;
-        });
-        on(0x002B88F0, [quad](GuestContext* c) {
-            f32 w = ld_f(c, arg<2>(c)), h = ld_f(c, arg<2>(c) + 4);
-            Quad& q = quad(c);
-            q.corners[0] = -w / 2, q.corners[1] = -h / 2, q.corners[2] = w / 2, q.corners[3] = h / 2;
-            return 0u;
-        });
-        on(0x002B8820, [quad](GuestContext* c) {
-            for (u32 k = 0; k < 4; ++k) quad(c).uv[k] = ld_f(c, arg<2>(c) + 4 * k);
-            return 0u;
-        });
-        on(0x002B8A90, [quad](GuestContext* c) {
-            quad(c).colour = ld<u32>(c, arg<2>(c));
-            return 0u;
-        });
-        on(0x002B8730, [quad](GuestContext* c) {
-            quad(c).flag = arg<2>(c);
-            return 0u;
-        });
+        record_quads();
     }
     void init(u32 count, f32 interval = 0.33f) {
         run(ctx(), func_001D4C80, obj, count, uv, 6.0f, 0.03f, interval);
     }
     u32 rec(u32 i) { return M::records.get(ctx(), obj) + P::size * i; }
     u32 update(f32 dt) { return run(ctx(), func_001D45A0, obj, dt); }
-    static u32 alpha(const Quad& q) { return q.colour >> 24; }
 };
 
 TEST_F(SpriteEmitterTest, InitFillsEveryQuadAndLinksTheStream) {

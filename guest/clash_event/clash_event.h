@@ -1,0 +1,218 @@
+// The clash event: the base layer of the NovaburstEvent with its display members, the screen
+// fade holder it fades with, the side object lists, and the functions its files share.
+#pragma once
+#include "guest/battle_commands/battle_state.h"
+#include "guest/battle_fighters/fighter.h"
+#include "guest/object_lists/screen_fade.h"
+#include "guest/clash_event/novaburst_event.h"
+#include "guest/release_layout.h"
+#include "runtime/guest.h"
+
+namespace guest {
+
+// The battle object's word.
+inline constexpr u32 battle_state_word = 0x0050023C;
+
+namespace NovaburstEventBase {
+constexpr u32 vtable = 200;
+constexpr u32 vt_base = 0x004CD930;
+constexpr Field<u32, 204> record_object;
+constexpr Field<u32, 208> sound_bank;
+constexpr Field<u32, 212> prompt;
+constexpr Field<u32, 216> side_tables;
+constexpr u32 own_table = 220;            // FileSlotTable, ArchiveFile at +240, vtable at +264
+constexpr Field<u32, 268> resources;
+constexpr Field<u32, 276> fade;           // ScreenFadeHolder
+constexpr Field<u32, 280> fighter;        // + 4 * side
+constexpr u32 side_lists = 288;           // two SideObjectLists
+constexpr Field<u32, 344> clip_object;
+constexpr Field<u32, 348> meter;
+constexpr Field<s32, 416> state;
+constexpr u32 panel = 464;
+constexpr Field<u32, 1612> record_set;
+constexpr Field<u32, 1776> screen_element;
+constexpr u32 cursors = 1784;             // two 24-byte key-track cursors
+constexpr Field<u32, 1904> end_fade;
+constexpr Field<u8, 1908> end_fade_running;
+constexpr Field<u32, 112> context;
+}  // namespace NovaburstEventBase
+
+namespace SideObjectList {
+constexpr Field<u32, 0> array;
+constexpr u32 header = 4;
+constexpr u32 size = 28;
+}  // namespace SideObjectList
+
+namespace ScreenFadeHolder {
+constexpr u32 size = 1168;
+constexpr u32 fade = 16, root = 420, list = 448, stream = 736;
+constexpr u32 vt_holder = 0x004CA8E0, vt_fade = 0x004CA910, vt_root = 0x004CA920, vt_list = 0x004CA944, vt_stream = 0x004CA98C;
+}  // namespace ScreenFadeHolder
+
+// A stream slot of the event: slot 0 the music, slot s + 1 side s's lines.
+namespace ClashStreamSlot {
+constexpr Field<s32, 0> channel;   // -1: none
+constexpr Field<s32, 4> token;
+constexpr Field<s32, 8> state;     // 0 idle, 1 loading, 2 loading paused, 3 playing, 4 paused, 5 ended
+constexpr Field<s32, 12> file;
+constexpr u32 first = 1856, size = 16;
+}  // namespace ClashStreamSlot
+KV_INLINE u32 clash_stream_slot(u32 event, u32 k) { return event + ClashStreamSlot::first + ClashStreamSlot::size * k; }
+
+// Builds a ScreenFadeHolder in a 1168-byte block: part pointers, part constructors, tables.
+void clash_fade_holder_build(GuestContext* ctx, u32 holder, u32 self);
+
+// ---- Functions of this folder called across its files ---------------------------------------
+GUEST_DECLARE_EU(func_001C67B0);  // FileSlotTable header reset
+GUEST_DECLARE_EU(func_001BC650);  // stream slots: volume
+GUEST_DECLARE_EU(func_001BCDA0);  // stream slots: stop
+GUEST_DECLARE_EU(func_001BC740);  // stream slots: start a file
+GUEST_DECLARE_EU(func_001BCB70);  // stream slots: poll
+GUEST_DECLARE_EU(func_001BCA90);  // stream slots: keep prepared
+GUEST_DECLARE_EU(func_001BB4B0);  // voice line lookup
+GUEST_DECLARE_EU(func_001C40B0);  // the clip set's requests
+GUEST_DECLARE_EU(func_001BC620);  // stream slots: keep a side's slot prepared
+GUEST_DECLARE_EU(func_001BAFB0);  // spin step
+GUEST_DECLARE_EU(func_001B92D0);  // prompt flip
+GUEST_DECLARE_EU(func_001B9050);  // mash gauge step
+GUEST_DECLARE_EU(func_001B8CA0);  // end-fade step
+GUEST_DECLARE_EU(func_001BE280);  // scene object placement
+GUEST_DECLARE_EU(func_001C5860);  // meter: release the members
+GUEST_DECLARE_EU(func_001C4D40);  // meter: shift
+GUEST_DECLARE_EU(func_001C1010);  // meter: marker placement
+GUEST_DECLARE_EU(func_001C1130);  // meter: side poses
+GUEST_DECLARE_EU(func_001C1320);  // meter: binding
+
+// ---- Functions of other areas ---------------------------------------------------------------
+GUEST_DECLARE(func_001004B0);     // heap release
+GUEST_DECLARE(func_00100670);     // heap allocation
+GUEST_DECLARE(func_001023D0);     // construct an embedded array
+GUEST_DECLARE(func_00106578);     // matrix product
+GUEST_DECLARE(func_00139590);     // the SystemObject
+GUEST_DECLARE_EU(func_00139530);  // pointer array holder destructor
+GUEST_DECLARE_EU(func_0013AE00);  // matrix rotate about y
+GUEST_DECLARE_EU(func_0013AEA0);  // matrix identity
+GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
+GUEST_DECLARE_EU(func_001419B0);  // draw state
+GUEST_DECLARE_EU(func_0014E7A0);  // element depth
+GUEST_DECLARE_EU(func_0014E770);  // element position
+GUEST_DECLARE_EU(func_0014E900);  // element: normal alpha blending
+GUEST_DECLARE(func_00100530);     // array allocation
+GUEST_DECLARE(func_00102580);     // array construction
+GUEST_DECLARE_EU(func_001538E0);  // ElementList constructor
+GUEST_DECLARE_EU(func_00156AD0);  // resource package view reset
+GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
+GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
+GUEST_DECLARE_EU(func_0015AAC0);  // key-track cursor destructor
+GUEST_DECLARE_EU(func_00172D00);  // fade holder initialisation
+GUEST_DECLARE_EU(func_00172D40);  // fade done
+GUEST_DECLARE_EU(func_00172DE0);  // fade step
+GUEST_DECLARE_EU(func_00173150);  // fade out to white
+GUEST_DECLARE_EU(func_00195060);  // record object set start
+GUEST_DECLARE_EU(func_0019A360);  // record object set stop
+GUEST_DECLARE_EU(func_0019AF50);  // ScreenFade constructor
+GUEST_DECLARE_EU(func_0019B430);  // record object set constructor
+GUEST_DECLARE_EU(func_001B7430);  // stream volume with the file's factor
+GUEST_DECLARE_EU(func_001B74B0);  // stream volume, 0.98
+GUEST_DECLARE_EU(func_001B7630);  // stream volume reset
+GUEST_DECLARE_EU(func_001B76E0);  // start a file on a free channel
+GUEST_DECLARE_EU(func_001B8080);  // channel pause
+GUEST_DECLARE_EU(func_001B8110);  // channel loading
+GUEST_DECLARE_EU(func_001B8190);  // channel release test
+GUEST_DECLARE_EU(func_001B8300);  // channel stop
+GUEST_DECLARE_EU(func_001B84F0);  // channel start
+GUEST_DECLARE_EU(func_0029CF50);  // stream paused
+GUEST_DECLARE_EU(func_0022ACB0);  // text block entry
+GUEST_DECLARE_EU(func_00138DE0);  // the PadTask
+GUEST_DECLARE_EU(func_0013E020);  // buttons newly pressed
+GUEST_DECLARE_EU(func_0013E0E0);  // the port's pad record
+GUEST_DECLARE_EU(func_0013E7B0);  // pad record: first actuator
+GUEST_DECLARE_EU(func_00143100);  // speaker panel: hold time
+GUEST_DECLARE_EU(func_00143110);  // speaker panel: active
+GUEST_DECLARE_EU(func_00144A60);  // start a motion
+GUEST_DECLARE_EU(func_00157FC0);  // mode manager display value
+GUEST_DECLARE_EU(func_0015C070);  // keyframe animation step
+GUEST_DECLARE_EU(func_00162CD0);  // colour alpha
+GUEST_DECLARE_EU(func_00172FD0);  // fade in from white
+GUEST_DECLARE_EU(func_00173230);  // fade in from black
+GUEST_DECLARE_EU(func_0019C400);  // record object set update
+GUEST_DECLARE_EU(func_001B5E90);  // sound bank: stop a voice
+GUEST_DECLARE_EU(func_001B5FF0);  // sound effect request
+GUEST_DECLARE_EU(func_001BA950);  // mash phase set-up
+GUEST_DECLARE_EU(func_001C39F0);  // the event's entry tables
+GUEST_DECLARE_EU(func_001C7130);  // side slot table: loaded data
+GUEST_DECLARE_EU(func_001CA560);  // gauge marker step
+GUEST_DECLARE_EU(func_001E5100);  // mode manager query
+GUEST_DECLARE_EU(func_001E51A0);  // mode manager level
+GUEST_DECLARE_EU(func_001E7BF0);  // mode manager per-frame pass
+GUEST_DECLARE_EU(func_002BD880);  // key-track cursor step
+GUEST_DECLARE_EU(func_002BD950);  // key-track cursor reset
+GUEST_DECLARE_EU(func_00139F30);  // Task destructor
+GUEST_DECLARE_EU(func_00195FE0);  // record-object step
+GUEST_DECLARE_EU(func_0019A320);  // record object set reset
+GUEST_DECLARE_EU(func_001C63E0);  // resource entry data
+GUEST_DECLARE_EU(func_0023F3F0);  // reference placement
+GUEST_DECLARE_EU(func_002A1E20);  // node dirty mark
+GUEST_DECLARE_EU(func_002EC550);  // the side's fighter
+GUEST_DECLARE2(func_0031EB60, 0x0031EB60, 0x003238B0);  // gauge record: state while alive
+GUEST_DECLARE2(func_0031ECF0, 0x0031ECF0, 0x00323A40);  // gauge record: gauge
+GUEST_DECLARE_EU(func_0035B4A0);  // sequence task member
+GUEST_DECLARE(func_001022C0);     // array delete
+GUEST_DECLARE_EU(func_002F7350);  // battle object list: detach
+GUEST_DECLARE_EU(func_002F73D0);  // battle object list: attach
+GUEST_DECLARE_EU(func_0015C310);  // attach keyframe data
+GUEST_DECLARE_EU(func_0015CFD0);  // matrix copy
+GUEST_DECLARE_EU(func_0015D000);  // matrix copy
+GUEST_DECLARE_EU(func_0015D060);  // identity matrix
+GUEST_DECLARE_EU(func_00159190);  // key lookup in the part's sorted table
+GUEST_DECLARE_EU(func_001582B0);  // pose code
+GUEST_DECLARE_EU(func_001593F0);  // apply the placement
+GUEST_DECLARE_EU(func_0016F410);  // registry request
+GUEST_DECLARE_EU(func_00194B20);  // record object set release query
+GUEST_DECLARE_EU(func_002ABB90);  // matrix product
+GUEST_DECLARE_EU(func_002AC040);  // rotation about the vertical axis
+GUEST_DECLARE_EU(func_002E3D20);  // gauge segments
+GUEST_DECLARE_EU(func_002E3DA0);
+GUEST_DECLARE_EU(func_002F67A0);  // battle frame step
+GUEST_DECLARE_EU(func_003517C0);  // struggle task: result word
+GUEST_DECLARE_EU(func_003517D0);  // struggle task: progress
+GUEST_DECLARE_EU(func_00351810);  // struggle task: result byte
+GUEST_DECLARE_EU(func_00351820);  // struggle task: contest ended
+GUEST_DECLARE_EU(func_00351830);  // struggle task: stop request
+GUEST_DECLARE_EU(func_00351840);  // struggle task: inputs
+GUEST_DECLARE_EU(func_00352390);  // StruggleTask constructor
+GUEST_DECLARE_EU(func_0013A4F0);  // task start
+GUEST_DECLARE_EU(func_0013AA20);  // task scheduler list
+GUEST_DECLARE_EU(func_0014F0A0);  // texture from a TIM2 picture
+GUEST_DECLARE_EU(func_0014F940);  // TextureImage constructor
+GUEST_DECLARE_EU(func_001569F0);  // resource package attach
+GUEST_DECLARE_EU(func_00194380);  // distinct random integers
+GUEST_DECLARE_EU(func_00194460);  // random number
+GUEST_DECLARE_EU(func_001C63B0);  // own slot table: request
+GUEST_DECLARE_EU(func_001C6710);  // own slot table: append
+GUEST_DECLARE_EU(func_001C7100);  // side slot table: request
+GUEST_DECLARE_EU(func_001C7440);  // side slot table: lookup
+GUEST_DECLARE_EU(func_001C74B0);  // side slot table: append
+GUEST_DECLARE_EU(func_001C7500);  // side slot table: reset the requests
+GUEST_DECLARE_EU(func_0022B8A0);  // script block relocation
+GUEST_DECLARE_EU(func_0022BE40);  // script holder: resource table
+GUEST_DECLARE_EU(func_0022BF30);  // script holder: start the tracks
+GUEST_DECLARE_EU(func_0022C190);  // script holder: player
+GUEST_DECLARE_EU(func_0022C3F0);  // script holder: reset
+GUEST_DECLARE_EU(func_0022C610);  // script holder constructor
+GUEST_DECLARE_EU(func_0022FBC0);  // resource table entry
+GUEST_DECLARE_EU(func_002A25B0);  // VertexStream constructor
+GUEST_DECLARE_EU(func_002A56C0);  // node routine over the member's entries
+GUEST_DECLARE_EU(func_002AAE30);  // pointer array element
+GUEST_DECLARE_EU(func_002AB090);  // pointer array insert
+GUEST_DECLARE_EU(func_002AB2A0);  // pointer array initialisation
+GUEST_DECLARE_EU(func_002B0E70);  // FRAME state packet
+GUEST_DECLARE_EU(func_002BB420);  // labelled widget
+GUEST_DECLARE_EU(func_002BB6E0);  // labelled scene object destructor
+GUEST_DECLARE_EU(func_002BB8B0);  // labelled scene object constructor
+GUEST_DECLARE_EU(func_002F95E0);  // battle: the display
+GUEST_DECLARE_EU(func_0031A010);  // display groups: first call
+GUEST_DECLARE_EU(func_0031A2A0);  // display groups: second call
+GUEST_DECLARE_EU(func_00344910);  // character mode object refresh
+
+}  // namespace guest

@@ -1,0 +1,164 @@
+// The clash meter's shift, layout, pulse and release, and the struggle's poses, push value and
+// run-out.
+#include <vector>
+
+#include "guest/clash_event/clash_event.h"
+#include "tests/guest/engine/engine_test.h"
+
+namespace guest {
+GUEST_DECLARE_EU(func_001C5180);
+GUEST_DECLARE_EU(func_001C5550);
+GUEST_DECLARE_EU(func_001C5130);
+GUEST_DECLARE_EU(func_001C03E0);
+}  // namespace guest
+
+namespace {
+
+using namespace guest;
+using engine_test::calls_to;
+
+constexpr u32 MT = 0x00600000, P0 = 0x00610000, P1 = 0x00611000, VT = 0x00612000, E = 0x00620000;
+constexpr u32 SPRITES = 0x00630000, EL = 0x00640000;
+
+class StruggleTest : public engine_test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        for (u32 a : {0x0015C070u, 0x001582B0u, 0x00194460u, 0x00162CD0u, 0x0016F410u, 0x002F67A0u}) recorder(a);
+        for (u32 n = 0; n < 256; n += 4) {
+            st<u32>(ctx(), VT + n, 0x00820000 + n);
+            recorder(0x00820000 + n);
+        }
+        st<u32>(ctx(), MT + 12, P0);
+        st<u32>(ctx(), MT + 16, P1);
+        st<u32>(ctx(), MT + 56, 0x00613000);
+        for (u32 p : {P0, P1}) {
+            st<u32>(ctx(), p + 276, VT);
+            st<u32>(ctx(), p + 704, p + 0x800);  // the member holding the value object and its record
+            st<u32>(ctx(), p + 0x800 + 28, p + 0x900);
+            st<u16>(ctx(), p + 0x900 + 16, 1);
+            st<u32>(ctx(), p + 0x800 + 68, p + 0xA00);
+            st<u32>(ctx(), p + 732, p + 0x900);
+            st<u32>(ctx(), p + 772, p + 0xB00);
+        }
+        st<u32>(ctx(), MT + 4, SPRITES);
+        for (u32 i = 0; i < 6; ++i) {
+            st<u32>(ctx(), SPRITES + 1184 * i, EL + 0x400 * i);
+            st<u32>(ctx(), SPRITES + 1184 * i + 64, VT);
+            st<u32>(ctx(), EL + 0x400 * i + 8, VT);
+        }
+        st_f(ctx(), 0x00523A10, 1.0f);
+    }
+    f32 value(u32 p) { return ld_f(ctx(), p + 0xA00 + 28); }
+};
+
+TEST_F(StruggleTest, TheShiftKeepsBothValuesInRange) {
+    GuestContext* c = ctx();
+    const struct {
+        f32 x, v0, v1, want0, want1;
+    } cases[] = {{3.0f, 38.0f, 1.0f, 38.0f, 1.0f}, {-2.5f, 2.5f, 39.0f, 0.0f, 39.0f}, {1.0f, 10.0f, 10.0f, 11.0f, 9.0f}};
+    for (auto& k : cases) {
+        st_f(c, P0 + 0xA00 + 28, k.v0);
+        st_f(c, P1 + 0xA00 + 28, k.v1);
+        call(c, func_001C4D40, 0, MT, k.x);
+        EXPECT_FLOAT_EQ(value(P0), k.want0) << k.x;
+        EXPECT_FLOAT_EQ(value(P1), k.want1) << k.x;
+    }
+    EXPECT_EQ(calls_to(0x00820000 + 240).size(), 6u);
+}
+
+TEST_F(StruggleTest, ThePushValueChoosesThePoses) {
+    GuestContext* c = ctx();
+    const struct {
+        f32 v;
+        u32 side0, side1;
+    } cases[] = {{0.25f, 1024, 1029}, {0.75f, 1029, 1024}, {0.5f, 1029, 1029}, {0.1f, 1024, 1029}};
+    for (auto& k : cases) {
+        engine_test::g_calls.clear();
+        call(c, func_001C1130, 0, MT, k.v);
+        auto poses = calls_to(0x001582B0);
+        ASSERT_EQ(poses.size(), 2u);
+        EXPECT_EQ(poses[0].a[1], k.side0) << k.v;
+        EXPECT_EQ(poses[1].a[1], k.side1) << k.v;
+        EXPECT_FLOAT_EQ(ld_f(c, P0 + 0xB00 + 28), 20.0f + 18.0f * (0.5f - k.v));
+    }
+}
+
+TEST_F(StruggleTest, LayoutPulseAndTheDrawTest) {
+    GuestContext* c = ctx();
+    // Row i of the layout: width 10 + i, height 20, x 100, y 50; row 4 the centre.
+    for (u32 i = 0; i < 6; ++i) {
+        st<u16>(c, 0x00495C30 + 20 * i + 10, (u16)(10 + i));
+        st<u16>(c, 0x00495C30 + 20 * i + 12, 20);
+        st<u16>(c, 0x00495C30 + 20 * i + 14, 100);
+        st<u16>(c, 0x00495C30 + 20 * i + 16, 50);
+    }
+    st<u32>(c, 0x003E8130 + 4, 1);
+    st<u32>(c, 0x003E8130 + 8, 2);
+    st<u16>(c, MT + 116, 0);
+    recorder(0x001419B0, 0);
+    for (f32 p : {0.5f, 1.0f}) {
+        call(c, func_001C5180, 0, MT, p);
+        EXPECT_FLOAT_EQ(ld_f(c, EL + 164), 10.0f * (p < 0.5f ? 1.0f : 2.0f * p)) << p;
+    }
+    // Out of range: every drawn sprite is detached.
+    recorder(0x001419B0, 1);
+    engine_test::g_calls.clear();
+    call(c, func_001C5180, 0, MT, 1.0001f);
+    EXPECT_EQ(calls_to(0x00820000 + 24).size(), 6u);
+    // The pulse: scale 1 + q, alpha q below 30, full above; the timer falls by the frame time.
+    st<u32>(c, 0x004FF9B8, 3);
+    const struct {
+        f32 tau, scale, alpha;
+    } pulses[] = {{30.0f, 2.0f, 1.0f}, {29.0f, 1.0f + 29.0f / 30.0f, 29.0f / 30.0f}, {60.0f, 1.0f, 1.0f}};
+    for (auto& k : pulses) {
+        st_f(c, MT + 112, k.tau);
+        call(c, func_001C5550, 0, MT);
+        EXPECT_FLOAT_EQ(ld_f(c, EL + 0x400 * 3 + 164), 13.0f * k.scale) << k.tau;
+        EXPECT_FLOAT_EQ(c->fpr[12], k.alpha);
+        EXPECT_FLOAT_EQ(ld_f(c, MT + 112), k.tau - 1.0f);
+    }
+    st_f(c, MT + 112, -1.0f);
+    call(c, func_001C5550, 0, MT);
+    EXPECT_FLOAT_EQ(ld_f(c, MT + 112), -1.0f);
+    constexpr u32 W = 0x00650000;
+    st<u32>(c, W, EL);
+    for (u32 state : {0u, 1u, 2u, 3u}) {
+        recorder(0x001419B0, state);
+        call(c, func_001C5130, 0, W);
+        EXPECT_EQ(reg(c, V0), state == 0 || state == 3 ? 1u : 0u);
+    }
+}
+
+TEST_F(StruggleTest, TheRunOutMovesTowardsTheWinner) {
+    GuestContext* c = ctx();
+    st<u32>(c, E + 348, MT);
+    st<u32>(c, 0x0050023C, 0);
+    const struct {
+        u8 outcome;
+        s32 side_a;
+        f32 v, want;
+        u32 state;
+    } cases[] = {{1, 1, 0.5f, 0.55f, 7}, {0, 1, 0.5f, 0.45f, 7}, {1, 0, 0.5f, 0.45f, 7}, {1, 1, 1.0f, 1.0f, 8},
+                 {0, 0, 0.0f, 0.0f, 8}};
+    for (auto& k : cases) {
+        st<u32>(c, E + 1480, 7);
+        st<u8>(c, E + 1492, k.outcome);
+        st<s32>(c, E + 404, k.side_a);
+        st_f(c, E + 1496, k.v);
+        call(c, func_001C03E0, 0, E);
+        EXPECT_EQ(reg(c, V0), 1u);
+        EXPECT_FLOAT_EQ(ld_f(c, E + 1496), k.want) << (int)k.outcome << k.side_a;
+        EXPECT_EQ(ld<u32>(c, E + 1480), k.state);
+    }
+    for (u32 s : {11u, 0xFFFFFFFFu}) {
+        st<u32>(c, E + 1480, s);
+        call(c, func_001C03E0, 0, E);
+        EXPECT_EQ(reg(c, V0), 1u);
+    }
+    st<u32>(c, E + 1480, 10);
+    call(c, func_001C03E0, 0, E);
+    EXPECT_EQ(reg(c, V0), 0u);
+}
+
+}  // namespace
