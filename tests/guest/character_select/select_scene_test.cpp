@@ -22,6 +22,10 @@ GUEST_DECLARE_EU(func_0017BE80);
 GUEST_DECLARE_EU(func_0017C2E0);
 GUEST_DECLARE_EU(func_0017C240);
 GUEST_DECLARE_EU(func_00178330);
+GUEST_DECLARE_EU(func_0017E0C0);
+GUEST_DECLARE_EU(func_0017E9B0);
+GUEST_DECLARE_EU(func_0017E9E0);
+GUEST_DECLARE_EU(func_0017EA10);
 }  // namespace guest
 
 namespace {
@@ -464,6 +468,38 @@ TEST_F(Scene, BuilderMakesOnlyWhatTheModeDidNotGive) {
     u32 s = scene();
     g_fail_bytes = 1552;
     EXPECT_DEATH(run(ctx(), func_00178330, s, 0u, 0u, 0u, 0u), "func_00178330.*1552-byte");
+}
+
+TEST_F(Scene, ScreenVtableMethods) {
+    for (u32 a : {0x003217E0u, 0x0035C810u, 0x00321630u, 0x00310300u}) fake(a, recording_fake);
+    g_result[0x0035C810] = 1100;
+    for (u32 fail : {0u, 8u}) {
+        g_calls.clear();
+        g_fail_bytes = fail;
+        u32 h = mem(28);
+        run(ctx(), func_0017E0C0, h, 0x00D40000u);
+        EXPECT_EQ(ld<u32>(ctx(), h + 16), 0x00D40000u);
+        EXPECT_EQ(calls_to(0x0035C810).at(0).a[0], 1096u);
+        EXPECT_EQ(calls_to(0x00321630).at(0).a[1], 1100u);
+        EXPECT_EQ(count_of(0x00310300), fail ? 0u : 1u);
+        EXPECT_EQ(ld<u32>(ctx(), h + 24) != 0, fail == 0);
+    }
+    for (GuestFunction fn : {func_0017E9B0, func_0017E9E0}) {
+        u32 to = mem(16), from = mem(16);
+        for (u32 i = 0; i < 4; ++i) st_f(ctx(), to + 4 * i, 9.0f);
+        st_f(ctx(), from, 1.0f);
+        st_f(ctx(), from + 4, 2.0f);
+        st_f(ctx(), from + 8, 3.0f);
+        st_f(ctx(), from + 12, 4.0f);
+        run(ctx(), fn, to, from);
+        for (u32 i = 0; i < 4; ++i) EXPECT_EQ(ld_f(ctx(), to + 4 * i), i < 3 ? 1.0f + (f32)i : 0.0f);
+    }
+    g_freed.clear();
+    u32 o = mem(64);
+    EXPECT_EQ(run(ctx(), func_0017EA10, o, 1u), o);
+    EXPECT_EQ(ld<u32>(ctx(), o + 32), 0x004CAE90u);
+    EXPECT_EQ(count_of(0x002B31D0), 1u);
+    EXPECT_EQ(g_freed, (std::vector<u32>{o}));
 }
 
 }  // namespace
