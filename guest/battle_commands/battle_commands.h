@@ -7,15 +7,15 @@
 #include "guest/battle_commands/event_script.h"
 #include "guest/battle_commands/fighter_controller.h"
 #include "guest/battle_fighters/fighter.h"
+#include "guest/frame_core/frame_core.h"
 #include "guest/release_layout.h"
 #include "guest/root_object/root_object.h"
 #include "runtime/guest.h"
 
 namespace guest {
 
-// The battle object's word; the Japanese release keeps it at $gp - 29872.
-inline constexpr DataAddr battle_commands_battle{0x0050023C, 0x005070C0};
-KV_INLINE u32 battle_commands_state(GuestContext* ctx) { return ld<u32>(ctx, battle_commands_battle); }
+// The battle object, through the frame core's word.
+KV_INLINE u32 battle_commands_state(GuestContext* ctx) { return ld<u32>(ctx, battle_state_ptr); }
 
 // The players' button masks for the battle actions: nine per pad port, 18 bytes apart.
 inline constexpr u32 pad_button_assignment = 0x00524FB0;

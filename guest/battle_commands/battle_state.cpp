@@ -85,7 +85,7 @@ GUEST_FUNCTION_EU(0x002FA470, 0x420, func_002FA470) {
     st<u16>(ctx, b + 1932, 0xFFFF);
     st<u32>(ctx, b + 1936, 0);
     st<u32>(ctx, b + 1940, 0);
-    st<u32>(ctx, battle_commands_battle, b);
+    st<u32>(ctx, battle_state_ptr, b);
     ret(ctx, b);
 }
 

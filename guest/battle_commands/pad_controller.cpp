@@ -6,7 +6,7 @@
 namespace guest {
 
 namespace {
-constexpr u32 pad_up = 0x10, pad_right = 0x20, pad_down = 0x40, pad_left = 0x80, pad_directions = 0xF0;
+constexpr u32 pad_right = 0x20, pad_left = 0x80, pad_directions = 0xF0;  // up and down: the frame core's
 constexpr u32 pad_group_table = 0x004B7620;
 
 s32 pad_port(GuestContext* ctx, u32 c) { return PadController::port.get(ctx, c); }

@@ -27,7 +27,6 @@ GUEST_FUNCTION_EU(0x002EC300, 0x10, func_002EC300) { entries_adjust(ctx, A0, 76,
 
 // ---- The Japanese release's own fighter functions --------------------------------------------
 namespace {
-constexpr DataAddr entries_battle{0x0050023C, 0x005070C0};
 constexpr u32 entries_ground_height_jp = 0x00506C5C;  // $gp - 30996
 constexpr u32 entries_stage_heights_jp = 0x004BAE50;
 }  // namespace
@@ -44,7 +43,7 @@ GUEST_FUNCTION_JP(0x002E8160, 0xB0, func_002E8160) {
     u32 out = arg<0>(ctx), f = arg<1>(ctx);
     u32 p = Fighter::transform.get(ctx, f) + 48;
     f32 y = ld_f(ctx, entries_ground_height_jp);
-    u32 b = ld<u32>(ctx, entries_battle);
+    u32 b = ld<u32>(ctx, battle_state_ptr);
     if (b != 0) {
         u32 stage = ld<u32>(ctx, b + 680);
         if (stage != 0 && BattleState::step.get(ctx, b) == 4)

@@ -10,7 +10,6 @@ constexpr DataAddr event_frame_factor{0x00523A10, 0x0052A890};
 constexpr DataAddr event_hidden_alpha{0x004FFE40, 0x00506C80};
 constexpr DataAddr event_inset{0x004FFE28, 0x00506C68};
 constexpr DataAddr event_fade_code{0x004FFE20, 0x00506C60};
-constexpr DataAddr event_battle_state{0x0050023C, 0x005070C0};  // battle_state
 constexpr f32 event_hit_guard = 8.0f;
 }  // namespace
 
@@ -50,7 +49,7 @@ static u32 event_overlay_root(const Event& e) {
     return ld<u32>(e.ctx, TextOverlay::part.get(e.ctx, BattleState::camera_holder.get(e.ctx, e.b)) + TextOverlay::part_draw);
 }
 static bool event_fighter_down(const Event& e) {
-    return battle_any_fighter_down(e.ctx, ld<u32>(e.ctx, event_battle_state), e.self);
+    return battle_any_fighter_down(e.ctx, ld<u32>(e.ctx, battle_state_ptr), e.self);
 }
 
 static void event_display_objects(const Event& e, u32 shown) {
