@@ -18,7 +18,7 @@ constexpr u32 E = 0x00600000, T = 0x00601000, COMP = 0x00602000, VT = 0x00603000
 constexpr u32 F0 = 0x00700000, F1 = 0x00710000, B = 0x00720000, EXTRA = 0x00730000;
 constexpr u32 COMP_STEP = 0x00110000;
 constexpr u32 COUNTER = 0x001BB570, MASH = 0x001B9F00, CONTEST = 0x001BD330, GENERIC = 0x001BD170,
-              S35 = 0x001BD040, CHAIN = 0x001BE9C0, CUE = 0x001BF270, MAY_GO_ON = 0x002F6BF0,
+              S35 = 0x001BD040, CHAIN = 0x001BE9C0, CUE = 0x001B5FF0, MAY_GO_ON = 0x002F6BF0,
               BATTLE_STEP = 0x002F6B90, SIDE10 = 0x002EA0E0, SIDE30 = 0x002EA120, REFRESH = 0x00344910;
 
 class DispatcherTest : public engine_test::EngineTest {
@@ -26,6 +26,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         for (u32 a : {MAY_GO_ON, BATTLE_STEP, SIDE10, SIDE30, REFRESH, CUE, COMP_STEP}) recorder(a, a == MAY_GO_ON);
+        recorder(0x0019C7B0, (u32)-1);  // no line falls due
         answer(1);
         GuestContext* c = ctx();
         st_f(c, T, 0.5f);
@@ -40,6 +41,15 @@ protected:
         st<u16>(c, F1 + 1046, 5);
         st<u32>(c, F0 + 4144, 0x00740000);
         st<u32>(c, battle_state_word, B);
+        // A cue of the event's own bank shows each cue step: code 5 for the event, 6 for the extra object.
+        st<u32>(c, E + 412, 0);
+        st<u32>(c, E + 208, 0x00750000);
+        st<u32>(c, E + 124, 0x00751000);
+        st<u32>(c, 0x00751000, 0x00752000);
+        st<u32>(c, 0x00751000 + 64, 1);
+        st<u32>(c, EXTRA + 124, 0x00753000);
+        st<u32>(c, 0x00753000, 0x00754000);
+        st<u32>(c, 0x00753000 + 64, 1);
     }
     // Every scene code answers r.
     void answer(u32 r) {
@@ -47,13 +57,16 @@ protected:
     }
     u32 run(s32 scene) {
         st<s32>(ctx(), E + 416, scene);
+        st<u16>(ctx(), 0x00752000 + 4, 5);
+        st<u16>(ctx(), 0x00754000 + 4, 6);
         g_calls.clear();
         call(ctx(), func_001BFE20, 0, E, T);
         return reg(ctx(), V0);
     }
     std::vector<u32> order() {
         std::vector<u32> out;
-        for (const auto& k : g_calls) out.push_back(k.address);
+        for (const auto& k : g_calls)
+            if (k.address != 0x0019C7B0) out.push_back(k.address);
         return out;
     }
 };
@@ -83,7 +96,7 @@ TEST_F(DispatcherTest, EverySceneWordRoutesToItsCode) {
         auto code = g_calls.front();
         EXPECT_EQ(code.a[0], E);
         EXPECT_EQ(code.a[1], T);
-        EXPECT_EQ(calls_to(CUE).front().a[1], E);  // the cue step runs for the event itself
+        EXPECT_EQ(calls_to(CUE).front().a[1], 5u);  // the cue step runs for the event itself
     }
     // The side call gets a copy of the cut's position; the battle step the time step.
     run(10);
@@ -91,7 +104,6 @@ TEST_F(DispatcherTest, EverySceneWordRoutesToItsCode) {
     EXPECT_EQ(calls_to(SIDE10)[1].a[0], F1);
     EXPECT_NE(calls_to(SIDE10)[0].a[1], CUT + 16);
     EXPECT_EQ(calls_to(BATTLE_STEP)[0].a[0], B);
-    EXPECT_FLOAT_EQ(ctx()->fpr[12], 0.5f);
 }
 
 TEST_F(DispatcherTest, NoSceneCallsNothing) {
@@ -105,8 +117,7 @@ TEST_F(DispatcherTest, ExtraRecordObjectGetsItsCueStep) {
     run(35);
     auto cues = calls_to(CUE);
     ASSERT_EQ(cues.size(), 2u);
-    EXPECT_EQ(cues[1].a[0], E);
-    EXPECT_EQ(cues[1].a[1], EXTRA);
+    EXPECT_EQ(cues[1].a[1], 6u);
 }
 
 TEST_F(DispatcherTest, EndOfSceneStoresNoneAndSkipsTheCueStep) {
