@@ -17,8 +17,8 @@ using engine_test::g_calls;
 constexpr u32 E = 0x00600000, T = 0x00601000, COMP = 0x00602000, VT = 0x00603000, CUT = 0x00604000;
 constexpr u32 F0 = 0x00700000, F1 = 0x00710000, B = 0x00720000, EXTRA = 0x00730000;
 constexpr u32 COMP_STEP = 0x00110000;
-constexpr u32 COUNTER = 0x001BB570, MASH = 0x001B9F00, CONTEST = 0x001BD330, GENERIC = 0x001BD170,
-              S35 = 0x001BD040, CHAIN = 0x001BE9C0, CUE = 0x001B5FF0, MAY_GO_ON = 0x002F6BF0,
+constexpr u32 COUNTER = 0x001BB570, CONTEST = 0x001BD330, BUSY = 0x001C39F0,
+              CHAIN = 0x001BE9C0, CUE = 0x001B5FF0, MAY_GO_ON = 0x002F6BF0,
               BATTLE_STEP = 0x002F6B90, SIDE10 = 0x002EA0E0, SIDE30 = 0x002EA120, REFRESH = 0x00344910;
 
 class DispatcherTest : public engine_test::EngineTest {
@@ -27,6 +27,7 @@ protected:
         EngineTest::SetUp();
         for (u32 a : {MAY_GO_ON, BATTLE_STEP, SIDE10, SIDE30, REFRESH, CUE, COMP_STEP}) recorder(a, a == MAY_GO_ON);
         recorder(0x0019C7B0, (u32)-1);  // no line falls due
+        recorder(BUSY);  // the generic and scene-35 handlers in a sub-state without work go on
         answer(1);
         GuestContext* c = ctx();
         st_f(c, T, 0.5f);
@@ -53,7 +54,7 @@ protected:
     }
     // Every scene code answers r.
     void answer(u32 r) {
-        for (u32 a : {COUNTER, MASH, CONTEST, GENERIC, S35, CHAIN}) recorder(a, r);
+        for (u32 a : {COUNTER, CONTEST, CHAIN}) recorder(a, r);
     }
     u32 run(s32 scene) {
         st<s32>(ctx(), E + 416, scene);
@@ -80,13 +81,13 @@ TEST_F(DispatcherTest, EverySceneWordRoutesToItsCode) {
         {0, {COUNTER, CUE}},
         {2, {COUNTER, CUE}},
         {10, {CONTEST, COMP_STEP, MAY_GO_ON, BATTLE_STEP, SIDE10, SIDE10, CUE}},
-        {30, {GENERIC, COMP_STEP, MAY_GO_ON, BATTLE_STEP, SIDE30, SIDE30, CUE}},
-        {35, {S35, COMP_STEP, MAY_GO_ON, BATTLE_STEP, CUE}},
+        {30, {BUSY, COMP_STEP, MAY_GO_ON, BATTLE_STEP, SIDE30, SIDE30, CUE}},
+        {35, {BUSY, COMP_STEP, MAY_GO_ON, BATTLE_STEP, CUE}},
         {40, {CHAIN, COMP_STEP, MAY_GO_ON, BATTLE_STEP, CUE}},
         {43, {CHAIN, COMP_STEP, MAY_GO_ON, BATTLE_STEP, CUE}},
-        {5, {GENERIC, COMP_STEP, MAY_GO_ON, BATTLE_STEP, CUE}},
-        {44, {GENERIC, COMP_STEP, MAY_GO_ON, BATTLE_STEP, CUE}},
-        {361, {GENERIC, COMP_STEP, MAY_GO_ON, BATTLE_STEP, CUE}},
+        {5, {BUSY, COMP_STEP, MAY_GO_ON, BATTLE_STEP, CUE}},
+        {44, {BUSY, COMP_STEP, MAY_GO_ON, BATTLE_STEP, CUE}},
+        {361, {BUSY, COMP_STEP, MAY_GO_ON, BATTLE_STEP, CUE}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.scene);
@@ -122,10 +123,10 @@ TEST_F(DispatcherTest, ExtraRecordObjectGetsItsCueStep) {
 
 TEST_F(DispatcherTest, EndOfSceneStoresNoneAndSkipsTheCueStep) {
     answer(256);  // only the low byte counts
-    EXPECT_EQ(run(30), 0u);
+    EXPECT_EQ(run(10), 0u);
     EXPECT_EQ(ld<s32>(ctx(), E + 416), 362);
     EXPECT_TRUE(calls_to(CUE).empty());
-    EXPECT_EQ(calls_to(SIDE30).size(), 2u);  // the ending frame still follows
+    EXPECT_EQ(calls_to(SIDE10).size(), 2u);  // the ending frame still follows
     auto refresh = calls_to(REFRESH);        // only the fighter of character 32
     ASSERT_EQ(refresh.size(), 1u);
     EXPECT_EQ(refresh[0].a[0], 0x00740000u);
