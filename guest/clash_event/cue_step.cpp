@@ -65,6 +65,25 @@ u32 cue_layer(GuestContext* ctx, u32 self) {
     return v != 0 ? v + 672 : 0;
 }
 
+}  // namespace
+
+// The side's bank animation of the current variant on the embedded scene object, when the options
+// allow it (the Japanese release asks its build edition and the variant instead).
+void clash_side_animation(GuestContext* ctx, u32 e, u32 s, u32 self) {
+    u32 panel = e + NovaburstEventBase::panel;
+    u32 anim = call(ctx, func_001C7130, self, cue_bank(ctx, e, s), 240u + ld<u16>(ctx, cue_variant_index));
+    bool options = is_jp() ? (call(ctx, func_0023FC40, self) != 0 || ld<u16>(ctx, cue_variant_index) != 0)
+                           : (call(ctx, func_002C5120, self) == 0 ||
+                              call(ctx, func_002C5310, self, call(ctx, func_002C5110, self)) != 0);
+    if (!options) return;
+    st<u32>(ctx, e + 1440, s);
+    if (call(ctx, func_001419B0, self, ld<u32>(ctx, e + 492)) == 1) vcall(ctx, panel, 768, 176, self);
+    call(ctx, func_00143120, self, panel, anim);
+    vcall(ctx, panel, 768, 380, self, 1u);
+    st<u32>(ctx, e + 1000, 0);
+}
+
+namespace {
 void line_end(GuestContext* ctx, u32 self) {
     u32 e = arg<0>(ctx), s = arg<1>(ctx);
     if (s + 1 < 3) {
@@ -81,17 +100,7 @@ void line_end(GuestContext* ctx, u32 self) {
     if (id >= 307 && id <= 359) {
         u32 bank = cue_bank(ctx, e, s);
         u32 panel = e + NovaburstEventBase::panel;
-        u32 anim = call(ctx, func_001C7130, self, bank, 240u + ld<u16>(ctx, cue_variant_index));
-        bool options = is_jp() ? (call(ctx, func_0023FC40, self) != 0 || ld<u16>(ctx, cue_variant_index) != 0)
-                               : (call(ctx, func_002C5120, self) == 0 ||
-                                  call(ctx, func_002C5310, self, call(ctx, func_002C5110, self)) != 0);
-        if (options) {
-            st<u32>(ctx, e + 1440, s);
-            if (call(ctx, func_001419B0, self, ld<u32>(ctx, e + 492)) == 1) vcall(ctx, panel, 768, 176, self);
-            call(ctx, func_00143120, self, panel, anim);
-            vcall(ctx, panel, 768, 380, self, 1u);
-            st<u32>(ctx, e + 1000, 0);
-        }
+        clash_side_animation(ctx, e, s, self);
         if (call(ctx, func_00143110, self, panel) != 0 && ld<u32>(ctx, e + 1440) == s) {
             st<u32>(ctx, e + 1324, 2);
             if (call(ctx, func_001419B0, self, ld<u32>(ctx, e + 492)) != 1) vcall(ctx, panel, 768, 172, self, cue_layer(ctx, self));

@@ -6,47 +6,47 @@
 namespace guest {
 
 GUEST_DECLARE_EU(func_001C0260);  // the scene's fade may open
-GUEST_DECLARE_EU(func_001BF6C0);  // sequence step
 
 namespace {
 enum : s32 { scene_start = 1, scene_finished = 2, scene_running = 3 };
 
-void scene_hud(GuestContext* ctx, GuestFunction fn, u32 self) {
+u32 scene_sequence(GuestContext* ctx, u32 e, u32 step, u32 self) { return call(ctx, func_001BF6C0, self, e, step, 40u); }
+}  // namespace
+
+void clash_hud(GuestContext* ctx, GuestFunction fn, u32 self) {
     u32 b = ld<u32>(ctx, battle_state_word);
     if (b != 0) call(ctx, fn, self, call(ctx, func_002F95E0, self, b), 15u, 30.0f);
 }
-void scene_fade_close(GuestContext* ctx, u32 e, u32 self) {
+void clash_fade_close(GuestContext* ctx, u32 e, u32 self) {
     if (NovaburstEventBase::end_fade_running.get(ctx, e) == 0) return;
     vcall(ctx, NovaburstEventBase::end_fade.get(ctx, e), 12, 24, self);
     NovaburstEventBase::end_fade_running.set(ctx, e, 0);
 }
-void scene_fade_open(GuestContext* ctx, u32 e, u32 self) {
+void clash_fade_open(GuestContext* ctx, u32 e, u32 self) {
     if (call(ctx, func_001C0260, self, e) == 0 || NovaburstEventBase::end_fade_running.get(ctx, e) != 0) return;
     u32 v = ld<u32>(ctx, call(ctx, func_00139590, self) + 8);
     call(ctx, func_00173230, self, ld<u32>(ctx, NovaburstEventBase::end_fade.get(ctx, e)), v != 0 ? v + 672 : 0, 0.2f);
     NovaburstEventBase::end_fade_running.set(ctx, e, 1);
 }
-u32 scene_sequence(GuestContext* ctx, u32 e, u32 step, u32 self) { return call(ctx, func_001BF6C0, self, e, step, 40u); }
-}  // namespace
 
 GUEST_FUNCTION_EU(0x001BD170, 444, func_001BD170) {
     u32 e = arg<0>(ctx), step = arg<1>(ctx);
     bool is35 = NovaburstEventBase::state.get(ctx, e) == 35;
     s32 sub = ld<s32>(ctx, e + 1444);
     if (sub == scene_finished) {
-        if (!is35) scene_hud(ctx, func_0031A2A0, self);
+        if (!is35) clash_hud(ctx, func_0031A2A0, self);
         return ret(ctx, 0);
     }
     if (sub == scene_start) {
-        scene_hud(ctx, func_0031A010, self);
-        scene_fade_close(ctx, e, self);
+        clash_hud(ctx, func_0031A010, self);
+        clash_fade_close(ctx, e, self);
         st<s32>(ctx, e + 1444, scene_running);
     }
     call(ctx, func_001C39F0, self, e);
     if (ld<s32>(ctx, e + 1444) != scene_running) return ret(ctx, 1);
-    scene_fade_open(ctx, e, self);
+    clash_fade_open(ctx, e, self);
     if (scene_sequence(ctx, e, step, self) != 0) return ret(ctx, 1);
-    if (!is35) scene_hud(ctx, func_0031A2A0, self);
+    if (!is35) clash_hud(ctx, func_0031A2A0, self);
     st<s32>(ctx, e + 1444, scene_finished);
     ret(ctx, 0);
 }
@@ -56,7 +56,7 @@ GUEST_FUNCTION_EU(0x001BD040, 292, func_001BD040) {
     s32 sub = ld<s32>(ctx, e + 1444);
     if (sub == scene_finished) return ret(ctx, 0);
     if (sub == scene_start) {
-        scene_hud(ctx, func_0031A010, self);
+        clash_hud(ctx, func_0031A010, self);
         st<s32>(ctx, e + 1444, scene_running);
     }
     call(ctx, func_001C39F0, self, e);

@@ -54,7 +54,7 @@ protected:
     }
     // Every scene code answers r.
     void answer(u32 r) {
-        for (u32 a : {COUNTER, CONTEST, CHAIN}) recorder(a, r);
+        for (u32 a : {COUNTER, CONTEST}) recorder(a, r);
     }
     u32 run(s32 scene) {
         st<s32>(ctx(), E + 416, scene);
@@ -83,8 +83,8 @@ TEST_F(DispatcherTest, EverySceneWordRoutesToItsCode) {
         {10, {CONTEST, COMP_STEP, MAY_GO_ON, BATTLE_STEP, SIDE10, SIDE10, CUE}},
         {30, {BUSY, COMP_STEP, MAY_GO_ON, BATTLE_STEP, SIDE30, SIDE30, CUE}},
         {35, {BUSY, COMP_STEP, MAY_GO_ON, BATTLE_STEP, CUE}},
-        {40, {CHAIN, COMP_STEP, MAY_GO_ON, BATTLE_STEP, CUE}},
-        {43, {CHAIN, COMP_STEP, MAY_GO_ON, BATTLE_STEP, CUE}},
+        {40, {BUSY, COMP_STEP, MAY_GO_ON, BATTLE_STEP, CUE}},
+        {43, {BUSY, COMP_STEP, MAY_GO_ON, BATTLE_STEP, CUE}},
         {5, {BUSY, COMP_STEP, MAY_GO_ON, BATTLE_STEP, CUE}},
         {44, {BUSY, COMP_STEP, MAY_GO_ON, BATTLE_STEP, CUE}},
         {361, {BUSY, COMP_STEP, MAY_GO_ON, BATTLE_STEP, CUE}},

@@ -7,6 +7,7 @@
 namespace guest {
 GUEST_DECLARE_EU(func_001BD170);
 GUEST_DECLARE_EU(func_001BD040);
+GUEST_DECLARE_EU(func_001BE9C0);
 }  // namespace guest
 
 namespace {
@@ -102,6 +103,65 @@ TEST_F(SceneHandlerTest, Scene35EndsOrPlaysOnByItsFlag) {
     EXPECT_TRUE(calls_to(HUD_END).empty());
     EXPECT_EQ(frame(func_001BD040, 1), 0u);
     EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(SceneHandlerTest, ChainedScenePlaysItsFirstPartThenLoadsTheDefendersScene) {
+    GuestContext* c = ctx();
+    constexpr u32 BANKS = 0x00650000, EVT_VT = 0x00651000, STAGE = 0x00652000;
+    for (u32 a : {0x001C7100u, 0x001C2AD0u, 0x00195060u, 0x00194CA0u, 0x0023F660u, 0x002A1E20u, 0x00112000u})
+        recorder(a);
+    recorder(0x00194B20, 1);
+    st<u32>(c, E + 200, EVT_VT);
+    st<u32>(c, EVT_VT + 36, 0x00112000);
+    st<u32>(c, E + 216, BANKS);
+    st<u32>(c, E + 408, 1);
+    st<u32>(c, B + 680, STAGE);
+    st<u16>(c, STAGE + 464, 7);
+    struct Case {
+        s32 scene, chained;
+    };
+    for (Case k : {Case{40, 41}, Case{42, 43}, Case{41, 43}}) {
+        SCOPED_TRACE(k.scene);
+        st<s32>(c, E + 416, k.scene);
+        st<s32>(c, E + 1448, 1);
+        EXPECT_EQ(frame(func_001BE9C0, 1), 1u);
+        EXPECT_EQ(calls_to(HUD_START).size(), 1u);
+        EXPECT_EQ(ld<s32>(c, E + 1456), k.chained);
+        auto bank = calls_to(0x001C7100);  // the defender's bank entry of the chained scene
+        ASSERT_EQ(bank.size(), 1u);
+        EXPECT_EQ(bank[0].a[0], BANKS + 48);
+        EXPECT_EQ(bank[0].a[1], (u32)k.chained);
+        EXPECT_EQ(ld<s32>(c, E + 1448), 4);
+        EXPECT_EQ(ld<s32>(c, E + 1452), 2);
+    }
+    // The first part finishes: closed, then the chained scene loads for the defender and the stage is placed.
+    st<u32>(c, E + 56, 0x11);
+    st<u32>(c, E + 64, 0x22);
+    EXPECT_EQ(frame(func_001BE9C0, 0), 1u);
+    EXPECT_EQ(calls_to(0x00194CA0).size(), 1u);
+    EXPECT_EQ(calls_to(0x00112000).size(), 1u);
+    auto build = calls_to(0x001C2AD0);
+    ASSERT_EQ(build.size(), 1u);
+    EXPECT_EQ(build[0].a[1], 1u);
+    EXPECT_EQ(build[0].a[2], 43u);
+    auto start = calls_to(0x00195060);
+    ASSERT_EQ(start.size(), 1u);
+    EXPECT_EQ(start[0].a[1], 0x11u);
+    EXPECT_EQ(start[0].a[2], 0x22u);
+    EXPECT_EQ(ld<s32>(c, E + 1448), 2);
+    auto place = calls_to(0x0023F660);
+    ASSERT_EQ(place.size(), 1u);
+    EXPECT_EQ(place[0].a[1], 7u);
+    EXPECT_EQ(place[0].a[2], 1u);
+    EXPECT_EQ(calls_to(0x002A1E20)[0].a[0], STAGE + 64);
+    // Any sub-state outside 1..7 only runs the busy test; the end repeats its HUD call.
+    st<s32>(c, E + 1448, 0);
+    EXPECT_EQ(frame(func_001BE9C0, 0), 1u);
+    EXPECT_EQ(g_calls.size(), 1u);
+    st<s32>(c, E + 1448, 3);
+    EXPECT_EQ(frame(func_001BE9C0, 0), 0u);
+    EXPECT_EQ(frame(func_001BE9C0, 0), 0u);
+    EXPECT_EQ(calls_to(HUD_END).size(), 1u);
 }
 
 }  // namespace
