@@ -68,6 +68,7 @@ void clash_hud(GuestContext* ctx, GuestFunction fn, u32 self);
 void clash_fade_close(GuestContext* ctx, u32 e, u32 self);
 void clash_fade_open(GuestContext* ctx, u32 e, u32 self);
 void clash_side_animation(GuestContext* ctx, u32 e, u32 s, u32 self);
+u32 clash_cursor_bind(GuestContext* ctx, u32 e, u32 s, u32 track);
 
 // ---- Functions of this folder called across its files ---------------------------------------
 GUEST_DECLARE_EU(func_001C67B0);  // FileSlotTable header reset

@@ -67,6 +67,20 @@ u32 cue_layer(GuestContext* ctx, u32 self) {
 
 }  // namespace
 
+// Binds the side's key-track cursor to a bank entry from its start; returns the cursor.
+u32 clash_cursor_bind(GuestContext* ctx, u32 e, u32 s, u32 track) {
+    u32 cursor = e + NovaburstEventBase::cursors + 24 * s;
+    st_f(ctx, cursor + 8, 0.0f);
+    st<u16>(ctx, cursor + 16, 5);
+    st<u16>(ctx, cursor + 12, ld<u16>(ctx, cursor + 14));
+    st<u32>(ctx, cursor, track);
+    if (ld<u16>(ctx, track + 14) == 0) {
+        st<u16>(ctx, track + 14, 1);
+        st<u32>(ctx, track + 28, track + 32);
+    }
+    return cursor;
+}
+
 // The side's bank animation of the current variant on the embedded scene object, when the options
 // allow it (the Japanese release asks its build edition and the variant instead).
 void clash_side_animation(GuestContext* ctx, u32 e, u32 s, u32 self) {
@@ -113,15 +127,7 @@ void line_end(GuestContext* ctx, u32 self) {
         call(ctx, func_001C72E0, self, bank);
         u32 r = call(ctx, func_001C7130, self, bank, id - 147);
         if (r != 0) {
-            u32 cursor = e + NovaburstEventBase::cursors + 24 * s;
-            st<u32>(ctx, cursor + 8, 0);
-            st<u16>(ctx, cursor + 16, 5);
-            st<u16>(ctx, cursor + 12, ld<u16>(ctx, cursor + 14));
-            st<u32>(ctx, cursor, r);
-            if (ld<u16>(ctx, r + 14) == 0) {
-                st<u16>(ctx, r + 14, 1);
-                st<u32>(ctx, r + 28, r + 32);
-            }
+            u32 cursor = clash_cursor_bind(ctx, e, s, r);
             call(ctx, func_002BD950, self, cursor);
             call(ctx, func_002BD950, self, cursor);
         }
