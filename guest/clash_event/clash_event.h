@@ -62,6 +62,14 @@ KV_INLINE u32 clash_stream_slot(u32 event, u32 k) { return event + ClashStreamSl
 // Builds a ScreenFadeHolder in a 1168-byte block: part pointers, part constructors, tables.
 void clash_fade_holder_build(GuestContext* ctx, u32 holder, u32 self);
 
+// The scene handlers' shared pieces: the battle HUD groups (start or end call), the screen fade's
+// close and open, and the side's bank animation on the embedded scene object.
+void clash_hud(GuestContext* ctx, GuestFunction fn, u32 self);
+void clash_fade_close(GuestContext* ctx, u32 e, u32 self);
+void clash_fade_open(GuestContext* ctx, u32 e, u32 self);
+void clash_side_animation(GuestContext* ctx, u32 e, u32 s, u32 self);
+u32 clash_cursor_bind(GuestContext* ctx, u32 e, u32 s, u32 track);
+
 // ---- Functions of this folder called across its files ---------------------------------------
 GUEST_DECLARE_EU(func_001C67B0);  // FileSlotTable header reset
 GUEST_DECLARE_EU(func_001BC650);  // stream slots: volume
@@ -77,6 +85,9 @@ GUEST_DECLARE_EU(func_001B92D0);  // prompt flip
 GUEST_DECLARE_EU(func_001B9050);  // mash gauge step
 GUEST_DECLARE_EU(func_001B8CA0);  // end-fade step
 GUEST_DECLARE_EU(func_001BE280);  // scene object placement
+GUEST_DECLARE_EU(func_001C0260);  // the scene's fade may open
+GUEST_DECLARE_EU(func_001BF6C0);  // sequence step
+GUEST_DECLARE_EU(func_001BB210);  // counter line choice
 GUEST_DECLARE_EU(func_001C5860);  // meter: release the members
 GUEST_DECLARE_EU(func_001C4D40);  // meter: shift
 GUEST_DECLARE_EU(func_001C1010);  // meter: marker placement

@@ -74,18 +74,7 @@ void mash_success(GuestContext* ctx, u32 e, u32 self) {
     u32 s = ld<u32>(ctx, e + mash_side);
     u32 table = NovaburstEventBase::side_tables.get(ctx, e) + 48 * s;
     u32 track = call(ctx, func_001C7130, self, table, 167u);
-    if (track != 0) {
-        u32 cursor = e + NovaburstEventBase::cursors + 24 * s;
-        st_f(ctx, cursor + 8, 0.0f);
-        st<u16>(ctx, cursor + 16, 5);
-        st<u16>(ctx, cursor + 12, ld<u16>(ctx, cursor + 14));
-        st<u32>(ctx, cursor, track);
-        if (ld<u16>(ctx, track + 14) == 0) {
-            st<u16>(ctx, track + 14, 1);
-            st<u32>(ctx, track + 28, track + 32);
-        }
-        call(ctx, func_002BD950, self, cursor);
-    }
+    if (track != 0) call(ctx, func_002BD950, self, clash_cursor_bind(ctx, e, s, track));
     mash_sound(ctx, ld<u32>(ctx, mash_fighter(ctx, e) + 34676), 32, self);
     u32 bank = NovaburstEventBase::sound_bank.get(ctx, e);
     if (bank != 0) mash_sound(ctx, bank, ld<u16>(ctx, mash_sound_success), self);
