@@ -2,6 +2,7 @@
 // companion, the battle and the fighters follow it, runs the cue step while the scene goes on, and
 // ends the scene (scene word 362) when its code reports the end.
 #include "guest/clash_event/clash_event.h"
+#include "guest/frame_core/frame_core.h"
 
 namespace guest {
 
@@ -19,7 +20,6 @@ GUEST_DECLARE_EU(func_002EA120);  // fighter follows the scene-30 cut
 GUEST_DECLARE_JP(func_001649F0);  // layout solver of a placed object
 
 namespace {
-constexpr DataAddr dispatch_battle{0x0050023C, 0x005070C0};
 constexpr s32 scene_none = 362;
 
 struct SceneRoute {
@@ -53,7 +53,7 @@ void dispatch_sides(GuestContext* ctx, u32 e, GuestFunction side, u32 from, u32 
     }
 }
 void dispatch_battle_step(GuestContext* ctx, u32 step, u32 self) {
-    u32 b = ld<u32>(ctx, dispatch_battle);
+    u32 b = ld<u32>(ctx, battle_state_ptr);
     if (b != 0 && (is_jp() || call(ctx, func_002F6BF0, self, b) != 0)) call(ctx, func_002F6B90, self, b, ld_f(ctx, step));
 }
 // Step 6 and the end branch: the cue step while the scene goes on, else the fighters' clash
