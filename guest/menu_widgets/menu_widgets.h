@@ -111,3 +111,31 @@ KV_INLINE u32 mw_active_part(GuestContext* ctx, u32 w) {
 }
 
 }  // namespace guest
+
+namespace guest {
+
+GUEST_DECLARE(func_00100530);      // mem_alloc_array
+GUEST_DECLARE_EU(func_00147190);   // text element constructor
+GUEST_DECLARE_EU(func_00147070);   // text layout defaults
+GUEST_DECLARE_EU(func_00145F50);   // text parts from a data block
+GUEST_DECLARE_EU(func_001467C0);   // text set-up from character codes
+GUEST_DECLARE_EU(func_0014E770);   // Element2D set_position
+GUEST_DECLARE_EU(func_00162CD0);   // colour record alpha
+GUEST_DECLARE_EU(func_00228990);   // widget part set-up
+
+// The rest of a MenuItemText (vptr at +8, RootObject virtual base at +496).
+namespace MenuItemTextFields {
+constexpr Field<u32, 8> vptr;
+constexpr Field<u32, 12> root;
+constexpr u32 colour = 192;
+constexpr Field<u32, 216> vptr_b;
+constexpr Field<u32, 220> vptr_c;
+constexpr Field<u32, 416> refresh_word;
+constexpr Field<f32, 452> margin_c;
+constexpr Field<f32, 460> height;
+constexpr Field<u16, 488> layout_flags;
+constexpr Field<s32, 492> indent;
+constexpr u32 own_root = 496;
+}  // namespace MenuItemTextFields
+
+}  // namespace guest

@@ -9,7 +9,7 @@ namespace {
 constexpr u32 k_task_ctor = 0x0013A040, k_task_dtor = 0x00139F30, k_task_end = 0x00139AB0,
               k_sched = 0x0013AA20, k_task_start = 0x0013A4F0, k_get_system = 0x00139590,
               k_package_entry = 0x0022AC70, k_array_delete = 0x001022C0, k_free_array = 0x00100430,
-              k_root_ctor = 0x00141AA0, k_element_ctor = 0x0014E400, k_layout = 0x00227950;
+              k_root_ctor = 0x00141AA0, k_element_ctor = 0x0014E400;
 constexpr u32 k_widget_vt = 0x004D8D90, k_slots = 0x00020000;  // widget slot N is a fake at k_slots + N
 constexpr u32 k_part_vt = 0x00006000, k_part_slots = 0x00030000;
 constexpr u32 k_node_slots = 0x00060000, k_root_slots = 0x00070000;
@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         FrontEndTest::SetUp();
         fake({k_task_ctor, k_task_dtor, k_task_end, k_sched, k_task_start, k_get_system, k_package_entry,
-              k_array_delete, k_free_array, k_root_ctor, k_element_ctor, k_layout});
+              k_array_delete, k_free_array, k_root_ctor, k_element_ctor, 0x0014E770, 0x00162CD0});
         table(k_widget_vt, k_slots);
         table(k_part_vt, k_part_slots);
         table(0x004D8F70, 0x00050000);  // the image part's final table (its slots below +0x70)
@@ -324,12 +324,14 @@ TEST_F(MenuWidgetTest, SetUpWithCreatedItemsMeasuresTheWidest) {
         u16 first, count;
         f32 widest;
     } cases[] = {{0, 3, 70.0f}, {1, 3, 70.0f}, {2, 3, 12.0f}, {3, 3, 0.0f}, {5, 3, 0.0f}};
-    u32 items = mem(528 * 3);
+    u32 items = mem(528 * 6);  // the layout flags the rows before the first visible one too
+    for (int i = 0; i < 6; ++i) st<u32>(ctx(), items + 528 * i + 8, k_part_vt);
     const f32 widths[3][3] = {{10, 20, 30}, {40, 20, 10}, {4, 4, 4}};  // +456, +448, +440
     for (int i = 0; i < 3; ++i) {
         st_f(ctx(), items + 528 * i + 456, widths[i][0]);
         st_f(ctx(), items + 528 * i + 448, widths[i][1]);
         st_f(ctx(), items + 528 * i + 440, widths[i][2]);
+        st<u32>(ctx(), items + 528 * i + 8, k_part_vt);  // any table of fakes
     }
     for (const Case& c : cases) {
         u32 w = widget();
@@ -346,7 +348,7 @@ TEST_F(MenuWidgetTest, SetUpWithCreatedItemsMeasuresTheWidest) {
         ASSERT_EQ(calls_to(k_slots + 180).size(), 1u);
         EXPECT_EQ(calls_to(k_slots + 180)[0].a[1], 0x00600000u);
         EXPECT_EQ(calls_to(k_slots + 180)[0].a[2], 0x00510000u);
-        ASSERT_EQ(calls_to(k_layout).size(), 1u);
+        EXPECT_EQ(calls_to(k_slots + 144).size(), 1u);  // the layout ran: it sets the extent
     }
 }
 
