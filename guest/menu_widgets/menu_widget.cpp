@@ -200,13 +200,6 @@ GUEST_FUNCTION_EU(0x002284F0, 0x50, func_002284F0) {
     vcall(ctx, w, MenuWidget::vptr.offset, k_mw_slot_set_level, self, 0.0f);
 }
 
-// Hide: the fade-out restarts at 1.0 unless one is running.
-KV_INLINE void mw_hide(GuestContext* ctx, u32 w, u32 ra) {
-    if (MenuWidget::fade_state.get(ctx, w) == k_fade_out) return;
-    MenuWidget::fade_state.set(ctx, w, k_fade_out);
-    vcall(ctx, w, MenuWidget::vptr.offset, k_mw_slot_set_level, ra, 1.0f);
-}
-
 GUEST_FUNCTION_EU(0x002284B0, 0x40, func_002284B0) { mw_hide(ctx, arg<0>(ctx), self); }
 
 GUEST_FUNCTION_EU(0x002283C0, 0xD0, func_002283C0) {

@@ -110,6 +110,13 @@ KV_INLINE u32 mw_active_part(GuestContext* ctx, u32 w) {
     return 0;
 }
 
+// Hide: the fade-out restarts at 1.0 unless one is running.
+KV_INLINE void mw_hide(GuestContext* ctx, u32 w, u32 ra) {
+    if (MenuWidget::fade_state.get(ctx, w) == k_fade_out) return;
+    MenuWidget::fade_state.set(ctx, w, k_fade_out);
+    vcall(ctx, w, MenuWidget::vptr.offset, k_mw_slot_set_level, ra, 1.0f);
+}
+
 }  // namespace guest
 
 namespace guest {
