@@ -7,7 +7,7 @@ namespace fe_test {
 namespace {
 
 constexpr u32 k_width = 0x002BF950, k_height = 0x002BF940, k_record_ctor = 0x0014FE60, k_record_setup = 0x0014FCE0,
-              k_texture_ctor = 0x0014F940, k_texture_bind = 0x0014F0A0, k_nine_slice = 0x00229B20,
+              k_texture_ctor = 0x0014F940, k_texture_bind = 0x0014F0A0,
               k_alloc_array = 0x00100530, k_array_ctor = 0x00102580, k_array_delete = 0x001022C0;
 constexpr u32 k_header_vt = 0x00006000, k_obj_vt = 0x00006400, k_obj_slots = 0x00030000;
 
@@ -15,7 +15,7 @@ class WidgetPartTest : public FrontEndTest {
 protected:
     void SetUp() override {
         FrontEndTest::SetUp();
-        fake({k_width, k_height, k_record_ctor, k_record_setup, k_texture_ctor, k_texture_bind, k_nine_slice,
+        fake({0x0014E7A0, k_width, k_height, k_record_ctor, k_record_setup, k_texture_ctor, k_texture_bind,
               k_alloc_array, k_array_ctor, k_array_delete});
         on(k_width, [](GuestContext* c) {
             ret_f(c, 512.0f);
@@ -25,6 +25,7 @@ protected:
             ret_f(c, 448.0f);
             return 0u;
         });
+        for (u32 k = 0; k < 9; ++k) st<u32>(ctx(), 0x004A9180 + 4 * k, 0x00229CF0 + 0x20 * k);  // nine-slice cases
         table(k_obj_vt, k_obj_slots);  // records, textures, elements and their roots
         // The part's own header slots: +12 set position, +16 position, +24 size.
         st<u32>(ctx(), k_header_vt + 12, 0x0022A220);
@@ -131,7 +132,8 @@ TEST_F(WidgetPartTest, CellRowShowsTheTenthAndEleventhCells) {
     ASSERT_EQ(flags.size(), 2u);
     EXPECT_EQ(flags[0].a[0], root_a);
     EXPECT_EQ(flags[0].a[1], 1u);
-    ASSERT_EQ(calls_to(k_nine_slice).size(), 1u);
+    EXPECT_EQ(ld_f(ctx(), cells + 164), 16.0f);  // the nine-slice layout ran over the row
+    EXPECT_EQ(ld_f(ctx(), p + 24), 16.0f);
 
     st<u32>(ctx(), texture + 60, k_obj_vt);
     st<u32>(ctx(), record + 28, k_obj_vt);
