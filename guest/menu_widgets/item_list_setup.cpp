@@ -69,18 +69,6 @@ u16 ils_rows(GuestContext* ctx, u32 w, u32 ra) {
     return rows == 0 ? 1 : rows;
 }
 
-f32 ils_widest(GuestContext* ctx, u32 w) {
-    f32 best = 0.0f;
-    for (u16 i = MenuWidget::first_visible.get(ctx, w); i < MenuWidget::item_count.get(ctx, w); ++i) {
-        poll(ctx);
-        u32 item = MenuWidget::items.get(ctx, w) + MenuItemText::size_of * i;
-        f32 width = fadd(fadd(MenuItemText::width.get(ctx, item), MenuItemText::margin_b.get(ctx, item)),
-                         MenuItemText::margin_a.get(ctx, item));
-        if (width > best) best = width;
-    }
-    return best;
-}
-
 // Steps 5 to 12 shared by both set-ups; `caller_items` picks the twin that keeps the caller's array.
 void ils_finish(GuestContext* ctx, u32 w, u32 port, u32 flag, bool caller_items, u32 ra) {
     using namespace ItemListWidget;
@@ -171,17 +159,8 @@ void ils_build(GuestContext* ctx, u32 w, u32 list, u32 entry, u32 port, u32 flag
 }  // namespace
 
 GUEST_FUNCTION_EU(0x00225F70, 0x410, func_00225F70) {
-    using namespace MenuWidget;
-    u32 w = arg<0>(ctx), port = arg<1>(ctx), flag = arg<2>(ctx), list = arg<3>(ctx);
-    u32 p1 = arg<4>(ctx), p2 = arg<5>(ctx), p3 = arg<6>(ctx);
-    call(ctx, func_00228990, self, w, p1, p2, p3);
-    items_not_owned.set(ctx, w, 0);
-    items.set(ctx, w, vcall(ctx, w, vptr.offset, k_mw_slot_make_items, self, list, p3));
-    widest.set(ctx, w, ils_widest(ctx, w));
-    column_x.set(ctx, w, 0.0f);
-    column_y.set(ctx, w, 0.0f);
-    row_pitch.set(ctx, w, 0.0f);
-    call(ctx, func_00227950, self, w);
+    u32 w = arg<0>(ctx), port = arg<1>(ctx), flag = arg<2>(ctx);
+    mw_setup_with_items(ctx, w, arg<3>(ctx), arg<4>(ctx), arg<5>(ctx), arg<6>(ctx), self);
     ils_finish(ctx, w, port, flag, false, self);
 }
 
@@ -193,7 +172,7 @@ GUEST_FUNCTION_EU(0x002259F0, 0x400, func_002259F0) {
     item_count.set(ctx, w, (u16)n);
     items_not_owned.set(ctx, w, 1);
     items.set(ctx, w, ld<u32>(ctx, ref));
-    widest.set(ctx, w, ils_widest(ctx, w));
+    widest.set(ctx, w, mw_widest(ctx, w));
     call(ctx, func_00227950, self, w);
     ils_finish(ctx, w, port, flag, true, self);
 }

@@ -270,24 +270,7 @@ GUEST_FUNCTION_EU(0x00228990, 0x280, func_00228990) {
 }
 
 GUEST_FUNCTION_EU(0x00227F70, 0xF0, func_00227F70) {
-    using namespace MenuWidget;
-    u32 w = arg<0>(ctx), list = arg<1>(ctx), mode = arg<2>(ctx), source = arg<3>(ctx), record = arg<4>(ctx);
-    call(ctx, func_00228990, self, w, mode, source, record);
-    items_not_owned.set(ctx, w, 0);
-    items.set(ctx, w, vcall(ctx, w, vptr.offset, k_mw_slot_make_items, self, list, record));
-    f32 best = 0.0f;
-    for (u16 i = first_visible.get(ctx, w); i < item_count.get(ctx, w); ++i) {
-        poll(ctx);
-        u32 item = items.get(ctx, w) + MenuItemText::size_of * i;
-        f32 width = fadd(fadd(MenuItemText::width.get(ctx, item), MenuItemText::margin_b.get(ctx, item)),
-                         MenuItemText::margin_a.get(ctx, item));
-        if (width > best) best = width;
-    }
-    widest.set(ctx, w, best);
-    column_x.set(ctx, w, 0.0f);
-    column_y.set(ctx, w, 0.0f);
-    row_pitch.set(ctx, w, 0.0f);
-    call(ctx, func_00227950, self, w);
+    mw_setup_with_items(ctx, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), arg<3>(ctx), arg<4>(ctx), self);
 }
 
 }  // namespace guest

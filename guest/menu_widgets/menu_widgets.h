@@ -110,6 +110,19 @@ KV_INLINE u32 mw_active_part(GuestContext* ctx, u32 w) {
     return 0;
 }
 
+// The widest item from the first visible one on: width plus the two margins it is measured with.
+KV_INLINE f32 mw_widest(GuestContext* ctx, u32 w) {
+    f32 best = 0.0f;
+    for (u16 i = MenuWidget::first_visible.get(ctx, w); i < MenuWidget::item_count.get(ctx, w); ++i) {
+        poll(ctx);
+        u32 item = MenuWidget::items.get(ctx, w) + MenuItemText::size_of * i;
+        f32 width = fadd(fadd(MenuItemText::width.get(ctx, item), MenuItemText::margin_b.get(ctx, item)),
+                         MenuItemText::margin_a.get(ctx, item));
+        if (width > best) best = width;
+    }
+    return best;
+}
+
 // Hide: the fade-out restarts at 1.0 unless one is running.
 KV_INLINE void mw_hide(GuestContext* ctx, u32 w, u32 ra) {
     if (MenuWidget::fade_state.get(ctx, w) == k_fade_out) return;
@@ -144,5 +157,18 @@ constexpr Field<u16, 488> layout_flags;
 constexpr Field<s32, 492> indent;
 constexpr u32 own_root = 496;
 }  // namespace MenuItemTextFields
+
+// The set-up with created items: the part, the owned item array from the widget's slot +180, the
+// widest item, the column offsets cleared, then the layout.
+KV_INLINE void mw_setup_with_items(GuestContext* ctx, u32 w, u32 list, u32 mode, u32 source, u32 record, u32 ra) {
+    call(ctx, func_00228990, ra, w, mode, source, record);
+    MenuWidget::items_not_owned.set(ctx, w, 0);
+    MenuWidget::items.set(ctx, w, vcall(ctx, w, MenuWidget::vptr.offset, k_mw_slot_make_items, ra, list, record));
+    MenuWidget::widest.set(ctx, w, mw_widest(ctx, w));
+    MenuWidget::column_x.set(ctx, w, 0.0f);
+    MenuWidget::column_y.set(ctx, w, 0.0f);
+    MenuWidget::row_pitch.set(ctx, w, 0.0f);
+    call(ctx, func_00227950, ra, w);
+}
 
 }  // namespace guest

@@ -99,15 +99,7 @@ GUEST_FUNCTION_EU(0x002274C0, 0xE0, func_002274C0) {
     item_count.set(ctx, w, (u16)count);
     items_not_owned.set(ctx, w, 1);
     items.set(ctx, w, ld<u32>(ctx, ref));
-    f32 best = 0.0f;
-    for (u16 i = first_visible.get(ctx, w); i < item_count.get(ctx, w); ++i) {
-        poll(ctx);
-        u32 item = items.get(ctx, w) + MenuItemText::size_of * i;
-        f32 width = fadd(fadd(MenuItemText::width.get(ctx, item), MenuItemText::margin_b.get(ctx, item)),
-                         MenuItemText::margin_a.get(ctx, item));
-        if (width > best) best = width;
-    }
-    widest.set(ctx, w, best);
+    widest.set(ctx, w, mw_widest(ctx, w));
     call(ctx, func_00227950, self, w);
 }
 
