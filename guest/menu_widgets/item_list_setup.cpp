@@ -107,7 +107,7 @@ void ils_finish(GuestContext* ctx, u32 w, u32 port, u32 flag, bool caller_items,
     }
     curve.set(ctx, w, c);
     if (c != 0)
-        call(ctx, func_002266A0, ra, w, 3u, 4.0f, 40.0f);
+        call(ctx, func_002266A0, ra, c, 3u, 4.0f, 40.0f);
     else
         log_line("guest", "item list %08X: no memory for the looping curve", w);
     u16 r = ils_rows(ctx, w, ra);

@@ -15,7 +15,7 @@ namespace fe_test {
 namespace {
 
 constexpr u32 k_part_setup_fakes[] = {0x0013A040, 0x0013AA20, 0x0013A4F0, 0x00141AA0, 0x0014E400, 0x0014E770,
-                                      0x00162CD0, 0x001023D0, 0x00226C70, 0x002266A0, 0x001F1A80, 0x001F1E00,
+                                      0x00162CD0, 0x001023D0, 0x00226C70, 0x001F1A80, 0x001F1E00,
                                       0x00100530, 0x00139590, 0x0022ACB0};
 constexpr u32 k_widget_vt = 0x00007000, k_slots = 0x00020000, k_item_vt = 0x00006800;
 
@@ -153,10 +153,9 @@ TEST_F(ItemListSetUpTest, HighlightAndCurve) {
         u32 curve = ld<u32>(ctx(), w + 160);
         ASSERT_NE(curve, 0u);
         EXPECT_EQ(ld<u8>(ctx(), curve + 81), 1u);
-        auto start = calls_to(0x002266A0);
-        ASSERT_EQ(start.size(), 1u);
-        EXPECT_EQ(start[0].a[1], 3u);
-        EXPECT_EQ(start[0].f12, 4.0f);
+        EXPECT_EQ(ld<s32>(ctx(), curve + 84), 3);  // started: type 3 toward 4.0 over 40.0
+        EXPECT_EQ(ld_f(ctx(), curve + 88), 4.0f);
+        EXPECT_EQ(ld_f(ctx(), curve + 92), 40.0f);
     }
 }
 
