@@ -1,0 +1,178 @@
+// The frame part: the nine-slice layout of a frame picture's nine cells over nine sprite
+// elements, and the part methods that keep those elements in step with the part.
+#include "guest/menu_widgets/menu_widgets.h"
+
+namespace guest {
+
+GUEST_DECLARE_EU(func_0014E7A0);   // element depth
+GUEST_DECLARE_EU(func_001419B0);   // draw_entry_ready
+GUEST_DECLARE_EU(func_002BF9A0);   // screen width
+GUEST_DECLARE_EU(func_00229B20);   // nine-slice layout
+
+namespace {
+constexpr u32 fp_cases = 0x004A9180;
+constexpr u32 fp_element_size = 384, fp_pieces = 9;
+
+u32 fp_element(GuestContext* ctx, u32 p, u32 i) { return WidgetPart::cells.get(ctx, p) + fp_element_size * i; }
+u32 fp_root_call(GuestContext* ctx, u32 element, u32 slot, u32 ra, u32 value) {
+    return vcall(ctx, ld<u32>(ctx, element + 12), 16, slot, ra, value);
+}
+}  // namespace
+
+GUEST_FUNCTION_EU(0x00229B20, 0x3D0, func_00229B20) {
+    u32 p = arg<0>(ctx);
+    u32 picture = WidgetPart::picture.get(ctx, p);
+    if (picture == 0) return;
+    f32 w1 = (f32)ld<u16>(ctx, picture + 38);
+    f32 w2 = fadd(w1, w1), w3 = fadd(w2, w1), w4 = fadd(w2, w2), w5 = fadd(w2, w3), w6 = fadd(w3, w3),
+        w7 = fadd(w3, w4), w8 = fadd(w4, w4), w9 = fadd(w4, w5);
+    f32 frame_w;
+    if (WidgetPart::centred.get(ctx, p) != 0) {
+        call(ctx, func_002BF9A0, self);
+        frame_w = fadd(w1, fadd(w1, ret_f_of(ctx)));
+    } else {
+        frame_w = WidgetPart::width.get(ctx, p);
+    }
+    f32 frame_h = WidgetPart::height.get(ctx, p);
+    f32 m = fsub(frame_w, w2);
+    if (!(m > 0.0f)) m = 0.0f;
+    f32 n = fsub(frame_h, w2);
+    if (n <= 0.0f) n = 0.0f;
+    WidgetPart::cell_w.set(ctx, p, w1);
+    WidgetPart::cell_h.set(ctx, p, w1);
+    // Each case: X, Y, cell width, cell height, texture left, texture end.
+    const f32 cases[fp_pieces][6] = {
+        {0.0f, 0.0f, w1, w1, 0.0f, w1},                    {fadd(w1, m), 0.0f, w1, w1, w2, w3},
+        {0.0f, fadd(w1, n), w1, w1, w6, w7},               {fadd(w1, m), fadd(w1, n), w1, w1, w8, w9},
+        {w1, 0.0f, m, w1, w1, w2},                         {w1, fadd(w1, n), m, w1, w7, w8},
+        {0.0f, w1, w1, n, w3, w4},                         {fadd(w1, m), w1, w1, n, w5, w6},
+        {w1, w1, m, n, w4, w5},
+    };
+    for (u16 i = 0; i < fp_pieces; ++i) {
+        poll(ctx);
+        u32 e = fp_element(ctx, p, i);
+        u32 target = ld<u32>(ctx, fp_cases + 4 * i);
+        u32 k = (target - (self + 0x1D0)) / 0x20;
+        if (target < self + 0x1D0 || (target - (self + 0x1D0)) % 0x20 != 0 || k >= fp_pieces)
+            fatal(ctx, "nine-slice layout: case table word %08X is none of its cases", target);
+        const f32* c = cases[k];
+        f32 origin = WidgetPart::centred.get(ctx, p) != 0 ? fneg(w1) : WidgetPart::x.get(ctx, p);
+        st_f(ctx, e + 32, fadd(origin, c[0]));
+        st_f(ctx, e + 36, fadd(WidgetPart::y.get(ctx, p), c[1]));
+        call(ctx, func_0014E7A0, self, e, WidgetPart::z.get(ctx, p));
+        st_f(ctx, e + 172, c[4]);
+        st_f(ctx, e + 176, 0.0f);
+        st_f(ctx, e + 180, fsub(c[5], 1.0f));
+        st_f(ctx, e + 184, fsub(w1, 1.0f));
+        st_f(ctx, e + 164, c[2]);
+        st_f(ctx, e + 168, c[3]);
+        vcall(ctx, e, 8, 36, self);
+    }
+}
+GUEST_ENTRY_EU(0x00229CF0, func_00229B20);
+GUEST_ENTRY_EU(0x00229D10, func_00229B20);
+GUEST_ENTRY_EU(0x00229D30, func_00229B20);
+GUEST_ENTRY_EU(0x00229D50, func_00229B20);
+GUEST_ENTRY_EU(0x00229D70, func_00229B20);
+GUEST_ENTRY_EU(0x00229D90, func_00229B20);
+GUEST_ENTRY_EU(0x00229DB0, func_00229B20);
+GUEST_ENTRY_EU(0x00229DD0, func_00229B20);
+GUEST_ENTRY_EU(0x00229DF0, func_00229B20);
+
+GUEST_FUNCTION_EU(0x00229690, 0x10, func_00229690) { ret_f(ctx, WidgetPart::scale.get(ctx, arg<0>(ctx))); }
+
+GUEST_FUNCTION_EU(0x002296A0, 0xA0, func_002296A0) {
+    u32 p = arg<0>(ctx);
+    f32 a = arg_f<0>(ctx);
+    WidgetPart::scale.set(ctx, p, a);
+    if (WidgetPart::cells.get(ctx, p) == 0) return;
+    for (u16 i = 0; i < fp_pieces; ++i) {
+        poll(ctx);
+        u32 e = fp_element(ctx, p, i);
+        call(ctx, func_00162CD0, self, e + 192, a);
+        vcall(ctx, e, 8, 36, self);
+    }
+}
+
+GUEST_FUNCTION_EU(0x00229740, 0x30, func_00229740) {
+    u32 p = arg<0>(ctx), src = arg<1>(ctx);
+    WidgetPart::width.set(ctx, p, ld_f(ctx, src));
+    WidgetPart::height.set(ctx, p, ld_f(ctx, src + 4));
+    call(ctx, func_00229B20, self, p);
+}
+
+GUEST_FUNCTION_EU(0x00229770, 0x20, func_00229770) {
+    u32 p = arg<0>(ctx);
+    st128(ctx, p, ld128(ctx, arg<1>(ctx) & ~15u));
+    call(ctx, func_00229B20, self, p);
+}
+
+GUEST_FUNCTION_EU(0x00229790, 0xC0, func_00229790) {
+    u32 p = arg<0>(ctx), b = arg<1>(ctx);
+    if (WidgetPart::cells.get(ctx, p) != 0) {
+        for (u16 i = 0; i < fp_pieces; ++i) {
+            poll(ctx);
+            fp_root_call(ctx, fp_element(ctx, p, i), 28, self, b);
+        }
+    }
+    st<u8>(ctx, p + 56, (u8)b);
+    fp_root_call(ctx, p + WidgetPart::element_a, 28, self, b);
+    fp_root_call(ctx, p + WidgetPart::element_b, 28, self, b);
+    if (b != 0) call(ctx, func_00229B20, self, p);
+}
+
+GUEST_FUNCTION_EU(0x00229850, 0x120, func_00229850) {
+    u32 p = arg<0>(ctx);
+    u32 r = 1;
+    u32 s = call(ctx, func_001419B0, self, p + WidgetPart::root);
+    if (s != 3 && s != 0) r = 0;
+    if ((fp_root_call(ctx, p + WidgetPart::element_a, 24, self, 0) & 0xFF) == 0) r = 0;
+    if ((fp_root_call(ctx, p + WidgetPart::element_b, 24, self, 0) & 0xFF) == 0) r = 0;
+    if (WidgetPart::cells.get(ctx, p) != 0) {
+        for (u16 i = 0; i < fp_pieces; ++i) {
+            poll(ctx);
+            if ((fp_root_call(ctx, fp_element(ctx, p, i), 24, self, 0) & 0xFF) == 0) {
+                r = 0;
+                break;
+            }
+        }
+    }
+    ret(ctx, r);
+}
+
+GUEST_FUNCTION_EU(0x00229970, 0xC0, func_00229970) {
+    u32 p = arg<0>(ctx);
+    if (WidgetPart::cells.get(ctx, p) != 0) {
+        for (u16 i = 0; i < fp_pieces; ++i) {
+            poll(ctx);
+            u32 e = fp_element(ctx, p, i);
+            vcall(ctx, e, 8, 44, self);
+        }
+    }
+    if (call(ctx, func_001419B0, self, p + WidgetPart::root) == 1) {
+        st<u32>(ctx, p + 48, 2);
+        st<u32>(ctx, p + 60, ld<u32>(ctx, call(ctx, func_00139590, self) + 40));
+    }
+    vcall(ctx, p + WidgetPart::element_a, 8, 44, self);
+    vcall(ctx, p + WidgetPart::element_b, 8, 44, self);
+}
+
+GUEST_FUNCTION_EU(0x00229A30, 0xF0, func_00229A30) {
+    u32 p = arg<0>(ctx), value = arg<1>(ctx);
+    if (WidgetPart::cells.get(ctx, p) != 0) {
+        for (u16 i = 0; i < fp_pieces; ++i) {
+            poll(ctx);
+            u32 e = fp_element(ctx, p, i);
+            vcall(ctx, e, 8, 112, self, value);
+        }
+    }
+    st<u8>(ctx, p + 56, 0);
+    st<u32>(ctx, p + 48, 1);
+    vcall(ctx, p + WidgetPart::element_a, 8, 112, self, value);
+    vcall(ctx, p + WidgetPart::element_b, 8, 112, self, value);
+    fp_root_call(ctx, p + WidgetPart::element_a, 28, self, 1u);
+    fp_root_call(ctx, p + WidgetPart::element_b, 28, self, 1u);
+    call(ctx, func_00229B20, self, p);
+}
+
+}  // namespace guest

@@ -1,0 +1,174 @@
+// The menu widgets: the widget classes on the Task with their fade machine and background
+// parts, the item lists, and the records they share.
+#pragma once
+#include "runtime/guest.h"
+
+namespace guest {
+
+GUEST_DECLARE(func_00100670);      // mem_alloc
+GUEST_DECLARE(func_001004B0);      // mem_free
+GUEST_DECLARE(func_00100430);      // mem_free_array (the array block's header)
+GUEST_DECLARE(func_001022C0);      // array delete (array, element destructor)
+GUEST_DECLARE(func_00102580);      // array construction with header
+GUEST_DECLARE_EU(func_00139590);   // get_system
+GUEST_DECLARE_EU(func_0013A040);   // task_construct
+GUEST_DECLARE_EU(func_00139F30);   // task_destruct
+GUEST_DECLARE_EU(func_00139AB0);   // task_end
+GUEST_DECLARE_EU(func_0013AA20);   // get_scheduler
+GUEST_DECLARE_EU(func_0013A4F0);   // task_start
+GUEST_DECLARE_EU(func_00141AA0);   // object_construct (RootObject)
+GUEST_DECLARE_EU(func_0014E400);   // 2D sprite element constructor
+GUEST_DECLARE_EU(func_0022AC70);   // variant package entry by id
+GUEST_DECLARE_EU(func_00223D10);   // MenuItemText destructor
+GUEST_DECLARE_EU(func_00227950);   // widget_layout
+GUEST_DECLARE_EU(func_00228DA0);   // FadeWidget stage body
+
+// A widget: the Task (+0..+55, vptrs +56, +20, +36), its object-tree node at +60, the fade
+// stage and the item stage.
+namespace MenuWidget {
+constexpr Field<u32, 4> item_storage;  // the Task's item storage
+constexpr Field<u32, 20> vptr_b;
+constexpr Field<u32, 36> vptr_c;
+constexpr Field<u32, 48> task_state;
+constexpr Field<u32, 56> vptr;
+constexpr u32 node = 60;
+constexpr Field<u32, 60> node_parent;
+constexpr Field<u32, 64> node_next;
+constexpr Field<u32, 68> node_child;
+constexpr Field<u32, 72> node_vptr;
+constexpr Field<u32, 76> node_word76;
+constexpr Field<f32, 80> node_float;
+constexpr Field<f32, 84> node_step;
+constexpr Field<u32, 88> node_word88;
+constexpr Field<u8, 92> node_byte;
+constexpr Field<u32, 96> node_word96;
+constexpr Field<u32, 100> node_word100;
+constexpr Field<u16, 104> fade_state;
+constexpr Field<u16, 106> selector;
+constexpr Field<u32, 108> frame_part;
+constexpr Field<u32, 112> image_part;
+constexpr Field<f32, 116> widest;
+constexpr Field<u16, 120> text_id;
+constexpr Field<u32, 124> text_data;
+constexpr Field<u32, 128> text_style;
+constexpr Field<f32, 132> column_x;
+constexpr Field<f32, 136> column_y;
+constexpr Field<u32, 140> items;
+constexpr Field<f32, 144> row_pitch;
+constexpr Field<u16, 148> item_count;
+constexpr Field<u16, 150> first_visible;
+constexpr Field<u8, 152> items_not_owned;
+}  // namespace MenuWidget
+
+// Fade states of a widget.
+constexpr u16 k_fade_constructed = 0, k_fade_idle = 1, k_fade_in = 2, k_fade_shown = 3, k_fade_out = 4;
+
+// Widget vtable slots (vptr at +56).
+constexpr u32 k_mw_slot_shown = 112, k_mw_slot_faded = 116, k_mw_slot_set_level = 152,
+              k_mw_slot_level = 156, k_mw_slot_make_items = 180;
+
+// A widget part (frame or image): a 2D header +0..+36 (vptr +36), a RootObject at +48.
+namespace WidgetPart {
+constexpr Field<f32, 0> x;
+constexpr Field<f32, 4> y;
+constexpr Field<f32, 8> z;
+constexpr Field<f32, 12> w;
+constexpr Field<f32, 16> width;
+constexpr Field<f32, 20> height;
+constexpr Field<f32, 24> cell_w;
+constexpr Field<f32, 28> cell_h;
+constexpr Field<f32, 32> scale;
+constexpr Field<u32, 36> vptr;
+constexpr u32 root = 48;
+constexpr Field<u32, 64> root_vptr;
+constexpr Field<u32, 68> picture;
+constexpr Field<u32, 72> record;
+constexpr Field<u32, 76> texture;
+constexpr u32 element_a = 80, element_b = 464;
+constexpr Field<u8, 848> record_not_owned;
+constexpr Field<u8, 849> centred;
+constexpr Field<u32, 864> cells;
+constexpr u32 size_of = 880;
+}  // namespace WidgetPart
+
+// A MenuItemText, as the widgets measure it.
+namespace MenuItemText {
+constexpr Field<f32, 440> margin_a;
+constexpr Field<f32, 448> margin_b;
+constexpr Field<f32, 456> width;
+constexpr u32 size_of = 528;
+}  // namespace MenuItemText
+
+// A destructor's delete flag: its low 16 bits, read as signed, above 0 free the object.
+KV_INLINE bool mw_frees(u32 flags) { return (s16)(flags & 0xFFFF) > 0; }
+
+// The active part: the ImagePart for selector 2, the FramePart for 1, else none.
+KV_INLINE u32 mw_active_part(GuestContext* ctx, u32 w) {
+    u16 s = MenuWidget::selector.get(ctx, w);
+    if (s == 2) return MenuWidget::image_part.get(ctx, w);
+    if (s == 1) return MenuWidget::frame_part.get(ctx, w);
+    return 0;
+}
+
+// The widest item from the first visible one on: width plus the two margins it is measured with.
+KV_INLINE f32 mw_widest(GuestContext* ctx, u32 w) {
+    f32 best = 0.0f;
+    for (u16 i = MenuWidget::first_visible.get(ctx, w); i < MenuWidget::item_count.get(ctx, w); ++i) {
+        poll(ctx);
+        u32 item = MenuWidget::items.get(ctx, w) + MenuItemText::size_of * i;
+        f32 width = fadd(fadd(MenuItemText::width.get(ctx, item), MenuItemText::margin_b.get(ctx, item)),
+                         MenuItemText::margin_a.get(ctx, item));
+        if (width > best) best = width;
+    }
+    return best;
+}
+
+// Hide: the fade-out restarts at 1.0 unless one is running.
+KV_INLINE void mw_hide(GuestContext* ctx, u32 w, u32 ra) {
+    if (MenuWidget::fade_state.get(ctx, w) == k_fade_out) return;
+    MenuWidget::fade_state.set(ctx, w, k_fade_out);
+    vcall(ctx, w, MenuWidget::vptr.offset, k_mw_slot_set_level, ra, 1.0f);
+}
+
+}  // namespace guest
+
+namespace guest {
+
+GUEST_DECLARE(func_00100530);      // mem_alloc_array
+GUEST_DECLARE_EU(func_00147190);   // text element constructor
+GUEST_DECLARE_EU(func_00147070);   // text layout defaults
+GUEST_DECLARE_EU(func_00145F50);   // text parts from a data block
+GUEST_DECLARE_EU(func_001467C0);   // text set-up from character codes
+GUEST_DECLARE_EU(func_0014E770);   // Element2D set_position
+GUEST_DECLARE_EU(func_00162CD0);   // colour record alpha
+GUEST_DECLARE_EU(func_00228990);   // widget part set-up
+
+// The rest of a MenuItemText (vptr at +8, RootObject virtual base at +496).
+namespace MenuItemTextFields {
+constexpr Field<u32, 8> vptr;
+constexpr Field<u32, 12> root;
+constexpr u32 colour = 192;
+constexpr Field<u32, 216> vptr_b;
+constexpr Field<u32, 220> vptr_c;
+constexpr Field<u32, 416> refresh_word;
+constexpr Field<f32, 452> margin_c;
+constexpr Field<f32, 460> height;
+constexpr Field<u16, 488> layout_flags;
+constexpr Field<s32, 492> indent;
+constexpr u32 own_root = 496;
+}  // namespace MenuItemTextFields
+
+// The set-up with created items: the part, the owned item array from the widget's slot +180, the
+// widest item, the column offsets cleared, then the layout.
+KV_INLINE void mw_setup_with_items(GuestContext* ctx, u32 w, u32 list, u32 mode, u32 source, u32 record, u32 ra) {
+    call(ctx, func_00228990, ra, w, mode, source, record);
+    MenuWidget::items_not_owned.set(ctx, w, 0);
+    MenuWidget::items.set(ctx, w, vcall(ctx, w, MenuWidget::vptr.offset, k_mw_slot_make_items, ra, list, record));
+    MenuWidget::widest.set(ctx, w, mw_widest(ctx, w));
+    MenuWidget::column_x.set(ctx, w, 0.0f);
+    MenuWidget::column_y.set(ctx, w, 0.0f);
+    MenuWidget::row_pitch.set(ctx, w, 0.0f);
+    call(ctx, func_00227950, ra, w);
+}
+
+}  // namespace guest
