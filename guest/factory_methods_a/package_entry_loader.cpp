@@ -31,10 +31,8 @@ GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
 GUEST_DECLARE_EU(func_002A78D0);  // scan-line time since the frame began
 GUEST_DECLARE_EU(func_002BFA70);  // 0 in the 50 Hz video mode
 
-namespace {
-
 // A ResourcePackage in place: the ArchiveFile part, the package table, no package attached.
-void loader_build_view(GuestContext* ctx, u32 view, u32 ra) {
+void package_view_build(GuestContext* ctx, u32 view, u32 ra) {
     call(ctx, func_00157630, ra, view);
     ResourcePackage::vtable.set(ctx, view, ResourcePackage::vt_package);
     st<u32>(ctx, view + 20, 0);
@@ -43,6 +41,8 @@ void loader_build_view(GuestContext* ctx, u32 view, u32 ra) {
     st<u16>(ctx, view + 32, 0);
     st<u16>(ctx, view + 34, 0);
 }
+
+namespace {
 
 void loader_drop_file(GuestContext* ctx, u32 loader, u32 ra) {
     u32 file = PackageEntryLoader::file.get(ctx, loader);
@@ -57,7 +57,7 @@ void loader_start(GuestContext* ctx, u32 loader, u32 file_name, u32 buffer_offse
     }
     u32 view = call(ctx, func_00100670, ra, ResourcePackage::size_of);
     if (view == 0) fatal(ctx, "package entry loader: no file object of %u bytes", ResourcePackage::size_of);
-    loader_build_view(ctx, view, ra);
+    package_view_build(ctx, view, ra);
     PackageEntryLoader::file.set(ctx, loader, view);
     call_ptr(ctx, ld<u32>(ctx, ResourcePackage::vt_package + ResourcePackage::slot_open), ra, view, file_name);
     u32 bytes = vcall(ctx, view, 16, ResourcePackage::slot_size, ra);
@@ -230,7 +230,7 @@ GUEST_FUNCTION_EU(0x001F16F0, 0x340, func_001F16F0) {
     Frame f(ctx, 0x40);
     u32 view = f.at(0x10);
     u32 index_word = f.at(0x38);  // the entry size reads its index through memory
-    loader_build_view(ctx, view, self);
+    package_view_build(ctx, view, self);
     call(ctx, func_001569F0, self, view, data);
     u32 types = ResourcePackage::types.get(ctx, view);
     // A package without a type table has no typed sub-entries to build.

@@ -27,6 +27,11 @@ constexpr Field<u32, 24> header;    // first 24 bytes of a type-3 entry
 constexpr u32 size = 28;
 }  // namespace PackageEntryRecord
 
+// Builds a ResourcePackage view in place (no package attached); the loaders and look-ups use one.
+void package_view_build(GuestContext* ctx, u32 view, u32 ra);
+
+GUEST_DECLARE_EU(func_001F0F00);  // data of entry n of an object's package
+GUEST_DECLARE_EU(func_001F0FC0);  // 28-byte record by key
 GUEST_DECLARE_EU(func_001F1010);  // step
 GUEST_DECLARE_EU(func_001F1230);  // step within the frame's budget
 GUEST_DECLARE_EU(func_001F1300);  // start a plain read

@@ -256,3 +256,39 @@ TEST_F(LoaderTest, TheBudgetedRunnerStepsWhileTheTimerIsBelowItsLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoaderTest, EntryDataOfAnObjectsPackage) {
+    u32 image = mem(0x200), object = mem(16);
+    package(image, {{2, bytes(16, 1)}, {2, bytes(16, 2)}});
+    st<u32>(ctx(), object + 12, image);
+    u32 second = image + ld<u32>(ctx(), image + 12);
+    struct Case {
+        u32 index, want;
+    } cases[] = {{1, second}, {0x10001, second}, {2, 0}, {0x8000, 0}, {0xFFFFFFFF, 0}};
+    for (const Case& c : cases) {
+        g_calls.clear();
+        EXPECT_EQ(run(ctx(), func_001F0F00, object, c.index), c.want) << c.index;
+        EXPECT_EQ(count_of(0x001569F0), (c.index & 0x8000) ? 0u : 1u) << c.index;
+    }
+    st<u32>(ctx(), object + 12, 0);
+    EXPECT_EQ(run(ctx(), func_001F0F00, object, 0u), 0u);
+}
+
+TEST_F(LoaderTest, RecordByKeyGivesTheFirstMatchOrTheEnd) {
+    u32 table = mem(28), records = mem(28 * 3);
+    st<u32>(ctx(), table + 24, records);
+    s32 keys[] = {4, -7, 4};
+    for (u32 i = 0; i < 3; ++i) st<s32>(ctx(), records + 28 * i, keys[i]);
+    struct Case {
+        s32 count, key;
+        u32 want;
+    } cases[] = {{3, 4, records}, {3, -7, records + 28}, {3, 9, records + 84}, {0, 4, records}, {-2, 4, records}};
+    for (const Case& c : cases) {
+        st<s32>(ctx(), table + 20, c.count);
+        EXPECT_EQ(run(ctx(), func_001F0FC0, table, (u32)c.key), c.want) << c.count << " " << c.key;
+    }
+}
+
+}  // namespace
