@@ -1,5 +1,5 @@
 // The factory-class methods' shared records: the battle loop task and the selection result it
-// keeps between battles.
+// keeps between battles; the stepped task layers under the battle.
 #pragma once
 #include "runtime/guest.h"
 
@@ -35,6 +35,13 @@ constexpr u32 size = 156;
 constexpr u32 vt_main = 0x004D1C90, vt_second = 0x004D1C98, vt_third = 0x004D1CA4;
 }  // namespace BattleLoopTask
 
+GUEST_DECLARE_EU(func_001F0A30);  // BattleState destructor
+GUEST_DECLARE_EU(func_001F0C70);  // BattleSide destructor
+GUEST_DECLARE_EU(func_001F0D10);  // PhaseTask set step
+GUEST_DECLARE_EU(func_001F0D50);  // PhaseTask destructor
+GUEST_DECLARE_EU(func_001F0DD0);  // PhaseTaskExt set step
+GUEST_DECLARE_EU(func_001F0E00);  // PhaseTaskExt destructor
+GUEST_DECLARE_EU(func_001F0EB0);  // PhaseTaskExt destructor through the third table
 GUEST_DECLARE_EU(func_001F0410);  // battle loop task destructor
 GUEST_DECLARE_EU(func_001F04B0);  // battle loop task step
 GUEST_DECLARE_EU(func_001F0EE0);  // its destructor through the second table
