@@ -1,5 +1,6 @@
-// KeyframeCurve: the 80-byte move-to-target record of the keyframe curves (the fields the
-// timeline tracks use; the area of the factory-class methods owns the record).
+// KeyframeCurve: the 80-byte, 16-byte aligned move-to-target record (no vtable). A user starts a
+// move by storing target, duration, elapsed 0, the motion type and the shape values (target minus
+// current per component) and by setting bit 1 of the flags.
 #pragma once
 #include "runtime/guest.h"
 
@@ -7,7 +8,9 @@ namespace guest {
 
 namespace KeyframeCurve {
 constexpr Field<u8, 0> flags;  // bit 1: moving
-constexpr Field<u16, 2> motion;
+constexpr Field<u16, 2> motion;  // signed: 0 linear, 1 ease-in, 2 ease-out, 3 ease-in-out
+constexpr u32 current = 16;  // f32 x, y, z, w
+constexpr u32 target = 32;   // f32 x, y, z, w
 constexpr Field<f32, 16> x;
 constexpr Field<f32, 20> y;
 constexpr Field<f32, 24> z;
@@ -16,7 +19,7 @@ constexpr Field<f32, 36> target_y;
 constexpr Field<f32, 40> target_z;
 constexpr Field<f32, 48> elapsed;
 constexpr Field<f32, 52> duration;
-constexpr u32 travel = 56;  // f32 per axis
+constexpr u32 travel = 56;  // shape values: f32 per axis
 constexpr u32 size = 80;
 }  // namespace KeyframeCurve
 

@@ -1,0 +1,50 @@
+// The factory-class methods' shared records: the battle loop task and the selection result it
+// keeps between battles; the stepped task layers under the battle.
+#pragma once
+#include "runtime/guest.h"
+
+namespace guest {
+
+namespace PlayerPairSelection {
+constexpr Field<s16, 0> choice0;
+constexpr Field<s16, 2> choice1;
+constexpr Field<s32, 4> mode;
+constexpr Field<s16, 8> value0;
+constexpr Field<s16, 10> value1;
+constexpr Field<u8, 12> byte0;
+constexpr Field<u8, 13> byte1;
+constexpr Field<s32, 16> extra;
+constexpr u32 size = 20;
+}  // namespace PlayerPairSelection
+
+namespace SelectionResult {
+constexpr Field<u32, 0> flags;  // bit 0: a choice was made, and record B is the one to use
+constexpr Field<u32, 4> vtable;
+constexpr u32 a = 8, b = 28;  // PlayerPairSelection records
+constexpr u32 size = 48;
+constexpr u32 vt_result = 0x004CB070;
+}  // namespace SelectionResult
+
+namespace BattleLoopTask {
+constexpr Field<u16, 0> state;
+constexpr Field<u32, 60> screen;
+constexpr u32 results = 64;    // 34 bytes copied from the BattleState
+constexpr u32 selection = 100; // SelectionResult
+constexpr Field<u32, 148> battle;
+constexpr u32 size = 156;
+constexpr u32 vt_main = 0x004D1C90, vt_second = 0x004D1C98, vt_third = 0x004D1CA4;
+}  // namespace BattleLoopTask
+
+GUEST_DECLARE_EU(func_001F0A30);  // BattleState destructor
+GUEST_DECLARE_EU(func_001F0C70);  // BattleSide destructor
+GUEST_DECLARE_EU(func_001F0D10);  // PhaseTask set step
+GUEST_DECLARE_EU(func_001F0D50);  // PhaseTask destructor
+GUEST_DECLARE_EU(func_001F0DD0);  // PhaseTaskExt set step
+GUEST_DECLARE_EU(func_001F0E00);  // PhaseTaskExt destructor
+GUEST_DECLARE_EU(func_001F0EB0);  // PhaseTaskExt destructor through the third table
+GUEST_DECLARE_EU(func_001F0410);  // battle loop task destructor
+GUEST_DECLARE_EU(func_001F04B0);  // battle loop task step
+GUEST_DECLARE_EU(func_001F0EE0);  // its destructor through the second table
+GUEST_DECLARE_EU(func_001F0EF0);  // its destructor through the third table
+
+}  // namespace guest
