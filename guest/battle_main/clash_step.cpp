@@ -48,10 +48,7 @@ static u32 clash_second(const Clash& c) { return BattleState::clash_second.get(c
 static void clash_next_phase(const Clash& c) { battle_set_phase(c.ctx, c.b, BattleState::phase.get(c.ctx, c.b) + 1u, c.self); }
 static f32 clash_fade_speed(const Clash& c) { return fdiv(60.0f, ld_f(c.ctx, clash_fade_divisor)); }
 
-static u32 clash_fade_owner(const Clash& c) {
-    u32 view = SystemObject::layout_view.get(c.ctx, call(c.ctx, func_00139590, c.self));
-    return view != 0 ? view + 672 : 0;
-}
+static u32 clash_fade_owner(const Clash& c) { return battle_fade_owner(c.ctx, c.self); }
 
 static void clash_fade_step(const Clash& c) {
     call(c.ctx, func_00172DE0, c.self, clash_fade(c), ld_f(c.ctx, clash_frame_factor));
