@@ -10,6 +10,8 @@ GUEST_DECLARE(func_001004B0);      // game heap release
 GUEST_DECLARE_EU(func_0013A040);   // Task constructor
 GUEST_DECLARE_EU(func_00139F30);   // Task destructor
 
+inline constexpr u32 ms_frame_time = 0x00523A10;  // f32: the last frame's length in 60ths
+
 // A destructor's delete flag: its low 16 bits, read as signed, above 0 free the object.
 KV_INLINE bool ms_frees(u32 flags) { return (s16)(flags & 0xFFFF) > 0; }
 
@@ -37,5 +39,43 @@ constexpr Field<u32, 96> swing;
 constexpr Field<u8, 128> active;
 constexpr u32 size_of = 144;
 }  // namespace OptionRow
+
+// The options menu: a Task with the members it builds and a backup of the options record that a
+// page left by cancelling writes back.
+namespace OptionsMenuTask {
+constexpr Field<u8, 60> caption_refresh;
+constexpr Field<u32, 64> word64;
+constexpr Field<u32, 68> word68;
+constexpr Field<s32, 72> stream;
+constexpr Field<u32, 76> picture;
+constexpr Field<u32, 80> textures;  // 32 TextureImages
+constexpr Field<u16, 84> caption_text;
+constexpr Field<u32, 88> layout_data;
+constexpr Field<u32, 92> caption;
+constexpr Field<u32, 96> page;
+constexpr Field<u32, 100> preview;
+constexpr Field<u32, 104> fade;
+constexpr Field<u32, 108> resources;
+constexpr Field<u32, 112> layout;
+constexpr Field<u32, 116> title;
+constexpr Field<u32, 120> lists;
+constexpr Field<u16, 124> main_index;
+constexpr u32 backup = 128;              // OptionsRecord +0 ... +24
+constexpr u32 backup_controllers = 156;  // OptionsRecord +28 ... +99
+constexpr Field<u8, 228> page_active;
+constexpr u32 size_of = 232;
+constexpr u32 vt_main = 0x004DC380, vt_items = 0x004DC388, vt_links = 0x004DC394;
+}  // namespace OptionsMenuTask
+
+namespace OptionsPage {
+constexpr Field<s32, 0> kind;
+constexpr Field<u32, 4> widget;  // MenuWidget: list cursor at +168, bytes +167 and +180
+constexpr Field<u32, 8> word8;
+constexpr Field<u32, 12> owner;
+constexpr Field<u32, 16> vtable;
+constexpr u32 vt_base = 0x004DC510;
+constexpr u32 slot_delete = 8, slot_result = 12, slot_open = 16, slot_update = 20, slot_text = 28, slot_accept = 32,
+              slot_close = 36, slot_finished = 40, slot_alpha = 44;
+}  // namespace OptionsPage
 
 }  // namespace guest

@@ -1,0 +1,188 @@
+// The character select: the scene task with its two per-player sides, the fade panel and views it
+// owns, the choice pairs handed to the game modes, and the shuffle bags and variant separation the
+// game modes use. Records and what the files share.
+#pragma once
+#include "guest/base_objects/base_objects.h"
+#include "guest/frame_core/frame_core.h"
+#include "guest/object_lists/screen_fade.h"
+#include "guest/sprite_control/sprite_control.h"
+#include "runtime/guest.h"
+
+namespace guest {
+
+// The choices of one or two players: per player the slot used (-1: not playing), per slot a
+// character value (0-43, 44-87 the alternative form, negative random) and a form byte, and the
+// ten-entry choice (negative random).
+namespace SelectionRecord {
+constexpr u32 player_slot = 0;  // s16[2]
+constexpr Field<s32, 4> initialised;
+constexpr u32 value = 8;   // s16[2], per slot
+constexpr u32 form = 12;   // u8[2], per slot
+constexpr Field<s32, 16> ten_choice;
+constexpr u32 size = 20;
+}  // namespace SelectionRecord
+
+// What the players asked for and what it resolved to.
+namespace ChoicePair {
+constexpr Field<u32, 0> flags;  // bit 0: resolved
+constexpr Field<u32, 4> vtable;
+constexpr u32 requested = 8;
+constexpr u32 resolved = 28;
+constexpr u32 size = 48;
+constexpr u32 flag_resolved = 1;
+constexpr u32 vt_base = 0x004C8A20, vt_pair = 0x004CB070;
+}  // namespace ChoicePair
+
+// A 12-byte record of a static slot table.
+namespace SlotRecord {
+constexpr Field<s32, 0> state;  // 3 available, 2 locked
+constexpr Field<s32, 8> id;
+constexpr u32 size = 12;
+constexpr s32 available = 3, locked = 2;
+}  // namespace SlotRecord
+
+namespace SlotTables {
+constexpr u32 characters = 0x003E7660, character_count = 44;
+constexpr u32 ten = 0x003E74F0, ten_count = 10;
+constexpr u32 unlock_flags = 0x00539C30;
+constexpr u32 character_flags = unlock_flags, ten_flags = unlock_flags + 49;
+}  // namespace SlotTables
+
+// The select scene task (356 bytes): a Task, the base's choice pairs and cursor graphs, and the
+// members its state body builds.
+namespace SelectScene {
+constexpr u32 result = 60;    // ChoicePair
+constexpr u32 settings = 108;  // ChoicePair
+constexpr u32 cursors = 160;  // two CursorGraphs
+constexpr u32 order_list = 232;
+constexpr Field<u32, 232> order_entries;
+constexpr Field<u32, 260> sound_player;
+constexpr Field<f32, 268> repeat_timer0;
+constexpr Field<f32, 272> repeat_timer1;
+constexpr Field<f32, 276> repeat_delay;
+constexpr Field<u32, 280> repeat_interval;  // the float 0.00001, as its bits
+constexpr Field<u32, 284> sprite_owners;
+constexpr Field<u32, 288> resources;
+constexpr Field<u32, 292> loader;
+constexpr Field<u32, 296> fade_panel;
+constexpr Field<u32, 300> companion;
+constexpr Field<u32, 304> sides;
+constexpr Field<u32, 308> caption;
+constexpr Field<s32, 312> caption_waiting;
+constexpr Field<s32, 316> caption_side;
+constexpr Field<s32, 320> caption_shown;
+constexpr Field<u32, 328> voices;
+constexpr Field<u32, 340> owned;  // bit 0: +352 built here; bit 1: +344/+348 built here
+constexpr Field<u32, 344> view0;
+constexpr Field<u32, 348> view1;
+constexpr Field<u32, 352> render_record;
+constexpr u32 size = 356;
+constexpr u32 own_render = 1, own_views = 2;
+constexpr u32 vt_base_main = 0x004CB080, vt_base_items = 0x004CB088, vt_base_links = 0x004CB094;
+constexpr u32 vt_main = 0x004CAE10, vt_items = 0x004CAE18, vt_links = 0x004CAE24;
+constexpr u32 slot_release_members = 84;
+constexpr u32 repeat_interval_bits = 0x3727C5AC;
+}  // namespace SelectScene
+
+// One player's side of the select.
+namespace SelectSide {
+constexpr Field<u16, 0> step;
+constexpr Field<u8, 2> index;
+constexpr Field<u8, 3> set_up;
+constexpr Field<f32, 4> row_offset;
+constexpr Field<f32, 8> scroll;
+constexpr Field<u32, 12> sprite_owners;  // array of four SpriteOwners
+constexpr Field<u32, 16> pieces;         // array of StripPieces
+constexpr Field<f32, 20> highlight_alpha;
+constexpr Field<f32, 24> highlight_phase;
+constexpr Field<u32, 28> record_scales;
+constexpr Field<u32, 32> record_words;
+constexpr Field<u8, 36> hide_all;
+constexpr Field<u32, 40> visibility;  // five group bytes, non-zero hidden
+constexpr Field<s32, 44> group_count;
+constexpr Field<u8, 56> changed;
+constexpr Field<u32, 60> view;
+constexpr Field<u32, 64> resources;
+constexpr Field<u32, 68> loader;
+constexpr Field<u32, 72> graph;
+constexpr Field<u32, 76> sound_player;
+constexpr u32 size = 80;
+constexpr u32 pieces_guest = 70;  // the guest code touches these; the runtime may add 20
+constexpr u32 owner_count = 4, owner_size = 160;
+}  // namespace SelectSide
+
+// What the select uses of the strip pieces' and sprite owners' classes beyond their records:
+// virtual slots, the node part's fields and the owner's class table.
+namespace SelectPiece {
+// Slots of the piece's own table (+80) and of its RootObject part's (its +16).
+constexpr u32 slot_release = 16, slot_scale = 12, slot_attach = 20;
+constexpr u32 root_slot_hidden = 28;
+// The node part: position at +192, flags at +140 (bit 0 local dirty), blend packet at +320.
+constexpr u32 node_position = 192, node_flags = 140, node_blend = 320;
+}  // namespace SelectPiece
+namespace SelectOwner {
+constexpr u32 vt_owner = 0x004DDB20;
+constexpr u32 slot_release = 12, slot_draw_target = 156, slot_step = 176;
+constexpr u32 size = 160;
+}  // namespace SelectOwner
+
+// The side's frame table: the resource holder's +24 record's word +0, 64-byte entries.
+KV_INLINE u32 select_side_frames(GuestContext* ctx, u32 side) {
+    return ld<u32>(ctx, ld<u32>(ctx, SelectSide::resources.get(ctx, side) + 24));
+}
+KV_INLINE u32 select_side_piece(GuestContext* ctx, u32 side, u32 i) {
+    return SelectSide::pieces.get(ctx, side) + StripPiece::size * i;
+}
+
+// The 768-byte fade panel: a ScreenFade at +16 and a FadeElement at +432 whose RootObject base
+// lies at +720.
+namespace FadePanel {
+constexpr u32 fade = 16;
+constexpr u32 element = 432;
+constexpr u32 root = 720;
+constexpr u32 size = 768;
+}  // namespace FadePanel
+
+namespace FadeElement {
+constexpr Field<u32, 8> vtable;
+constexpr Field<u32, 12> root_part;
+constexpr Field<u32, 168> vt_second;
+constexpr Field<u32, 172> vt_third;
+constexpr u32 root = 288;
+constexpr u32 vt_element = 0x004CAF40, vt_root = 0x004CAFB4, vt_second_table = 0x004CAF70, vt_third_table = 0x004CAF84;
+}  // namespace FadeElement
+
+constexpr u32 k_root_object_vt = 0x004C8A90;
+constexpr u32 k_root_release_slot = 12;
+// The frame time: 1.0 for one 60 Hz frame.
+constexpr u32 k_frame_time = 0x00523A10;
+
+// The deleting destructors' rule: the memory goes back only for positive low 16 bits.
+KV_INLINE bool select_frees(u32 flags) { return (s16)(flags & 0xFFFF) > 0; }
+
+// The selection state's release (cursor graphs, index list, sound player).
+void select_state_release(GuestContext* ctx, u32 scene, u32 self);
+
+// Functions of the folder that other files call.
+GUEST_DECLARE_EU(func_00174E00);
+GUEST_DECLARE_EU(func_00177920);
+GUEST_DECLARE_EU(func_00177990);
+GUEST_DECLARE_EU(func_00177A40);
+GUEST_DECLARE_EU(func_00178600);
+GUEST_DECLARE_EU(func_001786D0);
+GUEST_DECLARE_EU(func_00178AF0);
+GUEST_DECLARE_EU(func_00178B00);
+GUEST_DECLARE_EU(func_00178B10);
+GUEST_DECLARE_EU(func_0017BE30);
+
+// The runtime and other areas.
+GUEST_DECLARE(func_00100430);  // game heap: free an array block
+GUEST_DECLARE(func_001004B0);  // game heap: free
+GUEST_DECLARE(func_00100530);  // game heap: allocate an array block
+GUEST_DECLARE(func_00100670);  // game heap: allocate
+GUEST_DECLARE(func_001022C0);  // array delete
+GUEST_DECLARE(func_00102360);  // destroy elements in place
+GUEST_DECLARE(func_001023D0);  // construct elements in place
+GUEST_DECLARE_EU(func_00194460);  // the next 32-bit random number
+
+}  // namespace guest
