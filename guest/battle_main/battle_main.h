@@ -368,6 +368,9 @@ void battle_start_music(GuestContext* ctx, u32 b, u32 ra);
 // written.
 void battle_gauge_copy(GuestContext* ctx, u32 dest, u32 src);
 
+// The per-frame display step: the fade and the view (the Japanese release has its own, which
+// also lays the stage out towards the view).
+void battle_display_step(GuestContext* ctx, u32 b, bool jp, u32 ra);
 // The stage placed by its stage number: its node's local matrix set and the node marked dirty.
 void battle_stage_place(GuestContext* ctx, u32 stage, u32 ra);
 

@@ -21,7 +21,6 @@ constexpr u32 main_window_done = 4;       // word +48 of the windows: finished, 
 
 GUEST_DECLARE2(func_002F9140, 0x002F9140, 0x002FDEF0);  // one battle frame
 GUEST_DECLARE2(func_002F62E0, 0x002F62E0, 0x002FB090);  // HUD update
-GUEST_DECLARE_JP(func_002FA9A0);  // the Japanese display step
 GUEST_DECLARE_EU(func_002F24E0);  // both fighters finished
 GUEST_DECLARE_EU(func_002ECAD0);  // does the series go on
 GUEST_DECLARE_EU(func_002F1D30);  // pending repositioning cleared
@@ -30,7 +29,6 @@ GUEST_DECLARE_EU(func_002F8E90);  // stage entries to the draw group
 GUEST_DECLARE_EU(func_002EF6D0);  // after the music: the fight's leftovers
 GUEST_DECLARE_EU(func_002F5F60);  // battle effect record reset
 GUEST_DECLARE_EU(func_002F55F0);  // clash event creation
-GUEST_DECLARE_EU(func_002DF580);  // view controller step
 GUEST_DECLARE_EU(func_0023EA90);  // stage: refresh the drawables
 GUEST_DECLARE_EU(func_0023F660);  // stage placement matrix
 GUEST_DECLARE_EU(func_002B9DB0);  // stage: part set-up
@@ -111,16 +109,7 @@ static void main_event_frame(const Main& m) {
     call(m.ctx, func_002F62E0, m.self, m.b, main_step(m));
 }
 
-static void main_display_step(const Main& m) {
-    GuestContext* ctx = m.ctx;
-    if (m.jp) {
-        call(ctx, func_002FA9A0, m.self, m.b);
-        return;
-    }
-    call(ctx, func_00172DE0, m.self, main_fade(m), ld_f(ctx, main_frame_factor));
-    call(ctx, func_002DF580, m.self, BattleState::handle.get(ctx, m.b), BattleState::camera.get(ctx, m.b) + 784,
-         main_stage(m), main_step(m));
-}
+static void main_display_step(const Main& m) { battle_display_step(m.ctx, m.b, m.jp, m.self); }
 
 static void main_overlay(const Main& m, u32 shown) {
     u32 overlay = BattleState::camera_holder.get(m.ctx, m.b);

@@ -93,17 +93,17 @@ static void setup_advance(const Setup& s) { setup_set(s, setup_phase(s) + 1u); }
 static u32 setup_stage(const Setup& s) { return BattleState::stage.get(s.ctx, s.b); }
 static u32 setup_fade(const Setup& s) { return ld<u32>(s.ctx, BattleState::fade_holder.get(s.ctx, s.b)); }
 
-// The per-frame display step: the fade and the view.
-static void setup_display(const Setup& s) {
-    GuestContext* ctx = s.ctx;
-    if (s.jp) {
-        call(ctx, func_002FA9A0, s.self, s.b);
+void battle_display_step(GuestContext* ctx, u32 b, bool jp, u32 ra) {
+    if (jp) {
+        call(ctx, func_002FA9A0, ra, b);
         return;
     }
-    call(ctx, func_00172DE0, s.self, setup_fade(s), ld_f(ctx, setup_frame_factor));
-    call(ctx, func_002DF580, s.self, BattleState::handle.get(ctx, s.b), BattleState::camera.get(ctx, s.b) + 784,
-         setup_stage(s), BattleState::frame_step.get(ctx, s.b));
+    call(ctx, func_00172DE0, ra, ld<u32>(ctx, BattleState::fade_holder.get(ctx, b)), ld_f(ctx, setup_frame_factor));
+    call(ctx, func_002DF580, ra, BattleState::handle.get(ctx, b), BattleState::camera.get(ctx, b) + 784,
+         BattleState::stage.get(ctx, b), BattleState::frame_step.get(ctx, b));
 }
+
+static void setup_display(const Setup& s) { battle_display_step(s.ctx, s.b, s.jp, s.self); }
 
 static u16 setup_character(const Setup& s, u32 side) {
     return SideEntry::character.get(s.ctx, s.b + BattleState::match + MatchRecord::side_entries + SideEntry::size * side);
