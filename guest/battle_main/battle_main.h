@@ -368,6 +368,11 @@ void battle_start_music(GuestContext* ctx, u32 b, u32 ra);
 // written.
 void battle_gauge_copy(GuestContext* ctx, u32 dest, u32 src);
 
+// The text overlay faded out at `speed`: its projection and element alpha set, the element
+// refreshed, the overlay hidden and its fade started.
+void battle_overlay_fade_out(GuestContext* ctx, u32 b, f32 speed, u32 ra);
+// Clears `bits` in the u16 of the fighter's GameMode and ModeCompanion, where it has them.
+void battle_fighter_mode_clear(GuestContext* ctx, u32 f, u16 bits);
 // The per-frame display step: the fade and the view (the Japanese release has its own, which
 // also lays the stage out towards the view).
 void battle_display_step(GuestContext* ctx, u32 b, bool jp, u32 ra);

@@ -74,14 +74,6 @@ static void clash_display_objects(const Clash& c, u32 shown) {
     }
 }
 
-static void clash_clear_bits(GuestContext* ctx, u32 f, u16 bits) {
-    const u32 words[2] = {Fighter::game_mode.get(ctx, f), Fighter::mode_companion.get(ctx, f)};
-    for (u32 word : words) {
-        poll(ctx);
-        if (word != 0) st<u16>(ctx, word, ld<u16>(ctx, word) & (u16)~bits);
-    }
-}
-
 static void clash_part_slot(const Clash& c, u32 f, u32 slot) { vcall(c.ctx, f + Fighter::display_part, 276, slot, c.self); }
 
 static void clash_battle_frame(const Clash& c) { call(c.ctx, func_002F9140, c.self, c.b); }
@@ -150,15 +142,15 @@ static void clash_start(const Clash& c) {
     call(ctx, func_0031A8C0, c.self, BattleState::display.get(ctx, b), 1u);
     call(ctx, func_001E7B20, c.self, f1 + Fighter::display_part);
     call(ctx, func_001E7B20, c.self, f2 + Fighter::display_part);
-    clash_clear_bits(ctx, f1, clash_bit_8);
-    clash_clear_bits(ctx, f2, clash_bit_8);
+    battle_fighter_mode_clear(ctx, f1, clash_bit_8);
+    battle_fighter_mode_clear(ctx, f2, clash_bit_8);
     clash_part_slot(c, f1, 256);
     clash_part_slot(c, f2, 256);
     for (u32 p = 0; p < 2; ++p) {
         poll(ctx);
         u32 f = battle_fighter(ctx, b, p);
-        clash_clear_bits(ctx, f, clash_bit_2);
-        clash_clear_bits(ctx, f, clash_bit_4);
+        battle_fighter_mode_clear(ctx, f, clash_bit_2);
+        battle_fighter_mode_clear(ctx, f, clash_bit_4);
     }
     BattleState::sound_fighter.set(ctx, b, 0);
     BattleState::sound_fighter_number.set(ctx, b, 0);

@@ -116,19 +116,20 @@ static void main_overlay(const Main& m, u32 shown) {
     vcall(m.ctx, ld<u32>(m.ctx, TextOverlay::part.get(m.ctx, overlay) + TextOverlay::part_draw), 16, 28, m.self, shown);
 }
 
-static void main_overlay_fade_out(const Main& m, f32 speed) {
-    GuestContext* ctx = m.ctx;
-    u32 overlay = BattleState::camera_holder.get(ctx, m.b);
-    call(ctx, func_0015D9C0, m.self, overlay, (u32)main_overlay_angle);
+void battle_overlay_fade_out(GuestContext* ctx, u32 b, f32 speed, u32 ra) {
+    u32 overlay = BattleState::camera_holder.get(ctx, b);
+    call(ctx, func_0015D9C0, ra, overlay, (u32)main_overlay_angle);
     u32 text = TextOverlay::element.get(ctx, overlay);
-    call(ctx, func_00162CD0, m.self, text + TextOverlay::element_colour, ld_f(ctx, main_overlay_alpha));
-    vcall(ctx, text, TextOverlay::element_vtable, 36, m.self);
-    main_overlay(m, 0);
+    call(ctx, func_00162CD0, ra, text + TextOverlay::element_colour, ld_f(ctx, main_overlay_alpha));
+    vcall(ctx, text, TextOverlay::element_vtable, 36, ra);
+    vcall(ctx, ld<u32>(ctx, TextOverlay::part.get(ctx, overlay) + TextOverlay::part_draw), 16, 28, ra, 0u);
     Frame frame(ctx, 0x10);
     u32 rate = frame.at(0);
     st_f(ctx, rate, speed);
-    call(ctx, func_0015D950, m.self, overlay, rate, (u32)main_overlay_fade_word, 0u);
+    call(ctx, func_0015D950, ra, overlay, rate, (u32)main_overlay_fade_word, 0u);
 }
+
+static void main_overlay_fade_out(const Main& m, f32 speed) { battle_overlay_fade_out(m.ctx, m.b, speed, m.self); }
 
 // The stage (after a kind that took it away, while it is drawn) and both sides leave the draw groups.
 static void main_detach(const Main& m) {
@@ -137,14 +138,6 @@ static void main_detach(const Main& m) {
 }
 
 static void main_music_request(const Main& m) { battle_start_music(m.ctx, m.b, m.self); }
-
-static void main_clear_mode_bits(GuestContext* ctx, u32 f, u16 bits) {
-    const u32 words[2] = {Fighter::game_mode.get(ctx, f), Fighter::mode_companion.get(ctx, f)};
-    for (u32 word : words) {
-        poll(ctx);
-        if (word != 0) st<u16>(ctx, word, ld<u16>(ctx, word) & (u16)~bits);
-    }
-}
 
 static void main_part(const Main& m, u32 f, u32 slot) { vcall(m.ctx, f + Fighter::display_part, 276, slot, m.self); }
 static void main_part_f(const Main& m, u32 f, u32 slot, f32 v) { vcall(m.ctx, f + Fighter::display_part, 276, slot, m.self, v); }
@@ -318,7 +311,7 @@ static void main_phase_32(const Main& m) {
         poll(ctx);
         u32 f = battle_fighter(ctx, b, k);
         main_part_f(m, f, 232, 1.0f);
-        main_clear_mode_bits(ctx, f, 8);
+        battle_fighter_mode_clear(ctx, f, 8);
         main_part(m, f, 256);
     }
     call(ctx, func_002F8A30, m.self, b, 1u);
