@@ -32,6 +32,7 @@ constexpr Field<u32, 684> sound_bank;
 constexpr Field<u32, 688> display;
 constexpr Field<u32, 692> attachment;
 constexpr Field<u32, 696> effect_task;  // the opening effect, a child Task
+constexpr Field<u32, 700> continue_prompt;  // 0 when none
 constexpr Field<u32, 704> pause_window;  // 0 when none
 constexpr u32 shake = 708;              // f32 amplitude, f32 decay
 constexpr Field<u32, 716> shared_object;
@@ -96,16 +97,23 @@ constexpr Field<u8, 1892> draw;
 constexpr Field<u8, 1893> time_out;
 constexpr Field<u8, 1894> double_ko;
 constexpr Field<s16, 1896> winner;
-constexpr Field<u8, 1899> exit_first;   // exit bytes for the battle's owner
+constexpr Field<u8, 1898> exit_won;     // exit bytes for the battle's owner
+constexpr Field<u8, 1899> exit_first;
 constexpr Field<u8, 1900> exit_second;
 constexpr Field<u8, 1901> exit_third;
 constexpr Field<f32, 1904> fight_time;
+constexpr Field<u8, 1908> restarted;    // set by the fight restart after a continue
 constexpr Field<u8, 1909> same_call;    // the between-fight call as for equal entries
 constexpr Field<u16, 1910> match_id;
+constexpr Field<u16, 1912> ending_count;  // the winner's gauge count, kept for the ending
 constexpr Field<f32, 1916> match_life;
+constexpr Field<u8, 1920> unlocked;
 constexpr Field<u16, 1922> match_id_kind3;
+constexpr u32 win_counts = 1922;        // u16 per side: wins in a row on the HUD
+constexpr Field<u32, 1928> results_window;
 constexpr Field<u16, 1932> message_param;
 constexpr Field<u32, 1936> message;
+constexpr Field<u32, 1940> match_menu;   // the post-match menu
 }  // namespace BattleState
 
 }  // namespace guest

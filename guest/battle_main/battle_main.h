@@ -338,6 +338,11 @@ KV_INLINE u32 battle_sound_requests(GuestContext* ctx, u32 ra) {
     call(ctx, func_00139590, ra);
     return SystemObject::sound_layer_task.get(ctx, call(ctx, func_00139590, ra));
 }
+// The owner handed to a ScreenFade's timed changes: the layout view's +672, 0 without a view.
+KV_INLINE u32 battle_fade_owner(GuestContext* ctx, u32 ra) {
+    u32 view = SystemObject::layout_view.get(ctx, call(ctx, func_00139590, ra));
+    return view != 0 ? view + 672 : 0;
+}
 
 // The stage at full brightness: current and target 1.0, rate 0.1, and the stage object (when there
 // is one) given that colour.
@@ -358,6 +363,21 @@ void battle_sides_call(GuestContext* ctx, u32 b, u32 slot, u32 ra);
 bool battle_any_fighter_down(GuestContext* ctx, u32 b, u32 ra);
 // The battle's music: the match's own, else the stage's.
 void battle_start_music(GuestContext* ctx, u32 b, u32 ra);
+
+// The GaugeRecord copied member by member, each with its width; the bytes between members are not
+// written.
+void battle_gauge_copy(GuestContext* ctx, u32 dest, u32 src);
+
+// The text overlay faded out at `speed`: its projection and element alpha set, the element
+// refreshed, the overlay hidden and its fade started.
+void battle_overlay_fade_out(GuestContext* ctx, u32 b, f32 speed, u32 ra);
+// Clears `bits` in the u16 of the fighter's GameMode and ModeCompanion, where it has them.
+void battle_fighter_mode_clear(GuestContext* ctx, u32 f, u16 bits);
+// The per-frame display step: the fade and the view (the Japanese release has its own, which
+// also lays the stage out towards the view).
+void battle_display_step(GuestContext* ctx, u32 b, bool jp, u32 ra);
+// The stage placed by its stage number: its node's local matrix set and the node marked dirty.
+void battle_stage_place(GuestContext* ctx, u32 stage, u32 ra);
 
 // Whether a ScreenFade has reached its destination: its current colour (+48) against the
 // destination (+16), word by word as floats, so a NaN never matches.

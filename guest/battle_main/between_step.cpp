@@ -32,10 +32,7 @@ GUEST_DECLARE_EU(func_002F8E90);  // stage entries to the draw group
 
 static u32 between_fade(GuestContext* ctx, u32 b) { return ld<u32>(ctx, BattleState::fade_holder.get(ctx, b)); }
 
-static u32 between_fade_owner(GuestContext* ctx, u32 self) {
-    u32 view = SystemObject::layout_view.get(ctx, call(ctx, func_00139590, self));
-    return view != 0 ? view + 672 : 0;
-}
+static u32 between_fade_owner(GuestContext* ctx, u32 self) { return battle_fade_owner(ctx, self); }
 
 static void between_fade_step(GuestContext* ctx, u32 b, u32 self) {
     call(ctx, func_00172DE0, self, between_fade(ctx, b), ld_f(ctx, between_frame_factor));
@@ -182,16 +179,7 @@ static void between_ready(GuestContext* ctx, u32 b, u32 self) {
         battle_fighter_mode_flags(ctx, f, 8);
         vcall(ctx, f + Fighter::display_part, 276, 256, self);
     }
-    {
-        Frame frame(ctx, 0x40);
-        u32 m = frame.at(0);
-        call(ctx, func_0023F660, self, m, (u32)ld<u16>(ctx, stage + 464), 0u);
-        for (u32 row = 0; row < 64; row += 16) {
-            poll(ctx);
-            st128(ctx, stage + 64 + row, ld128(ctx, m + row));
-        }
-        call(ctx, func_002A1E20, self, stage + 64);
-    }
+    battle_stage_place(ctx, stage, self);
     battle_set_phase(ctx, b, 10, self);
 }
 

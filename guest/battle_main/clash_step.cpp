@@ -48,10 +48,7 @@ static u32 clash_second(const Clash& c) { return BattleState::clash_second.get(c
 static void clash_next_phase(const Clash& c) { battle_set_phase(c.ctx, c.b, BattleState::phase.get(c.ctx, c.b) + 1u, c.self); }
 static f32 clash_fade_speed(const Clash& c) { return fdiv(60.0f, ld_f(c.ctx, clash_fade_divisor)); }
 
-static u32 clash_fade_owner(const Clash& c) {
-    u32 view = SystemObject::layout_view.get(c.ctx, call(c.ctx, func_00139590, c.self));
-    return view != 0 ? view + 672 : 0;
-}
+static u32 clash_fade_owner(const Clash& c) { return battle_fade_owner(c.ctx, c.self); }
 
 static void clash_fade_step(const Clash& c) {
     call(c.ctx, func_00172DE0, c.self, clash_fade(c), ld_f(c.ctx, clash_frame_factor));
@@ -74,14 +71,6 @@ static void clash_display_objects(const Clash& c, u32 shown) {
         poll(c.ctx);
         u32 x = ld<u32>(c.ctx, BattleState::effect_model.addr(c.b) + 4 * m);
         vcall(c.ctx, ld<u32>(c.ctx, ld<u32>(c.ctx, x) + 256), 16, 28, c.self, shown);
-    }
-}
-
-static void clash_clear_bits(GuestContext* ctx, u32 f, u16 bits) {
-    const u32 words[2] = {Fighter::game_mode.get(ctx, f), Fighter::mode_companion.get(ctx, f)};
-    for (u32 word : words) {
-        poll(ctx);
-        if (word != 0) st<u16>(ctx, word, ld<u16>(ctx, word) & (u16)~bits);
     }
 }
 
@@ -153,15 +142,15 @@ static void clash_start(const Clash& c) {
     call(ctx, func_0031A8C0, c.self, BattleState::display.get(ctx, b), 1u);
     call(ctx, func_001E7B20, c.self, f1 + Fighter::display_part);
     call(ctx, func_001E7B20, c.self, f2 + Fighter::display_part);
-    clash_clear_bits(ctx, f1, clash_bit_8);
-    clash_clear_bits(ctx, f2, clash_bit_8);
+    battle_fighter_mode_clear(ctx, f1, clash_bit_8);
+    battle_fighter_mode_clear(ctx, f2, clash_bit_8);
     clash_part_slot(c, f1, 256);
     clash_part_slot(c, f2, 256);
     for (u32 p = 0; p < 2; ++p) {
         poll(ctx);
         u32 f = battle_fighter(ctx, b, p);
-        clash_clear_bits(ctx, f, clash_bit_2);
-        clash_clear_bits(ctx, f, clash_bit_4);
+        battle_fighter_mode_clear(ctx, f, clash_bit_2);
+        battle_fighter_mode_clear(ctx, f, clash_bit_4);
     }
     BattleState::sound_fighter.set(ctx, b, 0);
     BattleState::sound_fighter_number.set(ctx, b, 0);

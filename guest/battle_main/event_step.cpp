@@ -7,9 +7,6 @@ namespace guest {
 
 namespace {
 constexpr DataAddr event_frame_factor{0x00523A10, 0x0052A890};
-constexpr DataAddr event_hidden_alpha{0x004FFE40, 0x00506C80};
-constexpr DataAddr event_inset{0x004FFE28, 0x00506C68};
-constexpr DataAddr event_fade_code{0x004FFE20, 0x00506C60};
 constexpr f32 event_hit_guard = 8.0f;
 }  // namespace
 
@@ -22,7 +19,6 @@ GUEST_DECLARE_EU(func_002F1D30);  // pending repositioning cleared
 GUEST_DECLARE_EU(func_00323E90);  // clash event step
 GUEST_DECLARE_EU(func_00323F70);  // clash event: the event proper
 GUEST_DECLARE_EU(func_00323E60);  // clash event: the end
-GUEST_DECLARE_EU(func_0015D950);  // overlay fade
 GUEST_DECLARE_EU(func_0023F3F0);  // stage placement matrix
 GUEST_DECLARE_EU(func_0031B7A0);  // HUD: after the event
 GUEST_DECLARE_EU(func_00318500);  // ModeManager part: hit block reset
@@ -100,18 +96,7 @@ static void event_lead_in(const Event& e) {
     if (!(t <= 0.0f)) BattleState::result_clock.set(ctx, b, fsub(t, BattleState::frame_step.get(ctx, b)));
     if (NovaburstEvent::busy.get(ctx, event_object(e)) == 1) return;
     if (!(BattleState::result_clock.get(ctx, b) <= 0.0f)) return;
-    u32 overlay = BattleState::camera_holder.get(ctx, b);
-    call(ctx, func_0015D9C0, e.self, overlay, (u32)event_inset);
-    u32 text = TextOverlay::element.get(ctx, overlay);
-    call(ctx, func_00162CD0, e.self, text + TextOverlay::element_colour, ld_f(ctx, event_hidden_alpha));
-    vcall(ctx, text, TextOverlay::element_vtable, 36, e.self);
-    vcall(ctx, event_overlay_root(e), 16, 28, e.self, 0u);
-    {
-        Frame frame(ctx, 0x10);
-        u32 rate = frame.at(0);
-        st_f(ctx, rate, 0.1f);
-        call(ctx, func_0015D950, e.self, overlay, rate, (u32)event_fade_code, 0u);
-    }
+    battle_overlay_fade_out(ctx, b, 0.1f, e.self);
     battle_stage_call(ctx, b, 176, e.self);
     battle_sides_call(ctx, b, 28, e.self);
     battle_set_phase(ctx, b, BattleState::phase.get(ctx, b) + 1u, e.self);

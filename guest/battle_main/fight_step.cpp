@@ -83,6 +83,14 @@ void battle_fighter_mode_flags(GuestContext* ctx, u32 f, u16 bits) {
     }
 }
 
+void battle_fighter_mode_clear(GuestContext* ctx, u32 f, u16 bits) {
+    const u32 words[2] = {Fighter::game_mode.get(ctx, f), Fighter::mode_companion.get(ctx, f)};
+    for (u32 word : words) {
+        poll(ctx);
+        if (word != 0) st<u16>(ctx, word, ld<u16>(ctx, word) & (u16)~bits);
+    }
+}
+
 void battle_shade_reset(GuestContext* ctx, u32 b, u32 ra) {
     BattleState::shade.set(ctx, b, 1.0f);
     BattleState::shade_target.set(ctx, b, 1.0f);

@@ -80,9 +80,7 @@ GUEST_FUNCTION_EU(0x002F1A30, 0x1A0, func_002F1A30) {
     }
 }
 
-// The GaugeRecord copy, field by field with their widths.
-GUEST_FUNCTION_EU(0x002F1BD0, 0x160, func_002F1BD0) {
-    u32 d = arg<0>(ctx), s = arg<1>(ctx);
+void battle_gauge_copy(GuestContext* ctx, u32 d, u32 s) {
     struct Piece {
         u16 offset;
         u8 width;
@@ -105,6 +103,8 @@ GUEST_FUNCTION_EU(0x002F1BD0, 0x160, func_002F1BD0) {
     }
     st<u16>(ctx, d + 244, ld<u16>(ctx, s + 244));
 }
+
+GUEST_FUNCTION_EU(0x002F1BD0, 0x160, func_002F1BD0) { battle_gauge_copy(ctx, arg<0>(ctx), arg<1>(ctx)); }
 
 // ---- Scene reset ----------------------------------------------------------------------------------
 

@@ -8,9 +8,6 @@
 namespace guest {
 
 namespace {
-constexpr DataAddr setup_angle{0x004FFE28, 0x00506C68};      // the overlay's projection angle
-constexpr DataAddr setup_alpha{0x004FFE40, 0x00506C80};      // the overlay element's alpha
-constexpr DataAddr setup_fade_word{0x004FFE20, 0x00506C60};  // the overlay fade's halfword
 constexpr u32 setup_frame_factor = 0x00523A10;
 constexpr u32 setup_stage_size = 480, setup_effect_size = 132, setup_registry_size = 76, setup_hud_size = 196;
 constexpr u32 setup_stage_vtable = 56;
@@ -35,7 +32,6 @@ GUEST_DECLARE_EU(func_0023E5C0);  // stage: elements to the draw groups
 GUEST_DECLARE_EU(func_0023EA90);  // stage: refresh the drawables
 GUEST_DECLARE_EU(func_002BA240);  // stage: has entries
 GUEST_DECLARE_EU(func_002BAAA0);  // ModeManager part: stage entries
-GUEST_DECLARE_EU(func_0015D950);  // overlay fade
 GUEST_DECLARE_EU(func_001CBF40);  // effect task constructor
 GUEST_DECLARE_EU(func_001CBF30);  // effect task: words
 GUEST_DECLARE_EU(func_001CBF10);  // effect task: characters
@@ -93,17 +89,17 @@ static void setup_advance(const Setup& s) { setup_set(s, setup_phase(s) + 1u); }
 static u32 setup_stage(const Setup& s) { return BattleState::stage.get(s.ctx, s.b); }
 static u32 setup_fade(const Setup& s) { return ld<u32>(s.ctx, BattleState::fade_holder.get(s.ctx, s.b)); }
 
-// The per-frame display step: the fade and the view.
-static void setup_display(const Setup& s) {
-    GuestContext* ctx = s.ctx;
-    if (s.jp) {
-        call(ctx, func_002FA9A0, s.self, s.b);
+void battle_display_step(GuestContext* ctx, u32 b, bool jp, u32 ra) {
+    if (jp) {
+        call(ctx, func_002FA9A0, ra, b);
         return;
     }
-    call(ctx, func_00172DE0, s.self, setup_fade(s), ld_f(ctx, setup_frame_factor));
-    call(ctx, func_002DF580, s.self, BattleState::handle.get(ctx, s.b), BattleState::camera.get(ctx, s.b) + 784,
-         setup_stage(s), BattleState::frame_step.get(ctx, s.b));
+    call(ctx, func_00172DE0, ra, ld<u32>(ctx, BattleState::fade_holder.get(ctx, b)), ld_f(ctx, setup_frame_factor));
+    call(ctx, func_002DF580, ra, BattleState::handle.get(ctx, b), BattleState::camera.get(ctx, b) + 784,
+         BattleState::stage.get(ctx, b), BattleState::frame_step.get(ctx, b));
 }
+
+static void setup_display(const Setup& s) { battle_display_step(s.ctx, s.b, s.jp, s.self); }
 
 static u16 setup_character(const Setup& s, u32 side) {
     return SideEntry::character.get(s.ctx, s.b + BattleState::match + MatchRecord::side_entries + SideEntry::size * side);
@@ -129,18 +125,7 @@ static void setup_fight_call(const Setup& s) {
 static void setup_overlay(const Setup& s) {
     GuestContext* ctx = s.ctx;
     call(ctx, func_002F9BE0, s.self, s.b, 0u);
-    u32 overlay = BattleState::camera_holder.get(ctx, s.b);
-    call(ctx, func_0015D9C0, s.self, overlay, (u32)setup_angle);
-    u32 text = TextOverlay::element.get(ctx, overlay);
-    call(ctx, func_00162CD0, s.self, text + TextOverlay::element_colour, ld_f(ctx, setup_alpha));
-    vcall(ctx, text, TextOverlay::element_vtable, 36, s.self);
-    vcall(ctx, ld<u32>(ctx, TextOverlay::part.get(ctx, overlay) + TextOverlay::part_draw), 16, 28, s.self, 0u);
-    {
-        Frame frame(ctx, 0x10);
-        u32 rate = frame.at(0);
-        st_f(ctx, rate, 0.02f);
-        call(ctx, func_0015D950, s.self, overlay, rate, (u32)setup_fade_word, 0u);
-    }
+    battle_overlay_fade_out(ctx, s.b, 0.02f, s.self);
     setup_set(s, 30);
     if (u32 stage = setup_stage(s); stage != 0) {
         vcall(ctx, stage, setup_stage_vtable, 204, s.self);

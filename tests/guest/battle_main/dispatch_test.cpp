@@ -19,15 +19,16 @@ constexpr u32 DISPATCHER = 0x00660000, PAD = 0x00661000, FADE = 0x00662000, OVER
 constexpr u32 STEP_TABLE = 0x004B72E0;
 // Step 1's teardown is the real one: its phase table leads to TEARDOWN_PHASE.
 constexpr u32 TEARDOWN_PHASE = 0x00690000;
-// Steps 0 and 3 to 6 are the real ones too, each seen by a call of its own: the set-up waits in
+// Steps 0 and 3 to 7 are the real ones too, each seen by a call of its own: the set-up waits in
 // phase 1 for the sound bank's upload, the between-fight step of an unattended match hands the
 // HUD its layout screen, the fight waits in phase 51 for this pause window's answer, the event
 // step steps the fighters' state sounds while the event plays, the knock-out finish starts with
-// its HUD call.
+// its HUD call, and the main update after a decided fight gives the winner's gauge to its
+// statistics.
 constexpr u32 PAUSE_ANSWERED = 0x00691000, PAUSE_WINDOW = 0x00692000, PAUSE_VT = 0x00693000;
 constexpr u32 BANK_UPLOAD = 0x001B60C0, HUD_SCREEN = 0x0031C480, EVENT = 0x00694000, FINISH_HUD = 0x001B8EB0;
-constexpr u32 STATE_SOUND = 0x002E4350;
-constexpr u32 k_handlers[8] = {BANK_UPLOAD, TEARDOWN_PHASE, 0, HUD_SCREEN, PAUSE_ANSWERED, STATE_SOUND, FINISH_HUD, 0x002ECE50};
+constexpr u32 STATE_SOUND = 0x002E4350, WINNER_STATS = 0x0035D4B0;
+constexpr u32 k_handlers[8] = {BANK_UPLOAD, TEARDOWN_PHASE, 0, HUD_SCREEN, PAUSE_ANSWERED, STATE_SOUND, FINISH_HUD, WINNER_STATS};
 constexpr u32 k_entries[8] = {0x9C, 0xCC, 0xDC, 0xBC, 0xAC, 0x23C, 0x24C, 0x25C};
 
 // The vertical-blank list, kept on the host: the handler sees whether the pad callback is in it.
@@ -107,6 +108,7 @@ protected:
         BattleState::clash_event.set(c, B, EVENT);
         NovaburstEvent::busy.set(c, EVENT, 3);  // the event plays on
         fake(FINISH_HUD, fake_step_probe, "knock-out finish HUD call");
+        fake(WINNER_STATS, fake_step_probe, "winner's statistics");
         st<u32>(c, PAUSE_WINDOW, PAUSE_VT);
         st<u32>(c, PAUSE_VT + 28, PAUSE_ANSWERED);
         st<u32>(c, 0x004B72C0, TEARDOWN_PHASE);
