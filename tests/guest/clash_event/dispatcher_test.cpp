@@ -17,7 +17,7 @@ using engine_test::g_calls;
 constexpr u32 E = 0x00600000, T = 0x00601000, COMP = 0x00602000, VT = 0x00603000, CUT = 0x00604000;
 constexpr u32 F0 = 0x00700000, F1 = 0x00710000, B = 0x00720000, EXTRA = 0x00730000;
 constexpr u32 COMP_STEP = 0x00110000;
-constexpr u32 COUNTER = 0x001BB570, CONTEST = 0x001BD330, BUSY = 0x001C39F0,
+constexpr u32 CONTEST = 0x001BD330, BUSY = 0x001C39F0,
               CHAIN = 0x001BE9C0, CUE = 0x001B5FF0, MAY_GO_ON = 0x002F6BF0,
               BATTLE_STEP = 0x002F6B90, SIDE10 = 0x002EA0E0, SIDE30 = 0x002EA120, REFRESH = 0x00344910;
 
@@ -44,6 +44,7 @@ protected:
         st<u32>(c, battle_state_word, B);
         // A cue of the event's own bank shows each cue step: code 5 for the event, 6 for the extra object.
         st<u32>(c, E + 412, 0);
+        st<u32>(c, E + 1460, 4);  // the counter phase's sub-state without a step
         st<u32>(c, E + 208, 0x00750000);
         st<u32>(c, E + 124, 0x00751000);
         st<u32>(c, 0x00751000, 0x00752000);
@@ -54,7 +55,7 @@ protected:
     }
     // Every scene code answers r.
     void answer(u32 r) {
-        for (u32 a : {COUNTER, CONTEST}) recorder(a, r);
+        recorder(CONTEST, r);
     }
     u32 run(s32 scene) {
         st<s32>(ctx(), E + 416, scene);
@@ -78,8 +79,8 @@ TEST_F(DispatcherTest, EverySceneWordRoutesToItsCode) {
         std::vector<u32> calls;
     };
     const std::vector<Case> cases = {
-        {0, {COUNTER, CUE}},
-        {2, {COUNTER, CUE}},
+        {0, {BUSY, CUE}},  // the counter phase in its idle sub-state runs only its busy test
+        {2, {BUSY, CUE}},
         {10, {CONTEST, COMP_STEP, MAY_GO_ON, BATTLE_STEP, SIDE10, SIDE10, CUE}},
         {30, {BUSY, COMP_STEP, MAY_GO_ON, BATTLE_STEP, SIDE30, SIDE30, CUE}},
         {35, {BUSY, COMP_STEP, MAY_GO_ON, BATTLE_STEP, CUE}},

@@ -1,0 +1,340 @@
+// The clash itself (scene words 0 to 2): the intro, the counter window in which the defender may
+// answer with one face button, the result steps, the defender's line, the closing scene, and the
+// four-step chain that closes a cut and loads the next one.
+#include "guest/clash_event/clash_event.h"
+
+namespace guest {
+
+GUEST_DECLARE_EU(func_001C2AD0);  // scene build
+GUEST_DECLARE_EU(func_00194CA0);  // record object set step
+GUEST_DECLARE_EU(func_001C03E0);  // result steps
+GUEST_DECLARE_EU(func_001B8F30);  // side refresh
+GUEST_DECLARE_EU(func_001C5180);  // prompt display
+GUEST_DECLARE_EU(func_001C5550);  // failed prompt display
+GUEST_DECLARE_EU(func_001C6EE0);  // side slot table: step
+GUEST_DECLARE_EU(func_00143120);  // speaker panel: show an object
+GUEST_DECLARE_EU(func_0015D950);  // screen fade
+GUEST_DECLARE_EU(func_002C5110);  // options record
+GUEST_DECLARE_EU(func_002C5120);  // options record present
+GUEST_DECLARE_EU(func_002C5310);  // options: animations on
+
+namespace counter_phase {
+namespace {
+enum : u32 { intro = 0, setup = 1, resumed = 2, line = 3, closing = 5, after_line = 6, hold = 7, result = 8,
+             window = 9, end = 10, chain_wait = 11, chain_close = 12, chain_loads = 13, chain_load = 14 };
+constexpr s32 no_scene = 362;
+constexpr u32 sub = 1460, next = 1464, chained = 1468, load_param = 1472;
+// The counter decision's return address: the port's counter hook answers for the computer there.
+constexpr u32 counter_decision_site = 0xD54;
+constexpr u32 sound_failed = 0x004FF9B4, sound_wrong_controller = 0x004FFA10, sound_wrong_pad = 0x004FFA14;
+constexpr u32 fade_after_counter = 0x004FFA00, fade_closing = 0x004FFA08;  // two parameters each
+constexpr u32 variant_index = 0x005000E4;
+constexpr f32 window_length = 12.0f;
+
+u32 scene_panel(u32 e) { return e + NovaburstEventBase::panel; }
+u32 draw_state(GuestContext* ctx, u32 entry, u32 self) { return call(ctx, func_001419B0, self, entry); }
+
+// Channel 0's record, or 0 when the event holds no channel.
+u32 channel_record(GuestContext* ctx, u32 e, u32 self) {
+    s32 index = ClashStreamSlot::channel.get(ctx, clash_stream_slot(e, 0));
+    if (index < 0) return 0;
+    u32 m = ld<u32>(ctx, call(ctx, func_00139590, self) + 20);
+    return ld<u32>(ctx, ld<u32>(ctx, m + 4) + 4 * (u32)index);
+}
+bool channel_paused(GuestContext* ctx, u32 channel, u32 self) {
+    u32 first = ld<u32>(ctx, channel);
+    return first != 0 && (call(ctx, func_0029CF50, self, first) & 0xFF) != 0;
+}
+void channel_pause(GuestContext* ctx, u32 e, bool pause, u32 self) {
+    if (ClashStreamSlot::channel.get(ctx, clash_stream_slot(e, 0)) < 0) return;
+    u32 channel = channel_record(ctx, e, self);
+    if (channel_paused(ctx, channel, self) != pause) call(ctx, func_001B8080, self, channel, pause ? 1u : 0u);
+    ClashStreamSlot::state.set(ctx, clash_stream_slot(e, 0), pause ? 4 : 3);
+}
+void channel_stop(GuestContext* ctx, u32 e, u32 self) {
+    u32 slot = clash_stream_slot(e, 0);
+    s32 index = ClashStreamSlot::channel.get(ctx, slot);
+    if (index < 0) return;
+    u32 m = ld<u32>(ctx, call(ctx, func_00139590, self) + 20);
+    if (ld<s32>(ctx, m + 16 + 4 * (u32)index) == ClashStreamSlot::token.get(ctx, slot)) {
+        Frame frame(ctx, 0x10);
+        st_f(ctx, frame.at(0), 0.0f);
+        call(ctx, func_001B8300, self, ld<u32>(ctx, ld<u32>(ctx, m + 4) + 4 * (u32)index), frame.at(0));
+    }
+    ClashStreamSlot::channel.set(ctx, slot, -1);
+    ClashStreamSlot::token.set(ctx, slot, -1);
+    ClashStreamSlot::state.set(ctx, slot, 0);
+    ClashStreamSlot::file.set(ctx, slot, 0);
+}
+
+void panel_slots(GuestContext* ctx, u32 e, u32 on, u32 self) {
+    vcall(ctx, scene_panel(e), 768, 164, self, on);
+    vcall(ctx, scene_panel(e), 768, 380, self, on);
+}
+void panel_animation(GuestContext* ctx, u32 e, u32 side, u32 id, u32 self) {
+    u32 panel = scene_panel(e);
+    if (call(ctx, func_00143110, self, panel) == 0 || ld<u32>(ctx, e + 1440) != side) return;
+    st<u32>(ctx, e + 1324, 2);
+    if (draw_state(ctx, ld<u32>(ctx, e + 492), self) != 1) {
+        u32 v = ld<u32>(ctx, call(ctx, func_00139590, self) + 8);
+        vcall(ctx, panel, 768, 172, self, v != 0 ? v + 672 : 0u);
+    }
+    st_f(ctx, e + 1000, 0.0f);
+    call(ctx, func_00144A60, self, panel, id, 1u);
+    call(ctx, func_00143100, self, panel);
+    panel_slots(ctx, e, 0, self);
+}
+
+void display_close(GuestContext* ctx, u32 e, u32 self) {
+    u32 o = NovaburstEventBase::screen_element.get(ctx, e);
+    if (o != 0 && draw_state(ctx, ld<u32>(ctx, o + 12), self) != 1) vcall(ctx, o, 8, 40, self);
+}
+void display_hide(GuestContext* ctx, u32 e, bool drawn_only, u32 self) {
+    u32 o = NovaburstEventBase::screen_element.get(ctx, e);
+    if (o != 0 && (!drawn_only || draw_state(ctx, ld<u32>(ctx, o + 12), self) == 1)) vcall(ctx, o, 8, 44, self);
+}
+void restore(GuestContext* ctx, u32 e, u32 self) {
+    clash_hud(ctx, func_0031A2A0, self);
+    display_hide(ctx, e, true, self);
+    channel_stop(ctx, e, self);
+}
+void chain_start(GuestContext* ctx, u32 e, u32 to, s32 scene) {
+    st<u32>(ctx, e + sub, chain_wait);
+    st<u32>(ctx, e + next, to);
+    st<s32>(ctx, e + chained, scene);
+}
+void fade(GuestContext* ctx, u32 e, u32 a, u32 b, u32 self) {
+    u32 f = ld<u32>(ctx, e + 272);
+    if (f != 0) call(ctx, func_0015D950, self, f, a, b, 0u);
+}
+void sound(GuestContext* ctx, u32 bank, u32 number_at, u32 self) {
+    if (bank != 0) call(ctx, func_001B5FF0, self, bank, (u32)ld<u16>(ctx, number_at), 127u, 64u);
+}
+u32 side_fighter(GuestContext* ctx, u32 e, u32 s) { return NovaburstEventBase::fighter.get(ctx, e + 4 * s); }
+u32 attacker_uses(GuestContext* ctx, u32 e) {
+    u32 a = ld<u32>(ctx, e + 404);
+    u32 k = ld<u16>(ctx, e + 368 + 6 * a + 2 * ld<u16>(ctx, e + 392));
+    return ld<u16>(ctx, e + 356 + 6 * a + 2 * k);
+}
+// A line id's side bank entry: 160..212 as they stand, 307..359 shifted down by 147.
+void start_line_entry(GuestContext* ctx, u32 bank, u32 v, u32 self) {
+    if (v >= 160 && v <= 212) call(ctx, func_001C7100, self, bank, v, 0u);
+    else if (v >= 307 && v <= 359) call(ctx, func_001C7100, self, bank, v - 147, 0u);
+}
+
+void step_intro(GuestContext* ctx, u32 e, u32 self) {
+    clash_hud(ctx, func_0031A010, self);
+    channel_pause(ctx, e, false, self);
+    panel_animation(ctx, e, ld<u32>(ctx, e + 404), (u32)NovaburstEventBase::state.get(ctx, e) & 0xFFFF, self);
+    chain_start(ctx, e, result, no_scene);
+    st_f(ctx, e + load_param, 0.0f);
+    u32 clock = ld<u32>(ctx, e + 36);
+    if (clock != 0 && (ld<u16>(ctx, clock + 14) & 1) != 0) st<u32>(ctx, e + sub, end);
+}
+void step_setup(GuestContext* ctx, u32 e, u32 self) {
+    channel_pause(ctx, e, true, self);
+    if (ld<u32>(ctx, e + 1440) == ld<u32>(ctx, e + 404)) panel_slots(ctx, e, 1, self);
+    display_close(ctx, e, self);
+    call(ctx, func_00194CA0, self, e, ld<u32>(ctx, e + 56));
+    u32 cut = ld<u32>(ctx, e + 80);
+    if (cut != 0) st_f(ctx, e + load_param, fmul(2.0f, ld_f(ctx, cut + 112)));
+    for (u32 k = 0; k < 2; ++k) {  // no poll: attacker, then defender
+        u32 f = side_fighter(ctx, e, ld<u32>(ctx, e + 404 + 4 * k));
+        if (f != 0 && Fighter::mode_id.get(ctx, f) == 32) call(ctx, func_00344910, self, ld<u32>(ctx, f + 4144), 1u);
+    }
+    st<u32>(ctx, e + 1480, 1);
+    st<u32>(ctx, e + sub, window);
+    st<u32>(ctx, e + next, chain_wait);
+    st<s32>(ctx, e + chained, 5);
+}
+void step_resumed(GuestContext* ctx, u32 e, u32 self) {
+    channel_pause(ctx, e, false, self);
+    if (ld<u32>(ctx, e + 1440) == ld<u32>(ctx, e + 404)) panel_slots(ctx, e, 0, self);
+    fade(ctx, e, fade_after_counter, fade_after_counter + 4, self);
+    chain_start(ctx, e, result, no_scene);
+}
+void step_line(GuestContext* ctx, u32 e, u32 d, u32 bank, u32 self) {
+    channel_stop(ctx, e, self);
+    st<u32>(ctx, e + 412, d);
+    call(ctx, func_001C7100, self, bank, ld<u32>(ctx, e + chained), 0u);
+    u32 random = call(ctx, func_00194460, self);
+    u32 v = 310 + (attacker_uses(ctx, e) <= 1 ? (random & 1) : random % 3);
+    u32 f = side_fighter(ctx, e, d);
+    u32 voice = call(ctx, func_001BB4B0, self, (u32)Fighter::mode_id.get(ctx, f), v);
+    st<u32>(ctx, e + 1832 + 4 * d, voice);
+    if (voice != 0) {
+        st<u32>(ctx, e + 1840 + 4 * d, v);
+        if (d <= 1) st_f(ctx, e + 1848 + 4 * d, 60.0f);
+        start_line_entry(ctx, bank, v, self);
+    }
+    call(ctx, func_001BC740, self, e, d + 1, 4u, ld<u32>(ctx, e + 1832 + 4 * d));
+    st<u32>(ctx, e + sub, chain_close);
+    st<u32>(ctx, e + next, after_line);
+    st<s32>(ctx, e + chained, 5);
+    st_f(ctx, e + load_param, 0.0f);
+}
+void step_closing(GuestContext* ctx, u32 e, u32 d, u32 bank, u32 self) {
+    call(ctx, func_001C6EE0, self, NovaburstEventBase::side_tables.get(ctx, e) + 48 * ld<u32>(ctx, e + 404));
+    st<u32>(ctx, e + 412, d);
+    u32 o = call(ctx, func_001C7130, self, bank, 240 + ld<u32>(ctx, variant_index));
+    if (call(ctx, func_002C5120, self) == 0 || call(ctx, func_002C5310, self, call(ctx, func_002C5110, self)) != 0) {
+        st<u32>(ctx, e + 1440, d);
+        if (draw_state(ctx, ld<u32>(ctx, e + 492), self) == 1) vcall(ctx, scene_panel(e), 768, 176, self);
+        call(ctx, func_00143120, self, scene_panel(e), o);
+        vcall(ctx, scene_panel(e), 768, 380, self, 1u);
+        st_f(ctx, e + 1000, 0.0f);
+    }
+    fade(ctx, e, fade_closing, fade_closing + 4, self);
+    chain_start(ctx, e, hold, 0);
+    call(ctx, func_001C7100, self, bank, 0u, 0u);
+    call(ctx, func_001C7100, self, bank, 80u, 0u);
+    u32 c = ld<u32>(ctx, e + chained);
+    u32 key = (c <= 257 || c >= 306) ? c + 258 : c;
+    call(ctx, func_001BC740, self, e, 0u, 4u, call(ctx, func_001C7440, self, bank, key));
+}
+void step_after_line(GuestContext* ctx, u32 e, u32 d, u32 self) {
+    u32 bank = NovaburstEventBase::sound_bank.get(ctx, e);
+    s32 voice = ld<s32>(ctx, e + 1488);
+    if (bank != 0 && voice != -1) call(ctx, func_001B5E90, self, bank, (u32)voice, 0u);
+    channel_pause(ctx, e, false, self);
+    panel_animation(ctx, e, d, ld<u32>(ctx, e + chained) & 0xFFFF, self);
+    chain_start(ctx, e, result, no_scene);
+}
+
+// Where the clock stands in the window before the cut's time T: -1.0 before it or with no running
+// clock, 0.0 to 1.0 inside it, 2.0 after T.
+f32 window_progress(GuestContext* ctx, u32 e, f32 T) {
+    u32 clock = ld<u32>(ctx, e + 36);
+    if (clock == 0 || (ld<u16>(ctx, clock + 14) & 1) == 0) return -1.0f;
+    f32 t = ld_f(ctx, clock + 16);
+    if (fadd(t, window_length) < T) return -1.0f;
+    if (t > T) return 2.0f;
+    f32 p = fdiv(fsub(window_length, fsub(T, t)), window_length);
+    if (p > 1.0f) return 1.0f;
+    if (p < 0.0f) return 0.0f;
+    return p;
+}
+u32 required_button(u32 k) {
+    switch (k) {
+    case 0: return 0x4000;
+    case 1: return 0x1000;
+    case 2: return 0x2000;
+    case 3: return 0x8000;
+    default: return 0;
+    }
+}
+void step_window(GuestContext* ctx, u32 e, u32 d, u32 self) {
+    u32 cut = ld<u32>(ctx, e + 80);
+    f32 p = window_progress(ctx, e, cut != 0 ? ld_f(ctx, cut + 112) : 0.0f);
+    u32 prompt = ld<u32>(ctx, e + 348);
+    if (p > 1.0f && ld<u8>(ctx, prompt + 110) == 0 && ld_f(ctx, prompt + 80) == 0.0f) {
+        st_f(ctx, prompt + 112, 60.0f);
+        st<u8>(ctx, prompt + 110, 1);
+        sound(ctx, ld<u32>(ctx, prompt + 40), sound_failed, self);
+    }
+    if (ld<u8>(ctx, prompt + 110) == 0) call(ctx, func_001C5180, self, prompt, p);
+    else call(ctx, func_001C5550, self, prompt);
+    u32 pressed = call(ctx, func_0013E020, self, call(ctx, func_00138DE0, self), (u32)(s32)(s16)d);
+    u32 controller = 0;
+    u32 b = ld<u32>(ctx, battle_state_word);
+    if (b != 0) controller = ld<u32>(ctx, call(ctx, func_002EC550, self, b + 864 + 52 * d, 0u) + 35268);
+    u32 bank = NovaburstEventBase::sound_bank.get(ctx, e);
+    if (p >= 0.0f && p <= 1.0f && ld_f(ctx, prompt + 80) != 0.0f) {
+        u32 mask = required_button(ld<u16>(ctx, prompt + 116));
+        u32 answer = 0;
+        if (controller == 0) {
+            u32 f = pressed & 0xF000;
+            answer = f == 0 ? 0 : f == mask ? 1 : 2;
+        } else {
+            answer = vcall(ctx, controller, 8, 192, self + counter_decision_site, mask) & 0xFFFF;
+        }
+        if (answer == 1) {
+            st<u32>(ctx, e + sub, resumed);
+        } else if (answer == 2) {
+            st_f(ctx, prompt + 80, 0.0f);
+            sound(ctx, bank, controller == 0 ? sound_wrong_pad : sound_wrong_controller, self);
+        }
+    } else if (!(controller != 0 && (vcall(ctx, controller, 8, 152, self) & 0xFFFF) == 1) && (pressed & 0xF000) != 0) {
+        st_f(ctx, prompt + 80, 0.0f);  // an early or late press closes the prompt
+    }
+}
+
+void phase_frame(GuestContext* ctx, u32 self) {
+    u32 e = arg<0>(ctx), step = arg<1>(ctx);
+    u32 d = ld<u32>(ctx, e + 408);
+    u32 bank = NovaburstEventBase::side_tables.get(ctx, e) + 48 * d;
+    switch (ld<u32>(ctx, e + sub)) {
+    case intro: step_intro(ctx, e, self); break;
+    case setup: step_setup(ctx, e, self); break;
+    case resumed: step_resumed(ctx, e, self); break;
+    case line: step_line(ctx, e, d, bank, self); break;
+    case closing: step_closing(ctx, e, d, bank, self); break;
+    case after_line: step_after_line(ctx, e, d, self); break;
+    case hold: restore(ctx, e, self); break;  // stays at 7
+    default: break;
+    }
+    u32 busy = call(ctx, func_001C39F0, self, e) & 0xFF;
+    switch (ld<u32>(ctx, e + sub)) {
+    case result:
+        if (call(ctx, func_001C03E0, self, e, step) != 0) return ret(ctx, 1);
+        if (ld<u8>(ctx, e + 1492) == 0) {
+            call(ctx, func_001B8F30, self, e, ld<u32>(ctx, e + 404), ld<u32>(ctx, e + 408));
+            st<u32>(ctx, e + sub, chain_close);
+            st<u32>(ctx, e + next, line);
+            st<s32>(ctx, e + chained, NovaburstEventBase::state.get(ctx, e));
+        } else {
+            call(ctx, func_001B8F30, self, e, ld<u32>(ctx, e + 408), ld<u32>(ctx, e + 404));
+            st<u32>(ctx, e + sub, closing);
+        }
+        return ret(ctx, 1);
+    case end:
+        restore(ctx, e, self);
+        return ret(ctx, 0);
+    case window:
+        step_window(ctx, e, d, self);
+        [[fallthrough]];
+    case chain_wait:
+        if (call(ctx, func_001BF6C0, self, e, step, 9u) != 0) return ret(ctx, 1);
+        st<u32>(ctx, e + sub, chain_close);
+        [[fallthrough]];
+    case chain_close:
+        display_close(ctx, e, self);
+        call(ctx, func_00194CA0, self, e, ld<u32>(ctx, e + 56));
+        st<u32>(ctx, e + sub, chain_loads);
+        [[fallthrough]];
+    case chain_loads:
+        if (busy != 0) return ret(ctx, 1);
+        if (ld<s32>(ctx, e + chained) == no_scene) {
+            st<u32>(ctx, e + sub, ld<u32>(ctx, e + next));
+            return ret(ctx, 1);
+        }
+        st<u32>(ctx, e + sub, chain_load);
+        [[fallthrough]];
+    case chain_load: {
+        if (call(ctx, func_00194B20, self, e) == 0) return ret(ctx, 1);
+        display_hide(ctx, e, false, self);
+        u32 a56 = ld<u32>(ctx, e + 56), a64 = ld<u32>(ctx, e + 64);
+        vcall(ctx, e, 200, 36, self);
+        st<u32>(ctx, e + 56, a56);
+        st<u32>(ctx, e + 64, a64);
+        if (NovaburstEventBase::record_set.get(ctx, e) != 0) {
+            vcall(ctx, NovaburstEventBase::record_set.get(ctx, e), 200, 36, self);
+            u32 extra = NovaburstEventBase::record_set.get(ctx, e);
+            if (extra != 0) vcall(ctx, extra, 200, 20, self, 1u);
+            NovaburstEventBase::record_set.set(ctx, e, 0);
+        }
+        call(ctx, func_001C2AD0, self, e, ld<u32>(ctx, e + 412), ld<u32>(ctx, e + chained), 0u, ld_f(ctx, e + load_param));
+        call(ctx, func_00195060, self, e, ld<u32>(ctx, e + 56), ld<u32>(ctx, e + 64));
+        st<u32>(ctx, e + sub, ld<u32>(ctx, e + next));
+        return ret(ctx, 1);
+    }
+    default:
+        return ret(ctx, 1);
+    }
+}
+}  // namespace
+}  // namespace counter_phase
+
+GUEST_FUNCTION_EU(0x001BB570, 4256, func_001BB570) { counter_phase::phase_frame(ctx, self); }
+
+}  // namespace guest
