@@ -152,6 +152,19 @@ constexpr u32 root = 288;
 constexpr u32 vt_element = 0x004CAF40, vt_root = 0x004CAFB4, vt_second_table = 0x004CAF70, vt_third_table = 0x004CAF84;
 }  // namespace FadeElement
 
+// The follow-up selection's display (64 bytes): two rows of pieces, the entry pieces and one owner.
+namespace FollowUpPanel {
+constexpr Field<u16, 0> step;
+constexpr Field<u32, 12> owner;   // array of one SelectOwner
+constexpr Field<u32, 16> pieces;  // array of 21 StripPieces
+constexpr Field<u8, 28> hide_all;
+constexpr Field<u32, 32> groups;  // visibility-group bytes
+constexpr Field<s32, 36> group_count;
+constexpr Field<u8, 44> changed;
+constexpr Field<u32, 48> resources;  // the task's resource holder
+constexpr u32 size = 64;
+}  // namespace FollowUpPanel
+
 // The mode menu task (124 bytes) the scene builds in place when a player backs out.
 namespace ModeMenu {
 constexpr Field<u16, 0> step;
