@@ -152,6 +152,42 @@ constexpr u32 root = 288;
 constexpr u32 vt_element = 0x004CAF40, vt_root = 0x004CAFB4, vt_second_table = 0x004CAF70, vt_third_table = 0x004CAF84;
 }  // namespace FadeElement
 
+// The follow-up selection's display (64 bytes): two rows of pieces, the entry pieces and one owner.
+namespace FollowUpPanel {
+constexpr Field<u16, 0> step;
+constexpr Field<u32, 12> owner;   // array of one SelectOwner
+constexpr Field<u32, 16> pieces;  // array of 21 StripPieces
+constexpr Field<u8, 28> hide_all;
+constexpr Field<u32, 32> groups;  // visibility-group bytes
+constexpr Field<s32, 36> group_count;
+constexpr Field<u8, 44> changed;
+constexpr Field<u32, 48> resources;  // the task's resource holder
+constexpr u32 size = 64;
+}  // namespace FollowUpPanel
+
+// The mode menu task (124 bytes) the scene builds in place when a player backs out.
+namespace ModeMenu {
+constexpr Field<u16, 0> step;
+constexpr u32 result = 64;  // flags word, then the result record's table pointer
+constexpr Field<u32, 64> result_flags;  // bit 0: an item was chosen
+constexpr Field<s32, 72> mode;
+constexpr Field<u32, 76> widget;
+constexpr Field<u32, 80> backdrop;
+constexpr Field<u32, 84> packets;
+constexpr Field<u32, 88> text_holder;
+constexpr Field<u32, 92> texts;
+constexpr u32 item_texts = 96;  // ptr[5]
+constexpr u32 size = 124;
+}  // namespace ModeMenu
+
+// The menu's widget: a MenuWidget (196 bytes) with its own class tables.
+namespace ModeMenuWidget {
+constexpr u32 cursor = 168;
+constexpr Field<s16, 184> chosen;  // negative: none
+constexpr Field<u32, 188> enabled;  // one byte per item
+constexpr u32 size = 196;
+}  // namespace ModeMenuWidget
+
 constexpr u32 k_root_object_vt = 0x004C8A90;
 constexpr u32 k_root_release_slot = 12;
 // The frame time: 1.0 for one 60 Hz frame.

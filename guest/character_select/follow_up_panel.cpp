@@ -1,0 +1,43 @@
+// The follow-up selection's small display: its 21 strip pieces and one sprite owner, built once
+// the task's resources have loaded.
+#include "guest/character_select/character_select.h"
+
+namespace guest {
+
+GUEST_DECLARE_EU(func_0030FCB0);  // sprite owner set-up
+GUEST_DECLARE_EU(func_0017D320);  // panel pieces: set-up of the rows
+GUEST_DECLARE_EU(func_0017D640);  // panel pieces: set-up of the entries
+
+namespace {
+constexpr u32 follow_up_piece_count = 21;
+constexpr u32 follow_up_piece_bytes = 16 + follow_up_piece_count * StripPiece::size;  // 11440
+constexpr u32 follow_up_owner_bytes = 16 + SelectOwner::size;
+constexpr u32 follow_up_records = 0x003E7580, follow_up_alt_records = 0x003E7610;
+}  // namespace
+
+GUEST_FUNCTION_EU(0x0017DFA0, 0x120, func_0017DFA0) {
+    u32 p = arg<0>(ctx);
+    // A failed piece array leaves the field at 0: the panel's update skips the pieces then.
+    u32 block = call(ctx, func_00100530, self, follow_up_piece_bytes);
+    FollowUpPanel::pieces.set(ctx, p, block == 0 ? 0u
+                                                 : call(ctx, func_00102580, self, block, 0x0030DD60u, 0x00177A40u,
+                                                        StripPiece::size, follow_up_piece_count));
+    block = call(ctx, func_00100530, self, follow_up_owner_bytes);
+    if (block == 0)
+        fatal(ctx, "follow-up panel set-up (func_0017DFA0): no memory for a %u-byte owner array", follow_up_owner_bytes);
+    u32 owner = call(ctx, func_00102580, self, block, 0x0030FEE0u, 0x00177920u, SelectOwner::size, 1u);
+    FollowUpPanel::owner.set(ctx, p, owner);
+    u32 frames = ld<u32>(ctx, ld<u32>(ctx, FollowUpPanel::resources.get(ctx, p) + 24));
+    call(ctx, func_0030FCB0, self, owner, frames, follow_up_records, follow_up_alt_records, -1, 0.0f);
+    call(ctx, func_0017D320, self, p);
+    call(ctx, func_0017D640, self, p);
+    FollowUpPanel::group_count.set(ctx, p, 1);
+    u32 groups = call(ctx, func_00100530, self, 1u);
+    if (groups == 0) fatal(ctx, "follow-up panel set-up (func_0017DFA0): no memory for a 1-byte group array");
+    FollowUpPanel::groups.set(ctx, p, groups);
+    st<u8>(ctx, groups, 0);
+    FollowUpPanel::hide_all.set(ctx, p, 0);
+    FollowUpPanel::changed.set(ctx, p, 0);
+}
+
+}  // namespace guest
