@@ -108,7 +108,6 @@ constexpr Field<u16, 1910> match_id;
 constexpr Field<u16, 1912> ending_count;  // the winner's gauge count, kept for the ending
 constexpr Field<f32, 1916> match_life;
 constexpr Field<u8, 1920> unlocked;
-constexpr Field<u16, 1922> match_id_kind3;
 constexpr u32 win_counts = 1922;        // u16 per side: wins in a row on the HUD
 constexpr Field<u32, 1928> results_window;
 constexpr Field<u16, 1932> message_param;

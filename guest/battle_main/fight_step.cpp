@@ -366,7 +366,7 @@ GUEST_FUNCTION2(0x002F2BA0, 0xF60, 0x002F7A60, 0xF60, func_002F2BA0) {
         u32 players = kind == 0 ? 2 : kind == 3 ? 1 : 0;
         for (u32 p = 0; p < players; ++p) {
             poll(ctx);
-            u16 value = ld<u16>(ctx, BattleState::match_id_kind3.addr(b) + 2 * p);
+            u16 value = ld<u16>(ctx, b + BattleState::win_counts + 2 * p);
             call(ctx, func_0031A7B0, self, BattleState::display.get(ctx, b), p, (u32)value);
         }
         fight_lock_controllers(ctx, b, 1);

@@ -121,13 +121,13 @@ GUEST_FUNCTION_EU(0x002F9E50, 0x2C0, func_002F9E50) {
     st<u16>(ctx, b + 1912, 0);
     BattleState::match_life.set(ctx, b, ld_f(ctx, life_scale));
     st<u8>(ctx, b + 1920, 0);
-    BattleState::match_id_kind3.set(ctx, b, roster_kind(ctx, b) == MatchRecord::kind_by_id ? (u16)roster_id(ctx, b) : 0);
+    st<u16>(ctx, b + BattleState::win_counts, roster_kind(ctx, b) == MatchRecord::kind_by_id ? (u16)roster_id(ctx, b) : 0);
     st<u16>(ctx, b + 1924, 0);
     BattleState::match_id.set(ctx, b, (u16)roster_id(ctx, b));
 
     if (roster_kind(ctx, b) == MatchRecord::kind_by_id) {
         roster_entry_by_id(ctx, b, self);
-        BattleState::match_id_kind3.set(ctx, b, BattleState::match_id.get(ctx, b));
+        st<u16>(ctx, b + BattleState::win_counts, BattleState::match_id.get(ctx, b));
     } else {
         for (u32 i = 0; i < 2; ++i) {
             poll(ctx);

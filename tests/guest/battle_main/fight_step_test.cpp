@@ -99,8 +99,8 @@ protected:
         Fighter::mode_companion.set(c, F0, MODE1);
         st<u16>(c, MODE0, 0x10);
         st<u16>(c, MODE1, 0);
-        st<u16>(c, BattleState::match_id_kind3.addr(B), 11);
-        st<u16>(c, BattleState::match_id_kind3.addr(B) + 2, 12);
+        st<u16>(c, B + BattleState::win_counts, 11);
+        st<u16>(c, B + BattleState::win_counts + 2, 12);
         BattleState::message_param.set(c, B, 3);
         ClockNode::speed.set(c, DRAW_OWNER, 1.0f);
         camera_holder(0x00655000, 0x00655100, 0x00655200, 0x00655400);  // for a decided knock-out

@@ -65,7 +65,7 @@ TEST_F(RosterTest, MatchSetUpCopiesTheRecordAndPicksTheSideEntries) {
         EXPECT_EQ(BattleState::flag_720.get(c, B), 1u);
         EXPECT_EQ(BattleState::finished.get(c, B), 0u);
         EXPECT_EQ(BattleState::match_id.get(c, B), 77u);
-        EXPECT_EQ(BattleState::match_id_kind3.get(c, B), k.kind == 3 ? 77u : 0u) << k.name;
+        EXPECT_EQ(ld<u16>(c, B + BattleState::win_counts), k.kind == 3 ? 77u : 0u) << k.name;
         EXPECT_EQ(calls_to(0x003257C0).size(), k.kind == 3 ? 2u : 0u) << k.name;  // the roster restart asks too
         EXPECT_EQ(steps(), (std::vector<u32>{0}));
     }
