@@ -10,7 +10,6 @@ namespace {
 constexpr DataAddr dispatch_step_table{0x004B72E0, 0x004BDB40};
 constexpr DataAddr dispatch_vblank_owner{0x00500210, 0x00507090};  // vblank_dispatcher_ptr
 constexpr DataAddr dispatch_fade_divisor{0x004B7958, 0x004BE208};
-constexpr DataAddr dispatch_frame_factor{0x00523A10, 0x0052A890};
 }  // namespace
 
 GUEST_DECLARE_EU(func_002A44B0);  // the engine's pad device
@@ -51,7 +50,7 @@ static void dispatch_fade_step(GuestContext* ctx, u32 b, u32 self) {
     }
     call(ctx, func_002F9140, self, b);
     u32 fade = ld<u32>(ctx, BattleState::fade_holder.get(ctx, b));
-    call(ctx, func_00172DE0, self, fade, ld_f(ctx, dispatch_frame_factor));
+    call(ctx, func_00172DE0, self, fade, ld_f(ctx, battle_frame_factor));
     if (battle_fade_done(ctx, fade)) battle_set_step(ctx, b, 1, self);
 }
 

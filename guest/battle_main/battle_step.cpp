@@ -7,7 +7,6 @@
 namespace guest {
 
 inline constexpr u32 battle_clock_rate = 0x004B7780;
-inline constexpr u32 screen_layer_step = 0x00523A10;  // default_draw_owner's effective rate
 
 static void battle_step_sub_steps(GuestContext* ctx, u32 b, u32 self) {
     u32 node = b + BattleState::time_node;
@@ -74,7 +73,7 @@ GUEST_FUNCTION_EU(0x002F9140, 0x4A0, func_002F9140) {
     }
     if (BattleState::pause_port.get(ctx, b) != -1 || s == 0.0f) return;
 
-    call(ctx, func_00172DE0, self, ld<u32>(ctx, BattleState::fade_holder.get(ctx, b)), ld_f(ctx, screen_layer_step));
+    call(ctx, func_00172DE0, self, ld<u32>(ctx, BattleState::fade_holder.get(ctx, b)), ld_f(ctx, battle_frame_factor));
     if (BattleState::clock_stop.get(ctx, b) == 0) {
         f32 r = 0.0f;
         if (MatchRecord::time_limit.get(ctx, b + BattleState::match) != 0)

@@ -7,7 +7,6 @@
 namespace guest {
 
 namespace {
-constexpr DataAddr clash_frame_factor{0x00523A10, 0x0052A890};
 constexpr DataAddr clash_hidden_alpha{0x004B7948, 0x004BE1F8};
 constexpr DataAddr clash_fade_divisor{0x004B7958, 0x004BE208};
 constexpr u16 clash_bit_2 = 2, clash_bit_4 = 4, clash_bit_8 = 8;
@@ -51,7 +50,7 @@ static f32 clash_fade_speed(const Clash& c) { return fdiv(60.0f, ld_f(c.ctx, cla
 static u32 clash_fade_owner(const Clash& c) { return battle_fade_owner(c.ctx, c.self); }
 
 static void clash_fade_step(const Clash& c) {
-    call(c.ctx, func_00172DE0, c.self, clash_fade(c), ld_f(c.ctx, clash_frame_factor));
+    call(c.ctx, func_00172DE0, c.self, clash_fade(c), ld_f(c.ctx, battle_frame_factor));
 }
 
 static u32 clash_overlay_root(const Clash& c) {

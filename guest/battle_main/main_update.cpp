@@ -7,7 +7,6 @@
 namespace guest {
 
 namespace {
-constexpr DataAddr main_frame_factor{0x00523A10, 0x0052A890};
 constexpr DataAddr main_overlay_angle{0x004FFE28, 0x00506C68};
 constexpr DataAddr main_overlay_alpha{0x004FFE40, 0x00506C80};
 constexpr DataAddr main_overlay_fade_word{0x004FFE20, 0x00506C60};
@@ -297,7 +296,7 @@ static void main_phase_32(const Main& m) {
         main_phase(m, 40);
         return;
     }
-    call(ctx, func_00172DE0, m.self, main_fade(m), ld_f(ctx, main_frame_factor));
+    call(ctx, func_00172DE0, m.self, main_fade(m), ld_f(ctx, battle_frame_factor));
     bool ready = true;
     if (battle_stage_kind(ctx, b) && (vcall(ctx, main_stage(m), StageObject::vtable, 164, m.self) & 0xFF) == 0) ready = false;
     for (u32 side = 0; side < 2; ++side) {

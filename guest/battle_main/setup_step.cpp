@@ -8,7 +8,6 @@
 namespace guest {
 
 namespace {
-constexpr u32 setup_frame_factor = 0x00523A10;
 constexpr u32 setup_stage_size = 480, setup_effect_size = 132, setup_registry_size = 76, setup_hud_size = 196;
 constexpr u32 setup_stage_vtable = 56;
 constexpr u32 setup_effect_ended = 4;  // the effect task's state word +48
@@ -94,7 +93,7 @@ void battle_display_step(GuestContext* ctx, u32 b, bool jp, u32 ra) {
         call(ctx, func_002FA9A0, ra, b);
         return;
     }
-    call(ctx, func_00172DE0, ra, ld<u32>(ctx, BattleState::fade_holder.get(ctx, b)), ld_f(ctx, setup_frame_factor));
+    call(ctx, func_00172DE0, ra, ld<u32>(ctx, BattleState::fade_holder.get(ctx, b)), ld_f(ctx, battle_frame_factor));
     call(ctx, func_002DF580, ra, BattleState::handle.get(ctx, b), BattleState::camera.get(ctx, b) + 784,
          BattleState::stage.get(ctx, b), BattleState::frame_step.get(ctx, b));
 }
