@@ -5,7 +5,6 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_001C2AD0);  // scene build
 GUEST_DECLARE_EU(func_00194CA0);  // record object set step
 GUEST_DECLARE_EU(func_001C03E0);  // result steps
 GUEST_DECLARE_EU(func_001B8F30);  // side refresh

@@ -4,9 +4,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_001C2AD0);  // scene build
 GUEST_DECLARE_EU(func_00194CA0);  // record object set step
-GUEST_DECLARE_EU(func_0023F660);  // stage placement matrix
 
 namespace {
 enum : s32 { chain_first = 1, chain_defender = 2, chain_end = 3, chain_play = 4, chain_close = 5, chain_wait = 6,
@@ -54,14 +52,20 @@ void chain_load_scene(GuestContext* ctx, u32 e, u32 defender, u32 self) {
     st<s32>(ctx, e + 1448, next);
     u32 b = ld<u32>(ctx, battle_state_word);
     if (next != chain_defender || b == 0) return;
-    u32 n = ld<u32>(ctx, b + 680);
+    clash_stage_place(ctx, b, 1, self);
+}
+}  // namespace
+
+// The battle's stage object placed again for a clash scene (1) or the battle (0): the placement
+// matrix of its stage number becomes its node's local matrix.
+void clash_stage_place(GuestContext* ctx, u32 battle, u32 placement, u32 self) {
+    u32 n = ld<u32>(ctx, battle + 680);
     Frame frame(ctx, 0x40);
     u32 m = frame.at(0);
-    call(ctx, func_0023F660, self, m, (u32)ld<u16>(ctx, n + 464), 1u);
+    call(ctx, func_0023F660, self, m, (u32)ld<u16>(ctx, n + 464), placement);
     for (u32 row = 0; row < 64; row += 16) st128(ctx, n + 64 + row, ld128(ctx, m + row));  // no poll: four rows
     call(ctx, func_002A1E20, self, n + 64);
 }
-}  // namespace
 
 static void chain_frame(GuestContext* ctx, u32 self) {
     u32 e = arg<0>(ctx), step = arg<1>(ctx);
