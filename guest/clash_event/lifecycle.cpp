@@ -133,7 +133,7 @@ void load_picture(GuestContext* ctx, u32 e, u32 at, u32 entry, u32 self) {
     if (p == 0) return;
     u32 tex = call(ctx, func_00100670, self, 64u);
     if (tex == 0) return;  // tried again on the next call
-    tex = call(ctx, func_0014F940, self, tex);
+    call(ctx, func_0014F940, self, tex);
     st<u32>(ctx, at, tex);
     halve_alpha(ctx, p);
     call(ctx, func_0014F0A0, self, tex, p, ld<u32>(ctx, e + 84), (u32)-1, 0u);
