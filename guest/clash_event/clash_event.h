@@ -85,6 +85,8 @@ void clash_fade_open(GuestContext* ctx, u32 e, u32 self);
 void clash_side_animation(GuestContext* ctx, u32 e, u32 s, u32 self);
 u32 clash_cursor_bind(GuestContext* ctx, u32 e, u32 s, u32 track);
 void clash_stage_place(GuestContext* ctx, u32 battle, u32 placement, u32 self);
+void clash_cut_release(GuestContext* ctx, u32 e, u32 self);
+bool clash_attacker_strong(GuestContext* ctx, u32 e, u32 self);
 
 // ---- Functions of this folder called across its files ---------------------------------------
 GUEST_DECLARE_EU(func_001C67B0);

@@ -311,17 +311,7 @@ void phase_frame(GuestContext* ctx, u32 self) {
         [[fallthrough]];
     case chain_load: {
         if (call(ctx, func_00194B20, self, e) == 0) return ret(ctx, 1);
-        display_hide(ctx, e, false, self);
-        u32 a56 = ld<u32>(ctx, e + 56), a64 = ld<u32>(ctx, e + 64);
-        vcall(ctx, e, 200, 36, self);
-        st<u32>(ctx, e + 56, a56);
-        st<u32>(ctx, e + 64, a64);
-        if (NovaburstEventBase::record_set.get(ctx, e) != 0) {
-            vcall(ctx, NovaburstEventBase::record_set.get(ctx, e), 200, 36, self);
-            u32 extra = NovaburstEventBase::record_set.get(ctx, e);
-            if (extra != 0) vcall(ctx, extra, 200, 20, self, 1u);
-            NovaburstEventBase::record_set.set(ctx, e, 0);
-        }
+        clash_cut_release(ctx, e, self);
         call(ctx, func_001C2AD0, self, e, ld<u32>(ctx, e + 412), ld<u32>(ctx, e + chained), 0u, ld_f(ctx, e + load_param));
         call(ctx, func_00195060, self, e, ld<u32>(ctx, e + 56), ld<u32>(ctx, e + 64));
         st<u32>(ctx, e + sub, ld<u32>(ctx, e + next));

@@ -158,6 +158,17 @@ GUEST_FUNCTION_EU(0x001BE5E0, 0xF0, func_001BE5E0) {
     vcall(ctx, set, 200, 44, self, data);
 }
 
+// The attacker's fighter is strong while its gauge record is alive or its Aurix gauge has reached
+// the game's limit.
+bool clash_attacker_strong(GuestContext* ctx, u32 e, u32 self) {
+    u32 f = ld<u32>(ctx, e + 280 + 4 * ld<u32>(ctx, e + 404));
+    if (f == 0) return false;
+    u32 g = f + Fighter::gauge;
+    if (call(ctx, func_0031EB60, self, g) != 0) return true;
+    call(ctx, func_0031ECF0, self, g);
+    return ret_f_of(ctx) >= cvt_s_w(ld<s16>(ctx, step_gauge_threshold));
+}
+
 GUEST_FUNCTION_EU(0x001BE6D0, 0x200, func_001BE6D0) {
     u32 e = arg<0>(ctx), kind = arg<1>(ctx), plan = arg<2>(ctx);
     auto cell = [&](u32 row, u32 col) { return plan + 16 * row + 4 * col; };
@@ -174,17 +185,7 @@ GUEST_FUNCTION_EU(0x001BE6D0, 0x200, func_001BE6D0) {
         fill(0, 20 + (s32)kind, 17 + (s32)kind, 14 + (s32)kind);
         last(0);
     }
-    u32 f = ld<u32>(ctx, e + 280 + 4 * ld<u32>(ctx, e + 404));
-    bool high = false;
-    if (f != 0) {
-        u32 g = f + Fighter::gauge;
-        high = call(ctx, func_0031EB60, self, g) != 0;
-        if (!high) {
-            call(ctx, func_0031ECF0, self, g);
-            high = ret_f_of(ctx) >= cvt_s_w(ld<s16>(ctx, step_gauge_threshold));
-        }
-    }
-    if (high) {
+    if (clash_attacker_strong(ctx, e, self)) {
         fill(1, 25, 24, 23);
     } else {
         u32 from = (call(ctx, func_00194460, self) & 1) == 0 ? 2 : 0;

@@ -56,6 +56,22 @@ void chain_load_scene(GuestContext* ctx, u32 e, u32 defender, u32 self) {
 }
 }  // namespace
 
+// The cut closed before a chain loads the next scene: the display object hidden, the event's records
+// released with its two record-set arguments kept, and the scene's extra record object released.
+void clash_cut_release(GuestContext* ctx, u32 e, u32 self) {
+    u32 o = NovaburstEventBase::screen_element.get(ctx, e);
+    if (o != 0) vcall(ctx, o, 8, 44, self);
+    u32 a56 = ld<u32>(ctx, e + 56), a64 = ld<u32>(ctx, e + 64);
+    vcall(ctx, e, 200, 36, self);
+    st<u32>(ctx, e + 56, a56);
+    st<u32>(ctx, e + 64, a64);
+    if (NovaburstEventBase::record_set.get(ctx, e) == 0) return;
+    vcall(ctx, NovaburstEventBase::record_set.get(ctx, e), 200, 36, self);
+    u32 extra = NovaburstEventBase::record_set.get(ctx, e);
+    if (extra != 0) vcall(ctx, extra, 200, 20, self, 1u);
+    NovaburstEventBase::record_set.set(ctx, e, 0);
+}
+
 // The battle's stage object placed again for a clash scene (1) or the battle (0): the placement
 // matrix of its stage number becomes its node's local matrix.
 void clash_stage_place(GuestContext* ctx, u32 battle, u32 placement, u32 self) {

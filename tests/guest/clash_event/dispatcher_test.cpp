@@ -55,9 +55,10 @@ protected:
         st<u32>(c, 0x00753000, 0x00754000);
         st<u32>(c, 0x00753000 + 64, 1);
     }
-    // Every scene code answers r.
+    // The contest (scene 10) goes on (1) in a sub-state without a step, or ends (0) in its end step.
     void answer(u32 r) {
-        recorder(CONTEST, r);
+        st<u32>(ctx(), E + 1504, r != 0 ? 15 : 9);
+        st<u32>(ctx(), 0x004A8400, CONTEST + 0xE2C);
     }
     u32 run(s32 scene) {
         st<s32>(ctx(), E + 416, scene);
@@ -83,7 +84,7 @@ TEST_F(DispatcherTest, EverySceneWordRoutesToItsCode) {
     const std::vector<Case> cases = {
         {0, {BUSY, CUE}},  // the counter phase in its idle sub-state runs only its busy test
         {2, {BUSY, CUE}},
-        {10, {CONTEST, COMP_STEP, MAY_GO_ON, BATTLE_STEP, SIDE10, SIDE10, CUE}},
+        {10, {BUSY, COMP_STEP, MAY_GO_ON, BATTLE_STEP, SIDE10, SIDE10, CUE}},
         {30, {BUSY, COMP_STEP, MAY_GO_ON, BATTLE_STEP, SIDE30, SIDE30, CUE}},
         {35, {BUSY, COMP_STEP, MAY_GO_ON, BATTLE_STEP, CUE}},
         {40, {BUSY, COMP_STEP, MAY_GO_ON, BATTLE_STEP, CUE}},
@@ -125,7 +126,7 @@ TEST_F(DispatcherTest, ExtraRecordObjectGetsItsCueStep) {
 }
 
 TEST_F(DispatcherTest, EndOfSceneStoresNoneAndSkipsTheCueStep) {
-    answer(256);  // only the low byte counts
+    answer(0);
     EXPECT_EQ(run(10), 0u);
     EXPECT_EQ(ld<s32>(ctx(), E + 416), 362);
     EXPECT_TRUE(calls_to(CUE).empty());
