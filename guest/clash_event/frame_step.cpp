@@ -7,20 +7,10 @@
 namespace guest {
 
 namespace {
-constexpr u32 step_cursor_limit = 0x004B27A0, step_place_table = 0x004A8490, step_skip_table = 0x004A84E0;
+constexpr u32 step_place_table = 0x004A8490, step_skip_table = 0x004A84E0;
 constexpr u32 step_gauge_threshold = 0x004B79D0;
 
 // The sides' value cursors: stepped while keys remain, their value handed to the fighter.
-void step_cursors(GuestContext* ctx, u32 e, f32 t, u32 self) {
-    for (u32 s = 0; s < 2; ++s) {  // no poll: two sides
-        u32 cursor = e + NovaburstEventBase::cursors + 24 * s;
-        if (ld<u32>(ctx, cursor) == 0 || !(ld<u16>(ctx, cursor + 12) < ld<u16>(ctx, cursor + 14))) continue;
-        call(ctx, func_002BD880, self, cursor, t);
-        u32 f = ld<u32>(ctx, e + 280 + 4 * s);
-        if (f != 0 && !(ld_f(ctx, cursor + 8) > ld_f(ctx, step_cursor_limit)))
-            call(ctx, func_00157FC0, self, f + Fighter::display_part, (u32)ld<u16>(ctx, cursor + 16));
-    }
-}
 s16 step_gauge_value(GuestContext* ctx, u32 e) {
     u32 display = ld<u32>(ctx, e + 80);
     f32 g = display != 0 ? ld_f(ctx, display + 112) : 0.0f;
@@ -28,6 +18,20 @@ s16 step_gauge_value(GuestContext* ctx, u32 e) {
     return (s16)v;
 }
 }  // namespace
+
+// Both sides' key-track cursors stepped while they have keys left, each handing its value to its
+// fighter once its delay has run out.
+void clash_step_cursors(GuestContext* ctx, u32 e, f32 t, u32 self) {
+    static constexpr DataAddr limit{0x004B27A0, 0x004B8FE0};
+    for (u32 s = 0; s < 2; ++s) {  // no poll: two sides
+        u32 cursor = e + NovaburstEventBase::cursors + 24 * s;
+        if (ld<u32>(ctx, cursor) == 0 || !(ld<u16>(ctx, cursor + 12) < ld<u16>(ctx, cursor + 14))) continue;
+        call(ctx, is_jp() ? func_002C07D0 : func_002BD880, self, cursor, t);
+        u32 f = ld<u32>(ctx, e + 280 + 4 * s);
+        if (f != 0 && !(ld_f(ctx, cursor + 8) > ld_f(ctx, limit)))
+            call(ctx, is_jp() ? func_00158B10 : func_00157FC0, self, f + Fighter::display_part, (u32)ld<u16>(ctx, cursor + 16));
+    }
+}
 
 GUEST_FUNCTION_EU(0x001BE280, 0x360, func_001BE280) {
     u32 e = arg<0>(ctx);
@@ -74,7 +78,7 @@ GUEST_FUNCTION_EU(0x001BF6C0, 0x210, func_001BF6C0) {
     if (set != 0) vcall(ctx, set, 200, 52, self, t);
     u32 base = call(ctx, func_00195FE0, self, e, t) & 0xFF;
     call(ctx, func_001BE280, self, e);
-    step_cursors(ctx, e, t, self);
+    clash_step_cursors(ctx, e, t, self);
     call(ctx, func_001B8CA0, self, e, t);
     u32 holder = NovaburstEventBase::end_fade.get(ctx, e);
     if (NovaburstEventBase::end_fade_running.get(ctx, e) != 0 && holder != 0 &&
