@@ -86,6 +86,8 @@ void clash_side_animation(GuestContext* ctx, u32 e, u32 s, u32 self);
 u32 clash_cursor_bind(GuestContext* ctx, u32 e, u32 s, u32 track);
 void clash_stage_place(GuestContext* ctx, u32 battle, u32 placement, u32 self);
 void clash_cut_release(GuestContext* ctx, u32 e, u32 self);
+void clash_record_set_start(GuestContext* ctx, u32 e, u32 self);
+void clash_character_step(GuestContext* ctx, u32 e, u32 self);
 bool clash_attacker_strong(GuestContext* ctx, u32 e, u32 self);
 void clash_step_cursors(GuestContext* ctx, u32 e, f32 t, u32 self);
 
@@ -142,6 +144,8 @@ GUEST_DECLARE_EU(func_00172D40);  // fade done
 GUEST_DECLARE_EU(func_00172DE0);  // fade step
 GUEST_DECLARE_EU(func_00173150);  // fade out to white
 GUEST_DECLARE_EU(func_00195060);  // record object set start
+GUEST_DECLARE_JP(func_00195FA0);  // record object set start, the Japanese program's
+GUEST_DECLARE_JP(func_001E9610);  // mode manager per-frame pass, the Japanese program's
 GUEST_DECLARE_EU(func_0019A360);  // record object set stop
 GUEST_DECLARE_EU(func_0019AF50);  // ScreenFade constructor
 GUEST_DECLARE_EU(func_0019B430);  // record object set constructor

@@ -29,7 +29,8 @@ enum : u32 { start = 1, bout0 = 2, after0 = 3, bout1 = 4, after1 = 5, bout2 = 6,
 constexpr s32 no_scene = 362;
 constexpr u32 sub = 1504, next = 1508, result_a = 1512, result_d = 1516, damage_scene = 1520, chained = 1524,
               loaded = 1528, results = 1532, task_at = 1600, task_arg = 1604, stage_owed = 1608;
-constexpr u32 first_table = 0x004A8460, second_table = 0x004A8400, after0_table = 0x004A8440, after1_table = 0x004A8420;
+constexpr DataAddr first_table{0x004A8460, 0x004AEC00}, second_table{0x004A8400, 0x004AEBA0},
+    after0_table{0x004A8440, 0x004AEBE0}, after1_table{0x004A8420, 0x004AEBC0};
 constexpr u32 task_size = 140;
 
 struct Contest {
@@ -264,7 +265,8 @@ void second_pass(const Contest& c, u32 state, u32 busy) {
         call(ctx, func_001C6FE0, c.self, c.bank, c.get(loaded));
         call(ctx, func_001C6FE0, c.self, c.bank, c.get(loaded) + 80);
         call(ctx, func_001C2AD0, c.self, c.e, c.a, c.get(chained), 0u, 0.0f);
-        call(ctx, func_00195060, c.self, c.e, c.get(56), c.get(64));
+        clash_record_set_start(ctx, c.e, c.self);
+        if (is_jp()) clash_character_step(ctx, c.e, c.self);
         c.set(damage_scene, c.get(loaded));
         c.set(loaded, c.get(chained));
         call(ctx, func_001BE5E0, c.self, c.e, c.get(chained));
@@ -290,7 +292,8 @@ void frame(GuestContext* ctx, u32 self) {
     state = c.get(sub);
     if (state < end || state > chain_load) return ret(ctx, 1);
     u32 at = table_entry(c, second_table, state - end);
-    static constexpr u32 second_entries[6] = {0xE2C, 0xA30, 0xBF0, 0xC5C, 0xCE4, 0xD1C};
+    // The end step lies further on in the Japanese program.
+    const u32 second_entries[6] = {is_jp() ? 0xEDCu : 0xE2Cu, 0xA30, 0xBF0, 0xC5C, 0xCE4, 0xD1C};
     u32 target = end;
     while (target <= chain_load && second_entries[target - end] != at) ++target;  // no poll: six entries
     if (target > chain_load) fatal(ctx, "clash contest: table word %08X is none of its second-pass entries", at + self);
@@ -318,5 +321,23 @@ GUEST_ENTRY_EU(0x001BDF8C, func_001BD330);
 GUEST_ENTRY_EU(0x001BE014, func_001BD330);
 GUEST_ENTRY_EU(0x001BE04C, func_001BD330);
 GUEST_ENTRY_EU(0x001BE15C, func_001BD330);
+GUEST_FUNCTION_JP(0x001BE8D0, 3968, func_001BD330) { contest_phase::frame(ctx, self); }
+GUEST_ENTRY_JP(0x001BE940, func_001BD330);
+GUEST_ENTRY_JP(0x001BEA34, func_001BD330);
+GUEST_ENTRY_JP(0x001BEBEC, func_001BD330);
+GUEST_ENTRY_JP(0x001BEC70, func_001BD330);
+GUEST_ENTRY_JP(0x001BECFC, func_001BD330);
+GUEST_ENTRY_JP(0x001BEEB4, func_001BD330);
+GUEST_ENTRY_JP(0x001BEF38, func_001BD330);
+GUEST_ENTRY_JP(0x001BEFC4, func_001BD330);
+GUEST_ENTRY_JP(0x001BF18C, func_001BD330);
+GUEST_ENTRY_JP(0x001BF1FC, func_001BD330);
+GUEST_ENTRY_JP(0x001BF2C4, func_001BD330);
+GUEST_ENTRY_JP(0x001BF300, func_001BD330);
+GUEST_ENTRY_JP(0x001BF4C0, func_001BD330);
+GUEST_ENTRY_JP(0x001BF52C, func_001BD330);
+GUEST_ENTRY_JP(0x001BF5B4, func_001BD330);
+GUEST_ENTRY_JP(0x001BF5EC, func_001BD330);
+GUEST_ENTRY_JP(0x001BF7AC, func_001BD330);
 
 }  // namespace guest

@@ -8,7 +8,7 @@ namespace guest {
 
 namespace {
 constexpr u32 step_place_table = 0x004A8490, step_skip_table = 0x004A84E0;
-constexpr u32 step_gauge_threshold = 0x004B79D0;
+
 
 // The sides' value cursors: stepped while keys remain, their value handed to the fighter.
 s16 step_gauge_value(GuestContext* ctx, u32 e) {
@@ -170,7 +170,8 @@ bool clash_attacker_strong(GuestContext* ctx, u32 e, u32 self) {
     u32 g = f + Fighter::gauge;
     if (call(ctx, func_0031EB60, self, g) != 0) return true;
     call(ctx, func_0031ECF0, self, g);
-    return ret_f_of(ctx) >= cvt_s_w(ld<s16>(ctx, step_gauge_threshold));
+    static constexpr DataAddr limit{0x004B79D0, 0x004BE280};
+    return ret_f_of(ctx) >= cvt_s_w(ld<s16>(ctx, limit));
 }
 
 GUEST_FUNCTION_EU(0x001BE6D0, 0x200, func_001BE6D0) {

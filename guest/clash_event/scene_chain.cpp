@@ -18,20 +18,6 @@ void chain_end_calls(GuestContext* ctx, u32 e, u32 self) {
     if (o != 0 && chain_display_state(ctx, o, self) == 1) vcall(ctx, o, 8, 44, self);
 }
 
-// The JP release steps the mode managers of four characters once when the chained scene loads
-// without a load parameter.
-void chain_character_step(GuestContext* ctx, u32 e, u32 self) {
-    if (ld_f(ctx, e + 184) != 0.0f) return;
-    for (u32 s = 0; s < 2; ++s) {  // no poll: two sides
-        u32 f = NovaburstEventBase::fighter.get(ctx, e + 4 * s);
-        if (f == 0) continue;
-        u32 id = Fighter::mode_id.get(ctx, f);
-        if (id != 48 && id != 14 && id != 9 && id != 4) continue;
-        call(ctx, func_001E7BF0, self, f + 128, 0.0625f);
-        if (ld<u16>(ctx, ld<u32>(ctx, f + 860) + 16) != 0 && ld<u32>(ctx, f + 900) != 0) st<u32>(ctx, ld<u32>(ctx, f + 900) + 28, 0);
-    }
-}
-
 void chain_load_scene(GuestContext* ctx, u32 e, u32 defender, u32 self) {
     u32 o = NovaburstEventBase::screen_element.get(ctx, e);
     if (o != 0) vcall(ctx, o, 8, 44, self);
@@ -46,8 +32,8 @@ void chain_load_scene(GuestContext* ctx, u32 e, u32 defender, u32 self) {
         NovaburstEventBase::record_set.set(ctx, e, 0);
     }
     call(ctx, func_001C2AD0, self, e, defender, ld<u32>(ctx, e + 1456), 0u, 0.0f);
-    call(ctx, func_00195060, self, e, ld<u32>(ctx, e + 56), ld<u32>(ctx, e + 64));
-    if (is_jp()) chain_character_step(ctx, e, self);
+    clash_record_set_start(ctx, e, self);
+    if (is_jp()) clash_character_step(ctx, e, self);
     s32 next = ld<s32>(ctx, e + 1452);
     st<s32>(ctx, e + 1448, next);
     u32 b = ld<u32>(ctx, battle_state_word);
@@ -55,6 +41,26 @@ void chain_load_scene(GuestContext* ctx, u32 e, u32 defender, u32 self) {
     clash_stage_place(ctx, b, 1, self);
 }
 }  // namespace
+
+// The record object set started on the event's two arguments, by each program's own start.
+void clash_record_set_start(GuestContext* ctx, u32 e, u32 self) {
+    call(ctx, is_jp() ? func_00195FA0 : func_00195060, self, e, ld<u32>(ctx, e + 56), ld<u32>(ctx, e + 64));
+}
+
+// The Japanese program steps the mode managers of four characters once when a scene loads without
+// a load parameter.
+void clash_character_step(GuestContext* ctx, u32 e, u32 self) {
+    if (ld_f(ctx, e + 184) != 0.0f) return;
+    for (u32 s = 0; s < 2; ++s) {  // no poll: two sides
+        u32 f = NovaburstEventBase::fighter.get(ctx, e + 4 * s);
+        if (f == 0) continue;
+        u32 id = Fighter::mode_id.get(ctx, f);
+        if (id != 48 && id != 14 && id != 9 && id != 4) continue;
+        call(ctx, func_001E9610, self, f + Fighter::display_part, 0.0625f);
+        u32 pose = ld<u32>(ctx, f + 900);
+        if (ld<u16>(ctx, ld<u32>(ctx, f + 860) + 16) != 0 && pose != 0) st<u32>(ctx, pose + 28, 0);
+    }
+}
 
 // The cut closed before a chain loads the next scene: the display object hidden, the event's records
 // released with its two record-set arguments kept, and the scene's extra record object released.

@@ -26,9 +26,10 @@ namespace {
 constexpr s32 no_scene = 362;
 constexpr u32 start_table = 0x004A8550, placement_table = 0x004A8530;
 constexpr u32 prompt_records_a = 0x004FF9A4, prompt_records_b = 0x004FF9A8;
-constexpr u32 vt_package = 0x004C96B0, package_size = 36;
-constexpr u32 attacker_names = 0x004FF9E8, attacker_kinds = 0x004FF9EC;
-constexpr u32 defender_names = 0x004FF9F0, defender_kinds = 0x004FF9F4;
+// The build runs in both programs: its words lie at gp-32136..gp-32124 of each.
+constexpr DataAddr vt_package = 0x004C96B0;
+constexpr DataAddr attacker_names{0x004FF9E8, 0x005067E8}, attacker_kinds{0x004FF9EC, 0x005067EC};
+constexpr DataAddr defender_names{0x004FF9F0, 0x005067F0}, defender_kinds{0x004FF9F4, 0x005067F4};
 
 u32 fighter(GuestContext* ctx, u32 e, u32 s) { return NovaburstEventBase::fighter.get(ctx, e + 4 * s); }
 u32 part_or_0(u32 f) { return f != 0 ? f + Fighter::display_part : 0; }
@@ -152,7 +153,7 @@ void build_scene(GuestContext* ctx, u32 self) {
     Frame f(ctx, 0x30);
     u32 p = f.at(0);
     call(ctx, func_00157630, self, p);
-    st<u32>(ctx, p + 16, vt_package);
+    st<u32>(ctx, p + 16, (u32)vt_package);
     for (u32 off = 20; off <= 28; off += 4) st<u32>(ctx, p + off, 0);  // no poll: three words
     st<u16>(ctx, p + 32, 0);
     st<u16>(ctx, p + 34, 0);
@@ -188,7 +189,7 @@ void build_scene(GuestContext* ctx, u32 self) {
             break;
         }
     }
-    call(ctx, func_0019B8D0, self, t, attacker_names, attacker_kinds, found, p, ka);
+    call(ctx, func_0019B8D0, self, t, (u32)attacker_names, (u32)attacker_kinds, found, p, ka);
     call(ctx, func_001E5100, self, A + Fighter::display_part, block_of(ctx, p, 700 + ka, self) != 0 ? 0u : 1u);
     u32 list = ld<u32>(ctx, e + 180);
     u32 count = ld<u16>(ctx, e + 152);
@@ -209,7 +210,7 @@ void build_scene(GuestContext* ctx, u32 self) {
                 break;
             }
         }
-        call(ctx, func_0019B8D0, self, t, defender_names, defender_kinds, second, p, kd);
+        call(ctx, func_0019B8D0, self, t, (u32)defender_names, (u32)defender_kinds, second, p, kd);
         call(ctx, func_001E5100, self, D + Fighter::display_part, block_of(ctx, p, 700 + kd, self) != 0 ? 0u : 1u);
     }
     st_f(ctx, e + 184, param);
@@ -236,5 +237,6 @@ GUEST_ENTRY_EU(0x001C29EC, func_001C25B0);
 GUEST_ENTRY_EU(0x001C2A30, func_001C25B0);
 
 GUEST_FUNCTION_EU(0x001C2AD0, 1024, func_001C2AD0) { scene_start::build_scene(ctx, self); }
+GUEST_FUNCTION_JP(0x001C42C0, 1024, func_001C2AD0) { scene_start::build_scene(ctx, self); }
 
 }  // namespace guest

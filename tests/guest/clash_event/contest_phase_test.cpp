@@ -254,3 +254,19 @@ TEST_F(ContestTest, TheChainLoadsTheChosenSceneAndRotatesTheDamageScenes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The Japanese contest reads its own jump tables; its start ends at once as the European one does.
+TEST_F(ContestTest, TheJapaneseContestReadsItsOwnTables) {
+    GuestContext* c = ctx();
+    g_release_index = 1;
+    st<u32>(c, 0x004AEC00 + 4, 0x001BE8D0 + 0x70);
+    st<u32>(c, 0x004A8460 + 4, 0);  // the European table is not read
+    st<s32>(c, ENTRIES + 32 * 10, 0);
+    EXPECT_EQ(frame(1), 0u);
+    EXPECT_EQ(sub(), 9u);
+    EXPECT_EQ(ld<s32>(c, E + 1520), 362);
+}
+
+}  // namespace

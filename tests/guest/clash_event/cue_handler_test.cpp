@@ -36,9 +36,9 @@ protected:
             st<u32>(c, PVT + n, PSLOT + n);
             recorder(PSLOT + n);
         }
-        fake(PSLOT + 356, [](GuestContext* c, u32) {
-            engine_test::record(c, PSLOT + 356);
-            for (u32 i = 0; i < 4; ++i) g_place[i] = ld_f(c, arg<1>(c) + 4 * i);
+        fake(PSLOT + 356, [](GuestContext* cx, u32) {
+            engine_test::record(cx, PSLOT + 356);
+            for (u32 i = 0; i < 4; ++i) g_place[i] = ld_f(cx, arg<1>(cx) + 4 * i);
         }, "place");
         st<u32>(c, E + 464 + 768, PVT);
         st<u32>(c, E + 480 + 8, PVT);

@@ -100,7 +100,9 @@ TEST_F(DispatcherTest, EverySceneWordRoutesToItsCode) {
         EXPECT_EQ(ld<s32>(ctx(), E + 416), k.scene);
         auto code = g_calls.front();  // the phase code itself, or its busy test over the event's own table
         EXPECT_EQ(code.a[0], code.address == BUSY ? E + 220 : E);
-        if (code.address != BUSY) EXPECT_EQ(code.a[1], T);
+        if (code.address != BUSY) {
+            EXPECT_EQ(code.a[1], T);
+        }
         EXPECT_EQ(calls_to(CUE).front().a[1], 5u);  // the cue step runs for the event itself
     }
     // The side call gets a copy of the cut's position; the battle step the time step.

@@ -52,9 +52,9 @@ protected:
         GuestContext* c = ctx();
         for (u32 n = 0; n < 512; n += 4) {
             st<u32>(c, VT + n, SLOT + n);
-            fake(SLOT + n, [](GuestContext* c, u32 entry) {
-                engine_test::record(c, entry);
-                ret(c, g_answer[(entry - SLOT) / 4]);
+            fake(SLOT + n, [](GuestContext* cx, u32 entry) {
+                engine_test::record(cx, entry);
+                ret(cx, g_answer[(entry - SLOT) / 4]);
             }, "slot");
         }
         for (u32& a : g_answer) a = 1;
@@ -222,9 +222,9 @@ TEST_F(LifecycleTest, TheSideEntryTestLoadsEachPictureOnceWithItsAlphaHalved) {
     const u32 colours[3] = {0x80112233, 0x00445566, 0xFF000000};
     for (u32 i = 0; i < 3; ++i) st<u32>(c, P3 + 16 + 64 + 4 * i, colours[i]);
     st<u16>(c, P0 + 30, 0);  // no colours
-    fake(PICTURE, [](GuestContext* c, u32) {
-        engine_test::record(c, PICTURE);
-        ret(c, arg<1>(c) == 3 ? P3 : P0);
+    fake(PICTURE, [](GuestContext* cx, u32) {
+        engine_test::record(cx, PICTURE);
+        ret(cx, arg<1>(cx) == 3 ? P3 : P0);
     }, "picture");
     st<u32>(c, E + 84, 0x84);
     g_settled[1] = 0;
