@@ -5,12 +5,24 @@
 
 namespace guest {
 
+GUEST_DECLARE_JP(func_00242B60);  // release settings: build edition
+
 namespace cue_handler {
 namespace {
 constexpr s32 no_scene = 362;
-constexpr u32 table_low = 0x004A8700, table_high = 0x004A86B0, table_second = 0x004A8660, table_position = 0x004A8610;
-constexpr u32 pair_a = 0x004FF9D0, pair_b = 0x004FF9D8, pair_counter = 0x004FF9E0;
-constexpr u32 position_base = 0x004B2780, position_z = 0x004FFA48;
+constexpr u32 table_low = 0x004A8700;
+constexpr DataAddr table_high{0x004A86B0, 0x004AEF10}, table_second{0x004A8660, 0x004AEEC0},
+    table_position{0x004A8610, 0x004AEE70};
+// The scene pairs and the object's depth lie at gp-32160..gp-32040 of each program.
+constexpr DataAddr pair_a{0x004FF9D0, 0x005067D0}, pair_b{0x004FF9D8, 0x005067D8}, pair_counter{0x004FF9E0, 0x005067E0};
+constexpr DataAddr position_base{0x004B2780, 0x004B8FC0}, position_z{0x004FFA48, 0x00506848};
+constexpr DataAddr variant_index = 0x005000E4;
+// The Japanese program's entries of the scenes 11..27, their second dispatch and the position lie
+// 0xFC (0x11C for the position) further on.
+u32 jp_shift(u32 at) { return is_jp() ? (at >= 0xA80 ? 0x11C : 0xFC) : 0; }
+// The Japanese program compares codes 0..14 with constants: each names the European case.
+constexpr u32 jp_low_cases[15] = {0x324, 0x404, 0x2F8, 0x4C8, 0xD8, 0x104, 0x130, 0x15C,
+                                  0x744, 0x744, 0x514, 0x62C, 0x450, 0x48C, 0x7DC};
 
 struct Cue {
     GuestContext* ctx;
@@ -72,7 +84,8 @@ void counter_line(Cue& c) {
 void second_case(Cue& c, u32 code) {
     u32 word = ld<u32>(c.ctx, table_second + 4 * (code - 15));
     u32 first;
-    switch (word - c.self) {
+    u32 at = word - c.self - jp_shift(0x8D4);
+    switch (at) {
     case 0x8D4: first = 251; break;
     case 0x8FC: first = 253; break;
     case 0x924: first = 255; break;
@@ -85,12 +98,26 @@ void second_case(Cue& c, u32 code) {
 
 // The case that the cue table names for the code; the default branch for codes past the tables.
 void run_case(Cue& c, u32 code) {
+    if (is_jp() && code >= 32 && code <= 35) {
+        // The Japanese program's scenes 44 to 47: their bank entry and the counter line.
+        c.scene = (s32)code + 12;
+        c.bank_entry(code + 12);
+        counter_line(c);
+        return;
+    }
     if (code >= 32) {
         c.event_entry(29);
         return;
     }
-    u32 word = ld<u32>(c.ctx, code < 15 ? table_low + 4 * code : table_high + 4 * (code - 15));
-    u32 at = word - c.self;
+    u32 word, at;
+    if (is_jp() && code < 15) {
+        at = jp_low_cases[code];
+        word = at + c.self;
+    } else {
+        word = ld<u32>(c.ctx, code < 15 ? table_low + 4 * code : table_high + 4 * (code - 15));
+        at = word - c.self;
+        if (code >= 15) at -= jp_shift(0x824);
+    }
     if (at >= 0x824 && at <= 0x8A4 && (at - 0x824) % 8 == 0) {
         c.scene = 11 + (s32)((at - 0x824) / 8);
         second_case(c, code);
@@ -161,7 +188,7 @@ void run_case(Cue& c, u32 code) {
 f32 position_lift(Cue& c) {
     if (c.scene < 10 || c.scene > 29) return 24.0f;
     u32 word = ld<u32>(c.ctx, table_position + 4 * (u32)(c.scene - 10));
-    switch (word - c.self) {
+    switch (word - c.self - jp_shift(0xA80)) {
     case 0xA80: return 24.0f;
     case 0xA9C: return 64.0f;
     default: fatal(c.ctx, "clash cue: position table word %08X is none of its cases", word);
@@ -174,7 +201,9 @@ void tail(Cue& c) {
     u32 key = (c.scene <= 257 || c.scene >= 306) ? (u32)c.scene + 258 : (u32)c.scene;
     u32 stream = call(ctx, func_001C7440, c.self, c.bank, key);
     call(ctx, func_001BC740, c.self, c.e, 0u, 4u, stream);
-    clash_side_animation(ctx, c.e, c.side, c.self);
+    // The Japanese program hands the animation over only for a build edition or a variant.
+    if (!is_jp() || call(ctx, func_00242B60, c.self) != 0 || ld<u16>(ctx, variant_index) != 0)
+        clash_side_animation(ctx, c.e, c.side, c.self);
     Frame f(ctx, 0x10);
     u32 v = f.at(0);
     st128(ctx, v, ld128(ctx, position_base));
@@ -185,10 +214,8 @@ void tail(Cue& c) {
     vcall(ctx, c.e + 480, 8, 36, c.self);
 }
 }  // namespace
-}  // namespace cue_handler
 
-GUEST_FUNCTION_EU(0x001C2ED0, 2840, func_001C2ED0) {
-    using namespace cue_handler;
+void cue(GuestContext* ctx, u32 self) {
     u32 e = arg<0>(ctx), side = arg<1>(ctx), code = arg<2>(ctx) & 0xFFFF;
     if (NovaburstEventBase::side_tables.get(ctx, e) == 0) return;
     st<u32>(ctx, e + 444, 0);
@@ -208,6 +235,9 @@ GUEST_FUNCTION_EU(0x001C2ED0, 2840, func_001C2ED0) {
     run_case(c, code);
     tail(c);
 }
+}  // namespace cue_handler
+
+GUEST_FUNCTION_EU(0x001C2ED0, 2840, func_001C2ED0) { cue_handler::cue(ctx, self); }
 // The cue tables' targets and the position table's two entries inside the tail.
 GUEST_ENTRY_EU(0x001C2FA8, func_001C2ED0);
 GUEST_ENTRY_EU(0x001C2FD4, func_001C2ED0);
@@ -246,5 +276,29 @@ GUEST_ENTRY_EU(0x001C37CC, func_001C2ED0);
 GUEST_ENTRY_EU(0x001C37F4, func_001C2ED0);
 GUEST_ENTRY_EU(0x001C3950, func_001C2ED0);
 GUEST_ENTRY_EU(0x001C396C, func_001C2ED0);
+GUEST_FUNCTION_JP(0x001C46C0, 3124, func_001C2ED0) { cue_handler::cue(ctx, self); }
+// The Japanese program's table targets: scenes 11..27, the second dispatch, and the position.
+GUEST_ENTRY_JP(0x001C4FE0, func_001C2ED0);
+GUEST_ENTRY_JP(0x001C4FE8, func_001C2ED0);
+GUEST_ENTRY_JP(0x001C4FF0, func_001C2ED0);
+GUEST_ENTRY_JP(0x001C4FF8, func_001C2ED0);
+GUEST_ENTRY_JP(0x001C5000, func_001C2ED0);
+GUEST_ENTRY_JP(0x001C5008, func_001C2ED0);
+GUEST_ENTRY_JP(0x001C5010, func_001C2ED0);
+GUEST_ENTRY_JP(0x001C5018, func_001C2ED0);
+GUEST_ENTRY_JP(0x001C5020, func_001C2ED0);
+GUEST_ENTRY_JP(0x001C5028, func_001C2ED0);
+GUEST_ENTRY_JP(0x001C5030, func_001C2ED0);
+GUEST_ENTRY_JP(0x001C5038, func_001C2ED0);
+GUEST_ENTRY_JP(0x001C5040, func_001C2ED0);
+GUEST_ENTRY_JP(0x001C5048, func_001C2ED0);
+GUEST_ENTRY_JP(0x001C5050, func_001C2ED0);
+GUEST_ENTRY_JP(0x001C5058, func_001C2ED0);
+GUEST_ENTRY_JP(0x001C5060, func_001C2ED0);
+GUEST_ENTRY_JP(0x001C5090, func_001C2ED0);
+GUEST_ENTRY_JP(0x001C50B8, func_001C2ED0);
+GUEST_ENTRY_JP(0x001C50E0, func_001C2ED0);
+GUEST_ENTRY_JP(0x001C525C, func_001C2ED0);
+GUEST_ENTRY_JP(0x001C5278, func_001C2ED0);
 
 }  // namespace guest
