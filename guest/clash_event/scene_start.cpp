@@ -24,8 +24,11 @@ GUEST_DECLARE_EU(func_0019B8D0);  // record table: load a sequence
 namespace scene_start {
 namespace {
 constexpr s32 no_scene = 362;
-constexpr u32 start_table = 0x004A8550, placement_table = 0x004A8530;
-constexpr u32 prompt_records_a = 0x004FF9A4, prompt_records_b = 0x004FF9A8;
+constexpr DataAddr start_table{0x004A8550, 0x004AECF0}, placement_table{0x004A8530, 0x004AECD0};
+constexpr u32 jp_element_table = 0x004AEDB0;
+constexpr DataAddr prompt_records_a{0x004FF9A4, 0x005067A8}, prompt_records_b{0x004FF9A8, 0x005067AC};
+// The Japanese program's start and placement entries lie 0x70 further on.
+u32 jp_shift() { return is_jp() ? 0x70 : 0; }
 // The build runs in both programs: its words lie at gp-32136..gp-32124 of each.
 constexpr DataAddr vt_package = 0x004C96B0;
 constexpr DataAddr attacker_names{0x004FF9E8, 0x005067E8}, attacker_kinds{0x004FF9EC, 0x005067EC};
@@ -39,16 +42,33 @@ void element_bits(GuestContext* ctx, u32 f, u16 set, u16 clear) {
     for (u32 w : words)  // no poll: two elements
         if (w != 0) st<u16>(ctx, w, (u16)((ld<u16>(ctx, w) | set) & ~clear));
 }
+enum Marks { marks_clear, marks_both, marks_first };
+// The Japanese program chooses the treatment through its table: both bits cleared, both set, or
+// 0x2 set and 0x4 cleared; the European program leaves 0x4 alone outside its scenes 10 and 30.
+Marks jp_marks(GuestContext* ctx, s32 id, u32 self) {
+    if ((u32)id >= 48) return marks_first;
+    u32 word = ld<u32>(ctx, jp_element_table + 4 * (u32)id);
+    switch (word - self) {
+    case 0x14C: return marks_clear;
+    case 0x1D8: return marks_both;
+    case 0xB0: return marks_first;
+    default: fatal(ctx, "clash scene start: element table word %08X is none of its cases", word);
+    }
+}
 void clash_elements(GuestContext* ctx, u32 e, s32 id, u32 self) {
+    Marks marks = is_jp() ? jp_marks(ctx, id, self)
+                          : ((u32)id <= 2 || id == 8 || id == 9) ? marks_clear
+                          : (id == 10 || id == 30)             ? marks_both
+                                                               : marks_first;
     for (u32 s = 0; s < 2; ++s) {  // no poll: two sides
         u32 f = fighter(ctx, e, s);
         if (f == 0) continue;
-        if ((u32)id <= 2 || id == 8 || id == 9) {
+        if (marks == marks_clear) {
             element_bits(ctx, f, 0, 0x2);
             element_bits(ctx, f, 0, 0x4);
             continue;
         }
-        element_bits(ctx, f, (id == 10 || id == 30) ? 0x6 : 0x2, 0);
+        element_bits(ctx, f, marks == marks_both ? 0x6 : 0x2, (marks == marks_first && is_jp()) ? 0x4 : 0);
         call(ctx, func_001E7B20, self, f + Fighter::display_part);
     }
 }
@@ -77,7 +97,7 @@ void prompt_start(GuestContext* ctx, u32 e, u32 j, u32 a, u32 self) {
     if (holder == 0) fatal(ctx, "clash scene start: no memory for the 24-byte record-table holder");
     call(ctx, func_001F2640, self, holder);
     st<u32>(ctx, prompt, holder);
-    call(ctx, func_001F2450, self, holder, entry, w84, prompt_records_a, prompt_records_b, 0u);
+    call(ctx, func_001F2450, self, holder, entry, w84, (u32)prompt_records_a, (u32)prompt_records_b, 0u);
     st<u32>(ctx, prompt + 100, a);
     call(ctx, func_001C5BE0, self, prompt, (u32)ld<u16>(ctx, e + 380 + 6 * a + 2 * j));
 }
@@ -86,7 +106,8 @@ void prompt_start(GuestContext* ctx, u32 e, u32 j, u32 a, u32 self) {
 void start_action(GuestContext* ctx, u32 e, s32 id, u32 self) {
     u32 a = ld<u32>(ctx, e + 404), d = ld<u32>(ctx, e + 408);
     u32 word = ld<u32>(ctx, start_table + 4 * (u32)id);
-    switch (word - self) {
+    u32 at = word - self - jp_shift();
+    switch (at) {
     case 0x230: prompt_start(ctx, e, (u32)id, a, self); break;
     case 0x30C: case 0x368: st<u32>(ctx, e + 1444, 1); break;
     case 0x318:
@@ -99,7 +120,7 @@ void start_action(GuestContext* ctx, u32 e, s32 id, u32 self) {
         break;
     case 0x35C: st<u32>(ctx, e + 1620, 1); break;
     case 0x374: case 0x38C:
-        call(ctx, func_002EA2D0, self, fighter(ctx, e, a), word - self == 0x374 ? 0u : 1u);
+        call(ctx, func_002EA2D0, self, fighter(ctx, e, a), at == 0x374 ? 0u : 1u);
         st<u32>(ctx, e + 1444, 1);
         break;
     case 0x3A4:
@@ -129,7 +150,7 @@ void start_scene(GuestContext* ctx, u32 self) {
     u32 b = ld<u32>(ctx, battle_state_ptr);
     if (b != 0 && id >= 40 && id <= 47) {
         u32 word = ld<u32>(ctx, placement_table + 4 * (u32)(id - 40));
-        u32 at = word - self;
+        u32 at = word - self - jp_shift();
         if (at != 0x43C && at != 0x480) fatal(ctx, "clash scene start: placement table word %08X is none of its cases", word);
         clash_stage_place(ctx, b, at == 0x480 ? 1 : 0, self);
     }
@@ -235,6 +256,24 @@ GUEST_ENTRY_EU(0x001C2978, func_001C25B0);
 GUEST_ENTRY_EU(0x001C29B0, func_001C25B0);
 GUEST_ENTRY_EU(0x001C29EC, func_001C25B0);
 GUEST_ENTRY_EU(0x001C2A30, func_001C25B0);
+GUEST_FUNCTION_JP(0x001C3D30, 1412, func_001C25B0) { scene_start::start_scene(ctx, self); }
+// The element table's three treatments, then the start and placement tables' targets.
+GUEST_ENTRY_JP(0x001C3DE0, func_001C25B0);
+GUEST_ENTRY_JP(0x001C3E7C, func_001C25B0);
+GUEST_ENTRY_JP(0x001C3F08, func_001C25B0);
+GUEST_ENTRY_JP(0x001C3FD0, func_001C25B0);
+GUEST_ENTRY_JP(0x001C40AC, func_001C25B0);
+GUEST_ENTRY_JP(0x001C40B8, func_001C25B0);
+GUEST_ENTRY_JP(0x001C40CC, func_001C25B0);
+GUEST_ENTRY_JP(0x001C40FC, func_001C25B0);
+GUEST_ENTRY_JP(0x001C4108, func_001C25B0);
+GUEST_ENTRY_JP(0x001C4114, func_001C25B0);
+GUEST_ENTRY_JP(0x001C412C, func_001C25B0);
+GUEST_ENTRY_JP(0x001C4144, func_001C25B0);
+GUEST_ENTRY_JP(0x001C4168, func_001C25B0);
+GUEST_ENTRY_JP(0x001C41A0, func_001C25B0);
+GUEST_ENTRY_JP(0x001C41DC, func_001C25B0);
+GUEST_ENTRY_JP(0x001C4220, func_001C25B0);
 
 GUEST_FUNCTION_EU(0x001C2AD0, 1024, func_001C2AD0) { scene_start::build_scene(ctx, self); }
 GUEST_FUNCTION_JP(0x001C42C0, 1024, func_001C2AD0) { scene_start::build_scene(ctx, self); }
