@@ -109,7 +109,7 @@ GUEST_FUNCTION_EU(0x00138B30, 0x2A0, func_00138B30) {
         call(ctx, func_00194460, self);
         call(ctx, func_00194460, self);
     }
-    call(ctx, func_001B7260, self, SystemObject::stream_manager.get(ctx, o), ld_f(ctx, history_node_step));
+    call(ctx, func_001B7260, self, SystemObject::stream_manager.get(ctx, o), ld_f(ctx, default_draw_step));
     st<u16>(ctx, frame_stamp, (u16)(ld<u16>(ctx, frame_stamp) + 1));
     SystemObject::frame_counter.set(ctx, o, SystemObject::frame_counter.get(ctx, o) + 1);
     if (SystemObject::request_30fps.get(ctx, o) != 0) {

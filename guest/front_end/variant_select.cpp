@@ -1,4 +1,5 @@
 // The variant select task: its record, set-up, list layout, release, per-frame step and cursor.
+#include "guest/root_object/clock_tree.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/front_end/front_end.h"
 #include "guest/libc/libc.h"
@@ -41,7 +42,7 @@ GUEST_DECLARE_EU(func_002C17E0);  // the set-up
 GUEST_DECLARE_EU(func_002C1E00);  // the release
 
 namespace {
-constexpr u32 variant_frame_time = 0x00523A10, variant_bob_step = 0x005239E4, variant_wrap_angle = 0x004FFCCC;
+constexpr u32 variant_bob_step = 0x005239E4, variant_wrap_angle = 0x004FFCCC;
 constexpr u32 variant_fade_rate = 0x00495040;
 constexpr u32 variant_fade_table = 0x004CA9B0;
 constexpr u32 variant_freed_fields[] = {80, 100, 104, 72};
@@ -86,7 +87,7 @@ GUEST_FUNCTION_EU(0x002C0A60, 0x4C0, func_002C0A60) {
     u32 w1 = call(ctx, func_0013DFC0, self, pad, -1) & 0xFFFF;
     u32 w2 = call(ctx, func_0013E020, self, pad, -1) & 0xFFFF;
     u32 fade = VariantSelectTask::fade.get(ctx, t);
-    if (fade != 0) call(ctx, func_00172DE0, self, fade, ld_f(ctx, variant_frame_time));
+    if (fade != 0) call(ctx, func_00172DE0, self, fade, ld_f(ctx, default_draw_step));
     switch (Task::step.get(ctx, t)) {
     case 0:
         call(ctx, func_002C17E0, self, t);

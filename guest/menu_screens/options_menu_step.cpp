@@ -82,7 +82,7 @@ void menu_common(GuestContext* ctx, u32 m, u32 ra) {
             OptionsMenuTask::caption_refresh.set(ctx, m, 0);
         }
     }
-    call(ctx, func_00172DE0, ra, OptionsMenuTask::fade.get(ctx, m), ld_f(ctx, ms_frame_time));
+    call(ctx, func_00172DE0, ra, OptionsMenuTask::fade.get(ctx, m), ld_f(ctx, default_draw_step));
     if (OptionsMenuTask::page_active.get(ctx, m) != 0) page_slot(ctx, m, OptionsPage::slot_update, ra);
 }
 

@@ -47,7 +47,7 @@ protected:
         st<u32>(ctx(), system_object_ptr, system);
         g_result_f[0x002BFA40] = 60.0f;
         st_f(ctx(), tree_root_step, 1.0f);
-        st_f(ctx(), history_node_step, 1.0f);
+        st_f(ctx(), default_draw_step, 1.0f);
         st_f(ctx(), vibration_node_step, 1.0f);
         st_f(ctx(), 0x004FF7A8, 1.0f);  // the cosine's bounds of the stick angle
         st_f(ctx(), 0x004FF7AC, -1.0f);
@@ -181,18 +181,18 @@ TEST_F(Pads, HistoryEntriesPerStartedSixtieth) {
     frame();
     u32 ring = rec(0) + PadPortRecord::ring;
     g_buttons[g_pad_objects[0]] = 0x0020;
-    st_f(ctx(), history_node_step, 2.0f);
+    st_f(ctx(), default_draw_step, 2.0f);
     frame();
     EXPECT_EQ(PadHistoryRing::write.get(ctx(), ring), 2u);
     u32 e = PadHistoryRing::entries.get(ctx(), ring);
     EXPECT_EQ(ld<u16>(ctx(), e + 2), 0x0020u);  // the first carries pressed
     EXPECT_EQ(ld<u16>(ctx(), e + 6), 0x0020u);
     EXPECT_EQ(ld<u16>(ctx(), e + 8), 0u);
-    st_f(ctx(), history_node_step, 0.0f);
+    st_f(ctx(), default_draw_step, 0.0f);
     frame();
     EXPECT_EQ(PadHistoryRing::write.get(ctx(), ring), 2u);
     EXPECT_EQ(held(0), 0x0020u);  // the words are still updated
-    st_f(ctx(), history_node_step, 2.5f);
+    st_f(ctx(), default_draw_step, 2.5f);
     frame();
     EXPECT_EQ(PadHistoryRing::write.get(ctx(), ring), 5u);
 }
