@@ -208,14 +208,14 @@ GUEST_DECLARE_EU(func_002AD2E0);  // dot product
 GUEST_DECLARE_EU(func_002AD340);  // vector length
 GUEST_DECLARE_EU(func_002AD410);  // normalise
 // Game frame core.
-GUEST_DECLARE_EU(func_00138DE0);  // the PadTask
+GUEST_DECLARE(func_00138DE0);  // the PadTask
 GUEST_DECLARE(func_00139590);  // the SystemObject
 GUEST_DECLARE_EU(func_00139AB0);  // task end
 GUEST_DECLARE_EU(func_00139F30);  // Task destructor
 GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
 GUEST_DECLARE_EU(func_0013AE00);  // matrix rotate about y
 GUEST_DECLARE_EU(func_0013AEA0);  // matrix identity
-GUEST_DECLARE_EU(func_0013E020);  // pad pressed
+GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // pad pressed
 GUEST_DECLARE_EU(func_0013E570);  // clamp
 GUEST_DECLARE_EU(func_0013E5B0);  // dot product
 GUEST_DECLARE_EU(func_0013E5D0);  // normalised copy

@@ -5,7 +5,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00138DE0);  // the pad task
+GUEST_DECLARE(func_00138DE0);  // the pad task
 GUEST_DECLARE_EU(func_0013E120);  // a port's status byte
 GUEST_DECLARE_EU(func_0013BA20);  // list cursor: move to an item
 GUEST_DECLARE_EU(func_00139590);  // the system object

@@ -69,7 +69,7 @@ void frame_core_out_of_memory(GuestContext* ctx, const char* what, u32 bytes) {
 
 GUEST_FUNCTION(0x00139590, 0x10, func_00139590) { ret(ctx, system_object(ctx)); }
 
-GUEST_FUNCTION_EU(0x00138DE0, 0x10, func_00138DE0) { ret(ctx, system_pad_task(ctx)); }
+GUEST_FUNCTION(0x00138DE0, 0x10, func_00138DE0) { ret(ctx, system_pad_task(ctx)); }
 
 GUEST_FUNCTION_EU(0x00138DD0, 0x10, func_00138DD0) {
     ret(ctx, SystemTaskTable::archive_reader.get(ctx, SystemObject::task_table.get(ctx, system_object(ctx))));

@@ -5,8 +5,8 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00138DE0);  // the PadTask
-GUEST_DECLARE_EU(func_0013E020);  // pressed buttons of a port
+GUEST_DECLARE(func_00138DE0);  // the PadTask
+GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // pressed buttons of a port
 GUEST_DECLARE_EU(func_00173760);  // prompt: both options finished
 GUEST_DECLARE_EU(func_001737E0);  // prompt: both option windows ready
 GUEST_DECLARE_EU(func_00173850);  // prompt: confirm

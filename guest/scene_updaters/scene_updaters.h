@@ -169,9 +169,9 @@ GUEST_DECLARE_EU(sin, 0x0011F048);
 GUEST_DECLARE_EU(cos, 0x0011EA60);
 
 GUEST_DECLARE_EU(func_00139590);  // the system object
-GUEST_DECLARE_EU(func_00138DE0);  // the pad task
-GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // buttons held
-GUEST_DECLARE_EU(func_0013E080);  // buttons pressed
+GUEST_DECLARE(func_00138DE0);  // the pad task
+GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // buttons pressed
+GUEST_DECLARE2(func_0013E080, 0x0013E080, 0x0013E260);  // buttons held
 GUEST_DECLARE_EU(func_0013A040);  // task construction
 GUEST_DECLARE_EU(func_00139F30);  // task destruction
 GUEST_DECLARE_EU(func_0013A470);  // child task link
