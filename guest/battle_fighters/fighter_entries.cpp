@@ -39,7 +39,7 @@ GUEST_FUNCTION_JP(0x002E8140, 0x20, func_002E8140) {
     st_f(ctx, out + 12, 1.0f);
 }
 
-GUEST_FUNCTION_JP(0x002E8160, 0xB0, func_002E8160) {
+GUEST_FUNCTION_JP(0x002E8160, 0x90, func_002E8160) {
     u32 out = arg<0>(ctx), f = arg<1>(ctx);
     u32 p = Fighter::transform.get(ctx, f) + 48;
     f32 y = ld_f(ctx, entries_ground_height_jp);
