@@ -50,7 +50,7 @@ static void dispatch_fade_step(GuestContext* ctx, u32 b, u32 self) {
     }
     call(ctx, func_002F9140, self, b);
     u32 fade = ld<u32>(ctx, BattleState::fade_holder.get(ctx, b));
-    call(ctx, func_00172DE0, self, fade, ld_f(ctx, battle_frame_factor));
+    call(ctx, func_00172DE0, self, fade, ld_f(ctx, default_draw_step));
     if (battle_fade_done(ctx, fade)) battle_set_step(ctx, b, 1, self);
 }
 

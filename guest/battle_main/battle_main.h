@@ -3,6 +3,7 @@
 // camera, time effects, fight display and pause, round result, clash hand-off, fighter creation,
 // match set-up, the effect set, the result sequence and the ending. European addresses only.
 #pragma once
+#include "guest/root_object/clock_tree.h"
 #include "guest/base_objects/gauge_record.h"
 #include "guest/battle_commands/battle_state.h"
 #include "guest/battle_commands/fighter_controller.h"
@@ -124,7 +125,6 @@ constexpr Field<u32, 272> elements;
 // ---- Guest data -----------------------------------------------------------------------------
 inline constexpr u32 battle_global_word = 0x005000D0;  // gp-30368
 // The default draw owner's effective rate: the frame factor the battle's fades step with.
-inline constexpr DataAddr battle_frame_factor{0x00523A10, 0x0052A890};
 inline constexpr u32 result_alpha = 0x004FFE44;  // gp-31020
 inline constexpr u32 camera_angle = 0x004FFE24;  // gp-31052
 inline constexpr DataAddr ground_height{0x004FFE50, 0x00506C90};  // gp-31008, JP gp-30944
@@ -210,14 +210,14 @@ GUEST_DECLARE_EU(func_002AD2E0);  // dot product
 GUEST_DECLARE_EU(func_002AD340);  // vector length
 GUEST_DECLARE_EU(func_002AD410);  // normalise
 // Game frame core.
-GUEST_DECLARE_EU(func_00138DE0);  // the PadTask
+GUEST_DECLARE(func_00138DE0);  // the PadTask
 GUEST_DECLARE(func_00139590);  // the SystemObject
 GUEST_DECLARE_EU(func_00139AB0);  // task end
 GUEST_DECLARE_EU(func_00139F30);  // Task destructor
 GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
 GUEST_DECLARE_EU(func_0013AE00);  // matrix rotate about y
 GUEST_DECLARE_EU(func_0013AEA0);  // matrix identity
-GUEST_DECLARE_EU(func_0013E020);  // pad pressed
+GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // pad pressed
 GUEST_DECLARE_EU(func_0013E570);  // clamp
 GUEST_DECLARE_EU(func_0013E5B0);  // dot product
 GUEST_DECLARE_EU(func_0013E5D0);  // normalised copy

@@ -73,7 +73,7 @@ static void battle_step_frame(GuestContext* ctx, u32 b, bool jp, u32 self) {
     }
     if (BattleState::pause_port.get(ctx, b) != -1 || s == 0.0f) return;
 
-    call(ctx, func_00172DE0, self, ld<u32>(ctx, BattleState::fade_holder.get(ctx, b)), ld_f(ctx, battle_frame_factor));
+    call(ctx, func_00172DE0, self, ld<u32>(ctx, BattleState::fade_holder.get(ctx, b)), ld_f(ctx, default_draw_step));
     if (BattleState::clock_stop.get(ctx, b) == 0) {
         f32 r = 0.0f;
         if (MatchRecord::time_limit.get(ctx, b + BattleState::match) != 0)

@@ -107,7 +107,7 @@ static void event_lead_in(const Event& e) {
 static void event_start(const Event& e) {
     GuestContext* ctx = e.ctx;
     u32 b = e.b;
-    call(ctx, func_00172DE0, e.self, event_fade(e), ld_f(ctx, battle_frame_factor));
+    call(ctx, func_00172DE0, e.self, event_fade(e), ld_f(ctx, default_draw_step));
     u32 stage = BattleState::stage.get(ctx, b);
     bool ok = !battle_stage_kind(ctx, b) || (vcall(ctx, stage, StageObject::vtable, 164, e.self) & 0xFF) != 0;
     for (u32 side = 0; side < 2; ++side) {
@@ -168,7 +168,7 @@ static void event_end(const Event& e) {
     u32 f1 = BattleState::clash_first.get(ctx, b), f2 = BattleState::clash_second.get(ctx, b);
     call(ctx, func_002E4350, e.self, f1);
     call(ctx, func_002E4350, e.self, f2);
-    call(ctx, func_00172DE0, e.self, event_fade(e), ld_f(ctx, battle_frame_factor));
+    call(ctx, func_00172DE0, e.self, event_fade(e), ld_f(ctx, default_draw_step));
     u32 n = event_object(e);
     call(ctx, func_00323E90, e.self, n, BattleState::frame_step.get(ctx, b));
     if (u32 state = NovaburstEvent::busy.get(ctx, n); state == 3 || state == 5) return;

@@ -294,7 +294,7 @@ static void main_phase_32(const Main& m) {
         main_phase(m, 40);
         return;
     }
-    call(ctx, func_00172DE0, m.self, main_fade(m), ld_f(ctx, battle_frame_factor));
+    call(ctx, func_00172DE0, m.self, main_fade(m), ld_f(ctx, default_draw_step));
     bool ready = true;
     if (battle_stage_kind(ctx, b) && (vcall(ctx, main_stage(m), StageObject::vtable, 164, m.self) & 0xFF) == 0) ready = false;
     for (u32 side = 0; side < 2; ++side) {

@@ -134,8 +134,8 @@ GUEST_DECLARE_EU(func_001B8300);  // channel stop
 GUEST_DECLARE_EU(func_001B84F0);  // channel start
 GUEST_DECLARE_EU(func_0029CF50);  // stream paused
 GUEST_DECLARE_EU(func_0022ACB0);  // text block entry
-GUEST_DECLARE_EU(func_00138DE0);  // the PadTask
-GUEST_DECLARE_EU(func_0013E020);  // buttons newly pressed
+GUEST_DECLARE(func_00138DE0);  // the PadTask
+GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // buttons newly pressed
 GUEST_DECLARE_EU(func_0013E0E0);  // the port's pad record
 GUEST_DECLARE_EU(func_0013E7B0);  // pad record: first actuator
 GUEST_DECLARE_EU(func_00143100);  // speaker panel: hold time
