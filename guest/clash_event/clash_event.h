@@ -170,7 +170,7 @@ GUEST_DECLARE2(func_0031ECF0, 0x0031ECF0, 0x00323A40);  // gauge record: gauge
 GUEST_DECLARE_EU(func_0035B4A0);  // sequence task member
 GUEST_DECLARE(func_001022C0);     // array delete
 GUEST_DECLARE_EU(func_002F7350);  // battle object list: detach
-GUEST_DECLARE_EU(func_002F73D0);  // battle object list: attach
+GUEST_DECLARE2(func_002F73D0, 0x002F73D0, 0x002FC0D0);  // battle object list: attach
 GUEST_DECLARE_EU(func_0015C310);  // attach keyframe data
 GUEST_DECLARE_EU(func_0015CFD0);  // matrix copy
 GUEST_DECLARE_EU(func_0015D000);  // matrix copy
