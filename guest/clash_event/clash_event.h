@@ -85,11 +85,12 @@ void clash_fade_open(GuestContext* ctx, u32 e, u32 self);
 void clash_side_animation(GuestContext* ctx, u32 e, u32 s, u32 self);
 u32 clash_cursor_bind(GuestContext* ctx, u32 e, u32 s, u32 track);
 void clash_stage_place(GuestContext* ctx, u32 battle, u32 placement, u32 self);
-void clash_cut_release(GuestContext* ctx, u32 e, u32 self);
+void clash_cut_release(GuestContext* ctx, u32 e, bool retest, u32 self);
 void clash_record_set_start(GuestContext* ctx, u32 e, u32 self);
 void clash_character_step(GuestContext* ctx, u32 e, u32 self);
 bool clash_attacker_strong(GuestContext* ctx, u32 e, u32 self);
 void clash_step_cursors(GuestContext* ctx, u32 e, f32 t, u32 self);
+s32 clash_sequence_first(GuestContext* ctx, u32 e, f32 t, u32 self);
 
 // ---- Functions of this folder called across its files ---------------------------------------
 GUEST_DECLARE_EU(func_001C67B0);
@@ -187,6 +188,10 @@ GUEST_DECLARE_EU(func_002BD880);  // key-track cursor step
 GUEST_DECLARE_EU(func_002BD950);  // key-track cursor reset
 GUEST_DECLARE_JP(func_002C07D0);  // key-track cursor step, the Japanese program's
 GUEST_DECLARE_JP(func_00158B10);  // mode manager display value, the Japanese program's
+GUEST_DECLARE_JP(func_00196FD0);  // record-object step, the Japanese program's
+GUEST_DECLARE_JP(func_001BF8D0);  // scene object placement, the Japanese program's
+GUEST_DECLARE_JP(func_001B9FA0);  // end-fade step, the Japanese program's
+GUEST_DECLARE_JP(func_00173A70);  // fade done, the Japanese program's
 GUEST_DECLARE_EU(func_00139F30);  // Task destructor
 GUEST_DECLARE_EU(func_00195FE0);  // record-object step
 GUEST_DECLARE_EU(func_0019A320);  // record object set reset

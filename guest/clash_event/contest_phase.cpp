@@ -261,7 +261,7 @@ void second_pass(const Contest& c, u32 state, u32 busy) {
         [[fallthrough]];
     case chain_load: {
         if (call(ctx, func_00194B20, c.self, c.e) == 0) return ret(ctx, 1);
-        clash_cut_release(ctx, c.e, c.self);
+        clash_cut_release(ctx, c.e, true, c.self);
         call(ctx, func_001C6FE0, c.self, c.bank, c.get(loaded));
         call(ctx, func_001C6FE0, c.self, c.bank, c.get(loaded) + 80);
         call(ctx, func_001C2AD0, c.self, c.e, c.a, c.get(chained), 0u, 0.0f);

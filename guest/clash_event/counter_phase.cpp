@@ -311,7 +311,7 @@ void phase_frame(GuestContext* ctx, u32 self) {
         [[fallthrough]];
     case chain_load: {
         if (call(ctx, func_00194B20, self, e) == 0) return ret(ctx, 1);
-        clash_cut_release(ctx, e, self);
+        clash_cut_release(ctx, e, true, self);
         call(ctx, func_001C2AD0, self, e, ld<u32>(ctx, e + 412), ld<u32>(ctx, e + chained), 0u, ld_f(ctx, e + load_param));
         clash_record_set_start(ctx, e, self);
         st<u32>(ctx, e + sub, ld<u32>(ctx, e + next));

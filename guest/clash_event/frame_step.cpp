@@ -71,20 +71,28 @@ GUEST_FUNCTION_EU(0x001BE280, 0x360, func_001BE280) {
 }
 GUEST_ENTRY_EU(0x001BE3B4, func_001BE280);
 
-GUEST_FUNCTION_EU(0x001BF6C0, 0x210, func_001BF6C0) {
-    u32 e = arg<0>(ctx), flags = arg<2>(ctx);
-    f32 t = ld_f(ctx, arg<1>(ctx));
+// The sequence step's first part in both programs: the extra record object, the record set, the
+// scene object's placement, the cursors and the end fade. 0 or 1 when the step ends there, -1 when
+// the channel waits follow.
+s32 clash_sequence_first(GuestContext* ctx, u32 e, f32 t, u32 self) {
+    bool jp = is_jp();
     u32 set = NovaburstEventBase::record_set.get(ctx, e);
     if (set != 0) vcall(ctx, set, 200, 52, self, t);
-    u32 base = call(ctx, func_00195FE0, self, e, t) & 0xFF;
-    call(ctx, func_001BE280, self, e);
+    u32 base = call(ctx, jp ? func_00196FD0 : func_00195FE0, self, e, t) & 0xFF;
+    call(ctx, jp ? func_001BF8D0 : func_001BE280, self, e);
     clash_step_cursors(ctx, e, t, self);
-    call(ctx, func_001B8CA0, self, e, t);
+    call(ctx, jp ? func_001B9FA0 : func_001B8CA0, self, e, t);
     u32 holder = NovaburstEventBase::end_fade.get(ctx, e);
     if (NovaburstEventBase::end_fade_running.get(ctx, e) != 0 && holder != 0 &&
-        call(ctx, func_00172D40, self, holder + ScreenFadeHolder::fade) != 0)
-        return ret(ctx, 0);
-    if (base != 0) return ret(ctx, 1);
+        call(ctx, jp ? func_00173A70 : func_00172D40, self, holder + ScreenFadeHolder::fade) != 0)
+        return 0;
+    return base != 0 ? 1 : -1;
+}
+
+GUEST_FUNCTION_EU(0x001BF6C0, 0x210, func_001BF6C0) {
+    u32 e = arg<0>(ctx), flags = arg<2>(ctx);
+    s32 first = clash_sequence_first(ctx, e, ld_f(ctx, arg<1>(ctx)), self);
+    if (first >= 0) return ret(ctx, (u32)first);
     bool busy = false;
     const s32 slots[4] = {0, ld<s32>(ctx, e + 404) + 1, ld<s32>(ctx, e + 408) + 1, ld<s32>(ctx, e + 412) + 1};
     u32 m = ld<u32>(ctx, call(ctx, func_00139590, self) + 20);

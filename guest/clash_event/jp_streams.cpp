@@ -8,10 +8,6 @@ GUEST_DECLARE_JP(func_001B9410);  // channel busy
 GUEST_DECLARE_JP(func_0029FEA0);  // stream paused
 GUEST_DECLARE_JP(func_001B9590);  // channel playing
 GUEST_DECLARE_JP(func_001B9600);  // channel update
-GUEST_DECLARE_JP(func_00196FD0);  // record object set step
-GUEST_DECLARE_JP(func_001BF8D0);  // scene object placement
-GUEST_DECLARE_JP(func_001B9FA0);  // end-fade step
-GUEST_DECLARE_JP(func_00173A70);  // fade done
 GUEST_DECLARE_JP(func_001BE000);  // finish step
 GUEST_DECLARE_JP(func_001BDAA0);
 GUEST_DECLARE_JP(func_001BDAC0);
@@ -53,18 +49,9 @@ u32 finish(GuestContext* ctx, u32 e, u32 ch, u32 self) {
 }
 
 u32 sequence_step(GuestContext* ctx, u32 e, u32 step, u32 flags, u32 self) {
-    f32 t = ld_f(ctx, step);
-    u32 set = NovaburstEventBase::record_set.get(ctx, e);
-    if (set != 0) vcall(ctx, set, 200, 52, self, t);
-    u32 r = call(ctx, func_00196FD0, self, e, t) & 0xFF;
-    call(ctx, func_001BF8D0, self, e);
-    clash_step_cursors(ctx, e, t, self);
-    call(ctx, func_001B9FA0, self, e, t);
-    u32 holder = NovaburstEventBase::end_fade.get(ctx, e);
-    if (NovaburstEventBase::end_fade_running.get(ctx, e) != 0 && holder != 0 &&
-        call(ctx, func_00173A70, self, holder + ScreenFadeHolder::fade) != 0)
-        return 0;
-    if (r != 0) return 1;
+    s32 first = clash_sequence_first(ctx, e, ld_f(ctx, step), self);
+    if (first >= 0) return (u32)first;
+    u32 r = 0;
     const u32 sides[3] = {ld<u32>(ctx, e + 404), ld<u32>(ctx, e + 408), ld<u32>(ctx, e + 412)};
     for (u32 bit = 0; bit < 4; ++bit) {
         poll(ctx);

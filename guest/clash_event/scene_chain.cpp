@@ -19,18 +19,7 @@ void chain_end_calls(GuestContext* ctx, u32 e, u32 self) {
 }
 
 void chain_load_scene(GuestContext* ctx, u32 e, u32 defender, u32 self) {
-    u32 o = NovaburstEventBase::screen_element.get(ctx, e);
-    if (o != 0) vcall(ctx, o, 8, 44, self);
-    u32 a56 = ld<u32>(ctx, e + 56), a64 = ld<u32>(ctx, e + 64);
-    vcall(ctx, e, 200, 36, self);
-    st<u32>(ctx, e + 56, a56);
-    st<u32>(ctx, e + 64, a64);
-    u32 extra = NovaburstEventBase::record_set.get(ctx, e);
-    if (extra != 0) {
-        vcall(ctx, extra, 200, 36, self);
-        vcall(ctx, extra, 200, 20, self, 1u);
-        NovaburstEventBase::record_set.set(ctx, e, 0);
-    }
+    clash_cut_release(ctx, e, false, self);
     call(ctx, func_001C2AD0, self, e, defender, ld<u32>(ctx, e + 1456), 0u, 0.0f);
     clash_record_set_start(ctx, e, self);
     if (is_jp()) clash_character_step(ctx, e, self);
@@ -63,17 +52,19 @@ void clash_character_step(GuestContext* ctx, u32 e, u32 self) {
 }
 
 // The cut closed before a chain loads the next scene: the display object hidden, the event's records
-// released with its two record-set arguments kept, and the scene's extra record object released.
-void clash_cut_release(GuestContext* ctx, u32 e, u32 self) {
+// released with its two record-set arguments kept, and the scene's extra record object released
+// (the counter and contest phases read its word again between its two calls; scenes 40 to 43 do not).
+void clash_cut_release(GuestContext* ctx, u32 e, bool retest, u32 self) {
     u32 o = NovaburstEventBase::screen_element.get(ctx, e);
     if (o != 0) vcall(ctx, o, 8, 44, self);
     u32 a56 = ld<u32>(ctx, e + 56), a64 = ld<u32>(ctx, e + 64);
     vcall(ctx, e, 200, 36, self);
     st<u32>(ctx, e + 56, a56);
     st<u32>(ctx, e + 64, a64);
-    if (NovaburstEventBase::record_set.get(ctx, e) == 0) return;
-    vcall(ctx, NovaburstEventBase::record_set.get(ctx, e), 200, 36, self);
     u32 extra = NovaburstEventBase::record_set.get(ctx, e);
+    if (extra == 0) return;
+    vcall(ctx, extra, 200, 36, self);
+    if (retest) extra = NovaburstEventBase::record_set.get(ctx, e);
     if (extra != 0) vcall(ctx, extra, 200, 20, self, 1u);
     NovaburstEventBase::record_set.set(ctx, e, 0);
 }
