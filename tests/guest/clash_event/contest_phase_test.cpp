@@ -257,6 +257,12 @@ TEST_F(ContestTest, TheChainLoadsTheChosenSceneAndRotatesTheDamageScenes) {
 
 namespace {
 
+TEST_F(ContestTest, AFailedTaskAllocationEndsThroughTheFatalDump) {
+    st<s32>(ctx(), ENTRIES + 32 * 10, 2);
+    engine_test::g_heap_fails = true;
+    EXPECT_DEATH(frame(1), "140-byte contest task");
+}
+
 // The Japanese contest reads its own jump tables; its start ends at once as the European one does.
 TEST_F(ContestTest, TheJapaneseContestReadsItsOwnTables) {
     GuestContext* c = ctx();

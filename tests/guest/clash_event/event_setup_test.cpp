@@ -174,6 +174,14 @@ TEST_F(EventSetupTest, AFailedTestedAllocationLeavesItsMemberEmpty) {
     EXPECT_TRUE(calls_to(PROMPT_CTOR).size() == 1);  // the last run built its prompt
 }
 
+TEST_F(EventSetupTest, TheAllocationsItUsesUntestedEndThroughTheFatalDump) {
+    g_fail_size = 400;
+    EXPECT_DEATH(setup(2), "display object");
+    g_fail_size = 0;
+    engine_test::g_heap_fails = true;  // the banks' array allocation is the first
+    EXPECT_DEATH(setup(2), "two side banks \\(112 bytes\\)");
+}
+
 TEST_F(EventSetupTest, TheBankConstructor) {
     GuestContext* c = ctx();
     constexpr u32 BANK = 0x00650000;

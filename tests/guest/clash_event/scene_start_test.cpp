@@ -188,6 +188,15 @@ TEST_F(SceneStartTest, TheCounterPromptStartCountsTheVariantAndBuildsThePromptsR
     EXPECT_EQ(calls_to(0x001C63E0)[0].a[1], 1u);  // the event's entry 1
 }
 
+TEST_F(SceneStartTest, AllocationsUsedUntestedEndThroughTheFatalDump) {
+    engine_test::g_heap_fails = true;
+    g_entries[0] = 0x00900000;
+    EXPECT_DEATH(build(1, 12, 0, 0.0f), "72-byte record table");
+    g_entries[0] = 0;  // no scene data: the prompt start's holder is the first allocation
+    st<u32>(ctx(), E + 348, PROMPT);
+    EXPECT_DEATH(start(1), "24-byte record-table holder");
+}
+
 TEST_F(SceneStartTest, TheBuildLoadsTheAttackersAndTheDefendersSequences) {
     GuestContext* c = ctx();
     constexpr u32 OUT = 0x00659000;
