@@ -108,6 +108,7 @@ TEST_F(CueHandlerTest, EachCueStoresItsSceneStartsItsEntriesAndPlaysItsStream) {
         {11, 0, 258, {258, 190}, {}, 258, 24.0f},    // the pair's first; line 337 starts 190
         {11, 1, 257, {257}, {}, 515, 24.0f},         // the second; the character has no line 338
         {12, 0, 306, {306, 190}, {}, 564, 24.0f},
+        {13, 0, 44, {44}, {}, 302, 24.0f},          // the counter line's pair
         {14, 0, 29, {10}, {}, 287, 24.0f},
         {15, 0, 11, {251, 252}, {29}, 269, 24.0f},
         {16, 0, 12, {253, 254}, {29}, 270, 64.0f},
