@@ -1,12 +1,8 @@
 // The button-configuration screen's row cursor (up and down, with the row highlight) and the
 // choice of its help text.
-#include "guest/frame_core/frame_core.h"
 #include "guest/menu_screens/menu_screens.h"
 
 namespace guest {
-
-GUEST_DECLARE(func_00139590);     // the system object
-GUEST_DECLARE_EU(func_001B5FF0);  // sound effect request
 
 namespace {
 // Hides (1) or shows (0) a row's highlight and arrows; entering a row also restarts its arrows.
@@ -23,23 +19,9 @@ void config_row_mark(GuestContext* ctx, u32 screen, s16 row, u32 hide, u32 ra) {
 
 void config_row_move(GuestContext* ctx, u32 s, bool down, u32 ra) {
     config_row_mark(ctx, s, ButtonConfigScreen::row.get(ctx, s), 1, ra);
-    s16 count = ButtonConfigScreen::row_count.get(ctx, s), visible = ButtonConfigScreen::visible.get(ctx, s);
-    s16 first = ButtonConfigScreen::first.get(ctx, s);
-    bool wrap = ButtonConfigScreen::wrap.get(ctx, s) != 0;
-    s16 n = (s16)(ButtonConfigScreen::row.get(ctx, s) + (down ? 1 : -1));
-    if (!down && n < 0) {
-        n = wrap ? (s16)(count - 1) : 0;
-        first = wrap ? (s16)(count - visible) : 0;
-    } else if (down && n >= count) {
-        n = wrap ? (s16)(n - count) : (s16)(count - 1);
-        first = wrap ? 0 : (s16)(count - visible);
-    }
-    if (n < first) first = n;
-    else if (n - first >= visible) first = (s16)(first + 1);
-    ButtonConfigScreen::row.set(ctx, s, n);
-    ButtonConfigScreen::first.set(ctx, s, first);
-    config_row_mark(ctx, s, n, 0, ra);
-    call(ctx, func_001B5FF0, ra, SystemObject::sound_bank.get(ctx, call(ctx, func_00139590, ra)), 1u, 127u, 64u);
+    ms_list_step(ctx, s + ButtonConfigScreen::cursor, down ? 1 : -1);
+    config_row_mark(ctx, s, ButtonConfigScreen::row.get(ctx, s), 0, ra);
+    ms_sound(ctx, 1, ra);
 }
 }  // namespace
 
