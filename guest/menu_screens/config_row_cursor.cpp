@@ -4,9 +4,7 @@
 
 namespace guest {
 
-namespace {
-// Hides (1) or shows (0) a row's highlight and arrows; entering a row also restarts its arrows.
-void config_row_mark(GuestContext* ctx, u32 screen, s16 row, u32 hide, u32 ra) {
+void ms_row_mark(GuestContext* ctx, u32 screen, s16 row, u32 hide, u32 ra) {
     u32 r = ButtonConfigScreen::rows.get(ctx, screen) + OptionRow::size_of * (u32)(s32)row;
     vcall(ctx, ld<u32>(ctx, OptionRow::selection.get(ctx, r) + 12), 16, 28, ra, hide);
     u32 arrows = OptionRow::arrows.get(ctx, r);
@@ -17,10 +15,22 @@ void config_row_mark(GuestContext* ctx, u32 screen, s16 row, u32 hide, u32 ra) {
     if (hide == 0) OptionRow::swing.set(ctx, r, 0);
 }
 
+void ms_highlight_follow(GuestContext* ctx, u32 screen, u32 ra) {
+    u32 panel = ButtonConfigScreen::pad_panel.get(ctx, screen);
+    u32 lit = ms_pad_highlight(ctx, panel, PadPicturePanel::highlighted.get(ctx, panel));
+    vcall(ctx, ld<u32>(ctx, lit + 12), 16, 28, ra, 1u);
+    u16 row = (u16)ButtonConfigScreen::row.get(ctx, screen);
+    if (row >= ButtonConfigScreen::button_rows) return;
+    vcall(ctx, ld<u32>(ctx, ms_pad_highlight(ctx, panel, row) + 12), 16, 28, ra, 0u);
+    PadPicturePanel::highlighted.set(ctx, panel, row);
+}
+
+namespace {
+
 void config_row_move(GuestContext* ctx, u32 s, bool down, u32 ra) {
-    config_row_mark(ctx, s, ButtonConfigScreen::row.get(ctx, s), 1, ra);
+    ms_row_mark(ctx, s, ButtonConfigScreen::row.get(ctx, s), 1, ra);
     ms_list_step(ctx, s + ButtonConfigScreen::cursor, down ? 1 : -1);
-    config_row_mark(ctx, s, ButtonConfigScreen::row.get(ctx, s), 0, ra);
+    ms_row_mark(ctx, s, ButtonConfigScreen::row.get(ctx, s), 0, ra);
     ms_sound(ctx, 1, ra);
 }
 }  // namespace

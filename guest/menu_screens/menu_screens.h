@@ -92,6 +92,13 @@ void ms_list_step(GuestContext* ctx, u32 cursor, s32 dir);
 u32 ms_view_member(GuestContext* ctx, u32 view);
 // Menu sound effect n (1 cursor, 2 confirm, 3 cancel) on the system object's sound bank.
 void ms_sound(GuestContext* ctx, u32 n, u32 ra);
+// Hides (1) or shows (0) a screen row's selection and arrows; showing restarts the arrows' swing.
+void ms_row_mark(GuestContext* ctx, u32 screen, s16 row, u32 hide, u32 ra);
+// Hides the highlighted button of the pad picture and lights the current row's, when it is one.
+void ms_highlight_follow(GuestContext* ctx, u32 screen, u32 ra);
+// The options menu's backup of the options record: taken when a page opens, written back on cancel.
+void ms_options_backup(GuestContext* ctx, u32 menu);
+void ms_options_restore(GuestContext* ctx, u32 menu);
 // The highlight element of pad-picture row k (0 to 7).
 u32 ms_pad_highlight(GuestContext* ctx, u32 panel, u32 k);
 

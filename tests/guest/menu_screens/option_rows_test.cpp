@@ -45,11 +45,11 @@ TEST_F(OptionRowsTest, ImageElementTakesTheTextureSizeAndStartsTransparent) {
         for (u32 i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(ld_f(ctx(), e + 164 + 4 * i), want[i]) << i;
         EXPECT_FLOAT_EQ(ld_f(ctx(), e + 204), 0.0f);
         ASSERT_EQ(calls_on(k_el_slot + 20, e), 1u);
-        EXPECT_EQ(calls_to(k_el_slot + 20)[0].a[1], tex);
+        EXPECT_EQ(first_call(k_el_slot + 20).a[1], tex);
         EXPECT_EQ(calls_on(k_el_slot + 36, e), 1u);
         EXPECT_EQ(calls_on(0x0014E900, e), 1u);
         ASSERT_EQ(calls_to(k_el_slot + 112).size(), 1u);
-        EXPECT_EQ(calls_to(k_el_slot + 112)[0].a[1], with_view ? view + 672 : 0u);
+        EXPECT_EQ(first_call(k_el_slot + 112).a[1], with_view ? view + 672 : 0u);
     }
 }
 
@@ -87,7 +87,7 @@ TEST_F(OptionRowsTest, StepMovesTheChoiceWithWrapOrStop) {
         EXPECT_EQ(texts[0].a[1], 100u + (u32)c.cursor_after);
         EXPECT_EQ(texts[0].a[2], 1u);
         EXPECT_EQ(calls_on(k_label_show, ld<u32>(ctx(), r + 28)), 1u);
-        auto s = calls_to(k_sound)[0];
+        auto s = first_call(k_sound);
         EXPECT_EQ(s.a[0], 0x00777000u);
         EXPECT_EQ(s.a[1], 1u);
         EXPECT_EQ(s.a[2], 127u);
@@ -155,7 +155,7 @@ TEST_F(OptionRowsTest, UpdateCentresTheTextAndSwingsTheArrowsOfTheActiveRow) {
         EXPECT_EQ(calls_on(k_el_slot + 36, ld<u32>(ctx(), r + 20)), 1u);
         EXPECT_EQ(calls_to(k_curve_step).size(), c.active ? 1u : 0u);
         if (!c.active) continue;
-        EXPECT_FLOAT_EQ(calls_to(k_curve_step)[0].f12, 1.5f);
+        EXPECT_FLOAT_EQ(first_call(k_curve_step).f12, 1.5f);
         EXPECT_FLOAT_EQ(ld_f(ctx(), arrows + 32), 40.0f - 6.0f - 12.0f);
         EXPECT_FLOAT_EQ(ld_f(ctx(), arrows + 416), 40.0f + 6.0f + 200.0f);
         EXPECT_EQ(calls_on(k_el_slot + 36, arrows), 1u);
@@ -237,16 +237,16 @@ TEST_F(OptionRowsTest, TitlePanelCentresItsTitleAndItsCaption) {
     run(ctx(), func_002C8460, panel, view, text, tex);
     ASSERT_EQ(ld<u32>(ctx(), panel), title);
     ASSERT_EQ(ld<u32>(ctx(), panel + 4), label);
-    EXPECT_EQ(calls_to(0x0014E400)[0].a[1], 1u);
-    EXPECT_EQ(calls_to(0x00143280)[0].a[1], 1u);
+    EXPECT_EQ(first_call(0x0014E400).a[1], 1u);
+    EXPECT_EQ(first_call(0x00143280).a[1], 1u);
     EXPECT_FLOAT_EQ(ld_f(ctx(), title + 32), 192.0f);
     auto init = calls_to(0x00144D20);
     ASSERT_EQ(init.size(), 1u);
     EXPECT_EQ(init[0].a[3], text);
-    EXPECT_EQ(calls_to(0x00145EF0)[0].a[0], label + 16);
-    EXPECT_EQ(calls_to(0x00145EF0)[0].a[1], 5u);
+    EXPECT_EQ(first_call(0x00145EF0).a[0], label + 16);
+    EXPECT_EQ(first_call(0x00145EF0).a[1], 5u);
     ASSERT_EQ(calls_to(k_label_slot + 172).size(), 1u);
-    EXPECT_EQ(calls_to(k_label_slot + 172)[0].a[1], view + 672);
+    EXPECT_EQ(first_call(k_label_slot + 172).a[1], view + 672);
     EXPECT_FLOAT_EQ(ld_f(ctx(), title + 204), 0.0f);
     EXPECT_FLOAT_EQ(ld_f(ctx(), label + 220), 0.0f);
 
