@@ -12,4 +12,28 @@ constexpr Field<f32, 68> timer;
 constexpr Field<f32, 72> period;
 }  // namespace PhaseScroll
 
+// Renders one subject into a 4-bit shadow texture through its own draw pass.
+namespace ShadowProjector {
+constexpr Field<u32, 0> record;   // render-packet record (vtable at +28)
+constexpr Field<u32, 4> texture;  // TextureImage (vtable at +60)
+constexpr Field<u32, 8> pass;     // DrawPass (vtable at +176)
+constexpr Field<u32, 12> node;    // the shadow node the subject hangs its drawing on (vtable at +144)
+constexpr Field<u32, 16> palette;
+constexpr Field<u32, 20> vtable;
+constexpr u32 size_of = 24;
+constexpr u32 vt_projector = 0x004DB868, vt_node = 0x004C87B0;
+}  // namespace ShadowProjector
+
+// The battle's stage object: a layout owner with up to two shadow projectors.
+namespace ShadowStage {
+constexpr Field<u16, 294> preset;
+constexpr Field<u8, 416> ground_ready;
+constexpr Field<u16, 418> count;
+constexpr u32 projectors = 420;  // u32 per slot
+constexpr u32 subjects = 428;    // u32 per slot
+constexpr u32 alphas = 436;      // f32 per slot
+constexpr u32 light = 448;       // Vector4
+constexpr u32 slots = 2;
+}  // namespace ShadowStage
+
 }  // namespace guest
