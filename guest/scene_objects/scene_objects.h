@@ -26,7 +26,11 @@ constexpr u32 vt_projector = 0x004DB868, vt_node = 0x004C87B0;
 
 // The battle's stage object: a layout owner with up to two shadow projectors.
 namespace ShadowStage {
+constexpr Field<u16, 288> width;  // ground cells along x
+constexpr Field<u16, 290> depth;  // ground cells along z
 constexpr Field<u16, 294> preset;
+constexpr Field<u32, 300> cells;   // 336 bytes each; the receiver at +320
+constexpr Field<u32, 388> holder;  // its receiver at +16
 constexpr Field<u8, 416> ground_ready;
 constexpr Field<u16, 418> count;
 constexpr u32 projectors = 420;  // u32 per slot

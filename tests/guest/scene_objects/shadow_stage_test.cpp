@@ -32,7 +32,7 @@ namespace {
 constexpr u32 k_vt = 0x00006000, k_slot = 0x00030000;
 constexpr u32 k_record_ctor = 0x0014FE60, k_texture_ctor = 0x0014F940, k_pass_ctor = 0x00239CA0, k_node_ctor = 0x002A36E0,
               k_insert = 0x002AB090, k_remove = 0x002AAEF0, k_detach = 0x00162440, k_fov = 0x00162100, k_ready = 0x001419B0,
-              k_stage_dtor = 0x0023F2C0, k_stage_ready = 0x002B9B00;
+              k_stage_dtor = 0x0023F2C0, k_base_ready = 0x001685F0;
 
 class ShadowStageTest : public FrontEndTest {
 protected:
@@ -47,7 +47,7 @@ protected:
         st<u32>(ctx(), view + 236, 0x00ABC000);
         fake({0x00139590, k_record_ctor, 0x0014FB00, k_texture_ctor, 0x0014F2D0, 0x0014F3A0, 0x002B16B0, 0x002B1650,
               0x00100530, 0x0014F2F0, 0x0014EFB0, k_pass_ctor, 0x001624B0, k_node_ctor, 0x002AB2A0, 0x002A59A0, 0x002A35D0,
-              k_insert, k_remove, k_detach, k_fov, k_ready, k_stage_dtor, k_stage_ready, 0x0013A040, 0x00240AE0, 0x00141AA0});
+              k_insert, k_remove, k_detach, k_fov, k_ready, k_stage_dtor, k_base_ready, 0x0013A040, 0x00240AE0, 0x00141AA0});
         on(0x00139590, [this](GuestContext*) { return sys; });
         on(0x00100530, [](GuestContext* g) { return fe_heap_take(arg<0>(g)); });
         on(k_texture_ctor, [](GuestContext* g) {
@@ -285,7 +285,7 @@ TEST_F(ShadowStageTest, PartEntriesAdjustThisAndContinue) {
         GuestFunction entry;
         u32 by, target;
     } cases[] = {{func_002BA490, 4, k_stage_dtor},   {func_002BA4A0, 24, k_stage_dtor},  {func_002BA4B0, 64, k_stage_dtor},
-                 {func_002BA4E0, 224, k_stage_dtor}, {func_002BA4C0, 224, k_stage_ready}};
+                 {func_002BA4E0, 224, k_stage_dtor}, {func_002BA4C0, 224, k_base_ready}};  // the ready query asks its base first
     for (const Case& c : cases) {
         g_calls.clear();
         run(ctx(), c.entry, 0x00C80000u + c.by, 1u);
