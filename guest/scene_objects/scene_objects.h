@@ -40,4 +40,14 @@ constexpr u32 light = 448;       // Vector4
 constexpr u32 slots = 2;
 }  // namespace ShadowStage
 
+// The scene element object (its class belongs to the object classes): the pointers to its
+// shared parts and the fields its methods use.
+namespace SceneElementObject {
+constexpr Field<u32, 0> element;  // Element2D family; colour at its +192, RootObject pointer at +12
+constexpr Field<u32, 4> list;     // ElementList
+constexpr Field<u32, 8> node;     // VertexStream node part
+constexpr Field<u32, 12> parent;  // Node while attached
+constexpr u32 test_state = 16;    // TestStatePacket (vtable at +24 of the object)
+}  // namespace SceneElementObject
+
 }  // namespace guest
