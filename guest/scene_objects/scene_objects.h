@@ -40,6 +40,19 @@ constexpr u32 light = 448;       // Vector4
 constexpr u32 slots = 2;
 }  // namespace ShadowStage
 
+// One level of the mode managers' class chain: a second, optional companion element and its data.
+namespace CompanionLayer {
+constexpr Field<u8, 2368> done;       // the companion was handed its data (or none was wanted)
+constexpr Field<u8, 2369> requested;
+constexpr Field<u8, 2370> loading;    // a data file load was started
+constexpr Field<u32, 2372> companion; // CompanionElement, or 0
+constexpr u32 load = 2376;            // FileLoadTask, 88 bytes
+constexpr u32 archive = 2440;         // its ArchiveFile (vtable at +2456)
+constexpr Field<u32, 2464> buffer;    // the loaded data
+constexpr u32 matrix = 2480;          // Matrix4 of a complete object
+constexpr u32 root_offset = 2544;     // RootObject of a complete object
+}  // namespace CompanionLayer
+
 // The scene element object (its class belongs to the object classes): the pointers to its
 // shared parts and the fields its methods use.
 namespace SceneElementObject {
