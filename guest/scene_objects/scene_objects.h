@@ -53,6 +53,22 @@ constexpr u32 matrix = 2480;          // Matrix4 of a complete object
 constexpr u32 root_offset = 2544;     // RootObject of a complete object
 }  // namespace CompanionLayer
 
+// The labelled window of the menus: a TextLabel at +0, a PanelWidget frame at +812 and a corner icon.
+namespace LabelledWindow {
+constexpr u32 label_part = 16;          // the label's drawable element part
+constexpr Field<u32, 28> root;          // the RootObject virtual base
+constexpr Field<u8, 505> label_status;  // bit 0x40 lets the corner icon run
+constexpr Field<u16, 774> label_flags;
+constexpr u32 widget = 812;             // PanelWidget; its vtable at +868, its state u16 at +916
+constexpr Field<u16, 928> state;        // 0 none, 1 built, 2 opening, 3 open, 4 hidden
+constexpr Field<u32, 932> icon;         // element group, or 0
+constexpr Field<u8, 936> icon_enabled;
+constexpr Field<u32, 940> offset;       // two floats, or 0
+constexpr Field<u8, 944> frozen;        // the update leaves the label's state machine alone
+constexpr u32 root_offset = 948;
+constexpr u32 size_of = 976;
+}  // namespace LabelledWindow
+
 // The scene element object (its class belongs to the object classes): the pointers to its
 // shared parts and the fields its methods use.
 namespace SceneElementObject {
