@@ -69,6 +69,21 @@ constexpr u32 root_offset = 948;
 constexpr u32 size_of = 976;
 }  // namespace LabelledWindow
 
+// The fields of the particle-emitter base that the view scatter emitter reads and writes.
+namespace ScatterEmitter {
+constexpr Field<u32, 624> records;  // 80 bytes each
+constexpr Field<u32, 628> stream;   // passed to every particle's update
+constexpr Field<u16, 632> count;
+constexpr Field<u16, 634> next;
+constexpr Field<u8, 636> emitting;
+constexpr Field<f32, 640> clock;
+constexpr Field<f32, 644> period;
+constexpr Field<u8, 648> one_shot;
+constexpr Field<f32, 656> life_min;
+constexpr Field<f32, 660> life_max;
+constexpr u32 position_spread = 672, velocity_spread = 688, drift = 704;  // Vector4s
+}  // namespace ScatterEmitter
+
 // The scene element object (its class belongs to the object classes): the pointers to its
 // shared parts and the fields its methods use.
 namespace SceneElementObject {
