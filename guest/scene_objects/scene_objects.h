@@ -4,6 +4,9 @@
 
 namespace guest {
 
+// A random fraction from 0.0 to 1.0: the next random word as an unsigned value times 2^-32.
+f32 so_random_fraction(GuestContext* ctx, u32 ra);
+
 // A looping phase shared by the elements of a list, published as (0, timer / period, 0, 1).
 namespace PhaseScroll {
 constexpr u32 phase = 48;  // Vector4
@@ -83,6 +86,17 @@ constexpr Field<f32, 656> life_min;
 constexpr Field<f32, 660> life_max;
 constexpr u32 position_spread = 672, velocity_spread = 688, drift = 704;  // Vector4s
 }  // namespace ScatterEmitter
+
+// A drawable element driven as a beam that shows now and then and sweeps while it shows.
+namespace SweepBeam {
+constexpr Field<u32, 0> target;  // drawable: colour slot +64 (vtable at +276), local matrix at +288
+constexpr Field<f32, 4> timer;
+constexpr u32 base = 16;         // Matrix4
+constexpr u32 placement = 80;    // Matrix4: a turn about Y, translation at point B
+constexpr u32 start = 144;       // quaternion
+constexpr u32 end = 160;         // quaternion
+constexpr u32 jitter = 176;      // Matrix4: a turn about Y
+}  // namespace SweepBeam
 
 // The scene element object (its class belongs to the object classes): the pointers to its
 // shared parts and the fields its methods use.

@@ -21,9 +21,6 @@ u32 scatter_view(GuestContext* ctx, u32 ra) {
     return v != 0 ? v : call(ctx, func_00150670, ra);
 }
 
-// A random fraction from 0 to 1.
-f32 scatter_random(GuestContext* ctx, u32 ra) { return fmul((f32)call(ctx, func_00194460, ra), 2.3283064e-10f); }
-
 // A value between -p and p for the fraction u.
 f32 scatter_spread(f32 p, f32 u) { return fadd(fmul(fsub(p, fneg(p)), u), fneg(p)); }
 
@@ -34,6 +31,8 @@ void scatter_vec(GuestContext* ctx, u32 v, f32 x, f32 y, f32 z, f32 w) {
     st_f(ctx, v + 12, w);
 }
 }  // namespace
+
+f32 so_random_fraction(GuestContext* ctx, u32 ra) { return fmul((f32)call(ctx, func_00194460, ra), 2.3283064e-10f); }
 
 GUEST_FUNCTION_EU(0x002BBD50, 0x610, func_002BBD50) {
     u32 o = arg<0>(ctx);
@@ -60,22 +59,22 @@ GUEST_FUNCTION_EU(0x002BBD50, 0x610, func_002BBD50) {
             while (!(ScatterEmitter::period.get(ctx, o) > ScatterEmitter::clock.get(ctx, o))) {
                 poll(ctx);
                 f32 p680 = ld_f(ctx, o + 680);
-                f32 u1 = scatter_random(ctx, self);
+                f32 u1 = so_random_fraction(ctx, self);
                 f32 p676 = ld_f(ctx, o + 676);
-                f32 u2 = scatter_random(ctx, self);
+                f32 u2 = so_random_fraction(ctx, self);
                 f32 p672 = ld_f(ctx, o + 672);
-                f32 u3 = scatter_random(ctx, self);
+                f32 u3 = so_random_fraction(ctx, self);
                 f32 p696 = ld_f(ctx, o + 696);
-                f32 u4 = scatter_random(ctx, self);
+                f32 u4 = so_random_fraction(ctx, self);
                 f32 p692 = ld_f(ctx, o + 692);
-                f32 u5 = scatter_random(ctx, self);
+                f32 u5 = so_random_fraction(ctx, self);
                 f32 p688 = ld_f(ctx, o + 688);
-                f32 u6 = scatter_random(ctx, self);
+                f32 u6 = so_random_fraction(ctx, self);
                 scatter_vec(ctx, v, scatter_spread(p688, u6), scatter_spread(p692, u5), scatter_spread(p696, u4), 1.0f);
                 scatter_vec(ctx, p, fadd(cx, scatter_spread(p672, u3)), fadd(cy, scatter_spread(p676, u2)),
                             fadd(cz, scatter_spread(p680, u1)), 1.0f);
                 f32 lo = ScatterEmitter::life_min.get(ctx, o), hi = ScatterEmitter::life_max.get(ctx, o);
-                f32 u7 = scatter_random(ctx, self);
+                f32 u7 = so_random_fraction(ctx, self);
                 f32 life = fadd(fmul(fsub(hi, lo), u7), lo);
                 u16 next = ScatterEmitter::next.get(ctx, o);
                 call(ctx, func_001D1460, self, ScatterEmitter::records.get(ctx, o) + scatter_record_size * next, p, v, life);
