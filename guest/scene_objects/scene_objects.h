@@ -109,6 +109,24 @@ constexpr Field<u8, 640> lowest;
 constexpr Field<u8, 641> span;
 }  // namespace TwinkleField
 
+// The fields of the held emitter part (of an emitter holder object) that its frame step uses.
+namespace HeldEmitterPart {
+constexpr u32 member = 176;           // the render member; its local Matrix4 is +176..+239
+constexpr Field<u32, 624> ring;       // 48-byte fade records, active byte at +36
+constexpr Field<u32, 628> target;     // passed to every element step
+constexpr Field<f32, 632> timer;      // negative: stopped
+constexpr Field<f32, 636> interval;
+constexpr Field<f32, 640> spread;
+constexpr Field<f32, 644> factor;
+constexpr Field<f32, 648> duration;
+constexpr Field<u16, 652> count;
+constexpr Field<u16, 654> next;
+constexpr Field<u8, 656> emitting;
+constexpr Field<f32, 672> lifetime;   // 0 or less: unlimited
+constexpr Field<f32, 676> age;
+constexpr Field<u32, 680> followed;   // node; its world Matrix4 at +64
+}  // namespace HeldEmitterPart
+
 // The scene element object (its class belongs to the object classes): the pointers to its
 // shared parts and the fields its methods use.
 namespace SceneElementObject {
