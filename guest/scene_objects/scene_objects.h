@@ -7,6 +7,9 @@ namespace guest {
 // A random fraction from 0.0 to 1.0: the next random word as an unsigned value times 2^-32.
 f32 so_random_fraction(GuestContext* ctx, u32 ra);
 
+// Stores the first `levels` of a DrawableBase class level's vtable words (+8, +104, +160, +320, +496).
+void so_drawable_tables(GuestContext* ctx, u32 o, const u32 (&vt)[5], u32 levels);
+
 // A looping phase shared by the elements of a list, published as (0, timer / period, 0, 1).
 namespace PhaseScroll {
 constexpr u32 phase = 48;  // Vector4

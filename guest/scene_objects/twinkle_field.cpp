@@ -39,15 +39,6 @@ void twinkle_grey(GuestContext* ctx, u32 at) {
     st<u8>(ctx, at + 2, 128);
     st<u8>(ctx, at + 3, 0);
 }
-
-// The five vtable words of a level: +8, +104, +160, +320, +496.
-void twinkle_tables(GuestContext* ctx, u32 o, const u32 (&vt)[5], u32 levels) {
-    static const u32 k_words[5] = {8, 104, 160, 320, 496};
-    for (u32 i = 0; i < levels; ++i) {
-        poll(ctx);
-        st<u32>(ctx, o + k_words[i], vt[i]);
-    }
-}
 }  // namespace
 
 GUEST_FUNCTION_EU(0x002BCD20, 0x170, func_002BCD20) {
@@ -152,14 +143,14 @@ GUEST_FUNCTION_EU(0x002BD190, 0x1C0, func_002BD190) {
     static const u32 k_class[5] = {0x004DBF30, 0x004DBF44, 0x004DBF58, 0x004DBF98, 0x004DBFB8};
     static const u32 k_drawable[5] = {0x004D12E0, 0x004D12F4, 0x004D1308, 0x004D1348, 0x004D1368};
     static const u32 k_render_state[5] = {0x004CB220, 0x004CB234, 0x004CB248, 0, 0};
-    twinkle_tables(ctx, o, k_class, 5);
+    so_drawable_tables(ctx, o, k_class, 5);
     vcall(ctx, o, 8, 76, self);
-    twinkle_tables(ctx, o, k_drawable, 5);
+    so_drawable_tables(ctx, o, k_drawable, 5);
     vcall(ctx, o, 8, 76, self);
     call(ctx, func_002B27C0, self, o + 544, 0xFFFFFFFFu);
     call(ctx, func_002A28D0, self, o + 496, 0u);
     call(ctx, func_002B7AC0, self, o + 176, 0u);
-    twinkle_tables(ctx, o, k_render_state, 3);
+    so_drawable_tables(ctx, o, k_render_state, 3);
     vcall(ctx, o, 8, 76, self);
     st<u32>(ctx, o + 160, 0x004C8A90);
     vcall(ctx, o + 144, 16, 12, self);
