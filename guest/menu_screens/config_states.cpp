@@ -3,6 +3,7 @@
 // message shown when a required action is left unassigned.
 #include "guest/frame_core/frame_core.h"
 #include "guest/menu_screens/menu_screens.h"
+#include "guest/root_object/clock_tree.h"
 #include "guest/root_object/root_object.h"
 
 namespace guest {
@@ -241,7 +242,7 @@ GUEST_FUNCTION_EU(0x002C72C0, 0x540, func_002C72C0) {
 
 GUEST_FUNCTION_EU(0x002C7250, 0x70, func_002C7250) {
     u32 s = arg<0>(ctx);
-    f32 o = fadd(ButtonConfigScreen::opacity.get(ctx, s), fmul(ld_f(ctx, ms_frame_time), ld_f(ctx, config_fade_rate)));
+    f32 o = fadd(ButtonConfigScreen::opacity.get(ctx, s), fmul(ld_f(ctx, default_draw_step), ld_f(ctx, config_fade_rate)));
     if (!(o < 1.0f)) {
         o = 1.0f;
         ButtonConfigScreen::vibration_seen.set(ctx, s, OptionRow::cursor.get(ctx, config_states_row(ctx, s, ButtonConfigScreen::vibration_row)));
@@ -252,7 +253,7 @@ GUEST_FUNCTION_EU(0x002C7250, 0x70, func_002C7250) {
 
 GUEST_FUNCTION_EU(0x002C6C90, 0x80, func_002C6C90) {
     u32 s = arg<0>(ctx);
-    f32 o = fsub(ButtonConfigScreen::opacity.get(ctx, s), fmul(ld_f(ctx, ms_frame_time), ld_f(ctx, config_fade_rate)));
+    f32 o = fsub(ButtonConfigScreen::opacity.get(ctx, s), fmul(ld_f(ctx, default_draw_step), ld_f(ctx, config_fade_rate)));
     if (0.0f >= o) {
         ButtonConfigScreen::state.set(ctx, s, 1);
         o = 0.0f;

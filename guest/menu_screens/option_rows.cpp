@@ -7,6 +7,7 @@
 #include "guest/factory_methods_a/keyframe_curve.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/menu_screens/menu_screens.h"
+#include "guest/root_object/clock_tree.h"
 #include "guest/root_object/root_object.h"
 
 namespace guest {
@@ -223,7 +224,7 @@ GUEST_FUNCTION_EU(0x002C8B90, 0x1C0, func_002C8B90) {
     Element2D::x.set(ctx, arrows + option_rows_arrow_right, fadd(fadd(el_x(ctx, frame), off), el_w(ctx, frame)));
     vcall(ctx, arrows, 8, 36, self);
     vcall(ctx, arrows + option_rows_arrow_right, 8, 36, self);
-    call(ctx, func_001F1AB0, self, r + OptionRow::curve, ld_f(ctx, ms_frame_time));
+    call(ctx, func_001F1AB0, self, r + OptionRow::curve, ld_f(ctx, default_draw_step));
     if (!(OptionRow::swing_duration.get(ctx, r) > ld_f(ctx, r + OptionRow::swing.offset))) st_f(ctx, r + OptionRow::swing.offset, 0.0f);
 }
 

@@ -2,6 +2,7 @@
 // it and a corner icon at its lower right corner; its construction and destruction, its small
 // methods and thunks, its layout and its frame update.
 #include "guest/frame_core/frame_core.h"
+#include "guest/root_object/clock_tree.h"
 #include "guest/scene_objects/scene_objects.h"
 
 namespace guest {
@@ -53,7 +54,6 @@ GUEST_DECLARE_EU(func_002BB850);  // labelled_window_release
 
 namespace {
 constexpr u32 lw_extent_record = 0x004B2760;
-constexpr u32 lw_frame_time = 0x00523A10;  // f32
 constexpr u32 lw_icon_size = 480;
 
 KV_INLINE u32 lw_widget(u32 w) { return w + LabelledWindow::widget; }
@@ -269,7 +269,7 @@ GUEST_FUNCTION_EU(0x002BAFF0, 0x170, func_002BAFF0) {
                     LabelledWindow::state.get(ctx, w) != 4;
         if (runs) {
             call(ctx, func_00145480, self, icon, 1u);
-            call(ctx, func_00145350, self, icon, ld_f(ctx, lw_frame_time));
+            call(ctx, func_00145350, self, icon, ld_f(ctx, default_draw_step));
         } else {
             call(ctx, func_00145480, self, icon, 0u);
         }

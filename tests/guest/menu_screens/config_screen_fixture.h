@@ -2,6 +2,7 @@
 // tables are recording fakes, and a whole screen built from them.
 #pragma once
 #include "guest/menu_screens/menu_screens.h"
+#include "guest/root_object/clock_tree.h"
 #include "tests/guest/front_end/fe_fixture.h"
 
 namespace fe_test {

@@ -160,7 +160,7 @@ TEST_F(ConfigScreenTest, ReleaseDeletesThePartsAndLeavesTheWidget) {
 }
 
 TEST_F(ConfigScreenTest, UpdateRunsTheStateThenTheParts) {
-    st_f(ctx(), ms_frame_time, 1.0f);
+    st_f(ctx(), default_draw_step, 1.0f);
     st_f(ctx(), 0x004A9088, 0.125f);
     struct Case {
         s32 state;

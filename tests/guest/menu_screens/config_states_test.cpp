@@ -180,7 +180,7 @@ TEST_F(ConfigStatesTest, LeavingThePlayerMenuTakesEveryPartOffTheScene) {
 }
 
 TEST_F(ConfigStatesTest, FadesClampAndChangeStateInTheSameFrame) {
-    st_f(ctx(), ms_frame_time, 2.0f);
+    st_f(ctx(), default_draw_step, 2.0f);
     st_f(ctx(), 0x004A9088, 0.1f);
     struct Case {
         bool in;

@@ -128,7 +128,7 @@ TEST_F(OptionRowsTest, UpdateCentresTheTextAndSwingsTheArrowsOfTheActiveRow) {
         {true, false, false, false, 0.0f, 0.0f},
         {false, true, false, false, 0.0f, 0.0f},
     };
-    st_f(ctx(), ms_frame_time, 1.5f);
+    st_f(ctx(), default_draw_step, 1.5f);
     for (const Case& c : cases) {
         g_calls.clear();
         u32 r = row(mem(144), 2, true, c.marker, c.arrows);

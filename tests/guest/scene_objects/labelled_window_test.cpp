@@ -1,5 +1,6 @@
 // The labelled window: construction and the destructor's flags, release, the small methods, the
 // builder's layout of label and corner icon, the position setter, the frame update and the thunks.
+#include "guest/root_object/clock_tree.h"
 #include "guest/scene_objects/scene_objects.h"
 #include "tests/guest/front_end/fe_fixture.h"
 
@@ -292,7 +293,7 @@ TEST_F(LabelledWindowTest, UpdateOpensAnimatesTheIconAndOffsetsTheLabel) {
         {2, 3, 1, 0x40, 1, 3, false, true, true},  {4, 3, 0, 0x40, 1, 4, true, false, false},
         {3, 3, 0, 0x00, 1, 3, true, false, false}, {3, 3, 0, 0x40, 0, 3, true, false, false},
     };
-    st_f(ctx(), 0x00523A10, 1.25f);
+    st_f(ctx(), default_draw_step, 1.25f);
     for (const Case& c : cases) {
         g_calls.clear();
         u32 w = window();
