@@ -99,6 +99,17 @@ constexpr Field<f32, 456> width;
 constexpr u32 size_of = 528;
 }  // namespace MenuItemText
 
+// The VariantPackage (52 bytes): archive file 1560's buffer and reader, the embedded
+// ResourcePackage view of the variant file, the variant file's buffer, the texture of id 3.
+namespace VariantPackage {
+constexpr Field<u32, 0> file_buffer;
+constexpr Field<u32, 4> file_reader;
+constexpr u32 view = 8;
+constexpr Field<u32, 44> variant_buffer;
+constexpr Field<u32, 48> texture;
+constexpr u32 size_of = 52;
+}  // namespace VariantPackage
+
 // A destructor's delete flag: its low 16 bits, read as signed, above 0 free the object.
 KV_INLINE bool mw_frees(u32 flags) { return (s16)(flags & 0xFFFF) > 0; }
 

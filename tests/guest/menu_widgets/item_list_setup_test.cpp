@@ -16,7 +16,7 @@ namespace {
 
 constexpr u32 k_part_setup_fakes[] = {0x0013A040, 0x0013AA20, 0x0013A4F0, 0x00141AA0, 0x0014E400, 0x0014E770,
                                       0x00162CD0, 0x001023D0, 0x00226C70, 0x001F1A80, 0x001F1E00,
-                                      0x00100530, 0x00139590, 0x0022ACB0};
+                                      0x00100530, 0x00139590};
 constexpr u32 k_widget_vt = 0x00007000, k_slots = 0x00020000, k_item_vt = 0x00006800;
 
 class ItemListSetUpTest : public FrontEndTest {
@@ -39,7 +39,9 @@ protected:
         on(0x00100530, [](GuestContext* c) { return fe_heap_take(arg<0>(c)); });
         system_ = mem(16);
         on(0x00139590, [this](GuestContext*) { return system_; });
-        on(0x0022ACB0, [](GuestContext* c) { return 0x00880000u + arg<1>(c); });
+        st<u32>(ctx(), system_, 0x00777000);
+        const u32 ids[] = {0x21, 0x22}, offsets[] = {0x21, 0x22};  // id n at 0x00880000 + n
+        mw_test::variant_package(ctx(), 0x00777000, mem(16), 0x00880000, ids, offsets, 2);
         on(k_slots + 180, [this](GuestContext* c) {  // item creation: one item per text
             u32 n = 0;
             while (ld<u32>(c, arg<1>(c) + 4 * n) != 0) ++n;
@@ -76,7 +78,6 @@ TEST_F(ItemListSetUpTest, ModeMenuCallGainsTheTrainingEntry) {
         guest::call(ctx(), func_00224180, ra, w, l, 0x21u, 1u, 0u, c.n, 0x77u);
         SCOPED_TRACE(testing::Message() << c.mode_menu << " " << c.n);
         EXPECT_EQ(ld<u16>(ctx(), w + 148), c.items);
-        EXPECT_EQ(calls_to(0x0022ACB0)[0].a[1], 0x21u);
         auto size = calls_to(k_slots + 136);
         ASSERT_EQ(size.size(), 1u);
         EXPECT_EQ(ld_f(ctx(), size[0].a[1] + 4), 20.0f * c.rows + 20.0f);

@@ -8,7 +8,7 @@ namespace {
 
 constexpr u32 k_task_ctor = 0x0013A040, k_task_dtor = 0x00139F30, k_task_end = 0x00139AB0,
               k_sched = 0x0013AA20, k_task_start = 0x0013A4F0, k_get_system = 0x00139590,
-              k_package_entry = 0x0022AC70, k_array_delete = 0x001022C0, k_free_array = 0x00100430,
+              k_array_delete = 0x001022C0, k_free_array = 0x00100430,
               k_root_ctor = 0x00141AA0, k_element_ctor = 0x0014E400;
 constexpr u32 k_widget_vt = 0x004D8D90, k_slots = 0x00020000;  // widget slot N is a fake at k_slots + N
 constexpr u32 k_part_vt = 0x00006000, k_part_slots = 0x00030000;
@@ -18,7 +18,7 @@ class MenuWidgetTest : public FrontEndTest {
 protected:
     void SetUp() override {
         FrontEndTest::SetUp();
-        fake({k_task_ctor, k_task_dtor, k_task_end, k_sched, k_task_start, k_get_system, k_package_entry,
+        fake({k_task_ctor, k_task_dtor, k_task_end, k_sched, k_task_start, k_get_system,
               k_array_delete, k_free_array, k_root_ctor, k_element_ctor, 0x0014E770, 0x00162CD0});
         table(k_widget_vt, k_slots);
         table(k_part_vt, k_part_slots);
@@ -30,7 +30,8 @@ protected:
         system_ = mem(64);
         st<u32>(ctx(), system_, 0x00777000);
         on(k_get_system, [this](GuestContext*) { return system_; });
-        on(k_package_entry, [](GuestContext* c) { return arg<0>(c) == 0x00777000 && arg<1>(c) == 4 ? 0x00888000u : 0u; });
+        const u32 ids[] = {3, 4}, offsets[] = {0x40, 0x8000};
+        mw_test::variant_package(ctx(), 0x00777000, mem(16), 0x00880000, ids, offsets, 2);
     }
     // A widget as the constructor leaves it, its node step value given.
     u32 widget(f32 step = 1.0f) {
