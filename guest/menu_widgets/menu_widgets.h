@@ -110,6 +110,41 @@ constexpr Field<u32, 48> texture;
 constexpr u32 size_of = 52;
 }  // namespace VariantPackage
 
+// The CursorHighlight (53888 bytes): a RootObject (vptr +16), the band's place and size, the
+// band element, and the HighlightSpritePool at +64.
+namespace CursorHighlight {
+constexpr Field<u32, 16> vptr;
+constexpr Field<f32, 20> phase;
+constexpr Field<f32, 32> x;
+constexpr Field<f32, 36> y;
+constexpr Field<f32, 40> depth;
+constexpr Field<f32, 48> width;
+constexpr Field<f32, 52> height;
+constexpr Field<u32, 56> band;
+constexpr u32 pool = 64;
+constexpr u32 size_of = 53888;
+}  // namespace CursorHighlight
+
+// The HighlightSpritePool: 160 HighlightSprites, then its vectors, words and vptr.
+namespace HighlightSpritePool {
+constexpr u32 sprites = 160;
+constexpr u32 vector_a = 53760, vector_b = 53792;
+constexpr Field<f32, 53776> scale;
+constexpr Field<u32, 53780> word_a;
+constexpr Field<u32, 53784> word_b;
+constexpr Field<u8, 53808> flag;
+constexpr Field<u32, 53812> vptr;
+}  // namespace HighlightSpritePool
+
+// A HighlightSprite (336 bytes): state, its sprite element at +16 (vptr at +24), its own vptr.
+namespace HighlightSprite {
+constexpr Field<u16, 0> state;
+constexpr u32 element = 16;
+constexpr Field<f32, 320> scale;
+constexpr Field<u32, 324> vptr;
+constexpr u32 size_of = 336;
+}  // namespace HighlightSprite
+
 // A destructor's delete flag: its low 16 bits, read as signed, above 0 free the object.
 KV_INLINE bool mw_frees(u32 flags) { return (s16)(flags & 0xFFFF) > 0; }
 
