@@ -145,6 +145,41 @@ constexpr Field<u32, 324> vptr;
 constexpr u32 size_of = 336;
 }  // namespace HighlightSprite
 
+// The ItemListWidget's list fields, after the MenuWidget's; the ItemListCursor is embedded at +168.
+namespace ItemListWidget {
+constexpr Field<u32, 156> highlight;
+constexpr Field<u32, 160> curve;
+constexpr Field<u16, 164> port;
+constexpr Field<u8, 166> highlight_on;
+constexpr Field<u8, 167> input_enabled;
+constexpr u32 cursor_record = 168;
+constexpr Field<u16, 168> count;
+constexpr Field<u16, 170> rows;
+constexpr Field<u16, 172> cursor;
+constexpr Field<u16, 174> first;
+constexpr Field<u8, 176> wrap;
+constexpr Field<u16, 178> repeat;
+constexpr Field<u8, 180> decided;
+constexpr Field<u8, 181> confirm_locked;
+constexpr Field<u8, 182> cancel_locked;
+constexpr Field<u8, 183> page_keys;
+constexpr Field<s16, 184> decision;
+constexpr Field<u32, 188> enabled;
+constexpr Field<u8, 192> size_locked;
+constexpr Field<u8, 193> fixed_rows_asked;
+constexpr Field<u16, 194> fixed_rows;
+constexpr u32 size_of = 196;
+}  // namespace ItemListWidget
+
+// The ItemListCursor: count, visible rows, cursor, first visible row (s16 each), wrap byte.
+namespace ItemListCursor {
+constexpr Field<s16, 0> count;
+constexpr Field<s16, 2> rows;
+constexpr Field<s16, 4> cursor;
+constexpr Field<s16, 6> first;
+constexpr Field<u8, 8> wrap;
+}  // namespace ItemListCursor
+
 // A destructor's delete flag: its low 16 bits, read as signed, above 0 free the object.
 KV_INLINE bool mw_frees(u32 flags) { return (s16)(flags & 0xFFFF) > 0; }
 
