@@ -87,7 +87,8 @@ constexpr Field<u32, 76> texture;
 constexpr u32 element_a = 80, element_b = 464;
 constexpr Field<u8, 848> record_not_owned;
 constexpr Field<u8, 849> centred;
-constexpr Field<u32, 864> cells;
+constexpr Field<u32, 864> cells;            // the FramePart's nine frame elements
+constexpr Field<u32, 864> picture_element;  // the ImagePart's own sprite element
 constexpr u32 size_of = 880;
 }  // namespace WidgetPart
 
@@ -209,6 +210,69 @@ KV_INLINE void mw_hide(GuestContext* ctx, u32 w, u32 ra) {
     if (MenuWidget::fade_state.get(ctx, w) == k_fade_out) return;
     MenuWidget::fade_state.set(ctx, w, k_fade_out);
     vcall(ctx, w, MenuWidget::vptr.offset, k_mw_slot_set_level, ra, 1.0f);
+}
+
+// A part's release of its source: the picture, the packet record unless the caller supplied it,
+// and the texture.
+KV_INLINE void mw_part_release(GuestContext* ctx, u32 part, u32 ra) {
+    using namespace WidgetPart;
+    picture.set(ctx, part, 0);
+    if (record_not_owned.get(ctx, part) == 1) {
+        record.set(ctx, part, 0);
+        record_not_owned.set(ctx, part, 0);
+    } else {
+        u32 r = record.get(ctx, part);
+        if (r != 0) vcall(ctx, r, 28, 8, ra, 1u);
+        record.set(ctx, part, 0);
+    }
+    u32 t = texture.get(ctx, part);
+    if (t != 0) vcall(ctx, t, 60, 8, ra, 1u);
+    texture.set(ctx, part, 0);
+}
+
+// Slot `slot` of a part element's RootObject (its pointer at element +12, the root's vptr at +16).
+KV_INLINE u32 mw_element_root_call(GuestContext* ctx, u32 element, u32 slot, u32 ra, u32 value) {
+    return vcall(ctx, ld<u32>(ctx, element + 12), 16, slot, ra, value);
+}
+
+GUEST_DECLARE_EU(func_001419B0);   // draw_entry_ready
+
+// What every part does for its own RootObject and its two text elements; the frame and image
+// parts add their own elements around it.
+KV_INLINE void mw_part_flag(GuestContext* ctx, u32 p, u32 b, u32 ra) {
+    st<u8>(ctx, p + 56, (u8)b);
+    mw_element_root_call(ctx, p + WidgetPart::element_a, 28, ra, b);
+    mw_element_root_call(ctx, p + WidgetPart::element_b, 28, ra, b);
+}
+
+// 1 when the part's draw entry (3 or 0) and both elements are ready; both are always asked.
+KV_INLINE u32 mw_part_ready(GuestContext* ctx, u32 p, u32 ra) {
+    u32 r = 1;
+    u32 s = call(ctx, func_001419B0, ra, p + WidgetPart::root);
+    if (s != 3 && s != 0) r = 0;
+    if ((mw_element_root_call(ctx, p + WidgetPart::element_a, 24, ra, 0) & 0xFF) == 0) r = 0;
+    if ((mw_element_root_call(ctx, p + WidgetPart::element_b, 24, ra, 0) & 0xFF) == 0) r = 0;
+    return r;
+}
+
+// The draw step: a reset entry is stamped with the frame counter, then both elements step.
+KV_INLINE void mw_part_draw(GuestContext* ctx, u32 p, u32 ra) {
+    if (call(ctx, func_001419B0, ra, p + WidgetPart::root) == 1) {
+        st<u32>(ctx, p + 48, 2);
+        st<u32>(ctx, p + 60, ld<u32>(ctx, call(ctx, func_00139590, ra) + 40));
+    }
+    vcall(ctx, p + WidgetPart::element_a, 8, 44, ra);
+    vcall(ctx, p + WidgetPart::element_b, 8, 44, ra);
+}
+
+// The reset: the draw entry back to 1, both elements reset with the value and hidden.
+KV_INLINE void mw_part_reset(GuestContext* ctx, u32 p, u32 value, u32 ra) {
+    st<u8>(ctx, p + 56, 0);
+    st<u32>(ctx, p + 48, 1);
+    vcall(ctx, p + WidgetPart::element_a, 8, 112, ra, value);
+    vcall(ctx, p + WidgetPart::element_b, 8, 112, ra, value);
+    mw_element_root_call(ctx, p + WidgetPart::element_a, 28, ra, 1u);
+    mw_element_root_call(ctx, p + WidgetPart::element_b, 28, ra, 1u);
 }
 
 }  // namespace guest
