@@ -44,6 +44,24 @@ GUEST_FUNCTION_EU(0x00228C10, 0xE0, func_00228C10) {
     ret(ctx, ip_finish(ctx, p, flags, self));
 }
 
+// The final classes' destructors: their release first, then the third stage's.
+static u32 ip_destroy_final(GuestContext* ctx, u32 p, u32 flags, u32 vt, u32 root_vt, u32 ra) {
+    if (p == 0) return 0;
+    WidgetPart::vptr.set(ctx, p, vt);
+    WidgetPart::root_vptr.set(ctx, p, root_vt);
+    vcall(ctx, p, WidgetPart::vptr.offset, 80, ra);
+    ip_destroy_third(ctx, p, ra);
+    return ip_finish(ctx, p, flags, ra);
+}
+
+GUEST_FUNCTION_EU(0x00223AF0, 0x110, func_00223AF0) {
+    ret(ctx, ip_destroy_final(ctx, arg<0>(ctx), arg<1>(ctx), 0x004D8F70, 0x004D8F9C, self));
+}
+
+GUEST_FUNCTION_EU(0x00223C00, 0x110, func_00223C00) {
+    ret(ctx, ip_destroy_final(ctx, arg<0>(ctx), arg<1>(ctx), 0x004D8FE0, 0x004D900C, self));
+}
+
 GUEST_FUNCTION_EU(0x00228CF0, 0x60, func_00228CF0) {
     u32 p = arg<0>(ctx);
     if (p == 0) return ret(ctx, 0);

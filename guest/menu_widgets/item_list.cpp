@@ -22,7 +22,6 @@ GUEST_DECLARE_EU(func_001F1A30);   // KeyframeCurve destructor
 namespace {
 constexpr u32 il_vt = 0x004D8C60, il_vt_b = 0x004D8C68, il_vt_c = 0x004D8C74, il_vt_node = 0x004D8CB0;
 constexpr u32 il_row_spacing = 0x0041A4C8, il_centre_limit = 0x004FFC34;
-constexpr u32 il_item_dtor = 0x00223D10;
 constexpr u16 il_cross = 0x4000, il_circle = 0x2000, il_up = 0x10, il_down = 0x40, il_right = 0x20, il_left = 0x80;
 constexpr u32 il_sound_move = 1, il_sound_confirm = 2, il_sound_cancel = 3, il_sound_refused = 4;
 constexpr u32 il_slot_position = 132, il_slot_extent = 140, il_slot_margins = 148, il_slot_level = 156,
@@ -292,21 +291,7 @@ GUEST_FUNCTION_EU(0x002265B0, 0x90, func_002265B0) {
 GUEST_FUNCTION_EU(0x00226380, 0x120, func_00226380) {
     using namespace ItemListWidget;
     u32 w = arg<0>(ctx);
-    if (MenuWidget::items_not_owned.get(ctx, w) == 0) {
-        call(ctx, func_001022C0, self, MenuWidget::items.get(ctx, w), il_item_dtor);
-        MenuWidget::items.set(ctx, w, 0);
-    }
-    MenuWidget::item_count.set(ctx, w, 0);
-    MenuWidget::selector.set(ctx, w, 0);
-    const u32 parts[2] = {MenuWidget::frame_part.offset, MenuWidget::image_part.offset};
-    for (u32 field : parts) {  // no poll: two parts
-        u32 part = ld<u32>(ctx, w + field);
-        if (part != 0) vcall(ctx, part, WidgetPart::vptr.offset, 8, self, 1u);
-        st<u32>(ctx, w + field, 0);
-    }
-    u32 storage = MenuWidget::item_storage.get(ctx, w);
-    if (storage != 0) call(ctx, func_00100430, self, storage - 16);
-    MenuWidget::item_storage.set(ctx, w, 0);
+    mw_release_contents(ctx, w, self);
     u32 hl = highlight.get(ctx, w);
     if (hl != 0) vcall(ctx, hl, CursorHighlight::vptr.offset, 8, self, 1u);
     highlight.set(ctx, w, 0);

@@ -275,6 +275,27 @@ KV_INLINE void mw_part_reset(GuestContext* ctx, u32 p, u32 value, u32 ra) {
     mw_element_root_call(ctx, p + WidgetPart::element_b, 28, ra, 1u);
 }
 
+// What a widget owns, released: the item array (unless another object owns it), the count, the
+// selector, both parts (deleted through slot +8) and the Task's item storage.
+KV_INLINE void mw_release_contents(GuestContext* ctx, u32 w, u32 ra) {
+    using namespace MenuWidget;
+    if (items_not_owned.get(ctx, w) == 0) {
+        call(ctx, func_001022C0, ra, items.get(ctx, w), 0x00223D10u);
+        items.set(ctx, w, 0);
+    }
+    item_count.set(ctx, w, 0);
+    selector.set(ctx, w, 0);
+    const u32 parts[2] = {frame_part.offset, image_part.offset};
+    for (u32 field : parts) {  // no poll: two parts
+        u32 part = ld<u32>(ctx, w + field);
+        if (part != 0) vcall(ctx, part, WidgetPart::vptr.offset, 8, ra, 1u);
+        st<u32>(ctx, w + field, 0);
+    }
+    u32 storage = item_storage.get(ctx, w);
+    if (storage != 0) call(ctx, func_00100430, ra, storage - 16);
+    item_storage.set(ctx, w, 0);
+}
+
 }  // namespace guest
 
 namespace guest {

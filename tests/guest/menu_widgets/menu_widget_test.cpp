@@ -180,6 +180,43 @@ TEST_F(MenuWidgetTest, DestructorsReleaseStagesAndFreeOnFlags) {
     EXPECT_TRUE(g_calls.empty());
 }
 
+TEST_F(MenuWidgetTest, MenuWidgetDestructorThroughEachEntry) {
+    struct Case {
+        GuestFunction fn;
+        u32 offset, flags;
+        u8 not_owned;
+        bool freed;
+    } cases[] = {{func_002239A0, 0, 1, 0, true},   {func_0022AAF0, 4, 0, 0, false},
+                 {func_0022AB00, 24, 1, 1, true},  {func_0022AB10, 60, 0xFFFFFFFF, 0, false},
+                 {func_0022AAB0, 60, 1, 0, true}};
+    for (const Case& c : cases) {
+        g_freed.clear();
+        u32 w = widget();
+        u32 frame = part();
+        st<u32>(ctx(), w + 108, frame);
+        st<u16>(ctx(), w + 106, 1);
+        st<u32>(ctx(), w + 4, 0x00999010);
+        st<u32>(ctx(), w + 140, 0x00AA0010);
+        st<u16>(ctx(), w + 148, 3);
+        st<u8>(ctx(), w + 152, c.not_owned);
+        EXPECT_EQ(run(ctx(), c.fn, w + c.offset, c.flags), w);
+        SCOPED_TRACE(c.offset);
+        bool whole = c.fn != func_0022AAB0;  // that entry reaches the WidgetTask stage alone
+        auto del = calls_to(k_array_delete);
+        ASSERT_EQ(del.size(), whole && !c.not_owned ? 1u : 0u);
+        if (!del.empty()) EXPECT_EQ(del[0].a[1], 0x00223D10u);
+        if (whole) {
+            EXPECT_EQ(ld<u32>(ctx(), w + 140), c.not_owned ? 0x00AA0010u : 0u);
+            EXPECT_EQ(ld<u16>(ctx(), w + 148), 0u);
+            EXPECT_EQ(calls_to(k_part_slots + 8).size(), 1u);  // the fade stage finds nothing left
+            EXPECT_EQ(calls_to(k_free_array).size(), 1u);
+        }
+        EXPECT_EQ(calls_to(k_task_dtor).size(), 1u);
+        EXPECT_EQ(ld<u32>(ctx(), w + 56), 0x004D8F00u);
+        EXPECT_EQ(g_freed.size(), c.freed ? 1u : 0u);
+    }
+}
+
 TEST_F(MenuWidgetTest, MenuBodyKeepsItemsNotOwned) {
     for (u8 not_owned : {0, 1}) {
         u32 w = widget();
