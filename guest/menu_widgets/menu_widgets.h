@@ -181,6 +181,22 @@ constexpr Field<s16, 6> first;
 constexpr Field<u8, 8> wrap;
 }  // namespace ItemListCursor
 
+// The ModelElementList's own fields beside its composite element (element list from +0, its
+// VertexStream at +288, the RootObject side's base at +928).
+namespace ModelElementList {
+constexpr Field<u32, 256> root;
+constexpr Field<u16, 264> count;
+constexpr Field<f32, 268> opacity;
+constexpr Field<u32, 272> records;
+constexpr u32 stream = 288;
+constexpr Field<u16, 898> owner_word;
+constexpr Field<u32, 912> owner;
+constexpr Field<u32, 916> colour;
+constexpr Field<u32, 920> direction;
+constexpr Field<u32, 924> matrix;
+constexpr u32 root_base = 928;
+}  // namespace ModelElementList
+
 // A destructor's delete flag: its low 16 bits, read as signed, above 0 free the object.
 KV_INLINE bool mw_frees(u32 flags) { return (s16)(flags & 0xFFFF) > 0; }
 
