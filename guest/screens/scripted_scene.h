@@ -1,0 +1,30 @@
+// The ScriptedScene: the script-driven screen of the screen classes, with the fields the
+// asset-loading screen commands read and write.
+#pragma once
+#include "runtime/guest.h"
+
+namespace guest {
+
+namespace ScriptedScene {
+constexpr Field<u16, 0> step;              // the Task's step counter
+constexpr Field<f32, 112> clock;           // milliseconds
+constexpr u32 file_reader = 220;           // embedded ArchiveFile (vptr at +236)
+constexpr Field<u32, 252> display;
+constexpr Field<f32, 256> rect_left;
+constexpr Field<f32, 260> rect_top;
+constexpr Field<f32, 264> rect_right;
+constexpr Field<f32, 268> rect_bottom;
+constexpr Field<u8, 272> rect_set;
+constexpr Field<u32, 276> rect_mode;
+constexpr Field<u8, 280> display_ready;
+constexpr Field<f32, 672> crossfade_volume;
+constexpr Field<f32, 676> stream_volume;
+constexpr Field<u32, 868> sprite_control;
+constexpr Field<u32, 944> scene_object;
+constexpr u32 entries = 1360;              // 66 entry pointers; 64 and 65 are the asset entries
+constexpr Field<u32, 1616> asset_entry_a;
+constexpr Field<u32, 1620> asset_entry_b;
+constexpr Field<s32, 1872> ready;
+}  // namespace ScriptedScene
+
+}  // namespace guest
