@@ -17,6 +17,16 @@ constexpr Field<f32, 268> rect_bottom;
 constexpr Field<u8, 272> rect_set;
 constexpr Field<u32, 276> rect_mode;
 constexpr Field<u8, 280> display_ready;
+constexpr Field<u32, 284> picture;           // the picture entry, 0 for none
+constexpr Field<u32, 288> previous_picture;
+constexpr Field<f32, 292> picture_x;
+constexpr Field<f32, 296> picture_y;
+constexpr Field<u32, 300> picture_file;
+constexpr Field<u8, 304> picture_prepared;
+constexpr Field<u32, 308> picture_state;     // 1 loading, 2 shown, 3 and 5 transitions
+constexpr Field<u32, 312> picture_word312;
+constexpr Field<f32, 316> transition_start;
+constexpr Field<f32, 320> transition_end;
 constexpr Field<f32, 672> crossfade_volume;
 constexpr Field<f32, 676> stream_volume;
 constexpr Field<u32, 868> sprite_control;

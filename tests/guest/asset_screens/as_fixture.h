@@ -65,7 +65,17 @@ protected:
         for (u8 c; (c = ld<u8>(ctx(), at + (u32)s.size())) != 0;) s.push_back((char)c);
         return s;
     }
+    // The float arguments ($f12 upward) of every call to a fake, in call order.
+    std::vector<std::vector<f32>>& floats_of(u32 address) {
+        auto& out = floats_[address];
+        on(address, [&out](GuestContext* c) {
+            out.push_back({c->fpr[12], c->fpr[13], c->fpr[14], c->fpr[15], c->fpr[16], c->fpr[17]});
+            return 0u;
+        });
+        return out;
+    }
     u32 screen_ = 0;
+    std::map<u32, std::vector<std::vector<f32>>> floats_;
 };
 
 }  // namespace fe_test
