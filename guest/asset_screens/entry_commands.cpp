@@ -35,6 +35,23 @@ GUEST_DECLARE_EU(func_001A8FB0);   // entry value
 GUEST_DECLARE_EU(func_001CB090);   // the screen clock
 GUEST_DECLARE_EU(func_00139590);   // get_system
 GUEST_DECLARE(func_00100670);      // mem_alloc
+GUEST_DECLARE_EU(func_001A0600);   // asset slot idle
+GUEST_DECLARE_EU(func_001A05A0);   // asset slot release
+GUEST_DECLARE_EU(func_001A0740);   // asset slot load
+GUEST_DECLARE_EU(func_001A16E0);   // one-shot byte
+GUEST_DECLARE_EU(func_001A1600);   // confirm prompt shown
+GUEST_DECLARE_EU(func_001A16A0);   // confirm prompt closed
+GUEST_DECLARE_EU(func_001A20C0);   // slot stream stop
+GUEST_DECLARE_EU(func_001A1020);   // after the confirmation
+GUEST_DECLARE_EU(func_001CB020);   // view state reset, clock set
+GUEST_DECLARE_EU(func_00138DE0);   // the pad state block
+GUEST_DECLARE_EU(func_0013E020);   // pressed buttons of a port
+GUEST_DECLARE_EU(func_001B5FF0);   // sound effect request
+GUEST_DECLARE_EU(func_001A94A0);   // entry flag off
+GUEST_DECLARE_EU(func_001A94B0);   // entry flag on with a value
+GUEST_DECLARE_EU(func_001A0A20);   // pending entry created
+GUEST_DECLARE_EU(func_001A0B40);   // pending entry ready
+GUEST_DECLARE_EU(func_001ADF40);   // entry placement
 
 namespace {
 constexpr u32 ec_entries = 66, ec_list_max = 32, ec_entry_size = 400;
@@ -62,15 +79,51 @@ void ec_place_update(GuestContext* ctx, u32 s, u32 e, u32 again, f32 x, f32 y, b
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x001AD550, 0xF0, func_001AD550) {
+namespace {
+// Interpolation: index, then a and b (no defaults) and c (1.0); the method takes c, a, b.
+void ec_interpolate(GuestContext* ctx, u32 ra) {
     u32 s = arg<0>(ctx);
-    ScreenArgs a = screen_args(ctx, arg<1>(ctx), self, "interpolate");
+    ScreenArgs a = screen_args(ctx, arg<1>(ctx), ra, "interpolate");
     u32 index = sa_int(a);
     f32 va = sa_float_or(a, 0.0f), vb = sa_float_or(a, 0.0f), vc = sa_float_or(a, 1.0f);
     u32 e = a.short_list ? 0 : ec_entry(ctx, s, index, "interpolate");
-    if (e != 0) call(ctx, func_001A8F80, self, e, vc, va, vb);
+    if (e != 0) call(ctx, func_001A8F80, ra, e, vc, va, vb);
     ret(ctx, k_cmd_done);
 }
+
+// Place and update: index, (a skipped value,) the key flag, x and y.
+void ec_place_update_command(GuestContext* ctx, bool skip_one, u32 ra) {
+    u32 s = arg<0>(ctx);
+    ScreenArgs a = screen_args(ctx, arg<1>(ctx), ra, "place and update");
+    u32 index = sa_int(a);
+    if (skip_one) sa_skip(a);
+    u32 flag = sa_int_or(a, 0);
+    f32 x = sa_float_or(a, 0.0f), y = sa_float_or(a, 0.0f);
+    if (a.short_list) return ret(ctx, k_cmd_done);
+    u32 e = call(ctx, func_001A0C70, ra, s, index);
+    if (e == 0) return ret(ctx, k_cmd_done);
+    u32 again = x != -1.0f && y != -1.0f ? call(ctx, func_001A0C70, ra, s, index) : e;
+    ec_place_update(ctx, s, e, again, x, y, flag != 0, ra);
+    ret(ctx, k_cmd_done);
+}
+
+// Stop then show an entry, the second fetched from the table again.
+void ec_refresh(GuestContext* ctx, u32 ra) {
+    u32 s = arg<0>(ctx);
+    ScreenArgs a = screen_args(ctx, arg<1>(ctx), ra, "show entry");
+    u32 index = sa_int(a);
+    u32 e = a.short_list ? 0 : ec_entry(ctx, s, index, "show entry");
+    if (e != 0) {
+        call(ctx, func_001A94E0, ra, e);
+        call(ctx, func_001A94C0, ra, ec_entry(ctx, s, index, "show entry"));
+    }
+    ret(ctx, k_cmd_done);
+}
+}  // namespace
+
+GUEST_FUNCTION_EU(0x001AD550, 0xF0, func_001AD550) { ec_interpolate(ctx, self); }
+
+GUEST_FUNCTION_EU(0x001AA590, 0xF0, func_001AA590) { ec_interpolate(ctx, self); }
 
 GUEST_FUNCTION_EU(0x001AD640, 0x180, func_001AD640) {
     u32 s = arg<0>(ctx);
@@ -119,32 +172,13 @@ GUEST_FUNCTION_EU(0x001AD970, 0x1B0, func_001AD970) {
     ret(ctx, k_cmd_done);
 }
 
-GUEST_FUNCTION_EU(0x001ADB20, 0x60, func_001ADB20) {
-    u32 s = arg<0>(ctx);
-    ScreenArgs a = screen_args(ctx, arg<1>(ctx), self, "show entry");
-    u32 index = sa_int(a);
-    u32 e = a.short_list ? 0 : ec_entry(ctx, s, index, "show entry");
-    if (e != 0) {
-        call(ctx, func_001A94E0, self, e);
-        call(ctx, func_001A94C0, self, ec_entry(ctx, s, index, "show entry"));
-    }
-    ret(ctx, k_cmd_done);
-}
+GUEST_FUNCTION_EU(0x001ADB20, 0x60, func_001ADB20) { ec_refresh(ctx, self); }
 
-GUEST_FUNCTION_EU(0x001ADB80, 0x190, func_001ADB80) {
-    u32 s = arg<0>(ctx);
-    ScreenArgs a = screen_args(ctx, arg<1>(ctx), self, "place and update");
-    u32 index = sa_int(a);
-    sa_skip(a);
-    u32 flag = sa_int_or(a, 0);
-    f32 x = sa_float_or(a, 0.0f), y = sa_float_or(a, 0.0f);
-    if (a.short_list) return ret(ctx, k_cmd_done);
-    u32 e = call(ctx, func_001A0C70, self, s, index);
-    if (e == 0) return ret(ctx, k_cmd_done);
-    u32 again = x != -1.0f && y != -1.0f ? call(ctx, func_001A0C70, self, s, index) : e;
-    ec_place_update(ctx, s, e, again, x, y, flag != 0, self);
-    ret(ctx, k_cmd_done);
-}
+GUEST_FUNCTION_EU(0x001ABBC0, 0x60, func_001ABBC0) { ec_refresh(ctx, self); }
+
+GUEST_FUNCTION_EU(0x001ADB80, 0x190, func_001ADB80) { ec_place_update_command(ctx, true, self); }
+
+GUEST_FUNCTION_EU(0x001ABC20, 0x180, func_001ABC20) { ec_place_update_command(ctx, false, self); }
 
 GUEST_FUNCTION_EU(0x001ADD10, 0x150, func_001ADD10) {
     u32 s = arg<0>(ctx);
@@ -263,5 +297,127 @@ void ec_transition(GuestContext* ctx, u32 state, u32 ra) {
 GUEST_FUNCTION_EU(0x001ACC60, 0x80, func_001ACC60) { ec_transition(ctx, 5, self); }
 
 GUEST_FUNCTION_EU(0x001ACCE0, 0x80, func_001ACCE0) { ec_transition(ctx, 3, self); }
+
+// Entry from an asset slot: once slot j is loaded, entry i is made from its record k, set up with l.
+GUEST_FUNCTION_EU(0x001ABDC0, 0x100, func_001ABDC0) {
+    u32 s = arg<0>(ctx);
+    ScreenArgs a = screen_args(ctx, arg<1>(ctx), self, "entry from asset");
+    u32 i = sa_int(a), j = sa_int(a), k = sa_int(a), l = sa_int(a);
+    if (a.short_list) return ret(ctx, k_cmd_done);
+    if (call(ctx, func_001A0680, self, s, j) == 0) return ret(ctx, k_cmd_wait);
+    if (call(ctx, func_001A0C80, self, s, i) != 0) return ret(ctx, k_cmd_done);
+    u32 r = call(ctx, func_001A0650, self, s, j, k);
+    call(ctx, func_001A08E0, self, s, i, r, l);
+    ret(ctx, k_cmd_done);
+}
+
+GUEST_FUNCTION_EU(0x001ABDA0, 0x20, func_001ABDA0) { jump(ctx, func_001ADF40); }
+
+GUEST_FUNCTION_EU(0x001ABEC0, 0x70, func_001ABEC0) {
+    u32 s = arg<0>(ctx);
+    ScreenArgs a = screen_args(ctx, arg<1>(ctx), self, "asset release");
+    u32 i = sa_int(a);
+    if (a.short_list) return ret(ctx, k_cmd_done);
+    if (call(ctx, func_001A0600, self, s, i) == 0) return ret(ctx, k_cmd_wait);
+    call(ctx, func_001A05A0, self, s, i);
+    ret(ctx, k_cmd_done);
+}
+
+GUEST_FUNCTION_EU(0x001ABF30, 0x90, func_001ABF30) {
+    u32 s = arg<0>(ctx);
+    ScreenArgs a = screen_args(ctx, arg<1>(ctx), self, "asset load");
+    u32 i = sa_int(a);
+    if (a.short_list) return ret(ctx, k_cmd_done);
+    u32 file = sa_present(a) ? call(ctx, func_00157370, self, sa_name_or(a, 0), 0u) : 0u;
+    ret(ctx, call(ctx, func_001A0740, self, s, i, file) == 0 ? k_cmd_loading : k_cmd_done);
+}
+
+GUEST_FUNCTION_EU(0x001ABFC0, 0x100, func_001ABFC0) {
+    u32 s = arg<0>(ctx);
+    ScreenArgs a = screen_args(ctx, arg<1>(ctx), self, "confirm wait");
+    f32 t = sa_float(a);
+    if (a.short_list) return ret(ctx, k_cmd_done);
+    call(ctx, func_001CB090, self, s);
+    f32 now = ret_f_of(ctx);
+    if (!(now >= fmul(t, 1000.0f))) return ret(ctx, k_cmd_wait);
+    if (call(ctx, func_001A16E0, self, s) != 0) {
+        call(ctx, func_001A1600, self, s);
+        return ret(ctx, k_cmd_wait);
+    }
+    u32 pad = call(ctx, func_0013E020, self, call(ctx, func_00138DE0, self), 0u);
+    if (!(pad & 0x4000)) {
+        call(ctx, func_001A1600, self, s);
+        return ret(ctx, k_cmd_wait);
+    }
+    call(ctx, func_00139590, self);
+    u32 system = call(ctx, func_00139590, self);
+    call(ctx, func_001B5FF0, self, ld<u32>(ctx, system + 16), 6u, 127u, 64u);
+    call(ctx, func_001A20C0, self, s);
+    call(ctx, func_001A16A0, self, s);
+    call(ctx, func_001CB020, self, s, 0.0f);
+    call(ctx, func_001A1020, self, s);
+    ret(ctx, k_cmd_done);
+}
+
+// The screen entries' flag, value, placement and load, the screen flag, and the no-op marker.
+GUEST_FUNCTION_EU(0x001ADE60, 0x50, func_001ADE60) {
+    u32 s = arg<0>(ctx);
+    ScreenArgs a = screen_args(ctx, arg<1>(ctx), self, "entry flag off");
+    u32 i = sa_int(a);
+    u32 e = a.short_list ? 0 : ec_entry(ctx, s, i, "entry flag off");
+    if (e != 0) call(ctx, func_001A94A0, self, e);
+    ret(ctx, k_cmd_done);
+}
+
+GUEST_FUNCTION_EU(0x001ADEB0, 0x90, func_001ADEB0) {
+    u32 s = arg<0>(ctx);
+    ScreenArgs a = screen_args(ctx, arg<1>(ctx), self, "entry flag on");
+    u32 i = sa_int(a);
+    sa_skip(a);
+    u32 value = sa_int_or(a, 0);
+    u32 e = a.short_list ? 0 : ec_entry(ctx, s, i, "entry flag on");
+    if (e != 0) call(ctx, func_001A94B0, self, e, value);
+    ret(ctx, k_cmd_done);
+}
+
+GUEST_FUNCTION_EU(0x001ADF40, 0x1A0, func_001ADF40) {
+    u32 s = arg<0>(ctx);
+    ScreenArgs a = screen_args(ctx, arg<1>(ctx), self, "entry placement");
+    u32 i = sa_int(a);
+    f32 x = sa_float_or(a, 0.0f), y = sa_float_or(a, 0.0f), sx = sa_float_or(a, 1.0f), sy = sa_float_or(a, 1.0f);
+    u32 frame = sa_int_or(a, 0);
+    f32 alpha = sa_float_or(a, 1.0f);
+    u32 e = a.short_list ? 0 : ec_entry(ctx, s, i, "entry placement");
+    if (e != 0) {
+        call(ctx, func_001A93A0, self, e, (u32)-1, sx, sy);
+        call(ctx, func_001A8FB0, self, e, alpha);
+        call(ctx, func_001A91A0, self, e, frame, x, y);
+    }
+    ret(ctx, k_cmd_done);
+}
+
+GUEST_FUNCTION_EU(0x001AE0E0, 0x160, func_001AE0E0) {
+    u32 s = arg<0>(ctx), phase = arg<2>(ctx);
+    ScreenArgs a = screen_args(ctx, arg<1>(ctx), self, "entry load");
+    u32 i = sa_int(a);
+    u32 file = sa_present(a) ? call(ctx, func_00157370, self, sa_name_or(a, 0), 0u) : 0u;
+    u32 width = sa_int_or(a, (u32)-1), height = sa_int_or(a, (u32)-1), value = sa_int_or(a, 0);
+    if (a.short_list) return ret(ctx, k_cmd_done);
+    if (phase == 0) return ret(ctx, call(ctx, func_001A0B40, self, s, i) == 0 ? k_cmd_loading : k_cmd_done);
+    if (phase == 1) call(ctx, func_001A0A20, self, s, i, file, width, height, value);
+    ret(ctx, k_cmd_done);
+}
+
+GUEST_FUNCTION_EU(0x001AE240, 0x10, func_001AE240) { ret(ctx, k_cmd_done); }
+
+GUEST_FUNCTION_EU(0x001AE490, 0x40, func_001AE490) {
+    if (arg<0>(ctx) != 0) ScriptedScene::flag156.set(ctx, arg<0>(ctx), 0);
+    ret(ctx, k_cmd_done);
+}
+
+GUEST_FUNCTION_EU(0x001AE4D0, 0x50, func_001AE4D0) {
+    if (arg<0>(ctx) != 0) ScriptedScene::flag156.set(ctx, arg<0>(ctx), 1);
+    ret(ctx, k_cmd_done);
+}
 
 }  // namespace guest

@@ -8,6 +8,7 @@ namespace guest {
 namespace ScriptedScene {
 constexpr Field<u16, 0> step;              // the Task's step counter
 constexpr Field<f32, 112> clock;           // milliseconds
+constexpr Field<u8, 156> flag156;          // set and cleared by two screen commands
 constexpr u32 file_reader = 220;           // embedded ArchiveFile (vptr at +236)
 constexpr Field<u32, 252> display;
 constexpr Field<f32, 256> rect_left;

@@ -10,6 +10,18 @@ GUEST_DECLARE_EU(func_001ADD10);
 GUEST_DECLARE_EU(func_001AC4D0);
 GUEST_DECLARE_EU(func_001ACD60);
 GUEST_DECLARE_EU(func_001ACC60);
+GUEST_DECLARE_EU(func_001AA590);
+GUEST_DECLARE_EU(func_001ABC20);
+GUEST_DECLARE_EU(func_001ABDC0);
+GUEST_DECLARE_EU(func_001ABDA0);
+GUEST_DECLARE_EU(func_001ABEC0);
+GUEST_DECLARE_EU(func_001ABF30);
+GUEST_DECLARE_EU(func_001ABFC0);
+GUEST_DECLARE_EU(func_001ADE60);
+GUEST_DECLARE_EU(func_001ADEB0);
+GUEST_DECLARE_EU(func_001AE0E0);
+GUEST_DECLARE_EU(func_001AE490);
+GUEST_DECLARE_EU(func_001AE4D0);
 }  // namespace guest
 
 namespace fe_test {
@@ -21,7 +33,11 @@ constexpr u32 k_vec_now = 0x001A9060, k_vec_timed = 0x001A9010, k_scale_now = 0x
               k_list = 0x001A96D0, k_current = 0x001A96A0, k_slot_loaded = 0x001A0680, k_slot_value = 0x001A0650,
               k_from_asset = 0x001A08E0, k_rect = 0x001A1930, k_file_index = 0x00157370, k_entry_ctor = 0x001A9C40,
               k_bind = 0x001A8440, k_loaded = 0x001A8260, k_size = 0x001A97F0, k_value = 0x001A8FB0,
-              k_clock = 0x001CB090, k_system = 0x00139590;
+              k_clock = 0x001CB090, k_system = 0x00139590, k_interp = 0x001A8F80, k_idle = 0x001A0600,
+              k_release = 0x001A05A0, k_slot_load = 0x001A0740, k_one_shot = 0x001A16E0, k_prompt = 0x001A1600,
+              k_prompt_close = 0x001A16A0, k_stream_stop = 0x001A20C0, k_after = 0x001A1020,
+              k_clock_set = 0x001CB020, k_pad_block = 0x00138DE0, k_pressed = 0x0013E020, k_sound = 0x001B5FF0,
+              k_flag_off = 0x001A94A0, k_flag_on = 0x001A94B0, k_pending = 0x001A0A20, k_pending_ready = 0x001A0B40;
 
 class EntryCommandsTest : public AssetScreenTest {
 protected:
@@ -29,7 +45,9 @@ protected:
         AssetScreenTest::SetUp();
         fake({k_vec_now, k_vec_timed, k_scale_now, k_scale_timed, k_place_now, k_place_timed, k_table_entry,
               k_present, k_view, k_update, k_list, k_current, k_slot_loaded, k_slot_value, k_from_asset, k_rect,
-              k_file_index, k_entry_ctor, k_bind, k_loaded, k_size, k_value, k_clock, k_system});
+              k_file_index, k_entry_ctor, k_bind, k_loaded, k_size, k_value, k_clock, k_system, k_interp, k_idle,
+              k_release, k_slot_load, k_one_shot, k_prompt, k_prompt_close, k_stream_stop, k_after, k_clock_set,
+              k_pad_block, k_pressed, k_sound, k_flag_off, k_flag_on, k_pending, k_pending_ready});
         entry_ = mem(400);
         st<u32>(ctx(), screen_ + 1360 + 4 * 5, entry_);
     }
@@ -187,6 +205,136 @@ TEST_F(EntryCommandsTest, PictureIsPreparedLoadedCentredAndShown) {
     run(ctx(), func_001ACC60, screen_, 0u, 0u);
     EXPECT_EQ(ld<u32>(ctx(), screen_ + 308), 5u);
     EXPECT_EQ(ld_f(ctx(), screen_ + 320), 1000.5f);
+}
+
+TEST_F(EntryCommandsTest, SlotEntryAndPlacementCommands) {
+    // Interpolation: (i, 2.0, 6.0) passes z = 1.0, x = 2.0, y = 6.0.
+    auto& interp = floats_of(k_interp);
+    run(ctx(), func_001AA590, screen_, args({I(5), F(2.0f), F(6.0f)}), 0u);
+    ASSERT_EQ(interp.size(), 1u);
+    EXPECT_EQ(interp[0][0], 1.0f);
+    EXPECT_EQ(interp[0][1], 2.0f);
+    EXPECT_EQ(interp[0][2], 6.0f);
+
+    // Place and update without a skipped value: j selects the mode word as the key.
+    on(k_table_entry, [this](GuestContext* c) { return arg<1>(c) == 5 ? entry_ : 0u; });
+    on(k_view, [](GuestContext* c) { return 0x900u + arg<1>(c); });
+    st<u32>(ctx(), entry_ + 216, 7);
+    auto& placed = floats_of(k_place_now);
+    run(ctx(), func_001ABC20, screen_, args({I(5), I(0), F(-1.0f), F(5.0f)}), 0u);
+    EXPECT_TRUE(placed.empty());
+    EXPECT_EQ(calls_to(k_update).back().a[1], 0x900u);
+    run(ctx(), func_001ABC20, screen_, args({I(5), I(3)}), 0u);
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(calls_to(k_update).back().a[1], 0x907u);
+
+    // Entry from an asset slot: waits on the slot, makes the entry once.
+    bool loaded = false, present = false;
+    on(k_slot_loaded, [&](GuestContext*) { return loaded ? 1u : 0u; });
+    on(k_present, [&](GuestContext*) { return present ? 1u : 0u; });
+    on(k_slot_value, [](GuestContext* c) { return 0x700u + arg<2>(c); });
+    g_calls.clear();
+    EXPECT_EQ(run(ctx(), func_001ABDC0, screen_, args({I(9), I(1), I(4), I(7)}), 0u), 5u);
+    loaded = present = true;
+    EXPECT_EQ(run(ctx(), func_001ABDC0, screen_, args({I(9), I(1), I(4), I(7)}), 0u), 0u);
+    EXPECT_TRUE(calls_to(k_from_asset).empty());
+    present = false;
+    run(ctx(), func_001ABDC0, screen_, args({I(9), I(1), I(4), I(7)}), 0u);
+    auto made = calls_to(k_from_asset);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].a[1], 9u);
+    EXPECT_EQ(made[0].a[2], 0x704u);
+    EXPECT_EQ(made[0].a[3], 7u);
+
+    // Slot release and load.
+    on(k_idle, [](GuestContext*) { return 0u; });
+    EXPECT_EQ(run(ctx(), func_001ABEC0, screen_, args({I(2)}), 0u), 5u);
+    on(k_idle, [](GuestContext*) { return 1u; });
+    EXPECT_EQ(run(ctx(), func_001ABEC0, screen_, args({I(2)}), 0u), 0u);
+    EXPECT_EQ(calls_to(k_release).size(), 1u);
+    on(k_slot_load, [](GuestContext*) { return 0u; });
+    EXPECT_EQ(run(ctx(), func_001ABF30, screen_, args({I(2)}), 0u), 2u);
+    EXPECT_TRUE(calls_to(k_file_index).empty());
+    EXPECT_EQ(calls_to(k_slot_load).back().a[2], 0u);
+
+    // Placement through the forwarding command: only the index gives (0, 0), scale 1, alpha 1, frame 0.
+    auto& scaled = floats_of(k_scale_now);
+    auto& alpha = floats_of(k_value);
+    placed.clear();
+    g_calls.clear();
+    run(ctx(), func_001ABDA0, screen_, args({I(5)}), 0u);
+    ASSERT_EQ(scaled.size(), 1u);
+    EXPECT_EQ(calls_to(k_scale_now)[0].a[1], 0xFFFFFFFFu);
+    EXPECT_EQ(scaled[0][0], 1.0f);
+    EXPECT_EQ(alpha[0][0], 1.0f);
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0][0], 0.0f);
+    EXPECT_EQ(calls_to(k_place_now)[0].a[1], 0u);
+
+    // Entry flags and the screen flag.
+    run(ctx(), func_001ADE60, screen_, args({I(5)}), 0u);
+    run(ctx(), func_001ADE60, screen_, args({I(6)}), 0u);
+    EXPECT_EQ(calls_to(k_flag_off).size(), 1u);
+    run(ctx(), func_001ADEB0, screen_, args({I(5), I(99), I(12)}), 0u);
+    EXPECT_EQ(calls_to(k_flag_on)[0].a[1], 12u);
+    run(ctx(), func_001AE4D0, screen_, 0u, 0u);
+    EXPECT_EQ(ld<u8>(ctx(), screen_ + 156), 1u);
+    run(ctx(), func_001AE490, screen_, 0u, 0u);
+    EXPECT_EQ(ld<u8>(ctx(), screen_ + 156), 0u);
+    EXPECT_EQ(run(ctx(), func_001AE490, 0u, 0u, 0u), 0u);
+}
+
+TEST_F(EntryCommandsTest, EntryLoadInBothPasses) {
+    on(k_file_index, [](GuestContext*) { return 44u; });
+    run(ctx(), func_001AE0E0, screen_, args({I(3), N("E"), I(64)}), 1u);
+    auto p = calls_to(k_pending);
+    ASSERT_EQ(p.size(), 1u);
+    const u32 want[] = {screen_, 3, 44, 64, 0xFFFFFFFF, 0};
+    for (u32 i = 0; i < 6; ++i) EXPECT_EQ(p[0].a[i], want[i]) << i;
+    u32 ready = 0;
+    on(k_pending_ready, [&](GuestContext*) { return ready; });
+    EXPECT_EQ(run(ctx(), func_001AE0E0, screen_, args({I(3), N("E")}), 0u), 2u);
+    ready = 1;
+    EXPECT_EQ(run(ctx(), func_001AE0E0, screen_, args({I(3), N("E")}), 0u), 0u);
+    g_calls.clear();
+    EXPECT_EQ(run(ctx(), func_001AE0E0, screen_, args({I(3)}), 2u), 0u);
+    EXPECT_TRUE(calls_to(k_pending).empty());
+    EXPECT_TRUE(calls_to(k_file_index).empty());
+}
+
+TEST_F(EntryCommandsTest, ConfirmWait) {
+    f32 now = 0.0f;
+    u32 one_shot = 0, pad = 0;
+    on(k_clock, [&](GuestContext* c) {
+        ret_f(c, now);
+        return 0u;
+    });
+    on(k_one_shot, [&](GuestContext*) { return one_shot; });
+    on(k_pressed, [&](GuestContext*) { return pad; });
+    u32 system = mem(32);
+    st<u32>(ctx(), system + 16, 0x00BB0000);
+    on(k_system, [system](GuestContext*) { return system; });
+    struct Case {
+        f32 now;
+        u32 one_shot, pad, result, prompts;
+    } cases[] = {{499.0f, 0, 0x4000, 5, 0}, {500.0f, 0, 0, 5, 1}, {500.0f, 1, 0x4000, 5, 1}, {500.0f, 0, 0x4000, 0, 0}};
+    for (const Case& c : cases) {
+        g_calls.clear();
+        now = c.now;
+        one_shot = c.one_shot;
+        pad = c.pad;
+        EXPECT_EQ(run(ctx(), func_001ABFC0, screen_, args({F(0.5f)}), 0u), c.result) << c.now << c.one_shot << c.pad;
+        EXPECT_EQ(calls_to(k_prompt).size(), c.prompts);
+    }
+    auto sound = calls_to(k_sound);
+    ASSERT_EQ(sound.size(), 1u);
+    EXPECT_EQ(sound[0].a[0], 0x00BB0000u);
+    EXPECT_EQ(sound[0].a[1], 6u);
+    EXPECT_EQ(calls_to(k_stream_stop).size(), 1u);
+    EXPECT_EQ(calls_to(k_prompt_close).size(), 1u);
+    EXPECT_EQ(calls_to(k_clock_set)[0].f12, 0.0f);
+    EXPECT_EQ(calls_to(k_after).size(), 1u);
+    EXPECT_EQ(calls_to(k_pressed)[0].a[1], 0u);
 }
 
 }  // namespace
