@@ -13,6 +13,23 @@ constexpr Field<u32, 8> vptr;
 constexpr u32 slot_int = 12, slot_float = 16, slot_name = 20;
 }  // namespace ScriptArg
 
+// A ScreenElementRecord (512 bytes): one picture element of a screen, its two files and slots,
+// edge rules, colours, draw record, positions and timed values.
+namespace ScreenElementRecord {
+constexpr Field<u8, 0> quad_ready;
+constexpr Field<u8, 1> images_bound;
+constexpr Field<u32, 4> file_a;
+constexpr Field<s32, 8> slot_a;
+constexpr Field<u32, 12> file_b;
+constexpr Field<s32, 16> slot_b;
+constexpr Field<u8, 20> edge_top;
+constexpr Field<u8, 21> edge_right;
+constexpr Field<u8, 22> edge_bottom;
+constexpr Field<u8, 23> edge_left;
+constexpr Field<f32, 24> edges_on;
+constexpr Field<u16, 100> draw_word;
+}  // namespace ScreenElementRecord
+
 // Command results: done, waiting for a condition, waiting for a file load.
 constexpr u32 k_cmd_done = 0, k_cmd_wait = 5, k_cmd_loading = 2;
 

@@ -9,6 +9,7 @@ namespace ScriptedScene {
 constexpr Field<u16, 0> step;              // the Task's step counter
 constexpr Field<f32, 112> clock;           // milliseconds
 constexpr Field<u8, 156> flag156;          // set and cleared by two screen commands
+constexpr Field<u32, 160> layer;           // the ScreenLayer
 constexpr u32 file_reader = 220;           // embedded ArchiveFile (vptr at +236)
 constexpr Field<u32, 252> display;
 constexpr Field<f32, 256> rect_left;
@@ -35,6 +36,10 @@ constexpr Field<u32, 944> scene_object;
 constexpr u32 entries = 1360;              // 66 entry pointers; 64 and 65 are the asset entries
 constexpr Field<u32, 1616> asset_entry_a;
 constexpr Field<u32, 1620> asset_entry_b;
+constexpr u32 elements = 1672;             // 48 ScreenElementRecord pointers
+constexpr Field<u8, 1091> element_quad_ready;
+constexpr Field<s32, 1864> element_shown;
+constexpr Field<s32, 1868> element_to_free;
 constexpr Field<s32, 1872> ready;
 }  // namespace ScriptedScene
 

@@ -1,0 +1,327 @@
+// The picture elements of a screen: the element record's create command with its three small
+// initialisers, the show command that waits for the element's files and puts it on the layer's
+// sprite, and the finish command that snaps it to its target and marks it to be freed.
+#include "guest/asset_screens/asset_screens.h"
+#include "guest/screens/scripted_scene.h"
+
+namespace guest {
+
+GUEST_DECLARE_EU(func_003219B0);   // resource slot release
+GUEST_DECLARE_EU(func_00321BE0);   // resource slot still loading
+GUEST_DECLARE_EU(func_00321A60);   // resource slot data
+GUEST_DECLARE_EU(func_00321EA0);   // resource slot acquire
+GUEST_DECLARE_EU(func_00321F90);   // resource slot file index
+GUEST_DECLARE_EU(func_001A4060);   // layer images bound
+GUEST_DECLARE_EU(func_001A4000);   // layer draw record
+GUEST_DECLARE_EU(func_001A4030);   // layer files
+GUEST_DECLARE_EU(func_00162D00);   // colour red
+GUEST_DECLARE_EU(func_00162CF0);   // colour green
+GUEST_DECLARE_EU(func_00162CE0);   // colour blue
+GUEST_DECLARE_EU(func_00162CD0);   // colour alpha
+GUEST_DECLARE_EU(func_0015F270);   // layer colour bytes
+GUEST_DECLARE_EU(func_0015F450);   // layer colour opaque black
+GUEST_DECLARE_EU(func_0016E330);   // layer rectangle
+GUEST_DECLARE_EU(func_0016E300);   // layer update
+GUEST_DECLARE_EU(func_001A3F00);   // finish hook
+GUEST_DECLARE_EU(func_001CB020);   // view state reset, clock set
+GUEST_DECLARE_EU(func_00157370);   // file index of a name
+GUEST_DECLARE_EU(func_00149480);   // the point (0, 0, 0, 1)
+GUEST_DECLARE(func_00100670);      // mem_alloc
+GUEST_DECLARE(func_001004B0);      // mem_free
+GUEST_DECLARE_EU(func_001B0F50);   // position record
+GUEST_DECLARE_EU(func_001B0F20);   // colour-pair record
+GUEST_DECLARE_EU(func_001B0F10);   // colour word copy
+
+namespace {
+constexpr u32 el_elements = 48, el_record_size = 512;
+constexpr u32 el_screen_w = 512, el_screen_h = 448;
+constexpr u32 el_position_h = 0x004FF978, el_position_v = 0x004FF97C, el_position_depth = 0x004FF980;
+constexpr u32 el_vectors[14] = {256, 272, 288, 304, 320, 336, 352, 368, 384, 400, 432, 448, 464, 480};
+
+u32 el_layer(GuestContext* ctx, u32 s) { return ld<u32>(ctx, s + ScriptedScene::layer.offset); }
+u32 el_sprite(GuestContext* ctx, u32 s) { return ld<u32>(ctx, el_layer(ctx, s) + 248); }
+bool el_layer_busy(GuestContext* ctx, u32 s, u32 ra) { return vcall(ctx, el_layer(ctx, s), 40, 96, ra) != 0; }
+
+// The table slot of an element index; an index outside the 48 answers 0, logged.
+u32 el_slot(u32 s, u32 index) { return s + ScriptedScene::elements + 4 * index; }
+bool el_index_ok(u32 index, const char* command) {
+    if (index < el_elements) return true;
+    log_line("guest", "screen command %s: element %d is outside the screen's %u; ignored", command, (s32)index,
+             el_elements);
+    return false;
+}
+
+// Frees a record with the resource slots it holds.
+void el_free(GuestContext* ctx, u32 r, u32 ra) {
+    const u32 slots[2] = {ScreenElementRecord::slot_a.offset, ScreenElementRecord::slot_b.offset};
+    for (u32 at : slots) {  // no poll: the two slots
+        s32 slot = ld<s32>(ctx, r + at);
+        if (slot != -1) call(ctx, func_003219B0, ra, (u32)slot);
+    }
+    call(ctx, func_001004B0, ra, r);
+}
+
+// A sprite slot that answers 16 bytes through a result area given first.
+void el_sprite_value(GuestContext* ctx, u32 sp, u32 slot, u32 out, u32 ra) {
+    call_ptr(ctx, ld<u32>(ctx, ld<u32>(ctx, sp + 80) + slot), ra, out, sp);
+}
+
+// The sprite placed at (x, y), and its 16-byte value handed to the layer's four words.
+void el_place_sprite(GuestContext* ctx, u32 s, f32 x, f32 y, u32 vec, u32 value, bool update, u32 ra) {
+    u32 sp = el_sprite(ctx, s), layer = el_layer(ctx, s);
+    st_f(ctx, vec, x);
+    st_f(ctx, vec + 4, y);
+    st_f(ctx, vec + 8, 0.0f);
+    st_f(ctx, vec + 12, 1.0f);
+    vcall(ctx, sp, 80, 48, ra, vec);
+    if (!update) return;
+    el_sprite_value(ctx, sp, 72, value, ra);
+    for (u32 k = 0; k < 4; ++k) st<u32>(ctx, layer + 268 + 4 * k, ld<u32>(ctx, value + 4 * k));  // no poll: four words
+    call(ctx, func_0016E300, ra, layer);
+}
+
+void el_colour(GuestContext* ctx, u32 record, f32 r, f32 g, f32 b, f32 a, u32 ra) {
+    call(ctx, func_00162D00, ra, record, r);
+    call(ctx, func_00162CF0, ra, record, g);
+    call(ctx, func_00162CE0, ra, record, b);
+    call(ctx, func_00162CD0, ra, record, a);
+}
+
+// A colour byte: the product truncated to an unsigned integer, its low byte.
+u8 el_byte(f32 v) {
+    if (v >= 2147483648.0f) return (u8)cvt_w_s(fsub(v, 2147483648.0f));
+    return (u8)cvt_w_s(v);
+}
+}  // namespace
+
+GUEST_FUNCTION_EU(0x001AFE60, 0x764, func_001AFE60) {
+    using namespace ScreenElementRecord;
+    u32 s = arg<0>(ctx);
+    ScreenArgs a = screen_args(ctx, arg<1>(ctx), self, "element show");
+    u32 i = sa_int(a);
+    s32 pending = ld<s32>(ctx, s + ScriptedScene::element_to_free.offset);
+    if (pending != -1) {
+        if (el_index_ok((u32)pending, "element show")) {
+            u32 r = ld<u32>(ctx, el_slot(s, (u32)pending));
+            if (r != 0) el_free(ctx, r, self);
+            st<u32>(ctx, el_slot(s, (u32)pending), 0);
+        }
+        ScriptedScene::element_to_free.set(ctx, s, -1);
+    }
+    if (a.short_list || !el_index_ok(i, "element show")) return ret(ctx, k_cmd_done);
+    if (el_layer_busy(ctx, s, self)) return ret(ctx, k_cmd_loading);
+    u32 r = ld<u32>(ctx, el_slot(s, i));
+    if (r != 0) {  // an empty entry has nothing to wait for or bind
+        const u32 slots[2] = {slot_a.offset, slot_b.offset};
+        for (u32 at : slots) {  // no poll: the two slots
+            s32 slot = ld<s32>(ctx, r + at);
+            if (slot != -1 && call(ctx, func_00321BE0, self, (u32)slot) != 0) return ret(ctx, k_cmd_loading);
+        }
+        if (images_bound.get(ctx, r) == 0) {
+            u32 d1 = call(ctx, func_00321A60, self, (u32)slot_a.get(ctx, r));
+            u32 d2 = call(ctx, func_00321A60, self, (u32)slot_b.get(ctx, r));
+            call(ctx, func_001A4060, self, s, d1, d2);
+            images_bound.set(ctx, r, 1);
+            if (el_layer_busy(ctx, s, self)) return ret(ctx, k_cmd_loading);
+        }
+    }
+    sa_skip(a);
+    f32 x = sa_float_or(a, 0.0f), y = sa_float_or(a, 0.0f);
+    sa_skip(a);
+    sa_skip(a);
+    u32 n = sa_int_or(a, 0);
+    r = ld<u32>(ctx, el_slot(s, i));
+    if (r != 0) {
+        Frame f(ctx, 0xF0);
+        u32 value = f.at(144), vec = f.at(160), copy = f.at(176), rect = f.at(208), bytes = f.at(236);
+        st_f(ctx, r + 132, x);
+        st_f(ctx, r + 136, y);
+        st_f(ctx, r + 140, x);
+        st_f(ctx, r + 144, y);
+        st_f(ctx, r + 148, 0.0f);
+        st_f(ctx, r + 164, 1.0f);
+        st_f(ctx, r + 168, 0.0f);
+        st_f(ctx, r + 196, 0.0f);
+        st<u32>(ctx, r + 496, n);
+        st<u16>(ctx, r + 112, (u16)cvt_w_s(x));
+        st<u16>(ctx, r + 116, (u16)cvt_w_s(x));
+        st<u16>(ctx, r + 114, (u16)cvt_w_s(y));
+        st<u16>(ctx, r + 118, (u16)cvt_w_s(y));
+        st<u8>(ctx, s + ScriptedScene::element_quad_ready.offset, quad_ready.get(ctx, r));
+        ScriptedScene::element_shown.set(ctx, s, (s32)i);
+        for (u32 k = 0; k < 32; k += 4) st<u32>(ctx, copy + k, ld<u32>(ctx, r + 100 + k));  // no poll: eight words
+        call(ctx, func_001A4000, self, s, copy, r);
+        u32 sp = el_sprite(ctx, s), layer = el_layer(ctx, s);
+        el_colour(ctx, sp + 48, ld_f(ctx, r + 28), ld_f(ctx, r + 32), ld_f(ctx, r + 36), ld_f(ctx, r + 40), self);
+        vcall(ctx, sp, 80, 44, self);
+        el_colour(ctx, sp + 64, 1.0f, 1.0f, 1.0f, ld_f(ctx, r + 56), self);
+        vcall(ctx, sp, 80, 44, self);
+        st<u8>(ctx, bytes, el_byte(fmul(255.0f, ld_f(ctx, r + 44))));
+        st<u8>(ctx, bytes + 1, el_byte(fmul(255.0f, ld_f(ctx, r + 48))));
+        st<u8>(ctx, bytes + 2, el_byte(fmul(255.0f, ld_f(ctx, r + 52))));
+        st<u8>(ctx, bytes + 3, el_byte(fmul(128.0f, ld_f(ctx, r + 56))));
+        call(ctx, func_0015F270, self, layer, bytes);
+        el_place_sprite(ctx, s, x, y, vec, value, false, self);
+        if (file_b.get(ctx, r) != 0) {
+            el_sprite_value(ctx, sp, 76, rect, self);
+            s32 rx = ld<s32>(ctx, rect), ry = ld<s32>(ctx, rect + 4), rw = ld<s32>(ctx, rect + 8),
+                rh = ld<s32>(ctx, rect + 12);
+            if (!(edges_on.get(ctx, r) == 0.0f)) {
+                if (edge_top.get(ctx, r)) {
+                    rh = ry + rh < (s32)el_screen_h ? ry + rh : (s32)el_screen_h;
+                    ry = 0;
+                }
+                if (edge_bottom.get(ctx, r)) rh = (s32)el_screen_h - ry;
+                if (edge_left.get(ctx, r)) {
+                    rw = rx + rw < (s32)el_screen_w ? rx + rw : (s32)el_screen_w;
+                    rx = 0;
+                }
+                if (edge_right.get(ctx, r)) rw = (s32)el_screen_w - rx;
+            }
+            st<s32>(ctx, rect, rx);
+            st<s32>(ctx, rect + 4, ry);
+            st<s32>(ctx, rect + 8, rw);
+            st<s32>(ctx, rect + 12, rh);
+            call(ctx, func_0016E330, self, layer, rect, (u32)edge_top.get(ctx, r), (u32)edge_right.get(ctx, r), 1u,
+                 ld_f(ctx, r + 96));
+            el_sprite_value(ctx, sp, 72, value, self);
+            for (u32 k = 0; k < 4; ++k) st<u32>(ctx, layer + 268 + 4 * k, ld<u32>(ctx, value + 4 * k));  // no poll: four words
+            call(ctx, func_0016E300, self, layer);
+        }
+    }
+    call(ctx, func_001CB020, self, s, 0.0f);
+    ret(ctx, k_cmd_done);
+}
+GUEST_ENTRY_EU(0x001B0004, func_001AFE60);
+GUEST_ENTRY_EU(0x001B0010, func_001AFE60);
+GUEST_ENTRY_EU(0x001B0018, func_001AFE60);
+GUEST_ENTRY_EU(0x001B0020, func_001AFE60);
+GUEST_ENTRY_EU(0x001B0024, func_001AFE60);
+GUEST_ENTRY_EU(0x001B0028, func_001AFE60);
+GUEST_ENTRY_EU(0x001B004C, func_001AFE60);
+GUEST_ENTRY_EU(0x001B0064, func_001AFE60);
+
+GUEST_FUNCTION_EU(0x001AF680, 0x160, func_001AF680) {
+    u32 s = arg<0>(ctx);
+    ScreenArgs a = screen_args(ctx, arg<1>(ctx), self, "element finish");
+    u32 i = sa_int(a);
+    if (a.short_list) return ret(ctx, k_cmd_done);
+    st<u8>(ctx, s + 1074, 1);
+    st<u32>(ctx, s + 1076, 0);
+    call(ctx, func_001A3F00, self, s);
+    call(ctx, func_0015F450, self, el_layer(ctx, s));
+    if (!el_index_ok(i, "element finish")) return ret(ctx, k_cmd_done);
+    u32 r = ld<u32>(ctx, el_slot(s, i));
+    if (r == 0) return ret(ctx, k_cmd_done);
+    if (!(ld_f(ctx, r + 140) == ld_f(ctx, r + 132)) || !(ld_f(ctx, r + 144) == ld_f(ctx, r + 136))) {
+        st_f(ctx, r + 132, ld_f(ctx, r + 140));
+        st_f(ctx, r + 136, ld_f(ctx, r + 144));
+        Frame f(ctx, 0x30);
+        el_place_sprite(ctx, s, ld_f(ctx, r + 132), ld_f(ctx, r + 136), f.at(0x10), f.at(0x20), true, self);
+    }
+    ScriptedScene::element_shown.set(ctx, s, -1);
+    ScriptedScene::element_to_free.set(ctx, s, (s32)i);
+    if (ScreenElementRecord::draw_word.get(ctx, r) & 0x8000) st<u32>(ctx, s + 1084, 1);
+    ret(ctx, k_cmd_done);
+}
+
+GUEST_FUNCTION_EU(0x001B0F50, 0x20, func_001B0F50) {
+    u32 p = arg<0>(ctx);
+    st<u16>(ctx, p, ld<u16>(ctx, el_position_h));
+    st<u16>(ctx, p + 2, ld<u16>(ctx, el_position_v));
+    st_f(ctx, p + 4, ld_f(ctx, el_position_depth));
+    ret(ctx, p);
+}
+
+GUEST_FUNCTION_EU(0x001B0F20, 0x30, func_001B0F20) {
+    u32 p = arg<0>(ctx);
+    for (u32 k = 4; k < 12; ++k) st<u8>(ctx, p + k, 128);  // no poll: eight bytes
+    ret(ctx, p);
+}
+
+GUEST_FUNCTION_EU(0x001B0F10, 0x10, func_001B0F10) {
+    st<u32>(ctx, arg<0>(ctx), ld<u32>(ctx, arg<1>(ctx)));
+    ret(ctx, arg<0>(ctx));
+}
+
+GUEST_FUNCTION_EU(0x001B0A70, 0x4A0, func_001B0A70) {
+    using namespace ScreenElementRecord;
+    u32 s = arg<0>(ctx), phase = arg<2>(ctx);
+    ScreenArgs a = screen_args(ctx, arg<1>(ctx), self, "element create");
+    u32 index = sa_int(a);
+    u32 fa = sa_present(a) ? call(ctx, func_00157370, self, sa_name_or(a, 0), 0u) : 0u;
+    u32 fb = sa_present(a) ? call(ctx, func_00157370, self, sa_name_or(a, 0), 0u) : 0u;
+    if (a.short_list || phase == 2) return ret(ctx, k_cmd_done);
+    u8 b20 = 1, b22 = 0, b21 = 1, b23 = 0;
+    f32 f24 = 1.0f;
+    if (sa_present(a)) {
+        u32 v = sa_int_or(a, 0);
+        b20 = v != 0;
+        b22 = v != 1;
+    }
+    if (sa_present(a)) {
+        u32 v = sa_int_or(a, 0);
+        b21 = v != 0;
+        b23 = v != 1;
+    }
+    if (sa_present(a)) f24 = sa_int_or(a, 0) != 0 ? 1.0f : 0.0f;
+    if (!el_index_ok(index, "element create")) return ret(ctx, k_cmd_done);
+    u32 slot = el_slot(s, index);
+    if (phase == 0) {
+        u32 r = ld<u32>(ctx, slot);
+        if (r == 0) {
+            log_line("guest", "screen command element create: element %u has no record in the run pass", index);
+            return ret(ctx, k_cmd_done);
+        }
+        u32 ia = call(ctx, func_00321F90, self, (u32)slot_a.get(ctx, r));
+        u32 ib = call(ctx, func_00321F90, self, (u32)slot_b.get(ctx, r));
+        call(ctx, func_001A4030, self, s, ia, ib);
+        return ret(ctx, k_cmd_done);
+    }
+    u32 old = ld<u32>(ctx, slot);
+    if (old != 0) {
+        el_free(ctx, old, self);
+        st<u32>(ctx, slot, 0);
+    }
+    u32 r = call(ctx, func_00100670, self, el_record_size);
+    if (r == 0) return ret(ctx, k_cmd_done);
+    call(ctx, func_001B0F50, self, r + 92);
+    call(ctx, func_001B0F20, self, r + 100);
+    for (u32 v : el_vectors) {  // no poll: fourteen vectors
+        call(ctx, func_00149480, self, r + v);
+    }
+    call(ctx, func_001B0F10, self, r + 104, s + 244);
+    call(ctx, func_001B0F10, self, r + 108, s + 248);
+    for (u32 k = 0; k < 12; ++k) st<u32>(ctx, r + 28 + 4 * k, ld<u32>(ctx, s + 1624 + 4 * k));  // no poll: twelve words
+    st<u32>(ctx, r + 120, r + 76);
+    st<u32>(ctx, r + 124, 0);
+    st<u32>(ctx, r + 128, r + 92);
+    const u32 zeros[] = {132, 136, 140, 144, 164, 196, 216, 220, 224, 228, 232, 236};
+    for (u32 z : zeros) st<u32>(ctx, r + z, 0);  // no poll: a dozen words
+    st<u8>(ctx, r + 184, 0);
+    st<u8>(ctx, r + 242, 0);
+    st<u8>(ctx, r + 240, 1);
+    st<u8>(ctx, r + 241, 1);
+    st<u8>(ctx, r + 1, 0);
+    st<u32>(ctx, slot, r);
+    file_a.set(ctx, r, fa);
+    file_b.set(ctx, r, fb);
+    slot_a.set(ctx, r, (s32)call(ctx, func_00321EA0, self, fa, 1u));
+    slot_b.set(ctx, r, (s32)call(ctx, func_00321EA0, self, fb, 1u));
+    edge_top.set(ctx, r, b20);
+    edge_right.set(ctx, r, b21);
+    edge_bottom.set(ctx, r, b22);
+    edge_left.set(ctx, r, b23);
+    edges_on.set(ctx, r, f24);
+    quad_ready.set(ctx, r, 0);
+    st<u8>(ctx, s + ScriptedScene::element_quad_ready.offset, 0);
+    if (slot_a.get(ctx, r) == slot_b.get(ctx, r) && slot_a.get(ctx, r) != -1) st<u8>(ctx, s + 1088, 1);
+    st<u8>(ctx, s + 1089, 0);
+    st<u32>(ctx, s + 1084, 0);
+    st<u8>(ctx, s + 1074, 0);
+    st<u8>(ctx, s + 1080, 0);
+    st<u8>(ctx, s + 1090, 0);
+    ret(ctx, k_cmd_done);
+}
+
+}  // namespace guest
