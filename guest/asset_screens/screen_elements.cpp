@@ -31,6 +31,7 @@ GUEST_DECLARE(func_001004B0);      // mem_free
 GUEST_DECLARE_EU(func_001B0F50);   // position record
 GUEST_DECLARE_EU(func_001B0F20);   // colour-pair record
 GUEST_DECLARE_EU(func_001B0F10);   // colour word copy
+GUEST_DECLARE_EU(func_001CB090);   // the screen clock
 
 namespace {
 constexpr u32 el_elements = 48, el_record_size = 512;
@@ -321,6 +322,306 @@ GUEST_FUNCTION_EU(0x001B0A70, 0x4A0, func_001B0A70) {
     st<u8>(ctx, s + 1074, 0);
     st<u8>(ctx, s + 1080, 0);
     st<u8>(ctx, s + 1090, 0);
+    ret(ctx, k_cmd_done);
+}
+
+namespace {
+// The sprite's colour record +64 set to a colour, then applied.
+void el_colour_b(GuestContext* ctx, u32 s, const f32 c[4], u32 ra) {
+    u32 sp = el_sprite(ctx, s);
+    el_colour(ctx, sp + 64, c[0], c[1], c[2], c[3], ra);
+    vcall(ctx, sp, 80, 44, ra);
+}
+
+void el_store4(GuestContext* ctx, u32 at, const f32 c[4]) {
+    for (u32 k = 0; k < 4; ++k) st_f(ctx, at + 4 * k, c[k]);  // no poll: four floats
+}
+
+// The record of index i for the colour and timed commands, or 0.
+u32 el_record(GuestContext* ctx, u32 s, u32 i, const char* command) {
+    return el_index_ok(i, command) ? ld<u32>(ctx, el_slot(s, i)) : 0;
+}
+
+f32 el_seconds(GuestContext* ctx, u32 s, u32 ra) {
+    call(ctx, func_001CB090, ra, s);
+    return fdiv(ret_f_of(ctx), 1000.0f);
+}
+
+// The rate of a timed value or move from its parameter k.
+f32 el_rate(f32 k) { return fdiv(fmsub(100.0f, fmul(k, 0.5f), 100.0f), 10.0f); }
+
+// A running move finished at once: the position takes the target, the sprite follows.
+void el_snap(GuestContext* ctx, u32 s, u32 r, f32 x, f32 y, u32 ra) {
+    st_f(ctx, r + 132, x);
+    st_f(ctx, r + 136, y);
+    Frame f(ctx, 0x30);
+    el_place_sprite(ctx, s, x, y, f.at(0x10), f.at(0x20), true, ra);
+}
+
+void el_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z) {
+    st_f(ctx, at, x);
+    st_f(ctx, at + 4, y);
+    st_f(ctx, at + 8, z);
+    st_f(ctx, at + 12, 1.0f);
+}
+
+// The quad's arguments: corners, position and depth, mode, second offset.
+struct ElQuad {
+    f32 c[8], px, py, pz, ox, oy;
+    u32 mode;
+};
+void el_read_quad(ScreenArgs& a, ElQuad& q) {
+    for (u32 k = 0; k < 8; ++k) q.c[k] = sa_float_or(a, 0.0f);  // no poll: eight values
+    q.px = sa_float_or(a, 0.0f);
+    q.py = sa_float_or(a, 0.0f);
+    q.pz = sa_float_or(a, 1.0f);
+    q.mode = sa_int_or(a, 1);
+    q.ox = sa_float_or(a, 0.0f);
+    q.oy = sa_float_or(a, 0.0f);
+}
+f32 el_centre(const ElQuad& q, u32 axis) {
+    return fdiv(fadd(fadd(fadd(q.c[axis], q.c[2 + axis]), q.c[4 + axis]), q.c[6 + axis]), 4.0f);
+}
+}  // namespace
+
+GUEST_FUNCTION_EU(0x001AE250, 0x240, func_001AE250) {
+    u32 s = arg<0>(ctx);
+    ScreenArgs a = screen_args(ctx, arg<1>(ctx), self, "element colour 3");
+    u32 i = sa_int(a);
+    sa_skip(a);
+    f32 c[4];
+    c[0] = sa_float_or(a, 0.0f);
+    c[1] = sa_float_or(a, 0.0f);
+    c[2] = sa_float_or(a, 0.0f);
+    c[3] = sa_float_or(a, 1.0f);
+    if (a.short_list) return ret(ctx, k_cmd_done);
+    if (i == 0) {
+        el_store4(ctx, s + 1656, c);
+        el_colour_b(ctx, s, c, self);
+        for (u32 k = 0; k < el_elements; ++k) {
+            poll(ctx);
+            u32 r = ld<u32>(ctx, el_slot(s, k));
+            if (r != 0) el_store4(ctx, r + 60, c);
+        }
+        return ret(ctx, k_cmd_done);
+    }
+    u32 r = el_record(ctx, s, i, "element colour 3");
+    if (r != 0) {
+        el_store4(ctx, r + 60, c);
+        el_colour_b(ctx, s, c, self);
+        st<u8>(ctx, r + 241, 1);
+    }
+    ret(ctx, k_cmd_done);
+}
+
+GUEST_FUNCTION_EU(0x001AE8D0, 0x6A0, func_001AE8D0) {
+    u32 s = arg<0>(ctx);
+    ScreenArgs a = screen_args(ctx, arg<1>(ctx), self, "element colours");
+    u32 i = sa_int(a);
+    sa_skip(a);
+    f32 c[8];
+    const f32 defaults[8] = {1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+    for (u32 k = 0; k < 8; ++k) c[k] = sa_float_or(a, defaults[k]);  // no poll: eight values
+    if (a.short_list) return ret(ctx, k_cmd_done);
+    u32 r = 0;
+    if (i == 0) {
+        for (u32 k = 0; k < 8; ++k) st_f(ctx, s + 1624 + 4 * k, c[k]);  // no poll: eight floats
+    } else {
+        r = el_record(ctx, s, i, "element colours");
+        if (r == 0) return ret(ctx, k_cmd_done);
+        el_store4(ctx, r + 28, c);
+    }
+    u32 sp = el_sprite(ctx, s), layer = el_layer(ctx, s);
+    el_colour(ctx, sp + 48, c[0], c[1], c[2], c[3], self);
+    vcall(ctx, sp, 80, 44, self);
+    if (r != 0) el_store4(ctx, r + 44, c + 4);
+    const f32 white[4] = {1.0f, 1.0f, 1.0f, c[7]};
+    el_colour_b(ctx, s, white, self);
+    Frame f(ctx, 0x20);
+    u32 bytes = f.at(0x10);
+    st<u8>(ctx, bytes, el_byte(fmul(255.0f, c[4])));
+    st<u8>(ctx, bytes + 1, el_byte(fmul(255.0f, c[5])));
+    st<u8>(ctx, bytes + 2, el_byte(fmul(255.0f, c[6])));
+    st<u8>(ctx, bytes + 3, el_byte(fmul(128.0f, c[7])));
+    call(ctx, func_0015F270, self, layer, bytes);
+    if (i == 0) {
+        for (u32 k = 0; k < el_elements; ++k) {
+            poll(ctx);
+            u32 x = ld<u32>(ctx, el_slot(s, k));
+            if (x == 0) continue;
+            for (u32 j = 0; j < 8; ++j) st_f(ctx, x + 28 + 4 * j, c[j]);  // no poll: eight floats
+            st<u8>(ctx, x + 241, 1);
+        }
+    } else {
+        st<u8>(ctx, r + 241, 1);
+    }
+    ret(ctx, k_cmd_done);
+}
+
+GUEST_FUNCTION_EU(0x001AF7E0, 0x190, func_001AF7E0) {
+    u32 s = arg<0>(ctx);
+    ScreenArgs a = screen_args(ctx, arg<1>(ctx), self, "element value 2");
+    u32 i = sa_int(a);
+    f32 ta = sa_float_or(a, 0.0f), tb = sa_float_or(a, 0.0f);
+    f32 target = sa_float_or(a, 0.0f), p = sa_float_or(a, 0.0f), q = sa_float_or(a, 0.0f);
+    u32 r = a.short_list ? 0 : el_record(ctx, s, i, "element value 2");
+    if (r == 0) return ret(ctx, k_cmd_done);
+    st_f(ctx, r + 200, ld_f(ctx, r + 196));
+    st_f(ctx, r + 204, target);
+    st_f(ctx, r + 188, p);
+    st_f(ctx, r + 192, q);
+    st_f(ctx, r + 208, el_seconds(ctx, s, self));
+    st_f(ctx, r + 212, fsub(tb, ta));
+    st<u8>(ctx, r + 184, 1);
+    ret(ctx, k_cmd_done);
+}
+
+GUEST_FUNCTION_EU(0x001AF970, 0x1C0, func_001AF970) {
+    u32 s = arg<0>(ctx);
+    ScreenArgs a = screen_args(ctx, arg<1>(ctx), self, "element value 1");
+    u32 i = sa_int(a);
+    f32 ta = sa_float_or(a, 0.0f), tb = sa_float_or(a, 0.0f);
+    f32 v = sa_float_or(a, 1.0f), k = sa_float_or(a, 0.0f);
+    u32 n = sa_int_or(a, 0);
+    u32 r = a.short_list ? 0 : el_record(ctx, s, i, "element value 1");
+    if (r == 0) return ret(ctx, k_cmd_done);
+    st_f(ctx, r + 164, v);
+    st_f(ctx, r + 168, k);
+    st_f(ctx, r + 172, el_rate(k));
+    st_f(ctx, r + 176, el_seconds(ctx, s, self));
+    st_f(ctx, r + 180, fsub(tb, ta));
+    st<u32>(ctx, r + 496, n);
+    ret(ctx, k_cmd_done);
+}
+
+GUEST_FUNCTION_EU(0x001AFB30, 0x330, func_001AFB30) {
+    u32 s = arg<0>(ctx);
+    ScreenArgs a = screen_args(ctx, arg<1>(ctx), self, "element move");
+    u32 i = sa_int(a);
+    f32 ta = sa_float_or(a, 0.0f), tb = sa_float_or(a, 0.0f);
+    f32 x = sa_float_or(a, 0.0f), y = sa_float_or(a, 0.0f), k = sa_float_or(a, 0.0f);
+    u32 n = sa_int_or(a, 0);
+    u32 r = a.short_list ? 0 : el_record(ctx, s, i, "element move");
+    if (r == 0) return ret(ctx, k_cmd_done);
+    if (!(ld_f(ctx, r + 140) == ld_f(ctx, r + 132)) || !(ld_f(ctx, r + 144) == ld_f(ctx, r + 136)))
+        el_snap(ctx, s, r, ld_f(ctx, r + 140), ld_f(ctx, r + 144), self);
+    st_f(ctx, r + 140, x);
+    st_f(ctx, r + 144, y);
+    st_f(ctx, r + 148, k);
+    st_f(ctx, r + 152, el_rate(k));
+    st_f(ctx, r + 156, el_seconds(ctx, s, self));
+    st_f(ctx, r + 160, fsub(tb, ta));
+    st<u32>(ctx, r + 496, n);
+    if (ld_f(ctx, r + 160) <= 0.0f) el_snap(ctx, s, r, x, y, self);
+    ret(ctx, k_cmd_done);
+}
+
+GUEST_FUNCTION_EU(0x001B05D0, 0x4A0, func_001B05D0) {
+    u32 s = arg<0>(ctx);
+    ScreenArgs a = screen_args(ctx, arg<1>(ctx), self, "element quad");
+    u32 i = sa_int(a);
+    ElQuad q;
+    el_read_quad(a, q);
+    u32 r = a.short_list ? 0 : el_record(ctx, s, i, "element quad");
+    if (r == 0) return ret(ctx, k_cmd_done);
+    f32 cx = el_centre(q, 0), cy = el_centre(q, 1);
+    st_f(ctx, r + 416, cx);
+    st_f(ctx, r + 420, cy);
+    for (u32 k = 0; k < 8; ++k)  // no poll: eight offsets
+        st<u16>(ctx, r + 76 + 2 * k, (u16)cvt_w_s(fsub(q.c[k], k % 2 == 0 ? cx : cy)));
+    st<u16>(ctx, r + 92, (u16)cvt_w_s(q.px));
+    st<u16>(ctx, r + 94, (u16)cvt_w_s(q.py));
+    st_f(ctx, r + 96, q.pz);
+    st_f(ctx, r + 216, q.ox);
+    st_f(ctx, r + 220, q.oy);
+    st<u32>(ctx, r + 232, 0);
+    st<u32>(ctx, r + 236, 0);
+    st<u16>(ctx, r + 102, 4);
+    st<u16>(ctx, r + 100, 5);
+    st<u8>(ctx, r + 240, q.mode == 1 ? 1 : 0);
+    st<u8>(ctx, r + 241, 1);
+    st<u8>(ctx, r + 0, 1);
+    st<u8>(ctx, s + ScriptedScene::element_quad_ready.offset, 1);
+    bool no_op = false;
+    u32 list = ld<u32>(ctx, s + ScriptedScene::script.offset);
+    for (u32 node = list != 0 ? ld<u32>(ctx, list) : 0; node != 0; node = ld<u32>(ctx, node)) {
+        poll(ctx);
+        u32 handler = ld<u32>(ctx, ld<u32>(ctx, node + 16) + 12);
+        if (handler == 0x001B0A70) {
+            st<u8>(ctx, r + 0, 0);
+            st<u8>(ctx, s + ScriptedScene::element_quad_ready.offset, 0);
+            break;
+        }
+        if (handler == 0x001AE240) no_op = true;
+    }
+    if (no_op) st<u16>(ctx, r + 100, (u16)(ld<u16>(ctx, r + 100) | 0x8000));
+    ret(ctx, k_cmd_done);
+}
+
+GUEST_FUNCTION_EU(0x001AEF70, 0x710, func_001AEF70) {
+    u32 s = arg<0>(ctx);
+    ScreenArgs a = screen_args(ctx, arg<1>(ctx), self, "element quad motion");
+    u32 i = sa_int(a);
+    f32 t0 = sa_float_or(a, 0.0f), t1 = sa_float_or(a, 0.0f);
+    ElQuad q;
+    el_read_quad(a, q);
+    u32 r = a.short_list ? 0 : el_record(ctx, s, i, "element quad motion");
+    if (r == 0) return ret(ctx, k_cmd_done);
+    st_f(ctx, r + 244, t0);
+    st_f(ctx, r + 248, fsub(t1, t0));
+    if (ld<u8>(ctx, r + 242) != 0) {  // a running motion jumps to its end first
+        for (u32 k = 0; k < 4; ++k) {  // no poll: four corners
+            st<u16>(ctx, r + 76 + 4 * k, (u16)cvt_w_s(ld_f(ctx, r + 320 + 16 * k)));
+            st<u16>(ctx, r + 78 + 4 * k, (u16)cvt_w_s(ld_f(ctx, r + 324 + 16 * k)));
+        }
+        st_f(ctx, r + 416, ld_f(ctx, r + 448));
+        st_f(ctx, r + 420, ld_f(ctx, r + 452));
+        st<u16>(ctx, r + 92, (u16)cvt_w_s(ld_f(ctx, r + 400)));
+        st<u16>(ctx, r + 94, (u16)cvt_w_s(ld_f(ctx, r + 404)));
+        st_f(ctx, r + 96, ld_f(ctx, r + 408));
+        st_f(ctx, r + 216, ld_f(ctx, r + 480));
+        st_f(ctx, r + 220, ld_f(ctx, r + 484));
+    }
+    f32 cx = el_centre(q, 0), cy = el_centre(q, 1);
+    for (u32 k = 0; k < 4; ++k) {  // no poll: four corners
+        el_vec(ctx, r + 256 + 16 * k, cvt_s_w(ld<s16>(ctx, r + 76 + 4 * k)), cvt_s_w(ld<s16>(ctx, r + 78 + 4 * k)),
+               0.0f);
+        el_vec(ctx, r + 320 + 16 * k, fsub(q.c[2 * k], cx), fsub(q.c[2 * k + 1], cy), 0.0f);
+    }
+    el_vec(ctx, r + 384, cvt_s_w(ld<s16>(ctx, r + 92)), cvt_s_w(ld<s16>(ctx, r + 94)), ld_f(ctx, r + 96));
+    el_vec(ctx, r + 464, ld_f(ctx, r + 216), ld_f(ctx, r + 220), 0.0f);
+    el_vec(ctx, r + 432, ld_f(ctx, r + 416), ld_f(ctx, r + 420), 0.0f);
+    el_vec(ctx, r + 400, q.px, q.py, q.pz);
+    el_vec(ctx, r + 448, cx, cy, 0.0f);
+    el_vec(ctx, r + 480, q.ox, q.oy, 0.0f);
+    st<u32>(ctx, r + 232, 0);
+    st<u32>(ctx, r + 236, 0);
+    st<u8>(ctx, r + 240, q.mode == 1 ? 1 : 0);
+    st<u8>(ctx, r + 241, 1);
+    st<u8>(ctx, r + 242, 1);
+    ret(ctx, k_cmd_done);
+}
+
+GUEST_FUNCTION_EU(0x001AE520, 0x3B0, func_001AE520) {
+    u32 s = arg<0>(ctx);
+    ScreenArgs a = screen_args(ctx, arg<1>(ctx), self, "element offset motion");
+    u32 i = sa_int(a);
+    f32 t0 = sa_float_or(a, 0.0f), t1 = sa_float_or(a, 0.0f), ox = sa_float_or(a, 0.0f), oy = sa_float_or(a, 0.0f);
+    u32 r = a.short_list ? 0 : el_record(ctx, s, i, "element offset motion");
+    if (r == 0) return ret(ctx, k_cmd_done);
+    st_f(ctx, r + 244, t0);
+    st_f(ctx, r + 248, fsub(t1, t0));
+    for (u32 k = 0; k < 4; ++k) {  // no poll: four corners
+        f32 x = cvt_s_w(ld<s16>(ctx, r + 76 + 4 * k)), y = cvt_s_w(ld<s16>(ctx, r + 78 + 4 * k));
+        el_vec(ctx, r + 256 + 16 * k, x, y, 0.0f);
+        el_vec(ctx, r + 320 + 16 * k, x, y, 0.0f);
+    }
+    f32 px = cvt_s_w(ld<s16>(ctx, r + 92)), py = cvt_s_w(ld<s16>(ctx, r + 94)), pz = ld_f(ctx, r + 96);
+    el_vec(ctx, r + 384, px, py, pz);
+    el_vec(ctx, r + 400, px, py, pz);
+    el_vec(ctx, r + 464, ld_f(ctx, r + 216), ld_f(ctx, r + 220), 0.0f);
+    el_vec(ctx, r + 480, ox, oy, 0.0f);
+    st<u8>(ctx, r + 242, 1);
     ret(ctx, k_cmd_done);
 }
 

@@ -8,6 +8,7 @@ namespace guest {
 namespace ScriptedScene {
 constexpr Field<u16, 0> step;              // the Task's step counter
 constexpr Field<f32, 112> clock;           // milliseconds
+constexpr Field<u32, 132> script;          // the script list (its word +0 the first node)
 constexpr Field<u8, 156> flag156;          // set and cleared by two screen commands
 constexpr Field<u32, 160> layer;           // the ScreenLayer
 constexpr u32 file_reader = 220;           // embedded ArchiveFile (vptr at +236)

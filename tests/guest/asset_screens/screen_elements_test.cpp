@@ -6,6 +6,13 @@ namespace guest {
 GUEST_DECLARE_EU(func_001B0A70);
 GUEST_DECLARE_EU(func_001AFE60);
 GUEST_DECLARE_EU(func_001AF680);
+GUEST_DECLARE_EU(func_001AE250);
+GUEST_DECLARE_EU(func_001AE8D0);
+GUEST_DECLARE_EU(func_001AF970);
+GUEST_DECLARE_EU(func_001AFB30);
+GUEST_DECLARE_EU(func_001B05D0);
+GUEST_DECLARE_EU(func_001AEF70);
+GUEST_DECLARE_EU(func_001AE520);
 }  // namespace guest
 
 namespace fe_test {
@@ -186,6 +193,124 @@ TEST_F(ScreenElementsTest, FinishSnapsToTheTargetAndMarksTheElement) {
         EXPECT_EQ(ld<u32>(ctx(), screen_ + 1084), c.marked);
         st<s32>(ctx(), screen_ + 1868, -1);
     }
+}
+
+TEST_F(ScreenElementsTest, ColourCommands) {
+    u32 r1 = create({I(1)}), r0 = create({I(0)});
+    st<u8>(ctx(), r1 + 241, 0);
+    st<u8>(ctx(), r0 + 241, 0);
+    // Colour 3 for index 0: the screen, the sprite and every record, the changed flags untouched.
+    run(ctx(), func_001AE250, screen_, args({I(0), I(0), F(0.25f), F(0.5f)}), 0u);
+    EXPECT_EQ(ld_f(ctx(), screen_ + 1660), 0.5f);
+    EXPECT_EQ(ld_f(ctx(), r1 + 64), 0.5f);
+    EXPECT_EQ(ld_f(ctx(), r0 + 72), 1.0f);
+    EXPECT_EQ(ld<u8>(ctx(), r1 + 241), 0u);
+    EXPECT_EQ(calls_to(k_red)[0].a[0], sprite_ + 64);
+    run(ctx(), func_001AE250, screen_, args({I(1), I(0), F(0.75f)}), 0u);
+    EXPECT_EQ(ld<u8>(ctx(), r1 + 241), 1u);
+    EXPECT_EQ(ld<u8>(ctx(), r0 + 241), 0u);
+    // The colour pair with only the index: colour 1 white, colour 2 opaque black.
+    g_calls.clear();
+    run(ctx(), func_001AE8D0, screen_, args({I(1)}), 0u);
+    u32 bytes = calls_to(k_bytes)[0].a[1];
+    const u8 want[4] = {0, 0, 0, 128};
+    for (u32 k = 0; k < 4; ++k) EXPECT_EQ(ld<u8>(ctx(), bytes + k), want[k]) << k;
+    EXPECT_EQ(ld_f(ctx(), r1 + 28), 1.0f);
+    EXPECT_EQ(ld_f(ctx(), r1 + 44), 0.0f);
+    EXPECT_EQ(ld_f(ctx(), r1 + 56), 1.0f);
+    g_calls.clear();
+    run(ctx(), func_001AE8D0, screen_, args({I(9)}), 0u);  // no record: nothing
+    EXPECT_TRUE(calls_to(k_bytes).empty());
+    run(ctx(), func_001AE8D0, screen_, args({I(0), I(0), F(0.5f)}), 0u);
+    EXPECT_EQ(ld_f(ctx(), screen_ + 1624), 0.5f);
+    EXPECT_EQ(ld_f(ctx(), r0 + 28), 0.5f);
+    EXPECT_EQ(ld<u8>(ctx(), r0 + 241), 1u);
+}
+
+TEST_F(ScreenElementsTest, TimedValueAndMove) {
+    fake({0x001CB090});
+    on(0x001CB090, [](GuestContext* c) {
+        ret_f(c, 2500.0f);
+        return 0u;
+    });
+    u32 r = create({I(1)});
+    struct Case {
+        f32 k, rate;
+    } cases[] = {{0.0f, 10.0f}, {1.0f, 5.0f}};
+    for (const Case& c : cases) {
+        run(ctx(), func_001AF970, screen_, args({I(1), F(1.0f), F(3.0f), F(0.5f), F(c.k), I(4)}), 0u);
+        EXPECT_EQ(ld_f(ctx(), r + 172), c.rate);
+        EXPECT_EQ(ld_f(ctx(), r + 176), 2.5f);
+        EXPECT_EQ(ld_f(ctx(), r + 180), 2.0f);
+        EXPECT_EQ(ld<u32>(ctx(), r + 496), 4u);
+    }
+    // A move without duration ends at its target at once; with one, only the target is set.
+    g_calls.clear();
+    run(ctx(), func_001AFB30, screen_, args({I(1), F(1.0f), F(1.0f), F(30.0f), F(40.0f)}), 0u);
+    EXPECT_EQ(ld_f(ctx(), r + 132), 30.0f);
+    EXPECT_EQ(ld_f(ctx(), r + 140), 30.0f);
+    EXPECT_EQ(calls_to(k_sprite_slots + 48).size(), 1u);
+    g_calls.clear();
+    run(ctx(), func_001AFB30, screen_, args({I(1), F(1.0f), F(2.0f), F(50.0f), F(60.0f)}), 0u);
+    EXPECT_EQ(ld_f(ctx(), r + 132), 30.0f);
+    EXPECT_EQ(ld_f(ctx(), r + 140), 50.0f);
+    EXPECT_TRUE(calls_to(k_sprite_slots + 48).empty());
+    // The next move first snaps the running one to its target.
+    run(ctx(), func_001AFB30, screen_, args({I(1), F(1.0f), F(2.0f), F(70.0f), F(80.0f)}), 0u);
+    EXPECT_EQ(ld_f(ctx(), r + 132), 50.0f);
+    EXPECT_EQ(calls_to(k_sprite_slots + 48).size(), 1u);
+}
+
+TEST_F(ScreenElementsTest, QuadAndMotions) {
+    u32 r = create({I(1)});
+    // The script list: a no-op, then an element create.
+    u32 list = mem(16), prev = 0;
+    st<u32>(ctx(), screen_ + 132, list);
+    for (u32 handler : {0x001AE240u, 0x001B0A70u}) {
+        u32 node = mem(32), rec = mem(16);
+        st<u32>(ctx(), node + 16, rec);
+        st<u32>(ctx(), rec + 12, handler);
+        st<u32>(ctx(), prev ? prev : list, node);
+        prev = node;
+    }
+    run(ctx(), func_001B05D0, screen_,
+        args({I(1), F(0), F(0), F(100), F(0), F(100), F(50), F(0), F(50), F(7), F(8)}), 0u);
+    EXPECT_EQ(ld_f(ctx(), r + 416), 50.0f);
+    EXPECT_EQ(ld_f(ctx(), r + 420), 25.0f);
+    const s16 want[8] = {-50, -25, 50, -25, 50, 25, -50, 25};
+    for (u32 k = 0; k < 8; ++k) EXPECT_EQ(ld<s16>(ctx(), r + 76 + 2 * k), want[k]) << k;
+    EXPECT_EQ(ld<s16>(ctx(), r + 92), 7);
+    EXPECT_EQ(ld_f(ctx(), r + 96), 1.0f);
+    EXPECT_EQ(ld<u8>(ctx(), r + 240), 1u);
+    EXPECT_EQ(ld<u8>(ctx(), r + 0), 0u);  // the script creates elements: not quad-ready
+    EXPECT_EQ(ld<u8>(ctx(), screen_ + 1091), 0u);
+    EXPECT_EQ(ld<u16>(ctx(), r + 100), 0x8005u);
+    st<u32>(ctx(), screen_ + 132, 0);
+    run(ctx(), func_001B05D0, screen_, args({I(1)}), 0u);
+    EXPECT_EQ(ld<u8>(ctx(), r + 0), 1u);
+    EXPECT_EQ(ld<u16>(ctx(), r + 100), 5u);
+
+    // A quad motion while one runs starts from the running motion's end state.
+    st<u8>(ctx(), r + 242, 1);
+    st_f(ctx(), r + 320, 9.0f);
+    st_f(ctx(), r + 400, 11.0f);
+    run(ctx(), func_001AEF70, screen_,
+        args({I(1), F(2.0f), F(5.0f), F(0), F(0), F(10), F(0), F(10), F(10), F(0), F(10)}), 0u);
+    EXPECT_EQ(ld_f(ctx(), r + 244), 2.0f);
+    EXPECT_EQ(ld_f(ctx(), r + 248), 3.0f);
+    EXPECT_EQ(ld_f(ctx(), r + 256), 9.0f);    // start corner 0 from the former end
+    EXPECT_EQ(ld_f(ctx(), r + 384), 11.0f);   // start position from the former end
+    EXPECT_EQ(ld_f(ctx(), r + 320), -5.0f);   // end corner 0: X0 - cx
+    EXPECT_EQ(ld_f(ctx(), r + 448), 5.0f);
+    EXPECT_EQ(ld<u8>(ctx(), r + 242), 1u);
+    // The offset motion keeps the geometry and leaves the pivot vectors alone.
+    st_f(ctx(), r + 432, 123.0f);
+    st<u8>(ctx(), r + 241, 0);
+    run(ctx(), func_001AE520, screen_, args({I(1), F(0.0f), F(1.0f), F(3.0f), F(4.0f)}), 0u);
+    EXPECT_EQ(ld_f(ctx(), r + 256), ld_f(ctx(), r + 320));
+    EXPECT_EQ(ld_f(ctx(), r + 480), 3.0f);
+    EXPECT_EQ(ld_f(ctx(), r + 432), 123.0f);
+    EXPECT_EQ(ld<u8>(ctx(), r + 241), 0u);
 }
 
 }  // namespace
