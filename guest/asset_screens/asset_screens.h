@@ -52,6 +52,16 @@ namespace MovingFactoryObject {
 constexpr u32 block = 384, velocity = 400;
 }  // namespace MovingFactoryObject
 
+// A PartSequence: a FactoryObject with four TimedFactoryObject parts played one after another.
+namespace PartSequence {
+constexpr u32 parts = 352, most = 4;
+constexpr Field<u8, 1952> count;
+constexpr Field<u8, 1953> started;
+constexpr Field<u16, 1954> current;
+constexpr Field<f32, 1956> elapsed;
+constexpr Field<u32, 1960> context;
+}  // namespace PartSequence
+
 // Command results: done, waiting for a condition, waiting for a file load.
 constexpr u32 k_cmd_done = 0, k_cmd_wait = 5, k_cmd_loading = 2;
 
