@@ -27,6 +27,16 @@ constexpr u32 il_sound_move = 1, il_sound_confirm = 2, il_sound_cancel = 3, il_s
 constexpr u32 il_slot_position = 132, il_slot_extent = 140, il_slot_margins = 148, il_slot_level = 156,
               il_slot_offset = 172;
 
+// The cursor stored and the window kept around it, one row at a time.
+void il_window(GuestContext* ctx, u32 c, s16 cur) {
+    using namespace ItemListCursor;
+    cursor.set(ctx, c, cur);
+    if (cur < first.get(ctx, c))
+        first.set(ctx, c, cur);
+    else if (cur - first.get(ctx, c) >= rows.get(ctx, c))
+        first.set(ctx, c, (s16)(first.get(ctx, c) + 1));
+}
+
 // Cursor up or down by a step, with the window kept around the cursor; 1, or the wrap byte when
 // the cursor passed an end.
 u32 il_cursor_up(GuestContext* ctx, u32 c, s16 step) {
@@ -39,11 +49,7 @@ u32 il_cursor_up(GuestContext* ctx, u32 c, s16 step) {
         first.set(ctx, c, w ? (s16)(count.get(ctx, c) - rows.get(ctx, c)) : 0);
         result = w;
     }
-    cursor.set(ctx, c, cur);
-    if (cur < first.get(ctx, c))
-        first.set(ctx, c, cur);
-    else if (cur - first.get(ctx, c) >= rows.get(ctx, c))
-        first.set(ctx, c, (s16)(first.get(ctx, c) + 1));
+    il_window(ctx, c, cur);
     return result;
 }
 
@@ -57,11 +63,7 @@ u32 il_cursor_down(GuestContext* ctx, u32 c, s16 step) {
         first.set(ctx, c, w ? 0 : (s16)(count.get(ctx, c) - rows.get(ctx, c)));
         result = w;
     }
-    cursor.set(ctx, c, cur);
-    if (cur < first.get(ctx, c))
-        first.set(ctx, c, cur);
-    else if (cur - first.get(ctx, c) >= rows.get(ctx, c))
-        first.set(ctx, c, (s16)(first.get(ctx, c) + 1));
+    il_window(ctx, c, cur);
     return result;
 }
 
