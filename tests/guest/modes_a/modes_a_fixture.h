@@ -82,6 +82,25 @@ protected:
         ret(ctx, out);
     }
 
+    static void fake_vec_scale(GuestContext* ctx, u32) {
+        for (u32 k = 0; k < 4; ++k) st_f(ctx, arg<0>(ctx) + 4 * k, ld_f(ctx, arg<1>(ctx) + 4 * k) * arg_f<0>(ctx));  // no poll: host fake
+        ret(ctx, arg<0>(ctx));
+    }
+    static void fake_dot(GuestContext* ctx, u32) {
+        f32 d = 0;
+        for (u32 k = 0; k < 3; ++k) d += ld_f(ctx, arg<0>(ctx) + 4 * k) * ld_f(ctx, arg<1>(ctx) + 4 * k);  // no poll: host fake
+        ret_f(ctx, d);
+    }
+    static void fake_normalise(GuestContext* ctx, u32) {
+        u32 v = arg<0>(ctx);
+        f32 n = 0;
+        for (u32 k = 0; k < 3; ++k) n += ld_f(ctx, v + 4 * k) * ld_f(ctx, v + 4 * k);  // no poll: host fake
+        n = __builtin_sqrtf(n);
+        if (n > 0)
+            for (u32 k = 0; k < 3; ++k) st_f(ctx, v + 4 * k, ld_f(ctx, v + 4 * k) / n);  // no poll: host fake
+        ret(ctx, v);
+    }
+
     void install(int release, std::vector<GuestFunctionRecord> extra = {}) {
         current() = this;
         g_release_index = release;
@@ -91,7 +110,10 @@ protected:
         records.push_back({k_unit_point, 4, fake_unit_point, "unit point"});
         records.push_back({k_vec_mat, 4, fake_vec_mat, "vector times matrix"});
         records.push_back({k_mat_mul, 4, fake_mat_mul, "matrix product"});
-        for (u32 a : {k_vec_scale, k_dot, k_normalise, k_seg_quad, k_sphere_quad, k_seg_sphere, k_seg_seg, k_rotate,
+        records.push_back({k_vec_scale, 4, fake_vec_scale, "vector scale"});
+        records.push_back({k_dot, 4, fake_dot, "dot product"});
+        records.push_back({k_normalise, 4, fake_normalise, "normalise"});
+        for (u32 a : {k_seg_quad, k_sphere_quad, k_seg_sphere, k_seg_seg, k_rotate,
                       k_object_set, k_tell_mode, k_time_up, k_level_factor, k_pool_owner, k_fighter_of, k_create,
                       k_hit_given, k_hit_taken})
             records.push_back({a, 4, fake, "fake"});
