@@ -12,7 +12,10 @@
 #include "guest/modes_a/modes_a.h"
 #include "tests/support/guest_harness.h"
 
-extern const GuestTableSet g_modesa_guest_tables;
+#ifndef MODES_GUEST_TABLES
+#define MODES_GUEST_TABLES g_modesa_guest_tables
+#endif
+extern const GuestTableSet MODES_GUEST_TABLES;
 
 namespace modes_a_test {
 
@@ -104,7 +107,7 @@ protected:
     void install(int release, std::vector<GuestFunctionRecord> extra = {}) {
         current() = this;
         g_release_index = release;
-        const GuestTableSet& t = g_modesa_guest_tables;
+        const GuestTableSet& t = MODES_GUEST_TABLES;
         std::vector<GuestFunctionRecord> records(t.table[release], t.table[release] + t.count[release]);
         records.push_back({k_identity, 4, fake_identity, "identity"});
         records.push_back({k_unit_point, 4, fake_unit_point, "unit point"});
