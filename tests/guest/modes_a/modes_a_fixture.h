@@ -48,6 +48,7 @@ protected:
     testing_support::GuestHarness h;
     std::vector<Call> calls;
     std::map<u32, u32> answers;  // fake address -> $v0
+    std::map<u32, f32> float_answers;  // fake address -> $f0
     GuestContext* ctx() { return &h.ctx; }
 
     void SetUp() override { install(0); }
@@ -174,7 +175,8 @@ inline void CombatTest::fake(GuestContext* ctx, u32 entry) {
     if (fn == k_fighter_of) return ret(ctx, arg<0>(ctx) - FighterCombat::fighter_offset);
     auto it = t->answers.find(fn);
     ret(ctx, it == t->answers.end() ? 0u : it->second);
-    if (fn == k_level_factor) ret_f(ctx, 1.0f);
+    auto f = t->float_answers.find(fn);
+    if (f != t->float_answers.end()) ret_f(ctx, f->second);
 }
 
 }  // namespace modes_a_test
