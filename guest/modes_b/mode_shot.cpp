@@ -12,10 +12,10 @@ constexpr u32 mode_shot_impact = 43;
 constexpr f32 mode_shot_tail = 15.0f;  // the capsule runs from this far behind the shot
 }  // namespace
 
-u32 modes_b_create(GuestContext* ctx, u32 manager, u32 key, u32 ra) {
+u32 modes_b_create(GuestContext* ctx, u32 manager, u32 key, u32 ra, u32 place) {
     u32 battle = ld<u32>(ctx, modes_b_battle_ptr);
     return vcall(ctx, manager, FighterCombat::vtable_offset, FighterCombat::slot_create, ra, key & 0xFFFF, 0u,
-                 ld<u32>(ctx, battle + 660), battle + 564);
+                 ld<u32>(ctx, battle + 660), battle + place);
 }
 
 void modes_b_translation(GuestContext* ctx, u32 out, u32 scratch, u32 v, u32 ra) {

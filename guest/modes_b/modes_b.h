@@ -49,13 +49,48 @@ constexpr u32 slot_release = 88, slot_alive = 96, slot_float = 100, slot_paramet
 
 constexpr u32 modes_b_battle_ptr = 0x0050023C;  // gp-30004; 0 while no battle exists
 
-// Keyed object creation through the manager's slot +216 with the battle's words.
-u32 modes_b_create(GuestContext* ctx, u32 manager, u32 key, u32 ra);
+// Keyed object creation through the manager's slot +216 with the battle's words; `place` is the
+// BattleState offset passed last (+564 for shots, +608 for beams).
+u32 modes_b_create(GuestContext* ctx, u32 manager, u32 key, u32 ra, u32 place = 564);
 // A default matrix with the vector at `v` as its row 3, as the guest builds one: identity,
 // translation, copy.
 void modes_b_translation(GuestContext* ctx, u32 out, u32 scratch, u32 v, u32 ra);
 // A random fraction: the generator's word as unsigned over 2^32.
 f32 modes_b_random(GuestContext* ctx, u32 ra);
+
+// A straight beam growing from a fixed start along its axis, with a capsule slot from its tip to
+// the start. 112 bytes: 13 for a volley at BeamMode +144, one single beam at +1696.
+namespace BeamShot {
+constexpr Field<u8, 0> active;
+constexpr Field<u8, 1> flying;
+constexpr Field<u8, 2> touched;
+constexpr Field<u8, 3> single;
+constexpr Field<u32, 4> object;
+constexpr Field<f32, 8> age;
+constexpr Field<f32, 12> rearm;
+constexpr Field<f32, 16> length;
+constexpr u32 frame = 32;  // Matrix4: row 2 the direction, row 3 (+80) the start
+constexpr u32 start = 80;
+constexpr Field<u32, 96> slot;
+constexpr u32 size = 112;
+}  // namespace BeamShot
+
+// Thirteen beams launched one per 4.0 of step time: 96 bytes at BeamMode +1600.
+namespace BeamVolley {
+constexpr Field<u8, 0> active;
+constexpr Field<f32, 4> timer;
+constexpr Field<s32, 8> launched;
+constexpr Field<u32, 12> owner;
+constexpr u32 frame = 16;
+constexpr Field<f32, 80> distance;
+constexpr Field<u16, 84> key;
+constexpr u32 from_records = 1456;  // its place after the first of the 13 records
+constexpr u32 beams = 13;
+}  // namespace BeamVolley
+
+GUEST_DECLARE_EU(func_0032B440);  // beam launch
+GUEST_DECLARE_EU(func_0032A8C0);  // beam step
+void beam_release(GuestContext* ctx, u32 shot, u32 ra);
 
 GUEST_DECLARE_EU(func_00327EC0);  // shot release
 GUEST_DECLARE_EU(func_00327F20);  // shot fire
