@@ -16,7 +16,7 @@ constexpr u32 k_object = 0x00600000, k_object_vt = 0x00D20000;
 constexpr u32 k_alive = 0x00D10050, k_release_obj = 0x00D10060, k_follow = 0x00D10070, k_parameter = 0x00D10080;
 constexpr u32 k_look = 0x00147BE0, k_length = 0x002AD340, k_stage = 0x0023DCD0, k_face = 0x00156670,
               k_random = 0x00194460, k_sound_at = 0x001E8040, k_sound = 0x001E8010;
-constexpr u32 k_mode = 0x00500000, k_records = k_mode + 144, k_launch = 0x00630000;
+constexpr u32 k_mode = 0x00580000, k_records = k_mode + 144, k_launch = 0x00630000;
 constexpr f32 k_life = 10.0f;
 
 class BeamTest : public CombatTest {

@@ -22,7 +22,7 @@ namespace {
 
 using namespace guest::modes_b;
 
-constexpr u32 k_mode = 0x00500000, k_object = 0x00600000, k_object_vt = 0x00D20000;
+constexpr u32 k_mode = 0x00580000, k_object = 0x00600000, k_object_vt = 0x00D20000;
 constexpr u32 k_alive = 0x00D10050, k_release_obj = 0x00D10060, k_follow = 0x00D10070;
 constexpr u32 k_base_make = 0x001E87D0, k_overlay_step = 0x001E85F0, k_members = 0x001E86F0, k_overlay_release = 0x002CEF60,
               k_free = 0x001004B0, k_event_base = 0x001E8090, k_ring_store = 0x001E72D0, k_hold = 0x001E7530,
