@@ -92,6 +92,7 @@ GUEST_DECLARE_EU(func_0032B440);  // beam launch
 GUEST_DECLARE_EU(func_0032A8C0);  // beam step
 void beam_release(GuestContext* ctx, u32 shot, u32 ra);
 
+GUEST_DECLARE_EU(func_00324160);  // clear unlocks
 GUEST_DECLARE_EU(func_00327EC0);  // shot release
 GUEST_DECLARE_EU(func_00327F20);  // shot fire
 GUEST_DECLARE_EU(func_00327B90);  // shot step

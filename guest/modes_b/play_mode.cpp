@@ -1,0 +1,153 @@
+// The steps the play modes share: the character select, the scene chain, the battle launch, the
+// copy of its result block and its release, and the release of a child task.
+#include "guest/modes_b/modes_b.h"
+#include "guest/modes_b/play_mode.h"
+
+namespace guest {
+
+namespace {
+constexpr u32 play_mode_select_size = 356, play_mode_screen_size = 1876, play_mode_battle_size = 1952;
+constexpr u32 play_mode_select_second = 88, play_mode_select_flags = 60;
+}  // namespace
+
+GUEST_DECLARE_EU(func_00178930);  // select task constructor
+GUEST_DECLARE_EU(func_00139590);  // the SystemObject
+GUEST_DECLARE_EU(func_001B7BD0);  // add a stream channel
+GUEST_DECLARE_EU(func_001B7AA0);  // remove the last stream channel
+GUEST_DECLARE_EU(func_001A80F0);  // scene screen constructor
+GUEST_DECLARE_EU(func_001A6FB0);  // scene screen initialisation
+GUEST_DECLARE_EU(func_001A6F00);  // scene screen start
+GUEST_DECLARE_EU(func_002FA470);  // BattleState constructor
+GUEST_DECLARE_EU(func_002F9E50);  // battle set-up from a match record
+GUEST_DECLARE_EU(func_002F24D0);  // the battle may be released
+GUEST_DECLARE_EU(func_00138B20);  // the 30-fps request
+
+// A child the step constructs into at once: no memory ends the program naming it.
+u32 play_mode_alloc(GuestContext* ctx, u32 bytes, const char* what, u32 ra) {
+    u32 block = call(ctx, func_00100670, ra, bytes);
+    if (block == 0) fatal(ctx, "play mode: no memory for the %u-byte %s", bytes, what);
+    return block;
+}
+
+void play_mode_release_child(GuestContext* ctx, u32 mode, u32 ra) {
+    u32 c = PlayMode::child.get(ctx, mode);
+    vcall(ctx, c, Task::vtable.offset, Task::slot_delete, ra, 1u);
+    PlayMode::child.set(ctx, mode, 0);
+}
+
+bool play_mode_child_ended(GuestContext* ctx, u32 mode) {
+    return Task::state.get(ctx, PlayMode::child.get(ctx, mode)) == Task::ended;
+}
+
+static void play_mode_next(GuestContext* ctx, u32 mode) { Task::step.set(ctx, mode, (u16)(Task::step.get(ctx, mode) + 1)); }
+
+void play_mode_select_start(GuestContext* ctx, u32 mode, u32 ra) {
+    u32 s = play_mode_alloc(ctx, play_mode_select_size, "select task", ra);
+    call(ctx, func_00178930, ra, s);
+    PlayMode::child.set(ctx, mode, s);
+    vcall(ctx, s, Task::vtable.offset, 80, ra, (u32)PlayMode::select_mode.get(ctx, mode),
+          (u32)PlayMode::character.get(ctx, mode), (u32)PlayMode::select_option.get(ctx, mode), 0u);
+    call(ctx, func_0013A470, ra, mode, s);
+    play_mode_next(ctx, mode);
+}
+
+bool play_mode_select_wait(GuestContext* ctx, u32 mode, bool* ended, u32 ra) {
+    *ended = false;
+    if (!play_mode_child_ended(ctx, mode)) return false;
+    *ended = true;
+    u32 s = PlayMode::child.get(ctx, mode);
+    u32 flags = ld<u32>(ctx, s + play_mode_select_flags);
+    u32 r = s + play_mode_select_second;
+    s32 character = (s16)SelectionRecord::character.get(ctx, r);
+    u32 selection = SelectionRecord::selection.get(ctx, r);
+    s32 stage = SelectionRecord::stage.get(ctx, r);
+    play_mode_release_child(ctx, mode, ra);
+    if ((flags & 1) == 0) {
+        Task::step.set(ctx, mode, 0xFF00);
+        return false;
+    }
+    PlayMode::character.set(ctx, mode, character);
+    PlayMode::selection.set(ctx, mode, (s32)selection);
+    PlayMode::stage.set(ctx, mode, stage);
+    return true;
+}
+
+static void play_mode_screen(GuestContext* ctx, u32 mode, u32 id, u32 ra) {
+    u32 screen = play_mode_alloc(ctx, play_mode_screen_size, "scene screen", ra);
+    call(ctx, func_001A80F0, ra, screen, mode);
+    PlayMode::child.set(ctx, mode, screen);
+    call(ctx, func_001A6FB0, ra, screen);
+    call(ctx, func_001A6F00, ra, screen, id, 0u);
+}
+
+static u32 play_mode_streams(GuestContext* ctx, u32 ra) { return ld<u32>(ctx, call(ctx, func_00139590, ra) + 20); }
+
+// 0x600: the first scene; the wait runs in the same call.
+void play_mode_scene_start(GuestContext* ctx, u32 mode, u32 id, bool channel, u32 ra) {
+    if (channel) call(ctx, func_001B7BD0, ra, play_mode_streams(ctx, ra));
+    play_mode_screen(ctx, mode, id, ra);
+    play_mode_next(ctx, mode);
+}
+
+bool play_mode_scene_step(GuestContext* ctx, u32 mode, bool channel, u32 ra) {
+    u32 screen = PlayMode::child.get(ctx, mode);
+    if (Task::step.get(ctx, mode) == 0x601) {
+        if (ld<u8>(ctx, screen + 108) != 0) return false;
+        if (ld<s32>(ctx, screen + 1036) == -1) {
+            play_mode_release_child(ctx, mode, ra);
+            if (channel) call(ctx, func_001B7AA0, ra, play_mode_streams(ctx, ra));
+            return true;
+        }
+        Task::step.set(ctx, mode, 0x602);
+        return false;
+    }
+    // 0x602: the chosen entry's scene follows, without the channel.
+    s32 i = ld<s32>(ctx, screen + 1036);
+    u32 next = ld<u32>(ctx, screen + 948 + 8 * (u32)i + 4);
+    play_mode_release_child(ctx, mode, ra);
+    play_mode_screen(ctx, mode, next, ra);
+    Task::step.set(ctx, mode, 0x601);
+    return false;
+}
+
+void play_mode_battle_launch(GuestContext* ctx, u32 mode, u32 match, u32 ra) {
+    u32 b = play_mode_alloc(ctx, play_mode_battle_size, "battle", ra);
+    call(ctx, func_002FA470, ra, b);
+    PlayMode::battle.set(ctx, mode, b);
+    call(ctx, func_002F9E50, ra, b, match);
+    call(ctx, func_0013A470, ra, mode, b);
+    Task::step.set(ctx, mode, (u16)(Task::step.get(ctx, mode) + 2));
+}
+
+// The result block, field by field at each field's width.
+bool play_mode_battle_copy(GuestContext* ctx, u32 mode) {
+    u32 b = PlayMode::battle.get(ctx, mode);
+    if (Task::state.get(ctx, b) != Task::ended) return false;
+    u32 r = mode + PlayMode::result, s = b + 1892;
+    for (u32 k = 0; k < 3; ++k) st<u8>(ctx, r + k, ld<u8>(ctx, s + k));  // no poll: three flags
+    st<u16>(ctx, r + 4, ld<u16>(ctx, s + 4));
+    for (u32 k = 6; k < 10; ++k) st<u8>(ctx, r + k, ld<u8>(ctx, s + k));  // no poll: four flags
+    st<u32>(ctx, r + 12, ld<u32>(ctx, s + 12));
+    st<u8>(ctx, r + 16, ld<u8>(ctx, s + 16));
+    st<u8>(ctx, r + 17, ld<u8>(ctx, s + 17));
+    st<u16>(ctx, r + 18, ld<u16>(ctx, s + 18));
+    st<u16>(ctx, r + 20, ld<u16>(ctx, s + 20));
+    st<u32>(ctx, r + 24, ld<u32>(ctx, s + 24));
+    st<u8>(ctx, r + 28, ld<u8>(ctx, s + 28));
+    st<u16>(ctx, r + 30, ld<u16>(ctx, s + 30));
+    st<u16>(ctx, r + 32, ld<u16>(ctx, s + 32));
+    play_mode_next(ctx, mode);
+    return true;
+}
+
+bool play_mode_battle_release(GuestContext* ctx, u32 mode, u32 ra) {
+    u32 b = PlayMode::battle.get(ctx, mode);
+    if (call(ctx, func_002F24D0, ra, b) == 0) return false;
+    vcall(ctx, b, Task::vtable.offset, Task::slot_delete, ra, 1u);
+    PlayMode::battle.set(ctx, mode, 0);
+    call(ctx, func_00138B20, ra, 0u);
+    Task::step.set(ctx, mode, 0x500);
+    return true;
+}
+
+}  // namespace guest
