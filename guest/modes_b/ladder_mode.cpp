@@ -162,21 +162,6 @@ static void ladder_win(GuestContext* ctx, u32 mode, u32 ra) {
     LadderMode::position.set(ctx, mode, position + 1);
 }
 
-// A menu-object Task of the notice or closing class, constructed in place.
-static u32 ladder_menu_task(GuestContext* ctx, u32 bytes, const u32 (&vt)[3], const char* what, u32 ra) {
-    u32 t = play_mode_alloc(ctx, bytes, what, ra);
-    call(ctx, func_0013A040, ra, t, 1536u);
-    st<u32>(ctx, t + 56, 0x004DC040);
-    st<u32>(ctx, t + 20, 0x004DC048);
-    st<u32>(ctx, t + 36, 0x004DC054);
-    for (u32 k = 60; k <= 92; k += 4)  // no poll: the base's words
-        if (k != 64) st<u32>(ctx, t + k, 0);
-    st<u32>(ctx, t + 56, vt[0]);
-    st<u32>(ctx, t + 20, vt[1]);
-    st<u32>(ctx, t + 36, vt[2]);
-    return t;
-}
-
 static void ladder_position_done(GuestContext* ctx, u32 mode) {
     LadderMode::position.set(ctx, mode, LadderMode::position.get(ctx, mode) + 1);
     Task::step.set(ctx, mode, 0x500);
@@ -288,7 +273,7 @@ GUEST_FUNCTION_EU(0x003247E0, 0xE20, func_003247E0) {
                 break;
             }
             static constexpr u32 vt[3] = {0x004E03F0, 0x004E03F8, 0x004E0404};
-            u32 t = ladder_menu_task(ctx, 100, vt, "notice task", self);
+            u32 t = play_mode_menu_task(ctx, 100, vt, "notice task", self);
             PlayMode::child.set(ctx, mode, t);
             call(ctx, func_0013A470, self, mode, t);
             Task::step.set(ctx, mode, 0x801);
@@ -304,20 +289,7 @@ GUEST_FUNCTION_EU(0x003247E0, 0xE20, func_003247E0) {
             break;
         case 0x900: {
             LadderMode::position.set(ctx, mode, LadderMode::position.get(ctx, mode) + 1);
-            static constexpr u32 vt[3] = {0x004E0490, 0x004E0498, 0x004E04A4};
-            u32 t = ladder_menu_task(ctx, 108, vt, "closing task", self);
-            st<u8>(ctx, t + 100, 1);
-            PlayMode::child.set(ctx, mode, t);
-            st<u32>(ctx, t + 64, 2);
-            u32 block = call(ctx, func_00100530, self, 8u);
-            if (block == 0) fatal(ctx, "play mode: no memory for the 8-byte block of the closing task");
-            st<u32>(ctx, block, 0);
-            st<u32>(ctx, block + 4, 0);
-            st<u32>(ctx, t + 60, block);
-            st<u8>(ctx, t + 100, 0);
-            st<u32>(ctx, t + 68, 0);
-            call(ctx, func_0013A470, self, mode, t);
-            Task::step.set(ctx, mode, 0x901);
+            play_mode_closing_start(ctx, mode, self);
             again = true;
             break;
         }

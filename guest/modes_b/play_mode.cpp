@@ -150,4 +150,37 @@ bool play_mode_battle_release(GuestContext* ctx, u32 mode, u32 ra) {
     return true;
 }
 
+// A menu-object Task of the notice or closing class, constructed in place.
+u32 play_mode_menu_task(GuestContext* ctx, u32 bytes, const u32 (&vt)[3], const char* what, u32 ra) {
+    u32 t = play_mode_alloc(ctx, bytes, what, ra);
+    call(ctx, func_0013A040, ra, t, 1536u);
+    st<u32>(ctx, t + 56, 0x004DC040);
+    st<u32>(ctx, t + 20, 0x004DC048);
+    st<u32>(ctx, t + 36, 0x004DC054);
+    for (u32 k = 60; k <= 92; k += 4)  // no poll: the base's words
+        if (k != 64) st<u32>(ctx, t + k, 0);
+    st<u32>(ctx, t + 56, vt[0]);
+    st<u32>(ctx, t + 20, vt[1]);
+    st<u32>(ctx, t + 36, vt[2]);
+    return t;
+}
+
+// The closing task (0x900): the menu-object Task of its class with its 8-byte block; step + 1.
+void play_mode_closing_start(GuestContext* ctx, u32 mode, u32 ra) {
+    static constexpr u32 vt[3] = {0x004E0490, 0x004E0498, 0x004E04A4};
+    u32 t = play_mode_menu_task(ctx, 108, vt, "closing task", ra);
+    st<u8>(ctx, t + 100, 1);
+    PlayMode::child.set(ctx, mode, t);
+    st<u32>(ctx, t + 64, 2);
+    u32 block = call(ctx, func_00100530, ra, 8u);
+    if (block == 0) fatal(ctx, "play mode: no memory for the 8-byte block of the closing task");
+    st<u32>(ctx, block, 0);
+    st<u32>(ctx, block + 4, 0);
+    st<u32>(ctx, t + 60, block);
+    st<u8>(ctx, t + 100, 0);
+    st<u32>(ctx, t + 68, 0);
+    call(ctx, func_0013A470, ra, mode, t);
+    play_mode_next(ctx, mode);
+}
+
 }  // namespace guest

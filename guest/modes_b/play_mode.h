@@ -62,8 +62,13 @@ bool play_mode_scene_step(GuestContext* ctx, u32 mode, bool channel, u32 ra);
 void play_mode_battle_launch(GuestContext* ctx, u32 mode, u32 match, u32 ra);
 bool play_mode_battle_copy(GuestContext* ctx, u32 mode);
 bool play_mode_battle_release(GuestContext* ctx, u32 mode, u32 ra);
+u32 play_mode_menu_task(GuestContext* ctx, u32 bytes, const u32 (&vt)[3], const char* what, u32 ra);
+void play_mode_closing_start(GuestContext* ctx, u32 mode, u32 ra);
 u32 play_mode_alloc(GuestContext* ctx, u32 bytes, const char* what, u32 ra);
 
+GUEST_DECLARE(func_00100670);     // game heap allocation
+GUEST_DECLARE(func_00100530);     // array allocation
+GUEST_DECLARE(func_00100430);     // array release
 GUEST_DECLARE_EU(func_0013A470);  // add a child task
 GUEST_DECLARE_EU(func_00139AB0);  // end a task
 GUEST_DECLARE_EU(func_00139F30);  // Task destructor

@@ -6,6 +6,7 @@
 
 namespace guest {
 GUEST_DECLARE_EU(func_003247E0);
+GUEST_DECLARE_EU(func_00326510);
 }  // namespace guest
 
 namespace modes_a_test {
@@ -39,7 +40,7 @@ protected:
             {k_battle_make, 4, construct, "battle"}, {k_screen, 4, screen, "screen"},
             {k_battle_setup, 4, battle_setup, "battle set-up"}, {k_draw_char, 4, draw_char, "character draw"},
             {k_release, 4, fake, "release"},       {k_start, 4, fake, "select start"}};
-        for (u32 a : {k_prebattle_setup, k_released_ok, k_screen_start, k_draw_stage, k_marked, k_unlock, k_add, k_end,
+        for (u32 a : {0x0035FD00u, 0x0035FCE0u, 0x0035E700u, 0x0035E6F0u, 0x002DA2A0u, 0x002DA440u, k_prebattle_setup, k_released_ok, k_screen_start, k_draw_stage, k_marked, k_unlock, k_add, k_end,
                       k_channel_add, k_channel_remove, k_time_limit, k_system_fn, k_notice, 0x001753B0u, 0x00175370u,
                       0x00175100u, 0x001750C0u, 0x00175090u, 0x00175340u, 0x001004B0u, 0x00100430u, 0x00138B20u,
                       0x0013C6B0u, 0x003510E0u, 0x001753C0u, 0x001A6FB0u, 0x0035C810u})
@@ -79,7 +80,8 @@ protected:
         me()->matches.push_back({ld<u16>(c, m), ld<u16>(c, m + 4), ld<u16>(c, m + 12), ld<u16>(c, m + 56),
                                  ld<u16>(c, m + 116), ld<u16>(c, m + 122), ld<u16>(c, m + 118), ld_f(c, m + 56 + 48)});
     }
-    void update() { call(ctx(), func_003247E0, 0u, k_mode); }
+    GuestFunction updater = func_003247E0;
+    void update() { call(ctx(), updater, 0u, k_mode); }
     u16 step() { return Task::step.get(ctx(), k_mode); }
     u32 child() { return PlayMode::child.get(ctx(), k_mode); }
     void finish(u32 task) { Task::state.set(ctx(), task, Task::ended); }
@@ -228,6 +230,69 @@ TEST_F(LadderTest, BattlesByPosition) {
     update();
     EXPECT_EQ(ld<s32>(ctx(), k_mode + 140), 15);
     EXPECT_EQ(step(), 0x600);
+}
+
+// The time trial: strength by the wins, the rewards the total time meets, the ranking position
+// kept even when not ranked, and a lost battle with the retry byte back to the select.
+TEST_F(LadderTest, TimeTrialRewardsRankingAndRetry) {
+    updater = func_00326510;
+    constexpr u32 table = 0x00413B20, rewards = 0x00413B90;
+    for (u32 i = 0; i < 12; ++i) {
+        st<u8>(ctx(), table + 8 * i, 2);
+        st<u16>(ctx(), table + 8 * i + 4, (u16)(20 + i));
+    }
+    st<u8>(ctx(), table + 8 * 12, 0);
+    const f32 limits[] = {100.0f, 50.0f, 10.0f, 0.0f};
+    for (u32 k = 0; k < 4; ++k) {
+        st_f(ctx(), rewards + 8 * k, limits[k]);
+        st<s16>(ctx(), rewards + 8 * k + 4, 100);
+        st<s16>(ctx(), rewards + 8 * k + 6, (s16)k);
+    }
+    select();
+    EXPECT_EQ(ld<u16>(ctx(), table + 2), 3);  // the player's character on every battle
+    answers[0x002DA440] = 5;  // not ranked
+    struct Round {
+        s32 position, won;
+        f32 strength;
+    } rounds[] = {{0, 0, 0.0f}, {11, 11, 0.75f}};
+    for (const Round& r : rounds) {
+        matches.clear();
+        calls.clear();
+        st<s32>(ctx(), k_mode + 144, r.position);
+        st<s32>(ctx(), k_mode + 128, r.won);
+        st_f(ctx(), k_mode + 132, 40.0f);
+        Task::step.set(ctx(), k_mode, 0x700);
+        update();
+        ASSERT_EQ(matches.size(), 1u);
+        EXPECT_FLOAT_EQ(matches[0].strength, r.strength);
+        EXPECT_EQ(matches[0].kind, 4);
+        EXPECT_EQ(matches[0].opponent, 20 + r.position);
+        u32 battle = PlayMode::battle.get(ctx(), k_mode);
+        st<s16>(ctx(), battle + 1896, 0);
+        st_f(ctx(), battle + 1904, 10.0f);  // total 50.0: meets 100.0 and 50.0, misses 10.0
+        finish(battle);
+        update();
+        update();
+    }
+    EXPECT_EQ(step(), 0x800);
+    std::vector<u32> unlocked;
+    for (const Call& u : calls_to(k_unlock)) unlocked.push_back(u.a[1]);
+    EXPECT_EQ(unlocked, (std::vector<u32>{100, 101}));
+    update();
+    EXPECT_EQ(ld<s32>(ctx(), k_mode + 136), 5);
+    EXPECT_TRUE(calls_to(0x002DA2A0).empty());
+    EXPECT_EQ(step(), 0x801);
+
+    // A lost battle with the retry byte set goes back to the select.
+    Task::step.set(ctx(), k_mode, 0x700);
+    update();
+    u32 battle = PlayMode::battle.get(ctx(), k_mode);
+    st<s16>(ctx(), battle + 1896, 1);
+    st<u8>(ctx(), battle + 1899, 1);
+    finish(battle);
+    update();
+    update();
+    EXPECT_EQ(step(), 0x200);
 }
 
 }  // namespace
