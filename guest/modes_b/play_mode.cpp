@@ -72,11 +72,15 @@ bool play_mode_select_wait(GuestContext* ctx, u32 mode, bool* ended, u32 ra) {
     return true;
 }
 
-static void play_mode_screen(GuestContext* ctx, u32 mode, u32 id, u32 ra) {
+static void play_mode_screen(GuestContext* ctx, u32 mode, u32 id, bool tell, u32 ra) {
     u32 screen = play_mode_alloc(ctx, play_mode_screen_size, "scene screen", ra);
     call(ctx, func_001A80F0, ra, screen, mode);
     PlayMode::child.set(ctx, mode, screen);
     call(ctx, func_001A6FB0, ra, screen);
+    if (tell) {
+        st<s32>(ctx, screen + 1060, PlayMode::character.get(ctx, mode));
+        st<s32>(ctx, screen + 1064, PlayMode::stage.get(ctx, mode));
+    }
     call(ctx, func_001A6F00, ra, screen, id, 0u);
 }
 
@@ -85,7 +89,12 @@ static u32 play_mode_streams(GuestContext* ctx, u32 ra) { return ld<u32>(ctx, ca
 // 0x600: the first scene; the wait runs in the same call.
 void play_mode_scene_start(GuestContext* ctx, u32 mode, u32 id, bool channel, u32 ra) {
     if (channel) call(ctx, func_001B7BD0, ra, play_mode_streams(ctx, ra));
-    play_mode_screen(ctx, mode, id, ra);
+    play_mode_screen(ctx, mode, id, false, ra);
+    play_mode_next(ctx, mode);
+}
+void play_mode_scene_start_with(GuestContext* ctx, u32 mode, u32 id, bool channel, u32 ra) {
+    if (channel) call(ctx, func_001B7BD0, ra, play_mode_streams(ctx, ra));
+    play_mode_screen(ctx, mode, id, true, ra);
     play_mode_next(ctx, mode);
 }
 
@@ -105,7 +114,7 @@ bool play_mode_scene_step(GuestContext* ctx, u32 mode, bool channel, u32 ra) {
     s32 i = ld<s32>(ctx, screen + 1036);
     u32 next = ld<u32>(ctx, screen + 948 + 8 * (u32)i + 4);
     play_mode_release_child(ctx, mode, ra);
-    play_mode_screen(ctx, mode, next, ra);
+    play_mode_screen(ctx, mode, next, false, ra);
     Task::step.set(ctx, mode, 0x601);
     return false;
 }

@@ -57,6 +57,8 @@ void play_mode_select_start(GuestContext* ctx, u32 mode, u32 ra);
 // The select wait: true with the choice stored when confirmed; the step is 0xFF00 otherwise.
 bool play_mode_select_wait(GuestContext* ctx, u32 mode, bool* ended, u32 ra);
 void play_mode_scene_start(GuestContext* ctx, u32 mode, u32 id, bool channel, u32 ra);
+// The same for the survival mode: the first screen gets the player's character and stage.
+void play_mode_scene_start_with(GuestContext* ctx, u32 mode, u32 id, bool channel, u32 ra);
 // The scene wait and follow-on (0x601, 0x602): true once the chain is over.
 bool play_mode_scene_step(GuestContext* ctx, u32 mode, bool channel, u32 ra);
 void play_mode_battle_launch(GuestContext* ctx, u32 mode, u32 match, u32 ra);

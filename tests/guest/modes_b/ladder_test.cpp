@@ -7,6 +7,9 @@
 namespace guest {
 GUEST_DECLARE_EU(func_003247E0);
 GUEST_DECLARE_EU(func_00326510);
+GUEST_DECLARE_EU(func_003258F0);
+GUEST_DECLARE_EU(func_003257C0);
+GUEST_DECLARE_EU(func_003256C0);
 }  // namespace guest
 
 namespace modes_a_test {
@@ -40,7 +43,7 @@ protected:
             {k_battle_make, 4, construct, "battle"}, {k_screen, 4, screen, "screen"},
             {k_battle_setup, 4, battle_setup, "battle set-up"}, {k_draw_char, 4, draw_char, "character draw"},
             {k_release, 4, fake, "release"},       {k_start, 4, fake, "select start"}};
-        for (u32 a : {0x0035FD00u, 0x0035FCE0u, 0x0035E700u, 0x0035E6F0u, 0x002DA2A0u, 0x002DA440u, k_prebattle_setup, k_released_ok, k_screen_start, k_draw_stage, k_marked, k_unlock, k_add, k_end,
+        for (u32 a : {0x002DA610u, 0x002DA470u, 0x0017BFE0u, 0x0035FD00u, 0x0035FCE0u, 0x0035E700u, 0x0035E6F0u, 0x002DA2A0u, 0x002DA440u, k_prebattle_setup, k_released_ok, k_screen_start, k_draw_stage, k_marked, k_unlock, k_add, k_end,
                       k_channel_add, k_channel_remove, k_time_limit, k_system_fn, k_notice, 0x001753B0u, 0x00175370u,
                       0x00175100u, 0x001750C0u, 0x00175090u, 0x00175340u, 0x001004B0u, 0x00100430u, 0x00138B20u,
                       0x0013C6B0u, 0x003510E0u, 0x001753C0u, 0x001A6FB0u, 0x0035C810u})
@@ -230,6 +233,79 @@ TEST_F(LadderTest, BattlesByPosition) {
     update();
     EXPECT_EQ(ld<s32>(ctx(), k_mode + 140), 15);
     EXPECT_EQ(step(), 0x600);
+}
+
+// Survival: the battle asks for its opponent (fixed at 4, 9 and 19 wins, else drawn) and
+// reports milestones; the mode plays a scene or a notice at set counts and, after a lost battle,
+// records the run and unlocks the character's entry from nine wins.
+TEST_F(LadderTest, SurvivalOpponentsMilestonesAndTheRunsEnd) {
+    updater = func_003258F0;
+    st<u32>(ctx(), k_mode + 196, 0x00990000);  // the character pile
+    st<s32>(ctx(), k_mode + 108, 8);
+    struct Opp {
+        u16 w;
+        u32 character;
+        f32 strength;
+        u16 flag;
+    } opps[] = {{4, 33, 0.13333334f, 0}, {9, 34, 0.3f, 0}, {19, 26, 0.6333333f, 0}, {0, 3, 0.0f, 0}, {40, 8, 1.0f, 1}};
+    draws_char = {3, 33, 8};
+    for (const Opp& o : opps) {
+        if (o.w == 40) drawn = 2;
+        u32 r = call(ctx(), func_003257C0, 0u, k_mode, (u32)o.w);
+        EXPECT_EQ(r, k_mode + 144);
+        EXPECT_EQ(ld<u16>(ctx(), r), o.character) << o.w;
+        EXPECT_FLOAT_EQ(ld_f(ctx(), r + 48), o.strength) << o.w;
+        EXPECT_EQ(ld<u16>(ctx(), r + 8), o.flag) << o.w;
+    }
+    const struct {
+        u16 w;
+        u32 unlock;
+        u8 mark;
+        u32 result;
+    } miles[] = {{19, 0, 0, 1}, {4, 0, 0, 1}, {20, 26, 8, 1}, {10, 34, 0, 0}, {5, 33, 8, 1}, {7, 0, 0, 0}};
+    for (const auto& m : miles) {
+        calls.clear();
+        if (m.unlock) st<u8>(ctx(), 0x00539C30 + m.unlock, m.mark);
+        EXPECT_EQ(call(ctx(), func_003256C0, 0u, 0u, (u32)m.w), m.result) << m.w;
+        auto u = calls_to(k_unlock);
+        EXPECT_EQ(u.size(), m.unlock ? 1u : 0u);
+        if (m.unlock) EXPECT_EQ(u[0].a[1], m.unlock);
+    }
+
+    // The step machine: a scene at 4 wins, then a lost battle ends the run.
+    Task::step.set(ctx(), k_mode, 0x500);
+    st<u16>(ctx(), k_mode + 86, 4);
+    update();
+    EXPECT_EQ(step(), 0x600);
+    update();
+    EXPECT_EQ(step(), 0x601);
+    EXPECT_EQ(ld<s32>(ctx(), child() + 1060), 8);  // the first screen knows the character
+    st<u8>(ctx(), child() + 108, 0);
+    update();
+    EXPECT_EQ(step(), 0x700);
+    st<u16>(ctx(), k_mode + 86, 12);
+    st_f(ctx(), k_mode + 92, 37.9f);
+    matches.clear();
+    update();
+    ASSERT_EQ(matches.size(), 1u);
+    EXPECT_EQ(matches[0].kind, 3);
+    EXPECT_EQ(matches[0].won, 12);
+    u32 battle = PlayMode::battle.get(ctx(), k_mode);
+    st<s16>(ctx(), battle + 1896, 1);
+    st<u16>(ctx(), battle + 1910, 12);
+    finish(battle);
+    update();
+    calls.clear();
+    answers[0x002DA610] = 2;
+    update();
+    EXPECT_EQ(step(), 0x800);
+    update();
+    EXPECT_EQ(step(), 0x801);
+    auto u = calls_to(k_unlock);
+    ASSERT_EQ(u.size(), 1u);
+    EXPECT_EQ(u[0].a[1], 0u + 123);  // the fold of character 8 is a fake: 0, plus 123
+    EXPECT_EQ(ld<s32>(ctx(), k_mode + 132), 2);
+    EXPECT_EQ(calls_to(0x002DA470).size(), 1u);
 }
 
 // The time trial: strength by the wins, the rewards the total time meets, the ranking position
