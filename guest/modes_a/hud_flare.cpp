@@ -388,13 +388,13 @@ GUEST_FUNCTION_EU(0x0031E420, 0x40, func_0031E420) {
 }
 
 GUEST_FUNCTION_EU(0x00319EC0, 0x90, func_00319EC0) {
-    u32 flare = arg<0>(ctx);
+    u32 flare = arg<0>(ctx), flags = arg<1>(ctx);
     if (flare == 0) return ret(ctx, 0);
     SpriteOwner::vtable.set(ctx, flare, HudFlare::vt_flare);
     hud_owner_call(ctx, flare, 12, self);
     SpriteOwner::vtable.set(ctx, flare, HudFlare::vt_owner);
     hud_owner_call(ctx, flare, 12, self);
-    if ((s16)arg<1>(ctx) > 0) call(ctx, func_001004B0, self, flare);
+    if ((s16)flags > 0) call(ctx, func_001004B0, self, flare);
     ret(ctx, flare);
 }
 

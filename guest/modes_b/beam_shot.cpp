@@ -219,16 +219,17 @@ static void beam_release_all(GuestContext* ctx, u32 records, u32 ra) {
 }
 
 GUEST_FUNCTION_EU(0x0032C170, 0x120, func_0032C170) {
-    u32 records = arg<0>(ctx), m = arg<2>(ctx);
+    u32 records = arg<0>(ctx), owner = arg<1>(ctx), m = arg<2>(ctx), key = arg<3>(ctx);
+    f32 d = arg_f<0>(ctx);
     u32 v = records + BeamVolley::from_records;
     if (BeamVolley::active.get(ctx, v) != 0) beam_release_all(ctx, records, self);
-    BeamVolley::owner.set(ctx, v, arg<1>(ctx));
+    BeamVolley::owner.set(ctx, v, owner);
     for (u32 k = 0; k < 64; k += 16) st128(ctx, v + BeamVolley::frame + k, ld128(ctx, m + k));  // no poll: four rows
-    BeamVolley::distance.set(ctx, v, arg_f<0>(ctx));
+    BeamVolley::distance.set(ctx, v, d);
     BeamVolley::active.set(ctx, v, 1);
     BeamVolley::timer.set(ctx, v, 0.0f);
     BeamVolley::launched.set(ctx, v, 0);
-    BeamVolley::key.set(ctx, v, (u16)arg<3>(ctx));
+    BeamVolley::key.set(ctx, v, (u16)key);
 }
 
 // Launches by the timer (each beam starting with the timer's remainder as its age), steps all

@@ -118,6 +118,13 @@ TEST_F(BeamTest, VolleyLaunchesByItsInterval) {
     EXPECT_EQ(created[0].a[4], k_battle + 608);
     call(ctx(), func_0032BB20, 0u, k_records, k_mode, 3.0f);  // timer exactly 4.0
     EXPECT_EQ(BeamVolley::launched.get(ctx(), v), 2);
+    // A start while beams fly releases them and keeps the new start's own arguments.
+    call(ctx(), func_0032C170, 0u, k_records, k_combat_a, k_launch, 88u, 20.0f);
+    EXPECT_EQ(BeamShot::active.get(ctx(), k_records), 0);
+    EXPECT_EQ(BeamVolley::key.get(ctx(), v), 88);
+    EXPECT_EQ(BeamVolley::distance.get(ctx(), v), 20.0f);
+    EXPECT_EQ(BeamVolley::owner.get(ctx(), v), k_combat_a);
+    call(ctx(), func_0032BB20, 0u, k_records, k_mode, 5.0f);
     // No record alive: the volley ends in that step.
     answers[k_alive] = 0;
     call(ctx(), func_0032BB20, 0u, k_records, k_mode, 0.0f);

@@ -44,3 +44,37 @@ TEST_F(ClearUnlockTest, TheTablesBodyUnlocksItsEntriesInOrder) {
 
 }  // namespace
 }  // namespace modes_a_test
+
+namespace guest {
+GUEST_DECLARE_EU(func_00327120);
+GUEST_DECLARE_EU(func_00327070);
+}  // namespace guest
+
+namespace modes_a_test {
+namespace {
+
+// The record-index companion keeps the index of each of its eight names (0xFFFF when none).
+TEST_F(ClearUnlockTest, RecordIndexCompanionResolvesItsNames) {
+    install(0, {{0x001E8730, 4, fake, "base"},
+                {0x00151580, 4, [](GuestContext* c, u32) { ret(c, ld<u32>(c, arg<1>(c)) == 3 ? 0xFFFFu : ld<u32>(c, arg<1>(c))); },
+                 "find"},
+                {0x001022C0, 4, fake, "delete"}, {0x001004B0, 4, fake, "free"}});
+    u32 comp = 0x00580000;
+    st<u32>(ctx(), comp + 4, 0x00590000);  // the base constructor is a fake
+    for (u32 i = 0; i < 8; ++i) {
+        st<u32>(ctx(), 0x00413BC0 + 4 * i, 0x00600000 + 16 * i);
+        st<u32>(ctx(), 0x00600000 + 16 * i, 10 * i);  // a fake name: the index it finds
+    }
+    st<u32>(ctx(), 0x00600000 + 16 * 5, 3);  // not in the model
+    EXPECT_EQ(call(ctx(), func_00327120, 0u, comp, 0x00590000u), comp);
+    EXPECT_EQ(ld<u32>(ctx(), comp + 20), 0x004DE850u);
+    for (u32 i = 0; i < 8; ++i) EXPECT_EQ(ld<u16>(ctx(), comp + 28 + 2 * i), i == 5 ? 0xFFFF : 10 * i) << i;
+    calls.clear();
+    EXPECT_EQ(call(ctx(), func_00327070, 0u, comp, 0u), comp);
+    EXPECT_EQ(ld<u32>(ctx(), comp + 20), 0x004D08F0u);
+    EXPECT_EQ(calls_to(0x001022C0).size(), 1u);
+    EXPECT_TRUE(calls_to(0x001004B0).empty());
+}
+
+}  // namespace
+}  // namespace modes_a_test
