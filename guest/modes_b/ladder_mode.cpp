@@ -41,8 +41,6 @@ GUEST_DECLARE_EU(func_00175340);  // character pile empty
 GUEST_DECLARE_EU(func_00360E50);  // pre-battle task constructor
 GUEST_DECLARE_EU(func_00360C60);  // pre-battle task set-up
 GUEST_DECLARE_EU(func_0035C810);  // resource id of the variant
-GUEST_DECLARE_EU(func_0013C6B0);  // side record from its arguments
-GUEST_DECLARE_EU(func_003510E0);  // match record from the options
 GUEST_DECLARE_EU(func_00351070);  // match record time limit
 GUEST_DECLARE_EU(func_001753C0);  // tell two fighters of one character apart
 GUEST_DECLARE_EU(func_002DA730);  // any entry newly marked
@@ -94,11 +92,7 @@ static void ladder_battle(GuestContext* ctx, u32 mode, u32 ra) {
     s32 s = n > 0 ? n - 1 : 0;
     Frame f(ctx, 0xB0);
     u32 m = f.at(0x10);
-    st<u32>(ctx, f.at(0), 0);  // the side record builder's ninth argument, on the stack
-    for (u32 side = 0; side < 2; ++side)  // no poll: two side records
-        call(ctx, func_0013C6B0, ra, m + MatchRecord::side_entries + SideEntry::size * side, 0u, 0u, 0u, 0u, 0u, 0u, 0u,
-             0.0f, 0.0f, 0.0f, 0.0f);
-    call(ctx, func_003510E0, ra, m, 0u, 0u);
+    play_mode_match_init(ctx, m, ra);
     MatchRecord::kind.set(ctx, m, ladder_mode_code);
     u32 r = ladder_record(ctx, mode, position);
     u8 flags = LadderRecord::flags.get(ctx, r);
@@ -106,10 +100,7 @@ static void ladder_battle(GuestContext* ctx, u32 mode, u32 ra) {
     u16 selection = (u16)PlayMode::selection.get(ctx, mode);
     if ((flags & 1) == 0) {
         MatchRecord::roster.set(ctx, m, 0);
-        SideEntry::character.set(ctx, player, LadderRecord::first.get(ctx, r));
-        for (u32 k = 2; k <= 6; k += 2) st<u16>(ctx, player + k, 0);  // no poll: three fields
-        SideEntry::flag.set(ctx, player, selection);
-        for (u32 k = 16; k <= 44; k += 4) st<u32>(ctx, player + k, 0);  // no poll: eight words
+        play_mode_side(ctx, player, LadderRecord::first.get(ctx, r), 0, selection);
     } else {
         u32 list = ld<u32>(ctx, ladder_fighter_lists + 4 * LadderRecord::first.get(ctx, r));
         MatchRecord::roster.set(ctx, m, list);
@@ -119,10 +110,7 @@ static void ladder_battle(GuestContext* ctx, u32 mode, u32 ra) {
     if (strength > 1.0f) strength = 1.0f;
     if ((flags & 2) == 0) {
         MatchRecord::roster.set(ctx, m + 4, 0);
-        SideEntry::character.set(ctx, opponent, LadderRecord::second.get(ctx, r));
-        for (u32 k = 2; k <= 6; k += 2) st<u16>(ctx, opponent + k, 1);  // no poll: three fields
-        SideEntry::flag.set(ctx, opponent, 0);
-        for (u32 k = 16; k <= 44; k += 4) st<u32>(ctx, opponent + k, 0);  // no poll: eight words
+        play_mode_side(ctx, opponent, LadderRecord::second.get(ctx, r), 1, 0);
         SideEntry::controller_value.set(ctx, opponent, strength);
     } else {
         u32 list = ld<u32>(ctx, ladder_fighter_lists + 4 * LadderRecord::second.get(ctx, r));
@@ -341,14 +329,8 @@ GUEST_FUNCTION_EU(0x003247E0, 0xE20, func_003247E0) {
 
 GUEST_FUNCTION_EU(0x003240C0, 0x80, func_003240C0) {
     u32 mode = arg<0>(ctx), flags = arg<1>(ctx);
-    if (mode != 0) {
-        st<u32>(ctx, mode + 56, LadderMode::vt_main);
-        st<u32>(ctx, mode + 20, LadderMode::vt_items);
-        st<u32>(ctx, mode + 36, LadderMode::vt_links);
-        call(ctx, func_00139F30, self, mode, 0u);
-        if ((s16)flags > 0) call(ctx, func_001004B0, self, mode);
-    }
-    ret(ctx, mode);
+    static constexpr u32 vt[3] = {LadderMode::vt_main, LadderMode::vt_items, LadderMode::vt_links};
+    ret(ctx, play_mode_destroy(ctx, mode, flags, vt, self));
 }
 // The destructor's entries for the Task's embedded parts.
 GUEST_FUNCTION_EU(0x00325600, 0x10, func_00325600) {

@@ -21,6 +21,12 @@ GUEST_DECLARE_EU(func_002FA470);  // BattleState constructor
 GUEST_DECLARE_EU(func_002F9E50);  // battle set-up from a match record
 GUEST_DECLARE_EU(func_002F24D0);  // the battle may be released
 GUEST_DECLARE_EU(func_00138B20);  // the 30-fps request
+GUEST_DECLARE_EU(func_0013C6B0);  // side record from its arguments
+GUEST_DECLARE_EU(func_003510E0);  // match record from the options
+GUEST_DECLARE_EU(func_0035FD00);  // first result task constructor
+GUEST_DECLARE_EU(func_0035FCE0);  // first result task set-up
+GUEST_DECLARE_EU(func_0035E700);  // second result task constructor
+GUEST_DECLARE_EU(func_0035E6F0);  // second result task set-up
 
 // A child the step constructs into at once: no memory ends the program naming it.
 u32 play_mode_alloc(GuestContext* ctx, u32 bytes, const char* what, u32 ra) {
@@ -172,6 +178,50 @@ u32 play_mode_menu_task(GuestContext* ctx, u32 bytes, const u32 (&vt)[3], const 
     st<u32>(ctx, t + 20, vt[1]);
     st<u32>(ctx, t + 36, vt[2]);
     return t;
+}
+
+u32 play_mode_destroy(GuestContext* ctx, u32 mode, u32 flags, const u32 (&vt)[3], u32 ra) {
+    if (mode == 0) return 0;
+    st<u32>(ctx, mode + 56, vt[0]);
+    st<u32>(ctx, mode + 20, vt[1]);
+    st<u32>(ctx, mode + 36, vt[2]);
+    call(ctx, func_00139F30, ra, mode, 0u);
+    if ((s16)flags > 0) call(ctx, func_001004B0, ra, mode);
+    return mode;
+}
+
+void play_mode_match_init(GuestContext* ctx, u32 match, u32 ra) {
+    st<u32>(ctx, reg(ctx, SP), 0);  // the side record builder's ninth argument, on the caller's frame
+    for (u32 side = 0; side < 2; ++side)  // no poll: two side records
+        call(ctx, func_0013C6B0, ra, match + MatchRecord::side_entries + SideEntry::size * side, 0u, 0u, 0u, 0u, 0u, 0u,
+             0u, 0.0f, 0.0f, 0.0f, 0.0f);
+    call(ctx, func_003510E0, ra, match, 0u, 0u);
+}
+
+void play_mode_side(GuestContext* ctx, u32 side, u16 character, u16 fill, u16 flag) {
+    SideEntry::character.set(ctx, side, character);
+    for (u32 k = 2; k <= 6; k += 2) st<u16>(ctx, side + k, fill);  // no poll: three fields
+    SideEntry::flag.set(ctx, side, flag);
+    for (u32 k = 16; k <= 44; k += 4) st<u32>(ctx, side + k, 0);  // no poll: eight words
+}
+
+void play_mode_first_result(GuestContext* ctx, u32 mode, u32 code, u32 rank, u32 count, f32 total, u32 ra) {
+    u32 t = play_mode_alloc(ctx, 116, "first result task", ra);
+    call(ctx, func_0035FD00, ra, t);
+    PlayMode::child.set(ctx, mode, t);
+    call(ctx, func_0035FCE0, ra, t, code, rank, count, (u32)PlayMode::character.get(ctx, mode),
+         (u32)PlayMode::stage.get(ctx, mode), total);
+    call(ctx, func_0013A470, ra, mode, t);
+    Task::step.set(ctx, mode, 0x801);
+}
+
+void play_mode_second_result(GuestContext* ctx, u32 mode, u32 code, u32 rank, u32 ra) {
+    u32 t = play_mode_alloc(ctx, 100, "second result task", ra);
+    call(ctx, func_0035E700, ra, t);
+    PlayMode::child.set(ctx, mode, t);
+    call(ctx, func_0035E6F0, ra, t, code, rank, (u32)PlayMode::stage.get(ctx, mode));
+    call(ctx, func_0013A470, ra, mode, t);
+    Task::step.set(ctx, mode, 0x803);
 }
 
 // The closing task (0x900): the menu-object Task of its class with its 8-byte block; step + 1.

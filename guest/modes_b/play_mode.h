@@ -66,6 +66,15 @@ bool play_mode_battle_copy(GuestContext* ctx, u32 mode);
 bool play_mode_battle_release(GuestContext* ctx, u32 mode, u32 ra);
 u32 play_mode_menu_task(GuestContext* ctx, u32 bytes, const u32 (&vt)[3], const char* what, u32 ra);
 void play_mode_closing_start(GuestContext* ctx, u32 mode, u32 ra);
+// The destructor the three modes share: their tables back, the Task destructor, the free.
+u32 play_mode_destroy(GuestContext* ctx, u32 mode, u32 flags, const u32 (&vt)[3], u32 ra);
+// A match record on the caller's frame: both side records cleared and the options applied; the
+// side records' common fields (fill 0 for the player, 1 for the computer).
+void play_mode_match_init(GuestContext* ctx, u32 match, u32 ra);
+void play_mode_side(GuestContext* ctx, u32 side, u16 character, u16 fill, u16 flag);
+// The two result tasks of the survival and time-trial modes (steps 0x800 and 0x802).
+void play_mode_first_result(GuestContext* ctx, u32 mode, u32 code, u32 rank, u32 count, f32 total, u32 ra);
+void play_mode_second_result(GuestContext* ctx, u32 mode, u32 code, u32 rank, u32 ra);
 u32 play_mode_alloc(GuestContext* ctx, u32 bytes, const char* what, u32 ra);
 
 GUEST_DECLARE(func_00100670);     // game heap allocation

@@ -29,13 +29,7 @@ GUEST_DECLARE_EU(func_00175370);  // character pile fill
 GUEST_DECLARE_EU(func_00175110);  // character draw
 GUEST_DECLARE_EU(func_00175340);  // character pile empty
 GUEST_DECLARE_EU(func_0035C810);  // resource id of the variant
-GUEST_DECLARE_EU(func_0013C6B0);  // side record from its arguments
-GUEST_DECLARE_EU(func_003510E0);  // match record from the options
 GUEST_DECLARE_EU(func_00351070);  // match record time limit
-GUEST_DECLARE_EU(func_0035FD00);  // first result task constructor
-GUEST_DECLARE_EU(func_0035FCE0);  // first result task set-up
-GUEST_DECLARE_EU(func_0035E700);  // second result task constructor
-GUEST_DECLARE_EU(func_0035E6F0);  // second result task set-up
 GUEST_DECLARE_EU(func_002DA610);  // ranking position, larger first
 GUEST_DECLARE_EU(func_002DA470);  // ranking insert
 GUEST_DECLARE_EU(func_0017BFE0);  // fold a character id
@@ -76,22 +70,15 @@ GUEST_FUNCTION_EU(0x003256C0, 0x100, func_003256C0) {
 static void survival_battle(GuestContext* ctx, u32 mode, u32 ra) {
     Frame f(ctx, 0xB0);
     u32 m = f.at(0x10);
-    st<u32>(ctx, f.at(0), 0);  // the side record builder's ninth argument, on the stack
-    for (u32 side = 0; side < 2; ++side)  // no poll: two side records
-        call(ctx, func_0013C6B0, ra, m + MatchRecord::side_entries + SideEntry::size * side, 0u, 0u, 0u, 0u, 0u, 0u, 0u,
-             0.0f, 0.0f, 0.0f, 0.0f);
-    call(ctx, func_003510E0, ra, m, 0u, 0u);
+    play_mode_match_init(ctx, m, ra);
     MatchRecord::roster.set(ctx, m, 0);
     MatchRecord::kind.set(ctx, m, survival_mode_code);
     u32 player = m + MatchRecord::side_entries, result = mode + PlayMode::result;
-    SideEntry::character.set(ctx, player, (u16)PlayMode::character.get(ctx, mode));
-    for (u32 k = 2; k <= 6; k += 2) st<u16>(ctx, player + k, 0);  // no poll: three fields
-    SideEntry::flag.set(ctx, player, (u16)PlayMode::selection.get(ctx, mode));
+    play_mode_side(ctx, player, (u16)PlayMode::character.get(ctx, mode), 0, (u16)PlayMode::selection.get(ctx, mode));
     f32 life = BattleResult::life.get(ctx, result);
     u32 whole = life >= 2147483648.0f ? (u32)cvt_w_s(fsub(life, 2147483648.0f)) + 0x80000000u : (u32)cvt_w_s(life);
     SideEntry::starting_life.set(ctx, player, (u16)whole);
     SideEntry::starting_count.set(ctx, player, BattleResult::carried.get(ctx, result));
-    for (u32 k = 16; k <= 44; k += 4) st<u32>(ctx, player + k, 0);  // no poll: eight words
     MatchRecord::roster.set(ctx, m + 4, 0);
     MatchRecord::half_116.set(ctx, m, (u16)PlayMode::stage.get(ctx, mode));
     call(ctx, func_00351070, ra, m);
@@ -212,13 +199,8 @@ GUEST_FUNCTION_EU(0x003258F0, 0xB60, func_003258F0) {
             s32 rank = (s32)call(ctx, func_002DA610, self, survival_ranking, rec);
             SurvivalMode::rank.set(ctx, mode, rank);
             if (rank < 5) call(ctx, func_002DA470, self, survival_ranking, (u32)rank, rec);
-            u32 t = play_mode_alloc(ctx, 116, "first result task", self);
-            call(ctx, func_0035FD00, self, t);
-            PlayMode::child.set(ctx, mode, t);
-            call(ctx, func_0035FCE0, self, t, survival_mode_code, (u32)rank, (u32)w, (u32)PlayMode::character.get(ctx, mode),
-                 (u32)PlayMode::stage.get(ctx, mode), SurvivalMode::total_time.get(ctx, mode));
-            call(ctx, func_0013A470, self, mode, t);
-            Task::step.set(ctx, mode, 0x801);
+            play_mode_first_result(ctx, mode, survival_mode_code, (u32)rank, (u32)w, SurvivalMode::total_time.get(ctx, mode),
+                                   self);
             again = true;
             break;
         }
@@ -233,13 +215,7 @@ GUEST_FUNCTION_EU(0x003258F0, 0xB60, func_003258F0) {
             }
             break;
         case 0x802: {
-            u32 t = play_mode_alloc(ctx, 100, "second result task", self);
-            call(ctx, func_0035E700, self, t);
-            PlayMode::child.set(ctx, mode, t);
-            call(ctx, func_0035E6F0, self, t, survival_mode_code, (u32)SurvivalMode::rank.get(ctx, mode),
-                 (u32)PlayMode::stage.get(ctx, mode));
-            call(ctx, func_0013A470, self, mode, t);
-            Task::step.set(ctx, mode, 0x803);
+            play_mode_second_result(ctx, mode, survival_mode_code, (u32)SurvivalMode::rank.get(ctx, mode), self);
             again = true;
             break;
         }
@@ -272,15 +248,9 @@ GUEST_FUNCTION_EU(0x003258F0, 0xB60, func_003258F0) {
 
 GUEST_FUNCTION_EU(0x00325640, 0x80, func_00325640) {
     u32 mode = arg<0>(ctx), flags = arg<1>(ctx);
-    if (mode != 0) {
-        st<u32>(ctx, mode + 56, SurvivalMode::vt_main);
-        st<u32>(ctx, mode + 20, SurvivalMode::vt_items);
-        st<u32>(ctx, mode + 36, SurvivalMode::vt_links);
-        st<u32>(ctx, SurvivalMode::live, 0);
-        call(ctx, func_00139F30, self, mode, 0u);
-        if ((s16)flags > 0) call(ctx, func_001004B0, self, mode);
-    }
-    ret(ctx, mode);
+    if (mode != 0) st<u32>(ctx, SurvivalMode::live, 0);
+    static constexpr u32 vt[3] = {SurvivalMode::vt_main, SurvivalMode::vt_items, SurvivalMode::vt_links};
+    ret(ctx, play_mode_destroy(ctx, mode, flags, vt, self));
 }
 GUEST_FUNCTION_EU(0x00326450, 0x10, func_00326450) {
     set_reg(ctx, A0, arg<0>(ctx) - 4);

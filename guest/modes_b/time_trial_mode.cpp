@@ -27,14 +27,8 @@ constexpr u32 time_trial_mode_code = 4;
 GUEST_DECLARE_EU(func_00360E50);  // pre-battle task constructor
 GUEST_DECLARE_EU(func_00360C60);  // pre-battle task set-up
 GUEST_DECLARE_EU(func_0035C810);  // resource id of the variant
-GUEST_DECLARE_EU(func_0013C6B0);  // side record from its arguments
-GUEST_DECLARE_EU(func_003510E0);  // match record from the options
 GUEST_DECLARE_EU(func_00351070);  // match record time limit
 GUEST_DECLARE_EU(func_001753C0);  // tell two fighters of one character apart
-GUEST_DECLARE_EU(func_0035FD00);  // first result task constructor
-GUEST_DECLARE_EU(func_0035FCE0);  // first result task set-up
-GUEST_DECLARE_EU(func_0035E700);  // second result task constructor
-GUEST_DECLARE_EU(func_0035E6F0);  // second result task set-up
 GUEST_DECLARE_EU(func_002DA440);  // ranking position, smaller first
 GUEST_DECLARE_EU(func_002DA2A0);  // ranking insert
 GUEST_DECLARE_EU(func_00326470);  // time-trial destructor
@@ -47,23 +41,13 @@ static void time_trial_battle(GuestContext* ctx, u32 mode, u32 ra) {
     u32 r = time_trial_record(ctx, mode);
     Frame f(ctx, 0xB0);
     u32 m = f.at(0x10);
-    st<u32>(ctx, f.at(0), 0);  // the side record builder's ninth argument, on the stack
-    for (u32 side = 0; side < 2; ++side)  // no poll: two side records
-        call(ctx, func_0013C6B0, ra, m + MatchRecord::side_entries + SideEntry::size * side, 0u, 0u, 0u, 0u, 0u, 0u, 0u,
-             0.0f, 0.0f, 0.0f, 0.0f);
-    call(ctx, func_003510E0, ra, m, 0u, 0u);
+    play_mode_match_init(ctx, m, ra);
     MatchRecord::roster.set(ctx, m, 0);
     MatchRecord::kind.set(ctx, m, time_trial_mode_code);
     u32 player = m + MatchRecord::side_entries, opponent = player + SideEntry::size;
-    SideEntry::character.set(ctx, player, LadderRecord::first.get(ctx, r));
-    for (u32 k = 2; k <= 6; k += 2) st<u16>(ctx, player + k, 0);  // no poll: three fields
-    SideEntry::flag.set(ctx, player, (u16)PlayMode::selection.get(ctx, mode));
-    for (u32 k = 16; k <= 44; k += 4) st<u32>(ctx, player + k, 0);  // no poll: eight words
+    play_mode_side(ctx, player, LadderRecord::first.get(ctx, r), 0, (u16)PlayMode::selection.get(ctx, mode));
     MatchRecord::roster.set(ctx, m + 4, 0);
-    SideEntry::character.set(ctx, opponent, LadderRecord::second.get(ctx, r));
-    for (u32 k = 2; k <= 6; k += 2) st<u16>(ctx, opponent + k, 1);  // no poll: three fields
-    SideEntry::flag.set(ctx, opponent, 0);
-    for (u32 k = 16; k <= 44; k += 4) st<u32>(ctx, opponent + k, 0);  // no poll: eight words
+    play_mode_side(ctx, opponent, LadderRecord::second.get(ctx, r), 1, 0);
     f32 strength = fadd(0.0f, fdiv(fmul(0.75f, cvt_s_w(TimeTrialMode::won.get(ctx, mode))), 11.0f));
     SideEntry::controller_value.set(ctx, opponent, strength > 1.0f ? 1.0f : strength);
     MatchRecord::half_116.set(ctx, m, LadderRecord::stage.get(ctx, r));
@@ -197,14 +181,8 @@ GUEST_FUNCTION_EU(0x00326510, 0xB40, func_00326510) {
             s32 rank = (s32)call(ctx, func_002DA440, self, time_trial_ranking, rec);
             TimeTrialMode::rank.set(ctx, mode, rank);
             if (rank < 5) call(ctx, func_002DA2A0, self, time_trial_ranking, (u32)rank, rec);
-            u32 t = play_mode_alloc(ctx, 116, "first result task", self);
-            call(ctx, func_0035FD00, self, t);
-            PlayMode::child.set(ctx, mode, t);
-            call(ctx, func_0035FCE0, self, t, time_trial_mode_code, (u32)rank, (u32)TimeTrialMode::won.get(ctx, mode),
-                 (u32)PlayMode::character.get(ctx, mode), (u32)PlayMode::stage.get(ctx, mode),
-                 TimeTrialMode::total_time.get(ctx, mode));
-            call(ctx, func_0013A470, self, mode, t);
-            Task::step.set(ctx, mode, 0x801);
+            play_mode_first_result(ctx, mode, time_trial_mode_code, (u32)rank, (u32)TimeTrialMode::won.get(ctx, mode),
+                                   TimeTrialMode::total_time.get(ctx, mode), self);
             again = true;
             break;
         }
@@ -218,13 +196,7 @@ GUEST_FUNCTION_EU(0x00326510, 0xB40, func_00326510) {
             }
             break;
         case 0x802: {
-            u32 t = play_mode_alloc(ctx, 100, "second result task", self);
-            call(ctx, func_0035E700, self, t);
-            PlayMode::child.set(ctx, mode, t);
-            call(ctx, func_0035E6F0, self, t, time_trial_mode_code, (u32)TimeTrialMode::rank.get(ctx, mode),
-                 (u32)PlayMode::stage.get(ctx, mode));
-            call(ctx, func_0013A470, self, mode, t);
-            Task::step.set(ctx, mode, 0x803);
+            play_mode_second_result(ctx, mode, time_trial_mode_code, (u32)TimeTrialMode::rank.get(ctx, mode), self);
             again = true;
             break;
         }
@@ -245,14 +217,8 @@ GUEST_FUNCTION_EU(0x00326510, 0xB40, func_00326510) {
 
 GUEST_FUNCTION_EU(0x00326470, 0x80, func_00326470) {
     u32 mode = arg<0>(ctx), flags = arg<1>(ctx);
-    if (mode != 0) {
-        st<u32>(ctx, mode + 56, TimeTrialMode::vt_main);
-        st<u32>(ctx, mode + 20, TimeTrialMode::vt_items);
-        st<u32>(ctx, mode + 36, TimeTrialMode::vt_links);
-        call(ctx, func_00139F30, self, mode, 0u);
-        if ((s16)flags > 0) call(ctx, func_001004B0, self, mode);
-    }
-    ret(ctx, mode);
+    static constexpr u32 vt[3] = {TimeTrialMode::vt_main, TimeTrialMode::vt_items, TimeTrialMode::vt_links};
+    ret(ctx, play_mode_destroy(ctx, mode, flags, vt, self));
 }
 GUEST_FUNCTION_EU(0x00327050, 0x10, func_00327050) {
     set_reg(ctx, A0, arg<0>(ctx) - 4);
