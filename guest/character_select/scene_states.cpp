@@ -796,31 +796,6 @@ SceneNext scene_state(GuestContext* ctx, u32 s, u32 at, u32 self) {
     }
 }
 
-void scene_auto_repeat(GuestContext* ctx, u32 s, f32 dt, u32 self) {
-    u32 pad = scene_pad(ctx, self);
-    for (u32 p = 0; p < 2; ++p) {
-        poll(ctx);
-        u16 pressed = (u16)call(ctx, func_0013E020, self, pad, p);
-        u16 held = (u16)call(ctx, func_0013E080, self, pad, p);
-        u32 word = s + SceneField::repeat_words + 2 * p, timer = s + 268 + 4 * p;
-        u16 w = 0;
-        if (pressed == 0) {
-            if (ld_f(ctx, timer) > 0.0f) {
-                f32 t = fsub(ld_f(ctx, timer), dt);
-                st_f(ctx, timer, t);
-                if (t <= 0.0f) {
-                    w = held;
-                    st<u32>(ctx, timer, held != 0 ? SelectScene::repeat_interval.get(ctx, s) : 0u);
-                }
-            }
-        } else {
-            st_f(ctx, timer, SelectScene::repeat_delay.get(ctx, s));
-            w = held;
-        }
-        st<u16>(ctx, word, (u16)(w | pressed));
-    }
-}
-
 void scene_tail(GuestContext* ctx, u32 s, f32 dt, u32 self) {
     if (SelectScene::sides.get(ctx, s) != 0) {
         u32 n = scene_mode(ctx, s) != 0 ? 2 : 1;
@@ -862,6 +837,32 @@ void scene_tail(GuestContext* ctx, u32 s, f32 dt, u32 self) {
 }
 }  // namespace
 
+void select_auto_repeat(GuestContext* ctx, u32 words, f32 dt, u32 self) {
+    u32 pad = call(ctx, func_00138DE0, self);
+    u32 delay = words + 12, interval = words + 16;
+    for (u32 p = 0; p < 2; ++p) {
+        poll(ctx);
+        u16 pressed = (u16)call(ctx, func_0013E020, self, pad, p);
+        u16 held = (u16)call(ctx, func_0013E080, self, pad, p);
+        u32 timer = words + 4 + 4 * p;
+        u16 w = 0;
+        if (pressed == 0) {
+            if (ld_f(ctx, timer) > 0.0f) {
+                f32 t = fsub(ld_f(ctx, timer), dt);
+                st_f(ctx, timer, t);
+                if (t <= 0.0f) {
+                    w = held;
+                    st<u32>(ctx, timer, held != 0 ? ld<u32>(ctx, interval) : 0u);
+                }
+            }
+        } else {
+            st<u32>(ctx, timer, ld<u32>(ctx, delay));
+            w = held;
+        }
+        st<u16>(ctx, words + 2 * p, (u16)(w | pressed));
+    }
+}
+
 // The case entries stand inside the state code: only its own table jumps reach them.
 GUEST_FUNCTION_EU(0x001755E0, 0x2250, func_001755E0) {
     if (entry != 0 && entry != self) fatal(ctx, "select scene entered at its case entry %08X", entry);
@@ -870,7 +871,7 @@ GUEST_FUNCTION_EU(0x001755E0, 0x2250, func_001755E0) {
     u32 at = f.at(0x20);
     f32 dt = ld_f(ctx, k_frame_time);
     if (u32 panel = SelectScene::fade_panel.get(ctx, s); panel != 0) call(ctx, func_0030D1B0, self, panel, dt);
-    scene_auto_repeat(ctx, s, dt, self);
+    select_auto_repeat(ctx, s + SceneField::repeat_words, dt, self);
     for (;;) {
         poll(ctx);
         SceneNext n = scene_state(ctx, s, at, self);

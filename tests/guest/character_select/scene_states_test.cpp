@@ -24,7 +24,7 @@ constexpr u32 k_others[] = {
     // pads, tasks, sound, streams, fades
     0x00138DE0, 0x0013A040, 0x0013A470, 0x00139AB0, 0x0013C340, 0x001B78A0, 0x001B75B0, 0x001B84F0, 0x001B8110,
     0x001B8300, 0x001B72D0, 0x002CE580, 0x0030CCB0, 0x0030D1B0, 0x0030D170, 0x00172D40, 0x00313190, 0x00313770,
-    0x00313820, 0x00312DA0, 0x00312E40, 0x00312E50, 0x0017CE10,
+    0x00313820, 0x00312DA0, 0x00312E40, 0x00312E50,
     // the caption handle
     0x00311150, 0x00311050, 0x00310B20, 0x00310B90, 0x00310A20, 0x003109B0, 0x003108B0, 0x00310F10, 0x00310850,
     0x002C5120, 0x00310D10, 0x00310F90, 0x00310EB0, 0x00310FD0,
@@ -111,11 +111,6 @@ void fake_handle_owner(GuestContext* ctx, u32 e) {
     recording_fake(ctx, e);
     st<u32>(ctx, arg<0>(ctx), scratch(1008));
 }
-void fake_follow_up(GuestContext* ctx, u32 e) {
-    recording_fake(ctx, e);
-    st<u32>(ctx, arg<0>(ctx) + 56, class_table(k_child_table));
-    Task::state.set(ctx, arg<0>(ctx), 2);
-}
 // Voice records as their constructor leaves them; the step clears the event flags.
 void fake_voice_ctor(GuestContext* ctx, u32 e) {
     recording_fake(ctx, e);
@@ -176,7 +171,6 @@ protected:
         fake(0x002CE600, fake_companion);
         fake(0x00321210, fake_holder);
         fake(0x00310D60, fake_handle_owner);
-        fake(0x0017CE10, fake_follow_up);
         fake(0x0030DD60, piece_ctor);
         fake(0x0030FEE0, owner_ctor);
         fake(0x001419B0, fake_ready);
@@ -226,6 +220,7 @@ protected:
         class_slots(ChoicePair::vt_pair, k_result_table);
         class_slots(SelectScene::vt_main, k_scene_table);
         class_slots(0x004CB150, k_child_table);
+        class_slots(FollowUpSelect::vt_main, k_child_table);
         class_slots(0x004D8A90, 1);  // the mode menu's widget
         // The four mode tables: one entry per mode index.
         const u32 slide_in[6] = {0x850, 0x878, 0x878, 0x878, 0x878, 0x878};
