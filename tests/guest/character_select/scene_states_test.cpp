@@ -498,4 +498,64 @@ TEST_F(SceneBody, AutoRepeatCarriesAPressAtOnceThenAHeldButtonAfterTheDelayAndEv
     EXPECT_EQ(ld_f(ctx(), s + 272), 0.0f);
 }
 
+TEST_F(SceneBody, CancelsWithdrawTheLastChoiceOrLeaveBySelectionStyle) {
+    // Player 1 alone: Circle leaves the select with the cancel sound, music and backdrop fading over 0.5.
+    start(0);
+    EXPECT_GE(until(0x301), 0);
+    g_calls.clear();
+    press(0, 0x2000);
+    EXPECT_EQ(step(), 0xC00u);
+    ASSERT_EQ(sounds().size(), 1u);
+    EXPECT_EQ(sounds()[0].a[2], 5u);
+    frame();
+    EXPECT_EQ(step(), 0xFF00u);  // the fade reports done at once
+    ASSERT_EQ(calls_to(0x001B8300).size(), 1u);
+    EXPECT_EQ(ld_f(ctx(), calls_to(0x001B8300)[0].a[1]), 0.5f);
+    EXPECT_EQ(calls_to(0x0030CCB0).back().a[1], 257u);
+    EXPECT_EQ(calls_to(0x0030CCB0).back().f[0], 0.5f);
+
+    // Player 1 for both sides: a cancel while choosing side 1 withdraws side 0's choice.
+    SetUp();
+    start(2);
+    EXPECT_GE(until(0x501), 0);
+    press(0, 0x4000);
+    EXPECT_EQ(step(), 0x502u);
+    EXPECT_EQ(ld<s32>(ctx(), s + 184), 3);
+    g_calls.clear();
+    press(1, 0x2000);  // the other port's Circle does nothing here
+    EXPECT_EQ(step(), 0x502u);
+    press(0, 0x2000);
+    EXPECT_EQ(step(), 0x501u);
+    EXPECT_EQ(ld<s32>(ctx(), s + 184), -1);
+    EXPECT_EQ(sounds().size(), 1u);
+
+    // Both pads in turn: the second side's cancel withdraws the first side's choice, with the sound.
+    SetUp();
+    start(4);
+    EXPECT_GE(until(0x701), 0);
+    press(1, 0x4000);
+    EXPECT_EQ(ld<s32>(ctx(), s + 252), 1);
+    EXPECT_EQ(ld<s32>(ctx(), s + 184), 3);
+    g_calls.clear();
+    press(0, 0x2000);
+    EXPECT_EQ(step(), 0x701u);
+    EXPECT_EQ(ld<s32>(ctx(), s + 252), 0);
+    EXPECT_EQ(ld<s32>(ctx(), s + 184), -1);
+    ASSERT_EQ(sounds().size(), 1u);
+    EXPECT_EQ(sounds()[0].a[1], 0u);
+}
+
+TEST_F(SceneBody, ModeFiveFinishesWithoutTheFollowUpSelection) {
+    start(5);
+    EXPECT_GE(until(0x501), 0);
+    press(0, 0x4000);
+    press(0, 0x4000);  // player 1 picks side 2 as well
+    EXPECT_EQ(step(), 0x800u);
+    EXPECT_GT(until(0xB01), 0);
+    for (const Call& c : calls_to(0x00100670)) EXPECT_NE(c.a[0], FollowUpSelect::size);  // none made
+    EXPECT_EQ(ld<u8>(ctx(), SelectScene::companion.get(ctx(), s) + 88), 1u);
+    EXPECT_EQ(ld<s32>(ctx(), s + 72), 5);
+    EXPECT_EQ(count_of(slot_fn(k_result_table, 8)), 1u);
+}
+
 }  // namespace
