@@ -243,6 +243,9 @@ void select_view_parts(GuestContext* ctx, u32 v, u32 count, const char* who, u32
 // `words`, then an f32 timer per port, the first delay and the interval.
 void select_auto_repeat(GuestContext* ctx, u32 words, f32 dt, u32 self);
 
+// The follow-up selection's resource holder torn down in place, most derived class first.
+void select_holder_teardown(GuestContext* ctx, u32 holder, u32 self);
+
 // The selection state's release (cursor graphs, index list, sound player).
 void select_state_release(GuestContext* ctx, u32 scene, u32 self);
 

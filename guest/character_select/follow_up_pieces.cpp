@@ -49,6 +49,14 @@ f32 follow_move(GuestContext* ctx, u32 p, s32 dir, u32 self) {
 }
 }  // namespace
 
+void select_holder_teardown(GuestContext* ctx, u32 holder, u32 self) {
+    st<u32>(ctx, holder + 8, FollowUpSelect::vt_holder);
+    for (u32 table : follow_pieces_holder_bases) {  // no poll: two class levels
+        st<u32>(ctx, holder + 8, table);
+        vcall(ctx, holder, 8, 12, self);
+    }
+}
+
 GUEST_FUNCTION_EU(0x0017CE10, 0xD0, func_0017CE10) {
     u32 t = arg<0>(ctx);
     call(ctx, func_0013A040, self, t, 1536u);
@@ -79,11 +87,7 @@ GUEST_FUNCTION_EU(0x0017CE10, 0xD0, func_0017CE10) {
 GUEST_FUNCTION_EU(0x0017CEE0, 0xA0, func_0017CEE0) {
     u32 o = arg<0>(ctx), flags = arg<1>(ctx);
     if (o != 0) {
-        st<u32>(ctx, o + 8, FollowUpSelect::vt_holder);
-        for (u32 table : follow_pieces_holder_bases) {  // no poll: two class levels
-            st<u32>(ctx, o + 8, table);
-            call_ptr(ctx, ld<u32>(ctx, table + 12), self, o);
-        }
+        select_holder_teardown(ctx, o, self);
         if (select_frees(flags)) call(ctx, func_001004B0, self, o);
     }
     ret(ctx, o);

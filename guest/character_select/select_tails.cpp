@@ -21,7 +21,6 @@ GUEST_DECLARE_EU(func_0017EC90);
 
 namespace {
 constexpr u32 tails_kind_w1_vt = 0x004CAEB0;
-constexpr u32 tails_holder_bases[2] = {0x004DE5E0, 0x004DE600};
 constexpr u32 tails_element_root = 288;  // the 2D element's RootObject base in a complete object
 
 // A secondary base's entry: the object from the base's address, then the method itself.
@@ -74,12 +73,7 @@ GUEST_FUNCTION_EU(0x0017EB60, 0xF0, func_0017EB60) {
         Task::vt_items.set(ctx, t, FollowUpSelect::vt_items);
         Task::vt_links.set(ctx, t, FollowUpSelect::vt_links);
         call(ctx, func_0031F610, self, t + FollowUpSelect::graph);
-        u32 member = t + FollowUpSelect::holder;
-        st<u32>(ctx, member + 8, FollowUpSelect::vt_holder);
-        for (u32 table : tails_holder_bases) {  // no poll: two class levels
-            st<u32>(ctx, member + 8, table);
-            vcall(ctx, member, 8, 12, self);
-        }
+        select_holder_teardown(ctx, t + FollowUpSelect::holder, self);
         call(ctx, func_00139F30, self, t, 0u);
         if (select_frees(flags)) call(ctx, func_001004B0, self, t);
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "guest/character_select/character_select.h"
+#include "tests/guest/character_select/select_fakes.h"
 #include "tests/guest/frame_core/fc_fixture.h"
 
 namespace guest {
@@ -21,29 +22,11 @@ namespace {
 
 using namespace guest;
 using namespace fc_test;
+using namespace select_test;
 
-constexpr u32 k_piece_table = 9, k_root_table = 10, k_owner_table = 3, k_cursor_table = 13, k_view_table = 14,
+constexpr u32 k_cursor_table = 13, k_view_table = 14,
               k_holder_table = 8, k_result_table = 5;
 
-u32 g_scratch;
-u32 scratch(u32 bytes) {
-    u32 at = g_scratch;
-    g_scratch += (bytes + 15) & ~15u;
-    return at;
-}
-void piece_ctor(GuestContext* ctx, u32 e) {
-    recording_fake(ctx, e);
-    u32 p = arg<0>(ctx);
-    StripPiece::root.set(ctx, p, p + 84);
-    StripPiece::stream.set(ctx, p, p + 112);
-    StripPiece::vtable.set(ctx, p, class_table(k_piece_table));
-    st<u32>(ctx, p + 100, class_table(k_root_table));
-    StripPiece::colour.set(ctx, p, scratch(48));
-}
-void owner_ctor(GuestContext* ctx, u32 e) {
-    recording_fake(ctx, e);
-    SpriteOwner::vtable.set(ctx, arg<0>(ctx), class_table(k_owner_table));
-}
 // The cursor graph: the current cell and its record, moved by the step functions.
 s32 g_cell;
 void fake_cell_away(GuestContext* ctx, u32 e) {
@@ -95,8 +78,7 @@ class FollowUpPanelTest : public FrameCoreTest {
 protected:
     void SetUp() override {
         FrameCoreTest::SetUp();
-        g_scratch = 0x00E00000;
-        memset(g_ram + g_scratch, 0, 0x100000);
+        scratch_reset();
         for (u32 a : {0x0030FCB0u, 0x0014EE30u, 0x0030D620u, 0x002A1E20u, 0x0031F3E0u, 0x00313770u, 0x00321210u,
                       0x001419B0u, 0x0031F660u, 0x0031F2B0u, 0x0031F610u, 0x00139AB0u, 0x0015CEB0u, 0x00162130u,
                       0x002A0780u, 0x0030E910u, 0x0030F550u, 0x0030CC50u, 0x00138DE0u, 0x0013E080u})

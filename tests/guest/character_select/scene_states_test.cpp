@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "guest/character_select/character_select.h"
+#include "tests/guest/character_select/select_fakes.h"
 #include "tests/guest/frame_core/fc_fixture.h"
 
 namespace guest {
@@ -15,10 +16,11 @@ namespace {
 
 using namespace guest;
 using namespace fc_test;
+using namespace select_test;
 
 constexpr u32 k_body = 0x001755E0;
-constexpr u32 k_piece_table = 9, k_root_table = 10, k_cursor_table = 13, k_owner_table = 3, k_view_table = 14,
-              k_record_table = 11, k_result_table = 5, k_scene_table = 6, k_child_table = 7, k_holder_table = 8;
+constexpr u32 k_cursor_table = 13, k_view_table = 14,
+              k_result_table = 5, k_scene_table = 6, k_child_table = 7, k_holder_table = 8;
 
 constexpr u32 k_others[] = {
     // pads, tasks, sound, streams, fades
@@ -84,12 +86,7 @@ void fake_ready(GuestContext* ctx, u32 e) {
     ret(ctx, 1);
 }
 
-u32 g_scratch, g_ready, g_holder_t, g_frames_record;
-u32 scratch(u32 bytes) {
-    u32 at = g_scratch;
-    g_scratch += (bytes + 15) & ~15u;
-    return at;
-}
+u32 g_ready, g_holder_t, g_frames_record;
 void fake_task_ctor(GuestContext* ctx, u32 e) {
     recording_fake(ctx, e);
     u32 t = arg<0>(ctx);
@@ -134,30 +131,12 @@ void fake_backdrop_ctor(GuestContext* ctx, u32 e) {
     st<u32>(ctx, arg<0>(ctx) + 8, class_table(2));
     st<u32>(ctx, arg<0>(ctx) + 12, g_backdrop_root);
 }
-void piece_ctor(GuestContext* ctx, u32) {
-    u32 p = arg<0>(ctx);
-    StripPiece::root.set(ctx, p, p + 84);
-    StripPiece::stream.set(ctx, p, p + 112);
-    StripPiece::vtable.set(ctx, p, class_table(k_piece_table));
-    st<u32>(ctx, p + 100, class_table(k_root_table));
-    StripPiece::colour.set(ctx, p, scratch(48));
-    st<u32>(ctx, p + 112 + 320 + 8, class_table(12));
-}
-void owner_ctor(GuestContext* ctx, u32) {
-    u32 o = arg<0>(ctx);
-    SpriteOwner::vtable.set(ctx, o, class_table(k_owner_table));
-    u32 recs = scratch(6 * 320);
-    for (u32 r = 0; r < 6; ++r) st<u32>(ctx, recs + 320 * r + 8, class_table(k_record_table));
-    SpriteOwner::records.set(ctx, o, recs);
-    SpriteOwner::count.set(ctx, o, 6);
-}
 
 class SceneBody : public FrameCoreTest {
 protected:
     void SetUp() override {
         FrameCoreTest::SetUp();
-        g_scratch = 0x00E00000;
-        memset(g_ram + g_scratch, 0, 0x100000);
+        scratch_reset();
         for (u32 a : k_others) fake(a, recording_fake);
         fake(0x0013E020, fake_pressed);
         fake(0x0013E080, fake_held);
