@@ -164,3 +164,44 @@ TEST_F(SceneObject, DestructorReleasesEveryHeldRecordAndFreesByItsFlags) {
 }
 
 }  // namespace
+
+namespace guest {
+GUEST_DECLARE_EU(func_001AA420);
+GUEST_DECLARE_EU(func_001AA440);
+GUEST_DECLARE_EU(func_001AA460);
+GUEST_DECLARE_EU(func_001AA480);
+GUEST_DECLARE_EU(func_001AA3E0);
+GUEST_DECLARE_EU(func_001AA510);
+GUEST_DECLARE_EU(func_001AA540);
+}  // namespace guest
+
+namespace {
+
+TEST_F(SceneObject, VirtualTableEntries) {
+    // The pair accessors: out and back leaves the pair as it was.
+    u32 o = mem(160), r = mem(8);
+    st_f(ctx(), o + 132, 3.5f);
+    st_f(ctx(), o + 136, -1.25f);
+    run(ctx(), func_001AA420, r, o);
+    run(ctx(), func_001AA440, o, r);
+    EXPECT_EQ(ld_f(ctx(), r + 4), -1.25f);
+    EXPECT_EQ(ld_f(ctx(), o + 132), 3.5f);
+    EXPECT_EQ(ld_f(ctx(), o + 136), -1.25f);
+    EXPECT_EQ(run(ctx(), func_001AA460, 0u), 0x00495A20u);
+    u32 t = object(64, 56, 6);
+    run(ctx(), func_001AA480, t);
+    EXPECT_EQ(calls_to(slot_fn(6, 104)).at(0).a[0], t);
+    for (u32 a : {0x00228710u, 0x001A0E60u}) fake(a, recording_fake);
+    run(ctx(), func_001AA3E0, t, 9u);
+    EXPECT_EQ(calls_to(0x00228710).at(0).a[1], 9u);
+    // The adjusting entries hand the full object on with the flags untouched.
+    run(ctx(), func_001AA510, t + 60, 1u);
+    EXPECT_EQ(calls_to(0x001A0E60).at(0).a[0], t);
+    EXPECT_EQ(calls_to(0x001A0E60).at(0).a[1], 1u);
+    g_freed.clear();
+    run(ctx(), func_001AA540, s + 60, 1u);
+    EXPECT_EQ(Task::vtable.get(ctx(), s), ScriptedScene::vt_main);
+    EXPECT_EQ(g_freed.back(), s);
+}
+
+}  // namespace
