@@ -43,6 +43,43 @@ constexpr u32 size = 1876;
 constexpr u32 vt_main = 0x004CD3C0, vt_items = 0x004CD3C8, vt_links = 0x004CD3D4, vt_draw_part = 0x004CD410;
 }  // namespace ScriptedScene
 
+// The lighting of a 3D layout layer (the LightSet of the screen classes; the engine's mesh
+// LightSet holds that name): three directional entries, a point and an ambient entry,
+// and three slots naming the entries in use.
+namespace LayerLightSet {
+constexpr u32 slots = 0, kinds = 12;  // three words each
+constexpr u32 directional = 32, directional_size = 64;
+constexpr u32 point = 224, ambient = 304;
+constexpr u32 size = 352;
+constexpr u32 vt_directional = 0x004CAE70, vt_point = 0x004CAE90, vt_ambient = 0x004CAEB0;
+constexpr u32 kind_directional = 1, kind_ambient = 3;
+}  // namespace LayerLightSet
+
+// A 1552-byte LayoutScreen layer of the scene with a camera and a LightSet.
+namespace SceneLayoutScreen {
+constexpr Field<u8, 228> ready;
+constexpr Field<u32, 1424> lights;
+constexpr Field<u8, 1428> lights_changed;
+constexpr Field<s32, 1432> camera_mode;
+constexpr u32 camera_points = 1440;  // four points of 16 bytes
+constexpr Field<f32, 1504> move_time;
+constexpr u32 orbit = 1512;
+constexpr Field<u32, 1524> flags;
+constexpr Field<u32, 1540> nodes;
+constexpr Field<u32, 1544> node_count;
+constexpr u32 size = 1552;
+constexpr u32 vt_main = 0x004CAED0, vt_second = 0x004CAEE0, vt_node = 0x004CAF08;
+}  // namespace SceneLayoutScreen
+
+// The scene's picture list: 66 nodes of 20 bytes and a sentinel node in a ring.
+namespace PictureList {
+constexpr Field<u32, 0> capacity;
+constexpr Field<u32, 4> count;
+constexpr Field<u32, 8> nodes;
+constexpr u32 sentinel = 12;
+constexpr u32 size = 32, node_size = 20, node_count = 66;
+}  // namespace PictureList
+
 // One timed event of a scene's lists: a script command with its start time.
 namespace SceneEvent {
 constexpr Field<u32, 0> next;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "guest/screens/screens.h"
-#include "tests/guest/frame_core/fc_fixture.h"
+#include "tests/guest/screens/screens_fixture.h"
 
 namespace guest {
 GUEST_DECLARE_EU(func_001A80F0);
@@ -29,11 +29,11 @@ void fake_scene_object(GuestContext* ctx, u32 e) {
     ret(ctx, arg<0>(ctx));
 }
 
-class SceneObject : public FrameCoreTest {
+class SceneObject : public screens_test::ScreensTest {
 protected:
     void SetUp() override {
-        FrameCoreTest::SetUp();
-        for (u32 a : {0x001CB380u, 0x001CB0F0u, 0x001CB1F0u, 0x00157630u, 0x001575C0u, 0x001A7630u, 0x00322000u,
+        ScreensTest::SetUp();
+        for (u32 a : {0x001CB380u, 0x001CB0F0u, 0x001CB1F0u, 0x00157630u, 0x001575C0u, 0x00322000u,
                       0x001A0DE0u, 0x001A1D80u, 0x00138B20u, 0x002E1CD0u, 0x002E1C90u, 0x001A4270u, 0x003219B0u,
                       0x001A9A10u, 0x00321FC0u})
             fake(a, recording_fake);
@@ -65,7 +65,7 @@ TEST_F(SceneObject, ConstructionAndStart) {
     EXPECT_EQ(ScriptedScene::saved_f.get(ctx(), s), 2.5f);
     for (u32 i = 0; i < 8; ++i) EXPECT_EQ(ld<u8>(ctx(), s + 192 + i), 0x80u) << i;
     EXPECT_EQ(calls_to(0x00157630).at(0).a[0], s + 220);
-    EXPECT_EQ(order_of({0x001CB380, 0x00157630, 0x001A7630}), (std::vector<u32>{0, 1, 2}));
+    EXPECT_EQ(order_of({0x001CB380, 0x00157630, 0x0016EE00}), (std::vector<u32>{0, 1, 2}));  // then the members
 
     g_calls.clear();
     run(ctx(), func_001A6FB0, s);
