@@ -97,7 +97,7 @@ GUEST_FUNCTION_EU(0x0017CF80, 0x240, func_0017CF80) {
     u32 p = arg<0>(ctx);
     u16 bits = (u16)arg<1>(ctx);
     FollowUpPanel::changed.set(ctx, p, (u8)arg<2>(ctx));
-    f32 dt = ld_f(ctx, k_frame_time), s = 0.0f;
+    f32 dt = ld_f(ctx, default_draw_step), s = 0.0f;
     f32 scroll = FollowUpPanel::scroll.get(ctx, p);
     if (scroll == 0.0f) {
         if ((s32)call(ctx, func_0031F3E0, self, FollowUpPanel::graph.get(ctx, p)) >= 0) return;

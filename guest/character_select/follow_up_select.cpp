@@ -397,7 +397,7 @@ bool follow_panel_step(GuestContext* ctx, u32 p, f32 dt, u32 self) {
 
 GUEST_FUNCTION_EU(0x0017C3D0, 0xA40, func_0017C3D0) {
     u32 t = arg<0>(ctx);
-    f32 dt = ld_f(ctx, k_frame_time);
+    f32 dt = ld_f(ctx, default_draw_step);
     select_auto_repeat(ctx, t + FollowUpSelect::repeat_words, dt, self);
     while (follow_state(ctx, t, self)) {
         poll(ctx);

@@ -869,7 +869,7 @@ GUEST_FUNCTION_EU(0x001755E0, 0x2250, func_001755E0) {
     u32 s = arg<0>(ctx);
     Frame f(ctx, 0xC0);
     u32 at = f.at(0x20);
-    f32 dt = ld_f(ctx, k_frame_time);
+    f32 dt = ld_f(ctx, default_draw_step);
     if (u32 panel = SelectScene::fade_panel.get(ctx, s); panel != 0) call(ctx, func_0030D1B0, self, panel, dt);
     select_auto_repeat(ctx, s + SceneField::repeat_words, dt, self);
     for (;;) {

@@ -97,7 +97,7 @@ protected:
         fake(slot_fn(k_cursor_table, 20), fake_cursor_slot);
         g_cell = 0;
         g_pressed = 0;
-        st_f(ctx(), k_frame_time, 1.0f);
+        st_f(ctx(), default_draw_step, 1.0f);
         u32 system = mem(16);
         st<u32>(ctx(), 0x005000A0, system);
         st<u32>(ctx(), system + 8, 0x00A00000);

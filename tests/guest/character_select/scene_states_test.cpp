@@ -164,7 +164,7 @@ protected:
         g_value[0] = 7;
         g_value[1] = 7;
         g_draws = 0;
-        st_f(ctx(), k_frame_time, 1.0f);
+        st_f(ctx(), default_draw_step, 1.0f);
         g_result[0x00172D40] = 1;  // fades are done
         g_result[0x002BFA70] = 1;
         g_result[0x00310FD0] = 1;
