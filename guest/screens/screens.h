@@ -43,6 +43,14 @@ constexpr u32 size = 1876;
 constexpr u32 vt_main = 0x004CD3C0, vt_items = 0x004CD3C8, vt_links = 0x004CD3D4, vt_draw_part = 0x004CD410;
 }  // namespace ScriptedScene
 
+// A colour channel as a byte: the product converted as an unsigned integer (truncated toward
+// zero, reduced by 2^31 first when it reaches it), its low 8 bits.
+KV_INLINE u8 screens_colour_byte(f32 v, f32 scale) {
+    f32 p = fmul(v, scale);
+    if (p >= 2147483648.0f) p = fsub(p, 2147483648.0f);
+    return (u8)cvt_w_s(p);
+}
+
 // The lighting of a 3D layout layer (the LightSet of the screen classes; the engine's mesh
 // LightSet holds that name): three directional entries, a point and an ambient entry,
 // and three slots naming the entries in use.

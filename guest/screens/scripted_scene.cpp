@@ -48,13 +48,6 @@ void scene_colour(GuestContext* ctx, u32 at, f32 r, f32 g, f32 b, f32 a) {
     st_f(ctx, at + 12, a);
 }
 
-// A colour channel as a byte: the product truncated toward zero, as the unsigned conversion does.
-u8 scene_channel(f32 v, f32 scale) {
-    f32 p = fmul(v, scale);
-    if (p >= 2147483648.0f) p = fsub(p, 2147483648.0f);
-    return (u8)cvt_w_s(p);
-}
-
 // Every event of a list, each detached before its destruction so none walks the rest.
 void scene_free_list(GuestContext* ctx, u32 head_at, u32 self) {
     while (u32 e = ld<u32>(ctx, head_at)) {
@@ -98,8 +91,8 @@ GUEST_FUNCTION_EU(0x001A6FB0, 0x280, func_001A6FB0) {
     for (u32 i = 0; i < 3; ++i) st<u8>(ctx, s + ScriptedScene::colour_b8 + i, 0);  // no poll: three bytes
     st<u8>(ctx, s + ScriptedScene::colour_b8 + 3, 0x80);
     for (u32 i = 0; i < 3; ++i)  // no poll: three channels
-        st<u8>(ctx, s + ScriptedScene::colour_a8 + i, scene_channel(ld_f(ctx, s + ScriptedScene::colour_a + 4 * i), 255.0f));
-    st<u8>(ctx, s + ScriptedScene::colour_a8 + 3, scene_channel(ld_f(ctx, s + ScriptedScene::colour_a + 12), 128.0f));
+        st<u8>(ctx, s + ScriptedScene::colour_a8 + i, screens_colour_byte(ld_f(ctx, s + ScriptedScene::colour_a + 4 * i), 255.0f));
+    st<u8>(ctx, s + ScriptedScene::colour_a8 + 3, screens_colour_byte(ld_f(ctx, s + ScriptedScene::colour_a + 12), 128.0f));
     u32 block = call(ctx, func_00100670, self, scene_object_size);
     ScriptedScene::scene_object.set(ctx, s, block != 0 ? call(ctx, func_00174660, self, block, 1u) : 0u);
     call(ctx, func_00139590, self);
