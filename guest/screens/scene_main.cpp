@@ -210,7 +210,7 @@ void main_finish_layout(GuestContext* ctx, u32 s, u32 self) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x001A3400, 0xC00, func_001A3400) {
+GUEST_FUNCTION_EU(0x001A3400, 0x810, func_001A3400) {
     u32 s = arg<0>(ctx);
     call(ctx, func_001CB0A0, self, s);
     u16 step = Task::step.get(ctx, s);

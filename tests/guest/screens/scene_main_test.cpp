@@ -189,3 +189,55 @@ TEST_F(SceneMain, RestartRequestAndTheTailsMusicSlots) {
 }
 
 }  // namespace
+
+namespace guest {
+GUEST_DECLARE_EU(func_001A2F40);
+}  // namespace guest
+
+namespace {
+
+TEST_F(SceneMain, ExitFadesEverythingOutAndEndsOnceTheMembersAreDone) {
+    for (u32 a : {0x001B8300u, 0x001B5E20u, 0x001A4A90u, 0x001A47B0u, 0x0030D170u, 0x00139AB0u, 0x0013C340u,
+                  0x001A9A10u})
+        fake(a, recording_fake);
+    u32 sprite = mem(400), quad = object(300, 8, 7);
+    st<u32>(ctx(), sprite + 28, quad);
+    st<u32>(ctx(), s + 284, sprite);
+    st<u32>(ctx(), s + 328, mem(80));
+    st<s32>(ctx(), 0x004FF994, 3);
+    ScriptedScene::live.set(ctx(), s, 1);
+    Task::step.set(ctx(), s, 0);
+    run(ctx(), func_001A2F40, s);
+    EXPECT_EQ(ld<u8>(ctx(), sprite + 384), 1u);
+    EXPECT_EQ(ld<s32>(ctx(), sprite + 388), 2);
+    EXPECT_EQ(count_of(slot_fn(7, 44)), 1u);
+    auto streams = calls_to(0x001B8300);
+    ASSERT_EQ(streams.size(), 3u);  // every channel of the game
+    EXPECT_EQ(ld_f(ctx(), streams[2].a[1]), 0.5f);
+    EXPECT_EQ(streams[2].a[0], 0x00A80200u);
+    EXPECT_EQ(calls_to(0x001B5E20).at(0).a[1], 250u);
+    EXPECT_EQ(calls_to(0x0030CCB0).at(0).a[1], 257u);
+    EXPECT_EQ(Task::step.get(ctx(), s), 1u);
+    run(ctx(), func_001A2F40, s);
+    EXPECT_EQ(Task::step.get(ctx(), s), 1u);  // the fade runs
+    g_result[0x00172D40] = 1;
+    run(ctx(), func_001A2F40, s);
+    EXPECT_EQ(Task::step.get(ctx(), s), 2u);
+    g_result[0x001A47B0] = 1;
+    run(ctx(), func_001A2F40, s);
+    EXPECT_EQ(Task::step.get(ctx(), s), 3u);
+    g_result[0x002E1CB0] = 1;  // the menu object still busy holds the end
+    run(ctx(), func_001A2F40, s);
+    EXPECT_EQ(count_of(0x00139AB0), 0u);
+    g_result[0x002E1CB0] = 0;
+    g_freed.clear();
+    run(ctx(), func_001A2F40, s);
+    EXPECT_EQ(calls_to(0x00139AB0).at(0).a[0], s);
+    EXPECT_EQ(g_freed, std::vector<u32>{sprite});
+    EXPECT_EQ(ld<u32>(ctx(), s + 284), 0u);
+    EXPECT_EQ(calls_to(0x00138B20).back().a[0], 0u);
+    EXPECT_EQ(ScriptedScene::live.get(ctx(), s), 0u);
+    EXPECT_EQ(Task::step.get(ctx(), s), 3u);
+}
+
+}  // namespace
