@@ -197,9 +197,14 @@ GUEST_DECLARE_EU(func_001A2F40);
 namespace {
 
 TEST_F(SceneMain, ExitFadesEverythingOutAndEndsOnceTheMembersAreDone) {
-    for (u32 a : {0x001B8300u, 0x001B5E20u, 0x001A4A90u, 0x001A47B0u, 0x0030D170u, 0x00139AB0u, 0x0013C340u,
-                  0x001A9A10u})
+    for (u32 a : {0x001B8300u, 0x001B5E20u, 0x0030D170u, 0x00139AB0u, 0x0013C340u, 0x001A9A10u, 0x0016E050u,
+                  0x003141A0u, 0x001B72D0u, 0x00314390u, 0x0030D140u})
         fake(a, recording_fake);
+    // The members the stop pass and the readiness test reach without a test.
+    u32 icon = object(64, 8, 9), root = object(32, 16, 10);
+    st<u32>(ctx(), icon + 12, root);
+    st<u32>(ctx(), s + 1044, icon);
+    for (u32 at : {852u, 856u, 860u}) st<u32>(ctx(), s + at, mem(300));
     u32 sprite = mem(400), quad = object(300, 8, 7);
     st<u32>(ctx(), sprite + 28, quad);
     st<u32>(ctx(), s + 284, sprite);
@@ -223,7 +228,10 @@ TEST_F(SceneMain, ExitFadesEverythingOutAndEndsOnceTheMembersAreDone) {
     g_result[0x00172D40] = 1;
     run(ctx(), func_001A2F40, s);
     EXPECT_EQ(Task::step.get(ctx(), s), 2u);
-    g_result[0x001A47B0] = 1;
+    // The members are ready: a free channel, the layout object, the scene object, the stage, the icon.
+    for (u32 a : {0x001B72D0u, slot_fn(k_layout_table, 112), slot_fn(k_object_table, 404), 0x00314390u,
+                  slot_fn(10, 24), 0x0030D140u})
+        g_result[a] = 1;
     run(ctx(), func_001A2F40, s);
     EXPECT_EQ(Task::step.get(ctx(), s), 3u);
     g_result[0x002E1CB0] = 1;  // the menu object still busy holds the end

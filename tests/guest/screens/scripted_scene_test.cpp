@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         ScreensTest::SetUp();
         for (u32 a : {0x001CB380u, 0x001CB0F0u, 0x001CB1F0u, 0x00157630u, 0x001575C0u, 0x00322000u,
-                      0x001A0DE0u, 0x001A1D80u, 0x00138B20u, 0x002E1CD0u, 0x002E1C90u, 0x001A4270u, 0x003219B0u,
+                      0x001A0DE0u, 0x001A1D80u, 0x00138B20u, 0x002E1CD0u, 0x002E1C90u, 0x003219B0u,
                       0x001A9A10u, 0x00321FC0u})
             fake(a, recording_fake);
         fake(0x00139590, fake_system);
@@ -152,10 +152,10 @@ TEST_F(SceneObject, DestructorReleasesEveryHeldRecordAndFreesByItsFlags) {
         EXPECT_EQ(slots[0].a[0], 11u);
         EXPECT_EQ(slots[1].a[0], 12u);
         EXPECT_EQ(calls_to(0x001A9A10).at(0).a[0], sprite);
-        EXPECT_EQ(calls_to(0x00100430).at(0).a[0], nodes_block);
+        EXPECT_EQ(calls_to(0x00100430).back().a[0], nodes_block);
         EXPECT_EQ(calls_to(slot_fn(k_bank_table, 8)).at(0).a[1], 1u);
         EXPECT_EQ(calls_to(0x001575C0).at(0).a[1], 0xFFFFFFFFu);
-        EXPECT_EQ(order_of({0x001A4270, 0x00321FC0, 0x001575C0, 0x001CB1F0}), (std::vector<u32>{0, 1, 2, 3}));
+        EXPECT_EQ(order_of({0x00321FC0, 0x001575C0, 0x001CB1F0}), (std::vector<u32>{0, 1, 2}));
         std::vector<u32> freed{e[0], e[1], e[2], record, sprite, nodes_block, list};
         if (flags == 1) freed.push_back(s);
         EXPECT_EQ(g_freed, freed);
