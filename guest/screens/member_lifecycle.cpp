@@ -158,18 +158,7 @@ GUEST_FUNCTION_EU(0x001A4270, 0x420, func_001A4270) {
     life_delete(ctx, s, 160, 40, 8, self);
     if (u32 list = ScriptedScene::pictures.get(ctx, s); list != 0) {
         life_each_sprite(ctx, s, [&](u32 n) {
-            if (u32 sprite = ld<u32>(ctx, n + 16); sprite != 0) {
-                call(ctx, func_001A9A10, self, sprite);
-                call(ctx, func_001004B0, self, sprite);
-            }
-            st<u32>(ctx, n + 16, 0);
-            if (PictureList::count.get(ctx, list) != 0) {
-                u32 prev = ld<u32>(ctx, n + 4), next = ld<u32>(ctx, n + 8);
-                st<u32>(ctx, prev + 8, next);
-                st<u32>(ctx, next + 4, prev);
-                st<u8>(ctx, n, 0);
-                PictureList::count.set(ctx, list, PictureList::count.get(ctx, list) - 1);
-            }
+            scene_sprite_unlist(ctx, list, n, self);
             return true;
         });
     }

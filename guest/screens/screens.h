@@ -88,6 +88,10 @@ constexpr u32 sentinel = 12;
 constexpr u32 size = 32, node_size = 20, node_count = 66;
 }  // namespace PictureList
 
+// A finished sprite destroyed and its node taken out of the scene's sprite list (the node keeps
+// its own next link, so a walk goes on from it; with a count of 0 the node stays linked).
+void scene_sprite_unlist(GuestContext* ctx, u32 list, u32 node, u32 self);
+
 // One timed event of a scene's lists: a script command with its start time.
 namespace SceneEvent {
 constexpr Field<u32, 0> next;

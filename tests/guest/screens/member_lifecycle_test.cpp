@@ -126,3 +126,80 @@ TEST_F(Members45, DetachedNodesChildrenGoToTheParentOrBecomeRoots) {
 }
 
 }  // namespace
+
+namespace guest {
+GUEST_DECLARE_EU(func_001A4C80);
+GUEST_DECLARE_EU(func_001A40A0);
+}  // namespace guest
+
+namespace {
+
+// The sprite list with one node per sprite, in a ring through the sentinel at +12.
+class SpritePasses : public Members45 {
+protected:
+    void SetUp() override {
+        Members45::SetUp();
+        fake(0x001A8570, recording_fake);
+        list = mem(PictureList::size);
+        ScriptedScene::pictures.set(ctx(), s, list);
+        u32 sentinel = list + 12;
+        st<u32>(ctx(), list + 16, sentinel);
+        st<u32>(ctx(), list + 20, sentinel);
+    }
+    u32 add(bool held) {
+        u32 sprite = mem(400), element = object(32, 8, 11), root = object(32, 16, 12);
+        st<u32>(ctx(), element + 12, root);
+        st<u32>(ctx(), sprite + 28, element);
+        st<u8>(ctx(), sprite + 392, held ? 1 : 0);
+        u32 n = mem(20), sentinel = list + 12, last = ld<u32>(ctx(), list + 16);
+        st<u8>(ctx(), n, 1);
+        st<u32>(ctx(), n + 16, sprite);
+        st<u32>(ctx(), n + 4, last);
+        st<u32>(ctx(), n + 8, sentinel);
+        st<u32>(ctx(), (last == sentinel ? list + 12 : last) + 8, n);
+        if (last == sentinel) st<u32>(ctx(), list + 20, n);
+        st<u32>(ctx(), list + 16, n);
+        PictureList::count.set(ctx(), list, PictureList::count.get(ctx(), list) + 1);
+        return sprite;
+    }
+    u32 list = 0;
+};
+
+TEST_F(SpritePasses, RemovalStartsCountsDownAndDestroysOnceReleased) {
+    run(ctx(), func_001A4C80, s);  // empty: nothing
+    run(ctx(), func_001A40A0, s, 0u);
+    EXPECT_EQ(count_of(0x001A8570), 0u);
+
+    u32 a = add(false), held = add(true);
+    st<u32>(ctx(), s + 1360 + 4 * 7, a);
+    st<u32>(ctx(), s + 1360 + 4 * 9, a);
+    run(ctx(), func_001A40A0, s, 0u);
+    EXPECT_EQ(ld<u8>(ctx(), a + 384), 1u);
+    EXPECT_EQ(ld<s32>(ctx(), a + 388), 2);
+    EXPECT_EQ(ld<u8>(ctx(), held + 384), 0u);  // held and not scheduled: left alone
+    EXPECT_EQ(count_of(slot_fn(11, 44)), 1u);
+    // The per-frame pass: countdown 1, then 0 with the element's slot +44, then the root asked.
+    run(ctx(), func_001A4C80, s);
+    EXPECT_EQ(ld<s32>(ctx(), a + 388), 1);
+    run(ctx(), func_001A4C80, s);
+    EXPECT_EQ(count_of(slot_fn(11, 44)), 2u);
+    run(ctx(), func_001A4C80, s);
+    EXPECT_EQ(ld<s32>(ctx(), a + 388), 0);
+    EXPECT_EQ(PictureList::count.get(ctx(), list), 2u);
+    g_result[slot_fn(12, 24)] = 0x100;  // only the low byte counts
+    run(ctx(), func_001A4C80, s);
+    EXPECT_EQ(PictureList::count.get(ctx(), list), 2u);
+    g_result[slot_fn(12, 24)] = 1;
+    g_freed.clear();
+    run(ctx(), func_001A4C80, s);
+    EXPECT_EQ(g_freed, std::vector<u32>{a});
+    EXPECT_EQ(PictureList::count.get(ctx(), list), 1u);
+    EXPECT_EQ(ld<u32>(ctx(), list + 20), ld<u32>(ctx(), list + 16));  // only the held sprite's node
+    EXPECT_EQ(ld<u32>(ctx(), s + 1360 + 28), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), s + 1360 + 36), 0u);
+    // Forced, the held sprite's removal starts too.
+    run(ctx(), func_001A40A0, s, 1u);
+    EXPECT_EQ(ld<u8>(ctx(), held + 384), 1u);
+}
+
+}  // namespace
