@@ -79,7 +79,10 @@ GUEST_FUNCTION_EU(0x001A47B0, 0x2E0, func_001A47B0) {
     u32 s = arg<0>(ctx);
     auto no = [&] { ret(ctx, 0); };
     if (call(ctx, func_001B72D0, self, ScriptedScene::streams.get(ctx, s)) == 0) return no();
-    if (!life_each_sprite(ctx, s, [&](u32 n) { return life_root_ready(ctx, ld<u32>(ctx, ld<u32>(ctx, n + 16) + 28), self); }))
+    if (!life_each_sprite(ctx, s, [&](u32 n) {
+            u32 sprite = ld<u32>(ctx, n + 16);
+            return sprite == 0 || life_root_ready(ctx, ld<u32>(ctx, sprite + 28), self);
+        }))
         return no();
     if (vcall(ctx, life_word(ctx, s, 160), 40, 112, self) == 0) return no();
     if (vcall(ctx, ScriptedScene::scene_object.get(ctx, s), 768, 404, self) == 0) return no();
@@ -116,6 +119,7 @@ GUEST_FUNCTION_EU(0x001A4A90, 0x1F0, func_001A4A90) {
     vcall(ctx, ScriptedScene::scene_object.get(ctx, s), 768, 176, self);
     life_each_sprite(ctx, s, [&](u32 n) {
         u32 sprite = ld<u32>(ctx, n + 16);
+        if (sprite == 0) return true;  // as the list passes: a node without a sprite is skipped
         st<u8>(ctx, sprite + 392, 0);
         vcall(ctx, ld<u32>(ctx, sprite + 28), 8, 44, self);
         return true;

@@ -46,9 +46,14 @@ GUEST_FUNCTION_EU(0x001A4C80, 0x1C0, func_001A4C80) {
     u32 end = list + PictureList::sentinel;
     for (u32 n = ld<u32>(ctx, list + 20); n != end && n != 0;) {
         poll(ctx);
+        // A node whose sprite word is 0 holds nothing to update or remove.
+        if (ld<u32>(ctx, n + 16) == 0) {
+            n = ld<u32>(ctx, n + 8);
+            continue;
+        }
         call(ctx, func_001A8570, self, ld<u32>(ctx, n + 16), s);
         u32 sprite = ld<u32>(ctx, n + 16);
-        if (passes_removal_step(ctx, sprite, self)) {
+        if (sprite != 0 && passes_removal_step(ctx, sprite, self)) {
             for (u32 i = 0; i < ScriptedScene::sprite_count; ++i) {
                 poll(ctx);
                 u32 at = s + 1360 + 4 * i;
@@ -68,6 +73,10 @@ GUEST_FUNCTION_EU(0x001A40A0, 0x1D0, func_001A40A0) {
     for (u32 n = ld<u32>(ctx, list + 20); n != end && n != 0;) {
         poll(ctx);
         u32 sprite = ld<u32>(ctx, n + 16);
+        if (sprite == 0) {
+            n = ld<u32>(ctx, n + 8);
+            continue;
+        }
         if (passes_removal_step(ctx, sprite, self)) {
             scene_sprite_unlist(ctx, list, n, self);
         } else if (force || ld<u8>(ctx, sprite + 392) == 0) {

@@ -200,6 +200,18 @@ TEST_F(SpritePasses, RemovalStartsCountsDownAndDestroysOnceReleased) {
     // Forced, the held sprite's removal starts too.
     run(ctx(), func_001A40A0, s, 1u);
     EXPECT_EQ(ld<u8>(ctx(), held + 384), 1u);
+
+    // A node whose sprite word is 0 is skipped by every walk of the list.
+    u32 empty = add(false);
+    u32 n = ld<u32>(ctx(), list + 16);
+    ASSERT_EQ(ld<u32>(ctx(), n + 16), empty);
+    st<u32>(ctx(), n + 16, 0);
+    g_calls.clear();
+    run(ctx(), func_001A4C80, s);
+    run(ctx(), func_001A40A0, s, 1u);
+    run(ctx(), func_001A4A90, s);
+    EXPECT_EQ(ready(0), 1u);  // the empty node does not hold the scene
+    EXPECT_EQ(count_of(0x001A8570), 1u);  // only the held sprite
 }
 
 }  // namespace
