@@ -1,0 +1,100 @@
+#include "tests/guest/factory_dtors_a/factory_fixture.h"
+
+#include <cstring>
+
+extern const GuestTableSet FACTORY_GUEST_TABLES;
+
+namespace factory_test {
+
+using namespace guest;
+
+const std::vector<u32> k_callees = {
+    0x001004B0, 0x00102360, 0x002409D0, 0x002A2540, 0x0013B950, 0x00170C10, 0x001849F0, 0x00185000, 0x001B3180,
+    0x00185270, 0x00185200, 0x00150E60, 0x00183290, 0x00150190, 0x001B3370, 0x001ED9E0, 0x00189A30, 0x001EA8D0,
+    0x001EDBE0, 0x001B1080, 0x001DC1B0, 0x001DC640, 0x001DC750, 0x001DC570, 0x001DC2C0, 0x001C8FD0, 0x001843C0,
+    0x0014A2A0, 0x001DBC40, 0x001DC930, 0x0017F030, 0x002B0E10, 0x002B1020, 0x002B13D0, 0x002A76F0, 0x00182C90,
+    0x001DBE00, 0x001DC840, 0x001DCF40, 0x001DD040, 0x001DD140, 0x00185CA0, 0x00185BD0, 0x00186260, 0x001C9670,
+    0x001CA1E0, 0x001C9F10, 0x00194460, 0x001DFA10, 0x001DFB00, 0x002A1E20, 0x002AC130, 0x002B8730,
+};
+
+FactoryTest* FactoryTest::current_ = nullptr;
+
+void FactoryTest::recorder(GuestContext* ctx, u32 entry) {
+    FactoryTest* t = current_;
+    Call c{entry, arg<0>(ctx), arg64<1>(ctx), arg<2>(ctx), arg<3>(ctx), 0, 0, 0, 0};
+    if (c.a0 >= 0x1000 && c.a0 < 0x01F00000) {
+        c.w8 = ld<u32>(ctx, c.a0 + 8);
+        c.w12 = ld<u32>(ctx, c.a0 + 12);
+        c.w144 = ld<u32>(ctx, c.a0 + 144);
+        c.w172 = ld<u32>(ctx, c.a0 + 172);
+    }
+    t->calls.push_back(c);
+    ret(ctx, 0x5A5A5A5A);  // a destructor's result that nothing here may use
+}
+
+void FactoryTest::SetUp() {
+    current_ = this;
+    g_release_index = 0;
+    memset(g_ram, 0xFF, 0x01F00000);
+    const GuestTableSet& t = FACTORY_GUEST_TABLES;
+    std::vector<GuestFunctionRecord> records;
+    for (s32 i = 0; i < t.count[0]; ++i) {
+        bool faked = false;
+        for (u32 a : k_callees) faked |= a == t.table[0][i].address;
+        if (!faked) records.push_back(t.table[0][i]);
+    }
+    for (u32 a : k_callees) records.push_back({a, 4, recorder, "fake"});
+    h.install(records);
+    h.reset_context();
+}
+
+void FactoryTest::TearDown() {
+    current_ = nullptr;
+    g_release_index = -1;
+}
+
+void FactoryTest::fake(u32 address) { h.add(address, recorder, "fake"); }
+
+u32 FactoryTest::slot(u32 table, u32 offset) {
+    u32 stub = next_stub_;
+    next_stub_ += 4;
+    st<u32>(ctx(), table + offset, stub);
+    fake(stub);
+    return stub;
+}
+
+u32 FactoryTest::object(u32 bytes) {
+    u32 at = next_object_;
+    next_object_ += (bytes + 0xFF) & ~0xFFu;
+    return at;
+}
+
+void FactoryTest::common_part(u32 p, u32 root_at) { st<u32>(ctx(), p + 448, p + root_at); }
+
+void FactoryTest::element_part(u32 p, u32 root_at, u32 list_at, u32 stream_at) {
+    st<u32>(ctx(), p + 176, p + list_at);
+    st<u32>(ctx(), p + 180, p + stream_at);
+    st<u32>(ctx(), p + list_at + 256, p + root_at);
+}
+
+std::vector<u32> FactoryTest::fns() const {
+    std::vector<u32> out;
+    for (const Call& c : calls) out.push_back(c.fn);
+    return out;
+}
+
+std::vector<Call> FactoryTest::calls_to(u32 fn) const {
+    std::vector<Call> out;
+    for (const Call& c : calls)
+        if (c.fn == fn) out.push_back(c);
+    return out;
+}
+
+u32 run(GuestContext* ctx, GuestFunction fn, u32 object, u64 flags) {
+    return call(ctx, fn, 0x00100008u, object, flags);
+}
+u32 run_at(GuestContext* ctx, GuestFunction fn, u32 entry, u32 object, u64 flags) {
+    return call_at(ctx, fn, entry, 0x00100008u, object, flags);
+}
+
+}  // namespace factory_test
