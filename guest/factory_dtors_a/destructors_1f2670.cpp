@@ -222,7 +222,7 @@ GUEST_FUNCTION_EU(0x002050E0, 2400, func_002050E0) {
     const bool at_120 = entry == self + 0x120, at_520 = entry == self + 0x520;
     FactoryDtor d(ctx, self, at_120 || at_520);
     const u32 o = d.o;
-    u32 next = 30336;  // the next CommonPart stage of the class's own run
+    s32 next = 30336;  // the next CommonPart stage of the class's own run
     if (at_120) {
         const u32 p = o + 28928;
         st<u32>(ctx, p + 160, reg(ctx, V1));
@@ -249,10 +249,10 @@ GUEST_FUNCTION_EU(0x002050E0, 2400, func_002050E0) {
         if (o == 0) return;
         dtor_own(ctx, o, 0x004D27D0);
     }
-    for (u32 n = next; n >= 17664; n -= 1408) stage_common_part(ctx, o + n, self);  // no poll: the class's ten parts
+    for (s32 n = next; n >= 17664; n -= 1408) stage_common_part(ctx, o + n, self);  // no poll: the class's ten parts
     stage_ext_part(ctx, o + 16064, self);
     dtor_level(ctx, o, 0x004D2E70, self);
-    for (u32 n = 14656; n >= 1984; n -= 1408) call(ctx, func_001ED9E0, self, o + n, -1);  // no poll: the base's ten parts
+    for (s32 n = 14656; n >= 1984; n -= 1408) call(ctx, func_001ED9E0, self, o + n, -1);  // no poll: the base's ten parts
     call(ctx, func_00189A30, self, o + 384, -1);
     stage_factory_object_call(ctx, o, self);
 }

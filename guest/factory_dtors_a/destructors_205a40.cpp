@@ -157,7 +157,7 @@ GUEST_FUNCTION_EU(0x00206C20, 1008, func_00206C20) {
     FactoryDtor d(ctx, self, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D2D70, self);
-    for (u32 n = 5184; n >= 384; n -= 1600) stage_ext_part(ctx, d.o + n, self);  // no poll: the class's four parts
+    for (s32 n = 5184; n >= 384; n -= 1600) stage_ext_part(ctx, d.o + n, self);  // no poll: the class's four parts
     stage_factory_object(ctx, d.o, self);
 }
 
@@ -182,7 +182,7 @@ GUEST_FUNCTION_EU(0x002071C0, 2352, func_002071C0) {
         stage_factory_object(ctx, o, self);
         return;
     }
-    u32 next = 14656;
+    s32 next = 14656;
     if (at_40) {
         call(ctx, func_001849F0, self, o + 14656, 0u);
         call(ctx, func_0013B950, self, o + 14656 + CommonPart::root, 0u);
@@ -191,7 +191,7 @@ GUEST_FUNCTION_EU(0x002071C0, 2352, func_002071C0) {
         if (o == 0) return;
         dtor_level(ctx, o, 0x004D2E70, self);
     }
-    for (u32 n = next; n >= 1984; n -= 1408) stage_common_part(ctx, o + n, self);  // no poll: the class's ten parts
+    for (s32 n = next; n >= 1984; n -= 1408) stage_common_part(ctx, o + n, self);  // no poll: the class's ten parts
     stage_ext_part(ctx, o + 384, self);
     stage_factory_object(ctx, o, self);
 }

@@ -38,6 +38,7 @@ public:
     FactoryDtor& operator=(const FactoryDtor&) = delete;
     u32 o;      // the object
     u64 flags;  // the whole flags register
+    bool release_test = true;  // false: the body released the object itself
 
 private:
     GuestContext* ctx_;

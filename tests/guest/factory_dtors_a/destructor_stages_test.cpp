@@ -210,10 +210,10 @@ TEST_F(Destructors, TheTwentyTwoPartsGoFromTheLastWithTheBasesPartsOutOfLine) {
     const u32 body = slot(0x004D0E50, 76), ext_body = slot(0x004D0CC0, 76), base = slot(0x004D2E70, 52);
     run(ctx(), func_002050E0, o, 1);
     std::vector<Call> want;
-    for (u32 n = 30336; n >= 17664; n -= 1408) append(want, common_stage(o + n, body));
+    for (s32 n = 30336; n >= 17664; n -= 1408) append(want, common_stage(o + n, body));
     append(want, ext_stage(o + 16064, ext_body));
     want.push_back(vc(base, o));
-    for (u32 n = 14656; n >= 1984; n -= 1408) want.push_back(dc(COMMON_PART, o + n, k_minus_one));
+    for (s32 n = 14656; n >= 1984; n -= 1408) want.push_back(dc(COMMON_PART, o + n, k_minus_one));
     want.push_back(dc(EXT_PART, o + 384, k_minus_one));
     want.push_back(dc(FACTORY, o, 0));
     want.push_back(vc(FREE, o));
@@ -248,7 +248,7 @@ TEST_F(Destructors, InnerEntriesResumeAtTheirStepWithTheRegistersTheyRead) {
         EXPECT_EQ(ld<u32>(ctx(), p + 1288), 0x20F70u);
         EXPECT_EQ(ld<u32>(ctx(), p + 104), 0xFFFFFFFFu);  // the steps before the entry do not run
         std::vector<Call> want = common_stage(p, body);
-        for (u32 n = 21888 - 1408; n >= 17664; n -= 1408) append(want, common_stage(o + n, body));
+        for (s32 n = 21888 - 1408; n >= 17664; n -= 1408) append(want, common_stage(o + n, body));
         append(want, ext_stage(o + 16064, ext_body));
         EXPECT_EQ(std::vector<Call>(calls.begin(), calls.begin() + (long)want.size()), want);
         EXPECT_EQ(calls.back().fn, 0x00170C10u);
@@ -290,7 +290,7 @@ TEST_F(Destructors, InnerEntriesResumeAtTheirStepWithTheRegistersTheyRead) {
         set_reg64(ctx(), S0, 0);
         call_at(ctx(), func_002071C0, 0x00207200, 0x00100008u);
         std::vector<Call> want = {dc(COMMON_BASE, o + 14656, 0), dc(ROOT, o + 14656 + 1340, 0)};
-        for (u32 n = 13248; n >= 1984; n -= 1408) append(want, common_stage(o + n, body));
+        for (s32 n = 13248; n >= 1984; n -= 1408) append(want, common_stage(o + n, body));
         append(want, ext_stage(o + 384, ext_body));
         append(want, factory_stage(o));
         EXPECT_EQ(calls, want);
