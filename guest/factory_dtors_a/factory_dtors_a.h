@@ -99,11 +99,7 @@ void compact_words(GuestContext* ctx, u32 p, const CompactObjectBase::Level& lev
 KV_INLINE void drawable_words(GuestContext* ctx, u32 m, u32 w) { drawable_layout_store(ctx, m, w); }
 KV_INLINE void node_words(GuestContext* ctx, u32 m, u32 w) { node_layout_store(ctx, m, w); }
 
-// A second-base entry: $a0 back by the adjustment, then the destructor as a tail call ($a1 and
-// $ra unchanged; $a0 is not tested).
-KV_INLINE void dtor_thunk(GuestContext* ctx, u32 by, GuestFunction target) {
-    set_reg(ctx, A0, arg<0>(ctx) - by);
-    jump(ctx, target);
-}
+// The second-base entries use adjust_this (common_object_core.h): $a0 back by the adjustment, then
+// the destructor as a tail call ($a1 and $ra unchanged; $a0 is not tested).
 
 }  // namespace guest
