@@ -20,6 +20,8 @@ struct Call {
     u64 a1;
     u32 a2, a3;
     u32 w8, w12, w144, w172;
+    f32 f12, f13;
+    u32 at_a1[4];  // the four words at $a1 when it addresses guest memory
 };
 // An argument an expected call leaves open (a virtual call sets $a0 alone).
 inline constexpr u64 k_any = 0xA5A5A5A5A5A5A5A5ull;
@@ -30,8 +32,8 @@ inline bool operator==(const Call& a, const Call& b) {
            same(a.a3, b.a3, k_any32);
 }
 // An expected virtual call (object in $a0) and an expected direct call with its flags.
-inline Call vc(u32 fn, u32 a0) { return {fn, a0, k_any, k_any32, k_any32, 0, 0, 0, 0}; }
-inline Call dc(u32 fn, u32 a0, u64 a1) { return {fn, a0, a1, k_any32, k_any32, 0, 0, 0, 0}; }
+inline Call vc(u32 fn, u32 a0) { return {fn, a0, k_any, k_any32, k_any32, 0, 0, 0, 0, 0, 0, {}}; }
+inline Call dc(u32 fn, u32 a0, u64 a1) { return {fn, a0, a1, k_any32, k_any32, 0, 0, 0, 0, 0, 0, {}}; }
 inline void PrintTo(const Call& c, std::ostream* os) {
     *os << std::hex << "{fn " << c.fn << " a0 " << c.a0 << " a1 " << c.a1 << "}";
 }
@@ -45,8 +47,9 @@ protected:
     void TearDown() override;
     GuestContext* ctx() { return &h.ctx; }
 
-    // A recording fake at a guest address.
+    // A recording fake at a guest address; `result` sets what a fake gives in $v0.
     void fake(u32 address);
+    void result(u32 address, u32 value) { results_[address] = value; }
     // Slot `offset` of the class table at `table` leads to a fresh recording stub; its address.
     u32 slot(u32 table, u32 offset);
     // A fresh object of `bytes` bytes, all 0xFF.
@@ -64,6 +67,7 @@ protected:
 
 private:
     static void recorder(GuestContext* ctx, u32 entry);
+    std::map<u32, u32> results_;
     u32 next_object_ = k_objects;
     u32 next_stub_ = 0x00001000;
     static FactoryTest* current_;
