@@ -146,4 +146,15 @@ void stage_compact_part(GuestContext* ctx, u32 p, u32 ra) {
     compact_part_rest(ctx, p, p, ra);
 }
 
+// The CommonPart subclass 0x4CF2B0 (CommonPartStateGroup): its RootObject at its +1664, its
+// RenderStateGroup at +1344; no body call at its level.
+void stage_grouped_part(GuestContext* ctx, u32 p, u32 ra) {
+    static constexpr CommonLevel grouped = {0x004CF2B0, 0x004CF2C4, 0x004CF2D8, 0x004CF318, 0x004CF418,
+                                            0x004CF360, 0x004CF380, 0x004CF3B0, 0x004CF3BC, 0x004CF3D0, 1664};
+    common_words(ctx, p, grouped);
+    call(ctx, func_00208090, ra, p + 1344, -1);
+    call(ctx, func_001ED9E0, ra, p, 0u);
+    call(ctx, func_0013B950, ra, p + 1664, 0u);
+}
+
 }  // namespace guest

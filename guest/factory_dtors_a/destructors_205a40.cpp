@@ -11,7 +11,6 @@ GUEST_DECLARE_EU(func_002049E0);
 GUEST_DECLARE_EU(func_001C8FD0);
 GUEST_DECLARE_EU(func_0017F030);
 GUEST_DECLARE_EU(func_00205FE0);
-GUEST_DECLARE_EU(func_00208090);
 GUEST_DECLARE_EU(func_002B0E10);
 GUEST_DECLARE_EU(func_002B1020);
 GUEST_DECLARE_EU(func_002B13D0);
@@ -22,9 +21,6 @@ namespace {
 constexpr CompactObjectBase::Level dtors_205a40_composite_member = {
     0x004CEAF0, 0x004CEB04, 0x004CEB18, 0x004CEB58, 0x004CEBFC, 0x004CEBD8, 0x004CEC44, 0x004CEB84, 0x004CEB98,
     432,        464,        752};
-// The CommonPart subclass 0x4CF2B0, whose RootObject lies at its +1664.
-constexpr CommonLevel dtors_205a40_grouped_part = {0x004CF2B0, 0x004CF2C4, 0x004CF2D8, 0x004CF318, 0x004CF418,
-                                                   0x004CF360, 0x004CF380, 0x004CF3B0, 0x004CF3BC, 0x004CF3D0, 1664};
 constexpr u32 dtors_205a40_effect_member = 0x004CED40;
 
 // A class over a base with one CommonPart at +384, destroyed out of line.
@@ -252,10 +248,7 @@ GUEST_FUNCTION_EU(0x00207EE0, 428, func_00207EE0) {
     }
     if (o == 0) return;
     dtor_level(ctx, o, 0x004D2FF0, self);
-    common_words(ctx, o + 384, dtors_205a40_grouped_part);
-    call(ctx, func_00208090, self, o + 1728, -1);
-    call(ctx, func_001ED9E0, self, o + 384, 0u);
-    call(ctx, func_0013B950, self, o + 2048, 0u);
+    stage_grouped_part(ctx, o + 384, self);
     stage_factory_object(ctx, o, self);
 }
 GUEST_ENTRY_EU(0x00208000, func_00207EE0);

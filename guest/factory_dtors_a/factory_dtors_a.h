@@ -23,6 +23,7 @@ GUEST_DECLARE_EU(func_00189A30);  // CommonPartExt destructor
 GUEST_DECLARE_EU(func_001B3370);  // CompactObjectBase destructor
 GUEST_DECLARE_EU(func_00150E60);  // composite element destructor
 GUEST_DECLARE_EU(func_00150190);  // ElementList destructor
+GUEST_DECLARE_EU(func_00208090);  // RenderStateGroup destructor
 
 // ---- The frame -----------------------------------------------------------------------------------
 // Every destructor opens 48 bytes: $s0 (128 bits) at +0, $s1 at +16, $ra at +32, and keeps the
@@ -90,6 +91,8 @@ void stage_compact_part(GuestContext* ctx, u32 p, u32 ra);    // CompactObjectBa
 void common_part_rest(GuestContext* ctx, u32 p, u32 body_at, u32 ra);
 void ext_part_rest(GuestContext* ctx, u32 p, u32 body_at, u32 ra);
 void element_part_rest(GuestContext* ctx, u32 p, u32 body_at, u32 ra);
+// CommonPartStateGroup, the CommonPart subclass 0x4CF2B0 with a RenderStateGroup at +1344.
+void stage_grouped_part(GuestContext* ctx, u32 p, u32 ra);
 void compact_part_rest(GuestContext* ctx, u32 p, u32 body_at, u32 ra);
 // The table words of a CompactObjectBase-layout level (nine words, three offset words for the
 // places root_at, list_at and stream_at of the level).

@@ -10,6 +10,10 @@ GUEST_DECLARE_EU(func_00215C30);
 GUEST_DECLARE_EU(func_00210630);
 GUEST_DECLARE_EU(func_00219E80);
 GUEST_DECLARE_EU(func_00214700);
+GUEST_DECLARE_EU(func_00221D10);
+GUEST_DECLARE_EU(func_00220A10);
+GUEST_DECLARE_EU(func_0021E000);
+GUEST_DECLARE_EU(func_0021BCE0);
 }  // namespace guest
 
 namespace {
@@ -239,6 +243,63 @@ TEST_F(SecondShare, ArraysMembersAndTheBaseShape) {
         for (const Call& c : calls)
             if (c.fn == common_body) parts.push_back(c.a0 - o);
         EXPECT_EQ(parts, (std::vector<u32>{10240, 8832, 7424, 6016, 4608, 3200, 1792, 384}));
+    }
+}
+
+// The multi-part classes: parts from the highest offset, each kind's steps.
+TEST_F(SecondShare, MultiPartClassesDestroyTheirPartsFromTheHighest) {
+    {  // func_00221D10: the CommonParts at +8000, +6592, +5184, then the CommonPartExt at +3584, +1984, +384.
+        const u32 o = object(9500);
+        for (u32 n : {5184u, 6592u, 8000u}) common_part(o + n, 1340);
+        for (u32 n : {384u, 1984u, 3584u}) common_part(o + n, 1516);
+        const u32 own = slot(0x004D8A10, 52);
+        run(ctx(), func_00221D10, o, 0x10001);
+        std::vector<Call> want = {vc(own, o)};
+        for (u32 n : {8000u, 6592u, 5184u}) append(want, {vc(common_body, o + n), dc(COMMON_BASE, o + n, 0), dc(ROOT, o + n + 1340, 0)});
+        for (u32 n : {3584u, 1984u, 384u}) append(want, {vc(ext_body, o + n), dc(EXT_BASE, o + n, 0), dc(ROOT, o + n + 1516, 0)});
+        append(want, factory_stage(o));
+        want.push_back(vc(FREE, o));  // the low half of 0x10001 is 1
+        EXPECT_EQ(calls, want);
+    }
+    {  // func_00220A10: the CommonPartStateGroup's member after its eleven words, no body call.
+        calls.clear();
+        const u32 o = object(2200), p = o + 384;
+        common_part(p, 1664);
+        const u32 own = slot(0x004D8510, 52);
+        run(ctx(), func_00220A10, o, 0x8000);
+        const u32 g = p + 1344;  // the RenderStateGroup, destroyed by the first share's own destructor
+        std::vector<Call> want = {vc(own, o), dc(0x002B0E10, g + 272, k_minus_one), dc(0x002B0E10, g + 224, k_minus_one),
+                                  dc(0x002B1020, g + 128, 0), dc(0x002B13D0, g + 80, 0), dc(0x002A76F0, g, k_minus_one),
+                                  dc(COMMON_PART, p, 0), dc(ROOT, p + 1664, 0)};
+        append(want, factory_stage(o));
+        EXPECT_EQ(calls, want);
+        EXPECT_EQ(ld<u32>(ctx(), p + 1664 + 20), 0u);
+        EXPECT_EQ(ld<u32>(ctx(), p + 1288), 0x004CF3D0u);
+    }
+    {  // func_0021E000: the drawable part 0x4CF060 at +7424 first, its body, its base.
+        calls.clear();
+        const u32 o = object(8200);
+        for (s32 n = 384; n <= 6016; n += 1408) common_part(o + n, 1340);
+        slot(0x004D7E10, 52);
+        const u32 drawable_body = slot(0x004CF060, 76);
+        run(ctx(), func_0021E000, o, 0);
+        ASSERT_GE(calls.size(), 3u);
+        EXPECT_EQ(calls[1].fn, drawable_body);
+        EXPECT_EQ(calls[1].a0, o + 7424);
+        EXPECT_TRUE(calls[2] == dc(0x001DD240, o + 7424, 0));
+        EXPECT_EQ(ld<u32>(ctx(), o + 7424 + 496), 0x004CF0E8u);
+        EXPECT_EQ(calls[3].fn, common_body);
+        EXPECT_EQ(calls[3].a0, o + 6016);
+    }
+    {  // func_0021BCE0: the NodeDrawable-layout part keeps its fifth word at +336.
+        calls.clear();
+        const u32 o = object(1200);
+        slot(0x004D7590, 52);
+        slot(0x004CF1E0, 76);
+        run(ctx(), func_0021BCE0, o, 0);
+        EXPECT_EQ(ld<u32>(ctx(), o + 352 + 336), 0x004CF260u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 352 + 496), 0xFFFFFFFFu);
+        EXPECT_TRUE(calls[2] == dc(0x00182C90, o + 352, 0));
     }
 }
 
