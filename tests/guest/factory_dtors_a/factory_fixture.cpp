@@ -14,14 +14,16 @@ const std::vector<u32> k_callees = {
     0x001EDBE0, 0x001B1080, 0x001DC1B0, 0x001DC640, 0x001DC750, 0x001DC570, 0x001DC2C0, 0x001C8FD0, 0x001843C0,
     0x0014A2A0, 0x001DBC40, 0x001DC930, 0x0017F030, 0x002B0E10, 0x002B1020, 0x002B13D0, 0x002A76F0, 0x00182C90,
     0x001DBE00, 0x001DC840, 0x001DCF40, 0x001DD040, 0x001DD140, 0x00185CA0, 0x00185BD0, 0x00186260, 0x001C9670,
-    0x001CA1E0, 0x001C9F10, 0x001C9B60, 0x001DD240, 0x00194460, 0x001DFA10, 0x001DFB00, 0x002A1E20, 0x002AC130, 0x002B8730,
+    0x001CA1E0, 0x001C9F10, 0x001C9B60, 0x001DD240, 0x00240AE0, 0x00141AA0, 0x001B3F50, 0x00152580, 0x00155990, 0x001B3F30,
+    0x001B3EF0, 0x001B3AD0, 0x0013E630, 0x00183610, 0x00149480, 0x001B38B0, 0x001023D0, 0x001B4EB0, 0x0038AA40, 0x0038A680,
+    0x00393A90, 0x00394970, 0x00394AA0, 0x00303ED0, 0x00194460, 0x001DFA10, 0x001DFB00, 0x002A1E20, 0x002AC130, 0x002B8730,
 };
 
 FactoryTest* FactoryTest::current_ = nullptr;
 
 void FactoryTest::recorder(GuestContext* ctx, u32 entry) {
     FactoryTest* t = current_;
-    Call c{entry, arg<0>(ctx), arg64<1>(ctx), arg<2>(ctx), arg<3>(ctx), 0, 0, 0, 0, ctx->fpr[12], ctx->fpr[13], {}};
+    Call c{entry, arg<0>(ctx), arg64<1>(ctx), arg<2>(ctx), arg<3>(ctx), 0, 0, 0, 0, ctx->fpr[12], ctx->fpr[13], {}, reg(ctx, RA)};
     const u32 a1 = arg<1>(ctx);
     if (a1 >= 0x1000 && a1 < 0x01FFFFF0)
         for (u32 i = 0; i < 4; ++i) c.at_a1[i] = ld<u32>(ctx, a1 + 4 * i);

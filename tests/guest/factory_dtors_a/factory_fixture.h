@@ -22,6 +22,7 @@ struct Call {
     u32 w8, w12, w144, w172;
     f32 f12, f13;
     u32 at_a1[4];  // the four words at $a1 when it addresses guest memory
+    u32 ra;
 };
 // An argument an expected call leaves open (a virtual call sets $a0 alone).
 inline constexpr u64 k_any = 0xA5A5A5A5A5A5A5A5ull;
@@ -32,8 +33,8 @@ inline bool operator==(const Call& a, const Call& b) {
            same(a.a3, b.a3, k_any32);
 }
 // An expected virtual call (object in $a0) and an expected direct call with its flags.
-inline Call vc(u32 fn, u32 a0) { return {fn, a0, k_any, k_any32, k_any32, 0, 0, 0, 0, 0, 0, {}}; }
-inline Call dc(u32 fn, u32 a0, u64 a1) { return {fn, a0, a1, k_any32, k_any32, 0, 0, 0, 0, 0, 0, {}}; }
+inline Call vc(u32 fn, u32 a0) { return {fn, a0, k_any, k_any32, k_any32, 0, 0, 0, 0, 0, 0, {}, 0}; }
+inline Call dc(u32 fn, u32 a0, u64 a1) { return {fn, a0, a1, k_any32, k_any32, 0, 0, 0, 0, 0, 0, {}, 0}; }
 inline void PrintTo(const Call& c, std::ostream* os) {
     *os << std::hex << "{fn " << c.fn << " a0 " << c.a0 << " a1 " << c.a1 << "}";
 }

@@ -194,7 +194,7 @@ TEST_F(SecondShare, ArraysMembersAndTheBaseShape) {
         common_part(o + 384, 1516);
         const u32 own = slot(0x004D6710, 52);
         run(ctx(), func_00216F20, o, 0);
-        std::vector<Call> want = {vc(own, o), {ARRAY, o + 1984, COMMON_PART, 1408, 16, 0, 0, 0, 0, 0, 0, {}}, vc(ext_body, o + 384),
+        std::vector<Call> want = {vc(own, o), {ARRAY, o + 1984, COMMON_PART, 1408, 16, 0, 0, 0, 0, 0, 0, {}, 0}, vc(ext_body, o + 384),
                                   dc(EXT_BASE, o + 384, 0), dc(ROOT, o + 1900, 0)};
         append(want, factory_stage(o));
         EXPECT_EQ(calls, want);

@@ -1,0 +1,66 @@
+// The constructors of the object factory's classes: the FactoryObject root, the part classes they
+// embed and the classes themselves, over a few shared construction steps written once here.
+// European table only for now: the Japanese copies wait on the Japanese records of the callees
+// (the Node, RootObject and CommonObjectBase constructors are European-only heads).
+#pragma once
+#include "runtime/guest.h"
+
+namespace guest {
+
+GUEST_DECLARE_EU(func_00240AE0);  // Node constructor
+GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
+GUEST_DECLARE_EU(func_001B3F50);  // RenderStateObject constructor
+GUEST_DECLARE_EU(func_00152580);  // composite element constructor
+GUEST_DECLARE_EU(func_00155990);  // AnimationSet constructor
+GUEST_DECLARE_EU(func_001B3F30);  // TrackCursor constructor
+GUEST_DECLARE_EU(func_001B3EF0);  // MatrixTrack constructor
+GUEST_DECLARE_EU(func_001B3AD0);  // CommonObjectBase constructor
+GUEST_DECLARE_EU(func_0013E630);  // four-float store
+GUEST_DECLARE_EU(func_00183610);  // identity matrix constructor
+GUEST_DECLARE_EU(func_00149480);  // the point (0, 0, 0, 1.0)
+GUEST_DECLARE_EU(func_0038ABA0);  // FactoryObject constructor
+GUEST_DECLARE_EU(func_0038C3F0);  // CommonPart constructor
+GUEST_DECLARE_EU(func_0038F2C0);  // CommonPartExt constructor
+
+// ---- The construction steps ------------------------------------------------------------------
+// The FactoryObject root in its inline form: the Node, the second base's two levels, the
+// FactoryObject tables, the PartList words and its 32 entries in four passes of eight (the kernel
+// poll between passes). The same stores as func_0038ABA0.
+void ctor_factory_object(GuestContext* ctx, u32 o, u32 ra);
+// A level's tables: V at +144, V + 0x18 at +172.
+KV_INLINE void ctor_own(GuestContext* ctx, u32 o, u32 v) {
+    st<u32>(ctx, o + 144, v);
+    st<u32>(ctx, o + 172, v + 0x18);
+}
+// The usual start of a class constructor: the root by its call (return address self + 0x14), then
+// the intermediate class's tables.
+KV_INLINE void ctor_root_and_base(GuestContext* ctx, u32 o, u32 base, u32 self) {
+    call(ctx, func_0038ABA0, self + 0x14, o);
+    ctor_own(ctx, o, base);
+}
+// A CommonPart and a CommonPartExt at p in their inline form (in charge, size argument s): the
+// same stores and calls as func_0038C3F0(p, 1, s) and func_0038F2C0(p, 1, s) leave, over the
+// out-of-line CommonObjectBase and CommonObjectBaseExt constructors.
+void ctor_common_part(GuestContext* ctx, u32 p, u32 s, u32 ra);
+void ctor_ext_part(GuestContext* ctx, u32 p, u32 s, u32 ra);
+
+// The constructors' frame: 32 bytes, $s0 (the object) at +0, $ra at +16; $v0 = the object.
+class FactoryCtor {
+public:
+    explicit FactoryCtor(GuestContext* ctx) : ctx_(ctx), f_(ctx, 32) {
+        f_.save128(S0, 0);
+        f_.save(RA, 16);
+        o = arg<0>(ctx);
+        set_reg(ctx, S0, o);
+    }
+    ~FactoryCtor() { ret(ctx_, o); }
+    FactoryCtor(const FactoryCtor&) = delete;
+    FactoryCtor& operator=(const FactoryCtor&) = delete;
+    u32 o;
+
+private:
+    GuestContext* ctx_;
+    Frame f_;
+};
+
+}  // namespace guest

@@ -1,0 +1,224 @@
+// The FactoryObject root, the CommonPart and CommonPartExt constructors and the small factory
+// classes, store for store over memory filled with 0xFF, with the return addresses the
+// descriptions give.
+#include "guest/factory_ctors_a/factory_ctors_a.h"
+#include "runtime/interrupts.h"
+#include "runtime/kernel.h"
+#include "runtime/runtime.h"
+#include "tests/guest/factory_dtors_a/factory_fixture.h"
+
+namespace guest {
+GUEST_DECLARE_EU(func_0038F550);
+GUEST_DECLARE_EU(func_0038AF30);
+GUEST_DECLARE_EU(func_0038AFB0);
+GUEST_DECLARE_EU(func_0038B5D0);
+GUEST_DECLARE_EU(func_0038C1D0);
+GUEST_DECLARE_EU(func_003901E0);
+GUEST_DECLARE_EU(func_00393900);
+GUEST_DECLARE_EU(func_003939A0);
+GUEST_DECLARE_EU(func_00394D60);
+GUEST_DECLARE_EU(func_0038A9D0);
+}  // namespace guest
+
+namespace {
+
+using namespace guest;
+using namespace factory_test;
+
+enum : u32 {
+    NODE_CTOR = 0x00240AE0, ROOT_CTOR = 0x00141AA0, RSO_CTOR = 0x001B3F50, ELEMENT_CTOR = 0x00152580,
+    ANIMATION_CTOR = 0x00155990, CURSOR_CTOR = 0x001B3F30, TRACK_CTOR = 0x001B3EF0, BASE_CTOR = 0x001B3AD0,
+    FOUR_FLOATS = 0x0013E630, IDENTITY = 0x00183610, POINT = 0x00149480, ARRAY_CTOR = 0x001023D0, RESET = 0x001B4EB0,
+};
+
+u32 g_polls = 0;
+void count_poll(GuestContext*) {
+    ++g_polls;
+    vblank_tick();  // the interrupt stays pending throughout
+}
+
+class Constructors : public FactoryTest {};
+
+TEST_F(Constructors, TheFactoryObjectRootStoreForStoreWithThreePolls) {
+    const u32 o = object(400);
+    runtime_connect();
+    ee_kernel_reset();
+    add_vblank_hook(VBLANK_AFTER_HANDLERS, count_poll);
+    g_polls = 0;
+    vblank_tick();
+    const u32 sp = reg(ctx(), SP);
+    set_reg64(ctx(), S0, 0x5050);
+    EXPECT_EQ(call(ctx(), func_0038ABA0, 0x00100008u, o), o);
+    const u32 polls = g_polls;
+    __atomic_store_n(&g_interrupt_pending, 0, __ATOMIC_SEQ_CST);
+    kernel_poll();  // take the tick the last poll raised
+    EXPECT_EQ(polls, 3u);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].fn, (u32)NODE_CTOR);
+    EXPECT_EQ(calls[0].a0, o);
+    EXPECT_EQ(calls[0].ra, 0x0038ABB4u);
+    const struct {
+        u32 at, width, value;
+    } fields[] = {{144, 4, 0x004CD7D0}, {160, 4, 0}, {164, 4, 0}, {168, 4, 0}, {172, 4, 0x004CD7E8}, {176, 4, 0},
+                  {180, 4, 0x3F800000}, {184, 4, 0}, {188, 4, 0}, {192, 1, 0}, {196, 4, 0}, {200, 4, 0},
+                  {332, 4, 0}, {336, 4, 0}, {340, 4, 0}, {344, 2, 0}, {346, 2, 0}, {348, 2, 0},
+                  // Not written: the words +148 to +156, the bytes +193 to +195, the halfword +350, +352 on.
+                  {148, 4, 0xFFFFFFFF}, {152, 4, 0xFFFFFFFF}, {156, 4, 0xFFFFFFFF}, {193, 1, 0xFF}, {194, 2, 0xFFFF},
+                  {350, 2, 0xFFFF}, {352, 4, 0xFFFFFFFF}};
+    for (const auto& f : fields) {
+        const u32 v = f.width == 4 ? ld<u32>(ctx(), o + f.at) : f.width == 2 ? ld<u16>(ctx(), o + f.at) : ld<u8>(ctx(), o + f.at);
+        EXPECT_EQ(v, f.value) << f.at;
+    }
+    for (u32 i = 0; i < 32; ++i) EXPECT_EQ(ld<u32>(ctx(), o + 204 + 4 * i), 0u) << i;
+    EXPECT_EQ(reg(ctx(), SP), sp);
+    EXPECT_EQ(reg64(ctx(), S0), 0x5050u);
+    EXPECT_EQ(reg(ctx(), RA), 0x00100008u);
+    EXPECT_EQ(reg(ctx(), A0), 0x3F800000u);
+    EXPECT_EQ(reg(ctx(), A1), o + 128);
+    EXPECT_EQ(reg(ctx(), V1), 0x004CD7D0u);
+}
+
+TEST_F(Constructors, TheCommonPartIsBuiltInChargeLevelByLevel) {
+    const u32 p = object(1408);
+    EXPECT_EQ(call(ctx(), func_0038C3F0, 0x00100008u, p, 1u, 8u), p);
+    EXPECT_EQ(fns(), (std::vector<u32>{ROOT_CTOR, RSO_CTOR, ELEMENT_CTOR, ANIMATION_CTOR, CURSOR_CTOR, TRACK_CTOR, FOUR_FLOATS}));
+    EXPECT_EQ(calls[0].a0, p + 1340);
+    EXPECT_EQ(calls[2].a0, p + 192);
+    EXPECT_EQ(calls[2].a1, 0u);
+    EXPECT_EQ(calls[3].a0, p + 1104);
+    EXPECT_EQ(calls[3].a1, 8u);
+    EXPECT_EQ(calls[6].a0, p + 1296);
+    EXPECT_EQ(calls[6].f12, 1.0f);
+    EXPECT_EQ(calls[6].f13, 1.0f);
+    const struct {
+        u32 at, value;
+    } words[] = {{448, 1340},        {8, 0x004D0E50},    {104, 0x004D0E64},  {160, 0x004D0E78},   {468, 0x004D0EB8},
+                 {1340 + 16, 0x004D0FB8}, {624, 0x004D0F00}, {952, 0x004D0F20}, {1148, 0x004D0F50}, {1212, 0x004D0F5C},
+                 {1288, 0x004D0F70}, {1340 + 20, 0},     {1336, 0xFFFFFFFF}, {1312, 0},           {1328, 0}};
+    for (const auto& w : words) EXPECT_EQ(ld<u32>(ctx(), p + w.at), w.at == 448 ? p + w.value : w.value) << w.at;
+    EXPECT_EQ(ld<u8>(ctx(), p + 1332), 0u);
+    EXPECT_EQ(ld<u8>(ctx(), p + 1333), 1u);
+    // Only the low halfword of the flag counts: 0x10000 is not in charge.
+    calls.clear();
+    const u32 q = object(1408);
+    st<u32>(ctx(), q + 448, q + 1340);
+    st<u32>(ctx(), q + 1340 + 20, 0x77);
+    call(ctx(), func_0038C3F0, 0x00100008u, q, 0x10000u, 2u);
+    EXPECT_EQ(fns()[0], (u32)RSO_CTOR);
+    EXPECT_EQ(calls[2].a1, 2u);
+    EXPECT_EQ(ld<u32>(ctx(), q + 1340 + 20), 0u);
+}
+
+TEST_F(Constructors, TheCommonPartExtOverTheCommonObjectBase) {
+    const u32 p = object(1600);
+    EXPECT_EQ(call(ctx(), func_0038F2C0, 0x00100008u, p, 1u, 8u), p);
+    EXPECT_EQ(fns(), (std::vector<u32>{ROOT_CTOR, BASE_CTOR, IDENTITY, IDENTITY, POINT, POINT}));
+    EXPECT_EQ(calls[1].a1, 0u);
+    EXPECT_EQ(calls[1].a2, 8u);
+    EXPECT_EQ(calls[3].a0, p + 1408);
+    EXPECT_EQ(calls[5].a0, p + 1488);
+    EXPECT_EQ(ld<u32>(ctx(), p + 448), p + 1516);
+    EXPECT_EQ(ld<u32>(ctx(), p + 1516 + 16), 0x004D0E2Cu);
+    EXPECT_EQ(ld<u32>(ctx(), p + 1516 + 20), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), p + 1512), 0xFFFFFFFFu);
+    EXPECT_EQ(ld<u32>(ctx(), p + 1508), 0u);
+    EXPECT_EQ(ld<u8>(ctx(), p + 1504), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), p + 1288), 0x004D0DE0u);
+    EXPECT_EQ(ld<u32>(ctx(), p + 1336), 0xFFFFFFFFu);  // the CommonPart's word is none of this part's
+}
+
+// The small classes: the root by its call, the intermediate tables, the members with their return
+// addresses, the class's tables. The root is this folder's own: its Node call shows first.
+TEST_F(Constructors, TheSmallClassesBuildTheirMembersInOrder) {
+    struct Member {
+        u32 fn, offset, a1, a2, ra_offset;
+    };
+    const struct {
+        GuestFunction fn;
+        u32 self, base, own;
+        std::vector<Member> members;
+    } rows[] = {
+        {func_0038F550, 0x0038F550, 0x004D8990, 0x004D36F0, {{0x0038C3F0, 384, 1, 8, 0x3C}, {0x0038F2C0, 1792, 1, 8, 0x4C}}},
+        {func_00393900, 0x00393900, 0x004D6F90, 0x004D43F0,
+         {{0x0038C3F0, 384, 1, 2, 0x3C}, {0x0038C3F0, 1792, 1, 2, 0x4C}, {0x0038C3F0, 3200, 1, 2, 0x5C}, {0x0038C3F0, 4608, 1, 2, 0x6C}}},
+        {func_003939A0, 0x003939A0, 0x004D7010, 0x004D4470,
+         {{0x0038C3F0, 384, 1, 2, 0x3C}, {0x0038F2C0, 1792, 1, 2, 0x4C}, {0x0038F2C0, 3392, 1, 2, 0x5C}}},
+        {func_00394D60, 0x00394D60, 0x004D4B70, 0x004D4AF0, {{0x00394970, 352, k_any32, k_any32, 0x34}}},
+        {func_0038A9D0, 0x0038A9D0, 0x004CDBE0, 0x004CDB60, {{0x0038AA40, 352, k_any32, k_any32, 0x34}, {0x0038A680, 1024, k_any32, k_any32, 0x3C}}},
+    };
+    for (const auto& r : rows) {
+        calls.clear();
+        const u32 o = object(7000);
+        EXPECT_EQ(call(ctx(), r.fn, 0x00100008u, o, 1u), o);
+        EXPECT_EQ(calls[0].fn, (u32)NODE_CTOR);
+        EXPECT_EQ(ld<u32>(ctx(), o + 144), r.own) << std::hex << r.self;
+        EXPECT_EQ(ld<u32>(ctx(), o + 172), r.own + 0x18) << std::hex << r.self;
+        EXPECT_EQ(ld<u32>(ctx(), o + 180), 0x3F800000u);
+        // Each member's first call comes from the row's return address.
+        for (const Member& m : r.members) {
+            bool found = false;
+            for (const Call& c : calls) {
+                if (c.a0 != o + m.offset && c.a0 != o + m.offset + 1340 && c.a0 != o + m.offset + 1516) continue;
+                found = true;
+                break;
+            }
+            EXPECT_TRUE(found) << std::hex << r.self << " " << m.offset;
+            // A member constructor of another folder is a recording fake: its return address shows.
+            for (const Call& c : calls_to(m.fn)) {
+                if (c.a0 != o + m.offset) continue;
+                EXPECT_EQ(c.ra, r.self + m.ra_offset) << std::hex << r.self;
+                if (m.a1 != k_any32) EXPECT_EQ(c.a1, m.a1);
+            }
+        }
+    }
+}
+
+TEST_F(Constructors, TheArrayClassesAndTheScheduledObject) {
+    {
+        const u32 o = object(2000);
+        call(ctx(), func_0038AF30, 0x00100008u, o, 1u);
+        const std::vector<Call> arrays = calls_to(ARRAY_CTOR);
+        ASSERT_EQ(arrays.size(), 1u);
+        EXPECT_EQ(arrays[0].a0, o + 352);
+        EXPECT_EQ(arrays[0].a1, 0x0038AFB0u);
+        EXPECT_EQ(arrays[0].a2, 0x001B1080u);
+        EXPECT_EQ(arrays[0].a3, 400u);
+        EXPECT_EQ(arrays[0].ra, 0x0038AF30u + 0x4C);
+        EXPECT_EQ(ld<u8>(ctx(), o + 1952), 0u);
+        EXPECT_EQ(ld<u8>(ctx(), o + 1953), 0xFFu);
+        EXPECT_EQ(ld<u32>(ctx(), o + 1960), 0u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 144), 0x004D1F40u);
+    }
+    {
+        calls.clear();
+        const u32 o = object(400);
+        call(ctx(), func_0038AFB0, 0x00100008u, o, 1u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 144), 0x004CD740u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 172), 0x004CD758u);
+        EXPECT_EQ(ld<u16>(ctx(), o + 376), 0xFFFFu);
+        EXPECT_EQ(ld<u32>(ctx(), o + 364), 0u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 356), 0xFFFFFFFFu);  // the reset's, faked here
+        const std::vector<Call> resets = calls_to(RESET);
+        ASSERT_EQ(resets.size(), 1u);
+        EXPECT_EQ(resets[0].ra, 0x0038AFB0u + 0x44);
+        calls.clear();
+        call(ctx(), func_0038B5D0, 0x00100008u, o, 1u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 144), 0x004D1DA0u);
+    }
+    {  // The PartFactoryBase family keeps its constant at +1792.
+        const struct {
+            GuestFunction fn;
+            u32 k, own;
+        } rows[] = {{func_0038C1D0, 10, 0x004E1FA0}, {func_003901E0, 4, 0x004E1C20}};
+        for (const auto& r : rows) {
+            const u32 o = object(1856);
+            call(ctx(), r.fn, 0x00100008u, o, 1u);
+            EXPECT_EQ(ld<u32>(ctx(), o + 1792), r.k);
+            EXPECT_EQ(ld<u32>(ctx(), o + 144), r.own);
+            EXPECT_EQ(ld<u32>(ctx(), o + 384 + 1336), 0xFFFFFFFFu);
+            EXPECT_EQ(ld<u32>(ctx(), o + 1852), 0xFFFFFFFFu);
+        }
+    }
+}
+
+}  // namespace
