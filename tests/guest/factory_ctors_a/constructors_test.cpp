@@ -18,6 +18,10 @@ GUEST_DECLARE_EU(func_00393900);
 GUEST_DECLARE_EU(func_003939A0);
 GUEST_DECLARE_EU(func_00394D60);
 GUEST_DECLARE_EU(func_0038A9D0);
+GUEST_DECLARE_EU(func_0038AA40);
+GUEST_DECLARE_EU(func_00394970);
+GUEST_DECLARE_EU(func_0038A680);
+GUEST_DECLARE_EU(func_0038D6D0);
 }  // namespace guest
 
 namespace {
@@ -218,6 +222,67 @@ TEST_F(Constructors, TheArrayClassesAndTheScheduledObject) {
             EXPECT_EQ(ld<u32>(ctx(), o + 384 + 1336), 0xFFFFFFFFu);
             EXPECT_EQ(ld<u32>(ctx(), o + 1852), 0xFFFFFFFFu);
         }
+    }
+}
+
+// The part classes: the lowest level, then each level's words over it; unlisted words stay.
+TEST_F(Constructors, PartClassesStoreEachLevelOverTheOneBelow) {
+    {  // func_0038AA40: the DrawableBase in the body, then the emitter level.
+        const u32 p = object(704);
+        EXPECT_EQ(call(ctx(), func_0038AA40, 0x00100008u, p), p);
+        EXPECT_EQ(fns(), (std::vector<u32>{0x002B1080, 0x002B1430, ROOT_CTOR, 0x002B7B40, 0x002A2950, 0x002B2810}));
+        EXPECT_EQ(calls[1].a0, p + 96);
+        EXPECT_EQ(calls[3].a1, 1u);
+        EXPECT_EQ(calls[4].a0, p + 496);
+        EXPECT_EQ(calls[5].a0, p + 544);
+        const struct {
+            u32 at, value;
+        } words[] = {{8, 0x004CDA20}, {104, 0x004CDA34}, {160, 0x004CDA48}, {320, 0x004CDA88}, {496, 0x004CDAA8},
+                     {608, 0}, {620, 0}, {632, 0}, {636, 0x3F800000}, {640, 0x3F800000}, {648, 0}};
+        for (const auto& w : words) EXPECT_EQ(ld<u32>(ctx(), p + w.at), w.value) << w.at;
+        EXPECT_EQ(ld<u16>(ctx(), p + 652), 0u);
+        EXPECT_EQ(ld<u8>(ctx(), p + 656), 0u);
+        EXPECT_EQ(ld<u8>(ctx(), p + 657), 0xFFu);
+    }
+    {  // func_00394970: over the DrawableBase constructor, the 0x4CEA30 level, then 0x4CE960.
+        calls.clear();
+        const u32 p = object(704);
+        call(ctx(), func_00394970, 0x00100008u, p);
+        EXPECT_EQ(fns(), (std::vector<u32>{0x00303970}));
+        EXPECT_EQ(ld<u32>(ctx(), p + 8), 0x004CE960u);
+        EXPECT_EQ(ld<u32>(ctx(), p + 496), 0x004CE9E8u);
+        EXPECT_EQ(ld<u16>(ctx(), p + 634), 0u);
+        EXPECT_EQ(ld<u32>(ctx(), p + 644), 0x3F800000u);
+        EXPECT_EQ(ld<u32>(ctx(), p + 652), 0u);
+        EXPECT_EQ(ld<u8>(ctx(), p + 637), 0xFFu);
+    }
+    {  // func_0038A680: the particle element at +688 between the two node levels; +1196 untouched.
+        calls.clear();
+        const u32 p = object(1220);
+        call(ctx(), func_0038A680, 0x00100008u, p);
+        EXPECT_EQ(fns(), (std::vector<u32>{0x00183640, IDENTITY, 0x001918C0}));
+        EXPECT_EQ(calls[1].a0, p + 624);
+        EXPECT_EQ(calls[2].a0, p + 688);
+        EXPECT_EQ(ld<u32>(ctx(), p + 336), 0x004CF920u);
+        EXPECT_EQ(ld<u32>(ctx(), p + 688), 0x004CF970u);
+        EXPECT_EQ(ld<u32>(ctx(), p + 752), 0x004CF998u);
+        EXPECT_EQ(ld<u32>(ctx(), p + 1188), 0x40800000u);
+        EXPECT_EQ(ld<u32>(ctx(), p + 1196), 0xFFFFFFFFu);
+        EXPECT_EQ(ld<u32>(ctx(), p + 1212), 0x3F800000u);
+    }
+    {  // func_0038D6D0: the GS packet from the frame's zeros and 0x80 bytes, then the four packets.
+        calls.clear();
+        const u32 m = object(320);
+        call(ctx(), func_0038D6D0, 0x00100008u, m);
+        EXPECT_EQ(fns(), (std::vector<u32>{0x002A7760, 0x002B1430, 0x002B1080, 0x002B0E70, 0x002B0E70}));
+        EXPECT_EQ(calls[0].at_a1[0], 0u);
+        EXPECT_EQ(calls[0].at_a1[3], 0u);
+        EXPECT_EQ(ld<u32>(ctx(), calls[0].a2), 0x80808080u);
+        EXPECT_EQ(calls[0].a3, 0u);
+        EXPECT_EQ(calls[3].a0, m + 224);
+        EXPECT_EQ(calls[4].a0, m + 272);
+        EXPECT_EQ(ld<u32>(ctx(), m + 88), 0x004C98B0u);
+        EXPECT_EQ(ld<u32>(ctx(), m + 136), 0x004C98D0u);
     }
 }
 
