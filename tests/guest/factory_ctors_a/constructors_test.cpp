@@ -287,3 +287,76 @@ TEST_F(Constructors, PartClassesStoreEachLevelOverTheOneBelow) {
 }
 
 }  // namespace
+
+namespace guest {
+GUEST_DECLARE_EU(func_0038C0E0);
+GUEST_DECLARE_EU(func_0038C240);
+GUEST_DECLARE_EU(func_0038FFA0);
+}  // namespace guest
+
+namespace {
+
+using namespace guest;
+using namespace factory_test;
+
+class SinglePart : public FactoryTest {};
+
+TEST_F(SinglePart, LeafAndBaseDestructorsAndTheInnerEntries) {
+    const u32 base_release = slot(0x004E1F20, 52), leaf_release = slot(0x004E1FA0, 52);
+    const u32 root_release = slot(0x004CD7D0, 52), draw_hook = slot(0x004C8AE0, 20), part_body = slot(0x004D0E50, 76);
+    {
+        const u32 o = object(1856);
+        run(ctx(), func_0038C0E0, o, 0x10001);
+        EXPECT_EQ(calls, (std::vector<Call>{vc(base_release, o), dc(0x001ED9E0, o + 384, k_minus_one), dc(0x00170C10, o, 0),
+                                            vc(0x001004B0, o)}));
+        EXPECT_EQ(calls[0].w144, 0x004E1F20u);
+        EXPECT_TRUE(calls_to(leaf_release).empty());
+    }
+    {  // The base destroys its part and root inline.
+        calls.clear();
+        const u32 o = object(1856);
+        common_part(o + 384, 1340);
+        run(ctx(), func_0038C240, o, 0x8000);
+        EXPECT_EQ(calls, (std::vector<Call>{vc(base_release, o), vc(part_body, o + 384), dc(0x001849F0, o + 384, 0),
+                                            dc(0x0013B950, o + 1724, 0), vc(root_release, o), vc(draw_hook, o + 160),
+                                            dc(0x002409D0, o, 0)}));
+        EXPECT_EQ(ld<u32>(ctx(), o + 1744), 0u);
+    }
+    const auto open_frame = [&](u32 o, u64 flags) {
+        set_reg64(ctx(), SP, reg64(ctx(), SP) - 48);
+        st<u64>(ctx(), reg(ctx(), SP) + 32, 0x00100008u);
+        st<u64>(ctx(), reg(ctx(), SP) + 16, 0x1111);
+        st<u64>(ctx(), reg(ctx(), SP) + 0, 0x2222);
+        set_reg64(ctx(), S0, o);
+        set_reg64(ctx(), S1, flags);
+    };
+    const u32 o = object(1856);
+    const struct {
+        u32 entry;
+        u64 flags, v0;
+        std::vector<u32> fns;
+        u32 v0_after;
+    } cases[] = {
+        {0x00390008, 1, 0, {0x00170C10, 0x001004B0}, o},
+        {0x00390018, 1, 0, {0x001004B0}, o},
+        {0x0039001C, 0, 1ull << 48, {0x001004B0}, o},
+        {0x0039001C, 1, 0, {}, o},
+        {0x0039002C, 1, 0, {}, o},
+        {0x00390034, 1, 0x77, {}, 0x77},
+        {0x00390038, 1, 0x78, {}, 0x78},
+    };
+    for (const auto& c : cases) {
+        calls.clear();
+        open_frame(o, c.flags);
+        const u32 sp = reg(ctx(), SP);
+        set_reg64(ctx(), V0, c.v0);
+        call_at(ctx(), func_0038FFA0, c.entry, 0x00100010u);
+        EXPECT_EQ(fns(), c.fns) << std::hex << c.entry;
+        EXPECT_EQ(reg(ctx(), V0), c.v0_after) << std::hex << c.entry;
+        EXPECT_EQ(reg(ctx(), SP), sp + 48);
+        EXPECT_EQ(reg64(ctx(), S0), 0x2222u);
+        EXPECT_EQ(reg(ctx(), RA), c.entry == 0x00390038 ? 0x00100010u : 0x00100008u) << std::hex << c.entry;
+    }
+}
+
+}  // namespace
