@@ -44,6 +44,16 @@ KV_INLINE void ctor_root_and_base(GuestContext* ctx, u32 o, u32 base, u32 self) 
 void ctor_common_part(GuestContext* ctx, u32 p, u32 s, u32 ra);
 void ctor_ext_part(GuestContext* ctx, u32 p, u32 s, u32 ra);
 
+// Part-class levels shared by the part and factory-class constructors: the five words of a level
+// W on the DrawableBase layout (+8, +104, +160, +320, +496) or the NodeDrawable layout (fifth at
+// +336), the RenderStateObject level in the body, the record emitter level 0x4CDA20 and the
+// level 0x4CEA30 with their fields.
+void part_classes_drawable_words(GuestContext* ctx, u32 p, u32 w);
+void part_classes_node_words(GuestContext* ctx, u32 p, u32 w);
+void part_classes_render_state(GuestContext* ctx, u32 p, u32 ra);
+void part_classes_emitter_level(GuestContext* ctx, u32 p);
+void part_classes_level_4cea30(GuestContext* ctx, u32 p);
+
 // The constructors' frame: 32 bytes, $s0 (the object) at +0, $ra at +16; $v0 = the object.
 class FactoryCtor {
 public:

@@ -19,7 +19,6 @@ GUEST_DECLARE_EU(func_001918C0);  // particle element constructor
 GUEST_DECLARE_EU(func_002A7760);  // GS register packet constructor
 GUEST_DECLARE_EU(func_002B0E70);  // FRAME state packet constructor
 
-namespace {
 // A level's five words on the DrawableBase layout (+8, +104, +160, +320, +496) or the NodeDrawable
 // layout (fifth at +336): W, W + 0x14, W + 0x28, W + 0x68 and W + 0x88 or W + 0x80.
 void part_classes_drawable_words(GuestContext* ctx, u32 p, u32 w) {
@@ -47,9 +46,12 @@ void part_classes_render_state(GuestContext* ctx, u32 p, u32 ra) {
     st<u32>(ctx, p + 104, 0x004CB234);
     st<u32>(ctx, p + 160, 0x004CB248);
 }
+namespace {
 void part_classes_tail_words(GuestContext* ctx, u32 p) {
     for (u32 at = 608; at <= 620; at += 4) st<u32>(ctx, p + at, 0);  // no poll: four words
 }
+}  // namespace
+
 // The record emitter level 0x4CDA20: its words and its fields.
 void part_classes_emitter_level(GuestContext* ctx, u32 p) {
     part_classes_drawable_words(ctx, p, 0x004CDA20);
@@ -73,7 +75,6 @@ void part_classes_level_4cea30(GuestContext* ctx, u32 p) {
     st<u16>(ctx, p + 634, 0);
     st<u8>(ctx, p + 636, 0);
 }
-}  // namespace
 
 GUEST_FUNCTION_EU(0x0038AA40, 352, func_0038AA40) {
     const u32 p = arg<0>(ctx);

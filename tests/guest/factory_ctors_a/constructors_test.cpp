@@ -360,3 +360,73 @@ TEST_F(SinglePart, LeafAndBaseDestructorsAndTheInnerEntries) {
 }
 
 }  // namespace
+
+namespace guest {
+GUEST_DECLARE_EU(func_0038A490);
+GUEST_DECLARE_EU(func_0038A770);
+GUEST_DECLARE_EU(func_0038A0C0);
+GUEST_DECLARE_EU(func_00394800);
+}  // namespace guest
+
+namespace {
+
+using namespace guest;
+using namespace factory_test;
+
+class DrawableClasses : public FactoryTest {};
+
+TEST_F(DrawableClasses, PartsHoldTheirLastLevelAndKeepUnwrittenBytes) {
+    {  // func_0038A490: the emitter at +352 over the DrawableBase, the 0x4CDF70 part at +1024.
+        const u32 o = object(2288), p = o + 1024;
+        EXPECT_EQ(call(ctx(), func_0038A490, 0x00100008u, o, 1u), o);
+        EXPECT_EQ(ld<u32>(ctx(), o + 144), 0x004CD9A0u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 172), 0x004CD9B8u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 352 + 8), 0x004CDA20u);
+        EXPECT_EQ(ld<u32>(ctx(), p + 8), 0x004CDF70u);
+        EXPECT_EQ(ld<u32>(ctx(), p + 336), 0x004CDFF0u);
+        EXPECT_EQ(ld<u32>(ctx(), p + 688), 0x004CE040u);
+        EXPECT_EQ(ld<u32>(ctx(), p + 752), 0x004CE068u);
+        for (u32 at : {1232u, 1236u, 1240u, 1244u, 1248u}) EXPECT_EQ(ld<u32>(ctx(), p + at), 0u) << at;
+        EXPECT_EQ(ld<u32>(ctx(), p + 1196), 0xFFFFFFFFu);
+        EXPECT_EQ(ld<u32>(ctx(), p + 1220), 0xFFFFFFFFu);
+        EXPECT_EQ(ld<u32>(ctx(), p + 1228), 0xFFFFFFFFu);
+        // The root's Node call first; the DrawableBase of the first part; the node part's own calls.
+        EXPECT_EQ(fns()[0], 0x00240AE0u);
+        EXPECT_EQ(fns()[1], 0x00303970u);
+        EXPECT_EQ(calls[1].a0, o + 352);
+    }
+    {  // func_0038A770: over func_0038A7D0, two pairs of tables; the last stays.
+        calls.clear();
+        const u32 o = object(2256);
+        call(ctx(), func_0038A770, 0x00100008u, o, 1u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 144), 0x004CDAE0u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 172), 0x004CDAF8u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 1024 + 8), 0x004CF8A0u);
+        EXPECT_EQ(calls_to(0x001918C0).size(), 1u);
+        EXPECT_EQ(calls_to(0x001918C0)[0].a0, o + 1024 + 688);
+        EXPECT_EQ(calls_to(0x00149480)[0].a0, o + 1024 + 1200);
+    }
+    {  // func_0038A0C0: the seven halfwords of the 0x4CF9E0 part, one by one.
+        calls.clear();
+        const u32 o = object(2832), p = o + 352;
+        call(ctx(), func_0038A0C0, 0x00100008u, o, 1u);
+        for (u32 i = 0; i < 7; ++i) EXPECT_EQ(ld<u16>(ctx(), p + 1220 + 2 * i), 0u) << i;
+        EXPECT_EQ(ld<u16>(ctx(), p + 1234), 0xFFFFu);
+        EXPECT_EQ(ld<u32>(ctx(), p + 688), 0x004CFAB0u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 1600 + 752), 0x004CF998u);
+        EXPECT_EQ(ld<u32>(ctx(), p + 1188), 0x40800000u);
+    }
+    {  // func_00394800: the 0x4CE8A0 level over the 0x4CE960 part constructor.
+        calls.clear();
+        const u32 o = object(1056), p = o + 352;
+        call(ctx(), func_00394800, 0x00100008u, o, 1u);
+        EXPECT_EQ(ld<u32>(ctx(), p + 496), 0x004CE928u);
+        EXPECT_EQ(ld<u32>(ctx(), p + 656), 0x42700000u);
+        EXPECT_EQ(ld<u32>(ctx(), p + 660), 0x42F00000u);
+        std::vector<u32> points;
+        for (const Call& c : calls_to(0x00149480)) points.push_back(c.a0 - p);
+        EXPECT_EQ(points, (std::vector<u32>{672, 688}));
+    }
+}
+
+}  // namespace
