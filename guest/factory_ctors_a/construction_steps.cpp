@@ -4,6 +4,8 @@
 namespace guest {
 
 GUEST_DECLARE_EU(func_001B38B0);  // CommonObjectBaseExt constructor
+GUEST_DECLARE_EU(func_001B36C0);  // the oriented CommonObjectBase constructor
+GUEST_DECLARE_EU(func_0038D6D0);  // render-state group member
 
 namespace {
 constexpr u32 ctor_draw_part_base = 0x004C8AC0, ctor_draw_part = 0x004C8AE0;
@@ -28,6 +30,10 @@ constexpr CtorLevel ctor_ext_base = {{0x004D1530, 0x004D1544, 0x004D1558, 0x004D
                                       0x004D1600, 0x004D1630, 0x004D163C, 0x004D1650}, 1512};
 constexpr CtorLevel ctor_ext_part_level = {{0x004D0CC0, 0x004D0CD4, 0x004D0CE8, 0x004D0D28, 0x004D0E2C, 0x004D0D70,
                                             0x004D0D90, 0x004D0DC0, 0x004D0DCC, 0x004D0DE0}, 1516};
+constexpr CtorLevel ctor_state_group_level = {{0x004CF2B0, 0x004CF2C4, 0x004CF2D8, 0x004CF318, 0x004CF418, 0x004CF360,
+                                               0x004CF380, 0x004CF3B0, 0x004CF3BC, 0x004CF3D0}, 1664};
+constexpr CtorLevel ctor_matrix_part_level = {{0x004D0B30, 0x004D0B44, 0x004D0B58, 0x004D0B98, 0x004D0C9C, 0x004D0BE0,
+                                               0x004D0C00, 0x004D0C30, 0x004D0C3C, 0x004D0C50}, 1416};
 void construction_steps_level(GuestContext* ctx, u32 p, const CtorLevel& l) {
     static constexpr u32 at[4] = {8, 104, 160, 468};
     for (u32 i = 0; i < 4; ++i) st<u32>(ctx, p + at[i], l.v[i]);  // no poll: four words
@@ -74,6 +80,22 @@ void ctor_common_part(GuestContext* ctx, u32 p, u32 s, u32 ra) {
     call(ctx, func_001B3AD0, ra, p, 0u, s);
     construction_steps_level(ctx, p, ctor_common_part_level);
     st<u32>(ctx, p + 1336, 0xFFFFFFFF);
+}
+
+void ctor_state_group_part(GuestContext* ctx, u32 p, u32 s, u32 ra) {
+    st<u32>(ctx, p + 448, p + 1664);
+    call(ctx, func_00141AA0, ra, p + 1664);
+    call(ctx, func_0038C3F0, ra, p, 0u, s);
+    construction_steps_level(ctx, p, ctor_state_group_level);
+    call(ctx, func_0038D6D0, ra, p + 1344);
+}
+
+void ctor_matrix_part(GuestContext* ctx, u32 p, u32 s, u32 ra) {
+    st<u32>(ctx, p + 448, p + 1416);
+    call(ctx, func_00141AA0, ra, p + 1416);
+    call(ctx, func_001B36C0, ra, p, 0u, s);
+    construction_steps_level(ctx, p, ctor_matrix_part_level);
+    st<u32>(ctx, p + 1412, 0xFFFFFFFF);
 }
 
 void ctor_ext_part(GuestContext* ctx, u32 p, u32 s, u32 ra) {

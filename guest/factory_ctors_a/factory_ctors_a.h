@@ -43,6 +43,10 @@ KV_INLINE void ctor_root_and_base(GuestContext* ctx, u32 o, u32 base, u32 self) 
 // out-of-line CommonObjectBase and CommonObjectBaseExt constructors.
 void ctor_common_part(GuestContext* ctx, u32 p, u32 s, u32 ra);
 void ctor_ext_part(GuestContext* ctx, u32 p, u32 s, u32 ra);
+// The CommonPartStateGroup (a CommonPart with its RootObject at +1664 and a render-state group
+// at +1344) and the CommonPartMatrix (the oriented base, RootObject at +1416), in the same form.
+void ctor_state_group_part(GuestContext* ctx, u32 p, u32 s, u32 ra);
+void ctor_matrix_part(GuestContext* ctx, u32 p, u32 s, u32 ra);
 
 // Part-class levels shared by the part and factory-class constructors: the five words of a level
 // W on the DrawableBase layout (+8, +104, +160, +320, +496) or the NodeDrawable layout (fifth at

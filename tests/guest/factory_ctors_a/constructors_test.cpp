@@ -430,3 +430,98 @@ TEST_F(DrawableClasses, PartsHoldTheirLastLevelAndKeepUnwrittenBytes) {
 }
 
 }  // namespace
+
+namespace guest {
+GUEST_DECLARE_EU(func_00391310);
+GUEST_DECLARE_EU(func_0038F900);
+GUEST_DECLARE_EU(func_0038D510);
+GUEST_DECLARE_EU(func_00390DE0);
+GUEST_DECLARE_EU(func_00391850);
+}  // namespace guest
+
+namespace {
+
+using namespace guest;
+using namespace factory_test;
+
+class MultiPart : public FactoryTest {};
+
+// Each part: its RootObject first (pointer, constructor), its base with 0 and the class's
+// argument, its words, its offset word, its last word.
+TEST_F(MultiPart, PartsStandBackToBackWithTheirOwnStrides) {
+    const struct {
+        GuestFunction fn;
+        u32 v, size;
+        std::vector<std::pair<u32, u32>> parts;  // offset, RootObject offset in the part
+        u32 base_fn, arg;
+    } rows[] = {
+        {func_00390DE0, 0x004D3B70, 6400, {{384, 1516}, {1984, 1516}, {3584, 1340}, {4992, 1340}}, 0, 8},
+        {func_0038F900, 0x004D37F0, 3328, {{384, 1416}, {1856, 1416}}, 0x001B36C0, 8},
+        {func_0038D510, 0x004D2FF0, 2112, {{384, 1664}}, 0, 8},
+    };
+    for (const auto& r : rows) {
+        calls.clear();
+        const u32 o = object(r.size);
+        EXPECT_EQ(call(ctx(), r.fn, 0x00100008u, o, 1u), o);
+        EXPECT_EQ(ld<u32>(ctx(), o + 144), r.v);
+        EXPECT_EQ(ld<u32>(ctx(), o + 172), r.v + 0x18);
+        for (const auto& [at, root] : r.parts) {
+            EXPECT_EQ(ld<u32>(ctx(), o + at + 448), o + at + root) << at;
+            EXPECT_EQ(ld<u32>(ctx(), o + at + root + 20), 0u) << at;
+        }
+        EXPECT_EQ(ld<u32>(ctx(), o + r.size), 0xFFFFFFFFu);  // nothing past the element
+    }
+    // The CommonPartMatrix: its base, its family, -1 at +1412; the second part at +1856.
+    const u32 o = object(3328);
+    calls.clear();
+    call(ctx(), func_0038F900, 0x00100008u, o, 1u);
+    ASSERT_EQ(calls_to(0x001B36C0).size(), 2u);
+    EXPECT_EQ(calls_to(0x001B36C0)[1].a0, o + 1856);
+    EXPECT_EQ(calls_to(0x001B36C0)[1].a1, 0u);
+    EXPECT_EQ(calls_to(0x001B36C0)[1].a2, 8u);
+    EXPECT_EQ(ld<u32>(ctx(), o + 3268), 0xFFFFFFFFu);
+    EXPECT_EQ(ld<u32>(ctx(), o + 1856 + 8), 0x004D0B30u);
+    EXPECT_EQ(ld<u32>(ctx(), o + 3272 + 16), 0x004D0C9Cu);
+    // The state group: its CommonPart by the folder's own constructor, then its family and member.
+    calls.clear();
+    const u32 g = object(2112);
+    call(ctx(), func_0038D510, 0x00100008u, g, 1u);
+    EXPECT_EQ(ld<u32>(ctx(), g + 384 + 8), 0x004CF2B0u);
+    EXPECT_EQ(ld<u32>(ctx(), g + 2048 + 16), 0x004CF418u);
+    EXPECT_EQ(ld<u32>(ctx(), g + 1720), 0xFFFFFFFFu);  // the CommonPart constructor's -1 word
+    EXPECT_EQ(calls_to(0x002A7760).size(), 1u);      // the render-state group at +1728
+    EXPECT_EQ(calls_to(0x002A7760)[0].a0, g + 1728);
+}
+
+TEST_F(MultiPart, TheClassesThatDepartFromThePattern) {
+    {  // func_00391310: the effect node part between two CommonPartExt parts.
+        const u32 o = object(4224), p = o + 1984;
+        call(ctx(), func_00391310, 0x00100008u, o, 1u);
+        EXPECT_EQ(ld<u32>(ctx(), p + 8), 0x004CED40u);
+        EXPECT_EQ(ld<u32>(ctx(), p + 336), 0x004CEDC0u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 2608), 0u);
+        EXPECT_EQ(ld<u16>(ctx(), o + 2622), 0u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 3072), o + 4140);
+        EXPECT_EQ(ld<u32>(ctx(), o + 4136), 0xFFFFFFFFu);
+        EXPECT_EQ(ld<u32>(ctx(), o + 1896), 0xFFFFFFFFu);
+        // The first part's last word comes before the node part's constructor.
+        u32 node = 0, second_root = 0;
+        for (u32 i = 0; i < calls.size(); ++i) {
+            if (calls[i].fn == 0x00183640) node = i;
+            if (calls[i].fn == 0x00141AA0 && calls[i].a0 == o + 4140) second_root = i;
+        }
+        EXPECT_LT(node, second_root);
+    }
+    {  // func_00391850: five CommonParts and two cleared words after them.
+        calls.clear();
+        const u32 o = object(7488);
+        call(ctx(), func_00391850, 0x00100008u, o, 1u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 7424), 0u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 7428), 0u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 7432), 0xFFFFFFFFu);
+        EXPECT_EQ(ld<u32>(ctx(), o + 7356 + 20), 0u);
+        EXPECT_EQ(calls_to(0x001B3AD0).size(), 5u);
+    }
+}
+
+}  // namespace
