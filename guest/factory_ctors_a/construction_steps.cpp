@@ -43,6 +43,32 @@ void construction_steps_level(GuestContext* ctx, u32 p, const CtorLevel& l) {
     const u32 root = ld<u32>(ctx, p + 448);
     st<u32>(ctx, root + 20, p + l.end - root);
 }
+// func_0038BF20 from the store of $v0 at +172 of $s1: its CommonPart from $s0, its result $s1.
+void construction_steps_class_4d2df0(GuestContext* ctx, u32 ra) {
+    const u32 o = reg(ctx, S1), p = reg(ctx, S0);
+    st<u32>(ctx, o + 172, reg(ctx, V0));
+    st<u32>(ctx, o + 832, p + 1340);
+    call(ctx, func_00141AA0, ra, p + 1340);
+    call(ctx, func_001B3AD0, ra, p, 0u, 8u);
+    construction_steps_level(ctx, p, ctor_common_part_level);
+    st<u32>(ctx, p + 1336, 0xFFFFFFFF);
+    ret(ctx, o);
+}
+// func_00390050 from its base's words (loaded when `load`, else as $v1 and $v0 hold them).
+void construction_steps_class_4e1ca0(GuestContext* ctx, bool load, u32 ra) {
+    const u32 o = reg(ctx, S0);
+    if (load) {
+        set_reg(ctx, V1, 0x004E1F20);
+        set_reg(ctx, V0, 0x004E1F38);
+    }
+    st<u32>(ctx, o + 144, reg(ctx, V1));
+    st<u32>(ctx, o + 172, reg(ctx, V0));
+    call(ctx, func_0038C3F0, ra, o + 384, 1u, 8u);
+    st<u32>(ctx, o + 1792, 6);
+    st<u32>(ctx, o + 144, 0x004E1CA0);
+    st<u32>(ctx, o + 172, 0x004E1CB8);
+    ret(ctx, o);
+}
 }  // namespace
 
 void ctor_factory_object(GuestContext* ctx, u32 o, u32 ra) {
@@ -159,5 +185,61 @@ GUEST_FUNCTION_EU(0x0038F2C0, 432, func_0038F2C0) {
     st<u32>(ctx, p + 1512, 0xFFFFFFFF);
     ret(ctx, p);
 }
+
+}  // namespace guest
+
+namespace guest {
+
+// The class 0x4D2DF0 stores its own tables before its CommonPart, which it builds in the body.
+// Entered at +0xE0 on its 64-byte frame with $s1 = the object, $s0 = the part and $v0 the word
+// for +172.
+GUEST_FUNCTION_EU(0x0038BF20, 0x1C0, func_0038BF20) {
+    if (entry != self + 0xE0) {
+        Frame f(ctx, 64);
+        f.save128(S0, 0);
+        f.save128(S1, 16);
+        f.save128(S2, 32);
+        f.save(RA, 48);
+        const u32 o = arg<0>(ctx);
+        set_reg(ctx, S1, o);
+        ctor_factory_object(ctx, o, self);
+        st<u32>(ctx, o + 144, 0x004D2DF0);
+        set_reg(ctx, S0, o + 384);
+        set_reg(ctx, V0, 0x004D2E08);
+        construction_steps_class_4d2df0(ctx, self);
+        return;
+    }
+    construction_steps_class_4d2df0(ctx, self);
+    const u32 sp = reg(ctx, SP);
+    set_reg64(ctx, RA, ld<u64>(ctx, sp + 48));
+    ctx->gpr[S2] = ld128(ctx, sp + 32);
+    ctx->gpr[S1] = ld128(ctx, sp + 16);
+    ctx->gpr[S0] = ld128(ctx, sp + 0);
+    set_reg64(ctx, SP, reg64(ctx, SP) + 64);
+}
+GUEST_ENTRY_EU(0x0038C000, func_0038BF20);
+
+// The single-part class with constant 6. Entered at +0x10 with the root built at $a0, and at
+// +0x24 with the base's words in $v1 and $v0, both on its 32-byte frame.
+GUEST_FUNCTION_EU(0x00390050, 0x70, func_00390050) {
+    const bool inner = entry == self + 0x10 || entry == self + 0x24;
+    if (!inner) {
+        Frame f(ctx, 32);
+        f.save128(S0, 0);
+        f.save(RA, 16);
+        set_reg(ctx, S0, arg<0>(ctx));
+        call(ctx, func_0038ABA0, self + 0x14, arg<0>(ctx));
+        construction_steps_class_4e1ca0(ctx, true, self);
+        return;
+    }
+    if (entry == self + 0x10) set_reg(ctx, S0, arg<0>(ctx));
+    construction_steps_class_4e1ca0(ctx, entry == self + 0x10, self);
+    const u32 sp = reg(ctx, SP);
+    set_reg64(ctx, RA, ld<u64>(ctx, sp + 16));
+    ctx->gpr[S0] = ld128(ctx, sp + 0);
+    set_reg64(ctx, SP, reg64(ctx, SP) + 32);
+}
+GUEST_ENTRY_EU(0x00390060, func_00390050);
+GUEST_ENTRY_EU(0x00390074, func_00390050);
 
 }  // namespace guest

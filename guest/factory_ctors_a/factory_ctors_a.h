@@ -58,6 +58,10 @@ void part_classes_render_state(GuestContext* ctx, u32 p, u32 ra);
 void part_classes_emitter_level(GuestContext* ctx, u32 p);
 void part_classes_level_4cea30(GuestContext* ctx, u32 p);
 
+// The NodeDrawable part of the effect class 0x4CED40 (no virtual base): its constructor, its
+// five words, its fields.
+void multi_part_effect_node(GuestContext* ctx, u32 p, u32 ra);
+
 // The constructors' frame: 32 bytes, $s0 (the object) at +0, $ra at +16; $v0 = the object.
 class FactoryCtor {
 public:

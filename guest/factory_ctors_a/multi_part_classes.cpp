@@ -7,11 +7,6 @@ namespace guest {
 GUEST_DECLARE_EU(func_00183640);  // NodeDrawable constructor
 GUEST_DECLARE_EU(func_0038AA40);  // drawable part 0x4CDA20
 
-namespace {
-void multi_part_start(GuestContext* ctx, u32 o, u32 v, u32 ra) {
-    ctor_factory_object(ctx, o, ra);
-    ctor_own(ctx, o, v);
-}
 // The NodeDrawable part of the effect class 0x4CED40, without a virtual base.
 void multi_part_effect_node(GuestContext* ctx, u32 p, u32 ra) {
     call(ctx, func_00183640, ra, p);
@@ -21,6 +16,12 @@ void multi_part_effect_node(GuestContext* ctx, u32 p, u32 ra) {
     st<u32>(ctx, p + 632, 0);
     st<u16>(ctx, p + 636, 0);
     st<u16>(ctx, p + 638, 0);
+}
+
+namespace {
+void multi_part_start(GuestContext* ctx, u32 o, u32 v, u32 ra) {
+    ctor_factory_object(ctx, o, ra);
+    ctor_own(ctx, o, v);
 }
 // The drawable part 0x4D2340 over the record emitter part.
 void multi_part_emitter_drawable(GuestContext* ctx, u32 p, u32 ra) {

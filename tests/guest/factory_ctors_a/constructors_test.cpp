@@ -525,3 +525,95 @@ TEST_F(MultiPart, TheClassesThatDepartFromThePattern) {
 }
 
 }  // namespace
+
+namespace guest {
+GUEST_DECLARE_EU(func_0038B110);
+GUEST_DECLARE_EU(func_00393260);
+GUEST_DECLARE_EU(func_0038BF20);
+GUEST_DECLARE_EU(func_00390050);
+}  // namespace guest
+
+namespace {
+
+using namespace guest;
+using namespace factory_test;
+
+class VirtualBaseParts : public FactoryTest {};
+
+TEST_F(VirtualBaseParts, EachPartPlacesItsBasesAndZeroesTheirDisplacements) {
+    const u32 o = object(4144);
+    call(ctx(), func_0038B110, 0x00100008u, o, 1u);
+    EXPECT_EQ(ld<u32>(ctx(), o + 144), 0x004D1EB0u);
+    for (u32 at : {352u, 1616u, 2880u}) {
+        const u32 p = o + at;
+        EXPECT_EQ(ld<u32>(ctx(), p + 176), p + 544);
+        EXPECT_EQ(ld<u32>(ctx(), p + 180), p + 832);
+        EXPECT_EQ(ld<u32>(ctx(), p + 544 + 256), p + 520);
+        EXPECT_EQ(ld<u32>(ctx(), p + 544 + 276), 0x004D10ECu);
+        EXPECT_EQ(ld<u32>(ctx(), p + 520 + 16), 0x004D10C8u);
+        EXPECT_EQ(ld<u32>(ctx(), p + 832 + 144), 0x004D1134u);
+        EXPECT_EQ(ld<u32>(ctx(), p + 520 + 20), 0u);
+        EXPECT_EQ(ld<u32>(ctx(), p + 544 + 280), 0u);
+        EXPECT_EQ(ld<u32>(ctx(), p + 832 + 416), 0u);
+        EXPECT_EQ(ld<u32>(ctx(), p + 236), 0x004D1074u);
+        EXPECT_EQ(ld<u8>(ctx(), p + 512), 0u);
+    }
+    // The pointers are in place before the first base is built; the bases before the part.
+    const std::vector<u32> first = {0x00141AA0, 0x001538E0, 0x002A25B0, 0x001B3D00};
+    std::vector<u32> seen;
+    for (const Call& c : calls)
+        if (c.a0 >= o + 352 && c.a0 < o + 1616 && c.fn != 0x00183610 && c.fn != 0x00149480) seen.push_back(c.fn);
+    EXPECT_EQ(seen, first);
+    EXPECT_EQ(calls_to(0x001538E0)[0].a1, 0u);
+    EXPECT_EQ(calls_to(0x002A25B0)[0].a1, 1u);
+    // The compact class builds its non-virtual part in the body.
+    calls.clear();
+    const u32 q = object(1520), p = q + 352;
+    call(ctx(), func_00393260, 0x00100008u, q, 1u);
+    EXPECT_TRUE(calls_to(0x001B3D00).empty());
+    EXPECT_EQ(calls_to(0x00150D60)[0].a0, p + 176);
+    EXPECT_EQ(ld<u32>(ctx(), p + 448 + 276), 0x004D126Cu);
+    EXPECT_EQ(ld<u32>(ctx(), p + 400), 0xFFFFFFFFu);
+    EXPECT_EQ(ld<u32>(ctx(), p + 416 + 20), 0u);
+}
+
+TEST_F(VirtualBaseParts, TheInnerEntriesOfTheTwoConstructors) {
+    {  // func_0038BF20 + 0xE0: $v0 at +172 of $s1, the part from $s0.
+        const u32 o = object(1792);
+        set_reg64(ctx(), SP, reg64(ctx(), SP) - 64);
+        const u32 sp = reg(ctx(), SP);
+        st<u64>(ctx(), sp + 48, 0x00100020);
+        set_reg(ctx(), S1, o);
+        set_reg(ctx(), S0, o + 384);
+        set_reg(ctx(), V0, 0x12345678);
+        call_at(ctx(), func_0038BF20, 0x0038C000, 0x00100008u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 172), 0x12345678u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 832), o + 1724);
+        EXPECT_EQ(ld<u32>(ctx(), o + 1720), 0xFFFFFFFFu);
+        EXPECT_EQ(ld<u32>(ctx(), o + 1744), 0u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 144), 0xFFFFFFFFu);
+        EXPECT_EQ(reg(ctx(), V0), o);
+        EXPECT_EQ(reg(ctx(), SP), sp + 64);
+        EXPECT_EQ(reg(ctx(), RA), 0x00100020u);
+        EXPECT_EQ(calls_to(0x001B3AD0)[0].a2, 8u);
+    }
+    {  // func_00390050 + 0x24: $v1 and $v0 stored first, the class's own tables last.
+        calls.clear();
+        const u32 o = object(1856);
+        set_reg64(ctx(), SP, reg64(ctx(), SP) - 32);
+        const u32 sp = reg(ctx(), SP);
+        st<u64>(ctx(), sp + 16, 0x00100030);
+        set_reg(ctx(), S0, o);
+        set_reg(ctx(), V1, 0x1111);
+        set_reg(ctx(), V0, 0x2222);
+        h.add(0x00141AA0, [](GuestContext* c, u32) { st<u32>(c, 0x300, ld<u32>(c, arg<0>(c) - 1340 - 384 + 144)); }, "probe");
+        call_at(ctx(), func_00390050, 0x00390074, 0x00100008u);
+        EXPECT_EQ(ld<u32>(ctx(), 0x300), 0x1111u);  // in place while the part is built
+        EXPECT_EQ(ld<u32>(ctx(), o + 144), 0x004E1CA0u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 1792), 6u);
+        EXPECT_EQ(reg(ctx(), SP), sp + 32);
+        EXPECT_EQ(reg(ctx(), RA), 0x00100030u);
+    }
+}
+
+}  // namespace
