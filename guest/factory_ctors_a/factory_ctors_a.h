@@ -62,12 +62,13 @@ void part_classes_level_4cea30(GuestContext* ctx, u32 p);
 // five words, its fields.
 void multi_part_effect_node(GuestContext* ctx, u32 p, u32 ra);
 
-// The constructors' frame: 32 bytes, $s0 (the object) at +0, $ra at +16; $v0 = the object.
+// The constructors' frame with n saved registers: 16 (n + 1) bytes, $s0 (the object) to $s(n-1)
+// at +0, +16 ..., $ra at +16 n; $v0 = the object.
 class FactoryCtor {
 public:
-    explicit FactoryCtor(GuestContext* ctx) : ctx_(ctx), f_(ctx, 32) {
-        f_.save128(S0, 0);
-        f_.save(RA, 16);
+    explicit FactoryCtor(GuestContext* ctx, u32 n = 1) : ctx_(ctx), f_(ctx, 16 * (n + 1)) {
+        for (u32 k = 0; k < n; ++k) f_.save128((Reg)(S0 + k), 16 * k);  // no poll: a few registers
+        f_.save(RA, 16 * n);
         o = arg<0>(ctx);
         set_reg(ctx, S0, o);
     }
@@ -80,5 +81,14 @@ private:
     GuestContext* ctx_;
     Frame f_;
 };
+
+// The leaf classes of the two single-part bases, called form: the root (return address self +
+// 0x14), the base's tables, its part by its constructor (self + 0x3C) with 1 and 8, the class
+// constant K at +1792 (PartFactoryBase) or +1984 (ExtPartFactoryBase), the leaf's tables.
+void ctor_leaf(GuestContext* ctx, u32 o, bool ext, u32 k, u32 v, u32 self);
+// Their destructors' levels (the 48-byte destructor frame around them): the leaf's tables, the
+// base's, the base's release call, the part destroyed with -1, the root with 0.
+void dtor_leaf(GuestContext* ctx, u32 o, bool ext, u32 v, u32 ra);
+inline constexpr u32 k_part_factory_base = 0x004E1F20, k_ext_part_factory_base = 0x004E18A0;
 
 }  // namespace guest

@@ -9,17 +9,24 @@ namespace guest {
 
 GUEST_DECLARE_EU(func_001B56D0);  // PartList clear
 
-namespace {
-constexpr u32 single_part_base = 0x004E1F20;
+void ctor_leaf(GuestContext* ctx, u32 o, bool ext, u32 k, u32 v, u32 self) {
+    call(ctx, func_0038ABA0, self + 0x14, o);
+    ctor_own(ctx, o, ext ? k_ext_part_factory_base : k_part_factory_base);
+    call(ctx, ext ? func_0038F2C0 : func_0038C3F0, self + 0x3C, o + 384, 1u, 8u);
+    st<u32>(ctx, o + (ext ? 1984 : 1792), k);
+    ctor_own(ctx, o, v);
+}
 
-// The leaf destructor's levels: its tables, the base's, the base's release call, the part with
-// -1, the root with 0 (the frame's release test follows).
-void single_part_leaf(GuestContext* ctx, u32 o, u32 v, u32 ra) {
+void dtor_leaf(GuestContext* ctx, u32 o, bool ext, u32 v, u32 ra) {
     dtor_own(ctx, o, v);
-    dtor_level(ctx, o, single_part_base, ra);
-    call(ctx, func_001ED9E0, ra, o + 384, -1);
+    dtor_level(ctx, o, ext ? k_ext_part_factory_base : k_part_factory_base, ra);
+    call(ctx, ext ? func_00189A30 : func_001ED9E0, ra, o + 384, -1);
     stage_factory_object_call(ctx, o, ra);
 }
+
+namespace {
+constexpr u32 single_part_base = k_part_factory_base;
+void single_part_leaf(GuestContext* ctx, u32 o, u32 v, u32 ra) { dtor_leaf(ctx, o, false, v, ra); }
 }  // namespace
 
 GUEST_FUNCTION_EU(0x0038C0E0, 168, func_0038C0E0) {

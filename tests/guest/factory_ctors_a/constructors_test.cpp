@@ -617,3 +617,65 @@ TEST_F(VirtualBaseParts, TheInnerEntriesOfTheTwoConstructors) {
 }
 
 }  // namespace
+
+namespace guest {
+GUEST_DECLARE_EU(func_003970B0);
+GUEST_DECLARE_EU(func_00395060);
+GUEST_DECLARE_EU(func_00395260);
+GUEST_DECLARE_EU(func_003951B0);
+}  // namespace guest
+
+namespace {
+
+using namespace guest;
+using namespace factory_test;
+
+class InlineAndLeafClasses : public FactoryTest {};
+
+TEST_F(InlineAndLeafClasses, InlinePartsLeafConstantsAndTheFrames) {
+    {
+        const u32 o = object(6400);
+        const u32 sp = reg(ctx(), SP);
+        call(ctx(), func_003970B0, 0x00100008u, o, 1u);
+        for (u32 at : {1896u, 3496u, 4920u, 6328u}) EXPECT_EQ(ld<u32>(ctx(), o + at), 0xFFFFFFFFu) << at;
+        EXPECT_EQ(ld<u32>(ctx(), o + 832), o + 1900);
+        EXPECT_EQ(ld<u32>(ctx(), o + 2432), o + 3500);
+        EXPECT_EQ(ld<u32>(ctx(), o + 4032), o + 4924);
+        EXPECT_EQ(ld<u32>(ctx(), o + 5440), o + 6332);
+        EXPECT_EQ(calls_to(0x001B38B0).size(), 2u);
+        EXPECT_EQ(calls_to(0x001B3AD0).size(), 2u);
+        EXPECT_EQ(calls_to(0x001B3AD0)[0].a1, 0u);
+        EXPECT_EQ(calls_to(0x001B3AD0)[0].a2, 8u);
+        EXPECT_EQ(reg(ctx(), SP), sp);
+        // Four saved registers: an 80-byte frame, $ra at +64.
+        EXPECT_EQ(ld<u64>(ctx(), sp - 80 + 64), 0x00100008u);
+    }
+    {
+        calls.clear();
+        const u32 o = object(992);
+        call(ctx(), func_00395060, 0x00100008u, o, 1u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 360), 0x004CEA30u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 848), 0x004CEAB8u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 976), 0u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 980), 0u);
+        EXPECT_EQ(calls_to(0x00303970)[0].a0, o + 352);
+    }
+    {  // The leaf: constant 9 at +1792; its destructor through the base's release call.
+        calls.clear();
+        const u32 o = object(1856);
+        call(ctx(), func_00395260, 0x00100008u, o, 1u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 1792), 9u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 144), 0x004E1BA0u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 384 + 8), 0x004D0E50u);
+        calls.clear();
+        const u32 base_release = slot(0x004E1F20, 52);
+        run(ctx(), func_003951B0, o, 1);
+        EXPECT_EQ(calls, (std::vector<Call>{vc(base_release, o), dc(0x001ED9E0, o + 384, k_minus_one), dc(0x00170C10, o, 0),
+                                            vc(0x001004B0, o)}));
+        calls.clear();
+        run(ctx(), func_003951B0, o, k_minus_one);
+        EXPECT_TRUE(calls_to(0x001004B0).empty());
+    }
+}
+
+}  // namespace
