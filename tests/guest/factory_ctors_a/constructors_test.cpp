@@ -679,3 +679,53 @@ TEST_F(InlineAndLeafClasses, InlinePartsLeafConstantsAndTheFrames) {
 }
 
 }  // namespace
+
+namespace guest {
+GUEST_DECLARE_EU(func_003963D0);
+GUEST_DECLARE_EU(func_00396E20);
+GUEST_DECLARE_EU(func_00396F70);
+}  // namespace guest
+
+namespace {
+
+using namespace guest;
+using namespace factory_test;
+
+class CompositeClasses : public FactoryTest {};
+
+TEST_F(CompositeClasses, CalledFormsAndTheirMembers) {
+    {  // func_003963D0: six CommonParts, the member at +8832 over the 0x4CF120 level.
+        const u32 o = object(9536), x = o + 8832;
+        call(ctx(), func_003963D0, 0x00100008u, o, 1u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 144), 0x004D5070u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 7424 + 1336), 0xFFFFFFFFu);
+        EXPECT_EQ(ld<u32>(ctx(), x + 8), 0x004CF060u);
+        EXPECT_EQ(ld<u32>(ctx(), x + 496), 0x004CF0E8u);
+        EXPECT_EQ(ld<u32>(ctx(), x + 636), 0x3F800000u);
+        EXPECT_EQ(ld<u32>(ctx(), x + 684), 0x3F800000u);
+        EXPECT_EQ(ld<u32>(ctx(), x + 644), 0xFFFFFFFFu);  // not written
+        EXPECT_EQ(ld<u32>(ctx(), x + 656), 0xFFFFFFFFu);
+        EXPECT_EQ(calls_to(0x00303970)[0].a0, x);
+        EXPECT_EQ(calls_to(0x00240AE0)[0].ra, 0x0038ABB4u);  // the root by its constructor
+    }
+    {  // func_00396E20: the 0x4CEFA0 member at +1792 clears +656 to +664 as well.
+        calls.clear();
+        const u32 o = object(2496), x = o + 1792;
+        call(ctx(), func_00396E20, 0x00100008u, o, 1u);
+        EXPECT_EQ(ld<u32>(ctx(), x + 8), 0x004CEFA0u);
+        EXPECT_EQ(ld<u32>(ctx(), x + 656), 0u);
+        EXPECT_EQ(ld<u32>(ctx(), x + 664), 0u);
+        EXPECT_EQ(ld<u32>(ctx(), x + 668), 0xFFFFFFFFu);
+        EXPECT_EQ(ld<u32>(ctx(), o + 172), 0x004D5298u);
+    }
+    {  // func_00396F70: the word +352 cleared before its parts.
+        calls.clear();
+        const u32 o = object(7424);
+        call(ctx(), func_00396F70, 0x00100008u, o, 1u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 352), 0u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 6016 + 448), o + 6016 + 1340);
+        EXPECT_EQ(calls_to(0x00141AA0).size(), 5u);
+    }
+}
+
+}  // namespace
