@@ -58,6 +58,12 @@ void part_classes_render_state(GuestContext* ctx, u32 p, u32 ra);
 void part_classes_emitter_level(GuestContext* ctx, u32 p);
 void part_classes_level_4cea30(GuestContext* ctx, u32 p);
 
+// The ElementPart (the facing part 0x4D0FE0, its virtual bases at +520, +544 and +832) in its inline
+// form, and the compact class 0x4D1160 built in the body (its bases at +416, +448 and +736 placed
+// and built when in charge).
+void ctor_element_part(GuestContext* ctx, u32 p, u32 ra);
+void ctor_compact_class(GuestContext* ctx, u32 m, bool in_charge, u32 ra);
+
 // The NodeDrawable part of the effect class 0x4CED40 (no virtual base): its constructor, its
 // five words, its fields.
 void multi_part_effect_node(GuestContext* ctx, u32 p, u32 ra);
