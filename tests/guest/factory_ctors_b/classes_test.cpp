@@ -1,0 +1,85 @@
+// The first classes of the second share: part orders, the effect members, the leaves and the clear.
+#include "guest/factory_ctors_a/factory_ctors_a.h"
+#include "tests/guest/factory_dtors_a/factory_fixture.h"
+
+namespace guest {
+GUEST_DECLARE_EU(func_00397810);
+GUEST_DECLARE_EU(func_00398180);
+GUEST_DECLARE_EU(func_00398A50);
+GUEST_DECLARE_EU(func_00398CC0);
+GUEST_DECLARE_EU(func_00399240);
+GUEST_DECLARE_EU(func_00399150);
+GUEST_DECLARE_EU(func_00399200);
+}  // namespace guest
+
+namespace {
+
+using namespace guest;
+using namespace factory_test;
+
+class FirstClasses : public FactoryTest {};
+
+TEST_F(FirstClasses, PartOrdersMembersLeavesAndTheClear) {
+    {
+        const u32 o = object(3392);
+        call(ctx(), func_00397810, 0x00100008u, o, 1u);
+        const struct {
+            u32 at, value;
+            bool rel;
+        } words[] = {{832, 1900, true},  {1920, 0, false}, {1896, 0xFFFFFFFF, false}, {1916, 0x004D0E2C, false},
+                     {2432, 3324, true}, {3344, 0, false}, {3320, 0xFFFFFFFF, false}, {3340, 0x004D0FB8, false}};
+        for (const auto& w : words) EXPECT_EQ(ld<u32>(ctx(), o + w.at), w.rel ? o + w.value : w.value) << w.at;
+        calls.clear();
+        const u32 q = object(3392);
+        call(ctx(), func_00398180, 0x00100008u, q, 1u);
+        EXPECT_EQ(ld<u32>(ctx(), q + 2240), q + 3308);
+        EXPECT_EQ(ld<u32>(ctx(), q + 3324), 0x004D0E2Cu);
+    }
+    {
+        calls.clear();
+        const u32 o = object(3040);
+        call(ctx(), func_00398A50, 0x00100008u, o, 1u);
+        for (u32 m = o + 352; m < o + 3040; m += 672) {
+            EXPECT_EQ(ld<u32>(ctx(), m + 8), 0x004CE180u);
+            EXPECT_EQ(ld<u32>(ctx(), m + 336), 0x004CE200u);
+            EXPECT_EQ(ld<u32>(ctx(), m + 664), 0u);
+            EXPECT_EQ(ld<u32>(ctx(), m + 668), 0xFFFFFFFFu);
+        }
+        EXPECT_EQ(calls_to(0x001E9FD0).size(), 4u);  // each member over the 0x4CED40 node part
+        EXPECT_EQ(calls_to(0x00149480)[3].a0, o + 2368 + 640);
+        EXPECT_EQ(ld<u16>(ctx(), o + 344), 0u);
+    }
+    {
+        calls.clear();
+        const u32 o = object(3072);
+        call(ctx(), func_00398CC0, 0x00100008u, o, 1u);
+        for (u32 at : {2332u, 2616u, 3040u}) EXPECT_EQ(ld<u32>(ctx(), o + at), 0u) << at;
+        for (u32 at = 3056; at < 3072; at += 4) EXPECT_EQ(ld<u32>(ctx(), o + at), 0xFFFFFFFFu) << at;
+    }
+    {  // The ExtPartFactoryBase leaf: its constant 15 at +1984, nothing after it.
+        calls.clear();
+        const u32 o = object(2048);
+        call(ctx(), func_00399240, 0x00100008u, o, 1u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 1984), 15u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 1988), 0xFFFFFFFFu);
+        EXPECT_EQ(ld<u32>(ctx(), o + 384 + 8), 0x004D0CC0u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 144), 0x004E1920u);
+        calls.clear();
+        const u32 base_release = slot(0x004E18A0, 52);
+        run(ctx(), func_00399150, o, 2);
+        EXPECT_EQ(calls, (std::vector<Call>{vc(base_release, o), dc(0x00189A30, o + 384, k_minus_one), dc(0x00170C10, o, 0),
+                                            vc(0x001004B0, o)}));
+    }
+    {  // The clear: the part's body before the PartList clear, whose result it returns.
+        calls.clear();
+        const u32 o = object(1856);
+        const u32 body = slot(0x004D0E50, 76);
+        st<u32>(ctx(), o + 392, 0x004D0E50);
+        result(0x001B56D0, 0x42);
+        set_reg(ctx(), A1, 0x77);
+        EXPECT_EQ(call(ctx(), func_00399200, 0x00100008u, o), 0x42u);
+        EXPECT_EQ(calls, (std::vector<Call>{vc(body, o + 384), vc(0x001B56D0, o)}));
+    }
+}
+
+}  // namespace
