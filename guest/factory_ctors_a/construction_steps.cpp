@@ -71,8 +71,8 @@ void construction_steps_class_4e1ca0(GuestContext* ctx, bool load, u32 ra) {
 }
 }  // namespace
 
-void ctor_factory_object(GuestContext* ctx, u32 o, u32 ra) {
-    call(ctx, func_00240AE0, ra, o);
+void ctor_factory_object(GuestContext* ctx, u32 o, u32 ra, u32 ra_node) {
+    call(ctx, func_00240AE0, ra_node ? ra_node : ra, o);
     st<u32>(ctx, o + 172, ctor_draw_part_base);
     st<u32>(ctx, o + 160, 0);
     st<u32>(ctx, o + 164, 0);
@@ -100,10 +100,10 @@ void ctor_factory_object(GuestContext* ctx, u32 o, u32 ra) {
     }
 }
 
-void ctor_common_part(GuestContext* ctx, u32 p, u32 s, u32 ra) {
+void ctor_common_part(GuestContext* ctx, u32 p, u32 s, u32 ra, u32 ra_root, u32 ra_base) {
     st<u32>(ctx, p + 448, p + 1340);
-    call(ctx, func_00141AA0, ra, p + 1340);
-    call(ctx, func_001B3AD0, ra, p, 0u, s);
+    call(ctx, func_00141AA0, ra_root ? ra_root : ra, p + 1340);
+    call(ctx, func_001B3AD0, ra_base ? ra_base : ra, p, 0u, s);
     construction_steps_level(ctx, p, ctor_common_part_level);
     st<u32>(ctx, p + 1336, 0xFFFFFFFF);
 }
@@ -124,10 +124,10 @@ void ctor_matrix_part(GuestContext* ctx, u32 p, u32 s, u32 ra) {
     st<u32>(ctx, p + 1412, 0xFFFFFFFF);
 }
 
-void ctor_ext_part(GuestContext* ctx, u32 p, u32 s, u32 ra) {
+void ctor_ext_part(GuestContext* ctx, u32 p, u32 s, u32 ra, u32 ra_root, u32 ra_base) {
     st<u32>(ctx, p + 448, p + 1516);
-    call(ctx, func_00141AA0, ra, p + 1516);
-    call(ctx, func_001B38B0, ra, p, 0u, s);
+    call(ctx, func_00141AA0, ra_root ? ra_root : ra, p + 1516);
+    call(ctx, func_001B38B0, ra_base ? ra_base : ra, p, 0u, s);
     construction_steps_level(ctx, p, ctor_ext_part_level);
     st<u32>(ctx, p + 1512, 0xFFFFFFFF);
 }

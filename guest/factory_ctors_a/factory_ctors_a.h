@@ -26,7 +26,8 @@ GUEST_DECLARE_EU(func_0038F2C0);  // CommonPartExt constructor
 // The FactoryObject root in its inline form: the Node, the second base's two levels, the
 // FactoryObject tables, the PartList words and its 32 entries in four passes of eight (the kernel
 // poll between passes). The same stores as func_0038ABA0.
-void ctor_factory_object(GuestContext* ctx, u32 o, u32 ra);
+// ra_node: the Node constructor call's return address where a description gives it.
+void ctor_factory_object(GuestContext* ctx, u32 o, u32 ra, u32 ra_node = 0);
 // A level's tables: V at +144, V + 0x18 at +172.
 KV_INLINE void ctor_own(GuestContext* ctx, u32 o, u32 v) {
     st<u32>(ctx, o + 144, v);
@@ -41,8 +42,9 @@ KV_INLINE void ctor_root_and_base(GuestContext* ctx, u32 o, u32 base, u32 self) 
 // A CommonPart and a CommonPartExt at p in their inline form (in charge, size argument s): the
 // same stores and calls as func_0038C3F0(p, 1, s) and func_0038F2C0(p, 1, s) leave, over the
 // out-of-line CommonObjectBase and CommonObjectBaseExt constructors.
-void ctor_common_part(GuestContext* ctx, u32 p, u32 s, u32 ra);
-void ctor_ext_part(GuestContext* ctx, u32 p, u32 s, u32 ra);
+// ra_root and ra_base: the two calls' return addresses where a description gives them.
+void ctor_common_part(GuestContext* ctx, u32 p, u32 s, u32 ra, u32 ra_root = 0, u32 ra_base = 0);
+void ctor_ext_part(GuestContext* ctx, u32 p, u32 s, u32 ra, u32 ra_root = 0, u32 ra_base = 0);
 // The CommonPartStateGroup (a CommonPart with its RootObject at +1664 and a render-state group
 // at +1344) and the CommonPartMatrix (the oriented base, RootObject at +1416), in the same form.
 void ctor_state_group_part(GuestContext* ctx, u32 p, u32 s, u32 ra);

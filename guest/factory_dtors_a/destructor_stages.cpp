@@ -21,7 +21,7 @@ FactoryDtor::FactoryDtor(GuestContext* ctx, u32 self, bool resumed, bool object_
 }
 
 FactoryDtor::~FactoryDtor() {
-    if (release_test && (o != 0 || resumed_) && dtor_releases(flags)) call(ctx_, func_001004B0, self_, o);
+    if (release_test && (o != 0 || resumed_) && dtor_releases(flags)) call(ctx_, func_001004B0, release_ra ? release_ra : self_, o);
     ret(ctx_, o);
     const u32 sp = reg(ctx_, SP);
     set_reg64(ctx_, RA, ld<u64>(ctx_, sp + 32));

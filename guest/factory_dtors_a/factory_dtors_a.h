@@ -40,6 +40,7 @@ public:
     u32 o;      // the object
     u64 flags;  // the whole flags register
     bool release_test = true;  // false: the body released the object itself
+    u32 release_ra = 0;        // the release call's return address where a description gives it
 
 private:
     GuestContext* ctx_;

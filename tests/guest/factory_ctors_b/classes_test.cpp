@@ -83,3 +83,75 @@ TEST_F(FirstClasses, PartOrdersMembersLeavesAndTheClear) {
 }
 
 }  // namespace
+
+namespace guest {
+GUEST_DECLARE_EU(func_003992B0);
+GUEST_DECLARE_EU(func_00399460);
+GUEST_DECLARE_EU(func_003996A0);
+GUEST_DECLARE_EU(func_0039A250);
+GUEST_DECLARE_EU(func_0039A6F0);
+}  // namespace guest
+
+namespace {
+
+using namespace guest;
+using namespace factory_test;
+
+class DescribedReturnAddresses : public FactoryTest {};
+
+TEST_F(DescribedReturnAddresses, DestructorsAndConstructorsOfTheSecondShare) {
+    {  // The ExtPartFactoryBase destructor, its calls in order with their return addresses.
+        const u32 o = object(2048);
+        common_part(o + 384, 1516);
+        const u32 base = slot(0x004E18A0, 52), body = slot(0x004D0CC0, 76), root = slot(0x004CD7D0, 52), hook = slot(0x004C8AE0, 20);
+        run(ctx(), func_003992B0, o, 0x10001);
+        const std::vector<Call> want = {vc(base, o), vc(body, o + 384), dc(0x00185000, o + 384, 0), dc(0x0013B950, o + 1900, 0),
+                                        vc(root, o), vc(hook, o + 160), dc(0x002409D0, o, 0), vc(0x001004B0, o)};
+        EXPECT_EQ(calls, want);
+        const u32 ras[] = {0x44, 0xEC, 0xF8, 0x104, 0x134, 0x15C, 0x180, 0x198};
+        for (u32 i = 0; i < 8 && i < calls.size(); ++i) EXPECT_EQ(calls[i].ra, 0x003992B0u + ras[i]) << i;
+        EXPECT_EQ(ld<u32>(ctx(), o + 1920), 0u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 1916), 0x004D0E2Cu);
+    }
+    {  // A leaf destructor: +0x60, +0x6C, +0x78, +0x90.
+        calls.clear();
+        const u32 o = object(1856);
+        const u32 base = slot(0x004E1F20, 52);
+        run(ctx(), func_00399460, o, 3);
+        ASSERT_EQ(calls.size(), 4u);
+        EXPECT_EQ(calls[0].fn, base);
+        const u32 ras[] = {0x60, 0x6C, 0x78, 0x90};
+        for (u32 i = 0; i < 4; ++i) EXPECT_EQ(calls[i].ra, 0x00399460u + ras[i]) << i;
+    }
+    {  // One part: the Node +0x1C, the part's two calls +0xF4 and +0x104.
+        calls.clear();
+        const u32 o = object(1792);
+        call(ctx(), func_003996A0, 0x00100008u, o, 1u);
+        EXPECT_EQ(calls_to(0x00240AE0)[0].ra, 0x003996A0u + 0x1C);
+        EXPECT_EQ(calls_to(0x00141AA0)[0].ra, 0x003996A0u + 0xF4);
+        EXPECT_EQ(calls_to(0x001B3AD0)[0].ra, 0x003996A0u + 0x104);
+        EXPECT_EQ(ld<u32>(ctx(), o + 352), 0xFFFFFFFFu);
+    }
+    {  // Two parts, the CommonPartExt first.
+        calls.clear();
+        const u32 o = object(3392);
+        call(ctx(), func_0039A6F0, 0x00100008u, o, 1u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 2432), o + 3324);
+        EXPECT_EQ(ld<u32>(ctx(), o + 3320), 0xFFFFFFFFu);
+        EXPECT_EQ(calls_to(0x00141AA0)[1].ra, 0x0039A6F0u + 0x1AC);
+        EXPECT_EQ(calls_to(0x001B3AD0)[0].ra, 0x0039A6F0u + 0x1BC);
+        EXPECT_EQ(calls_to(0x001B38B0)[0].ra, 0x0039A6F0u + 0x108);
+    }
+    {  // The ElementPart class: +352 cleared, the part's pointers.
+        calls.clear();
+        const u32 o = object(3072);
+        call(ctx(), func_0039A250, 0x00100008u, o, 1u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 352), 0u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 2592), o + 2312);
+        EXPECT_EQ(ld<u32>(ctx(), o + 1968), o + 2336);
+        EXPECT_EQ(ld<u32>(ctx(), o + 1972), o + 2624);
+        for (u32 at : {2332u, 2616u, 3040u}) EXPECT_EQ(ld<u32>(ctx(), o + at), 0u) << at;
+    }
+}
+
+}  // namespace
