@@ -97,6 +97,9 @@ void ctor_leaf(GuestContext* ctx, u32 o, bool ext, u32 k, u32 v, u32 self);
 // Their destructors' levels (the 48-byte destructor frame around them): the leaf's tables, the
 // base's, the base's release call, the part destroyed with -1, the root with 0.
 void dtor_leaf(GuestContext* ctx, u32 o, bool ext, u32 v, u32 ra);
+// A whole leaf destructor (frame, levels, release) with the return addresses the second share's
+// descriptions give: the base's release call +0x60, the part +0x6C, the root +0x78, the free +0x90.
+void dtor_leaf_described(GuestContext* ctx, u32 self, bool ext, u32 v);
 inline constexpr u32 k_part_factory_base = 0x004E1F20, k_ext_part_factory_base = 0x004E18A0;
 
 }  // namespace guest

@@ -24,6 +24,16 @@ void dtor_leaf(GuestContext* ctx, u32 o, bool ext, u32 v, u32 ra) {
     stage_factory_object_call(ctx, o, ra);
 }
 
+void dtor_leaf_described(GuestContext* ctx, u32 self, bool ext, u32 v) {
+    FactoryDtor d(ctx, self, false, true);
+    d.release_ra = self + 0x90;
+    if (d.o == 0) return;
+    dtor_own(ctx, d.o, v);
+    dtor_level(ctx, d.o, ext ? k_ext_part_factory_base : k_part_factory_base, self + 0x60);
+    call(ctx, ext ? func_00189A30 : func_001ED9E0, self + 0x6C, d.o + 384, -1);
+    stage_factory_object_call(ctx, d.o, self + 0x78);
+}
+
 namespace {
 constexpr u32 single_part_base = k_part_factory_base;
 void single_part_leaf(GuestContext* ctx, u32 o, u32 v, u32 ra) { dtor_leaf(ctx, o, false, v, ra); }

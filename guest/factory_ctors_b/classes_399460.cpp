@@ -7,17 +7,6 @@
 namespace guest {
 
 namespace {
-// The leaf destructor with its described return addresses: the base's release call +0x60, the
-// part +0x6C, the root +0x78, the free +0x90.
-void classes_399460_leaf_dtor(GuestContext* ctx, u32 self, bool ext, u32 v) {
-    FactoryDtor d(ctx, self, false, true);
-    d.release_ra = self + 0x90;
-    if (d.o == 0) return;
-    dtor_own(ctx, d.o, v);
-    dtor_level(ctx, d.o, ext ? k_ext_part_factory_base : k_part_factory_base, self + 0x60);
-    call(ctx, ext ? func_00189A30 : func_001ED9E0, self + 0x6C, d.o + 384, -1);
-    stage_factory_object_call(ctx, d.o, self + 0x78);
-}
 // One CommonPart at +384 (64-byte frame): Node +0x1C, the part's calls +0xF4 and +0x104.
 void classes_399460_one_part(GuestContext* ctx, u32 o, u32 v, u32 self) {
     ctor_factory_object(ctx, o, self, self + 0x1C);
@@ -57,22 +46,22 @@ GUEST_FUNCTION_EU(0x003992B0, 0x1B0, func_003992B0) {
     call(ctx, func_002409D0, self + 0x180, o, 0u);
 }
 
-GUEST_FUNCTION_EU(0x00399460, 168, func_00399460) { classes_399460_leaf_dtor(ctx, self, false, 0x004E1820); }
+GUEST_FUNCTION_EU(0x00399460, 168, func_00399460) { dtor_leaf_described(ctx, self, false, 0x004E1820); }
 GUEST_FUNCTION_EU(0x00399510, 112, func_00399510) {
     FactoryCtor c(ctx);
     ctor_leaf(ctx, c.o, false, 14, 0x004E1820, self);
 }
-GUEST_FUNCTION_EU(0x00399580, 168, func_00399580) { classes_399460_leaf_dtor(ctx, self, false, 0x004E17A0); }
+GUEST_FUNCTION_EU(0x00399580, 168, func_00399580) { dtor_leaf_described(ctx, self, false, 0x004E17A0); }
 GUEST_FUNCTION_EU(0x00399630, 112, func_00399630) {
     FactoryCtor c(ctx);
     ctor_leaf(ctx, c.o, false, 13, 0x004E17A0, self);
 }
-GUEST_FUNCTION_EU(0x00399860, 168, func_00399860) { classes_399460_leaf_dtor(ctx, self, false, 0x004E1720); }
+GUEST_FUNCTION_EU(0x00399860, 168, func_00399860) { dtor_leaf_described(ctx, self, false, 0x004E1720); }
 GUEST_FUNCTION_EU(0x00399910, 112, func_00399910) {
     FactoryCtor c(ctx);
     ctor_leaf(ctx, c.o, false, 11, 0x004E1720, self);
 }
-GUEST_FUNCTION_EU(0x00399980, 168, func_00399980) { classes_399460_leaf_dtor(ctx, self, true, 0x004E16A0); }
+GUEST_FUNCTION_EU(0x00399980, 168, func_00399980) { dtor_leaf_described(ctx, self, true, 0x004E16A0); }
 GUEST_FUNCTION_EU(0x00399A30, 112, func_00399A30) {
     FactoryCtor c(ctx);
     ctor_leaf(ctx, c.o, true, 10, 0x004E16A0, self);

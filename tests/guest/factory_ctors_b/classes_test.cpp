@@ -155,3 +155,84 @@ TEST_F(DescribedReturnAddresses, DestructorsAndConstructorsOfTheSecondShare) {
 }
 
 }  // namespace
+
+namespace guest {
+GUEST_DECLARE_EU(func_0039B620);
+GUEST_DECLARE_EU(func_0039CC60);
+GUEST_DECLARE_EU(func_0039CB80);
+GUEST_DECLARE_EU(func_0039CCF0);
+GUEST_DECLARE_EU(func_0039CE60);
+GUEST_DECLARE_EU(func_0039CAF0);
+}  // namespace guest
+
+namespace {
+
+using namespace guest;
+using namespace factory_test;
+
+class ArrayAndEffectClasses : public FactoryTest {};
+
+TEST_F(ArrayAndEffectClasses, PartRunsArraysAndEffectMembers) {
+    {
+        const u32 o = object(11648);
+        call(ctx(), func_0039B620, 0x00100008u, o, 1u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 10688), o + 11580);
+        EXPECT_EQ(ld<u32>(ctx(), o + 11576), 0xFFFFFFFFu);
+        const std::vector<Call> roots = calls_to(0x00141AA0);
+        ASSERT_EQ(roots.size(), 8u);
+        EXPECT_EQ(roots[7].ra, 0x0039B620u + 0x5E4);
+        EXPECT_EQ(calls_to(0x001B3AD0)[7].ra, 0x0039B620u + 0x5F4);
+    }
+    {  // The array class: the sixteen elements by the array routine, destroyed before the part.
+        calls.clear();
+        const u32 o = object(24512);
+        call(ctx(), func_0039CC60, 0x00100008u, o, 1u);
+        const std::vector<Call> arrays = calls_to(0x001023D0);
+        ASSERT_EQ(arrays.size(), 1u);
+        EXPECT_EQ(arrays[0].a0, o + 1984);
+        EXPECT_EQ(arrays[0].a1, 0x0039CCF0u);
+        EXPECT_EQ(arrays[0].a2, 0x001ED9E0u);
+        EXPECT_EQ(arrays[0].a3, 1408u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 144), 0x004E1520u);
+        calls.clear();
+        const u32 own = slot(0x004E1520, 52), base = slot(0x004D6710, 52);
+        run(ctx(), func_0039CB80, o, 1);
+        EXPECT_EQ(calls, (std::vector<Call>{vc(own, o), vc(base, o), {0x00102360, o + 1984, 0x001ED9E0, 1408, 16, 0, 0, 0, 0, 0, 0, {}, 0},
+                                            dc(0x00189A30, o + 384, k_minus_one), dc(0x00170C10, o, 0), vc(0x001004B0, o)}));
+        EXPECT_EQ(calls[2].ra, 0x0039CB80u + 0x8C);
+        EXPECT_EQ(calls.back().ra, 0x0039CB80u + 0xBC);
+    }
+    {  // The element: a CommonPart whose RootObject lies inside it.
+        calls.clear();
+        const u32 e = object(1408);
+        call(ctx(), func_0039CCF0, 0x00100008u, e, 1u);
+        EXPECT_EQ(ld<u32>(ctx(), e + 448), e + 1340);
+        EXPECT_EQ(ld<u32>(ctx(), e + 1360), 0u);
+        EXPECT_EQ(ld<u32>(ctx(), e + 1356), 0x004D0FB8u);
+        EXPECT_EQ(ld<u32>(ctx(), e + 1336), 0xFFFFFFFFu);
+        EXPECT_EQ(calls_to(0x00141AA0)[0].ra, 0x0039CCF0u + 0x2C);
+    }
+    {  // The 0x4CE0B0 members over the effect member constructor.
+        calls.clear();
+        const u32 o = object(3040);
+        call(ctx(), func_0039CE60, 0x00100008u, o, 1u);
+        for (u32 k = 0; k < 4; ++k) {
+            const u32 m = o + 352 + 672 * k;
+            EXPECT_EQ(ld<u32>(ctx(), m + 8), 0x004CE0B0u);
+            EXPECT_EQ(ld<u32>(ctx(), m + 652), 0x3F800000u);
+            EXPECT_EQ(ld<u32>(ctx(), m + 668), 0xFFFFFFFFu);
+        }
+        EXPECT_EQ(calls_to(0x00183640).size(), 4u);
+        EXPECT_EQ(calls_to(0x00183640)[2].a0, o + 352 + 1344);
+    }
+    {  // Over the class of 0x39DD50: its CommonPart with 2.
+        calls.clear();
+        const u32 o = object(5568);
+        call(ctx(), func_0039CAF0, 0x00100008u, o, 1u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 144), 0x004D26C0u);
+        EXPECT_EQ(calls_to(0x00155990).back().a1, 2u);  // the AnimationSet of the CommonPart at +4160
+        for (u32 at = 4144; at < 4160; at += 4) EXPECT_EQ(ld<u32>(ctx(), o + at), 0xFFFFFFFFu);
+    }
+}
+
+}  // namespace
