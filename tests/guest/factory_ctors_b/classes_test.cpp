@@ -236,3 +236,66 @@ TEST_F(ArrayAndEffectClasses, PartRunsArraysAndEffectMembers) {
 }
 
 }  // namespace
+
+namespace guest {
+GUEST_DECLARE_EU(func_0039FA90);
+GUEST_DECLARE_EU(func_0039F350);
+GUEST_DECLARE_EU(func_0039E250);
+}  // namespace guest
+
+namespace {
+
+using namespace guest;
+using namespace factory_test;
+
+class LaterClasses : public FactoryTest {};
+
+TEST_F(LaterClasses, FieldsTheArrayAndTheInnerEntry) {
+    {
+        const u32 o = object(3584);
+        call(ctx(), func_0039FA90, 0x00100008u, o, 1u);
+        EXPECT_EQ(ld<u8>(ctx(), o + 352), 0u);
+        EXPECT_EQ(ld<u8>(ctx(), o + 353), 0xFFu);
+        EXPECT_EQ(ld<u32>(ctx(), o + 356), 0u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 360), 0xFFFFFFFFu);
+        EXPECT_EQ(ld<u32>(ctx(), o + 2432), o + 3500);
+    }
+    {
+        calls.clear();
+        const u32 o = object(24512);
+        call(ctx(), func_0039E250, 0x00100008u, o, 1u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 1896), 0xFFFFFFFFu);
+        const std::vector<Call> arrays = calls_to(0x001023D0);
+        ASSERT_EQ(arrays.size(), 1u);
+        EXPECT_EQ(arrays[0].a0, o + 1984);
+        EXPECT_EQ(arrays[0].a1, 0x0039CCF0u);
+    }
+    {  // 0x39F49C: nine words from the registers, $v0 = $s1, the 64-byte frame's epilogue.
+        calls.clear();
+        const u32 o = object(1984), p = o + 384;
+        st<u32>(ctx(), p + 448, p + 1516);
+        set_reg64(ctx(), SP, reg64(ctx(), SP) - 64);
+        const u32 sp = reg(ctx(), SP);
+        st<u64>(ctx(), sp + 48, 0x00100040);
+        set_reg(ctx(), S0, p);
+        set_reg(ctx(), S1, o);
+        set_reg(ctx(), A1, 0x004D0000);
+        set_reg(ctx(), A2, 0x004D0DCC);
+        set_reg(ctx(), A3, 0x004D0DC0);
+        set_reg(ctx(), T0, 0x004D0D90);
+        set_reg(ctx(), T1, 0x004D0E2C);
+        call_at(ctx(), func_0039F350, 0x0039F49C, 0x00100008u);
+        EXPECT_EQ(reg(ctx(), V0), o);
+        EXPECT_EQ(reg(ctx(), SP), sp + 64);
+        EXPECT_EQ(reg(ctx(), RA), 0x00100040u);
+        const struct {
+            u32 at, value;
+        } words[] = {{468, 0x004D0D28}, {1516 + 16, 0x004D0E2C}, {624, 0x004D0D70}, {952, 0x004D0D90}, {1148, 0x004D0DC0},
+                     {1212, 0x004D0DCC}, {1288, 0x004D0DE0}, {1516 + 20, 0}, {1512, 0xFFFFFFFF}};
+        for (const auto& w : words) EXPECT_EQ(ld<u32>(ctx(), p + w.at), w.value) << w.at;
+        EXPECT_EQ(ld<u32>(ctx(), p + 8), 0xFFFFFFFFu);
+        EXPECT_TRUE(calls.empty());
+    }
+}
+
+}  // namespace
