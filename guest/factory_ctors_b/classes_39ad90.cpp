@@ -1,7 +1,7 @@
 // Factory classes from 0x39AD90 to 0x39D3D0: classes built in the inline form with CommonParts
 // and CommonPartExt parts, two classes of four effect members, leaves of both single-part bases,
 // classes over complete factory classes, and the CommonPart element and effect member constructors.
-#include "guest/factory_ctors_a/factory_ctors_a.h"
+#include "guest/factory_ctors_b/factory_ctors_b.h"
 #include "guest/factory_dtors_a/factory_dtors_a.h"
 
 namespace guest {
@@ -12,25 +12,27 @@ GUEST_DECLARE_EU(func_0038ADD0);  // node part 0x4CED40
 GUEST_DECLARE_EU(func_00396540);  // ElementPart, called form
 GUEST_DECLARE_EU(func_0039D080);
 
-namespace {
-// Parts back to back from +384 in the inline form (80-byte frame): the Node +0x20, part k's
-// RootObject call +0xF8 + 0xB4 k and its base's +0x108 + 0xB4 k. `ext` marks CommonPartExt parts.
-void classes_39ad90_parts(GuestContext* ctx, u32 o, u32 v, const bool* ext, u32 count, u32 self) {
-    ctor_factory_object(ctx, o, self, self + 0x20);
+void ctor_parts_described(GuestContext* ctx, u32 o, u32 v, const bool* ext, u32 count, u32 s, u32 node_ra, u32 self) {
+    ctor_factory_object(ctx, o, self, self + node_ra);
     ctor_own(ctx, o, v);
     u32 at = 384;
     for (u32 k = 0; k < count; ++k) {  // no poll: a class's few parts
         const u32 ra_root = self + 0xF8 + 0xB4 * k, ra_base = self + 0x108 + 0xB4 * k;
         if (ext[k]) {
-            ctor_ext_part(ctx, o + at, 8, self, ra_root, ra_base);
+            ctor_ext_part(ctx, o + at, s, self, ra_root, ra_base);
             at += 1600;
         } else {
-            ctor_common_part(ctx, o + at, 8, self, ra_root, ra_base);
+            ctor_common_part(ctx, o + at, s, self, ra_root, ra_base);
             at += 1408;
         }
     }
 }
-constexpr bool classes_39ad90_common[8] = {};
+
+namespace {
+void classes_39ad90_parts(GuestContext* ctx, u32 o, u32 v, const bool* ext, u32 count, u32 self) {
+    ctor_parts_described(ctx, o, v, ext, count, 8, 0x20, self);
+}
+constexpr const bool* classes_39ad90_common = k_common_parts_only;
 }  // namespace
 
 GUEST_FUNCTION_EU(0x0039AD90, 624, func_0039AD90) {

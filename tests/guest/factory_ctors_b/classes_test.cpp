@@ -299,3 +299,64 @@ TEST_F(LaterClasses, FieldsTheArrayAndTheInnerEntry) {
 }
 
 }  // namespace
+
+namespace guest {
+GUEST_DECLARE_EU(func_003A1330);
+GUEST_DECLARE_EU(func_003A0910);
+GUEST_DECLARE_EU(func_003A11E0);
+GUEST_DECLARE_EU(func_003A2180);
+}  // namespace guest
+
+namespace {
+
+using namespace guest;
+using namespace factory_test;
+
+class PartRuns : public FactoryTest {};
+
+TEST_F(PartRuns, SevenPartsTheSizeArgumentAndTheDrawableMember) {
+    {
+        const u32 o = object(11008);
+        call(ctx(), func_003A1330, 0x00100008u, o, 1u);
+        const u32 pointers[7] = {832, 2240, 3648, 5056, 6656, 8256, 9856};
+        const u32 bases[7] = {1724, 3132, 4540, 6124, 7724, 9324, 10924};
+        for (u32 k = 0; k < 7; ++k) {
+            EXPECT_EQ(ld<u32>(ctx(), o + pointers[k]), o + bases[k]) << k;
+            EXPECT_EQ(ld<u32>(ctx(), o + bases[k] - 4), 0xFFFFFFFFu) << k;
+        }
+        const std::vector<Call> roots = calls_to(0x00141AA0);
+        ASSERT_EQ(roots.size(), 7u);
+        EXPECT_EQ(roots[6].ra, 0x003A1330u + 0x530);
+        EXPECT_EQ(calls_to(0x001B38B0)[3].ra, 0x003A1330u + 0x540);
+        EXPECT_EQ(calls_to(0x00240AE0)[0].ra, 0x003A1330u + 0x20);
+    }
+    {
+        calls.clear();
+        const u32 o = object(1792);
+        call(ctx(), func_003A0910, 0x00100008u, o, 1u);
+        EXPECT_EQ(calls_to(0x001B3AD0)[0].a2, 2u);
+        EXPECT_EQ(calls_to(0x001B3AD0)[0].ra, 0x003A0910u + 0x104);
+        EXPECT_EQ(calls_to(0x00141AA0)[0].ra, 0x003A0910u + 0xF4);
+    }
+    {
+        calls.clear();
+        const u32 o = object(1056);
+        call(ctx(), func_003A11E0, 0x00100008u, o, 1u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 360), 0x004CEEE0u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 848), 0x004CEF68u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 1024), 0u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 1028), 0xFFFFFFFFu);
+        EXPECT_EQ(calls_to(0x00149480)[0].a0, o + 1040);
+        EXPECT_EQ(calls_to(0x00149480)[0].ra, 0x003A11E0u + 0x130);
+    }
+    {
+        calls.clear();
+        const u32 o = object(1856);
+        call(ctx(), func_003A2180, 0x00100008u, o, 1u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 1792), 15u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 1796), 0xFFFFFFFFu);
+        EXPECT_EQ(ld<u32>(ctx(), o + 172), 0x004E14B8u);
+    }
+}
+
+}  // namespace
