@@ -360,3 +360,96 @@ TEST_F(PartRuns, SevenPartsTheSizeArgumentAndTheDrawableMember) {
 }
 
 }  // namespace
+
+namespace guest {
+GUEST_DECLARE_EU(func_0039FD10);
+GUEST_DECLARE_EU(func_003A0040);
+GUEST_DECLARE_EU(func_003A05E0);
+}  // namespace guest
+
+namespace {
+
+using namespace guest;
+using namespace factory_test;
+
+class ConstructorEntries : public FactoryTest {
+protected:
+    u32 frame(u64 ra) {
+        set_reg64(ctx(), SP, reg64(ctx(), SP) - 80);
+        const u32 sp = reg(ctx(), SP);
+        st<u64>(ctx(), sp + 64, ra);
+        for (u32 k = 0; k < 4; ++k) st<u64>(ctx(), sp + 16 * k, 0x5000 + k);
+        return sp;
+    }
+};
+
+TEST_F(ConstructorEntries, EachResumesOnTheRegistersAndFrameItFinds) {
+    {  // 0x3A0030: only $sp raised; 0x3A0018: $ra and $s0 to $s3 reloaded too; $v0 kept.
+        const u32 sp = frame(0x00100040);
+        set_reg(ctx(), V0, 0x99);
+        call_at(ctx(), func_0039FD10, 0x003A0030, 0x00100008u);
+        EXPECT_EQ(reg(ctx(), SP), sp + 80);
+        EXPECT_EQ(reg(ctx(), RA), 0x00100008u);
+        const u32 sp2 = frame(0x00100040);
+        call_at(ctx(), func_0039FD10, 0x003A0018, 0x00100008u);
+        EXPECT_EQ(reg(ctx(), SP), sp2 + 80);
+        EXPECT_EQ(reg(ctx(), RA), 0x00100040u);
+        EXPECT_EQ(reg64(ctx(), S2), 0x5002u);
+        EXPECT_EQ(reg(ctx(), V0), 0x99u);
+    }
+    {  // From its own address the whole object; from +0x4 the same object, $sp 80 bytes high.
+        const u32 o = object(3392);
+        const u32 sp = reg(ctx(), SP);
+        call(ctx(), func_003A0040, 0x00100008u, o);
+        EXPECT_EQ(reg(ctx(), SP), sp);
+        EXPECT_EQ(reg(ctx(), V0), o);
+        EXPECT_EQ(ld<u32>(ctx(), o + 144), 0x004D6D90u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 2240), o + 3308);
+        EXPECT_EQ(ld<u32>(ctx(), o + 3304), 0xFFFFFFFFu);
+        EXPECT_EQ(ld<u32>(ctx(), o + 180), 0x3F800000u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 328), 0u);
+        EXPECT_EQ(calls_to(0x00240AE0)[0].ra, 0x003A0060u);
+        EXPECT_EQ(calls_to(0x001B38B0)[0].ra, 0x003A01FCu);
+        const u32 q = object(3392);
+        set_reg64(ctx(), SP, reg64(ctx(), SP) - 160);  // room for the frame it does not open
+        const u32 sp2 = reg(ctx(), SP);
+        set_reg(ctx(), A0, q);
+        call_at(ctx(), func_003A0040, 0x003A0044, 0x00100008u);
+        EXPECT_EQ(reg(ctx(), SP), sp2 + 80);
+        EXPECT_EQ(ld<u32>(ctx(), q + 3304), 0xFFFFFFFFu);
+        // +0x88 with $a2 = 32: the clearing loop stores its eight words once.
+        const u32 z = object(3392);
+        frame(0x00100040);
+        set_reg(ctx(), S3, z);
+        set_reg(ctx(), A1, z);
+        set_reg(ctx(), A2, 32);
+        call_at(ctx(), func_003A0040, 0x003A00C8, 0x00100008u);
+        EXPECT_EQ(ld<u32>(ctx(), z + 232), 0u);
+        EXPECT_EQ(ld<u32>(ctx(), z + 236), 0xFFFFFFFFu);
+        EXPECT_EQ(reg(ctx(), V0), z);
+    }
+    {  // 0x3A0824: one more part, the CommonPartExt at $s1, its RootObject pointed at from +4032.
+        calls.clear();
+        const u32 o = object(5184), second = o + 1984, third = o + 3584;
+        st<u32>(ctx(), third + 448, third + 1516);
+        frame(0x00100040);
+        set_reg(ctx(), S3, o);
+        set_reg(ctx(), S2, second);
+        set_reg(ctx(), S1, third);
+        set_reg(ctx(), A1, second + 1516);
+        set_reg(ctx(), V1, second + 1516);
+        call_at(ctx(), func_003A05E0, 0x003A0824, 0x00100008u);
+        EXPECT_EQ(ld<u32>(ctx(), second + 1516 + 20), 0u);
+        EXPECT_EQ(ld<u32>(ctx(), second + 1512), 0xFFFFFFFFu);
+        EXPECT_EQ(ld<u32>(ctx(), o + 4032), third + 1516);
+        EXPECT_EQ(fns(), (std::vector<u32>{0x00141AA0, 0x001B38B0}));
+        EXPECT_EQ(calls[0].ra, 0x003A0840u);
+        EXPECT_EQ(calls[1].ra, 0x003A0850u);
+        EXPECT_EQ(ld<u32>(ctx(), third + 1288), 0x004D0DE0u);
+        EXPECT_EQ(ld<u32>(ctx(), third + 1512), 0xFFFFFFFFu);
+        EXPECT_EQ(reg(ctx(), V0), o);
+        EXPECT_EQ(reg(ctx(), RA), 0x00100040u);
+    }
+}
+
+}  // namespace
