@@ -453,3 +453,68 @@ TEST_F(ConstructorEntries, EachResumesOnTheRegistersAndFrameItFinds) {
 }
 
 }  // namespace
+
+namespace guest {
+GUEST_DECLARE_EU(func_003A28E0);
+GUEST_DECLARE_EU(func_003A36C0);
+GUEST_DECLARE_EU(func_003A3D90);
+GUEST_DECLARE_EU(func_003A3410);
+GUEST_DECLARE_EU(func_003A3860);
+}  // namespace guest
+
+namespace {
+
+using namespace guest;
+using namespace factory_test;
+
+class LastClasses : public FactoryTest {};
+
+TEST_F(LastClasses, PartRunsMembersTheCompositeSubclassAndTheZeroConstant) {
+    {
+        const u32 o = object(10624);
+        call(ctx(), func_003A28E0, 0x00100008u, o, 1u);
+        const u32 pointers[7] = {832, 2432, 4032, 5440, 6848, 8256, 9664};
+        const u32 bases[7] = {1900, 3500, 4924, 6332, 7740, 9148, 10556};
+        for (u32 k = 0; k < 7; ++k) EXPECT_EQ(ld<u32>(ctx(), o + pointers[k]), o + bases[k]) << k;
+        EXPECT_EQ(calls_to(0x001B3AD0)[4].ra, 0x003A28E0u + 0x540);
+    }
+    {
+        calls.clear();
+        const u32 o = object(8256);
+        call(ctx(), func_003A36C0, 0x00100008u, o, 1u);
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].fn, 0x003A7390u);
+        EXPECT_EQ(calls[0].ra, 0x003A36C0u + 0x14);
+        EXPECT_EQ(ld<u32>(ctx(), o + 144), 0x004D2AD0u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 172), 0x004D2AE8u);
+    }
+    {
+        calls.clear();
+        const u32 o = object(1136);
+        call(ctx(), func_003A3D90, 0x00100008u, o, 1u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 360), 0x004CF1E0u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 688), 0x004CF260u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 1040), 0u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 1124), 0x3F800000u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 1044), 0xFFFFFFFFu);
+        EXPECT_EQ(ld<u32>(ctx(), o + 1128), 0xFFFFFFFFu);
+    }
+    {
+        calls.clear();
+        const u32 o = object(1856);
+        call(ctx(), func_003A3410, 0x00100008u, o, 1u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 1792), 0u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 144), 0x004E1020u);
+    }
+    {
+        calls.clear();
+        const u32 o = object(1056);
+        call(ctx(), func_003A3860, 0x00100008u, o, 1u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 848), 0x004D23C8u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 1032), 0u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 1028), 0xFFFFFFFFu);
+        EXPECT_EQ(calls_to(0x00149480).back().ra, 0x003A3860u + 0x134);
+    }
+}
+
+}  // namespace
