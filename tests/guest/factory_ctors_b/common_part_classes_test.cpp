@@ -1,0 +1,47 @@
+// The common-part factory classes of the third share: their parts' places and virtual bases.
+#include "guest/factory_ctors_a/factory_ctors_a.h"
+#include "tests/guest/factory_dtors_a/factory_fixture.h"
+
+namespace guest {
+GUEST_DECLARE_EU(func_003A5340);
+GUEST_DECLARE_EU(func_003A85E0);
+GUEST_DECLARE_EU(func_003A8A70);
+GUEST_DECLARE_EU(func_003ACB30);
+}  // namespace guest
+
+namespace {
+
+using namespace guest;
+using namespace factory_test;
+
+class CommonPartClasses : public FactoryTest {};
+
+TEST_F(CommonPartClasses, PartsLieBackToBackWithTheirVirtualBases) {
+    const struct {
+        GuestFunction fn;
+        u32 size, v;
+        std::vector<std::pair<u32, u32>> pointers;  // pointer place, virtual base
+    } rows[] = {
+        {func_003A5340, 6400, 0x004D7890, {{832, 1724}, {2240, 3308}, {3840, 4908}, {5440, 6332}}},
+        {func_003A8A70, 4800, 0x004D8190, {{832, 1900}, {2432, 3324}, {3840, 4732}}},
+        {func_003ACB30, 9408, 0x004D8A10, {{832, 1900}, {2432, 3500}, {4032, 5100}, {5632, 6524}, {7040, 7932}, {8448, 9340}}},
+    };
+    for (const auto& r : rows) {
+        const u32 o = object(r.size);
+        EXPECT_EQ(call(ctx(), r.fn, 0x00100008u, o, 1u), o);
+        EXPECT_EQ(ld<u32>(ctx(), o + 144), r.v);
+        EXPECT_EQ(ld<u32>(ctx(), o + 172), r.v + 0x18);
+        for (const auto& [at, base] : r.pointers) {
+            EXPECT_EQ(ld<u32>(ctx(), o + at), o + base) << at;
+            EXPECT_EQ(ld<u32>(ctx(), o + base - 4), 0xFFFFFFFFu) << base;
+            EXPECT_EQ(ld<u32>(ctx(), o + base + 20), 0u) << base;
+        }
+        EXPECT_EQ(ld<u32>(ctx(), o + 352), 0xFFFFFFFFu);
+    }
+    const u32 o = object(7424);
+    call(ctx(), func_003A85E0, 0x00100008u, o, 1u);
+    EXPECT_EQ(ld<u32>(ctx(), o + 352), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), o + 356), 0xFFFFFFFFu);
+}
+
+}  // namespace
