@@ -45,3 +45,39 @@ TEST_F(CommonPartClasses, PartsLieBackToBackWithTheirVirtualBases) {
 }
 
 }  // namespace
+
+namespace guest {
+GUEST_DECLARE_EU(func_003A52D0);
+GUEST_DECLARE_EU(func_003A5220);
+}  // namespace guest
+
+namespace {
+
+using namespace guest;
+using namespace factory_test;
+
+class SinglePartClasses : public FactoryTest {};
+
+TEST_F(SinglePartClasses, KeyTablesAndTheTwoReleaseCalls) {
+    const u32 o = object(1856);
+    call(ctx(), func_003A52D0, 0x00100008u, o, 1u);
+    EXPECT_EQ(ld<u32>(ctx(), o + 1792), 16u);
+    EXPECT_EQ(ld<u32>(ctx(), o + 144), 0x004E0C20u);
+    EXPECT_EQ(ld<u32>(ctx(), o + 172), 0x004E0C38u);
+    EXPECT_EQ(ld<u32>(ctx(), o + 832), o + 1724);
+    EXPECT_EQ(ld<u32>(ctx(), o + 1720), 0xFFFFFFFFu);
+    EXPECT_EQ(ld<u32>(ctx(), o + 1796), 0xFFFFFFFFu);
+    const u32 own = slot(0x004E0C20, 52), base = slot(0x004E1F20, 52);
+    static constexpr u64 cases[] = {1, 0x10001, 0, k_minus_one, 0x8001, 0x10000};
+    for (const u64 flags : cases) {
+        calls.clear();
+        run(ctx(), func_003A5220, o, flags);
+        const bool freed = flags == 1 || flags == 0x10001;
+        std::vector<Call> want = {vc(base, o), dc(0x001ED9E0, o + 384, k_minus_one), dc(0x00170C10, o, 0)};
+        if (freed) want.push_back(vc(0x001004B0, o));
+        EXPECT_EQ(calls, want) << flags;
+        EXPECT_TRUE(calls_to(own).empty());
+    }
+}
+
+}  // namespace
