@@ -133,3 +133,37 @@ GUEST_FUNCTION_EU(0x003AC1B0, 168, func_003AC1B0) {
 }
 
 }  // namespace guest
+
+namespace guest {
+
+GUEST_DECLARE_EU(func_001B5750);  // PartList cursor reset
+GUEST_DECLARE_EU(func_001EAC90);  // CommonPart reset with its key
+GUEST_DECLARE_EU(func_001ED2A0);  // CommonPart reset
+
+// The set-up of a single-part object: the PartList's cursors, the part's key and reset, then the
+// part appended to the list (the append refuses a full list, so a repeated set-up stays within it).
+GUEST_FUNCTION_EU(0x003B32D0, 0x40, func_003B32D0) {
+    Frame f(ctx, 32);
+    f.save128(S0, 0);
+    f.save(RA, 16);
+    const u32 o = arg<0>(ctx);
+    set_reg(ctx, S0, o);
+    call(ctx, func_001B5750, self, o);
+    call(ctx, func_001EAC90, self, o + 384, ld<u32>(ctx, o + 1792));
+    call(ctx, func_001B50F0, self, o, o + 384);
+}
+
+// The same for the CommonPartExt layout: its key stored by the method before a reset without one.
+GUEST_FUNCTION_EU(0x003B3310, 0x40, func_003B3310) {
+    Frame f(ctx, 32);
+    f.save128(S0, 0);
+    f.save(RA, 16);
+    const u32 o = arg<0>(ctx);
+    set_reg(ctx, S0, o);
+    call(ctx, func_001B5750, self, o);
+    st<u32>(ctx, o + 1896, ld<u32>(ctx, o + 1984));
+    call(ctx, func_001ED2A0, self, o + 384);
+    call(ctx, func_001B50F0, self, o, o + 384);
+}
+
+}  // namespace guest

@@ -81,3 +81,30 @@ TEST_F(SinglePartClasses, KeyTablesAndTheTwoReleaseCalls) {
 }
 
 }  // namespace
+
+namespace guest {
+GUEST_DECLARE_EU(func_003B32D0);
+GUEST_DECLARE_EU(func_003B3310);
+}  // namespace guest
+
+namespace {
+
+using namespace guest;
+using namespace factory_test;
+
+class PartSetUp : public FactoryTest {};
+
+TEST_F(PartSetUp, CursorsKeyResetAndAppend) {
+    const u32 o = object(2048);
+    st<u32>(ctx(), o + 1792, 7);
+    call(ctx(), func_003B32D0, 0x00100008u, o);
+    EXPECT_EQ(calls, (std::vector<Call>{vc(0x001B5750, o), dc(0x001EAC90, o + 384, 7), dc(0x001B50F0, o + 384 - 384, o + 384)}));
+    calls.clear();
+    st<u32>(ctx(), o + 1984, 15);
+    call(ctx(), func_003B3310, 0x00100008u, o);
+    EXPECT_EQ(ld<u32>(ctx(), o + 1896), 15u);
+    EXPECT_EQ(ld<u32>(ctx(), o + 1720), 0xFFFFFFFFu);
+    EXPECT_EQ(calls, (std::vector<Call>{vc(0x001B5750, o), vc(0x001ED2A0, o + 384), dc(0x001B50F0, o, o + 384)}));
+}
+
+}  // namespace
