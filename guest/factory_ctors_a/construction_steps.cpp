@@ -71,6 +71,31 @@ void construction_steps_class_4e1ca0(GuestContext* ctx, bool load, u32 ra) {
 }
 }  // namespace
 
+void ctor_frame_leave(GuestContext* ctx, u32 n) {
+    const u32 sp = reg(ctx, SP);
+    set_reg64(ctx, RA, ld<u64>(ctx, sp + 16 * n));
+    for (u32 k = n; k-- > 0;) ctx->gpr[S0 + k] = ld128(ctx, sp + 16 * k);  // no poll: a few registers
+    set_reg64(ctx, SP, reg64(ctx, SP) + 16 * (n + 1));
+}
+
+void ctor_ext_part_tail_registers(GuestContext* ctx, u32 p) {
+    st<u32>(ctx, p + 468, reg(ctx, V1));
+    set_reg(ctx, A0, ld<u32>(ctx, p + 448));
+    set_reg(ctx, V1, 0x004D0D70);
+    st<u32>(ctx, reg(ctx, A0) + 16, reg(ctx, T1));
+    st<u32>(ctx, p + 624, reg(ctx, V1));
+    set_reg(ctx, A0, p + 1516);
+    st<u32>(ctx, p + 952, reg(ctx, T0));
+    set_reg(ctx, V1, 0xFFFFFFFF);
+    st<u32>(ctx, p + 1148, reg(ctx, A3));
+    st<u32>(ctx, p + 1212, reg(ctx, A2));
+    st<u32>(ctx, p + 1288, reg(ctx, A1));
+    set_reg(ctx, A1, ld<u32>(ctx, p + 448));
+    set_reg(ctx, A0, reg(ctx, A0) - reg(ctx, A1));
+    st<u32>(ctx, reg(ctx, A1) + 20, reg(ctx, A0));
+    st<u32>(ctx, p + 1512, reg(ctx, V1));
+}
+
 void ctor_factory_object(GuestContext* ctx, u32 o, u32 ra, u32 ra_node) {
     call(ctx, func_00240AE0, ra_node ? ra_node : ra, o);
     st<u32>(ctx, o + 172, ctor_draw_part_base);
@@ -210,12 +235,7 @@ GUEST_FUNCTION_EU(0x0038BF20, 0x1C0, func_0038BF20) {
         return;
     }
     construction_steps_class_4d2df0(ctx, self);
-    const u32 sp = reg(ctx, SP);
-    set_reg64(ctx, RA, ld<u64>(ctx, sp + 48));
-    ctx->gpr[S2] = ld128(ctx, sp + 32);
-    ctx->gpr[S1] = ld128(ctx, sp + 16);
-    ctx->gpr[S0] = ld128(ctx, sp + 0);
-    set_reg64(ctx, SP, reg64(ctx, SP) + 64);
+    ctor_frame_leave(ctx, 3);
 }
 GUEST_ENTRY_EU(0x0038C000, func_0038BF20);
 
@@ -234,10 +254,7 @@ GUEST_FUNCTION_EU(0x00390050, 0x70, func_00390050) {
     }
     if (entry == self + 0x10) set_reg(ctx, S0, arg<0>(ctx));
     construction_steps_class_4e1ca0(ctx, entry == self + 0x10, self);
-    const u32 sp = reg(ctx, SP);
-    set_reg64(ctx, RA, ld<u64>(ctx, sp + 16));
-    ctx->gpr[S0] = ld128(ctx, sp + 0);
-    set_reg64(ctx, SP, reg64(ctx, SP) + 32);
+    ctor_frame_leave(ctx, 1);
 }
 GUEST_ENTRY_EU(0x00390060, func_00390050);
 GUEST_ENTRY_EU(0x00390074, func_00390050);

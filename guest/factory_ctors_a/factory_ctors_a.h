@@ -59,6 +59,15 @@ void part_classes_node_words(GuestContext* ctx, u32 p, u32 w);
 void part_classes_render_state(GuestContext* ctx, u32 p, u32 ra);
 void part_classes_emitter_level(GuestContext* ctx, u32 p);
 void part_classes_level_4cea30(GuestContext* ctx, u32 p);
+// The effect level 0x4CED40 over the NodeDrawable: its words and fields.
+void part_classes_level_4ced40(GuestContext* ctx, u32 p);
+// The end of a constructor frame with n saved registers ($s0 to $s(n-1) at +0, +16 ..., $ra at
+// +16 n), as an inner entry runs it: the registers back from the frame, $sp raised.
+void ctor_frame_leave(GuestContext* ctx, u32 n);
+// The end of a CommonPartExt part's construction at p from its fourth word on, from the registers
+// the guest keeps them in ($v1 the fourth word, $t1 the RootObject's, $t0, $a3, $a2, $a1 the seventh
+// to tenth), as the inner entries inside it resume it.
+void ctor_ext_part_tail_registers(GuestContext* ctx, u32 p);
 
 // The ElementPart (the facing part 0x4D0FE0, its virtual bases at +520, +544 and +832) in its inline
 // form, and the compact class 0x4D1160 built in the body (its bases at +416, +448 and +736 placed

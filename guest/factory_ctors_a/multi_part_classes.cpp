@@ -10,12 +10,7 @@ GUEST_DECLARE_EU(func_0038AA40);  // drawable part 0x4CDA20
 // The NodeDrawable part of the effect class 0x4CED40, without a virtual base.
 void multi_part_effect_node(GuestContext* ctx, u32 p, u32 ra) {
     call(ctx, func_00183640, ra, p);
-    part_classes_node_words(ctx, p, 0x004CED40);
-    st<u32>(ctx, p + 624, 0);
-    st<u32>(ctx, p + 628, 0);
-    st<u32>(ctx, p + 632, 0);
-    st<u16>(ctx, p + 636, 0);
-    st<u16>(ctx, p + 638, 0);
+    part_classes_level_4ced40(ctx, p);
 }
 
 namespace {

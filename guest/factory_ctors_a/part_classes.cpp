@@ -66,6 +66,15 @@ void part_classes_emitter_level(GuestContext* ctx, u32 p) {
     st<u16>(ctx, p + 654, 0);
     st<u8>(ctx, p + 656, 0);
 }
+void part_classes_level_4ced40(GuestContext* ctx, u32 p) {
+    part_classes_node_words(ctx, p, 0x004CED40);
+    st<u32>(ctx, p + 624, 0);
+    st<u32>(ctx, p + 628, 0);
+    st<u32>(ctx, p + 632, 0);
+    st<u16>(ctx, p + 636, 0);
+    st<u16>(ctx, p + 638, 0);
+}
+
 // The level 0x4CEA30 over the DrawableBase.
 void part_classes_level_4cea30(GuestContext* ctx, u32 p) {
     part_classes_drawable_words(ctx, p, 0x004CEA30);
@@ -98,12 +107,7 @@ GUEST_FUNCTION_EU(0x0038ADD0, 340, func_0038ADD0) {
     call(ctx, func_0029F940, self, p + 448);
     call(ctx, func_002AC130, self, p + 544);
     part_classes_tail_words(ctx, p);
-    part_classes_node_words(ctx, p, 0x004CED40);
-    st<u32>(ctx, p + 624, 0);
-    st<u32>(ctx, p + 628, 0);
-    st<u32>(ctx, p + 632, 0);
-    st<u16>(ctx, p + 636, 0);
-    st<u16>(ctx, p + 638, 0);
+    part_classes_level_4ced40(ctx, p);
     ret(ctx, p);
 }
 

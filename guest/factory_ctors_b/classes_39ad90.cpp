@@ -111,12 +111,7 @@ GUEST_FUNCTION_EU(0x0039D080, 0xE0, func_0039D080) {
     FactoryCtor c(ctx);
     const u32 m = c.o;
     call(ctx, func_00183640, self + 0x14, m);
-    part_classes_node_words(ctx, m, 0x004CED40);
-    st<u32>(ctx, m + 624, 0);
-    st<u32>(ctx, m + 628, 0);
-    st<u32>(ctx, m + 632, 0);
-    st<u16>(ctx, m + 636, 0);
-    st<u16>(ctx, m + 638, 0);
+    part_classes_level_4ced40(ctx, m);
     part_classes_node_words(ctx, m, 0x004CE180);
     st<u32>(ctx, m + 640, 0);
     st<u32>(ctx, m + 644, 0);

@@ -20,15 +20,7 @@ void classes_39fd10_drawable(GuestContext* ctx, u32 o, u32 v, u32 self) {
     call(ctx, func_00149480, self + 0x130, o + 1040);
 }
 // The 80-byte frame's epilogue: $ra, $s3 to $s0 back, $sp raised.
-void classes_39fd10_epilogue(GuestContext* ctx) {
-    const u32 sp = reg(ctx, SP);
-    set_reg64(ctx, RA, ld<u64>(ctx, sp + 64));
-    ctx->gpr[S3] = ld128(ctx, sp + 48);
-    ctx->gpr[S2] = ld128(ctx, sp + 32);
-    ctx->gpr[S1] = ld128(ctx, sp + 16);
-    ctx->gpr[S0] = ld128(ctx, sp + 0);
-    set_reg64(ctx, SP, reg64(ctx, SP) + 80);
-}
+void classes_39fd10_epilogue(GuestContext* ctx) { ctor_frame_leave(ctx, 4); }
 // The end of a CommonPartExt part's construction for the part in $s1 (its words, offset word and
 // last word), $v0 = $s3, the scratch registers as the guest leaves them.
 void classes_39fd10_ext_tail(GuestContext* ctx) {
@@ -262,21 +254,7 @@ GUEST_FUNCTION_EU(0x003A1330, 1524, func_003A1330) {
         const u32 p = reg(ctx, S2);
         set_reg(ctx, V1, reg(ctx, V1) + 3368);
         set_reg(ctx, V0, reg(ctx, S0));
-        st<u32>(ctx, p + 468, reg(ctx, V1));
-        set_reg(ctx, A0, ld<u32>(ctx, p + 448));
-        set_reg(ctx, V1, 0x004D0D70);
-        st<u32>(ctx, reg(ctx, A0) + 16, reg(ctx, T1));
-        st<u32>(ctx, p + 624, reg(ctx, V1));
-        set_reg(ctx, A0, p + 1516);
-        st<u32>(ctx, p + 952, reg(ctx, T0));
-        set_reg(ctx, V1, 0xFFFFFFFF);
-        st<u32>(ctx, p + 1148, reg(ctx, A3));
-        st<u32>(ctx, p + 1212, reg(ctx, A2));
-        st<u32>(ctx, p + 1288, reg(ctx, A1));
-        set_reg(ctx, A1, ld<u32>(ctx, p + 448));
-        set_reg(ctx, A0, reg(ctx, A0) - reg(ctx, A1));
-        st<u32>(ctx, reg(ctx, A1) + 20, reg(ctx, A0));
-        st<u32>(ctx, p + 1512, reg(ctx, V1));
+        ctor_ext_part_tail_registers(ctx, p);
         classes_39fd10_epilogue(ctx);
         return;
     }
