@@ -57,6 +57,8 @@ void ctor_matrix_part(GuestContext* ctx, u32 p, u32 s, u32 ra);
 void part_classes_drawable_words(GuestContext* ctx, u32 p, u32 w);
 void part_classes_node_words(GuestContext* ctx, u32 p, u32 w);
 void part_classes_render_state(GuestContext* ctx, u32 p, u32 ra);
+// The DrawableBase built in the body, call for call as its constructor builds it.
+void part_classes_drawable_base(GuestContext* ctx, u32 p, u32 ra);
 void part_classes_emitter_level(GuestContext* ctx, u32 p);
 void part_classes_level_4cea30(GuestContext* ctx, u32 p);
 // The effect level 0x4CED40 over the NodeDrawable: its words and fields.
@@ -74,6 +76,9 @@ void ctor_ext_part_tail_registers(GuestContext* ctx, u32 p);
 // and built when in charge).
 void ctor_element_part(GuestContext* ctx, u32 p, u32 ra);
 void ctor_compact_class(GuestContext* ctx, u32 m, bool in_charge, u32 ra);
+// The CompactObjectBase subclass 0x4CEAF0 (its bases at +432, +464, +752 placed and built when in
+// charge), its words, displacement words and fields.
+void ctor_composite_member(GuestContext* ctx, u32 p, bool in_charge, u32 ra);
 
 // The NodeDrawable part of the effect class 0x4CED40 (no virtual base): its constructor, its
 // five words, its fields.

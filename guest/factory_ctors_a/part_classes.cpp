@@ -85,14 +85,18 @@ void part_classes_level_4cea30(GuestContext* ctx, u32 p) {
     st<u8>(ctx, p + 636, 0);
 }
 
+void part_classes_drawable_base(GuestContext* ctx, u32 p, u32 ra) {
+    part_classes_render_state(ctx, p, ra);
+    call(ctx, func_002B7B40, ra, p + 176, 1u);
+    call(ctx, func_002A2950, ra, p + 496, 0u);
+    part_classes_drawable_words(ctx, p, 0x004D12E0);
+    call(ctx, func_002B2810, ra, p + 544);
+    part_classes_tail_words(ctx, p);
+}
+
 GUEST_FUNCTION_EU(0x0038AA40, 352, func_0038AA40) {
     const u32 p = arg<0>(ctx);
-    part_classes_render_state(ctx, p, self);
-    call(ctx, func_002B7B40, self, p + 176, 1u);
-    call(ctx, func_002A2950, self, p + 496, 0u);
-    part_classes_drawable_words(ctx, p, 0x004D12E0);
-    call(ctx, func_002B2810, self, p + 544);
-    part_classes_tail_words(ctx, p);
+    part_classes_drawable_base(ctx, p, self);
     part_classes_emitter_level(ctx, p);
     ret(ctx, p);
 }

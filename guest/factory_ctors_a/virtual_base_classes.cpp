@@ -83,6 +83,16 @@ void ctor_compact_class(GuestContext* ctx, u32 m, bool in_charge, u32 ra) {
     st<u32>(ctx, m + 412, 0);
 }
 
+void ctor_composite_member(GuestContext* ctx, u32 p, bool in_charge, u32 ra) {
+    if (in_charge) virtual_base_bases(ctx, p, virtual_base_composite, ra);
+    ctor_compact_class(ctx, p, false, ra);
+    virtual_base_words(ctx, p, virtual_base_composite);
+    st<u32>(ctx, p + 416, 0);
+    st<u32>(ctx, p + 420, 0);
+    st<u32>(ctx, p + 424, 0);
+    st_f(ctx, p + 428, 1.0f);
+}
+
 // The ElementPart in called form: its bases when in charge, the compact class's level built in the
 // body, its own words, its matrix and its two points written word by word.
 GUEST_FUNCTION_EU(0x00396540, 0x270, func_00396540) {

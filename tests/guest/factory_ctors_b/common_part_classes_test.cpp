@@ -108,3 +108,62 @@ TEST_F(PartSetUp, CursorsKeyResetAndAppend) {
 }
 
 }  // namespace
+
+namespace guest {
+GUEST_DECLARE_EU(func_003A9A50);
+GUEST_DECLARE_EU(func_003AD5D0);
+GUEST_DECLARE_EU(func_003B1C90);
+}  // namespace guest
+
+namespace {
+
+using namespace guest;
+using namespace factory_test;
+
+class MemberClasses : public FactoryTest {};
+
+TEST_F(MemberClasses, CompositeMemberAngleRecordAndParticleElement) {
+    {
+        const u32 p = object(1184);
+        call(ctx(), func_003A9A50, 0x00100008u, p, 1u);
+        EXPECT_EQ(ld<u32>(ctx(), p + 720), p + 432);
+        EXPECT_EQ(ld<u32>(ctx(), p + 176), p + 464);
+        EXPECT_EQ(ld<u32>(ctx(), p + 180), p + 752);
+        for (u32 at : {452u, 744u, 1168u}) EXPECT_EQ(ld<u32>(ctx(), p + at), 0u) << at;
+        EXPECT_EQ(ld<u32>(ctx(), p + 464 + 276), 0x004CEBFCu);
+        EXPECT_EQ(ld<u32>(ctx(), p + 428), 0x3F800000u);
+        EXPECT_EQ(calls_to(0x00141AA0).size(), 1u);
+        // 0x10000 is not in charge: the pointers as they were, the stores through them.
+        calls.clear();
+        const u32 q = object(1184);
+        st<u32>(ctx(), q + 176, q + 464);
+        st<u32>(ctx(), q + 180, q + 752);
+        st<u32>(ctx(), q + 720, q + 432);
+        call(ctx(), func_003A9A50, 0x00100008u, q, 0x10000u);
+        EXPECT_TRUE(calls_to(0x00141AA0).empty());
+        EXPECT_EQ(ld<u32>(ctx(), q + 752 + 144), 0x004CEC44u);
+        EXPECT_EQ(ld<u32>(ctx(), q + 1168), 0u);
+    }
+    {
+        calls.clear();
+        const u32 p = object(736);
+        call(ctx(), func_003AD5D0, 0x00100008u, p);
+        EXPECT_EQ(ld<u32>(ctx(), p + 720), 0x004CE498u);
+        EXPECT_EQ(ld<u32>(ctx(), p + 8), 0x004CE3E0u);
+        EXPECT_EQ(ld<u32>(ctx(), p + 708), 0xC0490FDBu);
+        EXPECT_EQ(ld<u32>(ctx(), p + 712), 0x40490FDBu);
+        EXPECT_EQ(ld<u32>(ctx(), p + 700), 0x3F800000u);
+    }
+    {
+        calls.clear();
+        const u32 p = object(1056);
+        call(ctx(), func_003B1C90, 0x00100008u, p);
+        EXPECT_EQ(calls_to(0x00190900)[0].a1, 6u);
+        EXPECT_EQ(ld<u32>(ctx(), p + 0), 0x004CCDC0u);
+        EXPECT_EQ(ld<u32>(ctx(), p + 1032), 0x42700000u);
+        EXPECT_EQ(ld<u32>(ctx(), p + 1036), 0xFFFFFFFFu);
+        EXPECT_EQ(ld<u32>(ctx(), p + 1052), 0x3F800000u);
+    }
+}
+
+}  // namespace
