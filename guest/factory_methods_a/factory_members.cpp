@@ -58,7 +58,7 @@ void members_drawable_emitter(GuestContext* ctx, u32 o, u32 id, u32 ra) {
     call(ctx, func_001B50F0, ra, o, o + 1536);
 }
 
-void members_copy_vector(GuestContext* ctx, u32 to, u32 from) { st128(ctx, to, ld128(ctx, from)); }
+void members_copy_vector(GuestContext* ctx, u32 to, u32 from) { fma_copy_words(ctx, to, from, 4); }
 
 // The particle-member classes' events: stop spawning, a blend mode, a vector at the origin.
 void members_particle_event(GuestContext* ctx, u32 ra) {

@@ -3,6 +3,7 @@
 // through their slot +76 and the list cleared. Also the placement steps some set-ups add.
 #pragma once
 #include "guest/common_object_core/common_object_core.h"
+#include "guest/factory_methods_a/factory_methods_a.h"
 #include "runtime/guest.h"
 
 namespace guest {

@@ -59,10 +59,7 @@ void placements_second(GuestContext* ctx, u32 part, const Placement& p, u32 ra) 
     Frame f(ctx, 0x50);
     u32 m = f.at(0);
     placements_matrix(ctx, m, f.at(0x40), p, ra);
-    for (u32 row = 0; row < 4; ++row) {
-        poll(ctx);
-        st128(ctx, part + placements_second_matrix + 16 * row, ld128(ctx, m + 16 * row));
-    }
+    fma_copy_words(ctx, part + placements_second_matrix, m, 16);
 }
 
 // A(part; d, r): the axis record through the extended base's setter.

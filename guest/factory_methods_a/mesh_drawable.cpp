@@ -1,6 +1,7 @@
 // The mesh drawable: its parts gather every record of a model into one drawable list with its own
 // colour, visibility and attached object; the drawable hangs under a parent node and in one layer
 // of a draw-list holder by its layer kind.
+#include "guest/factory_methods_a/factory_methods_a.h"
 #include "guest/factory_methods_a/mesh_drawable.h"
 
 namespace guest {
@@ -74,7 +75,7 @@ bool mesh_takes(GuestContext* ctx, u32 element, bool skip) {
 }  // namespace
 
 GUEST_FUNCTION_EU(0x001EEFA0, 0x10, func_001EEFA0) {
-    st128(ctx, arg<0>(ctx) + vector, ld128(ctx, arg<1>(ctx)));
+    fma_copy_words(ctx, arg<0>(ctx) + vector, arg<1>(ctx), 4);
 }
 
 GUEST_FUNCTION_EU(0x001EEFB0, 0xD0, func_001EEFB0) {

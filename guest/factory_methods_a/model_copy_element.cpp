@@ -1,6 +1,6 @@
 // Model copy elements: a model element drawing one record that merges a source object's model
 // records (or a model posed with the source's matrices), following the source's world matrix.
-#include "runtime/guest.h"
+#include "guest/factory_methods_a/factory_methods_a.h"
 
 namespace guest {
 
@@ -130,10 +130,7 @@ GUEST_FUNCTION_EU(0x001EF9E0, 0x50, func_001EF9E0) {
     u32 e = arg<0>(ctx);
     if (ld<u8>(ctx, ld<u32>(ctx, e + copy_root_pointer) + 8) != 0) return;
     u32 source = ld<u32>(ctx, e + copy_source);
-    for (u32 row = 0; row < 4; ++row) {
-        poll(ctx);
-        st128(ctx, e + copy_matrix + 16 * row, ld128(ctx, source + copy_source_matrix + 16 * row));
-    }
+    fma_copy_words(ctx, e + copy_matrix, source + copy_source_matrix, 16);
     call(ctx, func_00151AE0, self, e, arg<1>(ctx));
 }
 
@@ -222,10 +219,7 @@ GUEST_FUNCTION_EU(0x001EFFC0, 0x110, func_001EFFC0) {
     for (u32 i = 0; i < n; ++i) {
         poll(ctx);
         call(ctx, func_00142850, self, one, records + copy_record_size * i);
-        for (u32 row = 0; row < 4; ++row) {
-            poll(ctx);
-            st128(ctx, matrices + 64 * i + 16 * row, ld128(ctx, one + 16 * row));
-        }
+        fma_copy_words(ctx, matrices + 64 * i, one, 16);
     }
     ret(ctx, call(ctx, func_001EFA30, self, e, model, records, matrices));
 }

@@ -18,12 +18,7 @@ namespace {
 constexpr u16 stretch_pieces[3] = {352, 1616, 2880};
 constexpr u32 stretch_matrix = 416, stretch_elements = 176, stretch_slot_vector = 220;
 
-void stretch_store(GuestContext* ctx, u32 to, u32 m) {
-    for (u32 row = 0; row < 4; ++row) {
-        poll(ctx);
-        st128(ctx, to + 16 * row, ld128(ctx, m + 16 * row));
-    }
-}
+void stretch_store(GuestContext* ctx, u32 to, u32 m) { fma_copy_words(ctx, to, m, 16); }
 void stretch_vec(GuestContext* ctx, u32 v, f32 x, f32 y, f32 z, f32 w) {
     st_f(ctx, v, x);
     st_f(ctx, v + 4, y);
