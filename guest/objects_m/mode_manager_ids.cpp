@@ -32,15 +32,17 @@ namespace {
 using namespace ModeManagerBase;
 
 constexpr u32 ids_variants = 0x004B2FA0, ids_record = 80, ids_variant = 40;
-constexpr u32 ids_vector_a = 0, ids_blend = 16, ids_vector_b = 20, ids_parameter = 36;
-constexpr u32 ids_global_a = 0x004FFB0C, ids_global_blend = 0x004FFB10, ids_global_b = 0x004FFB14,
-              ids_global_parameter = 0x004FFB18;
+constexpr u32 ids_vector_a = mode_variant_vector_a, ids_blend = mode_variant_blend, ids_vector_b = mode_variant_vector_b,
+              ids_parameter = mode_variant_parameter;
+constexpr u32 ids_global_a = mode_global_vector_a, ids_global_blend = mode_global_blend, ids_global_b = mode_global_vector_b,
+              ids_global_parameter = mode_global_parameter;
 constexpr u32 ids_jump_table = 0x004A8D60, ids_node_names = 0x003E8740;
 constexpr u32 ids_no_range = 105;
 
-// The owner's variant field: per id and selector, or through the field's global past id 48;
-// 0 for a selector outside 0 to 4.
-u32 ids_field(GuestContext* ctx, u32 o, u32 field, u32 global) {
+}  // namespace
+
+// The owner's variant field: per id and selector, or through the field's global past id 48.
+u32 mode_variant_field(GuestContext* ctx, u32 o, u32 field, u32 global) {
     u32 n = id.get(ctx, o);
     if (n > max_id) return ids_variants + ids_record * ld<u16>(ctx, global) + field;
     s32 selector = variant.get(ctx, o);
@@ -48,6 +50,10 @@ u32 ids_field(GuestContext* ctx, u32 o, u32 field, u32 global) {
     u32 v = (selector == 1 || selector == 3) ? 1 : 0;
     return ids_variants + ids_record * n + ids_variant * v + field;
 }
+
+namespace {
+
+KV_INLINE u32 ids_field(GuestContext* ctx, u32 o, u32 field, u32 global) { return mode_variant_field(ctx, o, field, global); }
 
 void ids_copy_vector(GuestContext* ctx, u32 to, u32 from) {
     if (from == 0) return;

@@ -42,6 +42,12 @@ constexpr u32 size = 72;
 constexpr u32 vt = 0x004CA730;
 }  // namespace RegistryRequestList
 
+// The owner's IdVariantTable field (0 for a selector outside 0 to 4).
+constexpr u32 mode_variant_vector_a = 0, mode_variant_blend = 16, mode_variant_vector_b = 20, mode_variant_parameter = 36;
+constexpr u32 mode_global_vector_a = 0x004FFB0C, mode_global_blend = 0x004FFB10, mode_global_vector_b = 0x004FFB14,
+              mode_global_parameter = 0x004FFB18;
+u32 mode_variant_field(GuestContext* ctx, u32 owner, u32 field, u32 global);
+
 GUEST_DECLARE_EU(func_001E5250);  // particle set creator
 GUEST_DECLARE_EU(func_001E4C60);  // emission step
 GUEST_DECLARE_EU(func_001E3F50);  // texture selection

@@ -284,7 +284,7 @@ TEST_F(ModeManagerBaseTest, TheFinishingStepRequestsTheIdsTypesOnce) {
         u32 list = with_list();
         st<u32>(ctx(), 0x004A8D60 + 4 * (c.id % 49), c.target);
         st<u16>(ctx(), o + 918, (u16)c.id);
-        ModeManagerBase::particles.set(ctx(), o, 0);
+        ModeManagerBase::particles.set(ctx(), o, 0x00C50000);  // a set already: the creator is not run
         st<u8>(ctx(), o + 4008, 0);
         run(ctx(), func_001E6520, o, 7u, 8u);
         EXPECT_EQ(calls_to(0x0016FE30).at(0).a[1], 7u);
@@ -294,7 +294,8 @@ TEST_F(ModeManagerBaseTest, TheFinishingStepRequestsTheIdsTypesOnce) {
             EXPECT_EQ(types[0].a[0], list);
             EXPECT_EQ(types[0].a[1], c.types);
         }
-        EXPECT_EQ(count_of(0x001E5250), 1u);
+        EXPECT_EQ(ModeManagerBase::particles.get(ctx(), o), 0x00C50000u);
+        EXPECT_EQ(count_of(0x00151580), 23u);  // the axis matrices looked up every node name
         EXPECT_EQ(ld<u8>(ctx(), o + 4008), 1);
         g_calls.clear();
         run(ctx(), func_001E6520, o, 7u, 8u);
