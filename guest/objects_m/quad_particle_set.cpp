@@ -76,9 +76,7 @@ constexpr u32 quad_flag_setup = 0x004FFB24, quad_flag_alive = 0x004FFB20, quad_f
               quad_flag_hidden = 0x004FFB28;
 constexpr u32 quad_levels = 0x004B3EF0, quad_registry = 0x00524450, quad_type_words = 0x004FFB30;
 
-using namespace QuadParticleSet;
-
-u32 quad_element(GuestContext* ctx, u32 set, u32 i) { return elements.get(ctx, set) + QuadParticle::size * i; }
+u32 quad_element(GuestContext* ctx, u32 set, u32 i) { return QuadParticleSet::elements.get(ctx, set) + QuadParticle::size * i; }
 
 // The four colour bytes, from a stack word.
 void quad_colour(GuestContext* ctx, u32 block_at, u32 i, u32 rgb, u32 alpha, u32 ra) {
@@ -95,7 +93,7 @@ void quad_flag(GuestContext* ctx, u32 block_at, u32 i, u32 global, u32 ra) { cal
 u32 quad_block(GuestContext* ctx, GuestFunction alloc, u32 bytes, const char* what, u32 ra) {
     u32 block = call(ctx, alloc, ra, bytes);
     if (block == 0) fatal(ctx, "quad particle set: no %s of %u bytes", what, bytes);
-    return block;
+    return QuadParticleSet::block;
 }
 
 f32 quad_random(GuestContext* ctx, u32 ra) { return fmul((f32)call(ctx, func_00194460, ra), 2.3283064e-10f); }
@@ -103,7 +101,7 @@ f32 quad_random(GuestContext* ctx, u32 ra) { return fmul((f32)call(ctx, func_001
 // An element started at a local position and advanced once by the timer's value.
 void quad_emit(GuestContext* ctx, u32 set, u32 v, f32 acceleration, f32 width, f32 height, f32 lifetime, f32 peak,
                f32 dt, u32 ra) {
-    u32 i = cursor.get(ctx, set), e = quad_element(ctx, set, i);
+    u32 i = QuadParticleSet::cursor.get(ctx, set), e = quad_element(ctx, set, i);
     QuadParticle::active.set(ctx, e, 1);
     QuadParticle::age.set(ctx, e, 0.0f);
     for (u32 w = 0; w < 4; ++w) st<u32>(ctx, e + 4 * w, ld<u32>(ctx, v + 4 * w));  // no poll: one vector
@@ -113,9 +111,9 @@ void quad_emit(GuestContext* ctx, u32 set, u32 v, f32 acceleration, f32 width, f
     QuadParticle::height.set(ctx, e, height);
     QuadParticle::lifetime.set(ctx, e, lifetime);
     QuadParticle::peak.set(ctx, e, peak);
-    call(ctx, func_001E49C0, ra, e, mesh.get(ctx, set), i, dt);
+    call(ctx, func_001E49C0, ra, e, QuadParticleSet::mesh.get(ctx, set), i, dt);
     u32 next = i + 1;
-    cursor.set(ctx, set, (u16)(next >= count.get(ctx, set) ? 0 : next));
+    QuadParticleSet::cursor.set(ctx, set, (u16)(next >= QuadParticleSet::count.get(ctx, set) ? 0 : next));
 }
 
 }  // namespace
@@ -144,7 +142,7 @@ GUEST_FUNCTION_EU(0x001E3F50, 0x320, func_001E3F50) {
     }
     if (hit == 0) return;
     u32 texture = ld<u32>(ctx, hit + 164);
-    mode.set(ctx, set, m);
+    QuadParticleSet::mode.set(ctx, set, m);
     vcall(ctx, set, 8, 84, self, texture);
     static constexpr f32 pixels[2][4] = {{64.5f, 224.5f, 95.5f, 255.5f}, {48.5f, 192.5f, 95.5f, 240.5f}};
     f32 w = (f32)ld<u16>(ctx, texture + 52), h = (f32)ld<u16>(ctx, texture + 54);
@@ -154,19 +152,19 @@ GUEST_FUNCTION_EU(0x001E3F50, 0x320, func_001E3F50) {
     st_f(ctx, rect + 4, fdiv(pixels[m][1], h));
     st_f(ctx, rect + 8, fdiv(pixels[m][2], w));
     st_f(ctx, rect + 12, fdiv(pixels[m][3], h));
-    for (u32 i = 0; i < count.get(ctx, set); ++i) {
+    for (u32 i = 0; i < QuadParticleSet::count.get(ctx, set); ++i) {
         poll(ctx);
-        call(ctx, func_002B8820, self, mesh.get(ctx, set) + block, i, rect);
+        call(ctx, func_002B8820, self, QuadParticleSet::mesh.get(ctx, set) + QuadParticleSet::block, i, rect);
     }
 }
 
 GUEST_FUNCTION_EU(0x001E4270, 0xA0, func_001E4270) {
     u32 set = arg<0>(ctx);
-    for (u32 i = 0; i < count.get(ctx, set) && elements.get(ctx, set) != 0; ++i) {
+    for (u32 i = 0; i < QuadParticleSet::count.get(ctx, set) && QuadParticleSet::elements.get(ctx, set) != 0; ++i) {
         poll(ctx);
         QuadParticle::active.set(ctx, quad_element(ctx, set, i), 0);
-        if (mesh.get(ctx, set) == 0) continue;
-        u32 b = mesh.get(ctx, set) + block;
+        if (QuadParticleSet::mesh.get(ctx, set) == 0) continue;
+        u32 b = QuadParticleSet::mesh.get(ctx, set) + QuadParticleSet::block;
         quad_colour(ctx, b, i, 96, 0, self);
         quad_flag(ctx, b, i, quad_flag_hidden, self);
     }
@@ -176,26 +174,26 @@ GUEST_FUNCTION_EU(0x001E4310, 0xC0, func_001E4310) {
     u32 set = arg<0>(ctx);
     f32 dt = arg_f<0>(ctx);
     bool any = false;
-    for (u32 i = 0; i < count.get(ctx, set) && elements.get(ctx, set) != 0; ++i) {
+    for (u32 i = 0; i < QuadParticleSet::count.get(ctx, set) && QuadParticleSet::elements.get(ctx, set) != 0; ++i) {
         poll(ctx);
         u32 e = quad_element(ctx, set, i);
-        call(ctx, func_001E49C0, self, e, mesh.get(ctx, set), i, dt);
+        call(ctx, func_001E49C0, self, e, QuadParticleSet::mesh.get(ctx, set), i, dt);
         if (QuadParticle::active.get(ctx, e) != 0) any = true;
     }
-    ret(ctx, keep.get(ctx, set) == 0 && !any ? 1 : 0);
+    ret(ctx, QuadParticleSet::keep.get(ctx, set) == 0 && !any ? 1 : 0);
 }
 
 GUEST_FUNCTION_EU(0x001E43D0, 0x70, func_001E43D0) {
-    u32 set = arg<0>(ctx), m = mesh.get(ctx, set);
+    u32 set = arg<0>(ctx), m = QuadParticleSet::mesh.get(ctx, set);
     if (m != 0) {
-        call(ctx, func_002A27A0, self, list_record.get(ctx, set), m);
+        call(ctx, func_002A27A0, self, QuadParticleSet::list_record.get(ctx, set), m);
         vcall(ctx, m, 0, 24, self, 1u);
-        mesh.set(ctx, set, 0);
+        QuadParticleSet::mesh.set(ctx, set, 0);
     }
-    u32 first = elements.get(ctx, set);
+    u32 first = QuadParticleSet::elements.get(ctx, set);
     if (first != 0) {
         call(ctx, func_00100430, self, first - 16);
-        elements.set(ctx, set, 0);
+        QuadParticleSet::elements.set(ctx, set, 0);
     }
 }
 
@@ -206,16 +204,16 @@ GUEST_FUNCTION_EU(0x001E4440, 0x230, func_001E4440) {
     call(ctx, func_001EA760, self, set, blend_mode);
     call(ctx, func_001EA4D0, self, set + 96);
     st<u32>(ctx, set + 148, 2);
-    count.set(ctx, set, (u16)n);
-    value.set(ctx, set, value_arg);
-    cursor.set(ctx, set, 0);
-    keep.set(ctx, set, 0);
+    QuadParticleSet::count.set(ctx, set, (u16)n);
+    QuadParticleSet::value.set(ctx, set, value_arg);
+    QuadParticleSet::cursor.set(ctx, set, 0);
+    QuadParticleSet::keep.set(ctx, set, 0);
     // The game fills every element and its stream entries without testing either block.
     u32 block_at = quad_block(ctx, func_00100530, n * QuadParticle::size + 16, "element array", self);
-    elements.set(ctx, set, call(ctx, func_00102580, self, block_at, 0x001E4670u, 0u, QuadParticle::size, n));
-    u32 m = quad_block(ctx, func_00100670, mesh_size, "mesh stream", self);
+    QuadParticleSet::elements.set(ctx, set, call(ctx, func_00102580, self, block_at, 0x001E4670u, 0u, QuadParticle::size, n));
+    u32 m = quad_block(ctx, func_00100670, QuadParticleSet::mesh_size, "mesh stream", self);
     call(ctx, func_002B84E0, self, m, n);
-    mesh.set(ctx, set, m);
+    QuadParticleSet::mesh.set(ctx, set, m);
     vcall(ctx, m, 0, 12, self, 88u);
     for (u32 i = 0; i < n; ++i) {
         poll(ctx);
@@ -229,15 +227,15 @@ GUEST_FUNCTION_EU(0x001E4440, 0x230, func_001E4440) {
         QuadParticle::width.set(ctx, e, 1.0f);
         QuadParticle::height.set(ctx, e, 1.0f);
         QuadParticle::active.set(ctx, e, 0);
-        u32 b = m + block;
+        u32 b = m + QuadParticleSet::block;
         call(ctx, func_002B8BB0, self, b, i, e);
         quad_colour(ctx, b, i, 128, 0, self);
         call(ctx, func_002B88F0, self, b, i, e + 36);
         call(ctx, func_002B8820, self, b, i, rect);
         quad_flag(ctx, b, i, quad_flag_setup, self);
     }
-    call(ctx, func_002A27F0, self, list_record.get(ctx, set), m);
-    for (u32 w = 0; w < 4; ++w) st<u32>(ctx, set + vector + 4 * w, ld<u32>(ctx, vec + 4 * w));  // no poll: one vector
+    call(ctx, func_002A27F0, self, QuadParticleSet::list_record.get(ctx, set), m);
+    for (u32 w = 0; w < 4; ++w) st<u32>(ctx, set + QuadParticleSet::vector + 4 * w, ld<u32>(ctx, vec + 4 * w));  // no poll: one vector
 }
 
 GUEST_FUNCTION_EU(0x001E4670, 0x40, func_001E4670) {
@@ -281,13 +279,13 @@ GUEST_FUNCTION_EU(0x001E4870, 0x150, func_001E4870) {
     u32 set = arg<0>(ctx);
     drawable_base_build(ctx, set, self);
     drawable_store_vtables(ctx, set, QuadParticleSet::vt);
-    elements.set(ctx, set, 0);
-    mesh.set(ctx, set, 0);
-    value.set(ctx, set, 0.0f);
-    count.set(ctx, set, 0);
-    cursor.set(ctx, set, 0);
-    keep.set(ctx, set, 0);
-    mode.set(ctx, set, 0);
+    QuadParticleSet::elements.set(ctx, set, 0);
+    QuadParticleSet::mesh.set(ctx, set, 0);
+    QuadParticleSet::value.set(ctx, set, 0.0f);
+    QuadParticleSet::count.set(ctx, set, 0);
+    QuadParticleSet::cursor.set(ctx, set, 0);
+    QuadParticleSet::keep.set(ctx, set, 0);
+    QuadParticleSet::mode.set(ctx, set, 0);
     ret(ctx, set);
 }
 
@@ -297,7 +295,7 @@ GUEST_FUNCTION_EU(0x001E49C0, 0x2A0, func_001E49C0) {
     if (QuadParticle::active.get(ctx, e) == 0) return;
     f32 age = fadd(QuadParticle::age.get(ctx, e), dt), life = QuadParticle::lifetime.get(ctx, e);
     QuadParticle::age.set(ctx, e, age);
-    u32 b = m + block;
+    u32 b = m + QuadParticleSet::block;
     if (life <= age) {
         QuadParticle::age.set(ctx, e, life);
         QuadParticle::active.set(ctx, e, 0);

@@ -1,0 +1,163 @@
+// The placed model's life over recording fakes: binding a record (file index, placement, load),
+// loading a package or a preset (and keeping it), the two release levels and the colour mode.
+#include <cmath>
+
+#include "guest/objects_m/placed_model.h"
+#include "tests/guest/frame_core/fc_fixture.h"
+
+namespace {
+
+using namespace guest;
+using namespace fc_test;
+
+constexpr u32 k_package_table = 4, k_preset_table = 5;
+
+class PlacedModelTest : public FrameCoreTest {
+protected:
+    void SetUp() override {
+        FrameCoreTest::SetUp();
+        for (u32 a : {0x0015D060u, 0x00183610u})
+            fake(a, [](GuestContext* c, u32 entry) {
+                recording_fake(c, entry);
+                for (u32 i = 0; i < 16; ++i) st_f(c, arg<0>(c) + 4 * i, i % 5 == 0 ? 1.0f : 0.0f);
+            });
+        for (u32 a : {0x002ABE20u, 0x00164E70u, 0x0013A040u, 0x00240AE0u, 0x00163DF0u,
+                      0x001F2090u})
+            fake(a, recording_fake);
+        class_slots(0x004C9E10, k_preset_table);
+        g_result[0x00164E70] = (u32)-1;
+        o = mem(240);
+        st<u32>(ctx(), o + 188, class_table(k_package_table));
+        run(ctx(), func_001E3560, o);
+        rec = mem(64);
+    }
+    void record_of(u32 id, u32 flags = 0) {
+        st<u32>(ctx(), rec + 12, id);
+        st<u32>(ctx(), rec + 8, flags);
+    }
+    u32 o = 0, rec = 0;
+};
+
+TEST_F(PlacedModelTest, IdsMapToTheirFileIndexes) {
+    struct Case {
+        u32 id, file;
+    } cases[] = {{1100, 1982}, {1109, 2058}, {1300, 1865}, {1305, 1893}, {1317, 1977}, {1200, 0}, {1110, 0}, {0, 0}};
+    for (const Case& c : cases) {
+        record_of(c.id);
+        EXPECT_EQ(run(ctx(), func_001E2500, rec), c.file) << c.id;
+    }
+}
+
+TEST_F(PlacedModelTest, BindingLoadsTheFileOnceAndPlacesTheObject) {
+    g_result[slot_fn(k_package_table, 32)] = 5000;
+    record_of(1305);
+    st_f(ctx(), rec + 36, 1.0f);
+    st_f(ctx(), rec + 40, 2.0f);
+    st_f(ctx(), rec + 44, 3.0f);
+    st_f(ctx(), rec + 28, 90.0f);
+    run(ctx(), func_001E2470, o, rec);
+    EXPECT_EQ(ld<u32>(ctx(), o + 148), rec);
+    EXPECT_EQ(ld<u32>(ctx(), o + 168), 1893u);
+    EXPECT_EQ(calls_to(slot_fn(k_package_table, 12)).at(0).a[1], 1893u);
+    EXPECT_EQ(calls_to(0x00100320).at(0).a[0], 5000u);
+    u32 buffer = ld<u32>(ctx(), o + 128);
+    auto read = calls_to(slot_fn(k_package_table, 20));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].a[1], buffer);
+    EXPECT_EQ(read[0].a[2], 0u);
+    // The placement: the angles in radians through the extra z turn (0 here), the position in row 3.
+    EXPECT_FLOAT_EQ(ld_f(ctx(), o + 64 + 52), 2.0f);
+    EXPECT_FLOAT_EQ(calls_to(0x002ACE80).at(0).a[1] != 0 ? ld_f(ctx(), calls_to(0x002ABE20).at(0).a[1] + 4) : 0.0f,
+                    3.1415927f / 2);  // 90 degrees about y
+    EXPECT_FLOAT_EQ(ld_f(ctx(), o + 64 + 48), 1.0f);
+    EXPECT_FLOAT_EQ(ld_f(ctx(), o + 64 + 56), 3.0f);
+    EXPECT_EQ(calls_to(0x002ABFE0).size(), 1u);
+
+    // The same index again: nothing is released or read.
+    g_calls.clear();
+    run(ctx(), func_001E2470, o, rec);
+    EXPECT_EQ(count_of(0x001022C0), 0u);
+    EXPECT_EQ(count_of(slot_fn(k_package_table, 20)), 0u);
+    // Another index releases the loaded parts first; an unknown id loads nothing.
+    record_of(1100);
+    run(ctx(), func_001E2470, o, rec);
+    EXPECT_EQ(count_of(0x001022C0), 3u);
+    EXPECT_EQ(ld<u32>(ctx(), o + 168), 1982u);
+    g_calls.clear();
+    record_of(1200);
+    run(ctx(), func_001E2470, o, rec);
+    EXPECT_EQ(count_of(0x001022C0), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), o + 168), 1982u);
+}
+
+TEST_F(PlacedModelTest, PresetsAreBuiltKeptAndReused) {
+    g_result[0x00164E70] = 4;
+    st<u32>(ctx(), o + 132, 0x77);
+    record_of(1101, 0x2000000);
+    st<u32>(ctx(), o + 148, rec);
+    u32 k = mem(4);
+    st<u32>(ctx(), k, 1991);
+    run(ctx(), func_001E2920, o, k);
+    u32 preset = ld<u32>(ctx(), o + 156);
+    ASSERT_NE(preset, 0u);
+    EXPECT_EQ(ld<u32>(ctx(), preset + 56), 0x004C9E10u);
+    EXPECT_EQ(ld<u32>(ctx(), preset + 408), 0x77u);
+    EXPECT_EQ(ld<u8>(ctx(), preset + 396), 1);
+    EXPECT_EQ(calls_to(slot_fn(k_preset_table, 148)).at(0).a[1], 4u);
+    EXPECT_EQ(calls_to(0x0013A040).at(0).a[1], 1536u);
+    EXPECT_EQ(ld<u32>(ctx(), o + 164), preset);
+    st<u16>(ctx(), preset + 294, 4);  // what the preset's slot +148 records
+
+    // The release keeps the kept object; the next load of the same preset reuses it.
+    g_calls.clear();
+    run(ctx(), func_001E31C0, o);
+    EXPECT_EQ(count_of(slot_fn(k_preset_table, 44)), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), o + 156), 0u);
+    run(ctx(), func_001E2920, o, k);
+    EXPECT_EQ(ld<u32>(ctx(), o + 156), preset);
+    EXPECT_EQ(count_of(0x00100670), 0u);
+
+    // Teardown ends it.
+    g_calls.clear();
+    u32 cursor = mem(48);
+    st<u32>(ctx(), cursor + 44, class_table(6));
+    st<u32>(ctx(), o + 152, cursor);
+    run(ctx(), func_001E3270, o);
+    EXPECT_EQ(calls_to(slot_fn(k_preset_table, 44)).at(0).a[1], 1u);
+    EXPECT_EQ(calls_to(slot_fn(6, 8)).at(0).a[1], 1u);
+    for (u32 off : {148u, 152u, 156u, 164u, 132u, 168u}) EXPECT_EQ(ld<u32>(ctx(), o + off), 0u) << off;
+    EXPECT_EQ(ld_f(ctx(), o + 64), 1.0f);
+
+    g_fail_bytes = 416;
+    st<u32>(ctx(), k, 1982);
+    EXPECT_DEATH(run(ctx(), func_001E2920, o, k), "no preset object of 416 bytes");
+}
+
+TEST_F(PlacedModelTest, TheColourModeReachesEverySlotsElementSet) {
+    u32 models = mem(16 * 3), parts = mem(24 * 2);
+    st<u32>(ctx(), o + 140, models);
+    st<u32>(ctx(), o + 136, parts);
+    st<u16>(ctx(), o + 208, 3);
+    st<u16>(ctx(), o + 210, 2);
+    st<u32>(ctx(), models + 4, 0xA1);
+    st<u32>(ctx(), models + 16 * 2 + 4, 0xA3);
+    st<u32>(ctx(), parts + 24 + 8, 0xB2);
+    u32 mode = mem(4);
+    run(ctx(), func_001E1220, o, mode);
+    auto sets = calls_to(0x001F2090);
+    ASSERT_EQ(sets.size(), 3u);
+    EXPECT_EQ(sets[0].a[0], 0xA1u);
+    EXPECT_EQ(sets[1].a[0], 0xA3u);
+    EXPECT_EQ(sets[2].a[0], 0xB2u);
+    EXPECT_EQ(sets[2].a[1], mode);
+
+    // Unbinding clears the slots' bindings and both matrices.
+    st<u32>(ctx(), models + 8, 0x55);
+    st_f(ctx(), o + 4, 9.0f);
+    run(ctx(), func_001E12F0, o);
+    EXPECT_EQ(ld<u32>(ctx(), models + 8), 0u);
+    EXPECT_EQ(ld_f(ctx(), o + 4), 0.0f);
+    EXPECT_EQ(ld<u16>(ctx(), o + 212), 0);
+}
+
+}  // namespace
