@@ -40,7 +40,7 @@ struct TimelineBench {
         st<u32>(ctx, k_runner_table + 20, 0x0022FAA0);
         st<u32>(ctx, k_runner_table + 36, 0x0022FC20);
         st<u32>(ctx, k_runner_table + 48, 0x0022FA60);
-        st_f(ctx, timeline_frame_time, 1.0f);
+        st_f(ctx, default_draw_step, 1.0f);
         // The interpreter's dispatch table as the game has it (in part): opcodes 12 and 19.
         st<u32>(ctx, 0x004A91D0 + 4 * 12, 0x0022EF70 + 0x560);
         st<u32>(ctx, 0x004A91D0 + 4 * 19, 0x0022EF70 + 0x930);

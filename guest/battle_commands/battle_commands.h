@@ -94,10 +94,10 @@ GUEST_DECLARE_EU(func_003017E0);  // the stage eye override
 
 // ---- Functions of other areas ---------------------------------------------------------------
 GUEST_DECLARE(func_00100670);     // heap allocation
-GUEST_DECLARE_EU(func_00138DE0);  // the PadTask
+GUEST_DECLARE(func_00138DE0);  // the PadTask
 GUEST_DECLARE_EU(func_0013DE50);  // buttons of the port's recent frames
-GUEST_DECLARE_EU(func_0013E020);  // buttons newly pressed
-GUEST_DECLARE_EU(func_0013E080);  // buttons held
+GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // buttons newly pressed
+GUEST_DECLARE2(func_0013E080, 0x0013E080, 0x0013E260);  // buttons held
 GUEST_DECLARE_EU(func_0013E0E0);  // the port's pad record
 GUEST_DECLARE_EU(func_0013E3F0);  // history ring destructor
 GUEST_DECLARE_EU(func_0013E7B0);  // pad record: first actuator
@@ -177,9 +177,9 @@ GUEST_DECLARE_EU(func_00319BB0);
 GUEST_DECLARE_EU(func_00319BC0);
 GUEST_DECLARE_EU(func_00319BD0);
 GUEST_DECLARE_EU(func_00319C10);
-GUEST_DECLARE_EU(func_00319C20);
-GUEST_DECLARE_EU(func_00319C60);
-GUEST_DECLARE_EU(func_00319CA0);
+GUEST_DECLARE2(func_00319C20, 0x00319C20, 0x0031E960);
+GUEST_DECLARE2(func_00319C60, 0x00319C60, 0x0031E9A0);
+GUEST_DECLARE2(func_00319CA0, 0x00319CA0, 0x0031E9E0);
 GUEST_DECLARE_EU(func_00319CC0);
 GUEST_DECLARE_EU(func_00319CD0);
 GUEST_DECLARE_EU(func_00319CE0);

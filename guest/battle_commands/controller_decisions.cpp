@@ -1,6 +1,7 @@
 // The controller's decision: by the fighter's state it picks at most one next state, through
 // the Aurix requests, the command-list trials, the group request and the states 4 to 7; and the
 // per-state behaviours the decision calls through the controller's class table.
+#include "guest/root_object/clock_tree.h"
 #include "guest/battle_commands/battle_commands.h"
 
 namespace guest {
@@ -8,7 +9,7 @@ namespace guest {
 namespace {
 constexpr u32 decision_state_table = 0x004B7520, decision_skip_table = 0x004B7500, trial_level_table = 0x004B74E0;
 constexpr u32 behaviour_age_limit = 0x004B7790, behaviour_push_limit = 0x004B7798, behaviour_gauge_rate = 0x004B77E8;
-constexpr u32 behaviour_gain_floor = 0x004FFE54, behaviour_frame_time = 0x00523A10;
+constexpr u32 behaviour_gain_floor = 0x004FFE54;
 
 u32 ctl_fighter(GuestContext* ctx, u32 c) { return FighterController::fighter.get(ctx, c); }
 u32 ctl_gauge(GuestContext* ctx, u32 c) { return ctl_fighter(ctx, c) + Fighter::gauge; }
@@ -257,7 +258,7 @@ GUEST_FUNCTION_EU(0x002FDF40, 0x290, func_002FDF40) {
     u32 c = arg<0>(ctx);
     u32 f = ctl_fighter(ctx, c), g = f + Fighter::gauge;
     f32 before = GaugeRecord::gauge.get(ctx, g);
-    call(ctx, func_0031EBB0, self, g, fmul(ld_f(ctx, behaviour_gauge_rate), ld_f(ctx, behaviour_frame_time)));
+    call(ctx, func_0031EBB0, self, g, fmul(ld_f(ctx, behaviour_gauge_rate), ld_f(ctx, default_draw_step)));
     f32 gain = fsub(GaugeRecord::gauge.get(ctx, g), before), floor = ld_f(ctx, behaviour_gain_floor);
     call(ctx, func_0035D320, self, f + Fighter::stats, gain > floor ? gain : floor);
     if (ctl_state(ctx, c, self) == 24) {

@@ -76,9 +76,9 @@ GUEST_FUNCTION_EU(0x002E6570, 0x180, func_002E6570) {
     call(ctx, func_0035D400, self, f + Fighter::stats, taken);
 }
 
-GUEST_FUNCTION_EU(0x002E66F0, 0x5F0, func_002E66F0) {
-    u32 f = arg<0>(ctx), h = arg<1>(ctx);
-    bool set1_only = (arg<2>(ctx) & 0xFF) != 0;
+// The hit reaction. The Japanese release numbers the air state 56 as 57, and a hit handed over
+// with set 1 alone never starts the knock-out reaction there.
+static void damage_reaction(GuestContext* ctx, u32 f, u32 h, bool set1_only, bool jp, u32 self) {
     if (ld<u8>(ctx, f + 34821) != 0) {
         st<u8>(ctx, f + 34821, 0);
         u16 x = ld<u16>(ctx, f + 34822);
@@ -95,7 +95,7 @@ GUEST_FUNCTION_EU(0x002E66F0, 0x5F0, func_002E66F0) {
         set1 = true;
     } else {
         s32 state = (s32)Fighter::state.get(ctx, f);
-        bool air = (state >= 42 && state <= 48) || state == 56;
+        bool air = (state >= 42 && state <= 48) || state == (jp ? 57 : 56);
         set1 = !air && ld<u8>(ctx, f + 34993) != 0;
     }
     u32 code = set1 ? HitDescription::set1_code.get(ctx, h) : HitDescription::set2_code.get(ctx, h);
@@ -132,8 +132,15 @@ GUEST_FUNCTION_EU(0x002E66F0, 0x5F0, func_002E66F0) {
         call(ctx, func_001E7680, self, attacker + Fighter::display_part, f, (u32)ld<u16>(ctx, f + 35248));
         call(ctx, func_0031E4E0, self, f + Fighter::gauge);
     }
-    if (launched) return;
+    if (launched || (jp && set1_only)) return;
     if (ld_f(ctx, f + Fighter::gauge) <= 0.0f) call(ctx, func_002E6290, self, f, h);
+}
+
+GUEST_FUNCTION_EU(0x002E66F0, 0x5F0, func_002E66F0) {
+    damage_reaction(ctx, arg<0>(ctx), arg<1>(ctx), (arg<2>(ctx) & 0xFF) != 0, false, self);
+}
+GUEST_FUNCTION_JP(0x002EAEB0, 0x5F0, func_002E66F0) {
+    damage_reaction(ctx, arg<0>(ctx), arg<1>(ctx), (arg<2>(ctx) & 0xFF) != 0, true, self);
 }
 
 GUEST_FUNCTION_EU(0x002E6300, 0x270, func_002E6300) {
@@ -180,13 +187,20 @@ GUEST_FUNCTION_EU(0x002E6290, 0x70, func_002E6290) {
         call(ctx, func_002EA600, self, f, 0u);
 }
 
-GUEST_FUNCTION_EU(0x002E6130, 0x150, func_002E6130) {
-    u32 f = arg<0>(ctx), first = arg<1>(ctx), kind = arg<2>(ctx);
+// The reaction by kind code. In the Japanese release a fighter without life that takes a
+// second-entry reaction of code 9, 10 or 11 goes down at once (state 50) instead.
+static void damage_kind_reaction(GuestContext* ctx, u32 f, u32 first, u32 kind, bool jp, u32 self) {
     Frame frame(ctx, 0x20);
     u32 block = frame.at(0);
     call(ctx, func_00307A30, self, block, kind);
     u32 e = first != 0 ? block : block + 16;
     u16 code = ld<u16>(ctx, e);
+    if (jp && (first & 0xFF) == 0 && ld_f(ctx, f + Fighter::gauge) <= 0.0f && code >= 9 && code <= 11) {
+        Fighter::requested_state.set(ctx, f, 50);
+        Fighter::request_plain.set(ctx, f, 1);
+        call(ctx, func_002E9980, self, f);
+        return;
+    }
     if (code == 0) return;
     if ((call(ctx, func_002E7070, self, f, (u32)code, 1u) & 0xFF) != 0) {
         call(ctx, func_002E8440, self, f, ld_f(ctx, e + 12), ld_f(ctx, e + 8), ld_f(ctx, e + 4));
@@ -194,6 +208,13 @@ GUEST_FUNCTION_EU(0x002E6130, 0x150, func_002E6130) {
         call(ctx, func_002EA600, self, f, 0u);
         fighter_slide_start(ctx, f, ld_f(ctx, e + 8), ld_f(ctx, e + 4), self);
     }
+}
+
+GUEST_FUNCTION_EU(0x002E6130, 0x150, func_002E6130) {
+    damage_kind_reaction(ctx, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), false, self);
+}
+GUEST_FUNCTION_JP(0x002EA850, 0x150, func_002E6130) {
+    damage_kind_reaction(ctx, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), true, self);
 }
 
 }  // namespace guest

@@ -39,7 +39,7 @@ GUEST_FUNCTION_JP(0x002E8140, 0x20, func_002E8140) {
     st_f(ctx, out + 12, 1.0f);
 }
 
-GUEST_FUNCTION_JP(0x002E8160, 0xB0, func_002E8160) {
+GUEST_FUNCTION_JP(0x002E8160, 0x90, func_002E8160) {
     u32 out = arg<0>(ctx), f = arg<1>(ctx);
     u32 p = Fighter::transform.get(ctx, f) + 48;
     f32 y = ld_f(ctx, entries_ground_height_jp);
@@ -56,10 +56,6 @@ GUEST_FUNCTION_JP(0x002E8160, 0xB0, func_002E8160) {
 }
 
 GUEST_FUNCTION_JP(0x002EE150, 0x20, func_002EE150) { ret(ctx, ld<s16>(ctx, arg<0>(ctx) + 34708) != -1 ? 1 : 0); }
-
-// The Japanese copies of the two deleting-destructor entries of the parts at +416 and +832.
-GUEST_FUNCTION_JP(0x002F09A0, 0x10, func_002EC1A0) { entries_adjust(ctx, A0, 416, func_002EBED0); }
-GUEST_FUNCTION_JP(0x002F09B0, 0x10, func_002EC1B0) { entries_adjust(ctx, A0, 832, func_002EBED0); }
 
 // The two entries the Japanese mode-manager part's table adds, adjusting the object in $a1.
 GUEST_FUNCTION_JP(0x002F09E0, 0x10, func_002F09E0) { entries_adjust(ctx, A1, 128, func_002E8140); }

@@ -18,7 +18,7 @@ constexpr u32 hits_advance[5][2] = {{0x40, 10}, {0x6C, 13}, {0x98, 16}, {0xC4, 1
 }  // namespace
 
 GUEST_DECLARE_EU(func_002E6290);  // knock-out reaction
-GUEST_DECLARE_EU(func_002E66F0);  // hit reaction
+GUEST_DECLARE2(func_002E66F0, 0x002E66F0, 0x002EAEB0);  // hit reaction
 GUEST_DECLARE_EU(func_002E6CE0);  // guard hit
 GUEST_DECLARE_EU(func_002E7070);
 GUEST_DECLARE_EU(func_002E9980);

@@ -108,8 +108,8 @@ static void operations_adjust_root(GuestContext* ctx, u32 to, GuestFunction fn) 
     set_reg(ctx, A0, root + (u32)RootObject::adjust.get(ctx, root) - to);
     jump(ctx, fn);
 }
-GUEST_FUNCTION_EU(0x002EC1C0, 0x10, func_002EC1C0) { operations_adjust(ctx, -128, func_002E3C30); }
-GUEST_FUNCTION_EU(0x002EC1D0, 0x10, func_002EC1D0) { operations_adjust(ctx, -128, func_002EBE40); }
+GUEST_FUNCTION2(0x002EC1C0, 0x10, 0x002F09C0, 0x10, func_002EC1C0) { operations_adjust(ctx, -128, func_002E3C30); }
+GUEST_FUNCTION2(0x002EC1D0, 0x10, 0x002F09D0, 0x10, func_002EC1D0) { operations_adjust(ctx, -128, func_002EBE40); }
 GUEST_FUNCTION_EU(0x002EC1E0, 0x10, func_002EC1E0) { operations_adjust(ctx, -128, func_002EA6C0); }
 GUEST_FUNCTION_EU(0x002EC1F0, 0x10, func_002EC1F0) { operations_adjust(ctx, -128, func_002EACD0); }
 GUEST_FUNCTION_EU(0x002EC200, 0x10, func_002EC200) { operations_adjust(ctx, -128, func_002EBED0); }
@@ -119,12 +119,12 @@ GUEST_FUNCTION_EU(0x002EC230, 0x10, func_002EC230) { operations_adjust(ctx, -128
 GUEST_FUNCTION_EU(0x002EC240, 0x10, func_002EC240) { operations_adjust(ctx, -128, func_002EBE80); }
 GUEST_FUNCTION_EU(0x002EC250, 0x10, func_002EC250) { operations_adjust(ctx, -128, func_002EBEA0); }
 GUEST_FUNCTION_EU(0x002EC260, 0x10, func_002EC260) { operations_adjust(ctx, -128, func_002EBEC0); }
-GUEST_FUNCTION_EU(0x002EC1A0, 0x10, func_002EC1A0) { operations_adjust(ctx, -416, func_002EBED0); }
-GUEST_FUNCTION_EU(0x002EC1B0, 0x10, func_002EC1B0) { operations_adjust(ctx, -832, func_002EBED0); }
+GUEST_FUNCTION2(0x002EC1A0, 0x10, 0x002F09A0, 0x10, func_002EC1A0) { operations_adjust(ctx, -416, func_002EBED0); }
+GUEST_FUNCTION2(0x002EC1B0, 0x10, 0x002F09B0, 0x10, func_002EC1B0) { operations_adjust(ctx, -832, func_002EBED0); }
 GUEST_FUNCTION_EU(0x002EC290, 0x20, func_002EC290) { operations_adjust(ctx, -34464, func_002EBED0); }
-GUEST_FUNCTION_EU(0x002EC140, 0x20, func_002EC140) { operations_adjust_root(ctx, Fighter::own_root, func_002EBE60); }
-GUEST_FUNCTION_EU(0x002EC160, 0x20, func_002EC160) { operations_adjust_root(ctx, Fighter::own_root, func_002EACD0); }
-GUEST_FUNCTION_EU(0x002EC180, 0x20, func_002EC180) { operations_adjust_root(ctx, Fighter::own_root, func_002EBED0); }
-GUEST_FUNCTION_EU(0x002EC120, 0x20, func_002EC120) { operations_adjust_root(ctx, 35312, func_001C0FA0); }
+GUEST_FUNCTION2(0x002EC140, 0x20, 0x002F0940, 0x20, func_002EC140) { operations_adjust_root(ctx, Fighter::own_root, func_002EBE60); }
+GUEST_FUNCTION2(0x002EC160, 0x20, 0x002F0960, 0x20, func_002EC160) { operations_adjust_root(ctx, Fighter::own_root, func_002EACD0); }
+GUEST_FUNCTION2(0x002EC180, 0x20, 0x002F0980, 0x20, func_002EC180) { operations_adjust_root(ctx, Fighter::own_root, func_002EBED0); }
+GUEST_FUNCTION2(0x002EC120, 0x20, 0x002F0920, 0x20, func_002EC120) { operations_adjust_root(ctx, 35312, func_001C0FA0); }
 
 }  // namespace guest

@@ -140,7 +140,7 @@ GUEST_FUNCTION_EU(0x002E4350, 0xB0, func_002E4350) {
         call(ctx, func_002E4400, self, f, 41u);
 }
 
-GUEST_FUNCTION_EU(0x002E40E0, 0x40, func_002E40E0) {
+GUEST_FUNCTION2(0x002E40E0, 0x40, 0x002E87C0, 0x40, func_002E40E0) {
     u32 bank = Fighter::sound_bank.get(ctx, arg<0>(ctx));
     if (bank != 0) call(ctx, func_001B5E90, self, bank, 0u, 250u);
 }

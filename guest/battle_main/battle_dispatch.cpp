@@ -17,7 +17,7 @@ GUEST_DECLARE_EU(func_002AADE0);  // pointer array: contains
 GUEST_DECLARE_EU(func_002A8FB0);  // vertical-blank callback remove
 GUEST_DECLARE_EU(func_002A9030);  // vertical-blank callback add
 GUEST_DECLARE_EU(func_00173230);  // ScreenFade start
-GUEST_DECLARE_EU(func_002F9140);  // the battle's per-frame step
+GUEST_DECLARE2(func_002F9140, 0x002F9140, 0x002FDEF0);  // the battle's per-frame step
 GUEST_DECLARE_EU(func_002F1EE0);  // step 1: teardown
 GUEST_DECLARE2(func_002F4610, 0x002F4610, 0x002F94B0);  // step 0: match set-up
 GUEST_DECLARE2(func_002F3B10, 0x002F3B10, 0x002F89D0);  // step 3: between fights
@@ -50,7 +50,7 @@ static void dispatch_fade_step(GuestContext* ctx, u32 b, u32 self) {
     }
     call(ctx, func_002F9140, self, b);
     u32 fade = ld<u32>(ctx, BattleState::fade_holder.get(ctx, b));
-    call(ctx, func_00172DE0, self, fade, ld_f(ctx, battle_frame_factor));
+    call(ctx, func_00172DE0, self, fade, ld_f(ctx, default_draw_step));
     if (battle_fade_done(ctx, fade)) battle_set_step(ctx, b, 1, self);
 }
 

@@ -5,7 +5,7 @@
 
 namespace guest {
 
-inline constexpr u32 arena_limit = 0x004B76D0;
+inline constexpr DataAddr arena_limit{0x004B76D0, 0x004BDF70};
 
 static u32 line_pos(GuestContext* ctx, u32 f) { return Fighter::transform.get(ctx, f) + 48; }
 
@@ -169,7 +169,11 @@ static f32 arena_heading(GuestContext* ctx, u32 from, u32 to, u32 moved, u32 a, 
     return ret_f_of(ctx);
 }
 
-static void arena_bodies(GuestContext* ctx, u32 b, u32 self) {
+GUEST_DECLARE_JP(func_002FCB90);  // the boundary step alone
+
+// Resolves the two bodies against each other. Before it pushes them apart in free space the
+// Japanese release runs the boundary step once more, with the factor 1.0.
+static void arena_bodies(GuestContext* ctx, u32 b, bool jp, u32 self) {
     u32 f0 = battle_side_fighter(ctx, b, 0, self), f1 = battle_side_fighter(ctx, b, 1, self);
     if (Fighter::body_flag.get(ctx, f0) == 0 || Fighter::body_flag.get(ctx, f1) == 0) return;
     f32 r0 = Fighter::body_radius.get(ctx, f0), r1 = Fighter::body_radius.get(ctx, f1);
@@ -206,6 +210,7 @@ static void arena_bodies(GuestContext* ctx, u32 b, u32 self) {
         call(ctx, func_002F82F0, self, b);
         return;
     }
+    if (jp) call(ctx, func_002FCB90, self, b, 1.0f);
     call(ctx, func_0019F550, self, a, pos0, pos1);
     call(ctx, func_002AD410, self, a);
     line_set(ctx, c, fneg(Vector4::x.get(ctx, a)), fneg(Vector4::y.get(ctx, a)), fneg(Vector4::z.get(ctx, a)), Vector4::w.get(ctx, a));
@@ -220,28 +225,38 @@ static void arena_bodies(GuestContext* ctx, u32 b, u32 self) {
     call(ctx, func_002F8480, self, b);
 }
 
-GUEST_FUNCTION_EU(0x002F7590, 0x4D0, func_002F7590) {
-    u32 b = arg<0>(ctx);
+// The boundary step of both fighters: each kept within the limit of the other's previous
+// position, k of the way there.
+static void arena_boundary(GuestContext* ctx, u32 b, f32 k, u32 self) {
     u32 f0 = battle_fighter(ctx, b, 0), f1 = battle_fighter(ctx, b, 1);
+    Frame frame(ctx, 0x80);
+    u32 p0 = frame.at(0x00), p1 = frame.at(0x10), q0 = frame.at(0x20), q1 = frame.at(0x30), scratch = frame.at(0x40),
+        x = frame.at(0x50);
+    f32 y0 = Vector4::y.get(ctx, line_pos(ctx, f0)), y1 = Vector4::y.get(ctx, line_pos(ctx, f1));
+    line_flatten(ctx, p0, line_pos(ctx, f0));
+    line_flatten(ctx, p1, line_pos(ctx, f1));
+    line_flatten(ctx, q0, f0 + Fighter::previous_position);
+    line_flatten(ctx, q1, f1 + Fighter::previous_position);
+    arena_limit_distance(ctx, f0, p0, p1, q0, q1, y0, k, scratch, x, self);
+    arena_limit_distance(ctx, f1, p1, p0, q1, q0, y1, k, scratch, x, self);
+}
+
+// The arena step of one sub-step. The Japanese release runs its boundary step as a function of
+// its own.
+static void arena_step(GuestContext* ctx, u32 b, bool jp, u32 self) {
     f32 k = fmul(0.1f, BattleState::frame_step.get(ctx, b));
-    {
-        Frame frame(ctx, 0x80);
-        u32 p0 = frame.at(0x00), p1 = frame.at(0x10), q0 = frame.at(0x20), q1 = frame.at(0x30), scratch = frame.at(0x40),
-            x = frame.at(0x50);
-        f32 y0 = Vector4::y.get(ctx, line_pos(ctx, f0)), y1 = Vector4::y.get(ctx, line_pos(ctx, f1));
-        line_flatten(ctx, p0, line_pos(ctx, f0));
-        line_flatten(ctx, p1, line_pos(ctx, f1));
-        line_flatten(ctx, q0, f0 + Fighter::previous_position);
-        line_flatten(ctx, q1, f1 + Fighter::previous_position);
-        arena_limit_distance(ctx, f0, p0, p1, q0, q1, y0, k, scratch, x, self);
-        arena_limit_distance(ctx, f1, p1, p0, q1, q0, y1, k, scratch, x, self);
-    }
-    arena_bodies(ctx, b, self);
+    if (jp) call(ctx, func_002FCB90, self, b, k);
+    else arena_boundary(ctx, b, k, self);
+    arena_bodies(ctx, b, jp, self);
     u32 s0 = battle_side_fighter(ctx, b, 0, self), s1 = battle_side_fighter(ctx, b, 1, self);
     bool t0 = Fighter::face_flag.get(ctx, s0) != 0, t1 = Fighter::face_flag.get(ctx, s1) != 0;
     bool h0 = Fighter::facing_priority.get(ctx, s0) != 0, h1 = Fighter::facing_priority.get(ctx, s1) != 0;
     if (t0 && !(h1 && !h0)) call(ctx, func_002F87D0, self, s0, s1);
     if (t1 && !(h0 && !h1)) call(ctx, func_002F87D0, self, s1, s0);
 }
+
+GUEST_FUNCTION_EU(0x002F7590, 0x4D0, func_002F7590) { arena_step(ctx, arg<0>(ctx), false, self); }
+GUEST_FUNCTION_JP(0x002FC2D0, 0x4D0, func_002F7590) { arena_step(ctx, arg<0>(ctx), true, self); }
+GUEST_FUNCTION_JP(0x002FCB90, 0x2A0, func_002FCB90) { arena_boundary(ctx, arg<0>(ctx), arg_f<0>(ctx), self); }
 
 }  // namespace guest

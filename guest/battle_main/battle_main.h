@@ -3,6 +3,7 @@
 // camera, time effects, fight display and pause, round result, clash hand-off, fighter creation,
 // match set-up, the effect set, the result sequence and the ending. European addresses only.
 #pragma once
+#include "guest/root_object/clock_tree.h"
 #include "guest/base_objects/gauge_record.h"
 #include "guest/battle_commands/battle_state.h"
 #include "guest/battle_commands/fighter_controller.h"
@@ -124,10 +125,9 @@ constexpr Field<u32, 272> elements;
 // ---- Guest data -----------------------------------------------------------------------------
 inline constexpr u32 battle_global_word = 0x005000D0;  // gp-30368
 // The default draw owner's effective rate: the frame factor the battle's fades step with.
-inline constexpr DataAddr battle_frame_factor{0x00523A10, 0x0052A890};
 inline constexpr u32 result_alpha = 0x004FFE44;  // gp-31020
 inline constexpr u32 camera_angle = 0x004FFE24;  // gp-31052
-inline constexpr u32 ground_height = 0x004FFE50;  // gp-31008
+inline constexpr DataAddr ground_height{0x004FFE50, 0x00506C90};  // gp-31008, JP gp-30944
 inline constexpr u32 facing_height = 0x004FFE2C;  // gp-31044
 inline constexpr u32 line_w0 = 0x004FFE38;  // gp-31032
 inline constexpr u32 line_w1 = 0x004FFE3C;  // gp-31028
@@ -135,10 +135,10 @@ inline constexpr u32 line_ref_x = 0x004FFE30;  // gp-31040
 inline constexpr u32 line_ref_z = 0x004FFE34;  // gp-31036
 inline constexpr u32 line_cos_lo = 0x004FFE4C;  // gp-31012
 inline constexpr u32 line_cos_hi = 0x004FFE48;  // gp-31016
-inline constexpr u32 life_scale = 0x004B8490;
+inline constexpr DataAddr life_scale{0x004B8490, 0x004BED40};
 inline constexpr u32 result_rate = 0x004B7928;
 inline constexpr u32 result_sound_value = 0x00495048;
-inline constexpr u32 effect_link_object = 0x0053ACF0;
+inline constexpr DataAddr effect_link_object{0x0053ACF0, 0x00541B70};
 
 // ---- Functions of this folder called across its files ---------------------------------------
 GUEST_DECLARE_EU(func_002EC310);
@@ -158,12 +158,12 @@ GUEST_DECLARE_EU(func_002ECC80);
 GUEST_DECLARE_EU(func_002F0650);
 GUEST_DECLARE_EU(func_002F1BD0);
 GUEST_DECLARE_EU(func_002F1E10);
-GUEST_DECLARE_EU(func_002F62E0);
+GUEST_DECLARE2(func_002F62E0, 0x002F62E0, 0x002FB090);
 GUEST_DECLARE_EU(func_002F67A0);
 GUEST_DECLARE_EU(func_002F6B90);
-GUEST_DECLARE_EU(func_002F6CB0);
+GUEST_DECLARE2(func_002F6CB0, 0x002F6CB0, 0x002FB990);
 GUEST_DECLARE_EU(func_002F7490);
-GUEST_DECLARE_EU(func_002F7590);
+GUEST_DECLARE2(func_002F7590, 0x002F7590, 0x002FC2D0);
 GUEST_DECLARE_EU(func_002F82F0);
 GUEST_DECLARE_EU(func_002F8480);
 GUEST_DECLARE_EU(func_002F87D0);
@@ -208,14 +208,14 @@ GUEST_DECLARE_EU(func_002AD2E0);  // dot product
 GUEST_DECLARE_EU(func_002AD340);  // vector length
 GUEST_DECLARE_EU(func_002AD410);  // normalise
 // Game frame core.
-GUEST_DECLARE_EU(func_00138DE0);  // the PadTask
+GUEST_DECLARE(func_00138DE0);  // the PadTask
 GUEST_DECLARE(func_00139590);  // the SystemObject
 GUEST_DECLARE_EU(func_00139AB0);  // task end
 GUEST_DECLARE_EU(func_00139F30);  // Task destructor
 GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
 GUEST_DECLARE_EU(func_0013AE00);  // matrix rotate about y
 GUEST_DECLARE_EU(func_0013AEA0);  // matrix identity
-GUEST_DECLARE_EU(func_0013E020);  // pad pressed
+GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // pad pressed
 GUEST_DECLARE_EU(func_0013E570);  // clamp
 GUEST_DECLARE_EU(func_0013E5B0);  // dot product
 GUEST_DECLARE_EU(func_0013E5D0);  // normalised copy

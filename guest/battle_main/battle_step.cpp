@@ -6,7 +6,7 @@
 
 namespace guest {
 
-inline constexpr u32 battle_clock_rate = 0x004B7780;
+inline constexpr DataAddr battle_clock_rate{0x004B7780, 0x004BE020};
 
 static void battle_step_sub_steps(GuestContext* ctx, u32 b, u32 self) {
     u32 node = b + BattleState::time_node;
@@ -63,9 +63,9 @@ static void battle_step_shade(GuestContext* ctx, u32 b, f32 s, u32 self) {
     BattleState::shade_applied.set(ctx, b, BattleState::shade_request.get(ctx, b));
 }
 
-GUEST_FUNCTION_EU(0x002F9140, 0x4A0, func_002F9140) {
+// One battle frame. The Japanese release refreshes the fighters' HUD entries in the fight only.
+static void battle_step_frame(GuestContext* ctx, u32 b, bool jp, u32 self) {
     training_frame(ctx);
-    u32 b = arg<0>(ctx);
     f32 s = BattleState::frame_step.get(ctx, b);
     for (u32 side = 0; side < 2; ++side) {
         poll(ctx);
@@ -73,7 +73,7 @@ GUEST_FUNCTION_EU(0x002F9140, 0x4A0, func_002F9140) {
     }
     if (BattleState::pause_port.get(ctx, b) != -1 || s == 0.0f) return;
 
-    call(ctx, func_00172DE0, self, ld<u32>(ctx, BattleState::fade_holder.get(ctx, b)), ld_f(ctx, battle_frame_factor));
+    call(ctx, func_00172DE0, self, ld<u32>(ctx, BattleState::fade_holder.get(ctx, b)), ld_f(ctx, default_draw_step));
     if (BattleState::clock_stop.get(ctx, b) == 0) {
         f32 r = 0.0f;
         if (MatchRecord::time_limit.get(ctx, b + BattleState::match) != 0)
@@ -81,7 +81,8 @@ GUEST_FUNCTION_EU(0x002F9140, 0x4A0, func_002F9140) {
         BattleState::remaining_time.set(ctx, b, r < 0.0f ? 0.0f : r);
     }
     call(ctx, func_002F62E0, self, b, s);
-    for (u32 i = 0; i < 2; ++i) {
+    bool hud = !jp || BattleState::step.get(ctx, b) == 4;
+    for (u32 i = 0; hud && i < 2; ++i) {
         poll(ctx);
         u32 g = battle_fighter(ctx, b, i) + Fighter::gauge;
         call(ctx, func_0031EAA0, self, g);
@@ -102,6 +103,9 @@ GUEST_FUNCTION_EU(0x002F9140, 0x4A0, func_002F9140) {
     if (stage != 0) vcall(ctx, stage, StageObject::vtable, 192, self, s);
     call(ctx, func_002F6CB0, self, b, s);
 }
+
+GUEST_FUNCTION_EU(0x002F9140, 0x4A0, func_002F9140) { battle_step_frame(ctx, arg<0>(ctx), false, self); }
+GUEST_FUNCTION_JP(0x002FDEF0, 0x4A0, func_002F9140) { battle_step_frame(ctx, arg<0>(ctx), true, self); }
 
 GUEST_FUNCTION_EU(0x002F7580, 0x10, func_002F7580) { BattleState::shade_target.set(ctx, arg<0>(ctx), arg_f<0>(ctx)); }
 GUEST_FUNCTION_EU(0x002F7570, 0x10, func_002F7570) { BattleState::shade_speed.set(ctx, arg<0>(ctx), arg_f<0>(ctx)); }

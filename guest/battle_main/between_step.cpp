@@ -34,7 +34,7 @@ static u32 between_fade(GuestContext* ctx, u32 b) { return ld<u32>(ctx, BattleSt
 static u32 between_fade_owner(GuestContext* ctx, u32 self) { return battle_fade_owner(ctx, self); }
 
 static void between_fade_step(GuestContext* ctx, u32 b, u32 self) {
-    call(ctx, func_00172DE0, self, between_fade(ctx, b), ld_f(ctx, battle_frame_factor));
+    call(ctx, func_00172DE0, self, between_fade(ctx, b), ld_f(ctx, default_draw_step));
 }
 
 void battle_fade_at_once(GuestContext* ctx, u32 fade, f32 grey, f32 alpha, u32 ra) {

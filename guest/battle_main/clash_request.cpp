@@ -4,6 +4,9 @@
 
 namespace guest {
 
+GUEST_DECLARE_JP(func_002EE150);  // fighter: a state request pending
+GUEST_DECLARE2(func_002E40E0, 0x002E40E0, 0x002E87C0);  // fighter: state sound stop
+
 static u32 clash_side_index(GuestContext* ctx, u32 fighter, u32 self) {
     return BattleSide::index.get(ctx, call(ctx, func_002EC980, self, fighter));
 }
@@ -27,13 +30,19 @@ GUEST_FUNCTION_EU(0x002F1880, 0x90, func_002F1880) {
     }
 }
 
-GUEST_FUNCTION_EU(0x002F16E0, 0x1A0, func_002F16E0) {
-    u32 b = arg<0>(ctx);
+namespace {
+constexpr DataAddr clash_request_lead_in_kind2{0x004B7898, 0x004BE138}, clash_request_lead_in{0x004B78A0, 0x004BE140};
+}  // namespace
+
+// The event start of the fighting step. The Japanese release also refuses a fighter with a
+// state request pending and stops that fighter's sounds when the event starts.
+static void clash_request_start(GuestContext* ctx, u32 b, bool jp, u32 self) {
     if (NovaburstEvent::busy.get(ctx, BattleState::clash_event.get(ctx, b)) != 0 ||
         BattleState::clash_pending.get(ctx, b) == 0)
         return ret(ctx, 0);
     BattleState::clash_pending.set(ctx, b, 0);
-    if (call(ctx, func_002EB900, self, Fighter::state.addr(BattleState::clash_first.get(ctx, b))) != 0) {
+    u32 first = BattleState::clash_first.get(ctx, b);
+    if ((jp && call(ctx, func_002EE150, self, first) != 0) || call(ctx, func_002EB900, self, Fighter::state.addr(first)) != 0) {
         call(ctx, func_002F95F0, self, b);
         return ret(ctx, 0);
     }
@@ -44,12 +53,16 @@ GUEST_FUNCTION_EU(0x002F16E0, 0x1A0, func_002F16E0) {
     battle_set_step(ctx, b, 5, self);
     BattleState::clock_stop.set(ctx, b, 1);
     s16 kind = (s16)BattleState::clash_kind.get(ctx, b);
-    BattleState::result_clock.set(ctx, b, (f32)ld<u16>(ctx, kind == 2 ? 0x004B7898 : 0x004B78A0));
+    BattleState::result_clock.set(ctx, b, (f32)ld<u16>(ctx, kind == 2 ? clash_request_lead_in_kind2 : clash_request_lead_in));
+    if (jp) call(ctx, func_002E40E0, self, first);
     if (kind != 3 && kind != 2) call(ctx, func_001B6E10, self, battle_sound_requests(ctx, self), 0.25f);
     call(ctx, func_00323FE0, self, BattleState::clash_event.get(ctx, b), (u32)BattleState::clash_kind.get(ctx, b),
          BattleState::clash_first.get(ctx, b), BattleState::clash_second.get(ctx, b));
     ret(ctx, 1);
 }
+
+GUEST_FUNCTION_EU(0x002F16E0, 0x1A0, func_002F16E0) { clash_request_start(ctx, arg<0>(ctx), false, self); }
+GUEST_FUNCTION_JP(0x002F66B0, 0x1A0, func_002F16E0) { clash_request_start(ctx, arg<0>(ctx), true, self); }
 
 GUEST_FUNCTION_EU(0x002F16D0, 0x10, func_002F16D0) { st<u32>(ctx, arg<0>(ctx) + 16, 0); }
 

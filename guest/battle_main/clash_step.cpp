@@ -50,7 +50,7 @@ static f32 clash_fade_speed(const Clash& c) { return fdiv(60.0f, ld_f(c.ctx, cla
 static u32 clash_fade_owner(const Clash& c) { return battle_fade_owner(c.ctx, c.self); }
 
 static void clash_fade_step(const Clash& c) {
-    call(c.ctx, func_00172DE0, c.self, clash_fade(c), ld_f(c.ctx, battle_frame_factor));
+    call(c.ctx, func_00172DE0, c.self, clash_fade(c), ld_f(c.ctx, default_draw_step));
 }
 
 static u32 clash_overlay_root(const Clash& c) {

@@ -11,8 +11,8 @@ constexpr u32 tilt = 0x004B78D8;
 constexpr u32 freq_x = 0x004B78E0, amp_x = 0x004B78E8;
 constexpr u32 freq_y = 0x004B78F0, amp_y = 0x004B78F8;
 constexpr u32 freq_z = 0x004B7900, amp_z = 0x004B7908;
-constexpr u32 rate_in = 0x004B78B0, rate_out = 0x004B78B8, fade_min = 0x004B78C0;
-constexpr u32 pulse_f = 0x004B7910, pulse_a = 0x004B7918, pulse_0 = 0x004B7920;
+constexpr DataAddr rate_in{0x004B78B0, 0x004BE160}, rate_out{0x004B78B8, 0x004BE168}, fade_min{0x004B78C0, 0x004BE170};
+constexpr DataAddr pulse_f{0x004B7910, 0x004BE1C0}, pulse_a{0x004B7918, 0x004BE1C8}, pulse_0{0x004B7920, 0x004BE1D0};
 constexpr u32 first_file = 7;
 }  // namespace EffectSetConst
 
@@ -107,6 +107,14 @@ static void effect_hide_all(GuestContext* ctx, u32 b, u32 hide, u32 self) {
     effect_hide(ctx, effect_camera_draw(ctx, b), hide, self);
 }
 
+// The Japanese release's colour reset of a display object: full white through its own table.
+static void effect_colour_reset(GuestContext* ctx, u32 model, u32 self) {
+    Frame frame(ctx, 0x10);
+    u32 colour = frame.at(0);
+    effect_store_vector(ctx, colour, 1.0f, 1.0f, 1.0f, 1.0f);
+    vcall(ctx, model, 12, 36, self, colour);
+}
+
 bool battle_any_fighter_down(GuestContext* ctx, u32 b, u32 self) {
     for (u32 side = 0; side < 2; ++side) {
         poll(ctx);
@@ -159,7 +167,7 @@ static void effect_build_models(GuestContext* ctx, u32 b, u32 self) {
         st<u32>(ctx, ld<u32>(ctx, part + EffectPart::draw) + 4, 1);
         vcall(ctx, part, EffectPart::vtable, 48, self, 0x80u);
         vcall(ctx, part, EffectPart::vtable, 52, self, 0x8002u);
-        call(ctx, func_001CA9B0, self, part, effect_link_object);
+        call(ctx, func_001CA9B0, self, part, (u32)effect_link_object);
     }
     for (u32 m = 0; m < 3; ++m) {
         poll(ctx);
@@ -196,7 +204,7 @@ static void effect_build_models(GuestContext* ctx, u32 b, u32 self) {
     }
 }
 
-static void effect_fade(GuestContext* ctx, u32 b, f32 step, u32 self) {
+static void effect_fade(GuestContext* ctx, u32 b, f32 step, bool jp, u32 self) {
     using namespace EffectSetConst;
     u16 s = BattleState::effect_state.get(ctx, b);
     bool toward_hidden = s == effect_hidden || BattleState::step.get(ctx, b) != 4;
@@ -207,7 +215,9 @@ static void effect_fade(GuestContext* ctx, u32 b, f32 step, u32 self) {
         BattleState::shade_request.set(ctx, b, 1.0f);
         for (u32 m = 0; m < 3; ++m) {
             poll(ctx);
-            effect_hide(ctx, effect_model_draw(ctx, effect_model(ctx, b, m)), 1, self);
+            u32 model = effect_model(ctx, b, m);
+            effect_hide(ctx, effect_model_draw(ctx, model), 1, self);
+            if (jp) effect_colour_reset(ctx, model, self);
             effect_hide(ctx, effect_camera_draw(ctx, b), 1, self);
         }
     } else {
@@ -235,17 +245,19 @@ static void effect_fade(GuestContext* ctx, u32 b, f32 step, u32 self) {
     if (BattleState::shade_request.get(ctx, b) != 1.0f) call(ctx, func_002F6B90, self, b, step);
 }
 
-GUEST_FUNCTION_EU(0x002F6CB0, 0x6A0, func_002F6CB0) {
-    u32 b = arg<0>(ctx);
-    f32 step = arg_f<0>(ctx);
+// The Japanese release also resets the display objects' colour when the set has faded out.
+static void effect_sequence(GuestContext* ctx, u32 b, f32 step, bool jp, u32 self) {
     switch (BattleState::effect_state.get(ctx, b)) {
     case effect_load: return effect_load_files(ctx, b, self);
     case effect_build: return effect_build_models(ctx, b, self);
     case effect_hidden:
-    case effect_shown: return effect_fade(ctx, b, step, self);
+    case effect_shown: return effect_fade(ctx, b, step, jp, self);
     default: return;
     }
 }
+
+GUEST_FUNCTION_EU(0x002F6CB0, 0x6A0, func_002F6CB0) { effect_sequence(ctx, arg<0>(ctx), arg_f<0>(ctx), false, self); }
+GUEST_FUNCTION_JP(0x002FB990, 0x6A0, func_002F6CB0) { effect_sequence(ctx, arg<0>(ctx), arg_f<0>(ctx), true, self); }
 
 GUEST_FUNCTION_EU(0x002F7460, 0x30, func_002F7460) {
     u32 b = arg<0>(ctx);
@@ -256,19 +268,29 @@ GUEST_FUNCTION_EU(0x002F7460, 0x30, func_002F7460) {
 
 GUEST_FUNCTION_EU(0x002F7350, 0x80, func_002F7350) { effect_hide_all(ctx, arg<0>(ctx), 1, self); }
 
-GUEST_FUNCTION_EU(0x002F73D0, 0x90, func_002F73D0) {
-    u32 b = arg<0>(ctx);
+// The end of the set for the clash event; the Japanese release then resets the three display
+// objects' colour (models never built are skipped, as for the hiding).
+static void effect_clash_end(GuestContext* ctx, u32 b, bool jp, u32 self) {
     BattleState::effect_state.set(ctx, b, effect_shown);
     BattleState::effect_clock.set(ctx, b, 0.0f);
     effect_hide_all(ctx, b, 0, self);
+    if (!jp) return;
+    for (u32 m = 0; m < 3; ++m) {
+        poll(ctx);
+        u32 model = effect_model(ctx, b, m);
+        if (model != 0) effect_colour_reset(ctx, model, self);
+    }
 }
+
+GUEST_FUNCTION_EU(0x002F73D0, 0x90, func_002F73D0) { effect_clash_end(ctx, arg<0>(ctx), false, self); }
+GUEST_FUNCTION_JP(0x002FC0D0, 0x90, func_002F73D0) { effect_clash_end(ctx, arg<0>(ctx), true, self); }
 
 GUEST_FUNCTION_EU(0x002F7490, 0xE0, func_002F7490) {
     u32 b = arg<0>(ctx);
     for (u32 m = 0; m < 3; ++m) {
         poll(ctx);
         u32 model = effect_model(ctx, b, m);
-        if (model != 0) call(ctx, func_001CA990, self, ld<u32>(ctx, model), effect_link_object);
+        if (model != 0) call(ctx, func_001CA990, self, ld<u32>(ctx, model), (u32)effect_link_object);
     }
     for (u32 k = 0; k < 6; ++k) {
         poll(ctx);

@@ -22,11 +22,14 @@ GUEST_DECLARE_EU(func_0023F3F0);  // stage placement matrix
 GUEST_DECLARE_EU(func_0031B7A0);  // HUD: after the event
 GUEST_DECLARE_EU(func_00318500);  // ModeManager part: hit block reset
 GUEST_DECLARE_EU(func_00319D00);  // hit description: revival mark
-GUEST_DECLARE_EU(func_002E40E0);  // fighter: state sound stop
+GUEST_DECLARE2(func_002E40E0, 0x002E40E0, 0x002E87C0);  // fighter: state sound stop
 GUEST_DECLARE_EU(func_002E4090);  // fighter: second bank stop
 GUEST_DECLARE_EU(func_002E4350);  // fighter: state sound step
 GUEST_DECLARE_EU(func_002EA570);  // stage colour preset
 GUEST_DECLARE_EU(func_001E7B20);  // ModeManager part: countdown
+GUEST_DECLARE2(func_00319C20, 0x00319C20, 0x0031E960);  // hit description: reaction code
+GUEST_DECLARE2(func_00319C60, 0x00319C60, 0x0031E9A0);  // hit description: launch values
+GUEST_DECLARE2(func_00319CA0, 0x00319CA0, 0x0031E9E0);  // hit description: ground slide
 
 namespace {
 struct Event {
@@ -104,7 +107,7 @@ static void event_lead_in(const Event& e) {
 static void event_start(const Event& e) {
     GuestContext* ctx = e.ctx;
     u32 b = e.b;
-    call(ctx, func_00172DE0, e.self, event_fade(e), ld_f(ctx, battle_frame_factor));
+    call(ctx, func_00172DE0, e.self, event_fade(e), ld_f(ctx, default_draw_step));
     u32 stage = BattleState::stage.get(ctx, b);
     bool ok = !battle_stage_kind(ctx, b) || (vcall(ctx, stage, StageObject::vtable, 164, e.self) & 0xFF) != 0;
     for (u32 side = 0; side < 2; ++side) {
@@ -165,7 +168,7 @@ static void event_end(const Event& e) {
     u32 f1 = BattleState::clash_first.get(ctx, b), f2 = BattleState::clash_second.get(ctx, b);
     call(ctx, func_002E4350, e.self, f1);
     call(ctx, func_002E4350, e.self, f2);
-    call(ctx, func_00172DE0, e.self, event_fade(e), ld_f(ctx, battle_frame_factor));
+    call(ctx, func_00172DE0, e.self, event_fade(e), ld_f(ctx, default_draw_step));
     u32 n = event_object(e);
     call(ctx, func_00323E90, e.self, n, BattleState::frame_step.get(ctx, b));
     if (u32 state = NovaburstEvent::busy.get(ctx, n); state == 3 || state == 5) return;
@@ -255,5 +258,30 @@ GUEST_FUNCTION_EU(0x002F0780, 0xF50, func_002F0780) { event_run({ctx, arg<0>(ctx
 // The Japanese step keeps the first fighter clear of hits during the lead-in and records an
 // adjusted hit when that fighter is the one put back.
 GUEST_FUNCTION_JP(0x002F5700, 0xF50, func_002F0780) { event_run({ctx, arg<0>(ctx), self, true}); }
+
+// The adjusted hit of the repositioning (Japanese release only): a copy of the source hit with a
+// fixed ground reaction, in static storage that each call overwrites, and the opponent's offset.
+namespace {
+constexpr u32 event_adjusted_hit = 0x00541BA0;
+constexpr u16 event_adjusted_code = 14;
+}  // namespace
+
+GUEST_FUNCTION_JP(0x002F4FA0, 0x600, func_002F4FA0) {
+    u32 r = event_adjusted_hit, offset = arg<3>(ctx);
+    event_copy_hit(ctx, r, arg<1>(ctx));
+    call(ctx, func_00319C20, self, r, (u32)event_adjusted_code);
+    call(ctx, func_00319CA0, self, r, (u64)f2u(8.0f) | (u64)f2u(3.0f) << 32);
+    Frame frame(ctx, 0x10);
+    u32 launch = frame.at(0);
+    st_f(ctx, launch, 0.0f);
+    st_f(ctx, launch + 4, 0.0f);
+    st_f(ctx, launch + 8, 1.0f);
+    call(ctx, func_00319C60, self, r, launch);
+    Vector4::x.set(ctx, offset, 0.0f);
+    Vector4::y.set(ctx, offset, 0.0f);
+    Vector4::z.set(ctx, offset, -8.0f);
+    Vector4::w.set(ctx, offset, 1.0f);
+    ret(ctx, r);
+}
 
 }  // namespace guest

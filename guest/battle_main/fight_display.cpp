@@ -3,6 +3,8 @@
 
 namespace guest {
 
+GUEST_DECLARE_JP(func_00323AE0);  // gauge record: life fraction
+
 static void display_log_stuck_fill(f32 x) {
     static bool logged = false;
     if (logged) return;
@@ -18,19 +20,29 @@ static u32 display_to_unsigned(f32 x) {
     return (u32)cvt_w_s(fsub(x, 2147483648.0f)) ^ 0x80000000u;
 }
 
-GUEST_FUNCTION_EU(0x002F62E0, 0x2E0, func_002F62E0) {
-    u32 b = arg<0>(ctx);
-    f32 factor = arg_f<0>(ctx);
+namespace {
+constexpr DataAddr display_gauge_divisor{0x004B8498, 0x004BED48};
+}  // namespace
+
+// The fight display. The Japanese release takes each side's life ratio from its gauge record.
+static void display_update(GuestContext* ctx, u32 b, f32 factor, bool jp, u32 self) {
     Frame frame(ctx, 0x70);
     u32 life_word = frame.at(0x00), gauge_word = frame.at(0x10);
     u32 display = BattleState::display.get(ctx, b);
-    f32 l = ld_f(ctx, life_scale), g = ld_f(ctx, 0x004B8498);
+    f32 g = ld_f(ctx, display_gauge_divisor);
     for (u32 side = 0; side < 2; ++side) {
         poll(ctx);
         u32 f = battle_side_fighter(ctx, b, side, self);
         u32 r = f + Fighter::gauge;
-        call(ctx, func_0031EDC0, self, r);
-        st_f(ctx, life_word, display_clamp01(fdiv(ret_f_of(ctx), l)));
+        f32 ratio;
+        if (jp) {
+            call(ctx, func_00323AE0, self, r);
+            ratio = ret_f_of(ctx);
+        } else {
+            call(ctx, func_0031EDC0, self, r);
+            ratio = fdiv(ret_f_of(ctx), ld_f(ctx, life_scale));
+        }
+        st_f(ctx, life_word, display_clamp01(ratio));
         call(ctx, func_0031B7B0, self, display, side, life_word, 0u);
         call(ctx, func_0031ECF0, self, r);
         f32 x = fdiv(fmul(3.0f, ret_f_of(ctx)), g);
@@ -65,6 +77,9 @@ GUEST_FUNCTION_EU(0x002F62E0, 0x2E0, func_002F62E0) {
     call(ctx, func_0031AB40, self, display, c);
     call(ctx, func_0031B9D0, self, display, factor);
 }
+
+GUEST_FUNCTION_EU(0x002F62E0, 0x2E0, func_002F62E0) { display_update(ctx, arg<0>(ctx), arg_f<0>(ctx), false, self); }
+GUEST_FUNCTION_JP(0x002FB090, 0x2E0, func_002F62E0) { display_update(ctx, arg<0>(ctx), arg_f<0>(ctx), true, self); }
 
 static u32 display_controller_query(GuestContext* ctx, u32 fighter, u32 self) {
     u32 c = Fighter::controller.get(ctx, fighter);

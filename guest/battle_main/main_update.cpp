@@ -10,9 +10,7 @@ namespace {
 constexpr DataAddr main_overlay_angle{0x004FFE28, 0x00506C68};
 constexpr DataAddr main_overlay_alpha{0x004FFE40, 0x00506C80};
 constexpr DataAddr main_overlay_fade_word{0x004FFE20, 0x00506C60};
-constexpr DataAddr main_progress{0x0050033C, 0x005071C4};  // the progress object of the unlock test
 constexpr DataAddr main_life_bonus{0x004B79E0, 0x004BE290};
-constexpr DataAddr main_life_scale{0x004B8490, 0x004BED40};
 constexpr DataAddr main_effect_reset{0x00495040, 0x0049B7E0};
 constexpr u32 main_button_mask = 0xF008;  // START, TRIANGLE, CIRCLE, CROSS, SQUARE
 constexpr u32 main_window_done = 4;       // word +48 of the windows: finished, answered, opened
@@ -215,7 +213,7 @@ static void main_phase_11(const Main& m) {
     call(ctx, func_0031A8C0, m.self, BattleState::display.get(ctx, b), 0u);
     call(ctx, func_0031A8C0, m.self, BattleState::display.get(ctx, b), 1u);
     if (main_kind(m) == 3 && main_winner(m) == 0)
-        BattleState::unlocked.set(ctx, b, (u8)call(ctx, func_003256C0, m.self, ld<u32>(ctx, main_progress),
+        BattleState::unlocked.set(ctx, b, (u8)call(ctx, func_003256C0, m.self, ld<u32>(ctx, battle_task_ptr),
                                                     (u32)MatchRecord::id.get(ctx, b + BattleState::match)));
     main_phase(m, 30);
 }
@@ -296,7 +294,7 @@ static void main_phase_32(const Main& m) {
         main_phase(m, 40);
         return;
     }
-    call(ctx, func_00172DE0, m.self, main_fade(m), ld_f(ctx, battle_frame_factor));
+    call(ctx, func_00172DE0, m.self, main_fade(m), ld_f(ctx, default_draw_step));
     bool ready = true;
     if (battle_stage_kind(ctx, b) && (vcall(ctx, main_stage(m), StageObject::vtable, 164, m.self) & 0xFF) == 0) ready = false;
     for (u32 side = 0; side < 2; ++side) {
@@ -443,7 +441,7 @@ static void main_phase_45(const Main& m) {
         }
         BattleState::next_entry.set(ctx, b + 1, 1);
         u32 f = battle_fighter(ctx, b, 0);
-        f32 bonus = fmul(ld_f(ctx, main_life_bonus), ld_f(ctx, main_life_scale));
+        f32 bonus = fmul(ld_f(ctx, main_life_bonus), ld_f(ctx, life_scale));
         call(ctx, m.jp ? func_00323B40 : func_0031ED90, m.self, f + Fighter::gauge, bonus);
         main_music_request(m);
         if (BattleState::unlocked.get(ctx, b) == 0) {

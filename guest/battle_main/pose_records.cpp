@@ -56,8 +56,10 @@ GUEST_FUNCTION_EU(0x002F1910, 0xB0, func_002F1910) {
     call(ctx, func_002E9F80, self, f);
 }
 
-GUEST_FUNCTION_EU(0x002F1A30, 0x1A0, func_002F1A30) {
-    u32 b = arg<0>(ctx);
+// The per-fight gauges of both fighters. A side that continues the match keeps its saved
+// gauge; the Japanese release sets every gauge up afresh and carries over only the life (at
+// least 1.0) and the counter.
+static void pose_fight_gauges(GuestContext* ctx, u32 b, bool jp, u32 self) {
     call(ctx, func_001C43D0, self, BattleState::clash_event.get(ctx, b));
     call(ctx, func_001C4260, self, BattleState::clash_event.get(ctx, b));
     for (u32 i = 0; i < 2; ++i) {
@@ -66,19 +68,35 @@ GUEST_FUNCTION_EU(0x002F1A30, 0x1A0, func_002F1A30) {
         call(ctx, func_0035D4C0, self, f + Fighter::stats);
         st<u8>(ctx, f + Fighter::stats, 1);
         u32 g = f + Fighter::gauge;
+        u32 e = b + BattleState::match + MatchRecord::side_entries + SideEntry::size * i;
+        if (jp) {
+            call(ctx, func_0031EA10, self, g, e + SideEntry::gauge_params);
+            call(ctx, func_0031EDE0, self, g);
+        }
         if (BattleState::fighters_replaced.get(ctx, b) != 0 && ld<u8>(ctx, b + 724 + i) == 0) {
-            call(ctx, func_002F1BD0, self, g, b + BattleState::saved_gauges + BattleState::saved_gauge_stride * i);
-            call(ctx, func_0031EAC0, self, g);
+            u32 saved = b + BattleState::saved_gauges + BattleState::saved_gauge_stride * i;
+            if (jp) {
+                f32 life = GaugeRecord::life.get(ctx, saved);
+                call(ctx, func_0031EDD0, self, g, life < 1.0f ? 1.0f : life);
+                Fighter::gauge_count.set(ctx, f, GaugeRecord::count.get(ctx, saved));
+            } else {
+                call(ctx, func_002F1BD0, self, g, saved);
+                call(ctx, func_0031EAC0, self, g);
+            }
             continue;
         }
-        u32 e = b + BattleState::match + MatchRecord::side_entries + SideEntry::size * i;
-        call(ctx, func_0031EA10, self, g, e + SideEntry::gauge_params);
-        call(ctx, func_0031EDE0, self, g);
+        if (!jp) {
+            call(ctx, func_0031EA10, self, g, e + SideEntry::gauge_params);
+            call(ctx, func_0031EDE0, self, g);
+        }
         u16 life = SideEntry::starting_life.get(ctx, e);
         call(ctx, func_0031EDD0, self, g, life == 0 ? ld_f(ctx, life_scale) : (f32)life);
         Fighter::gauge_count.set(ctx, f, SideEntry::starting_count.get(ctx, e));
     }
 }
+
+GUEST_FUNCTION_EU(0x002F1A30, 0x1A0, func_002F1A30) { pose_fight_gauges(ctx, arg<0>(ctx), false, self); }
+GUEST_FUNCTION_JP(0x002F6A20, 0x1A0, func_002F1A30) { pose_fight_gauges(ctx, arg<0>(ctx), true, self); }
 
 void battle_gauge_copy(GuestContext* ctx, u32 d, u32 s) {
     struct Piece {

@@ -80,8 +80,11 @@ GUEST_FUNCTION_EU(0x002ECE30, 0x20, func_002ECE30) {
 
 // ---- Match set-up -------------------------------------------------------------------------------
 
-GUEST_FUNCTION_EU(0x002F9E50, 0x2C0, func_002F9E50) {
-    u32 b = arg<0>(ctx), r = arg<1>(ctx);
+GUEST_DECLARE2(func_0023C660, 0x0023C660, 0x0023F590);  // button assignment from the options record
+
+// The match set-up from a match record; the Japanese release then rebuilds the button
+// assignments.
+static void roster_match_setup(GuestContext* ctx, u32 b, u32 r, bool jp, u32 self) {
     u32 m = b + BattleState::match;
     BattleState::flag_720.set(ctx, b, 1);
     BattleState::flag_721.set(ctx, b, 0);
@@ -137,7 +140,11 @@ GUEST_FUNCTION_EU(0x002F9E50, 0x2C0, func_002F9E50) {
     }
     if (MatchRecord::no_time_limit.get(ctx, r) != 0) MatchRecord::time_limit.set(ctx, m, 0);
     battle_set_step(ctx, b, 0, self);
+    if (jp) call(ctx, func_0023C660, self);
 }
+
+GUEST_FUNCTION_EU(0x002F9E50, 0x2C0, func_002F9E50) { roster_match_setup(ctx, arg<0>(ctx), arg<1>(ctx), false, self); }
+GUEST_FUNCTION_JP(0x002FEC10, 0x2C0, func_002F9E50) { roster_match_setup(ctx, arg<0>(ctx), arg<1>(ctx), true, self); }
 
 GUEST_FUNCTION_EU(0x002F9E10, 0x40, func_002F9E10) {
     u32 b = arg<0>(ctx);

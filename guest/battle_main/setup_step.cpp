@@ -93,7 +93,7 @@ void battle_display_step(GuestContext* ctx, u32 b, bool jp, u32 ra) {
         call(ctx, func_002FA9A0, ra, b);
         return;
     }
-    call(ctx, func_00172DE0, ra, ld<u32>(ctx, BattleState::fade_holder.get(ctx, b)), ld_f(ctx, battle_frame_factor));
+    call(ctx, func_00172DE0, ra, ld<u32>(ctx, BattleState::fade_holder.get(ctx, b)), ld_f(ctx, default_draw_step));
     call(ctx, func_002DF580, ra, BattleState::handle.get(ctx, b), BattleState::camera.get(ctx, b) + 784,
          BattleState::stage.get(ctx, b), BattleState::frame_step.get(ctx, b));
 }

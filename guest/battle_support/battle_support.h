@@ -275,7 +275,7 @@ GUEST_DECLARE_EU(func_003217E0);  // resource slots
 GUEST_DECLARE_EU(func_00321630);  // a file into a slot
 GUEST_DECLARE_EU(func_00310300);  // the 8-byte picture record
 GUEST_DECLARE_EU(func_00139590);  // the SystemObject
-GUEST_DECLARE_EU(func_0013E020);  // pressed buttons
+GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // pressed buttons
 GUEST_DECLARE_EU(func_001B8300);  // stream channel update
 GUEST_DECLARE_EU(func_001B76E0);  // play a file on a free channel
 GUEST_DECLARE_EU(func_001B8110);  // channel busy

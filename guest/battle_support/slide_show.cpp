@@ -1,6 +1,7 @@
 // The slide show task of the top-level flow: full-screen pictures from one file with a small
 // built-in command script (pictures, waits, fades, music, skip marks), START skipping ahead to the
 // next skip mark, and the wind-down once the pictures, the fade and the music are done.
+#include "guest/root_object/clock_tree.h"
 #include "guest/battle_support/battle_support.h"
 
 namespace guest {
@@ -182,7 +183,7 @@ GUEST_FUNCTION_EU(0x00240880, 0x8, func_00240880) {
 // The step machine; every call ends with the sprite-control object's step.
 GUEST_FUNCTION_EU(0x0023FE70, 0x884, func_0023FE70) {
     u32 t = arg<0>(ctx);
-    f32 frame = ld_f(ctx, 0x00523A10);
+    f32 frame = ld_f(ctx, default_draw_step);
     Frame f(ctx, 0x20);
     u32 body = 11;
     SlideResume at = slide_resume_of(self, entry, &body);

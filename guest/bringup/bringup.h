@@ -184,8 +184,8 @@ void capture_tex_matrix(GuestContext* ctx, u32 pass, u32 self);
 GUEST_DECLARE_EU(func_00139680);  // system_setup
 GUEST_DECLARE_EU(func_001391A0);  // create_subsystems
 GUEST_DECLARE_EU(func_00138B30);  // frame_step
-GUEST_DECLARE_EU(func_00138DE0);  // the PadTask
-GUEST_DECLARE_EU(func_0013E080);  // buttons held now
+GUEST_DECLARE(func_00138DE0);  // the PadTask
+GUEST_DECLARE2(func_0013E080, 0x0013E080, 0x0013E260);  // buttons held now
 GUEST_DECLARE_EU(func_0013E260);  // history entry behind the write index
 GUEST_DECLARE_EU(func_0013E630);  // vec4_set_f
 // The engine.

@@ -2,6 +2,7 @@
 // owns, the choice pairs handed to the game modes, and the shuffle bags and variant separation the
 // game modes use. Records and what the files share.
 #pragma once
+#include "guest/root_object/clock_tree.h"
 #include "guest/base_objects/base_objects.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/object_lists/screen_fade.h"
@@ -191,7 +192,6 @@ constexpr u32 size = 196;
 constexpr u32 k_root_object_vt = 0x004C8A90;
 constexpr u32 k_root_release_slot = 12;
 // The frame time: 1.0 for one 60 Hz frame.
-constexpr u32 k_frame_time = 0x00523A10;
 
 // The deleting destructors' rule: the memory goes back only for positive low 16 bits.
 KV_INLINE bool select_frees(u32 flags) { return (s16)(flags & 0xFFFF) > 0; }

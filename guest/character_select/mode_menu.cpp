@@ -5,7 +5,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00138DE0);  // the pad task
+GUEST_DECLARE(func_00138DE0);  // the pad task
 GUEST_DECLARE_EU(func_0013E120);  // a port's status byte
 GUEST_DECLARE_EU(func_0013BA20);  // list cursor: move to an item
 GUEST_DECLARE_EU(func_00139590);  // the system object
@@ -76,7 +76,7 @@ u32 mode_menu_root(GuestContext* ctx, u32 e) { return ld<u32>(ctx, e + 12); }
 // One frame of the backdrop's fade; true once it reached its end value.
 bool mode_menu_fade(GuestContext* ctx, u32 e, bool in, u32 self) {
     f32 a = ld_f(ctx, e + 268);
-    f32 d = fdiv(ld_f(ctx, k_frame_time), 30.0f);
+    f32 d = fdiv(ld_f(ctx, default_draw_step), 30.0f);
     bool done;
     if (in) {
         a = fadd(a, d);

@@ -73,7 +73,7 @@ static void carousel_show(GuestContext* ctx, u32 d, u32 owner, s32 cell, u32 col
 GUEST_FUNCTION_EU(0x00178BC0, 0x2A0, func_00178BC0) {
     u32 d = arg<0>(ctx), input = arg<1>(ctx);
     s32 old_cell = -1, new_cell = -1;
-    f32 kick = 0.0f, t = ld_f(ctx, k_frame_time);
+    f32 kick = 0.0f, t = ld_f(ctx, default_draw_step);
     u32 graph = SelectSide::graph.get(ctx, d);
     SelectSide::changed.set(ctx, d, (u8)arg<2>(ctx));
 

@@ -1,13 +1,14 @@
 // The struggle's meter: it ties both fighters' mode managers, six indicator sprites, an element,
 // an animated object and scene parts together; shifts the side values, attaches and detaches its
 // parts, lays out, zooms and pulses indicators, and releases its members.
+#include "guest/root_object/clock_tree.h"
 #include "guest/clash_event/clash_event.h"
 
 namespace guest {
 
 namespace {
 constexpr u32 meter_rows = 0x00495C30, meter_indices = 0x003E8130, meter_pulse_index = 0x004FF9B8;
-constexpr u32 meter_frame_time = 0x00523A10, meter_sprite_size = 1184, meter_sprites = 6;
+constexpr u32 meter_sprite_size = 1184, meter_sprites = 6;
 constexpr u32 meter_vt = 0x004CD980;
 
 u32 meter_sprite(GuestContext* ctx, u32 m, u32 i) { return ld<u32>(ctx, m + 4) + meter_sprite_size * i; }
@@ -155,7 +156,7 @@ GUEST_FUNCTION_EU(0x001C5550, 0x310, func_001C5550) {
     call(ctx, func_00162CD0, self, el + 192, alpha);
     vcall(ctx, el, 8, 36, self);
     if (!meter_sprite_drawn(ctx, sp, self)) vcall(ctx, sp, 64, 20, self, ld<u32>(ctx, m + 44), 0u);
-    st_f(ctx, m + 112, fsub(tau, ld_f(ctx, meter_frame_time)));
+    st_f(ctx, m + 112, fsub(tau, ld_f(ctx, default_draw_step)));
 }
 
 GUEST_FUNCTION_EU(0x001C5860, 0x1B0, func_001C5860) {

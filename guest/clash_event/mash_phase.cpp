@@ -1,6 +1,7 @@
 // The clash's mash phase: the mashing side pushes a gauge past 50.0 by pressing buttons within
 // the phase's time while an overlay fades, voice clips play on the other side's stream, the pad
 // vibrates and the spin object turns; and the gauge step with its drag and displays.
+#include "guest/root_object/clock_tree.h"
 #include "guest/clash_event/clash_event.h"
 
 namespace guest {
@@ -9,7 +10,7 @@ namespace {
 constexpr u32 mash_state_table = 0x004A8340;
 constexpr u32 mash_press_step = 0x004A8258, mash_press_bonus = 0x004A8250, mash_speed_ceiling = 0x004A8260;
 constexpr u32 mash_speed_floor = 0x004A8268, mash_vibration_time = 0x004B79B0, mash_vibration_factor = 0x004B79B8;
-constexpr u32 mash_cursor_limit = 0x004B27A0, mash_frame_time = 0x00523A10;
+constexpr u32 mash_cursor_limit = 0x004B27A0;
 constexpr u32 mash_sound_fade_in = 0x004FFA3C, mash_sound_start = 0x004FFA40, mash_sound_success = 0x004FFA44;
 constexpr u32 mash_marker_step = 0x004FFA4C, mash_display_step = 0x004FFA50, mash_records_step = 0x004FFA54;
 constexpr u32 mash_side = 412, mash_substate = 1620, mash_duration = 1752, mash_timer = 1756, mash_gauge = 1760;
@@ -170,7 +171,7 @@ GUEST_FUNCTION_EU(0x001B9F00, 0xA30, func_001B9F00) {
             st<u32>(ctx, e + mash_substate, 2);
             [[fallthrough]];
         case 2:
-            call(ctx, func_00172DE0, self, mash_fade(ctx, e), ld_f(ctx, mash_frame_time));
+            call(ctx, func_00172DE0, self, mash_fade(ctx, e), ld_f(ctx, default_draw_step));
             if (call(ctx, func_00172D40, self, mash_fade(ctx, e)) != 0) {
                 st<u32>(ctx, e + mash_substate, 3);
                 if (bank != 0) mash_sound(ctx, bank, ld<u16>(ctx, mash_sound_fade_in), self);
@@ -219,7 +220,7 @@ GUEST_FUNCTION_EU(0x001B9F00, 0xA30, func_001B9F00) {
             break;
         case 7:
             call(ctx, func_001B9050, self, e);
-            call(ctx, func_00172DE0, self, mash_fade(ctx, e), ld_f(ctx, mash_frame_time));
+            call(ctx, func_00172DE0, self, mash_fade(ctx, e), ld_f(ctx, default_draw_step));
             if (call(ctx, func_00172D40, self, mash_fade(ctx, e)) != 0) st<u32>(ctx, e + mash_substate, 8);
             break;
         case 8: {
@@ -253,7 +254,7 @@ GUEST_ENTRY_EU(0x001BA900, func_001B9F00);
 
 GUEST_FUNCTION_EU(0x001B9050, 0x280, func_001B9050) {
     u32 e = arg<0>(ctx);
-    f32 frame = ld_f(ctx, mash_frame_time);
+    f32 frame = ld_f(ctx, default_draw_step);
     f32 d = fmul(mash_f(ctx, e, mash_speed), frame);
     if (d > 0.0f) mash_set(ctx, e, mash_spin, fadd(mash_f(ctx, e, mash_spin), d));
     f32 gauge = fadd(mash_f(ctx, e, mash_gauge), d);

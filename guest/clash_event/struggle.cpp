@@ -1,19 +1,20 @@
 // The clash's struggle: a white flash, a separate task that runs the contest, the push bar (the
 // meter) following it, the run-out to the winner's end, a second flash and the clean-up; and the
 // meter's binding of the fighters, their poses and the marker placement by the push value.
+#include "guest/root_object/clock_tree.h"
 #include "guest/clash_event/clash_event.h"
 
 namespace guest {
 
 namespace {
-constexpr u32 struggle_frame_time = 0x00523A10, struggle_anim_step = 0x004FF9F8, struggle_start_sound = 0x004FF9FC;
+constexpr u32 struggle_anim_step = 0x004FF9F8, struggle_start_sound = 0x004FF9FC;
 constexpr u32 struggle_marker_base = 0x00495C10, struggle_registry_word = 0x005000D0;
 constexpr u32 struggle_state = 1480, struggle_task = 1484, struggle_result_word = 1488, struggle_outcome = 1492;
 constexpr u32 struggle_push = 1496, struggle_timer = 1500;
 // The states' entries, in state order, with state 1's continuation after them.
 constexpr u32 struggle_entries[12] = {0x4C, 0x54, 0x21C, 0x24C, 0x318, 0x46C, 0x53C, 0x68C, 0x8A8, 0xA70, 0xB08, 0x180};
 
-f32 struggle_t(GuestContext* ctx) { return ld_f(ctx, struggle_frame_time); }
+f32 struggle_t(GuestContext* ctx) { return ld_f(ctx, default_draw_step); }
 u32 struggle_layer(GuestContext* ctx, u32 self) {
     u32 v = ld<u32>(ctx, call(ctx, func_00139590, self) + 8);
     return v != 0 ? v + 672 : 0;

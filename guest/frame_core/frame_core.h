@@ -4,6 +4,7 @@
 // call across the folder and beyond it. European addresses, but for the Japanese variants of
 // the set-up, the top-level flow, the item menu's input step and the flow task's preparation.
 #pragma once
+#include "guest/root_object/clock_tree.h"
 #include "guest/libc/libc.h"
 #include "guest/release_layout.h"
 #include "guest/render_state/render_state.h"
@@ -19,14 +20,13 @@ inline constexpr DataAddr system_flag_bits{0x005000A8};
 inline constexpr DataAddr item_menu_ptr{0x005000AC};       // the flow's item menu
 inline constexpr DataAddr item_menu_task_ptr{0x005000B0};  // the task of its one item
 inline constexpr DataAddr battle_state_ptr{0x0050023C, 0x005070C0};  // gp-30004 in the European program, gp-29872 in the Japanese
-inline constexpr DataAddr battle_task_ptr{0x0050033C};  // the flow's 204-byte battle task
+inline constexpr DataAddr battle_task_ptr{0x0050033C, 0x005071C4};  // the flow's 204-byte battle task: gp-29748, JP gp-29612
 inline constexpr u32 frame_stamp = 0x004FF990;           // u16
 inline constexpr u32 vblank_counter = 0x005398E0;
 inline constexpr u32 video_mode_word = 0x0050022C;
 inline constexpr u32 tree_root_scale = 0x005239B4;      // f32 +20 of clock_tree_root
 inline constexpr u32 tree_root_step = 0x005239B8;       // f32 +24 of clock_tree_root: this frame's step
 inline constexpr u32 vibration_node_step = 0x005239E4;  // f32 +24 of the tree node at 0x5239CC
-inline constexpr u32 history_node_step = 0x00523A10;    // f32 +24 of default_draw_owner
 inline constexpr u32 free_camera = 0x00523910;          // the static FreeCamera
 
 // ---- SystemObject and its tables ---------------------------------------------------------------
@@ -317,7 +317,7 @@ void frame_core_out_of_memory(GuestContext* ctx, const char* what, u32 bytes);
 
 // ---- The folder's functions that its files call across files ------------------------------------
 GUEST_DECLARE_EU(func_00138B20);
-GUEST_DECLARE_EU(func_00138DE0);
+GUEST_DECLARE(func_00138DE0);
 GUEST_DECLARE_EU(func_00138EF0);
 GUEST_DECLARE_EU(func_00138F70);
 GUEST_DECLARE_EU(func_00139010);
@@ -383,9 +383,9 @@ GUEST_DECLARE_EU(func_0013DD10);
 GUEST_DECLARE_EU(func_0013DD60);
 GUEST_DECLARE_EU(func_0013DDB0);
 GUEST_DECLARE_EU(func_0013DE00);
-GUEST_DECLARE_EU(func_0013DFC0);
-GUEST_DECLARE_EU(func_0013E020);
-GUEST_DECLARE_EU(func_0013E080);
+GUEST_DECLARE2(func_0013DFC0, 0x0013DFC0, 0x0013E1A0);
+GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);
+GUEST_DECLARE2(func_0013E080, 0x0013E080, 0x0013E260);
 GUEST_DECLARE_EU(func_0013E190);
 GUEST_DECLARE_EU(func_0013E1E0);
 GUEST_DECLARE_EU(func_0013E260);

@@ -152,9 +152,9 @@ GUEST_FUNCTION_EU(0x0013E140, 0x50, func_0013E140) {
 GUEST_FUNCTION_EU(0x0013FE40, 0x10, func_0013FE40) { this_adjust(ctx, Task::items_part, func_00138F70); }
 GUEST_FUNCTION_EU(0x0013FE50, 0x10, func_0013FE50) { this_adjust(ctx, Task::links_part, func_00138F70); }
 
-GUEST_FUNCTION_EU(0x0013E080, 0x60, func_0013E080) { pad_state_word(ctx, PadPortRecord::held.offset); }
-GUEST_FUNCTION_EU(0x0013E020, 0x60, func_0013E020) { pad_state_word(ctx, PadPortRecord::pressed.offset); }
-GUEST_FUNCTION_EU(0x0013DFC0, 0x60, func_0013DFC0) { pad_state_word(ctx, PadPortRecord::repeat.offset); }
+GUEST_FUNCTION2(0x0013E080, 0x60, 0x0013E260, 0x60, func_0013E080) { pad_state_word(ctx, PadPortRecord::held.offset); }
+GUEST_FUNCTION2(0x0013E020, 0x60, 0x0013E200, 0x60, func_0013E020) { pad_state_word(ctx, PadPortRecord::pressed.offset); }
+GUEST_FUNCTION2(0x0013DFC0, 0x60, 0x0013E1A0, 0x60, func_0013DFC0) { pad_state_word(ctx, PadPortRecord::repeat.offset); }
 GUEST_FUNCTION_EU(0x0013DE00, 0x50, func_0013DE00) { pad_state_axis(ctx, PadPortRecord::left_x.offset); }
 GUEST_FUNCTION_EU(0x0013DDB0, 0x40, func_0013DDB0) { pad_state_axis(ctx, PadPortRecord::left_y.offset); }
 GUEST_FUNCTION_EU(0x0013DD60, 0x50, func_0013DD60) { pad_state_axis(ctx, PadPortRecord::right_x.offset); }

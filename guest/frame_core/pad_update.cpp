@@ -39,7 +39,7 @@ void update_full(GuestContext* ctx, u32 r, u32 pad, u32 self) {
     call(ctx, func_0013F300, self, r);
     // One history entry per started sixtieth of the node's step; only the first carries the
     // pressed and released words.
-    f32 s = ld_f(ctx, history_node_step);
+    f32 s = ld_f(ctx, default_draw_step);
     u32 ring = r + PadPortRecord::ring;
     if (s != 0.0f) {
         call(ctx, func_0013E2C0, self, ring, (u32)PadPortRecord::held.get(ctx, r), (u32)PadPortRecord::pressed.get(ctx, r),

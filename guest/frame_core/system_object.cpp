@@ -69,7 +69,7 @@ void frame_core_out_of_memory(GuestContext* ctx, const char* what, u32 bytes) {
 
 GUEST_FUNCTION(0x00139590, 0x10, func_00139590) { ret(ctx, system_object(ctx)); }
 
-GUEST_FUNCTION_EU(0x00138DE0, 0x10, func_00138DE0) { ret(ctx, system_pad_task(ctx)); }
+GUEST_FUNCTION(0x00138DE0, 0x10, func_00138DE0) { ret(ctx, system_pad_task(ctx)); }
 
 GUEST_FUNCTION_EU(0x00138DD0, 0x10, func_00138DD0) {
     ret(ctx, SystemTaskTable::archive_reader.get(ctx, SystemObject::task_table.get(ctx, system_object(ctx))));
@@ -109,7 +109,7 @@ GUEST_FUNCTION_EU(0x00138B30, 0x2A0, func_00138B30) {
         call(ctx, func_00194460, self);
         call(ctx, func_00194460, self);
     }
-    call(ctx, func_001B7260, self, SystemObject::stream_manager.get(ctx, o), ld_f(ctx, history_node_step));
+    call(ctx, func_001B7260, self, SystemObject::stream_manager.get(ctx, o), ld_f(ctx, default_draw_step));
     st<u16>(ctx, frame_stamp, (u16)(ld<u16>(ctx, frame_stamp) + 1));
     SystemObject::frame_counter.set(ctx, o, SystemObject::frame_counter.get(ctx, o) + 1);
     if (SystemObject::request_30fps.get(ctx, o) != 0) {

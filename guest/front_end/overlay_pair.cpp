@@ -1,4 +1,5 @@
 // The overlay picture pair: its build, and the pulse, readiness wait and destruction its owners run.
+#include "guest/root_object/clock_tree.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/front_end/front_end.h"
 
@@ -22,7 +23,6 @@ namespace {
 constexpr u32 overlay_element_ctor = 0x0014E400, overlay_element_dtor = 0x0014E280;
 constexpr u32 overlay_texture_ctor = 0x0014F940, overlay_texture_dtor = 0x0014F8D0;
 constexpr u32 overlay_centre_x = 0x004FFCB8, overlay_centre_y = 0x004FFCC0, overlay_depth = 0x00495038;
-constexpr u32 overlay_frame_time = 0x00523A10;
 constexpr u32 overlay_element_size = 384, overlay_texture_size = 64;
 
 u32 overlay_array(GuestContext* ctx, u32 bytes, u32 ctor, u32 dtor, u32 size, u32 ra) {
@@ -76,7 +76,7 @@ void overlay_pulse(GuestContext* ctx, u32 pair, u32 ra) {
     u32 e0 = OverlayPair::elements.get(ctx, pair), e1 = e0 + overlay_element_size;
     call(ctx, func_00162CD0, ra, e0 + 192, 1.0f);
     vcall(ctx, e0, 8, 36, ra);
-    f32 step = fdiv(ld_f(ctx, overlay_frame_time), 60.0f);
+    f32 step = fdiv(ld_f(ctx, default_draw_step), 60.0f);
     call(ctx, func_0030CC50, ra, pair + 8, 1u, step);
     f32 tri = ret_f_of(ctx);
     call(ctx, func_00162CD0, ra, e1 + 192, fadd(0.25f, fmul(0.75f, tri)));

@@ -1,4 +1,5 @@
 // The variant select task: its record, set-up, list layout, release, per-frame step and cursor.
+#include "guest/root_object/clock_tree.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/front_end/front_end.h"
 #include "guest/libc/libc.h"
@@ -10,10 +11,10 @@ GUEST_DECLARE(func_00100530);     // array allocation
 GUEST_DECLARE(func_00102580);     // array construction
 GUEST_DECLARE(func_001022C0);     // array destruction
 GUEST_DECLARE(func_00139590);     // the system object
-GUEST_DECLARE_EU(func_00138DE0);  // the pad task
+GUEST_DECLARE(func_00138DE0);  // the pad task
 GUEST_DECLARE_EU(func_00139AB0);  // task_end
-GUEST_DECLARE_EU(func_0013DFC0);  // pad word, pressed
-GUEST_DECLARE_EU(func_0013E020);  // pad word, newly pressed
+GUEST_DECLARE2(func_0013DFC0, 0x0013DFC0, 0x0013E1A0);  // pad word, pressed
+GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // pad word, newly pressed
 GUEST_DECLARE_EU(func_001419B0);  // draw entry ready
 GUEST_DECLARE_EU(func_0014CEA0);  // colour rectangle destructor
 GUEST_DECLARE_EU(func_0014CFE0);  // colour rectangle constructor
@@ -41,7 +42,7 @@ GUEST_DECLARE_EU(func_002C17E0);  // the set-up
 GUEST_DECLARE_EU(func_002C1E00);  // the release
 
 namespace {
-constexpr u32 variant_frame_time = 0x00523A10, variant_bob_step = 0x005239E4, variant_wrap_angle = 0x004FFCCC;
+constexpr u32 variant_bob_step = 0x005239E4, variant_wrap_angle = 0x004FFCCC;
 constexpr u32 variant_fade_rate = 0x00495040;
 constexpr u32 variant_fade_table = 0x004CA9B0;
 constexpr u32 variant_freed_fields[] = {80, 100, 104, 72};
@@ -86,7 +87,7 @@ GUEST_FUNCTION_EU(0x002C0A60, 0x4C0, func_002C0A60) {
     u32 w1 = call(ctx, func_0013DFC0, self, pad, -1) & 0xFFFF;
     u32 w2 = call(ctx, func_0013E020, self, pad, -1) & 0xFFFF;
     u32 fade = VariantSelectTask::fade.get(ctx, t);
-    if (fade != 0) call(ctx, func_00172DE0, self, fade, ld_f(ctx, variant_frame_time));
+    if (fade != 0) call(ctx, func_00172DE0, self, fade, ld_f(ctx, default_draw_step));
     switch (Task::step.get(ctx, t)) {
     case 0:
         call(ctx, func_002C17E0, self, t);

@@ -1,13 +1,13 @@
 // MotionRect: a placed rectangle with a depth and a target that it moves to over a given time
 // along one of five replaceable motion curves; its setters and getters, the start of a move, the
 // per-frame motion step with its arrival test and the three default curves.
+#include "guest/root_object/clock_tree.h"
 #include "guest/layout/layout.h"
 
 namespace guest {
 
 
 namespace {
-constexpr u32 motion_frame_rate = 0x00523A10;  // the effective rate of the default draw owner
 
 KV_INLINE void motion_virtual(GuestContext* ctx, u32 o, u32 slot, u32 self) { vcall(ctx, o, MotionRect::vtable.offset, slot, self); }
 // Both corners of the rectangle at `at` moved to (x, y) keeping its size.
@@ -57,7 +57,7 @@ MotionCurve motion_curve(GuestContext* ctx, u32 s) {
 GUEST_FUNCTION_EU(0x0016D470, 0x10, func_0016D470) {}
 GUEST_FUNCTION_EU(0x0016D820, 0x10, func_0016D820) {}
 GUEST_FUNCTION_EU(0x0016D480, 0x30, func_0016D480) {
-    vcall(ctx, arg<0>(ctx), MotionRect::vtable.offset, MotionRect::slot_update, self, ld_f(ctx, motion_frame_rate));
+    vcall(ctx, arg<0>(ctx), MotionRect::vtable.offset, MotionRect::slot_update, self, ld_f(ctx, default_draw_step));
 }
 GUEST_FUNCTION_EU(0x0016D4B0, 0x30, func_0016D4B0) {
     vcall(ctx, arg<0>(ctx), MotionRect::vtable.offset, MotionRect::slot_update, self, arg_f<0>(ctx));

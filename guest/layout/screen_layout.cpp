@@ -71,7 +71,7 @@ GUEST_FUNCTION2(0x00160A10, 0x100, 0x00161610, 0x100, func_00160A10) {
         PositionTween::active.set(ctx, tween, 0);
         return;
     }
-    t = fadd(t, fmul(ld_f(ctx, PositionTween::frame_time), 0.04f));
+    t = fadd(t, fmul(ld_f(ctx, default_draw_step), 0.04f));
     PositionTween::progress.set(ctx, tween, t);
     Frame f(ctx, 0x20);
     u32 p = f.at(0), q = f.at(0x10);

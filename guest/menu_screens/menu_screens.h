@@ -1,5 +1,6 @@
 // The menu screens: the options record and its interface, the movie task.
 #pragma once
+#include "guest/root_object/clock_tree.h"
 #include "guest/menu_screens/options_record.h"
 #include "runtime/guest.h"
 
@@ -10,7 +11,6 @@ GUEST_DECLARE(func_001004B0);      // game heap release
 GUEST_DECLARE_EU(func_0013A040);   // Task constructor
 GUEST_DECLARE_EU(func_00139F30);   // Task destructor
 
-inline constexpr u32 ms_frame_time = 0x00523A10;  // f32: the last frame's length in 60ths
 
 // A destructor's delete flag: its low 16 bits, read as signed, above 0 free the object.
 KV_INLINE bool ms_frees(u32 flags) { return (s16)(flags & 0xFFFF) > 0; }

@@ -9,11 +9,11 @@
 namespace guest {
 
 GUEST_DECLARE(func_00139590);     // the system object
-GUEST_DECLARE_EU(func_00138DE0);  // the pad task
+GUEST_DECLARE(func_00138DE0);  // the pad task
 GUEST_DECLARE_EU(func_00139AB0);  // task_end
 GUEST_DECLARE_EU(func_0013A470);  // task_add_child
-GUEST_DECLARE_EU(func_0013E020);  // buttons newly pressed
-GUEST_DECLARE_EU(func_0013E080);  // buttons held
+GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // buttons newly pressed
+GUEST_DECLARE2(func_0013E080, 0x0013E080, 0x0013E260);  // buttons held
 GUEST_DECLARE_EU(func_00143100);  // composite text refresh
 GUEST_DECLARE_EU(func_00144A60);  // show a text number
 GUEST_DECLARE_EU(func_0014CFE0);  // the fade's 2D element
@@ -82,7 +82,7 @@ void menu_common(GuestContext* ctx, u32 m, u32 ra) {
             OptionsMenuTask::caption_refresh.set(ctx, m, 0);
         }
     }
-    call(ctx, func_00172DE0, ra, OptionsMenuTask::fade.get(ctx, m), ld_f(ctx, ms_frame_time));
+    call(ctx, func_00172DE0, ra, OptionsMenuTask::fade.get(ctx, m), ld_f(ctx, default_draw_step));
     if (OptionsMenuTask::page_active.get(ctx, m) != 0) page_slot(ctx, m, OptionsPage::slot_update, ra);
 }
 

@@ -68,7 +68,7 @@ f32 cell_get(GuestContext* ctx, u32 cell, u32 ra) {
 }
 // Each angle turns by three degrees a second.
 void preview_turn(GuestContext* ctx, u32 cell, u32 ra) {
-    f32 step = fdiv(fdiv(fmul(fmul(3.0f, ld_f(ctx, ms_frame_time)), k_pi), 180.0f), 60.0f);
+    f32 step = fdiv(fdiv(fmul(fmul(3.0f, ld_f(ctx, default_draw_step)), k_pi), 180.0f), 60.0f);
     cell_set(ctx, cell, preview_wrap(ctx, fadd(cell_get(ctx, cell, ra), step), ra), ra);
 }
 u32 preview_node(GuestContext* ctx, u32 ra) {
@@ -149,7 +149,7 @@ void preview_frame(GuestContext* ctx, u32 t, u32 ra) {
     call(ctx, func_0015CEB0, ra, view + 784);
     preview_turn(ctx, t + PreviewTask::angle_a, ra);
     preview_turn(ctx, t + PreviewTask::angle_b, ra);
-    vcall(ctx, scene, 56, 192, ra, ld_f(ctx, ms_frame_time));
+    vcall(ctx, scene, 56, 192, ra, ld_f(ctx, default_draw_step));
 }
 
 void preview_release(GuestContext* ctx, u32 t, u32 ra) {

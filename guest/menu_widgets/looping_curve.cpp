@@ -1,5 +1,6 @@
 // The curve setters, the bit setter, and the looping curve that restarts its motion from 0
 // whenever it arrives (the bobbing of the item list's scroll arrows).
+#include "guest/root_object/clock_tree.h"
 #include "guest/menu_widgets/menu_widgets.h"
 
 namespace guest {
@@ -25,7 +26,6 @@ constexpr Field<f32, 92> loop_duration;
 }  // namespace LoopingCurve
 
 namespace {
-constexpr u32 lc_time_step = 0x00523A10;
 
 void lc_set_current(GuestContext* ctx, u32 c, f32 x, f32 y) {
     LoopingCurve::x.set(ctx, c, x);
@@ -78,7 +78,7 @@ GUEST_FUNCTION_EU(0x00226640, 0x60, func_00226640) {
     if (hold.get(ctx, c) != 0) return;
     if ((flags.get(ctx, c) & 2) == 0)
         lc_start(ctx, c, (u32)loop_motion.get(ctx, c), loop_x.get(ctx, c), loop_duration.get(ctx, c));
-    call(ctx, func_001F1AB0, self, c, ld_f(ctx, lc_time_step));
+    call(ctx, func_001F1AB0, self, c, ld_f(ctx, default_draw_step));
 }
 
 GUEST_FUNCTION_EU(0x00226830, 0x10, func_00226830) { lc_set_current(ctx, arg<0>(ctx), arg_f<0>(ctx), arg_f<1>(ctx)); }

@@ -72,7 +72,7 @@ GUEST_FUNCTION_EU(0x001D9000, 0x130, func_001D9000) {
     u32 obj = arg<0>(ctx);
     f32 s = arg_f<0>(ctx);
     DS::scale.set(ctx, obj, s);
-    f32 k = fmul(fdiv(DS::age.get(ctx, obj), DS::lifetime.get(ctx, obj)), ld_f(ctx, frame_time));
+    f32 k = fmul(fdiv(DS::age.get(ctx, obj), DS::lifetime.get(ctx, obj)), ld_f(ctx, default_draw_step));
     drift_step(ctx, obj, k, s, self);
 }
 

@@ -216,7 +216,7 @@ GUEST_FUNCTION_EU(0x001CBF10, 0x20, func_001CBF10) {
 
 GUEST_FUNCTION_EU(0x001CB8C0, 0x5E0, func_001CB8C0) {
     u32 obj = arg<0>(ctx);
-    f32 f = ld_f(ctx, frame_time);
+    f32 f = ld_f(ctx, default_draw_step);
     u16 s = Task::step.get(ctx, obj);
     u32 h0 = duel_holder(ctx, obj, 0);
     switch (s) {

@@ -1,6 +1,7 @@
 // The particle emitters: the trail, sprite and cluster parts of the game's effect objects, the
 // occlusion glow and the duel script task. Records and what the files of this area share.
 #pragma once
+#include "guest/root_object/clock_tree.h"
 #include "guest/common_object_core/object_protocol.h"
 #include "guest/particle_elements/particle_elements.h"
 #include "runtime/guest.h"
@@ -272,7 +273,6 @@ constexpr u32 size = 688;
 }  // namespace BillboardDrawable
 
 // The scaled frame step the object tree's update publishes each frame.
-constexpr u32 frame_time = 0x00523A10;
 
 // The word holding the address of the camera's view Matrix4 (a LayoutView).
 constexpr u32 view_matrix_ptr = 0x005001F4;

@@ -4,6 +4,7 @@
 // for the Japanese text-code handler.
 #pragma once
 #include "guest/engine/engine.h"
+#include "guest/root_object/clock_tree.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -34,9 +35,6 @@ constexpr u32 vt_link = 0x004C8AC0;
 constexpr u32 vt_node = 0x004C8AE0;
 constexpr u32 size = 44;
 }  // namespace ClockNode
-
-inline constexpr u32 clock_tree_root = 0x005239A0;
-inline constexpr u32 default_draw_owner = 0x005239F8;
 
 // Functions of other areas.
 GUEST_DECLARE(func_00139590);  // the SystemObject

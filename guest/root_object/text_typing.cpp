@@ -1,11 +1,12 @@
 // The text window's per-frame state machine and typing loop, its text codes, the GlyphSource
 // accessors and the this-adjusting entries of the window's vtables.
+#include "guest/root_object/clock_tree.h"
 #include "guest/root_object/root_object.h"
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00138DE0);  // the PadTask
-GUEST_DECLARE_EU(func_0013E020);  // pressed buttons of a port
+GUEST_DECLARE(func_00138DE0);  // the PadTask
+GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // pressed buttons of a port
 GUEST_DECLARE_EU(func_00173760);  // prompt: both options finished
 GUEST_DECLARE_EU(func_001737E0);  // prompt: both option windows ready
 GUEST_DECLARE_EU(func_00173850);  // prompt: confirm
@@ -36,7 +37,6 @@ GUEST_DECLARE_EU(func_00146BF0);
 namespace {
 constexpr u32 vt_glyph_source = 0x004C8B50;
 constexpr u32 vt_glyph_source_base = 0x004C8DE0;
-constexpr u32 frame_time = 0x00523A10;
 
 // Window fields of the TextElement part, by the window's offsets.
 constexpr u32 tw_small = 424, tw_cursor_x = 432, tw_cursor_y = 436, tw_left_margin = 464, tw_top_margin = 456;
@@ -142,7 +142,7 @@ GUEST_FUNCTION_EU(0x00143530, 0x650, func_00143530) {
         TextWindow::state.set(ctx, w, 201);
         break;
     case 201: {
-        f32 t = fsub(TextWindow::wait.get(ctx, w), fmul(0.5f, ld_f(ctx, frame_time)));
+        f32 t = fsub(TextWindow::wait.get(ctx, w), fmul(0.5f, ld_f(ctx, default_draw_step)));
         TextWindow::wait.set(ctx, w, t);
         if (t <= 0.0f) TextWindow::state.set(ctx, w, 6000);
         break;

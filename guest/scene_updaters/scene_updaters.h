@@ -1,6 +1,8 @@
 // The title scene, its drum menu, the screen launcher behind both: their records, the guest
 // functions they call elsewhere, and the slot helpers their files share.
 #pragma once
+#include "guest/save_data/save_data.h"
+#include "guest/root_object/clock_tree.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/release_layout.h"
 #include "runtime/guest.h"
@@ -129,13 +131,11 @@ constexpr Field<f32, 72> phase;
 
 // ---- Guest data -----------------------------------------------------------------------------
 
-inline constexpr u32 k_scene_frame_time = 0x00523A10;
 inline constexpr u32 k_last_menu_result = 0x004FFC64;  // gp - 31500
 inline constexpr u32 k_stream_channel_count = 0x004FF994;  // gp - 32220
 inline constexpr u32 k_drum_angles = 0x003E8F10;
 inline constexpr u32 k_drum_cursor_records = 0x003E8EB0;
 inline constexpr u32 k_drum_owner_table = 0x003E8E40;
-inline constexpr u32 k_unlock_flags = 0x00539C30;
 inline constexpr u32 k_base_object_vtable = 0x004DE5E0;
 inline constexpr u32 k_base_object_vtable2 = 0x004DE600;
 
@@ -169,9 +169,9 @@ GUEST_DECLARE_EU(sin, 0x0011F048);
 GUEST_DECLARE_EU(cos, 0x0011EA60);
 
 GUEST_DECLARE_EU(func_00139590);  // the system object
-GUEST_DECLARE_EU(func_00138DE0);  // the pad task
-GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // buttons held
-GUEST_DECLARE_EU(func_0013E080);  // buttons pressed
+GUEST_DECLARE(func_00138DE0);  // the pad task
+GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // buttons pressed
+GUEST_DECLARE2(func_0013E080, 0x0013E080, 0x0013E260);  // buttons held
 GUEST_DECLARE_EU(func_0013A040);  // task construction
 GUEST_DECLARE_EU(func_00139F30);  // task destruction
 GUEST_DECLARE_EU(func_0013A470);  // child task link
@@ -321,7 +321,7 @@ template <class... A>
 KV_INLINE u32 record_slot(GuestContext* ctx, u32 record, u32 slot, u32 ra, A... args) {
     return vcall(ctx, record, 8, slot, ra, args...);
 }
-KV_INLINE f32 scene_frame_time(GuestContext* ctx) { return ld_f(ctx, k_scene_frame_time); }
+KV_INLINE f32 scene_frame_time(GuestContext* ctx) { return ld_f(ctx, default_draw_step); }
 
 // A heap block the function uses without a test: its failure ends through the fatal dump.
 u32 scene_alloc_checked(GuestContext* ctx, u32 bytes, u32 ra, const char* who);

@@ -9,7 +9,7 @@ namespace guest {
 GUEST_DECLARE(func_00100320);     // allocation with the allocator flag
 GUEST_DECLARE(func_00100430);     // release an array block
 GUEST_DECLARE(func_00100530);     // array allocation
-GUEST_DECLARE_EU(func_00138DE0);  // the pad state block
+GUEST_DECLARE(func_00138DE0);  // the pad state block
 GUEST_DECLARE(func_00139590);     // the SystemObject
 GUEST_DECLARE(func_00139AB0);     // end a task
 GUEST_DECLARE_EU(func_0013A040);  // Task constructor

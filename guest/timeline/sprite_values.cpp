@@ -296,11 +296,11 @@ GUEST_FUNCTION_EU(0x002306D0, 0xE0, func_002306D0) {
     u32 t = arg<0>(ctx);
     for (u32 i = 0; i < 12; ++i) {
         poll(ctx);
-        call(ctx, func_001F1AB0, self, t + TimelineSpriteTrack::colours + 80 * i, ld_f(ctx, timeline_frame_time));
+        call(ctx, func_001F1AB0, self, t + TimelineSpriteTrack::colours + 80 * i, ld_f(ctx, default_draw_step));
     }
     for (u32 c : sprite_extra_curves) {
         poll(ctx);
-        call(ctx, func_001F1AB0, self, t + c, ld_f(ctx, timeline_frame_time));
+        call(ctx, func_001F1AB0, self, t + c, ld_f(ctx, default_draw_step));
     }
 }
 

@@ -3,6 +3,7 @@
 // runner methods and the entry thunks of the classes' virtual bases. Records and the functions the
 // folder's files call across it and beyond it. European addresses (the thunks have both).
 #pragma once
+#include "guest/root_object/clock_tree.h"
 #include "guest/element2d/element_2d.h"
 #include "guest/element2d/strip_element.h"
 #include "guest/element2d/textured_strip_element.h"
@@ -12,7 +13,6 @@
 namespace guest {
 
 // The f32 time step of the current frame, in 60 Hz frames.
-inline constexpr u32 timeline_frame_time = 0x00523A10;
 
 // ---- The loaded block ------------------------------------------------------------------------
 namespace TimelineScriptBlock {

@@ -63,7 +63,7 @@ bool tracks_may_run(GuestContext* ctx, u32 self, u32 r) {
     if ((TimelineRunner::flags.get(ctx, r) & 1) == 0) return false;
     f32 delay = TimelineRunner::start_delay.get(ctx, r);
     if (!(delay < 0.0f)) {
-        TimelineRunner::start_delay.set(ctx, r, fsub(delay, ld_f(ctx, timeline_frame_time)));
+        TimelineRunner::start_delay.set(ctx, r, fsub(delay, ld_f(ctx, default_draw_step)));
         return false;
     }
     return true;
@@ -245,7 +245,7 @@ GUEST_FUNCTION_EU(0x0022EAE0, 0x19C, func_0022EAE0) {
     u32 t = arg<0>(ctx);
     u32 r = TimelineTrack::runner.get(ctx, t);
     if (!tracks_may_run(ctx, self, r)) return;
-    TimelineRunner::time_left.set(ctx, r, fsub(TimelineRunner::time_left.get(ctx, r), ld_f(ctx, timeline_frame_time)));
+    TimelineRunner::time_left.set(ctx, r, fsub(TimelineRunner::time_left.get(ctx, r), ld_f(ctx, default_draw_step)));
     while (TimelineRunner::time_left.get(ctx, r) <= 0.0f) {
         poll(ctx);
         if (vcall(ctx, r, 28, 36, self) != 0) break;
@@ -256,7 +256,7 @@ GUEST_FUNCTION_EU(0x0022EAE0, 0x19C, func_0022EAE0) {
     }
     for (u32 c : tracks_value_curves) {
         poll(ctx);
-        call(ctx, func_001F1AB0, self, t + c, ld_f(ctx, timeline_frame_time));
+        call(ctx, func_001F1AB0, self, t + c, ld_f(ctx, default_draw_step));
     }
 }
 

@@ -192,7 +192,7 @@ GUEST_FUNCTION_EU(0x0022E9D0, 0x104, func_0022E9D0) {
     TimelineTrack::factor.set(ctx, t, 1.0f);
 }
 
-GUEST_FUNCTION_EU(0x0022E150, 0x20, func_0022E150) { call(ctx, func_001F1AB0, self, arg<0>(ctx), ld_f(ctx, timeline_frame_time)); }
+GUEST_FUNCTION_EU(0x0022E150, 0x20, func_0022E150) { call(ctx, func_001F1AB0, self, arg<0>(ctx), ld_f(ctx, default_draw_step)); }
 
 GUEST_FUNCTION_EU(0x0022D040, 0x54, func_0022D040) {
     u32 k = arg<0>(ctx);

@@ -8,8 +8,9 @@
 #include "tests/guest/battle_fighters/fighter_test.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_002E6130);
-GUEST_DECLARE_EU(func_002E66F0);
+GUEST_DECLARE2(func_002E6130, 0x002E6130, 0x002EA850);
+GUEST_DECLARE2(func_002E66F0, 0x002E66F0, 0x002EAEB0);
+GUEST_DECLARE2(func_002E3B00, 0x002E3B00, 0x002E81F0);
 }  // namespace guest
 
 namespace {
@@ -229,6 +230,27 @@ TEST_F(DamageTest, TheReactionByKindCodeUsesItsChosenEntry) {
     call(c, func_002E6130, 0, F0, 1u, 5u);  // a zero code: nothing at all
     EXPECT_EQ(Fighter::requested_state.get(c, F0), 0xFFFF);
     EXPECT_TRUE(calls_to(0x00147BE0).empty());
+}
+
+TEST_F(DamageTest, TheJapaneseVariantsRunTheirOwnBodies) {
+    // Their first callees are not in the JP table yet: the fatal dump names the callee with the
+    // JP variant as the return address.
+    struct Case {
+        void (*run)(GuestContext*);
+        const char* reached;
+    } cases[] = {
+        {[](GuestContext* c) { call(c, func_002E66F0, 0, F0, H, 1u); }, "func_002E7070.*return address 002EAEB0"},
+        {[](GuestContext* c) { call(c, func_002E6130, 0, F0, 0u, 5u); }, "func_00307A30.*return address 002EA850"},
+        {[](GuestContext* c) { call(c, func_002E3B00, 0, F0); }, "func_002E9980.*return address 002E81F0"},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EXIT(
+            {
+                g_release_index = 1;
+                k.run(ctx());
+            },
+            ::testing::ExitedWithCode(1), k.reached);
+    }
 }
 
 }  // namespace

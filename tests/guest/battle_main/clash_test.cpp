@@ -92,4 +92,35 @@ TEST_F(ClashTest, StartRunsTheEventUnlessRefusedOrTimedOut) {
     }
 }
 
+TEST_F(ClashTest, TheJapaneseStartRefusesAFighterWithAStateRequestPendingFirst) {
+    // The time-rate reset and the state-class test are not in the JP table yet: the fatal dump
+    // names the one the JP start reached first.
+    struct Case {
+        u16 requested;
+        const char* reached;
+    } cases[] = {{7, "call to func_002F95F0"}, {0xFFFF, "call to func_002EB900"}};
+    for (const Case& k : cases) {
+        SetUp();
+        fake(0x002EE150, [](GuestContext* x, u32) { ret(x, Fighter::requested_state.get(x, arg<0>(x)) != 0xFFFF ? 1 : 0); },
+             "state request pending");
+        request(1, F0, F1);
+        Fighter::requested_state.set(ctx(), F0, k.requested);
+        EXPECT_EXIT(
+            {
+                g_release_index = 1;
+                start();
+            },
+            ::testing::ExitedWithCode(1), k.reached)
+            << k.requested;
+    }
+    // A busy event still makes the request wait, with no call at all.
+    SetUp();
+    request(1, F0, F1);
+    NovaburstEvent::busy.set(ctx(), EVENT, 1);
+    g_release_index = 1;
+    EXPECT_EQ(start(), 0u);
+    g_release_index = 0;
+    EXPECT_EQ(BattleState::clash_pending.get(ctx(), B), 1u);
+}
+
 }  // namespace

@@ -120,4 +120,29 @@ TEST_F(EffectTest, HideAndShowSkipModelsNeverBuilt) {
     EXPECT_EQ(hides[0].a[0], 0x00663000u);
 }
 
+std::vector<std::vector<f32>> g_colours;  // the colours given to slot +36, in call order
+
+TEST_F(EffectTest, TheJapaneseClashEndAlsoResetsTheBuiltModelsColour) {
+    for (bool built : {true, false}) {
+        SetUp();
+        g_colours.clear();
+        recorder(slot_fn(OBJECT_VT, 28));
+        fake(slot_fn(OBJECT_VT, 36), [](GuestContext* x, u32) {
+            u32 v = arg<1>(x);
+            g_colours.push_back({ld_f(x, v), ld_f(x, v + 4), ld_f(x, v + 8), ld_f(x, v + 12)});
+            engine_test::record(x, slot_fn(OBJECT_VT, 36));
+        }, "set colour");
+        if (built) step_objects();
+        g_release_index = 1;
+        call(ctx(), func_002F73D0, 0, B);
+        g_release_index = 0;
+        EXPECT_EQ(BattleState::effect_state.get(ctx(), B), 30u);
+        EXPECT_EQ(calls_to(slot_fn(OBJECT_VT, 28)).size(), built ? 4u : 1u);
+        auto resets = calls_to(slot_fn(OBJECT_VT, 36));
+        ASSERT_EQ(resets.size(), built ? 3u : 0u);
+        for (const auto& r : resets) EXPECT_EQ(r.a[0], EFFECT);
+        for (const auto& colour : g_colours) EXPECT_EQ(colour, std::vector<f32>({1.0f, 1.0f, 1.0f, 1.0f}));
+    }
+}
+
 }  // namespace

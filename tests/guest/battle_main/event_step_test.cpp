@@ -4,6 +4,7 @@
 
 namespace guest {
 GUEST_DECLARE2(func_002F0780, 0x002F0780, 0x002F5700);
+GUEST_DECLARE_JP(func_002F4FA0);
 }  // namespace guest
 
 namespace {
@@ -134,6 +135,53 @@ TEST_F(EventStepTest, TheEventsEndRecordsTheRepositioningAndResumesTheFight) {
         EXPECT_TRUE(steps().empty());
         EXPECT_EQ(FighterController::active.get(ctx(), C0), 1);
         EXPECT_EQ(calls_to(0x002E4350).size(), 2u);
+    }
+}
+
+// The Japanese release's hit setters, doing what the game's do.
+void fake_reaction_code(GuestContext* ctx, u32) { st<u16>(ctx, arg<0>(ctx) + 80, (u16)arg<1>(ctx)); }
+void fake_ground_slide(GuestContext* ctx, u32) {
+    u64 v = arg64<1>(ctx);
+    st<u32>(ctx, arg<0>(ctx) + 12, (u32)v);
+    st<u32>(ctx, arg<0>(ctx) + 16, (u32)(v >> 32));
+}
+void fake_launch(GuestContext* ctx, u32) {
+    for (u32 i = 0; i < 12; i += 4) st<u32>(ctx, arg<0>(ctx) + 20 + i, ld<u32>(ctx, arg<1>(ctx) + i));
+}
+
+TEST_F(EventStepTest, TheJapaneseAdjustedHitIsTheSourceWithAFixedGroundReaction) {
+    constexpr u32 R = 0x00541BA0, SRC = 0x00655000, OFFSET = 0x00656000;
+    struct Case {
+        u16 code;
+        f32 slide, slide_time;
+    } cases[] = {{3, 2.0f, 0.5f}, {14, 8.0f, 3.0f}};  // the second already has the fixed reaction
+    for (const Case& c : cases) {
+        SetUp();
+        g_release_index = 1;
+        fake(0x0031E960, fake_reaction_code);
+        fake(0x0031E9E0, fake_ground_slide);
+        fake(0x0031E9A0, fake_launch);
+        for (u32 i = 0; i < 116; ++i) st<u8>(ctx(), SRC + i, (u8)(i + 1));
+        for (u32 i = 0; i < 116; ++i) st<u8>(ctx(), R + i, 0xEE);
+        HitDescription::set1_code.set(ctx(), SRC, c.code);
+        HitDescription::slide_strength.set(ctx(), SRC, c.slide);
+        HitDescription::slide_time.set(ctx(), SRC, c.slide_time);
+        put_vec(OFFSET, 5.0f, 5.0f, 5.0f, 5.0f);
+        u32 got = call(ctx(), func_002F4FA0, 0, B, SRC, F1, OFFSET);
+        g_release_index = 0;
+        EXPECT_EQ(got, R);
+        EXPECT_EQ(HitDescription::set1_code.get(ctx(), R), 14);
+        EXPECT_EQ(HitDescription::slide_strength.get(ctx(), R), 8.0f);
+        EXPECT_EQ(HitDescription::slide_time.get(ctx(), R), 3.0f);
+        EXPECT_EQ(ld_f(ctx(), R + 20), 0.0f);
+        EXPECT_EQ(ld_f(ctx(), R + 24), 0.0f);
+        EXPECT_EQ(ld_f(ctx(), R + 28), 1.0f);
+        for (u32 i = 0; i < 116; ++i) {
+            if ((i >= 12 && i < 32) || i == 80 || i == 81) continue;
+            u8 expected = i == 83 || i == 86 || i == 87 ? 0xEE : (u8)(i + 1);
+            EXPECT_EQ(ld<u8>(ctx(), R + i), expected) << i;
+        }
+        EXPECT_EQ(vec(OFFSET), std::vector<f32>({0.0f, 0.0f, -8.0f, 1.0f}));
     }
 }
 

@@ -56,7 +56,7 @@ protected:
         g_enabled = mem(8);
         for (u32 i = 0; i < 5; ++i) st<u8>(ctx(), g_enabled + i, 1);
         g_backdrop_root = object(32, 16, 3);
-        st_f(ctx(), k_frame_time, 1.0f);
+        st_f(ctx(), default_draw_step, 1.0f);
         // Text k at 16-bit offset 16 + 4k of the block.
         block = mem(128);
         for (u32 k = 1; k <= 8; ++k) st<u16>(ctx(), block + 2 * k, (u16)(16 + 4 * k));

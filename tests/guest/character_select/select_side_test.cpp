@@ -309,7 +309,7 @@ TEST_F(Side, StripRowsPortraitsAndHighlight) {
 
 TEST_F(Side, CarouselRepeatsAHeldButtonEveryFourCallsAfterTheFirstMove) {
     u32 d = built_side(0);
-    st_f(ctx(), k_frame_time, 1.0f);
+    st_f(ctx(), default_draw_step, 1.0f);
     for (u32 k = 0; k < 4; ++k) {
         u32 rec = mem(320);
         st<u32>(ctx(), rec + 8, class_table(11));

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "guest/frame_core/frame_core.h"
+#include "runtime/release.h"
 #include "tests/guest/frame_core/fc_fixture.h"
 #include "tests/guest/frame_core/fc_functions.h"
 
@@ -47,7 +48,7 @@ protected:
         st<u32>(ctx(), system_object_ptr, system);
         g_result_f[0x002BFA40] = 60.0f;
         st_f(ctx(), tree_root_step, 1.0f);
-        st_f(ctx(), history_node_step, 1.0f);
+        st_f(ctx(), default_draw_step, 1.0f);
         st_f(ctx(), vibration_node_step, 1.0f);
         st_f(ctx(), 0x004FF7A8, 1.0f);  // the cosine's bounds of the stick angle
         st_f(ctx(), 0x004FF7AC, -1.0f);
@@ -97,6 +98,35 @@ TEST_F(Pads, QueriesOfOnePortOrBoth) {
     EXPECT_EQ(run(ctx(), func_0013E0E0, pads, 1u), pads + 288);
     run(ctx(), func_0013DCD0, pads, 0u, -1);
     EXPECT_EQ(PadPortRecord::stick_dpad.get(ctx(), rec(0)) + PadPortRecord::stick_dpad.get(ctx(), rec(1)), 0u);
+}
+
+// The port's hooks reach the pad task and the pressed-button query through the release address
+// table; the Japanese program has the queries 0x1E0 further on, and the same pad task entry.
+TEST_F(Pads, TheJapaneseTableHoldsThePadQueriesTheHooksCall) {
+    use_japanese();
+    PadPortRecord::pressed.set(ctx(), rec(0), 0x0008);
+    PadPortRecord::pressed.set(ctx(), rec(1), 0x2000);
+    PadPortRecord::held.set(ctx(), rec(1), 0x4000);
+    PadPortRecord::repeat.set(ctx(), rec(0), 0x0010);
+    st<u32>(ctx(), system_object_ptr, system);  // its Japanese address
+    SystemObject::task_table.set(ctx(), system, mem(16));
+    SystemTaskTable::pad_task.set(ctx(), SystemObject::task_table.get(ctx(), system), pads);
+    const struct {
+        u32 address;
+        s32 port;
+        u32 want;
+    } cases[] = {
+        {g_release_addresses.pad_pressed_fn, -1, 0x2008}, {0x0013E200, 1, 0x2000},
+        {0x0013E260, -1, 0x4000},                          {0x0013E1A0, 0, 0x0010},
+    };
+    for (const auto& c : cases) {
+        set_reg(ctx(), A0, pads);
+        set_reg(ctx(), A1, (u32)c.port);
+        guest_call(ctx(), c.address);
+        EXPECT_EQ(reg(ctx(), V0), c.want) << std::hex << c.address;
+    }
+    guest_call(ctx(), 0x00138DE0);
+    EXPECT_EQ(reg(ctx(), V0), pads);
 }
 
 TEST_F(Pads, HistoryRing) {
@@ -181,18 +211,18 @@ TEST_F(Pads, HistoryEntriesPerStartedSixtieth) {
     frame();
     u32 ring = rec(0) + PadPortRecord::ring;
     g_buttons[g_pad_objects[0]] = 0x0020;
-    st_f(ctx(), history_node_step, 2.0f);
+    st_f(ctx(), default_draw_step, 2.0f);
     frame();
     EXPECT_EQ(PadHistoryRing::write.get(ctx(), ring), 2u);
     u32 e = PadHistoryRing::entries.get(ctx(), ring);
     EXPECT_EQ(ld<u16>(ctx(), e + 2), 0x0020u);  // the first carries pressed
     EXPECT_EQ(ld<u16>(ctx(), e + 6), 0x0020u);
     EXPECT_EQ(ld<u16>(ctx(), e + 8), 0u);
-    st_f(ctx(), history_node_step, 0.0f);
+    st_f(ctx(), default_draw_step, 0.0f);
     frame();
     EXPECT_EQ(PadHistoryRing::write.get(ctx(), ring), 2u);
     EXPECT_EQ(held(0), 0x0020u);  // the words are still updated
-    st_f(ctx(), history_node_step, 2.5f);
+    st_f(ctx(), default_draw_step, 2.5f);
     frame();
     EXPECT_EQ(PadHistoryRing::write.get(ctx(), ring), 5u);
 }

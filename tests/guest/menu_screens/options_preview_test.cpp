@@ -49,7 +49,7 @@ TEST_F(OptionsPreviewTest, CameraSwaysAndAnglesWrap) {
         ret_f(g, 0.5f);
         return 0u;
     });
-    st_f(ctx(), ms_frame_time, 60.0f);
+    st_f(ctx(), default_draw_step, 60.0f);
     struct Case {
         f32 a, b;
     } cases[] = {{0.5f, 3.1f}, {-3.14f, 1.0f}};

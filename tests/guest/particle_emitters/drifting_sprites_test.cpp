@@ -141,7 +141,7 @@ TEST_F(DriftingSpritesTest, SpinningSpriteRisesAndTurnsAboutTheViewAxis) {
 TEST_F(DriftingSpritesTest, ExternalStepMovesByTheFrameTimeAndColourTakesTheFade) {
     moving();
     DS::age.set(ctx(), obj, 5.0f);
-    st_f(ctx(), frame_time, 2.0f);
+    st_f(ctx(), default_draw_step, 2.0f);
     run(ctx(), func_001D9000, obj, 3.0f);  // k = 0.5 x 2
     EXPECT_FLOAT_EQ(DS::scale.get(ctx(), obj), 3.0f);
     EXPECT_NEAR(vec(obj + DS::position, 0), -0.3f, 1e-6f);

@@ -54,7 +54,7 @@ protected:
             st<u32>(ctx(), m + off, v);
         }
         M::result_vtable.set(ctx(), m, table(RESULT_T));
-        st_f(ctx(), k_scene_frame_time, 1.0f);
+        st_f(ctx(), default_draw_step, 1.0f);
         on(0x0031F2F0, [](GuestContext*) { return 1u; });  // every entry open
     }
     u16 state() { return M::state.get(ctx(), m); }
@@ -112,7 +112,7 @@ TEST_F(DrumMenuTest, TurnRateCoversTheShorterDirectionInTenUnits) {
         f32 from, to, rate;
     } cases[] = {{170.0f, -170.0f, 2.0f}, {-170.0f, 170.0f, -2.0f}, {0.0f, 180.0f, 18.0f},
                  {0.0f, -180.0f, 18.0f},  {10.0f, 100.0f, 9.0f}};
-    st_f(ctx(), k_scene_frame_time, 0.0f);
+    st_f(ctx(), default_draw_step, 0.0f);
     on(0x0031F3F0, [](GuestContext*) { return 1u; });
     for (const Case& k : cases) {
         angles({k.from, k.to});
@@ -179,7 +179,7 @@ TEST_F(DrumMenuTest, OpeningEndsAtExactlyOneAndFadesTheSceneOut) {
     u32 scene = mem(64);
     M::scene_controller.set(ctx(), m, scene);
     st_f(ctx(), owner(0) + 124, 0.9f);
-    st_f(ctx(), k_scene_frame_time, 100.0f);
+    st_f(ctx(), default_draw_step, 100.0f);
     M::state.set(ctx(), m, 0x0103);
     update();
     EXPECT_EQ(state(), 0x0200);
@@ -248,9 +248,9 @@ protected:
 };
 
 TEST_F(DrumMenuSetupTest, UnlockFlagsOpenEntriesAndTheMenuOwnsOnlyTheLauncherItMade) {
-    st<u8>(ctx(), k_unlock_flags + 59, 1);
-    st<u8>(ctx(), k_unlock_flags + 60, 2);  // bit 0 clear
-    st<u8>(ctx(), k_unlock_flags + 61, 3);
+    st<u8>(ctx(), unlock_flags + 59, 1);
+    st<u8>(ctx(), unlock_flags + 60, 2);  // bit 0 clear
+    st<u8>(ctx(), unlock_flags + 61, 3);
     st<u32>(ctx(), k_drum_cursor_records + 12 * 3, 5);
     run(ctx(), func_00235B80, m, 4u, 0u, 0x00AA0000u, 0x00BB0000u);
     EXPECT_EQ(cursor_state(2), 3u);

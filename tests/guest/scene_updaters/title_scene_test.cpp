@@ -28,7 +28,7 @@ protected:
         T::colour_count.set(ctx(), t, 4);
         st<u32>(ctx(), SYS + 24, mem(16));  // the stream-request task, idle
         on(0x00139590, [](GuestContext*) { return SYS; });
-        st_f(ctx(), k_scene_frame_time, 1.0f);
+        st_f(ctx(), default_draw_step, 1.0f);
         // The launcher the loading state builds calls its start through its class table.
         st<u32>(ctx(), 0x004D9E00 + 24, slot(10, 24));
     }

@@ -64,7 +64,7 @@ void TimelineTest::SetUp() {
     const u32 offsets[] = {0x0E0, 0x150, 0x1B8, 0x228, 0x2A8, 0x348, 0x400, 0x498, 0x4B8, 0x4D8, 0x520, 0x540, 0x560,
                            0x5A8, 0x6B8, 0x7C8, 0x828, 0x868, 0x898, 0x930, 0x990, 0x9B8, 0x9E8, 0xA10, 0xA40, 0xA58};
     for (u32 k = 0; k < 26; ++k) st<u32>(ctx(), 0x004A91D0 + 4 * k, 0x0022EF70 + offsets[k]);
-    st_f(ctx(), guest::timeline_frame_time, 1.0f);
+    st_f(ctx(), guest::default_draw_step, 1.0f);
 }
 
 u32 TimelineTest::block(u32 at, const std::vector<Entry>& entries, bool integer) {
