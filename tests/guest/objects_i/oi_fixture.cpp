@@ -2,10 +2,15 @@
 #include "tests/guest/objects_i/oi_fixture.h"
 
 #include <cstring>
+#include <map>
 
 #include "runtime/release.h"
 
-extern const GuestTableSet g_objects_i_guest_tables;
+// The generated table of the executable's guest functions: each executable names its own.
+#ifndef OI_GUEST_TABLES
+#define OI_GUEST_TABLES g_objects_i_guest_tables
+#endif
+extern const GuestTableSet OI_GUEST_TABLES;
 
 namespace oi_test {
 
@@ -14,6 +19,7 @@ using namespace guest;
 std::vector<Call> g_calls;
 std::vector<u32> g_freed;
 u32 g_fail_bytes;
+std::map<u32, u32> g_result;
 
 namespace {
 u32 g_heap_next;
@@ -21,7 +27,8 @@ u32 g_heap_next;
 void record(GuestContext* ctx, u32 entry) { g_calls.push_back({entry, arg<0>(ctx), arg<1>(ctx)}); }
 void fake_record(GuestContext* ctx, u32 entry) {
     record(ctx, entry);
-    ret(ctx, entry == 0x0013AA20 ? 0x00DD0000u : 0u);  // the scheduler's list, for the start
+    auto r = g_result.find(entry);
+    ret(ctx, r != g_result.end() ? r->second : entry == 0x0013AA20 ? 0x00DD0000u : 0u);  // the scheduler's list
 }
 void fake_alloc(GuestContext* ctx, u32 entry) {
     record(ctx, entry);
@@ -38,6 +45,8 @@ void fake_free(GuestContext* ctx, u32 entry) {
 }
 }  // namespace
 
+void recording_fake(GuestContext* ctx, u32 entry) { fake_record(ctx, entry); }
+
 std::vector<Call> calls_to(u32 address) {
     std::vector<Call> out;
     for (const Call& c : g_calls)
@@ -50,11 +59,12 @@ void ObjectsITest::SetUp() {
     g_calls.clear();
     g_freed.clear();
     g_fail_bytes = 0;
+    g_result.clear();
     g_heap_next = 0x01000000;
     g_release_index = 0;
     g_release_addresses = g_release_address_rows[0];
     h.reset_context();
-    const GuestTableSet& t = g_objects_i_guest_tables;
+    const GuestTableSet& t = OI_GUEST_TABLES;
     std::vector<GuestFunctionRecord> records(t.table[0], t.table[0] + t.count[0]);
     records.push_back({0x00100670, 4, fake_alloc, "alloc"});
     records.push_back({0x00100530, 4, fake_alloc, "alloc_array"});

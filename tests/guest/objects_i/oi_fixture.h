@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 #include "guest/objects_i/objects_i.h"
@@ -18,6 +19,9 @@ extern std::vector<Call> g_calls;
 extern std::vector<u32> g_freed;
 extern u32 g_fail_bytes;  // an allocation of this size fails (0: none does)
 std::vector<Call> calls_to(u32 address);
+// A fake that records its call and returns what g_result holds for its address (0 else).
+extern std::map<u32, u32> g_result;
+void recording_fake(GuestContext* ctx, u32 entry);
 
 // The recording class table: slot +N of its table is the recording fake at k_slot_fns + N.
 inline constexpr u32 k_class_table = 0x00004000;
