@@ -3,6 +3,11 @@
 #include <cmath>
 
 #include "guest/objects_m/placed_model.h"
+
+namespace guest {
+GUEST_DECLARE_EU(func_001E1E90);
+GUEST_DECLARE_EU(func_001E1CE0);
+}  // namespace guest
 #include "tests/guest/frame_core/fc_fixture.h"
 
 namespace {
@@ -158,6 +163,100 @@ TEST_F(PlacedModelTest, TheColourModeReachesEverySlotsElementSet) {
     EXPECT_EQ(ld<u32>(ctx(), models + 8), 0u);
     EXPECT_EQ(ld_f(ctx(), o + 4), 0.0f);
     EXPECT_EQ(ld<u16>(ctx(), o + 212), 0);
+}
+
+// A package of typed entries: pictures, a model, a locator block, an unknown type, and pictures
+// with no part entry after them.
+TEST_F(PlacedModelTest, TheBuildTurnsTypedEntriesIntoSlots) {
+    for (u32 a : {0x0013FED0u, 0x0013FE60u, 0x001F2320u, 0x001F2640u, 0x001F2450u, 0x00170670u, 0x00170490u,
+                  0x00170450u})
+        fake(a, recording_fake);
+    fake(0x001569F0, [](GuestContext* c, u32) {
+        u32 p = arg<0>(c), data = arg<1>(c);
+        st<u32>(c, p + 24, data);
+        st<u16>(c, p + 32, ld<u16>(c, data + 4));
+        st<u32>(c, p + 20, data + 8);
+        st<u32>(c, p + 28, data + 8 + 4 * ld<u16>(c, data + 4));
+    });
+    fake(0x00156990, [](GuestContext* c, u32) {
+        u32 p = arg<0>(c), n = 0;
+        for (u32 i = 0; i < ld<u16>(c, p + 32); ++i) n += ld<u16>(c, ld<u32>(c, p + 28) + 2 * i) == (arg<1>(c) & 0xFFFF);
+        ret(c, n);
+    });
+    // Composite elements: a table at +12 and an element list part whose root is fresh memory.
+    fake(0x00150D60, [](GuestContext* c, u32 entry) {
+        recording_fake(c, entry);
+        u32 e = arg<0>(c), list = 0x00C70000 + (e & 0xFFF0);
+        st<u32>(c, e + 12, class_table(7));
+        st<u32>(c, e, list);
+        st<u32>(c, list + 256, list + 0x400);
+    });
+    u32 types[] = {1, 0, 1000, 7, 1001};
+    u32 pkg = mem(0x400);
+    st<u16>(ctx(), pkg + 4, 5);
+    for (u32 i = 0; i < 5; ++i) {
+        st<u32>(ctx(), pkg + 8 + 4 * i, 0x100 + 0x40 * i);
+        st<u16>(ctx(), pkg + 28 + 2 * i, (u16)types[i]);
+    }
+    st<u32>(ctx(), pkg + 0x100 + 0x80 + 8, 3);  // the locator block: three entries
+    st<u16>(ctx(), 0x004FFB04, 1);
+    record_of(1101);
+    st<u16>(ctx(), rec + 6, 5);
+    st<u32>(ctx(), o + 148, rec);
+    st<u32>(ctx(), o + 132, 0x42);
+    run(ctx(), func_001E1E90, o, pkg);
+
+    EXPECT_EQ(ld<u16>(ctx(), o + 208), 1);
+    EXPECT_EQ(ld<u16>(ctx(), o + 210), 1);
+    u32 model = ld<u32>(ctx(), o + 140), part = ld<u32>(ctx(), o + 136);
+    u32 set = ld<u32>(ctx(), model + 4);
+    EXPECT_NE(set, 0u);  // the pictures before the model
+    EXPECT_EQ(calls_to(0x001F2450).at(0).a[2], 0x42u);
+    EXPECT_EQ(calls_to(0x001F2450).at(0).a[3], 0x004FFAF4u);
+    EXPECT_EQ(calls_to(0x0013FE60).at(0).a[1], 4u);  // the record's selector 5
+    auto setups = calls_to(slot_fn(7, 12));
+    ASSERT_EQ(setups.size(), 1u);
+    EXPECT_EQ(setups[0].a[1], pkg + 0x140);
+    EXPECT_EQ(calls_to(0x001F2320).at(0).a[0], set);
+    u32 element = ld<u32>(ctx(), model);
+    EXPECT_EQ(ld<u32>(ctx(), ld<u32>(ctx(), ld<u32>(ctx(), element) + 256) + 4), 2u);
+    EXPECT_EQ(ld<u32>(ctx(), part), pkg + 0x180);
+    EXPECT_EQ(ld<u16>(ctx(), part + 16), 1);
+    EXPECT_EQ(ld<u32>(ctx(), part + 8), 0u);  // the last pictures had no part entry after them
+    EXPECT_EQ(count_of(0x001F2640), 1u);
+}
+
+TEST_F(PlacedModelTest, ThePollWaitsForThePresetAndTheReadAndMakesThePresetCopiesOnce) {
+    fake(0x0019EFE0, [](GuestContext* c, u32 entry) {
+        recording_fake(c, entry);
+        st<u32>(c, arg<0>(c) + 56, class_table(k_preset_table));
+    });
+    u32 leader = mem(416), bindings = mem(12), set = mem(64);
+    st<u32>(ctx(), leader + 56, class_table(k_preset_table));
+    st<u32>(ctx(), o + 156, leader);
+    st<u32>(ctx(), o + 144, bindings);
+    st<u32>(ctx(), bindings + 4, set);
+    st<u8>(ctx(), set + 42, 1);
+    st<u16>(ctx(), set + 56, 3);
+    st<u32>(ctx(), o + 132, 0x61);
+    g_result[slot_fn(k_preset_table, 156)] = 1;
+    EXPECT_EQ(run(ctx(), func_001E1CE0, o), 1u);  // the preset is busy
+    g_result[slot_fn(k_preset_table, 156)] = 0;
+    EXPECT_EQ(run(ctx(), func_001E1CE0, o), 0u);  // nothing open
+    EXPECT_EQ(ld<u16>(ctx(), o + 214), 2);
+    u32 copies = ld<u32>(ctx(), o + 160);
+    ASSERT_NE(copies, 0u);
+    auto follow = calls_to(slot_fn(k_preset_table, 152));
+    ASSERT_EQ(follow.size(), 2u);
+    EXPECT_EQ(follow[1].a[0], copies + 416);
+    EXPECT_EQ(follow[1].a[1], leader);
+    EXPECT_EQ(ld<u32>(ctx(), copies + 408), 0x61u);
+    g_calls.clear();
+    st<u8>(ctx(), o + 172, 1);
+    g_result[slot_fn(k_package_table, 24)] = 1;
+    EXPECT_EQ(run(ctx(), func_001E1CE0, o), 1u);  // still reading
+    EXPECT_EQ(count_of(0x00100530), 0u);          // the copies are made once
+    EXPECT_EQ(count_of(slot_fn(k_package_table, 28)), 0u);
 }
 
 }  // namespace
