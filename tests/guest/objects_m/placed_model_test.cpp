@@ -1,12 +1,16 @@
 // The placed model's life over recording fakes: binding a record (file index, placement, load),
 // loading a package or a preset (and keeping it), the two release levels and the colour mode.
 #include <cmath>
+#include <cstring>
 
 #include "guest/objects_m/placed_model.h"
 
 namespace guest {
 GUEST_DECLARE_EU(func_001E1E90);
 GUEST_DECLARE_EU(func_001E1CE0);
+GUEST_DECLARE_EU(func_001E1690);
+GUEST_DECLARE_EU(func_001E2BC0);
+GUEST_DECLARE_EU(func_001E2670);
 }  // namespace guest
 #include "tests/guest/frame_core/fc_fixture.h"
 
@@ -257,6 +261,89 @@ TEST_F(PlacedModelTest, ThePollWaitsForThePresetAndTheReadAndMakesThePresetCopie
     EXPECT_EQ(run(ctx(), func_001E1CE0, o), 1u);  // still reading
     EXPECT_EQ(count_of(0x00100530), 0u);          // the copies are made once
     EXPECT_EQ(count_of(slot_fn(k_package_table, 28)), 0u);
+}
+
+// The update over one model slot of two elements driven by a set of three keys: the keys are
+// chained per element from the last, the time moves at half the step up to its limit, and the
+// part slots see the time as a fraction of the limit.
+TEST_F(PlacedModelTest, TheUpdateChainsTheKeysOfEachSlotIntoItsElements) {
+    static std::vector<u32> keys;
+    keys.clear();
+    fake(0x002A18A0, [](GuestContext* c, u32 entry) {
+        recording_fake(c, entry);
+        keys.push_back((arg<1>(c) - 0x00C60000) / 16);
+        for (u32 i = 0; i < 16; ++i) st_f(c, arg<0>(c) + 4 * i, i % 5 == 0 ? 1.0f : 0.0f);
+    });
+    for (u32 a : {0x00106578u, 0x002A1E20u, 0x001B8B40u, 0x001B8750u}) fake(a, recording_fake);
+    u32 player = mem(160), track = mem(32), curve = mem(32), set = mem(64), binding = mem(12);
+    st<u32>(ctx(), player + 56, class_table(6));
+    st<u32>(ctx(), player + 28, track);
+    st<u16>(ctx(), track + 16, 1);
+    st<u32>(ctx(), player + 68, curve);
+    st_f(ctx(), curve + 28, 12.5f);
+    st<u32>(ctx(), set + 52, 0x00C60000);
+    st<u32>(ctx(), binding, player);
+    st<u32>(ctx(), binding + 4, set);
+    st<u32>(ctx(), o + 144, binding);
+    st<u16>(ctx(), o + 212, 1);
+    u32 slots = mem(16), elements = mem(768 * 2), nodes = mem(128);
+    st<u32>(ctx(), slots, elements);
+    st<u32>(ctx(), slots + 8, set);
+    st<u16>(ctx(), slots + 12, 2);
+    st<u32>(ctx(), elements + 4, nodes);
+    st<u32>(ctx(), elements + 768 + 4, nodes + 64);
+    st<u32>(ctx(), o + 140, slots);
+    st<u16>(ctx(), o + 208, 1);
+    st_f(ctx(), o + 216, 1.0f);
+    st_f(ctx(), o + 220, 2.0f);
+    u32 dt = mem(4);
+    st_f(ctx(), dt, 4.0f);
+    run(ctx(), func_001E1690, o, dt, 0u);
+    EXPECT_EQ(ld_f(ctx(), o + 216), 2.0f);  // 1 + 4 / 2, held at the limit
+    EXPECT_EQ(calls_to(slot_fn(6, 16)).at(0).f[0], 4.0f);
+    EXPECT_EQ(keys, (std::vector<u32>{0, 2, 1, 1}));  // A0, then element 1: A2, A1; element 0: A1
+    EXPECT_EQ(calls_to(0x002A18A0).at(0).f[0], 12.5f);
+    auto dirty = calls_to(0x002A1E20);
+    ASSERT_EQ(dirty.size(), 2u);
+    EXPECT_EQ(dirty[0].a[0], nodes + 64);
+    EXPECT_EQ(dirty[1].a[0], nodes);
+}
+
+TEST_F(PlacedModelTest, TheReadyQueryAndTheMapColour) {
+    EXPECT_EQ(run(ctx(), func_001E2BC0, o), 1u);  // nothing to wait for
+    u32 parts = mem(48);
+    st<u32>(ctx(), o + 136, parts);
+    st<u16>(ctx(), o + 210, 2);
+    st<u32>(ctx(), parts + 24 + 4, 0x00C90000);  // the second slot's stub
+    fake(0x00170410, recording_fake);
+    EXPECT_EQ(run(ctx(), func_001E2BC0, o), 0u);
+    g_result[0x00170410] = 1;
+    EXPECT_EQ(run(ctx(), func_001E2BC0, o), 1u);
+    EXPECT_EQ(calls_to(0x00170410).at(0).a[0], 0x00C90000u);
+
+    fake(0x00161EA0, recording_fake);
+    u32 view = mem(16);
+    struct Case {
+        const char* tag;
+        u32 flags;
+        bool applied;
+    } cases[] = {{"map", 1, true}, {"map", 2, false}, {"mop", 1, false}};
+    for (const Case& c : cases) {
+        g_calls.clear();
+        memcpy(g_ram + rec, c.tag, 3);
+        st<u32>(ctx(), rec + 8, c.flags);
+        for (u32 i = 0; i < 4; ++i) st<u32>(ctx(), rec + 48 + 4 * i, 0x100 + 10 * i);
+        st_f(ctx(), rec + 16, 0.25f);
+        run(ctx(), func_001E2670, rec, view);
+        auto set = calls_to(0x00161EA0);
+        ASSERT_EQ(set.size(), c.applied ? 1u : 0u);
+        if (!c.applied) continue;
+        EXPECT_EQ(ld<u32>(ctx(), set[0].a[1]), 0x1E140A00u);
+        EXPECT_EQ(set[0].a[3], 0x11Eu);
+        EXPECT_EQ(set[0].f[0], 0.25f);
+        EXPECT_EQ(set[0].f[2], 286.0f);
+        EXPECT_EQ(set[0].f[3], 255.0f);
+    }
 }
 
 }  // namespace
