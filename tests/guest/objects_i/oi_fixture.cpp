@@ -72,13 +72,13 @@ void ObjectsITest::SetUp() {
     records.push_back({0x00100430, 4, fake_free, "free_array"});
     for (u32 a : {0x0013A040u, 0x00139F30u, 0x0013AA20u, 0x0013A4F0u, 0x0013A470u})
         records.push_back({a, 4, fake_record, "task fake"});
-    for (u32 off = 0; off < 0x40; off += 4) records.push_back({k_slot_fns + off, 4, fake_record, "slot fake"});
+    for (u32 off = 0; off < 0x100; off += 4) records.push_back({k_slot_fns + off, 4, fake_record, "slot fake"});
     h.install(records);
     recording_slots(k_class_table);
 }
 
 void ObjectsITest::recording_slots(u32 table) {
-    for (u32 off = 0; off < 0x40; off += 4) st<u32>(ctx(), table + off, k_slot_fns + off);
+    for (u32 off = 0; off < 0x100; off += 4) st<u32>(ctx(), table + off, k_slot_fns + off);
 }
 
 u32 ObjectsITest::mem(u32 bytes) {
