@@ -218,4 +218,112 @@ TEST_F(ParticleFieldTest, TheDestructorTakesEveryLevelDown) {
     }
 }
 
+// The effect classes: a field at +352 and an emitter at +1024 of a factory object.
+class EffectTest : public ParticleFieldTest {
+protected:
+    void SetUp() override {
+        ParticleFieldTest::SetUp();
+        for (u32 a : {0x001B5750u, 0x001B50F0u, 0x001B56D0u, 0x001CD470u, 0x001D7E20u, 0x001D7BF0u, 0x001D7BE0u,
+                      0x00170C10u, 0x00191820u, 0x0017F030u})
+            h.add(a, recording_fake, "fake");
+        effect = mem(1800);
+        st<u32>(ctx(), effect + 352 + 616, 0x00C10000);
+        st<u32>(ctx(), effect + 352 + 8, 0x00004000);
+        st<u32>(ctx(), effect + 1024 + 8, 0x00004000);
+    }
+    u32 effect = 0;
+};
+
+TEST_F(EffectTest, SetUpsFixTheirCountDriftEmitterAndColour) {
+    struct Case {
+        u32 setup, count;
+        f32 drift;
+        u32 emitter;
+        f32 b;
+    } cases[] = {{0x001C8880, 80, 1.4f, 0x001CD470, 0.6f}, {0x001C89C0, 80, -1.4f, 0x001CD470, 0.6f},
+                 {0x001C8CD0, 60, 1.4f, 0x001D7E20, 0.6f}, {0x001C8E60, 60, 1.2f, 0x001D7E20, 1.0f}};
+    static f32 colour[4];
+    for (const Case& c : cases) {
+        h.add(c.emitter, [](GuestContext* cx, u32 entry) {
+            recording_fake(cx, entry);
+            for (u32 i = 0; i < 4; ++i) colour[i] = ld_f(cx, arg<1>(cx) + 4 * i);
+        }, "emitter");
+        g_calls.clear();
+        call_ptr(ctx(), c.setup, 0x00100008u, effect);
+        EXPECT_EQ(ld<u16>(ctx(), effect + 352 + 652), c.count);
+        EXPECT_EQ(ld_f(ctx(), effect + 352 + 644), c.drift);
+        EXPECT_EQ(ld_f(ctx(), effect + 352 + 640), 1.4f);
+        auto appends = calls_to(0x001B50F0);
+        ASSERT_EQ(appends.size(), 2u);
+        EXPECT_EQ(appends[0].a1, effect + 352);
+        EXPECT_EQ(appends[1].a1, effect + 1024);
+        auto e = calls_to(c.emitter);
+        ASSERT_EQ(e.size(), 1u) << std::hex << c.setup;
+        EXPECT_EQ(e[0].a0, effect + 1024);
+        EXPECT_EQ(colour[2], c.b);
+        EXPECT_FLOAT_EQ(colour[3], 0.2f);  // a draw of 0
+        call_ptr(ctx(), 0x001C95F0, 0x00100008u, effect + 352);
+    }
+}
+
+TEST_F(EffectTest, EventsReachTheFieldAndTheEmitter) {
+    setup(3, 1.0f);  // the test's own field at o: used only for its writers
+    u32 data = mem(16);
+    st_f(ctx(), data, 10.0f);
+    st_f(ctx(), data + 4, 20.0f);
+    st_f(ctx(), data + 8, 30.0f);
+    st_f(ctx(), data + 12, 40.0f);
+    st<u16>(ctx(), effect + 352 + 652, 2);
+    st<u32>(ctx(), effect + 352 + 628, mem(144));
+    struct Case {
+        u32 handler, code;
+        u32 rects, emitter_vector, scale, slots;
+    } cases[] = {{0x001C8710, 1000, 2, 0, 0, 0}, {0x001C8B00, 1001, 0, 1, 0, 0}, {0x001C8710, 3, 0, 0, 0, 0},
+                 {0x001C8B00, 3, 0, 0, 0, 2},    {0x001C8B00, 5, 0, 0, 1, 0},    {0x001C8710, 7, 0, 0, 0, 0}};
+    for (const Case& c : cases) {
+        g_calls.clear();
+        g_writes.clear();
+        call_ptr(ctx(), c.handler, 0x00100008u, effect, c.code, data);
+        EXPECT_EQ(writes_of(k_rect).size(), c.rects) << c.code;
+        EXPECT_EQ(calls_to(0x001D7BF0).size(), c.emitter_vector);
+        EXPECT_EQ(calls_to(0x001D7BE0).size(), c.scale);
+        EXPECT_EQ(calls_to(0x00020000 + 176).size() + calls_to(0x00020000 + 200).size(), c.slots);
+        if (c.code == 1000) {
+            u32 r = writes_of(k_rect).at(0).value;
+            EXPECT_EQ(ld_f(ctx(), r + 8), 40.0f);
+            EXPECT_EQ(ld_f(ctx(), r + 12), 60.0f);
+        }
+        if (c.slots) {
+            EXPECT_EQ(ld_f(ctx(), calls_to(0x00020000 + 200).at(0).a1 + 12), 20.0f);
+        }
+        if (c.scale) {
+            EXPECT_EQ(ld_f(ctx(), effect + 352 + 640), 10.0f);
+        }
+    }
+}
+
+TEST_F(EffectTest, DestructorsTakeTheirLevelsDownAndFreeOnce) {
+    for (u32 t : {0x004CDBE0u, 0x004CDB60u, 0x004CD9A0u, 0x004CF8A0u, 0x004CDF70u, 0x004CDA20u, 0x004D12E0u, 0x004CB220u,
+                  0x004C8A90u})
+        for (u32 slot : {12u, 20u, 52u, 76u}) st<u32>(ctx(), t + slot, 0x00020000 + slot);  // the tables lie close
+    struct Case {
+        u32 dtor, flags, levels;
+        size_t freed;
+        u32 entry;  // the same destructor through the second base
+    } cases[] = {{0x001C9230, 1, 1, 1, 0x001CA2E0}, {0x001C9410, 0, 2, 0, 0x001CA2F0}, {0x001C9190, 1, 2, 1, 0x001CA300},
+                 {0x001C8430, 0xFFFF, 1, 0, 0x001CA380}};
+    for (const Case& c : cases)
+        for (bool through_base : {false, true}) {
+        g_calls.clear();
+        g_freed.clear();
+        u32 at = through_base ? c.entry : c.dtor, a0 = through_base ? effect + 160 : effect;
+        EXPECT_EQ(call_ptr(ctx(), at, 0x00100008u, a0, c.flags), effect);
+        EXPECT_EQ(calls_to(0x00020000 + 52).size(), c.levels) << std::hex << c.dtor;
+        EXPECT_EQ(calls_to(0x00191820).at(0).a0, effect + 1024 + 688);
+        EXPECT_EQ(calls_to(0x00170C10).at(0).a1, 0u);
+        EXPECT_EQ(g_freed.size(), c.freed);
+        }
+    EXPECT_EQ(call_ptr(ctx(), 0x001C94E0, 0x00100008u, 0u, 1u), 0u);
+}
+
 }  // namespace

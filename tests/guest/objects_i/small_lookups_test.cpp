@@ -48,9 +48,8 @@ TEST_F(ObjectsITest, HandlesForwardToTheirArray) {
 TEST_F(ObjectsITest, SecondaryBaseEntriesReachTheirMethodsWithTheWholeObject) {
     struct Case {
         u32 entry, offset, method;
-    } cases[] = {{0x001CA2C0, 176, 0x001ED330}, {0x001CA2E0, 160, 0x001C9230}, {0x001CA2F0, 160, 0x001C9410},
-                 {0x001CA300, 160, 0x001C9190}, {0x001CA320, 144, 0x001EBD60}, {0x001CA350, 176, 0x001EBC00},
-                 {0x001CA380, 160, 0x001C8430}};  // those into the particle field's own methods: its tests
+    } cases[] = {{0x001CA2C0, 176, 0x001ED330}, {0x001CA320, 144, 0x001EBD60},
+                 {0x001CA350, 176, 0x001EBC00}};  // those into this file's own methods: their tests
     for (const Case& c : cases) {
         h.add(c.method, recording_fake, "method");
         g_calls.clear();
