@@ -44,8 +44,8 @@ void fake_copy3(GuestContext* ctx, u32) {
 }
 void fake_array(GuestContext* ctx, u32 entry) {
     recording_fake(ctx, entry);
-    u32 block = arg<0>(ctx), n = arg<4>(ctx);
-    for (u32 i = 0; i < n; ++i) call_ptr(ctx, arg<1>(ctx), 0x00100008u, block + 16 + 48 * i);
+    u32 block = arg<0>(ctx), ctor = arg<1>(ctx), n = arg<4>(ctx);
+    for (u32 i = 0; i < n; ++i) call_ptr(ctx, ctor, 0x00100008u, block + 16 + 48 * i);
     ret(ctx, block + 16);
 }
 
