@@ -7,6 +7,7 @@
 namespace guest {
 
 GUEST_DECLARE(func_00102580);     // array construction
+GUEST_DECLARE(func_00100320);     // game heap flagged allocation
 GUEST_DECLARE_EU(func_00157590);  // ArchiveFile close
 GUEST_DECLARE_EU(func_002A44B0);  // the pad device object
 GUEST_DECLARE_EU(func_002AADE0);  // is an entry of a pointer array
@@ -17,6 +18,13 @@ GUEST_DECLARE_EU(func_001C81E0);  // entry reset calls of the two classes
 GUEST_DECLARE_EU(func_001C7F70);
 GUEST_DECLARE_EU(func_001C8200);  // entry resets
 GUEST_DECLARE_EU(func_001C7F90);
+GUEST_DECLARE_EU(func_00156AA0);  // is a resource package
+GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
+GUEST_DECLARE_EU(func_001569F0);  // ResourcePackage attach
+GUEST_DECLARE_EU(func_00156AD0);  // ResourcePackage reset
+GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
+GUEST_DECLARE_EU(func_001C67D0);  // start a read, by class
+GUEST_DECLARE_EU(func_001C75C0);
 
 namespace {
 
@@ -316,5 +324,181 @@ GUEST_FUNCTION_EU(0x001C7F90, 0x30, func_001C7F90) { table_entry_reset(ctx, arg<
 GUEST_FUNCTION_EU(0x001C7FC0, 0xB0, func_001C7FC0) { table_entry_destroy(ctx, arg<0>(ctx), self); }
 GUEST_FUNCTION_EU(0x001C8070, 0xB0, func_001C8070) { table_entry_release(ctx, arg<0>(ctx), self); }
 GUEST_FUNCTION_EU(0x001C8120, 0xC0, func_001C8120) { table_free_owned(ctx, arg<0>(ctx), self); }
+
+// ---- Loading ------------------------------------------------------------------------------------------
+namespace {
+
+constexpr u32 load_archive_vtable = 16;  // the ArchiveFile's vptr, at +36 of the table
+constexpr u32 load_big_file = 0x64000;
+
+// The start-read function's inner entries, reached through the class's jump table by kind: the
+// raw ownership each sets (0: leaves it), the last one being the shared tail.
+struct LoadEntry {
+    u32 offset;
+    s32 owner;
+};
+constexpr LoadEntry load_shared_entries[7] = {{0xBC, 1}, {0xC8, 3}, {0xD4, 1}, {0xE0, 1}, {0xEC, 1}, {0xF8, 1}, {0x100, 0}};
+constexpr LoadEntry load_side_entries[7] = {{0xFC, 1}, {0x108, 3}, {0x114, 1}, {0x120, 1}, {0x12C, 1}, {0x138, 1}, {0x140, 0}};
+
+// The start of a read; the jump to the kind's entry passes the table, the index and the size in
+// a0, a1 and a2.
+void load_start(GuestContext* ctx, u32 entry, u32 self, const LoadEntry (&entries)[7], u32 jump_table, bool shared) {
+    u32 t = arg<0>(ctx), i = arg<1>(ctx);
+    if (entry != 0 && entry != self) {
+        u32 e = table_entry(ctx, t, i);
+        for (const LoadEntry& l : entries) {
+            poll(ctx);
+            if (entry == self + l.offset && l.owner != 0 && e != 0) FileTableEntry::raw_owner.set(ctx, e, l.owner);
+        }
+        if (e != 0) {
+            vcall(ctx, t + FileTable::archive, load_archive_vtable, 20, self, FileTableEntry::raw.get(ctx, e), 0u, arg<2>(ctx));
+            FileTableEntry::state.set(ctx, e, 1);
+        }
+        return ret(ctx, 1);
+    }
+    u32 value = shared ? call(ctx, func_001C8390, self, t, i) : table_lookup(ctx, t, i);
+    if (value == 0) return ret(ctx, 0);
+    u32 e = table_entry(ctx, t, i);
+    if (e == 0) return ret(ctx, 0);
+    u32 a = t + FileTable::archive;
+    vcall(ctx, a, load_archive_vtable, 12, self, value);
+    u32 size = vcall(ctx, a, load_archive_vtable, 32, self);
+    u32 buffer = call(ctx, size < load_big_file ? func_00100530 : func_00100320, self, size);
+    // The read goes into the buffer untested.
+    if (buffer == 0) fatal(ctx, "file table: no read buffer of %u bytes", size);
+    FileTableEntry::raw.set(ctx, e, buffer);
+    u32 kind = (u32)FileTableEntry::kind.get(ctx, e);
+    set_reg(ctx, A0, t);
+    set_reg(ctx, A1, i);
+    set_reg(ctx, A2, size);
+    if (kind <= 7) return jump_ptr(ctx, ld<u32>(ctx, jump_table + 4 * kind));
+    return jump_ptr(ctx, self + entries[6].offset);
+}
+
+s32 load_data_owner(s32 kind, s32 old) { return kind == 4 || kind == 6 ? 1 : kind == 5 || kind == 7 ? 3 : old; }
+
+void load_finish(GuestContext* ctx, u32 t, u32 i, u32 ra) {
+    u32 e = table_entry(ctx, t, i);
+    if (e == 0) return;
+    s32 kind = FileTableEntry::kind.get(ctx, e);
+    if (kind >= 4) {
+        FileTableEntry::state.set(ctx, e, 3);
+        u32 raw = FileTableEntry::raw.get(ctx, e);
+        if (table_is_cmps(ctx, raw)) {
+            FileTableEntry::data.set(ctx, e, table_unpack(ctx, raw, 0, ra));
+            FileTableEntry::data_owner.set(ctx, e, load_data_owner(kind, FileTableEntry::data_owner.get(ctx, e)));
+        } else {
+            FileTableEntry::data.set(ctx, e, raw);
+            if (FileTableEntry::raw_owner.get(ctx, e) == 3) {
+                FileTableEntry::data_owner.set(ctx, e, kind == 5 ? 4 : 2);
+            } else {
+                FileTableEntry::raw.set(ctx, e, 0);
+                FileTableEntry::raw_owner.set(ctx, e, 0);
+                FileTableEntry::data_owner.set(ctx, e, 1);
+            }
+        }
+        FileTableEntry::state.set(ctx, e, 4);
+    }
+    if (kind >= 6 && FileTableEntry::raw_owner.get(ctx, e) == 1) {
+        call(ctx, func_001004B0, ra, FileTableEntry::raw.get(ctx, e));
+        FileTableEntry::raw.set(ctx, e, 0);
+        FileTableEntry::raw_owner.set(ctx, e, 0);
+    }
+    FileTableEntry::kind.set(ctx, e, 0);
+}
+
+void load_spread(GuestContext* ctx, u32 t, u32 i, u32 ra) {
+    u32 parent = table_entry(ctx, t, i);
+    if (parent == 0) return;
+    u32 raw = FileTableEntry::raw.get(ctx, parent);
+    if (table_is_cmps(ctx, raw) || call(ctx, func_00156AA0, ra, raw) == 0) return;
+    Frame f(ctx, 0x30);
+    u32 pkg = f.at(0);
+    call(ctx, func_00157630, ra, pkg);
+    st<u32>(ctx, pkg + 16, 0x004C96B0);
+    call(ctx, func_001569F0, ra, pkg, raw);
+    s32 parent_owner = FileTableEntry::raw_owner.get(ctx, parent);
+    for (u32 k = 0; k < ld<u16>(ctx, pkg + 32); k = (k + 1) & 0xFFFF) {
+        poll(ctx);
+        u32 type = ld<u16>(ctx, ld<u32>(ctx, pkg + 28) + 2 * k);
+        if (type >= 248) continue;
+        u32 c = table_entry(ctx, t, type);
+        if (c == 0 || FileTableEntry::state.get(ctx, c) != 0) continue;
+        if (parent_owner == 3 || parent_owner == 4) FileTableEntry::raw_owner.set(ctx, c, 4);
+        else if (parent_owner >= 0 && parent_owner <= 2) FileTableEntry::raw_owner.set(ctx, c, 2);
+        u32 bytes = ld<u32>(ctx, pkg + 24) + ld<u32>(ctx, ld<u32>(ctx, pkg + 20) + 4 * k);
+        FileTableEntry::raw.set(ctx, c, bytes);
+        FileTableEntry::state.set(ctx, c, 2);
+        FileTableEntry::parent.set(ctx, c, (s16)i);
+        s32 kind = FileTableEntry::kind.get(ctx, c);
+        if (!table_is_cmps(ctx, bytes)) {
+            FileTableEntry::data_owner.set(ctx, c, FileTableEntry::raw_owner.get(ctx, c));
+            FileTableEntry::data.set(ctx, c, bytes);
+            FileTableEntry::state.set(ctx, c, 4);
+        } else if (kind >= 4) {
+            FileTableEntry::data_owner.set(ctx, c, load_data_owner(kind, FileTableEntry::data_owner.get(ctx, c)));
+            FileTableEntry::data.set(ctx, c, table_unpack(ctx, bytes, 0, ra));
+            FileTableEntry::state.set(ctx, c, 4);
+        }
+        FileTableEntry::kind.set(ctx, c, 0);
+    }
+    st<u32>(ctx, pkg + 16, 0x004C96B0);
+    call(ctx, func_00156AD0, ra, pkg);
+    call(ctx, func_001575C0, ra, pkg, 0u);
+}
+
+u32 load_step(GuestContext* ctx, u32 t, GuestFunction start, u32 ra) {
+    s32 pending = FileTable::pending.get(ctx, t);
+    u32 a = t + FileTable::archive;
+    if (pending >= 0) {
+        if (vcall(ctx, a, load_archive_vtable, 24, ra) != 0) return 0;
+        vcall(ctx, a, load_archive_vtable, 28, ra);
+        u32 e = table_entry(ctx, t, (u32)pending);
+        if (e != 0) FileTableEntry::state.set(ctx, e, 2);
+        FileTable::pending.set(ctx, t, -1);
+        load_finish(ctx, t, (u32)pending, ra);
+        if (e != 0 && FileTableEntry::package.get(ctx, e) != 0) load_spread(ctx, t, (u32)pending, ra);
+    }
+    for (s32 level = 0; level <= 2; ++level) {
+        poll(ctx);
+        for (s32 i = 0; i < FileTable::count.get(ctx, t); ++i) {
+            poll(ctx);
+            u32 e = FileTable::entries.get(ctx, t) + FileTableEntry::size * (u32)i;
+            if (FileTableEntry::level.get(ctx, e) != level || FileTableEntry::kind.get(ctx, e) < 2) continue;
+            if (call(ctx, start, ra, t, (u32)i) != 0) {
+                FileTable::pending.set(ctx, t, i);
+                return 0;
+            }
+            FileTableEntry::kind.set(ctx, e, 0);
+            FileTable::pending.set(ctx, t, -1);
+        }
+    }
+    return 1;
+}
+
+}  // namespace
+
+GUEST_FUNCTION_EU(0x001C6590, 0x160, func_001C6590) { ret(ctx, load_step(ctx, arg<0>(ctx), func_001C67D0, self)); }
+GUEST_FUNCTION_EU(0x001C67D0, 0x140, func_001C67D0) { load_start(ctx, entry, self, load_shared_entries, 0x004A87B0, true); }
+GUEST_ENTRY_EU(0x001C688C, func_001C67D0);
+GUEST_ENTRY_EU(0x001C6898, func_001C67D0);
+GUEST_ENTRY_EU(0x001C68A4, func_001C67D0);
+GUEST_ENTRY_EU(0x001C68B0, func_001C67D0);
+GUEST_ENTRY_EU(0x001C68BC, func_001C67D0);
+GUEST_ENTRY_EU(0x001C68C8, func_001C67D0);
+GUEST_ENTRY_EU(0x001C68D0, func_001C67D0);
+GUEST_FUNCTION_EU(0x001C6910, 0x220, func_001C6910) { load_finish(ctx, arg<0>(ctx), arg<1>(ctx), self); }
+GUEST_FUNCTION_EU(0x001C6B30, 0x3B0, func_001C6B30) { load_spread(ctx, arg<0>(ctx), arg<1>(ctx), self); }
+GUEST_FUNCTION_EU(0x001C72E0, 0x160, func_001C72E0) { ret(ctx, load_step(ctx, arg<0>(ctx), func_001C75C0, self)); }
+GUEST_FUNCTION_EU(0x001C75C0, 0x180, func_001C75C0) { load_start(ctx, entry, self, load_side_entries, 0x004A87D0, false); }
+GUEST_ENTRY_EU(0x001C76BC, func_001C75C0);
+GUEST_ENTRY_EU(0x001C76C8, func_001C75C0);
+GUEST_ENTRY_EU(0x001C76D4, func_001C75C0);
+GUEST_ENTRY_EU(0x001C76E0, func_001C75C0);
+GUEST_ENTRY_EU(0x001C76EC, func_001C75C0);
+GUEST_ENTRY_EU(0x001C76F8, func_001C75C0);
+GUEST_ENTRY_EU(0x001C7700, func_001C75C0);
+GUEST_FUNCTION_EU(0x001C7740, 0x220, func_001C7740) { load_finish(ctx, arg<0>(ctx), arg<1>(ctx), self); }
+GUEST_FUNCTION_EU(0x001C7960, 0x3B0, func_001C7960) { load_spread(ctx, arg<0>(ctx), arg<1>(ctx), self); }
 
 }  // namespace guest

@@ -18,6 +18,9 @@ GUEST_DECLARE_EU(func_001C6FE0);
 GUEST_DECLARE_EU(func_001C7010);
 GUEST_DECLARE_EU(func_001C6310);
 GUEST_DECLARE_EU(func_001C6760);
+GUEST_DECLARE_EU(func_001C6590);
+GUEST_DECLARE_EU(func_001C6910);
+GUEST_DECLARE_EU(func_001C6B30);
 }  // namespace guest
 
 namespace {
@@ -166,6 +169,126 @@ TEST_F(FileTableTest, OwnershipCodesDecideWhatReleaseFrees) {
     EXPECT_EQ(calls_to(0x00157590).at(0).a0, t + 20);
     EXPECT_EQ(ld<s32>(ctx(), t + 40), -1);
     EXPECT_EQ(ld<u32>(ctx(), t), 0u);
+}
+
+class FileLoadTest : public FileTableTest {
+protected:
+    void SetUp() override {
+        FileTableTest::SetUp();
+        st<s32>(ctx(), t + 40, -1);  // as the owner's constructor leaves it
+        run(func_001C7E60, t, 30u, 30u);
+        st<u32>(ctx(), t + 36, 0x00004000);  // the ArchiveFile's table: the recording slots
+        for (u32 k = 0; k < 8; ++k) st<u32>(ctx(), 0x004A87B0 + 4 * k, 0x001C67D0 + 0x100);
+        st<u32>(ctx(), 0x004A87B0 + 4 * 3, 0x001C67D0 + 0xC8);  // kind 3 keeps its raw block (3)
+        st<u32>(ctx(), 0x004A87B0 + 4 * 7, 0x001C67D0 + 0xBC);
+        g_result[0x00020000 + 32] = 100;  // every file's size
+    }
+    void request(u32 i, u32 level, s32 kind) {
+        st<s32>(ctx(), entry(i) + 8, (s32)level);
+        st<s32>(ctx(), entry(i) + 4, kind);
+    }
+};
+
+TEST_F(FileLoadTest, StepsReadLevelByLevelAndDropEntriesWithoutAFile) {
+    request(1, 1, 2);
+    request(5, 0, 3);
+    request(7, 0, 2);  // no key pair: dropped
+    run(func_001C6710, t, 1u, 1901u);
+    run(func_001C6710, t, 5u, 1905u);
+    EXPECT_EQ(run(func_001C6590, t), 0u);
+    EXPECT_EQ(ld<s32>(ctx(), t + 40), 5);
+    EXPECT_EQ(calls_to(0x00020000 + 12).at(0).a1, 1905u);
+    EXPECT_EQ(ld<s32>(ctx(), entry(5)), 1);
+    EXPECT_EQ(ld<s32>(ctx(), entry(5) + 12), 3);  // through kind 3's entry
+    EXPECT_EQ(calls_to(0x00020000 + 20).at(0).a1, ld<u32>(ctx(), entry(5) + 20));
+    g_result[0x00020000 + 24] = 1;  // still reading
+    EXPECT_EQ(run(func_001C6590, t), 0u);
+    EXPECT_EQ(calls_to(0x00020000 + 28).size(), 0u);
+    g_result[0x00020000 + 24] = 0;
+    EXPECT_EQ(run(func_001C6590, t), 0u);  // finished 5 (kind 3 stays raw), then started 1
+    EXPECT_EQ(ld<s32>(ctx(), entry(5)), 2);
+    EXPECT_EQ(ld<s32>(ctx(), entry(5) + 4), 0);
+    EXPECT_EQ(ld<s32>(ctx(), entry(7) + 4), 0);
+    EXPECT_EQ(ld<s32>(ctx(), t + 40), 1);
+    EXPECT_EQ(run(func_001C6590, t), 1u);
+    EXPECT_EQ(ld<s32>(ctx(), t + 40), -1);
+
+    // The buffer: the flagged allocation from 409,600 bytes up.
+    struct Case {
+        u32 size, allocator;
+    } cases[] = {{409599, 0x00100530}, {409600, 0x00100320}};
+    for (const Case& c : cases) {
+        g_calls.clear();
+        g_result[0x00020000 + 32] = c.size;
+        st<s32>(ctx(), entry(1), 0);
+        request(1, 0, 2);
+        run(func_001C6590, t);
+        EXPECT_EQ(calls_to(c.allocator).back().a0, c.size);
+        st<s32>(ctx(), t + 40, -1);
+    }
+}
+
+TEST_F(FileLoadTest, FinishingSettlesOwnershipByKind) {
+    u32 cmps = mem(16), plain = mem(16);
+    memcpy(g_ram + cmps, "CMPS", 4);
+    st<u32>(ctx(), cmps + 8, 32);
+    struct Case {
+        s32 kind, raw_owner;
+        u32 raw;
+        s32 data_owner_after, raw_owner_after;
+        bool data_is_raw, raw_freed;
+    } cases[] = {{7, 1, cmps, 3, 0, false, true},  {5, 3, plain, 4, 3, true, false}, {4, 1, plain, 1, 0, true, false},
+                 {6, 1, cmps, 1, 0, false, true},  {2, 1, plain, 0, 1, false, false}};
+    for (const Case& c : cases) {
+        u32 e = entry(2);
+        for (u32 w = 0; w < 8; ++w) st<u32>(ctx(), e + 4 * w, 0);
+        st<s32>(ctx(), e, 2);
+        st<s32>(ctx(), e + 4, c.kind);
+        st<s32>(ctx(), e + 12, c.raw_owner);
+        st<u32>(ctx(), e + 20, c.raw);
+        g_freed.clear();
+        run(func_001C6910, t, 2u);
+        EXPECT_EQ(ld<s32>(ctx(), e + 16), c.data_owner_after) << c.kind;
+        EXPECT_EQ(ld<s32>(ctx(), e + 12), c.raw_owner_after) << c.kind;
+        if (c.data_is_raw) {
+            EXPECT_EQ(ld<u32>(ctx(), e + 24), c.raw);
+        }
+        EXPECT_EQ(g_freed.size(), c.raw_freed ? 1u : 0u) << c.kind;
+        EXPECT_EQ(ld<s32>(ctx(), e), c.kind >= 4 ? 4 : 2);
+        EXPECT_EQ(ld<s32>(ctx(), e + 4), 0);
+    }
+}
+
+TEST_F(FileLoadTest, APackageIsSpreadOverTheEntriesItNames) {
+    h.add(0x00156AA0, recording_fake, "is package");
+    g_result[0x00156AA0] = 1;
+    h.add(0x001569F0, [](GuestContext* c, u32) {
+        u32 p = arg<0>(c), data = arg<1>(c);
+        st<u32>(c, p + 24, data);
+        st<u16>(c, p + 32, ld<u16>(c, data + 4));
+        st<u32>(c, p + 20, data + 8);
+        st<u32>(c, p + 28, data + 8 + 4 * ld<u16>(c, data + 4));
+    }, "attach");
+    for (u32 a : {0x00157630u, 0x00156AD0u, 0x001575C0u}) h.add(a, recording_fake, "fake");
+    u32 pkg = mem(0x100);
+    u16 types[] = {3, 250, 4};
+    st<u16>(ctx(), pkg + 4, 3);
+    for (u32 k = 0; k < 3; ++k) {
+        st<u32>(ctx(), pkg + 8 + 4 * k, 0x40 + 0x20 * k);
+        st<u16>(ctx(), pkg + 20 + 2 * k, types[k]);
+    }
+    u32 parent = entry(9);
+    st<u32>(ctx(), parent + 20, pkg);
+    st<s32>(ctx(), parent + 12, 3);
+    st<s32>(ctx(), entry(4), 4);  // loaded: not replaced
+    run(func_001C6B30, t, 9u);
+    EXPECT_EQ(ld<u32>(ctx(), entry(3) + 20), pkg + 0x40);
+    EXPECT_EQ(ld<u32>(ctx(), entry(3) + 24), pkg + 0x40);
+    EXPECT_EQ(ld<s32>(ctx(), entry(3) + 12), 4);  // borrowed from kept data
+    EXPECT_EQ(ld<s16>(ctx(), entry(3) + 28), 9);
+    EXPECT_EQ(ld<s32>(ctx(), entry(3)), 4);
+    EXPECT_EQ(ld<u32>(ctx(), entry(4) + 20), 0u);
+    EXPECT_EQ(calls_to(0x001575C0).at(0).a1, 0u);
 }
 
 }  // namespace

@@ -68,6 +68,7 @@ void ObjectsITest::SetUp() {
     std::vector<GuestFunctionRecord> records(t.table[0], t.table[0] + t.count[0]);
     records.push_back({0x00100670, 4, fake_alloc, "alloc"});
     records.push_back({0x00100530, 4, fake_alloc, "alloc_array"});
+    records.push_back({0x00100320, 4, fake_alloc, "alloc_flagged"});
     records.push_back({0x001004B0, 4, fake_free, "free"});
     records.push_back({0x00100430, 4, fake_free, "free_array"});
     for (u32 a : {0x0013A040u, 0x00139F30u, 0x0013AA20u, 0x0013A4F0u, 0x0013A470u})
