@@ -165,28 +165,34 @@ GUEST_FUNCTION_EU(0x001E5B00, 0x650, func_001E5B00) {
 }
 
 GUEST_FUNCTION_EU(0x001E6520, 0x220, func_001E6520) {
-    // The game jumps to its per-id entries from inside this body only; here that dispatch is a
-    // table look-up, so an entry from outside has none of the body's state.
-    if (entry != 0 && entry != self) fatal(ctx, "mode manager finishing step entered inside its id dispatch at %08X", entry);
-    u32 o = arg<0>(ctx);
-    if (finished.get(ctx, o) != 0) return;
-    u32 list = requests.get(ctx, o);
-    if (list == 0) {
-        finished.set(ctx, o, 1);
-        return;
+    u32 o = arg<0>(ctx), types = 0;
+    bool inner = false;
+    for (const IdsList& l : ids_lists) {
+        poll(ctx);
+        if (entry == self + l.offset) {
+            types = l.list;
+            inner = true;
+        }
     }
-    call(ctx, func_0016FE30, self, list, arg<1>(ctx), arg<2>(ctx));
-    u32 n = id.get(ctx, o);
-    if (n <= max_id) {
-        u32 target = ld<u32>(ctx, ids_jump_table + 4 * n);
-        for (const IdsList& l : ids_lists) {
-            poll(ctx);
-            if (target == self + l.offset) {
-                call(ctx, func_0016FA10, self, list, l.list);
-                break;
+    // An id's entry joins the tail with its type list; the owner stays in a0.
+    if (!inner) {
+        if (finished.get(ctx, o) != 0) return;
+        u32 list = requests.get(ctx, o);
+        if (list == 0) {
+            finished.set(ctx, o, 1);
+            return;
+        }
+        call(ctx, func_0016FE30, self, list, arg<1>(ctx), arg<2>(ctx));
+        u32 n = id.get(ctx, o);
+        if (n <= max_id) {
+            u32 target = ld<u32>(ctx, ids_jump_table + 4 * n);
+            for (const IdsList& l : ids_lists) {
+                poll(ctx);
+                if (target == self + l.offset) types = l.list;
             }
         }
     }
+    if (types != 0) call(ctx, func_0016FA10, self, requests.get(ctx, o), types);
     call(ctx, func_001E5420, self, o);
     if (particles.get(ctx, o) == 0) call(ctx, func_001E5250, self, o);
     finished.set(ctx, o, 1);

@@ -490,7 +490,9 @@ TEST_F(FactorySetupsTest, EventHandlersActOnlyOnTheirCodes) {
         for (u32 i = 0; i < 16; ++i)
             EXPECT_EQ(ld<u8>(ctx(), o + 1000 + i), i == 8 && c.stops ? 0 : 0x5A) << std::hex << c.handler << " " << i;
         EXPECT_EQ(count_of(0x001EA760), c.blend);
-        if (c.blend) EXPECT_EQ(calls_to(0x001EA760)[0].a[1], 3u);
+        if (c.blend) {
+            EXPECT_EQ(calls_to(0x001EA760)[0].a[1], 3u);
+        }
         u32 shared = 0;
         for (size_t i = 0; i < c.vectors.size(); ++i) {
             auto got = calls_to(c.vectors[i]);
@@ -685,7 +687,9 @@ TEST_F(FactorySetupsTest, TheStretchClassSetsUpAnswersItsEventsAndHandsOnValues)
         ASSERT_EQ(vectors.size(), c.vectors);
         for (size_t i = 0; i < vectors.size(); ++i) EXPECT_EQ(vectors[i].a[1], vectors[0].a[1]);
         ASSERT_EQ(count_of(k_length), c.lengths);
-        if (c.lengths) EXPECT_EQ(calls_to(k_length)[0].f[0], 2.5f);
+        if (c.lengths) {
+            EXPECT_EQ(calls_to(k_length)[0].f[0], 2.5f);
+        }
     }
 
     g_calls.clear();

@@ -101,7 +101,9 @@ TEST_F(MeshCopyTest, PartsGatherTheModelsRecordsLeavingOutFlaggedElementsWhenAsk
         ASSERT_EQ(built.size(), 2u * c.records);
         EXPECT_EQ(built[0].a[1], source(e0));
         EXPECT_EQ(built[1].a[1], source(e0) + 28);
-        if (c.records == 3) EXPECT_EQ(built[2].a[1], source(e2));
+        if (c.records == 3) {
+            EXPECT_EQ(built[2].a[1], source(e2));
+        }
         EXPECT_EQ(built[1].a[0], built[0].a[0] + 28);
         for (const Call& b : built) EXPECT_EQ(b.a[3], 0x10000001u);
         EXPECT_EQ(calls_to(0x001417A0).at(0).a[1], 0x10000001u);
@@ -241,7 +243,7 @@ TEST_F(CopyElementTest, TheMergeBuildsHeaderBitsAndFormatMaskFollowTheFlags) {
         auto headers = calls_to(0x001417A0);
         ASSERT_EQ(headers.size(), 3u);
         EXPECT_EQ(headers[0].a[1], c.header | 0x00110000u);
-        EXPECT_EQ(headers[1].a[1], c.header | 0x00330000u & 0x110000u);
+        EXPECT_EQ(headers[1].a[1], c.header | (0x00330000u & 0x110000u));
         for (u32 d = 0; d < 3; ++d) EXPECT_EQ(headers[d].a[0], 0x00D40000u + 28 * d);
         EXPECT_EQ(calls_to(0x00140230).at(2).a[1], source(e2));
         EXPECT_EQ(calls_to(0x00140230).at(2).a[2], 0x00C80000u);

@@ -301,6 +301,14 @@ TEST_F(ModeManagerBaseTest, TheFinishingStepRequestsTheIdsTypesOnce) {
         run(ctx(), func_001E6520, o, 7u, 8u);
         EXPECT_TRUE(g_calls.empty());
     }
+    // An id's entry, reached through the jump table, joins the tail with its list.
+    u32 list = with_list();
+    st<u8>(ctx(), o + 4008, 0);
+    g_calls.clear();
+    call_ptr(ctx(), 0x001E6520 + 0xDC, 0x00100008u, o);
+    EXPECT_EQ(calls_to(0x0016FA10).at(0).a[0], list);
+    EXPECT_EQ(calls_to(0x0016FA10).at(0).a[1], 0x004BCEE0u);
+    EXPECT_EQ(ld<u8>(ctx(), o + 4008), 1);
 }
 
 TEST_F(ModeManagerBaseTest, VariantsFollowTheSelectorAndTheGlobalsPastId48) {
@@ -355,8 +363,12 @@ TEST_F(ModeManagerBaseTest, PerIdParametersGoToTheCreatedObjectInOrder) {
         std::vector<u32> codes;
         for (auto& s : seen) codes.push_back(s.first);
         EXPECT_EQ(codes, c.codes) << c.request;
-        if (!seen.empty()) EXPECT_EQ(seen[0].second, c.word);
-        if (c.codes.size() == 5) EXPECT_EQ(u2f(seen[3].second), 0.0f);  // 0.5 - 0.5 with a draw of one half
+        if (!seen.empty()) {
+            EXPECT_EQ(seen[0].second, c.word);
+        }
+        if (c.codes.size() == 5) {
+            EXPECT_EQ(u2f(seen[3].second), 0.0f);  // 0.5 - 0.5 with a draw of one half
+        }
     }
 }
 
