@@ -16,7 +16,7 @@ using engine_test::g_calls;
 constexpr u32 E = 0x00600000, T = 0x00601000, SYS = 0x00620000, M = 0x00630000, CUT = 0x00634000, B = 0x00640000;
 constexpr u32 CLOCK = 0x00645000, P = 0x00650000, VT = 0x00652000, SPRITES = 0x00660000, EL = 0x00670000;
 constexpr u32 F = 0x00680000, K = 0x00690000, KVT = 0x00691000, BANK = 0x00692000;
-constexpr u32 SEQUENCE_BASE = 0x00195FE0, PADS = 0x0013E020, SOUND = 0x001B5FF0, BUILD = 0x001C2AD0;
+constexpr u32 SEQUENCE_BASE = 0x00195FE0, PADS = 0x0013E020, SOUND = 0x001B5FF0, BUILD = 0x001C7130;  // the scene build's first call: the bank entry's data
 constexpr u32 DECIDE = 0x00830000, EARLY = 0x00830004;
 constexpr u32 CROSS = 0x4000, TRIANGLE = 0x1000, CIRCLE = 0x2000, SQUARE = 0x8000;
 
@@ -31,13 +31,14 @@ class CounterPhaseTest : public engine_test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        for (u32 a : {0x001B8190u, 0x0029CF50u, 0x00172D40u, 0x001C39F0u, 0x001B8CA0u, 0x001419B0u, 0x00162CD0u,
+        for (u32 a : {0x001B8190u, 0x0029CF50u, 0x00172D40u, 0x00157630u, 0x00156AD0u, 0x001575C0u, 0x001B8CA0u, 0x001419B0u, 0x00162CD0u,
                       0x00138DE0u, 0x00143110u, SOUND, BUILD, 0x00194CA0u, 0x00195060u, 0x001C7100u, 0x0031A010u, 0x0031A2A0u})
             recorder(a);
         recorder(0x00139590, SYS);
         recorder(0x002EC550, F);
         recorder(0x002F95E0, 0x00693000);  // the battle HUD
         recorder(0x00194B20, 1);
+        recorder(0x001C6590, 1);  // the busy test: every entry settled
         recorder(SEQUENCE_BASE, 1);
         for (u32 n = 0; n < 512; n += 4) {
             st<u32>(ctx(), VT + n, 0x00820000 + n);
@@ -47,6 +48,11 @@ protected:
         g_decision = 0;
         g_decision_ra = 0;
         GuestContext* c = ctx();
+        // The phase's two jump tables, as the game's data holds them.
+        const u32 first[9] = {0x70, 0x220, 0x3E4, 0x4EC, 0xA6C, 0x6C8, 0x810, 0x990, 0xA6C};
+        const u32 second[7] = {0xAAC, 0xB10, 0xF88, 0xE3C, 0xE5C, 0xEA4, 0xECC};
+        for (u32 i = 0; i < 9; ++i) st<u32>(c, 0x004A8390 + 4 * i, 0x001BB570 + first[i]);
+        for (u32 i = 0; i < 7; ++i) st<u32>(c, 0x004A8370 + 4 * i, 0x001BB570 + second[i]);
         st<u32>(c, SYS + 20, M);
         st<u32>(c, M + 4, M + 64);
         for (u32 k = 0; k < 3; ++k) st<s32>(c, clash_stream_slot(E, k), -1);
@@ -184,9 +190,8 @@ TEST_F(CounterPhaseTest, SetUpOpensTheWindowAndAFinishedSequenceChainsSceneFive)
     call(c, func_001BB570, 0, E, T);
     auto builds = calls_to(BUILD);
     ASSERT_EQ(builds.size(), 1u);
-    EXPECT_EQ(builds[0].a[0], E);
-    EXPECT_EQ(builds[0].a[1], 1u);
-    EXPECT_EQ(builds[0].a[2], 5u);
+    EXPECT_EQ(builds[0].a[0], 48u);  // side 1's bank (no banks set up here)
+    EXPECT_EQ(builds[0].a[1], 5u);
     EXPECT_EQ(calls_to(0x00195060).size(), 1u);
     EXPECT_EQ(sub(), 11u);
 
@@ -214,6 +219,26 @@ TEST_F(CounterPhaseTest, TheIntroWithTheClockRunningEndsTheClashInTheSameFrame) 
     EXPECT_EQ(frame(0.0f, 0), 1u);  // no scene to load: straight on to the result steps
     EXPECT_EQ(sub(), 8u);
     EXPECT_TRUE(calls_to(BUILD).empty());
+}
+
+// The steps come from the game's two tables as stored: a word naming another step runs that step,
+// and one naming no entry is the computed jump's fault.
+TEST_F(CounterPhaseTest, TheJumpTablesChooseTheSteps) {
+    GuestContext* c = ctx();
+    st<u32>(c, E + 1460, 1);
+    st<u32>(c, 0x004A8390 + 4 * 1, 0x001BB570 + 0x990);  // sub-state 1 sent to the hold step
+    EXPECT_EQ(frame(0.0f, 0), 1u);
+    EXPECT_EQ(calls_to(0x0031A2A0).size(), 1u);  // the HUD end call of the hold, not the set-up
+    EXPECT_EQ(sub(), 1u);
+    st<u32>(c, E + 1460, 10);
+    st<u32>(c, E + 1464, 6);
+    st<u32>(c, 0x004A8370 + 4 * 2, 0x001BB570 + 0xE5C);  // sub-state 10 sent to the chain's close
+    EXPECT_EQ(frame(0.0f, 0), 1u);  // not the end's 0: the close, then no scene to load
+    EXPECT_EQ(calls_to(0x00194CA0).size(), 1u);
+    EXPECT_EQ(sub(), 6u);
+    st<u32>(c, 0x004A8390 + 4 * 3, 0x001BB570 + 0x74);
+    st<u32>(c, E + 1460, 3);
+    EXPECT_DEATH(frame(0.0f, 0), "clash counter phase: jump table 0x004A8390 word 3");
 }
 
 }  // namespace
