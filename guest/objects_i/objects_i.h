@@ -95,6 +95,10 @@ GUEST_DECLARE_EU(func_001CB520);  // NameNode destructor
 GUEST_DECLARE_EU(func_001CB580);
 GUEST_DECLARE_EU(func_001CB590);  // WordNode destructor
 
+// A drawable subclass's destructor over the DrawableBase levels, without the free; the quad
+// particle set of the mode manager base is taken down the same way.
+void drawable_subclass_down(GuestContext* ctx, u32 object, const u32 (&tables)[5], u32 ra);
+
 // Deleting destructors free only when the low halfword of the flags is positive.
 KV_INLINE bool objects_i_frees(u32 flags) { return (s16)(flags & 0xFFFF) > 0; }
 

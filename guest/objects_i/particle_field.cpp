@@ -88,26 +88,32 @@ f32 field_size(GuestContext* ctx, u32 o, u32 ra) {
 
 }  // namespace
 
-GUEST_FUNCTION_EU(0x001C8FD0, 0x1C0, func_001C8FD0) {
-    u32 o = arg<0>(ctx), flags = arg<1>(ctx);
-    if (o == 0) return ret(ctx, 0);
-    drawable_store_vtables(ctx, o, ParticleField::vt);
-    vcall(ctx, o, 8, DrawableBase::slot_release, self);
+// A drawable subclass's destructor over the DrawableBase: the class's tables and its release,
+// then each base level with its own tables and release, its members, and the packet parts.
+void drawable_subclass_down(GuestContext* ctx, u32 o, const u32 (&tables)[5], u32 ra) {
+    drawable_store_vtables(ctx, o, tables);
+    vcall(ctx, o, 8, DrawableBase::slot_release, ra);
     drawable_store_vtables(ctx, o, DrawableBase::vt);
-    vcall(ctx, o, 8, DrawableBase::slot_release, self);
-    call(ctx, func_002B27C0, self, o + DrawableBase::colour, -1);
-    call(ctx, func_002A28D0, self, o + DrawableBase::draw_record, 0u);
-    call(ctx, func_002B7AC0, self, o + DrawableBase::render_node, 0u);
+    vcall(ctx, o, 8, DrawableBase::slot_release, ra);
+    call(ctx, func_002B27C0, ra, o + DrawableBase::colour, -1);
+    call(ctx, func_002A28D0, ra, o + DrawableBase::draw_record, 0u);
+    call(ctx, func_002B7AC0, ra, o + DrawableBase::render_node, 0u);
     DrawableBase::vtable.set(ctx, o, DrawableBase::vt_state_object[0]);
     DrawableBase::test_vtable.set(ctx, o, DrawableBase::vt_state_object[1]);
     DrawableBase::root_vtable.set(ctx, o, DrawableBase::vt_state_object[2]);
-    vcall(ctx, o, 8, DrawableBase::slot_release, self);
+    vcall(ctx, o, 8, DrawableBase::slot_release, ra);
     DrawableBase::root_vtable.set(ctx, o, 0x004C8A90);
-    vcall(ctx, o + DrawableBase::root, 16, 12, self);
+    vcall(ctx, o + DrawableBase::root, 16, 12, ra);
     DrawableBase::test_vtable.set(ctx, o, DrawableBase::vt_test_part);
-    call(ctx, func_002B13D0, self, o + DrawableBase::test, 0u);
+    call(ctx, func_002B13D0, ra, o + DrawableBase::test, 0u);
     DrawableBase::vtable.set(ctx, o, DrawableBase::vt_blend_part);
-    call(ctx, func_002B1020, self, o, 0u);
+    call(ctx, func_002B1020, ra, o, 0u);
+}
+
+GUEST_FUNCTION_EU(0x001C8FD0, 0x1C0, func_001C8FD0) {
+    u32 o = arg<0>(ctx), flags = arg<1>(ctx);
+    if (o == 0) return ret(ctx, 0);
+    drawable_subclass_down(ctx, o, ParticleField::vt, self);
     if (objects_i_frees(flags)) call(ctx, func_001004B0, self, o);
     ret(ctx, o);
 }

@@ -2,6 +2,7 @@
 // 40 % of their life and out over the rest, and shrink to half their size; the mode manager base
 // emits them at named nodes of its model at the rate and size of its emission level.
 #include "guest/drawables/drawable_base.h"
+#include "guest/objects_i/objects_i.h"
 #include "guest/objects_m/objects_m.h"
 
 namespace guest {
@@ -25,11 +26,6 @@ GUEST_DECLARE_EU(func_002A27A0);  // unlink from a list
 GUEST_DECLARE_EU(func_001CA290);  // three-float copy
 GUEST_DECLARE_EU(func_001EBC00);  // NodeDrawable draw pass
 GUEST_DECLARE_EU(func_002B7860);  // node transform update
-GUEST_DECLARE_EU(func_002B27C0);  // ColourMember destructor
-GUEST_DECLARE_EU(func_002A28D0);  // list record take-down
-GUEST_DECLARE_EU(func_002B7AC0);  // render member destructor
-GUEST_DECLARE_EU(func_002B13D0);  // TestStatePacket destructor
-GUEST_DECLARE_EU(func_002B1020);  // BlendStatePacket destructor
 GUEST_DECLARE2(func_00151560, 0x00151560, 0x001520B0);  // node record address
 GUEST_DECLARE_EU(func_002ABA40);  // rigid inverse in place
 GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
@@ -254,23 +250,7 @@ GUEST_FUNCTION_EU(0x001E4670, 0x40, func_001E4670) {
 GUEST_FUNCTION_EU(0x001E46B0, 0x1C0, func_001E46B0) {
     u32 set = arg<0>(ctx), flags = arg<1>(ctx);
     if (set == 0) return ret(ctx, 0);
-    drawable_store_vtables(ctx, set, QuadParticleSet::vt);
-    vcall(ctx, set, 8, DrawableBase::slot_release, self);
-    drawable_store_vtables(ctx, set, DrawableBase::vt);
-    vcall(ctx, set, 8, DrawableBase::slot_release, self);
-    call(ctx, func_002B27C0, self, set + DrawableBase::colour, -1);
-    call(ctx, func_002A28D0, self, set + DrawableBase::draw_record, 0u);
-    call(ctx, func_002B7AC0, self, set + DrawableBase::render_node, 0u);
-    DrawableBase::vtable.set(ctx, set, DrawableBase::vt_state_object[0]);
-    DrawableBase::test_vtable.set(ctx, set, DrawableBase::vt_state_object[1]);
-    DrawableBase::root_vtable.set(ctx, set, DrawableBase::vt_state_object[2]);
-    vcall(ctx, set, 8, DrawableBase::slot_release, self);
-    DrawableBase::root_vtable.set(ctx, set, 0x004C8A90);
-    vcall(ctx, set + DrawableBase::root, 16, 12, self);
-    DrawableBase::test_vtable.set(ctx, set, DrawableBase::vt_test_part);
-    call(ctx, func_002B13D0, self, set + DrawableBase::test, 0u);
-    DrawableBase::vtable.set(ctx, set, DrawableBase::vt_blend_part);
-    call(ctx, func_002B1020, self, set, 0u);
+    drawable_subclass_down(ctx, set, QuadParticleSet::vt, self);
     if ((s16)(flags & 0xFFFF) > 0) call(ctx, func_001004B0, self, set);
     ret(ctx, set);
 }
