@@ -41,7 +41,7 @@ GUEST_FUNCTION_EU(0x002BC3A0, 0xC0, func_002BC3A0) {
     call(ctx, func_001EA540, self, o + 96);
     call(ctx, func_001EA6C0, self, o);
     for (u32 k = 0; k < 16; k += 4) {  // no poll: one vector
-        st<u32>(ctx, o + ScatterEmitter::drift + k, ld<u32>(ctx, drift + k));
+        st<u32>(ctx, o + ViewScatterEmitter::drift + k, ld<u32>(ctx, drift + k));
     }
 }
 

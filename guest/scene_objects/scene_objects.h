@@ -76,7 +76,7 @@ constexpr u32 size_of = 976;
 }  // namespace LabelledWindow
 
 // The fields of the particle-emitter base that the view scatter emitter reads and writes.
-namespace ScatterEmitter {
+namespace ViewScatterEmitter {
 constexpr Field<u32, 624> records;  // 80 bytes each
 constexpr Field<u32, 628> stream;   // passed to every particle's update
 constexpr Field<u16, 632> count;
@@ -88,7 +88,7 @@ constexpr Field<u8, 648> one_shot;
 constexpr Field<f32, 656> life_min;
 constexpr Field<f32, 660> life_max;
 constexpr u32 position_spread = 672, velocity_spread = 688, drift = 704;  // Vector4s
-}  // namespace ScatterEmitter
+}  // namespace ViewScatterEmitter
 
 // A drawable element driven as a beam that shows now and then and sweeps while it shows.
 namespace SweepBeam {

@@ -39,8 +39,8 @@ GUEST_FUNCTION_EU(0x002BBD50, 0x610, func_002BBD50) {
     f32 dt = arg_f<0>(ctx);
     Frame f(ctx, 0x50);
     u32 d = f.at(0), s = f.at(0x10), p = f.at(0x20), v = f.at(0x30), g = f.at(0x40);
-    if (ScatterEmitter::emitting.get(ctx, o) != 0) {
-        ScatterEmitter::clock.set(ctx, o, fadd(ScatterEmitter::clock.get(ctx, o), dt));
+    if (ViewScatterEmitter::emitting.get(ctx, o) != 0) {
+        ViewScatterEmitter::clock.set(ctx, o, fadd(ViewScatterEmitter::clock.get(ctx, o), dt));
         u32 eye = scatter_view(ctx, self) + 800;
         u32 target = scatter_view(ctx, self) + 816;
         f32 ex = ld_f(ctx, eye), ey = ld_f(ctx, eye + 4), ez = ld_f(ctx, eye + 8);
@@ -48,15 +48,15 @@ GUEST_FUNCTION_EU(0x002BBD50, 0x610, func_002BBD50) {
         call(ctx, func_002AD410, self, d);
         call(ctx, func_002ACFD0, self, s, d, 50.0f);
         f32 cx = fadd(ex, ld_f(ctx, s)), cy = fadd(ey, ld_f(ctx, s + 4)), cz = fadd(ez, ld_f(ctx, s + 8));
-        if (ScatterEmitter::count.get(ctx, o) == 0) {
+        if (ViewScatterEmitter::count.get(ctx, o) == 0) {
             // Spawning fills the record at the index before comparing it with the count.
             static bool logged;
             if (!logged) log_line("guest", "func_002BBD50: emitter %08x has no particle records, nothing spawns", o);
             logged = true;
-        } else if (!(ScatterEmitter::period.get(ctx, o) > 0.0f)) {
-            fatal(ctx, "func_002BBD50: emission period %g never ends the spawn loop", (double)ScatterEmitter::period.get(ctx, o));
+        } else if (!(ViewScatterEmitter::period.get(ctx, o) > 0.0f)) {
+            fatal(ctx, "func_002BBD50: emission period %g never ends the spawn loop", (double)ViewScatterEmitter::period.get(ctx, o));
         } else {
-            while (!(ScatterEmitter::period.get(ctx, o) > ScatterEmitter::clock.get(ctx, o))) {
+            while (!(ViewScatterEmitter::period.get(ctx, o) > ViewScatterEmitter::clock.get(ctx, o))) {
                 poll(ctx);
                 f32 p680 = ld_f(ctx, o + 680);
                 f32 u1 = so_random_fraction(ctx, self);
@@ -73,34 +73,34 @@ GUEST_FUNCTION_EU(0x002BBD50, 0x610, func_002BBD50) {
                 scatter_vec(ctx, v, scatter_spread(p688, u6), scatter_spread(p692, u5), scatter_spread(p696, u4), 1.0f);
                 scatter_vec(ctx, p, fadd(cx, scatter_spread(p672, u3)), fadd(cy, scatter_spread(p676, u2)),
                             fadd(cz, scatter_spread(p680, u1)), 1.0f);
-                f32 lo = ScatterEmitter::life_min.get(ctx, o), hi = ScatterEmitter::life_max.get(ctx, o);
+                f32 lo = ViewScatterEmitter::life_min.get(ctx, o), hi = ViewScatterEmitter::life_max.get(ctx, o);
                 f32 u7 = so_random_fraction(ctx, self);
                 f32 life = fadd(fmul(fsub(hi, lo), u7), lo);
-                u16 next = ScatterEmitter::next.get(ctx, o);
-                call(ctx, func_001D1460, self, ScatterEmitter::records.get(ctx, o) + scatter_record_size * next, p, v, life);
+                u16 next = ViewScatterEmitter::next.get(ctx, o);
+                call(ctx, func_001D1460, self, ViewScatterEmitter::records.get(ctx, o) + scatter_record_size * next, p, v, life);
                 next = (u16)(next + 1);
-                ScatterEmitter::next.set(ctx, o, next);
-                if (!(next < ScatterEmitter::count.get(ctx, o))) {
-                    ScatterEmitter::next.set(ctx, o, 0);
-                    if (ScatterEmitter::one_shot.get(ctx, o) != 0) {
-                        ScatterEmitter::emitting.set(ctx, o, 0);
-                        ScatterEmitter::clock.set(ctx, o, 0.0f);
+                ViewScatterEmitter::next.set(ctx, o, next);
+                if (!(next < ViewScatterEmitter::count.get(ctx, o))) {
+                    ViewScatterEmitter::next.set(ctx, o, 0);
+                    if (ViewScatterEmitter::one_shot.get(ctx, o) != 0) {
+                        ViewScatterEmitter::emitting.set(ctx, o, 0);
+                        ViewScatterEmitter::clock.set(ctx, o, 0.0f);
                     }
                 }
-                ScatterEmitter::clock.set(ctx, o, fsub(ScatterEmitter::clock.get(ctx, o), ScatterEmitter::period.get(ctx, o)));
+                ViewScatterEmitter::clock.set(ctx, o, fsub(ViewScatterEmitter::clock.get(ctx, o), ViewScatterEmitter::period.get(ctx, o)));
             }
         }
     }
-    u32 result = ScatterEmitter::emitting.get(ctx, o) == 0 ? 1 : 0;
-    for (u32 i = 0; i < ScatterEmitter::count.get(ctx, o); ++i) {
+    u32 result = ViewScatterEmitter::emitting.get(ctx, o) == 0 ? 1 : 0;
+    for (u32 i = 0; i < ViewScatterEmitter::count.get(ctx, o); ++i) {
         poll(ctx);
-        call(ctx, func_002ACFD0, self, g, o + ScatterEmitter::drift, dt);
+        call(ctx, func_002ACFD0, self, g, o + ViewScatterEmitter::drift, dt);
         st_f(ctx, g + 12, 1.0f);
-        u32 rec = ScatterEmitter::records.get(ctx, o) + scatter_record_size * i;
+        u32 rec = ViewScatterEmitter::records.get(ctx, o) + scatter_record_size * i;
         for (u32 k = 0; k < 3; ++k) {  // no poll: three lanes
             st_f(ctx, rec + 4 * k, fadd(ld_f(ctx, rec + 4 * k), ld_f(ctx, g + 4 * k)));
         }
-        vcall(ctx, rec, 64, 8, self, ScatterEmitter::stream.get(ctx, o), i);
+        vcall(ctx, rec, 64, 8, self, ViewScatterEmitter::stream.get(ctx, o), i);
         if (ld<u8>(ctx, rec + 60) != 0) result = 0;
     }
     ret(ctx, result);
