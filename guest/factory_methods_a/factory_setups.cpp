@@ -64,6 +64,38 @@ void factory_particle_field(GuestContext* ctx, u32 object, u32 count, const f32 
     call(ctx, func_001B50F0, ra, object, object + 352);
 }
 
+void factory_colour_copy(GuestContext* ctx, u32 object, u32 from, const ColourTarget* to, u32 n, u32 ra) {
+    Frame f(ctx, 0x10);
+    u32 c = f.at(0);
+    factory_origin(ctx, c);
+    fma_copy_words(ctx, c, from, 4);
+    for (u32 i = 0; i < n; ++i) {
+        poll(ctx);
+        vcall(ctx, object + to[i].offset, factory_part_vtable, to[i].slot, ra, c);
+    }
+}
+
+void factory_colour_parts(GuestContext* ctx, u32 object, const f32 rgba[4], const ColourTarget* to, u32 n, u32 ra) {
+    Frame f(ctx, 0x10);
+    u32 c = f.at(0);
+    for (u32 i = 0; i < 4; ++i) st_f(ctx, c + 4 * i, rgba[i]);  // no poll: four floats
+    for (u32 i = 0; i < n; ++i) {
+        poll(ctx);
+        vcall(ctx, object + to[i].offset, factory_part_vtable, to[i].slot, ra, c);
+    }
+}
+
+void factory_broadcast(GuestContext* ctx, u32 object, u32 value, u32 list, u32 flag, u32 ra) {
+    call(ctx, func_001B55D0, ra, object, value);
+    if (list) call(ctx, func_00152A10, ra, object + list, flag);
+}
+
+u32 factory_step_parts(GuestContext* ctx, u32 object, f32 dt, u32 ra) { return call(ctx, func_001B5170, ra, object, dt); }
+
+void factory_attach(GuestContext* ctx, const AttachArgs& a, u32 ra) {
+    call(ctx, func_001B53B0, ra, a.object, a.parent, a.owner, a.matrix);
+}
+
 namespace {
 constexpr FactoryPartKind setups_cp = factory_common, setups_cpx = factory_common_ext;
 }  // namespace
