@@ -46,7 +46,7 @@ protected:
         fake(0x002ABB90, fake_product);
         fake(0x002ACE80, fake_apply);
         for (u32 a : {0x001EA540u, 0x001EA6C0u, 0x001EA4D0u, 0x001CE980u, 0x001D3BC0u, 0x001D0870u, 0x001D18E0u, 0x001D0E80u,
-                      0x001D4C80u, 0x001D4060u, 0x001B53B0u})
+                      0x001D4C80u, 0x001D4060u, 0x001B53B0u, 0x001CE100u})
             fake(a, recording_fake);
     }
     std::vector<f32> floats(u32 at, u32 n) {
@@ -389,6 +389,153 @@ TEST_F(FactoryClassesTest, TheStretchScalesAndMovesThePartsAlongZ) {
         EXPECT_EQ(tip[0].a[0] - o, 2880u);
         expect_matrix(read_matrix(ctx(), tip[0].a[1]), translation(0, 0, c.tip_z), "tip");
     }
+}
+
+TEST_F(FactoryClassesTest, TheTimedDrawableIsToldZeroFromTwoOnUntilTheNextAttach) {
+    u32 o = object(3072, {384, 1792});
+    at(0x001FB6C0, o);
+    EXPECT_EQ(ld<u32>(ctx(), o + 352), 0u);
+    const u32 show = slot_fn(1, 196);
+    struct Step {
+        f32 dt;
+        bool zero;
+    } steps[] = {{0.5f, false}, {0.5f, false}, {0.5f, false}, {0.5f, true}, {0.5f, true}};
+    for (int round = 0; round < 2; ++round) {
+        g_calls.clear();
+        call_ptr(ctx(), 0x001FB630, 0x00100008u, o, 0u, 0u, 0u);
+        EXPECT_EQ(order_of({0x001B53B0, show}), (std::vector<u32>{0, 1}));  // told 1 after the attach
+        EXPECT_EQ(calls_to(show)[0].a[1], 1u);
+        EXPECT_EQ(ld_f(ctx(), o + 352), 0.0f);
+        for (const Step& s : steps) {
+            g_calls.clear();
+            ctx()->fpr[12] = s.dt;
+            call_ptr(ctx(), 0x001FB5C0, 0x00100008u, o);
+            EXPECT_EQ(count_of(show), s.zero ? 1u : 0u);
+            EXPECT_EQ(count_of(0x001B5170), 1u);
+        }
+    }
+    g_calls.clear();
+    call_ptr(ctx(), 0x001FB630, 0x00100008u, o, 0u, 0u, 0u);
+    ctx()->fpr[12] = 2.5f;  // one long step right after an attach
+    call_ptr(ctx(), 0x001FB5C0, 0x00100008u, o);
+    EXPECT_EQ(calls_to(show).back().a[1], 0u);
+}
+
+TEST_F(FactoryClassesTest, TheRandomTurnAtAttachSpansAFullCircle) {
+    struct Case {
+        u32 draw;
+        f32 angle;
+    } cases[] = {{0, 0.0f}, {0x80000000u, 3.1415927f}, {0xFFFFFF80u, 6.2831855f}, {0xFFFFFFFFu, 6.2831855f}};
+    for (const Case& c : cases) {
+        g_calls.clear();
+        g_result[0x00194460] = c.draw;
+        u32 o = object(1792, {384});
+        call_ptr(ctx(), 0x001FB8A0, 0x00100008u, o, 0x10u, 0x20u, 0x30u);
+        EXPECT_EQ(order_of({0x001B53B0, 0x00194460, k_placement}), (std::vector<u32>{0, 1, 2}));
+        EXPECT_EQ(count_of(0x00194460), 1u);
+        EXPECT_EQ(ld_f(ctx(), calls_to(0x0013AE00)[0].a[1]), c.angle) << std::hex << c.draw;
+    }
+}
+
+TEST_F(FactoryClassesTest, RowsShareOneMatrixOrTurnAndMirrorTheirParts) {
+    u32 o = object(11648, {384, 1792, 3200, 4608, 6016, 7424, 8832, 10240});
+    at(0x001FBF40, o);
+    EXPECT_EQ(args_of(k_placement, 0, o), (Offsets{384, 6016, 1792, 7424, 3200, 8832, 4608, 10240}));
+    auto placed = calls_to(k_placement);
+    for (const Call& c : placed) EXPECT_EQ(c.a[1], placed[0].a[1]);  // one and the same matrix
+    EXPECT_EQ(args_of(k_phase, 0, o), (Offsets{6016, 7424, 8832, 10240}));
+    EXPECT_EQ(order_of({k_placement, k_phase}).back(), 1u);
+
+    // Each part its own angle; the second and fourth mirrored in x.
+    g_calls.clear();
+    g_placed.clear();
+    o = object(6016, {384, 1792, 3200, 4608});
+    for (u32 k = 0; k < 4; ++k) st_f(ctx(), 0x004FFBA0 + 4 * k, 0.0f);
+    at(0x001FC1C0, o);
+    EXPECT_EQ(args_of(0x0013AE00, 1), (Offsets{0x004FFBA0, 0x004FFBA4, 0x004FFBA8, 0x004FFBAC}));
+    ASSERT_EQ(g_placed.size(), 4u);
+    for (u32 k = 0; k < 4; ++k) EXPECT_EQ(g_placed[k].m[0], k & 1 ? -1.0f : 1.0f) << k;
+    std::vector<f32> phases;
+    for (const Call& c : calls_to(k_phase)) phases.push_back(c.f[0]);
+    EXPECT_EQ(phases, (std::vector<f32>{0.0f, 15.0f, 30.0f, 45.0f}));
+    EXPECT_EQ(args_of(0x001EA540, 0, o), (Offsets{480, 1888, 3296, 4704}));
+
+    // ... and the broadcast gives the mirrored parts' lists 0x8001.
+    g_calls.clear();
+    at(0x001FC160, o, 2);
+    std::vector<u32> flags;
+    for (const Call& c : calls_to(0x00152A10)) flags.push_back(c.a[1]);
+    EXPECT_EQ(args_of(0x00152A10, 0, o), (Offsets{576, 1984, 3392, 4800}));
+    EXPECT_EQ(flags, (std::vector<u32>{0x8000, 0x8001, 0x8000, 0x8001}));
+
+    // Four emitters are all set up from one rectangle before any is listed.
+    for (u32 setup : {0x001FAED0u, 0x001FC700u}) {
+        g_calls.clear();
+        o = object(3072, {352, 1024, 1696, 2368});
+        at(setup, o);
+        EXPECT_EQ(order_of({0x001CE100, 0x001B50F0}), (std::vector<u32>{0, 0, 0, 0, 1, 1, 1, 1}));
+        EXPECT_EQ(entries(o), (Offsets{352, 1024, 1696, 2368}));
+        auto e = calls_to(0x001CE100);
+        for (const Call& c : e) EXPECT_EQ(c.a[2], e[0].a[2]);
+        EXPECT_EQ(ld<u32>(ctx(), e[0].a[2] + 4), setup == 0x001FAED0u ? 232u : 224u);
+    }
+
+    // The float of identifier 16 reaches the part; any other reads nothing.
+    g_calls.clear();
+    o = object(1792, {384});
+    u32 v = mem(16);
+    st_f(ctx(), v, 7.5f);
+    at(0x001FA8B0, o, 16, v);
+    at(0x001FA9F0, o, 15, 0);
+    ASSERT_EQ(count_of(k_phase), 1u);
+    EXPECT_EQ(calls_to(k_phase)[0].f[0], 7.5f);
+}
+
+TEST_F(FactoryClassesTest, TheLayoutSpreadsThreeDrawablesAlongZ) {
+    struct Case {
+        f32 t;
+        f32 first_z, second_scale, second_z, third_z;
+    } cases[] = {
+        {0.1f, 0.1f, 0.0f, 1.0f, 1.1f}, {1.0f, 1.0f, 0.0f, 1.0f, 2.0f}, {3.0f, 1.0f, 1.0f, 2.0f, 4.0f}, {-0.5f, -0.5f, 0.0f, 1.0f, 0.5f}};
+    for (const Case& c : cases) {
+        u32 o = object(5568, {352, 1616, 2880, 4160});
+        ctx()->fpr[12] = c.t;
+        call_ptr(ctx(), 0x001FCE00, 0x00100008u, o);
+        Matrix first = translation(0, 0, 0), second = translation(0, 0, c.second_z);
+        first.m[10] = c.first_z;
+        second.m[10] = c.second_scale;
+        expect_matrix(read_matrix(ctx(), o + 352 + 416), first, "first");
+        expect_matrix(read_matrix(ctx(), o + 1616 + 416), second, "second");
+        expect_matrix(read_matrix(ctx(), o + 2880 + 416), translation(0, 0, c.third_z), "third");
+    }
+
+    // Both set-ups list the drawables and the part, give every drawable its basis, then lay
+    // them out at 0.1.
+    for (u32 setup : {0x001FD0A0u, 0x001F3B00u}) {
+        g_calls.clear();
+        u32 o = object(5568, {352, 1616, 2880, 4160});
+        at(setup, o);
+        EXPECT_EQ(entries(o), (Offsets{352, 1616, 2880, 4160}));
+        EXPECT_EQ(args_of(0x001EBB90, 1), setup == 0x001FD0A0u ? (Offsets{11, 12, 13}) : (Offsets{28, 29, 30}));
+        for (u32 d : {352u, 1616u, 2880u}) {
+            EXPECT_EQ(ld<u8>(ctx(), o + d + 512), 1);
+            EXPECT_EQ(floats(o + d + 480, 4), (std::vector<f32>{0, 0, 1, 1}));
+            EXPECT_EQ(floats(o + d + 496, 4), (std::vector<f32>{0, -1, 0, 1}));
+        }
+        EXPECT_FLOAT_EQ(ld_f(ctx(), o + 352 + 416 + 40), 0.1f);
+    }
+
+    // Colour to the three drawables' slot +220; the length to the object's own slot +128.
+    g_calls.clear();
+    u32 o = object(5568, {352, 1616, 2880});
+    u32 v = mem(16);
+    st_f(ctx(), v, 0.5f);
+    at(0x001FCD50, o, 3, v);
+    EXPECT_EQ(args_of(slot_fn(1, 220), 0, o), (Offsets{352, 1616, 2880}));
+    at(0x001FCD50, o, 5, v);
+    at(0x001FCD50, o, 4, 0);
+    ASSERT_EQ(count_of(k_length), 1u);
+    EXPECT_EQ(calls_to(k_length)[0].f[0], 0.5f);
 }
 
 }  // namespace
