@@ -36,7 +36,7 @@ Matrix read_matrix(GuestContext* ctx, u32 m) {
     for (u32 i = 0; i < 16; ++i) out.m[i] = ld_f(ctx, m + 4 * i);
     return out;
 }
-Matrix translation(f32 x, f32 y, f32 z) {
+[[maybe_unused]] Matrix translation(f32 x, f32 y, f32 z) {
     Matrix out{};
     for (u32 i = 0; i < 4; ++i) out.m[5 * i] = 1.0f;
     out.m[12] = x;
@@ -44,7 +44,7 @@ Matrix translation(f32 x, f32 y, f32 z) {
     out.m[14] = z;
     return out;
 }
-void expect_matrix(const Matrix& got, const Matrix& want, const char* what) {
+[[maybe_unused]] void expect_matrix(const Matrix& got, const Matrix& want, const char* what) {
     for (u32 i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(got.m[i], want.m[i]) << what << " word " << i;
 }
 

@@ -1,0 +1,251 @@
+// The second half of the factory classes' methods: the random orientations and their draws, the
+// mirrored turn, the spiral-point query, the release with an inner entry, the fade started by a
+// parameter, and the shared orientation turned about X.
+#include "tests/guest/factory_methods_a/factory_fixture.h"
+
+namespace {
+
+using Offsets = std::vector<u32>;
+
+const u32 k_colour = slot_fn(2, 0x5C), k_step = slot_fn(1, 96), k_own_88 = slot_fn(5, 88);
+
+void fake_rotation_y(GuestContext* ctx, u32 entry) {
+    recording_fake(ctx, entry);
+    f32 a = ld_f(ctx, arg<1>(ctx));
+    st_f(ctx, arg<0>(ctx) + 0, std::cos(a));
+    st_f(ctx, arg<0>(ctx) + 8, -std::sin(a));
+    st_f(ctx, arg<0>(ctx) + 32, std::sin(a));
+    st_f(ctx, arg<0>(ctx) + 40, std::cos(a));
+}
+void fake_product(GuestContext* ctx, u32 entry) {
+    recording_fake(ctx, entry);
+    Matrix l = read_matrix(ctx, arg<1>(ctx)), r = read_matrix(ctx, arg<2>(ctx));
+    for (u32 i = 0; i < 4; ++i)
+        for (u32 j = 0; j < 4; ++j) {
+            f32 sum = 0;
+            for (u32 k = 0; k < 4; ++k) sum += l.m[4 * i + k] * r.m[4 * k + j];
+            st_f(ctx, arg<0>(ctx) + 16 * i + 4 * j, sum);
+        }
+}
+void fake_apply(GuestContext* ctx, u32 entry) {
+    recording_fake(ctx, entry);
+    Matrix m = read_matrix(ctx, arg<2>(ctx));
+    f32 v[4], out[4];
+    for (u32 i = 0; i < 4; ++i) v[i] = ld_f(ctx, arg<1>(ctx) + 4 * i);
+    for (u32 j = 0; j < 4; ++j) out[j] = v[0] * m.m[j] + v[1] * m.m[4 + j] + v[2] * m.m[8 + j] + v[3] * m.m[12 + j];
+    for (u32 j = 0; j < 4; ++j) st_f(ctx, arg<0>(ctx) + 4 * j, out[j]);
+}
+void fake_spiral(GuestContext* ctx, u32 entry) {
+    recording_fake(ctx, entry);
+    for (u32 i = 0; i < 4; ++i) st_f(ctx, arg<0>(ctx) + 4 * i, 1.0f + (f32)i);
+}
+
+class FactoryMethodsBTest : public FactorySetupsTest {
+protected:
+    void SetUp() override {
+        FactorySetupsTest::SetUp();
+        fake(0x002AC130, fake_identity);
+        fake(0x0013AE00, fake_rotation_y);
+        fake(0x002ABB90, fake_product);
+        fake(0x002ACE80, fake_apply);
+        fake(0x001D2C90, fake_spiral);
+        for (u32 a : {0x001EA540u, 0x001EA6C0u, 0x001D3BC0u, 0x001D3690u, 0x001CE100u, 0x001B53B0u, 0x00194460u})
+            fake(a, recording_fake);
+    }
+    std::vector<f32> floats(u32 at, u32 n) {
+        std::vector<f32> out;
+        for (u32 i = 0; i < n; ++i) out.push_back(ld_f(ctx(), at + 4 * i));
+        return out;
+    }
+    u32 step(u32 fn, u32 o, f32 dt) {
+        ctx()->fpr[12] = dt;
+        return call_ptr(ctx(), fn, 0x00100008u, o);
+    }
+};
+
+TEST_F(FactoryMethodsBTest, SixteenPartsTakeThreeDrawsEachInTheOrderZYX) {
+    u32 o = object(24576, {});
+    for (u32 i = 0; i < 16; ++i) st<u32>(ctx(), o + 1984 + 1408 * i + 8, class_table(k_part_table));
+    st<u32>(ctx(), o + 384 + 8, class_table(k_part_table));
+    at(0x001FD370, o);
+    EXPECT_EQ(count_of(0x00194460), 48u);
+    // Each part: its float, then the Z, Y and X turns, then its placement and its append.
+    std::vector<u32> want = {5};  // the extended part's append
+    for (u32 i = 0; i < 16; ++i)
+        for (u32 k = 0; k < 6; ++k) want.push_back(k);
+    EXPECT_EQ(order_of({k_phase, 0x0013AD00, 0x0013AE00, 0x00180B40, k_placement, 0x001B50F0}), want);
+    std::vector<f32> phases;
+    for (const Call& c : calls_to(k_phase)) phases.push_back(c.f[0]);
+    ASSERT_EQ(phases.size(), 16u);
+    for (u32 i = 0; i < 16; ++i) EXPECT_EQ(phases[i], 2.0f * (f32)i);
+    EXPECT_EQ(entries(o).size(), 17u);
+    EXPECT_EQ(entries(o)[16], 1984u + 1408u * 15u);
+    // The draws come between the parts' floats: three after each, none before the first.
+    auto order = order_of({k_phase, 0x00194460});
+    for (u32 i = 0; i < 16; ++i) EXPECT_EQ((std::vector<u32>(order.begin() + 4 * i, order.begin() + 4 * i + 4)), (std::vector<u32>{0, 1, 1, 1}));
+    // r = 0 gives the angle 0.0 for every turn.
+    EXPECT_EQ(ld_f(ctx(), calls_to(0x0013AD00)[0].a[1]), 0.0f);
+
+    // The release calls all seventeen parts, the extended one first, even without a set-up.
+    g_calls.clear();
+    u32 fresh = object(24576, {});
+    for (u32 i = 0; i < 16; ++i) st<u32>(ctx(), fresh + 1984 + 1408 * i + 8, class_table(k_part_table));
+    st<u32>(ctx(), fresh + 384 + 8, class_table(k_part_table));
+    at(0x001FD300, fresh);
+    auto released = args_of(k_release, 0, fresh);
+    ASSERT_EQ(released.size(), 17u);
+    EXPECT_EQ(released[0], 384u);
+    EXPECT_EQ(released[16], 1984u + 1408u * 15u);
+    EXPECT_EQ(g_calls.back().address, 0x001B56D0u);
+}
+
+TEST_F(FactoryMethodsBTest, SetUpsListTheirPartsWithTheirIds) {
+    struct Case {
+        u32 setup;
+        Offsets entries, common_ids, ext_ids;
+    } cases[] = {
+        {0x001FD6C0, {384, 1792, 3392, 4800}, {6, 8, 8}, {7}},
+        {0x001FD810, {384, 1984}, {}, {3, 4}},
+        {0x001FD980, {384, 1792, 3200}, {0, 2, 5}, {}},
+        {0x001FDE60, {384, 1792}, {16, 17}, {}},
+        {0x001FE2A0, {384, 1984}, {}, {0, 1}},
+        {0x001FE620, {384, 1792, 3200}, {31, 31, 32}, {}},
+        {0x001FE750, {384, 1984, 3584}, {}, {29, 30, 30}},
+        {0x001FED10, {384, 1792, 3200, 4608, 6208, 7808, 9408}, {9, 10, 11}, {12, 13, 16, 17}},
+        {0x001FEFE0, {384, 1792, 3392, 4992}, {0, 3}, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        g_calls.clear();
+        g_reset_ids.clear();
+        u32 o = object(11008, {384, 1792, 1984, 3200, 3392, 3584, 4608, 4800, 4992, 6208, 7808, 9408});
+        at(c.setup, o);
+        EXPECT_EQ(entries(o), c.entries) << std::hex << c.setup;
+        EXPECT_EQ(args_of(0x001EAC90, 1), c.common_ids) << std::hex << c.setup;
+        Offsets ext;
+        for (size_t i = 0; i < g_reset_ids.size(); i += 2) ext.push_back(g_reset_ids[i]);
+        EXPECT_EQ(ext, c.ext_ids) << std::hex << c.setup;
+    }
+    // The four-part set-up resets every part before it lists any.
+    auto order = order_of({0x001EAC90, 0x001ED2A0, 0x001B50F0});
+    EXPECT_EQ(order, (std::vector<u32>{0, 1, 1, 0, 2, 2, 2, 2}));
+}
+
+TEST_F(FactoryMethodsBTest, PlacementsMirrorHangAndShareAnOrientation) {
+    // Mirrored in Y first, then turned about Y: the mirror is the left operand.
+    u32 o = object(1792, {384});
+    st_f(ctx(), factory_gp_less(31704), 0.0f);
+    at(0x001FDC80, o);
+    ASSERT_EQ(g_placed.size(), 1u);
+    EXPECT_EQ(g_placed[0].m[5], -1.0f);
+    EXPECT_EQ(args_of(0x0013AE00, 1), (Offsets{factory_gp_less(31704)}));
+
+    // The shared orientation of the two extended parts: B turned, A turned, B x A normalised.
+    g_calls.clear();
+    o = object(6400, {384, 1792, 3392, 4992});
+    for (u32 n : {31720u, 31724u, 31728u, 31732u, 31736u}) st_f(ctx(), factory_gp_less(n), 0.0f);
+    at(0x001FEFE0, o);
+    for (u32 p : {1792u, 3392u}) {
+        EXPECT_EQ(ld<u8>(ctx(), o + p + 1504), 1);
+        EXPECT_EQ(floats(o + p + 1472, 4), (std::vector<f32>{0, 1, 0, 1}));
+        EXPECT_EQ(floats(o + p + 1488, 3), (std::vector<f32>{1, 0, 0}));
+    }
+    EXPECT_EQ(args_of(k_placement, 0, o), (Offsets{384}));
+    EXPECT_EQ(args_of(0x00180B40, 1),
+              (Offsets{factory_gp_less(31736), factory_gp_less(31732), factory_gp_less(31728), factory_gp_less(31724), factory_gp_less(31720)}));
+}
+
+TEST_F(FactoryMethodsBTest, TheQueryWritesTheSpiralPointOnlyForItsIdentifier) {
+    u32 o = object(1024, {352});
+    u32 out = mem(32);
+    at(0x001FDF10, o, 13, out);
+    EXPECT_EQ(count_of(0x001D2C90), 0u);
+    EXPECT_EQ(floats(out, 4), (std::vector<f32>{0, 0, 0, 0}));
+    at(0x001FDF10, o, 14, out + 4);  // the low four bits are dropped
+    EXPECT_EQ(calls_to(0x001D2C90)[0].a[1] - o, 352u);
+    EXPECT_EQ(floats(out, 4), (std::vector<f32>{1, 2, 3, 4}));
+}
+
+TEST_F(FactoryMethodsBTest, TheReleaseResumesAtItsReturnPointWithTheFrameItLeft) {
+    u32 o = object(1792, {384});
+    u32 sp = reg(ctx(), SP);
+    set_reg(ctx(), S0, 0x1234);
+    at(0x001FDFE0, o);
+    EXPECT_EQ(args_of(k_release, 0, o), (Offsets{384}));
+    EXPECT_EQ(calls_to(k_release)[0].ra, 0x001FE000u);
+    EXPECT_EQ(count_of(0x001B56D0), 1u);
+    EXPECT_EQ(reg(ctx(), S0), 0x1234u);
+    EXPECT_EQ(reg(ctx(), SP), sp);
+
+    // Entered at the return point: the frame and $s0 as the first half leaves them.
+    g_calls.clear();
+    set_reg(ctx(), SP, sp - 0x20);
+    st<u64>(ctx(), sp - 0x20, 0x5678);
+    st<u64>(ctx(), sp - 0x10, 0x00100010);
+    set_reg(ctx(), S0, o);
+    call_ptr(ctx(), 0x001FE000, 0x00100008u);
+    EXPECT_EQ(count_of(k_release), 0u);
+    ASSERT_EQ(count_of(0x001B56D0), 1u);
+    EXPECT_EQ(calls_to(0x001B56D0)[0].a[0], o);
+    EXPECT_EQ(reg(ctx(), S0), 0x5678u);
+    EXPECT_EQ(reg(ctx(), SP), sp);
+    EXPECT_EQ(reg(ctx(), RA), 0x00100010u);
+}
+
+TEST_F(FactoryMethodsBTest, TheFadeRunsThirtyUnitsAndKeepsCallingItsEndAfterwards) {
+    u32 o = object(3584, {384, 1984});
+    at(0x001FE2A0, o);
+    EXPECT_EQ(ld<u8>(ctx(), o + 1716), 1);
+    EXPECT_EQ(ld<u8>(ctx(), o + 3316), 1);
+    g_calls.clear();
+    step(0x001FE090, o, 1.0f);  // no fade: the parts step only
+    EXPECT_EQ(count_of(k_colour), 0u);
+    EXPECT_EQ(count_of(0x001B5170), 1u);
+
+    at(0x001FE060, o, 2, 0);
+    EXPECT_EQ(ld<u8>(ctx(), o + 352), 0);
+    at(0x001FE060, o, 1, 0);
+    struct Step {
+        f32 dt, left, alpha;
+        bool end;
+    } steps[] = {{1.0f, 29.0f, 29.0f / 30.0f, false}, {14.0f, 15.0f, 0.5f, false}, {15.0f, 0.0f, 0.0f, true}, {1.0f, -1.0f, 0.0f, true}};
+    for (const Step& s : steps) {
+        g_calls.clear();
+        at(0x001FE060, o, 1, 0);  // a running fade is not restarted
+        step(0x001FE090, o, s.dt);
+        EXPECT_EQ(ld_f(ctx(), o + 356), s.left);
+        EXPECT_EQ(count_of(k_own_88), s.end ? 1u : 0u);
+        auto c = calls_to(k_colour);
+        ASSERT_EQ(c.size(), 2u);
+        EXPECT_EQ(args_of(k_colour, 0, o), (Offsets{384, 1984}));
+        EXPECT_FLOAT_EQ(ld_f(ctx(), c[0].a[1] + 12), s.alpha);
+        EXPECT_EQ(calls_to(0x001B5170)[0].f[0], s.dt);
+    }
+
+    // The attach ends the fade: one draw advances both parts alike, then they are opaque.
+    g_calls.clear();
+    g_result[0x00194460] = 0x80000000u;
+    call_ptr(ctx(), 0x001FE160, 0x00100008u, o, 1u, 2u, 3u);
+    EXPECT_EQ(order_of({0x001B53B0, 0x00194460, k_step, k_colour}), (std::vector<u32>{0, 1, 2, 2, 3, 3}));
+    for (const Call& c : calls_to(k_step)) EXPECT_EQ(c.f[0], 15.0f);
+    EXPECT_EQ(calls_to(0x001B53B0)[0].a[1], 1u);
+    EXPECT_EQ(ld<u8>(ctx(), o + 352), 0);
+    EXPECT_EQ(ld_f(ctx(), o + 356), 0.0f);
+}
+
+TEST_F(FactoryMethodsBTest, SettersStopTheEmitterOnlyForIdentifierOne) {
+    for (u32 setter : {0x001FEBD0u, 0x001FEEA0u}) {
+        for (u32 id : {0u, 1u, 2u}) {
+            u32 o = object(1024, {352});
+            st<u8>(ctx(), o + 1008, 1);
+            at(setter, o, id, 0);
+            EXPECT_EQ(ld<u8>(ctx(), o + 1008), id == 1 ? 0 : 1);
+        }
+    }
+    // The empty method touches nothing.
+    g_calls.clear();
+    u32 o = object(1024, {352});
+    at(0x001FDC30, o, 1, 2);
+    EXPECT_TRUE(g_calls.empty());
+}
+
+}  // namespace
