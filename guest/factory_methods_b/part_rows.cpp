@@ -35,6 +35,44 @@ void rows_turn_x(GuestContext* ctx, u32 to, u32 angle, u32 ra) {
     call(ctx, func_0013ADA0, ra, to, f.at(0));
 }
 
+// The common, two extended and common part reset with their ids before any is listed.
+void rows_reset_then_list(GuestContext* ctx, u32 o, const u32 ids[4], u32 ra) {
+    call(ctx, func_001B5750, ra, o);
+    call(ctx, func_001EAC90, ra, o + 384, ids[0]);
+    CommonPartExt::entry_id.set(ctx, o + 1792, ids[1]);
+    call(ctx, func_001ED2A0, ra, o + 1792);
+    CommonPartExt::entry_id.set(ctx, o + 3392, ids[2]);
+    call(ctx, func_001ED2A0, ra, o + 3392);
+    call(ctx, func_001EAC90, ra, o + 4992, ids[3]);
+    static constexpr u32 listed[] = {384, 1792, 3392, 4992};
+    for (u32 p : listed) {
+        poll(ctx);
+        call(ctx, func_001B50F0, ra, o, o + p);
+    }
+}
+
+// The two extended parts' own matrices turned about X by the floats below $gp at `first` and
+// `second`; then their shared orientation: B = (0, 1, 0) turned by the float at `turn_b`, A =
+// (0, 0, 1) by the one at `turn_a`, B as direction and B x A normalised as normal.
+void rows_shared_orientation(GuestContext* ctx, u32 o, u32 first, u32 second, u32 turn_b, u32 turn_a, u32 ra) {
+    placements_store(ctx, o + 1792 + 1408, placements_r(placement_rx, factory_gp_less(first)), ra);
+    placements_store(ctx, o + 3392 + 1408, placements_r(placement_rx, factory_gp_less(second)), ra);
+    Frame f(ctx, 0x70);
+    u32 a = f.at(0), b = f.at(0x10), t = f.at(0x20), m = f.at(0x30);
+    factory_origin(ctx, a);
+    st_f(ctx, a + 8, 1.0f);
+    factory_origin(ctx, b);
+    st_f(ctx, b + 4, 1.0f);
+    rows_turn_x(ctx, m, factory_gp_less(turn_b), ra);
+    call(ctx, func_002ACE80, ra, t, b, m);
+    fma_copy_words(ctx, b, t, 4);
+    rows_turn_x(ctx, m, factory_gp_less(turn_a), ra);
+    call(ctx, func_002ACE80, ra, t, a, m);
+    fma_copy_words(ctx, a, t, 4);
+    factory_orient_inline(ctx, o + 1792, 1504, 1472, 1488, b, a, ra);
+    factory_orient_inline(ctx, o + 3392, 1504, 1472, 1488, b, a, ra);
+}
+
 constexpr u16 rows_three[] = {384, 1792, 3200}, rows_two[] = {384, 1792};
 
 }  // namespace
@@ -172,37 +210,60 @@ GUEST_FUNCTION_EU(0x001FEF70, 0x68, func_001FEF70) {
 // Every part reset before any is listed; the extended parts share the orientation turned about X.
 GUEST_FUNCTION_EU(0x001FEFE0, 0x2E0, func_001FEFE0) {
     u32 o = arg<0>(ctx);
-    call(ctx, func_001B5750, self, o);
-    call(ctx, func_001EAC90, self, o + 384, 0u);
-    CommonPartExt::entry_id.set(ctx, o + 1792, 1);
-    call(ctx, func_001ED2A0, self, o + 1792);
-    CommonPartExt::entry_id.set(ctx, o + 3392, 2);
-    call(ctx, func_001ED2A0, self, o + 3392);
-    call(ctx, func_001EAC90, self, o + 4992, 3u);
-    static constexpr u32 listed[] = {384, 1792, 3392, 4992};
-    for (u32 p : listed) {
-        poll(ctx);
-        call(ctx, func_001B50F0, self, o, o + p);
-    }
+    static constexpr u32 ids[4] = {0, 1, 2, 3};
+    rows_reset_then_list(ctx, o, ids, self);
     placements_local(ctx, o + 384, placements_r(placement_rx, factory_gp_less(31736)), self);
-    placements_store(ctx, o + 1792 + 1408, placements_r(placement_rx, factory_gp_less(31732)), self);
-    placements_store(ctx, o + 3392 + 1408, placements_r(placement_rx, factory_gp_less(31728)), self);
-    Frame f(ctx, 0x70);
-    u32 a = f.at(0), b = f.at(0x10), t = f.at(0x20), m = f.at(0x30);
-    factory_origin(ctx, a);
-    st_f(ctx, a + 8, 1.0f);
-    factory_origin(ctx, b);
-    st_f(ctx, b + 4, 1.0f);
-    rows_turn_x(ctx, m, factory_gp_less(31724), self);
-    call(ctx, func_002ACE80, self, t, b, m);
-    fma_copy_words(ctx, b, t, 4);
-    rows_turn_x(ctx, m, factory_gp_less(31720), self);
-    call(ctx, func_002ACE80, self, t, a, m);
-    fma_copy_words(ctx, a, t, 4);
-    factory_orient_inline(ctx, o + 1792, 1504, 1472, 1488, b, a, self);
-    factory_orient_inline(ctx, o + 3392, 1504, 1472, 1488, b, a, self);
+    rows_shared_orientation(ctx, o, 31732, 31728, 31724, 31720, self);
     call(ctx, func_001EA6C0, self, o + 384);
     call(ctx, func_001EA540, self, o + 480);
+}
+
+GUEST_FUNCTION_EU(0x001FFC30, 0x38, func_001FFC30) { rows_release(ctx, rows_two, 1, self); }
+
+GUEST_FUNCTION_EU(0x001FFC70, 0x3C, func_001FFC70) {
+    static constexpr FactorySetupPart parts[] = {{384, rows_cp, 13}};
+    factory_setup(ctx, arg<0>(ctx), parts, self);
+}
+
+GUEST_FUNCTION_EU(0x001FFCB0, 0x38, func_001FFCB0) { rows_release(ctx, rows_two, 1, self); }
+
+GUEST_FUNCTION_EU(0x001FFCF0, 0x3C, func_001FFCF0) {
+    static constexpr FactorySetupPart parts[] = {{384, rows_cp, 11}};
+    factory_setup(ctx, arg<0>(ctx), parts, self);
+}
+
+GUEST_FUNCTION_EU(0x001FFD30, 0x48, func_001FFD30) { rows_release(ctx, rows_two, 2, self); }
+
+GUEST_FUNCTION_EU(0x001FFD80, 0xBC, func_001FFD80) {
+    u32 o = arg<0>(ctx);
+    static constexpr FactorySetupPart parts[] = {{384, rows_cp, 10}, {1792, rows_cp, 10}};
+    factory_setup(ctx, o, parts, self);
+    placements_local(ctx, o + 384, placements_r(placement_rx, factory_gp_less(31752)), self);
+    placements_local(ctx, o + 1792, placements_r(placement_rx, factory_gp_less(31748)), self);
+}
+
+GUEST_FUNCTION_EU(0x001FFE40, 0x68, func_001FFE40) {
+    static constexpr u16 offsets[] = {384, 1792, 3392, 4992};
+    rows_release(ctx, offsets, 4, self);
+}
+
+// As the shared-orientation set-up above with its own ids and angles; the last part moved down
+// instead of the first turned, and no presets.
+GUEST_FUNCTION_EU(0x001FFEB0, 0x2E8, func_001FFEB0) {
+    u32 o = arg<0>(ctx);
+    static constexpr u32 ids[4] = {11, 13, 14, 15};
+    rows_reset_then_list(ctx, o, ids, self);
+    rows_shared_orientation(ctx, o, 31768, 31764, 31760, 31756, self);
+    placements_local(ctx, o + 4992, placements_t(0, -0.5f, 0), self);
+}
+
+GUEST_FUNCTION_EU(0x002001A0, 0x38, func_002001A0) { rows_release(ctx, rows_two, 1, self); }
+
+GUEST_FUNCTION_EU(0x002001E0, 0x80, func_002001E0) {
+    u32 o = arg<0>(ctx);
+    static constexpr FactorySetupPart parts[] = {{384, rows_cpx, 10}};
+    factory_setup(ctx, o, parts, self);
+    placements_store(ctx, o + 384 + 1408, placements_r(placement_ry, factory_gp_less(31772)), self);
 }
 
 }  // namespace guest

@@ -248,4 +248,63 @@ TEST_F(FactoryMethodsBTest, SettersStopTheEmitterOnlyForIdentifierOne) {
     EXPECT_TRUE(g_calls.empty());
 }
 
+TEST_F(FactoryMethodsBTest, FieldValuesFollowTheirParametersAndComeBackAtAttach) {
+    fake(0x00222B70, recording_fake);
+    fake(0x00222B80, recording_fake);
+    u32 o = object(1024, {352});
+    u32 v = mem(16);
+    st_f(ctx(), v, 5.0f);
+    st<u8>(ctx(), o + 1008, 1);
+    struct Case {
+        u32 id;
+        u32 b70, b80;
+        u8 flag;
+    } cases[] = {{13, 0, 1, 1}, {12, 1, 0, 1}, {1, 0, 0, 0}, {4, 0, 0, 0}};
+    for (const Case& c : cases) {
+        g_calls.clear();
+        at(0x001FF660, o, c.id, c.id == 1 ? 0u : v);
+        EXPECT_EQ(count_of(0x00222B70), c.b70) << c.id;
+        EXPECT_EQ(count_of(0x00222B80), c.b80) << c.id;
+        for (const Call& k : g_calls) EXPECT_EQ(k.f[0], 5.0f);
+        EXPECT_EQ(ld<u8>(ctx(), o + 1008), c.flag) << c.id;
+    }
+    g_calls.clear();
+    call_ptr(ctx(), 0x001FF6C0, 0x00100008u, o, 1u, 2u, 3u);
+    EXPECT_EQ(order_of({0x00222B70, 0x00222B80, 0x001B53B0}), (std::vector<u32>{0, 1, 2}));
+    EXPECT_EQ(calls_to(0x00222B70)[0].f[0], 1.0f);
+    EXPECT_EQ(calls_to(0x00222B80)[0].f[0], 40.0f);
+    EXPECT_EQ(calls_to(0x001B53B0)[0].a[3], 3u);
+
+    // The part is made white only after the attach has walked the parts.
+    g_calls.clear();
+    o = object(1792, {384});
+    call_ptr(ctx(), 0x001FFB10, 0x00100008u, o, 0u, 0u, 0u);
+    EXPECT_EQ(order_of({0x001B53B0, k_colour}), (std::vector<u32>{0, 1}));
+    EXPECT_EQ(floats(calls_to(k_colour)[0].a[1], 4), (std::vector<f32>{1, 1, 1, 1}));
+
+    // The member at +9216 is released though nothing sets it up or lists it.
+    g_calls.clear();
+    o = object(9600, {384, 1984, 3584, 4992, 6400, 7808, 9216});
+    at(0x001FF410, o);
+    EXPECT_EQ(entries(o), (Offsets{384, 1984, 3584, 4992, 6400, 7808}));
+    EXPECT_EQ(args_of(k_placement, 0, o), (Offsets{6400, 7808}));
+    at(0x001FF370, o);
+    EXPECT_EQ(args_of(k_release, 0, o), (Offsets{384, 1984, 3584, 4992, 6400, 7808, 9216}));
+}
+
+TEST_F(FactoryMethodsBTest, TheSecondSharedOrientationMovesItsLastPartDown) {
+    u32 o = object(6400, {384, 1792, 3392, 4992});
+    for (u32 n : {31756u, 31760u, 31764u, 31768u}) st_f(ctx(), factory_gp_less(n), 0.0f);
+    at(0x001FFEB0, o);
+    EXPECT_EQ(entries(o), (Offsets{384, 1792, 3392, 4992}));
+    EXPECT_EQ(args_of(0x001EAC90, 1), (Offsets{11, 15}));
+    for (u32 p : {1792u, 3392u}) {
+        EXPECT_EQ(floats(o + p + 1472, 4), (std::vector<f32>{0, 1, 0, 1}));
+        EXPECT_EQ(floats(o + p + 1488, 3), (std::vector<f32>{1, 0, 0}));
+    }
+    EXPECT_EQ(args_of(k_placement, 0, o), (Offsets{4992}));
+    expect_matrix(g_placed.at(0), translation(0, -0.5f, 0), "+4992");
+    EXPECT_EQ(count_of(0x001EA540), 0u);
+}
+
 }  // namespace
