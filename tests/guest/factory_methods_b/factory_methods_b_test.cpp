@@ -307,4 +307,62 @@ TEST_F(FactoryMethodsBTest, TheSecondSharedOrientationMovesItsLastPartDown) {
     EXPECT_EQ(count_of(0x001EA540), 0u);
 }
 
+TEST_F(FactoryMethodsBTest, ThePieceStretchesToItsLengthAndRestsAfterAnAttach) {
+    struct Case {
+        f32 x;
+        f32 near_z, far_scale, far_z, end_z;
+    } cases[] = {{0.0f, 0.0f, 0.0f, 7.98f, -0.5f}, {3.99f, 0.5f, 0.0f, 7.98f, 3.49f}, {7.98f, 1.0f, 0.0f, 7.98f, 7.48f}, {11.98f, 1.0f, 1.0f, 9.98f, 11.48f}};
+    for (const Case& c : cases) {
+        g_calls.clear();
+        u32 o = object(8224, {352, 1616, 2880, 4096, 5696, 6960});
+        ctx()->fpr[12] = c.x;
+        call_ptr(ctx(), 0x00200EA0, 0x00100008u, o);
+        Matrix near = translation(0, 0, 0), far = translation(0, 0, c.far_z);
+        near.m[10] = c.near_z;
+        far.m[10] = c.far_scale;
+        for (u32 p : {352u, 5696u}) expect_matrix(read_matrix(ctx(), o + p + 416), near, "near");
+        for (u32 p : {1616u, 6960u}) expect_matrix(read_matrix(ctx(), o + p + 416), far, "far");
+        auto end = calls_to(slot_fn(1, 208));
+        ASSERT_EQ(end.size(), 1u);
+        expect_matrix(read_matrix(ctx(), end[0].a[1]), translation(0, 0, c.end_z), "end");
+
+        // The attach puts the identity back everywhere.
+        call_ptr(ctx(), 0x00200D90, 0x00100008u, o, 0u, 0u, 0u);
+        for (u32 p : {352u, 1616u, 5696u, 6960u}) expect_matrix(read_matrix(ctx(), o + p + 416), translation(0, 0, 0), "rest");
+        expect_matrix(read_matrix(ctx(), o + 4096 + 1408), translation(0, 0, 0), "rest ext");
+    }
+    // The length parameter is 5; anything else reads nothing.
+    g_calls.clear();
+    u32 o = object(8224, {352, 1616, 2880, 4096, 5696, 6960});
+    at(0x00200E70, o, 4, 0);
+    EXPECT_EQ(count_of(slot_fn(1, 208)), 0u);
+}
+
+TEST_F(FactoryMethodsBTest, LoweredRowsAndEmitterParameters) {
+    u32 o = object(11648, {384, 1792, 3200, 4608, 6016, 7424, 8832, 10240});
+    at(0x00200310, o);
+    EXPECT_EQ(args_of(0x001EAC90, 1), (Offsets{4, 5, 6, 7, 8, 9, 9, 9}));
+    EXPECT_EQ(args_of(k_phase, 0, o), (Offsets{7424, 8832, 10240}));
+    EXPECT_EQ(args_of(k_placement, 0, o), (Offsets{384, 1792, 3200, 4608}));
+    const f32 drops[] = {-17.0f, -12.0f, -7.0f, -2.0f};
+    for (u32 i = 0; i < 4; ++i) expect_matrix(g_placed.at(i), translation(0, drops[i], 0), "drop");
+
+    // Identifiers 13 and 12 set the emitter's values, 1 stops it; the attach restores them.
+    struct Store {
+        u32 id, at;
+        u32 after;
+    } stores[] = {{13, 1020, 0x40A00000}, {12, 996, 0x40A00000}, {1, 988, 0}, {7, 988, 1}};
+    u32 v = mem(16);
+    st_f(ctx(), v, 5.0f);
+    for (const Store& s : stores) {
+        u32 e = object(1100, {352});
+        st<u8>(ctx(), e + 988, 1);
+        at(0x00200C00, e, s.id, s.id == 1 ? 0u : v);
+        EXPECT_EQ(s.at == 988 ? ld<u8>(ctx(), e + 988) : ld<u32>(ctx(), e + s.at), s.after) << s.id;
+        call_ptr(ctx(), 0x00200C40, 0x00100008u, e, 0u, 0u, 0u);
+        EXPECT_EQ(ld_f(ctx(), e + 996), 1.0f);
+        EXPECT_EQ(ld_f(ctx(), e + 1020), 60.0f);
+    }
+}
+
 }  // namespace
