@@ -40,6 +40,12 @@ void fake_spiral(GuestContext* ctx, u32 entry) {
     for (u32 i = 0; i < 4; ++i) st_f(ctx, arg<0>(ctx) + 4 * i, 1.0f + (f32)i);
 }
 
+std::vector<std::pair<u32, f32>> g_alphas;  // (part, alpha) as each colour call saw it
+void fake_colour(GuestContext* ctx, u32 entry) {
+    recording_fake(ctx, entry);
+    g_alphas.push_back({arg<0>(ctx), ld_f(ctx, arg<1>(ctx) + 12)});
+}
+
 class FactoryMethodsBTest : public FactorySetupsTest {
 protected:
     void SetUp() override {
@@ -363,6 +369,55 @@ TEST_F(FactoryMethodsBTest, LoweredRowsAndEmitterParameters) {
         EXPECT_EQ(ld_f(ctx(), e + 996), 1.0f);
         EXPECT_EQ(ld_f(ctx(), e + 1020), 60.0f);
     }
+}
+
+TEST_F(FactoryMethodsBTest, FivePartsFadeInSpreadSpinAndFadeOutOverTheirTimer) {
+    fake(k_colour, fake_colour);
+    u32 o = object(7424, {384, 1792, 3200, 4608, 6016});
+    st_f(ctx(), factory_gp_less(31784), 0.0f);
+    g_result[0x001B5170] = 1;  // the parts' own result is not the method's
+    call_ptr(ctx(), 0x002026F0, 0x00100008u, o, 0u, 0u, 0u);
+    EXPECT_EQ(order_of({0x001B53B0, k_colour}), (std::vector<u32>{0, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(ld_f(ctx(), calls_to(k_colour)[4].a[1] + 12), 0.0f);
+    struct Step {
+        f32 dt;
+        bool fade_out;  // parameter 1 before the step
+        std::vector<std::pair<u32, f32>> colours;
+        f32 lift1, lift3;
+        u32 result;
+    } steps[] = {
+        {5.0f, false, {{384, 5.0f / 15.0f}, {1792, 5.0f / 30.0f}, {3200, 5.0f / 30.0f}, {4608, 5.0f / 45.0f}, {6016, 5.0f / 45.0f}}, 0.5f, 6.0f * 5.0f / 45.0f, 0},
+        {25.0f, false, {{4608, 30.0f / 45.0f}, {6016, 30.0f / 45.0f}}, 3.0f, 4.0f, 0},
+        {20.0f, false, {}, 3.0f, 6.0f, 0},
+        {5.0f, true, {{384, 10.0f / 15.0f}, {1792, 10.0f / 15.0f}, {3200, 10.0f / 15.0f}, {4608, 10.0f / 15.0f}, {6016, 10.0f / 15.0f}}, 3.0f, 6.0f, 0},
+        {10.0f, false, {}, 3.0f, 6.0f, 1},
+        {1.0f, false, {}, 3.0f, 6.0f, 1},
+    };
+    for (const Step& s : steps) {
+        g_calls.clear();
+        g_placed.clear();
+        g_alphas.clear();
+        if (s.fade_out) at(0x00201CC0, o, 1, 0);
+        u32 r = step(0x00201D00, o, s.dt);
+        EXPECT_EQ(r, s.result);
+        std::vector<std::pair<u32, f32>> got;
+        for (const auto& a : g_alphas) got.push_back({a.first - o, a.second});
+        ASSERT_EQ(got.size(), s.colours.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].first, s.colours[i].first);
+            EXPECT_FLOAT_EQ(got[i].second, s.colours[i].second);
+        }
+        ASSERT_EQ(g_placed.size(), 5u);
+        EXPECT_FLOAT_EQ(g_placed[1].m[13], s.lift1);
+        EXPECT_FLOAT_EQ(g_placed[2].m[13], -s.lift1);
+        EXPECT_FLOAT_EQ(g_placed[3].m[13], s.lift3);
+        EXPECT_FLOAT_EQ(g_placed[0].m[0] * g_placed[0].m[0] + g_placed[0].m[2] * g_placed[0].m[2], 1.0f);  // spun, not scaled
+        EXPECT_EQ(count_of(0x001B5170), 1u);
+    }
+    // Parameter 1 once the fade-out has begun leaves the timer alone.
+    f32 t = ld_f(ctx(), o + 352);
+    at(0x00201CC0, o, 1, 0);
+    EXPECT_EQ(ld_f(ctx(), o + 352), t);
 }
 
 }  // namespace
