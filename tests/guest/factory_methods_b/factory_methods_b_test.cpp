@@ -55,7 +55,7 @@ protected:
         fake(0x002ABB90, fake_product);
         fake(0x002ACE80, fake_apply);
         fake(0x001D2C90, fake_spiral);
-        for (u32 a : {0x001EA540u, 0x001EA6C0u, 0x001D3BC0u, 0x001D3690u, 0x001CE100u, 0x001B53B0u, 0x00194460u})
+        for (u32 a : {0x001EA540u, 0x001EA6C0u, 0x001D3BC0u, 0x001D3690u, 0x001CE100u, 0x001B53B0u, 0x00194460u, 0x001D5480u})
             fake(a, recording_fake);
     }
     std::vector<f32> floats(u32 at, u32 n) {
@@ -418,6 +418,55 @@ TEST_F(FactoryMethodsBTest, FivePartsFadeInSpreadSpinAndFadeOutOverTheirTimer) {
     f32 t = ld_f(ctx(), o + 352);
     at(0x00201CC0, o, 1, 0);
     EXPECT_EQ(ld_f(ctx(), o + 352), t);
+}
+
+TEST_F(FactoryMethodsBTest, TheRandomTurnIsOneDrawPerSetUpFromZeroToPi) {
+    fake(0x0013AD00, fake_rotation_y);  // any one-axis turn shows the angle it was given
+    struct Case {
+        u32 draw;
+        f32 angle;
+    } cases[] = {{0, 0.0f}, {0x80000000u, 1.5707964f}, {0xFFFFFF7Fu, 3.1415925f}, {0xFFFFFF80u, 3.1415927f}, {0xFFFFFFFFu, 3.1415927f}};
+    for (const Case& c : cases) {
+        g_calls.clear();
+        g_result[0x00194460] = c.draw;
+        u32 o = object(1984, {384});
+        at(0x00203720, o);
+        EXPECT_EQ(count_of(0x00194460), 1u);
+        EXPECT_EQ(ld_f(ctx(), calls_to(0x0013AD00)[0].a[1]), c.angle) << std::hex << c.draw;
+        if (c.draw == 0) expect_matrix(read_matrix(ctx(), o + 384 + 1408), translation(0, 0, 0), "identity");
+        EXPECT_EQ(count_of(k_placement), 0u);  // written in place, no call
+    }
+}
+
+TEST_F(FactoryMethodsBTest, TheLastSetUpGivesItsExtendedPartsOneIdFloatsAndBases) {
+    u32 o = object(9408, {384, 1984, 3584, 5184, 6592, 8000});
+    at(0x002039D0, o);
+    EXPECT_EQ(entries(o), (Offsets{384, 1984, 3584, 5184, 6592, 8000}));
+    EXPECT_EQ(args_of(0x001EAC90, 1), (Offsets{0, 1, 3}));
+    Offsets ext;
+    for (size_t i = 0; i < g_reset_ids.size(); i += 2) ext.push_back(g_reset_ids[i]);
+    EXPECT_EQ(ext, (Offsets{2, 2, 2}));
+    std::vector<f32> phases;
+    for (const Call& c : calls_to(k_phase)) phases.push_back(c.f[0]);
+    EXPECT_EQ(phases, (std::vector<f32>{0.0f, 2.0f, 4.0f}));
+    EXPECT_EQ(args_of(0x001811E0, 0, o), (Offsets{384, 1984, 3584}));
+    // Each part: reset, listed, its float, then its basis.
+    EXPECT_EQ(order_of({0x001ED2A0, 0x001B50F0, k_phase, 0x001811E0}),
+              (std::vector<u32>{0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 1, 1, 1}));
+
+    // The full-screen part and the three shifted parts.
+    g_calls.clear();
+    o = object(4608, {384, 1792, 3200});
+    at(0x00203060, o);
+    EXPECT_EQ(calls_to(0x001D5480).at(0).a[1], 4u);
+    EXPECT_EQ(entries(o), (Offsets{384}));
+    g_calls.clear();
+    g_placed.clear();
+    o = object(4608, {384, 1792, 3200});
+    at(0x00203100, o);
+    EXPECT_EQ(order_of({0x001B50F0, k_placement}), (std::vector<u32>{0, 0, 0, 1, 1, 1}));
+    expect_matrix(g_placed.at(0), translation(0, 0, -2.0f), "+384");
+    expect_matrix(g_placed.at(2), translation(0, 0, 2.0f), "+3200");
 }
 
 }  // namespace
