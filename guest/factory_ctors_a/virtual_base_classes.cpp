@@ -23,13 +23,8 @@ constexpr VirtualBasePart virtual_base_composite = {0x004CEAF0, 432, 464, 752};
 
 // A part's base pointers (the ElementList's RootObject pointer, then +176 and +180) and its three
 // virtual bases.
-void virtual_base_bases(GuestContext* ctx, u32 p, const VirtualBasePart& k, u32 ra) {
-    st<u32>(ctx, p + k.list + 256, p + k.root);
-    st<u32>(ctx, p + 176, p + k.list);
-    st<u32>(ctx, p + 180, p + k.stream);
-    call(ctx, func_00141AA0, ra, p + k.root);
-    call(ctx, func_001538E0, ra, p + k.list, 0u);
-    call(ctx, func_002A25B0, ra, p + k.stream, 1u);
+void virtual_base_bases(GuestContext* ctx, u32 p, const VirtualBasePart& k, u32 ra, u32 stream_arg = 1) {
+    ctor_virtual_bases(ctx, p, p + k.root, p + k.list, p + k.stream, stream_arg, ra);
 }
 // A class level's nine words (through the base pointers where they lie in a base) and the three
 // displacement words, every address read back from the part.
@@ -57,8 +52,17 @@ void virtual_base_start(GuestContext* ctx, u32 o, u32 v, u32 ra) {
 }
 }  // namespace
 
-void ctor_element_part(GuestContext* ctx, u32 p, u32 ra) {
-    virtual_base_bases(ctx, p, virtual_base_facing, ra);
+void ctor_virtual_bases(GuestContext* ctx, u32 p, u32 r, u32 e, u32 v, u32 stream_arg, u32 ra) {
+    st<u32>(ctx, e + 256, r);
+    st<u32>(ctx, p + 176, e);
+    st<u32>(ctx, p + 180, v);
+    call(ctx, func_00141AA0, ra, r);
+    call(ctx, func_001538E0, ra, e, 0u);
+    call(ctx, func_002A25B0, ra, v, stream_arg);
+}
+
+void ctor_element_part(GuestContext* ctx, u32 p, u32 ra, u32 stream_arg) {
+    virtual_base_bases(ctx, p, virtual_base_facing, ra, stream_arg);
     call(ctx, func_001B3D00, ra, p, 0u);
     virtual_base_words(ctx, p, virtual_base_facing);
     call(ctx, func_00183610, ra, p + 416);
