@@ -54,6 +54,69 @@ namespace RankingTable {
 constexpr u32 places = 5, size = 40;
 }  // namespace RankingTable
 
+// The card work area of a save-flow task: one socket, one request at a time, polled once a frame.
+// The flows reach it at SaveFlow + 60.
+namespace MemcardWork {
+constexpr u32 icon = 0;  // the icon description written as save file 2
+constexpr Field<u32, 964> socket_params;
+constexpr Field<u32, 968> socket_param1;
+constexpr Field<u32, 972> socket_param2;
+constexpr u32 listed_entry = 996, looked_up_entry = 1052;
+constexpr Field<u32, 1012> listed_size;
+constexpr Field<u8, 1020> listed_name;
+constexpr Field<u32, 1108> card_type;
+constexpr Field<u32, 1112> formatted;
+constexpr Field<u32, 1116> free_space;
+constexpr Field<s32, 1120> socket;
+constexpr Field<u32, 1124> entry_count;
+constexpr Field<u32, 1128> finished_request;
+constexpr Field<u32, 1132> result;
+constexpr Field<u32, 1136> state;
+constexpr Field<s32, 1140> error_class;
+constexpr Field<u32, 1144> vptr;
+constexpr u32 size = 1148;
+// Request states.
+constexpr u32 closed = 0, open = 1, running = 2, succeeded = 3, failed = 4;
+}  // namespace MemcardWork
+
+// The console's save icon description.
+namespace SaveIconDescriptor {
+constexpr u32 magic = 0;
+constexpr Field<u16, 6> second_line;
+constexpr Field<u32, 12> transparency;
+constexpr u32 colours = 16, light_dirs = 80, light_colours = 128, ambient = 176;
+constexpr u32 title = 192, list_icon = 260, copy_icon = 324, delete_icon = 388;
+constexpr u32 size = 964;
+}  // namespace SaveIconDescriptor
+
+// The request layer's methods.
+GUEST_DECLARE2(func_002DCC50, 0x002DCC50, 0x002E1280);  // poll: 1 while the request runs
+GUEST_DECLARE2(func_002DCE10, 0x002DCE10, 0x002E1440);  // format
+GUEST_DECLARE2(func_002DCE60, 0x002DCE60, 0x002E1490);  // change directory
+GUEST_DECLARE2(func_002DCEB0, 0x002DCEB0, 0x002E14E0);  // create directory
+GUEST_DECLARE2(func_002DCEF0, 0x002DCEF0, 0x002E1520);  // list one entry
+GUEST_DECLARE2(func_002DCF50, 0x002DCF50, 0x002E1580);  // card information
+GUEST_DECLARE2(func_002DCFF0, 0x002DCFF0, 0x002E1620);  // build an icon description
+GUEST_DECLARE2(func_002DD160, 0x002DD160, 0x002E1790);  // open the socket
+
+// The memory-card client.
+GUEST_DECLARE(func_0012FE10);  // open a socket
+GUEST_DECLARE(func_0012FEA8);  // release a socket
+GUEST_DECLARE(func_00130F18);  // completion check
+GUEST_DECLARE(func_001300E8);  // card information
+GUEST_DECLARE(func_0012FFE8);  // format
+GUEST_DECLARE(func_001302D0);  // read a file
+GUEST_DECLARE(func_001303C8);  // write a file
+GUEST_DECLARE(func_001304C0);  // create a file
+GUEST_DECLARE(func_00130660);  // list a directory
+GUEST_DECLARE(func_00130768);  // create a directory
+GUEST_DECLARE(func_00130838);  // change directory
+GUEST_DECLARE(func_00130178);  // look up one entry
+GUEST_DECLARE(func_0012ED40);  // device-bus client set-up
+GUEST_DECLARE(func_0012FC08);  // memory-card client set-up
+GUEST_DECLARE(func_001177B8);  // load an IOP module
+GUEST_DECLARE(printf, 0x001285D8);
+
 // The checksum the loading and saving flows compare and store.
 u32 save_data_checksum(GuestContext* ctx, u32 image);
 
