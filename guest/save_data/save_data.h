@@ -2,6 +2,8 @@
 // its two five-place rankings. The live image is at save_data; the rest of the game changes it
 // only through this folder's routines.
 #pragma once
+#include "guest/frame_core/frame_core.h"
+#include "guest/text_archive/resource_package.h"
 #include "guest/release_layout.h"
 #include "runtime/guest.h"
 
@@ -116,6 +118,94 @@ GUEST_DECLARE(func_0012ED40);  // device-bus client set-up
 GUEST_DECLARE(func_0012FC08);  // memory-card client set-up
 GUEST_DECLARE(func_001177B8);  // load an IOP module
 GUEST_DECLARE(printf, 0x001285D8);
+
+// The memory-card task: a Task with the card work area at +60, its package, caption and message
+// window, and the fields the four card flows share.
+namespace SaveFlow {
+constexpr Field<u16, 0> step;  // 0 begin, 1 run, 2 finish
+constexpr u32 work = 60;       // MemcardWork
+constexpr Field<u32, 1072> listed_size;
+constexpr u32 looked_up = 1112;  // MemcardDirEntry
+constexpr Field<u32, 1128> looked_up_size;
+constexpr Field<s32, 1168> card_type;
+constexpr Field<s32, 1172> formatted;
+constexpr Field<s32, 1176> free_space;
+constexpr Field<s32, 1180> socket;
+constexpr Field<u32, 1196> request_state;
+constexpr Field<s32, 1200> error_class;
+constexpr u32 package = 1208;  // ResourcePackage
+constexpr Field<u32, 1224> package_vptr;
+constexpr Field<u32, 1228> package_offsets;
+constexpr Field<u32, 1232> package_base;
+constexpr Field<u32, 1244> package_buffer;
+constexpr Field<u32, 1248> window;
+constexpr Field<u32, 1252> caption;
+constexpr Field<u32, 1256> caption_cell;
+constexpr Field<u32, 1260> buffer;
+constexpr Field<f32, 1268> wait;
+constexpr Field<u16, 1272> mode;
+constexpr Field<u16, 1274> previous_mode;
+constexpr Field<u16, 1276> operation;  // 0 load, 1 save, 2 none
+constexpr Field<u16, 1278> flow_state;
+constexpr Field<u16, 1280> retries;
+constexpr Field<u16, 1282> retry_kind;
+constexpr Field<u16, 1284> status;
+constexpr Field<u16, 1286> file_written;
+constexpr Field<u16, 1288> file_tested;
+constexpr Field<u16, 1290> message;
+constexpr Field<u8, 1292> caption_kept;
+constexpr Field<u8, 1293> in_memory;
+constexpr Field<u8, 1294> creation_confirmed;
+constexpr Field<u32, 1296> child;
+constexpr Field<u8, 1300> caption_closing;
+constexpr u32 path = 1301;
+constexpr u32 size = 1560;
+constexpr u32 package_file = 12592;
+}  // namespace SaveFlow
+
+// The yes/no window of the card flows: a menu widget with two class levels over it.
+namespace SaveMessageWindow {
+constexpr u32 cursor = 168;
+constexpr Field<s16, 184> answer;
+constexpr u32 size = 196;
+}  // namespace SaveMessageWindow
+
+GUEST_DECLARE_EU(func_002D9790);  // open the message window
+GUEST_DECLARE_EU(func_002D99B0);  // the begin step
+GUEST_DECLARE_EU(func_002D98E0);  // the run step
+GUEST_DECLARE_EU(func_002D6E30);  // the window's destructor
+GUEST_DECLARE_EU(func_002D5F50);  // the entry and exit flow
+GUEST_DECLARE_EU(func_002D6FB0);  // the format flow
+GUEST_DECLARE_EU(func_002D7490);  // the load flow
+GUEST_DECLARE_EU(func_002D8330);  // the save flow
+GUEST_DECLARE_EU(func_002DA130);  // grant the bonus entries
+
+// Allocations the card flows use without a test end here, naming the function and the size.
+[[noreturn]] void save_data_out_of_memory(GuestContext* ctx, const char* what, u32 bytes);
+
+// Functions of other areas.
+GUEST_DECLARE_EU(func_002265B0);  // menu widget constructor
+GUEST_DECLARE_EU(func_00223E40);  // menu widget: text items
+GUEST_DECLARE_EU(func_00228570);  // menu widget: active part
+GUEST_DECLARE_EU(func_0022A4B0);  // centre a part horizontally
+GUEST_DECLARE_EU(func_002284F0);  // show a widget
+GUEST_DECLARE_EU(func_0022ACB0);  // text block entry
+GUEST_DECLARE_EU(func_00226380);  // menu widget destruction stages
+GUEST_DECLARE_EU(func_00228060);
+GUEST_DECLARE_EU(func_00228DA0);
+GUEST_DECLARE_EU(func_00228FC0);
+GUEST_DECLARE_EU(func_002BB8B0);  // labelled scene object constructor
+GUEST_DECLARE_EU(func_002BB420);  // labelled widget set-up
+GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
+GUEST_DECLARE_EU(func_001569F0);  // package attach
+GUEST_DECLARE_EU(func_00156AD0);  // package reset
+GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
+GUEST_DECLARE_EU(func_00156870);  // size of a package entry
+GUEST_DECLARE(func_00100670);     // allocate
+GUEST_DECLARE(func_00100530);     // array allocate
+GUEST_DECLARE(func_001004B0);     // free
+GUEST_DECLARE(func_00100430);     // array free
+GUEST_DECLARE(func_00139590);     // the SystemObject
 
 // The checksum the loading and saving flows compare and store.
 u32 save_data_checksum(GuestContext* ctx, u32 image);
