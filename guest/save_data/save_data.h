@@ -207,6 +207,39 @@ GUEST_DECLARE(func_001004B0);     // free
 GUEST_DECLARE(func_00100430);     // array free
 GUEST_DECLARE(func_00139590);     // the SystemObject
 
+// The conventions the four card flows share (one state per call, status messages, questions,
+// hand-overs, retry counting, requests and the save-file check).
+namespace CardFlow {
+// What a poll of the running request found.
+constexpr int running = 0, succeeded = 1, failed = 2;
+// What a question's window answered: still open, the first choice, the other.
+constexpr int open = -1, first = 0, other = 1;
+// Retry kinds.
+constexpr u16 card_info = 3, look_up = 4, listing = 6, read = 7;
+}  // namespace CardFlow
+
+void card_flow_status(GuestContext* ctx, u32 flow, u32 code, u32 self);
+void card_flow_ask(GuestContext* ctx, u32 flow, u32 code, u32 cursor, u32 self);
+int card_flow_answer(GuestContext* ctx, u32 flow, u32 self);
+void card_flow_hand_over(GuestContext* ctx, u32 flow, u32 mode);
+bool card_flow_retry(GuestContext* ctx, u32 flow, u16 kind);  // true below the limit
+int card_flow_poll(GuestContext* ctx, u32 flow, u32 self);
+bool card_flow_has_room(GuestContext* ctx, u32 flow);
+bool card_flow_caption_ready(GuestContext* ctx, u32 flow);
+void card_flow_confirm_sound(GuestContext* ctx, u32 self);
+void card_flow_state(GuestContext* ctx, u32 flow, u16 state);
+// The save-file check: look up file i of the save directory; true when the client took it.
+bool card_flow_look_up(GuestContext* ctx, u32 flow, u32 file, u32 self);
+u32 card_flow_expected_size(GuestContext* ctx, u32 flow, u32 file, u32 self);
+inline constexpr u32 card_flow_caption_vptr = 768;
+
+GUEST_DECLARE_EU(func_00144A60);  // caption: show a message
+GUEST_DECLARE_EU(func_00143100);  // caption: hold it
+GUEST_DECLARE_EU(func_001B5FF0);  // sound effect
+GUEST_DECLARE_EU(func_0023FC50);  // save-name table: a directory's name
+GUEST_DECLARE_EU(func_0023FC80);  // save-name table: a directory's path
+GUEST_DECLARE(sprintf);
+
 // The checksum the loading and saving flows compare and store.
 u32 save_data_checksum(GuestContext* ctx, u32 image);
 

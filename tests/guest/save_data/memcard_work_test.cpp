@@ -52,7 +52,6 @@ protected:
         h.add(0x00130768, card_request<0x00130768>, "create directory");
         h.add(0x00130838, card_request<0x00130838>, "change directory");
         h.add(0x001177B8, card_request<0x001177B8>, "load module");
-        h.add(0x001285D8, card_request<0x001285D8>, "printf");
         h.add(0x0012ED40, card_request<0x0012ED40>, "device bus set-up");
         h.add(0x0012FC08, card_request<0x0012FC08>, "card client set-up");
         std::memset(g_ram + kWork, 0xCD, MemcardWork::size);
@@ -201,20 +200,19 @@ TEST_F(MemcardWorkTest, TheIconDescriptionTakesItsTextsColoursAndLights) {
     }
 }
 
-TEST_F(MemcardWorkTest, TheCardServiceSetUpReportsEachModuleThatFailsAndGoesOn) {
+TEST_F(MemcardWorkTest, TheCardServiceSetUpLoadsItsModulesAndGoesOnPastFailures) {
     for (int release = 0; release < 2; ++release) {
         g_release_index = release;
         g_card.calls.clear();
-        g_card.accept = -1;  // every module load fails
+        g_card.accept = -1;  // every module load fails (its message goes to the guest's printf)
         call(ctx(), func_002DD1B0, 0u);
         std::vector<u32> seen;
         for (size_t i = 0; i < g_card.calls.size(); i += 7) seen.push_back(g_card.calls[i]), seen.push_back(g_card.calls[i + 1]);
-        const std::vector<u32> eu = {0x001177B8, 0x004B29E0, 0x001285D8, 0x004B2A00, 0x001177B8, 0x004B2A20,
-                                     0x001285D8, 0x004B2A40, 0x001177B8, 0x004B2A60, 0x001285D8, 0x004B2A80,
-                                     0x0012ED40, seen[13],    0x0012FC08, 0};
-        const std::vector<u32> jp = {0x001177B8, 0x004B9230, 0x001285D8, 0x004B9250, 0x001177B8, 0x004B9270,
-                                     0x001285D8, 0x004B9290, 0x001177B8, 0x004B92B0, 0x001285D8, 0x004B92D0,
-                                     0x0012ED40, seen[13],    0x0012FC08, 0};
+        const std::vector<u32> eu = {0x001177B8, 0x004B29E0, 0x001177B8, 0x004B2A20, 0x001177B8, 0x004B2A60,
+                                     0x0012ED40, seen[7], 0x0012FC08, 0};
+        const std::vector<u32> jp = {0x001177B8, 0x004B9230, 0x001177B8, 0x004B9270, 0x001177B8, 0x004B92B0,
+                                     0x0012ED40, seen[7], 0x0012FC08, 0};
+        ASSERT_EQ(seen.size(), 10u);
         EXPECT_EQ(seen, release ? jp : eu);
     }
 }

@@ -18,9 +18,7 @@ protected:
         SaveFlowTest::SetUp();
         SaveFlow::package_vptr.set(ctx(), flow(), vtable<0, 12, 20, 24, 28, 32>("package"));
         add_logged<0x0012FE10>("open socket");
-        for (u32 a : {0x002D5F50u, 0x002D6FB0u, 0x002D7490u, 0x002D8330u}) h.add(a, flow_fake, "flow");
     }
-    static void flow_fake(GuestContext* ctx, u32) { log_call(ctx, 0xF10F0000); }
 };
 
 TEST_F(SaveFlowObjectTest, TheSetUpOpensTheCardAndStartsReadingThePackage) {
@@ -93,38 +91,28 @@ TEST_F(SaveFlowObjectTest, TheBeginStepWaitsForThePackageThenBuildsTheCaption) {
     EXPECT_EQ(ld<u32>(ctx(), caption + 776), 78u);
 }
 
+// The entry and exit flow shows which frames run a flow: from state 0x60 without a card
+// operation it goes on to 0x70. The card flows' own tests run each mode through this step.
 TEST_F(SaveFlowObjectTest, TheRunStepCountsTheWaitDownThenRunsTheSelectedFlow) {
     SaveFlow::step.set(ctx(), flow(), 1);
     SaveFlow::mode.set(ctx(), flow(), 4);
+    SaveFlow::operation.set(ctx(), flow(), 2);
+    SaveFlow::flow_state.set(ctx(), flow(), 0x60);
     st_f(ctx(), 0x00523A10, 1.5f);
     SaveFlow::wait.set(ctx(), flow(), 2.0f);
     call(ctx(), func_002D9C50, 0u, flow());
     EXPECT_EQ(SaveFlow::wait.get(ctx(), flow()), 0.5f);
     call(ctx(), func_002D9C50, 0u, flow());
     EXPECT_EQ(SaveFlow::wait.get(ctx(), flow()), -1.0f);  // the remainder stays
-    EXPECT_TRUE(g_log.empty());
+    EXPECT_EQ(SaveFlow::flow_state.get(ctx(), flow()), 0x60u);
     call(ctx(), func_002D9C50, 0u, flow());
-    ASSERT_EQ(g_log.size(), 1u);
-
-    const struct {
-        u16 mode;
-        u32 flow;  // 0: none
-    } cases[] = {{4, 0x002D5F50}, {3, 0x002D6FB0}, {2, 0x002D7490}, {1, 0x002D8330}, {0, 0x002D7490}, {5, 0}, {0xFFFF, 0}};
-    for (const auto& c : cases) {
-        g_log.clear();
-        h.add(0x002D5F50, logged<0x002D5F50>, "entry flow");
-        h.add(0x002D6FB0, logged<0x002D6FB0>, "format flow");
-        h.add(0x002D7490, logged<0x002D7490>, "load flow");
-        h.add(0x002D8330, logged<0x002D8330>, "save flow");
-        SaveFlow::mode.set(ctx(), flow(), c.mode);
+    EXPECT_EQ(SaveFlow::flow_state.get(ctx(), flow()), 0x70u);
+    // Modes outside the five run nothing.
+    for (u16 mode : {5, 0xFFFF}) {
+        SaveFlow::mode.set(ctx(), flow(), mode);
+        SaveFlow::flow_state.set(ctx(), flow(), 0x60);
         call(ctx(), func_002D9C50, 0u, flow());
-        if (c.flow == 0) {
-            EXPECT_TRUE(g_log.empty()) << c.mode;
-        } else {
-            ASSERT_EQ(g_log.size(), 1u) << c.mode;
-            EXPECT_EQ(g_log[0].address, c.flow) << c.mode;
-            EXPECT_EQ(g_log[0].a[0], flow());
-        }
+        EXPECT_EQ(SaveFlow::flow_state.get(ctx(), flow()), 0x60u) << mode;
     }
 }
 
