@@ -239,6 +239,9 @@ GUEST_DECLARE_EU(func_001B5FF0);  // sound effect
 GUEST_DECLARE_EU(func_0023FC50);  // save-name table: a directory's name
 GUEST_DECLARE_EU(func_0023FC80);  // save-name table: a directory's path
 GUEST_DECLARE(sprintf);
+GUEST_DECLARE(memcpy, 0x00127218);
+GUEST_DECLARE_EU(func_002C5320);  // options record: check and apply it
+GUEST_DECLARE_EU(func_002BE060);  // the count of progress entries
 
 // The checksum the loading and saving flows compare and store.
 u32 save_data_checksum(GuestContext* ctx, u32 image);

@@ -24,6 +24,7 @@ struct FakeMemcard {
     u32 number = 0;
     u32 args[6] = {};
     std::string path;
+    std::string cwd;        // the card's current directory, without its leading slash
     std::vector<u32> sent;  // request numbers accepted, in order
 };
 inline FakeMemcard g_mc;
@@ -44,6 +45,9 @@ void mc_request(GuestContext* ctx, u32) {
     g_mc.number = Number;
     for (u32 i = 0; i < 6; ++i) g_mc.args[i] = reg(ctx, (Reg)((i < 4 ? A0 : T0) + (i & 3)));
     g_mc.path = HasPath ? guest_text(ctx, arg<1>(ctx)) : "";
+    // A bare name resolves in the current directory; the flows' file paths carry no slash in front.
+    if (Number != 10 && Number != 11 && Number != 12 && HasPath && g_mc.path.find('/') == std::string::npos)
+        g_mc.path = g_mc.cwd + "/" + g_mc.path;
     g_mc.sent.push_back(Number);
     ret(ctx, 0);
 }
@@ -90,6 +94,10 @@ inline u32 mc_carry_out(GuestContext* ctx) {
     }
     case 7: g_mc.files[g_mc.path]; return 0;
     case 11: g_mc.dirs.insert(g_mc.path); return 0;
+    case 12:
+        if (g_mc.dirs.count(g_mc.path) == 0) return 0x81010002;
+        g_mc.cwd = g_mc.path.substr(1);
+        return 0;
     case 3: g_mc.formatted = 1; g_mc.dirs.clear(); g_mc.files.clear(); return 0;
     default: return 0;
     }
@@ -198,13 +206,13 @@ protected:
     }
     // Runs frames until the flow hands over, the task finishes, the flow starts over at state 0
     // or the frames run out; returns the flow states seen, in order, without repeats.
-    std::vector<u16> run(u16 mode, int frames = 200) {
+    std::vector<u16> run(u16 mode, int frames = 200, bool stop_at_start_over = true) {
         std::vector<u16> seen;
         for (int i = 0; i < frames; ++i) {
             u16 s = SaveFlow::flow_state.get(ctx(), flow());
             if (seen.empty() || seen.back() != s) seen.push_back(s);
             if (SaveFlow::mode.get(ctx(), flow()) != mode || SaveFlow::step.get(ctx(), flow()) == 2) break;
-            if (seen.size() > 1 && s == 0) break;
+            if (stop_at_start_over && seen.size() > 1 && s == 0) break;
             call(ctx(), func_002D98E0, 0u, flow());
         }
         return seen;
