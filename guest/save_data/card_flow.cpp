@@ -77,23 +77,34 @@ void card_flow_confirm_sound(GuestContext* ctx, u32 self) {
     call(ctx, func_001B5FF0, self, bank, 2u, 127u, 64u);
 }
 
+u32 card_flow_file_name(GuestContext* ctx, u32 file, u32 self) {
+    if (file == 0) return call(ctx, func_0023FC50, self, 1u);
+    if (file == 1) return ld<u32>(ctx, card_flow_icon_name);
+    if (file == 2) return ld<u32>(ctx, card_flow_description_name);
+    return 0;
+}
+
+bool card_flow_sent(GuestContext* ctx, u32 flow, u32 result, s32 preset) {
+    if (result != 0) return false;
+    SaveFlow::error_class.set(ctx, flow, preset);
+    SaveFlow::request_state.set(ctx, flow, MemcardWork::running);
+    return true;
+}
+
 bool card_flow_look_up(GuestContext* ctx, u32 flow, u32 file, u32 self) {
     u32 dir = call(ctx, func_0023FC50, self, 1u);
-    u32 name = file == 0 ? call(ctx, func_0023FC50, self, 1u)
-               : file == 1 ? ld<u32>(ctx, card_flow_icon_name) : ld<u32>(ctx, card_flow_description_name);
+    u32 name = card_flow_file_name(ctx, file, self);
     call(ctx, sprintf, self, flow + SaveFlow::path, (u32)card_flow_path_format, dir, name);
     u32 r = call(ctx, func_00130178, self, (u32)SaveFlow::socket.get(ctx, flow), flow + SaveFlow::path,
                  flow + SaveFlow::looked_up);
-    if (r != 0) return false;
-    SaveFlow::error_class.set(ctx, flow, 0);
-    SaveFlow::request_state.set(ctx, flow, MemcardWork::running);
-    return true;
+    return card_flow_sent(ctx, flow, r, 0);
 }
 
 u32 card_flow_expected_size(GuestContext* ctx, u32 flow, u32 file, u32 self) {
     if (file == 0) return SaveData::size();
     if (file == 1) return call(ctx, func_00156870, self, flow + SaveFlow::package, (u32)card_flow_icon_entry);
-    return SaveIconDescriptor::size;
+    if (file == 2) return SaveIconDescriptor::size;
+    return 0;
 }
 
 }  // namespace guest

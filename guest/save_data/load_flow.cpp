@@ -149,10 +149,7 @@ void load_step(GuestContext* ctx, u32 flow, u32 self) {
         u32 name = call(ctx, func_0023FC50, self, 1u);
         u32 r = call(ctx, func_001302D0, self, (u32)SaveFlow::socket.get(ctx, flow), name, SaveFlow::buffer.get(ctx, flow),
                      0u, SaveData::size());
-        if (r != 0) return;
-        SaveFlow::error_class.set(ctx, flow, 4);
-        SaveFlow::request_state.set(ctx, flow, MemcardWork::running);
-        go(0x42);
+        if (card_flow_sent(ctx, flow, r, 4)) go(0x42);
         return;
     }
     case 0x42: {

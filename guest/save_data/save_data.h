@@ -179,6 +179,7 @@ GUEST_DECLARE_EU(func_002D6FB0);  // the format flow
 GUEST_DECLARE_EU(func_002D7490);  // the load flow
 GUEST_DECLARE_EU(func_002D8330);  // the save flow
 GUEST_DECLARE_EU(func_002DA130);  // grant the bonus entries
+GUEST_DECLARE_EU(func_002D9610);  // the bytes of the save file being written
 
 // Allocations the card flows use without a test end here, naming the function and the size.
 [[noreturn]] void save_data_out_of_memory(GuestContext* ctx, const char* what, u32 bytes);
@@ -230,6 +231,10 @@ void card_flow_confirm_sound(GuestContext* ctx, u32 self);
 void card_flow_state(GuestContext* ctx, u32 flow, u16 state);
 // The save-file check: look up file i of the save directory; true when the client took it.
 bool card_flow_look_up(GuestContext* ctx, u32 flow, u32 file, u32 self);
+// The client took a request the flow sent itself: it runs with the class given.
+bool card_flow_sent(GuestContext* ctx, u32 flow, u32 result, s32 preset);
+// The name of save file i (0 above the three), as the card flows pass it.
+u32 card_flow_file_name(GuestContext* ctx, u32 file, u32 self);
 u32 card_flow_expected_size(GuestContext* ctx, u32 flow, u32 file, u32 self);
 inline constexpr u32 card_flow_caption_vptr = 768;
 

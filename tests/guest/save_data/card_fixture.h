@@ -92,8 +92,13 @@ inline u32 mc_carry_out(GuestContext* ctx) {
         for (u32 i = 0; i < a[4]; ++i) f->second[a[3] + i] = ld<u8>(ctx, a[2] + i);
         return 0;
     }
-    case 7: g_mc.files[g_mc.path]; return 0;
-    case 11: g_mc.dirs.insert(g_mc.path); return 0;
+    case 7:
+        if (g_mc.files.count(g_mc.path) != 0) return 0x81010011;
+        g_mc.files[g_mc.path];
+        return 0;
+    case 11:
+        if (!g_mc.dirs.insert(g_mc.path).second) return 0x81010011;  // there already
+        return 0;
     case 12:
         if (g_mc.dirs.count(g_mc.path) == 0) return 0x81010002;
         g_mc.cwd = g_mc.path.substr(1);
