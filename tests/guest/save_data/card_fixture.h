@@ -20,6 +20,7 @@ struct FakeMemcard {
     std::map<std::string, std::vector<u8>> files;
     std::map<u32, std::deque<u32>> inject;  // request number -> results used in turn
     int refuse = 0;                         // requests refused as if another were outstanding
+    bool info_on_failure = false;           // a failing card information still reports the card
     // The outstanding request.
     u32 number = 0;
     u32 args[6] = {};
@@ -55,12 +56,16 @@ void mc_request(GuestContext* ctx, u32) {
 // A listing of a folder pattern: the folder's entry count in the size word, 0 when it is missing.
 inline u32 mc_carry_out(GuestContext* ctx) {
     auto& inj = g_mc.inject[g_mc.number];
+    const u32* a = g_mc.args;
     if (!inj.empty()) {
         u32 r = inj.front();
         inj.pop_front();
+        if (g_mc.number == 2 && g_mc.info_on_failure) {
+            st<s32>(ctx, a[1], g_mc.type);
+            st<s32>(ctx, a[1] + 4, g_mc.formatted);
+        }
         return r;
     }
-    const u32* a = g_mc.args;
     switch (g_mc.number) {
     case 2:
         st<s32>(ctx, a[1], g_mc.type);
@@ -229,6 +234,7 @@ protected:
         return 0xFFFF;
     }
     u16 mode() { return SaveFlow::mode.get(ctx(), flow()); }
+    size_t sent(u32 number) { return (size_t)std::count(g_mc.sent.begin(), g_mc.sent.end(), number); }
     u16 status() { return SaveFlow::status.get(ctx(), flow()); }
     u16 state() { return SaveFlow::flow_state.get(ctx(), flow()); }
     std::vector<u32> messages() {

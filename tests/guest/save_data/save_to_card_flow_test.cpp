@@ -43,7 +43,6 @@ protected:
         EXPECT_EQ(status(), 15u);
         EXPECT_EQ(SaveFlow::in_memory.get(ctx(), flow()), 1u);
     }
-    size_t sent(u32 number) { return (size_t)std::count(g_mc.sent.begin(), g_mc.sent.end(), number); }
 };
 
 TEST_F(SaveToCardTest, AnEmptyCardGetsANewSaveAfterTheQuestion) {
