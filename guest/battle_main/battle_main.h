@@ -136,8 +136,6 @@ inline constexpr u32 line_ref_z = 0x004FFE34;  // gp-31036
 inline constexpr u32 line_cos_lo = 0x004FFE4C;  // gp-31012
 inline constexpr u32 line_cos_hi = 0x004FFE48;  // gp-31016
 inline constexpr DataAddr life_scale{0x004B8490, 0x004BED40};
-// The flow's battle task word (gp-29748, JP gp-29612): the object of the unlock and roster look-ups.
-inline constexpr DataAddr battle_task_word{0x0050033C, 0x005071C4};
 inline constexpr u32 result_rate = 0x004B7928;
 inline constexpr u32 result_sound_value = 0x00495048;
 inline constexpr DataAddr effect_link_object{0x0053ACF0, 0x00541B70};

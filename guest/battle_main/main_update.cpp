@@ -213,7 +213,7 @@ static void main_phase_11(const Main& m) {
     call(ctx, func_0031A8C0, m.self, BattleState::display.get(ctx, b), 0u);
     call(ctx, func_0031A8C0, m.self, BattleState::display.get(ctx, b), 1u);
     if (main_kind(m) == 3 && main_winner(m) == 0)
-        BattleState::unlocked.set(ctx, b, (u8)call(ctx, func_003256C0, m.self, ld<u32>(ctx, battle_task_word),
+        BattleState::unlocked.set(ctx, b, (u8)call(ctx, func_003256C0, m.self, ld<u32>(ctx, battle_task_ptr),
                                                     (u32)MatchRecord::id.get(ctx, b + BattleState::match)));
     main_phase(m, 30);
 }

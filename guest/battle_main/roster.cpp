@@ -28,7 +28,7 @@ static u32 roster_kind(GuestContext* ctx, u32 b) { return MatchRecord::kind.get(
 static u32 roster_id(GuestContext* ctx, u32 b) { return MatchRecord::id.get(ctx, b + BattleState::match); }
 // Player 1's side entry built from the id, for a match of kind 3.
 static void roster_entry_by_id(GuestContext* ctx, u32 b, u32 self) {
-    u32 e = call(ctx, func_003257C0, self, ld<u32>(ctx, battle_task_word), roster_id(ctx, b));
+    u32 e = call(ctx, func_003257C0, self, ld<u32>(ctx, battle_task_ptr), roster_id(ctx, b));
     roster_copy_entry(ctx, roster_side_entry(b, 1), e);
 }
 

@@ -2,13 +2,13 @@
 // subsystems once the display exists, then runs the frame step; its start-up registration and
 // destructor; the engine initialiser's two bring-up sequences; and two methods and two entries
 // of the scene task class that lie in this stretch.
+#include "guest/save_data/save_data.h"
 #include "guest/bringup/bringup.h"
 
 namespace guest {
 
 namespace {
 constexpr u32 app_movie_set_up_name = 0x004A92C0;
-constexpr u32 app_unlock_flags = 0x00539C30;
 constexpr u32 app_title_resources = 0x003E92D0;
 }  // namespace
 
@@ -93,8 +93,8 @@ GUEST_FUNCTION_EU(0x00237340, 0x50, func_00237340) {
     u32 task = arg<0>(ctx);
     s32 value = arg<1, s32>(ctx);
     if (value < 0) {
-        call(ctx, func_002D9FD0, self, app_unlock_flags);
-        value = (s32)call(ctx, func_002DA100, self, app_unlock_flags);
+        call(ctx, func_002D9FD0, self, (u32)unlock_flags);
+        value = (s32)call(ctx, func_002DA100, self, (u32)unlock_flags);
     }
     st<s32>(ctx, task + 72, value);
 }

@@ -57,6 +57,21 @@ constexpr Field<s32, 8> state;     // 0 idle, 1 loading, 2 loading paused, 3 pla
 constexpr Field<s32, 12> file;
 constexpr u32 first = 1856, size = 16;
 }  // namespace ClashStreamSlot
+// ClashSideBank: a side's bank of the event (two at +216), and the event's own holder at +220 in the
+// same layout: the entry table (32-byte entries) and the {key, value} pair list.
+namespace ClashSideBank {
+constexpr u32 size = 48;
+constexpr Field<u32, 0> entries;
+constexpr Field<s32, 4> entry_count;
+constexpr Field<u32, 8> pairs;
+constexpr Field<s32, 12> pair_count;
+constexpr Field<s32, 16> pair_capacity;
+constexpr u32 file = 20;               // ArchiveFile
+constexpr u32 vtable = 44;
+constexpr u32 vt_bank = 0x004CD910;
+}  // namespace ClashSideBank
+KV_INLINE u32 clash_side_bank(GuestContext* ctx, u32 event, u32 side) { return ld<u32>(ctx, event + 216) + ClashSideBank::size * side; }
+
 KV_INLINE u32 clash_stream_slot(u32 event, u32 k) { return event + ClashStreamSlot::first + ClashStreamSlot::size * k; }
 
 // Builds a ScreenFadeHolder in a 1168-byte block: part pointers, part constructors, tables.
@@ -69,9 +84,19 @@ void clash_fade_close(GuestContext* ctx, u32 e, u32 self);
 void clash_fade_open(GuestContext* ctx, u32 e, u32 self);
 void clash_side_animation(GuestContext* ctx, u32 e, u32 s, u32 self);
 u32 clash_cursor_bind(GuestContext* ctx, u32 e, u32 s, u32 track);
+void clash_stage_place(GuestContext* ctx, u32 battle, u32 placement, u32 self);
+void clash_cut_release(GuestContext* ctx, u32 e, bool retest, u32 self);
+void clash_record_set_start(GuestContext* ctx, u32 e, u32 self);
+void clash_character_step(GuestContext* ctx, u32 e, u32 self);
+bool clash_attacker_strong(GuestContext* ctx, u32 e, u32 self);
+void clash_step_cursors(GuestContext* ctx, u32 e, f32 t, u32 self);
+s32 clash_sequence_first(GuestContext* ctx, u32 e, f32 t, u32 self);
 
 // ---- Functions of this folder called across its files ---------------------------------------
-GUEST_DECLARE_EU(func_001C67B0);  // FileSlotTable header reset
+GUEST_DECLARE_EU(func_001C67B0);
+GUEST_DECLARE_EU(func_001C2AD0);  // scene build
+GUEST_DECLARE_EU(func_001B8D50);  // the event's fades: set-up
+GUEST_DECLARE_EU(func_001B9E00);  // the event's fades: reset  // FileSlotTable header reset
 GUEST_DECLARE_EU(func_001BC650);  // stream slots: volume
 GUEST_DECLARE_EU(func_001BCDA0);  // stream slots: stop
 GUEST_DECLARE_EU(func_001BC740);  // stream slots: start a file
@@ -120,6 +145,8 @@ GUEST_DECLARE_EU(func_00172D40);  // fade done
 GUEST_DECLARE_EU(func_00172DE0);  // fade step
 GUEST_DECLARE_EU(func_00173150);  // fade out to white
 GUEST_DECLARE_EU(func_00195060);  // record object set start
+GUEST_DECLARE_JP(func_00195FA0);  // record object set start, the Japanese program's
+GUEST_DECLARE_JP(func_001E9610);  // mode manager per-frame pass, the Japanese program's
 GUEST_DECLARE_EU(func_0019A360);  // record object set stop
 GUEST_DECLARE_EU(func_0019AF50);  // ScreenFade constructor
 GUEST_DECLARE_EU(func_0019B430);  // record object set constructor
@@ -154,16 +181,24 @@ GUEST_DECLARE_EU(func_001C39F0);  // the event's entry tables
 GUEST_DECLARE_EU(func_001C7130);  // side slot table: loaded data
 GUEST_DECLARE_EU(func_001CA560);  // gauge marker step
 GUEST_DECLARE_EU(func_001E5100);  // mode manager query
+GUEST_DECLARE_EU(func_001E50B0);  // mode manager reset
 GUEST_DECLARE_EU(func_001E51A0);  // mode manager level
 GUEST_DECLARE_EU(func_001E7BF0);  // mode manager per-frame pass
 GUEST_DECLARE_EU(func_002BD880);  // key-track cursor step
 GUEST_DECLARE_EU(func_002BD950);  // key-track cursor reset
+GUEST_DECLARE_JP(func_002C07D0);  // key-track cursor step, the Japanese program's
+GUEST_DECLARE_JP(func_00158B10);  // mode manager display value, the Japanese program's
+GUEST_DECLARE_JP(func_00196FD0);  // record-object step, the Japanese program's
+GUEST_DECLARE_JP(func_001BF8D0);  // scene object placement, the Japanese program's
+GUEST_DECLARE_JP(func_001B9FA0);  // end-fade step, the Japanese program's
+GUEST_DECLARE_JP(func_00173A70);  // fade done, the Japanese program's
 GUEST_DECLARE_EU(func_00139F30);  // Task destructor
 GUEST_DECLARE_EU(func_00195FE0);  // record-object step
 GUEST_DECLARE_EU(func_0019A320);  // record object set reset
 GUEST_DECLARE_EU(func_001C63E0);  // resource entry data
 GUEST_DECLARE_EU(func_0023F3F0);  // reference placement
 GUEST_DECLARE_EU(func_002A1E20);  // node dirty mark
+GUEST_DECLARE_EU(func_0023F660);  // stage placement matrix
 GUEST_DECLARE_EU(func_002EC550);  // the side's fighter
 GUEST_DECLARE2(func_0031EB60, 0x0031EB60, 0x003238B0);  // gauge record: state while alive
 GUEST_DECLARE2(func_0031ECF0, 0x0031ECF0, 0x00323A40);  // gauge record: gauge

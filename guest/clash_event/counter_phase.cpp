@@ -5,7 +5,6 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_001C2AD0);  // scene build
 GUEST_DECLARE_EU(func_00194CA0);  // record object set step
 GUEST_DECLARE_EU(func_001C03E0);  // result steps
 GUEST_DECLARE_EU(func_001B8F30);  // side refresh
@@ -312,19 +311,9 @@ void phase_frame(GuestContext* ctx, u32 self) {
         [[fallthrough]];
     case chain_load: {
         if (call(ctx, func_00194B20, self, e) == 0) return ret(ctx, 1);
-        display_hide(ctx, e, false, self);
-        u32 a56 = ld<u32>(ctx, e + 56), a64 = ld<u32>(ctx, e + 64);
-        vcall(ctx, e, 200, 36, self);
-        st<u32>(ctx, e + 56, a56);
-        st<u32>(ctx, e + 64, a64);
-        if (NovaburstEventBase::record_set.get(ctx, e) != 0) {
-            vcall(ctx, NovaburstEventBase::record_set.get(ctx, e), 200, 36, self);
-            u32 extra = NovaburstEventBase::record_set.get(ctx, e);
-            if (extra != 0) vcall(ctx, extra, 200, 20, self, 1u);
-            NovaburstEventBase::record_set.set(ctx, e, 0);
-        }
+        clash_cut_release(ctx, e, true, self);
         call(ctx, func_001C2AD0, self, e, ld<u32>(ctx, e + 412), ld<u32>(ctx, e + chained), 0u, ld_f(ctx, e + load_param));
-        call(ctx, func_00195060, self, e, ld<u32>(ctx, e + 56), ld<u32>(ctx, e + 64));
+        clash_record_set_start(ctx, e, self);
         st<u32>(ctx, e + sub, ld<u32>(ctx, e + next));
         return ret(ctx, 1);
     }

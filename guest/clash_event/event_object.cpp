@@ -59,7 +59,8 @@ GUEST_FUNCTION_EU(0x001C4B70, 0x50, func_001C4B70) {
     ret(ctx, list);
 }
 
-GUEST_FUNCTION_EU(0x001C2280, 0x330, func_001C2280) {
+namespace {
+void event_start(GuestContext* ctx, u32 self) {
     u32 e = arg<0>(ctx), a = arg<1>(ctx), b = arg<2>(ctx);
     s32 state = NovaburstEventBase::state.get(ctx, e);
     bool lists = (state >= 0 && state <= 2) || (state >= 5 && state <= 9);
@@ -100,8 +101,14 @@ GUEST_FUNCTION_EU(0x001C2280, 0x330, func_001C2280) {
     }
     u32 set = NovaburstEventBase::record_set.get(ctx, e);
     if (set != 0) vcall(ctx, set, 200, 56, self, a, b);
-    call(ctx, func_00195060, self, e, a, b);
+    call(ctx, is_jp() ? func_00195FA0 : func_00195060, self, e, a, b);
+    if (is_jp()) clash_character_step(ctx, e, self);
 }
+}  // namespace
+
+GUEST_FUNCTION_EU(0x001C2280, 0x330, func_001C2280) { event_start(ctx, self); }
+// The Japanese program's set-up adds the character step after the record set's start.
+GUEST_FUNCTION_JP(0x001C3950, 980, func_001C2280) { event_start(ctx, self); }
 
 GUEST_FUNCTION_EU(0x001C1CB0, 0xB0, func_001C1CB0) {
     u32 e = arg<0>(ctx);

@@ -7,20 +7,10 @@
 namespace guest {
 
 namespace {
-constexpr u32 step_cursor_limit = 0x004B27A0, step_place_table = 0x004A8490, step_skip_table = 0x004A84E0;
-constexpr u32 step_gauge_threshold = 0x004B79D0;
+constexpr u32 step_place_table = 0x004A8490, step_skip_table = 0x004A84E0;
+
 
 // The sides' value cursors: stepped while keys remain, their value handed to the fighter.
-void step_cursors(GuestContext* ctx, u32 e, f32 t, u32 self) {
-    for (u32 s = 0; s < 2; ++s) {  // no poll: two sides
-        u32 cursor = e + NovaburstEventBase::cursors + 24 * s;
-        if (ld<u32>(ctx, cursor) == 0 || !(ld<u16>(ctx, cursor + 12) < ld<u16>(ctx, cursor + 14))) continue;
-        call(ctx, func_002BD880, self, cursor, t);
-        u32 f = ld<u32>(ctx, e + 280 + 4 * s);
-        if (f != 0 && !(ld_f(ctx, cursor + 8) > ld_f(ctx, step_cursor_limit)))
-            call(ctx, func_00157FC0, self, f + Fighter::display_part, (u32)ld<u16>(ctx, cursor + 16));
-    }
-}
 s16 step_gauge_value(GuestContext* ctx, u32 e) {
     u32 display = ld<u32>(ctx, e + 80);
     f32 g = display != 0 ? ld_f(ctx, display + 112) : 0.0f;
@@ -28,6 +18,20 @@ s16 step_gauge_value(GuestContext* ctx, u32 e) {
     return (s16)v;
 }
 }  // namespace
+
+// Both sides' key-track cursors stepped while they have keys left, each handing its value to its
+// fighter once its delay has run out.
+void clash_step_cursors(GuestContext* ctx, u32 e, f32 t, u32 self) {
+    static constexpr DataAddr limit{0x004B27A0, 0x004B8FE0};
+    for (u32 s = 0; s < 2; ++s) {  // no poll: two sides
+        u32 cursor = e + NovaburstEventBase::cursors + 24 * s;
+        if (ld<u32>(ctx, cursor) == 0 || !(ld<u16>(ctx, cursor + 12) < ld<u16>(ctx, cursor + 14))) continue;
+        call(ctx, is_jp() ? func_002C07D0 : func_002BD880, self, cursor, t);
+        u32 f = ld<u32>(ctx, e + 280 + 4 * s);
+        if (f != 0 && !(ld_f(ctx, cursor + 8) > ld_f(ctx, limit)))
+            call(ctx, is_jp() ? func_00158B10 : func_00157FC0, self, f + Fighter::display_part, (u32)ld<u16>(ctx, cursor + 16));
+    }
+}
 
 GUEST_FUNCTION_EU(0x001BE280, 0x360, func_001BE280) {
     u32 e = arg<0>(ctx);
@@ -67,20 +71,28 @@ GUEST_FUNCTION_EU(0x001BE280, 0x360, func_001BE280) {
 }
 GUEST_ENTRY_EU(0x001BE3B4, func_001BE280);
 
-GUEST_FUNCTION_EU(0x001BF6C0, 0x210, func_001BF6C0) {
-    u32 e = arg<0>(ctx), flags = arg<2>(ctx);
-    f32 t = ld_f(ctx, arg<1>(ctx));
+// The sequence step's first part in both programs: the extra record object, the record set, the
+// scene object's placement, the cursors and the end fade. 0 or 1 when the step ends there, -1 when
+// the channel waits follow.
+s32 clash_sequence_first(GuestContext* ctx, u32 e, f32 t, u32 self) {
+    bool jp = is_jp();
     u32 set = NovaburstEventBase::record_set.get(ctx, e);
     if (set != 0) vcall(ctx, set, 200, 52, self, t);
-    u32 base = call(ctx, func_00195FE0, self, e, t) & 0xFF;
-    call(ctx, func_001BE280, self, e);
-    step_cursors(ctx, e, t, self);
-    call(ctx, func_001B8CA0, self, e, t);
+    u32 base = call(ctx, jp ? func_00196FD0 : func_00195FE0, self, e, t) & 0xFF;
+    call(ctx, jp ? func_001BF8D0 : func_001BE280, self, e);
+    clash_step_cursors(ctx, e, t, self);
+    call(ctx, jp ? func_001B9FA0 : func_001B8CA0, self, e, t);
     u32 holder = NovaburstEventBase::end_fade.get(ctx, e);
     if (NovaburstEventBase::end_fade_running.get(ctx, e) != 0 && holder != 0 &&
-        call(ctx, func_00172D40, self, holder + ScreenFadeHolder::fade) != 0)
-        return ret(ctx, 0);
-    if (base != 0) return ret(ctx, 1);
+        call(ctx, jp ? func_00173A70 : func_00172D40, self, holder + ScreenFadeHolder::fade) != 0)
+        return 0;
+    return base != 0 ? 1 : -1;
+}
+
+GUEST_FUNCTION_EU(0x001BF6C0, 0x210, func_001BF6C0) {
+    u32 e = arg<0>(ctx), flags = arg<2>(ctx);
+    s32 first = clash_sequence_first(ctx, e, ld_f(ctx, arg<1>(ctx)), self);
+    if (first >= 0) return ret(ctx, (u32)first);
     bool busy = false;
     const s32 slots[4] = {0, ld<s32>(ctx, e + 404) + 1, ld<s32>(ctx, e + 408) + 1, ld<s32>(ctx, e + 412) + 1};
     u32 m = ld<u32>(ctx, call(ctx, func_00139590, self) + 20);
@@ -158,6 +170,18 @@ GUEST_FUNCTION_EU(0x001BE5E0, 0xF0, func_001BE5E0) {
     vcall(ctx, set, 200, 44, self, data);
 }
 
+// The attacker's fighter is strong while its gauge record is alive or its Aurix gauge has reached
+// the game's limit.
+bool clash_attacker_strong(GuestContext* ctx, u32 e, u32 self) {
+    u32 f = ld<u32>(ctx, e + 280 + 4 * ld<u32>(ctx, e + 404));
+    if (f == 0) return false;
+    u32 g = f + Fighter::gauge;
+    if (call(ctx, func_0031EB60, self, g) != 0) return true;
+    call(ctx, func_0031ECF0, self, g);
+    static constexpr DataAddr limit{0x004B79D0, 0x004BE280};
+    return ret_f_of(ctx) >= cvt_s_w(ld<s16>(ctx, limit));
+}
+
 GUEST_FUNCTION_EU(0x001BE6D0, 0x200, func_001BE6D0) {
     u32 e = arg<0>(ctx), kind = arg<1>(ctx), plan = arg<2>(ctx);
     auto cell = [&](u32 row, u32 col) { return plan + 16 * row + 4 * col; };
@@ -174,17 +198,7 @@ GUEST_FUNCTION_EU(0x001BE6D0, 0x200, func_001BE6D0) {
         fill(0, 20 + (s32)kind, 17 + (s32)kind, 14 + (s32)kind);
         last(0);
     }
-    u32 f = ld<u32>(ctx, e + 280 + 4 * ld<u32>(ctx, e + 404));
-    bool high = false;
-    if (f != 0) {
-        u32 g = f + Fighter::gauge;
-        high = call(ctx, func_0031EB60, self, g) != 0;
-        if (!high) {
-            call(ctx, func_0031ECF0, self, g);
-            high = ret_f_of(ctx) >= cvt_s_w(ld<s16>(ctx, step_gauge_threshold));
-        }
-    }
-    if (high) {
+    if (clash_attacker_strong(ctx, e, self)) {
         fill(1, 25, 24, 23);
     } else {
         u32 from = (call(ctx, func_00194460, self) & 1) == 0 ? 2 : 0;

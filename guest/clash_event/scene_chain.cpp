@@ -4,9 +4,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_001C2AD0);  // scene build
 GUEST_DECLARE_EU(func_00194CA0);  // record object set step
-GUEST_DECLARE_EU(func_0023F660);  // stage placement matrix
 
 namespace {
 enum : s32 { chain_first = 1, chain_defender = 2, chain_end = 3, chain_play = 4, chain_close = 5, chain_wait = 6,
@@ -20,21 +18,43 @@ void chain_end_calls(GuestContext* ctx, u32 e, u32 self) {
     if (o != 0 && chain_display_state(ctx, o, self) == 1) vcall(ctx, o, 8, 44, self);
 }
 
-// The JP release steps the mode managers of four characters once when the chained scene loads
-// without a load parameter.
-void chain_character_step(GuestContext* ctx, u32 e, u32 self) {
+void chain_load_scene(GuestContext* ctx, u32 e, u32 defender, u32 self) {
+    clash_cut_release(ctx, e, false, self);
+    call(ctx, func_001C2AD0, self, e, defender, ld<u32>(ctx, e + 1456), 0u, 0.0f);
+    clash_record_set_start(ctx, e, self);
+    if (is_jp()) clash_character_step(ctx, e, self);
+    s32 next = ld<s32>(ctx, e + 1452);
+    st<s32>(ctx, e + 1448, next);
+    u32 b = ld<u32>(ctx, battle_state_word);
+    if (next != chain_defender || b == 0) return;
+    clash_stage_place(ctx, b, 1, self);
+}
+}  // namespace
+
+// The record object set started on the event's two arguments, by each program's own start.
+void clash_record_set_start(GuestContext* ctx, u32 e, u32 self) {
+    call(ctx, is_jp() ? func_00195FA0 : func_00195060, self, e, ld<u32>(ctx, e + 56), ld<u32>(ctx, e + 64));
+}
+
+// The Japanese program steps the mode managers of four characters once when a scene loads without
+// a load parameter.
+void clash_character_step(GuestContext* ctx, u32 e, u32 self) {
     if (ld_f(ctx, e + 184) != 0.0f) return;
     for (u32 s = 0; s < 2; ++s) {  // no poll: two sides
         u32 f = NovaburstEventBase::fighter.get(ctx, e + 4 * s);
         if (f == 0) continue;
         u32 id = Fighter::mode_id.get(ctx, f);
         if (id != 48 && id != 14 && id != 9 && id != 4) continue;
-        call(ctx, func_001E7BF0, self, f + 128, 0.0625f);
-        if (ld<u16>(ctx, ld<u32>(ctx, f + 860) + 16) != 0 && ld<u32>(ctx, f + 900) != 0) st<u32>(ctx, ld<u32>(ctx, f + 900) + 28, 0);
+        call(ctx, func_001E9610, self, f + Fighter::display_part, 0.0625f);
+        u32 pose = ld<u32>(ctx, f + 900);
+        if (ld<u16>(ctx, ld<u32>(ctx, f + 860) + 16) != 0 && pose != 0) st<u32>(ctx, pose + 28, 0);
     }
 }
 
-void chain_load_scene(GuestContext* ctx, u32 e, u32 defender, u32 self) {
+// The cut closed before a chain loads the next scene: the display object hidden, the event's records
+// released with its two record-set arguments kept, and the scene's extra record object released
+// (the counter and contest phases read its word again between its two calls; scenes 40 to 43 do not).
+void clash_cut_release(GuestContext* ctx, u32 e, bool retest, u32 self) {
     u32 o = NovaburstEventBase::screen_element.get(ctx, e);
     if (o != 0) vcall(ctx, o, 8, 44, self);
     u32 a56 = ld<u32>(ctx, e + 56), a64 = ld<u32>(ctx, e + 64);
@@ -42,26 +62,23 @@ void chain_load_scene(GuestContext* ctx, u32 e, u32 defender, u32 self) {
     st<u32>(ctx, e + 56, a56);
     st<u32>(ctx, e + 64, a64);
     u32 extra = NovaburstEventBase::record_set.get(ctx, e);
-    if (extra != 0) {
-        vcall(ctx, extra, 200, 36, self);
-        vcall(ctx, extra, 200, 20, self, 1u);
-        NovaburstEventBase::record_set.set(ctx, e, 0);
-    }
-    call(ctx, func_001C2AD0, self, e, defender, ld<u32>(ctx, e + 1456), 0u, 0.0f);
-    call(ctx, func_00195060, self, e, ld<u32>(ctx, e + 56), ld<u32>(ctx, e + 64));
-    if (is_jp()) chain_character_step(ctx, e, self);
-    s32 next = ld<s32>(ctx, e + 1452);
-    st<s32>(ctx, e + 1448, next);
-    u32 b = ld<u32>(ctx, battle_state_word);
-    if (next != chain_defender || b == 0) return;
-    u32 n = ld<u32>(ctx, b + 680);
+    if (extra == 0) return;
+    vcall(ctx, extra, 200, 36, self);
+    if (retest) extra = NovaburstEventBase::record_set.get(ctx, e);
+    if (extra != 0) vcall(ctx, extra, 200, 20, self, 1u);
+    NovaburstEventBase::record_set.set(ctx, e, 0);
+}
+
+// The battle's stage object placed again for a clash scene (1) or the battle (0): the placement
+// matrix of its stage number becomes its node's local matrix.
+void clash_stage_place(GuestContext* ctx, u32 battle, u32 placement, u32 self) {
+    u32 n = ld<u32>(ctx, battle + 680);
     Frame frame(ctx, 0x40);
     u32 m = frame.at(0);
-    call(ctx, func_0023F660, self, m, (u32)ld<u16>(ctx, n + 464), 1u);
+    call(ctx, func_0023F660, self, m, (u32)ld<u16>(ctx, n + 464), placement);
     for (u32 row = 0; row < 64; row += 16) st128(ctx, n + 64 + row, ld128(ctx, m + row));  // no poll: four rows
     call(ctx, func_002A1E20, self, n + 64);
 }
-}  // namespace
 
 static void chain_frame(GuestContext* ctx, u32 self) {
     u32 e = arg<0>(ctx), step = arg<1>(ctx);

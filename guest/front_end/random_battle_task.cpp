@@ -1,5 +1,6 @@
 // The random battle task: a battle between a random pairing (never the last one again) with the
 // overlay pictures over it, ended once the battle has ended and says so.
+#include "guest/save_data/save_data.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/front_end/front_end.h"
 
@@ -21,7 +22,6 @@ GUEST_DECLARE_EU(func_003510E0);  // match record from the options
 
 namespace {
 constexpr u32 random_pairings = 0x00410F10, random_counts = 0x00410FC0, random_last = 0x004FFCC8;
-constexpr u32 random_unlocks = 0x00539C30;
 
 void random_tables(GuestContext* ctx, u32 t) {
     fe_task_tables(ctx, t, RandomBattleTask::vt_main, RandomBattleTask::vt_items, RandomBattleTask::vt_links);
@@ -29,8 +29,8 @@ void random_tables(GuestContext* ctx, u32 t) {
 void random_release(GuestContext* ctx, u32 t, u32 ra) { fe_delete_task_at(ctx, t + 60, ra); }
 
 void random_pick(GuestContext* ctx, u32 t, u32 ra) {
-    call(ctx, func_002D9FD0, ra, random_unlocks);
-    u32 k = call(ctx, func_002DA100, ra, random_unlocks);
+    call(ctx, func_002D9FD0, ra, (u32)unlock_flags);
+    u32 k = call(ctx, func_002DA100, ra, (u32)unlock_flags);
     u16 last = ld<u16>(ctx, random_last);
     u32 i;
     do {

@@ -1,5 +1,6 @@
 // The stage flow task's per-frame step: the opening choice, the dispatch over the stage table,
 // scene stages with their bonuses, battle stages, unlock notices, progress prompts and the ending.
+#include "guest/save_data/save_data.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/front_end/front_end.h"
 
@@ -48,7 +49,6 @@ constexpr u32 flow_bonus_jumps = 0x004B27B0;
 constexpr u32 flow_first_screen_word = 0x004FFCB0, flow_next_screen_word = 0x004FFCB4;
 constexpr u32 flow_end_code = 0x004FFC64;
 constexpr u32 flow_variant = 0x005000E4;
-constexpr u32 flow_unlocks = 0x00539C30;
 constexpr u32 flow_counter = 0x00539D6C;
 constexpr u32 flow_saved_index = 0x00539D6E;
 constexpr u32 flow_completion = 0x00539D70;
@@ -82,7 +82,7 @@ void flow_delete_child(GuestContext* ctx, u32 t, u32 ra) {
     flow_delete_task(ctx, StageFlowTask::child.get(ctx, t), ra);
     StageFlowTask::child.set(ctx, t, 0);
 }
-void flow_unlock(GuestContext* ctx, s32 entry, u32 ra) { call(ctx, func_002DA940, ra, flow_unlocks, (u32)entry); }
+void flow_unlock(GuestContext* ctx, s32 entry, u32 ra) { call(ctx, func_002DA940, ra, (u32)unlock_flags, (u32)entry); }
 void flow_next(GuestContext* ctx, u32 t) {
     StageFlowTask::index.set(ctx, t, StageFlowTask::index.get(ctx, t) + 1);
     Task::step.set(ctx, t, 0x500);
@@ -360,7 +360,7 @@ void flow_battle_release(GuestContext* ctx, u32 t, u32 ra) {
 
 // ---- Notice, prompt and ending ------------------------------------------------------------------------
 void flow_notice(GuestContext* ctx, u32 t, u32 ra) {
-    if (call(ctx, func_002DA730, ra, flow_unlocks) == 0) {
+    if (call(ctx, func_002DA730, ra, (u32)unlock_flags) == 0) {
         flow_next(ctx, t);
         return;
     }

@@ -220,7 +220,7 @@ GUEST_FUNCTION_EU(0x00236390, 0x10, func_00236390) {
     jump(ctx, func_00233010);
 }
 
-GUEST_FUNCTION_EU(0x00236090, 0x10, func_00236090) { ret(ctx, k_unlock_flags); }
+GUEST_FUNCTION_EU(0x00236090, 0x10, func_00236090) { ret(ctx, (u32)unlock_flags); }
 GUEST_FUNCTION_EU(0x002330A0, 0x10, func_002330A0) { ret(ctx, 0x004A9288); }
 GUEST_FUNCTION_EU(0x002330B0, 0x10, func_002330B0) {}
 

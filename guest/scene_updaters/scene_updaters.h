@@ -1,6 +1,7 @@
 // The title scene, its drum menu, the screen launcher behind both: their records, the guest
 // functions they call elsewhere, and the slot helpers their files share.
 #pragma once
+#include "guest/save_data/save_data.h"
 #include "guest/root_object/clock_tree.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/release_layout.h"
@@ -135,7 +136,6 @@ inline constexpr u32 k_stream_channel_count = 0x004FF994;  // gp - 32220
 inline constexpr u32 k_drum_angles = 0x003E8F10;
 inline constexpr u32 k_drum_cursor_records = 0x003E8EB0;
 inline constexpr u32 k_drum_owner_table = 0x003E8E40;
-inline constexpr u32 k_unlock_flags = 0x00539C30;
 inline constexpr u32 k_base_object_vtable = 0x004DE5E0;
 inline constexpr u32 k_base_object_vtable2 = 0x004DE600;
 

@@ -2,6 +2,7 @@
 // mode packets, the default parent node, the device and thread lists, the registered objects, the
 // interrupt callback set, the GS screen offset, the GS local-memory manager and the save-data
 // image's defaults.
+#include "guest/save_data/save_data.h"
 #include "guest/static_init/static_init.h"
 
 namespace guest {
@@ -158,7 +159,7 @@ GUEST_FUNCTION_EU(0x004C43C0, 0x90, func_004C43C0) {
 GUEST_FUNCTION_EU(0x004C5550, 0x20, func_004C5550) {
     Frame f(ctx, 16);
     f.save(RA, 0);
-    call(ctx, func_002D9E30, self, 0x00539C20u);
+    call(ctx, func_002D9E30, self, (u32)save_data);
 }
 
 }  // namespace guest

@@ -16,7 +16,7 @@ using engine_test::g_calls;
 constexpr u32 E = 0x00600000, T = 0x00601000, SYS = 0x00620000, M = 0x00630000, CUT = 0x00634000, B = 0x00640000;
 constexpr u32 CLOCK = 0x00645000, P = 0x00650000, VT = 0x00652000, SPRITES = 0x00660000, EL = 0x00670000;
 constexpr u32 F = 0x00680000, K = 0x00690000, KVT = 0x00691000, BANK = 0x00692000;
-constexpr u32 SEQUENCE_BASE = 0x00195FE0, PADS = 0x0013E020, SOUND = 0x001B5FF0, BUILD = 0x001C2AD0;
+constexpr u32 SEQUENCE_BASE = 0x00195FE0, PADS = 0x0013E020, SOUND = 0x001B5FF0, BUILD = 0x001C7130;  // the scene build's first call: the bank entry's data
 constexpr u32 DECIDE = 0x00830000, EARLY = 0x00830004;
 constexpr u32 CROSS = 0x4000, TRIANGLE = 0x1000, CIRCLE = 0x2000, SQUARE = 0x8000;
 
@@ -31,13 +31,14 @@ class CounterPhaseTest : public engine_test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        for (u32 a : {0x001B8190u, 0x0029CF50u, 0x00172D40u, 0x001C39F0u, 0x001B8CA0u, 0x001419B0u, 0x00162CD0u,
+        for (u32 a : {0x001B8190u, 0x0029CF50u, 0x00172D40u, 0x00157630u, 0x00156AD0u, 0x001575C0u, 0x001B8CA0u, 0x001419B0u, 0x00162CD0u,
                       0x00138DE0u, 0x00143110u, SOUND, BUILD, 0x00194CA0u, 0x00195060u, 0x001C7100u, 0x0031A010u, 0x0031A2A0u})
             recorder(a);
         recorder(0x00139590, SYS);
         recorder(0x002EC550, F);
         recorder(0x002F95E0, 0x00693000);  // the battle HUD
         recorder(0x00194B20, 1);
+        recorder(0x001C6590, 1);  // the busy test: every entry settled
         recorder(SEQUENCE_BASE, 1);
         for (u32 n = 0; n < 512; n += 4) {
             st<u32>(ctx(), VT + n, 0x00820000 + n);
@@ -184,9 +185,8 @@ TEST_F(CounterPhaseTest, SetUpOpensTheWindowAndAFinishedSequenceChainsSceneFive)
     call(c, func_001BB570, 0, E, T);
     auto builds = calls_to(BUILD);
     ASSERT_EQ(builds.size(), 1u);
-    EXPECT_EQ(builds[0].a[0], E);
-    EXPECT_EQ(builds[0].a[1], 1u);
-    EXPECT_EQ(builds[0].a[2], 5u);
+    EXPECT_EQ(builds[0].a[0], 48u);  // side 1's bank (no banks set up here)
+    EXPECT_EQ(builds[0].a[1], 5u);
     EXPECT_EQ(calls_to(0x00195060).size(), 1u);
     EXPECT_EQ(sub(), 11u);
 

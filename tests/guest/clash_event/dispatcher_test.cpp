@@ -17,7 +17,8 @@ using engine_test::g_calls;
 constexpr u32 E = 0x00600000, T = 0x00601000, COMP = 0x00602000, VT = 0x00603000, CUT = 0x00604000;
 constexpr u32 F0 = 0x00700000, F1 = 0x00710000, B = 0x00720000, EXTRA = 0x00730000;
 constexpr u32 COMP_STEP = 0x00110000;
-constexpr u32 CONTEST = 0x001BD330, BUSY = 0x001C39F0,
+constexpr u32 CONTEST = 0x001BD330, BUSY = 0x001C6590,  // BUSY: the busy test's check of the event's own table
+             
               CHAIN = 0x001BE9C0, CUE = 0x001B5FF0, MAY_GO_ON = 0x002F6BF0,
               BATTLE_STEP = 0x002F6B90, SIDE10 = 0x002EA0E0, SIDE30 = 0x002EA120, REFRESH = 0x00344910;
 
@@ -27,10 +28,11 @@ protected:
         EngineTest::SetUp();
         for (u32 a : {MAY_GO_ON, BATTLE_STEP, SIDE10, SIDE30, REFRESH, CUE, COMP_STEP}) recorder(a, a == MAY_GO_ON);
         recorder(0x0019C7B0, (u32)-1);  // no line falls due
-        recorder(BUSY);  // the generic and scene-35 handlers in a sub-state without work go on
+        recorder(BUSY, 1);  // the generic and scene-35 handlers in a sub-state without work go on
         answer(1);
         GuestContext* c = ctx();
         st_f(c, T, 0.5f);
+        for (u32 k = 0; k < 3; ++k) st<s32>(c, clash_stream_slot(E, k), -1);  // no stream plays
         st<u32>(c, E + 344, COMP);
         st<u32>(c, COMP + 56, VT);
         st<u32>(c, VT + 192, COMP_STEP);
@@ -53,9 +55,10 @@ protected:
         st<u32>(c, 0x00753000, 0x00754000);
         st<u32>(c, 0x00753000 + 64, 1);
     }
-    // Every scene code answers r.
+    // The contest (scene 10) goes on (1) in a sub-state without a step, or ends (0) in its end step.
     void answer(u32 r) {
-        recorder(CONTEST, r);
+        st<u32>(ctx(), E + 1504, r != 0 ? 15 : 9);
+        st<u32>(ctx(), 0x004A8400, CONTEST + 0xE2C);
     }
     u32 run(s32 scene) {
         st<s32>(ctx(), E + 416, scene);
@@ -81,7 +84,7 @@ TEST_F(DispatcherTest, EverySceneWordRoutesToItsCode) {
     const std::vector<Case> cases = {
         {0, {BUSY, CUE}},  // the counter phase in its idle sub-state runs only its busy test
         {2, {BUSY, CUE}},
-        {10, {CONTEST, COMP_STEP, MAY_GO_ON, BATTLE_STEP, SIDE10, SIDE10, CUE}},
+        {10, {BUSY, COMP_STEP, MAY_GO_ON, BATTLE_STEP, SIDE10, SIDE10, CUE}},
         {30, {BUSY, COMP_STEP, MAY_GO_ON, BATTLE_STEP, SIDE30, SIDE30, CUE}},
         {35, {BUSY, COMP_STEP, MAY_GO_ON, BATTLE_STEP, CUE}},
         {40, {BUSY, COMP_STEP, MAY_GO_ON, BATTLE_STEP, CUE}},
@@ -95,9 +98,11 @@ TEST_F(DispatcherTest, EverySceneWordRoutesToItsCode) {
         EXPECT_EQ(run(k.scene), 1u);
         EXPECT_EQ(order(), k.calls);
         EXPECT_EQ(ld<s32>(ctx(), E + 416), k.scene);
-        auto code = g_calls.front();
-        EXPECT_EQ(code.a[0], E);
-        EXPECT_EQ(code.a[1], T);
+        auto code = g_calls.front();  // the phase code itself, or its busy test over the event's own table
+        EXPECT_EQ(code.a[0], code.address == BUSY ? E + 220 : E);
+        if (code.address != BUSY) {
+            EXPECT_EQ(code.a[1], T);
+        }
         EXPECT_EQ(calls_to(CUE).front().a[1], 5u);  // the cue step runs for the event itself
     }
     // The side call gets a copy of the cut's position; the battle step the time step.
@@ -123,7 +128,7 @@ TEST_F(DispatcherTest, ExtraRecordObjectGetsItsCueStep) {
 }
 
 TEST_F(DispatcherTest, EndOfSceneStoresNoneAndSkipsTheCueStep) {
-    answer(256);  // only the low byte counts
+    answer(0);
     EXPECT_EQ(run(10), 0u);
     EXPECT_EQ(ld<s32>(ctx(), E + 416), 362);
     EXPECT_TRUE(calls_to(CUE).empty());

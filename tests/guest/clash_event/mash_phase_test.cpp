@@ -21,7 +21,8 @@ class MashTest : public engine_test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        for (u32 a : {0x001C39F0u, 0x001BAFB0u, 0x001B74B0u, 0x001B92D0u, 0x001CA560u, 0x0015C070u,
+        recorder(0x001C6590, 1);  // the busy test: every entry settled
+        for (u32 a : {0x001BAFB0u, 0x001B74B0u, 0x001B92D0u, 0x001CA560u, 0x0015C070u,
                       0x001E7BF0u, 0x0019C400u, 0x001E5100u, 0x001E51A0u, 0x001B5FF0u, 0x00162CD0u, 0x00821000u,
                       0x001C7130u, 0x00172DE0u, 0x00172D40u, 0x001B5E90u})
             recorder(a);

@@ -20,15 +20,18 @@ constexpr u32 E = 0x00600000, T = 0x00601000, SYS = 0x00620000, M = 0x00630000, 
 constexpr u32 HUD = 0x00641000, FADE = 0x00642000, FADE_VT = 0x00643000, FADE_CLOSE = 0x00110000;
 constexpr u32 SEQUENCE_BASE = 0x00195FE0, HUD_START = 0x0031A010, HUD_END = 0x0031A2A0,
               FADE_IN = 0x00173230, PANEL_END = 0x00111000;
+// The busy test's last check (the event's own table); the banks' check comes first when they are set.
+constexpr u32 BUSY_LAST = 0x001C6590;
 
 class SceneHandlerTest : public engine_test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        for (u32 a : {0x001B8190u, 0x0029CF50u, 0x00172D40u, 0x001C39F0u, HUD_START, HUD_END, FADE_IN, FADE_CLOSE,
+        for (u32 a : {0x001B8190u, 0x0029CF50u, 0x00172D40u, 0x00157630u, 0x00156AD0u, 0x001575C0u, 0x001C7130u, HUD_START, HUD_END, FADE_IN, FADE_CLOSE,
                       PANEL_END, 0x001B8CA0u})
             recorder(a);
         recorder(0x00139590, SYS);
+        recorder(BUSY_LAST, 1);  // the busy test: every entry settled
         recorder(0x002F95E0, HUD);
         GuestContext* c = ctx();
         st<u32>(c, SYS + 20, M);
@@ -81,7 +84,7 @@ TEST_F(SceneHandlerTest, GenericSceneRunsFromStartToEnd) {
     // Any other sub-state only runs the busy test.
     st<s32>(c, E + 1444, 0);
     EXPECT_EQ(frame(func_001BD170, 0), 1u);
-    EXPECT_EQ(calls_to(0x001C39F0).size(), 1u);
+    EXPECT_EQ(calls_to(BUSY_LAST).size(), 1u);
     EXPECT_TRUE(calls_to(SEQUENCE_BASE).empty());
 }
 
@@ -108,7 +111,8 @@ TEST_F(SceneHandlerTest, Scene35EndsOrPlaysOnByItsFlag) {
 TEST_F(SceneHandlerTest, ChainedScenePlaysItsFirstPartThenLoadsTheDefendersScene) {
     GuestContext* c = ctx();
     constexpr u32 BANKS = 0x00650000, EVT_VT = 0x00651000, STAGE = 0x00652000;
-    for (u32 a : {0x001C7100u, 0x001C2AD0u, 0x00195060u, 0x00194CA0u, 0x0023F660u, 0x002A1E20u, 0x00112000u})
+    recorder(0x001C72E0, 1);
+    for (u32 a : {0x001C7100u, 0x00195060u, 0x00194CA0u, 0x0023F660u, 0x002A1E20u, 0x00112000u})
         recorder(a);
     recorder(0x00194B20, 1);
     st<u32>(c, E + 200, EVT_VT);
@@ -140,10 +144,10 @@ TEST_F(SceneHandlerTest, ChainedScenePlaysItsFirstPartThenLoadsTheDefendersScene
     EXPECT_EQ(frame(func_001BE9C0, 0), 1u);
     EXPECT_EQ(calls_to(0x00194CA0).size(), 1u);
     EXPECT_EQ(calls_to(0x00112000).size(), 1u);
-    auto build = calls_to(0x001C2AD0);
+    auto build = calls_to(0x001C7130);  // the scene build reads the defender's bank entry
     ASSERT_EQ(build.size(), 1u);
-    EXPECT_EQ(build[0].a[1], 1u);
-    EXPECT_EQ(build[0].a[2], 43u);
+    EXPECT_EQ(build[0].a[0], BANKS + 48);
+    EXPECT_EQ(build[0].a[1], 43u);
     auto start = calls_to(0x00195060);
     ASSERT_EQ(start.size(), 1u);
     EXPECT_EQ(start[0].a[1], 0x11u);
@@ -157,7 +161,9 @@ TEST_F(SceneHandlerTest, ChainedScenePlaysItsFirstPartThenLoadsTheDefendersScene
     // Any sub-state outside 1..7 only runs the busy test; the end repeats its HUD call.
     st<s32>(c, E + 1448, 0);
     EXPECT_EQ(frame(func_001BE9C0, 0), 1u);
-    EXPECT_EQ(g_calls.size(), 1u);
+    EXPECT_EQ(g_calls.size(), 3u);  // both banks and the event's own table
+    EXPECT_EQ(calls_to(0x001C72E0).size(), 2u);
+    EXPECT_EQ(calls_to(BUSY_LAST).size(), 1u);
     st<s32>(c, E + 1448, 3);
     EXPECT_EQ(frame(func_001BE9C0, 0), 0u);
     EXPECT_EQ(frame(func_001BE9C0, 0), 0u);

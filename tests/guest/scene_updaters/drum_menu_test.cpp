@@ -248,9 +248,9 @@ protected:
 };
 
 TEST_F(DrumMenuSetupTest, UnlockFlagsOpenEntriesAndTheMenuOwnsOnlyTheLauncherItMade) {
-    st<u8>(ctx(), k_unlock_flags + 59, 1);
-    st<u8>(ctx(), k_unlock_flags + 60, 2);  // bit 0 clear
-    st<u8>(ctx(), k_unlock_flags + 61, 3);
+    st<u8>(ctx(), unlock_flags + 59, 1);
+    st<u8>(ctx(), unlock_flags + 60, 2);  // bit 0 clear
+    st<u8>(ctx(), unlock_flags + 61, 3);
     st<u32>(ctx(), k_drum_cursor_records + 12 * 3, 5);
     run(ctx(), func_00235B80, m, 4u, 0u, 0x00AA0000u, 0x00BB0000u);
     EXPECT_EQ(cursor_state(2), 3u);
