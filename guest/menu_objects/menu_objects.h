@@ -1,6 +1,7 @@
 // Menu objects: the resource table that loads archive files into numbered slots, and what the
 // folder's files share. European addresses.
 #pragma once
+#include "guest/release_layout.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -48,5 +49,89 @@ GUEST_DECLARE(func_00100430);     // array free
 GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
 GUEST_DECLARE_EU(func_001735D0);  // CMPS unpack
 GUEST_DECLARE_EU(func_0022B8A0);  // relocate a script block
+
+}  // namespace guest
+
+namespace guest {
+
+// A textured picture carrying a list of running effects, stepped by its own task, with a show
+// delay. The TexturedElement part at +0, the Task at +356, the RootObject virtual base at +436.
+namespace AnimatedElement {
+constexpr Field<u32, 8> vptr;
+constexpr Field<u32, 12> root;
+constexpr Field<f32, 172> tex_left;
+constexpr Field<f32, 176> tex_top;
+constexpr Field<f32, 180> tex_right;
+constexpr Field<f32, 184> tex_bottom;
+constexpr Field<u32, 216> vptr2;
+constexpr Field<u32, 220> vptr3;
+constexpr u32 task = 356;
+constexpr Field<u32, 376> task_vt_items;
+constexpr Field<u32, 392> task_vt_links;
+constexpr Field<s32, 404> task_state;
+constexpr Field<u32, 412> task_vptr;
+constexpr Field<u32, 416> capacity;
+constexpr Field<u32, 420> effects;
+constexpr Field<u32, 424> draw_owner;
+constexpr Field<u8, 428> auto_run;
+constexpr Field<u8, 429> delay_active;
+constexpr Field<f32, 432> delay;
+constexpr u32 root_part = 436;
+constexpr Field<u32, 452> root_vptr;
+constexpr u32 size = 464;
+}  // namespace AnimatedElement
+
+// The effects a picture steps: the picture at +0, the done byte at +4, the table at +12.
+namespace ElementEffect {
+constexpr Field<u32, 0> element;
+constexpr Field<u8, 4> done;
+constexpr Field<u32, 12> vptr;
+constexpr u32 slot_delete = 8, slot_start = 12, slot_stop = 20, slot_finished = 24, slot_finish = 28, slot_update = 32;
+}  // namespace ElementEffect
+
+// The last steps of every effect creator: the picture's task runs, the effect starts and takes
+// the first free slot. With every slot taken nothing is started (false).
+bool animated_element_add_effect(GuestContext* ctx, u32 picture, u32 effect, u32 self);
+// Puts an auto-run picture's task into the scheduler when its list is empty and it is not running.
+void animated_element_ensure_running(GuestContext* ctx, u32 picture, u32 self);
+
+GUEST_DECLARE2(func_002DDF90, 0x002DDF90, 0x002E25D0);  // AnimatedElement constructor
+GUEST_DECLARE2(func_002DDE00, 0x002DDE00, 0x002E2440);  // set-up
+GUEST_DECLARE2(func_002DDA10, 0x002DDA10, 0x002E2050);  // start with a show delay
+GUEST_DECLARE2(func_002DDCC0, 0x002DDCC0, 0x002E2300);  // per-frame step
+GUEST_DECLARE2(func_002DDB00, 0x002DDB00, 0x002E2140);  // busy test
+GUEST_DECLARE2(func_002DD950, 0x002DD950, 0x002E1F80);  // finish the busy effects
+GUEST_DECLARE2(func_002DDB90, 0x002DDB90, 0x002E21D0);  // stop every effect
+GUEST_DECLARE2(func_002DD760, 0x002DD760, 0x002E1D90);  // ready to release
+GUEST_DECLARE2(func_002DD830, 0x002DD830, 0x002E1E60);  // leave the scene
+GUEST_DECLARE2(func_002DD8C0, 0x002DD8C0, 0x002E1EF0);  // join the current scene
+GUEST_DECLARE2(func_002DD920, 0x002DD920, 0x002E1F50);  // join a given scene
+GUEST_DECLARE2(func_002DDC10, 0x002DDC10, 0x002E2250);  // release the effects
+GUEST_DECLARE2(func_002DDE80, 0x002DDE80, 0x002E24C0);  // deleting destructor
+GUEST_DECLARE2(func_002DD720, 0x002DD720, 0x002E1D50);  // mirror vertically
+GUEST_DECLARE2(func_002DD740, 0x002DD740, 0x002E1D70);  // mirror horizontally
+GUEST_DECLARE2(func_002DED40, 0x002DED40, 0x002E3380);  // root entry: join the current scene
+GUEST_DECLARE2(func_002DED50, 0x002DED50, 0x002E3390);  // root entry: release
+GUEST_DECLARE2(func_002DEDD0, 0x002DEDD0, 0x002E3410);  // task entry: deleting destructor
+GUEST_DECLARE2(func_002DEDC0, 0x002DEDC0, 0x002E3400);  // task entry: the task's record
+GUEST_DECLARE_JP(func_002E2040);                         // the delay-active byte
+GUEST_DECLARE2(func_002DD250, 0x002DD250, 0x002E1880);
+GUEST_DECLARE2(func_002DD260, 0x002DD260, 0x002E1890);
+
+GUEST_DECLARE_EU(func_0014E400);  // TexturedElement constructor
+GUEST_DECLARE_EU(func_0014E280);  // TexturedElement destructor
+GUEST_DECLARE_EU(func_0014E1C0);  // TexturedElement reset
+GUEST_DECLARE_EU(func_0014DDB0);  // TexturedElement draw update
+GUEST_DECLARE_EU(func_0014DAD0);  // TexturedElement: leave the draw list
+GUEST_DECLARE_EU(func_0014DB90);  // TexturedElement: join a draw list
+GUEST_DECLARE_EU(func_0014E7D0);  // TexturedElement: clear the element word
+GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
+GUEST_DECLARE_EU(func_001419B0);  // draw-entry readiness
+GUEST_DECLARE_EU(func_0013A040);  // Task constructor
+GUEST_DECLARE_EU(func_00139F30);  // Task destructor
+GUEST_DECLARE_EU(func_0013AA20);  // the scheduler's list
+GUEST_DECLARE_EU(func_0013A4F0);  // start a task
+GUEST_DECLARE_EU(func_00139AB0);  // end a task
+GUEST_DECLARE(func_00139590);     // the SystemObject
 
 }  // namespace guest

@@ -1,0 +1,288 @@
+// The animated picture over fake effects: construction in both releases, the show delay, the
+// per-frame step of its effects, adding effects with auto-run, the busy, finish, stop and ready
+// answers, the release and the destructor reached through the root part.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <map>
+#include <vector>
+
+#include "guest/menu_objects/menu_objects.h"
+#include "runtime/memory.h"
+#include "tests/support/guest_harness.h"
+
+namespace menu_objects_test {
+namespace {
+
+using namespace guest;
+
+struct Call {
+    u32 address, a0, a1;
+};
+std::vector<Call> g_log;
+std::map<u32, std::deque<u32>> g_answers;
+std::map<u32, u32> g_default;
+std::vector<u32> g_done_in_update;  // effects that set their done byte when updated
+
+template <u32 Address>
+void logged(GuestContext* ctx, u32) {
+    g_log.push_back({Address, arg<0>(ctx), arg<1>(ctx)});
+    auto& q = g_answers[Address];
+    if (!q.empty()) {
+        ret(ctx, q.front());
+        q.pop_front();
+        return;
+    }
+    ret(ctx, g_default[Address]);
+}
+
+constexpr u32 kPicture = 0x00600000, kEffectVt = 0x00610000, kRootVt = 0x00611000, kFakes = 0x00620000;
+constexpr u32 kEffects = 0x00630000;  // effect i at kEffects + 0x40 i
+
+void effect_update(GuestContext* ctx, u32) {
+    g_log.push_back({kFakes + 32, arg<0>(ctx), 0});
+    for (u32 e : g_done_in_update)
+        if (e == arg<0>(ctx)) st<u8>(ctx, e + 4, 1);
+}
+
+class AnimatedElementTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_release_index = 0;
+        g_log.clear();
+        g_answers.clear();
+        g_default.clear();
+        g_done_in_update.clear();
+        std::memset(g_ram + kPicture, 0, 0x1000);
+        for (u32 a : {0x0014E400u, 0x0014E280u, 0x0014E1C0u, 0x0014DDB0u, 0x0014DAD0u, 0x0014DB90u, 0x0014E7D0u,
+                      0x0013A040u, 0x00139F30u})
+            add(a);
+        h.add(0x0013A4F0, logged<0x0013A4F0>, "start task");
+        h.add(0x00100430, logged<0x00100430>, "array free");
+        h.add(0x00139AB0, logged<0x00139AB0>, "end task");
+        h.add(0x00141AA0, logged<0x00141AA0>, "root constructor");
+        h.add(0x001004B0, logged<0x001004B0>, "free");
+        h.add(0x0014DB90, logged<0x0014DB90>, "join draw list");
+        h.add(kFakes + 0x130, logged<kFakes + 0x130>, "root release hook");
+        st<u32>(ctx(), 0x004C8A90 + 12, kFakes + 0x130);
+        h.add(0x001419B0, logged<0x001419B0>, "readiness");
+        h.add(0x0013AA20, logged<0x0013AA20>, "scheduler");
+        g_default[0x0013AA20] = 0x00640000;
+        h.add(0x00100530, logged<0x00100530>, "array alloc");
+        g_default[0x00100530] = 0x00650000;
+        h.add(0x00139590, logged<0x00139590>, "system object");
+        g_default[0x00139590] = 0x00660000;
+        st<u32>(ctx(), 0x00660008, 0x00670000);  // the current scene
+        for (u32 s : {8u, 12u, 20u, 24u, 28u}) st<u32>(ctx(), kEffectVt + s, kFakes + s);
+        st<u32>(ctx(), kEffectVt + 32, kFakes + 32);
+        h.add(kFakes + 8, logged<kFakes + 8>, "effect delete");
+        h.add(kFakes + 12, logged<kFakes + 12>, "effect start");
+        h.add(kFakes + 20, logged<kFakes + 20>, "effect stop");
+        h.add(kFakes + 24, logged<kFakes + 24>, "effect finished");
+        h.add(kFakes + 28, logged<kFakes + 28>, "effect finish");
+        h.add(kFakes + 32, effect_update, "effect update");
+        h.add(kFakes + 0x128, logged<kFakes + 0x128>, "root show");
+        h.add(kFakes + 0x118, logged<kFakes + 0x118>, "picture slot 24");
+        for (u32 i = 0; i < 8; ++i) st<u32>(ctx(), effect(i) + 12, kEffectVt), st<u8>(ctx(), effect(i) + 4, 0);
+        st_f(ctx(), 0x00523A10, 1.0f);
+    }
+    void TearDown() override { g_release_index = -1; }
+    GuestContext* ctx() { return &h.ctx; }
+    static u32 effect(u32 i) { return kEffects + 0x40 * i; }
+    void add(u32 a) { h.add(a, fake_at, "fake"); }
+    static void fake_at(GuestContext* ctx, u32) { g_log.push_back({0, arg<0>(ctx), arg<1>(ctx)}); }
+    // A picture as the owners build it, its root part's table leading to the show fake.
+    void build(u32 capacity, u8 auto_run) {
+        call(ctx(), func_002DDF90, 0u, kPicture, 1u);
+        call(ctx(), func_002DDE00, 0u, kPicture, capacity, (u32)auto_run);
+        st<u32>(ctx(), kPicture + 436 + 16, kRootVt);
+        st<u32>(ctx(), kRootVt + 28, kFakes + 0x128);
+        g_log.clear();
+    }
+    std::vector<Call> calls_to(u32 a) {
+        std::vector<Call> out;
+        for (const auto& c : g_log)
+            if (c.address == a) out.push_back(c);
+        return out;
+    }
+    u32 slot(u32 i) { return ld<u32>(ctx(), 0x00650000 + 4 * i); }
+    testing_support::GuestHarness h;
+};
+
+TEST_F(AnimatedElementTest, TheConstructorStoresTheTablesAndTheRootAdjustment) {
+    std::memset(g_ram + kPicture, 0xEE, 0x400);
+    // Low half 0: the root part is a derived class's, found through +12.
+    st<u32>(ctx(), kPicture + 12, kPicture + 0x300);
+    EXPECT_EQ(call(ctx(), func_002DDF90, 0u, kPicture, 0x10000u), kPicture);
+    EXPECT_EQ(ld<u32>(ctx(), kPicture + 12), kPicture + 0x300);
+    EXPECT_EQ(ld<s32>(ctx(), kPicture + 0x300 + 20), 436 - 0x300);
+    EXPECT_EQ(ld<u32>(ctx(), kPicture + 0x300 + 16), 0x004DCC0Cu);
+    EXPECT_TRUE(calls_to(0x00141AA0).empty());
+    call(ctx(), func_002DDF90, 0u, kPicture, 1u);
+    EXPECT_EQ(ld<u32>(ctx(), kPicture + 12), kPicture + 436);
+    EXPECT_EQ(AnimatedElement::vptr.get(ctx(), kPicture), 0x004DCB30u);
+    EXPECT_EQ(AnimatedElement::root_vptr.get(ctx(), kPicture), 0x004DCC0Cu);
+    EXPECT_EQ(AnimatedElement::task_vptr.get(ctx(), kPicture), 0x004DCBA4u);
+    EXPECT_EQ(ld<u32>(ctx(), kPicture + 220), 0x004DCB74u);
+    EXPECT_EQ(ld<s32>(ctx(), kPicture + 456), 0);
+    EXPECT_EQ(AnimatedElement::capacity.get(ctx(), kPicture), 0u);
+    EXPECT_EQ(AnimatedElement::auto_run.get(ctx(), kPicture), 0u);
+    EXPECT_EQ(AnimatedElement::delay.get(ctx(), kPicture), 0.0f);
+    call(ctx(), func_002DDE00, 0u, kPicture, 4u, 0x101u);
+    EXPECT_EQ(AnimatedElement::capacity.get(ctx(), kPicture), 4u);
+    EXPECT_EQ(AnimatedElement::effects.get(ctx(), kPicture), 0x00650000u);
+    EXPECT_EQ(AnimatedElement::auto_run.get(ctx(), kPicture), 1u);
+}
+
+// The Japanese bodies over the Japanese data (the element library's Japanese records are not
+// built, so the functions that call it are not run here).
+TEST_F(AnimatedElementTest, TheJapaneseBodiesReadTheJapaneseData) {
+    g_release_index = 1;
+    EXPECT_EQ(call(ctx(), func_002DD260, 0u, kPicture), 0x004B92F0u);
+    EXPECT_EQ(call(ctx(), func_002DEDC0, 0u, kPicture + 356), 0x004B92F0u);
+    AnimatedElement::delay_active.set(ctx(), kPicture, 1);
+    EXPECT_EQ(call(ctx(), func_002E2040, 0u, kPicture), 1u);
+    AnimatedElement::delay.set(ctx(), kPicture, 5.0f);
+    st_f(ctx(), 0x0052A890, 2.0f);
+    call(ctx(), func_002DDCC0, 0u, kPicture);
+    EXPECT_EQ(AnimatedElement::delay.get(ctx(), kPicture), 3.0f);
+}
+
+TEST_F(AnimatedElementTest, TheShowDelayHidesThePictureAndEndsOnANegativeRemainder) {
+    build(4, 0);
+    call(ctx(), func_002DDA10, 0u, kPicture, 1u, 0.0f);  // no delay: not hidden
+    EXPECT_TRUE(calls_to(kFakes + 0x128).empty());
+    call(ctx(), func_002DDCC0, 0u, kPicture);
+    ASSERT_EQ(calls_to(kFakes + 0x128).size(), 1u);
+    EXPECT_EQ(calls_to(kFakes + 0x128)[0].a1, 0u);  // shown
+    g_log.clear();
+    call(ctx(), func_002DDA10, 0u, kPicture, 1u, 1.0f);
+    ASSERT_EQ(calls_to(kFakes + 0x128).size(), 1u);
+    EXPECT_EQ(calls_to(kFakes + 0x128)[0].a1, 1u);  // hidden
+    st<u32>(ctx(), 0x00650000, effect(0));
+    call(ctx(), func_002DDCC0, 0u, kPicture);  // 1.0 - 1.0 = 0.0: still waiting
+    EXPECT_EQ(AnimatedElement::delay_active.get(ctx(), kPicture), 1u);
+    EXPECT_TRUE(calls_to(kFakes + 32).empty());
+    EXPECT_TRUE(calls_to(0x0014DDB0).empty());
+    call(ctx(), func_002DDCC0, 0u, kPicture);  // ends, and the effects run in the same frame
+    EXPECT_EQ(AnimatedElement::delay_active.get(ctx(), kPicture), 0u);
+    EXPECT_EQ(AnimatedElement::delay.get(ctx(), kPicture), 0.0f);
+    EXPECT_EQ(calls_to(kFakes + 32).size(), 1u);
+    // Finishing cuts the delay short.
+    call(ctx(), func_002DDA10, 0u, kPicture, 0u, 50.0f);
+    call(ctx(), func_002DD950, 0u, kPicture);
+    EXPECT_EQ(AnimatedElement::delay.get(ctx(), kPicture), 0.0f);
+}
+
+TEST_F(AnimatedElementTest, TheStepDeletesEffectsThatAreDoneAndAnEmptyAutoRunTaskEndsItself) {
+    build(4, 1);
+    st<u32>(ctx(), 0x00650000 + 4, effect(1));
+    st<u32>(ctx(), 0x00650000 + 8, effect(2));
+    g_done_in_update = {effect(2)};
+    call(ctx(), func_002DDCC0, 0u, kPicture);
+    EXPECT_EQ(calls_to(kFakes + 32).size(), 2u);
+    ASSERT_EQ(calls_to(kFakes + 8).size(), 1u);
+    EXPECT_EQ(calls_to(kFakes + 8)[0].a0, effect(2));
+    EXPECT_EQ(calls_to(kFakes + 8)[0].a1, 1u);
+    EXPECT_EQ(slot(2), 0u);
+    EXPECT_EQ(slot(1), effect(1));
+    EXPECT_TRUE(calls_to(0x00139AB0).empty());
+    st<u32>(ctx(), 0x00650000 + 4, 0);
+    call(ctx(), func_002DDCC0, 0u, kPicture);
+    EXPECT_EQ(calls_to(0x00139AB0).size(), 1u);  // nothing left: the task ends
+}
+
+TEST_F(AnimatedElementTest, AddingEffectsStartsTheTaskOnceAndAFullListStartsNone) {
+    build(2, 1);
+    for (u32 i = 0; i < 2; ++i) EXPECT_TRUE(animated_element_add_effect(ctx(), kPicture, effect(i), 0));
+    EXPECT_EQ(calls_to(0x0013A4F0).size(), 1u);
+    EXPECT_EQ(calls_to(0x0013A4F0)[0].a1, kPicture + 356);
+    EXPECT_EQ(calls_to(kFakes + 12).size(), 2u);
+    EXPECT_EQ(ld<u32>(ctx(), effect(1)), kPicture);
+    EXPECT_EQ(slot(0), effect(0));
+    EXPECT_EQ(slot(1), effect(1));
+    // Mended: the guest started a third effect it could not store, never to step or delete it.
+    EXPECT_FALSE(animated_element_add_effect(ctx(), kPicture, effect(2), 0));
+    EXPECT_EQ(calls_to(kFakes + 12).size(), 2u);
+    // A running task is not started again.
+    st<u32>(ctx(), 0x00650000, 0);
+    st<u32>(ctx(), 0x00650004, 0);
+    AnimatedElement::task_state.set(ctx(), kPicture, 3);
+    EXPECT_TRUE(animated_element_add_effect(ctx(), kPicture, effect(3), 0));
+    EXPECT_EQ(calls_to(0x0013A4F0).size(), 1u);
+}
+
+TEST_F(AnimatedElementTest, BusyFinishStopAndReadyAskEveryEffectInOrder) {
+    build(4, 0);
+    EXPECT_EQ(call(ctx(), func_002DDB00, 0u, kPicture), 0u);
+    st<u32>(ctx(), 0x00650000, effect(0));
+    st<u32>(ctx(), 0x00650008, effect(2));
+    g_answers[kFakes + 24] = {1, 0};  // effect 0 finished, effect 2 not
+    EXPECT_EQ(call(ctx(), func_002DDB00, 0u, kPicture), 1u);
+    g_answers[kFakes + 24] = {1, 0};
+    g_log.clear();
+    call(ctx(), func_002DD950, 0u, kPicture);
+    ASSERT_EQ(calls_to(kFakes + 28).size(), 1u);
+    EXPECT_EQ(calls_to(kFakes + 28)[0].a0, effect(2));
+    call(ctx(), func_002DDB90, 0u, kPicture);
+    EXPECT_EQ(calls_to(kFakes + 20).size(), 2u);
+    const struct {
+        u32 readiness;
+        std::deque<u32> finished;
+        u32 ready;
+    } cases[] = {{1, {1, 1}, 0}, {3, {1, 1}, 1}, {0, {1, 0}, 0}, {0, {1, 1}, 1}};
+    for (const auto& c : cases) {
+        g_answers[0x001419B0] = {c.readiness};
+        g_answers[kFakes + 24] = c.finished;
+        EXPECT_EQ(call(ctx(), func_002DD760, 0u, kPicture), c.ready) << c.readiness;
+    }
+}
+
+TEST_F(AnimatedElementTest, TheRootThunksReachThePictureAndTheReleaseFreesItsEffects) {
+    build(4, 0);
+    st<u32>(ctx(), 0x00650000, effect(0));
+    // The release through the root part's entry.
+    call(ctx(), func_002DED50, 0u, kPicture + 436);
+    EXPECT_EQ(calls_to(kFakes + 8).size(), 1u);
+    EXPECT_EQ(AnimatedElement::effects.get(ctx(), kPicture), 0u);
+    EXPECT_EQ(AnimatedElement::capacity.get(ctx(), kPicture), 0u);
+    ASSERT_EQ(calls_to(0x00100430).size(), 1u);
+    EXPECT_EQ(calls_to(0x00100430)[0].a0, 0x00650000u);
+    // Joining the current scene once, then a given one.
+    call(ctx(), func_002DED40, 0u, kPicture + 436);
+    EXPECT_EQ(AnimatedElement::draw_owner.get(ctx(), kPicture), 0x00670000u);
+    ASSERT_EQ(calls_to(0x0014DB90).size(), 1u);
+    EXPECT_EQ(calls_to(0x0014DB90)[0].a1, 0x00670000u + 672);
+    call(ctx(), func_002DD920, 0u, kPicture, 0u);
+    EXPECT_EQ(AnimatedElement::draw_owner.get(ctx(), kPicture), 0u);
+    ASSERT_EQ(calls_to(0x0014DB90).size(), 2u);
+    EXPECT_EQ(calls_to(0x0014DB90)[1].a1, 0u);
+    // The deleting destructor from the task's entry frees the object only for positive flags.
+    st<u32>(ctx(), 0x004DCB30 + 24, kFakes + 0x118);
+    for (u32 flags : {1u, 0xFFFFu}) {
+        g_log.clear();
+        EXPECT_EQ(call(ctx(), func_002DEDD0, 0u, kPicture + 356, flags), kPicture);
+        EXPECT_EQ(calls_to(kFakes + 0x118).size(), 1u);
+        EXPECT_EQ(calls_to(0x001004B0).size(), flags == 1 ? 1u : 0u) << flags;
+        ASSERT_EQ(calls_to(kFakes + 0x130).size(), 1u);  // the root part's release hook
+        EXPECT_EQ(calls_to(kFakes + 0x130)[0].a0, kPicture + 436);
+        EXPECT_EQ(AnimatedElement::root_vptr.get(ctx(), kPicture), 0x004C8A90u);
+    }
+}
+
+TEST_F(AnimatedElementTest, TheMirrorsSwapTheTextureRectangle) {
+    st_f(ctx(), kPicture + 172, 1.0f);
+    st_f(ctx(), kPicture + 176, 2.0f);
+    st_f(ctx(), kPicture + 180, 3.0f);
+    st_f(ctx(), kPicture + 184, 4.0f);
+    call(ctx(), func_002DD720, 0u, kPicture);
+    EXPECT_EQ(ld_f(ctx(), kPicture + 176), 4.0f);
+    EXPECT_EQ(ld_f(ctx(), kPicture + 184), 2.0f);
+    call(ctx(), func_002DD740, 0u, kPicture);
+    EXPECT_EQ(ld_f(ctx(), kPicture + 172), 3.0f);
+    EXPECT_EQ(ld_f(ctx(), kPicture + 180), 1.0f);
+}
+
+}  // namespace
+}  // namespace menu_objects_test
