@@ -135,3 +135,47 @@ GUEST_DECLARE_EU(func_00139AB0);  // end a task
 GUEST_DECLARE(func_00139590);     // the SystemObject
 
 }  // namespace guest
+
+namespace guest {
+
+// A picture effect that moves one property of the picture along its own keyframe curve.
+namespace CurveEffect {
+constexpr u32 curve = 16;  // KeyframeCurve
+constexpr u32 current = 32, target = 48;
+constexpr Field<f32, 32> x;
+constexpr Field<f32, 36> y;
+constexpr Field<f32, 40> z;
+constexpr Field<f32, 64> elapsed;
+constexpr Field<f32, 68> duration;
+constexpr Field<u32, 96> property;  // 0 position, 1 size, 2 RGB colour, 3 alpha
+constexpr Field<u8, 100> finished;
+constexpr u32 size = 112;
+}  // namespace CurveEffect
+
+GUEST_DECLARE2(func_002DD4C0, 0x002DD4C0, 0x002E1AF0);  // a curve effect between two scalars
+GUEST_DECLARE2(func_002DD510, 0x002DD510, 0x002E1B40);  // a curve effect between two vectors
+GUEST_DECLARE2(func_002DEA50, 0x002DEA50, 0x002E3090);  // CurveEffect constructor
+GUEST_DECLARE2(func_002DE960, 0x002DE960, 0x002E2FA0);  // update
+GUEST_DECLARE2(func_002DE950, 0x002DE950, 0x002E2F90);  // stop
+GUEST_DECLARE2(func_002DE940, 0x002DE940, 0x002E2F80);  // finish
+GUEST_DECLARE2(func_002DED10, 0x002DED10, 0x002E3350);  // finished query
+GUEST_DECLARE2(func_002DEC80, 0x002DEC80, 0x002E32C0);  // CurveEffect deleting destructor
+GUEST_DECLARE2(func_002DD430, 0x002DD430, 0x002E1A60);  // ElementEffect deleting destructor
+GUEST_DECLARE2(func_002DD4A0, 0x002DD4A0, 0x002E1AD0);  // ElementEffect start
+GUEST_DECLARE2(func_002DD4B0, 0x002DD4B0, 0x002E1AE0);  // ElementEffect release hook
+
+GUEST_DECLARE_EU(func_001F1A80);  // KeyframeCurve initialisation
+GUEST_DECLARE_EU(func_001F1A30);  // KeyframeCurve destructor
+GUEST_DECLARE_EU(func_001F1AB0);  // KeyframeCurve step
+GUEST_DECLARE_EU(func_001F1E00);  // KeyframeCurve reset
+GUEST_DECLARE_EU(func_002CD640);  // set a curve moving towards a point
+GUEST_DECLARE_EU(func_002CD730);  // x of a four-float record
+GUEST_DECLARE_EU(func_002CD720);  // y
+GUEST_DECLARE_EU(func_002CD710);  // z
+GUEST_DECLARE_EU(func_0014E770);  // TexturedElement position
+GUEST_DECLARE_EU(func_00162D00);  // ColourRGBA red
+GUEST_DECLARE_EU(func_00162CF0);  // green
+GUEST_DECLARE_EU(func_00162CE0);  // blue
+GUEST_DECLARE_EU(func_00162CD0);  // alpha
+
+}  // namespace guest

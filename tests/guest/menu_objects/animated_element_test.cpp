@@ -286,3 +286,141 @@ TEST_F(AnimatedElementTest, TheMirrorsSwapTheTextureRectangle) {
 
 }  // namespace
 }  // namespace menu_objects_test
+
+namespace menu_objects_test {
+namespace {
+
+// The curve's target as the menu screens' helper sets it: target, distances, elapsed 0, moving.
+void curve_towards(GuestContext* ctx, u32) {
+    u32 c = arg<0>(ctx);
+    const f32 t[3] = {arg_f<0>(ctx), arg_f<1>(ctx), arg_f<2>(ctx)};
+    for (u32 i = 0; i < 3; ++i) {
+        st_f(ctx, c + 32 + 4 * i, t[i]);
+        st_f(ctx, c + 56 + 4 * i, t[i] - ld_f(ctx, c + 16 + 4 * i));
+    }
+    st_f(ctx, c + 48, 0.0f);
+    st_f(ctx, c + 52, arg_f<3>(ctx));
+    st<u8>(ctx, c, (u8)(ld<u8>(ctx, c) | 2));
+}
+void vector_x(GuestContext* ctx, u32) { ret_f(ctx, ld_f(ctx, arg<0>(ctx))); }
+void vector_y(GuestContext* ctx, u32) { ret_f(ctx, ld_f(ctx, arg<0>(ctx) + 4)); }
+void vector_z(GuestContext* ctx, u32) { ret_f(ctx, ld_f(ctx, arg<0>(ctx) + 8)); }
+std::vector<f32> g_alpha;
+void set_alpha(GuestContext* ctx, u32) { g_alpha.push_back(arg_f<0>(ctx)); }
+
+class CurveEffectTest : public AnimatedElementTest {
+protected:
+    void SetUp() override {
+        AnimatedElementTest::SetUp();
+        g_alpha.clear();
+        h.add(0x002CD640, curve_towards, "curve towards");
+        h.add(0x002CD730, vector_x, "x");
+        h.add(0x002CD720, vector_y, "y");
+        h.add(0x002CD710, vector_z, "z");
+        h.add(0x00162CD0, set_alpha, "alpha");
+        h.add(0x0014E770, logged<0x0014E770>, "position");
+        for (u32 a : {0x00162D00u, 0x00162CF0u, 0x00162CE0u}) add(a);
+        g_answers[0x00100670] = {};
+        h.add(0x00100670, heap, "alloc");
+        g_next = 0x00680000;
+        // The curve effect's own table, as the guest data holds it.
+        const struct {
+            u32 slot, address;
+            GuestFunction fn;
+        } slots[] = {{8, 0x002DEC80, func_002DEC80}, {12, 0x002DD4A0, func_002DD4A0}, {16, 0x002DD4B0, func_002DD4B0},
+                     {20, 0x002DE950, func_002DE950}, {24, 0x002DED10, func_002DED10}, {28, 0x002DE940, func_002DE940},
+                     {32, 0x002DE960, func_002DE960}};
+        for (const auto& s : slots) {
+            st<u32>(ctx(), 0x004DCC90 + s.slot, s.address);
+            h.add(s.address, s.fn, "curve effect");
+        }
+        st<u32>(ctx(), 0x004DCC30 + 16, 0x002DD4B0);
+    }
+    static inline u32 g_next;
+    static void heap(GuestContext* ctx, u32) {
+        g_log.push_back({0x00100670, arg<0>(ctx), 0});
+        ret(ctx, g_next);
+        g_next += 0x80;
+    }
+    u32 first_effect() { return slot(0); }
+};
+
+TEST_F(CurveEffectTest, AFadeReachesItsEndOnTheSixthFrameAndIsDeletedThere) {
+    build(4, 0);
+    call(ctx(), func_002DD4C0, 0u, kPicture, 3u, 0u, 0.0f, 1.0f, 6.0f);
+    u32 e = first_effect();
+    ASSERT_NE(e, 0u);
+    EXPECT_EQ(ld<u32>(ctx(), e + 12), 0x004DCC90u);
+    EXPECT_EQ(ld<u32>(ctx(), e), kPicture);
+    EXPECT_EQ(CurveEffect::property.get(ctx(), e), 3u);
+    EXPECT_EQ(ld_f(ctx(), e + 48 + 12), 1.0f);  // the target's w
+    for (int frame = 1; frame <= 6; ++frame) {
+        EXPECT_EQ(call(ctx(), func_002DDB00, 0u, kPicture), 1u) << frame;
+        call(ctx(), func_002DDCC0, 0u, kPicture);
+    }
+    ASSERT_EQ(g_alpha.size(), 6u);
+    EXPECT_FLOAT_EQ(g_alpha[2], 0.5f);
+    EXPECT_EQ(g_alpha.back(), 1.0f);
+    EXPECT_EQ(slot(0), 0u);  // deleted in the step that ended it
+    EXPECT_EQ(call(ctx(), func_002DDB00, 0u, kPicture), 0u);
+}
+
+TEST_F(CurveEffectTest, EachPropertyDrivesOnlyItsOwnFields) {
+    const u32 from = 0x00690000, to = 0x00690010;
+    const f32 a[4] = {10.0f, 20.0f, 30.0f, 7.0f}, b[4] = {50.0f, 60.0f, 70.0f, 9.0f};
+    for (u32 i = 0; i < 4; ++i) st_f(ctx(), from + 4 * i, a[i]), st_f(ctx(), to + 4 * i, b[i]);
+    for (u32 property : {0u, 1u, 9u}) {
+        build(4, 0);
+        g_log.clear();
+        st_f(ctx(), kPicture + 164, -1.0f);
+        st_f(ctx(), kPicture + 168, -1.0f);
+        call(ctx(), func_002DD510, 0u, kPicture, property, from, to, 0u, 0.0f);  // over no time
+        u32 e = first_effect();
+        call(ctx(), func_002DDCC0, 0u, kPicture);
+        EXPECT_EQ(slot(0), 0u) << property;  // stopped in its first update
+        EXPECT_EQ(calls_to(0x0014E770).size(), property == 0 ? 1u : 0u) << property;
+        if (property == 0) {
+            EXPECT_EQ(calls_to(0x0014E770)[0].a1, e + 32);
+            EXPECT_EQ(ld_f(ctx(), e + 32 + 12), 1.0f);  // w stays 1.0
+        }
+        EXPECT_EQ(ld_f(ctx(), kPicture + 164), property == 1 ? 50.0f : -1.0f) << property;
+        EXPECT_EQ(ld_f(ctx(), kPicture + 168), property == 1 ? 60.0f : -1.0f) << property;
+    }
+}
+
+TEST_F(CurveEffectTest, StopFinishAndTheDestructorsLeaveTheEffectSettled) {
+    build(4, 0);
+    call(ctx(), func_002DD4C0, 0u, kPicture, 3u, 0u, 0.0f, 1.0f, 6.0f);
+    u32 e = first_effect();
+    call(ctx(), func_002DE940, 0u, e);
+    EXPECT_EQ(CurveEffect::elapsed.get(ctx(), e), 6.0f);
+    EXPECT_EQ(call(ctx(), func_002DED10, 0u, e), 0u);
+    for (int i = 0; i < 2; ++i) {
+        call(ctx(), func_002DE950, 0u, e);
+        EXPECT_EQ(call(ctx(), func_002DED10, 0u, e), 1u);
+        EXPECT_EQ(ElementEffect::done.get(ctx(), e), 1u);
+    }
+    g_log.clear();
+    EXPECT_EQ(call(ctx(), func_002DEC80, 0u, e, 0u), e);
+    EXPECT_EQ(ld<u32>(ctx(), e + 12), 0x004DCC30u);
+    EXPECT_EQ(ld<u32>(ctx(), e), 0u);
+    EXPECT_TRUE(calls_to(0x001004B0).empty());
+    EXPECT_EQ(call(ctx(), func_002DD430, 0u, e, 1u), e);
+    EXPECT_EQ(calls_to(0x001004B0).size(), 1u);
+    EXPECT_EQ(call(ctx(), func_002DEC80, 0u, 0u, 1u), 0u);
+}
+
+// Mended: with every slot taken the guest started an effect it never stored; it is not started
+// and goes back to the heap.
+TEST_F(CurveEffectTest, AFullPictureTakesNoNewEffect) {
+    build(1, 0);
+    call(ctx(), func_002DD4C0, 0u, kPicture, 3u, 0u, 0.0f, 1.0f, 6.0f);
+    g_log.clear();
+    call(ctx(), func_002DD4C0, 0u, kPicture, 3u, 0u, 0.0f, 1.0f, 6.0f);
+    EXPECT_EQ(calls_to(0x001004B0).size(), 1u);
+    call(ctx(), func_002DDCC0, 0u, kPicture);
+    EXPECT_EQ(g_alpha.size(), 1u);  // only the first effect runs
+}
+
+}  // namespace
+}  // namespace menu_objects_test
