@@ -83,7 +83,7 @@ bool animated_element_add_effect(GuestContext* ctx, u32 p, u32 e, u32 self) {
     return true;
 }
 
-GUEST_FUNCTION2(0x002DDF90, 0xF0, 0x002E25D0, 0xF0, func_002DDF90) {
+GUEST_FUNCTION2(0x002DDF90, 0xE0, 0x002E25D0, 0xE0, func_002DDF90) {
     u32 p = arg<0>(ctx);
     if ((u16)arg<1>(ctx) != 0) {
         AnimatedElement::root.set(ctx, p, p + AnimatedElement::root_part);

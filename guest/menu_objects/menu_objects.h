@@ -118,13 +118,13 @@ GUEST_DECLARE_JP(func_002E2040);                         // the delay-active byt
 GUEST_DECLARE2(func_002DD250, 0x002DD250, 0x002E1880);
 GUEST_DECLARE2(func_002DD260, 0x002DD260, 0x002E1890);
 
-GUEST_DECLARE_EU(func_0014E400);  // TexturedElement constructor
-GUEST_DECLARE_EU(func_0014E280);  // TexturedElement destructor
-GUEST_DECLARE_EU(func_0014E1C0);  // TexturedElement reset
-GUEST_DECLARE_EU(func_0014DDB0);  // TexturedElement draw update
-GUEST_DECLARE_EU(func_0014DAD0);  // TexturedElement: leave the draw list
-GUEST_DECLARE_EU(func_0014DB90);  // TexturedElement: join a draw list
-GUEST_DECLARE_EU(func_0014E7D0);  // TexturedElement: clear the element word
+GUEST_DECLARE2(func_0014E400, 0x0014E400, 0x0014E610);  // TexturedElement constructor
+GUEST_DECLARE2(func_0014E280, 0x0014E280, 0x0014E490);  // TexturedElement destructor
+GUEST_DECLARE2(func_0014E1C0, 0x0014E1C0, 0x0014E3D0);  // TexturedElement reset
+GUEST_DECLARE2(func_0014DDB0, 0x0014DDB0, 0x0014DFC0);  // TexturedElement draw update
+GUEST_DECLARE2(func_0014DAD0, 0x0014DAD0, 0x0014DCE0);  // TexturedElement: leave the draw list
+GUEST_DECLARE2(func_0014DB90, 0x0014DB90, 0x0014DDA0);  // TexturedElement: join a draw list
+GUEST_DECLARE2(func_0014E7D0, 0x0014E7D0, 0x0014E9E0);  // TexturedElement: clear the element word
 GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
 GUEST_DECLARE_EU(func_001419B0);  // draw-entry readiness
 GUEST_DECLARE_EU(func_0013A040);  // Task constructor
@@ -172,10 +172,52 @@ GUEST_DECLARE_EU(func_002CD640);  // set a curve moving towards a point
 GUEST_DECLARE_EU(func_002CD730);  // x of a four-float record
 GUEST_DECLARE_EU(func_002CD720);  // y
 GUEST_DECLARE_EU(func_002CD710);  // z
-GUEST_DECLARE_EU(func_0014E770);  // TexturedElement position
-GUEST_DECLARE_EU(func_00162D00);  // ColourRGBA red
-GUEST_DECLARE_EU(func_00162CF0);  // green
-GUEST_DECLARE_EU(func_00162CE0);  // blue
-GUEST_DECLARE_EU(func_00162CD0);  // alpha
+GUEST_DECLARE2(func_0014E770, 0x0014E770, 0x0014E980);  // TexturedElement position
+GUEST_DECLARE2(func_00162D00, 0x00162D00, 0x00163900);  // ColourRGBA red
+GUEST_DECLARE2(func_00162CF0, 0x00162CF0, 0x001638F0);  // green
+GUEST_DECLARE2(func_00162CE0, 0x00162CE0, 0x001638E0);  // blue
+GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // alpha
+
+}  // namespace guest
+
+namespace guest {
+
+// A picture effect of faint enlarged copies that shrink onto the picture or shimmer around it.
+namespace EchoEffect {
+constexpr Field<u32, 8> stopping;
+constexpr Field<u32, 16> copies;  // TexturedElement array, 384 bytes each
+constexpr Field<u32, 20> blend;   // 0..3, 4 random per copy
+constexpr Field<u32, 24> count;
+constexpr Field<u32, 28> pattern;
+constexpr Field<f32, 32> duration_arg;
+constexpr Field<f32, 36> elapsed;
+constexpr Field<f32, 40> duration;
+constexpr Field<f32, 44> growth;
+constexpr Field<f32, 48> one;
+constexpr Field<f32, 52> stagger;
+constexpr u32 size = 56, copy_size = 384;
+}  // namespace EchoEffect
+
+GUEST_DECLARE2(func_002DD290, 0x002DD290, 0x002E18C0);  // create an echo effect
+GUEST_DECLARE2(func_002DE6E0, 0x002DE6E0, 0x002E2D20);  // start
+GUEST_DECLARE2(func_002DEAF0, 0x002DEAF0, 0x002E3130);  // prepare a copy
+GUEST_DECLARE2(func_002DE190, 0x002DE190, 0x002E27D0);  // update
+GUEST_DECLARE2(func_002DE240, 0x002DE240, 0x002E2880);  // place the copies
+GUEST_DECLARE2(func_002DE110, 0x002DE110, 0x002E2750);  // stop
+GUEST_DECLARE2(func_002DE080, 0x002DE080, 0x002E26C0);  // finished query
+GUEST_DECLARE2(func_002DE070, 0x002DE070, 0x002E26B0);  // finish
+GUEST_DECLARE2(func_002DE6A0, 0x002DE6A0, 0x002E2CE0);  // release hook
+GUEST_DECLARE2(func_002DEBF0, 0x002DEBF0, 0x002E3230);  // deleting destructor
+
+GUEST_DECLARE(func_00102580);  // array construction
+GUEST_DECLARE(func_001022C0);  // array deletion
+GUEST_DECLARE_EU(func_00194460);  // random number
+GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // TexturedElement depth
+GUEST_DECLARE2(func_0014E900, 0x0014E900, 0x0014EB10);  // normal alpha blending
+GUEST_DECLARE2(func_0014E930, 0x0014E930, 0x0014EB40);  // additive blending
+GUEST_DECLARE2(func_0014E8D0, 0x0014E8D0, 0x0014EAE0);  // blend values (1, 0, 0, 1, 0)
+GUEST_DECLARE2(func_0014E8A0, 0x0014E8A0, 0x0014EAB0);  // blend values (0, 1, 0, 1, 0)
+GUEST_DECLARE(sinf, 0x0011F6F0);
+GUEST_DECLARE_JP(cosf, 0x0011F450);
 
 }  // namespace guest

@@ -424,3 +424,125 @@ TEST_F(CurveEffectTest, AFullPictureTakesNoNewEffect) {
 
 }  // namespace
 }  // namespace menu_objects_test
+
+namespace menu_objects_test {
+namespace {
+
+constexpr u32 kCopyVt = 0x00612000, kCopyRootVt = 0x00613000, kCopyRoots = 0x006A0000;
+
+// The array construction: each copy gets a table and a root part whose table leads to fakes.
+void construct_copies(GuestContext* ctx, u32) {
+    g_log.push_back({0x00102580, arg<0>(ctx), arg<1>(ctx)});
+    u32 first = arg<0>(ctx) + 16, size = arg<3>(ctx), n = arg<4>(ctx);
+    for (u32 i = 0; i < n; ++i) {
+        st<u32>(ctx, first + size * i + 8, kCopyVt);
+        st<u32>(ctx, first + size * i + 12, kCopyRoots + 0x20 * i);
+        st<u32>(ctx, kCopyRoots + 0x20 * i + 16, kCopyRootVt);
+    }
+    ret(ctx, first);
+}
+std::vector<std::pair<u32, f32>> g_depths;
+void set_depth(GuestContext* ctx, u32) { g_depths.push_back({arg<0>(ctx), arg_f<0>(ctx)}); }
+
+class EchoEffectTest : public CurveEffectTest {
+protected:
+    void SetUp() override {
+        CurveEffectTest::SetUp();
+        g_depths.clear();
+        h.add(0x00102580, construct_copies, "array construction");
+        h.add(0x001022C0, logged<0x001022C0>, "array deletion");
+        h.add(0x00194460, logged<0x00194460>, "random");
+        h.add(0x0014E7A0, set_depth, "depth");
+        h.add(0x0014E900, logged<0x0014E900>, "normal blend");
+        h.add(0x0014E930, logged<0x0014E930>, "additive");
+        h.add(0x0014E8D0, logged<0x0014E8D0>, "blend 2");
+        h.add(0x0014E8A0, logged<0x0014E8A0>, "blend 3");
+        for (u32 s : {20u, 36u, 44u, 112u}) st<u32>(ctx(), kCopyVt + s, kFakes + 0x200 + s);
+        h.add(kFakes + 0x200 + 20, logged<kFakes + 0x200 + 20>, "copy prepare");
+        h.add(kFakes + 0x200 + 36, logged<kFakes + 0x200 + 36>, "copy changed");
+        h.add(kFakes + 0x200 + 44, logged<kFakes + 0x200 + 44>, "copy stop");
+        h.add(kFakes + 0x200 + 112, logged<kFakes + 0x200 + 112>, "copy join");
+        st<u32>(ctx(), kCopyRootVt + 24, kFakes + 0x300 + 24);
+        st<u32>(ctx(), kCopyRootVt + 28, kFakes + 0x300 + 28);
+        h.add(kFakes + 0x300 + 24, logged<kFakes + 0x300 + 24>, "copy ready");
+        h.add(kFakes + 0x300 + 28, logged<kFakes + 0x300 + 28>, "copy hide");
+        const struct {
+            u32 slot, address;
+            GuestFunction fn;
+        } slots[] = {{8, 0x002DEBF0, func_002DEBF0}, {12, 0x002DE6E0, func_002DE6E0}, {16, 0x002DE6A0, func_002DE6A0},
+                     {20, 0x002DE110, func_002DE110}, {24, 0x002DE080, func_002DE080}, {28, 0x002DE070, func_002DE070},
+                     {32, 0x002DE190, func_002DE190}};
+        for (const auto& s : slots) {
+            st<u32>(ctx(), 0x004DCC60 + s.slot, s.address);
+            h.add(s.address, s.fn, "echo effect");
+        }
+        build(4, 0);
+        g_default[0x00100530] = 0x006B0000;  // the copies' block, past the picture's list
+        st_f(ctx(), kPicture + 32, 100.0f);
+        st_f(ctx(), kPicture + 36, 50.0f);
+        st_f(ctx(), kPicture + 40, 5.0f);
+        st_f(ctx(), kPicture + 164, 40.0f);
+        st_f(ctx(), kPicture + 168, 20.0f);
+    }
+    u32 copy(u32 i) { return 0x006B0000 + 16 + 384 * i; }
+};
+
+TEST_F(EchoEffectTest, OneHaloCopyGrowsByTheWholeGrowthAndSitsOnItsCircle) {
+    call(ctx(), func_002DD290, 0u, kPicture, 1u, 1u, 1u, 0.7f, 60.0f);
+    u32 e = slot(0);
+    ASSERT_NE(e, 0u);
+    EXPECT_EQ(calls_to(0x00102580)[0].a1, 0x0014E400u);  // each copy with its own root part
+    EXPECT_EQ(calls_to(0x0014E930).size(), 1u);          // additive
+    EXPECT_EQ(EchoEffect::duration.get(ctx(), e), 60.0f);
+    g_alpha.clear();
+    call(ctx(), func_002DDCC0, 0u, kPicture);
+    u32 q = copy(0);
+    EXPECT_FLOAT_EQ(ld_f(ctx(), q + 164), 68.0f);
+    EXPECT_FLOAT_EQ(ld_f(ctx(), q + 168), 34.0f);
+    EXPECT_FLOAT_EQ(ld_f(ctx(), q + 32), 100.0f - 14.0f);
+    EXPECT_FLOAT_EQ(ld_f(ctx(), q + 36), 50.0f - 7.0f + 0.8f);
+    ASSERT_EQ(g_alpha.size(), 1u);
+    EXPECT_FLOAT_EQ(g_alpha[0], 0.2f);
+    ASSERT_EQ(g_depths.size(), 1u);
+    EXPECT_FLOAT_EQ(g_depths[0].second, 7.0f);
+}
+
+TEST_F(EchoEffectTest, ShrinkingCopiesVanishTwoFramesApartFromTheHighestIndex) {
+    call(ctx(), func_002DD290, 0u, kPicture, 0u, 3u, 0u, 1.0f, 4.0f);
+    call(ctx(), func_002DDCC0, 0u, kPicture);  // elapsed 1: copy 0 r = 3, copy 1 r = 1, copy 2 hidden
+    EXPECT_FLOAT_EQ(ld_f(ctx(), copy(0) + 164), 40.0f * 1.75f);
+    EXPECT_FLOAT_EQ(ld_f(ctx(), copy(1) + 164), 40.0f * 1.25f);
+    ASSERT_EQ(calls_to(kFakes + 0x300 + 28).size(), 1u);
+    EXPECT_EQ(calls_to(kFakes + 0x300 + 28)[0].a0, kCopyRoots + 0x40);
+    EXPECT_EQ(calls_to(kFakes + 0x300 + 28)[0].a1, 1u);
+    EXPECT_FLOAT_EQ(g_depths[1].second, 7.0f - 0.1f);
+}
+
+TEST_F(EchoEffectTest, AZeroDurationStopsAtOnceAndTheEffectEndsWhenItsCopiesMayGo) {
+    call(ctx(), func_002DD290, 0u, kPicture, 0u, 2u, 1u, 1.0f, 0.0f);
+    u32 e = slot(0);
+    g_answers[kFakes + 0x300 + 24] = {1, 0};  // copy 1 not yet ready
+    call(ctx(), func_002DDCC0, 0u, kPicture);
+    EXPECT_EQ(calls_to(kFakes + 0x200 + 44).size(), 2u);
+    EXPECT_TRUE(g_depths.empty());  // no copy placed
+    EXPECT_EQ(EchoEffect::stopping.get(ctx(), e), 1u);
+    EXPECT_EQ(slot(0), e);
+    g_log.clear();
+    g_default[kFakes + 0x300 + 24] = 1;
+    call(ctx(), func_002DDCC0, 0u, kPicture);  // every copy ready: done and deleted
+    EXPECT_EQ(slot(0), 0u);
+    ASSERT_EQ(calls_to(0x001022C0).size(), 1u);
+    EXPECT_EQ(calls_to(0x001022C0)[0].a0, copy(0));
+    EXPECT_EQ(calls_to(0x001022C0)[0].a1, 0x0014E280u);
+}
+
+TEST_F(EchoEffectTest, ARandomBlendIsDrawnPerCopy) {
+    g_answers[0x00194460] = {0x00000000, 0xFFFFFFFF, 0x80000000};
+    call(ctx(), func_002DD290, 0u, kPicture, 4u, 3u, 0u, 1.0f, 10.0f);
+    EXPECT_EQ(calls_to(0x0014E900).size(), 4u);  // three preparations and the first copy's draw
+    EXPECT_EQ(calls_to(0x0014E8A0).size(), 1u);  // 3 only at the top of the range
+    EXPECT_EQ(calls_to(0x0014E930).size(), 1u);
+}
+
+}  // namespace
+}  // namespace menu_objects_test
