@@ -221,3 +221,45 @@ GUEST_DECLARE(sinf, 0x0011F6F0);
 GUEST_DECLARE_JP(cosf, 0x0011F450);
 
 }  // namespace guest
+
+namespace guest {
+
+// A task that loads a text file and shows its rows in a menu widget until the list is closed.
+namespace TextListWindow {
+constexpr Field<u16, 0> step;
+constexpr Field<u16, 60> state;
+constexpr Field<u32, 64> lent_record;
+constexpr Field<u8, 68> lent;
+constexpr Field<u16, 70> file_entry;
+constexpr Field<s16, 72> builder_arg;
+constexpr Field<u32, 76> loader;
+constexpr Field<u32, 80> buffer;
+constexpr Field<u32, 84> holder;
+constexpr Field<u32, 88> widget;
+constexpr u32 size = 92;
+}  // namespace TextListWindow
+
+GUEST_DECLARE_EU(func_002DF4B0);  // TextListWindow constructor
+GUEST_DECLARE_EU(func_002DF480);  // choose its file
+GUEST_DECLARE_EU(func_002DF390);  // per-frame update
+GUEST_DECLARE_EU(func_002DEF40);  // load and build
+GUEST_DECLARE_EU(func_002DEE00);  // deleting destructor
+GUEST_DECLARE_EU(func_002DF540);  // its entry at +4
+
+GUEST_DECLARE_EU(func_002C6480);  // text block of a package holder by variant
+GUEST_DECLARE_EU(func_002C6470);  // bind a text block to a holder
+GUEST_DECLARE_EU(func_002C6450);  // text j of a bound block
+GUEST_DECLARE_EU(func_00227240);  // menu widget: set its text
+GUEST_DECLARE_EU(func_00224180);  // menu widget: build its item list
+GUEST_DECLARE_EU(func_002265B0);  // menu widget constructor
+GUEST_DECLARE_EU(func_00228570);  // menu widget: active part
+GUEST_DECLARE_EU(func_0022A4B0);  // centre a part horizontally
+GUEST_DECLARE_EU(func_0022A3F0);  // centre a part vertically
+GUEST_DECLARE_EU(func_002284F0);  // show a widget
+GUEST_DECLARE_EU(func_0013BA20);  // list cursor move
+GUEST_DECLARE_EU(func_0013A470);  // add a child task
+GUEST_DECLARE_EU(func_001569F0);  // package attach
+GUEST_DECLARE_EU(func_00156AD0);  // package reset
+GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
+
+}  // namespace guest
