@@ -258,22 +258,48 @@ void step_window(GuestContext* ctx, u32 e, u32 d, u32 self) {
     }
 }
 
+// The function's two jump tables: the first pass's steps for sub-states 0 to 8, the second pass's
+// for 8 to 14. Their words are read as stored; one that names none of the entries is a fault.
+constexpr u32 first_table = 0x004A8390, second_table = 0x004A8370;
+constexpr u32 second_entries[7] = {0xAAC, 0xB10, 0xF88, 0xE3C, 0xE5C, 0xEA4, 0xECC};  // states 8 to 14
+
+u32 table_entry(GuestContext* ctx, u32 table, u32 index, u32 self) { return ld<u32>(ctx, table + 4 * index) - self; }
+
+[[noreturn]] void table_fault(GuestContext* ctx, u32 table, u32 index) {
+    fatal(ctx, "clash counter phase: jump table 0x%08X word %u (%08X) is none of its entries", table, index,
+          ld<u32>(ctx, table + 4 * index));
+}
+
+u32 second_pass_state(u32 at) {
+    u32 state = result;
+    while (state <= chain_load && second_entries[state - result] != at) ++state;  // no poll: seven entries
+    return state;
+}
+
 void phase_frame(GuestContext* ctx, u32 self) {
     u32 e = arg<0>(ctx), step = arg<1>(ctx);
     u32 d = ld<u32>(ctx, e + 408);
     u32 bank = NovaburstEventBase::side_tables.get(ctx, e) + 48 * d;
-    switch (ld<u32>(ctx, e + sub)) {
-    case intro: step_intro(ctx, e, self); break;
-    case setup: step_setup(ctx, e, self); break;
-    case resumed: step_resumed(ctx, e, self); break;
-    case line: step_line(ctx, e, d, bank, self); break;
-    case closing: step_closing(ctx, e, d, bank, self); break;
-    case after_line: step_after_line(ctx, e, d, self); break;
-    case hold: restore(ctx, e, self); break;  // stays at 7
-    default: break;
+    u32 state = ld<u32>(ctx, e + sub);
+    if (state <= result) {
+        switch (table_entry(ctx, first_table, state, self)) {
+        case 0x70: step_intro(ctx, e, self); break;
+        case 0x220: step_setup(ctx, e, self); break;
+        case 0x3E4: step_resumed(ctx, e, self); break;
+        case 0x4EC: step_line(ctx, e, d, bank, self); break;
+        case 0x6C8: step_closing(ctx, e, d, bank, self); break;
+        case 0x810: step_after_line(ctx, e, d, self); break;
+        case 0x990: restore(ctx, e, self); break;  // stays at 7
+        case 0xA6C: break;                         // 4 and 8: straight to the second pass
+        default: table_fault(ctx, first_table, state);
+        }
     }
     u32 busy = call(ctx, func_001C39F0, self, e) & 0xFF;
-    switch (ld<u32>(ctx, e + sub)) {
+    state = ld<u32>(ctx, e + sub);
+    if (state < result || state > chain_load) return ret(ctx, 1);
+    u32 target = second_pass_state(table_entry(ctx, second_table, state - result, self));
+    if (target > chain_load) table_fault(ctx, second_table, state - result);
+    switch (target) {
     case result:
         if (call(ctx, func_001C03E0, self, e, step) != 0) return ret(ctx, 1);
         if (ld<u8>(ctx, e + 1492) == 0) {
@@ -325,5 +351,21 @@ void phase_frame(GuestContext* ctx, u32 self) {
 }  // namespace counter_phase
 
 GUEST_FUNCTION_EU(0x001BB570, 4256, func_001BB570) { counter_phase::phase_frame(ctx, self); }
+// The jump tables' targets: the first pass's steps, its end, and the second pass's steps.
+GUEST_ENTRY_EU(0x001BB5E0, func_001BB570);
+GUEST_ENTRY_EU(0x001BB790, func_001BB570);
+GUEST_ENTRY_EU(0x001BB954, func_001BB570);
+GUEST_ENTRY_EU(0x001BBA5C, func_001BB570);
+GUEST_ENTRY_EU(0x001BBC38, func_001BB570);
+GUEST_ENTRY_EU(0x001BBD80, func_001BB570);
+GUEST_ENTRY_EU(0x001BBF00, func_001BB570);
+GUEST_ENTRY_EU(0x001BBFDC, func_001BB570);
+GUEST_ENTRY_EU(0x001BC01C, func_001BB570);
+GUEST_ENTRY_EU(0x001BC080, func_001BB570);
+GUEST_ENTRY_EU(0x001BC3AC, func_001BB570);
+GUEST_ENTRY_EU(0x001BC3CC, func_001BB570);
+GUEST_ENTRY_EU(0x001BC414, func_001BB570);
+GUEST_ENTRY_EU(0x001BC43C, func_001BB570);
+GUEST_ENTRY_EU(0x001BC4F8, func_001BB570);
 
 }  // namespace guest

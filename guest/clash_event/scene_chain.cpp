@@ -144,5 +144,15 @@ static void chain_frame(GuestContext* ctx, u32 self) {
 }
 GUEST_FUNCTION_EU(0x001BE9C0, 1360, func_001BE9C0) { chain_frame(ctx, self); }
 GUEST_FUNCTION_JP(0x001C0010, 1568, func_001BE9C0) { chain_frame(ctx, self); }
+// Places the Japanese body resumes at; the guest program never enters them.
+GUEST_ENTRY_JP(0x001C001C, func_001BE9C0);
+GUEST_ENTRY_JP(0x001C0020, func_001BE9C0);
+GUEST_ENTRY_JP(0x001C0028, func_001BE9C0);
+GUEST_ENTRY_JP(0x001C0030, func_001BE9C0);
+GUEST_ENTRY_JP(0x001C0034, func_001BE9C0);
+GUEST_ENTRY_JP(0x001C003C, func_001BE9C0);
+GUEST_ENTRY_JP(0x001C0050, func_001BE9C0);
+GUEST_ENTRY_JP(0x001C01DC, func_001BE9C0);
+GUEST_ENTRY_JP(0x001C0560, func_001BE9C0);
 
 }  // namespace guest

@@ -48,6 +48,11 @@ protected:
         g_decision = 0;
         g_decision_ra = 0;
         GuestContext* c = ctx();
+        // The phase's two jump tables, as the game's data holds them.
+        const u32 first[9] = {0x70, 0x220, 0x3E4, 0x4EC, 0xA6C, 0x6C8, 0x810, 0x990, 0xA6C};
+        const u32 second[7] = {0xAAC, 0xB10, 0xF88, 0xE3C, 0xE5C, 0xEA4, 0xECC};
+        for (u32 i = 0; i < 9; ++i) st<u32>(c, 0x004A8390 + 4 * i, 0x001BB570 + first[i]);
+        for (u32 i = 0; i < 7; ++i) st<u32>(c, 0x004A8370 + 4 * i, 0x001BB570 + second[i]);
         st<u32>(c, SYS + 20, M);
         st<u32>(c, M + 4, M + 64);
         for (u32 k = 0; k < 3; ++k) st<s32>(c, clash_stream_slot(E, k), -1);
@@ -214,6 +219,26 @@ TEST_F(CounterPhaseTest, TheIntroWithTheClockRunningEndsTheClashInTheSameFrame) 
     EXPECT_EQ(frame(0.0f, 0), 1u);  // no scene to load: straight on to the result steps
     EXPECT_EQ(sub(), 8u);
     EXPECT_TRUE(calls_to(BUILD).empty());
+}
+
+// The steps come from the game's two tables as stored: a word naming another step runs that step,
+// and one naming no entry is the computed jump's fault.
+TEST_F(CounterPhaseTest, TheJumpTablesChooseTheSteps) {
+    GuestContext* c = ctx();
+    st<u32>(c, E + 1460, 1);
+    st<u32>(c, 0x004A8390 + 4 * 1, 0x001BB570 + 0x990);  // sub-state 1 sent to the hold step
+    EXPECT_EQ(frame(0.0f, 0), 1u);
+    EXPECT_EQ(calls_to(0x0031A2A0).size(), 1u);  // the HUD end call of the hold, not the set-up
+    EXPECT_EQ(sub(), 1u);
+    st<u32>(c, E + 1460, 10);
+    st<u32>(c, E + 1464, 6);
+    st<u32>(c, 0x004A8370 + 4 * 2, 0x001BB570 + 0xE5C);  // sub-state 10 sent to the chain's close
+    EXPECT_EQ(frame(0.0f, 0), 1u);  // not the end's 0: the close, then no scene to load
+    EXPECT_EQ(calls_to(0x00194CA0).size(), 1u);
+    EXPECT_EQ(sub(), 6u);
+    st<u32>(c, 0x004A8390 + 4 * 3, 0x001BB570 + 0x74);
+    st<u32>(c, E + 1460, 3);
+    EXPECT_DEATH(frame(0.0f, 0), "clash counter phase: jump table 0x004A8390 word 3");
 }
 
 }  // namespace

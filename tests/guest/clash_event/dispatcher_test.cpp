@@ -47,6 +47,7 @@ protected:
         // A cue of the event's own bank shows each cue step: code 5 for the event, 6 for the extra object.
         st<u32>(c, E + 412, 0);
         st<u32>(c, E + 1460, 4);  // the counter phase's sub-state without a step
+        st<u32>(c, 0x004A8390 + 4 * 4, 0x001BB570 + 0xA6C);  // its first table's word for it
         st<u32>(c, E + 208, 0x00750000);
         st<u32>(c, E + 124, 0x00751000);
         st<u32>(c, 0x00751000, 0x00752000);

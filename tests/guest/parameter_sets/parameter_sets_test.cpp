@@ -127,15 +127,23 @@ TEST_F(ParameterSetsTest, PreparationClampsTheLevelStepsThePhaseAndSetsTheBlend)
             EXPECT_EQ(ld<u16>(ctx(), DECISION + 288), 0u);
             ASSERT_EQ(g_action_resets.size(), 10u);
             for (u32 i = 0; i < 10; ++i) EXPECT_EQ(g_action_resets[i], DECISION + 168 + 12 * i);
-            EXPECT_EQ(g_builder_id, 46u);
-            EXPECT_TRUE(g_builder_saw_zeros);
+            // The European program builds fighter 46's pair from its own table; the Japanese
+            // builder is the fake at its address.
+            const f32 eu_first[10] = {40.0f, 0.7f, 0.3f, 0.7f, 0.7f, 0.6f, 0.5f, 0.9f, 0.6f, 0.5f};
+            const f32 eu_second[10] = {20.0f, 0.9f, 0.7f, 0.9f, 0.8f, 0.8f, 0.6f, 0.5f, 0.6f, 0.9f};
+            if (release) {
+                EXPECT_EQ(g_builder_id, 46u);
+                EXPECT_TRUE(g_builder_saw_zeros);
+            }
             for (u32 k = 0; k < 10; ++k) {
-                EXPECT_EQ(ld_f(ctx(), DECISION + 4 * k), 1.0f + (f32)k);
-                EXPECT_EQ(ld_f(ctx(), DECISION + 40 + 4 * k), 20.0f + (f32)k);
-                EXPECT_EQ(ld_f(ctx(), DECISION + 80 + 4 * k), 1.0f + (f32)k);
+                f32 first = release ? 1.0f + (f32)k : eu_first[k], second = release ? 20.0f + (f32)k : eu_second[k];
+                EXPECT_EQ(ld_f(ctx(), DECISION + 4 * k), first);
+                EXPECT_EQ(ld_f(ctx(), DECISION + 40 + 4 * k), second);
+                EXPECT_EQ(ld_f(ctx(), DECISION + 80 + 4 * k), first);
             }
             // Slot +8 runs once with the records in place and once at the end.
-            EXPECT_EQ(g_decision_slot_sees, (std::vector<f32>{1.0f, 1.0f}));
+            f32 current = release ? 1.0f : 40.0f;
+            EXPECT_EQ(g_decision_slot_sees, (std::vector<f32>{current, current}));
             EXPECT_EQ(ld_f(ctx(), DECISION + 296), c.want_level);
             EXPECT_FLOAT_EQ(ld_f(ctx(), DECISION + 304), c.want_phase);
             f32 activity = 0.05f + 0.9f * c.want_level + 0.04f * std::sin(c.want_phase);
