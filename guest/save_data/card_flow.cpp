@@ -107,4 +107,13 @@ u32 card_flow_expected_size(GuestContext* ctx, u32 flow, u32 file, u32 self) {
     return 0;
 }
 
+int card_flow_file_checked(GuestContext* ctx, u32 flow, u32 self) {
+    u32 file = SaveFlow::file_tested.get(ctx, flow);
+    if (SaveFlow::looked_up_size.get(ctx, flow) != card_flow_expected_size(ctx, flow, file, self)) return CardFlow::wrong_size;
+    SaveFlow::file_tested.set(ctx, flow, (u16)(file + 1));
+    if (file + 1 >= 3) return CardFlow::all_intact;
+    SaveFlow::retries.set(ctx, flow, 0);
+    return CardFlow::next_file;
+}
+
 }  // namespace guest

@@ -144,16 +144,12 @@ void entry_step(GuestContext* ctx, u32 flow, u32 self) {
         int r = card_flow_poll(ctx, flow, self);
         if (r == CardFlow::running) return;
         bool no_room_load = op == 0 && !card_flow_has_room(ctx, flow);
-        u32 file = SaveFlow::file_tested.get(ctx, flow);
         if (r == CardFlow::succeeded) {
-            if (SaveFlow::looked_up_size.get(ctx, flow) == card_flow_expected_size(ctx, flow, file, self)) {
-                SaveFlow::file_tested.set(ctx, flow, (u16)(file + 1));
-                if (file + 1 < 3) {
-                    SaveFlow::retries.set(ctx, flow, 0);
-                    go(0x41);
-                } else {
-                    card_flow_hand_over(ctx, flow, op);
-                }
+            int checked = card_flow_file_checked(ctx, flow, self);
+            if (checked == CardFlow::next_file) {
+                go(0x41);
+            } else if (checked == CardFlow::all_intact) {
+                card_flow_hand_over(ctx, flow, op);
             } else if (no_room_load) {
                 status(13);
                 entry_to(ctx, flow, entry_damaged_no_room);

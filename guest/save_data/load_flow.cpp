@@ -113,16 +113,12 @@ void load_step(GuestContext* ctx, u32 flow, u32 self) {
         int r = card_flow_poll(ctx, flow, self);
         if (r == CardFlow::running) return;
         s32 cls = SaveFlow::error_class.get(ctx, flow);
-        u32 file = SaveFlow::file_tested.get(ctx, flow);
         if (r == CardFlow::succeeded) {
-            if (SaveFlow::looked_up_size.get(ctx, flow) == card_flow_expected_size(ctx, flow, file, self)) {
-                SaveFlow::file_tested.set(ctx, flow, (u16)(file + 1));
-                if (file + 1 < 3) {
-                    SaveFlow::retries.set(ctx, flow, 0);
-                    go(0x31);
-                } else {
-                    go(0x40);
-                }
+            int checked = card_flow_file_checked(ctx, flow, self);
+            if (checked == CardFlow::next_file) {
+                go(0x31);
+            } else if (checked == CardFlow::all_intact) {
+                go(0x40);
             } else {
                 status(10);
                 load_to(ctx, flow, load_wrong_size);

@@ -217,6 +217,8 @@ constexpr int running = 0, succeeded = 1, failed = 2;
 constexpr int open = -1, first = 0, other = 1;
 // Retry kinds.
 constexpr u16 card_info = 3, look_up = 4, listing = 6, read = 7;
+// What the look-up of a save file found, once it succeeded.
+constexpr int next_file = 0, all_intact = 1, wrong_size = 2;
 }  // namespace CardFlow
 
 void card_flow_status(GuestContext* ctx, u32 flow, u32 code, u32 self);
@@ -236,6 +238,9 @@ bool card_flow_sent(GuestContext* ctx, u32 flow, u32 result, s32 preset);
 // The name of save file i (0 above the three), as the card flows pass it.
 u32 card_flow_file_name(GuestContext* ctx, u32 file, u32 self);
 u32 card_flow_expected_size(GuestContext* ctx, u32 flow, u32 file, u32 self);
+// After a successful look-up: a file of the right size moves the check on to the next file (the
+// retry counter restarting), and after the third the save is intact.
+int card_flow_file_checked(GuestContext* ctx, u32 flow, u32 self);
 inline constexpr u32 card_flow_caption_vptr = 768;
 
 GUEST_DECLARE_EU(func_00144A60);  // caption: show a message

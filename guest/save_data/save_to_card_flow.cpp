@@ -85,18 +85,9 @@ void save_step(GuestContext* ctx, u32 flow, u32 self) {
         if (card_flow_look_up(ctx, flow, SaveFlow::file_tested.get(ctx, flow), self)) go(0x32);
         return;
     case 0x32: {
-        u32 tested = SaveFlow::file_tested.get(ctx, flow);
         if (r == CardFlow::succeeded) {
-            if (SaveFlow::looked_up_size.get(ctx, flow) != card_flow_expected_size(ctx, flow, tested, self)) {
-                go(0x40);
-            } else if (tested + 1 <= 2) {
-                SaveFlow::file_tested.set(ctx, flow, (u16)(tested + 1));
-                SaveFlow::retries.set(ctx, flow, 0);
-                go(0x31);
-            } else {
-                SaveFlow::file_tested.set(ctx, flow, (u16)(tested + 1));
-                go(0xA0);
-            }
+            int checked = card_flow_file_checked(ctx, flow, self);
+            go(checked == CardFlow::next_file ? 0x31 : checked == CardFlow::all_intact ? 0xA0 : 0x40);
         } else if (card_flow_retry(ctx, flow, CardFlow::look_up)) {
             go(0x31);
         } else if (c == 12) {

@@ -134,8 +134,12 @@ TEST_F(EntryFlowTest, AFailingLookUpIsRetriedToTheLimitThenDecidedByItsClass) {
         // Three look-ups of file 0, the first and two retries, the limit being 3, then the outcome.
         ASSERT_GE(g_mc.sent.size(), 5u);
         EXPECT_EQ(std::vector<u32>(g_mc.sent.begin(), g_mc.sent.begin() + 5), (std::vector<u32>{2, 10, 14, 14, 14}));
-        if (c.state == 0x20) EXPECT_EQ(g_mc.sent[5], 2u) << std::hex << c.result;  // the card again
-        if (c.mode == 53) EXPECT_EQ(messages().back(), 12u);
+        if (c.state == 0x20) {
+            EXPECT_EQ(g_mc.sent[5], 2u) << std::hex << c.result;  // the card again
+        }
+        if (c.mode == 53) {
+            EXPECT_EQ(messages().back(), 12u);
+        }
     }
 }
 

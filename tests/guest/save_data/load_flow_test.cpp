@@ -84,7 +84,9 @@ TEST_F(LoadFlowTest, TheVerificationRejectsADamagedSaveAndLeavesTheImage) {
         start(0, 0);
         run(0);
         EXPECT_EQ(live_is(img), c.loaded) << c.what;
-        if (!c.loaded) EXPECT_EQ(g_ram[0x00539C20 + 200], 0x5A) << c.what;
+        if (!c.loaded) {
+            EXPECT_EQ(g_ram[0x00539C20 + 200], 0x5A) << c.what;
+        }
         EXPECT_EQ(status(), c.loaded ? 17u : 10u) << c.what;
         EXPECT_EQ(SaveFlow::in_memory.get(ctx(), flow()), c.loaded ? 1u : 0u) << c.what;
         EXPECT_EQ(mode(), 87u) << c.what;
