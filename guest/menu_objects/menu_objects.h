@@ -263,3 +263,31 @@ GUEST_DECLARE_EU(func_00156AD0);  // package reset
 GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
 
 }  // namespace guest
+
+namespace guest {
+
+// The battle camera's orbit about a centre, with a breathing offset; orbit 9 swings.
+namespace CameraOrbit {
+constexpr Field<u32, 0> record;  // CameraOrbitRecord
+constexpr u32 angle = 4;         // Angle: value +4, table +8
+constexpr Field<f32, 4> angle_value;
+constexpr Field<u32, 8> angle_vtable;
+constexpr Field<u8, 12> swing_back;
+constexpr Field<u32, 16> number;
+constexpr Field<f32, 20> phase;
+constexpr u32 size = 24;
+}  // namespace CameraOrbit
+
+GUEST_DECLARE_EU(func_002DFB70);  // CameraOrbit constructor
+GUEST_DECLARE_EU(func_002DFA20);  // start an orbit
+GUEST_DECLARE_EU(func_002DF580);  // per-frame update
+GUEST_DECLARE_EU(func_002DFB20);  // destructor
+GUEST_DECLARE_EU(func_002E1E70);  // the sign of an angle
+
+GUEST_DECLARE_EU(func_0013AEA0);  // identity matrix
+GUEST_DECLARE_EU(func_0013AE00);  // rotate about Y
+GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
+GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
+GUEST_DECLARE_EU(func_0015CEB0);  // view matrix from the eye and look-at point
+
+}  // namespace guest
