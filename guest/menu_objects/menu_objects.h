@@ -291,3 +291,49 @@ GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
 GUEST_DECLARE_EU(func_0015CEB0);  // view matrix from the eye and look-at point
 
 }  // namespace guest
+
+namespace guest {
+
+// A fixed pool of script scenes, each a timeline-script block with the package entries its tracks
+// draw on; a scene becomes a started timeline-script holder.
+namespace ScriptSceneList {
+constexpr Field<u32, 0> list;  // PooledList
+}  // namespace ScriptSceneList
+
+namespace PooledList {
+constexpr Field<u32, 0> capacity;
+constexpr Field<u32, 4> count;
+constexpr Field<u32, 8> pool;
+constexpr u32 sentinel = 12;
+constexpr u32 size = 28;
+}  // namespace PooledList
+
+namespace PooledListNode {
+constexpr Field<u8, 0> in_use;
+constexpr Field<u32, 4> prev;
+constexpr Field<u32, 8> next;
+constexpr Field<u32, 12> value;
+constexpr u32 size = 16;
+}  // namespace PooledListNode
+
+namespace ScriptScene {
+constexpr Field<u32, 0> script;
+constexpr Field<u32, 4> resources;
+constexpr Field<u32, 8> owned;
+constexpr Field<u32, 12> binding;  // ScriptResourceBinding: 0, the caller's word, the resources
+constexpr u32 size = 16, binding_size = 12;
+}  // namespace ScriptScene
+
+GUEST_DECLARE_EU(func_002DC670);  // ScriptSceneList constructor
+GUEST_DECLARE_EU(func_002DC480);  // create the pool
+GUEST_DECLARE_EU(func_002DC180);  // add a scene
+GUEST_DECLARE_EU(func_002DC380);  // build a scene's holder
+GUEST_DECLARE_EU(func_002DC560);  // destroy the scenes
+
+GUEST_DECLARE_EU(func_0022C610);  // TimelineScriptHolder constructor
+GUEST_DECLARE_EU(func_0022C3F0);  // holder: draw list
+GUEST_DECLARE_EU(func_0022BE40);  // holder: resource binding
+GUEST_DECLARE_EU(func_0022C190);  // holder: create the player
+GUEST_DECLARE_EU(func_0022BF30);  // holder: start the tracks
+
+}  // namespace guest
