@@ -1,16 +1,10 @@
 // The button-configuration screen's row cursor (up and down, with the row highlight) and the
 // choice of its help text.
-#include "guest/frame_core/frame_core.h"
 #include "guest/menu_screens/menu_screens.h"
 
 namespace guest {
 
-GUEST_DECLARE(func_00139590);     // the system object
-GUEST_DECLARE_EU(func_001B5FF0);  // sound effect request
-
-namespace {
-// Hides (1) or shows (0) a row's highlight and arrows; entering a row also restarts its arrows.
-void config_row_mark(GuestContext* ctx, u32 screen, s16 row, u32 hide, u32 ra) {
+void ms_row_mark(GuestContext* ctx, u32 screen, s16 row, u32 hide, u32 ra) {
     u32 r = ButtonConfigScreen::rows.get(ctx, screen) + OptionRow::size_of * (u32)(s32)row;
     vcall(ctx, ld<u32>(ctx, OptionRow::selection.get(ctx, r) + 12), 16, 28, ra, hide);
     u32 arrows = OptionRow::arrows.get(ctx, r);
@@ -21,25 +15,23 @@ void config_row_mark(GuestContext* ctx, u32 screen, s16 row, u32 hide, u32 ra) {
     if (hide == 0) OptionRow::swing.set(ctx, r, 0);
 }
 
+void ms_highlight_follow(GuestContext* ctx, u32 screen, u32 ra) {
+    u32 panel = ButtonConfigScreen::pad_panel.get(ctx, screen);
+    u32 lit = ms_pad_highlight(ctx, panel, PadPicturePanel::highlighted.get(ctx, panel));
+    vcall(ctx, ld<u32>(ctx, lit + 12), 16, 28, ra, 1u);
+    u16 row = (u16)ButtonConfigScreen::row.get(ctx, screen);
+    if (row >= ButtonConfigScreen::button_rows) return;
+    vcall(ctx, ld<u32>(ctx, ms_pad_highlight(ctx, panel, row) + 12), 16, 28, ra, 0u);
+    PadPicturePanel::highlighted.set(ctx, panel, row);
+}
+
+namespace {
+
 void config_row_move(GuestContext* ctx, u32 s, bool down, u32 ra) {
-    config_row_mark(ctx, s, ButtonConfigScreen::row.get(ctx, s), 1, ra);
-    s16 count = ButtonConfigScreen::row_count.get(ctx, s), visible = ButtonConfigScreen::visible.get(ctx, s);
-    s16 first = ButtonConfigScreen::first.get(ctx, s);
-    bool wrap = ButtonConfigScreen::wrap.get(ctx, s) != 0;
-    s16 n = (s16)(ButtonConfigScreen::row.get(ctx, s) + (down ? 1 : -1));
-    if (!down && n < 0) {
-        n = wrap ? (s16)(count - 1) : 0;
-        first = wrap ? (s16)(count - visible) : 0;
-    } else if (down && n >= count) {
-        n = wrap ? (s16)(n - count) : (s16)(count - 1);
-        first = wrap ? 0 : (s16)(count - visible);
-    }
-    if (n < first) first = n;
-    else if (n - first >= visible) first = (s16)(first + 1);
-    ButtonConfigScreen::row.set(ctx, s, n);
-    ButtonConfigScreen::first.set(ctx, s, first);
-    config_row_mark(ctx, s, n, 0, ra);
-    call(ctx, func_001B5FF0, ra, SystemObject::sound_bank.get(ctx, call(ctx, func_00139590, ra)), 1u, 127u, 64u);
+    ms_row_mark(ctx, s, ButtonConfigScreen::row.get(ctx, s), 1, ra);
+    ms_list_step(ctx, s + ButtonConfigScreen::cursor, down ? 1 : -1);
+    ms_row_mark(ctx, s, ButtonConfigScreen::row.get(ctx, s), 0, ra);
+    ms_sound(ctx, 1, ra);
 }
 }  // namespace
 

@@ -19,26 +19,88 @@ KV_INLINE bool ms_frees(u32 flags) { return (s16)(flags & 0xFFFF) > 0; }
 
 namespace guest {
 
-// The button-configuration screen: the fields its row cursor and help text use.
+// The button-configuration screen (page kind 4 of the options menu).
 namespace ButtonConfigScreen {
+constexpr Field<s32, 0> kind;
 constexpr Field<u32, 4> player_menu;  // widget; its list cursor is the u16 at its +172
+constexpr Field<u32, 12> owner;       // OptionsMenuTask
+constexpr Field<u32, 16> vtable;
 constexpr Field<u32, 20> rows;        // 11 OptionRows
+constexpr Field<u32, 24> pad_panel;   // PadPicturePanel
+constexpr Field<u32, 28> title_panel; // TitlePanel
+constexpr u32 cursor = 32;            // ItemListCursor over the rows
 constexpr Field<s16, 32> row_count;
 constexpr Field<s16, 34> visible;
 constexpr Field<s16, 36> row;
 constexpr Field<s16, 38> first;
 constexpr Field<u8, 40> wrap;
+constexpr Field<u32, 44> texts;       // holder of the menu texts' package
+constexpr Field<s32, 48> player;
 constexpr Field<s32, 52> state;
+constexpr Field<f32, 56> opacity;
+constexpr Field<f32, 60> menu_level;
 constexpr Field<s32, 64> help_text;
+constexpr Field<u8, 68> chosen;
+constexpr Field<s16, 70> vibration_seen;
+constexpr Field<u16, 72> message_step;
+constexpr Field<u32, 76> message;     // LabelledWindow
+constexpr u32 row_total = 11, button_rows = 8, vibration_row = 8, defaults_row = 9;
 }  // namespace ButtonConfigScreen
 
+// One row of the button-configuration screen: a choice cursor over its texts, its elements and
+// the swing of its arrows.
 namespace OptionRow {
+constexpr Field<s16, 0> count;
+constexpr Field<s16, 2> visible;
+constexpr Field<s16, 4> cursor;
+constexpr Field<s16, 6> first;
+constexpr Field<u8, 8> wrap;
+constexpr Field<u32, 12> frame;      // ImageElement, the row's anchor
+constexpr Field<u32, 16> marker;     // ImageElement or 0
 constexpr Field<u32, 20> selection;  // ImageElement
-constexpr Field<u32, 24> arrows;     // two ImageElements
+constexpr Field<u32, 24> arrows;     // two ImageElements, or 0
+constexpr Field<u32, 28> label;      // TextLabel
+constexpr Field<u32, 32> texts;      // u16 text numbers, one per choice
+constexpr Field<u8, 36> frozen;
+constexpr u32 curve = 48;  // KeyframeCurve of the arrows' swing
+constexpr Field<f32, 64> swing_x;
 constexpr Field<u32, 96> swing;
+constexpr Field<f32, 100> swing_duration;
 constexpr Field<u8, 128> active;
 constexpr u32 size_of = 144;
 }  // namespace OptionRow
+
+namespace PadPicturePanel {
+constexpr Field<u32, 0> picture;
+constexpr Field<u32, 4> highlights_face;      // 4 ImageElements: SQUARE, CROSS, CIRCLE, TRIANGLE
+constexpr Field<u32, 8> highlights_shoulder;  // 4 ImageElements: R1, R2, L1, L2
+constexpr Field<u32, 12> highlighted;
+}  // namespace PadPicturePanel
+
+namespace TitlePanel {
+constexpr Field<u32, 0> title;  // ImageElement
+constexpr Field<u32, 4> caption;  // TextLabel
+}  // namespace TitlePanel
+
+inline constexpr u32 ms_image_element_size = 384, ms_text_label_size = 848;
+inline constexpr u32 ms_image_element_dtor = 0x0014E280;  // the array destruction's element destructor
+
+// Steps a choice cursor {count, visible, cursor, first, wrap} one place in `dir` (0 stays),
+// wrapping or stopping at the ends and keeping the cursor inside the visible window.
+void ms_list_step(GuestContext* ctx, u32 cursor, s32 dir);
+// The element's view argument: the system object's LayoutView's element member, or 0.
+u32 ms_view_member(GuestContext* ctx, u32 view);
+// Menu sound effect n (1 cursor, 2 confirm, 3 cancel) on the system object's sound bank.
+void ms_sound(GuestContext* ctx, u32 n, u32 ra);
+// Hides (1) or shows (0) a screen row's selection and arrows; showing restarts the arrows' swing.
+void ms_row_mark(GuestContext* ctx, u32 screen, s16 row, u32 hide, u32 ra);
+// Hides the highlighted button of the pad picture and lights the current row's, when it is one.
+void ms_highlight_follow(GuestContext* ctx, u32 screen, u32 ra);
+// The options menu's backup of the options record: taken when a page opens, written back on cancel.
+void ms_options_backup(GuestContext* ctx, u32 menu);
+void ms_options_restore(GuestContext* ctx, u32 menu);
+// The highlight element of pad-picture row k (0 to 7).
+u32 ms_pad_highlight(GuestContext* ctx, u32 panel, u32 k);
 
 // The options menu: a Task with the members it builds and a backup of the options record that a
 // page left by cancelling writes back.

@@ -58,10 +58,6 @@ void options_copy(GuestContext* ctx, u32 to, u32 to_controllers, u32 from, u32 f
         st<u32>(ctx, to_controllers + off, ld<u32>(ctx, from_controllers + off));
     }
 }
-void options_backup_take(GuestContext* ctx, u32 m) {
-    options_copy(ctx, m + OptionsMenuTask::backup, m + OptionsMenuTask::backup_controllers, OptionsRecord::address,
-                 OptionsRecord::address + OptionsRecord::controllers);
-}
 
 u32 page_create(GuestContext* ctx, u32 kind, u32 ra) {
     const PageKind& k = k_page_kinds[kind];
@@ -94,6 +90,15 @@ void member_delete(GuestContext* ctx, u32 field, u32 vt, u32 slot, u32 ra) {
 }
 }  // namespace
 
+void ms_options_backup(GuestContext* ctx, u32 m) {
+    options_copy(ctx, m + OptionsMenuTask::backup, m + OptionsMenuTask::backup_controllers, OptionsRecord::address,
+                 OptionsRecord::address + OptionsRecord::controllers);
+}
+void ms_options_restore(GuestContext* ctx, u32 m) {
+    options_copy(ctx, OptionsRecord::address, OptionsRecord::address + OptionsRecord::controllers, m + OptionsMenuTask::backup,
+                 m + OptionsMenuTask::backup_controllers);
+}
+
 GUEST_FUNCTION_EU(0x002C39A0, 0x10, func_002C39A0) { ret(ctx, 0x004B2850); }
 GUEST_FUNCTION_EU(0x002C39B0, 0x10, func_002C39B0) {}
 GUEST_FUNCTION_EU(0x002C44E0, 0x10, func_002C44E0) {
@@ -109,10 +114,9 @@ GUEST_FUNCTION_EU(0x002C4500, 0x390, func_002C4500) {
     if (vcall(ctx, page, 16, OptionsPage::slot_finished, self) == 0) return;
     if (keep != 0) {
         vcall(ctx, page, 16, OptionsPage::slot_accept, self);
-        options_backup_take(ctx, m);
+        ms_options_backup(ctx, m);
     } else {
-        options_copy(ctx, OptionsRecord::address, OptionsRecord::address + OptionsRecord::controllers, m + OptionsMenuTask::backup,
-                     m + OptionsMenuTask::backup_controllers);
+        ms_options_restore(ctx, m);
         call(ctx, func_002C5320, self, OptionsRecord::address);
     }
     member_delete(ctx, OptionsMenuTask::page.addr(m), 16, OptionsPage::slot_delete, self);
@@ -201,7 +205,7 @@ GUEST_FUNCTION_EU(0x002C48A0, 0x4A0, func_002C48A0) {
     vcall(ctx, title, 8, 36, self);
 
     OptionsMenuTask::page_active.set(ctx, m, 0);
-    options_backup_take(ctx, m);
+    ms_options_backup(ctx, m);
 }
 
 GUEST_FUNCTION_EU(0x002C4D40, 0x190, func_002C4D40) {

@@ -14,9 +14,6 @@ constexpr u32 fp_cases = 0x004A9180;
 constexpr u32 fp_element_size = 384, fp_pieces = 9;
 
 u32 fp_element(GuestContext* ctx, u32 p, u32 i) { return WidgetPart::cells.get(ctx, p) + fp_element_size * i; }
-u32 fp_root_call(GuestContext* ctx, u32 element, u32 slot, u32 ra, u32 value) {
-    return vcall(ctx, ld<u32>(ctx, element + 12), 16, slot, ra, value);
-}
 }  // namespace
 
 GUEST_FUNCTION_EU(0x00229B20, 0x3D0, func_00229B20) {
@@ -112,26 +109,20 @@ GUEST_FUNCTION_EU(0x00229790, 0xC0, func_00229790) {
     if (WidgetPart::cells.get(ctx, p) != 0) {
         for (u16 i = 0; i < fp_pieces; ++i) {
             poll(ctx);
-            fp_root_call(ctx, fp_element(ctx, p, i), 28, self, b);
+            mw_element_root_call(ctx, fp_element(ctx, p, i), 28, self, b);
         }
     }
-    st<u8>(ctx, p + 56, (u8)b);
-    fp_root_call(ctx, p + WidgetPart::element_a, 28, self, b);
-    fp_root_call(ctx, p + WidgetPart::element_b, 28, self, b);
+    mw_part_flag(ctx, p, b, self);
     if (b != 0) call(ctx, func_00229B20, self, p);
 }
 
 GUEST_FUNCTION_EU(0x00229850, 0x120, func_00229850) {
     u32 p = arg<0>(ctx);
-    u32 r = 1;
-    u32 s = call(ctx, func_001419B0, self, p + WidgetPart::root);
-    if (s != 3 && s != 0) r = 0;
-    if ((fp_root_call(ctx, p + WidgetPart::element_a, 24, self, 0) & 0xFF) == 0) r = 0;
-    if ((fp_root_call(ctx, p + WidgetPart::element_b, 24, self, 0) & 0xFF) == 0) r = 0;
+    u32 r = mw_part_ready(ctx, p, self);
     if (WidgetPart::cells.get(ctx, p) != 0) {
         for (u16 i = 0; i < fp_pieces; ++i) {
             poll(ctx);
-            if ((fp_root_call(ctx, fp_element(ctx, p, i), 24, self, 0) & 0xFF) == 0) {
+            if ((mw_element_root_call(ctx, fp_element(ctx, p, i), 24, self, 0) & 0xFF) == 0) {
                 r = 0;
                 break;
             }
@@ -149,12 +140,7 @@ GUEST_FUNCTION_EU(0x00229970, 0xC0, func_00229970) {
             vcall(ctx, e, 8, 44, self);
         }
     }
-    if (call(ctx, func_001419B0, self, p + WidgetPart::root) == 1) {
-        st<u32>(ctx, p + 48, 2);
-        st<u32>(ctx, p + 60, ld<u32>(ctx, call(ctx, func_00139590, self) + 40));
-    }
-    vcall(ctx, p + WidgetPart::element_a, 8, 44, self);
-    vcall(ctx, p + WidgetPart::element_b, 8, 44, self);
+    mw_part_draw(ctx, p, self);
 }
 
 GUEST_FUNCTION_EU(0x00229A30, 0xF0, func_00229A30) {
@@ -166,12 +152,7 @@ GUEST_FUNCTION_EU(0x00229A30, 0xF0, func_00229A30) {
             vcall(ctx, e, 8, 112, self, value);
         }
     }
-    st<u8>(ctx, p + 56, 0);
-    st<u32>(ctx, p + 48, 1);
-    vcall(ctx, p + WidgetPart::element_a, 8, 112, self, value);
-    vcall(ctx, p + WidgetPart::element_b, 8, 112, self, value);
-    fp_root_call(ctx, p + WidgetPart::element_a, 28, self, 1u);
-    fp_root_call(ctx, p + WidgetPart::element_b, 28, self, 1u);
+    mw_part_reset(ctx, p, value, self);
     call(ctx, func_00229B20, self, p);
 }
 

@@ -14,25 +14,6 @@ GUEST_DECLARE(func_001023D0);      // array construction without header
 GUEST_DECLARE_EU(func_00225F70);   // set-up with created items
 GUEST_DECLARE_EU(func_00225060);   // sizing step
 
-// The ItemListWidget's list fields, after the MenuWidget's.
-namespace ItemListWidget {
-constexpr Field<u32, 156> highlight;
-constexpr Field<u32, 160> curve;
-constexpr Field<u16, 164> port;
-constexpr Field<u8, 166> highlight_on;
-constexpr Field<u16, 168> count;
-constexpr Field<u16, 170> rows;
-constexpr Field<u16, 172> cursor;
-constexpr Field<u16, 174> first;
-constexpr Field<u8, 176> wrap;
-constexpr Field<u16, 178> repeat;
-constexpr Field<u8, 180> decision;
-constexpr Field<u32, 188> enabled;
-constexpr Field<u8, 192> size_locked;
-constexpr Field<u8, 193> fixed_rows_asked;
-constexpr Field<u16, 194> fixed_rows;
-}  // namespace ItemListWidget
-
 namespace {
 constexpr u32 ils_row_spacing = 0x0041A4C8;
 constexpr u32 ils_variant_index = 0x005000E4;
@@ -121,7 +102,7 @@ void ils_finish(GuestContext* ctx, u32 w, u32 port, u32 flag, bool caller_items,
         repeat.set(ctx, w, 1);
     else
         wrap.set(ctx, w, 1);
-    decision.set(ctx, w, 0);
+    decided.set(ctx, w, 0);
     size_locked.set(ctx, w, 0);
     fixed_rows_asked.set(ctx, w, 0);
     u32 bytes = call(ctx, func_00100530, ra, (u32)n);

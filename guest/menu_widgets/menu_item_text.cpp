@@ -148,3 +148,39 @@ GUEST_FUNCTION_EU(0x00227890, 0xC0, func_00227890) {
 }
 
 }  // namespace guest
+
+namespace guest {
+
+GUEST_DECLARE_EU(func_001563B0);   // TextSprite destructor
+
+namespace {
+// One stage's tables: the item's three and its virtual RootObject's, whose word +20 finds the
+// stage (item + `to` - root).
+void mit_stage_tables(GuestContext* ctx, u32 item, u32 vt, u32 root_vt, u32 vt_b, u32 vt_c, u32 to) {
+    using namespace MenuItemTextFields;
+    vptr.set(ctx, item, vt);
+    u32 r = root.get(ctx, item);
+    st<u32>(ctx, r + 16, root_vt);
+    vptr_b.set(ctx, item, vt_b);
+    vptr_c.set(ctx, item, vt_c);
+    st<u32>(ctx, r + 20, item + to - r);
+}
+}  // namespace
+
+GUEST_FUNCTION_EU(0x00223D10, 0x130, func_00223D10) {
+    u32 item = arg<0>(ctx), flags = arg<1>(ctx);
+    if (item == 0) return ret(ctx, 0);
+    mit_stage_tables(ctx, item, 0x004D8B50, 0x004D8BDC, 0x004D8B80, 0x004D8B94, MenuItemTextFields::own_root);
+    mit_stage_tables(ctx, item, 0x004C8D30, 0x004C8DBC, 0x004C8D60, 0x004C8D74, MenuItemTextFields::own_root - 8);
+    vcall(ctx, item, MenuItemTextFields::vptr.offset, 24, self);
+    call(ctx, func_001563B0, self, item, 0u);
+    if ((flags & 0xFFFF) != 0) {
+        u32 r = item + MenuItemTextFields::own_root;
+        st<u32>(ctx, r + 16, 0x004C8A90);
+        vcall(ctx, r, 16, 12, self);
+    }
+    if (mw_frees(flags)) call(ctx, func_001004B0, self, item);
+    ret(ctx, item);
+}
+
+}  // namespace guest

@@ -5,6 +5,8 @@
 
 namespace guest {
 
+GUEST_DECLARE_EU(func_00228FC0);   // WidgetTask stage destructor
+
 namespace {
 constexpr u32 mw_root_node = 0x005239A0;
 constexpr u32 mw_node_base_vt = 0x004C8AC0, mw_node_vt = 0x004C8AE0;
@@ -161,6 +163,18 @@ GUEST_FUNCTION_EU(0x00228060, 0xA0, func_00228060) {
     }
     MenuWidget::item_count.set(ctx, w, 0);
     call(ctx, func_00228DA0, self, w);
+}
+
+GUEST_FUNCTION_EU(0x002239A0, 0x150, func_002239A0) {
+    u32 w = arg<0>(ctx), flags = arg<1>(ctx);
+    if (w == 0) return ret(ctx, 0);
+    mw_store_vtables(ctx, w, mw_widget_vt);
+    mw_release_contents(ctx, w, self);
+    mw_store_vtables(ctx, w, mw_fade_vt);
+    call(ctx, func_00228DA0, self, w);
+    call(ctx, func_00228FC0, self, w, 0u);
+    if (mw_frees(flags)) call(ctx, func_001004B0, self, w);
+    ret(ctx, w);
 }
 
 GUEST_FUNCTION_EU(0x00228F90, 0x30, func_00228F90) {

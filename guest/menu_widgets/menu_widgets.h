@@ -87,7 +87,8 @@ constexpr Field<u32, 76> texture;
 constexpr u32 element_a = 80, element_b = 464;
 constexpr Field<u8, 848> record_not_owned;
 constexpr Field<u8, 849> centred;
-constexpr Field<u32, 864> cells;
+constexpr Field<u32, 864> cells;            // the FramePart's nine frame elements
+constexpr Field<u32, 864> picture_element;  // the ImagePart's own sprite element
 constexpr u32 size_of = 880;
 }  // namespace WidgetPart
 
@@ -98,6 +99,103 @@ constexpr Field<f32, 448> margin_b;
 constexpr Field<f32, 456> width;
 constexpr u32 size_of = 528;
 }  // namespace MenuItemText
+
+// The VariantPackage (52 bytes): archive file 1560's buffer and reader, the embedded
+// ResourcePackage view of the variant file, the variant file's buffer, the texture of id 3.
+namespace VariantPackage {
+constexpr Field<u32, 0> file_buffer;
+constexpr Field<u32, 4> file_reader;
+constexpr u32 view = 8;
+constexpr Field<u32, 44> variant_buffer;
+constexpr Field<u32, 48> texture;
+constexpr u32 size_of = 52;
+}  // namespace VariantPackage
+
+// The CursorHighlight (53888 bytes): a RootObject (vptr +16), the band's place and size, the
+// band element, and the HighlightSpritePool at +64.
+namespace CursorHighlight {
+constexpr Field<u32, 16> vptr;
+constexpr Field<f32, 20> phase;
+constexpr Field<f32, 32> x;
+constexpr Field<f32, 36> y;
+constexpr Field<f32, 40> depth;
+constexpr Field<f32, 48> width;
+constexpr Field<f32, 52> height;
+constexpr Field<u32, 56> band;
+constexpr u32 pool = 64;
+constexpr u32 size_of = 53888;
+}  // namespace CursorHighlight
+
+// The HighlightSpritePool: 160 HighlightSprites, then its vectors, words and vptr.
+namespace HighlightSpritePool {
+constexpr u32 sprites = 160;
+constexpr u32 vector_a = 53760, vector_b = 53792;
+constexpr Field<f32, 53776> scale;
+constexpr Field<u32, 53780> word_a;
+constexpr Field<u32, 53784> word_b;
+constexpr Field<u8, 53808> flag;
+constexpr Field<u32, 53812> vptr;
+}  // namespace HighlightSpritePool
+
+// A HighlightSprite (336 bytes): state, its sprite element at +16 (vptr at +24), its own vptr.
+namespace HighlightSprite {
+constexpr Field<u16, 0> state;
+constexpr u32 element = 16;
+constexpr Field<f32, 320> scale;
+constexpr Field<u32, 324> vptr;
+constexpr u32 size_of = 336;
+}  // namespace HighlightSprite
+
+// The ItemListWidget's list fields, after the MenuWidget's; the ItemListCursor is embedded at +168.
+namespace ItemListWidget {
+constexpr Field<u32, 156> highlight;
+constexpr Field<u32, 160> curve;
+constexpr Field<u16, 164> port;
+constexpr Field<u8, 166> highlight_on;
+constexpr Field<u8, 167> input_enabled;
+constexpr u32 cursor_record = 168;
+constexpr Field<u16, 168> count;
+constexpr Field<u16, 170> rows;
+constexpr Field<u16, 172> cursor;
+constexpr Field<u16, 174> first;
+constexpr Field<u8, 176> wrap;
+constexpr Field<u16, 178> repeat;
+constexpr Field<u8, 180> decided;
+constexpr Field<u8, 181> confirm_locked;
+constexpr Field<u8, 182> cancel_locked;
+constexpr Field<u8, 183> page_keys;
+constexpr Field<s16, 184> decision;
+constexpr Field<u32, 188> enabled;
+constexpr Field<u8, 192> size_locked;
+constexpr Field<u8, 193> fixed_rows_asked;
+constexpr Field<u16, 194> fixed_rows;
+constexpr u32 size_of = 196;
+}  // namespace ItemListWidget
+
+// The ItemListCursor: count, visible rows, cursor, first visible row (s16 each), wrap byte.
+namespace ItemListCursor {
+constexpr Field<s16, 0> count;
+constexpr Field<s16, 2> rows;
+constexpr Field<s16, 4> cursor;
+constexpr Field<s16, 6> first;
+constexpr Field<u8, 8> wrap;
+}  // namespace ItemListCursor
+
+// The ModelElementList's own fields beside its composite element (element list from +0, its
+// VertexStream at +288, the RootObject side's base at +928).
+namespace ModelElementList {
+constexpr Field<u32, 256> root;
+constexpr Field<u16, 264> count;
+constexpr Field<f32, 268> opacity;
+constexpr Field<u32, 272> records;
+constexpr u32 stream = 288;
+constexpr Field<u16, 898> owner_word;
+constexpr Field<u32, 912> owner;
+constexpr Field<u32, 916> colour;
+constexpr Field<u32, 920> direction;
+constexpr Field<u32, 924> matrix;
+constexpr u32 root_base = 928;
+}  // namespace ModelElementList
 
 // A destructor's delete flag: its low 16 bits, read as signed, above 0 free the object.
 KV_INLINE bool mw_frees(u32 flags) { return (s16)(flags & 0xFFFF) > 0; }
@@ -128,6 +226,90 @@ KV_INLINE void mw_hide(GuestContext* ctx, u32 w, u32 ra) {
     if (MenuWidget::fade_state.get(ctx, w) == k_fade_out) return;
     MenuWidget::fade_state.set(ctx, w, k_fade_out);
     vcall(ctx, w, MenuWidget::vptr.offset, k_mw_slot_set_level, ra, 1.0f);
+}
+
+// A part's release of its source: the picture, the packet record unless the caller supplied it,
+// and the texture.
+KV_INLINE void mw_part_release(GuestContext* ctx, u32 part, u32 ra) {
+    using namespace WidgetPart;
+    picture.set(ctx, part, 0);
+    if (record_not_owned.get(ctx, part) == 1) {
+        record.set(ctx, part, 0);
+        record_not_owned.set(ctx, part, 0);
+    } else {
+        u32 r = record.get(ctx, part);
+        if (r != 0) vcall(ctx, r, 28, 8, ra, 1u);
+        record.set(ctx, part, 0);
+    }
+    u32 t = texture.get(ctx, part);
+    if (t != 0) vcall(ctx, t, 60, 8, ra, 1u);
+    texture.set(ctx, part, 0);
+}
+
+// Slot `slot` of a part element's RootObject (its pointer at element +12, the root's vptr at +16).
+KV_INLINE u32 mw_element_root_call(GuestContext* ctx, u32 element, u32 slot, u32 ra, u32 value) {
+    return vcall(ctx, ld<u32>(ctx, element + 12), 16, slot, ra, value);
+}
+
+GUEST_DECLARE_EU(func_001419B0);   // draw_entry_ready
+
+// What every part does for its own RootObject and its two text elements; the frame and image
+// parts add their own elements around it.
+KV_INLINE void mw_part_flag(GuestContext* ctx, u32 p, u32 b, u32 ra) {
+    st<u8>(ctx, p + 56, (u8)b);
+    mw_element_root_call(ctx, p + WidgetPart::element_a, 28, ra, b);
+    mw_element_root_call(ctx, p + WidgetPart::element_b, 28, ra, b);
+}
+
+// 1 when the part's draw entry (3 or 0) and both elements are ready; both are always asked.
+KV_INLINE u32 mw_part_ready(GuestContext* ctx, u32 p, u32 ra) {
+    u32 r = 1;
+    u32 s = call(ctx, func_001419B0, ra, p + WidgetPart::root);
+    if (s != 3 && s != 0) r = 0;
+    if ((mw_element_root_call(ctx, p + WidgetPart::element_a, 24, ra, 0) & 0xFF) == 0) r = 0;
+    if ((mw_element_root_call(ctx, p + WidgetPart::element_b, 24, ra, 0) & 0xFF) == 0) r = 0;
+    return r;
+}
+
+// The draw step: a reset entry is stamped with the frame counter, then both elements step.
+KV_INLINE void mw_part_draw(GuestContext* ctx, u32 p, u32 ra) {
+    if (call(ctx, func_001419B0, ra, p + WidgetPart::root) == 1) {
+        st<u32>(ctx, p + 48, 2);
+        st<u32>(ctx, p + 60, ld<u32>(ctx, call(ctx, func_00139590, ra) + 40));
+    }
+    vcall(ctx, p + WidgetPart::element_a, 8, 44, ra);
+    vcall(ctx, p + WidgetPart::element_b, 8, 44, ra);
+}
+
+// The reset: the draw entry back to 1, both elements reset with the value and hidden.
+KV_INLINE void mw_part_reset(GuestContext* ctx, u32 p, u32 value, u32 ra) {
+    st<u8>(ctx, p + 56, 0);
+    st<u32>(ctx, p + 48, 1);
+    vcall(ctx, p + WidgetPart::element_a, 8, 112, ra, value);
+    vcall(ctx, p + WidgetPart::element_b, 8, 112, ra, value);
+    mw_element_root_call(ctx, p + WidgetPart::element_a, 28, ra, 1u);
+    mw_element_root_call(ctx, p + WidgetPart::element_b, 28, ra, 1u);
+}
+
+// What a widget owns, released: the item array (unless another object owns it), the count, the
+// selector, both parts (deleted through slot +8) and the Task's item storage.
+KV_INLINE void mw_release_contents(GuestContext* ctx, u32 w, u32 ra) {
+    using namespace MenuWidget;
+    if (items_not_owned.get(ctx, w) == 0) {
+        call(ctx, func_001022C0, ra, items.get(ctx, w), 0x00223D10u);
+        items.set(ctx, w, 0);
+    }
+    item_count.set(ctx, w, 0);
+    selector.set(ctx, w, 0);
+    const u32 parts[2] = {frame_part.offset, image_part.offset};
+    for (u32 field : parts) {  // no poll: two parts
+        u32 part = ld<u32>(ctx, w + field);
+        if (part != 0) vcall(ctx, part, WidgetPart::vptr.offset, 8, ra, 1u);
+        st<u32>(ctx, w + field, 0);
+    }
+    u32 storage = item_storage.get(ctx, w);
+    if (storage != 0) call(ctx, func_00100430, ra, storage - 16);
+    item_storage.set(ctx, w, 0);
 }
 
 }  // namespace guest

@@ -43,22 +43,6 @@ void wp_set_centred(GuestContext* ctx, u32 part, u32 flag, u32 ra) {
     if (WidgetPart::centred.get(ctx, part) != 0) wp_centre(ctx, part, 0, ra);
 }
 
-void wp_release(GuestContext* ctx, u32 part, u32 ra) {
-    using namespace WidgetPart;
-    picture.set(ctx, part, 0);
-    if (record_not_owned.get(ctx, part) == 1) {
-        record.set(ctx, part, 0);
-        record_not_owned.set(ctx, part, 0);
-    } else {
-        u32 r = record.get(ctx, part);
-        if (r != 0) vcall(ctx, r, 28, 8, ra, 1u);
-        record.set(ctx, part, 0);
-    }
-    u32 t = texture.get(ctx, part);
-    if (t != 0) vcall(ctx, t, 60, 8, ra, 1u);
-    texture.set(ctx, part, 0);
-}
-
 void wp_copy4(GuestContext* ctx, u32 to, u32 from, u32 words) {
     for (u32 i = 0; i < words; ++i) st<u32>(ctx, to + 4 * i, ld<u32>(ctx, from + 4 * i));  // no poll: a few words
 }
@@ -100,13 +84,13 @@ GUEST_FUNCTION_EU(0x0022A280, 0xF0, func_0022A280) {
     vcall(ctx, part + WidgetPart::element_b, 8, 20, self);
 }
 
-GUEST_FUNCTION_EU(0x0022A370, 0x60, func_0022A370) { wp_release(ctx, arg<0>(ctx), self); }
+GUEST_FUNCTION_EU(0x0022A370, 0x60, func_0022A370) { mw_part_release(ctx, arg<0>(ctx), self); }
 
 GUEST_FUNCTION_EU(0x00229EF0, 0x90, func_00229EF0) {
     u32 part = arg<0>(ctx);
     call(ctx, func_001022C0, self, WidgetPart::cells.get(ctx, part), wp_element_dtor);
     WidgetPart::cells.set(ctx, part, 0);
-    wp_release(ctx, part, self);
+    mw_part_release(ctx, part, self);
 }
 
 GUEST_FUNCTION_EU(0x00229F80, 0x1D0, func_00229F80) {

@@ -14,29 +14,9 @@ namespace {
 
 constexpr DataAddr pa_tuning_blend{0x0050002C, 0x00506EE8};
 constexpr u32 pa_fighter_character_id = 1046;
-constexpr f32 pa_pi = 3.14159274f, pa_two_pi = 6.28318548f;
-
-f32 pa_clamp01(f32 v) {
-    if (v > 1.0f) return 1.0f;
-    if (v < 0.0f) return 0.0f;
-    return v;
-}
-
-// The angle kept within -pi..pi, through newlib's fmodf as the guest does.
-f32 pa_wrap(GuestContext* ctx, u32 self, f32 a) {
-    if (a > pa_pi) {
-        call(ctx, fmodf, self, fadd(a, pa_pi), pa_two_pi);
-        return fsub(ret_f_of(ctx), pa_pi);
-    }
-    if (a < -pa_pi) {
-        call(ctx, fmodf, self, fsub(a, pa_pi), pa_two_pi);
-        return fadd(ret_f_of(ctx), pa_pi);
-    }
-    return a;
-}
 
 f32 pa_angle(GuestContext* ctx, u32 self, u32 angle) {
-    vcall(ctx, angle, AngleValue::vptr, 8, self);
+    vcall(ctx, angle, FloatCell::vptr.offset, FloatCell::slot_get, self);
     return ret_f_of(ctx);
 }
 
@@ -54,15 +34,15 @@ GUEST_FUNCTION2(0x003B6680, 1120, 0x003BCDA0, 1120, func_003B6680) {
     f.save(RA, 256);
     u32 r1 = f.at(0), r2 = f.at(48);
 
-    ComputerDecision::owner.set(ctx, d, fighter);
-    u32 list = d + ComputerDecision::actions;
-    DecisionActionList::count.set(ctx, list, 0);
-    for (u32 i = 0; i < DecisionActionList::action_count; ++i) {
+    ComputerDecider::owner.set(ctx, d, fighter);
+    u32 list = d + ComputerDecider::actions;
+    ActionQueue::count.set(ctx, list, 0);
+    for (u32 i = 0; i < ActionQueue::action_count; ++i) {
         poll(ctx);
-        u32 action = list + DecisionActionList::actions + DecisionAction::size_of * i;
-        vcall(ctx, action, DecisionAction::vptr, 8, self);
+        u32 action = list + ActionQueue::actions + ActionEntry::size_of * i;
+        vcall(ctx, action, ActionEntry::vptr.offset, 8, self);
     }
-    DecisionActionList::cursor.set(ctx, list, 0);
+    ActionQueue::cursor.set(ctx, list, 0);
 
     for (u32 n = 0; n < 2; ++n) {
         poll(ctx);
@@ -74,23 +54,23 @@ GUEST_FUNCTION2(0x003B6680, 1120, 0x003BCDA0, 1120, func_003B6680) {
         }
     }
     call(ctx, func_003B8B70, self, (u32)ld<u16>(ctx, fighter + pa_fighter_character_id), r1, r2);
-    call(ctx, func_003B60E0, self, d + ComputerDecision::params_a, r1);
-    call(ctx, func_003B60E0, self, d + ComputerDecision::params_b, r2);
-    call(ctx, func_003B60E0, self, d + ComputerDecision::params_current, d + ComputerDecision::params_a);
-    vcall(ctx, d, ComputerDecision::vptr.offset, 8, self);
+    call(ctx, func_003B60E0, self, d + ComputerDecider::params_a, r1);
+    call(ctx, func_003B60E0, self, d + ComputerDecider::params_b, r2);
+    call(ctx, func_003B60E0, self, d + ComputerDecider::params_current, d + ComputerDecider::params_a);
+    vcall(ctx, d, ComputerDecider::vptr.offset, 8, self);
 
-    ComputerDecision::level.set(ctx, d, pa_clamp01(level));
-    u32 phase = d + ComputerDecision::phase;
+    ComputerDecider::level.set(ctx, d, unit_rule(level));
+    u32 phase = d + ComputerDecider::phase;
     f32 p = fadd(pa_angle(ctx, self, phase), u2f(0x3C23D70Au));
-    vcall(ctx, phase, AngleValue::vptr, 12, self, pa_wrap(ctx, self, p));
+    vcall(ctx, phase, FloatCell::vptr.offset, 12, self, decider_wrap(ctx, self, p));
     call(ctx, sinf, self, pa_angle(ctx, self, phase));
     f32 s = ret_f_of(ctx);
     f32 acc = fadd(0.0f, u2f(0x3D4CCCCDu));
-    acc = fmadd(acc, ComputerDecision::level.get(ctx, d), u2f(0x3F666666u));
-    ComputerDecision::activity.set(ctx, d, pa_clamp01(fmadd(acc, u2f(0x3D23D70Au), s)));
-    st_f(ctx, d + ComputerDecision::blend(), pa_clamp01(ld_f(ctx, pa_tuning_blend)));
+    acc = fmadd(acc, ComputerDecider::level.get(ctx, d), u2f(0x3F666666u));
+    ComputerDecider::activity.set(ctx, d, unit_rule(fmadd(acc, u2f(0x3D23D70Au), s)));
+    st_f(ctx, d + ComputerDecider::blend(), unit_rule(ld_f(ctx, pa_tuning_blend)));
 
-    vcall(ctx, d, ComputerDecision::vptr.offset, 8, self);
+    vcall(ctx, d, ComputerDecider::vptr.offset, 8, self);
 }
 
 }  // namespace guest

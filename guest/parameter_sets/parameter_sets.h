@@ -2,43 +2,63 @@
 // records of its Fighter's character, and the Japanese program's texture-size routines that lie
 // after that code.
 #pragma once
+#include "guest/character_select/float_cell.h"
 #include "guest/libc/libc.h"
 #include "guest/release_layout.h"
 #include "runtime/guest.h"
 
 namespace guest {
 
-// The computer opponent's decision state (the fields its preparation touches). The Japanese
-// record holds a second phase angle at +312, moving the blend factor 8 bytes on.
-namespace ComputerDecision {
+// The computer fighter's decision state at +24 of its FighterController. The Japanese record holds
+// a second phase angle at +312, moving the blend factor and the countdown 8 bytes on.
+namespace ComputerDecider {
 constexpr u32 params_a = 0, params_b = 40, params_current = 80;
+constexpr Field<f32, 120> distance;
+constexpr Field<u8, 124> in_reach;
+constexpr Field<f32, 132> tendency1;
+constexpr Field<f32, 136> tendency2;
+constexpr Field<f32, 140> tendency3;
 constexpr Field<u32, 148> vptr;
+constexpr Field<u16, 152> style;
+constexpr Field<f32, 156> style_timer;
 constexpr Field<u32, 160> owner;
-constexpr u32 actions = 164;  // DecisionActionList
+constexpr u32 actions = 164;  // ActionQueue
 constexpr Field<f32, 296> level;
 constexpr Field<f32, 300> activity;
-constexpr u32 phase = 304;  // AngleValue
+constexpr u32 phase = 304;  // FloatCell
 KV_INLINE u32 blend() { return rel(312, 320); }
-}  // namespace ComputerDecision
+KV_INLINE u32 countdown() { return rel(316, 324); }
+constexpr u32 vt_final = 0x004E2020, vt_base = 0x004E2030, vt_middle = 0x004E2040;
+constexpr u32 size = 320;
+}  // namespace ComputerDecider
 
-// The decision state's action queue.
-namespace DecisionActionList {
+// The decider's queue of timed actions.
+namespace ActionQueue {
 constexpr Field<u16, 0> count;
 constexpr u32 actions = 4;
 constexpr u32 action_count = 10;
 constexpr Field<u16, 124> cursor;
-}  // namespace DecisionActionList
+constexpr Field<u32, 128> vptr;
+constexpr u32 vt = 0x004E2050;
+}  // namespace ActionQueue
 
-namespace DecisionAction {
+// A timed action: its kind (0..7; 0 with no duration is an empty entry) and its duration in
+// frames; slot +8 clears it.
+namespace ActionEntry {
+constexpr Field<u16, 0> kind;
+constexpr Field<f32, 4> duration;
+constexpr Field<u32, 8> vptr;
 constexpr u32 size_of = 12;
-constexpr u32 vptr = 8;
-}  // namespace DecisionAction
+constexpr u32 vt = 0x004DE1A8;
+}  // namespace ActionEntry
 
-// An angle held by an object: the float at +0, the vtable at +4 (slot +8 reads it, slot +12
-// stores it).
-namespace AngleValue {
-constexpr u32 vptr = 4;
-}  // namespace AngleValue
+// The two rules every ranged value keeps: a unit value that is not at most 1.0 becomes 1.0 (NaN
+// too), one below 0.0 becomes 0.0; a non-negative value below 0.0 becomes 0.0.
+KV_INLINE f32 unit_rule(f32 v) { return !(v <= 1.0f) ? 1.0f : (0.0f > v ? 0.0f : v); }
+KV_INLINE f32 non_negative_rule(f32 v) { return 0.0f > v ? 0.0f : v; }
+
+// An angle brought into -pi..pi through newlib's fmodf, as the guest does.
+f32 decider_wrap(GuestContext* ctx, u32 ra, f32 a);
 
 namespace ParameterSet {
 constexpr u32 size_of = 40;

@@ -18,11 +18,6 @@ constexpr u32 parameter_constant_tables = 0x004BD780;
 constexpr u32 parameter_table_built = 0x0050038C;  // gp-29668
 constexpr u32 pair_count = 49, pair_size = 2 * ParameterSet::size_of;
 
-// A value that is not at most 1.0 becomes 1.0, one below 0.0 becomes 0.0 (so NaN becomes 1.0 and
-// -0.0 stays -0.0, as the guest's comparisons give).
-f32 unit_rule(f32 v) { return !(v <= 1.0f) ? 1.0f : (0.0f > v ? 0.0f : v); }
-f32 non_negative_rule(f32 v) { return 0.0f > v ? 0.0f : v; }
-
 void store_unit(GuestContext* ctx, f32 v) {
     st_f(ctx, arg<0>(ctx), unit_rule(v));
     ret(ctx, arg<0>(ctx));

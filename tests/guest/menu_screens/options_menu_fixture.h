@@ -13,7 +13,7 @@ inline constexpr u32 k_page_table = 0x00006000, k_member_table = 0x00006400;
 // What the member set-up calls.
 inline constexpr u32 k_array_alloc = 0x00100530, k_array_ctor = 0x00102580, k_attach = 0x001569F0, k_entry = 0x002DC6A0,
                         k_texture = 0x0014F2D0, k_box_ctor = 0x002BB8B0, k_box_build = 0x002BB420, k_style = 0x0022ACB0,
-                        k_title_ctor = 0x0014E400, k_title_setup = 0x002C9580, k_width = 0x002BF950;
+                        k_title_ctor = 0x0014E400, k_width = 0x002BF950;
 
 class OptionsMenuFixture : public FrontEndTest {
 protected:
@@ -32,7 +32,7 @@ protected:
     // Fakes and answers for everything the member set-up calls; returns the main page's widget.
     u32 wire_setup() {
         fake({0x00139590, 0x0014FE60, 0x0014FCE0, k_array_alloc, k_array_ctor, 0x00157630, k_attach, k_entry, k_texture, 0x00156AD0,
-              0x001575C0, k_box_ctor, k_box_build, k_style, 0x002BAF40, k_width, 0x00162CD0, k_title_setup, k_title_ctor,
+              0x001575C0, k_box_ctor, k_box_build, k_style, 0x002BAF40, k_width, 0x00162CD0, 0x0014E900, k_title_ctor,
               0x00031000 + 372});
         st<u32>(ctx(), k_member_table + 372, 0x00031000 + 372);
         u32 view = mem(16), widget = mem(256), inner = mem(32);
@@ -49,6 +49,11 @@ protected:
         on(k_attach, [offsets](GuestContext* g) {  // every package has the same entries, from its data
             st<u32>(g, arg<0>(g) + 0x14, offsets);
             st<u32>(g, arg<0>(g) + 0x18, arg<1>(g));
+            return 0u;
+        });
+        on(k_texture, [](GuestContext* g) {  // each picture is 100 x 40
+            st<u16>(g, arg<0>(g) + 52, 100);
+            st<u16>(g, arg<0>(g) + 54, 40);
             return 0u;
         });
         on(k_box_ctor, [](GuestContext* g) {

@@ -117,7 +117,7 @@ TEST_F(OptionsMenuTest, SetupBuildsTheMembersAndTakesTheBackup) {
     EXPECT_EQ(ld<u32>(ctx(), page + 12), m);
     EXPECT_EQ(ld<u8>(ctx(), widget + 167), 0u);
     u32 title = ld<u32>(ctx(), m + 116);
-    EXPECT_EQ(calls_to(k_title_setup)[0].a[1], textures);
+    EXPECT_EQ(ld<u32>(ctx(), title + 160), textures);  // set up from the first picture
     EXPECT_EQ(ld_f(ctx(), title + 32), 206.0f);
     EXPECT_EQ(ld_f(ctx(), title + 36), 16.0f);
     EXPECT_EQ(ld<u8>(ctx(), m + 228), 0u);

@@ -15,9 +15,9 @@ namespace fe_test {
 namespace {
 
 constexpr u32 k_part_setup_fakes[] = {0x0013A040, 0x0013AA20, 0x0013A4F0, 0x00141AA0, 0x0014E400, 0x0014E770,
-                                      0x00162CD0, 0x001023D0, 0x00226C70, 0x001F1A80, 0x001F1E00,
-                                      0x00100530, 0x00139590, 0x0022ACB0};
-constexpr u32 k_widget_vt = 0x00007000, k_slots = 0x00020000, k_item_vt = 0x00006800;
+                                      0x00162CD0, 0x001023D0, 0x0014BAD0, 0x0014B840, 0x001F1A80, 0x001F1E00,
+                                      0x00100530, 0x00139590};
+constexpr u32 k_widget_vt = 0x00007000, k_slots = 0x00020000, k_item_vt = 0x00006800, k_sprite_vt = 0x00006C00;
 
 class ItemListSetUpTest : public FrontEndTest {
 protected:
@@ -27,6 +27,11 @@ protected:
         table(k_widget_vt, k_slots);
         table(k_item_vt, 0x00090000);
         table(0x004D8FE0, 0x00040000);  // the frame part's table (its root's at +0x2C is inside)
+        table(k_sprite_vt, 0x000A0000);
+        on(0x001023D0, [](GuestContext* c) {  // the highlight's sprites: each element gets its table
+            for (u32 i = 0; i < arg<4>(c); ++i) st<u32>(c, arg<0>(c) + arg<3>(c) * i + 24, k_sprite_vt);
+            return arg<0>(c);
+        });
         training_menu_reset();
         st_f(ctx(), 0x0041A4C8, 20.0f);
         extent_ = mem(16);
@@ -39,7 +44,9 @@ protected:
         on(0x00100530, [](GuestContext* c) { return fe_heap_take(arg<0>(c)); });
         system_ = mem(16);
         on(0x00139590, [this](GuestContext*) { return system_; });
-        on(0x0022ACB0, [](GuestContext* c) { return 0x00880000u + arg<1>(c); });
+        st<u32>(ctx(), system_, 0x00777000);
+        const u32 ids[] = {0x21, 0x22}, offsets[] = {0x21, 0x22};  // id n at 0x00880000 + n
+        mw_test::variant_package(ctx(), 0x00777000, mem(16), 0x00880000, ids, offsets, 2);
         on(k_slots + 180, [this](GuestContext* c) {  // item creation: one item per text
             u32 n = 0;
             while (ld<u32>(c, arg<1>(c) + 4 * n) != 0) ++n;
@@ -76,7 +83,6 @@ TEST_F(ItemListSetUpTest, ModeMenuCallGainsTheTrainingEntry) {
         guest::call(ctx(), func_00224180, ra, w, l, 0x21u, 1u, 0u, c.n, 0x77u);
         SCOPED_TRACE(testing::Message() << c.mode_menu << " " << c.n);
         EXPECT_EQ(ld<u16>(ctx(), w + 148), c.items);
-        EXPECT_EQ(calls_to(0x0022ACB0)[0].a[1], 0x21u);
         auto size = calls_to(k_slots + 136);
         ASSERT_EQ(size.size(), 1u);
         EXPECT_EQ(ld_f(ctx(), size[0].a[1] + 4), 20.0f * c.rows + 20.0f);
@@ -136,7 +142,7 @@ TEST_F(ItemListSetUpTest, HighlightAndCurve) {
         SCOPED_TRACE(fail);
         if (fail) {  // skipped: nothing is set up or written through 0
             EXPECT_EQ(hl, 0u);
-            EXPECT_TRUE(calls_to(0x00226C70).empty());
+            EXPECT_TRUE(calls_to(0x0014B840).empty());
         } else {
             ASSERT_NE(hl, 0u);
             EXPECT_EQ(ld<u32>(ctx(), hl + 16), 0x004D8D20u);
@@ -146,7 +152,7 @@ TEST_F(ItemListSetUpTest, HighlightAndCurve) {
             EXPECT_EQ(pool[0].a[0], hl + 64);
             EXPECT_EQ(pool[0].a[3], 336u);
             EXPECT_EQ(pool[0].a[4], 160u);
-            EXPECT_EQ(calls_to(0x00226C70)[0].a[0], hl);
+            EXPECT_EQ(calls_to(0x0014B840)[0].a[0], ld<u32>(ctx(), hl + 56));  // the highlight's set-up ran
             EXPECT_EQ(ld_f(ctx(), hl + 48), 66.0f);  // widest: 50 + 8 + 8 from the text margins
             EXPECT_EQ(ld_f(ctx(), hl + 52), 20.0f);
         }

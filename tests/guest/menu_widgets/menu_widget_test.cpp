@@ -8,7 +8,7 @@ namespace {
 
 constexpr u32 k_task_ctor = 0x0013A040, k_task_dtor = 0x00139F30, k_task_end = 0x00139AB0,
               k_sched = 0x0013AA20, k_task_start = 0x0013A4F0, k_get_system = 0x00139590,
-              k_package_entry = 0x0022AC70, k_array_delete = 0x001022C0, k_free_array = 0x00100430,
+              k_array_delete = 0x001022C0, k_free_array = 0x00100430,
               k_root_ctor = 0x00141AA0, k_element_ctor = 0x0014E400;
 constexpr u32 k_widget_vt = 0x004D8D90, k_slots = 0x00020000;  // widget slot N is a fake at k_slots + N
 constexpr u32 k_part_vt = 0x00006000, k_part_slots = 0x00030000;
@@ -18,7 +18,7 @@ class MenuWidgetTest : public FrontEndTest {
 protected:
     void SetUp() override {
         FrontEndTest::SetUp();
-        fake({k_task_ctor, k_task_dtor, k_task_end, k_sched, k_task_start, k_get_system, k_package_entry,
+        fake({k_task_ctor, k_task_dtor, k_task_end, k_sched, k_task_start, k_get_system,
               k_array_delete, k_free_array, k_root_ctor, k_element_ctor, 0x0014E770, 0x00162CD0});
         table(k_widget_vt, k_slots);
         table(k_part_vt, k_part_slots);
@@ -30,7 +30,8 @@ protected:
         system_ = mem(64);
         st<u32>(ctx(), system_, 0x00777000);
         on(k_get_system, [this](GuestContext*) { return system_; });
-        on(k_package_entry, [](GuestContext* c) { return arg<0>(c) == 0x00777000 && arg<1>(c) == 4 ? 0x00888000u : 0u; });
+        const u32 ids[] = {3, 4}, offsets[] = {0x40, 0x8000};
+        mw_test::variant_package(ctx(), 0x00777000, mem(16), 0x00880000, ids, offsets, 2);
     }
     // A widget as the constructor leaves it, its node step value given.
     u32 widget(f32 step = 1.0f) {
@@ -177,6 +178,43 @@ TEST_F(MenuWidgetTest, DestructorsReleaseStagesAndFreeOnFlags) {
     EXPECT_EQ(run(ctx(), func_00228250, 0u, 1u), 0u);
     EXPECT_EQ(run(ctx(), func_00228FC0, 0u, 1u), 0u);
     EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(MenuWidgetTest, MenuWidgetDestructorThroughEachEntry) {
+    struct Case {
+        GuestFunction fn;
+        u32 offset, flags;
+        u8 not_owned;
+        bool freed;
+    } cases[] = {{func_002239A0, 0, 1, 0, true},   {func_0022AAF0, 4, 0, 0, false},
+                 {func_0022AB00, 24, 1, 1, true},  {func_0022AB10, 60, 0xFFFFFFFF, 0, false},
+                 {func_0022AAB0, 60, 1, 0, true}};
+    for (const Case& c : cases) {
+        g_freed.clear();
+        u32 w = widget();
+        u32 frame = part();
+        st<u32>(ctx(), w + 108, frame);
+        st<u16>(ctx(), w + 106, 1);
+        st<u32>(ctx(), w + 4, 0x00999010);
+        st<u32>(ctx(), w + 140, 0x00AA0010);
+        st<u16>(ctx(), w + 148, 3);
+        st<u8>(ctx(), w + 152, c.not_owned);
+        EXPECT_EQ(run(ctx(), c.fn, w + c.offset, c.flags), w);
+        SCOPED_TRACE(c.offset);
+        bool whole = c.fn != func_0022AAB0;  // that entry reaches the WidgetTask stage alone
+        auto del = calls_to(k_array_delete);
+        ASSERT_EQ(del.size(), whole && !c.not_owned ? 1u : 0u);
+        if (!del.empty()) EXPECT_EQ(del[0].a[1], 0x00223D10u);
+        if (whole) {
+            EXPECT_EQ(ld<u32>(ctx(), w + 140), c.not_owned ? 0x00AA0010u : 0u);
+            EXPECT_EQ(ld<u16>(ctx(), w + 148), 0u);
+            EXPECT_EQ(calls_to(k_part_slots + 8).size(), 1u);  // the fade stage finds nothing left
+            EXPECT_EQ(calls_to(k_free_array).size(), 1u);
+        }
+        EXPECT_EQ(calls_to(k_task_dtor).size(), 1u);
+        EXPECT_EQ(ld<u32>(ctx(), w + 56), 0x004D8F00u);
+        EXPECT_EQ(g_freed.size(), c.freed ? 1u : 0u);
+    }
 }
 
 TEST_F(MenuWidgetTest, MenuBodyKeepsItemsNotOwned) {

@@ -41,4 +41,25 @@ GUEST_DECLARE_EU(func_00228940);
 GUEST_DECLARE_EU(func_002288F0);
 GUEST_DECLARE_EU(func_002288A0);
 GUEST_DECLARE_EU(func_00228850);
+GUEST_DECLARE_EU(func_002239A0);
+GUEST_DECLARE_EU(func_0022AAF0);
+GUEST_DECLARE_EU(func_0022AB00);
+GUEST_DECLARE_EU(func_0022AB10);
+GUEST_DECLARE_EU(func_0022AAB0);
 }  // namespace guest
+
+namespace mw_test {
+using namespace guest;
+// A loaded variant package at `package` whose entry id ids[i] is at base + offsets[i]: the id
+// table at its disc address, the view's offset table at `table`, its entry count n.
+inline void variant_package(GuestContext* c, u32 package, u32 table, u32 base, const u32* ids, const u32* offsets,
+                            u32 n) {
+    for (u32 i = 0; i < n; ++i) {
+        st<u16>(c, 0x004A91B0 + 2 * ids[i], (u16)i);
+        st<u32>(c, table + 4 * i, offsets[i]);
+    }
+    st<u32>(c, package + 28, table);
+    st<u32>(c, package + 32, base);
+    st<u16>(c, package + 40, (u16)n);
+}
+}  // namespace mw_test

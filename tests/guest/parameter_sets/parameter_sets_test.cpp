@@ -136,7 +136,9 @@ TEST_F(ParameterSetsTest, PreparationClampsTheLevelStepsThePhaseAndSetsTheBlend)
                 EXPECT_TRUE(g_builder_saw_zeros);
             }
             for (u32 k = 0; k < 10; ++k) {
-                f32 first = release ? 1.0f + (f32)k : eu_first[k], second = release ? 20.0f + (f32)k : eu_second[k];
+                // The record copy holds fields +28 to +36 within 0..1.
+                f32 first = release ? (k >= 7 ? 1.0f : 1.0f + (f32)k) : eu_first[k];
+                f32 second = release ? (k >= 7 ? 1.0f : 20.0f + (f32)k) : eu_second[k];
                 EXPECT_EQ(ld_f(ctx(), DECISION + 4 * k), first);
                 EXPECT_EQ(ld_f(ctx(), DECISION + 40 + 4 * k), second);
                 EXPECT_EQ(ld_f(ctx(), DECISION + 80 + 4 * k), first);

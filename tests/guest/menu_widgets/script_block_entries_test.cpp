@@ -1,0 +1,35 @@
+// The timeline-script block's entry accessors on a relocated block, and an index past the count.
+#include "tests/guest/front_end/fe_fixture.h"
+
+namespace guest {
+GUEST_DECLARE_EU(func_0022B7B0);
+GUEST_DECLARE_EU(func_0022B7D0);
+GUEST_DECLARE_EU(func_0022B7F0);
+}  // namespace guest
+
+namespace fe_test {
+namespace {
+
+class ScriptBlockEntriesTest : public FrontEndTest {};
+
+TEST_F(ScriptBlockEntriesTest, EntriesOfARelocatedBlock) {
+    u32 block = mem(64), a = mem(32), b = mem(32);
+    st<u32>(ctx(), block + 8, 2);
+    st<u32>(ctx(), block + 12, 1);
+    st<u32>(ctx(), block + 16, b);
+    st<u32>(ctx(), block + 20, a);
+    st<u32>(ctx(), a, 0x11);
+    st<u32>(ctx(), a + 4, 0x22);
+    st<u32>(ctx(), b, 0x33);
+    struct Case {
+        u32 index, word0, word4, data;
+    } cases[] = {{1, 0x11, 0x22, a + 8}, {0, 0x33, 0, b + 8}, {2, 0, 0, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(ctx(), func_0022B7B0, block, c.index), c.word0) << c.index;
+        EXPECT_EQ(run(ctx(), func_0022B7D0, block, c.index), c.word4) << c.index;
+        EXPECT_EQ(run(ctx(), func_0022B7F0, block, c.index), c.data) << c.index;
+    }
+}
+
+}  // namespace
+}  // namespace fe_test
