@@ -337,3 +337,44 @@ GUEST_DECLARE_EU(func_0022C190);  // holder: create the player
 GUEST_DECLARE_EU(func_0022BF30);  // holder: start the tracks
 
 }  // namespace guest
+
+namespace guest {
+
+// The interlude's displays: a render-packet record, textures, an element array, a resource table
+// (the picture's), a state and the table pointer.
+namespace InterludeDisplay {
+constexpr Field<u32, 0> record;
+constexpr Field<u32, 4> textures;
+constexpr Field<u32, 8> elements;  // 384-byte TexturedElements
+constexpr Field<u32, 12> table;
+constexpr Field<u32, 16> state;  // 0 loading or running, 1 shown, 10 fading out, 100 done
+constexpr Field<u32, 20> vptr;
+constexpr u32 size = 24, element_size = 384;
+constexpr u32 vt_base = 0x004DCDE0, vt_picture = 0x004DCD80;
+constexpr u32 slot_delete = 8, slot_attach = 12, slot_detach = 16, slot_idle = 20, slot_count = 28, slot_fade = 36;
+constexpr u32 shown = 1, fading = 10, done = 100;
+}  // namespace InterludeDisplay
+
+// One element's place: s16 x, y, alternate x, y, width, height, u, v, texture width, height, anchor.
+namespace InterludeLayoutRecord {
+constexpr u32 size = 22;
+}  // namespace InterludeLayoutRecord
+
+GUEST_DECLARE_EU(func_002E06B0);  // InterludePicture initialisation
+GUEST_DECLARE_EU(func_002E0370);  // InterludePicture update
+GUEST_DECLARE_EU(func_002E0690);  // begin the fade-out
+GUEST_DECLARE_EU(func_002E06A0);  // element count
+GUEST_DECLARE_EU(func_002E08E0);  // InterludePicture deleting destructor
+GUEST_DECLARE_EU(func_002E16B0);  // lay out a display's elements
+GUEST_DECLARE_EU(func_002E1890);  // loading query
+GUEST_DECLARE_EU(func_002E18C0);  // element address
+GUEST_DECLARE_EU(func_002E1920);  // idle query
+GUEST_DECLARE_EU(func_002E1A80);  // attach the elements
+GUEST_DECLARE_EU(func_002E19F0);  // detach the elements
+GUEST_DECLARE_EU(func_002E1B20);  // InterludeDisplay deleting destructor
+
+GUEST_DECLARE_EU(func_0014F2D0);  // TextureImage from a TIM2 picture
+GUEST_DECLARE_EU(func_0014F940);  // TextureImage constructor
+GUEST_DECLARE_EU(func_0014F8D0);  // TextureImage destructor
+
+}  // namespace guest
