@@ -89,7 +89,6 @@ int gs_replay(const char* path, int warm_up) {
     if (shots) platform::make_folder(shots);
     u32 warm = warm_up > 0 ? (u32)warm_up : 0;
 
-    gs_tables_ready();
     int state = gs_state_io(f, 0);
     if (state == -2) {
         fprintf(stderr, "%s: not a GS recording\n", path);

@@ -23,7 +23,6 @@ struct Setup {
         setenv("KVORAN_GSTHREAD", "0", 1);
         setenv("KVORAN_UPLOAD_DEDUP", "0", 1);  // every upload is written
         alloc_guest_ram();
-        gs_swizzle_init();
     }
 };
 Setup g_setup;

@@ -21,7 +21,6 @@ struct Setup {
     Setup() {
         setenv("KVORAN_GSTHREAD", "0", 1);
         alloc_guest_ram();
-        gs_swizzle_init();
         u32 s = 1;
         for (u32 i = 0; i < GS_LOCAL_BYTES; ++i) {
             s = s * 1664525u + 1013904223u;

@@ -106,7 +106,6 @@ int display_start(DisplayLoop* l) {
     const char* interp = getenv("KVORAN_INTERP");
     l->interpolate = !(interp && atoi(interp) == 0);
     l->period_ns = 20000000;
-    gs_tables_ready();
     display_video_hints();
     if (g_gpu_path) {
         if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMEPAD)) {

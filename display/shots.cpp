@@ -113,7 +113,6 @@ void gpu_frames_drain() {
 }
 
 int run_shots(const s32* list, int count) {
-    gs_tables_ready();
     platform::make_folder("build");  // where the pictures go; a failure shows at the first write
     bool gpu = false;
     if (g_gpu_path) {

@@ -44,7 +44,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_verbosity = 0;
     connect_units();  // the channels' ends as in the game
     alloc_guest_ram();
-    gs_swizzle_init();
     return 0;
 }
 

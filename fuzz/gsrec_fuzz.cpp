@@ -59,7 +59,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_verbosity = 0;
     connect_units();
     alloc_guest_ram();
-    gs_swizzle_init();
     // The summary lines go nowhere.
     if (!freopen("/dev/null", "w", stdout)) return 0;
     return 0;

@@ -7,30 +7,29 @@
 alignas(64) u8 g_gs_local[GS_LOCAL_BYTES];
 u32 g_gs_page_counters[GS_PAGES];
 u32 g_gs_write_generation;
-GsLayoutTables g_gs_layout;
 
 // The GS's published arrangement of blocks in a page and of pixels in a block.
-const u8 g_gs_block32[4][8] = {
+constexpr u8 g_gs_block32[4][8] = {
     {0, 1, 4, 5, 16, 17, 20, 21},
     {2, 3, 6, 7, 18, 19, 22, 23},
     {8, 9, 12, 13, 24, 25, 28, 29},
     {10, 11, 14, 15, 26, 27, 30, 31},
 };
-static const u8 k_block16[8][4] = {
+static constexpr u8 k_block16[8][4] = {
     {0, 2, 8, 10}, {1, 3, 9, 11}, {4, 6, 12, 14}, {5, 7, 13, 15},
     {16, 18, 24, 26}, {17, 19, 25, 27}, {20, 22, 28, 30}, {21, 23, 29, 31},
 };
-static const u8 k_block16s[8][4] = {
+static constexpr u8 k_block16s[8][4] = {
     {0, 2, 16, 18}, {1, 3, 17, 19}, {8, 10, 24, 26}, {9, 11, 25, 27},
     {4, 6, 20, 22}, {5, 7, 21, 23}, {12, 14, 28, 30}, {13, 15, 29, 31},
 };
-static const u8 k_column8[4][16] = {
+static constexpr u8 k_column8[4][16] = {
     {0, 4, 16, 20, 32, 36, 48, 52, 2, 6, 18, 22, 34, 38, 50, 54},
     {8, 12, 24, 28, 40, 44, 56, 60, 10, 14, 26, 30, 42, 46, 58, 62},
     {33, 37, 49, 53, 1, 5, 17, 21, 35, 39, 51, 55, 3, 7, 19, 23},
     {41, 45, 57, 61, 9, 13, 25, 29, 43, 47, 59, 63, 11, 15, 27, 31},
 };
-static const u8 k_column4[4][32] = {
+static constexpr u8 k_column4[4][32] = {
     {0, 8, 32, 40, 64, 72, 96, 104, 2, 10, 34, 42, 66, 74, 98, 106,
      4, 12, 36, 44, 68, 76, 100, 108, 6, 14, 38, 46, 70, 78, 102, 110},
     {16, 24, 48, 56, 80, 88, 112, 120, 18, 26, 50, 58, 82, 90, 114, 122,
@@ -41,8 +40,8 @@ static const u8 k_column4[4][32] = {
      85, 93, 117, 125, 21, 29, 53, 61, 87, 95, 119, 127, 23, 31, 55, 63},
 };
 
-void gs_swizzle_init() {
-    GsLayoutTables& t = g_gs_layout;
+static constexpr GsLayoutTables layout_tables() {
+    GsLayoutTables t{};
     for (u32 depth = 0; depth < 2; ++depth)
         for (u32 y = 0; y < 32; ++y)
             for (u32 x = 0; x < 64; ++x) {
@@ -68,13 +67,19 @@ void gs_swizzle_init() {
         for (u32 x = 0; x < 128; ++x) t.t8[y][x] = (u16)(g_gs_block32[y / 16][x / 16] * 256 + t.column8[y % 16][x % 16]);
     for (u32 y = 0; y < 128; ++y)
         for (u32 x = 0; x < 128; ++x) t.t4[y][x] = (u16)(k_block16[y / 16][x / 32] * 512 + t.column4[y % 16][x % 32]);
-    memset(t.shuffle8, 0x80, sizeof t.shuffle8);
+    for (auto& parity : t.shuffle8)
+        for (auto& row : parity)
+            for (u8& b : row) b = 0x80;
     for (u32 parity = 0; parity < 2; ++parity)
         for (u32 row = 0; row < 4; ++row)
             for (u32 k = 0; k < 16; ++k) t.shuffle8[parity][row][k_column8[row][parity ? k ^ 4 : k]] = (u8)k;
+    return t;
 }
 
-void gs_tables_ready() { gs_swizzle_init(); }
+// Built by the compiler: the GS thread, the game thread and the display all address memory
+// through these tables from the program's first instruction on, before any of them could
+// build them.
+constinit const GsLayoutTables g_gs_layout = layout_tables();
 
 u32 gs_psm_bits(u32 psm) {
     switch (gs_psm_base(psm)) {

@@ -39,13 +39,10 @@ struct GsLayoutTables {
     // Fast 8-bit upload: [column parity][source row][destination byte]; 0x80 yields zero.
     alignas(16) u8 shuffle8[2][4][64];
 };
-extern GsLayoutTables g_gs_layout;
+// Constant from the program's start: there is nothing to build before threads use them.
+extern const GsLayoutTables g_gs_layout;
 // Block arrangement of a page for the 32- and 8-bit classes, [block row][block column].
 extern const u8 g_gs_block32[4][8];
-
-void gs_swizzle_init();
-// Builds the tables; what the display loop, the shot runner and the replay call at their start.
-void gs_tables_ready();
 
 // A depth format (bits 4 and 5 set) is used by its low 4 bits with the depth arrangement.
 KV_INLINE bool gs_psm_is_depth(u32 psm) { return (psm & 0x30) == 0x30; }

@@ -6,8 +6,6 @@
 
 namespace {
 
-bool g_tables_built;
-
 // One row of a 32-bit-class buffer from (x0, y): the word's low 24 bits, opaque.
 void row_words(u32* out, u32 bp, u32 bw, u32 x0, u32 y, u32 width) {
     const u32* words = (const u32*)g_gs_local;
@@ -22,10 +20,6 @@ void row_words(u32* out, u32 bp, u32 bw, u32 x0, u32 y, u32 width) {
 }  // namespace
 
 int gs_read_display(u32* pixels, u32 max_width, u32 max_height, u32* width, u32* height) {
-    if (!g_tables_built) {
-        gs_tables_ready();
-        g_tables_built = true;
-    }
     bool circuit2 = (gs_priv_read(0x12000000) >> 1) & 1;
     u64 dispfb = gs_priv_read(circuit2 ? 0x12000090 : 0x12000070);
     u64 display = gs_priv_read(circuit2 ? 0x120000A0 : 0x12000080);

@@ -15,8 +15,13 @@ constexpr Field<f32, 12> gain_hold;  // not 0.0: gains refused
 constexpr Field<u8, 16> round_byte;
 constexpr Field<f32, 20> round_value;
 constexpr Field<u32, 24> round_word;
+constexpr Field<f32, 24> round_decay;     // the same word, as the per-call decay counts it down
 constexpr Field<f32, 28> handicap;        // gauge parameter 0, percent of the full life
 constexpr Field<f32, 32> start_gauge;     // gauge parameter 1, percent of the full gauge
+constexpr Field<f32, 36> attack_bonus;    // gauge parameters 2 to 5, percent
+constexpr Field<f32, 40> attack_cut;
+constexpr Field<f32, 44> damage_cut;
+constexpr Field<f32, 48> damage_bonus;
 constexpr Field<f32, 52> gain_bonus;      // gauge parameter 6, percent
 constexpr Field<f32, 56> gain_cut;        // gauge parameter 7, percent
 constexpr Field<f32, 60> rate;

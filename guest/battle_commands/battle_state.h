@@ -19,6 +19,7 @@ constexpr u32 saved_gauge_stride = 248;
 constexpr u32 time_node = 564;          // ClockNode; its step (+588) is the battle's frame step
 constexpr Field<f32, 584> time_rate;
 constexpr Field<f32, 588> frame_step;
+constexpr Field<f32, 632> step_time;  // the fighters' step time
 constexpr u32 second_node = 608;        // ClockNode-based, vtable at +620
 constexpr Field<u32, 652> second_camera;
 constexpr Field<u32, 656> opaque_owner;

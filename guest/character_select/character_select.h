@@ -156,15 +156,48 @@ constexpr u32 vt_element = 0x004CAF40, vt_root = 0x004CAFB4, vt_second_table = 0
 // The follow-up selection's display (64 bytes): two rows of pieces, the entry pieces and one owner.
 namespace FollowUpPanel {
 constexpr Field<u16, 0> step;
+constexpr Field<f32, 4> row_offset;
+constexpr Field<f32, 8> scroll;
 constexpr Field<u32, 12> owner;   // array of one SelectOwner
 constexpr Field<u32, 16> pieces;  // array of 21 StripPieces
+constexpr Field<f32, 20> flash_left;
+constexpr Field<f32, 24> flash_phase;
 constexpr Field<u8, 28> hide_all;
 constexpr Field<u32, 32> groups;  // visibility-group bytes
 constexpr Field<s32, 36> group_count;
+constexpr Field<s32, 40> settled;
 constexpr Field<u8, 44> changed;
 constexpr Field<u32, 48> resources;  // the task's resource holder
+constexpr Field<u32, 52> graph;      // the task's CursorGraph
+constexpr Field<u32, 56> view;
+constexpr Field<u32, 60> sound_player;
 constexpr u32 size = 64;
+constexpr u32 piece_count = 21, first_entry = 10;
 }  // namespace FollowUpPanel
+
+// The follow-up selection task (188 bytes): a Task with a result record, the pads' auto-repeat,
+// a resource holder and a cursor graph over the ten entries, and its panel.
+namespace FollowUpSelect {
+constexpr u32 result = 60;  // flags word, then the result record's table pointer
+constexpr Field<u32, 60> result_flags;  // bit 0: an entry was accepted
+constexpr Field<s32, 68> value;
+constexpr u32 repeat_words = 76, repeat_timers = 80;
+constexpr Field<f32, 88> repeat_delay;
+constexpr Field<u32, 92> repeat_interval;
+constexpr Field<s32, 96> previous;
+constexpr Field<s32, 100> port;
+constexpr Field<u32, 104> panel;
+constexpr Field<u8, 108> accepted;
+constexpr u32 holder = 112;  // ResourceHolder member, vptr at +120
+constexpr u32 graph = 140;
+constexpr Field<u32, 172> sound_player;
+constexpr Field<u32, 176> owned;  // bit 0: +180 made here; bit 1: +184 made here
+constexpr Field<u32, 180> packets;
+constexpr Field<u32, 184> view;
+constexpr u32 size = 188;
+constexpr u32 vt_main = 0x004CB0E0, vt_items = 0x004CB0E8, vt_links = 0x004CB0F4;
+constexpr u32 vt_result = 0x004CAFE0, vt_holder = 0x004CB130;
+}  // namespace FollowUpSelect
 
 // The mode menu task (124 bytes) the scene builds in place when a player backs out.
 namespace ModeMenu {
@@ -195,6 +228,23 @@ constexpr u32 k_root_release_slot = 12;
 
 // The deleting destructors' rule: the memory goes back only for positive low 16 bits.
 KV_INLINE bool select_frees(u32 flags) { return (s16)(flags & 0xFFFF) > 0; }
+
+// A strip piece's frame from a frame table (64-byte entries), its x/y scale, and its position.
+void strip_piece_frame_in(GuestContext* ctx, u32 frames, u32 piece, u32 frame, u32 self);
+void strip_piece_scale(GuestContext* ctx, u32 piece, f32 x, f32 y, u32 self);
+void strip_piece_place(GuestContext* ctx, u32 piece, f32 x, f32 y, f32 z, u32 self);
+
+// A SidePanelView (1552 bytes) as the select makes one when its creator gave none, and its node
+// parts; `who` names the maker in the fatal dump's line.
+u32 select_view_new(GuestContext* ctx, const char* who, u32 self);
+void select_view_parts(GuestContext* ctx, u32 v, u32 count, const char* who, u32 self);
+
+// The pads' auto-repeat of the select and the follow-up selection: a u16 word per port at
+// `words`, then an f32 timer per port, the first delay and the interval.
+void select_auto_repeat(GuestContext* ctx, u32 words, f32 dt, u32 self);
+
+// The follow-up selection's resource holder torn down in place, most derived class first.
+void select_holder_teardown(GuestContext* ctx, u32 holder, u32 self);
 
 // The selection state's release (cursor graphs, index list, sound player).
 void select_state_release(GuestContext* ctx, u32 scene, u32 self);

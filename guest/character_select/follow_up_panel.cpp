@@ -5,8 +5,8 @@
 namespace guest {
 
 GUEST_DECLARE_EU(func_0030FCB0);  // sprite owner set-up
-GUEST_DECLARE_EU(func_0017D320);  // panel pieces: set-up of the rows
-GUEST_DECLARE_EU(func_0017D640);  // panel pieces: set-up of the entries
+GUEST_DECLARE_EU(func_0017D320);  // panel pieces: set-up of the entries
+GUEST_DECLARE_EU(func_0017D640);  // panel pieces: set-up of the rows
 
 namespace {
 constexpr u32 follow_up_piece_count = 21;
@@ -17,11 +17,12 @@ constexpr u32 follow_up_records = 0x003E7580, follow_up_alt_records = 0x003E7610
 
 GUEST_FUNCTION_EU(0x0017DFA0, 0x120, func_0017DFA0) {
     u32 p = arg<0>(ctx);
-    // A failed piece array leaves the field at 0: the panel's update skips the pieces then.
+    // The set-up steps below lay the pieces out without a test, so a failed array cannot stay 0.
     u32 block = call(ctx, func_00100530, self, follow_up_piece_bytes);
-    FollowUpPanel::pieces.set(ctx, p, block == 0 ? 0u
-                                                 : call(ctx, func_00102580, self, block, 0x0030DD60u, 0x00177A40u,
-                                                        StripPiece::size, follow_up_piece_count));
+    if (block == 0)
+        fatal(ctx, "follow-up panel set-up (func_0017DFA0): no memory for a %u-byte piece array", follow_up_piece_bytes);
+    FollowUpPanel::pieces.set(ctx, p, call(ctx, func_00102580, self, block, 0x0030DD60u, 0x00177A40u,
+                                           StripPiece::size, follow_up_piece_count));
     block = call(ctx, func_00100530, self, follow_up_owner_bytes);
     if (block == 0)
         fatal(ctx, "follow-up panel set-up (func_0017DFA0): no memory for a %u-byte owner array", follow_up_owner_bytes);

@@ -24,14 +24,16 @@ GUEST_DECLARE_EU(func_0030D290);  // sprite-control reset
 constexpr u32 builder_render_size = 32, builder_view_size = 1552, builder_node_size = 496;
 constexpr u32 builder_fade_depth = 0x00495038;
 
-static u32 builder_alloc(GuestContext* ctx, GuestFunction alloc, u32 bytes, const char* what, u32 self) {
+static u32 builder_alloc(GuestContext* ctx, GuestFunction alloc, u32 bytes, const char* what, const char* who, u32 self) {
     u32 m = call(ctx, alloc, self, bytes);
-    if (m == 0) fatal(ctx, "select builder (func_00178330): no memory for a %u-byte %s", bytes, what);
+    if (m == 0) fatal(ctx, "%s: no memory for a %u-byte %s", who, bytes, what);
     return m;
 }
 
-static u32 builder_view(GuestContext* ctx, u32 self) {
-    u32 v = builder_alloc(ctx, func_00100670, builder_view_size, "side view", self);
+static constexpr const char* builder_who = "select builder (func_00178330)";
+
+u32 select_view_new(GuestContext* ctx, const char* who, u32 self) {
+    u32 v = builder_alloc(ctx, func_00100670, builder_view_size, "side view", who, self);
     call(ctx, func_00161C20, self, v, 0x3000u, 150u, 150u, 150u);
     st<u32>(ctx, v + 176, 0x004CAED0);
     st<u32>(ctx, v + 196, 0x004CAEE0);
@@ -55,14 +57,14 @@ static u32 builder_view(GuestContext* ctx, u32 self) {
     return v;
 }
 
-// The view's three node parts, each a system root node appended to the view's node array.
-static void builder_view_parts(GuestContext* ctx, u32 v, u32 self) {
-    st<s32>(ctx, v + 1544, 3);
-    u32 parts = builder_alloc(ctx, func_00100530, 12, "node pointer array", self);
+// The view's node parts, each a system root node appended to the view's node array.
+void select_view_parts(GuestContext* ctx, u32 v, u32 count, const char* who, u32 self) {
+    st<s32>(ctx, v + 1544, (s32)count);
+    u32 parts = builder_alloc(ctx, func_00100530, 4 * count, "node pointer array", who, self);
     st<u32>(ctx, v + 1540, parts);
-    for (u32 k = 0; k < 3; ++k) {
+    for (u32 k = 0; k < count; ++k) {
         poll(ctx);
-        u32 node = builder_alloc(ctx, func_00100670, builder_node_size, "view node", self);
+        u32 node = builder_alloc(ctx, func_00100670, builder_node_size, "view node", who, self);
         call(ctx, func_002A36E0, self, node, 100u, 100u, 100u);
         st<u32>(ctx, node + SystemRootNode::core, node + SystemRootNode::array);
         call(ctx, func_002AB2A0, self, node + SystemRootNode::array, 16u, 0u);
@@ -81,7 +83,7 @@ GUEST_FUNCTION_EU(0x00178330, 0x2D0, func_00178330) {
     call(ctx, func_0017C070, self, s, arg<1>(ctx), arg<2>(ctx), arg<3>(ctx), arg<4>(ctx));
     SelectScene::owned.set(ctx, s, 0);
     if (SelectScene::render_record.get(ctx, s) == 0) {
-        u32 r = builder_alloc(ctx, func_00100670, builder_render_size, "render record", self);
+        u32 r = builder_alloc(ctx, func_00100670, builder_render_size, "render record", builder_who, self);
         call(ctx, func_0014FE60, self, r);
         SelectScene::render_record.set(ctx, s, r);
         call(ctx, func_0014FCE0, self, r, 512u, 512u, 0u, 1u);
@@ -91,13 +93,13 @@ GUEST_FUNCTION_EU(0x00178330, 0x2D0, func_00178330) {
         poll(ctx);
         u32 at = s + 344 + 4 * side;
         if (ld<u32>(ctx, at) != 0) continue;
-        u32 v = builder_view(ctx, self);
+        u32 v = select_view_new(ctx, builder_who, self);
         st<u32>(ctx, at, v);
-        builder_view_parts(ctx, v, self);
+        select_view_parts(ctx, v, 3, builder_who, self);
         st<u8>(ctx, v + 228, 1);
         SelectScene::owned.set(ctx, s, SelectScene::owned.get(ctx, s) | SelectScene::own_views);
     }
-    u32 panel = builder_alloc(ctx, func_00100670, FadePanel::size, "fade panel", self);
+    u32 panel = builder_alloc(ctx, func_00100670, FadePanel::size, "fade panel", builder_who, self);
     call(ctx, func_00178800, self, panel + FadePanel::fade);
     call(ctx, func_00178760, self, panel + FadePanel::element, 1u);
     SelectScene::fade_panel.set(ctx, s, panel);

@@ -16,14 +16,18 @@ constexpr u32 strip_highlight_frames = 0x004FF858;
 constexpr f32 strip_tile = 1.1f, strip_first_x = 6.6000004f;
 
 void strip_piece_frame(GuestContext* ctx, u32 side, u32 piece, u32 frame, u32 self) {
-    u32 entry = select_side_frames(ctx, side) + 64 * frame;
+    strip_piece_frame_in(ctx, select_side_frames(ctx, side), piece, frame, self);
+}
+
+void strip_piece_frame_in(GuestContext* ctx, u32 frames, u32 piece, u32 frame, u32 self) {
+    u32 entry = frames + 64 * frame;
     StripPiece::picture.set(ctx, piece, entry);
     call(ctx, func_0014EE30, self, entry);
     st<u32>(ctx, StripPiece::colour.get(ctx, piece) + 32, ld<u32>(ctx, entry + 16));
     call(ctx, func_0030D620, self, piece);
 }
 
-static void strip_piece_scale(GuestContext* ctx, u32 piece, f32 x, f32 y, u32 self) {
+void strip_piece_scale(GuestContext* ctx, u32 piece, f32 x, f32 y, u32 self) {
     Frame f(ctx, 0x20);
     u32 v = f.at(0);
     st_f(ctx, v + 0, x);
@@ -33,7 +37,7 @@ static void strip_piece_scale(GuestContext* ctx, u32 piece, f32 x, f32 y, u32 se
     vcall(ctx, piece, 80, SelectPiece::slot_scale, self, v);
 }
 
-static void strip_piece_place(GuestContext* ctx, u32 piece, f32 x, f32 y, f32 z, u32 self) {
+void strip_piece_place(GuestContext* ctx, u32 piece, f32 x, f32 y, f32 z, u32 self) {
     u32 node = StripPiece::stream.get(ctx, piece);
     u32 at = node + SelectPiece::node_position;
     st_f(ctx, at + 0, x);

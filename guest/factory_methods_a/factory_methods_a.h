@@ -35,6 +35,11 @@ constexpr u32 size = 156;
 constexpr u32 vt_main = 0x004D1C90, vt_second = 0x004D1C98, vt_third = 0x004D1CA4;
 }  // namespace BattleLoopTask
 
+// Copies n words; vectors and matrices here need not lie on 16 bytes.
+KV_INLINE void fma_copy_words(GuestContext* ctx, u32 to, u32 from, u32 n) {
+    for (u32 i = 0; i < n; ++i) st<u32>(ctx, to + 4 * i, ld<u32>(ctx, from + 4 * i));  // no poll: a vector or a matrix
+}
+
 GUEST_DECLARE_EU(func_001F0A30);  // BattleState destructor
 GUEST_DECLARE_EU(func_001F0C70);  // BattleSide destructor
 GUEST_DECLARE_EU(func_001F0D10);  // PhaseTask set step

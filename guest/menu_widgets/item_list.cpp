@@ -15,7 +15,7 @@ GUEST_DECLARE_EU(func_0013BA20);   // list cursor move toward a target
 GUEST_DECLARE_EU(func_001B5FF0);   // sound effect request
 GUEST_DECLARE_EU(func_0014E7A0);   // Element2D set_depth
 GUEST_DECLARE_EU(func_00162CD0);   // colour record alpha
-GUEST_DECLARE_EU(func_00226840);   // highlight update
+GUEST_DECLARE2(func_00226840, 0x00226840, 0x00228720);  // highlight update
 GUEST_DECLARE_EU(func_00226640);   // looping curve step
 GUEST_DECLARE_EU(func_001F1A30);   // KeyframeCurve destructor
 
@@ -356,6 +356,15 @@ GUEST_FUNCTION_EU(0x00223FD0, 0x80, func_00223FD0) {
     call(ctx, func_00224300, self, w);
     if (MenuWidget::fade_state.get(ctx, w) == k_fade_idle || ItemListWidget::decided.get(ctx, w) == 0) return;
     mw_hide(ctx, w, self);
+}
+
+// The Japanese program's highlight restart for its menu screens: the reset a cursor move makes,
+// then one highlight update with no step and level 0.0. It reads the highlight without a test, as
+// only lists built with one call it.
+GUEST_FUNCTION_JP(0x00226EA0, 0x60, func_00226EA0) {
+    u32 hl = ItemListWidget::highlight.get(ctx, arg<0>(ctx));
+    il_reset_highlight(ctx, hl);
+    call(ctx, func_00226840, self, hl, 0.0f, 0.0f);
 }
 
 }  // namespace guest

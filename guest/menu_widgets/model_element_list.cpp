@@ -61,13 +61,23 @@ void mel_commit(GuestContext* ctx, u32 record, u32 ra) {
     vcall(ctx, record + mel_test, 8, 12, ra);
 }
 
-void mel_opaque(GuestContext* ctx, u32 record, u32 ra) {
-    call(ctx, func_002B0FA0, ra, record + mel_blend, 0u, 1u, 1u, 1u, 0u);
-    call(ctx, func_002B1350, ra, record + mel_test, 1u, 0u, 0u, 3u);
+// The opaque state; the Japanese program's half-translucent mode (its list's u16 +928 at 1) blends
+// at a fixed half instead, with the alpha test off.
+void mel_opaque(GuestContext* ctx, u32 record, u32 ra, bool half) {
+    if (half) {
+        call(ctx, func_002B0FA0, ra, record + mel_blend, 0u, 1u, 2u, 1u, 64u);
+        call(ctx, func_002B1350, ra, record + mel_test, 0u, 5u, 0u, 1u);
+    } else {
+        call(ctx, func_002B0FA0, ra, record + mel_blend, 0u, 1u, 1u, 1u, 0u);
+        call(ctx, func_002B1350, ra, record + mel_test, 1u, 0u, 0u, 3u);
+    }
     call(ctx, func_002B1310, ra, record + mel_test, 0u, 0u);
     call(ctx, func_002B12E0, ra, record + mel_test, 1u, 2u);
     mel_commit(ctx, record, ra);
 }
+
+constexpr u32 mel_jp_mode = 928;  // u16 of the Japanese list
+bool mel_half(GuestContext* ctx, u32 l, bool jp) { return jp && ld<u16>(ctx, l + mel_jp_mode) == 1; }
 
 void mel_adjust(GuestContext* ctx, s32 by, GuestFunction fn) {
     set_reg(ctx, A0, arg<0>(ctx) + (u32)by);
@@ -83,7 +93,7 @@ void mel_adjust_root(GuestContext* ctx, GuestFunction fn) {
 
 GUEST_FUNCTION_EU(0x0022AEC0, 0x10, func_0022AEC0) { ModelElementList::matrix.set(ctx, arg<0>(ctx), arg<1>(ctx)); }
 
-GUEST_FUNCTION_EU(0x0022AED0, 0x1D0, func_0022AED0) {
+void mel_set_opacity(GuestContext* ctx, u32 self, bool jp) {
     u32 l = arg<0>(ctx);
     f32 v = ld_f(ctx, arg<1>(ctx));
     u32 record = ld<u32>(ctx, ModelElementList::records.get(ctx, l));
@@ -99,9 +109,12 @@ GUEST_FUNCTION_EU(0x0022AED0, 0x1D0, func_0022AED0) {
     } else {
         call(ctx, func_00153B70, self, record, 128u);
         st<u16>(ctx, record + 48, 4);
-        mel_opaque(ctx, record, self);
+        mel_opaque(ctx, record, self, mel_half(ctx, l, jp));
     }
 }
+
+GUEST_FUNCTION_EU(0x0022AED0, 0x1D0, func_0022AED0) { mel_set_opacity(ctx, self, false); }
+GUEST_FUNCTION_JP(0x0022CDB0, 0x1D0, func_0022AED0) { mel_set_opacity(ctx, self, true); }
 
 GUEST_FUNCTION_EU(0x0022B0A0, 0xE0, func_0022B0A0) {
     using namespace ModelElementList;
@@ -190,7 +203,7 @@ GUEST_FUNCTION_EU(0x0022B340, 0xE0, func_0022B340) {
         log_line("guest", "model element list %08X: no memory for the direction parameter", l);
 }
 
-GUEST_FUNCTION_EU(0x0022B420, 0x2C0, func_0022B420) {
+void mel_build(GuestContext* ctx, u32 self, bool jp) {
     using namespace ModelElementList;
     u32 l = arg<0>(ctx), model = arg<1>(ctx), o = arg<2>(ctx);
     call(ctx, func_001419B0, self, root.get(ctx, l));
@@ -224,9 +237,12 @@ GUEST_FUNCTION_EU(0x0022B420, 0x2C0, func_0022B420) {
     st<u16>(ctx, r + 50, 0);
     call(ctx, func_00153B70, self, r, 128u);
     st<u16>(ctx, r + 48, 4);
-    mel_opaque(ctx, r, self);
+    mel_opaque(ctx, r, self, mel_half(ctx, l, jp));
     ret(ctx, 1);
 }
+
+GUEST_FUNCTION_EU(0x0022B420, 0x2C0, func_0022B420) { mel_build(ctx, self, false); }
+GUEST_FUNCTION_JP(0x0022D370, 0x2C0, func_0022B420) { mel_build(ctx, self, true); }
 
 GUEST_FUNCTION_EU(0x0022B6E0, 0x60, func_0022B6E0) {
     using namespace ModelElementList;

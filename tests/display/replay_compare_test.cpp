@@ -257,7 +257,6 @@ protected:
     static void SetUpTestSuite() {
         // The reference pictures: the same packets through the software rasterizer.
         ASSERT_EQ(alloc_guest_ram(), 0);
-        gs_tables_ready();
         memset(g_gs_local, 0, GS_LOCAL_BYTES);
         gs_regs_reset();
         g_gpu_path = 0;

@@ -63,7 +63,6 @@ public:
         ASSERT_EQ(alloc_guest_ram(), 0);
         iop_connect();  // the pad blocks reach guest memory at the vertical blank
         ee_kernel_reset();
-        gs_swizzle_init();
         gs_regs_reset();
         g_gpu_path = 1;
         gs_priv_write(0x12000070, 10u << 9);  // DISPFB1: FBP 0, FBW 10

@@ -35,7 +35,6 @@ protected:
     void SetUp() override {
         gs_connect();
         ASSERT_EQ(alloc_guest_ram(), 0);
-        gs_swizzle_init();
         memset(g_gs_local, 0, GS_LOCAL_BYTES);
         gs_regs_reset();
         memset(g_gif_paths, 0, sizeof g_gif_paths);

@@ -276,11 +276,5 @@ TEST_F(LocalMemoryTest, TransferExtent) {
     }
 }
 
-TEST_F(LocalMemoryTest, TablesRebuildTheSame) {
-    static GsLayoutTables copy;
-    memcpy(&copy, &g_gs_layout, sizeof copy);
-    gs_tables_ready();
-    EXPECT_EQ(memcmp(&copy, &g_gs_layout, sizeof copy), 0);
-}
 
 }  // namespace

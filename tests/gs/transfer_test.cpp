@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "gs/texture.h"
 #include "tests/gs/gs_test_support.h"
 
 namespace {
@@ -95,6 +96,26 @@ TEST_F(TransferTest, EveryFormatLandsWhereItsLayoutSays) {
         EXPECT_EQ(g_gs_regs.transfer_pixels, r.w * r.h);
         expect_reference(r, data, (u64)r.w * r.h);
     }
+}
+
+// The game and GS threads start before the display or the shot runner does anything, so the
+// address tables must hold from the program's first instruction: with empty ones every pixel
+// of a page lands on the page's first 16 words and a decode reads them back everywhere. Nothing
+// in this test's process (nor its fixture) prepares them. A checker as the drawing program
+// uploads it, decoded as its textured draw does, comes back texel for texel.
+TEST_F(TransferTest, AnUploadBeforeAnySetUpDecodesBackWhole) {
+    const Rect r{0x3800, 1, PSMCT32, 0, 0, 16, 16};
+    std::vector<u8> data(16 * 16 * 4);
+    for (u32 i = 0; i < 16 * 16; ++i) {
+        u32 x = i % 16, y = i / 16, texel = ((x / 4 + y / 4) & 1) ? 0x80C80000u | (40 + x * 8) << 8 | 40
+                                                                 : 0x803C00FAu | (250 - y * 8) << 8;
+        memcpy(&data[i * 4], &texel, 4);
+    }
+    upload(r, data);
+    std::vector<u32> texels(16 * 16);
+    gs_texture_decode(texels.data(), r.dbp, r.dbw, PSMCT32, 16, 16, 0, 0, 0);
+    EXPECT_EQ(memcmp(texels.data(), data.data(), data.size()), 0)
+        << std::hex << "texel (0, 0) " << texels[0] << ", (15, 15) " << texels[255];
 }
 
 TEST_F(TransferTest, Psmct24KeepsTheTopByte) {

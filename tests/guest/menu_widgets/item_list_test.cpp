@@ -13,6 +13,7 @@ GUEST_DECLARE_EU(func_00225040);
 GUEST_DECLARE_EU(func_00225050);
 GUEST_DECLARE_EU(func_00224300);
 GUEST_DECLARE_EU(func_00223FD0);
+GUEST_DECLARE_JP(func_00226EA0);
 }  // namespace guest
 
 namespace fe_test {
@@ -354,6 +355,33 @@ TEST_F(ItemListTest, FrameStepHidesADecidedList) {
         for (const Call& h : calls_to(k_ws + 152)) hides += h.f12 == 1.0f;
         EXPECT_EQ(hides, c.hidden ? 1u : 0u);
     }
+}
+
+// The Japanese menu screens restart a list's highlight by a function of its own: the reset of a
+// cursor move, then one update of the highlight (its Japanese copy) with no step and level 0.0.
+TEST_F(ItemListTest, TheJapaneseHighlightRestart) {
+    fake({0x00228720});
+    select(1);
+    u32 w = list({10, 4, 2, 1, 0});
+    u32 hl = ld<u32>(ctx(), w + 156);
+    ASSERT_NE(hl, 0u);
+    st_f(ctx(), hl + 20, 3.0f);
+    st<u32>(ctx(), hl + 53844, 7);
+    st<u32>(ctx(), hl + 53848, 7);
+    for (u32 i = 0; i < 160; ++i) st<u16>(ctx(), hl + 64 + 336 * i, 2);
+    g_calls.clear();
+    run(ctx(), func_00226EA0, w);
+    EXPECT_EQ(ld_f(ctx(), hl + 20), 0.0f);
+    EXPECT_EQ(ld<u32>(ctx(), hl + 53844), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), hl + 53848), 0u);
+    u32 left = 0;
+    for (u32 i = 0; i < 160; ++i) left += ld<u16>(ctx(), hl + 64 + 336 * i);
+    EXPECT_EQ(left, 0u);
+    auto u = calls_to(0x00228720);
+    ASSERT_EQ(u.size(), 1u);
+    EXPECT_EQ(u[0].a[0], hl);
+    EXPECT_EQ(u[0].f12, 0.0f);
+    select(0);
 }
 
 TEST_F(ItemListTest, ConstructionAndCleanUp) {

@@ -105,6 +105,29 @@ TEST_F(ModelElementListTest, OpacityChoosesTranslucentOrOpaqueState) {
     }
 }
 
+// The Japanese lists' u16 +928 at 1 makes their opaque state a fixed half blend (ALPHA 0, 1, 2,
+// 1, 64) with the alpha test off; the European list has no such word there. The Japanese body
+// runs until its first callee without a Japanese address, the ALPHA set-up: its arguments show
+// the choice.
+TEST_F(ModelElementListTest, TheJapaneseHalfTranslucentModeReplacesTheOpaqueState) {
+    fake({0x001546C0});  // the record's mode bits in the Japanese program
+    u32 l = list_with_record(), v = mem(16);
+    st<u16>(ctx(), l + 928, 1);
+    st_f(ctx(), v, 1.0f);
+    run(ctx(), func_0022AED0, l, v);
+    auto a = calls_to(k_alpha);
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0].a[3], 1u);  // the European opaque state
+    EXPECT_EQ(a[0].a[5], 0u);
+    select(1);
+    EXPECT_DEATH(run(ctx(), func_0022AED0, l, v),
+                 "func_002B0FA0, which is not built for the Japanese release.*from func_0022CDB0.*"
+                 "a3=0000000000000002.*t1=0000000000000040");
+    st<u16>(ctx(), l + 928, 0);
+    EXPECT_DEATH(run(ctx(), func_0022AED0, l, v), "from func_0022CDB0.*a3=0000000000000001.*t1=0000000000000000");
+    select(0);
+}
+
 TEST_F(ModelElementListTest, BuildsOneRecordFromTheMarkedEntries) {
     u32 model = mem(16), block = mem(16), entries = mem(48 * 3), owner = mem(1024), owner_records = mem(16);
     on(k_block, [block](GuestContext*) { return block; });

@@ -42,7 +42,6 @@ protected:
         gs_connect();  // the DMA controller's registers and VIF1 on its channel, as start-up wires them
         vu_connect();
         fake(0x00106138, start_chain, "start_chain");
-        gs_swizzle_init();
         memset(g_gs_local, 0, GS_LOCAL_BYTES);
         gs_regs_reset();
         memset(g_gif_paths, 0, sizeof g_gif_paths);

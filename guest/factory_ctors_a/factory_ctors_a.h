@@ -1,0 +1,119 @@
+// The constructors of the object factory's classes: the FactoryObject root, the part classes they
+// embed and the classes themselves, over a few shared construction steps written once here.
+// European table only for now: the Japanese copies wait on the Japanese records of the callees
+// (the Node, RootObject and CommonObjectBase constructors are European-only heads).
+#pragma once
+#include "runtime/guest.h"
+
+namespace guest {
+
+GUEST_DECLARE_EU(func_00240AE0);  // Node constructor
+GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
+GUEST_DECLARE_EU(func_001B3F50);  // RenderStateObject constructor
+GUEST_DECLARE_EU(func_00152580);  // composite element constructor
+GUEST_DECLARE_EU(func_00155990);  // AnimationSet constructor
+GUEST_DECLARE_EU(func_001B3F30);  // TrackCursor constructor
+GUEST_DECLARE_EU(func_001B3EF0);  // MatrixTrack constructor
+GUEST_DECLARE_EU(func_001B3AD0);  // CommonObjectBase constructor
+GUEST_DECLARE_EU(func_0013E630);  // four-float store
+GUEST_DECLARE_EU(func_00183610);  // identity matrix constructor
+GUEST_DECLARE_EU(func_00149480);  // the point (0, 0, 0, 1.0)
+GUEST_DECLARE_EU(func_0038ABA0);  // FactoryObject constructor
+GUEST_DECLARE_EU(func_0038C3F0);  // CommonPart constructor
+GUEST_DECLARE_EU(func_0038F2C0);  // CommonPartExt constructor
+
+// ---- The construction steps ------------------------------------------------------------------
+// The FactoryObject root in its inline form: the Node, the second base's two levels, the
+// FactoryObject tables, the PartList words and its 32 entries in four passes of eight (the kernel
+// poll between passes). The same stores as func_0038ABA0.
+// ra_node: the Node constructor call's return address where a description gives it.
+void ctor_factory_object(GuestContext* ctx, u32 o, u32 ra, u32 ra_node = 0);
+// A level's tables: V at +144, V + 0x18 at +172.
+KV_INLINE void ctor_own(GuestContext* ctx, u32 o, u32 v) {
+    st<u32>(ctx, o + 144, v);
+    st<u32>(ctx, o + 172, v + 0x18);
+}
+// The usual start of a class constructor: the root by its call (return address self + 0x14), then
+// the intermediate class's tables.
+KV_INLINE void ctor_root_and_base(GuestContext* ctx, u32 o, u32 base, u32 self) {
+    call(ctx, func_0038ABA0, self + 0x14, o);
+    ctor_own(ctx, o, base);
+}
+// A CommonPart and a CommonPartExt at p in their inline form (in charge, size argument s): the
+// same stores and calls as func_0038C3F0(p, 1, s) and func_0038F2C0(p, 1, s) leave, over the
+// out-of-line CommonObjectBase and CommonObjectBaseExt constructors.
+// ra_root and ra_base: the two calls' return addresses where a description gives them.
+void ctor_common_part(GuestContext* ctx, u32 p, u32 s, u32 ra, u32 ra_root = 0, u32 ra_base = 0);
+void ctor_ext_part(GuestContext* ctx, u32 p, u32 s, u32 ra, u32 ra_root = 0, u32 ra_base = 0);
+// The CommonPartStateGroup (a CommonPart with its RootObject at +1664 and a render-state group
+// at +1344) and the CommonPartMatrix (the oriented base, RootObject at +1416), in the same form.
+void ctor_state_group_part(GuestContext* ctx, u32 p, u32 s, u32 ra);
+void ctor_matrix_part(GuestContext* ctx, u32 p, u32 s, u32 ra);
+
+// Part-class levels shared by the part and factory-class constructors: the five words of a level
+// W on the DrawableBase layout (+8, +104, +160, +320, +496) or the NodeDrawable layout (fifth at
+// +336), the RenderStateObject level in the body, the record emitter level 0x4CDA20 and the
+// level 0x4CEA30 with their fields.
+void part_classes_drawable_words(GuestContext* ctx, u32 p, u32 w);
+void part_classes_node_words(GuestContext* ctx, u32 p, u32 w);
+void part_classes_render_state(GuestContext* ctx, u32 p, u32 ra);
+// The DrawableBase built in the body, call for call as its constructor builds it.
+void part_classes_drawable_base(GuestContext* ctx, u32 p, u32 ra);
+void part_classes_emitter_level(GuestContext* ctx, u32 p);
+void part_classes_level_4cea30(GuestContext* ctx, u32 p);
+// The effect level 0x4CED40 over the NodeDrawable: its words and fields.
+void part_classes_level_4ced40(GuestContext* ctx, u32 p);
+// The end of a constructor frame with n saved registers ($s0 to $s(n-1) at +0, +16 ..., $ra at
+// +16 n), as an inner entry runs it: the registers back from the frame, $sp raised.
+void ctor_frame_leave(GuestContext* ctx, u32 n);
+// The end of a CommonPartExt part's construction at p from its fourth word on, from the registers
+// the guest keeps them in ($v1 the fourth word, $t1 the RootObject's, $t0, $a3, $a2, $a1 the seventh
+// to tenth), as the inner entries inside it resume it.
+void ctor_ext_part_tail_registers(GuestContext* ctx, u32 p);
+
+// The ElementPart (the facing part 0x4D0FE0, its virtual bases at +520, +544 and +832) in its inline
+// form, and the compact class 0x4D1160 built in the body (its bases at +416, +448 and +736 placed
+// and built when in charge).
+void ctor_element_part(GuestContext* ctx, u32 p, u32 ra);
+void ctor_compact_class(GuestContext* ctx, u32 m, bool in_charge, u32 ra);
+// The CompactObjectBase subclass 0x4CEAF0 (its bases at +432, +464, +752 placed and built when in
+// charge), its words, displacement words and fields.
+void ctor_composite_member(GuestContext* ctx, u32 p, bool in_charge, u32 ra);
+
+// The NodeDrawable part of the effect class 0x4CED40 (no virtual base): its constructor, its
+// five words, its fields.
+void multi_part_effect_node(GuestContext* ctx, u32 p, u32 ra);
+
+// The constructors' frame with n saved registers: 16 (n + 1) bytes, $s0 (the object) to $s(n-1)
+// at +0, +16 ..., $ra at +16 n; $v0 = the object.
+class FactoryCtor {
+public:
+    explicit FactoryCtor(GuestContext* ctx, u32 n = 1) : ctx_(ctx), f_(ctx, 16 * (n + 1)) {
+        for (u32 k = 0; k < n; ++k) f_.save128((Reg)(S0 + k), 16 * k);  // no poll: a few registers
+        f_.save(RA, 16 * n);
+        o = arg<0>(ctx);
+        set_reg(ctx, S0, o);
+    }
+    ~FactoryCtor() { ret(ctx_, o); }
+    FactoryCtor(const FactoryCtor&) = delete;
+    FactoryCtor& operator=(const FactoryCtor&) = delete;
+    u32 o;
+
+private:
+    GuestContext* ctx_;
+    Frame f_;
+};
+
+// The leaf classes of the two single-part bases, called form: the root (return address self +
+// 0x14), the base's tables, its part by its constructor (self + 0x3C) with 1 and 8, the class
+// constant K at +1792 (PartFactoryBase) or +1984 (ExtPartFactoryBase), the leaf's tables.
+void ctor_leaf(GuestContext* ctx, u32 o, bool ext, u32 k, u32 v, u32 self);
+// Their destructors' levels (the 48-byte destructor frame around them): the leaf's tables, the
+// base's, the base's release call, the part destroyed with -1, the root with 0.
+void dtor_leaf(GuestContext* ctx, u32 o, bool ext, u32 v, u32 ra);
+// A whole leaf destructor (frame, levels, release) with the return addresses the second share's
+// descriptions give: the base's release call +0x60, the part +0x6C, the root +0x78, the free +0x90.
+void dtor_leaf_described(GuestContext* ctx, u32 self, bool ext, u32 v);
+inline constexpr u32 k_part_factory_base = 0x004E1F20, k_ext_part_factory_base = 0x004E18A0;
+
+}  // namespace guest

@@ -1,0 +1,46 @@
+// The record-index companion of mode id 15: the indexes of eight named element records of its
+// manager, resolved once when it is built.
+#include "guest/modes_b/modes_b.h"
+
+namespace guest {
+
+namespace {
+constexpr u32 record_index_names = 0x00413BC0;  // eight name addresses
+constexpr u32 record_index_vtable = 0x004DE850, record_index_base_vtable = 0x004D08F0;
+constexpr u32 record_index_member_vtable = 0x004D08D8;
+}  // namespace
+
+GUEST_DECLARE_EU(func_001E8730);  // ModeCompanion base constructor
+GUEST_DECLARE_EU(func_00151580);  // element index by name
+GUEST_DECLARE_EU(func_001E7E20);  // table entry destructor
+GUEST_DECLARE(func_001022C0);     // array delete
+
+GUEST_FUNCTION_EU(0x00327120, 0x90, func_00327120) {
+    u32 c = arg<0>(ctx);
+    call(ctx, func_001E8730, self, c, arg<1>(ctx));
+    st<u32>(ctx, c + 20, record_index_vtable);
+    st<u32>(ctx, c + 24, 0);
+    for (u32 i = 0; i < 8; ++i) {
+        poll(ctx);
+        u32 index = call(ctx, func_00151580, self, ld<u32>(ctx, c + 4), ld<u32>(ctx, record_index_names + 4 * i));
+        st<u16>(ctx, c + 28 + 2 * i, (u16)index);
+    }
+    ret(ctx, c);
+}
+
+GUEST_FUNCTION_EU(0x00327070, 0xA0, func_00327070) {
+    u32 c = arg<0>(ctx), flags = arg<1>(ctx);
+    if (c == 0) return ret(ctx, 0);
+    st<u32>(ctx, c + 20, record_index_vtable);
+    st<u32>(ctx, c + 20, record_index_base_vtable);
+    st<u32>(ctx, c + 16, record_index_member_vtable);
+    st<u32>(ctx, c + 8, 0);
+    call(ctx, func_001022C0, self, ld<u32>(ctx, c + 12), 0x001E7E20u);
+    st<u32>(ctx, c + 12, 0);
+    if ((s16)flags > 0) call(ctx, func_001004B0, self, c);
+    ret(ctx, c);
+}
+
+GUEST_FUNCTION_EU(0x00327110, 0x10, func_00327110) {}
+
+}  // namespace guest

@@ -1,0 +1,120 @@
+// The screen classes: the scripted scene that plays a scene script, with its two event lists.
+// Records and what the files share.
+#pragma once
+#include "guest/frame_core/frame_core.h"
+#include "runtime/guest.h"
+
+namespace guest {
+
+// The scripted scene (1876 bytes): a ViewTask with the scene's members; the fields used so far.
+namespace ScriptedScene {
+constexpr Field<u32, 72> vt_draw;  // the ViewTask's draw part
+constexpr Field<u32, 104> parent;
+constexpr Field<u8, 108> live;     // 0 ends the scene
+constexpr Field<u32, 120> names;   // the ViewTask's name table
+constexpr Field<u32, 124> list_a;  // SceneEvent heads: A sequential and timed, B in file order
+constexpr Field<u32, 128> list_b;
+constexpr Field<u32, 132> cursor_a;
+constexpr Field<u32, 136> cursor_b;
+constexpr Field<u16, 180> saved_a;
+constexpr Field<u16, 182> saved_b;
+constexpr Field<f32, 184> saved_f;
+constexpr u32 grey = 192;  // eight bytes of 0x80
+constexpr u32 file = 220;  // the script's ArchiveFile, vptr at +236
+constexpr Field<u32, 240> buffer;
+constexpr u32 colour_a8 = 244, colour_b8 = 248;  // 8-bit RGBA
+constexpr Field<u32, 252> scene_object;
+constexpr u32 text_rect = 256;  // four floats
+constexpr Field<u8, 281> gate;
+constexpr u32 banks = 324;  // three SoundBanks, vptr at +72
+constexpr Field<u32, 624> streams;
+constexpr Field<s32, 628> music_repeat0;
+constexpr Field<s32, 632> music_repeat1;
+constexpr Field<u32, 840> pictures;  // picture list record (32 bytes), node array at +8
+constexpr Field<u8, 1072> mode;
+constexpr Field<u8, 1074> restart;
+constexpr Field<u8, 1080> hide;
+constexpr Field<u8, 1090> layout_tick;
+constexpr u32 pending_sprites = 1096, sprite_count = 66;
+constexpr u32 colour_a = 1624, colour_b = 1640, colour_c = 1656;  // four floats each
+constexpr u32 resources = 1672, resource_count = 48;
+constexpr Field<u32, 1872> phase;  // 0 set-up, 1 main, 2 exit
+constexpr u32 size = 1876;
+constexpr u32 vt_main = 0x004CD3C0, vt_items = 0x004CD3C8, vt_links = 0x004CD3D4, vt_draw_part = 0x004CD410;
+}  // namespace ScriptedScene
+
+// A colour channel as a byte: the product converted as an unsigned integer (truncated toward
+// zero, reduced by 2^31 first when it reaches it), its low 8 bits.
+KV_INLINE u8 screens_colour_byte(f32 v, f32 scale) {
+    f32 p = fmul(v, scale);
+    if (p >= 2147483648.0f) p = fsub(p, 2147483648.0f);
+    return (u8)cvt_w_s(p);
+}
+
+// The lighting of a 3D layout layer (the LightSet of the screen classes; the engine's mesh
+// LightSet holds that name): three directional entries, a point and an ambient entry,
+// and three slots naming the entries in use.
+namespace LayerLightSet {
+constexpr u32 slots = 0, kinds = 12;  // three words each
+constexpr u32 directional = 32, directional_size = 64;
+constexpr u32 point = 224, ambient = 304;
+constexpr u32 size = 352;
+constexpr u32 vt_directional = 0x004CAE70, vt_point = 0x004CAE90, vt_ambient = 0x004CAEB0;
+constexpr u32 kind_directional = 1, kind_ambient = 3;
+}  // namespace LayerLightSet
+
+// A 1552-byte LayoutScreen layer of the scene with a camera and a LightSet.
+namespace SceneLayoutScreen {
+constexpr Field<u8, 228> ready;
+constexpr Field<u32, 1424> lights;
+constexpr Field<u8, 1428> lights_changed;
+constexpr Field<s32, 1432> camera_mode;
+constexpr u32 camera_points = 1440;  // four points of 16 bytes
+constexpr Field<f32, 1504> move_time;
+constexpr u32 orbit = 1512;
+constexpr Field<u32, 1524> flags;
+constexpr Field<u32, 1540> nodes;
+constexpr Field<u32, 1544> node_count;
+constexpr u32 size = 1552;
+constexpr u32 vt_main = 0x004CAED0, vt_second = 0x004CAEE0, vt_node = 0x004CAF08;
+}  // namespace SceneLayoutScreen
+
+// The scene's picture list: 66 nodes of 20 bytes and a sentinel node in a ring.
+namespace PictureList {
+constexpr Field<u32, 0> capacity;
+constexpr Field<u32, 4> count;
+constexpr Field<u32, 8> nodes;
+constexpr u32 sentinel = 12;
+constexpr u32 size = 32, node_size = 20, node_count = 66;
+}  // namespace PictureList
+
+// A finished sprite destroyed and its node taken out of the scene's sprite list (the node keeps
+// its own next link, so a walk goes on from it; with a count of 0 the node stays linked).
+void scene_sprite_unlist(GuestContext* ctx, u32 list, u32 node, u32 self);
+
+// One timed event of a scene's lists: a script command with its start time.
+namespace SceneEvent {
+constexpr Field<u32, 0> next;
+constexpr Field<u8, 4> timed;  // 0: sequential, opens a block; 1: placed by time in the block
+constexpr Field<u8, 5> started;
+constexpr Field<u8, 6> done;
+constexpr Field<f32, 8> time;  // seconds
+constexpr Field<f32, 12> second;
+constexpr Field<u32, 16> node;
+constexpr u32 size = 20;
+}  // namespace SceneEvent
+
+// A script node as the node reader of the object classes builds it (its area owns the record).
+namespace ScriptNode {
+constexpr Field<u32, 0> tag;  // 193 integer, 194 float, 195 symbol, 196 other value, 225 list
+constexpr Field<u32, 4> next;
+constexpr Field<u32, 8> vtable;
+constexpr Field<u32, 12> value;  // a list's: the handler of its keyword
+constexpr Field<u32, 16> kind;   // a list's: 0 to 20
+constexpr Field<u32, 20> first;  // a list's first child
+constexpr u32 tag_integer = 193, tag_float = 194;
+constexpr u32 vt_list = 0x004CD430, vt_base = 0x004CDC60;
+constexpr u32 slot_delete = 8;
+}  // namespace ScriptNode
+
+}  // namespace guest
