@@ -373,8 +373,34 @@ GUEST_DECLARE_EU(func_002E1A80);  // attach the elements
 GUEST_DECLARE_EU(func_002E19F0);  // detach the elements
 GUEST_DECLARE_EU(func_002E1B20);  // InterludeDisplay deleting destructor
 
-GUEST_DECLARE_EU(func_0014F2D0);  // TextureImage from a TIM2 picture
+GUEST_DECLARE2(func_0014F2D0, 0x0014F2D0, 0x0014FC00);  // TextureImage from a TIM2 picture
 GUEST_DECLARE_EU(func_0014F940);  // TextureImage constructor
-GUEST_DECLARE_EU(func_0014F8D0);  // TextureImage destructor
+GUEST_DECLARE2(func_0014F8D0, 0x0014F8D0, 0x00150410);  // TextureImage destructor
+
+}  // namespace guest
+
+namespace guest {
+
+// The interlude's gauge: six elements on one texture and a spinning glow behind the first.
+namespace InterludeGauge {
+constexpr Field<u32, 24> glow;  // 448-byte rotating element, angle at +416
+constexpr u32 current = 32, target = 48;
+constexpr Field<u8, 64> pulse;
+constexpr u32 size = 80, glow_size = 448;
+constexpr u32 vt_gauge = 0x004DCDB0;
+}  // namespace InterludeGauge
+
+GUEST_DECLARE_EU(func_002E1320);  // InterludeGauge initialisation
+GUEST_DECLARE_EU(func_002E09A0);  // InterludeGauge update
+GUEST_DECLARE_EU(func_002E1090);  // begin the fade-out
+GUEST_DECLARE_EU(func_002E10A0);  // idle query
+GUEST_DECLARE_EU(func_002E1190);  // detach
+GUEST_DECLARE_EU(func_002E1240);  // attach
+GUEST_DECLARE_EU(func_002E1310);  // element count
+GUEST_DECLARE_EU(func_002E15F0);  // deleting destructor
+
+GUEST_DECLARE_EU(func_0022AC70);  // resident data block entry
+GUEST_DECLARE2(func_0014D9D0, 0x0014D9D0, 0x0014DBE0);  // rotating element constructor
+GUEST_DECLARE_EU(func_0014F0A0);  // TextureImage from a TIM2 picture (in place)
 
 }  // namespace guest

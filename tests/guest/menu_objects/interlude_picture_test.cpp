@@ -193,3 +193,72 @@ TEST_F(InterludePictureTest, TheDestructorFreesItsArraysAndTable) {
 
 }  // namespace
 }  // namespace menu_objects_test
+
+namespace menu_objects_test {
+namespace {
+
+void g_count6(GuestContext* ctx, u32) { ret(ctx, 6); }
+
+class InterludeGaugeTest : public InterludePictureTest {
+protected:
+    static constexpr u32 kGauge = 0x00608000, kGaugeVt = 0x00609000;
+    void SetUp() override {
+        InterludePictureTest::SetUp();
+        std::memset(g_ram + kGauge, 0, 0x60);
+        h.add(0x0022AC70, i_logged<0x0022AC70>, "data block entry");
+        h.add(0x0014F940, i_logged<0x0014F940>, "texture");
+        h.add(0x0014F0A0, i_logged<0x0014F0A0>, "texture from TIM2");
+        h.add(0x0014E930, i_logged<0x0014E930>, "additive");
+        h.add(0x0014D9D0, +[](GuestContext* ctx, u32) {  // the glow: its table and root part
+            st<u32>(ctx, arg<0>(ctx) + 8, kElVt);
+            st<u32>(ctx, arg<0>(ctx) + 12, kRoots + 0x200);
+            st<u32>(ctx, kRoots + 0x200 + 16, kRootVt);
+        }, "glow");
+        st<u32>(ctx(), kRootVt + 28, kFakes + 0x210);
+        h.add(kFakes + 0x210, i_logged<kFakes + 0x210>, "root visibility");
+        const std::pair<u32, GuestFunction> table[] = {{12, func_002E1240}, {16, func_002E1190}, {20, func_002E10A0},
+                                                       {28, g_count6}, {36, func_002E1090}};
+        for (const auto& [slot, fn] : table) {
+            st<u32>(ctx(), kGaugeVt + slot, kFakes + 0x500 + slot);
+            h.add(kFakes + 0x500 + slot, fn, "gauge");
+        }
+        InterludeDisplay::vptr.set(ctx(), kGauge, kGaugeVt);
+        st<s32>(ctx(), 0x004FFDE8, 0);
+        st<s32>(ctx(), 0x004FFDEC, 3);
+        st_f(ctx(), 0x004FFDF0, 2.0f);
+        for (u32 a : {0x004FFDF4u, 0x004FFDFCu}) st_f(ctx(), a, 0.0f);
+        for (u32 a : {0x004FFDF8u, 0x004FFE00u}) st_f(ctx(), a, 1.0f);
+        st_f(ctx(), 0x005239E4, 1.0f);
+    }
+    u32 el(u32 i) { return InterludeDisplay::elements.get(ctx(), kGauge) + 384 * i; }
+};
+
+TEST_F(InterludeGaugeTest, TheGaugeTintsAndSpinsByLevelAndFadesOut) {
+    call(ctx(), func_002E1320, 0u, kGauge, 0x00650000u, 1u, 20.0f);
+    u32 glow = InterludeGauge::glow.get(ctx(), kGauge);
+    EXPECT_EQ(calls_to(0x0022AC70)[0].a1, 7u);
+    EXPECT_EQ(calls_to(kFakes + 0x100 + 112).size(), 7u);  // the glow and six elements attached
+    EXPECT_EQ(calls_to(0x0014E7A0).back().f12, 19.0f);     // the glow behind
+    EXPECT_EQ(InterludeGauge::pulse.get(ctx(), kGauge), 1u);
+    EXPECT_FLOAT_EQ(ld_f(ctx(), kGauge + 32), 0.02f);  // the initialisation's update, level 0: towards blue
+    st_f(ctx(), glow + 416, 0.0f);
+    for (u32 c = 0; c < 16; c += 4) st_f(ctx(), kGauge + 32 + c, 0.0f);  // black and transparent again
+    call(ctx(), func_002E09A0, 0u, kGauge, 1u, 1u, 4.0f);  // level 4.0: the level-3 arrangement
+    EXPECT_FLOAT_EQ(ld_f(ctx(), kGauge + 32), 0.04f);      // red approaching 1.0
+    EXPECT_FLOAT_EQ(ld_f(ctx(), kGauge + 36), 0.02f);      // green approaching 0.5
+    EXPECT_FLOAT_EQ(ld_f(ctx(), kGauge + 44), 0.1f);       // alpha approaching 1.0
+    EXPECT_FLOAT_EQ(ld_f(ctx(), el(0) + 192), 0.04f);
+    const f32 pi = 3.14159274f;
+    EXPECT_NEAR(ld_f(ctx(), glow + 416), -(2.0f * pi / 180.0f + 1.5f * 3.2f * 3.2f * 3.2f * pi / 180.0f), 1e-5);
+    // The fade-out: every alpha to zero, then detached.
+    call(ctx(), func_002E1090, 0u, kGauge);
+    i_idle_root = 0;
+    for (int frame = 0; frame < 12 && InterludeDisplay::state.get(ctx(), kGauge) != 100; ++frame)
+        call(ctx(), func_002E09A0, 0u, kGauge, 0u, 0u, 0.0f);
+    EXPECT_EQ(InterludeDisplay::state.get(ctx(), kGauge), 100u);
+    EXPECT_EQ(ld_f(ctx(), glow + 204), 0.0f);
+    EXPECT_EQ(ld_f(ctx(), el(5) + 204), 0.0f);
+}
+
+}  // namespace
+}  // namespace menu_objects_test
