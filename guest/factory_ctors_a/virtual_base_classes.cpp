@@ -46,10 +46,6 @@ void virtual_base_words(GuestContext* ctx, u32 p, const VirtualBasePart& k) {
     const u32 stream = ld<u32>(ctx, p + 180);
     st<u32>(ctx, stream + 416, p + k.stream - stream);
 }
-void virtual_base_start(GuestContext* ctx, u32 o, u32 v, u32 ra) {
-    ctor_factory_object(ctx, o, ra);
-    ctor_own(ctx, o, v);
-}
 }  // namespace
 
 void ctor_virtual_bases(GuestContext* ctx, u32 p, u32 r, u32 e, u32 v, u32 stream_arg, u32 ra) {
@@ -114,7 +110,7 @@ GUEST_FUNCTION_EU(0x00396540, 0x270, func_00396540) {
 
 GUEST_FUNCTION_EU(0x0038B110, 1084, func_0038B110) {
     FactoryCtor c(ctx);
-    virtual_base_start(ctx, c.o, 0x004D1EB0, self);
+    ctor_start(ctx, c.o, 0x004D1EB0, self);
     ctor_element_part(ctx, c.o + 352, self);
     ctor_element_part(ctx, c.o + 1616, self);
     ctor_element_part(ctx, c.o + 2880, self);
@@ -122,7 +118,7 @@ GUEST_FUNCTION_EU(0x0038B110, 1084, func_0038B110) {
 
 GUEST_FUNCTION_EU(0x0038D0F0, 600, func_0038D0F0) {
     FactoryCtor c(ctx);
-    virtual_base_start(ctx, c.o, 0x004D2EF0, self);
+    ctor_start(ctx, c.o, 0x004D2EF0, self);
     virtual_base_bases(ctx, c.o + 352, virtual_base_composite, self);
     call(ctx, func_001B3D00, self, c.o + 352, 0u);
     virtual_base_words(ctx, c.o + 352, virtual_base_composite);
@@ -132,14 +128,14 @@ GUEST_FUNCTION_EU(0x0038D0F0, 600, func_0038D0F0) {
 
 GUEST_FUNCTION_EU(0x00393260, 584, func_00393260) {
     FactoryCtor c(ctx);
-    virtual_base_start(ctx, c.o, 0x004D4270, self);
+    ctor_start(ctx, c.o, 0x004D4270, self);
     ctor_compact_class(ctx, c.o + 352, true, self);
 }
 
 // The composite classes in inline form: the compact class at +352 in charge, an ElementPart at
 // +1520, the 0x4CE960 member at +2784 over its class's constructor.
 void virtual_base_composite_class(GuestContext* ctx, u32 o, u32 v, u32 ra) {
-    virtual_base_start(ctx, o, v, ra);
+    ctor_start(ctx, o, v, ra);
     ctor_compact_class(ctx, o + 352, true, ra);
     ctor_element_part(ctx, o + 1520, ra);
     call(ctx, func_00303FC0, ra, o + 2784);

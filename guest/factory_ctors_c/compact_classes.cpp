@@ -16,21 +16,16 @@ GUEST_DECLARE_EU(func_00303ED0);  // the drawable class 0x4CE8A0
 GUEST_DECLARE_EU(func_001B4EB0);  // the factory fields' reset
 
 namespace {
-// The root by its constructor and the base's tables.
-void compact_classes_base(GuestContext* ctx, u32 o, u32 base, u32 ra) {
-    call(ctx, func_0038ABA0, ra, o);
-    ctor_own(ctx, o, base);
-}
 // A class over a base whose one member at +352 is built by `member` on it alone.
 void compact_classes_member(GuestContext* ctx, u32 o, u32 base, GuestFunction member, u32 v, u32 ra) {
-    compact_classes_base(ctx, o, base, ra);
+    ctor_called_start(ctx, o, base, ra);
     call(ctx, member, ra, o + 352);
     ctor_own(ctx, o, v);
 }
 // A class over a base whose one part at +384 is a CommonPart (or a CommonPartExt when `ext`) by
 // its constructor, in charge, with 8.
 void compact_classes_part(GuestContext* ctx, u32 o, u32 base, bool ext, u32 v, u32 ra) {
-    compact_classes_base(ctx, o, base, ra);
+    ctor_called_start(ctx, o, base, ra);
     call(ctx, ext ? func_0038F2C0 : func_0038C3F0, ra, o + 384, 1u, 8u);
     ctor_own(ctx, o, v);
 }
@@ -41,7 +36,7 @@ constexpr u32 compact_classes_4cba10 = 0x004CBA10, compact_classes_4cc9d0 = 0x00
 // in the body.
 GUEST_FUNCTION_EU(0x003A8EC0, 0x8E0, func_003A8EC0) {
     FactoryCtor c(ctx, 4);
-    compact_classes_base(ctx, c.o, 0x004D2E70, self);
+    ctor_called_start(ctx, c.o, 0x004D2E70, self);
     call(ctx, func_0038F2C0, self, c.o + 384, 1u, 8u);
     for (u32 k = 0; k < 10; ++k) call(ctx, func_0038C3F0, self, c.o + 1984 + 1408 * k, 1u, 8u);  // no poll: ten parts
     ctor_own(ctx, c.o, 0x004D27D0);
@@ -51,7 +46,7 @@ GUEST_FUNCTION_EU(0x003A8EC0, 0x8E0, func_003A8EC0) {
 
 GUEST_FUNCTION_EU(0x003A99E0, 0x70, func_003A99E0) {
     FactoryCtor c(ctx);
-    compact_classes_base(ctx, c.o, 0x004D2EF0, self);
+    ctor_called_start(ctx, c.o, 0x004D2EF0, self);
     call(ctx, func_003A9A50, self, c.o + 352, 1u);
     call(ctx, func_0038ADD0, self, c.o + 1536);
     ctor_own(ctx, c.o, 0x004D2850);
@@ -60,7 +55,7 @@ GUEST_FUNCTION_EU(0x003A99E0, 0x70, func_003A99E0) {
 // A CommonPart and a CommonPartExt, twice: called, then in the body.
 GUEST_FUNCTION_EU(0x003A9CA0, 0x200, func_003A9CA0) {
     FactoryCtor c(ctx, 4);
-    compact_classes_base(ctx, c.o, 0x004D5800, self);
+    ctor_called_start(ctx, c.o, 0x004D5800, self);
     call(ctx, func_0038C3F0, self, c.o + 384, 1u, 8u);
     call(ctx, func_0038F2C0, self, c.o + 1792, 1u, 8u);
     ctor_own(ctx, c.o, 0x004D2A50);
@@ -106,7 +101,7 @@ GUEST_FUNCTION_EU(0x003ADF10, 0x60, func_003ADF10) {
 // The factory fields of the base and their reset, then two four-word groups of the class's own.
 GUEST_FUNCTION_EU(0x003AE200, 0xA0, func_003AE200) {
     FactoryCtor c(ctx);
-    compact_classes_base(ctx, c.o, 0x004CD740, self);
+    ctor_called_start(ctx, c.o, 0x004CD740, self);
     st<u32>(ctx, c.o + 352, 0);
     st<u32>(ctx, c.o + 364, 0);
     st<u16>(ctx, c.o + 376, 0xFFFF);

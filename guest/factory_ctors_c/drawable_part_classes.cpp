@@ -15,11 +15,6 @@ GUEST_DECLARE_EU(func_003ADBE0);  // the 0x4CE630 first base
 GUEST_DECLARE_EU(func_003AD6B0);  // the 0x4CE570 first base
 GUEST_DECLARE_EU(func_003ADBA0);  // the angle record 0x4CE7C0
 
-void drawable_classes_start(GuestContext* ctx, u32 o, u32 v, u32 ra) {
-    ctor_factory_object(ctx, o, ra);
-    ctor_own(ctx, o, v);
-}
-
 void drawable_classes_node_part(GuestContext* ctx, u32 p, u32 w, u32 ra) {
     call(ctx, func_00183640, ra, p);
     part_classes_node_words(ctx, p, w);
@@ -50,13 +45,13 @@ void drawable_classes_part_4ce8a0(GuestContext* ctx, u32 p, u32 ra) {
 namespace {
 // The 0x4D2400 part over the 0x4D2340 class's constructor.
 void drawable_classes_shape_a(GuestContext* ctx, u32 o, u32 v, u32 ra) {
-    drawable_classes_start(ctx, o, v, ra);
+    ctor_start(ctx, o, v, ra);
     call(ctx, func_00303880, ra, o + 352);
     part_classes_drawable_words(ctx, o + 352, 0x004D2400);
 }
 // The 0x4D2340 level built in the body over the record emitter part.
 void drawable_classes_shape_b(GuestContext* ctx, u32 o, u32 v, u32 ra) {
-    drawable_classes_start(ctx, o, v, ra);
+    ctor_start(ctx, o, v, ra);
     const u32 p = o + 352;
     call(ctx, func_0038AA40, ra, p);
     part_classes_drawable_words(ctx, p, 0x004D2340);
@@ -66,7 +61,7 @@ void drawable_classes_shape_b(GuestContext* ctx, u32 o, u32 v, u32 ra) {
 }
 // The 0x4D0260 NodeDrawable part, then the 0x4D01A0 drawable part.
 void drawable_classes_shape_c(GuestContext* ctx, u32 o, u32 v, u32 ra) {
-    drawable_classes_start(ctx, o, v, ra);
+    ctor_start(ctx, o, v, ra);
     drawable_classes_node_part(ctx, o + 352, 0x004D0260, ra);
     drawable_classes_part_4d01a0(ctx, o + 992, ra);
 }
@@ -105,19 +100,19 @@ GUEST_FUNCTION_EU(0x003A6500, 0x150, func_003A6500) {
 
 GUEST_FUNCTION_EU(0x003A6650, 0x170, func_003A6650) {
     FactoryCtor c(ctx);
-    drawable_classes_start(ctx, c.o, 0x004D7D10, self);
+    ctor_start(ctx, c.o, 0x004D7D10, self);
     drawable_classes_part_4ce8a0(ctx, c.o + 352, self);
 }
 
 GUEST_FUNCTION_EU(0x003A6E00, 0x590, func_003A6E00) {
     FactoryCtor c(ctx, 4);
-    drawable_classes_start(ctx, c.o, 0x004D7E90, self);
+    ctor_start(ctx, c.o, 0x004D7E90, self);
     drawable_classes_commons_member(ctx, c.o, 6, 8832, 0x004CF060, false, self);
 }
 
 GUEST_FUNCTION_EU(0x003A83D0, 0x210, func_003A83D0) {
     FactoryCtor c(ctx, 3);
-    drawable_classes_start(ctx, c.o, 0x004D8090, self);
+    ctor_start(ctx, c.o, 0x004D8090, self);
     drawable_classes_commons_member(ctx, c.o, 1, 1792, 0x004CEFA0, true, self);
 }
 
@@ -134,7 +129,7 @@ GUEST_FUNCTION_EU(0x003AA130, 0x150, func_003AA130) {
 // The CommonPart with a render-state member, its RootObject at +1664 placed by the class.
 GUEST_FUNCTION_EU(0x003AB0B0, 0x1C0, func_003AB0B0) {
     FactoryCtor c(ctx, 2);
-    drawable_classes_start(ctx, c.o, 0x004D8510, self);
+    ctor_start(ctx, c.o, 0x004D8510, self);
     ctor_state_group_part(ctx, c.o + 384, 8, self);
 }
 
@@ -150,7 +145,7 @@ GUEST_FUNCTION_EU(0x003AB740, 0x150, func_003AB740) {
 
 GUEST_FUNCTION_EU(0x003AD070, 0x1A0, func_003AD070) {
     FactoryCtor c(ctx);
-    drawable_classes_start(ctx, c.o, 0x004CB1A0, self);
+    ctor_start(ctx, c.o, 0x004CB1A0, self);
     drawable_classes_node_part(ctx, c.o + 352, 0x004D0260, self);
     drawable_classes_node_part(ctx, c.o + 992, 0x004D00D0, self);
 }
@@ -167,13 +162,13 @@ GUEST_FUNCTION_EU(0x003AD3C0, 0x1B0, func_003AD3C0) {
 
 GUEST_FUNCTION_EU(0x003ADA50, 0x150, func_003ADA50) {
     FactoryCtor c(ctx);
-    drawable_classes_start(ctx, c.o, 0x004D21C0, self);
+    ctor_start(ctx, c.o, 0x004D21C0, self);
     drawable_classes_two_base(ctx, c.o, func_003ADBE0, 0x004CE3E0, 0x004CE498, self);
 }
 
 GUEST_FUNCTION_EU(0x003ADCA0, 0x150, func_003ADCA0) {
     FactoryCtor c(ctx);
-    drawable_classes_start(ctx, c.o, 0x004D2240, self);
+    ctor_start(ctx, c.o, 0x004D2240, self);
     drawable_classes_two_base(ctx, c.o, func_003AD6B0, 0x004CE6F0, 0x004CE7A8, self);
 }
 

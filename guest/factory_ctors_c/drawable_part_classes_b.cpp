@@ -64,7 +64,7 @@ void drawable_b_node_1850(GuestContext* ctx, u32 p, u32 w, u32 ra) {
 // The factory fields, set here and again (with the rest) by their reset.
 GUEST_FUNCTION_EU(0x003AE2A0, 260, func_003AE2A0) {
     FactoryCtor c(ctx);
-    drawable_classes_start(ctx, c.o, 0x004CD740, self);
+    ctor_start(ctx, c.o, 0x004CD740, self);
     st<u32>(ctx, c.o + 352, 0);
     st<u32>(ctx, c.o + 364, 0);
     st<u16>(ctx, c.o + 376, 0xFFFF);
@@ -73,7 +73,7 @@ GUEST_FUNCTION_EU(0x003AE2A0, 260, func_003AE2A0) {
 
 GUEST_FUNCTION_EU(0x003AE3B0, 436, func_003AE3B0) {
     FactoryCtor c(ctx, 2);
-    drawable_classes_start(ctx, c.o, 0x004CB390, self);
+    ctor_start(ctx, c.o, 0x004CB390, self);
     const u32 p = c.o + 352;
     drawable_b_drawable(ctx, p, 0x004CDEB0, self);
     st<u32>(ctx, p + 624, 0);
@@ -90,13 +90,13 @@ GUEST_FUNCTION_EU(0x003AE3B0, 436, func_003AE3B0) {
 
 GUEST_FUNCTION_EU(0x003AF4F0, 356, func_003AF4F0) {
     FactoryCtor c(ctx, 2);
-    drawable_classes_start(ctx, c.o, 0x004CBA10, self);
+    ctor_start(ctx, c.o, 0x004CBA10, self);
     drawable_classes_part_4ce8a0(ctx, c.o + 352, self);
 }
 
 GUEST_FUNCTION_EU(0x003AF660, 328, func_003AF660) {
     FactoryCtor c(ctx, 2);
-    drawable_classes_start(ctx, c.o, 0x004CBB90, self);
+    ctor_start(ctx, c.o, 0x004CBB90, self);
     drawable_b_node_1850(ctx, c.o + 352, 0x004CF1E0, self);
     st<u32>(ctx, c.o + 352 + 688, 0);
     st_f(ctx, c.o + 352 + 772, 1.0f);
@@ -104,13 +104,13 @@ GUEST_FUNCTION_EU(0x003AF660, 328, func_003AF660) {
 
 GUEST_FUNCTION_EU(0x003AF7B0, 1776, func_003AF7B0) {
     FactoryCtor c(ctx, 4);
-    drawable_classes_start(ctx, c.o, 0x004CC010, self);
+    ctor_start(ctx, c.o, 0x004CC010, self);
     drawable_b_parts_member(ctx, c.o, 4, 4, self);
 }
 
 GUEST_FUNCTION_EU(0x003B05D0, 1096, func_003B05D0) {
     FactoryCtor c(ctx, 4);
-    drawable_classes_start(ctx, c.o, 0x004CBD90, self);
+    ctor_start(ctx, c.o, 0x004CBD90, self);
     for (u32 at = 384; at < 6784; at += 1600) ctor_ext_part(ctx, c.o + at, 8, self);  // no poll: four parts
     const u32 p = c.o + 6784;
     call(ctx, func_00183640, self, p);
@@ -127,7 +127,7 @@ GUEST_FUNCTION_EU(0x003B05D0, 1096, func_003B05D0) {
 
 GUEST_FUNCTION_EU(0x003B0A20, 352, func_003B0A20) {
     FactoryCtor c(ctx, 2);
-    drawable_classes_start(ctx, c.o, 0x004CBE10, self);
+    ctor_start(ctx, c.o, 0x004CBE10, self);
     const u32 p = c.o + 352;
     drawable_b_drawable(ctx, p, 0x004CF510, self);
     st<u32>(ctx, p + 624, 0);
@@ -142,13 +142,13 @@ GUEST_FUNCTION_EU(0x003B0A20, 352, func_003B0A20) {
 
 GUEST_FUNCTION_EU(0x003B12D0, 1056, func_003B12D0) {
     FactoryCtor c(ctx, 4);
-    drawable_classes_start(ctx, c.o, 0x004CC090, self);
+    ctor_start(ctx, c.o, 0x004CC090, self);
     drawable_b_parts_member(ctx, c.o, 2, 2, self);
 }
 
 GUEST_FUNCTION_EU(0x003B1960, 336, func_003B1960) {
     FactoryCtor c(ctx, 2);
-    drawable_classes_start(ctx, c.o, 0x004CC190, self);
+    ctor_start(ctx, c.o, 0x004CC190, self);
     const u32 p = c.o + 352;
     drawable_b_node_1850(ctx, p, 0x004CF690, self);
     st<u32>(ctx, p + 688, 0);
@@ -179,7 +179,7 @@ GUEST_FUNCTION_EU(0x003B1AB0, 472, func_003B1AB0) {
 
 GUEST_FUNCTION_EU(0x003B20E0, 320, func_003B20E0) {
     FactoryCtor c(ctx, 2);
-    drawable_classes_start(ctx, c.o, 0x004CC310, self);
+    ctor_start(ctx, c.o, 0x004CC310, self);
     call(ctx, func_00183640, self, c.o + 352);
     part_classes_node_words(ctx, c.o + 352, 0x004CFC50);
     st<u32>(ctx, c.o + 976, 0);
@@ -187,7 +187,7 @@ GUEST_FUNCTION_EU(0x003B20E0, 320, func_003B20E0) {
 
 GUEST_FUNCTION_EU(0x003B2220, 352, func_003B2220) {
     FactoryCtor c(ctx, 2);
-    drawable_classes_start(ctx, c.o, 0x004CBA90, self);
+    ctor_start(ctx, c.o, 0x004CBA90, self);
     const u32 p = c.o + 352;
     drawable_b_drawable(ctx, p, 0x004CE320, self);
     st<u32>(ctx, p + 624, 0);
@@ -200,19 +200,19 @@ GUEST_FUNCTION_EU(0x003B2220, 352, func_003B2220) {
 
 GUEST_FUNCTION_EU(0x003B2380, 240, func_003B2380) {
     FactoryCtor c(ctx);
-    drawable_classes_start(ctx, c.o, 0x004CC550, self);
+    ctor_start(ctx, c.o, 0x004CC550, self);
     st<u32>(ctx, c.o + 352, 0);
 }
 
 GUEST_FUNCTION_EU(0x003B2470, 240, func_003B2470) {
     FactoryCtor c(ctx);
-    drawable_classes_start(ctx, c.o, 0x004CC5D0, self);
+    ctor_start(ctx, c.o, 0x004CC5D0, self);
     st<u32>(ctx, c.o + 352, 0);
 }
 
 GUEST_FUNCTION_EU(0x003B2B80, 656, func_003B2B80) {
     FactoryCtor c(ctx, 3);
-    drawable_classes_start(ctx, c.o, 0x004CCA50, self);
+    ctor_start(ctx, c.o, 0x004CCA50, self);
     drawable_b_part_4d0470(ctx, c.o + 352, self);
     drawable_b_part_4d0330(ctx, c.o + 1552, self);
     drawable_classes_node_part(ctx, c.o + 2752, 0x004D0260, self);
@@ -221,7 +221,7 @@ GUEST_FUNCTION_EU(0x003B2B80, 656, func_003B2B80) {
 
 GUEST_FUNCTION_EU(0x003B2E10, 668, func_003B2E10) {
     FactoryCtor c(ctx, 3);
-    drawable_classes_start(ctx, c.o, 0x004CCAD0, self);
+    ctor_start(ctx, c.o, 0x004CCAD0, self);
     drawable_b_part_4d0470(ctx, c.o + 352, self);
     drawable_b_part_4d0330(ctx, c.o + 1552, self);
     drawable_classes_node_part(ctx, c.o + 2752, 0x004D0260, self);
@@ -230,7 +230,7 @@ GUEST_FUNCTION_EU(0x003B2E10, 668, func_003B2E10) {
 
 GUEST_FUNCTION_EU(0x003B30B0, 544, func_003B30B0) {
     FactoryCtor c(ctx, 3);
-    drawable_classes_start(ctx, c.o, 0x004CCB50, self);
+    ctor_start(ctx, c.o, 0x004CCB50, self);
     drawable_b_part_4d0470(ctx, c.o + 352, self);
     drawable_classes_node_part(ctx, c.o + 1552, 0x004D0260, self);
     drawable_classes_part_4d01a0(ctx, c.o + 2192, self);

@@ -14,8 +14,6 @@ namespace guest {
 void drawable_classes_node_part(GuestContext* ctx, u32 p, u32 w, u32 ra);
 void drawable_classes_part_4d01a0(GuestContext* ctx, u32 p, u32 ra);
 void drawable_classes_part_4ce8a0(GuestContext* ctx, u32 p, u32 ra);
-// The usual start: the root in the body, then the class's tables v, v + 0x18.
-void drawable_classes_start(GuestContext* ctx, u32 o, u32 v, u32 ra);
 
 // A second-base entry: adjust_this(ctx, 160, destructor), $a0 back from the FactoryObject second
 // base to the object, then the destructor as a tail call ($a1 and $ra unchanged).
