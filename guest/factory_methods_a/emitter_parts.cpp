@@ -224,24 +224,10 @@ GUEST_FUNCTION_EU(0x001F85A0, 0x2E0, func_001F85A0) {
 GUEST_FUNCTION_EU(0x001F8880, 0xAC, func_001F8880) { emitters_cell(ctx, 2, 1, 0.0f, self); }
 GUEST_FUNCTION_EU(0x001F8930, 0xAC, func_001F8930) { emitters_cell(ctx, 1, 1, 0.0f, self); }
 
-GUEST_FUNCTION_EU(0x001F89E0, 0x40, func_001F89E0) {
-    u32 o = arg<0>(ctx), id = arg<1>(ctx);
-    if (id == 13)
-        st<u32>(ctx, o + 1020, ld<u32>(ctx, arg<2>(ctx)));
-    else if (id == 12)
-        st<u32>(ctx, o + 996, ld<u32>(ctx, arg<2>(ctx)));
-    else if (id == 1)
-        st<u8>(ctx, o + 988, 0);  // the emitter stops emitting
-}
+GUEST_FUNCTION_EU(0x001F89E0, 0x40, func_001F89E0) { factory_emitter_values(ctx); }
 
 // The two emitter values the set-up gives come back at every attach.
-GUEST_FUNCTION_EU(0x001F8A20, 0x28, func_001F8A20) {
-    AttachArgs args = factory_attach_args(ctx);
-    u32 o = args.object;
-    st_f(ctx, o + 996, 1.0f);
-    st_f(ctx, o + 1020, 40.0f);
-    factory_attach(ctx, args, self);
-}
+GUEST_FUNCTION_EU(0x001F8A20, 0x28, func_001F8A20) { factory_emitter_attach(ctx, 40.0f, self); }
 
 GUEST_FUNCTION_EU(0x001F8A50, 0x38, func_001F8A50) { emitters_release_352(ctx, self); }
 GUEST_FUNCTION_EU(0x001F8A90, 0xB0, func_001F8A90) { emitters_cell(ctx, 0, 0, 40.0f, self); }

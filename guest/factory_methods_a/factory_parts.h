@@ -135,6 +135,16 @@ KV_INLINE AttachArgs factory_attach_args(GuestContext* ctx) { return {arg<0>(ctx
 // The attach: those arguments passed on unchanged.
 void factory_attach(GuestContext* ctx, const AttachArgs& a, u32 ra);
 
+// Four emitters at +352 + 672 * i set up from one rectangle of words and one colour, all before
+// any is listed; then listed in order.
+void factory_four_emitters(GuestContext* ctx, u32 object, const u32 rect[4], const f32 colour[4], const f32 floats[3], u32 ra);
+// The sparks emitter at object + at from its texture rectangle, then listed.
+void factory_sparks(GuestContext* ctx, u32 object, u32 at, u32 count, u32 ra);
+// The emitter values by parameter: 13 and 12 copy the float at $a2 to +1020 and +996, 1 stops
+// the emitter (+988); the attach puts 1.0 and `last` back before attaching.
+void factory_emitter_values(GuestContext* ctx);
+void factory_emitter_attach(GuestContext* ctx, f32 last, u32 ra);
+
 // The point (0, 0, 0, 1.0) at v.
 KV_INLINE void factory_origin(GuestContext* ctx, u32 v) {
     st_f(ctx, v, 0.0f);

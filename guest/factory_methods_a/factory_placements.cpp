@@ -52,11 +52,7 @@ void placements_matrix(GuestContext* ctx, u32 m, u32 scratch, const Placement& p
 
 // M(part; p): the matrix copied and handed to the part's slot +336.
 void placements_local(GuestContext* ctx, u32 part, const Placement& p, u32 ra) {
-    Frame f(ctx, 0x90);
-    u32 m = f.at(0), copy = f.at(0x40);
-    placements_matrix(ctx, m, f.at(0x80), p, ra);
-    call(ctx, func_0013ADA0, ra, copy, m);
-    vcall(ctx, part, factory_part_vtable, factory_slot_placement, ra, copy);
+    placements_to_slot(ctx, part, factory_slot_placement, p, ra);
 }
 
 // S(part; p): the matrix stored into the extended part's second matrix, no call.

@@ -6,7 +6,6 @@
 namespace guest {
 
 GUEST_DECLARE_EU(func_00194460);  // random next
-GUEST_DECLARE_EU(func_001CE100);  // emitter set-up from a rectangle, a colour and three floats
 GUEST_DECLARE_EU(func_001EA540);  // test-state preset
 GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
 
@@ -39,27 +38,10 @@ void mirrored_setup_row(GuestContext* ctx, const u8* ids, u32 n, u32 ra) {
     }
 }
 
-// Four emitters set up from one rectangle and colour, then listed in order.
 void mirrored_four_emitters(GuestContext* ctx, u32 ra) {
-    u32 o = arg<0>(ctx);
-    call(ctx, func_001B5750, ra, o);
-    Frame f(ctx, 0x20);
-    u32 rect = f.at(0), colour = f.at(0x10);
     static constexpr u32 r[4] = {120, 224, 200, 248};
-    static constexpr f32 c[4] = {1.0f, 1.0f, 0.3f, 1.0f};
-    for (u32 i = 0; i < 4; ++i) {
-        poll(ctx);
-        st<u32>(ctx, rect + 4 * i, r[i]);
-        st_f(ctx, colour + 4 * i, c[i]);
-    }
-    for (u32 i = 0; i < 4; ++i) {
-        poll(ctx);
-        call(ctx, func_001CE100, ra, o + 352 + 672 * i, 4u, rect, colour, 4.0f, 60.0f, 0.55f);
-    }
-    for (u32 i = 0; i < 4; ++i) {
-        poll(ctx);
-        call(ctx, func_001B50F0, ra, o, o + 352 + 672 * i);
-    }
+    static constexpr f32 c[4] = {1.0f, 1.0f, 0.3f, 1.0f}, v[3] = {4.0f, 60.0f, 0.55f};
+    factory_four_emitters(ctx, arg<0>(ctx), r, c, v, ra);
 }
 void mirrored_release_emitters(GuestContext* ctx, u32 ra) {
     static constexpr u16 offsets[] = {352, 1024, 1696, 2368};

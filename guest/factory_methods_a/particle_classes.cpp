@@ -8,7 +8,6 @@ GUEST_DECLARE_EU(func_001EA540);  // test-state preset
 GUEST_DECLARE_EU(func_001EA6C0);  // blend preset
 GUEST_DECLARE_EU(func_001D18E0);  // emitter set-up: count, cell, size
 GUEST_DECLARE_EU(func_001D0E80);  // the same with a byte and a float more
-GUEST_DECLARE_EU(func_001D4C80);  // emitter set-up from a texture rectangle and three floats
 
 namespace {
 
@@ -69,12 +68,7 @@ void particles_stop_352(GuestContext* ctx) {
 void particles_sparks(GuestContext* ctx, const FactorySetupPart* parts, u32 n, u32 emitter, u32 count, u32 ra) {
     u32 o = arg<0>(ctx);
     factory_setup(ctx, o, parts, n, ra);
-    Frame f(ctx, 0x10);
-    u32 r = f.at(0);
-    static constexpr f32 rect[4] = {0.69140625f, 0.78515625f, 0.80859375f, 0.90234375f};
-    for (u32 i = 0; i < 4; ++i) st_f(ctx, r + 4 * i, rect[i]);  // no poll: four floats
-    call(ctx, func_001D4C80, ra, o + emitter, count, r, 6.0f, 0.03f, 0.33f);
-    call(ctx, func_001B50F0, ra, o, o + emitter);
+    factory_sparks(ctx, o, emitter, count, ra);
 }
 
 constexpr u32 particles_stretched[] = {352, 1616, 5696, 6960};

@@ -5,7 +5,6 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_001CE100);  // emitter set-up from a rectangle, a colour and three floats
 GUEST_DECLARE_EU(func_002ABB90);  // matrix product
 
 namespace {
@@ -76,25 +75,9 @@ GUEST_FUNCTION_EU(0x001FAE60, 0x68, func_001FAE60) {
 
 // Every emitter is set up before any is listed.
 GUEST_FUNCTION_EU(0x001FAED0, 0x130, func_001FAED0) {
-    u32 o = arg<0>(ctx);
-    call(ctx, func_001B5750, self, o);
-    Frame f(ctx, 0x20);
-    u32 rect = f.at(0), colour = f.at(0x10);
     static constexpr u32 r[4] = {0, 232, 64, 256};
-    static constexpr f32 red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
-    for (u32 i = 0; i < 4; ++i) {
-        poll(ctx);
-        st<u32>(ctx, rect + 4 * i, r[i]);
-        st_f(ctx, colour + 4 * i, red[i]);
-    }
-    for (u32 i = 0; i < 4; ++i) {
-        poll(ctx);
-        call(ctx, func_001CE100, self, o + 352 + 672 * i, 4u, rect, colour, 4.0f, 40.0f, 1.0f);
-    }
-    for (u32 i = 0; i < 4; ++i) {
-        poll(ctx);
-        call(ctx, func_001B50F0, self, o, o + 352 + 672 * i);
-    }
+    static constexpr f32 red[4] = {1.0f, 0.0f, 0.0f, 1.0f}, v[3] = {4.0f, 40.0f, 1.0f};
+    factory_four_emitters(ctx, arg<0>(ctx), r, red, v, self);
 }
 
 GUEST_FUNCTION_EU(0x001FB000, 0x48, func_001FB000) { turned_release_two(ctx, self); }

@@ -5,8 +5,6 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00222B70);  // particle field: the value at +636
-GUEST_DECLARE_EU(func_00222B80);  // particle field: the value at +672
 GUEST_DECLARE_EU(func_001D5140);  // twenty-element emitter set-up
 
 namespace {
@@ -16,17 +14,7 @@ constexpr FactoryPartKind fields_cp = factory_common, fields_cpx = factory_commo
 void fields_release(GuestContext* ctx, const u16* offsets, u32 n, u32 ra) { factory_release(ctx, arg<0>(ctx), offsets, n, ra); }
 constexpr u16 fields_two[] = {384, 1792}, fields_352[] = {352};
 
-// The particle field at +352 from the shared rectangle and its five floats, then listed.
-void fields_setup(GuestContext* ctx, const f32 v[5], u32 ra) {
-    u32 o = arg<0>(ctx);
-    call(ctx, func_001B5750, ra, o);
-    Frame f(ctx, 0x10);
-    u32 r = f.at(0);
-    static constexpr f32 rect[4] = {0.44140625f, 0.06640625f, 0.55859375f, 0.18359375f};
-    for (u32 i = 0; i < 4; ++i) st_f(ctx, r + 4 * i, rect[i]);  // no poll: four floats
-    call(ctx, func_00222680, ra, o + 352, 64u, r, v[0], v[1], v[2], v[3], v[4]);
-    call(ctx, func_001B50F0, ra, o, o + 352);
-}
+constexpr f32 fields_rect[4] = {0.44140625f, 0.06640625f, 0.55859375f, 0.18359375f};
 
 void fields_stop(GuestContext* ctx) {
     if (arg<1>(ctx) == 1) st<u8>(ctx, arg<0>(ctx) + 1008, 0);  // the emitter's running flag
@@ -63,32 +51,19 @@ GUEST_FUNCTION_EU(0x001FF590, 0x38, func_001FF590) { fields_release(ctx, fields_
 
 GUEST_FUNCTION_EU(0x001FF5D0, 0x88, func_001FF5D0) {
     static constexpr f32 v[5] = {2.0f, 4.0f, 1.0f, 40.0f, 20.0f};
-    fields_setup(ctx, v, self);
+    fmb_field(ctx, fields_rect, v, self);
 }
 
-GUEST_FUNCTION_EU(0x001FF660, 0x58, func_001FF660) {
-    u32 o = arg<0>(ctx), id = arg<1>(ctx);
-    if (id == 13)
-        call(ctx, func_00222B80, self, o + 352, ld_f(ctx, arg<2>(ctx)));
-    else if (id == 12)
-        call(ctx, func_00222B70, self, o + 352, ld_f(ctx, arg<2>(ctx)));
-    else if (id == 1)
-        st<u8>(ctx, o + 1008, 0);
-}
+GUEST_FUNCTION_EU(0x001FF660, 0x58, func_001FF660) { fmb_field_values(ctx, self); }
 
 // The field's two values are back to the set-up's before the attach.
-GUEST_FUNCTION_EU(0x001FF6C0, 0x78, func_001FF6C0) {
-    AttachArgs args = factory_attach_args(ctx);
-    call(ctx, func_00222B70, self, args.object + 352, 1.0f);
-    call(ctx, func_00222B80, self, args.object + 352, 40.0f);
-    factory_attach(ctx, args, self);
-}
+GUEST_FUNCTION_EU(0x001FF6C0, 0x78, func_001FF6C0) { fmb_field_attach(ctx, self); }
 
 GUEST_FUNCTION_EU(0x001FF740, 0x38, func_001FF740) { fields_release(ctx, fields_352, 1, self); }
 
 GUEST_FUNCTION_EU(0x001FF780, 0x84, func_001FF780) {
     static constexpr f32 v[5] = {2.0f, 1.0f, 1.0f, 50.0f, 40.0f};
-    fields_setup(ctx, v, self);
+    fmb_field(ctx, fields_rect, v, self);
 }
 
 GUEST_FUNCTION_EU(0x001FF810, 0x68, func_001FF810) {

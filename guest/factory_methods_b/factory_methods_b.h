@@ -8,7 +8,8 @@ namespace guest {
 GUEST_DECLARE_EU(func_00194460);  // random next
 GUEST_DECLARE_EU(func_001EA540);  // test-state preset
 GUEST_DECLARE_EU(func_001EA6C0);  // blend preset
-GUEST_DECLARE_EU(func_001CE100);  // emitter set-up from a rectangle, a colour and three floats
+GUEST_DECLARE_EU(func_00222B70);  // particle field: the value at +636
+GUEST_DECLARE_EU(func_00222B80);  // particle field: the value at +672
 GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
 GUEST_DECLARE_EU(func_002ABB90);  // matrix product
 GUEST_DECLARE_EU(func_002AC130);  // identity
@@ -17,7 +18,11 @@ GUEST_DECLARE_EU(func_002AC130);  // identity
 KV_INLINE f32 fmb_unit(u32 r) { return fmul((f32)r, 2.3283064e-10f); }
 KV_INLINE f32 fmb_random_unit(GuestContext* ctx, u32 ra) { return fmb_unit(call(ctx, func_00194460, ra)); }
 
-// Four emitters at +352 + 672 * i set up from one rectangle and colour, then listed in order.
-void fmb_four_emitters(GuestContext* ctx, u32 object, const u32 rect[4], const f32 colour[4], const f32 floats[3], u32 ra);
+// The particle field at +352 from a rectangle of four floats and its five floats, then listed.
+void fmb_field(GuestContext* ctx, const f32 rect[4], const f32 floats[5], u32 ra);
+// The field's values by parameter: 13 and 12 through its setters, 1 stops it (+1008); the attach
+// puts 1.0 and 40.0 back before attaching.
+void fmb_field_values(GuestContext* ctx, u32 ra);
+void fmb_field_attach(GuestContext* ctx, u32 ra);
 
 }  // namespace guest

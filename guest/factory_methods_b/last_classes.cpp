@@ -24,15 +24,7 @@ void last_shifted(GuestContext* ctx, u8 id, u32 ra) {
     placements_local(ctx, o + 384, placements_t(0, -0.5f, 0), ra);
 }
 
-void last_field(GuestContext* ctx, const f32 v[5], u32 ra) {
-    u32 o = arg<0>(ctx);
-    Frame f(ctx, 0x10);
-    static constexpr f32 rect[4] = {0.50390625f, 0.78515625f, 0.62109375f, 0.90234375f};
-    for (u32 i = 0; i < 4; ++i) st_f(ctx, f.at(4 * i), rect[i]);  // no poll: four floats
-    call(ctx, func_001B5750, ra, o);
-    call(ctx, func_00222680, ra, o + 352, 64u, f.at(0), v[0], v[1], v[2], v[3], v[4]);
-    call(ctx, func_001B50F0, ra, o, o + 352);
-}
+constexpr f32 last_rect[4] = {0.50390625f, 0.78515625f, 0.62109375f, 0.90234375f};
 void last_stop(GuestContext* ctx) {
     if (arg<1>(ctx) == 1) st<u8>(ctx, arg<0>(ctx) + 1008, 0);  // the field's running flag
 }
@@ -65,13 +57,13 @@ GUEST_FUNCTION_EU(0x00203250, 0x14, func_00203250) { last_stop(ctx); }
 GUEST_FUNCTION_EU(0x00203270, 0x38, func_00203270) { last_release(ctx, last_352, 1, self); }
 GUEST_FUNCTION_EU(0x002032B0, 0x88, func_002032B0) {
     static constexpr f32 v[5] = {2.0f, 4.0f, 1.0f, 40.0f, 20.0f};
-    last_field(ctx, v, self);
+    fmb_field(ctx, last_rect, v, self);
 }
 GUEST_FUNCTION_EU(0x00203340, 0x14, func_00203340) { last_stop(ctx); }
 GUEST_FUNCTION_EU(0x00203360, 0x38, func_00203360) { last_release(ctx, last_352, 1, self); }
 GUEST_FUNCTION_EU(0x002033A0, 0x84, func_002033A0) {
     static constexpr f32 v[5] = {2.0f, 1.0f, 1.0f, 50.0f, 40.0f};
-    last_field(ctx, v, self);
+    fmb_field(ctx, last_rect, v, self);
 }
 
 GUEST_FUNCTION_EU(0x00203430, 0x38, func_00203430) { last_release(ctx, last_three, 1, self); }

@@ -4,10 +4,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00222B70);  // particle field: the value at +636
-GUEST_DECLARE_EU(func_00222B80);  // particle field: the value at +672
 GUEST_DECLARE_EU(func_001D0870);  // emitter set-up from a count, a cell, two colours and five floats
-GUEST_DECLARE_EU(func_001D4C80);  // emitter set-up from a texture rectangle and three floats
 GUEST_DECLARE_EU(func_001D4060);  // emitter set-up from two floats
 GUEST_DECLARE_EU(func_00200EA0);  // the piece's length, below
 
@@ -50,15 +47,6 @@ void lowered_field(GuestContext* ctx, f32 drift, f32 life, f32 last, u32 ra) {
     call(ctx, func_001EA6C0, ra, o + 352);
     static constexpr f32 pale[4] = {0.8f, 0.9f, 1.0f, 0.3f};
     lowered_tint(ctx, o + 352, pale, ra);
-}
-
-// The sparks emitter at `at` from its rectangle, listed.
-void lowered_sparks(GuestContext* ctx, u32 o, u32 at, u32 count, u32 ra) {
-    Frame f(ctx, 0x10);
-    static constexpr f32 rect[4] = {0.69140625f, 0.78515625f, 0.80859375f, 0.90234375f};
-    for (u32 i = 0; i < 4; ++i) st_f(ctx, f.at(4 * i), rect[i]);  // no poll: four floats
-    call(ctx, func_001D4C80, ra, o + at, count, f.at(0), 6.0f, 0.03f, 0.33f);
-    call(ctx, func_001B50F0, ra, o, o + at);
 }
 
 constexpr u32 lowered_piece_near[] = {352, 5696}, lowered_piece_far[] = {1616, 6960};
@@ -121,42 +109,14 @@ GUEST_FUNCTION_EU(0x002008E0, 0x14, func_002008E0) {
 GUEST_FUNCTION_EU(0x00200900, 0x38, func_00200900) { lowered_release(ctx, lowered_352, 1, self); }
 GUEST_FUNCTION_EU(0x00200940, 0xD0, func_00200940) { lowered_field(ctx, -2.0f, 40.0f, 20.0f, self); }
 
-GUEST_FUNCTION_EU(0x00200A10, 0x58, func_00200A10) {
-    u32 o = arg<0>(ctx), id = arg<1>(ctx);
-    if (id == 13)
-        call(ctx, func_00222B80, self, o + 352, ld_f(ctx, arg<2>(ctx)));
-    else if (id == 12)
-        call(ctx, func_00222B70, self, o + 352, ld_f(ctx, arg<2>(ctx)));
-    else if (id == 1)
-        st<u8>(ctx, o + 1008, 0);
-}
-
-GUEST_FUNCTION_EU(0x00200A70, 0x78, func_00200A70) {
-    AttachArgs args = factory_attach_args(ctx);
-    call(ctx, func_00222B70, self, args.object + 352, 1.0f);
-    call(ctx, func_00222B80, self, args.object + 352, 40.0f);
-    factory_attach(ctx, args, self);
-}
+GUEST_FUNCTION_EU(0x00200A10, 0x58, func_00200A10) { fmb_field_values(ctx, self); }
+GUEST_FUNCTION_EU(0x00200A70, 0x78, func_00200A70) { fmb_field_attach(ctx, self); }
 
 GUEST_FUNCTION_EU(0x00200AF0, 0x38, func_00200AF0) { lowered_release(ctx, lowered_352, 1, self); }
 GUEST_FUNCTION_EU(0x00200B30, 0xD0, func_00200B30) { lowered_field(ctx, -0.5f, 50.0f, 40.0f, self); }
 
-GUEST_FUNCTION_EU(0x00200C00, 0x40, func_00200C00) {
-    u32 o = arg<0>(ctx), id = arg<1>(ctx);
-    if (id == 13)
-        st<u32>(ctx, o + 1020, ld<u32>(ctx, arg<2>(ctx)));
-    else if (id == 12)
-        st<u32>(ctx, o + 996, ld<u32>(ctx, arg<2>(ctx)));
-    else if (id == 1)
-        st<u8>(ctx, o + 988, 0);  // the emitter stops emitting
-}
-
-GUEST_FUNCTION_EU(0x00200C40, 0x28, func_00200C40) {
-    AttachArgs args = factory_attach_args(ctx);
-    st_f(ctx, args.object + 996, 1.0f);
-    st_f(ctx, args.object + 1020, 60.0f);
-    factory_attach(ctx, args, self);
-}
+GUEST_FUNCTION_EU(0x00200C00, 0x40, func_00200C00) { factory_emitter_values(ctx); }
+GUEST_FUNCTION_EU(0x00200C40, 0x28, func_00200C40) { factory_emitter_attach(ctx, 60.0f, self); }
 
 GUEST_FUNCTION_EU(0x00200C70, 0x38, func_00200C70) { lowered_release(ctx, lowered_352, 1, self); }
 
@@ -268,7 +228,7 @@ GUEST_FUNCTION_EU(0x002014C0, 0x228, func_002014C0) {
     static constexpr FactorySetupPart parts[] = {
         {384, lowered_cp, 21}, {1792, lowered_cp, 22}, {3200, lowered_cp, 23}, {4608, lowered_cp, 24}, {6016, lowered_cp, 29}};
     factory_setup(ctx, o, parts, self);
-    lowered_sparks(ctx, o, 7424, 30, self);
+    factory_sparks(ctx, o, 7424, 30, self);
     placements_local(ctx, o + 384, placements_t(0, 0, -5.0f), self);
     placements_local(ctx, o + 1792, placements_t(0, 0, -4.0f), self);
     placements_local(ctx, o + 3200, placements_t(0, -0.5f, 0), self);
@@ -282,7 +242,7 @@ GUEST_FUNCTION_EU(0x00201780, 0x1A8, func_00201780) {
     static constexpr FactorySetupPart parts[] = {{384, lowered_cp, 20},  {1792, lowered_cp, 21}, {3200, lowered_cp, 22},
                                                  {4608, lowered_cp, 23}, {6016, lowered_cp, 24}, {7424, lowered_cp, 29}};
     factory_setup(ctx, o, parts, self);
-    lowered_sparks(ctx, o, 8832, 60, self);
+    factory_sparks(ctx, o, 8832, 60, self);
     placements_local(ctx, o + 4608, placements_t(0, -0.5f, 0), self);
     placements_local(ctx, o + 6016, placements_t(0, -0.5f, 0), self);
 }

@@ -42,23 +42,30 @@ constexpr ColourTarget turns_pair[] = {{384, factory_slot_colour}, {1984, factor
 
 }  // namespace
 
-void fmb_four_emitters(GuestContext* ctx, u32 o, const u32 rect[4], const f32 colour[4], const f32 v[3], u32 ra) {
+void fmb_field(GuestContext* ctx, const f32 rect[4], const f32 v[5], u32 ra) {
+    u32 o = arg<0>(ctx);
+    Frame f(ctx, 0x10);
+    for (u32 i = 0; i < 4; ++i) st_f(ctx, f.at(4 * i), rect[i]);  // no poll: four floats
     call(ctx, func_001B5750, ra, o);
-    Frame f(ctx, 0x20);
-    u32 r = f.at(0), c = f.at(0x10);
-    for (u32 i = 0; i < 4; ++i) {
-        poll(ctx);
-        st<u32>(ctx, r + 4 * i, rect[i]);
-        st_f(ctx, c + 4 * i, colour[i]);
-    }
-    for (u32 i = 0; i < 4; ++i) {
-        poll(ctx);
-        call(ctx, func_001CE100, ra, o + 352 + 672 * i, 4u, r, c, v[0], v[1], v[2]);
-    }
-    for (u32 i = 0; i < 4; ++i) {
-        poll(ctx);
-        call(ctx, func_001B50F0, ra, o, o + 352 + 672 * i);
-    }
+    call(ctx, func_00222680, ra, o + 352, 64u, f.at(0), v[0], v[1], v[2], v[3], v[4]);
+    call(ctx, func_001B50F0, ra, o, o + 352);
+}
+
+void fmb_field_values(GuestContext* ctx, u32 ra) {
+    u32 o = arg<0>(ctx), id = arg<1>(ctx);
+    if (id == 13)
+        call(ctx, func_00222B80, ra, o + 352, ld_f(ctx, arg<2>(ctx)));
+    else if (id == 12)
+        call(ctx, func_00222B70, ra, o + 352, ld_f(ctx, arg<2>(ctx)));
+    else if (id == 1)
+        st<u8>(ctx, o + 1008, 0);  // the field's running flag
+}
+
+void fmb_field_attach(GuestContext* ctx, u32 ra) {
+    AttachArgs args = factory_attach_args(ctx);
+    call(ctx, func_00222B70, ra, args.object + 352, 1.0f);
+    call(ctx, func_00222B80, ra, args.object + 352, 40.0f);
+    factory_attach(ctx, args, ra);
 }
 
 GUEST_FUNCTION_EU(0x001FD300, 0x70, func_001FD300) {
@@ -146,7 +153,7 @@ GUEST_FUNCTION_EU(0x001FDA70, 0x68, func_001FDA70) {
 GUEST_FUNCTION_EU(0x001FDAE0, 0x144, func_001FDAE0) {
     static constexpr u32 rect[4] = {112, 160, 192, 184};
     static constexpr f32 colour[4] = {1.0f, 0.1f, 0.9f, 1.0f}, v[3] = {4.0f, 40.0f, 1.0f};
-    fmb_four_emitters(ctx, arg<0>(ctx), rect, colour, v, self);
+    factory_four_emitters(ctx, arg<0>(ctx), rect, colour, v, self);
 }
 
 GUEST_FUNCTION_EU(0x001FDC30, 0x8, func_001FDC30) {}

@@ -43,15 +43,7 @@ void spin_product(GuestContext* ctx, u32 to, u32 left, u32 right, u32 scratch, u
 void spin_release(GuestContext* ctx, const u16* offsets, u32 n, u32 ra) { factory_release(ctx, arg<0>(ctx), offsets, n, ra); }
 constexpr u16 spin_row[] = {384, 1792, 3200, 4608, 6016};
 
-void spin_field(GuestContext* ctx, const f32 v[5], u32 ra) {
-    u32 o = arg<0>(ctx);
-    Frame f(ctx, 0x10);
-    static constexpr f32 rect[4] = {0.56640625f, 0.44140625f, 0.68359375f, 0.55859375f};
-    for (u32 i = 0; i < 4; ++i) st_f(ctx, f.at(4 * i), rect[i]);  // no poll: four floats
-    call(ctx, func_001B5750, ra, o);
-    call(ctx, func_00222680, ra, o + 352, 64u, f.at(0), v[0], v[1], v[2], v[3], v[4]);
-    call(ctx, func_001B50F0, ra, o, o + 352);
-}
+constexpr f32 spin_rect[4] = {0.56640625f, 0.44140625f, 0.68359375f, 0.55859375f};
 void spin_stop(GuestContext* ctx) {
     if (arg<1>(ctx) == 1) st<u8>(ctx, arg<0>(ctx) + 1008, 0);  // the field's running flag
 }
@@ -149,7 +141,7 @@ GUEST_FUNCTION_EU(0x002029C0, 0x38, func_002029C0) {
 }
 GUEST_FUNCTION_EU(0x00202A00, 0x88, func_00202A00) {
     static constexpr f32 v[5] = {2.0f, 4.0f, 1.0f, 40.0f, 20.0f};
-    spin_field(ctx, v, self);
+    fmb_field(ctx, spin_rect, v, self);
 }
 GUEST_FUNCTION_EU(0x00202A90, 0x14, func_00202A90) { spin_stop(ctx); }
 GUEST_FUNCTION_EU(0x00202AB0, 0x38, func_00202AB0) {
@@ -158,7 +150,7 @@ GUEST_FUNCTION_EU(0x00202AB0, 0x38, func_00202AB0) {
 }
 GUEST_FUNCTION_EU(0x00202AF0, 0x84, func_00202AF0) {
     static constexpr f32 v[5] = {2.0f, 1.0f, 1.0f, 50.0f, 40.0f};
-    spin_field(ctx, v, self);
+    fmb_field(ctx, spin_rect, v, self);
 }
 
 GUEST_FUNCTION_EU(0x00202B80, 0x48, func_00202B80) { spin_release(ctx, spin_row, 2, self); }
