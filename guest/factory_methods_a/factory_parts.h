@@ -145,6 +145,17 @@ void factory_sparks(GuestContext* ctx, u32 object, u32 at, u32 count, u32 ra);
 void factory_emitter_values(GuestContext* ctx);
 void factory_emitter_attach(GuestContext* ctx, f32 last, u32 ra);
 
+// A half-size common part at +384 with its id, marked, and the glow emitter at +1792.
+void factory_half_part_glow(GuestContext* ctx, u32 id, u32 ra);
+
+// A piece of five drawables (near +352 and +5696, far +1616 and +6960, tip +2880) stretched to x:
+// below `knee` the near ones scale along z to x / knee; beyond it the far ones scale by
+// (x - knee) / far_div and start at knee + far_rate times that; the tip stands at x - tip_back.
+struct Stretch {
+    f32 knee, far_div, far_rate, tip_back;
+};
+void factory_stretch(GuestContext* ctx, u32 object, f32 x, const Stretch& s, u32 ra);
+
 // The point (0, 0, 0, 1.0) at v.
 KV_INLINE void factory_origin(GuestContext* ctx, u32 v) {
     st_f(ctx, v, 0.0f);

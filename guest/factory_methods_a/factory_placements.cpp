@@ -128,6 +128,28 @@ void factory_orient_const(GuestContext* ctx, u32 part, u32 flag_at, u32 directio
     factory_orient_inline(ctx, part, flag_at, direction_at, normal_at, va, vb, ra);
 }
 
+void factory_stretch(GuestContext* ctx, u32 o, f32 x, const Stretch& s, u32 ra) {
+    f32 near = 1.0f, t = 0.0f;
+    if (x < s.knee)
+        near = fdiv(x, s.knee);
+    else
+        t = fdiv(fsub(x, s.knee), s.far_div);
+    Frame f(ctx, 0x40);
+    u32 m = f.at(0);
+    static constexpr u32 nears[] = {352, 5696}, fars[] = {1616, 6960};
+    placements_store(ctx, m, placements_s(1.0f, 1.0f, near), ra);
+    for (u32 p : nears) {
+        poll(ctx);
+        fma_copy_words(ctx, o + p + 416, m, 16);
+    }
+    placements_product_at(ctx, m, placements_s(1.0f, 1.0f, t), placements_t(0, 0, fadd(s.knee, fmul(s.far_rate, t))), ra);
+    for (u32 p : fars) {
+        poll(ctx);
+        fma_copy_words(ctx, o + p + 416, m, 16);
+    }
+    placements_to_slot(ctx, o + 2880, 208, placements_t(0, 0, fsub(x, s.tip_back)), ra);
+}
+
 // A(part; d, r): the axis record through the extended base's setter.
 void placements_axis(GuestContext* ctx, u32 part, const f32 d[3], const f32 r[3], u32 ra) {
     Frame f(ctx, 0x20);

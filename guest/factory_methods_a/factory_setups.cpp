@@ -5,6 +5,7 @@
 namespace guest {
 GUEST_DECLARE_EU(func_001CE100);  // emitter set-up from a rectangle, a colour and three floats
 GUEST_DECLARE_EU(func_001D4C80);  // emitter set-up from a texture rectangle and three floats
+GUEST_DECLARE_EU(func_001D4060);  // emitter set-up from two floats
 }  // namespace guest
 
 namespace guest {
@@ -143,6 +144,16 @@ void factory_emitter_attach(GuestContext* ctx, f32 last, u32 ra) {
     st_f(ctx, args.object + 996, 1.0f);
     st_f(ctx, args.object + 1020, last);
     factory_attach(ctx, args, ra);
+}
+
+void factory_half_part_glow(GuestContext* ctx, u32 id, u32 ra) {
+    u32 o = arg<0>(ctx);
+    const FactorySetupPart parts[] = {{384, factory_common, (u8)id}};
+    factory_setup(ctx, o, parts, ra);
+    placements_local(ctx, o + 384, placements_s(0.5f, 0.5f, 0.5f), ra);
+    st<u8>(ctx, o + 384 + 1332, 1);
+    call(ctx, func_001D4060, ra, o + 1792, 0.0f, 4.0f);
+    call(ctx, func_001B50F0, ra, o, o + 1792);
 }
 
 namespace {

@@ -175,22 +175,8 @@ GUEST_FUNCTION_EU(0x001F9A90, 0x34, func_001F9A90) {
 // The stretch by v: the near parts' z scale grows to 1.0 at 33.0; beyond it the far parts grow
 // and move out by 15.0 per 27.0; the tip sits at v - 1.0.
 GUEST_FUNCTION_EU(0x001F9AD0, 0x248, func_001F9AD0) {
-    u32 o = arg<0>(ctx);
-    f32 v = arg_f<0>(ctx);
-    f32 a = 1.0f, t = 0.0f;
-    if (v < 33.0f)
-        a = fdiv(v, 33.0f);
-    else
-        t = fdiv(fsub(v, 33.0f), 27.0f);
-    Frame f(ctx, 0x40);
-    u32 m = f.at(0);
-    placements_store(ctx, m, placements_s(1.0f, 1.0f, a), self);
-    fma_copy_words(ctx, o + 352 + particles_drawable_matrix, m, 16);
-    fma_copy_words(ctx, o + 5696 + particles_drawable_matrix, m, 16);
-    placements_product_at(ctx, m, placements_s(1.0f, 1.0f, t), placements_t(0, 0, fadd(33.0f, fmul(15.0f, t))), self);
-    fma_copy_words(ctx, o + 1616 + particles_drawable_matrix, m, 16);
-    fma_copy_words(ctx, o + 6960 + particles_drawable_matrix, m, 16);
-    placements_to_slot(ctx, o + 2880, particles_drawable_slot, placements_t(0, 0, fsub(v, 1.0f)), self);
+    static constexpr Stretch stretch = {33.0f, 27.0f, 15.0f, 1.0f};
+    factory_stretch(ctx, arg<0>(ctx), arg_f<0>(ctx), stretch, self);
 }
 
 GUEST_FUNCTION_EU(0x001F9D20, 0x78, func_001F9D20) {

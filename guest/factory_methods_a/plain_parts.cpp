@@ -5,7 +5,6 @@
 namespace guest {
 
 GUEST_DECLARE_EU(func_001EA540);  // test-state preset
-GUEST_DECLARE_EU(func_001D4060);  // emitter set-up from two floats
 
 namespace {
 
@@ -123,14 +122,7 @@ GUEST_FUNCTION_EU(0x001FA140, 0x70, func_001FA140) {
     placements_local(ctx, o + 384, placements_r(placement_ry, factory_gp_less(31644)), self);
 }
 
-GUEST_FUNCTION_EU(0x001FA1B0, 0xB0, func_001FA1B0) {
-    u32 o = arg<0>(ctx);
-    plain_setup_384(ctx, 3, self);
-    placements_local(ctx, o + 384, placements_s(0.5f, 0.5f, 0.5f), self);
-    st<u8>(ctx, o + 384 + 1332, 1);
-    call(ctx, func_001D4060, self, o + 1792, 0.0f, 4.0f);
-    call(ctx, func_001B50F0, self, o, o + 1792);
-}
+GUEST_FUNCTION_EU(0x001FA1B0, 0xB0, func_001FA1B0) { factory_half_part_glow(ctx, 3, self); }
 
 // The bytes come after every reset, which would clear them.
 GUEST_FUNCTION_EU(0x001FA260, 0xB4, func_001FA260) {

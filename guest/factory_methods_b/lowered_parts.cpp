@@ -5,7 +5,6 @@
 namespace guest {
 
 GUEST_DECLARE_EU(func_001D0870);  // emitter set-up from a count, a cell, two colours and five floats
-GUEST_DECLARE_EU(func_001D4060);  // emitter set-up from two floats
 GUEST_DECLARE_EU(func_00200EA0);  // the piece's length, below
 
 namespace {
@@ -49,7 +48,6 @@ void lowered_field(GuestContext* ctx, f32 drift, f32 life, f32 last, u32 ra) {
     lowered_tint(ctx, o + 352, pale, ra);
 }
 
-constexpr u32 lowered_piece_near[] = {352, 5696}, lowered_piece_far[] = {1616, 6960};
 
 }  // namespace
 
@@ -162,26 +160,8 @@ GUEST_FUNCTION_EU(0x00200E70, 0x2C, func_00200E70) {
 // Up to 7.98 the near section shrinks along z; beyond it the far section stretches by a quarter
 // of the excess and moves out twice as fast; the end piece sits half a unit short of x.
 GUEST_FUNCTION_EU(0x00200EA0, 0x24C, func_00200EA0) {
-    u32 o = arg<0>(ctx);
-    f32 x = arg_f<0>(ctx);
-    f32 s = 1.0f, t = 0.0f;
-    if (x < 7.98f)
-        s = fdiv(x, 7.98f);
-    else
-        t = fdiv(fsub(x, 7.98f), 4.0f);
-    Frame f(ctx, 0x40);
-    u32 m = f.at(0);
-    placements_store(ctx, m, placements_s(1.0f, 1.0f, s), self);
-    for (u32 p : lowered_piece_near) {
-        poll(ctx);
-        fma_copy_words(ctx, o + p + lowered_drawable_matrix, m, 16);
-    }
-    placements_product_at(ctx, m, placements_s(1.0f, 1.0f, t), placements_t(0, 0, fadd(7.98f, fmul(2.0f, t))), self);
-    for (u32 p : lowered_piece_far) {
-        poll(ctx);
-        fma_copy_words(ctx, o + p + lowered_drawable_matrix, m, 16);
-    }
-    placements_to_slot(ctx, o + 2880, lowered_drawable_slot, placements_t(0, 0, fsub(x, 0.5f)), self);
+    static constexpr Stretch piece = {7.98f, 4.0f, 2.0f, 0.5f};
+    factory_stretch(ctx, arg<0>(ctx), arg_f<0>(ctx), piece, self);
 }
 
 // The element lists get 1 whatever the parts were given.
@@ -265,13 +245,6 @@ GUEST_FUNCTION_EU(0x00201B40, 0x74, func_00201B40) {
 
 GUEST_FUNCTION_EU(0x00201BC0, 0x48, func_00201BC0) { lowered_release(ctx, lowered_row, 2, self); }
 
-GUEST_FUNCTION_EU(0x00201C10, 0xB0, func_00201C10) {
-    u32 o = arg<0>(ctx);
-    lowered_setup_one(ctx, 4, self);
-    placements_local(ctx, o + 384, placements_s(0.5f, 0.5f, 0.5f), self);
-    st<u8>(ctx, o + 384 + 1332, 1);
-    call(ctx, func_001D4060, self, o + 1792, 0.0f, 4.0f);
-    call(ctx, func_001B50F0, self, o, o + 1792);
-}
+GUEST_FUNCTION_EU(0x00201C10, 0xB0, func_00201C10) { factory_half_part_glow(ctx, 4, self); }
 
 }  // namespace guest

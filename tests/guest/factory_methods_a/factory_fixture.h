@@ -112,6 +112,25 @@ void fake_cross(GuestContext* ctx, u32 entry) {
     st_f(ctx, arg<0>(ctx) + 8, a[0] * b[1] - a[1] * b[0]);
     st_f(ctx, arg<0>(ctx) + 12, 1.0f);
 }
+// The matrix product, left operand first, and a row vector times a matrix.
+[[maybe_unused]] void fake_product(GuestContext* ctx, u32 entry) {
+    recording_fake(ctx, entry);
+    Matrix l = read_matrix(ctx, arg<1>(ctx)), r = read_matrix(ctx, arg<2>(ctx));
+    for (u32 i = 0; i < 4; ++i)
+        for (u32 j = 0; j < 4; ++j) {
+            f32 sum = 0;
+            for (u32 k = 0; k < 4; ++k) sum += l.m[4 * i + k] * r.m[4 * k + j];
+            st_f(ctx, arg<0>(ctx) + 16 * i + 4 * j, sum);
+        }
+}
+[[maybe_unused]] void fake_apply(GuestContext* ctx, u32 entry) {
+    recording_fake(ctx, entry);
+    Matrix m = read_matrix(ctx, arg<2>(ctx));
+    f32 v[4], out[4];
+    for (u32 i = 0; i < 4; ++i) v[i] = ld_f(ctx, arg<1>(ctx) + 4 * i);
+    for (u32 j = 0; j < 4; ++j) out[j] = v[0] * m.m[j] + v[1] * m.m[4 + j] + v[2] * m.m[8 + j] + v[3] * m.m[12 + j];
+    for (u32 j = 0; j < 4; ++j) st_f(ctx, arg<0>(ctx) + 4 * j, out[j]);
+}
 void fake_vec4(GuestContext* ctx, u32 entry) {
     recording_fake(ctx, entry);
     for (u32 i = 0; i < 4; ++i) st_f(ctx, arg<0>(ctx) + 4 * i, ctx->fpr[12 + i]);
