@@ -25,4 +25,13 @@ void fmb_field(GuestContext* ctx, const f32 rect[4], const f32 floats[5], u32 ra
 void fmb_field_values(GuestContext* ctx, u32 ra);
 void fmb_field_attach(GuestContext* ctx, u32 ra);
 
+// The return of a method entered at an inner point: $s0 and $ra back from the frame the caller
+// holds ($sp + 0 and $sp + 16), the frame closed.
+KV_INLINE void fmb_return_through(GuestContext* ctx, u32 frame) {
+    u32 sp = reg(ctx, SP);
+    set_reg64(ctx, S0, ld<u64>(ctx, sp));
+    set_reg64(ctx, RA, ld<u64>(ctx, sp + 16));
+    set_reg(ctx, SP, sp + frame);
+}
+
 }  // namespace guest

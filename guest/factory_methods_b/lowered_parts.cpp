@@ -54,6 +54,11 @@ void lowered_field(GuestContext* ctx, f32 drift, f32 life, f32 last, u32 ra) {
 GUEST_FUNCTION_EU(0x00200260, 0xA8, func_00200260) { lowered_release(ctx, lowered_row, 8, self); }
 
 GUEST_FUNCTION_EU(0x00200310, 0x258, func_00200310) {
+    if (entry == self + 0x234) {  // the last placement's call, from the caller's frame
+        vcall(ctx, reg(ctx, S0) + 4608, factory_part_vtable, factory_slot_placement, self, reg(ctx, SP) + 304);
+        fmb_return_through(ctx, 608);
+        return;
+    }
     u32 o = arg<0>(ctx);
     static constexpr u8 ids[] = {4, 5, 6, 7, 8, 9, 9, 9};
     call(ctx, func_001B5750, self, o);
@@ -72,6 +77,8 @@ GUEST_FUNCTION_EU(0x00200310, 0x258, func_00200310) {
         placements_local(ctx, o + lowered_row[i], placements_t(0, drops[i], 0), self);
     }
 }
+
+GUEST_ENTRY_EU(0x00200544, func_00200310);
 
 GUEST_FUNCTION_EU(0x00200570, 0x38, func_00200570) { lowered_release(ctx, lowered_row, 1, self); }
 
@@ -119,6 +126,26 @@ GUEST_FUNCTION_EU(0x00200C40, 0x28, func_00200C40) { factory_emitter_attach(ctx,
 GUEST_FUNCTION_EU(0x00200C70, 0x38, func_00200C70) { lowered_release(ctx, lowered_352, 1, self); }
 
 GUEST_FUNCTION_EU(0x00200CB0, 0xD8, func_00200CB0) {
+    if (entry == self + 0x58) {  // the emitter's set-up with what the caller left, and the rest
+        u32 sp = reg(ctx, SP), o = reg(ctx, S0);
+        set_reg(ctx, A2, 3);
+        set_reg(ctx, A3, 0);
+        set_reg(ctx, T0, sp + 64);
+        set_reg(ctx, T1, sp + 48);
+        ctx->fpr[15] = __builtin_bit_cast(f32, (u32)reg(ctx, V0));
+        ctx->fpr[16] = ctx->fpr[14];
+        for (u32 i = 0; i < 3; ++i) {
+            poll(ctx);
+            st_f(ctx, sp + 48 + 4 * i, 0.0f);
+        }
+        call(ctx, func_001D0870, self);
+        call(ctx, func_001B50F0, self, o, o + 352);
+        static constexpr f32 tint[4] = {0.3f, 0.4f, 0.5f, 1.0f};
+        for (u32 i = 0; i < 4; ++i) st_f(ctx, sp + 32 + 4 * i, tint[i]);  // no poll: four floats
+        vcall(ctx, o + 352, factory_part_vtable, lowered_slot_tint, self, sp + 32);
+        fmb_return_through(ctx, 80);
+        return;
+    }
     u32 o = arg<0>(ctx);
     call(ctx, func_001B5750, self, o);
     {
@@ -136,6 +163,8 @@ GUEST_FUNCTION_EU(0x00200CB0, 0xD8, func_00200CB0) {
     static constexpr f32 tint[4] = {0.3f, 0.4f, 0.5f, 1.0f};
     lowered_tint(ctx, o + 352, tint, self);
 }
+
+GUEST_ENTRY_EU(0x00200D08, func_00200CB0);
 
 // After the attach the piece stands at its rest matrix, whatever length was set before.
 GUEST_FUNCTION_EU(0x00200D90, 0xE0, func_00200D90) {
@@ -176,9 +205,22 @@ GUEST_FUNCTION_EU(0x002010F0, 0x54, func_002010F0) {
 }
 
 GUEST_FUNCTION_EU(0x00201150, 0x88, func_00201150) {
+    if (entry == self + 0x3C) {  // the last three parts and the list, from the caller's frame
+        u32 o = reg(ctx, S0);
+        static constexpr u32 rest[] = {4096, 5696, 6960};
+        for (u32 p : rest) {
+            poll(ctx);
+            vcall(ctx, o + p, factory_part_vtable, factory_slot_release, self);
+        }
+        call(ctx, func_001B56D0, self, o);
+        fmb_return_through(ctx, 32);
+        return;
+    }
     static constexpr u16 offsets[] = {352, 1616, 2880, 4096, 5696, 6960};
     lowered_release(ctx, offsets, 6, self);
 }
+
+GUEST_ENTRY_EU(0x0020118C, func_00201150);
 
 GUEST_FUNCTION_EU(0x002011E0, 0x254, func_002011E0) {
     u32 o = arg<0>(ctx);

@@ -214,11 +214,8 @@ GUEST_FUNCTION_EU(0x001FDFA0, 0x38, func_001FDFA0) {
 // closes the frame the first half opened.
 GUEST_FUNCTION_EU(0x001FDFE0, 0x38, func_001FDFE0) {
     if (entry == self + 0x20) {
-        u32 sp = reg(ctx, SP);
         call(ctx, func_001B56D0, self, reg(ctx, S0));
-        set_reg64(ctx, S0, ld<u64>(ctx, sp));
-        set_reg64(ctx, RA, ld<u64>(ctx, sp + 0x10));
-        set_reg(ctx, SP, sp + 0x20);
+        fmb_return_through(ctx, 0x20);
         return;
     }
     u32 o = arg<0>(ctx);

@@ -106,11 +106,26 @@ GUEST_FUNCTION_EU(0x00201D00, 0x9F0, func_00201D00) {
 
 // The parts start transparent; the attach comes first.
 GUEST_FUNCTION_EU(0x002026F0, 0xA0, func_002026F0) {
+    if (entry == self + 0x10) {  // without the attach, from the caller's 48-byte frame
+        u32 o = arg<0>(ctx), c = reg(ctx, SP) + 32;
+        set_reg(ctx, S0, o);
+        st_f(ctx, o + spin_timer, 0.0f);
+        static constexpr f32 clear[4] = {1.0f, 1.0f, 1.0f, 0.0f};
+        for (u32 i = 0; i < 4; ++i) st_f(ctx, c + 4 * i, clear[i]);  // no poll: four floats
+        for (const ColourTarget& t : spin_five) {
+            poll(ctx);
+            vcall(ctx, o + t.offset, factory_part_vtable, t.slot, self, c);
+        }
+        fmb_return_through(ctx, 48);
+        return;
+    }
     AttachArgs args = factory_attach_args(ctx);
     factory_attach(ctx, args, self);
     st_f(ctx, args.object + spin_timer, 0.0f);
     spin_alpha(ctx, args.object, 0.0f, spin_five, 5, self);
 }
+
+GUEST_ENTRY_EU(0x00202700, func_002026F0);
 
 GUEST_FUNCTION_EU(0x00202790, 0x78, func_00202790) { spin_release(ctx, spin_row, 5, self); }
 

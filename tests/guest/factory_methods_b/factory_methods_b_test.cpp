@@ -451,4 +451,55 @@ TEST_F(FactoryMethodsBTest, TheLastSetUpGivesItsExtendedPartsOneIdFloatsAndBases
     expect_matrix(g_placed.at(2), translation(0, 0, 2.0f), "+3200");
 }
 
+TEST_F(FactoryMethodsBTest, InnerEntriesResumeWithTheCallersFrameAndRegisters) {
+    fake(k_colour, fake_colour);
+    struct Case {
+        u32 entry, frame;
+        std::vector<std::pair<u32, u32>> calls;  // (address, $a0 - object) in order
+    } cases[] = {
+        {0x00200544, 608, {{k_placement, 4608}}},
+        {0x00200D08, 80, {{0x001D0870, 352}, {0x001B50F0, 0}, {slot_fn(1, 176), 352}}},
+        {0x0020118C, 32, {{k_release, 4096}, {k_release, 5696}, {k_release, 6960}, {0x001B56D0, 0}}},
+        {0x00202700, 48, {{k_colour, 384}, {k_colour, 1792}, {k_colour, 3200}, {k_colour, 4608}, {k_colour, 6016}}},
+    };
+    fake(0x001D0870, recording_fake);
+    for (const Case& c : cases) {
+        g_calls.clear();
+        g_alphas.clear();
+        u32 o = object(8224, {352, 384, 1792, 3200, 4096, 4608, 5696, 6016, 6960});
+        u32 sp = reg(ctx(), SP);
+        u32 frame = sp - c.frame;
+        set_reg(ctx(), SP, frame);
+        st<u64>(ctx(), frame, 0x5678);
+        st<u64>(ctx(), frame + 16, 0x00100010);
+        set_reg(ctx(), S0, o);
+        set_reg(ctx(), A0, c.entry == 0x00200D08 ? o + 352 : o);
+        set_reg(ctx(), V0, 0x3F28F5C3);  // the float 0.66, which the emitter's entry takes as its size
+        ctx()->fpr[14] = 60.0f;
+        call_ptr(ctx(), c.entry, 0x00100008u);
+        std::vector<std::pair<u32, u32>> got;
+        for (const Call& k : g_calls) got.push_back({k.address, k.a[0] - o});
+        EXPECT_EQ(got, c.calls) << std::hex << c.entry;
+        EXPECT_EQ(reg(ctx(), SP), sp) << std::hex << c.entry;
+        EXPECT_EQ(reg(ctx(), S0), 0x5678u);
+        EXPECT_EQ(reg(ctx(), RA), 0x00100010u);
+        set_reg(ctx(), SP, sp);
+        if (c.entry == 0x00200544) {
+            EXPECT_EQ(calls_to(k_placement)[0].a[1], frame + 304);
+        }
+        if (c.entry == 0x00200D08) {
+            auto e = calls_to(0x001D0870)[0];
+            EXPECT_EQ(e.a[2], 3u);
+            EXPECT_EQ(e.a[4], frame + 64);
+            EXPECT_EQ(e.f[3], 0.66f);
+            EXPECT_EQ(floats(frame + 48, 3), (std::vector<f32>{0, 0, 0}));
+        }
+        if (c.entry == 0x00202700) {
+            EXPECT_EQ(ld_f(ctx(), o + 352), 0.0f);
+            for (const auto& a : g_alphas) EXPECT_EQ(a.second, 0.0f);
+            EXPECT_EQ(count_of(0x001B53B0), 0u);  // the attach does not run
+        }
+    }
+}
+
 }  // namespace
