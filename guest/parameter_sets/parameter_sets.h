@@ -15,9 +15,14 @@ namespace ComputerDecider {
 constexpr u32 params_a = 0, params_b = 40, params_current = 80;
 constexpr Field<f32, 120> distance;
 constexpr Field<u8, 124> in_reach;
+constexpr Field<u8, 128> opp3;       // the opponent's script word is 3
+constexpr Field<u8, 129> opp3_idle;  // and its gauge record's float +24 is 0.0
+constexpr Field<u8, 130> opp4;       // the opponent's script word is 4
+constexpr Field<u8, 131> threat;     // an active object of the opponent is within reach
 constexpr Field<f32, 132> tendency1;
 constexpr Field<f32, 136> tendency2;
 constexpr Field<f32, 140> tendency3;
+constexpr Field<u8, 144> own_state;  // the own FighterState code is 20, 21 or 22
 constexpr Field<u32, 148> vptr;
 constexpr Field<u16, 152> style;
 constexpr Field<f32, 156> style_timer;
@@ -38,6 +43,7 @@ constexpr Field<u16, 0> count;
 constexpr u32 actions = 4;
 constexpr u32 action_count = 10;
 constexpr Field<u16, 124> cursor;
+constexpr u32 slot_reset = 8;
 constexpr Field<u32, 128> vptr;
 constexpr u32 vt = 0x004E2050;
 }  // namespace ActionQueue
@@ -49,6 +55,7 @@ constexpr Field<u16, 0> kind;
 constexpr Field<f32, 4> duration;
 constexpr Field<u32, 8> vptr;
 constexpr u32 size_of = 12;
+constexpr u32 slot_clear = 8;
 constexpr u32 vt = 0x004DE1A8;
 }  // namespace ActionEntry
 
@@ -60,7 +67,31 @@ KV_INLINE f32 non_negative_rule(f32 v) { return 0.0f > v ? 0.0f : v; }
 // An angle brought into -pi..pi through newlib's fmodf, as the guest does.
 f32 decider_wrap(GuestContext* ctx, u32 ra, f32 a);
 
+// One value of the game's generator as an unsigned number over 2^32: 0.0..1.0, and exactly 1.0
+// from 0xFFFFFF80 up, so that a chance p passes only when p > the draw.
+f32 decider_unit_draw(GuestContext* ctx, u32 ra);
+
+// The queue's reset through its class slot.
+void decider_reset_queue(GuestContext* ctx, u32 d, u32 ra);
+
+// Appends the local entry's kind and duration to the decider's queue: the count moves on, the
+// entry is cleared through its slot and then written. An append past the ten entries is refused
+// (logged once) and leaves the queue as it was; returns the entry written, or 0.
+u32 decider_push(GuestContext* ctx, u32 d, u32 local, u32 ra);
+
+// The entry at queue position i.
+KV_INLINE u32 decider_entry(u32 d, u32 i) {
+    return d + ComputerDecider::actions + ActionQueue::actions + ActionEntry::size_of * i;
+}
+
 namespace ParameterSet {
+constexpr Field<f32, 0> reach;
+constexpr Field<f32, 4> w4;
+constexpr Field<f32, 8> w8;
+constexpr Field<f32, 12> w12;
+constexpr Field<f32, 16> w16;
+constexpr Field<f32, 20> w20;
+constexpr Field<f32, 24> w24;
 constexpr u32 size_of = 40;
 constexpr u32 elements = 10;
 constexpr u32 fractions_from = 7;  // elements 7 to 9 lie in 0..1, the others are only non-negative
