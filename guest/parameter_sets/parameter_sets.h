@@ -97,4 +97,47 @@ constexpr u32 elements = 10;
 constexpr u32 fractions_from = 7;  // elements 7 to 9 lie in 0..1, the others are only non-negative
 }  // namespace ParameterSet
 
+// The screen glow: a render layer whose one drawable is a GlowFilter, reached by its owners only
+// through an ObjectListHandle.
+namespace ObjectListHandle {
+constexpr Field<u32, 0> list;
+constexpr Field<u32, 4> vptr;
+constexpr u32 size = 8;
+constexpr u32 vt = 0x004CA6D8;
+}  // namespace ObjectListHandle
+
+namespace ObjectList {
+constexpr Field<u32, 64> filter;  // the GlowFilter, 0 until set-up
+constexpr u32 size = 80;
+constexpr u32 packet_capacity = 2048;
+constexpr u32 vt = 0x004E2060;
+constexpr u32 slot_delete = 8, slot_packet_setup = 16;
+}  // namespace ObjectList
+
+namespace GlowFilter {
+constexpr Field<u32, 8> vptr;
+constexpr Field<u32, 12> buffer_images;  // two TextureImages
+constexpr Field<u32, 16> buffer_records;
+constexpr Field<u32, 20> work_image;
+constexpr Field<u32, 24> work_record;
+constexpr Field<u32, 28> strips;  // strip_count sprites of 384 bytes
+constexpr Field<u32, 32> source;
+constexpr Field<u32, 36> threshold;
+constexpr u32 blend = 48, test = 144;
+constexpr Field<u16, 192> rings;
+constexpr Field<u16, 194> active_rings;
+constexpr Field<u16, 196> strip_count;
+constexpr u32 frame_drawn = 208, frame_work = 256;
+constexpr u32 threshold_colour = 304, glow_colour = 320;
+constexpr Field<f32, 336> scale_x;
+constexpr Field<f32, 340> scale_y;
+constexpr Field<f32, 344> step;
+constexpr Field<f32, 348> falloff;
+constexpr Field<u8, 352> hidden;
+constexpr u32 size = 368;
+constexpr u32 strip_size = 384;
+constexpr Field<u32, 12> strip_root;  // a strip's RootObject
+constexpr u32 vt = 0x004E2080;
+}  // namespace GlowFilter
+
 }  // namespace guest

@@ -69,7 +69,7 @@ struct Entry {
     f32 duration;
 };
 
-class DecisionTest : public ::testing::Test {
+class ComputerDecisionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_release_index = 0;
@@ -129,7 +129,7 @@ protected:
     testing_support::GuestHarness h;
 };
 
-TEST_F(DecisionTest, TheGeneratorsAppendTheirKindsAndDurations) {
+TEST_F(ComputerDecisionTest, TheGeneratorsAppendTheirKindsAndDurations) {
     // The long action runs from 10 (no weight, no reactivity) to 110 frames.
     for (auto [w12, l, want] : {std::tuple{0.0f, 0.0f, 10.0f}, {1.0f, 1.0f, 110.0f}, {0.5f, 0.5f, 48.75f}}) {
         call(ctx(), func_003B76C0, 0, D + 164);
@@ -166,7 +166,7 @@ TEST_F(DecisionTest, TheGeneratorsAppendTheirKindsAndDurations) {
     }
 }
 
-TEST_F(DecisionTest, TheMovementGeneratorDrawsTwiceARoundAndComparesAsGiven) {
+TEST_F(ComputerDecisionTest, TheMovementGeneratorDrawsTwiceARoundAndComparesAsGiven) {
     current(0, 0, 1.0f, 0, 0, 0, 0);
     reactivity(1.0f);
     // n = 0: one draw, nothing appended.
@@ -189,7 +189,7 @@ TEST_F(DecisionTest, TheMovementGeneratorDrawsTwiceARoundAndComparesAsGiven) {
     EXPECT_FLOAT_EQ(q[1].duration, 60.0f);
 }
 
-TEST_F(DecisionTest, AnAppendPastTheTenEntriesIsRefused) {
+TEST_F(ComputerDecisionTest, AnAppendPastTheTenEntriesIsRefused) {
     current(0, 0, 0, 0, 1.0f, 0, 0);
     for (u32 i = 0; i < 9; ++i) st<u16>(ctx(), D + 168 + 12 * i, 6);
     st<u16>(ctx(), D + 164, 9);
@@ -204,7 +204,7 @@ TEST_F(DecisionTest, AnAppendPastTheTenEntriesIsRefused) {
     EXPECT_EQ(ld<u16>(ctx(), D + 164), 10u);
 }
 
-TEST_F(DecisionTest, ThePlanRollsItsGroupsInOrder) {
+TEST_F(ComputerDecisionTest, ThePlanRollsItsGroupsInOrder) {
     // No reactivity: nothing is appended, yet every open gate draws once.
     const struct {
         bool in_reach;
@@ -274,7 +274,7 @@ TEST_F(DecisionTest, ThePlanRollsItsGroupsInOrder) {
     st_f(ctx(), D + 136, 0.5f);
 }
 
-TEST_F(DecisionTest, TheRulesFireInOrderAndRestartTheCountdown) {
+TEST_F(ComputerDecisionTest, TheRulesFireInOrderAndRestartTheCountdown) {
     current(0, 0.5f, 0.5f, 0, 0, 0.5f, 0.6f);
     reactivity(1.0f);
     in_reach(true);
@@ -343,7 +343,7 @@ TEST_F(DecisionTest, TheRulesFireInOrderAndRestartTheCountdown) {
     EXPECT_EQ(queue()[0].kind, 7);
 }
 
-TEST_F(DecisionTest, TheCountdownFollowsTheReactivityBands) {
+TEST_F(ComputerDecisionTest, TheCountdownFollowsTheReactivityBands) {
     for (auto [r, want] : {std::pair{0.05f, 120.0f}, {0.55f, 50.0f}, {0.95f, 20.0f}, {0.5f, 50.0f}, {0.0f, 120.0f},
                            {0.1f, 110.0f}, {0.89f, 30.0f}}) {
         reactivity(r);
@@ -352,10 +352,10 @@ TEST_F(DecisionTest, TheCountdownFollowsTheReactivityBands) {
     }
 }
 
-class UpdateTest : public DecisionTest {
+class UpdateTest : public ComputerDecisionTest {
 protected:
     void SetUp() override {
-        DecisionTest::SetUp();
+        ComputerDecisionTest::SetUp();
         current(0.5f, 0, 0, 0, 0, 0, 0, D + 0);
         current(0.5f, 0, 0, 0, 0, 0, 0, D + 40);
         st_f(ctx(), D + 296, 0.5f);   // skill: reactivity 0.5 when the phase lands on 0.0
@@ -443,7 +443,7 @@ TEST_F(UpdateTest, TheStyleTimerDrawsAgainBeforeItIsCounted) {
     EXPECT_EQ(g_drawn, 2u);
 }
 
-TEST_F(DecisionTest, TheObservationDriftsTheTendenciesAndScansForThreats) {
+TEST_F(ComputerDecisionTest, TheObservationDriftsTheTendenciesAndScansForThreats) {
     current(0.5f, 0, 0, 0, 0, 0, 0);
     script(O, 3);
     st_f(ctx(), O + GAUGE + 24, 0.0f);
@@ -491,7 +491,7 @@ TEST_F(DecisionTest, TheObservationDriftsTheTendenciesAndScansForThreats) {
     }
 }
 
-TEST_F(DecisionTest, TheYesNoAnswers) {
+TEST_F(ComputerDecisionTest, TheYesNoAnswers) {
     // The banded chance: L x k against one draw, made in every band.
     const struct {
         f32 l;
