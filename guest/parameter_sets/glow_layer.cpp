@@ -29,13 +29,6 @@ namespace {
 
 u32 engine_object(GuestContext* ctx) { return ld<u32>(ctx, engine_object_ptr); }
 
-void copy16(GuestContext* ctx, u32 to, u32 from) {
-    for (u32 k = 0; k < 16; k += 4) {
-        poll(ctx);
-        st<u32>(ctx, to + k, ld<u32>(ctx, from + k));
-    }
-}
-
 u32 strip_root(GuestContext* ctx, u32 filter, u32 i) {
     return GlowFilter::strip_root.get(ctx, GlowFilter::strips.get(ctx, filter) + GlowFilter::strip_size * i);
 }
@@ -95,7 +88,7 @@ GUEST_FUNCTION_EU(0x003B7C40, 0x190, func_003B7C40) {
     f32 step = arg_f<0>(ctx), falloff = arg_f<1>(ctx), kx = arg_f<2>(ctx), ky = arg_f<3>(ctx);
     Frame f(ctx, 0x60);
     u32 rect = f.at(0x10), tcopy = f.at(0x20), gcopy = f.at(0x30);
-    copy16(ctx, rect, engine_object(ctx) + LayerItem::rectangle);
+    glow_copy16(ctx, rect, engine_object(ctx) + LayerItem::rectangle);
     vcall(ctx, list, LayerItem::vtable.offset, ObjectList::slot_packet_setup, self);
     call(ctx, func_002A0780, self, list, rect);
     if (u32 packet = LayerItem::frame_packet.get(ctx, list)) st<u8>(ctx, packet + 324, 0);
@@ -104,8 +97,8 @@ GUEST_FUNCTION_EU(0x003B7C40, 0x190, func_003B7C40) {
     u32 filter = block ? call(ctx, func_003B8AB0, self, block) : 0;
     ObjectList::filter.set(ctx, list, filter);
     if (!filter) return;
-    copy16(ctx, tcopy, tc);
-    copy16(ctx, gcopy, gc);
+    glow_copy16(ctx, tcopy, tc);
+    glow_copy16(ctx, gcopy, gc);
     call(ctx, func_003B8440, self, filter, rings, tcopy, gcopy, step, falloff, kx, ky);
     if (GlowFilter::strips.get(ctx, filter)) {
         for (u32 i = 0; i < GlowFilter::strip_count.get(ctx, filter); ++i) {
@@ -129,17 +122,17 @@ GUEST_FUNCTION_EU(0x003B79C0, 0x150, func_003B79C0) {
     if (!g) return;  // a layer whose filter could not be made has nothing to change
     Frame f(ctx, 0x60);
     u32 tc = f.at(0x10), gc = f.at(0x20), tc2 = f.at(0x30), gc2 = f.at(0x40);
-    copy16(ctx, tc, g + GlowFilter::threshold_colour);
-    copy16(ctx, gc, g + GlowFilter::glow_colour);
+    glow_copy16(ctx, tc, g + GlowFilter::threshold_colour);
+    glow_copy16(ctx, gc, g + GlowFilter::glow_colour);
     call(ctx, func_00162CD0, self, tc, threshold_alpha);
     call(ctx, func_00162CD0, self, gc, glow_alpha);
-    copy16(ctx, g + GlowFilter::threshold_colour, tc);
-    copy16(ctx, g + GlowFilter::glow_colour, gc);
+    glow_copy16(ctx, g + GlowFilter::threshold_colour, tc);
+    glow_copy16(ctx, g + GlowFilter::glow_colour, gc);
     GlowFilter::active_rings.set(ctx, g, (u16)active);
     GlowFilter::step.set(ctx, g, step);
     GlowFilter::falloff.set(ctx, g, falloff);
-    copy16(ctx, tc2, g + GlowFilter::threshold_colour);
-    copy16(ctx, gc2, g + GlowFilter::glow_colour);
+    glow_copy16(ctx, tc2, g + GlowFilter::threshold_colour);
+    glow_copy16(ctx, gc2, g + GlowFilter::glow_colour);
     call(ctx, func_003B8000, self, g, tc2, gc2, GlowFilter::step.get(ctx, g), GlowFilter::falloff.get(ctx, g),
          GlowFilter::scale_x.get(ctx, g), GlowFilter::scale_y.get(ctx, g));
 }

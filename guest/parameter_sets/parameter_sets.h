@@ -140,4 +140,7 @@ constexpr Field<u32, 12> strip_root;  // a strip's RootObject
 constexpr u32 vt = 0x004E2080;
 }  // namespace GlowFilter
 
+// Copies 16 bytes (a colour, a rectangle) word by word.
+void glow_copy16(GuestContext* ctx, u32 to, u32 from);
+
 }  // namespace guest

@@ -1,14 +1,8 @@
 // The screen glow's layer and handle: create, change, hide, stop, release-ready and delete, by
 // the guest bytes written, over host fakes for the heap, the engine's render layer, its pointer
-// array and layer list, the glow filter's own functions and the strips' draw entries.
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <vector>
-
-#include "guest/parameter_sets/parameter_sets.h"
-#include "runtime/memory.h"
-#include "tests/support/guest_harness.h"
+// array and layer list and the strips' draw entries, with the glow filter itself over its
+// fixture's fakes.
+#include "tests/guest/parameter_sets/glow_fixture.h"
 
 namespace guest {
 GUEST_DECLARE_EU(func_003B7C20);
@@ -19,37 +13,25 @@ GUEST_DECLARE_EU(func_003B7900);
 GUEST_DECLARE_EU(func_003B78A0);
 GUEST_DECLARE_EU(func_003B7B10);
 GUEST_DECLARE_EU(func_003B7DD0);
+GUEST_DECLARE_EU(func_003B8960);
 }  // namespace guest
 
 namespace {
 
-using namespace guest;
+constexpr u32 HANDLE = 0x00410000, SYSTEM = 0x00411200, PACKET = 0x00411400;
+constexpr u32 LAYER_PACKET_SETUP = 0x00200110, ROOT_IDLE = 0x00200130;
+constexpr u32 LAYER_VT = 0x004DA5D0;
 
-constexpr u32 HANDLE = 0x00400000, ENGINE = 0x00401000, SYSTEM = 0x00401200, PACKET = 0x00401400;
-constexpr u32 HEAP = 0x00410000;
-constexpr u32 LAYER_PACKET_SETUP = 0x00200010, FILTER_DELETE = 0x00200020, ROOT_IDLE = 0x00200030;
-constexpr u32 LAYER_VT = 0x004DA5D0, ROOT_VT = 0x00402000;
-
-u32 g_heap_next;
-u32 g_fail_size;  // an allocation of this size fails
-std::vector<u32> g_freed, g_filters_deleted, g_unregistered, g_layers_destroyed;
+std::vector<u32> g_unregistered, g_layers_destroyed;
 std::vector<u32> g_registered;
-u32 g_layout_calls;
-f32 g_layout_args[6];
 s32 g_frame;
 
-void alloc(GuestContext* ctx, u32) {
-    u32 size = arg<0>(ctx);
-    if (size == g_fail_size) {
-        ret(ctx, 0);
-        return;
-    }
-    u32 at = g_heap_next;
-    g_heap_next += (size + 63) & ~63u;
-    std::memset(g_ram + at, 0, size);
-    ret(ctx, at);
+std::vector<u32> freed() {
+    std::vector<u32> out;
+    for (const auto& e : g_events)
+        if (e.what == "free") out.push_back(e.at);
+    return out;
 }
-void release(GuestContext* ctx, u32) { g_freed.push_back(arg<0>(ctx)); }
 void layer_construct(GuestContext* ctx, u32) {
     u32 l = arg<0>(ctx);
     st<u32>(ctx, l, arg<1>(ctx));
@@ -80,41 +62,6 @@ void array_insert(GuestContext* ctx, u32) {
     st<u32>(ctx, ld<u32>(ctx, a) + 4 * n, arg<1>(ctx));
     st<u32>(ctx, a + 16, n + 1);
 }
-// The filter: its constructor and set-up as far as the layer reads them.
-void filter_construct(GuestContext* ctx, u32) {
-    st<u32>(ctx, arg<0>(ctx) + 8, 0x00402100);
-    ret(ctx, arg<0>(ctx));
-}
-void filter_setup(GuestContext* ctx, u32) {
-    u32 g = arg<0>(ctx), rings = arg<1>(ctx);
-    st<u16>(ctx, g + 192, rings);
-    st<u16>(ctx, g + 194, rings);
-    st<u16>(ctx, g + 196, rings * 32);
-    u32 strips = 0x00420000;
-    st<u32>(ctx, g + 28, strips);
-    for (u32 i = 0; i < rings * 32; ++i) {
-        u32 root = 0x00440000 + 32 * i;
-        st<u32>(ctx, strips + 384 * i + 12, root);
-        st<u32>(ctx, root + 16, ROOT_VT);
-        st<u8>(ctx, root + 8, 1);
-    }
-    for (u32 k = 0; k < 4; ++k) {
-        st_f(ctx, g + 304 + 4 * k, ld_f(ctx, arg<2>(ctx) + 4 * k));
-        st_f(ctx, g + 320 + 4 * k, ld_f(ctx, arg<3>(ctx) + 4 * k));
-    }
-    st_f(ctx, g + 336, arg_f<2>(ctx));
-    st_f(ctx, g + 340, arg_f<3>(ctx));
-    st_f(ctx, g + 344, arg_f<0>(ctx));
-    st_f(ctx, g + 348, arg_f<1>(ctx));
-}
-void filter_layout(GuestContext* ctx, u32) {
-    ++g_layout_calls;
-    g_layout_args[0] = ld_f(ctx, arg<1>(ctx) + 12);
-    g_layout_args[1] = ld_f(ctx, arg<2>(ctx) + 12);
-    for (u32 k = 0; k < 4; ++k) g_layout_args[2 + k] = ctx->fpr[12 + k];
-}
-void filter_delete(GuestContext* ctx, u32) { g_filters_deleted.push_back(arg<0>(ctx)); }
-void set_alpha(GuestContext* ctx, u32) { st_f(ctx, arg<0>(ctx) + 12, arg_f<0>(ctx)); }
 void readiness(GuestContext* ctx, u32) {
     u32 r = arg<0>(ctx);
     if (ld<u32>(ctx, r) == 2 && g_frame - ld<s32>(ctx, r + 12) >= 2) st<u32>(ctx, r, 3);
@@ -128,53 +75,43 @@ void root_idle(GuestContext* ctx, u32) {
     ret(ctx, 0x100 | (ld<u32>(ctx, arg<0>(ctx)) == 3 ? 1u : 0u));  // only the low byte counts
 }
 
-class GlowLayerTest : public ::testing::Test {
+class GlowLayerTest : public GlowFilterTest {
 protected:
     void SetUp() override {
-        g_release_index = 0;
-        g_heap_next = HEAP;
-        g_fail_size = 0;
-        g_freed.clear();
-        g_filters_deleted.clear();
+        GlowFilterTest::SetUp();
         g_unregistered.clear();
         g_layers_destroyed.clear();
         g_registered.clear();
-        g_layout_calls = 0;
         g_frame = 100;
-        h.install({{0x00100670, 4, alloc, "alloc"},
-                   {0x001004B0, 4, release, "free"},
-                   {0x002A0970, 4, layer_construct, "layer"},
-                   {0x002A08E0, 4, layer_destroy, "layer destructor"},
-                   {0x002A0780, 4, viewport, "viewport"},
-                   {0x002A0330, 4, unregister, "unregister"},
-                   {0x002AAE80, 4, array_empty, "array empty"},
-                   {0x002AB090, 4, array_insert, "array insert"},
-                   {0x003B8AB0, 4, filter_construct, "filter"},
-                   {0x003B8440, 4, filter_setup, "filter set-up"},
-                   {0x003B8000, 4, filter_layout, "filter layout"},
-                   {0x00162CD0, 4, set_alpha, "alpha"},
-                   {0x001419B0, 4, readiness, "readiness"},
-                   {0x00139590, 4, system_object, "system"},
-                   {LAYER_PACKET_SETUP, 4, layer_packet_setup, "packet set-up"},
-                   {FILTER_DELETE, 4, filter_delete, "filter delete"},
-                   {ROOT_IDLE, 4, root_idle, "root idle"},
-                   {0x003B7DD0, 0x90, func_003B7DD0, "layer delete"}});
-        st<u32>(ctx(), 0x00500204, ENGINE);
+        h.add(0x002A0970, layer_construct, "layer");
+        h.add(0x002A08E0, layer_destroy, "layer destructor");
+        h.add(0x002A0780, viewport, "viewport");
+        h.add(0x002A0330, unregister, "unregister");
+        h.add(0x002AAE80, array_empty, "array empty");
+        h.add(0x002AB090, array_insert, "array insert");
+        h.add(0x001419B0, readiness, "readiness");
+        h.add(0x00139590, system_object, "system");
+        h.add(LAYER_PACKET_SETUP, layer_packet_setup, "packet set-up");
+        h.add(ROOT_IDLE, root_idle, "root idle");
+        h.add(0x003B7DD0, func_003B7DD0, "layer delete", 0x90);
+        h.add(0x003B8960, func_003B8960, "filter delete", 0x150);
         const s32 rect[4] = {0, 0, 640, 448};
         for (u32 k = 0; k < 4; ++k) st<s32>(ctx(), ENGINE + 48 + 4 * k, rect[k]);
         st<u32>(ctx(), 0x004E2060 + 8, 0x003B7DD0);
         st<u32>(ctx(), 0x004E2060 + 16, LAYER_PACKET_SETUP);
-        st<u32>(ctx(), 0x00402100 + 8, FILTER_DELETE);
+        st<u32>(ctx(), 0x004E2080 + 8, 0x003B8960);
         st<u32>(ctx(), ROOT_VT + 24, ROOT_IDLE);
         std::memset(g_ram + HANDLE, 0xEE, 8);
         EXPECT_EQ(call(ctx(), func_003B7C20, 0, HANDLE), HANDLE);
     }
-    void TearDown() override { g_release_index = -1; }
-    GuestContext* ctx() { return &h.ctx; }
     u32 list() { return ld<u32>(ctx(), HANDLE); }
     u32 filter() { return ld<u32>(ctx(), list() + 64); }
-    u32 root(u32 i) { return 0x00440000 + 32 * i; }
-    testing_support::GuestHarness h;
+    u32 root(u32 i) { return ROOTS + 32 * i; }
+    bool filter_deleted(u32 g) {
+        for (const auto& e : g_events)
+            if (e.what == "packet destroyed" && e.at == g) return true;
+        return false;
+    }
 };
 
 TEST_F(GlowLayerTest, CreateRegistersADrawingLayerWithTheDefaultGlow) {
@@ -215,9 +152,14 @@ TEST_F(GlowLayerTest, ChangeAndHideReachTheFilter) {
     EXPECT_EQ(ld_f(ctx(), g + 304), 1.0f);
     EXPECT_EQ(ld<u16>(ctx(), g + 194), 2u);
     EXPECT_EQ(ld<u16>(ctx(), g + 192), 4u);
-    ASSERT_EQ(g_layout_calls, 1u);
-    const f32 want[6] = {0.33f, 0.4f, 4.8f, 0.7f, 0.5f, 0.5f};
-    for (u32 k = 0; k < 6; ++k) EXPECT_EQ(g_layout_args[k], want[k]) << k;
+    EXPECT_EQ(ld_f(ctx(), g + 344), 4.8f);
+    EXPECT_EQ(ld_f(ctx(), g + 348), 0.7f);
+    // Laid out again: ring 0 at the new glow alpha, ring 1 faded by the new falloff, and the
+    // shift to the left of the first strip of direction (-1, 0) by the new step.
+    auto strip = [&](u32 i) { return ld<u32>(ctx(), g + 28) + 384 * i; };
+    EXPECT_EQ(ld_f(ctx(), strip(0) + 204), 0.4f);
+    EXPECT_FLOAT_EQ(ld_f(ctx(), strip(32) + 204), 0.28f);
+    EXPECT_FLOAT_EQ(ld_f(ctx(), strip(8) + 172), 2.9f);
     for (auto [flag, hidden] : {std::pair{0x101u, 1u}, {0x100u, 0u}}) {
         call(ctx(), func_003B7880, 0, HANDLE, flag);
         EXPECT_EQ(ld<u8>(ctx(), g + 352), hidden);
@@ -248,18 +190,18 @@ TEST_F(GlowLayerTest, StopReleaseAndDeleteInTheOwnersOrder) {
     EXPECT_EQ(call(ctx(), func_003B78A0, 0, HANDLE), 1u);
     call(ctx(), func_003B7B10, 0, HANDLE);
     EXPECT_EQ(list(), 0u);
-    EXPECT_EQ(g_filters_deleted, std::vector<u32>{g});
+    EXPECT_TRUE(filter_deleted(g));
     EXPECT_EQ(g_layers_destroyed, std::vector<u32>{l});
-    EXPECT_EQ(g_freed, std::vector<u32>{l});
+    EXPECT_EQ(freed(), (std::vector<u32>{g, l}));
     EXPECT_EQ(g_unregistered.size(), 2u);  // the two stops; the deletion adds none
     // An empty handle: every operation does nothing, and the release is ready at once.
+    g_events.clear();
     call(ctx(), func_003B7900, 0, HANDLE);
     call(ctx(), func_003B7880, 0, HANDLE, 1u);
     call(ctx(), func_003B79C0, 0, HANDLE, 2u, 0.33f, 0.4f, 4.8f, 0.7f);
     call(ctx(), func_003B7B10, 0, HANDLE);
     EXPECT_EQ(call(ctx(), func_003B78A0, 0, HANDLE), 1u);
-    EXPECT_EQ(g_layout_calls, 0u);
-    EXPECT_EQ(g_freed.size(), 1u);
+    EXPECT_TRUE(g_events.empty());
 }
 
 TEST_F(GlowLayerTest, DeletingAGlowThatStillDrawsTakesItOffFirst) {
@@ -269,10 +211,10 @@ TEST_F(GlowLayerTest, DeletingAGlowThatStillDrawsTakesItOffFirst) {
     // The filter is out of the drawables before it is deleted, so the layer's destructor finds
     // none to delete again, and the layer is off the engine's list.
     EXPECT_EQ(ld<u32>(ctx(), l + 12 + 16), 0u);
-    EXPECT_EQ(g_filters_deleted, std::vector<u32>{g});
+    EXPECT_TRUE(filter_deleted(g));
     EXPECT_EQ(g_unregistered, std::vector<u32>{l});
     EXPECT_TRUE(g_registered.empty());
-    EXPECT_EQ(g_freed, std::vector<u32>{l});
+    EXPECT_EQ(freed(), (std::vector<u32>{g, l}));
 }
 
 TEST_F(GlowLayerTest, FailedAllocationsLeaveNothingToWorkOn) {
@@ -287,14 +229,14 @@ TEST_F(GlowLayerTest, FailedAllocationsLeaveNothingToWorkOn) {
     ASSERT_NE(l, 0u);
     EXPECT_EQ(filter(), 0u);
     EXPECT_EQ(ld<u32>(ctx(), l + 12 + 16), 0u);
+    g_events.clear();
     call(ctx(), func_003B79C0, 0, HANDLE, 2u, 0.33f, 0.4f, 4.8f, 0.7f);
     call(ctx(), func_003B7880, 0, HANDLE, 1u);
-    EXPECT_EQ(g_layout_calls, 0u);
+    EXPECT_TRUE(g_events.empty());
     EXPECT_EQ(call(ctx(), func_003B78A0, 0, HANDLE), 1u);
     call(ctx(), func_003B7900, 0, HANDLE);
     call(ctx(), func_003B7B10, 0, HANDLE);
-    EXPECT_TRUE(g_filters_deleted.empty());
-    EXPECT_EQ(g_freed, std::vector<u32>{l});
+    EXPECT_EQ(freed(), std::vector<u32>{l});
 }
 
 }  // namespace
