@@ -11,15 +11,15 @@ GUEST_DECLARE(func_00100670);     // allocation
 GUEST_DECLARE(func_001004B0);     // release
 GUEST_DECLARE(func_00102580);     // array construction
 GUEST_DECLARE(func_001022C0);     // array destruction
-GUEST_DECLARE_EU(func_0014CFE0);  // rectangle constructor
-GUEST_DECLARE_EU(func_0014E400);  // sprite constructor
-GUEST_DECLARE_EU(func_0014E7A0);  // element depth
-GUEST_DECLARE_EU(func_0014E930);  // element: additive blending
+GUEST_DECLARE2(func_0014CFE0, 0x0014CFE0, 0x0014D1F0);  // rectangle constructor
+GUEST_DECLARE2(func_0014E400, 0x0014E400, 0x0014E610);  // sprite constructor
+GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // element depth
+GUEST_DECLARE2(func_0014E930, 0x0014E930, 0x0014EB40);  // element: additive blending
 GUEST_DECLARE_EU(func_0014F0A0);  // texture image: picture and record
-GUEST_DECLARE_EU(func_0014F3A0);  // texture image: size and packets
+GUEST_DECLARE2(func_0014F3A0, 0x0014F3A0, 0x0014FCD0);  // texture image: size and packets
 GUEST_DECLARE_EU(func_0014F940);  // texture image constructor
-GUEST_DECLARE_EU(func_0014FE60);  // texture record constructor
-GUEST_DECLARE_EU(func_00162CD0);  // colour: set alpha
+GUEST_DECLARE2(func_0014FE60, 0x0014FE60, 0x001509B0);  // texture record constructor
+GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // colour: set alpha
 GUEST_DECLARE_EU(func_002A6F50);  // sprite packet draw
 GUEST_DECLARE_EU(func_002A74B0);  // primitive packet draw
 GUEST_DECLARE_EU(func_002AD460);  // StatePacket destructor
@@ -36,7 +36,7 @@ GUEST_DECLARE_EU(func_002B1310);  // test packet: destination alpha test
 GUEST_DECLARE_EU(func_002B1350);  // test packet: alpha test
 GUEST_DECLARE_EU(func_002B13D0);  // test packet destructor
 GUEST_DECLARE_EU(func_002B1430);  // test packet constructor
-GUEST_DECLARE_EU(func_002BF970);  // screen height of the video mode
+GUEST_DECLARE2(func_002BF970, 0x002BF970, 0x002C29D0);  // screen height of the video mode
 GUEST_DECLARE_EU(func_003B8000);
 
 namespace {

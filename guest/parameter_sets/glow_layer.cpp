@@ -12,7 +12,7 @@ GUEST_DECLARE(func_00100670);     // allocation
 GUEST_DECLARE(func_001004B0);     // release
 GUEST_DECLARE(func_00139590);     // the SystemObject
 GUEST_DECLARE_EU(func_001419B0);  // draw-entry readiness
-GUEST_DECLARE_EU(func_00162CD0);  // colour: set alpha
+GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // colour: set alpha
 GUEST_DECLARE_EU(func_002A0970);  // RenderLayer constructor
 GUEST_DECLARE_EU(func_002A08E0);  // RenderLayer destructor
 GUEST_DECLARE_EU(func_002A0780);  // set viewport

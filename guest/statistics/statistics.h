@@ -33,4 +33,26 @@ struct TaskTables {
 inline constexpr TaskTables k_menu_screen_eu{0x004DC040, 0x004DC048, 0x004DC054};
 inline constexpr TaskTables k_menu_screen_jp{0x004E2A10, 0x004E2A18, 0x004E2A24};
 
+// The turning 3D backdrop behind a menu screen.
+namespace BackdropTask {
+constexpr Field<u32, 60> layout;  // BackdropLayout
+constexpr Field<s32, 64> preset;
+constexpr Field<f32, 68> angle;  // degrees
+constexpr Field<u8, 72> close;
+constexpr Field<u32, 76> packets;
+constexpr Field<u32, 80> view;  // LayoutView, table at its +176
+constexpr u32 size = 84;
+constexpr u32 step_ready = 0xFF, step_start = 0x200, step_running = 0x201;
+constexpr u32 step_close = 0xFF00, step_closing = 0xFF01;
+}  // namespace BackdropTask
+
+// The loader of a screen's text package: a BaseObject with its own table.
+namespace TextPackageLoader {
+constexpr Field<u32, 8> vptr;
+constexpr Field<u32, 16> packets;
+constexpr Field<u32, 20> package;
+constexpr Field<u32, 24> record;
+constexpr u32 size = 28;
+}  // namespace TextPackageLoader
+
 }  // namespace guest
