@@ -24,7 +24,6 @@ GUEST_DECLARE2(func_00367F80, 0x00367F80, 0x0036E2B0);
 
 namespace {
 
-constexpr DataAddr frame_time{0x00523A10, 0x0052A890};
 constexpr DataAddr preset_colours{0x004B5A60, 0x004BC2C0};  // 29 entries of 16 bytes
 constexpr u32 preset_count = 29;
 constexpr u32 text_file = 1859;

@@ -41,6 +41,15 @@ void destroy(GuestContext* ctx, u32 task, u32 flags, const TaskTables& eu, const
         call(ctx, func_00100430, ra, children);
         MenuScreenTask::children.set(ctx, task, 0);
     }
+    menu_screen_release_owned(ctx, task, ra);
+    call(ctx, func_00139F30, ra, task, 0u);
+    if ((s16)flags > 0) call(ctx, func_001004B0, ra, task);
+    ret(ctx, task);
+}
+
+}  // namespace
+
+void menu_screen_release_owned(GuestContext* ctx, u32 task, u32 ra) {
     u32 owns = MenuScreenTask::owns.get(ctx, task);
     if (owns & MenuScreenTask::owns_loader) {
         if (u32 m = MenuScreenTask::loader.get(ctx, task)) vcall(ctx, m, 8, 8, ra, 1u);
@@ -54,12 +63,7 @@ void destroy(GuestContext* ctx, u32 task, u32 flags, const TaskTables& eu, const
         if (u32 m = MenuScreenTask::layout.get(ctx, task)) vcall(ctx, m, 176, 8, ra, 1u);
         MenuScreenTask::layout.set(ctx, task, 0);
     }
-    call(ctx, func_00139F30, ra, task, 0u);
-    if ((s16)flags > 0) call(ctx, func_001004B0, ra, task);
-    ret(ctx, task);
 }
-
-}  // namespace
 
 // UnlockNoticeTask.
 GUEST_FUNCTION2(0x00368590, 0x1C0, 0x0036E8C0, 0x1C0, func_00368590) {

@@ -6,6 +6,9 @@
 
 namespace guest {
 
+// The frame time step the screens add to their clocks.
+inline constexpr DataAddr frame_time{0x00523A10, 0x0052A890};
+
 // The Task base of the menu screens: a list of child widget tasks it owns, a result word, and
 // three members it owns or only borrows by the bits at +84.
 namespace MenuScreenTask {
@@ -25,6 +28,9 @@ constexpr u32 owns_loader = 1, owns_packets = 2, owns_layout = 4;
 constexpr u32 task_slot_delete = 44;
 constexpr u32 priority = 1536;
 }  // namespace MenuScreenTask
+
+// The members the ownership bits give the screen, each deleted through its slot +8 and cleared.
+void menu_screen_release_owned(GuestContext* ctx, u32 task, u32 ra);
 
 // A class's three tables: at +56, +20 and +36.
 struct TaskTables {
