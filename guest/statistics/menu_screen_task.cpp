@@ -47,6 +47,12 @@ void destroy(GuestContext* ctx, u32 task, u32 flags, const TaskTables& eu, const
     ret(ctx, task);
 }
 
+// A this-adjusting entry: the object from its secondary base, then the destructor.
+void adjusted(GuestContext* ctx, u32 by, GuestFunction fn) {
+    set_reg(ctx, A0, arg<0>(ctx) - by);
+    jump(ctx, fn);
+}
+
 }  // namespace
 
 void menu_screen_release_owned(GuestContext* ctx, u32 task, u32 ra) {
@@ -89,45 +95,15 @@ GUEST_FUNCTION2(0x00368AE0, 0x10, 0x0036EE10, 0x10, func_00368AE0) {}
 
 // The this-adjusting entries of the Task's secondary bases (+4 and +24); the flags pass through.
 // The Japanese backdrop destructor's address is not known, so its two entries are European only.
-GUEST_FUNCTION_EU(0x00368AF0, 0x10, func_00368AF0) {
-    set_reg(ctx, A0, arg<0>(ctx) - 4);
-    jump(ctx, func_002D2830);
-}
-GUEST_FUNCTION_EU(0x00368B00, 0x10, func_00368B00) {
-    set_reg(ctx, A0, arg<0>(ctx) - 24);
-    jump(ctx, func_002D2830);
-}
-GUEST_FUNCTION2(0x00368B10, 0x10, 0x0036EE40, 0x10, func_00368B10) {
-    set_reg(ctx, A0, arg<0>(ctx) - 4);
-    jump(ctx, func_00368910);
-}
-GUEST_FUNCTION2(0x00368B20, 0x10, 0x0036EE50, 0x10, func_00368B20) {
-    set_reg(ctx, A0, arg<0>(ctx) - 24);
-    jump(ctx, func_00368910);
-}
-GUEST_FUNCTION2(0x00368B30, 0x10, 0x0036EE60, 0x10, func_00368B30) {
-    set_reg(ctx, A0, arg<0>(ctx) - 4);
-    jump(ctx, func_00368750);
-}
-GUEST_FUNCTION2(0x00368B40, 0x10, 0x0036EE70, 0x10, func_00368B40) {
-    set_reg(ctx, A0, arg<0>(ctx) - 24);
-    jump(ctx, func_00368750);
-}
-GUEST_FUNCTION2(0x00368B50, 0x10, 0x0036EE80, 0x10, func_00368B50) {
-    set_reg(ctx, A0, arg<0>(ctx) - 4);
-    jump(ctx, func_00368590);
-}
-GUEST_FUNCTION2(0x00368B60, 0x10, 0x0036EE90, 0x10, func_00368B60) {
-    set_reg(ctx, A0, arg<0>(ctx) - 24);
-    jump(ctx, func_00368590);
-}
-GUEST_FUNCTION2(0x00368B70, 0x10, 0x0036EEA0, 0x10, func_00368B70) {
-    set_reg(ctx, A0, arg<0>(ctx) - 4);
-    jump(ctx, func_00365130);
-}
-GUEST_FUNCTION2(0x00368B80, 0x10, 0x0036EEB0, 0x10, func_00368B80) {
-    set_reg(ctx, A0, arg<0>(ctx) - 24);
-    jump(ctx, func_00365130);
-}
+GUEST_FUNCTION_EU(0x00368AF0, 0x10, func_00368AF0) { adjusted(ctx, 4, func_002D2830); }
+GUEST_FUNCTION_EU(0x00368B00, 0x10, func_00368B00) { adjusted(ctx, 24, func_002D2830); }
+GUEST_FUNCTION2(0x00368B10, 0x10, 0x0036EE40, 0x10, func_00368B10) { adjusted(ctx, 4, func_00368910); }
+GUEST_FUNCTION2(0x00368B20, 0x10, 0x0036EE50, 0x10, func_00368B20) { adjusted(ctx, 24, func_00368910); }
+GUEST_FUNCTION2(0x00368B30, 0x10, 0x0036EE60, 0x10, func_00368B30) { adjusted(ctx, 4, func_00368750); }
+GUEST_FUNCTION2(0x00368B40, 0x10, 0x0036EE70, 0x10, func_00368B40) { adjusted(ctx, 24, func_00368750); }
+GUEST_FUNCTION2(0x00368B50, 0x10, 0x0036EE80, 0x10, func_00368B50) { adjusted(ctx, 4, func_00368590); }
+GUEST_FUNCTION2(0x00368B60, 0x10, 0x0036EE90, 0x10, func_00368B60) { adjusted(ctx, 24, func_00368590); }
+GUEST_FUNCTION2(0x00368B70, 0x10, 0x0036EEA0, 0x10, func_00368B70) { adjusted(ctx, 4, func_00365130); }
+GUEST_FUNCTION2(0x00368B80, 0x10, 0x0036EEB0, 0x10, func_00368B80) { adjusted(ctx, 24, func_00365130); }
 
 }  // namespace guest
