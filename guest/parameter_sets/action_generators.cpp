@@ -10,10 +10,10 @@ GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);    // the game's random g
 GUEST_DECLARE_EU(func_002EAF00);                          // the opponent
 GUEST_DECLARE_EU(func_002E9E20);                          // script word
 GUEST_DECLARE2(func_0031EB60, 0x0031EB60, 0x003238B0);    // gauge record: state while alive
-GUEST_DECLARE_EU(func_003B36A0);
-GUEST_DECLARE_EU(func_003B3790);
-GUEST_DECLARE_EU(func_003B39A0);
-GUEST_DECLARE_EU(func_003B3BB0);
+GUEST_DECLARE2(func_003B36A0, 0x003B36A0, 0x003B99D0);
+GUEST_DECLARE2(func_003B3790, 0x003B3790, 0x003B9AC0);
+GUEST_DECLARE2(func_003B39A0, 0x003B39A0, 0x003B9CD0);
+GUEST_DECLARE2(func_003B3BB0, 0x003B3BB0, 0x003B9EE0);
 
 namespace {
 
@@ -33,7 +33,7 @@ f32 reactivity(GuestContext* ctx, u32 d) { return ComputerDecider::activity.get(
 void append(GuestContext* ctx, u32 d, u16 kind, f32 duration, u32 ra, bool* refused = nullptr) {
     Frame f(ctx, 0x20);
     u32 local = f.at(0x10);
-    ActionEntry::vptr.set(ctx, local, ActionEntry::vt);
+    ActionEntry::vptr.set(ctx, local, ActionEntry::vtable());
     vcall(ctx, local, ActionEntry::vptr.offset, ActionEntry::slot_clear, ra);
     vcall(ctx, local, ActionEntry::vptr.offset, ActionEntry::slot_clear, ra);
     ActionEntry::kind.set(ctx, local, kind);
@@ -75,20 +75,22 @@ bool gauge_free(GuestContext* ctx, u32 fighter, u32 ra) {
 
 }  // namespace
 
+// The four generators are the same code in both releases.
+
 // Kind 5, the long action.
-GUEST_FUNCTION_EU(0x003B36A0, 0xF0, func_003B36A0) {
+GUEST_FUNCTION2(0x003B36A0, 0xF0, 0x003B99D0, 0xF0, func_003B36A0) {
     u32 d = arg<0>(ctx);
     f32 w12 = current(ctx, d, ParameterSet::w12);
     f32 dur = fmul(fmadd(20.0f, 90.0f, w12), fmadd(0.5f, 0.5f, reactivity(ctx, d)));
     append(ctx, d, 5, dur, self);
 }
 
-GUEST_FUNCTION_EU(0x003B3790, 0x210, func_003B3790) { combination(ctx, arg<0>(ctx), 3, self); }
+GUEST_FUNCTION2(0x003B3790, 0x210, 0x003B9AC0, 0x210, func_003B3790) { combination(ctx, arg<0>(ctx), 3, self); }
 
-GUEST_FUNCTION_EU(0x003B39A0, 0x210, func_003B39A0) { combination(ctx, arg<0>(ctx), 2, self); }
+GUEST_FUNCTION2(0x003B39A0, 0x210, 0x003B9CD0, 0x210, func_003B39A0) { combination(ctx, arg<0>(ctx), 2, self); }
 
 // Kinds 0 and 1: both draws are made in every round.
-GUEST_FUNCTION_EU(0x003B3BB0, 0x300, func_003B3BB0) {
+GUEST_FUNCTION2(0x003B3BB0, 0x300, 0x003B9EE0, 0x300, func_003B3BB0) {
     u32 d = arg<0>(ctx);
     f32 w8 = current(ctx, d, ParameterSet::w8);
     u32 n = count_draw(ctx, w8, self);

@@ -12,7 +12,7 @@ GUEST_DECLARE_EU(func_002E9E20);                        // script word
 GUEST_DECLARE_EU(func_0031E8C0);                        // gauge record: level
 GUEST_DECLARE2(func_0031EB60, 0x0031EB60, 0x003238B0);  // gauge record: state while alive
 GUEST_DECLARE_EU(func_003B3EB0);
-GUEST_DECLARE_EU(func_003B5B80);
+GUEST_DECLARE2(func_003B5B80, 0x003B5B80, 0x003BBFE0);
 
 namespace {
 
@@ -112,8 +112,9 @@ GUEST_FUNCTION_EU(0x003B4CC0, 0xEC0, func_003B4CC0) {
     }
 }
 
-// The decision countdown: base times a factor that falls as the reactivity rises.
-GUEST_FUNCTION_EU(0x003B5B80, 0x180, func_003B5B80) {
+// The decision countdown: base times a factor that falls as the reactivity rises (the Japanese
+// record keeps it 8 bytes on).
+GUEST_FUNCTION2(0x003B5B80, 0x180, 0x003BBFE0, 0x180, func_003B5B80) {
     u32 d = arg<0>(ctx);
     f32 base = arg_f<0>(ctx), r = ComputerDecider::activity.get(ctx, d);
     static constexpr struct {

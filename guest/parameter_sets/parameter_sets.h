@@ -57,6 +57,7 @@ constexpr Field<u32, 8> vptr;
 constexpr u32 size_of = 12;
 constexpr u32 slot_clear = 8;
 constexpr u32 vt = 0x004DE1A8;
+KV_INLINE u32 vtable() { return rel(vt, 0x004E4BD8); }
 }  // namespace ActionEntry
 
 // The two rules every ranged value keeps: a unit value that is not at most 1.0 becomes 1.0 (NaN

@@ -16,15 +16,15 @@
 namespace guest {
 GUEST_DECLARE_EU(func_003B6AE0);
 GUEST_DECLARE_EU(func_003B76C0);
-GUEST_DECLARE_EU(func_003B36A0);
-GUEST_DECLARE_EU(func_003B3790);
-GUEST_DECLARE_EU(func_003B39A0);
-GUEST_DECLARE_EU(func_003B3BB0);
+GUEST_DECLARE2(func_003B36A0, 0x003B36A0, 0x003B99D0);
+GUEST_DECLARE2(func_003B3790, 0x003B3790, 0x003B9AC0);
+GUEST_DECLARE2(func_003B39A0, 0x003B39A0, 0x003B9CD0);
+GUEST_DECLARE2(func_003B3BB0, 0x003B3BB0, 0x003B9EE0);
 GUEST_DECLARE_EU(func_003B3EB0);
 GUEST_DECLARE_EU(func_003B4860);
 GUEST_DECLARE_EU(func_003B48A0);
 GUEST_DECLARE_EU(func_003B4CC0);
-GUEST_DECLARE_EU(func_003B5B80);
+GUEST_DECLARE2(func_003B5B80, 0x003B5B80, 0x003BBFE0);
 GUEST_DECLARE_EU(func_003B5D00);
 GUEST_DECLARE_EU(func_003B7240);
 }  // namespace guest
@@ -79,6 +79,7 @@ protected:
                    {CELL_GET, 4, cell_get, "cell get"},
                    {CELL_SET, 4, cell_set, "cell set"},
                    {0x00194460, 4, generator, "random"},
+                   {0x001953A0, 4, generator, "random jp"},
                    {QUEUE_RESET, 0x60, func_003B76C0, "queue reset"},
                    {0x002EAF00, 4, opponent, "opponent"},
                    {0x002E9E20, 4, script_word, "script word"},
@@ -90,6 +91,7 @@ protected:
         std::memset(g_ram + F, 0, 35520);
         std::memset(g_ram + O, 0, 35520);
         st<u32>(ctx(), 0x004DE1A8 + 8, ENTRY_CLEAR);
+        st<u32>(ctx(), 0x004E4BD8 + 8, ENTRY_CLEAR);
         st<u32>(ctx(), 0x004C8900 + 8, CELL_GET);
         st<u32>(ctx(), 0x004C8900 + 12, CELL_SET);
         st<u32>(ctx(), 0x004E2050 + 8, QUEUE_RESET);
@@ -350,6 +352,31 @@ TEST_F(ComputerDecisionTest, TheCountdownFollowsTheReactivityBands) {
         call(ctx(), func_003B5B80, 0, D, 50.0f);
         EXPECT_FLOAT_EQ(ld_f(ctx(), D + 316), want) << r;
     }
+}
+
+TEST_F(ComputerDecisionTest, TheJapaneseGeneratorsAndCountdown) {
+    // The entries of the Japanese queue have their own table; a local entry is made with it.
+    for (u32 i = 0; i < 10; ++i) st<u32>(ctx(), D + 176 + 12 * i, 0x004E4BD8);
+    st<u32>(ctx(), 0x004DE1A8 + 8, 0);  // the European table must not be used
+    g_release_index = 1;
+    current(0, 0, 0, 0, 1.0f, 0, 0);
+    draws({2});
+    call(ctx(), func_003B39A0, 0, D);
+    auto q = queue();
+    ASSERT_EQ(q.size(), 3u);
+    EXPECT_EQ(q[0].kind, 2);
+    EXPECT_EQ(q[2].kind, 4);
+    EXPECT_EQ(q[2].duration, 20.0f);
+    st<u16>(ctx(), D + 164, 0);
+    reactivity(1.0f);
+    call(ctx(), func_003B36A0, 0, D);
+    EXPECT_EQ(queue()[0].kind, 5);
+    // The countdown lies 8 bytes on.
+    st_f(ctx(), D + 316, 7.0f);
+    reactivity(0.95f);
+    call(ctx(), func_003B5B80, 0, D, 50.0f);
+    EXPECT_EQ(ld_f(ctx(), D + 324), 20.0f);
+    EXPECT_EQ(ld_f(ctx(), D + 316), 7.0f);
 }
 
 class UpdateTest : public ComputerDecisionTest {
