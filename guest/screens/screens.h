@@ -117,4 +117,59 @@ constexpr u32 vt_list = 0x004CD430, vt_base = 0x004CDC60;
 constexpr u32 slot_delete = 8;
 }  // namespace ScriptNode
 
+// A scene's picture (400 bytes, a plain record): a texture from a TIM2 image, a SpriteQuad that
+// draws one cell of it, a frame animation and four timed channels.
+namespace SceneSprite {
+constexpr Field<u32, 0> owner;
+constexpr Field<u32, 4> packets;   // the render-packet record, borrowed when +378 is set
+constexpr Field<u32, 8> texture;   // TextureImage, vptr at +60
+constexpr Field<s32, 12> shares;   // the sprite number whose texture this one uses; -1 own
+constexpr Field<s32, 16> texture_refs;
+constexpr Field<u32, 20> image;    // TIM2 data
+constexpr Field<u8, 24> built;
+constexpr Field<u32, 28> quad;
+constexpr Field<f32, 212> depth;
+constexpr Field<s32, 216> kind;
+constexpr Field<u16, 370> cell_w;
+constexpr Field<u16, 372> cell_h;
+constexpr Field<u8, 378> borrows;
+constexpr Field<u8, 384> removal;
+constexpr Field<s32, 388> removal_count;
+constexpr Field<s32, 396> resource_slot;
+constexpr u32 size = 400;
+}  // namespace SceneSprite
+
+// The textured quad of a SceneSprite (320 bytes): a PolygonElement with RootObject at +288.
+namespace SpriteQuad {
+constexpr Field<u32, 8> vtable;
+constexpr Field<u32, 12> root;
+constexpr Field<f32, 32> pos_x;
+constexpr Field<f32, 36> pos_y;
+constexpr Field<u32, 160> positions;  // 8 bytes a vertex
+constexpr Field<u32, 164> colours;    // 16 bytes a vertex
+constexpr Field<f32, 172> element_angle;
+constexpr Field<u32, 188> texture;
+constexpr Field<u32, 192> uvs;  // 8 bytes a vertex
+constexpr Field<f32, 196> x;
+constexpr Field<f32, 200> y;
+constexpr Field<f32, 204> depth;
+constexpr Field<f32, 208> w;
+constexpr Field<f32, 212> h;
+constexpr Field<f32, 216> angle;
+constexpr Field<u8, 244> set_up;
+constexpr Field<f32, 248> u0;
+constexpr Field<f32, 252> u1;
+constexpr Field<f32, 256> v0;
+constexpr Field<f32, 260> v1;
+constexpr u32 rgba = 264;  // four floats
+constexpr Field<u32, 280> anchor;
+constexpr Field<u32, 284> word284;
+constexpr u32 root_part = 288, size = 320;
+constexpr u32 vt_main = 0x004CD540, vt_root = 0x004CD574, vt_root_base = 0x004C8A90;
+}  // namespace SpriteQuad
+
+// The case of a guest switch: the index in `bodies` (offsets in the function) of the body its
+// jump table word names, or -1 for a word naming none of them (logged once through `logged`).
+s32 screens_switch_case(u32 table_word, u32 self, const u32* bodies, u32 count, const char* what, bool& logged);
+
 }  // namespace guest
