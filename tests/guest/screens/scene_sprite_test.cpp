@@ -16,6 +16,17 @@ GUEST_DECLARE_EU(func_001A9D20);
 GUEST_DECLARE_EU(func_001AA070);
 GUEST_DECLARE_EU(func_001A9B90);
 GUEST_DECLARE_EU(func_001AA4E0);
+GUEST_DECLARE_EU(func_001A8570);
+GUEST_DECLARE_EU(func_001A9510);
+GUEST_DECLARE_EU(func_001A90A0);
+GUEST_DECLARE_EU(func_001A92A0);
+GUEST_DECLARE_EU(func_001A91A0);
+GUEST_DECLARE_EU(func_001A8F80);
+GUEST_DECLARE_EU(func_001A8FB0);
+GUEST_DECLARE_EU(func_001A9010);
+GUEST_DECLARE_EU(func_001A96D0);
+GUEST_DECLARE_EU(func_001A96A0);
+GUEST_DECLARE_EU(func_001A94B0);
 }  // namespace guest
 
 namespace {
@@ -40,6 +51,8 @@ protected:
                       0x0014E7A0u, 0x00162D00u, 0x00162CF0u, 0x00162CE0u, 0x00162CD0u, 0x0014BE80u, 0x0014C530u})
             fake(a, recording_fake);
         fake(0x0014F2D0, fake_texture_build);
+        for (u32 a : {0x001419B0u, 0x001CB090u, 0x00139590u}) fake(a, recording_fake);
+        g_result[0x001419B0] = 1;
         class_slots(SpriteQuad::vt_main, k_quad_table);
         class_slots(SpriteQuad::vt_root_base, k_root_base_table);
         st_f(ctx(), 0x00495038, 10.0f);
@@ -96,6 +109,28 @@ protected:
         SpriteQuad::anchor.set(ctx(), q, anchor);
         return q;
     }
+    // A shown 64 x 32 sprite at (100, 50) with its quad, at scene clock `ms`.
+    u32 moving(f32 ms) {
+        u32 s = sprite();
+        u32 q = quad(0);
+        SpriteQuad::vtable.set(ctx(), q, class_table(k_quad_table));
+        SpriteQuad::root.set(ctx(), q, q + 288);
+        SceneSprite::quad.set(ctx(), s, q);
+        SceneSprite::cell_w.set(ctx(), s, 64);
+        SceneSprite::cell_h.set(ctx(), s, 32);
+        st_f(ctx(), s + 204, 100.0f);
+        st_f(ctx(), s + 208, 50.0f);
+        st<s32>(ctx(), s + 220, -1);
+        g_result_f[0x001CB090] = ms;
+        return s;
+    }
+    // Calls a command with float arguments in $f12 upward.
+    void command(GuestFunction fn, u32 s, s32 anchor, std::initializer_list<f32> f) {
+        u32 i = 0;
+        for (f32 v : f) ctx()->fpr[12 + i++] = v;
+        run(ctx(), fn, s, (u32)anchor);
+    }
+    u32 rebuilds() { return (u32)count_of(slot_fn(k_quad_table, 36)); }
     u32 owner = 0, list = 0;
 };
 
@@ -298,6 +333,119 @@ TEST_F(SceneSprites, QuadDestructorFlags) {
     g_freed.clear();
     run(ctx(), func_001AA4E0, q + 288, 1u);
     EXPECT_EQ(g_freed, std::vector<u32>{q});
+}
+
+TEST_F(SceneSprites, EasedMovesFollowTheirCurve) {
+    struct Case {
+        f32 accel, speed_override, at_ms, x;
+        bool running;
+    } cases[] = {
+        {0.0f, -1, 2000.0f, 50.0f, true},    // a straight line, half way at half time
+        {0.0f, -1, 500.0f, -25.0f, true},    // before the start: beyond the start value
+        {1.0f, -1, 2000.0f, 37.5f, true},    // T = 5: (12.5 + 25) / 100
+        {1.0f, -1, 3000.0f, 100.0f, false},  // the end time
+        {1.0f, 20.0f, 2000.0f, 100.0f, false},  // a larger speed reaches 1.0 early
+    };
+    for (const Case& c : cases) {
+        g_calls.clear();
+        u32 s = moving(1000.0f);
+        st_f(ctx(), s + 204, 0.0f);
+        st_f(ctx(), s + 208, 0.0f);
+        command(func_001A90A0, s, -1, {100.0f, 0.0f, 1.0f, 3.0f, c.accel});
+        EXPECT_EQ(ld_f(ctx(), s + 272), 10.0f - 5.0f * c.accel);
+        if (c.speed_override >= 0) st_f(ctx(), s + 272, c.speed_override);
+        g_result_f[0x001CB090] = c.at_ms;
+        run(ctx(), func_001A8570, s, owner);
+        EXPECT_FLOAT_EQ(ld_f(ctx(), s + 204), c.x) << c.accel << " at " << c.at_ms;
+        EXPECT_EQ(SpriteQuad::x.get(ctx(), SceneSprite::quad.get(ctx(), s)), ld_f(ctx(), s + 204));
+        EXPECT_EQ(ld<u8>(ctx(), s + 256) != 0, c.running) << c.accel << " at " << c.at_ms;
+        EXPECT_EQ(rebuilds(), 1u);
+        EXPECT_EQ(SpriteQuad::w.get(ctx(), SceneSprite::quad.get(ctx(), s)), 64.0f);  // the size update
+    }
+}
+
+TEST_F(SceneSprites, ChannelsStopAtTheirTargetOrTime) {
+    // A target equal to the value stops without a rebuild; a zero duration finishes at once.
+    u32 s = moving(1000.0f);
+    command(func_001A90A0, s, -1, {100.0f, 50.0f, 1.0f, 3.0f, 0.0f});
+    command(func_001A92A0, s, -1, {2.0f, 2.0f, 1.0f, 1.0f, 0.0f});
+    command(func_001A9010, s, -1, {1.5f, 0.0f, 0.0f, 0.0f, 2.0f});
+    command(func_001A8F80, s, -1, {0.0f, 0.0f, 2.0f});
+    g_calls.clear();
+    run(ctx(), func_001A8570, s, owner);
+    EXPECT_EQ(ld<u8>(ctx(), s + 256), 0u);
+    EXPECT_EQ(ld<u8>(ctx(), s + 320), 0u);
+    EXPECT_EQ(ld_f(ctx(), s + 276), 2.0f);
+    EXPECT_EQ(ld_f(ctx(), s + 172), 0.75f);  // half way through the angle move
+    EXPECT_EQ(ld_f(ctx(), s + 348), 0.5f);   // half way through the fade
+    EXPECT_EQ(ld_f(ctx(), SceneSprite::quad.get(ctx(), s) + SpriteQuad::rgba + 12), 0.5f);
+    EXPECT_EQ(rebuilds(), 3u);
+    // An angle move that interrupts a running one starts from its target.
+    command(func_001A9010, s, -1, {3.0f, 0.0f, 0.0f, 1.0f, 3.0f});
+    EXPECT_EQ(ld_f(ctx(), s + 184), 1.5f);
+    // Removal scheduled, or the quad not in draw state 1: nothing moves.
+    for (int i = 0; i < 2; ++i) {
+        g_calls.clear();
+        SceneSprite::removal.set(ctx(), s, i == 0);
+        g_result[0x001419B0] = i == 0 ? 1 : 2;
+        run(ctx(), func_001A8570, s, owner);
+        EXPECT_EQ(rebuilds(), 0u) << i;
+        EXPECT_EQ(ld_f(ctx(), s + 172), 0.75f) << i;
+    }
+}
+
+TEST_F(SceneSprites, FrameAnimationStepsOneCellAtATime) {
+    u32 s = moving(1000.0f);
+    st<u16>(ctx(), s + 374, 256);  // four 64-wide cells to a row
+    st<u16>(ctx(), s + 32, 2);
+    u32 d = mem(16);
+    for (u32 i = 0; i < 4; ++i) st_f(ctx(), d + 4 * i, 0.1f * (f32)(i + 1));
+    EXPECT_EQ(run(ctx(), func_001A96D0, s, d, 4u), 1u);
+    EXPECT_FLOAT_EQ(ld_f(ctx(), s + 40 + 12), 400.0f);
+    EXPECT_EQ(run(ctx(), func_001A96A0, s, 3u), 1u);
+    run(ctx(), func_001A9510, s, 0x00A80000u);
+    EXPECT_EQ(calls_to(slot_fn(k_quad_table, 48)).at(0).a[1], 0x00A80000u);
+    u32 q = SceneSprite::quad.get(ctx(), s);
+    EXPECT_EQ(SpriteQuad::u0.get(ctx(), q), 64.0f);  // cell 5: column 1, row 1
+    EXPECT_EQ(SpriteQuad::v0.get(ctx(), q), 32.0f);
+    EXPECT_EQ(SpriteQuad::u1.get(ctx(), q), 127.0f);
+    EXPECT_EQ(SpriteQuad::v1.get(ctx(), q), 63.0f);
+    EXPECT_FLOAT_EQ(ld_f(ctx(), s + 168), 1400.0f);
+    // Several durations late: one frame, wrapping from the last to the first.
+    g_result_f[0x001CB090] = 5000.0f;
+    run(ctx(), func_001A8570, s, owner);
+    EXPECT_EQ(ld<u16>(ctx(), s + 34), 0u);
+    EXPECT_FLOAT_EQ(ld_f(ctx(), s + 168), 5100.0f);
+    EXPECT_EQ(SpriteQuad::u0.get(ctx(), q), 128.0f);  // cell 2
+    // A stop frame holds the animation there.
+    run(ctx(), func_001A94B0, s, 0u);
+    g_result_f[0x001CB090] = 9000.0f;
+    run(ctx(), func_001A8570, s, owner);
+    EXPECT_EQ(ld<u16>(ctx(), s + 34), 0u);
+    // The count limit, and an index above the count.
+    EXPECT_EQ(run(ctx(), func_001A96D0, s, d, 33u), 0u);
+    EXPECT_EQ(ld<u16>(ctx(), s + 36), 4u);
+    EXPECT_EQ(run(ctx(), func_001A96D0, s, mem(128), 32u), 1u);
+    EXPECT_EQ(run(ctx(), func_001A96A0, s, 33u), 0u);
+}
+
+TEST_F(SceneSprites, ImmediateSettersMoveTheQuadInItsAnchorsTerms) {
+    u32 s = moving(0.0f);
+    u32 q = SceneSprite::quad.get(ctx(), s);
+    command(func_001A91A0, s, -1, {10.0f, 20.0f});
+    EXPECT_EQ(SpriteQuad::anchor.get(ctx(), q), 0u);
+    EXPECT_EQ(ld<s32>(ctx(), s + 220), -1);
+    EXPECT_EQ(SpriteQuad::x.get(ctx(), q), 10.0f);
+    command(func_001A91A0, s, 1, {30.0f, 40.0f});
+    EXPECT_EQ(SpriteQuad::anchor.get(ctx(), q), 1u);
+    EXPECT_EQ(ld<s32>(ctx(), s + 220), 1);
+    EXPECT_EQ(SpriteQuad::x.get(ctx(), q), 30.0f);
+    EXPECT_EQ(SpriteQuad::y.get(ctx(), q), 40.0f);
+    st_f(ctx(), 0x004FF96C, 0.5f);
+    command(func_001A8FB0, s, -1, {0.25f});
+    EXPECT_EQ(ld_f(ctx(), s + 348), 0.25f);
+    EXPECT_EQ(ld_f(ctx(), q + SpriteQuad::rgba), 0.5f);
+    EXPECT_EQ(ld_f(ctx(), q + SpriteQuad::rgba + 12), 0.25f);
 }
 
 }  // namespace
