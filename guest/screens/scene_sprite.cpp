@@ -1,4 +1,5 @@
-// The scene's picture record: construction, the texture built from a TIM2 image, the quad
+// The scene's picture record: construction, the texture built from a TIM2 image (given, or loaded
+// through a resource slot), the quad
 // element's set-up, the scheduled removal and the release of texture, quad and resource slot.
 #include "guest/screens/screens.h"
 
@@ -13,6 +14,11 @@ GUEST_DECLARE_EU(func_0014C3D0);  // an element's per-vertex storage
 GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
 GUEST_DECLARE_EU(func_0014C680);  // PolygonElement constructor
 GUEST_DECLARE_EU(func_003219B0);  // a resource slot's reference dropped
+GUEST_DECLARE_EU(func_00321EA0);  // a resource slot for a file
+GUEST_DECLARE_EU(func_00321BE0);  // its loader busy
+GUEST_DECLARE_EU(func_00321A60);  // its data
+GUEST_DECLARE_EU(func_00321930);  // its mark
+GUEST_DECLARE_EU(func_00321970);
 
 s32 screens_switch_case(u32 word, u32 self, const u32* bodies, u32 count, const char* what, bool& logged) {
     for (u32 i = 0; i < count; ++i)  // no poll: a handful of bodies
@@ -103,10 +109,10 @@ GUEST_FUNCTION_EU(0x001A9C40, 0xE0, func_001A9C40) {
     SceneSprite::resource_slot.set(ctx, s, -1);
 }
 
-GUEST_FUNCTION_EU(0x001A84A0, 0xD0, func_001A84A0) {
-    u32 s = arg<0>(ctx);
-    SceneSprite::built.set(ctx, s, 1);
-    SceneSprite::image.set(ctx, s, arg<1>(ctx));
+namespace {
+// The texture from the sprite's image data (+20): a render-packet record when it has none,
+// then the TextureImage and its size.
+void sprite_build_texture(GuestContext* ctx, u32 s, u32 self) {
     if (SceneSprite::packets.get(ctx, s) == 0) {
         u32 r = sprite_alloc(ctx, 32, "render-packet record", self);
         call(ctx, func_0014FE60, self, r);
@@ -119,7 +125,52 @@ GUEST_FUNCTION_EU(0x001A84A0, 0xD0, func_001A84A0) {
     call(ctx, func_0014F2D0, self, t, SceneSprite::image.get(ctx, s), SceneSprite::packets.get(ctx, s), -1, 0u);
     st<u16>(ctx, s + 374, ld<u16>(ctx, t + 52));
     st<u16>(ctx, s + 376, ld<u16>(ctx, t + 54));
+}
+}  // namespace
+
+GUEST_FUNCTION_EU(0x001A84A0, 0xD0, func_001A84A0) {
+    u32 s = arg<0>(ctx);
+    SceneSprite::built.set(ctx, s, 1);
+    SceneSprite::image.set(ctx, s, arg<1>(ctx));
+    sprite_build_texture(ctx, s, self);
     SceneSprite::texture_refs.set(ctx, s, SceneSprite::texture_refs.get(ctx, s) + 1);
+}
+
+GUEST_FUNCTION_EU(0x001A8440, 0x60, func_001A8440) {
+    u32 s = arg<0>(ctx), file = arg<1>(ctx);
+    if (file == 0) return ret(ctx, 0);
+    s32 slot = (s32)call(ctx, func_00321EA0, self, file, 1u);
+    SceneSprite::resource_slot.set(ctx, s, slot);
+    if (slot == -1) return ret(ctx, 0);
+    st<u8>(ctx, s + 392, 1);
+    ret(ctx, 1);
+}
+
+// Polled while the sprite waits for its image: once the slot's file is in, its colour table's
+// alpha is halved once per loaded file and the texture is built from it.
+GUEST_FUNCTION_EU(0x001A8260, 0x1E0, func_001A8260) {
+    u32 s = arg<0>(ctx);
+    s32 slot = SceneSprite::resource_slot.get(ctx, s);
+    if (slot == -1) return ret(ctx, 1);
+    if ((call(ctx, func_00321BE0, self, slot) & 0xFF) != 0) return ret(ctx, 0);
+    u32 data = call(ctx, func_00321A60, self, slot);
+    SceneSprite::image.set(ctx, s, data);
+    if ((call(ctx, func_00321930, self, slot) & 1) == 0) {
+        u32 clut = data + 16 + ld<u16>(ctx, data + 28) + ld<u32>(ctx, data + 24);
+        u32 colours = ld<u16>(ctx, data + 30);
+        for (u32 i = 0; i < colours; ++i) {
+            poll(ctx);
+            u32 at = clut + 4 * i + 3;
+            if (u8 a = ld<u8>(ctx, at); a != 0) st<u8>(ctx, at, a >> 1);
+        }
+        call(ctx, func_00321970, self, slot, 1u);
+    }
+    sprite_build_texture(ctx, s, self);
+    if (SceneSprite::cell_w.get(ctx, s) == 0) SceneSprite::cell_w.set(ctx, s, ld<u16>(ctx, s + 374));
+    if (SceneSprite::cell_h.get(ctx, s) == 0) SceneSprite::cell_h.set(ctx, s, ld<u16>(ctx, s + 376));
+    SceneSprite::texture_refs.set(ctx, s, SceneSprite::texture_refs.get(ctx, s) + 1);
+    st<u8>(ctx, s + 392, 0);
+    ret(ctx, 1);
 }
 
 // The kind's depth bodies stand inside the function; the kind table reaches them.

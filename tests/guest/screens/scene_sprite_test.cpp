@@ -27,6 +27,13 @@ GUEST_DECLARE_EU(func_001A9010);
 GUEST_DECLARE_EU(func_001A96D0);
 GUEST_DECLARE_EU(func_001A96A0);
 GUEST_DECLARE_EU(func_001A94B0);
+GUEST_DECLARE_EU(func_001A08E0);
+GUEST_DECLARE_EU(func_001A0A20);
+GUEST_DECLARE_EU(func_001A0B40);
+GUEST_DECLARE_EU(func_001A0C70);
+GUEST_DECLARE_EU(func_001A0C80);
+GUEST_DECLARE_EU(func_001A8260);
+GUEST_DECLARE_EU(func_001A8440);
 }  // namespace guest
 
 namespace {
@@ -51,7 +58,9 @@ protected:
                       0x0014E7A0u, 0x00162D00u, 0x00162CF0u, 0x00162CE0u, 0x00162CD0u, 0x0014BE80u, 0x0014C530u})
             fake(a, recording_fake);
         fake(0x0014F2D0, fake_texture_build);
-        for (u32 a : {0x001419B0u, 0x001CB090u, 0x00139590u}) fake(a, recording_fake);
+        for (u32 a : {0x001419B0u, 0x001CB090u, 0x00139590u, 0x00321EA0u, 0x00321BE0u, 0x00321A60u, 0x00321930u,
+                      0x00321970u})
+            fake(a, recording_fake);
         g_result[0x001419B0] = 1;
         class_slots(SpriteQuad::vt_main, k_quad_table);
         class_slots(SpriteQuad::vt_root_base, k_root_base_table);
@@ -129,6 +138,11 @@ protected:
         u32 i = 0;
         for (f32 v : f) ctx()->fpr[12 + i++] = v;
         run(ctx(), fn, s, (u32)anchor);
+    }
+    // The scene's list with room for `capacity` nodes.
+    void list_room(u32 capacity) {
+        PictureList::capacity.set(ctx(), list, capacity);
+        PictureList::nodes.set(ctx(), list, mem(20 * capacity));
     }
     u32 rebuilds() { return (u32)count_of(slot_fn(k_quad_table, 36)); }
     u32 owner = 0, list = 0;
@@ -446,6 +460,91 @@ TEST_F(SceneSprites, ImmediateSettersMoveTheQuadInItsAnchorsTerms) {
     EXPECT_EQ(ld_f(ctx(), s + 348), 0.25f);
     EXPECT_EQ(ld_f(ctx(), q + SpriteQuad::rgba), 0.5f);
     EXPECT_EQ(ld_f(ctx(), q + SpriteQuad::rgba + 12), 0.25f);
+}
+
+TEST_F(SceneSprites, PicturesPassFromPendingToActiveAndIntoTheList) {
+    list_room(2);
+    EXPECT_EQ(run(ctx(), func_001A08E0, owner, 3u, 0x00B00000u, 2u), 1u);
+    u32 direct = run(ctx(), func_001A0C70, owner, 3u);
+    ASSERT_NE(direct, 0u);
+    EXPECT_EQ(SceneSprite::borrows.get(ctx(), direct), 1u);
+    EXPECT_EQ(SceneSprite::cell_w.get(ctx(), direct), 256u);  // the texture's size as its cell
+    EXPECT_EQ(run(ctx(), func_001A08E0, owner, 3u, 0x00B00000u, 2u), 0u);  // in use
+    // A pending picture: no file, no slot, then loading.
+    struct Case {
+        u32 file;
+        s32 slot;
+        u32 result;
+    } cases[] = {{0, 4, 0}, {77, -1, 0}, {77, 4, 1}};
+    for (const Case& c : cases) {
+        g_freed.clear();
+        g_result[0x00321EA0] = (u32)c.slot;
+        EXPECT_EQ(run(ctx(), func_001A0A20, owner, 5u, c.file, 0xFFFFu, 0xFFFFu, 1u), c.result) << c.file;
+        EXPECT_EQ(g_freed.size(), c.result ? 0u : 1u) << c.file;
+    }
+    u32 pending = ld<u32>(ctx(), owner + 1096 + 20);
+    EXPECT_EQ(SceneSprite::resource_slot.get(ctx(), pending), 4);
+    EXPECT_EQ(ld<u8>(ctx(), pending + 392), 1u);
+    EXPECT_EQ(run(ctx(), func_001A0C80, owner, 5u), 0u);  // only pending
+    g_result[0x00321BE0] = 1;  // still loading
+    EXPECT_EQ(run(ctx(), func_001A0B40, owner, 5u), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), owner + 1096 + 20), pending);
+    g_result[0x00321BE0] = 0;
+    g_result[0x00321930] = 1;  // converted already
+    g_result[0x00321A60] = mem(64);
+    EXPECT_EQ(run(ctx(), func_001A0B40, owner, 5u), 1u);
+    EXPECT_EQ(ld<u32>(ctx(), owner + 1096 + 20), 0u);
+    EXPECT_EQ(run(ctx(), func_001A0C70, owner, 5u), pending);
+    EXPECT_EQ(run(ctx(), func_001A0C80, owner, 5u), 1u);
+    EXPECT_EQ(SceneSprite::cell_w.get(ctx(), pending), 256u);  // 0xFFFF: the whole texture
+    EXPECT_EQ(SceneSprite::cell_h.get(ctx(), pending), 128u);
+    u32 last = ld<u32>(ctx(), list + 16);
+    EXPECT_EQ(ld<u32>(ctx(), last + 16), pending);
+    EXPECT_EQ(ld<u16>(ctx(), last + 12), 5u);
+    EXPECT_EQ(ld<u32>(ctx(), last + 8), list + PictureList::sentinel);
+    EXPECT_EQ(PictureList::count.get(ctx(), list), 2u);
+    // An empty pending entry (its first phase failed), a number beyond the tables, a full list.
+    EXPECT_EQ(run(ctx(), func_001A0B40, owner, 6u), 0u);
+    EXPECT_EQ(run(ctx(), func_001A08E0, owner, 66u, 0x00B00000u, 2u), 0u);
+    EXPECT_EQ(run(ctx(), func_001A0C70, owner, 66u), 0u);
+    EXPECT_EQ(run(ctx(), func_001A08E0, owner, 9u, 0x00B00000u, 2u), 1u);
+    EXPECT_EQ(PictureList::count.get(ctx(), list), 2u);
+    EXPECT_NE(run(ctx(), func_001A0C70, owner, 9u), 0u);
+}
+
+TEST_F(SceneSprites, LoadedImageHasItsAlphaHalvedOncePerFile) {
+    // A TIM2 file: a 48-byte picture header, 16 bytes of image, four colours.
+    u32 file = mem(128);
+    st<u32>(ctx(), file + 24, 16);
+    st<u16>(ctx(), file + 28, 48);
+    st<u16>(ctx(), file + 30, 4);
+    u32 clut = file + 16 + 48 + 16;
+    const u8 alpha[4] = {0, 1, 255, 128}, halved[4] = {0, 0, 127, 64};
+    for (u32 i = 0; i < 4; ++i) st<u32>(ctx(), clut + 4 * i, 0x00112233u | (u32)alpha[i] << 24);
+    g_result[0x00321A60] = file;
+    u32 s = sprite();
+    EXPECT_EQ(run(ctx(), func_001A8260, s), 1u);  // no load pending
+    EXPECT_EQ(g_calls.size(), 0u);
+    EXPECT_EQ(run(ctx(), func_001A8440, s, 0u), 0u);
+    EXPECT_EQ(SceneSprite::resource_slot.get(ctx(), s), -1);
+    g_result[0x00321EA0] = 6;
+    EXPECT_EQ(run(ctx(), func_001A8440, s, 40u), 1u);
+    SceneSprite::cell_w.set(ctx(), s, 32);
+    EXPECT_EQ(run(ctx(), func_001A8260, s), 1u);
+    for (u32 i = 0; i < 4; ++i) EXPECT_EQ(ld<u32>(ctx(), clut + 4 * i), 0x00112233u | (u32)halved[i] << 24) << i;
+    EXPECT_EQ(calls_to(0x00321970).at(0).a[0], 6u);
+    EXPECT_EQ(SceneSprite::image.get(ctx(), s), file);
+    EXPECT_EQ(SceneSprite::cell_w.get(ctx(), s), 32u);   // preset
+    EXPECT_EQ(SceneSprite::cell_h.get(ctx(), s), 128u);  // the texture's
+    EXPECT_EQ(SceneSprite::texture_refs.get(ctx(), s), 1);
+    EXPECT_EQ(ld<u8>(ctx(), s + 392), 0u);
+    // A second sprite of the converted file leaves the table as it is.
+    g_result[0x00321930] = 1;
+    u32 t = sprite();
+    run(ctx(), func_001A8440, t, 40u);
+    EXPECT_EQ(run(ctx(), func_001A8260, t), 1u);
+    EXPECT_EQ(ld<u32>(ctx(), clut + 8), 0x7F112233u);
+    EXPECT_EQ(count_of(0x00321970), 1u);
 }
 
 }  // namespace
