@@ -50,6 +50,7 @@ protected:
         fake(k_angle_slots + 8, fake_angle_get);
         fake(k_angle_slots + 12, fake_angle_set);
         s = mem(ScriptedScene::size);
+        for (u32 at : {648u, 652u}) st<s32>(ctx(), s + at, -1);  // no voice line playing
         ScriptedScene::phase.set(ctx(), s, 3);
         st_f(ctx(), s + 84, 1.0f);
         v = mem(SceneLayoutScreen::size);
