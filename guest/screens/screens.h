@@ -172,4 +172,24 @@ constexpr u32 vt_main = 0x004CD540, vt_root = 0x004CD574, vt_root_base = 0x004C8
 // jump table word names, or -1 for a word naming none of them (logged once through `logged`).
 s32 screens_switch_case(u32 table_word, u32 self, const u32* bodies, u32 count, const char* what, bool& logged);
 
+// The resource package that reads its own disc file (112 bytes), in the scene's eight asset
+// slots (+872) and in each sub-scene.
+namespace AssetLoader {
+constexpr Field<u32, 16> vtable;
+constexpr Field<u32, 20> offsets;  // the package's entry offset table
+constexpr Field<u32, 24> base;
+constexpr u32 sprite_set = 36;
+constexpr Field<u32, 96> buffer;
+constexpr Field<s32, 100> state;  // 0 idle, 1 reading, 2 ready
+constexpr Field<u8, 104> builds_sprites;
+constexpr Field<u32, 108> sprite_value;
+constexpr u32 size = 112, slots = 872, slot_count = 8;
+constexpr u32 vt_main = 0x004CD510, vt_package = 0x004C96B0;
+}  // namespace AssetLoader
+
+// A loader built in line, as every creating function builds it (0 when the heap has no room).
+u32 asset_loader_new(GuestContext* ctx, u32 self);
+// Opens the loader's file, allocates its buffer and starts the whole-file read.
+void asset_loader_read(GuestContext* ctx, u32 loader, u32 file, u32 self);
+
 }  // namespace guest

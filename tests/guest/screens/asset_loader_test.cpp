@@ -1,0 +1,96 @@
+// The scene's asset slots over recording fakes: a loader built and reading, polled to readiness,
+// the main package's sprite set, the busy query, the release and the entry address.
+#include <vector>
+
+#include "guest/screens/screens.h"
+#include "tests/guest/frame_core/fc_fixture.h"
+
+namespace guest {
+GUEST_DECLARE_EU(func_001A0740);
+GUEST_DECLARE_EU(func_001A0680);
+GUEST_DECLARE_EU(func_001A0600);
+GUEST_DECLARE_EU(func_001A05A0);
+GUEST_DECLARE_EU(func_001A0650);
+}  // namespace guest
+
+namespace {
+
+using namespace guest;
+using namespace fc_test;
+
+constexpr u32 k_loader_table = 4;
+
+class AssetSlots : public FrameCoreTest {
+protected:
+    void SetUp() override {
+        FrameCoreTest::SetUp();
+        for (u32 a : {0x00157630u, 0x00314DC0u, 0x00314910u, 0x001569F0u}) fake(a, recording_fake);
+        class_slots(AssetLoader::vt_main, k_loader_table);
+        g_result[slot_fn(k_loader_table, 32)] = 0x300;
+        s = mem(ScriptedScene::size);
+        st<u32>(ctx(), s + 140, 0x00A00000);
+    }
+    u32 loader(u32 slot) { return ld<u32>(ctx(), s + 872 + 4 * slot); }
+    u32 s = 0;
+};
+
+TEST_F(AssetSlots, LoadersReadTheirFileAndAttachThePackageOnceRead) {
+    struct Case {
+        u32 slot;
+        bool main;
+    } cases[] = {{0, true}, {3, false}};
+    for (const Case& c : cases) {
+        SetUp();
+        EXPECT_EQ(run(ctx(), func_001A0680, s, c.slot), 0u);  // empty
+        EXPECT_EQ(run(ctx(), func_001A0600, s, c.slot), 1u);
+        EXPECT_EQ(run(ctx(), func_001A0740, s, c.slot, 900u), 1u);
+        u32 l = loader(c.slot);
+        ASSERT_NE(l, 0u);
+        EXPECT_EQ(AssetLoader::vtable.get(ctx(), l), AssetLoader::vt_main);
+        EXPECT_EQ(calls_to(0x00314DC0).at(0).a[0], l + 36);
+        EXPECT_EQ(calls_to(slot_fn(k_loader_table, 12)).at(0).a[1], 900u);
+        EXPECT_EQ(calls_to(0x00100530).at(0).a[0], 0x300u);
+        EXPECT_EQ(calls_to(slot_fn(k_loader_table, 20)).at(0).a[1], AssetLoader::buffer.get(ctx(), l));
+        EXPECT_EQ(AssetLoader::state.get(ctx(), l), 1);
+        EXPECT_EQ(ld<u8>(ctx(), s + 848), c.main ? 1u : 0u);
+        EXPECT_EQ(run(ctx(), func_001A0740, s, c.slot, 901u), 0u);  // occupied
+        g_result[slot_fn(k_loader_table, 24)] = 0x101;  // busy: the low byte is 1
+        EXPECT_EQ(run(ctx(), func_001A0680, s, c.slot), 0u);
+        EXPECT_EQ(run(ctx(), func_001A0600, s, c.slot), 0u);
+        g_result[slot_fn(k_loader_table, 24)] = 0x100;  // not busy to the poll, busy to the query
+        EXPECT_EQ(run(ctx(), func_001A0600, s, c.slot), 0u);
+        EXPECT_EQ(run(ctx(), func_001A0680, s, c.slot), 1u);
+        EXPECT_EQ(count_of(slot_fn(k_loader_table, 28)), 1u);
+        EXPECT_EQ(calls_to(0x001569F0).at(0).a[1], AssetLoader::buffer.get(ctx(), l));
+        auto sprites = calls_to(0x00314910);
+        EXPECT_EQ(sprites.size(), c.main ? 1u : 0u);
+        if (c.main) EXPECT_EQ(sprites[0].a[2], 0x00A00000u);
+        g_calls.clear();
+        EXPECT_EQ(run(ctx(), func_001A0680, s, c.slot), 1u);  // ready: the loader is not asked again
+        EXPECT_EQ(g_calls.size(), 0u);
+        run(ctx(), func_001A05A0, s, c.slot);
+        EXPECT_EQ(calls_to(slot_fn(k_loader_table, 8)).at(0).a[1], 1u);
+        EXPECT_EQ(loader(c.slot), 0u);
+        g_calls.clear();
+        run(ctx(), func_001A05A0, s, c.slot);  // empty: nothing called
+        EXPECT_EQ(g_calls.size(), 0u);
+    }
+    // No room for the loader: the slot stays empty; a slot beyond the eight is refused.
+    g_fail_bytes = AssetLoader::size;
+    EXPECT_EQ(run(ctx(), func_001A0740, s, 1u, 900u), 0u);
+    EXPECT_EQ(loader(1), 0u);
+    g_fail_bytes = 0;
+    EXPECT_EQ(run(ctx(), func_001A0740, s, 8u, 900u), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), s + 872 + 32), 0u);
+}
+
+TEST_F(AssetSlots, EntryAddressIsThePackageBasePlusItsOffset) {
+    u32 l = mem(AssetLoader::size), offsets = mem(16);
+    st<u32>(ctx(), offsets + 8, 0x40);
+    AssetLoader::offsets.set(ctx(), l, offsets);
+    AssetLoader::base.set(ctx(), l, 0x00B00000);
+    st<u32>(ctx(), s + 872 + 4 * 2, l);
+    EXPECT_EQ(run(ctx(), func_001A0650, s, 2u, 2u), 0x00B00040u);
+}
+
+}  // namespace
