@@ -192,4 +192,26 @@ u32 asset_loader_new(GuestContext* ctx, u32 self);
 // Opens the loader's file, allocates its buffer and starts the whole-file read.
 void asset_loader_read(GuestContext* ctx, u32 loader, u32 file, u32 self);
 
+// A ModeManager that a scene drives from its sub-scene table (+904, six slots): 4288 bytes with
+// its own package, an AnimationSet and a key-track cursor.
+namespace SubScene {
+constexpr Field<u32, 256> root_base;
+constexpr Field<u32, 276> vtable;
+constexpr Field<u32, 432> vtable2;
+constexpr Field<u32, 760> vtable3;
+constexpr Field<u32, 912> matrix_base;
+constexpr Field<u8, 1746> owned;
+constexpr Field<u32, 1748> scene_value;
+constexpr Field<u8, 2489> no_object_set;
+constexpr Field<s32, 4032> state;  // 0 built, 1 started, 2 and 3 running, 4 stopped, 5 finished
+constexpr Field<u8, 4036> stop_flag;
+constexpr Field<u32, 4040> loader;
+constexpr u32 animations = 4044, cursor = 4108, matrix = 4144, root = 4208;
+constexpr Field<u32, 4128> cursor_vtable;
+constexpr Field<u32, 4136> word4136;
+constexpr u32 size = 4288, table = 904, table_slots = 6;
+constexpr u32 vt_main = 0x004DDEC0, vt_second = 0x004DDF08, vt_third = 0x004DDF28, vt_root = 0x004DDFC8;
+constexpr u32 vt_cursor = 0x004C9898;
+}  // namespace SubScene
+
 }  // namespace guest

@@ -11,6 +11,8 @@ GUEST_DECLARE_EU(func_001A0680);
 GUEST_DECLARE_EU(func_001A0600);
 GUEST_DECLARE_EU(func_001A05A0);
 GUEST_DECLARE_EU(func_001A0650);
+GUEST_DECLARE_EU(func_001A0350);
+GUEST_DECLARE_EU(func_001A0560);
 }  // namespace guest
 
 namespace {
@@ -24,7 +26,10 @@ class AssetSlots : public FrameCoreTest {
 protected:
     void SetUp() override {
         FrameCoreTest::SetUp();
-        for (u32 a : {0x00157630u, 0x00314DC0u, 0x00314910u, 0x001569F0u}) fake(a, recording_fake);
+        for (u32 a : {0x00157630u, 0x00314DC0u, 0x00314910u, 0x001569F0u, 0x002AC130u, 0x00141AA0u, 0x001E7F50u,
+                      0x001559F0u, 0x002BD950u, 0x001E67A0u})
+            fake(a, recording_fake);
+        class_slots(SubScene::vt_main, 5);
         class_slots(AssetLoader::vt_main, k_loader_table);
         g_result[slot_fn(k_loader_table, 32)] = 0x300;
         s = mem(ScriptedScene::size);
@@ -91,6 +96,49 @@ TEST_F(AssetSlots, EntryAddressIsThePackageBasePlusItsOffset) {
     AssetLoader::base.set(ctx(), l, 0x00B00000);
     st<u32>(ctx(), s + 872 + 4 * 2, l);
     EXPECT_EQ(run(ctx(), func_001A0650, s, 2u, 2u), 0x00B00040u);
+}
+
+TEST_F(AssetSlots, SubScenesAreBuiltInTheirSlotWithTheirOwnPackage) {
+    for (u32 file : {0u, 77u}) {
+        SetUp();
+        EXPECT_EQ(run(ctx(), func_001A0350, s, 2u, 9u, file), 1u);
+        u32 b = ld<u32>(ctx(), s + 904 + 8);
+        ASSERT_NE(b, 0u);
+        EXPECT_EQ(SubScene::vtable.get(ctx(), b), SubScene::vt_main);
+        EXPECT_EQ(SubScene::vtable2.get(ctx(), b), SubScene::vt_second);
+        EXPECT_EQ(SubScene::vtable3.get(ctx(), b), SubScene::vt_third);
+        EXPECT_EQ(ld<u32>(ctx(), b + 4208 + 16), SubScene::vt_root);
+        EXPECT_EQ(ld<u32>(ctx(), b + 4208 + 20), 0u);
+        EXPECT_EQ(SubScene::matrix_base.get(ctx(), b), b + 4144);
+        EXPECT_EQ(SubScene::state.get(ctx(), b), 0);
+        EXPECT_EQ(SubScene::scene_value.get(ctx(), b), 0x00A00000u);
+        EXPECT_EQ(SubScene::owned.get(ctx(), b), 1u);
+        EXPECT_EQ(calls_to(0x001E7F50).at(0).a[1], 0u);
+        EXPECT_EQ(calls_to(0x002BD950).at(0).a[0], b + 4108);
+        auto start = calls_to(slot_fn(5, 180));
+        ASSERT_EQ(start.size(), 1u);
+        EXPECT_EQ(start[0].a[1], 9u);
+        u32 l = SubScene::loader.get(ctx(), b);
+        EXPECT_EQ(l != 0, file != 0);
+        if (l != 0) {
+            EXPECT_EQ(AssetLoader::builds_sprites.get(ctx(), l), 1u);
+            EXPECT_EQ(AssetLoader::sprite_value.get(ctx(), l), 0u);
+            EXPECT_EQ(AssetLoader::state.get(ctx(), l), 1);
+            EXPECT_EQ(calls_to(slot_fn(k_loader_table, 12)).at(0).a[1], 77u);
+        }
+        // An occupied slot is left as it is.
+        g_calls.clear();
+        EXPECT_EQ(run(ctx(), func_001A0350, s, 2u, 9u, file), 0u);
+        EXPECT_EQ(g_calls.size(), 0u);
+        EXPECT_EQ(ld<u32>(ctx(), s + 904 + 8), b);
+        run(ctx(), func_001A0560, b, 3u, 4u);
+        EXPECT_EQ(SubScene::no_object_set.get(ctx(), b), 1u);
+        EXPECT_EQ(SubScene::state.get(ctx(), b), 1);
+        EXPECT_EQ(calls_to(0x001E67A0).at(0).a[2], 4u);
+    }
+    EXPECT_EQ(run(ctx(), func_001A0350, s, 6u, 9u, 0u), 0u);  // six slots
+    g_fail_bytes = SubScene::size;
+    EXPECT_DEATH(run(ctx(), func_001A0350, s, 1u, 9u, 0u), "4288-byte sub-scene");
 }
 
 }  // namespace
