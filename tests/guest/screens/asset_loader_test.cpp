@@ -1,5 +1,6 @@
 // The scene's asset slots over recording fakes: a loader built and reading, polled to readiness,
 // the main package's sprite set, the busy query, the release and the entry address.
+#include <utility>
 #include <vector>
 
 #include "guest/screens/screens.h"
@@ -13,6 +14,7 @@ GUEST_DECLARE_EU(func_001A05A0);
 GUEST_DECLARE_EU(func_001A0650);
 GUEST_DECLARE_EU(func_001A0350);
 GUEST_DECLARE_EU(func_001A0560);
+GUEST_DECLARE_EU(func_0019FFB0);
 }  // namespace guest
 
 namespace {
@@ -21,6 +23,13 @@ using namespace guest;
 using namespace fc_test;
 
 constexpr u32 k_loader_table = 4;
+
+// The stream fade-outs: the channel object and the time its float argument held.
+std::vector<std::pair<u32, f32>> g_fades;
+void fake_fade(GuestContext* ctx, u32 e) {
+    recording_fake(ctx, e);
+    g_fades.push_back({arg<0>(ctx), ld_f(ctx, arg<1>(ctx))});
+}
 
 class AssetSlots : public FrameCoreTest {
 protected:
@@ -139,6 +148,74 @@ TEST_F(AssetSlots, SubScenesAreBuiltInTheirSlotWithTheirOwnPackage) {
     EXPECT_EQ(run(ctx(), func_001A0350, s, 6u, 9u, 0u), 0u);  // six slots
     g_fail_bytes = SubScene::size;
     EXPECT_DEATH(run(ctx(), func_001A0350, s, 1u, 9u, 0u), "4288-byte sub-scene");
+}
+
+TEST_F(AssetSlots, SubScenePassLightsUpdatesDeletesAndDropsVoiceLinks) {
+    for (u32 a : {0x002AD410u, 0x002B3040u, 0x002B3100u, 0x002B30A0u, 0x002B2FE0u, 0x00314500u, 0x001B8290u})
+        fake(a, recording_fake);
+    fake(0x001B8300, fake_fade);
+    u32 screen = mem(SceneLayoutScreen::size), lights = mem(LayerLightSet::size);
+    SceneLayoutScreen::lights.set(ctx(), screen, lights);
+    st<u32>(ctx(), lights + 64, class_table(6));
+    st<u32>(ctx(), lights + 336, class_table(7));
+    st_f(ctx(), screen + 800, 1.0f);
+    st_f(ctx(), screen + 816, 4.0f);
+    st_f(ctx(), screen + 820, 4.0f);
+    st<u32>(ctx(), s + 860, screen);
+    st_f(ctx(), s + 84, 2.0f);
+    u32 done = object(SubScene::size, 276, 5), live = object(SubScene::size, 276, 5);
+    SubScene::state.set(ctx(), done, 5);
+    SubScene::state.set(ctx(), live, 2);
+    st<u32>(ctx(), s + 904, done);
+    st<u32>(ctx(), s + 908, live);
+    u32 manager = mem(16), channels = mem(16);
+    st<u32>(ctx(), manager + 4, channels);
+    st<u32>(ctx(), channels + 4, 0x00A70100);
+    ScriptedScene::streams.set(ctx(), s, manager);
+    run(ctx(), func_0019FFB0, s);
+    auto d = calls_to(0x002AD410).at(0).a[0];
+    EXPECT_EQ((std::vector<f32>{ld_f(ctx(), d), ld_f(ctx(), d + 4), ld_f(ctx(), d + 8), ld_f(ctx(), d + 12)}), (std::vector<f32>{3.0f, 4.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(ld_f(ctx(), calls_to(0x002B3040).at(0).a[1]), 0.2f);
+    EXPECT_EQ(ld_f(ctx(), calls_to(0x002B3100).at(0).a[1] + 12), 1.0f);
+    EXPECT_EQ(calls_to(slot_fn(6, 16)).at(0).a[0], lights + 32);
+    EXPECT_EQ(calls_to(slot_fn(7, 16)).at(0).a[0], lights + 304);
+    EXPECT_EQ((std::vector<u32>{ld<u32>(ctx(), lights), ld<u32>(ctx(), lights + 8), ld<u32>(ctx(), lights + 12), ld<u32>(ctx(), lights + 20)}),
+              (std::vector<u32>{lights + 32, lights + 304, 1, 3}));
+    EXPECT_EQ(calls_to(slot_fn(5, 240)).size(), 2u);
+    EXPECT_EQ(calls_to(slot_fn(5, 240)).at(0).f[0], 2.0f);
+    EXPECT_EQ(calls_to(slot_fn(5, 8)).at(0).a[0], done);  // finished: deleted, not lit
+    EXPECT_EQ(ld<u32>(ctx(), s + 904), 0u);
+    auto lit = calls_to(0x00314500);
+    ASSERT_EQ(lit.size(), 1u);
+    EXPECT_EQ(lit[0].a[0], live);
+    EXPECT_EQ(lit[0].a[1], lights);
+    EXPECT_EQ(ld<u32>(ctx(), s + 864), 0u);
+    // The voice links: channel, playing, speaker slot, keys left -> link kept, fade.
+    struct Case {
+        s32 channel;
+        u32 playing;
+        u32 speaker_slot;
+        u16 key, keys;
+        bool kept, fade;
+    } cases[] = {
+        {-1, 1, 1, 0, 3, false, false}, {-2, 1, 1, 0, 3, false, false}, {1, 0x100, 1, 0, 3, false, false},
+        {1, 1, 3, 0, 3, false, true},   {1, 1, 1, 1, 3, true, false},   {1, 1, 1, 3, 3, false, false},
+    };
+    for (const Case& c : cases) {
+        g_fades.clear();
+        st<s32>(ctx(), s + 648, c.channel);
+        st<s32>(ctx(), s + 656, (s32)c.speaker_slot);
+        st<s32>(ctx(), s + 652, -1);
+        st<s32>(ctx(), s + 660, -1);
+        st<u16>(ctx(), live + 4120, c.key);
+        st<u16>(ctx(), live + 4122, c.keys);
+        st<u8>(ctx(), live + 4132, 1);
+        g_result[0x001B8290] = c.playing;
+        run(ctx(), func_0019FFB0, s);
+        EXPECT_EQ(ld<s32>(ctx(), s + 656), c.kept ? (s32)c.speaker_slot : -1) << c.channel << " " << c.speaker_slot;
+        EXPECT_EQ(ld<u8>(ctx(), live + 4132), c.kept ? 0u : 1u);
+        EXPECT_EQ(g_fades, c.fade ? (std::vector<std::pair<u32, f32>>{{0x00A70100u, 0.5f}}) : (std::vector<std::pair<u32, f32>>{}));
+    }
 }
 
 }  // namespace
