@@ -40,6 +40,16 @@ void asset_loader_read(GuestContext* ctx, u32 l, u32 file, u32 self) {
     AssetLoader::state.set(ctx, l, 1);
 }
 
+bool asset_loader_finish(GuestContext* ctx, u32 l, u32 self) {
+    if ((vcall(ctx, l, 16, 24, self) & 0xFF) == 1) return false;
+    vcall(ctx, l, 16, 28, self);
+    call(ctx, func_001569F0, self, l, AssetLoader::buffer.get(ctx, l));
+    AssetLoader::state.set(ctx, l, 2);
+    if (AssetLoader::builds_sprites.get(ctx, l) != 0)
+        call(ctx, func_00314910, self, l + AssetLoader::sprite_set, l, AssetLoader::sprite_value.get(ctx, l));
+    return true;
+}
+
 namespace {
 // The slot word of an asset slot, or 0 (logged once) beyond the eight slots.
 u32 loader_slot(u32 s, u32 slot) {
@@ -77,13 +87,7 @@ GUEST_FUNCTION_EU(0x001A0680, 0xC0, func_001A0680) {
     s32 state = AssetLoader::state.get(ctx, l);
     if (state == 0) return ret(ctx, 0);
     if (state == 2) return ret(ctx, 1);
-    if ((vcall(ctx, l, 16, 24, self) & 0xFF) == 1) return ret(ctx, 0);
-    vcall(ctx, l, 16, 28, self);
-    call(ctx, func_001569F0, self, l, AssetLoader::buffer.get(ctx, l));
-    AssetLoader::state.set(ctx, l, 2);
-    if (AssetLoader::builds_sprites.get(ctx, l) != 0)
-        call(ctx, func_00314910, self, l + AssetLoader::sprite_set, l, AssetLoader::sprite_value.get(ctx, l));
-    ret(ctx, 1);
+    ret(ctx, asset_loader_finish(ctx, l, self) ? 1u : 0u);
 }
 
 GUEST_FUNCTION_EU(0x001A0600, 0x50, func_001A0600) {

@@ -191,6 +191,9 @@ constexpr u32 vt_main = 0x004CD510, vt_package = 0x004C96B0;
 u32 asset_loader_new(GuestContext* ctx, u32 self);
 // Opens the loader's file, allocates its buffer and starts the whole-file read.
 void asset_loader_read(GuestContext* ctx, u32 loader, u32 file, u32 self);
+// Once the read is no longer busy: finishes it, attaches the package in the buffer and builds
+// the sprite set when asked (state 2). False while the read is still under way.
+bool asset_loader_finish(GuestContext* ctx, u32 loader, u32 self);
 
 // A ModeManager that a scene drives from its sub-scene table (+904, six slots): 4288 bytes with
 // its own package, an AnimationSet and a key-track cursor.

@@ -15,6 +15,11 @@ GUEST_DECLARE_EU(func_001A0650);
 GUEST_DECLARE_EU(func_001A0350);
 GUEST_DECLARE_EU(func_001A0560);
 GUEST_DECLARE_EU(func_0019FFB0);
+GUEST_DECLARE_EU(func_0019E840);
+GUEST_DECLARE_EU(func_0019F850);
+GUEST_DECLARE_EU(func_0019F6F0);
+GUEST_DECLARE_EU(func_0019F8B0);
+GUEST_DECLARE_EU(func_0019FBE0);
 }  // namespace guest
 
 namespace {
@@ -216,6 +221,96 @@ TEST_F(AssetSlots, SubScenePassLightsUpdatesDeletesAndDropsVoiceLinks) {
         EXPECT_EQ(ld<u8>(ctx(), live + 4132), c.kept ? 0u : 1u);
         EXPECT_EQ(g_fades, c.fade ? (std::vector<std::pair<u32, f32>>{{0x00A70100u, 0.5f}}) : (std::vector<std::pair<u32, f32>>{}));
     }
+}
+
+TEST_F(AssetSlots, SubSceneIsReadyOnceItsModeAndPackageAre) {
+    for (u32 a : {0x001E79E0u, 0x001CA970u, 0x00155760u, 0x001E7D30u, 0x00155870u, 0x001E6920u, 0x00314D10u,
+                  0x00156AD0u, 0x001575C0u, 0x00314480u})
+        fake(a, recording_fake);
+    enum Loader { none, idle, busy, read, ready };
+    struct Case {
+        Loader loader;
+        u32 mode_busy, result;
+        bool attached;
+    } cases[] = {{none, 0, 0, false}, {none, 1, 1, false}, {idle, 0, 1, false},
+                 {busy, 0, 1, false}, {read, 0, 0, true},  {ready, 0, 0, false}};
+    for (const Case& c : cases) {
+        g_calls.clear();
+        u32 b = mem(SubScene::size), mode = mem(16), companion = mem(16);
+        st<u16>(ctx(), mode, 0x100);
+        st<u32>(ctx(), b + 4016, mode);
+        st<u32>(ctx(), b + 4020, companion);
+        SubScene::state.set(ctx(), b, 1);
+        if (c.loader != none) {
+            u32 l = object(AssetLoader::size, 16, k_loader_table);
+            AssetLoader::state.set(ctx(), l, c.loader == idle ? 0 : c.loader == ready ? 2 : 1);
+            SubScene::loader.set(ctx(), b, l);
+        }
+        g_result[slot_fn(k_loader_table, 24)] = c.loader == busy ? 1 : 0;
+        g_result[0x001E79E0] = c.mode_busy;
+        EXPECT_EQ(run(ctx(), func_0019E840, b), c.result) << c.loader << " " << c.mode_busy;
+        EXPECT_EQ(SubScene::state.get(ctx(), b), c.result ? 1 : 2) << c.loader;
+        EXPECT_EQ(ld<u16>(ctx(), mode), c.result ? 0x100u : 0x10Au) << c.loader;
+        EXPECT_EQ(ld<u16>(ctx(), companion), c.result ? 0u : 0xAu) << c.loader;
+        EXPECT_EQ(count_of(0x001569F0), c.attached ? 1u : 0u) << c.loader;
+        g_calls.clear();
+        if (!c.result) EXPECT_EQ(run(ctx(), func_0019E840, b), 0u);  // ready: the mode manager is not asked
+        if (!c.result) EXPECT_EQ(g_calls.size(), 0u);
+    }
+    // The release with and without a loader ends in state 5.
+    u32 b = mem(SubScene::size);
+    run(ctx(), func_0019F850, b);
+    EXPECT_EQ(SubScene::state.get(ctx(), b), 5);
+    u32 l = object(AssetLoader::size, 16, k_loader_table);
+    SubScene::loader.set(ctx(), b, l);
+    run(ctx(), func_0019F850, b);
+    EXPECT_EQ(calls_to(slot_fn(k_loader_table, 8)).at(0).a[1], 1u);
+    EXPECT_EQ(SubScene::loader.get(ctx(), b), 0u);
+}
+
+TEST_F(AssetSlots, SubSceneAndLoaderDestructorsFreeByTheirFlags) {
+    for (u32 a : {0x00155870u, 0x001E6920u, 0x00314D10u, 0x00156AD0u, 0x001575C0u, 0x00314480u}) fake(a, recording_fake);
+    class_slots(0x004D0780, 6);
+    class_slots(0x004C8A90, 7);
+    EXPECT_EQ(run(ctx(), func_0019F6F0, 0u, 1u), 0u);
+    EXPECT_EQ(run(ctx(), func_0019F8B0, 0u, 1u), 0u);
+    struct Case {
+        u32 flags;
+        bool root, freed;
+    } cases[] = {{1, true, true}, {0xFFFFFFFF, true, false}, {0, false, false}};
+    for (const Case& c : cases) {
+        g_calls.clear();
+        g_freed.clear();
+        u32 b = mem(SubScene::size);
+        SubScene::root_base.set(ctx(), b, b + 4208);
+        EXPECT_EQ(run(ctx(), func_0019F6F0, b, c.flags), b);
+        EXPECT_EQ(count_of(slot_fn(5, 12)), 1u);  // the release, in the sub-scene's own table
+        EXPECT_EQ(count_of(slot_fn(6, 12)), 1u);  // then the mode manager's
+        EXPECT_EQ(ld<u32>(ctx(), b + 4208 + 20), 4096u - 4208u);
+        EXPECT_EQ(calls_to(0x00155870).at(0).a[1], 0xFFFFFFFFu);
+        EXPECT_EQ(count_of(slot_fn(7, 12)), c.root ? 1u : 0u) << c.flags;
+        EXPECT_EQ(g_freed == std::vector<u32>{b}, c.freed) << c.flags;
+        g_freed.clear();
+        u32 l = mem(AssetLoader::size);
+        AssetLoader::buffer.set(ctx(), l, 0x00B10000);
+        EXPECT_EQ(run(ctx(), func_0019F8B0, l, c.flags), l);
+        std::vector<u32> freed{0x00B10000};
+        if (c.freed) freed.push_back(l);
+        EXPECT_EQ(g_freed, freed) << c.flags;
+        EXPECT_EQ(AssetLoader::vtable.get(ctx(), l), AssetLoader::vt_package);
+        EXPECT_EQ(count_of(0x00314D10), 2u);
+    }
+    // The show flag reaches the mode, the linked object's root and the sub-scene's own root.
+    g_calls.clear();
+    u32 b = mem(SubScene::size), linked = mem(300);
+    SubScene::root_base.set(ctx(), b, b + 4208);
+    st<u32>(ctx(), b + 4016, object(200, 132, 8));
+    st<u32>(ctx(), linked + 256, object(32, 16, 9));
+    st<u32>(ctx(), b + 2260, linked);
+    run(ctx(), func_0019FBE0, b, 1u);
+    EXPECT_EQ(calls_to(slot_fn(8, 40)).at(0).a[1], 1u);
+    EXPECT_EQ(calls_to(slot_fn(9, 28)).at(0).a[1], 1u);
+    EXPECT_EQ(ld<u8>(ctx(), b + 4208 + 8), 1u);
 }
 
 }  // namespace
