@@ -20,6 +20,10 @@ GUEST_DECLARE_EU(func_0019F850);
 GUEST_DECLARE_EU(func_0019F6F0);
 GUEST_DECLARE_EU(func_0019F8B0);
 GUEST_DECLARE_EU(func_0019FBE0);
+GUEST_DECLARE_EU(func_0019F960);
+GUEST_DECLARE_EU(func_0019FAE0);
+GUEST_DECLARE_EU(func_0019FD50);
+GUEST_DECLARE_EU(func_0019FDD0);
 }  // namespace guest
 
 namespace {
@@ -34,6 +38,13 @@ std::vector<std::pair<u32, f32>> g_fades;
 void fake_fade(GuestContext* ctx, u32 e) {
     recording_fake(ctx, e);
     g_fades.push_back({arg<0>(ctx), ld_f(ctx, arg<1>(ctx))});
+}
+
+// The turn's angle, read from its float argument.
+f32 g_turn;
+void fake_turn(GuestContext* ctx, u32 e) {
+    recording_fake(ctx, e);
+    g_turn = ld_f(ctx, arg<1>(ctx));
 }
 
 class AssetSlots : public FrameCoreTest {
@@ -311,6 +322,88 @@ TEST_F(AssetSlots, SubSceneAndLoaderDestructorsFreeByTheirFlags) {
     EXPECT_EQ(calls_to(slot_fn(8, 40)).at(0).a[1], 1u);
     EXPECT_EQ(calls_to(slot_fn(9, 28)).at(0).a[1], 1u);
     EXPECT_EQ(ld<u8>(ctx(), b + 4208 + 8), 1u);
+}
+
+TEST_F(AssetSlots, SubSceneCommandsStopTrackPlaceAndShow) {
+    for (u32 a : {0x003141A0u, 0x003148A0u, 0x00155760u, 0x003148E0u, 0x00155540u, 0x00151A90u, 0x00314900u,
+                  0x002B7C20u, 0x00314500u})
+        fake(a, recording_fake);
+    fake(0x0013AE00, fake_turn);
+    u32 subs[6] = {};
+    for (u32 i = 0; i < 6; ++i) {
+        if (i == 3) continue;  // an empty slot
+        subs[i] = object(SubScene::size, 276, 5);
+        SubScene::state.set(ctx(), subs[i], i == 1 ? 1 : 3);
+        st<u32>(ctx(), s + 904 + 4 * i, subs[i]);
+    }
+    u32 stage = mem(200);
+    st<u32>(ctx(), s + 944, stage);
+    run(ctx(), func_0019F960, s, 0xFFFFFFFFu);
+    EXPECT_EQ(SubScene::state.get(ctx(), subs[1]), 1);  // not started yet: only flagged
+    EXPECT_EQ(SubScene::stop_flag.get(ctx(), subs[1]), 1u);
+    EXPECT_EQ(SubScene::state.get(ctx(), subs[4]), 4);
+    EXPECT_EQ(count_of(slot_fn(5, 260)), 4u);
+    EXPECT_EQ(count_of(0x003141A0), 0u);
+    st<u32>(ctx(), stage + 196, subs[1]);
+    run(ctx(), func_0019F960, s, 1u);  // the stage follows it
+    EXPECT_EQ(calls_to(0x003141A0).at(0).a[0], stage);
+
+    // A key track: its key pointer set up on first use only.
+    u32 b = subs[0], l = mem(AssetLoader::size), track = mem(64);
+    SubScene::loader.set(ctx(), b, l);
+    AssetLoader::state.set(ctx(), l, 2);
+    g_result[0x003148A0] = track;
+    st_f(ctx(), 0x004B27A0, 0.5f);
+    for (u32 use = 0; use < 2; ++use) {
+        ctx()->fpr[12] = 1.0f;
+        run(ctx(), func_0019FAE0, s, 0u, 7u);
+        EXPECT_EQ(ld<u32>(ctx(), track + 28), track + 32);
+        EXPECT_EQ(ld<u16>(ctx(), track + 14), 1u);
+        EXPECT_EQ(ld_f(ctx(), b + 4116), 1.5f);
+        EXPECT_EQ(ld<u8>(ctx(), b + 4132), 1u);
+        st<u32>(ctx(), track + 28, 0x1234);
+        st<u16>(ctx(), track + 14, 3);
+        if (use == 0) {
+            run(ctx(), func_0019FAE0, s, 0u, 7u);
+            EXPECT_EQ(ld<u32>(ctx(), track + 28), 0x1234u);  // used before: kept
+            st<u16>(ctx(), track + 14, 0);
+        }
+    }
+    EXPECT_EQ(calls_to(0x003148A0).at(0).a[0], l + 36);
+
+    // Place: the translation and a quarter turn.
+    u32 m = mem(64), pos = mem(16);
+    SubScene::matrix_base.set(ctx(), b, m);
+    for (u32 i = 0; i < 4; ++i) st_f(ctx(), pos + 4 * i, (f32)(i + 1));
+    ctx()->fpr[12] = 90.0f;
+    run(ctx(), func_0019FD50, s, 0u, pos);
+    EXPECT_EQ(ld_f(ctx(), m + 48), 1.0f);
+    EXPECT_EQ(ld_f(ctx(), m + 60), 4.0f);
+    EXPECT_FLOAT_EQ(g_turn, 1.5707964f);
+    EXPECT_EQ(calls_to(0x0013AE00).at(0).a[0], m);
+
+    // Show: only a ready sub-scene, which is placed, animated, coloured, lit and given the node.
+    ctx()->fpr[12] = 0.0f;
+    st<u32>(ctx(), m + 48, 0);
+    SubScene::state.set(ctx(), b, 3);
+    EXPECT_EQ(run(ctx(), func_0019FDD0, s, 0u, pos, 2u), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), m + 48), 0u);
+    SubScene::state.set(ctx(), b, 2);
+    u32 screen = mem(SceneLayoutScreen::size), main_loader = mem(AssetLoader::size);
+    SceneLayoutScreen::lights.set(ctx(), screen, 0x00A20000);
+    st<u32>(ctx(), s + 860, screen);
+    st<u32>(ctx(), s + 872, main_loader);
+    st<u32>(ctx(), b + 1024, 0x00A30000);
+    g_result[0x00314900] = 0x00A40000;
+    g_calls.clear();
+    EXPECT_EQ(run(ctx(), func_0019FDD0, s, 0u, pos, 2u), 1u);
+    EXPECT_EQ(ld_f(ctx(), m + 48), 1.0f);
+    EXPECT_EQ(calls_to(0x003148E0).at(0).a[1], 2u);
+    EXPECT_EQ(calls_to(0x00314900).at(0).a[0], main_loader + 36);
+    EXPECT_EQ(calls_to(0x002B7C20).at(0).a[1], 0x00A40000u);
+    EXPECT_EQ(calls_to(0x00314500).at(0).a[1], 0x00A20000u);
+    EXPECT_EQ(calls_to(slot_fn(5, 172)).at(0).a[1], screen + 928);
+    EXPECT_EQ(SubScene::state.get(ctx(), b), 2);
 }
 
 }  // namespace
