@@ -94,7 +94,9 @@ TEST_F(AssetSlots, LoadersReadTheirFileAndAttachThePackageOnceRead) {
         EXPECT_EQ(calls_to(0x001569F0).at(0).a[1], AssetLoader::buffer.get(ctx(), l));
         auto sprites = calls_to(0x00314910);
         EXPECT_EQ(sprites.size(), c.main ? 1u : 0u);
-        if (c.main) EXPECT_EQ(sprites[0].a[2], 0x00A00000u);
+        if (c.main) {
+            EXPECT_EQ(sprites[0].a[2], 0x00A00000u);
+        }
         g_calls.clear();
         EXPECT_EQ(run(ctx(), func_001A0680, s, c.slot), 1u);  // ready: the loader is not asked again
         EXPECT_EQ(g_calls.size(), 0u);
@@ -265,8 +267,12 @@ TEST_F(AssetSlots, SubSceneIsReadyOnceItsModeAndPackageAre) {
         EXPECT_EQ(ld<u16>(ctx(), companion), c.result ? 0u : 0xAu) << c.loader;
         EXPECT_EQ(count_of(0x001569F0), c.attached ? 1u : 0u) << c.loader;
         g_calls.clear();
-        if (!c.result) EXPECT_EQ(run(ctx(), func_0019E840, b), 0u);  // ready: the mode manager is not asked
-        if (!c.result) EXPECT_EQ(g_calls.size(), 0u);
+        if (!c.result) {  // ready: the mode manager is not asked
+            EXPECT_EQ(run(ctx(), func_0019E840, b), 0u);
+        }
+        if (!c.result) {
+            EXPECT_EQ(g_calls.size(), 0u);
+        }
     }
     // The release with and without a loader ends in state 5.
     u32 b = mem(SubScene::size);

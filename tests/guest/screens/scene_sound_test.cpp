@@ -105,7 +105,9 @@ TEST_F(SceneSound, EffectsTakeAFreeOrEndedSlotElseTheEarliest) {
         EXPECT_EQ(ld<u32>(ctx(), slot(c.slot) + 8), 9u);
         auto stop = calls_to(0x001B5E90);
         EXPECT_EQ(stop.size(), c.ended ? 0u : 1u) << c.slot;  // a busy slot's effect stops first
-        if (!stop.empty()) EXPECT_EQ((s32)stop[0].a[1], handle);
+        if (!stop.empty()) {
+            EXPECT_EQ((s32)stop[0].a[1], handle);
+        }
         auto play = calls_to(0x001B5CF0).at(0);
         EXPECT_EQ((std::vector<u32>{play.a[1], play.a[2], play.a[3], play.a[4]}), (std::vector<u32>{16 + c.slot, 9, 100, 64}));
         g_playing = keep;

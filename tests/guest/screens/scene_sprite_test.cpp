@@ -242,7 +242,9 @@ TEST_F(SceneSprites, ReleaseDropsTheTextureByItsOwnerAndBorrowRules) {
         EXPECT_EQ(count_of(slot_fn(k_record_table, 8)), c.record_deleted ? 1u : 0u) << c.kind;
         EXPECT_EQ(count_of(slot_fn(k_texture_table, 8)), c.texture_deleted ? 1u : 0u) << c.kind;
         EXPECT_EQ(SceneSprite::texture.get(ctx(), s) == 0, c.texture_deleted) << c.kind;
-        if (c.kind == shared_last || c.kind == shared_kept) EXPECT_EQ(SceneSprite::texture_refs.get(ctx(), other), c.kind == shared_kept ? 1 : 0);
+        if (c.kind == shared_last || c.kind == shared_kept) {
+            EXPECT_EQ(SceneSprite::texture_refs.get(ctx(), other), c.kind == shared_kept ? 1 : 0);
+        }
         EXPECT_EQ(calls_to(slot_fn(k_quad_table, 8)).at(0).a[1], 1u) << c.kind;
         EXPECT_EQ(calls_to(0x003219B0).at(0).a[0], 7u) << c.kind;
         EXPECT_EQ(SceneSprite::quad.get(ctx(), s) | SceneSprite::image.get(ctx(), s), 0u);
