@@ -8,6 +8,11 @@ namespace guest {
 GUEST_DECLARE_EU(func_0019E5F0);
 GUEST_DECLARE_EU(func_0019E5A0);
 GUEST_DECLARE_EU(func_0019E700);
+GUEST_DECLARE_EU(func_001A3F10);
+GUEST_DECLARE_EU(func_001A3F50);
+GUEST_DECLARE_EU(func_001A4000);
+GUEST_DECLARE_EU(func_001A4030);
+GUEST_DECLARE_EU(func_001A4060);
 }  // namespace guest
 
 namespace {
@@ -69,6 +74,41 @@ TEST_F(ScreenMethods, FlagCommandNeedsTheLayoutObjectsListHandle) {
     ASSERT_EQ(c.size(), 1u);
     EXPECT_EQ(c[0].a[0], 0x00A90000u);
     EXPECT_EQ(c[0].a[1], 1u);
+}
+
+TEST_F(ScreenMethods, CommandMethodsReachTheSceneObjectOnlyWhenInUse) {
+    for (u32 a : {0x00144A60u, 0x00139590u, 0x002C5120u, 0x002C5110u, 0x002C5310u, 0x0016E340u}) fake(a, recording_fake);
+    u32 s = mem(ScriptedScene::size), o = object(1000, 768, 6), layout = object(64, 40, 7);
+    ScriptedScene::scene_object.set(ctx(), s, o);
+    st<u32>(ctx(), s + 160, layout);
+    u32 system = mem(16);
+    st<u32>(ctx(), system + 8, 0x00A50000);
+    g_result[0x00139590] = system;
+    g_result[0x002C5120] = 1;
+    for (u32 in_use = 0; in_use < 2; ++in_use) {
+        g_calls.clear();
+        st<u8>(ctx(), s + 272, 1);
+        st<u8>(ctx(), s + 280, (u8)in_use);
+        run(ctx(), func_001A3F10, s);
+        run(ctx(), func_001A3F50, s, 33u);
+        EXPECT_EQ(count_of(slot_fn(6, 176)), in_use) << in_use;
+        EXPECT_EQ(count_of(0x00144A60), in_use) << in_use;
+    }
+    EXPECT_EQ(calls_to(0x00144A60).at(0).a[1], 33u);
+    EXPECT_EQ(ld<u32>(ctx(), o + 952), 0x00A50000u + 672);
+    EXPECT_EQ(ld<u16>(ctx(), o + 940), 10u);
+    EXPECT_EQ(ld<u8>(ctx(), o + 976), 1u);
+    EXPECT_EQ(ld<u8>(ctx(), o + 956), 1u);  // the options answer 0
+    // The layout object's calls take the caller's further arguments; the flags are set anyway.
+    run(ctx(), func_001A4000, s, 5u, 6u);
+    auto c = calls_to(0x0016E340).at(0);
+    EXPECT_EQ((std::vector<u32>{c.a[0], c.a[1], c.a[2]}), (std::vector<u32>{layout, 5, 6}));
+    EXPECT_EQ(ld<u8>(ctx(), s + 1090), 1u);
+    EXPECT_EQ(run(ctx(), func_001A4030, s, 8u), 1u);
+    EXPECT_EQ(calls_to(slot_fn(7, 92)).at(0).a[1], 8u);
+    run(ctx(), func_001A4060, s);
+    EXPECT_EQ(count_of(slot_fn(7, 88)), 1u);
+    EXPECT_EQ(ld<u8>(ctx(), s + 1092), 1u);
 }
 
 }  // namespace
