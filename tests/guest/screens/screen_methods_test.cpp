@@ -13,6 +13,10 @@ GUEST_DECLARE_EU(func_001A3F50);
 GUEST_DECLARE_EU(func_001A4000);
 GUEST_DECLARE_EU(func_001A4030);
 GUEST_DECLARE_EU(func_001A4060);
+GUEST_DECLARE_EU(func_0019EFE0);
+GUEST_DECLARE_EU(func_0019E9A0);
+GUEST_DECLARE_EU(func_0019EE50);
+GUEST_DECLARE_EU(func_0019EBB0);
 }  // namespace guest
 
 namespace {
@@ -109,6 +113,40 @@ TEST_F(ScreenMethods, CommandMethodsReachTheSceneObjectOnlyWhenInUse) {
     run(ctx(), func_001A4060, s);
     EXPECT_EQ(count_of(slot_fn(7, 88)), 1u);
     EXPECT_EQ(ld<u8>(ctx(), s + 1092), 1u);
+}
+
+TEST_F(ScreenMethods, LayoutOwnerIsBuiltAttachedAndDestroyedByItsFlags) {
+    for (u32 a : {0x0013A040u, 0x00240AE0u, 0x00141AA0u, 0x00168280u, 0x00167F00u, 0x002409D0u, 0x00139F30u})
+        fake(a, recording_fake);
+    class_slots(0x004C9E10, 8);
+    class_slots(0x004C8A90, 9);
+    u32 o = heap_take(432);  // fresh heap memory: not zero
+    EXPECT_EQ(run(ctx(), func_0019EFE0, o), o);
+    EXPECT_EQ(calls_to(0x0013A040).at(0).a[1], 1536u);
+    EXPECT_EQ(ld<u16>(ctx(), o + 294), 0xFFFFu);
+    for (u32 at : {244u, 264u, 270u, 288u, 328u, 392u, 412u}) EXPECT_EQ(ld<u8>(ctx(), o + at), 0u) << at;
+    EXPECT_EQ(ld<u32>(ctx(), o + 212), 0xCDCDCDCDu);  // not the constructor's
+    EXPECT_EQ(ld<u32>(ctx(), o + 56), 0x004C9E10u);
+    EXPECT_EQ(ld<u32>(ctx(), o + 240), 0x004C9E78u);
+    run(ctx(), func_0019EE50, o, 0x00A10000u, 0x00A20000u);
+    EXPECT_EQ(ld<s32>(ctx(), o + 416), 3);
+    run(ctx(), func_0019EBB0, o);
+    auto d = calls_to(0x00167F00).at(0);
+    EXPECT_EQ((std::vector<u32>{d.a[0], d.a[1], d.a[2]}), (std::vector<u32>{o, 0x00A10000u, 0x00A20000u}));
+    EXPECT_EQ(run(ctx(), func_0019E9A0, 0u, 1u), 0u);
+    struct Case {
+        u32 flags;
+        bool freed;
+    } cases[] = {{0, false}, {0xFFFF, false}, {1, true}};
+    for (const Case& c : cases) {
+        g_calls.clear();
+        g_freed.clear();
+        EXPECT_EQ(run(ctx(), func_0019E9A0, o, c.flags), o);
+        EXPECT_EQ(count_of(slot_fn(8, 160)), 1u);  // the owner's own slot +160
+        EXPECT_EQ(count_of(slot_fn(9, 12)), 1u);
+        EXPECT_EQ(calls_to(0x002409D0).at(0).a[0], o + 64);
+        EXPECT_EQ(g_freed == std::vector<u32>{o}, c.freed) << c.flags;
+    }
 }
 
 }  // namespace
