@@ -5,7 +5,10 @@
 
 namespace guest {
 
+GUEST_DECLARE(func_00100670);     // game heap: allocate
 GUEST_DECLARE(func_001004B0);     // game heap: free
+GUEST_DECLARE_EU(func_0019EFE0);
+GUEST_DECLARE_EU(func_0019EFD0);
 GUEST_DECLARE_EU(func_0013A040);  // Task constructor
 GUEST_DECLARE_EU(func_00240AE0);  // Node constructor
 GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
@@ -30,6 +33,17 @@ void layout_tables(GuestContext* ctx, u32 o, const LayoutTables& t) {
     st<u32>(ctx, o + 240, t.root);
 }
 }  // namespace
+
+u32 scene_layout_new(GuestContext* ctx, u32 self) {
+    u32 o = call(ctx, func_00100670, self, 432u);
+    if (o == 0) return 0;
+    call(ctx, func_0019EFE0, self, o);
+    call(ctx, func_0019EFD0, self, o + 416);
+    layout_tables(ctx, o, layout_scene_tables);
+    st<u32>(ctx, o + 428, 0);
+    st<u32>(ctx, o + 424, 0);
+    return o;
+}
 
 GUEST_FUNCTION_EU(0x0019EFE0, 0x150, func_0019EFE0) {
     u32 o = arg<0>(ctx);

@@ -91,6 +91,9 @@ constexpr u32 size = 32, node_size = 20, node_count = 66;
 // An angle in radians wrapped into [-pi, pi] through the guest's fmodf; pi and -pi stay.
 f32 screens_angle_wrap(GuestContext* ctx, f32 a, u32 self);
 
+// A scene layout (432 bytes) built in line, as its creator builds it; 0 when the heap has no room.
+u32 scene_layout_new(GuestContext* ctx, u32 self);
+
 // A finished sprite destroyed and its node taken out of the scene's sprite list (the node keeps
 // its own next link, so a walk goes on from it; with a count of 0 the node stays linked).
 void scene_sprite_unlist(GuestContext* ctx, u32 list, u32 node, u32 self);

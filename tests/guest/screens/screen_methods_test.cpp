@@ -17,6 +17,10 @@ GUEST_DECLARE_EU(func_0019EFE0);
 GUEST_DECLARE_EU(func_0019E9A0);
 GUEST_DECLARE_EU(func_0019EE50);
 GUEST_DECLARE_EU(func_0019EBB0);
+GUEST_DECLARE_EU(func_0019EE90);
+GUEST_DECLARE_EU(func_0019EC20);
+GUEST_DECLARE_EU(func_0019EAC0);
+GUEST_DECLARE_EU(func_0019E740);
 }  // namespace guest
 
 namespace {
@@ -147,6 +151,65 @@ TEST_F(ScreenMethods, LayoutOwnerIsBuiltAttachedAndDestroyedByItsFlags) {
         EXPECT_EQ(calls_to(0x002409D0).at(0).a[0], o + 64);
         EXPECT_EQ(g_freed == std::vector<u32>{o}, c.freed) << c.flags;
     }
+}
+
+TEST_F(ScreenMethods, LayoutSlotsCreateShowStopAndWait) {
+    for (u32 a : {0x0013A040u, 0x00240AE0u, 0x00141AA0u, 0x0016B410u, 0x0023F3F0u, 0x002A1E20u, 0x00161EA0u,
+                  0x00161E80u, 0x00162560u, 0x00321BE0u, 0x00312870u, 0x00312D70u, 0x003128E0u})
+        fake(a, recording_fake);
+    u32 s = mem(ScriptedScene::size), screen = object(1552, 176, 10);
+    st<u32>(ctx(), s + 860, screen);
+    st<u32>(ctx(), s + 140, 0x00A00000);
+    EXPECT_EQ(run(ctx(), func_0019E740, s), 0u);  // nothing loading
+    struct Case {
+        s32 preset;
+        u32 default_preset;
+        bool matrix, colour;
+    } cases[] = {{-1, 10, true, true}, {-1, 11, false, true}, {10, 0, false, true}, {-1, 29, false, false}};
+    for (const Case& c : cases) {
+        g_calls.clear();
+        st<u32>(ctx(), s + 928, 0);
+        st<s32>(ctx(), s + 1064, (s32)c.default_preset);
+        EXPECT_EQ(run(ctx(), func_0019EE90, s, 0u, (u32)c.preset), 1u);
+        EXPECT_EQ(run(ctx(), func_0019EE90, s, 0u, (u32)c.preset), 0u);  // occupied
+        u32 layout = ld<u32>(ctx(), s + 928);
+        EXPECT_EQ(ld<u32>(ctx(), s + 936), c.preset < 0 ? 1u : 0u);
+        EXPECT_EQ(ld<u32>(ctx(), layout + 56), 0x004DDFF0u);
+        EXPECT_EQ(ld<u32>(ctx(), layout + 408), 0x00A00000u);
+        EXPECT_EQ(ld<s32>(ctx(), layout + 416), 1);
+        u32 preset = c.preset < 0 ? c.default_preset : (u32)c.preset;
+        EXPECT_EQ(calls_to(0x0016B410).at(0).a[1], preset);
+        st<u32>(ctx(), layout + 56, class_table(11));
+        EXPECT_EQ(run(ctx(), func_0019EC20, s, 0u), 0u);  // still building
+        st<s32>(ctx(), layout + 416, 2);
+        st<u16>(ctx(), layout + 294, (u16)preset);
+        EXPECT_EQ(run(ctx(), func_0019EC20, s, 0u), 1u);
+        EXPECT_EQ(count_of(0x002A1E20), c.matrix ? 1u : 0u) << preset;
+        EXPECT_EQ(count_of(0x00161EA0), c.colour ? 1u : 0u) << preset;
+        EXPECT_EQ(count_of(slot_fn(11, 168)), 1u);
+        EXPECT_EQ(count_of(slot_fn(10, 80)), 2u);
+    }
+    // Stop: a building layout only flags the request; both slots with only slot 1 held.
+    u32 layout = ld<u32>(ctx(), s + 928);
+    st<s32>(ctx(), layout + 416, 1);
+    run(ctx(), func_0019EAC0, s, 0u);
+    EXPECT_EQ(ld<s32>(ctx(), layout + 416), 1);
+    EXPECT_EQ(ld<u8>(ctx(), layout + 420), 1u);
+    st<u32>(ctx(), s + 932, layout);
+    st<u32>(ctx(), s + 928, 0);
+    st<s32>(ctx(), layout + 416, 3);
+    g_calls.clear();
+    run(ctx(), func_0019EAC0, s, 0xFFFFFFFFu);
+    EXPECT_EQ(count_of(slot_fn(11, 208)), 1u);
+    EXPECT_EQ(ld<s32>(ctx(), layout + 416), 4);
+    run(ctx(), func_0019EAC0, s, 256u);  // no list object: nothing
+    // The wait test: a layout still building holds it.
+    g_result[slot_fn(11, 156)] = 1;
+    EXPECT_EQ(run(ctx(), func_0019E740, s), 1u);
+    g_result[slot_fn(11, 156)] = 0;
+    g_result[0x00321BE0] = 1;
+    EXPECT_EQ(run(ctx(), func_0019E740, s), 1u);
+    EXPECT_EQ(calls_to(0x00321BE0).back().a[0], 0xFFFFFFFFu);
 }
 
 }  // namespace
