@@ -21,6 +21,9 @@ GUEST_DECLARE_EU(func_0019EE90);
 GUEST_DECLARE_EU(func_0019EC20);
 GUEST_DECLARE_EU(func_0019EAC0);
 GUEST_DECLARE_EU(func_0019E740);
+GUEST_DECLARE_EU(func_001A0CA0);
+GUEST_DECLARE_EU(func_001A0D60);
+GUEST_DECLARE_EU(func_001A0DE0);
 }  // namespace guest
 
 namespace {
@@ -210,6 +213,40 @@ TEST_F(ScreenMethods, LayoutSlotsCreateShowStopAndWait) {
     g_result[0x00321BE0] = 1;
     EXPECT_EQ(run(ctx(), func_0019E740, s), 1u);
     EXPECT_EQ(calls_to(0x00321BE0).back().a[0], 0xFFFFFFFFu);
+}
+
+TEST_F(ScreenMethods, DrawLayersPhaseTestAndFadeControl) {
+    for (u32 a : {0x00139590u, 0x00178800u, 0x00178760u, 0x0030D290u}) fake(a, recording_fake);
+    u32 s = mem(ScriptedScene::size), layout = mem(300), system = mem(16);
+    st<u32>(ctx(), s + 160, layout);
+    st<u32>(ctx(), layout + 28, 0x00A10000);
+    st<u32>(ctx(), s + 852, 0x00A30000);
+    g_result[0x00139590] = system;
+    // Layers 0 to 7 as the table gives them: 0 and 1 the layout object's, 3 the layout screen's,
+    // 5 the system view's; 2 names no pointer (the first layout screen is missing).
+    const u32 table[8] = {0x2c, 0x48, 0x64, 0x7c, 0x94, 0x94, 0x2c, 0x7c};
+    for (u32 i = 0; i < 8; ++i) st<u32>(ctx(), 0x004958C0 + 4 * i, 0x001A0CA0 + table[i]);
+    struct Case {
+        u32 layer, result;
+    } cases[] = {{0, 0x00A10040}, {1, 0}, {2, 0}, {3, 0x00A302A0}, {5, 0}, {8, 0}, {0xFFFFFFFF, 0}};
+    for (const Case& c : cases) EXPECT_EQ(run(ctx(), func_001A0CA0, s, c.layer), c.result) << c.layer;
+    st<u32>(ctx(), system + 8, 0x00A40000);
+    for (u32 layer : {5u, 8u, 0xFFFFFFFFu}) EXPECT_EQ(run(ctx(), func_001A0CA0, s, layer), 0x00A402A0u) << layer;
+    // The main-phase test: phase 1 from step 4 on.
+    for (u32 phase : {0u, 1u, 2u, 3u, 4u})
+        for (u16 step : {0, 3, 4, 9}) {
+            ScriptedScene::phase.set(ctx(), s, phase);
+            Task::step.set(ctx(), s, step);
+            EXPECT_EQ(run(ctx(), func_001A0D60, s), phase == 1 && step >= 4 ? 1u : 0u) << phase << " " << step;
+        }
+    st_f(ctx(), 0x00495038, 10.0f);
+    run(ctx(), func_001A0DE0, s);
+    u32 fade = ld<u32>(ctx(), s + 868);
+    EXPECT_EQ(calls_to(0x00178800).at(0).a[0], fade + 16);
+    EXPECT_EQ(calls_to(0x00178760).at(0).a[1], 1u);
+    auto setup = calls_to(0x0030D290).at(0);
+    EXPECT_EQ(setup.a[1], 0x00A402A0u);
+    EXPECT_EQ(setup.f[0], 9.0f);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         ScreensTest::SetUp();
         for (u32 a : {0x001CB380u, 0x001CB0F0u, 0x001CB1F0u, 0x00157630u, 0x001575C0u, 0x00322000u,
-                      0x001A0DE0u, 0x001A1D80u, 0x00138B20u, 0x002E1CD0u, 0x002E1C90u, 0x003219B0u,
+                      0x001A0DE0u, 0x00178800u, 0x00178760u, 0x0030D290u, 0x001A1D80u, 0x00138B20u, 0x002E1CD0u, 0x002E1C90u, 0x003219B0u,
                       0x001A9A10u, 0x00321FC0u})
             fake(a, recording_fake);
         fake(0x00139590, fake_system);
@@ -80,7 +80,7 @@ TEST_F(SceneObject, ConstructionAndStart) {
     EXPECT_EQ(calls_to(0x00174660).at(0).a[1], 1u);
     EXPECT_EQ(ScriptedScene::streams.get(ctx(), s), 0x00A40000u);
     EXPECT_EQ(calls_to(0x00322000).at(0).a[0], 48u);
-    EXPECT_EQ(order_of({0x001CB0F0, 0x001A0DE0, 0x001A1D80}), (std::vector<u32>{0, 1, 2}));
+    EXPECT_EQ(order_of({0x001CB0F0, 0x00178800, 0x001A1D80}), (std::vector<u32>{0, 1, 2}));
     EXPECT_EQ(ScriptedScene::phase.get(ctx(), s), 3u);
     EXPECT_EQ(ScriptedScene::music_repeat1.get(ctx(), s), 1);
 
