@@ -171,6 +171,17 @@ void motion_start(GuestContext* ctx, const MotionChannel& c, u32 s, u32 self) {
     st_f(ctx, s + c.speed, fdiv(fsub(100.0f, fmul(100.0f, fmul(a, 0.5f))), 10.0f));
     st<u8>(ctx, s + c.running, 1);
 }
+
+// A channel's value set at once (its running flag left alone), after the anchor step.
+void motion_set(GuestContext* ctx, const MotionChannel& c, u32 s, u32 self) {
+    f32 x = arg_f<0>(ctx), y = arg_f<1>(ctx);
+    motion_anchor_step(ctx, s, arg<1, s32>(ctx), self);
+    st_f(ctx, s + c.current, x);
+    st_f(ctx, s + c.current + 4, y);
+    motion_place(ctx, s);
+    motion_size(ctx, s);
+    motion_rebuild(ctx, s, self);
+}
 }  // namespace
 
 GUEST_FUNCTION_EU(0x001A8570, 0xA10, func_001A8570) {
@@ -215,27 +226,8 @@ GUEST_FUNCTION_EU(0x001A9510, 0x190, func_001A9510) {
 GUEST_FUNCTION_EU(0x001A90A0, 0x100, func_001A90A0) { motion_start(ctx, motion_position, arg<0>(ctx), self); }
 GUEST_FUNCTION_EU(0x001A92A0, 0x100, func_001A92A0) { motion_start(ctx, motion_scale, arg<0>(ctx), self); }
 
-GUEST_FUNCTION_EU(0x001A91A0, 0x100, func_001A91A0) {
-    u32 s = arg<0>(ctx);
-    f32 x = arg_f<0>(ctx), y = arg_f<1>(ctx);
-    motion_anchor_step(ctx, s, arg<1, s32>(ctx), self);
-    st_f(ctx, s + 204, x);
-    st_f(ctx, s + 208, y);
-    motion_place(ctx, s);
-    motion_size(ctx, s);
-    motion_rebuild(ctx, s, self);
-}
-
-GUEST_FUNCTION_EU(0x001A93A0, 0x100, func_001A93A0) {
-    u32 s = arg<0>(ctx);
-    f32 x = arg_f<0>(ctx), y = arg_f<1>(ctx);
-    motion_anchor_step(ctx, s, arg<1, s32>(ctx), self);
-    st_f(ctx, s + 276, x);
-    st_f(ctx, s + 280, y);
-    motion_place(ctx, s);
-    motion_size(ctx, s);
-    motion_rebuild(ctx, s, self);
-}
+GUEST_FUNCTION_EU(0x001A91A0, 0x100, func_001A91A0) { motion_set(ctx, motion_position, arg<0>(ctx), self); }
+GUEST_FUNCTION_EU(0x001A93A0, 0x100, func_001A93A0) { motion_set(ctx, motion_scale, arg<0>(ctx), self); }
 
 GUEST_FUNCTION_EU(0x001A8F80, 0x30, func_001A8F80) {
     u32 s = arg<0>(ctx);
