@@ -5,23 +5,14 @@
 #pragma once
 #include "guest/mode_manager/mode_manager.h"
 #include "guest/modes_a/modes_a.h"
+#include "guest/modes_d/modes_d.h"
 #include "runtime/guest.h"
 
 namespace guest {
 
-// An effect bound to a fighter, started by a fighter event. 20 bytes.
-namespace FighterEffectRecord {
-constexpr Field<u8, 0> active;   // set only once the object is stored
-constexpr Field<f32, 4> age;     // in battle step units
-constexpr Field<u32, 8> object;  // factory object, class table at its +144
-constexpr Field<u32, 12> fighter;
-constexpr Field<u16, 16> kind;
-constexpr u32 size = 20;
-}  // namespace FighterEffectRecord
-
 namespace EffectPoolMode {
-constexpr u32 lead = 144;    // LeadEffectRecord, 128 bytes
-constexpr u32 placed = 272;  // 6 PlacedEffectRecords of 128 bytes
+constexpr u32 lead = 144;    // PlacedEffectRecord
+constexpr u32 placed = 272;  // 6 AnchoredEffectRecords
 constexpr u32 placed_size = 128;
 constexpr u32 fighter_effects = 1040;  // 6 FighterEffectRecords
 constexpr u32 record_count = 6;

@@ -1,0 +1,93 @@
+// Game-mode classes D: the effect records that the fighter-bound modes embed (an anchored effect
+// homing on its anchor, a placed effect travelling from a matrix, an effect held on a hit
+// fighter) and the routines that set them up, start, step, fade and release them.
+#pragma once
+#include "guest/mode_manager/mode_manager.h"
+#include "guest/modes_a/mode_slot.h"
+#include "guest/modes_a/modes_a.h"
+#include "runtime/guest.h"
+
+namespace guest {
+
+// An effect placed by a matrix that then travels along the placement's +z axis, with a slot
+// from the owner's pool. 128 bytes.
+namespace PlacedEffectRecord {
+constexpr Field<u8, 0> state;  // 1 while active; then the object is set
+constexpr Field<f32, 4> fade_timer;
+constexpr Field<f32, 8> pulse_clock;
+constexpr Field<f32, 12> pulse_period;
+constexpr Field<u32, 16> phase;  // 1 travelling, 2 fading
+constexpr Field<u32, 20> object;
+constexpr Field<u32, 24> manager;
+constexpr u32 placement = 32;  // Matrix4; row 3 (+80) the start point
+constexpr Field<f32, 96> tip;
+constexpr Field<f32, 100> cool_down;
+constexpr Field<u32, 104> slot;
+constexpr Field<u16, 108> object_id;
+constexpr Field<f32, 112> speed;
+constexpr Field<f32, 116> length;
+constexpr Field<s32, 120> first_sound;
+constexpr Field<s32, 124> second_sound;
+constexpr u32 size = 128;
+}  // namespace PlacedEffectRecord
+
+// An effect following an anchor object of the fighter; modes hold six as a pool. 128 bytes.
+namespace AnchoredEffectRecord {
+constexpr Field<u8, 0> state;
+constexpr Field<f32, 4> age;
+constexpr Field<u32, 8> phase;
+constexpr Field<u32, 12> object;
+constexpr Field<u32, 16> anchor;
+constexpr u32 placement = 32;  // Matrix4; row 3 (+80) the position
+constexpr u32 position = 80;
+constexpr Field<f32, 96> heading;
+constexpr Field<u32, 100> slot;
+constexpr Field<u16, 104> object_id;
+constexpr Field<s32, 108> first_sound;
+constexpr Field<s32, 112> second_sound;
+constexpr Field<f32, 116> lifetime;
+constexpr Field<f32, 120> turn_limit;
+constexpr u32 size = 128;
+}  // namespace AnchoredEffectRecord
+
+// An effect held on a hit fighter. 20 bytes, six at +1040 of the modes that embed them.
+namespace FighterEffectRecord {
+constexpr Field<u8, 0> active;   // set only once the object is stored
+constexpr Field<f32, 4> age;
+constexpr Field<u32, 8> object;  // class table at its +144
+constexpr Field<u32, 12> fighter;
+constexpr Field<u16, 16> kind;   // the object id asked for at the start
+constexpr u32 size = 20;
+}  // namespace FighterEffectRecord
+
+constexpr u32 modes_d_battle_ptr = 0x0050023C;  // gp-30004; 0 while no battle exists
+
+// Scene objects' virtual slots (class table at +144).
+namespace ModesDObject {
+constexpr u32 vtable_offset = 144;
+constexpr u32 slot_release = 88, slot_busy = 96, slot_parameter = 104, slot_place = 116;
+}  // namespace ModesDObject
+// ModeSlot's virtual slots (class table at +624).
+constexpr u32 modes_d_slot_vtable = 624, modes_d_slot_stop = 20, modes_d_slot_start = 24;
+
+// Creates an effect object through the manager's slot +216 with the battle's word +660 and the
+// given last argument.
+u32 modes_d_create(GuestContext* ctx, u32 manager, u32 id, u32 attach, u32 last, u32 ra);
+// The placed record's release: slot stopped, object released, record emptied (the per-frame
+// step ends a faded record the same way).
+void modes_d_placed_release(GuestContext* ctx, u32 record, u32 ra);
+// Places the object at the default identity moved to the point `v` (a Vector4 in guest memory).
+void modes_d_place_at(GuestContext* ctx, u32 obj, u32 v, u32 ra);
+
+GUEST_DECLARE_EU(func_003348B0);  // fighter-effect release
+GUEST_DECLARE_EU(func_00334920);  // fighter-effect start
+GUEST_DECLARE_EU(func_003344B0);  // two bursts on a fighter
+GUEST_DECLARE_EU(func_0031E4A0);  // GaugeRecord timed flag set
+GUEST_DECLARE_EU(func_00158A30);  // a ModeManager's bone record by id
+GUEST_DECLARE_EU(func_00194460);  // the game's MT19937 generator
+GUEST_DECLARE_EU(func_0013AEA0);  // the default identity matrix
+GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
+GUEST_DECLARE_EU(func_00164B80);  // a matrix's translation from a Vector4
+GUEST_DECLARE_EU(func_00319D70);  // make a positioned slot
+
+}  // namespace guest
