@@ -79,6 +79,11 @@ void modes_d_placed_release(GuestContext* ctx, u32 record, u32 ra);
 // Places the object at the default identity moved to the point `v` (a Vector4 in guest memory).
 void modes_d_place_at(GuestContext* ctx, u32 obj, u32 v, u32 ra);
 
+// The stage query over a segment: true when it meets a face of a kind other than 3 and 4.
+bool modes_d_stage_blocks(GuestContext* ctx, u32 from, u32 to, u32 ra);
+// An impact object (scene object 43) placed by the matrix.
+void modes_d_impact(GuestContext* ctx, u32 matrix, u32 ra);
+
 GUEST_DECLARE_EU(func_003348B0);  // fighter-effect release
 GUEST_DECLARE_EU(func_00334920);  // fighter-effect start
 GUEST_DECLARE_EU(func_003344B0);  // two bursts on a fighter
@@ -89,5 +94,6 @@ GUEST_DECLARE_EU(func_0013AEA0);  // the default identity matrix
 GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
 GUEST_DECLARE_EU(func_00164B80);  // a matrix's translation from a Vector4
 GUEST_DECLARE_EU(func_00319D70);  // make a positioned slot
+GUEST_DECLARE_EU(func_003199D0);  // count a contact block
 
 }  // namespace guest

@@ -32,6 +32,7 @@ GUEST_DECLARE_EU(func_0031E480);
 namespace modes_a_test {
 namespace {
 
+constexpr u32 k_own_create = 0x00D100F0;
 constexpr u32 k_mode = 0x00600000, k_obj = 0x00610000, k_obj2 = 0x00611000, k_obj_vt = 0x00D80000;
 constexpr u32 k_busy = 0x00D80100, k_command = 0x00D80110, k_follow = 0x00D80120, k_place = 0x00D80130,
               k_random = 0x00194460, k_matrix_default = 0x0013AEA0, k_translate = 0x00164B80,
@@ -67,12 +68,13 @@ protected:
                       k_member_release, k_member_start, k_member_setup, k_key_start, k_key_setup})
             extra.push_back({a, 4, fake, "service"});
         extra.push_back({k_random, 4, fake_random, "random"});
-        extra.push_back({k_create, 4, fake_create, "create"});
+        extra.push_back({k_own_create, 4, fake_create, "create"});
         extra.push_back({k_follow, 4, fake_follow, "follow"});
         extra.push_back({k_matrix_default, 4, fake_identity, "default matrix"});
         extra.push_back({k_translate, 4, fake_translate, "translation"});
         extra.push_back({k_matrix_copy, 4, fake_copy, "matrix copy"});
         install(0, extra);
+        st<u32>(ctx(), k_combat_vt + FighterCombat::slot_create, k_own_create);  // answers from `creates`
         for (u32 o : {k_obj, k_obj2}) st<u32>(ctx(), o + 144, k_obj_vt);
         st<u32>(ctx(), k_obj_vt + 96, k_busy);
         st<u32>(ctx(), k_obj_vt + 104, k_command);
@@ -185,7 +187,7 @@ TEST_F(EffectModeTest, FighterEvents) {
     FighterEffectRecord::kind.set(ctx(), fx(2), 460);
     creates = {k_obj};
     call(ctx(), func_003159A0, 0u, k_mode, k_fighter_a, 1u);
-    auto cr = calls_to(k_create);
+    auto cr = calls_to(k_own_create);
     ASSERT_EQ(cr.size(), 1u);
     EXPECT_EQ(cr[0].a[1], 460u);
     EXPECT_EQ(cr[0].a[2], k_fighter_a + 416);
@@ -239,7 +241,7 @@ TEST_F(EffectModeTest, RandomPairDrawsAndOffsets) {
     EXPECT_EQ(el[0].a[1], 105u);
     EXPECT_EQ(el[1].a[1], 107u);
     EXPECT_EQ(calls_to(k_random).size(), 5u);
-    auto cr = calls_to(k_create);
+    auto cr = calls_to(k_own_create);
     ASSERT_EQ(cr.size(), 2u);
     EXPECT_EQ(cr[1].a[1], 469u);
     EXPECT_EQ(cr[1].a[2], 0x00620000u);

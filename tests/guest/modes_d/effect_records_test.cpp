@@ -22,6 +22,7 @@ GUEST_DECLARE_EU(func_0031E480);
 namespace modes_d_test {
 namespace {
 
+constexpr u32 k_own_create = 0x00D100F0;
 using namespace modes_a_test;
 
 constexpr u32 k_rec = 0x00600000, k_mode = 0x00602000, k_matrix = 0x00604000, k_obj = 0x00610000, k_obj2 = 0x00611000,
@@ -42,12 +43,13 @@ protected:
         for (u32 a : {k_release, k_busy, k_param, k_slot_stop, k_slot_start, k_bone})
             extra.push_back({a, 4, fake, "service"});
         extra.push_back({k_random, 4, fake_random, "random"});
-        extra.push_back({k_create, 4, fake_create, "create"});
+        extra.push_back({k_own_create, 4, fake_create, "create"});
         extra.push_back({k_place, 4, fake_place, "place"});
         extra.push_back({k_default, 4, fake_identity, "default matrix"});
         extra.push_back({k_translate, 4, fake_translate, "translation"});
         extra.push_back({k_copy, 4, fake_copy, "matrix copy"});
         install(0, extra);
+        st<u32>(ctx(), k_combat_vt + FighterCombat::slot_create, k_own_create);  // answers from `creates`
         build_combat(k_combat_a);
         for (u32 o : {k_obj, k_obj2}) st<u32>(ctx(), o + 144, k_obj_vt);
         st<u32>(ctx(), k_obj_vt + 88, k_release);
@@ -136,7 +138,7 @@ TEST_F(EffectRecordTest, PlacedStartTakesASlotFromTheTemplate) {
     EXPECT_EQ(PlacedEffectRecord::phase.get(ctx(), k_rec), 1u);
     EXPECT_EQ(PlacedEffectRecord::object.get(ctx(), k_rec), k_obj);
     EXPECT_EQ(PlacedEffectRecord::manager.get(ctx(), k_rec), k_combat_a);
-    auto cr = calls_to(k_create);
+    auto cr = calls_to(k_own_create);
     ASSERT_EQ(cr.size(), 1u);
     EXPECT_EQ((std::vector<u32>{cr[0].a[1], cr[0].a[2], cr[0].a[3], cr[0].a[4]}), (std::vector<u32>{141, 0, 0x77, 0}));
     ASSERT_EQ(calls_to(k_place).size(), 1u);
@@ -229,7 +231,7 @@ TEST_F(EffectRecordTest, HeldEffectLifetime) {
     creates = {k_obj};
     st<u8>(ctx(), k_fighter_a + 35128, 1);
     call(ctx(), func_00334920, 0u, fx(0), k_combat_a, k_fighter_a);
-    auto cr = calls_to(k_create);
+    auto cr = calls_to(k_own_create);
     ASSERT_EQ(cr.size(), 1u);
     EXPECT_EQ((std::vector<u32>{cr[0].a[1], cr[0].a[2], cr[0].a[3], cr[0].a[4]}),
               (std::vector<u32>{0xE4, k_fighter_a + 416, 0x77, k_battle + 608}));
@@ -286,7 +288,7 @@ TEST_F(EffectRecordTest, HitHookAndBursts) {
     EXPECT_EQ(bones[0].a[1], 200u);
     EXPECT_EQ(bones[1].a[1], 201u);
     EXPECT_EQ(calls_to(k_random).size(), 5u);  // a pass without an object draws once
-    auto cr = calls_to(k_create);
+    auto cr = calls_to(k_own_create);
     EXPECT_EQ(cr[2].a[1], 0x8Cu);
     ASSERT_EQ(placed_rows.size(), 2u);
     EXPECT_EQ(placed_rows[1], (std::array<f32, 4>{-3.0f, -3.0f, -3.0f, 1.0f}));
