@@ -36,9 +36,10 @@ static void anchored_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) 
     st_f(ctx, at + 12, w);
 }
 
-bool modes_d_stage_blocks(GuestContext* ctx, u32 from, u32 to, u32 ra) {
+bool modes_d_stage_blocks(GuestContext* ctx, u32 from, u32 to, u32 hit_out, u32 ra) {
     Frame f(ctx, 0xA0);
-    u32 segment = f.at(0x00), hit = f.at(0x20), record = f.at(0x30), point = f.at(0x90);
+    u32 segment = f.at(0x00), record = f.at(0x30), point = f.at(0x90);
+    u32 hit = hit_out != 0 ? hit_out : f.at(0x20);
     anchored_vec(ctx, point, 0.0f, 0.0f, 0.0f, 1.0f);
     call(ctx, func_00156670, ra, record, point, point, point);
     st<u32>(ctx, record + 64, 0);
@@ -96,7 +97,7 @@ GUEST_FUNCTION_EU(0x00335660, 0x960, func_00335660) {
     u32 back = f.at(0x00), point = f.at(0x10), angle = f.at(0x20);
     anchored_vec(ctx, point, 0.0f, 0.0f, -3.0f, 1.0f);
     call(ctx, func_002ACE80, self, back, point, m);
-    if (modes_d_stage_blocks(ctx, back, m + 48, self)) {
+    if (modes_d_stage_blocks(ctx, back, m + 48, 0, self)) {
         modes_d_impact(ctx, m, self);
         anchored_release(ctx, r, self);
         return;
@@ -168,7 +169,7 @@ GUEST_FUNCTION_EU(0x00334A80, 0xB70, func_00334A80) {
     if (!(age <= fmul(0.9f, life))) alpha = fdiv(fsub(life, age), fmul(0.1f, life));
     anchored_vec(ctx, colour, 1.0f, 1.0f, 1.0f, alpha);
     vcall(ctx, obj, ModesDObject::vtable_offset, ModesDObject::slot_parameter, self, anchored_colour_parameter, colour);
-    bool stage = modes_d_stage_blocks(ctx, p0, pos, self);
+    bool stage = modes_d_stage_blocks(ctx, p0, pos, 0, self);
     if (stage) {
         anchored_impact(ctx, pos, v, self);
         return anchored_release(ctx, r, self);

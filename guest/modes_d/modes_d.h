@@ -79,8 +79,9 @@ void modes_d_placed_release(GuestContext* ctx, u32 record, u32 ra);
 // Places the object at the default identity moved to the point `v` (a Vector4 in guest memory).
 void modes_d_place_at(GuestContext* ctx, u32 obj, u32 v, u32 ra);
 
-// The stage query over a segment: true when it meets a face of a kind other than 3 and 4.
-bool modes_d_stage_blocks(GuestContext* ctx, u32 from, u32 to, u32 ra);
+// The stage query over a segment: true when it meets a face of a kind other than 3 and 4; the
+// hit point goes to `hit_out` when it is not 0.
+bool modes_d_stage_blocks(GuestContext* ctx, u32 from, u32 to, u32 hit_out, u32 ra);
 // An impact object (scene object 43) placed by the matrix.
 void modes_d_impact(GuestContext* ctx, u32 matrix, u32 ra);
 
