@@ -73,7 +73,7 @@ static void anchored_impact(GuestContext* ctx, u32 pos, u32 v, u32 ra) {
     modes_d_impact(ctx, mi, ra);
 }
 
-static void anchored_release(GuestContext* ctx, u32 r, u32 ra) {
+void modes_d_anchored_release(GuestContext* ctx, u32 r, u32 ra) {
     if (u32 obj = AnchoredEffectRecord::object.get(ctx, r)) {
         if (u32 slot = AnchoredEffectRecord::slot.get(ctx, r)) {
             vcall(ctx, slot, modes_d_slot_vtable, modes_d_slot_stop, ra);
@@ -86,20 +86,20 @@ static void anchored_release(GuestContext* ctx, u32 r, u32 ra) {
 }
 
 // func_003355F0(record): the release.
-GUEST_FUNCTION_EU(0x003355F0, 0x70, func_003355F0) { anchored_release(ctx, arg<0>(ctx), self); }
+GUEST_FUNCTION_EU(0x003355F0, 0x70, func_003355F0) { modes_d_anchored_release(ctx, arg<0>(ctx), self); }
 
 // func_00335660(record, manager, anchor, placement): starts the record unless the stretch of
 // 3.0 behind the placement meets the stage, which leaves an impact object there instead.
 GUEST_FUNCTION_EU(0x00335660, 0x960, func_00335660) {
     u32 r = arg<0>(ctx), manager = arg<1>(ctx), anchor = arg<2>(ctx), m = arg<3>(ctx);
-    if (AnchoredEffectRecord::state.get(ctx, r) != 0) anchored_release(ctx, r, self);
+    if (AnchoredEffectRecord::state.get(ctx, r) != 0) modes_d_anchored_release(ctx, r, self);
     Frame f(ctx, 0x30);
     u32 back = f.at(0x00), point = f.at(0x10), angle = f.at(0x20);
     anchored_vec(ctx, point, 0.0f, 0.0f, -3.0f, 1.0f);
     call(ctx, func_002ACE80, self, back, point, m);
     if (modes_d_stage_blocks(ctx, back, m + 48, 0, self)) {
         modes_d_impact(ctx, m, self);
-        anchored_release(ctx, r, self);
+        modes_d_anchored_release(ctx, r, self);
         return;
     }
     u32 obj = modes_d_create(ctx, manager, AnchoredEffectRecord::object_id.get(ctx, r), 0, 0, self);
@@ -172,19 +172,19 @@ GUEST_FUNCTION_EU(0x00334A80, 0xB70, func_00334A80) {
     bool stage = modes_d_stage_blocks(ctx, p0, pos, 0, self);
     if (stage) {
         anchored_impact(ctx, pos, v, self);
-        return anchored_release(ctx, r, self);
+        return modes_d_anchored_release(ctx, r, self);
     }
     if (slot != 0) {
         if (HitVolume::hit_b.get(ctx, slot) != 0) {
             anchored_impact(ctx, pos, v, self);
             call(ctx, func_001E8040, self, mode, (u32)AnchoredEffectRecord::first_sound.get(ctx, r));
             call(ctx, func_001E8010, self, mode, (u32)AnchoredEffectRecord::second_sound.get(ctx, r));
-            return anchored_release(ctx, r, self);
+            return modes_d_anchored_release(ctx, r, self);
         }
-        if (call(ctx, func_003199D0, self, slot + HitVolume::records) != 0) return anchored_release(ctx, r, self);
+        if (call(ctx, func_003199D0, self, slot + HitVolume::records) != 0) return modes_d_anchored_release(ctx, r, self);
     }
     if (life > age) return;
-    anchored_release(ctx, r, self);
+    modes_d_anchored_release(ctx, r, self);
 }
 
 }  // namespace guest

@@ -19,7 +19,7 @@ constexpr u32 fighter_effects_burst_id = 1160;  // the mode's u16: the bursts' o
 constexpr u32 fighter_effects_cmd_scale = 12, fighter_effects_cmd_time = 13;
 }  // namespace
 
-static void fighter_effects_release(GuestContext* ctx, u32 r, u32 ra) {
+void modes_d_fighter_effect_release(GuestContext* ctx, u32 r, u32 ra) {
     if (FighterEffectRecord::active.get(ctx, r) == 0) return;
     vcall(ctx, FighterEffectRecord::object.get(ctx, r), ModesDObject::vtable_offset, ModesDObject::slot_parameter, ra,
           1u, 0u);
@@ -41,12 +41,12 @@ GUEST_FUNCTION_EU(0x00334A60, 0x20, func_00334A60) {
 }
 
 // func_003348B0(record): the release; the fighter's rate goes back to the end value.
-GUEST_FUNCTION_EU(0x003348B0, 0x70, func_003348B0) { fighter_effects_release(ctx, arg<0>(ctx), self); }
+GUEST_FUNCTION_EU(0x003348B0, 0x70, func_003348B0) { modes_d_fighter_effect_release(ctx, arg<0>(ctx), self); }
 
 // func_00334920(record, owner, fighter): starts the held effect on the fighter.
 GUEST_FUNCTION_EU(0x00334920, 0x140, func_00334920) {
     u32 r = arg<0>(ctx), owner = arg<1>(ctx), f = arg<2>(ctx);
-    fighter_effects_release(ctx, r, self);
+    modes_d_fighter_effect_release(ctx, r, self);
     u32 battle = ld<u32>(ctx, modes_d_battle_ptr);
     u32 obj = modes_d_create(ctx, owner, FighterEffectRecord::kind.get(ctx, r),
                              f != 0 ? f + Fighter::display_part + ModeManager::second_base : 0,
@@ -74,11 +74,11 @@ GUEST_FUNCTION_EU(0x00334720, 0x190, func_00334720) {
     if (FighterEffectRecord::active.get(ctx, r) == 0) return;
     u32 obj = FighterEffectRecord::object.get(ctx, r);
     if (vcall(ctx, obj, ModesDObject::vtable_offset, ModesDObject::slot_busy, self) == 0)
-        return fighter_effects_release(ctx, r, self);
+        return modes_d_fighter_effect_release(ctx, r, self);
     if (u32 f = FighterEffectRecord::fighter.get(ctx, r)) Fighter::byte_35128.set(ctx, f, 0);
     f32 age = fadd(FighterEffectRecord::age.get(ctx, r), dt);
     FighterEffectRecord::age.set(ctx, r, age);
-    if (age > ld_f(ctx, fighter_effects_code1)) fighter_effects_release(ctx, r, self);
+    if (age > ld_f(ctx, fighter_effects_code1)) modes_d_fighter_effect_release(ctx, r, self);
 }
 
 // func_003344B0(mode, owner, fighter, f12 duration): two bursts on random bones, each at a random

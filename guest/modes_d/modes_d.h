@@ -76,6 +76,10 @@ u32 modes_d_create(GuestContext* ctx, u32 manager, u32 id, u32 attach, u32 last,
 // The placed record's release: slot stopped, object released, record emptied (the per-frame
 // step ends a faded record the same way).
 void modes_d_placed_release(GuestContext* ctx, u32 record, u32 ra);
+// The anchored record's release: slot stopped, object released, state cleared.
+void modes_d_anchored_release(GuestContext* ctx, u32 record, u32 ra);
+// The fighter-effect record's release: the object let go, the fighter's rate back to the end value.
+void modes_d_fighter_effect_release(GuestContext* ctx, u32 record, u32 ra);
 // Places the object at the default identity moved to the point `v` (a Vector4 in guest memory).
 void modes_d_place_at(GuestContext* ctx, u32 obj, u32 v, u32 ra);
 
@@ -86,6 +90,12 @@ bool modes_d_stage_blocks(GuestContext* ctx, u32 from, u32 to, u32 hit_out, u32 
 void modes_d_impact(GuestContext* ctx, u32 matrix, u32 ra);
 
 GUEST_DECLARE_EU(func_003348B0);  // fighter-effect release
+GUEST_DECLARE_EU(func_00334720);  // fighter-effect step
+GUEST_DECLARE_EU(func_00334A80);  // anchored record step
+GUEST_DECLARE_EU(func_00335660);  // anchored record start
+GUEST_DECLARE_EU(func_00336050);  // placed record step
+GUEST_DECLARE_EU(func_003370E0);  // placed record start
+GUEST_DECLARE_EU(func_00336EE0);  // placed record refresh and fade
 GUEST_DECLARE_EU(func_00334920);  // fighter-effect start
 GUEST_DECLARE_EU(func_003344B0);  // two bursts on a fighter
 GUEST_DECLARE_EU(func_0031E4A0);  // GaugeRecord timed flag set
