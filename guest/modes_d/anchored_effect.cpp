@@ -29,18 +29,11 @@ GUEST_DECLARE_EU(func_00319D90);  // make a type-1 slot
 GUEST_DECLARE_EU(func_001E8040);  // mode: positional sound
 GUEST_DECLARE_EU(func_001E8010);  // mode: sound on the fighter's bank
 
-static void anchored_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
-    st_f(ctx, at, x);
-    st_f(ctx, at + 4, y);
-    st_f(ctx, at + 8, z);
-    st_f(ctx, at + 12, w);
-}
-
 bool modes_d_stage_blocks(GuestContext* ctx, u32 from, u32 to, u32 hit_out, u32 ra) {
     Frame f(ctx, 0xA0);
     u32 segment = f.at(0x00), record = f.at(0x30), point = f.at(0x90);
     u32 hit = hit_out != 0 ? hit_out : f.at(0x20);
-    anchored_vec(ctx, point, 0.0f, 0.0f, 0.0f, 1.0f);
+    modes_d_vec(ctx, point, 0.0f, 0.0f, 0.0f, 1.0f);
     call(ctx, func_00156670, ra, record, point, point, point);
     st<u32>(ctx, record + 64, 0);
     st<u16>(ctx, record + 68, 0);
@@ -48,7 +41,7 @@ bool modes_d_stage_blocks(GuestContext* ctx, u32 from, u32 to, u32 hit_out, u32 
     for (u32 c = 72; c <= 80; c += 4) st<u32>(ctx, record + c, 0x7F7F7F7F);  // no poll: three colours of 0.5
     st128(ctx, segment, ld128(ctx, from));
     st128(ctx, segment + 16, ld128(ctx, to));
-    anchored_vec(ctx, hit, 0.0f, 0.0f, 0.0f, 1.0f);
+    modes_d_vec(ctx, hit, 0.0f, 0.0f, 0.0f, 1.0f);
     u32 battle = ld<u32>(ctx, modes_d_battle_ptr);
     u32 met = call(ctx, func_0023DCD0, ra, ld<u32>(ctx, battle + 680), segment, hit, record);
     u32 kind = ld<u32>(ctx, record + 64) & 15;
@@ -64,7 +57,7 @@ void modes_d_impact(GuestContext* ctx, u32 matrix, u32 ra) {
 static void anchored_impact(GuestContext* ctx, u32 pos, u32 v, u32 ra) {
     Frame f(ctx, 0xA0);
     u32 point = f.at(0x00), angles = f.at(0x10), h = f.at(0x20), mi = f.at(0x60);
-    anchored_vec(ctx, point, 0.0f, 0.0f, 0.0f, 1.0f);
+    modes_d_vec(ctx, point, 0.0f, 0.0f, 0.0f, 1.0f);
     call(ctx, func_001481D0, ra, angles, point, v);
     call(ctx, func_0013AEA0, ra, h);
     call(ctx, func_0013AE00, ra, h, angles);
@@ -95,7 +88,7 @@ GUEST_FUNCTION_EU(0x00335660, 0x960, func_00335660) {
     if (AnchoredEffectRecord::state.get(ctx, r) != 0) modes_d_anchored_release(ctx, r, self);
     Frame f(ctx, 0x30);
     u32 back = f.at(0x00), point = f.at(0x10), angle = f.at(0x20);
-    anchored_vec(ctx, point, 0.0f, 0.0f, -3.0f, 1.0f);
+    modes_d_vec(ctx, point, 0.0f, 0.0f, -3.0f, 1.0f);
     call(ctx, func_002ACE80, self, back, point, m);
     if (modes_d_stage_blocks(ctx, back, m + 48, 0, self)) {
         modes_d_impact(ctx, m, self);
@@ -136,7 +129,7 @@ GUEST_FUNCTION_EU(0x00334A80, 0xB70, func_00334A80) {
         fwd = f.at(0xF0), l = f.at(0x100), colour = f.at(0x140);
     const u32 pos = r + AnchoredEffectRecord::position;
     st128(ctx, p0, ld128(ctx, pos));
-    anchored_vec(ctx, v, 0.0f, 0.0f, 1.0f, 1.0f);
+    modes_d_vec(ctx, v, 0.0f, 0.0f, 1.0f, 1.0f);
     u32 slot = AnchoredEffectRecord::slot.get(ctx, r);
     if (u32 anchor = AnchoredEffectRecord::anchor.get(ctx, r)) {
         u32 fn = ld<u32>(ctx, ld<u32>(ctx, anchor + anchored_anchor_vtable) + anchored_anchor_matrix);
@@ -167,7 +160,7 @@ GUEST_FUNCTION_EU(0x00334A80, 0xB70, func_00334A80) {
     f32 life = AnchoredEffectRecord::lifetime.get(ctx, r);
     f32 alpha = 1.0f;
     if (!(age <= fmul(0.9f, life))) alpha = fdiv(fsub(life, age), fmul(0.1f, life));
-    anchored_vec(ctx, colour, 1.0f, 1.0f, 1.0f, alpha);
+    modes_d_vec(ctx, colour, 1.0f, 1.0f, 1.0f, alpha);
     vcall(ctx, obj, ModesDObject::vtable_offset, ModesDObject::slot_parameter, self, anchored_colour_parameter, colour);
     bool stage = modes_d_stage_blocks(ctx, p0, pos, 0, self);
     if (stage) {

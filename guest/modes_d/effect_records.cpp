@@ -19,6 +19,13 @@ u32 modes_d_create(GuestContext* ctx, u32 manager, u32 id, u32 attach, u32 last,
                  BattleState::faded_owner.get(ctx, battle), last);
 }
 
+void modes_d_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
+    st_f(ctx, at, x);
+    st_f(ctx, at + 4, y);
+    st_f(ctx, at + 8, z);
+    st_f(ctx, at + 12, w);
+}
+
 void modes_d_place_at(GuestContext* ctx, u32 obj, u32 v, u32 ra) {
     Frame f(ctx, 0x80);
     u32 m = f.at(0x00), p = f.at(0x40);

@@ -55,10 +55,7 @@ GUEST_FUNCTION_EU(0x00334920, 0x140, func_00334920) {
     if (obj == 0) return;
     Frame fr(ctx, 0x10);
     u32 v = fr.at(0);
-    st_f(ctx, v, 0.0f);
-    st_f(ctx, v + 4, -8.0f);
-    st_f(ctx, v + 8, 0.0f);
-    st_f(ctx, v + 12, 1.0f);
+    modes_d_vec(ctx, v, 0.0f, -8.0f, 0.0f, 1.0f);
     modes_d_place_at(ctx, obj, v, self);
     FighterEffectRecord::fighter.set(ctx, r, f);
     GaugeRecord::rate.set(ctx, f + Fighter::gauge, ld_f(ctx, fighter_effects_start_rate));
@@ -81,34 +78,34 @@ GUEST_FUNCTION_EU(0x00334720, 0x190, func_00334720) {
     if (age > ld_f(ctx, fighter_effects_code1)) modes_d_fighter_effect_release(ctx, r, self);
 }
 
-// func_003344B0(mode, owner, fighter, f12 duration): two bursts on random bones, each at a random
-// offset within 3.0.
-GUEST_FUNCTION_EU(0x003344B0, 0x270, func_003344B0) {
-    u32 mode = arg<0>(ctx), owner = arg<1>(ctx), f = arg<2>(ctx);
-    f32 duration = arg_f<0>(ctx);
+void modes_d_random_pair(GuestContext* ctx, u32 owner, u32 f, u32 ids, u32 kind, f32 value, u32 ra) {
     Frame fr(ctx, 0x20);
     u32 scale = fr.at(0x00), time = fr.at(0x04), offset = fr.at(0x10);
     for (u32 pass = 0; pass < 2; ++pass) {
         poll(ctx);
-        u32 r = call(ctx, func_00194460, self);
-        u16 b = ld<u16>(ctx, fighter_effects_bones + 2 * (r % fighter_effects_bone_count));
-        u32 bone = call(ctx, func_00158A30, self, f + Fighter::display_part, (u32)b);
+        u32 r = call(ctx, func_00194460, ra);
+        u16 b = ld<u16>(ctx, ids + 2 * (r % fighter_effects_bone_count));
+        u32 bone = call(ctx, func_00158A30, ra, f + Fighter::display_part, (u32)b);
         u32 battle = ld<u32>(ctx, modes_d_battle_ptr);
-        u32 obj = modes_d_create(ctx, owner, ld<u16>(ctx, mode + fighter_effects_burst_id), bone,
-                                 battle + BattleState::second_node, self);
+        u32 obj = modes_d_create(ctx, owner, kind, bone, battle + BattleState::second_node, ra);
         if (obj == 0) continue;
         st_f(ctx, scale, 2.0f);
-        st_f(ctx, time, duration);
-        vcall(ctx, obj, ModesDObject::vtable_offset, ModesDObject::slot_parameter, self, fighter_effects_cmd_scale, scale);
-        vcall(ctx, obj, ModesDObject::vtable_offset, ModesDObject::slot_parameter, self, fighter_effects_cmd_time, time);
+        st_f(ctx, time, value);
+        vcall(ctx, obj, ModesDObject::vtable_offset, ModesDObject::slot_parameter, ra, fighter_effects_cmd_scale, scale);
+        vcall(ctx, obj, ModesDObject::vtable_offset, ModesDObject::slot_parameter, ra, fighter_effects_cmd_time, time);
         f32 u[3];
-        for (f32& x : u) x = fmul((f32)call(ctx, func_00194460, self), 2.3283064e-10f);  // no poll: three draws
-        st_f(ctx, offset, fadd(-3.0f, fmul(6.0f, u[2])));
-        st_f(ctx, offset + 4, fadd(-3.0f, fmul(6.0f, u[1])));
-        st_f(ctx, offset + 8, fadd(-3.0f, fmul(6.0f, u[0])));
-        st_f(ctx, offset + 12, 1.0f);
-        modes_d_place_at(ctx, obj, offset, self);
+        for (f32& x : u) x = fmul((f32)call(ctx, func_00194460, ra), 2.3283064e-10f);  // no poll: three draws
+        modes_d_vec(ctx, offset, fadd(-3.0f, fmul(6.0f, u[2])), fadd(-3.0f, fmul(6.0f, u[1])),
+                    fadd(-3.0f, fmul(6.0f, u[0])), 1.0f);
+        modes_d_place_at(ctx, obj, offset, ra);
     }
+}
+
+// func_003344B0(mode, owner, fighter, f12 duration): two bursts on random bones.
+GUEST_FUNCTION_EU(0x003344B0, 0x270, func_003344B0) {
+    u32 mode = arg<0>(ctx);
+    modes_d_random_pair(ctx, arg<1>(ctx), arg<2>(ctx), fighter_effects_bones, ld<u16>(ctx, mode + fighter_effects_burst_id),
+                        arg_f<0>(ctx), self);
 }
 
 static void fighter_effects_gauge_entry(GuestContext* ctx, u32 f, f32 d, u32 ra) {

@@ -20,16 +20,9 @@ GUEST_DECLARE_EU(func_00180BE0);  // scale a matrix by a Vector4
 GUEST_DECLARE_EU(func_001E8040);  // mode: positional sound
 GUEST_DECLARE_EU(func_001E8010);  // mode: sound on the fighter's bank
 
-static void placed_step_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
-    st_f(ctx, at, x);
-    st_f(ctx, at + 4, y);
-    st_f(ctx, at + 8, z);
-    st_f(ctx, at + 12, w);
-}
-
 // The point at distance d along the placement's +z axis.
 static void placed_step_at(GuestContext* ctx, u32 r, f32 d, u32 out, u32 scratch, u32 ra) {
-    placed_step_vec(ctx, scratch, 0.0f, 0.0f, d, 1.0f);
+    modes_d_vec(ctx, scratch, 0.0f, 0.0f, d, 1.0f);
     call(ctx, func_002ACE80, ra, out, scratch, r + PlacedEffectRecord::placement);
 }
 
@@ -63,7 +56,7 @@ GUEST_FUNCTION_EU(0x00336050, 0xE40, func_00336050) {
         PlacedEffectRecord::fade_timer.set(ctx, r, timer);
         if (timer <= 0.0f) return modes_d_placed_release(ctx, r, self);
         k = fdiv(timer, placed_step_fade_time);
-        placed_step_vec(ctx, scale, k, k, 1.0f, 1.0f);
+        modes_d_vec(ctx, scale, k, k, 1.0f, 1.0f);
         call(ctx, func_0013AEA0, self, sm);
         call(ctx, func_00180BE0, self, sm, scale);
         call(ctx, func_0013ADA0, self, smc, sm);
