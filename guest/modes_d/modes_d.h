@@ -60,6 +60,21 @@ constexpr Field<u16, 16> kind;   // the object id asked for at the start
 constexpr u32 size = 20;
 }  // namespace FighterEffectRecord
 
+// An effect object thrown in a straight line with a slot following it. 80 bytes.
+namespace ProjectileEffectRecord {
+constexpr Field<u16, 0> landing_id;
+constexpr Field<u8, 2> active;
+constexpr Field<f32, 4> speed;
+constexpr Field<u32, 8> object;
+constexpr Field<u32, 12> manager;
+constexpr Field<u32, 16> slot;
+constexpr Field<f32, 20> age;
+constexpr u32 position = 32, velocity = 48;
+constexpr Field<s32, 64> first_sound;
+constexpr Field<s32, 68> second_sound;
+constexpr u32 size = 80;
+}  // namespace ProjectileEffectRecord
+
 constexpr u32 modes_d_battle_ptr = 0x0050023C;  // gp-30004; 0 while no battle exists
 
 // Scene objects' virtual slots (class table at +144).
