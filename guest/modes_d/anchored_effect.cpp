@@ -48,10 +48,12 @@ bool modes_d_stage_blocks(GuestContext* ctx, u32 from, u32 to, u32 hit_out, u32 
     return met != 0 && kind != 3 && kind != 4;
 }
 
-void modes_d_impact(GuestContext* ctx, u32 matrix, u32 ra) {
+void modes_d_impact_id(GuestContext* ctx, u32 matrix, u32 id, u32 ra) {
     u32 battle = ld<u32>(ctx, modes_d_battle_ptr);
-    call(ctx, func_0023C3F0, ra, ld<u32>(ctx, battle + 692), matrix, anchored_impact_id, 0u);
+    call(ctx, func_0023C3F0, ra, ld<u32>(ctx, battle + 692), matrix, id, 0u);
 }
+
+void modes_d_impact(GuestContext* ctx, u32 matrix, u32 ra) { modes_d_impact_id(ctx, matrix, anchored_impact_id, ra); }
 
 // The impact object takes the heading of the step's travel `v`, at the position `pos`.
 static void anchored_impact(GuestContext* ctx, u32 pos, u32 v, u32 ra) {

@@ -75,6 +75,16 @@ constexpr Field<s32, 68> second_sound;
 constexpr u32 size = 80;
 }  // namespace ProjectileEffectRecord
 
+// A held victim's timed three-phase sequence. 40 bytes.
+namespace FighterSequenceRecord {
+constexpr Field<u32, 0> phases;  // 1 first, 2 second, 4 third phase done
+constexpr Field<f32, 4> timer;
+constexpr u32 held = 16;          // Vector4
+constexpr Field<u32, 32> own;
+constexpr Field<u32, 36> victim;
+constexpr u32 size = 40;
+}  // namespace FighterSequenceRecord
+
 constexpr u32 modes_d_battle_ptr = 0x0050023C;  // gp-30004; 0 while no battle exists
 
 // Scene objects' virtual slots (class table at +144).
@@ -108,6 +118,8 @@ void modes_d_place_at(GuestContext* ctx, u32 obj, u32 v, u32 ra);
 bool modes_d_stage_blocks(GuestContext* ctx, u32 from, u32 to, u32 hit_out, u32 ra);
 // An impact object (scene object 43) placed by the matrix.
 void modes_d_impact(GuestContext* ctx, u32 matrix, u32 ra);
+// A scene object of the given id placed by the matrix.
+void modes_d_impact_id(GuestContext* ctx, u32 matrix, u32 id, u32 ra);
 
 GUEST_DECLARE_EU(func_003348B0);  // fighter-effect release
 GUEST_DECLARE_EU(func_00334720);  // fighter-effect step
