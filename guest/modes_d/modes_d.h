@@ -85,6 +85,24 @@ constexpr Field<u32, 36> victim;
 constexpr u32 size = 40;
 }  // namespace FighterSequenceRecord
 
+// An effect object shown beside a source object for 30.0 of the frame step. 12 bytes.
+namespace TimedEffectRecord {
+constexpr Field<u16, 0> object_id;
+constexpr Field<u8, 2> active;
+constexpr Field<u32, 4> object;
+constexpr Field<f32, 8> age;
+constexpr u32 size = 12;
+}  // namespace TimedEffectRecord
+
+// Effect object 321 dropped at a target point on the floor, with a slot switched on late. 16 bytes.
+namespace TargetEffectRecord {
+constexpr Field<u8, 0> active;
+constexpr Field<u32, 4> object;
+constexpr Field<u32, 8> slot;
+constexpr Field<f32, 12> age;
+constexpr u32 size = 16;
+}  // namespace TargetEffectRecord
+
 constexpr u32 modes_d_battle_ptr = 0x0050023C;  // gp-30004; 0 while no battle exists
 
 // Scene objects' virtual slots (class table at +144).
