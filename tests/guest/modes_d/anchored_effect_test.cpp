@@ -6,6 +6,7 @@
 
 #include "guest/modes_d/modes_d.h"
 #include "tests/guest/modes_a/modes_a_fixture.h"
+#include "tests/guest/modes_d/matrix_fakes.h"
 
 namespace guest {
 GUEST_DECLARE_EU(func_00335660);
@@ -51,7 +52,7 @@ protected:
         extra.push_back({k_roty, 4, fake_roty, "rotate about y"});
         extra.push_back({k_zaxis, 4, fake_zaxis, "z axis"});
         extra.push_back({k_default, 4, fake_identity, "default matrix"});
-        extra.push_back({k_copy, 4, fake_copy, "matrix copy"});
+        extra.push_back({k_copy, 4, fake_matrix_copy, "matrix copy"});
         extra.push_back({k_anchor_matrix, 4, fake_anchor_matrix, "anchor matrix"});
         install(0, extra);
         st<u32>(ctx(), k_combat_vt + FighterCombat::slot_create, k_own_create);  // answers from `creates`
@@ -114,9 +115,6 @@ protected:
     static void fake_zaxis(GuestContext* ctx, u32) {
         for (u32 k = 0; k < 12; k += 4) st_f(ctx, arg<0>(ctx) + k, ld_f(ctx, arg<1>(ctx) + 32 + k));  // no poll: host fake
         st_f(ctx, arg<0>(ctx) + 12, 1.0f);
-    }
-    static void fake_copy(GuestContext* ctx, u32) {
-        for (u32 k = 0; k < 64; k += 4) st<u32>(ctx, arg<0>(ctx) + k, ld<u32>(ctx, arg<1>(ctx) + k));  // no poll: host fake
     }
     static void fake_anchor_matrix(GuestContext* ctx, u32) {
         u32 m = arg<0>(ctx);

@@ -5,6 +5,7 @@
 
 #include "guest/modes_d/modes_d.h"
 #include "tests/guest/modes_a/modes_a_fixture.h"
+#include "tests/guest/modes_d/matrix_fakes.h"
 
 namespace guest {
 GUEST_DECLARE_EU(func_00337360);
@@ -46,8 +47,8 @@ protected:
         extra.push_back({k_own_create, 4, fake_create, "create"});
         extra.push_back({k_place, 4, fake_place, "place"});
         extra.push_back({k_default, 4, fake_identity, "default matrix"});
-        extra.push_back({k_translate, 4, fake_translate, "translation"});
-        extra.push_back({k_copy, 4, fake_copy, "matrix copy"});
+        extra.push_back({k_translate, 4, fake_matrix_translate, "translation"});
+        extra.push_back({k_copy, 4, fake_matrix_copy, "matrix copy"});
         install(0, extra);
         st<u32>(ctx(), k_combat_vt + FighterCombat::slot_create, k_own_create);  // answers from `creates`
         build_combat(k_combat_a);
@@ -81,12 +82,6 @@ protected:
         fake(ctx, entry);
         u32 m = arg<1>(ctx);
         me()->placed_rows.push_back({ld_f(ctx, m + 48), ld_f(ctx, m + 52), ld_f(ctx, m + 56), ld_f(ctx, m + 60)});
-    }
-    static void fake_translate(GuestContext* ctx, u32) {
-        for (u32 k = 0; k < 16; k += 4) st_f(ctx, arg<0>(ctx) + 48 + k, ld_f(ctx, arg<1>(ctx) + k));  // no poll: host fake
-    }
-    static void fake_copy(GuestContext* ctx, u32) {
-        for (u32 k = 0; k < 64; k += 4) st<u32>(ctx, arg<0>(ctx) + k, ld<u32>(ctx, arg<1>(ctx) + k));  // no poll: host fake
     }
     void placement(f32 x, f32 y, f32 z) {
         for (u32 k = 0; k < 16; ++k) st_f(ctx(), k_matrix + 4 * k, k % 5 == 0 ? 1.0f : 0.0f);  // no poll: test set-up

@@ -6,6 +6,7 @@
 
 #include "guest/modes_d/modes_d.h"
 #include "tests/guest/modes_a/modes_a_fixture.h"
+#include "tests/guest/modes_d/matrix_fakes.h"
 
 namespace guest {
 GUEST_DECLARE_EU(func_00336050);
@@ -46,7 +47,7 @@ protected:
         extra.push_back({k_length, 4, fake_length, "length"});
         extra.push_back({k_scale, 4, fake_scale, "scale"});
         extra.push_back({k_default, 4, fake_identity, "default matrix"});
-        extra.push_back({k_copy, 4, fake_copy, "matrix copy"});
+        extra.push_back({k_copy, 4, fake_matrix_copy, "matrix copy"});
         extra.push_back({k_random, 4, fake_random, "random"});
         install(0, extra);
         st<u32>(ctx(), k_combat_vt + FighterCombat::slot_create, k_own_create);
@@ -89,9 +90,6 @@ protected:
         ret_f(ctx, std::sqrt(x * x + y * y + z * z));
     }
     static void fake_scale(GuestContext* ctx, u32) { me()->scales.push_back(ld_f(ctx, arg<1>(ctx))); }
-    static void fake_copy(GuestContext* ctx, u32) {
-        for (u32 k = 0; k < 64; k += 4) st<u32>(ctx, arg<0>(ctx) + k, ld<u32>(ctx, arg<1>(ctx) + k));  // no poll: host fake
-    }
     static void fake_random(GuestContext* ctx, u32 entry) {
         fake(ctx, entry);
         auto& q = me()->randoms;

@@ -5,6 +5,7 @@
 
 #include "guest/modes_d/modes_d.h"
 #include "tests/guest/modes_a/modes_a_fixture.h"
+#include "tests/guest/modes_d/matrix_fakes.h"
 
 namespace guest {
 GUEST_DECLARE_EU(func_00333200);
@@ -39,8 +40,8 @@ protected:
         extra.push_back({k_row3, 4, fake_row3, "row 3"});
         extra.push_back({k_unit, 4, fake_unit, "unit point"});
         extra.push_back({k_default, 4, fake_identity, "default matrix"});
-        extra.push_back({k_translate, 4, fake_translate, "translation"});
-        extra.push_back({k_copy, 4, fake_copy, "matrix copy"});
+        extra.push_back({k_translate, 4, fake_matrix_translate, "translation"});
+        extra.push_back({k_copy, 4, fake_matrix_copy, "matrix copy"});
         extra.push_back({k_floor, 4, fake_floor, "floor probe"});
         install(0, extra);
         st<u32>(ctx(), k_combat_vt + FighterCombat::slot_create, k_own_create);
@@ -63,12 +64,6 @@ protected:
     static ProjectileEffectTest* me() { return static_cast<ProjectileEffectTest*>(current()); }
     static void fake_row3(GuestContext* ctx, u32) { ret(ctx, arg<0>(ctx) + 48); }
     static void fake_unit(GuestContext* ctx, u32) { vector4_unit_point(ctx, arg<0>(ctx)); }
-    static void fake_translate(GuestContext* ctx, u32) {
-        for (u32 k = 0; k < 16; k += 4) st_f(ctx, arg<0>(ctx) + 48 + k, ld_f(ctx, arg<1>(ctx) + k));  // no poll: host fake
-    }
-    static void fake_copy(GuestContext* ctx, u32) {
-        for (u32 k = 0; k < 64; k += 4) st<u32>(ctx, arg<0>(ctx) + k, ld<u32>(ctx, arg<1>(ctx) + k));  // no poll: host fake
-    }
     static void fake_floor(GuestContext* ctx, u32 entry) {
         fake(ctx, entry);
         st_f(ctx, arg<2>(ctx) + 4, me()->floor_y);

@@ -4,6 +4,7 @@
 
 #include "guest/modes_d/modes_d.h"
 #include "tests/guest/modes_a/modes_a_fixture.h"
+#include "tests/guest/modes_d/matrix_fakes.h"
 
 namespace guest {
 GUEST_DECLARE_EU(func_00333AB0);
@@ -37,8 +38,8 @@ protected:
         extra.push_back({k_own_create, 4, fake_create, "create"});
         extra.push_back({k_place, 4, fake_place, "place"});
         extra.push_back({k_default, 4, fake_identity, "default matrix"});
-        extra.push_back({k_translate, 4, fake_translate, "translation"});
-        extra.push_back({k_copy, 4, fake_copy, "matrix copy"});
+        extra.push_back({k_translate, 4, fake_matrix_translate, "translation"});
+        extra.push_back({k_copy, 4, fake_matrix_copy, "matrix copy"});
         extra.push_back({k_probe, 4, fake_probe, "probe"});
         extra.push_back({k_long_probe, 4, fake_probe, "long probe"});
         install(0, extra);
@@ -61,12 +62,6 @@ protected:
     static void fake_place(GuestContext* ctx, u32 entry) {
         fake(ctx, entry);
         me()->placed_y.push_back(ld_f(ctx, arg<1>(ctx) + 52));
-    }
-    static void fake_translate(GuestContext* ctx, u32) {
-        for (u32 k = 0; k < 16; k += 4) st_f(ctx, arg<0>(ctx) + 48 + k, ld_f(ctx, arg<1>(ctx) + k));  // no poll: host fake
-    }
-    static void fake_copy(GuestContext* ctx, u32) {
-        for (u32 k = 0; k < 64; k += 4) st<u32>(ctx, arg<0>(ctx) + k, ld<u32>(ctx, arg<1>(ctx) + k));  // no poll: host fake
     }
     // Either probe moves the copy to y 4.0 and answers as the test sets it.
     static void fake_probe(GuestContext* ctx, u32 entry) {
