@@ -1,6 +1,6 @@
 // The single-part factory classes: SinglePartObject (PartFactoryBase, tables 0x4E1F20 / 0x4E1F38,
 // a CommonPart at +384 and the part key at +1792) with fourteen subclasses that differ only in their
-// tables and their key. European table only: their callees have no Japanese records yet.
+// tables and their key. Each has its Japanese copy 0x6330 further on.
 #include "guest/factory_ctors_a/factory_ctors_a.h"
 #include "guest/factory_dtors_a/factory_dtors_a.h"
 
