@@ -1,0 +1,48 @@
+// The collection screen: the task that shows the unlocked extras in five categories, its shared
+// resources, the category lists and the viewers it starts.
+#pragma once
+#include "guest/save_data/save_data.h"
+#include "runtime/guest.h"
+
+namespace guest {
+
+GUEST_DECLARE(func_00100430);  // game-heap array release
+GUEST_DECLARE(func_001004B0);  // game-heap release
+GUEST_DECLARE(func_00100530);  // game-heap array allocation
+GUEST_DECLARE(func_00100670);  // game-heap allocation
+GUEST_DECLARE(func_00139590);  // the SystemObject
+
+// A destructor's delete flag: its low 16 bits, read as signed, above 0 free the object.
+KV_INLINE bool collection_frees(u32 flags) { return (s16)(flags & 0xFFFF) > 0; }
+// A game-heap block that the caller uses unchecked: a failure ends through the fatal dump naming
+// the function and the size asked.
+u32 collection_alloc(GuestContext* ctx, GuestFunction heap, const char* fn, u32 bytes, u32 ra);
+
+// The screen's shared data object (a BaseObject): its two files, the fade overlay, the unlock
+// flags and the five category record tables.
+namespace CollectionResources {
+constexpr Field<u32, 0> slots;
+constexpr Field<s32, 4> slot_count;
+constexpr Field<u32, 8> vtable;
+constexpr Field<u32, 16> load_arg;
+constexpr Field<u32, 20> package;
+constexpr Field<u32, 24> frames;   // 8 bytes: the list elements' SpriteFrame table, a word
+constexpr Field<u32, 28> sprites;  // sprite-control object; its ScreenFade at +16 is the fade overlay
+constexpr u32 tables = 32;         // five record tables, one per category
+constexpr Field<u32, 52> flags;
+constexpr Field<u8, 56> owns_flags;
+constexpr Field<u8, 57> loading;
+constexpr u32 size = 60;
+constexpr u32 vt_resources = 0x004DC770;
+constexpr u32 category_count = 5;
+}  // namespace CollectionResources
+
+// A category's 12-byte CursorGraph record: state 3 available, 1 locked; a value word.
+namespace CollectionRecord {
+constexpr Field<s32, 0> state;
+constexpr Field<u32, 8> value;
+constexpr u32 size = 12;
+constexpr s32 available = 3, locked = 1;
+}  // namespace CollectionRecord
+
+}  // namespace guest
