@@ -125,7 +125,7 @@ GUEST_FUNCTION_EU(0x002D2C30, 0x160, func_002D2C30) {
 }
 
 GUEST_FUNCTION_EU(0x002D28B0, 0xB0, func_002D28B0) {
-    u32 o = arg<0>(ctx);
+    u32 o = arg<0>(ctx), flags = arg<1>(ctx);
     if (o != 0) {
         CollectionResources::vtable.set(ctx, o, CollectionResources::vt_resources);
         vcall(ctx, o, 8, 12, self);
@@ -133,7 +133,7 @@ GUEST_FUNCTION_EU(0x002D28B0, 0xB0, func_002D28B0) {
         vcall(ctx, o, 8, 12, self);
         CollectionResources::vtable.set(ctx, o, collection_resources_base_vt_b);
         vcall(ctx, o, 8, 12, self);
-        if (collection_frees(arg<1>(ctx))) call(ctx, func_001004B0, self, o);
+        if (collection_frees(flags)) call(ctx, func_001004B0, self, o);
     }
     ret(ctx, o);
 }

@@ -45,4 +45,32 @@ constexpr u32 size = 12;
 constexpr s32 available = 3, locked = 1;
 }  // namespace CollectionRecord
 
+// The collection screen task's members that the lists, marks and member release use.
+namespace CollectionTask {
+constexpr Field<u32, 60> resources;
+constexpr Field<u32, 104> render;
+constexpr Field<u32, 108> screen_a;  // a LayoutScreen; its +672 is the marks' draw owner
+constexpr Field<u32, 112> screen_b;
+constexpr Field<u32, 116> scene_first;
+constexpr Field<u32, 120> scene_second;
+constexpr Field<u32, 124> menu_sprites;
+constexpr Field<u32, 128> picture;
+constexpr Field<u32, 132> rect;
+constexpr Field<u32, 136> list;
+constexpr Field<u32, 140> marks;
+constexpr Field<u32, 144> texts;
+constexpr Field<u32, 184> backdrop;
+constexpr Field<u32, 188> sounds;
+}  // namespace CollectionTask
+
+// The category list: a MenuWidget with the mode-menu and its own tables.
+namespace ScreenListWidget {
+constexpr Field<u32, 140> items;  // 528-byte items; +436 the row height, u16 +488 flags
+constexpr Field<u16, 150> first_shown;
+constexpr u32 cursor = 168;
+constexpr Field<u32, 188> choosable;  // one byte per item
+constexpr Field<u32, 196> word196;
+constexpr u32 size = 200, item_size = 528;
+}  // namespace ScreenListWidget
+
 }  // namespace guest
