@@ -74,3 +74,19 @@ constexpr u32 size = 200, item_size = 528;
 }  // namespace ScreenListWidget
 
 }  // namespace guest
+
+namespace guest {
+
+// The model viewers' camera: angles, distance, eye and target, and the picture's pan.
+namespace OrbitCamera {
+constexpr Field<f32, 0> pitch;
+constexpr Field<f32, 4> yaw;
+constexpr Field<f32, 8> roll;
+constexpr Field<f32, 12> distance;
+constexpr u32 eye = 16, target = 32;
+constexpr Field<s32, 48> pan_x;
+constexpr Field<s32, 52> pan_y;
+constexpr u32 size = 64;
+}  // namespace OrbitCamera
+
+}  // namespace guest
