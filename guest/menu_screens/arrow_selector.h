@@ -1,0 +1,34 @@
+// The menus' value selector base: a value in a SelectorRange between two bouncing arrow sprites.
+#pragma once
+#include "runtime/guest.h"
+
+namespace guest {
+
+// The base part; the Japanese layout keeps the picture width at +20 and moves the four fields
+// after it 4 bytes on.
+namespace ArrowSelector {
+constexpr Field<u8, 0> focused;
+constexpr Field<u8, 1> arrows_enabled;
+constexpr Field<f32, 4> step_speed;
+constexpr Field<f32, 8> centre;
+constexpr Field<f32, 12> widest;
+constexpr Field<f32, 16> largest_step;
+constexpr Field<f32, 20> picture_width_jp;
+KV_INLINE u32 frames() { return rel(20u, 24u); }
+KV_INLINE u32 row_key() { return rel(24u, 28u); }
+KV_INLINE u32 arrows() { return rel(28u, 32u); }
+KV_INLINE u32 range() { return rel(32u, 36u); }
+constexpr u32 curves = 48, curve_size = 80;
+constexpr Field<u32, 208> vtable;
+constexpr u32 arrow_size = 384;
+}  // namespace ArrowSelector
+
+namespace SelectorRange {
+constexpr Field<f32, 0> value;
+constexpr Field<f32, 4> minimum;
+constexpr Field<f32, 8> maximum;
+constexpr Field<u8, 12> wrap;
+constexpr u32 size = 16;
+}  // namespace SelectorRange
+
+}  // namespace guest
