@@ -8,6 +8,7 @@ namespace guest {
 
 GUEST_DECLARE(func_00100530);  // game-heap array allocation
 GUEST_DECLARE(func_00102580);  // object array construction
+GUEST_DECLARE(func_001023D0);  // in-place object array construction
 GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // element depth
 GUEST_DECLARE2(func_0014E900, 0x0014E900, 0x0014EB10);  // normal alpha blending
 GUEST_DECLARE2(func_0014E770, 0x0014E770, 0x0014E980);  // element position
@@ -81,6 +82,20 @@ void arrow_selector_init(GuestContext* ctx, const char* who, u32 ra) {
     if (is_jp()) ArrowSelector::picture_width_jp.set(ctx, s, cvt_s_w(ld<u16>(ctx, holder + 116)));
 }
 }  // namespace
+
+void arrow_selector_construct(GuestContext* ctx, u32 s, u32 ra) {
+    ArrowSelector::vtable.set(ctx, s, 0x004DC5C0);
+    ArrowSelector::focused.set(ctx, s, 0);
+    ArrowSelector::step_speed.set(ctx, s, 1.0f);
+    ArrowSelector::largest_step.set(ctx, s, 1.0f);
+    st<u32>(ctx, s + ArrowSelector::frames(), 0);
+    st<u32>(ctx, s + ArrowSelector::arrows(), 0);
+    st<u32>(ctx, s + ArrowSelector::range(), 0);
+    call(ctx, func_001023D0, ra, s + ArrowSelector::curves, 0x001F1A80u, 0x001F1A30u, ArrowSelector::curve_size, 2u);
+    st<u32>(ctx, s + ArrowSelector::row_key(), 0);
+    ArrowSelector::widest.set(ctx, s, 0.0f);
+    ArrowSelector::centre.set(ctx, s, 0.0f);
+}
 
 GUEST_FUNCTION_EU(0x002CD1F0, 0x2E0, func_002CD1F0) { arrow_selector_init(ctx, "func_002CD1F0", self); }
 // The Japanese init keeps the arrow picture's width as its last step.

@@ -31,4 +31,13 @@ constexpr Field<u8, 12> wrap;
 constexpr u32 size = 16;
 }  // namespace SelectorRange
 
+// The base part built in place, as the derived constructors do before installing their tables.
+void arrow_selector_construct(GuestContext* ctx, u32 s, u32 ra);
+
+namespace SliderSelector {
+constexpr Field<u32, 224> bar;  // bar, then the knob at +384
+constexpr u32 vt_slider = 0x004DC540;
+constexpr u32 size = 240;
+}  // namespace SliderSelector
+
 }  // namespace guest
