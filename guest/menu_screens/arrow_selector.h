@@ -40,4 +40,13 @@ constexpr u32 vt_slider = 0x004DC540;
 constexpr u32 size = 240;
 }  // namespace SliderSelector
 
+namespace ListSelector {
+constexpr Field<u32, 224> items;  // 848-byte text items, one per value
+constexpr Field<u32, 228> label;  // ModeMenuWidget or 0
+constexpr Field<u32, 232> count;
+constexpr Field<u8, 236> centring;
+constexpr u32 vt_list = 0x004DC580;
+constexpr u32 item_size = 848;
+}  // namespace ListSelector
+
 }  // namespace guest
