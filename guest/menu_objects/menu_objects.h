@@ -404,3 +404,52 @@ GUEST_DECLARE2(func_0014D9D0, 0x0014D9D0, 0x0014DBE0);  // rotating element cons
 GUEST_DECLARE_EU(func_0014F0A0);  // TextureImage from a TIM2 picture (in place)
 
 }  // namespace guest
+
+namespace guest {
+
+// The interlude: a stepped task (step +0, sub-step +60) holding the picture and the gauge, the
+// render-packet record they draw into, and the meter's speed, level and phase.
+namespace InterludeTask {
+constexpr Field<u16, 0> step;  // 0 idle, 1 create, 2 run, 3 finish
+constexpr Field<u16, 60> sub_step;
+constexpr Field<u8, 64> saved_30fps;
+constexpr Field<u8, 65> lent;  // the record is the caller's
+constexpr Field<u32, 68> command;
+constexpr Field<f32, 72> depth;
+constexpr Field<u32, 76> gauge;
+constexpr Field<u32, 80> picture;
+constexpr Field<u32, 84> record;
+constexpr Field<u16, 88> picture_index;
+constexpr Field<f32, 92> speed;
+constexpr Field<f32, 96> level;
+constexpr Field<f32, 100> phase;
+constexpr u32 size = 104;
+constexpr u32 none = 0, start = 1, end = 2;
+}  // namespace InterludeTask
+
+inline constexpr u32 interlude_ptr = 0x00500238;
+
+GUEST_DECLARE_EU(func_002E1DB0);  // build and start the interlude
+GUEST_DECLARE_EU(func_002E1CD0);  // start request
+GUEST_DECLARE_EU(func_002E1C90);  // lend a render-packet record
+GUEST_DECLARE_EU(func_002E1CC0);  // end request
+GUEST_DECLARE_EU(func_002E1CB0);  // activity test
+GUEST_DECLARE_EU(func_002DFD70);  // per-frame update
+GUEST_DECLARE_EU(func_002E01F0);  // create step
+GUEST_DECLARE_EU(func_002DFEB0);  // run step
+GUEST_DECLARE2(func_002DFFB0, 0x002DFFB0, 0x002E45F0);  // press meter
+GUEST_DECLARE_EU(func_002DFB90);  // finish step
+GUEST_DECLARE_EU(func_002E1B70);  // deleting destructor
+GUEST_DECLARE_EU(func_002E1FC0);  // item-container entry: deleting destructor
+GUEST_DECLARE_EU(func_002E1FD0);  // link entry: deleting destructor
+
+GUEST_DECLARE_EU(func_00138B20);  // the 30-fps scene request
+GUEST_DECLARE_EU(func_002BFA40);  // the display's frame rate
+GUEST_DECLARE(func_00138DE0);     // the PadTask
+GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // buttons newly pressed
+GUEST_DECLARE_EU(func_0014FE60);  // RenderPacketRecord constructor
+GUEST_DECLARE_EU(func_0014FCE0);  // RenderPacketRecord set-up
+GUEST_DECLARE(func_001002F0);     // heap placement option
+GUEST_DECLARE(func_00100300);     // set the heap placement option
+
+}  // namespace guest
