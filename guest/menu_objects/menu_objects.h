@@ -40,6 +40,12 @@ GUEST_DECLARE_EU(func_002DCB10);  // deleting destructor
 
 // Allocations the guest code uses without a test end here, naming the function and the size.
 [[noreturn]] void menu_objects_out_of_memory(GuestContext* ctx, const char* what, u32 bytes);
+// The draw list of the current scene (672 bytes into the SystemObject's scene), or 0 without one.
+u32 menu_objects_scene_list(GuestContext* ctx, u32 self);
+// Entry `index` of a resource package, read through a package view built at `view` (36 bytes)
+// and released again.
+u32 menu_objects_package_entry(GuestContext* ctx, u32 view, u32 package, u32 index, u32 self);
+inline constexpr u32 menu_objects_vt_package = 0x004C96B0;
 
 // Functions of other areas.
 GUEST_DECLARE(func_00100670);     // allocate
@@ -451,5 +457,73 @@ GUEST_DECLARE_EU(func_0014FE60);  // RenderPacketRecord constructor
 GUEST_DECLARE_EU(func_0014FCE0);  // RenderPacketRecord set-up
 GUEST_DECLARE(func_001002F0);     // heap placement option
 GUEST_DECLARE(func_00100300);     // set the heap placement option
+
+}  // namespace guest
+
+namespace guest {
+
+// The interface of the pause menu and its item list: the table's slots.
+namespace PauseMenuBase {
+constexpr u32 vt_base = 0x004DCEB0;
+constexpr u32 slot_delete = 8, slot_setup = 12, slot_release = 16, slot_show = 20, slot_decision = 24,
+              slot_finished = 28, slot_result = 32, slot_widget = 36, slot_load = 40, slot_busy = 44,
+              slot_package = 48, slot_sub_screen = 52, slot_question = 56;
+}  // namespace PauseMenuBase
+
+// The battle's pause menu: the interface at +0, the stepped task at +4 (step +4, state +52,
+// sub-step +64), its list and what it opens from it.
+namespace BattlePauseMenu {
+constexpr Field<u32, 68> list;
+constexpr Field<u32, 72> sub_screen;  // TextListWindow
+constexpr Field<s16, 76> cursor;
+constexpr Field<s16, 78> result;
+constexpr Field<u16, 80> player;
+constexpr Field<u32, 84> word_a;
+constexpr Field<u32, 88> word_b;  // a data-block entry
+constexpr Field<u32, 92> show_word;
+constexpr Field<f32, 96> depth;
+constexpr Field<u32, 100> sub_record;
+constexpr Field<u16, 104> sub_file;
+constexpr Field<s16, 106> sub_arg;
+constexpr Field<s16, 108> answer;
+constexpr Field<u32, 112> answers;  // the confirmation's MenuWidget
+constexpr Field<u32, 116> message;  // the confirmation's labelled scene object
+constexpr u32 size = 120;
+constexpr u32 vt_menu = 0x004DCE10;
+}  // namespace BattlePauseMenu
+
+GUEST_DECLARE_EU(func_002E2260);  // BattlePauseMenu factory
+GUEST_DECLARE_EU(func_002E1FE0);  // set-up
+GUEST_DECLARE_EU(func_002E2000);  // release the members
+GUEST_DECLARE_EU(func_002E20A0);  // PauseMenuBase destructor
+GUEST_DECLARE_EU(func_002E2120);  // show
+GUEST_DECLARE_EU(func_002E2170);  // finished test
+GUEST_DECLARE_EU(func_002E2180);  // result
+GUEST_DECLARE_EU(func_002E2190);  // the list's widget
+GUEST_DECLARE_EU(func_002E21D0);  // busy test
+GUEST_DECLARE_EU(func_002E2200);  // sub-screen arguments
+GUEST_DECLARE_EU(func_002E2110);
+GUEST_DECLARE_EU(func_002E2160);
+GUEST_DECLARE_EU(func_002E21C0);
+GUEST_DECLARE_EU(func_002E2220);
+GUEST_DECLARE_EU(func_002E2230);
+GUEST_DECLARE_EU(func_002E2240);
+GUEST_DECLARE_EU(func_002E2250);
+GUEST_DECLARE_EU(func_002E2500);  // per-frame update
+GUEST_DECLARE_EU(func_002E2D30);  // deleting destructor
+GUEST_DECLARE_EU(func_002E3A10);  // task entry: update
+GUEST_DECLARE_EU(func_002E3A20);  // task entry: deleting destructor
+GUEST_DECLARE_EU(func_002E39D0);  // item-container entry: deleting destructor
+GUEST_DECLARE_EU(func_002E39E0);  // link entry: deleting destructor
+GUEST_DECLARE_EU(func_002E39F0);
+GUEST_DECLARE_EU(func_002E3A00);
+
+GUEST_DECLARE_EU(func_002E2340);  // PauseMenuList factory
+GUEST_DECLARE_EU(func_00224F00);  // item-list cursor up
+GUEST_DECLARE_EU(func_00224FA0);  // item-list cursor down
+GUEST_DECLARE_EU(func_002BB8B0);  // labelled scene object constructor
+GUEST_DECLARE_EU(func_002BB420);  // labelled scene object layout
+GUEST_DECLARE_EU(func_0022ACB0);  // data-block entry by id
+GUEST_DECLARE_EU(func_00224050);  // menu item set-up
 
 }  // namespace guest

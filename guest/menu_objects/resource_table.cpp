@@ -48,6 +48,24 @@ void menu_objects_out_of_memory(GuestContext* ctx, const char* what, u32 bytes) 
     fatal(ctx, "%s: the game heap has no block of %u bytes", what, bytes);
 }
 
+u32 menu_objects_scene_list(GuestContext* ctx, u32 self) {
+    u32 scene = ld<u32>(ctx, call(ctx, func_00139590, self) + 8);
+    return scene != 0 ? scene + 672 : 0;
+}
+
+u32 menu_objects_package_entry(GuestContext* ctx, u32 view, u32 package, u32 index, u32 self) {
+    call(ctx, func_00157630, self, view);
+    st<u32>(ctx, view + 16, menu_objects_vt_package);
+    for (u32 off = 20; off <= 28; off += 4) st<u32>(ctx, view + off, 0);  // no poll: three words
+    st<u16>(ctx, view + 32, 0);
+    st<u16>(ctx, view + 34, 0);
+    call(ctx, func_001569F0, self, view, package);
+    u32 entry = ld<u32>(ctx, view + 24) + ld<u32>(ctx, ld<u32>(ctx, view + 20) + 4 * index);
+    call(ctx, func_00156AD0, self, view);
+    call(ctx, func_001575C0, self, view, 0u);
+    return entry;
+}
+
 GUEST_FUNCTION_EU(0x002DCC30, 0x20, func_002DCC30) {
     u32 t = arg<0>(ctx);
     ResourceTable::vptr.set(ctx, t, ResourceTable::vt_table);

@@ -11,7 +11,6 @@ constexpr u32 tlw_vt_base[3] = {0x004D1CE0, 0x004D1CE8, 0x004D1CF4};
 constexpr u32 tlw_vt_own[3] = {0x004DCCC0, 0x004DCCC8, 0x004DCCD4};
 constexpr u32 tlw_vt_widget[4] = {0x004D8A90, 0x004D8A98, 0x004D8AA4, 0x004D8AE0};
 constexpr u32 tlw_files = 0x004B2AB0, tlw_depth = 0x004B72B0, tlw_record = 0x004B2F90;
-constexpr u32 tlw_vt_package = 0x004C96B0;
 constexpr u32 tlw_loader_vptr = 16, tlw_slot_delete = 8, tlw_slot_open = 12, tlw_slot_read = 20, tlw_slot_poll = 24,
               tlw_slot_size = 32;
 
@@ -41,12 +40,6 @@ void tlw_release(GuestContext* ctx, u32 w, u32 self) {
     TextListWindow::widget.set(ctx, w, 0);
 }
 
-// The draw list of the current scene, or 0 when there is none.
-u32 tlw_scene_list(GuestContext* ctx, u32 self) {
-    u32 scene = ld<u32>(ctx, call(ctx, func_00139590, self) + 8);
-    return scene != 0 ? scene + 672 : 0;
-}
-
 void tlw_build(GuestContext* ctx, u32 w, u32 self) {
     u32 loader = TextListWindow::loader.get(ctx, w);
     if ((u8)vcall(ctx, loader, tlw_loader_vptr, tlw_slot_poll, self) != 0) return;
@@ -57,12 +50,7 @@ void tlw_build(GuestContext* ctx, u32 w, u32 self) {
 
     Frame f(ctx, 0x60);
     u32 view = f.at(0x10), bound = f.at(0x40), place = f.at(0x50);
-    call(ctx, func_00157630, self, view);
-    st<u32>(ctx, view + 16, tlw_vt_package);
-    call(ctx, func_001569F0, self, view, TextListWindow::buffer.get(ctx, w));
-    u32 block = ld<u32>(ctx, view + 24) + ld<u32>(ctx, ld<u32>(ctx, view + 20) + 4 * variant);
-    call(ctx, func_00156AD0, self, view);
-    call(ctx, func_001575C0, self, view, 0u);
+    u32 block = menu_objects_package_entry(ctx, view, TextListWindow::buffer.get(ctx, w), variant, self);
 
     s32 n = ld<u16>(ctx, block);
     u16 k = (u16)(3 * div32(n - 1, 2));
@@ -98,7 +86,7 @@ void tlw_build(GuestContext* ctx, u32 w, u32 self) {
     if (u32 part = call(ctx, func_00228570, self, widget)) call(ctx, func_0022A3F0, self, part);
     call(ctx, func_0013BA20, self, widget + 168, 0u);
     st<u16>(ctx, widget + 178, 3);
-    call(ctx, func_002284F0, self, widget, tlw_scene_list(ctx, self));
+    call(ctx, func_002284F0, self, widget, menu_objects_scene_list(ctx, self));
     call(ctx, func_00100430, self, items);
     vcall(ctx, w, 56, 80, self, 1u);
 }
