@@ -527,3 +527,74 @@ GUEST_DECLARE_EU(func_0022ACB0);  // data-block entry by id
 GUEST_DECLARE_EU(func_00224050);  // menu item set-up
 
 }  // namespace guest
+
+namespace guest {
+
+// The pause menu's item list: the interface at +0, a MenuWidget virtual base (at +40 in a whole
+// list, its address at +4), the header sprite and its texture, the text package's resource table
+// and the heap copy of the pause item table ({u16 value, u16 marker} pairs up to a 0xFFFF marker).
+namespace PauseMenuList {
+constexpr Field<u32, 4> widget;
+constexpr Field<u32, 8> sprite;
+constexpr Field<u32, 12> texture;
+constexpr Field<u32, 16> table;  // ResourceTable
+constexpr Field<u32, 20> file;
+constexpr Field<u16, 24> count;
+constexpr Field<u16, 26> question;
+constexpr Field<u32, 32> result;
+constexpr Field<u32, 36> items;
+constexpr u32 size = 240;
+constexpr u32 vt_list = 0x004DCEF0;
+}  // namespace PauseMenuList
+
+GUEST_DECLARE_EU(func_002E37C0);  // PauseMenuList constructor
+GUEST_DECLARE_EU(func_002E3610);  // deleting destructor
+GUEST_DECLARE_EU(func_002E3270);  // set-up
+GUEST_DECLARE_EU(func_002E31E0);  // release
+GUEST_DECLARE_EU(func_002E3070);  // show
+GUEST_DECLARE_EU(func_002E38C0);  // result
+GUEST_DECLARE_EU(func_002E38D0);  // the widget
+GUEST_DECLARE_EU(func_002E3170);  // begin loading
+GUEST_DECLARE_EU(func_002E3140);  // busy test
+GUEST_DECLARE_EU(func_002E38E0);  // text package
+GUEST_DECLARE_EU(func_002E3900);  // confirmation message index
+GUEST_DECLARE_EU(func_002E3050);  // hide the widget
+GUEST_DECLARE_EU(func_002E3880);
+GUEST_DECLARE_EU(func_002E3890);  // finished test through the table's last slot
+GUEST_DECLARE_EU(func_002E2F00);  // per-frame update
+GUEST_DECLARE_EU(func_002E2E20);  // combined ready query
+GUEST_DECLARE_EU(func_002E2E70);
+GUEST_DECLARE_EU(func_002E2EB0);
+GUEST_DECLARE_EU(func_002E3910);
+GUEST_DECLARE_EU(func_002E3920);
+GUEST_DECLARE_EU(func_002E3960);  // widget entries: update, the two methods, the three widget calls
+GUEST_DECLARE_EU(func_002E3970);
+GUEST_DECLARE_EU(func_002E3980);
+GUEST_DECLARE_EU(func_002E3990);
+GUEST_DECLARE_EU(func_002E39A0);
+GUEST_DECLARE_EU(func_002E39B0);
+GUEST_DECLARE_EU(func_002E39C0);  // widget entries: deleting destructor from +56, +20, +36, +72
+GUEST_DECLARE_EU(func_002E3930);
+GUEST_DECLARE_EU(func_002E3940);
+GUEST_DECLARE_EU(func_002E3950);
+
+GUEST_DECLARE_EU(func_00225550);  // item list: ready
+GUEST_DECLARE_EU(func_00225740);  // item list: detach
+GUEST_DECLARE_EU(func_00225880);  // item list: attach
+GUEST_DECLARE_EU(func_002284B0);  // widget: hide
+GUEST_DECLARE_EU(func_00225F70);  // set-up with created items
+GUEST_DECLARE_EU(func_00225060);  // size the frame for a number of rows
+GUEST_DECLARE_EU(func_00228540);  // widget: the active part
+GUEST_DECLARE_EU(func_002287B0);  // widget: active part position
+GUEST_DECLARE_EU(func_002253B0);  // widget: place the active part
+GUEST_DECLARE_EU(func_00224300);  // item-list update
+GUEST_DECLARE_EU(func_00228710);  // widget: active part size
+GUEST_DECLARE_EU(func_002285A0);  // widget: active part alpha
+GUEST_DECLARE_EU(func_00226380);  // menu widget destruction stages
+GUEST_DECLARE_EU(func_00228060);
+GUEST_DECLARE_EU(func_00228DA0);
+GUEST_DECLARE_EU(func_00228FC0);
+GUEST_DECLARE2(func_0014E770, 0x0014E770, 0x0014E980);  // element position
+GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // alpha
+
+}  // namespace guest

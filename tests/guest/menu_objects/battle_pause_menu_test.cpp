@@ -71,11 +71,12 @@ protected:
         std::memset(g_ram + 0x00700000, 0, 0x10000);
         std::memset(g_ram + kWidget, 0, 0x200);
         h.add(0x00100670, p_alloc, "alloc");
+        h.add(0x00100530, p_alloc, "array alloc");
         h.add(0x001004B0, p_logged<0x001004B0>, "free");
-        h.add(0x002E2340, +[](GuestContext* ctx, u32) {
-            p_log.push_back({0x002E2340, arg<0>(ctx), arg<1>(ctx), 0, 0});
-            ret(ctx, kList);
-        }, "list factory");
+        // The real item list is built by the factory and then swapped for the fake one.
+        for (u32 i = 0; i < 9; ++i) st<u32>(ctx(), 0x00411FB0 + 4 * i, i == 3 || i == 8 ? 0xFFFF0000u : 0u);
+        st<u32>(ctx(), PauseMenuList::vt_list + 40, kFakes + 0x308);
+        h.add(kFakes + 0x308, p_logged<kFakes + 0x308>, "list begins loading");
         for (u32 a : {0x0013A040u, 0x00139F30u, 0x0013A4F0u, 0x00139AB0u, 0x0013A470u, 0x002BB420u, 0x00224050u, 0x0013BA20u, 0x0022A4B0u, 0x002284F0u,
                       0x00157630u, 0x00156AD0u, 0x001575C0u})
             h.add(a, log_fn(a), "logged");
@@ -144,10 +145,13 @@ protected:
     }
     u32 make(u32 kind = 1) {
         u32 m = call(ctx(), func_002E2260, 0u, kind);
+        made_count = PauseMenuList::count.get(ctx(), BattlePauseMenu::list.get(ctx(), m));
+        BattlePauseMenu::list.set(ctx(), m, kList);
         call(ctx(), func_002E1FE0, 0u, m, 1u, 0u, 0x00650002u);
         call(ctx(), func_002E2120, 0u, m, 0x00633000u + 672, 12.5f);
         return m;
     }
+    u16 made_count = 0;
     u16 step(u32 m) { return ld<u16>(ctx(), m + 4); }
     void update(u32 m) { call(ctx(), func_002E2500, 0u, m); }
     void list_shape(s16 count, s16 rows, s16 cursor, s16 first, u8 wrap) {
@@ -172,8 +176,8 @@ protected:
 
 TEST_F(BattlePauseMenuTest, TheMenuWaitsForItsTaskAndListThenShowsTheList) {
     u32 m = make(1);
-    EXPECT_EQ(calls_to(0x002E2340)[0].a0, 1u);
-    EXPECT_EQ(calls_to(0x002E2340)[0].a1, 1u);
+    EXPECT_EQ(made_count, 4u);  // the list of kind 1
+    EXPECT_EQ(calls_to(kFakes + 0x308).size(), 1u);  // and it began loading
     EXPECT_EQ(BattlePauseMenu::list.get(ctx(), m), kList);
     EXPECT_EQ(ld<u32>(ctx(), m), BattlePauseMenu::vt_menu);
     EXPECT_EQ(ld<u32>(ctx(), m + 60), kOwnTaskVt);
