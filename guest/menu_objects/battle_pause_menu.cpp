@@ -29,12 +29,6 @@ void pm_own_tables(GuestContext* ctx, u32 m) {
     pm_task_tables(ctx, m, pm_vt_own_task);
 }
 
-u32 pm_alloc(GuestContext* ctx, u32 bytes, const char* what, u32 self) {
-    u32 p = call(ctx, func_00100670, self, bytes);
-    if (p == 0) menu_objects_out_of_memory(ctx, what, bytes);
-    return p;
-}
-
 void pm_set_step(GuestContext* ctx, u32 m, u32 step, u32 self) { vcall(ctx, m + 4, 56, 80, self, step); }
 
 void pm_end(GuestContext* ctx, u32 m, u32 self) {
@@ -78,7 +72,7 @@ u32 pm_variant_text(GuestContext* ctx, u32 package, u32 self) {
 
 void pm_confirm(GuestContext* ctx, u32 m, u32 self) {
     u32 package = pm_list_call(ctx, m, PauseMenuBase::slot_package, self);
-    u32 msg = pm_alloc(ctx, 976, "pause menu question", self);
+    u32 msg = menu_objects_alloc(ctx, func_00100670, 976, "pause menu question", self);
     call(ctx, func_002BB8B0, self, msg, 1u);
     BattlePauseMenu::message.set(ctx, m, msg);
     Frame f(ctx, 0x60);
@@ -97,7 +91,7 @@ void pm_confirm(GuestContext* ctx, u32 m, u32 self) {
     st<u32>(ctx, answers, text + 2 * ld<u16>(ctx, text + 2 * (k + 2)));
     st<u32>(ctx, answers + 4, text + 2 * ld<u16>(ctx, text + 2 * (k + 3)));
     st<u32>(ctx, answers + 8, 0);
-    u32 cw = pm_alloc(ctx, 196, "pause menu answers", self);
+    u32 cw = menu_objects_alloc(ctx, func_00100670, 196, "pause menu answers", self);
     call(ctx, func_002265B0, self, cw);
     st<u32>(ctx, cw + 56, pm_vt_mode_widget[0]);
     st<u32>(ctx, cw + 20, pm_vt_mode_widget[1]);
@@ -122,7 +116,7 @@ void pm_decide(GuestContext* ctx, u32 m, u32 self) {
     u32 r = pm_list_call(ctx, m, PauseMenuBase::slot_result, self);
     BattlePauseMenu::result.set(ctx, m, (s16)r);
     if (r == pm_value_text_list) {
-        u32 sub = pm_alloc(ctx, 92, "pause menu text list", self);
+        u32 sub = menu_objects_alloc(ctx, func_00100670, 92, "pause menu text list", self);
         call(ctx, func_002DF4B0, self, sub);
         BattlePauseMenu::sub_screen.set(ctx, m, sub);
         call(ctx, func_002DF480, self, sub, (u32)BattlePauseMenu::sub_file.get(ctx, m),
@@ -171,7 +165,7 @@ void pm_confirming(GuestContext* ctx, u32 m, u32 self) {
 
 GUEST_FUNCTION_EU(0x002E2260, 0xE0, func_002E2260) {
     u32 kind = arg<0>(ctx);
-    u32 m = pm_alloc(ctx, BattlePauseMenu::size, "pause menu", self);
+    u32 m = menu_objects_alloc(ctx, func_00100670, BattlePauseMenu::size, "pause menu", self);
     st<u32>(ctx, m, PauseMenuBase::vt_base);
     call(ctx, func_0013A040, self, m + 4, 1536u);
     pm_task_tables(ctx, m, pm_vt_base_task);

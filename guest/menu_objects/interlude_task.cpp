@@ -28,12 +28,6 @@ void it_tables(GuestContext* ctx, u32 t, const u32 (&v)[3]) {
     st<u32>(ctx, t + 36, v[2]);
 }
 
-u32 it_alloc(GuestContext* ctx, u32 bytes, const char* what, u32 self) {
-    u32 p = call(ctx, func_00100670, self, bytes);
-    if (p == 0) menu_objects_out_of_memory(ctx, what, bytes);
-    return p;
-}
-
 void it_set_step(GuestContext* ctx, u32 t, u32 step, u32 self) {
     vcall(ctx, t, it_task_vptr, it_slot_set_step, self, step);
 }
@@ -43,7 +37,7 @@ void it_set_sub_step(GuestContext* ctx, u32 t, u32 sub, u32 self) {
 
 // A display's base: its table, the words before it cleared.
 u32 it_display(GuestContext* ctx, u32 bytes, u32 vtable, const char* what, u32 self) {
-    u32 d = it_alloc(ctx, bytes, what, self);
+    u32 d = menu_objects_alloc(ctx, func_00100670, bytes, what, self);
     InterludeDisplay::vptr.set(ctx, d, InterludeDisplay::vt_base);
     for (u32 off = 0; off <= 16; off += 4) st<u32>(ctx, d + off, 0);  // no poll: five words
     InterludeDisplay::vptr.set(ctx, d, vtable);
@@ -94,7 +88,7 @@ void it_create(GuestContext* ctx, u32 t, u32 self) { call(ctx, func_002E01F0, se
 }  // namespace
 
 GUEST_FUNCTION_EU(0x002E1DB0, 0xC0, func_002E1DB0) {
-    u32 t = it_alloc(ctx, InterludeTask::size, "interlude task", self);
+    u32 t = menu_objects_alloc(ctx, func_00100670, InterludeTask::size, "interlude task", self);
     call(ctx, func_0013A040, self, t, 1536u);
     it_tables(ctx, t, it_vt_base);
     InterludeTask::sub_step.set(ctx, t, 0);
@@ -177,7 +171,7 @@ GUEST_FUNCTION_EU(0x002E01F0, 0xC0, func_002E01F0) {
     u32 saved = call(ctx, func_001002F0, self) & 0xFF;
     call(ctx, func_00100300, self, 1u);
     if (InterludeTask::lent.get(ctx, t) == 0) {
-        u32 record = it_alloc(ctx, 32, "interlude render-packet record", self);
+        u32 record = menu_objects_alloc(ctx, func_00100670, 32, "interlude render-packet record", self);
         call(ctx, func_0014FE60, self, record);
         InterludeTask::record.set(ctx, t, record);
         call(ctx, func_0014FCE0, self, record, 256u, 256u, 0u, 1u);

@@ -40,6 +40,8 @@ GUEST_DECLARE_EU(func_002DCB10);  // deleting destructor
 
 // Allocations the guest code uses without a test end here, naming the function and the size.
 [[noreturn]] void menu_objects_out_of_memory(GuestContext* ctx, const char* what, u32 bytes);
+// A block from the allocator (the game heap's allocate or array allocate), or that end.
+u32 menu_objects_alloc(GuestContext* ctx, GuestFunction allocator, u32 bytes, const char* what, u32 self);
 // The draw list of the current scene (672 bytes into the SystemObject's scene), or 0 without one.
 u32 menu_objects_scene_list(GuestContext* ctx, u32 self);
 // Entry `index` of a resource package, read through a package view built at `view` (36 bytes)

@@ -19,12 +19,6 @@ constexpr u32 pl_widget_offset = 40, pl_offset_word = 196;
 
 u32 pl_widget(GuestContext* ctx, u32 l) { return PauseMenuList::widget.get(ctx, l); }
 
-u32 pl_alloc(GuestContext* ctx, GuestFunction allocator, u32 bytes, const char* what, u32 self) {
-    u32 p = call(ctx, allocator, self, bytes);
-    if (p == 0) menu_objects_out_of_memory(ctx, what, bytes);
-    return p;
-}
-
 void pl_widget_tables(GuestContext* ctx, u32 vb, const u32 (&v)[4]) {
     st<u32>(ctx, vb + 56, v[0]);
     st<u32>(ctx, vb + 20, v[1]);
@@ -60,13 +54,13 @@ void pl_adjust(GuestContext* ctx, u32 o) {
 }
 
 void pl_header(GuestContext* ctx, u32 l, u32 player, u32 self) {
-    u32 texture = pl_alloc(ctx, func_00100670, 64, "pause list texture", self);
+    u32 texture = menu_objects_alloc(ctx, func_00100670, 64, "pause list texture", self);
     call(ctx, func_0014F940, self, texture);
     PauseMenuList::texture.set(ctx, l, texture);
     u32 w72 = ld<u32>(ctx, call(ctx, func_00228540, self, pl_widget(ctx, l)) + 72);
     u32 pic = call(ctx, func_0022AC70, self, ld<u32>(ctx, call(ctx, func_00139590, self)), 8u);
     call(ctx, func_0014F0A0, self, texture, pic, w72, 0xFFFFFFFFu, 0u);
-    u32 s = pl_alloc(ctx, func_00100670, 384, "pause list header", self);
+    u32 s = menu_objects_alloc(ctx, func_00100670, 384, "pause list header", self);
     call(ctx, func_0014E400, self, s, 1u);
     PauseMenuList::sprite.set(ctx, l, s);
     pl_sprite_call(ctx, s, 20, self);
@@ -98,7 +92,7 @@ GUEST_FUNCTION_EU(0x002E2340, 0x1C0, func_002E2340) {
         poll(ctx);
         st<u32>(ctx, pairs + 4 * i, ld<u32>(ctx, pl_tables[kind] + 4 * i));
     }
-    u32 l = pl_alloc(ctx, func_00100670, PauseMenuList::size, "pause list", self);
+    u32 l = menu_objects_alloc(ctx, func_00100670, PauseMenuList::size, "pause list", self);
     call(ctx, func_002E37C0, self, l, 1u);
     // The marker pair is copied with the items. A table without one is taken whole rather than
     // read past its end.
@@ -108,7 +102,7 @@ GUEST_FUNCTION_EU(0x002E2340, 0x1C0, func_002E2340) {
                  pl_tables[kind], pl_pairs[kind]);
         m = pl_pairs[kind];
     }
-    u32 table = pl_alloc(ctx, func_00100530, 4 * m, "pause list items", self);
+    u32 table = menu_objects_alloc(ctx, func_00100530, 4 * m, "pause list items", self);
     PauseMenuList::items.set(ctx, l, table);
     for (u32 i = 0; i < m; ++i) {
         poll(ctx);
@@ -139,7 +133,7 @@ GUEST_FUNCTION_EU(0x002E37C0, 0xC0, func_002E37C0) {
 GUEST_FUNCTION_EU(0x002E3170, 0x70, func_002E3170) {
     u32 l = arg<0>(ctx);
     if (PauseMenuList::table.get(ctx, l) != 0) return;
-    u32 t = pl_alloc(ctx, func_00100670, ResourceTable::size, "pause list resource table", self);
+    u32 t = menu_objects_alloc(ctx, func_00100670, ResourceTable::size, "pause list resource table", self);
     call(ctx, func_002DCC30, self, t);
     PauseMenuList::table.set(ctx, l, t);
     call(ctx, func_002DCAB0, self, t, 8u);
@@ -158,7 +152,7 @@ GUEST_FUNCTION_EU(0x002E3270, 0x3A0, func_002E3270) {
     u32 table = PauseMenuList::table.get(ctx, l), w = pl_widget(ctx, l);
     call(ctx, func_002DC7D0, self, table, 0xFFFFFFFFu);
     u32 n = pl_item_count(ctx, PauseMenuList::items.get(ctx, l), PauseMenuList::count.get(ctx, l) + 1u);
-    u32 texts = pl_alloc(ctx, func_00100530, 4 * (n + 1), "pause list texts", self);
+    u32 texts = menu_objects_alloc(ctx, func_00100530, 4 * (n + 1), "pause list texts", self);
     Frame f(ctx, 0x20);
     u32 pkg = f.at(0), bound = f.at(4), pair = f.at(8);
     st<u32>(ctx, pkg, call(ctx, func_002DC6A0, self, table, 0u));

@@ -20,12 +20,6 @@ void tlw_tables(GuestContext* ctx, u32 w, const u32 (&t)[3]) {
     st<u32>(ctx, w + 36, t[2]);
 }
 
-u32 tlw_alloc(GuestContext* ctx, GuestFunction allocator, u32 bytes, const char* what, u32 self) {
-    u32 p = call(ctx, allocator, self, bytes);
-    if (p == 0) menu_objects_out_of_memory(ctx, what, bytes);
-    return p;
-}
-
 void tlw_release(GuestContext* ctx, u32 w, u32 self) {
     u32 record = TextListWindow::lent_record.get(ctx, w);
     if (record != 0 && TextListWindow::lent.get(ctx, w) == 0) vcall(ctx, record, 28, 8, self, 1u);
@@ -43,7 +37,7 @@ void tlw_release(GuestContext* ctx, u32 w, u32 self) {
 void tlw_build(GuestContext* ctx, u32 w, u32 self) {
     u32 loader = TextListWindow::loader.get(ctx, w);
     if ((u8)vcall(ctx, loader, tlw_loader_vptr, tlw_slot_poll, self) != 0) return;
-    u32 holder = tlw_alloc(ctx, func_00100670, 4, "text list holder", self);
+    u32 holder = menu_objects_alloc(ctx, func_00100670, 4, "text list holder", self);
     st<u32>(ctx, holder, TextListWindow::buffer.get(ctx, w));
     TextListWindow::holder.set(ctx, w, holder);
     u32 variant = ld<u16>(ctx, menu_objects_variant_index);
@@ -54,7 +48,7 @@ void tlw_build(GuestContext* ctx, u32 w, u32 self) {
 
     s32 n = ld<u16>(ctx, block);
     u16 k = (u16)(3 * div32(n - 1, 2));
-    u32 items = tlw_alloc(ctx, func_00100530, (k + 1u) * 4, "text list items", self);
+    u32 items = menu_objects_alloc(ctx, func_00100530, (k + 1u) * 4, "text list items", self);
     for (u16 i = 0; i < k; ++i) {
         poll(ctx);
         u32 r = i % 3, d = i / 3;
@@ -67,7 +61,7 @@ void tlw_build(GuestContext* ctx, u32 w, u32 self) {
     // than a marker written before the array.
     st<u32>(ctx, items + 4 * (k > 0 ? k - 1u : 0u), 0);
 
-    u32 widget = tlw_alloc(ctx, func_00100670, 196, "text list widget", self);
+    u32 widget = menu_objects_alloc(ctx, func_00100670, 196, "text list widget", self);
     call(ctx, func_002265B0, self, widget);
     st<u32>(ctx, widget + 56, tlw_vt_widget[0]);
     st<u32>(ctx, widget + 20, tlw_vt_widget[1]);
@@ -131,13 +125,13 @@ GUEST_FUNCTION_EU(0x002DEF40, 0x450, func_002DEF40) {
     u32 w = arg<0>(ctx);
     u16 state = TextListWindow::state.get(ctx, w);
     if (state == 0) {
-        u32 loader = tlw_alloc(ctx, func_00100670, 20, "text list file", self);
+        u32 loader = menu_objects_alloc(ctx, func_00100670, 20, "text list file", self);
         call(ctx, func_00157630, self, loader);
         TextListWindow::loader.set(ctx, w, loader);
         u32 file = ld<u32>(ctx, tlw_files + 4 * TextListWindow::file_entry.get(ctx, w));
         vcall(ctx, loader, tlw_loader_vptr, tlw_slot_open, self, file);
         u32 bytes = vcall(ctx, loader, tlw_loader_vptr, tlw_slot_size, self);
-        u32 buffer = tlw_alloc(ctx, func_00100530, bytes, "text list file buffer", self);
+        u32 buffer = menu_objects_alloc(ctx, func_00100530, bytes, "text list file buffer", self);
         TextListWindow::buffer.set(ctx, w, buffer);
         vcall(ctx, loader, tlw_loader_vptr, tlw_slot_read, self, buffer, 0u, 0u);
         vcall(ctx, w, 56, 84, self, (u32)state + 1);
