@@ -76,6 +76,7 @@ constexpr u32 vector_35040 = 35040;
 constexpr u32 vector_35072 = 35072;
 constexpr Field<u8, 35120> body_flag;
 constexpr Field<f32, 35124> body_radius;
+constexpr Field<u8, 35128> byte_35128;  // cleared every frame while an effect of the fighter runs
 constexpr Field<u32, 35132> slide_force_vtable;
 constexpr Field<u32, 35172> air_force_vtable;
 constexpr u32 air_velocity = 35216;      // Vector4
