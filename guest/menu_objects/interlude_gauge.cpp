@@ -24,11 +24,6 @@ u32 gauge_element(GuestContext* ctx, u32 g, u32 i) {
 void gauge_call(GuestContext* ctx, u32 e, u32 slot, u32 self) { vcall(ctx, e, 8, slot, self); }
 void gauge_call(GuestContext* ctx, u32 e, u32 slot, u32 a1, u32 self) { vcall(ctx, e, 8, slot, self, a1); }
 void gauge_root_visible(GuestContext* ctx, u32 e, u32 self) { vcall(ctx, ld<u32>(ctx, e + 12), 16, 28, self, 1u); }
-u32 gauge_alloc(GuestContext* ctx, GuestFunction allocator, u32 bytes, const char* what, u32 self) {
-    u32 p = call(ctx, allocator, self, bytes);
-    if (p == 0) menu_objects_out_of_memory(ctx, what, bytes);
-    return p;
-}
 f32 gauge_clamp(f32 v, f32 low, f32 high) { return v < low ? low : v > high ? high : v; }
 
 void gauge_running(GuestContext* ctx, u32 g, u32 index, u32 bob, f32 level, u32 self) {
@@ -115,13 +110,13 @@ GUEST_FUNCTION_EU(0x002E1320, 0x2D0, func_002E1320) {
     u32 g = arg<0>(ctx), record = arg<1>(ctx), index = arg<2>(ctx) & 0xFFFF;
     f32 depth = arg_f<0>(ctx);
     u32 block = call(ctx, func_0022AC70, self, ld<u32>(ctx, call(ctx, func_00139590, self)), 7u);
-    u32 texture = gauge_alloc(ctx, func_00100670, 64, "interlude gauge texture", self);
+    u32 texture = menu_objects_alloc(ctx, func_00100670, 64, "interlude gauge texture", self);
     call(ctx, func_0014F940, self, texture);
     InterludeDisplay::textures.set(ctx, g, texture);
     call(ctx, func_0014F0A0, self, texture, block, record, 0xFFFFFFFFu, 0u);
     u32 n = gauge_count(ctx, g, self);
     u32 bytes = n * InterludeDisplay::element_size + 16;
-    u32 elements = gauge_alloc(ctx, func_00100530, bytes, "interlude gauge elements", self);
+    u32 elements = menu_objects_alloc(ctx, func_00100530, bytes, "interlude gauge elements", self);
     InterludeDisplay::elements.set(ctx, g, call(ctx, func_00102580, self, elements, 0x0014E400u, 0x0014E280u,
                                                 InterludeDisplay::element_size, n));
     for (u32 i = 0; (u16)i < gauge_count(ctx, g, self); i = (u16)(i + 1)) {
@@ -135,7 +130,7 @@ GUEST_FUNCTION_EU(0x002E1320, 0x2D0, func_002E1320) {
         gauge_call(ctx, e, gauge_el_apply, self);
     }
     gauge_root_visible(ctx, gauge_element(ctx, g, 0), self);
-    u32 glow = gauge_alloc(ctx, func_00100670, InterludeGauge::glow_size, "interlude gauge glow", self);
+    u32 glow = menu_objects_alloc(ctx, func_00100670, InterludeGauge::glow_size, "interlude gauge glow", self);
     call(ctx, func_0014D9D0, self, glow, 1u);
     InterludeGauge::glow.set(ctx, g, glow);
     gauge_call(ctx, glow, gauge_el_prepare, self);

@@ -22,12 +22,6 @@ u32 interlude_element(GuestContext* ctx, u32 d, u32 i) {
 u32 interlude_el_call(GuestContext* ctx, u32 e, u32 slot, u32 self) { return vcall(ctx, e, 8, slot, self); }
 void interlude_el_call(GuestContext* ctx, u32 e, u32 slot, u32 a1, u32 self) { vcall(ctx, e, 8, slot, self, a1); }
 
-u32 interlude_alloc(GuestContext* ctx, GuestFunction allocator, u32 bytes, const char* what, u32 self) {
-    u32 p = call(ctx, allocator, self, bytes);
-    if (p == 0) menu_objects_out_of_memory(ctx, what, bytes);
-    return p;
-}
-
 f32 interlude_clamp(f32 v, f32 low, f32 high) { return v < low ? low : v > high ? high : v; }
 
 }  // namespace
@@ -112,7 +106,7 @@ GUEST_FUNCTION_EU(0x002E06A0, 0x10, func_002E06A0) { ret(ctx, 3); }
 GUEST_FUNCTION_EU(0x002E06B0, 0x230, func_002E06B0) {
     u32 d = arg<0>(ctx), record = arg<1>(ctx), index = arg<2>(ctx) & 0xFFFF;
     f32 depth = arg_f<0>(ctx);
-    u32 table = interlude_alloc(ctx, func_00100670, ResourceTable::size, "interlude resource table", self);
+    u32 table = menu_objects_alloc(ctx, func_00100670, ResourceTable::size, "interlude resource table", self);
     call(ctx, func_002DCC30, self, table);
     InterludeDisplay::table.set(ctx, d, table);
     call(ctx, func_002DCAB0, self, table, 3u);
@@ -124,11 +118,11 @@ GUEST_FUNCTION_EU(0x002E06B0, 0x230, func_002E06B0) {
     call(ctx, func_002DC950, self, table, 2205 + twice, flags, 1u);
     call(ctx, func_002DC950, self, table, 2221u, flags, 2u);
     InterludeDisplay::record.set(ctx, d, record);
-    u32 block = interlude_alloc(ctx, func_00100530, 208, "interlude textures", self);
+    u32 block = menu_objects_alloc(ctx, func_00100530, 208, "interlude textures", self);
     InterludeDisplay::textures.set(ctx, d, call(ctx, func_00102580, self, block, 0x0014F940u, 0x0014F8D0u, 64u, 3u));
     u32 n = interlude_count(ctx, d, self);
     u32 bytes = n * InterludeDisplay::element_size + 16;
-    u32 elements = interlude_alloc(ctx, func_00100530, bytes, "interlude elements", self);
+    u32 elements = menu_objects_alloc(ctx, func_00100530, bytes, "interlude elements", self);
     InterludeDisplay::elements.set(ctx, d, call(ctx, func_00102580, self, elements, 0x0014E400u, 0x0014E280u,
                                                 InterludeDisplay::element_size, n));
     for (u32 i = 0; (u16)i < interlude_count(ctx, d, self); i = (u16)(i + 1)) {

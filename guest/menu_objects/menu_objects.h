@@ -40,6 +40,14 @@ GUEST_DECLARE_EU(func_002DCB10);  // deleting destructor
 
 // Allocations the guest code uses without a test end here, naming the function and the size.
 [[noreturn]] void menu_objects_out_of_memory(GuestContext* ctx, const char* what, u32 bytes);
+// A block from the allocator (the game heap's allocate or array allocate), or that end.
+u32 menu_objects_alloc(GuestContext* ctx, GuestFunction allocator, u32 bytes, const char* what, u32 self);
+// The draw list of the current scene (672 bytes into the SystemObject's scene), or 0 without one.
+u32 menu_objects_scene_list(GuestContext* ctx, u32 self);
+// Entry `index` of a resource package, read through a package view built at `view` (36 bytes)
+// and released again.
+u32 menu_objects_package_entry(GuestContext* ctx, u32 view, u32 package, u32 index, u32 self);
+inline constexpr u32 menu_objects_vt_package = 0x004C96B0;
 
 // Functions of other areas.
 GUEST_DECLARE(func_00100670);     // allocate
@@ -402,5 +410,193 @@ GUEST_DECLARE_EU(func_002E15F0);  // deleting destructor
 GUEST_DECLARE_EU(func_0022AC70);  // resident data block entry
 GUEST_DECLARE2(func_0014D9D0, 0x0014D9D0, 0x0014DBE0);  // rotating element constructor
 GUEST_DECLARE_EU(func_0014F0A0);  // TextureImage from a TIM2 picture (in place)
+
+}  // namespace guest
+
+namespace guest {
+
+// The interlude: a stepped task (step +0, sub-step +60) holding the picture and the gauge, the
+// render-packet record they draw into, and the meter's speed, level and phase.
+namespace InterludeTask {
+constexpr Field<u16, 0> step;  // 0 idle, 1 create, 2 run, 3 finish
+constexpr Field<u16, 60> sub_step;
+constexpr Field<u8, 64> saved_30fps;
+constexpr Field<u8, 65> lent;  // the record is the caller's
+constexpr Field<u32, 68> command;
+constexpr Field<f32, 72> depth;
+constexpr Field<u32, 76> gauge;
+constexpr Field<u32, 80> picture;
+constexpr Field<u32, 84> record;
+constexpr Field<u16, 88> picture_index;
+constexpr Field<f32, 92> speed;
+constexpr Field<f32, 96> level;
+constexpr Field<f32, 100> phase;
+constexpr u32 size = 104;
+constexpr u32 none = 0, start = 1, end = 2;
+}  // namespace InterludeTask
+
+inline constexpr u32 interlude_ptr = 0x00500238;
+
+GUEST_DECLARE_EU(func_002E1DB0);  // build and start the interlude
+GUEST_DECLARE_EU(func_002E1CD0);  // start request
+GUEST_DECLARE_EU(func_002E1C90);  // lend a render-packet record
+GUEST_DECLARE_EU(func_002E1CC0);  // end request
+GUEST_DECLARE_EU(func_002E1CB0);  // activity test
+GUEST_DECLARE_EU(func_002DFD70);  // per-frame update
+GUEST_DECLARE_EU(func_002E01F0);  // create step
+GUEST_DECLARE_EU(func_002DFEB0);  // run step
+GUEST_DECLARE2(func_002DFFB0, 0x002DFFB0, 0x002E45F0);  // press meter
+GUEST_DECLARE_EU(func_002DFB90);  // finish step
+GUEST_DECLARE_EU(func_002E1B70);  // deleting destructor
+GUEST_DECLARE_EU(func_002E1FC0);  // item-container entry: deleting destructor
+GUEST_DECLARE_EU(func_002E1FD0);  // link entry: deleting destructor
+
+GUEST_DECLARE_EU(func_00138B20);  // the 30-fps scene request
+GUEST_DECLARE_EU(func_002BFA40);  // the display's frame rate
+GUEST_DECLARE(func_00138DE0);     // the PadTask
+GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // buttons newly pressed
+GUEST_DECLARE_EU(func_0014FE60);  // RenderPacketRecord constructor
+GUEST_DECLARE_EU(func_0014FCE0);  // RenderPacketRecord set-up
+GUEST_DECLARE(func_001002F0);     // heap placement option
+GUEST_DECLARE(func_00100300);     // set the heap placement option
+
+}  // namespace guest
+
+namespace guest {
+
+// The interface of the pause menu and its item list: the table's slots.
+namespace PauseMenuBase {
+constexpr u32 vt_base = 0x004DCEB0;
+constexpr u32 slot_delete = 8, slot_setup = 12, slot_release = 16, slot_show = 20, slot_decision = 24,
+              slot_finished = 28, slot_result = 32, slot_widget = 36, slot_load = 40, slot_busy = 44,
+              slot_package = 48, slot_sub_screen = 52, slot_question = 56;
+}  // namespace PauseMenuBase
+
+// The battle's pause menu: the interface at +0, the stepped task at +4 (step +4, state +52,
+// sub-step +64), its list and what it opens from it.
+namespace BattlePauseMenu {
+constexpr Field<u32, 68> list;
+constexpr Field<u32, 72> sub_screen;  // TextListWindow
+constexpr Field<s16, 76> cursor;
+constexpr Field<s16, 78> result;
+constexpr Field<u16, 80> player;
+constexpr Field<u32, 84> word_a;
+constexpr Field<u32, 88> word_b;  // a data-block entry
+constexpr Field<u32, 92> show_word;
+constexpr Field<f32, 96> depth;
+constexpr Field<u32, 100> sub_record;
+constexpr Field<u16, 104> sub_file;
+constexpr Field<s16, 106> sub_arg;
+constexpr Field<s16, 108> answer;
+constexpr Field<u32, 112> answers;  // the confirmation's MenuWidget
+constexpr Field<u32, 116> message;  // the confirmation's labelled scene object
+constexpr u32 size = 120;
+constexpr u32 vt_menu = 0x004DCE10;
+}  // namespace BattlePauseMenu
+
+GUEST_DECLARE_EU(func_002E2260);  // BattlePauseMenu factory
+GUEST_DECLARE_EU(func_002E1FE0);  // set-up
+GUEST_DECLARE_EU(func_002E2000);  // release the members
+GUEST_DECLARE_EU(func_002E20A0);  // PauseMenuBase destructor
+GUEST_DECLARE_EU(func_002E2120);  // show
+GUEST_DECLARE_EU(func_002E2170);  // finished test
+GUEST_DECLARE_EU(func_002E2180);  // result
+GUEST_DECLARE_EU(func_002E2190);  // the list's widget
+GUEST_DECLARE_EU(func_002E21D0);  // busy test
+GUEST_DECLARE_EU(func_002E2200);  // sub-screen arguments
+GUEST_DECLARE_EU(func_002E2110);
+GUEST_DECLARE_EU(func_002E2160);
+GUEST_DECLARE_EU(func_002E21C0);
+GUEST_DECLARE_EU(func_002E2220);
+GUEST_DECLARE_EU(func_002E2230);
+GUEST_DECLARE_EU(func_002E2240);
+GUEST_DECLARE_EU(func_002E2250);
+GUEST_DECLARE_EU(func_002E2500);  // per-frame update
+GUEST_DECLARE_EU(func_002E2D30);  // deleting destructor
+GUEST_DECLARE_EU(func_002E3A10);  // task entry: update
+GUEST_DECLARE_EU(func_002E3A20);  // task entry: deleting destructor
+GUEST_DECLARE_EU(func_002E39D0);  // item-container entry: deleting destructor
+GUEST_DECLARE_EU(func_002E39E0);  // link entry: deleting destructor
+GUEST_DECLARE_EU(func_002E39F0);
+GUEST_DECLARE_EU(func_002E3A00);
+
+GUEST_DECLARE_EU(func_002E2340);  // PauseMenuList factory
+GUEST_DECLARE_EU(func_00224F00);  // item-list cursor up
+GUEST_DECLARE_EU(func_00224FA0);  // item-list cursor down
+GUEST_DECLARE_EU(func_002BB8B0);  // labelled scene object constructor
+GUEST_DECLARE_EU(func_002BB420);  // labelled scene object layout
+GUEST_DECLARE_EU(func_0022ACB0);  // data-block entry by id
+GUEST_DECLARE_EU(func_00224050);  // menu item set-up
+
+}  // namespace guest
+
+namespace guest {
+
+// The pause menu's item list: the interface at +0, a MenuWidget virtual base (at +40 in a whole
+// list, its address at +4), the header sprite and its texture, the text package's resource table
+// and the heap copy of the pause item table ({u16 value, u16 marker} pairs up to a 0xFFFF marker).
+namespace PauseMenuList {
+constexpr Field<u32, 4> widget;
+constexpr Field<u32, 8> sprite;
+constexpr Field<u32, 12> texture;
+constexpr Field<u32, 16> table;  // ResourceTable
+constexpr Field<u32, 20> file;
+constexpr Field<u16, 24> count;
+constexpr Field<u16, 26> question;
+constexpr Field<u32, 32> result;
+constexpr Field<u32, 36> items;
+constexpr u32 size = 240;
+constexpr u32 vt_list = 0x004DCEF0;
+}  // namespace PauseMenuList
+
+GUEST_DECLARE_EU(func_002E37C0);  // PauseMenuList constructor
+GUEST_DECLARE_EU(func_002E3610);  // deleting destructor
+GUEST_DECLARE_EU(func_002E3270);  // set-up
+GUEST_DECLARE_EU(func_002E31E0);  // release
+GUEST_DECLARE_EU(func_002E3070);  // show
+GUEST_DECLARE_EU(func_002E38C0);  // result
+GUEST_DECLARE_EU(func_002E38D0);  // the widget
+GUEST_DECLARE_EU(func_002E3170);  // begin loading
+GUEST_DECLARE_EU(func_002E3140);  // busy test
+GUEST_DECLARE_EU(func_002E38E0);  // text package
+GUEST_DECLARE_EU(func_002E3900);  // confirmation message index
+GUEST_DECLARE_EU(func_002E3050);  // hide the widget
+GUEST_DECLARE_EU(func_002E3880);
+GUEST_DECLARE_EU(func_002E3890);  // finished test through the table's last slot
+GUEST_DECLARE_EU(func_002E2F00);  // per-frame update
+GUEST_DECLARE_EU(func_002E2E20);  // combined ready query
+GUEST_DECLARE_EU(func_002E2E70);
+GUEST_DECLARE_EU(func_002E2EB0);
+GUEST_DECLARE_EU(func_002E3910);
+GUEST_DECLARE_EU(func_002E3920);
+GUEST_DECLARE_EU(func_002E3960);  // widget entries: update, the two methods, the three widget calls
+GUEST_DECLARE_EU(func_002E3970);
+GUEST_DECLARE_EU(func_002E3980);
+GUEST_DECLARE_EU(func_002E3990);
+GUEST_DECLARE_EU(func_002E39A0);
+GUEST_DECLARE_EU(func_002E39B0);
+GUEST_DECLARE_EU(func_002E39C0);  // widget entries: deleting destructor from +56, +20, +36, +72
+GUEST_DECLARE_EU(func_002E3930);
+GUEST_DECLARE_EU(func_002E3940);
+GUEST_DECLARE_EU(func_002E3950);
+
+GUEST_DECLARE_EU(func_00225550);  // item list: ready
+GUEST_DECLARE_EU(func_00225740);  // item list: detach
+GUEST_DECLARE_EU(func_00225880);  // item list: attach
+GUEST_DECLARE_EU(func_002284B0);  // widget: hide
+GUEST_DECLARE_EU(func_00225F70);  // set-up with created items
+GUEST_DECLARE_EU(func_00225060);  // size the frame for a number of rows
+GUEST_DECLARE_EU(func_00228540);  // widget: the active part
+GUEST_DECLARE_EU(func_002287B0);  // widget: active part position
+GUEST_DECLARE_EU(func_002253B0);  // widget: place the active part
+GUEST_DECLARE_EU(func_00224300);  // item-list update
+GUEST_DECLARE_EU(func_00228710);  // widget: active part size
+GUEST_DECLARE_EU(func_002285A0);  // widget: active part alpha
+GUEST_DECLARE_EU(func_00226380);  // menu widget destruction stages
+GUEST_DECLARE_EU(func_00228060);
+GUEST_DECLARE_EU(func_00228DA0);
+GUEST_DECLARE_EU(func_00228FC0);
+GUEST_DECLARE2(func_0014E770, 0x0014E770, 0x0014E980);  // element position
+GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // alpha
 
 }  // namespace guest

@@ -24,12 +24,6 @@ u32 resource_slot(GuestContext* ctx, u32 table, u32 slot, const char* what) {
     return 0;
 }
 
-u32 resource_alloc(GuestContext* ctx, GuestFunction allocator, u32 bytes, const char* what, u32 self) {
-    u32 p = call(ctx, allocator, self, bytes);
-    if (p == 0) menu_objects_out_of_memory(ctx, what, bytes);
-    return p;
-}
-
 void resource_release(GuestContext* ctx, u32 table, u32 i, u32 self) {
     u32 at = ResourceTable::entries.get(ctx, table) + 4 * i;
     if (u32 e = ld<u32>(ctx, at)) {
@@ -48,6 +42,30 @@ void menu_objects_out_of_memory(GuestContext* ctx, const char* what, u32 bytes) 
     fatal(ctx, "%s: the game heap has no block of %u bytes", what, bytes);
 }
 
+u32 menu_objects_alloc(GuestContext* ctx, GuestFunction allocator, u32 bytes, const char* what, u32 self) {
+    u32 p = call(ctx, allocator, self, bytes);
+    if (p == 0) menu_objects_out_of_memory(ctx, what, bytes);
+    return p;
+}
+
+u32 menu_objects_scene_list(GuestContext* ctx, u32 self) {
+    u32 scene = ld<u32>(ctx, call(ctx, func_00139590, self) + 8);
+    return scene != 0 ? scene + 672 : 0;
+}
+
+u32 menu_objects_package_entry(GuestContext* ctx, u32 view, u32 package, u32 index, u32 self) {
+    call(ctx, func_00157630, self, view);
+    st<u32>(ctx, view + 16, menu_objects_vt_package);
+    for (u32 off = 20; off <= 28; off += 4) st<u32>(ctx, view + off, 0);  // no poll: three words
+    st<u16>(ctx, view + 32, 0);
+    st<u16>(ctx, view + 34, 0);
+    call(ctx, func_001569F0, self, view, package);
+    u32 entry = ld<u32>(ctx, view + 24) + ld<u32>(ctx, ld<u32>(ctx, view + 20) + 4 * index);
+    call(ctx, func_00156AD0, self, view);
+    call(ctx, func_001575C0, self, view, 0u);
+    return entry;
+}
+
 GUEST_FUNCTION_EU(0x002DCC30, 0x20, func_002DCC30) {
     u32 t = arg<0>(ctx);
     ResourceTable::vptr.set(ctx, t, ResourceTable::vt_table);
@@ -59,7 +77,7 @@ GUEST_FUNCTION_EU(0x002DCC30, 0x20, func_002DCC30) {
 GUEST_FUNCTION_EU(0x002DCAB0, 0x60, func_002DCAB0) {
     u32 t = arg<0>(ctx), n = arg<1>(ctx);
     ResourceTable::count.set(ctx, t, n);
-    u32 entries = resource_alloc(ctx, func_00100530, n * 4, "resource table slots", self);
+    u32 entries = menu_objects_alloc(ctx, func_00100530, n * 4, "resource table slots", self);
     ResourceTable::entries.set(ctx, t, entries);
     for (u32 i = 0; i < n; ++i) {
         poll(ctx);
@@ -71,12 +89,12 @@ GUEST_FUNCTION_EU(0x002DC950, 0x160, func_002DC950) {
     u32 t = arg<0>(ctx), file = arg<1>(ctx), flags_at = arg<2>(ctx);
     u32 at = resource_slot(ctx, t, arg<3>(ctx), "load");
     if (at == 0 || ld<u32>(ctx, at) != 0) return;
-    u32 e = resource_alloc(ctx, func_00100670, ResourceEntry::size, "resource table entry", self);
+    u32 e = menu_objects_alloc(ctx, func_00100670, ResourceEntry::size, "resource table entry", self);
     ResourceEntry::loader.set(ctx, e, 0);
     ResourceEntry::data.set(ctx, e, 0);
     ResourceEntry::flags.set(ctx, e, 0);
     st<u32>(ctx, at, e);
-    u32 loader = resource_alloc(ctx, func_00100670, resource_archive_file_size, "resource table file", self);
+    u32 loader = menu_objects_alloc(ctx, func_00100670, resource_archive_file_size, "resource table file", self);
     call(ctx, func_00157630, self, loader);
     ResourceEntry::loader.set(ctx, e, loader);
     if (ld<u8>(ctx, flags_at) & ResourceLoadFlags::variant_file) {
@@ -85,7 +103,7 @@ GUEST_FUNCTION_EU(0x002DC950, 0x160, func_002DC950) {
     }
     vcall(ctx, loader, resource_loader_vptr, resource_slot_open, self, file);
     u32 bytes = vcall(ctx, loader, resource_loader_vptr, resource_slot_size, self);
-    u32 buffer = resource_alloc(ctx, func_00100530, bytes, "resource table file buffer", self);
+    u32 buffer = menu_objects_alloc(ctx, func_00100530, bytes, "resource table file buffer", self);
     ResourceEntry::data.set(ctx, e, buffer);
     vcall(ctx, loader, resource_loader_vptr, resource_slot_read, self, buffer, 0u, 0u);
     ResourceEntry::flags.set(ctx, e, ld<u8>(ctx, flags_at));
@@ -122,7 +140,7 @@ GUEST_FUNCTION_EU(0x002DC6A0, 0x110, func_002DC6A0) {
     u32 data = ResourceEntry::data.get(ctx, e);
     if (ld<u32>(ctx, data) == resource_cmps_magic) {
         u32 bytes = ld<u32>(ctx, data + 8);
-        u32 unpacked = resource_alloc(ctx, func_00100530, bytes, "resource table unpacked data", self);
+        u32 unpacked = menu_objects_alloc(ctx, func_00100530, bytes, "resource table unpacked data", self);
         call(ctx, func_001735D0, self, data, unpacked);
         call(ctx, func_00100430, self, data);
         ResourceEntry::data.set(ctx, e, unpacked);

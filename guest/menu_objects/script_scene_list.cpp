@@ -8,12 +8,6 @@ namespace {
 
 constexpr u32 scenes_vt_package = 0x004C96B0;
 
-u32 scenes_alloc(GuestContext* ctx, GuestFunction allocator, u32 bytes, const char* what, u32 self) {
-    u32 p = call(ctx, allocator, self, bytes);
-    if (p == 0) menu_objects_out_of_memory(ctx, what, bytes);
-    return p;
-}
-
 // A scene's records back to the heap.
 void scenes_free(GuestContext* ctx, u32 r, u32 self) {
     if (u32 owned = ScriptScene::owned.get(ctx, r)) vcall(ctx, owned, 16, 8, self, 1u);
@@ -40,8 +34,8 @@ GUEST_FUNCTION_EU(0x002DC670, 0x30, func_002DC670) {
 
 GUEST_FUNCTION_EU(0x002DC480, 0xE0, func_002DC480) {
     u32 obj = arg<0>(ctx), capacity = arg<1>(ctx);
-    u32 l = scenes_alloc(ctx, func_00100670, PooledList::size, "script scene list", self);
-    u32 pool = scenes_alloc(ctx, func_00100530, capacity * PooledListNode::size, "script scene pool", self);
+    u32 l = menu_objects_alloc(ctx, func_00100670, PooledList::size, "script scene list", self);
+    u32 pool = menu_objects_alloc(ctx, func_00100530, capacity * PooledListNode::size, "script scene pool", self);
     PooledList::pool.set(ctx, l, pool);
     PooledList::capacity.set(ctx, l, capacity);
     PooledList::count.set(ctx, l, 0);
@@ -67,7 +61,7 @@ GUEST_FUNCTION_EU(0x002DC180, 0x200, func_002DC180) {
         poll(ctx);
         ++n;
     }
-    u32 array = scenes_alloc(ctx, func_00100530, n * 4, "script scene resources", self);
+    u32 array = menu_objects_alloc(ctx, func_00100530, n * 4, "script scene resources", self);
     Frame f(ctx, 0x40);
     u32 view = f.at(0x10);
     call(ctx, func_00157630, self, view);
@@ -84,11 +78,11 @@ GUEST_FUNCTION_EU(0x002DC180, 0x200, func_002DC180) {
     call(ctx, func_00156AD0, self, view);
     call(ctx, func_001575C0, self, view, 0u);
 
-    u32 r = scenes_alloc(ctx, func_00100670, ScriptScene::size, "script scene", self);
+    u32 r = menu_objects_alloc(ctx, func_00100670, ScriptScene::size, "script scene", self);
     ScriptScene::owned.set(ctx, r, 0);
     ScriptScene::script.set(ctx, r, script);
     ScriptScene::resources.set(ctx, r, array);
-    u32 s = scenes_alloc(ctx, func_00100670, ScriptScene::binding_size, "script resource binding", self);
+    u32 s = menu_objects_alloc(ctx, func_00100670, ScriptScene::binding_size, "script resource binding", self);
     st<u32>(ctx, s, 0);
     st<u32>(ctx, s + 4, 0);
     st<u32>(ctx, s + 8, 0);
@@ -123,7 +117,7 @@ GUEST_FUNCTION_EU(0x002DC180, 0x200, func_002DC180) {
 
 GUEST_FUNCTION_EU(0x002DC380, 0x100, func_002DC380) {
     u32 obj = arg<0>(ctx), index = arg<1>(ctx);
-    u32 holder = scenes_alloc(ctx, func_00100670, 108, "script holder", self);
+    u32 holder = menu_objects_alloc(ctx, func_00100670, 108, "script holder", self);
     call(ctx, func_0022C610, self, holder, 1u);
     u32 l = ScriptSceneList::list.get(ctx, obj), sentinel = l + PooledList::sentinel;
     u32 node = PooledListNode::next.get(ctx, sentinel);

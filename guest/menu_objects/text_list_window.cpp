@@ -11,7 +11,6 @@ constexpr u32 tlw_vt_base[3] = {0x004D1CE0, 0x004D1CE8, 0x004D1CF4};
 constexpr u32 tlw_vt_own[3] = {0x004DCCC0, 0x004DCCC8, 0x004DCCD4};
 constexpr u32 tlw_vt_widget[4] = {0x004D8A90, 0x004D8A98, 0x004D8AA4, 0x004D8AE0};
 constexpr u32 tlw_files = 0x004B2AB0, tlw_depth = 0x004B72B0, tlw_record = 0x004B2F90;
-constexpr u32 tlw_vt_package = 0x004C96B0;
 constexpr u32 tlw_loader_vptr = 16, tlw_slot_delete = 8, tlw_slot_open = 12, tlw_slot_read = 20, tlw_slot_poll = 24,
               tlw_slot_size = 32;
 
@@ -19,12 +18,6 @@ void tlw_tables(GuestContext* ctx, u32 w, const u32 (&t)[3]) {
     st<u32>(ctx, w + 56, t[0]);
     st<u32>(ctx, w + 20, t[1]);
     st<u32>(ctx, w + 36, t[2]);
-}
-
-u32 tlw_alloc(GuestContext* ctx, GuestFunction allocator, u32 bytes, const char* what, u32 self) {
-    u32 p = call(ctx, allocator, self, bytes);
-    if (p == 0) menu_objects_out_of_memory(ctx, what, bytes);
-    return p;
 }
 
 void tlw_release(GuestContext* ctx, u32 w, u32 self) {
@@ -41,32 +34,21 @@ void tlw_release(GuestContext* ctx, u32 w, u32 self) {
     TextListWindow::widget.set(ctx, w, 0);
 }
 
-// The draw list of the current scene, or 0 when there is none.
-u32 tlw_scene_list(GuestContext* ctx, u32 self) {
-    u32 scene = ld<u32>(ctx, call(ctx, func_00139590, self) + 8);
-    return scene != 0 ? scene + 672 : 0;
-}
-
 void tlw_build(GuestContext* ctx, u32 w, u32 self) {
     u32 loader = TextListWindow::loader.get(ctx, w);
     if ((u8)vcall(ctx, loader, tlw_loader_vptr, tlw_slot_poll, self) != 0) return;
-    u32 holder = tlw_alloc(ctx, func_00100670, 4, "text list holder", self);
+    u32 holder = menu_objects_alloc(ctx, func_00100670, 4, "text list holder", self);
     st<u32>(ctx, holder, TextListWindow::buffer.get(ctx, w));
     TextListWindow::holder.set(ctx, w, holder);
     u32 variant = ld<u16>(ctx, menu_objects_variant_index);
 
     Frame f(ctx, 0x60);
     u32 view = f.at(0x10), bound = f.at(0x40), place = f.at(0x50);
-    call(ctx, func_00157630, self, view);
-    st<u32>(ctx, view + 16, tlw_vt_package);
-    call(ctx, func_001569F0, self, view, TextListWindow::buffer.get(ctx, w));
-    u32 block = ld<u32>(ctx, view + 24) + ld<u32>(ctx, ld<u32>(ctx, view + 20) + 4 * variant);
-    call(ctx, func_00156AD0, self, view);
-    call(ctx, func_001575C0, self, view, 0u);
+    u32 block = menu_objects_package_entry(ctx, view, TextListWindow::buffer.get(ctx, w), variant, self);
 
     s32 n = ld<u16>(ctx, block);
     u16 k = (u16)(3 * div32(n - 1, 2));
-    u32 items = tlw_alloc(ctx, func_00100530, (k + 1u) * 4, "text list items", self);
+    u32 items = menu_objects_alloc(ctx, func_00100530, (k + 1u) * 4, "text list items", self);
     for (u16 i = 0; i < k; ++i) {
         poll(ctx);
         u32 r = i % 3, d = i / 3;
@@ -79,7 +61,7 @@ void tlw_build(GuestContext* ctx, u32 w, u32 self) {
     // than a marker written before the array.
     st<u32>(ctx, items + 4 * (k > 0 ? k - 1u : 0u), 0);
 
-    u32 widget = tlw_alloc(ctx, func_00100670, 196, "text list widget", self);
+    u32 widget = menu_objects_alloc(ctx, func_00100670, 196, "text list widget", self);
     call(ctx, func_002265B0, self, widget);
     st<u32>(ctx, widget + 56, tlw_vt_widget[0]);
     st<u32>(ctx, widget + 20, tlw_vt_widget[1]);
@@ -98,7 +80,7 @@ void tlw_build(GuestContext* ctx, u32 w, u32 self) {
     if (u32 part = call(ctx, func_00228570, self, widget)) call(ctx, func_0022A3F0, self, part);
     call(ctx, func_0013BA20, self, widget + 168, 0u);
     st<u16>(ctx, widget + 178, 3);
-    call(ctx, func_002284F0, self, widget, tlw_scene_list(ctx, self));
+    call(ctx, func_002284F0, self, widget, menu_objects_scene_list(ctx, self));
     call(ctx, func_00100430, self, items);
     vcall(ctx, w, 56, 80, self, 1u);
 }
@@ -143,13 +125,13 @@ GUEST_FUNCTION_EU(0x002DEF40, 0x450, func_002DEF40) {
     u32 w = arg<0>(ctx);
     u16 state = TextListWindow::state.get(ctx, w);
     if (state == 0) {
-        u32 loader = tlw_alloc(ctx, func_00100670, 20, "text list file", self);
+        u32 loader = menu_objects_alloc(ctx, func_00100670, 20, "text list file", self);
         call(ctx, func_00157630, self, loader);
         TextListWindow::loader.set(ctx, w, loader);
         u32 file = ld<u32>(ctx, tlw_files + 4 * TextListWindow::file_entry.get(ctx, w));
         vcall(ctx, loader, tlw_loader_vptr, tlw_slot_open, self, file);
         u32 bytes = vcall(ctx, loader, tlw_loader_vptr, tlw_slot_size, self);
-        u32 buffer = tlw_alloc(ctx, func_00100530, bytes, "text list file buffer", self);
+        u32 buffer = menu_objects_alloc(ctx, func_00100530, bytes, "text list file buffer", self);
         TextListWindow::buffer.set(ctx, w, buffer);
         vcall(ctx, loader, tlw_loader_vptr, tlw_slot_read, self, buffer, 0u, 0u);
         vcall(ctx, w, 56, 84, self, (u32)state + 1);
