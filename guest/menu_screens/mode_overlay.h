@@ -7,6 +7,7 @@ namespace guest {
 
 namespace ModeOverlay {
 constexpr Field<u8, 0> active;
+constexpr u32 first_word = 4, word_count = 6;  // +4 to +24, cleared at construction
 constexpr Field<u32, 4> ghost;
 constexpr Field<f32, 8> elapsed;
 constexpr Field<f32, 12> duration;

@@ -14,7 +14,7 @@ void game_mode_overlay_inline(GuestContext* ctx, u32 overlay) {
     for (u32 i = 0; i < ModeOverlay::word_count; ++i) {  // no poll: six words
         st<u32>(ctx, overlay + ModeOverlay::first_word + 4 * i, 0);
     }
-    ModeOverlay::alpha.set(ctx, overlay, 1.0f);
+    ModeOverlay::tint_a.set(ctx, overlay, 1.0f);
 }
 
 void game_mode_overlay_init(GuestContext* ctx, u32 overlay, u32 owner, f32 r, f32 g, f32 b, u32 ra) {

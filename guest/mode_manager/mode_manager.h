@@ -2,6 +2,7 @@
 // scenes are ModeManagers (the fields the record-built objects use; the game-mode manager area
 // owns the record).
 #pragma once
+#include "guest/menu_screens/mode_overlay.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -65,14 +66,6 @@ constexpr u32 holder_count = 32;
 constexpr u32 vt_base = 0x004D0940;
 constexpr u32 size_eu = 144, size_jp = 400;
 }  // namespace GameMode
-// The fields of a ModeOverlay member that the mode base writes.
-namespace ModeOverlay {
-constexpr Field<u8, 0> active;
-constexpr u32 first_word = 4, word_count = 6;  // cleared at construction
-constexpr Field<f32, 28> alpha;
-constexpr Field<u32, 32> vtable;
-constexpr u32 vt_overlay = 0x004D08A8;
-}  // namespace ModeOverlay
 
 GUEST_DECLARE_EU(func_001E7530);  // holder set
 GUEST_DECLARE_EU(func_001E74C0);  // holder release
