@@ -1,0 +1,98 @@
+// Game-mode classes E: the transition mode that a scene switch builds with three groups of
+// composite models, and the fighters' special-move modes with their records.
+#pragma once
+#include "guest/element2d/element_list.h"
+#include "guest/element2d/static_model_element.h"
+#include "guest/mode_manager/mode_manager.h"
+#include "guest/modes_d/chain_records.h"
+#include "runtime/guest.h"
+
+namespace guest {
+
+// The transition mode's resources, groups and effect are game-mode classes D's chain records.
+namespace TransitionResources = modes_d::ChainSet;
+namespace TransitionGroup = modes_d::ChainRecord;
+namespace TransitionEffect = modes_d::TrailEffectRecord;
+
+// The battle in progress (0 while there is none).
+inline constexpr u32 modes_e_battle_state = 0x0050023C;
+namespace ModesEBattle {
+constexpr Field<u32, 680> stage;      // its stage object: u16 +464 the stage table row
+constexpr Field<f32, 632> time_step;  // the step every moving record takes
+}  // namespace ModesEBattle
+
+// The transition mode: a GameMode holding the resources of three model groups, one spawned
+// effect and the objects handed to it. 352 bytes.
+namespace TransitionMode {
+constexpr Field<u32, 144> resources;  // TransitionResources, 0 when its allocation failed
+constexpr u32 effect = 160;           // TransitionEffect
+constexpr u32 holder = 272;           // ObjectHolder
+constexpr u32 ring = 280;             // ObjectHolderRing
+constexpr u32 size = 352;
+constexpr u32 vt_mode = 0x004DEE90;
+}  // namespace TransitionMode
+
+// The RootObject part of a composite element (through its ElementList) and its class table.
+constexpr u32 k_modes_e_root_vtable = 16;
+// Slots of a composite element's own class table (at its +12).
+constexpr u32 k_element_build = 12, k_element_copy = 16, k_element_release = 20, k_element_slot24 = 24,
+              k_element_slot28 = 28;
+
+u32 transition_element(u32 resources, u32 group, u32 element);
+u32 transition_element_root(GuestContext* ctx, u32 element);
+
+GUEST_DECLARE_EU(func_0033A380);  // TransitionMode constructor
+GUEST_DECLARE_EU(func_0033A620);  // its group constructor
+GUEST_DECLARE_EU(func_0033A680);  // release of its resources
+GUEST_DECLARE_EU(func_0033B280);  // package load start
+GUEST_DECLARE_EU(func_0033AB70);  // package load poll
+GUEST_DECLARE_EU(func_003380C0);  // hand-over from the previous mode
+GUEST_DECLARE_EU(func_00339FC0);  // frame update
+GUEST_DECLARE_EU(func_00339EE0);  // events
+GUEST_DECLARE_EU(func_00339E30);  // release step
+GUEST_DECLARE_EU(func_0033A2D0);  // the groups' operations
+GUEST_DECLARE_EU(func_0033A6D0);
+GUEST_DECLARE_EU(func_0033A7B0);
+GUEST_DECLARE_EU(func_0033A810);
+GUEST_DECLARE_EU(func_0033A8F0);
+GUEST_DECLARE_EU(func_0033A9C0);
+GUEST_DECLARE_EU(func_0033B260);  // group element address
+GUEST_DECLARE_EU(func_0033B250);  // entry byte +8
+GUEST_DECLARE_EU(func_0033B1D0);  // group hold
+GUEST_DECLARE_EU(func_0033AA50);  // group reset
+GUEST_DECLARE_EU(func_0033ABE0);  // set-up from the package
+GUEST_DECLARE_EU(func_0033B3C0);  // set-up from another mode's resources
+GUEST_DECLARE_EU(func_0033A270);  // manager flag test
+GUEST_DECLARE_EU(func_00337FE0);  // group destructor (game-mode classes D)
+GUEST_DECLARE_EU(func_00339040);  // group per-frame step (game-mode classes D)
+GUEST_DECLARE_EU(func_00339420);  // effect per-frame step (game-mode classes D)
+GUEST_DECLARE_EU(func_003399E0);  // effect start (game-mode classes D)
+GUEST_DECLARE_EU(func_001E87D0);  // GameMode constructor
+GUEST_DECLARE_EU(func_001E7390);  // ObjectHolderRing reset
+GUEST_DECLARE_EU(func_001E72D0);  // ring put
+GUEST_DECLARE_EU(func_001E7240);  // ring release
+GUEST_DECLARE_EU(func_001E7230);  // ring poll (empty)
+GUEST_DECLARE_EU(func_001E85F0);  // the overlays' update
+GUEST_DECLARE_EU(func_001E8090);  // GameMode event handler
+GUEST_DECLARE_EU(func_001E7100);  // GameMode release step (empty)
+GUEST_DECLARE_EU(func_001E8630);  // GameMode forwarders to the overlays
+GUEST_DECLARE_EU(func_001E8670);
+GUEST_DECLARE_EU(func_001E86B0);
+GUEST_DECLARE(func_00100670);     // game heap allocation
+GUEST_DECLARE(func_00100320);     // game heap flagged allocation
+GUEST_DECLARE(func_00100430);     // game heap array release
+GUEST_DECLARE(func_001023D0);     // array construct
+GUEST_DECLARE(func_00102A50);     // exit-destructor registration
+GUEST_DECLARE_EU(func_00150D60);  // composite element constructor
+GUEST_DECLARE_EU(func_00150E60);  // its destructor
+GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
+GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
+GUEST_DECLARE_EU(func_0030B810);  // EntryTable constructor
+GUEST_DECLARE_EU(func_002AC130);  // Matrix4 identity
+GUEST_DECLARE_EU(func_002AC180);  // Matrix4 from sixteen floats
+GUEST_DECLARE_EU(func_002A1E20);  // mark a node and its children dirty
+GUEST_DECLARE_EU(func_0013E630);  // Vector4 from four floats
+GUEST_DECLARE_EU(func_001593F0);  // the manager's placement into its node
+GUEST_DECLARE_EU(func_00152760);  // ElementList opacity
+
+}  // namespace guest
