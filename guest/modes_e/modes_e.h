@@ -4,6 +4,7 @@
 #include "guest/element2d/element_list.h"
 #include "guest/element2d/static_model_element.h"
 #include "guest/mode_manager/mode_manager.h"
+#include "guest/modes_a/modes_a.h"
 #include "guest/modes_d/chain_records.h"
 #include "runtime/guest.h"
 
@@ -38,6 +39,30 @@ constexpr u32 k_modes_e_root_vtable = 16;
 constexpr u32 k_element_build = 12, k_element_copy = 16, k_element_release = 20, k_element_slot24 = 24,
               k_element_slot28 = 28;
 
+// The GameMode part of a mode class's destructor: the base table, the members' clean-up, the two
+// overlays in reverse order and the block for positive flags; 0 for a null mode.
+u32 modes_e_destroy(GuestContext* ctx, u32 mode, u32 flags, u32 ra);
+// A SlotParams block copied into a slot (slot + 640) field by field.
+void modes_e_slot_params_copy(GuestContext* ctx, u32 to, u32 from);
+void modes_e_unit_point(GuestContext* ctx, u32 v);  // (0, 0, 0, 1.0)
+
+// Three points of a factory object, lowered onto the ground, tracked by a triangle slot. 16 bytes.
+namespace TriangleTracker {
+constexpr Field<u32, 0> object;  // class table at +144; 0 = free
+constexpr Field<u32, 4> slot;    // its ModeSlot, 0 = none
+constexpr Field<f32, 8> age;
+constexpr Field<u8, 12> fired;
+constexpr u32 size = 16;
+}  // namespace TriangleTracker
+
+// BarrageMode with its own object type ids and three triangle trackers. 2976 bytes.
+namespace TrackingBarrageMode {
+constexpr u32 trackers = 2928;
+constexpr u32 tracker_count = 3;
+constexpr u32 size = 2976;
+constexpr u32 vt_mode = 0x004DEF30, vt_barrage = 0x004DF490;
+}  // namespace TrackingBarrageMode
+
 u32 transition_element(u32 resources, u32 group, u32 element);
 u32 transition_element_root(GuestContext* ctx, u32 element);
 
@@ -63,6 +88,15 @@ GUEST_DECLARE_EU(func_0033AA50);  // group reset
 GUEST_DECLARE_EU(func_0033ABE0);  // set-up from the package
 GUEST_DECLARE_EU(func_0033B3C0);  // set-up from another mode's resources
 GUEST_DECLARE_EU(func_0033A270);  // manager flag test
+GUEST_DECLARE_EU(func_0033C220);  // TrackingBarrageMode constructor
+GUEST_DECLARE_EU(func_0033B900);  // its deleting destructor
+GUEST_DECLARE_EU(func_0033C0F0);  // set-up
+GUEST_DECLARE_EU(func_0033C090);  // per-frame update
+GUEST_DECLARE_EU(func_0033BE90);  // code map
+GUEST_DECLARE_EU(func_0033BFA0);  // notification hook
+GUEST_DECLARE_EU(func_0033BEF0);  // release
+GUEST_DECLARE_EU(func_0033BB80);  // tracker start
+GUEST_DECLARE_EU(func_0033B9C0);  // tracker per-frame update
 GUEST_DECLARE_EU(func_00337FE0);  // group destructor (game-mode classes D)
 GUEST_DECLARE_EU(func_00339040);  // group per-frame step (game-mode classes D)
 GUEST_DECLARE_EU(func_00339420);  // effect per-frame step (game-mode classes D)

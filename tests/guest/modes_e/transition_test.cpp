@@ -1,25 +1,10 @@
 // The transition mode: construction and its resources, the package load and poll, the set-up of
 // the three groups (from a package or from the previous mode), the frame update and events, and
 // the operations over all 54 composite models.
-#include <gtest/gtest.h>
+#include "tests/guest/modes_e/modes_e_fixture.h"
 
-#include <map>
-#include <vector>
-
-#include "guest/modes_e/modes_e.h"
-#include "tests/support/guest_harness.h"
-
-extern const GuestTableSet g_modese_guest_tables;
-
+namespace modes_e_test {
 namespace {
-
-using namespace guest;
-
-struct Call {
-    u32 fn;
-    u32 a[8];
-    f32 f[8];
-};
 
 // Services of other areas, faked at their addresses.
 constexpr u32 k_mode_ctor = 0x001E87D0, k_ring_reset = 0x001E7390, k_holder_reset = 0x001E75C0, k_alloc = 0x00100670,
@@ -34,22 +19,12 @@ constexpr u32 k_mode_ctor = 0x001E87D0, k_ring_reset = 0x001E7390, k_holder_rese
               k_relocate = 0x0013FED0, k_block_bits = 0x0013FE60, k_kind0 = 0x002B3100, k_kind1 = 0x002B3040,
               k_append = 0x001CA9B0, k_table_create = 0x0030B650, k_table_float = 0x0030B600,
               k_table_entry = 0x0030B5E0, k_exit_chain = 0x00102A50, k_file_dtor = 0x001575C0;
-constexpr u32 k_services[] = {
-    k_mode_ctor, k_ring_reset, k_holder_reset, k_alloc, k_file_ctor, k_array_ctor, k_table_ctor, k_identity,
-    k_overlays, k_placement, k_matrix16, k_vec4, k_group_step, k_effect_step, k_holder_poll, k_ring_poll,
-    k_ring_put, k_holder_set, k_effect_start, k_base_event, k_holder_release, k_ring_release, k_base_release,
-    k_opacity, k_dirty, k_base_hold, k_base_value, k_base_reset, k_alloc_flagged, k_free_array, k_named, k_attach,
-    k_reset_package, k_relocate, k_block_bits, k_kind0, k_kind1, k_append, k_table_create, k_table_float,
-    k_table_entry, k_exit_chain, k_file_dtor};
 
 // Class-table slots of the test's objects, faked at addresses of their own.
 constexpr u32 k_file_select = 0x00D00000, k_file_size = 0x00D00010, k_file_read = 0x00D00020,
               k_file_busy = 0x00D00030, k_el_build = 0x00D00040, k_el_copy = 0x00D00050, k_el_24 = 0x00D00060,
               k_el_28 = 0x00D00070, k_root_28 = 0x00D00080, k_list_parent = 0x00D00090, k_list_52 = 0x00D000A0,
               k_res_delete = 0x00D000B0, k_mgr_176 = 0x00D000C0, k_slot_end = 0x00D000D0, k_obj_release = 0x00D000E0;
-constexpr u32 k_slot_fakes[] = {k_file_select, k_file_size, k_file_read, k_file_busy, k_el_build, k_el_copy, k_el_24,
-                                k_el_28, k_root_28, k_list_parent, k_list_52, k_res_delete, k_mgr_176, k_slot_end,
-                                k_obj_release};
 
 constexpr u32 k_mode = 0x00100000, k_old_mode = 0x00101000, k_manager = 0x00110000, k_res = 0x00200000,
               k_old_res = 0x00280000, k_buffer = 0x00310000, k_battle = 0x00320000, k_stage = 0x00321000;
@@ -57,26 +32,9 @@ constexpr u32 k_el_vt = 0x00D10000, k_list_vt = 0x00D10100, k_root_vt = 0x00D102
               k_res_vt = 0x00D10400, k_mgr_vt = 0x00D10500, k_lists = 0x00400000, k_nodes = 0x00480000,
               k_entries = 0x00500000;
 
-class TransitionTest : public ::testing::Test {
+class TransitionTest : public ModesETest {
 protected:
-    testing_support::GuestHarness h;
-    std::vector<Call> calls;
-    std::map<u32, u32> answers;
-    GuestContext* ctx() { return &h.ctx; }
-    static TransitionTest*& current() {
-        static TransitionTest* t = nullptr;
-        return t;
-    }
-
-    static void fake(GuestContext* c, u32 entry) {
-        TransitionTest* t = current();
-        Call k{entry, {}, {}};
-        for (u32 i = 0; i < 8; ++i) k.f[i] = c->fpr[12 + i];  // no poll: host fake
-        k.a[0] = arg<0>(c), k.a[1] = arg<1>(c), k.a[2] = arg<2>(c), k.a[3] = arg<3>(c);
-        k.a[4] = arg<4>(c), k.a[5] = arg<5>(c), k.a[6] = arg<6>(c), k.a[7] = arg<7>(c);
-        t->calls.push_back(k);
-        auto it = t->answers.find(entry);
-        ret(c, it == t->answers.end() ? 0u : it->second);
+    void effects(GuestContext* c, u32 entry) override {
         if (entry == k_identity)
             for (u32 i = 0; i < 16; ++i) st_f(c, arg<0>(c) + 4 * i, i % 5 == 0 ? 1.0f : 0.0f);  // no poll: host fake
         if (entry == k_vec4)
@@ -85,17 +43,19 @@ protected:
             st<u32>(c, arg<0>(c) + 24, arg<1>(c));
             st<u32>(c, arg<0>(c) + 20, arg<1>(c) + 8);
         }
-        if (entry == k_table_entry) ret(c, k_entries + 112 * arg<1>(c));
+        if (entry == k_table_entry) answers[k_table_entry] = k_entries + 112 * arg<1>(c);
     }
 
     void SetUp() override {
-        current() = this;
-        g_release_index = 0;
-        const GuestTableSet& t = g_modese_guest_tables;
-        std::vector<GuestFunctionRecord> records(t.table[0], t.table[0] + t.count[0]);
-        for (u32 a : k_services) records.push_back({a, 4, fake, "service"});  // no poll: test set-up
-        for (u32 a : k_slot_fakes) records.push_back({a, 4, fake, "slot"});  // no poll: test set-up
-        h.install(records);
+        install({k_mode_ctor, k_ring_reset, k_holder_reset, k_alloc, k_file_ctor, k_array_ctor, k_table_ctor,
+                 k_identity, k_overlays, k_placement, k_matrix16, k_vec4, k_group_step, k_effect_step,
+                 k_holder_poll, k_ring_poll, k_ring_put, k_holder_set, k_effect_start, k_base_event,
+                 k_holder_release, k_ring_release, k_base_release, k_opacity, k_dirty, k_base_hold, k_base_value,
+                 k_base_reset, k_alloc_flagged, k_free_array, k_named, k_attach, k_reset_package, k_relocate,
+                 k_block_bits, k_kind0, k_kind1, k_append, k_table_create, k_table_float, k_table_entry,
+                 k_exit_chain, k_file_dtor, k_file_select, k_file_size, k_file_read, k_file_busy, k_el_build,
+                 k_el_copy, k_el_24, k_el_28, k_root_28, k_list_parent, k_list_52, k_res_delete, k_mgr_176,
+                 k_slot_end, k_obj_release});
         answers[k_alloc] = k_res;
         answers[k_alloc_flagged] = k_buffer;
         answers[k_file_size] = 0x1000;
@@ -124,11 +84,6 @@ protected:
         TransitionMode::resources.set(ctx(), k_mode, k_res);
         TransitionMode::resources.set(ctx(), k_old_mode, k_old_res);
     }
-    void TearDown() override {
-        current() = nullptr;
-        g_release_index = -1;
-    }
-
     // Resources as the constructors would leave them: every element with its own list, root and
     // node, the class tables of the test's fakes.
     void build_resources(u32 r) {
@@ -150,12 +105,6 @@ protected:
         element(r + TransitionResources::template1);
         for (u32 i = 0; i < 3; ++i)  // no poll: test set-up
             for (u32 j = 0; j < 18; ++j) element(transition_element(r, i, j));  // no poll: test set-up
-    }
-    std::vector<Call> of(u32 fn) const {
-        std::vector<Call> v;
-        for (const Call& c : calls)  // no poll: test helper
-            if (c.fn == fn) v.push_back(c);
-        return v;
     }
     u32 group(u32 r, u32 i) const { return r + TransitionResources::groups + TransitionGroup::size * i; }
 };
@@ -453,3 +402,4 @@ TEST_F(TransitionTest, GroupOperationsOverAllElements) {
 }
 
 }  // namespace
+}  // namespace modes_e_test
