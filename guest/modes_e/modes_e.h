@@ -63,6 +63,31 @@ constexpr u32 size = 2976;
 constexpr u32 vt_mode = 0x004DEF30, vt_barrage = 0x004DF490;
 }  // namespace TrackingBarrageMode
 
+// An effect object following a node at an offset. 80 bytes.
+namespace FollowEffectRecord {
+constexpr Field<u32, 0> manager;
+constexpr Field<u32, 4> node;    // the followed Node: its world Matrix4 at +64
+constexpr Field<u32, 8> object;  // class table at +144, 0 = none
+constexpr u32 offset = 16;       // Matrix4
+constexpr u32 size = 80;
+}  // namespace FollowEffectRecord
+
+// Effects during a battle scene: a following effect, an effect table, three spare entries and
+// the objects handed over by events. 3408 bytes.
+namespace FollowEffectMode {
+constexpr u32 record = 144;  // FollowEffectRecord
+constexpr u32 table = 224;   // EffectTable
+constexpr u32 table_entries = 384;
+constexpr u32 spares = 2944;  // EffectEntry x 3
+constexpr u32 spare_count = 3;
+constexpr u32 entry_size = 128;
+constexpr u32 holder = 3328;  // ObjectHolder
+constexpr u32 ring = 3336;    // ObjectHolderRing
+constexpr Field<u16, 3404> element;  // the named element record, 0xFFFF = none
+constexpr u32 size = 3408;
+constexpr u32 vt_mode = 0x004DEFB0;
+}  // namespace FollowEffectMode
+
 u32 transition_element(u32 resources, u32 group, u32 element);
 u32 transition_element_root(GuestContext* ctx, u32 element);
 
@@ -88,6 +113,16 @@ GUEST_DECLARE_EU(func_0033AA50);  // group reset
 GUEST_DECLARE_EU(func_0033ABE0);  // set-up from the package
 GUEST_DECLARE_EU(func_0033B3C0);  // set-up from another mode's resources
 GUEST_DECLARE_EU(func_0033A270);  // manager flag test
+GUEST_DECLARE_EU(func_0033CCD0);  // FollowEffectMode constructor
+GUEST_DECLARE_EU(func_0033C450);  // its destructor
+GUEST_DECLARE_EU(func_0033C8A0);  // release method
+GUEST_DECLARE_EU(func_0033C920);  // second release method
+GUEST_DECLARE_EU(func_0033C980);  // events
+GUEST_DECLARE_EU(func_0033CB10);  // forward to its slot +112
+GUEST_DECLARE_EU(func_0033CB40);  // element reset
+GUEST_DECLARE_EU(func_0033CC20);  // frame update
+GUEST_DECLARE_EU(func_0033C670);  // FollowEffectRecord set
+GUEST_DECLARE_EU(func_0033C500);  // FollowEffectRecord step
 GUEST_DECLARE_EU(func_0033C220);  // TrackingBarrageMode constructor
 GUEST_DECLARE_EU(func_0033B900);  // its deleting destructor
 GUEST_DECLARE_EU(func_0033C0F0);  // set-up
