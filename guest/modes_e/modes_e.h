@@ -88,6 +88,16 @@ constexpr u32 size = 3408;
 constexpr u32 vt_mode = 0x004DEFB0;
 }  // namespace FollowEffectMode
 
+// The companions of these modes: a ModeCompanion filling its SpriteTransformTable from its own
+// descriptor block, and a draw method passing anchor points while the manager's mode (or else
+// its companion) has flag bit 1 set.
+struct ModesECompanionClass {
+    u32 vtable, descriptors, points;
+};
+u32 modes_e_companion_build(GuestContext* ctx, u32 companion, u32 manager, const ModesECompanionClass& k, u32 ra);
+void modes_e_companion_draw(GuestContext* ctx, u32 companion, f32 time, const ModesECompanionClass& k, u32 ra);
+u32 modes_e_companion_destroy(GuestContext* ctx, u32 companion, u32 flags, const ModesECompanionClass& k, u32 ra);
+
 u32 transition_element(u32 resources, u32 group, u32 element);
 u32 transition_element_root(GuestContext* ctx, u32 element);
 
@@ -123,6 +133,10 @@ GUEST_DECLARE_EU(func_0033CB40);  // element reset
 GUEST_DECLARE_EU(func_0033CC20);  // frame update
 GUEST_DECLARE_EU(func_0033C670);  // FollowEffectRecord set
 GUEST_DECLARE_EU(func_0033C500);  // FollowEffectRecord step
+GUEST_DECLARE_EU(func_0033D080);  // FollowEffectCompanion constructor
+GUEST_DECLARE_EU(func_0033CFD0);  // its draw method
+GUEST_DECLARE_EU(func_0033D0D0);  // its table
+GUEST_DECLARE_EU(func_0033D0E0);  // its destructor
 GUEST_DECLARE_EU(func_0033C220);  // TrackingBarrageMode constructor
 GUEST_DECLARE_EU(func_0033B900);  // its deleting destructor
 GUEST_DECLARE_EU(func_0033C0F0);  // set-up

@@ -197,5 +197,50 @@ TEST_F(FollowTest, FrameUpdateAndReleases) {
     EXPECT_EQ(FollowEffectRecord::object.get(ctx(), k_mode + 144), k_object);
 }
 
+TEST_F(FollowTest, CompanionDrawsWhenModeOrCompanionAsks) {
+    install({0x001E8730, 0x0030A380, 0x001E8960, 0x001E8100, 0x001022C0, 0x001004B0});
+    u32 c = 0x00170000, current = 0x00171000, other = 0x00172000;
+    EXPECT_EQ(call(ctx(), func_0033D080, 0u, c, k_manager), c);
+    st<u32>(ctx(), c + 4, k_manager);
+    EXPECT_EQ(ld<u32>(ctx(), c + 20), 0x004DF030u);
+    EXPECT_EQ(of(0x0030A380).at(0).a[2], 0x004B90B8u);
+    answers[0x001E8960] = 8;
+    const struct {
+        u32 mode, companion;
+        u16 mode_flags, companion_flags;
+        bool drawn;
+    } cases[] = {{0, 0, 0, 0, false}, {current, other, 1, 8, false}, {current, other, 0, 2, true},
+                 {current, 0, 2, 0, true}, {0, other, 0, 2, true}};
+    for (const auto& k : cases) {
+        calls.clear();
+        ModeManager::mode.set(ctx(), k_manager, k.mode);
+        ModeManager::companion.set(ctx(), k_manager, k.companion);
+        st<u16>(ctx(), current, k.mode_flags);
+        st<u16>(ctx(), other, k.companion_flags);
+        call(ctx(), func_0033CFD0, 0u, c, 0.5f);
+        auto pass = of(0x001E8100);
+        ASSERT_EQ(pass.size(), k.drawn ? 1u : 0u);
+        EXPECT_EQ(of(0x001E8960).size(), k.drawn ? 1u : 0u);
+        if (k.drawn) {
+            EXPECT_EQ(pass[0].a[1], c + 8);
+            EXPECT_EQ(pass[0].a[2], 0x004A8E30u);
+            EXPECT_EQ(pass[0].a[3], 8u);
+            EXPECT_EQ(pass[0].f[0], 0.5f);
+        }
+    }
+    EXPECT_EQ(call(ctx(), func_0033D0D0, 0u, c), c + 8);
+    calls.clear();
+    st<u32>(ctx(), c + 12, 0x00173010);
+    EXPECT_EQ(call(ctx(), func_0033D0E0, 0u, c, 0u), c);
+    EXPECT_EQ(ld<u32>(ctx(), c + 20), 0x004D08F0u);
+    EXPECT_EQ(ld<u32>(ctx(), c + 12), 0u);
+    EXPECT_EQ(of(0x001022C0).at(0).a[0], 0x00173010u);
+    EXPECT_EQ(of(0x001022C0).at(0).a[1], 0x001E7E20u);
+    EXPECT_TRUE(of(0x001004B0).empty());
+    call(ctx(), func_0033D0E0, 0u, c, 1u);
+    EXPECT_EQ(of(0x001004B0).size(), 1u);
+    EXPECT_EQ(call(ctx(), func_0033D0E0, 0u, 0u, 1u), 0u);
+}
+
 }  // namespace
 }  // namespace modes_e_test
