@@ -98,6 +98,32 @@ u32 modes_e_companion_build(GuestContext* ctx, u32 companion, u32 manager, const
 void modes_e_companion_draw(GuestContext* ctx, u32 companion, f32 time, const ModesECompanionClass& k, u32 ra);
 u32 modes_e_companion_destroy(GuestContext* ctx, u32 companion, u32 flags, const ModesECompanionClass& k, u32 ra);
 
+// Names that other subsystems' records also use stay in this subsystem's scope.
+namespace modes_e {
+// Up to sixteen homing shots launched one every 4.0 time units toward a target's element 3.
+// 1346 bytes (its owners reserve 1360).
+namespace ShotVolley {
+constexpr Field<s32, 0> count;
+constexpr Field<u8, 4> armed;
+constexpr Field<f32, 8> timer;
+constexpr Field<s32, 12> launched;  // also the next shot record
+constexpr Field<u32, 16> manager;
+constexpr Field<u32, 20> target;
+constexpr u32 launch_point = 32;  // Vector4
+constexpr u32 target_point = 48;  // Vector4
+constexpr u32 shots = 64;         // HomingShot x 16
+constexpr u32 shot_count = 16;
+constexpr Field<u16, 1344> kind;
+constexpr u32 size = 1360;
+}  // namespace ShotVolley
+// Five homing shots launched one per call. 402 bytes.
+namespace ShotSalvo {
+constexpr u32 shot_count = 5;
+constexpr Field<u16, 400> kind;
+}  // namespace ShotSalvo
+constexpr u32 k_homing_shot_size = 80;
+}  // namespace modes_e
+
 u32 transition_element(u32 resources, u32 group, u32 element);
 u32 transition_element_root(GuestContext* ctx, u32 element);
 
@@ -137,6 +163,15 @@ GUEST_DECLARE_EU(func_0033D080);  // FollowEffectCompanion constructor
 GUEST_DECLARE_EU(func_0033CFD0);  // its draw method
 GUEST_DECLARE_EU(func_0033D0D0);  // its table
 GUEST_DECLARE_EU(func_0033D0E0);  // its destructor
+GUEST_DECLARE_EU(func_00342A80);  // ShotVolley initialise
+GUEST_DECLARE_EU(func_00342A00);  // ShotVolley start
+GUEST_DECLARE_EU(func_003429E0);  // ShotVolley stop
+GUEST_DECLARE_EU(func_00342850);  // ShotVolley step
+GUEST_DECLARE_EU(func_00341AA0);  // ShotSalvo initialise
+GUEST_DECLARE_EU(func_003419D0);  // ShotSalvo launch
+GUEST_DECLARE_EU(func_003427E0);  // HomingShot initialise
+GUEST_DECLARE_EU(func_003421B0);  // HomingShot launch
+GUEST_DECLARE_EU(func_00341B20);  // HomingShot step
 GUEST_DECLARE_EU(func_0033C220);  // TrackingBarrageMode constructor
 GUEST_DECLARE_EU(func_0033B900);  // its deleting destructor
 GUEST_DECLARE_EU(func_0033C0F0);  // set-up
