@@ -9,7 +9,10 @@
 #include "guest/modes_e/modes_e.h"
 #include "tests/support/guest_harness.h"
 
-extern const GuestTableSet g_modese_guest_tables;
+#ifndef MODES_E_GUEST_TABLES
+#define MODES_E_GUEST_TABLES g_modese_guest_tables
+#endif
+extern const GuestTableSet MODES_E_GUEST_TABLES;
 
 namespace modes_e_test {
 
@@ -50,7 +53,7 @@ protected:
     void install(std::initializer_list<u32> fakes) {
         current() = this;
         g_release_index = 0;
-        const GuestTableSet& t = g_modese_guest_tables;
+        const GuestTableSet& t = MODES_E_GUEST_TABLES;
         std::vector<GuestFunctionRecord> records(t.table[0], t.table[0] + t.count[0]);
         for (u32 a : fakes) records.push_back({a, 4, fake, "fake"});  // no poll: test set-up
         h.install(records);
