@@ -112,7 +112,7 @@ GUEST_FUNCTION2(0x0031EDE0, 0x1C0, 0x00323BB0, 0x1C0, func_0031EDE0) {
     GaugeRecord::gain_hold.set(ctx, rec, 0.0f);
     GaugeRecord::round_byte.set(ctx, rec, 0);
     GaugeRecord::round_value.set(ctx, rec, 0.0f);
-    GaugeRecord::round_word.set(ctx, rec, 0);
+    GaugeRecord::round_decay.set(ctx, rec, 0.0f);
     GaugeRecord::hit_count.set(ctx, rec, 0);
     GaugeRecord::round_count_74.set(ctx, rec, 0);
     GaugeRecord::count.set(ctx, rec, 0);

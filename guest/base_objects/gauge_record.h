@@ -14,8 +14,7 @@ constexpr Field<u8, 10> lock;        // non-zero: level 4, gains refused
 constexpr Field<f32, 12> gain_hold;  // not 0.0: gains refused
 constexpr Field<u8, 16> round_byte;
 constexpr Field<f32, 20> round_value;
-constexpr Field<u32, 24> round_word;
-constexpr Field<f32, 24> round_decay;     // the same word, as the per-call decay counts it down
+constexpr Field<f32, 24> round_decay;  // counted down by the per-call decay
 constexpr Field<f32, 28> handicap;        // gauge parameter 0, percent of the full life
 constexpr Field<f32, 32> start_gauge;     // gauge parameter 1, percent of the full gauge
 constexpr Field<f32, 36> attack_bonus;    // gauge parameters 2 to 5, percent

@@ -8,6 +8,7 @@
 #include "guest/battle_commands/fighter_controller.h"
 #include "guest/battle_fighters/fighter.h"
 #include "guest/frame_core/frame_core.h"
+#include "guest/modes_a/mode_slot.h"
 #include "guest/release_layout.h"
 #include "guest/root_object/root_object.h"
 #include "runtime/guest.h"
@@ -47,19 +48,6 @@ constexpr Field<u32, 34720> facing;
 constexpr u32 slot_base = 11216, slot_size = 768, slot_ffff = 29648, slot_fffe = 30416;
 constexpr u32 slot_params = 640;
 }  // namespace FighterScript
-
-// The ModeSlot fields the slot start and reset touch.
-namespace ModeSlot {
-constexpr Field<u32, 0> running;
-constexpr Field<f32, 16> value;
-constexpr Field<u8, 528> in_use;
-constexpr Field<u8, 529> marked;
-constexpr u32 point = 544;
-constexpr Field<u32, 624> vtable;
-constexpr Field<u16, 756> record;
-constexpr Field<u16, 758> style;
-constexpr Field<u8, 760> byte_760;
-}  // namespace ModeSlot
 
 // The 768-byte ModeSlot a slot index selects, 0 for an index the Fighter has no slot for (logged
 // once: script data from the disc would otherwise reach outside the Fighter).

@@ -8,8 +8,8 @@ GUEST_FUNCTION_EU(0x002FB7D0, 0x18, func_002FB7D0) {
     u32 s = arg<0>(ctx);
     ModeSlot::in_use.set(ctx, s, 1);
     ModeSlot::marked.set(ctx, s, 0);
-    ModeSlot::style.set(ctx, s, 0);
-    ModeSlot::byte_760.set(ctx, s, 0);
+    ModeSlot::binding.set(ctx, s, 0);
+    ModeSlot::destroyed.set(ctx, s, 0);
 }
 
 GUEST_FUNCTION_EU(0x002FB7F0, 0x8, func_002FB7F0) { ret(ctx, 0); }

@@ -220,16 +220,16 @@ GUEST_FUNCTION_EU(0x002FB680, 0x150, func_002FB680) {
     u32 style = ld<u16>(ctx, e + 6);
     u32 name = style == 24 ? 0x004B7318u : style == 23 ? 0x004B7308u : ld<u32>(ctx, 0x003E8740u + 4 * style);
     u32 n = call(ctx, func_00151580, self, f + Fighter::display_part, name);
-    if (style == 24) ModeSlot::style.set(ctx, s, 2);
-    if (style == 23) ModeSlot::style.set(ctx, s, 1);
-    ModeSlot::record.set(ctx, s, n);
+    if (style == 24) ModeSlot::binding.set(ctx, s, 2);
+    if (style == 23) ModeSlot::binding.set(ctx, s, 1);
+    ModeSlot::element.set(ctx, s, n);
     u32 opponent = call(ctx, func_002EAF00, self, f);
     call(ctx, func_0035D360, self, opponent + Fighter::stats);
 }
 
 GUEST_FUNCTION_EU(0x002FB670, 0x10, func_002FB670) {
     u32 s = arg<0>(ctx);
-    ModeSlot::record.set(ctx, s, 0xFFFF);
+    ModeSlot::element.set(ctx, s, 0xFFFF);
     ModeSlot::in_use.set(ctx, s, 0);
 }
 

@@ -4,24 +4,13 @@
 #pragma once
 #include "guest/root_object/clock_tree.h"
 #include "guest/base_objects/base_objects.h"
+#include "guest/character_select/selection_record.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/object_lists/screen_fade.h"
 #include "guest/sprite_control/sprite_control.h"
 #include "runtime/guest.h"
 
 namespace guest {
-
-// The choices of one or two players: per player the slot used (-1: not playing), per slot a
-// character value (0-43, 44-87 the alternative form, negative random) and a form byte, and the
-// ten-entry choice (negative random).
-namespace SelectionRecord {
-constexpr u32 player_slot = 0;  // s16[2]
-constexpr Field<s32, 4> initialised;
-constexpr u32 value = 8;   // s16[2], per slot
-constexpr u32 form = 12;   // u8[2], per slot
-constexpr Field<s32, 16> ten_choice;
-constexpr u32 size = 20;
-}  // namespace SelectionRecord
 
 // What the players asked for and what it resolved to.
 namespace ChoicePair {

@@ -4,6 +4,7 @@
 // part's pool and give them back through the slot's deactivate slot.
 #pragma once
 #include "guest/base_objects/gauge_record.h"
+#include "guest/modes_a/mode_slot.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -79,18 +80,6 @@ constexpr u32 size = 640;
 constexpr u32 sphere = 1, capsule = 2, quad_type = 3;
 constexpr u32 vt_volume = 0x004DE4A0, vt_body = 0x004DE4C0;
 }  // namespace HitVolume
-
-// An attack volume: a HitVolume, its AttackInfo, the model element it follows and its binding.
-namespace ModeSlot {
-constexpr u32 info = 640;
-constexpr Field<u16, 756> element;  // 0xFFFF from the constructor
-constexpr Field<u16, 758> binding;
-constexpr Field<u8, 760> destroyed;
-constexpr u32 size = 768;
-constexpr u32 vt_slot = 0x004DE4E0;
-constexpr u32 fallback = 0x0053BB40;        // shared by every owner once its pool is full
-constexpr u32 fallback_built = 0x00500330;  // gp-29760
-}  // namespace ModeSlot
 
 // A moving attack: an effect object and a sphere attack slot travelling together. 160 bytes.
 namespace ProjectileRecord {

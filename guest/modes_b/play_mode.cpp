@@ -64,9 +64,9 @@ bool play_mode_select_wait(GuestContext* ctx, u32 mode, bool* ended, u32 ra) {
     u32 s = PlayMode::child.get(ctx, mode);
     u32 flags = ld<u32>(ctx, s + play_mode_select_flags);
     u32 r = s + play_mode_select_second;
-    s32 character = (s16)SelectionRecord::character.get(ctx, r);
-    u32 selection = SelectionRecord::selection.get(ctx, r);
-    s32 stage = SelectionRecord::stage.get(ctx, r);
+    s32 character = (s16)ld<u16>(ctx, r + SelectionRecord::value);
+    u32 selection = ld<u8>(ctx, r + SelectionRecord::form);
+    s32 stage = SelectionRecord::ten_choice.get(ctx, r);
     play_mode_release_child(ctx, mode, ra);
     if ((flags & 1) == 0) {
         Task::step.set(ctx, mode, 0xFF00);

@@ -1,6 +1,7 @@
 // The play modes' shared records and steps: the ladder, survival and time-trial modes are Tasks
 // that run one child at a time (select, scenes, battles, notices) and copy each battle's result.
 #pragma once
+#include "guest/character_select/selection_record.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/option_classes/match_record.h"
 #include "runtime/guest.h"
@@ -28,14 +29,6 @@ constexpr Field<u16, 20> carried;
 constexpr Field<f32, 24> life;
 constexpr Field<u8, 28> milestone;
 }  // namespace BattleResult
-
-// The select task's second selection record.
-namespace SelectionRecord {
-constexpr Field<u16, 8> character;
-constexpr Field<u8, 12> selection;
-constexpr Field<s32, 16> stage;
-constexpr u32 size = 20;
-}  // namespace SelectionRecord
 
 // The fields the three modes share (PlayMode offsets), as the ladder mode lays them out.
 namespace PlayMode {

@@ -2,6 +2,8 @@
 // its two five-place rankings. The live image is at save_data; the rest of the game changes it
 // only through this folder's routines.
 #pragma once
+#include "guest/frame_core/frame_core.h"
+#include "guest/text_archive/resource_package.h"
 #include "guest/release_layout.h"
 #include "runtime/guest.h"
 
@@ -53,6 +55,203 @@ constexpr u32 size = 8;
 namespace RankingTable {
 constexpr u32 places = 5, size = 40;
 }  // namespace RankingTable
+
+// The card work area of a save-flow task: one socket, one request at a time, polled once a frame.
+// The flows reach it at SaveFlow + 60.
+namespace MemcardWork {
+constexpr u32 icon = 0;  // the icon description written as save file 2
+constexpr Field<u32, 964> socket_params;
+constexpr Field<u32, 968> socket_param1;
+constexpr Field<u32, 972> socket_param2;
+constexpr u32 listed_entry = 996, looked_up_entry = 1052;
+constexpr Field<u32, 1012> listed_size;
+constexpr Field<u8, 1020> listed_name;
+constexpr Field<u32, 1108> card_type;
+constexpr Field<u32, 1112> formatted;
+constexpr Field<u32, 1116> free_space;
+constexpr Field<s32, 1120> socket;
+constexpr Field<u32, 1124> entry_count;
+constexpr Field<u32, 1128> finished_request;
+constexpr Field<u32, 1132> result;
+constexpr Field<u32, 1136> state;
+constexpr Field<s32, 1140> error_class;
+constexpr Field<u32, 1144> vptr;
+constexpr u32 size = 1148;
+// Request states.
+constexpr u32 closed = 0, open = 1, running = 2, succeeded = 3, failed = 4;
+}  // namespace MemcardWork
+
+// The console's save icon description.
+namespace SaveIconDescriptor {
+constexpr u32 magic = 0;
+constexpr Field<u16, 6> second_line;
+constexpr Field<u32, 12> transparency;
+constexpr u32 colours = 16, light_dirs = 80, light_colours = 128, ambient = 176;
+constexpr u32 title = 192, list_icon = 260, copy_icon = 324, delete_icon = 388;
+constexpr u32 size = 964;
+}  // namespace SaveIconDescriptor
+
+// The request layer's methods.
+GUEST_DECLARE2(func_002DCC50, 0x002DCC50, 0x002E1280);  // poll: 1 while the request runs
+GUEST_DECLARE2(func_002DCE10, 0x002DCE10, 0x002E1440);  // format
+GUEST_DECLARE2(func_002DCE60, 0x002DCE60, 0x002E1490);  // change directory
+GUEST_DECLARE2(func_002DCEB0, 0x002DCEB0, 0x002E14E0);  // create directory
+GUEST_DECLARE2(func_002DCEF0, 0x002DCEF0, 0x002E1520);  // list one entry
+GUEST_DECLARE2(func_002DCF50, 0x002DCF50, 0x002E1580);  // card information
+GUEST_DECLARE2(func_002DCFF0, 0x002DCFF0, 0x002E1620);  // build an icon description
+GUEST_DECLARE2(func_002DD160, 0x002DD160, 0x002E1790);  // open the socket
+
+// The memory-card client.
+GUEST_DECLARE(func_0012FE10);  // open a socket
+GUEST_DECLARE(func_0012FEA8);  // release a socket
+GUEST_DECLARE(func_00130F18);  // completion check
+GUEST_DECLARE(func_001300E8);  // card information
+GUEST_DECLARE(func_0012FFE8);  // format
+GUEST_DECLARE(func_001302D0);  // read a file
+GUEST_DECLARE(func_001303C8);  // write a file
+GUEST_DECLARE(func_001304C0);  // create a file
+GUEST_DECLARE(func_00130660);  // list a directory
+GUEST_DECLARE(func_00130768);  // create a directory
+GUEST_DECLARE(func_00130838);  // change directory
+GUEST_DECLARE(func_00130178);  // look up one entry
+GUEST_DECLARE(func_0012ED40);  // device-bus client set-up
+GUEST_DECLARE(func_0012FC08);  // memory-card client set-up
+GUEST_DECLARE(func_001177B8);  // load an IOP module
+GUEST_DECLARE(printf, 0x001285D8);
+
+// The memory-card task: a Task with the card work area at +60, its package, caption and message
+// window, and the fields the four card flows share.
+namespace SaveFlow {
+constexpr Field<u16, 0> step;  // 0 begin, 1 run, 2 finish
+constexpr u32 work = 60;       // MemcardWork
+constexpr Field<u32, 1072> listed_size;
+constexpr u32 looked_up = 1112;  // MemcardDirEntry
+constexpr Field<u32, 1128> looked_up_size;
+constexpr Field<s32, 1168> card_type;
+constexpr Field<s32, 1172> formatted;
+constexpr Field<s32, 1176> free_space;
+constexpr Field<s32, 1180> socket;
+constexpr Field<u32, 1196> request_state;
+constexpr Field<s32, 1200> error_class;
+constexpr u32 package = 1208;  // ResourcePackage
+constexpr Field<u32, 1224> package_vptr;
+constexpr Field<u32, 1228> package_offsets;
+constexpr Field<u32, 1232> package_base;
+constexpr Field<u32, 1244> package_buffer;
+constexpr Field<u32, 1248> window;
+constexpr Field<u32, 1252> caption;
+constexpr Field<u32, 1256> caption_cell;
+constexpr Field<u32, 1260> buffer;
+constexpr Field<f32, 1268> wait;
+constexpr Field<u16, 1272> mode;
+constexpr Field<u16, 1274> previous_mode;
+constexpr Field<u16, 1276> operation;  // 0 load, 1 save, 2 none
+constexpr Field<u16, 1278> flow_state;
+constexpr Field<u16, 1280> retries;
+constexpr Field<u16, 1282> retry_kind;
+constexpr Field<u16, 1284> status;
+constexpr Field<u16, 1286> file_written;
+constexpr Field<u16, 1288> file_tested;
+constexpr Field<u16, 1290> message;
+constexpr Field<u8, 1292> caption_kept;
+constexpr Field<u8, 1293> in_memory;
+constexpr Field<u8, 1294> creation_confirmed;
+constexpr Field<u32, 1296> child;
+constexpr Field<u8, 1300> caption_closing;
+constexpr u32 path = 1301;
+constexpr u32 size = 1560;
+constexpr u32 package_file = 12592;
+}  // namespace SaveFlow
+
+// The yes/no window of the card flows: a menu widget with two class levels over it.
+namespace SaveMessageWindow {
+constexpr u32 cursor = 168;
+constexpr Field<s16, 184> answer;
+constexpr u32 size = 196;
+}  // namespace SaveMessageWindow
+
+GUEST_DECLARE_EU(func_002D9790);  // open the message window
+GUEST_DECLARE_EU(func_002D99B0);  // the begin step
+GUEST_DECLARE_EU(func_002D98E0);  // the run step
+GUEST_DECLARE_EU(func_002D6E30);  // the window's destructor
+GUEST_DECLARE_EU(func_002D5F50);  // the entry and exit flow
+GUEST_DECLARE_EU(func_002D6FB0);  // the format flow
+GUEST_DECLARE_EU(func_002D7490);  // the load flow
+GUEST_DECLARE_EU(func_002D8330);  // the save flow
+GUEST_DECLARE_EU(func_002DA130);  // grant the bonus entries
+GUEST_DECLARE_EU(func_002D9610);  // the bytes of the save file being written
+
+// Allocations the card flows use without a test end here, naming the function and the size.
+[[noreturn]] void save_data_out_of_memory(GuestContext* ctx, const char* what, u32 bytes);
+
+// Functions of other areas.
+GUEST_DECLARE_EU(func_002265B0);  // menu widget constructor
+GUEST_DECLARE_EU(func_00223E40);  // menu widget: text items
+GUEST_DECLARE_EU(func_00228570);  // menu widget: active part
+GUEST_DECLARE_EU(func_0022A4B0);  // centre a part horizontally
+GUEST_DECLARE_EU(func_002284F0);  // show a widget
+GUEST_DECLARE_EU(func_0022ACB0);  // text block entry
+GUEST_DECLARE_EU(func_00226380);  // menu widget destruction stages
+GUEST_DECLARE_EU(func_00228060);
+GUEST_DECLARE_EU(func_00228DA0);
+GUEST_DECLARE_EU(func_00228FC0);
+GUEST_DECLARE_EU(func_002BB8B0);  // labelled scene object constructor
+GUEST_DECLARE_EU(func_002BB420);  // labelled widget set-up
+GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
+GUEST_DECLARE_EU(func_001569F0);  // package attach
+GUEST_DECLARE_EU(func_00156AD0);  // package reset
+GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
+GUEST_DECLARE_EU(func_00156870);  // size of a package entry
+GUEST_DECLARE(func_00100670);     // allocate
+GUEST_DECLARE(func_00100530);     // array allocate
+GUEST_DECLARE(func_001004B0);     // free
+GUEST_DECLARE(func_00100430);     // array free
+GUEST_DECLARE(func_00139590);     // the SystemObject
+
+// The conventions the four card flows share (one state per call, status messages, questions,
+// hand-overs, retry counting, requests and the save-file check).
+namespace CardFlow {
+// What a poll of the running request found.
+constexpr int running = 0, succeeded = 1, failed = 2;
+// What a question's window answered: still open, the first choice, the other.
+constexpr int open = -1, first = 0, other = 1;
+// Retry kinds.
+constexpr u16 card_info = 3, look_up = 4, listing = 6, read = 7;
+// What the look-up of a save file found, once it succeeded.
+constexpr int next_file = 0, all_intact = 1, wrong_size = 2;
+}  // namespace CardFlow
+
+void card_flow_status(GuestContext* ctx, u32 flow, u32 code, u32 self);
+void card_flow_ask(GuestContext* ctx, u32 flow, u32 code, u32 cursor, u32 self);
+int card_flow_answer(GuestContext* ctx, u32 flow, u32 self);
+void card_flow_hand_over(GuestContext* ctx, u32 flow, u32 mode);
+bool card_flow_retry(GuestContext* ctx, u32 flow, u16 kind);  // true below the limit
+int card_flow_poll(GuestContext* ctx, u32 flow, u32 self);
+bool card_flow_has_room(GuestContext* ctx, u32 flow);
+bool card_flow_caption_ready(GuestContext* ctx, u32 flow);
+void card_flow_confirm_sound(GuestContext* ctx, u32 self);
+void card_flow_state(GuestContext* ctx, u32 flow, u16 state);
+// The save-file check: look up file i of the save directory; true when the client took it.
+bool card_flow_look_up(GuestContext* ctx, u32 flow, u32 file, u32 self);
+// The client took a request the flow sent itself: it runs with the class given.
+bool card_flow_sent(GuestContext* ctx, u32 flow, u32 result, s32 preset);
+// The name of save file i (0 above the three), as the card flows pass it.
+u32 card_flow_file_name(GuestContext* ctx, u32 file, u32 self);
+u32 card_flow_expected_size(GuestContext* ctx, u32 flow, u32 file, u32 self);
+// After a successful look-up: a file of the right size moves the check on to the next file (the
+// retry counter restarting), and after the third the save is intact.
+int card_flow_file_checked(GuestContext* ctx, u32 flow, u32 self);
+inline constexpr u32 card_flow_caption_vptr = 768;
+
+GUEST_DECLARE_EU(func_00144A60);  // caption: show a message
+GUEST_DECLARE_EU(func_00143100);  // caption: hold it
+GUEST_DECLARE_EU(func_001B5FF0);  // sound effect
+GUEST_DECLARE_EU(func_0023FC50);  // save-name table: a directory's name
+GUEST_DECLARE_EU(func_0023FC80);  // save-name table: a directory's path
+GUEST_DECLARE(sprintf);
+GUEST_DECLARE(memcpy, 0x00127218);
+GUEST_DECLARE_EU(func_002C5320);  // options record: check and apply it
+GUEST_DECLARE_EU(func_002BE060);  // the count of progress entries
 
 // The checksum the loading and saving flows compare and store.
 u32 save_data_checksum(GuestContext* ctx, u32 image);
