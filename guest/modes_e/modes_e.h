@@ -122,6 +122,21 @@ constexpr u32 shot_count = 5;
 constexpr Field<u16, 400> kind;
 }  // namespace ShotSalvo
 constexpr u32 k_homing_shot_size = 80;
+// A shot flying straight along the owner's facing, or from a random spread toward a target
+// point, with its scene object and slot. 80 bytes.
+namespace HomingShot {
+constexpr Field<u8, 0> active;
+constexpr Field<u8, 1> directed;
+constexpr Field<f32, 4> age;
+constexpr Field<u32, 8> object;   // class table at +144
+constexpr Field<u32, 12> element;  // the element record of the target (its +112 position)
+constexpr u32 target = 16;         // Vector4
+constexpr u32 position = 32;       // Vector4
+constexpr u32 velocity = 48;       // Vector4
+constexpr Field<u32, 64> slot;
+constexpr Field<s32, 68> sound_at;
+constexpr Field<s32, 72> sound;
+}  // namespace HomingShot
 }  // namespace modes_e
 
 u32 transition_element(u32 resources, u32 group, u32 element);
@@ -172,6 +187,7 @@ GUEST_DECLARE_EU(func_003419D0);  // ShotSalvo launch
 GUEST_DECLARE_EU(func_003427E0);  // HomingShot initialise
 GUEST_DECLARE_EU(func_003421B0);  // HomingShot launch
 GUEST_DECLARE_EU(func_00341B20);  // HomingShot step
+GUEST_DECLARE_EU(func_00343420);  // HomingShot full initialiser
 GUEST_DECLARE_EU(func_0033C220);  // TrackingBarrageMode constructor
 GUEST_DECLARE_EU(func_0033B900);  // its deleting destructor
 GUEST_DECLARE_EU(func_0033C0F0);  // set-up

@@ -1,5 +1,5 @@
-// The shot volley's timer, count and arming, and the salvo's free-record launch, over faked
-// homing-shot records and matrix services.
+// The shot volley's timer, count and arming, and the salvo's free-record launch, over the homing
+// shot records with a faked manager and matrix services.
 #include "tests/guest/modes_e/modes_e_fixture.h"
 
 namespace modes_e_test {
@@ -9,11 +9,12 @@ using namespace guest::modes_e;
 
 constexpr u32 k_static_identity = 0x0013AEA0, k_set_row3 = 0x00164B80, k_copy = 0x0013ADA0, k_row_of = 0x00147BD0,
               k_unit = 0x00147BA0, k_product = 0x002ABB90, k_identity = 0x002AC130, k_element = 0x00158A30,
-              k_row3 = 0x001DFB00, k_translation = 0x001DFA10, k_shot_init = 0x003427E0, k_shot_launch = 0x003421B0,
-              k_shot_step = 0x00341B20;
-constexpr u32 k_target_matrix = 0x00D00000;
+              k_row3 = 0x001DFB00, k_translation = 0x001DFA10, k_vec_mat_sdk = 0x001064F8;
+constexpr u32 k_target_matrix = 0x00D00000, k_create = 0x00D00010, k_pool_owner = 0x00D00020,
+              k_obj_command = 0x00D00030, k_obj_place = 0x00D00040;
 constexpr u32 k_volley = 0x00100000, k_manager = 0x00110000, k_target = 0x00120000, k_place = 0x00130000,
-              k_battle = 0x00140000, k_el = 0x00150000, k_mode = 0x00160000, k_salvo = 0x00170000;
+              k_battle = 0x00140000, k_el = 0x00150000, k_mode = 0x00160000, k_salvo = 0x00170000,
+              k_object = 0x00190000;
 
 class VolleyTest : public ModesETest {
 protected:
@@ -22,7 +23,14 @@ protected:
     }
     void SetUp() override {
         install({k_static_identity, k_set_row3, k_copy, k_row_of, k_unit, k_product, k_identity, k_element, k_row3,
-                 k_translation, k_shot_init, k_shot_launch, k_shot_step, k_target_matrix});
+                 k_translation, k_vec_mat_sdk, k_target_matrix, k_create, k_pool_owner, k_obj_command,
+                 k_obj_place});
+        st<u32>(ctx(), k_manager + 276, 0x00D10100);
+        st<u32>(ctx(), 0x00D10100 + 216, k_create);
+        st<u32>(ctx(), 0x00D10100 + 208, k_pool_owner);
+        st<u32>(ctx(), k_object + 144, 0x00D10200);
+        st<u32>(ctx(), 0x00D10200 + 104, k_obj_command);
+        st<u32>(ctx(), 0x00D10200 + 116, k_obj_place);
         st<u32>(ctx(), k_target + 12, 0x00D10000);
         st<u32>(ctx(), 0x00D10000 + 40, k_target_matrix);
         vec(k_place + 48, 1.0f, 2.0f, 3.0f);
@@ -37,8 +45,7 @@ protected:
 };
 
 TEST_F(VolleyTest, CountThreeLaunchesEveryFourSteps) {
-    EXPECT_EQ(of(k_shot_init).size(), 16u);
-    EXPECT_EQ(of(k_shot_init)[15].a[1], 10u);
+    EXPECT_EQ(HomingShot::sound.get(ctx(), k_volley + 64 + 80 * 15), 11);
     start(3);
     EXPECT_EQ(ShotVolley::armed.get(ctx(), k_volley), 1);
     EXPECT_EQ(ld_f(ctx(), k_volley + 32 + 8), 3.0f);
@@ -48,29 +55,21 @@ TEST_F(VolleyTest, CountThreeLaunchesEveryFourSteps) {
     for (u32 n = 1; n <= 16; ++n) {  // no poll: test loop
         calls.clear();
         step(1.0f);
-        if (!of(k_shot_launch).empty()) launched_at.push_back(n);
+        if (!of(k_create).empty()) launched_at.push_back(n);
         if (cleared_at == 0 && ShotVolley::armed.get(ctx(), k_volley) == 0) cleared_at = n;
-        auto steps = of(k_shot_step);
-        ASSERT_EQ(steps.size(), 16u);
-        EXPECT_EQ(steps[0].f[0], 0.5f);  // the shots take the battle's step
     }
     EXPECT_EQ(launched_at, (std::vector<u32>{4, 8, 12}));
     EXPECT_EQ(cleared_at, 13u);
-    EXPECT_EQ(ShotVolley::launched.get(ctx(), k_volley), 3);
+    EXPECT_EQ(ShotVolley::launched.get(ctx(), k_volley), 3);  // counted although no object was made
 }
 
 TEST_F(VolleyTest, LaunchHomesOnElementThreeFromTheLaunchPoint) {
     start(1);
     calls.clear();
     step(9.0f);  // past 4.0 in one step: one launch, the timer starts again
-    auto launch = of(k_shot_launch);
-    ASSERT_EQ(launch.size(), 1u);
-    EXPECT_EQ(launch[0].a[0], k_volley + 64);
-    EXPECT_EQ(launch[0].a[1], k_manager);
-    EXPECT_EQ(launch[0].a[2], k_el);
-    EXPECT_EQ(launch[0].a[3], k_volley + 48);
-    EXPECT_EQ(launch[0].a[5], 44u);
-    EXPECT_EQ(launch[0].a[6], 0u);
+    auto create = of(k_create);
+    ASSERT_EQ(create.size(), 1u);
+    EXPECT_EQ(create[0].a[1], 44u);
     EXPECT_EQ(of(k_element)[0].a[0], k_target + 128);
     EXPECT_EQ(of(k_element)[0].a[1], 3u);
     EXPECT_EQ(of(k_copy)[0].a[1], k_manager + 352);
@@ -78,7 +77,7 @@ TEST_F(VolleyTest, LaunchHomesOnElementThreeFromTheLaunchPoint) {
     EXPECT_EQ(ShotVolley::timer.get(ctx(), k_volley), 0.0f);
     calls.clear();
     step(9.0f);
-    EXPECT_TRUE(of(k_shot_launch).empty());
+    EXPECT_TRUE(of(k_create).empty());
     EXPECT_EQ(ShotVolley::armed.get(ctx(), k_volley), 0);
 }
 
@@ -86,14 +85,13 @@ TEST_F(VolleyTest, CountZeroAndStop) {
     start(0);
     step(1.0f);
     EXPECT_EQ(ShotVolley::armed.get(ctx(), k_volley), 0);
-    EXPECT_TRUE(of(k_shot_launch).empty());
+    EXPECT_TRUE(of(k_create).empty());
     start(2);
     call(ctx(), func_003429E0, 0u, k_volley);
     EXPECT_EQ(ShotVolley::armed.get(ctx(), k_volley), 0);
     EXPECT_EQ(ShotVolley::target.get(ctx(), k_volley), 0u);
     for (int i = 0; i < 5; ++i) step(1.0f);  // no poll: test loop
-    EXPECT_TRUE(of(k_shot_launch).empty());
-    EXPECT_EQ(of(k_shot_step).size(), 16u * 6);
+    EXPECT_TRUE(of(k_create).empty());
 }
 
 TEST_F(VolleyTest, SalvoTakesTheFirstFreeRecord) {
@@ -102,17 +100,17 @@ TEST_F(VolleyTest, SalvoTakesTheFirstFreeRecord) {
     vec(target_matrix + 48, 20.0f, 21.0f, 22.0f);
     call(ctx(), func_00341AA0, 0u, k_salvo, 45u, 1u, 2u);
     EXPECT_EQ(ShotSalvo::kind.get(ctx(), k_salvo), 45);
+    EXPECT_EQ(HomingShot::sound_at.get(ctx(), k_salvo + 320), 1);
     st<u8>(ctx(), k_salvo, 1);
+    answers[k_create] = k_object;
     calls.clear();
     call(ctx(), func_003419D0, 0u, k_salvo, k_manager, k_target, k_place);
-    auto launch = of(k_shot_launch);
-    ASSERT_EQ(launch.size(), 1u);
-    EXPECT_EQ(launch[0].a[0], k_salvo + 80);
-    EXPECT_EQ(launch[0].a[2], 0u);
-    EXPECT_EQ(ld_f(ctx(), launch[0].a[3] + 8), 22.0f);
-    EXPECT_EQ(launch[0].a[4], of(k_translation)[0].a[0]);
-    EXPECT_EQ(launch[0].a[5], 45u);
-    EXPECT_EQ(launch[0].a[6], 1u);
+    EXPECT_EQ(of(k_create).at(0).a[1], 45u);
+    u32 shot = k_salvo + 80;
+    EXPECT_EQ(HomingShot::active.get(ctx(), shot), 1);
+    EXPECT_EQ(HomingShot::directed.get(ctx(), shot), 1);
+    EXPECT_EQ(HomingShot::element.get(ctx(), shot), 0u);
+    EXPECT_EQ(ld_f(ctx(), shot + 16 + 8), 22.0f);
     for (u32 i = 0; i < 5; ++i) st<u8>(ctx(), k_salvo + 80 * i, 1);  // no poll: test set-up
     calls.clear();
     call(ctx(), func_003419D0, 0u, k_salvo, k_manager, k_target, k_place);
