@@ -28,13 +28,6 @@ namespace {
 constexpr u32 k_follow_sound_a = 0x004B4580, k_follow_sound_b = 0x004B4588, k_follow_element_name = 0x004B90C0;
 constexpr u32 k_follow_object = 578, k_follow_table_object = 581, k_follow_shot_a = 582, k_follow_shot_b = 583;
 
-void follow_copy64(GuestContext* ctx, u32 to, u32 from) {
-    for (u32 k = 0; k < 64; k += 16) {
-        poll(ctx);
-        st128(ctx, to + k, ld128(ctx, from + k));
-    }
-}
-
 // Places the record's object at O x R x T (the first placement at O x O x R x T): O the offset,
 // R the manager's matrix without its translation, T the followed node's position.
 void follow_place(GuestContext* ctx, u32 r, bool first, u32 ra) {
@@ -42,7 +35,7 @@ void follow_place(GuestContext* ctx, u32 r, bool first, u32 ra) {
     u32 m = f.at(0), q = f.at(0x40), t = f.at(0x60), rot = f.at(0xA0), p1 = f.at(0xE0), p2 = f.at(0x120),
         p3 = f.at(0x160);
     u32 node = FollowEffectRecord::node.get(ctx, r), manager = FollowEffectRecord::manager.get(ctx, r);
-    follow_copy64(ctx, m, node + 64);
+    modes_e_copy64(ctx, m, node + 64);
     call(ctx, func_001DFB00, ra, q, m);
     call(ctx, func_001DFA10, ra, t, q);
     call(ctx, func_0013ADA0, ra, rot, ModeManager::matrix.get(ctx, manager));
@@ -164,7 +157,7 @@ GUEST_FUNCTION_EU(0x0033C980, 0x190, func_0033C980) {
         Frame f(ctx, 0x40);
         u32 m = f.at(0);
         call(ctx, func_002AC130, self, m);
-        follow_copy64(ctx, m, object);
+        modes_e_copy64(ctx, m, object);
         if (code == 587) {
             call(ctx, func_00327900, self, mode + FollowEffectMode::table, manager, m);
             return;
@@ -203,8 +196,8 @@ GUEST_FUNCTION_EU(0x0033CB40, 0xE0, func_0033CB40) {
     Frame f(ctx, 0x40);
     u32 m = f.at(0);
     call(ctx, func_002AC130, self, m);
-    follow_copy64(ctx, m, e + 208);
-    follow_copy64(ctx, e, m);
+    modes_e_copy64(ctx, m, e + 208);
+    modes_e_copy64(ctx, e, m);
     call(ctx, func_002A1E20, self, e);
 }
 
@@ -236,7 +229,7 @@ GUEST_FUNCTION_EU(0x0033C670, 0x230, func_0033C670) {
     {
         Frame f(ctx, 0x60);
         u32 m = f.at(0), p = f.at(0x40);
-        follow_copy64(ctx, m, source);
+        modes_e_copy64(ctx, m, source);
         call(ctx, func_001DFB00, self, p, m);
         call(ctx, func_001DFA10, self, r + FollowEffectRecord::offset, p);
     }

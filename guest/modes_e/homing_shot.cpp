@@ -33,15 +33,9 @@ constexpr u32 k_shot_k0 = 0x004B4300, k_shot_k1 = 0x004B42F8, k_shot_k2 = 0x004B
 constexpr u32 k_shot_spread_x = 0x004FFF7C, k_shot_spread_y = 0x004FFF80, k_shot_spread_w = 0x004FFF84,
               k_shot_directed_w = 0x004FFF88;
 constexpr f32 k_shot_pi = 3.14159274f;
+}  // namespace
 
-void homing_copy64(GuestContext* ctx, u32 to, u32 from) {
-    for (u32 k = 0; k < 64; k += 16) {
-        poll(ctx);
-        st128(ctx, to + k, ld128(ctx, from + k));
-    }
-}
-
-void homing_finish(GuestContext* ctx, u32 shot, u32 ra) {
+void modes_e_homing_finish(GuestContext* ctx, u32 shot, u32 ra) {
     if (HomingShot::active.get(ctx, shot) == 0) return;
     u32 slot = HomingShot::slot.get(ctx, shot);
     if (slot != 0) {
@@ -55,6 +49,8 @@ void homing_finish(GuestContext* ctx, u32 shot, u32 ra) {
     }
     HomingShot::active.set(ctx, shot, 0);
 }
+
+namespace {
 
 f32 homing_fraction(GuestContext* ctx, u32 ra) {
     u32 draw = call(ctx, func_00194460, ra);
@@ -107,7 +103,7 @@ GUEST_FUNCTION_EU(0x00343420, 0x60, func_00343420) {
 GUEST_FUNCTION_EU(0x003421B0, 0x630, func_003421B0) {
     u32 shot = arg<0>(ctx), manager = arg<1>(ctx), element = arg<2>(ctx), target = arg<3>(ctx), place = arg<4>(ctx);
     u32 kind = arg<5>(ctx) & 0xFFFF, directed = arg<6>(ctx);
-    homing_finish(ctx, shot, self);
+    modes_e_homing_finish(ctx, shot, self);
     u32 battle = ld<u32>(ctx, modes_e_battle_state);
     u32 object = vcall(ctx, manager, FighterCombat::vtable_offset, FighterCombat::slot_create, self, kind, 0u,
                        ld<u32>(ctx, battle + 660), battle + 608);
@@ -164,7 +160,7 @@ GUEST_FUNCTION_EU(0x003421B0, 0x630, func_003421B0) {
         modes_e_slot_params_copy(ctx, slot + ModeSlot::info, owner + FighterCombat::template_info);
         st128(ctx, pos, ld128(ctx, t + 48));
         call(ctx, func_00319D70, self, slot, pos, ld_f(ctx, owner + 30272));
-        homing_copy64(ctx, slot + HitVolume::transform, t);
+        modes_e_copy64(ctx, slot + HitVolume::transform, t);
     }
     vcall(ctx, object, 144, 116, self, t);
 }
@@ -187,19 +183,19 @@ GUEST_FUNCTION_EU(0x00341B20, 0x690, func_00341B20) {
         st_f(ctx, up + 4, -1.0f);
         call(ctx, func_00147BE0, self, o0, origin, d, up);
         call(ctx, func_002AC130, self, o);
-        homing_copy64(ctx, o, o0);
+        modes_e_copy64(ctx, o, o0);
         st128(ctx, o + 48, ld128(ctx, pos));
         u32 battle = ld<u32>(ctx, modes_e_battle_state);
         call(ctx, func_0023C3F0, self, ld<u32>(ctx, battle + 692), o, 43u, 0u);
         call(ctx, func_001E8040, self, mode, (u32)HomingShot::sound_at.get(ctx, shot));
         call(ctx, func_001E8010, self, mode, (u32)HomingShot::sound.get(ctx, shot));
-        homing_finish(ctx, shot, self);
+        modes_e_homing_finish(ctx, shot, self);
         return;
     }
     f32 age = fadd(HomingShot::age.get(ctx, shot), dt);
     HomingShot::age.set(ctx, shot, age);
     if (age >= 120.0f) {
-        homing_finish(ctx, shot, self);
+        modes_e_homing_finish(ctx, shot, self);
         return;
     }
     f32 k0 = ld_f(ctx, k_shot_k0), k1 = ld_f(ctx, k_shot_k1), k4 = ld_f(ctx, k_shot_k4), k5 = ld_f(ctx, k_shot_k5);
@@ -252,7 +248,7 @@ GUEST_FUNCTION_EU(0x00341B20, 0x690, func_00341B20) {
         // The sphere trails one step behind: it takes the previous placement's translation.
         u32 sphere = call(ctx, func_00319D60, self, slot);
         st128(ctx, sphere + 16, ld128(ctx, slot + HitVolume::position));
-        homing_copy64(ctx, slot + HitVolume::transform, t);
+        modes_e_copy64(ctx, slot + HitVolume::transform, t);
     }
 }
 

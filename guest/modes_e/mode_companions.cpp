@@ -1,18 +1,18 @@
 // The companions of the game-mode classes E: a sprite transform table from a descriptor block and
-// a draw method that passes anchor points to it; the follow-effect mode's companion.
+// a draw method that passes anchor points to it; the follow-effect and volley modes' companions.
 #include "guest/modes_e/modes_e.h"
 
 namespace guest {
 
 GUEST_DECLARE_EU(func_001E8730);  // ModeCompanion base constructor
 GUEST_DECLARE_EU(func_0030A380);  // SpriteTransformTable build
-GUEST_DECLARE_EU(func_001E8960);  // anchor point count (8)
 GUEST_DECLARE_EU(func_001E8100);  // the anchor-point pass
 GUEST_DECLARE(func_001022C0);     // guest array delete
 
 namespace {
 constexpr u32 k_companion_base_vt = 0x004D08F0, k_companion_table_vt = 0x004D08D8, k_companion_entry_dtor = 0x001E7E20;
-constexpr ModesECompanionClass k_follow_companion = {0x004DF030, 0x004B90B8, 0x004A8E30};
+constexpr ModesECompanionClass k_follow_companion = {0x004DF030, 0x004B90B8, 0x004A8E30, func_001E8960};
+constexpr ModesECompanionClass k_volley_companion = {0x004DF2A0, 0x004B9A68, 0x004A8ED0, func_001E8950};
 }  // namespace
 
 u32 modes_e_companion_build(GuestContext* ctx, u32 c, u32 manager, const ModesECompanionClass& k, u32 ra) {
@@ -27,7 +27,7 @@ void modes_e_companion_draw(GuestContext* ctx, u32 c, f32 time, const ModesEComp
     u32 mode = ModeManager::mode.get(ctx, manager), other = ModeManager::companion.get(ctx, manager);
     bool asked = (mode != 0 && (GameMode::flags.get(ctx, mode) & 2) != 0) || (other != 0 && (ld<u16>(ctx, other) & 2) != 0);
     if (!asked) return;
-    u32 n = call(ctx, func_001E8960, ra);
+    u32 n = call(ctx, k.count, ra);
     call(ctx, func_001E8100, ra, c, c + 8, k.points, n, time);
 }
 
@@ -52,6 +52,17 @@ GUEST_FUNCTION_EU(0x0033CFD0, 0xB0, func_0033CFD0) {
 GUEST_FUNCTION_EU(0x0033D0D0, 0x10, func_0033D0D0) { ret(ctx, arg<0>(ctx) + 8); }
 GUEST_FUNCTION_EU(0x0033D0E0, 0xA0, func_0033D0E0) {
     ret(ctx, modes_e_companion_destroy(ctx, arg<0>(ctx), arg<1>(ctx), k_follow_companion, self));
+}
+
+GUEST_FUNCTION_EU(0x00343530, 0x50, func_00343530) {
+    ret(ctx, modes_e_companion_build(ctx, arg<0>(ctx), arg<1>(ctx), k_volley_companion, self));
+}
+GUEST_FUNCTION_EU(0x00343480, 0xB0, func_00343480) {
+    modes_e_companion_draw(ctx, arg<0>(ctx), arg_f<0>(ctx), k_volley_companion, self);
+}
+GUEST_FUNCTION_EU(0x00343580, 0x10, func_00343580) { ret(ctx, arg<0>(ctx) + 8); }
+GUEST_FUNCTION_EU(0x00343590, 0xA0, func_00343590) {
+    ret(ctx, modes_e_companion_destroy(ctx, arg<0>(ctx), arg<1>(ctx), k_volley_companion, self));
 }
 
 }  // namespace guest

@@ -45,6 +45,10 @@ u32 modes_e_destroy(GuestContext* ctx, u32 mode, u32 flags, u32 ra);
 // A SlotParams block copied into a slot (slot + 640) field by field.
 void modes_e_slot_params_copy(GuestContext* ctx, u32 to, u32 from);
 void modes_e_unit_point(GuestContext* ctx, u32 v);  // (0, 0, 0, 1.0)
+void modes_e_copy64(GuestContext* ctx, u32 to, u32 from);  // a Matrix4, row by row
+// The endings of a flying homing shot and of a zone: slots and objects released, inactive.
+void modes_e_homing_finish(GuestContext* ctx, u32 shot, u32 ra);
+void modes_e_zone_finish(GuestContext* ctx, u32 zone, u32 ra);
 
 // Three points of a factory object, lowered onto the ground, tracked by a triangle slot. 16 bytes.
 namespace TriangleTracker {
@@ -93,6 +97,7 @@ constexpr u32 vt_mode = 0x004DEFB0;
 // its companion) has flag bit 1 set.
 struct ModesECompanionClass {
     u32 vtable, descriptors, points;
+    GuestFunction count;  // the anchor point count (8)
 };
 u32 modes_e_companion_build(GuestContext* ctx, u32 companion, u32 manager, const ModesECompanionClass& k, u32 ra);
 void modes_e_companion_draw(GuestContext* ctx, u32 companion, f32 time, const ModesECompanionClass& k, u32 ra);
@@ -137,6 +142,28 @@ constexpr Field<u32, 64> slot;
 constexpr Field<s32, 68> sound_at;
 constexpr Field<s32, 72> sound;
 }  // namespace HomingShot
+// A placed object with two triangle slots forming a 40 x 60 rectangle around it. 112 bytes.
+namespace ZoneRecord {
+constexpr Field<u8, 0> active;
+constexpr Field<u32, 4> manager;
+constexpr Field<f32, 8> timer;
+constexpr Field<f32, 12> duration;
+constexpr Field<u32, 16> slot0;  // upper triangle
+constexpr Field<u32, 20> slot1;  // lower triangle
+constexpr u32 matrix = 32;        // Matrix4, row 3 (+80) the position
+constexpr Field<u32, 96> object;  // class table at +144
+constexpr u32 size = 112;
+}  // namespace ZoneRecord
+// Homing-shot volleys, a salvo and six zones aimed at the fighter's target. 2608 bytes.
+namespace VolleyMode {
+constexpr u32 volley = 144;  // ShotVolley
+constexpr u32 salvo = 1504;  // ShotSalvo
+constexpr u32 zones = 1920;  // ZoneRecord x 6
+constexpr u32 zone_count = 6;
+constexpr Field<u16, 2592> zone_kind;
+constexpr u32 size = 2608;
+constexpr u32 vt_mode = 0x004DF220;
+}  // namespace VolleyMode
 }  // namespace modes_e
 
 u32 transition_element(u32 resources, u32 group, u32 element);
@@ -188,6 +215,22 @@ GUEST_DECLARE_EU(func_003427E0);  // HomingShot initialise
 GUEST_DECLARE_EU(func_003421B0);  // HomingShot launch
 GUEST_DECLARE_EU(func_00341B20);  // HomingShot step
 GUEST_DECLARE_EU(func_00343420);  // HomingShot full initialiser
+GUEST_DECLARE_EU(func_00341760);  // ZoneRecord launch
+GUEST_DECLARE_EU(func_00340F60);  // ZoneRecord step
+GUEST_DECLARE_EU(func_00341980);  // clear six zones
+GUEST_DECLARE_EU(func_00343300);  // VolleyMode constructor
+GUEST_DECLARE_EU(func_00340EB0);  // its destructor
+GUEST_DECLARE_EU(func_00343240);  // set-up
+GUEST_DECLARE_EU(func_00343170);  // frame step
+GUEST_DECLARE_EU(func_00342B30);  // stop all
+GUEST_DECLARE_EU(func_00342CA0);  // cancel waiting zones
+GUEST_DECLARE_EU(func_00342DE0);  // events
+GUEST_DECLARE_EU(func_00343530);  // VolleyCompanion constructor
+GUEST_DECLARE_EU(func_00343480);  // its draw method
+GUEST_DECLARE_EU(func_00343580);  // its table
+GUEST_DECLARE_EU(func_00343590);  // its destructor
+GUEST_DECLARE_EU(func_001E8960);  // anchor point count (8)
+GUEST_DECLARE_EU(func_001E8950);  // anchor point count (8)
 GUEST_DECLARE_EU(func_0033C220);  // TrackingBarrageMode constructor
 GUEST_DECLARE_EU(func_0033B900);  // its deleting destructor
 GUEST_DECLARE_EU(func_0033C0F0);  // set-up

@@ -40,6 +40,13 @@ void modes_e_slot_params_copy(GuestContext* ctx, u32 to, u32 from) {
     }
 }
 
+void modes_e_copy64(GuestContext* ctx, u32 to, u32 from) {
+    for (u32 k = 0; k < 64; k += 16) {
+        poll(ctx);
+        st128(ctx, to + k, ld128(ctx, from + k));
+    }
+}
+
 void modes_e_unit_point(GuestContext* ctx, u32 v) {
     st_f(ctx, v, 0.0f);
     st_f(ctx, v + 4, 0.0f);

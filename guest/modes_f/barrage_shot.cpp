@@ -30,13 +30,6 @@ void barrage_shot_release(GuestContext* ctx, u32 shot, u32 ra) {
     BarrageShot::active.set(ctx, shot, 0);
 }
 
-void barrage_copy64(GuestContext* ctx, u32 to, u32 from) {
-    for (u32 k = 0; k < 64; k += 16) {
-        poll(ctx);
-        st128(ctx, to + k, ld128(ctx, from + k));
-    }
-}
-
 // A draw read as unsigned, times 2^-32: 0 to 1.0 (0xFFFFFFFF rounds to 1.0).
 f32 barrage_fraction(GuestContext* ctx, u32 ra) {
     u32 draw = call(ctx, func_00194460, ra);
@@ -101,7 +94,7 @@ GUEST_FUNCTION_EU(0x00345F20, 0x350, func_00345F20) {
     BarrageShot::object.set(ctx, shot, object);
     if (object == 0) return;
     BarrageShot::fighter.set(ctx, shot, fighter);
-    barrage_copy64(ctx, shot + BarrageShot::placement, matrix);
+    modes_e_copy64(ctx, shot + BarrageShot::placement, matrix);
     call(ctx, func_00147B10, self, shot + BarrageShot::position, matrix);
     BarrageShot::distance.set(ctx, shot, ld_f(ctx, k_barrage_start_distance));
     BarrageShot::speed.set(ctx, shot, ld_f(ctx, k_barrage_start_speed));
@@ -125,7 +118,7 @@ GUEST_FUNCTION_EU(0x00345F20, 0x350, func_00345F20) {
         // The slot sits at the placement's translation row as stored, with the pool's radius.
         st128(ctx, row, ld128(ctx, shot + BarrageShot::placement + 48));
         call(ctx, func_00319D70, self, slot, row, ld_f(ctx, pool + 30272));
-        barrage_copy64(ctx, slot + HitVolume::transform, shot + BarrageShot::placement);
+        modes_e_copy64(ctx, slot + HitVolume::transform, shot + BarrageShot::placement);
     }
     BarrageShot::active.set(ctx, shot, 1);
 }
@@ -136,7 +129,7 @@ GUEST_FUNCTION_EU(0x00346B20, 0x290, func_00346B20) {
     u32 w = f.at(0), t0 = f.at(0x40), t = f.at(0x80), r0 = f.at(0xC0), r = f.at(0x100), m1 = f.at(0x140);
     u32 p = f.at(0x180), angle_at = f.at(0x190);
     call(ctx, func_002AC130, self, w);
-    barrage_copy64(ctx, w, ModesFFighter::world.get(ctx, fighter));
+    modes_e_copy64(ctx, w, ModesFFighter::world.get(ctx, fighter));
     f32 u1 = barrage_fraction(ctx, self), u2 = barrage_fraction(ctx, self), u3 = barrage_fraction(ctx, self);
     st_f(ctx, p, fadd(-5.0f, fmul(10.0f, u2)));
     st_f(ctx, p + 4, -70.0f);
