@@ -84,8 +84,8 @@ GUEST_FUNCTION_EU(0x003427E0, 0x70, func_003427E0) {
     HomingShot::sound.set(ctx, shot, (s32)arg<2>(ctx));
 }
 
-GUEST_FUNCTION_EU(0x00343420, 0x60, func_00343420) {
-    u32 shot = arg<0>(ctx);
+// The full initialiser's values; the volley mode writes the same into its salvo inline.
+void modes_e_homing_clear(GuestContext* ctx, u32 shot) {
     HomingShot::active.set(ctx, shot, 0);
     HomingShot::directed.set(ctx, shot, 0);
     HomingShot::age.set(ctx, shot, 0.0f);
@@ -97,7 +97,11 @@ GUEST_FUNCTION_EU(0x00343420, 0x60, func_00343420) {
     HomingShot::slot.set(ctx, shot, 0);
     HomingShot::sound_at.set(ctx, shot, -1);
     HomingShot::sound.set(ctx, shot, -1);
-    ret(ctx, shot);
+}
+
+GUEST_FUNCTION_EU(0x00343420, 0x60, func_00343420) {
+    modes_e_homing_clear(ctx, arg<0>(ctx));
+    ret(ctx, arg<0>(ctx));
 }
 
 GUEST_FUNCTION_EU(0x003421B0, 0x630, func_003421B0) {

@@ -48,6 +48,7 @@ void modes_e_unit_point(GuestContext* ctx, u32 v);  // (0, 0, 0, 1.0)
 void modes_e_copy64(GuestContext* ctx, u32 to, u32 from);  // a Matrix4, row by row
 // The endings of a flying homing shot and of a zone: slots and objects released, inactive.
 void modes_e_homing_finish(GuestContext* ctx, u32 shot, u32 ra);
+void modes_e_homing_clear(GuestContext* ctx, u32 shot);  // inactive, empty, no sounds
 void modes_e_zone_finish(GuestContext* ctx, u32 zone, u32 ra);
 
 // Three points of a factory object, lowered onto the ground, tracked by a triangle slot. 16 bytes.

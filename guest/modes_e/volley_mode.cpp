@@ -50,18 +50,7 @@ GUEST_FUNCTION_EU(0x00343300, 0x120, func_00343300) {
     ShotVolley::kind.set(ctx, v, 0xFFFF);
     for (u32 i = 0; i < ShotSalvo::shot_count; ++i) {
         poll(ctx);
-        u32 s = volley_salvo_shot(mode, i);
-        HomingShot::active.set(ctx, s, 0);
-        HomingShot::directed.set(ctx, s, 0);
-        HomingShot::age.set(ctx, s, 0.0f);
-        HomingShot::object.set(ctx, s, 0);
-        HomingShot::element.set(ctx, s, 0);
-        modes_e_unit_point(ctx, s + HomingShot::target);
-        modes_e_unit_point(ctx, s + HomingShot::position);
-        modes_e_unit_point(ctx, s + HomingShot::velocity);
-        HomingShot::slot.set(ctx, s, 0);
-        HomingShot::sound_at.set(ctx, s, -1);
-        HomingShot::sound.set(ctx, s, -1);
+        modes_e_homing_clear(ctx, volley_salvo_shot(mode, i));
     }
     for (u32 i = 0; i < VolleyMode::zone_count; ++i) {
         poll(ctx);
