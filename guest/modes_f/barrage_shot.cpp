@@ -15,6 +15,7 @@ GUEST_DECLARE_EU(func_002ABB90);  // Matrix4 product
 
 namespace {
 constexpr u32 k_barrage_start_distance = 0x004B42B0, k_barrage_start_speed = 0x004B42B8;
+}  // namespace
 
 void barrage_shot_release(GuestContext* ctx, u32 shot, u32 ra) {
     u32 slot = BarrageShot::slot.get(ctx, shot);
@@ -30,24 +31,11 @@ void barrage_shot_release(GuestContext* ctx, u32 shot, u32 ra) {
     BarrageShot::active.set(ctx, shot, 0);
 }
 
-// A draw read as unsigned, times 2^-32: 0 to 1.0 (0xFFFFFFFF rounds to 1.0).
-f32 barrage_fraction(GuestContext* ctx, u32 ra) {
-    u32 draw = call(ctx, func_00194460, ra);
-    return fmul((f32)draw, 2.3283064e-10f);
-}
-f32 barrage_bits(u32 b) {
-    f32 f;
-    __builtin_memcpy(&f, &b, 4);
-    return f;
-}
-}  // namespace
-
-GUEST_FUNCTION_EU(0x00347420, 0x80, func_00347420) {
-    u32 shot = arg<0>(ctx);
+void barrage_shot_construct(GuestContext* ctx, u32 shot, u32 ra) {
     BarrageShot::active.set(ctx, shot, 0);
     BarrageShot::fighter.set(ctx, shot, 0);
     BarrageShot::object.set(ctx, shot, 0);
-    call(ctx, func_002AC130, self, shot + BarrageShot::placement);
+    call(ctx, func_002AC130, ra, shot + BarrageShot::placement);
     modes_e_unit_point(ctx, shot + BarrageShot::position);
     BarrageShot::slot.set(ctx, shot, 0);
     BarrageShot::distance.set(ctx, shot, 0.0f);
@@ -61,27 +49,49 @@ GUEST_FUNCTION_EU(0x00347420, 0x80, func_00347420) {
     BarrageShot::stage_kind.set(ctx, shot, 0);
     BarrageShot::second_kind.set(ctx, shot, 0);
     BarrageShot::kind.set(ctx, shot, 0);
-    ret(ctx, shot);
 }
 
-// Nothing the shot holds is released here.
-GUEST_FUNCTION_EU(0x00346270, 0xD0, func_00346270) {
-    u32 shot = arg<0>(ctx), a1 = arg<1>(ctx), a2 = arg<2>(ctx), a3 = arg<3>(ctx);
-    u32 t0 = arg<4>(ctx), t1 = arg<5>(ctx), t2 = arg<6>(ctx), t3 = arg<7>(ctx);
+// Nothing the shot holds is released here; the distance, speed and slot words are left.
+void barrage_shot_setup(GuestContext* ctx, u32 shot, const u32 (&ids)[3], const u32 (&sounds)[4], u32 ra) {
     BarrageShot::active.set(ctx, shot, 0);
     BarrageShot::fighter.set(ctx, shot, 0);
     BarrageShot::object.set(ctx, shot, 0);
-    call(ctx, func_002AC130, self, shot + BarrageShot::placement);
+    call(ctx, func_002AC130, ra, shot + BarrageShot::placement);
     modes_e_unit_point(ctx, shot + BarrageShot::position);
     BarrageShot::contact.set(ctx, shot, 0);
     BarrageShot::contact_time.set(ctx, shot, 0);
-    BarrageShot::stage_kind.set(ctx, shot, (u16)a1);
-    BarrageShot::second_kind.set(ctx, shot, (u16)a2);
-    BarrageShot::kind.set(ctx, shot, (u16)a3);
-    BarrageShot::hit_sound_at.set(ctx, shot, (s32)t0);
-    BarrageShot::hit_sound.set(ctx, shot, (s32)t1);
-    BarrageShot::stage_sound_at.set(ctx, shot, (s32)t2);
-    BarrageShot::stage_sound.set(ctx, shot, (s32)t3);
+    BarrageShot::stage_kind.set(ctx, shot, (u16)ids[0]);
+    BarrageShot::second_kind.set(ctx, shot, (u16)ids[1]);
+    BarrageShot::kind.set(ctx, shot, (u16)ids[2]);
+    BarrageShot::hit_sound_at.set(ctx, shot, (s32)sounds[0]);
+    BarrageShot::hit_sound.set(ctx, shot, (s32)sounds[1]);
+    BarrageShot::stage_sound_at.set(ctx, shot, (s32)sounds[2]);
+    BarrageShot::stage_sound.set(ctx, shot, (s32)sounds[3]);
+}
+
+namespace {
+
+// A draw read as unsigned, times 2^-32: 0 to 1.0 (0xFFFFFFFF rounds to 1.0).
+f32 barrage_fraction(GuestContext* ctx, u32 ra) {
+    u32 draw = call(ctx, func_00194460, ra);
+    return fmul((f32)draw, 2.3283064e-10f);
+}
+f32 barrage_bits(u32 b) {
+    f32 f;
+    __builtin_memcpy(&f, &b, 4);
+    return f;
+}
+}  // namespace
+
+GUEST_FUNCTION_EU(0x00347420, 0x80, func_00347420) {
+    barrage_shot_construct(ctx, arg<0>(ctx), self);
+    ret(ctx, arg<0>(ctx));
+}
+
+GUEST_FUNCTION_EU(0x00346270, 0xD0, func_00346270) {
+    const u32 ids[3] = {arg<1>(ctx), arg<2>(ctx), arg<3>(ctx)};
+    const u32 sounds[4] = {arg<4>(ctx), arg<5>(ctx), arg<6>(ctx), arg<7>(ctx)};
+    barrage_shot_setup(ctx, arg<0>(ctx), ids, sounds, self);
 }
 
 GUEST_FUNCTION_EU(0x00345F20, 0x350, func_00345F20) {

@@ -35,6 +35,37 @@ constexpr u32 manager = 128;  // its ModeManager part, class table at its +276
 constexpr Field<u32, 1040> world;  // its world Matrix4
 }  // namespace ModesFFighter
 
+void barrage_shot_construct(GuestContext* ctx, u32 shot, u32 ra);
+void barrage_shot_setup(GuestContext* ctx, u32 shot, const u32 (&ids)[3], const u32 (&sounds)[4], u32 ra);
+void barrage_shot_release(GuestContext* ctx, u32 shot, u32 ra);  // slot, object, active byte
+
+// The fighter's barrage of single shots, a wave, a spawn record, sixteen hit records and a timed
+// object. 2928 bytes.
+namespace BarrageMode {
+constexpr u32 shot = 144;  // BarrageShot
+constexpr u32 wave = 288;  // BarrageWave: SlotParams +0, seven shots from +128
+constexpr u32 wave_shots = 416;
+constexpr Field<u8, 1424> wave_armed;
+constexpr Field<u8, 1425> wave_byte;
+constexpr Field<u32, 1428> wave_count;
+constexpr Field<f32, 1432> wave_clock;
+constexpr u32 wave_anchor = 1440;  // Matrix4
+constexpr Field<u32, 1504> wave_fighter;
+constexpr u32 spawn = 1520;  // ObjectSpawnRecord
+constexpr u32 hits = 1536;   // ObjectHitRecord x 16
+constexpr u32 hit_size = 80, hit_count = 16;
+constexpr u32 timed = 2816;  // TimedObjectRecord
+constexpr u32 size = 2928;
+constexpr u32 vt_mode = 0x004DF490;
+}  // namespace BarrageMode
+
+GUEST_DECLARE_EU(func_003472A0);  // BarrageMode constructor
+GUEST_DECLARE_EU(func_0033C3A0);  // its destructor
+GUEST_DECLARE_EU(func_00347150);  // set-up
+GUEST_DECLARE_EU(func_00346F50);  // notification hook
+GUEST_DECLARE_EU(func_00346DB0);  // release
+GUEST_DECLARE_EU(func_00346F30);  // stop the spawn record
+GUEST_DECLARE_EU(func_00345960);  // TimedObjectRecord reset
 GUEST_DECLARE_EU(func_00347420);  // BarrageShot constructor
 GUEST_DECLARE_EU(func_00346270);  // BarrageShot set-up
 GUEST_DECLARE_EU(func_00345F20);  // BarrageShot spawn
