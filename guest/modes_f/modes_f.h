@@ -66,6 +66,8 @@ GUEST_DECLARE_EU(func_00346F50);  // notification hook
 GUEST_DECLARE_EU(func_00346DB0);  // release
 GUEST_DECLARE_EU(func_00346F30);  // stop the spawn record
 GUEST_DECLARE_EU(func_00345960);  // TimedObjectRecord reset
+GUEST_DECLARE_EU(func_00346900);  // BarrageWave set-up
+GUEST_DECLARE_EU(func_003467F0);  // BarrageWave arm
 GUEST_DECLARE_EU(func_00347420);  // BarrageShot constructor
 GUEST_DECLARE_EU(func_00346270);  // BarrageShot set-up
 GUEST_DECLARE_EU(func_00345F20);  // BarrageShot spawn

@@ -7,7 +7,7 @@ namespace modes_e_test {
 namespace {
 
 constexpr u32 k_mode_ctor = 0x001E87D0, k_identity = 0x002AC130, k_params = 0x002FAAA0, k_matrix = 0x00183610,
-              k_wave_setup = 0x00346900, k_wave_arm = 0x003467F0, k_spawn_setup = 0x00333AB0,
+              k_spawn_setup = 0x00333AB0,
               k_spawn_start = 0x003339B0, k_spawn_stop = 0x00333960, k_hit_setup = 0x00333200,
               k_hit_take = 0x00332EE0, k_hit_stop = 0x00332E60, k_base_event = 0x001E8090,
               k_base_release = 0x001E7100;
@@ -18,9 +18,10 @@ constexpr u32 k_mode = 0x00100000, k_manager = 0x00110000, k_fighter = 0x0012000
 class BarrageModeTest : public ModesETest {
 protected:
     void SetUp() override {
-        install({k_mode_ctor, k_identity, k_params, k_matrix, k_wave_setup, k_wave_arm, k_spawn_setup, k_spawn_start,
+        install({k_mode_ctor, k_identity, k_params, k_matrix, k_spawn_setup, k_spawn_start,
                  k_spawn_stop, k_hit_setup, k_hit_take, k_hit_stop, k_base_event, k_base_release, k_obj_release,
-                 k_slot_end, 0x001E86F0, 0x002CEF60, 0x001004B0});
+                 k_slot_end, 0x001E86F0, 0x002CEF60, 0x001004B0, 0x00317E80, 0x00317E60, 0x00317E40, 0x00317E20,
+                 0x00317E00, 0x00317DD0, 0x00319C30, 0x00317DC0, 0x00317DA0, 0x00317D70, 0x00317D30});
         call(ctx(), func_003472A0, 0u, k_mode, k_manager);
         GameMode::owner.set(ctx(), k_mode, k_manager);
         GameMode::fighter.set(ctx(), k_mode, k_fighter);
@@ -45,7 +46,15 @@ TEST_F(BarrageModeTest, ConstructionAndSetUp) {
     EXPECT_EQ(BarrageShot::kind.get(ctx(), k_mode + 144), 498);
     EXPECT_EQ(BarrageShot::stage_kind.get(ctx(), k_mode + 144), 503);
     EXPECT_EQ(BarrageShot::stage_sound.get(ctx(), k_mode + 144), 77);
-    EXPECT_EQ(of(k_wave_setup).at(0).a[7], 77u);
+    EXPECT_EQ(BarrageShot::stage_sound.get(ctx(), k_mode + 416 + 144 * 6), 77);
+    EXPECT_EQ(BarrageShot::kind.get(ctx(), k_mode + 416), 498);
+    // The wave's slot parameters: every field the shots copy.
+    EXPECT_EQ(ld_f(ctx(), k_mode + 288 + 8), -1.0f);
+    EXPECT_EQ(ld<s16>(ctx(), k_mode + 288 + 108), -1);
+    EXPECT_EQ(ld_f(ctx(), k_mode + 288 + 112), 5.0f);
+    EXPECT_EQ(of(0x00319C30).at(0).a[0], k_mode + 288);
+    EXPECT_EQ(of(0x00317DA0).size(), 4u);
+    EXPECT_EQ(of(0x00317D70).at(0).f[2], 0.0f);
     EXPECT_EQ(of(k_spawn_setup).at(0).a[1], 496u);
     ASSERT_EQ(of(k_hit_setup).size(), 16u);
     EXPECT_EQ(of(k_hit_setup)[3].a[1], 501u);
@@ -58,8 +67,7 @@ TEST_F(BarrageModeTest, HookStartsRecordsByCode) {
     st<u32>(ctx(), k_fighter + 34684, 0x55);
     const struct {
         u32 code, fn, a0;
-    } cases[] = {{499, k_hit_take, hit(1)}, {510, k_wave_arm, k_mode + 288}, {495, k_spawn_start, k_mode + 1520},
-                 {46, k_base_event, k_mode}};
+    } cases[] = {{499, k_hit_take, hit(1)}, {495, k_spawn_start, k_mode + 1520}, {46, k_base_event, k_mode}};
     for (const auto& c : cases) {
         calls.clear();
         call(ctx(), func_00346F50, 0u, k_mode, k_object, c.code);
@@ -68,10 +76,22 @@ TEST_F(BarrageModeTest, HookStartsRecordsByCode) {
         EXPECT_EQ(v[0].a[0], c.a0);
     }
     EXPECT_EQ(of(k_base_event).at(0).a[2], 46u);
+    // 510 arms the wave at the fighter's matrix; arming again releases its active shots first.
+    u32 world = 0x00150000;
+    ModesFFighter::world.set(ctx(), k_fighter, world);
+    st_f(ctx(), world + 52, 8.0f);
+    call(ctx(), func_00346F50, 0u, k_mode, k_object, 510u);
+    EXPECT_EQ(BarrageMode::wave_armed.get(ctx(), k_mode), 1);
+    EXPECT_EQ(BarrageMode::wave_fighter.get(ctx(), k_mode), k_fighter);
+    EXPECT_EQ(ld_f(ctx(), k_mode + 1440 + 52), 8.0f);
+    u32 wave_shot = k_mode + 416 + 144 * 2;
+    BarrageShot::active.set(ctx(), wave_shot, 1);
+    BarrageShot::object.set(ctx(), wave_shot, k_object);
     calls.clear();
     call(ctx(), func_00346F50, 0u, k_mode, k_object, 510u);
-    EXPECT_EQ(of(k_wave_arm).at(0).a[1], k_fighter);
-    EXPECT_EQ(of(k_wave_arm).at(0).a[2], 0x55u);
+    EXPECT_EQ(of(k_obj_release).size(), 1u);
+    EXPECT_EQ(BarrageShot::active.get(ctx(), wave_shot), 0);
+    EXPECT_EQ(BarrageMode::wave_armed.get(ctx(), k_mode), 1);
     // All sixteen hit records busy: the notification is dropped.
     for (u32 i = 0; i < 16; ++i) st<u8>(ctx(), hit(i) + 2, 1);  // no poll: test set-up
     calls.clear();
