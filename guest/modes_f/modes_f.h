@@ -68,6 +68,10 @@ GUEST_DECLARE_EU(func_00346F30);  // stop the spawn record
 GUEST_DECLARE_EU(func_00345960);  // TimedObjectRecord reset
 GUEST_DECLARE_EU(func_00346900);  // BarrageWave set-up
 GUEST_DECLARE_EU(func_003467F0);  // BarrageWave arm
+GUEST_DECLARE_EU(func_00347550);  // PointTableCompanion constructor
+GUEST_DECLARE_EU(func_003474A0);  // its draw method
+GUEST_DECLARE_EU(func_003475A0);  // its table
+GUEST_DECLARE_EU(func_003475B0);  // its destructor
 GUEST_DECLARE_EU(func_00347420);  // BarrageShot constructor
 GUEST_DECLARE_EU(func_00346270);  // BarrageShot set-up
 GUEST_DECLARE_EU(func_00345F20);  // BarrageShot spawn

@@ -131,5 +131,32 @@ TEST_F(BarrageModeTest, ReleaseEmptiesEveryRecordOnce) {
     EXPECT_EQ(GameMode::vtable.get(ctx(), k_mode), GameMode::vt_base);
 }
 
+TEST_F(BarrageModeTest, PointTableCompanionDrawsOnEitherFlag) {
+    install({0x001E8730, 0x0030A380, 0x001E8950, 0x001E8100, 0x001022C0, 0x001004B0});
+    u32 c = 0x00160000, current = 0x00161000;
+    EXPECT_EQ(call(ctx(), func_00347550, 0u, c, k_manager), c);
+    st<u32>(ctx(), c + 4, k_manager);
+    EXPECT_EQ(ld<u32>(ctx(), c + 20), 0x004DF510u);
+    EXPECT_EQ(of(0x0030A380).at(0).a[2], 0x004BA5E8u);
+    const struct {
+        u16 mode_flags, companion_flags;
+        bool drawn;
+    } cases[] = {{2, 0, true}, {0, 2, true}, {2, 2, true}, {1, 1, false}};
+    for (const auto& k : cases) {
+        calls.clear();
+        ModeManager::mode.set(ctx(), k_manager, current);
+        ModeManager::companion.set(ctx(), k_manager, c);
+        st<u16>(ctx(), current, k.mode_flags);
+        st<u16>(ctx(), c, k.companion_flags);
+        call(ctx(), func_003474A0, 0u, c, 0.5f);
+        EXPECT_EQ(of(0x001E8100).size(), k.drawn ? 1u : 0u);
+    }
+    EXPECT_EQ(call(ctx(), func_003475A0, 0u, c), c + 8);
+    calls.clear();
+    call(ctx(), func_003475B0, 0u, c, 0u);
+    EXPECT_EQ(ld<u32>(ctx(), c + 12), 0u);
+    EXPECT_TRUE(of(0x001004B0).empty());
+}
+
 }  // namespace
 }  // namespace modes_e_test
