@@ -33,11 +33,6 @@ void composite_classes_point_words(GuestContext* ctx, u32 at) {
 void composite_classes_common_parts(GuestContext* ctx, u32 o, u32 first, u32 count, u32 ra) {
     for (u32 i = 0; i < count; ++i) call(ctx, func_0038C3F0, ra, o + first + 1408 * i, 1u, 8u);  // no poll: a class's few parts
 }
-// The root by its constructor (no return address given: the caller's own), the base's tables.
-void composite_classes_start(GuestContext* ctx, u32 o, u32 base, u32 self) {
-    call(ctx, func_0038ABA0, self, o);
-    ctor_own(ctx, o, base);
-}
 }  // namespace
 
 GUEST_FUNCTION_EU(0x003962F0, 0xE0, func_003962F0) {
@@ -59,7 +54,7 @@ GUEST_FUNCTION_EU(0x00396E90, 0xE0, func_00396E90) {
 
 GUEST_FUNCTION_EU(0x00396240, 0xB0, func_00396240) {
     FactoryCtor c(ctx);
-    composite_classes_start(ctx, c.o, 0x004D7E10, self);
+    ctor_called_start(ctx, c.o, 0x004D7E10, self);
     composite_classes_common_parts(ctx, c.o, 384, 5, self);
     call(ctx, func_003962F0, self, c.o + 7424);
     ctor_own(ctx, c.o, 0x004D4FF0);
@@ -67,7 +62,7 @@ GUEST_FUNCTION_EU(0x00396240, 0xB0, func_00396240) {
 
 GUEST_FUNCTION_EU(0x003963D0, 0xC0, func_003963D0) {
     FactoryCtor c(ctx);
-    composite_classes_start(ctx, c.o, 0x004D7E90, self);
+    ctor_called_start(ctx, c.o, 0x004D7E90, self);
     composite_classes_common_parts(ctx, c.o, 384, 6, self);
     call(ctx, func_003962F0, self, c.o + 8832);
     ctor_own(ctx, c.o, 0x004D5070);
@@ -75,7 +70,7 @@ GUEST_FUNCTION_EU(0x003963D0, 0xC0, func_003963D0) {
 
 GUEST_FUNCTION_EU(0x00396E20, 0x70, func_00396E20) {
     FactoryCtor c(ctx);
-    composite_classes_start(ctx, c.o, 0x004D8090, self);
+    ctor_called_start(ctx, c.o, 0x004D8090, self);
     call(ctx, func_0038C3F0, self, c.o + 384, 1u, 8u);
     call(ctx, func_00396E90, self, c.o + 1792);
     ctor_own(ctx, c.o, 0x004D5280);
@@ -83,7 +78,7 @@ GUEST_FUNCTION_EU(0x00396E20, 0x70, func_00396E20) {
 
 GUEST_FUNCTION_EU(0x00396F70, 0xB0, func_00396F70) {
     FactoryCtor c(ctx);
-    composite_classes_start(ctx, c.o, 0x004D8110, self);
+    ctor_called_start(ctx, c.o, 0x004D8110, self);
     st<u32>(ctx, c.o + 352, 0);
     composite_classes_common_parts(ctx, c.o, 384, 5, self);
     ctor_own(ctx, c.o, 0x004D5300);
@@ -91,7 +86,7 @@ GUEST_FUNCTION_EU(0x00396F70, 0xB0, func_00396F70) {
 
 GUEST_FUNCTION_EU(0x00397020, 0x90, func_00397020) {
     FactoryCtor c(ctx);
-    composite_classes_start(ctx, c.o, 0x004D8190, self);
+    ctor_called_start(ctx, c.o, 0x004D8190, self);
     call(ctx, func_0038F2C0, self, c.o + 384, 1u, 8u);
     call(ctx, func_0038C3F0, self, c.o + 1984, 1u, 8u);
     call(ctx, func_0038C3F0, self, c.o + 3392, 1u, 8u);

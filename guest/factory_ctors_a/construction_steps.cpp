@@ -96,6 +96,22 @@ void ctor_ext_part_tail_registers(GuestContext* ctx, u32 p) {
     st<u32>(ctx, p + 1512, reg(ctx, V1));
 }
 
+namespace {
+void construction_steps_clear_pass_registers(GuestContext* ctx) {
+    construction_steps_clear_pass(ctx, reg(ctx, A1));
+    set_reg(ctx, A2, reg(ctx, A2) + 8);
+    set_reg(ctx, A1, reg(ctx, A1) + 32);
+}
+}  // namespace
+
+void ctor_part_list_clear_registers(GuestContext* ctx) {
+    construction_steps_clear_pass_registers(ctx);
+    while ((s32)reg(ctx, A2) < 32) {
+        poll(ctx);
+        construction_steps_clear_pass_registers(ctx);
+    }
+}
+
 void ctor_factory_object(GuestContext* ctx, u32 o, u32 ra, u32 ra_node) {
     call(ctx, func_00240AE0, ra_node ? ra_node : ra, o);
     st<u32>(ctx, o + 172, ctor_draw_part_base);

@@ -100,16 +100,11 @@ void drawable_classes_placed_with_element(GuestContext* ctx, u32 p, u32 ra) {
     call(ctx, func_00183140, ra, p);
     call(ctx, func_001918C0, ra, p + 688);
 }
-// The start of every constructor here: the root in the body, the class's tables.
-void drawable_classes_start(GuestContext* ctx, u32 o, u32 v, u32 ra) {
-    ctor_factory_object(ctx, o, ra);
-    ctor_own(ctx, o, v);
-}
 }  // namespace
 
 GUEST_FUNCTION_EU(0x0038A0C0, 552, func_0038A0C0) {
     FactoryCtor c(ctx);
-    drawable_classes_start(ctx, c.o, 0x004D09C0, self);
+    ctor_start(ctx, c.o, 0x004D09C0, self);
     drawable_classes_placed_with_element(ctx, c.o + 352, self);
     level_4cf9e0(ctx, c.o + 352, self);
     drawable_classes_placed_with_element(ctx, c.o + 1600, self);
@@ -118,7 +113,7 @@ GUEST_FUNCTION_EU(0x0038A0C0, 552, func_0038A0C0) {
 
 GUEST_FUNCTION_EU(0x0038A2F0, 408, func_0038A2F0) {
     FactoryCtor c(ctx);
-    drawable_classes_start(ctx, c.o, 0x004D0A40, self);
+    ctor_start(ctx, c.o, 0x004D0A40, self);
     call(ctx, func_00183640, self, c.o + 352);
     call(ctx, func_001918C0, self, c.o + 352 + 624);
     level_4cf760(ctx, c.o + 352, self);
@@ -126,7 +121,7 @@ GUEST_FUNCTION_EU(0x0038A2F0, 408, func_0038A2F0) {
 
 GUEST_FUNCTION_EU(0x0038A490, 484, func_0038A490) {
     FactoryCtor c(ctx);
-    drawable_classes_start(ctx, c.o, 0x004CD9A0, self);
+    ctor_start(ctx, c.o, 0x004CD9A0, self);
     call(ctx, func_00303970, self, c.o + 352);
     part_classes_emitter_level(ctx, c.o + 352);
     call(ctx, func_0038A680, self, c.o + 1024);
@@ -142,7 +137,7 @@ GUEST_FUNCTION_EU(0x0038A770, 88, func_0038A770) {
 
 GUEST_FUNCTION_EU(0x0038A7D0, 504, func_0038A7D0) {
     FactoryCtor c(ctx);
-    drawable_classes_start(ctx, c.o, 0x004CDBE0, self);
+    ctor_start(ctx, c.o, 0x004CDBE0, self);
     call(ctx, func_00303970, self, c.o + 352);
     part_classes_emitter_level(ctx, c.o + 352);
     drawable_classes_placed_with_element(ctx, c.o + 1024, self);
@@ -151,77 +146,77 @@ GUEST_FUNCTION_EU(0x0038A7D0, 504, func_0038A7D0) {
 
 GUEST_FUNCTION_EU(0x0038AC80, 328, func_0038AC80) {
     FactoryCtor c(ctx);
-    drawable_classes_start(ctx, c.o, 0x004D2640, self);
+    ctor_start(ctx, c.o, 0x004D2640, self);
     call(ctx, func_0038ADD0, self, c.o + 352);
     level_4cec70(ctx, c.o + 352, self);
 }
 
 GUEST_FUNCTION_EU(0x0038B640, 316, func_0038B640) {
     FactoryCtor c(ctx);
-    drawable_classes_start(ctx, c.o, 0x004D2BF0, self);
+    ctor_start(ctx, c.o, 0x004D2BF0, self);
     call(ctx, func_00303880, self, c.o + 352);
     part_classes_drawable_words(ctx, c.o + 352, 0x004D2400);
 }
 
 GUEST_FUNCTION_EU(0x0038B780, 332, func_0038B780) {
     FactoryCtor c(ctx);
-    drawable_classes_start(ctx, c.o, 0x004D2C70, self);
+    ctor_start(ctx, c.o, 0x004D2C70, self);
     call(ctx, func_0038AA40, self, c.o + 352);
     level_4d2340(ctx, c.o + 352, self);
 }
 
 GUEST_FUNCTION_EU(0x0038EFB0, 316, func_0038EFB0) {
     FactoryCtor c(ctx);
-    drawable_classes_start(ctx, c.o, 0x004D3470, self);
+    ctor_start(ctx, c.o, 0x004D3470, self);
     call(ctx, func_00303880, self, c.o + 352);
     part_classes_drawable_words(ctx, c.o + 352, 0x004D2400);
 }
 
 GUEST_FUNCTION_EU(0x0038F0F0, 332, func_0038F0F0) {
     FactoryCtor c(ctx);
-    drawable_classes_start(ctx, c.o, 0x004D34F0, self);
+    ctor_start(ctx, c.o, 0x004D34F0, self);
     call(ctx, func_0038AA40, self, c.o + 352);
     level_4d2340(ctx, c.o + 352, self);
 }
 
 GUEST_FUNCTION_EU(0x003911C0, 336, func_003911C0) {
     FactoryCtor c(ctx);
-    drawable_classes_start(ctx, c.o, 0x004D3BF0, self);
+    ctor_start(ctx, c.o, 0x004D3BF0, self);
     call(ctx, func_00183140, self, c.o + 352);
     level_4ce250(ctx, c.o + 352, self);
 }
 
 GUEST_FUNCTION_EU(0x00394210, 328, func_00394210) {
     FactoryCtor c(ctx);
-    drawable_classes_start(ctx, c.o, 0x004D4670, self);
+    ctor_start(ctx, c.o, 0x004D4670, self);
     call(ctx, func_0038AA40, self, c.o + 352);
     level_4ceee0(ctx, c.o + 352, self);
 }
 
 GUEST_FUNCTION_EU(0x00394800, 356, func_00394800) {
     FactoryCtor c(ctx);
-    drawable_classes_start(ctx, c.o, 0x004D4870, self);
+    ctor_start(ctx, c.o, 0x004D4870, self);
     call(ctx, func_00394970, self, c.o + 352);
     level_4ce8a0(ctx, c.o + 352, self);
 }
 
 GUEST_FUNCTION_EU(0x00394BC0, 316, func_00394BC0) {
     FactoryCtor c(ctx);
-    drawable_classes_start(ctx, c.o, 0x004D49F0, self);
+    ctor_start(ctx, c.o, 0x004D49F0, self);
     call(ctx, func_00303FC0, self, c.o + 352);
     part_classes_drawable_words(ctx, c.o + 352, 0x004CE7E0);
 }
 
 GUEST_FUNCTION_EU(0x00394DC0, 336, func_00394DC0) {
     FactoryCtor c(ctx);
-    drawable_classes_start(ctx, c.o, 0x004D4B70, self);
+    ctor_start(ctx, c.o, 0x004D4B70, self);
     call(ctx, func_00303FC0, self, c.o + 352);
     level_4ce960(ctx, c.o + 352);
 }
 
 GUEST_FUNCTION_EU(0x00394F10, 336, func_00394F10) {
     FactoryCtor c(ctx);
-    drawable_classes_start(ctx, c.o, 0x004D4BF0, self);
+    ctor_start(ctx, c.o, 0x004D4BF0, self);
     call(ctx, func_00303970, self, c.o + 352);
     part_classes_level_4cea30(ctx, c.o + 352);
 }

@@ -33,12 +33,20 @@ KV_INLINE void ctor_own(GuestContext* ctx, u32 o, u32 v) {
     st<u32>(ctx, o + 144, v);
     st<u32>(ctx, o + 172, v + 0x18);
 }
-// The usual start of a class constructor: the root by its call (return address self + 0x14), then
-// the intermediate class's tables.
-KV_INLINE void ctor_root_and_base(GuestContext* ctx, u32 o, u32 base, u32 self) {
-    call(ctx, func_0038ABA0, self + 0x14, o);
+// The start of a class constructor with the root in the body: the root, then the class's tables.
+KV_INLINE void ctor_start(GuestContext* ctx, u32 o, u32 v, u32 ra) {
+    ctor_factory_object(ctx, o, ra);
+    ctor_own(ctx, o, v);
+}
+// The start of a compact class constructor: the root by its call (return address ra), then the
+// base class's tables.
+KV_INLINE void ctor_called_start(GuestContext* ctx, u32 o, u32 base, u32 ra) {
+    call(ctx, func_0038ABA0, ra, o);
     ctor_own(ctx, o, base);
 }
+// The usual start of a class constructor: the root by its call (return address self + 0x14), then
+// the intermediate class's tables.
+KV_INLINE void ctor_root_and_base(GuestContext* ctx, u32 o, u32 base, u32 self) { ctor_called_start(ctx, o, base, self + 0x14); }
 // A CommonPart and a CommonPartExt at p in their inline form (in charge, size argument s): the
 // same stores and calls as func_0038C3F0(p, 1, s) and func_0038F2C0(p, 1, s) leave, over the
 // out-of-line CommonObjectBase and CommonObjectBaseExt constructors.
@@ -70,11 +78,19 @@ void ctor_frame_leave(GuestContext* ctx, u32 n);
 // the guest keeps them in ($v1 the fourth word, $t1 the RootObject's, $t0, $a3, $a2, $a1 the seventh
 // to tenth), as the inner entries inside it resume it.
 void ctor_ext_part_tail_registers(GuestContext* ctx, u32 p);
+// The PartList clear from the registers the guest keeps it in ($a1 the cursor, $a2 the count of
+// entries cleared): passes of eight until the count reaches 32, the kernel poll between them.
+void ctor_part_list_clear_registers(GuestContext* ctx);
 
 // The ElementPart (the facing part 0x4D0FE0, its virtual bases at +520, +544 and +832) in its inline
 // form, and the compact class 0x4D1160 built in the body (its bases at +416, +448 and +736 placed
 // and built when in charge).
-void ctor_element_part(GuestContext* ctx, u32 p, u32 ra);
+// stream_arg: the VertexStream constructor's $a1 (1 on every path; inner entries pass the register
+// that holds it).
+void ctor_element_part(GuestContext* ctx, u32 p, u32 ra, u32 stream_arg = 1);
+// The in-charge start of those parts: the three base pointers for the bases at r, e and v (the
+// ElementList's RootObject pointer, then +176 and +180) and the three bases built.
+void ctor_virtual_bases(GuestContext* ctx, u32 p, u32 r, u32 e, u32 v, u32 stream_arg, u32 ra);
 void ctor_compact_class(GuestContext* ctx, u32 m, bool in_charge, u32 ra);
 // The CompactObjectBase subclass 0x4CEAF0 (its bases at +432, +464, +752 placed and built when in
 // charge), its words, displacement words and fields.

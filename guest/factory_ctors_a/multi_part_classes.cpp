@@ -14,10 +14,6 @@ void multi_part_effect_node(GuestContext* ctx, u32 p, u32 ra) {
 }
 
 namespace {
-void multi_part_start(GuestContext* ctx, u32 o, u32 v, u32 ra) {
-    ctor_factory_object(ctx, o, ra);
-    ctor_own(ctx, o, v);
-}
 // The drawable part 0x4D2340 over the record emitter part.
 void multi_part_emitter_drawable(GuestContext* ctx, u32 p, u32 ra) {
     call(ctx, func_0038AA40, ra, p);
@@ -30,61 +26,61 @@ void multi_part_emitter_drawable(GuestContext* ctx, u32 p, u32 ra) {
 
 GUEST_FUNCTION_EU(0x0038D350, 436, func_0038D350) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D2F70, self);
+    ctor_start(ctx, c.o, 0x004D2F70, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x0038DBF0, 436, func_0038DBF0) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D30F0, self);
+    ctor_start(ctx, c.o, 0x004D30F0, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x0038DDB0, 436, func_0038DDB0) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D3170, self);
+    ctor_start(ctx, c.o, 0x004D3170, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x0038FDE0, 436, func_0038FDE0) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D38F0, self);
+    ctor_start(ctx, c.o, 0x004D38F0, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x00391CF0, 436, func_00391CF0) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D3DF0, self);
+    ctor_start(ctx, c.o, 0x004D3DF0, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x00391EB0, 436, func_00391EB0) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D3E70, self);
+    ctor_start(ctx, c.o, 0x004D3E70, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x00392070, 436, func_00392070) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D3EF0, self);
+    ctor_start(ctx, c.o, 0x004D3EF0, self);
     ctor_ext_part(ctx, c.o + 384, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x00392230, 436, func_00392230) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D3F70, self);
+    ctor_start(ctx, c.o, 0x004D3F70, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x0038D510, 436, func_0038D510) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D2FF0, self);
+    ctor_start(ctx, c.o, 0x004D2FF0, self);
     ctor_state_group_part(ctx, c.o + 384, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x0038BB40, 984, func_0038BB40) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D2D70, self);
+    ctor_start(ctx, c.o, 0x004D2D70, self);
     ctor_ext_part(ctx, c.o + 384, 8, self);
     ctor_ext_part(ctx, c.o + 1984, 8, self);
     ctor_ext_part(ctx, c.o + 3584, 8, self);
@@ -93,7 +89,7 @@ GUEST_FUNCTION_EU(0x0038BB40, 984, func_0038BB40) {
 
 GUEST_FUNCTION_EU(0x0038E960, 984, func_0038E960) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D3370, self);
+    ctor_start(ctx, c.o, 0x004D3370, self);
     ctor_ext_part(ctx, c.o + 384, 8, self);
     ctor_ext_part(ctx, c.o + 1984, 8, self);
     ctor_ext_part(ctx, c.o + 3584, 8, self);
@@ -102,7 +98,7 @@ GUEST_FUNCTION_EU(0x0038E960, 984, func_0038E960) {
 
 GUEST_FUNCTION_EU(0x00390790, 984, func_00390790) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D3A70, self);
+    ctor_start(ctx, c.o, 0x004D3A70, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
     ctor_common_part(ctx, c.o + 1792, 8, self);
     ctor_common_part(ctx, c.o + 3200, 8, self);
@@ -111,7 +107,7 @@ GUEST_FUNCTION_EU(0x00390790, 984, func_00390790) {
 
 GUEST_FUNCTION_EU(0x00390DE0, 984, func_00390DE0) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D3B70, self);
+    ctor_start(ctx, c.o, 0x004D3B70, self);
     ctor_ext_part(ctx, c.o + 384, 8, self);
     ctor_ext_part(ctx, c.o + 1984, 8, self);
     ctor_common_part(ctx, c.o + 3584, 8, self);
@@ -120,7 +116,7 @@ GUEST_FUNCTION_EU(0x00390DE0, 984, func_00390DE0) {
 
 GUEST_FUNCTION_EU(0x003934B0, 984, func_003934B0) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D42F0, self);
+    ctor_start(ctx, c.o, 0x004D42F0, self);
     ctor_common_part(ctx, c.o + 384, 2, self);
     ctor_common_part(ctx, c.o + 1792, 2, self);
     ctor_common_part(ctx, c.o + 3200, 2, self);
@@ -129,7 +125,7 @@ GUEST_FUNCTION_EU(0x003934B0, 984, func_003934B0) {
 
 GUEST_FUNCTION_EU(0x00394360, 984, func_00394360) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D46F0, self);
+    ctor_start(ctx, c.o, 0x004D46F0, self);
     ctor_common_part(ctx, c.o + 384, 2, self);
     ctor_ext_part(ctx, c.o + 1792, 2, self);
     ctor_ext_part(ctx, c.o + 3392, 2, self);
@@ -138,49 +134,49 @@ GUEST_FUNCTION_EU(0x00394360, 984, func_00394360) {
 
 GUEST_FUNCTION_EU(0x0038B8D0, 624, func_0038B8D0) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D2CF0, self);
+    ctor_start(ctx, c.o, 0x004D2CF0, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
     ctor_common_part(ctx, c.o + 1792, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x0038DF70, 624, func_0038DF70) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D31F0, self);
+    ctor_start(ctx, c.o, 0x004D31F0, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
     ctor_common_part(ctx, c.o + 1792, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x0038ED40, 624, func_0038ED40) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D33F0, self);
+    ctor_start(ctx, c.o, 0x004D33F0, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
     ctor_common_part(ctx, c.o + 1792, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x0038F900, 624, func_0038F900) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D37F0, self);
+    ctor_start(ctx, c.o, 0x004D37F0, self);
     ctor_matrix_part(ctx, c.o + 384, 8, self);
     ctor_matrix_part(ctx, c.o + 1856, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x0038FB70, 624, func_0038FB70) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D3870, self);
+    ctor_start(ctx, c.o, 0x004D3870, self);
     ctor_ext_part(ctx, c.o + 384, 8, self);
     ctor_ext_part(ctx, c.o + 1984, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x00390B70, 624, func_00390B70) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D3AF0, self);
+    ctor_start(ctx, c.o, 0x004D3AF0, self);
     ctor_ext_part(ctx, c.o + 384, 8, self);
     ctor_common_part(ctx, c.o + 1984, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x00391310, 720, func_00391310) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D3C70, self);
+    ctor_start(ctx, c.o, 0x004D3C70, self);
     ctor_ext_part(ctx, c.o + 384, 8, self);
     multi_part_effect_node(ctx, c.o + 1984, self);
     ctor_ext_part(ctx, c.o + 2624, 8, self);
@@ -188,35 +184,35 @@ GUEST_FUNCTION_EU(0x00391310, 720, func_00391310) {
 
 GUEST_FUNCTION_EU(0x003915E0, 624, func_003915E0) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D3CF0, self);
+    ctor_start(ctx, c.o, 0x004D3CF0, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
     ctor_common_part(ctx, c.o + 1792, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x00392720, 624, func_00392720) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D4070, self);
+    ctor_start(ctx, c.o, 0x004D4070, self);
     ctor_common_part(ctx, c.o + 384, 2, self);
     ctor_common_part(ctx, c.o + 1792, 2, self);
 }
 
 GUEST_FUNCTION_EU(0x00392990, 624, func_00392990) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D40F0, self);
+    ctor_start(ctx, c.o, 0x004D40F0, self);
     ctor_common_part(ctx, c.o + 384, 2, self);
     ctor_ext_part(ctx, c.o + 1792, 2, self);
 }
 
 GUEST_FUNCTION_EU(0x00393FA0, 624, func_00393FA0) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D45F0, self);
+    ctor_start(ctx, c.o, 0x004D45F0, self);
     ctor_common_part(ctx, c.o + 384, 2, self);
     ctor_common_part(ctx, c.o + 1792, 2, self);
 }
 
 GUEST_FUNCTION_EU(0x0038C5E0, 2244, func_0038C5E0) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D2E70, self);
+    ctor_start(ctx, c.o, 0x004D2E70, self);
     ctor_ext_part(ctx, c.o + 384, 8, self);
     ctor_common_part(ctx, c.o + 1984, 8, self);
     ctor_common_part(ctx, c.o + 3392, 8, self);
@@ -232,7 +228,7 @@ GUEST_FUNCTION_EU(0x0038C5E0, 2244, func_0038C5E0) {
 
 GUEST_FUNCTION_EU(0x0038D7A0, 804, func_0038D7A0) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D3070, self);
+    ctor_start(ctx, c.o, 0x004D3070, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
     ctor_common_part(ctx, c.o + 1792, 8, self);
     ctor_common_part(ctx, c.o + 3200, 8, self);
@@ -240,7 +236,7 @@ GUEST_FUNCTION_EU(0x0038D7A0, 804, func_0038D7A0) {
 
 GUEST_FUNCTION_EU(0x0038E1E0, 804, func_0038E1E0) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D3270, self);
+    ctor_start(ctx, c.o, 0x004D3270, self);
     ctor_ext_part(ctx, c.o + 384, 8, self);
     ctor_ext_part(ctx, c.o + 1984, 8, self);
     ctor_ext_part(ctx, c.o + 3584, 8, self);
@@ -248,7 +244,7 @@ GUEST_FUNCTION_EU(0x0038E1E0, 804, func_0038E1E0) {
 
 GUEST_FUNCTION_EU(0x0038E630, 804, func_0038E630) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D32F0, self);
+    ctor_start(ctx, c.o, 0x004D32F0, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
     ctor_common_part(ctx, c.o + 1792, 8, self);
     ctor_common_part(ctx, c.o + 3200, 8, self);
@@ -256,7 +252,7 @@ GUEST_FUNCTION_EU(0x0038E630, 804, func_0038E630) {
 
 GUEST_FUNCTION_EU(0x0038F5D0, 804, func_0038F5D0) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D3770, self);
+    ctor_start(ctx, c.o, 0x004D3770, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
     ctor_common_part(ctx, c.o + 1792, 8, self);
     ctor_common_part(ctx, c.o + 3200, 8, self);
@@ -264,7 +260,7 @@ GUEST_FUNCTION_EU(0x0038F5D0, 804, func_0038F5D0) {
 
 GUEST_FUNCTION_EU(0x00390250, 1344, func_00390250) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D39F0, self);
+    ctor_start(ctx, c.o, 0x004D39F0, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
     ctor_common_part(ctx, c.o + 1792, 8, self);
     ctor_common_part(ctx, c.o + 3200, 8, self);
@@ -275,7 +271,7 @@ GUEST_FUNCTION_EU(0x00390250, 1344, func_00390250) {
 
 GUEST_FUNCTION_EU(0x00391850, 1172, func_00391850) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D3D70, self);
+    ctor_start(ctx, c.o, 0x004D3D70, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
     ctor_common_part(ctx, c.o + 1792, 8, self);
     ctor_common_part(ctx, c.o + 3200, 8, self);
@@ -287,7 +283,7 @@ GUEST_FUNCTION_EU(0x00391850, 1172, func_00391850) {
 
 GUEST_FUNCTION_EU(0x003923F0, 804, func_003923F0) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D3FF0, self);
+    ctor_start(ctx, c.o, 0x004D3FF0, self);
     ctor_common_part(ctx, c.o + 384, 2, self);
     ctor_common_part(ctx, c.o + 1792, 2, self);
     ctor_common_part(ctx, c.o + 3200, 2, self);
@@ -295,7 +291,7 @@ GUEST_FUNCTION_EU(0x003923F0, 804, func_003923F0) {
 
 GUEST_FUNCTION_EU(0x00392C00, 804, func_00392C00) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D4170, self);
+    ctor_start(ctx, c.o, 0x004D4170, self);
     ctor_common_part(ctx, c.o + 384, 2, self);
     ctor_common_part(ctx, c.o + 1792, 2, self);
     ctor_common_part(ctx, c.o + 3200, 2, self);
@@ -303,7 +299,7 @@ GUEST_FUNCTION_EU(0x00392C00, 804, func_00392C00) {
 
 GUEST_FUNCTION_EU(0x00392F30, 804, func_00392F30) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D41F0, self);
+    ctor_start(ctx, c.o, 0x004D41F0, self);
     ctor_ext_part(ctx, c.o + 384, 2, self);
     ctor_common_part(ctx, c.o + 1984, 2, self);
     ctor_common_part(ctx, c.o + 3392, 2, self);
@@ -311,7 +307,7 @@ GUEST_FUNCTION_EU(0x00392F30, 804, func_00392F30) {
 
 GUEST_FUNCTION_EU(0x00393B70, 1072, func_00393B70) {
     FactoryCtor c(ctx);
-    multi_part_start(ctx, c.o, 0x004D4570, self);
+    ctor_start(ctx, c.o, 0x004D4570, self);
     ctor_common_part(ctx, c.o + 384, 2, self);
     ctor_common_part(ctx, c.o + 1792, 2, self);
     ctor_common_part(ctx, c.o + 3200, 2, self);

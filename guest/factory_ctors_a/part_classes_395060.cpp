@@ -16,10 +16,6 @@ void classes_395060_drawable(GuestContext* ctx, u32 o, u32 v, u32 ra) {
     call(ctx, func_00303970, ra, o + 352);
     part_classes_level_4cea30(ctx, o + 352);
 }
-void classes_395060_start(GuestContext* ctx, u32 o, u32 v, u32 ra) {
-    ctor_factory_object(ctx, o, ra);
-    ctor_own(ctx, o, v);
-}
 }  // namespace
 
 GUEST_FUNCTION_EU(0x00395060, 0x150, func_00395060) {
@@ -39,45 +35,45 @@ GUEST_FUNCTION_EU(0x003960F0, 0x150, func_003960F0) {
 
 GUEST_FUNCTION_EU(0x00395B70, 0x1B4, func_00395B70) {
     FactoryCtor c(ctx, 3);
-    classes_395060_start(ctx, c.o, 0x004D4E70, self);
+    ctor_start(ctx, c.o, 0x004D4E70, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x00396C60, 0x1B4, func_00396C60) {
     FactoryCtor c(ctx, 3);
-    classes_395060_start(ctx, c.o, 0x004D5200, self);
+    ctor_start(ctx, c.o, 0x004D5200, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x00397490, 0x1B4, func_00397490) {
     FactoryCtor c(ctx, 3);
-    classes_395060_start(ctx, c.o, 0x004D5480, self);
+    ctor_start(ctx, c.o, 0x004D5480, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x00397650, 0x1B4, func_00397650) {
     FactoryCtor c(ctx, 3);
-    classes_395060_start(ctx, c.o, 0x004D5500, self);
+    ctor_start(ctx, c.o, 0x004D5500, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x00395900, 0x270, func_00395900) {
     FactoryCtor c(ctx, 4);
-    classes_395060_start(ctx, c.o, 0x004D4DF0, self);
+    ctor_start(ctx, c.o, 0x004D4DF0, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
     ctor_common_part(ctx, c.o + 1792, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x003969F0, 0x270, func_003969F0) {
     FactoryCtor c(ctx, 4);
-    classes_395060_start(ctx, c.o, 0x004D5180, self);
+    ctor_start(ctx, c.o, 0x004D5180, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
     ctor_common_part(ctx, c.o + 1792, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x003970B0, 0x3D8, func_003970B0) {
     FactoryCtor c(ctx, 4);
-    classes_395060_start(ctx, c.o, 0x004D5400, self);
+    ctor_start(ctx, c.o, 0x004D5400, self);
     ctor_ext_part(ctx, c.o + 384, 8, self);
     ctor_ext_part(ctx, c.o + 1984, 8, self);
     ctor_common_part(ctx, c.o + 3584, 8, self);

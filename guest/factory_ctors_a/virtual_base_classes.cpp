@@ -23,13 +23,8 @@ constexpr VirtualBasePart virtual_base_composite = {0x004CEAF0, 432, 464, 752};
 
 // A part's base pointers (the ElementList's RootObject pointer, then +176 and +180) and its three
 // virtual bases.
-void virtual_base_bases(GuestContext* ctx, u32 p, const VirtualBasePart& k, u32 ra) {
-    st<u32>(ctx, p + k.list + 256, p + k.root);
-    st<u32>(ctx, p + 176, p + k.list);
-    st<u32>(ctx, p + 180, p + k.stream);
-    call(ctx, func_00141AA0, ra, p + k.root);
-    call(ctx, func_001538E0, ra, p + k.list, 0u);
-    call(ctx, func_002A25B0, ra, p + k.stream, 1u);
+void virtual_base_bases(GuestContext* ctx, u32 p, const VirtualBasePart& k, u32 ra, u32 stream_arg = 1) {
+    ctor_virtual_bases(ctx, p, p + k.root, p + k.list, p + k.stream, stream_arg, ra);
 }
 // A class level's nine words (through the base pointers where they lie in a base) and the three
 // displacement words, every address read back from the part.
@@ -51,14 +46,19 @@ void virtual_base_words(GuestContext* ctx, u32 p, const VirtualBasePart& k) {
     const u32 stream = ld<u32>(ctx, p + 180);
     st<u32>(ctx, stream + 416, p + k.stream - stream);
 }
-void virtual_base_start(GuestContext* ctx, u32 o, u32 v, u32 ra) {
-    ctor_factory_object(ctx, o, ra);
-    ctor_own(ctx, o, v);
-}
 }  // namespace
 
-void ctor_element_part(GuestContext* ctx, u32 p, u32 ra) {
-    virtual_base_bases(ctx, p, virtual_base_facing, ra);
+void ctor_virtual_bases(GuestContext* ctx, u32 p, u32 r, u32 e, u32 v, u32 stream_arg, u32 ra) {
+    st<u32>(ctx, e + 256, r);
+    st<u32>(ctx, p + 176, e);
+    st<u32>(ctx, p + 180, v);
+    call(ctx, func_00141AA0, ra, r);
+    call(ctx, func_001538E0, ra, e, 0u);
+    call(ctx, func_002A25B0, ra, v, stream_arg);
+}
+
+void ctor_element_part(GuestContext* ctx, u32 p, u32 ra, u32 stream_arg) {
+    virtual_base_bases(ctx, p, virtual_base_facing, ra, stream_arg);
     call(ctx, func_001B3D00, ra, p, 0u);
     virtual_base_words(ctx, p, virtual_base_facing);
     call(ctx, func_00183610, ra, p + 416);
@@ -110,7 +110,7 @@ GUEST_FUNCTION_EU(0x00396540, 0x270, func_00396540) {
 
 GUEST_FUNCTION_EU(0x0038B110, 1084, func_0038B110) {
     FactoryCtor c(ctx);
-    virtual_base_start(ctx, c.o, 0x004D1EB0, self);
+    ctor_start(ctx, c.o, 0x004D1EB0, self);
     ctor_element_part(ctx, c.o + 352, self);
     ctor_element_part(ctx, c.o + 1616, self);
     ctor_element_part(ctx, c.o + 2880, self);
@@ -118,7 +118,7 @@ GUEST_FUNCTION_EU(0x0038B110, 1084, func_0038B110) {
 
 GUEST_FUNCTION_EU(0x0038D0F0, 600, func_0038D0F0) {
     FactoryCtor c(ctx);
-    virtual_base_start(ctx, c.o, 0x004D2EF0, self);
+    ctor_start(ctx, c.o, 0x004D2EF0, self);
     virtual_base_bases(ctx, c.o + 352, virtual_base_composite, self);
     call(ctx, func_001B3D00, self, c.o + 352, 0u);
     virtual_base_words(ctx, c.o + 352, virtual_base_composite);
@@ -128,14 +128,14 @@ GUEST_FUNCTION_EU(0x0038D0F0, 600, func_0038D0F0) {
 
 GUEST_FUNCTION_EU(0x00393260, 584, func_00393260) {
     FactoryCtor c(ctx);
-    virtual_base_start(ctx, c.o, 0x004D4270, self);
+    ctor_start(ctx, c.o, 0x004D4270, self);
     ctor_compact_class(ctx, c.o + 352, true, self);
 }
 
 // The composite classes in inline form: the compact class at +352 in charge, an ElementPart at
 // +1520, the 0x4CE960 member at +2784 over its class's constructor.
 void virtual_base_composite_class(GuestContext* ctx, u32 o, u32 v, u32 ra) {
-    virtual_base_start(ctx, o, v, ra);
+    ctor_start(ctx, o, v, ra);
     ctor_compact_class(ctx, o + 352, true, ra);
     ctor_element_part(ctx, o + 1520, ra);
     call(ctx, func_00303FC0, ra, o + 2784);

@@ -10,20 +10,16 @@ GUEST_DECLARE_EU(func_0038ADD0);  // node part 0x4CED40
 GUEST_DECLARE_EU(func_001B56D0);  // PartList clear
 
 namespace {
-void classes_397810_start(GuestContext* ctx, u32 o, u32 v, u32 ra) {
-    ctor_factory_object(ctx, o, ra);
-    ctor_own(ctx, o, v);
-}
 // A class with one CommonPart at +384 (a 64-byte frame).
 void classes_397810_one_part(GuestContext* ctx, u32 o, u32 v, u32 ra) {
-    classes_397810_start(ctx, o, v, ra);
+    ctor_start(ctx, o, v, ra);
     ctor_common_part(ctx, o + 384, 8, ra);
 }
 }  // namespace
 
 GUEST_FUNCTION_EU(0x00397810, 624, func_00397810) {
     FactoryCtor c(ctx, 4);
-    classes_397810_start(ctx, c.o, 0x004D5580, self);
+    ctor_start(ctx, c.o, 0x004D5580, self);
     ctor_ext_part(ctx, c.o + 384, 8, self);
     ctor_common_part(ctx, c.o + 1984, 8, self);
 }
@@ -50,7 +46,7 @@ GUEST_FUNCTION_EU(0x00397FC0, 436, func_00397FC0) {
 
 GUEST_FUNCTION_EU(0x00398180, 624, func_00398180) {
     FactoryCtor c(ctx, 4);
-    classes_397810_start(ctx, c.o, 0x004D5800, self);
+    ctor_start(ctx, c.o, 0x004D5800, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
     ctor_ext_part(ctx, c.o + 1792, 8, self);
 }
@@ -73,7 +69,7 @@ GUEST_FUNCTION_EU(0x00398890, 436, func_00398890) {
 // Four effect members of class 0x4CE180 at +352, 672 bytes apart, over the 0x4CED40 node part.
 GUEST_FUNCTION_EU(0x00398A50, 620, func_00398A50) {
     FactoryCtor c(ctx, 3);
-    classes_397810_start(ctx, c.o, 0x004D5A00, self);
+    ctor_start(ctx, c.o, 0x004D5A00, self);
     for (u32 m = c.o + 352; m < c.o + 352 + 4 * 672; m += 672) {  // no poll: the class's four members
         call(ctx, func_0038ADD0, self, m);
         part_classes_node_words(ctx, m, 0x004CE180);
@@ -86,7 +82,7 @@ GUEST_FUNCTION_EU(0x00398A50, 620, func_00398A50) {
 
 GUEST_FUNCTION_EU(0x00398CC0, 720, func_00398CC0) {
     FactoryCtor c(ctx, 4);
-    classes_397810_start(ctx, c.o, 0x004D5A80, self);
+    ctor_start(ctx, c.o, 0x004D5A80, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
     ctor_element_part(ctx, c.o + 1792, self);
 }

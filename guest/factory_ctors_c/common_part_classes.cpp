@@ -6,16 +6,9 @@
 
 namespace guest {
 
-namespace {
-void common_part_classes_start(GuestContext* ctx, u32 o, u32 v, u32 ra) {
-    ctor_factory_object(ctx, o, ra);
-    ctor_own(ctx, o, v);
-}
-}  // namespace
-
 GUEST_FUNCTION_EU(0x003A5340, 984, func_003A5340) {
     FactoryCtor c(ctx, 4);
-    common_part_classes_start(ctx, c.o, 0x004D7890, self);
+    ctor_start(ctx, c.o, 0x004D7890, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
     ctor_ext_part(ctx, c.o + 1792, 8, self);
     ctor_ext_part(ctx, c.o + 3392, 8, self);
@@ -24,7 +17,7 @@ GUEST_FUNCTION_EU(0x003A5340, 984, func_003A5340) {
 
 GUEST_FUNCTION_EU(0x003A5720, 1704, func_003A5720) {
     FactoryCtor c(ctx, 4);
-    common_part_classes_start(ctx, c.o, 0x004D7990, self);
+    ctor_start(ctx, c.o, 0x004D7990, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
     ctor_common_part(ctx, c.o + 1792, 8, self);
     ctor_common_part(ctx, c.o + 3200, 8, self);
@@ -37,46 +30,46 @@ GUEST_FUNCTION_EU(0x003A5720, 1704, func_003A5720) {
 
 GUEST_FUNCTION_EU(0x003A5DD0, 436, func_003A5DD0) {
     FactoryCtor c(ctx, 3);
-    common_part_classes_start(ctx, c.o, 0x004D7A10, self);
+    ctor_start(ctx, c.o, 0x004D7A10, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x003A5F90, 436, func_003A5F90) {
     FactoryCtor c(ctx, 3);
-    common_part_classes_start(ctx, c.o, 0x004D7A90, self);
+    ctor_start(ctx, c.o, 0x004D7A90, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x003A6150, 624, func_003A6150) {
     FactoryCtor c(ctx, 4);
-    common_part_classes_start(ctx, c.o, 0x004D7B10, self);
+    ctor_start(ctx, c.o, 0x004D7B10, self);
     ctor_ext_part(ctx, c.o + 384, 8, self);
     ctor_ext_part(ctx, c.o + 1984, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x003A7AF0, 624, func_003A7AF0) {
     FactoryCtor c(ctx, 4);
-    common_part_classes_start(ctx, c.o, 0x004D7F10, self);
+    ctor_start(ctx, c.o, 0x004D7F10, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
     ctor_common_part(ctx, c.o + 1792, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x003A7D60, 624, func_003A7D60) {
     FactoryCtor c(ctx, 4);
-    common_part_classes_start(ctx, c.o, 0x004D7F90, self);
+    ctor_start(ctx, c.o, 0x004D7F90, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
     ctor_common_part(ctx, c.o + 1792, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x003A80F0, 436, func_003A80F0) {
     FactoryCtor c(ctx, 3);
-    common_part_classes_start(ctx, c.o, 0x004D8010, self);
+    ctor_start(ctx, c.o, 0x004D8010, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x003A85E0, 1164, func_003A85E0) {
     FactoryCtor c(ctx, 4);
-    common_part_classes_start(ctx, c.o, 0x004D8110, self);
+    ctor_start(ctx, c.o, 0x004D8110, self);
     st<u32>(ctx, c.o + 352, 0);
     ctor_common_part(ctx, c.o + 384, 8, self);
     ctor_common_part(ctx, c.o + 1792, 8, self);
@@ -87,7 +80,7 @@ GUEST_FUNCTION_EU(0x003A85E0, 1164, func_003A85E0) {
 
 GUEST_FUNCTION_EU(0x003A8A70, 804, func_003A8A70) {
     FactoryCtor c(ctx, 4);
-    common_part_classes_start(ctx, c.o, 0x004D8190, self);
+    ctor_start(ctx, c.o, 0x004D8190, self);
     ctor_ext_part(ctx, c.o + 384, 8, self);
     ctor_common_part(ctx, c.o + 1984, 8, self);
     ctor_common_part(ctx, c.o + 3392, 8, self);
@@ -95,14 +88,14 @@ GUEST_FUNCTION_EU(0x003A8A70, 804, func_003A8A70) {
 
 GUEST_FUNCTION_EU(0x003AA280, 624, func_003AA280) {
     FactoryCtor c(ctx, 4);
-    common_part_classes_start(ctx, c.o, 0x004D8310, self);
+    ctor_start(ctx, c.o, 0x004D8310, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
     ctor_common_part(ctx, c.o + 1792, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x003AA4F0, 984, func_003AA4F0) {
     FactoryCtor c(ctx, 4);
-    common_part_classes_start(ctx, c.o, 0x004D8390, self);
+    ctor_start(ctx, c.o, 0x004D8390, self);
     ctor_ext_part(ctx, c.o + 384, 8, self);
     ctor_ext_part(ctx, c.o + 1984, 8, self);
     ctor_ext_part(ctx, c.o + 3584, 8, self);
@@ -111,7 +104,7 @@ GUEST_FUNCTION_EU(0x003AA4F0, 984, func_003AA4F0) {
 
 GUEST_FUNCTION_EU(0x003AA9F0, 984, func_003AA9F0) {
     FactoryCtor c(ctx, 4);
-    common_part_classes_start(ctx, c.o, 0x004D8410, self);
+    ctor_start(ctx, c.o, 0x004D8410, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
     ctor_common_part(ctx, c.o + 1792, 8, self);
     ctor_common_part(ctx, c.o + 3200, 8, self);
@@ -120,13 +113,13 @@ GUEST_FUNCTION_EU(0x003AA9F0, 984, func_003AA9F0) {
 
 GUEST_FUNCTION_EU(0x003AADD0, 436, func_003AADD0) {
     FactoryCtor c(ctx, 3);
-    common_part_classes_start(ctx, c.o, 0x004D8490, self);
+    ctor_start(ctx, c.o, 0x004D8490, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x003AB270, 804, func_003AB270) {
     FactoryCtor c(ctx, 4);
-    common_part_classes_start(ctx, c.o, 0x004D8590, self);
+    ctor_start(ctx, c.o, 0x004D8590, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
     ctor_common_part(ctx, c.o + 1792, 8, self);
     ctor_common_part(ctx, c.o + 3200, 8, self);
@@ -134,45 +127,45 @@ GUEST_FUNCTION_EU(0x003AB270, 804, func_003AB270) {
 
 GUEST_FUNCTION_EU(0x003AB9B0, 436, func_003AB9B0) {
     FactoryCtor c(ctx, 3);
-    common_part_classes_start(ctx, c.o, 0x004D8790, self);
+    ctor_start(ctx, c.o, 0x004D8790, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x003ABDB0, 436, func_003ABDB0) {
     FactoryCtor c(ctx, 3);
-    common_part_classes_start(ctx, c.o, 0x004D8710, self);
+    ctor_start(ctx, c.o, 0x004D8710, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x003AC2D0, 624, func_003AC2D0) {
     FactoryCtor c(ctx, 4);
-    common_part_classes_start(ctx, c.o, 0x004D8810, self);
+    ctor_start(ctx, c.o, 0x004D8810, self);
     ctor_ext_part(ctx, c.o + 384, 8, self);
     ctor_ext_part(ctx, c.o + 1984, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x003AC540, 436, func_003AC540) {
     FactoryCtor c(ctx, 3);
-    common_part_classes_start(ctx, c.o, 0x004D8890, self);
+    ctor_start(ctx, c.o, 0x004D8890, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x003AC700, 436, func_003AC700) {
     FactoryCtor c(ctx, 3);
-    common_part_classes_start(ctx, c.o, 0x004D8910, self);
+    ctor_start(ctx, c.o, 0x004D8910, self);
     ctor_ext_part(ctx, c.o + 384, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x003AC8C0, 624, func_003AC8C0) {
     FactoryCtor c(ctx, 4);
-    common_part_classes_start(ctx, c.o, 0x004D8990, self);
+    ctor_start(ctx, c.o, 0x004D8990, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
     ctor_ext_part(ctx, c.o + 1792, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x003ACB30, 1344, func_003ACB30) {
     FactoryCtor c(ctx, 4);
-    common_part_classes_start(ctx, c.o, 0x004D8A10, self);
+    ctor_start(ctx, c.o, 0x004D8A10, self);
     ctor_ext_part(ctx, c.o + 384, 8, self);
     ctor_ext_part(ctx, c.o + 1984, 8, self);
     ctor_ext_part(ctx, c.o + 3584, 8, self);
@@ -183,99 +176,99 @@ GUEST_FUNCTION_EU(0x003ACB30, 1344, func_003ACB30) {
 
 GUEST_FUNCTION_EU(0x003AE570, 436, func_003AE570) {
     FactoryCtor c(ctx, 3);
-    common_part_classes_start(ctx, c.o, 0x004CB410, self);
+    ctor_start(ctx, c.o, 0x004CB410, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x003AE730, 436, func_003AE730) {
     FactoryCtor c(ctx, 3);
-    common_part_classes_start(ctx, c.o, 0x004CB490, self);
+    ctor_start(ctx, c.o, 0x004CB490, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x003AE8F0, 436, func_003AE8F0) {
     FactoryCtor c(ctx, 3);
-    common_part_classes_start(ctx, c.o, 0x004CB510, self);
+    ctor_start(ctx, c.o, 0x004CB510, self);
     ctor_ext_part(ctx, c.o + 384, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x003AEAB0, 624, func_003AEAB0) {
     FactoryCtor c(ctx, 4);
-    common_part_classes_start(ctx, c.o, 0x004CB590, self);
+    ctor_start(ctx, c.o, 0x004CB590, self);
     ctor_ext_part(ctx, c.o + 384, 8, self);
     ctor_ext_part(ctx, c.o + 1984, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x003AED20, 436, func_003AED20) {
     FactoryCtor c(ctx, 3);
-    common_part_classes_start(ctx, c.o, 0x004CB610, self);
+    ctor_start(ctx, c.o, 0x004CB610, self);
     ctor_ext_part(ctx, c.o + 384, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x003AEEE0, 624, func_003AEEE0) {
     FactoryCtor c(ctx, 4);
-    common_part_classes_start(ctx, c.o, 0x004CB690, self);
+    ctor_start(ctx, c.o, 0x004CB690, self);
     ctor_ext_part(ctx, c.o + 384, 8, self);
     ctor_ext_part(ctx, c.o + 1984, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x003AF150, 436, func_003AF150) {
     FactoryCtor c(ctx, 3);
-    common_part_classes_start(ctx, c.o, 0x004CB710, self);
+    ctor_start(ctx, c.o, 0x004CB710, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x003B0360, 624, func_003B0360) {
     FactoryCtor c(ctx, 4);
-    common_part_classes_start(ctx, c.o, 0x004CBD10, self);
+    ctor_start(ctx, c.o, 0x004CBD10, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
     ctor_ext_part(ctx, c.o + 1792, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x003B0B80, 624, func_003B0B80) {
     FactoryCtor c(ctx, 4);
-    common_part_classes_start(ctx, c.o, 0x004CBE90, self);
+    ctor_start(ctx, c.o, 0x004CBE90, self);
     ctor_ext_part(ctx, c.o + 384, 8, self);
     ctor_ext_part(ctx, c.o + 1984, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x003B0DF0, 624, func_003B0DF0) {
     FactoryCtor c(ctx, 4);
-    common_part_classes_start(ctx, c.o, 0x004CBF10, self);
+    ctor_start(ctx, c.o, 0x004CBF10, self);
     ctor_ext_part(ctx, c.o + 384, 8, self);
     ctor_ext_part(ctx, c.o + 1984, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x003B1060, 624, func_003B1060) {
     FactoryCtor c(ctx, 4);
-    common_part_classes_start(ctx, c.o, 0x004CBF90, self);
+    ctor_start(ctx, c.o, 0x004CBF90, self);
     ctor_ext_part(ctx, c.o + 384, 8, self);
     ctor_ext_part(ctx, c.o + 1984, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x003B16F0, 624, func_003B16F0) {
     FactoryCtor c(ctx, 4);
-    common_part_classes_start(ctx, c.o, 0x004CC110, self);
+    ctor_start(ctx, c.o, 0x004CC110, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
     ctor_common_part(ctx, c.o + 1792, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x003B1D00, 624, func_003B1D00) {
     FactoryCtor c(ctx, 4);
-    common_part_classes_start(ctx, c.o, 0x004CC210, self);
+    ctor_start(ctx, c.o, 0x004CC210, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
     ctor_common_part(ctx, c.o + 1792, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x003B2560, 436, func_003B2560) {
     FactoryCtor c(ctx, 3);
-    common_part_classes_start(ctx, c.o, 0x004CBB10, self);
+    ctor_start(ctx, c.o, 0x004CBB10, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
 }
 
 GUEST_FUNCTION_EU(0x003B2720, 436, func_003B2720) {
     FactoryCtor c(ctx, 3);
-    common_part_classes_start(ctx, c.o, 0x004CC650, self);
+    ctor_start(ctx, c.o, 0x004CC650, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
 }
 }  // namespace guest

@@ -80,8 +80,8 @@ TEST_F(EntryCommandsTest, TimedCommandsActAtOnceWithoutASpan) {
         EXPECT_EQ(calls_to(c.now ? c.now : 1).size() + calls_to(c.timed ? c.timed : 1).size(),
                   expect_now || expect_timed ? 1u : 0u)
             << i;
-        if (expect_now) EXPECT_EQ(calls_to(c.now)[0].a[0], entry_) << i;
-        if ((expect_now || expect_timed) && c.fn != func_001AD640) EXPECT_EQ(calls_to(expect_now ? c.now : c.timed)[0].a[1], c.values.size() > 6 ? c.values[6].i : 0u) << i;
+        if (expect_now) { EXPECT_EQ(calls_to(c.now)[0].a[0], entry_) << i; }
+        if ((expect_now || expect_timed) && c.fn != func_001AD640) { EXPECT_EQ(calls_to(expect_now ? c.now : c.timed)[0].a[1], c.values.size() > 6 ? c.values[6].i : 0u) << i; }
         ++i;
     }
     ASSERT_EQ(place_now.size(), 1u);
@@ -112,7 +112,7 @@ TEST_F(EntryCommandsTest, PlaceAndUpdate) {
         placed.clear();
         run(ctx(), func_001ADB80, screen_, args(c.values), 0u);
         EXPECT_EQ(placed.size(), c.placed ? 1u : 0u);
-        if (c.placed) EXPECT_EQ(placed[0][0], 0.0f);
+        if (c.placed) { EXPECT_EQ(placed[0][0], 0.0f); }
         auto u = calls_to(k_update);
         ASSERT_EQ(u.size(), 1u);
         EXPECT_EQ(u[0].a[1], c.view);

@@ -64,7 +64,7 @@ TEST_F(FlowCommandsTest, WaitsOnReadinessAndTheClock) {
         EXPECT_EQ(run(ctx(), func_001AC130, screen_, args({F(c.seconds)}), 0u), c.result) << c.clock;
         auto reset = calls_to(k_clock_set);
         ASSERT_EQ(reset.size(), c.result == 0 ? 1u : 0u);
-        if (!reset.empty()) EXPECT_EQ(reset[0].f12, 0.0f);
+        if (!reset.empty()) { EXPECT_EQ(reset[0].f12, 0.0f); }
     }
     // A list too short for its required value ends the step without waiting.
     g_calls.clear();
@@ -151,7 +151,7 @@ TEST_F(FlowCommandsTest, MenuCommandByMode) {
             EXPECT_EQ(t[0].a[2], 5u);
             EXPECT_EQ(t[0].a[3], c.file);
         }
-        if (c.display) EXPECT_EQ(calls_to(k_display_setup)[0].a[1], 0x2345u);
+        if (c.display) { EXPECT_EQ(calls_to(k_display_setup)[0].a[1], 0x2345u); }
         EXPECT_EQ(g_arg_reads.size(), c.values.size() - 1);  // value 0 is skipped unread
     }
 }
@@ -173,7 +173,7 @@ TEST_F(FlowCommandsTest, FileLoadBuildsThePath) {
         run(ctx(), func_001AD460, screen_, args({N(c.name)}), c.phase);
         auto load = calls_to(k_load);
         ASSERT_EQ(load.size(), c.path.empty() ? 0u : 1u) << c.name << c.phase;
-        if (!c.path.empty()) EXPECT_EQ(read_string(load[0].a[1]), c.path);
+        if (!c.path.empty()) { EXPECT_EQ(read_string(load[0].a[1]), c.path); }
     }
     // A name longer than its buffer is cut at 255 characters.
     g_calls.clear();

@@ -75,7 +75,7 @@ TEST_F(ObjectCommandsTest, LightBlocksAreAllOrNothing) {
             EXPECT_EQ(ld_f(ctx(), l[0].a[4] + 4 * i), c.second[i]) << c.kind << i;
         }
         EXPECT_EQ(ld_f(ctx(), l[0].a[3] + 12), 1.0f);
-        if (c.kind == 3) EXPECT_EQ(l[0].a[3], l[0].a[4]);
+        if (c.kind == 3) { EXPECT_EQ(l[0].a[3], l[0].a[4]); }
         EXPECT_EQ(light[0][0], c.f);
     }
     // A block cut short ends the step without a call.

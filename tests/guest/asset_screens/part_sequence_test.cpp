@@ -121,8 +121,8 @@ TEST_F(PartSequenceTest, DetachLeavesTheOwnersList) {
             st<u32>(ctx(), other + 4, c.member ? base : 0u);
         }
         run(ctx(), func_001B1300, seq_);
-        if (c.head) EXPECT_EQ(ld<u32>(ctx(), owner + 8), 0x00ABC000u);
-        if (!c.head) EXPECT_EQ(ld<u32>(ctx(), other + 4), c.member ? 0x00ABC000u : 0u);
+        if (c.head) { EXPECT_EQ(ld<u32>(ctx(), owner + 8), 0x00ABC000u); }
+        if (!c.head) { EXPECT_EQ(ld<u32>(ctx(), other + 4), c.member ? 0x00ABC000u : 0u); }
         EXPECT_EQ(ld<u32>(ctx(), seq_ + 160), 0u);
         EXPECT_EQ(ld<u32>(ctx(), seq_ + 164), 0u);
     }

@@ -91,9 +91,9 @@ TEST_F(SoundCommandsTest, StreamsByName) {
         stop.clear();
         run(ctx(), c.fn, screen_, args(c.values), 0u);
         ASSERT_EQ(calls_to(k_mark).size(), c.marked ? 1u : 0u);
-        if (c.marked) EXPECT_EQ(calls_to(k_mark)[0].a[1], 2u);
+        if (c.marked) { EXPECT_EQ(calls_to(k_mark)[0].a[1], 2u); }
         ASSERT_EQ(stop.size(), c.marked ? 0u : 1u);
-        if (!c.marked) EXPECT_EQ(stop[0][0], c.time);
+        if (!c.marked) { EXPECT_EQ(stop[0][0], c.time); }
     }
 }
 
@@ -109,7 +109,7 @@ TEST_F(SoundCommandsTest, BankLoadsInThePreparationPassIntoAnEmptySlot) {
         run(ctx(), func_001ACBB0, screen_, args({N("BANK"), I((s32)c.slot)}), c.phase);
         auto b = calls_to(k_bank);
         ASSERT_EQ(b.size(), c.loads ? 1u : 0u) << c.phase << c.held << c.slot;
-        if (c.loads) EXPECT_EQ(ints(k_bank, 1, 2), (std::vector<u32>{17, 1}));
+        if (c.loads) { EXPECT_EQ(ints(k_bank, 1, 2), (std::vector<u32>{17, 1})); }
     }
     EXPECT_EQ(run(ctx(), func_001ACBB0, screen_, 0u, 1u), 0u);
 }

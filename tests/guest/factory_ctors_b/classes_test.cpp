@@ -482,9 +482,14 @@ TEST_F(LastClasses, PartRunsMembersTheCompositeSubclassAndTheZeroConstant) {
         calls.clear();
         const u32 o = object(8256);
         call(ctx(), func_003A36C0, 0x00100008u, o, 1u);
-        ASSERT_EQ(calls.size(), 1u);
-        EXPECT_EQ(calls[0].fn, 0x003A7390u);
-        EXPECT_EQ(calls[0].ra, 0x003A36C0u + 0x14);
+        // The whole 0x4D7D90 object by its constructor first (its root's Node, its first part and
+        // its compact class), then the two levels' tables over its own.
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls[0].fn, 0x00240AE0u);
+        EXPECT_EQ(calls[0].a0, o);
+        EXPECT_EQ(calls[0].ra, 0x003A7390u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 360), 0x004D0FE0u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 2888), 0x004D1160u);
         EXPECT_EQ(ld<u32>(ctx(), o + 144), 0x004D2AD0u);
         EXPECT_EQ(ld<u32>(ctx(), o + 172), 0x004D2AE8u);
     }

@@ -1,0 +1,85 @@
+// The clash's on-screen panels: the task that owns them and their common base, a Task that is
+// also drawable through an embedded RootObject and owns an array of animated sprites.
+#pragma once
+#include "runtime/guest.h"
+
+namespace guest {
+
+namespace ClashPanelTask {
+constexpr Field<u16, 0> step;
+constexpr Field<u16, 60> first_side;
+constexpr Field<u16, 62> second_side;
+constexpr Field<u32, 64> first_value;
+constexpr Field<u32, 68> second_value;
+constexpr Field<u32, 72> sound_bank;
+constexpr Field<u8, 76> finish_request;
+constexpr Field<u8, 77> outcome;
+constexpr Field<u32, 80> sound;
+constexpr Field<u32, 84> package;
+constexpr Field<u32, 88> texture_value;
+constexpr Field<u32, 92> textures;  // two TextureImages of 64 bytes
+constexpr Field<u32, 96> step_value;
+constexpr Field<u32, 100> meter;
+constexpr Field<u32, 104> first_panel;
+constexpr Field<u32, 108> second_panel;
+constexpr u32 size = 112;
+constexpr u32 vt_main = 0x004DFBD0, vt_items = 0x004DFBD8, vt_links = 0x004DFBE4;
+}  // namespace ClashPanelTask
+
+namespace ClashPanel {
+constexpr Field<u32, 20> vt_items;
+constexpr Field<u32, 36> vt_links;
+constexpr Field<u32, 56> vt_main;
+constexpr Field<u16, 60> word60;
+constexpr u32 root = 64;  // RootObject: state +64, flag byte +72, stamp +76, vtable +80
+constexpr Field<u32, 64> draw_state;
+constexpr Field<u8, 72> shown;
+constexpr Field<u32, 76> stamp;
+constexpr Field<u32, 80> vt_root;
+constexpr Field<u32, 84> sprites;  // AnimatedSprites of 464 bytes
+constexpr Field<u32, 88> sound_bank;
+constexpr Field<u32, 92> sprite_count;
+constexpr Field<u8, 96> active;
+constexpr Field<u32, 100> controller;
+constexpr u32 sprite_size = 464;
+constexpr u32 slot_release = 128, slot_textures = 124, slot_delete = 44;
+// The four vtables of the base and of each panel class: main, items, links, root.
+struct Tables {
+    u32 main, items, links, root;
+};
+constexpr Tables base{0x004DFE90, 0x004DFE98, 0x004DFEA4, 0x004DFEE8};
+constexpr Tables meter{0x004DFDF0, 0x004DFDF8, 0x004DFE04, 0x004DFE48};
+constexpr Tables first_side{0x004DFD50, 0x004DFD58, 0x004DFD64, 0x004DFDA8};
+constexpr Tables second_side{0x004DFCB0, 0x004DFCB8, 0x004DFCC4, 0x004DFD08};
+}  // namespace ClashPanel
+
+namespace ClashMeterPanel {
+constexpr Field<f32, 104> full;
+constexpr Field<f32, 108> start;
+constexpr Field<f32, 112> level;
+constexpr Field<u8, 128> running;
+constexpr Field<u32, 132> side;
+constexpr u32 size = 136;
+}  // namespace ClashMeterPanel
+
+// The side panels: the side's value and index (the second side's value is its level index).
+namespace ClashSidePanel {
+constexpr Field<u32, 104> value;
+constexpr Field<u32, 108> side;
+constexpr u32 first_size = 216, second_size = 500;
+constexpr u32 buffers = 136;  // two PanelBuffers, +136 and +148
+constexpr Field<u32, 160> prompts;
+constexpr Field<u32, 496> miss_sprite;
+}  // namespace ClashSidePanel
+
+// A ring of u16 values.
+namespace PanelBuffer {
+constexpr Field<u16, 0> read;
+constexpr Field<u16, 2> write;
+constexpr Field<u16, 4> count;
+constexpr Field<u16, 6> capacity;
+constexpr Field<u32, 8> values;
+constexpr u32 size = 12;
+}  // namespace PanelBuffer
+
+}  // namespace guest

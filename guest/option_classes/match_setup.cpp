@@ -1,0 +1,68 @@
+// The options a battle starts from: the level factor each side's set-up stores and the match's
+// time limit, and the defaults of the record that describes one match.
+#include "guest/option_classes/match_record.h"
+
+namespace guest {
+
+GUEST_DECLARE_EU(func_002C5110);  // the OptionsRecord
+GUEST_DECLARE_EU(func_002C5130);  // its level factor
+GUEST_DECLARE_EU(func_00351040);
+GUEST_DECLARE_EU(func_003510E0);
+
+namespace {
+
+constexpr u32 options_time_limit = 4;  // OptionsRecord word: 0 to 3
+constexpr u32 match_static_record = 0x004BBB10;
+
+f32 level_factor(GuestContext* ctx, u32 ra) {
+    call(ctx, func_002C5130, ra, call(ctx, func_002C5110, ra));
+    return ret_f_of(ctx);
+}
+
+}  // namespace
+
+GUEST_FUNCTION_EU(0x00351040, 0x30, func_00351040) {
+    u32 to = arg<0>(ctx);  // before the calls take $a0
+    st_f(ctx, to, level_factor(ctx, self));
+}
+
+// Settings 3, 2, 1, 0 give no limit, 999, 600 and 300; any other keeps the record's value.
+GUEST_FUNCTION_EU(0x00351070, 0x70, func_00351070) {
+    u32 m = arg<0>(ctx);
+    u32 setting = ld<u32>(ctx, call(ctx, func_002C5110, self) + options_time_limit);
+    switch (setting) {
+    case 3: MatchRecord::time_limit.set(ctx, m, 0); break;
+    case 2: MatchRecord::time_limit.set(ctx, m, 999); break;
+    case 1: MatchRecord::time_limit.set(ctx, m, 600); break;
+    case 0: MatchRecord::time_limit.set(ctx, m, 300); break;
+    default: break;
+    }
+}
+
+GUEST_FUNCTION_EU(0x003510E0, 0x120, func_003510E0) {
+    u32 m = arg<0>(ctx);
+    MatchRecord::kind.set(ctx, m, 0);
+    MatchRecord::no_time_limit.set(ctx, m, 0);
+    st<u32>(ctx, m + MatchRecord::roster.offset, 0);
+    st<u32>(ctx, m + MatchRecord::roster.offset + 4, 0);
+    for (u32 side = 0; side < 2; ++side) {
+        poll(ctx);
+        u32 e = m + MatchRecord::side_entries + SideEntry::size * side;
+        f32 factor = level_factor(ctx, self);  // fetched afresh for each side
+        for (u32 k = 0; k < 8; ++k) st<u16>(ctx, e + 2 * k, 0);           // no poll: eight settings
+        for (u32 k = 0; k < 8; ++k) st_f(ctx, e + 16 + 4 * k, 0.0f);      // no poll: eight modifiers
+        SideEntry::controller_value.set(ctx, e, factor);
+    }
+    MatchRecord::half_116.set(ctx, m, 0xFFFF);
+    MatchRecord::time_limit.set(ctx, m, 0);
+    MatchRecord::clash_flag.set(ctx, m, 0);
+    MatchRecord::id.set(ctx, m, 0);
+    MatchRecord::byte_124.set(ctx, m, 1);
+    MatchRecord::word_128.set(ctx, m, 0);
+}
+
+// A static record of the guest data, reached through a table of functions.
+GUEST_FUNCTION_EU(0x00351200, 0x10, func_00351200) { ret(ctx, match_static_record); }
+GUEST_FUNCTION_EU(0x00351210, 0x10, func_00351210) {}
+
+}  // namespace guest
