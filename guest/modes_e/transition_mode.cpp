@@ -249,28 +249,38 @@ GUEST_FUNCTION_EU(0x00339FB0, 0x10, func_00339FB0) {}
 
 // ---- Operations on every element -----------------------------------------------------------------
 
-GUEST_FUNCTION_EU(0x0033A2D0, 0xB0, func_0033A2D0) {
-    u32 r = TransitionMode::resources.get(ctx, arg<0>(ctx)), value = arg<1>(ctx);
-    if (r == 0) return;
+namespace {
+using TransitionElementStep = void (*)(GuestContext* ctx, u32 element, u32 value, u32 ra);
+void transition_step_opacity(GuestContext* ctx, u32 e, u32 value, u32 ra) {
+    call(ctx, func_00152760, ra, StaticModelElement::list.get(ctx, e), value);
+}
+void transition_step_hide(GuestContext* ctx, u32 e, u32, u32 ra) { transition_mode_hide(ctx, e, ra); }
+void transition_step_element28(GuestContext* ctx, u32 e, u32 value, u32 ra) {
+    vcall(ctx, e, 12, k_element_slot28, ra, value);
+}
+
+// Every element of the three groups in group order; with `hold`, each group's hold flag takes the
+// value's low byte once its elements are done.
+void transition_each(GuestContext* ctx, u32 r, TransitionElementStep step, u32 value, bool hold, u32 ra) {
     for (u32 i = 0; i < 3; ++i) {
         poll(ctx);
         for (u32 j = 0; j < TransitionGroup::element_count; ++j) {
             poll(ctx);
-            call(ctx, func_00152760, self, StaticModelElement::list.get(ctx, transition_element(r, i, j)), value);
+            step(ctx, transition_element(r, i, j), value, ra);
         }
+        if (hold) TransitionGroup::held.set(ctx, r + TransitionResources::groups + TransitionGroup::size * i, (u8)value);
     }
+}
+}  // namespace
+
+GUEST_FUNCTION_EU(0x0033A2D0, 0xB0, func_0033A2D0) {
+    u32 r = TransitionMode::resources.get(ctx, arg<0>(ctx));
+    if (r != 0) transition_each(ctx, r, transition_step_opacity, arg<1>(ctx), false, self);
 }
 
 GUEST_FUNCTION_EU(0x0033A6D0, 0xE0, func_0033A6D0) {
     u32 r = TransitionMode::resources.get(ctx, arg<0>(ctx));
-    if (r == 0) return;
-    for (u32 i = 0; i < 3; ++i) {
-        poll(ctx);
-        for (u32 j = 0; j < TransitionGroup::element_count; ++j) {
-            poll(ctx);
-            transition_mode_hide(ctx, transition_element(r, i, j), self);
-        }
-    }
+    if (r != 0) transition_each(ctx, r, transition_step_hide, 0u, false, self);
 }
 
 GUEST_FUNCTION_EU(0x0033A7B0, 0x60, func_0033A7B0) {
@@ -290,32 +300,14 @@ GUEST_FUNCTION_EU(0x0033A7B0, 0x60, func_0033A7B0) {
 GUEST_FUNCTION_EU(0x0033A810, 0xE0, func_0033A810) {
     u32 mode = arg<0>(ctx), flag = arg<1>(ctx);
     u32 r = TransitionMode::resources.get(ctx, mode);
-    if (r != 0) {
-        for (u32 i = 0; i < 3; ++i) {
-            poll(ctx);
-            for (u32 j = 0; j < TransitionGroup::element_count; ++j) {
-                poll(ctx);
-                transition_mode_root_slot28(ctx, transition_element(r, i, j), flag, self);
-            }
-            TransitionGroup::held.set(ctx, r + TransitionResources::groups + TransitionGroup::size * i, (u8)flag);
-        }
-    }
+    if (r != 0) transition_each(ctx, r, transition_mode_root_slot28, flag, true, self);
     call(ctx, func_001E8630, self, mode, flag);
 }
 
 GUEST_FUNCTION_EU(0x0033A8F0, 0xD0, func_0033A8F0) {
     u32 mode = arg<0>(ctx), value = arg<1>(ctx);
     u32 r = TransitionMode::resources.get(ctx, mode);
-    if (r != 0) {
-        for (u32 i = 0; i < 3; ++i) {
-            poll(ctx);
-            for (u32 j = 0; j < TransitionGroup::element_count; ++j) {
-                poll(ctx);
-                u32 e = transition_element(r, i, j);
-                vcall(ctx, e, 12, k_element_slot28, self, value);
-            }
-        }
-    }
+    if (r != 0) transition_each(ctx, r, transition_step_element28, value, false, self);
     call(ctx, func_001E8670, self, mode, value);
 }
 
