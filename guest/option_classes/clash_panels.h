@@ -83,3 +83,23 @@ constexpr u32 size = 12;
 }  // namespace PanelBuffer
 
 }  // namespace guest
+
+namespace guest {
+
+// The spinning emblem that flies a button prompt to its place: four mirrored quads of one
+// texture around a common position. 112 bytes, a RootObject at +0.
+namespace PromptMarker {
+constexpr Field<u8, 8> shown;
+constexpr Field<u32, 16> vt_root;
+constexpr Field<u32, 20> quads;  // four 224-byte elements
+constexpr u32 position = 32;     // Vector4
+constexpr Field<f32, 48> half_width;
+constexpr Field<f32, 52> half_height;
+constexpr Field<u32, 64> phase;  // 0 grow, 1 fly, 2 shrink, 3 done, 255 built and idle
+constexpr Field<f32, 68> time;
+constexpr u32 start = 80, end = 96;  // Vector4s
+constexpr u32 quad_size = 224, quad_count = 4;
+constexpr u32 idle = 255;
+}  // namespace PromptMarker
+
+}  // namespace guest

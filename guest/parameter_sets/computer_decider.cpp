@@ -19,11 +19,6 @@ constexpr f32 k_pi = 3.14159274f, k_two_pi = 6.28318548f;
 constexpr DataAddr tendency_start{0x00500020, 0x00506E5C};  // three floats
 constexpr u32 phase_start = 0x00500030;
 
-// The unit draw: one value of the generator as an unsigned number over 2^32.
-f32 unit_draw(GuestContext* ctx, u32 ra) {
-    return fmul((f32)call(ctx, func_00194460, ra), 2.3283064e-10f);  // as an unsigned number
-}
-
 void load_tendencies(GuestContext* ctx, u32 d) {
     ComputerDecider::tendency1.set(ctx, d, unit_rule(ld_f(ctx, tendency_start)));
     ComputerDecider::tendency2.set(ctx, d, unit_rule(ld_f(ctx, tendency_start + 4)));
@@ -32,12 +27,33 @@ void load_tendencies(GuestContext* ctx, u32 d) {
 
 f32 field_rule(u32 k, f32 v) { return k < ParameterSet::fractions_from ? non_negative_rule(v) : unit_rule(v); }
 
-void reset_queue_of(GuestContext* ctx, u32 d, u32 ra) {
-    u32 q = d + ComputerDecider::actions;
-    vcall(ctx, q, ActionQueue::vptr.offset, 8, ra);
+}  // namespace
+
+f32 decider_unit_draw(GuestContext* ctx, u32 ra) {
+    return fmul((f32)call(ctx, func_00194460, ra), 2.3283064e-10f);  // as an unsigned number
 }
 
-}  // namespace
+void decider_reset_queue(GuestContext* ctx, u32 d, u32 ra) {
+    u32 q = d + ComputerDecider::actions;
+    vcall(ctx, q, ActionQueue::vptr.offset, ActionQueue::slot_reset, ra);
+}
+
+u32 decider_push(GuestContext* ctx, u32 d, u32 local, u32 ra) {
+    u32 q = d + ComputerDecider::actions;
+    u16 n = ActionQueue::count.get(ctx, q);
+    if (n >= ActionQueue::action_count) {
+        static bool logged;
+        if (!logged) log_line("guest", "computer decider: the action queue is full; an action is dropped");
+        logged = true;
+        return 0;
+    }
+    ActionQueue::count.set(ctx, q, (u16)(n + 1));
+    u32 e = decider_entry(d, n);
+    vcall(ctx, e, ActionEntry::vptr.offset, ActionEntry::slot_clear, ra);
+    ActionEntry::kind.set(ctx, e, ActionEntry::kind.get(ctx, local));
+    ActionEntry::duration.set(ctx, e, ActionEntry::duration.get(ctx, local));
+    return e;
+}
 
 f32 decider_wrap(GuestContext* ctx, u32 ra, f32 a) {
     if (a > k_pi) {
@@ -155,12 +171,12 @@ GUEST_FUNCTION2(0x003B7060, 0x1E0, 0x003BD780, 0x1E0, func_003B7060) {
     u32 d = arg<0>(ctx);
     load_tendencies(ctx, d);
     ComputerDecider::style.set(ctx, d, (u16)remu32(call(ctx, func_00194460, self), 5));
-    ComputerDecider::style_timer.set(ctx, d, fmadd(60.0f, unit_draw(ctx, self), 120.0f));
+    ComputerDecider::style_timer.set(ctx, d, fmadd(60.0f, decider_unit_draw(ctx, self), 120.0f));
 }
 
 GUEST_FUNCTION_EU(0x003B65A0, 0xE0, func_003B65A0) {
     u32 d = arg<0>(ctx);
-    reset_queue_of(ctx, d, self);
+    decider_reset_queue(ctx, d, self);
     call(ctx, func_003B7060, self, d);
     u32 cell = d + ComputerDecider::phase;
     vcall(ctx, cell, FloatCell::vptr.offset, FloatCell::slot_set, self, decider_wrap(ctx, self, ld_f(ctx, phase_start)));
@@ -170,12 +186,12 @@ GUEST_FUNCTION_EU(0x003B65A0, 0xE0, func_003B65A0) {
 // The Japanese reset: both phases start at a random angle in 0..pi.
 GUEST_FUNCTION_JP(0x003BCBB0, 0xE0, func_003B65A0) {
     u32 d = arg<0>(ctx);
-    reset_queue_of(ctx, d, self);
+    decider_reset_queue(ctx, d, self);
     call(ctx, func_003B7060, self, d);
     for (u32 i = 0; i < 2; ++i) {
         poll(ctx);
         u32 cell = d + ComputerDecider::phase + FloatCell::size * i;
-        f32 angle = decider_wrap(ctx, self, fmul(unit_draw(ctx, self), k_pi));
+        f32 angle = decider_wrap(ctx, self, fmul(decider_unit_draw(ctx, self), k_pi));
         vcall(ctx, cell, FloatCell::vptr.offset, FloatCell::slot_set, self, angle);
     }
     st_f(ctx, d + ComputerDecider::countdown(), 0.0f);

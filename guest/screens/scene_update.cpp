@@ -157,17 +157,22 @@ GUEST_FUNCTION_EU(0x001A2CA0, 0x120, func_001A2CA0) {
 
 GUEST_FUNCTION_EU(0x001A2DC0, 0x10, func_001A2DC0) { ret(ctx, arg<0>(ctx)); }
 
+f32 screens_angle_wrap(GuestContext* ctx, f32 a, u32 self) {
+    if (a > update_pi) {
+        call(ctx, func_0011F8C8, self, fadd(a, update_pi), update_two_pi);
+        return fsub(ret_f_of(ctx), update_pi);
+    }
+    if (a < -update_pi) {
+        call(ctx, func_0011F8C8, self, fsub(a, update_pi), update_two_pi);
+        return fadd(ret_f_of(ctx), update_pi);
+    }
+    return a;
+}
+
 GUEST_FUNCTION_EU(0x001A2DD0, 0xE0, func_001A2DD0) {
     u32 member = arg<0>(ctx), step_at = arg<1>(ctx);
     vcall(ctx, member, 4, 8, self);
-    f32 a = fadd(ret_f_of(ctx), ld_f(ctx, step_at));
-    if (a > update_pi) {
-        call(ctx, func_0011F8C8, self, fadd(a, update_pi), update_two_pi);
-        a = fsub(ret_f_of(ctx), update_pi);
-    } else if (a < -update_pi) {
-        call(ctx, func_0011F8C8, self, fsub(a, update_pi), update_two_pi);
-        a = fadd(ret_f_of(ctx), update_pi);
-    }
+    f32 a = screens_angle_wrap(ctx, fadd(ret_f_of(ctx), ld_f(ctx, step_at)), self);
     vcall(ctx, member, 4, 12, self, a);
     ret(ctx, member);
 }

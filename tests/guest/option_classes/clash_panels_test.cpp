@@ -125,7 +125,7 @@ TEST_F(ClashPanelsTest, TheTaskIsConfiguredBuiltAndReleased) {
     EXPECT_EQ(ld<u32>(ctx(), b + 156), 0u);
     EXPECT_EQ(calls_to(SLOTS + 124).size(), 3u);
     for (const Call& c : g_calls)
-        if (c.fn == SLOTS + 124) EXPECT_EQ(c.a1, tex);
+        if (c.fn == SLOTS + 124) { EXPECT_EQ(c.a1, tex); }
     g_calls.clear();
     call(ctx(), func_00351880, 0, T);
     EXPECT_EQ(calls_to(SLOTS + 44), (std::vector<u32>{m, a, b}));

@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         FrameCoreTest::SetUp();
         for (u32 a : {0x001B72D0u, 0x00314390u, 0x00314580u, 0x0030D140u, 0x0016E050u, 0x003141A0u, 0x0030D170u,
-                      0x003143E0u, 0x002B30A0u, 0x002B2FE0u, 0x001A9A10u, 0x00312660u, 0x00312760u})
+                      0x003143E0u, 0x002B30A0u, 0x002B2FE0u, 0x001A9A10u, 0x00312660u, 0x00312760u, 0x003219B0u, 0x001419B0u})
             fake(a, recording_fake);
         s = mem(ScriptedScene::size);
         st<u32>(ctx(), s + 160, object(64, 40, k_layout_table));
@@ -151,6 +151,7 @@ protected:
         st<u32>(ctx(), element + 12, root);
         st<u32>(ctx(), sprite + 28, element);
         st<u8>(ctx(), sprite + 392, held ? 1 : 0);
+        st<s32>(ctx(), sprite + 12, -1);  // its own texture
         u32 n = mem(20), sentinel = list + 12, last = ld<u32>(ctx(), list + 16);
         st<u8>(ctx(), n, 1);
         st<u32>(ctx(), n + 16, sprite);
@@ -168,7 +169,7 @@ protected:
 TEST_F(SpritePasses, RemovalStartsCountsDownAndDestroysOnceReleased) {
     run(ctx(), func_001A4C80, s);  // empty: nothing
     run(ctx(), func_001A40A0, s, 0u);
-    EXPECT_EQ(count_of(0x001A8570), 0u);
+    EXPECT_EQ(count_of(0x001419B0), 0u);  // the sprite update's first call
 
     u32 a = add(false), held = add(true);
     st<u32>(ctx(), s + 1360 + 4 * 7, a);
@@ -211,7 +212,7 @@ TEST_F(SpritePasses, RemovalStartsCountsDownAndDestroysOnceReleased) {
     run(ctx(), func_001A40A0, s, 1u);
     run(ctx(), func_001A4A90, s);
     EXPECT_EQ(ready(0), 1u);  // the empty node does not hold the scene
-    EXPECT_EQ(count_of(0x001A8570), 1u);  // only the held sprite
+    EXPECT_EQ(count_of(0x001419B0), 1u);  // only the held sprite updated
 }
 
 }  // namespace

@@ -197,7 +197,7 @@ GUEST_DECLARE_EU(func_001A2F40);
 namespace {
 
 TEST_F(SceneMain, ExitFadesEverythingOutAndEndsOnceTheMembersAreDone) {
-    for (u32 a : {0x001B8300u, 0x001B5E20u, 0x0030D170u, 0x00139AB0u, 0x0013C340u, 0x001A9A10u, 0x0016E050u,
+    for (u32 a : {0x001B8300u, 0x001B5E20u, 0x0030D170u, 0x00139AB0u, 0x0013C340u, 0x001A9A10u, 0x003219B0u, 0x0016E050u,
                   0x003141A0u, 0x001B72D0u, 0x00314390u, 0x0030D140u})
         fake(a, recording_fake);
     // The members the stop pass and the readiness test reach without a test.

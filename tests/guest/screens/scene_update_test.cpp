@@ -50,10 +50,18 @@ protected:
         fake(k_angle_slots + 8, fake_angle_get);
         fake(k_angle_slots + 12, fake_angle_set);
         s = mem(ScriptedScene::size);
+        for (u32 at : {648u, 652u, 656u, 660u}) st<s32>(ctx(), s + at, -1);  // no voice line playing
+        // The sub-scene pass's light refresh, on recording fakes.
+        for (u32 a : {0x002AD410u, 0x002B3040u, 0x002B3100u, 0x002B30A0u, 0x002B2FE0u, 0x00314500u})
+            fake(a, recording_fake);
         ScriptedScene::phase.set(ctx(), s, 3);
         st_f(ctx(), s + 84, 1.0f);
         v = mem(SceneLayoutScreen::size);
         st<u32>(ctx(), s + 860, v);
+        u32 lights = mem(LayerLightSet::size);
+        st<u32>(ctx(), lights + 64, class_table(12));
+        st<u32>(ctx(), lights + 336, class_table(12));
+        SceneLayoutScreen::lights.set(ctx(), v, lights);
         angle = v + SceneLayoutScreen::orbit;
         u32 table = mem(16);
         st<u32>(ctx(), table + 8, k_angle_slots + 8);
@@ -127,7 +135,7 @@ TEST_F(SceneUpdate, AssetReadsFinishAndDoneLayoutsRetire) {
     frame();
     EXPECT_EQ(calls_to(slot_fn(5, Task::slot_delete)).at(0).a[1], 1u);
     EXPECT_EQ(ld<u32>(ctx(), s + 932), 0u);
-    EXPECT_EQ(count_of(0x0019FFB0), 4u);
+    EXPECT_EQ(count_of(0x002B3040), 4u);  // the sub-scene pass, once a frame
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         ScreensTest::SetUp();
         for (u32 a : {0x001CB380u, 0x001CB0F0u, 0x001CB1F0u, 0x00157630u, 0x001575C0u, 0x00322000u,
-                      0x001A0DE0u, 0x001A1D80u, 0x00138B20u, 0x002E1CD0u, 0x002E1C90u, 0x003219B0u,
+                      0x001A0DE0u, 0x00178800u, 0x00178760u, 0x0030D290u, 0x001A1D80u, 0x00138B20u, 0x002E1CD0u, 0x002E1C90u, 0x003219B0u,
                       0x001A9A10u, 0x00321FC0u})
             fake(a, recording_fake);
         fake(0x00139590, fake_system);
@@ -80,7 +80,7 @@ TEST_F(SceneObject, ConstructionAndStart) {
     EXPECT_EQ(calls_to(0x00174660).at(0).a[1], 1u);
     EXPECT_EQ(ScriptedScene::streams.get(ctx(), s), 0x00A40000u);
     EXPECT_EQ(calls_to(0x00322000).at(0).a[0], 48u);
-    EXPECT_EQ(order_of({0x001CB0F0, 0x001A0DE0, 0x001A1D80}), (std::vector<u32>{0, 1, 2}));
+    EXPECT_EQ(order_of({0x001CB0F0, 0x00178800, 0x001A1D80}), (std::vector<u32>{0, 1, 2}));
     EXPECT_EQ(ScriptedScene::phase.get(ctx(), s), 3u);
     EXPECT_EQ(ScriptedScene::music_repeat1.get(ctx(), s), 1);
 
@@ -135,6 +135,8 @@ TEST_F(SceneObject, DestructorReleasesEveryHeldRecordAndFreesByItsFlags) {
         st<u32>(ctx(), record + 16, 12);
         st<u32>(ctx(), s + 1672 + 4 * 5, record);
         u32 sprite = mem(400);
+        st<s32>(ctx(), sprite + 12, -1);   // its own texture, none built
+        st<s32>(ctx(), sprite + 396, 13);  // the resource slot of its image
         st<u32>(ctx(), s + 1096 + 4 * 65, sprite);
         u32 list = mem(32), nodes_block = mem(64);
         st<u32>(ctx(), list + 8, nodes_block + 16);
@@ -148,10 +150,11 @@ TEST_F(SceneObject, DestructorReleasesEveryHeldRecordAndFreesByItsFlags) {
         EXPECT_EQ(count_of(slot_fn(k_node_table, 8)), 3u);
         for (u32 a : {124u, 128u, 1672u + 20, 1096u + 260, 840u, 328u}) EXPECT_EQ(ld<u32>(ctx(), s + a), 0u) << a;
         auto slots = calls_to(0x003219B0);
-        ASSERT_EQ(slots.size(), 2u);
+        ASSERT_EQ(slots.size(), 3u);
         EXPECT_EQ(slots[0].a[0], 11u);
         EXPECT_EQ(slots[1].a[0], 12u);
-        EXPECT_EQ(calls_to(0x001A9A10).at(0).a[0], sprite);
+        EXPECT_EQ(slots[2].a[0], 13u);  // the pending picture's release
+        EXPECT_EQ(ld<s32>(ctx(), sprite + 396), -1);
         EXPECT_EQ(calls_to(0x00100430).back().a[0], nodes_block);
         EXPECT_EQ(calls_to(slot_fn(k_bank_table, 8)).at(0).a[1], 1u);
         EXPECT_EQ(calls_to(0x001575C0).at(0).a[1], 0xFFFFFFFFu);

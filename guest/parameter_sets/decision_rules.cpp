@@ -1,0 +1,135 @@
+// The computer fighter's decision rules: eight randomised rules in a fixed order; the first that
+// fires replaces the action queue with its action and the plan behind it, and restarts the
+// decision countdown by the reactivity.
+#include "guest/battle_fighters/fighter.h"
+#include "guest/parameter_sets/parameter_sets.h"
+
+namespace guest {
+
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // the game's random generator
+GUEST_DECLARE_EU(func_002EAF00);                        // the opponent
+GUEST_DECLARE_EU(func_002E9E20);                        // script word
+GUEST_DECLARE_EU(func_0031E8C0);                        // gauge record: level
+GUEST_DECLARE2(func_0031EB60, 0x0031EB60, 0x003238B0);  // gauge record: state while alive
+GUEST_DECLARE_EU(func_003B3EB0);
+GUEST_DECLARE2(func_003B5B80, 0x003B5B80, 0x003BBFE0);
+
+namespace {
+
+constexpr Field<u16, 34980> opponent_class;  // the Fighter's command class
+
+struct Rules {
+    GuestContext* ctx;
+    u32 d, t, ra;
+    f32 r;
+
+    f32 current(u32 field) const { return ld_f(ctx, d + ComputerDecider::params_current + field); }
+    bool chance(f32 w) const {
+        f32 p = unit_rule(fmul(r, w));
+        return p > decider_unit_draw(ctx, ra);
+    }
+    // Queue the action alone, hand it to the update, let the plan follow, and restart the
+    // countdown when the rule has a base.
+    void fire(u16 kind, f32 duration, f32 base, bool restart = true) const {
+        Frame f(ctx, 0x20);
+        u32 local = f.at(0x10);
+        ActionEntry::vptr.set(ctx, local, ActionEntry::vt);
+        vcall(ctx, local, ActionEntry::vptr.offset, ActionEntry::slot_clear, ra);
+        ActionEntry::kind.set(ctx, local, kind);
+        ActionEntry::duration.set(ctx, local, duration);
+        decider_reset_queue(ctx, d, ra);
+        u32 e = decider_push(ctx, d, local, ra);
+        if (e) {
+            ActionEntry::kind.set(ctx, t, ActionEntry::kind.get(ctx, e));
+            ActionEntry::duration.set(ctx, t, ActionEntry::duration.get(ctx, e));
+        }
+        call(ctx, func_003B3EB0, ra, d);
+        if (restart) call(ctx, func_003B5B80, ra, d, base);
+    }
+};
+
+// (a + 0.0) + b * u + c * field, in that order.
+f32 duration(f32 a, f32 b, f32 u, f32 c, f32 field) { return fmadd(fmadd(fadd(a, 0.0f), b, u), c, field); }
+
+}  // namespace
+
+// $a0 the decider, $a1 the update's current action, overwritten when a rule fires.
+GUEST_FUNCTION_EU(0x003B4CC0, 0xEC0, func_003B4CC0) {
+    Rules x{ctx, arg<0>(ctx), arg<1>(ctx), self, ComputerDecider::activity.get(ctx, arg<0>(ctx))};
+    u32 d = x.d;
+    u32 fighter = ComputerDecider::owner.get(ctx, d);
+    u32 opponent = call(ctx, func_002EAF00, self, fighter);
+    u16 cls = opponent_class.get(ctx, opponent);
+    bool opp_flag = cls == 5 || cls == 2;
+    bool in_reach = ComputerDecider::in_reach.get(ctx, d) != 0, opp3 = ComputerDecider::opp3.get(ctx, d) != 0;
+    f32 w4 = x.current(ParameterSet::w4.offset), w8 = x.current(ParameterSet::w8.offset);
+    f32 w20 = x.current(ParameterSet::w20.offset), w24 = x.current(ParameterSet::w24.offset);
+    u32 gauge = fighter + Fighter::gauge;
+    auto gate_clear = [&] { return (u8)call(ctx, func_0031EB60, self, gauge) == 0; };
+
+    if (x.chance(0.75f) && (s32)Fighter::status.get(ctx, fighter) == 8 && in_reach && opp3 && cls != 4 && cls != 5) {
+        x.fire(1, 20.0f, 10.0f);
+        return;
+    }
+    if (in_reach) {
+        f32 u2 = decider_unit_draw(ctx, self);
+        f32 dur = duration(20.0f, 40.0f, u2, 20.0f, w4);
+        if (ComputerDecider::own_state.get(ctx, d) != 0 && x.chance(fmul(2.0f, w20))) {
+            x.fire(5, dur, 50.0f);
+            return;
+        }
+        if (ComputerDecider::opp3_idle.get(ctx, d) != 0 && x.chance(fmul(0.7f, w20))) {
+            x.fire(5, dur, 50.0f);
+            return;
+        }
+    }
+    if (x.chance(fmul(0.5f, w24)) && in_reach && opp3 && cls == 4 && gate_clear()) {
+        f32 u = decider_unit_draw(ctx, self);
+        x.fire(5, duration(10.0f, 20.0f, u, 10.0f, w4), 40.0f);
+        return;
+    }
+    if ((s32)call(ctx, func_0031E8C0, self, gauge) >= 2) {
+        if (x.chance(fmul(0.3f, w24)) && in_reach && opp3 && cls == 3 && gate_clear()) {
+            x.fire(6, 10.0f, 40.0f);
+            return;
+        }
+    }
+    if (x.chance(fmul(0.5f, w24)) && in_reach && opp3 && ComputerDecider::opp3_idle.get(ctx, d) == 0 && gate_clear() &&
+        opp_flag) {
+        u32 r = call(ctx, func_00194460, self);
+        x.fire((r & 1) ? 3 : 4, 10.0f, 40.0f);
+        return;
+    }
+    if (x.chance(fmul(2.0f, w24)) && !opp_flag && ((in_reach && opp3) || ComputerDecider::threat.get(ctx, d) != 0)) {
+        f32 u = decider_unit_draw(ctx, self);
+        x.fire(1, duration(20.0f, 40.0f, u, 20.0f, w8), 30.0f);
+        return;
+    }
+    // The last rule leaves the countdown run out, so the rules are tried again next frame.
+    if (x.chance(fmul(0.2f, w4)) && (s32)call(ctx, func_002E9E20, self, opponent) == 8 && gate_clear()) {
+        f32 u = decider_unit_draw(ctx, self);
+        x.fire(7, duration(10.0f, 50.0f, u, 20.0f, w4), 0.0f, false);
+    }
+}
+
+// The decision countdown: base times a factor that falls as the reactivity rises (the Japanese
+// record keeps it 8 bytes on).
+GUEST_FUNCTION2(0x003B5B80, 0x180, 0x003BBFE0, 0x180, func_003B5B80) {
+    u32 d = arg<0>(ctx);
+    f32 base = arg_f<0>(ctx), r = ComputerDecider::activity.get(ctx, d);
+    static constexpr struct {
+        f32 below, factor;
+    } rows[] = {{0.1f, 2.4f}, {0.2f, 2.2f}, {0.3f, 2.0f}, {0.4f, 1.7f}, {0.5f, 1.3f},
+                {0.6f, 1.0f}, {0.7f, 0.8f}, {0.8f, 0.7f}, {0.9f, 0.6f}};
+    f32 factor = 0.4f;
+    for (const auto& row : rows) {
+        poll(ctx);
+        if (r < row.below) {
+            factor = row.factor;
+            break;
+        }
+    }
+    st_f(ctx, d + ComputerDecider::countdown(), fmul(base, factor));
+}
+
+}  // namespace guest
