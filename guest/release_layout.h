@@ -26,6 +26,8 @@ inline constexpr DataShift k_data_shifts[] = {
     {0x004C9228, 0x004C923F, 0x6920},  // the GS memory block's vtable
     {0x004C9240, 0x004CD3BF, 0x6930},  // vtables of the texture, model and layout classes
     {0x004FF7D4, 0x004FF843, 0x6E00},  // small data of the element and layout libraries
+    {0x004CD3C0, 0x004D8A28, 0x6930},  // vtables of the factory classes, their parts and members
+    {0x004E05A0, 0x004E1FB8, 0x6A80},  // vtables of the single-part factory classes
 };
 
 // Never defined: reaching it while a constant is evaluated is the compile error.

@@ -1,8 +1,9 @@
-// A fighter's work area: the 35520-byte Fighter, and the HitDescription of a hit on it. Its
+// A fighter's work area: the 35520-byte Fighter, and the AttackInfo of a hit on it. Its
 // first part is the FighterBase that links it to its battle side; then the ModeManager part, the
 // event-script runner, the fighter's own members with its GaugeRecord, and the two virtual bases
 // (its transform and its RootObject).
 #pragma once
+#include "guest/modes_a/mode_slot.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -34,7 +35,7 @@ constexpr Field<u32, 4144> game_mode;       // the part's GameMode; its u16 +0 t
 constexpr Field<u32, 4148> mode_companion;  // the part's ModeCompanion, likewise
 constexpr u32 slot_records = 4176;       // 11 ModeSlot-subclass records of 640 bytes
 constexpr u32 slot_pool = 11216;         // 24 ModeSlots of 768 bytes, then two more
-constexpr u32 event_hit = 31056;         // the HitDescription an event records
+constexpr u32 event_hit = 31056;         // the AttackInfo an event records
 constexpr u32 part_records = 31184;      // 20 part records of 160 bytes
 constexpr u32 last_record = 34384;
 constexpr u32 runner = 34464;            // the EventScriptRunner part
@@ -76,6 +77,7 @@ constexpr u32 vector_35040 = 35040;
 constexpr u32 vector_35072 = 35072;
 constexpr Field<u8, 35120> body_flag;
 constexpr Field<f32, 35124> body_radius;
+constexpr Field<u8, 35128> byte_35128;  // cleared every frame while an effect of the fighter runs
 constexpr Field<u32, 35132> slide_force_vtable;
 constexpr Field<u32, 35172> air_force_vtable;
 constexpr u32 air_velocity = 35216;      // Vector4
@@ -96,28 +98,6 @@ constexpr u32 vt_colour_param = 0x004CAEB0, vt_force = 0x004DD0A0, vt_slide_forc
 constexpr u32 vt_air_force = 0x004DD010, vt_stats = 0x004DD090;
 }  // namespace Fighter
 
-// A hit as the attacker's data describes it (112 bytes are read).
-namespace HitDescription {
-constexpr Field<f32, 0> damage;
-constexpr Field<u8, 4> revival_mark;
-constexpr Field<u8, 5> chip;
-constexpr Field<u8, 6> guard_high;
-constexpr Field<u8, 7> unblockable;
-constexpr Field<f32, 8> stun;
-constexpr Field<f32, 12> slide_strength;
-constexpr Field<f32, 16> slide_time;
-constexpr u32 set1_floats = 20, set2_floats = 32;
-constexpr Field<u16, 44> set2_code;
-constexpr u32 effect_pairs = 48;
-constexpr Field<u16, 80> set1_code;
-constexpr Field<u8, 82> sound_positional;
-constexpr Field<u16, 84> sound;
-constexpr u32 effect_words = 88;
-constexpr Field<u16, 90> effect_kind;
-constexpr u32 effect_position = 96;
-constexpr Field<s16, 108> kind;
-constexpr Field<u16, 110> mode_code;
-}  // namespace HitDescription
 
 namespace PoseObject {
 constexpr Field<f32, 28> value;

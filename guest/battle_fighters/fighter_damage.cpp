@@ -86,7 +86,7 @@ static void damage_reaction(GuestContext* ctx, u32 f, u32 h, bool set1_only, boo
         fighter_start_state(ctx, f, plain ? (s32)x : (s32)x + 1000, plain, x, self);
         return;
     }
-    if (HitDescription::kind.get(ctx, h) == 2) {
+    if (AttackInfo::kind.get(ctx, h) == 2) {
         call(ctx, func_0031EA60, self, f + Fighter::gauge);
         if (!(ret_f_of(ctx) == 0.0f)) return;
     }
@@ -98,25 +98,25 @@ static void damage_reaction(GuestContext* ctx, u32 f, u32 h, bool set1_only, boo
         bool air = (state >= 42 && state <= 48) || state == (jp ? 57 : 56);
         set1 = !air && ld<u8>(ctx, f + 34993) != 0;
     }
-    u32 code = set1 ? HitDescription::set1_code.get(ctx, h) : HitDescription::set2_code.get(ctx, h);
+    u32 code = set1 ? AttackInfo::set1_code.get(ctx, h) : AttackInfo::set2_code.get(ctx, h);
     bool launched = (call(ctx, func_002E7070, self, f, code, 1u) & 0xFF) != 0;
     if (launched) {
-        damage_launch(ctx, f, h + (set1 ? HitDescription::set1_floats : HitDescription::set2_floats), self);
+        damage_launch(ctx, f, h + (set1 ? AttackInfo::set1_floats : AttackInfo::set2_floats), self);
     } else {
         call(ctx, func_002EA600, self, f, 0u);
-        fighter_slide_start(ctx, f, HitDescription::slide_strength.get(ctx, h), HitDescription::slide_time.get(ctx, h), self);
-        f32 stun = HitDescription::stun.get(ctx, h);
+        fighter_slide_start(ctx, f, AttackInfo::slide_strength.get(ctx, h), AttackInfo::slide_time.get(ctx, h), self);
+        f32 stun = AttackInfo::stun.get(ctx, h);
         st_f(ctx, f + 34804, stun < 0.0f ? 24.0f : stun);
     }
     call(ctx, func_0035D380, self, f + Fighter::stats, 0u);
     call(ctx, func_0035D450, self, damage_opponent(ctx, f, self) + Fighter::stats, 1u);
-    call(ctx, func_002E6570, self, f, 1u, HitDescription::damage.get(ctx, h));
-    if (HitDescription::revival_mark.get(ctx, h) != 0) Fighter::revival_final.set(ctx, f, 1);
+    call(ctx, func_002E6570, self, f, 1u, AttackInfo::damage.get(ctx, h));
+    if (AttackInfo::revival_mark.get(ctx, h) != 0) Fighter::revival_final.set(ctx, f, 1);
     call(ctx, func_002E6300, self, f, h);
-    s16 kind = HitDescription::kind.get(ctx, h);
+    s16 kind = AttackInfo::kind.get(ctx, h);
     if (!set1_only && kind != -1)
         call(ctx, func_002F1880, self, ld<u32>(ctx, battle_state_ptr), (u32)(u16)kind, damage_opponent(ctx, f, self), f);
-    u16 mode = HitDescription::mode_code.get(ctx, h);
+    u16 mode = AttackInfo::mode_code.get(ctx, h);
     if (mode != 0) {
         if (ld<u16>(ctx, f + 35248) != 0) {
             u32 other = ld<u32>(ctx, f + 35252);
@@ -150,17 +150,17 @@ GUEST_FUNCTION_EU(0x002E6300, 0x270, func_002E6300) {
     for (u32 i = 0; i < 4; ++i) {
         poll(ctx);
         u32 side = call(ctx, func_002EC3A0, self, call(ctx, func_002EC980, self, f));
-        u32 pair = h + HitDescription::effect_pairs + 8 * i;
+        u32 pair = h + AttackInfo::effect_pairs + 8 * i;
         call(ctx, func_002F9750, self, battle, i, (s32)ld<s16>(ctx, side + 44), ld_f(ctx, pair), ld_f(ctx, pair + 4));
     }
-    u16 sound = HitDescription::sound.get(ctx, h);
+    u16 sound = AttackInfo::sound.get(ctx, h);
     if (sound != 0) {
-        if (HitDescription::sound_positional.get(ctx, h) != 0)
+        if (AttackInfo::sound_positional.get(ctx, h) != 0)
             call(ctx, func_002E45D0, self, f, (u32)sound, 1u);
         else
             call(ctx, func_002E4240, self, damage_opponent(ctx, f, self), (u32)sound, 1u);
     }
-    if (HitDescription::effect_kind.get(ctx, h) == 0) return;
+    if (AttackInfo::effect_kind.get(ctx, h) == 0) return;
     f32 offsets[3];
     for (f32& o : offsets) {
         poll(ctx);
@@ -168,11 +168,11 @@ GUEST_FUNCTION_EU(0x002E6300, 0x270, func_002E6300) {
         f32 u = fdiv((f32)r, 4294967296.0f);  // the word as unsigned, over 2^32
         o = fadd(fmul(2.8f, u), -1.4f);
     }
-    u32 p = h + HitDescription::effect_position;
+    u32 p = h + AttackInfo::effect_position;
     f32 z = fadd(ld_f(ctx, p + 8), offsets[0]);
     f32 y = fadd(ld_f(ctx, p + 4), offsets[1]);
     f32 x = fadd(ld_f(ctx, p), offsets[2]);
-    u32 w = h + HitDescription::effect_words;
+    u32 w = h + AttackInfo::effect_words;
     call(ctx, func_002E5AB0, self, f, (u32)ld<u16>(ctx, w), (u32)ld<u16>(ctx, w + 2), (u32)ld<u16>(ctx, w + 4),
          (u32)ld<u16>(ctx, w + 6), battle != 0 ? battle + 608 : 0u, x, y, z);
 }
@@ -181,8 +181,8 @@ GUEST_ENTRY_EU(0x002E656C, func_002E6300);
 
 GUEST_FUNCTION_EU(0x002E6290, 0x70, func_002E6290) {
     u32 f = arg<0>(ctx), h = arg<1>(ctx);
-    if ((call(ctx, func_002E7070, self, f, (u32)HitDescription::set2_code.get(ctx, h), 0u) & 0xFF) != 0)
-        damage_launch(ctx, f, h + HitDescription::set1_floats, self);
+    if ((call(ctx, func_002E7070, self, f, (u32)AttackInfo::set2_code.get(ctx, h), 0u) & 0xFF) != 0)
+        damage_launch(ctx, f, h + AttackInfo::set1_floats, self);
     else
         call(ctx, func_002EA600, self, f, 0u);
 }

@@ -81,7 +81,7 @@ GUEST_FUNCTION_EU(0x002E7560, 0x3E0, func_002E7560) {
     if (g == 2) hits_request(ctx, f, 21, self);
     else if (g == 1) hits_request(ctx, f, 20, self);
     else if (g == 0) hits_request(ctx, f, 22, self);
-    call(ctx, func_0031EBB0, self, f + Fighter::gauge, fmul(ld_f(ctx, hits_guard_gain_b), HitDescription::damage.get(ctx, h)));
+    call(ctx, func_0031EBB0, self, f + Fighter::gauge, fmul(ld_f(ctx, hits_guard_gain_b), AttackInfo::damage.get(ctx, h)));
     call(ctx, func_0035D380, self, f + Fighter::stats, 2u);
     call(ctx, func_0035D450, self, hits_opponent(ctx, f, self) + Fighter::stats, 0u);
 }
@@ -145,9 +145,9 @@ GUEST_ENTRY_EU(0x002E74BC, func_002E7070);
 
 // Steps 5 to 9 of the guard hit: gauges, chip damage, statistics and the knock-out.
 static void hits_guard_rest(GuestContext* ctx, u32 f, u32 h, u32 self) {
-    f32 d = HitDescription::damage.get(ctx, h);
+    f32 d = AttackInfo::damage.get(ctx, h);
     call(ctx, func_0031EBB0, self, Fighter::opponent.get(ctx, f) + Fighter::gauge, fmul(d, ld_f(ctx, hits_attacker_gain)));
-    if (HitDescription::chip.get(ctx, h) != 0) {
+    if (AttackInfo::chip.get(ctx, h) != 0) {
         call(ctx, func_0031E4F0, self, f + Fighter::gauge, d);
         call(ctx, func_0035D400, self, f + Fighter::stats, ret_f_of(ctx));
     }
@@ -163,14 +163,14 @@ static void hits_guard_rest(GuestContext* ctx, u32 f, u32 h, u32 self) {
 GUEST_FUNCTION_EU(0x002E6CE0, 0x2B0, func_002E6CE0) {
     if (entry == self + 0x188) return hits_guard_rest(ctx, reg(ctx, S1), reg(ctx, S0), self);
     u32 f = arg<0>(ctx), h = arg<1>(ctx);
-    if (HitDescription::kind.get(ctx, h) == 2 || HitDescription::unblockable.get(ctx, h) != 0) {
+    if (AttackInfo::kind.get(ctx, h) == 2 || AttackInfo::unblockable.get(ctx, h) != 0) {
         call(ctx, func_002E66F0, self, f, h, 0u);
         return;
     }
     call(ctx, func_002EA600, self, f, 0u);
-    hits_request(ctx, f, HitDescription::guard_high.get(ctx, h) != 0 ? 3 : 2, self);
-    fighter_slide_start(ctx, f, fmul(ld_f(ctx, hits_guard_slide), HitDescription::slide_strength.get(ctx, h)),
-                        HitDescription::slide_time.get(ctx, h), self);
+    hits_request(ctx, f, AttackInfo::guard_high.get(ctx, h) != 0 ? 3 : 2, self);
+    fighter_slide_start(ctx, f, fmul(ld_f(ctx, hits_guard_slide), AttackInfo::slide_strength.get(ctx, h)),
+                        AttackInfo::slide_time.get(ctx, h), self);
     hits_guard_rest(ctx, f, h, self);
 }
 GUEST_ENTRY_EU(0x002E6E68, func_002E6CE0);

@@ -67,7 +67,7 @@ static void event_bits(GuestContext* ctx, u32 f, u16 bits, bool set) {
     }
 }
 
-// A HitDescription copied field by field, as the game does: bytes +83, +86 and +87 stay.
+// A AttackInfo copied field by field, as the game does: bytes +83, +86 and +87 stay.
 static void event_copy_hit(GuestContext* ctx, u32 to, u32 from) {
     st<u32>(ctx, to, ld<u32>(ctx, from));
     for (u32 i = 4; i < 8; ++i) st<u8>(ctx, to + i, ld<u8>(ctx, from + i));  // no poll: four bytes

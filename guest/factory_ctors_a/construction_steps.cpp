@@ -3,13 +3,13 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_001B38B0);  // CommonObjectBaseExt constructor
+GUEST_DECLARE2(func_001B38B0, 0x001B38B0, 0x001B4CE0);  // CommonObjectBaseExt constructor
 GUEST_DECLARE_EU(func_001B36C0);  // the oriented CommonObjectBase constructor
 GUEST_DECLARE_EU(func_0038D6D0);  // render-state group member
 
 namespace {
-constexpr u32 ctor_draw_part_base = 0x004C8AC0, ctor_draw_part = 0x004C8AE0;
-constexpr u32 ctor_factory_vt = 0x004CD7D0;
+constexpr DataAddr ctor_draw_part_base = 0x004C8AC0, ctor_draw_part = 0x004C8AE0;
+constexpr DataAddr ctor_factory_vt = 0x004CD7D0;
 
 // One pass of the PartList clear: eight entries from `at`.
 void construction_steps_clear_pass(GuestContext* ctx, u32 at) {
@@ -19,7 +19,7 @@ void construction_steps_clear_pass(GuestContext* ctx, u32 at) {
 // The common-layout words of a part level: +8, +104, +160, +468, the RootObject's +16 (through
 // +448), +624, +952, +1148, +1212, +1288, then the offset word for the level's place `end`.
 struct CtorLevel {
-    u32 v[10];
+    DataAddr v[10];
     u32 end;
 };
 constexpr CtorLevel ctor_common_base = {{0x004D16C0, 0x004D16D4, 0x004D16E8, 0x004D1728, 0x004D1828, 0x004D1770,
@@ -174,7 +174,7 @@ void ctor_ext_part(GuestContext* ctx, u32 p, u32 s, u32 ra, u32 ra_root, u32 ra_
 }
 
 // The FactoryObject constructor; the registers it leaves are those of its last steps.
-GUEST_FUNCTION_EU(0x0038ABA0, 0xE0, func_0038ABA0) {
+GUEST_FUNCTION2(0x0038ABA0, 0xE0, 0x00390ED0, 0xE0, func_0038ABA0) {
     FactoryCtor c(ctx);
     ctor_factory_object(ctx, c.o, self + 0x14);
     set_reg(ctx, A0, 0x3F800000);
@@ -208,7 +208,7 @@ GUEST_FUNCTION_EU(0x0038C3F0, 492, func_0038C3F0) {
 
 // CommonPartExt: the RootObject when in charge, the CommonObjectBase level by its constructor,
 // the CommonObjectBaseExt level in the body, then the CommonPartExt level.
-GUEST_FUNCTION_EU(0x0038F2C0, 432, func_0038F2C0) {
+GUEST_FUNCTION2(0x0038F2C0, 432, 0x003955F0, 432, func_0038F2C0) {
     const u32 p = arg<0>(ctx), in_charge = arg<1>(ctx), s = arg<2>(ctx);
     if ((u16)in_charge != 0) {
         st<u32>(ctx, p + 448, p + 1516);

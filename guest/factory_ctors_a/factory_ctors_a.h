@@ -1,26 +1,27 @@
 // The constructors of the object factory's classes: the FactoryObject root, the part classes they
 // embed and the classes themselves, over a few shared construction steps written once here.
-// European table only for now: the Japanese copies wait on the Japanese records of the callees
-// (the Node, RootObject and CommonObjectBase constructors are European-only heads).
+// Functions at guest 0x38AA40 to 0x3B3690 have their Japanese copies 0x6330 further on; the tables
+// they store are DataAddr values, and the callees are declared with each release's address.
 #pragma once
+#include "guest/release_layout.h"
 #include "runtime/guest.h"
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00240AE0);  // Node constructor
-GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
-GUEST_DECLARE_EU(func_001B3F50);  // RenderStateObject constructor
+GUEST_DECLARE2(func_00240AE0, 0x00240AE0, 0x00243A30);  // Node constructor
+GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
+GUEST_DECLARE2(func_001B3F50, 0x001B3F50, 0x001B5380);  // RenderStateObject constructor
 GUEST_DECLARE_EU(func_00152580);  // composite element constructor
 GUEST_DECLARE_EU(func_00155990);  // AnimationSet constructor
-GUEST_DECLARE_EU(func_001B3F30);  // TrackCursor constructor
-GUEST_DECLARE_EU(func_001B3EF0);  // MatrixTrack constructor
-GUEST_DECLARE_EU(func_001B3AD0);  // CommonObjectBase constructor
-GUEST_DECLARE_EU(func_0013E630);  // four-float store
-GUEST_DECLARE_EU(func_00183610);  // identity matrix constructor
-GUEST_DECLARE_EU(func_00149480);  // the point (0, 0, 0, 1.0)
-GUEST_DECLARE_EU(func_0038ABA0);  // FactoryObject constructor
-GUEST_DECLARE_EU(func_0038C3F0);  // CommonPart constructor
-GUEST_DECLARE_EU(func_0038F2C0);  // CommonPartExt constructor
+GUEST_DECLARE2(func_001B3F30, 0x001B3F30, 0x001B5360);  // TrackCursor constructor
+GUEST_DECLARE2(func_001B3EF0, 0x001B3EF0, 0x001B5320);  // MatrixTrack constructor
+GUEST_DECLARE2(func_001B3AD0, 0x001B3AD0, 0x001B4F00);  // CommonObjectBase constructor
+GUEST_DECLARE2(func_0013E630, 0x0013E630, 0x0013E810);  // four-float store
+GUEST_DECLARE2(func_00183610, 0x00183610, 0x00184550);  // identity matrix constructor
+GUEST_DECLARE2(func_00149480, 0x00149480, 0x00149680);  // the point (0, 0, 0, 1.0)
+GUEST_DECLARE2(func_0038ABA0, 0x0038ABA0, 0x00390ED0);  // FactoryObject constructor
+GUEST_DECLARE2(func_0038C3F0, 0x0038C3F0, 0x00392720);  // CommonPart constructor
+GUEST_DECLARE2(func_0038F2C0, 0x0038F2C0, 0x003955F0);  // CommonPartExt constructor
 
 // ---- The construction steps ------------------------------------------------------------------
 // The FactoryObject root in its inline form: the Node, the second base's two levels, the
@@ -123,13 +124,13 @@ private:
 // The leaf classes of the two single-part bases, called form: the root (return address self +
 // 0x14), the base's tables, its part by its constructor (self + 0x3C) with 1 and 8, the class
 // constant K at +1792 (PartFactoryBase) or +1984 (ExtPartFactoryBase), the leaf's tables.
-void ctor_leaf(GuestContext* ctx, u32 o, bool ext, u32 k, u32 v, u32 self);
+void ctor_leaf(GuestContext* ctx, u32 o, bool ext, u32 k, DataAddr v, u32 self);
 // Their destructors' levels (the 48-byte destructor frame around them): the leaf's tables, the
 // base's, the base's release call, the part destroyed with -1, the root with 0.
-void dtor_leaf(GuestContext* ctx, u32 o, bool ext, u32 v, u32 ra);
+void dtor_leaf(GuestContext* ctx, u32 o, bool ext, DataAddr v, u32 ra);
 // A whole leaf destructor (frame, levels, release) with the return addresses the second share's
 // descriptions give: the base's release call +0x60, the part +0x6C, the root +0x78, the free +0x90.
-void dtor_leaf_described(GuestContext* ctx, u32 self, bool ext, u32 v);
-inline constexpr u32 k_part_factory_base = 0x004E1F20, k_ext_part_factory_base = 0x004E18A0;
+void dtor_leaf_described(GuestContext* ctx, u32 self, bool ext, DataAddr v);
+inline constexpr DataAddr k_part_factory_base = 0x004E1F20, k_ext_part_factory_base = 0x004E18A0;
 
 }  // namespace guest

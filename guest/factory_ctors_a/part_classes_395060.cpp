@@ -80,42 +80,42 @@ GUEST_FUNCTION_EU(0x003970B0, 0x3D8, func_003970B0) {
     ctor_common_part(ctx, c.o + 4992, 8, self);
 }
 
-GUEST_FUNCTION_EU(0x00395260, 112, func_00395260) {
+GUEST_FUNCTION2(0x00395260, 112, 0x0039B590, 112, func_00395260) {
     FactoryCtor c(ctx);
     ctor_leaf(ctx, c.o, false, 9, 0x004E1BA0, self);
 }
 
-GUEST_FUNCTION_EU(0x003951B0, 168, func_003951B0) {
+GUEST_FUNCTION2(0x003951B0, 168, 0x0039B4E0, 168, func_003951B0) {
     FactoryDtor d(ctx, self, false, true);
     if (d.o != 0) dtor_leaf(ctx, d.o, false, 0x004E1BA0, self);
 }
 
-GUEST_FUNCTION_EU(0x00395890, 112, func_00395890) {
+GUEST_FUNCTION2(0x00395890, 112, 0x0039BBC0, 112, func_00395890) {
     FactoryCtor c(ctx);
     ctor_leaf(ctx, c.o, false, 11, 0x004E1B20, self);
 }
 
-GUEST_FUNCTION_EU(0x003957E0, 168, func_003957E0) {
+GUEST_FUNCTION2(0x003957E0, 168, 0x0039BB10, 168, func_003957E0) {
     FactoryDtor d(ctx, self, false, true);
     if (d.o != 0) dtor_leaf(ctx, d.o, false, 0x004E1B20, self);
 }
 
-GUEST_FUNCTION_EU(0x00396860, 112, func_00396860) {
+GUEST_FUNCTION2(0x00396860, 112, 0x0039CB90, 112, func_00396860) {
     FactoryCtor c(ctx);
     ctor_leaf(ctx, c.o, false, 8, 0x004E1AA0, self);
 }
 
-GUEST_FUNCTION_EU(0x003967B0, 168, func_003967B0) {
+GUEST_FUNCTION2(0x003967B0, 168, 0x0039CAE0, 168, func_003967B0) {
     FactoryDtor d(ctx, self, false, true);
     if (d.o != 0) dtor_leaf(ctx, d.o, false, 0x004E1AA0, self);
 }
 
-GUEST_FUNCTION_EU(0x00396980, 112, func_00396980) {
+GUEST_FUNCTION2(0x00396980, 112, 0x0039CCB0, 112, func_00396980) {
     FactoryCtor c(ctx);
     ctor_leaf(ctx, c.o, false, 7, 0x004E1A20, self);
 }
 
-GUEST_FUNCTION_EU(0x003968D0, 168, func_003968D0) {
+GUEST_FUNCTION2(0x003968D0, 168, 0x0039CC00, 168, func_003968D0) {
     FactoryDtor d(ctx, self, false, true);
     if (d.o != 0) dtor_leaf(ctx, d.o, false, 0x004E1A20, self);
 }

@@ -9,7 +9,7 @@ namespace guest {
 
 GUEST_DECLARE_EU(func_001B56D0);  // PartList clear
 
-void ctor_leaf(GuestContext* ctx, u32 o, bool ext, u32 k, u32 v, u32 self) {
+void ctor_leaf(GuestContext* ctx, u32 o, bool ext, u32 k, DataAddr v, u32 self) {
     call(ctx, func_0038ABA0, self + 0x14, o);
     ctor_own(ctx, o, ext ? k_ext_part_factory_base : k_part_factory_base);
     call(ctx, ext ? func_0038F2C0 : func_0038C3F0, self + 0x3C, o + 384, 1u, 8u);
@@ -17,14 +17,14 @@ void ctor_leaf(GuestContext* ctx, u32 o, bool ext, u32 k, u32 v, u32 self) {
     ctor_own(ctx, o, v);
 }
 
-void dtor_leaf(GuestContext* ctx, u32 o, bool ext, u32 v, u32 ra) {
+void dtor_leaf(GuestContext* ctx, u32 o, bool ext, DataAddr v, u32 ra) {
     dtor_own(ctx, o, v);
     dtor_level(ctx, o, ext ? k_ext_part_factory_base : k_part_factory_base, ra);
     call(ctx, ext ? func_00189A30 : func_001ED9E0, ra, o + 384, -1);
     stage_factory_object_call(ctx, o, ra);
 }
 
-void dtor_leaf_described(GuestContext* ctx, u32 self, bool ext, u32 v) {
+void dtor_leaf_described(GuestContext* ctx, u32 self, bool ext, DataAddr v) {
     FactoryDtor d(ctx, self, false, true);
     d.release_ra = self + 0x90;
     if (d.o == 0) return;
@@ -35,11 +35,11 @@ void dtor_leaf_described(GuestContext* ctx, u32 self, bool ext, u32 v) {
 }
 
 namespace {
-constexpr u32 single_part_base = k_part_factory_base;
-void single_part_leaf(GuestContext* ctx, u32 o, u32 v, u32 ra) { dtor_leaf(ctx, o, false, v, ra); }
+constexpr DataAddr single_part_base = k_part_factory_base;
+void single_part_leaf(GuestContext* ctx, u32 o, DataAddr v, u32 ra) { dtor_leaf(ctx, o, false, v, ra); }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x0038C0E0, 168, func_0038C0E0) {
+GUEST_FUNCTION2(0x0038C0E0, 168, 0x00392410, 168, func_0038C0E0) {
     FactoryDtor d(ctx, self, false, true);
     if (d.o != 0) single_part_leaf(ctx, d.o, 0x004E1FA0, self);
 }
@@ -59,22 +59,22 @@ GUEST_FUNCTION_EU(0x0038C190, 0x40, func_0038C190) {
     call(ctx, func_001B56D0, self, o);
 }
 
-GUEST_FUNCTION_EU(0x0038CEB0, 168, func_0038CEB0) {
+GUEST_FUNCTION2(0x0038CEB0, 168, 0x003931E0, 168, func_0038CEB0) {
     FactoryDtor d(ctx, self, false, true);
     if (d.o != 0) single_part_leaf(ctx, d.o, 0x004E1EA0, self);
 }
 
-GUEST_FUNCTION_EU(0x0038CFD0, 168, func_0038CFD0) {
+GUEST_FUNCTION2(0x0038CFD0, 168, 0x00393300, 168, func_0038CFD0) {
     FactoryDtor d(ctx, self, false, true);
     if (d.o != 0) single_part_leaf(ctx, d.o, 0x004E1E20, self);
 }
 
-GUEST_FUNCTION_EU(0x0038DAD0, 168, func_0038DAD0) {
+GUEST_FUNCTION2(0x0038DAD0, 168, 0x00393E00, 168, func_0038DAD0) {
     FactoryDtor d(ctx, self, false, true);
     if (d.o != 0) single_part_leaf(ctx, d.o, 0x004E1DA0, self);
 }
 
-GUEST_FUNCTION_EU(0x0038E510, 168, func_0038E510) {
+GUEST_FUNCTION2(0x0038E510, 168, 0x00394840, 168, func_0038E510) {
     FactoryDtor d(ctx, self, false, true);
     if (d.o != 0) single_part_leaf(ctx, d.o, 0x004E1D20, self);
 }
@@ -120,7 +120,7 @@ GUEST_ENTRY_EU(0x0039002C, func_0038FFA0);
 GUEST_ENTRY_EU(0x00390034, func_0038FFA0);
 GUEST_ENTRY_EU(0x00390038, func_0038FFA0);
 
-GUEST_FUNCTION_EU(0x00390130, 168, func_00390130) {
+GUEST_FUNCTION2(0x00390130, 168, 0x00396460, 168, func_00390130) {
     FactoryDtor d(ctx, self, false, true);
     if (d.o != 0) single_part_leaf(ctx, d.o, 0x004E1C20, self);
 }

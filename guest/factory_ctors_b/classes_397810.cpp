@@ -92,17 +92,17 @@ GUEST_FUNCTION_EU(0x00398F90, 436, func_00398F90) {
     classes_397810_one_part(ctx, c.o, 0x004D5B00, self);
 }
 
-GUEST_FUNCTION_EU(0x00398820, 112, func_00398820) {
+GUEST_FUNCTION2(0x00398820, 112, 0x0039EB50, 112, func_00398820) {
     FactoryCtor c(ctx);
     ctor_leaf(ctx, c.o, false, 1, 0x004E19A0, self);
 }
 
-GUEST_FUNCTION_EU(0x00398770, 168, func_00398770) {
+GUEST_FUNCTION2(0x00398770, 168, 0x0039EAA0, 168, func_00398770) {
     FactoryDtor d(ctx, self, false, true);
     if (d.o != 0) dtor_leaf(ctx, d.o, false, 0x004E19A0, self);
 }
 
-GUEST_FUNCTION_EU(0x00399240, 112, func_00399240) {
+GUEST_FUNCTION2(0x00399240, 112, 0x0039F570, 112, func_00399240) {
     FactoryCtor c(ctx);
     ctor_leaf(ctx, c.o, true, 15, 0x004E1920, self);
 }

@@ -46,23 +46,23 @@ GUEST_FUNCTION_EU(0x003992B0, 0x1B0, func_003992B0) {
     call(ctx, func_002409D0, self + 0x180, o, 0u);
 }
 
-GUEST_FUNCTION_EU(0x00399460, 168, func_00399460) { dtor_leaf_described(ctx, self, false, 0x004E1820); }
-GUEST_FUNCTION_EU(0x00399510, 112, func_00399510) {
+GUEST_FUNCTION2(0x00399460, 168, 0x0039F790, 168, func_00399460) { dtor_leaf_described(ctx, self, false, 0x004E1820); }
+GUEST_FUNCTION2(0x00399510, 112, 0x0039F840, 112, func_00399510) {
     FactoryCtor c(ctx);
     ctor_leaf(ctx, c.o, false, 14, 0x004E1820, self);
 }
-GUEST_FUNCTION_EU(0x00399580, 168, func_00399580) { dtor_leaf_described(ctx, self, false, 0x004E17A0); }
-GUEST_FUNCTION_EU(0x00399630, 112, func_00399630) {
+GUEST_FUNCTION2(0x00399580, 168, 0x0039F8B0, 168, func_00399580) { dtor_leaf_described(ctx, self, false, 0x004E17A0); }
+GUEST_FUNCTION2(0x00399630, 112, 0x0039F960, 112, func_00399630) {
     FactoryCtor c(ctx);
     ctor_leaf(ctx, c.o, false, 13, 0x004E17A0, self);
 }
-GUEST_FUNCTION_EU(0x00399860, 168, func_00399860) { dtor_leaf_described(ctx, self, false, 0x004E1720); }
-GUEST_FUNCTION_EU(0x00399910, 112, func_00399910) {
+GUEST_FUNCTION2(0x00399860, 168, 0x0039FB90, 168, func_00399860) { dtor_leaf_described(ctx, self, false, 0x004E1720); }
+GUEST_FUNCTION2(0x00399910, 112, 0x0039FC40, 112, func_00399910) {
     FactoryCtor c(ctx);
     ctor_leaf(ctx, c.o, false, 11, 0x004E1720, self);
 }
 GUEST_FUNCTION_EU(0x00399980, 168, func_00399980) { dtor_leaf_described(ctx, self, true, 0x004E16A0); }
-GUEST_FUNCTION_EU(0x00399A30, 112, func_00399A30) {
+GUEST_FUNCTION2(0x00399A30, 112, 0x0039FD60, 112, func_00399A30) {
     FactoryCtor c(ctx);
     ctor_leaf(ctx, c.o, true, 10, 0x004E16A0, self);
 }

@@ -123,12 +123,12 @@ GUEST_FUNCTION_EU(0x0039D080, 0xE0, func_0039D080) {
 }
 
 GUEST_FUNCTION_EU(0x0039B3E0, 168, func_0039B3E0) { dtor_leaf_described(ctx, self, true, 0x004E1620); }
-GUEST_FUNCTION_EU(0x0039B490, 112, func_0039B490) {
+GUEST_FUNCTION2(0x0039B490, 112, 0x003A17C0, 112, func_0039B490) {
     FactoryCtor c(ctx);
     ctor_leaf(ctx, c.o, true, 20, 0x004E1620, self);
 }
-GUEST_FUNCTION_EU(0x0039B500, 168, func_0039B500) { dtor_leaf_described(ctx, self, false, 0x004E15A0); }
-GUEST_FUNCTION_EU(0x0039B5B0, 112, func_0039B5B0) {
+GUEST_FUNCTION2(0x0039B500, 168, 0x003A1830, 168, func_0039B500) { dtor_leaf_described(ctx, self, false, 0x004E15A0); }
+GUEST_FUNCTION2(0x0039B5B0, 112, 0x003A18E0, 112, func_0039B5B0) {
     FactoryCtor c(ctx);
     ctor_leaf(ctx, c.o, false, 19, 0x004E15A0, self);
 }

@@ -281,13 +281,13 @@ GUEST_FUNCTION_EU(0x003A1CF0, 984, func_003A1CF0) {
     ctor_parts_described(ctx, c.o, 0x004D7290, kinds, 4, 8, 0x20, self);
 }
 
-GUEST_FUNCTION_EU(0x003A20D0, 168, func_003A20D0) { dtor_leaf_described(ctx, self, false, 0x004E14A0); }
-GUEST_FUNCTION_EU(0x003A2180, 112, func_003A2180) {
+GUEST_FUNCTION2(0x003A20D0, 168, 0x003A8400, 168, func_003A20D0) { dtor_leaf_described(ctx, self, false, 0x004E14A0); }
+GUEST_FUNCTION2(0x003A2180, 112, 0x003A84B0, 112, func_003A2180) {
     FactoryCtor c(ctx);
     ctor_leaf(ctx, c.o, false, 15, 0x004E14A0, self);
 }
-GUEST_FUNCTION_EU(0x003A21F0, 168, func_003A21F0) { dtor_leaf_described(ctx, self, false, 0x004E1420); }
-GUEST_FUNCTION_EU(0x003A22A0, 112, func_003A22A0) {
+GUEST_FUNCTION2(0x003A21F0, 168, 0x003A8520, 168, func_003A21F0) { dtor_leaf_described(ctx, self, false, 0x004E1420); }
+GUEST_FUNCTION2(0x003A22A0, 112, 0x003A85D0, 112, func_003A22A0) {
     FactoryCtor c(ctx);
     ctor_leaf(ctx, c.o, false, 14, 0x004E1420, self);
 }

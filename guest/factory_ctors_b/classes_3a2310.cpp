@@ -9,53 +9,53 @@ GUEST_DECLARE_EU(func_00303880);  // the 0x4D2340 emitter class
 GUEST_DECLARE_EU(func_0038AA40);  // drawable part 0x4CDA20
 GUEST_DECLARE_EU(func_003A7390);  // the six-part composite class 0x4D7D90
 
-GUEST_FUNCTION_EU(0x003A2310, 168, func_003A2310) { dtor_leaf_described(ctx, self, false, 0x004E13A0); }
-GUEST_FUNCTION_EU(0x003A23C0, 112, func_003A23C0) {
+GUEST_FUNCTION2(0x003A2310, 168, 0x003A8640, 168, func_003A2310) { dtor_leaf_described(ctx, self, false, 0x004E13A0); }
+GUEST_FUNCTION2(0x003A23C0, 112, 0x003A86F0, 112, func_003A23C0) {
     FactoryCtor c(ctx);
     ctor_leaf(ctx, c.o, false, 13, 0x004E13A0, self);
 }
-GUEST_FUNCTION_EU(0x003A2430, 168, func_003A2430) { dtor_leaf_described(ctx, self, false, 0x004E1320); }
-GUEST_FUNCTION_EU(0x003A24E0, 112, func_003A24E0) {
+GUEST_FUNCTION2(0x003A2430, 168, 0x003A8760, 168, func_003A2430) { dtor_leaf_described(ctx, self, false, 0x004E1320); }
+GUEST_FUNCTION2(0x003A24E0, 112, 0x003A8810, 112, func_003A24E0) {
     FactoryCtor c(ctx);
     ctor_leaf(ctx, c.o, false, 12, 0x004E1320, self);
 }
-GUEST_FUNCTION_EU(0x003A2550, 168, func_003A2550) { dtor_leaf_described(ctx, self, false, 0x004E12A0); }
-GUEST_FUNCTION_EU(0x003A2600, 112, func_003A2600) {
+GUEST_FUNCTION2(0x003A2550, 168, 0x003A8880, 168, func_003A2550) { dtor_leaf_described(ctx, self, false, 0x004E12A0); }
+GUEST_FUNCTION2(0x003A2600, 112, 0x003A8930, 112, func_003A2600) {
     FactoryCtor c(ctx);
     ctor_leaf(ctx, c.o, false, 11, 0x004E12A0, self);
 }
-GUEST_FUNCTION_EU(0x003A2EE0, 168, func_003A2EE0) { dtor_leaf_described(ctx, self, false, 0x004E1220); }
-GUEST_FUNCTION_EU(0x003A2F90, 112, func_003A2F90) {
+GUEST_FUNCTION2(0x003A2EE0, 168, 0x003A9210, 168, func_003A2EE0) { dtor_leaf_described(ctx, self, false, 0x004E1220); }
+GUEST_FUNCTION2(0x003A2F90, 112, 0x003A92C0, 112, func_003A2F90) {
     FactoryCtor c(ctx);
     ctor_leaf(ctx, c.o, false, 4, 0x004E1220, self);
 }
-GUEST_FUNCTION_EU(0x003A3000, 168, func_003A3000) { dtor_leaf_described(ctx, self, false, 0x004E11A0); }
-GUEST_FUNCTION_EU(0x003A30B0, 112, func_003A30B0) {
+GUEST_FUNCTION2(0x003A3000, 168, 0x003A9330, 168, func_003A3000) { dtor_leaf_described(ctx, self, false, 0x004E11A0); }
+GUEST_FUNCTION2(0x003A30B0, 112, 0x003A93E0, 112, func_003A30B0) {
     FactoryCtor c(ctx);
     ctor_leaf(ctx, c.o, false, 3, 0x004E11A0, self);
 }
-GUEST_FUNCTION_EU(0x003A3120, 168, func_003A3120) { dtor_leaf_described(ctx, self, false, 0x004E1120); }
-GUEST_FUNCTION_EU(0x003A31D0, 112, func_003A31D0) {
+GUEST_FUNCTION2(0x003A3120, 168, 0x003A9450, 168, func_003A3120) { dtor_leaf_described(ctx, self, false, 0x004E1120); }
+GUEST_FUNCTION2(0x003A31D0, 112, 0x003A9500, 112, func_003A31D0) {
     FactoryCtor c(ctx);
     ctor_leaf(ctx, c.o, false, 2, 0x004E1120, self);
 }
-GUEST_FUNCTION_EU(0x003A3240, 168, func_003A3240) { dtor_leaf_described(ctx, self, false, 0x004E10A0); }
-GUEST_FUNCTION_EU(0x003A32F0, 112, func_003A32F0) {
+GUEST_FUNCTION2(0x003A3240, 168, 0x003A9570, 168, func_003A3240) { dtor_leaf_described(ctx, self, false, 0x004E10A0); }
+GUEST_FUNCTION2(0x003A32F0, 112, 0x003A9620, 112, func_003A32F0) {
     FactoryCtor c(ctx);
     ctor_leaf(ctx, c.o, false, 1, 0x004E10A0, self);
 }
-GUEST_FUNCTION_EU(0x003A3360, 168, func_003A3360) { dtor_leaf_described(ctx, self, false, 0x004E1020); }
-GUEST_FUNCTION_EU(0x003A3410, 108, func_003A3410) {
+GUEST_FUNCTION2(0x003A3360, 168, 0x003A9690, 168, func_003A3360) { dtor_leaf_described(ctx, self, false, 0x004E1020); }
+GUEST_FUNCTION2(0x003A3410, 108, 0x003A9740, 108, func_003A3410) {
     FactoryCtor c(ctx);
     ctor_leaf(ctx, c.o, false, 0, 0x004E1020, self);
 }
-GUEST_FUNCTION_EU(0x003A3480, 168, func_003A3480) { dtor_leaf_described(ctx, self, false, 0x004E0FA0); }
-GUEST_FUNCTION_EU(0x003A3530, 112, func_003A3530) {
+GUEST_FUNCTION2(0x003A3480, 168, 0x003A97B0, 168, func_003A3480) { dtor_leaf_described(ctx, self, false, 0x004E0FA0); }
+GUEST_FUNCTION2(0x003A3530, 112, 0x003A9860, 112, func_003A3530) {
     FactoryCtor c(ctx);
     ctor_leaf(ctx, c.o, false, 33, 0x004E0FA0, self);
 }
-GUEST_FUNCTION_EU(0x003A35A0, 168, func_003A35A0) { dtor_leaf_described(ctx, self, false, 0x004E0F20); }
-GUEST_FUNCTION_EU(0x003A3650, 112, func_003A3650) {
+GUEST_FUNCTION2(0x003A35A0, 168, 0x003A98D0, 168, func_003A35A0) { dtor_leaf_described(ctx, self, false, 0x004E0F20); }
+GUEST_FUNCTION2(0x003A3650, 112, 0x003A9980, 112, func_003A3650) {
     FactoryCtor c(ctx);
     ctor_leaf(ctx, c.o, false, 32, 0x004E0F20, self);
 }

@@ -66,28 +66,28 @@ GUEST_FUNCTION_EU(0x003A3D90, 328, func_003A3D90) {
     st_f(ctx, c.o + 1124, 1.0f);
 }
 
-GUEST_FUNCTION_EU(0x003A3EE0, 168, func_003A3EE0) { dtor_leaf_described(ctx, self, false, 0x004E0EA0); }
-GUEST_FUNCTION_EU(0x003A3F90, 112, func_003A3F90) {
+GUEST_FUNCTION2(0x003A3EE0, 168, 0x003AA210, 168, func_003A3EE0) { dtor_leaf_described(ctx, self, false, 0x004E0EA0); }
+GUEST_FUNCTION2(0x003A3F90, 112, 0x003AA2C0, 112, func_003A3F90) {
     FactoryCtor c(ctx);
     ctor_leaf(ctx, c.o, false, 19, 0x004E0EA0, self);
 }
-GUEST_FUNCTION_EU(0x003A4270, 168, func_003A4270) { dtor_leaf_described(ctx, self, false, 0x004E0E20); }
-GUEST_FUNCTION_EU(0x003A4320, 112, func_003A4320) {
+GUEST_FUNCTION2(0x003A4270, 168, 0x003AA5A0, 168, func_003A4270) { dtor_leaf_described(ctx, self, false, 0x004E0E20); }
+GUEST_FUNCTION2(0x003A4320, 112, 0x003AA650, 112, func_003A4320) {
     FactoryCtor c(ctx);
     ctor_leaf(ctx, c.o, false, 17, 0x004E0E20, self);
 }
-GUEST_FUNCTION_EU(0x003A4B40, 168, func_003A4B40) { dtor_leaf_described(ctx, self, false, 0x004E0DA0); }
-GUEST_FUNCTION_EU(0x003A4BF0, 112, func_003A4BF0) {
+GUEST_FUNCTION2(0x003A4B40, 168, 0x003AAE70, 168, func_003A4B40) { dtor_leaf_described(ctx, self, false, 0x004E0DA0); }
+GUEST_FUNCTION2(0x003A4BF0, 112, 0x003AAF20, 112, func_003A4BF0) {
     FactoryCtor c(ctx);
     ctor_leaf(ctx, c.o, false, 6, 0x004E0DA0, self);
 }
-GUEST_FUNCTION_EU(0x003A4C60, 168, func_003A4C60) { dtor_leaf_described(ctx, self, false, 0x004E0D20); }
-GUEST_FUNCTION_EU(0x003A4D10, 112, func_003A4D10) {
+GUEST_FUNCTION2(0x003A4C60, 168, 0x003AAF90, 168, func_003A4C60) { dtor_leaf_described(ctx, self, false, 0x004E0D20); }
+GUEST_FUNCTION2(0x003A4D10, 112, 0x003AB040, 112, func_003A4D10) {
     FactoryCtor c(ctx);
     ctor_leaf(ctx, c.o, false, 1, 0x004E0D20, self);
 }
-GUEST_FUNCTION_EU(0x003A4D80, 168, func_003A4D80) { dtor_leaf_described(ctx, self, false, 0x004E0CA0); }
-GUEST_FUNCTION_EU(0x003A4E30, 108, func_003A4E30) {
+GUEST_FUNCTION2(0x003A4D80, 168, 0x003AB0B0, 168, func_003A4D80) { dtor_leaf_described(ctx, self, false, 0x004E0CA0); }
+GUEST_FUNCTION2(0x003A4E30, 108, 0x003AB160, 108, func_003A4E30) {
     FactoryCtor c(ctx);
     ctor_leaf(ctx, c.o, false, 0, 0x004E0CA0, self);
 }

@@ -15,10 +15,10 @@ GUEST_DECLARE(func_001004B0);     // the game heap's release
 GUEST_DECLARE(func_00102360);     // the run-time's array destruction
 GUEST_DECLARE_EU(func_002409D0);  // Node destructor
 GUEST_DECLARE_EU(func_002A2540);  // VertexStream destructor
-GUEST_DECLARE_EU(func_00170C10);  // FactoryObject destructor
+GUEST_DECLARE2(func_00170C10, 0x00170C10, 0x00171830);  // FactoryObject destructor
 GUEST_DECLARE_EU(func_001EA8D0);  // CommonPartOriented destructor
 GUEST_DECLARE_EU(func_001EDBE0);  // the facing ElementPart destructor
-GUEST_DECLARE_EU(func_001ED9E0);  // CommonPart destructor
+GUEST_DECLARE2(func_001ED9E0, 0x001ED9E0, 0x001EF820);  // CommonPart destructor
 GUEST_DECLARE_EU(func_00189A30);  // CommonPartExt destructor
 GUEST_DECLARE_EU(func_001B3370);  // CompactObjectBase destructor
 GUEST_DECLARE_EU(func_00150E60);  // composite element destructor

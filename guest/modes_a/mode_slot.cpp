@@ -102,70 +102,70 @@ GUEST_FUNCTION_EU(0x00317E80, 0x10, func_00317E80) {
 // ---- AttackInfo setters ($a0 the AttackInfo, slot + 640) -------------------------------------
 
 GUEST_FUNCTION_EU(0x00319BA0, 0x10, func_00319BA0) { AttackInfo::value112.set(ctx, arg<0>(ctx), arg_f<0>(ctx)); }
-GUEST_FUNCTION_EU(0x00319BB0, 0x10, func_00319BB0) { AttackInfo::code110.set(ctx, arg<0>(ctx), (u16)arg<1>(ctx)); }
+GUEST_FUNCTION_EU(0x00319BB0, 0x10, func_00319BB0) { AttackInfo::mode_code.set(ctx, arg<0>(ctx), (u16)arg<1>(ctx)); }
 GUEST_FUNCTION_EU(0x00319BC0, 0x10, func_00319BC0) { AttackInfo::kind.set(ctx, arg<0>(ctx), (s16)arg<1>(ctx)); }
 GUEST_FUNCTION_EU(0x00319BD0, 0x40, func_00319BD0) {
-    mode_slot_keyed_copy(ctx, arg<0>(ctx) + AttackInfo::keyed88, arg<1>(ctx));
+    mode_slot_keyed_copy(ctx, arg<0>(ctx) + AttackInfo::effect_words, arg<1>(ctx));
 }
 GUEST_FUNCTION_EU(0x00319C10, 0x10, func_00319C10) {
-    AttackInfo::byte82.set(ctx, arg<0>(ctx), (u8)arg<1>(ctx));
-    AttackInfo::code84.set(ctx, arg<0>(ctx), (u16)arg<2>(ctx));
+    AttackInfo::sound_positional.set(ctx, arg<0>(ctx), (u8)arg<1>(ctx));
+    AttackInfo::sound.set(ctx, arg<0>(ctx), (u16)arg<2>(ctx));
 }
-GUEST_FUNCTION_EU(0x00319C20, 0x10, func_00319C20) { AttackInfo::code80.set(ctx, arg<0>(ctx), (u16)arg<1>(ctx)); }
+GUEST_FUNCTION_EU(0x00319C20, 0x10, func_00319C20) { AttackInfo::set1_code.set(ctx, arg<0>(ctx), (u16)arg<1>(ctx)); }
 
 // The +32 default, from the executable's data.
 GUEST_FUNCTION_EU(0x00319C30, 0x30, func_00319C30) {
     u32 info = arg<0>(ctx);
-    AttackInfo::tagged_x.set(ctx, info, ld_f(ctx, mode_slot_tag_x));
-    AttackInfo::tagged_y.set(ctx, info, ld_f(ctx, mode_slot_tag_y));
-    AttackInfo::tagged_z.set(ctx, info, 1.0f);
-    AttackInfo::tagged_tag.set(ctx, info, ld<u16>(ctx, mode_slot_tag_code));
+    AttackInfo::set2_x.set(ctx, info, ld_f(ctx, mode_slot_tag_x));
+    AttackInfo::set2_y.set(ctx, info, ld_f(ctx, mode_slot_tag_y));
+    AttackInfo::set2_z.set(ctx, info, 1.0f);
+    AttackInfo::set2_code.set(ctx, info, ld<u16>(ctx, mode_slot_tag_code));
 }
 
 GUEST_FUNCTION_EU(0x00319C60, 0x40, func_00319C60) {
-    mode_slot_words_copy(ctx, arg<0>(ctx) + AttackInfo::triple20, arg<1>(ctx), 3);
+    mode_slot_words_copy(ctx, arg<0>(ctx) + AttackInfo::set1_floats, arg<1>(ctx), 3);
 }
 
 // Both floats by value in one 64-bit register: the low word first.
 GUEST_FUNCTION_EU(0x00319CA0, 0x20, func_00319CA0) {
     u64 pair = arg64<1>(ctx);
-    st<u32>(ctx, arg<0>(ctx) + AttackInfo::pair12, (u32)pair);
-    st<u32>(ctx, arg<0>(ctx) + AttackInfo::pair12 + 4, (u32)(pair >> 32));
+    st<u32>(ctx, arg<0>(ctx) + AttackInfo::slide, (u32)pair);
+    st<u32>(ctx, arg<0>(ctx) + AttackInfo::slide + 4, (u32)(pair >> 32));
 }
 
-GUEST_FUNCTION_EU(0x00319CC0, 0x10, func_00319CC0) { AttackInfo::value8.set(ctx, arg<0>(ctx), arg_f<0>(ctx)); }
-GUEST_FUNCTION_EU(0x00319CD0, 0x10, func_00319CD0) { AttackInfo::byte7.set(ctx, arg<0>(ctx), (u8)arg<1>(ctx)); }
-GUEST_FUNCTION_EU(0x00319CE0, 0x10, func_00319CE0) { AttackInfo::byte6.set(ctx, arg<0>(ctx), (u8)arg<1>(ctx)); }
-GUEST_FUNCTION_EU(0x00319CF0, 0x10, func_00319CF0) { AttackInfo::byte5.set(ctx, arg<0>(ctx), (u8)arg<1>(ctx)); }
-GUEST_FUNCTION_EU(0x00319D00, 0x10, func_00319D00) { AttackInfo::byte4.set(ctx, arg<0>(ctx), (u8)arg<1>(ctx)); }
-GUEST_FUNCTION_EU(0x00319D10, 0x10, func_00319D10) { AttackInfo::attack_value.set(ctx, arg<0>(ctx), arg_f<0>(ctx)); }
+GUEST_FUNCTION_EU(0x00319CC0, 0x10, func_00319CC0) { AttackInfo::stun.set(ctx, arg<0>(ctx), arg_f<0>(ctx)); }
+GUEST_FUNCTION_EU(0x00319CD0, 0x10, func_00319CD0) { AttackInfo::unblockable.set(ctx, arg<0>(ctx), (u8)arg<1>(ctx)); }
+GUEST_FUNCTION_EU(0x00319CE0, 0x10, func_00319CE0) { AttackInfo::guard_high.set(ctx, arg<0>(ctx), (u8)arg<1>(ctx)); }
+GUEST_FUNCTION_EU(0x00319CF0, 0x10, func_00319CF0) { AttackInfo::chip.set(ctx, arg<0>(ctx), (u8)arg<1>(ctx)); }
+GUEST_FUNCTION_EU(0x00319D00, 0x10, func_00319D00) { AttackInfo::revival_mark.set(ctx, arg<0>(ctx), (u8)arg<1>(ctx)); }
+GUEST_FUNCTION_EU(0x00319D10, 0x10, func_00319D10) { AttackInfo::damage.set(ctx, arg<0>(ctx), arg_f<0>(ctx)); }
 
 // The defaults every slot taker and reset writes, in the guest's order.
 void mode_slot_info_defaults(GuestContext* ctx, u32 info, u32 ra) {
-    AttackInfo::attack_value.set(ctx, info, 0.0f);
-    AttackInfo::byte4.set(ctx, info, 0);
-    AttackInfo::byte5.set(ctx, info, 0);
-    AttackInfo::byte6.set(ctx, info, 0);
-    AttackInfo::byte7.set(ctx, info, 0);
-    AttackInfo::value8.set(ctx, info, -1.0f);
-    st_f(ctx, info + AttackInfo::pair12, 0.0f);
-    st_f(ctx, info + AttackInfo::pair12 + 4, 1.0f);
-    st_f(ctx, info + AttackInfo::triple20, 0.0f);
-    st_f(ctx, info + AttackInfo::triple20 + 4, 0.0f);
-    st_f(ctx, info + AttackInfo::triple20 + 8, 1.0f);
-    AttackInfo::tagged_x.set(ctx, info, 0.0f);
-    AttackInfo::tagged_y.set(ctx, info, 0.0f);
-    AttackInfo::tagged_z.set(ctx, info, 1.0f);
-    AttackInfo::tagged_tag.set(ctx, info, 0);
+    AttackInfo::damage.set(ctx, info, 0.0f);
+    AttackInfo::revival_mark.set(ctx, info, 0);
+    AttackInfo::chip.set(ctx, info, 0);
+    AttackInfo::guard_high.set(ctx, info, 0);
+    AttackInfo::unblockable.set(ctx, info, 0);
+    AttackInfo::stun.set(ctx, info, -1.0f);
+    st_f(ctx, info + AttackInfo::slide, 0.0f);
+    st_f(ctx, info + AttackInfo::slide + 4, 1.0f);
+    st_f(ctx, info + AttackInfo::set1_floats, 0.0f);
+    st_f(ctx, info + AttackInfo::set1_floats + 4, 0.0f);
+    st_f(ctx, info + AttackInfo::set1_floats + 8, 1.0f);
+    AttackInfo::set2_x.set(ctx, info, 0.0f);
+    AttackInfo::set2_y.set(ctx, info, 0.0f);
+    AttackInfo::set2_z.set(ctx, info, 1.0f);
+    AttackInfo::set2_code.set(ctx, info, 0);
     call(ctx, func_00319C30, ra, info);
-    for (u32 k = 0; k < 8; ++k) st_f(ctx, info + AttackInfo::pairs48 + 4 * k, 0.0f);  // no poll: four pairs
-    AttackInfo::code80.set(ctx, info, 0);
-    AttackInfo::byte82.set(ctx, info, 0);
-    AttackInfo::code84.set(ctx, info, 0);
-    for (u32 k = 0; k < 8; k += 2) st<u16>(ctx, info + AttackInfo::keyed88 + k, 0);  // no poll: four keys
-    for (u32 k = 8; k < 20; k += 4) st_f(ctx, info + AttackInfo::keyed88 + k, 0.0f);  // no poll: three floats
+    for (u32 k = 0; k < 8; ++k) st_f(ctx, info + AttackInfo::effect_pairs + 4 * k, 0.0f);  // no poll: four pairs
+    AttackInfo::set1_code.set(ctx, info, 0);
+    AttackInfo::sound_positional.set(ctx, info, 0);
+    AttackInfo::sound.set(ctx, info, 0);
+    for (u32 k = 0; k < 8; k += 2) st<u16>(ctx, info + AttackInfo::effect_words + k, 0);  // no poll: four keys
+    for (u32 k = 8; k < 20; k += 4) st_f(ctx, info + AttackInfo::effect_words + k, 0.0f);  // no poll: three floats
     AttackInfo::kind.set(ctx, info, -1);
-    AttackInfo::code110.set(ctx, info, 0);
+    AttackInfo::mode_code.set(ctx, info, 0);
     AttackInfo::value112.set(ctx, info, 5.0f);
 }
 
@@ -200,18 +200,18 @@ GUEST_FUNCTION_EU(0x003192D0, 0x1D0, func_003192D0) {
     u32 s = arg<0>(ctx);
     call(ctx, func_003195A0, self, s);
     u32 info = s + ModeSlot::info;
-    st_f(ctx, info + AttackInfo::pair12, 0.0f);
-    st_f(ctx, info + AttackInfo::pair12 + 4, 1.0f);
-    st_f(ctx, info + AttackInfo::triple20, 0.0f);
-    st_f(ctx, info + AttackInfo::triple20 + 4, 0.0f);
-    st_f(ctx, info + AttackInfo::triple20 + 8, 1.0f);
-    AttackInfo::tagged_x.set(ctx, info, 0.0f);
-    AttackInfo::tagged_y.set(ctx, info, 0.0f);
-    AttackInfo::tagged_z.set(ctx, info, 1.0f);
-    AttackInfo::tagged_tag.set(ctx, info, 0);
-    for (u32 k = 0; k < 8; ++k) st_f(ctx, info + AttackInfo::pairs48 + 4 * k, 0.0f);  // no poll: four pairs
-    for (u32 k = 0; k < 8; k += 2) st<u16>(ctx, info + AttackInfo::keyed88 + k, 0);  // no poll: four keys
-    for (u32 k = 8; k < 20; k += 4) st_f(ctx, info + AttackInfo::keyed88 + k, 0.0f);  // no poll: three floats
+    st_f(ctx, info + AttackInfo::slide, 0.0f);
+    st_f(ctx, info + AttackInfo::slide + 4, 1.0f);
+    st_f(ctx, info + AttackInfo::set1_floats, 0.0f);
+    st_f(ctx, info + AttackInfo::set1_floats + 4, 0.0f);
+    st_f(ctx, info + AttackInfo::set1_floats + 8, 1.0f);
+    AttackInfo::set2_x.set(ctx, info, 0.0f);
+    AttackInfo::set2_y.set(ctx, info, 0.0f);
+    AttackInfo::set2_z.set(ctx, info, 1.0f);
+    AttackInfo::set2_code.set(ctx, info, 0);
+    for (u32 k = 0; k < 8; ++k) st_f(ctx, info + AttackInfo::effect_pairs + 4 * k, 0.0f);  // no poll: four pairs
+    for (u32 k = 0; k < 8; k += 2) st<u16>(ctx, info + AttackInfo::effect_words + k, 0);  // no poll: four keys
+    for (u32 k = 8; k < 20; k += 4) st_f(ctx, info + AttackInfo::effect_words + k, 0.0f);  // no poll: three floats
     ModeSlot::element.set(ctx, s, 0xFFFF);
     HitVolume::vtable.set(ctx, s, ModeSlot::vt_slot);
     ret(ctx, s);

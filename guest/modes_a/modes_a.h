@@ -21,31 +21,6 @@ constexpr Field<f32, 16> z;
 constexpr u32 size = 20;
 }  // namespace KeyedVector
 
-// What a hit by an attack volume does: 116 bytes, at +640 of a ModeSlot and +8 of a HitRecord.
-namespace AttackInfo {
-constexpr Field<f32, 0> attack_value;
-constexpr Field<u8, 4> byte4;
-constexpr Field<u8, 5> byte5;
-constexpr Field<u8, 6> byte6;
-constexpr Field<u8, 7> byte7;
-constexpr Field<f32, 8> value8;      // -1.0 by default
-constexpr u32 pair12 = 12;           // Float2 (0.0, 1.0)
-constexpr u32 triple20 = 20;         // Float3 (0.0, 0.0, 1.0)
-constexpr u32 tagged32 = 32;         // Float3Tag
-constexpr Field<f32, 32> tagged_x;
-constexpr Field<f32, 36> tagged_y;
-constexpr Field<f32, 40> tagged_z;
-constexpr Field<u16, 44> tagged_tag;
-constexpr u32 pairs48 = 48;          // four Float2
-constexpr Field<u16, 80> code80;
-constexpr Field<u8, 82> byte82;
-constexpr Field<u16, 84> code84;
-constexpr u32 keyed88 = 88;          // KeyedVector
-constexpr Field<s16, 108> kind;      // -1 by default
-constexpr Field<u16, 110> code110;
-constexpr Field<f32, 112> value112;  // 5.0 by default
-constexpr u32 size = 116;
-}  // namespace AttackInfo
 
 // One hit a volume took this frame: 124 bytes, three at +128 of every HitVolume.
 namespace HitRecord {
@@ -147,6 +122,9 @@ void mode_slot_info_defaults(GuestContext* ctx, u32 info, u32 ra);
 void mode_slot_info_copy(GuestContext* ctx, u32 to, u32 from);
 void combat_clear_frame_hits(GuestContext* ctx, u32 combat);
 void vector4_unit_point(GuestContext* ctx, u32 v);  // (0, 0, 0, 1.0)
+// The GameMode part of a mode's deleting destructor: the base's clean-up and both overlays, the
+// second one first; the objects a mode holds go back through its release method, not here.
+void mode_destroy_base(GuestContext* ctx, u32 mode, u32 ra);
 
 GUEST_DECLARE_EU(func_00318060);  // take a slot from the pool
 GUEST_DECLARE_EU(func_00318500);  // reset slots 24 and 25

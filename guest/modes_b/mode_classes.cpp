@@ -12,18 +12,11 @@ constexpr u32 mode_classes_constant = 0x004B8758;
 
 GUEST_DECLARE_EU(func_001E87D0);  // GameMode constructor
 GUEST_DECLARE_EU(func_001E85F0);  // GameMode overlay step
-GUEST_DECLARE_EU(func_001E86F0);  // GameMode member clean-up
 
 // The GameMode part only: the objects a mode holds go back through its release method.
 static u32 mode_classes_destroy(GuestContext* ctx, u32 mode, u32 flag, u32 ra) {
     if (mode == 0) return 0;
-    GameMode::vtable.set(ctx, mode, GameMode::vt_base);
-    call(ctx, func_001E86F0, ra, mode);
-    const u32 members[] = {mode + GameMode::second_overlay, mode + GameMode::first_overlay};
-    for (u32 m : members) {  // no poll: two members, the reverse of their construction
-        ModeOverlay::vtable.set(ctx, m, ModeOverlay::vt_overlay);
-        call(ctx, func_002CEF60, ra, m);
-    }
+    mode_destroy_base(ctx, mode, ra);
     if ((s16)flag > 0) call(ctx, func_001004B0, ra, mode);
     return mode;
 }

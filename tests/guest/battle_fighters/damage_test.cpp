@@ -18,7 +18,7 @@ namespace {
 using namespace fighter_test;
 using engine_test::calls_to;
 
-constexpr u32 H = 0x00750000;  // the HitDescription
+constexpr u32 H = 0x00750000;  // the AttackInfo
 std::map<u32, std::vector<f32>> g_floats;  // $f12 of the float fakes, by address
 bool g_time_up;                           // the gauge record takes no life
 f32 g_gauge_24;

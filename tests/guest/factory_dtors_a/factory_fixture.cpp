@@ -20,6 +20,15 @@ const std::vector<u32> k_callees = {
     0x0029F940, 0x00303970, 0x00183640, 0x001918C0, 0x002A7760, 0x002B0E70, 0x00303FC0, 0x00303880, 0x00183140, 0x0014A310, 0x001B36C0, 0x001538E0, 0x002A25B0, 0x001B3D00, 0x00150D60, 0x001B56D0, 0x003A7390, 0x001B5750, 0x001EAC90, 0x001ED2A0, 0x001B50F0, 0x00190900, 0x0018ECE0, 0x00194460, 0x001DFA10, 0x001DFB00, 0x002A1E20, 0x002AC130, 0x002B8730,
 };
 
+// Node, RootObject, CommonObjectBase and its Ext form, identity matrix, point, RenderStateObject,
+// TrackCursor, MatrixTrack, four-float store, FactoryObject and CommonPart destructors, the heap's
+// release, and the CommonPart constructor's copy (not built: two of its callees have no Japanese
+// name).
+const std::vector<u32> k_japanese_callees = {
+    0x00243A30, 0x00141C80, 0x001B4F00, 0x001B4CE0, 0x00184550, 0x00149680, 0x001B5380, 0x001B5360,
+    0x001B5320, 0x0013E810, 0x00171830, 0x001EF820, 0x001004B0, 0x00392720,
+};
+
 FactoryTest* FactoryTest::current_ = nullptr;
 
 void FactoryTest::recorder(GuestContext* ctx, u32 entry) {
@@ -41,16 +50,23 @@ void FactoryTest::recorder(GuestContext* ctx, u32 entry) {
 
 void FactoryTest::SetUp() {
     current_ = this;
-    g_release_index = 0;
     memset(g_ram, 0xFF, 0x01F00000);
+    install_release(0, k_callees);
+}
+
+void FactoryTest::japanese() { install_release(1, k_japanese_callees); }
+
+// A release's table with recording fakes at `fakes` in place of its records there.
+void FactoryTest::install_release(s32 release, const std::vector<u32>& fakes) {
+    g_release_index = release;
     const GuestTableSet& t = FACTORY_GUEST_TABLES;
     std::vector<GuestFunctionRecord> records;
-    for (s32 i = 0; i < t.count[0]; ++i) {
+    for (s32 i = 0; i < t.count[release]; ++i) {
         bool faked = false;
-        for (u32 a : k_callees) faked |= a == t.table[0][i].address;
-        if (!faked) records.push_back(t.table[0][i]);
+        for (u32 a : fakes) faked |= a == t.table[release][i].address;
+        if (!faked) records.push_back(t.table[release][i]);
     }
-    for (u32 a : k_callees) records.push_back({a, 4, recorder, "fake"});
+    for (u32 a : fakes) records.push_back({a, 4, recorder, "fake"});
     h.install(records);
     h.reset_context();
 }

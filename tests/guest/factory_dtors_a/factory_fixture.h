@@ -48,6 +48,9 @@ protected:
     void TearDown() override;
     GuestContext* ctx() { return &h.ctx; }
 
+    // The Japanese release: its table, with recording fakes at the Japanese callee addresses
+    // instead (guest memory stays as it is).
+    void japanese();
     // A recording fake at a guest address; `result` sets what a fake gives in $v0.
     void fake(u32 address);
     void result(u32 address, u32 value) { results_[address] = value; }
@@ -68,6 +71,7 @@ protected:
 
 private:
     static void recorder(GuestContext* ctx, u32 entry);
+    void install_release(s32 release, const std::vector<u32>& fakes);
     std::map<u32, u32> results_;
     u32 next_object_ = k_objects;
     u32 next_stub_ = 0x00001000;
@@ -76,6 +80,8 @@ private:
 
 // Every address the destructors call outside their folders, each given a recording fake.
 extern const std::vector<u32> k_callees;
+// The Japanese addresses of the callees the Japanese copies reach, each given a recording fake there.
+extern const std::vector<u32> k_japanese_callees;
 
 // A run through the guest function at its main entry or at an inner one.
 u32 run(GuestContext* ctx, GuestFunction fn, u32 object, u64 flags);

@@ -35,22 +35,22 @@ protected:
     u32 take() { return call(ctx(), func_00318060, 0u, k_combat_a); }
     void expect_info_defaults(u32 s) {
         u32 i = s + ModeSlot::info;
-        EXPECT_EQ(AttackInfo::attack_value.get(ctx(), i), 0.0f);
+        EXPECT_EQ(AttackInfo::damage.get(ctx(), i), 0.0f);
         EXPECT_EQ(ld<u32>(ctx(), i + 4), 0u);
-        EXPECT_EQ(AttackInfo::value8.get(ctx(), i), -1.0f);
+        EXPECT_EQ(AttackInfo::stun.get(ctx(), i), -1.0f);
         EXPECT_EQ(ld_f(ctx(), i + 12), 0.0f);
         EXPECT_EQ(ld_f(ctx(), i + 16), 1.0f);
         EXPECT_EQ(ld_f(ctx(), i + 28), 1.0f);
-        EXPECT_EQ(AttackInfo::tagged_x.get(ctx(), i), 0.25f);
-        EXPECT_EQ(AttackInfo::tagged_y.get(ctx(), i), 0.75f);
-        EXPECT_EQ(AttackInfo::tagged_z.get(ctx(), i), 1.0f);
-        EXPECT_EQ(AttackInfo::tagged_tag.get(ctx(), i), 7);
+        EXPECT_EQ(AttackInfo::set2_x.get(ctx(), i), 0.25f);
+        EXPECT_EQ(AttackInfo::set2_y.get(ctx(), i), 0.75f);
+        EXPECT_EQ(AttackInfo::set2_z.get(ctx(), i), 1.0f);
+        EXPECT_EQ(AttackInfo::set2_code.get(ctx(), i), 7);
         for (u32 k = 48; k < 80; k += 4) EXPECT_EQ(ld<u32>(ctx(), i + k), 0u) << k;
-        EXPECT_EQ(AttackInfo::code80.get(ctx(), i), 0);
-        EXPECT_EQ(AttackInfo::code84.get(ctx(), i), 0);
+        EXPECT_EQ(AttackInfo::set1_code.get(ctx(), i), 0);
+        EXPECT_EQ(AttackInfo::sound.get(ctx(), i), 0);
         for (u32 k = 88; k < 108; k += 4) EXPECT_EQ(ld<u32>(ctx(), i + k), 0u) << k;
         EXPECT_EQ(AttackInfo::kind.get(ctx(), i), -1);
-        EXPECT_EQ(AttackInfo::code110.get(ctx(), i), 0);
+        EXPECT_EQ(AttackInfo::mode_code.get(ctx(), i), 0);
         EXPECT_EQ(AttackInfo::value112.get(ctx(), i), 5.0f);
     }
 };
@@ -216,8 +216,8 @@ TEST_F(SlotPoolTest, SettersAndValueTypesPlaceTheirArguments) {
 
     st<u8>(ctx(), i + 83, 0xEE);
     call(ctx(), func_00319C10, 0u, i, 9u, 0x1234u);
-    EXPECT_EQ(AttackInfo::byte82.get(ctx(), i), 9);
-    EXPECT_EQ(AttackInfo::code84.get(ctx(), i), 0x1234);
+    EXPECT_EQ(AttackInfo::sound_positional.get(ctx(), i), 9);
+    EXPECT_EQ(AttackInfo::sound.get(ctx(), i), 0x1234);
     EXPECT_EQ(ld<u8>(ctx(), i + 83), 0xEE);
 
     u32 kv = 0x00400000, kv2 = 0x00400040;
@@ -231,7 +231,7 @@ TEST_F(SlotPoolTest, SettersAndValueTypesPlaceTheirArguments) {
     EXPECT_EQ(KeyedVector::key1.get(ctx(), kv2), 2);
     EXPECT_EQ(KeyedVector::y.get(ctx(), kv2), 2.5f);
     call(ctx(), func_00319BD0, 0u, i, kv);
-    EXPECT_EQ(KeyedVector::key2.get(ctx(), i + AttackInfo::keyed88), 3);
+    EXPECT_EQ(KeyedVector::key2.get(ctx(), i + AttackInfo::effect_words), 3);
 
     EXPECT_EQ(call(ctx(), func_00317E00, 0u, kv, 0xBEEFu), kv);
     EXPECT_EQ(ld<u16>(ctx(), kv + 12), 0xBEEF);

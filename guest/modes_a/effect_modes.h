@@ -1,0 +1,62 @@
+// The two effect-driving game modes: the effect pool mode (a lead record, six placed records,
+// six fighter-effect records, two holders and a ring) and the effect member mode (one effect
+// member, an effect key record, a watched object, a holder and a ring). A mode class of the
+// game-mode classes F derives from the effect member mode.
+#pragma once
+#include "guest/mode_manager/mode_manager.h"
+#include "guest/modes_a/modes_a.h"
+#include "guest/modes_d/modes_d.h"
+#include "runtime/guest.h"
+
+namespace guest {
+
+namespace EffectPoolMode {
+constexpr u32 lead = 144;    // PlacedEffectRecord
+constexpr u32 placed = 272;  // 6 AnchoredEffectRecords
+constexpr u32 placed_size = 128;
+constexpr u32 fighter_effects = 1040;  // 6 FighterEffectRecords
+constexpr u32 record_count = 6;
+constexpr u32 holder_a = 1160, holder_b = 1168, ring = 1176;
+constexpr u32 size = 1248;
+constexpr u32 vt_mode = 0x004DE1C0;
+constexpr u16 kind_lead = 466, kind_placed = 461, kind_fighter = 460, kind_spawn = 469;
+}  // namespace EffectPoolMode
+
+// The member object that one effect of the effect member mode runs in. 144 bytes.
+namespace ModeEffectMember {
+constexpr Field<u8, 0> active;
+constexpr Field<u8, 1> byte1;
+constexpr u32 matrix = 16;
+constexpr u32 first_vector = 80, second_vector = 96;
+constexpr Field<u16, 116> kind;
+constexpr Field<u32, 132> vtable;
+constexpr u32 size = 144;
+constexpr u32 vt_member = 0x004DE308;
+}  // namespace ModeEffectMember
+
+namespace EffectMemberMode {
+constexpr Field<u32, 144> watched;  // a busy object handed over by event 120, or 0
+constexpr u32 holder = 148, ring = 156;
+constexpr u32 member = 224;  // ModeEffectMember
+constexpr u32 key = 368;     // the effect key record: u16, u16, word
+constexpr Field<u16, 368> key_first;
+constexpr Field<u16, 370> key_second;
+constexpr Field<u32, 372> key_word;
+constexpr u32 size = 384;
+constexpr u32 vt_mode = 0x004DE290;
+}  // namespace EffectMemberMode
+
+constexpr u32 effect_modes_battle_ptr = 0x0050023C;  // gp-30004; 0 while no battle exists
+
+GUEST_DECLARE_EU(func_001E87D0);  // GameMode constructor
+GUEST_DECLARE_EU(func_001E85F0);  // GameMode overlay step
+GUEST_DECLARE_EU(func_001E86F0);  // GameMode member clean-up
+GUEST_DECLARE_EU(func_001E8090);  // GameMode event hook
+GUEST_DECLARE_EU(func_001E7100);  // GameMode release (returns at once)
+GUEST_DECLARE_EU(func_001E72D0);  // ring store
+GUEST_DECLARE_EU(func_001E7390);  // ring reset
+GUEST_DECLARE_EU(func_001E7230);  // ring poll (returns at once)
+GUEST_DECLARE_EU(func_001E7240);  // ring release
+GUEST_DECLARE_EU(func_001E73E0);  // holder's object while busy
+
+}  // namespace guest

@@ -1,0 +1,160 @@
+// Game-mode classes D: the effect records that the fighter-bound modes embed (an anchored effect
+// homing on its anchor, a placed effect travelling from a matrix, an effect held on a hit
+// fighter) and the routines that set them up, start, step, fade and release them.
+#pragma once
+#include "guest/mode_manager/mode_manager.h"
+#include "guest/modes_a/mode_slot.h"
+#include "guest/modes_a/modes_a.h"
+#include "runtime/guest.h"
+
+namespace guest {
+
+// An effect placed by a matrix that then travels along the placement's +z axis, with a slot
+// from the owner's pool. 128 bytes.
+namespace PlacedEffectRecord {
+constexpr Field<u8, 0> state;  // 1 while active; then the object is set
+constexpr Field<f32, 4> fade_timer;
+constexpr Field<f32, 8> pulse_clock;
+constexpr Field<f32, 12> pulse_period;
+constexpr Field<u32, 16> phase;  // 1 travelling, 2 fading
+constexpr Field<u32, 20> object;
+constexpr Field<u32, 24> manager;
+constexpr u32 placement = 32;  // Matrix4; row 3 (+80) the start point
+constexpr Field<f32, 96> tip;
+constexpr Field<f32, 100> cool_down;
+constexpr Field<u32, 104> slot;
+constexpr Field<u16, 108> object_id;
+constexpr Field<f32, 112> speed;
+constexpr Field<f32, 116> length;
+constexpr Field<s32, 120> first_sound;
+constexpr Field<s32, 124> second_sound;
+constexpr u32 size = 128;
+}  // namespace PlacedEffectRecord
+
+// An effect following an anchor object of the fighter; modes hold six as a pool. 128 bytes.
+namespace AnchoredEffectRecord {
+constexpr Field<u8, 0> state;
+constexpr Field<f32, 4> age;
+constexpr Field<u32, 8> phase;
+constexpr Field<u32, 12> object;
+constexpr Field<u32, 16> anchor;
+constexpr u32 placement = 32;  // Matrix4; row 3 (+80) the position
+constexpr u32 position = 80;
+constexpr Field<f32, 96> heading;
+constexpr Field<u32, 100> slot;
+constexpr Field<u16, 104> object_id;
+constexpr Field<s32, 108> first_sound;
+constexpr Field<s32, 112> second_sound;
+constexpr Field<f32, 116> lifetime;
+constexpr Field<f32, 120> turn_limit;
+constexpr u32 size = 128;
+}  // namespace AnchoredEffectRecord
+
+// An effect held on a hit fighter. 20 bytes, six at +1040 of the modes that embed them.
+namespace FighterEffectRecord {
+constexpr Field<u8, 0> active;   // set only once the object is stored
+constexpr Field<f32, 4> age;
+constexpr Field<u32, 8> object;  // class table at its +144
+constexpr Field<u32, 12> fighter;
+constexpr Field<u16, 16> kind;   // the object id asked for at the start
+constexpr u32 size = 20;
+}  // namespace FighterEffectRecord
+
+// An effect object thrown in a straight line with a slot following it. 80 bytes.
+namespace ProjectileEffectRecord {
+constexpr Field<u16, 0> landing_id;
+constexpr Field<u8, 2> active;
+constexpr Field<f32, 4> speed;
+constexpr Field<u32, 8> object;
+constexpr Field<u32, 12> manager;
+constexpr Field<u32, 16> slot;
+constexpr Field<f32, 20> age;
+constexpr u32 position = 32, velocity = 48;
+constexpr Field<s32, 64> first_sound;
+constexpr Field<s32, 68> second_sound;
+constexpr u32 size = 80;
+}  // namespace ProjectileEffectRecord
+
+// A held victim's timed three-phase sequence. 40 bytes.
+namespace FighterSequenceRecord {
+constexpr Field<u32, 0> phases;  // 1 first, 2 second, 4 third phase done
+constexpr Field<f32, 4> timer;
+constexpr u32 held = 16;          // Vector4
+constexpr Field<u32, 32> own;
+constexpr Field<u32, 36> victim;
+constexpr u32 size = 40;
+}  // namespace FighterSequenceRecord
+
+// An effect object shown beside a source object for 30.0 of the frame step. 12 bytes.
+namespace TimedEffectRecord {
+constexpr Field<u16, 0> object_id;
+constexpr Field<u8, 2> active;
+constexpr Field<u32, 4> object;
+constexpr Field<f32, 8> age;
+constexpr u32 size = 12;
+}  // namespace TimedEffectRecord
+
+// Effect object 321 dropped at a target point on the floor, with a slot switched on late. 16 bytes.
+namespace TargetEffectRecord {
+constexpr Field<u8, 0> active;
+constexpr Field<u32, 4> object;
+constexpr Field<u32, 8> slot;
+constexpr Field<f32, 12> age;
+constexpr u32 size = 16;
+}  // namespace TargetEffectRecord
+
+constexpr u32 modes_d_battle_ptr = 0x0050023C;  // gp-30004; 0 while no battle exists
+
+// Scene objects' virtual slots (class table at +144).
+namespace ModesDObject {
+constexpr u32 vtable_offset = 144;
+constexpr u32 slot_release = 88, slot_busy = 96, slot_parameter = 104, slot_place = 116;
+}  // namespace ModesDObject
+// ModeSlot's virtual slots (class table at +624).
+constexpr u32 modes_d_slot_vtable = 624, modes_d_slot_stop = 20, modes_d_slot_start = 24;
+
+// Creates an effect object through the manager's slot +216 with the battle's word +660 and the
+// given last argument.
+u32 modes_d_create(GuestContext* ctx, u32 manager, u32 id, u32 attach, u32 last, u32 ra);
+// The placed record's release: slot stopped, object released, record emptied (the per-frame
+// step ends a faded record the same way).
+void modes_d_placed_release(GuestContext* ctx, u32 record, u32 ra);
+// The anchored record's release: slot stopped, object released, state cleared.
+void modes_d_anchored_release(GuestContext* ctx, u32 record, u32 ra);
+// The fighter-effect record's release: the object let go, the fighter's rate back to the end value.
+void modes_d_fighter_effect_release(GuestContext* ctx, u32 record, u32 ra);
+// Two effects of `kind` on bones of the fighter drawn from the twelve u16 ids at `ids`, each told
+// the scale 2.0 and `value` and placed at a random offset within 3.0 of its bone.
+void modes_d_random_pair(GuestContext* ctx, u32 owner, u32 fighter, u32 ids, u32 kind, f32 value, u32 ra);
+// Four floats into guest memory.
+void modes_d_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w);
+// Places the object at the default identity moved to the point `v` (a Vector4 in guest memory).
+void modes_d_place_at(GuestContext* ctx, u32 obj, u32 v, u32 ra);
+
+// The stage query over a segment: true when it meets a face of a kind other than 3 and 4; the
+// hit point goes to `hit_out` when it is not 0.
+bool modes_d_stage_blocks(GuestContext* ctx, u32 from, u32 to, u32 hit_out, u32 ra);
+// An impact object (scene object 43) placed by the matrix.
+void modes_d_impact(GuestContext* ctx, u32 matrix, u32 ra);
+// A scene object of the given id placed by the matrix.
+void modes_d_impact_id(GuestContext* ctx, u32 matrix, u32 id, u32 ra);
+
+GUEST_DECLARE_EU(func_003348B0);  // fighter-effect release
+GUEST_DECLARE_EU(func_00334720);  // fighter-effect step
+GUEST_DECLARE_EU(func_00334A80);  // anchored record step
+GUEST_DECLARE_EU(func_00335660);  // anchored record start
+GUEST_DECLARE_EU(func_00336050);  // placed record step
+GUEST_DECLARE_EU(func_003370E0);  // placed record start
+GUEST_DECLARE_EU(func_00336EE0);  // placed record refresh and fade
+GUEST_DECLARE_EU(func_00334920);  // fighter-effect start
+GUEST_DECLARE_EU(func_003344B0);  // two bursts on a fighter
+GUEST_DECLARE_EU(func_0031E4A0);  // GaugeRecord timed flag set
+GUEST_DECLARE_EU(func_00158A30);  // a ModeManager's bone record by id
+GUEST_DECLARE_EU(func_00194460);  // the game's MT19937 generator
+GUEST_DECLARE_EU(func_0013AEA0);  // the default identity matrix
+GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
+GUEST_DECLARE_EU(func_00164B80);  // a matrix's translation from a Vector4
+GUEST_DECLARE_EU(func_00319D70);  // make a positioned slot
+GUEST_DECLARE_EU(func_003199D0);  // count a contact block
+
+}  // namespace guest
