@@ -12,21 +12,19 @@ GUEST_DECLARE_EU(func_0013AE00);  // rotate about Y
 GUEST_DECLARE_EU(func_0013AD00);  // rotate about Z
 GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
 GUEST_DECLARE_EU(func_00194460);  // random next
+GUEST_DECLARE_EU(func_002ABB90);  // matrix product
+GUEST_DECLARE_EU(func_002AC130);  // identity
+GUEST_DECLARE_EU(func_00180BE0);  // scale by three floats at an address
 
 namespace {
 
 constexpr FactoryPartKind placements_cp = factory_common, placements_cpx = factory_common_ext;
 constexpr u32 placements_second_matrix = 1408;
 
-// A placement: a translation, or a rotation about one axis by the float at a guest address.
-enum PlacementKind : u8 { placement_t, placement_rx, placement_ry, placement_rz };
-struct Placement {
-    PlacementKind kind;
-    f32 x, y, z;
-    u32 angle;
-};
-KV_INLINE Placement placements_t(f32 x, f32 y, f32 z) { return {placement_t, x, y, z, 0}; }
-KV_INLINE Placement placements_r(PlacementKind kind, u32 angle) { return {kind, 0, 0, 0, angle}; }
+constexpr f32 placements_z[3] = {0, 0, 1}, placements_x[3] = {1, 0, 0}, placements_y[3] = {0, 1, 0},
+              placements_minus_z[3] = {0, 0, -1};
+
+}  // namespace
 
 // The placement matrix at m; `scratch` is 16 bytes for the translation vector.
 void placements_matrix(GuestContext* ctx, u32 m, u32 scratch, const Placement& p, u32 ra) {
@@ -42,16 +40,19 @@ void placements_matrix(GuestContext* ctx, u32 m, u32 scratch, const Placement& p
         case placement_rx: call(ctx, func_00180B40, ra, m, p.angle); break;
         case placement_ry: call(ctx, func_0013AE00, ra, m, p.angle); break;
         case placement_rz: call(ctx, func_0013AD00, ra, m, p.angle); break;
+        case placement_s:
+            st_f(ctx, scratch, p.x);
+            st_f(ctx, scratch + 4, p.y);
+            st_f(ctx, scratch + 8, p.z);
+            st_f(ctx, scratch + 12, 1.0f);
+            call(ctx, func_00180BE0, ra, m, scratch);
+            break;
     }
 }
 
 // M(part; p): the matrix copied and handed to the part's slot +336.
 void placements_local(GuestContext* ctx, u32 part, const Placement& p, u32 ra) {
-    Frame f(ctx, 0x90);
-    u32 m = f.at(0), copy = f.at(0x40);
-    placements_matrix(ctx, m, f.at(0x80), p, ra);
-    call(ctx, func_0013ADA0, ra, copy, m);
-    vcall(ctx, part, factory_part_vtable, factory_slot_placement, ra, copy);
+    placements_to_slot(ctx, part, factory_slot_placement, p, ra);
 }
 
 // S(part; p): the matrix stored into the extended part's second matrix, no call.
@@ -62,6 +63,93 @@ void placements_second(GuestContext* ctx, u32 part, const Placement& p, u32 ra) 
     fma_copy_words(ctx, part + placements_second_matrix, m, 16);
 }
 
+void placements_to_slot(GuestContext* ctx, u32 part, u32 slot, const Placement& p, u32 ra) {
+    Frame f(ctx, 0x90);
+    u32 m = f.at(0), copy = f.at(0x40);
+    placements_matrix(ctx, m, f.at(0x80), p, ra);
+    call(ctx, func_0013ADA0, ra, copy, m);
+    vcall(ctx, part, factory_part_vtable, slot, ra, copy);
+}
+
+void placements_store(GuestContext* ctx, u32 matrix, const Placement& p, u32 ra) {
+    Frame f(ctx, 0x90);
+    u32 m = f.at(0), copy = f.at(0x40);
+    placements_matrix(ctx, m, f.at(0x80), p, ra);
+    call(ctx, func_0013ADA0, ra, copy, m);
+    for (u32 i = 0; i < 4; ++i) {
+        poll(ctx);
+        st128(ctx, matrix + 16 * i, ld128(ctx, copy + 16 * i));
+    }
+}
+
+void placements_product_at(GuestContext* ctx, u32 q, const Placement& left, const Placement& right, u32 ra) {
+    Frame f(ctx, 0x150);
+    u32 m = f.at(0), r = f.at(0x40), l = f.at(0x80), p = f.at(0xC0), n = f.at(0x100), scratch = f.at(0x140);
+    placements_matrix(ctx, m, scratch, right, ra);
+    call(ctx, func_0013ADA0, ra, r, m);
+    placements_matrix(ctx, n, scratch, left, ra);
+    call(ctx, func_0013ADA0, ra, l, n);
+    call(ctx, func_002ABB90, ra, p, l, r);
+    call(ctx, func_002AC130, ra, q);
+    for (u32 i = 0; i < 4; ++i) {
+        poll(ctx);
+        st128(ctx, q + 16 * i, ld128(ctx, p + 16 * i));
+    }
+}
+
+void placements_product(GuestContext* ctx, u32 part, const Placement& left, const Placement& right, u32 ra) {
+    Frame f(ctx, 0x40);
+    placements_product_at(ctx, f.at(0), left, right, ra);
+    vcall(ctx, part, factory_part_vtable, factory_slot_placement, ra, f.at(0));
+}
+
+void factory_orient_inline(GuestContext* ctx, u32 part, u32 flag_at, u32 direction_at, u32 normal_at, u32 a, u32 b, u32 ra) {
+    Frame f(ctx, 0x20);
+    u32 t = f.at(0), n = f.at(0x10);
+    st<u8>(ctx, part + flag_at, 1);
+    fma_copy_words(ctx, part + direction_at, a, 4);
+    call(ctx, func_002AD200, ra, t, a, b);
+    fma_copy_words(ctx, n, t, 4);
+    call(ctx, func_002AD410, ra, n);
+    fma_copy_words(ctx, part + normal_at, n, 4);
+}
+
+void factory_orient_const(GuestContext* ctx, u32 part, u32 flag_at, u32 direction_at, u32 normal_at, const f32 a[3],
+                          const f32 b[3], u32 ra) {
+    Frame f(ctx, 0x20);
+    u32 va = f.at(0), vb = f.at(0x10);
+    for (u32 i = 0; i < 3; ++i) {
+        poll(ctx);
+        st_f(ctx, va + 4 * i, a[i]);
+        st_f(ctx, vb + 4 * i, b[i]);
+    }
+    st_f(ctx, va + 12, 1.0f);
+    st_f(ctx, vb + 12, 1.0f);
+    factory_orient_inline(ctx, part, flag_at, direction_at, normal_at, va, vb, ra);
+}
+
+void factory_stretch(GuestContext* ctx, u32 o, f32 x, const Stretch& s, u32 ra) {
+    f32 near = 1.0f, t = 0.0f;
+    if (x < s.knee)
+        near = fdiv(x, s.knee);
+    else
+        t = fdiv(fsub(x, s.knee), s.far_div);
+    Frame f(ctx, 0x40);
+    u32 m = f.at(0);
+    static constexpr u32 nears[] = {352, 5696}, fars[] = {1616, 6960};
+    placements_store(ctx, m, placements_s(1.0f, 1.0f, near), ra);
+    for (u32 p : nears) {
+        poll(ctx);
+        fma_copy_words(ctx, o + p + 416, m, 16);
+    }
+    placements_product_at(ctx, m, placements_s(1.0f, 1.0f, t), placements_t(0, 0, fadd(s.knee, fmul(s.far_rate, t))), ra);
+    for (u32 p : fars) {
+        poll(ctx);
+        fma_copy_words(ctx, o + p + 416, m, 16);
+    }
+    placements_to_slot(ctx, o + 2880, 208, placements_t(0, 0, fsub(x, s.tip_back)), ra);
+}
+
 // A(part; d, r): the axis record through the extended base's setter.
 void placements_axis(GuestContext* ctx, u32 part, const f32 d[3], const f32 r[3], u32 ra) {
     Frame f(ctx, 0x20);
@@ -70,11 +158,6 @@ void placements_axis(GuestContext* ctx, u32 part, const f32 d[3], const f32 r[3]
     call(ctx, func_0013E630, ra, reference, r[0], r[1], r[2], 1.0f);
     call(ctx, func_001811E0, ra, part, 1u, direction, reference);
 }
-
-constexpr f32 placements_z[3] = {0, 0, 1}, placements_x[3] = {1, 0, 0}, placements_y[3] = {0, 1, 0},
-              placements_minus_z[3] = {0, 0, -1};
-
-}  // namespace
 
 GUEST_FUNCTION_EU(0x001F3D60, 0x110, func_001F3D60) {
     u32 o = arg<0>(ctx);

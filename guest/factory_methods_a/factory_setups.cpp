@@ -3,6 +3,12 @@
 #include "guest/factory_methods_a/factory_parts.h"
 
 namespace guest {
+GUEST_DECLARE_EU(func_001CE100);  // emitter set-up from a rectangle, a colour and three floats
+GUEST_DECLARE_EU(func_001D4C80);  // emitter set-up from a texture rectangle and three floats
+GUEST_DECLARE_EU(func_001D4060);  // emitter set-up from two floats
+}  // namespace guest
+
+namespace guest {
 
 void factory_part_setup(GuestContext* ctx, u32 object, FactorySetupPart part, u32 ra) {
     u32 p = object + part.offset;
@@ -62,6 +68,92 @@ void factory_particle_field(GuestContext* ctx, u32 object, u32 count, const f32 
     call(ctx, func_001B5750, ra, object);
     call(ctx, func_00222680, ra, object + 352, count, r, v[0], v[1], v[2], v[3], v[4]);
     call(ctx, func_001B50F0, ra, object, object + 352);
+}
+
+void factory_colour_copy(GuestContext* ctx, u32 object, u32 from, const ColourTarget* to, u32 n, u32 ra) {
+    Frame f(ctx, 0x10);
+    u32 c = f.at(0);
+    factory_origin(ctx, c);
+    fma_copy_words(ctx, c, from, 4);
+    for (u32 i = 0; i < n; ++i) {
+        poll(ctx);
+        vcall(ctx, object + to[i].offset, factory_part_vtable, to[i].slot, ra, c);
+    }
+}
+
+void factory_colour_parts(GuestContext* ctx, u32 object, const f32 rgba[4], const ColourTarget* to, u32 n, u32 ra) {
+    Frame f(ctx, 0x10);
+    u32 c = f.at(0);
+    for (u32 i = 0; i < 4; ++i) st_f(ctx, c + 4 * i, rgba[i]);  // no poll: four floats
+    for (u32 i = 0; i < n; ++i) {
+        poll(ctx);
+        vcall(ctx, object + to[i].offset, factory_part_vtable, to[i].slot, ra, c);
+    }
+}
+
+void factory_broadcast(GuestContext* ctx, u32 object, u32 value, u32 list, u32 flag, u32 ra) {
+    call(ctx, func_001B55D0, ra, object, value);
+    if (list) call(ctx, func_00152A10, ra, object + list, flag);
+}
+
+u32 factory_step_parts(GuestContext* ctx, u32 object, f32 dt, u32 ra) { return call(ctx, func_001B5170, ra, object, dt); }
+
+void factory_attach(GuestContext* ctx, const AttachArgs& a, u32 ra) {
+    call(ctx, func_001B53B0, ra, a.object, a.parent, a.owner, a.matrix);
+}
+
+void factory_four_emitters(GuestContext* ctx, u32 o, const u32 rect[4], const f32 colour[4], const f32 v[3], u32 ra) {
+    call(ctx, func_001B5750, ra, o);
+    Frame f(ctx, 0x20);
+    u32 r = f.at(0), c = f.at(0x10);
+    for (u32 i = 0; i < 4; ++i) {
+        poll(ctx);
+        st<u32>(ctx, r + 4 * i, rect[i]);
+        st_f(ctx, c + 4 * i, colour[i]);
+    }
+    for (u32 i = 0; i < 4; ++i) {
+        poll(ctx);
+        call(ctx, func_001CE100, ra, o + 352 + 672 * i, 4u, r, c, v[0], v[1], v[2]);
+    }
+    for (u32 i = 0; i < 4; ++i) {
+        poll(ctx);
+        call(ctx, func_001B50F0, ra, o, o + 352 + 672 * i);
+    }
+}
+
+void factory_sparks(GuestContext* ctx, u32 o, u32 at, u32 count, u32 ra) {
+    Frame f(ctx, 0x10);
+    static constexpr f32 rect[4] = {0.69140625f, 0.78515625f, 0.80859375f, 0.90234375f};
+    for (u32 i = 0; i < 4; ++i) st_f(ctx, f.at(4 * i), rect[i]);  // no poll: four floats
+    call(ctx, func_001D4C80, ra, o + at, count, f.at(0), 6.0f, 0.03f, 0.33f);
+    call(ctx, func_001B50F0, ra, o, o + at);
+}
+
+void factory_emitter_values(GuestContext* ctx) {
+    u32 o = arg<0>(ctx), id = arg<1>(ctx);
+    if (id == 13)
+        st<u32>(ctx, o + 1020, ld<u32>(ctx, arg<2>(ctx)));
+    else if (id == 12)
+        st<u32>(ctx, o + 996, ld<u32>(ctx, arg<2>(ctx)));
+    else if (id == 1)
+        st<u8>(ctx, o + 988, 0);  // the emitter stops emitting
+}
+
+void factory_emitter_attach(GuestContext* ctx, f32 last, u32 ra) {
+    AttachArgs args = factory_attach_args(ctx);
+    st_f(ctx, args.object + 996, 1.0f);
+    st_f(ctx, args.object + 1020, last);
+    factory_attach(ctx, args, ra);
+}
+
+void factory_half_part_glow(GuestContext* ctx, u32 id, u32 ra) {
+    u32 o = arg<0>(ctx);
+    const FactorySetupPart parts[] = {{384, factory_common, (u8)id}};
+    factory_setup(ctx, o, parts, ra);
+    placements_local(ctx, o + 384, placements_s(0.5f, 0.5f, 0.5f), ra);
+    st<u8>(ctx, o + 384 + 1332, 1);
+    call(ctx, func_001D4060, ra, o + 1792, 0.0f, 4.0f);
+    call(ctx, func_001B50F0, ra, o, o + 1792);
 }
 
 namespace {

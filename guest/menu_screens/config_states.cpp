@@ -71,11 +71,6 @@ KV_INLINE u32 config_states_port(GuestContext* ctx, u32 s, u32 ra) {
     return call(ctx, func_0013E0E0, ra, call(ctx, func_00138DE0, ra), (u32)ButtonConfigScreen::player.get(ctx, s));
 }
 
-u32 config_states_alloc(GuestContext* ctx, const char* fn, u32 bytes, u32 ra) {
-    u32 p = call(ctx, func_00100670, ra, bytes);
-    if (p == 0) fatal(ctx, "%s: no memory for %u bytes", fn, bytes);
-    return p;
-}
 
 // The text style: entry 31 of the first entry of the owner's resource table.
 u32 config_states_style(GuestContext* ctx, u32 s, u32 ra) {
@@ -168,7 +163,7 @@ GUEST_FUNCTION_EU(0x002C6130, 0x320, func_002C6130) {
     u32 old = ButtonConfigScreen::player_menu.get(ctx, s);
     if (old != 0) vcall(ctx, old, 56, 44, self, 1u);
     ButtonConfigScreen::player_menu.set(ctx, s, 0);
-    u32 w = config_states_alloc(ctx, "func_002C6130", config_widget_size, self);
+    u32 w = ms_alloc(ctx, "func_002C6130", config_widget_size, self);
     call(ctx, func_002265B0, self, w);
     st<u32>(ctx, w + 56, 0x004D8A90);
     st<u32>(ctx, w + 20, 0x004D8A98);
@@ -347,7 +342,7 @@ GUEST_FUNCTION_EU(0x002C68C0, 0x2D0, func_002C68C0) {
         st_f(ctx, size, ret_f_of(ctx));
         st_f(ctx, size + 4, ld_f(ctx, config_message_height));
         u32 text = call(ctx, func_002C6480, self, ButtonConfigScreen::texts.addr(s), (u32)ld<u16>(ctx, config_variant));
-        u32 win = config_states_alloc(ctx, "func_002C68C0", config_window_size, self);
+        u32 win = ms_alloc(ctx, "func_002C68C0", config_window_size, self);
         call(ctx, func_002BB8B0, self, win, 1u);
         ButtonConfigScreen::message.set(ctx, s, win);
         u32 style = config_states_style(ctx, s, self);

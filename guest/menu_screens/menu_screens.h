@@ -14,6 +14,9 @@ GUEST_DECLARE_EU(func_00139F30);   // Task destructor
 
 // A destructor's delete flag: its low 16 bits, read as signed, above 0 free the object.
 KV_INLINE bool ms_frees(u32 flags) { return (s16)(flags & 0xFFFF) > 0; }
+// A game-heap block that the caller uses unchecked: a failure ends through the fatal dump naming
+// the function and the size asked.
+u32 ms_alloc(GuestContext* ctx, const char* fn, u32 bytes, u32 ra);
 
 }  // namespace guest
 

@@ -68,11 +68,6 @@ void option_rows_delete(GuestContext* ctx, u32 field, u32 vt, u32 slot, u32 ra) 
     st<u32>(ctx, field, 0);
 }
 
-u32 option_rows_alloc(GuestContext* ctx, const char* fn, u32 bytes, u32 ra) {
-    u32 p = call(ctx, func_00100670, ra, bytes);
-    if (p == 0) fatal(ctx, "%s: no memory for %u bytes", fn, bytes);
-    return p;
-}
 }  // namespace
 
 void ms_list_step(GuestContext* ctx, u32 c, s32 dir) {
@@ -246,12 +241,12 @@ GUEST_FUNCTION_EU(0x002C8600, 0x1F0, func_002C8600) {
 
 GUEST_FUNCTION_EU(0x002C8460, 0x1A0, func_002C8460) {
     u32 panel = arg<0>(ctx), view = arg<1>(ctx), text = arg<2>(ctx), tex = arg<3>(ctx);
-    u32 title = option_rows_alloc(ctx, "func_002C8460", ms_image_element_size, self);
+    u32 title = ms_alloc(ctx, "func_002C8460", ms_image_element_size, self);
     call(ctx, func_0014E400, self, title, 1u);
     TitlePanel::title.set(ctx, panel, title);
     call(ctx, func_002C9580, self, title, tex, view);
     Element2D::x.set(ctx, title, fsub(256.0f, fdiv(el_w(ctx, title), 2.0f)));
-    u32 label = option_rows_alloc(ctx, "func_002C8460", ms_text_label_size, self);
+    u32 label = ms_alloc(ctx, "func_002C8460", ms_text_label_size, self);
     call(ctx, func_00143280, self, label, 1u);
     TitlePanel::caption.set(ctx, panel, label);
     Frame f(ctx, 0x20);

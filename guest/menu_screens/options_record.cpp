@@ -15,6 +15,12 @@ KV_INLINE void options_ret_float(GuestContext* ctx, f32 v) {
 KV_INLINE u32 options_entry(u32 record, u32 port) { return record + OptionsRecord::controllers + ControllerEntry::size_of * port; }
 }  // namespace
 
+u32 ms_alloc(GuestContext* ctx, const char* fn, u32 bytes, u32 ra) {
+    u32 p = call(ctx, func_00100670, ra, bytes);
+    if (p == 0) fatal(ctx, "%s: no memory for %u bytes", fn, bytes);
+    return p;
+}
+
 GUEST_FUNCTION_EU(0x002C5110, 0x10, func_002C5110) { ret(ctx, OptionsRecord::address); }
 GUEST_FUNCTION_EU(0x002C5120, 0x10, func_002C5120) { ret(ctx, OptionsRecord::address); }
 

@@ -1,0 +1,204 @@
+// The five spinning parts that fade in, spread apart in Y, spin about Y at their own rates and
+// fade out once a parameter moves their timer on; and the classes after them: part rows,
+// particle fields stopped by a parameter, and extended parts with bases.
+#include "guest/factory_methods_b/factory_methods_b.h"
+
+namespace guest {
+
+GUEST_DECLARE_EU(func_0013AEA0);  // identity
+GUEST_DECLARE_EU(func_0013AD00);  // rotate about Z
+
+namespace {
+
+constexpr FactoryPartKind spin_cp = factory_common, spin_cpx = factory_common_ext;
+constexpr u32 spin_timer = 352;
+constexpr f32 spin_fade_out = 1000.0f, spin_end = 1015.0f;
+
+struct SpinPart {
+    f32 lift, rate, scale;
+};
+constexpr SpinPart spin_parts[5] = {{0.0f, 0.05235988f, 1.0f},
+                                    {3.0f, 0.06283186f, 0.95f},
+                                    {-3.0f, 0.044879895f, 0.95f},
+                                    {6.0f, 0.05235988f, 0.8f},
+                                    {-6.0f, 0.03926991f, 0.8f}};
+constexpr ColourTarget spin_five[] = {{384, factory_slot_colour},
+                                      {1792, factory_slot_colour},
+                                      {3200, factory_slot_colour},
+                                      {4608, factory_slot_colour},
+                                      {6016, factory_slot_colour}};
+
+KV_INLINE void spin_alpha(GuestContext* ctx, u32 o, f32 alpha, const ColourTarget* to, u32 n, u32 ra) {
+    const f32 c[4] = {1.0f, 1.0f, 1.0f, alpha};
+    factory_colour_parts(ctx, o, c, to, n, ra);
+}
+
+// `to` = left x right through a fresh identity, as every product of the step is kept.
+void spin_product(GuestContext* ctx, u32 to, u32 left, u32 right, u32 scratch, u32 ra) {
+    call(ctx, func_002ABB90, ra, scratch, left, right);
+    call(ctx, func_002AC130, ra, to);
+    fma_copy_words(ctx, to, scratch, 16);
+}
+
+void spin_release(GuestContext* ctx, const u16* offsets, u32 n, u32 ra) { factory_release(ctx, arg<0>(ctx), offsets, n, ra); }
+constexpr u16 spin_row[] = {384, 1792, 3200, 4608, 6016};
+
+constexpr f32 spin_rect[4] = {0.56640625f, 0.44140625f, 0.68359375f, 0.55859375f};
+void spin_stop(GuestContext* ctx) {
+    if (arg<1>(ctx) == 1) st<u8>(ctx, arg<0>(ctx) + 1008, 0);  // the field's running flag
+}
+
+}  // namespace
+
+// Parameter 1 moves the timer on to the fade-out, once.
+GUEST_FUNCTION_EU(0x00201CC0, 0x38, func_00201CC0) {
+    u32 o = arg<0>(ctx);
+    if (arg<1>(ctx) == 1 && ld_f(ctx, o + spin_timer) < spin_fade_out) st_f(ctx, o + spin_timer, spin_fade_out);
+}
+
+// Its result is its own: 1 once the timer has reached the end of the fade-out.
+GUEST_FUNCTION_EU(0x00201D00, 0x9F0, func_00201D00) {
+    u32 o = arg<0>(ctx);
+    f32 dt = arg_f<0>(ctx);
+    f32 lift[5];
+    for (u32 i = 0; i < 5; ++i) lift[i] = spin_parts[i].lift;  // no poll: five floats
+    f32 t = fadd(ld_f(ctx, o + spin_timer), dt);
+    st_f(ctx, o + spin_timer, t);
+    if (t < 15.0f) spin_alpha(ctx, o, fdiv(t, 15.0f), spin_five, 1, self);
+    t = ld_f(ctx, o + spin_timer);
+    if (t < 30.0f) {
+        f32 a = fdiv(t, 30.0f);
+        spin_alpha(ctx, o, a, spin_five + 1, 2, self);
+        lift[1] = fmul(3.0f, a);
+        lift[2] = fmul(-3.0f, a);
+    }
+    t = ld_f(ctx, o + spin_timer);
+    if (t < 45.0f) {
+        f32 b = fdiv(t, 45.0f);
+        spin_alpha(ctx, o, b, spin_five + 3, 2, self);
+        lift[3] = fmul(6.0f, b);
+        lift[4] = fmul(-6.0f, b);
+    }
+    t = ld_f(ctx, o + spin_timer);
+    if (t > spin_fade_out && t < spin_end) spin_alpha(ctx, o, fdiv(fsub(spin_end, t), 15.0f), spin_five, 5, self);
+    t = ld_f(ctx, o + spin_timer);
+    u32 done = t < spin_end ? 0 : 1;
+
+    Frame f(ctx, 0x200);
+    u32 rz = f.at(0), tm = f.at(0x40), rm = f.at(0x80), sm = f.at(0xC0), p = f.at(0x100), scratch = f.at(0x140),
+        angle = f.at(0x180);
+    placements_store(ctx, rz, placements_r(placement_rz, factory_gp_less(31784)), self);
+    for (u32 i = 0; i < 5; ++i) {
+        poll(ctx);
+        const SpinPart& s = spin_parts[i];
+        placements_store(ctx, tm, placements_t(0, lift[i], 0), self);
+        st_f(ctx, angle, fmul(ld_f(ctx, o + spin_timer), s.rate));
+        placements_store(ctx, rm, placements_r(placement_ry, angle), self);
+        placements_store(ctx, sm, placements_s(s.scale, s.scale, s.scale), self);
+        spin_product(ctx, p, sm, rz, scratch, self);
+        spin_product(ctx, p, p, rm, scratch, self);
+        spin_product(ctx, p, p, tm, scratch, self);
+        vcall(ctx, o + spin_row[i], factory_part_vtable, factory_slot_placement, self, p);
+    }
+    factory_step_parts(ctx, o, dt, self);
+    ret(ctx, done);
+}
+
+// The parts start transparent; the attach comes first.
+GUEST_FUNCTION_EU(0x002026F0, 0xA0, func_002026F0) {
+    if (entry == self + 0x10) {  // without the attach, from the caller's 48-byte frame
+        u32 o = arg<0>(ctx), c = reg(ctx, SP) + 32;
+        set_reg(ctx, S0, o);
+        st_f(ctx, o + spin_timer, 0.0f);
+        static constexpr f32 clear[4] = {1.0f, 1.0f, 1.0f, 0.0f};
+        for (u32 i = 0; i < 4; ++i) st_f(ctx, c + 4 * i, clear[i]);  // no poll: four floats
+        for (const ColourTarget& t : spin_five) {
+            poll(ctx);
+            vcall(ctx, o + t.offset, factory_part_vtable, t.slot, self, c);
+        }
+        fmb_return_through(ctx, 48);
+        return;
+    }
+    AttachArgs args = factory_attach_args(ctx);
+    factory_attach(ctx, args, self);
+    st_f(ctx, args.object + spin_timer, 0.0f);
+    spin_alpha(ctx, args.object, 0.0f, spin_five, 5, self);
+}
+
+GUEST_ENTRY_EU(0x00202700, func_002026F0);
+
+GUEST_FUNCTION_EU(0x00202790, 0x78, func_00202790) { spin_release(ctx, spin_row, 5, self); }
+
+GUEST_FUNCTION_EU(0x00202810, 0xB4, func_00202810) {
+    u32 o = arg<0>(ctx);
+    static constexpr FactorySetupPart parts[] = {{384, spin_cp, 3}, {1792, spin_cp, 3}, {3200, spin_cp, 3}, {4608, spin_cp, 3}, {6016, spin_cp, 3}};
+    factory_setup(ctx, o, parts, self);
+    for (const FactorySetupPart& p : parts) {
+        poll(ctx);
+        st<u8>(ctx, o + p.offset + 1332, 1);
+    }
+}
+
+GUEST_FUNCTION_EU(0x002028D0, 0x58, func_002028D0) {
+    static constexpr u16 offsets[] = {384, 1984, 3392};
+    spin_release(ctx, offsets, 3, self);
+}
+
+GUEST_FUNCTION_EU(0x00202930, 0x6C, func_00202930) {
+    static constexpr FactorySetupPart parts[] = {{384, spin_cpx, 0}, {1984, spin_cp, 1}, {3392, spin_cp, 2}};
+    factory_setup(ctx, arg<0>(ctx), parts, self);
+}
+
+GUEST_FUNCTION_EU(0x002029A0, 0x14, func_002029A0) { spin_stop(ctx); }
+GUEST_FUNCTION_EU(0x002029C0, 0x38, func_002029C0) {
+    static constexpr u16 offsets[] = {352};
+    spin_release(ctx, offsets, 1, self);
+}
+GUEST_FUNCTION_EU(0x00202A00, 0x88, func_00202A00) {
+    static constexpr f32 v[5] = {2.0f, 4.0f, 1.0f, 40.0f, 20.0f};
+    fmb_field(ctx, spin_rect, v, self);
+}
+GUEST_FUNCTION_EU(0x00202A90, 0x14, func_00202A90) { spin_stop(ctx); }
+GUEST_FUNCTION_EU(0x00202AB0, 0x38, func_00202AB0) {
+    static constexpr u16 offsets[] = {352};
+    spin_release(ctx, offsets, 1, self);
+}
+GUEST_FUNCTION_EU(0x00202AF0, 0x84, func_00202AF0) {
+    static constexpr f32 v[5] = {2.0f, 1.0f, 1.0f, 50.0f, 40.0f};
+    fmb_field(ctx, spin_rect, v, self);
+}
+
+GUEST_FUNCTION_EU(0x00202B80, 0x48, func_00202B80) { spin_release(ctx, spin_row, 2, self); }
+
+GUEST_FUNCTION_EU(0x00202BD0, 0x54, func_00202BD0) {
+    static constexpr FactorySetupPart parts[] = {{384, spin_cp, 12}, {1792, spin_cp, 13}};
+    factory_setup(ctx, arg<0>(ctx), parts, self);
+}
+
+GUEST_FUNCTION_EU(0x00202C30, 0x68, func_00202C30) {
+    static constexpr u16 offsets[] = {384, 1984, 3584, 5184};
+    spin_release(ctx, offsets, 4, self);
+}
+
+// The third part's basis carries the flag 0; the fourth gets none.
+GUEST_FUNCTION_EU(0x00202CA0, 0x1A4, func_00202CA0) {
+    u32 o = arg<0>(ctx);
+    static constexpr FactorySetupPart parts[] = {{384, spin_cpx, 14}, {1984, spin_cpx, 15}, {3584, spin_cpx, 16}, {5184, spin_cpx, 17}};
+    factory_setup(ctx, o, parts, self);
+    for (u32 i = 0; i < 3; ++i) {
+        poll(ctx);
+        Frame f(ctx, 0x20);
+        call(ctx, func_0013E630, self, f.at(0), 0.0f, 1.0f, 0.0f, 1.0f);
+        call(ctx, func_0013E630, self, f.at(0x10), 0.0f, 0.0f, -1.0f, 1.0f);
+        call(ctx, func_001811E0, self, o + parts[i].offset, i < 2 ? 1u : 0u, f.at(0), f.at(0x10));
+    }
+}
+
+GUEST_FUNCTION_EU(0x00202E50, 0x68, func_00202E50) { spin_release(ctx, spin_row, 4, self); }
+
+GUEST_FUNCTION_EU(0x00202EC0, 0x84, func_00202EC0) {
+    static constexpr FactorySetupPart parts[] = {{384, spin_cp, 7}, {1792, spin_cp, 8}, {3200, spin_cp, 9}, {4608, spin_cp, 10}};
+    factory_setup(ctx, arg<0>(ctx), parts, self);
+}
+
+}  // namespace guest

@@ -1,0 +1,92 @@
+// The collection screen: the task that shows the unlocked extras in five categories, its shared
+// resources, the category lists and the viewers it starts.
+#pragma once
+#include "guest/save_data/save_data.h"
+#include "runtime/guest.h"
+
+namespace guest {
+
+GUEST_DECLARE(func_00100430);  // game-heap array release
+GUEST_DECLARE(func_001004B0);  // game-heap release
+GUEST_DECLARE(func_00100530);  // game-heap array allocation
+GUEST_DECLARE(func_00100670);  // game-heap allocation
+GUEST_DECLARE(func_00139590);  // the SystemObject
+
+// A destructor's delete flag: its low 16 bits, read as signed, above 0 free the object.
+KV_INLINE bool collection_frees(u32 flags) { return (s16)(flags & 0xFFFF) > 0; }
+// A game-heap block that the caller uses unchecked: a failure ends through the fatal dump naming
+// the function and the size asked.
+u32 collection_alloc(GuestContext* ctx, GuestFunction heap, const char* fn, u32 bytes, u32 ra);
+
+// The screen's shared data object (a BaseObject): its two files, the fade overlay, the unlock
+// flags and the five category record tables.
+namespace CollectionResources {
+constexpr Field<u32, 0> slots;
+constexpr Field<s32, 4> slot_count;
+constexpr Field<u32, 8> vtable;
+constexpr Field<u32, 16> load_arg;
+constexpr Field<u32, 20> package;
+constexpr Field<u32, 24> frames;   // 8 bytes: the list elements' SpriteFrame table, a word
+constexpr Field<u32, 28> sprites;  // sprite-control object; its ScreenFade at +16 is the fade overlay
+constexpr u32 tables = 32;         // five record tables, one per category
+constexpr Field<u32, 52> flags;
+constexpr Field<u8, 56> owns_flags;
+constexpr Field<u8, 57> loading;
+constexpr u32 size = 60;
+constexpr u32 vt_resources = 0x004DC770;
+constexpr u32 category_count = 5;
+}  // namespace CollectionResources
+
+// A category's 12-byte CursorGraph record: state 3 available, 1 locked; a value word.
+namespace CollectionRecord {
+constexpr Field<s32, 0> state;
+constexpr Field<u32, 8> value;
+constexpr u32 size = 12;
+constexpr s32 available = 3, locked = 1;
+}  // namespace CollectionRecord
+
+// The collection screen task's members that the lists, marks and member release use.
+namespace CollectionTask {
+constexpr Field<u32, 60> resources;
+constexpr Field<u32, 104> render;
+constexpr Field<u32, 108> screen_a;  // a LayoutScreen; its +672 is the marks' draw owner
+constexpr Field<u32, 112> screen_b;
+constexpr Field<u32, 116> scene_first;
+constexpr Field<u32, 120> scene_second;
+constexpr Field<u32, 124> menu_sprites;
+constexpr Field<u32, 128> picture;
+constexpr Field<u32, 132> rect;
+constexpr Field<u32, 136> list;
+constexpr Field<u32, 140> marks;
+constexpr Field<u32, 144> texts;
+constexpr Field<u32, 184> backdrop;
+constexpr Field<u32, 188> sounds;
+}  // namespace CollectionTask
+
+// The category list: a MenuWidget with the mode-menu and its own tables.
+namespace ScreenListWidget {
+constexpr Field<u32, 140> items;  // 528-byte items; +436 the row height, u16 +488 flags
+constexpr Field<u16, 150> first_shown;
+constexpr u32 cursor = 168;
+constexpr Field<u32, 188> choosable;  // one byte per item
+constexpr Field<u32, 196> word196;
+constexpr u32 size = 200, item_size = 528;
+}  // namespace ScreenListWidget
+
+}  // namespace guest
+
+namespace guest {
+
+// The model viewers' camera: angles, distance, eye and target, and the picture's pan.
+namespace OrbitCamera {
+constexpr Field<f32, 0> pitch;
+constexpr Field<f32, 4> yaw;
+constexpr Field<f32, 8> roll;
+constexpr Field<f32, 12> distance;
+constexpr u32 eye = 16, target = 32;
+constexpr Field<s32, 48> pan_x;
+constexpr Field<s32, 52> pan_y;
+constexpr u32 size = 64;
+}  // namespace OrbitCamera
+
+}  // namespace guest
