@@ -64,7 +64,7 @@ GUEST_FUNCTION_EU(0x00337EB0, 0x130, func_00337EB0) {
 
 // func_00337FE0(record, flags): the chain record's destructor; inside a chain set its clear step
 // runs a second time.
-GUEST_FUNCTION_EU(0x00337FE0, 0x100, func_00337FE0) {
+GUEST_FUNCTION_EU(0x00337FE0, 0xE0, func_00337FE0) {
     u32 r = arg<0>(ctx), flags = arg<1>(ctx);
     if (r == 0) return ret(ctx, 0);
     st<u32>(ctx, r + chain_record_vtable_offset, chain_record_vtable);

@@ -1,0 +1,276 @@
+// Game-mode classes E: the transition mode that a scene switch builds with three groups of
+// composite models, and the fighters' special-move modes with their records.
+#pragma once
+#include "guest/element2d/element_list.h"
+#include "guest/element2d/static_model_element.h"
+#include "guest/mode_manager/mode_manager.h"
+#include "guest/modes_a/modes_a.h"
+#include "guest/modes_d/chain_records.h"
+#include "runtime/guest.h"
+
+namespace guest {
+
+// The transition mode's resources, groups and effect are game-mode classes D's chain records.
+namespace TransitionResources = modes_d::ChainSet;
+namespace TransitionGroup = modes_d::ChainRecord;
+namespace TransitionEffect = modes_d::TrailEffectRecord;
+
+// The battle in progress (0 while there is none).
+inline constexpr u32 modes_e_battle_state = 0x0050023C;
+namespace ModesEBattle {
+constexpr Field<u32, 680> stage;      // its stage object: u16 +464 the stage table row
+constexpr Field<f32, 632> time_step;  // the step every moving record takes
+}  // namespace ModesEBattle
+
+// The transition mode: a GameMode holding the resources of three model groups, one spawned
+// effect and the objects handed to it. 352 bytes.
+namespace TransitionMode {
+constexpr Field<u32, 144> resources;  // TransitionResources, 0 when its allocation failed
+constexpr u32 effect = 160;           // TransitionEffect
+constexpr u32 holder = 272;           // ObjectHolder
+constexpr u32 ring = 280;             // ObjectHolderRing
+constexpr u32 size = 352;
+constexpr u32 vt_mode = 0x004DEE90;
+}  // namespace TransitionMode
+
+// The RootObject part of a composite element (through its ElementList) and its class table.
+constexpr u32 k_modes_e_root_vtable = 16;
+// Slots of a composite element's own class table (at its +12).
+constexpr u32 k_element_build = 12, k_element_copy = 16, k_element_release = 20, k_element_slot24 = 24,
+              k_element_slot28 = 28;
+
+// The GameMode part of a mode class's destructor: the base table, the members' clean-up, the two
+// overlays in reverse order and the block for positive flags; 0 for a null mode.
+u32 modes_e_destroy(GuestContext* ctx, u32 mode, u32 flags, u32 ra);
+// A SlotParams block copied into a slot (slot + 640) field by field.
+void modes_e_slot_params_copy(GuestContext* ctx, u32 to, u32 from);
+void modes_e_unit_point(GuestContext* ctx, u32 v);  // (0, 0, 0, 1.0)
+void modes_e_copy64(GuestContext* ctx, u32 to, u32 from);  // a Matrix4, row by row
+// The endings of a flying homing shot and of a zone: slots and objects released, inactive.
+void modes_e_homing_finish(GuestContext* ctx, u32 shot, u32 ra);
+void modes_e_homing_clear(GuestContext* ctx, u32 shot);  // inactive, empty, no sounds
+void modes_e_zone_finish(GuestContext* ctx, u32 zone, u32 ra);
+
+// Three points of a factory object, lowered onto the ground, tracked by a triangle slot. 16 bytes.
+namespace TriangleTracker {
+constexpr Field<u32, 0> object;  // class table at +144; 0 = free
+constexpr Field<u32, 4> slot;    // its ModeSlot, 0 = none
+constexpr Field<f32, 8> age;
+constexpr Field<u8, 12> fired;
+constexpr u32 size = 16;
+}  // namespace TriangleTracker
+
+// BarrageMode with its own object type ids and three triangle trackers. 2976 bytes.
+namespace TrackingBarrageMode {
+constexpr u32 trackers = 2928;
+constexpr u32 tracker_count = 3;
+constexpr u32 size = 2976;
+constexpr u32 vt_mode = 0x004DEF30, vt_barrage = 0x004DF490;
+}  // namespace TrackingBarrageMode
+
+// An effect object following a node at an offset. 80 bytes.
+namespace FollowEffectRecord {
+constexpr Field<u32, 0> manager;
+constexpr Field<u32, 4> node;    // the followed Node: its world Matrix4 at +64
+constexpr Field<u32, 8> object;  // class table at +144, 0 = none
+constexpr u32 offset = 16;       // Matrix4
+constexpr u32 size = 80;
+}  // namespace FollowEffectRecord
+
+// Effects during a battle scene: a following effect, an effect table, three spare entries and
+// the objects handed over by events. 3408 bytes.
+namespace FollowEffectMode {
+constexpr u32 record = 144;  // FollowEffectRecord
+constexpr u32 table = 224;   // EffectTable
+constexpr u32 table_entries = 384;
+constexpr u32 spares = 2944;  // EffectEntry x 3
+constexpr u32 spare_count = 3;
+constexpr u32 entry_size = 128;
+constexpr u32 holder = 3328;  // ObjectHolder
+constexpr u32 ring = 3336;    // ObjectHolderRing
+constexpr Field<u16, 3404> element;  // the named element record, 0xFFFF = none
+constexpr u32 size = 3408;
+constexpr u32 vt_mode = 0x004DEFB0;
+}  // namespace FollowEffectMode
+
+// The companions of these modes: a ModeCompanion filling its SpriteTransformTable from its own
+// descriptor block, and a draw method passing anchor points while the manager's mode (or else
+// its companion) has flag bit 1 set.
+struct ModesECompanionClass {
+    u32 vtable, descriptors, points;
+    GuestFunction count;  // the anchor point count (8)
+};
+u32 modes_e_companion_build(GuestContext* ctx, u32 companion, u32 manager, const ModesECompanionClass& k, u32 ra);
+void modes_e_companion_draw(GuestContext* ctx, u32 companion, f32 time, const ModesECompanionClass& k, u32 ra);
+u32 modes_e_companion_destroy(GuestContext* ctx, u32 companion, u32 flags, const ModesECompanionClass& k, u32 ra);
+
+// Names that other subsystems' records also use stay in this subsystem's scope.
+namespace modes_e {
+// Up to sixteen homing shots launched one every 4.0 time units toward a target's element 3.
+// 1346 bytes (its owners reserve 1360).
+namespace ShotVolley {
+constexpr Field<s32, 0> count;
+constexpr Field<u8, 4> armed;
+constexpr Field<f32, 8> timer;
+constexpr Field<s32, 12> launched;  // also the next shot record
+constexpr Field<u32, 16> manager;
+constexpr Field<u32, 20> target;
+constexpr u32 launch_point = 32;  // Vector4
+constexpr u32 target_point = 48;  // Vector4
+constexpr u32 shots = 64;         // HomingShot x 16
+constexpr u32 shot_count = 16;
+constexpr Field<u16, 1344> kind;
+constexpr u32 size = 1360;
+}  // namespace ShotVolley
+// Five homing shots launched one per call. 402 bytes.
+namespace ShotSalvo {
+constexpr u32 shot_count = 5;
+constexpr Field<u16, 400> kind;
+}  // namespace ShotSalvo
+constexpr u32 k_homing_shot_size = 80;
+// A shot flying straight along the owner's facing, or from a random spread toward a target
+// point, with its scene object and slot. 80 bytes.
+namespace HomingShot {
+constexpr Field<u8, 0> active;
+constexpr Field<u8, 1> directed;
+constexpr Field<f32, 4> age;
+constexpr Field<u32, 8> object;   // class table at +144
+constexpr Field<u32, 12> element;  // the element record of the target (its +112 position)
+constexpr u32 target = 16;         // Vector4
+constexpr u32 position = 32;       // Vector4
+constexpr u32 velocity = 48;       // Vector4
+constexpr Field<u32, 64> slot;
+constexpr Field<s32, 68> sound_at;
+constexpr Field<s32, 72> sound;
+}  // namespace HomingShot
+// A placed object with two triangle slots forming a 40 x 60 rectangle around it. 112 bytes.
+namespace ZoneRecord {
+constexpr Field<u8, 0> active;
+constexpr Field<u32, 4> manager;
+constexpr Field<f32, 8> timer;
+constexpr Field<f32, 12> duration;
+constexpr Field<u32, 16> slot0;  // upper triangle
+constexpr Field<u32, 20> slot1;  // lower triangle
+constexpr u32 matrix = 32;        // Matrix4, row 3 (+80) the position
+constexpr Field<u32, 96> object;  // class table at +144
+constexpr u32 size = 112;
+}  // namespace ZoneRecord
+// Homing-shot volleys, a salvo and six zones aimed at the fighter's target. 2608 bytes.
+namespace VolleyMode {
+constexpr u32 volley = 144;  // ShotVolley
+constexpr u32 salvo = 1504;  // ShotSalvo
+constexpr u32 zones = 1920;  // ZoneRecord x 6
+constexpr u32 zone_count = 6;
+constexpr Field<u16, 2592> zone_kind;
+constexpr u32 size = 2608;
+constexpr u32 vt_mode = 0x004DF220;
+}  // namespace VolleyMode
+}  // namespace modes_e
+
+u32 transition_element(u32 resources, u32 group, u32 element);
+u32 transition_element_root(GuestContext* ctx, u32 element);
+
+GUEST_DECLARE_EU(func_0033A380);  // TransitionMode constructor
+GUEST_DECLARE_EU(func_0033A620);  // its group constructor
+GUEST_DECLARE_EU(func_0033A680);  // release of its resources
+GUEST_DECLARE_EU(func_0033B280);  // package load start
+GUEST_DECLARE_EU(func_0033AB70);  // package load poll
+GUEST_DECLARE_EU(func_003380C0);  // hand-over from the previous mode
+GUEST_DECLARE_EU(func_00339FC0);  // frame update
+GUEST_DECLARE_EU(func_00339EE0);  // events
+GUEST_DECLARE_EU(func_00339E30);  // release step
+GUEST_DECLARE_EU(func_0033A2D0);  // the groups' operations
+GUEST_DECLARE_EU(func_0033A6D0);
+GUEST_DECLARE_EU(func_0033A7B0);
+GUEST_DECLARE_EU(func_0033A810);
+GUEST_DECLARE_EU(func_0033A8F0);
+GUEST_DECLARE_EU(func_0033A9C0);
+GUEST_DECLARE_EU(func_0033B260);  // group element address
+GUEST_DECLARE_EU(func_0033B250);  // entry byte +8
+GUEST_DECLARE_EU(func_0033B1D0);  // group hold
+GUEST_DECLARE_EU(func_0033AA50);  // group reset
+GUEST_DECLARE_EU(func_0033ABE0);  // set-up from the package
+GUEST_DECLARE_EU(func_0033B3C0);  // set-up from another mode's resources
+GUEST_DECLARE_EU(func_0033A270);  // manager flag test
+GUEST_DECLARE_EU(func_0033CCD0);  // FollowEffectMode constructor
+GUEST_DECLARE_EU(func_0033C450);  // its destructor
+GUEST_DECLARE_EU(func_0033C8A0);  // release method
+GUEST_DECLARE_EU(func_0033C920);  // second release method
+GUEST_DECLARE_EU(func_0033C980);  // events
+GUEST_DECLARE_EU(func_0033CB10);  // forward to its slot +112
+GUEST_DECLARE_EU(func_0033CB40);  // element reset
+GUEST_DECLARE_EU(func_0033CC20);  // frame update
+GUEST_DECLARE_EU(func_0033C670);  // FollowEffectRecord set
+GUEST_DECLARE_EU(func_0033C500);  // FollowEffectRecord step
+GUEST_DECLARE_EU(func_0033D080);  // FollowEffectCompanion constructor
+GUEST_DECLARE_EU(func_0033CFD0);  // its draw method
+GUEST_DECLARE_EU(func_0033D0D0);  // its table
+GUEST_DECLARE_EU(func_0033D0E0);  // its destructor
+GUEST_DECLARE_EU(func_00342A80);  // ShotVolley initialise
+GUEST_DECLARE_EU(func_00342A00);  // ShotVolley start
+GUEST_DECLARE_EU(func_003429E0);  // ShotVolley stop
+GUEST_DECLARE_EU(func_00342850);  // ShotVolley step
+GUEST_DECLARE_EU(func_00341AA0);  // ShotSalvo initialise
+GUEST_DECLARE_EU(func_003419D0);  // ShotSalvo launch
+GUEST_DECLARE_EU(func_003427E0);  // HomingShot initialise
+GUEST_DECLARE_EU(func_003421B0);  // HomingShot launch
+GUEST_DECLARE_EU(func_00341B20);  // HomingShot step
+GUEST_DECLARE_EU(func_00343420);  // HomingShot full initialiser
+GUEST_DECLARE_EU(func_00341760);  // ZoneRecord launch
+GUEST_DECLARE_EU(func_00340F60);  // ZoneRecord step
+GUEST_DECLARE_EU(func_00341980);  // clear six zones
+GUEST_DECLARE_EU(func_00343300);  // VolleyMode constructor
+GUEST_DECLARE_EU(func_00340EB0);  // its destructor
+GUEST_DECLARE_EU(func_00343240);  // set-up
+GUEST_DECLARE_EU(func_00343170);  // frame step
+GUEST_DECLARE_EU(func_00342B30);  // stop all
+GUEST_DECLARE_EU(func_00342CA0);  // cancel waiting zones
+GUEST_DECLARE_EU(func_00342DE0);  // events
+GUEST_DECLARE_EU(func_00343530);  // VolleyCompanion constructor
+GUEST_DECLARE_EU(func_00343480);  // its draw method
+GUEST_DECLARE_EU(func_00343580);  // its table
+GUEST_DECLARE_EU(func_00343590);  // its destructor
+GUEST_DECLARE_EU(func_001E8960);  // anchor point count (8)
+GUEST_DECLARE_EU(func_001E8950);  // anchor point count (8)
+GUEST_DECLARE_EU(func_0033C220);  // TrackingBarrageMode constructor
+GUEST_DECLARE_EU(func_0033B900);  // its deleting destructor
+GUEST_DECLARE_EU(func_0033C0F0);  // set-up
+GUEST_DECLARE_EU(func_0033C090);  // per-frame update
+GUEST_DECLARE_EU(func_0033BE90);  // code map
+GUEST_DECLARE_EU(func_0033BFA0);  // notification hook
+GUEST_DECLARE_EU(func_0033BEF0);  // release
+GUEST_DECLARE_EU(func_0033BB80);  // tracker start
+GUEST_DECLARE_EU(func_0033B9C0);  // tracker per-frame update
+GUEST_DECLARE_EU(func_00337FE0);  // group destructor (game-mode classes D)
+GUEST_DECLARE_EU(func_00339040);  // group per-frame step (game-mode classes D)
+GUEST_DECLARE_EU(func_00339420);  // effect per-frame step (game-mode classes D)
+GUEST_DECLARE_EU(func_003399E0);  // effect start (game-mode classes D)
+GUEST_DECLARE_EU(func_001E87D0);  // GameMode constructor
+GUEST_DECLARE_EU(func_001E7390);  // ObjectHolderRing reset
+GUEST_DECLARE_EU(func_001E72D0);  // ring put
+GUEST_DECLARE_EU(func_001E7240);  // ring release
+GUEST_DECLARE_EU(func_001E7230);  // ring poll (empty)
+GUEST_DECLARE_EU(func_001E85F0);  // the overlays' update
+GUEST_DECLARE_EU(func_001E8090);  // GameMode event handler
+GUEST_DECLARE_EU(func_001E7100);  // GameMode release step (empty)
+GUEST_DECLARE_EU(func_001E8630);  // GameMode forwarders to the overlays
+GUEST_DECLARE_EU(func_001E8670);
+GUEST_DECLARE_EU(func_001E86B0);
+GUEST_DECLARE(func_00100670);     // game heap allocation
+GUEST_DECLARE(func_00100320);     // game heap flagged allocation
+GUEST_DECLARE(func_00100430);     // game heap array release
+GUEST_DECLARE(func_001023D0);     // array construct
+GUEST_DECLARE(func_00102A50);     // exit-destructor registration
+GUEST_DECLARE_EU(func_00150D60);  // composite element constructor
+GUEST_DECLARE_EU(func_00150E60);  // its destructor
+GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
+GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
+GUEST_DECLARE_EU(func_0030B810);  // EntryTable constructor
+GUEST_DECLARE_EU(func_002AC130);  // Matrix4 identity
+GUEST_DECLARE_EU(func_002AC180);  // Matrix4 from sixteen floats
+GUEST_DECLARE_EU(func_002A1E20);  // mark a node and its children dirty
+GUEST_DECLARE_EU(func_0013E630);  // Vector4 from four floats
+GUEST_DECLARE_EU(func_001593F0);  // the manager's placement into its node
+GUEST_DECLARE_EU(func_00152760);  // ElementList opacity
+
+}  // namespace guest

@@ -1,0 +1,194 @@
+// The volley mode: events that start homing-shot volleys, a directed salvo shot and placed zones
+// aimed at the fighter's target; the frame step, stop and cancel of everything it runs.
+#include "guest/modes_e/modes_e.h"
+
+namespace guest {
+
+GUEST_DECLARE_EU(func_00149480);  // (0, 0, 0, 1.0)
+GUEST_DECLARE_EU(func_0013AEA0);  // the default identity
+GUEST_DECLARE_EU(func_00180BE0);  // scale a matrix
+GUEST_DECLARE_EU(func_002ABB90);  // Matrix4 product
+
+using namespace modes_e;
+
+namespace {
+constexpr u32 k_volley_sound_a = 0x004B4570, k_volley_sound_b = 0x004B4578, k_volley_small_zone = 0x004B4330,
+              k_volley_large_zone = 0x004B4350, k_volley_zone_scale = 0x004B4358, k_volley_zone_delay = 0x004B4328;
+constexpr u32 k_volley_shot_kind = 0x127, k_volley_zone_kind = 0x125;
+constexpr u32 k_volley_fighter_target = 34684;
+
+u32 volley_zone(u32 mode, u32 i) { return mode + VolleyMode::zones + ZoneRecord::size * i; }
+u32 volley_salvo_shot(u32 mode, u32 i) { return mode + VolleyMode::salvo + k_homing_shot_size * i; }
+
+void volley_stop(GuestContext* ctx, u32 mode) {
+    u32 v = mode + VolleyMode::volley;
+    if (ShotVolley::armed.get(ctx, v) == 0) return;
+    ShotVolley::manager.set(ctx, v, 0);
+    ShotVolley::target.set(ctx, v, 0);
+    ShotVolley::armed.set(ctx, v, 0);
+}
+
+}  // namespace
+
+GUEST_FUNCTION_EU(0x00343300, 0x120, func_00343300) {
+    u32 mode = arg<0>(ctx);
+    call(ctx, func_001E87D0, self, mode, arg<1>(ctx));
+    GameMode::vtable.set(ctx, mode, VolleyMode::vt_mode);
+    u32 v = mode + VolleyMode::volley;
+    ShotVolley::count.set(ctx, v, 16);
+    ShotVolley::armed.set(ctx, v, 0);
+    ShotVolley::timer.set(ctx, v, 0.0f);
+    ShotVolley::launched.set(ctx, v, 0);
+    ShotVolley::manager.set(ctx, v, 0);
+    ShotVolley::target.set(ctx, v, 0);
+    call(ctx, func_00149480, self, v + ShotVolley::launch_point);
+    call(ctx, func_00149480, self, v + ShotVolley::target_point);
+    for (u32 i = 0; i < ShotVolley::shot_count; ++i) {
+        poll(ctx);
+        call(ctx, func_00343420, self, v + ShotVolley::shots + k_homing_shot_size * i);
+    }
+    ShotVolley::kind.set(ctx, v, 0xFFFF);
+    for (u32 i = 0; i < ShotSalvo::shot_count; ++i) {
+        poll(ctx);
+        modes_e_homing_clear(ctx, volley_salvo_shot(mode, i));
+    }
+    for (u32 i = 0; i < VolleyMode::zone_count; ++i) {
+        poll(ctx);
+        call(ctx, func_002AC130, self, volley_zone(mode, i) + ZoneRecord::matrix);
+    }
+    ret(ctx, mode);
+}
+
+// Shots and zones still running keep their objects and slots.
+GUEST_FUNCTION_EU(0x00340EB0, 0xB0, func_00340EB0) {
+    u32 mode = arg<0>(ctx);
+    if (mode != 0) GameMode::vtable.set(ctx, mode, VolleyMode::vt_mode);
+    ret(ctx, modes_e_destroy(ctx, mode, arg<1>(ctx), self));
+}
+
+GUEST_FUNCTION_EU(0x00343240, 0xC0, func_00343240) {
+    u32 mode = arg<0>(ctx);
+    u32 a = ld<u32>(ctx, k_volley_sound_a), b = ld<u32>(ctx, k_volley_sound_b);
+    call(ctx, func_00342A80, self, mode + VolleyMode::volley, k_volley_shot_kind, a, b);
+    call(ctx, func_00341AA0, self, mode + VolleyMode::salvo, k_volley_shot_kind, ld<u32>(ctx, k_volley_sound_a),
+         ld<u32>(ctx, k_volley_sound_b));
+    VolleyMode::zone_kind.set(ctx, mode, (u16)k_volley_zone_kind);
+    for (u32 i = 0; i < VolleyMode::zone_count; ++i) {
+        poll(ctx);
+        u32 zone = volley_zone(mode, i);
+        ZoneRecord::active.set(ctx, zone, 0);
+        ZoneRecord::manager.set(ctx, zone, 0);
+        ZoneRecord::object.set(ctx, zone, 0);
+    }
+}
+
+GUEST_FUNCTION_EU(0x00343170, 0xD0, func_00343170) {
+    u32 mode = arg<0>(ctx);
+    f32 time = arg_f<0>(ctx);
+    call(ctx, func_001E85F0, self, mode, time);
+    if (ld<u32>(ctx, modes_e_battle_state) == 0) return;
+    call(ctx, func_00342850, self, mode + VolleyMode::volley, mode, time);
+    f32 dt = ModesEBattle::time_step.get(ctx, ld<u32>(ctx, modes_e_battle_state));
+    for (u32 i = 0; i < ShotSalvo::shot_count; ++i) {
+        poll(ctx);
+        call(ctx, func_00341B20, self, volley_salvo_shot(mode, i), mode, dt);
+    }
+    dt = ModesEBattle::time_step.get(ctx, ld<u32>(ctx, modes_e_battle_state));
+    for (u32 i = 0; i < VolleyMode::zone_count; ++i) {
+        poll(ctx);
+        call(ctx, func_00340F60, self, volley_zone(mode, i), dt);
+    }
+}
+
+// The volley's own shots keep flying.
+GUEST_FUNCTION_EU(0x00342B30, 0x170, func_00342B30) {
+    u32 mode = arg<0>(ctx);
+    volley_stop(ctx, mode);
+    for (u32 i = 0; i < ShotSalvo::shot_count; ++i) {
+        poll(ctx);
+        modes_e_homing_finish(ctx, volley_salvo_shot(mode, i), self);
+    }
+    for (u32 i = 0; i < VolleyMode::zone_count; ++i) {
+        poll(ctx);
+        modes_e_zone_finish(ctx, volley_zone(mode, i), self);
+    }
+    call(ctx, func_001E7100, self, mode);
+}
+
+// Zones still in their delay (timer below K; a timer equal to K is kept) end at once.
+GUEST_FUNCTION_EU(0x00342CA0, 0x140, func_00342CA0) {
+    u32 mode = arg<0>(ctx);
+    volley_stop(ctx, mode);
+    f32 k = ld_f(ctx, k_volley_zone_delay);
+    for (u32 i = 0; i < VolleyMode::zone_count; ++i) {
+        poll(ctx);
+        u32 zone = volley_zone(mode, i);
+        if (ZoneRecord::active.get(ctx, zone) == 0 || !(k > ZoneRecord::timer.get(ctx, zone))) continue;
+        u32 object = ZoneRecord::object.get(ctx, zone);
+        if (object != 0) {
+            vcall(ctx, object, 144, 88, self);
+            ZoneRecord::object.set(ctx, zone, 0);
+        }
+        modes_e_zone_finish(ctx, zone, self);
+    }
+}
+
+GUEST_FUNCTION_EU(0x00342DE0, 0x390, func_00342DE0) {
+    u32 mode = arg<0>(ctx), data = arg<1>(ctx), code = arg<2>(ctx);
+    if (code < 300 || code > 304) {
+        call(ctx, func_001E8090, self, mode, data, code);
+        return;
+    }
+    u32 manager = GameMode::owner.get(ctx, mode), fighter = GameMode::fighter.get(ctx, mode);
+    u32 battle = ld<u32>(ctx, modes_e_battle_state);
+    // A mode without its fighter, or a zone without a battle, is handled as a missing target.
+    if (fighter == 0 || (code >= 303 && battle == 0)) return;
+    u32 target = ld<u32>(ctx, fighter + k_volley_fighter_target);
+    Frame f(ctx, 0x140);
+    u32 e = f.at(0), s = f.at(0x40), p = f.at(0x80), m = f.at(0xC0), handed = f.at(0x100);
+    if (code <= 302) {
+        if (target == 0) return;
+        call(ctx, func_002AC130, self, e);
+        modes_e_copy64(ctx, e, data);
+        if (code == 300) {
+            call(ctx, func_003419D0, self, mode + VolleyMode::salvo, manager, target, e);
+        } else {
+            call(ctx, func_00342A00, self, mode + VolleyMode::volley, manager, target, e, code == 301 ? 16u : 3u);
+        }
+        return;
+    }
+    u32 object = vcall(ctx, manager, FighterCombat::vtable_offset, FighterCombat::slot_create, self,
+                       (u32)VolleyMode::zone_kind.get(ctx, mode), 0u, ld<u32>(ctx, battle + 660), 0u);
+    if (object == 0 || target == 0) return;
+    call(ctx, func_002AC130, self, e);
+    modes_e_copy64(ctx, e, data);
+    f32 duration;
+    if (code == 303) {
+        modes_e_copy64(ctx, m, e);
+        duration = ld_f(ctx, k_volley_small_zone);
+    } else {
+        u32 scale = f.at(0x130);
+        f32 k = ld_f(ctx, k_volley_zone_scale);
+        st_f(ctx, scale, k);
+        st_f(ctx, scale + 4, k);
+        st_f(ctx, scale + 8, k);
+        st_f(ctx, scale + 12, 1.0f);
+        call(ctx, func_0013AEA0, self, s);
+        call(ctx, func_00180BE0, self, s, scale);
+        call(ctx, func_002ABB90, self, p, s, e);
+        call(ctx, func_002AC130, self, m);
+        modes_e_copy64(ctx, m, p);
+        duration = ld_f(ctx, k_volley_large_zone);
+    }
+    modes_e_copy64(ctx, handed, m);
+    vcall(ctx, object, 144, 116, self, handed);
+    for (u32 i = 0; i < VolleyMode::zone_count; ++i) {
+        poll(ctx);
+        u32 zone = volley_zone(mode, i);
+        if (ZoneRecord::active.get(ctx, zone) != 0) continue;
+        call(ctx, func_00341760, self, zone, manager, target, m, object, duration);
+        return;
+    }
+}
+
+}  // namespace guest

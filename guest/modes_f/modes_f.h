@@ -1,0 +1,80 @@
+// Game-mode classes F: further special-move modes of the fighters with their records.
+#pragma once
+#include "guest/modes_e/modes_e.h"
+#include "runtime/guest.h"
+
+namespace guest {
+
+// One shot of the barrage mode: a factory object the fighter creates, placed by a matrix, with a
+// slot from the fighter's pool. 144 bytes.
+namespace BarrageShot {
+constexpr Field<u8, 0> active;
+constexpr Field<u32, 4> fighter;
+constexpr Field<u32, 8> object;  // class table at +144
+constexpr u32 placement = 16;    // Matrix4
+constexpr u32 position = 80;     // Vector4
+constexpr Field<u32, 96> slot;   // ModeSlot
+constexpr Field<f32, 100> distance;
+constexpr Field<f32, 104> speed;
+constexpr Field<u8, 108> contact;
+constexpr Field<u32, 112> contact_time;
+constexpr Field<s32, 116> hit_sound_at;
+constexpr Field<s32, 120> hit_sound;
+constexpr Field<s32, 124> stage_sound_at;
+constexpr Field<s32, 128> stage_sound;
+constexpr Field<u16, 132> stage_kind;
+constexpr Field<u16, 134> second_kind;
+constexpr Field<u16, 136> kind;
+constexpr u32 size = 144;
+}  // namespace BarrageShot
+
+// Fighter fields the modes use.
+namespace ModesFFighter {
+constexpr u32 vtable_offset = 12, slot_create = 384;
+constexpr u32 manager = 128;  // its ModeManager part, class table at its +276
+constexpr Field<u32, 1040> world;  // its world Matrix4
+}  // namespace ModesFFighter
+
+void barrage_shot_construct(GuestContext* ctx, u32 shot, u32 ra);
+void barrage_shot_setup(GuestContext* ctx, u32 shot, const u32 (&ids)[3], const u32 (&sounds)[4], u32 ra);
+void barrage_shot_release(GuestContext* ctx, u32 shot, u32 ra);  // slot, object, active byte
+
+// The fighter's barrage of single shots, a wave, a spawn record, sixteen hit records and a timed
+// object. 2928 bytes.
+namespace BarrageMode {
+constexpr u32 shot = 144;  // BarrageShot
+constexpr u32 wave = 288;  // BarrageWave: SlotParams +0, seven shots from +128
+constexpr u32 wave_shots = 416;
+constexpr Field<u8, 1424> wave_armed;
+constexpr Field<u8, 1425> wave_byte;
+constexpr Field<u32, 1428> wave_count;
+constexpr Field<f32, 1432> wave_clock;
+constexpr u32 wave_anchor = 1440;  // Matrix4
+constexpr Field<u32, 1504> wave_fighter;
+constexpr u32 spawn = 1520;  // ObjectSpawnRecord
+constexpr u32 hits = 1536;   // ObjectHitRecord x 16
+constexpr u32 hit_size = 80, hit_count = 16;
+constexpr u32 timed = 2816;  // TimedObjectRecord
+constexpr u32 size = 2928;
+constexpr u32 vt_mode = 0x004DF490;
+}  // namespace BarrageMode
+
+GUEST_DECLARE_EU(func_003472A0);  // BarrageMode constructor
+GUEST_DECLARE_EU(func_0033C3A0);  // its destructor
+GUEST_DECLARE_EU(func_00347150);  // set-up
+GUEST_DECLARE_EU(func_00346F50);  // notification hook
+GUEST_DECLARE_EU(func_00346DB0);  // release
+GUEST_DECLARE_EU(func_00346F30);  // stop the spawn record
+GUEST_DECLARE_EU(func_00345960);  // TimedObjectRecord reset
+GUEST_DECLARE_EU(func_00346900);  // BarrageWave set-up
+GUEST_DECLARE_EU(func_003467F0);  // BarrageWave arm
+GUEST_DECLARE_EU(func_00347550);  // PointTableCompanion constructor
+GUEST_DECLARE_EU(func_003474A0);  // its draw method
+GUEST_DECLARE_EU(func_003475A0);  // its table
+GUEST_DECLARE_EU(func_003475B0);  // its destructor
+GUEST_DECLARE_EU(func_00347420);  // BarrageShot constructor
+GUEST_DECLARE_EU(func_00346270);  // BarrageShot set-up
+GUEST_DECLARE_EU(func_00345F20);  // BarrageShot spawn
+GUEST_DECLARE_EU(func_00346B20);  // the barrage mode's single launch
+
+}  // namespace guest

@@ -1,0 +1,79 @@
+// Game-mode classes E over synthetic guest memory: the area's table with recording host fakes at
+// the addresses of the services it calls; a test adds side effects for the fakes that need them.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "guest/modes_e/modes_e.h"
+#include "tests/support/guest_harness.h"
+
+#ifndef MODES_E_GUEST_TABLES
+#define MODES_E_GUEST_TABLES g_modese_guest_tables
+#endif
+extern const GuestTableSet MODES_E_GUEST_TABLES;
+
+namespace modes_e_test {
+
+using namespace guest;
+
+struct Call {
+    u32 fn;
+    u32 a[8];
+    f32 f[8];
+};
+
+class ModesETest : public ::testing::Test {
+protected:
+    testing_support::GuestHarness h;
+    std::vector<Call> calls;
+    std::map<u32, u32> answers;  // fake address -> $v0
+    GuestContext* ctx() { return &h.ctx; }
+    static ModesETest*& current() {
+        static ModesETest* t = nullptr;
+        return t;
+    }
+    // What a fake does besides recording its call and answering.
+    virtual void effects(GuestContext*, u32) {}
+
+    static void fake(GuestContext* c, u32 entry) {
+        ModesETest* t = current();
+        Call k{entry, {}, {}};
+        for (u32 i = 0; i < 8; ++i) k.f[i] = c->fpr[12 + i];  // no poll: host fake
+        k.a[0] = arg<0>(c), k.a[1] = arg<1>(c), k.a[2] = arg<2>(c), k.a[3] = arg<3>(c);
+        k.a[4] = arg<4>(c), k.a[5] = arg<5>(c), k.a[6] = arg<6>(c), k.a[7] = arg<7>(c);
+        t->calls.push_back(k);
+        t->effects(c, entry);
+        auto it = t->answers.find(entry);
+        ret(c, it == t->answers.end() ? 0u : it->second);
+    }
+
+    // The area's functions and a fake at each address.
+    void install(std::initializer_list<u32> fakes) {
+        current() = this;
+        g_release_index = 0;
+        const GuestTableSet& t = MODES_E_GUEST_TABLES;
+        std::vector<GuestFunctionRecord> records(t.table[0], t.table[0] + t.count[0]);
+        for (u32 a : fakes) records.push_back({a, 4, fake, "fake"});  // no poll: test set-up
+        h.install(records);
+    }
+    void TearDown() override {
+        current() = nullptr;
+        g_release_index = -1;
+    }
+    std::vector<Call> of(u32 fn) const {
+        std::vector<Call> v;
+        for (const Call& c : calls)  // no poll: test helper
+            if (c.fn == fn) v.push_back(c);
+        return v;
+    }
+    void vec(u32 at, f32 x, f32 y, f32 z, f32 w = 1.0f) {
+        st_f(ctx(), at, x);
+        st_f(ctx(), at + 4, y);
+        st_f(ctx(), at + 8, z);
+        st_f(ctx(), at + 12, w);
+    }
+};
+
+}  // namespace modes_e_test

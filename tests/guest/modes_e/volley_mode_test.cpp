@@ -1,0 +1,224 @@
+// The zone record and the volley mode over faked slot, matrix and manager services: the zone's
+// delay, duration and contacts, the mode's events, stop and cancel, and its companion.
+#include "tests/guest/modes_e/modes_e_fixture.h"
+
+namespace modes_e_test {
+namespace {
+
+using namespace guest::modes_e;
+
+constexpr u32 k_take_slot = 0x00318060, k_vec_mat = 0x002ACE80, k_normal = 0x00149600, k_triangle = 0x00319D30,
+              k_busy_bytes = 0x003199D0, k_clear_contact = 0x003199B0, k_identity = 0x002AC130,
+              k_default = 0x0013AEA0, k_scale = 0x00180BE0, k_product = 0x002ABB90, k_base_event = 0x001E8090,
+              k_base_release = 0x001E7100;
+constexpr u32 k_pool_owner = 0x00D00000, k_query = 0x00D00010, k_create = 0x00D00020, k_slot_end = 0x00D00030,
+              k_slot_setup = 0x00D00040, k_obj_busy = 0x00D00050, k_obj_command = 0x00D00060,
+              k_obj_place = 0x00D00070, k_obj_release = 0x00D00080;
+constexpr u32 k_zone = 0x00100000, k_manager = 0x00110000, k_object = 0x00120000, k_slot_a = 0x00130000,
+              k_slot_b = 0x00131000, k_pool = 0x00140000, k_mode = 0x00150000, k_fighter = 0x00160000,
+              k_target = 0x00170000, k_data = 0x00180000, k_battle = 0x00190000, k_mgr_matrix = 0x001A0000;
+constexpr u32 k_mgr_vt = 0x00D10000, k_obj_vt = 0x00D10100, k_slot_vt = 0x00D10200;
+
+class ZoneTest : public ModesETest {
+protected:
+    std::vector<u32> slots{k_slot_a, k_slot_b};
+    size_t next_slot = 0;
+    void effects(GuestContext* c, u32 entry) override {
+        if (entry == k_take_slot) answers[k_take_slot] = slots[next_slot++ % 2];
+        if (entry == k_identity || entry == k_default)
+            for (u32 i = 0; i < 16; ++i) st_f(c, arg<0>(c) + 4 * i, i % 5 == 0 ? 1.0f : 0.0f);  // no poll: host fake
+    }
+    void SetUp() override {
+        install({k_take_slot, k_vec_mat, k_normal, k_triangle, k_busy_bytes, k_clear_contact, k_identity, k_default,
+                 k_scale, k_product, k_base_event, k_base_release, k_pool_owner, k_query, k_create, k_slot_end,
+                 k_slot_setup, k_obj_busy, k_obj_command, k_obj_place, k_obj_release});
+        st<u32>(ctx(), k_manager + 276, k_mgr_vt);
+        st<u32>(ctx(), k_mgr_vt + 208, k_pool_owner);
+        st<u32>(ctx(), k_mgr_vt + 212, k_query);
+        st<u32>(ctx(), k_mgr_vt + 216, k_create);
+        ModeManager::matrix.set(ctx(), k_manager, k_mgr_matrix);
+        st<u32>(ctx(), k_object + 144, k_obj_vt);
+        st<u32>(ctx(), k_obj_vt + 88, k_obj_release);
+        st<u32>(ctx(), k_obj_vt + 96, k_obj_busy);
+        st<u32>(ctx(), k_obj_vt + 104, k_obj_command);
+        st<u32>(ctx(), k_obj_vt + 116, k_obj_place);
+        for (u32 s : {k_slot_a, k_slot_b}) st<u32>(ctx(), s + 624, k_slot_vt);  // no poll: test set-up
+        st<u32>(ctx(), k_slot_vt + 20, k_slot_end);
+        st<u32>(ctx(), k_slot_vt + 24, k_slot_setup);
+        vec(k_object + 48, 1.0f, 2.0f, 3.0f);
+        st_f(ctx(), 0x004B4328, 3.0f);
+        answers[k_pool_owner] = k_pool;
+        answers[k_query] = 1;
+        answers[k_obj_busy] = 1;
+        answers[k_create] = k_object;
+        st<u32>(ctx(), modes_e_battle_state, k_battle);
+        ModesEBattle::time_step.set(ctx(), k_battle, 1.0f);
+    }
+    void launch(u32 zone, f32 duration) {
+        call(ctx(), func_00341760, 0u, zone, k_manager, 0u, 0u, k_object, duration);
+    }
+    void step(u32 zone) { call(ctx(), func_00340F60, 0u, zone, 1.0f); }
+};
+
+TEST_F(ZoneTest, GeometryAfterTheDelayUntilTheDuration) {
+    launch(k_zone, 6.0f);
+    EXPECT_EQ(ZoneRecord::slot0.get(ctx(), k_zone), k_slot_a);
+    EXPECT_EQ(ZoneRecord::slot1.get(ctx(), k_zone), k_slot_b);
+    EXPECT_EQ(HitVolume::disabled.get(ctx(), k_slot_a), 1);
+    EXPECT_EQ(ld_f(ctx(), k_zone + 80), 1.0f);
+    std::vector<u32> built;
+    for (u32 n = 1; n <= 7; ++n) {  // no poll: test loop
+        calls.clear();
+        step(k_zone);
+        if (!of(k_triangle).empty()) built.push_back(n);
+    }
+    EXPECT_EQ(built, (std::vector<u32>{4, 5}));
+    EXPECT_EQ(ZoneRecord::active.get(ctx(), k_zone), 0);
+    EXPECT_EQ(ZoneRecord::object.get(ctx(), k_zone), 0u);
+    EXPECT_EQ(ZoneRecord::slot0.get(ctx(), k_zone), k_slot_a);  // the words are kept
+    // A duration not above the delay finishes without triangles.
+    calls.clear();
+    launch(k_zone, 3.0f);
+    for (int n = 0; n < 4; ++n) step(k_zone);  // no poll: test loop
+    EXPECT_TRUE(of(k_triangle).empty());
+    EXPECT_EQ(ZoneRecord::active.get(ctx(), k_zone), 0);
+    EXPECT_EQ(of(k_obj_command).at(0).a[1], 1u);
+}
+
+TEST_F(ZoneTest, ContactRules) {
+    launch(k_zone, 100.0f);
+    for (int n = 0; n < 4; ++n) step(k_zone);  // no poll: test loop
+    // A contact with byte +501 set is cleared; one with it clear ends the zone, from either slot.
+    answers[k_busy_bytes] = 1;
+    HitVolume::hit_b.set(ctx(), k_slot_a, 1);
+    HitVolume::hit_b.set(ctx(), k_slot_b, 1);
+    calls.clear();
+    step(k_zone);
+    EXPECT_EQ(of(k_clear_contact).size(), 2u);
+    EXPECT_EQ(ZoneRecord::active.get(ctx(), k_zone), 1);
+    HitVolume::hit_b.set(ctx(), k_slot_b, 0);
+    calls.clear();
+    step(k_zone);
+    EXPECT_EQ(of(k_clear_contact).size(), 1u);
+    EXPECT_EQ(ZoneRecord::active.get(ctx(), k_zone), 0);
+    EXPECT_EQ(of(k_slot_end).size(), 2u);
+}
+
+TEST_F(ZoneTest, LaunchWithoutPoolKeepsNoStaleSlots) {
+    ZoneRecord::slot0.set(ctx(), k_zone, k_slot_a);
+    ZoneRecord::slot1.set(ctx(), k_zone, k_slot_b);
+    answers[k_pool_owner] = 0;
+    launch(k_zone, 100.0f);
+    EXPECT_EQ(ZoneRecord::slot0.get(ctx(), k_zone), 0u);
+    EXPECT_EQ(ZoneRecord::slot1.get(ctx(), k_zone), 0u);
+    for (int n = 0; n < 5; ++n) step(k_zone);  // no poll: test loop
+    answers[k_obj_busy] = 0;
+    step(k_zone);
+    EXPECT_EQ(ZoneRecord::active.get(ctx(), k_zone), 0);
+    EXPECT_TRUE(of(k_slot_end).empty());
+    EXPECT_TRUE(of(k_triangle).empty());
+    EXPECT_TRUE(of(k_busy_bytes).empty());
+}
+
+class VolleyModeTest : public ZoneTest {
+protected:
+    void SetUp() override {
+        ZoneTest::SetUp();
+        GameMode::owner.set(ctx(), k_mode, k_manager);
+        GameMode::fighter.set(ctx(), k_mode, k_fighter);
+        st<u32>(ctx(), k_fighter + 34684, k_target);
+        st<u32>(ctx(), k_target + 12, 0x00D10300);
+        st<u32>(ctx(), 0x00D10300 + 40, k_obj_busy);  // the target's matrix query: leaves the buffer
+        st_f(ctx(), 0x004B4330, 20.0f);
+        st_f(ctx(), 0x004B4350, 40.0f);
+        st_f(ctx(), 0x004B4358, 1.0f);
+        call(ctx(), func_00343240, 0u, k_mode);
+        for (u32 k = 0; k < 16; ++k) st_f(ctx(), k_data + 4 * k, (f32)k);  // no poll: test set-up
+        answers[k_create] = k_object;
+    }
+    u32 zone(u32 i) const { return k_mode + 1920 + 112 * i; }
+};
+
+TEST_F(VolleyModeTest, EventsStartVolleysAndZones) {
+    call(ctx(), func_00342DE0, 0u, k_mode, k_data, 301u);
+    EXPECT_EQ(ShotVolley::count.get(ctx(), k_mode + 144), 16);
+    EXPECT_EQ(ld_f(ctx(), k_mode + 144 + 32 + 4), 13.0f);
+    call(ctx(), func_00342DE0, 0u, k_mode, k_data, 302u);
+    EXPECT_EQ(ShotVolley::count.get(ctx(), k_mode + 144), 3);
+    EXPECT_EQ(ShotVolley::kind.get(ctx(), k_mode + 144), 0x127);
+
+    const struct {
+        u32 code;
+        f32 duration;
+    } cases[] = {{303, 20.0f}, {304, 40.0f}};
+    for (u32 i = 0; i < 2; ++i) {  // no poll: test loop
+        calls.clear();
+        call(ctx(), func_00342DE0, 0u, k_mode, k_data, cases[i].code);
+        EXPECT_EQ(of(k_create).at(0).a[1], 0x125u);
+        ASSERT_EQ(of(k_obj_place).size(), 1u);
+        EXPECT_EQ(ZoneRecord::active.get(ctx(), zone(i)), 1);
+        EXPECT_EQ(ZoneRecord::duration.get(ctx(), zone(i)), cases[i].duration);
+        EXPECT_EQ(of(k_scale).size(), cases[i].code == 304 ? 1u : 0u);
+    }
+    // A seventh zone event places an object the mode never finishes.
+    for (u32 i = 2; i < 6; ++i) ZoneRecord::active.set(ctx(), zone(i), 1);  // no poll: test set-up
+    calls.clear();
+    call(ctx(), func_00342DE0, 0u, k_mode, k_data, 303u);
+    EXPECT_EQ(of(k_obj_place).size(), 1u);
+    EXPECT_TRUE(of(k_take_slot).empty());
+
+    // Other codes go to the base; a mode without its fighter, or a zone without a battle, does nothing.
+    calls.clear();
+    call(ctx(), func_00342DE0, 0u, k_mode, k_data, 46u);
+    EXPECT_EQ(of(k_base_event).size(), 1u);
+    st<u32>(ctx(), modes_e_battle_state, 0);
+    call(ctx(), func_00342DE0, 0u, k_mode, k_data, 304u);
+    GameMode::fighter.set(ctx(), k_mode, 0);
+    call(ctx(), func_00342DE0, 0u, k_mode, k_data, 301u);
+    EXPECT_TRUE(of(k_create).empty());
+    EXPECT_EQ(calls.size(), 1u);
+}
+
+TEST_F(VolleyModeTest, CancelEndsOnlyZonesBelowTheDelay) {
+    const f32 timers[] = {2.5f, 3.0f, 4.0f};
+    for (u32 i = 0; i < 3; ++i) {  // no poll: test set-up
+        ZoneRecord::active.set(ctx(), zone(i), 1);
+        ZoneRecord::timer.set(ctx(), zone(i), timers[i]);
+        ZoneRecord::object.set(ctx(), zone(i), k_object);
+    }
+    call(ctx(), func_00342CA0, 0u, k_mode);
+    EXPECT_EQ(ZoneRecord::active.get(ctx(), zone(0)), 0);
+    EXPECT_EQ(ZoneRecord::active.get(ctx(), zone(1)), 1);
+    EXPECT_EQ(ZoneRecord::active.get(ctx(), zone(2)), 1);
+    EXPECT_EQ(of(k_obj_release).size(), 1u);
+    EXPECT_TRUE(of(k_obj_command).empty());
+    call(ctx(), func_00342B30, 0u, k_mode);
+    EXPECT_EQ(ZoneRecord::active.get(ctx(), zone(2)), 0);
+    EXPECT_EQ(of(k_obj_command).size(), 2u);
+    EXPECT_EQ(of(k_base_release).size(), 1u);
+}
+
+TEST_F(VolleyModeTest, CompanionDrawsAndIsDestroyed) {
+    install({0x001E8730, 0x0030A380, 0x001E8950, 0x001E8100, 0x001022C0, 0x001004B0});
+    u32 c = 0x001B0000;
+    call(ctx(), func_00343530, 0u, c, k_manager);
+    st<u32>(ctx(), c + 4, k_manager);
+    EXPECT_EQ(ld<u32>(ctx(), c + 20), 0x004DF2A0u);
+    EXPECT_EQ(of(0x0030A380).at(0).a[2], 0x004B9A68u);
+    ModeManager::mode.set(ctx(), k_manager, 0);
+    ModeManager::companion.set(ctx(), k_manager, c);
+    call(ctx(), func_00343480, 0u, c, 1.0f);
+    EXPECT_TRUE(of(0x001E8100).empty());
+    st<u16>(ctx(), c, 2);
+    call(ctx(), func_00343480, 0u, c, 1.0f);
+    EXPECT_EQ(of(0x001E8100).at(0).a[2], 0x004A8ED0u);
+    EXPECT_EQ(of(0x001E8950).size(), 1u);
+    EXPECT_EQ(call(ctx(), func_00343580, 0u, c), c + 8);
+    call(ctx(), func_00343590, 0u, c, 0x10000u);
+    EXPECT_TRUE(of(0x001004B0).empty());
+    call(ctx(), func_00343590, 0u, c, 1u);
+    EXPECT_EQ(of(0x001004B0).size(), 1u);
+}
+
+}  // namespace
+}  // namespace modes_e_test
