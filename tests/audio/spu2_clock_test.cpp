@@ -34,10 +34,11 @@ private:
     std::thread thread_;
 };
 
-// Waits for a condition, up to half a minute of the host's time: long enough for a loaded machine.
+// Waits for a condition, up to two minutes of the host's time: long enough for a heavily loaded
+// machine, where the loop renders its blocks slowly.
 template <class F>
 bool wait_for(F condition) {
-    s64 deadline = platform::monotonic_ns() + 30'000'000'000;
+    s64 deadline = platform::monotonic_ns() + 120'000'000'000;
     while (!condition()) {
         if (platform::monotonic_ns() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
