@@ -11,8 +11,8 @@ GUEST_FUNCTION_EU(0x002F5480, 0x170, func_002F5480) {
         poll(ctx);
         i = BattleState::next_fighter.get(ctx, b);
         if (i > 1) return ret(ctx, 1);
-        s = b + BattleState::match + MatchRecord::side_entries + SideEntry::size * i;
-        if (SideEntry::character.get(ctx, s) != SideEntry::no_character) break;
+        s = b + BattleState::match + MatchRecord::side_entries + SideSetup::size * i;
+        if (SideSetup::character.get(ctx, s) != SideSetup::no_character) break;
         BattleState::next_fighter.set(ctx, b, (u16)(i + 1));
     }
     u32 f = call(ctx, func_00100670, self, Fighter::size);
@@ -23,9 +23,9 @@ GUEST_FUNCTION_EU(0x002F5480, 0x170, func_002F5480) {
     Fighter::shared_object.set(ctx, f, BattleState::shared_object.get(ctx, b));
     Fighter::byte_1874.set(ctx, f, 1);
     call(ctx, func_002BADA0, self, f + Fighter::display_part);
-    Fighter::side_flag.set(ctx, f, SideEntry::flag.get(ctx, s) != 0 ? 1 : 0);
-    call(ctx, func_002EAC90, self, f, (u32)SideEntry::character.get(ctx, s));
-    u32 side = SideEntry::side.get(ctx, s);
+    Fighter::side_flag.set(ctx, f, SideSetup::flag.get(ctx, s) != 0 ? 1 : 0);
+    call(ctx, func_002EAC90, self, f, (u32)SideSetup::character.get(ctx, s));
+    u32 side = SideSetup::side.get(ctx, s);
     if (side <= 1) {
         call(ctx, func_002EC590, self, battle_side(b, side), f);
     } else {
@@ -33,10 +33,10 @@ GUEST_FUNCTION_EU(0x002F5480, 0x170, func_002F5480) {
         // write past the two sides.
         log_line("battle", "fighter %u names side %u of a two-side battle: not attached", i, side);
     }
-    u32 c = call(ctx, func_002FF580, self, (u32)SideEntry::controller_kind.get(ctx, s));
+    u32 c = call(ctx, func_002FF580, self, (u32)SideSetup::controller_kind.get(ctx, s));
     st<u32>(ctx, BattleState::controller.addr(b) + 4 * i, c);
     vcall(ctx, c, FighterController::vtable, FighterController::slot_attach, self, f,
-          (u32)SideEntry::controller_param.get(ctx, s), SideEntry::controller_value.get(ctx, s));
+          (u32)SideSetup::controller_param.get(ctx, s), SideSetup::controller_value.get(ctx, s));
     ret(ctx, 0);
 }
 

@@ -222,7 +222,7 @@ static void main_advance_list(const Main& m, u32 side) {
     GuestContext* ctx = m.ctx;
     u32 list = MatchRecord::roster.get(ctx, m.b + BattleState::match + 4 * side);
     u32 pos = m.b + BattleState::roster_position.offset + 2 * side;
-    if (list != 0 && ld<u16>(ctx, list + SideEntry::size * ld<u16>(ctx, pos)) != SideEntry::end_mark)
+    if (list != 0 && ld<u16>(ctx, list + SideSetup::size * ld<u16>(ctx, pos)) != SideSetup::end_mark)
         st<u16>(ctx, pos, ld<u16>(ctx, pos) + 1);
 }
 

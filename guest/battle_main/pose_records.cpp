@@ -68,9 +68,9 @@ static void pose_fight_gauges(GuestContext* ctx, u32 b, bool jp, u32 self) {
         call(ctx, func_0035D4C0, self, f + Fighter::stats);
         st<u8>(ctx, f + Fighter::stats, 1);
         u32 g = f + Fighter::gauge;
-        u32 e = b + BattleState::match + MatchRecord::side_entries + SideEntry::size * i;
+        u32 e = b + BattleState::match + MatchRecord::side_entries + SideSetup::size * i;
         if (jp) {
-            call(ctx, func_0031EA10, self, g, e + SideEntry::gauge_params);
+            call(ctx, func_0031EA10, self, g, e + SideSetup::gauge_params);
             call(ctx, func_0031EDE0, self, g);
         }
         if (BattleState::fighters_replaced.get(ctx, b) != 0 && ld<u8>(ctx, b + 724 + i) == 0) {
@@ -86,12 +86,12 @@ static void pose_fight_gauges(GuestContext* ctx, u32 b, bool jp, u32 self) {
             continue;
         }
         if (!jp) {
-            call(ctx, func_0031EA10, self, g, e + SideEntry::gauge_params);
+            call(ctx, func_0031EA10, self, g, e + SideSetup::gauge_params);
             call(ctx, func_0031EDE0, self, g);
         }
-        u16 life = SideEntry::starting_life.get(ctx, e);
+        u16 life = SideSetup::starting_life.get(ctx, e);
         call(ctx, func_0031EDD0, self, g, life == 0 ? ld_f(ctx, life_scale) : (f32)life);
-        Fighter::gauge_count.set(ctx, f, SideEntry::starting_count.get(ctx, e));
+        Fighter::gauge_count.set(ctx, f, SideSetup::starting_count.get(ctx, e));
     }
 }
 

@@ -17,7 +17,7 @@ static void roster_copy_entry(GuestContext* ctx, u32 dst, u32 src) {
     }
 }
 
-static u32 roster_side_entry(u32 b, u32 i) { return b + BattleState::match + MatchRecord::side_entries + SideEntry::size * i; }
+static u32 roster_side_entry(u32 b, u32 i) { return b + BattleState::match + MatchRecord::side_entries + SideSetup::size * i; }
 static u32 roster_of(GuestContext* ctx, u32 b, u32 i) {
     return ld<u32>(ctx, MatchRecord::roster.addr(b + BattleState::match) + 4 * i);
 }
@@ -42,14 +42,14 @@ GUEST_FUNCTION_EU(0x002ECAD0, 0x1B0, func_002ECAD0) {
         u32 q = only == 0 ? 1 : 0;
         u32 roster = roster_of(ctx, b, q);
         if (roster == 0) return ret(ctx, 0);
-        if (ld<u16>(ctx, roster + SideEntry::size * roster_position(ctx, b, q)) == SideEntry::end_mark) return ret(ctx, 0);
+        if (ld<u16>(ctx, roster + SideSetup::size * roster_position(ctx, b, q)) == SideSetup::end_mark) return ret(ctx, 0);
         st<u8>(ctx, b + 724 + q, 1);
         return ret(ctx, 1);
     }
     for (u32 i = 0; i < 2; ++i) {
         poll(ctx);
         u32 roster = roster_of(ctx, b, i);
-        if (roster != 0 && ld<u16>(ctx, roster + SideEntry::size * roster_position(ctx, b, i)) != SideEntry::end_mark)
+        if (roster != 0 && ld<u16>(ctx, roster + SideSetup::size * roster_position(ctx, b, i)) != SideSetup::end_mark)
             st<u8>(ctx, b + 724 + i, 1);
         if (BattleState::double_ko.get(ctx, b) != 0 && ld<u8>(ctx, b + 724 + i) == 0) {
             u32 f = battle_side_fighter(ctx, b, i, self);
@@ -66,8 +66,8 @@ GUEST_FUNCTION_EU(0x002ECC80, 0x1B0, func_002ECC80) {
         poll(ctx);
         u32 roster = roster_of(ctx, b, i);
         if (roster == 0) continue;
-        u32 e = roster + SideEntry::size * roster_position(ctx, b, i);
-        if (ld<u16>(ctx, e) != SideEntry::end_mark) roster_copy_entry(ctx, roster_side_entry(b, i), e);
+        u32 e = roster + SideSetup::size * roster_position(ctx, b, i);
+        if (ld<u16>(ctx, e) != SideSetup::end_mark) roster_copy_entry(ctx, roster_side_entry(b, i), e);
     }
 }
 

@@ -101,7 +101,7 @@ void battle_display_step(GuestContext* ctx, u32 b, bool jp, u32 ra) {
 static void setup_display(const Setup& s) { battle_display_step(s.ctx, s.b, s.jp, s.self); }
 
 static u16 setup_character(const Setup& s, u32 side) {
-    return SideEntry::character.get(s.ctx, s.b + BattleState::match + MatchRecord::side_entries + SideEntry::size * side);
+    return SideSetup::character.get(s.ctx, s.b + BattleState::match + MatchRecord::side_entries + SideSetup::size * side);
 }
 
 static bool setup_kind3(const Setup& s) {

@@ -96,7 +96,7 @@ static void ladder_battle(GuestContext* ctx, u32 mode, u32 ra) {
     MatchRecord::kind.set(ctx, m, ladder_mode_code);
     u32 r = ladder_record(ctx, mode, position);
     u8 flags = LadderRecord::flags.get(ctx, r);
-    u32 player = m + MatchRecord::side_entries, opponent = player + SideEntry::size;
+    u32 player = m + MatchRecord::side_entries, opponent = player + SideSetup::size;
     u16 selection = (u16)PlayMode::selection.get(ctx, mode);
     if ((flags & 1) == 0) {
         MatchRecord::roster.set(ctx, m, 0);
@@ -104,21 +104,21 @@ static void ladder_battle(GuestContext* ctx, u32 mode, u32 ra) {
     } else {
         u32 list = ld<u32>(ctx, ladder_fighter_lists + 4 * LadderRecord::first.get(ctx, r));
         MatchRecord::roster.set(ctx, m, list);
-        SideEntry::flag.set(ctx, list, selection);
+        SideSetup::flag.set(ctx, list, selection);
     }
     f32 strength = fdiv(fmul(0.75f, cvt_s_w(s)), 12.0f);
     if (strength > 1.0f) strength = 1.0f;
     if ((flags & 2) == 0) {
         MatchRecord::roster.set(ctx, m + 4, 0);
         play_mode_side(ctx, opponent, LadderRecord::second.get(ctx, r), 1, 0);
-        SideEntry::controller_value.set(ctx, opponent, strength);
+        SideSetup::controller_value.set(ctx, opponent, strength);
     } else {
         u32 list = ld<u32>(ctx, ladder_fighter_lists + 4 * LadderRecord::second.get(ctx, r));
         MatchRecord::roster.set(ctx, m + 4, list);
-        for (u32 e = list; SideEntry::character.get(ctx, e) != SideEntry::end_mark; e += SideEntry::size) {
+        for (u32 e = list; SideSetup::character.get(ctx, e) != SideSetup::end_mark; e += SideSetup::size) {
             poll(ctx);
-            SideEntry::controller_value.set(ctx, e, strength);
-            SideEntry::flag.set(ctx, e, 0);
+            SideSetup::controller_value.set(ctx, e, strength);
+            SideSetup::flag.set(ctx, e, 0);
         }
     }
     MatchRecord::half_116.set(ctx, m, LadderRecord::stage.get(ctx, r));

@@ -193,15 +193,15 @@ u32 play_mode_destroy(GuestContext* ctx, u32 mode, u32 flags, const u32 (&vt)[3]
 void play_mode_match_init(GuestContext* ctx, u32 match, u32 ra) {
     st<u32>(ctx, reg(ctx, SP), 0);  // the side record builder's ninth argument, on the caller's frame
     for (u32 side = 0; side < 2; ++side)  // no poll: two side records
-        call(ctx, func_0013C6B0, ra, match + MatchRecord::side_entries + SideEntry::size * side, 0u, 0u, 0u, 0u, 0u, 0u,
+        call(ctx, func_0013C6B0, ra, match + MatchRecord::side_entries + SideSetup::size * side, 0u, 0u, 0u, 0u, 0u, 0u,
              0u, 0.0f, 0.0f, 0.0f, 0.0f);
     call(ctx, func_003510E0, ra, match, 0u, 0u);
 }
 
 void play_mode_side(GuestContext* ctx, u32 side, u16 character, u16 fill, u16 flag) {
-    SideEntry::character.set(ctx, side, character);
+    SideSetup::character.set(ctx, side, character);
     for (u32 k = 2; k <= 6; k += 2) st<u16>(ctx, side + k, fill);  // no poll: three fields
-    SideEntry::flag.set(ctx, side, flag);
+    SideSetup::flag.set(ctx, side, flag);
     for (u32 k = 16; k <= 44; k += 4) st<u32>(ctx, side + k, 0);  // no poll: eight words
 }
 

@@ -46,14 +46,14 @@ GUEST_FUNCTION_EU(0x003257C0, 0x130, func_003257C0) {
         c = call(ctx, func_00175110, self, SurvivalMode::characters.get(ctx, mode));
     }
     u32 r = mode + SurvivalMode::opponent;
-    SideEntry::character.set(ctx, r, (u16)c);
+    SideSetup::character.set(ctx, r, (u16)c);
     for (u32 k = 2; k <= 6; k += 2) st<u16>(ctx, r + k, 1);  // no poll: three fields
     bool same = c == (u32)PlayMode::character.get(ctx, mode) && PlayMode::selection.get(ctx, mode) == 0;
-    SideEntry::flag.set(ctx, r, same ? 1 : 0);
+    SideSetup::flag.set(ctx, r, same ? 1 : 0);
     for (u32 k = 16; k <= 40; k += 4) st<u32>(ctx, r + k, 0);  // no poll: seven words
     st_f(ctx, r + 44, 0.0f);
     f32 strength = fadd(0.0f, fmul(cvt_s_w((s32)w), 0.033333335f));
-    SideEntry::controller_value.set(ctx, r, strength > 1.0f ? 1.0f : strength);
+    SideSetup::controller_value.set(ctx, r, strength > 1.0f ? 1.0f : strength);
     ret(ctx, r);
 }
 
@@ -77,8 +77,8 @@ static void survival_battle(GuestContext* ctx, u32 mode, u32 ra) {
     play_mode_side(ctx, player, (u16)PlayMode::character.get(ctx, mode), 0, (u16)PlayMode::selection.get(ctx, mode));
     f32 life = BattleResult::life.get(ctx, result);
     u32 whole = life >= 2147483648.0f ? (u32)cvt_w_s(fsub(life, 2147483648.0f)) + 0x80000000u : (u32)cvt_w_s(life);
-    SideEntry::starting_life.set(ctx, player, (u16)whole);
-    SideEntry::starting_count.set(ctx, player, BattleResult::carried.get(ctx, result));
+    SideSetup::starting_life.set(ctx, player, (u16)whole);
+    SideSetup::starting_count.set(ctx, player, BattleResult::carried.get(ctx, result));
     MatchRecord::roster.set(ctx, m + 4, 0);
     MatchRecord::half_116.set(ctx, m, (u16)PlayMode::stage.get(ctx, mode));
     call(ctx, func_00351070, ra, m);

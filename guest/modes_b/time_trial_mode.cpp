@@ -44,12 +44,12 @@ static void time_trial_battle(GuestContext* ctx, u32 mode, u32 ra) {
     play_mode_match_init(ctx, m, ra);
     MatchRecord::roster.set(ctx, m, 0);
     MatchRecord::kind.set(ctx, m, time_trial_mode_code);
-    u32 player = m + MatchRecord::side_entries, opponent = player + SideEntry::size;
+    u32 player = m + MatchRecord::side_entries, opponent = player + SideSetup::size;
     play_mode_side(ctx, player, LadderRecord::first.get(ctx, r), 0, (u16)PlayMode::selection.get(ctx, mode));
     MatchRecord::roster.set(ctx, m + 4, 0);
     play_mode_side(ctx, opponent, LadderRecord::second.get(ctx, r), 1, 0);
     f32 strength = fadd(0.0f, fdiv(fmul(0.75f, cvt_s_w(TimeTrialMode::won.get(ctx, mode))), 11.0f));
-    SideEntry::controller_value.set(ctx, opponent, strength > 1.0f ? 1.0f : strength);
+    SideSetup::controller_value.set(ctx, opponent, strength > 1.0f ? 1.0f : strength);
     MatchRecord::half_116.set(ctx, m, LadderRecord::stage.get(ctx, r));
     call(ctx, func_00351070, ra, m);
     MatchRecord::id.set(ctx, m, (u16)TimeTrialMode::won.get(ctx, mode));

@@ -8,7 +8,7 @@ namespace guest {
 namespace MatchRecord {
 constexpr Field<u16, 0> kind;               // 3: id-built opponent, 4: every knock-out final
 constexpr Field<u8, 2> no_time_limit;
-constexpr u32 side_entries = 4;             // two SideEntry records
+constexpr u32 side_entries = 4;             // two SideSetup records
 constexpr Field<u32, 108> roster;           // + 4 * player
 constexpr Field<u16, 116> half_116;
 constexpr Field<u16, 118> time_limit;
@@ -21,7 +21,7 @@ constexpr u32 kind_final_knock_out = 4;
 }  // namespace MatchRecord
 
 // The settings of one side for one match (52 bytes); a roster is an array of them.
-namespace SideEntry {
+namespace SideSetup {
 constexpr Field<u16, 0> character;          // 255: no fighter; 0xFFFF ends a roster
 constexpr Field<u16, 2> controller_kind;
 constexpr Field<u16, 4> side;
@@ -34,6 +34,6 @@ constexpr Field<f32, 48> controller_value;
 constexpr u32 size = 52;
 constexpr u16 end_mark = 0xFFFF;
 constexpr u16 no_character = 255;
-}  // namespace SideEntry
+}  // namespace SideSetup
 
 }  // namespace guest

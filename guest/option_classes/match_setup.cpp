@@ -47,11 +47,11 @@ GUEST_FUNCTION_EU(0x003510E0, 0x120, func_003510E0) {
     st<u32>(ctx, m + MatchRecord::roster.offset + 4, 0);
     for (u32 side = 0; side < 2; ++side) {
         poll(ctx);
-        u32 e = m + MatchRecord::side_entries + SideEntry::size * side;
+        u32 e = m + MatchRecord::side_entries + SideSetup::size * side;
         f32 factor = level_factor(ctx, self);  // fetched afresh for each side
         for (u32 k = 0; k < 8; ++k) st<u16>(ctx, e + 2 * k, 0);           // no poll: eight settings
         for (u32 k = 0; k < 8; ++k) st_f(ctx, e + 16 + 4 * k, 0.0f);      // no poll: eight modifiers
-        SideEntry::controller_value.set(ctx, e, factor);
+        SideSetup::controller_value.set(ctx, e, factor);
     }
     MatchRecord::half_116.set(ctx, m, 0xFFFF);
     MatchRecord::time_limit.set(ctx, m, 0);

@@ -107,8 +107,8 @@ TEST_F(MainUpdateTest, TheNextFightOfASeriesReleasesTheFightersAndGoesBackToTheS
     BattleState::time_out.set(c, B, 1);
     // Side 1 lost and its list holds a further entry.
     MatchRecord::roster.set(c, B + BattleState::match + 4, ROSTER);
-    st<u16>(c, ROSTER + SideEntry::size, 5);
-    st<u16>(c, ROSTER + 2 * SideEntry::size, SideEntry::end_mark);
+    st<u16>(c, ROSTER + SideSetup::size, 5);
+    st<u16>(c, ROSTER + 2 * SideSetup::size, SideSetup::end_mark);
     GaugeRecord::life.set(c, gauge(F1), 7.0f);
     BattleState::display.set(c, B, HUD_VT_HOLDER);
     st<u32>(c, EVENT + 200, OBJECT_VT);

@@ -16,7 +16,7 @@ using engine_test::calls_to;
 constexpr u32 R = 0x00680000;                           // the MatchRecord handed in
 constexpr u32 ROSTER0 = 0x00681000, ROSTER1 = 0x00682000;
 constexpr u32 BY_ID = 0x00683000;                       // the entry the id table answers
-u32 entry(u32 b, u32 player) { return b + BattleState::match + MatchRecord::side_entries + SideEntry::size * player; }
+u32 entry(u32 b, u32 player) { return b + BattleState::match + MatchRecord::side_entries + SideSetup::size * player; }
 
 class RosterTest : public BattleTest {
 protected:
@@ -26,7 +26,7 @@ protected:
         st<u32>(ctx(), battle_task_ptr, 0x00684000);
     }
     void roster(u32 at, std::vector<u16> characters) {
-        for (size_t k = 0; k < characters.size(); ++k) SideEntry::character.set(ctx(), at + SideEntry::size * (u32)k, characters[k]);
+        for (size_t k = 0; k < characters.size(); ++k) SideSetup::character.set(ctx(), at + SideSetup::size * (u32)k, characters[k]);
     }
 };
 
@@ -50,17 +50,17 @@ TEST_F(RosterTest, MatchSetUpCopiesTheRecordAndPicksTheSideEntries) {
         MatchRecord::no_time_limit.set(c, R, k.no_limit);
         MatchRecord::time_limit.set(c, R, 600);
         MatchRecord::id.set(c, R, 77);
-        SideEntry::character.set(c, R + MatchRecord::side_entries, 11);
-        SideEntry::character.set(c, R + MatchRecord::side_entries + SideEntry::size, 12);
+        SideSetup::character.set(c, R + MatchRecord::side_entries, 11);
+        SideSetup::character.set(c, R + MatchRecord::side_entries + SideSetup::size, 12);
         st<u32>(c, R + 108, k.roster0);
         st<u32>(c, R + 112, k.roster1);
         roster(ROSTER0, {0xFFFF});
         roster(ROSTER1, {22, 0xFFFF});
-        SideEntry::character.set(c, BY_ID, 42);
+        SideSetup::character.set(c, BY_ID, 42);
         st<u8>(c, B + 722, 1);
         call(c, func_002F9E50, 0, B, R);
-        EXPECT_EQ(SideEntry::character.get(c, entry(B, 0)), k.character0) << k.name;
-        EXPECT_EQ(SideEntry::character.get(c, entry(B, 1)), k.character1) << k.name;
+        EXPECT_EQ(SideSetup::character.get(c, entry(B, 0)), k.character0) << k.name;
+        EXPECT_EQ(SideSetup::character.get(c, entry(B, 1)), k.character1) << k.name;
         EXPECT_EQ(MatchRecord::time_limit.get(c, B + BattleState::match), k.limit) << k.name;
         EXPECT_EQ(BattleState::flag_720.get(c, B), 1u);
         EXPECT_EQ(BattleState::finished.get(c, B), 0u);

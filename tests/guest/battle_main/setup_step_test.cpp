@@ -49,9 +49,9 @@ protected:
         st<u32>(c, 0x00641000 + FadeLayer::vtable, OBJECT_VT);
         BattleState::second_camera.set(c, B, 0x00656000);
         for (u32 i = 0; i < 2; ++i) {
-            u32 entry = B + BattleState::match + MatchRecord::side_entries + SideEntry::size * i;
-            SideEntry::character.set(c, entry, (u16)(3 + i));
-            SideEntry::side.set(c, entry, (u16)i);
+            u32 entry = B + BattleState::match + MatchRecord::side_entries + SideSetup::size * i;
+            SideSetup::character.set(c, entry, (u16)(3 + i));
+            SideSetup::side.set(c, entry, (u16)i);
             st<u32>(c, BattleState::fighter.addr(B) + 4 * i, 0);
             BattleSide::slot.set(c, side(i), 0);
         }

@@ -91,10 +91,10 @@ TEST_F(SidesTest, FighterCreationSkipsEmptyEntriesAndAttachesToTheNamedSide) {
     GuestContext* c = ctx();
     u32 entries = B + BattleState::match + MatchRecord::side_entries;
     for (u32 i = 0; i < 2; ++i) BattleSide::slot.set(c, side(i), 0);
-    SideEntry::character.set(c, entries, SideEntry::no_character);
-    SideEntry::character.set(c, entries + SideEntry::size, 12);
-    SideEntry::side.set(c, entries + SideEntry::size, 0);
-    SideEntry::controller_kind.set(c, entries + SideEntry::size, 2);
+    SideSetup::character.set(c, entries, SideSetup::no_character);
+    SideSetup::character.set(c, entries + SideSetup::size, 12);
+    SideSetup::side.set(c, entries + SideSetup::size, 0);
+    SideSetup::controller_kind.set(c, entries + SideSetup::size, 2);
     // The controller the factory answers gets its fighter through its slot +160.
     engine_test::EngineTest::recorder(0x002FF580, C1);
     EXPECT_EQ(call(c, func_002F5480, 0, B), 0u);

@@ -76,10 +76,10 @@ TEST_F(SupportTest, MatchStartGaugesFromTheEntryOrKeptFromTheLastMatch) {
         BattleState::fighters_replaced.set(c, B, k.replaced);
         st<u8>(c, B + 724, k.next0);
         st<u8>(c, B + 725, k.next1);
-        u32 e0 = B + BattleState::match + MatchRecord::side_entries, e1 = e0 + SideEntry::size;
-        SideEntry::starting_life.set(c, e0, k.life0);
-        SideEntry::starting_life.set(c, e1, k.life1);
-        SideEntry::starting_count.set(c, e1, 3);
+        u32 e0 = B + BattleState::match + MatchRecord::side_entries, e1 = e0 + SideSetup::size;
+        SideSetup::starting_life.set(c, e0, k.life0);
+        SideSetup::starting_life.set(c, e1, k.life1);
+        SideSetup::starting_count.set(c, e1, 3);
         st_f(c, B + BattleState::saved_gauges, 61.0f);  // player 0's saved life
         call(c, func_002F1A30, 0, B);
         EXPECT_EQ(ld<u8>(c, F0 + Fighter::stats), 1u);
@@ -97,7 +97,7 @@ TEST_F(SupportTest, MatchStartGaugesFromTheEntryOrKeptFromTheLastMatch) {
         EXPECT_EQ(Fighter::gauge_count.get(c, F1), 3u);
         auto params = calls_to(0x0031EA10);
         ASSERT_EQ(params.size(), k.kept0 ? 1u : 2u);
-        EXPECT_EQ(params.back().a[1], e1 + SideEntry::gauge_params);
+        EXPECT_EQ(params.back().a[1], e1 + SideSetup::gauge_params);
     }
 }
 
