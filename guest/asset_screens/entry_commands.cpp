@@ -140,37 +140,29 @@ GUEST_FUNCTION_EU(0x001AD640, 0x180, func_001AD640) {
     ret(ctx, k_cmd_done);
 }
 
-GUEST_FUNCTION_EU(0x001AD7C0, 0x1B0, func_001AD7C0) {
+namespace {
+// The scale and place commands: entry, two times, two values, a rate and a count; at once or over
+// the times.
+void ec_pair_command(GuestContext* ctx, u32 self, const char* what, GuestFunction at_once, GuestFunction timed,
+                     f32 value_default) {
     u32 s = arg<0>(ctx);
-    ScreenArgs a = screen_args(ctx, arg<1>(ctx), self, "scale");
+    ScreenArgs a = screen_args(ctx, arg<1>(ctx), self, what);
     u32 index = sa_int(a);
     f32 t0 = sa_float_or(a, 0.0f), t1 = sa_float_or(a, 0.0f);
-    f32 sx = sa_float_or(a, 1.0f), sy = sa_float_or(a, 1.0f), k = sa_float_or(a, 0.0f);
+    f32 v0 = sa_float_or(a, value_default), v1 = sa_float_or(a, value_default), k = sa_float_or(a, 0.0f);
     u32 n = sa_int_or(a, 0);
-    u32 e = a.short_list ? 0 : ec_entry(ctx, s, index, "scale");
+    u32 e = a.short_list ? 0 : ec_entry(ctx, s, index, what);
     if (e == 0) return ret(ctx, k_cmd_done);
     if (ec_at_once(t0, t1))
-        call(ctx, func_001A93A0, self, e, n, sx, sy);
+        call(ctx, at_once, self, e, n, v0, v1);
     else
-        call(ctx, func_001A92A0, self, e, n, sx, sy, t0, t1, k);
+        call(ctx, timed, self, e, n, v0, v1, t0, t1, k);
     ret(ctx, k_cmd_done);
 }
+}  // namespace
 
-GUEST_FUNCTION_EU(0x001AD970, 0x1B0, func_001AD970) {
-    u32 s = arg<0>(ctx);
-    ScreenArgs a = screen_args(ctx, arg<1>(ctx), self, "place");
-    u32 index = sa_int(a);
-    f32 t0 = sa_float_or(a, 0.0f), t1 = sa_float_or(a, 0.0f);
-    f32 x = sa_float_or(a, 0.0f), y = sa_float_or(a, 0.0f), k = sa_float_or(a, 0.0f);
-    u32 n = sa_int_or(a, 0);
-    u32 e = a.short_list ? 0 : ec_entry(ctx, s, index, "place");
-    if (e == 0) return ret(ctx, k_cmd_done);
-    if (ec_at_once(t0, t1))
-        call(ctx, func_001A91A0, self, e, n, x, y);
-    else
-        call(ctx, func_001A90A0, self, e, n, x, y, t0, t1, k);
-    ret(ctx, k_cmd_done);
-}
+GUEST_FUNCTION_EU(0x001AD7C0, 0x1B0, func_001AD7C0) { ec_pair_command(ctx, self, "scale", func_001A93A0, func_001A92A0, 1.0f); }
+GUEST_FUNCTION_EU(0x001AD970, 0x1B0, func_001AD970) { ec_pair_command(ctx, self, "place", func_001A91A0, func_001A90A0, 0.0f); }
 
 GUEST_FUNCTION_EU(0x001ADB20, 0x60, func_001ADB20) { ec_refresh(ctx, self); }
 
