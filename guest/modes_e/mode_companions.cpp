@@ -1,5 +1,6 @@
 // The companions of the game-mode classes E: a sprite transform table from a descriptor block and
-// a draw method that passes anchor points to it; the follow-effect and volley modes' companions.
+// a draw method that passes anchor points to it; the follow-effect, volley and projectile modes'
+// companions.
 #include "guest/modes_e/modes_e.h"
 
 namespace guest {
@@ -13,6 +14,7 @@ namespace {
 constexpr u32 k_companion_base_vt = 0x004D08F0, k_companion_table_vt = 0x004D08D8, k_companion_entry_dtor = 0x001E7E20;
 constexpr ModesECompanionClass k_follow_companion = {0x004DF030, 0x004B90B8, 0x004A8E30, func_001E8960};
 constexpr ModesECompanionClass k_volley_companion = {0x004DF2A0, 0x004B9A68, 0x004A8ED0, func_001E8950};
+constexpr ModesECompanionClass k_projectile_companion = {0x004DF100, 0x004B9648, 0x004A8ED0, func_001E8950};
 }  // namespace
 
 u32 modes_e_companion_build(GuestContext* ctx, u32 c, u32 manager, const ModesECompanionClass& k, u32 ra) {
@@ -63,6 +65,17 @@ GUEST_FUNCTION_EU(0x00343480, 0xB0, func_00343480) {
 GUEST_FUNCTION_EU(0x00343580, 0x10, func_00343580) { ret(ctx, arg<0>(ctx) + 8); }
 GUEST_FUNCTION_EU(0x00343590, 0xA0, func_00343590) {
     ret(ctx, modes_e_companion_destroy(ctx, arg<0>(ctx), arg<1>(ctx), k_volley_companion, self));
+}
+
+GUEST_FUNCTION_EU(0x0033F530, 0x50, func_0033F530) {
+    ret(ctx, modes_e_companion_build(ctx, arg<0>(ctx), arg<1>(ctx), k_projectile_companion, self));
+}
+GUEST_FUNCTION_EU(0x0033F480, 0xB0, func_0033F480) {
+    modes_e_companion_draw(ctx, arg<0>(ctx), arg_f<0>(ctx), k_projectile_companion, self);
+}
+GUEST_FUNCTION_EU(0x0033F580, 0x10, func_0033F580) { ret(ctx, arg<0>(ctx) + 8); }
+GUEST_FUNCTION_EU(0x0033F590, 0xA0, func_0033F590) {
+    ret(ctx, modes_e_companion_destroy(ctx, arg<0>(ctx), arg<1>(ctx), k_projectile_companion, self));
 }
 
 }  // namespace guest

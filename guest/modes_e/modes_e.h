@@ -167,6 +167,105 @@ constexpr u32 vt_mode = 0x004DF220;
 }  // namespace VolleyMode
 }  // namespace modes_e
 
+// ---- The projectile mode and its records ----
+namespace modes_e {
+// An object handed over by an event, moved in a straight line with a radius slot. 96 bytes.
+namespace ThrownObjectRecord {
+constexpr Field<u8, 0> active;
+constexpr Field<u32, 4> object;  // class table at +144, local Matrix4 at +0
+constexpr Field<u32, 8> slot;
+constexpr Field<f32, 12> elapsed;
+constexpr u32 matrix = 16, position = 64, velocity = 80;
+constexpr u32 size = 96;
+}  // namespace ThrownObjectRecord
+// An object the spawner created, moved along its forward axis until it finishes. 96 bytes.
+namespace SpawnTracker {
+constexpr Field<u8, 0> active;
+constexpr Field<u32, 4> object;
+constexpr Field<f32, 8> elapsed;
+constexpr u32 matrix = 16, position = 64, velocity = 80;
+constexpr u32 size = 96;
+}  // namespace SpawnTracker
+// Creates objects at an interval during a time window and hands each to a tracker. 864 bytes.
+namespace SpawnerRecord {
+constexpr Field<u8, 0> active;
+constexpr Field<u32, 4> slot;
+constexpr Field<f32, 8> elapsed;
+constexpr Field<f32, 12> accumulator;
+constexpr u32 matrix = 16, position = 64;
+constexpr Field<u32, 80> manager;
+constexpr u32 trackers = 96, tracker_count = 8;
+}  // namespace SpawnerRecord
+// A projectile flying along its launch matrix for a lifetime. 112 bytes.
+namespace ProjectileRecord {
+constexpr Field<u8, 0> active;
+constexpr Field<u32, 4> object;
+constexpr Field<u32, 8> slot;
+constexpr Field<f32, 12> lifetime;
+constexpr Field<f32, 16> elapsed;
+constexpr u32 matrix = 32, position = 80, velocity = 96;
+constexpr u32 size = 112;
+}  // namespace ProjectileRecord
+// A fighter's gauge rate boosted for a time, with particles around it. 20 bytes.
+namespace GaugeAura {
+constexpr Field<u8, 0> active;
+constexpr Field<f32, 4> elapsed;
+constexpr Field<f32, 8> timer;
+constexpr Field<u32, 12> fighter;
+constexpr Field<u32, 16> manager;
+}  // namespace GaugeAura
+// Projectiles, thrown objects, a spawner, a held object and a gauge aura. 3056 bytes.
+namespace ProjectileMode {
+constexpr Field<u32, 144> thrown_index;
+constexpr u32 thrown = 160, thrown_count = 2;
+constexpr u32 spawner = 352;
+constexpr Field<u32, 1216> projectile_index;
+constexpr u32 projectiles = 1232, projectile_count = 16;
+constexpr u32 holder = 3024;
+constexpr u32 aura = 3032;
+constexpr u32 size = 3056;
+constexpr u32 vt_mode = 0x004DF080;
+}  // namespace ProjectileMode
+}  // namespace modes_e
+
+// The steps the projectile mode's records share.
+void modes_e_static_identity(GuestContext* ctx, u32 m, u32 ra);  // the guarded static identity, copied
+// A thrown-object or projectile record's slot, object and active byte, each released and cleared.
+void modes_e_record_release(GuestContext* ctx, u32 record, u32 ra);
+void modes_e_spawner_release(GuestContext* ctx, u32 spawner, u32 ra);
+// A slot from the owner's pool with its SlotParams copied (0 without a pool); *pool gets the pool.
+u32 modes_e_record_slot(GuestContext* ctx, u32 owner, u32* pool, u32 ra);
+// The slot's matrix given the position row; `trail` first keeps the old row as the shape's point.
+void modes_e_slot_refresh(GuestContext* ctx, u32 slot, u32 position, bool trail, u32 ra);
+// Scene object 43 at the matrix and the two sounds named by the words at a and b.
+void modes_e_impact_burst(GuestContext* ctx, u32 mode, u32 m, u32 a, u32 b, u32 ra);
+// A matrix's rotation applied to (0, 0, z, 1.0).
+void modes_e_forward(GuestContext* ctx, u32 out, u32 m, f32 z, u32 ra);
+void modes_e_aura_end(GuestContext* ctx, u32 aura);
+// A record's sphere slot and its translation matrix at the record's matrix row 3.
+void modes_e_slot_at(GuestContext* ctx, u32 slot, u32 pool, u32 matrix, u32 ra);
+
+GUEST_DECLARE_EU(func_0033F200);  // ProjectileMode constructor
+GUEST_DECLARE_EU(func_0033D180);  // its destructor
+GUEST_DECLARE_EU(func_0033EC50);  // release every record
+GUEST_DECLARE_EU(func_0033EDE0);  // release the spawner
+GUEST_DECLARE_EU(func_0033F130);  // per-frame update
+GUEST_DECLARE_EU(func_0033EE40);  // events
+GUEST_DECLARE_EU(func_0033D250);  // notification: the gauge aura
+GUEST_DECLARE_EU(func_0033D2F0);  // GaugeAura step
+GUEST_DECLARE_EU(func_0033D9A0);  // ProjectileRecord launch
+GUEST_DECLARE_EU(func_0033D5B0);  // ProjectileRecord step
+GUEST_DECLARE_EU(func_0033E980);  // ThrownObjectRecord take-over
+GUEST_DECLARE_EU(func_0033E5F0);  // ThrownObjectRecord step
+GUEST_DECLARE_EU(func_0033E240);  // SpawnerRecord start
+GUEST_DECLARE_EU(func_0033DF80);  // SpawnerRecord step
+GUEST_DECLARE_EU(func_0033DE80);  // SpawnTracker start
+GUEST_DECLARE_EU(func_0033DD20);  // SpawnTracker step
+GUEST_DECLARE_EU(func_0033F530);  // ProjectileModeCompanion constructor
+GUEST_DECLARE_EU(func_0033F480);  // its draw method
+GUEST_DECLARE_EU(func_0033F580);  // its table
+GUEST_DECLARE_EU(func_0033F590);  // its destructor
+
 u32 transition_element(u32 resources, u32 group, u32 element);
 u32 transition_element_root(GuestContext* ctx, u32 element);
 
