@@ -77,4 +77,37 @@ GUEST_DECLARE_EU(func_00346270);  // BarrageShot set-up
 GUEST_DECLARE_EU(func_00345F20);  // BarrageShot spawn
 GUEST_DECLARE_EU(func_00346B20);  // the barrage mode's single launch
 
+// ---- The animated-effect mode and its companion ----
+// An effect table started at a place and one effect entry, both of the 640 effect. 3008 bytes.
+namespace AnimatedEffectMode {
+constexpr u32 table = 144;  // EffectTable, its twenty entries from +304
+constexpr u32 table_entry_count = 20, entry_size = 128;
+constexpr u32 entry = 2864;  // EffectEntry
+constexpr Field<u16, 2992> type;
+constexpr Field<u16, 2994> first_shot;
+constexpr Field<u16, 2996> second_shot;
+constexpr u32 size = 3008;
+constexpr u32 vt_mode = 0x004DF3C0;
+}  // namespace AnimatedEffectMode
+// A sprite-table companion that also poses 26 named element records of its manager. 80 bytes.
+namespace AnimatedEffectCompanion {
+constexpr Field<f32, 24> time;
+constexpr u32 time_at = 24;
+constexpr u32 elements = 28;  // u16 x 26, 0xFFFF for a name the manager lacks
+constexpr u32 element_count = 26;
+}  // namespace AnimatedEffectCompanion
+
+GUEST_DECLARE_EU(func_00345610);  // AnimatedEffectMode constructor
+GUEST_DECLARE_EU(func_00345690);  // EffectTable default constructor
+GUEST_DECLARE_EU(func_00345320);  // its destructor
+GUEST_DECLARE_EU(func_00345580);  // set-up
+GUEST_DECLARE_EU(func_00345430);  // events
+GUEST_DECLARE_EU(func_00345520);  // frame update
+GUEST_DECLARE_EU(func_003453D0);  // release
+GUEST_DECLARE_EU(func_00345410);  // stop
+GUEST_DECLARE_EU(func_00345810);  // AnimatedEffectCompanion constructor
+GUEST_DECLARE_EU(func_00345750);  // its draw method
+GUEST_DECLARE_EU(func_003458B0);  // its table
+GUEST_DECLARE_EU(func_003458C0);  // its destructor
+
 }  // namespace guest
