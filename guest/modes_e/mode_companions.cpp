@@ -5,7 +5,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_001E8730);  // ModeCompanion base constructor
+GUEST_DECLARE_EU(func_00151580);  // element index by name, 0xFFFF when none
 GUEST_DECLARE_EU(func_0030A380);  // SpriteTransformTable build
 GUEST_DECLARE_EU(func_001E8100);  // the anchor-point pass
 GUEST_DECLARE(func_001022C0);     // guest array delete
@@ -16,6 +16,14 @@ constexpr ModesECompanionClass k_follow_companion = {0x004DF030, 0x004B90B8, 0x0
 constexpr ModesECompanionClass k_volley_companion = {0x004DF2A0, 0x004B9A68, 0x004A8ED0, func_001E8950};
 constexpr ModesECompanionClass k_projectile_companion = {0x004DF100, 0x004B9648, 0x004A8ED0, func_001E8950};
 }  // namespace
+
+void modes_e_companion_names(GuestContext* ctx, u32 c, u32 names, u32 count, u32 ra) {
+    u32 owner = ld<u32>(ctx, c + 4);
+    for (u32 k = 0; k < count; ++k) {
+        poll(ctx);
+        st<u16>(ctx, c + 28 + 2 * k, (u16)call(ctx, func_00151580, ra, owner, ld<u32>(ctx, names + 4 * k)));
+    }
+}
 
 u32 modes_e_companion_build(GuestContext* ctx, u32 c, u32 manager, const ModesECompanionClass& k, u32 ra) {
     call(ctx, func_001E8730, ra, c, manager);

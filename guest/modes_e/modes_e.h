@@ -266,6 +266,76 @@ GUEST_DECLARE_EU(func_0033F480);  // its draw method
 GUEST_DECLARE_EU(func_0033F580);  // its table
 GUEST_DECLARE_EU(func_0033F590);  // its destructor
 
+// ---- The curve-shot mode and its companion ----
+namespace modes_e {
+// A shot along a three-point curve toward a joint, fading after the curve's end. 96 bytes.
+namespace CurveShot {
+constexpr Field<u8, 0> active;
+constexpr Field<f32, 4> elapsed;
+constexpr Field<u32, 8> object;  // class table at +144
+constexpr u32 position = 16, displacement = 32;
+constexpr u32 curve = 48;  // CurvePath
+constexpr Field<f32, 68> duration;
+constexpr Field<f32, 72> fade;
+constexpr Field<u32, 76> slot;
+constexpr Field<s32, 80> sound_a;
+constexpr Field<s32, 84> sound_b;
+constexpr u32 size = 96;
+}  // namespace CurveShot
+// A lane that emits bursts of curve shots from a source point toward the fighter's body. 80 bytes.
+namespace CurveShotLane {
+constexpr Field<s32, 0> burst;
+constexpr Field<s32, 4> capacity;
+constexpr Field<u8, 8> armed;
+constexpr Field<f32, 12> timer;
+constexpr Field<s32, 16> emitted;  // also the record the next shot uses
+constexpr Field<u32, 20> manager;
+constexpr Field<u32, 24> joints;   // the body object's joint record table
+constexpr u32 source = 32, body_point = 48;
+constexpr Field<u16, 64> type;
+constexpr Field<f32, 68> distance;
+constexpr Field<s32, 72> index;
+constexpr Field<u32, 76> shots;    // CurveShot array, 0 when its allocation failed
+constexpr u32 size = 80;
+}  // namespace CurveShotLane
+// Three curve-shot lanes. 384 bytes.
+namespace CurveShotMode {
+constexpr u32 lanes = 144, lane_count = 3;
+constexpr u32 size = 384;
+constexpr u32 vt_mode = 0x004DF150;
+}  // namespace CurveShotMode
+}  // namespace modes_e
+// A companion that loops the manager's animation 0 over 22 named element records. 72 bytes.
+namespace LayoutLoopCompanion {
+constexpr Field<f32, 24> time;
+constexpr u32 elements = 28, element_count = 22;
+constexpr u32 names = 0x00413E30;  // 22 name pointers
+constexpr u32 vt_companion = 0x004DF1D0;
+}  // namespace LayoutLoopCompanion
+
+// The indices of `count` named element records of the companion's owner, as u16 from its +28.
+void modes_e_companion_names(GuestContext* ctx, u32 companion, u32 names, u32 count, u32 ra);
+
+GUEST_DECLARE_EU(func_00340C90);  // CurveShotMode constructor
+GUEST_DECLARE_EU(func_0033F630);  // its destructor
+GUEST_DECLARE_EU(func_00340CF0);  // CurveShotLane constructor
+GUEST_DECLARE_EU(func_0033F700);  // its destructor
+GUEST_DECLARE_EU(func_00340820);  // CurveShot constructor
+GUEST_DECLARE_EU(func_0033F760);  // its destructor
+GUEST_DECLARE_EU(func_00340BA0);  // set-up of the lanes
+GUEST_DECLARE_EU(func_003406B0);  // set-up of one lane
+GUEST_DECLARE_EU(func_003408A0);  // lane stop
+GUEST_DECLARE_EU(func_00340900);  // events
+GUEST_DECLARE_EU(func_00340B20);  // per-frame update
+GUEST_DECLARE_EU(func_0033FE40);  // lane step
+GUEST_DECLARE_EU(func_0033FB70);  // CurveShot spawn
+GUEST_DECLARE_EU(func_0033F7C0);  // CurveShot step
+GUEST_DECLARE_EU(func_00340D80);  // LayoutLoopCompanion constructor
+GUEST_DECLARE_EU(func_00340D50);  // its per-frame method
+GUEST_DECLARE_EU(func_00340E10);  // its destructor
+GUEST_DECLARE_EU(func_001E8730);  // ModeCompanion base constructor
+GUEST_DECLARE_EU(func_00157950);  // pose listed element records from an animation
+
 u32 transition_element(u32 resources, u32 group, u32 element);
 u32 transition_element_root(GuestContext* ctx, u32 element);
 

@@ -15,8 +15,6 @@ GUEST_DECLARE_EU(func_00327B90);  // EffectEntry step
 GUEST_DECLARE_EU(func_00327860);  // EffectTable release
 GUEST_DECLARE_EU(func_00327EC0);  // EffectEntry release
 GUEST_DECLARE_EU(func_00327840);  // EffectTable stop
-GUEST_DECLARE_EU(func_00151580);  // element index by name, 0xFFFF when none
-GUEST_DECLARE_EU(func_00157950);  // pose listed element records from an animation
 
 namespace {
 constexpr u32 k_animated_sound_a = 0x004B45B0, k_animated_sound_b = 0x004B45B8;
@@ -130,12 +128,7 @@ GUEST_FUNCTION_EU(0x00345810, 0xA0, func_00345810) {
     u32 c = arg<0>(ctx);
     modes_e_companion_build(ctx, c, arg<1>(ctx), k_animated_companion, self);
     AnimatedEffectCompanion::time.set(ctx, c, 0.0f);
-    u32 owner = ld<u32>(ctx, c + 4);
-    for (u32 k = 0; k < AnimatedEffectCompanion::element_count; ++k) {
-        poll(ctx);
-        u32 index = call(ctx, func_00151580, self, owner, ld<u32>(ctx, k_animated_names + 4 * k));
-        st<u16>(ctx, c + AnimatedEffectCompanion::elements + 2 * k, (u16)index);
-    }
+    modes_e_companion_names(ctx, c, k_animated_names, AnimatedEffectCompanion::element_count, self);
     ret(ctx, c);
 }
 
@@ -163,7 +156,7 @@ GUEST_FUNCTION_EU(0x00345750, 0xC0, func_00345750) {
         count = kept;
         if (count == 0) return;
     }
-    call(ctx, func_00157950, self, ld<u32>(ctx, c + 4), list, count, c + AnimatedEffectCompanion::time_at, 0u, time);
+    call(ctx, func_00157950, self, ld<u32>(ctx, c + 4), list, count, c + AnimatedEffectCompanion::time.offset, 0u, time);
 }
 
 GUEST_FUNCTION_EU(0x003458B0, 0x10, func_003458B0) { ret(ctx, arg<0>(ctx) + 8); }

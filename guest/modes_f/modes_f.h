@@ -92,7 +92,6 @@ constexpr u32 vt_mode = 0x004DF3C0;
 // A sprite-table companion that also poses 26 named element records of its manager. 80 bytes.
 namespace AnimatedEffectCompanion {
 constexpr Field<f32, 24> time;
-constexpr u32 time_at = 24;
 constexpr u32 elements = 28;  // u16 x 26, 0xFFFF for a name the manager lacks
 constexpr u32 element_count = 26;
 }  // namespace AnimatedEffectCompanion
