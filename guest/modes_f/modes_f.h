@@ -109,4 +109,46 @@ GUEST_DECLARE_EU(func_00345750);  // its draw method
 GUEST_DECLARE_EU(func_003458B0);  // its table
 GUEST_DECLARE_EU(func_003458C0);  // its destructor
 
+// ---- The beam mode ----
+// A beam object with the slot at its tip. 20 bytes.
+namespace BeamRecord {
+constexpr Field<u32, 0> slot;
+constexpr Field<u32, 4> object;  // class table at +144; 0 = free
+constexpr Field<f32, 8> length;
+constexpr Field<f32, 12> age;
+constexpr Field<u8, 16> stopped;
+constexpr u32 size = 20;
+}  // namespace BeamRecord
+// An EffectRecord whose float +68 oscillates. 8 bytes.
+namespace PhaseSlot {
+constexpr Field<u32, 0> record;  // 0 = free
+constexpr Field<f32, 4> phase;
+constexpr u32 size = 8;
+}  // namespace PhaseSlot
+// Three beams, twenty oscillating effect records and an attached element. 368 bytes.
+namespace BeamMode {
+constexpr u32 beams = 144, beam_count = 3;
+constexpr u32 phases = 204, phase_count = 20;
+constexpr Field<u16, 364> element;  // the owner's element record, 0xFFFF when its name is missing
+constexpr Field<u8, 366> hidden;
+constexpr u32 size = 368;
+constexpr u32 vt_mode = 0x004DF2F0;
+}  // namespace BeamMode
+
+GUEST_DECLARE_EU(func_00344E70);  // BeamMode constructor
+GUEST_DECLARE_EU(func_00343630);  // its destructor
+GUEST_DECLARE_EU(func_00344A90);  // release of everything it holds
+GUEST_DECLARE_EU(func_00344590);  // forwarder to its slot +112
+GUEST_DECLARE_EU(func_00344910);  // set hidden (also called by other areas)
+GUEST_DECLARE_EU(func_003445C0);  // element attachment step
+GUEST_DECLARE_EU(func_00344B60);  // events
+GUEST_DECLARE_EU(func_003449C0);  // second event method
+GUEST_DECLARE_EU(func_00344180);  // beam launch
+GUEST_DECLARE_EU(func_00344CF0);  // per-frame update
+GUEST_DECLARE_EU(func_003436E0);  // beam step
+GUEST_DECLARE_EU(func_00345220);  // BeamModeCompanion constructor
+GUEST_DECLARE_EU(func_00345170);  // its draw method
+GUEST_DECLARE_EU(func_00345270);  // its table
+GUEST_DECLARE_EU(func_00345280);  // its destructor
+
 }  // namespace guest
