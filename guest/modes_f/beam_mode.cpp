@@ -34,6 +34,7 @@ GUEST_DECLARE_EU(func_001E8070);  // GameMode second event method (empty)
 GUEST_DECLARE_EU(func_00164B80);  // a matrix's translation row set
 GUEST_DECLARE_EU(func_00156670);  // triangle record from three points
 GUEST_DECLARE_EU(func_00156650);  // 8-byte key copy
+GUEST_DECLARE_EU(func_00156720);  // an address handed back
 GUEST_DECLARE_EU(func_00156620);  // Vector4 x
 GUEST_DECLARE_EU(func_00156610);  // Vector4 y
 GUEST_DECLARE_EU(func_00156630);  // Vector4 z
@@ -105,17 +106,32 @@ void beam_along(GuestContext* ctx, u32 out, u32 base, f32 length, u32 scratch, u
     call(ctx, func_002ABB90, ra, out, t, base);
 }
 
-// The colour (0.5, 0.5, 0.5, 0.5) packed a byte per component, read through the component readers.
-u32 beam_grey(GuestContext* ctx, u32 colour, u32 ra) {
-    const GuestFunction readers[4] = {func_00156620, func_00156610, func_00156630, func_00156640};
-    u32 word = 0;
-    for (u32 c = 0; c < 4; ++c) {  // no poll: four components
-        call(ctx, readers[c], ra, colour);
-        word |= ((u32)cvt_w_s(fmul(255.0f, ret_f_of(ctx))) & 0xFF) << (8 * c);
-    }
-    return word;
-}
 }  // namespace
+
+// The default face record for the stage collision queries: a triangle of three unit points (their
+// addresses handed through the identity service where the caller does), the key {0, 0, 0} and
+// three grey colours packed a byte per component through the component readers.
+void modes_f_default_face(GuestContext* ctx, u32 face, u32 scratch, bool through, u32 ra) {
+    u32 p = scratch, key = scratch + 0x10, colour = scratch + 0x20;
+    beam_put(ctx, p, 0.0f, 0.0f, 0.0f, 1.0f);
+    u32 pts[3] = {p, p, p};
+    if (through)
+        for (u32& a : pts) a = call(ctx, func_00156720, ra, p);  // no poll: three points
+    call(ctx, func_00156670, ra, face, pts[0], pts[1], pts[2]);
+    st<u32>(ctx, key, 0);
+    st<u32>(ctx, key + 4, 0);
+    call(ctx, func_00156650, ra, face + 64, key);
+    beam_put(ctx, colour, 0.5f, 0.5f, 0.5f, 0.5f);
+    const GuestFunction readers[4] = {func_00156620, func_00156610, func_00156630, func_00156640};
+    for (u32 w = 72; w <= 80; w += 4) {  // no poll: three words
+        u32 word = 0;
+        for (u32 c = 0; c < 4; ++c) {  // no poll: four components
+            call(ctx, readers[c], ra, colour);
+            word |= ((u32)cvt_w_s(fmul(255.0f, ret_f_of(ctx))) & 0xFF) << (8 * c);
+        }
+        st<u32>(ctx, face + w, word);
+    }
+}
 
 GUEST_FUNCTION_EU(0x00344E70, 0x300, func_00344E70) {
     u32 mode = arg<0>(ctx);
@@ -368,7 +384,7 @@ GUEST_FUNCTION_EU(0x003436E0, 0xAA0, func_003436E0) {
     }
     Frame f(ctx, 0x2B0);
     u32 bm = f.at(0), tip = f.at(0x40), scratch = f.at(0x80), seg = f.at(0x120), hit = f.at(0x140), p = f.at(0x150),
-        key = f.at(0x160), colour = f.at(0x170), face = f.at(0x180), span = f.at(0x1E0), m = f.at(0x1F0),
+        face = f.at(0x180), span = f.at(0x1E0), m = f.at(0x1F0),
         col = f.at(0x230);
     modes_e_copy64(ctx, bm, object);
     u32 base = bm + 48;
@@ -380,13 +396,7 @@ GUEST_FUNCTION_EU(0x003436E0, 0xAA0, func_003436E0) {
         st128(ctx, seg, ld128(ctx, base));
         st128(ctx, seg + 16, ld128(ctx, tip + 48));
         beam_put(ctx, hit, 0.0f, 0.0f, 0.0f, 1.0f);
-        beam_put(ctx, p, 0.0f, 0.0f, 0.0f, 1.0f);
-        call(ctx, func_00156670, self, face, p, p, p);
-        st<u32>(ctx, key, 0);
-        st<u32>(ctx, key + 4, 0);
-        call(ctx, func_00156650, self, face + 64, key);
-        beam_put(ctx, colour, 0.5f, 0.5f, 0.5f, 0.5f);
-        for (u32 w = 72; w <= 80; w += 4) st<u32>(ctx, face + w, beam_grey(ctx, colour, self));  // no poll: three words
+        modes_f_default_face(ctx, face, p, false, self);
         u32 battle = ld<u32>(ctx, modes_e_battle_state);
         u32 touched = call(ctx, func_0023DCD0, self, ModesEBattle::stage.get(ctx, battle), seg, hit, face);
         if (touched != 0 && (ld<u32>(ctx, face + 64) & 0xF) != 3) {

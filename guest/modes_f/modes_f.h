@@ -151,4 +151,40 @@ GUEST_DECLARE_EU(func_00345170);  // its draw method
 GUEST_DECLARE_EU(func_00345270);  // its table
 GUEST_DECLARE_EU(func_00345280);  // its destructor
 
+// ---- The held-object mode, the three-slot mode's reposition, the spawned-object record ----
+// One factory object kept until it finishes. 160 bytes.
+namespace HeldObjectMode {
+constexpr u32 holder = 144;  // ObjectHolder
+constexpr u32 size = 160;
+constexpr u32 vt_mode = 0x004DF560;
+}  // namespace HeldObjectMode
+namespace TripleSlotMode {
+constexpr u32 vt_mode = 0x004DF630;
+}  // namespace TripleSlotMode
+// A factory object with the slot attached to it and its placement. 80 bytes.
+namespace SpawnedObjectRecord {
+constexpr Field<u32, 0> object;  // class table at +144
+constexpr Field<u32, 4> slot;
+constexpr u32 matrix = 16;  // Matrix4
+constexpr u32 size = 80;
+}  // namespace SpawnedObjectRecord
+
+// The default face record that the stage collision queries fill (84 bytes at face; 0x30 bytes of
+// scratch); `through` hands the points' addresses through the identity service first.
+void modes_f_default_face(GuestContext* ctx, u32 face, u32 scratch, bool through, u32 ra);
+
+GUEST_DECLARE_EU(func_003477D0);  // HeldObjectMode constructor
+GUEST_DECLARE_EU(func_00347650);  // its destructor
+GUEST_DECLARE_EU(func_00347700);  // release and the base method
+GUEST_DECLARE_EU(func_00347730);  // release
+GUEST_DECLARE_EU(func_00347750);  // events
+GUEST_DECLARE_EU(func_00347790);  // per-frame step
+GUEST_DECLARE_EU(func_003478D0);  // HeldObjectCompanion constructor
+GUEST_DECLARE_EU(func_00347820);  // its draw method
+GUEST_DECLARE_EU(func_00347920);  // its table
+GUEST_DECLARE_EU(func_00347930);  // its destructor
+GUEST_DECLARE_EU(func_003479D0);  // TripleSlotMode destructor
+GUEST_DECLARE_EU(func_00347A80);  // its reposition event
+GUEST_DECLARE_EU(func_00350000);  // SpawnedObjectRecord set-up
+
 }  // namespace guest
