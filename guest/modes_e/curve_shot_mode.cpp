@@ -84,16 +84,7 @@ f32 curve_distance(GuestContext* ctx, u32 scratch, u32 a, u32 b, u32 ra) {
 }
 
 void curve_shot_release(GuestContext* ctx, u32 shot, u32 ra) {
-    u32 slot = CurveShot::slot.get(ctx, shot);
-    if (slot != 0) {
-        vcall(ctx, slot, HitVolume::vtable_offset, HitVolume::slot_deactivate, ra);
-        CurveShot::slot.set(ctx, shot, 0);
-    }
-    u32 object = CurveShot::object.get(ctx, shot);
-    if (object != 0) {
-        vcall(ctx, object, 144, 88, ra);
-        CurveShot::object.set(ctx, shot, 0);
-    }
+    modes_e_release_slot_object(ctx, CurveShot::slot.addr(shot), CurveShot::object.addr(shot), ra);
     CurveShot::active.set(ctx, shot, 0);
 }
 

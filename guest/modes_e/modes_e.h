@@ -228,6 +228,9 @@ constexpr u32 vt_mode = 0x004DF080;
 }  // namespace ProjectileMode
 }  // namespace modes_e
 
+// A record's slot (its word at slot_at) and then its object (at object_at) released through their
+// class tables, each word cleared; a 0 word is skipped.
+void modes_e_release_slot_object(GuestContext* ctx, u32 slot_at, u32 object_at, u32 ra);
 // The steps the projectile mode's records share.
 void modes_e_static_identity(GuestContext* ctx, u32 m, u32 ra);  // the guarded static identity, copied
 // A thrown-object or projectile record's slot, object and active byte, each released and cleared.

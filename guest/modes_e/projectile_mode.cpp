@@ -45,17 +45,21 @@ void modes_e_static_identity(GuestContext* ctx, u32 m, u32 ra) {
     modes_e_copy64(ctx, m, k_projectile_identity);
 }
 
-void modes_e_record_release(GuestContext* ctx, u32 record, u32 ra) {
-    u32 slot = ld<u32>(ctx, record + 8);
+void modes_e_release_slot_object(GuestContext* ctx, u32 slot_at, u32 object_at, u32 ra) {
+    u32 slot = ld<u32>(ctx, slot_at);
     if (slot != 0) {
         vcall(ctx, slot, HitVolume::vtable_offset, HitVolume::slot_deactivate, ra);
-        st<u32>(ctx, record + 8, 0);
+        st<u32>(ctx, slot_at, 0);
     }
-    u32 object = ld<u32>(ctx, record + 4);
+    u32 object = ld<u32>(ctx, object_at);
     if (object != 0) {
         vcall(ctx, object, 144, 88, ra);
-        st<u32>(ctx, record + 4, 0);
+        st<u32>(ctx, object_at, 0);
     }
+}
+
+void modes_e_record_release(GuestContext* ctx, u32 record, u32 ra) {
+    modes_e_release_slot_object(ctx, record + 8, record + 4, ra);
     st<u8>(ctx, record, 0);
 }
 

@@ -72,16 +72,7 @@ void beam_put(GuestContext* ctx, u32 v, f32 x, f32 y, f32 z, f32 w) {
 }
 
 void beam_empty(GuestContext* ctx, u32 rec, u32 ra) {
-    u32 slot = BeamRecord::slot.get(ctx, rec);
-    if (slot != 0) {
-        vcall(ctx, slot, HitVolume::vtable_offset, HitVolume::slot_deactivate, ra);
-        BeamRecord::slot.set(ctx, rec, 0);
-    }
-    u32 object = BeamRecord::object.get(ctx, rec);
-    if (object != 0) {
-        vcall(ctx, object, 144, 88, ra);
-        BeamRecord::object.set(ctx, rec, 0);
-    }
+    modes_e_release_slot_object(ctx, BeamRecord::slot.addr(rec), BeamRecord::object.addr(rec), ra);
 }
 
 void beam_clear(GuestContext* ctx, u32 mode) {
