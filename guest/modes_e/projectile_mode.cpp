@@ -130,91 +130,73 @@ void modes_e_aura_end(GuestContext* ctx, u32 aura) {
     GaugeAura::fighter.set(ctx, aura, 0);
 }
 
+namespace {
+// The records emptied: every matrix identity, every vector (0, 0, 0, 1.0). The members'
+// construction (`members`) also clears the slot words, the lifetimes, the projectile index, the
+// holder and the aura's owner, which the constructor's own reset after it leaves alone; the
+// reset clears the trackers' words, which their construction does not write.
+void projectile_empty(GuestContext* ctx, u32 mode, bool members, u32 ra) {
+    u32 spawner = mode + ProjectileMode::spawner, aura = mode + ProjectileMode::aura;
+    for (u32 j = 0; j < ProjectileMode::thrown_count; ++j) {
+        poll(ctx);
+        u32 r = projectile_thrown(mode, j);
+        ThrownObjectRecord::active.set(ctx, r, 0);
+        ThrownObjectRecord::object.set(ctx, r, 0);
+        if (members) ThrownObjectRecord::slot.set(ctx, r, 0);
+        ThrownObjectRecord::elapsed.set(ctx, r, 0.0f);
+        call(ctx, func_002AC130, ra, r + ThrownObjectRecord::matrix);
+        modes_e_unit_point(ctx, r + ThrownObjectRecord::velocity);
+    }
+    SpawnerRecord::active.set(ctx, spawner, 0);
+    if (members) SpawnerRecord::slot.set(ctx, spawner, 0);
+    SpawnerRecord::elapsed.set(ctx, spawner, 0.0f);
+    SpawnerRecord::accumulator.set(ctx, spawner, 0.0f);
+    call(ctx, func_002AC130, ra, spawner + SpawnerRecord::matrix);
+    SpawnerRecord::manager.set(ctx, spawner, 0);
+    for (u32 j = 0; j < SpawnerRecord::tracker_count; ++j) {
+        poll(ctx);
+        u32 t = projectile_tracker(mode, j);
+        if (!members) {
+            SpawnTracker::active.set(ctx, t, 0);
+            SpawnTracker::object.set(ctx, t, 0);
+            SpawnTracker::elapsed.set(ctx, t, 0.0f);
+        }
+        call(ctx, func_002AC130, ra, t + SpawnTracker::matrix);
+        modes_e_unit_point(ctx, t + SpawnTracker::velocity);
+    }
+    if (members) ProjectileMode::projectile_index.set(ctx, mode, 0);
+    for (u32 i = 0; i < ProjectileMode::projectile_count; ++i) {
+        poll(ctx);
+        u32 r = projectile_record(mode, i);
+        PMRecord::active.set(ctx, r, 0);
+        PMRecord::object.set(ctx, r, 0);
+        if (members) {
+            PMRecord::slot.set(ctx, r, 0);
+            PMRecord::lifetime.set(ctx, r, 0.0f);
+        }
+        PMRecord::elapsed.set(ctx, r, 0.0f);
+        call(ctx, func_002AC130, ra, r + PMRecord::matrix);
+        modes_e_unit_point(ctx, r + PMRecord::velocity);
+    }
+    if (members) {
+        ObjectHolder::object.set(ctx, mode + ProjectileMode::holder, 0);
+        ObjectHolder::keep.set(ctx, mode + ProjectileMode::holder, 0);
+        GaugeAura::manager.set(ctx, aura, 0);
+    }
+    GaugeAura::active.set(ctx, aura, 0);
+    GaugeAura::elapsed.set(ctx, aura, 0.0f);
+    GaugeAura::timer.set(ctx, aura, 0.0f);
+    GaugeAura::fighter.set(ctx, aura, 0);
+}
+}  // namespace
+
 GUEST_FUNCTION_EU(0x0033F200, 0x280, func_0033F200) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_001E87D0, self, mode, arg<1>(ctx));
     GameMode::vtable.set(ctx, mode, ProjectileMode::vt_mode);
     ProjectileMode::thrown_index.set(ctx, mode, 0);
-    u32 spawner = mode + ProjectileMode::spawner, aura = mode + ProjectileMode::aura;
-    // The members' constructors, in address order.
-    for (u32 j = 0; j < ProjectileMode::thrown_count; ++j) {
-        poll(ctx);
-        u32 r = projectile_thrown(mode, j);
-        ThrownObjectRecord::active.set(ctx, r, 0);
-        ThrownObjectRecord::object.set(ctx, r, 0);
-        ThrownObjectRecord::slot.set(ctx, r, 0);
-        ThrownObjectRecord::elapsed.set(ctx, r, 0.0f);
-        call(ctx, func_002AC130, self, r + ThrownObjectRecord::matrix);
-        modes_e_unit_point(ctx, r + ThrownObjectRecord::velocity);
-    }
-    SpawnerRecord::active.set(ctx, spawner, 0);
-    SpawnerRecord::slot.set(ctx, spawner, 0);
-    SpawnerRecord::elapsed.set(ctx, spawner, 0.0f);
-    SpawnerRecord::accumulator.set(ctx, spawner, 0.0f);
-    call(ctx, func_002AC130, self, spawner + SpawnerRecord::matrix);
-    SpawnerRecord::manager.set(ctx, spawner, 0);
-    for (u32 j = 0; j < SpawnerRecord::tracker_count; ++j) {
-        poll(ctx);
-        u32 t = projectile_tracker(mode, j);
-        call(ctx, func_002AC130, self, t + SpawnTracker::matrix);
-        modes_e_unit_point(ctx, t + SpawnTracker::velocity);
-    }
-    ProjectileMode::projectile_index.set(ctx, mode, 0);
-    for (u32 i = 0; i < ProjectileMode::projectile_count; ++i) {
-        poll(ctx);
-        u32 r = projectile_record(mode, i);
-        PMRecord::active.set(ctx, r, 0);
-        PMRecord::object.set(ctx, r, 0);
-        PMRecord::slot.set(ctx, r, 0);
-        PMRecord::lifetime.set(ctx, r, 0.0f);
-        PMRecord::elapsed.set(ctx, r, 0.0f);
-        call(ctx, func_002AC130, self, r + PMRecord::matrix);
-        modes_e_unit_point(ctx, r + PMRecord::velocity);
-    }
-    ObjectHolder::object.set(ctx, mode + ProjectileMode::holder, 0);
-    ObjectHolder::keep.set(ctx, mode + ProjectileMode::holder, 0);
-    GaugeAura::active.set(ctx, aura, 0);
-    GaugeAura::elapsed.set(ctx, aura, 0.0f);
-    GaugeAura::timer.set(ctx, aura, 0.0f);
-    GaugeAura::fighter.set(ctx, aura, 0);
-    GaugeAura::manager.set(ctx, aura, 0);
-    // The constructor's own reset of the same records.
-    for (u32 j = 0; j < ProjectileMode::thrown_count; ++j) {
-        poll(ctx);
-        u32 r = projectile_thrown(mode, j);
-        ThrownObjectRecord::active.set(ctx, r, 0);
-        ThrownObjectRecord::object.set(ctx, r, 0);
-        ThrownObjectRecord::elapsed.set(ctx, r, 0.0f);
-        call(ctx, func_002AC130, self, r + ThrownObjectRecord::matrix);
-        modes_e_unit_point(ctx, r + ThrownObjectRecord::velocity);
-    }
-    SpawnerRecord::active.set(ctx, spawner, 0);
-    SpawnerRecord::elapsed.set(ctx, spawner, 0.0f);
-    SpawnerRecord::accumulator.set(ctx, spawner, 0.0f);
-    call(ctx, func_002AC130, self, spawner + SpawnerRecord::matrix);
-    SpawnerRecord::manager.set(ctx, spawner, 0);
-    for (u32 j = 0; j < SpawnerRecord::tracker_count; ++j) {
-        poll(ctx);
-        u32 t = projectile_tracker(mode, j);
-        SpawnTracker::active.set(ctx, t, 0);
-        SpawnTracker::object.set(ctx, t, 0);
-        SpawnTracker::elapsed.set(ctx, t, 0.0f);
-        call(ctx, func_002AC130, self, t + SpawnTracker::matrix);
-        modes_e_unit_point(ctx, t + SpawnTracker::velocity);
-    }
-    GaugeAura::active.set(ctx, aura, 0);
-    GaugeAura::elapsed.set(ctx, aura, 0.0f);
-    GaugeAura::timer.set(ctx, aura, 0.0f);
-    GaugeAura::fighter.set(ctx, aura, 0);
-    for (u32 i = 0; i < ProjectileMode::projectile_count; ++i) {
-        poll(ctx);
-        u32 r = projectile_record(mode, i);
-        PMRecord::active.set(ctx, r, 0);
-        PMRecord::object.set(ctx, r, 0);
-        PMRecord::elapsed.set(ctx, r, 0.0f);
-        call(ctx, func_002AC130, self, r + PMRecord::matrix);
-        modes_e_unit_point(ctx, r + PMRecord::velocity);
-    }
+    projectile_empty(ctx, mode, true, self);
+    projectile_empty(ctx, mode, false, self);
     call(ctx, func_001E75C0, self, mode + ProjectileMode::holder);
     ret(ctx, mode);
 }
