@@ -368,7 +368,7 @@ GUEST_FUNCTION_EU(0x003408A0, 0x50, func_003408A0) {
     call(ctx, func_001E7100, self, mode);
 }
 
-GUEST_FUNCTION_EU(0x003408F0, 0x10, func_003408F0) {}
+GUEST_FUNCTION2(0x003408F0, 0x10, 0x00345B10, 0x10, func_003408F0) {}
 
 // A lane event for a mode without its fighter, or a fighter without its body, changes nothing.
 GUEST_FUNCTION_EU(0x00340900, 0x220, func_00340900) {

@@ -81,7 +81,7 @@ GUEST_FUNCTION_EU(0x0033F530, 0x50, func_0033F530) {
 GUEST_FUNCTION_EU(0x0033F480, 0xB0, func_0033F480) {
     modes_e_companion_draw(ctx, arg<0>(ctx), arg_f<0>(ctx), k_projectile_companion, self);
 }
-GUEST_FUNCTION_EU(0x0033F580, 0x10, func_0033F580) { ret(ctx, arg<0>(ctx) + 8); }
+GUEST_FUNCTION2(0x0033F580, 0x10, 0x003447A0, 0x10, func_0033F580) { ret(ctx, arg<0>(ctx) + 8); }
 GUEST_FUNCTION_EU(0x0033F590, 0xA0, func_0033F590) {
     ret(ctx, modes_e_companion_destroy(ctx, arg<0>(ctx), arg<1>(ctx), k_projectile_companion, self));
 }

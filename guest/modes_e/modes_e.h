@@ -266,7 +266,7 @@ GUEST_DECLARE_EU(func_0033DE80);  // SpawnTracker start
 GUEST_DECLARE_EU(func_0033DD20);  // SpawnTracker step
 GUEST_DECLARE_EU(func_0033F530);  // ProjectileModeCompanion constructor
 GUEST_DECLARE_EU(func_0033F480);  // its draw method
-GUEST_DECLARE_EU(func_0033F580);  // its table
+GUEST_DECLARE2(func_0033F580, 0x0033F580, 0x003447A0);  // its table
 GUEST_DECLARE_EU(func_0033F590);  // its destructor
 
 // ---- The curve-shot mode and its companion ----

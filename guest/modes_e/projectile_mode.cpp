@@ -208,8 +208,8 @@ GUEST_FUNCTION_EU(0x0033D180, 0xB0, func_0033D180) {
     ret(ctx, modes_e_destroy(ctx, mode, arg<1>(ctx), self));
 }
 
-GUEST_FUNCTION_EU(0x0033D230, 0x10, func_0033D230) {}
-GUEST_FUNCTION_EU(0x0033D240, 0x10, func_0033D240) {}
+GUEST_FUNCTION2(0x0033D230, 0x10, 0x003423A0, 0x10, func_0033D230) {}
+GUEST_FUNCTION2(0x0033D240, 0x10, 0x003423B0, 0x10, func_0033D240) {}
 
 // The trackers are left to end by themselves.
 GUEST_FUNCTION_EU(0x0033EC50, 0x190, func_0033EC50) {

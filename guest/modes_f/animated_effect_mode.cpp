@@ -159,7 +159,7 @@ GUEST_FUNCTION_EU(0x00345750, 0xC0, func_00345750) {
     call(ctx, func_00157950, self, ld<u32>(ctx, c + 4), list, count, c + AnimatedEffectCompanion::time.offset, 0u, time);
 }
 
-GUEST_FUNCTION_EU(0x003458B0, 0x10, func_003458B0) { ret(ctx, arg<0>(ctx) + 8); }
+GUEST_FUNCTION2(0x003458B0, 0x10, 0x0034A930, 0x10, func_003458B0) { ret(ctx, arg<0>(ctx) + 8); }
 GUEST_FUNCTION_EU(0x003458C0, 0xA0, func_003458C0) {
     ret(ctx, modes_e_companion_destroy(ctx, arg<0>(ctx), arg<1>(ctx), k_animated_companion, self));
 }

@@ -159,7 +159,7 @@ GUEST_FUNCTION_EU(0x00344A90, 0xD0, func_00344A90) {
     }
 }
 
-GUEST_FUNCTION_EU(0x00344590, 0x30, func_00344590) {
+GUEST_FUNCTION2(0x00344590, 0x30, 0x00349610, 0x30, func_00344590) {
     u32 mode = arg<0>(ctx);
     ret(ctx, vcall(ctx, mode, GameMode::vtable.offset, 112, self, arg<1>(ctx), arg<2>(ctx), arg<3>(ctx)));
 }
@@ -434,7 +434,7 @@ GUEST_FUNCTION_EU(0x00345220, 0x50, func_00345220) {
 GUEST_FUNCTION_EU(0x00345170, 0xB0, func_00345170) {
     modes_e_companion_draw(ctx, arg<0>(ctx), arg_f<0>(ctx), k_beam_companion, self);
 }
-GUEST_FUNCTION_EU(0x00345270, 0x10, func_00345270) { ret(ctx, arg<0>(ctx) + 8); }
+GUEST_FUNCTION2(0x00345270, 0x10, 0x0034A2F0, 0x10, func_00345270) { ret(ctx, arg<0>(ctx) + 8); }
 GUEST_FUNCTION_EU(0x00345280, 0xA0, func_00345280) {
     ret(ctx, modes_e_companion_destroy(ctx, arg<0>(ctx), arg<1>(ctx), k_beam_companion, self));
 }

@@ -57,7 +57,7 @@ GUEST_FUNCTION_EU(0x003478D0, 0x50, func_003478D0) {
 GUEST_FUNCTION_EU(0x00347820, 0xB0, func_00347820) {
     modes_e_companion_draw(ctx, arg<0>(ctx), arg_f<0>(ctx), k_held_companion, self);
 }
-GUEST_FUNCTION_EU(0x00347920, 0x10, func_00347920) { ret(ctx, arg<0>(ctx) + 8); }
+GUEST_FUNCTION2(0x00347920, 0x10, 0x0034C9A0, 0x10, func_00347920) { ret(ctx, arg<0>(ctx) + 8); }
 GUEST_FUNCTION_EU(0x00347930, 0xA0, func_00347930) {
     ret(ctx, modes_e_companion_destroy(ctx, arg<0>(ctx), arg<1>(ctx), k_held_companion, self));
 }

@@ -106,7 +106,7 @@ GUEST_DECLARE_EU(func_003453D0);  // release
 GUEST_DECLARE_EU(func_00345410);  // stop
 GUEST_DECLARE_EU(func_00345810);  // AnimatedEffectCompanion constructor
 GUEST_DECLARE_EU(func_00345750);  // its draw method
-GUEST_DECLARE_EU(func_003458B0);  // its table
+GUEST_DECLARE2(func_003458B0, 0x003458B0, 0x0034A930);  // its table
 GUEST_DECLARE_EU(func_003458C0);  // its destructor
 
 // ---- The beam mode ----
@@ -138,7 +138,7 @@ constexpr u32 vt_mode = 0x004DF2F0;
 GUEST_DECLARE_EU(func_00344E70);  // BeamMode constructor
 GUEST_DECLARE_EU(func_00343630);  // its destructor
 GUEST_DECLARE_EU(func_00344A90);  // release of everything it holds
-GUEST_DECLARE_EU(func_00344590);  // forwarder to its slot +112
+GUEST_DECLARE2(func_00344590, 0x00344590, 0x00349610);  // forwarder to its slot +112
 GUEST_DECLARE_EU(func_00344910);  // set hidden (also called by other areas)
 GUEST_DECLARE_EU(func_003445C0);  // element attachment step
 GUEST_DECLARE_EU(func_00344B60);  // events
@@ -148,7 +148,7 @@ GUEST_DECLARE_EU(func_00344CF0);  // per-frame update
 GUEST_DECLARE_EU(func_003436E0);  // beam step
 GUEST_DECLARE_EU(func_00345220);  // BeamModeCompanion constructor
 GUEST_DECLARE_EU(func_00345170);  // its draw method
-GUEST_DECLARE_EU(func_00345270);  // its table
+GUEST_DECLARE2(func_00345270, 0x00345270, 0x0034A2F0);  // its table
 GUEST_DECLARE_EU(func_00345280);  // its destructor
 
 // ---- The held-object mode, the three-slot mode's reposition, the spawned-object record ----
@@ -181,7 +181,7 @@ GUEST_DECLARE_EU(func_00347750);  // events
 GUEST_DECLARE_EU(func_00347790);  // per-frame step
 GUEST_DECLARE_EU(func_003478D0);  // HeldObjectCompanion constructor
 GUEST_DECLARE_EU(func_00347820);  // its draw method
-GUEST_DECLARE_EU(func_00347920);  // its table
+GUEST_DECLARE2(func_00347920, 0x00347920, 0x0034C9A0);  // its table
 GUEST_DECLARE_EU(func_00347930);  // its destructor
 GUEST_DECLARE_EU(func_003479D0);  // TripleSlotMode destructor
 GUEST_DECLARE_EU(func_00347A80);  // its reposition event

@@ -402,5 +402,21 @@ TEST_F(ProjectileTest, CompanionDrawsOnlyWhenAskedAndDestroys) {
     EXPECT_EQ(ld<u32>(ctx(), comp + 20), 0x004D08F0u);
 }
 
+// The Japanese records of the bodies that need no release's data: reached at their addresses.
+TEST_F(ModesETest, JapaneseAccessorsAndEmptyMethodsRunAtTheirAddresses) {
+    install_jp({});
+    const struct { u32 address, a0, v0; } cases[] = {
+        {0x003447A0, 0x1000, 0x1008},  // the projectile companion's table
+        {0x003423A0, 0x1000, 0x77},    // empty methods leave $v0 alone
+        {0x003423B0, 0x1000, 0x77},
+        {0x00345B10, 0x1000, 0x77},    // the curve-shot mode's empty method
+    };
+    for (auto c : cases) {
+        set_reg(ctx(), V0, 0x77);
+        call_ptr(ctx(), c.address, 0u, c.a0);
+        EXPECT_EQ(reg(ctx(), V0), c.v0) << std::hex << c.address;
+    }
+}
+
 }  // namespace
 }  // namespace modes_e_test

@@ -332,5 +332,23 @@ TEST_F(BeamTest, CompanionDrawsOnRequestAndDestroys) {
     EXPECT_EQ(of(k_free).size(), 1u);
 }
 
+// The Japanese records of the bodies that need no release's data: reached at their addresses.
+TEST_F(ModesETest, JapaneseTablesAndForwarderRunAtTheirAddresses) {
+    constexpr u32 k_slot112 = 0x00D00000, k_mode = 0x00100000, k_vt = 0x00D10000;
+    install_jp({k_slot112});
+    for (u32 address : {0x0034A930u, 0x0034A2F0u, 0x0034C9A0u}) {
+        call_ptr(ctx(), address, 0u, 0x2000u);
+        EXPECT_EQ(reg(ctx(), V0), 0x2008u) << std::hex << address;
+    }
+    // The forwarder hands its arguments to the mode's own slot +112.
+    GameMode::vtable.set(ctx(), k_mode, k_vt);
+    st<u32>(ctx(), k_vt + 112, k_slot112);
+    answers[k_slot112] = 5;
+    call_ptr(ctx(), 0x00349610, 0u, k_mode, 1u, 2u, 3u);
+    ASSERT_EQ(of(k_slot112).size(), 1u);
+    EXPECT_EQ(of(k_slot112)[0].a[3], 3u);
+    EXPECT_EQ(reg(ctx(), V0), 5u);
+}
+
 }  // namespace
 }  // namespace modes_e_test
