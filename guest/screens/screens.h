@@ -2,46 +2,10 @@
 // Records and what the files share.
 #pragma once
 #include "guest/frame_core/frame_core.h"
+#include "guest/screens/scripted_scene.h"
 #include "runtime/guest.h"
 
 namespace guest {
-
-// The scripted scene (1876 bytes): a ViewTask with the scene's members; the fields used so far.
-namespace ScriptedScene {
-constexpr Field<u32, 72> vt_draw;  // the ViewTask's draw part
-constexpr Field<u32, 104> parent;
-constexpr Field<u8, 108> live;     // 0 ends the scene
-constexpr Field<u32, 120> names;   // the ViewTask's name table
-constexpr Field<u32, 124> list_a;  // SceneEvent heads: A sequential and timed, B in file order
-constexpr Field<u32, 128> list_b;
-constexpr Field<u32, 132> cursor_a;
-constexpr Field<u32, 136> cursor_b;
-constexpr Field<u16, 180> saved_a;
-constexpr Field<u16, 182> saved_b;
-constexpr Field<f32, 184> saved_f;
-constexpr u32 grey = 192;  // eight bytes of 0x80
-constexpr u32 file = 220;  // the script's ArchiveFile, vptr at +236
-constexpr Field<u32, 240> buffer;
-constexpr u32 colour_a8 = 244, colour_b8 = 248;  // 8-bit RGBA
-constexpr Field<u32, 252> scene_object;
-constexpr u32 text_rect = 256;  // four floats
-constexpr Field<u8, 281> gate;
-constexpr u32 banks = 324;  // three SoundBanks, vptr at +72
-constexpr Field<u32, 624> streams;
-constexpr Field<s32, 628> music_repeat0;
-constexpr Field<s32, 632> music_repeat1;
-constexpr Field<u32, 840> pictures;  // picture list record (32 bytes), node array at +8
-constexpr Field<u8, 1072> mode;
-constexpr Field<u8, 1074> restart;
-constexpr Field<u8, 1080> hide;
-constexpr Field<u8, 1090> layout_tick;
-constexpr u32 pending_sprites = 1096, sprite_count = 66;
-constexpr u32 colour_a = 1624, colour_b = 1640, colour_c = 1656;  // four floats each
-constexpr u32 resources = 1672, resource_count = 48;
-constexpr Field<u32, 1872> phase;  // 0 set-up, 1 main, 2 exit
-constexpr u32 size = 1876;
-constexpr u32 vt_main = 0x004CD3C0, vt_items = 0x004CD3C8, vt_links = 0x004CD3D4, vt_draw_part = 0x004CD410;
-}  // namespace ScriptedScene
 
 // A colour channel as a byte: the product converted as an unsigned integer (truncated toward
 // zero, reduced by 2^31 first when it reaches it), its low 8 bits.
@@ -97,18 +61,6 @@ u32 scene_layout_new(GuestContext* ctx, u32 self);
 // A finished sprite destroyed and its node taken out of the scene's sprite list (the node keeps
 // its own next link, so a walk goes on from it; with a count of 0 the node stays linked).
 void scene_sprite_unlist(GuestContext* ctx, u32 list, u32 node, u32 self);
-
-// One timed event of a scene's lists: a script command with its start time.
-namespace SceneEvent {
-constexpr Field<u32, 0> next;
-constexpr Field<u8, 4> timed;  // 0: sequential, opens a block; 1: placed by time in the block
-constexpr Field<u8, 5> started;
-constexpr Field<u8, 6> done;
-constexpr Field<f32, 8> time;  // seconds
-constexpr Field<f32, 12> second;
-constexpr Field<u32, 16> node;
-constexpr u32 size = 20;
-}  // namespace SceneEvent
 
 // A script node as the node reader of the object classes builds it (its area owns the record).
 namespace ScriptNode {
