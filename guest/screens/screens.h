@@ -175,4 +175,77 @@ constexpr u32 vt_main = 0x004DDEC0, vt_second = 0x004DDF08, vt_third = 0x004DDF2
 constexpr u32 vt_cursor = 0x004C9898;
 }  // namespace SubScene
 
+// The scene's choice window (200 bytes, built in line): a mode-menu widget with one owned array.
+namespace ChoiceWidget {
+constexpr Field<u16, 104> state;
+constexpr Field<u8, 180> hidden;
+constexpr Field<u8, 181> flag181;
+constexpr Field<u8, 182> flag182;
+constexpr Field<u16, 184> cursor;
+constexpr Field<u32, 196> array;
+constexpr u32 size = 200;
+// Vtables in the order +56, +20, +36, +72, for each stage of the class chain.
+constexpr u32 vt_own[4] = {0x004CD450, 0x004CD458, 0x004CD464, 0x004CD4A0};
+constexpr u32 vt_mode_menu[4] = {0x004D8A90, 0x004D8A98, 0x004D8AA4, 0x004D8AE0};
+constexpr u32 vt_menu_widget[4] = {0x004D8C60, 0x004D8C68, 0x004D8C74, 0x004D8CB0};
+constexpr u32 vt_list_base[4] = {0x004D8D90, 0x004D8D98, 0x004D8DA4, 0x004D8DE0};
+constexpr u32 vt_widget_base[4] = {0x004D8E50, 0x004D8E58, 0x004D8E64, 0x004D8EA0};
+constexpr u32 slot_delete = 44, slot_close_query = 120, slot_place = 128, slot_position = 132, slot_size = 140,
+              slot_refresh = 160;
+}  // namespace ChoiceWidget
+
+// The follow-up menu (228 bytes): a ChoiceWidget whose entries are sprite elements.
+namespace IconChoiceWidget {
+constexpr Field<u8, 200> offered;
+constexpr Field<u32, 208> array;
+constexpr Field<s32, 216> menu_state;  // 0 hidden, positive shown, negative closed
+constexpr Field<u32, 224> initial;
+constexpr u32 size = 228;
+constexpr u32 vt_own[4] = {0x004DDC30, 0x004DDC38, 0x004DDC44, 0x004DDC80};
+}  // namespace IconChoiceWidget
+
+// The scene's follow-up table (+948, four {text id, file index}) and the menu entries built from
+// it (+980, four {availability, text address, unused}).
+namespace SceneFollowUp {
+constexpr u32 table = 948, entry_size = 8, menu = 980, menu_entry_size = 12, count = 4;
+constexpr Field<u32, 1028> menu_widget;  // the IconChoiceWidget
+constexpr Field<u32, 1032> window;       // the ChoiceWidget
+constexpr Field<s32, 1036> chosen;
+constexpr u32 open = 3, unavailable = 0;
+}  // namespace SceneFollowUp
+
+// The scene's stage (224 bytes, a plain record): camera points, the mode object that a sub-scene
+// runs through the sprite-control interface, and the window and camera requests.
+namespace SceneStage {
+constexpr u32 point_a = 0, point_b = 16, point_c = 48;
+constexpr Field<u32, 32> screen;
+constexpr Field<u32, 64> mode_object;
+constexpr u32 directional = 80, ambient = 144;  // kind-1 and kind-0 KindParams
+constexpr Field<u8, 192> flag;
+constexpr Field<u32, 208> cameras;  // word +8 + 8n: the 136-byte camera records of camera n
+constexpr Field<u8, 212> window_request;
+constexpr Field<u8, 213> camera_request;
+constexpr u32 size = 224, camera_record = 136;
+}  // namespace SceneStage
+
+// The animated corner icon (448 bytes): a 2D element with a TextureImage and a RootObject base.
+namespace CornerIcon {
+constexpr Field<u32, 8> vtable;
+constexpr Field<u32, 12> root;
+constexpr Field<u32, 216> vtable2;
+constexpr Field<u32, 220> vtable3;
+constexpr u32 texture = 356;
+constexpr Field<f32, 420> timer;
+constexpr u32 root_part = 424, size = 448;
+constexpr u32 vt_main = 0x004DDCF0, vt_second = 0x004DDD20, vt_third = 0x004DDD34, vt_root = 0x004DDD64;
+constexpr u32 vt_root_base = 0x004C8A90;
+constexpr u32 slot_place_done = 36, slot_attach = 112, root_slot_show = 28;
+}  // namespace CornerIcon
+
+// The RootObject slot +28 of an element (root pointer at +12, its vtable at root +16), through
+// which the windows switch the corner icon and the window sprites' quads.
+KV_INLINE void screens_root_switch(GuestContext* ctx, u32 element, u32 flag, u32 ra) {
+    vcall(ctx, ld<u32>(ctx, element + 12), 16, CornerIcon::root_slot_show, ra, flag);
+}
+
 }  // namespace guest
