@@ -80,9 +80,9 @@ void follow_start(GuestContext* ctx, u32 t, u32 self) {
         FollowUpSelect::owned.set(ctx, t, FollowUpSelect::owned.get(ctx, t) | 1);
     }
     if (FollowUpSelect::view.get(ctx, t) == 0) {
-        u32 v = select_view_new(ctx, follow_who, self);
+        u32 v = select_view_new(ctx, select_views_eu, follow_who, self);
         FollowUpSelect::view.set(ctx, t, v);
-        select_view_parts(ctx, v, 2, follow_who, self);
+        select_view_parts(ctx, v, 2, select_views_eu, follow_who, self);
         st<u8>(ctx, v + 228, 1);
         FollowUpSelect::owned.set(ctx, t, FollowUpSelect::owned.get(ctx, t) | 2);
     }
