@@ -15,6 +15,7 @@ GUEST_DECLARE_EU(func_0017C070);
 GUEST_DECLARE_EU(func_0017BE80);
 GUEST_DECLARE_EU(func_001754A0);
 GUEST_DECLARE_EU(func_00178330);
+GUEST_DECLARE_EU(func_0017C3D0);
 GUEST_DECLARE_JP(func_001797F0);
 GUEST_DECLARE_JP(func_001797E0);
 }  // namespace guest
@@ -244,6 +245,79 @@ TEST_F(JpVariants, ViewTransformAccessors) {
     run(ctx(), func_001797E0, v, value);
     EXPECT_EQ(ld<u32>(ctx(), v + 48), 0x7F800001u);
     EXPECT_EQ(f2u(ret_f_of(ctx())), 0x7F800001u);
+}
+
+// The Japanese item menu: circle confirms and cross cancels (the European one has them the other
+// way round), the items take their default states first, and a screen it builds gets the view angle.
+u16 g_pressed;
+s32 g_item_state;
+void fake_pressed(GuestContext* ctx, u32 e) {
+    recording_fake(ctx, e);
+    ret(ctx, g_pressed);
+}
+void fake_item_state(GuestContext* ctx, u32 e) {
+    recording_fake(ctx, e);
+    ret(ctx, (u32)g_item_state);
+}
+
+TEST_F(JpVariants, ItemMenuButtonRolesAndItsStart) {
+    constexpr u32 k_holder = 5, k_panel_step = 0x0017DEC0, k_panel_update = 0x0017E7F0, k_panel_build = 0x0017EEE0,
+                  k_sound = 0x003185B0;
+    struct Case {
+        u16 button;
+        s32 item;
+        u16 next;
+        u32 bank, sound;
+    } cases[] = {{0x2000, 3, 0x300, 1, 8}, {0x2000, 2, 0x201, 1, 6}, {0x4000, 3, 0x400, 0, 5}, {0x1000, 3, 0x201, 0, 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.button);
+        release(1);
+        fake(0x0013E200, fake_pressed);
+        fake(0x00324220, fake_item_state);
+        for (u32 a : {0x0013E260u, 0x00138DE0u, k_sound, k_panel_step, k_panel_update}) fake(a, recording_fake);
+        u32 t = mem(FollowUpSelect::size);
+        Task::step.set(ctx(), t, 0x201);
+        FollowUpSelect::port.set(ctx(), t, -1);
+        FollowUpSelect::panel.set(ctx(), t, mem(64));
+        g_pressed = k.button;
+        g_item_state = k.item;
+        run(ctx(), func_0017C3D0, t);
+        EXPECT_EQ(Task::step.get(ctx(), t), k.next);
+        EXPECT_EQ(calls_to(k_panel_step).at(0).a[2], 1u);
+        EXPECT_EQ(count_of(k_panel_update), 1u);
+        if (k.sound == 0) {
+            EXPECT_EQ(count_of(k_sound), 0u);
+        } else {
+            ASSERT_EQ(count_of(k_sound), 1u);
+            EXPECT_EQ(calls_to(k_sound).at(0).a[1], k.bank);
+            EXPECT_EQ(calls_to(k_sound).at(0).a[2], k.sound);
+        }
+        SetUp();
+    }
+
+    // The start: a screen built here gets the angle; the items take their defaults, then the flags.
+    release(1);
+    for (u32 a : {k_panel_update, k_panel_build, 0x00324430u, 0x0013E200u, 0x0013E260u, 0x00138DE0u}) fake(a, recording_fake);
+    fake(0x00162820, [](GuestContext* ctx, u32 e) {
+        recording_fake(ctx, e);
+        st<u32>(ctx, arg<0>(ctx) + 560, 0x00D30000);
+    });
+    st<u32>(ctx(), 0x005000A0, mem(16));
+    st<u32>(ctx(), 0x00506654, 0x3F000000);
+    records(t().ten, t().ten_flags(), t().ten_defaults, {0, 0x01, 0, 0, 0, 0, 0, 0, 0, 0}, 2);
+    u32 m = mem(FollowUpSelect::size);
+    st<u32>(ctx(), m + FollowUpSelect::holder + 8, class_table(k_holder));
+    run(ctx(), func_0017C3D0, m);  // steps 0 and 1 in one frame: the holder reports ready at once
+    u32 v = FollowUpSelect::view.get(ctx(), m);
+    ASSERT_NE(v, 0u);
+    EXPECT_EQ(ld<u32>(ctx(), v + 176), 0x004D1800u);
+    EXPECT_EQ(ld<u32>(ctx(), v + 784 + 48), 0x3F000000u);
+    EXPECT_EQ(count_of(0x002A6630), 2u);
+    EXPECT_EQ(state(t().ten, 0), 40);
+    EXPECT_EQ(state(t().ten, 1), 3);
+    EXPECT_EQ(calls_to(0x00324430).at(0).a[2], t().ten);
+    EXPECT_EQ(count_of(k_panel_build), 1u);
+    EXPECT_EQ(Task::step.get(ctx(), m), 0x100u);
 }
 
 }  // namespace
