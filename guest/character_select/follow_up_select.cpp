@@ -5,11 +5,11 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00138DE0);  // the PadTask
+GUEST_DECLARE(func_00138DE0);  // the PadTask
 GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // buttons pressed this frame
 GUEST_DECLARE2(func_0013E080, 0x0013E080, 0x0013E260);  // buttons held
-GUEST_DECLARE_EU(func_00139590);  // the SystemObject
-GUEST_DECLARE_EU(func_00139AB0);  // end a task
+GUEST_DECLARE(func_00139590);  // the SystemObject
+GUEST_DECLARE(func_00139AB0);  // end a task
 GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw entry readiness
 GUEST_DECLARE2(func_0014FE60, 0x0014FE60, 0x001509B0);  // RenderPacketRecord constructor
 GUEST_DECLARE2(func_0014FCE0, 0x0014FCE0, 0x00150830);  // its packet set-up

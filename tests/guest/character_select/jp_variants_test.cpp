@@ -16,6 +16,7 @@ GUEST_DECLARE_EU(func_0017BE80);
 GUEST_DECLARE_EU(func_001754A0);
 GUEST_DECLARE_EU(func_00178330);
 GUEST_DECLARE_EU(func_0017C3D0);
+GUEST_DECLARE_EU(func_001755E0);
 GUEST_DECLARE_JP(func_001797F0);
 GUEST_DECLARE_JP(func_001797E0);
 }  // namespace guest
@@ -318,6 +319,107 @@ TEST_F(JpVariants, ItemMenuButtonRolesAndItsStart) {
     EXPECT_EQ(calls_to(0x00324430).at(0).a[2], t().ten);
     EXPECT_EQ(count_of(k_panel_build), 1u);
     EXPECT_EQ(Task::step.get(ctx(), m), 0x100u);
+}
+
+// The scene's state body in the Japanese release (the European one runs its folder's real sides,
+// in the scene body's own tests): 0x4000 alone cancels, 0x1000 with 0x4000 confirms (with the pick
+// byte 1, as circle is not pressed), and a refused pick sounds in the single style.
+u16 g_scene_pressed;
+void fake_scene_pressed(GuestContext* ctx, u32 e) {
+    recording_fake(ctx, e);
+    ret(ctx, g_scene_pressed);
+}
+
+class JpScene : public JpVariants {
+protected:
+    // Release r's scene resting in state `step`, with its sides and without caption or voices.
+    u32 scene(int r, u16 step) {
+        release(r);
+        const bool jp = r == 1;
+        fake(jp ? 0x0013E200 : 0x0013E020, fake_scene_pressed);
+        for (u32 a : {0x00138DE0u, jp ? 0x0013E260u : 0x0013E080u, jp ? 0x003185B0u : 0x00313770u,
+                      jp ? 0x00179AB0u : 0x00178BC0u, jp ? 0x0017B2A0u : 0x0017A3B0u, jp ? 0x00317BF0u : 0x00312E40u,
+                      jp ? 0x0017DD50u : 0x0017CE10u, 0x0013A470u})
+            fake(a, recording_fake);
+        u32 s = mem(SelectScene::size);
+        SelectScene::sides.set(ctx(), s, mem(2 * SelectSide::size));
+        SelectScene::sound_player.set(ctx(), s, 0x00A20000);
+        SelectScene::loader.set(ctx(), s, mem(SceneLoaderSize));
+        Task::step.set(ctx(), s, step);
+        u32 list = s + SelectScene::order_list, entries = mem(16);
+        st<u32>(ctx(), list, entries);
+        st<s32>(ctx(), list + 4, 2);
+        st<s32>(ctx(), entries, 1);
+        st<s32>(ctx(), entries + 8, -1);
+        st<s32>(ctx(), list + 8, -1);
+        for (u32 at : {312u, 316u, 320u}) st<s32>(ctx(), s + at, 0);
+        return s;
+    }
+    static constexpr u32 SceneLoaderSize = 136;
+    u32 sound_fn() const { return rel == 1 ? 0x003185B0 : 0x00313770; }
+};
+
+TEST_F(JpScene, ButtonRolesOfTheSingleStyle) {
+    struct Case {
+        int release;
+        u16 buttons;
+        u32 choosable;
+        u16 step;
+        u32 sound, bank;
+        u32 pick_byte;
+    } cases[] = {
+        {1, 0x4000, 1, 0xC00, 5, 0, 0},   // cancel
+        {1, 0x5000, 1, 0x800, 8, 1, 1},   // confirm is tested first; circle not pressed: pick byte 1
+        {1, 0x2000, 1, 0x800, 8, 1, 0},
+        {1, 0x1000, 0, 0x301, 6, 1, 1},   // a refused pick sounds here (it is silent in Europe)
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "release " << k.release << " buttons " << std::hex << k.buttons);
+        u32 s = scene(k.release, 0x301);
+        g_result[c().choosable] = k.choosable;
+        g_result[c().chosen] = (u32)-1;
+        g_result[c().value] = 2;
+        g_result[c().id] = 2;
+        g_scene_pressed = k.buttons;
+        run(ctx(), func_001755E0, s);
+        EXPECT_EQ(Task::step.get(ctx(), s), k.step);
+        if (k.sound == 0) {
+            EXPECT_EQ(count_of(sound_fn()), 0u);
+        } else {
+            ASSERT_EQ(count_of(sound_fn()), 1u);
+            EXPECT_EQ(calls_to(sound_fn()).at(0).a[1], k.bank);
+            EXPECT_EQ(calls_to(sound_fn()).at(0).a[2], k.sound);
+        }
+        if (k.choosable && k.step == 0x800) EXPECT_EQ(ld<u8>(ctx(), s + 128), k.pick_byte);
+        for (u32 at : {312u, 316u, 320u}) EXPECT_EQ(ld<s32>(ctx(), s + at), 0);
+        SetUp();
+    }
+}
+
+// The follow-up selection opens through the Japanese table at the Japanese case entries, and
+// leaves the caption alone without a release code.
+TEST_F(JpScene, FollowUpOpensThroughTheReleasesTable) {
+    for (int r = 1; r < 2; ++r) {
+        SCOPED_TRACE(r);
+        u32 s = scene(r, 0xA00);
+        const u32 table = r == 1 ? 0x0049BEF0 : 0x00495750, body = r == 1 ? 0x00176360 : 0x001755E0;
+        const u32 port_both = r == 1 ? 0x1a68 : 0x199c, port_one = r == 1 ? 0x1a78 : 0x19ac;
+        st<u32>(ctx(), table + 4 * 1, body + port_both);
+        st<u32>(ctx(), table + 4 * 3, body + port_one);
+        for (s32 mode : {1, 3}) {
+            SCOPED_TRACE(mode);
+            g_calls.clear();
+            st<s32>(ctx(), s + 120, mode);
+            Task::step.set(ctx(), s, 0xA00);
+            run(ctx(), func_001755E0, s);
+            u32 t = ld<u32>(ctx(), s + 256);
+            ASSERT_NE(t, 0u);
+            EXPECT_EQ(ld<s32>(ctx(), t + 100), mode == 1 ? -1 : 1);
+            EXPECT_EQ(count_of(c().release_code), r == 1 ? 1u : 0u);
+            EXPECT_EQ(ld<s32>(ctx(), s + 320), r == 1 ? 0 : -1);
+        }
+        SetUp();
+    }
 }
 
 }  // namespace
