@@ -39,13 +39,6 @@ void choice_tables(GuestContext* ctx, u32 w, const u32 (&vt)[4]) {
     st<u32>(ctx, w + 72, vt[3]);
 }
 
-void choice_vector(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
-    st_f(ctx, at + 0, x);
-    st_f(ctx, at + 4, y);
-    st_f(ctx, at + 8, z);
-    st_f(ctx, at + 12, w);
-}
-
 // Text entry `id` of the scene's text data: the table's u16 at index id + 1 is its offset in
 // 16-bit units from the table's start.
 u32 choice_text(GuestContext* ctx, u32 s, u32 id) {
@@ -93,7 +86,7 @@ GUEST_FUNCTION_EU(0x001A1050, 0x290, func_001A1050) {
     ChoiceWidget::array.set(ctx, w, 0);
     SceneFollowUp::window.set(ctx, s, w);
     call(ctx, func_00224180, self, w, source, 2u, (u32)-1, 0u, 2u, ld<u32>(ctx, s + choice_packets));
-    choice_vector(ctx, place, 320.0f, 100.0f, 300000.0f, 1.0f);
+    screens_vector4(ctx, place, 320.0f, 100.0f, 300000.0f, 1.0f);
     vcall(ctx, w, 56, ChoiceWidget::slot_place, self, place);
     ChoiceWidget::flag181.set(ctx, w, 1);
     ChoiceWidget::flag182.set(ctx, w, 1);
@@ -186,7 +179,7 @@ GUEST_FUNCTION_EU(0x001A1450, 0x190, func_001A1450) {
     call(ctx, func_00311800, self, w, n);
     Frame f(ctx, 0x20);
     u32 place = f.at(0x10);
-    choice_vector(ctx, place, 0.0f, 64.0f, 300000.0f, 1.0f);
+    screens_vector4(ctx, place, 0.0f, 64.0f, 300000.0f, 1.0f);
     vcall(ctx, w, 56, ChoiceWidget::slot_place, self, place);
     choice_place_part(ctx, w, self);
 }

@@ -33,12 +33,7 @@ u32 stage_system_view(GuestContext* ctx, u32 ra) {
     return view != 0 ? view + 672 : 0u;
 }
 
-void stage_unit_vector(GuestContext* ctx, u32 at) {
-    st_f(ctx, at + 0, 0.0f);
-    st_f(ctx, at + 4, 0.0f);
-    st_f(ctx, at + 8, 0.0f);
-    st_f(ctx, at + 12, 1.0f);
-}
+void stage_unit_vector(GuestContext* ctx, u32 at) { screens_vector4(ctx, at, 0.0f, 0.0f, 0.0f, 1.0f); }
 
 void stage_icon_tables(GuestContext* ctx, u32 icon) {
     u32 root = CornerIcon::root.get(ctx, icon);

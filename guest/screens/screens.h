@@ -15,6 +15,14 @@ KV_INLINE u8 screens_colour_byte(f32 v, f32 scale) {
     return (u8)cvt_w_s(p);
 }
 
+// Four floats stored in a row (a vector or an RGBA colour).
+KV_INLINE void screens_vector4(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
+    st_f(ctx, at + 0, x);
+    st_f(ctx, at + 4, y);
+    st_f(ctx, at + 8, z);
+    st_f(ctx, at + 12, w);
+}
+
 // The lighting of a 3D layout layer (the LightSet of the screen classes; the engine's mesh
 // LightSet holds that name): three directional entries, a point and an ambient entry,
 // and three slots naming the entries in use.
