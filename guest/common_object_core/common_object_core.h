@@ -12,6 +12,7 @@
 #include "guest/engine/node.h"
 #include "guest/game_sound/game_sound.h"
 #include "guest/object_lists/object_lists.h"
+#include "guest/release_layout.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -77,7 +78,7 @@ constexpr u32 offset_row = 48;
 constexpr Field<u32, 64> data;
 constexpr Field<f32, 68> time;
 constexpr Field<u32, 72> vtable;
-constexpr u32 vt_track = 0x004D0AC0;
+constexpr DataAddr vt_track{0x004D0AC0};
 constexpr u32 slot_release = 12;
 }  // namespace MatrixTrack
 

@@ -81,7 +81,7 @@ GUEST_FUNCTION_EU(0x00147BA0, 0x30, func_00147BA0) {
     st_vec(ctx, arg<0>(ctx), {{0, 0, 0, 1.0f}});
     ret(ctx, arg<0>(ctx));
 }
-GUEST_FUNCTION_EU(0x00149480, 0x20, func_00149480) {
+GUEST_FUNCTION2(0x00149480, 0x20, 0x00149680, 0x20, func_00149480) {
     u32 a = arg<0>(ctx);
     st<u32>(ctx, a, 0);
     st<u32>(ctx, a + 4, 0);

@@ -16,7 +16,7 @@ constexpr Field<u8, 0x08> hidden;
 constexpr Field<s32, 0x0C> stamp;
 constexpr Field<u32, 0x10> vtable;
 constexpr Field<s32, 0x14> adjust;
-constexpr u32 vt_root = 0x004C8A90;
+constexpr DataAddr vt_root{0x004C8A90};
 }  // namespace RootObject
 
 namespace ClockNode {
