@@ -5,11 +5,11 @@
 namespace guest {
 
 GUEST_DECLARE(func_001004B0);     // release a heap block
-GUEST_DECLARE_EU(func_001419B0);  // a draw entry's readiness
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // a draw entry's readiness
 GUEST_DECLARE_EU(func_00144A60);  // a panel's message
 GUEST_DECLARE_EU(func_00145EF0);
-GUEST_DECLARE_EU(func_0014B840);  // an element's vertex storage
-GUEST_DECLARE_EU(func_0014BAD0);  // quad element constructor
+GUEST_DECLARE2(func_0014B840, 0x0014B840, 0x0014BA40);  // an element's vertex storage
+GUEST_DECLARE2(func_0014BAD0, 0x0014BAD0, 0x0014BCD0);  // quad element constructor
 GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // element depth
 GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // ColourRGBA alpha
 GUEST_DECLARE_EU(func_0016DE00);  // move a frame's rectangles
