@@ -219,9 +219,9 @@ GUEST_DECLARE_EU(func_00152580);  // CompositeElement constructor
 GUEST_DECLARE_EU(func_00152760);  // element list opacity
 GUEST_DECLARE_EU(func_001CA9B0);  // pointer array append
 GUEST_DECLARE_EU(func_001CA990);  // pointer array remove
-GUEST_DECLARE_EU(func_001419B0);  // draw readiness
-GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
-GUEST_DECLARE_EU(func_002AC130);  // identity matrix
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw readiness
+GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
 GUEST_DECLARE_EU(func_002A1E20);  // mark a node dirty
 GUEST_DECLARE_EU(func_00308550);  // the ambient light of an id
 

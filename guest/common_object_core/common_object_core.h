@@ -463,9 +463,9 @@ GUEST_DECLARE_EU(func_001B3F50);  // RenderStateObject constructor
 GUEST_DECLARE_EU(func_00183290);  // its destructor
 GUEST_DECLARE_EU(func_001B3AD0);  // CommonObjectBase constructor
 GUEST_DECLARE_EU(func_001849F0);  // its destructor
-GUEST_DECLARE_EU(func_001B3F30);  // TrackCursor constructor
+GUEST_DECLARE2(func_001B3F30, 0x001B3F30, 0x001B5360);  // TrackCursor constructor
 GUEST_DECLARE_EU(func_00185200);  // its destructor
-GUEST_DECLARE_EU(func_001B3EF0);  // MatrixTrack constructor
+GUEST_DECLARE2(func_001B3EF0, 0x001B3EF0, 0x001B5320);  // MatrixTrack constructor
 GUEST_DECLARE_EU(func_00185270);  // its destructor
 GUEST_DECLARE_EU(func_001B38B0);  // CommonObjectBaseExt constructor
 GUEST_DECLARE_EU(func_00185000);  // its destructor
@@ -517,7 +517,7 @@ GUEST_DECLARE_EU(func_002A25B0);  // VertexStream constructor
 GUEST_DECLARE_EU(func_002A2540);  // VertexStream destructor
 GUEST_DECLARE_EU(func_002A5950);  // the ElementList's member destructor
 GUEST_DECLARE_EU(func_002AB240);  // PointerArray release
-GUEST_DECLARE_EU(func_002AC130);  // identity matrix
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
 GUEST_DECLARE_EU(func_002ABB90);  // Matrix4 product A x B
 GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
 GUEST_DECLARE_EU(func_002AD200);  // cross product
@@ -527,7 +527,7 @@ GUEST_DECLARE_EU(func_00240890);  // remove every child node
 GUEST_DECLARE_EU(func_00240930);  // remove a child node
 GUEST_DECLARE_EU(func_00240980);  // add a child node
 GUEST_DECLARE_EU(func_002A1E20);  // mark a subtree dirty
-GUEST_DECLARE_EU(func_00149480);  // Vector4 (0, 0, 0, 1)
+GUEST_DECLARE2(func_00149480, 0x00149480, 0x00149680);  // Vector4 (0, 0, 0, 1)
 GUEST_DECLARE_EU(func_00152580);  // composite element constructor
 GUEST_DECLARE_EU(func_00152660);  // its member's destructor
 GUEST_DECLARE_EU(func_00150190);  // ElementList destructor

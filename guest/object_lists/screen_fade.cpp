@@ -7,7 +7,7 @@ namespace guest {
 
 GUEST_DECLARE_EU(func_0014CFE0);  // rectangle element constructor
 GUEST_DECLARE_EU(func_0014E7A0);  // element depth
-GUEST_DECLARE_EU(func_001419B0);  // draw-entry readiness
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw-entry readiness
 GUEST_DECLARE_EU(func_00162D00);  // colour red
 GUEST_DECLARE_EU(func_00162CF0);  // colour green
 GUEST_DECLARE_EU(func_00162CE0);  // colour blue

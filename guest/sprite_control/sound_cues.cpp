@@ -20,7 +20,7 @@ GUEST_DECLARE_EU(func_001B7530);  // a channel's volume, music level
 GUEST_DECLARE_EU(func_001B75B0);  // a channel's volume, voice level
 GUEST_DECLARE_EU(func_001B76E0);  // queue a file on a channel
 GUEST_DECLARE_EU(func_001B79A0);  // the channel holding a file
-GUEST_DECLARE_EU(func_001B8110);  // channel still preparing
+GUEST_DECLARE2(func_001B8110, 0x001B8110, 0x001B9410);  // channel still preparing
 GUEST_DECLARE_EU(func_001B8190);  // channel ended and reset
 GUEST_DECLARE_EU(func_001B8290);  // channel playing
 GUEST_DECLARE_EU(func_001B8300);  // stop a channel with a fade
