@@ -103,3 +103,27 @@ inline constexpr u32 clash_ids = 12;
 inline constexpr u32 clash_circle = 0x2000, clash_cross = 0x4000, clash_triangle = 0x1000, clash_square = 0x8000;
 
 }  // namespace guest
+
+namespace guest {
+
+// A float truncated to an unsigned word, as the guest's conversion does it.
+KV_INLINE u32 clash_trunc(f32 v) {
+    return v >= 2147483648.0f ? (u32)cvt_w_s(fsub(v, 2147483648.0f)) | 0x80000000u : (u32)cvt_w_s(v);
+}
+KV_INLINE f32 clash_trunc_f(f32 v) { return (f32)clash_trunc(v); }
+
+KV_INLINE u32 clash_panel_sprite(GuestContext* ctx, u32 panel, u32 i) {
+    return ClashPanel::sprites.get(ctx, panel) + ClashPanel::sprite_size * i;
+}
+// Steps the animations of every artwork sprite that still has one running.
+void clash_panel_step_sprites(GuestContext* ctx, u32 panel, u32 ra);
+// Writes the depths of a panel's layout table once per run (the flag byte remembers it) and
+// builds the panel's sprites from it.
+void clash_panel_build(GuestContext* ctx, u32 panel, u32 textures, u32 table, u32 count, u32 written_flag, u32 ra);
+// Sprite i of a panel slides to its place from its place plus (dx, 0, 0) over 30, or fades in.
+void clash_panel_slide_in(GuestContext* ctx, u32 panel, u32 i, f32 dx, u32 ra);
+void clash_panel_fade_in(GuestContext* ctx, u32 panel, u32 i, u32 ra);
+
+GUEST_DECLARE_EU(func_00358890);  // build a panel's sprites from layout records
+
+}  // namespace guest
