@@ -1,0 +1,427 @@
+// The clash panel task's frame step, the panels' artwork, the countdown and charge panels, the
+// entries of the base parts' tables and the prompt records' destruction, over recording fakes.
+#include "guest/option_classes/clash_display.h"
+#include "tests/guest/option_classes/clash_fixture.h"
+
+namespace guest {
+GUEST_DECLARE_EU(func_00351220);
+GUEST_DECLARE_EU(func_003517D0);
+GUEST_DECLARE_EU(func_00358890);
+GUEST_DECLARE_EU(func_003584E0);
+GUEST_DECLARE_EU(func_00358210);
+GUEST_DECLARE_EU(func_00358340);
+GUEST_DECLARE_EU(func_00357860);
+GUEST_DECLARE_EU(func_00356F80);
+GUEST_DECLARE_EU(func_00358CF0);
+GUEST_DECLARE_EU(func_00358D40);
+GUEST_DECLARE_EU(func_00355D70);
+GUEST_DECLARE_EU(func_00355F50);
+GUEST_DECLARE_EU(func_00355E60);
+GUEST_DECLARE_EU(func_00358B50);
+}  // namespace guest
+
+namespace {
+
+using namespace clash_test;
+
+constexpr u32 SND = 0x001B5FF0, BANK = 0x00480000;
+
+class ClashDisplayTest : public ClashFixture {
+protected:
+    u32 t = 0, meter = 0, charge = 0, lane = 0;
+    void make_task() {
+        t = object(112, {});
+        meter = object(136, {56});
+        charge = object(216, {56});
+        lane = object(500, {56});
+        st<u32>(ctx(), t + 72, BANK);
+        st<u32>(ctx(), t + 96, 0x55);
+        st<u32>(ctx(), t + 100, meter);
+        st<u32>(ctx(), t + 104, charge);
+        st<u32>(ctx(), t + 108, lane);
+        st<u32>(ctx(), charge + 112, 0xFFFFFFFFu);
+        st<u8>(ctx(), charge + 96, 1);
+        st<u8>(ctx(), lane + 96, 1);
+    }
+    std::vector<u32> sounds() {
+        std::vector<u32> r;
+        for (const Call& c : calls_to(SND)) r.push_back(c.a[1]);
+        return r;
+    }
+};
+
+TEST_F(ClashDisplayTest, TheFirstStepStartsThePanelsAndTheLoop) {
+    make_task();
+    g.answer[SND] = 0x00030025;  // slot 3, sound 37
+    call(ctx(), func_00351220, 0, t);
+    std::vector<u32> order;
+    for (const Call& c : g.calls)
+        if (c.fn == SLOTS + 132 || c.fn == SLOTS + 144 || c.fn == 0x0013A470) order.push_back(c.fn);
+    EXPECT_EQ(order, (std::vector<u32>{SLOTS + 132, SLOTS + 132, SLOTS + 132, SLOTS + 144, SLOTS + 144, SLOTS + 144,
+                                       0x0013A470, 0x0013A470, 0x0013A470}));
+    EXPECT_EQ(a0_of(SLOTS + 132), (std::vector<u32>{meter, charge, lane}));
+    EXPECT_EQ(a1_of(SLOTS + 132), (std::vector<u32>{0x55, 0x55, 0x55}));
+    EXPECT_EQ(a1_of(0x0013A470), (std::vector<u32>{meter, charge, lane}));
+    EXPECT_EQ(ld<u8>(ctx(), meter + 128), 1u);
+    ASSERT_EQ(calls_to(SND).size(), 1u);
+    EXPECT_EQ(calls_to(SND)[0].a[2], 127u);
+    EXPECT_EQ(calls_to(SND)[0].a[3], 64u);
+    EXPECT_EQ(a1_of(0x001B5C20), (std::vector<u32>{0x00030025}));
+    // The step went on into playing: the driver answered 0, so the loop is issued again on its
+    // slot with pan 63.
+    ASSERT_EQ(calls_to(0x001B5CF0).size(), 1u);
+    Call again = calls_to(0x001B5CF0)[0];
+    EXPECT_EQ(again.a[1], 3u);
+    EXPECT_EQ(again.a[2], 37u);
+    EXPECT_EQ(again.a[4], 63u);
+    EXPECT_EQ(ld<u16>(ctx(), t), 1u);
+}
+
+TEST_F(ClashDisplayTest, TheOutcomeFollowsThePanelThatFinished) {
+    const struct {
+        u16 meter_step, lane_step;
+        u8 close;
+        std::vector<u32> sounds;
+        u8 outcome;
+        u16 step;
+    } cases[] = {
+        {0, 0, 0, {}, 7, 1},              // nothing decided
+        {1, 0, 0, {44, 46}, 1, 2},        // the countdown ran out
+        {1, 1, 0, {44, 46}, 1, 2},        // both in one frame: the countdown's
+        {0, 1, 0, {35}, 0, 2},            // the lane was lost
+        {0, 0, 1, {}, 7, 2},              // only the close request: no sound, outcome kept
+    };
+    for (const auto& c : cases) {
+        g.calls.clear();
+        make_task();
+        st<u16>(ctx(), t, 1);
+        st<u8>(ctx(), t + 77, 7);
+        st<u8>(ctx(), t + 76, c.close);
+        st<u16>(ctx(), meter, c.meter_step);
+        st<u16>(ctx(), lane, c.lane_step);
+        g.answer[0x001B5F90] = 1;
+        g.answer[SND] = 0x0001002E;
+        call(ctx(), func_00351220, 0, t);
+        EXPECT_EQ(sounds(), c.sounds) << c.meter_step << c.lane_step;
+        EXPECT_EQ(ld<u8>(ctx(), t + 77), c.outcome);
+        EXPECT_EQ(ld<u16>(ctx(), t), c.step);
+        bool decided = c.step == 2;
+        EXPECT_EQ(calls_to(0x001B5E20).size(), decided ? 1u : 0u);
+        if (decided) {
+            EXPECT_EQ(ld<u32>(ctx(), t + 80), c.meter_step ? 0x0001002Eu : 0xFFFFFFFFu);
+        }
+        // Charging and the lane stop together once the countdown has finished.
+        EXPECT_EQ(ld<u8>(ctx(), charge + 96), c.meter_step ? 0u : 1u);
+        EXPECT_EQ(ld<u8>(ctx(), lane + 96), c.meter_step ? 0u : 1u);
+    }
+}
+
+TEST_F(ClashDisplayTest, ClosingWaitsForEveryPanelInTurn) {
+    make_task();
+    st<u16>(ctx(), t, 2);
+    call(ctx(), func_00351220, 0, t);
+    EXPECT_EQ(ld<u16>(ctx(), t), 2u);  // no request yet
+    st<u8>(ctx(), t + 76, 1);
+    call(ctx(), func_00351220, 0, t);
+    EXPECT_EQ(a0_of(SLOTS + 136), (std::vector<u32>{meter, charge, lane}));
+    EXPECT_EQ(ld<u16>(ctx(), t), 3u);
+    g.calls.clear();
+    g.answer_for[{SLOTS + 140, meter}] = 1;
+    call(ctx(), func_00351220, 0, t);  // the charge panel holds on: the lane is not asked
+    EXPECT_EQ(a0_of(SLOTS + 140), (std::vector<u32>{meter, charge}));
+    EXPECT_TRUE(calls_to(0x00139AB0).empty());
+    g.calls.clear();
+    g.answer[SLOTS + 140] = 1;
+    call(ctx(), func_00351220, 0, t);
+    EXPECT_EQ(a0_of(0x00139AB0), (std::vector<u32>{t}));
+}
+
+// ---- Artwork ----------------------------------------------------------------------------------
+
+TEST_F(ClashDisplayTest, LayoutRecordsPlaceSizeAndMirrorTheSprites) {
+    constexpr u32 TABLE = 0x004BB410, TEX = 0x00470000;
+    const struct {
+        s16 shown_w, shown_h, tex;
+        u32 flags;
+        f32 x, y, w, h;
+        u32 texture;
+    } cases[] = {
+        {0, 0, 0, 0, 100, 50, 16, 24, TEX},         // the texel size
+        {32, 48, 1, 0, 100, 50, 32, 48, TEX + 64},  // scaled, the second texture
+        {0, 0, 0, 3, 100, 50, 16, 24, TEX},         // both mirrors
+        {32, 48, 0, 5, 84, 26, 32, 48, TEX},        // centred on (x, y) by the shown size
+    };
+    u32 p = object(216, {});
+    for (u32 i = 0; i < 4; ++i) {
+        u32 r = TABLE + 24 * i;
+        const auto& c = cases[i];
+        const s16 f[10] = {8, 4, 16, 24, c.shown_w, c.shown_h, 100, 50, (s16)(7 + i), c.tex};
+        for (u32 k = 0; k < 10; ++k) st<s16>(ctx(), r + 2 * k, f[k]);
+        st<u32>(ctx(), r + 20, c.flags);
+    }
+    call(ctx(), func_00358890, 0, p, TEX, TABLE, 4u);
+    EXPECT_EQ(calls_to(0x00100530)[0].a[0], 4 * 464 + 16u);
+    EXPECT_EQ(ld<u32>(ctx(), p + 92), 4u);
+    u32 first = ld<u32>(ctx(), p + 84);
+    for (u32 i = 0; i < 4; ++i) {
+        const auto& c = cases[i];
+        u32 e = first + 464 * i;
+        EXPECT_EQ(ld<u32>(ctx(), e + 160), c.texture) << i;
+        EXPECT_EQ(ld_f(ctx(), e + 164), c.w) << i;
+        EXPECT_EQ(ld_f(ctx(), e + 168), c.h) << i;
+        EXPECT_EQ(ld_f(ctx(), e + 172), 8.0f) << i;  // origin and end; the mirrors are the sprite's own
+        EXPECT_EQ(ld_f(ctx(), e + 180), 24.0f) << i;
+        EXPECT_EQ(ld_f(ctx(), e + 184), 28.0f) << i;
+        EXPECT_EQ(ld_f(ctx(), e + 32), c.x) << i;
+        EXPECT_EQ(ld_f(ctx(), e + 36), c.y) << i;
+    }
+    EXPECT_EQ(a0_of(0x002DD740), (std::vector<u32>{first + 464 * 2, first + 464 * 3}));
+    EXPECT_EQ(a0_of(0x002DD720), (std::vector<u32>{first + 464 * 2}));
+    std::vector<f32> depths;
+    for (const Call& c : calls_to(0x0014E7A0)) depths.push_back(c.f[0]);
+    EXPECT_EQ(depths, (std::vector<f32>{7, 8, 9, 10}));
+    EXPECT_EQ(calls_to(SLOTS + 196).size(), 4u);
+    EXPECT_EQ(calls_to(SLOTS + 196)[0].a[1], 8u);
+    g.calls.clear();
+    call(ctx(), func_00358890, 0, p, TEX, TABLE, 0u);  // no records: the header alone
+    EXPECT_EQ(calls_to(0x00100530)[0].a[0], 16u);
+    EXPECT_EQ(ld<u32>(ctx(), p + 92), 0u);
+    EXPECT_TRUE(calls_to(SLOTS + 196).empty());
+}
+
+// ---- Countdown ----------------------------------------------------------------------------------
+
+class CountdownTest : public ClashDisplayTest {
+protected:
+    u32 p = 0, digit = 0;
+    void SetUp() override {
+        ClashDisplayTest::SetUp();
+        st<s16>(ctx(), 0x004FFFE8, 100);
+        st<u8>(ctx(), 0x00500370, 0);
+        for (u32 k = 0; k < 9; ++k) std::memset(g_ram + 0x004BB410 + 24 * k, 0, 24);
+        const s16 d[6] = {200, 0, 16, 24, 0, 0};
+        for (u32 k = 0; k < 6; ++k) st<s16>(ctx(), 0x004BB410 + 24 * 8 + 2 * k, d[k]);
+        for (u32 i = 0; i < 10; ++i) {
+            st<s16>(ctx(), 0x00414030 + 4 * i, (s16)(10 * i));
+            st<s16>(ctx(), 0x00414030 + 4 * i + 2, (s16)(100 + i));
+        }
+        make_task();
+        p = meter;
+        st<u32>(ctx(), p + 84, 0);
+        st<u32>(ctx(), p + 132, 0);
+        call(ctx(), func_003584E0, 0, p, 0x00470000u);
+        digit = ld<u32>(ctx(), p + 84) + 464 * 8;
+    }
+    f32 progress() {
+        call(ctx(), func_003517D0, 0, t);
+        return ret_f_of(ctx());
+    }
+};
+
+TEST_F(CountdownTest, TheSetUpWritesTheDepthsOnceAndStartsFull) {
+    for (u32 k = 0; k < 9; ++k) EXPECT_EQ(ld<s16>(ctx(), 0x004BB410 + 24 * k + 16), (s16)(100 + k));
+    EXPECT_EQ(ld<u8>(ctx(), 0x00500370), 1u);
+    EXPECT_EQ(calls_to(0x002DD4C0).size(), 9u);
+    EXPECT_EQ(ld<u8>(ctx(), p + 128), 0u);
+    EXPECT_EQ(ld_f(ctx(), digit + 172), 200.0f);  // the layout's own digit until the count moves
+    EXPECT_EQ(progress(), 1.0f);
+    st<s16>(ctx(), 0x004FFFE8, 7);
+    call(ctx(), func_003584E0, 0, p, 0x00470000u);  // a second panel of side 0 keeps the depths
+    EXPECT_EQ(ld<s16>(ctx(), 0x004BB410 + 16), 100);
+}
+
+TEST_F(CountdownTest, AStepPastTheLowerBoundEndsTheCountShowingTheLastDigit) {
+    call(ctx(), func_00358210, 0, p);  // not running yet
+    EXPECT_EQ(ld_f(ctx(), p + 112), 9.99999905f);
+    st<u8>(ctx(), p + 128, 1);
+    call(ctx(), func_00358210, 0, p);  // within the first whole number: the digit stays
+    EXPECT_EQ(ld_f(ctx(), digit + 172), 200.0f);
+    EXPECT_EQ(ld<u16>(ctx(), p), 0u);
+    st_f(ctx(), FT, 1000.0f);
+    call(ctx(), func_00358210, 0, p);
+    EXPECT_EQ(ld_f(ctx(), p + 112), ld_f(ctx(), p + 108));
+    EXPECT_EQ(ld<u16>(ctx(), p), 1u);
+    EXPECT_EQ(ld<u8>(ctx(), p + 128), 0u);
+    EXPECT_EQ(ld_f(ctx(), digit + 172), 90.0f);  // entry 9
+    EXPECT_EQ(ld_f(ctx(), digit + 176), 109.0f);
+    EXPECT_EQ(ld_f(ctx(), digit + 180), 106.0f);  // the width kept
+    EXPECT_EQ(progress(), 0.0f);
+    st<u8>(ctx(), p + 128, 1);
+    call(ctx(), func_00358210, 0, p);  // an ended count does not start again
+    EXPECT_EQ(ld<u16>(ctx(), p), 1u);
+}
+
+TEST_F(CountdownTest, WholePartsOutsideTheDigitsAreHeldToTheTable) {
+    const struct {
+        f32 value;
+        f32 u;
+    } cases[] = {{12.5f, 0.0f}, {-2.5f, 90.0f}, {4.5f, 50.0f}};
+    for (const auto& c : cases) {
+        st_f(ctx(), p + 112, c.value);
+        st_f(ctx(), p + 116, 100.0f);
+        call(ctx(), func_00358340, 0, p);
+        EXPECT_EQ(ld_f(ctx(), digit + 172), c.u) << c.value;
+    }
+}
+
+// ---- Charge panel ---------------------------------------------------------------------------------
+
+class ChargeTest : public ClashDisplayTest {
+protected:
+    u32 p = 0, bar = 0;
+    void SetUp() override {
+        ClashDisplayTest::SetUp();
+        static constexpr u32 masks[4] = {0x2000, 0x4000, 0x1000, 0x8000};
+        for (u32 k = 0; k < 4; ++k) st<u32>(ctx(), 0x004BB400 + 4 * k, masks[k]);
+        st<u32>(ctx(), 0x004FFFEC, 0);
+        st_f(ctx(), 0x005239E4, 1.0f);
+        st<u8>(ctx(), 0x0050037C, 1);  // side 1's depths already written
+        for (u32 k = 0; k < 14; ++k) std::memset(g_ram + 0x004BB720 + 24 * k, 0, 24);
+        const s16 b[8] = {16, 32, 100, 8, 0, 0, 300, 40};  // the bar: u, v, w, h, shown, x, y
+        for (u32 k = 0; k < 8; ++k) st<s16>(ctx(), 0x004BB858 + 2 * k, b[k]);
+        make_task();
+        p = charge;
+        st<u32>(ctx(), p + 88, BANK);
+        st<u32>(ctx(), p + 108, 1);
+    }
+    void set_up(u32 id, u8 presses) {
+        st<u32>(ctx(), p + 104, id);
+        st<u8>(ctx(), 0x004BB320 + id, presses);
+        call(ctx(), func_00357860, 0, p, 0x00470000u);
+        bar = ld<u32>(ctx(), p + 84) + 464 * 13;
+    }
+    void press(u32 buttons) {
+        g.answer[0x0013E020] = buttons;
+        call(ctx(), func_00356F80, 0, p, 1u);
+    }
+};
+
+TEST_F(ChargeTest, TheTwentiethPressFillsTheGaugeWithItsButton) {
+    set_up(2, 20);
+    EXPECT_EQ(ld_f(ctx(), p + 168), 21.0f);
+    EXPECT_EQ(ld<u32>(ctx(), p + 112), 0xFFFFFFFFu);
+    EXPECT_EQ(ld_f(ctx(), bar + 164), 0.0f);
+    EXPECT_EQ(ld<s16>(ctx(), p + 196), 100);  // the bar's layout copied
+    for (u32 i = 0; i < 10; ++i) press(0x2000);
+    // Half full, growing to the left from x + W: the right half of the texels.
+    EXPECT_EQ(ld_f(ctx(), bar + 164), 50.0f);
+    EXPECT_EQ(ld_f(ctx(), bar + 32), 350.0f);
+    EXPECT_EQ(ld_f(ctx(), bar + 172), 66.0f);
+    EXPECT_EQ(ld_f(ctx(), bar + 180), 116.0f);
+    for (u32 i = 0; i < 9; ++i) press(0x4000);
+    EXPECT_EQ(ld<u32>(ctx(), p + 112), 0xFFFFFFFFu);
+    press(0x4000);
+    EXPECT_EQ(ld<u32>(ctx(), p + 112), 0x4000u);
+    EXPECT_EQ(ld_f(ctx(), p + 176), 0.0f);
+    EXPECT_EQ(ld_f(ctx(), bar + 164), 0.0f);
+    EXPECT_EQ(calls_to(0x001B5CF0).size(), 20u);
+}
+
+TEST_F(ChargeTest, OneFrameCountsThreeOrFourPressesByTheId) {
+    const struct {
+        u32 id, floor;
+        f32 value;
+    } cases[] = {{4, 0, 3.0f}, {5, 0, 4.0f}, {0, 4, 4.0f}, {0, 2, 3.0f}};
+    for (const auto& c : cases) {
+        st<u32>(ctx(), 0x004FFFEC, c.floor);
+        set_up(c.id, 20);
+        g.calls.clear();
+        press(0xF000);
+        EXPECT_EQ(ld_f(ctx(), p + 176), c.value) << c.id << " " << c.floor;
+        EXPECT_EQ(calls_to(0x001B5CF0).size(), 1u);  // one sound however many counted
+        EXPECT_EQ(calls_to(0x001B5CF0)[0].a[2], 2u);
+    }
+}
+
+TEST_F(ChargeTest, AControllerAloneDecidesThePresses) {
+    set_up(0, 20);
+    u32 controller = object(16, {8});
+    st<u32>(ctx(), p + 100, controller);
+    g.answers[SLOTS + 196] = {0, 1, 0, 0};  // only the cross
+    press(0xF000);
+    EXPECT_EQ(ld_f(ctx(), p + 176), 1.0f);
+    std::vector<u32> asked;
+    for (const Call& c : calls_to(SLOTS + 196))
+        if (c.a[0] == controller) asked.push_back(c.a[1]);
+    EXPECT_EQ(asked, (std::vector<u32>{0x2000, 0x4000, 0x1000, 0x8000}));
+}
+
+// ---- Small methods and entries ----------------------------------------------------------------------
+
+TEST_F(ClashDisplayTest, AnEntryThroughTheItemsPartDestroysTheWholeLane) {
+    make_task();
+    st<u32>(ctx(), lane + 56, 0x004DFCB0);
+    for (u32 vt : {0x004DFCB0u, 0x004DFE90u}) st<u32>(ctx(), vt + 128, SLOTS + 128);
+    for (u32 vt : {0x004DFD08u, 0x004DFEE8u, 0x004C8A90u}) st<u32>(ctx(), vt + 12, SLOTS + 12);
+    EXPECT_EQ(call(ctx(), func_00358CF0, 0, lane + 4, 1u), lane);
+    EXPECT_EQ(a0_of(0x001004B0), (std::vector<u32>{lane}));
+    EXPECT_EQ(a0_of(0x00139F30), (std::vector<u32>{lane}));
+}
+
+TEST_F(ClashDisplayTest, HidingThePanelTellsEverySpriteAndTheReleaseEntryEmptiesTheLane) {
+    make_task();
+    u32 sprites = take(3 * 464);
+    for (u32 i = 0; i < 3; ++i) {
+        u32 root = object(32, {16});
+        st<u32>(ctx(), sprites + 464 * i + 12, root);
+    }
+    st<u32>(ctx(), lane + 84, sprites);
+    st<u32>(ctx(), lane + 92, 3);
+    call(ctx(), func_00358B50, 0, lane);
+    EXPECT_EQ(a1_of(SLOTS + 28), (std::vector<u32>{0, 0, 0}));
+    u32 miss = object(464, {8});
+    st<u32>(ctx(), lane + 160, 0x00490010);
+    st<u32>(ctx(), lane + 496, miss);
+    call(ctx(), func_00358D40, 0, lane + 64);
+    EXPECT_EQ(a0_of(0x001022C0), (std::vector<u32>{0x00490010}));
+    EXPECT_EQ(a1_of(0x001022C0), (std::vector<u32>{0x00355D70}));
+    EXPECT_EQ(a0_of(SLOTS + 8), (std::vector<u32>{miss}));
+    EXPECT_EQ(ld<u32>(ctx(), lane + 160), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), lane + 496), 0u);
+}
+
+TEST_F(ClashDisplayTest, PromptRecordsDestroyTheirMembersAndFreeOnlyForAPositiveFlag) {
+    const struct {
+        u32 flags;
+        bool freed;
+    } cases[] = {{1, true}, {0x7FFF, true}, {0, false}, {0x8000, false}, {0xFFFF, false}};
+    for (const auto& c : cases) {
+        g.calls.clear();
+        u32 rec = take(36);
+        u32 icon = object(464, {8}), over = object(464, {8}), a = object(32, {16}), b = object(32, {16}),
+            m = object(112, {16});
+        const u32 members[5] = {icon, over, a, b, m};
+        for (u32 k = 0; k < 5; ++k) st<u32>(ctx(), rec + 12 + 4 * k, members[k]);
+        EXPECT_EQ(call(ctx(), func_00355D70, 0, rec, c.flags), rec);
+        EXPECT_EQ(a0_of(SLOTS + 8), (std::vector<u32>{icon, over, a, b, m}));
+        for (u32 k = 0; k < 5; ++k) EXPECT_EQ(ld<u32>(ctx(), rec + 12 + 4 * k), 0u);
+        EXPECT_EQ(a0_of(0x001004B0), c.freed ? std::vector<u32>{rec} : std::vector<u32>{}) << c.flags;
+    }
+    g.calls.clear();
+    u32 bare = take(36);  // constructed, never set up: nothing but the record is freed
+    call(ctx(), func_00355D70, 0, bare, 1u);
+    EXPECT_TRUE(calls_to(SLOTS + 8).empty());
+    EXPECT_EQ(a0_of(0x001004B0), (std::vector<u32>{bare}));
+    EXPECT_EQ(call(ctx(), func_00355D70, 0, 0u, 1u), 0u);
+}
+
+TEST_F(ClashDisplayTest, TheFrameAndMarkerDestructorsWriteEachLevelsTableBeforeItActs) {
+    constexpr u32 FRAME_VT = 0x004DFC20, BASE_VT = 0x004DFC50, MARKER_VT = 0x004DFC80, ROOT_VT = 0x004C8A90;
+    for (u32 vt : {FRAME_VT, BASE_VT, MARKER_VT, ROOT_VT}) st<u32>(ctx(), vt + 12, SLOTS + 12);
+    u32 frame = take(32), marker = take(112);
+    st<u32>(ctx(), frame + 20, 0x00491010);
+    st<u8>(ctx(), frame + 28, 1);
+    call(ctx(), func_00355F50, 0, frame, 0u);
+    EXPECT_EQ(a1_of(0x001022C0), (std::vector<u32>{0x002DDE80}));
+    EXPECT_EQ(ld<u8>(ctx(), frame + 28), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), frame + 16), ROOT_VT);
+    EXPECT_TRUE(calls_to(0x001004B0).empty());
+    g.calls.clear();
+    st<u32>(ctx(), marker + 20, 0x00492010);
+    call(ctx(), func_00355E60, 0, marker, 1u);
+    EXPECT_EQ(a1_of(0x001022C0), (std::vector<u32>{0x0014C530}));
+    EXPECT_EQ(calls_to(SLOTS + 12).size(), 2u);  // the base part's hook, then the RootObject's
+    EXPECT_EQ(a0_of(0x001004B0), (std::vector<u32>{marker}));
+}
+
+}  // namespace
