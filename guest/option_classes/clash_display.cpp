@@ -1,6 +1,7 @@
 // The clash panel task's frame step (start the panels and the loop sound, hand the charge panel's
 // buttons to the lane, decide the outcome, close on request), the panels' small methods and the
 // entries through which their base parts' tables reach them.
+#include "guest/frame_core/frame_core.h"
 #include "guest/option_classes/clash_display.h"
 
 namespace guest {
