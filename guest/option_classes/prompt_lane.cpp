@@ -145,6 +145,12 @@ void lane_root_level(GuestContext* ctx, u32 o, u32 vt, u32 ra) {
     st<u32>(ctx, o + 16, vt);
     vcall(ctx, o, 16, 12, ra);
 }
+// The level that owns an element array at +20: its table, then the array destroyed.
+void lane_array_level(GuestContext* ctx, u32 o, u32 vt, u32 element_dtor, u32 ra) {
+    st<u32>(ctx, o + 16, vt);
+    call(ctx, func_001022C0, ra, ld<u32>(ctx, o + 20), element_dtor);
+    st<u32>(ctx, o + 20, 0);
+}
 void lane_free_if(GuestContext* ctx, u32 o, u32 flags, u32 ra) {
     if ((s16)(u16)flags > 0) call(ctx, func_001004B0, ra, o);
 }
@@ -448,9 +454,7 @@ GUEST_FUNCTION_EU(0x00355D70, 0xE0, func_00355D70) {
 GUEST_FUNCTION_EU(0x00355F50, 0x90, func_00355F50) {
     u32 b = arg<0>(ctx), flags = arg<1>(ctx);
     if (b == 0) return ret(ctx, 0);
-    st<u32>(ctx, b + 16, lane_frame_vt);
-    call(ctx, func_001022C0, self, ld<u32>(ctx, b + 20), lane_sprite_dtor);
-    st<u32>(ctx, b + 20, 0);
+    lane_array_level(ctx, b, lane_frame_vt, lane_sprite_dtor, self);
     st<u8>(ctx, b + 28, 0);
     lane_root_level(ctx, b, lane_root_vt, self);
     lane_free_if(ctx, b, flags, self);
@@ -471,9 +475,7 @@ GUEST_FUNCTION_EU(0x00356E10, 0x90, func_00356E10) {
 GUEST_FUNCTION_EU(0x00355E60, 0x40, func_00355E60) {
     u32 c = arg<0>(ctx), flags = arg<1>(ctx);
     if (c == 0) return ret(ctx, 0);
-    st<u32>(ctx, c + 16, lane_carrier_vt);
-    call(ctx, func_001022C0, self, ld<u32>(ctx, c + 20), lane_quad_dtor);
-    st<u32>(ctx, c + 20, 0);
+    lane_array_level(ctx, c, lane_carrier_vt, lane_quad_dtor, self);
     lane_root_level(ctx, c, lane_carrier_base_vt, self);
     lane_root_level(ctx, c, lane_root_vt, self);
     lane_free_if(ctx, c, flags, self);
