@@ -55,29 +55,11 @@ constexpr u32 slot_delete = 8, slot_apply = 36, slot_init = 196, slot_step = 208
 constexpr u32 root_vt = 16, root_slot_show = 28;
 }  // namespace PanelSprite
 
-// One prompt of the second side's lane (36 bytes).
-namespace PromptRecord {
-constexpr Field<u8, 0> flags;  // 1 moving, 2 fade-in due, 4 answered, 8 missed, 0x10 at the end line, 0x20 incoming
-constexpr Field<s16, 2> next;
-constexpr Field<f32, 4> flight_time;
-constexpr Field<u32, 8> code;
-constexpr Field<u32, 12> icon;
-constexpr Field<u32, 16> overlay;
-constexpr Field<u32, 20> answer_frame;   // CornerFrame
-constexpr Field<u32, 24> landing_frame;  // CornerFrame
-constexpr Field<u32, 28> marker;         // PromptMarker
-constexpr Field<f32, 32> fade_y;
-constexpr u32 size = 36;
-constexpr u8 moving = 0x01, fade_due = 0x02, answered = 0x04, missed = 0x08, at_end = 0x10, incoming = 0x20, busy = 0x3F;
-}  // namespace PromptRecord
-
-// The second side's lane beyond the side panel's fields (the ClashSecondSidePanel).
+// The second side's lane beyond the side panel's fields (the ClashSecondSidePanel): its spawn
+// timer (whose value is ClashSidePanel::countdown) and a word the set-up clears.
 namespace PromptLane {
 constexpr u32 spawn = 112;  // RangeTimer
-constexpr u32 intervals = 136, free_records = 148;  // PanelBuffers
-constexpr Field<s16, 492> head;
 constexpr Field<s16, 494> word494;
-constexpr u32 records = 40;
 }  // namespace PromptLane
 
 // The charge panel (the ClashFirstSidePanel): three timers and a copy of its bar's layout.

@@ -43,9 +43,11 @@ namespace RT = RangeTimer;
 constexpr u32 lane_intervals_range = 0x004BB330, lane_speeds = 0x004BB360, lane_chances = 0x004BB390;
 constexpr u32 lane_record_ctor = 0x00356EA0, lane_record_dtor = 0x00355D70;
 constexpr u32 lane_sprite_dtor = 0x002DDE80, lane_quad_dtor = 0x0014C530;
-constexpr u32 lane_root_vt = 0x004C8A90, lane_frame_vt = 0x004DFC20, lane_carrier_base_vt = 0x004DFC50,
+constexpr u32 lane_root_vt = 0x004C8A90, lane_frame_vt = CornerFrame::vt, lane_carrier_base_vt = 0x004DFC50,
               lane_carrier_vt = 0x004DFC80;
-constexpr u32 lane_frame_size = 32, lane_carrier_size = 112;
+constexpr u32 lane_frame_size = CornerFrame::size, lane_carrier_size = 112;
+// The record flags the lane's movement uses beside the record's own names.
+constexpr u8 lane_moving = 0x01, lane_fade_due = 0x02, lane_at_end = 0x10;
 
 f32 lane_ft(GuestContext* ctx) { return ld_f(ctx, default_draw_step); }
 u32 lane_record(GuestContext* ctx, u32 lane, u32 i) {
@@ -96,7 +98,7 @@ void lane_push_interval(GuestContext* ctx, u32 lane, u32 ra) {
     u32 icon = PR::icon.get(ctx, lane_record(ctx, lane, 0));
     u32 m = clash_trunc(fadd(PS::height.get(ctx, icon), 2.0f));
     if (fmul((f32)interval, speed) < (f32)m) interval = clash_trunc(fdiv((f32)m, speed));
-    lane_push(ctx, lane + PromptLane::intervals, (u16)interval);
+    lane_push(ctx, lane + ClashSidePanel::pending, (u16)interval);
 }
 
 void lane_ring(GuestContext* ctx, u32 ring, u32 ra) {
@@ -190,12 +192,12 @@ GUEST_FUNCTION_EU(0x00355FE0, 0xE0, func_00355FE0) {
     PS::v0.set(ctx, miss, 0.0f);
     PS::u1.set(ctx, miss, 96.0f);
     PS::v1.set(ctx, miss, 128.0f);
-    u32 bytes = PR::size * PromptLane::records + 16;
+    u32 bytes = PR::size * ClashSidePanel::prompt_count + 16;
     u32 block = call(ctx, func_00100530, self, bytes);
-    if (block == 0) fatal(ctx, "prompt lane: no memory for its %u prompt records (%u bytes)", PromptLane::records, bytes);
-    u32 records = call(ctx, func_00102580, self, block, lane_record_ctor, lane_record_dtor, PR::size, PromptLane::records);
+    if (block == 0) fatal(ctx, "prompt lane: no memory for its %u prompt records (%u bytes)", ClashSidePanel::prompt_count, bytes);
+    u32 records = call(ctx, func_00102580, self, block, lane_record_ctor, lane_record_dtor, PR::size, ClashSidePanel::prompt_count);
     ClashSidePanel::prompts.set(ctx, lane, records);
-    for (u32 i = 0; i < PromptLane::records; ++i) {
+    for (u32 i = 0; i < ClashSidePanel::prompt_count; ++i) {
         poll(ctx);
         u32 rec = records + PR::size * i;
         u32 icon = lane_new_sprite(ctx, 8, self);
@@ -208,7 +210,7 @@ GUEST_FUNCTION_EU(0x00355FE0, 0xE0, func_00355FE0) {
         lane_show_sprite(ctx, icon, 1, self);
         f32 depth = PS::depth.get(ctx, icon);
         u32 over = lane_new_sprite(ctx, 8, self);
-        PR::overlay.set(ctx, rec, over);
+        PR::second.set(ctx, rec, over);
         PS::texture.set(ctx, over, textures);
         call(ctx, func_0014E7A0, self, over, fadd(depth, 10.0f));
         PS::width.set(ctx, over, PS::width.get(ctx, icon));
@@ -219,8 +221,8 @@ GUEST_FUNCTION_EU(0x00355FE0, 0xE0, func_00355FE0) {
         PS::v1.set(ctx, over, fadd(128.0f, PS::height.get(ctx, over)));
         lane_show_sprite(ctx, over, 1, self);
         call(ctx, func_0014E900, self, over);
-        PR::answer_frame.set(ctx, rec, lane_new_frame(ctx, 1, textures, fadd(fadd(depth, 200.0f), 8.0f), self));
-        PR::landing_frame.set(ctx, rec, lane_new_frame(ctx, 0, textures, fadd(fadd(depth, 200.0f), 7.0f), self));
+        PR::burst_frame.set(ctx, rec, lane_new_frame(ctx, 1, textures, fadd(fadd(depth, 200.0f), 8.0f), self));
+        PR::insert_frame.set(ctx, rec, lane_new_frame(ctx, 0, textures, fadd(fadd(depth, 200.0f), 7.0f), self));
         u32 c = lane_alloc(ctx, lane_carrier_size, "a prompt marker", self);
         call(ctx, func_00141AA0, self, c);
         st<u32>(ctx, c + 16, lane_carrier_base_vt);
@@ -233,7 +235,7 @@ GUEST_FUNCTION_EU(0x00355FE0, 0xE0, func_00355FE0) {
         call(ctx, func_003529A0, self, c, textures);
         s = (s16)(s + 40);
     }
-    PromptLane::head.set(ctx, lane, -1);
+    ClashSidePanel::head.set(ctx, lane, -1);
     u32 timer = lane + PromptLane::spawn;
     RT::lower.set(ctx, timer, 0.0f);
     RT::upper.set(ctx, timer, 2.0f);
@@ -241,15 +243,15 @@ GUEST_FUNCTION_EU(0x00355FE0, 0xE0, func_00355FE0) {
     RT::wrap.set(ctx, timer, 0);
     RT::value.set(ctx, timer, clash_trunc_f(0.0f));
     RT::previous.set(ctx, timer, clash_trunc_f(0.0f));
-    lane_ring(ctx, lane + PromptLane::intervals, self);
-    lane_ring(ctx, lane + PromptLane::free_records, self);
-    for (u32 i = 0; i < PromptLane::records; ++i) {
+    lane_ring(ctx, lane + ClashSidePanel::pending, self);
+    lane_ring(ctx, lane + ClashSidePanel::free_ring, self);
+    for (u32 i = 0; i < ClashSidePanel::prompt_count; ++i) {
         poll(ctx);
         lane_push_interval(ctx, lane, self);
     }
-    for (u32 i = 0; i < PromptLane::records; ++i) {
+    for (u32 i = 0; i < ClashSidePanel::prompt_count; ++i) {
         poll(ctx);
-        lane_push(ctx, lane + PromptLane::free_records, (u16)i);
+        lane_push(ctx, lane + ClashSidePanel::free_ring, (u16)i);
     }
     PromptLane::word494.set(ctx, lane, 0);
 }
@@ -294,7 +296,7 @@ GUEST_FUNCTION_EU(0x003541E0, 0x130, func_003541E0) {
             s32 p0 = ld<u8>(ctx, chances), p1 = ld<u8>(ctx, chances + 1), p2 = ld<u8>(ctx, chances + 2);
             u32 code = r - p0 < 0 ? clash_circle : r - p0 - p1 < 0 ? clash_cross : r - p0 - p1 - p2 < 0 ? clash_triangle : clash_square;
             call(ctx, func_00355730, self, lane, code);
-            u16 interval = lane_pop(ctx, lane + PromptLane::intervals);
+            u16 interval = lane_pop(ctx, lane + ClashSidePanel::pending);
             RT::lower.set(ctx, timer, 0.0f);
             RT::upper.set(ctx, timer, fadd((f32)interval, 1.0f));
             RT::rate.set(ctx, timer, 1.0f);
@@ -305,7 +307,7 @@ GUEST_FUNCTION_EU(0x003541E0, 0x130, func_003541E0) {
             lane_push_interval(ctx, lane, self);
         }
         u32 controller = ClashPanel::controller.get(ctx, lane);
-        s16 head = PromptLane::head.get(ctx, lane);
+        s16 head = ClashSidePanel::head.get(ctx, lane);
         if (head != -1) {
             u32 rec = lane_record(ctx, lane, (u32)(s32)head);
             u32 icon = PR::icon.get(ctx, rec);
@@ -339,30 +341,30 @@ GUEST_FUNCTION_EU(0x003541E0, 0x130, func_003541E0) {
                 }
             }
         }
-        for (u32 i = 0; i < PromptLane::records; ++i) {
+        for (u32 i = 0; i < ClashSidePanel::prompt_count; ++i) {
             poll(ctx);
             u32 rec = lane_record(ctx, lane, i);
             u8 flags = PR::flags.get(ctx, rec);
-            if (flags & PR::incoming) {
-                if (ld<u32>(ctx, PR::marker.get(ctx, rec) + 64) >= 3) call(ctx, func_00354DE0, self, lane, rec, i);
-                else PR::flight_time.set(ctx, rec, fsub(PR::flight_time.get(ctx, rec), ft));
-            } else if (flags & PR::answered) {
-                if (ld<u8>(ctx, PR::answer_frame.get(ctx, rec) + 28) == 0) {
+            if (flags & PR::flying) {
+                if (PromptMarker::phase.get(ctx, PR::marker.get(ctx, rec)) >= 3) call(ctx, func_00354DE0, self, lane, rec, i);
+                else PR::flight.set(ctx, rec, fsub(PR::flight.get(ctx, rec), ft));
+            } else if (flags & PR::right) {
+                if (CornerFrame::animating.get(ctx, PR::burst_frame.get(ctx, rec)) == 0) {
                     lane_show_sprite(ctx, PR::icon.get(ctx, rec), 1, self);
-                    lane_show_sprite(ctx, PR::overlay.get(ctx, rec), 1, self);
-                    lane_show(ctx, PR::answer_frame.get(ctx, rec), 1, self);
-                    lane_show(ctx, PR::landing_frame.get(ctx, rec), 1, self);
+                    lane_show_sprite(ctx, PR::second.get(ctx, rec), 1, self);
+                    lane_show(ctx, PR::burst_frame.get(ctx, rec), 1, self);
+                    lane_show(ctx, PR::insert_frame.get(ctx, rec), 1, self);
                     lane_show(ctx, PR::marker.get(ctx, rec), 1, self);
                     PR::flags.set(ctx, rec, 0);
                 }
             }
         }
-        head = PromptLane::head.get(ctx, lane);
+        head = ClashSidePanel::head.get(ctx, lane);
         bool overtaken = false;
         if (head != -1) {
             u32 rec = lane_record(ctx, lane, (u32)(s32)head);
             s16 next = PR::next.get(ctx, rec);
-            if ((PR::flags.get(ctx, rec) & PR::at_end) && next != -1) {
+            if ((PR::flags.get(ctx, rec) & lane_at_end) && next != -1) {
                 f32 y0 = PS::y.get(ctx, PR::icon.get(ctx, rec));
                 f32 y1 = PS::y.get(ctx, PR::icon.get(ctx, lane_record(ctx, lane, (u32)(s32)next)));
                 if (fabs_(fsub(y0, y1)) < 20.0f) {
@@ -376,30 +378,30 @@ GUEST_FUNCTION_EU(0x003541E0, 0x130, func_003541E0) {
         u32 n = 0;
         for (s16 at = overtaken ? -1 : head; at != -1; at = PR::next.get(ctx, lane_record(ctx, lane, (u32)(s32)at))) {
             poll(ctx);
-            if (n >= PromptLane::records) {
+            if (n >= ClashSidePanel::prompt_count) {
                 static bool logged = false;
                 if (!logged) log_line("guest", "prompt lane 0x%08X: its list of prompts does not end; the rest is left", lane);
                 logged = true;
                 break;
             }
             u32 rec = lane_record(ctx, lane, (u32)(s32)at);
-            u32 icon = PR::icon.get(ctx, rec), over = PR::overlay.get(ctx, rec);
-            if (PR::flags.get(ctx, rec) & PR::moving) {
+            u32 icon = PR::icon.get(ctx, rec), over = PR::second.get(ctx, rec);
+            if (PR::flags.get(ctx, rec) & lane_moving) {
                 f32 limit = fsub(394.0f, fdiv(PS::height.get(ctx, icon), 2.0f));
                 f32 y = PS::y.get(ctx, icon);
                 if (y < limit) y = fadd(y, fmul(speed, ft));
                 if (!(y < limit)) {
                     y = limit;
-                    PR::flags.set(ctx, rec, (u8)((PR::flags.get(ctx, rec) & ~PR::moving) | PR::at_end));
+                    PR::flags.set(ctx, rec, (u8)((PR::flags.get(ctx, rec) & ~lane_moving) | lane_at_end));
                 }
                 PS::y.set(ctx, icon, y);
             }
-            if ((PR::flags.get(ctx, rec) & PR::fade_due) && PR::fade_y.get(ctx, rec) <= PS::y.get(ctx, icon)) {
+            if ((PR::flags.get(ctx, rec) & lane_fade_due) && PR::preferred.get(ctx, rec) <= PS::y.get(ctx, icon)) {
                 call(ctx, func_002DD4C0, self, icon, 3u, 0u, 0.0f, 1.0f, 6.0f);
                 call(ctx, func_002DD4C0, self, over, 3u, 0u, 1.0f, 0.0f, 6.0f);
-                PR::flags.set(ctx, rec, (u8)(PR::flags.get(ctx, rec) & ~PR::fade_due));
+                PR::flags.set(ctx, rec, (u8)(PR::flags.get(ctx, rec) & ~lane_fade_due));
             }
-            call(ctx, func_0014E7A0, self, icon, fadd((f32)g, fmul(3.0f, (f32)(s32)(PromptLane::records - n))));
+            call(ctx, func_0014E7A0, self, icon, fadd((f32)g, fmul(3.0f, (f32)(s32)(ClashSidePanel::prompt_count - n))));
             vcall(ctx, icon, PS::vptr.offset, PS::slot_apply, self);
             PS::x.set(ctx, over, PS::x.get(ctx, icon));
             PS::y.set(ctx, over, PS::y.get(ctx, icon));
@@ -418,15 +420,15 @@ GUEST_FUNCTION_EU(0x00355880, 0xF0, func_00355880) {
     u32 rec = lane_record(ctx, lane, index);
     call(ctx, func_00355B00, self, lane, rec, code);
     lane_show_sprite(ctx, PR::icon.get(ctx, rec), 1, self);
-    lane_show_sprite(ctx, PR::overlay.get(ctx, rec), 1, self);
+    lane_show_sprite(ctx, PR::second.get(ctx, rec), 1, self);
     Frame f(ctx, 0x40);
     u32 a = f.at(0x10), b = f.at(0x20);
     lane_vector(ctx, a, 0.0f, 0.0f, 0.0f);
     lane_vector(ctx, b, 0.0f, 0.0f, 0.0f);
-    call(ctx, func_00354FC0, self, lane, a, b, PS::x.get(ctx, PR::icon.get(ctx, rec)), PR::fade_y.get(ctx, rec));
-    PR::flight_time.set(ctx, rec, ret_f_of(ctx));
+    call(ctx, func_00354FC0, self, lane, a, b, PS::x.get(ctx, PR::icon.get(ctx, rec)), PR::preferred.get(ctx, rec));
+    PR::flight.set(ctx, rec, ret_f_of(ctx));
     call(ctx, func_00352410, self, PR::marker.get(ctx, rec), a, b);
-    PR::flags.set(ctx, rec, PR::incoming);
+    PR::flags.set(ctx, rec, PR::flying);
 }
 
 // ---- The prompt record and its members --------------------------------------------------------------
@@ -442,9 +444,9 @@ GUEST_FUNCTION_EU(0x00355D70, 0xE0, func_00355D70) {
     u32 rec = arg<0>(ctx), flags = arg<1>(ctx);
     if (rec == 0) return ret(ctx, 0);
     lane_delete_member(ctx, rec + PR::icon.offset, PS::vptr.offset, self);
-    lane_delete_member(ctx, rec + PR::overlay.offset, PS::vptr.offset, self);
-    lane_delete_member(ctx, rec + PR::answer_frame.offset, 16, self);
-    lane_delete_member(ctx, rec + PR::landing_frame.offset, 16, self);
+    lane_delete_member(ctx, rec + PR::second.offset, PS::vptr.offset, self);
+    lane_delete_member(ctx, rec + PR::burst_frame.offset, 16, self);
+    lane_delete_member(ctx, rec + PR::insert_frame.offset, 16, self);
     lane_delete_member(ctx, rec + PR::marker.offset, 16, self);
     lane_free_if(ctx, rec, flags, self);
     ret(ctx, rec);
@@ -455,7 +457,7 @@ GUEST_FUNCTION_EU(0x00355F50, 0x90, func_00355F50) {
     u32 b = arg<0>(ctx), flags = arg<1>(ctx);
     if (b == 0) return ret(ctx, 0);
     lane_array_level(ctx, b, lane_frame_vt, lane_sprite_dtor, self);
-    st<u8>(ctx, b + 28, 0);
+    CornerFrame::animating.set(ctx, b, 0);
     lane_root_level(ctx, b, lane_root_vt, self);
     lane_free_if(ctx, b, flags, self);
     ret(ctx, b);
