@@ -1,5 +1,7 @@
 // The clash panel task's frame step, the panels' artwork, the countdown and charge panels, the
 // entries of the base parts' tables and the prompt records' destruction, over recording fakes.
+#include <tuple>
+
 #include "guest/option_classes/clash_display.h"
 #include "tests/guest/option_classes/clash_fixture.h"
 
@@ -422,6 +424,112 @@ TEST_F(ClashDisplayTest, TheFrameAndMarkerDestructorsWriteEachLevelsTableBeforeI
     EXPECT_EQ(a1_of(0x001022C0), (std::vector<u32>{0x0014C530}));
     EXPECT_EQ(calls_to(SLOTS + 12).size(), 2u);  // the base part's hook, then the RootObject's
     EXPECT_EQ(a0_of(0x001004B0), (std::vector<u32>{marker}));
+}
+
+}  // namespace
+
+// ---- Prompt lane ------------------------------------------------------------------------------------
+
+namespace guest {
+GUEST_DECLARE_EU(func_003541E0);
+}
+
+namespace {
+
+class PromptLaneTest : public ClashDisplayTest {
+protected:
+    u32 records = 0;
+    void SetUp() override {
+        ClashDisplayTest::SetUp();
+        make_task();
+        st<s16>(ctx(), 0x004FFFE8, 100);
+        st<u32>(ctx(), lane + 104, 1);                   // id 1
+        st_f(ctx(), 0x004BB360 + 4, 10.0f);               // its speed
+        st_f(ctx(), lane + 120, 5.0f);                    // the spawn is far off
+        st_f(ctx(), lane + 116, 0.0f);
+        st_f(ctx(), lane + 112, 6.0f);
+        st_f(ctx(), lane + 128, 1.0f);
+        st<u32>(ctx(), lane + 496, object(464, {8}));     // the miss mark
+        records = take(36 * 40);
+        st<u32>(ctx(), lane + 160, records);
+        for (u32 i = 0; i < 40; ++i) {
+            u32 r = records + 36 * i;
+            for (u32 k = 0; k < 2; ++k) st<u32>(ctx(), r + 12 + 4 * k, object(464, {8}));
+            for (u32 k = 2; k < 5; ++k) st<u32>(ctx(), r + 12 + 4 * k, object(112, {16}));
+        }
+        st<s16>(ctx(), lane + 492, -1);
+    }
+    u32 rec(u32 i) { return records + 36 * i; }
+    u32 icon(u32 i) { return ld<u32>(ctx(), rec(i) + 12); }
+    // Records in the list, oldest first: index, flags, icon y, fade-in height.
+    void list(std::initializer_list<std::tuple<u32, u8, f32, f32>> entries) {
+        s16 prev = -1;
+        for (const auto& [i, flags, y, fade] : entries) {
+            st<u8>(ctx(), rec(i), flags);
+            st<s16>(ctx(), rec(i) + 2, -1);
+            st_f(ctx(), icon(i) + 36, y);
+            st_f(ctx(), icon(i) + 168, 32.0f);
+            st_f(ctx(), rec(i) + 32, fade);
+            if (prev < 0) st<s16>(ctx(), lane + 492, (s16)i);
+            else st<s16>(ctx(), rec((u32)prev) + 2, (s16)i);
+            prev = (s16)i;
+        }
+    }
+};
+
+TEST_F(PromptLaneTest, PromptsMoveDownStopAtTheEndLineFadeInAndAreOrderedByAge) {
+    st<f32>(ctx(), FT, 2.0f);
+    // The head is not yet low enough to be answered (y not above its height).
+    list({{5, 0x01, 0.0f, 500.0f}, {9, 0x03, -32.0f, -20.0f}, {2, 0x01, 375.0f, 500.0f}});
+    st_f(ctx(), icon(5) + 32, 52.0f);
+    call(ctx(), func_003541E0, 0, lane);
+    EXPECT_EQ(ld_f(ctx(), icon(5) + 36), 20.0f);
+    EXPECT_EQ(ld_f(ctx(), icon(9) + 36), -12.0f);
+    EXPECT_EQ(ld_f(ctx(), icon(2) + 36), 378.0f);  // held at 394 - 32 / 2
+    EXPECT_EQ(ld<u8>(ctx(), rec(2)), 0x10u);
+    EXPECT_EQ(ld<u8>(ctx(), rec(9)), 0x01u);       // faded in: -12 is past its height of -20
+    ASSERT_EQ(calls_to(0x002DD4C0).size(), 2u);
+    EXPECT_EQ(calls_to(0x002DD4C0)[0].a[0], icon(9));
+    EXPECT_EQ(calls_to(0x002DD4C0)[0].f[1], 1.0f);
+    EXPECT_EQ(calls_to(0x002DD4C0)[1].f[1], 0.0f);  // the second sprite fades out
+    std::vector<std::pair<u32, f32>> depths;
+    for (const Call& c : calls_to(0x0014E7A0)) depths.push_back({c.a[0], c.f[0]});
+    u32 s5 = ld<u32>(ctx(), rec(5) + 16);
+    ASSERT_EQ(depths.size(), 6u);
+    EXPECT_EQ(depths[0], (std::pair<u32, f32>{icon(5), 220.0f}));  // 100 + 3 x 40
+    EXPECT_EQ(depths[2], (std::pair<u32, f32>{icon(9), 217.0f}));
+    EXPECT_EQ(depths[4], (std::pair<u32, f32>{icon(2), 214.0f}));
+    EXPECT_EQ(depths[1].first, s5);
+    EXPECT_EQ(ld_f(ctx(), s5 + 32), 52.0f);  // the second sprite follows its icon
+    EXPECT_EQ(ld_f(ctx(), s5 + 36), 20.0f);
+    EXPECT_TRUE(calls_to(0x0013E020).empty());  // no answer asked for
+    EXPECT_EQ(ld_f(ctx(), lane + 120), 3.0f);   // the spawn timer counted down
+}
+
+TEST_F(PromptLaneTest, AStoppedLaneOrOneInItsEndingLeavesThePromptsAlone) {
+    list({{0, 0x01, 100.0f, 500.0f}});
+    st<u8>(ctx(), lane + 96, 0);
+    call(ctx(), func_003541E0, 0, lane);
+    EXPECT_EQ(ld_f(ctx(), icon(0) + 36), 100.0f);
+    EXPECT_EQ(ld_f(ctx(), lane + 120), 5.0f);
+    st<u8>(ctx(), lane + 96, 1);
+    st<u16>(ctx(), lane, 1);  // ending: waits for the miss mark, then shrinks it away
+    g.answer[0x002DDB00] = 1;
+    call(ctx(), func_003541E0, 0, lane);
+    EXPECT_TRUE(calls_to(0x002DD510).empty());
+    g.answer[0x002DDB00] = 0;
+    u32 miss = ld<u32>(ctx(), lane + 496);
+    st_f(ctx(), miss + 32, 10.0f);
+    st_f(ctx(), miss + 36, 20.0f);
+    st_f(ctx(), miss + 164, 64.0f);
+    st_f(ctx(), miss + 168, 128.0f);
+    call(ctx(), func_003541E0, 0, lane);
+    ASSERT_EQ(calls_to(0x002DD510).size(), 2u);
+    EXPECT_EQ(calls_to(0x002DD510)[0].a[1], 0u);
+    EXPECT_EQ(calls_to(0x002DD510)[1].a[1], 1u);
+    EXPECT_EQ(calls_to(0x002DD510)[0].f[0], 60.0f);
+    EXPECT_EQ(a1_of(SLOTS + 80), (std::vector<u32>{2}));
+    EXPECT_EQ(ld_f(ctx(), icon(0) + 36), 100.0f);
 }
 
 }  // namespace
