@@ -533,3 +533,116 @@ TEST_F(PromptLaneTest, AStoppedLaneOrOneInItsEndingLeavesThePromptsAlone) {
 }
 
 }  // namespace
+
+namespace guest {
+GUEST_DECLARE_EU(func_00355FE0);
+}
+
+namespace {
+
+// The sprite constructor gives each new sprite the fake class table and a RootObject.
+void sprite_ctor(GuestContext* ctx, u32 entry) {
+    record(ctx, entry);
+    u32 s = arg<0>(ctx), root = take(32);
+    st<u32>(ctx, s + 8, VT);
+    st<u32>(ctx, root + 16, VT);
+    st<u32>(ctx, s + 12, root);
+    ret(ctx, s);
+}
+// The marker's four quads are not made (it stays idle): only the lane is looked at here.
+void alloc_no_quads(GuestContext* ctx, u32 entry) {
+    record(ctx, entry);
+    ret(ctx, arg<0>(ctx) == 4 * 224 + 16 ? 0 : take(arg<0>(ctx)));
+}
+
+class PromptLaneSetUpTest : public ClashDisplayTest {
+protected:
+    void extra(std::vector<GuestFunctionRecord>& r) override {
+        for (auto& rec : r) {
+            if (rec.address == 0x002DDF90) rec.function = sprite_ctor;
+            if (rec.address == 0x00100530) rec.function = alloc_no_quads;
+        }
+        r.push_back({0x0014C3D0, 4, record, "fake"});
+    }
+    u32 lane = 0;
+    void SetUp() override {
+        ClashDisplayTest::SetUp();
+        st<s16>(ctx(), 0x004FFFE8, 100);
+        st<u8>(ctx(), 0x00500384, 0);
+        for (u32 k = 0; k < 13; ++k) std::memset(g_ram + 0x004BB9B0 + 24 * k, 0, 24);
+        lane = object(500, {56});
+        st<u32>(ctx(), lane + 108, 1);
+        st<u32>(ctx(), lane + 104, 1);
+    }
+    std::vector<u16> ring(u32 at) {
+        std::vector<u16> v;
+        u32 buf = ld<u32>(ctx(), lane + at + 8);
+        for (u32 i = 0; i < ld<u16>(ctx(), lane + at + 4); ++i) v.push_back(ld<u16>(ctx(), buf + 2 * i));
+        return v;
+    }
+};
+
+TEST_F(PromptLaneSetUpTest, IntervalsAreRandomInTheRangeButNeverCloserThanAnIcon) {
+    const struct {
+        u16 lo, hi;
+        f32 speed;
+        u32 random;
+        u16 interval;
+    } cases[] = {
+        {10, 20, 10.0f, 5, 15},             // 5 mod 11
+        {10, 20, 0.5f, 5, 68},              // 15 x 0.5 is under 34: raised to 34 / 0.5
+        {21, 20, 10.0f, 0x12345, 0x235A},   // an empty range adds the raw value (its low half kept)
+        {10, 20, 0.0f, 5, 0xFFFF},          // no speed: the largest interval
+    };
+    for (const auto& c : cases) {
+        st<u8>(ctx(), 0x00500384, 1);
+        st<u16>(ctx(), 0x004BB330 + 4, c.lo);
+        st<u16>(ctx(), 0x004BB330 + 6, c.hi);
+        st_f(ctx(), 0x004BB360 + 4, c.speed);
+        g.answer[0x00194460] = c.random;
+        call(ctx(), func_00355FE0, 0, lane, 0x00470000u);
+        std::vector<u16> v = ring(136);
+        ASSERT_EQ(v.size(), 40u);
+        EXPECT_EQ(v[0], c.interval) << c.lo << " " << c.speed;
+        EXPECT_EQ(v[39], c.interval);
+    }
+}
+
+TEST_F(PromptLaneSetUpTest, TheSetUpBuildsFortyPromptsTheMissMarkAndAnImmediateFirstSpawn) {
+    st<u16>(ctx(), 0x004BB330 + 4, 10);
+    st<u16>(ctx(), 0x004BB330 + 6, 20);
+    st_f(ctx(), 0x004BB360 + 4, 10.0f);
+    call(ctx(), func_00355FE0, 0, lane, 0x00470000u);
+    for (u32 k = 0; k < 13; ++k) EXPECT_EQ(ld<s16>(ctx(), 0x004BB9B0 + 24 * k + 16), (s16)(140 + k));
+    EXPECT_EQ(ld<u8>(ctx(), 0x00500384), 1u);
+    EXPECT_EQ(ld<u32>(ctx(), lane + 92), 13u);
+    u32 miss = ld<u32>(ctx(), lane + 496);
+    EXPECT_EQ(ld<u32>(ctx(), miss + 160), 0x00470040u);
+    EXPECT_EQ(ld_f(ctx(), miss + 164), 96.0f);
+    EXPECT_EQ(ld_f(ctx(), miss + 184), 128.0f);
+    std::vector<f32> icon_depths;
+    for (const Call& c : calls_to(0x0014E7A0)) icon_depths.push_back(c.f[0]);
+    // 13 layout sprites, the miss mark at G + 209, then each prompt's icon and second sprite.
+    ASSERT_EQ(icon_depths.size(), 13u + 1 + 80);
+    EXPECT_EQ(icon_depths[13], 309.0f);
+    EXPECT_EQ(icon_depths[14], 153.0f);  // 40 + G + the 13 depths the table took
+    EXPECT_EQ(icon_depths[16], 193.0f);  // 40 further on for the next prompt
+    u32 records = ld<u32>(ctx(), lane + 160);
+    for (u32 i = 0; i < 40; ++i)
+        for (u32 k = 12; k <= 28; k += 4) EXPECT_NE(ld<u32>(ctx(), records + 36 * i + k), 0u) << i << " " << k;
+    EXPECT_EQ(ld<u32>(ctx(), ld<u32>(ctx(), records + 36 * 7 + 20) + 16), 0x004DFC20u);
+    EXPECT_EQ(ld<u32>(ctx(), ld<u32>(ctx(), records + 36 * 7 + 28) + 16), 0x004DFC80u);
+    std::vector<u16> free_ring = ring(148), expected;
+    for (u16 i = 0; i < 40; ++i) expected.push_back(i);
+    EXPECT_EQ(free_ring, expected);
+    EXPECT_EQ(ld<s16>(ctx(), lane + 492), -1);
+    EXPECT_EQ(ld_f(ctx(), lane + 112), 2.0f);
+    EXPECT_EQ(ld_f(ctx(), lane + 120), ld_f(ctx(), lane + 116));  // so the first frame spawns
+    EXPECT_EQ(ld_f(ctx(), lane + 128), 0.0f);
+    g.calls.clear();
+    call(ctx(), func_00355FE0, 0, lane, 0x00470000u);  // a second set-up: the depths stay
+    EXPECT_EQ(ld<s16>(ctx(), 0x004BB9B0 + 16), 140);
+    EXPECT_EQ(calls_to(0x0014E7A0)[14].f[0], 140.0f);
+}
+
+}  // namespace
