@@ -562,7 +562,6 @@ protected:
             if (rec.address == 0x002DDF90) rec.function = sprite_ctor;
             if (rec.address == 0x00100530) rec.function = alloc_no_quads;
         }
-        r.push_back({0x0014C3D0, 4, record, "fake"});
     }
     u32 lane = 0;
     void SetUp() override {
@@ -573,6 +572,13 @@ protected:
         lane = object(500, {56});
         st<u32>(ctx(), lane + 108, 1);
         st<u32>(ctx(), lane + 104, 1);
+    }
+    // The depth last given to an element.
+    f32 depth_of(u32 e) {
+        f32 d = -1.0f;
+        for (const Call& c : calls_to(0x0014E7A0))
+            if (c.a[0] == e) d = c.f[0];
+        return d;
     }
     std::vector<u16> ring(u32 at) {
         std::vector<u16> v;
@@ -620,14 +626,11 @@ TEST_F(PromptLaneSetUpTest, TheSetUpBuildsFortyPromptsTheMissMarkAndAnImmediateF
     EXPECT_EQ(ld<u32>(ctx(), miss + 160), 0x00470040u);
     EXPECT_EQ(ld_f(ctx(), miss + 164), 96.0f);
     EXPECT_EQ(ld_f(ctx(), miss + 184), 128.0f);
-    std::vector<f32> icon_depths;
-    for (const Call& c : calls_to(0x0014E7A0)) icon_depths.push_back(c.f[0]);
-    // 13 layout sprites, the miss mark at G + 209, then each prompt's icon and second sprite.
-    ASSERT_EQ(icon_depths.size(), 13u + 1 + 80);
-    EXPECT_EQ(icon_depths[13], 309.0f);
-    EXPECT_EQ(icon_depths[14], 153.0f);  // 40 + G + the 13 depths the table took
-    EXPECT_EQ(icon_depths[16], 193.0f);  // 40 further on for the next prompt
+    EXPECT_EQ(depth_of(miss), 309.0f);  // G + 209
     u32 records = ld<u32>(ctx(), lane + 160);
+    EXPECT_EQ(depth_of(ld<u32>(ctx(), records + 12)), 153.0f);  // 40 + G + the 13 depths the table took
+    EXPECT_EQ(depth_of(ld<u32>(ctx(), records + 16)), 163.0f);
+    EXPECT_EQ(depth_of(ld<u32>(ctx(), records + 36 + 12)), 193.0f);  // 40 further on for the next prompt
     for (u32 i = 0; i < 40; ++i)
         for (u32 k = 12; k <= 28; k += 4) EXPECT_NE(ld<u32>(ctx(), records + 36 * i + k), 0u) << i << " " << k;
     EXPECT_EQ(ld<u32>(ctx(), ld<u32>(ctx(), records + 36 * 7 + 20) + 16), 0x004DFC20u);
@@ -642,7 +645,7 @@ TEST_F(PromptLaneSetUpTest, TheSetUpBuildsFortyPromptsTheMissMarkAndAnImmediateF
     g.calls.clear();
     call(ctx(), func_00355FE0, 0, lane, 0x00470000u);  // a second set-up: the depths stay
     EXPECT_EQ(ld<s16>(ctx(), 0x004BB9B0 + 16), 140);
-    EXPECT_EQ(calls_to(0x0014E7A0)[14].f[0], 140.0f);
+    EXPECT_EQ(depth_of(ld<u32>(ctx(), ld<u32>(ctx(), lane + 160) + 12)), 140.0f);
 }
 
 }  // namespace

@@ -90,6 +90,12 @@ inline void array_build(GuestContext* ctx, u32 entry) {
     ret(ctx, block + 16);
 }
 
+// The element depth routine keeps the depth in the element's position, as the real one does.
+inline void element_depth(GuestContext* ctx, u32 entry) {
+    record(ctx, entry);
+    st_f(ctx, arg<0>(ctx) + 40, arg_f<0>(ctx));
+}
+
 inline std::vector<Call> calls_to(u32 fn) {
     std::vector<Call> r;
     for (const Call& c : g.calls)
@@ -120,7 +126,8 @@ protected:
         0x002DCC30, 0x002DD4C0, 0x002DD510, 0x002DD720, 0x002DD740, 0x002DDB00, 0x002DDF90, 0x002EC550, 0x0030CC00,
         0x0030CC50, 0x0030E810, 0x0030E910, 0x0030F550, 0x0030FCB0, 0x0030FF60, 0x00310300, 0x0031A010, 0x0031A2A0,
         0x00321210, 0x00321440, 0x00321630, 0x003217E0, 0x00321A60, 0x0011F6F0, 0x0011F8C8, 0x003529A0, 0x003537C0,
-        0x003538E0, 0x00354DE0, 0x00354FC0, 0x00355470, 0x003555A0, 0x00355730, 0x00355970, 0x00355B00};
+        0x003538E0, 0x00354DE0, 0x00354FC0, 0x00355470, 0x003555A0, 0x00355730, 0x00355970, 0x00355B00,
+        0x0014C3D0, 0x0014E930, 0x0014E770};
     void SetUp() override {
         g_release_index = 0;
         g = Fakes{};
@@ -129,6 +136,8 @@ protected:
         r.push_back({0x00100670, 4, alloc, "alloc"});
         r.push_back({0x00100530, 4, alloc, "array alloc"});
         r.push_back({0x00102580, 4, array_build, "array build"});
+        for (auto& rec : r)
+            if (rec.address == 0x0014E7A0) rec.function = element_depth;
         for (u32 off = 0; off < 0x200; off += 4) r.push_back({SLOTS + off, 4, record, "slot"});
         extra(r);
         h.install(std::move(r));
