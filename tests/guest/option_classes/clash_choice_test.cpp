@@ -15,6 +15,9 @@ GUEST_DECLARE_EU(func_00358E40);
 GUEST_DECLARE_EU(func_0035B580);
 GUEST_DECLARE_EU(func_0035B500);
 GUEST_DECLARE_EU(func_0035B7B0);
+GUEST_DECLARE_EU(func_0035B600);
+GUEST_DECLARE_EU(func_0035B700);
+GUEST_DECLARE_EU(func_0035B4A0);
 GUEST_DECLARE_EU(func_0035BF10);
 GUEST_DECLARE_EU(func_0035C080);
 GUEST_DECLARE_EU(func_0035C410);
@@ -246,6 +249,47 @@ TEST_F(ClashChoiceTest, TheMarkerStopsAtItsPlaceWhenOneStepWouldOvershoot) {
     g.fanswer[SLOTS + 120] = 0.0f;
     call(ctx(), func_00358E40, 0, d, 1.0f);
     EXPECT_EQ(ld<s32>(ctx(), d + 136), 0);
+}
+
+TEST_F(ClashChoiceTest, TheLoaderLoadsItsFileOrTakesTheDataItWasGiven) {
+    const struct {
+        u32 data;
+        std::vector<u32> loading;  // answers of the slot load
+        u32 fetched;
+    } cases[] = {{0, {1, 0}, 0x004B0000}, {0x004B8000, {}, 0x004B8000}};
+    for (const auto& c : cases) {
+        g.calls.clear();
+        u32 l = take(32);
+        st<u32>(ctx(), l + 28, c.data);
+        call(ctx(), func_0035B700, 0, l, 0x99u);
+        EXPECT_EQ(ld<u32>(ctx(), l + 16), 0x99u);
+        EXPECT_EQ(calls_to(0x00321630).size(), c.data == 0 ? 1u : 0u);
+        if (c.data == 0) {
+            EXPECT_EQ(calls_to(0x00321630)[0].a[1], 12323u);
+        }
+        u32 holder = ld<u32>(ctx(), l + 24);
+        EXPECT_NE(holder, 0u);
+        g.answers[0x00321440] = c.loading;
+        g.answer[0x00321A60] = 0x004B0000;
+        for (u32 i = 0; i < c.loading.size() - (c.loading.empty() ? 0 : 1); ++i)
+            EXPECT_EQ(call(ctx(), func_0035B600, 0, l), 1u);  // still loading
+        EXPECT_EQ(call(ctx(), func_0035B600, 0, l), 0u);
+        u32 pkg = ld<u32>(ctx(), l + 20);
+        ASSERT_NE(pkg, 0u);
+        EXPECT_EQ(ld<u32>(ctx(), pkg + 16), 0x004C96B0u);
+        EXPECT_EQ(calls_to(0x001569F0)[0].a[1], c.fetched);
+        ASSERT_EQ(calls_to(0x0030FF60).size(), 1u);
+        EXPECT_EQ(calls_to(0x0030FF60)[0].a[0], holder);
+        EXPECT_EQ(calls_to(0x0030FF60)[0].a[2], 0x99u);
+        EXPECT_EQ(call(ctx(), func_0035B600, 0, l), 0u);  // built once
+        EXPECT_EQ(calls_to(0x0030FF60).size(), 1u);
+    }
+    g.calls.clear();
+    call(ctx(), func_0035B4A0, 0, d);  // the display lets its loader and owners go
+    EXPECT_EQ(a0_of(SLOTS + 8), (std::vector<u32>{loader}));
+    EXPECT_EQ(ld<u32>(ctx(), d + 116), 0u);
+    call(ctx(), func_0035B4A0, 0, d);  // with no loader left, nothing is deleted twice
+    EXPECT_EQ(a0_of(SLOTS + 8).size(), 1u);
 }
 
 // ---- Battle messages ----------------------------------------------------------------------------
