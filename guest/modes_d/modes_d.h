@@ -126,6 +126,8 @@ void modes_d_fighter_effect_release(GuestContext* ctx, u32 record, u32 ra);
 // Two effects of `kind` on bones of the fighter drawn from the twelve u16 ids at `ids`, each told
 // the scale 2.0 and `value` and placed at a random offset within 3.0 of its bone.
 void modes_d_random_pair(GuestContext* ctx, u32 owner, u32 fighter, u32 ids, u32 kind, f32 value, u32 ra);
+// The timed record's end: its object let go through its slot +104 with (1, 0) and forgotten.
+void modes_d_timed_let_go(GuestContext* ctx, u32 record, u32 ra);
 // Four floats into guest memory.
 void modes_d_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w);
 // Places the object at the default identity moved to the point `v` (a Vector4 in guest memory).
