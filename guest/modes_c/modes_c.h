@@ -9,9 +9,102 @@ namespace guest {
 
 constexpr u32 modes_c_battle_ptr = 0x0050023C;  // gp-30004; 0 while no battle exists
 
+// One shot of the fan shot mode: a scene object easing out from its launch, bobbing, with a slot
+// from the pool as its hit volume. 64 bytes.
+namespace FanShotRecord {
+constexpr Field<u8, 0> active;
+constexpr Field<u32, 4> object;  // class table at +144
+constexpr Field<u32, 8> slot;    // ModeSlot, class table at +624
+constexpr Field<f32, 12> lifetime;
+constexpr Field<f32, 16> ease_time;
+constexpr Field<f32, 20> age;
+constexpr u32 position = 32, velocity = 48;  // Vector4
+constexpr u32 size = 64;
+}  // namespace FanShotRecord
+
+// A scene object handed to the fan shot mode by an event, given a slot as its hit volume. 20 bytes.
+namespace HandedShotRecord {
+constexpr Field<u8, 0> active;
+constexpr Field<u8, 1> contact;  // set when the slot counts a contact without a hit
+constexpr Field<f32, 4> unused;
+constexpr Field<u32, 8> object;
+constexpr Field<u32, 12> manager;
+constexpr Field<u32, 16> slot;
+constexpr u32 size = 20;
+}  // namespace HandedShotRecord
+
+// Objects spawned around a hit fighter for a while, following its stage point. 304 bytes.
+namespace RingSpawnRecord {
+constexpr Field<f32, 0> age;
+constexpr Field<f32, 4> spawn_timer;
+constexpr Field<f32, 8> duration;
+constexpr Field<u32, 12> next;  // the ring slot (0 to 3) the next spawn takes
+constexpr Field<u32, 16> manager;
+constexpr Field<u32, 20> target;  // the Fighter; 0 while idle
+constexpr u32 objects = 24;       // four scene objects
+constexpr Field<u32, 40> extra;   // let go with the ring; nothing stores it
+constexpr u32 placements = 48;    // four Matrix4, relative to the ground point
+constexpr u32 count = 4;
+constexpr u32 size = 304;
+}  // namespace RingSpawnRecord
+
+// Twenty fan shots, three handed shots, the ring and a holder. 1824 bytes.
+namespace FanShotMode {
+constexpr Field<u16, 144> search;  // the shot record at which the free-record search starts
+constexpr u32 shots = 160, shot_count = 20;
+constexpr u32 handed = 1440, handed_count = 3;
+constexpr u32 ring = 1504;
+constexpr u32 holder = 1808;
+constexpr u32 size = 1824;
+constexpr u32 vt_fan = 0x004DEC90;
+}  // namespace FanShotMode
+
+// Scene objects' virtual slots (class table at +144).
+namespace ModesCObject {
+constexpr u32 vtable_offset = 144;
+constexpr u32 slot_release = 88, slot_busy = 96, slot_parameter = 104, slot_place = 116, slot_attach = 120;
+}  // namespace ModesCObject
+constexpr u32 modes_c_slot_vtable = 624, modes_c_slot_stop = 20;
+
+// Creates an object through the manager's slot +216 with the battle's word +660 and, last, the
+// battle's member +608.
+u32 modes_c_create(GuestContext* ctx, u32 manager, u32 id, u32 ra);
+// A slot from the manager's pool owner, filled from the owner's template, made a sphere of the
+// owner's radius and placed at the identity; 0 without a pool owner.
+u32 modes_c_pool_slot(GuestContext* ctx, u32 manager, u32 ra);
+// Places the object at the identity moved to the point `v` (a Vector4 in guest memory).
+void modes_c_place_at(GuestContext* ctx, u32 obj, u32 v, u32 ra);
+// Four floats into guest memory.
+void modes_c_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w);
+// The hit effect (scene object 43) placed by the matrix.
+void modes_c_impact(GuestContext* ctx, u32 matrix, u32 ra);
+// The fan shot record's stop: slot off, object asked to end, record idle.
+void modes_c_fan_shot_stop(GuestContext* ctx, u32 record, u32 ra);
+// The handed shot record's stop: slot off, object let go, record idle.
+void modes_c_handed_stop(GuestContext* ctx, u32 record, u32 ra);
+// Lets the ring's objects go and clears its target.
+void modes_c_ring_let_go(GuestContext* ctx, u32 record, u32 ra);
+
 GUEST_DECLARE_EU(func_001E87D0);  // GameMode constructor
 GUEST_DECLARE_EU(func_001E85F0);  // GameMode overlay step
 GUEST_DECLARE_EU(func_001E8090);  // GameMode event hook
 GUEST_DECLARE_EU(func_001E7100);  // GameMode release (returns at once)
+GUEST_DECLARE_EU(func_001E8010);  // mode: sound on the fighter's bank
+GUEST_DECLARE_EU(func_001E8040);  // mode: positional sound
+GUEST_DECLARE_EU(func_0013AEA0);  // the default identity matrix
+GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
+GUEST_DECLARE_EU(func_0013AE00);  // rotate a matrix about Y
+GUEST_DECLARE_EU(func_00164B80);  // a matrix's translation from a Vector4
+GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
+GUEST_DECLARE_EU(func_002ACFD0);  // vector times a factor
+GUEST_DECLARE_EU(func_00319D90);  // make a slot a sphere of a radius
+GUEST_DECLARE_EU(func_003199D0);  // count a contact block
+GUEST_DECLARE_EU(func_0023C3F0);  // a scene object of an id placed by a matrix
+GUEST_DECLARE_EU(func_00330F20);  // fan shot step
+GUEST_DECLARE_EU(func_00331460);  // fan shot start
+GUEST_DECLARE_EU(func_00331710);  // fan shot launch
+GUEST_DECLARE_EU(func_00330A20);  // handed shot step
+GUEST_DECLARE_EU(func_00330C60);  // handed shot start
+GUEST_DECLARE_EU(func_00330600);  // ring step
 
 }  // namespace guest
