@@ -23,9 +23,9 @@ void modes_c_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
     st_f(ctx, at + 12, w);
 }
 
-u32 modes_c_create(GuestContext* ctx, u32 manager, u32 id, u32 ra) {
+u32 modes_c_create(GuestContext* ctx, u32 manager, u32 id, u32 parent, u32 ra) {
     u32 battle = ld<u32>(ctx, modes_c_battle_ptr);
-    return vcall(ctx, manager, FighterCombat::vtable_offset, FighterCombat::slot_create, ra, id & 0xFFFF, 0u,
+    return vcall(ctx, manager, FighterCombat::vtable_offset, FighterCombat::slot_create, ra, id & 0xFFFF, parent,
                  BattleState::faded_owner.get(ctx, battle), battle + BattleState::second_node);
 }
 
@@ -84,7 +84,7 @@ GUEST_FUNCTION_EU(0x00331710, 0x150, func_00331710) {
     }
     if (record == 0 || ld<u32>(ctx, modes_c_battle_ptr) == 0) return;
     u32 manager = GameMode::owner.get(ctx, mode);
-    u32 obj = modes_c_create(ctx, manager, fan_shot_object_id, self);
+    u32 obj = modes_c_create(ctx, manager, fan_shot_object_id, 0, self);
     if (obj == 0) return;
     modes_c_place_at(ctx, obj, position, self);
     call(ctx, func_00331460, self, record, obj, manager, velocity, lifetime, ease);

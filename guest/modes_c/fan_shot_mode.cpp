@@ -15,10 +15,6 @@ constexpr f32 fan_mode_single_ease = 15.0f, fan_mode_fan_ease = 30.0f, fan_mode_
 constexpr u32 fan_mode_manager_placement = 912;
 }  // namespace
 
-GUEST_DECLARE_EU(func_002AC130);  // identity matrix
-GUEST_DECLARE_EU(func_00147BD0);  // a matrix's row 3
-GUEST_DECLARE_EU(func_00147BA0);  // (0, 0, 0, 1.0) into a row
-GUEST_DECLARE(func_001064F8);     // vector times matrix (VU0)
 
 static u32 fan_mode_shot(u32 mode, u32 i) { return mode + FanShotMode::shots + FanShotRecord::size * i; }
 static u32 fan_mode_handed(u32 mode, u32 i) { return mode + FanShotMode::handed + HandedShotRecord::size * i; }

@@ -59,6 +59,33 @@ constexpr u32 size = 1824;
 constexpr u32 vt_fan = 0x004DEC90;
 }  // namespace FanShotMode
 
+// A straight shot of the barrage mode: a handed scene object flying along its velocity with a slot
+// following its path. 128 bytes; the homing shot adds a target and a steer timer. 144 bytes.
+namespace BarrageShotRecord {
+constexpr Field<u8, 0> active;
+constexpr Field<u32, 4> object;  // class table at +144
+constexpr Field<u32, 8> slot;    // ModeSlot, class table at +624
+constexpr Field<f32, 12> age;
+constexpr u32 placement = 16;  // Matrix4; row 3 (+64) the position
+constexpr u32 position = 64, velocity = 80, launch = 96;  // Vector4
+constexpr Field<u32, 112> manager;
+constexpr Field<u16, 116> contact_id;
+constexpr Field<u16, 118> hit_id;
+constexpr Field<u32, 128> target;  // homing shots: the opponent Fighter, or 0
+constexpr Field<f32, 132> steer_timer;  // homing shots
+constexpr u32 straight_size = 128, homing_size = 144;
+}  // namespace BarrageShotRecord
+
+// Nine straight and four homing shots, the burst on a hit fighter, a holder and a ring. 1968 bytes.
+namespace BarrageMode {
+constexpr u32 straight = 144, straight_count = 9;
+constexpr u32 homing = 1296, homing_count = 4;
+constexpr u32 burst = 1872;  // word +0, last object +4, fighter +8
+constexpr u32 holder = 1884, ring = 1892;
+constexpr u32 size = 1968;
+constexpr u32 vt_barrage = 0x004DEBC0;
+}  // namespace BarrageMode
+
 // Scene objects' virtual slots (class table at +144).
 namespace ModesCObject {
 constexpr u32 vtable_offset = 144;
@@ -66,9 +93,9 @@ constexpr u32 slot_release = 88, slot_busy = 96, slot_parameter = 104, slot_plac
 }  // namespace ModesCObject
 constexpr u32 modes_c_slot_vtable = 624, modes_c_slot_stop = 20;
 
-// Creates an object through the manager's slot +216 with the battle's word +660 and, last, the
-// battle's member +608.
-u32 modes_c_create(GuestContext* ctx, u32 manager, u32 id, u32 ra);
+// Creates an object under `parent` (0 for none) through the manager's slot +216 with the battle's
+// word +660 and, last, the battle's member +608.
+u32 modes_c_create(GuestContext* ctx, u32 manager, u32 id, u32 parent, u32 ra);
 // A slot from the manager's pool owner, filled from the owner's template, made a sphere of the
 // owner's radius and placed at the identity; 0 without a pool owner.
 u32 modes_c_pool_slot(GuestContext* ctx, u32 manager, u32 ra);
@@ -78,6 +105,8 @@ void modes_c_place_at(GuestContext* ctx, u32 obj, u32 v, u32 ra);
 void modes_c_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w);
 // The hit effect (scene object 43) placed by the matrix.
 void modes_c_impact(GuestContext* ctx, u32 matrix, u32 ra);
+// The barrage shot's stop (a homing one also forgets its target and steer timer).
+void modes_c_barrage_stop(GuestContext* ctx, u32 record, bool homing, u32 ra);
 // The fan shot record's stop: slot off, object asked to end, record idle.
 void modes_c_fan_shot_stop(GuestContext* ctx, u32 record, u32 ra);
 // The handed shot record's stop: slot off, object let go, record idle.
@@ -106,5 +135,21 @@ GUEST_DECLARE_EU(func_00331710);  // fan shot launch
 GUEST_DECLARE_EU(func_00330A20);  // handed shot step
 GUEST_DECLARE_EU(func_00330C60);  // handed shot start
 GUEST_DECLARE_EU(func_00330600);  // ring step
+GUEST_DECLARE_EU(func_0032EA10);  // homing shot reset
+GUEST_DECLARE_EU(func_0032F4B0);  // straight shot start
+GUEST_DECLARE_EU(func_0032E700);  // homing shot start
+GUEST_DECLARE_EU(func_0032EA90);  // barrage effect spawn
+GUEST_DECLARE_EU(func_0032ECC0);  // barrage hit test
+GUEST_DECLARE_EU(func_0032EB10);  // straight shot step
+GUEST_DECLARE_EU(func_0032E1C0);  // homing shot step
+GUEST_DECLARE_EU(func_0032DF50);  // burst on a fighter
+GUEST_DECLARE_EU(func_002AC130);  // identity matrix
+GUEST_DECLARE_EU(func_002ABB90);  // matrix product
+GUEST_DECLARE_EU(func_002AD410);  // normalise
+GUEST_DECLARE_EU(func_001DFB00);  // a matrix's translation row
+GUEST_DECLARE_EU(func_001DFA10);  // translation matrix of a point
+GUEST_DECLARE_EU(func_00147BD0);  // a matrix's row 3
+GUEST_DECLARE_EU(func_00147BA0);  // (0, 0, 0, 1.0) into a row
+GUEST_DECLARE(func_001064F8);     // vector times matrix (VU0)
 
 }  // namespace guest

@@ -47,7 +47,7 @@ static void ring_spawn(GuestContext* ctx, u32 r, u32 ra) {
         }
         return;
     }
-    u32 obj = modes_c_create(ctx, RingSpawnRecord::manager.get(ctx, r), ring_object_id, ra);
+    u32 obj = modes_c_create(ctx, RingSpawnRecord::manager.get(ctx, r), ring_object_id, 0, ra);
     st<u32>(ctx, ring_object(r, k), obj);
     Frame f(ctx, 0x60);
     u32 yaw = f.at(0x00), axis = f.at(0x10), m = f.at(0x20);

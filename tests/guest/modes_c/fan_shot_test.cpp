@@ -2,13 +2,8 @@
 // contact and lifetime of a shot, the handed shots, the ring and the fighter-hit hook, the event
 // handler's table and entries, and the mode's frame, release steps and destructor; over the real
 // holders, slot pool and cosine, with host fakes for the matrix services and scene objects.
-#include <array>
-#include <cmath>
-#include <deque>
-
 #include "guest/base_objects/gauge_record.h"
 #include "tests/guest/modes_c/modes_c_fixture.h"
-#include "tests/guest/modes_d/matrix_fakes.h"
 
 namespace guest {
 GUEST_DECLARE_EU(func_00331EB0);
@@ -23,51 +18,15 @@ GUEST_DECLARE_EU(func_003319E0);
 namespace modes_c_test {
 namespace {
 
-using modes_d_test::fake_matrix_copy;
-using modes_d_test::fake_matrix_translate;
-
-constexpr u32 k_own_create = 0x00D100F0;
 constexpr u32 k_mode = 0x00600000, k_arg = 0x00640000, k_placement = 0x00641000, k_foreign = 0x00D85000;
-constexpr u32 k_default = 0x0013AEA0, k_translate = 0x00164B80, k_copy = 0x0013ADA0, k_rotate_y = 0x0013AE00,
-              k_heading = 0x001481D0, k_impact = 0x0023C3F0, k_sound = 0x002E4240, k_sound_at = 0x002E45D0,
-              k_random = 0x00194460, k_z_axis = 0x00147B10, k_floor = 0x0023D350, k_vu_apply = 0x001064F8,
-              k_row3 = 0x00147BD0, k_unit = 0x00147BA0, k_base_event = 0x001E8090;
 constexpr u32 k_opp_vt = 0x00D81000, k_opp_matrix = 0x00D81100;
 constexpr u32 k_ring = k_mode + 1504;
 
 class FanShotTest : public ModesCTest {
 protected:
-    std::deque<u32> creates, randoms;
-    u32 next_object = 0x00700000;
-    std::vector<std::array<f32, 4>> placed;  // row 3 of each placement
-    std::vector<f32> yaws;
-    bool auto_create = true;
-
     void SetUp() override {
         CombatTest::SetUp();
-        std::vector<GuestFunctionRecord> extra;
-        for (u32 a : {k_impact, k_sound, k_sound_at, k_heading, k_floor, k_foreign})
-            extra.push_back({a, 4, fake, "service"});
-        extra.push_back({k_own_create, 4, fake_create, "create"});
-        extra.push_back({k_place, 4, fake_place_object, "place"});
-        extra.push_back({k_default, 4, fake_identity, "default matrix"});
-        extra.push_back({k_translate, 4, fake_matrix_translate, "translation"});
-        extra.push_back({k_copy, 4, fake_matrix_copy, "matrix copy"});
-        extra.push_back({k_rotate_y, 4, fake_rotate_y, "rotate about y"});
-        extra.push_back({k_random, 4, fake_random, "random"});
-        extra.push_back({k_z_axis, 4, fake_z_axis, "z axis"});
-        extra.push_back({k_vu_apply, 4, fake_vu_apply, "vector times matrix"});
-        extra.push_back({k_row3, 4, fake_row3, "row 3"});
-        extra.push_back({k_unit, 4, fake_unit_point, "unit point"});
-        extra.push_back({k_opp_matrix, 4, fake_target_matrix, "target matrix"});
-        install_modes_c(0, extra);
-        st<u32>(ctx(), k_combat_vt + FighterCombat::slot_create, k_own_create);
-        build_combat(k_combat_a);
-        st<u32>(ctx(), k_battle + 660, 0x77);
-        st<u32>(ctx(), k_battle + 692, 0x88);
-        st<u32>(ctx(), k_battle + 680, 0x99);
-        st_f(ctx(), k_battle + 632, 1.0f);
-        st_f(ctx(), k_combat_a + 30272, 2.5f);
+        install_scene({{k_foreign, 4, fake, "foreign"}, {k_opp_matrix, 4, fake_target_matrix, "target matrix"}});
         st<u32>(ctx(), 0x004B4470, 71);
         st<u32>(ctx(), 0x004B4478, 72);
         st<u32>(ctx(), 0x004B4480, 81);
@@ -84,61 +43,6 @@ protected:
         vec(k_arg + 48, 5.0f, 1.0f, -2.0f, 1.0f);
         calls.clear();
     }
-    static FanShotTest* me() { return static_cast<FanShotTest*>(current()); }
-    static u32 pop(std::deque<u32>& q) {
-        u32 v = 0;
-        if (!q.empty()) {
-            v = q.front();
-            q.pop_front();
-        }
-        return v;
-    }
-    // Creates a scene object with the planted class table, unless `creates` says otherwise.
-    static void fake_create(GuestContext* ctx, u32 entry) {
-        fake(ctx, entry);
-        FanShotTest* t = me();
-        u32 v = t->creates.empty() ? (t->auto_create ? t->next_object : 0) : pop(t->creates);
-        if (v == t->next_object && v != 0) t->next_object += 0x100;
-        if (v != 0) st<u32>(ctx, v + 144, k_obj_vt);
-        ret(ctx, v);
-    }
-    // The object takes the matrix as its local matrix.
-    static void fake_place_object(GuestContext* ctx, u32 entry) {
-        fake(ctx, entry);
-        u32 o = arg<0>(ctx), m = arg<1>(ctx);
-        for (u32 k = 0; k < 64; k += 4) st<u32>(ctx, o + k, ld<u32>(ctx, m + k));  // no poll: host fake
-        me()->placed.push_back({ld_f(ctx, m + 48), ld_f(ctx, m + 52), ld_f(ctx, m + 56), ld_f(ctx, m + 60)});
-    }
-    // A real turn about y, so the fan's directions can be checked.
-    static void fake_rotate_y(GuestContext* ctx, u32 entry) {
-        fake(ctx, entry);
-        u32 m = arg<0>(ctx);
-        f32 a = ld_f(ctx, arg<1>(ctx));
-        me()->yaws.push_back(a);
-        f32 c = std::cos(a), s = std::sin(a);
-        f32 r[16] = {c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, 0, 0, 0, 1};
-        f32 out[16] = {};
-        for (u32 i = 0; i < 4; ++i)  // no poll: host fake
-            for (u32 j = 0; j < 4; ++j)  // no poll: host fake
-                for (u32 k = 0; k < 4; ++k) out[4 * i + j] += r[4 * i + k] * ld_f(ctx, m + 16 * k + 4 * j);  // no poll: host fake
-        for (u32 k = 0; k < 16; ++k) st_f(ctx, m + 4 * k, out[k]);  // no poll: host fake
-    }
-    static void fake_random(GuestContext* ctx, u32 entry) {
-        fake(ctx, entry);
-        ret(ctx, pop(me()->randoms));
-    }
-    static void fake_z_axis(GuestContext* ctx, u32) {
-        for (u32 k = 0; k < 3; ++k) st_f(ctx, arg<0>(ctx) + 4 * k, ld_f(ctx, arg<1>(ctx) + 32 + 4 * k));  // no poll: host fake
-        st_f(ctx, arg<0>(ctx) + 12, 1.0f);
-    }
-    static void fake_vu_apply(GuestContext* ctx, u32) {
-        u32 out = arg<0>(ctx), m = arg<1>(ctx), v = arg<2>(ctx);
-        f32 r[4] = {};
-        for (u32 c = 0; c < 4; ++c)  // no poll: host fake
-            for (u32 k = 0; k < 4; ++k) r[c] += ld_f(ctx, v + 4 * k) * ld_f(ctx, m + 16 * k + 4 * c);  // no poll: host fake
-        for (u32 c = 0; c < 4; ++c) st_f(ctx, out + 4 * c, r[c]);  // no poll: host fake
-    }
-    static void fake_row3(GuestContext* ctx, u32) { ret(ctx, arg<0>(ctx) + 48); }
     static void fake_target_matrix(GuestContext* ctx, u32 entry) {
         fake(ctx, entry);
         for (u32 k = 0; k < 16; ++k) st_f(ctx, arg<0>(ctx) + 4 * k, k % 5 == 0 ? 1.0f : 0.0f);  // no poll: host fake
