@@ -46,10 +46,16 @@ protected:
         install_modes_c(0);
     }
     void install_modes_c(int release, std::vector<GuestFunctionRecord> extra = {}) {
+        // A test's own fake at an address takes its place: one record per address.
+        auto taken = [&extra](u32 a) {
+            for (const GuestFunctionRecord& r : extra)  // no poll: host set-up
+                if (r.address == a) return true;
+            return false;
+        };
         for (u32 a : {k_release, k_param, k_place, k_attach, k_free, k_overlay_release, k_overlay_step,
                       k_overlay_start, 0x002CEFA0u, 0x002CED40u, 0x002CEEA0u, 0x002CEEE0u, 0x002CEF10u})
-            extra.push_back({a, 4, fake, "service"});
-        extra.push_back({k_busy, 4, fake_busy, "busy"});
+            if (!taken(a)) extra.push_back({a, 4, fake, "service"});
+        if (!taken(k_busy)) extra.push_back({k_busy, 4, fake_busy, "busy"});
         install(release, extra);
         st<u32>(ctx(), k_obj_vt + 88, k_release);
         st<u32>(ctx(), k_obj_vt + 96, k_busy);
