@@ -6,7 +6,6 @@
 namespace guest {
 
 namespace {
-constexpr u32 handed_sound_at = 0x004B4480, handed_sound = 0x004B4488;
 constexpr u32 handed_parameter = 14;
 constexpr u32 handed_manager_matrix = 352;
 }  // namespace
@@ -24,8 +23,7 @@ void modes_c_handed_stop(GuestContext* ctx, u32 r, u32 ra) {
     HandedShotRecord::active.set(ctx, r, 0);
 }
 
-// func_00330C60(record, object, manager): the record start.
-GUEST_FUNCTION_EU(0x00330C60, 0x2C0, func_00330C60) {
+static void handed_start(GuestContext* ctx, const ModesCShotRelease& k, u32 self) {
     u32 r = arg<0>(ctx), obj = arg<1>(ctx), manager = arg<2>(ctx);
     if (HandedShotRecord::active.get(ctx, r) != 0) modes_c_handed_stop(ctx, r, self);
     HandedShotRecord::active.set(ctx, r, 1);
@@ -33,13 +31,17 @@ GUEST_FUNCTION_EU(0x00330C60, 0x2C0, func_00330C60) {
     HandedShotRecord::unused.set(ctx, r, 0.0f);
     HandedShotRecord::object.set(ctx, r, obj);
     HandedShotRecord::manager.set(ctx, r, manager);
-    u32 battle = ld<u32>(ctx, modes_c_battle_ptr);
+    u32 battle = ld<u32>(ctx, k.battle_ptr);
     vcall(ctx, obj, ModesCObject::vtable_offset, ModesCObject::slot_attach, self, battle + BattleState::second_node);
-    if (u32 slot = modes_c_pool_slot(ctx, manager, self)) HandedShotRecord::slot.set(ctx, r, slot);
+    if (u32 slot = modes_c_pool_slot(ctx, manager, k, self)) HandedShotRecord::slot.set(ctx, r, slot);
 }
 
-// func_00330A20(record, mode): the per-frame step.
-GUEST_FUNCTION_EU(0x00330A20, 0x240, func_00330A20) {
+// func_00330C60(record, object, manager): the record start; the Japanese start also marks the
+// slot's byte +529.
+GUEST_FUNCTION_EU(0x00330C60, 0x2C0, func_00330C60) { handed_start(ctx, modes_c_shots_eu, self); }
+GUEST_FUNCTION_JP(0x00335C30, 0x2D0, func_00330C60) { handed_start(ctx, modes_c_shots_jp, self); }
+
+static void handed_step(GuestContext* ctx, const ModesCShotRelease& k, u32 self) {
     u32 r = arg<0>(ctx), mode = arg<1>(ctx);
     if (HandedShotRecord::active.get(ctx, r) == 0) return;
     u32 obj = HandedShotRecord::object.get(ctx, r);
@@ -52,19 +54,32 @@ GUEST_FUNCTION_EU(0x00330A20, 0x240, func_00330A20) {
     vcall(ctx, obj, ModesCObject::vtable_offset, ModesCObject::slot_parameter, self, handed_parameter, unit);
     u32 slot = HandedShotRecord::slot.get(ctx, r);
     if (slot == 0) return;
-    call(ctx, func_0013AEA0, self, id);
-    call(ctx, func_00164B80, self, id, unit);
-    call(ctx, func_0013ADA0, self, slot + HitVolume::transform, id);
+    call(ctx, k.default_identity, self, id);
+    call(ctx, k.translate, self, id, unit);
+    call(ctx, k.copy, self, slot + HitVolume::transform, id);
+    if (k.marks_slot) HitVolume::disabled.set(ctx, slot, 0);
     if (HitVolume::hit_b.get(ctx, slot) != 0) {
         u32 src = HandedShotRecord::manager.get(ctx, r) + handed_manager_matrix;
-        for (u32 k = 0; k < 48; k += 16) st128(ctx, m + k, ld128(ctx, src + k));  // no poll: three rows
+        for (u32 q = 0; q < 48; q += 16) st128(ctx, m + q, ld128(ctx, src + q));  // no poll: three rows
         modes_c_vec(ctx, m + 48, 0.0f, 0.0f, 0.0f, 1.0f);
-        modes_c_impact(ctx, m, self);
-        call(ctx, func_001E8040, self, mode, ld<u32>(ctx, handed_sound_at));
-        call(ctx, func_001E8010, self, mode, ld<u32>(ctx, handed_sound));
+        modes_c_impact(ctx, m, k, self);
+        call(ctx, k.sound_at, self, mode, ld<u32>(ctx, k.handed_sound_at));
+        call(ctx, k.sound, self, mode, ld<u32>(ctx, k.handed_sound));
         return modes_c_handed_stop(ctx, r, self);
     }
-    if (call(ctx, func_003199D0, self, slot + HitVolume::records) != 0) HandedShotRecord::contact.set(ctx, r, 1);
+    if (call(ctx, k.count, self, slot + HitVolume::records) == 0) return;
+    if (k.marks_slot) {
+        // The Japanese record switches the slot off on a contact without a hit. It forgets it
+        // too, as the record's stop does: a slot switched off goes back to the pool, which may
+        // hand it to another user while this record would go on placing it.
+        vcall(ctx, slot, modes_c_slot_vtable, modes_c_slot_stop, self);
+        HandedShotRecord::slot.set(ctx, r, 0);
+    }
+    HandedShotRecord::contact.set(ctx, r, 1);
 }
+
+// func_00330A20(record, mode): the per-frame step.
+GUEST_FUNCTION_EU(0x00330A20, 0x240, func_00330A20) { handed_step(ctx, modes_c_shots_eu, self); }
+GUEST_FUNCTION_JP(0x003359C0, 0x270, func_00330A20) { handed_step(ctx, modes_c_shots_jp, self); }
 
 }  // namespace guest

@@ -96,15 +96,26 @@ constexpr u32 modes_c_slot_vtable = 624, modes_c_slot_stop = 20;
 // Creates an object under `parent` (0 for none) through the manager's slot +216 with the battle's
 // word +660 and, last, the battle's member +608.
 u32 modes_c_create(GuestContext* ctx, u32 manager, u32 id, u32 parent, u32 ra);
+// The services the fan and handed shots call, and their data, in each release: the Japanese
+// records call the Japanese program's functions and also mark the slot's byte +529.
+struct ModesCShotRelease {
+    GuestFunction take_slot, sphere, identity, translate, scale, heading, impact, sound, sound_at, count;
+    GuestFunction default_identity, copy, rotate_y;
+    u32 battle_ptr;
+    u32 fan_sound_at, fan_sound, handed_sound_at, handed_sound;
+    bool marks_slot;
+};
+extern const ModesCShotRelease modes_c_shots_eu, modes_c_shots_jp;
+
 // A slot from the manager's pool owner, filled from the owner's template, made a sphere of the
 // owner's radius and placed at the identity; 0 without a pool owner.
-u32 modes_c_pool_slot(GuestContext* ctx, u32 manager, u32 ra);
+u32 modes_c_pool_slot(GuestContext* ctx, u32 manager, const ModesCShotRelease& k, u32 ra);
 // Places the object at the identity moved to the point `v` (a Vector4 in guest memory).
-void modes_c_place_at(GuestContext* ctx, u32 obj, u32 v, u32 ra);
+void modes_c_place_at(GuestContext* ctx, u32 obj, u32 v, const ModesCShotRelease& k, u32 ra);
 // Four floats into guest memory.
 void modes_c_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w);
 // The hit effect (scene object 43) placed by the matrix.
-void modes_c_impact(GuestContext* ctx, u32 matrix, u32 ra);
+void modes_c_impact(GuestContext* ctx, u32 matrix, const ModesCShotRelease& k, u32 ra);
 // The barrage shot's stop (a homing one also forgets its target and steer timer).
 void modes_c_barrage_stop(GuestContext* ctx, u32 record, bool homing, u32 ra);
 // The fan shot record's stop: slot off, object asked to end, record idle.

@@ -466,3 +466,103 @@ TEST_F(FanShotTest, ReleaseStepsAndDestructor) {
 
 }  // namespace
 }  // namespace modes_c_test
+
+// The Japanese records: the same steps over the Japanese program's services and data, with the
+// slot's byte +529 set at the start and cleared when the slot is moved; the handed shot switches
+// its slot off on a contact and forgets it.
+namespace modes_c_test {
+namespace {
+
+constexpr u32 k_jp_battle_ptr = 0x00507140, k_jp_slot = 0x00660000, k_jp_slot_vt = 0x00D86000,
+              k_jp_slot_stop = 0x00D86100;
+constexpr u32 k_jp_take = 0x0031CDA0, k_jp_sphere = 0x0031EAD0, k_jp_identity = 0x002AF080,
+              k_jp_translate = 0x00165780, k_jp_scale = 0x002AFF20, k_jp_heading = 0x001483D0,
+              k_jp_impact = 0x0023F320, k_jp_sound = 0x001E9A90, k_jp_sound_at = 0x001E9AC0, k_jp_count = 0x0031E710;
+
+class ShotsJpTest : public ModesCTest {
+protected:
+    void SetUp() override {
+        CombatTest::SetUp();
+        std::vector<GuestFunctionRecord> extra;
+        for (u32 a : {k_jp_take, k_jp_sphere, k_jp_heading, k_jp_impact, k_jp_sound, k_jp_sound_at, k_jp_count,
+                      k_jp_slot_stop, k_rotate_y})
+            extra.push_back({a, 4, fake, "service"});
+        extra.push_back({k_jp_identity, 4, fake_identity, "identity"});
+        extra.push_back({k_default, 4, fake_identity, "default matrix"});
+        extra.push_back({k_jp_translate, 4, fake_matrix_translate, "translation"});
+        extra.push_back({k_copy, 4, fake_matrix_copy, "matrix copy"});
+        extra.push_back({k_jp_scale, 4, fake_vec_scale, "vector scale"});
+        install_modes_c(1, extra);
+        answers[k_jp_take] = k_jp_slot;
+        FighterCombat::vtable.set(ctx(), k_combat_a, k_combat_vt);
+        st<u32>(ctx(), k_jp_slot + 624, k_jp_slot_vt);
+        st<u32>(ctx(), k_jp_slot_vt + 20, k_jp_slot_stop);
+        st<u32>(ctx(), k_jp_battle_ptr, k_battle);
+        st<u32>(ctx(), k_battle + 692, 0x88);
+        st<u32>(ctx(), 0x004BACD0, 91);
+        st<u32>(ctx(), 0x004BACD8, 92);
+        st<u32>(ctx(), 0x004BACE0, 93);
+        st<u32>(ctx(), 0x004BACE8, 94);
+        GameMode::fighter.set(ctx(), k_mode, 0);
+    }
+    static constexpr u32 k_rec = 0x00600200, k_obj = 0x00680000;
+};
+
+TEST_F(ShotsJpTest, FanShotMarksItsSlotAndTakesTheJapaneseSounds) {
+    object(k_obj);
+    vec(k_obj + 48, 1.0f, 2.0f, 3.0f);
+    u32 v = 0x00650010;
+    vec(v, 1.0f, 0.0f, 0.0f, 0.0f);
+    call(ctx(), func_00331460, 0u, k_rec, k_obj, k_combat_a, v, 100.0f, 0.0f);
+    EXPECT_EQ(ld<u8>(ctx(), k_rec), 1u);
+    EXPECT_EQ(ld<u32>(ctx(), k_rec + 8), k_jp_slot);
+    EXPECT_EQ(calls_to(k_jp_take)[0].a[0], k_combat_a);
+    EXPECT_EQ(calls_to(k_jp_sphere)[0].a[0], k_jp_slot);
+    EXPECT_EQ(ld<u8>(ctx(), k_jp_slot + 529), 1u);
+    EXPECT_EQ(ld_f(ctx(), k_jp_slot + 560), 1.0f);
+
+    call(ctx(), func_00330F20, 0u, k_rec, k_mode, 1.0f);
+    EXPECT_EQ(ld<u8>(ctx(), k_jp_slot + 529), 0u);
+    EXPECT_FLOAT_EQ(ld_f(ctx(), k_jp_slot + 608), 2.0f);
+    EXPECT_FLOAT_EQ(ld_f(ctx(), k_jp_slot + 612), 2.0f + 2.0f * std::cos(3.1415927f / 180.0f));
+    HitVolume::hit_b.set(ctx(), k_jp_slot, 1);
+    call(ctx(), func_00330F20, 0u, k_rec, k_mode, 1.0f);
+    ASSERT_EQ(calls_to(k_jp_impact).size(), 1u);
+    EXPECT_EQ(calls_to(k_jp_impact)[0].a[0], 0x88u);  // the Japanese battle's owner
+    EXPECT_EQ(calls_to(k_jp_sound_at)[0].a[1], 91u);
+    EXPECT_EQ(calls_to(k_jp_sound)[0].a[1], 92u);
+    EXPECT_EQ(ld<u8>(ctx(), k_rec), 0u);
+    EXPECT_EQ(calls_to(k_jp_slot_stop).size(), 1u);
+}
+
+TEST_F(ShotsJpTest, HandedShotForgetsTheSlotItSwitchesOffOnAContact) {
+    object(k_obj);
+    call(ctx(), func_00330C60, 0u, k_rec, k_obj, k_combat_a);
+    EXPECT_EQ(calls_to(k_attach)[0].a[1], k_battle + 608);
+    EXPECT_EQ(ld<u32>(ctx(), k_rec + 16), k_jp_slot);
+    EXPECT_EQ(ld<u8>(ctx(), k_jp_slot + 529), 1u);
+    call(ctx(), func_00330A20, 0u, k_rec, k_mode);
+    EXPECT_EQ(ld<u8>(ctx(), k_jp_slot + 529), 0u);
+    EXPECT_TRUE(calls_to(k_jp_slot_stop).empty());
+    answers[k_jp_count] = 1;
+    call(ctx(), func_00330A20, 0u, k_rec, k_mode);
+    EXPECT_EQ(calls_to(k_jp_slot_stop).size(), 1u);
+    EXPECT_EQ(ld<u32>(ctx(), k_rec + 16), 0u);  // forgotten: no more writes to a slot it gave back
+    EXPECT_EQ(ld<u8>(ctx(), k_rec + 1), 1u);
+    EXPECT_EQ(ld<u8>(ctx(), k_rec), 1u);
+    st<u8>(ctx(), k_jp_slot + 529, 7);
+    call(ctx(), func_00330A20, 0u, k_rec, k_mode);
+    EXPECT_EQ(ld<u8>(ctx(), k_jp_slot + 529), 7u);
+    EXPECT_EQ(calls_to(k_jp_slot_stop).size(), 1u);
+    // A hit on a fresh start takes the Japanese sound ids.
+    answers[k_jp_count] = 0;
+    call(ctx(), func_00330C60, 0u, k_rec, k_obj, k_combat_a);
+    HitVolume::hit_b.set(ctx(), k_jp_slot, 1);
+    call(ctx(), func_00330A20, 0u, k_rec, k_mode);
+    EXPECT_EQ(calls_to(k_jp_sound_at)[0].a[1], 93u);
+    EXPECT_EQ(calls_to(k_jp_sound)[0].a[1], 94u);
+    EXPECT_EQ(ld<u8>(ctx(), k_rec), 0u);
+}
+
+}  // namespace
+}  // namespace modes_c_test
