@@ -152,12 +152,7 @@ GUEST_ENTRY_EU(0x00330058, func_0032FE80);
 
 // func_0032DDB0(mode, flags): the deleting destructor; the release step empties the records.
 GUEST_FUNCTION_EU(0x0032DDB0, 0xB0, func_0032DDB0) {
-    u32 mode = arg<0>(ctx), flags = arg<1>(ctx);
-    if (mode == 0) return ret(ctx, 0);
-    GameMode::vtable.set(ctx, mode, BarrageMode::vt_barrage);
-    mode_destroy_base(ctx, mode, self);
-    if ((s16)flags > 0) call(ctx, func_001004B0, self, mode);
-    ret(ctx, mode);
+    ret(ctx, modes_c_destroy_mode(ctx, arg<0>(ctx), arg<1>(ctx), BarrageMode::vt_barrage, self));
 }
 
 GUEST_FUNCTION_EU(0x0032DE60, 0x10, func_0032DE60) {}

@@ -65,12 +65,7 @@ GUEST_FUNCTION_EU(0x00331EB0, 0x3D0, func_00331EB0) {
 
 // func_00330360(mode, flags): the deleting destructor; the release step empties the records.
 GUEST_FUNCTION_EU(0x00330360, 0xB0, func_00330360) {
-    u32 mode = arg<0>(ctx), flags = arg<1>(ctx);
-    if (mode == 0) return ret(ctx, 0);
-    GameMode::vtable.set(ctx, mode, FanShotMode::vt_fan);
-    mode_destroy_base(ctx, mode, self);
-    if ((s16)flags > 0) call(ctx, func_001004B0, self, mode);
-    ret(ctx, mode);
+    ret(ctx, modes_c_destroy_mode(ctx, arg<0>(ctx), arg<1>(ctx), FanShotMode::vt_fan, self));
 }
 
 GUEST_FUNCTION_EU(0x00330410, 0x10, func_00330410) {}

@@ -112,6 +112,9 @@ extern const ModesCShotRelease modes_c_shots_eu, modes_c_shots_jp;
 u32 modes_c_pool_slot(GuestContext* ctx, u32 manager, const ModesCShotRelease& k, u32 ra);
 // Places the object at the identity moved to the point `v` (a Vector4 in guest memory).
 void modes_c_place_at(GuestContext* ctx, u32 obj, u32 v, const ModesCShotRelease& k, u32 ra);
+// A mode class's deleting destructor: its class table restored, the GameMode part destroyed, the
+// block freed for flags above 0 as a signed 16-bit value; 0 for a null mode.
+u32 modes_c_destroy_mode(GuestContext* ctx, u32 mode, u32 flags, u32 vtable, u32 ra);
 // Four floats into guest memory.
 void modes_c_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w);
 // The hit effect (scene object 43) placed by the matrix.

@@ -267,12 +267,7 @@ GUEST_FUNCTION_EU(0x0032DA80, 0x60, func_0032DA80) {
 
 // func_0032DAE0(mode, flags): the deleting destructor; the release step ends the record.
 GUEST_FUNCTION_EU(0x0032DAE0, 0xB0, func_0032DAE0) {
-    u32 mode = arg<0>(ctx), flags = arg<1>(ctx);
-    if (mode == 0) return ret(ctx, 0);
-    GameMode::vtable.set(ctx, mode, seeker_vtable);
-    mode_destroy_base(ctx, mode, self);
-    if ((s16)flags > 0) call(ctx, func_001004B0, self, mode);
-    ret(ctx, mode);
+    ret(ctx, modes_c_destroy_mode(ctx, arg<0>(ctx), arg<1>(ctx), seeker_vtable, self));
 }
 
 // func_0032D900(mode, shot, code): the shot hand-over: code 431 only.

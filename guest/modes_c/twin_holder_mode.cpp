@@ -11,6 +11,14 @@ constexpr u32 vt_twin = 0x004DEB40;
 constexpr u16 code_first = 308, code_second = 309;
 }  // namespace TwinHolderMode
 
+u32 modes_c_destroy_mode(GuestContext* ctx, u32 mode, u32 flags, u32 vtable, u32 ra) {
+    if (mode == 0) return 0;
+    GameMode::vtable.set(ctx, mode, vtable);
+    mode_destroy_base(ctx, mode, ra);
+    if ((s16)flags > 0) call(ctx, func_001004B0, ra, mode);
+    return mode;
+}
+
 // func_0032DD50(mode, owner): the constructor.
 GUEST_FUNCTION_EU(0x0032DD50, 0x60, func_0032DD50) {
     u32 mode = arg<0>(ctx);
@@ -27,12 +35,7 @@ GUEST_FUNCTION_EU(0x0032DD50, 0x60, func_0032DD50) {
 
 // func_0032DB90(mode, flags): the deleting destructor; the holders are emptied by the release steps.
 GUEST_FUNCTION_EU(0x0032DB90, 0xB0, func_0032DB90) {
-    u32 mode = arg<0>(ctx), flags = arg<1>(ctx);
-    if (mode == 0) return ret(ctx, 0);
-    GameMode::vtable.set(ctx, mode, TwinHolderMode::vt_twin);
-    mode_destroy_base(ctx, mode, self);
-    if ((s16)flags > 0) call(ctx, func_001004B0, self, mode);
-    ret(ctx, mode);
+    ret(ctx, modes_c_destroy_mode(ctx, arg<0>(ctx), arg<1>(ctx), TwinHolderMode::vt_twin, self));
 }
 
 // func_0032DC40(mode): the release step.

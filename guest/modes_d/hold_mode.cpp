@@ -30,10 +30,6 @@ constexpr u32 hold_part_value = 232;  // the ModeManager part's float slot
 constexpr u32 hold_victim_rate = 34796;
 }  // namespace
 
-GUEST_DECLARE_EU(func_001E87D0);  // GameMode constructor
-GUEST_DECLARE_EU(func_001E85F0);  // GameMode overlay step
-GUEST_DECLARE_EU(func_001E8090);  // GameMode event hook
-GUEST_DECLARE_EU(func_001E7100);  // GameMode release (returns at once)
 GUEST_DECLARE_EU(func_0031EA90);  // GaugeRecord float +20
 GUEST_DECLARE_EU(func_002EBA40);  // a state that a let-go victim rises from
 GUEST_DECLARE_EU(func_002E3B00);  // requests fighter state 61
@@ -120,12 +116,7 @@ GUEST_FUNCTION_EU(0x00334010, 0x1B0, func_00334010) {
 
 // func_003327E0(mode, flags): the deleting destructor; the release step empties the records.
 GUEST_FUNCTION_EU(0x003327E0, 0xB0, func_003327E0) {
-    u32 mode = arg<0>(ctx), flags = arg<1>(ctx);
-    if (mode == 0) return ret(ctx, 0);
-    GameMode::vtable.set(ctx, mode, Hold::vt_hold);
-    mode_destroy_base(ctx, mode, self);
-    if ((s16)flags > 0) call(ctx, func_001004B0, self, mode);
-    ret(ctx, mode);
+    ret(ctx, modes_d_destroy_mode(ctx, arg<0>(ctx), arg<1>(ctx), Hold::vt_hold, self));
 }
 
 // func_00332890(mode, fighter): the victim release (the fighter is not read).

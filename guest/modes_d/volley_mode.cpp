@@ -26,14 +26,6 @@ constexpr u16 volley_mode_object_id = 377;
 constexpr u32 volley_mode_entry_size = 80;
 }  // namespace
 
-GUEST_DECLARE_EU(func_001E87D0);  // GameMode constructor
-GUEST_DECLARE_EU(func_001E85F0);  // GameMode overlay step
-GUEST_DECLARE_EU(func_001E8090);  // GameMode event hook
-GUEST_DECLARE_EU(func_001E7100);  // GameMode release (returns at once)
-GUEST_DECLARE_EU(func_001E72D0);  // ring store
-GUEST_DECLARE_EU(func_001E7390);  // ring reset
-GUEST_DECLARE_EU(func_001E7230);  // ring poll
-GUEST_DECLARE_EU(func_001E7240);  // ring release
 GUEST_DECLARE_EU(func_002AC130);  // identity matrix
 GUEST_DECLARE_EU(func_00342A80);  // volley reset
 GUEST_DECLARE_EU(func_00342A00);  // volley start
@@ -90,12 +82,7 @@ GUEST_FUNCTION_EU(0x00332720, 0xC0, func_00332720) {
 
 // func_00332280(mode, flags): the deleting destructor; the release steps empty the records.
 GUEST_FUNCTION_EU(0x00332280, 0xB0, func_00332280) {
-    u32 mode = arg<0>(ctx), flags = arg<1>(ctx);
-    if (mode == 0) return ret(ctx, 0);
-    GameMode::vtable.set(ctx, mode, modes_d::VolleyMode::vt_volley);
-    mode_destroy_base(ctx, mode, self);
-    if ((s16)flags > 0) call(ctx, func_001004B0, self, mode);
-    ret(ctx, mode);
+    ret(ctx, modes_d_destroy_mode(ctx, arg<0>(ctx), arg<1>(ctx), modes_d::VolleyMode::vt_volley, self));
 }
 
 static void volley_mode_release(GuestContext* ctx, u32 mode, u32 ra) {
