@@ -28,8 +28,12 @@ constexpr u32 hold_target_slot_age = 0x004B40B0;  // the target's slot stays sto
 constexpr f32 hold_timed_lifetime = 30.0f;
 constexpr u32 hold_part_value = 232;  // the ModeManager part's float slot
 constexpr u32 hold_victim_rate = 34796;
+// The Japanese release: its GameMode base is 256 bytes longer.
+constexpr u32 hold_jp_vtable = 0x004E57C0, hold_jp_shift = 256;
+constexpr u32 hold_jp_speed = 0x004BF5B8, hold_jp_sound = 0x004BACC0, hold_jp_sound2 = 0x004BACC8;
 }  // namespace
 
+GUEST_DECLARE_JP(func_001EA470);  // GameMode constructor (Japanese)
 GUEST_DECLARE_EU(func_0031EA90);  // GaugeRecord float +20
 GUEST_DECLARE_EU(func_002EBA40);  // a state that a let-go victim rises from
 GUEST_DECLARE_EU(func_002E3B00);  // requests fighter state 61
@@ -79,12 +83,19 @@ static void hold_target_end(GuestContext* ctx, u32 t, u32 ra) {
     TargetEffectRecord::active.set(ctx, t, 0);
 }
 
-// func_00334010(mode, owner): the constructor.
-GUEST_FUNCTION_EU(0x00334010, 0x1B0, func_00334010) {
+// The constructor over a release's base constructor, class table, constants and field offset
+// (the Japanese GameMode base is 256 bytes longer; the records inside do not move).
+struct HoldConstruction {
+    GuestFunction base;
+    u32 vtable, shift, speed, sound, sound2;
+};
+
+static void hold_construct(GuestContext* ctx, const HoldConstruction& k, u32 self) {
     u32 mode = arg<0>(ctx);
-    call(ctx, func_001E87D0, self, mode, arg<1>(ctx));
-    GameMode::vtable.set(ctx, mode, Hold::vt_hold);
-    u32 t = mode + Hold::timed, g = mode + Hold::target, s = mode + Hold::sequence;
+    call(ctx, k.base, self, mode, arg<1>(ctx));
+    GameMode::vtable.set(ctx, mode, k.vtable);
+    u32 fields = mode + k.shift;
+    u32 t = fields + Hold::timed, g = fields + Hold::target, s = fields + Hold::sequence;
     TimedEffectRecord::object_id.set(ctx, t, hold_timed_id);
     TimedEffectRecord::active.set(ctx, t, 0);
     TimedEffectRecord::object.set(ctx, t, 0);
@@ -95,10 +106,10 @@ GUEST_FUNCTION_EU(0x00334010, 0x1B0, func_00334010) {
     TargetEffectRecord::age.set(ctx, g, 0.0f);
     hold_sequence_clear(ctx, s);
     FighterSequenceRecord::victim.set(ctx, s, 0);
-    u32 speed = ld<u32>(ctx, hold_speed), first = ld<u32>(ctx, hold_sound), second = ld<u32>(ctx, hold_sound2);
+    u32 speed = ld<u32>(ctx, k.speed), first = ld<u32>(ctx, k.sound), second = ld<u32>(ctx, k.sound2);
     for (u32 i = 0; i < Hold::projectile_count; ++i) {
         poll(ctx);
-        u32 p = hold_projectile(mode, i);
+        u32 p = hold_projectile(fields, i);
         ProjectileEffectRecord::landing_id.set(ctx, p, hold_projectile_id);
         ProjectileEffectRecord::active.set(ctx, p, 0);
         st<u32>(ctx, p + ProjectileEffectRecord::speed.offset, speed);
@@ -112,6 +123,14 @@ GUEST_FUNCTION_EU(0x00334010, 0x1B0, func_00334010) {
         ProjectileEffectRecord::second_sound.set(ctx, p, (s32)second);
     }
     ret(ctx, mode);
+}
+
+// func_00334010(mode, owner): the constructor, and its Japanese variant.
+GUEST_FUNCTION_EU(0x00334010, 0x1B0, func_00334010) {
+    hold_construct(ctx, {func_001E87D0, Hold::vt_hold, 0, hold_speed, hold_sound, hold_sound2}, self);
+}
+GUEST_FUNCTION_JP(0x00339130, 0x1B0, func_00334010) {
+    hold_construct(ctx, {func_001EA470, hold_jp_vtable, hold_jp_shift, hold_jp_speed, hold_jp_sound, hold_jp_sound2}, self);
 }
 
 // func_003327E0(mode, flags): the deleting destructor; the release step empties the records.

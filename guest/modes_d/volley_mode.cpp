@@ -31,7 +31,7 @@ GUEST_DECLARE_EU(func_00342A80);  // volley reset
 GUEST_DECLARE_EU(func_00342A00);  // volley start
 GUEST_DECLARE_EU(func_003429E0);  // volley stop
 GUEST_DECLARE_EU(func_00342850);  // volley step
-GUEST_DECLARE_EU(func_00332720);  // volley record constructor
+GUEST_DECLARE2(func_00332720, 0x00332720, 0x00337720);  // volley record constructor
 
 // func_00332560(mode, owner): the constructor.
 GUEST_FUNCTION_EU(0x00332560, 0x1C0, func_00332560) {
@@ -55,8 +55,9 @@ GUEST_FUNCTION_EU(0x00332560, 0x1C0, func_00332560) {
     ret(ctx, mode);
 }
 
-// func_00332720(record, count): the volley record's constructor.
-GUEST_FUNCTION_EU(0x00332720, 0xC0, func_00332720) {
+// func_00332720(record, count): the volley record's constructor; the record is the same in both
+// releases.
+GUEST_FUNCTION2(0x00332720, 0xC0, 0x00337720, 0xC0, func_00332720) {
     u32 v = arg<0>(ctx);
     modes_d::VolleyEffectRecord::count.set(ctx, v, arg<1, s32>(ctx));
     modes_d::VolleyEffectRecord::armed.set(ctx, v, 0);

@@ -241,3 +241,24 @@ TEST_F(VolleyModeTest, DestructorFreesOnlyForPositiveFlags) {
 
 }  // namespace
 }  // namespace modes_d_test
+
+namespace modes_d_test {
+namespace {
+
+// The volley record is the same in the Japanese release, at its own address.
+TEST_F(VolleyModeTest, RecordConstructorRunsInTheJapaneseReleaseToo) {
+    install(1, {});
+    u32 r = 0x00640000;
+    for (u32 k = 0; k < 1360; k += 4) st<u32>(ctx(), r + k, 0xCDCDCDCD);  // no poll: test set-up
+    EXPECT_EQ(call(ctx(), func_00332720, 0u, r, 8u), r);
+    EXPECT_EQ(ld<s32>(ctx(), r), 8);
+    EXPECT_EQ(ld<u16>(ctx(), r + 1344), 0xFFFFu);
+    EXPECT_EQ(ld<s32>(ctx(), r + 64 + 80 * 15 + 72), -1);
+    bool listed = false;
+    const GuestTableSet& t = MODES_GUEST_TABLES;
+    for (s32 i = 0; i < t.count[1]; ++i) listed = listed || t.table[1][i].address == 0x00337720;  // no poll: host test
+    EXPECT_TRUE(listed);
+}
+
+}  // namespace
+}  // namespace modes_d_test
