@@ -31,9 +31,11 @@ constexpr u32 hold_victim_rate = 34796;
 // The Japanese release: its GameMode base is 256 bytes longer.
 constexpr u32 hold_jp_vtable = 0x004E57C0, hold_jp_shift = 256;
 constexpr u32 hold_jp_speed = 0x004BF5B8, hold_jp_sound = 0x004BACC0, hold_jp_sound2 = 0x004BACC8;
+constexpr u32 hold_jp_battle_ptr = 0x00507140, hold_jp_target_slot_age = 0x004BA900;  // gp-29872
 }  // namespace
 
 GUEST_DECLARE_JP(func_001EA470);  // GameMode constructor (Japanese)
+GUEST_DECLARE_JP(func_0031E710);  // count a contact block (Japanese)
 GUEST_DECLARE_EU(func_0031EA90);  // GaugeRecord float +20
 GUEST_DECLARE_EU(func_002EBA40);  // a state that a let-go victim rises from
 GUEST_DECLARE_EU(func_002E3B00);  // requests fighter state 61
@@ -123,6 +125,32 @@ static void hold_construct(GuestContext* ctx, const HoldConstruction& k, u32 sel
         ProjectileEffectRecord::second_sound.set(ctx, p, (s32)second);
     }
     ret(ctx, mode);
+}
+
+// The target record's step: the object's end ends the record; the slot stays off below the
+// threshold age and on from it, and the age grows by the battle's step. The Japanese record also
+// drops its slot, switched off, on a contact (`count` is its contact count).
+static void hold_target_step(GuestContext* ctx, u32 g, u32 battle_ptr, u32 threshold, GuestFunction count, u32 ra) {
+    u32 obj = TargetEffectRecord::object.get(ctx, g);
+    if (TargetEffectRecord::active.get(ctx, g) == 0 || obj == 0) return;
+    if (vcall(ctx, obj, ModesDObject::vtable_offset, ModesDObject::slot_busy, ra) == 0) return hold_target_end(ctx, g, ra);
+    f32 s = ld_f(ctx, ld<u32>(ctx, battle_ptr) + 632);
+    f32 age = TargetEffectRecord::age.get(ctx, g);
+    if (u32 slot = TargetEffectRecord::slot.get(ctx, g)) {
+        u32 which = ld_f(ctx, threshold) > age ? modes_d_slot_stop : modes_d_slot_start;
+        vcall(ctx, slot, modes_d_slot_vtable, which, ra);
+        if (count != nullptr && call(ctx, count, ra, slot + HitVolume::records) != 0) {
+            vcall(ctx, slot, modes_d_slot_vtable, modes_d_slot_stop, ra);
+            TargetEffectRecord::slot.set(ctx, g, 0);
+            return;
+        }
+    }
+    TargetEffectRecord::age.set(ctx, g, fadd(age, s));
+}
+
+// func_003385C0(record): the Japanese target record's own step.
+GUEST_FUNCTION_JP(0x003385C0, 0x130, func_003385C0) {
+    hold_target_step(ctx, arg<0>(ctx), hold_jp_battle_ptr, hold_jp_target_slot_age, func_0031E710, self);
 }
 
 // func_00334010(mode, owner): the constructor, and its Japanese variant.
@@ -228,21 +256,7 @@ GUEST_FUNCTION_EU(0x00333E20, 0x1F0, func_00333E20) {
             TimedEffectRecord::active.set(ctx, t, 0);
         }
     }
-    u32 g = mode + Hold::target;
-    u32 obj = TargetEffectRecord::object.get(ctx, g);
-    if (TargetEffectRecord::active.get(ctx, g) != 0 && obj != 0) {
-        if (vcall(ctx, obj, ModesDObject::vtable_offset, ModesDObject::slot_busy, self) == 0) {
-            hold_target_end(ctx, g, self);
-        } else {
-            f32 s = ld_f(ctx, battle + 632);
-            f32 age = TargetEffectRecord::age.get(ctx, g);
-            if (u32 slot = TargetEffectRecord::slot.get(ctx, g)) {
-                u32 which = ld_f(ctx, hold_target_slot_age) > age ? modes_d_slot_stop : modes_d_slot_start;
-                vcall(ctx, slot, modes_d_slot_vtable, which, self);
-            }
-            TargetEffectRecord::age.set(ctx, g, fadd(age, s));
-        }
-    }
+    hold_target_step(ctx, mode + Hold::target, modes_d_battle_ptr, hold_target_slot_age, nullptr, self);
     call(ctx, func_00333260, self, mode + Hold::sequence, ld_f(ctx, battle + 632));
     for (u32 i = 0; i < Hold::projectile_count; ++i) {
         poll(ctx);

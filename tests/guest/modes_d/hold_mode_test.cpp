@@ -18,6 +18,7 @@ GUEST_DECLARE_EU(func_00333AD0);
 GUEST_DECLARE_EU(func_00333CA0);
 GUEST_DECLARE_EU(func_00333CF0);
 GUEST_DECLARE_EU(func_00333E20);
+GUEST_DECLARE_JP(func_003385C0);
 }  // namespace guest
 
 namespace modes_d_test {
@@ -355,6 +356,53 @@ TEST_F(HoldModeJpTest, ConstructorWritesTheFieldsPastTheLongerBase) {
         EXPECT_EQ(ld<s32>(ctx(), p + 64), 51);
         EXPECT_EQ(ld<s32>(ctx(), p + 68), 52);
     }
+}
+
+}  // namespace
+}  // namespace modes_d_test
+
+namespace modes_d_test {
+namespace {
+
+// The Japanese target record's own step: the European step's rules, over the Japanese battle
+// pointer and threshold, and a slot contact drops the slot without advancing the age.
+TEST_F(HoldModeJpTest, TargetStepDropsItsSlotOnAContact) {
+    constexpr u32 r = 0x00640000, obj = 0x00641000, slot = 0x00642000, obj_vt = 0x00D83000, slot_vt = 0x00D84000;
+    constexpr u32 busy = 0x00D83100, slot_stop = 0x00D84100, slot_start = 0x00D84110, count = 0x0031E710;
+    install(1, {{busy, 4, fake, "busy"}, {slot_stop, 4, fake, "slot stop"}, {slot_start, 4, fake, "slot start"},
+                {count, 4, fake, "contact count"}});
+    st<u32>(ctx(), obj + 144, obj_vt);
+    st<u32>(ctx(), obj_vt + 96, busy);
+    st<u32>(ctx(), slot + 624, slot_vt);
+    st<u32>(ctx(), slot_vt + 20, slot_stop);
+    st<u32>(ctx(), slot_vt + 24, slot_start);
+    st<u32>(ctx(), 0x00507140, k_battle);
+    st_f(ctx(), k_battle + 632, 2.0f);
+    st_f(ctx(), 0x004BA900, 3.0f);
+    answers[busy] = 1;
+    st<u8>(ctx(), r, 1);
+    st<u32>(ctx(), r + 4, obj);
+    st<u32>(ctx(), r + 8, slot);
+    st_f(ctx(), r + 12, 0.0f);
+    std::vector<u32> switched;
+    std::vector<f32> ages;
+    for (int n = 0; n < 5; ++n) {
+        if (n == 3) answers[count] = 1;  // a contact on the fourth step
+        calls.clear();
+        call(ctx(), func_003385C0, 0u, r);
+        for (const Call& c : calls)
+            if (c.fn == slot_stop || c.fn == slot_start) switched.push_back(c.fn);
+        ages.push_back(ld_f(ctx(), r + 12));
+    }
+    // Off below the threshold 3.0, on from it; the contact switches the slot off and drops it.
+    EXPECT_EQ(switched, (std::vector<u32>{slot_stop, slot_stop, slot_start, slot_start, slot_stop}));
+    EXPECT_EQ(ages, (std::vector<f32>{2.0f, 4.0f, 6.0f, 6.0f, 8.0f}));
+    EXPECT_EQ(ld<u32>(ctx(), r + 8), 0u);
+    EXPECT_EQ(ld<u8>(ctx(), r), 1u);  // active until its object finishes
+    answers[busy] = 0;
+    call(ctx(), func_003385C0, 0u, r);
+    EXPECT_EQ(ld<u8>(ctx(), r), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), r + 4), 0u);
 }
 
 }  // namespace
