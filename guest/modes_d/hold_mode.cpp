@@ -169,8 +169,8 @@ GUEST_FUNCTION_EU(0x003327E0, 0xB0, func_003327E0) {
 // func_00332890(mode, fighter): the victim release (the fighter is not read).
 GUEST_FUNCTION_EU(0x00332890, 0xC0, func_00332890) { hold_victim_release(ctx, arg<0>(ctx), self); }
 
-// func_00332950(mode, fighter): does nothing.
-GUEST_FUNCTION_EU(0x00332950, 0x10, func_00332950) {}
+// func_00332950(mode, fighter): does nothing, in either release.
+GUEST_FUNCTION2(0x00332950, 0x10, 0x00337950, 0x10, func_00332950) {}
 
 // func_00332960(mode, victim, code): the victim link for hold code 1; a victim held before is
 // replaced without being let go.
