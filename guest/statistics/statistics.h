@@ -62,3 +62,49 @@ constexpr u32 size = 28;
 }  // namespace TextPackageLoader
 
 }  // namespace guest
+
+// ---- Battle statistics, rating, camera shake and the ranking screens ---------------------------
+namespace guest {
+
+// The per-fighter statistics record (embedded in the Fighter); counters are u16, sums floats.
+namespace BattleStats {
+constexpr Field<u8, 0> enabled;
+constexpr Field<u32, 4> vptr;
+constexpr Field<f32, 8> gauge;
+constexpr Field<u16, 12> clean_hits;
+constexpr Field<u16, 14> answered_hits;
+constexpr Field<u16, 16> best_series;
+constexpr Field<f32, 20> damage_taken;
+constexpr Field<u16, 24> fighter_value;
+constexpr Field<u16, 26> clean_taken;
+constexpr Field<u16, 28> guarded;
+constexpr Field<u16, 30> reacted;
+constexpr Field<u16, 32> opponent_attacks;
+constexpr Field<u16, 34> finish_class;
+constexpr Field<f32, 36> charge_gain;
+constexpr Field<f32, 40> first_situation;
+constexpr Field<f32, 44> second_situation;
+constexpr Field<u16, 48> second_actions;
+constexpr Field<u16, 50> first_actions;
+constexpr Field<f32, 52> state5_time;
+constexpr Field<f32, 56> other_time;
+constexpr u32 size = 60;
+}  // namespace BattleStats
+
+// The grades the rating writes for the results task.
+namespace BattleRating {
+constexpr Field<u32, 0> overall;
+constexpr Field<u32, 4> category1;
+constexpr Field<u32, 8> category2;
+constexpr Field<u32, 12> category3;
+constexpr Field<u32, 16> time_ms;
+constexpr Field<u8, 20> timed;
+}  // namespace BattleRating
+
+// The battle camera's shake: the offset's size and the share of it lost per unit of step.
+namespace CameraShake {
+constexpr Field<f32, 0> amplitude;
+constexpr Field<f32, 4> decay;
+}  // namespace CameraShake
+
+}  // namespace guest
