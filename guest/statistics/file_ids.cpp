@@ -6,7 +6,6 @@ namespace guest {
 GUEST_DECLARE_EU(func_00157370);  // the file-name search
 
 namespace {
-constexpr u32 k_variant_index = 0x005000E4;  // u16, gp-30348
 constexpr u32 k_variant_offsets = 0x00414600;
 constexpr u32 k_file_name_buffer = 256;
 
@@ -25,7 +24,7 @@ bool file_ids_append(GuestContext* ctx, u32 buffer, u32& used, u32 text) {
 }  // namespace
 
 GUEST_FUNCTION_EU(0x0035C810, 0x20, func_0035C810) {
-    u32 v = ld<u16>(ctx, k_variant_index);
+    u32 v = ld<u16>(ctx, variant_index);
     ret(ctx, arg<0>(ctx) + ld<u32>(ctx, k_variant_offsets + 4 * v));
 }
 

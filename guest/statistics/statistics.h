@@ -107,4 +107,108 @@ constexpr Field<f32, 0> amplitude;
 constexpr Field<f32, 4> decay;
 }  // namespace CameraShake
 
+// The battle choice's picture child: three pictures of the picture package and the sprite that
+// shows one of them. A PhaseTask with a RootObject part at +64.
+namespace ChoicePictureTask {
+constexpr Field<u16, 0> step;
+constexpr Field<u16, 60> phase;
+constexpr u32 root = 64;
+constexpr Field<s32, 64> draw_state;
+constexpr Field<u8, 72> draw_hidden;
+constexpr Field<s32, 76> draw_stamp;
+constexpr Field<u32, 80> root_vptr;
+constexpr Field<u32, 84> pictures;  // three TextureImages
+constexpr Field<u32, 88> sprite;    // AnimatedElement
+constexpr u32 size = 92;
+constexpr u32 vt_main = 0x004E0360, vt_second = 0x004E0368, vt_third = 0x004E0374, vt_root = 0x004E03B8;
+}  // namespace ChoicePictureTask
+
+// Slots of the main table shared by the Task subclasses here.
+constexpr u32 k_task_slot_set_step = 80, k_task_slot_set_phase = 84;
+
+// The current variant of the resource files (u16, gp-30348).
+inline constexpr u32 variant_index = 0x005000E4;
+
+// The battle choice's reaction child: poses, a voice and a text for the fighter. A PhaseTask with
+// a RootObject part at +64 and a key-track cursor at +96.
+namespace FighterReactionTask {
+constexpr Field<u16, 0> step;
+constexpr Field<u16, 60> phase;
+constexpr u32 root = 64;
+constexpr Field<s32, 64> draw_state;
+constexpr Field<u8, 72> draw_hidden;
+constexpr Field<s32, 76> draw_stamp;
+constexpr Field<u32, 80> root_vptr;
+constexpr Field<u32, 84> fighter;
+constexpr Field<s32, 88> channel;  // -1 = none
+constexpr Field<u32, 92> text;     // 848-byte text object
+constexpr u32 cursor = 96;         // KeyTrackCursor
+constexpr Field<u32, 116> cursor_vptr;
+constexpr Field<u8, 120> track_bound;
+constexpr Field<f32, 124> rect_left;
+constexpr Field<f32, 128> rect_top;
+constexpr Field<f32, 132> rect_right;
+constexpr Field<f32, 136> rect_bottom;
+constexpr Field<f32, 140> fade_time;
+constexpr Field<f32, 144> speed;
+constexpr Field<s32, 148> kind;
+constexpr Field<u8, 152> gauge_cleared;
+constexpr Field<f32, 156> gauge_time;
+constexpr u32 size = 160;
+constexpr u32 vt_main = 0x004E02D0, vt_second = 0x004E02D8, vt_third = 0x004E02E4, vt_root = 0x004E0328;
+}  // namespace FighterReactionTask
+
+// The PhaseTask tables a subclass's destructor hands back to.
+constexpr u32 k_phase_task_vt_main = 0x004D1CE0, k_phase_task_vt_second = 0x004D1CE8, k_phase_task_vt_third = 0x004D1CF4;
+
+// The battle choice's camera: three shots over the battle camera's view record, by its step.
+namespace ChoiceCameraTask {
+constexpr Field<u16, 0> step;
+constexpr Field<u16, 60> phase;
+constexpr Field<u32, 64> view;  // the view record: Matrix4 pointer, eye +16, look-at +32, roll +48
+constexpr Field<u32, 68> fighter;
+constexpr Field<f32, 72> distance;  // the orbit's path parameter, the pull-back's distance
+constexpr Field<f32, 76> timer;
+constexpr Field<u16, 80> segment;  // 0xFFFF: the segments are to be filled
+constexpr u32 segments = 96;       // two CameraPathSegments
+constexpr Field<u8, 256> pulling_back;
+constexpr u32 eye = 272, look = 288;  // Vector4
+constexpr u32 size = 304;
+constexpr u16 refill = 0xFFFF;
+constexpr u32 vt_main = 0x004E0270, vt_second = 0x004E0278, vt_third = 0x004E0284;
+}  // namespace ChoiceCameraTask
+
+// A cubic Bezier segment of the camera's orbit: four points and the count in use.
+namespace CameraPathSegment {
+constexpr u32 points = 0;
+constexpr Field<u16, 64> count;
+constexpr u32 size = 80;
+}  // namespace CameraPathSegment
+
+// The battle's two-item choice: a PhaseTask that owns its fade, its resource table, the menu
+// widget and three child tasks (pictures, fighter reaction, camera).
+namespace BattleChoiceTask {
+constexpr Field<u16, 0> step;
+constexpr Field<s32, 48> state;
+constexpr Field<u16, 60> phase;
+constexpr Field<u32, 64> fade;  // its own ScreenFade
+constexpr Field<u32, 68> fighter;
+constexpr Field<u32, 72> stage;
+constexpr Field<u32, 76> value;
+constexpr Field<u32, 80> scene;
+constexpr Field<u32, 84> resources;  // ResourceTable: 0 the text package, 1 the picture package
+constexpr Field<u32, 88> widget;     // ModeMenuWidget
+constexpr Field<u32, 92> pictures;   // ChoicePictureTask
+constexpr Field<u32, 96> reaction;   // FighterReactionTask
+constexpr Field<u32, 100> camera;    // ChoiceCameraTask
+constexpr Field<u32, 104> event;     // NovaburstEvent
+constexpr Field<s32, 108> result;    // 0 none, 1 first item, 2 second item
+constexpr Field<s32, 112> channel;   // its own stream channel; negative = none
+constexpr Field<s32, 116> shown_cursor;
+constexpr Field<f32, 120> timer;
+constexpr Field<u8, 124> flags_were_set;
+constexpr u32 size = 128;
+constexpr u32 vt_main = 0x004E0210, vt_second = 0x004E0218, vt_third = 0x004E0224;
+}  // namespace BattleChoiceTask
+
 }  // namespace guest
