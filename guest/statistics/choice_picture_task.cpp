@@ -153,7 +153,7 @@ GUEST_FUNCTION_EU(0x00364C10, 0x60, func_00364C10) {
     if (u32 sprite = CP::sprite.get(ctx, t)) picture_sprite_call(ctx, sprite, k_sprite_slot_stamp, self);
 }
 
-GUEST_FUNCTION_EU(0x00364C70, 0x20, func_00364C70) {
+GUEST_FUNCTION_EU(0x00364C70, 0x40, func_00364C70) {
     u32 t = arg<0>(ctx), scene = arg<1>(ctx);
     CP::draw_hidden.set(ctx, t, 0);
     CP::draw_state.set(ctx, t, 1);

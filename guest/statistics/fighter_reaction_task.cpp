@@ -102,7 +102,7 @@ f32 reaction_bottom(GuestContext* ctx, u32 ra) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x003645B0, 0x150, func_003645B0) {
+GUEST_FUNCTION_EU(0x003645B0, 0x1E0, func_003645B0) {
     u32 t = arg<0>(ctx), package = arg<1>(ctx), value = arg<2>(ctx);
     Frame f(ctx, 0x80);
     call(ctx, func_002BD950, self, t + FR::cursor);

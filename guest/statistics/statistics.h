@@ -211,4 +211,129 @@ constexpr u32 size = 128;
 constexpr u32 vt_main = 0x004E0210, vt_second = 0x004E0218, vt_third = 0x004E0224;
 }  // namespace BattleChoiceTask
 
+// The art holders of the ranking screens and the screen image's holder: BaseObjects that load
+// one file into a resource slot and hand out its frame table or picture through +24.
+namespace ArtHolder {
+constexpr Field<u32, 0> slots;
+constexpr Field<s32, 4> slot_count;
+constexpr Field<u32, 8> vptr;
+constexpr Field<u32, 16> render;
+constexpr Field<u32, 24> record;  // 8 bytes: its first word the loaded table
+constexpr Field<s32, 28> id;      // the portrait's character, the image's number
+constexpr u32 size = 28, size_with_id = 32;
+constexpr u32 slot_delete = 8, slot_busy = 16, slot_load = 24;
+constexpr u32 vt_ranking = 0x004E0080, vt_record = 0x004E00F0, vt_list = 0x004E0180, vt_portrait = 0x004E0160,
+              vt_image = 0x004E01F0;
+}  // namespace ArtHolder
+
+// The picture child of the ranking screens: a Task with a textured element at +64 that fades a
+// picture in, holds it and fades it out.
+namespace ScreenImageTask {
+constexpr Field<u16, 0> step;
+constexpr Field<u32, 60> holder;
+constexpr u32 element = 64;
+constexpr Field<u32, 72> element_vptr;
+constexpr Field<u32, 76> element_root;
+constexpr Field<f32, 96> x;
+constexpr Field<f32, 100> y;
+constexpr Field<u32, 224> texture;
+constexpr Field<f32, 228> width;
+constexpr Field<f32, 232> height;
+constexpr Field<f32, 236> tex_left;
+constexpr Field<f32, 240> tex_top;
+constexpr Field<f32, 244> tex_right;
+constexpr Field<f32, 248> tex_bottom;
+constexpr u32 colour = 256;
+constexpr Field<f32, 268> alpha;
+constexpr Field<u8, 448> close;
+constexpr Field<u32, 452> view;  // ScreenLayoutView
+constexpr Field<s32, 456> image;
+constexpr u32 size = 464;
+constexpr u32 vt_main = 0x004E01A0, vt_second = 0x004E01A8, vt_third = 0x004E01B4;
+constexpr u32 step_shown = 256, step_close = 512, step_fading_out = 513, step_detach = 0xFF00, step_closing = 0xFF01;
+}  // namespace ScreenImageTask
+
+// The view of the ranking screens: a LayoutView with a render-packet record it may own.
+namespace ScreenLayoutView {
+constexpr Field<u32, 176> vptr;
+constexpr Field<u32, 196> vptr2;
+constexpr u32 part = 192, element = 672, transform = 784;
+constexpr Field<u32, 928> owns;  // bit 0: the render-packet record is the view's
+constexpr Field<u32, 932> packets;
+constexpr u32 size = 944;
+constexpr u32 vt_main = 0x004E0040, vt_part = 0x004E0050;
+}  // namespace ScreenLayoutView
+
+// A this-adjusting entry: the object from its sub-object, then the target with all else as it is.
+KV_INLINE void statistics_adjusted(GuestContext* ctx, u32 by, GuestFunction target) {
+    set_reg(ctx, A0, arg<0>(ctx) - by);
+    jump(ctx, target);
+}
+
+// The ranking screen family: three Tasks with a view, a picture child, art holders and an array
+// of SpriteOwners, the same fields in the same roles at their own offsets.
+namespace RankingScreen {
+constexpr Field<u16, 0> step;
+constexpr Field<u32, 60> image;   // ScreenImageTask
+constexpr Field<u32, 64> holder;  // RankingArtHolder
+constexpr Field<f32, 68> timer;
+constexpr Field<s32, 72> next_entry;
+constexpr Field<u32, 76> owners;  // 6 SpriteOwners
+constexpr Field<u32, 80> view;    // ScreenLayoutView
+constexpr Field<u8, 84> owns_view;
+constexpr Field<s32, 88> kind;  // 3 score, 4 time
+constexpr Field<s32, 92> highlighted;
+constexpr Field<s32, 96> image_number;
+constexpr u32 size = 100, owner_count = 6;
+constexpr u32 vt_main = 0x004DFFF0, vt_second = 0x004DFFF8, vt_third = 0x004E0004;
+}  // namespace RankingScreen
+
+namespace RecordResultScreen {
+constexpr Field<u16, 0> step;
+constexpr Field<u32, 60> image;
+constexpr Field<u32, 64> holder;    // RecordArtHolder
+constexpr Field<u32, 68> portrait;  // PortraitHolder
+constexpr Field<f32, 72> timer;
+constexpr Field<u32, 76> owners;  // 5 SpriteOwners
+constexpr Field<s32, 80> next_entry;
+constexpr Field<u32, 84> view;
+constexpr Field<u8, 88> owns_view;
+constexpr Field<s32, 92> kind;
+constexpr Field<s32, 112> image_number;
+constexpr u32 size = 116, owner_count = 5;
+constexpr u32 vt_main = 0x004E00A0, vt_second = 0x004E00A8, vt_third = 0x004E00B4;
+}  // namespace RecordResultScreen
+
+namespace CharacterListScreen {
+constexpr Field<u16, 0> step;
+constexpr Field<u32, 60> image;
+constexpr Field<u32, 64> holder;    // CharacterListArtHolder
+constexpr Field<u32, 68> portrait;  // PortraitHolder
+constexpr Field<f32, 72> timer;
+constexpr Field<s32, 76> next_entry;
+constexpr Field<u32, 80> owners;  // 16 SpriteOwners
+constexpr Field<u32, 84> owner_flags;
+constexpr Field<u32, 88> view;
+constexpr Field<u8, 92> owns_view;
+constexpr Field<s32, 96> kind;
+constexpr Field<s32, 104> image_number;
+constexpr Field<u32, 120> sounds;  // SoundBank
+constexpr u32 size = 124, owner_count = 16;
+constexpr u32 vt_main = 0x004E0110, vt_second = 0x004E0118, vt_third = 0x004E0124;
+}  // namespace CharacterListScreen
+
+// An entry of a screen's appear table: when and where an owner enters.
+namespace AppearEntry {
+constexpr Field<s32, 0> start;  // frames; negative ends the table
+constexpr Field<s32, 4> owner;
+constexpr Field<f32, 8> x;
+constexpr Field<f32, 12> y;
+constexpr Field<s32, 16> argument;
+constexpr Field<s32, 20> duration;
+constexpr u32 size = 24;
+}  // namespace AppearEntry
+
+constexpr u32 k_sprite_owner_size = 160;
+constexpr u32 k_sprite_owner_dtor = 0x00177920;
+
 }  // namespace guest
