@@ -336,4 +336,24 @@ constexpr u32 size = 24;
 constexpr u32 k_sprite_owner_size = 160;
 constexpr u32 k_sprite_owner_dtor = 0x00177920;
 
+// The ranking screens' shared set-up and per-frame pieces.
+// The screen's view: a new ScreenLayoutView with its render-packet record, or 0 without memory.
+u32 ranking_family_new_view(GuestContext* ctx, u32 ra);
+// The picture child showing the image in the view, linked under the screen; 0 without memory.
+u32 ranking_family_new_image(GuestContext* ctx, u32 screen, u32 view, s32 image, u32 ra);
+// An art holder of the class's table, started on the view's render record; 0 without memory.
+u32 ranking_family_new_holder(GuestContext* ctx, u32 vtable, u32 size, u32 view, u32 ra);
+// The frame table a holder loaded, or 0 when it has none.
+u32 ranking_family_frames(GuestContext* ctx, u32 holder);
+// An array of SpriteOwners, or 0 without memory.
+u32 ranking_family_new_owners(GuestContext* ctx, u32 count, u32 ra);
+// Every owner's per-frame update.
+void ranking_family_tail(GuestContext* ctx, u32 owners, u32 count, f32 dt, u32 ra);
+// The buttons pressed on either port this frame.
+u32 ranking_family_pressed(GuestContext* ctx, u32 ra);
+// A SpriteOwner's virtual call (its table at +0), and one of its records' (table at record +8).
+u32 ranking_owner_call(GuestContext* ctx, u32 owner, u32 slot, u32 ra, u32 a = 0, u32 b = 0);
+u32 ranking_record(GuestContext* ctx, u32 owner, u32 index);
+constexpr u32 k_ranking_confirm = 0x4000;
+
 }  // namespace guest
