@@ -43,45 +43,9 @@ constexpr u32 k_ranking_appear = 0x00415280;   // AppearEntry records
 constexpr u32 k_ranking_places = 0x004151A0;   // per owner: record table, x, y, depth
 constexpr u32 k_ranking_time_rows = 0x00415210;
 constexpr u32 k_ranking_scores = 0x00539D74, k_ranking_times = 0x00539D9C;  // five {value, character}
-constexpr u32 k_ranking_record_size = 320;
 constexpr s32 k_ranking_score = 3, k_ranking_time = 4;
-constexpr u32 k_owner_slot_appear = 28, k_owner_slot_move = 40, k_owner_slot_height = 100, k_owner_slot_x = 116,
-              k_owner_slot_y = 120, k_owner_slot_moving = 136, k_owner_slot_attach = 156, k_owner_slot_leave = 160,
-              k_owner_slot_left = 164, k_owner_slot_hide = 168, k_owner_slot_step = 176;
-constexpr u32 k_record_slot_width = 64, k_record_slot_height = 68, k_record_slot_get_width = 100,
-              k_record_slot_x = 124;
 
 u32 ranking_owner(u32 owners, u32 i) { return owners + k_sprite_owner_size * i; }
-f32 ranking_record_f(GuestContext* ctx, u32 record, u32 slot, u32 ra) {
-    vcall(ctx, record, 8, slot, ra);
-    return ret_f_of(ctx);
-}
-void ranking_record_set(GuestContext* ctx, u32 record, u32 slot, f32 v, u32 ra) { vcall(ctx, record, 8, slot, ra, v); }
-
-// An owner at its resting place: x, y, depth of its entry in the places table.
-void ranking_rest(GuestContext* ctx, u32 owner, u32 entry, u32 ra) {
-    Frame f(ctx, 0x10);
-    u32 pos = f.at(0);
-    st_f(ctx, pos, ld_f(ctx, entry + 4));
-    st_f(ctx, pos + 4, ld_f(ctx, entry + 8));
-    st_f(ctx, pos + 8, ld_f(ctx, entry + 12));
-    st_f(ctx, pos + 12, 1.0f);
-    call(ctx, func_0030E910, ra, owner, pos);
-}
-
-// A time in frames as minutes, seconds and hundredths, two digits each.
-void ranking_time(GuestContext* ctx, u32 owner, f32 t, u32 ra) {
-    s32 s = cvt_w_s(t);
-    s32 minutes = div32(s, 3600);
-    if (minutes >= 100) minutes = 99;
-    s32 seconds = rem32(div32(s, 60), 60);
-    f32 part = fadd(cvt_s_w(rem32(s, 60)), fsub(t, cvt_s_w(s)));
-    s32 hundredths = cvt_w_s(fdiv(fmul(part, 100.0f), 60.0f));
-    call(ctx, func_0030E580, ra, owner, 3u, 2u, (u32)hundredths);
-    call(ctx, func_0030E580, ra, owner, 5u, 2u, (u32)seconds);
-    call(ctx, func_0030E580, ra, owner, 7u, 2u, (u32)minutes);
-    for (u32 r = 4; r <= 8; r += 2) ranking_owner_call(ctx, owner, k_owner_slot_hide, ra, 0u, r);  // no poll: three
-}
 
 void ranking_rows(GuestContext* ctx, u32 t, u32 owners, u32 frames, u32 ra) {
     s32 kind = RS::kind.get(ctx, t);
@@ -90,10 +54,10 @@ void ranking_rows(GuestContext* ctx, u32 t, u32 owners, u32 frames, u32 ra) {
         poll(ctx);
         u32 owner = ranking_owner(owners, i), row = table + 16 * i;
         call(ctx, func_0030FCB0, ra, owner, frames, 0u, ld<u32>(ctx, row), (u32)-1, ld_f(ctx, row + 12));
-        ranking_rest(ctx, owner, k_ranking_places + 16 * i, ra);
+        ranking_family_rest(ctx, owner, k_ranking_places + 16 * i, ra);
     }
     u32 title = ranking_record(ctx, ranking_owner(owners, 0), 2);
-    ranking_record_set(ctx, title, k_record_slot_x, fsub(472.0f, ranking_record_f(ctx, title, k_record_slot_get_width, ra)), ra);
+    ranking_record_set(ctx, title, k_record_slot_x, fsub(472.0f, ranking_record_get(ctx, title, k_record_slot_get_width, ra)), ra);
     for (u32 r = 0; r < 5; ++r) {
         poll(ctx);
         u32 owner = ranking_owner(owners, r + 1);
@@ -102,7 +66,7 @@ void ranking_rows(GuestContext* ctx, u32 t, u32 owners, u32 frames, u32 ra) {
             u32 e = (kind == k_ranking_time ? k_ranking_times : k_ranking_scores) + 8 * r;
             u32 mark;
             if (kind == k_ranking_time) {
-                ranking_time(ctx, owner, ld_f(ctx, e), ra);
+                ranking_family_time(ctx, owner, ld_f(ctx, e), 3, ra);
                 mark = 11;
             } else {
                 call(ctx, func_0030E580, ra, owner, 3u, 3u, ld<u32>(ctx, e));
@@ -117,23 +81,11 @@ void ranking_rows(GuestContext* ctx, u32 t, u32 owners, u32 frames, u32 ra) {
         ranking_record_set(ctx, face, k_record_slot_width, 57.6f, ra);
         ranking_record_set(ctx, face, k_record_slot_height, 38.4f, ra);
         call(ctx, func_0030F310, ra, owner, 2u);
-        if (!(ranking_record_f(ctx, name, k_record_slot_get_width, ra) < 160.0f))
+        if (!(ranking_record_get(ctx, name, k_record_slot_get_width, ra) < 160.0f))
             ranking_record_set(ctx, name, k_record_slot_width, 160.0f, ra);
     }
 }
 
-// One appear entry's owner, or 0 for an index outside the screen's owners.
-u32 ranking_appear_owner(GuestContext* ctx, u32 owners, u32 entry) {
-    s32 i = AppearEntry::owner.get(ctx, entry);
-    if (owners == 0) return 0;
-    if (i < 0 || (u32)i >= RS::owner_count) {
-        static bool told;
-        if (!told) log_line("guest", "ranking screen: appear entry names owner %d of %u; skipped", i, RS::owner_count);
-        told = true;
-        return 0;
-    }
-    return ranking_owner(owners, (u32)i);
-}
 }  // namespace
 
 u32 ranking_owner_call(GuestContext* ctx, u32 owner, u32 slot, u32 ra, u32 a, u32 b) {
@@ -141,6 +93,114 @@ u32 ranking_owner_call(GuestContext* ctx, u32 owner, u32 slot, u32 ra, u32 a, u3
 }
 u32 ranking_record(GuestContext* ctx, u32 owner, u32 index) {
     return SpriteOwner::records.get(ctx, owner) + k_ranking_record_size * index;
+}
+
+f32 ranking_record_get(GuestContext* ctx, u32 record, u32 slot, u32 ra) {
+    vcall(ctx, record, 8, slot, ra);
+    return ret_f_of(ctx);
+}
+void ranking_record_set(GuestContext* ctx, u32 record, u32 slot, f32 v, u32 ra) { vcall(ctx, record, 8, slot, ra, v); }
+
+void ranking_family_rest(GuestContext* ctx, u32 owner, u32 entry, u32 ra) {
+    Frame f(ctx, 0x10);
+    u32 pos = f.at(0);
+    st_f(ctx, pos, ld_f(ctx, entry + 4));
+    st_f(ctx, pos + 4, ld_f(ctx, entry + 8));
+    st_f(ctx, pos + 8, ld_f(ctx, entry + 12));
+    st_f(ctx, pos + 12, 1.0f);
+    call(ctx, func_0030E910, ra, owner, pos);
+}
+
+void ranking_family_time(GuestContext* ctx, u32 owner, f32 t, u32 first, u32 ra) {
+    s32 s = cvt_w_s(t);
+    s32 minutes = div32(s, 3600);
+    if (minutes >= 100) minutes = 99;
+    s32 seconds = rem32(div32(s, 60), 60);
+    f32 part = fadd(cvt_s_w(rem32(s, 60)), fsub(t, cvt_s_w(s)));
+    s32 hundredths = cvt_w_s(fdiv(fmul(part, 100.0f), 60.0f));
+    call(ctx, func_0030E580, ra, owner, first, 2u, (u32)hundredths);
+    call(ctx, func_0030E580, ra, owner, first + 2, 2u, (u32)seconds);
+    call(ctx, func_0030E580, ra, owner, first + 4, 2u, (u32)minutes);
+    // The tens records show even for a zero, so each field keeps two digits.
+    for (u32 r = first + 1; r <= first + 5; r += 2) ranking_owner_call(ctx, owner, k_owner_slot_hide, ra, 0u, r);  // no poll: three
+}
+
+u32 ranking_family_appear_owner(GuestContext* ctx, u32 owners, u32 count, u32 entry) {
+    s32 i = AppearEntry::owner.get(ctx, entry);
+    if (owners == 0) return 0;
+    if (i < 0 || (u32)i >= count) {
+        static bool told;
+        if (!told) log_line("guest", "ranking screen: appear entry names owner %d of %u; skipped", i, count);
+        told = true;
+        return 0;
+    }
+    return ranking_owner(owners, (u32)i);
+}
+
+void ranking_family_place(GuestContext* ctx, u32 owners, u32 count, u32 table, u32 view, u32 ra) {
+    for (u32 e = table; AppearEntry::start.get(ctx, e) >= 0; e += AppearEntry::size) {
+        poll(ctx);
+        if (u32 owner = ranking_family_appear_owner(ctx, owners, count, e)) {
+            vcall(ctx, owner, 0, k_owner_slot_x, ra, AppearEntry::x.get(ctx, e));
+            vcall(ctx, owner, 0, k_owner_slot_y, ra, AppearEntry::y.get(ctx, e));
+            ranking_owner_call(ctx, owner, k_owner_slot_appear, ra, (u32)AppearEntry::argument.get(ctx, e));
+        }
+    }
+    for (u32 i = 0; owners && i < count; ++i) {
+        poll(ctx);
+        ranking_owner_call(ctx, ranking_owner(owners, i), k_owner_slot_attach, ra,
+                           view ? view + ScreenLayoutView::element : 0u);
+    }
+}
+
+bool ranking_family_moving(GuestContext* ctx, u32 owners, u32 count, u32 ra) {
+    for (u32 i = 0; owners && i < count; ++i) {
+        poll(ctx);
+        if (ranking_owner_call(ctx, ranking_owner(owners, i), k_owner_slot_moving, ra) != 0) return true;
+    }
+    return false;
+}
+
+void ranking_family_fade(GuestContext* ctx, u32 owner, f32 d, u32 ra) {
+    f32 time = fsub(SpriteOwner::opacity.get(ctx, owner), d);
+    call(ctx, func_0030E810, ra, owner, time < 0.0f ? 0.0f : time);
+}
+
+bool ranking_family_gone(GuestContext* ctx, u32 image, u32 owners, u32 count, u32 ra) {
+    if (image != 0 && Task::state.get(ctx, image) != Task::ended) return false;
+    for (u32 i = 0; owners && i < count; ++i) {
+        poll(ctx);
+        if (ranking_owner_call(ctx, ranking_owner(owners, i), k_owner_slot_left, ra) == 0) return false;
+    }
+    return true;
+}
+
+void ranking_family_take_view(GuestContext* ctx, u32 view_at, u32 owns_at, u32 ra) {
+    if (ld<u32>(ctx, view_at) != 0) return;
+    u32 v = ranking_family_new_view(ctx, ra);
+    st<u32>(ctx, view_at, v);
+    if (v) {
+        st<u8>(ctx, v + 228, 1);
+        if (ScreenLayoutView::packets.get(ctx, v) == 0) {
+            u32 rec = call(ctx, func_00100670, ra, 32u);
+            if (rec) {
+                call(ctx, func_0014FE60, ra, rec);
+                ScreenLayoutView::packets.set(ctx, v, rec);
+                call(ctx, func_0014FCE0, ra, rec, 512u, 512u, 0u, 1u);
+                ScreenLayoutView::owns.set(ctx, v, ScreenLayoutView::owns.get(ctx, v) | 1);
+            }
+        }
+    }
+    st<u8>(ctx, owns_at, 1);
+}
+
+u32 ranking_family_new_portrait(GuestContext* ctx, u32 character, u32 view, u32 ra) {
+    u32 holder = ranking_family_new_holder(ctx, ArtHolder::vt_portrait, ArtHolder::size_with_id, view, ra);
+    if (holder == 0) return 0;
+    ArtHolder::id.set(ctx, holder, 0);
+    ArtHolder::id.set(ctx, holder, (s32)call(ctx, func_0017BFE0, ra, character));
+    vcall(ctx, holder, ArtHolder::vptr.offset, ArtHolder::slot_load, ra, view ? ScreenLayoutView::packets.get(ctx, view) : 0u);
+    return holder;
 }
 
 u32 ranking_family_new_view(GuestContext* ctx, u32 ra) {
@@ -259,23 +319,7 @@ GUEST_FUNCTION_EU(0x0035DA80, 0xC70, func_0035DA80) {
     u32 owners = RS::owners.get(ctx, t);
 
     if (step == 0) {
-        if (RS::view.get(ctx, t) == 0) {
-            u32 v = ranking_family_new_view(ctx, self);
-            RS::view.set(ctx, t, v);
-            if (v) {
-                st<u8>(ctx, v + 228, 1);
-                if (ScreenLayoutView::packets.get(ctx, v) == 0) {
-                    u32 rec = call(ctx, func_00100670, self, 32u);
-                    if (rec) {
-                        call(ctx, func_0014FE60, self, rec);
-                        ScreenLayoutView::packets.set(ctx, v, rec);
-                        call(ctx, func_0014FCE0, self, rec, 512u, 512u, 0u, 1u);
-                        ScreenLayoutView::owns.set(ctx, v, ScreenLayoutView::owns.get(ctx, v) | 1);
-                    }
-                }
-            }
-            RS::owns_view.set(ctx, t, 1);
-        }
+        ranking_family_take_view(ctx, RS::view.addr(t), RS::owns_view.addr(t), self);
         u32 view = RS::view.get(ctx, t);
         RS::image.set(ctx, t, ranking_family_new_image(ctx, t, view, RS::image_number.get(ctx, t), self));
         u32 holder = ranking_family_new_holder(ctx, ArtHolder::vt_ranking, ArtHolder::size, view, self);
@@ -305,22 +349,7 @@ GUEST_FUNCTION_EU(0x0035DA80, 0xC70, func_0035DA80) {
         }
         go(256);
     } else if (step == 256) {
-        for (u32 e = k_ranking_appear; AppearEntry::start.get(ctx, e) >= 0; e += AppearEntry::size) {
-            poll(ctx);
-            if (u32 owner = ranking_appear_owner(ctx, owners, e)) {
-                vcall(ctx, owner, 0, k_owner_slot_x, self, AppearEntry::x.get(ctx, e));
-                vcall(ctx, owner, 0, k_owner_slot_y, self, AppearEntry::y.get(ctx, e));
-                ranking_owner_call(ctx, owner, k_owner_slot_appear, self, (u32)AppearEntry::argument.get(ctx, e));
-            }
-        }
-        if (owners) {
-            u32 view = RS::view.get(ctx, t);
-            for (u32 i = 0; i < RS::owner_count; ++i) {
-                poll(ctx);
-                ranking_owner_call(ctx, ranking_owner(owners, i), k_owner_slot_attach, self,
-                                   view ? view + ScreenLayoutView::element : 0u);
-            }
-        }
+        ranking_family_place(ctx, owners, RS::owner_count, k_ranking_appear, RS::view.get(ctx, t), self);
         RS::timer.set(ctx, t, 0.0f);
         RS::next_entry.set(ctx, t, 0);
         go(257);
@@ -331,13 +360,10 @@ GUEST_FUNCTION_EU(0x0035DA80, 0xC70, func_0035DA80) {
         u32 e = k_ranking_appear + AppearEntry::size * (u32)k;
         bool moving = false;
         if (AppearEntry::start.get(ctx, e) < 0) {
-            for (u32 i = 0; owners && i < RS::owner_count && !moving; ++i) {
-                poll(ctx);
-                moving = ranking_owner_call(ctx, ranking_owner(owners, i), k_owner_slot_moving, self) != 0;
-            }
+            moving = ranking_family_moving(ctx, owners, RS::owner_count, self);
             if (!moving) go(512);
         } else if (RS::timer.get(ctx, t) >= cvt_s_w(AppearEntry::start.get(ctx, e))) {
-            if (u32 owner = ranking_appear_owner(ctx, owners, e)) {
+            if (u32 owner = ranking_family_appear_owner(ctx, owners, RS::owner_count, e)) {
                 u32 place = k_ranking_places + 16 * (u32)k;
                 vcall(ctx, owner, 0, k_owner_slot_move, self, ld_f(ctx, place + 4), ld_f(ctx, place + 8),
                       cvt_s_w(AppearEntry::duration.get(ctx, e)));
@@ -358,7 +384,7 @@ GUEST_FUNCTION_EU(0x0035DA80, 0xC70, func_0035DA80) {
     if (step == 512) {
         for (u32 i = 0; owners && i < RS::owner_count; ++i) {
             poll(ctx);
-            ranking_rest(ctx, ranking_owner(owners, i), k_ranking_places + 16 * i, self);
+            ranking_family_rest(ctx, ranking_owner(owners, i), k_ranking_places + 16 * i, self);
             call(ctx, func_0030E810, self, ranking_owner(owners, i), 1.0f);
         }
         go(513);
@@ -370,9 +396,7 @@ GUEST_FUNCTION_EU(0x0035DA80, 0xC70, func_0035DA80) {
         f32 d = fdiv(dt, 30.0f);
         for (u32 i = 0; owners && i < RS::owner_count; ++i) {
             poll(ctx);
-            u32 owner = ranking_owner(owners, i);
-            f32 time = fsub(SpriteOwner::opacity.get(ctx, owner), d);
-            call(ctx, func_0030E810, self, owner, time < 0.0f ? 0.0f : time);
+            ranking_family_fade(ctx, ranking_owner(owners, i), d, self);
         }
         if (owners == 0 || SpriteOwner::opacity.get(ctx, ranking_owner(owners, 0)) <= 0.0f) go(0xFF00);
     } else if (step == 0xFF00 || step == 0xFF01) {
@@ -385,12 +409,7 @@ GUEST_FUNCTION_EU(0x0035DA80, 0xC70, func_0035DA80) {
             }
             go(0xFF01);
         }
-        bool gone = image == 0 || Task::state.get(ctx, image) == Task::ended;
-        for (u32 i = 0; gone && owners && i < RS::owner_count; ++i) {
-            poll(ctx);
-            gone = ranking_owner_call(ctx, ranking_owner(owners, i), k_owner_slot_left, self) != 0;
-        }
-        if (gone) {
+        if (ranking_family_gone(ctx, image, owners, RS::owner_count, self)) {
             if (image) vcall(ctx, image, Task::vtable.offset, Task::slot_delete, self, 1u);
             RS::image.set(ctx, t, 0);
             call(ctx, func_001022C0, self, owners, k_sprite_owner_dtor);

@@ -299,6 +299,10 @@ constexpr Field<s32, 80> next_entry;
 constexpr Field<u32, 84> view;
 constexpr Field<u8, 88> owns_view;
 constexpr Field<s32, 92> kind;
+constexpr Field<s32, 96> position;  // 0 to 4, 5 or more: not placed
+constexpr Field<u32, 100> score;
+constexpr Field<f32, 104> time;
+constexpr Field<u32, 108> character;
 constexpr Field<s32, 112> image_number;
 constexpr u32 size = 116, owner_count = 5;
 constexpr u32 vt_main = 0x004E00A0, vt_second = 0x004E00A8, vt_third = 0x004E00B4;
@@ -355,5 +359,33 @@ u32 ranking_family_pressed(GuestContext* ctx, u32 ra);
 u32 ranking_owner_call(GuestContext* ctx, u32 owner, u32 slot, u32 ra, u32 a = 0, u32 b = 0);
 u32 ranking_record(GuestContext* ctx, u32 owner, u32 index);
 constexpr u32 k_ranking_confirm = 0x4000;
+// A time in frames as minutes, seconds and hundredths in two digits each, from the record given.
+void ranking_family_time(GuestContext* ctx, u32 owner, f32 t, u32 first, u32 ra);
+// The screen's view taken, or made with its render-packet record and owned by the screen.
+void ranking_family_take_view(GuestContext* ctx, u32 view_at, u32 owns_at, u32 ra);
+// A PortraitHolder of the folded character, started on the view's render record.
+u32 ranking_family_new_portrait(GuestContext* ctx, u32 character, u32 view, u32 ra);
+// An owner at the x, y and depth of a 16-byte places entry.
+void ranking_family_rest(GuestContext* ctx, u32 owner, u32 entry, u32 ra);
+// A SpriteRecord's float query and float setter.
+f32 ranking_record_get(GuestContext* ctx, u32 record, u32 slot, u32 ra);
+void ranking_record_set(GuestContext* ctx, u32 record, u32 slot, f32 v, u32 ra);
+// The owner that an appear entry names, or 0 for none or an index past the count.
+u32 ranking_family_appear_owner(GuestContext* ctx, u32 owners, u32 count, u32 entry);
+// The owners placed and given their entrance arguments from an appear table, then attached.
+void ranking_family_place(GuestContext* ctx, u32 owners, u32 count, u32 table, u32 view, u32 ra);
+// Any owner still moving.
+bool ranking_family_moving(GuestContext* ctx, u32 owners, u32 count, u32 ra);
+// One exit fade step of an owner's animation time, never below 0.
+void ranking_family_fade(GuestContext* ctx, u32 owner, f32 d, u32 ra);
+// The release's wait: the picture ended and every owner gone.
+bool ranking_family_gone(GuestContext* ctx, u32 image, u32 owners, u32 count, u32 ra);
+constexpr u32 k_owner_slot_appear = 28, k_owner_slot_move = 40, k_owner_slot_get_x = 96, k_owner_slot_height = 100,
+              k_owner_slot_x = 116, k_owner_slot_y = 120, k_owner_slot_moving = 136, k_owner_slot_attach = 156,
+              k_owner_slot_leave = 160, k_owner_slot_left = 164, k_owner_slot_hide = 168, k_owner_slot_step = 176,
+              k_owner_slot_refresh = 180;
+constexpr u32 k_record_slot_width = 64, k_record_slot_height = 68, k_record_slot_get_width = 100,
+              k_record_slot_get_height = 104, k_record_slot_x = 124, k_record_slot_y = 128, k_record_slot_param = 148;
+constexpr u32 k_ranking_record_size = 320;
 
 }  // namespace guest
