@@ -319,8 +319,12 @@ constexpr Field<u32, 80> owners;  // 16 SpriteOwners
 constexpr Field<u32, 84> owner_flags;
 constexpr Field<u32, 88> view;
 constexpr Field<u8, 92> owns_view;
-constexpr Field<s32, 96> kind;
+constexpr Field<s32, 96> kind;  // 2 count, 4 time
+constexpr Field<s32, 100> character;
 constexpr Field<s32, 104> image_number;
+constexpr Field<u32, 108> list;  // 8-byte entries: u16 +4 character, u16 +6 image number
+constexpr Field<s32, 112> place;
+constexpr Field<f32, 116> time;
 constexpr Field<u32, 120> sounds;  // SoundBank
 constexpr u32 size = 124, owner_count = 16;
 constexpr u32 vt_main = 0x004E0110, vt_second = 0x004E0118, vt_third = 0x004E0124;
