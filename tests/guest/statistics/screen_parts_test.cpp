@@ -63,11 +63,10 @@ const std::vector<u32> k_fakes = {
     0x001004B0, 0x00100530, 0x00100670, 0x001022C0, 0x00102360, 0x001023D0, 0x00102580, 0x00139AB0, 0x00139F30,
     0x0013A040, 0x0013A470, 0x001419B0, 0x00141A10, 0x00141AA0, 0x0014AEC0, 0x0014E280, 0x0014E7A0, 0x0015CDD0,
     0x001623C0, 0x00162440, 0x00162CD0, 0x00162CE0, 0x00162CF0, 0x00162D00, 0x002A0330, 0x002A1130, 0x00310300,
-    0x00321210, 0x00321630, 0x003217E0, 0x00360CC0, 0x00139590, 0x002C5110, 0x002C5310};
+    0x00321210, 0x00321630, 0x003217E0, 0x00139590, 0x002C5110, 0x002C5310, 0x00100430};
 constexpr u32 F_NEW = 0x00100670, F_FREE = 0x001004B0, F_ARRAY_FREE = 0x001022C0, F_END = 0x00139AB0;
 constexpr u32 F_TASK_DTOR = 0x00139F30, F_READY = 0x001419B0, F_RESET = 0x00141A10, F_ALPHA = 0x00162CD0;
 constexpr u32 F_RECORD = 0x00310300, F_SLOTS = 0x003217E0, F_ACQUIRE = 0x00321630, F_BASE = 0x00321210;
-constexpr u32 F_LIST_RELEASE = 0x00360CC0;
 constexpr u32 OBJ = 0x00400000, HOLDER = 0x00410000, VIEW = 0x00420000, HEAP = 0x01000000;
 constexpr u32 VT_A = 0x00402000, VT_B = 0x00402400, VT_C = 0x00402800, VT_D = 0x00402C00;
 constexpr u32 T_A = 0x00210000, T_B = 0x00211000, T_C = 0x00212000, T_D = 0x00213000, T_BASE = 0x00214000;
@@ -273,9 +272,13 @@ TEST_F(ScreenPartsTest, TheScreenDestructorsReleaseTheirMembers) {
     EXPECT_EQ(count(T_B + 8), 2u);
     EXPECT_EQ(count(T_C + 8), 1u);
     EXPECT_EQ(count(F_FREE), 1u);
+    // The list screen releases through its member release: its picture child at +60 among them.
+    std::memset(g_ram + OBJ, 0, 0x100);
+    st<u32>(ctx(), OBJ + 60, 0x00480000);
     g_log.clear();
     call(ctx(), func_00361580, 0, OBJ, 0xFFFFu);
-    EXPECT_EQ(count(F_LIST_RELEASE), 1u);
+    EXPECT_EQ(count(T_A + 44), 1u);
+    EXPECT_EQ(ld<u32>(ctx(), OBJ + 60), 0u);
     EXPECT_EQ(count(F_FREE), 0u);
     EXPECT_EQ(ld<u32>(ctx(), OBJ + 56), 0x004E0110u);
     for (GuestFunction d : {func_0035D670, func_00361440, func_00361580, func_0035D770, func_00364EE0}) {
