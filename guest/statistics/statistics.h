@@ -392,4 +392,15 @@ constexpr u32 k_record_slot_width = 64, k_record_slot_height = 68, k_record_slot
               k_record_slot_get_height = 104, k_record_slot_x = 124, k_record_slot_y = 128, k_record_slot_param = 148;
 constexpr u32 k_ranking_record_size = 320;
 
+// The stage that opens a staged screen: a MenuScreenTask with its own node screen, scene-setup
+// task and the menu stage it runs as its child.
+namespace SceneStageTask {
+constexpr Field<u32, 88> screen;  // NodeLayoutScreen, owned
+constexpr Field<u32, 92> setup;   // SceneSetupTask, owned
+constexpr Field<u32, 96> stage;   // the menu stage while it runs
+constexpr u32 size = 100;
+}  // namespace SceneStageTask
+inline constexpr TaskTables k_scene_stage_eu{0x004E03F0, 0x004E03F8, 0x004E0404};
+inline constexpr TaskTables k_scene_stage_jp{0x004E6E70, 0x004E6E78, 0x004E6E84};
+
 }  // namespace guest
