@@ -36,7 +36,6 @@ constexpr u32 k_list_sound_file = 5661, k_list_sound_size = 76, k_list_flags_siz
 constexpr u32 k_list_sound_enter = 5, k_list_sound_portrait = 8;
 constexpr u32 k_list_case_right = 0xC50, k_list_case_left = 0xC98, k_list_case_none = 0xCD8;
 constexpr u32 k_sound_bank_vptr = 72;
-constexpr u32 k_list_cleared[] = {64, 68, 80, 84, 60, 120, 88};
 
 u32 list_owner(u32 owners, u32 i) { return owners + k_sprite_owner_size * i; }
 f32 list_frame_w(GuestContext* ctx, u32 record) { return cvt_s_w(ld<u16>(ctx, ld<u32>(ctx, record + 188) + 52)); }
@@ -123,12 +122,9 @@ void list_slide(GuestContext* ctx, u32 owner, u32 i, f32 v, u32 self) {
 
 GUEST_FUNCTION_EU(0x00360E50, 0x70, func_00360E50) {
     u32 t = arg<0>(ctx);
-    call(ctx, func_0013A040, self, t, MenuScreenTask::priority);
-    Task::vtable.set(ctx, t, CL::vt_main);
-    Task::vt_items.set(ctx, t, CL::vt_second);
-    Task::vt_links.set(ctx, t, CL::vt_third);
-    for (u32 off : k_list_cleared) st<u32>(ctx, t + off, 0);  // no poll: seven words
-    CL::owns_view.set(ctx, t, 0);
+    ranking_family_construct(ctx, t, {CL::vt_main, CL::vt_second, CL::vt_third}, k_list_members, self);
+    CL::owner_flags.set(ctx, t, 0);
+    CL::sounds.set(ctx, t, 0);
     ret(ctx, t);
 }
 
@@ -146,23 +142,15 @@ GUEST_FUNCTION_EU(0x00360C60, 0x60, func_00360C60) {
 
 GUEST_FUNCTION_EU(0x00360CC0, 0xF0, func_00360CC0) {
     u32 t = arg<0>(ctx);
-    if (u32 image = CL::image.get(ctx, t)) vcall(ctx, image, Task::vtable.offset, Task::slot_delete, self, 1u);
-    CL::image.set(ctx, t, 0);
-    call(ctx, func_001022C0, self, CL::owners.get(ctx, t), k_sprite_owner_dtor);
-    CL::owners.set(ctx, t, 0);
+    ranking_family_drop_task(ctx, CL::image.addr(t), self);
+    ranking_family_drop_owners(ctx, CL::owners.addr(t), self);
     call(ctx, func_00100430, self, CL::owner_flags.get(ctx, t));
     CL::owner_flags.set(ctx, t, 0);
-    u32 holders[2] = {CL::holder.addr(t), CL::portrait.addr(t)};
-    for (u32 at : holders) {  // no poll: the two holders
-        if (u32 h = ld<u32>(ctx, at)) vcall(ctx, h, ArtHolder::vptr.offset, ArtHolder::slot_delete, self, 1u);
-        st<u32>(ctx, at, 0);
-    }
+    ranking_family_drop_holder(ctx, CL::holder.addr(t), self);
+    ranking_family_drop_holder(ctx, CL::portrait.addr(t), self);
     if (u32 bank = CL::sounds.get(ctx, t)) vcall(ctx, bank, k_sound_bank_vptr, 8, self, 1u);
     CL::sounds.set(ctx, t, 0);
-    if (CL::owns_view.get(ctx, t) != 0) {
-        if (u32 v = CL::view.get(ctx, t)) vcall(ctx, v, ScreenLayoutView::vptr.offset, 8, self, 1u);
-        CL::view.set(ctx, t, 0);
-    }
+    ranking_family_drop_view(ctx, CL::view.addr(t), CL::owns_view.addr(t), self);
 }
 
 // The exit switch's three cases are entered only by the body's own jump through the slide table;
@@ -176,9 +164,7 @@ GUEST_FUNCTION_EU(0x0035FDE0, 0xE80, func_0035FDE0) {
     u32 count = CL::owner_count;
 
     if (step == 0) {
-        ranking_family_take_view(ctx, CL::view.addr(t), CL::owns_view.addr(t), self);
-        u32 view = CL::view.get(ctx, t);
-        CL::image.set(ctx, t, ranking_family_new_image(ctx, t, view, CL::image_number.get(ctx, t), self));
+        ranking_family_open(ctx, t, k_list_members, CL::image_number.get(ctx, t), self);
         u32 bank = call(ctx, func_00100670, self, k_list_sound_size);
         if (bank) {
             call(ctx, func_001B6630, self, bank);
@@ -190,11 +176,7 @@ GUEST_FUNCTION_EU(0x0035FDE0, 0xE80, func_0035FDE0) {
             vcall(ctx, bank, k_sound_bank_vptr, 12, self, 8u);
             call(ctx, func_001B62D0, self, bank, k_list_sound_file, (u32)-1);
         }
-        u32 holder = ranking_family_new_holder(ctx, ArtHolder::vt_list, ArtHolder::size, view, self);
-        CL::holder.set(ctx, t, holder);
-        if (holder)
-            vcall(ctx, holder, ArtHolder::vptr.offset, ArtHolder::slot_load, self,
-                  view ? ScreenLayoutView::packets.get(ctx, view) : 0u);
+        CL::holder.set(ctx, t, ranking_family_start_holder(ctx, ArtHolder::vt_list, CL::view.get(ctx, t), self));
         go(1);
     } else if (step == 1) {
         u32 image = CL::image.get(ctx, t);
@@ -273,11 +255,7 @@ GUEST_FUNCTION_EU(0x0035FDE0, 0xE80, func_0035FDE0) {
     } else if (step == 0xFF00 || step == 0xFF01) {
         u32 image = CL::image.get(ctx, t);
         if (step == 0xFF00) {
-            if (image) ScreenImageTask::close.set(ctx, image, 1);
-            for (u32 i = 0; owners && i < count; ++i) {
-                poll(ctx);
-                ranking_owner_call(ctx, list_owner(owners, i), k_owner_slot_leave, self);
-            }
+            ranking_family_leave(ctx, image, owners, count, self);
             go(0xFF01);
         }
         if (ranking_family_gone(ctx, image, owners, count, self)) {

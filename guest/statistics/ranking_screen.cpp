@@ -203,6 +203,64 @@ u32 ranking_family_new_portrait(GuestContext* ctx, u32 character, u32 view, u32 
     return holder;
 }
 
+void ranking_family_construct(GuestContext* ctx, u32 t, const TaskTables& tables, const RankingMembers& m, u32 ra) {
+    call(ctx, func_0013A040, ra, t, MenuScreenTask::priority);
+    Task::vtable.set(ctx, t, tables.main);
+    Task::vt_items.set(ctx, t, tables.second);
+    Task::vt_links.set(ctx, t, tables.third);
+    st<u32>(ctx, t + m.holder, 0);
+    if (m.portrait) st<u32>(ctx, t + m.portrait, 0);
+    st<u32>(ctx, t + m.owners, 0);
+    st<u32>(ctx, t + m.image, 0);
+    st<u32>(ctx, t + m.view, 0);
+    st<u8>(ctx, t + m.owns_view, 0);
+}
+
+void ranking_family_open(GuestContext* ctx, u32 t, const RankingMembers& m, s32 image_number, u32 ra) {
+    ranking_family_take_view(ctx, t + m.view, t + m.owns_view, ra);
+    st<u32>(ctx, t + m.image, ranking_family_new_image(ctx, t, ld<u32>(ctx, t + m.view), image_number, ra));
+}
+
+u32 ranking_family_start_holder(GuestContext* ctx, u32 vtable, u32 view, u32 ra) {
+    u32 holder = ranking_family_new_holder(ctx, vtable, ArtHolder::size, view, ra);
+    if (holder)
+        vcall(ctx, holder, ArtHolder::vptr.offset, ArtHolder::slot_load, ra, view ? ScreenLayoutView::packets.get(ctx, view) : 0u);
+    return holder;
+}
+
+void ranking_family_leave(GuestContext* ctx, u32 image, u32 owners, u32 count, u32 ra) {
+    if (image) ScreenImageTask::close.set(ctx, image, 1);
+    for (u32 i = 0; owners && i < count; ++i) {
+        poll(ctx);
+        ranking_owner_call(ctx, ranking_owner(owners, i), k_owner_slot_leave, ra);
+    }
+}
+
+void ranking_family_drop_task(GuestContext* ctx, u32 at, u32 ra) {
+    if (u32 task = ld<u32>(ctx, at)) vcall(ctx, task, Task::vtable.offset, Task::slot_delete, ra, 1u);
+    st<u32>(ctx, at, 0);
+}
+void ranking_family_drop_owners(GuestContext* ctx, u32 at, u32 ra) {
+    call(ctx, func_001022C0, ra, ld<u32>(ctx, at), k_sprite_owner_dtor);
+    st<u32>(ctx, at, 0);
+}
+void ranking_family_drop_holder(GuestContext* ctx, u32 at, u32 ra) {
+    if (u32 h = ld<u32>(ctx, at)) vcall(ctx, h, ArtHolder::vptr.offset, ArtHolder::slot_delete, ra, 1u);
+    st<u32>(ctx, at, 0);
+}
+void ranking_family_drop_view(GuestContext* ctx, u32 view_at, u32 owns_at, u32 ra) {
+    if (ld<u8>(ctx, owns_at) == 0) return;
+    if (u32 v = ld<u32>(ctx, view_at)) vcall(ctx, v, ScreenLayoutView::vptr.offset, 8, ra, 1u);
+    st<u32>(ctx, view_at, 0);
+}
+void ranking_family_release(GuestContext* ctx, u32 t, const RankingMembers& m, u32 ra) {
+    ranking_family_drop_task(ctx, t + m.image, ra);
+    ranking_family_drop_owners(ctx, t + m.owners, ra);
+    ranking_family_drop_holder(ctx, t + m.holder, ra);
+    if (m.portrait) ranking_family_drop_holder(ctx, t + m.portrait, ra);
+    ranking_family_drop_view(ctx, t + m.view, t + m.owns_view, ra);
+}
+
 u32 ranking_family_new_view(GuestContext* ctx, u32 ra) {
     namespace V = ScreenLayoutView;
     u32 v = call(ctx, func_00100670, ra, V::size);
@@ -291,17 +349,8 @@ u32 ranking_family_pressed(GuestContext* ctx, u32 ra) {
 }
 
 GUEST_FUNCTION_EU(0x0035E700, 0x70, func_0035E700) {
-    u32 t = arg<0>(ctx);
-    call(ctx, func_0013A040, self, t, MenuScreenTask::priority);
-    Task::vtable.set(ctx, t, RS::vt_main);
-    Task::vt_items.set(ctx, t, RS::vt_second);
-    Task::vt_links.set(ctx, t, RS::vt_third);
-    RS::holder.set(ctx, t, 0);
-    RS::owners.set(ctx, t, 0);
-    RS::image.set(ctx, t, 0);
-    RS::view.set(ctx, t, 0);
-    RS::owns_view.set(ctx, t, 0);
-    ret(ctx, t);
+    ranking_family_construct(ctx, arg<0>(ctx), {RS::vt_main, RS::vt_second, RS::vt_third}, k_ranking_members, self);
+    ret(ctx, arg<0>(ctx));
 }
 
 GUEST_FUNCTION_EU(0x0035E6F0, 0x10, func_0035E6F0) {
@@ -319,14 +368,8 @@ GUEST_FUNCTION_EU(0x0035DA80, 0xC70, func_0035DA80) {
     u32 owners = RS::owners.get(ctx, t);
 
     if (step == 0) {
-        ranking_family_take_view(ctx, RS::view.addr(t), RS::owns_view.addr(t), self);
-        u32 view = RS::view.get(ctx, t);
-        RS::image.set(ctx, t, ranking_family_new_image(ctx, t, view, RS::image_number.get(ctx, t), self));
-        u32 holder = ranking_family_new_holder(ctx, ArtHolder::vt_ranking, ArtHolder::size, view, self);
-        RS::holder.set(ctx, t, holder);
-        if (holder)
-            vcall(ctx, holder, ArtHolder::vptr.offset, ArtHolder::slot_load, self,
-                  view ? ScreenLayoutView::packets.get(ctx, view) : 0u);
+        ranking_family_open(ctx, t, k_ranking_members, RS::image_number.get(ctx, t), self);
+        RS::holder.set(ctx, t, ranking_family_start_holder(ctx, ArtHolder::vt_ranking, RS::view.get(ctx, t), self));
         go(1);
     }
     if (step == 1) {
@@ -402,24 +445,11 @@ GUEST_FUNCTION_EU(0x0035DA80, 0xC70, func_0035DA80) {
     } else if (step == 0xFF00 || step == 0xFF01) {
         u32 image = RS::image.get(ctx, t);
         if (step == 0xFF00) {
-            if (image) ScreenImageTask::close.set(ctx, image, 1);
-            for (u32 i = 0; owners && i < RS::owner_count; ++i) {
-                poll(ctx);
-                ranking_owner_call(ctx, ranking_owner(owners, i), k_owner_slot_leave, self);
-            }
+            ranking_family_leave(ctx, image, owners, RS::owner_count, self);
             go(0xFF01);
         }
         if (ranking_family_gone(ctx, image, owners, RS::owner_count, self)) {
-            if (image) vcall(ctx, image, Task::vtable.offset, Task::slot_delete, self, 1u);
-            RS::image.set(ctx, t, 0);
-            call(ctx, func_001022C0, self, owners, k_sprite_owner_dtor);
-            RS::owners.set(ctx, t, owners = 0);
-            if (u32 holder = RS::holder.get(ctx, t)) vcall(ctx, holder, ArtHolder::vptr.offset, ArtHolder::slot_delete, self, 1u);
-            RS::holder.set(ctx, t, 0);
-            if (RS::owns_view.get(ctx, t) != 0) {
-                if (u32 v = RS::view.get(ctx, t)) vcall(ctx, v, ScreenLayoutView::vptr.offset, 8, self, 1u);
-                RS::view.set(ctx, t, 0);
-            }
+            ranking_family_release(ctx, t, k_ranking_members, self);
             call(ctx, func_00139AB0, self, t);
         }
     }

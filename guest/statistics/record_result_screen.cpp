@@ -98,18 +98,8 @@ void record_show_mark(GuestContext* ctx, u32 owners, u32 hide, u32 ra) {
 }  // namespace
 
 GUEST_FUNCTION_EU(0x0035FD00, 0x70, func_0035FD00) {
-    u32 t = arg<0>(ctx);
-    call(ctx, func_0013A040, self, t, MenuScreenTask::priority);
-    Task::vtable.set(ctx, t, RR::vt_main);
-    Task::vt_items.set(ctx, t, RR::vt_second);
-    Task::vt_links.set(ctx, t, RR::vt_third);
-    RR::holder.set(ctx, t, 0);
-    RR::portrait.set(ctx, t, 0);
-    RR::owners.set(ctx, t, 0);
-    RR::image.set(ctx, t, 0);
-    RR::view.set(ctx, t, 0);
-    RR::owns_view.set(ctx, t, 0);
-    ret(ctx, t);
+    ranking_family_construct(ctx, arg<0>(ctx), {RR::vt_main, RR::vt_second, RR::vt_third}, k_record_members, self);
+    ret(ctx, arg<0>(ctx));
 }
 
 GUEST_FUNCTION_EU(0x0035FCE0, 0x20, func_0035FCE0) {
@@ -171,14 +161,8 @@ GUEST_FUNCTION_EU(0x0035EC80, 0xF20, func_0035EC80) {
     u32 count = RR::owner_count;
 
     if (step == 0) {
-        ranking_family_take_view(ctx, RR::view.addr(t), RR::owns_view.addr(t), self);
-        u32 view = RR::view.get(ctx, t);
-        RR::image.set(ctx, t, ranking_family_new_image(ctx, t, view, RR::image_number.get(ctx, t), self));
-        u32 holder = ranking_family_new_holder(ctx, ArtHolder::vt_record, ArtHolder::size, view, self);
-        RR::holder.set(ctx, t, holder);
-        if (holder)
-            vcall(ctx, holder, ArtHolder::vptr.offset, ArtHolder::slot_load, self,
-                  view ? ScreenLayoutView::packets.get(ctx, view) : 0u);
+        ranking_family_open(ctx, t, k_record_members, RR::image_number.get(ctx, t), self);
+        RR::holder.set(ctx, t, ranking_family_start_holder(ctx, ArtHolder::vt_record, RR::view.get(ctx, t), self));
         go(1);
     } else if (step == 1) {
         u32 image = RR::image.get(ctx, t);
@@ -288,27 +272,11 @@ GUEST_FUNCTION_EU(0x0035EC80, 0xF20, func_0035EC80) {
     if (step == 0xFF00 || step == 0xFF01) {
         u32 image = RR::image.get(ctx, t);
         if (step == 0xFF00) {
-            if (image) ScreenImageTask::close.set(ctx, image, 1);
-            for (u32 i = 0; owners && i < count; ++i) {
-                poll(ctx);
-                ranking_owner_call(ctx, record_owner(owners, i), k_owner_slot_leave, self);
-            }
+            ranking_family_leave(ctx, image, owners, count, self);
             go(0xFF01);
         }
         if (ranking_family_gone(ctx, image, owners, count, self)) {
-            if (image) vcall(ctx, image, Task::vtable.offset, Task::slot_delete, self, 1u);
-            RR::image.set(ctx, t, 0);
-            call(ctx, func_001022C0, self, owners, k_sprite_owner_dtor);
-            RR::owners.set(ctx, t, 0);
-            u32 holders[2] = {RR::holder.addr(t), RR::portrait.addr(t)};
-            for (u32 at : holders) {  // no poll: the two holders
-                if (u32 h = ld<u32>(ctx, at)) vcall(ctx, h, ArtHolder::vptr.offset, ArtHolder::slot_delete, self, 1u);
-                st<u32>(ctx, at, 0);
-            }
-            if (RR::owns_view.get(ctx, t) != 0) {
-                if (u32 v = RR::view.get(ctx, t)) vcall(ctx, v, ScreenLayoutView::vptr.offset, 8, self, 1u);
-                RR::view.set(ctx, t, 0);
-            }
+            ranking_family_release(ctx, t, k_record_members, self);
             call(ctx, func_00139AB0, self, t);
         }
     }

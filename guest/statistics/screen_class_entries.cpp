@@ -47,19 +47,6 @@ void entries_delete(GuestContext* ctx, u32 at, u32 vtable_offset, u32 slot, u32 
     if (u32 m = ld<u32>(ctx, at)) vcall(ctx, m, vtable_offset, slot, ra, 1u);
     st<u32>(ctx, at, 0);
 }
-void entries_delete_task(GuestContext* ctx, u32 at, u32 ra) {
-    entries_delete(ctx, at, Task::vtable.offset, Task::slot_delete, ra);
-}
-void entries_delete_holder(GuestContext* ctx, u32 at, u32 ra) {
-    entries_delete(ctx, at, ArtHolder::vptr.offset, ArtHolder::slot_delete, ra);
-}
-void entries_delete_owners(GuestContext* ctx, u32 at, u32 ra) {
-    call(ctx, func_001022C0, ra, ld<u32>(ctx, at), k_sprite_owner_dtor);
-    st<u32>(ctx, at, 0);
-}
-void entries_delete_view(GuestContext* ctx, u32 at, u32 ra) {
-    entries_delete(ctx, at, ScreenLayoutView::vptr.offset, 8, ra);
-}
 // The Task level and the free test every destructor here ends with.
 void entries_finish(GuestContext* ctx, u32 t, u32 flags, u32 ra) {
     call(ctx, func_00139F30, ra, t, 0u);
@@ -76,10 +63,7 @@ GUEST_FUNCTION_EU(0x0035D670, 0x100, func_0035D670) {
         return;
     }
     entries_tables(ctx, t, S::vt_main, S::vt_second, S::vt_third);
-    entries_delete_task(ctx, S::image.addr(t), self);
-    entries_delete_owners(ctx, S::owners.addr(t), self);
-    entries_delete_holder(ctx, S::holder.addr(t), self);
-    if (S::owns_view.get(ctx, t) != 0) entries_delete_view(ctx, S::view.addr(t), self);
+    ranking_family_release(ctx, t, k_ranking_members, self);
     entries_finish(ctx, t, flags, self);
 }
 
@@ -91,11 +75,7 @@ GUEST_FUNCTION_EU(0x00361440, 0x120, func_00361440) {
         return;
     }
     entries_tables(ctx, t, S::vt_main, S::vt_second, S::vt_third);
-    entries_delete_task(ctx, S::image.addr(t), self);
-    entries_delete_owners(ctx, S::owners.addr(t), self);
-    entries_delete_holder(ctx, S::holder.addr(t), self);
-    entries_delete_holder(ctx, S::portrait.addr(t), self);
-    if (S::owns_view.get(ctx, t) != 0) entries_delete_view(ctx, S::view.addr(t), self);
+    ranking_family_release(ctx, t, k_record_members, self);
     entries_finish(ctx, t, flags, self);
 }
 

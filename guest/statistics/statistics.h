@@ -345,6 +345,28 @@ constexpr u32 k_sprite_owner_size = 160;
 constexpr u32 k_sprite_owner_dtor = 0x00177920;
 
 // The ranking screens' shared set-up and per-frame pieces.
+// Where a screen keeps its members (portrait 0 for none).
+struct RankingMembers {
+    u32 image, owners, holder, portrait, view, owns_view, count;
+};
+inline constexpr RankingMembers k_ranking_members{60, 76, 64, 0, 80, 84, 6};
+inline constexpr RankingMembers k_record_members{60, 76, 64, 68, 84, 88, 5};
+inline constexpr RankingMembers k_list_members{60, 80, 64, 68, 88, 92, 16};
+// The Task built with the class's tables and the members cleared.
+void ranking_family_construct(GuestContext* ctx, u32 t, const TaskTables& tables, const RankingMembers& m, u32 ra);
+// State 0's view and picture child.
+void ranking_family_open(GuestContext* ctx, u32 t, const RankingMembers& m, s32 image_number, u32 ra);
+// An art holder of the class's table made and started on the view's render record; 0 without memory.
+u32 ranking_family_start_holder(GuestContext* ctx, u32 vtable, u32 view, u32 ra);
+// The closing request: the picture asked to close and every owner to leave.
+void ranking_family_leave(GuestContext* ctx, u32 image, u32 owners, u32 count, u32 ra);
+// The members deleted and cleared: the picture, the owners, the holders, an owned view.
+void ranking_family_release(GuestContext* ctx, u32 t, const RankingMembers& m, u32 ra);
+// One member deleted through its class's slot and cleared.
+void ranking_family_drop_task(GuestContext* ctx, u32 at, u32 ra);
+void ranking_family_drop_owners(GuestContext* ctx, u32 at, u32 ra);
+void ranking_family_drop_holder(GuestContext* ctx, u32 at, u32 ra);
+void ranking_family_drop_view(GuestContext* ctx, u32 view_at, u32 owns_at, u32 ra);
 // The screen's view: a new ScreenLayoutView with its render-packet record, or 0 without memory.
 u32 ranking_family_new_view(GuestContext* ctx, u32 ra);
 // The picture child showing the image in the view, linked under the screen; 0 without memory.

@@ -299,8 +299,12 @@ TEST_F(StatisticsTest, FileNamesAreSearchedWithTheirSuffixWithinTheBuffer) {
         std::memset(g_ram + sp - 0x400, 0x5A, 0x400);
         EXPECT_EQ(call(ctx(), func_0035C830, 0, NAME, c.with_suffix ? SUFFIX : 0u), c.result) << c.name;
         EXPECT_EQ(g_searches, c.result ? 1 : 0) << c.name;
-        if (c.searched) EXPECT_EQ(g_searched, c.searched);
-        if (c.result && !c.searched) EXPECT_EQ(g_searched, c.name + c.suffix);
+        if (c.searched) {
+            EXPECT_EQ(g_searched, c.searched);
+        }
+        if (c.result && !c.searched) {
+            EXPECT_EQ(g_searched, c.name + c.suffix);
+        }
         EXPECT_EQ((u32)ctx()->gpr[SP].lo, sp);
         // Nothing is written beyond the buffer, whatever the length.
         EXPECT_EQ(ld<u8>(ctx(), sp - 0x110 + 256), 0x5A) << c.name;

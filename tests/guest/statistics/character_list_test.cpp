@@ -150,7 +150,9 @@ TEST_F(CharacterListTest, PlacesUpToTheCurrentOneShowTheirCharacters) {
             if (c.a[2] == 0 && c.a[1] == 0) shows.push_back(c.a[0]);
         EXPECT_EQ(chars.size(), (size_t)k + 1) << k;
         EXPECT_EQ(chars[0], 20u);
-        if (k == 11) EXPECT_EQ(chars[11], 15u);
+        if (k == 11) {
+            EXPECT_EQ(chars[11], 15u);
+        }
         EXPECT_EQ(shows.size(), (size_t)k);
         auto digits = calls(F_DIGITS);
         ASSERT_EQ(digits.size(), 1u);

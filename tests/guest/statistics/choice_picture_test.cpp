@@ -203,7 +203,9 @@ TEST_F(ChoicePictureTest, WithoutItsAllocationsTheTaskGoesOnShowingNothing) {
         call(ctx(), func_003648A0, 0, PIC);
         EXPECT_EQ(ChoicePictureTask::phase.get(ctx(), PIC), 2);  // the close goes on
         g_behaviour[F_READY] = [](GuestContext* x) { ret(x, 3); };
-        if (failing == 464) EXPECT_EQ(call(ctx(), func_00364B90, 0, PIC), 1u);
+        if (failing == 464) {
+            EXPECT_EQ(call(ctx(), func_00364B90, 0, PIC), 1u);
+        }
         call(ctx(), func_00364CB0, 0, PIC);
         call(ctx(), func_00364CB0, 0, PIC);
         EXPECT_EQ(ChoicePictureTask::pictures.get(ctx(), PIC), 0u);

@@ -149,7 +149,9 @@ TEST_F(FighterReactionTest, EachKindSetsItsEntrySpeedStreamAndText) {
         for (const Call& k : calls(F_COUNTDOWN)) EXPECT_EQ(k.f[0], 10.0f);
         // The twenty passes come after the kind's own calls.
         EXPECT_GT(first(F_COUNTDOWN), first(F_ENTRY));
-        if (c.kind != 2) EXPECT_GT(first(F_COUNTDOWN), first(F_GAUGE));
+        if (c.kind != 2) {
+            EXPECT_GT(first(F_COUNTDOWN), first(F_GAUGE));
+        }
         EXPECT_EQ(calls(F_STREAM)[0].a[1], 500u + c.kind);
         EXPECT_EQ(calls(F_TEXT)[0].a[1], 40u + c.kind);
         EXPECT_EQ(FR::channel.get(ctx(), TASK), 1);
@@ -202,7 +204,9 @@ TEST_F(FighterReactionTest, TheOpeningReactionClearsTheGaugeOnceAfterSixtyUnits)
         frame(30.0f);
         frame(30.0f);
         EXPECT_EQ(count(F_GAUGE), before + (kind == 0 ? 1 : 0));
-        if (kind == 0) EXPECT_EQ(calls(F_GAUGE).back().f[0], 0.0f);
+        if (kind == 0) {
+            EXPECT_EQ(calls(F_GAUGE).back().f[0], 0.0f);
+        }
     }
 }
 

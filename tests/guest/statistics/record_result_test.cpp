@@ -139,7 +139,9 @@ TEST_F(RecordResultTest, ATimeUsesTheValueOwnersOddRecords) {
     EXPECT_EQ(digits[2].a[1], 5u);
     EXPECT_EQ(digits[1].a[3], 2u);  // 150 frames: 2 seconds
     for (const Call& c : calls(F_FRAME))
-        if (c.a[0] == owner(0)) EXPECT_EQ(c.a[1], 53u);
+        if (c.a[0] == owner(0)) {
+            EXPECT_EQ(c.a[1], 53u);
+        }
 }
 
 TEST_F(RecordResultTest, WithoutAPlaceTheEntranceGoesStraightToRest) {
