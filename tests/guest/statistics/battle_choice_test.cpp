@@ -249,6 +249,14 @@ TEST_F(BattleChoiceTest, TheConstructorAndTheStartTakeOverTheFighter) {
     EXPECT_EQ(calls(0x0014E7A0)[0].f[0], -100.0f);
 }
 
+TEST_F(BattleChoiceTest, WithoutAnySceneTheFadeIsAttachedToNone) {
+    st<u32>(ctx(), SYSTEM + 8, 0);
+    start(0);
+    EXPECT_EQ(BC::scene.get(ctx(), TASK), 0u);
+    ASSERT_EQ(count(T_FADE + 8), 1u);
+    EXPECT_EQ(calls(T_FADE + 8)[0].a[1], 0u);
+}
+
 TEST_F(BattleChoiceTest, TheFirstItemRunsStraightToTheEnd) {
     open();
     EXPECT_EQ(calls(F_STREAM)[0].a[1], 146u);

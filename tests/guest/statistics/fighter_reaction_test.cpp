@@ -261,6 +261,34 @@ TEST_F(FighterReactionTest, WithoutAVoiceTheTextShowsAtOnce) {
     EXPECT_EQ(count(F_START), 0u);
 }
 
+TEST_F(FighterReactionTest, ThePoseTrackStepsOnlyWithinItsDelayAndKeys) {
+    set_up();
+    std::memset(g_ram + TRACK, 0, 64);
+    call(ctx(), func_00364030, 0, TASK, 2u, TRACK);
+    FR::channel.set(ctx(), TASK, -1);
+    st<u16>(ctx(), TASK, 0);
+    u32 cursor = TASK + 96;
+    struct Case {
+        f32 delay;
+        u16 index, count;
+        size_t steps;
+    } cases[] = {{0.0f, 0, 3, 1}, {0.5f, 0, 3, 0}, {0.0f, 3, 3, 0}, {-1.0f, 2, 3, 1}};
+    for (const Case& c : cases) {
+        g_log.clear();
+        st_f(ctx(), cursor + 8, c.delay);
+        st<u16>(ctx(), cursor + 12, c.index);
+        st<u16>(ctx(), cursor + 14, c.count);
+        st<u16>(ctx(), cursor + 16, 4);
+        frame(1.0f);
+        EXPECT_EQ(count(F_STEP), c.steps) << c.delay << " " << c.index;
+        EXPECT_EQ(count(F_POSE), c.steps);
+        if (c.steps) {
+            EXPECT_EQ(calls(F_POSE)[0].a[0], FIGHTER + 128);
+            EXPECT_EQ(calls(F_POSE)[0].a[1], 4u);
+        }
+    }
+}
+
 TEST_F(FighterReactionTest, TheDoneQueryWaitsForTheVoiceThenAsksTheText) {
     set_up();
     FR::channel.set(ctx(), TASK, 1);
