@@ -56,15 +56,18 @@ void list_place_label(GuestContext* ctx, u32 s, u32 ra) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x002CCD20, 0xA0, func_002CCD20) {
-    u32 s = arg<0>(ctx);
-    arrow_selector_construct(ctx, s, self);
+void list_selector_construct(GuestContext* ctx, u32 s, u32 ra) {
+    arrow_selector_construct(ctx, s, ra);
     ArrowSelector::vtable.set(ctx, s, ListSelector::vt_list);
     ListSelector::items.set(ctx, s, 0);
     ListSelector::label.set(ctx, s, 0);
     ListSelector::count.set(ctx, s, 0);
     ListSelector::centring.set(ctx, s, 1);
-    ret(ctx, s);
+}
+
+GUEST_FUNCTION_EU(0x002CCD20, 0xA0, func_002CCD20) {
+    list_selector_construct(ctx, arg<0>(ctx), self);
+    ret(ctx, arg<0>(ctx));
 }
 
 // func_002CC350(selector, row key, texts ended by -1, widget at, package holder at, arrow picture
