@@ -47,7 +47,13 @@ constexpr s32 available = 3, locked = 1;
 
 // The collection screen task's members that the lists, marks and member release use.
 namespace CollectionTask {
+constexpr Field<u16, 0> code;        // the state code: high byte the group, low byte the step
 constexpr Field<u32, 60> resources;
+constexpr u32 cursor = 64;           // CursorGraph of the five-item menu
+constexpr Field<u32, 68> cursor_interface;
+constexpr Field<u32, 72> cursor_cells;
+constexpr Field<u32, 96> viewer;
+constexpr Field<s32, 100> selection;
 constexpr Field<u32, 104> render;
 constexpr Field<u32, 108> screen_a;  // a LayoutScreen; its +672 is the marks' draw owner
 constexpr Field<u32, 112> screen_b;
@@ -59,9 +65,21 @@ constexpr Field<u32, 132> rect;
 constexpr Field<u32, 136> list;
 constexpr Field<u32, 140> marks;
 constexpr Field<u32, 144> texts;
+constexpr Field<u32, 148> positions;  // category 2: list position to entry number
+constexpr u32 kept = 152;             // s32 per category 0 to 3: the last chosen entry
+constexpr Field<s32, 168> word168;
+constexpr Field<f32, 172> confirm_time;
+constexpr Field<f32, 176> pulse;
+constexpr Field<f32, 180> phase;
 constexpr Field<u32, 184> backdrop;
 constexpr Field<u32, 188> sounds;
+constexpr u32 size = 192;
+constexpr u32 vt_main = 0x004DC720, vt_items = 0x004DC728, vt_links = 0x004DC734;
 }  // namespace CollectionTask
+
+// The number of marks of the open list that are shown: its visible rows, bounded by the marks the
+// builder made.
+u32 collection_marks_shown(GuestContext* ctx, u32 task, u32 ra);
 
 // The category list: a MenuWidget with the mode-menu and its own tables.
 namespace ScreenListWidget {
