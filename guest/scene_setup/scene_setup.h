@@ -107,4 +107,7 @@ constexpr Field<s32, 52> pan_y;
 constexpr u32 size = 64;
 }  // namespace OrbitCamera
 
+// The viewer's start view: eye (0, -10, 35), target (0, -10, 0), distance 35, angles 0, and the pan.
+void orbit_camera_reset(GuestContext* ctx, u32 cam, s32 pan_x, s32 pan_y, u32 ra);
+
 }  // namespace guest
