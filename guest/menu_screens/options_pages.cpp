@@ -29,6 +29,7 @@ constexpr u32 pages_menu_level = 0x004FFCE8;  // f32
 constexpr u32 pages_selector_slot = 208;      // the selectors' vtable pointer
 constexpr u32 pages_list_ids[2] = {0x00410FE0, 0x00411000};  // five words each
 constexpr u32 pages_game_selectors = 2;
+constexpr DataAddr pages_record{0x00539D08, 0x00540B94};  // the OptionsRecord
 
 namespace GameSettingsPage {
 constexpr Field<u32, 20> selectors;
@@ -167,6 +168,12 @@ GUEST_FUNCTION_EU(0x002CABB0, 0x40, func_002CABB0) {
     u16 row = PageWidget::row.get(ctx, OptionsPage::widget.get(ctx, arg<0>(ctx)));
     ret(ctx, row < 3 ? ids[row] : -1);
 }
+// The Japanese page has the third setting row (text 64) before its last.
+GUEST_FUNCTION_JP(0x002CDCD0, 0x50, func_002CABB0) {
+    static const s32 ids[4] = {43, 44, 64, 45};
+    u16 row = PageWidget::row.get(ctx, OptionsPage::widget.get(ctx, arg<0>(ctx)));
+    ret(ctx, row < 4 ? ids[row] : -1);
+}
 
 GUEST_FUNCTION_EU(0x002CABF0, 0x5A0, func_002CABF0) {
     u32 page = arg<0>(ctx), text_ref = arg<1>(ctx), pictures_at = arg<2>(ctx);
@@ -220,12 +227,15 @@ GUEST_FUNCTION_EU(0x002CABF0, 0x5A0, func_002CABF0) {
     }
 }
 
-GUEST_FUNCTION_EU(0x002CAA80, 0x130, func_002CAA80) {
+// The page's selectors: two in the European release, three in the Japanese.
+static KV_INLINE u32 pages_game_count() { return rel(pages_game_selectors, 3u); }
+
+static void pages_game_update(GuestContext* ctx, u32 self) {
     u32 page = arg<0>(ctx);
     ms_page_mark_active(ctx, page);
     u32 w = OptionsPage::widget.get(ctx, page);
     if (PageWidget::closing.get(ctx, w) != 0 && vcall(ctx, w, 56, PageWidget::slot_finished, self) != 0) {
-        for (u32 i = 0; i < pages_game_selectors; ++i) {
+        for (u32 i = 0; i < pages_game_count(); ++i) {
             poll(ctx);
             vcall(ctx, pages_selector(ctx, page, i), pages_selector_slot, 28, self);
         }
@@ -235,19 +245,22 @@ GUEST_FUNCTION_EU(0x002CAA80, 0x130, func_002CAA80) {
     u32 row = PageWidget::row.get(ctx, w);
     f32 level = ms_page_level(ctx, w, self);
     if (PageWidget::closing.get(ctx, w) != 0) buttons = 0;
-    for (u32 i = 0; i < pages_game_selectors; ++i) {
+    for (u32 i = 0; i < pages_game_count(); ++i) {
         poll(ctx);
         vcall(ctx, pages_selector(ctx, page, i), pages_selector_slot, 12, self, row, buttons, level);
     }
 }
 
-GUEST_FUNCTION_EU(0x002CB230, 0x90, func_002CB230) {
+GUEST_FUNCTION_EU(0x002CAA80, 0x130, func_002CAA80) { pages_game_update(ctx, self); }
+GUEST_FUNCTION_JP(0x002CDB60, 0x170, func_002CAA80) { pages_game_update(ctx, self); }
+
+static void pages_game_finished(GuestContext* ctx, u32 self) {
     u32 page = arg<0>(ctx);
     if ((ms_page_widget_finished(ctx, page, self) & 0xFF) == 0) {
         ret(ctx, 0);
         return;
     }
-    for (u32 i = 0; i < pages_game_selectors; ++i) {
+    for (u32 i = 0; i < pages_game_count(); ++i) {
         poll(ctx);
         if (vcall(ctx, pages_selector(ctx, page, i), pages_selector_slot, 20, self) == 0) {
             ret(ctx, 0);
@@ -257,14 +270,21 @@ GUEST_FUNCTION_EU(0x002CB230, 0x90, func_002CB230) {
     ret(ctx, 1);
 }
 
-GUEST_FUNCTION_EU(0x002CB2C0, 0x60, func_002CB2C0) {
+GUEST_FUNCTION_EU(0x002CB230, 0x90, func_002CB230) { pages_game_finished(ctx, self); }
+GUEST_FUNCTION_JP(0x002CE480, 0xB0, func_002CB230) { pages_game_finished(ctx, self); }
+
+// The commit truncates each selector's value into the option words +0, +4 (and +8 in the
+// Japanese release, whose selectors keep their range at +36).
+static void pages_game_commit(GuestContext* ctx) {
     u32 page = arg<0>(ctx);
-    for (u32 i = 0; i < pages_game_selectors; ++i) {
+    for (u32 i = 0; i < pages_game_count(); ++i) {
         poll(ctx);
         u32 range = ld<u32>(ctx, pages_selector(ctx, page, i) + ArrowSelector::range());
-        st<s32>(ctx, OptionsRecord::address + 4 * i, cvt_w_s(SelectorRange::value.get(ctx, range)));
+        st<s32>(ctx, pages_record + 4 * i, cvt_w_s(SelectorRange::value.get(ctx, range)));
     }
 }
+GUEST_FUNCTION_EU(0x002CB2C0, 0x60, func_002CB2C0) { pages_game_commit(ctx); }
+GUEST_FUNCTION_JP(0x002CE530, 0x60, func_002CB2C0) { pages_game_commit(ctx); }
 
 GUEST_FUNCTION_EU(0x002CB320, 0x40, func_002CB320) {
     u32 page = arg<0>(ctx);

@@ -533,5 +533,42 @@ TEST_F(OptionsPagesTest, BasePageDestructorEndsTheWidgetWithoutARelease) {
     EXPECT_EQ(g_freed, std::vector<u32>{p});
 }
 
+TEST_F(OptionsPagesTest, JapaneseGameSettingsHaveAThirdSelector) {
+    select(1);
+    u32 p = page(24, 2), w = mem(196), lists = mem(720);
+    st<u32>(ctx(), w + 56, 0x004D8A90);
+    st<u32>(ctx(), p + 4, w);
+    st<u32>(ctx(), p + 20, lists);
+    const f32 values[3] = {2.9f, 1.0f, 4.5f};
+    for (u32 i = 0; i < 3; ++i) {
+        u32 r = mem(16);
+        st<u32>(ctx(), lists + 240 * i + 36, r);  // the Japanese layout keeps the range at +36
+        st<u32>(ctx(), lists + 240 * i + 208, 0x004DC580);
+        st_f(ctx(), r, values[i]);
+    }
+    run(ctx(), func_002CB2C0, p);
+    constexpr u32 record = 0x00540B94;
+    EXPECT_EQ(ld<s32>(ctx(), record), 2);
+    EXPECT_EQ(ld<s32>(ctx(), record + 4), 1);
+    EXPECT_EQ(ld<s32>(ctx(), record + 8), 4);
+    // All three selectors are asked, and updated with the row and the pad word.
+    u32 asked = 0;
+    on(k_list_vt + 20, [&asked](GuestContext*) { return ++asked, 1u; });
+    EXPECT_EQ(run(ctx(), func_002CB230, p), 1u);
+    EXPECT_EQ(asked, 3u);
+    st<u16>(ctx(), w + 172, 2);
+    fake({0x0013E1A0});  // the pad word's Japanese address
+    on(0x0013E1A0, [](GuestContext*) { return 0x20u; });
+    run(ctx(), func_002CAA80, p);
+    auto updates = calls_to(k_list_vt + 12);
+    ASSERT_EQ(updates.size(), 3u);
+    EXPECT_EQ(updates[2].a[2], 0x20u);
+    const s32 ids[6] = {43, 44, 64, 45, -1, -1};
+    for (u32 row = 0; row < 6; ++row) {
+        st<u16>(ctx(), w + 172, (u16)row);
+        EXPECT_EQ((s32)run(ctx(), func_002CABB0, p), ids[row]) << row;
+    }
+}
+
 }  // namespace
 }  // namespace fe_test
