@@ -81,11 +81,7 @@ GUEST_FUNCTION_EU(0x002CA6E0, 0x300, func_002CA6E0) {
     static const u32 numbers[3] = {5, 6, 4};
     Frame f(ctx, 0x10);
     u32 texts = f.at(0);
-    ms_page_texts(ctx, MemoryCardPage::texts.addr(page), numbers, 3, texts, 4, self);
-    u32 w = ms_page_widget_new(ctx, "func_002CA6E0", self);
-    OptionsPage::widget.set(ctx, page, w);
-    u32 layout = ms_page_layout(ctx, page, self);
-    ms_page_menu(ctx, w, texts, layout, 3, 144.0f, 224.0f, 160.0f, self);
+    u32 w = ms_page_open(ctx, page, MemoryCardPage::texts.addr(page), numbers, 3, texts, 4, 3, 144.0f, 224.0f, 160.0f, "func_002CA6E0", self);
     call(ctx, func_0013BA20, self, w + PageWidget::cursor,
          (u32)card_page_owner_row.get(ctx, OptionsPage::owner.get(ctx, page)));
     ms_page_show(ctx, w, self);

@@ -181,6 +181,10 @@ void ms_page_texts(GuestContext* ctx, u32 holder_at, const u32* numbers, u32 n, 
 u32 ms_page_layout(GuestContext* ctx, u32 page, u32 ra);
 // Item set-up with `rows` rows, the widget's fixed bytes and level, its position and size.
 void ms_page_menu(GuestContext* ctx, u32 w, u32 texts, u32 layout, u32 rows, f32 x, f32 width, f32 height, u32 ra);
+// A page's menu: its texts into `texts` (`slots` words), a new widget stored at the page's +4, the
+// item set-up over the layout data, and the widget's place and size. Returns the widget.
+u32 ms_page_open(GuestContext* ctx, u32 page, u32 holder_at, const u32* numbers, u32 n, u32 texts, u32 slots, u32 rows, f32 x,
+                 f32 width, f32 height, const char* fn, u32 ra);
 // Shows the widget on the system object's view, then its slots +68 and +124.
 void ms_page_show(GuestContext* ctx, u32 w, u32 ra);
 // The widget's byte +167: 1 while its state is 3. Nothing without a widget.

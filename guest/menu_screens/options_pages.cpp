@@ -103,6 +103,15 @@ void ms_page_menu(GuestContext* ctx, u32 w, u32 texts, u32 layout, u32 rows, f32
     PageWidget::placed.set(ctx, w, 1);
 }
 
+u32 ms_page_open(GuestContext* ctx, u32 page, u32 holder_at, const u32* numbers, u32 n, u32 texts, u32 slots, u32 rows, f32 x,
+                 f32 width, f32 height, const char* fn, u32 ra) {
+    ms_page_texts(ctx, holder_at, numbers, n, texts, slots, ra);
+    u32 w = ms_page_widget_new(ctx, fn, ra);
+    OptionsPage::widget.set(ctx, page, w);
+    ms_page_menu(ctx, w, texts, ms_page_layout(ctx, page, ra), rows, x, width, height, ra);
+    return w;
+}
+
 void ms_page_show(GuestContext* ctx, u32 w, u32 ra) {
     call(ctx, func_002284F0, ra, w, ms_view_member(ctx, SystemObject::layout_view.get(ctx, call(ctx, func_00139590, ra))));
     vcall(ctx, w, 56, PageWidget::slot_68, ra);
@@ -153,11 +162,7 @@ GUEST_FUNCTION_EU(0x002CB3F0, 0x380, func_002CB3F0) {
     static const u32 numbers[5] = {0, 1, 2, 3, 4};
     Frame f(ctx, 0x20);
     u32 texts = f.at(0);
-    ms_page_texts(ctx, text_ref, numbers, 5, texts, 6, self);
-    u32 w = ms_page_widget_new(ctx, "func_002CB3F0", self);
-    OptionsPage::widget.set(ctx, page, w);
-    u32 layout = ms_page_layout(ctx, page, self);
-    ms_page_menu(ctx, w, texts, layout, 5, 128.0f, 256.0f, 224.0f, self);
+    u32 w = ms_page_open(ctx, page, text_ref, numbers, 5, texts, 6, 5, 128.0f, 256.0f, 224.0f, "func_002CB3F0", self);
     ms_page_show(ctx, w, self);
 }
 
@@ -180,11 +185,7 @@ GUEST_FUNCTION_EU(0x002CABF0, 0x5A0, func_002CABF0) {
     static const u32 numbers[3] = {7, 8, 4};
     Frame f(ctx, 0x40);
     u32 texts = f.at(0x10), ids = f.at(0x20);
-    ms_page_texts(ctx, text_ref, numbers, 3, texts, 4, self);
-    u32 w = ms_page_widget_new(ctx, "func_002CABF0", self);
-    OptionsPage::widget.set(ctx, page, w);
-    u32 layout = ms_page_layout(ctx, page, self);
-    ms_page_menu(ctx, w, texts, layout, 4, 96.0f, 320.0f, 160.0f, self);
+    u32 w = ms_page_open(ctx, page, text_ref, numbers, 3, texts, 4, 4, 96.0f, 320.0f, 160.0f, "func_002CABF0", self);
     ms_page_item_flag(ctx, w, 0, false);
     ms_page_item_flag(ctx, w, 1, false);
     ms_page_item_flag(ctx, w, 2, true);

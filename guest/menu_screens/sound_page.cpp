@@ -42,11 +42,7 @@ GUEST_FUNCTION_EU(0x002C98D0, 0x710, func_002C98D0) {
     static const u32 numbers[5] = {32, 33, 34, 35, 4};
     Frame f(ctx, 0x40);
     u32 texts = f.at(0x10), ids = f.at(0x28);
-    ms_page_texts(ctx, text_ref, numbers, 5, texts, 6, self);
-    u32 w = ms_page_widget_new(ctx, "func_002C98D0", self);
-    OptionsPage::widget.set(ctx, page, w);
-    u32 layout = ms_page_layout(ctx, page, self);
-    ms_page_menu(ctx, w, texts, layout, 5, 80.0f, 352.0f, 224.0f, self);
+    u32 w = ms_page_open(ctx, page, text_ref, numbers, 5, texts, 6, 5, 80.0f, 352.0f, 224.0f, "func_002C98D0", self);
     for (u32 i = 0; i < 4; ++i) {
         poll(ctx);
         ms_page_item_flag(ctx, w, i, false);
