@@ -358,8 +358,9 @@ void image_resources_destroy(GuestContext* ctx, u32 own_vt, u32 self) {
 GUEST_FUNCTION_EU(0x002D4830, 0x660, func_002D4830) { image_step(ctx, image_viewer_sprite, self); }
 GUEST_FUNCTION_EU(0x002D4FA0, 0x9D0, func_002D4FA0) { image_step(ctx, image_viewer_picture, self); }
 
-GUEST_FUNCTION_EU(0x002D4F30, 0x70, func_002D4F30) { image_resources_load(ctx, 1831, "func_002D4F30", self); }
-GUEST_FUNCTION_EU(0x002D5A10, 0x70, func_002D5A10) { image_resources_load(ctx, 1826, "func_002D5A10", self); }
+// The Japanese builds ask for their own file numbers.
+GUEST_FUNCTION2(0x002D4F30, 0x70, 0x002D82F0, 0x70, func_002D4F30) { image_resources_load(ctx, rel(1831u, 1807u), is_jp() ? "func_002D82F0" : "func_002D4F30", self); }
+GUEST_FUNCTION2(0x002D5A10, 0x70, 0x002D8DD0, 0x70, func_002D5A10) { image_resources_load(ctx, rel(1826u, 1802u), is_jp() ? "func_002D8DD0" : "func_002D5A10", self); }
 GUEST_FUNCTION_EU(0x002D4E90, 0xA0, func_002D4E90) { image_resources_destroy(ctx, 0x004DC8F0, self); }
 GUEST_FUNCTION_EU(0x002D5970, 0xA0, func_002D5970) { image_resources_destroy(ctx, 0x004DC960, self); }
 

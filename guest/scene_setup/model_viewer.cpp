@@ -416,13 +416,14 @@ GUEST_FUNCTION_EU(0x002D3B50, 0xB0, func_002D3B50) {
     ret(ctx, r);
 }
 
-GUEST_FUNCTION_EU(0x002D47B0, 0x80, func_002D47B0) {
+// The Japanese build asks for its own file numbers.
+GUEST_FUNCTION2(0x002D47B0, 0x80, 0x002D7B70, 0x80, func_002D47B0) {
     u32 r = arg<0>(ctx);
     ModelViewerResources::load_arg.set(ctx, r, arg<1>(ctx));
     call(ctx, func_003217E0, self, r, 2u);
-    call(ctx, func_00321630, self, r, call(ctx, func_0035C810, self, 1821u), 0u, 0u);
-    call(ctx, func_00321630, self, r, 1490u, 1u, 0u);
-    u32 table = collection_alloc(ctx, func_00100670, "func_002D47B0", 8, self);
+    call(ctx, func_00321630, self, r, call(ctx, func_0035C810, self, rel(1821u, 1797u)), 0u, 0u);
+    call(ctx, func_00321630, self, r, rel(1490u, 1466u), 1u, 0u);
+    u32 table = collection_alloc(ctx, func_00100670, is_jp() ? "func_002D7B70" : "func_002D47B0", 8, self);
     call(ctx, func_00310300, self, table);
     ModelViewerResources::textures.set(ctx, r, table);
 }
