@@ -63,21 +63,6 @@ GUEST_DECLARE_EU(func_0030D1B0);  // sprite control update
 GUEST_DECLARE_EU(func_0030E580);  // sprite owner: digits
 GUEST_DECLARE_EU(func_0030FCB0);  // sprite owner: records
 GUEST_DECLARE_EU(func_0030FEE0);  // sprite owner constructor
-GUEST_DECLARE_EU(func_00310850);  // SpriteHandle: hidden
-GUEST_DECLARE_EU(func_003108B0);  // SpriteHandle: refresh
-GUEST_DECLARE_EU(func_00310900);
-GUEST_DECLARE_EU(func_003109B0);  // SpriteHandle: depth
-GUEST_DECLARE_EU(func_00310A20);  // SpriteHandle: colours
-GUEST_DECLARE_EU(func_00310B20);  // SpriteHandle: position
-GUEST_DECLARE_EU(func_00310B90);  // SpriteHandle: size
-GUEST_DECLARE_EU(func_00310D10);  // SpriteHandle: frame
-GUEST_DECLARE_EU(func_00310D60);  // SpriteHandle: data
-GUEST_DECLARE_EU(func_00310EB0);  // SpriteHandle: leave
-GUEST_DECLARE_EU(func_00310F10);  // SpriteHandle: draw owner
-GUEST_DECLARE_EU(func_00310F90);  // SpriteHandle update
-GUEST_DECLARE_EU(func_00310FD0);  // SpriteHandle: finished
-GUEST_DECLARE_EU(func_00311050);
-GUEST_DECLARE_EU(func_00311150);  // SpriteHandle constructor
 GUEST_DECLARE_EU(func_003136C0);  // sound list volume
 GUEST_DECLARE_EU(func_00313770);  // sound list: play
 GUEST_DECLARE_EU(func_00313930);  // sound list set-up
@@ -338,15 +323,7 @@ bool collection_build_menu(const CollectionFrame& c) {
     CollectionTask::picture.set(ctx, t, picture);
     call(ctx, func_00311050, ra, picture);
     u32 data = call(ctx, func_00321A60, ra, ld<u32>(ctx, CollectionResources::slots.get(ctx, res) + 4));
-    call(ctx, func_00310D60, ra, picture, data, 0u, 0u);
-    call(ctx, func_00310B20, ra, picture, 512.0f, 64.0f);
-    call(ctx, func_00310B90, ra, picture, 0.0f, 352.0f);
-    call(ctx, func_00310A20, ra, picture, collection_colours);
-    call(ctx, func_003109B0, ra, picture, 100000.0f);
-    call(ctx, func_00310900, ra, picture, 1.0f);
-    call(ctx, func_003108B0, ra, picture);
-    call(ctx, func_00310F10, ra, picture, CollectionTask::screen_a.get(ctx, t));
-    call(ctx, func_00310850, ra, picture, 1u);
+    collection_picture_setup(ctx, picture, data, 0, 64.0f, 352.0f, CollectionTask::screen_a.get(ctx, t), ra);
     collection_set(c, 0x0100);
     return false;
 }
@@ -794,6 +771,18 @@ u32 collection_entry_step(u32 offset) {
     }
 }
 }  // namespace
+
+void collection_picture_setup(GuestContext* ctx, u32 handle, u32 data, u32 a3, f32 y, f32 height, u32 screen, u32 ra) {
+    call(ctx, func_00310D60, ra, handle, data, 0u, a3);
+    call(ctx, func_00310B20, ra, handle, 512.0f, y);
+    call(ctx, func_00310B90, ra, handle, 0.0f, height);
+    call(ctx, func_00310A20, ra, handle, collection_colours);
+    call(ctx, func_003109B0, ra, handle, 100000.0f);
+    call(ctx, func_00310900, ra, handle, 1.0f);
+    call(ctx, func_003108B0, ra, handle);
+    call(ctx, func_00310F10, ra, handle, screen);
+    call(ctx, func_00310850, ra, handle, 1u);
+}
 
 GUEST_FUNCTION_EU(0x002D2960, 0xA0, func_002D2960) {
     u32 t = arg<0>(ctx);

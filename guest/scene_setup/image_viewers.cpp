@@ -18,21 +18,6 @@ GUEST_DECLARE_EU(func_0030F550);  // sprite owner: a record's frame
 GUEST_DECLARE_EU(func_0030FCB0);  // sprite owner: records
 GUEST_DECLARE_EU(func_0030FEE0);  // sprite owner constructor
 GUEST_DECLARE_EU(func_00310300);  // texture table record clear
-GUEST_DECLARE_EU(func_00310850);  // SpriteHandle: hidden
-GUEST_DECLARE_EU(func_003108B0);  // SpriteHandle: refresh
-GUEST_DECLARE_EU(func_00310900);
-GUEST_DECLARE_EU(func_003109B0);  // SpriteHandle: depth
-GUEST_DECLARE_EU(func_00310A20);  // SpriteHandle: colours
-GUEST_DECLARE_EU(func_00310B20);  // SpriteHandle: position
-GUEST_DECLARE_EU(func_00310B90);  // SpriteHandle: size
-GUEST_DECLARE_EU(func_00310D10);  // SpriteHandle: frame
-GUEST_DECLARE_EU(func_00310D60);  // SpriteHandle: data
-GUEST_DECLARE_EU(func_00310EB0);  // SpriteHandle: leave
-GUEST_DECLARE_EU(func_00310F10);  // SpriteHandle: draw owner
-GUEST_DECLARE_EU(func_00310F90);  // SpriteHandle update
-GUEST_DECLARE_EU(func_00310FD0);  // SpriteHandle: finished
-GUEST_DECLARE_EU(func_00311050);
-GUEST_DECLARE_EU(func_00311150);  // SpriteHandle constructor
 GUEST_DECLARE_EU(func_003110C0);  // SpriteHandle release
 GUEST_DECLARE_EU(func_00313770);  // sound list: play
 GUEST_DECLARE_EU(func_0031F0B0);  // cursor graph: next cell forward
@@ -49,7 +34,6 @@ GUEST_DECLARE_EU(func_0035C810);  // resource id with the variant offset
 
 namespace {
 constexpr u32 image_viewers_frame_step = 0x00523A10;  // f32, in frames
-constexpr u32 image_viewers_colours = 0x00539BE0;
 constexpr u32 image_viewers_pad_l1 = 0x0400, image_viewers_pad_r1 = 0x0800, image_viewers_pad_left = 0x0080,
               image_viewers_pad_right = 0x0020, image_viewers_pad_back = 0x2000;
 
@@ -154,15 +138,7 @@ void image_caption_new(const ImageFrame& c) {
     ImageViewerTask::caption.set(ctx, c.t, h);
     call(ctx, func_00311050, c.self, h);
     u32 data = call(ctx, func_00321A60, c.self, ld<u32>(ctx, CollectionResources::slots.get(ctx, image_collection(c)) + 4));
-    call(ctx, func_00310D60, c.self, h, data, 0u, 1u);
-    call(ctx, func_00310B20, c.self, h, 512.0f, 36.0f);
-    call(ctx, func_00310B90, c.self, h, 0.0f, 368.0f);
-    call(ctx, func_00310A20, c.self, h, image_viewers_colours);
-    call(ctx, func_003109B0, c.self, h, 100000.0f);
-    call(ctx, func_00310900, c.self, h, 1.0f);
-    call(ctx, func_003108B0, c.self, h);
-    call(ctx, func_00310F10, c.self, h, ImageViewerTask::screen.get(ctx, c.t));
-    call(ctx, func_00310850, c.self, h, 1u);
+    collection_picture_setup(ctx, h, data, 1, 36.0f, 368.0f, ImageViewerTask::screen.get(ctx, c.t), c.self);
 }
 
 void image_caption_text(const ImageFrame& c) {

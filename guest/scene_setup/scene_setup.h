@@ -11,6 +11,21 @@ GUEST_DECLARE(func_001004B0);  // game-heap release
 GUEST_DECLARE(func_00100530);  // game-heap array allocation
 GUEST_DECLARE(func_00100670);  // game-heap allocation
 GUEST_DECLARE(func_00139590);  // the SystemObject
+GUEST_DECLARE_EU(func_00310850);  // SpriteHandle: hidden
+GUEST_DECLARE_EU(func_003108B0);  // SpriteHandle: refresh
+GUEST_DECLARE_EU(func_00310900);
+GUEST_DECLARE_EU(func_003109B0);  // SpriteHandle: depth
+GUEST_DECLARE_EU(func_00310A20);  // SpriteHandle: colours
+GUEST_DECLARE_EU(func_00310B20);  // SpriteHandle: position
+GUEST_DECLARE_EU(func_00310B90);  // SpriteHandle: size
+GUEST_DECLARE_EU(func_00310D10);  // SpriteHandle: frame
+GUEST_DECLARE_EU(func_00310D60);  // SpriteHandle: data
+GUEST_DECLARE_EU(func_00310EB0);  // SpriteHandle: leave
+GUEST_DECLARE_EU(func_00310F10);  // SpriteHandle: draw owner
+GUEST_DECLARE_EU(func_00310F90);  // SpriteHandle update
+GUEST_DECLARE_EU(func_00310FD0);  // SpriteHandle: finished
+GUEST_DECLARE_EU(func_00311050);
+GUEST_DECLARE_EU(func_00311150);  // SpriteHandle constructor
 
 // A destructor's delete flag: its low 16 bits, read as signed, above 0 free the object.
 KV_INLINE bool collection_frees(u32 flags) { return (s16)(flags & 0xFFFF) > 0; }
@@ -76,6 +91,10 @@ constexpr Field<u32, 188> sounds;
 constexpr u32 size = 192;
 constexpr u32 vt_main = 0x004DC720, vt_items = 0x004DC728, vt_links = 0x004DC734;
 }  // namespace CollectionTask
+
+// A picture's SpriteHandle set up from its data: at (512, y), size (0, height), the screen's colours,
+// drawn by `screen`, hidden until shown.
+void collection_picture_setup(GuestContext* ctx, u32 handle, u32 data, u32 a3, f32 y, f32 height, u32 screen, u32 ra);
 
 // The number of marks of the open list that are shown: its visible rows, bounded by the marks the
 // builder made.

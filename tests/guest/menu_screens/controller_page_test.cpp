@@ -114,7 +114,9 @@ TEST_F(ControllerPageTest, RowsCountTheirChoicesAndBuildOnlyTheirPictures) {
         EXPECT_EQ(alpha_of(OptionRow::frame.get(ctx(), r)), 0.0f);
         EXPECT_EQ(alpha_of(label + 16), 0.0f);
         EXPECT_EQ(alpha_of(OptionRow::selection.get(ctx(), r)), 1.0f);
-        if (k.marker) EXPECT_EQ(alpha_of(OptionRow::marker.get(ctx(), r)), 0.0f);
+        if (k.marker) {
+            EXPECT_EQ(alpha_of(OptionRow::marker.get(ctx(), r)), 0.0f);
+        }
         auto pictures = calls_to(k_texture);
         EXPECT_EQ(pictures.at(0).a[1], a);
         EXPECT_EQ(pictures.at(1).a[1], b);

@@ -271,7 +271,9 @@ TEST_F(CollectionTaskTest, TheMenuMovesTheCursorAndConfirmWinsOverLeave) {
         EXPECT_EQ(sounds, k.sounds);
         auto moved = calls_to(k_high_vt + 128);
         EXPECT_EQ(moved.size(), k.value != 0 ? 1u : 0u);
-        if (k.value != 0) EXPECT_EQ(moved[0].f12, 36.0f + 50.0f * (f32)k.value);
+        if (k.value != 0) {
+            EXPECT_EQ(moved[0].f12, 36.0f + 50.0f * (f32)k.value);
+        }
         EXPECT_EQ(calls_to(k_high_vt + 148).at(0).f12, 0.5f + 0.5f * 0.75f);  // the pulse, also on a change
         EXPECT_TRUE(calls_to(k_timed).empty());  // the new state's body waits for the next frame
     }

@@ -78,7 +78,9 @@ TEST_F(ViewerTasksTest, DestructorsReleaseTheirMembersInOrderThenTheTask) {
             if (!k.order.empty()) {
                 for (u32 off : {68u, 72u, 76u}) EXPECT_EQ(ld<u32>(ctx(), v + off), 0u) << off;
             }
-            if (k.fn == func_002D5D90) EXPECT_EQ(calls_to(k_handle).at(0).a[0], display);
+            if (k.fn == func_002D5D90) {
+                EXPECT_EQ(calls_to(k_handle).at(0).a[0], display);
+            }
         }
     }
     g_calls.clear();
