@@ -61,4 +61,60 @@ constexpr Field<u32, 24> record;
 constexpr u32 size = 28;
 }  // namespace TextPackageLoader
 
+// ---- The save prompt and the choice list: the members they build and release alike ----
+
+constexpr DataAddr unlock_flags{0x00539C30, 0x00540AB0};
+
+// The save prompt: a MenuScreenTask with the backdrop, the memory-card flow and the unlock notices
+// it runs under itself.
+namespace SavePromptTask {
+constexpr Field<u32, 88> view;      // BackdropView, table at its +176
+constexpr Field<u32, 92> backdrop;  // BackdropTask
+constexpr Field<u32, 96> flow;      // MemcardFlowTask while the save runs
+constexpr Field<u8, 100> ask_final;
+constexpr Field<u32, 104> notice;  // UnlockNoticeTask while it runs
+constexpr u32 size = 108;
+}  // namespace SavePromptTask
+
+// The choice list: its +88 and +92 are the save prompt's.
+namespace ChoiceListTask {
+constexpr Field<u32, 96> creator;
+constexpr Field<u32, 100> owned;  // a Task the release deletes
+constexpr u32 size = 104;
+}  // namespace ChoiceListTask
+
+// A menu widget's table at +56 and the slots the screens use.
+namespace MenuWidget {
+constexpr u32 vptr = 56;
+constexpr Field<u32, 140> rows;
+constexpr Field<u16, 148> row_count;
+constexpr Field<s16, 184> selection;
+constexpr u32 row_size = 528;
+constexpr u32 slot_delete = 44, slot_finished = 120, slot_position = 128, slot_get_position = 132, slot_size = 136,
+              slot_extent = 140, slot_close = 160;
+}  // namespace MenuWidget
+
+// Entry k of the screen's text package (1: the message block, 0: the window's second block).
+u32 menu_screen_text_block(GuestContext* ctx, u32 task, u32 k);
+// Allocates and builds a MessageListWidget; 0 when the heap has no room.
+u32 menu_message_list(GuestContext* ctx, u32 ra);
+// Allocates and builds a YesNoWidget; 0 when the heap has no room.
+u32 menu_yes_no_widget(GuestContext* ctx, u32 ra);
+// A window's rows from `count` messages of the message block, read from `port`.
+void menu_window_rows(GuestContext* ctx, u32 task, u32 window, u32 first, u32 count, u32 port, u32 a6, u32 rows,
+                      u32 ra);
+// Every row of a window: bit 0 of its flags off, bit 1 on, then its slot +36.
+void menu_window_row_flags(GuestContext* ctx, u32 window, u32 ra);
+// The BackdropTask's constructor stores, which its creators also make inline.
+void backdrop_task_construct(GuestContext* ctx, u32 task, u32 ra);
+// Steps 0 to 2 of the save prompt and the choice list: the members built (step 0), then the
+// waits for the backdrop and the loader; true when both are ready and the screen's own first step
+// may follow in the same call.
+bool menu_screen_members_step(GuestContext* ctx, u32 task, u32 ra);
+// Steps 0xFF00 and 0xFF01: close the backdrop, wait until all is idle, release, end the task;
+// `extra` is the offset of one more owned Task deleted after the backdrop (0: none).
+void menu_screen_members_release(GuestContext* ctx, u32 task, u32 extra, u32 ra);
+// The position and size slots of a widget take a vector on the caller's stack.
+void menu_widget_vector(GuestContext* ctx, u32 widget, u32 slot, u32 vec, f32 x, f32 y, f32 z, f32 w, u32 ra);
+
 }  // namespace guest
