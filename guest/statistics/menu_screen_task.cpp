@@ -131,7 +131,9 @@ void delete_task(GuestContext* ctx, u32 task, u32 ra) {
 }  // namespace
 
 u32 menu_screen_text_block(GuestContext* ctx, u32 task, u32 k) {
-    u32 package = TextPackageLoader::package.get(ctx, MenuScreenTask::loader.get(ctx, task));
+    u32 loader = MenuScreenTask::loader.get(ctx, task);
+    if (!loader) return 0;
+    u32 package = TextPackageLoader::package.get(ctx, loader);
     return ld<u32>(ctx, package + 24) + ld<u32>(ctx, ld<u32>(ctx, package + 20) + 4 * k);
 }
 
@@ -157,6 +159,35 @@ u32 build_menu_widget(GuestContext* ctx, u32 size, const u32 (&own_eu)[4], const
 }
 
 }  // namespace
+
+u32 menu_widget(GuestContext* ctx, u32 task, u32 i) {
+    u32 list = MenuScreenTask::children.get(ctx, task);
+    return list ? ld<u32>(ctx, list + 4 * i) : 0;
+}
+
+void menu_set_widget(GuestContext* ctx, u32 task, u32 i, u32 w) {
+    if (u32 list = MenuScreenTask::children.get(ctx, task)) st<u32>(ctx, list + 4 * i, w);
+}
+
+bool menu_widget_finished(GuestContext* ctx, u32 w, u32 ra) {
+    return !w || vcall(ctx, w, MenuWidget::vptr, MenuWidget::slot_finished, ra) != 0;
+}
+
+void menu_drop_widget(GuestContext* ctx, u32 task, u32 i, u32 ra) {
+    if (u32 w = menu_widget(ctx, task, i)) vcall(ctx, w, MenuWidget::vptr, MenuWidget::slot_delete, ra, 1u);
+    menu_set_widget(ctx, task, i, 0);
+}
+
+u32 menu_shown_part(GuestContext* ctx, u32 task) {
+    u32 l = MenuScreenTask::layout.get(ctx, task);
+    return l ? l + 672 : 0;
+}
+
+u32 menu_screen_message(GuestContext* ctx, u32 task, u32 m) {
+    u32 messages = menu_screen_text_block(ctx, task, 1);
+    if (!messages) return 0;
+    return messages + 2 * ld<u16>(ctx, messages + 2 * (m + 1));
+}
 
 u32 menu_message_list(GuestContext* ctx, u32 ra) {
     u32 w = build_menu_widget(ctx, message_list_size, {0x004CD450, 0x004CD458, 0x004CD464, 0x004CD4A0},

@@ -30,51 +30,29 @@ constexpr Field<u16, 1276> mode;
 constexpr u32 slot_start = 100;
 }  // namespace Flow
 
-u32 port() { return (u32)rel(0xFFFFFFFFu, 0); }
-
-u32 widget(GuestContext* ctx, u32 task, u32 i) {
-    u32 list = children.get(ctx, task);
-    return list ? ld<u32>(ctx, list + 4 * i) : 0;
-}
-void set_widget(GuestContext* ctx, u32 task, u32 i, u32 w) {
-    if (u32 list = children.get(ctx, task)) st<u32>(ctx, list + 4 * i, w);
-}
-// A missing widget counts as closed.
-bool finished(GuestContext* ctx, u32 w, u32 ra) {
-    return !w || vcall(ctx, w, MenuWidget::vptr, MenuWidget::slot_finished, ra) != 0;
-}
-void drop_widget(GuestContext* ctx, u32 task, u32 i, u32 ra) {
-    if (u32 w = widget(ctx, task, i)) vcall(ctx, w, MenuWidget::vptr, MenuWidget::slot_delete, ra, 1u);
-    set_widget(ctx, task, i, 0);
-}
 // A missing child task counts as ended.
 bool ended(GuestContext* ctx, u32 t) { return !t || ld<s32>(ctx, t + state.offset) == 4; }
 void delete_child(GuestContext* ctx, u32 t, u32 ra) { vcall(ctx, t, vptr.offset, task_slot_delete, ra, 1u); }
 
-u32 shown_part(GuestContext* ctx, u32 task) {
-    u32 l = layout.get(ctx, task);
-    return l ? l + 672 : 0;
-}
-
 // Slot 0: a window of one message, its rows marked, placed and shown.
 void message_window(GuestContext* ctx, u32 task, u32 message, u32 vec, u32 ra) {
     u32 window = menu_message_list(ctx, ra);
-    set_widget(ctx, task, 0, window);
+    menu_set_widget(ctx, task, 0, window);
     if (!window) return;
-    menu_window_rows(ctx, task, window, message, 1, port(), 0, 1, ra);
+    menu_window_rows(ctx, task, window, message, 1, menu_pad_port(), 0, 1, ra);
     menu_window_row_flags(ctx, window, ra);
     st<u8>(ctx, window + 181, 1);
     st<u8>(ctx, window + 182, 1);
     menu_widget_vector(ctx, window, MenuWidget::slot_position, vec, 16.0f, 256.0f, 10000.0f, 1.0f, ra);
     menu_widget_vector(ctx, window, MenuWidget::slot_size, vec, 480.0f, 176.0f, 0.0f, 0.0f, ra);
-    call(ctx, func_002284F0, ra, window, shown_part(ctx, task));
+    call(ctx, func_002284F0, ra, window, menu_shown_part(ctx, task));
 }
 
 // The choice widgets sit centred across the screen.
 void centre_and_show(GuestContext* ctx, u32 task, u32 w, u32 ra) {
     if (u32 part = call(ctx, func_00228570, ra, w)) call(ctx, func_0022A4B0, ra, part);
     st<u8>(ctx, w + 182, 1);
-    call(ctx, func_002284F0, ra, w, shown_part(ctx, task));
+    call(ctx, func_002284F0, ra, w, menu_shown_part(ctx, task));
 }
 
 // The unlock notices, built inline over the screen's own members.
@@ -173,9 +151,9 @@ GUEST_FUNCTION2(0x00366270, 0x1140, 0x0036C570, 0x1160, func_00366270) {
     if (s == 0x200) {
         message_window(ctx, task, 71, vec, self);
         u32 yes_no = menu_yes_no_widget(ctx, self);
-        set_widget(ctx, task, 1, yes_no);
+        menu_set_widget(ctx, task, 1, yes_no);
         if (yes_no) {
-            call(ctx, func_00223E40, self, yes_no, 2u, port());
+            call(ctx, func_00223E40, self, yes_no, 2u, menu_pad_port());
             menu_widget_vector(ctx, yes_no, MenuWidget::slot_position, vec, 300.0f, 80.0f, 15000.0f, 1.0f, self);
             centre_and_show(ctx, task, yes_no, self);
         }
@@ -183,17 +161,17 @@ GUEST_FUNCTION2(0x00366270, 0x1140, 0x0036C570, 0x1160, func_00366270) {
         s = 0x201;
     }
     if (s == 0x201) {
-        u32 yes_no = widget(ctx, task, 1);
-        if (!finished(ctx, yes_no, self)) return;
+        u32 yes_no = menu_widget(ctx, task, 1);
+        if (!menu_widget_finished(ctx, yes_no, self)) return;
         s16 answer = yes_no ? MenuWidget::selection.get(ctx, yes_no) : (s16)-1;
-        drop_widget(ctx, task, 1, self);
-        if (u32 window = widget(ctx, task, 0)) vcall(ctx, window, MenuWidget::vptr, MenuWidget::slot_close, self);
+        menu_drop_widget(ctx, task, 1, self);
+        if (u32 window = menu_widget(ctx, task, 0)) vcall(ctx, window, MenuWidget::vptr, MenuWidget::slot_close, self);
         step.set(ctx, task, answer == 1 ? 0x202 : 0x203);
         return;
     }
     if (s == 0x202 || s == 0x203) {
-        if (children.get(ctx, task) && !finished(ctx, widget(ctx, task, 0), self)) return;
-        drop_widget(ctx, task, 0, self);
+        if (children.get(ctx, task) && !menu_widget_finished(ctx, menu_widget(ctx, task, 0), self)) return;
+        menu_drop_widget(ctx, task, 0, self);
         u32 next = s == 0x202 ? 0xFF00 : 0x300;
         if (next == 0xFF00 && SavePromptTask::ask_final.get(ctx, task) != 0) next = 0x400;
         step.set(ctx, task, (u16)next);
@@ -227,30 +205,30 @@ GUEST_FUNCTION2(0x00366270, 0x1140, 0x0036C570, 0x1160, func_00366270) {
     if (s == 0x400) {
         message_window(ctx, task, 74, vec, self);
         u32 list = menu_message_list(ctx, self);
-        set_widget(ctx, task, 1, list);
+        menu_set_widget(ctx, task, 1, list);
         if (list) {
-            menu_window_rows(ctx, task, list, 75, 2, port(), 1, 2, self);
+            menu_window_rows(ctx, task, list, 75, 2, menu_pad_port(), 1, 2, self);
             st<u8>(ctx, list + 182, 1);
             menu_widget_vector(ctx, list, MenuWidget::slot_position, vec, 16.0f, 80.0f, 10000.0f, 1.0f, self);
             if (u32 part = call(ctx, func_00228570, self, list)) call(ctx, func_0022A4B0, self, part);
-            call(ctx, func_002284F0, self, list, shown_part(ctx, task));
+            call(ctx, func_002284F0, self, list, menu_shown_part(ctx, task));
         }
         step.set(ctx, task, 0x401);
         return;
     }
     if (s == 0x401) {
-        u32 list = widget(ctx, task, 1);
-        if (children.get(ctx, task) && !finished(ctx, list, self)) return;
+        u32 list = menu_widget(ctx, task, 1);
+        if (children.get(ctx, task) && !menu_widget_finished(ctx, list, self)) return;
         s16 choice = list ? MenuWidget::selection.get(ctx, list) : (s16)-1;
         result.set(ctx, task, choice != 0 ? 1 : 0);
-        drop_widget(ctx, task, 1, self);
-        if (u32 window = widget(ctx, task, 0)) vcall(ctx, window, MenuWidget::vptr, MenuWidget::slot_close, self);
+        menu_drop_widget(ctx, task, 1, self);
+        if (u32 window = menu_widget(ctx, task, 0)) vcall(ctx, window, MenuWidget::vptr, MenuWidget::slot_close, self);
         step.set(ctx, task, 0x402);
         s = 0x402;
     }
     if (s == 0x402) {
-        if (children.get(ctx, task) && !finished(ctx, widget(ctx, task, 0), self)) return;
-        drop_widget(ctx, task, 0, self);
+        if (children.get(ctx, task) && !menu_widget_finished(ctx, menu_widget(ctx, task, 0), self)) return;
+        menu_drop_widget(ctx, task, 0, self);
         step.set(ctx, task, 0xFF00);
         return;
     }

@@ -94,8 +94,22 @@ constexpr u32 slot_delete = 44, slot_finished = 120, slot_position = 128, slot_g
               slot_extent = 140, slot_close = 160;
 }  // namespace MenuWidget
 
-// Entry k of the screen's text package (1: the message block, 0: the window's second block).
+// The menus read both controllers in the European release, the first in the Japanese one.
+KV_INLINE u32 menu_pad_port() { return (u32)rel(0xFFFFFFFFu, 0); }
+// Widget slot i of the screen (0 when the screen has no widget array); stores skip a missing array.
+u32 menu_widget(GuestContext* ctx, u32 task, u32 i);
+void menu_set_widget(GuestContext* ctx, u32 task, u32 i, u32 w);
+// A widget's "finished" query; a missing widget counts as closed.
+bool menu_widget_finished(GuestContext* ctx, u32 w, u32 ra);
+// Deletes widget slot i (when there is one) and clears the slot.
+void menu_drop_widget(GuestContext* ctx, u32 task, u32 i, u32 ra);
+// The layout's draw part the screen's widgets are shown in (0 without a layout).
+u32 menu_shown_part(GuestContext* ctx, u32 task);
+// Entry k of the screen's text package (1: the message block, 0: the window's second block);
+// 0 when the screen has no loader.
 u32 menu_screen_text_block(GuestContext* ctx, u32 task, u32 k);
+// The text of message m of the message block (0 without a loader).
+u32 menu_screen_message(GuestContext* ctx, u32 task, u32 m);
 // Allocates and builds a MessageListWidget; 0 when the heap has no room.
 u32 menu_message_list(GuestContext* ctx, u32 ra);
 // Allocates and builds a YesNoWidget; 0 when the heap has no room.

@@ -92,7 +92,7 @@ GUEST_FUNCTION2(0x003659C0, 0x8B0, 0x0036BCA0, 0x8D0, func_003659C0) {
         u32 window = menu_message_list(ctx, self);
         if (u32 children = MenuScreenTask::children.get(ctx, task)) st<u32>(ctx, children, window);
         if (window) {
-            menu_window_rows(ctx, task, window, 0, 1, (u32)rel(0xFFFFFFFFu, 0), 0, 1, self);
+            menu_window_rows(ctx, task, window, 0, 1, menu_pad_port(), 0, 1, self);
             menu_window_row_flags(ctx, window, self);
             st<u8>(ctx, window + 181, 1);
             st<u8>(ctx, window + 182, 1);
@@ -121,8 +121,7 @@ GUEST_FUNCTION2(0x003659C0, 0x8B0, 0x0036BCA0, 0x8D0, func_003659C0) {
             return;
         }
         u16 m = message_of(index);
-        u32 messages = menu_screen_text_block(ctx, task, 1);
-        u32 text = messages + 2 * ld<u16>(ctx, messages + 2 * (m + 1u));
+        u32 text = menu_screen_message(ctx, task, m);
         if (window) {
             st<u32>(ctx, ld<u32>(ctx, window + win_rows) + 420, 0);
             call(ctx, func_002271B0, self, window, 0u, text, 0u);
@@ -153,7 +152,7 @@ GUEST_FUNCTION2(0x003659C0, 0x8B0, 0x0036BCA0, 0x8D0, func_003659C0) {
         return;
     }
     if (step == 0x102) {
-        u32 pressed = call(ctx, func_0013E020, self, call(ctx, func_00138DE0, self), (u32)rel(0xFFFFFFFFu, 0));
+        u32 pressed = call(ctx, func_0013E020, self, call(ctx, func_00138DE0, self), menu_pad_port());
         if (pressed & rel(0x4000, 0x2000)) {
             sound(ctx, 2, self);
             MenuScreenTask::step.set(ctx, task, 0x101);

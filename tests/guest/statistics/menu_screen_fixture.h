@@ -35,7 +35,7 @@ struct RowsCall {
 };
 inline std::vector<RowsCall> g_rows;
 struct ListCall {
-    u32 widget, table, count, second, port, a6, rows, stack;
+    u32 widget, table, count, second, port, a6, rows, last;
     std::vector<std::pair<u32, u32>> entries;
 };
 inline std::vector<ListCall> g_lists;
@@ -71,6 +71,7 @@ inline void array_alloc(GuestContext* ctx, u32) {
     ret(ctx, at);
 }
 inline void array_free(GuestContext* ctx, u32) { log("array free " + hex(arg<0>(ctx))); }
+inline void free_block(GuestContext* ctx, u32) { log("free " + hex(arg<0>(ctx))); }
 inline void nothing(GuestContext*, u32) {}
 inline void task_ctor(GuestContext* ctx, u32) { log("task " + std::to_string(arg<1>(ctx))); }
 inline void add_child(GuestContext* ctx, u32) {
@@ -114,8 +115,8 @@ inline void window_rows(GuestContext* ctx, u32) {
     log("rows " + std::to_string(arg<2>(ctx)));
 }
 inline void list_rows(GuestContext* ctx, u32) {
-    ListCall c{arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), arg<3>(ctx), arg<4>(ctx), arg<5>(ctx), arg<6>(ctx),
-               ld<u32>(ctx, (u32)ctx->gpr[SP].lo), {}};
+    ListCall c{arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), arg<3>(ctx), arg<4>(ctx), arg<5>(ctx), arg<6>(ctx), arg<7>(ctx),
+               {}};
     if (c.count > 8) c.count = 8;
     for (u32 i = 0; i < c.count; ++i) c.entries.push_back({ld<u32>(ctx, c.table + 12 * i), ld<u32>(ctx, c.table + 12 * i + 4)});
     g_lists.push_back(c);
@@ -177,7 +178,7 @@ protected:
         h.install({{0x00100670, 4, alloc, "alloc"},
                    {0x00100530, 4, array_alloc, "array alloc"},
                    {0x00100430, 4, array_free, "array free"},
-                   {0x001004B0, 4, array_free, "free"},
+                   {0x001004B0, 4, free_block, "free"},
                    {0x0013A040, 4, task_ctor, "task ctor"},
                    {0x0013A470, 4, add_child, "add child"},
                    {0x00139AB0, 4, end_task, "end"},
