@@ -10,24 +10,24 @@ GUEST_DECLARE(func_001004B0);     // release
 GUEST_DECLARE(func_00100430);     // array release
 GUEST_DECLARE(func_00100530);     // array allocation
 GUEST_DECLARE(func_00100670);     // allocation
-GUEST_DECLARE_EU(func_00139AB0);  // end a task
-GUEST_DECLARE_EU(func_00139F30);  // Task destructor
-GUEST_DECLARE_EU(func_0013A470);  // add a child task
-GUEST_DECLARE_EU(func_00149480);  // the vector (0, 0, 0, 1)
+GUEST_DECLARE(func_00139AB0);     // end a task
+GUEST_DECLARE(func_00139F30);     // Task destructor
+GUEST_DECLARE(func_0013A470);     // add a child task
+GUEST_DECLARE2(func_00149480, 0x00149480, 0x00149680);  // the vector (0, 0, 0, 1)
 GUEST_DECLARE2(func_0014FCE0, 0x0014FCE0, 0x00150830);  // packet record: render packets
 GUEST_DECLARE2(func_0014FE60, 0x0014FE60, 0x001509B0);  // packet record constructor
 GUEST_DECLARE2(func_00161C20, 0x00161C20, 0x00162820);  // LayoutScreen constructor
 GUEST_DECLARE2(func_00162490, 0x00162490, 0x00163090);  // LayoutScreen: set-up flag
 GUEST_DECLARE2(func_001624B0, 0x001624B0, 0x001630B0);  // LayoutScreen: layer
-GUEST_DECLARE_EU(func_00178910);  // FloatCell constructor
+GUEST_DECLARE2(func_00178910, 0x00178910, 0x00179800);  // FloatCell constructor
 GUEST_DECLARE_JP(func_001797E0);  // the view's camera: a float from an address
 GUEST_DECLARE_JP(func_001797F0);  // the view's camera
 GUEST_DECLARE_EU(func_002265B0);  // MenuWidget constructor
-GUEST_DECLARE_EU(func_002A35D0);  // node attachment
-GUEST_DECLARE_EU(func_002A36E0);  // scene node constructor
-GUEST_DECLARE_EU(func_002A59A0);  // node member constructor
-GUEST_DECLARE_EU(func_002AB090);  // PointerArray insert
-GUEST_DECLARE_EU(func_002AB2A0);  // PointerArray init
+GUEST_DECLARE2(func_002A35D0, 0x002A35D0, 0x002A6520);  // node attachment
+GUEST_DECLARE2(func_002A36E0, 0x002A36E0, 0x002A6630);  // scene node constructor
+GUEST_DECLARE2(func_002A59A0, 0x002A59A0, 0x002A88F0);  // node member constructor
+GUEST_DECLARE2(func_002AB090, 0x002AB090, 0x002ADFE0);  // PointerArray insert
+GUEST_DECLARE2(func_002AB2A0, 0x002AB2A0, 0x002AE1F0);  // PointerArray init
 GUEST_DECLARE_EU(func_00311D30);  // window rows from a message block
 GUEST_DECLARE_EU(func_00321210);  // BaseObject constructor
 GUEST_DECLARE_EU(func_002D2830);  // BackdropTask destructor

@@ -6,8 +6,8 @@ namespace guest {
 
 GUEST_DECLARE(func_00100530);     // array allocation
 GUEST_DECLARE(func_00100670);     // allocation
-GUEST_DECLARE_EU(func_0013A040);  // Task constructor
-GUEST_DECLARE_EU(func_0013A470);  // add a child task
+GUEST_DECLARE(func_0013A040);     // Task constructor
+GUEST_DECLARE(func_0013A470);     // add a child task
 GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
 GUEST_DECLARE_EU(func_00223E40);  // yes/no caption and choices
 GUEST_DECLARE_EU(func_00228570);  // a widget's active part

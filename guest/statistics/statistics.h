@@ -131,4 +131,20 @@ void menu_screen_members_release(GuestContext* ctx, u32 task, u32 extra, u32 ra)
 // The position and size slots of a widget take a vector on the caller's stack.
 void menu_widget_vector(GuestContext* ctx, u32 widget, u32 slot, u32 vec, f32 x, f32 y, f32 z, f32 w, u32 ra);
 
+// ---- The Japanese records screen ----
+
+// The records screen's members as one block (at +60 of its task).
+namespace RecordsBoard {
+constexpr Field<u32, 0> loader;  // BaseObject, table at its +8
+constexpr Field<u32, 4> owners;  // six sprite owners of 160 bytes, an array with its header
+constexpr Field<u32, 8> view;    // LayoutView, table at its +176
+constexpr Field<u8, 12> owns_view;
+constexpr u32 size = 28;
+}  // namespace RecordsBoard
+
+namespace RecordsScreenTask {
+constexpr Field<u32, 88> companion;  // a Task, 0 when none
+constexpr u32 size = 100;
+}  // namespace RecordsScreenTask
+
 }  // namespace guest

@@ -8,7 +8,7 @@ GUEST_DECLARE(func_00100430);     // array release
 GUEST_DECLARE(func_00100670);     // allocation
 GUEST_DECLARE(func_00138DE0);     // pad state
 GUEST_DECLARE(func_00139590);     // the SystemObject
-GUEST_DECLARE_EU(func_00139AB0);  // end a task
+GUEST_DECLARE(func_00139AB0);     // end a task
 GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // pressed buttons of a port
 GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
 GUEST_DECLARE_EU(func_00146540);  // measure a text
