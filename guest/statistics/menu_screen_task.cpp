@@ -12,6 +12,7 @@ GUEST_DECLARE(func_00100530);     // array allocation
 GUEST_DECLARE(func_00100670);     // allocation
 GUEST_DECLARE(func_00139AB0);     // end a task
 GUEST_DECLARE(func_00139F30);     // Task destructor
+GUEST_DECLARE(func_0013A040);     // Task constructor
 GUEST_DECLARE(func_0013A470);     // add a child task
 GUEST_DECLARE2(func_00149480, 0x00149480, 0x00149680);  // the vector (0, 0, 0, 1)
 GUEST_DECLARE2(func_0014FCE0, 0x0014FCE0, 0x00150830);  // packet record: render packets
@@ -77,7 +78,7 @@ void adjusted(GuestContext* ctx, u32 by, GuestFunction fn) {
 }
 
 constexpr u32 packets_size = 32, layout_size = 1424, view_size = 1552, node_size = 496, loader_size = 28;
-constexpr u32 message_list_size = 200, yes_no_size = 196;
+constexpr u32 message_list_size = 200, yes_no_size = 196, notice_size = 92;
 constexpr u32 view_camera_value_jp = 0x00506E50;
 
 // The LayoutScreen subclass behind the screen: the 3D backdrop's view, with one scene node.
@@ -294,6 +295,38 @@ bool menu_screen_members_step(GuestContext* ctx, u32 task, u32 ra) {
     if (s != 2) return false;
     u32 l = loader.get(ctx, task);
     return !(l && vcall(ctx, l, TextPackageLoader::vptr.offset, 16, ra) != 0);
+}
+
+// The unlock notices, built inline over the screen's own members.
+u32 menu_screen_start_notices(GuestContext* ctx, u32 task, u32 field, u32 ra) {
+    using namespace MenuScreenTask;
+    u32 n = call(ctx, func_00100670, ra, notice_size);
+    st<u32>(ctx, task + field, n);
+    if (!n) return 0;
+    call(ctx, func_0013A040, ra, n, priority);
+    const TaskTables& base = is_jp() ? k_menu_screen_jp : k_menu_screen_eu;
+    vptr.set(ctx, n, base.main);
+    vptr2.set(ctx, n, base.second);
+    vptr3.set(ctx, n, base.third);
+    loader.set(ctx, n, 0);
+    layout.set(ctx, n, 0);
+    packets.set(ctx, n, 0);
+    children.set(ctx, n, 0);
+    owns.set(ctx, n, 0);
+    result.set(ctx, n, 0);
+    vptr.set(ctx, n, rel(0x004E0440, 0x004E6EC0));
+    vptr2.set(ctx, n, rel(0x004E0448, 0x004E6EC8));
+    vptr3.set(ctx, n, rel(0x004E0454, 0x004E6ED4));
+    st<u32>(ctx, n + 88, 0);
+    packets.set(ctx, n, packets.get(ctx, task));
+    layout.set(ctx, n, layout.get(ctx, task));
+    loader.set(ctx, n, loader.get(ctx, task));
+    child_count.set(ctx, n, 1);
+    u32 list = call(ctx, func_00100530, ra, 4u);
+    if (list) st<u32>(ctx, list, 0);
+    children.set(ctx, n, list);
+    call(ctx, func_0013A470, ra, task, n);
+    return n;
 }
 
 void menu_screen_members_release(GuestContext* ctx, u32 task, u32 extra, u32 ra) {

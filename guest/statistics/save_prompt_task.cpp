@@ -4,7 +4,6 @@
 
 namespace guest {
 
-GUEST_DECLARE(func_00100530);     // array allocation
 GUEST_DECLARE(func_00100670);     // allocation
 GUEST_DECLARE(func_0013A040);     // Task constructor
 GUEST_DECLARE(func_0013A470);     // add a child task
@@ -20,7 +19,7 @@ namespace {
 using namespace MenuScreenTask;
 
 constexpr DataAddr save_slot{0x00500018, 0x00506E54};  // the halfword handed to the flow
-constexpr u32 notice_size = 92, flow_size = 1560;
+constexpr u32 flow_size = 1560;
 
 // The memory-card flow task's fields the prompt sets.
 namespace Flow {
@@ -53,37 +52,6 @@ void centre_and_show(GuestContext* ctx, u32 task, u32 w, u32 ra) {
     if (u32 part = call(ctx, func_00228570, ra, w)) call(ctx, func_0022A4B0, ra, part);
     st<u8>(ctx, w + 182, 1);
     call(ctx, func_002284F0, ra, w, menu_shown_part(ctx, task));
-}
-
-// The unlock notices, built inline over the screen's own members.
-u32 start_notices(GuestContext* ctx, u32 task, u32 ra) {
-    u32 n = call(ctx, func_00100670, ra, notice_size);
-    if (!n) return 0;
-    call(ctx, func_0013A040, ra, n, priority);
-    const TaskTables& base = is_jp() ? k_menu_screen_jp : k_menu_screen_eu;
-    vptr.set(ctx, n, base.main);
-    vptr2.set(ctx, n, base.second);
-    vptr3.set(ctx, n, base.third);
-    loader.set(ctx, n, 0);
-    layout.set(ctx, n, 0);
-    packets.set(ctx, n, 0);
-    children.set(ctx, n, 0);
-    owns.set(ctx, n, 0);
-    result.set(ctx, n, 0);
-    vptr.set(ctx, n, rel(0x004E0440, 0x004E6EC0));
-    vptr2.set(ctx, n, rel(0x004E0448, 0x004E6EC8));
-    vptr3.set(ctx, n, rel(0x004E0454, 0x004E6ED4));
-    st<u32>(ctx, n + 88, 0);
-    SavePromptTask::notice.set(ctx, task, n);
-    packets.set(ctx, n, packets.get(ctx, task));
-    layout.set(ctx, n, layout.get(ctx, task));
-    loader.set(ctx, n, loader.get(ctx, task));
-    child_count.set(ctx, n, 1);
-    u32 list = call(ctx, func_00100530, ra, 4u);
-    if (list) st<u32>(ctx, list, 0);
-    children.set(ctx, n, list);
-    call(ctx, func_0013A470, ra, task, n);
-    return n;
 }
 
 // The memory-card flow task, with exactly its constructor's stores.
@@ -136,7 +104,7 @@ GUEST_FUNCTION2(0x00366270, 0x1140, 0x0036C570, 0x1160, func_00366270) {
         return;
     }
     if (s == 0x100) {
-        start_notices(ctx, task, self);
+        menu_screen_start_notices(ctx, task, SavePromptTask::notice.offset, self);
         step.set(ctx, task, 0x101);
         s = 0x101;
     }

@@ -125,6 +125,9 @@ void backdrop_task_construct(GuestContext* ctx, u32 task, u32 ra);
 // waits for the backdrop and the loader; true when both are ready and the screen's own first step
 // may follow in the same call.
 bool menu_screen_members_step(GuestContext* ctx, u32 task, u32 ra);
+// The unlock notices as a child task over the screen's own members, stored at task + field
+// (0 when the heap has no room).
+u32 menu_screen_start_notices(GuestContext* ctx, u32 task, u32 field, u32 ra);
 // Steps 0xFF00 and 0xFF01: close the backdrop, wait until all is idle, release, end the task;
 // `extra` is the offset of one more owned Task deleted after the backdrop (0: none).
 void menu_screen_members_release(GuestContext* ctx, u32 task, u32 extra, u32 ra);

@@ -153,6 +153,8 @@ inline void loader_start(GuestContext* ctx, u32) {
     st<u32>(ctx, l + 16, LOADER_PACKETS);
     st<u32>(ctx, l + 20, PACKAGE);
 }
+inline void camera(GuestContext* ctx, u32) { ret(ctx, arg<0>(ctx) + 784); }
+inline void camera_value(GuestContext* ctx, u32) { log("camera value " + hex(arg<0>(ctx) - HEAP) + " " + hex(arg<1>(ctx))); }
 inline void flow_start(GuestContext* ctx, u32) {
     log("flow start");
     st<u16>(ctx, arg<0>(ctx) + 1272, 0x1234);
@@ -247,6 +249,25 @@ protected:
         for (u32 k = 0; k < 4; ++k) st_f(ctx(), POS + 4 * k, (f32)(10 * (k + 1)));
     }
     void TearDown() override { g_release_index = -1; }
+
+    // The Japanese release: the same fakes at the Japanese addresses of the member set-up.
+    void japanese() {
+        g_release_index = 1;
+        h.add(0x001509B0, packets_ctor, "packets ctor jp");
+        h.add(0x00150830, packets_setup, "packets setup jp");
+        h.add(0x00162820, layout_ctor, "layout ctor jp");
+        h.add(0x001630B0, nothing, "layout layer jp");
+        h.add(0x00163090, nothing, "layout flag jp");
+        h.add(0x00149680, nothing, "vector jp");
+        h.add(0x00179800, nothing, "float cell jp");
+        h.add(0x002A6630, nothing, "node ctor jp");
+        h.add(0x002AE1F0, nothing, "array init jp");
+        h.add(0x002A88F0, nothing, "member ctor jp");
+        h.add(0x002A6520, nothing, "attach jp");
+        h.add(0x002ADFE0, node_insert, "insert jp");
+        h.add(0x001797F0, camera, "camera jp");
+        h.add(0x001797E0, camera_value, "camera value jp");
+    }
 
     // The screen as its creators leave it: `slots` empty widget slots, no members lent.
     void creator(u32 slots, s32 result) {
