@@ -142,12 +142,22 @@ constexpr Field<u32, 0> loader;  // BaseObject, table at its +8
 constexpr Field<u32, 4> owners;  // six sprite owners of 160 bytes, an array with its header
 constexpr Field<u32, 8> view;    // LayoutView, table at its +176
 constexpr Field<u8, 12> owns_view;
+constexpr Field<s32, 16> kind;  // 3 counts, 4 times
+constexpr Field<s32, 20> highlight;
+constexpr Field<s32, 24> parameter;  // handed to the companion
 constexpr u32 size = 28;
 }  // namespace RecordsBoard
 
 namespace RecordsScreenTask {
 constexpr Field<u32, 88> companion;  // a Task, 0 when none
+constexpr Field<f32, 92> clock;      // the timeline, in frames
+constexpr Field<s32, 96> next;       // the next timeline record
 constexpr u32 size = 100;
 }  // namespace RecordsScreenTask
+
+// A time in frames as whole milliseconds, the way the Japanese program converts it: from 2^31 up
+// through the offset form, below by a saturating truncation (negative counts keep their
+// two's-complement bits).
+u32 time_milliseconds(f32 frames);
 
 }  // namespace guest

@@ -16,14 +16,6 @@ constexpr u32 owner_slot_show = 168;
 constexpr u32 record_vptr = 8, record_slot_width = 100, record_slot_x = 124;
 constexpr u32 mode_time = 4;
 
-// Milliseconds as the guest converts them: from 2^31 up through the offset form, below by a
-// saturating truncation (negative counts keep their two's-complement bits).
-u32 milliseconds(f32 frames) {
-    f32 ms = fmul(fdiv(frames, 60.0f), 1000.0f);
-    if (ms >= 2147483648.0f) return 0x80000000u + (u32)cvt_w_s(fsub(ms, 2147483648.0f));
-    return (u32)cvt_w_s(ms);
-}
-
 struct TimeDisplay {
     u32 mode, time, owners, owner, first;
     bool centred;
@@ -31,7 +23,7 @@ struct TimeDisplay {
 
 void show_time(GuestContext* ctx, u32 screen, const TimeDisplay& t, u32 ra) {
     if (ld<s32>(ctx, screen + t.mode) != (s32)mode_time) return;
-    u32 ms = milliseconds(ld_f(ctx, screen + t.time));
+    u32 ms = time_milliseconds(ld_f(ctx, screen + t.time));
     u32 hundredths = (ms % 1000) / 10, seconds = (ms / 1000) % 60, minutes = (ms / 60000) % 60;
     u32 owner = ld<u32>(ctx, screen + t.owners) + owner_size * t.owner;
     u32 r = t.first;
@@ -52,6 +44,12 @@ void show_time(GuestContext* ctx, u32 screen, const TimeDisplay& t, u32 ra) {
 }
 
 }  // namespace
+
+u32 time_milliseconds(f32 frames) {
+    f32 ms = fmul(fdiv(frames, 60.0f), 1000.0f);
+    if (ms >= 2147483648.0f) return 0x80000000u + (u32)cvt_w_s(fsub(ms, 2147483648.0f));
+    return (u32)cvt_w_s(ms);
+}
 
 // The time screen: owner 3 of its sprite owners, centred on x = 368.
 GUEST_FUNCTION_JP(0x00364A10, 0x280, func_00364A10) { show_time(ctx, arg<0>(ctx), {92, 104, 76, 3, 1, true}, self); }

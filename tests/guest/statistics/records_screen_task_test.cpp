@@ -16,6 +16,11 @@ GUEST_DECLARE_JP(func_00367510);
 GUEST_DECLARE_JP(func_00367680);
 GUEST_DECLARE_JP(func_003678E0);
 GUEST_DECLARE_JP(func_003678F0);
+GUEST_DECLARE_JP(func_00363940);
+GUEST_DECLARE_JP(func_00363FC0);
+GUEST_DECLARE_JP(func_00364030);
+GUEST_DECLARE_JP(func_003645C0);
+GUEST_DECLARE_JP(func_00364700);
 }  // namespace guest
 
 namespace {
@@ -93,6 +98,376 @@ TEST_F(RecordsScreenTest, TheSecondaryBasesReachTheSameTask) {
         EXPECT_EQ(g_calls.front(), "delete 400100 1") << by;
     }
     EXPECT_EQ(call(ctx(), func_00367680, 0), 0x004C26D0u);
+}
+
+
+// The records screen itself: the board's view, rows and timeline, and the task's steps, over
+// fakes for the heap, the sprite owners and records, the pads and the companion and loader.
+constexpr u32 HEAP = 0x00500000, OWNER_TABLE = 0x00402000, REC_TABLE = 0x00403000, RECORDS = 0x00600000;
+constexpr u32 LOADER_TABLE = 0x00404000, FRAMES = 0x00405000;
+constexpr u32 F_OWNER = 0x00200100, F_REC = 0x00200200, F_LOADER = 0x00200300;
+u32 g_heap, g_fail, g_pressed, g_busy, g_gone, g_loading;
+f32 g_measure;
+
+void heap(GuestContext* ctx, u32) {
+    if (arg<0>(ctx) == g_fail) {
+        ret(ctx, 0);
+        return;
+    }
+    u32 at = g_heap;
+    g_heap += 0x1000;
+    std::memset(g_ram + at, 0, 0x1000);
+    g_calls.push_back("alloc " + std::to_string(arg<0>(ctx)));
+    ret(ctx, at);
+}
+// Six owners after a 16-byte header, each with three records of its own.
+void construct_owners(GuestContext* ctx, u32) {
+    u32 a = arg<0>(ctx) + 16;
+    EXPECT_EQ(arg<1>(ctx), 0x00314D20u);
+    EXPECT_EQ(arg<2>(ctx), 0x001787D0u);
+    for (u32 i = 0; i < 6; ++i) {
+        u32 o = a + 160 * i, recs = RECORDS + 0x1000 * i;
+        st<u32>(ctx, o, OWNER_TABLE);
+        st<u32>(ctx, o + 144, recs);
+        for (u32 r = 0; r < 3; ++r) st<u32>(ctx, recs + 320 * r + 8, REC_TABLE);
+    }
+    ret(ctx, a);
+}
+u32 g_owners;
+std::string owner_name(u32 o) { return "o" + std::to_string((o - g_owners) / 160); }
+std::string record_name(u32 r) { return "o" + std::to_string((r - RECORDS) / 0x1000) + "r" + std::to_string(((r - RECORDS) % 0x1000) / 320); }
+void o_arg(GuestContext* ctx, u32) { g_calls.push_back(owner_name(arg<0>(ctx)) + " arg " + std::to_string(arg<1>(ctx))); }
+void o_move(GuestContext* ctx, u32) {
+    g_calls.push_back(owner_name(arg<0>(ctx)) + " move " + std::to_string((int)ctx->fpr[12]) + "," +
+                      std::to_string((int)ctx->fpr[13]) + "," + std::to_string((int)ctx->fpr[14]));
+}
+void o_x(GuestContext* ctx, u32) { ret_f(ctx, 16.0f); }
+void o_set(GuestContext* ctx, u32) { g_calls.push_back(owner_name(arg<0>(ctx)) + " set " + std::to_string((int)ctx->fpr[12])); }
+void o_busy(GuestContext* ctx, u32) { ret(ctx, g_busy); }
+void o_attach(GuestContext* ctx, u32) { g_calls.push_back(owner_name(arg<0>(ctx)) + " attach " + hex(arg<1>(ctx))); }
+void o_leave(GuestContext* ctx, u32) { g_calls.push_back(owner_name(arg<0>(ctx)) + " leave"); }
+void o_gone(GuestContext* ctx, u32) { ret(ctx, g_gone); }
+void o_show(GuestContext* ctx, u32) { g_calls.push_back(owner_name(arg<0>(ctx)) + " show " + std::to_string(arg<2>(ctx))); }
+void o_step(GuestContext*, u32) {}
+void r_width(GuestContext* ctx, u32) { g_calls.push_back(record_name(arg<0>(ctx)) + " width " + std::to_string(ctx->fpr[12])); }
+void r_height(GuestContext* ctx, u32) { g_calls.push_back(record_name(arg<0>(ctx)) + " height " + std::to_string(ctx->fpr[12])); }
+void r_measure(GuestContext* ctx, u32) { ret_f(ctx, g_measure); }
+void r_x(GuestContext* ctx, u32) { g_calls.push_back(record_name(arg<0>(ctx)) + " x " + std::to_string((int)ctx->fpr[12])); }
+void number(GuestContext* ctx, u32) {
+    g_calls.push_back(owner_name(arg<0>(ctx)) + " number " + std::to_string(arg<1>(ctx)) + " " + std::to_string(arg<2>(ctx)) +
+                      " " + std::to_string(arg<3>(ctx)));
+}
+void frame_of(GuestContext* ctx, u32) {
+    g_calls.push_back(owner_name(arg<0>(ctx)) + " frame " + std::to_string(arg<1>(ctx)) + " " + std::to_string(arg<2>(ctx)));
+}
+void setup(GuestContext* ctx, u32) {
+    EXPECT_EQ(arg<1>(ctx), FRAMES);
+    g_calls.push_back(owner_name(arg<0>(ctx)) + " setup " + hex(arg<3>(ctx)) + " " + std::to_string((int)ctx->fpr[12]));
+}
+void position(GuestContext* ctx, u32) {
+    g_calls.push_back(owner_name(arg<0>(ctx)) + " at " + std::to_string((int)ld_f(ctx, arg<1>(ctx))));
+}
+void step_time(GuestContext* ctx, u32) {
+    st_f(ctx, arg<0>(ctx) + 124, ctx->fpr[12]);
+    g_calls.push_back(owner_name(arg<0>(ctx)) + " time " + std::to_string(ctx->fpr[12]));
+}
+void character(GuestContext* ctx, u32) { ret(ctx, arg<0>(ctx) + 100); }
+void nothing(GuestContext*, u32) {}
+void height(GuestContext* ctx, u32) { ret_f(ctx, 448.0f); }
+void width(GuestContext* ctx, u32) { ret_f(ctx, 512.0f); }
+void viewport(GuestContext* ctx, u32) {
+    u32 r = arg<1>(ctx);
+    g_calls.push_back("viewport " + std::to_string(ld<s32>(ctx, r + 8)) + "x" + std::to_string(ld<s32>(ctx, r + 12)));
+}
+void view_ctor(GuestContext* ctx, u32) {
+    EXPECT_EQ(arg<1>(ctx), 0x00700000u);
+    st<u32>(ctx, arg<0>(ctx) + 236, arg<0>(ctx) + 0x300);
+}
+void fov(GuestContext* ctx, u32) { g_calls.push_back("fov " + std::to_string(ctx->fpr[12])); }
+void add_child(GuestContext* ctx, u32) { g_calls.push_back("child " + hex(ld<u32>(ctx, arg<1>(ctx) + 56))); }
+void pads(GuestContext* ctx, u32) { ret(ctx, 0x00406000); }
+void pressed(GuestContext* ctx, u32) {
+    EXPECT_EQ(arg<1>(ctx), 0xFFFFFFFFu);
+    ret(ctx, g_pressed);
+}
+void end(GuestContext* ctx, u32) {
+    g_calls.push_back("end");
+    st<s32>(ctx, arg<0>(ctx) + 48, 4);
+}
+void loader_busy(GuestContext* ctx, u32) { ret(ctx, g_loading); }
+void loader_start(GuestContext* ctx, u32) {
+    g_calls.push_back("loader start");
+    st<u32>(ctx, arg<0>(ctx) + 24, 0x00405100);
+    st<u32>(ctx, 0x00405100, FRAMES);
+}
+
+class RecordsBoardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_release_index = 1;
+        g_calls.clear();
+        g_heap = HEAP;
+        g_fail = 0;
+        g_pressed = 0;
+        g_busy = 0;
+        g_gone = 1;
+        g_loading = 0;
+        g_measure = 100.0f;
+        g_owners = HEAP + 16;
+        h.install({{0x00100670, 4, heap, "alloc"},
+                   {0x00100530, 4, heap, "array alloc"},
+                   {0x00102580, 4, construct_owners, "array construction"},
+                   {0x001022C0, 4, array_destroy, "array destruction"},
+                   {0x0013A040, 4, nothing, "task ctor"},
+                   {0x0013A470, 4, add_child, "add child"},
+                   {0x00139AB0, 4, end, "end"},
+                   {0x00138DE0, 4, pads, "pads"},
+                   {0x0013E200, 4, pressed, "pressed"},
+                   {0x0014E610, 4, nothing, "element"},
+                   {0x001509B0, 4, nothing, "packets ctor"},
+                   {0x00150830, 4, nothing, "packets"},
+                   {0x00162D00, 4, fov, "fov"},
+                   {0x00162E90, 4, viewport, "viewport"},
+                   {0x001630B0, 4, nothing, "layer"},
+                   {0x001632E0, 4, view_ctor, "view ctor"},
+                   {0x0017CEE0, 4, character, "character"},
+                   {0x002C29D0, 4, height, "height"},
+                   {0x002C2A00, 4, width, "width"},
+                   {0x00313470, 4, number, "number"},
+                   {0x00313700, 4, step_time, "step time"},
+                   {0x00313800, 4, position, "position"},
+                   {0x00314200, 4, nothing, "size"},
+                   {0x00314440, 4, frame_of, "frame"},
+                   {0x00314BA0, 4, setup, "owner setup"},
+                   {0x00325FE0, 4, nothing, "base object"},
+                   {F_DELETE, 4, del, "delete"},
+                   {F_LOADER, 4, loader_busy, "loader busy"},
+                   {F_LOADER + 0x10, 4, loader_start, "loader start"},
+                   {F_LOADER + 0x20, 4, o_move, "dummy"}});
+        const std::pair<u32, GuestFunction> owner_slots[] = {{28, o_arg},    {40, o_move},   {100, o_x},   {116, o_set},
+                                                             {120, o_set},   {136, o_busy},  {156, o_attach}, {160, o_leave},
+                                                             {164, o_gone},  {168, o_show},  {176, o_step}};
+        u32 k = 0;
+        for (auto [slot, fn] : owner_slots) {
+            h.add(F_OWNER + 16 * k, fn, "owner slot");
+            st<u32>(ctx(), OWNER_TABLE + slot, F_OWNER + 16 * k++);
+        }
+        const std::pair<u32, GuestFunction> rec_slots[] = {{64, r_width}, {68, r_height}, {100, r_measure}, {124, r_x}};
+        k = 0;
+        for (auto [slot, fn] : rec_slots) {
+            h.add(F_REC + 16 * k, fn, "record slot");
+            st<u32>(ctx(), REC_TABLE + slot, F_REC + 16 * k++);
+        }
+        st<u32>(ctx(), 0x004E6B00 + 8, F_DELETE);
+        st<u32>(ctx(), 0x004E6B00 + 16, F_LOADER);
+        st<u32>(ctx(), 0x004E6B00 + 20, F_LOADER + 0x20);
+        st<u32>(ctx(), 0x004E6B00 + 24, F_LOADER + 0x10);
+        st<u32>(ctx(), 0x004E6A70 + 8, F_DELETE);
+        st<u32>(ctx(), 0x004E6C20 + 44, F_DELETE);
+        st<u32>(ctx(), 0x00507084, 0x00700000);
+        st_f(ctx(), 0x0052A890, 1.0f);
+        // Positions x = 10 i, the time set-up rows, a timeline of two records.
+        for (u32 i = 0; i < 6; ++i) {
+            st<u32>(ctx(), 0x0041BB80 + 16 * i, 0xA0 + i);
+            st_f(ctx(), 0x0041BB84 + 16 * i, 10.0f * (f32)i);
+            st_f(ctx(), 0x0041BB88 + 16 * i, 5.0f);
+            st_f(ctx(), 0x0041BB8C + 16 * i, 1.0f);
+            st<u32>(ctx(), 0x0041BBF0 + 16 * i, 0xB0 + i);
+            st_f(ctx(), 0x0041BBFC + 16 * i, 2.0f);
+        }
+        timeline({{0, 1}, {3, 2}});
+        std::memset(g_ram + 0x00540AB0, 0, 420);
+        std::memset(g_ram + TASK, 0, 100);
+    }
+    void TearDown() override { g_release_index = -1; }
+    void timeline(std::vector<std::pair<s32, u32>> rows) {
+        u32 n = 0;
+        for (auto [start, owner] : rows) {
+            u32 t = 0x0041BC60 + 24 * n++;
+            st<s32>(ctx(), t, start);
+            st<u32>(ctx(), t + 4, owner);
+            st_f(ctx(), t + 8, -100.0f);
+            st_f(ctx(), t + 12, -50.0f);
+            st<u32>(ctx(), t + 16, 7);
+            st_f(ctx(), t + 20, 20.0f);
+        }
+        st<s32>(ctx(), 0x0041BC60 + 24 * n, -1);
+    }
+    std::vector<std::string> matching(const std::string& part) {
+        std::vector<std::string> out;
+        for (const auto& c : g_calls)
+            if (c.find(part) != std::string::npos) out.push_back(c);
+        return out;
+    }
+    GuestContext* ctx() { return &h.ctx; }
+    testing_support::GuestHarness h;
+};
+
+TEST_F(RecordsBoardTest, TheConstructorTheSetterAndTheView) {
+    std::memset(g_ram + TASK, 0x55, 100);
+    EXPECT_EQ(call(ctx(), func_00363FC0, 0, TASK), TASK);
+    for (u32 at : {60u, 64u, 68u, 88u}) EXPECT_EQ(ld<u32>(ctx(), TASK + at), 0u) << at;
+    EXPECT_EQ(ld<u8>(ctx(), TASK + 72), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), TASK + 56), 0x004E6AB0u);
+    call(ctx(), func_00364700, 0, TASK + 60, 4u, 2u, 9u);
+    EXPECT_EQ(ld<s32>(ctx(), TASK + 76), 4);
+    EXPECT_EQ(ld<s32>(ctx(), TASK + 80), 2);
+    EXPECT_EQ(ld<s32>(ctx(), TASK + 84), 9);
+    call(ctx(), func_003645C0, 0, TASK + 60);
+    u32 v = ld<u32>(ctx(), TASK + 68);
+    ASSERT_EQ(v, HEAP);
+    EXPECT_EQ(ld<u32>(ctx(), v + 176), 0x004E6A70u);
+    EXPECT_EQ(ld<u32>(ctx(), v + 932), HEAP + 0x1000);
+    EXPECT_EQ(ld<u32>(ctx(), v + 928), 1u);
+    EXPECT_EQ(ld<u8>(ctx(), v + 228), 1u);
+    EXPECT_EQ(ld<u8>(ctx(), TASK + 72), 1u);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"alloc 944", "viewport 512x448", "fov " + std::to_string(0.34906587f),
+                                                 "alloc 32"}));
+    // A board with a view keeps it; a view the heap cannot give is left at 0 with nothing stored.
+    g_calls.clear();
+    call(ctx(), func_003645C0, 0, TASK + 60);
+    EXPECT_TRUE(g_calls.empty());
+    st<u32>(ctx(), TASK + 68, 0);
+    g_fail = 944;
+    call(ctx(), func_003645C0, 0, TASK + 60);
+    EXPECT_EQ(ld<u32>(ctx(), TASK + 68), 0u);
+}
+
+TEST_F(RecordsBoardTest, TheRowsOfTimesAndCounts) {
+    st<u32>(ctx(), TASK + 60, 0x00405200);  // the loader, its frame table ready
+    st<u32>(ctx(), 0x00405200 + 24, 0x00405100);
+    st<u32>(ctx(), 0x00405100, FRAMES);
+    const struct {
+        f32 frames;
+        u32 c, s, m;
+    } times[] = {{0.0f, 0, 0, 0}, {3599.0f, 98, 59, 0}, {216000.0f, 0, 0, 0}, {3661.0f, 1, 1, 1}, {60.0f, 0, 1, 0}};
+    for (u32 r = 0; r < 5; ++r) {
+        st_f(ctx(), 0x00540AB0 + 376 + 8 * r, times[r].frames);
+        st<u32>(ctx(), 0x00540AB0 + 380 + 8 * r, 10 + r);
+    }
+    call(ctx(), func_00364700, 0, TASK + 60, 4u, 2u, 0u);
+    call(ctx(), func_00364030, 0, TASK + 60);
+    EXPECT_EQ(ld<u32>(ctx(), TASK + 64), g_owners);
+    auto setups = matching(" setup ");
+    ASSERT_EQ(setups.size(), 6u);
+    EXPECT_EQ(setups[0], "o0 setup B0 2");  // the time rows' set-up table
+    EXPECT_EQ(matching("o0r2 x"), std::vector<std::string>{"o0r2 x 372"});
+    for (u32 r = 0; r < 5; ++r) {
+        std::string o = "o" + std::to_string(r + 1);
+        std::vector<std::string> want = {o + " number 3 2 " + std::to_string(times[r].c),
+                                         o + " number 5 2 " + std::to_string(times[r].s),
+                                         o + " number 7 2 " + std::to_string(times[r].m)};
+        EXPECT_EQ(matching(o + " number"), want) << r;
+        EXPECT_EQ(matching(o + " show"), (std::vector<std::string>{o + " show 4", o + " show 6", o + " show 8"}));
+        std::vector<std::string> frames = {o + " frame " + std::to_string(88 + r) + " 0",
+                                           o + " frame " + std::to_string(110 + r) + " 1",
+                                           o + " frame " + std::to_string(154 + r) + " 2"};
+        if (r == 2) frames.push_back(o + " frame 95 11");  // the highlight, on layer 11 for times
+        EXPECT_EQ(matching(o + " frame"), frames) << r;
+    }
+    EXPECT_TRUE(matching("r2 width").empty());  // records narrower than 160 keep their width
+    // Timeline start places: owners 1 and 2 at (-100, -50) with the word 7.
+    EXPECT_EQ(matching("o1 arg"), std::vector<std::string>{"o1 arg 7"});
+    EXPECT_EQ(matching("o2 set -"), (std::vector<std::string>{"o2 set -100", "o2 set -50"}));
+
+    // Counts: three digits, layer 6 for the highlight; a wide record is held at 160.
+    g_calls.clear();
+    g_measure = 170.0f;
+    for (u32 r = 0; r < 5; ++r) st<u32>(ctx(), 0x00540AB0 + 336 + 8 * r, 100 * r + 7);
+    call(ctx(), func_00364700, 0, TASK + 60, 3u, 0u, 0u);
+    g_owners = g_heap + 16;
+    call(ctx(), func_00364030, 0, TASK + 60);
+    EXPECT_EQ(matching("o3 number"), std::vector<std::string>{"o3 number 3 3 207"});
+    EXPECT_TRUE(matching(" show").empty());
+    EXPECT_EQ(matching("frame 95"), std::vector<std::string>{"o1 frame 95 6"});
+    EXPECT_EQ(matching("o1r2 width"), std::vector<std::string>{"o1r2 width " + std::to_string(160.0f)});
+    EXPECT_EQ(matching(" setup ")[0], "o0 setup A0 1");
+}
+
+TEST_F(RecordsBoardTest, TheStepsFromTheSetUpToTheEnd) {
+    call(ctx(), func_00363FC0, 0, TASK);
+    call(ctx(), func_00364700, 0, TASK + 60, 3u, -1, 5u);
+    auto frame = [&] { call(ctx(), func_00363940, 0, TASK); };
+    auto step = [&] { return ld<u16>(ctx(), TASK); };
+    frame();
+    EXPECT_EQ(step(), 1u);
+    u32 companion = ld<u32>(ctx(), TASK + 88);
+    ASSERT_NE(companion, 0u);
+    EXPECT_EQ(ld<u32>(ctx(), companion + 452), ld<u32>(ctx(), TASK + 68));
+    EXPECT_EQ(ld<s32>(ctx(), companion + 456), 5);
+    EXPECT_EQ(ld<u32>(ctx(), ld<u32>(ctx(), TASK + 60) + 8), 0x004E6B00u);
+    EXPECT_EQ(matching("child"), std::vector<std::string>{"child 4E6C20"});
+    EXPECT_EQ(matching("loader start").size(), 1u);
+    frame();
+    EXPECT_EQ(step(), 1u);  // until the companion is ready
+    st<u16>(ctx(), companion, 256);
+    g_loading = 1;
+    frame();
+    EXPECT_EQ(step(), 2u);
+    g_loading = 0;
+    frame();
+    EXPECT_EQ(step(), 256u);
+    g_owners = HEAP + 0x4000 + 16;  // after the view, its packets, the companion and the loader
+    g_calls.clear();
+    frame();  // the rows, then the timeline's first frame: record 0 is due at once
+    EXPECT_EQ(step(), 257u);
+    EXPECT_EQ(matching("o0 attach").size(), 1u);
+    EXPECT_EQ(matching("move"), std::vector<std::string>{"o1 move 0,5,20"});
+    EXPECT_EQ(matching("o0 time"), std::vector<std::string>{"o0 time " + std::to_string(0.5f)});  // (32 - 16) / 32
+    g_calls.clear();
+    frame();
+    EXPECT_TRUE(matching("move").empty());
+    frame();  // at 3 frames the second record moves owner 2
+    EXPECT_EQ(matching("move"), std::vector<std::string>{"o2 move 10,5,20"});
+    // The table's end: the step waits while an owner is busy.
+    g_busy = 1;
+    frame();
+    EXPECT_EQ(step(), 257u);
+    g_busy = 0;
+    frame();
+    EXPECT_EQ(step(), 512u);
+    g_calls.clear();
+    frame();
+    EXPECT_EQ(step(), 513u);
+    EXPECT_EQ(matching(" at ").size(), 6u);
+    g_pressed = 0x4000;  // cross does nothing in this release
+    frame();
+    EXPECT_EQ(step(), 513u);
+    g_pressed = 0x2000;
+    frame();
+    EXPECT_EQ(step(), 768u);
+    g_pressed = 0;
+    for (int i = 0; i < 40 && step() != 0xFF00; ++i) frame();
+    EXPECT_EQ(step(), 0xFF00u);
+    g_gone = 0;
+    g_calls.clear();
+    frame();
+    EXPECT_EQ(step(), 0xFF01u);
+    EXPECT_EQ(ld<u8>(ctx(), companion + 448), 1u);
+    EXPECT_EQ(matching("leave").size(), 6u);
+    // Nothing goes until the companion has ended and every owner is gone.
+    frame();
+    st<s32>(ctx(), companion + 48, 4);
+    frame();
+    EXPECT_TRUE(matching("delete").empty());
+    g_gone = 1;
+    frame();
+    EXPECT_EQ(ld<s32>(ctx(), TASK + 48), 4);
+    for (u32 at : {60u, 64u, 68u, 88u}) EXPECT_EQ(ld<u32>(ctx(), TASK + at), 0u) << at;
+    EXPECT_EQ(matching("owners"), std::vector<std::string>{"owners " + hex(HEAP + 0x4000 + 16) + " 1787D0"});
+}
+
+TEST_F(RecordsBoardTest, CircleSkipsTheTimeline) {
+    call(ctx(), func_00363FC0, 0, TASK);
+    call(ctx(), func_00364700, 0, TASK + 60, 3u, 0u, 0u);
+    for (int i = 0; i < 4; ++i) {
+        if (u32 c = ld<u32>(ctx(), TASK + 88)) st<u16>(ctx(), c, 256);
+        call(ctx(), func_00363940, 0, TASK);
+    }
+    ASSERT_EQ(ld<u16>(ctx(), TASK), 257u);
+    g_pressed = 0x2000;
+    call(ctx(), func_00363940, 0, TASK);
+    EXPECT_EQ(ld<u16>(ctx(), TASK), 512u);
 }
 
 }  // namespace
