@@ -48,7 +48,6 @@ constexpr u32 rs_view_size = 944, rs_companion_size = 464, rs_loader_size = 28, 
 constexpr u32 rs_engine_object_jp = 0x00507084;  // gp-29932
 constexpr u32 rs_positions = 0x0041BB80, rs_time_setup = 0x0041BBF0, rs_timeline = 0x0041BC60;
 constexpr u32 rs_stored = 0x00540AB0;  // the unlock flags, the stored records after them
-constexpr DataAddr records_frame_time{0x00523A10, 0x0052A890};
 constexpr u32 rs_confirm = 0x2000;
 
 // Sprite owner slots.
@@ -93,10 +92,10 @@ bool rs_confirmed(GuestContext* ctx, u32 ra) {
     return (call(ctx, func_0013E020, ra, call(ctx, func_00138DE0, ra), 0xFFFFFFFFu) & rs_confirm) != 0;
 }
 
-// The board's members: the sprite owners, the loader, and the view when the board made it.
-void rs_release_board(GuestContext* ctx, u32 b, u32 ra) {
-    call(ctx, func_001022C0, ra, RecordsBoard::owners.get(ctx, b), rs_owner_destructor);
-    RecordsBoard::owners.set(ctx, b, 0);
+}  // namespace
+
+void records_board_release(GuestContext* ctx, u32 b, u32 ra) {
+    records_board_delete_owners(ctx, b, ra);
     if (u32 loader = RecordsBoard::loader.get(ctx, b)) vcall(ctx, loader, 8, 8, ra, 1u);
     RecordsBoard::loader.set(ctx, b, 0);
     if (RecordsBoard::owns_view.get(ctx, b) != 0) {
@@ -105,13 +104,11 @@ void rs_release_board(GuestContext* ctx, u32 b, u32 ra) {
     }
 }
 
-void rs_release_companion(GuestContext* ctx, u32 task, u32 ra) {
+void records_companion_release(GuestContext* ctx, u32 task, u32 ra) {
     if (u32 companion = RecordsScreenTask::companion.get(ctx, task))
         vcall(ctx, companion, MenuScreenTask::vptr.offset, MenuScreenTask::task_slot_delete, ra, 1u);
     RecordsScreenTask::companion.set(ctx, task, 0);
 }
-
-}  // namespace
 
 GUEST_FUNCTION_JP(0x00363FC0, 0x70, func_00363FC0) {
     u32 task = arg<0>(ctx);
@@ -247,12 +244,133 @@ GUEST_FUNCTION_JP(0x00364030, 0x590, func_00364030) {
     }
 }
 
+void records_board_start(GuestContext* ctx, u32 task, u32 ra) {
+    u32 b = task + rs_board;
+    u32 t = call(ctx, func_00100670, ra, rs_companion_size);
+    if (t) {
+        call(ctx, func_0013A040, ra, t, MenuScreenTask::priority);
+        MenuScreenTask::vptr.set(ctx, t, 0x004E6C20);
+        MenuScreenTask::vptr2.set(ctx, t, 0x004E6C28);
+        MenuScreenTask::vptr3.set(ctx, t, 0x004E6C34);
+        call(ctx, func_0014E400, ra, t + 64, 1u);
+        st<u32>(ctx, t + 60, 0);
+        st<u32>(ctx, t + 452, 0);
+        st<u8>(ctx, t + 448, 0);
+    }
+    RecordsScreenTask::companion.set(ctx, task, t);
+    if (t) {
+        st<u32>(ctx, t + 452, RecordsBoard::view.get(ctx, b));
+        st<s32>(ctx, t + 456, RecordsBoard::parameter.get(ctx, b));
+        call(ctx, func_0013A470, ra, task, t);
+    }
+    u32 l = call(ctx, func_00100670, ra, rs_loader_size);
+    if (l) {
+        call(ctx, func_00321210, ra, l);
+        TextPackageLoader::vptr.set(ctx, l, 0x004E6B00);
+    }
+    RecordsBoard::loader.set(ctx, b, l);
+    if (l) {
+        u32 v = RecordsBoard::view.get(ctx, b);
+        vcall(ctx, l, TextPackageLoader::vptr.offset, 24, ra, v ? ld<u32>(ctx, v + 932) : 0u);
+    }
+}
+
+bool records_companion_ready(GuestContext* ctx, u32 task) {
+    u32 companion = RecordsScreenTask::companion.get(ctx, task);
+    return !companion || ld<u16>(ctx, companion) == 256;
+}
+
+bool records_loader_ready(GuestContext* ctx, u32 task, u32 ra) {
+    u32 l = RecordsBoard::loader.get(ctx, task + rs_board);
+    return !l || vcall(ctx, l, TextPackageLoader::vptr.offset, 16, ra) == 0;
+}
+
+void records_board_build(GuestContext* ctx, u32 task, u32 ra) {
+    u32 b = task + rs_board;
+    call(ctx, func_00364030, ra, b);
+    u32 v = RecordsBoard::view.get(ctx, b);
+    rs_each_owner(ctx, task, [&](u32 o) { vcall(ctx, o, 0, o_attach, ra, v ? v + 672 : 0u); });
+    RecordsScreenTask::clock.set(ctx, task, 0.0f);
+    RecordsScreenTask::next.set(ctx, task, 0);
+}
+
+RecordsTimeline records_board_timeline(GuestContext* ctx, u32 task, f32 dt, bool read_confirm, u32 ra) {
+    u32 b = task + rs_board;
+    f32 clock = fadd(RecordsScreenTask::clock.get(ctx, task), dt);
+    RecordsScreenTask::clock.set(ctx, task, clock);
+    s32 n = RecordsScreenTask::next.get(ctx, task);
+    u32 r = rs_timeline + 24 * (u32)n;
+    u32 owners = RecordsBoard::owners.get(ctx, b);
+    if (ld<s32>(ctx, r) < 0) {
+        if (owners) {
+            for (u32 i = 0; i < rs_owner_count; ++i) {
+                poll(ctx);
+                if (vcall(ctx, rs_owner_of(ctx, task, i), 0, o_busy, ra) != 0) return RecordsTimeline::running;
+            }
+        }
+        return RecordsTimeline::ended;
+    }
+    if (clock >= cvt_s_w(ld<s32>(ctx, r))) {
+        if (u32 o = owners ? rs_timeline_owner(ctx, owners, ld<u32>(ctx, r + 4)) : 0)
+            vcall(ctx, o, 0, o_move, ra, ld_f(ctx, rs_positions + 4 + 16 * (u32)n), ld_f(ctx, rs_positions + 8 + 16 * (u32)n),
+                  ld_f(ctx, r + 20));
+        RecordsScreenTask::next.set(ctx, task, n + 1);
+    }
+    RecordsTimeline result = RecordsTimeline::running;
+    if (read_confirm && rs_confirmed(ctx, ra)) result = RecordsTimeline::confirmed;
+    if (owners) {
+        u32 o0 = rs_owner_of(ctx, task, 0);
+        vcall(ctx, o0, 0, o_x_of, ra);
+        call(ctx, func_0030E810, ra, o0, fdiv(fsub(32.0f, ret_f_of(ctx)), 32.0f));
+    }
+    return result;
+}
+
+void records_board_final_places(GuestContext* ctx, u32 task, u32 ra) {
+    Frame f(ctx, 0x20);
+    u32 vec = f.at(0x10);
+    u32 i = 0;
+    rs_each_owner(ctx, task, [&](u32 o) {
+        rs_place(ctx, o, i++, vec, ra);
+        call(ctx, func_0030E810, ra, o, 1.0f);
+    });
+}
+
+bool records_board_fade(GuestContext* ctx, u32 task, f32 dt, u32 ra) {
+    f32 d = fdiv(dt, 30.0f);
+    rs_each_owner(ctx, task, [&](u32 o) {
+        f32 v = fsub(ld_f(ctx, o + 124), d);
+        call(ctx, func_0030E810, ra, o, v <= 0.0f ? 0.0f : v);
+    });
+    return RecordsBoard::owners.get(ctx, task + rs_board) == 0 || ld_f(ctx, rs_owner_of(ctx, task, 0) + 124) <= 0.0f;
+}
+
+void records_board_leave(GuestContext* ctx, u32 task, u32 ra) {
+    rs_each_owner(ctx, task, [&](u32 o) { vcall(ctx, o, 0, o_leave, ra); });
+}
+
+bool records_board_gone(GuestContext* ctx, u32 task, u32 ra) {
+    if (RecordsBoard::owners.get(ctx, task + rs_board) == 0) return true;
+    for (u32 i = 0; i < rs_owner_count; ++i) {
+        poll(ctx);
+        if (vcall(ctx, rs_owner_of(ctx, task, i), 0, o_gone, ra) == 0) return false;
+    }
+    return true;
+}
+
+void records_board_step(GuestContext* ctx, u32 task, f32 dt, u32 ra) {
+    rs_each_owner(ctx, task, [&](u32 o) { vcall(ctx, o, 0, o_step, ra, dt); });
+}
+
+void records_board_delete_owners(GuestContext* ctx, u32 board, u32 ra) {
+    call(ctx, func_001022C0, ra, RecordsBoard::owners.get(ctx, board), rs_owner_destructor);
+    RecordsBoard::owners.set(ctx, board, 0);
+}
+
 // The step method. A member the heap could not give is skipped and counts as ready or gone.
 GUEST_FUNCTION_JP(0x00363940, 0x680, func_00363940) {
     u32 task = arg<0>(ctx);
-    f32 dt = ld_f(ctx, records_frame_time);
-    Frame f(ctx, 0x30);
-    u32 vec = f.at(0x10);
+    f32 dt = ld_f(ctx, frame_time);
     u32 b = task + rs_board;
     u32 s = MenuScreenTask::step.get(ctx, task);
     auto set_step = [&](u32 v) {
@@ -261,87 +379,21 @@ GUEST_FUNCTION_JP(0x00363940, 0x680, func_00363940) {
     };
     if (s == 0) {
         call(ctx, func_003645C0, self, b);
-        u32 t = call(ctx, func_00100670, self, rs_companion_size);
-        if (t) {
-            call(ctx, func_0013A040, self, t, MenuScreenTask::priority);
-            MenuScreenTask::vptr.set(ctx, t, 0x004E6C20);
-            MenuScreenTask::vptr2.set(ctx, t, 0x004E6C28);
-            MenuScreenTask::vptr3.set(ctx, t, 0x004E6C34);
-            call(ctx, func_0014E400, self, t + 64, 1u);
-            st<u32>(ctx, t + 60, 0);
-            st<u32>(ctx, t + 452, 0);
-            st<u8>(ctx, t + 448, 0);
-        }
-        RecordsScreenTask::companion.set(ctx, task, t);
-        if (t) {
-            st<u32>(ctx, t + 452, RecordsBoard::view.get(ctx, b));
-            st<s32>(ctx, t + 456, RecordsBoard::parameter.get(ctx, b));
-            call(ctx, func_0013A470, self, task, t);
-        }
-        u32 l = call(ctx, func_00100670, self, rs_loader_size);
-        if (l) {
-            call(ctx, func_00321210, self, l);
-            TextPackageLoader::vptr.set(ctx, l, 0x004E6B00);
-        }
-        RecordsBoard::loader.set(ctx, b, l);
-        if (l) {
-            u32 v = RecordsBoard::view.get(ctx, b);
-            vcall(ctx, l, TextPackageLoader::vptr.offset, 24, self, v ? ld<u32>(ctx, v + 932) : 0u);
-        }
+        records_board_start(ctx, task, self);
         set_step(1);
     }
-    u32 companion = RecordsScreenTask::companion.get(ctx, task);
-    if (s == 1) {
-        if (!companion || ld<u16>(ctx, companion) == 256) set_step(2);
-    }
+    if (s == 1 && records_companion_ready(ctx, task)) set_step(2);
     if (s == 2) {
-        u32 l = RecordsBoard::loader.get(ctx, b);
-        if (!l || vcall(ctx, l, TextPackageLoader::vptr.offset, 16, self) == 0) MenuScreenTask::step.set(ctx, task, 256);
+        if (records_loader_ready(ctx, task, self)) MenuScreenTask::step.set(ctx, task, 256);
     } else if (s == 256) {
-        call(ctx, func_00364030, self, b);
-        u32 v = RecordsBoard::view.get(ctx, b);
-        rs_each_owner(ctx, task, [&](u32 o) { vcall(ctx, o, 0, o_attach, self, v ? v + 672 : 0u); });
-        RecordsScreenTask::clock.set(ctx, task, 0.0f);
-        RecordsScreenTask::next.set(ctx, task, 0);
+        records_board_build(ctx, task, self);
         set_step(257);
     }
     if (s == 257) {
-        f32 clock = fadd(RecordsScreenTask::clock.get(ctx, task), dt);
-        RecordsScreenTask::clock.set(ctx, task, clock);
-        s32 n = RecordsScreenTask::next.get(ctx, task);
-        u32 r = rs_timeline + 24 * (u32)n;
-        bool owners = RecordsBoard::owners.get(ctx, b) != 0;
-        if (ld<s32>(ctx, r) < 0) {
-            bool busy = false;
-            if (owners) {
-                for (u32 i = 0; i < rs_owner_count && !busy; ++i) {
-                    poll(ctx);
-                    busy = vcall(ctx, rs_owner_of(ctx, task, i), 0, o_busy, self) != 0;
-                }
-            }
-            if (!busy) MenuScreenTask::step.set(ctx, task, 512);
-        } else {
-            if (clock >= cvt_s_w(ld<s32>(ctx, r))) {
-                u32 o = owners ? rs_timeline_owner(ctx, RecordsBoard::owners.get(ctx, b), ld<u32>(ctx, r + 4)) : 0;
-                if (o)
-                    vcall(ctx, o, 0, o_move, self,
-                          ld_f(ctx, rs_positions + 4 + 16 * (u32)n), ld_f(ctx, rs_positions + 8 + 16 * (u32)n),
-                          ld_f(ctx, r + 20));
-                RecordsScreenTask::next.set(ctx, task, n + 1);
-            }
-            if (rs_confirmed(ctx, self)) MenuScreenTask::step.set(ctx, task, 512);
-            if (owners) {
-                u32 o0 = rs_owner_of(ctx, task, 0);
-                vcall(ctx, o0, 0, o_x_of, self);
-                call(ctx, func_0030E810, self, o0, fdiv(fsub(32.0f, ret_f_of(ctx)), 32.0f));
-            }
-        }
+        if (records_board_timeline(ctx, task, dt, true, self) != RecordsTimeline::running)
+            MenuScreenTask::step.set(ctx, task, 512);
     } else if (s == 512) {
-        u32 i = 0;
-        rs_each_owner(ctx, task, [&](u32 o) {
-            rs_place(ctx, o, i++, vec, self);
-            call(ctx, func_0030E810, self, o, 1.0f);
-        });
+        records_board_final_places(ctx, task, self);
         set_step(513);
     }
     if (s == 513) {
@@ -349,34 +401,21 @@ GUEST_FUNCTION_JP(0x00363940, 0x680, func_00363940) {
     } else if (s == 768) {
         set_step(769);
     }
+    u32 companion = RecordsScreenTask::companion.get(ctx, task);
     if (s == 769) {
-        f32 d = fdiv(dt, 30.0f);
-        rs_each_owner(ctx, task, [&](u32 o) {
-            f32 v = fsub(ld_f(ctx, o + 124), d);
-            call(ctx, func_0030E810, self, o, v <= 0.0f ? 0.0f : v);
-        });
-        if (RecordsBoard::owners.get(ctx, b) == 0 || ld_f(ctx, rs_owner_of(ctx, task, 0) + 124) <= 0.0f)
-            MenuScreenTask::step.set(ctx, task, 0xFF00);
+        if (records_board_fade(ctx, task, dt, self)) MenuScreenTask::step.set(ctx, task, 0xFF00);
     } else if (s == 0xFF00) {
         if (companion) st<u8>(ctx, companion + 448, 1);
-        rs_each_owner(ctx, task, [&](u32 o) { vcall(ctx, o, 0, o_leave, self); });
+        records_board_leave(ctx, task, self);
         set_step(0xFF01);
     }
-    if (s == 0xFF01 && (!companion || ld<s32>(ctx, companion + MenuScreenTask::state.offset) == 4)) {
-        bool gone = true;
-        if (RecordsBoard::owners.get(ctx, b) != 0) {
-            for (u32 i = 0; i < rs_owner_count && gone; ++i) {
-                poll(ctx);
-                gone = vcall(ctx, rs_owner_of(ctx, task, i), 0, o_gone, self) != 0;
-            }
-        }
-        if (gone) {
-            rs_release_companion(ctx, task, self);
-            rs_release_board(ctx, b, self);
-            call(ctx, func_00139AB0, self, task);
-        }
+    if (s == 0xFF01 && (!companion || ld<s32>(ctx, companion + MenuScreenTask::state.offset) == 4) &&
+        records_board_gone(ctx, task, self)) {
+        records_companion_release(ctx, task, self);
+        records_board_release(ctx, b, self);
+        call(ctx, func_00139AB0, self, task);
     }
-    rs_each_owner(ctx, task, [&](u32 o) { vcall(ctx, o, 0, o_step, self, dt); });
+    records_board_step(ctx, task, dt, self);
 }
 
 // $a0 the task or 0, $a1 the flags: the memory goes when their low half is above 0.
@@ -389,9 +428,9 @@ GUEST_FUNCTION_JP(0x00367510, 0x170, func_00367510) {
     MenuScreenTask::vptr.set(ctx, task, 0x004E6AB0);
     MenuScreenTask::vptr2.set(ctx, task, 0x004E6AB8);
     MenuScreenTask::vptr3.set(ctx, task, 0x004E6AC4);
-    rs_release_companion(ctx, task, self);
-    rs_release_board(ctx, task + rs_board, self);
-    rs_release_board(ctx, task + rs_board, self);  // the board's own clean-up, on fields cleared by now
+    records_companion_release(ctx, task, self);
+    records_board_release(ctx, task + rs_board, self);
+    records_board_release(ctx, task + rs_board, self);  // the board's own clean-up, on fields cleared by now
     call(ctx, func_00139F30, self, task, 0u);
     if ((s16)flags > 0) call(ctx, func_001004B0, self, task);
     ret(ctx, task);

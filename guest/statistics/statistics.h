@@ -155,6 +155,24 @@ constexpr Field<s32, 96> next;       // the next timeline record
 constexpr u32 size = 100;
 }  // namespace RecordsScreenTask
 
+// The board's steps, shared by the records screen and the records show (both keep the board at
+// +60, the companion at +88, the timeline clock at +92 and the next record at +96).
+void records_board_start(GuestContext* ctx, u32 task, u32 ra);  // companion and loader
+bool records_companion_ready(GuestContext* ctx, u32 task);
+bool records_loader_ready(GuestContext* ctx, u32 task, u32 ra);
+void records_board_build(GuestContext* ctx, u32 task, u32 ra);  // rows, attached, clock at 0
+enum class RecordsTimeline { running, ended, confirmed };
+RecordsTimeline records_board_timeline(GuestContext* ctx, u32 task, f32 dt, bool read_confirm, u32 ra);
+void records_board_final_places(GuestContext* ctx, u32 task, u32 ra);
+bool records_board_fade(GuestContext* ctx, u32 task, f32 dt, u32 ra);  // true once owner 0 has faded
+void records_board_leave(GuestContext* ctx, u32 task, u32 ra);
+bool records_board_gone(GuestContext* ctx, u32 task, u32 ra);
+void records_board_step(GuestContext* ctx, u32 task, f32 dt, u32 ra);
+void records_board_delete_owners(GuestContext* ctx, u32 board, u32 ra);
+// The owners, the loader and (when the board made it) the view, each cleared.
+void records_board_release(GuestContext* ctx, u32 board, u32 ra);
+void records_companion_release(GuestContext* ctx, u32 task, u32 ra);
+
 // A time in frames as whole milliseconds, the way the Japanese program converts it: from 2^31 up
 // through the offset form, below by a saturating truncation (negative counts keep their
 // two's-complement bits).
