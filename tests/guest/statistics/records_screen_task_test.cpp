@@ -21,6 +21,10 @@ GUEST_DECLARE_JP(func_00363FC0);
 GUEST_DECLARE_JP(func_00364030);
 GUEST_DECLARE_JP(func_003645C0);
 GUEST_DECLARE_JP(func_00364700);
+GUEST_DECLARE_JP(func_003638D0);
+GUEST_DECLARE_JP(func_00362D30);
+GUEST_DECLARE_JP(func_00362A90);
+GUEST_DECLARE_JP(func_00367910);
 }  // namespace guest
 
 namespace {
@@ -218,6 +222,8 @@ protected:
                    {0x00100530, 4, heap, "array alloc"},
                    {0x00102580, 4, construct_owners, "array construction"},
                    {0x001022C0, 4, array_destroy, "array destruction"},
+                   {0x001004B0, 4, release, "free"},
+                   {0x00139F30, 4, task_destructor, "task destructor"},
                    {0x0013A040, 4, nothing, "task ctor"},
                    {0x0013A470, 4, add_child, "add child"},
                    {0x00139AB0, 4, end, "end"},
@@ -468,6 +474,145 @@ TEST_F(RecordsBoardTest, CircleSkipsTheTimeline) {
     g_pressed = 0x2000;
     call(ctx(), func_00363940, 0, TASK);
     EXPECT_EQ(ld<u16>(ctx(), TASK), 512u);
+}
+
+
+// The records show: both passes, the hold, the abort, and the release of its sprite-control
+// object, over the same fakes and a few for the fade object and the character-select table.
+u32 g_fade_done, g_control_done;
+void table_lookup(GuestContext* ctx, u32) { ret(ctx, 42); }
+void fade_done(GuestContext* ctx, u32) { ret(ctx, g_fade_done); }
+void control_done(GuestContext* ctx, u32) { ret(ctx, g_control_done); }
+void timed_mode(GuestContext* ctx, u32) { g_calls.push_back("timed mode " + std::to_string(arg<1>(ctx))); }
+void control_finish(GuestContext*, u32) { g_calls.push_back("control finish"); }
+void element_destructor(GuestContext* ctx, u32) { g_calls.push_back("element destructor " + hex(arg<1>(ctx))); }
+void root_release(GuestContext*, u32) { g_calls.push_back("root release"); }
+void fade_release(GuestContext*, u32) { g_calls.push_back("fade release"); }
+// The fade's element table at its +72 and the element's virtual base 288 bytes on.
+void fade_ctor(GuestContext* ctx, u32) { st<u32>(ctx, arg<0>(ctx) + 72, 0x00420500); }
+void element_ctor(GuestContext* ctx, u32) { st<u32>(ctx, arg<0>(ctx) + 12, arg<0>(ctx) + 288); }
+
+class RecordsShowTest : public RecordsBoardTest {
+protected:
+    void SetUp() override {
+        RecordsBoardTest::SetUp();
+        g_fade_done = 1;
+        g_control_done = 1;
+        for (u32 a : {0x00312190u, 0x00175E40u, 0x00175E00u, 0x00175DD0u, 0x003120B0u}) h.add(a, nothing, "nothing");
+        h.add(0x001796D0, fade_ctor, "fade ctor");
+        h.add(0x00179630, element_ctor, "element ctor");
+        st<u32>(ctx(), 0x004CF390 + 12, 0x00200400);
+        st<u32>(ctx(), 0x00420500 + 24, 0x00200410);
+        h.add(0x00175B90, table_lookup, "table lookup");
+        h.add(0x00173A70, fade_done, "fade done");
+        h.add(0x00312020, control_done, "control done");
+        h.add(0x00311B90, timed_mode, "timed mode");
+        h.add(0x00312070, control_finish, "control finish");
+        h.add(0x0014D0B0, element_destructor, "element destructor");
+        h.add(0x00200400, root_release, "root release");
+        h.add(0x00200410, fade_release, "fade release");
+        call(ctx(), func_003638D0, 0, TASK);
+    }
+    void frame() {
+        if (u32 c = ld<u32>(ctx(), TASK + 88)) st<u16>(ctx(), c, 256);
+        call(ctx(), func_00362D30, 0, TASK);
+    }
+    u16 step() { return ld<u16>(ctx(), TASK); }
+    int run_to(u16 want, int limit = 400) {
+        int n = 0;
+        while (step() != want && n < limit) {
+            frame();
+            ++n;
+        }
+        return n;
+    }
+};
+
+TEST_F(RecordsShowTest, CountsThenTimesThenTheEnd) {
+    EXPECT_EQ(ld<u32>(ctx(), TASK + 56), 0x004E6A20u);
+    frame();
+    EXPECT_EQ(ld<s32>(ctx(), TASK + 84), 42);  // the companion's parameter, from the table
+    u32 control = ld<u32>(ctx(), TASK + 104);
+    ASSERT_NE(control, 0u);
+    run_to(256);
+    st<u8>(ctx(), TASK + 100, 0);
+    g_owners = g_heap + 16;
+    frame();
+    EXPECT_EQ(step(), 257u);
+    EXPECT_EQ(ld<s32>(ctx(), TASK + 76), 3);
+    EXPECT_EQ(ld<s32>(ctx(), TASK + 80), -1);
+    g_pressed = 0x2000;  // no button is read by the show
+    run_to(513);
+    EXPECT_EQ(ld_f(ctx(), TASK + 92), 179.0f);  // 180, less the frame that set it
+    EXPECT_EQ(run_to(768), 179);
+    run_to(770);
+    run_to(1024);
+    EXPECT_EQ(ld<u32>(ctx(), TASK + 64), 0u);  // the first pass's owners are deleted
+    g_owners = g_heap + 16;
+    frame();
+    EXPECT_EQ(ld<s32>(ctx(), TASK + 76), 4);
+    EXPECT_EQ(step(), 1025u);
+    run_to(0xFF01);
+    u32 companion = ld<u32>(ctx(), TASK + 88);
+    EXPECT_EQ(ld<u8>(ctx(), companion + 448), 1u);
+    // The end waits for the companion, then the fade, then the sprite control.
+    frame();
+    EXPECT_EQ(step(), 0xFF01u);
+    st<s32>(ctx(), companion + 48, 4);
+    g_fade_done = 0;
+    frame();
+    EXPECT_EQ(step(), 0xFF01u);
+    g_fade_done = 1;
+    g_control_done = 0;
+    g_calls.clear();
+    frame();
+    EXPECT_EQ(step(), 0xFF02u);
+    EXPECT_EQ(matching("control finish").size(), 1u);
+    frame();
+    EXPECT_NE(ld<s32>(ctx(), TASK + 48), 4);
+    g_control_done = 1;
+    frame();
+    EXPECT_EQ(ld<s32>(ctx(), TASK + 48), 4);
+    for (u32 at : {60u, 64u, 68u, 88u, 104u}) EXPECT_EQ(ld<u32>(ctx(), TASK + at), 0u) << at;
+}
+
+TEST_F(RecordsShowTest, StartCutsTheShowShortOnlyOnceTheBoardIsReady) {
+    frame();
+    st<u8>(ctx(), TASK + 100, 1);
+    run_to(256);
+    EXPECT_EQ(ld<u8>(ctx(), TASK + 100), 0u);  // cleared when the loader is ready
+    run_to(1281);
+    frame();
+    EXPECT_EQ(step(), 1281u);
+    st<u8>(ctx(), TASK + 100, 1);
+    g_calls.clear();
+    frame();
+    EXPECT_EQ(step(), 0xFF01u);
+    EXPECT_EQ(matching("timed mode"), std::vector<std::string>{"timed mode 257"});
+    EXPECT_EQ(matching("leave").size(), 6u);
+}
+
+TEST_F(RecordsShowTest, TheDestructorReleasesTheSpriteControlObject) {
+    u32 o = 0x00420000;
+    std::memset(g_ram + o, 0, 768);
+    st<u32>(ctx(), o + 444, o + 720);
+    st<u32>(ctx(), o + 88, 0x00420500);
+    st<u32>(ctx(), TASK + 104, o);
+    st<u32>(ctx(), TASK + 88, COMPANION);
+    st<u32>(ctx(), COMPANION + 56, VT);
+    st<u32>(ctx(), VT + 44, F_DELETE);
+    EXPECT_EQ(call(ctx(), func_00367910, 0, TASK + 4, 1u), TASK);
+    const std::vector<std::string> want = {"delete 400100 1",  "element destructor 0", "root release",
+                                           "fade release",     "element destructor FFFFFFFF",
+                                           "free 420000",      "owners 0 1787D0",
+                                           "owners 0 1787D0",  "task 400000 0",
+                                           "free 400000"};
+    EXPECT_EQ(g_calls, want);
+    EXPECT_EQ(ld<u32>(ctx(), o + 440), 0x004D1870u);
+    EXPECT_EQ(ld<u32>(ctx(), o + 720 + 16), 0x004CF390u);  // the root's own table, last
+    EXPECT_EQ(ld<u32>(ctx(), o + 720 + 20), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), o + 404), 0x004D12E0u);
+    EXPECT_EQ(ld<u32>(ctx(), TASK + 104), 0u);
 }
 
 }  // namespace
