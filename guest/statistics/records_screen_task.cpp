@@ -132,47 +132,52 @@ GUEST_FUNCTION_JP(0x00364700, 0x10, func_00364700) {
     RecordsBoard::parameter.set(ctx, b, (s32)arg<3>(ctx));
 }
 
+u32 records_make_view(GuestContext* ctx, u32 view_at, u32 flag_at, u32 ra) {
+    Frame f(ctx, 0x30);
+    u32 rect = f.at(0x10);
+    u32 v = call(ctx, func_00100670, ra, rs_view_size);
+    if (v) {
+        call(ctx, func_001626E0, ra, v, ld<u32>(ctx, rs_engine_object_jp), 4096u);
+        st<u32>(ctx, v + 176, 0x004E6A70);
+        st<u32>(ctx, v + 196, 0x004E6A80);
+        call(ctx, func_002BF970, ra);
+        s32 h = cvt_w_s(ret_f_of(ctx));
+        call(ctx, func_002BF9A0, ra);
+        s32 w = cvt_w_s(ret_f_of(ctx));
+        st<s32>(ctx, rect, 0);
+        st<s32>(ctx, rect + 4, 0);
+        st<s32>(ctx, rect + 8, w);
+        st<s32>(ctx, rect + 12, h);
+        call(ctx, func_00162290, ra, v, rect);
+        st<u8>(ctx, ld<u32>(ctx, v + 236) + 324, 0);
+        call(ctx, func_001624B0, ra, v, 1u);
+        st<u8>(ctx, v + 228, 0);
+        call(ctx, func_00162100, ra, v, 0.34906587f);
+        st<u32>(ctx, v + 932, 0);
+        st<u32>(ctx, v + 928, 0);
+    }
+    st<u32>(ctx, view_at, v);
+    if (v) {
+        st<u8>(ctx, v + 228, 1);
+        if (ld<u32>(ctx, v + 932) == 0) {
+            u32 r = call(ctx, func_00100670, ra, rs_packets_size);
+            if (r) call(ctx, func_0014FE60, ra, r);
+            st<u32>(ctx, v + 932, r);
+            if (r) call(ctx, func_0014FCE0, ra, r, 512u, 512u, 0u, 1u);
+            st<u32>(ctx, v + 928, ld<u32>(ctx, v + 928) | 1);
+        }
+    }
+    st<u8>(ctx, flag_at, 1);
+    return v;
+}
+
 // The board's view, when it has none: a LayoutView over the whole screen at a 20-degree half
 // field of view, with a packet record of its own. Nothing is stored through a view the heap
 // could not give.
 GUEST_FUNCTION_JP(0x003645C0, 0x140, func_003645C0) {
     u32 b = arg<0>(ctx);
     if (RecordsBoard::view.get(ctx, b) != 0) return;
-    Frame f(ctx, 0x30);
-    u32 rect = f.at(0x10);
-    u32 v = call(ctx, func_00100670, self, rs_view_size);
-    if (v) {
-        call(ctx, func_001626E0, self, v, ld<u32>(ctx, rs_engine_object_jp), 4096u);
-        st<u32>(ctx, v + 176, 0x004E6A70);
-        st<u32>(ctx, v + 196, 0x004E6A80);
-        call(ctx, func_002BF970, self);
-        s32 h = cvt_w_s(ret_f_of(ctx));
-        call(ctx, func_002BF9A0, self);
-        s32 w = cvt_w_s(ret_f_of(ctx));
-        st<s32>(ctx, rect, 0);
-        st<s32>(ctx, rect + 4, 0);
-        st<s32>(ctx, rect + 8, w);
-        st<s32>(ctx, rect + 12, h);
-        call(ctx, func_00162290, self, v, rect);
-        st<u8>(ctx, ld<u32>(ctx, v + 236) + 324, 0);
-        call(ctx, func_001624B0, self, v, 1u);
-        st<u8>(ctx, v + 228, 0);
-        call(ctx, func_00162100, self, v, 0.34906587f);
-        st<u32>(ctx, v + 932, 0);
-        st<u32>(ctx, v + 928, 0);
-    }
-    RecordsBoard::view.set(ctx, b, v);
-    if (v) {
-        st<u8>(ctx, v + 228, 1);
-        if (ld<u32>(ctx, v + 932) == 0) {
-            u32 r = call(ctx, func_00100670, self, rs_packets_size);
-            if (r) call(ctx, func_0014FE60, self, r);
-            st<u32>(ctx, v + 932, r);
-            if (r) call(ctx, func_0014FCE0, self, r, 512u, 512u, 0u, 1u);
-            st<u32>(ctx, v + 928, ld<u32>(ctx, v + 928) | 1);
-        }
-    }
-    RecordsBoard::owns_view.set(ctx, b, 1);
+    records_make_view(ctx, b + RecordsBoard::view.offset, b + RecordsBoard::owns_view.offset, self);
 }
 
 // The six owners: owner 0 the frame, owners 1 to 5 the stored rows of the board's kind with
@@ -244,19 +249,23 @@ GUEST_FUNCTION_JP(0x00364030, 0x590, func_00364030) {
     }
 }
 
+u32 records_companion_build(GuestContext* ctx, u32 ra) {
+    u32 t = call(ctx, func_00100670, ra, rs_companion_size);
+    if (!t) return 0;
+    call(ctx, func_0013A040, ra, t, MenuScreenTask::priority);
+    MenuScreenTask::vptr.set(ctx, t, 0x004E6C20);
+    MenuScreenTask::vptr2.set(ctx, t, 0x004E6C28);
+    MenuScreenTask::vptr3.set(ctx, t, 0x004E6C34);
+    call(ctx, func_0014E400, ra, t + 64, 1u);
+    st<u32>(ctx, t + 60, 0);
+    st<u32>(ctx, t + 452, 0);
+    st<u8>(ctx, t + 448, 0);
+    return t;
+}
+
 void records_board_start(GuestContext* ctx, u32 task, u32 ra) {
     u32 b = task + rs_board;
-    u32 t = call(ctx, func_00100670, ra, rs_companion_size);
-    if (t) {
-        call(ctx, func_0013A040, ra, t, MenuScreenTask::priority);
-        MenuScreenTask::vptr.set(ctx, t, 0x004E6C20);
-        MenuScreenTask::vptr2.set(ctx, t, 0x004E6C28);
-        MenuScreenTask::vptr3.set(ctx, t, 0x004E6C34);
-        call(ctx, func_0014E400, ra, t + 64, 1u);
-        st<u32>(ctx, t + 60, 0);
-        st<u32>(ctx, t + 452, 0);
-        st<u8>(ctx, t + 448, 0);
-    }
+    u32 t = records_companion_build(ctx, ra);
     RecordsScreenTask::companion.set(ctx, task, t);
     if (t) {
         st<u32>(ctx, t + 452, RecordsBoard::view.get(ctx, b));

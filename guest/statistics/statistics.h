@@ -155,6 +155,11 @@ constexpr Field<s32, 96> next;       // the next timeline record
 constexpr u32 size = 100;
 }  // namespace RecordsScreenTask
 
+// A LayoutView over the whole screen with its packet record, stored at view_at (0 when the heap
+// has no room), the made-here flag at flag_at set.
+u32 records_make_view(GuestContext* ctx, u32 view_at, u32 flag_at, u32 ra);
+// The records screens' companion task (0 when the heap has no room), not yet added as a child.
+u32 records_companion_build(GuestContext* ctx, u32 ra);
 // The board's steps, shared by the records screen and the records show (both keep the board at
 // +60, the companion at +88, the timeline clock at +92 and the next record at +96).
 void records_board_start(GuestContext* ctx, u32 task, u32 ra);  // companion and loader

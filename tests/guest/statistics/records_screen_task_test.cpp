@@ -25,6 +25,7 @@ GUEST_DECLARE_JP(func_003638D0);
 GUEST_DECLARE_JP(func_00362D30);
 GUEST_DECLARE_JP(func_00362A90);
 GUEST_DECLARE_JP(func_00367910);
+GUEST_DECLARE_JP(func_00366000);
 }  // namespace guest
 
 namespace {
@@ -129,7 +130,7 @@ void construct_owners(GuestContext* ctx, u32) {
     u32 a = arg<0>(ctx) + 16;
     EXPECT_EQ(arg<1>(ctx), 0x00314D20u);
     EXPECT_EQ(arg<2>(ctx), 0x001787D0u);
-    for (u32 i = 0; i < 6; ++i) {
+    for (u32 i = 0; i < arg<4>(ctx); ++i) {
         u32 o = a + 160 * i, recs = RECORDS + 0x1000 * i;
         st<u32>(ctx, o, OWNER_TABLE);
         st<u32>(ctx, o + 144, recs);
@@ -613,6 +614,139 @@ TEST_F(RecordsShowTest, TheDestructorReleasesTheSpriteControlObject) {
     EXPECT_EQ(ld<u32>(ctx(), o + 720 + 20), 0u);
     EXPECT_EQ(ld<u32>(ctx(), o + 404), 0x004D12E0u);
     EXPECT_EQ(ld<u32>(ctx(), TASK + 104), 0u);
+}
+
+
+// The Japanese result screen's update over the same fakes: its members, the panel, the time or
+// the count, circle to go on, the slide by the dispatch table, and the end.
+constexpr u32 SCREEN = 0x00410000, ENTRIES = 0x00410200, BANK_TABLE = 0x00407000;
+constexpr u32 SOURCE_TABLES[2] = {0x004E6C00, 0x004E6BE0};
+void bank_ctor(GuestContext* ctx, u32) { st<u32>(ctx, arg<0>(ctx) + 72, BANK_TABLE); }
+void bank_load(GuestContext* ctx, u32) { g_calls.push_back("bank file " + std::to_string(arg<1>(ctx))); }
+void zero(GuestContext* ctx, u32) { ret(ctx, 0); }
+void source_start(GuestContext* ctx, u32) {
+    st<u32>(ctx, arg<0>(ctx) + 24, 0x00405100);
+    st<u32>(ctx, 0x00405100, FRAMES);
+}
+void member_release(GuestContext*, u32) { g_calls.push_back("members released"); }
+void r_measure_h(GuestContext* ctx, u32) { ret_f(ctx, 20.0f); }
+void r_y(GuestContext* ctx, u32) { g_calls.push_back(record_name(arg<0>(ctx)) + " y " + std::to_string((int)ctx->fpr[12])); }
+
+class ResultScreenTest : public RecordsBoardTest {
+protected:
+    void SetUp() override {
+        RecordsBoardTest::SetUp();
+        h.add(0x001B7A60, bank_ctor, "bank ctor");
+        h.add(0x001B7700, bank_load, "bank load");
+        h.add(0x001B74F0, zero, "bank step");
+        h.add(0x00366D90, member_release, "member release");
+        h.add(0x00200500, zero, "source ready");
+        h.add(0x00200510, source_start, "source start");
+        h.add(0x00200520, nothing, "bank slot");
+        h.add(0x00200530, r_measure_h, "record height");
+        h.add(0x00200540, r_y, "record y");
+        st<u32>(ctx(), BANK_TABLE + 12, 0x00200520);
+        st<u32>(ctx(), OWNER_TABLE + 96, ld<u32>(ctx(), OWNER_TABLE + 100));  // x, as slot +100 answers
+        st<u32>(ctx(), REC_TABLE + 104, 0x00200530);
+        st<u32>(ctx(), REC_TABLE + 128, 0x00200540);
+        for (u32 t : SOURCE_TABLES) {
+            st<u32>(ctx(), t + 16, 0x00200500);
+            st<u32>(ctx(), t + 24, 0x00200510);
+        }
+        std::memset(g_ram + SCREEN, 0, 128);
+        st<s32>(ctx(), SCREEN + 96, 4);
+        st<s32>(ctx(), SCREEN + 100, 7);
+        st<s32>(ctx(), SCREEN + 104, 33);
+        st<u32>(ctx(), SCREEN + 108, ENTRIES);
+        st<s32>(ctx(), SCREEN + 112, 3);
+        st_f(ctx(), SCREEN + 116, 3661.0f);
+        for (u32 n = 0; n < 11; ++n) st<u16>(ctx(), ENTRIES + 8 * n + 4, (u16)(60 + n));
+        for (u32 n = 0; n < 16; ++n) {
+            st<u32>(ctx(), 0x0041B1F0 + 16 * n, 0xA0 + n);
+            st_f(ctx(), 0x0041B1F4 + 16 * n, 10.0f * (f32)n);
+            st<u32>(ctx(), 0x0041B300 + 16 * n, 0xC0 + n);
+            st_f(ctx(), 0x0041B304 + 16 * n, 20.0f * (f32)n);
+            st<u32>(ctx(), 0x004C2680 + 4 * n, 0x00366B88);  // stays
+        }
+        st<u32>(ctx(), 0x004C2680, 0x00366B00);      // owner 0 slides right
+        st<u32>(ctx(), 0x004C2680 + 4, 0x00366B48);  // owner 1 left
+        st<s32>(ctx(), 0x0041B410, -1);              // no intro script
+    }
+    void frame() {
+        if (u32 c = ld<u32>(ctx(), SCREEN + 60)) st<u16>(ctx(), c, 256);
+        call(ctx(), func_00366000, 0, SCREEN);
+    }
+    u16 step() { return ld<u16>(ctx(), SCREEN); }
+};
+
+TEST_F(ResultScreenTest, TheMembersAndThePanelWithTheTime) {
+    frame();
+    EXPECT_EQ(step(), 1u);
+    EXPECT_EQ(ld<u8>(ctx(), SCREEN + 92), 1u);
+    u32 child = ld<u32>(ctx(), SCREEN + 60);
+    EXPECT_EQ(ld<s32>(ctx(), child + 456), 33);
+    EXPECT_EQ(matching("bank file"), std::vector<std::string>{"bank file 5637"});
+    frame();
+    EXPECT_EQ(step(), 2u);
+    EXPECT_EQ(ld<u32>(ctx(), ld<u32>(ctx(), SCREEN + 68) + 28), 107u);  // the folded character
+    g_owners = g_heap + 16;
+    g_calls.clear();
+    frame();
+    EXPECT_EQ(step(), 0x100u);
+    auto setups = matching(" setup ");
+    ASSERT_EQ(setups.size(), 16u);
+    EXPECT_EQ(setups[15], "o15 setup CF 0");  // mode 4 takes the time placements
+    // The entry pictures up to the count, shown below it; the character as picture 11 is not.
+    std::vector<std::string> want = {"o0 frame 60 1", "o1 frame 61 1", "o2 frame 62 1", "o3 frame 63 1"};
+    std::vector<std::string> got;
+    for (u32 n = 0; n < 12; ++n)
+        for (const auto& c : matching("o" + std::to_string(n) + " frame")) got.push_back(c);
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(matching(" show 0").size(), 3u + 0u);
+    EXPECT_EQ(matching("o14 frame"), std::vector<std::string>{"o14 frame 52 2"});
+    EXPECT_EQ(matching("o13 number"), (std::vector<std::string>{"o13 number 2 2 1", "o13 number 4 2 1", "o13 number 6 2 1"}));
+    EXPECT_EQ(matching("o15 frame"), std::vector<std::string>{"o15 frame 1 0"});
+    EXPECT_EQ(matching("o15r0 y"), std::vector<std::string>{"o15r0 y 0"});
+}
+
+TEST_F(ResultScreenTest, CircleGoesOnTheSlideAndTheEnd) {
+    st<s32>(ctx(), SCREEN + 96, 2);
+    g_fail = 76;  // no sound bank: the screen plays nothing
+    for (int i = 0; i < 2; ++i) frame();
+    g_owners = g_heap + 16;
+    frame();
+    ASSERT_EQ(step(), 0x100u);
+    EXPECT_EQ(matching("o13 number"), std::vector<std::string>{"o13 number 2 2 3"});  // the count
+    frame();  // the intro starts, and its script has ended with nobody busy
+    EXPECT_EQ(step(), 0x200u);
+    frame();
+    EXPECT_EQ(step(), 0x201u);
+    EXPECT_EQ(ld_f(ctx(), SCREEN + 72), 5.0f);
+    g_pressed = 0x4000;
+    frame();
+    EXPECT_EQ(step(), 0x201u);  // cross does nothing
+    g_pressed = 0x2000;
+    frame();
+    EXPECT_EQ(step(), 0x300u);
+    g_pressed = 0;
+    for (u32 n = 0; n < 16; ++n) st_f(ctx(), g_owners + 160 * n + 124, 1.0f);
+    g_calls.clear();
+    frame();
+    EXPECT_EQ(step(), 0x301u);
+    EXPECT_EQ(matching(" set "), (std::vector<std::string>{"o0 set 24", "o1 set 7"}));  // 16 +- 512 / 60
+    for (int i = 0; i < 40 && step() != 0xFF00; ++i) frame();
+    EXPECT_EQ(step(), 0xFF00u);
+    frame();
+    EXPECT_EQ(step(), 0xFF01u);
+    u32 child = ld<u32>(ctx(), SCREEN + 60);
+    EXPECT_EQ(ld<u8>(ctx(), child + 448), 1u);
+    frame();
+    EXPECT_TRUE(matching("members released").empty());
+    st<s32>(ctx(), child + 48, 4);
+    frame();
+    EXPECT_EQ(matching("members released").size(), 1u);
+    EXPECT_EQ(g_calls.back(), "end");
+    EXPECT_EQ(ld<s32>(ctx(), SCREEN + 48), 4);
 }
 
 }  // namespace
