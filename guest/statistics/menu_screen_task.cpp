@@ -30,7 +30,7 @@ GUEST_DECLARE2(func_002A59A0, 0x002A59A0, 0x002A88F0);  // node member construct
 GUEST_DECLARE2(func_002AB090, 0x002AB090, 0x002ADFE0);  // PointerArray insert
 GUEST_DECLARE2(func_002AB2A0, 0x002AB2A0, 0x002AE1F0);  // PointerArray init
 GUEST_DECLARE_EU(func_00311D30);  // window rows from a message block
-GUEST_DECLARE_EU(func_00321210);  // BaseObject constructor
+GUEST_DECLARE2(func_00321210, 0x00321210, 0x00325FE0);  // BaseObject constructor
 GUEST_DECLARE_EU(func_002D2830);  // BackdropTask destructor
 GUEST_DECLARE2(func_00365130, 0x00365130, 0x0036B3F0);
 GUEST_DECLARE2(func_00368590, 0x00368590, 0x0036E8C0);

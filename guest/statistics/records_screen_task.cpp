@@ -94,6 +94,13 @@ bool rs_confirmed(GuestContext* ctx, u32 ra) {
 
 }  // namespace
 
+void records_board_clear(GuestContext* ctx, u32 b) {
+    RecordsBoard::loader.set(ctx, b, 0);
+    RecordsBoard::owners.set(ctx, b, 0);
+    RecordsBoard::view.set(ctx, b, 0);
+    RecordsBoard::owns_view.set(ctx, b, 0);
+}
+
 void records_board_release(GuestContext* ctx, u32 b, u32 ra) {
     records_board_delete_owners(ctx, b, ra);
     if (u32 loader = RecordsBoard::loader.get(ctx, b)) vcall(ctx, loader, 8, 8, ra, 1u);
@@ -113,10 +120,7 @@ void records_companion_release(GuestContext* ctx, u32 task, u32 ra) {
 GUEST_FUNCTION_JP(0x00363FC0, 0x70, func_00363FC0) {
     u32 task = arg<0>(ctx);
     call(ctx, func_0013A040, self, task, MenuScreenTask::priority);
-    RecordsBoard::loader.set(ctx, task + rs_board, 0);
-    RecordsBoard::owners.set(ctx, task + rs_board, 0);
-    RecordsBoard::view.set(ctx, task + rs_board, 0);
-    RecordsBoard::owns_view.set(ctx, task + rs_board, 0);
+    records_board_clear(ctx, task + rs_board);
     MenuScreenTask::vptr.set(ctx, task, 0x004E6AB0);
     MenuScreenTask::vptr2.set(ctx, task, 0x004E6AB8);
     MenuScreenTask::vptr3.set(ctx, task, 0x004E6AC4);

@@ -71,11 +71,7 @@ void show_start(GuestContext* ctx, u32 task, u32 ra) {
 GUEST_FUNCTION_JP(0x003638D0, 0x70, func_003638D0) {
     u32 task = arg<0>(ctx);
     call(ctx, func_0013A040, self, task, MenuScreenTask::priority);
-    u32 b = task + show_board;
-    RecordsBoard::loader.set(ctx, b, 0);
-    RecordsBoard::owners.set(ctx, b, 0);
-    RecordsBoard::view.set(ctx, b, 0);
-    RecordsBoard::owns_view.set(ctx, b, 0);
+    records_board_clear(ctx, task + show_board);
     show_tables(ctx, task);
     RecordsScreenTask::companion.set(ctx, task, 0);
     show_control.set(ctx, task, 0);

@@ -174,6 +174,8 @@ void records_board_leave(GuestContext* ctx, u32 task, u32 ra);
 bool records_board_gone(GuestContext* ctx, u32 task, u32 ra);
 void records_board_step(GuestContext* ctx, u32 task, f32 dt, u32 ra);
 void records_board_delete_owners(GuestContext* ctx, u32 board, u32 ra);
+// A new board: no loader, owners or view.
+void records_board_clear(GuestContext* ctx, u32 board);
 // The owners, the loader and (when the board made it) the view, each cleared.
 void records_board_release(GuestContext* ctx, u32 board, u32 ra);
 void records_companion_release(GuestContext* ctx, u32 task, u32 ra);
