@@ -61,17 +61,20 @@ constexpr u32 slide_right = 0xB00, slide_left = 0xB48, slide_stay = 0xB88;
 u32 res_owner(GuestContext* ctx, u32 screen, u32 n) { return ResultScreen::owners.get(ctx, screen) + res_owner_size * n; }
 u32 res_record(GuestContext* ctx, u32 owner, u32 r) { return ld<u32>(ctx, owner + 144) + 320 * r; }
 
-// A frame source: a BaseObject subclass of the given size with its table at +8. The panel reads
-// its frames, so the screen cannot go on without it.
+// A frame source: a BaseObject subclass of the given size with its table at +8; 0 when the heap
+// has no room (the panel then goes without its frames).
 u32 frame_source(GuestContext* ctx, u32 size, u32 table, u32 ra) {
     u32 o = call(ctx, func_00100670, ra, size);
-    if (!o) fatal(ctx, "result screen: the heap cannot give the %u bytes of a frame source", size);
+    if (!o) return 0;
     call(ctx, func_00321210, ra, o);
     st<u32>(ctx, o + 8, table);
     return o;
 }
 
-bool source_ready(GuestContext* ctx, u32 o, u32 ra) { return vcall(ctx, o, 8, 16, ra) == 0; }
+bool source_ready(GuestContext* ctx, u32 o, u32 ra) { return !o || vcall(ctx, o, 8, 16, ra) == 0; }
+
+// The frame table a source has loaded: the word at the address at its +24.
+u32 source_frames(GuestContext* ctx, u32 o) { return o ? ld<u32>(ctx, ld<u32>(ctx, o + 24)) : 0; }
 
 void sound(GuestContext* ctx, u32 screen, u32 id, u32 ra) {
     if (u32 b = ResultScreen::bank.get(ctx, screen)) call(ctx, func_001B5FF0, ra, b, id, 127u, 64u);
@@ -113,7 +116,7 @@ void build_panel(GuestContext* ctx, u32 screen, u32 vec, u32 ra) {
     if (!a || !f) return;  // no panel to fill
     s32 m = mode.get(ctx, screen);
     u32 table = m == 4 ? res_places_time : res_places;
-    u32 frames = ld<u32>(ctx, ld<u32>(ctx, source1.get(ctx, screen) + 24));
+    u32 frames = source_frames(ctx, source1.get(ctx, screen));
     for (u32 n = 0; n < res_owner_count; ++n) {
         poll(ctx);
         u32 o = res_owner(ctx, screen, n), row = table + 16 * n;
@@ -149,7 +152,7 @@ void build_panel(GuestContext* ctx, u32 screen, u32 vec, u32 ra) {
     if (m == 4) call(ctx, func_00365DF0, ra, screen);
     else if (m == 2) call(ctx, func_0030E580, ra, res_owner(ctx, screen, 13), 2u, 2u, (u32)total);
     u32 o15 = res_owner(ctx, screen, 15);
-    st<u32>(ctx, o15 + 132, ld<u32>(ctx, ld<u32>(ctx, source2.get(ctx, screen) + 24)));
+    if (u32 s2 = source2.get(ctx, screen)) st<u32>(ctx, o15 + 132, source_frames(ctx, s2));
     call(ctx, func_0030F550, ra, o15, 1u, 0u, 0u);
     call(ctx, func_0030F310, ra, o15, 0u);
     u32 rec0 = res_record(ctx, o15, 0);
@@ -218,17 +221,19 @@ GUEST_FUNCTION_JP(0x00366000, 0xD90, func_00366000) {
         }
         u32 s1 = frame_source(ctx, 28, 0x004E6C00, self);
         source1.set(ctx, screen, s1);
-        vcall(ctx, s1, 8, 24, self, v ? ld<u32>(ctx, v + 932) : 0u);
+        if (s1) vcall(ctx, s1, 8, 24, self, v ? ld<u32>(ctx, v + 932) : 0u);
         set_step(1);
     } else if (s == 1) {
         u32 t = child.get(ctx, screen);
         if (!t || ld<u16>(ctx, t) == 256) {
             u32 s2 = frame_source(ctx, 32, 0x004E6BE0, self);
-            st<s32>(ctx, s2 + 28, 0);
+            if (s2) st<s32>(ctx, s2 + 28, 0);
             source2.set(ctx, screen, s2);
-            st<u32>(ctx, s2 + 28, call(ctx, func_0017BFE0, self, (u32)character.get(ctx, screen)));
-            u32 v = view.get(ctx, screen);
-            vcall(ctx, s2, 8, 24, self, v ? ld<u32>(ctx, v + 932) : 0u);
+            if (s2) {
+                st<u32>(ctx, s2 + 28, call(ctx, func_0017BFE0, self, (u32)character.get(ctx, screen)));
+                u32 v = view.get(ctx, screen);
+                vcall(ctx, s2, 8, 24, self, v ? ld<u32>(ctx, v + 932) : 0u);
+            }
             set_step(2);
         }
     } else if (s == 2) {

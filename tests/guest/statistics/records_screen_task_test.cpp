@@ -111,11 +111,11 @@ TEST_F(RecordsScreenTest, TheSecondaryBasesReachTheSameTask) {
 constexpr u32 HEAP = 0x00500000, OWNER_TABLE = 0x00402000, REC_TABLE = 0x00403000, RECORDS = 0x00600000;
 constexpr u32 LOADER_TABLE = 0x00404000, FRAMES = 0x00405000;
 constexpr u32 F_OWNER = 0x00200100, F_REC = 0x00200200, F_LOADER = 0x00200300;
-u32 g_heap, g_fail, g_pressed, g_busy, g_gone, g_loading;
+u32 g_heap, g_fail, g_fail2, g_pressed, g_busy, g_gone, g_loading;
 f32 g_measure;
 
 void heap(GuestContext* ctx, u32) {
-    if (arg<0>(ctx) == g_fail) {
+    if (arg<0>(ctx) == g_fail || arg<0>(ctx) == g_fail2) {
         ret(ctx, 0);
         return;
     }
@@ -166,7 +166,7 @@ void frame_of(GuestContext* ctx, u32) {
     g_calls.push_back(owner_name(arg<0>(ctx)) + " frame " + std::to_string(arg<1>(ctx)) + " " + std::to_string(arg<2>(ctx)));
 }
 void setup(GuestContext* ctx, u32) {
-    EXPECT_EQ(arg<1>(ctx), FRAMES);
+    if (g_fail == 0) EXPECT_EQ(arg<1>(ctx), FRAMES);  // the frames the loader or source has loaded
     g_calls.push_back(owner_name(arg<0>(ctx)) + " setup " + hex(arg<3>(ctx)) + " " + std::to_string((int)ctx->fpr[12]));
 }
 void position(GuestContext* ctx, u32) {
@@ -213,6 +213,7 @@ protected:
         g_calls.clear();
         g_heap = HEAP;
         g_fail = 0;
+        g_fail2 = 0;
         g_pressed = 0;
         g_busy = 0;
         g_gone = 1;
@@ -747,6 +748,22 @@ TEST_F(ResultScreenTest, CircleGoesOnTheSlideAndTheEnd) {
     EXPECT_EQ(matching("members released").size(), 1u);
     EXPECT_EQ(g_calls.back(), "end");
     EXPECT_EQ(ld<s32>(ctx(), SCREEN + 48), 4);
+}
+
+TEST_F(ResultScreenTest, FailedAllocationsSkipTheMissingObjects) {
+    for (u32 size : {944u, 464u, 76u, 28u, 32u, 2576u}) {
+        SetUp();
+        g_fail = size;
+        g_fail2 = 76;  // no sound bank either: its effects have no Japanese address here
+        g_pressed = 0x2000;
+        for (int i = 0; i < 60 && ld<s32>(ctx(), SCREEN + 48) != 4; ++i) {
+            if (u32 c = ld<u32>(ctx(), SCREEN + 60)) st<s32>(ctx(), c + 48, ld<u16>(ctx(), SCREEN) >= 0xFF00 ? 4 : 2);
+            if (u32 a = ld<u32>(ctx(), SCREEN + 80))
+                for (u32 n = 0; n < 16; ++n) st_f(ctx(), a + 160 * n + 124, 0.0f);
+            frame();
+        }
+        EXPECT_EQ(ld<s32>(ctx(), SCREEN + 48), 4) << size;
+    }
 }
 
 }  // namespace
