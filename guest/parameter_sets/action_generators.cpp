@@ -166,6 +166,6 @@ void plan(GuestContext* ctx, u32 d, bool jp, u32 self) {
 
 GUEST_FUNCTION_EU(0x003B3EB0, 0x9B0, func_003B3EB0) { plan(ctx, arg<0>(ctx), false, self); }
 
-GUEST_FUNCTION_JP(0x003BA1E0, 0xE40, func_003B3EB0) { plan(ctx, arg<0>(ctx), true, self); }
+GUEST_FUNCTION_JP(0x003BA1E0, 0x9D4, func_003B3EB0) { plan(ctx, arg<0>(ctx), true, self); }
 
 }  // namespace guest

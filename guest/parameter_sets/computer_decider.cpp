@@ -100,7 +100,7 @@ void construct(GuestContext* ctx, u32 d, bool jp, u32 self) {
 
 GUEST_FUNCTION_EU(0x003B6AE0, 0xB0, func_003B6AE0) { construct(ctx, arg<0>(ctx), false, self); }
 
-GUEST_FUNCTION_JP(0x003BD200, 0xB0, func_003B6AE0) { construct(ctx, arg<0>(ctx), true, self); }
+GUEST_FUNCTION_JP(0x003BD200, 0xAC, func_003B6AE0) { construct(ctx, arg<0>(ctx), true, self); }
 
 // The base part: three zero parameter sets, each built from ten zero temporaries stored through
 // the setters, and zero tendencies.
@@ -197,7 +197,7 @@ GUEST_FUNCTION_EU(0x003B65A0, 0xE0, func_003B65A0) {
 }
 
 // The Japanese reset: both phases start at a random angle in 0..pi.
-GUEST_FUNCTION_JP(0x003BCBB0, 0xE0, func_003B65A0) {
+GUEST_FUNCTION_JP(0x003BCBB0, 0x1EC, func_003B65A0) {
     u32 d = arg<0>(ctx);
     decider_reset_queue(ctx, d, self);
     call(ctx, func_003B7060, self, d);

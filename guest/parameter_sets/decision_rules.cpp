@@ -138,7 +138,7 @@ GUEST_FUNCTION_EU(0x003B4CC0, 0xEC0, func_003B4CC0) {
 }
 
 // The Japanese rules: rule 0 first, and rule 7 tried before rules 5 and 6.
-GUEST_FUNCTION_JP(0x003BB020, 0xFC0, func_003B4CC0) {
+GUEST_FUNCTION_JP(0x003BB020, 0xFB8, func_003B4CC0) {
     Rules x(ctx, arg<0>(ctx), arg<1>(ctx), self, true);
     (void)(x.rule0() || x.rule1() || x.rules2_3() || x.rule4() || x.rule7() || x.rule5() || x.rule6() || x.rule8());
 }

@@ -138,7 +138,7 @@ void update(GuestContext* ctx, u32 result, u32 d, f32 dt, bool jp, u32 ra) {
 // $a0 the caller's result entry, $a1 the decider, $f12 the frame step.
 GUEST_FUNCTION_EU(0x003B5D00, 0x3E0, func_003B5D00) { update(ctx, arg<0>(ctx), arg<1>(ctx), arg_f<0>(ctx), false, self); }
 
-GUEST_FUNCTION_JP(0x003BC160, 0x590, func_003B5D00) { update(ctx, arg<0>(ctx), arg<1>(ctx), arg_f<0>(ctx), true, self); }
+GUEST_FUNCTION_JP(0x003BC160, 0x58C, func_003B5D00) { update(ctx, arg<0>(ctx), arg<1>(ctx), arg_f<0>(ctx), true, self); }
 
 // $a0 the decider, $a1 the own Fighter, $f12 the frame step.
 GUEST_FUNCTION_EU(0x003B7240, 0x3C0, func_003B7240) {
