@@ -1,0 +1,277 @@
+// The chain mode: construction and destruction, the free chain's links from its length, the
+// straight chain along its path, the per-frame choice between them and the easing of the lengths,
+// with recording fakes for the owner, its nodes, the point tables and the matrix routines.
+#include <cmath>
+#include <cstring>
+
+#include "guest/modes_f/chain_mode.h"
+#include "tests/guest/modes_e/modes_e_fixture.h"
+
+namespace guest {
+GUEST_DECLARE_EU(func_0034BFA0);
+GUEST_DECLARE_EU(func_00349C20);
+GUEST_DECLARE_EU(func_00349720);
+GUEST_DECLARE_EU(func_00349CB0);
+}  // namespace guest
+
+namespace modes_e_test {
+namespace {
+
+constexpr u32 k_identity = 0x002AC130, k_look = 0x00147BE0, k_rot0 = 0x0013AEA0, k_rot_x = 0x00180B40,
+              k_rot_y = 0x0013AE00, k_product = 0x002ABB90, k_dirty = 0x002A1E20, k_normalise = 0x002AD410,
+              k_scale = 0x002ACFD0, k_length = 0x002AD340, k_entry = 0x0030B5E0, k_step = 0x0030B390,
+              k_collider = 0x0030A760, k_params = 0x0030A700, k_clear = 0x00149480, k_turn = 0x001513C0,
+              k_record = 0x00151560, k_blend = 0x001546D0, k_overlays = 0x001E85F0, k_poll = 0x001E7430,
+              k_matrix16 = 0x002AC180;
+constexpr u32 k_ctor = 0x001E87D0, k_file = 0x00157630, k_model = 0x00150D60, k_array = 0x001023D0, k_named = 0x00151580,
+              k_reset = 0x001E75C0, k_unarray = 0x00102360, k_model_dtor = 0x00150E60, k_file_dtor = 0x001575C0,
+              k_mode_dtor = 0x001E7EB0, k_free = 0x001004B0, k_stream_dtor = 0x002A2540, k_list_dtor = 0x00150190,
+              k_root_dtor = 0x0013B950, k_mode_end = 0x001E86F0, k_overlay_end = 0x002CEF60;
+constexpr u32 k_s176 = 0x00D00000, k_s236 = 0x00D00010, k_s244 = 0x00D00020, k_s116 = 0x00D00040, k_switch = 0x00D00050,
+              k_before = 0x00D00060;
+constexpr u32 k_mode = 0x00400000, k_owner = 0x00300000, k_nodes = 0x00310000, k_entries = 0x00320000;
+constexpr u32 k_owner_vt = 0x00D10000, k_mode_vt = 0x00D10100, k_root_vt = 0x00D10200;
+
+class ChainModeTest : public ModesETest {
+protected:
+    f32 answer236 = 1.0f;
+    std::vector<u16> firsts;  // the step's first moved entry, per step
+    void effects(GuestContext* c, u32 entry) override {
+        u32 a0 = arg<0>(c);
+        if (entry == k_identity)
+            for (u32 i = 0; i < 16; ++i) st_f(c, a0 + 4 * i, i % 5 == 0 ? 1.0f : 0.0f);  // no poll: host fake
+        if (entry == k_entry) answers[k_entry] = k_entries + 0x4000 * ((a0 - (k_mode + 156080)) / 12) + 112 * (arg<1>(c) & 0xFFFF);
+        if (entry == k_record) answers[k_record] = k_nodes + 288 * arg<1>(c);
+        if (entry == k_turn)
+            for (u32 k = 0; k < 16; k += 4) st<u32>(c, a0 + k, ld<u32>(c, arg<2>(c) + k));  // no poll: host fake
+        if (entry == k_length) {
+            f32 x = ld_f(c, a0), y = ld_f(c, a0 + 4), z = ld_f(c, a0 + 8);
+            ret_f(c, std::sqrt(x * x + y * y + z * z));
+        }
+        if (entry == k_normalise) {
+            f32 x = ld_f(c, a0), y = ld_f(c, a0 + 4), z = ld_f(c, a0 + 8), l = std::sqrt(x * x + y * y + z * z);
+            vec(a0, x / l, y / l, z / l);
+        }
+        if (entry == k_scale)
+            for (u32 k = 0; k < 16; k += 4) st_f(c, a0 + k, ld_f(c, arg<1>(c) + k) * arg_f<0>(c));  // no poll: host fake
+        if (entry == k_step) firsts.push_back(ld<u16>(c, arg<1>(c) + 40));
+        if (entry == k_s236) ret_f(c, answer236);
+        if (entry == k_s244) vec(a0, 0.0f, 5.0f, 0.0f);
+    }
+    void SetUp() override {
+        install({k_identity, k_look, k_rot0, k_rot_x, k_rot_y, k_product, k_dirty, k_normalise, k_scale, k_length, k_entry,
+                 k_step, k_collider, k_params, k_clear, k_turn, k_record, k_blend, k_overlays, k_poll, k_matrix16, k_ctor,
+                 k_file, k_model, k_array, k_named, k_reset, k_unarray, k_model_dtor, k_file_dtor, k_mode_dtor, k_free,
+                 k_stream_dtor, k_list_dtor, k_root_dtor, k_mode_end, k_overlay_end, k_s176, k_s236, k_s244, k_s116,
+                 k_switch, k_before});
+        std::memset(g_ram + k_mode, 0, ChainMode::size);
+        st<u32>(ctx(), k_mode + 4, k_owner);
+        st<u32>(ctx(), k_mode + 132, k_mode_vt);
+        st<u32>(ctx(), k_mode_vt + 116, k_s116);
+        st<u32>(ctx(), k_owner + 276, k_owner_vt);
+        st<u32>(ctx(), k_owner_vt + 176, k_s176);
+        st<u32>(ctx(), k_owner_vt + 236, k_s236);
+        st<u32>(ctx(), k_owner_vt + 244, k_s244);
+        st<u32>(ctx(), k_root_vt + 28, k_switch);
+        st<u32>(ctx(), 0x004C9330 + 20, k_before);
+        for (u32 i = 0; i < 203; ++i) {  // the links, the end pieces and the chain model
+            u32 e = i < 200 ? chain_link(k_mode, i / 100, i % 100) : i < 202 ? chain_end(k_mode, i - 200) : k_mode + 176;
+            st<u32>(ctx(), e, e + 0x100);
+            st<u32>(ctx(), e + 0x100 + 256, e + 0x200);
+            st<u32>(ctx(), e + 0x200 + 16, k_root_vt);
+            st<u32>(ctx(), e + 4, e + 0x40);
+        }
+        // Chain 0 hangs from node 1 at the origin; its path runs through nodes 2 to 24.
+        st<u16>(ctx(), chain_anchor(k_mode, 0), 1);
+        st<u16>(ctx(), chain_anchor(k_mode, 1), 0xFFFF);  // chain 1's anchor is missing
+        for (u32 k = 0; k < 23; ++k) st<u16>(ctx(), chain_path(k_mode, 0, k), (u16)(2 + k));
+        path(0.0f);
+        vec(k_nodes + 288 + 112, 0.0f, 0.0f, 0.0f);
+    }
+    // Path node k at height step * k, capped at `top`.
+    void path(f32 step, f32 top = 1e9f) {
+        for (u32 k = 0; k < 23; ++k) vec(k_nodes + 288 * (2 + k) + 112, 0.0f, std::fmin(step * (f32)k, top), 0.0f);
+    }
+    // Per link of chain 0: 0 switched on, 1 off, -1 not switched (the last switch wins).
+    std::vector<int> switches() {
+        std::vector<int> s(100, -1);
+        for (const Call& c : of(k_switch)) {
+            u32 e = c.a[0] - 0x200;
+            if (e < chain_link(k_mode, 0, 0) || e > chain_link(k_mode, 0, 99)) continue;
+            s[(e - chain_link(k_mode, 0, 0)) / 768] = (int)c.a[1];
+        }
+        return s;
+    }
+    f32 length(u32 ch) { return ld_f(ctx(), chain_length(k_mode, ch)); }
+    f32 entry_y(u32 k) { return ld_f(ctx(), k_entries + 112 * k + 16 + 4); }
+};
+
+TEST_F(ChainModeTest, ConstructionBuildsEveryMemberAndDestructionFreesOnlyForPositiveFlags) {
+    answers[k_named] = 0xFFFF0005;
+    EXPECT_EQ(call(ctx(), func_00349C20, 0u, k_mode, k_owner), k_mode);
+    EXPECT_EQ(ld<u32>(ctx(), k_mode + 132), ChainMode::vt_mode);
+    EXPECT_EQ(ld<u16>(ctx(), k_mode + 144), 5u);
+    EXPECT_EQ(of(k_named)[0].a[1], 0x004BB2A0u);
+    EXPECT_EQ(of(k_named)[1].a[1], 0x004BB2B0u);
+    auto arrays = of(k_array);
+    ASSERT_EQ(arrays.size(), 3u);
+    const u32 want[3][5] = {{k_mode + 944, 0x00150D60, 0x00150E60, 768, 200},
+                            {k_mode + 154544, 0x00150D60, 0x00150E60, 768, 2},
+                            {k_mode + 156080, 0x0030B810, 0x001E9240, 12, 2}};
+    for (u32 i = 0; i < 3; ++i)
+        for (u32 j = 0; j < 5; ++j) EXPECT_EQ(arrays[i].a[j], want[i][j]) << i << " " << j;
+    EXPECT_EQ(of(k_model)[0].a[0], k_mode + 176);
+    for (u32 ch = 0; ch < 2; ++ch) EXPECT_EQ(ld_f(ctx(), chain_end_position(k_mode, ch) + 12), 1.0f);
+    EXPECT_EQ(of(k_reset).size(), 2u);
+
+    const struct {
+        u32 flags;
+        bool freed;
+    } cases[] = {{0, false}, {1, true}, {0x10000, false}, {0xFFFF, false}};
+    for (const auto& c : cases) {
+        calls.clear();
+        EXPECT_EQ(call(ctx(), func_00349720, 0u, k_mode, c.flags), k_mode);
+        auto un = of(k_unarray);
+        ASSERT_EQ(un.size(), 3u);
+        EXPECT_EQ(un[0].a[0], k_mode + 156080u);
+        EXPECT_EQ(un[2].a[0], k_mode + 944u);
+        EXPECT_EQ(un[2].a[3], 200u);
+        EXPECT_EQ(of(k_mode_dtor)[0].a[1], 0u);
+        EXPECT_EQ(of(k_free).size(), c.freed ? 1u : 0u) << c.flags;
+        EXPECT_EQ(ld<u32>(ctx(), k_mode + 132), ChainModeBase::vt_base);
+    }
+    // The base destructor tears the model and the GameMode part down in place.
+    calls.clear();
+    EXPECT_EQ(call(ctx(), func_00349CB0, 0u, k_mode, 0u), k_mode);
+    EXPECT_EQ(of(k_before).size(), 1u);
+    EXPECT_EQ(of(k_stream_dtor)[0].a[0], k_mode + 512u);
+    EXPECT_EQ(of(k_list_dtor)[0].a[0], k_mode + 224u);
+    EXPECT_EQ(of(k_root_dtor)[0].a[0], k_mode + 192u);
+    EXPECT_EQ(of(k_overlay_end).size(), 2u);
+    EXPECT_TRUE(of(k_free).empty());
+    EXPECT_TRUE(of(k_mode_dtor).empty());
+    calls.clear();
+    EXPECT_EQ(call(ctx(), func_00349720, 0u, 0u, 1u), 0u);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(ChainModeTest, AFreeChainShowsTheLinksItsLengthHolds) {
+    const struct {
+        f32 length;
+        u32 spare;
+    } cases[] = {{0.0f, 99}, {0.6f, 98}, {30.0f, 50}, {59.4f, 0}, {60.0f, 0}, {60.000004f, 0}};
+    for (const auto& c : cases) {
+        calls.clear();
+        firsts.clear();
+        for (u32 k = 0; k < 100; ++k) vec(k_entries + 112 * k + 16, 0.0f, -1.0f, 0.0f);
+        st_f(ctx(), chain_length(k_mode, 0), c.length);
+        call(ctx(), func_00349E80, 0u, k_mode, 0x10000u, 1.0f);  // the chain's low 16 bits
+        ASSERT_EQ(firsts.size(), 1u);
+        EXPECT_EQ(firsts[0], c.spare > 0 ? c.spare - 1 : 0) << c.length;
+        auto s = switches();
+        for (u32 k = 0; k < 100; ++k) {
+            EXPECT_EQ(s[k], k < c.spare || k == 99 ? 1 : 0) << c.length << " link " << k;
+            EXPECT_EQ(entry_y(k), k <= c.spare ? 0.0f : -1.0f) << c.length << " entry " << k;  // pinned on the anchor
+        }
+        EXPECT_EQ(ld_f(ctx(), chain_end_position(k_mode, 0) + 4), c.spare == 99 ? 0.0f : -1.0f);
+        // Odd links turn about y as well.
+        size_t shown = 99 - c.spare;
+        EXPECT_EQ(of(k_rot_x).size(), shown + 1);
+        EXPECT_EQ(of(k_rot_y).size(), (shown + (c.spare % 2 == 0 ? 0 : 1)) / 2 + 1);
+    }
+}
+
+TEST_F(ChainModeTest, AStraightChainLaysALinkEverySpacingAndWritesItsShapeBack) {
+    path(0.0f);  // one unit of path, in its last step
+    vec(k_nodes + 288 * 24 + 112, 0.0f, 1.0f, 0.0f);
+    call(ctx(), func_0034A510, 0u, k_mode, 0u, 1.0f);
+    EXPECT_EQ(length(0), 1.0f);
+    auto s = switches();
+    EXPECT_EQ(s[0], -1);  // placed but not switched
+    for (u32 k = 1; k < 100; ++k) EXPECT_EQ(s[k], 1);
+    u32 node0 = chain_link(k_mode, 0, 0) + 0x40;
+    EXPECT_FLOAT_EQ(ld_f(ctx(), node0 + 52), 0.6f);
+    u32 end = chain_end_position(k_mode, 0);
+    EXPECT_EQ(ld_f(ctx(), end + 4), 1.0f);
+    EXPECT_EQ(ld_f(ctx(), end + 12), 1.0f);
+
+    calls.clear();
+    path(3.0f);  // about 66 units: the links stop at 100, the length does not
+    call(ctx(), func_0034A510, 0u, k_mode, 0u, 1.0f);
+    EXPECT_GT(length(0), 65.0f);
+    s = switches();
+    EXPECT_EQ(s[0], 1);
+    for (u32 k = 1; k < 99; ++k) EXPECT_EQ(s[k], 0) << k;
+    EXPECT_EQ(s[99], -1);
+    EXPECT_FLOAT_EQ(entry_y(99), 0.6f);  // link j into entry 99 - j
+    EXPECT_NEAR(entry_y(1), 0.6f * 99, 1e-3);
+    u32 end_node = chain_end(k_mode, 0) + 0x40;
+    EXPECT_EQ(ld_f(ctx(), end_node + 52), ld_f(ctx(), node0 + 52));
+}
+
+TEST_F(ChainModeTest, TheUpdateChoosesFreeOrStraightOrSwitchesEverythingOff) {
+    path(0.5f);  // 11.0 in all: straight once 7.0 is reached
+    st_f(ctx(), chain_length(k_mode, 0), 3.0f);
+    call(ctx(), func_0034AEA0, 0u, k_mode, 1.0f);
+    EXPECT_GT(length(0), 10.0f);  // measured along the path
+    EXPECT_TRUE(of(k_step).empty());
+    EXPECT_EQ(of(k_s176).size(), 1u);
+    EXPECT_EQ(ld<u8>(ctx(), 0x00500088), 1u);
+
+    calls.clear();
+    answers[k_blend] = 1;  // a blend running keeps the chain free
+    st_f(ctx(), chain_length(k_mode, 0), 3.0f);
+    call(ctx(), func_0034AEA0, 0u, k_mode, 1.0f);
+    EXPECT_FLOAT_EQ(length(0), 3.2f);
+    EXPECT_EQ(of(k_step).size(), 1u);
+
+    calls.clear();
+    answer236 = 0.0f;
+    call(ctx(), func_0034AEA0, 0u, k_mode, 1.0f);
+    EXPECT_EQ(of(k_switch).size(), 200u);  // chain 1 has no anchor: one pass over both chains
+    EXPECT_TRUE(of(k_step).empty());
+    EXPECT_FLOAT_EQ(length(0), 3.2f);
+
+    calls.clear();
+    answers[k_s116] = 1;
+    call(ctx(), func_0034AEA0, 0u, k_mode, 1.0f);
+    EXPECT_EQ(calls.size(), 1u);
+}
+
+TEST_F(ChainModeTest, LengthsAreClampedThenEasedTowardTheRestLength) {
+    const struct {
+        f32 from, to;
+        u32 state;
+    } cases[] = {{6.9f, 7.0f, 0}, {6.7f, 6.9f, 0}, {7.3f, 7.1f, 0}, {-3.0f, 0.2f, 0}, {61.0f, 60.000004f - 0.2f, 0},
+                 {-3.0f, 0.0f, 7}, {61.0f, 60.000004f, 8}, {5.0f, 5.0f, 6}, {5.0f, 5.2f, 9}};
+    u32 fighter = 0x00340000;
+    st<u32>(ctx(), k_mode + 128, fighter);
+    for (const auto& c : cases) {
+        st<u32>(ctx(), fighter + 34700, c.state);
+        st_f(ctx(), chain_length(k_mode, 1), c.from);
+        call(ctx(), func_0034A3A0, 0u, k_mode, 1.0f);
+        EXPECT_FLOAT_EQ(length(1), c.to) << c.from << " " << c.state;
+    }
+}
+
+TEST_F(ChainModeTest, TheFrameStepsOverlaysThenChainsAndPollsHoldersOnlyInABattle) {
+    answers[k_s116] = 1;  // keep the chain update short
+    call(ctx(), func_00349BA0, 0u, k_mode, 0.5f);
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0].fn, k_overlays);
+    EXPECT_EQ(calls[0].f[0], 0.5f);
+    EXPECT_EQ(of(k_s116).size(), 1u);
+    EXPECT_TRUE(of(k_poll).empty());
+    calls.clear();
+    st<u32>(ctx(), 0x0050023C, 0x00350000);
+    st<u32>(ctx(), k_owner + 260, 1);
+    call(ctx(), func_00349BA0, 0u, k_mode, 0.5f);
+    EXPECT_TRUE(of(k_s116).empty());
+    auto polls = of(k_poll);
+    ASSERT_EQ(polls.size(), 2u);
+    EXPECT_EQ(polls[0].a[0], k_mode + 156240u);
+    EXPECT_EQ(polls[1].a[0], k_mode + 156248u);
+}
+
+}  // namespace
+}  // namespace modes_e_test
