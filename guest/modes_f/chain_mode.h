@@ -51,5 +51,7 @@ GUEST_DECLARE_EU(func_0034ACA0);  // place an end piece
 GUEST_DECLARE_EU(func_0034A3A0);  // clamp and ease the lengths
 GUEST_DECLARE_EU(func_0034AEA0);  // the chain update
 GUEST_DECLARE_EU(func_00349BA0);  // the chain mode's per-frame method
+GUEST_DECLARE_EU(func_00349960);  // floor snap of a node
+GUEST_DECLARE_EU(func_0034B6D0);  // build from the loaded file
 
 }  // namespace guest

@@ -12,6 +12,18 @@ GUEST_DECLARE_EU(func_0034BFA0);
 GUEST_DECLARE_EU(func_00349C20);
 GUEST_DECLARE_EU(func_00349720);
 GUEST_DECLARE_EU(func_00349CB0);
+GUEST_DECLARE_EU(func_00349B10);
+GUEST_DECLARE_EU(func_00349A80);
+GUEST_DECLARE_EU(func_00349AD0);
+GUEST_DECLARE_EU(func_00349840);
+GUEST_DECLARE_EU(func_0034BD30);
+GUEST_DECLARE_EU(func_0034BCC0);
+GUEST_DECLARE_EU(func_0034B260);
+GUEST_DECLARE_EU(func_0034B350);
+GUEST_DECLARE_EU(func_0034B480);
+GUEST_DECLARE_EU(func_0034B490);
+GUEST_DECLARE_EU(func_0034B5A0);
+GUEST_DECLARE_EU(func_0034BEF0);
 }  // namespace guest
 
 namespace modes_e_test {
@@ -27,10 +39,20 @@ constexpr u32 k_ctor = 0x001E87D0, k_file = 0x00157630, k_model = 0x00150D60, k_
               k_reset = 0x001E75C0, k_unarray = 0x00102360, k_model_dtor = 0x00150E60, k_file_dtor = 0x001575C0,
               k_mode_dtor = 0x001E7EB0, k_free = 0x001004B0, k_stream_dtor = 0x002A2540, k_list_dtor = 0x00150190,
               k_root_dtor = 0x0013B950, k_mode_end = 0x001E86F0, k_overlay_end = 0x002CEF60;
+constexpr u32 k_hold = 0x001E7530, k_release = 0x001E74C0, k_nothing = 0x001E7100, k_hook = 0x001E8090,
+              k_floor_a = 0x0023D350, k_floor_b = 0x0023D570, k_alloc = 0x00100320, k_heap_free = 0x00100430,
+              k_exit = 0x00102A50, k_attach = 0x001569F0, k_close = 0x00156AD0, k_reloc = 0x0013FED0, k_bits = 0x0013FE60,
+              k_grey = 0x002B3100, k_white = 0x002B3040, k_append = 0x001CA9B0, k_entries_new = 0x0030B650,
+              k_spacing = 0x0030B600, k_opacity = 0x00152760, k_hide_overlays = 0x001E8630, k_pass28 = 0x001E8670,
+              k_pass24 = 0x001E86B0;
+constexpr u32 k_fopen = 0x00D00070, k_fread = 0x00D00080, k_fbusy = 0x00D00090, k_fsize = 0x00D000A0, k_node116 = 0x00D000B0,
+              k_el12 = 0x00D000C0, k_el16 = 0x00D000D0, k_el24 = 0x00D000E0, k_el28 = 0x00D000F0, k_list32 = 0x00D00100,
+              k_list52 = 0x00D00110, k_m40 = 0x00D00120, k_m44 = 0x00D00130;
 constexpr u32 k_s176 = 0x00D00000, k_s236 = 0x00D00010, k_s244 = 0x00D00020, k_s116 = 0x00D00040, k_switch = 0x00D00050,
               k_before = 0x00D00060;
 constexpr u32 k_mode = 0x00400000, k_owner = 0x00300000, k_nodes = 0x00310000, k_entries = 0x00320000;
-constexpr u32 k_owner_vt = 0x00D10000, k_mode_vt = 0x00D10100, k_root_vt = 0x00D10200;
+constexpr u32 k_owner_vt = 0x00D10000, k_mode_vt = 0x00D10100, k_root_vt = 0x00D10200, k_file_vt = 0x00D10300,
+              k_node_vt = 0x00D10400, k_el_vt = 0x00D10500, k_list_vt = 0x00D10600;
 
 class ChainModeTest : public ModesETest {
 protected:
@@ -57,14 +79,32 @@ protected:
         if (entry == k_step) firsts.push_back(ld<u16>(c, arg<1>(c) + 40));
         if (entry == k_s236) ret_f(c, answer236);
         if (entry == k_s244) vec(a0, 0.0f, 5.0f, 0.0f);
+        if (entry == k_floor_a && answers[k_floor_a]) st_f(c, arg<2>(c) + 4, 4.0f);
+        if (entry == k_node116) snapped_y = ld_f(c, arg<1>(c) + 52);
+        if (entry == k_attach) {  // a package of three blocks at 0x00360000
+            st<u32>(c, a0 + 24, 0x00360000);
+            st<u32>(c, a0 + 20, 0x00361000);
+            for (u32 n = 0; n < 3; ++n) st<u32>(c, 0x00361000 + 4 * n, 0x100 * n);  // no poll: host fake
+        }
     }
+    f32 snapped_y = -1.0f;
     void SetUp() override {
         install({k_identity, k_look, k_rot0, k_rot_x, k_rot_y, k_product, k_dirty, k_normalise, k_scale, k_length, k_entry,
                  k_step, k_collider, k_params, k_clear, k_turn, k_record, k_blend, k_overlays, k_poll, k_matrix16, k_ctor,
                  k_file, k_model, k_array, k_named, k_reset, k_unarray, k_model_dtor, k_file_dtor, k_mode_dtor, k_free,
                  k_stream_dtor, k_list_dtor, k_root_dtor, k_mode_end, k_overlay_end, k_s176, k_s236, k_s244, k_s116,
-                 k_switch, k_before});
+                 k_switch, k_before, k_hold, k_release, k_nothing, k_hook, k_floor_a, k_floor_b, k_alloc, k_heap_free,
+                 k_exit, k_attach, k_close, k_reloc, k_bits, k_grey, k_white, k_append, k_entries_new, k_spacing, k_opacity,
+                 k_hide_overlays, k_pass28, k_pass24, k_fopen, k_fread, k_fbusy, k_fsize, k_node116, k_el12, k_el16,
+                 k_el24, k_el28, k_list32, k_list52, k_m40, k_m44});
+        const std::pair<u32, u32> slots[] = {{k_file_vt + 12, k_fopen}, {k_file_vt + 20, k_fread}, {k_file_vt + 24, k_fbusy},
+                                             {k_file_vt + 32, k_fsize},   {k_node_vt + 116, k_node116}, {k_el_vt + 12, k_el12},
+                                             {k_el_vt + 16, k_el16},      {k_el_vt + 24, k_el24},   {k_el_vt + 28, k_el28},
+                                             {k_list_vt + 32, k_list32},  {k_list_vt + 52, k_list52}, {k_mode_vt + 40, k_m40},
+                                             {k_mode_vt + 44, k_m44}};
+        for (auto [at, fn] : slots) st<u32>(ctx(), at, fn);
         std::memset(g_ram + k_mode, 0, ChainMode::size);
+        st<u32>(ctx(), k_mode + 148 + 16, k_file_vt);
         st<u32>(ctx(), k_mode + 4, k_owner);
         st<u32>(ctx(), k_mode + 132, k_mode_vt);
         st<u32>(ctx(), k_mode_vt + 116, k_s116);
@@ -80,7 +120,15 @@ protected:
             st<u32>(ctx(), e + 0x100 + 256, e + 0x200);
             st<u32>(ctx(), e + 0x200 + 16, k_root_vt);
             st<u32>(ctx(), e + 4, e + 0x40);
+            st<u32>(ctx(), e + 12, k_el_vt);
+            st<u32>(ctx(), e + 0x100 + 276, k_list_vt);
         }
+        for (u32 g = 0x00500360; g < 0x00500370; ++g) st<u8>(ctx(), g, 0);
+        st<u32>(ctx(), k_owner + 272, 0x00370000);
+        st<u32>(ctx(), 0x00370000, 0);
+        st<u32>(ctx(), 0x0050023C, 0);
+        st<u32>(ctx(), k_owner + 260, 0);
+        for (u32 n = 0; n < 3; ++n) st<u32>(ctx(), 0x00360000 + 0x100 * n + 12, n == 1 ? 1 : 0);
         // Chain 0 hangs from node 1 at the origin; its path runs through nodes 2 to 24.
         st<u16>(ctx(), chain_anchor(k_mode, 0), 1);
         st<u16>(ctx(), chain_anchor(k_mode, 1), 0xFFFF);  // chain 1's anchor is missing
@@ -271,6 +319,189 @@ TEST_F(ChainModeTest, TheFrameStepsOverlaysThenChainsAndPollsHoldersOnlyInABattl
     ASSERT_EQ(polls.size(), 2u);
     EXPECT_EQ(polls[0].a[0], k_mode + 156240u);
     EXPECT_EQ(polls[1].a[0], k_mode + 156248u);
+}
+
+TEST_F(ChainModeTest, EventsFillTheHoldersSnapANodeOrGoToTheBase) {
+    const u32 object = 0x00380000, node = 0x00381000;
+    call(ctx(), func_00349B10, 0u, k_mode, object, 152u);
+    call(ctx(), func_00349B10, 0u, k_mode, object, 155u);
+    call(ctx(), func_00349B10, 0u, k_mode, object, 154u);
+    auto held = of(k_hold);
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_EQ(held[0].a[0], k_mode + 156240u);
+    EXPECT_EQ(held[1].a[0], k_mode + 156248u);
+    EXPECT_EQ(held[1].a[2], 0u);
+    ASSERT_EQ(of(k_hook).size(), 1u);
+    EXPECT_EQ(of(k_hook)[0].a[2], 154u);
+
+    st<u32>(ctx(), node + 144, k_node_vt);
+    for (u32 i = 0; i < 16; ++i) st_f(ctx(), node + 4 * i, i == 13 ? 9.0f : 0.0f);
+    calls.clear();
+    call(ctx(), func_00349B10, 0u, k_mode, node, 153u);  // no battle: nothing at all
+    EXPECT_TRUE(of(k_node116).empty());
+    EXPECT_TRUE(of(k_floor_a).empty());
+    st<u32>(ctx(), 0x0050023C, 0x00390000);
+    st<u32>(ctx(), 0x00390000 + 680, 0x00391000);
+    const struct {
+        u32 first, second;
+        f32 y;
+    } cases[] = {{1, 0, 3.5f}, {0, 1, 8.5f}, {0, 0, 9.0f}};  // the second test's hit is its untouched copy
+    for (const auto& c : cases) {
+        calls.clear();
+        answers[k_floor_a] = c.first;
+        answers[k_floor_b] = c.second;
+        call(ctx(), func_00349960, 0u, 0u, node);
+        EXPECT_EQ(of(k_floor_a)[0].a[0], 0x00391000u);
+        EXPECT_EQ(of(k_floor_a)[0].f[0], 30.0f);
+        EXPECT_EQ(of(k_floor_b).size(), c.first ? 0u : 1u);
+        EXPECT_EQ(snapped_y, c.y) << c.first << c.second;
+    }
+}
+
+TEST_F(ChainModeTest, ReleasesAndTheNodeResetToRestMatrices) {
+    call(ctx(), func_00349A80, 0u, k_mode);
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].a[0], k_mode + 156240u);
+    EXPECT_EQ(calls[1].a[0], k_mode + 156248u);
+    EXPECT_EQ(calls[2].fn, k_nothing);
+    calls.clear();
+    call(ctx(), func_00349AD0, 0u, k_mode);
+    EXPECT_EQ(of(k_release).size(), 2u);
+    EXPECT_TRUE(of(k_nothing).empty());
+
+    st<u16>(ctx(), k_mode + 144, 0xFFFF);
+    st<u16>(ctx(), k_mode + 146, 3);
+    u32 record = k_nodes + 288 * 3;
+    for (u32 i = 0; i < 16; ++i) st_f(ctx(), record + 208 + 4 * i, (f32)i);
+    const u32 m = 0x003A0000, p = 0x003A1000;
+    const struct {
+        u32 mode, companion;
+        u16 mode_flags, companion_flags;
+        bool reset;
+    } cases[] = {{0, 0, 0, 0, false}, {m, p, 7, 0xF7, false}, {m, 0, 8, 0, true}, {0, p, 0, 8, true}};
+    for (const auto& c : cases) {
+        calls.clear();
+        st_f(ctx(), record + 4, -1.0f);
+        st<u32>(ctx(), k_owner + 4016, c.mode);
+        st<u32>(ctx(), k_owner + 4020, c.companion);
+        st<u16>(ctx(), m, c.mode_flags);
+        st<u16>(ctx(), p, c.companion_flags);
+        call(ctx(), func_00349840, 0u, k_mode);
+        EXPECT_EQ(ld_f(ctx(), record + 4), c.reset ? 1.0f : -1.0f);
+        EXPECT_EQ(of(k_dirty).size(), c.reset ? 1u : 0u);  // the missing node is skipped
+    }
+}
+
+TEST_F(ChainModeTest, TheLoadOpensTheFileByModeAndBuildsOnceItIsRead) {
+    const char format[] = "%c_chain%02d";
+    for (u32 i = 0; i < sizeof format; ++i) st<u8>(ctx(), 0x004BB290 + i, (u8)format[i]);
+    answers[k_fsize] = 0x800;
+    answers[k_alloc] = 0x00600000;
+    for (u16 id : {13, 4}) {
+        calls.clear();
+        st<u16>(ctx(), k_owner + 918, id);
+        call(ctx(), func_0034BD30, 0u, k_mode);
+        EXPECT_EQ(of(k_fopen)[0].a[1], id == 13 ? 303u : 261u);
+        EXPECT_EQ(of(k_named).size(), 2u + 46u);
+        EXPECT_EQ(of(k_fread)[0].a[1], 0x00600000u);
+    }
+    char name[16];
+    guest_string(ctx(), of(k_named).back().a[1], name, sizeof name);
+    EXPECT_STREQ(name, "r_chain22");
+    calls.clear();
+    answers[k_alloc] = 0;
+    call(ctx(), func_0034BD30, 0u, k_mode);
+    EXPECT_TRUE(of(k_fread).empty());
+    EXPECT_EQ(ld<u32>(ctx(), k_mode + 168), 0u);
+
+    st<u32>(ctx(), k_mode + 168, 0x00600000);
+    answers[k_fbusy] = 0x101;
+    EXPECT_EQ(call(ctx(), func_0034BCC0, 0u, k_mode), 1u);  // still reading: nothing built
+    EXPECT_TRUE(of(k_attach).empty());
+    answers[k_fbusy] = 0;
+    st<u16>(ctx(), k_owner + 1744, 0x40);
+    for (int build = 0; build < 2; ++build) {
+        calls.clear();
+        st<u32>(ctx(), k_mode + 168, 0x00600000);
+        EXPECT_EQ(call(ctx(), func_0034BCC0, 0u, k_mode), 0u);
+        EXPECT_EQ(of(k_heap_free)[0].a[0], 0x00600000u);
+        EXPECT_EQ(ld<u32>(ctx(), k_mode + 168), 0u);
+        EXPECT_EQ(of(k_reloc).size(), 2u);  // block 1 was relocated already
+        EXPECT_EQ(of(k_bits)[0].a[0], 0x00360000u);
+        EXPECT_EQ(of(k_append).size(), 2u * 202);
+        EXPECT_EQ(of(k_list52).size(), 202u);
+        EXPECT_EQ(of(k_el16).size(), 200u);
+        EXPECT_EQ(of(k_el16)[0].a[1], k_mode + 176u);
+        auto builds = of(k_el12);
+        ASSERT_EQ(builds.size(), 3u);
+        EXPECT_EQ(builds[1].a[1], 0x00360100u);
+        EXPECT_EQ(builds[2].a[1], 0x00360200u);
+        EXPECT_EQ(of(k_entries_new).size(), 2u);
+        EXPECT_EQ(of(k_spacing)[0].f[0], 0.6f);
+        // The static parameters are made on the first build only.
+        EXPECT_EQ(of(k_grey).size(), build == 0 ? 1u : 0u);
+        EXPECT_EQ(of(k_exit).size(), build == 0 ? 4u : 0u);
+    }
+    EXPECT_EQ(ld<u32>(ctx(), 0x0053C040 + 32), 0x004CAEB0u);
+    // A stage overrides the shared colours.
+    st<u32>(ctx(), 0x0050023C, 0x00390000);
+    st<u32>(ctx(), 0x00390000 + 680, 0x00391000);
+    st<u16>(ctx(), 0x00391000 + 464, 2);
+    st_f(ctx(), 0x004B5C30 + 176 * 2, 0.75f);
+    st_f(ctx(), 0x004B5C30 + 176 * 2 + 96, 0.5f);
+    st<u32>(ctx(), k_mode + 168, 0x00600000);
+    call(ctx(), func_0034BCC0, 0u, k_mode);
+    EXPECT_EQ(ld_f(ctx(), 0x0053C040), 0.75f);
+    EXPECT_EQ(ld_f(ctx(), 0x0053C080 + 48), 0.5f);
+    EXPECT_EQ(ld<u32>(ctx(), 0x0053C040 + 32), 0x004CAEB0u);
+}
+
+TEST_F(ChainModeTest, PassesReachAllElementsOnlyWhileTheOwnerIsIdle) {
+    for (u32 busy : {0u, 1u}) {
+        calls.clear();
+        st<u32>(ctx(), k_owner + 260, busy);
+        call(ctx(), func_0034B260, 0u, k_mode, 0x00390000u);
+        call(ctx(), func_0034B490, 0u, k_mode, 5u);
+        call(ctx(), func_0034B5A0, 0u, k_mode, 6u);
+        size_t n = busy ? 0 : 202;
+        EXPECT_EQ(of(k_opacity).size(), n);
+        EXPECT_EQ(of(k_el28).size(), n);
+        EXPECT_EQ(of(k_el24).size(), n);
+        EXPECT_EQ(of(k_pass28).size(), 1u);
+        EXPECT_EQ(of(k_pass24).size(), 1u);
+        EXPECT_EQ(of(k_m40).size(), 1u);
+        if (!busy) {
+            EXPECT_EQ(of(k_opacity)[0].a[0], chain_end(k_mode, 0) + 0x100);  // end piece 0 first
+            EXPECT_EQ(of(k_opacity)[101].a[0], chain_end(k_mode, 1) + 0x100);
+            EXPECT_EQ(of(k_el24)[5].a[2], 0u);
+        }
+    }
+    st<u32>(ctx(), k_owner + 260, 0);
+    const struct {
+        u32 current, flag;
+        size_t switched;
+    } cases[] = {{0, 1, 202}, {1, 1, 0}, {1, 0x100, 202}};
+    for (const auto& c : cases) {
+        calls.clear();
+        answers[k_s116] = c.current;
+        call(ctx(), func_0034B350, 0u, k_mode, c.flag);
+        EXPECT_EQ(of(k_switch).size(), c.switched);
+        EXPECT_EQ(ld<u8>(ctx(), k_mode + 172), c.flag & 0xFF);
+        EXPECT_EQ(call(ctx(), func_0034B480, 0u, k_mode), c.flag & 0xFF);
+        EXPECT_EQ(of(k_hide_overlays).size(), 1u);
+    }
+
+    calls.clear();
+    answers[k_s116] = 0;
+    call(ctx(), func_0034BEF0, 0u, k_mode);
+    EXPECT_EQ(of(k_step).size(), 20u);  // chain 1 has no anchor but still steps its table
+    EXPECT_EQ(of(k_step)[0].f[0], 10.0f);
+    calls.clear();
+    st_f(ctx(), chain_length(k_mode, 0), 3.0f);
+    st<u32>(ctx(), k_owner + 260, 1);
+    call(ctx(), func_0034BEF0, 0u, k_mode);
+    EXPECT_TRUE(of(k_step).empty());
+    EXPECT_EQ(length(0), 3.0f);
 }
 
 }  // namespace
