@@ -55,3 +55,60 @@ GUEST_DECLARE_EU(func_00349960);  // floor snap of a node
 GUEST_DECLARE_EU(func_0034B6D0);  // build from the loaded file
 
 }  // namespace guest
+
+namespace guest {
+
+// The launch chain mode: the chain mode and a launch group (156368 bytes).
+namespace LaunchChainMode {
+constexpr u32 group = ChainMode::size;
+constexpr u32 size = 156368;
+constexpr u32 vt_mode = 0x004DFB50;
+}  // namespace LaunchChainMode
+
+// A run of launches from a placement, with their flights and landings (112 bytes).
+namespace LaunchGroup {
+constexpr Field<s32, 0> state;  // 0 idle, 1 launching, 2 landing
+constexpr u32 placement = 16;   // Matrix4
+constexpr Field<u32, 80> entries;  // LaunchEntry array
+constexpr Field<u32, 84> records;  // LandingRecord array
+constexpr Field<s32, 88> count;
+constexpr Field<f32, 92> elapsed;
+constexpr Field<f32, 96> timer;
+constexpr Field<s32, 100> launched;
+constexpr Field<u16, 104> launch_id;
+constexpr Field<u16, 106> landing_id;
+}  // namespace LaunchGroup
+
+namespace LaunchEntry {
+constexpr u32 heading = 0, velocity = 64, position = 80;
+constexpr Field<u32, 96> slot;
+constexpr Field<u32, 100> object;
+constexpr Field<s32, 104> sound_a;
+constexpr Field<s32, 108> sound_b;
+constexpr Field<u8, 112> landed;
+constexpr u32 size = 128;
+}  // namespace LaunchEntry
+
+// The landing of one entry (piece-38's spawned-object record).
+namespace LandingRecord {
+constexpr Field<u32, 0> object;
+constexpr Field<u32, 4> slot;
+constexpr Field<s32, 8> sound_a;
+constexpr Field<s32, 12> sound_b;
+constexpr u32 placement = 16;  // Matrix4
+constexpr u32 size = 80;
+}  // namespace LandingRecord
+
+GUEST_DECLARE_EU(func_00349C20);  // ChainMode constructor
+GUEST_DECLARE_EU(func_00349CB0);  // ChainModeBase destructor
+GUEST_DECLARE_EU(func_0034FC40);  // launch group set-up
+GUEST_DECLARE_EU(func_0034FE30);  // LaunchEntry constructor
+GUEST_DECLARE_EU(func_0034FDF0);  // LandingRecord constructor
+GUEST_DECLARE_EU(func_0034F630);  // launch group frame step
+GUEST_DECLARE_EU(func_003504F0);  // launch
+GUEST_DECLARE_EU(func_00350270);  // flight step
+GUEST_DECLARE_EU(func_0034FEA0);  // landing-record step
+GUEST_DECLARE_EU(func_0034F9A0);  // land all
+GUEST_DECLARE_EU(func_0034FAE0);  // restart
+
+}  // namespace guest

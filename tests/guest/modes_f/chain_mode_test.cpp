@@ -24,6 +24,13 @@ GUEST_DECLARE_EU(func_0034B480);
 GUEST_DECLARE_EU(func_0034B490);
 GUEST_DECLARE_EU(func_0034B5A0);
 GUEST_DECLARE_EU(func_0034BEF0);
+GUEST_DECLARE_EU(func_00350F90);
+GUEST_DECLARE_EU(func_0034F570);
+GUEST_DECLARE_EU(func_00350D20);
+GUEST_DECLARE_EU(func_00350D70);
+GUEST_DECLARE_EU(func_00350C10);
+GUEST_DECLARE_EU(func_00350AA0);
+GUEST_DECLARE_EU(func_00350A40);
 }  // namespace guest
 
 namespace modes_e_test {
@@ -45,6 +52,13 @@ constexpr u32 k_hold = 0x001E7530, k_release = 0x001E74C0, k_nothing = 0x001E710
               k_grey = 0x002B3100, k_white = 0x002B3040, k_append = 0x001CA9B0, k_entries_new = 0x0030B650,
               k_spacing = 0x0030B600, k_opacity = 0x00152760, k_hide_overlays = 0x001E8630, k_pass28 = 0x001E8670,
               k_pass24 = 0x001E86B0;
+constexpr u32 k_array_alloc = 0x00100530, k_array_ctor = 0x00102580, k_row3 = 0x00164B80, k_copy = 0x0013ADA0,
+              k_angle_turn = 0x00158980, k_row_of = 0x00147BD0, k_row_reset = 0x00147BA0, k_vecmat = 0x002ACE80,
+              k_forward = 0x00147B10, k_random = 0x00194460, k_take_slot = 0x00318060, k_slot_start = 0x00319D90,
+              k_slot_busy = 0x003199D0, k_impact = 0x0023C3F0, k_sound_a = 0x001E8040, k_sound_b = 0x001E8010,
+              k_land = 0x00350000;
+constexpr u32 k_create = 0x00D00140, k_pool_of = 0x00D00150, k_obj_release = 0x00D00160, k_obj_busy = 0x00D00170,
+              k_obj_place = 0x00D00180, k_slot_release = 0x00D00190;
 constexpr u32 k_fopen = 0x00D00070, k_fread = 0x00D00080, k_fbusy = 0x00D00090, k_fsize = 0x00D000A0, k_node116 = 0x00D000B0,
               k_el12 = 0x00D000C0, k_el16 = 0x00D000D0, k_el24 = 0x00D000E0, k_el28 = 0x00D000F0, k_list32 = 0x00D00100,
               k_list52 = 0x00D00110, k_m40 = 0x00D00120, k_m44 = 0x00D00130;
@@ -52,7 +66,8 @@ constexpr u32 k_s176 = 0x00D00000, k_s236 = 0x00D00010, k_s244 = 0x00D00020, k_s
               k_before = 0x00D00060;
 constexpr u32 k_mode = 0x00400000, k_owner = 0x00300000, k_nodes = 0x00310000, k_entries = 0x00320000;
 constexpr u32 k_owner_vt = 0x00D10000, k_mode_vt = 0x00D10100, k_root_vt = 0x00D10200, k_file_vt = 0x00D10300,
-              k_node_vt = 0x00D10400, k_el_vt = 0x00D10500, k_list_vt = 0x00D10600;
+              k_node_vt = 0x00D10400, k_el_vt = 0x00D10500, k_list_vt = 0x00D10600, k_obj_vt = 0x00D10700,
+              k_slot_vt = 0x00D10800;
 
 class ChainModeTest : public ModesETest {
 protected:
@@ -81,6 +96,17 @@ protected:
         if (entry == k_s244) vec(a0, 0.0f, 5.0f, 0.0f);
         if (entry == k_floor_a && answers[k_floor_a]) st_f(c, arg<2>(c) + 4, 4.0f);
         if (entry == k_node116) snapped_y = ld_f(c, arg<1>(c) + 52);
+        if (entry == k_row_of) answers[k_row_of] = a0 + 48;
+        if (entry == k_vecmat || entry == k_forward) vec(a0, 0.0f, 0.0f, 1.0f);
+        if (entry == k_row3)
+            for (u32 k = 0; k < 16; k += 4) st<u32>(c, a0 + 48 + k, ld<u32>(c, arg<1>(c) + k));  // no poll: host fake
+        if (entry == k_copy)
+            for (u32 k = 0; k < 64; k += 4) st<u32>(c, a0 + k, ld<u32>(c, arg<1>(c) + k));  // no poll: host fake
+        if (entry == k_array_ctor) answers[k_array_ctor] = a0 + 16;
+        if (entry == k_array_alloc && heap_next != 0) {
+            answers[k_array_alloc] = heap_next;
+            heap_next += (a0 + 15) & ~15u;
+        }
         if (entry == k_attach) {  // a package of three blocks at 0x00360000
             st<u32>(c, a0 + 24, 0x00360000);
             st<u32>(c, a0 + 20, 0x00361000);
@@ -88,6 +114,7 @@ protected:
         }
     }
     f32 snapped_y = -1.0f;
+    u32 heap_next = 0;  // array allocations from here on when set
     void SetUp() override {
         install({k_identity, k_look, k_rot0, k_rot_x, k_rot_y, k_product, k_dirty, k_normalise, k_scale, k_length, k_entry,
                  k_step, k_collider, k_params, k_clear, k_turn, k_record, k_blend, k_overlays, k_poll, k_matrix16, k_ctor,
@@ -96,12 +123,17 @@ protected:
                  k_switch, k_before, k_hold, k_release, k_nothing, k_hook, k_floor_a, k_floor_b, k_alloc, k_heap_free,
                  k_exit, k_attach, k_close, k_reloc, k_bits, k_grey, k_white, k_append, k_entries_new, k_spacing, k_opacity,
                  k_hide_overlays, k_pass28, k_pass24, k_fopen, k_fread, k_fbusy, k_fsize, k_node116, k_el12, k_el16,
-                 k_el24, k_el28, k_list32, k_list52, k_m40, k_m44});
+                 k_el24, k_el28, k_list32, k_list52, k_m40, k_m44, k_array_alloc, k_array_ctor, k_row3, k_copy,
+                 k_angle_turn, k_row_of, k_row_reset, k_vecmat, k_forward, k_random, k_take_slot, k_slot_start, k_slot_busy,
+                 k_impact, k_sound_a, k_sound_b, k_land, k_create, k_pool_of, k_obj_release, k_obj_busy, k_obj_place,
+                 k_slot_release});
         const std::pair<u32, u32> slots[] = {{k_file_vt + 12, k_fopen}, {k_file_vt + 20, k_fread}, {k_file_vt + 24, k_fbusy},
                                              {k_file_vt + 32, k_fsize},   {k_node_vt + 116, k_node116}, {k_el_vt + 12, k_el12},
                                              {k_el_vt + 16, k_el16},      {k_el_vt + 24, k_el24},   {k_el_vt + 28, k_el28},
                                              {k_list_vt + 32, k_list32},  {k_list_vt + 52, k_list52}, {k_mode_vt + 40, k_m40},
-                                             {k_mode_vt + 44, k_m44}};
+                                             {k_mode_vt + 44, k_m44},     {k_owner_vt + 216, k_create}, {k_owner_vt + 208, k_pool_of},
+                                             {k_obj_vt + 88, k_obj_release}, {k_obj_vt + 96, k_obj_busy}, {k_obj_vt + 116, k_obj_place},
+                                             {k_slot_vt + 20, k_slot_release}};
         for (auto [at, fn] : slots) st<u32>(ctx(), at, fn);
         std::memset(g_ram + k_mode, 0, ChainMode::size);
         st<u32>(ctx(), k_mode + 148 + 16, k_file_vt);
@@ -502,6 +534,188 @@ TEST_F(ChainModeTest, PassesReachAllElementsOnlyWhileTheOwnerIsIdle) {
     call(ctx(), func_0034BEF0, 0u, k_mode);
     EXPECT_TRUE(of(k_step).empty());
     EXPECT_EQ(length(0), 3.0f);
+}
+
+
+class LaunchGroupTest : public ChainModeTest {
+protected:
+    static constexpr u32 k_object = 0x003B0000, k_slot = 0x003B1000, k_pool = 0x003C0000, k_battle = 0x003D0000,
+                         k_heap = 0x00700000;
+    u32 g = k_mode + 156256;
+    void SetUp() override {
+        ChainModeTest::SetUp();
+        std::memset(g_ram + k_heap, 0, 0x1000);
+        heap_next = k_heap;
+        st<u32>(ctx(), k_object + 144, k_obj_vt);
+        st<u32>(ctx(), k_slot + 624, k_slot_vt);
+        st<u32>(ctx(), 0x0050023C, k_battle);
+        st<u32>(ctx(), k_battle + 660, 0x66);
+        st<u32>(ctx(), k_battle + 692, 0x69);
+        st<u32>(ctx(), k_owner + 4000, 0x003D1000);
+        st_f(ctx(), 0x003D1000 + 24, 1.0f);  // the motion step
+        st_f(ctx(), 0x004B4040, 1.0f);       // launch interval
+        st_f(ctx(), 0x004B4058, 0.0f);       // no spread
+        st_f(ctx(), 0x004B4048, 2.0f);       // speed 2
+        st_f(ctx(), 0x004B4050, 2.0f);
+        st<u8>(ctx(), 0x004B4038, 0);
+        st<u16>(ctx(), 0x004B4030, 3);
+        st<s32>(ctx(), 0x004B4450, 7);
+        st<s32>(ctx(), 0x004B4458, 8);
+        answers[k_create] = k_object;
+        answers[k_obj_busy] = 1;
+        call(ctx(), func_00350F90, 0u, k_mode, k_owner);
+        built_table = ld<u32>(ctx(), k_mode + 132);
+        st<u32>(ctx(), k_mode + 132, k_mode_vt);  // the test's own slots
+        call(ctx(), func_00350D20, 0u, k_mode);
+    }
+    u32 built_table = 0;
+    u32 entry(u32 i) { return ld<u32>(ctx(), g + 80) + 128 * i; }
+    u32 record(u32 i) { return ld<u32>(ctx(), g + 84) + 80 * i; }
+    void restart() {
+        u32 m = 0x003E0000;
+        for (u32 i = 0; i < 16; ++i) st_f(ctx(), m + 4 * i, i % 5 == 0 ? 1.0f : 0.0f);
+        call(ctx(), func_00350C10, 0u, k_mode, m, 262u);
+    }
+};
+
+TEST_F(LaunchGroupTest, SetUpGivesEachEntryAndRecordTheGuestDataAndAFailedArrayLeavesTheGroupEmpty) {
+    EXPECT_EQ(built_table, LaunchChainMode::vt_mode);
+    EXPECT_EQ(ld<s32>(ctx(), g + 88), 3);
+    EXPECT_EQ(ld<u16>(ctx(), g + 104), 257u);
+    EXPECT_EQ(ld<u16>(ctx(), g + 106), 258u);
+    EXPECT_EQ(of(k_array_alloc)[0].a[0], 3u * 128 + 16);
+    EXPECT_EQ(of(k_array_alloc)[1].a[0], 3u * 80 + 16);
+    for (u32 i = 0; i < 3; ++i) {
+        EXPECT_EQ(ld<s32>(ctx(), entry(i) + 104), 7);
+        EXPECT_EQ(ld<s32>(ctx(), record(i) + 12), 8);
+        EXPECT_EQ(ld_f(ctx(), entry(i) + 80 + 12), 1.0f);
+    }
+    calls.clear();
+    heap_next = 0;
+    answers[k_array_alloc] = 0;
+    call(ctx(), func_00350D20, 0u, k_mode);
+    EXPECT_EQ(ld<u32>(ctx(), g + 80), 0u);
+    EXPECT_EQ(ld<s32>(ctx(), g + 88), 0);
+    EXPECT_TRUE(of(k_array_ctor).empty());
+    restart();
+    call(ctx(), func_00350D70, 0u, k_mode, 1.0f);  // an empty run ends in its first step
+    EXPECT_EQ(ld<s32>(ctx(), g), 0);
+
+    calls.clear();
+    EXPECT_EQ(call(ctx(), func_0034F570, 0u, k_mode, 1u), k_mode);
+    EXPECT_EQ(of(k_free).size(), 3u);  // both arrays (0 here) and the object
+}
+
+TEST_F(LaunchGroupTest, EventsFoldOntoTheChainModesAndTheRemapTableIsWalkedToItsEnd) {
+    const u32 object = 0x00380000;
+    for (u32 code : {251u, 254u, 152u}) call(ctx(), func_00350C10, 0u, k_mode, object, code);
+    auto held = of(k_hold);
+    ASSERT_EQ(held.size(), 3u);
+    EXPECT_EQ(held[0].a[0], k_mode + 156240u);
+    EXPECT_EQ(held[1].a[0], k_mode + 156248u);
+    EXPECT_EQ(held[2].a[0], k_mode + 156240u);
+    call(ctx(), func_00350C10, 0u, k_mode, object, 263u);  // land-all while idle: nothing
+    EXPECT_EQ(ld<s32>(ctx(), g), 0);
+    EXPECT_EQ(of(k_hook).size(), 1u);  // 263 reaches the base too
+    restart();
+    EXPECT_EQ(ld<s32>(ctx(), g), 1);
+
+    for (u32 i = 0; i < 712; ++i) {
+        st<u16>(ctx(), 0x004BD6A0 + 4 * i, (u16)(1000 + i));
+        st<u16>(ctx(), 0x004BD6A0 + 4 * i + 2, (u16)i);
+    }
+    EXPECT_EQ(call(ctx(), func_00350A40, 0u, k_mode, 0x10000u + 1710), 710u);
+    EXPECT_EQ(call(ctx(), func_00350A40, 0u, k_mode, 1711u), 1711u);  // pair 711 is never read
+    st<u16>(ctx(), 0x004BD6A0 + 4 * 5, 0);
+    EXPECT_EQ(call(ctx(), func_00350A40, 0u, k_mode, 1006u), 1006u);
+    EXPECT_EQ(call(ctx(), func_00350A40, 0u, k_mode, 1004u), 4u);
+}
+
+TEST_F(LaunchGroupTest, ALateFrameLaunchesEveryEntryWithItsShareOfTheFrame) {
+    restart();
+    call(ctx(), func_00350D70, 0u, k_mode, 3.0f);
+    EXPECT_EQ(ld<s32>(ctx(), g + 100), 3);
+    EXPECT_EQ(ld_f(ctx(), g + 96), 0.0f);
+    const f32 z[3] = {-1.0f + 2.0f * 2.0f, -1.0f + 2.0f * 1.0f, -1.0f};
+    for (u32 i = 0; i < 3; ++i) {
+        EXPECT_EQ(ld<u32>(ctx(), entry(i) + 100), k_object);
+        EXPECT_EQ(ld_f(ctx(), entry(i) + 88), z[i]) << i;
+    }
+    auto made = of(k_create);
+    ASSERT_EQ(made.size(), 3u);
+    EXPECT_EQ(made[0].a[1], 257u);
+    EXPECT_EQ(made[0].a[3], 0x66u);
+    EXPECT_EQ(made[0].a[4], k_battle + 564);
+    EXPECT_TRUE(of(k_take_slot).empty());  // the slot switch is off
+
+    // The next frame: every entry has finished by itself, so the run ends.
+    calls.clear();
+    answers[k_obj_busy] = 0;
+    call(ctx(), func_00350D70, 0u, k_mode, 1.0f);
+    EXPECT_EQ(ld<s32>(ctx(), g), 0);
+    EXPECT_EQ(of(k_obj_release).size(), 3u);
+    EXPECT_TRUE(of(k_land).empty());
+}
+
+TEST_F(LaunchGroupTest, AHitLandsTheEntryAndLandAllLandsTheRest) {
+    st<u8>(ctx(), 0x004B4038, 1);
+    answers[k_pool_of] = k_pool;
+    answers[k_take_slot] = k_slot;
+    st_f(ctx(), k_pool + 30272, 6.0f);
+    restart();
+    call(ctx(), func_00350D70, 0u, k_mode, 1.0f);  // entry 0 launched with a slot
+    EXPECT_EQ(ld<u32>(ctx(), entry(0) + 96), k_slot);
+    EXPECT_EQ(of(k_slot_start)[0].f[0], 6.0f);
+    calls.clear();
+    st<u8>(ctx(), k_slot + 501, 1);
+    call(ctx(), func_00350D70, 0u, k_mode, 0.5f);
+    ASSERT_EQ(of(k_impact).size(), 1u);
+    EXPECT_EQ(of(k_impact)[0].a[0], 0x69u);
+    EXPECT_EQ(of(k_impact)[0].a[2], 43u);
+    EXPECT_EQ(of(k_sound_a)[0].a[1], 7u);
+    EXPECT_EQ(ld<u8>(ctx(), entry(0) + 112), 1u);
+    EXPECT_EQ(ld<u32>(ctx(), entry(0) + 100), 0u);
+    auto lands = of(k_land);
+    ASSERT_EQ(lands.size(), 1u);
+    EXPECT_EQ(lands[0].a[0], record(0));
+    EXPECT_EQ(lands[0].a[2], 258u);
+    EXPECT_EQ(ld<s32>(ctx(), g), 1);  // two entries still to launch
+
+    calls.clear();
+    st<u8>(ctx(), k_slot + 501, 0);
+    call(ctx(), func_00350C10, 0u, k_mode, 0u, 263u);
+    EXPECT_EQ(ld<s32>(ctx(), g), 2);
+    EXPECT_EQ(of(k_land).size(), 2u);  // entries 1 and 2, never launched, land where they are
+    EXPECT_EQ(ld<u8>(ctx(), entry(1) + 112), 0u);
+    calls.clear();
+    call(ctx(), func_00350C10, 0u, k_mode, 0u, 263u);
+    EXPECT_TRUE(of(k_land).empty());
+
+    // Landing: no record has a landing object (the landing is a fake), so the group goes idle.
+    call(ctx(), func_00350D70, 0u, k_mode, 1.0f);
+    EXPECT_EQ(ld<s32>(ctx(), g), 0);
+}
+
+TEST_F(LaunchGroupTest, ALandingRecordWatchesItsSlotUntilAHit) {
+    u32 r = record(0);
+    st<u32>(ctx(), r, k_object);
+    st<u32>(ctx(), r + 4, k_slot);
+    st_f(ctx(), r + 16 + 52, 9.0f);
+    call(ctx(), func_0034FEA0, 0u, r, k_mode, 1.0f);
+    EXPECT_EQ(ld_f(ctx(), k_slot + 560 + 52), 9.0f);
+    EXPECT_EQ(ld<u32>(ctx(), r + 4), k_slot);
+    st<u8>(ctx(), k_slot + 501, 1);
+    call(ctx(), func_0034FEA0, 0u, r, k_mode, 1.0f);
+    EXPECT_EQ(of(k_impact)[0].a[1], r + 16);
+    EXPECT_EQ(of(k_sound_b)[0].a[1], 8u);
+    EXPECT_EQ(ld<u32>(ctx(), r + 4), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), r), k_object);  // the landing object stays
+    calls.clear();
+    call(ctx(), func_0034FEA0, 0u, r, k_mode, 1.0f);
+    EXPECT_TRUE(of(k_impact).empty());
+    answers[k_obj_busy] = 0;
+    call(ctx(), func_0034FEA0, 0u, r, k_mode, 1.0f);
+    EXPECT_EQ(ld<u32>(ctx(), r), 0u);
 }
 
 }  // namespace
