@@ -247,15 +247,183 @@ GUEST_FUNCTION_EU(0x001FFE40, 0x68, func_001FFE40) {
     rows_release(ctx, offsets, 4, self);
 }
 
+namespace {
+
+// The second shared-orientation set-up keeps its matrices and vectors in a 944-byte frame ($s0
+// saved whole at +0, $ra at +16) whose layout its seventeen inner entries resume on.
+constexpr u32 ffeb0_frame = 944;
+constexpr u16 ffeb0_entries[17] = {0x150, 0x154, 0x158, 0x160, 0x164, 0x168, 0x16C, 0x170, 0x174,
+                                   0x178, 0x17C, 0x180, 0x188, 0x190, 0x1D0, 0x1E8, 0x238};
+constexpr u32 ffeb0_one = 0x3F800000;  // the float 1.0 as the guest moves it through a GPR
+
+bool ffeb0_is_entry(u32 at) {
+    for (u16 e : ffeb0_entries)  // no poll: seventeen offsets
+        if (e == at) return true;
+    return false;
+}
+
+KV_INLINE u32 ffeb0_sp(GuestContext* ctx, u32 offset) { return reg(ctx, SP) + offset; }
+
+void ffeb0_words(GuestContext* ctx, const u16* offsets, u32 n, u32 value) {
+    for (u32 i = 0; i < n; ++i) st<u32>(ctx, ffeb0_sp(ctx, offsets[i]), value);  // no poll: a few words
+}
+
+// Steps 8 to 11 from the guest offset `at` on, instruction group by instruction group, over the
+// frame at $sp and the object in $s0: an inner entry starts here with the caller's registers.
+void ffeb0_from(GuestContext* ctx, u32 at, u32 ra) {
+    u32 o = reg(ctx, S0);
+    switch (at) {
+        case 0x150: ctx->gpr[V0] = ld128(ctx, ffeb0_sp(ctx, 496)); [[fallthrough]];
+        case 0x154: set_reg(ctx, A0, ffeb0_sp(ctx, 96)); [[fallthrough]];
+        case 0x158:
+            st128(ctx, ffeb0_sp(ctx, 928), ctx->gpr[V0]);
+            call(ctx, func_0013AEA0, ra, reg(ctx, A0));
+            [[fallthrough]];
+        case 0x160: set_reg(ctx, A0, ffeb0_sp(ctx, 96)); [[fallthrough]];
+        case 0x164: call(ctx, func_00180B40, ra, reg(ctx, A0), factory_gp_less(31756)); [[fallthrough]];
+        case 0x168:  // the delay slot of that call: entered here, it does not run
+        case 0x16C: set_reg(ctx, A1, reg(ctx, V0)); [[fallthrough]];
+        case 0x170:
+            set_reg(ctx, A0, ffeb0_sp(ctx, 656));
+            call(ctx, func_0013ADA0, ra, reg(ctx, A0), reg(ctx, A1));
+            [[fallthrough]];
+        case 0x174:  // the delay slot of that call, as above
+        case 0x178: set_reg(ctx, A0, ffeb0_sp(ctx, 480)); [[fallthrough]];
+        case 0x17C: set_reg(ctx, A1, ffeb0_sp(ctx, 912)); [[fallthrough]];
+        case 0x180:
+            set_reg(ctx, A2, ffeb0_sp(ctx, 656));
+            call(ctx, func_002ACE80, ra, reg(ctx, A0), reg(ctx, A1), reg(ctx, A2));
+            [[fallthrough]];
+        case 0x188:
+            set_reg(ctx, V1, ffeb0_one);
+            ctx->gpr[A3] = ld128(ctx, ffeb0_sp(ctx, 480));
+            [[fallthrough]];
+        case 0x190: {
+            static constexpr u16 ones[2] = {636, 652}, zeros[6] = {624, 628, 632, 640, 644, 648};
+            ffeb0_words(ctx, ones, 2, reg(ctx, V1));
+            set_reg(ctx, V0, 1);
+            set_reg(ctx, A0, ffeb0_sp(ctx, 368));
+            ctx->gpr[V1] = ld128(ctx, ffeb0_sp(ctx, 928));
+            set_reg(ctx, A1, ffeb0_sp(ctx, 640));
+            set_reg(ctx, A2, ffeb0_sp(ctx, 624));
+            ffeb0_words(ctx, zeros, 6, 0);
+            st128(ctx, ffeb0_sp(ctx, 912), ctx->gpr[A3]);
+            st128(ctx, ffeb0_sp(ctx, 624), ctx->gpr[A3]);
+            st128(ctx, ffeb0_sp(ctx, 640), ctx->gpr[V1]);
+            [[fallthrough]];
+        }
+        case 0x1D0:
+            st<u8>(ctx, o + 3296, (u8)reg(ctx, V0));
+            ctx->gpr[V0] = ld128(ctx, ffeb0_sp(ctx, 640));
+            st128(ctx, o + 3264, ctx->gpr[V0]);
+            call(ctx, func_002AD200, ra, reg(ctx, A0), reg(ctx, A1), reg(ctx, A2));
+            set_reg(ctx, V0, ffeb0_one);
+            st<u32>(ctx, ffeb0_sp(ctx, 400), 0);
+            [[fallthrough]];
+        case 0x1E8: {
+            static constexpr u16 cleared[2] = {404, 408}, ones[2] = {604, 620}, low[2] = {592, 596};
+            st<u32>(ctx, ffeb0_sp(ctx, 412), reg(ctx, V0));
+            ffeb0_words(ctx, cleared, 2, 0);
+            st128(ctx, ffeb0_sp(ctx, 400), ld128(ctx, ffeb0_sp(ctx, 368)));
+            call(ctx, func_002AD410, ra, ffeb0_sp(ctx, 400));
+            st128(ctx, o + 3280, ld128(ctx, ffeb0_sp(ctx, 400)));
+            set_reg(ctx, A3, ffeb0_one);
+            set_reg(ctx, V0, 1);
+            set_reg(ctx, A0, ffeb0_sp(ctx, 352));
+            set_reg(ctx, A1, ffeb0_sp(ctx, 608));
+            set_reg(ctx, A2, ffeb0_sp(ctx, 592));
+            ffeb0_words(ctx, ones, 2, reg(ctx, A3));
+            ctx->gpr[A3] = ld128(ctx, ffeb0_sp(ctx, 912));
+            ctx->gpr[V1] = ld128(ctx, ffeb0_sp(ctx, 928));
+            ffeb0_words(ctx, low, 2, 0);
+            [[fallthrough]];
+        }
+        case 0x238: {
+            static constexpr u16 zeros[4] = {600, 608, 612, 616}, normal[3] = {384, 388, 392};
+            ffeb0_words(ctx, zeros, 4, 0);
+            st128(ctx, ffeb0_sp(ctx, 592), ctx->gpr[A3]);
+            st128(ctx, ffeb0_sp(ctx, 608), ctx->gpr[V1]);
+            st<u8>(ctx, o + 4896, (u8)reg(ctx, V0));
+            st128(ctx, o + 4864, ld128(ctx, ffeb0_sp(ctx, 608)));
+            call(ctx, func_002AD200, ra, reg(ctx, A0), reg(ctx, A1), reg(ctx, A2));
+            ffeb0_words(ctx, normal, 3, 0);
+            st<u32>(ctx, ffeb0_sp(ctx, 396), ffeb0_one);
+            st128(ctx, ffeb0_sp(ctx, 384), ld128(ctx, ffeb0_sp(ctx, 352)));
+            call(ctx, func_002AD410, ra, ffeb0_sp(ctx, 384));
+            st128(ctx, o + 4880, ld128(ctx, ffeb0_sp(ctx, 384)));
+            break;
+        }
+        default: break;
+    }
+    // The last part moved by -0.5 along Y.
+    placements_matrix(ctx, ffeb0_sp(ctx, 32), ffeb0_sp(ctx, 512), placements_t(0, -0.5f, 0), ra);
+    call(ctx, func_0013ADA0, ra, ffeb0_sp(ctx, 528), ffeb0_sp(ctx, 32));
+    vcall(ctx, o + 4992, factory_part_vtable, factory_slot_placement, ra, ffeb0_sp(ctx, 528));
+}
+
+// A matrix turned about X by the float below $gp at `turn`, built at `work` and copied to `copy`.
+void ffeb0_turned(GuestContext* ctx, u32 work, u32 copy, u32 turn, u32 ra) {
+    call(ctx, func_0013AEA0, ra, ffeb0_sp(ctx, work));
+    call(ctx, func_00180B40, ra, ffeb0_sp(ctx, work), factory_gp_less(turn));
+    call(ctx, func_0013ADA0, ra, ffeb0_sp(ctx, copy), ffeb0_sp(ctx, work));
+}
+
+}  // namespace
+
 // As the shared-orientation set-up above with its own ids and angles; the last part moved down
-// instead of the first turned, and no presets.
+// instead of the first turned, and no presets. Its inner entries resume it inside the two
+// orientations with the caller's frame and registers, and return through that frame.
 GUEST_FUNCTION_EU(0x001FFEB0, 0x2E8, func_001FFEB0) {
+    u32 at = entry - self;
+    if (entry != 0 && ffeb0_is_entry(at)) {
+        ffeb0_from(ctx, at, self);
+        u32 sp = reg(ctx, SP);
+        ctx->gpr[S0] = ld128(ctx, sp);
+        set_reg64(ctx, RA, ld<u64>(ctx, sp + 16));
+        set_reg(ctx, SP, sp + ffeb0_frame);
+        return;
+    }
     u32 o = arg<0>(ctx);
+    Frame f(ctx, ffeb0_frame);
+    f.save128(S0, 0);
+    f.save(RA, 16);
+    set_reg(ctx, S0, o);
     static constexpr u32 ids[4] = {11, 13, 14, 15};
     rows_reset_then_list(ctx, o, ids, self);
-    rows_shared_orientation(ctx, o, 31768, 31764, 31760, 31756, self);
-    placements_local(ctx, o + 4992, placements_t(0, -0.5f, 0), self);
+    ffeb0_turned(ctx, 288, 848, 31768, self);
+    ffeb0_turned(ctx, 224, 784, 31764, self);
+    for (u32 i = 0; i < 4; ++i) {
+        poll(ctx);
+        st128(ctx, o + 3200 + 16 * i, ld128(ctx, f.at(848 + 16 * i)));
+        st128(ctx, o + 4800 + 16 * i, ld128(ctx, f.at(784 + 16 * i)));
+    }
+    static constexpr f32 b[4] = {0.0f, 1.0f, 0.0f, 1.0f}, a[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    for (u32 i = 0; i < 4; ++i) {  // no poll: two vectors
+        st_f(ctx, f.at(928 + 4 * i), b[i]);
+        st_f(ctx, f.at(912 + 4 * i), a[i]);
+    }
+    ffeb0_turned(ctx, 160, 720, 31760, self);
+    call(ctx, func_002ACE80, self, f.at(496), f.at(928), f.at(720));
+    ffeb0_from(ctx, 0x150, self);
 }
+
+GUEST_ENTRY_EU(0x00200000, func_001FFEB0);
+GUEST_ENTRY_EU(0x00200004, func_001FFEB0);
+GUEST_ENTRY_EU(0x00200008, func_001FFEB0);
+GUEST_ENTRY_EU(0x00200010, func_001FFEB0);
+GUEST_ENTRY_EU(0x00200014, func_001FFEB0);
+GUEST_ENTRY_EU(0x00200018, func_001FFEB0);
+GUEST_ENTRY_EU(0x0020001C, func_001FFEB0);
+GUEST_ENTRY_EU(0x00200020, func_001FFEB0);
+GUEST_ENTRY_EU(0x00200024, func_001FFEB0);
+GUEST_ENTRY_EU(0x00200028, func_001FFEB0);
+GUEST_ENTRY_EU(0x0020002C, func_001FFEB0);
+GUEST_ENTRY_EU(0x00200030, func_001FFEB0);
+GUEST_ENTRY_EU(0x00200038, func_001FFEB0);
+GUEST_ENTRY_EU(0x00200040, func_001FFEB0);
+GUEST_ENTRY_EU(0x00200080, func_001FFEB0);
+GUEST_ENTRY_EU(0x00200098, func_001FFEB0);
+GUEST_ENTRY_EU(0x002000E8, func_001FFEB0);
 
 GUEST_FUNCTION_EU(0x002001A0, 0x38, func_002001A0) { rows_release(ctx, rows_two, 1, self); }
 

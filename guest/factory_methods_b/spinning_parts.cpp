@@ -7,6 +7,7 @@ namespace guest {
 
 GUEST_DECLARE_EU(func_0013AEA0);  // identity
 GUEST_DECLARE_EU(func_0013AD00);  // rotate about Z
+GUEST_DECLARE_EU(func_00164B80);  // set row 3
 
 namespace {
 
@@ -48,6 +49,56 @@ void spin_stop(GuestContext* ctx) {
     if (arg<1>(ctx) == 1) st<u8>(ctx, arg<0>(ctx) + 1008, 0);  // the field's running flag
 }
 
+// The step method's own 4304-byte frame, as its two inner entries find it: the saved registers
+// ($f20..$f25 at +0..+20, $s0 +32, $s1 +48, $ra +64), Rz at +4144, and per part its vectors,
+// working matrices, copies and products.
+constexpr u32 spin_frame = 4304, spin_rz = 4144;
+struct SpinSlots {
+    u16 t_vec, t_copy, angle, r_copy, s_vec, s_copy, t_work, r_work, s_work;
+    u16 scratch[3], product[3];
+};
+constexpr SpinSlots spin_slots[5] = {
+    {3728, 3744, 4300, 3808, 3872, 3888, 976, 912, 848, {2000, 1936, 1872}, {3952, 4016, 4080}},
+    {3312, 3328, 4296, 3392, 3456, 3472, 784, 720, 656, {1808, 1744, 1680}, {3536, 3600, 3664}},
+    {2896, 2912, 4292, 2976, 3040, 3056, 592, 528, 464, {1616, 1552, 1488}, {3120, 3184, 3248}},
+    {2480, 2496, 4288, 2560, 2624, 2640, 400, 336, 272, {1424, 1360, 1296}, {2704, 2768, 2832}},
+    {2064, 2080, 4284, 2144, 2208, 2224, 208, 144, 80, {1232, 1168, 1104}, {2288, 2352, 2416}},
+};
+
+KV_INLINE u32 spin_sp(GuestContext* ctx, u32 offset) { return reg(ctx, SP) + offset; }
+
+// Product k of part i into its copy, from the left operand and the right one already built.
+void spin_frame_product(GuestContext* ctx, const SpinSlots& s, u32 k, u32 left, u32 right, u32 ra) {
+    spin_product(ctx, spin_sp(ctx, s.product[k]), left, right, spin_sp(ctx, s.scratch[k]), ra);
+}
+
+// Steps 8b to 8e of part i over the frame: its spin, its scale, the three products, the placement.
+void spin_frame_from_spin(GuestContext* ctx, u32 o, u32 i, u32 ra) {
+    const SpinSlots& s = spin_slots[i];
+    st_f(ctx, spin_sp(ctx, s.angle), fmul(ld_f(ctx, o + spin_timer), spin_parts[i].rate));
+    placements_matrix(ctx, spin_sp(ctx, s.r_work), 0, placements_r(placement_ry, spin_sp(ctx, s.angle)), ra);
+    call(ctx, func_0013ADA0, ra, spin_sp(ctx, s.r_copy), spin_sp(ctx, s.r_work));
+    f32 k = spin_parts[i].scale;
+    placements_matrix(ctx, spin_sp(ctx, s.s_work), spin_sp(ctx, s.s_vec), placements_s(k, k, k), ra);
+    call(ctx, func_0013ADA0, ra, spin_sp(ctx, s.s_copy), spin_sp(ctx, s.s_work));
+    spin_frame_product(ctx, s, 0, spin_sp(ctx, s.s_copy), spin_sp(ctx, spin_rz), ra);
+    spin_frame_product(ctx, s, 1, spin_sp(ctx, s.product[0]), spin_sp(ctx, s.r_copy), ra);
+    spin_frame_product(ctx, s, 2, spin_sp(ctx, s.product[1]), spin_sp(ctx, s.t_copy), ra);
+    vcall(ctx, o + spin_row[i], factory_part_vtable, factory_slot_placement, ra, spin_sp(ctx, s.product[2]));
+}
+
+// Steps 9 and 10 from an inner entry: the parts step, the caller's frame is closed and $v0 = r.
+void spin_frame_return(GuestContext* ctx, u32 ra) {
+    u32 o = reg(ctx, S1), r = reg(ctx, S0), sp = reg(ctx, SP);
+    factory_step_parts(ctx, o, ctx->fpr[25], ra);
+    for (u32 i = 0; i < 6; ++i) ctx->fpr[20 + i] = ld_f(ctx, sp + 4 * i);  // no poll: six floats
+    set_reg64(ctx, S0, ld<u64>(ctx, sp + 32));
+    set_reg64(ctx, S1, ld<u64>(ctx, sp + 48));
+    set_reg64(ctx, RA, ld<u64>(ctx, sp + 64));
+    set_reg(ctx, SP, sp + spin_frame);
+    ret(ctx, r);
+}
+
 }  // namespace
 
 // Parameter 1 moves the timer on to the fade-out, once.
@@ -58,6 +109,31 @@ GUEST_FUNCTION_EU(0x00201CC0, 0x38, func_00201CC0) {
 
 // Its result is its own: 1 once the timer has reached the end of the fade-out.
 GUEST_FUNCTION_EU(0x00201D00, 0x9F0, func_00201D00) {
+    if (entry == self + 0x700) {  // after T3's working matrix was made the identity
+        u32 o = reg(ctx, S1);
+        const SpinSlots& s3 = spin_slots[3];
+        call(ctx, func_00164B80, self, spin_sp(ctx, s3.t_work), spin_sp(ctx, s3.t_vec));
+        call(ctx, func_0013ADA0, self, spin_sp(ctx, s3.t_copy), spin_sp(ctx, s3.t_work));
+        spin_frame_from_spin(ctx, o, 3, self);
+        const SpinSlots& s4 = spin_slots[4];
+        placements_matrix(ctx, spin_sp(ctx, s4.t_work), spin_sp(ctx, s4.t_vec), placements_t(0, ctx->fpr[24], 0), self);
+        call(ctx, func_0013ADA0, self, spin_sp(ctx, s4.t_copy), spin_sp(ctx, s4.t_work));
+        spin_frame_from_spin(ctx, o, 4, self);
+        spin_frame_return(ctx, self);
+        return;
+    }
+    if (entry == self + 0x900) {  // at the first product of the last part, with the caller's operands
+        u32 o = reg(ctx, S1);
+        const SpinSlots& s4 = spin_slots[4];
+        call(ctx, func_002ABB90, self, reg(ctx, A0), reg(ctx, A1), spin_sp(ctx, spin_rz));
+        call(ctx, func_002AC130, self, spin_sp(ctx, s4.product[0]));
+        fma_copy_words(ctx, spin_sp(ctx, s4.product[0]), spin_sp(ctx, s4.scratch[0]), 16);
+        spin_frame_product(ctx, s4, 1, spin_sp(ctx, s4.product[0]), spin_sp(ctx, s4.r_copy), self);
+        spin_frame_product(ctx, s4, 2, spin_sp(ctx, s4.product[1]), spin_sp(ctx, s4.t_copy), self);
+        vcall(ctx, o + spin_row[4], factory_part_vtable, factory_slot_placement, self, spin_sp(ctx, s4.product[2]));
+        spin_frame_return(ctx, self);
+        return;
+    }
     u32 o = arg<0>(ctx);
     f32 dt = arg_f<0>(ctx);
     f32 lift[5];
@@ -103,6 +179,9 @@ GUEST_FUNCTION_EU(0x00201D00, 0x9F0, func_00201D00) {
     factory_step_parts(ctx, o, dt, self);
     ret(ctx, done);
 }
+
+GUEST_ENTRY_EU(0x00202400, func_00201D00);
+GUEST_ENTRY_EU(0x00202600, func_00201D00);
 
 // The parts start transparent; the attach comes first.
 GUEST_FUNCTION_EU(0x002026F0, 0xA0, func_002026F0) {

@@ -29,8 +29,8 @@ GUEST_DECLARE_EU(func_002C5130);  // the options level factor
 GUEST_DECLARE_EU(func_002DA640);  // saturating counter increment
 GUEST_DECLARE_EU(func_002DA730);  // any unlock entry newly marked
 GUEST_DECLARE_EU(func_002DA940);  // unlock an entry
-GUEST_DECLARE_EU(func_002DBDC0);  // pad-window layout task set-up
-GUEST_DECLARE_EU(func_002DC030);  // pad-window layout task constructor
+GUEST_DECLARE_EU(func_002DBDC0);  // PictureRoll set-up
+GUEST_DECLARE_EU(func_002DC030);  // PictureRoll constructor
 GUEST_DECLARE_EU(func_002F24D0);  // the battle's release flag
 GUEST_DECLARE_EU(func_002F9E50);  // battle set-up from a match record
 GUEST_DECLARE_EU(func_002FA470);  // BattleState constructor

@@ -600,3 +600,62 @@ GUEST_DECLARE2(func_0014E770, 0x0014E770, 0x0014E980);  // element position
 GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // alpha
 
 }  // namespace guest
+
+namespace guest {
+
+// The closing roll: a Task that fades to black, scrolls a column of page pictures from one packed
+// package upwards while the package's timeline scripts run one after the other and music plays,
+// then a closing stream or pause, a fade out and the end of the task. START cuts it short.
+namespace PictureRoll {
+constexpr Field<u16, 0> state;  // the Task step word
+constexpr Field<u32, 20> vt_items;
+constexpr Field<u32, 36> vt_links;
+constexpr Field<s32, 48> task_state;
+constexpr Field<u32, 56> vptr;
+constexpr Field<u32, 60> package;  // ResourcePackage (36 bytes)
+constexpr Field<u32, 64> packed;   // CmpsBlock read buffer, 0 once unpacked
+constexpr Field<u32, 68> data;     // the unpacked package
+constexpr Field<u32, 72> pictures;  // two page pictures
+constexpr Field<u32, 76> record;    // RenderPacketRecord
+constexpr Field<u32, 80> textures;  // one TextureImage
+constexpr Field<u32, 84> entries;   // the registry entry list
+constexpr Field<u32, 88> screen;    // LayoutScreen
+constexpr Field<u32, 92> holder;    // TimelineScriptHolder of the running script
+constexpr Field<u32, 96> context;   // its 12-byte script context record
+constexpr u32 script_package = 100;  // embedded ResourcePackage
+constexpr u32 fade = 144;            // embedded ScreenFade
+constexpr Field<s32, 544> music;
+constexpr Field<s32, 548> closing;
+constexpr Field<f32, 552> countdown;
+constexpr Field<f32, 556> speed;
+constexpr Field<u16, 560> pages;
+constexpr Field<u16, 562> page;
+constexpr Field<u16, 564> upper;
+constexpr Field<u16, 566> script;
+constexpr Field<u8, 568> own_record;
+constexpr Field<u8, 569> looping;
+constexpr u32 size = 576;
+constexpr u32 vt_main = 0x004DCAB0, vt_items_own = 0x004DCAB8, vt_links_own = 0x004DCAC4;
+constexpr u32 static_record = 0x004B29D0;
+}  // namespace PictureRoll
+
+// The page picture the roll scrolls (a root-object family picture of 848 bytes).
+namespace PagePicture {
+constexpr u32 draw = 16;  // Element2D: its vtable at +24, its position at +48
+constexpr Field<f32, 52> y;
+constexpr u32 vptr = 768;
+constexpr u32 slot_shown = 176, slot_page = 180, slot_scrolled = 184, draw_slot_ready = 132;
+constexpr u32 size = 848;
+}  // namespace PagePicture
+
+GUEST_DECLARE_EU(func_002DC030);  // PictureRoll constructor
+GUEST_DECLARE_EU(func_002DBDC0);  // set-up
+GUEST_DECLARE_EU(func_002DB1B0);  // per-frame step
+GUEST_DECLARE_EU(func_002DAF90);  // unpack and build
+GUEST_DECLARE_EU(func_002DAE80);  // fill the next page
+GUEST_DECLARE_EU(func_002DAD50);  // start a script
+GUEST_DECLARE_EU(func_002DBF00);  // release the members
+GUEST_DECLARE_EU(func_002DAC70);  // destructor
+GUEST_DECLARE_EU(func_002DC170);  // destructor from the Task's part at +24
+
+}  // namespace guest

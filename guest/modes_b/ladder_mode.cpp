@@ -44,8 +44,8 @@ GUEST_DECLARE_EU(func_0035C810);  // resource id of the variant
 GUEST_DECLARE_EU(func_00351070);  // match record time limit
 GUEST_DECLARE_EU(func_001753C0);  // tell two fighters of one character apart
 GUEST_DECLARE_EU(func_002DA730);  // any entry newly marked
-GUEST_DECLARE_EU(func_002DC030);  // pad-driven window constructor
-GUEST_DECLARE_EU(func_002DBDC0);  // window set-up
+GUEST_DECLARE_EU(func_002DC030);  // PictureRoll constructor
+GUEST_DECLARE_EU(func_002DBDC0);  // PictureRoll set-up
 GUEST_DECLARE_EU(func_0014FE60);  // render item constructor
 GUEST_DECLARE_EU(func_0014FCE0);  // render item packets
 GUEST_DECLARE_EU(func_003246E0);  // ladder preparation

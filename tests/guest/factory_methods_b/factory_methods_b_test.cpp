@@ -17,6 +17,11 @@ void fake_rotation_y(GuestContext* ctx, u32 entry) {
     st_f(ctx, arg<0>(ctx) + 32, std::sin(a));
     st_f(ctx, arg<0>(ctx) + 40, std::cos(a));
 }
+// The turn about X as the real one answers: the matrix it turned, in $v0 (the angles here are 0).
+void fake_turn_x(GuestContext* ctx, u32 entry) {
+    recording_fake(ctx, entry);
+    ret(ctx, arg<0>(ctx));
+}
 void fake_spiral(GuestContext* ctx, u32 entry) {
     recording_fake(ctx, entry);
     for (u32 i = 0; i < 4; ++i) st_f(ctx, arg<0>(ctx) + 4 * i, 1.0f + (f32)i);
@@ -37,6 +42,7 @@ protected:
         fake(0x002ABB90, fake_product);
         fake(0x002ACE80, fake_apply);
         fake(0x001D2C90, fake_spiral);
+        fake(0x00180B40, fake_turn_x);
         for (u32 a : {0x001EA540u, 0x001EA6C0u, 0x001D3BC0u, 0x001D3690u, 0x001CE100u, 0x001B53B0u, 0x00194460u, 0x001D5480u})
             fake(a, recording_fake);
     }
@@ -499,6 +505,160 @@ TEST_F(FactoryMethodsBTest, InnerEntriesResumeWithTheCallersFrameAndRegisters) {
             for (const auto& a : g_alphas) EXPECT_EQ(a.second, 0.0f);
             EXPECT_EQ(count_of(0x001B53B0), 0u);  // the attach does not run
         }
+    }
+}
+
+// The second shared orientation's seventeen entries resume the set-up inside its orientations on
+// the frame its own run leaves; the delay-slot entries run as the entries after them.
+TEST_F(FactoryMethodsBTest, TheSharedOrientationResumesAtEachInnerEntryOnItsOwnFrame) {
+    for (u32 n : {31756u, 31760u, 31764u, 31768u}) st_f(ctx(), factory_gp_less(n), 0.0f);
+    const u32 sp = reg(ctx(), SP), frame = sp - 944;
+    auto part_data = [&](u32 o) {
+        std::vector<f32> out = floats(o + 3264, 8);
+        std::vector<f32> second = floats(o + 4864, 8);
+        out.insert(out.end(), second.begin(), second.end());
+        out.push_back(ld<u8>(ctx(), o + 3296));
+        out.push_back(ld<u8>(ctx(), o + 4896));
+        return out;
+    };
+    u32 whole = object(6400, {384, 1792, 3392, 4992});
+    at(0x001FFEB0, whole);
+    const std::vector<f32> expected = part_data(whole);
+    ASSERT_EQ(expected[0] + expected[1], 1.0f);
+    std::vector<u8> left(944);
+    for (u32 i = 0; i < 944; ++i) left[i] = ld<u8>(ctx(), frame + i);
+
+    // From the frame's state at each point, with the registers that point holds on the method's own run.
+    struct Case {
+        u32 entry;
+        bool same_data;
+    } cases[] = {{0x00200000, true}, {0x00200028, true}, {0x00200038, true}, {0x00200018, true}, {0x00200024, true}};
+    for (const Case& c : cases) {
+        g_calls.clear();
+        g_placed.clear();
+        u32 o = object(6400, {384, 1792, 3392, 4992});
+        for (u32 i = 0; i < 944; ++i) st<u8>(ctx(), frame + i, left[i]);
+        st<u64>(ctx(), frame, 0x5678);
+        st<u64>(ctx(), frame + 16, 0x00100010);
+        set_reg(ctx(), SP, frame);
+        set_reg(ctx(), S0, o);
+        set_reg(ctx(), V0, frame + 96);  // the turned matrix, as the turn answers
+        set_reg(ctx(), A0, frame + 656);
+        set_reg(ctx(), A1, frame + 96);
+        call_ptr(ctx(), c.entry, 0x00100008u);
+        EXPECT_EQ(reg(ctx(), SP), sp) << std::hex << c.entry;
+        EXPECT_EQ(reg(ctx(), S0), 0x5678u);
+        EXPECT_EQ(reg(ctx(), RA), 0x00100010u);
+        EXPECT_EQ(part_data(o), expected) << std::hex << c.entry;
+        ASSERT_EQ(g_placed.size(), 1u);
+        expect_matrix(g_placed[0], translation(0, -0.5f, 0), "+4992");
+        EXPECT_EQ(count_of(0x001B50F0), 0u) << "nothing before the entry runs again";
+        set_reg(ctx(), SP, sp);
+    }
+    // The delay-slot entries skip their instruction: the registers the caller left are used.
+    for (auto [slot, after] : {std::pair{0x00200018u, 0x0020001Cu}, std::pair{0x00200024u, 0x00200028u}}) {
+        std::vector<std::vector<u32>> runs;
+        for (u32 e : {slot, after}) {
+            g_calls.clear();
+            u32 o = object(6400, {384, 1792, 3392, 4992});
+            for (u32 i = 0; i < 944; ++i) st<u8>(ctx(), frame + i, left[i]);
+            set_reg(ctx(), SP, frame);
+            set_reg(ctx(), S0, o);
+            set_reg(ctx(), V0, frame + 96);
+            set_reg(ctx(), A0, frame + 656);
+            set_reg(ctx(), A1, 0x0012345);  // what the skipped instruction would have replaced
+            call_ptr(ctx(), e, 0x00100008u);
+            std::vector<u32> seen;
+            for (const Call& k : g_calls) {
+                bool in_object = k.a[0] >= o && k.a[0] < o + 6400;  // each run has its own object
+                seen.insert(seen.end(), {k.address, in_object ? k.a[0] - o : k.a[0], k.a[1]});
+            }
+            runs.push_back(seen);
+        }
+        EXPECT_EQ(runs[0], runs[1]) << std::hex << slot;
+        set_reg(ctx(), SP, sp);
+    }
+    // The last entry does the second orientation with the caller's registers, not the first.
+    {
+        g_calls.clear();
+        u32 o = object(6400, {384, 1792, 3392, 4992});
+        set_reg(ctx(), SP, frame);
+        st<u64>(ctx(), frame, 0x5678);
+        st<u64>(ctx(), frame + 16, 0x00100010);
+        set_reg(ctx(), S0, o);
+        const f32 dir[4] = {0, 0, 1, 1}, other[4] = {1, 0, 0, 1};
+        u32 tmp = mem(32);
+        for (u32 i = 0; i < 4; ++i) st_f(ctx(), tmp + 4 * i, dir[i]), st_f(ctx(), tmp + 16 + 4 * i, other[i]);
+        ctx()->gpr[V1] = ld128(ctx(), tmp);
+        ctx()->gpr[A3] = ld128(ctx(), tmp + 16);
+        set_reg(ctx(), V0, 3);
+        set_reg(ctx(), A0, frame + 352);
+        set_reg(ctx(), A1, frame + 608);
+        set_reg(ctx(), A2, frame + 592);
+        call_ptr(ctx(), 0x002000E8, 0x00100008u);
+        EXPECT_EQ(floats(o + 4864, 4), (std::vector<f32>{0, 0, 1, 1}));
+        EXPECT_EQ(ld<u8>(ctx(), o + 4896), 3);
+        EXPECT_EQ(floats(o + 4880, 3), (std::vector<f32>{0, 1, 0}));  // (0,0,1) x (1,0,0)
+        EXPECT_EQ(floats(o + 3264, 4), (std::vector<f32>{0, 0, 0, 0})) << "the first orientation is not redone";
+        EXPECT_EQ(reg(ctx(), SP), sp);
+        set_reg(ctx(), SP, sp);
+    }
+}
+
+// The step method's two entries finish the last two parts on the caller's 4304-byte frame and
+// return its own result through it, with every saved register back.
+TEST_F(FactoryMethodsBTest, TheStepMethodResumesForItsLastTwoPartsOnTheCallersFrame) {
+    const u32 sp = reg(ctx(), SP), frame = sp - 4304;
+    auto prepare = [&](u32 o) {
+        for (u32 i = 0; i < 4304; i += 4) st<u32>(ctx(), frame + i, 0);
+        for (u32 i = 0; i < 6; ++i) st_f(ctx(), frame + 4 * i, 10.0f + (f32)i);  // $f20..$f25 saved
+        st<u64>(ctx(), frame + 32, 0x1111);
+        st<u64>(ctx(), frame + 48, 0x2222);
+        st<u64>(ctx(), frame + 64, 0x00100010);
+        for (u32 i = 0; i < 16; ++i) st_f(ctx(), frame + 4144 + 4 * i, i % 5 == 0 ? 1.0f : 0.0f);
+        st_f(ctx(), frame + 4144 + 52, 2.0f);  // Rz lifts by 2, so that its use shows
+        st_f(ctx(), o + 352, 0.0f);  // no spin: every turn is the identity
+        set_reg(ctx(), SP, frame);
+        set_reg(ctx(), S1, o);
+        set_reg(ctx(), S0, 1);
+        ctx()->fpr[24] = -4.0f;
+        ctx()->fpr[25] = 0.5f;
+    };
+    struct Case {
+        u32 entry;
+        std::vector<u32> parts;
+        std::vector<f32> lifts;
+    } cases[] = {{0x00202400, {4608, 6016}, {7.0f, -2.0f}}, {0x00202600, {6016}, {9.0f}}};
+    for (const Case& c : cases) {
+        g_calls.clear();
+        g_placed.clear();
+        u32 o = object(7424, {384, 1792, 3200, 4608, 6016});
+        prepare(o);
+        if (c.entry == 0x00202400) {
+            const f32 v[4] = {0, 5.0f, 0, 1};
+            for (u32 i = 0; i < 4; ++i) st_f(ctx(), frame + 2480 + 4 * i, v[i]);
+            for (u32 i = 0; i < 16; ++i) st_f(ctx(), frame + 400 + 4 * i, i % 5 == 0 ? 1.0f : 0.0f);
+        } else {
+            // S4 as the left operand, R4 and T4 as the method's own run left them.
+            for (u32 m : {2224u, 2144u, 2080u})
+                for (u32 i = 0; i < 16; ++i) st_f(ctx(), frame + m + 4 * i, i % 5 == 0 ? 1.0f : 0.0f);
+            st_f(ctx(), frame + 2080 + 52, 7.0f);
+            set_reg(ctx(), A0, frame + 1232);
+            set_reg(ctx(), A1, frame + 2224);
+        }
+        u32 r = call_ptr(ctx(), c.entry, 0x00100008u);
+        EXPECT_EQ(r, 1u) << std::hex << c.entry;
+        EXPECT_EQ(args_of(k_placement, 0, o), c.parts);
+        ASSERT_EQ(g_placed.size(), c.lifts.size());
+        for (size_t i = 0; i < c.lifts.size(); ++i) EXPECT_FLOAT_EQ(g_placed[i].m[13], c.lifts[i]);
+        ASSERT_EQ(count_of(0x001B5170), 1u);
+        EXPECT_EQ(calls_to(0x001B5170)[0].f[0], 0.5f);
+        EXPECT_EQ(reg(ctx(), SP), sp);
+        EXPECT_EQ(reg(ctx(), S0), 0x1111u);
+        EXPECT_EQ(reg(ctx(), S1), 0x2222u);
+        EXPECT_EQ(reg(ctx(), RA), 0x00100010u);
+        EXPECT_EQ(ctx()->fpr[24], 14.0f);
+        set_reg(ctx(), SP, sp);
     }
 }
 
