@@ -110,5 +110,63 @@ GUEST_DECLARE_EU(func_00350270);  // flight step
 GUEST_DECLARE_EU(func_0034FEA0);  // landing-record step
 GUEST_DECLARE_EU(func_0034F9A0);  // land all
 GUEST_DECLARE_EU(func_0034FAE0);  // restart
+GUEST_DECLARE_EU(func_0034D580);  // hit sequence step
+
+}  // namespace guest
+
+namespace guest {
+
+// The type-id remap every mode class of this family carries over its own table of at most 711
+// {u16 key, u16 value} pairs: the value of the first key equal to the id's low half, or the id
+// unchanged (a key of 0 ends the table).
+u32 modes_f_remap(GuestContext* ctx, u32 table, u32 id);
+
+// The effect-record mode: the 1248-byte mode of game-mode classes D with an effect record of
+// its own (1376 bytes).
+namespace EffectRecordMode {
+constexpr u32 record = 1248;  // ModeEffectRecord
+constexpr u32 size = 1376;
+constexpr u32 vt_mode = 0x004DF950, vt_base = 0x004DEE10;
+}  // namespace EffectRecordMode
+
+// A growing ray with an object along it and a slot at its tip (128 bytes).
+namespace ModeEffectRecord {
+constexpr Field<u8, 0> active;
+constexpr Field<f32, 4> countdown;
+constexpr Field<f32, 8> pulse;
+constexpr Field<f32, 12> period;
+constexpr Field<u32, 16> phase;
+constexpr Field<u32, 20> object;
+constexpr Field<u32, 24> owner;
+constexpr u32 placement = 32;  // Matrix4
+constexpr Field<f32, 96> length;
+constexpr Field<f32, 100> cooldown;
+constexpr Field<u32, 104> slot;
+constexpr Field<u16, 108> code;
+constexpr Field<f32, 112> growth;
+constexpr Field<f32, 116> smoothed;
+constexpr Field<s32, 120> sound_a;
+constexpr Field<s32, 124> sound_b;
+constexpr u32 size = 128;
+}  // namespace ModeEffectRecord
+
+// The hit-sequence mode: the transition mode with a timed hit sequence on a target and a held
+// effect on its own fighter (480 bytes).
+namespace HitSequenceMode {
+constexpr u32 sequence = 368;  // HitSequence
+constexpr Field<f32, 464> held_timer;
+constexpr Field<u32, 468> held;
+constexpr u32 size = 480;
+constexpr u32 vt_mode = 0x004DF9D0, vt_base = 0x004DEE90;
+}  // namespace HitSequenceMode
+
+namespace HitSequence {
+constexpr Field<f32, 0> elapsed;
+constexpr Field<u32, 4> owner;
+constexpr Field<u32, 8> source;
+constexpr Field<u32, 12> target;
+constexpr u32 matrix = 16;
+constexpr Field<u32, 80> cues;
+}  // namespace HitSequence
 
 }  // namespace guest

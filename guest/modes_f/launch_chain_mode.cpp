@@ -43,7 +43,7 @@ constexpr u32 launch_battle_state = 0x0050023C;
 constexpr u32 launch_count_data = 0x004B4030, launch_sound_a = 0x004B4450, launch_sound_b = 0x004B4458;
 constexpr u32 launch_interval = 0x004B4040, launch_spread = 0x004B4058, launch_speed_low = 0x004B4048,
               launch_speed_high = 0x004B4050, launch_slot_switch = 0x004B4038, launch_velocity_w = 0x004FFFE4;
-constexpr u32 launch_remap_table = 0x004BD6A0, launch_remap_pairs = 711;
+constexpr u32 launch_remap_table = 0x004BD6A0;
 constexpr f32 launch_half_degree = 0.0087266462f;  // pi / 360
 constexpr f32 launch_two32 = 4294967296.0f;
 
@@ -281,17 +281,7 @@ GUEST_FUNCTION_EU(0x00350AA0, 0x150, func_00350AA0) {
 
 GUEST_FUNCTION_EU(0x00350BF0, 0x20, func_00350BF0) { call(ctx, func_00349AD0, self, arg<0>(ctx)); }
 
-// The id a u16 key maps to in the class's table, or the id itself.
-GUEST_FUNCTION_EU(0x00350A40, 0x60, func_00350A40) {
-    u32 id = arg<1>(ctx) & 0xFFFF;
-    for (u32 i = 0; i < launch_remap_pairs; ++i) {
-        poll(ctx);
-        u16 key = ld<u16>(ctx, launch_remap_table + 4 * i);
-        if (key == 0) break;
-        if (key == id) return ret(ctx, (u32)ld<u16>(ctx, launch_remap_table + 4 * i + 2));
-    }
-    ret(ctx, arg<1>(ctx));
-}
+GUEST_FUNCTION_EU(0x00350A40, 0x60, func_00350A40) { ret(ctx, modes_f_remap(ctx, launch_remap_table, arg<1>(ctx))); }
 
 // ---- The group's frame step, launch and flight --------------------------------------------------
 
