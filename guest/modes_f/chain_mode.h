@@ -170,3 +170,18 @@ constexpr Field<u32, 80> cues;
 }  // namespace HitSequence
 
 }  // namespace guest
+
+namespace guest {
+
+// The emitter effect-record mode: the volley mode of game-mode classes B with an effect record of
+// its own (3472 bytes).
+namespace EmitterEffectMode {
+constexpr u32 record = 3344;  // ModeEffectRecord
+constexpr u32 size = 3472;
+constexpr u32 vt_mode = 0x004DFA50, vt_base = 0x004DE8A0;
+}  // namespace EmitterEffectMode
+
+GUEST_DECLARE_EU(func_0034DC00);  // effect record step
+GUEST_DECLARE_EU(func_0034EA40);  // effect record start
+
+}  // namespace guest

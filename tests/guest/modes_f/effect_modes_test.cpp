@@ -1,5 +1,6 @@
 // The effect-record mode's set-up, events and remap, and the hit-sequence mode's cues, held
 // effect and events, over recording fakes of the base classes and the fighter services.
+#include <cmath>
 #include <cstring>
 
 #include "guest/modes_f/chain_mode.h"
@@ -17,6 +18,13 @@ GUEST_DECLARE_EU(func_0034DA00);
 GUEST_DECLARE_EU(func_0034D7B0);
 GUEST_DECLARE_EU(func_0034D9A0);
 GUEST_DECLARE_EU(func_0034D8D0);
+GUEST_DECLARE_EU(func_0034F0A0);
+GUEST_DECLARE_EU(func_0034EFD0);
+GUEST_DECLARE_EU(func_0034F060);
+GUEST_DECLARE_EU(func_0034EE00);
+GUEST_DECLARE_EU(func_0034ED20);
+GUEST_DECLARE_EU(func_0034EDA0);
+GUEST_DECLARE_EU(func_0034ECC0);
 }  // namespace guest
 
 namespace modes_e_test {
@@ -181,6 +189,242 @@ TEST_F(EffectModesTest, HitSequenceEventsFoldFourCodes) {
     call(ctx(), func_0034D9A0, 0u, k_mode, 0x00350000u, 269u);  // the transition mode's effect start
     EXPECT_EQ(of(k_effect_start).size(), 1u);
     EXPECT_TRUE(of(k_hook).empty());
+}
+
+
+class EmitterTest : public ModesETest {
+protected:
+    static constexpr u32 k_vecmat = 0x002ACE80, k_length = 0x002AD340, k_random = 0x00194460, k_segment = 0x0023DCD0,
+                         k_impact = 0x0023C3F0, k_sound_a = 0x001E8040, k_sound_b = 0x001E8010, k_scale = 0x00180BE0,
+                         k_rot0 = 0x0013AEA0, k_copy = 0x0013ADA0, k_product = 0x002ABB90, k_take = 0x00318060,
+                         k_place = 0x00319D70, k_qv = 0x00156720, k_q4 = 0x00156670, k_qkey = 0x00156650, k_qx = 0x00156620,
+                         k_qy = 0x00156610, k_qz = 0x00156630, k_qw = 0x00156640, k_identity = 0x002AC130,
+                         k_volley_ctor = 0x00328A50, k_volley_step = 0x00328890, k_volley_events = 0x003286B0,
+                         k_volley_release = 0x00328550, k_volley_short = 0x00328670;
+    static constexpr u32 k_obj_release = 0x00D00000, k_obj_busy = 0x00D00010, k_obj_param = 0x00D00020, k_obj_place = 0x00D00030,
+                         k_probe_end = 0x00D00040, k_pulse = 0x00D00050, k_pool_of = 0x00D00060, k_create = 0x00D00070;
+    static constexpr u32 k_mode = 0x00400000, k_owner = 0x00300000, k_object = 0x00310000, k_probe = 0x00320000,
+                         k_pool = 0x00330000, k_battle = 0x00340000;
+    static constexpr u32 k_obj_vt = 0x00D10000, k_probe_vt = 0x00D10100, k_owner_vt = 0x00D10200;
+    u32 r = k_mode + 3344;
+    f32 face_at = 0.0f;  // the segment test's hit distance, 0 for no hit
+    u32 face_class = 0;
+    std::vector<f32> scales;
+    void effects(GuestContext* c, u32 entry) override {
+        u32 a0 = arg<0>(c);
+        if (entry == k_identity || entry == k_rot0)
+            for (u32 i = 0; i < 16; ++i) st_f(c, a0 + 4 * i, i % 5 == 0 ? 1.0f : 0.0f);  // no poll: host fake
+        if (entry == k_vecmat) {  // out = v by the row-major matrix
+            u32 v = arg<1>(c), m = arg<2>(c);
+            f32 o[4];
+            for (u32 j = 0; j < 4; ++j) {  // no poll: host fake
+                o[j] = 0.0f;
+                for (u32 i = 0; i < 4; ++i) o[j] += ld_f(c, v + 4 * i) * ld_f(c, m + 16 * i + 4 * j);  // no poll: host fake
+            }
+            vec(a0, o[0], o[1], o[2], o[3]);
+        }
+        if (entry == k_length) {
+            f32 x = ld_f(c, a0), y = ld_f(c, a0 + 4), z = ld_f(c, a0 + 8);
+            ret_f(c, std::sqrt(x * x + y * y + z * z));
+        }
+        if (entry == k_qx || entry == k_qy || entry == k_qz || entry == k_qw) ret_f(c, ld_f(c, a0));
+        if (entry == k_scale) scales.push_back(ld_f(c, arg<1>(c)));
+        if (entry == k_segment) {
+            answers[k_segment] = face_at > 0.0f ? 1 : 0;
+            if (face_at > 0.0f) vec(arg<2>(c), 0.0f, 0.0f, face_at);
+            st<u32>(c, arg<3>(c) + 64, face_class);
+        }
+        if (entry == k_obj_busy) answers[k_obj_busy] = object_alive;
+    }
+    u32 object_alive = 1;
+    void SetUp() override {
+        install({k_vecmat, k_length, k_random, k_segment, k_impact, k_sound_a, k_sound_b, k_scale, k_rot0, k_copy, k_product,
+                 k_take, k_place, k_qv, k_q4, k_qkey, k_qx, k_qy, k_qz, k_qw, k_identity, k_volley_ctor, k_volley_step,
+                 k_volley_events, k_volley_release, k_volley_short, k_obj_release, k_obj_busy, k_obj_param, k_obj_place,
+                 k_probe_end, k_pulse, k_pool_of, k_create});
+        std::memset(g_ram + k_mode, 0, 3472);
+        std::memset(g_ram + k_probe, 0, 768);
+        st<u32>(ctx(), k_mode + 4, k_owner);
+        st<u32>(ctx(), k_object + 144, k_obj_vt);
+        st<u32>(ctx(), k_probe + 624, k_probe_vt);
+        st<u32>(ctx(), k_owner + 276, k_owner_vt);
+        const std::pair<u32, u32> slots[] = {{k_obj_vt + 88, k_obj_release}, {k_obj_vt + 96, k_obj_busy},
+                                             {k_obj_vt + 104, k_obj_param},  {k_obj_vt + 116, k_obj_place},
+                                             {k_probe_vt + 20, k_probe_end}, {k_probe_vt + 24, k_pulse},
+                                             {k_owner_vt + 208, k_pool_of},  {k_owner_vt + 216, k_create}};
+        for (auto [at, fn] : slots) st<u32>(ctx(), at, fn);
+        st<u32>(ctx(), 0x0050023C, k_battle);
+        st<u32>(ctx(), k_battle + 680, 0x00350000);
+        st<u32>(ctx(), k_battle + 692, 0x00360000);
+        call(ctx(), func_0034F0A0, 0u, k_mode, k_owner);
+        // A running record: origin at 0, ray along z, growing 2 a unit, pulse every 4, with its probe.
+        st<u8>(ctx(), r, 1);
+        st<u32>(ctx(), r + 16, 1);
+        st<u32>(ctx(), r + 20, k_object);
+        st<u32>(ctx(), r + 104, k_probe);
+        st_f(ctx(), r + 112, 2.0f);
+        st_f(ctx(), r + 12, 4.0f);
+        st<s32>(ctx(), r + 120, 31);
+        st<s32>(ctx(), r + 124, -1);
+        st<u8>(ctx(), k_probe + 528, 1);
+    }
+    void step(f32 t) { call(ctx(), func_0034DC00, 0u, r, k_mode, t); }
+    f32 length() { return ld_f(ctx(), r + 96); }
+};
+
+TEST_F(EmitterTest, TheRayGrowsUntilTheProbeOrAFaceStopsIt) {
+    step(1.0f);
+    EXPECT_EQ(length(), 2.0f);
+    EXPECT_EQ(ld_f(ctx(), k_probe + 560 + 56), 2.0f);  // the probe at the tip
+    EXPECT_EQ(of(k_segment).size(), 1u);
+    EXPECT_EQ(of(k_obj_param)[0].a[1], 5u);
+    calls.clear();
+    step(0.004f);  // the tip moves 0.008: no face test
+    EXPECT_TRUE(of(k_segment).empty());
+
+    // The probe reports a hit at 10: the ray stops 0.1 short (a random 0), the impact goes there.
+    calls.clear();
+    st_f(ctx(), r + 96, 6.0f);
+    st<u8>(ctx(), k_probe + 501, 1);
+    vec(k_probe + 512, 0.0f, 0.0f, 10.0f);
+    step(1.0f);
+    EXPECT_FLOAT_EQ(length(), 9.9f);
+    EXPECT_EQ(ld<u8>(ctx(), k_probe + 501), 0u);
+    ASSERT_EQ(of(k_impact).size(), 1u);
+    EXPECT_EQ(of(k_impact)[0].a[0], 0x00360000u);
+    EXPECT_EQ(of(k_impact)[0].a[2], 43u);
+    EXPECT_EQ(of(k_sound_a)[0].a[1], 31u);
+    EXPECT_EQ(ld_f(ctx(), r + 100), 19.0f);  // 20 added, then lowered the same frame
+
+    // A face of class 3 or 4 never cuts; another face cuts and its point wins; the cooldown
+    // keeps the impact back.
+    for (u32 cls : {3u, 4u, 1u}) {
+        calls.clear();
+        st_f(ctx(), r + 96, 6.0f);
+        face_at = 7.0f;
+        face_class = 0x30 | cls;
+        step(1.0f);
+        EXPECT_FLOAT_EQ(length(), cls == 1 ? 6.9f : 8.0f) << cls;
+        EXPECT_TRUE(of(k_impact).empty());
+    }
+    st_f(ctx(), r + 100, 0.0f);
+    calls.clear();
+    st_f(ctx(), r + 96, 6.0f);
+    st<u8>(ctx(), k_probe + 501, 1);
+    vec(k_probe + 512, 0.0f, 0.0f, 10.0f);
+    face_at = 7.5f;
+    step(1.0f);
+    EXPECT_FLOAT_EQ(length(), 7.4f);  // the segment's cut is the one kept
+    ASSERT_EQ(of(k_impact).size(), 1u);
+    EXPECT_FLOAT_EQ(ld_f(ctx(), k_probe + 560 + 56), 7.4f);
+}
+
+TEST_F(EmitterTest, PulsesFinishAndAnEndedObject) {
+    st_f(ctx(), r + 8, 3.0f);
+    step(9.0f);  // 12 in the timer: three pulses
+    EXPECT_EQ(of(k_pulse).size(), 3u);
+    EXPECT_EQ(ld_f(ctx(), r + 8), 0.0f);
+    calls.clear();
+    st_f(ctx(), r + 12, 0.0f);  // a period of 0 pulses never instead of for ever
+    step(1.0f);
+    EXPECT_TRUE(of(k_pulse).empty());
+
+    st_f(ctx(), r + 12, 4.0f);
+    call(ctx(), func_0034EDA0, 0u, k_mode);  // the short release step: finish
+    EXPECT_EQ(ld<u32>(ctx(), r + 16), 2u);
+    EXPECT_EQ(ld_f(ctx(), r + 4), 30.0f);
+    EXPECT_EQ(of(k_probe_end).size(), 1u);
+    EXPECT_EQ(of(k_volley_short).size(), 1u);
+    calls.clear();
+    scales.clear();
+    for (int i = 0; i < 30; ++i) step(1.0f);
+    ASSERT_EQ(scales.size(), 29u);
+    EXPECT_FLOAT_EQ(scales[0], 29.0f / 30.0f);
+    EXPECT_FLOAT_EQ(scales[28], 1.0f / 30.0f);
+    EXPECT_TRUE(of(k_pulse).empty());
+    EXPECT_EQ(ld<u8>(ctx(), r), 0u);
+    EXPECT_EQ(of(k_obj_release).size(), 1u);
+    EXPECT_EQ(ld<u32>(ctx(), r + 104), 0u);
+
+    // An object that ends by itself leaves the record idle with the rest untouched.
+    st<u8>(ctx(), r, 1);
+    st<u32>(ctx(), r + 20, k_object);
+    st<u32>(ctx(), r + 104, k_probe);
+    st<u32>(ctx(), r + 16, 1);
+    st_f(ctx(), r + 96, 5.0f);
+    object_alive = 0;
+    calls.clear();
+    step(1.0f);
+    EXPECT_EQ(ld<u8>(ctx(), r), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), r + 104), k_probe);
+    EXPECT_EQ(length(), 5.0f);
+    EXPECT_TRUE(of(k_obj_release).empty());
+
+    // An active record without a probe skips the probe's work.
+    object_alive = 1;
+    st<u8>(ctx(), r, 1);
+    st<u32>(ctx(), r + 20, k_object);
+    st<u32>(ctx(), r + 104, 0);
+    step(1.0f);
+    EXPECT_EQ(length(), 5.0f);
+}
+
+TEST_F(EmitterTest, EventsGoThroughTheJumpTableAndTheStartTakesAFreshProbe) {
+    const u32 bodies[9] = {0x48, 0x88, 0xC0, 0xC8, 0xD0, 0xD8, 0xE0, 0xE4, 0xE4};
+    for (u32 i = 0; i < 9; ++i) st<u32>(ctx(), 0x004BB2D0 + 4 * i, 0x0034EE00 + bodies[i]);
+    const struct {
+        u32 code, passed;
+    } cases[] = {{185, 112}, {186, 115}, {187, 109}, {188, 113}, {189, 114}, {190, 190}, {182, 182}, {192, 192}};
+    for (const auto& c : cases) {
+        calls.clear();
+        call(ctx(), func_0034EE00, 0u, k_mode, 0x00370000u, c.code);
+        ASSERT_EQ(of(k_volley_events).size(), 1u);
+        EXPECT_EQ(of(k_volley_events)[0].a[2], c.passed) << c.code;
+    }
+    // 183 starts: the old object goes, a new one and a further probe come.
+    u32 m = 0x00370000;
+    for (u32 i = 0; i < 16; ++i) st_f(ctx(), m + 4 * i, i % 5 == 0 ? 1.0f : 0.0f);
+    st_f(ctx(), m + 56, 3.0f);
+    st<u16>(ctx(), r + 108, 194);
+    answers[k_create] = k_object;
+    answers[k_pool_of] = k_pool;
+    answers[k_take] = 0x00380000;
+    st<u32>(ctx(), 0x00380000 + 624, k_probe_vt);
+    st_f(ctx(), k_pool + 30272, 6.0f);
+    calls.clear();
+    call(ctx(), func_0034EE00, 0u, k_mode, m, 183u);
+    EXPECT_EQ(of(k_obj_release).size(), 1u);
+    EXPECT_EQ(of(k_probe_end).size(), 0u);  // the old probe is not returned
+    EXPECT_EQ(of(k_create)[0].a[1], 194u);
+    EXPECT_EQ(ld<u32>(ctx(), r + 104), 0x00380000u);
+    EXPECT_EQ(of(k_place)[0].f[0], 6.0f);
+    EXPECT_EQ(ld_f(ctx(), 0x00380000 + 560 + 56), 3.0f);
+    EXPECT_EQ(ld<u32>(ctx(), r + 16), 1u);
+    EXPECT_EQ(of(k_volley_events)[0].a[2], 183u);
+    // 184 finishes, 184 again sets the countdown back; the release step stops at once.
+    call(ctx(), func_0034EE00, 0u, k_mode, m, 184u);
+    st_f(ctx(), r + 4, 3.0f);
+    call(ctx(), func_0034EE00, 0u, k_mode, m, 184u);
+    EXPECT_EQ(ld_f(ctx(), r + 4), 30.0f);
+    call(ctx(), func_0034ED20, 0u, k_mode);
+    EXPECT_EQ(ld<u8>(ctx(), r), 0u);
+    EXPECT_EQ(of(k_volley_release).size(), 1u);
+    calls.clear();
+    call(ctx(), func_0034EE00, 0u, k_mode, m, 184u);  // idle: nothing but the base
+    EXPECT_TRUE(of(k_probe_end).empty());
+    answers[k_create] = 0;
+    call(ctx(), func_0034EE00, 0u, k_mode, m, 183u);
+    EXPECT_EQ(ld<u8>(ctx(), r), 0u);
+
+    // The set-up loads code 194 and keeps the probe and the smoothed length.
+    st<u32>(ctx(), k_mode + 132, 0x00D10300);
+    st<u32>(ctx(), 0x00D10300 + 116, k_obj_param);
+    st_f(ctx(), r + 116, 4.5f);
+    st<u32>(ctx(), r + 104, 0x00380000);
+    call(ctx(), func_0034EFD0, 0u, k_mode);
+    EXPECT_EQ(ld<u16>(ctx(), r + 108), 194u);
+    EXPECT_EQ(ld_f(ctx(), r + 116), 4.5f);
+    EXPECT_EQ(ld<u32>(ctx(), r + 104), 0x00380000u);
 }
 
 }  // namespace
