@@ -185,3 +185,34 @@ GUEST_DECLARE_EU(func_0034DC00);  // effect record step
 GUEST_DECLARE_EU(func_0034EA40);  // effect record start
 
 }  // namespace guest
+
+namespace guest {
+
+// A projectile a mode flies from its owner along the owner's facing (144 bytes).
+namespace ModeProjectile {
+constexpr Field<u8, 0> active;
+constexpr Field<f32, 4> timer;
+constexpr Field<u32, 8> object;
+constexpr Field<u32, 12> owner;
+constexpr u32 orientation = 16, start = 80, direction = 96;  // Matrix4, Vector4, Vector4
+constexpr Field<u32, 112> slot;
+constexpr Field<u16, 116> type;
+constexpr Field<f32, 120> height;
+constexpr Field<u32, 124> sound_a;
+constexpr Field<u32, 128> sound_b;
+constexpr Field<u32, 132> vptr;
+constexpr u32 size = 144;
+constexpr u32 vt_record = 0x004DE308;
+}  // namespace ModeProjectile
+
+// A row of ten objects a mode places in front of its owner (8 bytes).
+namespace ModeObjectRow {
+constexpr Field<u16, 0> first;
+constexpr Field<u16, 2> other;
+constexpr Field<u32, 4> code;
+constexpr u32 size = 8;
+}  // namespace ModeObjectRow
+
+GUEST_DECLARE_EU(func_0034C6D0);  // projectile stop
+
+}  // namespace guest

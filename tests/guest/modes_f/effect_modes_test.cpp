@@ -18,6 +18,11 @@ GUEST_DECLARE_EU(func_0034DA00);
 GUEST_DECLARE_EU(func_0034D7B0);
 GUEST_DECLARE_EU(func_0034D9A0);
 GUEST_DECLARE_EU(func_0034D8D0);
+GUEST_DECLARE_EU(func_0034CAF0);
+GUEST_DECLARE_EU(func_0034C760);
+GUEST_DECLARE_EU(func_0034C3E0);
+GUEST_DECLARE_EU(func_0034CDA0);
+GUEST_DECLARE_EU(func_0034CBA0);
 GUEST_DECLARE_EU(func_0034F0A0);
 GUEST_DECLARE_EU(func_0034EFD0);
 GUEST_DECLARE_EU(func_0034F060);
@@ -425,6 +430,119 @@ TEST_F(EmitterTest, EventsGoThroughTheJumpTableAndTheStartTakesAFreshProbe) {
     EXPECT_EQ(ld<u16>(ctx(), r + 108), 194u);
     EXPECT_EQ(ld_f(ctx(), r + 116), 4.5f);
     EXPECT_EQ(ld<u32>(ctx(), r + 104), 0x00380000u);
+}
+
+
+class ProjectileTest : public ModesETest {
+protected:
+    static constexpr u32 k_identity = 0x002AC130, k_rot0 = 0x0013AEA0, k_row3 = 0x00164B80, k_copy = 0x0013ADA0,
+                         k_row_of = 0x00147BD0, k_row_reset = 0x00147BA0, k_vecmat = 0x002ACE80, k_product = 0x002ABB90,
+                         k_take = 0x00318060, k_place = 0x00319D70, k_point = 0x00319D60, k_impact = 0x0023C3F0,
+                         k_sound_a = 0x001E8040, k_sound_b = 0x001E8010;
+    static constexpr u32 k_create = 0x00D00000, k_pool_of = 0x00D00010, k_obj_release = 0x00D00020, k_obj_busy = 0x00D00030,
+                         k_obj_code = 0x00D00040, k_obj_place = 0x00D00050, k_slot_end = 0x00D00060;
+    static constexpr u32 k_rec = 0x00400000, k_owner = 0x00300000, k_matrix = 0x00301000, k_object = 0x00310000,
+                         k_slot = 0x00320000, k_pool = 0x00330000, k_battle = 0x00340000, k_obj_vt = 0x00D10000,
+                         k_slot_vt = 0x00D10100, k_owner_vt = 0x00D10200;
+    std::vector<std::pair<f32, f32>> placed;  // row 3 x and z of each placement
+    std::vector<f32> row_index;
+    void effects(GuestContext* c, u32 entry) override {
+        u32 a0 = arg<0>(c);
+        if (entry == k_identity || entry == k_rot0)
+            for (u32 i = 0; i < 16; ++i) st_f(c, a0 + 4 * i, i % 5 == 0 ? 1.0f : 0.0f);  // no poll: host fake
+        if (entry == k_row3)
+            for (u32 k = 0; k < 16; k += 4) st<u32>(c, a0 + 48 + k, ld<u32>(c, arg<1>(c) + k));  // no poll: host fake
+        if (entry == k_copy)
+            for (u32 k = 0; k < 64; k += 4) st<u32>(c, a0 + k, ld<u32>(c, arg<1>(c) + k));  // no poll: host fake
+        if (entry == k_row_of) answers[k_row_of] = a0 + 48;
+        if (entry == k_row_reset) vec(a0, 0.0f, 0.0f, 0.0f);
+        if (entry == k_point) answers[k_point] = a0 + 32;
+        if (entry == k_vecmat || entry == k_product) {  // row-major products
+            u32 x = arg<1>(c), m = arg<2>(c);
+            u32 rows = entry == k_vecmat ? 1 : 4;
+            f32 o[16];
+            for (u32 r = 0; r < rows; ++r)  // no poll: host fake
+                for (u32 j = 0; j < 4; ++j) {  // no poll: host fake
+                    o[4 * r + j] = 0.0f;
+                    for (u32 i = 0; i < 4; ++i) o[4 * r + j] += ld_f(c, x + 16 * r + 4 * i) * ld_f(c, m + 16 * i + 4 * j);  // no poll: host fake
+                }
+            for (u32 k = 0; k < 4 * rows; ++k) st_f(c, a0 + 4 * k, o[k]);  // no poll: host fake
+        }
+        if (entry == k_obj_place) placed.push_back({ld_f(c, arg<1>(c) + 48), ld_f(c, arg<1>(c) + 56)});
+        if (entry == k_obj_code) row_index.push_back(ld_f(c, arg<2>(c)));
+    }
+    void SetUp() override {
+        install({k_identity, k_rot0, k_row3, k_copy, k_row_of, k_row_reset, k_vecmat, k_product, k_take, k_place, k_point,
+                 k_impact, k_sound_a, k_sound_b, k_create, k_pool_of, k_obj_release, k_obj_busy, k_obj_code, k_obj_place,
+                 k_slot_end});
+        std::memset(g_ram + k_rec, 0, 144);
+        std::memset(g_ram + k_slot, 0, 768);
+        st<u32>(ctx(), k_owner + 912, k_matrix);
+        for (u32 i = 0; i < 16; ++i) st_f(ctx(), k_matrix + 4 * i, i % 5 == 0 ? 1.0f : 0.0f);
+        vec(k_matrix + 48, 1.0f, 2.0f, 3.0f);
+        st<u32>(ctx(), k_owner + 276, k_owner_vt);
+        st<u32>(ctx(), k_object + 144, k_obj_vt);
+        st<u32>(ctx(), k_slot + 624, k_slot_vt);
+        const std::pair<u32, u32> slots[] = {{k_owner_vt + 216, k_create}, {k_owner_vt + 208, k_pool_of},
+                                             {k_obj_vt + 88, k_obj_release}, {k_obj_vt + 96, k_obj_busy},
+                                             {k_obj_vt + 104, k_obj_code},  {k_obj_vt + 116, k_obj_place},
+                                             {k_slot_vt + 20, k_slot_end}};
+        for (auto [at, fn] : slots) st<u32>(ctx(), at, fn);
+        st<u32>(ctx(), 0x0050023C, k_battle);
+        st<u32>(ctx(), k_battle + 660, 0x66);
+        st<u32>(ctx(), k_battle + 692, 0x69);
+        answers[k_create] = k_object;
+        answers[k_pool_of] = k_pool;
+        answers[k_take] = k_slot;
+        answers[k_obj_busy] = 1;
+        call(ctx(), func_0034CAF0, 0u, k_rec, 450u, 11u, 12u, 0.5f);
+    }
+};
+
+TEST_F(ProjectileTest, AProjectileFliesLevelUntilItsTimeRunsOutOrItsSlotHits) {
+    call(ctx(), func_0034C760, 0u, k_rec, k_owner);
+    EXPECT_EQ(ld<u8>(ctx(), k_rec), 1u);
+    EXPECT_EQ(of(k_create)[0].a[1], 450u);
+    EXPECT_EQ(of(k_create)[0].a[4], k_battle + 608);
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0], std::make_pair(1.0f, 3.0f));
+    EXPECT_EQ(ld_f(ctx(), k_slot + 608 + 4), 2.5f);  // the slot raised by its height
+    EXPECT_EQ(ld_f(ctx(), k_slot + 48 + 4), 2.5f);
+    st_f(ctx(), k_slot + 608 + 8, 3.5f);  // where the slot stood last
+    call(ctx(), func_0034C3E0, 0u, k_rec, 0x00350000u, 1.0f);
+    EXPECT_EQ(placed.back(), std::make_pair(1.0f, 7.0f));
+    EXPECT_EQ(ld_f(ctx(), k_slot + 48 + 8), 3.5f);
+    call(ctx(), func_0034C3E0, 0u, k_rec, 0x00350000u, 59.0f);  // exactly 60: still flying
+    EXPECT_EQ(ld<u8>(ctx(), k_rec), 1u);
+    call(ctx(), func_0034C3E0, 0u, k_rec, 0x00350000u, 0.5f);
+    EXPECT_EQ(ld<u8>(ctx(), k_rec), 0u);
+    EXPECT_EQ(of(k_obj_release).size(), 1u);
+    EXPECT_EQ(of(k_slot_end).size(), 1u);
+
+    calls.clear();
+    call(ctx(), func_0034C760, 0u, k_rec, k_owner);
+    st<u8>(ctx(), k_slot + 501, 1);
+    call(ctx(), func_0034C3E0, 0u, k_rec, 0x00350000u, 1.0f);
+    ASSERT_EQ(of(k_impact).size(), 1u);
+    EXPECT_EQ(of(k_impact)[0].a[0], 0x69u);
+    EXPECT_EQ(of(k_sound_a)[0].a[1], 11u);
+    EXPECT_EQ(of(k_sound_b)[0].a[1], 12u);
+    EXPECT_EQ(ld<u8>(ctx(), k_rec), 0u);
+}
+
+TEST_F(ProjectileTest, ARowPlacesTenObjectsAlongTheFacing) {
+    u32 row = 0x00410000;
+    call(ctx(), func_0034CDA0, 0u, row, 451u, 449u, 16u);
+    call(ctx(), func_0034CBA0, 0u, row, k_owner);
+    auto made = of(k_create);
+    ASSERT_EQ(made.size(), 10u);
+    EXPECT_EQ(made[0].a[1], 451u);
+    EXPECT_EQ(made[9].a[1], 449u);
+    ASSERT_EQ(placed.size(), 10u);
+    EXPECT_EQ(placed[0], std::make_pair(1.0f, 3.0f));
+    EXPECT_EQ(placed[9], std::make_pair(1.0f, 3.0f + 198.0f));
+    EXPECT_EQ(row_index[9], 9.0f);
+    EXPECT_EQ(of(k_obj_code)[0].a[1], 16u);
 }
 
 }  // namespace
