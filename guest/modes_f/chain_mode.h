@@ -216,3 +216,17 @@ constexpr u32 size = 8;
 GUEST_DECLARE_EU(func_0034C6D0);  // projectile stop
 
 }  // namespace guest
+
+namespace guest {
+
+// The shot mode: a GameMode with a projectile, an object row, a held object and a node (320 bytes).
+namespace ShotMode {
+constexpr u32 projectile = 144;  // ModeProjectile
+constexpr u32 row = 288;         // ModeObjectRow
+constexpr u32 holder = 296;      // ObjectHolder
+constexpr Field<u16, 304> node;
+constexpr u32 size = 320;
+constexpr u32 vt_mode = 0x004DF8D0;
+}  // namespace ShotMode
+
+}  // namespace guest

@@ -19,6 +19,12 @@ GUEST_DECLARE_EU(func_0034D7B0);
 GUEST_DECLARE_EU(func_0034D9A0);
 GUEST_DECLARE_EU(func_0034D8D0);
 GUEST_DECLARE_EU(func_0034CAF0);
+GUEST_DECLARE_EU(func_0034CF40);
+GUEST_DECLARE_EU(func_0034C260);
+GUEST_DECLARE_EU(func_0034CDB0);
+GUEST_DECLARE_EU(func_0034CE70);
+GUEST_DECLARE_EU(func_0034CEF0);
+GUEST_DECLARE_EU(func_0034C320);
 GUEST_DECLARE_EU(func_0034C760);
 GUEST_DECLARE_EU(func_0034C3E0);
 GUEST_DECLARE_EU(func_0034CDA0);
@@ -439,6 +445,7 @@ protected:
                          k_row_of = 0x00147BD0, k_row_reset = 0x00147BA0, k_vecmat = 0x002ACE80, k_product = 0x002ABB90,
                          k_take = 0x00318060, k_place = 0x00319D70, k_point = 0x00319D60, k_impact = 0x0023C3F0,
                          k_sound_a = 0x001E8040, k_sound_b = 0x001E8010;
+    static constexpr u32 k_named = 0x00151580, k_record = 0x00151560, k_dirty = 0x002A1E20;
     static constexpr u32 k_create = 0x00D00000, k_pool_of = 0x00D00010, k_obj_release = 0x00D00020, k_obj_busy = 0x00D00030,
                          k_obj_code = 0x00D00040, k_obj_place = 0x00D00050, k_slot_end = 0x00D00060;
     static constexpr u32 k_rec = 0x00400000, k_owner = 0x00300000, k_matrix = 0x00301000, k_object = 0x00310000,
@@ -474,7 +481,8 @@ protected:
     void SetUp() override {
         install({k_identity, k_rot0, k_row3, k_copy, k_row_of, k_row_reset, k_vecmat, k_product, k_take, k_place, k_point,
                  k_impact, k_sound_a, k_sound_b, k_create, k_pool_of, k_obj_release, k_obj_busy, k_obj_code, k_obj_place,
-                 k_slot_end});
+                 k_slot_end, k_mode_ctor, k_holder_reset, k_hold, k_holder_release, k_holder_poll, k_nothing, k_hook,
+                 k_overlays, k_named, k_record, k_dirty, k_mode_end, k_overlay_end, k_free});
         std::memset(g_ram + k_rec, 0, 144);
         std::memset(g_ram + k_slot, 0, 768);
         st<u32>(ctx(), k_owner + 912, k_matrix);
@@ -543,6 +551,74 @@ TEST_F(ProjectileTest, ARowPlacesTenObjectsAlongTheFacing) {
     EXPECT_EQ(placed[9], std::make_pair(1.0f, 3.0f + 198.0f));
     EXPECT_EQ(row_index[9], 9.0f);
     EXPECT_EQ(of(k_obj_code)[0].a[1], 16u);
+}
+
+
+TEST_F(ProjectileTest, TheShotModeRunsItsRecordsByEventAndFrame) {
+    u32 mode = 0x00420000;
+    std::memset(g_ram + mode, 0, 320);
+    st<u32>(ctx(), mode + 4, k_owner);
+    answers[k_named] = 0x12345;
+    st_f(ctx(), 0x004B4220, 0.5f);
+    EXPECT_EQ(call(ctx(), func_0034CF40, 0u, mode, k_owner), mode);
+    EXPECT_EQ(ld<u32>(ctx(), mode + 132), 0x004DF8D0u);
+    EXPECT_EQ(ld<u32>(ctx(), mode + 276), 0x004DE308u);
+    EXPECT_EQ(ld<u16>(ctx(), mode + 260), 450u);
+    EXPECT_EQ(ld<u16>(ctx(), mode + 288), 451u);
+    EXPECT_EQ(ld<u32>(ctx(), mode + 292), 16u);
+    EXPECT_EQ(ld<u16>(ctx(), mode + 304), 0x2345u);
+
+    const struct {
+        u32 code, holds, creates, hooks;
+    } cases[] = {{446, 1, 0, 0}, {457, 0, 1, 0}, {458, 0, 10, 0}, {459, 0, 0, 1}};
+    for (const auto& c : cases) {
+        calls.clear();
+        call(ctx(), func_0034CE70, 0u, mode, 0u, c.code);
+        EXPECT_EQ(of(k_hold).size(), c.holds) << c.code;
+        EXPECT_EQ(of(k_create).size(), c.creates) << c.code;
+        EXPECT_EQ(of(k_hook).size(), c.hooks) << c.code;
+    }
+    calls.clear();
+    st<u32>(ctx(), 0x0050023C, 0);
+    call(ctx(), func_0034CEF0, 0u, mode, 1.0f);  // no battle: only the overlays
+    EXPECT_EQ(ld_f(ctx(), mode + 148), 0.0f);
+    EXPECT_TRUE(of(k_holder_poll).empty());
+    st<u32>(ctx(), 0x0050023C, k_battle);
+    st_f(ctx(), k_battle + 632, 2.0f);
+    call(ctx(), func_0034CEF0, 0u, mode, 1.0f);
+    EXPECT_EQ(ld_f(ctx(), mode + 148), 2.0f);  // the battle's step, not the frame's
+    EXPECT_EQ(of(k_holder_poll).size(), 1u);
+    calls.clear();
+    call(ctx(), func_0034CDB0, 0u, mode);  // the end step stops the flight
+    EXPECT_EQ(ld<u8>(ctx(), mode + 144), 0u);
+    EXPECT_EQ(of(k_holder_release).size(), 1u);
+    EXPECT_EQ(of(k_nothing).size(), 1u);
+
+    // The node rest pose, only for mode id 27 with the owner's flag and a node.
+    u32 x = 0x00302000;
+    st<u32>(ctx(), k_owner + 732, x);
+    const struct {
+        u16 flag, id, node;
+        bool reset;
+    } poses[] = {{1, 27, 3, true}, {0, 27, 3, false}, {1, 26, 3, false}, {1, 27, 0xFFFF, false}};
+    for (const auto& c : poses) {
+        calls.clear();
+        st<u16>(ctx(), x + 16, c.flag);
+        st<u16>(ctx(), k_owner + 918, c.id);
+        st<u16>(ctx(), mode + 304, c.node);
+        answers[k_record] = 0x00303000;
+        st_f(ctx(), 0x00303000 + 208, 7.0f);
+        st_f(ctx(), 0x00303000, 0.0f);
+        call(ctx(), func_0034C320, 0u, mode);
+        EXPECT_EQ(ld_f(ctx(), 0x00303000), c.reset ? 7.0f : 0.0f);
+        EXPECT_EQ(of(k_dirty).size(), c.reset ? 1u : 0u);
+    }
+    for (u32 flags : {0u, 1u}) {
+        calls.clear();
+        call(ctx(), func_0034C260, 0u, mode, flags);
+        EXPECT_EQ(of(k_free).size(), flags);
+        EXPECT_EQ(of(k_overlay_end).size(), 2u);
+    }
 }
 
 }  // namespace
