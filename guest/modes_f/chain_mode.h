@@ -230,3 +230,30 @@ constexpr u32 vt_mode = 0x004DF8D0;
 }  // namespace ShotMode
 
 }  // namespace guest
+
+namespace guest {
+
+// The pulse-emitter mode: a GameMode with three emitter entries (336 bytes).
+namespace PulseEmitterMode {
+constexpr u32 entries = 144;
+constexpr u32 size = 336;
+constexpr u32 vt_mode = 0x004DF630;
+}  // namespace PulseEmitterMode
+
+namespace PulseEmitterEntry {
+constexpr Field<u8, 0> active;
+constexpr Field<u8, 1> phase;  // 0 waiting, 1 pulsing
+constexpr Field<f32, 4> wait;
+constexpr Field<f32, 8> pulse;
+constexpr Field<s32, 12> count;
+constexpr u32 position = 16;  // Vector4
+constexpr Field<u32, 32> manager;
+constexpr u32 objects = 36;  // three pointers
+constexpr Field<u32, 48> slot;
+constexpr u32 size = 64;
+}  // namespace PulseEmitterEntry
+
+GUEST_DECLARE_EU(func_003483B0);  // pulse-emitter entry step
+GUEST_DECLARE_EU(func_003488A0);  // pulse-emitter entry start
+
+}  // namespace guest

@@ -19,6 +19,10 @@ GUEST_DECLARE_EU(func_0034D7B0);
 GUEST_DECLARE_EU(func_0034D9A0);
 GUEST_DECLARE_EU(func_0034D8D0);
 GUEST_DECLARE_EU(func_0034CAF0);
+GUEST_DECLARE_EU(func_00348E40);
+GUEST_DECLARE_EU(func_00348DD0);
+GUEST_DECLARE_EU(func_00348D20);
+GUEST_DECLARE_EU(func_00348C40);
 GUEST_DECLARE_EU(func_0034CF40);
 GUEST_DECLARE_EU(func_0034C260);
 GUEST_DECLARE_EU(func_0034CDB0);
@@ -445,7 +449,9 @@ protected:
                          k_row_of = 0x00147BD0, k_row_reset = 0x00147BA0, k_vecmat = 0x002ACE80, k_product = 0x002ABB90,
                          k_take = 0x00318060, k_place = 0x00319D70, k_point = 0x00319D60, k_impact = 0x0023C3F0,
                          k_sound_a = 0x001E8040, k_sound_b = 0x001E8010;
-    static constexpr u32 k_named = 0x00151580, k_record = 0x00151560, k_dirty = 0x002A1E20;
+    static constexpr u32 k_named = 0x00151580, k_record = 0x00151560, k_dirty = 0x002A1E20, k_floor_a = 0x0023D350,
+                         k_floor_b = 0x0023D570, k_busy_count = 0x003199D0, k_placement = 0x00347A80,
+                         k_target_matrix = 0x00D00070, k_slot_pulse = 0x00D00080;
     static constexpr u32 k_create = 0x00D00000, k_pool_of = 0x00D00010, k_obj_release = 0x00D00020, k_obj_busy = 0x00D00030,
                          k_obj_code = 0x00D00040, k_obj_place = 0x00D00050, k_slot_end = 0x00D00060;
     static constexpr u32 k_rec = 0x00400000, k_owner = 0x00300000, k_matrix = 0x00301000, k_object = 0x00310000,
@@ -477,12 +483,18 @@ protected:
         }
         if (entry == k_obj_place) placed.push_back({ld_f(c, arg<1>(c) + 48), ld_f(c, arg<1>(c) + 56)});
         if (entry == k_obj_code) row_index.push_back(ld_f(c, arg<2>(c)));
+        if (entry == k_target_matrix) {  // the target's matrix: at (4, 5, 6)
+            for (u32 i = 0; i < 16; ++i) st_f(c, a0 + 4 * i, i % 5 == 0 ? 1.0f : 0.0f);  // no poll: host fake
+            vec(a0 + 48, 4.0f, 5.0f, 6.0f);
+        }
+        if (entry == k_floor_a && answers[k_floor_a]) st_f(c, arg<2>(c) + 4, 1.5f);
     }
     void SetUp() override {
         install({k_identity, k_rot0, k_row3, k_copy, k_row_of, k_row_reset, k_vecmat, k_product, k_take, k_place, k_point,
                  k_impact, k_sound_a, k_sound_b, k_create, k_pool_of, k_obj_release, k_obj_busy, k_obj_code, k_obj_place,
                  k_slot_end, k_mode_ctor, k_holder_reset, k_hold, k_holder_release, k_holder_poll, k_nothing, k_hook,
-                 k_overlays, k_named, k_record, k_dirty, k_mode_end, k_overlay_end, k_free});
+                 k_overlays, k_named, k_record, k_dirty, k_mode_end, k_overlay_end, k_free, k_floor_a, k_floor_b,
+                 k_busy_count, k_placement, k_target_matrix, k_slot_pulse});
         std::memset(g_ram + k_rec, 0, 144);
         std::memset(g_ram + k_slot, 0, 768);
         st<u32>(ctx(), k_owner + 912, k_matrix);
@@ -619,6 +631,88 @@ TEST_F(ProjectileTest, TheShotModeRunsItsRecordsByEventAndFrame) {
         EXPECT_EQ(of(k_free).size(), flags);
         EXPECT_EQ(of(k_overlay_end).size(), 2u);
     }
+}
+
+
+TEST_F(ProjectileTest, PulseEmitterEntriesWaitPulseAndEnd) {
+    u32 mode = 0x00430000, fighter = 0x00440000, target = 0x00450000, target_vt = 0x00D10300;
+    std::memset(g_ram + mode, 0, 336);
+    st<u32>(ctx(), mode + 4, k_owner);
+    call(ctx(), func_00348E40, 0u, mode, k_owner);
+    EXPECT_EQ(ld<u32>(ctx(), mode + 132), 0x004DF630u);
+    EXPECT_EQ(ld_f(ctx(), mode + 144 + 28), 1.0f);
+    st<u32>(ctx(), mode + 128, fighter);
+    st<u32>(ctx(), fighter + 34684, 0);
+    st<u32>(ctx(), k_slot_vt + 24, k_slot_pulse);
+    st<u32>(ctx(), target + 12, target_vt);
+    st<u32>(ctx(), target_vt + 40, k_target_matrix);
+    st_f(ctx(), 0x004FFFC0, -7.0f);
+    st_f(ctx(), 0x004B41B0, 1.0f);  // height offset
+    st_f(ctx(), 0x004B41B8, 2.0f);  // wait
+    st_f(ctx(), 0x004B41C0, 1.0f);  // period
+    st<s32>(ctx(), 0x004B41C8, 2);  // pulse limit
+    for (u16 i = 0; i < 3; ++i) st<u16>(ctx(), 0x004BAC20 + 2 * i, (u16)(500 + i));
+    call(ctx(), func_00348D20, 0u, mode, 0u, 371u);  // no target: nothing starts
+    EXPECT_EQ(ld<u8>(ctx(), mode + 144), 0u);
+    st<u32>(ctx(), fighter + 34684, target);
+    st<u8>(ctx(), mode + 144, 1);  // entry 0 busy: entry 1 starts
+    call(ctx(), func_00348D20, 0u, mode, 0u, 371u);
+    u32 e = mode + 208;
+    EXPECT_EQ(ld<u8>(ctx(), e), 1u);
+    EXPECT_EQ(ld_f(ctx(), e + 20), -7.0f);  // both floor tests missed
+    EXPECT_EQ(of(k_create)[0].a[1], 361u);
+    EXPECT_EQ(ld<u32>(ctx(), e + 48), k_slot);
+    EXPECT_EQ(ld_f(ctx(), k_slot + 560 + 52), -8.0f);
+    calls.clear();
+    st<u8>(ctx(), e, 0);
+    answers[k_floor_a] = 1;
+    call(ctx(), func_00348D20, 0u, mode, 0u, 371u);
+    EXPECT_EQ(ld_f(ctx(), e + 20), 1.0f);  // the floor's 1.5 less 0.5
+    st<u8>(ctx(), mode + 272, 1);
+    calls.clear();
+    call(ctx(), func_00348D20, 0u, mode, 0u, 371u);  // all three busy: nothing
+    EXPECT_TRUE(of(k_create).empty());
+    call(ctx(), func_00348D20, 0u, mode, 0u, 372u);
+    EXPECT_EQ(of(k_placement).size(), 1u);
+    st<u8>(ctx(), mode + 144, 0);
+    st<u8>(ctx(), mode + 272, 0);
+
+    // Waiting 2, then three objects and the first pulse; one more pulse; then only slot +20.
+    st<u32>(ctx(), 0x0050023C, k_battle);
+    st_f(ctx(), k_battle + 632, 1.0f);
+    calls.clear();
+    call(ctx(), func_00348DD0, 0u, mode, 1.0f);
+    EXPECT_TRUE(of(k_create).empty());
+    call(ctx(), func_00348DD0, 0u, mode, 1.0f);
+    ASSERT_EQ(of(k_create).size(), 3u);
+    EXPECT_EQ(of(k_create)[2].a[1], 502u);
+    EXPECT_EQ(of(k_slot_pulse).size(), 1u);
+    EXPECT_EQ(ld<u8>(ctx(), e + 1), 1u);
+    call(ctx(), func_00348DD0, 0u, mode, 1.0f);
+    EXPECT_EQ(of(k_slot_pulse).size(), 2u);
+    calls.clear();
+    call(ctx(), func_00348DD0, 0u, mode, 1.0f);
+    EXPECT_TRUE(of(k_slot_pulse).empty());
+    EXPECT_EQ(of(k_slot_end).size(), 1u);
+    answers[k_obj_busy] = 0;  // the objects are done: the entry stops
+    call(ctx(), func_00348DD0, 0u, mode, 1.0f);
+    EXPECT_EQ(ld<u8>(ctx(), e), 0u);
+    EXPECT_EQ(of(k_obj_release).size(), 3u);
+
+    // A slot that reports done: an impact 10 below the spot and two sounds, then the stop.
+    answers[k_obj_busy] = 1;
+    call(ctx(), func_00348D20, 0u, mode, 0u, 371u);
+    calls.clear();
+    st<u8>(ctx(), k_slot + 501, 1);
+    st<u32>(ctx(), 0x004B44A0, 61);
+    call(ctx(), func_00348DD0, 0u, mode, 1.0f);
+    ASSERT_EQ(of(k_impact).size(), 1u);
+    EXPECT_EQ(of(k_sound_a)[0].a[1], 61u);
+    EXPECT_EQ(ld<u8>(ctx(), mode + 144), 0u);
+    st<u8>(ctx(), k_slot + 501, 0);
+    calls.clear();
+    call(ctx(), func_00348C40, 0u, mode);
+    EXPECT_EQ(of(k_nothing).size(), 1u);
 }
 
 }  // namespace
