@@ -19,6 +19,12 @@ GUEST_DECLARE_EU(func_0034D7B0);
 GUEST_DECLARE_EU(func_0034D9A0);
 GUEST_DECLARE_EU(func_0034D8D0);
 GUEST_DECLARE_EU(func_0034CAF0);
+GUEST_DECLARE_EU(func_00349490);
+GUEST_DECLARE_EU(func_00349330);
+GUEST_DECLARE_EU(func_00349230);
+GUEST_DECLARE_EU(func_00349180);
+GUEST_DECLARE_EU(func_00349290);
+GUEST_DECLARE_EU(func_00349620);
 GUEST_DECLARE_EU(func_00348E40);
 GUEST_DECLARE_EU(func_00348DD0);
 GUEST_DECLARE_EU(func_00348D20);
@@ -451,7 +457,9 @@ protected:
                          k_sound_a = 0x001E8040, k_sound_b = 0x001E8010;
     static constexpr u32 k_named = 0x00151580, k_record = 0x00151560, k_dirty = 0x002A1E20, k_floor_a = 0x0023D350,
                          k_floor_b = 0x0023D570, k_busy_count = 0x003199D0, k_placement = 0x00347A80,
-                         k_target_matrix = 0x00D00070, k_slot_pulse = 0x00D00080;
+                         k_target_matrix = 0x00D00070, k_slot_pulse = 0x00D00080, k_companion_ctor = 0x001E8730,
+                         k_table_fill = 0x0030A380, k_row_count = 0x001E8950, k_state_record = 0x001E8100,
+                         k_array_delete = 0x001022C0;
     static constexpr u32 k_create = 0x00D00000, k_pool_of = 0x00D00010, k_obj_release = 0x00D00020, k_obj_busy = 0x00D00030,
                          k_obj_code = 0x00D00040, k_obj_place = 0x00D00050, k_slot_end = 0x00D00060;
     static constexpr u32 k_rec = 0x00400000, k_owner = 0x00300000, k_matrix = 0x00301000, k_object = 0x00310000,
@@ -494,7 +502,8 @@ protected:
                  k_impact, k_sound_a, k_sound_b, k_create, k_pool_of, k_obj_release, k_obj_busy, k_obj_code, k_obj_place,
                  k_slot_end, k_mode_ctor, k_holder_reset, k_hold, k_holder_release, k_holder_poll, k_nothing, k_hook,
                  k_overlays, k_named, k_record, k_dirty, k_mode_end, k_overlay_end, k_free, k_floor_a, k_floor_b,
-                 k_busy_count, k_placement, k_target_matrix, k_slot_pulse});
+                 k_busy_count, k_placement, k_target_matrix, k_slot_pulse, k_companion_ctor, k_table_fill, k_row_count,
+                 k_state_record, k_array_delete});
         std::memset(g_ram + k_rec, 0, 144);
         std::memset(g_ram + k_slot, 0, 768);
         st<u32>(ctx(), k_owner + 912, k_matrix);
@@ -713,6 +722,45 @@ TEST_F(ProjectileTest, PulseEmitterEntriesWaitPulseAndEnd) {
     calls.clear();
     call(ctx(), func_00348C40, 0u, mode);
     EXPECT_EQ(of(k_nothing).size(), 1u);
+}
+
+
+TEST_F(ProjectileTest, TheRemappedRecordModeResetsWithItsOwnCodesAndTheCompanionsTheirOwnTables) {
+    u32 mode = 0x00460000;
+    std::memset(g_ram + mode, 0, 2608);
+    call(ctx(), func_00349490, 0u, mode);
+    EXPECT_EQ(ld<u16>(ctx(), mode + 2592), 603u);
+    EXPECT_EQ(ld<u16>(ctx(), mode + 1504 + 400), 605u);
+    for (u32 flags : {1u, 0xFFFFu}) {
+        calls.clear();
+        EXPECT_EQ(call(ctx(), func_00349330, 0u, mode, flags), mode);
+        EXPECT_EQ(of(k_free).size(), flags == 1 ? 1u : 0u);
+    }
+
+    u32 c = 0x00470000;
+    std::memset(g_ram + c, 0, 24);
+    st<u32>(ctx(), c + 4, k_owner);
+    for (u32 ctor : {0u, 1u}) {
+        calls.clear();
+        call(ctx(), ctor == 0 ? func_00349230 : func_00349620, 0u, c, k_owner);
+        EXPECT_EQ(ld<u32>(ctx(), c + 20), ctor == 0 ? 0x004DF6B0u : 0x004DF780u);
+        EXPECT_EQ(of(k_table_fill)[0].a[2], ctor == 0 ? 0x004BAC18u : 0x004BB1F8u);
+    }
+    st<u32>(ctx(), k_owner + 4016, 0);
+    st<u32>(ctx(), k_owner + 4020, c);
+    calls.clear();
+    call(ctx(), func_00349180, 0u, c, 0.5f);  // no flag bit 2 anywhere: nothing
+    EXPECT_TRUE(of(k_state_record).empty());
+    st<u16>(ctx(), c, 2);
+    answers[k_row_count] = 8;
+    call(ctx(), func_00349180, 0u, c, 0.5f);
+    ASSERT_EQ(of(k_state_record).size(), 1u);
+    EXPECT_EQ(of(k_state_record)[0].a[2], 0x004A8ED0u);
+    EXPECT_EQ(of(k_state_record)[0].a[3], 8u);
+    calls.clear();
+    call(ctx(), func_00349290, 0u, c, 0u);
+    EXPECT_EQ(of(k_array_delete).size(), 1u);
+    EXPECT_TRUE(of(k_free).empty());
 }
 
 }  // namespace
