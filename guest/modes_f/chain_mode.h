@@ -257,3 +257,17 @@ GUEST_DECLARE_EU(func_003483B0);  // pulse-emitter entry step
 GUEST_DECLARE_EU(func_003488A0);  // pulse-emitter entry start
 
 }  // namespace guest
+
+namespace guest {
+
+// The attached-effect mode: the 384-byte mode of game-mode classes A with an effect list that
+// follows the fighter's anchor (1744 bytes).
+namespace AttachedEffectMode {
+constexpr u32 list = 384;  // AttachedEffectList, 1360 bytes
+constexpr u32 size = 1744;
+constexpr u32 vt_mode = 0x004DFAD0, vt_base = 0x004DE290;
+}  // namespace AttachedEffectMode
+
+GUEST_DECLARE_EU(func_0034F4F0);  // AttachedEffectList constructor
+
+}  // namespace guest

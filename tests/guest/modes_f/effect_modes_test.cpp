@@ -19,6 +19,12 @@ GUEST_DECLARE_EU(func_0034D7B0);
 GUEST_DECLARE_EU(func_0034D9A0);
 GUEST_DECLARE_EU(func_0034D8D0);
 GUEST_DECLARE_EU(func_0034CAF0);
+GUEST_DECLARE_EU(func_0034F4B0);
+GUEST_DECLARE_EU(func_0034F2B0);
+GUEST_DECLARE_EU(func_0034F3E0);
+GUEST_DECLARE_EU(func_0034F430);
+GUEST_DECLARE_EU(func_0034F250);
+GUEST_DECLARE_EU(func_0034F120);
 GUEST_DECLARE_EU(func_00349490);
 GUEST_DECLARE_EU(func_00349330);
 GUEST_DECLARE_EU(func_00349230);
@@ -459,7 +465,9 @@ protected:
                          k_floor_b = 0x0023D570, k_busy_count = 0x003199D0, k_placement = 0x00347A80,
                          k_target_matrix = 0x00D00070, k_slot_pulse = 0x00D00080, k_companion_ctor = 0x001E8730,
                          k_table_fill = 0x0030A380, k_row_count = 0x001E8950, k_state_record = 0x001E8100,
-                         k_array_delete = 0x001022C0;
+                         k_array_delete = 0x001022C0, k_base384_ctor = 0x00316C10, k_base384_release = 0x00316950,
+                         k_base384_short = 0x003169E0, k_base384_step = 0x00316B30, k_base384_events = 0x00316A70,
+                         k_vector_clear = 0x00149480;
     static constexpr u32 k_create = 0x00D00000, k_pool_of = 0x00D00010, k_obj_release = 0x00D00020, k_obj_busy = 0x00D00030,
                          k_obj_code = 0x00D00040, k_obj_place = 0x00D00050, k_slot_end = 0x00D00060;
     static constexpr u32 k_rec = 0x00400000, k_owner = 0x00300000, k_matrix = 0x00301000, k_object = 0x00310000,
@@ -503,7 +511,8 @@ protected:
                  k_slot_end, k_mode_ctor, k_holder_reset, k_hold, k_holder_release, k_holder_poll, k_nothing, k_hook,
                  k_overlays, k_named, k_record, k_dirty, k_mode_end, k_overlay_end, k_free, k_floor_a, k_floor_b,
                  k_busy_count, k_placement, k_target_matrix, k_slot_pulse, k_companion_ctor, k_table_fill, k_row_count,
-                 k_state_record, k_array_delete});
+                 k_state_record, k_array_delete, k_base384_ctor, k_base384_release, k_base384_short, k_base384_step,
+                 k_base384_events, k_vector_clear});
         std::memset(g_ram + k_rec, 0, 144);
         std::memset(g_ram + k_slot, 0, 768);
         st<u32>(ctx(), k_owner + 912, k_matrix);
@@ -761,6 +770,53 @@ TEST_F(ProjectileTest, TheRemappedRecordModeResetsWithItsOwnCodesAndTheCompanion
     call(ctx(), func_00349290, 0u, c, 0u);
     EXPECT_EQ(of(k_array_delete).size(), 1u);
     EXPECT_TRUE(of(k_free).empty());
+}
+
+
+TEST_F(ProjectileTest, TheAttachedEffectStartsOnTheFightersAnchorAndFoldsItsCodes) {
+    u32 mode = 0x00480000, fighter = 0x00490000, anchor = 0x004A0000, anchor_vt = 0x00D10400;
+    std::memset(g_ram + mode, 0, 1744);
+    st<u32>(ctx(), mode + 4, k_owner);
+    call(ctx(), func_0034F4B0, 0u, mode, k_owner);
+    EXPECT_EQ(ld<u32>(ctx(), mode + 132), AttachedEffectMode::vt_mode);
+    EXPECT_EQ(ld<u32>(ctx(), mode + 384), 8u);
+    EXPECT_EQ(ld<u16>(ctx(), mode + 384 + 1344), 0xFFFFu);
+    call(ctx(), func_0034F430, 0u, mode);
+    EXPECT_EQ(ld<u16>(ctx(), mode + 224 + 116), 223u);
+    EXPECT_EQ(ld<u16>(ctx(), mode + 368), 225u);
+
+    st<u32>(ctx(), mode + 128, fighter);
+    st<u32>(ctx(), fighter + 34684, 0);
+    const struct {
+        u32 code, passed;
+    } cases[] = {{212, 125}, {211, 124}, {204, 117}, {207, 120}, {221, 127}, {222, 128}, {214, 214}, {125, 125}};
+    for (const auto& c : cases) {
+        calls.clear();
+        call(ctx(), func_0034F2B0, 0u, mode, 0x004B0000u, c.code);
+        EXPECT_EQ(of(k_base384_events)[0].a[2], c.passed) << c.code;
+    }
+    EXPECT_EQ(ld<u8>(ctx(), mode + 384 + 4), 0u);  // no anchor: nothing started
+    st<u32>(ctx(), fighter + 34684, anchor);
+    st<u32>(ctx(), anchor + 12, anchor_vt);
+    st<u32>(ctx(), anchor_vt + 40, k_target_matrix);
+    for (u32 code : {214u, 215u}) {
+        call(ctx(), func_0034F2B0, 0u, mode, 0x004B0000u, code);
+        EXPECT_EQ(ld<u8>(ctx(), mode + 384 + 4), 1u);
+        EXPECT_EQ(ld<u32>(ctx(), mode + 384), code == 214 ? 8u : 1u);
+        EXPECT_EQ(ld<u32>(ctx(), mode + 384 + 20), anchor);
+    }
+    calls.clear();
+    call(ctx(), func_0034F250, 0u, mode);
+    EXPECT_EQ(ld<u8>(ctx(), mode + 384 + 4), 0u);
+    EXPECT_EQ(of(k_base384_release).size(), 1u);
+    calls.clear();
+    st<u32>(ctx(), 0x0050023C, 0);
+    call(ctx(), func_0034F3E0, 0u, mode, 0.25f);
+    EXPECT_EQ(of(k_base384_step)[0].f[0], 0.25f);
+    calls.clear();
+    call(ctx(), func_0034F120, 0u, mode, 1u);
+    EXPECT_EQ(ld<u32>(ctx(), mode + 356), 0x004DE308u);
+    EXPECT_EQ(of(k_free).size(), 1u);
 }
 
 }  // namespace
