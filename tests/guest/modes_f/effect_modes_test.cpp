@@ -19,6 +19,8 @@ GUEST_DECLARE_EU(func_0034D7B0);
 GUEST_DECLARE_EU(func_0034D9A0);
 GUEST_DECLARE_EU(func_0034D8D0);
 GUEST_DECLARE_EU(func_0034CAF0);
+GUEST_DECLARE_EU(func_003459C0);
+GUEST_DECLARE_EU(func_00346340);
 GUEST_DECLARE_EU(func_0034F4B0);
 GUEST_DECLARE_EU(func_0034F2B0);
 GUEST_DECLARE_EU(func_0034F3E0);
@@ -467,7 +469,8 @@ protected:
                          k_table_fill = 0x0030A380, k_row_count = 0x001E8950, k_state_record = 0x001E8100,
                          k_array_delete = 0x001022C0, k_base384_ctor = 0x00316C10, k_base384_release = 0x00316950,
                          k_base384_short = 0x003169E0, k_base384_step = 0x00316B30, k_base384_events = 0x00316A70,
-                         k_vector_clear = 0x00149480;
+                         k_vector_clear = 0x00149480, k_scale_vec = 0x002ACFD0, k_registry = 0x0016F410,
+                         k_two_floats = 0x0035C7F0;
     static constexpr u32 k_create = 0x00D00000, k_pool_of = 0x00D00010, k_obj_release = 0x00D00020, k_obj_busy = 0x00D00030,
                          k_obj_code = 0x00D00040, k_obj_place = 0x00D00050, k_slot_end = 0x00D00060;
     static constexpr u32 k_rec = 0x00400000, k_owner = 0x00300000, k_matrix = 0x00301000, k_object = 0x00310000,
@@ -475,6 +478,7 @@ protected:
                          k_slot_vt = 0x00D10100, k_owner_vt = 0x00D10200;
     std::vector<std::pair<f32, f32>> placed;  // row 3 x and z of each placement
     std::vector<f32> row_index;
+    std::vector<f32> alphas;
     void effects(GuestContext* c, u32 entry) override {
         u32 a0 = arg<0>(c);
         if (entry == k_identity || entry == k_rot0)
@@ -504,6 +508,9 @@ protected:
             vec(a0 + 48, 4.0f, 5.0f, 6.0f);
         }
         if (entry == k_floor_a && answers[k_floor_a]) st_f(c, arg<2>(c) + 4, 1.5f);
+        if (entry == k_scale_vec)
+            for (u32 k = 0; k < 16; k += 4) st_f(c, a0 + k, ld_f(c, arg<1>(c) + k) * arg_f<0>(c));  // no poll: host fake
+        if (entry == k_obj_code && arg<1>(c) == 3) alphas.push_back(ld_f(c, arg<2>(c) + 12));
     }
     void SetUp() override {
         install({k_identity, k_rot0, k_row3, k_copy, k_row_of, k_row_reset, k_vecmat, k_product, k_take, k_place, k_point,
@@ -512,7 +519,7 @@ protected:
                  k_overlays, k_named, k_record, k_dirty, k_mode_end, k_overlay_end, k_free, k_floor_a, k_floor_b,
                  k_busy_count, k_placement, k_target_matrix, k_slot_pulse, k_companion_ctor, k_table_fill, k_row_count,
                  k_state_record, k_array_delete, k_base384_ctor, k_base384_release, k_base384_short, k_base384_step,
-                 k_base384_events, k_vector_clear});
+                 k_base384_events, k_vector_clear, k_scale_vec, k_registry, k_two_floats});
         std::memset(g_ram + k_rec, 0, 144);
         std::memset(g_ram + k_slot, 0, 768);
         st<u32>(ctx(), k_owner + 912, k_matrix);
@@ -817,6 +824,62 @@ TEST_F(ProjectileTest, TheAttachedEffectStartsOnTheFightersAnchorAndFoldsItsCode
     call(ctx(), func_0034F120, 0u, mode, 1u);
     EXPECT_EQ(ld<u32>(ctx(), mode + 356), 0x004DE308u);
     EXPECT_EQ(of(k_free).size(), 1u);
+}
+
+
+TEST_F(ProjectileTest, AnAcceleratingShotLandsPastTheGroundOrOneAndFadesOut) {
+    u32 shot = 0x004C0000, fighter = 0x004C1000, fighter_vt = 0x00D10500, mode = 0x004C2000;
+    std::memset(g_ram + shot, 0, 144);
+    st<u32>(ctx(), fighter + 12, fighter_vt);
+    st<u32>(ctx(), fighter_vt + 384, k_create);
+    st<u8>(ctx(), shot, 1);
+    st<u32>(ctx(), shot + 4, fighter);
+    st<u32>(ctx(), shot + 8, k_object);
+    for (u32 i = 0; i < 16; ++i) st_f(ctx(), shot + 16 + 4 * i, i % 5 == 0 ? 1.0f : 0.0f);
+    vec(shot + 80, 0.0f, 1.0f, 0.0f);  // straight up
+    st<u32>(ctx(), shot + 96, k_slot);
+    st_f(ctx(), shot + 100, 0.5f);
+    const s32 sounds[4] = {21, 22, 23, 24};
+    for (u32 i = 0; i < 4; ++i) st<s32>(ctx(), shot + 116 + 4 * i, sounds[i]);
+    st<u16>(ctx(), shot + 132, 77);
+    answers[k_registry] = 0x004C3000;
+    EXPECT_EQ(call(ctx(), func_003459C0, 0u, shot, mode, 1.0f), 1u);  // y 0.55: both tests miss, still flying
+    EXPECT_EQ(ld<u8>(ctx(), shot + 108), 0u);
+    EXPECT_FLOAT_EQ(ld_f(ctx(), shot + 104), 0.05f);
+    calls.clear();
+    st<u8>(ctx(), k_slot + 501, 1);  // the slot reports done and y passes 1.0 in the same step
+    st_f(ctx(), shot + 100, 1.0f);
+    EXPECT_EQ(call(ctx(), func_003459C0, 0u, shot, mode, 1.0f), 1u);
+    std::vector<u32> played;
+    for (const Call& c : calls)
+        if (c.fn == k_sound_a || c.fn == k_sound_b) played.push_back(c.a[1]);
+    EXPECT_EQ(played, (std::vector<u32>{21, 22, 23, 24}));
+    EXPECT_EQ(of(k_create)[0].a[1], 77u);
+    EXPECT_EQ(of(k_registry)[0].a[1], 14u);
+    EXPECT_EQ(of(k_two_floats)[0].a[0], k_battle + 708);
+    EXPECT_EQ(ld<u8>(ctx(), k_slot + 529), 1u);
+    EXPECT_EQ(of(k_obj_code).back().a[1], 15u);
+    EXPECT_EQ(ld_f(ctx(), shot + 112), 60.0f);
+
+    alphas.clear();
+    call(ctx(), func_003459C0, 0u, shot, mode, 3.0f);
+    call(ctx(), func_003459C0, 0u, shot, mode, 4.0f);
+    EXPECT_EQ(alphas, (std::vector<f32>{0.5f, 0.0f}));
+    calls.clear();
+    call(ctx(), func_003459C0, 0u, shot, mode, 53.0f);
+    EXPECT_EQ(ld<u8>(ctx(), shot), 0u);
+    EXPECT_EQ(of(k_slot_end).size(), 1u);
+    EXPECT_EQ(of(k_obj_release).size(), 1u);
+    EXPECT_EQ(call(ctx(), func_003459C0, 0u, shot, mode, 1.0f), 0u);
+
+    // A wave whose launches are over stops once none of its shots is active.
+    u32 wave = 0x004D0000;
+    std::memset(g_ram + wave, 0, 1220);
+    st<u8>(ctx(), wave + 1136, 1);
+    st_f(ctx(), wave + 1144, 0.5f);
+    st<u32>(ctx(), wave + 1216, fighter);
+    call(ctx(), func_00346340, 0u, wave, mode, 1.0f);
+    EXPECT_EQ(ld<u8>(ctx(), wave + 1136), 0u);
 }
 
 }  // namespace
