@@ -408,5 +408,6 @@ GUEST_FUNCTION_EU(0x0034EDA0, 0x60, func_0034EDA0) {
 }
 
 GUEST_FUNCTION_EU(0x0034ECC0, 0x60, func_0034ECC0) { ret(ctx, modes_f_remap(ctx, emitter_remap_table, arg<1>(ctx))); }
+GUEST_FUNCTION_JP(0x00353D80, 0x60, func_0034ECC0) { ret(ctx, modes_f_remap(ctx, 0x004C3E70, arg<1>(ctx))); }
 
 }  // namespace guest

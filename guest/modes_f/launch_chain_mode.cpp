@@ -282,6 +282,7 @@ GUEST_FUNCTION_EU(0x00350AA0, 0x150, func_00350AA0) {
 GUEST_FUNCTION_EU(0x00350BF0, 0x20, func_00350BF0) { call(ctx, func_00349AD0, self, arg<0>(ctx)); }
 
 GUEST_FUNCTION_EU(0x00350A40, 0x60, func_00350A40) { ret(ctx, modes_f_remap(ctx, launch_remap_table, arg<1>(ctx))); }
+GUEST_FUNCTION_JP(0x00355B70, 0x60, func_00350A40) { ret(ctx, modes_f_remap(ctx, 0x004C3F60, arg<1>(ctx))); }
 
 // ---- The group's frame step, launch and flight --------------------------------------------------
 

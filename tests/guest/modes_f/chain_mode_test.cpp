@@ -629,6 +629,14 @@ TEST_F(LaunchGroupTest, EventsFoldOntoTheChainModesAndTheRemapTableIsWalkedToIts
     st<u16>(ctx(), 0x004BD6A0 + 4 * 5, 0);
     EXPECT_EQ(call(ctx(), func_00350A40, 0u, k_mode, 1006u), 1006u);
     EXPECT_EQ(call(ctx(), func_00350A40, 0u, k_mode, 1004u), 4u);
+
+    // The Japanese release's remap reads that release's table.
+    st<u16>(ctx(), 0x004C3F60, 1004);
+    st<u16>(ctx(), 0x004C3F62, 99);
+    st<u16>(ctx(), 0x004C3F64, 0);
+    g_release_index = 1;
+    EXPECT_EQ(call(ctx(), func_00350A40, 0u, k_mode, 1004u), 99u);
+    g_release_index = 0;
 }
 
 TEST_F(LaunchGroupTest, ALateFrameLaunchesEveryEntryWithItsShareOfTheFrame) {

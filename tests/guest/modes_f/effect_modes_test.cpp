@@ -445,6 +445,14 @@ TEST_F(EmitterTest, EventsGoThroughTheJumpTableAndTheStartTakesAFreshProbe) {
     call(ctx(), func_0034EE00, 0u, k_mode, m, 183u);
     EXPECT_EQ(ld<u8>(ctx(), r), 0u);
 
+    // The Japanese release's remap reads that release's table.
+    st<u16>(ctx(), 0x004C3E70, 12);
+    st<u16>(ctx(), 0x004C3E72, 34);
+    st<u16>(ctx(), 0x004C3E74, 0);
+    g_release_index = 1;
+    EXPECT_EQ(call(ctx(), func_0034ECC0, 0u, k_mode, 12u), 34u);
+    g_release_index = 0;
+
     // The set-up loads code 194 and keeps the probe and the smoothed length.
     st<u32>(ctx(), k_mode + 132, 0x00D10300);
     st<u32>(ctx(), 0x00D10300 + 116, k_obj_param);
