@@ -1,5 +1,7 @@
 #include "gs/dmac.h"
 
+#include "gs/local_memory.h"
+
 #include <cstring>
 
 #include "gs/gs_thread.h"
@@ -179,7 +181,21 @@ void dma_transfer(u32 channel, const u8* data, u32 qwords) {
     if (g_units[channel].block) g_units[channel].block(data, qwords);
 }
 
+namespace {
+void run_chain(u32 channel);
+}  // namespace
+
+// VIF1 and GIF chains write local memory: they wait while a readout holds it.
 void dma_run_chain(u32 channel) {
+    bool gs_side = channel == DMA_VIF1 || channel == DMA_GIF;
+    if (gs_side) gs_memory_lock();
+    run_chain(channel);
+    if (gs_side) gs_memory_unlock();
+}
+
+namespace {
+
+void run_chain(u32 channel) {
     DmaChannel& ch = g_dma_channels[channel];
     u32 chcr = __atomic_load_n(&ch.words[DMA_CHCR], __ATOMIC_RELAXED);
     Walk w{channel, 0, false};
@@ -244,6 +260,8 @@ void dma_run_chain(u32 channel) {
     ch.words[DMA_TADR] = last;
     ch.words[DMA_QWC] = 0;
 }
+
+}  // namespace
 
 void dma_complete(u32 channel) {
     DmaChannel& ch = g_dma_channels[channel];

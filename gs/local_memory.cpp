@@ -1,6 +1,7 @@
 #include "gs/local_memory.h"
 
 #include <cstring>
+#include <mutex>
 
 #include "gs/gs_regs.h"
 
@@ -223,3 +224,11 @@ void gs_transfer_extent(u32* first_block, u32* block_count) {
     *first_block = dbp + (u32)skip;
     *block_count = (u32)(total - skip);
 }
+
+namespace {
+// Never destroyed: the GS thread may still hold it while the process exits.
+std::mutex& g_gs_memory_mutex = *new std::mutex;
+}  // namespace
+
+void gs_memory_lock() { g_gs_memory_mutex.lock(); }
+void gs_memory_unlock() { g_gs_memory_mutex.unlock(); }

@@ -24,6 +24,11 @@ enum : u32 {
 };
 
 extern u8 g_gs_local[GS_LOCAL_BYTES];
+
+// The GS-side transfers (VIF1 and GIF chains) and the readouts of a whole picture exclude each
+// other: a readout never sees the next picture half drawn over the one it reads.
+void gs_memory_lock();
+void gs_memory_unlock();
 extern u32 g_gs_page_counters[GS_PAGES];
 extern u32 g_gs_write_generation;
 

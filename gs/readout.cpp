@@ -20,6 +20,7 @@ void row_words(u32* out, u32 bp, u32 bw, u32 x0, u32 y, u32 width) {
 }  // namespace
 
 int gs_read_display(u32* pixels, u32 max_width, u32 max_height, u32* width, u32* height) {
+    gs_memory_lock();
     bool circuit2 = (gs_priv_read(0x12000000) >> 1) & 1;
     u64 dispfb = gs_priv_read(circuit2 ? 0x12000090 : 0x12000070);
     u64 display = gs_priv_read(circuit2 ? 0x120000A0 : 0x12000080);
@@ -53,6 +54,7 @@ int gs_read_display(u32* pixels, u32 max_width, u32 max_height, u32* width, u32*
         default: row_words(row, bp, bw, dbx, gy, w); break;
         }
     }
+    gs_memory_unlock();
     *width = w;
     *height = h;
     return 0;
@@ -60,7 +62,9 @@ int gs_read_display(u32* pixels, u32 max_width, u32 max_height, u32* width, u32*
 
 // The 4 MiB as PSMCT32 pixels of a buffer 1024 wide at block 0, alpha forced.
 void gs_read_vram(u32* pixels) {
+    gs_memory_lock();
     for (u32 y = 0; y < 1024; ++y) row_words(pixels + y * 1024, 0, 16, 0, y, 1024);
+    gs_memory_unlock();
 }
 
 u64 gs_gif_tag_count() { return g_gif_tag_count; }

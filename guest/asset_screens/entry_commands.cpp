@@ -63,7 +63,7 @@ u32 ec_entry(GuestContext* ctx, u32 s, u32 index, const char* command) {
         log_line("guest", "screen command %s: entry %d is outside the screen's %u", command, (s32)index, ec_entries);
         return 0;
     }
-    return ld<u32>(ctx, s + ScriptedScene::entries + 4 * index);
+    return ld<u32>(ctx, s + ScriptedScene::sprites + 4 * index);
 }
 
 // The two timed forms of the entry commands: at once when the span is not positive.
@@ -211,15 +211,15 @@ GUEST_FUNCTION_EU(0x001AC4D0, 0x2E0, func_001AC4D0) {
         call(ctx, func_001A08E0, self, s, 65u, v, 7u);
     }
     const s32 dx[2] = {128, 384};
-    const u32 fields[2] = {asset_entry_a.offset, asset_entry_b.offset};
+    const u32 fields[2] = {sprite_64.offset, sprite_65.offset};
     for (u32 i = 0; i < 2; ++i) {  // no poll: the two asset entries
         u32 e = ld<u32>(ctx, s + fields[i]);
         if (e == 0) continue;
         ec_place_update(ctx, s, e, e, cvt_s_w(x + dx[i]), cvt_s_w(y + 64), true, self);
     }
     f32 base = ld_f(ctx, ec_layer_base);
-    if (asset_entry_a.get(ctx, s) != 0) st_f(ctx, asset_entry_a.get(ctx, s) + 212, fsub(base, 21.0f));
-    if (asset_entry_b.get(ctx, s) != 0) st_f(ctx, asset_entry_b.get(ctx, s) + 212, fsub(base, 22.0f));
+    if (sprite_64.get(ctx, s) != 0) st_f(ctx, sprite_64.get(ctx, s) + 212, fsub(base, 21.0f));
+    if (sprite_65.get(ctx, s) != 0) st_f(ctx, sprite_65.get(ctx, s) + 212, fsub(base, 22.0f));
     call(ctx, func_001A1930, self, s, 0u, cvt_s_w(x), cvt_s_w(y), 512.0f, 256.0f);
     ret(ctx, k_cmd_done);
 }
@@ -237,7 +237,7 @@ GUEST_FUNCTION_EU(0x001ACD60, 0x280, func_001ACD60) {
     }
     if (s == 0) return ret(ctx, k_cmd_done);
     if (phase != 0) {
-        if (picture.get(ctx, s) != 0) previous_picture.set(ctx, s, picture.get(ctx, s));
+        if (picture.get(ctx, s) != 0) removing.set(ctx, s, picture.get(ctx, s));
         picture_x.set(ctx, s, x);
         picture_y.set(ctx, s, y);
         u32 e = call(ctx, func_00100670, self, ec_entry_size);
@@ -245,14 +245,14 @@ GUEST_FUNCTION_EU(0x001ACD60, 0x280, func_001ACD60) {
         picture.set(ctx, s, e);
         if (e != 0) {
             call(ctx, func_001A8440, self, e, file);
-            picture_word312.set(ctx, s, 0);
-            picture_state.set(ctx, s, 1);
+            picture_alpha.set(ctx, s, 0.0f);
+            picture_fade.set(ctx, s, 1);
             picture_prepared.set(ctx, s, 1);
         }
         return ret(ctx, k_cmd_done);
     }
     picture_file.set(ctx, s, file);
-    if (picture_state.get(ctx, s) != 1) return ret(ctx, k_cmd_done);
+    if (picture_fade.get(ctx, s) != 1) return ret(ctx, k_cmd_done);
     u32 e = picture.get(ctx, s);
     if (call(ctx, func_001A8260, self, e) == 0) return ret(ctx, k_cmd_loading);
     u16 w = ld<u16>(ctx, e + 370), h = ld<u16>(ctx, e + 372);
@@ -265,7 +265,7 @@ GUEST_FUNCTION_EU(0x001ACD60, 0x280, func_001ACD60) {
     st<u8>(ctx, e + 392, 1);
     u32 v = ld<u32>(ctx, call(ctx, func_00139590, self) + 8);
     call(ctx, func_001A9510, self, e, v != 0 ? v + 672 : 0u);
-    picture_state.set(ctx, s, 2);
+    picture_fade.set(ctx, s, 2);
     ret(ctx, k_cmd_done);
 }
 
@@ -280,7 +280,7 @@ void ec_transition(GuestContext* ctx, u32 state, u32 ra) {
         f32 t = ret_f_of(ctx);
         ScriptedScene::transition_start.set(ctx, s, t);
         ScriptedScene::transition_end.set(ctx, s, fadd(t, 0.5f));
-        ScriptedScene::picture_state.set(ctx, s, state);
+        ScriptedScene::picture_fade.set(ctx, s, state);
     }
     ret(ctx, k_cmd_done);
 }
@@ -403,12 +403,12 @@ GUEST_FUNCTION_EU(0x001AE0E0, 0x160, func_001AE0E0) {
 GUEST_FUNCTION_EU(0x001AE240, 0x10, func_001AE240) { ret(ctx, k_cmd_done); }
 
 GUEST_FUNCTION_EU(0x001AE490, 0x40, func_001AE490) {
-    if (arg<0>(ctx) != 0) ScriptedScene::flag156.set(ctx, arg<0>(ctx), 0);
+    if (arg<0>(ctx) != 0) ScriptedScene::layout_hold.set(ctx, arg<0>(ctx), 0);
     ret(ctx, k_cmd_done);
 }
 
 GUEST_FUNCTION_EU(0x001AE4D0, 0x50, func_001AE4D0) {
-    if (arg<0>(ctx) != 0) ScriptedScene::flag156.set(ctx, arg<0>(ctx), 1);
+    if (arg<0>(ctx) != 0) ScriptedScene::layout_hold.set(ctx, arg<0>(ctx), 1);
     ret(ctx, k_cmd_done);
 }
 

@@ -118,7 +118,7 @@ GUEST_FUNCTION_EU(0x001AC350, 0x80, func_001AC350) {
     ScreenArgs a = screen_args(ctx, arg<1>(ctx), self, "show entries");
     u32 index = sa_int(a);
     if (a.short_list) return ret(ctx, k_cmd_done);
-    const u32 fields[2] = {ScriptedScene::asset_entry_a.offset, ScriptedScene::asset_entry_b.offset};
+    const u32 fields[2] = {ScriptedScene::sprite_64.offset, ScriptedScene::sprite_65.offset};
     for (u32 field : fields) {  // no poll: the two asset entries
         if (ld<u32>(ctx, s + field) == 0) continue;
         call(ctx, func_001A94E0, self, ld<u32>(ctx, s + field));
@@ -196,14 +196,14 @@ GUEST_FUNCTION_EU(0x001AD200, 0x140, func_001AD200) {
 GUEST_FUNCTION_EU(0x001AD340, 0x120, func_001AD340) {
     using namespace ScriptedScene;
     u32 s = arg<0>(ctx);
-    if (rect_set.get(ctx, s) != 0) return ret(ctx, k_cmd_done);
+    if (text_rect_set.get(ctx, s) != 0) return ret(ctx, k_cmd_done);
     ScreenArgs a = screen_args(ctx, arg<1>(ctx), self, "rectangle");
     f32 x = sa_float_or(a, 0.0f), y = sa_float_or(a, 0.0f), w = sa_float_or(a, 0.0f), h = sa_float_or(a, 0.0f);
-    rect_left.set(ctx, s, x);
-    rect_top.set(ctx, s, y);
-    rect_right.set(ctx, s, fadd(x, w));
-    rect_bottom.set(ctx, s, fadd(y, h));
-    rect_set.set(ctx, s, 1);
+    text_left.set(ctx, s, x);
+    text_top.set(ctx, s, y);
+    text_right.set(ctx, s, fadd(x, w));
+    text_bottom.set(ctx, s, fadd(y, h));
+    text_rect_set.set(ctx, s, 1);
     call(ctx, func_001A72B0, self, s);
     ret(ctx, k_cmd_done);
 }
@@ -211,7 +211,7 @@ GUEST_FUNCTION_EU(0x001AD340, 0x120, func_001AD340) {
 GUEST_FUNCTION_EU(0x001AD460, 0xE0, func_001AD460) {
     u32 s = arg<0>(ctx), phase = arg<2>(ctx);
     if (phase == 0 || phase == 2) return ret(ctx, k_cmd_done);
-    if (ScriptedScene::display_ready.get(ctx, s) != 0) return ret(ctx, k_cmd_done);
+    if (ScriptedScene::files_ready.get(ctx, s) != 0) return ret(ctx, k_cmd_done);
     ScreenArgs a = screen_args(ctx, arg<1>(ctx), self, "file load");
     u32 name = sa_name(a);
     if (a.short_list) return ret(ctx, k_cmd_done);

@@ -39,12 +39,12 @@ constexpr u32 el_screen_w = 512, el_screen_h = 448;
 constexpr u32 el_position_h = 0x004FF978, el_position_v = 0x004FF97C, el_position_depth = 0x004FF980;
 constexpr u32 el_vectors[14] = {256, 272, 288, 304, 320, 336, 352, 368, 384, 400, 432, 448, 464, 480};
 
-u32 el_layer(GuestContext* ctx, u32 s) { return ld<u32>(ctx, s + ScriptedScene::layer.offset); }
+u32 el_layer(GuestContext* ctx, u32 s) { return ld<u32>(ctx, s + ScriptedScene::layout_object.offset); }
 u32 el_sprite(GuestContext* ctx, u32 s) { return ld<u32>(ctx, el_layer(ctx, s) + 248); }
 bool el_layer_busy(GuestContext* ctx, u32 s, u32 ra) { return vcall(ctx, el_layer(ctx, s), 40, 96, ra) != 0; }
 
 // The table slot of an element index; an index outside the 48 answers 0, logged.
-u32 el_slot(u32 s, u32 index) { return s + ScriptedScene::elements + 4 * index; }
+u32 el_slot(u32 s, u32 index) { return s + ScriptedScene::resources + 4 * index; }
 bool el_index_ok(u32 index, const char* command) {
     if (index < el_elements) return true;
     log_line("guest", "screen command %s: element %d is outside the screen's %u; ignored", command, (s32)index,
@@ -100,14 +100,14 @@ GUEST_FUNCTION_EU(0x001AFE60, 0x764, func_001AFE60) {
     u32 s = arg<0>(ctx);
     ScreenArgs a = screen_args(ctx, arg<1>(ctx), self, "element show");
     u32 i = sa_int(a);
-    s32 pending = ld<s32>(ctx, s + ScriptedScene::element_to_free.offset);
+    s32 pending = ld<s32>(ctx, s + ScriptedScene::current_resource.offset);
     if (pending != -1) {
         if (el_index_ok((u32)pending, "element show")) {
             u32 r = ld<u32>(ctx, el_slot(s, (u32)pending));
             if (r != 0) el_free(ctx, r, self);
             st<u32>(ctx, el_slot(s, (u32)pending), 0);
         }
-        ScriptedScene::element_to_free.set(ctx, s, -1);
+        ScriptedScene::current_resource.set(ctx, s, -1);
     }
     if (a.short_list || !el_index_ok(i, "element show")) return ret(ctx, k_cmd_done);
     if (el_layer_busy(ctx, s, self)) return ret(ctx, k_cmd_loading);
@@ -148,8 +148,8 @@ GUEST_FUNCTION_EU(0x001AFE60, 0x764, func_001AFE60) {
         st<u16>(ctx, r + 116, (u16)cvt_w_s(x));
         st<u16>(ctx, r + 114, (u16)cvt_w_s(y));
         st<u16>(ctx, r + 118, (u16)cvt_w_s(y));
-        st<u8>(ctx, s + ScriptedScene::element_quad_ready.offset, quad_ready.get(ctx, r));
-        ScriptedScene::element_shown.set(ctx, s, (s32)i);
+        st<u8>(ctx, s + ScriptedScene::quad_ready.offset, quad_ready.get(ctx, r));
+        ScriptedScene::colour_image.set(ctx, s, (s32)i);
         for (u32 k = 0; k < 32; k += 4) st<u32>(ctx, copy + k, ld<u32>(ctx, r + 100 + k));  // no poll: eight words
         call(ctx, func_001A4000, self, s, copy, r);
         u32 sp = el_sprite(ctx, s), layer = el_layer(ctx, s);
@@ -220,8 +220,8 @@ GUEST_FUNCTION_EU(0x001AF680, 0x160, func_001AF680) {
         Frame f(ctx, 0x30);
         el_place_sprite(ctx, s, ld_f(ctx, r + 132), ld_f(ctx, r + 136), f.at(0x10), f.at(0x20), true, self);
     }
-    ScriptedScene::element_shown.set(ctx, s, -1);
-    ScriptedScene::element_to_free.set(ctx, s, (s32)i);
+    ScriptedScene::colour_image.set(ctx, s, -1);
+    ScriptedScene::current_resource.set(ctx, s, (s32)i);
     if (ScreenElementRecord::draw_word.get(ctx, r) & 0x8000) st<u32>(ctx, s + 1084, 1);
     ret(ctx, k_cmd_done);
 }
@@ -315,7 +315,7 @@ GUEST_FUNCTION_EU(0x001B0A70, 0x4A0, func_001B0A70) {
     edge_left.set(ctx, r, b23);
     edges_on.set(ctx, r, f24);
     quad_ready.set(ctx, r, 0);
-    st<u8>(ctx, s + ScriptedScene::element_quad_ready.offset, 0);
+    st<u8>(ctx, s + ScriptedScene::quad_ready.offset, 0);
     if (slot_a.get(ctx, r) == slot_b.get(ctx, r) && slot_a.get(ctx, r) != -1) st<u8>(ctx, s + 1088, 1);
     st<u8>(ctx, s + 1089, 0);
     st<u32>(ctx, s + 1084, 0);
@@ -541,15 +541,17 @@ GUEST_FUNCTION_EU(0x001B05D0, 0x4A0, func_001B05D0) {
     st<u8>(ctx, r + 240, q.mode == 1 ? 1 : 0);
     st<u8>(ctx, r + 241, 1);
     st<u8>(ctx, r + 0, 1);
-    st<u8>(ctx, s + ScriptedScene::element_quad_ready.offset, 1);
+    st<u8>(ctx, s + ScriptedScene::quad_ready.offset, 1);
     bool no_op = false;
-    u32 list = ld<u32>(ctx, s + ScriptedScene::script.offset);
-    for (u32 node = list != 0 ? ld<u32>(ctx, list) : 0; node != 0; node = ld<u32>(ctx, node)) {
+    // The events of list A after the one running now: the runner moves its cursor past an event
+    // only once the command is done.
+    u32 current = ScriptedScene::cursor_a.get(ctx, s);
+    for (u32 e = current != 0 ? SceneEvent::next.get(ctx, current) : 0; e != 0; e = SceneEvent::next.get(ctx, e)) {
         poll(ctx);
-        u32 handler = ld<u32>(ctx, ld<u32>(ctx, node + 16) + 12);
+        u32 handler = ld<u32>(ctx, SceneEvent::node.get(ctx, e) + 12);
         if (handler == 0x001B0A70) {
             st<u8>(ctx, r + 0, 0);
-            st<u8>(ctx, s + ScriptedScene::element_quad_ready.offset, 0);
+            st<u8>(ctx, s + ScriptedScene::quad_ready.offset, 0);
             break;
         }
         if (handler == 0x001AE240) no_op = true;

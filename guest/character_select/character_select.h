@@ -38,6 +38,21 @@ constexpr u32 unlock_flags = 0x00539C30;
 constexpr u32 character_flags = unlock_flags, ten_flags = unlock_flags + 49;
 }  // namespace SlotTables
 
+// The slot tables and unlock flags of one release. Only the Japanese release keeps default states,
+// which each refresh stores before it applies the flags (0: none).
+struct SelectTables {
+    u32 characters, ten, unlock_flags, character_defaults, ten_defaults;
+    constexpr u32 character_flags() const { return unlock_flags; }
+    constexpr u32 ten_flags() const { return unlock_flags + 49; }
+    constexpr u32 alt_flags() const { return unlock_flags + 44; }
+};
+constexpr SelectTables select_tables_eu{SlotTables::characters, SlotTables::ten, SlotTables::unlock_flags, 0, 0};
+constexpr SelectTables select_tables_jp{0x003EDE80, 0x003EDC50, 0x00540AB0, 0x003EDDC0, 0x003EDC20};
+
+// The availability states of a slot table from the unlock flags: bit 1 locks, bit 0 frees, and
+// neither keeps the state, which a table with defaults first resets.
+void slot_table_refresh(GuestContext* ctx, u32 slots, u32 count, u32 flags, u32 defaults);
+
 // The select scene task (356 bytes): a Task, the base's choice pairs and cursor graphs, and the
 // members its state body builds.
 namespace SelectScene {
@@ -225,8 +240,16 @@ void strip_piece_place(GuestContext* ctx, u32 piece, f32 x, f32 y, f32 z, u32 se
 
 // A SidePanelView (1552 bytes) as the select makes one when its creator gave none, and its node
 // parts; `who` names the maker in the fatal dump's line.
-u32 select_view_new(GuestContext* ctx, const char* who, u32 self);
-void select_view_parts(GuestContext* ctx, u32 v, u32 count, const char* who, u32 self);
+// What a player view of the select takes from its release: the class tables, the nodes' table,
+// and in the Japanese release the view angle that its view transform record gets (the float's
+// address, 0: none).
+struct SelectViewRelease {
+    u32 vt_main, vt_second, vt_node_base, vt_node, angle;
+};
+constexpr SelectViewRelease select_views_eu{0x004CAED0, 0x004CAEE0, 0x004CAF08, 0x004C87B0, 0};
+constexpr SelectViewRelease select_views_jp{0x004D1800, 0x004D1810, 0x004D1838, 0x004CF0B0, 0x00506654};  // gp-32540
+u32 select_view_new(GuestContext* ctx, const SelectViewRelease& r, const char* who, u32 self);
+void select_view_parts(GuestContext* ctx, u32 v, u32 count, const SelectViewRelease& r, const char* who, u32 self);
 
 // The pads' auto-repeat of the select and the follow-up selection: a u16 word per port at
 // `words`, then an f32 timer per port, the first delay and the interval.
@@ -258,6 +281,6 @@ GUEST_DECLARE(func_00100670);  // game heap: allocate
 GUEST_DECLARE(func_001022C0);  // array delete
 GUEST_DECLARE(func_00102360);  // destroy elements in place
 GUEST_DECLARE(func_001023D0);  // construct elements in place
-GUEST_DECLARE_EU(func_00194460);  // the next 32-bit random number
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // the next 32-bit random number
 
 }  // namespace guest

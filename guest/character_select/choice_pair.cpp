@@ -5,8 +5,6 @@
 
 namespace guest {
 
-void slot_table_refresh(GuestContext* ctx, u32 slots, u32 count, u32 flags);
-
 constexpr u32 choice_pair_candidates_size = 176;
 
 GUEST_FUNCTION_EU(0x0017BE30, 0x50, func_0017BE30) {
@@ -39,8 +37,7 @@ static s32 choice_pair_slot(GuestContext* ctx, u32 resolved, u32 p) {
     return slot;
 }
 
-GUEST_FUNCTION_EU(0x0017BB40, 0x2F0, func_0017BB40) {
-    u32 pair = arg<0>(ctx);
+static void choice_pair_resolve(GuestContext* ctx, u32 pair, const SelectTables& t, u32 self) {
     if (ChoicePair::flags.get(ctx, pair) & ChoicePair::flag_resolved) return;
     u32 req = pair + ChoicePair::requested, res = pair + ChoicePair::resolved;
     st<u16>(ctx, res + 0, ld<u16>(ctx, req + 0));
@@ -60,11 +57,12 @@ GUEST_FUNCTION_EU(0x0017BB40, 0x2F0, func_0017BB40) {
         u32 value_at = res + SelectionRecord::value + 2 * (u32)slot;
         if (slot < 0 || ld<s16>(ctx, value_at) >= 0) continue;
         u32 ids = call(ctx, func_00100530, self, choice_pair_candidates_size);
-        if (ids == 0) fatal(ctx, "choice pair resolve (func_0017BB40): no memory for a %u-byte candidate array", choice_pair_candidates_size);
+        if (ids == 0) fatal(ctx, "choice pair resolve (func_%08X): no memory for a %u-byte candidate array", self,
+                           choice_pair_candidates_size);
         u32 n = 0;
         for (u32 i = 0; i < SlotTables::character_count; ++i) {
             poll(ctx);
-            u32 rec = SlotTables::characters + SlotRecord::size * i;
+            u32 rec = t.characters + SlotRecord::size * i;
             if (SlotRecord::state.get(ctx, rec) == SlotRecord::available && SlotRecord::id.get(ctx, rec) != -1)
                 st<s32>(ctx, ids + 4 * n++, SlotRecord::id.get(ctx, rec));
         }
@@ -87,12 +85,12 @@ GUEST_FUNCTION_EU(0x0017BB40, 0x2F0, func_0017BB40) {
 
     // A random ten-entry choice: any available entry; none available keeps the request.
     if (SelectionRecord::ten_choice.get(ctx, req) < 0) {
-        slot_table_refresh(ctx, SlotTables::ten, SlotTables::ten_count, SlotTables::ten_flags);
+        slot_table_refresh(ctx, t.ten, SlotTables::ten_count, t.ten_flags(), t.ten_defaults);
         s32 ids[SlotTables::ten_count];
         u32 n = 0;
         for (u32 k = 0; k < SlotTables::ten_count; ++k) {
             poll(ctx);
-            u32 rec = SlotTables::ten + SlotRecord::size * k;
+            u32 rec = t.ten + SlotRecord::size * k;
             if (SlotRecord::state.get(ctx, rec) == SlotRecord::available) ids[n++] = SlotRecord::id.get(ctx, rec);
         }
         u32 r = call(ctx, func_00194460, self);
@@ -100,5 +98,8 @@ GUEST_FUNCTION_EU(0x0017BB40, 0x2F0, func_0017BB40) {
     }
     ChoicePair::flags.set(ctx, pair, ChoicePair::flags.get(ctx, pair) | ChoicePair::flag_resolved);
 }
+
+GUEST_FUNCTION_EU(0x0017BB40, 0x2F0, func_0017BB40) { choice_pair_resolve(ctx, arg<0>(ctx), select_tables_eu, self); }
+GUEST_FUNCTION_JP(0x0017CA30, 0x340, func_0017BB40) { choice_pair_resolve(ctx, arg<0>(ctx), select_tables_jp, self); }
 
 }  // namespace guest

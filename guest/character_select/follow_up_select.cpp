@@ -5,11 +5,12 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00138DE0);  // the PadTask
-GUEST_DECLARE_EU(func_0013E020);  // buttons pressed this frame
-GUEST_DECLARE_EU(func_00139590);  // the SystemObject
-GUEST_DECLARE_EU(func_00139AB0);  // end a task
-GUEST_DECLARE_EU(func_001419B0);  // draw entry readiness
+GUEST_DECLARE(func_00138DE0);  // the PadTask
+GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // buttons pressed this frame
+GUEST_DECLARE2(func_0013E080, 0x0013E080, 0x0013E260);  // buttons held
+GUEST_DECLARE(func_00139590);  // the SystemObject
+GUEST_DECLARE(func_00139AB0);  // end a task
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw entry readiness
 GUEST_DECLARE2(func_0014FE60, 0x0014FE60, 0x001509B0);  // RenderPacketRecord constructor
 GUEST_DECLARE2(func_0014FCE0, 0x0014FCE0, 0x00150830);  // its packet set-up
 GUEST_DECLARE_EU(func_0015CEB0);  // view transform rebuild
@@ -19,26 +20,37 @@ GUEST_DECLARE_EU(func_0030CC50);  // triangle wave step
 GUEST_DECLARE_EU(func_0030E810);  // sprite owner: set time and step records
 GUEST_DECLARE_EU(func_0030E910);  // sprite owner: place
 GUEST_DECLARE_EU(func_0030F550);  // sprite owner: record frame
-GUEST_DECLARE_EU(func_0031F200);  // cursor graph: make a cell current
-GUEST_DECLARE_EU(func_0031F2B0);  // cursor graph: the cell of a value
-GUEST_DECLARE_EU(func_0031F3F0);  // cursor graph: the current record's value
-GUEST_DECLARE_EU(func_0031F450);  // cursor graph: the current record's state
-GUEST_DECLARE_EU(func_0031F610);  // cursor graph clean-up
-GUEST_DECLARE_EU(func_0031F660);  // cursor graph set-up
-GUEST_DECLARE_EU(func_00313770);  // play a sound entry
-GUEST_DECLARE_EU(func_0017CF80);
+GUEST_DECLARE2(func_0031F200, 0x0031F200, 0x00323FD0);  // cursor graph: make a cell current
+GUEST_DECLARE2(func_0031F2B0, 0x0031F2B0, 0x00324080);  // cursor graph: the cell of a value
+GUEST_DECLARE2(func_0031F3F0, 0x0031F3F0, 0x003241C0);  // cursor graph: the current record's value
+GUEST_DECLARE2(func_0031F450, 0x0031F450, 0x00324220);  // cursor graph: the current record's state
+GUEST_DECLARE2(func_0031F610, 0x0031F610, 0x003243E0);  // cursor graph clean-up
+GUEST_DECLARE2(func_0031F660, 0x0031F660, 0x00324430);  // cursor graph set-up
+GUEST_DECLARE2(func_00313770, 0x00313770, 0x003185B0);  // play a sound entry
+GUEST_DECLARE2(func_0017CF80, 0x0017CF80, 0x0017DEC0);
 GUEST_DECLARE_EU(func_0017D1C0);
 GUEST_DECLARE_EU(func_0017D4D0);
 GUEST_DECLARE_EU(func_0017D780);
-GUEST_DECLARE_EU(func_0017DFA0);
-GUEST_DECLARE_EU(func_0017D8B0);
+GUEST_DECLARE2(func_0017DFA0, 0x0017DFA0, 0x0017EEE0);
+GUEST_DECLARE2(func_0017D8B0, 0x0017D8B0, 0x0017E7F0);
 
 namespace {
 constexpr u32 follow_frame_word = 0x003E75F0;
-constexpr u32 follow_ten_flags = SlotTables::ten_flags;
 constexpr f32 follow_fade_rate = 0.06666667f, follow_scroll_rate = 0.125f;
-constexpr u16 follow_cross = 0x4000, follow_circle = 0x2000;
 constexpr const char* follow_who = "follow-up selection (func_0017C3D0)";
+
+// What the selection's task takes from its release: the tables and views, the destructors of the
+// panel's arrays, and the button roles (the Japanese release confirms with circle).
+struct FollowRelease {
+    const SelectTables& tables;
+    const SelectViewRelease& views;
+    u32 pieces_dtor, owners_dtor;
+    u16 confirm, cancel;
+    const char* who;
+};
+constexpr FollowRelease follow_eu{select_tables_eu, select_views_eu, 0x00177A40, 0x00177920, 0x4000, 0x2000, follow_who};
+constexpr FollowRelease follow_jp{select_tables_jp, select_views_jp, 0x001788F0, 0x001787D0, 0x2000, 0x4000,
+                                  "follow-up selection (func_0017D2F0)"};
 
 u32 follow_panel_piece(GuestContext* ctx, u32 p, u32 k) { return FollowUpPanel::pieces.get(ctx, p) + StripPiece::size * k; }
 u32 follow_panel_owner(GuestContext* ctx, u32 p) { return FollowUpPanel::owner.get(ctx, p); }
@@ -70,39 +82,33 @@ void follow_sound(GuestContext* ctx, u32 t, u32 bank, u32 id, u32 self) {
     call(ctx, func_00313770, self, FollowUpSelect::sound_player.get(ctx, t), bank, id, 127u, 64u);
 }
 
-void follow_start(GuestContext* ctx, u32 t, u32 self) {
+void follow_start(GuestContext* ctx, u32 t, const FollowRelease& r, u32 self) {
     if (FollowUpSelect::packets.get(ctx, t) == 0) {
-        u32 r = call(ctx, func_00100670, self, 32u);
-        if (r == 0) fatal(ctx, "%s: no memory for a 32-byte render record", follow_who);
-        call(ctx, func_0014FE60, self, r);
-        FollowUpSelect::packets.set(ctx, t, r);
-        call(ctx, func_0014FCE0, self, r, 512u, 512u, 0u, 1u);
+        u32 rec = call(ctx, func_00100670, self, 32u);
+        if (rec == 0) fatal(ctx, "%s: no memory for a 32-byte render record", r.who);
+        call(ctx, func_0014FE60, self, rec);
+        FollowUpSelect::packets.set(ctx, t, rec);
+        call(ctx, func_0014FCE0, self, rec, 512u, 512u, 0u, 1u);
         FollowUpSelect::owned.set(ctx, t, FollowUpSelect::owned.get(ctx, t) | 1);
     }
     if (FollowUpSelect::view.get(ctx, t) == 0) {
-        u32 v = select_view_new(ctx, follow_who, self);
+        u32 v = select_view_new(ctx, r.views, r.who, self);
         FollowUpSelect::view.set(ctx, t, v);
-        select_view_parts(ctx, v, 2, follow_who, self);
+        select_view_parts(ctx, v, 2, r.views, r.who, self);
         st<u8>(ctx, v + 228, 1);
         FollowUpSelect::owned.set(ctx, t, FollowUpSelect::owned.get(ctx, t) | 2);
     }
     vcall(ctx, t + FollowUpSelect::holder, 8, 24, self, FollowUpSelect::packets.get(ctx, t));
 }
 
-bool follow_build_panel(GuestContext* ctx, u32 t, u32 self) {
+bool follow_build_panel(GuestContext* ctx, u32 t, const FollowRelease& r, u32 self) {
     if (vcall(ctx, t + FollowUpSelect::holder, 8, 16, self) != 0) return false;
-    for (u32 e = 0; e < SlotTables::ten_count; ++e) {
-        poll(ctx);
-        u8 flags = ld<u8>(ctx, follow_ten_flags + e);
-        u32 rec = SlotTables::ten + SlotRecord::size * e;
-        if (flags & 2) SlotRecord::state.set(ctx, rec, SlotRecord::locked);
-        else if (flags & 1) SlotRecord::state.set(ctx, rec, SlotRecord::available);
-    }
+    slot_table_refresh(ctx, r.tables.ten, SlotTables::ten_count, r.tables.ten_flags(), r.tables.ten_defaults);
     u32 graph = t + FollowUpSelect::graph;
-    call(ctx, func_0031F660, self, graph, 11u, SlotTables::ten, 8u, 0u, 1u);
+    call(ctx, func_0031F660, self, graph, 11u, r.tables.ten, 8u, 0u, 1u);
     call(ctx, func_0031F200, self, graph, call(ctx, func_0031F2B0, self, graph, FollowUpSelect::previous.get(ctx, t)));
     u32 p = call(ctx, func_00100670, self, FollowUpPanel::size);
-    if (p == 0) fatal(ctx, "%s: no memory for a %u-byte panel", follow_who, FollowUpPanel::size);
+    if (p == 0) fatal(ctx, "%s: no memory for a %u-byte panel", r.who, FollowUpPanel::size);
     static constexpr u32 cleared[] = {32, 16, 12, 56, 48, 52};
     for (u32 at : cleared) st<u32>(ctx, p + at, 0);  // no poll: a fixed list
     FollowUpPanel::step.set(ctx, p, 0);
@@ -151,7 +157,7 @@ void follow_detach(GuestContext* ctx, u32 p, u32 self) {
 }
 
 // Every piece and the owner released: the panel is freed and the task ends.
-bool follow_release(GuestContext* ctx, u32 t, u32 self) {
+bool follow_release(GuestContext* ctx, u32 t, const FollowRelease& r, u32 self) {
     u32 p = FollowUpSelect::panel.get(ctx, t);
     for (u32 k = 0; k < FollowUpPanel::piece_count; ++k) {
         poll(ctx);
@@ -160,9 +166,9 @@ bool follow_release(GuestContext* ctx, u32 t, u32 self) {
     if (vcall(ctx, follow_panel_owner(ctx, p), 0, 164, self) == 0) return false;
     call(ctx, func_00100430, self, FollowUpPanel::groups.get(ctx, p));
     FollowUpPanel::groups.set(ctx, p, 0);
-    call(ctx, func_001022C0, self, FollowUpPanel::pieces.get(ctx, p), 0x00177A40u);
+    call(ctx, func_001022C0, self, FollowUpPanel::pieces.get(ctx, p), r.pieces_dtor);
     FollowUpPanel::pieces.set(ctx, p, 0);
-    call(ctx, func_001022C0, self, FollowUpPanel::owner.get(ctx, p), 0x00177920u);
+    call(ctx, func_001022C0, self, FollowUpPanel::owner.get(ctx, p), r.owners_dtor);
     FollowUpPanel::owner.set(ctx, p, 0);
     call(ctx, func_00100430, self, FollowUpPanel::groups.get(ctx, p));
     call(ctx, func_001004B0, self, p);
@@ -170,7 +176,7 @@ bool follow_release(GuestContext* ctx, u32 t, u32 self) {
     call(ctx, func_0031F610, self, t + FollowUpSelect::graph);
     vcall(ctx, t + FollowUpSelect::holder, 8, 12, self);
     if (FollowUpSelect::owned.get(ctx, t) & 1) {
-        if (u32 r = FollowUpSelect::packets.get(ctx, t); r != 0) vcall(ctx, r, 28, 8, self, 1u);
+        if (u32 rec = FollowUpSelect::packets.get(ctx, t); rec != 0) vcall(ctx, rec, 28, 8, self, 1u);
         FollowUpSelect::packets.set(ctx, t, 0);
         FollowUpSelect::owned.set(ctx, t, FollowUpSelect::owned.get(ctx, t) & ~1u);
     }
@@ -178,36 +184,36 @@ bool follow_release(GuestContext* ctx, u32 t, u32 self) {
     return true;
 }
 
-void follow_choose(GuestContext* ctx, u32 t, u32 self) {
+void follow_choose(GuestContext* ctx, u32 t, const FollowRelease& r, u32 self) {
     s32 port = FollowUpSelect::port.get(ctx, t);
     u32 words = t + FollowUpSelect::repeat_words;
     u16 word = port < 0 ? (u16)(ld<u16>(ctx, words) | ld<u16>(ctx, words + 2)) : ld<u16>(ctx, words + 2 * (u32)(port & 1));
     call(ctx, func_0017CF80, self, FollowUpSelect::panel.get(ctx, t), (u32)word, 1u);
     u32 pad = call(ctx, func_00138DE0, self);
-    if (call(ctx, func_0013E020, self, pad, port) & follow_cross) {
+    if (call(ctx, func_0013E020, self, pad, port) & r.confirm) {
         if (call(ctx, func_0031F450, self, t + FollowUpSelect::graph) == (u32)SlotRecord::available) {
             Task::step.set(ctx, t, 0x300);
             follow_sound(ctx, t, 1, 8, self);
         } else {
             follow_sound(ctx, t, 1, 6, self);
         }
-    } else if (call(ctx, func_0013E020, self, pad, port) & follow_circle) {
+    } else if (call(ctx, func_0013E020, self, pad, port) & r.cancel) {
         Task::step.set(ctx, t, 0x400);
         follow_sound(ctx, t, 0, 5, self);
     }
 }
 
 // One pass of the task's state code; true when the next state runs in the same frame.
-bool follow_state(GuestContext* ctx, u32 t, u32 self) {
+bool follow_state(GuestContext* ctx, u32 t, const FollowRelease& r, u32 self) {
     u16 step = Task::step.get(ctx, t);
     u32 p = FollowUpSelect::panel.get(ctx, t);
     switch (step) {
         case 0:
-            follow_start(ctx, t, self);
+            follow_start(ctx, t, r, self);
             Task::step.set(ctx, t, 1);
             return true;
         case 1:
-            if (follow_build_panel(ctx, t, self)) Task::step.set(ctx, t, 0x100);
+            if (follow_build_panel(ctx, t, r, self)) Task::step.set(ctx, t, 0x100);
             return false;
         case 0x100:
             follow_attach(ctx, p, self);
@@ -220,7 +226,7 @@ bool follow_state(GuestContext* ctx, u32 t, u32 self) {
             if (FollowUpPanel::step.get(ctx, p) == 0) Task::step.set(ctx, t, step == 0x101 ? 0x200 : 0xFF00);
             return false;
         case 0x200: Task::step.set(ctx, t, 0x201); return true;
-        case 0x201: follow_choose(ctx, t, self); return false;
+        case 0x201: follow_choose(ctx, t, r, self); return false;
         case 0x300:
             FollowUpSelect::accepted.set(ctx, t, 1);
             FollowUpSelect::value.set(ctx, t, (s32)call(ctx, func_0031F3F0, self, t + FollowUpSelect::graph));
@@ -237,7 +243,7 @@ bool follow_state(GuestContext* ctx, u32 t, u32 self) {
             Task::step.set(ctx, t, 0xFF01);
             return true;
         case 0xFF01:
-            if (follow_release(ctx, t, self)) Task::step.set(ctx, t, 0xFF02);
+            if (follow_release(ctx, t, r, self)) Task::step.set(ctx, t, 0xFF02);
             return false;
         default: return false;
     }
@@ -395,15 +401,18 @@ bool follow_panel_step(GuestContext* ctx, u32 p, f32 dt, u32 self) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x0017C3D0, 0xA40, func_0017C3D0) {
+static void follow_update(GuestContext* ctx, const FollowRelease& r, u32 self) {
     u32 t = arg<0>(ctx);
     f32 dt = ld_f(ctx, default_draw_step);
     select_auto_repeat(ctx, t + FollowUpSelect::repeat_words, dt, self);
-    while (follow_state(ctx, t, self)) {
+    while (follow_state(ctx, t, r, self)) {
         poll(ctx);
     }
     if (u32 p = FollowUpSelect::panel.get(ctx, t); p != 0) call(ctx, func_0017D8B0, self, p, dt);
 }
+
+GUEST_FUNCTION_EU(0x0017C3D0, 0xA40, func_0017C3D0) { follow_update(ctx, follow_eu, self); }
+GUEST_FUNCTION_JP(0x0017D2F0, 0xA5C, func_0017C3D0) { follow_update(ctx, follow_jp, self); }
 
 GUEST_FUNCTION_EU(0x0017D8B0, 0x6F0, func_0017D8B0) {
     u32 p = arg<0>(ctx);

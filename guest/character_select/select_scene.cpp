@@ -9,26 +9,27 @@ GUEST_DECLARE_EU(func_0013A040);  // Task constructor
 GUEST_DECLARE_EU(func_00139F30);  // Task destructor
 GUEST_DECLARE_EU(func_0031F610);  // CursorGraph clean-up
 GUEST_DECLARE_EU(func_003110C0);  // sprite handle deleting destructor
-GUEST_DECLARE_EU(func_00311150);  // sprite handle constructor
-GUEST_DECLARE_EU(func_00311050);
-GUEST_DECLARE_EU(func_00310D60);
-GUEST_DECLARE_EU(func_00310B20);
-GUEST_DECLARE_EU(func_00310B90);
-GUEST_DECLARE_EU(func_00310A20);
-GUEST_DECLARE_EU(func_003109B0);
-GUEST_DECLARE_EU(func_003108B0);
-GUEST_DECLARE_EU(func_00310F10);
-GUEST_DECLARE_EU(func_00310850);
-GUEST_DECLARE_EU(func_002C5120);  // the options record, or 0
-GUEST_DECLARE_EU(func_002C5110);
-GUEST_DECLARE_EU(func_002C5310);
+GUEST_DECLARE2(func_00311150, 0x00311150, 0x00315F90);  // sprite handle constructor
+GUEST_DECLARE2(func_00311050, 0x00311050, 0x00315E90);
+GUEST_DECLARE2(func_00310D60, 0x00310D60, 0x00315BA0);
+GUEST_DECLARE2(func_00310B20, 0x00310B20, 0x00315960);
+GUEST_DECLARE2(func_00310B90, 0x00310B90, 0x003159D0);
+GUEST_DECLARE2(func_00310A20, 0x00310A20, 0x00315860);
+GUEST_DECLARE2(func_003109B0, 0x003109B0, 0x003157F0);
+GUEST_DECLARE2(func_003108B0, 0x003108B0, 0x003156F0);
+GUEST_DECLARE2(func_00310F10, 0x00310F10, 0x00315D50);
+GUEST_DECLARE2(func_00310850, 0x00310850, 0x00315690);
+GUEST_DECLARE2(func_002C5120, 0x002C5120, 0x002C81B0);  // the options record, or 0
+GUEST_DECLARE2(func_002C5110, 0x002C5110, 0x002C81A0);
+GUEST_DECLARE2(func_002C5310, 0x002C5310, 0x002C83A0);
 GUEST_DECLARE_EU(func_0014CEA0);  // 2D element destructor
 GUEST_DECLARE_EU(func_002B13D0);  // TestStatePacket destructor
 GUEST_DECLARE_EU(func_002A2540);  // VertexStream destructor
 GUEST_DECLARE_EU(func_00139590);
+GUEST_DECLARE2(func_0023FC40, 0x0023FC40, 0x00242B60);  // the release code
 
 constexpr u32 select_scene_caption_size = 128;
-constexpr u32 select_scene_caption_values = 0x00524480;
+constexpr u32 select_scene_caption_values_eu = 0x00524480, select_scene_caption_values_jp = 0x0052B300;
 
 // ---- Construction ------------------------------------------------------------------------------
 GUEST_FUNCTION_EU(0x00178930, 0x100, func_00178930) {
@@ -178,10 +179,18 @@ GUEST_FUNCTION_EU(0x00177B30, 0x2A0, func_00177B30) {
 }
 
 // ---- The caption sprite handle -------------------------------------------------------------------
-GUEST_FUNCTION_EU(0x001754A0, 0x140, func_001754A0) {
+// The Japanese release builds the handle and resets the caption only under a non-zero release
+// code, which that release never has.
+static bool select_caption_coded(GuestContext* ctx, bool jp, u32 self) {
+    return !jp || (call(ctx, func_0023FC40, self) & 0xFFFF) != 0;
+}
+
+static void select_caption(GuestContext* ctx, bool jp, u32 self) {
     u32 s = arg<0>(ctx);
+    if (!select_caption_coded(ctx, jp, self)) return;
     u32 h = call(ctx, func_00100670, self, select_scene_caption_size);
-    if (h == 0) fatal(ctx, "select caption set-up (func_001754A0): no memory for a %u-byte sprite handle", select_scene_caption_size);
+    if (h == 0) fatal(ctx, "select caption set-up (func_%08X): no memory for a %u-byte sprite handle", self,
+                        select_scene_caption_size);
     call(ctx, func_00311150, self, h);
     SelectScene::caption.set(ctx, s, h);
     call(ctx, func_00311050, self, h);
@@ -190,7 +199,7 @@ GUEST_FUNCTION_EU(0x001754A0, 0x140, func_001754A0) {
     call(ctx, func_00310D60, self, h, picture, 0u, 0u);
     call(ctx, func_00310B20, self, h, 512.0f, 48.0f);
     call(ctx, func_00310B90, self, h, 0.0f, 384.0f);
-    call(ctx, func_00310A20, self, h, select_scene_caption_values);
+    call(ctx, func_00310A20, self, h, jp ? select_scene_caption_values_jp : select_scene_caption_values_eu);
     call(ctx, func_003109B0, self, h, 150000.0f);
     if (call(ctx, func_002C5120, self) != 0) {
         s32 v = (s32)call(ctx, func_002C5310, self, call(ctx, func_002C5110, self));
@@ -198,11 +207,15 @@ GUEST_FUNCTION_EU(0x001754A0, 0x140, func_001754A0) {
     }
     call(ctx, func_003108B0, self, h);
     call(ctx, func_00310F10, self, h, ld<u32>(ctx, system_object(ctx) + 8), 0x00139590u);
+    if (!select_caption_coded(ctx, jp, self)) return;
     SelectScene::caption_waiting.set(ctx, s, -1);
     SelectScene::caption_side.set(ctx, s, -1);
     call(ctx, func_00310850, self, h, 1u);
     SelectScene::caption_shown.set(ctx, s, -1);
 }
+
+GUEST_FUNCTION_EU(0x001754A0, 0x140, func_001754A0) { select_caption(ctx, false, self); }
+GUEST_FUNCTION_JP(0x001761F0, 0x170, func_001754A0) { select_caption(ctx, true, self); }
 
 // ---- The sides and their arrays -------------------------------------------------------------------
 GUEST_FUNCTION_EU(0x00177990, 0xB0, func_00177990) {

@@ -4,21 +4,18 @@
 
 namespace guest {
 
-void slot_table_refresh(GuestContext* ctx, u32 slots, u32 count, u32 flags);
-
-GUEST_DECLARE_EU(func_0031F810);  // cursor graph set-up
-GUEST_DECLARE_EU(func_0031F2B0);  // cursor graph: the record of an id
-GUEST_DECLARE_EU(func_0031F200);  // cursor graph: move to a cell
-GUEST_DECLARE_EU(func_0031F320);  // cursor graph: the current record can be chosen
-GUEST_DECLARE_EU(func_0031F3E0);  // cursor graph: the chosen record index
-GUEST_DECLARE_EU(func_0031F380);  // cursor graph: choose the current record
-GUEST_DECLARE_EU(func_0031F3F0);  // cursor graph: the current record's value
-GUEST_DECLARE_EU(func_0031F3C0);  // cursor graph: the current record's id
+GUEST_DECLARE2(func_0031F810, 0x0031F810, 0x003245E0);  // cursor graph set-up
+GUEST_DECLARE2(func_0031F2B0, 0x0031F2B0, 0x00324080);  // cursor graph: the record of an id
+GUEST_DECLARE2(func_0031F200, 0x0031F200, 0x00323FD0);  // cursor graph: move to a cell
+GUEST_DECLARE2(func_0031F320, 0x0031F320, 0x003240F0);  // cursor graph: the current record can be chosen
+GUEST_DECLARE2(func_0031F3E0, 0x0031F3E0, 0x003241B0);  // cursor graph: the chosen record index
+GUEST_DECLARE2(func_0031F380, 0x0031F380, 0x00324150);  // cursor graph: choose the current record
+GUEST_DECLARE2(func_0031F3F0, 0x0031F3F0, 0x003241C0);  // cursor graph: the current record's value
+GUEST_DECLARE2(func_0031F3C0, 0x0031F3C0, 0x00324190);  // cursor graph: the current record's id
 GUEST_DECLARE_EU(func_0031F610);
-GUEST_DECLARE_EU(func_00313AC0);  // sound player constructor
-GUEST_DECLARE_EU(func_00313930);  // sound player set-up
+GUEST_DECLARE2(func_00313AC0, 0x00313AC0, 0x00318900);  // sound player constructor
+GUEST_DECLARE2(func_00313930, 0x00313930, 0x00318770);  // sound player set-up
 GUEST_DECLARE_EU(func_003138F0);  // sound player release
-GUEST_DECLARE_EU(func_0017C2E0);
 
 namespace IndexList {
 constexpr Field<u32, 0> entries;  // {s32 next, s32 taken} each
@@ -27,7 +24,6 @@ constexpr Field<s32, 8> taken_head;
 constexpr Field<s32, 12> free_head;
 }  // namespace IndexList
 
-constexpr u32 selection_alt_flags = SlotTables::unlock_flags + 44;
 constexpr u32 selection_player_size = 12;
 
 static u32 index_list_next(GuestContext* ctx, u32 list, s32 i) { return IndexList::entries.get(ctx, list) + 8 * (u32)i; }
@@ -58,7 +54,8 @@ static bool index_list_unlink(GuestContext* ctx, u32 list, u32 head_at, s32 i) {
     return false;
 }
 
-GUEST_FUNCTION_EU(0x0017C2E0, 0xF0, func_0017C2E0) {
+// The same body in both releases: it touches no data of its own.
+GUEST_FUNCTION2(0x0017C2E0, 0xF0, 0x0017D200, 0xF0, func_0017C2E0) {
     u32 list = arg<0>(ctx);
     s32 i = arg<1, s32>(ctx);
     if (!index_list_valid(ctx, list, i)) return;
@@ -91,17 +88,17 @@ GUEST_FUNCTION_EU(0x0017C240, 0xA0, func_0017C240) {
     st<s32>(ctx, e + 4, 0);
 }
 
-GUEST_FUNCTION_EU(0x0017C070, 0x1D0, func_0017C070) {
+static void select_state_set_up(GuestContext* ctx, const SelectTables& t, u32 self) {
     u32 s = arg<0>(ctx), a1 = arg<1>(ctx), t0 = arg<4>(ctx);
     s32 initial[2] = {arg<2, s32>(ctx), arg<3, s32>(ctx)};
     for (s32& v : initial) {  // no poll: two values
         if (v >= 44) v -= 44;
     }
-    slot_table_refresh(ctx, SlotTables::characters, SlotTables::character_count, SlotTables::character_flags);
+    slot_table_refresh(ctx, t.characters, SlotTables::character_count, t.character_flags(), t.character_defaults);
     for (u32 side = 0; side < 2; ++side) {
         poll(ctx);
         u32 graph = s + SelectScene::cursors + CursorGraph::size_of * side;
-        call(ctx, func_0031F810, self, graph, 45u, SlotTables::characters, 15u, 0u, 1u);
+        call(ctx, func_0031F810, self, graph, 45u, t.characters, 15u, 0u, 1u);
         u32 index = call(ctx, func_0031F2B0, self, graph, initial[side]);
         call(ctx, func_0031F200, self, graph, index);
     }
@@ -110,7 +107,7 @@ GUEST_FUNCTION_EU(0x0017C070, 0x1D0, func_0017C070) {
     u32 list = s + SelectScene::order_list;
     IndexList::count.set(ctx, list, 2);
     u32 entries = call(ctx, func_00100530, self, 16u);
-    if (entries == 0) fatal(ctx, "select state set-up (func_0017C070): no memory for a %u-byte index list", 16u);
+    if (entries == 0) fatal(ctx, "select state set-up (func_%08X): no memory for a %u-byte index list", self, 16u);
     IndexList::entries.set(ctx, list, entries);
     for (s32 i = 0; i < 2; ++i) {
         poll(ctx);
@@ -121,11 +118,15 @@ GUEST_FUNCTION_EU(0x0017C070, 0x1D0, func_0017C070) {
     IndexList::free_head.set(ctx, list, 0);
     IndexList::taken_head.set(ctx, list, -1);
     u32 player = call(ctx, func_00100670, self, selection_player_size);
-    if (player == 0) fatal(ctx, "select state set-up (func_0017C070): no memory for a %u-byte sound player", selection_player_size);
+    if (player == 0) fatal(ctx, "select state set-up (func_%08X): no memory for a %u-byte sound player", self,
+                                selection_player_size);
     call(ctx, func_00313AC0, self, player);
     SelectScene::sound_player.set(ctx, s, player);
     call(ctx, func_00313930, self, player, 1u);
 }
+
+GUEST_FUNCTION_EU(0x0017C070, 0x1D0, func_0017C070) { select_state_set_up(ctx, select_tables_eu, self); }
+GUEST_FUNCTION_JP(0x0017CF70, 0x1F0, func_0017C070) { select_state_set_up(ctx, select_tables_jp, self); }
 
 // The cursor graphs, the index list and the sound player go; the member release starts so too.
 void select_state_release(GuestContext* ctx, u32 s, u32 self) {
@@ -142,7 +143,9 @@ void select_state_release(GuestContext* ctx, u32 s, u32 self) {
 
 GUEST_FUNCTION_EU(0x0017C000, 0x70, func_0017C000) { select_state_release(ctx, arg<0>(ctx), self); }
 
-GUEST_FUNCTION_EU(0x0017BE80, 0x160, func_0017BE80) {
+// One side's pick. The alternative form adds 44 to the picked value; the Japanese release adds it
+// only to a value of 0 to 4.
+static void select_pick(GuestContext* ctx, const SelectTables& t, bool jp, u32 self) {
     u32 s = arg<0>(ctx), side = arg<1>(ctx) & 1, byte = arg<2>(ctx), allow_alt = arg<3>(ctx);
     u32 graph = s + SelectScene::cursors + CursorGraph::size_of * side;
     if (call(ctx, func_0031F320, self, graph) == 0 || (s32)call(ctx, func_0031F3E0, self, graph) >= 0) {
@@ -153,14 +156,18 @@ GUEST_FUNCTION_EU(0x0017BE80, 0x160, func_0017BE80) {
     u8 alt = 0;
     if (allow_alt != 0) {
         s32 id = (s32)call(ctx, func_0031F3F0, self, graph);
-        if (id >= 0 && id < 5) alt = ld<u8>(ctx, selection_alt_flags + (u32)id) & 1;
+        if (id >= 0 && id < 5) alt = ld<u8>(ctx, t.alt_flags() + (u32)id) & 1;
     }
     st<u8>(ctx, s + 156 + side, alt);
-    u32 value = call(ctx, func_0031F3C0, self, graph) + (alt ? 44 : 0);
+    s32 value = (s32)call(ctx, func_0031F3C0, self, graph);
+    if (alt && (!jp || (value >= 0 && value < 5))) value += 44;
     st<u16>(ctx, s + 124 + 2 * side, (u16)value);
     st<u8>(ctx, s + 128 + side, (u8)byte);
     call(ctx, func_0017C2E0, self, s + SelectScene::order_list, side);
     ret(ctx, 1);
 }
+
+GUEST_FUNCTION_EU(0x0017BE80, 0x160, func_0017BE80) { select_pick(ctx, select_tables_eu, false, self); }
+GUEST_FUNCTION_JP(0x0017CD70, 0x170, func_0017BE80) { select_pick(ctx, select_tables_jp, true, self); }
 
 }  // namespace guest

@@ -12,19 +12,23 @@ constexpr Field<s32, 8> count;
 }  // namespace ShuffleBag
 
 struct ShuffleBagTable {
-    u32 slots, count, flags;
+    u32 slots, count, flags, defaults;
 };
 constexpr ShuffleBagTable shuffle_bag_characters{SlotTables::characters, SlotTables::character_count,
-                                                 SlotTables::character_flags};
-constexpr ShuffleBagTable shuffle_bag_ten{SlotTables::ten, SlotTables::ten_count, SlotTables::ten_flags};
+                                                 SlotTables::character_flags, 0};
+constexpr ShuffleBagTable shuffle_bag_ten{SlotTables::ten, SlotTables::ten_count, SlotTables::ten_flags, 0};
+constexpr ShuffleBagTable shuffle_bag_characters_jp{select_tables_jp.characters, SlotTables::character_count,
+                                                    select_tables_jp.character_flags(), select_tables_jp.character_defaults};
+constexpr ShuffleBagTable shuffle_bag_ten_jp{select_tables_jp.ten, SlotTables::ten_count, select_tables_jp.ten_flags(),
+                                             select_tables_jp.ten_defaults};
 
-// The availability states of a slot table from the unlock flags: bit 1 locks, bit 0 frees, and
-// neither keeps the table's state. Shared with the choice pairs' resolution.
-void slot_table_refresh(GuestContext* ctx, u32 slots, u32 count, u32 flags) {
+// Shared with the choice pairs' resolution and the select states.
+void slot_table_refresh(GuestContext* ctx, u32 slots, u32 count, u32 flags, u32 defaults) {
     for (u32 i = 0; i < count; ++i) {
         poll(ctx);
         u8 f = ld<u8>(ctx, flags + i);
         u32 rec = slots + SlotRecord::size * i;
+        if (defaults != 0) SlotRecord::state.set(ctx, rec, ld<s32>(ctx, defaults + 4 * i));
         if (f & 2)
             SlotRecord::state.set(ctx, rec, SlotRecord::locked);
         else if (f & 1)
@@ -33,7 +37,7 @@ void slot_table_refresh(GuestContext* ctx, u32 slots, u32 count, u32 flags) {
 }
 
 static void shuffle_bag_fill(GuestContext* ctx, u32 bag, const ShuffleBagTable& t, u32 self) {
-    slot_table_refresh(ctx, t.slots, t.count, t.flags);
+    slot_table_refresh(ctx, t.slots, t.count, t.flags, t.defaults);
     u32 ids = ShuffleBag::ids.get(ctx, bag);
     ShuffleBag::count.set(ctx, bag, 0);
     for (u32 i = 0; i < t.count; ++i) {
@@ -101,6 +105,7 @@ GUEST_FUNCTION_EU(0x00175110, 0x60, func_00175110) {
 }
 GUEST_FUNCTION_EU(0x00175340, 0x30, func_00175340) { shuffle_bag_release(ctx, arg<0>(ctx), self); }
 GUEST_FUNCTION_EU(0x00175170, 0x1D0, func_00175170) { shuffle_bag_fill(ctx, arg<0>(ctx), shuffle_bag_characters, self); }
+GUEST_FUNCTION_JP(0x00175EB0, 0x210, func_00175170) { shuffle_bag_fill(ctx, arg<0>(ctx), shuffle_bag_characters_jp, self); }
 
 // The ten-entry bag.
 GUEST_FUNCTION_EU(0x00175100, 0x10, func_00175100) {
@@ -111,6 +116,7 @@ GUEST_FUNCTION_EU(0x001750C0, 0x40, func_001750C0) { shuffle_bag_create(ctx, arg
 GUEST_FUNCTION_EU(0x00174E60, 0x60, func_00174E60) { ret(ctx, shuffle_bag_draw(ctx, arg<0>(ctx), shuffle_bag_ten, self)); }
 GUEST_FUNCTION_EU(0x00175090, 0x30, func_00175090) { shuffle_bag_release(ctx, arg<0>(ctx), self); }
 GUEST_FUNCTION_EU(0x00174EC0, 0x1D0, func_00174EC0) { shuffle_bag_fill(ctx, arg<0>(ctx), shuffle_bag_ten, self); }
+GUEST_FUNCTION_JP(0x00175BF0, 0x210, func_00174EC0) { shuffle_bag_fill(ctx, arg<0>(ctx), shuffle_bag_ten_jp, self); }
 
 // ---- Same-character variant separation ------------------------------------------------------------
 namespace MatchSides {

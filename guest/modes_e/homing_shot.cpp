@@ -37,16 +37,7 @@ constexpr f32 k_shot_pi = 3.14159274f;
 
 void modes_e_homing_finish(GuestContext* ctx, u32 shot, u32 ra) {
     if (HomingShot::active.get(ctx, shot) == 0) return;
-    u32 slot = HomingShot::slot.get(ctx, shot);
-    if (slot != 0) {
-        vcall(ctx, slot, HitVolume::vtable_offset, HitVolume::slot_deactivate, ra);
-        HomingShot::slot.set(ctx, shot, 0);
-    }
-    u32 object = HomingShot::object.get(ctx, shot);
-    if (object != 0) {
-        vcall(ctx, object, 144, 88, ra);
-        HomingShot::object.set(ctx, shot, 0);
-    }
+    modes_e_release_slot_object(ctx, HomingShot::slot.addr(shot), HomingShot::object.addr(shot), ra);
     HomingShot::active.set(ctx, shot, 0);
 }
 

@@ -1,10 +1,11 @@
 // The companions of the game-mode classes E: a sprite transform table from a descriptor block and
-// a draw method that passes anchor points to it; the follow-effect and volley modes' companions.
+// a draw method that passes anchor points to it; the follow-effect, volley and projectile modes'
+// companions.
 #include "guest/modes_e/modes_e.h"
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_001E8730);  // ModeCompanion base constructor
+GUEST_DECLARE_EU(func_00151580);  // element index by name, 0xFFFF when none
 GUEST_DECLARE_EU(func_0030A380);  // SpriteTransformTable build
 GUEST_DECLARE_EU(func_001E8100);  // the anchor-point pass
 GUEST_DECLARE(func_001022C0);     // guest array delete
@@ -13,7 +14,16 @@ namespace {
 constexpr u32 k_companion_base_vt = 0x004D08F0, k_companion_table_vt = 0x004D08D8, k_companion_entry_dtor = 0x001E7E20;
 constexpr ModesECompanionClass k_follow_companion = {0x004DF030, 0x004B90B8, 0x004A8E30, func_001E8960};
 constexpr ModesECompanionClass k_volley_companion = {0x004DF2A0, 0x004B9A68, 0x004A8ED0, func_001E8950};
+constexpr ModesECompanionClass k_projectile_companion = {0x004DF100, 0x004B9648, 0x004A8ED0, func_001E8950};
 }  // namespace
+
+void modes_e_companion_names(GuestContext* ctx, u32 c, u32 names, u32 count, u32 ra) {
+    u32 owner = ld<u32>(ctx, c + 4);
+    for (u32 k = 0; k < count; ++k) {
+        poll(ctx);
+        st<u16>(ctx, c + 28 + 2 * k, (u16)call(ctx, func_00151580, ra, owner, ld<u32>(ctx, names + 4 * k)));
+    }
+}
 
 u32 modes_e_companion_build(GuestContext* ctx, u32 c, u32 manager, const ModesECompanionClass& k, u32 ra) {
     call(ctx, func_001E8730, ra, c, manager);
@@ -63,6 +73,17 @@ GUEST_FUNCTION_EU(0x00343480, 0xB0, func_00343480) {
 GUEST_FUNCTION_EU(0x00343580, 0x10, func_00343580) { ret(ctx, arg<0>(ctx) + 8); }
 GUEST_FUNCTION_EU(0x00343590, 0xA0, func_00343590) {
     ret(ctx, modes_e_companion_destroy(ctx, arg<0>(ctx), arg<1>(ctx), k_volley_companion, self));
+}
+
+GUEST_FUNCTION_EU(0x0033F530, 0x50, func_0033F530) {
+    ret(ctx, modes_e_companion_build(ctx, arg<0>(ctx), arg<1>(ctx), k_projectile_companion, self));
+}
+GUEST_FUNCTION_EU(0x0033F480, 0xB0, func_0033F480) {
+    modes_e_companion_draw(ctx, arg<0>(ctx), arg_f<0>(ctx), k_projectile_companion, self);
+}
+GUEST_FUNCTION2(0x0033F580, 0x10, 0x003447A0, 0x10, func_0033F580) { ret(ctx, arg<0>(ctx) + 8); }
+GUEST_FUNCTION_EU(0x0033F590, 0xA0, func_0033F590) {
+    ret(ctx, modes_e_companion_destroy(ctx, arg<0>(ctx), arg<1>(ctx), k_projectile_companion, self));
 }
 
 }  // namespace guest

@@ -167,6 +167,178 @@ constexpr u32 vt_mode = 0x004DF220;
 }  // namespace VolleyMode
 }  // namespace modes_e
 
+// ---- The projectile mode and its records ----
+namespace modes_e {
+// An object handed over by an event, moved in a straight line with a radius slot. 96 bytes.
+namespace ThrownObjectRecord {
+constexpr Field<u8, 0> active;
+constexpr Field<u32, 4> object;  // class table at +144, local Matrix4 at +0
+constexpr Field<u32, 8> slot;
+constexpr Field<f32, 12> elapsed;
+constexpr u32 matrix = 16, position = 64, velocity = 80;
+constexpr u32 size = 96;
+}  // namespace ThrownObjectRecord
+// An object the spawner created, moved along its forward axis until it finishes. 96 bytes.
+namespace SpawnTracker {
+constexpr Field<u8, 0> active;
+constexpr Field<u32, 4> object;
+constexpr Field<f32, 8> elapsed;
+constexpr u32 matrix = 16, position = 64, velocity = 80;
+constexpr u32 size = 96;
+}  // namespace SpawnTracker
+// Creates objects at an interval during a time window and hands each to a tracker. 864 bytes.
+namespace SpawnerRecord {
+constexpr Field<u8, 0> active;
+constexpr Field<u32, 4> slot;
+constexpr Field<f32, 8> elapsed;
+constexpr Field<f32, 12> accumulator;
+constexpr u32 matrix = 16, position = 64;
+constexpr Field<u32, 80> manager;
+constexpr u32 trackers = 96, tracker_count = 8;
+}  // namespace SpawnerRecord
+// A projectile flying along its launch matrix for a lifetime. 112 bytes.
+namespace ProjectileRecord {
+constexpr Field<u8, 0> active;
+constexpr Field<u32, 4> object;
+constexpr Field<u32, 8> slot;
+constexpr Field<f32, 12> lifetime;
+constexpr Field<f32, 16> elapsed;
+constexpr u32 matrix = 32, position = 80, velocity = 96;
+constexpr u32 size = 112;
+}  // namespace ProjectileRecord
+// A fighter's gauge rate boosted for a time, with particles around it. 20 bytes.
+namespace GaugeAura {
+constexpr Field<u8, 0> active;
+constexpr Field<f32, 4> elapsed;
+constexpr Field<f32, 8> timer;
+constexpr Field<u32, 12> fighter;
+constexpr Field<u32, 16> manager;
+}  // namespace GaugeAura
+// Projectiles, thrown objects, a spawner, a held object and a gauge aura. 3056 bytes.
+namespace ProjectileMode {
+constexpr Field<u32, 144> thrown_index;
+constexpr u32 thrown = 160, thrown_count = 2;
+constexpr u32 spawner = 352;
+constexpr Field<u32, 1216> projectile_index;
+constexpr u32 projectiles = 1232, projectile_count = 16;
+constexpr u32 holder = 3024;
+constexpr u32 aura = 3032;
+constexpr u32 size = 3056;
+constexpr u32 vt_mode = 0x004DF080;
+}  // namespace ProjectileMode
+}  // namespace modes_e
+
+// A record's slot (its word at slot_at) and then its object (at object_at) released through their
+// class tables, each word cleared; a 0 word is skipped.
+void modes_e_release_slot_object(GuestContext* ctx, u32 slot_at, u32 object_at, u32 ra);
+// The steps the projectile mode's records share.
+void modes_e_static_identity(GuestContext* ctx, u32 m, u32 ra);  // the guarded static identity, copied
+// A thrown-object or projectile record's slot, object and active byte, each released and cleared.
+void modes_e_record_release(GuestContext* ctx, u32 record, u32 ra);
+void modes_e_spawner_release(GuestContext* ctx, u32 spawner, u32 ra);
+// A slot from the owner's pool with its SlotParams copied (0 without a pool); *pool gets the pool.
+u32 modes_e_record_slot(GuestContext* ctx, u32 owner, u32* pool, u32 ra);
+// The slot's matrix given the position row; `trail` first keeps the old row as the shape's point.
+void modes_e_slot_refresh(GuestContext* ctx, u32 slot, u32 position, bool trail, u32 ra);
+// Scene object 43 at the matrix and the two sounds named by the words at a and b.
+void modes_e_impact_burst(GuestContext* ctx, u32 mode, u32 m, u32 a, u32 b, u32 ra);
+// A matrix's rotation applied to (0, 0, z, 1.0).
+void modes_e_forward(GuestContext* ctx, u32 out, u32 m, f32 z, u32 ra);
+void modes_e_aura_end(GuestContext* ctx, u32 aura);
+// A record's sphere slot and its translation matrix at the record's matrix row 3.
+void modes_e_slot_at(GuestContext* ctx, u32 slot, u32 pool, u32 matrix, u32 ra);
+
+GUEST_DECLARE_EU(func_0033F200);  // ProjectileMode constructor
+GUEST_DECLARE_EU(func_0033D180);  // its destructor
+GUEST_DECLARE_EU(func_0033EC50);  // release every record
+GUEST_DECLARE_EU(func_0033EDE0);  // release the spawner
+GUEST_DECLARE_EU(func_0033F130);  // per-frame update
+GUEST_DECLARE_EU(func_0033EE40);  // events
+GUEST_DECLARE_EU(func_0033D250);  // notification: the gauge aura
+GUEST_DECLARE_EU(func_0033D2F0);  // GaugeAura step
+GUEST_DECLARE_EU(func_0033D9A0);  // ProjectileRecord launch
+GUEST_DECLARE_EU(func_0033D5B0);  // ProjectileRecord step
+GUEST_DECLARE_EU(func_0033E980);  // ThrownObjectRecord take-over
+GUEST_DECLARE_EU(func_0033E5F0);  // ThrownObjectRecord step
+GUEST_DECLARE_EU(func_0033E240);  // SpawnerRecord start
+GUEST_DECLARE_EU(func_0033DF80);  // SpawnerRecord step
+GUEST_DECLARE_EU(func_0033DE80);  // SpawnTracker start
+GUEST_DECLARE_EU(func_0033DD20);  // SpawnTracker step
+GUEST_DECLARE_EU(func_0033F530);  // ProjectileModeCompanion constructor
+GUEST_DECLARE_EU(func_0033F480);  // its draw method
+GUEST_DECLARE2(func_0033F580, 0x0033F580, 0x003447A0);  // its table
+GUEST_DECLARE_EU(func_0033F590);  // its destructor
+
+// ---- The curve-shot mode and its companion ----
+namespace modes_e {
+// A shot along a three-point curve toward a joint, fading after the curve's end. 96 bytes.
+namespace CurveShot {
+constexpr Field<u8, 0> active;
+constexpr Field<f32, 4> elapsed;
+constexpr Field<u32, 8> object;  // class table at +144
+constexpr u32 position = 16, displacement = 32;
+constexpr u32 curve = 48;  // CurvePath
+constexpr Field<f32, 68> duration;
+constexpr Field<f32, 72> fade;
+constexpr Field<u32, 76> slot;
+constexpr Field<s32, 80> sound_a;
+constexpr Field<s32, 84> sound_b;
+constexpr u32 size = 96;
+}  // namespace CurveShot
+// A lane that emits bursts of curve shots from a source point toward the fighter's body. 80 bytes.
+namespace CurveShotLane {
+constexpr Field<s32, 0> burst;
+constexpr Field<s32, 4> capacity;
+constexpr Field<u8, 8> armed;
+constexpr Field<f32, 12> timer;
+constexpr Field<s32, 16> emitted;  // also the record the next shot uses
+constexpr Field<u32, 20> manager;
+constexpr Field<u32, 24> joints;   // the body object's joint record table
+constexpr u32 source = 32, body_point = 48;
+constexpr Field<u16, 64> type;
+constexpr Field<f32, 68> distance;
+constexpr Field<s32, 72> index;
+constexpr Field<u32, 76> shots;    // CurveShot array, 0 when its allocation failed
+constexpr u32 size = 80;
+}  // namespace CurveShotLane
+// Three curve-shot lanes. 384 bytes.
+namespace CurveShotMode {
+constexpr u32 lanes = 144, lane_count = 3;
+constexpr u32 size = 384;
+constexpr u32 vt_mode = 0x004DF150;
+}  // namespace CurveShotMode
+}  // namespace modes_e
+// A companion that loops the manager's animation 0 over 22 named element records. 72 bytes.
+namespace LayoutLoopCompanion {
+constexpr Field<f32, 24> time;
+constexpr u32 elements = 28, element_count = 22;
+constexpr u32 names = 0x00413E30;  // 22 name pointers
+constexpr u32 vt_companion = 0x004DF1D0;
+}  // namespace LayoutLoopCompanion
+
+// The indices of `count` named element records of the companion's owner, as u16 from its +28.
+void modes_e_companion_names(GuestContext* ctx, u32 companion, u32 names, u32 count, u32 ra);
+
+GUEST_DECLARE_EU(func_00340C90);  // CurveShotMode constructor
+GUEST_DECLARE_EU(func_0033F630);  // its destructor
+GUEST_DECLARE_EU(func_00340CF0);  // CurveShotLane constructor
+GUEST_DECLARE_EU(func_0033F700);  // its destructor
+GUEST_DECLARE_EU(func_00340820);  // CurveShot constructor
+GUEST_DECLARE_EU(func_0033F760);  // its destructor
+GUEST_DECLARE_EU(func_00340BA0);  // set-up of the lanes
+GUEST_DECLARE_EU(func_003406B0);  // set-up of one lane
+GUEST_DECLARE_EU(func_003408A0);  // lane stop
+GUEST_DECLARE_EU(func_00340900);  // events
+GUEST_DECLARE_EU(func_00340B20);  // per-frame update
+GUEST_DECLARE_EU(func_0033FE40);  // lane step
+GUEST_DECLARE_EU(func_0033FB70);  // CurveShot spawn
+GUEST_DECLARE_EU(func_0033F7C0);  // CurveShot step
+GUEST_DECLARE_EU(func_00340D80);  // LayoutLoopCompanion constructor
+GUEST_DECLARE_EU(func_00340D50);  // its per-frame method
+GUEST_DECLARE_EU(func_00340E10);  // its destructor
+GUEST_DECLARE_EU(func_001E8730);  // ModeCompanion base constructor
+GUEST_DECLARE_EU(func_00157950);  // pose listed element records from an animation
+
 u32 transition_element(u32 resources, u32 group, u32 element);
 u32 transition_element_root(GuestContext* ctx, u32 element);
 

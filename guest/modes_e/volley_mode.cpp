@@ -20,6 +20,31 @@ constexpr u32 k_volley_fighter_target = 34684;
 u32 volley_zone(u32 mode, u32 i) { return mode + VolleyMode::zones + ZoneRecord::size * i; }
 u32 volley_salvo_shot(u32 mode, u32 i) { return mode + VolleyMode::salvo + k_homing_shot_size * i; }
 
+// The event handler's frame: the zone's matrices, the hand-over buffer at +0x100, the zone's
+// duration at +0x140 and the saves of $s0..$s3 and $ra from +0x150. While a zone is handed over,
+// $s0 holds the mode, $s1 the manager, $s2 the target, $s3 the object, and the last two rows of
+// the hand-over copy wait in $t0 and $t1: the handler's inner entry resumes there.
+constexpr u32 k_volley_frame = 0x180, k_volley_handed = 0x100, k_volley_placed = 0xC0, k_volley_duration = 0x140,
+              k_volley_saves = 0x150;
+constexpr Reg k_volley_saved[5] = {S0, S1, S2, S3, RA};
+
+// The hand-over copy's last two rows stored, the object placed and the first free zone started.
+void volley_hand_over(GuestContext* ctx, u32 ra) {
+    u32 sp = reg(ctx, SP), handed = sp + k_volley_handed;
+    st128(ctx, handed + 32, ctx->gpr[T0]);
+    st128(ctx, handed + 48, ctx->gpr[T1]);
+    u32 mode = reg(ctx, S0), object = reg(ctx, S3);
+    vcall(ctx, object, 144, 116, ra, handed);
+    for (u32 i = 0; i < VolleyMode::zone_count; ++i) {
+        poll(ctx);
+        u32 zone = volley_zone(mode, i);
+        if (ZoneRecord::active.get(ctx, zone) != 0) continue;
+        call(ctx, func_00341760, ra, zone, reg(ctx, S1), reg(ctx, S2), sp + k_volley_placed, object,
+             ld_f(ctx, sp + k_volley_duration));
+        return;
+    }
+}
+
 void volley_stop(GuestContext* ctx, u32 mode) {
     u32 v = mode + VolleyMode::volley;
     if (ShotVolley::armed.get(ctx, v) == 0) return;
@@ -134,6 +159,14 @@ GUEST_FUNCTION_EU(0x00342CA0, 0x140, func_00342CA0) {
 }
 
 GUEST_FUNCTION_EU(0x00342DE0, 0x390, func_00342DE0) {
+    if (entry == self + 0x294) {
+        // Inside the hand-over copy, on the handler's frame and registers.
+        volley_hand_over(ctx, self);
+        u32 sp = reg(ctx, SP);
+        for (u32 i = 0; i < 5; ++i) set_reg64(ctx, k_volley_saved[i], ld<u64>(ctx, sp + k_volley_saves + 8 * i));  // no poll: five registers
+        set_reg(ctx, SP, sp + k_volley_frame);
+        return;
+    }
     u32 mode = arg<0>(ctx), data = arg<1>(ctx), code = arg<2>(ctx);
     if (code < 300 || code > 304) {
         call(ctx, func_001E8090, self, mode, data, code);
@@ -144,8 +177,8 @@ GUEST_FUNCTION_EU(0x00342DE0, 0x390, func_00342DE0) {
     // A mode without its fighter, or a zone without a battle, is handled as a missing target.
     if (fighter == 0 || (code >= 303 && battle == 0)) return;
     u32 target = ld<u32>(ctx, fighter + k_volley_fighter_target);
-    Frame f(ctx, 0x140);
-    u32 e = f.at(0), s = f.at(0x40), p = f.at(0x80), m = f.at(0xC0), handed = f.at(0x100);
+    Frame f(ctx, k_volley_frame);
+    u32 e = f.at(0), s = f.at(0x40), p = f.at(0x80), m = f.at(k_volley_placed), handed = f.at(k_volley_handed);
     if (code <= 302) {
         if (target == 0) return;
         call(ctx, func_002AC130, self, e);
@@ -180,15 +213,18 @@ GUEST_FUNCTION_EU(0x00342DE0, 0x390, func_00342DE0) {
         modes_e_copy64(ctx, m, p);
         duration = ld_f(ctx, k_volley_large_zone);
     }
-    modes_e_copy64(ctx, handed, m);
-    vcall(ctx, object, 144, 116, self, handed);
-    for (u32 i = 0; i < VolleyMode::zone_count; ++i) {
-        poll(ctx);
-        u32 zone = volley_zone(mode, i);
-        if (ZoneRecord::active.get(ctx, zone) != 0) continue;
-        call(ctx, func_00341760, self, zone, manager, target, m, object, duration);
-        return;
-    }
+    st_f(ctx, f.at(k_volley_duration), duration);
+    for (u32 i = 0; i < 5; ++i) f.save(k_volley_saved[i], k_volley_saves + 8 * i);  // no poll: five registers
+    set_reg(ctx, S0, mode);
+    set_reg(ctx, S1, manager);
+    set_reg(ctx, S2, target);
+    set_reg(ctx, S3, object);
+    st128(ctx, handed, ld128(ctx, m));
+    st128(ctx, handed + 16, ld128(ctx, m + 16));
+    ctx->gpr[T0] = ld128(ctx, m + 32);
+    ctx->gpr[T1] = ld128(ctx, m + 48);
+    volley_hand_over(ctx, self);
 }
+GUEST_ENTRY_EU(0x00343074, func_00342DE0);
 
 }  // namespace guest

@@ -18,16 +18,7 @@ constexpr u32 k_barrage_start_distance = 0x004B42B0, k_barrage_start_speed = 0x0
 }  // namespace
 
 void barrage_shot_release(GuestContext* ctx, u32 shot, u32 ra) {
-    u32 slot = BarrageShot::slot.get(ctx, shot);
-    if (slot != 0) {
-        vcall(ctx, slot, HitVolume::vtable_offset, HitVolume::slot_deactivate, ra);
-        BarrageShot::slot.set(ctx, shot, 0);
-    }
-    u32 object = BarrageShot::object.get(ctx, shot);
-    if (object != 0) {
-        vcall(ctx, object, 144, 88, ra);
-        BarrageShot::object.set(ctx, shot, 0);
-    }
+    modes_e_release_slot_object(ctx, BarrageShot::slot.addr(shot), BarrageShot::object.addr(shot), ra);
     BarrageShot::active.set(ctx, shot, 0);
 }
 

@@ -77,4 +77,114 @@ GUEST_DECLARE_EU(func_00346270);  // BarrageShot set-up
 GUEST_DECLARE_EU(func_00345F20);  // BarrageShot spawn
 GUEST_DECLARE_EU(func_00346B20);  // the barrage mode's single launch
 
+// ---- The animated-effect mode and its companion ----
+// An effect table started at a place and one effect entry, both of the 640 effect. 3008 bytes.
+namespace AnimatedEffectMode {
+constexpr u32 table = 144;  // EffectTable, its twenty entries from +304
+constexpr u32 table_entry_count = 20, entry_size = 128;
+constexpr u32 entry = 2864;  // EffectEntry
+constexpr Field<u16, 2992> type;
+constexpr Field<u16, 2994> first_shot;
+constexpr Field<u16, 2996> second_shot;
+constexpr u32 size = 3008;
+constexpr u32 vt_mode = 0x004DF3C0;
+}  // namespace AnimatedEffectMode
+// A sprite-table companion that also poses 26 named element records of its manager. 80 bytes.
+namespace AnimatedEffectCompanion {
+constexpr Field<f32, 24> time;
+constexpr u32 elements = 28;  // u16 x 26, 0xFFFF for a name the manager lacks
+constexpr u32 element_count = 26;
+}  // namespace AnimatedEffectCompanion
+
+GUEST_DECLARE_EU(func_00345610);  // AnimatedEffectMode constructor
+GUEST_DECLARE_EU(func_00345690);  // EffectTable default constructor
+GUEST_DECLARE_EU(func_00345320);  // its destructor
+GUEST_DECLARE_EU(func_00345580);  // set-up
+GUEST_DECLARE_EU(func_00345430);  // events
+GUEST_DECLARE_EU(func_00345520);  // frame update
+GUEST_DECLARE_EU(func_003453D0);  // release
+GUEST_DECLARE_EU(func_00345410);  // stop
+GUEST_DECLARE_EU(func_00345810);  // AnimatedEffectCompanion constructor
+GUEST_DECLARE_EU(func_00345750);  // its draw method
+GUEST_DECLARE2(func_003458B0, 0x003458B0, 0x0034A930);  // its table
+GUEST_DECLARE_EU(func_003458C0);  // its destructor
+
+// ---- The beam mode ----
+// A beam object with the slot at its tip. 20 bytes.
+namespace BeamRecord {
+constexpr Field<u32, 0> slot;
+constexpr Field<u32, 4> object;  // class table at +144; 0 = free
+constexpr Field<f32, 8> length;
+constexpr Field<f32, 12> age;
+constexpr Field<u8, 16> stopped;
+constexpr u32 size = 20;
+}  // namespace BeamRecord
+// An EffectRecord whose float +68 oscillates. 8 bytes.
+namespace PhaseSlot {
+constexpr Field<u32, 0> record;  // 0 = free
+constexpr Field<f32, 4> phase;
+constexpr u32 size = 8;
+}  // namespace PhaseSlot
+// Three beams, twenty oscillating effect records and an attached element. 368 bytes.
+namespace BeamMode {
+constexpr u32 beams = 144, beam_count = 3;
+constexpr u32 phases = 204, phase_count = 20;
+constexpr Field<u16, 364> element;  // the owner's element record, 0xFFFF when its name is missing
+constexpr Field<u8, 366> hidden;
+constexpr u32 size = 368;
+constexpr u32 vt_mode = 0x004DF2F0;
+}  // namespace BeamMode
+
+GUEST_DECLARE_EU(func_00344E70);  // BeamMode constructor
+GUEST_DECLARE_EU(func_00343630);  // its destructor
+GUEST_DECLARE_EU(func_00344A90);  // release of everything it holds
+GUEST_DECLARE2(func_00344590, 0x00344590, 0x00349610);  // forwarder to its slot +112
+GUEST_DECLARE_EU(func_00344910);  // set hidden (also called by other areas)
+GUEST_DECLARE_EU(func_003445C0);  // element attachment step
+GUEST_DECLARE_EU(func_00344B60);  // events
+GUEST_DECLARE_EU(func_003449C0);  // second event method
+GUEST_DECLARE_EU(func_00344180);  // beam launch
+GUEST_DECLARE_EU(func_00344CF0);  // per-frame update
+GUEST_DECLARE_EU(func_003436E0);  // beam step
+GUEST_DECLARE_EU(func_00345220);  // BeamModeCompanion constructor
+GUEST_DECLARE_EU(func_00345170);  // its draw method
+GUEST_DECLARE2(func_00345270, 0x00345270, 0x0034A2F0);  // its table
+GUEST_DECLARE_EU(func_00345280);  // its destructor
+
+// ---- The held-object mode, the three-slot mode's reposition, the spawned-object record ----
+// One factory object kept until it finishes. 160 bytes.
+namespace HeldObjectMode {
+constexpr u32 holder = 144;  // ObjectHolder
+constexpr u32 size = 160;
+constexpr u32 vt_mode = 0x004DF560;
+}  // namespace HeldObjectMode
+namespace TripleSlotMode {
+constexpr u32 vt_mode = 0x004DF630;
+}  // namespace TripleSlotMode
+// A factory object with the slot attached to it and its placement. 80 bytes.
+namespace SpawnedObjectRecord {
+constexpr Field<u32, 0> object;  // class table at +144
+constexpr Field<u32, 4> slot;
+constexpr u32 matrix = 16;  // Matrix4
+constexpr u32 size = 80;
+}  // namespace SpawnedObjectRecord
+
+// The default face record that the stage collision queries fill (84 bytes at face; 0x30 bytes of
+// scratch); `through` hands the points' addresses through the identity service first.
+void modes_f_default_face(GuestContext* ctx, u32 face, u32 scratch, bool through, u32 ra);
+
+GUEST_DECLARE_EU(func_003477D0);  // HeldObjectMode constructor
+GUEST_DECLARE_EU(func_00347650);  // its destructor
+GUEST_DECLARE_EU(func_00347700);  // release and the base method
+GUEST_DECLARE_EU(func_00347730);  // release
+GUEST_DECLARE_EU(func_00347750);  // events
+GUEST_DECLARE_EU(func_00347790);  // per-frame step
+GUEST_DECLARE_EU(func_003478D0);  // HeldObjectCompanion constructor
+GUEST_DECLARE_EU(func_00347820);  // its draw method
+GUEST_DECLARE2(func_00347920, 0x00347920, 0x0034C9A0);  // its table
+GUEST_DECLARE_EU(func_00347930);  // its destructor
+GUEST_DECLARE_EU(func_003479D0);  // TripleSlotMode destructor
+GUEST_DECLARE_EU(func_00347A80);  // its reposition event
+GUEST_DECLARE_EU(func_00350000);  // SpawnedObjectRecord set-up
+
 }  // namespace guest

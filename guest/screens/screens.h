@@ -2,46 +2,10 @@
 // Records and what the files share.
 #pragma once
 #include "guest/frame_core/frame_core.h"
+#include "guest/screens/scripted_scene.h"
 #include "runtime/guest.h"
 
 namespace guest {
-
-// The scripted scene (1876 bytes): a ViewTask with the scene's members; the fields used so far.
-namespace ScriptedScene {
-constexpr Field<u32, 72> vt_draw;  // the ViewTask's draw part
-constexpr Field<u32, 104> parent;
-constexpr Field<u8, 108> live;     // 0 ends the scene
-constexpr Field<u32, 120> names;   // the ViewTask's name table
-constexpr Field<u32, 124> list_a;  // SceneEvent heads: A sequential and timed, B in file order
-constexpr Field<u32, 128> list_b;
-constexpr Field<u32, 132> cursor_a;
-constexpr Field<u32, 136> cursor_b;
-constexpr Field<u16, 180> saved_a;
-constexpr Field<u16, 182> saved_b;
-constexpr Field<f32, 184> saved_f;
-constexpr u32 grey = 192;  // eight bytes of 0x80
-constexpr u32 file = 220;  // the script's ArchiveFile, vptr at +236
-constexpr Field<u32, 240> buffer;
-constexpr u32 colour_a8 = 244, colour_b8 = 248;  // 8-bit RGBA
-constexpr Field<u32, 252> scene_object;
-constexpr u32 text_rect = 256;  // four floats
-constexpr Field<u8, 281> gate;
-constexpr u32 banks = 324;  // three SoundBanks, vptr at +72
-constexpr Field<u32, 624> streams;
-constexpr Field<s32, 628> music_repeat0;
-constexpr Field<s32, 632> music_repeat1;
-constexpr Field<u32, 840> pictures;  // picture list record (32 bytes), node array at +8
-constexpr Field<u8, 1072> mode;
-constexpr Field<u8, 1074> restart;
-constexpr Field<u8, 1080> hide;
-constexpr Field<u8, 1090> layout_tick;
-constexpr u32 pending_sprites = 1096, sprite_count = 66;
-constexpr u32 colour_a = 1624, colour_b = 1640, colour_c = 1656;  // four floats each
-constexpr u32 resources = 1672, resource_count = 48;
-constexpr Field<u32, 1872> phase;  // 0 set-up, 1 main, 2 exit
-constexpr u32 size = 1876;
-constexpr u32 vt_main = 0x004CD3C0, vt_items = 0x004CD3C8, vt_links = 0x004CD3D4, vt_draw_part = 0x004CD410;
-}  // namespace ScriptedScene
 
 // A colour channel as a byte: the product converted as an unsigned integer (truncated toward
 // zero, reduced by 2^31 first when it reaches it), its low 8 bits.
@@ -49,6 +13,14 @@ KV_INLINE u8 screens_colour_byte(f32 v, f32 scale) {
     f32 p = fmul(v, scale);
     if (p >= 2147483648.0f) p = fsub(p, 2147483648.0f);
     return (u8)cvt_w_s(p);
+}
+
+// Four floats stored in a row (a vector or an RGBA colour).
+KV_INLINE void screens_vector4(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
+    st_f(ctx, at + 0, x);
+    st_f(ctx, at + 4, y);
+    st_f(ctx, at + 8, z);
+    st_f(ctx, at + 12, w);
 }
 
 // The lighting of a 3D layout layer (the LightSet of the screen classes; the engine's mesh
@@ -97,18 +69,6 @@ u32 scene_layout_new(GuestContext* ctx, u32 self);
 // A finished sprite destroyed and its node taken out of the scene's sprite list (the node keeps
 // its own next link, so a walk goes on from it; with a count of 0 the node stays linked).
 void scene_sprite_unlist(GuestContext* ctx, u32 list, u32 node, u32 self);
-
-// One timed event of a scene's lists: a script command with its start time.
-namespace SceneEvent {
-constexpr Field<u32, 0> next;
-constexpr Field<u8, 4> timed;  // 0: sequential, opens a block; 1: placed by time in the block
-constexpr Field<u8, 5> started;
-constexpr Field<u8, 6> done;
-constexpr Field<f32, 8> time;  // seconds
-constexpr Field<f32, 12> second;
-constexpr Field<u32, 16> node;
-constexpr u32 size = 20;
-}  // namespace SceneEvent
 
 // A script node as the node reader of the object classes builds it (its area owns the record).
 namespace ScriptNode {
@@ -222,5 +182,78 @@ constexpr u32 size = 4288, table = 904, table_slots = 6;
 constexpr u32 vt_main = 0x004DDEC0, vt_second = 0x004DDF08, vt_third = 0x004DDF28, vt_root = 0x004DDFC8;
 constexpr u32 vt_cursor = 0x004C9898;
 }  // namespace SubScene
+
+// The scene's choice window (200 bytes, built in line): a mode-menu widget with one owned array.
+namespace ChoiceWidget {
+constexpr Field<u16, 104> state;
+constexpr Field<u8, 180> hidden;
+constexpr Field<u8, 181> flag181;
+constexpr Field<u8, 182> flag182;
+constexpr Field<u16, 184> cursor;
+constexpr Field<u32, 196> array;
+constexpr u32 size = 200;
+// Vtables in the order +56, +20, +36, +72, for each stage of the class chain.
+constexpr u32 vt_own[4] = {0x004CD450, 0x004CD458, 0x004CD464, 0x004CD4A0};
+constexpr u32 vt_mode_menu[4] = {0x004D8A90, 0x004D8A98, 0x004D8AA4, 0x004D8AE0};
+constexpr u32 vt_menu_widget[4] = {0x004D8C60, 0x004D8C68, 0x004D8C74, 0x004D8CB0};
+constexpr u32 vt_list_base[4] = {0x004D8D90, 0x004D8D98, 0x004D8DA4, 0x004D8DE0};
+constexpr u32 vt_widget_base[4] = {0x004D8E50, 0x004D8E58, 0x004D8E64, 0x004D8EA0};
+constexpr u32 slot_delete = 44, slot_close_query = 120, slot_place = 128, slot_position = 132, slot_size = 140,
+              slot_refresh = 160;
+}  // namespace ChoiceWidget
+
+// The follow-up menu (228 bytes): a ChoiceWidget whose entries are sprite elements.
+namespace IconChoiceWidget {
+constexpr Field<u8, 200> offered;
+constexpr Field<u32, 208> array;
+constexpr Field<s32, 216> menu_state;  // 0 hidden, positive shown, negative closed
+constexpr Field<u32, 224> initial;
+constexpr u32 size = 228;
+constexpr u32 vt_own[4] = {0x004DDC30, 0x004DDC38, 0x004DDC44, 0x004DDC80};
+}  // namespace IconChoiceWidget
+
+// The scene's follow-up table (+948, four {text id, file index}) and the menu entries built from
+// it (+980, four {availability, text address, unused}).
+namespace SceneFollowUp {
+constexpr u32 table = 948, entry_size = 8, menu = 980, menu_entry_size = 12, count = 4;
+constexpr Field<u32, 1028> menu_widget;  // the IconChoiceWidget
+constexpr Field<u32, 1032> window;       // the ChoiceWidget
+constexpr Field<s32, 1036> chosen;
+constexpr u32 open = 3, unavailable = 0;
+}  // namespace SceneFollowUp
+
+// The scene's stage (224 bytes, a plain record): camera points, the mode object that a sub-scene
+// runs through the sprite-control interface, and the window and camera requests.
+namespace SceneStage {
+constexpr u32 point_a = 0, point_b = 16, point_c = 48;
+constexpr Field<u32, 32> screen;
+constexpr Field<u32, 64> mode_object;
+constexpr u32 directional = 80, ambient = 144;  // kind-1 and kind-0 KindParams
+constexpr Field<u8, 192> flag;
+constexpr Field<u32, 208> cameras;  // word +8 + 8n: the 136-byte camera records of camera n
+constexpr Field<u8, 212> window_request;
+constexpr Field<u8, 213> camera_request;
+constexpr u32 size = 224, camera_record = 136;
+}  // namespace SceneStage
+
+// The animated corner icon (448 bytes): a 2D element with a TextureImage and a RootObject base.
+namespace CornerIcon {
+constexpr Field<u32, 8> vtable;
+constexpr Field<u32, 12> root;
+constexpr Field<u32, 216> vtable2;
+constexpr Field<u32, 220> vtable3;
+constexpr u32 texture = 356;
+constexpr Field<f32, 420> timer;
+constexpr u32 root_part = 424, size = 448;
+constexpr u32 vt_main = 0x004DDCF0, vt_second = 0x004DDD20, vt_third = 0x004DDD34, vt_root = 0x004DDD64;
+constexpr u32 vt_root_base = 0x004C8A90;
+constexpr u32 slot_place_done = 36, slot_attach = 112, root_slot_show = 28;
+}  // namespace CornerIcon
+
+// The RootObject slot +28 of an element (root pointer at +12, its vtable at root +16), through
+// which the windows switch the corner icon and the window sprites' quads.
+KV_INLINE void screens_root_switch(GuestContext* ctx, u32 element, u32 flag, u32 ra) {
+    vcall(ctx, ld<u32>(ctx, element + 12), 16, CornerIcon::root_slot_show, ra, flag);
+}
 
 }  // namespace guest

@@ -41,12 +41,6 @@ void scene_tables(GuestContext* ctx, u32 s) {
     ScriptedScene::vt_draw.set(ctx, s, ScriptedScene::vt_draw_part);
 }
 
-void scene_colour(GuestContext* ctx, u32 at, f32 r, f32 g, f32 b, f32 a) {
-    st_f(ctx, at + 0, r);
-    st_f(ctx, at + 4, g);
-    st_f(ctx, at + 8, b);
-    st_f(ctx, at + 12, a);
-}
 
 // Every event of a list, each detached before its destruction so none walks the rest.
 void scene_free_list(GuestContext* ctx, u32 head_at, u32 self) {
@@ -85,9 +79,9 @@ GUEST_FUNCTION_EU(0x001A80F0, 0xE0, func_001A80F0) {
 GUEST_FUNCTION_EU(0x001A6FB0, 0x280, func_001A6FB0) {
     u32 s = arg<0>(ctx);
     call(ctx, func_001CB0F0, self, s);
-    scene_colour(ctx, s + ScriptedScene::colour_b, 1.0f, 1.0f, 1.0f, 1.0f);
-    scene_colour(ctx, s + ScriptedScene::colour_a, 0.2f, 0.2f, 0.2f, 1.0f);
-    scene_colour(ctx, s + ScriptedScene::colour_c, 1.0f, 1.0f, 1.0f, 1.0f);
+    screens_vector4(ctx, s + ScriptedScene::colour_b, 1.0f, 1.0f, 1.0f, 1.0f);
+    screens_vector4(ctx, s + ScriptedScene::colour_a, 0.2f, 0.2f, 0.2f, 1.0f);
+    screens_vector4(ctx, s + ScriptedScene::colour_c, 1.0f, 1.0f, 1.0f, 1.0f);
     for (u32 i = 0; i < 3; ++i) st<u8>(ctx, s + ScriptedScene::colour_b8 + i, 0);  // no poll: three bytes
     st<u8>(ctx, s + ScriptedScene::colour_b8 + 3, 0x80);
     for (u32 i = 0; i < 3; ++i)  // no poll: three channels

@@ -1,5 +1,6 @@
 // The picture elements: the create command's record and flags by pass, the show command's waits,
 // single binding, placement, colour bytes and edge rules, and the finish command.
+#include "guest/screens/scripted_scene.h"
 #include "tests/guest/asset_screens/as_fixture.h"
 
 namespace guest {
@@ -263,7 +264,7 @@ TEST_F(ScreenElementsTest, TimedValueAndMove) {
 
 TEST_F(ScreenElementsTest, QuadAndMotions) {
     u32 r = create({I(1)});
-    // The script list: a no-op, then an element create.
+    // The quad command's own event of list A (the cursor), then a no-op, then an element create.
     u32 list = mem(16), prev = 0;
     st<u32>(ctx(), screen_ + 132, list);
     for (u32 handler : {0x001AE240u, 0x001B0A70u}) {
@@ -311,6 +312,50 @@ TEST_F(ScreenElementsTest, QuadAndMotions) {
     EXPECT_EQ(ld_f(ctx(), r + 480), 3.0f);
     EXPECT_EQ(ld_f(ctx(), r + 432), 123.0f);
     EXPECT_EQ(ld<u8>(ctx(), r + 241), 0u);
+}
+
+}  // namespace
+}  // namespace fe_test
+
+namespace fe_test {
+namespace {
+
+// The quad command runs as the current event of the scene's list A: it looks only at the events
+// after the cursor, so an element create that already ran does not clear the quad-ready flag.
+TEST_F(ScreenElementsTest, QuadLooksOnlyAtTheEventsAfterTheRunningOne) {
+    using namespace guest;
+    u32 r = create({I(1)});
+    struct Case {
+        const char* what;
+        std::vector<u32> before, after;
+        u8 ready;
+        u16 draw;
+    };
+    const Case cases[] = {
+        {"create earlier, no-op later", {0x001B0A70u}, {0x001AE240u}, 1, 0x8005},
+        {"no-op earlier, create later", {0x001AE240u}, {0x001B0A70u}, 0, 5},
+        {"nothing later", {0x001B0A70u, 0x001AE240u}, {}, 1, 5},
+    };
+    for (const Case& c : cases) {
+        auto event = [&](u32 handler) {
+            u32 e = mem(SceneEvent::size), node = mem(24);
+            st<u32>(ctx(), node + 12, handler);
+            SceneEvent::node.set(ctx(), e, node);
+            return e;
+        };
+        std::vector<u32> events;
+        for (u32 h : c.before) events.push_back(event(h));
+        u32 current = event(0x001B05D0u);
+        events.push_back(current);
+        for (u32 h : c.after) events.push_back(event(h));
+        for (size_t i = 0; i + 1 < events.size(); ++i) SceneEvent::next.set(ctx(), events[i], events[i + 1]);
+        ScriptedScene::list_a.set(ctx(), screen_, events.front());
+        ScriptedScene::cursor_a.set(ctx(), screen_, current);
+        run(ctx(), func_001B05D0, screen_, args({I(1)}), 0u);
+        EXPECT_EQ(ld<u8>(ctx(), r + 0), c.ready) << c.what;
+        EXPECT_EQ(ScriptedScene::quad_ready.get(ctx(), screen_), c.ready) << c.what;
+        EXPECT_EQ(ld<u16>(ctx(), r + 100), c.draw) << c.what;
+    }
 }
 
 }  // namespace

@@ -179,6 +179,32 @@ TEST_F(VolleyModeTest, EventsStartVolleysAndZones) {
     EXPECT_EQ(calls.size(), 1u);
 }
 
+TEST_F(VolleyModeTest, InnerEntryFinishesTheZoneHandOverOnTheFrame) {
+    // A zone event's frame as the hand-over copy left it: two rows stored, two in $t0 and $t1.
+    u32 sp0 = reg(ctx(), SP), frame = sp0 - 0x180;
+    for (u32 k = 0; k < 64; k += 4) st_f(ctx(), frame + 0xC0 + k, (f32)k);  // no poll: test set-up
+    for (u32 k = 0; k < 32; k += 16) st128(ctx(), frame + 0x100 + k, ld128(ctx(), frame + 0xC0 + k));  // no poll: test set-up
+    st_f(ctx(), frame + 0x140, 40.0f);
+    for (u32 i = 0; i < 5; ++i) st<u64>(ctx(), frame + 0x150 + 8 * i, 0x900 + i);  // no poll: test set-up
+    set_reg(ctx(), SP, frame);
+    set_reg(ctx(), S0, k_mode);
+    set_reg(ctx(), S1, k_manager);
+    set_reg(ctx(), S2, k_target);
+    set_reg(ctx(), S3, k_object);
+    h.ctx.gpr[T0] = ld128(ctx(), frame + 0xC0 + 32);
+    h.ctx.gpr[T1] = ld128(ctx(), frame + 0xC0 + 48);
+    calls.clear();
+    call_at(ctx(), func_00342DE0, 0x00343074, 0u);
+    ASSERT_EQ(of(k_obj_place).size(), 1u);
+    EXPECT_EQ(ld_f(ctx(), of(k_obj_place)[0].a[1] + 60), 60.0f);
+    EXPECT_EQ(ZoneRecord::active.get(ctx(), zone(0)), 1);
+    EXPECT_EQ(ZoneRecord::duration.get(ctx(), zone(0)), 40.0f);
+    EXPECT_EQ(ZoneRecord::object.get(ctx(), zone(0)), k_object);
+    EXPECT_EQ(reg(ctx(), SP), sp0);
+    EXPECT_EQ(reg(ctx(), S0), 0x900u);
+    EXPECT_EQ(reg(ctx(), RA), 0x904u);
+}
+
 TEST_F(VolleyModeTest, CancelEndsOnlyZonesBelowTheDelay) {
     const f32 timers[] = {2.5f, 3.0f, 4.0f};
     for (u32 i = 0; i < 3; ++i) {  // no poll: test set-up

@@ -570,6 +570,13 @@ protected:
     }
     u32 built_table = 0;
     u32 entry(u32 i) { return ld<u32>(ctx(), g + 80) + 128 * i; }
+    // The landings made: creations of the landing object id.
+    std::vector<Call> landings() {
+        std::vector<Call> v;
+        for (const Call& c : of(k_create))  // no poll: test helper
+            if (c.a[1] == 258) v.push_back(c);
+        return v;
+    }
     u32 record(u32 i) { return ld<u32>(ctx(), g + 84) + 80 * i; }
     void restart() {
         u32 m = 0x003E0000;
@@ -662,7 +669,7 @@ TEST_F(LaunchGroupTest, ALateFrameLaunchesEveryEntryWithItsShareOfTheFrame) {
     call(ctx(), func_00350D70, 0u, k_mode, 1.0f);
     EXPECT_EQ(ld<s32>(ctx(), g), 0);
     EXPECT_EQ(of(k_obj_release).size(), 3u);
-    EXPECT_TRUE(of(k_land).empty());
+    EXPECT_TRUE(landings().empty());
 }
 
 TEST_F(LaunchGroupTest, AHitLandsTheEntryAndLandAllLandsTheRest) {
@@ -675,6 +682,9 @@ TEST_F(LaunchGroupTest, AHitLandsTheEntryAndLandAllLandsTheRest) {
     EXPECT_EQ(ld<u32>(ctx(), entry(0) + 96), k_slot);
     EXPECT_EQ(of(k_slot_start)[0].f[0], 6.0f);
     calls.clear();
+    answers[k_take_slot] = 0x003B2000;  // the landing's own slot
+    std::memset(g_ram + 0x003B2000, 0, 768);
+    st<u32>(ctx(), 0x003B2000 + 624, k_slot_vt);
     st<u8>(ctx(), k_slot + 501, 1);
     call(ctx(), func_00350D70, 0u, k_mode, 0.5f);
     ASSERT_EQ(of(k_impact).size(), 1u);
@@ -683,23 +693,25 @@ TEST_F(LaunchGroupTest, AHitLandsTheEntryAndLandAllLandsTheRest) {
     EXPECT_EQ(of(k_sound_a)[0].a[1], 7u);
     EXPECT_EQ(ld<u8>(ctx(), entry(0) + 112), 1u);
     EXPECT_EQ(ld<u32>(ctx(), entry(0) + 100), 0u);
-    auto lands = of(k_land);
-    ASSERT_EQ(lands.size(), 1u);
-    EXPECT_EQ(lands[0].a[0], record(0));
-    EXPECT_EQ(lands[0].a[2], 258u);
+    ASSERT_EQ(landings().size(), 1u);
+    EXPECT_EQ(ld<u32>(ctx(), record(0)), k_object);  // record 0 holds the landing object
     EXPECT_EQ(ld<s32>(ctx(), g), 1);  // two entries still to launch
 
     calls.clear();
     st<u8>(ctx(), k_slot + 501, 0);
     call(ctx(), func_00350C10, 0u, k_mode, 0u, 263u);
     EXPECT_EQ(ld<s32>(ctx(), g), 2);
-    EXPECT_EQ(of(k_land).size(), 2u);  // entries 1 and 2, never launched, land where they are
+    EXPECT_EQ(landings().size(), 2u);  // entries 1 and 2, never launched, land where they are
     EXPECT_EQ(ld<u8>(ctx(), entry(1) + 112), 0u);
     calls.clear();
     call(ctx(), func_00350C10, 0u, k_mode, 0u, 263u);
-    EXPECT_TRUE(of(k_land).empty());
+    EXPECT_TRUE(landings().empty());
 
-    // Landing: no record has a landing object (the landing is a fake), so the group goes idle.
+    // Landing: the records are stepped until their objects are done, then the group goes idle.
+    answers[k_obj_busy] = 0;
+    call(ctx(), func_00350D70, 0u, k_mode, 1.0f);
+    EXPECT_EQ(ld<s32>(ctx(), g), 2);
+    EXPECT_EQ(ld<u32>(ctx(), record(0)), 0u);
     call(ctx(), func_00350D70, 0u, k_mode, 1.0f);
     EXPECT_EQ(ld<s32>(ctx(), g), 0);
 }

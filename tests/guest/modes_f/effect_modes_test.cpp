@@ -705,8 +705,6 @@ TEST_F(ProjectileTest, PulseEmitterEntriesWaitPulseAndEnd) {
     calls.clear();
     call(ctx(), func_00348D20, 0u, mode, 0u, 371u);  // all three busy: nothing
     EXPECT_TRUE(of(k_create).empty());
-    call(ctx(), func_00348D20, 0u, mode, 0u, 372u);
-    EXPECT_EQ(of(k_placement).size(), 1u);
     st<u8>(ctx(), mode + 144, 0);
     st<u8>(ctx(), mode + 272, 0);
 

@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         FrameCoreTest::SetUp();
         for (u32 a : {0x001CB0A0u, 0x001CB090u, 0x001CB020u, 0x00138B20u, 0x0013C320u, 0x0030CCB0u, 0x0030D1B0u,
-                      0x00138DE0u, 0x002E1CB0u, 0x001B8110u, 0x001B8190u, 0x001A4C80u, 0x001A40A0u, 0x001A1B20u,
+                      0x00138DE0u, 0x002E1CB0u, 0x001B8110u, 0x001B8190u, 0x001A4C80u, 0x001A40A0u, 0x00313B30u,
                       0x002284F0u, 0x0015F450u, 0x0015F380u, 0x00172D40u, 0x002C5120u, k_h})
             fake(a, recording_fake);
         fake(0x0013E020, fake_pressed);
@@ -48,6 +48,10 @@ protected:
         for (u32 n = 0; n < 3; ++n) st<u32>(ctx(), channels + 4 * n, 0x00A80000 + 0x100 * n);
         ScriptedScene::streams.set(ctx(), s, streams);
         ScriptedScene::phase.set(ctx(), s, 1);
+        // The corner icon, whose RootObject the window frame switches.
+        u32 icon = mem(CornerIcon::size);
+        st<u32>(ctx(), icon + 12, object(32, 16, k_object_table));
+        st<u32>(ctx(), s + 1044, icon);
     }
     // A running event whose handler keeps answering 3 (the scene plays on).
     void playing() {
@@ -134,7 +138,8 @@ TEST_F(SceneMain, SkipButtonAndTheFollowUpMenu) {
         // The menu is shown and the runner rests while it is; closed with no entry: -1, then out.
         EXPECT_EQ(ld<s32>(ctx(), w + 216), 1);
         ASSERT_EQ(count_of(0x002284F0), 1u);
-        EXPECT_EQ(count_of(0x001A1B20), 1u);
+        ASSERT_EQ(count_of(0x00313B30), 1u);  // the window frame switched on
+        EXPECT_EQ(calls_to(0x00313B30).at(0).a[1], 1u);
         g_calls.clear();
         g_pressed = 0;
         frame();

@@ -45,6 +45,20 @@ void ScreensTest::SetUp() {
     fake(0x00161C20, fake_layout);
     class_slots(LayerLightSet::vt_ambient, k_entry_table);
     class_slots(LayerLightSet::vt_directional, k_entry_table);
+    // The choice windows', the stage's and the corner icon's callees in the menu widgets, the
+    // sprite control and the element library; the icon's tables are recording tables.
+    for (u32 a : {0x002265B0u, 0x00224180u, 0x00228570u, 0x0022A4B0u, 0x002284F0u, 0x002284B0u, 0x00226380u,
+                  0x00228060u, 0x00228DA0u, 0x00228FC0u, 0x0022ACB0u, 0x0017E420u, 0x00311680u, 0x00311800u,
+                  0x00314420u, 0x00141AA0u, 0x0014E400u, 0x0014F940u, 0x00311A10u, 0x0014F8D0u, 0x0014E280u,
+                  0x003118E0u, 0x00313AD0u, 0x00313E40u, 0x0015CEB0u, 0x0016DE00u, 0x003148C0u, 0x00313B30u,
+                  0x0014E770u})
+        fake(a, recording_fake);
+    fake(0x00311810, [](GuestContext* ctx, u32 e) {
+        recording_fake(ctx, e);
+        ret(ctx, arg<0>(ctx));
+    });
+    class_slots(CornerIcon::vt_main, k_icon_table);
+    class_slots(CornerIcon::vt_root, k_icon_root_table);
 }
 
 }  // namespace screens_test

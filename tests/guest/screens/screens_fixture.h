@@ -6,6 +6,8 @@
 namespace screens_test {
 
 inline constexpr u32 k_entry_table = 5;
+// The corner icon's table (+8) and its RootObject's (+16).
+inline constexpr u32 k_icon_table = 13, k_icon_root_table = 14;
 
 class ScreensTest : public fc_test::FrameCoreTest {
 protected:

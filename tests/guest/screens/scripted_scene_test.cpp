@@ -80,7 +80,7 @@ TEST_F(SceneObject, ConstructionAndStart) {
     EXPECT_EQ(calls_to(0x00174660).at(0).a[1], 1u);
     EXPECT_EQ(ScriptedScene::streams.get(ctx(), s), 0x00A40000u);
     EXPECT_EQ(calls_to(0x00322000).at(0).a[0], 48u);
-    EXPECT_EQ(order_of({0x001CB0F0, 0x00178800, 0x001A1D80}), (std::vector<u32>{0, 1, 2}));
+    EXPECT_EQ(order_of({0x001CB0F0, 0x00178800, 0x00314420}), (std::vector<u32>{0, 1, 2}));  // the view, the fade, the stage
     EXPECT_EQ(ScriptedScene::phase.get(ctx(), s), 3u);
     EXPECT_EQ(ScriptedScene::music_repeat1.get(ctx(), s), 1);
 
@@ -191,16 +191,18 @@ TEST_F(SceneObject, VirtualTableEntries) {
     EXPECT_EQ(ld_f(ctx(), o + 132), 3.5f);
     EXPECT_EQ(ld_f(ctx(), o + 136), -1.25f);
     EXPECT_EQ(run(ctx(), func_001AA460, 0u), 0x00495A20u);
-    u32 t = object(64, 56, 6);
+    u32 t = object(ChoiceWidget::size, 56, 6);
     run(ctx(), func_001AA480, t);
     EXPECT_EQ(calls_to(slot_fn(6, 104)).at(0).a[0], t);
-    for (u32 a : {0x00228710u, 0x001A0E60u}) fake(a, recording_fake);
+    fake(0x00228710, recording_fake);
     run(ctx(), func_001AA3E0, t, 9u);
     EXPECT_EQ(calls_to(0x00228710).at(0).a[1], 9u);
-    // The adjusting entries hand the full object on with the flags untouched.
+    // The adjusting entries hand the full object on with the flags untouched: the choice window's
+    // destructor cleans the whole object up and frees it.
+    g_freed.clear();
     run(ctx(), func_001AA510, t + 60, 1u);
-    EXPECT_EQ(calls_to(0x001A0E60).at(0).a[0], t);
-    EXPECT_EQ(calls_to(0x001A0E60).at(0).a[1], 1u);
+    EXPECT_EQ(calls_to(0x00226380).at(0).a[0], t);
+    EXPECT_EQ(g_freed.back(), t);
     g_freed.clear();
     run(ctx(), func_001AA540, s + 60, 1u);
     EXPECT_EQ(Task::vtable.get(ctx(), s), ScriptedScene::vt_main);

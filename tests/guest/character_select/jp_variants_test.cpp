@@ -1,0 +1,425 @@
+// The Japanese variants of the select's routines against their European twins: the refresh that
+// first stores the Japanese default states, the pick's alternative form, the caption set-up under
+// the release code, and the builder's view angle, each over its release's tables and callees.
+#include <deque>
+#include <vector>
+
+#include "guest/character_select/character_select.h"
+#include "tests/guest/frame_core/fc_fixture.h"
+
+namespace guest {
+GUEST_DECLARE_EU(func_00174EC0);
+GUEST_DECLARE_EU(func_00175170);
+GUEST_DECLARE_EU(func_0017BB40);
+GUEST_DECLARE_EU(func_0017C070);
+GUEST_DECLARE_EU(func_0017BE80);
+GUEST_DECLARE_EU(func_001754A0);
+GUEST_DECLARE_EU(func_00178330);
+GUEST_DECLARE_EU(func_0017C3D0);
+GUEST_DECLARE_EU(func_001755E0);
+GUEST_DECLARE_JP(func_001797F0);
+GUEST_DECLARE_JP(func_001797E0);
+}  // namespace guest
+
+namespace {
+
+using namespace guest;
+using namespace fc_test;
+
+constexpr SelectTables k_tables_of[2] = {select_tables_eu, select_tables_jp};
+
+// Each release's addresses of the callees these routines make in other areas.
+struct Callees {
+    u32 random, graph_set_up, graph_record, graph_move, sound_ctor, sound_set_up;
+    u32 choosable, chosen, choose, value, id;
+    u32 release_code, caption[13];
+    u32 builder[13];
+};
+constexpr Callees k_callees[2] = {
+    {0x00194460, 0x0031F810, 0x0031F2B0, 0x0031F200, 0x00313AC0, 0x00313930, 0x0031F320, 0x0031F3E0, 0x0031F380,
+     0x0031F3F0, 0x0031F3C0, 0x0023FC40,
+     {0x00311150, 0x00311050, 0x00310D60, 0x00310B20, 0x00310B90, 0x00310A20, 0x003109B0, 0x002C5120, 0x002C5110,
+      0x002C5310, 0x003108B0, 0x00310F10, 0x00310850},
+     {0x0014FE60, 0x0014FCE0, 0x00161C20, 0x00149480, 0x00178910, 0x001624B0, 0x00162490, 0x002A36E0, 0x002AB2A0,
+      0x002A59A0, 0x002A35D0, 0x002AB090, 0x0030D290}},
+    {0x001953A0, 0x003245E0, 0x00324080, 0x00323FD0, 0x00318900, 0x00318770, 0x003240F0, 0x003241B0, 0x00324150,
+     0x003241C0, 0x00324190, 0x00242B60,
+     {0x00315F90, 0x00315E90, 0x00315BA0, 0x00315960, 0x003159D0, 0x00315860, 0x003157F0, 0x002C81B0, 0x002C81A0,
+      0x002C83A0, 0x003156F0, 0x00315D50, 0x00315690},
+     {0x001509B0, 0x00150830, 0x00162820, 0x00149680, 0x00179800, 0x001630B0, 0x00163090, 0x002A6630, 0x002AE1F0,
+      0x002A88F0, 0x002A6520, 0x002ADFE0, 0x00312190}},
+};
+
+u32 g_random_counter;
+void fake_random(GuestContext* ctx, u32 e) {
+    recording_fake(ctx, e);
+    ret(ctx, g_random_counter++ * 2654435761u);
+}
+
+class JpVariants : public FrameCoreTest {
+protected:
+    // The release r's table, with its fakes.
+    void release(int r) {
+        rel = r;
+        if (r == 1) use_japanese();
+        const Callees& c = k_callees[r];
+        g_random_counter = 1;
+        fake(c.random, fake_random);
+        for (u32 a : {c.graph_set_up, c.graph_record, c.graph_move, c.sound_ctor, c.sound_set_up, c.choosable, c.chosen,
+                      c.choose, c.value, c.id, c.release_code})
+            fake(a, recording_fake);
+        for (u32 a : c.caption) fake(a, recording_fake);
+        for (u32 a : c.builder) fake(a, recording_fake);
+    }
+    const SelectTables& t() const { return k_tables_of[rel]; }
+    const Callees& c() const { return k_callees[rel]; }
+    // Records whose state words hold `old`, with the flag bytes and (Japanese) defaults given.
+    void records(u32 slots, u32 flags, u32 defaults, const std::vector<u8>& f, s32 old) {
+        for (u32 i = 0; i < f.size(); ++i) {
+            SlotRecord::state.set(ctx(), slots + 12 * i, old);
+            SlotRecord::id.set(ctx(), slots + 12 * i, (s32)(100 + i));
+            st<u8>(ctx(), flags + i, f[i]);
+            if (defaults != 0) st<s32>(ctx(), defaults + 4 * i, 40 + (s32)i);
+        }
+    }
+    s32 state(u32 slots, u32 i) { return SlotRecord::state.get(ctx(), slots + 12 * i); }
+    int rel = 0;
+};
+
+// Flags 0x00 keep the old state in the European release and store the default in the Japanese
+// one; 0x03 gives 2 and 0x01 gives 3 in both; record 10 of the item table is never refreshed.
+TEST_F(JpVariants, RefreshStoresTheJapaneseDefaultsFirst) {
+    for (int r = 0; r < 2; ++r) {
+        SCOPED_TRACE(r);
+        release(r);
+        records(t().ten, t().ten_flags(), t().ten_defaults, {0x00, 0x03, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01}, 2);
+        SlotRecord::state.set(ctx(), t().ten + 12 * 10, 7);
+        u32 bag = mem(16), ids = mem(64);
+        st<u32>(ctx(), bag + 4, ids);
+        run(ctx(), func_00174EC0, bag);
+        EXPECT_EQ(state(t().ten, 0), r == 0 ? 2 : 40);
+        EXPECT_EQ(state(t().ten, 1), 2);
+        EXPECT_EQ(state(t().ten, 2), 3);
+        EXPECT_EQ(state(t().ten, 10), 7);
+        // The bag holds the one choosable item, then its end mark, without a swap.
+        EXPECT_EQ(ld<s32>(ctx(), bag + 8), 1);
+        EXPECT_EQ(ld<s32>(ctx(), ids), 102);
+        EXPECT_EQ(ld<s32>(ctx(), ids + 4), -1);
+        EXPECT_EQ(count_of(c().random), 0u);
+
+        // The character bag over its release's table: two choosable, every swap exchanges them.
+        std::vector<u8> f(44, 0x02);
+        f[5] = f[9] = 0x01;
+        records(t().characters, t().character_flags(), t().character_defaults, f, 3);
+        run(ctx(), func_00175170, bag);
+        EXPECT_EQ(ld<s32>(ctx(), bag + 8), 2);
+        EXPECT_EQ(ld<s32>(ctx(), ids), 105);
+        EXPECT_EQ(count_of(c().random), 400u);
+        SetUp();
+    }
+}
+
+TEST_F(JpVariants, PairResolutionAndSetUpUseTheReleasesTables) {
+    for (int r = 0; r < 2; ++r) {
+        SCOPED_TRACE(r);
+        release(r);
+        // A random item: only item 4 is choosable once refreshed (its flag frees it).
+        records(t().ten, t().ten_flags(), t().ten_defaults, {0, 0, 0, 0, 0x01, 0, 0, 0, 0, 0}, 2);
+        records(t().characters, t().character_flags(), 0, std::vector<u8>(44, 0), 2);
+        u32 pair = mem(ChoicePair::size);
+        st<s16>(ctx(), pair + ChoicePair::requested + SelectionRecord::player_slot, -1);
+        st<s16>(ctx(), pair + ChoicePair::requested + SelectionRecord::player_slot + 2, -1);
+        SelectionRecord::ten_choice.set(ctx(), pair + ChoicePair::requested, -1);
+        run(ctx(), func_0017BB40, pair);
+        EXPECT_EQ(SelectionRecord::ten_choice.get(ctx(), pair + ChoicePair::resolved), 104);
+        EXPECT_EQ(state(t().ten, 0), r == 0 ? 2 : 40);
+        EXPECT_EQ(count_of(c().random), 1u);
+
+        // The set-up refreshes the characters and lays both graphs over the release's table.
+        records(t().characters, t().character_flags(), t().character_defaults, std::vector<u8>(44, 0), 2);
+        u32 s = mem(SelectScene::size);
+        run(ctx(), func_0017C070, s, 1u, 47u, 3u, 2u);
+        EXPECT_EQ(state(t().characters, 43), r == 0 ? 2 : 83);
+        ASSERT_EQ(count_of(c().graph_set_up), 2u);
+        EXPECT_EQ(calls_to(c().graph_set_up).at(1).a[2], t().characters);
+        EXPECT_EQ(calls_to(c().graph_record).at(0).a[1], 3u);  // 47 folds to 3
+        EXPECT_EQ(count_of(c().sound_set_up), 1u);
+        SetUp();
+    }
+}
+
+// With the alternative form allowed and set: a value of 3 gives 47 in both releases; when the
+// value read differs from the one the flag was read for (7 here), only the European release adds.
+TEST_F(JpVariants, PickAddsTheAlternativeFormOnlyToFirstFiveInJapanese) {
+    struct Case {
+        s32 flag_value, value;
+        u16 eu, jp;
+    } cases[] = {{3, 3, 47, 47}, {3, 7, 51, 7}, {3, -1, 43, 0xFFFF}, {5, 5, 5, 5}};
+    for (int r = 0; r < 2; ++r) {
+        release(r);
+        for (const Case& k : cases) {
+            SCOPED_TRACE(testing::Message() << "release " << r << " value " << k.value);
+            u32 s = mem(SelectScene::size);
+            u32 list = s + SelectScene::order_list, entries = mem(16);
+            st<u32>(ctx(), list, entries);
+            st<s32>(ctx(), list + 4, 2);
+            st<s32>(ctx(), entries + 0, 1);
+            st<s32>(ctx(), entries + 8, -1);
+            st<s32>(ctx(), list + 8, -1);
+            st<s32>(ctx(), list + 12, 0);
+            st<u8>(ctx(), t().alt_flags() + 3, 1);
+            g_result[c().choosable] = 1;
+            g_result[c().chosen] = (u32)-1;
+            g_result[c().value] = (u32)k.flag_value;
+            g_result[c().id] = (u32)k.value;
+            EXPECT_EQ(run(ctx(), func_0017BE80, s, 0u, 0x11u, 1u), 1u);
+            EXPECT_EQ(ld<u16>(ctx(), s + 124), r == 0 ? k.eu : k.jp);
+            EXPECT_EQ(ld<u8>(ctx(), s + 156), k.flag_value == 3 ? 1u : 0u);
+            EXPECT_EQ(ld<s32>(ctx(), list + 8), 0);  // the side joined the taken list
+        }
+        SetUp();
+    }
+}
+
+TEST_F(JpVariants, CaptionSetUpRunsOnlyUnderAReleaseCode) {
+    for (u32 code : {0u, 0x10000u, 2u}) {
+        SCOPED_TRACE(code);
+        release(1);
+        g_result[c().release_code] = code;
+        u32 s = mem(SelectScene::size), holder = mem(28), record = mem(32), pictures = mem(600);
+        st<u32>(ctx(), holder + 20, record);
+        st<u32>(ctx(), record + 20, pictures);
+        SelectScene::resources.set(ctx(), s, holder);
+        st<u32>(ctx(), 0x005000A0, mem(16));
+        for (u32 at : {312u, 316u, 320u}) st<s32>(ctx(), s + at, 5);
+        fake(c().caption[0], [](GuestContext* ctx, u32 e) {
+            recording_fake(ctx, e);
+            st<u32>(ctx, arg<0>(ctx), 0x00D20000);
+        });
+        run(ctx(), func_001754A0, s);
+        bool runs = (code & 0xFFFF) != 0;
+        EXPECT_EQ(count_of(c().release_code), runs ? 2u : 1u);
+        EXPECT_EQ(SelectScene::caption.get(ctx(), s) != 0, runs);
+        EXPECT_EQ(count_of(0x00100670), runs ? 1u : 0u);
+        for (u32 at : {312u, 316u, 320u}) EXPECT_EQ(ld<s32>(ctx(), s + at), runs ? -1 : 5);
+        if (runs) EXPECT_EQ(calls_to(c().caption[5]).at(0).a[1], 0x0052B300u);
+        SetUp();
+    }
+}
+
+TEST_F(JpVariants, BuilderGivesEachNewJapaneseViewItsAngle) {
+    for (int r = 0; r < 2; ++r) {
+        SCOPED_TRACE(r);
+        release(r);
+        const Callees& k = c();
+        fake(k.builder[2], [](GuestContext* ctx, u32 e) {
+            recording_fake(ctx, e);
+            st<u32>(ctx, arg<0>(ctx) + 560, 0x00D30000);
+        });
+        // The fade panel's constructors, faked at their Japanese addresses there.
+        if (r == 1)
+            for (u32 a : {0x001796D0u, 0x00179630u}) fake(a, recording_fake);
+        else
+            fake(0x00178800, recording_fake);
+        st<u32>(ctx(), 0x005000A0, mem(16));
+        st<u32>(ctx(), 0x00506654, 0x3F000000);  // the Japanese view angle, 0.5
+        st_f(ctx(), 0x00495038, 10.0f);
+        st_f(ctx(), 0x0049B7D8, 20.0f);
+        u32 s = mem(SelectScene::size);
+        run(ctx(), func_00178330, s, 0u, 0u, 0u, 0u);
+        u32 v = SelectScene::view0.get(ctx(), s);
+        ASSERT_NE(v, 0u);
+        EXPECT_EQ(ld<u32>(ctx(), v + 176), r == 0 ? 0x004CAED0u : 0x004D1800u);
+        EXPECT_EQ(ld<u32>(ctx(), v + 1072), r == 0 ? 0x004CAF08u : 0x004D1838u);
+        EXPECT_EQ(ld<u32>(ctx(), v + 784 + 48), r == 0 ? 0xCDCDCDCDu : 0x3F000000u);  // fresh heap memory in Europe
+        EXPECT_EQ(count_of(k.builder[7]), 6u);
+        EXPECT_EQ(calls_to(k.builder[12]).at(0).f[0], r == 0 ? 9.0f : 19.0f);
+        SetUp();
+    }
+}
+
+TEST_F(JpVariants, ViewTransformAccessors) {
+    release(1);
+    u32 v = mem(900), value = mem(4);
+    st<u32>(ctx(), value, 0x7F800001);  // copied bit for bit, a NaN included
+    EXPECT_EQ(run(ctx(), func_001797F0, v), v + 784);
+    run(ctx(), func_001797E0, v, value);
+    EXPECT_EQ(ld<u32>(ctx(), v + 48), 0x7F800001u);
+    EXPECT_EQ(f2u(ret_f_of(ctx())), 0x7F800001u);
+}
+
+// The Japanese item menu: circle confirms and cross cancels (the European one has them the other
+// way round), the items take their default states first, and a screen it builds gets the view angle.
+u16 g_pressed;
+s32 g_item_state;
+void fake_pressed(GuestContext* ctx, u32 e) {
+    recording_fake(ctx, e);
+    ret(ctx, g_pressed);
+}
+void fake_item_state(GuestContext* ctx, u32 e) {
+    recording_fake(ctx, e);
+    ret(ctx, (u32)g_item_state);
+}
+
+TEST_F(JpVariants, ItemMenuButtonRolesAndItsStart) {
+    constexpr u32 k_holder = 5, k_panel_step = 0x0017DEC0, k_panel_update = 0x0017E7F0, k_panel_build = 0x0017EEE0,
+                  k_sound = 0x003185B0;
+    struct Case {
+        u16 button;
+        s32 item;
+        u16 next;
+        u32 bank, sound;
+    } cases[] = {{0x2000, 3, 0x300, 1, 8}, {0x2000, 2, 0x201, 1, 6}, {0x4000, 3, 0x400, 0, 5}, {0x1000, 3, 0x201, 0, 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.button);
+        release(1);
+        fake(0x0013E200, fake_pressed);
+        fake(0x00324220, fake_item_state);
+        for (u32 a : {0x0013E260u, 0x00138DE0u, k_sound, k_panel_step, k_panel_update}) fake(a, recording_fake);
+        u32 t = mem(FollowUpSelect::size);
+        Task::step.set(ctx(), t, 0x201);
+        FollowUpSelect::port.set(ctx(), t, -1);
+        FollowUpSelect::panel.set(ctx(), t, mem(64));
+        g_pressed = k.button;
+        g_item_state = k.item;
+        run(ctx(), func_0017C3D0, t);
+        EXPECT_EQ(Task::step.get(ctx(), t), k.next);
+        EXPECT_EQ(calls_to(k_panel_step).at(0).a[2], 1u);
+        EXPECT_EQ(count_of(k_panel_update), 1u);
+        if (k.sound == 0) {
+            EXPECT_EQ(count_of(k_sound), 0u);
+        } else {
+            ASSERT_EQ(count_of(k_sound), 1u);
+            EXPECT_EQ(calls_to(k_sound).at(0).a[1], k.bank);
+            EXPECT_EQ(calls_to(k_sound).at(0).a[2], k.sound);
+        }
+        SetUp();
+    }
+
+    // The start: a screen built here gets the angle; the items take their defaults, then the flags.
+    release(1);
+    for (u32 a : {k_panel_update, k_panel_build, 0x00324430u, 0x0013E200u, 0x0013E260u, 0x00138DE0u}) fake(a, recording_fake);
+    fake(0x00162820, [](GuestContext* ctx, u32 e) {
+        recording_fake(ctx, e);
+        st<u32>(ctx, arg<0>(ctx) + 560, 0x00D30000);
+    });
+    st<u32>(ctx(), 0x005000A0, mem(16));
+    st<u32>(ctx(), 0x00506654, 0x3F000000);
+    records(t().ten, t().ten_flags(), t().ten_defaults, {0, 0x01, 0, 0, 0, 0, 0, 0, 0, 0}, 2);
+    u32 m = mem(FollowUpSelect::size);
+    st<u32>(ctx(), m + FollowUpSelect::holder + 8, class_table(k_holder));
+    run(ctx(), func_0017C3D0, m);  // steps 0 and 1 in one frame: the holder reports ready at once
+    u32 v = FollowUpSelect::view.get(ctx(), m);
+    ASSERT_NE(v, 0u);
+    EXPECT_EQ(ld<u32>(ctx(), v + 176), 0x004D1800u);
+    EXPECT_EQ(ld<u32>(ctx(), v + 784 + 48), 0x3F000000u);
+    EXPECT_EQ(count_of(0x002A6630), 2u);
+    EXPECT_EQ(state(t().ten, 0), 40);
+    EXPECT_EQ(state(t().ten, 1), 3);
+    EXPECT_EQ(calls_to(0x00324430).at(0).a[2], t().ten);
+    EXPECT_EQ(count_of(k_panel_build), 1u);
+    EXPECT_EQ(Task::step.get(ctx(), m), 0x100u);
+}
+
+// The scene's state body in the Japanese release (the European one runs its folder's real sides,
+// in the scene body's own tests): 0x4000 alone cancels, 0x1000 with 0x4000 confirms (with the pick
+// byte 1, as circle is not pressed), and a refused pick sounds in the single style.
+u16 g_scene_pressed;
+void fake_scene_pressed(GuestContext* ctx, u32 e) {
+    recording_fake(ctx, e);
+    ret(ctx, g_scene_pressed);
+}
+
+class JpScene : public JpVariants {
+protected:
+    // Release r's scene resting in state `step`, with its sides and without caption or voices.
+    u32 scene(int r, u16 step) {
+        release(r);
+        const bool jp = r == 1;
+        fake(jp ? 0x0013E200 : 0x0013E020, fake_scene_pressed);
+        for (u32 a : {0x00138DE0u, jp ? 0x0013E260u : 0x0013E080u, jp ? 0x003185B0u : 0x00313770u,
+                      jp ? 0x00179AB0u : 0x00178BC0u, jp ? 0x0017B2A0u : 0x0017A3B0u, jp ? 0x00317BF0u : 0x00312E40u,
+                      jp ? 0x0017DD50u : 0x0017CE10u, 0x0013A470u})
+            fake(a, recording_fake);
+        u32 s = mem(SelectScene::size);
+        SelectScene::sides.set(ctx(), s, mem(2 * SelectSide::size));
+        SelectScene::sound_player.set(ctx(), s, 0x00A20000);
+        SelectScene::loader.set(ctx(), s, mem(SceneLoaderSize));
+        Task::step.set(ctx(), s, step);
+        u32 list = s + SelectScene::order_list, entries = mem(16);
+        st<u32>(ctx(), list, entries);
+        st<s32>(ctx(), list + 4, 2);
+        st<s32>(ctx(), entries, 1);
+        st<s32>(ctx(), entries + 8, -1);
+        st<s32>(ctx(), list + 8, -1);
+        for (u32 at : {312u, 316u, 320u}) st<s32>(ctx(), s + at, 0);
+        return s;
+    }
+    static constexpr u32 SceneLoaderSize = 136;
+    u32 sound_fn() const { return rel == 1 ? 0x003185B0 : 0x00313770; }
+};
+
+TEST_F(JpScene, ButtonRolesOfTheSingleStyle) {
+    struct Case {
+        int release;
+        u16 buttons;
+        u32 choosable;
+        u16 step;
+        u32 sound, bank;
+        u32 pick_byte;
+    } cases[] = {
+        {1, 0x4000, 1, 0xC00, 5, 0, 0},   // cancel
+        {1, 0x5000, 1, 0x800, 8, 1, 1},   // confirm is tested first; circle not pressed: pick byte 1
+        {1, 0x2000, 1, 0x800, 8, 1, 0},
+        {1, 0x1000, 0, 0x301, 6, 1, 1},   // a refused pick sounds here (it is silent in Europe)
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "release " << k.release << " buttons " << std::hex << k.buttons);
+        u32 s = scene(k.release, 0x301);
+        g_result[c().choosable] = k.choosable;
+        g_result[c().chosen] = (u32)-1;
+        g_result[c().value] = 2;
+        g_result[c().id] = 2;
+        g_scene_pressed = k.buttons;
+        run(ctx(), func_001755E0, s);
+        EXPECT_EQ(Task::step.get(ctx(), s), k.step);
+        if (k.sound == 0) {
+            EXPECT_EQ(count_of(sound_fn()), 0u);
+        } else {
+            ASSERT_EQ(count_of(sound_fn()), 1u);
+            EXPECT_EQ(calls_to(sound_fn()).at(0).a[1], k.bank);
+            EXPECT_EQ(calls_to(sound_fn()).at(0).a[2], k.sound);
+        }
+        if (k.choosable && k.step == 0x800) EXPECT_EQ(ld<u8>(ctx(), s + 128), k.pick_byte);
+        for (u32 at : {312u, 316u, 320u}) EXPECT_EQ(ld<s32>(ctx(), s + at), 0);
+        SetUp();
+    }
+}
+
+// The follow-up selection opens through the Japanese table at the Japanese case entries, and
+// leaves the caption alone without a release code.
+TEST_F(JpScene, FollowUpOpensThroughTheReleasesTable) {
+    for (int r = 1; r < 2; ++r) {
+        SCOPED_TRACE(r);
+        u32 s = scene(r, 0xA00);
+        const u32 table = r == 1 ? 0x0049BEF0 : 0x00495750, body = r == 1 ? 0x00176360 : 0x001755E0;
+        const u32 port_both = r == 1 ? 0x1a68 : 0x199c, port_one = r == 1 ? 0x1a78 : 0x19ac;
+        st<u32>(ctx(), table + 4 * 1, body + port_both);
+        st<u32>(ctx(), table + 4 * 3, body + port_one);
+        for (s32 mode : {1, 3}) {
+            SCOPED_TRACE(mode);
+            g_calls.clear();
+            st<s32>(ctx(), s + 120, mode);
+            Task::step.set(ctx(), s, 0xA00);
+            run(ctx(), func_001755E0, s);
+            u32 t = ld<u32>(ctx(), s + 256);
+            ASSERT_NE(t, 0u);
+            EXPECT_EQ(ld<s32>(ctx(), t + 100), mode == 1 ? -1 : 1);
+            EXPECT_EQ(count_of(c().release_code), r == 1 ? 1u : 0u);
+            EXPECT_EQ(ld<s32>(ctx(), s + 320), r == 1 ? 0 : -1);
+        }
+        SetUp();
+    }
+}
+
+}  // namespace
