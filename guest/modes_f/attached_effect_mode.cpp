@@ -79,14 +79,7 @@ GUEST_FUNCTION_EU(0x0034F3E0, 0x50, func_0034F3E0) {
 GUEST_FUNCTION_EU(0x0034F2B0, 0x130, func_0034F2B0) {
     u32 mode = arg<0>(ctx), event = arg<1>(ctx), code = arg<2>(ctx);
     static constexpr u32 folds[6][2] = {{212, 125}, {211, 124}, {204, 117}, {207, 120}, {221, 127}, {222, 128}};
-    bool folded = false;
-    for (const auto& f : folds) {  // no poll: a fixed table
-        if (code == f[0]) {
-            code = f[1];
-            folded = true;
-            break;
-        }
-    }
+    bool folded = modes_f_fold(code, folds, 6);
     if (!folded && (code == 215 || code == 214)) {
         u32 fighter = ld<u32>(ctx, mode + 128);
         u32 anchor = fighter != 0 ? ld<u32>(ctx, fighter + 34684) : 0;

@@ -2,6 +2,7 @@
 // land on the ground point or on their slot's report with impact objects and sounds, and fade
 // out; its wave launches seven shots one per period from random offsets and tilts.
 #include "guest/modes_a/mode_slot.h"
+#include "guest/modes_f/chain_mode.h"
 #include "guest/modes_f/modes_f.h"
 
 namespace guest {
@@ -44,15 +45,6 @@ constexpr u32 wave_running = BarrageMode::wave_armed.offset - BarrageMode::wave,
               wave_fighter = BarrageMode::wave_fighter.offset - BarrageMode::wave,
               wave_shots = BarrageMode::wave_shots - BarrageMode::wave;
 
-void barrage_steps_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
-    st_f(ctx, at, x);
-    st_f(ctx, at + 4, y);
-    st_f(ctx, at + 8, z);
-    st_f(ctx, at + 12, w);
-}
-void barrage_steps_copy(GuestContext* ctx, u32 to, u32 from, u32 bytes) {
-    for (u32 k = 0; k < bytes; k += 4) st<u32>(ctx, to + k, ld<u32>(ctx, from + k));  // no poll: a few words
-}
 
 // An object's local matrix at the point, marked dirty.
 void barrage_steps_put(GuestContext* ctx, u32 object, u32 point, u32 ra) {
@@ -108,7 +100,7 @@ GUEST_FUNCTION_EU(0x003459C0, 0x560, func_003459C0) {
     u32 p = f.at(0x00), d = f.at(0x10), r = f.at(0x20), rot = f.at(0x40), t = f.at(0x80), w = f.at(0xC0), alpha = f.at(0x100);
     call(ctx, func_002ACFD0, self, d, s + BS::position, BS::distance.get(ctx, s));
     u32 start = s + BS::placement + 48;
-    barrage_steps_vec(ctx, p, fadd(ld_f(ctx, start), ld_f(ctx, d)), fadd(ld_f(ctx, start + 4), ld_f(ctx, d + 4)),
+    modes_f_vec(ctx, p, fadd(ld_f(ctx, start), ld_f(ctx, d)), fadd(ld_f(ctx, start + 4), ld_f(ctx, d + 4)),
                 fadd(ld_f(ctx, start + 8), ld_f(ctx, d + 8)), 1.0f);
     call(ctx, func_0013ADA0, self, rot, s + BS::placement);
     call(ctx, func_00147BA0, self, call(ctx, func_00147BD0, self, rot));
@@ -122,8 +114,8 @@ GUEST_FUNCTION_EU(0x003459C0, 0x560, func_003459C0) {
     vcall(ctx, object, 144, 116, self, w);
     u32 slot = BS::slot.get(ctx, s);
     if (slot != 0) {
-        barrage_steps_copy(ctx, call(ctx, func_00319D60, self, slot) + 16, slot + 608, 16);
-        barrage_steps_copy(ctx, slot + 560, w, 64);
+        modes_f_words(ctx, call(ctx, func_00319D60, self, slot) + 16, slot + 608, 16);
+        modes_f_words(ctx, slot + 560, w, 64);
     }
     if (BS::contact.get(ctx, s) == 0) {
         if (slot != 0 && ld<u8>(ctx, slot + 501) != 0) {
@@ -133,7 +125,7 @@ GUEST_FUNCTION_EU(0x003459C0, 0x560, func_003459C0) {
             call(ctx, func_001E8040, self, mode, (u32)BS::hit_sound_at.get(ctx, s));
             call(ctx, func_001E8010, self, mode, (u32)BS::hit_sound.get(ctx, s));
         }
-        barrage_steps_copy(ctx, r, p, 16);
+        modes_f_words(ctx, r, p, 16);
         u32 battle = ld<u32>(ctx, barrage_steps_battle);
         u32 layout = ld<u32>(ctx, battle + 680);
         bool hit = call(ctx, func_0023D350, self, layout, p, r, 100.0f) != 0;
@@ -170,7 +162,7 @@ GUEST_FUNCTION_EU(0x003459C0, 0x560, func_003459C0) {
         return ret(ctx, 1);
     }
     f32 a = fdiv(fsub(timer, 54.0f), 6.0f);
-    barrage_steps_vec(ctx, alpha, 1.0f, 1.0f, 1.0f, a > 0.0f ? a : 0.0f);
+    modes_f_vec(ctx, alpha, 1.0f, 1.0f, 1.0f, a > 0.0f ? a : 0.0f);
     vcall(ctx, object, 144, 104, self, 3u, alpha);
     ret(ctx, 1);
 }
@@ -198,7 +190,7 @@ GUEST_FUNCTION_EU(0x00346340, 0x4B0, func_00346340) {
         f32 z = fsub(fsub(fmul(5.0f, cvt_s_w(count)), 30.0f), fmul(10.0f, r1));
         f32 r2 = barrage_steps_fraction(ctx, self);
         f32 x = fsub(fmul(10.0f, r2), 5.0f);
-        barrage_steps_vec(ctx, row, x, -70.0f, z, 1.0f);
+        modes_f_vec(ctx, row, x, -70.0f, z, 1.0f);
         call(ctx, func_0013AEA0, self, t);
         call(ctx, func_00164B80, self, t, row);
         f32 r3 = barrage_steps_fraction(ctx, self);

@@ -52,16 +52,7 @@ constexpr ChainStatic chain_statics[4] = {
 };
 constexpr u32 chain_colour_a = 0x0053C040, chain_colour_b = 0x0053C080;
 
-void chain_load_words(GuestContext* ctx, u32 to, u32 from, u32 bytes) {
-    for (u32 k = 0; k < bytes; k += 4) st<u32>(ctx, to + k, ld<u32>(ctx, from + k));  // no poll: a few words
-}
 
-void chain_load_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
-    st_f(ctx, at, x);
-    st_f(ctx, at + 4, y);
-    st_f(ctx, at + 8, z);
-    st_f(ctx, at + 12, w);
-}
 
 void chain_load_statics(GuestContext* ctx, u32 ra) {
     for (const ChainStatic& s : chain_statics) {
@@ -71,16 +62,16 @@ void chain_load_statics(GuestContext* ctx, u32 ra) {
             Frame f(ctx, 0x20);
             u32 value = f.at(0), vector = f.at(0x10);
             if (!s.kind1) {
-                chain_load_vec(ctx, value, 0.25f, 0.25f, 0.25f, 1.0f);
+                modes_f_vec(ctx, value, 0.25f, 0.25f, 0.25f, 1.0f);
                 call(ctx, func_002B3100, ra, s.object, value);
             } else {
-                chain_load_vec(ctx, value, 1.0f, 1.0f, 1.0f, 0.0f);
-                chain_load_vec(ctx, vector, 1.0f, 1.0f, 1.0f, 1.0f);
+                modes_f_vec(ctx, value, 1.0f, 1.0f, 1.0f, 0.0f);
+                modes_f_vec(ctx, vector, 1.0f, 1.0f, 1.0f, 1.0f);
                 call(ctx, func_002B3040, ra, s.object, value, vector);
             }
         } else {
-            chain_load_words(ctx, s.object, s.copy_of, 32);
-            if (s.kind1) chain_load_words(ctx, s.object + 48, s.copy_of + 48, 16);
+            modes_f_words(ctx, s.object, s.copy_of, 32);
+            if (s.kind1) modes_f_words(ctx, s.object + 48, s.copy_of + 48, 16);
         }
         st<u32>(ctx, s.object + 32, s.kind1 ? chain_kind1_vt : chain_kind0_vt);
         call(ctx, func_00102A50, ra, s.object, s.kind1 ? chain_kind1_dtor : chain_kind0_dtor, s.record);
@@ -95,9 +86,9 @@ void chain_load_stage_colours(GuestContext* ctx) {
     u32 stage = ld<u32>(ctx, battle + 680);
     if (stage == 0) return;
     u32 row = chain_load_stages + chain_load_stage_row * ld<u16>(ctx, stage + 464);
-    chain_load_words(ctx, chain_colour_a, row, 32);
-    chain_load_words(ctx, chain_colour_b, row + 48, 32);
-    chain_load_words(ctx, chain_colour_b + 48, row + 96, 16);
+    modes_f_words(ctx, chain_colour_a, row, 32);
+    modes_f_words(ctx, chain_colour_b, row + 48, 32);
+    modes_f_words(ctx, chain_colour_b + 48, row + 96, 16);
 }
 
 u32 chain_load_parent(GuestContext* ctx, u32 owner) {

@@ -64,15 +64,6 @@ void chain_switch(GuestContext* ctx, u32 element, u32 off, u32 ra) {
     vcall(ctx, ElementList::root.get(ctx, StaticModelElement::list.get(ctx, element)), 16, 28, ra, off);
 }
 
-void chain_vector(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z) {
-    st_f(ctx, at, x);
-    st_f(ctx, at + 4, y);
-    st_f(ctx, at + 8, z);
-    st_f(ctx, at + 12, 1.0f);
-}
-void chain_copy16(GuestContext* ctx, u32 to, u32 from) {
-    for (u32 k = 0; k < 16; k += 4) st<u32>(ctx, to + k, ld<u32>(ctx, from + k));  // no poll: four words
-}
 
 // The world position of an owner node, or 0 for an index the owner's model lacks (logged once).
 u32 chain_node_position(GuestContext* ctx, u32 owner, u16 index, u32 ra) {
@@ -91,8 +82,8 @@ void chain_orient(GuestContext* ctx, u32 m, u32 target, u32 angle_x, u32 angle_y
     Frame f(ctx, 0xE0);
     u32 eye = f.at(0x00), up = f.at(0x10), r = f.at(0x20), p = f.at(0x60);
     call(ctx, func_002AC130, ra, m);
-    chain_copy16(ctx, eye, m + 48);
-    chain_vector(ctx, up, -1.0f, 0.0f, 0.0f);
+    modes_f_words(ctx, eye, m + 48, 16);
+    modes_f_vec(ctx, up, -1.0f, 0.0f, 0.0f, 1.0f);
     call(ctx, func_00147BE0, ra, m, eye, target, up);
     for (u32 i = 0; i < 2; ++i) {  // no poll: two rotations
         u32 angle = i == 0 ? angle_x : angle_y;
@@ -100,7 +91,7 @@ void chain_orient(GuestContext* ctx, u32 m, u32 target, u32 angle_x, u32 angle_y
         call(ctx, func_0013AEA0, ra, r);
         call(ctx, i == 0 ? func_00180B40 : func_0013AE00, ra, r, angle);
         call(ctx, func_002ABB90, ra, p, r, m);
-        for (u32 k = 0; k < 64; k += 16) chain_copy16(ctx, m + k, p + k);  // no poll: four rows
+        modes_f_words(ctx, m, p, 64);
     }
 }
 
@@ -108,8 +99,8 @@ void chain_orient(GuestContext* ctx, u32 m, u32 target, u32 angle_x, u32 angle_y
 f32 chain_distance(GuestContext* ctx, u32 a, u32 b, u32 ra) {
     Frame f(ctx, 0x10);
     u32 d = f.at(0);
-    chain_vector(ctx, d, fsub(ld_f(ctx, a), ld_f(ctx, b)), fsub(ld_f(ctx, a + 4), ld_f(ctx, b + 4)),
-                 fsub(ld_f(ctx, a + 8), ld_f(ctx, b + 8)));
+    modes_f_vec(ctx, d, fsub(ld_f(ctx, a), ld_f(ctx, b)), fsub(ld_f(ctx, a + 4), ld_f(ctx, b + 4)),
+                 fsub(ld_f(ctx, a + 8), ld_f(ctx, b + 8)), 1.0f);
     call(ctx, func_002AD340, ra, d);
     return ret_f_of(ctx);
 }
@@ -167,7 +158,7 @@ GUEST_FUNCTION_EU(0x0034BFA0, 0x2C0, func_0034BFA0) {
     call(ctx, func_001023D0, self, mode + B::links, 0x00150D60u, 0x00150E60u, B::element_size, 2 * B::link_count);
     call(ctx, func_001023D0, self, mode + B::ends, 0x00150D60u, 0x00150E60u, B::element_size, 2u);
     call(ctx, func_001023D0, self, mode + B::tables, 0x0030B810u, 0x001E9240u, B::table_size, 2u);
-    for (u32 ch = 0; ch < 2; ++ch) chain_vector(ctx, chain_end_position(mode, ch), 0.0f, 0.0f, 0.0f);  // no poll: two chains
+    for (u32 ch = 0; ch < 2; ++ch) modes_f_vec(ctx, chain_end_position(mode, ch), 0.0f, 0.0f, 0.0f, 1.0f);  // no poll: two chains
     B::reset_a.set(ctx, mode, (u16)call(ctx, func_00151580, self, chain_owner(ctx, mode), chain_name_a));
     B::reset_b.set(ctx, mode, (u16)call(ctx, func_00151580, self, chain_owner(ctx, mode), chain_name_b));
     ret(ctx, mode);
@@ -229,7 +220,7 @@ GUEST_FUNCTION_EU(0x0034AEA0, 0x3C0, func_0034AEA0) {
         st<u8>(ctx, chain_static_guard, 1);
     }
     call(ctx, func_002AC130, self, m);
-    for (u32 k = 0; k < 64; k += 16) chain_copy16(ctx, m + k, chain_static_matrix + k);  // no poll: four rows
+    modes_f_words(ctx, m, chain_static_matrix, 64);
     vcall(ctx, owner, ModeManager::vtable.offset, 176, self, m, 0u);
     for (u32 ch = 0; ch < 2; ++ch) {
         poll(ctx);
@@ -249,7 +240,7 @@ GUEST_FUNCTION_EU(0x0034AEA0, 0x3C0, func_0034AEA0) {
                     break;
                 }
             }
-            chain_copy16(ctx, prev, cur);
+            modes_f_words(ctx, prev, cur, 16);
             have = true;
         }
         vcall(ctx, owner, ModeManager::vtable.offset, 236, self);
@@ -309,13 +300,13 @@ GUEST_FUNCTION_EU(0x00349E80, 0x520, func_00349E80) {
     u32 anchor = chain_node_position(ctx, owner, ld<u16>(ctx, chain_anchor(mode, ch)), self);
     for (u32 k = 0; anchor != 0 && k < B::link_count; ++k) {
         poll(ctx);
-        if (k <= spare) chain_copy16(ctx, call(ctx, func_0030B5E0, self, table, k) + 16, anchor);
+        if (k <= spare) modes_f_words(ctx, call(ctx, func_0030B5E0, self, table, k) + 16, anchor, 16);
     }
     call(ctx, func_00149480, self, params);
     call(ctx, func_00149480, self, params + 16);
     call(ctx, func_0030A760, self, params + 48, 0u, 0u, 0u, 0u);
     call(ctx, func_0030A700, self, params);
-    chain_vector(ctx, params + 16, 0.0f, 0.3f, 0.0f);
+    modes_f_vec(ctx, params + 16, 0.0f, 0.3f, 0.0f, 1.0f);
     st_f(ctx, params + 32, 0.1f);
     chain_ceiling(ctx, owner, answer, self);
     st_f(ctx, params + 36, ld_f(ctx, answer + 4));
@@ -332,13 +323,13 @@ GUEST_FUNCTION_EU(0x00349E80, 0x520, func_00349E80) {
         }
         u32 entry = call(ctx, func_0030B5E0, self, table, k);
         chain_orient(ctx, node, entry + 32, chain_angle_free_x, (k & 1) ? chain_angle_free_y : 0, self);
-        chain_copy16(ctx, node + 48, entry + 16);
+        modes_f_words(ctx, node + 48, entry + 16, 16);
         chain_switch(ctx, link, 0, self);
     }
     chain_switch(ctx, chain_link(mode, ch, B::link_count - 1), 1, self);
     u32 last = call(ctx, func_0030B5E0, self, table, B::link_count - 1);
-    chain_copy16(ctx, pos, last + 16);
-    chain_copy16(ctx, dir, last + 32);
+    modes_f_words(ctx, pos, last + 16, 16);
+    modes_f_words(ctx, dir, last + 32, 16);
     call(ctx, func_0034ACA0, self, mode, ch, pos, dir);
 }
 
@@ -352,7 +343,7 @@ GUEST_FUNCTION_EU(0x0034A510, 0x780, func_0034A510) {
     Frame f(ctx, 0x80);
     u32 a = f.at(0x00), p = f.at(0x10), r = f.at(0x20), u = f.at(0x30), s = f.at(0x40), v = f.at(0x50);
     u32 anchor = chain_node_position(ctx, owner, ld<u16>(ctx, chain_anchor(mode, ch)), self);
-    if (anchor != 0) chain_copy16(ctx, a, anchor);
+    if (anchor != 0) modes_f_words(ctx, a, anchor, 16);
     bool have = false;
     for (u32 k = 0; anchor != 0 && k < B::path_count; ++k) {
         poll(ctx);
@@ -371,19 +362,19 @@ GUEST_FUNCTION_EU(0x0034A510, 0x780, func_0034A510) {
             poll(ctx);
             acc = fsub(acc, chain_spacing);
             if (count == B::link_count) break;
-            chain_vector(ctx, u, fsub(ld_f(ctx, r), ld_f(ctx, p)), fsub(ld_f(ctx, r + 4), ld_f(ctx, p + 4)),
-                         fsub(ld_f(ctx, r + 8), ld_f(ctx, p + 8)));
+            modes_f_vec(ctx, u, fsub(ld_f(ctx, r), ld_f(ctx, p)), fsub(ld_f(ctx, r + 4), ld_f(ctx, p + 4)),
+                         fsub(ld_f(ctx, r + 8), ld_f(ctx, p + 8)), 1.0f);
             call(ctx, func_002AD410, self, u);
             call(ctx, func_002ACFD0, self, s, u, chain_spacing);
             for (u32 i = 0; i < 12; i += 4) st_f(ctx, p + i, fadd(ld_f(ctx, p + i), ld_f(ctx, s + i)));  // no poll: xyz
             u32 node = chain_node(ctx, chain_link(mode, ch, count));
             call(ctx, func_002A1E20, self, node);
-            chain_copy16(ctx, node + 48, p);
+            modes_f_words(ctx, node + 48, p, 16);
             ++count;
         }
     }
     if (count == 1) {
-        chain_vector(ctx, v, 0.0f, 1.0f, 0.0f);
+        modes_f_vec(ctx, v, 0.0f, 1.0f, 0.0f, 1.0f);
         call(ctx, func_0034ACA0, self, mode, ch, v, a);
     } else if (count >= 2) {
         for (u32 j = 0; j + 1 < count; ++j) {
@@ -391,22 +382,22 @@ GUEST_FUNCTION_EU(0x0034A510, 0x780, func_0034A510) {
             u32 link = chain_link(mode, ch, j), node = chain_node(ctx, link);
             u32 next = chain_node(ctx, chain_link(mode, ch, j + 1));
             call(ctx, func_002A1E20, self, node);
-            chain_copy16(ctx, v, node + 48);
-            chain_vector(ctx, u, fsub(ld_f(ctx, next + 48), ld_f(ctx, v)), fsub(ld_f(ctx, next + 52), ld_f(ctx, v + 4)),
-                         fsub(ld_f(ctx, next + 56), ld_f(ctx, v + 8)));
+            modes_f_words(ctx, v, node + 48, 16);
+            modes_f_vec(ctx, u, fsub(ld_f(ctx, next + 48), ld_f(ctx, v)), fsub(ld_f(ctx, next + 52), ld_f(ctx, v + 4)),
+                         fsub(ld_f(ctx, next + 56), ld_f(ctx, v + 8)), 1.0f);
             call(ctx, func_002AD410, self, u);
             chain_orient(ctx, node, u, chain_angle_straight_x, (j & 1) ? chain_angle_straight_y : 0, self);
-            chain_copy16(ctx, node + 48, v);
+            modes_f_words(ctx, node + 48, v, 16);
             u32 entry = call(ctx, func_0030B5E0, self, table, B::link_count - 1 - j);
-            chain_copy16(ctx, entry + 16, v);
-            chain_vector(ctx, entry + 48, 0.0f, 0.0f, 0.0f);
+            modes_f_words(ctx, entry + 16, v, 16);
+            modes_f_vec(ctx, entry + 48, 0.0f, 0.0f, 0.0f, 1.0f);
             chain_switch(ctx, link, 0, self);
         }
         u32 first = chain_link(mode, ch, 0), first_node = chain_node(ctx, first), end_node = chain_node(ctx, chain_end(mode, ch));
         call(ctx, func_002A1E20, self, first_node);
         call(ctx, func_002A1E20, self, end_node);
-        for (u32 k = 0; k < 64; k += 16) chain_copy16(ctx, end_node + k, first_node + k);  // no poll: four rows
-        chain_copy16(ctx, chain_end_position(mode, ch), first_node + 48);
+        modes_f_words(ctx, end_node, first_node, 64);
+        modes_f_words(ctx, chain_end_position(mode, ch), first_node + 48, 16);
         chain_switch(ctx, first, 1, self);
     }
     for (u32 k = count; k < B::link_count; ++k) {
@@ -423,11 +414,11 @@ GUEST_FUNCTION_EU(0x0034ACA0, 0x200, func_0034ACA0) {
     call(ctx, func_002AC130, self, node);
     Frame f(ctx, 0x20);
     u32 target = f.at(0x00), p = f.at(0x10);
-    chain_copy16(ctx, p, pos);
+    modes_f_words(ctx, p, pos, 16);
     call(ctx, func_002ACFD0, self, target, dir, -1.0f);
     chain_orient(ctx, node, target, chain_angle_end_x, chain_angle_end_y, self);
-    chain_copy16(ctx, node + 48, p);
-    chain_copy16(ctx, chain_end_position(mode, ch), p);
+    modes_f_words(ctx, node + 48, p, 16);
+    modes_f_words(ctx, chain_end_position(mode, ch), p, 16);
 }
 
 }  // namespace guest

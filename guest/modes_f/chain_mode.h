@@ -9,6 +9,17 @@
 
 namespace guest {
 
+// A Vector4 written component by component, and a run of words copied.
+KV_INLINE void modes_f_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
+    st_f(ctx, at, x);
+    st_f(ctx, at + 4, y);
+    st_f(ctx, at + 8, z);
+    st_f(ctx, at + 12, w);
+}
+KV_INLINE void modes_f_words(GuestContext* ctx, u32 to, u32 from, u32 bytes) {
+    for (u32 k = 0; k < bytes; k += 4) st<u32>(ctx, to + k, ld<u32>(ctx, from + k));  // no poll: a few words
+}
+
 namespace ChainModeBase {
 constexpr Field<u16, 144> reset_a;  // owner node indices restored by the reset, 0xFFFF for none
 constexpr Field<u16, 146> reset_b;
@@ -120,6 +131,10 @@ namespace guest {
 // {u16 key, u16 value} pairs: the value of the first key equal to the id's low half, or the id
 // unchanged (a key of 0 ends the table).
 u32 modes_f_remap(GuestContext* ctx, u32 table, u32 id);
+// An event code folded onto the base class's by a table of {own code, base code}; true when it was.
+bool modes_f_fold(u32& code, const u32 (*folds)[2], u32 count);
+// A ModeEffectRecord's defaults as the mode constructors write them: idle, no code, no sounds.
+void mode_effect_record_defaults(GuestContext* ctx, u32 record, u32 ra);
 
 // The effect-record mode: the 1248-byte mode of game-mode classes D with an effect record of
 // its own (1376 bytes).

@@ -31,6 +31,30 @@ u32 modes_f_remap(GuestContext* ctx, u32 table, u32 id) {
     return id;
 }
 
+bool modes_f_fold(u32& code, const u32 (*folds)[2], u32 count) {
+    for (u32 i = 0; i < count; ++i) {  // no poll: a fixed table
+        if (code != folds[i][0]) continue;
+        code = folds[i][1];
+        return true;
+    }
+    return false;
+}
+
+void mode_effect_record_defaults(GuestContext* ctx, u32 r, u32 ra) {
+    namespace R = ModeEffectRecord;
+    R::active.set(ctx, r, 0);
+    for (u32 off = 4; off <= 24; off += 4) st<u32>(ctx, r + off, 0);  // no poll: six words
+    call(ctx, func_002AC130, ra, r + R::placement);
+    R::length.set(ctx, r, 0.0f);
+    R::cooldown.set(ctx, r, 0.0f);
+    R::slot.set(ctx, r, 0);
+    R::code.set(ctx, r, 0xFFFF);
+    R::growth.set(ctx, r, 0.0f);
+    R::smoothed.set(ctx, r, 0.0f);
+    R::sound_a.set(ctx, r, -1);
+    R::sound_b.set(ctx, r, -1);
+}
+
 namespace {
 namespace R = ModeEffectRecord;
 constexpr u32 effect_mode_battle_state = 0x0050023C;
@@ -41,17 +65,7 @@ GUEST_FUNCTION_EU(0x0034D440, 0x80, func_0034D440) {
     u32 mode = arg<0>(ctx), r = mode + EffectRecordMode::record;
     call(ctx, func_003379F0, self, mode, arg<1>(ctx));
     GameMode::vtable.set(ctx, mode, EffectRecordMode::vt_mode);
-    R::active.set(ctx, r, 0);
-    for (u32 off = 4; off <= 24; off += 4) st<u32>(ctx, r + off, 0);  // no poll: six words
-    call(ctx, func_002AC130, self, r + R::placement);
-    R::length.set(ctx, r, 0.0f);
-    R::cooldown.set(ctx, r, 0.0f);
-    R::slot.set(ctx, r, 0);
-    R::code.set(ctx, r, 0xFFFF);
-    R::growth.set(ctx, r, 0.0f);
-    R::smoothed.set(ctx, r, 0.0f);
-    R::sound_a.set(ctx, r, -1);
-    R::sound_b.set(ctx, r, -1);
+    mode_effect_record_defaults(ctx, r, self);
     ret(ctx, mode);
 }
 
@@ -90,14 +104,7 @@ GUEST_FUNCTION_EU(0x0034D1D0, 0x120, func_0034D1D0) {
     u32 mode = arg<0>(ctx), event = arg<1>(ctx), code = arg<2>(ctx);
     u32 owner = GameMode::owner.get(ctx, mode), r = mode + EffectRecordMode::record;
     static constexpr u32 folds[7][2] = {{240, 146}, {239, 145}, {238, 144}, {230, 136}, {237, 143}, {236, 142}, {227, 133}};
-    bool folded = false;
-    for (const auto& f : folds) {  // no poll: a fixed table
-        if (code == f[0]) {
-            code = f[1];
-            folded = true;
-            break;
-        }
-    }
+    bool folded = modes_f_fold(code, folds, 7);
     if (!folded && (code == 244 || code == 242)) {
         call(ctx, func_00336EE0, self, r, owner, 1u);
         code = 244;

@@ -46,28 +46,19 @@ constexpr u32 emitter_remap_table = 0x004BD5B0;
 constexpr u32 emitter_cases = 0x004BB2D0;  // the event handler's jump table, codes 183 to 191
 constexpr f32 emitter_finish_time = 30.0f;
 
-void emitter_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
-    st_f(ctx, at, x);
-    st_f(ctx, at + 4, y);
-    st_f(ctx, at + 8, z);
-    st_f(ctx, at + 12, w);
-}
-void emitter_copy(GuestContext* ctx, u32 to, u32 from, u32 bytes) {
-    for (u32 k = 0; k < bytes; k += 4) st<u32>(ctx, to + k, ld<u32>(ctx, from + k));  // no poll: a few words
-}
 
 // The point at distance z along the record's local z axis.
 void emitter_apply(GuestContext* ctx, u32 r, f32 z, u32 out, u32 ra) {
     Frame f(ctx, 0x10);
     u32 v = f.at(0);
-    emitter_vec(ctx, v, 0.0f, 0.0f, z, 1.0f);
+    modes_f_vec(ctx, v, 0.0f, 0.0f, z, 1.0f);
     call(ctx, func_002ACE80, ra, out, v, r + R::placement);
 }
 
 f32 emitter_distance(GuestContext* ctx, u32 a, u32 b, u32 ra) {
     Frame f(ctx, 0x10);
     u32 d = f.at(0);
-    emitter_vec(ctx, d, fsub(ld_f(ctx, a), ld_f(ctx, b)), fsub(ld_f(ctx, a + 4), ld_f(ctx, b + 4)),
+    modes_f_vec(ctx, d, fsub(ld_f(ctx, a), ld_f(ctx, b)), fsub(ld_f(ctx, a + 4), ld_f(ctx, b + 4)),
                 fsub(ld_f(ctx, a + 8), ld_f(ctx, b + 8)), 1.0f);
     call(ctx, func_002AD340, ra, d);
     return ret_f_of(ctx);
@@ -116,7 +107,7 @@ void emitter_build_query(GuestContext* ctx, u32 q, u32 ra) {
     u32 v[3] = {f.at(0x00), f.at(0x10), f.at(0x20)};
     u32 key = f.at(0x30), grey = f.at(0x40);
     for (u32 i = 0; i < 3; ++i) {  // no poll: three vectors
-        emitter_vec(ctx, v[i], 0.0f, 0.0f, 0.0f, 1.0f);
+        modes_f_vec(ctx, v[i], 0.0f, 0.0f, 0.0f, 1.0f);
         call(ctx, func_00156720, ra, v[i]);
     }
     call(ctx, func_00156670, ra, q, v[0], v[1], v[2]);
@@ -125,7 +116,7 @@ void emitter_build_query(GuestContext* ctx, u32 q, u32 ra) {
     st<u16>(ctx, key + 6, 0);
     call(ctx, func_00156650, ra, q + 64, key);
     for (u32 i = 0; i < 3; ++i) {  // no poll: three colours
-        emitter_vec(ctx, grey, 0.5f, 0.5f, 0.5f, 0.5f);
+        modes_f_vec(ctx, grey, 0.5f, 0.5f, 0.5f, 0.5f);
         st<u32>(ctx, q + 72 + 4 * i, emitter_colour(ctx, grey, ra));
     }
 }
@@ -138,17 +129,7 @@ GUEST_FUNCTION_EU(0x0034F0A0, 0x80, func_0034F0A0) {
     u32 mode = arg<0>(ctx), r = mode + X::record;
     call(ctx, func_00328A50, self, mode, arg<1>(ctx));
     GameMode::vtable.set(ctx, mode, X::vt_mode);
-    R::active.set(ctx, r, 0);
-    for (u32 off = 4; off <= 24; off += 4) st<u32>(ctx, r + off, 0);  // no poll: six words
-    call(ctx, func_002AC130, self, r + R::placement);
-    R::length.set(ctx, r, 0.0f);
-    R::cooldown.set(ctx, r, 0.0f);
-    R::slot.set(ctx, r, 0);
-    R::code.set(ctx, r, 0xFFFF);
-    R::growth.set(ctx, r, 0.0f);
-    R::smoothed.set(ctx, r, 0.0f);
-    R::sound_a.set(ctx, r, -1);
-    R::sound_b.set(ctx, r, -1);
+    mode_effect_record_defaults(ctx, r, self);
     ret(ctx, mode);
 }
 
@@ -231,7 +212,7 @@ GUEST_FUNCTION_EU(0x0034DC00, 0xE40, func_0034DC00) {
         s = fdiv(R::countdown.get(ctx, r), emitter_finish_time);
         Frame m(ctx, 0x40);
         call(ctx, func_0013AEA0, self, m.at(0));
-        emitter_vec(ctx, scale, s, s, 1.0f, 1.0f);
+        modes_f_vec(ctx, scale, s, s, 1.0f, 1.0f);
         call(ctx, func_00180BE0, self, m.at(0), scale);
         call(ctx, func_0013ADA0, self, s_matrix, m.at(0));
         call(ctx, func_002ABB90, self, x_matrix, s_matrix, r + R::placement);
@@ -262,7 +243,7 @@ GUEST_FUNCTION_EU(0x0034DC00, 0xE40, func_0034DC00) {
         R::length.set(ctx, r, fadd(R::length.get(ctx, r), fmul(fmul(t, R::growth.get(ctx, r)), s)));
     emitter_apply(ctx, r, R::length.get(ctx, r), new_tip, self);
     emitter_build_query(ctx, q, self);
-    emitter_vec(ctx, h, 0.0f, 0.0f, 0.0f, 1.0f);
+    modes_f_vec(ctx, h, 0.0f, 0.0f, 0.0f, 1.0f);
     if (emitter_distance(ctx, old_tip, new_tip, self) > 0.01f) {
         u32 battle = ld<u32>(ctx, emitter_battle_state);
         u32 result = call(ctx, func_0023DCD0, self, ld<u32>(ctx, battle + 680), segment, h, q);
@@ -271,7 +252,7 @@ GUEST_FUNCTION_EU(0x0034DC00, 0xE40, func_0034DC00) {
             f32 d = emitter_distance(ctx, h, origin, self);
             R::length.set(ctx, r, fsub(d, 0.1f));
             emitter_apply(ctx, r, fsub(d, 0.1f), impact, self);
-            emitter_copy(ctx, new_tip, impact, 16);
+            modes_f_words(ctx, new_tip, impact, 16);
             hit = true;
         }
     }
@@ -300,8 +281,8 @@ GUEST_FUNCTION_EU(0x0034DC00, 0xE40, func_0034DC00) {
     }
     if (hit && R::cooldown.get(ctx, r) <= 0.0f) {
         R::cooldown.set(ctx, r, fadd(R::cooldown.get(ctx, r), 20.0f));
-        emitter_copy(ctx, l_matrix, r + R::placement, 48);
-        emitter_copy(ctx, l_matrix + 48, impact, 16);
+        modes_f_words(ctx, l_matrix, r + R::placement, 48);
+        modes_f_words(ctx, l_matrix + 48, impact, 16);
         u32 battle = ld<u32>(ctx, emitter_battle_state);
         call(ctx, func_0023C3F0, self, ld<u32>(ctx, battle + 692), l_matrix, 43u, 0u);
         call(ctx, func_001E8040, self, mode, (u32)R::sound_a.get(ctx, r));
@@ -322,7 +303,7 @@ GUEST_FUNCTION_EU(0x0034EA40, 0x280, func_0034EA40) {
         R::object.set(ctx, r, 0);
     }
     R::owner.set(ctx, r, owner);
-    emitter_copy(ctx, r + R::placement, m, 64);
+    modes_f_words(ctx, r + R::placement, m, 64);
     u32 battle = ld<u32>(ctx, emitter_battle_state);
     u32 object = vcall(ctx, owner, ModeManager::vtable.offset, 216, self, (u32)R::code.get(ctx, r), 0u,
                        battle != 0 ? ld<u32>(ctx, battle + 660) : 0u, 0u);
@@ -345,7 +326,7 @@ GUEST_FUNCTION_EU(0x0034EA40, 0x280, func_0034EA40) {
     R::slot.set(ctx, r, probe);
     modes_e_slot_params_copy(ctx, probe + ModeSlot::info, pool + 30160);
     call(ctx, func_00319D70, self, probe, m + 48, ld_f(ctx, pool + 30272));
-    emitter_copy(ctx, probe + 560, m, 64);
+    modes_f_words(ctx, probe + 560, m, 64);
 }
 
 // $a1 the event's data, $a2 its code; codes 183 to 191 go through the game's jump table.
@@ -361,7 +342,7 @@ GUEST_FUNCTION_EU(0x0034EE00, 0x110, func_0034EE00) {
         if (body == 0x48) {
             Frame f(ctx, 0x40);
             call(ctx, func_002AC130, self, f.at(0));
-            emitter_copy(ctx, f.at(0), event, 64);
+            modes_f_words(ctx, f.at(0), event, 64);
             call(ctx, func_0034EA40, self, mode + X::record, GameMode::owner.get(ctx, mode), f.at(0));
         } else if (body == 0x88) {
             emitter_finish(ctx, mode + X::record, self);

@@ -51,12 +51,6 @@ u32 launch_group(u32 mode) { return mode + LaunchChainMode::group; }
 u32 launch_entry(GuestContext* ctx, u32 g, u32 i) { return G::entries.get(ctx, g) + E::size * i; }
 u32 launch_record(GuestContext* ctx, u32 g, u32 i) { return G::records.get(ctx, g) + L::size * i; }
 
-void launch_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
-    st_f(ctx, at, x);
-    st_f(ctx, at + 4, y);
-    st_f(ctx, at + 8, z);
-    st_f(ctx, at + 12, w);
-}
 
 void launch_release_slot(GuestContext* ctx, u32 at, u32 ra) {
     u32 slot = ld<u32>(ctx, at);
@@ -190,8 +184,8 @@ GUEST_FUNCTION_EU(0x0034FC40, 0x1B0, func_0034FC40) {
             E::landed.set(ctx, e, 0);
             E::sound_a.set(ctx, e, (s32)sound_a);
             E::sound_b.set(ctx, e, (s32)sound_b);
-            launch_vec(ctx, e + E::velocity, 0.0f, 0.0f, 0.0f, 1.0f);
-            launch_vec(ctx, e + E::position, 0.0f, 0.0f, 0.0f, 1.0f);
+            modes_f_vec(ctx, e + E::velocity, 0.0f, 0.0f, 0.0f, 1.0f);
+            modes_f_vec(ctx, e + E::position, 0.0f, 0.0f, 0.0f, 1.0f);
             call(ctx, func_002AC130, self, e + E::heading);
         }
         if (records != 0) {
@@ -210,8 +204,8 @@ GUEST_FUNCTION_EU(0x0034FC40, 0x1B0, func_0034FC40) {
 GUEST_FUNCTION_EU(0x0034FE30, 0x70, func_0034FE30) {
     u32 e = arg<0>(ctx);
     call(ctx, func_002AC130, self, e + E::heading);
-    launch_vec(ctx, e + E::velocity, 0.0f, 0.0f, 0.0f, 1.0f);
-    launch_vec(ctx, e + E::position, 0.0f, 0.0f, 0.0f, 1.0f);
+    modes_f_vec(ctx, e + E::velocity, 0.0f, 0.0f, 0.0f, 1.0f);
+    modes_f_vec(ctx, e + E::position, 0.0f, 0.0f, 0.0f, 1.0f);
     E::slot.set(ctx, e, 0);
     E::object.set(ctx, e, 0);
     E::sound_a.set(ctx, e, -1);
@@ -348,7 +342,7 @@ GUEST_FUNCTION_EU(0x003504F0, 0x550, func_003504F0) {
     if (random != 0) {
         f32 half = fmul(ld_f(ctx, launch_spread), launch_half_degree);
         f32 u = fdiv((f32)call(ctx, func_00194460, self), launch_two32);
-        launch_vec(ctx, angle, 0.0f, fadd(fneg(half), fmul(fsub(half, fneg(half)), u)), 0.0f, 1.0f);
+        modes_f_vec(ctx, angle, 0.0f, fadd(fneg(half), fmul(fsub(half, fneg(half)), u)), 0.0f, 1.0f);
         call(ctx, func_0013AEA0, self, turn);
         call(ctx, func_00158980, self, turn, angle);
         call(ctx, func_002ABB90, self, e + E::heading, turn, rotation);
@@ -356,7 +350,7 @@ GUEST_FUNCTION_EU(0x003504F0, 0x550, func_003504F0) {
         for (u32 k = 0; k < 64; k += 4) st<u32>(ctx, e + E::heading + k, ld<u32>(ctx, rotation + k));  // no poll: sixteen words
     }
     f32 u2 = fdiv((f32)call(ctx, func_00194460, self), launch_two32);
-    launch_vec(ctx, axis, 0.0f, 0.0f, 1.0f, 1.0f);
+    modes_f_vec(ctx, axis, 0.0f, 0.0f, 1.0f, 1.0f);
     call(ctx, func_002ACE80, self, forward, axis, e + E::heading);
     call(ctx, func_002AD410, self, forward);
     f32 low = ld_f(ctx, launch_speed_low);
@@ -364,7 +358,7 @@ GUEST_FUNCTION_EU(0x003504F0, 0x550, func_003504F0) {
     call(ctx, func_002ACFD0, self, e + E::velocity, forward, speed);
     st_f(ctx, e + E::velocity + 12, ld_f(ctx, launch_velocity_w));
     call(ctx, func_00147B10, self, forward, placement);
-    launch_vec(ctx, e + E::position, fsub(ld_f(ctx, placement + 48), ld_f(ctx, forward)),
+    modes_f_vec(ctx, e + E::position, fsub(ld_f(ctx, placement + 48), ld_f(ctx, forward)),
                fsub(ld_f(ctx, placement + 52), ld_f(ctx, forward + 4)), fsub(ld_f(ctx, placement + 56), ld_f(ctx, forward + 8)),
                1.0f);
     if (ld<u8>(ctx, launch_slot_switch) == 0) return;

@@ -27,15 +27,6 @@ namespace {
 namespace P = ModeProjectile;
 constexpr u32 projectile_battle_state = 0x0050023C;
 
-void projectile_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
-    st_f(ctx, at, x);
-    st_f(ctx, at + 4, y);
-    st_f(ctx, at + 8, z);
-    st_f(ctx, at + 12, w);
-}
-void projectile_copy(GuestContext* ctx, u32 to, u32 from, u32 bytes) {
-    for (u32 k = 0; k < bytes; k += 4) st<u32>(ctx, to + k, ld<u32>(ctx, from + k));  // no poll: a few words
-}
 
 // T(p): the identity with row 3 = p, into `out`.
 void projectile_translation(GuestContext* ctx, u32 out, u32 p, u32 ra) {
@@ -66,8 +57,8 @@ GUEST_FUNCTION_EU(0x0034CAF0, 0xB0, func_0034CAF0) {
     P::object.set(ctx, r, 0);
     P::owner.set(ctx, r, 0);
     call(ctx, func_002AC130, self, r + P::orientation);
-    projectile_vec(ctx, r + P::start, 0.0f, 0.0f, 0.0f, 1.0f);
-    projectile_vec(ctx, r + P::direction, 0.0f, 0.0f, 0.0f, 1.0f);
+    modes_f_vec(ctx, r + P::start, 0.0f, 0.0f, 0.0f, 1.0f);
+    modes_f_vec(ctx, r + P::direction, 0.0f, 0.0f, 0.0f, 1.0f);
     P::type.set(ctx, r, (u16)arg<1>(ctx));
     P::height.set(ctx, r, arg_f<0>(ctx));
     P::sound_a.set(ctx, r, arg<2>(ctx));
@@ -97,11 +88,11 @@ GUEST_FUNCTION_EU(0x0034C760, 0x390, func_0034C760) {
     u32 r = arg<0>(ctx), owner = arg<1>(ctx);
     call(ctx, func_0034C6D0, self, r);
     P::owner.set(ctx, r, owner);
-    projectile_copy(ctx, r + P::start, ld<u32>(ctx, owner + 912) + 48, 16);
+    modes_f_words(ctx, r + P::start, ld<u32>(ctx, owner + 912) + 48, 16);
     projectile_facing(ctx, owner, r + P::orientation, self);
     Frame f(ctx, 0xD0);
     u32 axis = f.at(0x00), s0 = f.at(0x10), placed = f.at(0x50), g = f.at(0x90);
-    projectile_vec(ctx, axis, 0.0f, 0.0f, 1.0f, 1.0f);
+    modes_f_vec(ctx, axis, 0.0f, 0.0f, 1.0f, 1.0f);
     call(ctx, func_002ACE80, self, r + P::direction, axis, r + P::orientation);
     projectile_translation(ctx, s0, r + P::start, self);
     u32 object = projectile_create(ctx, owner, P::type.get(ctx, r), self);
@@ -115,11 +106,11 @@ GUEST_FUNCTION_EU(0x0034C760, 0x390, func_0034C760) {
         u32 slot = call(ctx, func_00318060, self, pool);
         P::slot.set(ctx, r, slot);
         modes_e_slot_params_copy(ctx, slot + ModeSlot::info, pool + 30160);
-        projectile_copy(ctx, g, s0, 64);
+        modes_f_words(ctx, g, s0, 64);
         st_f(ctx, g + 52, fadd(ld_f(ctx, g + 52), P::height.get(ctx, r)));
         call(ctx, func_00319D70, self, slot, r + P::start, ld_f(ctx, pool + 30272));
-        projectile_copy(ctx, call(ctx, func_00319D60, self, slot) + 16, g + 48, 16);
-        projectile_copy(ctx, slot + 560, g, 64);
+        modes_f_words(ctx, call(ctx, func_00319D60, self, slot) + 16, g + 48, 16);
+        modes_f_words(ctx, slot + 560, g, 64);
     }
     P::timer.set(ctx, r, 0.0f);
     P::active.set(ctx, r, 1);
@@ -136,7 +127,7 @@ GUEST_FUNCTION_EU(0x0034C3E0, 0x2F0, func_0034C3E0) {
     u32 a = f.at(0x00), pos = f.at(0x40), b = f.at(0x50), w = f.at(0x90), e = f.at(0xD0);
     if (slot != 0 && ld<u8>(ctx, slot + 501) != 0) {
         call(ctx, func_002AC130, self, a);
-        projectile_copy(ctx, a, r + P::orientation, 64);
+        modes_f_words(ctx, a, r + P::orientation, 64);
         call(ctx, func_0023C3F0, self, ld<u32>(ctx, ld<u32>(ctx, projectile_battle_state) + 692), a, 43u, 0u);
         call(ctx, func_001E8040, self, mode, P::sound_a.get(ctx, r));
         call(ctx, func_001E8010, self, mode, P::sound_b.get(ctx, r));
@@ -145,17 +136,17 @@ GUEST_FUNCTION_EU(0x0034C3E0, 0x2F0, func_0034C3E0) {
     }
     f32 d = fmul(4.0f, P::timer.get(ctx, r));
     u32 s = r + P::start, dir = r + P::direction;
-    projectile_vec(ctx, pos, fadd(ld_f(ctx, s), fmul(d, ld_f(ctx, dir))), ld_f(ctx, s + 4),
+    modes_f_vec(ctx, pos, fadd(ld_f(ctx, s), fmul(d, ld_f(ctx, dir))), ld_f(ctx, s + 4),
                    fadd(ld_f(ctx, s + 8), fmul(d, ld_f(ctx, dir + 8))), 1.0f);
     projectile_translation(ctx, b, pos, self);
     call(ctx, func_002ABB90, self, w, r + P::orientation, b);
     u32 object = P::object.get(ctx, r);
     if (object != 0) vcall(ctx, object, 144, 116, self, w);
-    projectile_copy(ctx, e, b, 64);
+    modes_f_words(ctx, e, b, 64);
     st_f(ctx, e + 52, fadd(ld_f(ctx, e + 52), P::height.get(ctx, r)));
     if (slot != 0) {
-        projectile_copy(ctx, slot + 48, slot + 608, 16);
-        projectile_copy(ctx, slot + 560, e, 64);
+        modes_f_words(ctx, slot + 48, slot + 608, 16);
+        modes_f_words(ctx, slot + 560, e, 64);
     }
     if (P::timer.get(ctx, r) > 60.0f && P::active.get(ctx, r) != 0) call(ctx, func_0034C6D0, self, r);
 }
@@ -173,9 +164,9 @@ GUEST_FUNCTION_EU(0x0034CBA0, 0x200, func_0034CBA0) {
     Frame f(ctx, 0x130);
     u32 p0 = f.at(0x00), rot = f.at(0x10), axis = f.at(0x50), d = f.at(0x60), pos = f.at(0x70), t = f.at(0x80),
         placed = f.at(0xC0), index = f.at(0x100);
-    projectile_copy(ctx, p0, ld<u32>(ctx, owner + 912) + 48, 16);
+    modes_f_words(ctx, p0, ld<u32>(ctx, owner + 912) + 48, 16);
     projectile_facing(ctx, owner, rot, self);
-    projectile_vec(ctx, axis, 0.0f, 0.0f, 1.0f, 1.0f);
+    modes_f_vec(ctx, axis, 0.0f, 0.0f, 1.0f, 1.0f);
     call(ctx, func_002ACE80, self, d, axis, rot);
     for (u32 i = 0; i < 10; ++i) {
         poll(ctx);
@@ -183,7 +174,7 @@ GUEST_FUNCTION_EU(0x0034CBA0, 0x200, func_0034CBA0) {
         u32 object = projectile_create(ctx, owner, type, self);
         if (object == 0) continue;
         f32 k = fmul(22.0f, cvt_s_w((s32)i));
-        projectile_vec(ctx, pos, fadd(ld_f(ctx, p0), fmul(k, ld_f(ctx, d))), ld_f(ctx, p0 + 4),
+        modes_f_vec(ctx, pos, fadd(ld_f(ctx, p0), fmul(k, ld_f(ctx, d))), ld_f(ctx, p0 + 4),
                        fadd(ld_f(ctx, p0 + 8), fmul(k, ld_f(ctx, d + 8))), 1.0f);
         projectile_translation(ctx, t, pos, self);
         call(ctx, func_002ABB90, self, placed, rot, t);
