@@ -478,7 +478,8 @@ protected:
                          k_array_delete = 0x001022C0, k_base384_ctor = 0x00316C10, k_base384_release = 0x00316950,
                          k_base384_short = 0x003169E0, k_base384_step = 0x00316B30, k_base384_events = 0x00316A70,
                          k_vector_clear = 0x00149480, k_scale_vec = 0x002ACFD0, k_registry = 0x0016F410,
-                         k_two_floats = 0x0035C7F0;
+                         k_two_floats = 0x0035C7F0, k_random = 0x00194460, k_rot_x = 0x00180B40,
+                         k_forward_axis = 0x00147B10, k_obj_time = 0x00D00090;
     static constexpr u32 k_create = 0x00D00000, k_pool_of = 0x00D00010, k_obj_release = 0x00D00020, k_obj_busy = 0x00D00030,
                          k_obj_code = 0x00D00040, k_obj_place = 0x00D00050, k_slot_end = 0x00D00060;
     static constexpr u32 k_rec = 0x00400000, k_owner = 0x00300000, k_matrix = 0x00301000, k_object = 0x00310000,
@@ -527,7 +528,7 @@ protected:
                  k_overlays, k_named, k_record, k_dirty, k_mode_end, k_overlay_end, k_free, k_floor_a, k_floor_b,
                  k_busy_count, k_placement, k_target_matrix, k_slot_pulse, k_companion_ctor, k_table_fill, k_row_count,
                  k_state_record, k_array_delete, k_base384_ctor, k_base384_release, k_base384_short, k_base384_step,
-                 k_base384_events, k_vector_clear, k_scale_vec, k_registry, k_two_floats});
+                 k_base384_events, k_vector_clear, k_scale_vec, k_registry, k_two_floats, k_random, k_rot_x, k_forward_axis, k_obj_time});
         std::memset(g_ram + k_rec, 0, 144);
         std::memset(g_ram + k_slot, 0, 768);
         st<u32>(ctx(), k_owner + 912, k_matrix);
@@ -886,6 +887,30 @@ TEST_F(ProjectileTest, AnAcceleratingShotLandsPastTheGroundOrOneAndFadesOut) {
     st<u32>(ctx(), wave + 1216, fighter);
     call(ctx(), func_00346340, 0u, wave, mode, 1.0f);
     EXPECT_EQ(ld<u8>(ctx(), wave + 1136), 0u);
+
+    // A step of two and a half periods launches two shots and keeps the half; the seventh launch
+    // ends the launching.
+    st<u32>(ctx(), fighter + 128 + 276, k_owner_vt);
+    st<u32>(ctx(), k_obj_vt + 100, k_obj_time);
+    for (u32 i = 0; i < 16; ++i) st_f(ctx(), wave + 1152 + 4 * i, i % 5 == 0 ? 1.0f : 0.0f);
+    st_f(ctx(), 0x004B42A8, 1.0f);
+    st<u8>(ctx(), wave + 1136, 1);
+    st<u8>(ctx(), wave + 1137, 1);
+    st_f(ctx(), wave + 1144, 0.0f);
+    calls.clear();
+    call(ctx(), func_00346340, 0u, wave, mode, 2.5f);
+    EXPECT_EQ(ld<s32>(ctx(), wave + 1140), 2);
+    EXPECT_EQ(ld_f(ctx(), wave + 1144), 0.5f);
+    EXPECT_EQ(ld<u8>(ctx(), wave + 128), 1u);
+    EXPECT_EQ(ld<u8>(ctx(), wave + 128 + 144), 1u);
+    EXPECT_EQ(ld<u8>(ctx(), wave + 128 + 288), 0u);
+    EXPECT_EQ(of(k_random).size(), 6u);  // three draws a shot
+    EXPECT_EQ(ld_f(ctx(), wave + 128 + 16 + 52), -70.0f);  // the launch row sits 70 below the wave
+    st<s32>(ctx(), wave + 1140, 6);
+    call(ctx(), func_00346340, 0u, wave, mode, 1.0f);
+    EXPECT_EQ(ld<s32>(ctx(), wave + 1140), 7);
+    EXPECT_EQ(ld<u8>(ctx(), wave + 1137), 0u);
+    EXPECT_EQ(ld<u8>(ctx(), wave + 1136), 1u);  // shots are still flying
 }
 
 }  // namespace
