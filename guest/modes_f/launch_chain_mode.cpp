@@ -164,9 +164,9 @@ GUEST_FUNCTION_EU(0x0034FC40, 0x1B0, func_0034FC40) {
     call(ctx, func_002AC130, self, g + G::placement);
     const struct {
         u32 size;
-        GuestFunction ctor;
+        u32 ctor;  // the element constructor's guest address
         u32 field;
-    } arrays[2] = {{E::size, func_0034FE30, G::entries.offset}, {L::size, func_0034FDF0, G::records.offset}};
+    } arrays[2] = {{E::size, 0x0034FE30u, G::entries.offset}, {L::size, 0x0034FDF0u, G::records.offset}};
     for (const auto& a : arrays) {  // no poll: two arrays
         u32 bytes = count * a.size + 16;
         u32 block = call(ctx, func_00100530, self, bytes);

@@ -10,8 +10,6 @@ GUEST_DECLARE(func_00100530);     // array allocation
 GUEST_DECLARE(func_00102580);     // array construction
 GUEST_DECLARE_EU(func_001419B0);  // draw-entry state after its frame check
 GUEST_DECLARE(func_00139590);     // the SystemObject
-GUEST_DECLARE2(func_002DDF90, 0x002DDF90, 0x002E25D0);  // AnimatedElement constructor
-GUEST_DECLARE2(func_002DDE80, 0x002DDE80, 0x002E24C0);  // its destructor
 GUEST_DECLARE2(func_002DDB00, 0x002DDB00, 0x002E2140);  // some effect still running
 GUEST_DECLARE2(func_002DD4C0, 0x002DD4C0, 0x002E1AF0);  // a curve effect between two scalars
 GUEST_DECLARE2(func_002DD510, 0x002DD510, 0x002E1B40);  // a curve effect between two vectors
@@ -119,7 +117,7 @@ GUEST_FUNCTION_EU(0x003537C0, 0x120, func_003537C0) {
     u32 f = arg<0>(ctx), m = arg<1>(ctx), word = arg<2>(ctx);
     f32 base = arg_f<0>(ctx);
     u32 block = call(ctx, func_00100530, self, corner_frame_piece_bytes);
-    u32 first = block != 0 ? call(ctx, func_00102580, self, block, func_002DDF90, func_002DDE80, 464u, C::piece_count) : 0;
+    u32 first = block != 0 ? call(ctx, func_00102580, self, block, 0x002DDF90u, 0x002DDE80u, 464u, C::piece_count) : 0;
     C::pieces.set(ctx, f, first);
     if (first == 0) {
         log_line("guest", "corner frame 0x%08X: no memory for its eight pieces; it shows nothing", f);

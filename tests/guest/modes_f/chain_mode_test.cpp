@@ -592,6 +592,8 @@ TEST_F(LaunchGroupTest, SetUpGivesEachEntryAndRecordTheGuestDataAndAFailedArrayL
     EXPECT_EQ(ld<u16>(ctx(), g + 106), 258u);
     EXPECT_EQ(of(k_array_alloc)[0].a[0], 3u * 128 + 16);
     EXPECT_EQ(of(k_array_alloc)[1].a[0], 3u * 80 + 16);
+    EXPECT_EQ(of(k_array_ctor)[0].a[1], 0x0034FE30u);  // the element constructors' addresses
+    EXPECT_EQ(of(k_array_ctor)[1].a[1], 0x0034FDF0u);
     for (u32 i = 0; i < 3; ++i) {
         EXPECT_EQ(ld<s32>(ctx(), entry(i) + 104), 7);
         EXPECT_EQ(ld<s32>(ctx(), record(i) + 12), 8);

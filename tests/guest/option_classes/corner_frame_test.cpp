@@ -42,6 +42,8 @@ TEST_F(CornerFrameTest, TheBuildOrdersItsPiecesByDepthAndAFailedAllocationLeaves
     EXPECT_EQ(ld<u32>(ctx(), F + 20), PIECES);
     EXPECT_EQ(ld<s32>(ctx(), F + 24), 1);
     EXPECT_EQ(calls_to(0x00100530)[0].a0, 3728u);
+    EXPECT_EQ(calls_to(0x00102580)[0].a1, 0x002DDF90u);  // the pieces' constructor and destructor addresses
+    EXPECT_EQ(calls_to(0x00102580)[0].a2, 0x002DDE80u);
     auto depth = calls_to(0x0014E7A0);
     auto slot = calls_to(SPRITE_SLOTS + 196);
     ASSERT_EQ(depth.size(), 8u);
