@@ -6,6 +6,7 @@ namespace guest {
 GUEST_DECLARE_EU(func_00355970);
 GUEST_DECLARE_EU(func_00355B00);
 GUEST_DECLARE_EU(func_00355730);
+GUEST_DECLARE_EU(func_00355880);
 GUEST_DECLARE_EU(func_00354DE0);
 GUEST_DECLARE_EU(func_00355470);
 GUEST_DECLARE_EU(func_003555A0);
@@ -39,6 +40,7 @@ TEST_F(PromptColumnTest, TheFreeRingHandsOutTheFirstIdleRecordAndGivesUpWhenAllA
     EXPECT_EQ(ld<u16>(ctx(), PANEL + 148), read);
     g_calls.clear();
     call(ctx(), func_00355730, 0, PANEL, 0x2000u);  // no record: no prompt
+    call(ctx(), func_00355880, 0, PANEL, 0x2000u, 52.0f);  // nor a flying one
     EXPECT_TRUE(g_calls.empty());
     EXPECT_EQ(ld<s16>(ctx(), PANEL + 492), -1);
 }
