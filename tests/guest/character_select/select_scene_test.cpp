@@ -351,6 +351,14 @@ TEST_F(Scene, MemberClassDestructors) {
     }
 }
 
+// The index list's taken entries in order (four at most).
+std::vector<s32> taken_order(GuestContext* ctx, u32 list) {
+    std::vector<s32> out;
+    for (s32 i = ld<s32>(ctx, list + 8); i != -1 && out.size() < 4; i = ld<s32>(ctx, ld<u32>(ctx, list) + 8 * (u32)i))
+        out.push_back(i);
+    return out;
+}
+
 TEST_F(Scene, IndexListKeepsTheOrderOfTaking) {
     u32 s = scene();
     run(ctx(), func_0017C070, s, 7u, 44u + 3, 87u, 9u);
@@ -361,12 +369,7 @@ TEST_F(Scene, IndexListKeepsTheOrderOfTaking) {
     EXPECT_EQ(ld<u32>(ctx(), s + 132), 9u);
     EXPECT_NE(SelectScene::sound_player.get(ctx(), s), 0u);
     u32 list = s + 232;
-    auto taken = [&] {
-        std::vector<s32> out;
-        for (s32 i = ld<s32>(ctx(), list + 8); i != -1 && out.size() < 4; i = ld<s32>(ctx(), ld<u32>(ctx(), list) + 8 * (u32)i))
-            out.push_back(i);
-        return out;
-    };
+    auto taken = [&] { return taken_order(ctx(), list); };
     struct Step {
         GuestFunction fn;
         s32 index;
@@ -396,12 +399,7 @@ TEST_F(Scene, TheJapaneseIndexListReleaseAndTake) {
     run(ctx(), func_0017C070, s, 7u, 44u + 3, 87u, 9u);
     use_japanese();
     u32 list = s + 232;
-    auto taken = [&] {
-        std::vector<s32> out;
-        for (s32 i = ld<s32>(ctx(), list + 8); i != -1 && out.size() < 4; i = ld<s32>(ctx(), ld<u32>(ctx(), list) + 8 * (u32)i))
-            out.push_back(i);
-        return out;
-    };
+    auto taken = [&] { return taken_order(ctx(), list); };
     const u32 release = 0x0017D160, take = 0x0017D200;
     const struct {
         u32 fn;
