@@ -10,7 +10,7 @@ GUEST_DECLARE_EU(func_00303970);  // DrawableBase constructor
 
 namespace {
 // The drawable member 0x4CEA30 at +352, as func_00303FC0 builds it.
-void classes_395060_drawable(GuestContext* ctx, u32 o, u32 v, u32 ra) {
+void classes_395060_drawable(GuestContext* ctx, u32 o, DataAddr v, u32 ra) {
     ctor_factory_object(ctx, o, ra);
     ctor_own(ctx, o, v);
     call(ctx, func_00303970, ra, o + 352);

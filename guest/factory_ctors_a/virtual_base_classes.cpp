@@ -134,7 +134,7 @@ GUEST_FUNCTION_EU(0x00393260, 584, func_00393260) {
 
 // The composite classes in inline form: the compact class at +352 in charge, an ElementPart at
 // +1520, the 0x4CE960 member at +2784 over its class's constructor.
-void virtual_base_composite_class(GuestContext* ctx, u32 o, u32 v, u32 ra) {
+void virtual_base_composite_class(GuestContext* ctx, u32 o, DataAddr v, u32 ra) {
     ctor_start(ctx, o, v, ra);
     ctor_compact_class(ctx, o + 352, true, ra);
     ctor_element_part(ctx, o + 1520, ra);

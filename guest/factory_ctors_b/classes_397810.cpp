@@ -11,7 +11,7 @@ GUEST_DECLARE_EU(func_001B56D0);  // PartList clear
 
 namespace {
 // A class with one CommonPart at +384 (a 64-byte frame).
-void classes_397810_one_part(GuestContext* ctx, u32 o, u32 v, u32 ra) {
+void classes_397810_one_part(GuestContext* ctx, u32 o, DataAddr v, u32 ra) {
     ctor_start(ctx, o, v, ra);
     ctor_common_part(ctx, o + 384, 8, ra);
 }

@@ -8,13 +8,13 @@ namespace guest {
 
 namespace {
 // One CommonPart at +384 (64-byte frame): Node +0x1C, the part's calls +0xF4 and +0x104.
-void classes_399460_one_part(GuestContext* ctx, u32 o, u32 v, u32 self) {
+void classes_399460_one_part(GuestContext* ctx, u32 o, DataAddr v, u32 self) {
     ctor_factory_object(ctx, o, self, self + 0x1C);
     ctor_own(ctx, o, v);
     ctor_common_part(ctx, o + 384, 8, self, self + 0xF4, self + 0x104);
 }
 // Two parts (80-byte frame): Node +0x20, the parts' calls +0xF8, +0x108, +0x1AC, +0x1BC.
-void classes_399460_two_parts(GuestContext* ctx, u32 o, u32 v, bool ext_first, u32 self) {
+void classes_399460_two_parts(GuestContext* ctx, u32 o, DataAddr v, bool ext_first, u32 self) {
     ctor_factory_object(ctx, o, self, self + 0x20);
     ctor_own(ctx, o, v);
     if (ext_first) {

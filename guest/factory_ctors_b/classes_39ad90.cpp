@@ -12,7 +12,7 @@ GUEST_DECLARE_EU(func_0038ADD0);  // node part 0x4CED40
 GUEST_DECLARE_EU(func_00396540);  // ElementPart, called form
 GUEST_DECLARE_EU(func_0039D080);
 
-void ctor_parts_described(GuestContext* ctx, u32 o, u32 v, const bool* ext, u32 count, u32 s, u32 node_ra, u32 self) {
+void ctor_parts_described(GuestContext* ctx, u32 o, DataAddr v, const bool* ext, u32 count, u32 s, u32 node_ra, u32 self) {
     ctor_factory_object(ctx, o, self, self + node_ra);
     ctor_own(ctx, o, v);
     u32 at = 384;
@@ -29,7 +29,7 @@ void ctor_parts_described(GuestContext* ctx, u32 o, u32 v, const bool* ext, u32 
 }
 
 namespace {
-void classes_39ad90_parts(GuestContext* ctx, u32 o, u32 v, const bool* ext, u32 count, u32 self) {
+void classes_39ad90_parts(GuestContext* ctx, u32 o, DataAddr v, const bool* ext, u32 count, u32 self) {
     ctor_parts_described(ctx, o, v, ext, count, 8, 0x20, self);
 }
 constexpr const bool* classes_39ad90_common = k_common_parts_only;

@@ -11,7 +11,7 @@ GUEST_DECLARE_EU(func_0039D080);  // effect member 0x4CE180
 namespace {
 enum : u8 { classes_39d700_common, classes_39d700_ext };
 // Parts back to back from +384, each by its inline construction with 8.
-void classes_39d700_parts(GuestContext* ctx, u32 o, u32 v, const u8* kinds, u32 count, u32 ra) {
+void classes_39d700_parts(GuestContext* ctx, u32 o, DataAddr v, const u8* kinds, u32 count, u32 ra) {
     ctor_factory_object(ctx, o, ra);
     ctor_own(ctx, o, v);
     u32 at = 384;

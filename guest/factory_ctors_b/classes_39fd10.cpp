@@ -11,7 +11,7 @@ GUEST_DECLARE_EU(func_001B38B0);  // CommonObjectBaseExt constructor
 
 namespace {
 // The drawable member 0x4CEEE0 at +352 over the record emitter part.
-void classes_39fd10_drawable(GuestContext* ctx, u32 o, u32 v, u32 self) {
+void classes_39fd10_drawable(GuestContext* ctx, u32 o, DataAddr v, u32 self) {
     ctor_factory_object(ctx, o, self, self + 0x18);
     ctor_own(ctx, o, v);
     call(ctx, func_0038AA40, self + 0xE8, o + 352);

@@ -7,7 +7,7 @@ namespace guest {
 GUEST_DECLARE_EU(func_00183140);  // the placed NodeDrawable's constructor
 
 namespace {
-void classes_3a39b0_commons(GuestContext* ctx, u32 o, u32 v, u32 count, u32 ra) {
+void classes_3a39b0_commons(GuestContext* ctx, u32 o, DataAddr v, u32 count, u32 ra) {
     ctor_factory_object(ctx, o, ra);
     ctor_own(ctx, o, v);
     for (u32 k = 0; k < count; ++k) ctor_common_part(ctx, o + 384 + 1408 * k, 8, ra);  // no poll: a class's few parts

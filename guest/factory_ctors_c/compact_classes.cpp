@@ -17,14 +17,14 @@ GUEST_DECLARE_EU(func_001B4EB0);  // the factory fields' reset
 
 namespace {
 // A class over a base whose one member at +352 is built by `member` on it alone.
-void compact_classes_member(GuestContext* ctx, u32 o, u32 base, GuestFunction member, u32 v, u32 ra) {
+void compact_classes_member(GuestContext* ctx, u32 o, DataAddr base, GuestFunction member, DataAddr v, u32 ra) {
     ctor_called_start(ctx, o, base, ra);
     call(ctx, member, ra, o + 352);
     ctor_own(ctx, o, v);
 }
 // A class over a base whose one part at +384 is a CommonPart (or a CommonPartExt when `ext`) by
 // its constructor, in charge, with 8.
-void compact_classes_part(GuestContext* ctx, u32 o, u32 base, bool ext, u32 v, u32 ra) {
+void compact_classes_part(GuestContext* ctx, u32 o, DataAddr base, bool ext, DataAddr v, u32 ra) {
     ctor_called_start(ctx, o, base, ra);
     call(ctx, ext ? func_0038F2C0 : func_0038C3F0, ra, o + 384, 1u, 8u);
     ctor_own(ctx, o, v);

@@ -44,13 +44,13 @@ void drawable_classes_part_4ce8a0(GuestContext* ctx, u32 p, u32 ra) {
 
 namespace {
 // The 0x4D2400 part over the 0x4D2340 class's constructor.
-void drawable_classes_shape_a(GuestContext* ctx, u32 o, u32 v, u32 ra) {
+void drawable_classes_shape_a(GuestContext* ctx, u32 o, DataAddr v, u32 ra) {
     ctor_start(ctx, o, v, ra);
     call(ctx, func_00303880, ra, o + 352);
     part_classes_drawable_words(ctx, o + 352, 0x004D2400);
 }
 // The 0x4D2340 level built in the body over the record emitter part.
-void drawable_classes_shape_b(GuestContext* ctx, u32 o, u32 v, u32 ra) {
+void drawable_classes_shape_b(GuestContext* ctx, u32 o, DataAddr v, u32 ra) {
     ctor_start(ctx, o, v, ra);
     const u32 p = o + 352;
     call(ctx, func_0038AA40, ra, p);
@@ -60,7 +60,7 @@ void drawable_classes_shape_b(GuestContext* ctx, u32 o, u32 v, u32 ra) {
     call(ctx, func_00149480, ra, p + 688);
 }
 // The 0x4D0260 NodeDrawable part, then the 0x4D01A0 drawable part.
-void drawable_classes_shape_c(GuestContext* ctx, u32 o, u32 v, u32 ra) {
+void drawable_classes_shape_c(GuestContext* ctx, u32 o, DataAddr v, u32 ra) {
     ctor_start(ctx, o, v, ra);
     drawable_classes_node_part(ctx, o + 352, 0x004D0260, ra);
     drawable_classes_part_4d01a0(ctx, o + 992, ra);

@@ -145,4 +145,139 @@ TEST_F(JapaneseCopies, LeafDestructorsOfEachShare) {
     }
 }
 
+// The Japanese release's names of the guest functions the copies call, and its data ranges: a copy
+// runs as its European function does, with every guest address moved by these rows.
+struct JapaneseName {
+    u32 eu, jp;
+};
+constexpr JapaneseName k_japanese_names[] = {
+    {0x001004B0, 0x001004B0}, {0x0013E630, 0x0013E810}, {0x00141AA0, 0x00141C80}, {0x00149480, 0x00149680},
+    {0x00150D60, 0x001518B0}, {0x001538E0, 0x00154430}, {0x00170C10, 0x00171830}, {0x00183140, 0x00184080},
+    {0x00183610, 0x00184550}, {0x00183640, 0x00184580}, {0x0018ECE0, 0x0018FC20}, {0x00190900, 0x00191840},
+    {0x001918C0, 0x00192800}, {0x001B38B0, 0x001B4CE0}, {0x001B3AD0, 0x001B4F00}, {0x001B3D00, 0x001B5130},
+    {0x001B3EF0, 0x001B5320}, {0x001B3F30, 0x001B5360}, {0x001B3F50, 0x001B5380}, {0x001B4EB0, 0x001B62E0},
+    {0x001B50F0, 0x001B6520}, {0x001B5750, 0x001B6B80}, {0x001EAC90, 0x001ECAD0}, {0x001ED2A0, 0x001EF0E0},
+    {0x001ED9E0, 0x001EF820}, {0x00240AE0, 0x00243A30}, {0x002A25B0, 0x002A5500}, {0x002A2950, 0x002A58A0},
+    {0x002AC130, 0x002AF080}, {0x002B1080, 0x002B3FD0}, {0x002B1430, 0x002B4380}, {0x002B2810, 0x002B5760},
+    {0x002B7B40, 0x002BAA90}, {0x00303880, 0x00308740}, {0x00303970, 0x00308830}, {0x00303ED0, 0x00308D90},
+};
+constexpr u32 k_own_first = 0x0038AA40, k_own_last = 0x003B3690, k_own_shift = 0x6330;
+struct JapaneseData {
+    u32 first, last, shift;
+};
+constexpr JapaneseData k_japanese_data[] = {
+    {0x004C8AC0, 0x004C8AE0, 0x6900}, {0x004C98B0, 0x004D8A28, 0x6930}, {0x004E05A0, 0x004E1FB8, 0x6A80}};
+
+// A called function's Japanese address; 0 where the Japanese release names none.
+u32 japanese_function(u32 eu) {
+    if (eu >= k_own_first && eu <= k_own_last) return eu + k_own_shift;
+    for (const JapaneseName& n : k_japanese_names)
+        if (n.eu == eu) return n.jp;
+    return 0;
+}
+// A return address: inside the subsystem it moves with the copy; the test's own caller stays.
+u32 japanese_code(u32 eu) { return eu >= k_own_first && eu <= k_own_last ? eu + k_own_shift : eu; }
+// A stored word: a table address moves by its data range, anything else stays.
+u32 japanese_word(u32 eu) {
+    for (const JapaneseData& d : k_japanese_data)
+        if (eu >= d.first && eu <= d.last) return eu + d.shift;
+    return eu;
+}
+
+// What one run leaves: the calls and the object's words.
+struct CopyRun {
+    std::vector<Call> calls;
+    std::vector<u32> words;
+};
+constexpr u32 k_run_bytes = 0x3000;
+
+class JapaneseRelocation : public FactoryTest {
+protected:
+    CopyRun run_copy(u32 address, u32 o) {
+        for (u32 at = 0; at < k_run_bytes; at += 4) st<u32>(ctx(), o + at, 0xFFFFFFFF);
+        calls.clear();
+        h.reset_context();
+        call_ptr(ctx(), address, 0x00100008u, o, 1u);
+        CopyRun r{calls, {}};
+        for (u32 at = 0; at < k_run_bytes; at += 4) r.words.push_back(ld<u32>(ctx(), o + at));
+        return r;
+    }
+    // Every function of `copies` by the European table, then by the Japanese one at its address +
+    // 0x6330: the same calls to the Japanese names with the return addresses moved, the same
+    // arguments, the same words with every table address moved.
+    void expect_relocated(const std::vector<u32>& copies) {
+        const u32 o = object(k_run_bytes);
+        std::vector<CopyRun> europe;
+        for (u32 eu : copies) europe.push_back(run_copy(eu, o));
+        japanese();
+        for (size_t i = 0; i < copies.size(); ++i) {
+            const u32 eu = copies[i];
+            const CopyRun& e = europe[i];
+            const CopyRun j = run_copy(eu + k_own_shift, o);
+            EXPECT_FALSE(e.calls.empty()) << std::hex << eu;
+            ASSERT_EQ(j.calls.size(), e.calls.size()) << std::hex << eu;
+            for (size_t k = 0; k < e.calls.size(); ++k) {
+                const Call &a = e.calls[k], &b = j.calls[k];
+                EXPECT_NE(japanese_function(a.fn), 0u) << std::hex << eu << " calls " << a.fn;
+                EXPECT_EQ(b.fn, japanese_function(a.fn)) << std::hex << eu << " call " << k;
+                EXPECT_EQ(b.ra, japanese_code(a.ra)) << std::hex << eu << " call " << k;
+                EXPECT_EQ(b.a0, a.a0) << std::hex << eu << " call " << k;
+                EXPECT_EQ(b.a1, a.a1) << std::hex << eu << " call " << k;
+                EXPECT_EQ(b.a2, a.a2) << std::hex << eu << " call " << k;
+                EXPECT_EQ(b.w144, japanese_word(a.w144)) << std::hex << eu << " call " << k;
+                EXPECT_EQ(b.w172, japanese_word(a.w172)) << std::hex << eu << " call " << k;
+            }
+            u32 differing = 0;
+            for (size_t w = 0; w < e.words.size(); ++w)
+                if (j.words[w] != japanese_word(e.words[w]) && differing++ < 4)
+                    ADD_FAILURE() << std::hex << eu << ": +" << 4 * w << " holds " << j.words[w] << ", European "
+                                  << e.words[w];
+            EXPECT_EQ(differing, 0u) << std::hex << eu;
+        }
+    }
+};
+
+// The common-part factory classes: the root and one to eight CommonParts and CommonPartExt parts
+// built in the body.
+TEST_F(JapaneseRelocation, CommonPartClasses) {
+    expect_relocated({0x003A5340, 0x003A5720, 0x003A5DD0, 0x003A5F90, 0x003A6150, 0x003A7AF0, 0x003A7D60,
+                      0x003A80F0, 0x003A85E0, 0x003A8A70, 0x003AA280, 0x003AA4F0, 0x003AA9F0, 0x003AADD0,
+                      0x003AB270, 0x003AB9B0, 0x003ABDB0, 0x003AC2D0, 0x003AC540, 0x003AC700, 0x003AC8C0,
+                      0x003ACB30, 0x003AE570, 0x003AE730, 0x003AE8F0, 0x003AEAB0, 0x003AED20, 0x003AEEE0,
+                      0x003AF150, 0x003B0360, 0x003B0B80, 0x003B0DF0, 0x003B1060, 0x003B16F0, 0x003B1D00,
+                      0x003B2560, 0x003B2720});
+}
+
+// Two of them as the Japanese release's names give them: func_003A5DD0 is func_003AC100, with its
+// class's tables moved by 0x6930 and the root's copy at 0x390ED0.
+TEST_F(JapaneseRelocation, CommonPartClassByItsJapaneseName) {
+    japanese();
+    const u32 o = object(1856);
+    EXPECT_EQ(call_ptr(ctx(), 0x003AC100, 0x00100008u, o, 1u), o);
+    EXPECT_EQ(fns(), (std::vector<u32>{k_jp_node, k_jp_root, k_jp_object_base}));
+    EXPECT_EQ(calls[0].ra, 0x003AC100u);  // the root is built in the body
+    EXPECT_EQ(ld<u32>(ctx(), o + 144), 0x004D7A10u + 0x6930u);
+    EXPECT_EQ(ld<u32>(ctx(), o + 172), 0x004D7A28u + 0x6930u);
+}
+
+// The part set-up methods' copies at 0x3B9600 and 0x3B9640: the Japanese part-list reset, the
+// CommonPart resets and the append, the key copied as before.
+TEST_F(JapaneseRelocation, PartSetUpMethods) {
+    constexpr u32 k_reset = 0x001B6B80, k_keyed_reset = 0x001ECAD0, k_plain_reset = 0x001EF0E0, k_append = 0x001B6520;
+    japanese();
+    const u32 o = object(2048);
+    st<u32>(ctx(), o + 1792, 7);
+    call_ptr(ctx(), 0x003B9600, 0x00100008u, o);
+    EXPECT_EQ(calls, (std::vector<Call>{dc(k_reset, o, k_any), dc(k_keyed_reset, o + 384, 7), dc(k_append, o, o + 384)}));
+    for (const Call& c : calls) EXPECT_EQ(c.ra, 0x003B9600u);
+    calls.clear();
+    st<u32>(ctx(), o + 1984, 15);
+    call_ptr(ctx(), 0x003B9640, 0x00100008u, o);
+    EXPECT_EQ(calls, (std::vector<Call>{dc(k_reset, o, k_any), dc(k_plain_reset, o + 384, k_any), dc(k_append, o, o + 384)}));
+    EXPECT_EQ(calls[1].w8, 0xFFFFFFFFu);  // nothing else of the part written
+    EXPECT_EQ(ld<u32>(ctx(), o + 1896), 15u);
+    EXPECT_EQ(ld<u32>(ctx(), o + 1720), 0xFFFFFFFFu);
+    expect_relocated({0x003B32D0, 0x003B3310});
+}
+
 }  // namespace
