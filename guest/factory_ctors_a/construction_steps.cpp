@@ -8,8 +8,8 @@ GUEST_DECLARE_EU(func_001B36C0);  // the oriented CommonObjectBase constructor
 GUEST_DECLARE_EU(func_0038D6D0);  // render-state group member
 
 namespace {
-constexpr DataAddr ctor_draw_part_base = 0x004C8AC0, ctor_draw_part = 0x004C8AE0;
-constexpr DataAddr ctor_factory_vt = 0x004CD7D0;
+constexpr DataAddr ctor_draw_part_base = DataAddr(0x004C8AC0), ctor_draw_part = DataAddr(0x004C8AE0);
+constexpr DataAddr ctor_factory_vt = DataAddr(0x004CD7D0);
 
 // One pass of the PartList clear: eight entries from `at`.
 void construction_steps_clear_pass(GuestContext* ctx, u32 at) {
@@ -22,18 +22,18 @@ struct CtorLevel {
     DataAddr v[10];
     u32 end;
 };
-constexpr CtorLevel ctor_common_base = {{0x004D16C0, 0x004D16D4, 0x004D16E8, 0x004D1728, 0x004D1828, 0x004D1770,
-                                         0x004D1790, 0x004D17C0, 0x004D17CC, 0x004D17E0}, 1336};
-constexpr CtorLevel ctor_common_part_level = {{0x004D0E50, 0x004D0E64, 0x004D0E78, 0x004D0EB8, 0x004D0FB8, 0x004D0F00,
-                                               0x004D0F20, 0x004D0F50, 0x004D0F5C, 0x004D0F70}, 1340};
-constexpr CtorLevel ctor_ext_base = {{0x004D1530, 0x004D1544, 0x004D1558, 0x004D1598, 0x004D169C, 0x004D15E0,
-                                      0x004D1600, 0x004D1630, 0x004D163C, 0x004D1650}, 1512};
-constexpr CtorLevel ctor_ext_part_level = {{0x004D0CC0, 0x004D0CD4, 0x004D0CE8, 0x004D0D28, 0x004D0E2C, 0x004D0D70,
-                                            0x004D0D90, 0x004D0DC0, 0x004D0DCC, 0x004D0DE0}, 1516};
-constexpr CtorLevel ctor_state_group_level = {{0x004CF2B0, 0x004CF2C4, 0x004CF2D8, 0x004CF318, 0x004CF418, 0x004CF360,
-                                               0x004CF380, 0x004CF3B0, 0x004CF3BC, 0x004CF3D0}, 1664};
-constexpr CtorLevel ctor_matrix_part_level = {{0x004D0B30, 0x004D0B44, 0x004D0B58, 0x004D0B98, 0x004D0C9C, 0x004D0BE0,
-                                               0x004D0C00, 0x004D0C30, 0x004D0C3C, 0x004D0C50}, 1416};
+constexpr CtorLevel ctor_common_base = {{DataAddr(0x004D16C0), DataAddr(0x004D16D4), DataAddr(0x004D16E8), DataAddr(0x004D1728), DataAddr(0x004D1828), DataAddr(0x004D1770),
+                                         DataAddr(0x004D1790), DataAddr(0x004D17C0), DataAddr(0x004D17CC), DataAddr(0x004D17E0)}, 1336};
+constexpr CtorLevel ctor_common_part_level = {{DataAddr(0x004D0E50), DataAddr(0x004D0E64), DataAddr(0x004D0E78), DataAddr(0x004D0EB8), DataAddr(0x004D0FB8), DataAddr(0x004D0F00),
+                                               DataAddr(0x004D0F20), DataAddr(0x004D0F50), DataAddr(0x004D0F5C), DataAddr(0x004D0F70)}, 1340};
+constexpr CtorLevel ctor_ext_base = {{DataAddr(0x004D1530), DataAddr(0x004D1544), DataAddr(0x004D1558), DataAddr(0x004D1598), DataAddr(0x004D169C), DataAddr(0x004D15E0),
+                                      DataAddr(0x004D1600), DataAddr(0x004D1630), DataAddr(0x004D163C), DataAddr(0x004D1650)}, 1512};
+constexpr CtorLevel ctor_ext_part_level = {{DataAddr(0x004D0CC0), DataAddr(0x004D0CD4), DataAddr(0x004D0CE8), DataAddr(0x004D0D28), DataAddr(0x004D0E2C), DataAddr(0x004D0D70),
+                                            DataAddr(0x004D0D90), DataAddr(0x004D0DC0), DataAddr(0x004D0DCC), DataAddr(0x004D0DE0)}, 1516};
+constexpr CtorLevel ctor_state_group_level = {{DataAddr(0x004CF2B0), DataAddr(0x004CF2C4), DataAddr(0x004CF2D8), DataAddr(0x004CF318), DataAddr(0x004CF418), DataAddr(0x004CF360),
+                                               DataAddr(0x004CF380), DataAddr(0x004CF3B0), DataAddr(0x004CF3BC), DataAddr(0x004CF3D0)}, 1664};
+constexpr CtorLevel ctor_matrix_part_level = {{DataAddr(0x004D0B30), DataAddr(0x004D0B44), DataAddr(0x004D0B58), DataAddr(0x004D0B98), DataAddr(0x004D0C9C), DataAddr(0x004D0BE0),
+                                               DataAddr(0x004D0C00), DataAddr(0x004D0C30), DataAddr(0x004D0C3C), DataAddr(0x004D0C50)}, 1416};
 void construction_steps_level(GuestContext* ctx, u32 p, const CtorLevel& l) {
     static constexpr u32 at[4] = {8, 104, 160, 468};
     for (u32 i = 0; i < 4; ++i) st<u32>(ctx, p + at[i], l.v[i]);  // no poll: four words
@@ -58,15 +58,15 @@ void construction_steps_class_4d2df0(GuestContext* ctx, u32 ra) {
 void construction_steps_class_4e1ca0(GuestContext* ctx, bool load, u32 ra) {
     const u32 o = reg(ctx, S0);
     if (load) {
-        set_reg(ctx, V1, 0x004E1F20);
-        set_reg(ctx, V0, 0x004E1F38);
+        set_reg(ctx, V1, DataAddr(0x004E1F20));
+        set_reg(ctx, V0, DataAddr(0x004E1F38));
     }
     st<u32>(ctx, o + 144, reg(ctx, V1));
     st<u32>(ctx, o + 172, reg(ctx, V0));
     call(ctx, func_0038C3F0, ra, o + 384, 1u, 8u);
     st<u32>(ctx, o + 1792, 6);
-    st<u32>(ctx, o + 144, 0x004E1CA0);
-    st<u32>(ctx, o + 172, 0x004E1CB8);
+    st<u32>(ctx, o + 144, DataAddr(0x004E1CA0));
+    st<u32>(ctx, o + 172, DataAddr(0x004E1CB8));
     ret(ctx, o);
 }
 }  // namespace
@@ -81,7 +81,7 @@ void ctor_frame_leave(GuestContext* ctx, u32 n) {
 void ctor_ext_part_tail_registers(GuestContext* ctx, u32 p) {
     st<u32>(ctx, p + 468, reg(ctx, V1));
     set_reg(ctx, A0, ld<u32>(ctx, p + 448));
-    set_reg(ctx, V1, 0x004D0D70);
+    set_reg(ctx, V1, DataAddr(0x004D0D70));
     st<u32>(ctx, reg(ctx, A0) + 16, reg(ctx, T1));
     st<u32>(ctx, p + 624, reg(ctx, V1));
     set_reg(ctx, A0, p + 1516);
@@ -234,7 +234,7 @@ namespace guest {
 // The class 0x4D2DF0 stores its own tables before its CommonPart, which it builds in the body.
 // Entered at +0xE0 on its 64-byte frame with $s1 = the object, $s0 = the part and $v0 the word
 // for +172.
-GUEST_FUNCTION_EU(0x0038BF20, 0x1C0, func_0038BF20) {
+GUEST_FUNCTION2(0x0038BF20, 0x1C0, 0x00392250, 0x1C0, func_0038BF20) {
     if (entry != self + 0xE0) {
         Frame f(ctx, 64);
         f.save128(S0, 0);
@@ -244,9 +244,9 @@ GUEST_FUNCTION_EU(0x0038BF20, 0x1C0, func_0038BF20) {
         const u32 o = arg<0>(ctx);
         set_reg(ctx, S1, o);
         ctor_factory_object(ctx, o, self);
-        st<u32>(ctx, o + 144, 0x004D2DF0);
+        st<u32>(ctx, o + 144, DataAddr(0x004D2DF0));
         set_reg(ctx, S0, o + 384);
-        set_reg(ctx, V0, 0x004D2E08);
+        set_reg(ctx, V0, DataAddr(0x004D2E08));
         construction_steps_class_4d2df0(ctx, self);
         return;
     }
@@ -257,7 +257,7 @@ GUEST_ENTRY_EU(0x0038C000, func_0038BF20);
 
 // The single-part class with constant 6. Entered at +0x10 with the root built at $a0, and at
 // +0x24 with the base's words in $v1 and $v0, both on its 32-byte frame.
-GUEST_FUNCTION_EU(0x00390050, 0x70, func_00390050) {
+GUEST_FUNCTION2(0x00390050, 0x70, 0x00396380, 0x70, func_00390050) {
     const bool inner = entry == self + 0x10 || entry == self + 0x24;
     if (!inner) {
         Frame f(ctx, 32);

@@ -5,17 +5,17 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_002B1080);  // BlendStatePacket constructor
-GUEST_DECLARE_EU(func_002B1430);  // TestStatePacket constructor
-GUEST_DECLARE_EU(func_002B7B40);  // RenderNode constructor
-GUEST_DECLARE_EU(func_002A2950);  // engine member constructor
-GUEST_DECLARE_EU(func_002B2810);  // ColourMember constructor
+GUEST_DECLARE2(func_002B1080, 0x002B1080, 0x002B3FD0);  // BlendStatePacket constructor
+GUEST_DECLARE2(func_002B1430, 0x002B1430, 0x002B4380);  // TestStatePacket constructor
+GUEST_DECLARE2(func_002B7B40, 0x002B7B40, 0x002BAA90);  // RenderNode constructor
+GUEST_DECLARE2(func_002A2950, 0x002A2950, 0x002A58A0);  // engine member constructor
+GUEST_DECLARE2(func_002B2810, 0x002B2810, 0x002B5760);  // ColourMember constructor
 GUEST_DECLARE_EU(func_001E9FD0);  // leaf node constructor
 GUEST_DECLARE_EU(func_0029F940);  // transform record constructor
-GUEST_DECLARE_EU(func_002AC130);  // identity matrix
-GUEST_DECLARE_EU(func_00303970);  // DrawableBase constructor
-GUEST_DECLARE_EU(func_00183640);  // NodeDrawable constructor
-GUEST_DECLARE_EU(func_001918C0);  // particle element constructor
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
+GUEST_DECLARE2(func_00303970, 0x00303970, 0x00308830);  // DrawableBase constructor
+GUEST_DECLARE2(func_00183640, 0x00183640, 0x00184580);  // NodeDrawable constructor
+GUEST_DECLARE2(func_001918C0, 0x001918C0, 0x00192800);  // particle element constructor
 GUEST_DECLARE_EU(func_002A7760);  // GS register packet constructor
 GUEST_DECLARE_EU(func_002B0E70);  // FRAME state packet constructor
 
@@ -38,13 +38,13 @@ void part_classes_node_words(GuestContext* ctx, u32 p, u32 w) {
 // The RenderStateObject level in the body: its packets and RootObject part, then its tables.
 void part_classes_render_state(GuestContext* ctx, u32 p, u32 ra) {
     call(ctx, func_002B1080, ra, p);
-    st<u32>(ctx, p + 8, 0x004C98D0);
+    st<u32>(ctx, p + 8, DataAddr(0x004C98D0));
     call(ctx, func_002B1430, ra, p + 96);
-    st<u32>(ctx, p + 104, 0x004C98B0);
+    st<u32>(ctx, p + 104, DataAddr(0x004C98B0));
     call(ctx, func_00141AA0, ra, p + 144);
-    st<u32>(ctx, p + 8, 0x004CB220);
-    st<u32>(ctx, p + 104, 0x004CB234);
-    st<u32>(ctx, p + 160, 0x004CB248);
+    st<u32>(ctx, p + 8, DataAddr(0x004CB220));
+    st<u32>(ctx, p + 104, DataAddr(0x004CB234));
+    st<u32>(ctx, p + 160, DataAddr(0x004CB248));
 }
 namespace {
 void part_classes_tail_words(GuestContext* ctx, u32 p) {
@@ -54,7 +54,7 @@ void part_classes_tail_words(GuestContext* ctx, u32 p) {
 
 // The record emitter level 0x4CDA20: its words and its fields.
 void part_classes_emitter_level(GuestContext* ctx, u32 p) {
-    part_classes_drawable_words(ctx, p, 0x004CDA20);
+    part_classes_drawable_words(ctx, p, DataAddr(0x004CDA20));
     st<u32>(ctx, p + 624, 0);
     st<u32>(ctx, p + 628, 0);
     st<u32>(ctx, p + 632, 0);
@@ -67,7 +67,7 @@ void part_classes_emitter_level(GuestContext* ctx, u32 p) {
     st<u8>(ctx, p + 656, 0);
 }
 void part_classes_level_4ced40(GuestContext* ctx, u32 p) {
-    part_classes_node_words(ctx, p, 0x004CED40);
+    part_classes_node_words(ctx, p, DataAddr(0x004CED40));
     st<u32>(ctx, p + 624, 0);
     st<u32>(ctx, p + 628, 0);
     st<u32>(ctx, p + 632, 0);
@@ -77,7 +77,7 @@ void part_classes_level_4ced40(GuestContext* ctx, u32 p) {
 
 // The level 0x4CEA30 over the DrawableBase.
 void part_classes_level_4cea30(GuestContext* ctx, u32 p) {
-    part_classes_drawable_words(ctx, p, 0x004CEA30);
+    part_classes_drawable_words(ctx, p, DataAddr(0x004CEA30));
     st<u32>(ctx, p + 624, 0);
     st<u32>(ctx, p + 628, 0);
     st<u16>(ctx, p + 632, 0);
@@ -89,12 +89,12 @@ void part_classes_drawable_base(GuestContext* ctx, u32 p, u32 ra) {
     part_classes_render_state(ctx, p, ra);
     call(ctx, func_002B7B40, ra, p + 176, 1u);
     call(ctx, func_002A2950, ra, p + 496, 0u);
-    part_classes_drawable_words(ctx, p, 0x004D12E0);
+    part_classes_drawable_words(ctx, p, DataAddr(0x004D12E0));
     call(ctx, func_002B2810, ra, p + 544);
     part_classes_tail_words(ctx, p);
 }
 
-GUEST_FUNCTION_EU(0x0038AA40, 352, func_0038AA40) {
+GUEST_FUNCTION2(0x0038AA40, 352, 0x00390D70, 352, func_0038AA40) {
     const u32 p = arg<0>(ctx);
     part_classes_drawable_base(ctx, p, self);
     part_classes_emitter_level(ctx, p);
@@ -115,11 +115,11 @@ GUEST_FUNCTION_EU(0x0038ADD0, 340, func_0038ADD0) {
     ret(ctx, p);
 }
 
-GUEST_FUNCTION_EU(0x00393A90, 224, func_00393A90) {
+GUEST_FUNCTION2(0x00393A90, 224, 0x00399DC0, 224, func_00393A90) {
     const u32 p = arg<0>(ctx);
     call(ctx, func_00303970, self, p);
     part_classes_emitter_level(ctx, p);
-    part_classes_drawable_words(ctx, p, 0x004CEEE0);
+    part_classes_drawable_words(ctx, p, DataAddr(0x004CEEE0));
     st<u32>(ctx, p + 672, 0);
     st<u32>(ctx, p + 688, 0);
     st<u32>(ctx, p + 692, 0);
@@ -128,11 +128,11 @@ GUEST_FUNCTION_EU(0x00393A90, 224, func_00393A90) {
     ret(ctx, p);
 }
 
-GUEST_FUNCTION_EU(0x00394970, 200, func_00394970) {
+GUEST_FUNCTION2(0x00394970, 200, 0x0039ACA0, 200, func_00394970) {
     const u32 p = arg<0>(ctx);
     call(ctx, func_00303970, self, p);
     part_classes_level_4cea30(ctx, p);
-    part_classes_drawable_words(ctx, p, 0x004CE960);
+    part_classes_drawable_words(ctx, p, DataAddr(0x004CE960));
     st<u32>(ctx, p + 640, 0);
     st_f(ctx, p + 644, 1.0f);
     st<u8>(ctx, p + 648, 0);
@@ -140,11 +140,11 @@ GUEST_FUNCTION_EU(0x00394970, 200, func_00394970) {
     ret(ctx, p);
 }
 
-GUEST_FUNCTION_EU(0x00394AA0, 180, func_00394AA0) {
+GUEST_FUNCTION2(0x00394AA0, 180, 0x0039ADD0, 180, func_00394AA0) {
     const u32 p = arg<0>(ctx);
     call(ctx, func_00303970, self, p);
     part_classes_level_4cea30(ctx, p);
-    part_classes_drawable_words(ctx, p, 0x004CE7E0);
+    part_classes_drawable_words(ctx, p, DataAddr(0x004CE7E0));
     ret(ctx, p);
 }
 
