@@ -8,8 +8,8 @@ GUEST_DECLARE_EU(func_001B36C0);  // the oriented CommonObjectBase constructor
 GUEST_DECLARE_EU(func_0038D6D0);  // render-state group member
 
 namespace {
-constexpr DataAddr ctor_draw_part_base = DataAddr(0x004C8AC0), ctor_draw_part = DataAddr(0x004C8AE0);
-constexpr DataAddr ctor_factory_vt = DataAddr(0x004CD7D0);
+constexpr DataAddr ctor_draw_part_base = 0x004C8AC0, ctor_draw_part = 0x004C8AE0;
+constexpr DataAddr ctor_factory_vt = 0x004CD7D0;
 
 // One pass of the PartList clear: eight entries from `at`.
 void construction_steps_clear_pass(GuestContext* ctx, u32 at) {
@@ -22,18 +22,18 @@ struct CtorLevel {
     DataAddr v[10];
     u32 end;
 };
-constexpr CtorLevel ctor_common_base = {{DataAddr(0x004D16C0), DataAddr(0x004D16D4), DataAddr(0x004D16E8), DataAddr(0x004D1728), DataAddr(0x004D1828), DataAddr(0x004D1770),
-                                         DataAddr(0x004D1790), DataAddr(0x004D17C0), DataAddr(0x004D17CC), DataAddr(0x004D17E0)}, 1336};
-constexpr CtorLevel ctor_common_part_level = {{DataAddr(0x004D0E50), DataAddr(0x004D0E64), DataAddr(0x004D0E78), DataAddr(0x004D0EB8), DataAddr(0x004D0FB8), DataAddr(0x004D0F00),
-                                               DataAddr(0x004D0F20), DataAddr(0x004D0F50), DataAddr(0x004D0F5C), DataAddr(0x004D0F70)}, 1340};
-constexpr CtorLevel ctor_ext_base = {{DataAddr(0x004D1530), DataAddr(0x004D1544), DataAddr(0x004D1558), DataAddr(0x004D1598), DataAddr(0x004D169C), DataAddr(0x004D15E0),
-                                      DataAddr(0x004D1600), DataAddr(0x004D1630), DataAddr(0x004D163C), DataAddr(0x004D1650)}, 1512};
-constexpr CtorLevel ctor_ext_part_level = {{DataAddr(0x004D0CC0), DataAddr(0x004D0CD4), DataAddr(0x004D0CE8), DataAddr(0x004D0D28), DataAddr(0x004D0E2C), DataAddr(0x004D0D70),
-                                            DataAddr(0x004D0D90), DataAddr(0x004D0DC0), DataAddr(0x004D0DCC), DataAddr(0x004D0DE0)}, 1516};
-constexpr CtorLevel ctor_state_group_level = {{DataAddr(0x004CF2B0), DataAddr(0x004CF2C4), DataAddr(0x004CF2D8), DataAddr(0x004CF318), DataAddr(0x004CF418), DataAddr(0x004CF360),
-                                               DataAddr(0x004CF380), DataAddr(0x004CF3B0), DataAddr(0x004CF3BC), DataAddr(0x004CF3D0)}, 1664};
-constexpr CtorLevel ctor_matrix_part_level = {{DataAddr(0x004D0B30), DataAddr(0x004D0B44), DataAddr(0x004D0B58), DataAddr(0x004D0B98), DataAddr(0x004D0C9C), DataAddr(0x004D0BE0),
-                                               DataAddr(0x004D0C00), DataAddr(0x004D0C30), DataAddr(0x004D0C3C), DataAddr(0x004D0C50)}, 1416};
+constexpr CtorLevel ctor_common_base = {{0x004D16C0, 0x004D16D4, 0x004D16E8, 0x004D1728, 0x004D1828, 0x004D1770,
+                                         0x004D1790, 0x004D17C0, 0x004D17CC, 0x004D17E0}, 1336};
+constexpr CtorLevel ctor_common_part_level = {{0x004D0E50, 0x004D0E64, 0x004D0E78, 0x004D0EB8, 0x004D0FB8, 0x004D0F00,
+                                               0x004D0F20, 0x004D0F50, 0x004D0F5C, 0x004D0F70}, 1340};
+constexpr CtorLevel ctor_ext_base = {{0x004D1530, 0x004D1544, 0x004D1558, 0x004D1598, 0x004D169C, 0x004D15E0,
+                                      0x004D1600, 0x004D1630, 0x004D163C, 0x004D1650}, 1512};
+constexpr CtorLevel ctor_ext_part_level = {{0x004D0CC0, 0x004D0CD4, 0x004D0CE8, 0x004D0D28, 0x004D0E2C, 0x004D0D70,
+                                            0x004D0D90, 0x004D0DC0, 0x004D0DCC, 0x004D0DE0}, 1516};
+constexpr CtorLevel ctor_state_group_level = {{0x004CF2B0, 0x004CF2C4, 0x004CF2D8, 0x004CF318, 0x004CF418, 0x004CF360,
+                                               0x004CF380, 0x004CF3B0, 0x004CF3BC, 0x004CF3D0}, 1664};
+constexpr CtorLevel ctor_matrix_part_level = {{0x004D0B30, 0x004D0B44, 0x004D0B58, 0x004D0B98, 0x004D0C9C, 0x004D0BE0,
+                                               0x004D0C00, 0x004D0C30, 0x004D0C3C, 0x004D0C50}, 1416};
 void construction_steps_level(GuestContext* ctx, u32 p, const CtorLevel& l) {
     static constexpr u32 at[4] = {8, 104, 160, 468};
     for (u32 i = 0; i < 4; ++i) st<u32>(ctx, p + at[i], l.v[i]);  // no poll: four words

@@ -23,7 +23,7 @@ void drawable_classes_halfwords(GuestContext* ctx, u32 from, u32 count) {
     for (u32 i = 0; i < count; ++i) st<u16>(ctx, from + 2 * i, 0);  // no poll: a few stores, each 16 bits
 }
 // The node levels with a particle element second base at p + e: its five words, the element's two.
-void drawable_classes_element_words(GuestContext* ctx, u32 p, u32 w, u32 e) {
+void drawable_classes_element_words(GuestContext* ctx, u32 p, DataAddr w, u32 e) {
     part_classes_node_words(ctx, p, w);
     st<u32>(ctx, p + e, w + 0xD0);
     st<u32>(ctx, p + e + 64, w + 0xF8);
@@ -38,25 +38,25 @@ void drawable_classes_element_fields(GuestContext* ctx, u32 f, u32 ra) {
 }
 
 void level_4d2340(GuestContext* ctx, u32 p, u32 ra) {
-    part_classes_drawable_words(ctx, p, DataAddr(0x004D2340));
+    part_classes_drawable_words(ctx, p, 0x004D2340);
     st<u32>(ctx, p + 672, 0);
     st<u32>(ctx, p + 680, 0);
     drawable_classes_point(ctx, p + 688, ra);
 }
 void level_4ceee0(GuestContext* ctx, u32 p, u32 ra) {
-    part_classes_drawable_words(ctx, p, DataAddr(0x004CEEE0));
+    part_classes_drawable_words(ctx, p, 0x004CEEE0);
     st<u32>(ctx, p + 672, 0);
     drawable_classes_point(ctx, p + 688, ra);
 }
 void level_4ce960(GuestContext* ctx, u32 p) {
-    part_classes_drawable_words(ctx, p, DataAddr(0x004CE960));
+    part_classes_drawable_words(ctx, p, 0x004CE960);
     st<u32>(ctx, p + 640, 0);
     st_f(ctx, p + 644, 1.0f);
     st<u8>(ctx, p + 648, 0);
     st<u32>(ctx, p + 652, 0);
 }
 void level_4ce8a0(GuestContext* ctx, u32 p, u32 ra) {
-    part_classes_drawable_words(ctx, p, DataAddr(0x004CE8A0));
+    part_classes_drawable_words(ctx, p, 0x004CE8A0);
     st_f(ctx, p + 656, 60.0f);
     st_f(ctx, p + 660, 120.0f);
     st<u32>(ctx, p + 664, 0);
@@ -65,33 +65,33 @@ void level_4ce8a0(GuestContext* ctx, u32 p, u32 ra) {
     drawable_classes_point(ctx, p + 688, ra);
 }
 void level_4cec70(GuestContext* ctx, u32 p, u32 ra) {
-    part_classes_node_words(ctx, p, DataAddr(0x004CEC70));
+    part_classes_node_words(ctx, p, 0x004CEC70);
     call(ctx, func_0014A310, ra, p + 640);
     st<u32>(ctx, p + 660, 0);
 }
 void level_4ce250(GuestContext* ctx, u32 p, u32 ra) {
-    part_classes_node_words(ctx, p, DataAddr(0x004CE250));
+    part_classes_node_words(ctx, p, 0x004CE250);
     st<u32>(ctx, p + 688, 0);
     st<u32>(ctx, p + 692, 0);
     st<u32>(ctx, p + 696, 0);
     call(ctx, func_00183610, ra, p + 704);
 }
 void level_4cf8a0(GuestContext* ctx, u32 p, u32 ra) {
-    drawable_classes_element_words(ctx, p, DataAddr(0x004CF8A0), 688);
+    drawable_classes_element_words(ctx, p, 0x004CF8A0, 688);
     drawable_classes_element_fields(ctx, p + 1184, ra);
 }
 void level_4cf9e0(GuestContext* ctx, u32 p, u32 ra) {
-    drawable_classes_element_words(ctx, p, DataAddr(0x004CF9E0), 688);
+    drawable_classes_element_words(ctx, p, 0x004CF9E0, 688);
     drawable_classes_element_fields(ctx, p + 1184, ra);
     drawable_classes_halfwords(ctx, p + 1220, 7);
 }
 void level_4cdf70(GuestContext* ctx, u32 p) {
-    drawable_classes_element_words(ctx, p, DataAddr(0x004CDF70), 688);
+    drawable_classes_element_words(ctx, p, 0x004CDF70, 688);
     static constexpr u32 order[5] = {1232, 1244, 1248, 1240, 1236};
     for (u32 at : order) st<u32>(ctx, p + at, 0);  // no poll: five words
 }
 void level_4cf760(GuestContext* ctx, u32 p, u32 ra) {
-    drawable_classes_element_words(ctx, p, DataAddr(0x004CF760), 624);
+    drawable_classes_element_words(ctx, p, 0x004CF760, 624);
     drawable_classes_element_fields(ctx, p + 1120, ra);
     drawable_classes_halfwords(ctx, p + 1156, 7);
 }
@@ -153,49 +153,49 @@ GUEST_FUNCTION_EU(0x0038AC80, 328, func_0038AC80) {
 
 GUEST_FUNCTION2(0x0038B640, 316, 0x00391970, 316, func_0038B640) {
     FactoryCtor c(ctx);
-    ctor_start(ctx, c.o, DataAddr(0x004D2BF0), self);
+    ctor_start(ctx, c.o, 0x004D2BF0, self);
     call(ctx, func_00303880, self, c.o + 352);
-    part_classes_drawable_words(ctx, c.o + 352, DataAddr(0x004D2400));
+    part_classes_drawable_words(ctx, c.o + 352, 0x004D2400);
 }
 
 GUEST_FUNCTION2(0x0038B780, 332, 0x00391AB0, 332, func_0038B780) {
     FactoryCtor c(ctx);
-    ctor_start(ctx, c.o, DataAddr(0x004D2C70), self);
+    ctor_start(ctx, c.o, 0x004D2C70, self);
     call(ctx, func_0038AA40, self, c.o + 352);
     level_4d2340(ctx, c.o + 352, self);
 }
 
 GUEST_FUNCTION2(0x0038EFB0, 316, 0x003952E0, 316, func_0038EFB0) {
     FactoryCtor c(ctx);
-    ctor_start(ctx, c.o, DataAddr(0x004D3470), self);
+    ctor_start(ctx, c.o, 0x004D3470, self);
     call(ctx, func_00303880, self, c.o + 352);
-    part_classes_drawable_words(ctx, c.o + 352, DataAddr(0x004D2400));
+    part_classes_drawable_words(ctx, c.o + 352, 0x004D2400);
 }
 
 GUEST_FUNCTION2(0x0038F0F0, 332, 0x00395420, 332, func_0038F0F0) {
     FactoryCtor c(ctx);
-    ctor_start(ctx, c.o, DataAddr(0x004D34F0), self);
+    ctor_start(ctx, c.o, 0x004D34F0, self);
     call(ctx, func_0038AA40, self, c.o + 352);
     level_4d2340(ctx, c.o + 352, self);
 }
 
 GUEST_FUNCTION2(0x003911C0, 336, 0x003974F0, 336, func_003911C0) {
     FactoryCtor c(ctx);
-    ctor_start(ctx, c.o, DataAddr(0x004D3BF0), self);
+    ctor_start(ctx, c.o, 0x004D3BF0, self);
     call(ctx, func_00183140, self, c.o + 352);
     level_4ce250(ctx, c.o + 352, self);
 }
 
 GUEST_FUNCTION2(0x00394210, 328, 0x0039A540, 328, func_00394210) {
     FactoryCtor c(ctx);
-    ctor_start(ctx, c.o, DataAddr(0x004D4670), self);
+    ctor_start(ctx, c.o, 0x004D4670, self);
     call(ctx, func_0038AA40, self, c.o + 352);
     level_4ceee0(ctx, c.o + 352, self);
 }
 
 GUEST_FUNCTION2(0x00394800, 356, 0x0039AB30, 356, func_00394800) {
     FactoryCtor c(ctx);
-    ctor_start(ctx, c.o, DataAddr(0x004D4870), self);
+    ctor_start(ctx, c.o, 0x004D4870, self);
     call(ctx, func_00394970, self, c.o + 352);
     level_4ce8a0(ctx, c.o + 352, self);
 }
@@ -216,7 +216,7 @@ GUEST_FUNCTION_EU(0x00394DC0, 336, func_00394DC0) {
 
 GUEST_FUNCTION2(0x00394F10, 336, 0x0039B240, 336, func_00394F10) {
     FactoryCtor c(ctx);
-    ctor_start(ctx, c.o, DataAddr(0x004D4BF0), self);
+    ctor_start(ctx, c.o, 0x004D4BF0, self);
     call(ctx, func_00303970, self, c.o + 352);
     part_classes_level_4cea30(ctx, c.o + 352);
 }

@@ -21,14 +21,16 @@ GUEST_DECLARE_EU(func_002B0E70);  // FRAME state packet constructor
 
 // A level's five words on the DrawableBase layout (+8, +104, +160, +320, +496) or the NodeDrawable
 // layout (fifth at +336): W, W + 0x14, W + 0x28, W + 0x68 and W + 0x88 or W + 0x80.
-void part_classes_drawable_words(GuestContext* ctx, u32 p, u32 w) {
+void part_classes_drawable_words(GuestContext* ctx, u32 p, DataAddr table) {
+    const u32 w = table;
     st<u32>(ctx, p + 8, w);
     st<u32>(ctx, p + 104, w + 0x14);
     st<u32>(ctx, p + 160, w + 0x28);
     st<u32>(ctx, p + 320, w + 0x68);
     st<u32>(ctx, p + 496, w + 0x88);
 }
-void part_classes_node_words(GuestContext* ctx, u32 p, u32 w) {
+void part_classes_node_words(GuestContext* ctx, u32 p, DataAddr table) {
+    const u32 w = table;
     st<u32>(ctx, p + 8, w);
     st<u32>(ctx, p + 104, w + 0x14);
     st<u32>(ctx, p + 160, w + 0x28);
@@ -54,7 +56,7 @@ void part_classes_tail_words(GuestContext* ctx, u32 p) {
 
 // The record emitter level 0x4CDA20: its words and its fields.
 void part_classes_emitter_level(GuestContext* ctx, u32 p) {
-    part_classes_drawable_words(ctx, p, DataAddr(0x004CDA20));
+    part_classes_drawable_words(ctx, p, 0x004CDA20);
     st<u32>(ctx, p + 624, 0);
     st<u32>(ctx, p + 628, 0);
     st<u32>(ctx, p + 632, 0);
@@ -67,7 +69,7 @@ void part_classes_emitter_level(GuestContext* ctx, u32 p) {
     st<u8>(ctx, p + 656, 0);
 }
 void part_classes_level_4ced40(GuestContext* ctx, u32 p) {
-    part_classes_node_words(ctx, p, DataAddr(0x004CED40));
+    part_classes_node_words(ctx, p, 0x004CED40);
     st<u32>(ctx, p + 624, 0);
     st<u32>(ctx, p + 628, 0);
     st<u32>(ctx, p + 632, 0);
@@ -77,7 +79,7 @@ void part_classes_level_4ced40(GuestContext* ctx, u32 p) {
 
 // The level 0x4CEA30 over the DrawableBase.
 void part_classes_level_4cea30(GuestContext* ctx, u32 p) {
-    part_classes_drawable_words(ctx, p, DataAddr(0x004CEA30));
+    part_classes_drawable_words(ctx, p, 0x004CEA30);
     st<u32>(ctx, p + 624, 0);
     st<u32>(ctx, p + 628, 0);
     st<u16>(ctx, p + 632, 0);
@@ -89,7 +91,7 @@ void part_classes_drawable_base(GuestContext* ctx, u32 p, u32 ra) {
     part_classes_render_state(ctx, p, ra);
     call(ctx, func_002B7B40, ra, p + 176, 1u);
     call(ctx, func_002A2950, ra, p + 496, 0u);
-    part_classes_drawable_words(ctx, p, DataAddr(0x004D12E0));
+    part_classes_drawable_words(ctx, p, 0x004D12E0);
     call(ctx, func_002B2810, ra, p + 544);
     part_classes_tail_words(ctx, p);
 }
@@ -119,7 +121,7 @@ GUEST_FUNCTION2(0x00393A90, 224, 0x00399DC0, 224, func_00393A90) {
     const u32 p = arg<0>(ctx);
     call(ctx, func_00303970, self, p);
     part_classes_emitter_level(ctx, p);
-    part_classes_drawable_words(ctx, p, DataAddr(0x004CEEE0));
+    part_classes_drawable_words(ctx, p, 0x004CEEE0);
     st<u32>(ctx, p + 672, 0);
     st<u32>(ctx, p + 688, 0);
     st<u32>(ctx, p + 692, 0);
@@ -132,7 +134,7 @@ GUEST_FUNCTION2(0x00394970, 200, 0x0039ACA0, 200, func_00394970) {
     const u32 p = arg<0>(ctx);
     call(ctx, func_00303970, self, p);
     part_classes_level_4cea30(ctx, p);
-    part_classes_drawable_words(ctx, p, DataAddr(0x004CE960));
+    part_classes_drawable_words(ctx, p, 0x004CE960);
     st<u32>(ctx, p + 640, 0);
     st_f(ctx, p + 644, 1.0f);
     st<u8>(ctx, p + 648, 0);
@@ -144,7 +146,7 @@ GUEST_FUNCTION2(0x00394AA0, 180, 0x0039ADD0, 180, func_00394AA0) {
     const u32 p = arg<0>(ctx);
     call(ctx, func_00303970, self, p);
     part_classes_level_4cea30(ctx, p);
-    part_classes_drawable_words(ctx, p, DataAddr(0x004CE7E0));
+    part_classes_drawable_words(ctx, p, 0x004CE7E0);
     ret(ctx, p);
 }
 

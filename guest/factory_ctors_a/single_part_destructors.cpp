@@ -41,10 +41,10 @@ void single_part_leaf(GuestContext* ctx, u32 o, DataAddr v, u32 ra) { dtor_leaf(
 
 GUEST_FUNCTION2(0x0038C0E0, 168, 0x00392410, 168, func_0038C0E0) {
     FactoryDtor d(ctx, self, false, true);
-    if (d.o != 0) single_part_leaf(ctx, d.o, DataAddr(0x004E1FA0), self);
+    if (d.o != 0) single_part_leaf(ctx, d.o, 0x004E1FA0, self);
 }
 
-GUEST_FUNCTION2(0x0038C240, 432, 0x00392570, 432, func_0038C240) {
+GUEST_FUNCTION_EU(0x0038C240, 432, func_0038C240) {
     FactoryDtor d(ctx, self, false, true);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, single_part_base, self);
@@ -61,22 +61,22 @@ GUEST_FUNCTION_EU(0x0038C190, 0x40, func_0038C190) {
 
 GUEST_FUNCTION2(0x0038CEB0, 168, 0x003931E0, 168, func_0038CEB0) {
     FactoryDtor d(ctx, self, false, true);
-    if (d.o != 0) single_part_leaf(ctx, d.o, DataAddr(0x004E1EA0), self);
+    if (d.o != 0) single_part_leaf(ctx, d.o, 0x004E1EA0, self);
 }
 
 GUEST_FUNCTION2(0x0038CFD0, 168, 0x00393300, 168, func_0038CFD0) {
     FactoryDtor d(ctx, self, false, true);
-    if (d.o != 0) single_part_leaf(ctx, d.o, DataAddr(0x004E1E20), self);
+    if (d.o != 0) single_part_leaf(ctx, d.o, 0x004E1E20, self);
 }
 
 GUEST_FUNCTION2(0x0038DAD0, 168, 0x00393E00, 168, func_0038DAD0) {
     FactoryDtor d(ctx, self, false, true);
-    if (d.o != 0) single_part_leaf(ctx, d.o, DataAddr(0x004E1DA0), self);
+    if (d.o != 0) single_part_leaf(ctx, d.o, 0x004E1DA0, self);
 }
 
 GUEST_FUNCTION2(0x0038E510, 168, 0x00394840, 168, func_0038E510) {
     FactoryDtor d(ctx, self, false, true);
-    if (d.o != 0) single_part_leaf(ctx, d.o, DataAddr(0x004E1D20), self);
+    if (d.o != 0) single_part_leaf(ctx, d.o, 0x004E1D20, self);
 }
 
 // Its inner entries run on its frame (object in $s0, flags in $s1): +0x68 at the FactoryObject
@@ -122,7 +122,7 @@ GUEST_ENTRY_EU(0x00390038, func_0038FFA0);
 
 GUEST_FUNCTION2(0x00390130, 168, 0x00396460, 168, func_00390130) {
     FactoryDtor d(ctx, self, false, true);
-    if (d.o != 0) single_part_leaf(ctx, d.o, DataAddr(0x004E1C20), self);
+    if (d.o != 0) single_part_leaf(ctx, d.o, 0x004E1C20, self);
 }
 
 }  // namespace guest

@@ -17,9 +17,9 @@ struct VirtualBasePart {
     DataAddr x;         // the class's table at +8; its other words follow from it
     u32 root, list, stream;
 };
-constexpr VirtualBasePart virtual_base_compact = {DataAddr(0x004D1160), 416, 448, 736};
-constexpr VirtualBasePart virtual_base_facing = {DataAddr(0x004D0FE0), 520, 544, 832};
-constexpr VirtualBasePart virtual_base_composite = {DataAddr(0x004CEAF0), 432, 464, 752};
+constexpr VirtualBasePart virtual_base_compact = {0x004D1160, 416, 448, 736};
+constexpr VirtualBasePart virtual_base_facing = {0x004D0FE0, 520, 544, 832};
+constexpr VirtualBasePart virtual_base_composite = {0x004CEAF0, 432, 464, 752};
 
 // A part's base pointers (the ElementList's RootObject pointer, then +176 and +180) and its three
 // virtual bases.
@@ -110,7 +110,7 @@ GUEST_FUNCTION2(0x00396540, 0x270, 0x0039C870, 0x270, func_00396540) {
 
 GUEST_FUNCTION2(0x0038B110, 1084, 0x00391440, 1084, func_0038B110) {
     FactoryCtor c(ctx);
-    ctor_start(ctx, c.o, DataAddr(0x004D1EB0), self);
+    ctor_start(ctx, c.o, 0x004D1EB0, self);
     ctor_element_part(ctx, c.o + 352, self);
     ctor_element_part(ctx, c.o + 1616, self);
     ctor_element_part(ctx, c.o + 2880, self);
@@ -118,7 +118,7 @@ GUEST_FUNCTION2(0x0038B110, 1084, 0x00391440, 1084, func_0038B110) {
 
 GUEST_FUNCTION2(0x0038D0F0, 600, 0x00393420, 600, func_0038D0F0) {
     FactoryCtor c(ctx);
-    ctor_start(ctx, c.o, DataAddr(0x004D2EF0), self);
+    ctor_start(ctx, c.o, 0x004D2EF0, self);
     virtual_base_bases(ctx, c.o + 352, virtual_base_composite, self);
     call(ctx, func_001B3D00, self, c.o + 352, 0u);
     virtual_base_words(ctx, c.o + 352, virtual_base_composite);
@@ -128,7 +128,7 @@ GUEST_FUNCTION2(0x0038D0F0, 600, 0x00393420, 600, func_0038D0F0) {
 
 GUEST_FUNCTION2(0x00393260, 584, 0x00399590, 584, func_00393260) {
     FactoryCtor c(ctx);
-    ctor_start(ctx, c.o, DataAddr(0x004D4270), self);
+    ctor_start(ctx, c.o, 0x004D4270, self);
     ctor_compact_class(ctx, c.o + 352, true, self);
 }
 
@@ -139,7 +139,7 @@ void virtual_base_composite_class(GuestContext* ctx, u32 o, DataAddr v, u32 ra) 
     ctor_compact_class(ctx, o + 352, true, ra);
     ctor_element_part(ctx, o + 1520, ra);
     call(ctx, func_00303FC0, ra, o + 2784);
-    part_classes_drawable_words(ctx, o + 2784, DataAddr(0x004CE960));
+    part_classes_drawable_words(ctx, o + 2784, 0x004CE960);
     st<u32>(ctx, o + 3424, 0);
     st_f(ctx, o + 3428, 1.0f);
     st<u8>(ctx, o + 3432, 0);
@@ -160,14 +160,14 @@ GUEST_FUNCTION_EU(0x00395D30, 0x3C0, func_00395D30) {
 GUEST_FUNCTION2(0x00396490, 0xB0, 0x0039C7C0, 0xB0, func_00396490) {
     FactoryCtor c(ctx);
     call(ctx, func_0038ABA0, self, c.o);
-    ctor_own(ctx, c.o, DataAddr(0x004D7D90));
+    ctor_own(ctx, c.o, 0x004D7D90);
     call(ctx, func_00396540, self, c.o + 352, 1u);
     call(ctx, func_00396540, self, c.o + 1616, 1u);
     call(ctx, func_001B3D00, self, c.o + 2880, 1u);
     call(ctx, func_0038F2C0, self, c.o + 4096, 1u, 8u);
     call(ctx, func_00396540, self, c.o + 5696, 1u);
     call(ctx, func_00396540, self, c.o + 6960, 1u);
-    ctor_own(ctx, c.o, DataAddr(0x004D50F0));
+    ctor_own(ctx, c.o, 0x004D50F0);
 }
 
 }  // namespace guest

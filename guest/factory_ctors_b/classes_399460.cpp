@@ -46,53 +46,53 @@ GUEST_FUNCTION_EU(0x003992B0, 0x1B0, func_003992B0) {
     call(ctx, func_002409D0, self + 0x180, o, 0u);
 }
 
-GUEST_FUNCTION2(0x00399460, 168, 0x0039F790, 168, func_00399460) { dtor_leaf_described(ctx, self, false, DataAddr(0x004E1820)); }
+GUEST_FUNCTION2(0x00399460, 168, 0x0039F790, 168, func_00399460) { dtor_leaf_described(ctx, self, false, 0x004E1820); }
 GUEST_FUNCTION2(0x00399510, 112, 0x0039F840, 112, func_00399510) {
     FactoryCtor c(ctx);
-    ctor_leaf(ctx, c.o, false, 14, DataAddr(0x004E1820), self);
+    ctor_leaf(ctx, c.o, false, 14, 0x004E1820, self);
 }
-GUEST_FUNCTION2(0x00399580, 168, 0x0039F8B0, 168, func_00399580) { dtor_leaf_described(ctx, self, false, DataAddr(0x004E17A0)); }
+GUEST_FUNCTION2(0x00399580, 168, 0x0039F8B0, 168, func_00399580) { dtor_leaf_described(ctx, self, false, 0x004E17A0); }
 GUEST_FUNCTION2(0x00399630, 112, 0x0039F960, 112, func_00399630) {
     FactoryCtor c(ctx);
-    ctor_leaf(ctx, c.o, false, 13, DataAddr(0x004E17A0), self);
+    ctor_leaf(ctx, c.o, false, 13, 0x004E17A0, self);
 }
-GUEST_FUNCTION2(0x00399860, 168, 0x0039FB90, 168, func_00399860) { dtor_leaf_described(ctx, self, false, DataAddr(0x004E1720)); }
+GUEST_FUNCTION2(0x00399860, 168, 0x0039FB90, 168, func_00399860) { dtor_leaf_described(ctx, self, false, 0x004E1720); }
 GUEST_FUNCTION2(0x00399910, 112, 0x0039FC40, 112, func_00399910) {
     FactoryCtor c(ctx);
-    ctor_leaf(ctx, c.o, false, 11, DataAddr(0x004E1720), self);
+    ctor_leaf(ctx, c.o, false, 11, 0x004E1720, self);
 }
-GUEST_FUNCTION_EU(0x00399980, 168, func_00399980) { dtor_leaf_described(ctx, self, true, DataAddr(0x004E16A0)); }
+GUEST_FUNCTION_EU(0x00399980, 168, func_00399980) { dtor_leaf_described(ctx, self, true, 0x004E16A0); }
 GUEST_FUNCTION2(0x00399A30, 112, 0x0039FD60, 112, func_00399A30) {
     FactoryCtor c(ctx);
-    ctor_leaf(ctx, c.o, true, 10, DataAddr(0x004E16A0), self);
+    ctor_leaf(ctx, c.o, true, 10, 0x004E16A0, self);
 }
 
 GUEST_FUNCTION2(0x003996A0, 436, 0x0039F9D0, 436, func_003996A0) {
     FactoryCtor c(ctx, 3);
-    classes_399460_one_part(ctx, c.o, DataAddr(0x004D5B80), self);
+    classes_399460_one_part(ctx, c.o, 0x004D5B80, self);
 }
 GUEST_FUNCTION2(0x00399AA0, 436, 0x0039FDD0, 436, func_00399AA0) {
     FactoryCtor c(ctx, 3);
-    classes_399460_one_part(ctx, c.o, DataAddr(0x004D5C00), self);
+    classes_399460_one_part(ctx, c.o, 0x004D5C00, self);
 }
 GUEST_FUNCTION2(0x00399C60, 436, 0x0039FF90, 436, func_00399C60) {
     FactoryCtor c(ctx, 3);
-    classes_399460_one_part(ctx, c.o, DataAddr(0x004D5C80), self);
+    classes_399460_one_part(ctx, c.o, 0x004D5C80, self);
 }
 GUEST_FUNCTION2(0x00399E20, 624, 0x003A0150, 624, func_00399E20) {
     FactoryCtor c(ctx, 4);
-    classes_399460_two_parts(ctx, c.o, DataAddr(0x004D5D00), false, self);
+    classes_399460_two_parts(ctx, c.o, 0x004D5D00, false, self);
 }
 GUEST_FUNCTION2(0x0039A090, 436, 0x003A03C0, 436, func_0039A090) {
     FactoryCtor c(ctx, 3);
-    classes_399460_one_part(ctx, c.o, DataAddr(0x004D5D80), self);
+    classes_399460_one_part(ctx, c.o, 0x004D5D80, self);
 }
 
 // The class with a CommonPart and an ElementPart, after a cleared word at +352.
 GUEST_FUNCTION2(0x0039A250, 724, 0x003A0580, 724, func_0039A250) {
     FactoryCtor c(ctx, 4);
     ctor_factory_object(ctx, c.o, self, self + 0x20);
-    ctor_own(ctx, c.o, DataAddr(0x004D5E00));
+    ctor_own(ctx, c.o, 0x004D5E00);
     st<u32>(ctx, c.o + 352, 0);
     ctor_common_part(ctx, c.o + 384, 8, self, self + 0xFC, self + 0x10C);
     ctor_element_part(ctx, c.o + 1792, self);
@@ -100,19 +100,19 @@ GUEST_FUNCTION2(0x0039A250, 724, 0x003A0580, 724, func_0039A250) {
 
 GUEST_FUNCTION2(0x0039A530, 436, 0x003A0860, 436, func_0039A530) {
     FactoryCtor c(ctx, 3);
-    classes_399460_one_part(ctx, c.o, DataAddr(0x004D5E80), self);
+    classes_399460_one_part(ctx, c.o, 0x004D5E80, self);
 }
 GUEST_FUNCTION2(0x0039A6F0, 624, 0x003A0A20, 624, func_0039A6F0) {
     FactoryCtor c(ctx, 4);
-    classes_399460_two_parts(ctx, c.o, DataAddr(0x004D5F00), true, self);
+    classes_399460_two_parts(ctx, c.o, 0x004D5F00, true, self);
 }
 GUEST_FUNCTION2(0x0039A960, 436, 0x003A0C90, 436, func_0039A960) {
     FactoryCtor c(ctx, 3);
-    classes_399460_one_part(ctx, c.o, DataAddr(0x004D5F80), self);
+    classes_399460_one_part(ctx, c.o, 0x004D5F80, self);
 }
 GUEST_FUNCTION2(0x0039AB20, 624, 0x003A0E50, 624, func_0039AB20) {
     FactoryCtor c(ctx, 4);
-    classes_399460_two_parts(ctx, c.o, DataAddr(0x004D6000), true, self);
+    classes_399460_two_parts(ctx, c.o, 0x004D6000, true, self);
 }
 
 }  // namespace guest

@@ -31,55 +31,55 @@ constexpr u8 classes_39d700_exts[2] = {classes_39d700_ext, classes_39d700_ext};
 
 GUEST_FUNCTION2(0x0039D700, 984, 0x003A3A30, 984, func_0039D700) {
     FactoryCtor c(ctx, 4);
-    classes_39d700_parts(ctx, c.o, DataAddr(0x004D6580), classes_39d700_commons, 4, self);
+    classes_39d700_parts(ctx, c.o, 0x004D6580, classes_39d700_commons, 4, self);
 }
 
 GUEST_FUNCTION2(0x0039DAE0, 624, 0x003A3E10, 624, func_0039DAE0) {
     FactoryCtor c(ctx, 4);
     static constexpr u8 kinds[2] = {classes_39d700_common, classes_39d700_ext};
-    classes_39d700_parts(ctx, c.o, DataAddr(0x004D6600), kinds, 2, self);
+    classes_39d700_parts(ctx, c.o, 0x004D6600, kinds, 2, self);
 }
 
 GUEST_FUNCTION2(0x0039E250, 468, 0x003A4580, 468, func_0039E250) {
     FactoryCtor c(ctx, 3);
-    classes_39d700_parts(ctx, c.o, DataAddr(0x004D6710), classes_39d700_exts, 1, self);
+    classes_39d700_parts(ctx, c.o, 0x004D6710, classes_39d700_exts, 1, self);
     call(ctx, func_001023D0, self, c.o + 1984, 0x0039CCF0u, 0x001ED9E0u, 1408u, 16u);
 }
 
 GUEST_FUNCTION2(0x0039E430, 984, 0x003A4760, 984, func_0039E430) {
     FactoryCtor c(ctx, 4);
     static constexpr u8 kinds[4] = {classes_39d700_common, classes_39d700_ext, classes_39d700_common, classes_39d700_common};
-    classes_39d700_parts(ctx, c.o, DataAddr(0x004D6790), kinds, 4, self);
+    classes_39d700_parts(ctx, c.o, 0x004D6790, kinds, 4, self);
 }
 
 GUEST_FUNCTION2(0x0039E810, 624, 0x003A4B40, 624, func_0039E810) {
     FactoryCtor c(ctx, 4);
-    classes_39d700_parts(ctx, c.o, DataAddr(0x004D6810), classes_39d700_exts, 2, self);
+    classes_39d700_parts(ctx, c.o, 0x004D6810, classes_39d700_exts, 2, self);
 }
 
 GUEST_FUNCTION2(0x0039EA80, 804, 0x003A4DB0, 804, func_0039EA80) {
     FactoryCtor c(ctx, 4);
-    classes_39d700_parts(ctx, c.o, DataAddr(0x004D6890), classes_39d700_commons, 3, self);
+    classes_39d700_parts(ctx, c.o, 0x004D6890, classes_39d700_commons, 3, self);
 }
 
 GUEST_FUNCTION2(0x0039EDB0, 436, 0x003A50E0, 436, func_0039EDB0) {
     FactoryCtor c(ctx, 3);
-    classes_39d700_parts(ctx, c.o, DataAddr(0x004D6910), classes_39d700_commons, 1, self);
+    classes_39d700_parts(ctx, c.o, 0x004D6910, classes_39d700_commons, 1, self);
 }
 
 GUEST_FUNCTION2(0x0039EF70, 540, 0x003A52A0, 540, func_0039EF70) {
     FactoryCtor c(ctx, 3);
     ctor_factory_object(ctx, c.o, self);
-    ctor_own(ctx, c.o, DataAddr(0x004D6990));
+    ctor_own(ctx, c.o, 0x004D6990);
     for (u32 m = c.o + 352; m < c.o + 352 + 4 * 672; m += 672) {  // no poll: the class's four members
         call(ctx, func_0039D080, self, m);
-        part_classes_node_words(ctx, m, DataAddr(0x004CE0B0));
+        part_classes_node_words(ctx, m, 0x004CE0B0);
     }
 }
 
 GUEST_FUNCTION2(0x0039F190, 436, 0x003A54C0, 436, func_0039F190) {
     FactoryCtor c(ctx, 3);
-    classes_39d700_parts(ctx, c.o, DataAddr(0x004D6A10), classes_39d700_commons, 1, self);
+    classes_39d700_parts(ctx, c.o, 0x004D6A10, classes_39d700_commons, 1, self);
 }
 
 // Entered at +0x14C inside its part's construction, after the part's first three words: the rest
@@ -97,22 +97,22 @@ GUEST_FUNCTION2(0x0039F350, 436, 0x003A5680, 436, func_0039F350) {
         return;
     }
     FactoryCtor c(ctx, 3);
-    classes_39d700_parts(ctx, c.o, DataAddr(0x004D6A90), classes_39d700_exts, 1, self);
+    classes_39d700_parts(ctx, c.o, 0x004D6A90, classes_39d700_exts, 1, self);
 }
 GUEST_ENTRY_EU(0x0039F49C, func_0039F350);
 
 GUEST_FUNCTION2(0x0039F510, 624, 0x003A5840, 624, func_0039F510) {
     FactoryCtor c(ctx, 4);
-    classes_39d700_parts(ctx, c.o, DataAddr(0x004D6B10), classes_39d700_commons, 2, self);
+    classes_39d700_parts(ctx, c.o, 0x004D6B10, classes_39d700_commons, 2, self);
 }
 
 GUEST_FUNCTION2(0x0039F780, 336, 0x003A5AB0, 336, func_0039F780) {
     FactoryCtor c(ctx, 2);
     ctor_factory_object(ctx, c.o, self);
-    ctor_own(ctx, c.o, DataAddr(0x004D6B90));
+    ctor_own(ctx, c.o, 0x004D6B90);
     const u32 m = c.o + 352;
     call(ctx, func_00183640, self, m);
-    part_classes_node_words(ctx, m, DataAddr(0x004CEE10));
+    part_classes_node_words(ctx, m, 0x004CEE10);
     st<u32>(ctx, m + 624, 0);
     st<u32>(ctx, m + 628, 0);
     st<u32>(ctx, m + 632, 0);
@@ -122,13 +122,13 @@ GUEST_FUNCTION2(0x0039F780, 336, 0x003A5AB0, 336, func_0039F780) {
 
 GUEST_FUNCTION2(0x0039F8D0, 436, 0x003A5C00, 436, func_0039F8D0) {
     FactoryCtor c(ctx, 3);
-    classes_39d700_parts(ctx, c.o, DataAddr(0x004D6C10), classes_39d700_commons, 1, self);
+    classes_39d700_parts(ctx, c.o, 0x004D6C10, classes_39d700_commons, 1, self);
 }
 
 GUEST_FUNCTION2(0x0039FA90, 632, 0x003A5DC0, 632, func_0039FA90) {
     FactoryCtor c(ctx, 4);
     ctor_factory_object(ctx, c.o, self);
-    ctor_own(ctx, c.o, DataAddr(0x004D6C90));
+    ctor_own(ctx, c.o, 0x004D6C90);
     st<u8>(ctx, c.o + 352, 0);
     st<u32>(ctx, c.o + 356, 0);
     ctor_ext_part(ctx, c.o + 384, 8, self);

@@ -15,7 +15,7 @@ void classes_39fd10_drawable(GuestContext* ctx, u32 o, DataAddr v, u32 self) {
     ctor_factory_object(ctx, o, self, self + 0x18);
     ctor_own(ctx, o, v);
     call(ctx, func_0038AA40, self + 0xE8, o + 352);
-    part_classes_drawable_words(ctx, o + 352, DataAddr(0x004CEEE0));
+    part_classes_drawable_words(ctx, o + 352, 0x004CEEE0);
     st<u32>(ctx, o + 1024, 0);
     call(ctx, func_00149480, self + 0x130, o + 1040);
 }
@@ -67,7 +67,7 @@ GUEST_FUNCTION2(0x0039FD10, 804, 0x003A6040, 804, func_0039FD10) {
     const u32 at = entry == 0 ? 0 : entry - self;
     if (at == 0) {
         FactoryCtor c(ctx, 4);
-        ctor_parts_described(ctx, c.o, DataAddr(0x004D6D10), k_common_parts_only, 3, 8, 0x20, self);
+        ctor_parts_described(ctx, c.o, 0x004D6D10, k_common_parts_only, 3, 8, 0x20, self);
         return;
     }
     const u32 sp = reg(ctx, SP);
@@ -197,7 +197,7 @@ GUEST_ENTRY_EU(0x003A01FC, func_003A0040);
 
 GUEST_FUNCTION2(0x003A02B0, 804, 0x003A65E0, 804, func_003A02B0) {
     FactoryCtor c(ctx, 4);
-    ctor_parts_described(ctx, c.o, DataAddr(0x004D6E10), k_common_parts_only, 3, 8, 0x20, self);
+    ctor_parts_described(ctx, c.o, 0x004D6E10, k_common_parts_only, 3, 8, 0x20, self);
 }
 
 // Entered at +0x244 at the end of its second part ($s2, its RootObject pointer in $a1 and its place
@@ -219,7 +219,7 @@ GUEST_FUNCTION2(0x003A05E0, 804, 0x003A6910, 804, func_003A05E0) {
     }
     FactoryCtor c(ctx, 4);
     static constexpr bool kinds[3] = {true, true, true};
-    ctor_parts_described(ctx, c.o, DataAddr(0x004D6E90), kinds, 3, 8, 0x20, self);
+    ctor_parts_described(ctx, c.o, 0x004D6E90, kinds, 3, 8, 0x20, self);
 }
 GUEST_ENTRY_EU(0x003A0824, func_003A05E0);
 
@@ -227,24 +227,24 @@ GUEST_ENTRY_EU(0x003A0824, func_003A05E0);
 GUEST_FUNCTION2(0x003A0910, 436, 0x003A6C40, 436, func_003A0910) {
     FactoryCtor c(ctx, 3);
     ctor_factory_object(ctx, c.o, self, self + 0x1C);
-    ctor_own(ctx, c.o, DataAddr(0x004D6F10));
+    ctor_own(ctx, c.o, 0x004D6F10);
     ctor_common_part(ctx, c.o + 384, 2, self, self + 0xF4, self + 0x104);
 }
 
 GUEST_FUNCTION2(0x003A0AD0, 984, 0x003A6E00, 984, func_003A0AD0) {
     FactoryCtor c(ctx, 4);
-    ctor_parts_described(ctx, c.o, DataAddr(0x004D6F90), k_common_parts_only, 4, 2, 0x20, self);
+    ctor_parts_described(ctx, c.o, 0x004D6F90, k_common_parts_only, 4, 2, 0x20, self);
 }
 
 GUEST_FUNCTION2(0x003A0EB0, 804, 0x003A71E0, 804, func_003A0EB0) {
     FactoryCtor c(ctx, 4);
     static constexpr bool kinds[3] = {false, true, true};
-    ctor_parts_described(ctx, c.o, DataAddr(0x004D7010), kinds, 3, 2, 0x20, self);
+    ctor_parts_described(ctx, c.o, 0x004D7010, kinds, 3, 2, 0x20, self);
 }
 
 GUEST_FUNCTION2(0x003A11E0, 328, 0x003A7510, 328, func_003A11E0) {
     FactoryCtor c(ctx, 2);
-    classes_39fd10_drawable(ctx, c.o, DataAddr(0x004D7090), self);
+    classes_39fd10_drawable(ctx, c.o, 0x004D7090, self);
 }
 
 // Entered at +0x590 in its last part's construction after the part's first three words, with the
@@ -260,36 +260,36 @@ GUEST_FUNCTION2(0x003A1330, 1524, 0x003A7660, 1524, func_003A1330) {
     }
     FactoryCtor c(ctx, 4);
     static constexpr bool kinds[7] = {false, false, false, true, true, true, true};
-    ctor_parts_described(ctx, c.o, DataAddr(0x004D7110), kinds, 7, 8, 0x20, self);
+    ctor_parts_described(ctx, c.o, 0x004D7110, kinds, 7, 8, 0x20, self);
 }
 GUEST_ENTRY_EU(0x003A18C0, func_003A1330);
 
 GUEST_FUNCTION2(0x003A1930, 624, 0x003A7C60, 624, func_003A1930) {
     FactoryCtor c(ctx, 4);
     static constexpr bool kinds[2] = {true, true};
-    ctor_parts_described(ctx, c.o, DataAddr(0x004D7190), kinds, 2, 8, 0x20, self);
+    ctor_parts_described(ctx, c.o, 0x004D7190, kinds, 2, 8, 0x20, self);
 }
 
 GUEST_FUNCTION2(0x003A1BA0, 328, 0x003A7ED0, 328, func_003A1BA0) {
     FactoryCtor c(ctx, 2);
-    classes_39fd10_drawable(ctx, c.o, DataAddr(0x004D7210), self);
+    classes_39fd10_drawable(ctx, c.o, 0x004D7210, self);
 }
 
 GUEST_FUNCTION2(0x003A1CF0, 984, 0x003A8020, 984, func_003A1CF0) {
     FactoryCtor c(ctx, 4);
     static constexpr bool kinds[4] = {false, true, true, false};
-    ctor_parts_described(ctx, c.o, DataAddr(0x004D7290), kinds, 4, 8, 0x20, self);
+    ctor_parts_described(ctx, c.o, 0x004D7290, kinds, 4, 8, 0x20, self);
 }
 
-GUEST_FUNCTION2(0x003A20D0, 168, 0x003A8400, 168, func_003A20D0) { dtor_leaf_described(ctx, self, false, DataAddr(0x004E14A0)); }
+GUEST_FUNCTION2(0x003A20D0, 168, 0x003A8400, 168, func_003A20D0) { dtor_leaf_described(ctx, self, false, 0x004E14A0); }
 GUEST_FUNCTION2(0x003A2180, 112, 0x003A84B0, 112, func_003A2180) {
     FactoryCtor c(ctx);
-    ctor_leaf(ctx, c.o, false, 15, DataAddr(0x004E14A0), self);
+    ctor_leaf(ctx, c.o, false, 15, 0x004E14A0, self);
 }
-GUEST_FUNCTION2(0x003A21F0, 168, 0x003A8520, 168, func_003A21F0) { dtor_leaf_described(ctx, self, false, DataAddr(0x004E1420)); }
+GUEST_FUNCTION2(0x003A21F0, 168, 0x003A8520, 168, func_003A21F0) { dtor_leaf_described(ctx, self, false, 0x004E1420); }
 GUEST_FUNCTION2(0x003A22A0, 112, 0x003A85D0, 112, func_003A22A0) {
     FactoryCtor c(ctx);
-    ctor_leaf(ctx, c.o, false, 14, DataAddr(0x004E1420), self);
+    ctor_leaf(ctx, c.o, false, 14, 0x004E1420, self);
 }
 
 }  // namespace guest

@@ -29,7 +29,7 @@ void member_classes_4ce4b0_fields(GuestContext* ctx, u32 p) {
 }
 // The 0x4CE570 level over the 0x4CE4B0 one, its point by the point constructor.
 void member_classes_4ce570(GuestContext* ctx, u32 p, u32 ra) {
-    part_classes_drawable_words(ctx, p, DataAddr(0x004CE570));
+    part_classes_drawable_words(ctx, p, 0x004CE570);
     st<u32>(ctx, p + 672, 0);
     st<u32>(ctx, p + 680, 0);
     call(ctx, func_00149480, ra, p + 688);
@@ -47,7 +47,7 @@ void member_classes_angles(GuestContext* ctx, u32 p) {
 GUEST_FUNCTION2(0x003A6CA0, 344, 0x003ACFD0, 344, func_003A6CA0) {
     const u32 p = arg<0>(ctx);
     part_classes_drawable_base(ctx, p, self);
-    part_classes_drawable_words(ctx, p, DataAddr(0x004CF120));
+    part_classes_drawable_words(ctx, p, 0x004CF120);
     st<u32>(ctx, p + 624, 0);
     st<u32>(ctx, p + 628, 0);
     st<u32>(ctx, p + 632, 0);
@@ -62,7 +62,7 @@ GUEST_FUNCTION2(0x003A6CA0, 344, 0x003ACFD0, 344, func_003A6CA0) {
 GUEST_FUNCTION2(0x003AD8F0, 352, 0x003B3C20, 352, func_003AD8F0) {
     const u32 p = arg<0>(ctx);
     part_classes_drawable_base(ctx, p, self);
-    part_classes_drawable_words(ctx, p, DataAddr(0x004CE4B0));
+    part_classes_drawable_words(ctx, p, 0x004CE4B0);
     member_classes_4ce4b0_fields(ctx, p);
     ret(ctx, p);
 }
@@ -70,7 +70,7 @@ GUEST_FUNCTION2(0x003AD8F0, 352, 0x003B3C20, 352, func_003AD8F0) {
 GUEST_FUNCTION2(0x003AFEA0, 328, 0x003B61D0, 328, func_003AFEA0) {
     const u32 p = arg<0>(ctx);
     part_classes_drawable_base(ctx, p, self);
-    part_classes_drawable_words(ctx, p, DataAddr(0x004D01A0));
+    part_classes_drawable_words(ctx, p, 0x004D01A0);
     st<u16>(ctx, p + 624, 0);
     st<u32>(ctx, p + 628, 0);
     st<u32>(ctx, p + 632, 0);
@@ -83,9 +83,9 @@ GUEST_FUNCTION2(0x003AD6B0, 228, 0x003B39E0, 228, func_003AD6B0) {
     FactoryCtor c(ctx);
     const u32 p = c.o;
     call(ctx, func_00303970, self, p);
-    part_classes_drawable_words(ctx, p, DataAddr(0x004CE4B0));
+    part_classes_drawable_words(ctx, p, 0x004CE4B0);
     member_classes_4ce4b0_fields(ctx, p);
-    part_classes_drawable_words(ctx, p, DataAddr(0x004CE570));
+    part_classes_drawable_words(ctx, p, 0x004CE570);
     st<u32>(ctx, p + 672, 0);
     st<u32>(ctx, p + 680, 0);
     st<u32>(ctx, p + 688, 0);
@@ -98,7 +98,7 @@ GUEST_FUNCTION2(0x003ADBE0, 184, 0x003B3F10, 184, func_003ADBE0) {
     FactoryCtor c(ctx);
     call(ctx, func_003AD8F0, self, c.o);
     member_classes_4ce570(ctx, c.o, self);
-    part_classes_drawable_words(ctx, c.o, DataAddr(0x004CE630));
+    part_classes_drawable_words(ctx, c.o, 0x004CE630);
 }
 
 GUEST_FUNCTION2(0x003AD800, 240, 0x003B3B30, 240, func_003AD800) {
@@ -106,16 +106,16 @@ GUEST_FUNCTION2(0x003AD800, 240, 0x003B3B30, 240, func_003AD800) {
     call(ctx, func_003AD8F0, self, c.o);
     member_classes_4ce570(ctx, c.o, self);
     member_classes_angles(ctx, c.o);
-    part_classes_drawable_words(ctx, c.o, DataAddr(0x004CE6F0));
+    part_classes_drawable_words(ctx, c.o, 0x004CE6F0);
     st<u32>(ctx, c.o + 720, DataAddr(0x004CE7A8));
 }
 
 GUEST_FUNCTION2(0x003AD5D0, 216, 0x003B3900, 216, func_003AD5D0) {
     FactoryCtor c(ctx);
     call(ctx, func_003AD6B0, self, c.o);
-    part_classes_drawable_words(ctx, c.o, DataAddr(0x004CE630));
+    part_classes_drawable_words(ctx, c.o, 0x004CE630);
     member_classes_angles(ctx, c.o);
-    part_classes_drawable_words(ctx, c.o, DataAddr(0x004CE3E0));
+    part_classes_drawable_words(ctx, c.o, 0x004CE3E0);
     st<u32>(ctx, c.o + 720, DataAddr(0x004CE498));
 }
 
@@ -132,11 +132,11 @@ GUEST_FUNCTION2(0x003ADBA0, 52, 0x003B3ED0, 52, func_003ADBA0) {
 GUEST_FUNCTION2(0x003ADE50, 184, 0x003B4180, 184, func_003ADE50) {
     FactoryCtor c(ctx);
     call(ctx, func_0038AA40, self, c.o);
-    part_classes_drawable_words(ctx, c.o, DataAddr(0x004D2340));
+    part_classes_drawable_words(ctx, c.o, 0x004D2340);
     st<u32>(ctx, c.o + 672, 0);
     st<u32>(ctx, c.o + 680, 0);
     call(ctx, func_00149480, self, c.o + 688);
-    part_classes_drawable_words(ctx, c.o, DataAddr(0x004D2400));
+    part_classes_drawable_words(ctx, c.o, 0x004D2400);
 }
 
 // The composite member, in charge of its bases when the low halfword of $a1 is not zero.

@@ -30,18 +30,18 @@ void multi_entry_common_tail(GuestContext* ctx, u32 q) {
 void multi_entry_4d7e10_parts(GuestContext* ctx, u32 o, u32 first, u32 ra) {
     for (u32 k = first; k < 5; ++k) ctor_common_part(ctx, o + 384 + 1408 * k, 8, ra);  // no poll: five parts
     call(ctx, func_003A6CA0, ra, o + 7424);
-    part_classes_drawable_words(ctx, o + 7424, DataAddr(0x004CF060));
+    part_classes_drawable_words(ctx, o + 7424, 0x004CF060);
     call(ctx, func_00149480, ra, o + 8096);
 }
 
 // The 0x4CC290 class after its root: the NodeDrawable with the particle element as its second
 // base at +624, their words, the fields and the point.
 void multi_entry_4cc290_level(GuestContext* ctx, u32 o, u32 ra) {
-    ctor_own(ctx, o, DataAddr(0x004CC290));
+    ctor_own(ctx, o, 0x004CC290);
     const u32 q = o + 352;
     call(ctx, func_00183640, ra, q);
     call(ctx, func_0018ECE0, ra, q + 624);
-    part_classes_node_words(ctx, q, DataAddr(0x004CFB20));
+    part_classes_node_words(ctx, q, 0x004CFB20);
     st<u32>(ctx, q + 624, DataAddr(0x004CFBF0));
     st<u32>(ctx, q + 688, DataAddr(0x004CFC18));
     st<u32>(ctx, q + 4432, 0);
@@ -102,7 +102,7 @@ void multi_entry_4cbc10_from(GuestContext* ctx, u32 at) {
     st<u16>(ctx, o + 346, 0);
     st<u16>(ctx, o + 348, 0);
     ctor_part_list_clear_registers(ctx);
-    ctor_own(ctx, o, DataAddr(0x004CBC10));
+    ctor_own(ctx, o, 0x004CBC10);
     for (u32 w = 352; w <= 372; w += 4) st<u32>(ctx, o + w, 0);  // no poll: six words
 }
 }  // namespace
@@ -128,7 +128,7 @@ GUEST_FUNCTION2(0x003A7390, 1876, 0x003AD6C0, 1876, func_003A7390) {
     }
     FactoryCtor c(ctx, 4);
     ctor_factory_object(ctx, c.o, self);
-    ctor_own(ctx, c.o, DataAddr(0x004D7D90));
+    ctor_own(ctx, c.o, 0x004D7D90);
     ctor_element_part(ctx, c.o + 352, self);
     ctor_element_part(ctx, c.o + 1616, self);
     ctor_compact_class(ctx, c.o + 2880, true, self);
@@ -151,7 +151,7 @@ GUEST_FUNCTION2(0x003A67C0, 1244, 0x003ACAF0, 1244, func_003A67C0) {
     }
     FactoryCtor c(ctx, 4);
     ctor_factory_object(ctx, c.o, self);
-    ctor_own(ctx, c.o, DataAddr(0x004D7E10));
+    ctor_own(ctx, c.o, 0x004D7E10);
     multi_entry_4d7e10_parts(ctx, c.o, 0, self);
 }
 GUEST_ENTRY_EU(0x003A68FC, func_003A67C0);
@@ -170,7 +170,7 @@ GUEST_FUNCTION2(0x003B0100, 596, 0x003B6430, 596, func_003B0100) {
     }
     FactoryCtor c(ctx, 3);
     ctor_factory_object(ctx, c.o, self);
-    ctor_own(ctx, c.o, DataAddr(0x004CBC90));
+    ctor_own(ctx, c.o, 0x004CBC90);
     st<u32>(ctx, c.o + 352, 0);
     st<u32>(ctx, c.o + 356, 0);
     st<u32>(ctx, c.o + 360, 0);
@@ -225,8 +225,8 @@ GUEST_ENTRY_EU(0x003B004C, func_003AFFF0);
 GUEST_FUNCTION2(0x003AB5A0, 88, 0x003B18D0, 88, func_003AB5A0) {
     FactoryCtor c(ctx);
     call(ctx, func_003A7390, self, c.o);
-    ctor_own(ctx, c.o, DataAddr(0x004D50F0));
-    ctor_own(ctx, c.o, DataAddr(0x004D2B60));
+    ctor_own(ctx, c.o, 0x004D50F0);
+    ctor_own(ctx, c.o, 0x004D2B60);
 }
 
 }  // namespace guest
