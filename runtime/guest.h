@@ -166,6 +166,10 @@ KV_INLINE void put(GuestContext* ctx, ArgState& s, s16 v) { put(ctx, s, (s32)v);
 KV_INLINE void put(GuestContext* ctx, ArgState& s, u8 v) { put(ctx, s, (u32)v); }
 KV_INLINE void put(GuestContext* ctx, ArgState& s, s8 v) { put(ctx, s, (s32)v); }
 KV_INLINE void put(GuestContext* ctx, ArgState& s, bool v) { put(ctx, s, (u32)v); }
+// A host pointer is no guest argument: a host function given where the guest passes a function's
+// address would otherwise arrive as the bool 1. Pass the guest address.
+template <class T>
+void put(GuestContext* ctx, ArgState& s, T* v) = delete;
 template <class... A>
 KV_INLINE void put_args(GuestContext* ctx, A... args) {
     static_assert(sizeof...(A) <= 16, "too many arguments");

@@ -37,18 +37,27 @@ constexpr u32 size = 13856;
 constexpr u32 vt_record = 0x004DEF10;
 }  // namespace ChainRecord
 
-// 112 bytes: an effect object spawned at a matrix, with a slot from the pool.
+// 112 bytes: an effect flying from well behind an event's point, leaving trail objects, with a
+// slot from the pool that ends it on contact.
 namespace TrailEffectRecord {
 constexpr Field<u8, 0> active;
+constexpr Field<u8, 1> ending;       // set on contact: the record fades out
+constexpr Field<f32, 4> age;
+constexpr Field<f32, 8> trail_clock;  // runs once the age passes 30.0
+constexpr Field<f32, 12> fade_timer;
+constexpr Field<u32, 16> trail_index;  // which of the three trail ids comes next
+constexpr Field<u32, 20> object;  // class table at +144
+constexpr Field<u32, 24> manager;
+constexpr Field<u32, 28> slot;    // ModeSlot, class table at +624
+constexpr u32 matrix = 32;        // Matrix4, the placement; row 3 (+80) the position
+constexpr u32 position = 80;
+constexpr u32 vector = 96;        // Vector4, the velocity
+// The names the transition mode's constructor clears them by.
 constexpr Field<u8, 1> byte1;
 constexpr Field<u32, 4> word4;
 constexpr Field<u32, 8> word8;
 constexpr Field<u32, 12> word12;
 constexpr Field<u32, 16> word16;
-constexpr Field<u32, 20> object;  // class table at +144
-constexpr Field<u32, 28> slot;    // ModeSlot, class table at +624
-constexpr u32 matrix = 32;        // Matrix4
-constexpr u32 vector = 96;        // Vector4
 constexpr u32 size = 112;
 }  // namespace TrailEffectRecord
 

@@ -19,19 +19,19 @@ constexpr u16 hit_mode_placed_id = 141, hit_mode_anchored_id = 135, hit_mode_fig
 constexpr u32 hit_mode_slot_place = 120;
 }  // namespace
 
-GUEST_DECLARE_EU(func_001E87D0);  // GameMode constructor
-GUEST_DECLARE_EU(func_001E85F0);  // GameMode overlay step
-GUEST_DECLARE_EU(func_001E8090);  // GameMode event hook
-GUEST_DECLARE_EU(func_001E7100);  // GameMode release (returns at once)
-GUEST_DECLARE_EU(func_001E72D0);  // ring store
-GUEST_DECLARE_EU(func_001E7390);  // ring reset
-GUEST_DECLARE_EU(func_001E7230);  // ring poll
-GUEST_DECLARE_EU(func_001E7240);  // ring release
 GUEST_DECLARE_EU(func_001E73E0);  // holder's object while busy
 GUEST_DECLARE_EU(func_002AC130);  // identity matrix
 
 static u32 hit_mode_anchored_at(u32 mode, u32 i) { return mode + hit_mode_anchored + AnchoredEffectRecord::size * i; }
 static u32 hit_mode_fighter_at(u32 mode, u32 i) { return mode + hit_mode_fighter + FighterEffectRecord::size * i; }
+
+u32 modes_d_destroy_mode(GuestContext* ctx, u32 mode, u32 flags, u32 vtable, u32 ra) {
+    if (mode == 0) return 0;
+    GameMode::vtable.set(ctx, mode, vtable);
+    mode_destroy_base(ctx, mode, ra);
+    if ((s16)flags > 0) call(ctx, func_001004B0, ra, mode);
+    return mode;
+}
 
 // func_003379F0(mode, owner): the constructor.
 GUEST_FUNCTION_EU(0x003379F0, 0x3E0, func_003379F0) {
@@ -87,12 +87,7 @@ GUEST_FUNCTION_EU(0x003379F0, 0x3E0, func_003379F0) {
 
 // func_003341C0(mode, flags): the deleting destructor; the release step hands the effects back.
 GUEST_FUNCTION_EU(0x003341C0, 0xB0, func_003341C0) {
-    u32 mode = arg<0>(ctx), flags = arg<1>(ctx);
-    if (mode == 0) return ret(ctx, 0);
-    GameMode::vtable.set(ctx, mode, hit_mode_vtable);
-    mode_destroy_base(ctx, mode, self);
-    if ((s16)flags > 0) call(ctx, func_001004B0, self, mode);
-    ret(ctx, mode);
+    ret(ctx, modes_d_destroy_mode(ctx, arg<0>(ctx), arg<1>(ctx), hit_mode_vtable, self));
 }
 
 // func_003378A0(mode): the records' ids and parameters from guest data.

@@ -126,6 +126,11 @@ void modes_d_fighter_effect_release(GuestContext* ctx, u32 record, u32 ra);
 // Two effects of `kind` on bones of the fighter drawn from the twelve u16 ids at `ids`, each told
 // the scale 2.0 and `value` and placed at a random offset within 3.0 of its bone.
 void modes_d_random_pair(GuestContext* ctx, u32 owner, u32 fighter, u32 ids, u32 kind, f32 value, u32 ra);
+// The timed record's end: its object let go through its slot +104 with (1, 0) and forgotten.
+void modes_d_timed_let_go(GuestContext* ctx, u32 record, u32 ra);
+// A mode class's deleting destructor: its class table restored, the GameMode part destroyed, the
+// block freed for flags above 0 as a signed 16-bit value; 0 for a null mode.
+u32 modes_d_destroy_mode(GuestContext* ctx, u32 mode, u32 flags, u32 vtable, u32 ra);
 // Four floats into guest memory.
 void modes_d_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w);
 // Places the object at the default identity moved to the point `v` (a Vector4 in guest memory).
@@ -139,6 +144,15 @@ void modes_d_impact(GuestContext* ctx, u32 matrix, u32 ra);
 // A scene object of the given id placed by the matrix.
 void modes_d_impact_id(GuestContext* ctx, u32 matrix, u32 id, u32 ra);
 
+// The game mode base and its holder rings, which the mode classes call.
+GUEST_DECLARE_EU(func_001E87D0);  // GameMode constructor
+GUEST_DECLARE_EU(func_001E85F0);  // GameMode overlay step
+GUEST_DECLARE_EU(func_001E8090);  // GameMode event hook
+GUEST_DECLARE_EU(func_001E7100);  // GameMode release (returns at once)
+GUEST_DECLARE_EU(func_001E72D0);  // ring store
+GUEST_DECLARE_EU(func_001E7390);  // ring reset
+GUEST_DECLARE_EU(func_001E7230);  // ring poll
+GUEST_DECLARE_EU(func_001E7240);  // ring release
 GUEST_DECLARE_EU(func_003348B0);  // fighter-effect release
 GUEST_DECLARE_EU(func_00334720);  // fighter-effect step
 GUEST_DECLARE_EU(func_00334A80);  // anchored record step

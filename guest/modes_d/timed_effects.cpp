@@ -19,7 +19,7 @@ GUEST_DECLARE_EU(func_0023D350);  // floor probe
 GUEST_DECLARE_EU(func_0023D570);  // long floor probe
 GUEST_DECLARE_EU(func_00319D90);  // make a type-1 slot
 
-static void timed_effect_let_go(GuestContext* ctx, u32 r, u32 ra) {
+void modes_d_timed_let_go(GuestContext* ctx, u32 r, u32 ra) {
     if (u32 o = TimedEffectRecord::object.get(ctx, r)) {
         vcall(ctx, o, ModesDObject::vtable_offset, ModesDObject::slot_parameter, ra, 1u, 0u);
         TimedEffectRecord::object.set(ctx, r, 0);
@@ -40,7 +40,7 @@ GUEST_FUNCTION_EU(0x00333AB0, 0x20, func_00333AB0) {
 GUEST_FUNCTION_EU(0x003339B0, 0x100, func_003339B0) {
     u32 r = arg<0>(ctx), m = arg<1>(ctx), src = arg<2>(ctx);
     if (TimedEffectRecord::object.get(ctx, r) != 0 && TimedEffectRecord::active.get(ctx, r) != 0)
-        timed_effect_let_go(ctx, r, self);
+        modes_d_timed_let_go(ctx, r, self);
     u32 parent = ld<u32>(ctx, src + timed_effect_parent);
     Frame f(ctx, 0x40);
     u32 l = f.at(0);
@@ -62,13 +62,13 @@ GUEST_FUNCTION_EU(0x003338A0, 0xC0, func_003338A0) {
     f32 age = fadd(TimedEffectRecord::age.get(ctx, r), arg_f<0>(ctx));
     TimedEffectRecord::age.set(ctx, r, age);
     if (age < timed_effect_life) return;
-    timed_effect_let_go(ctx, r, self);
+    modes_d_timed_let_go(ctx, r, self);
 }
 
 // func_00333960(record): the stop.
 GUEST_FUNCTION_EU(0x00333960, 0x50, func_00333960) {
     u32 r = arg<0>(ctx);
-    if (TimedEffectRecord::active.get(ctx, r) != 0) timed_effect_let_go(ctx, r, self);
+    if (TimedEffectRecord::active.get(ctx, r) != 0) modes_d_timed_let_go(ctx, r, self);
 }
 
 // func_00333510(record, manager, unused, target): the target effect's launch. A launch over an

@@ -150,7 +150,7 @@ GUEST_FUNCTION_EU(0x00351D50, 0xE0, func_00351D50) {
     u32 t = arg<0>(ctx);
     Frame f(ctx, 0x60);
     u32 block = call(ctx, func_00100530, self, 144u);
-    u32 tex = block != 0 ? call(ctx, func_00102580, self, block, func_0014F940, func_0014F8D0, texture_size, 2u) : 0;
+    u32 tex = block != 0 ? call(ctx, func_00102580, self, block, 0x0014F940u, 0x0014F8D0u, texture_size, 2u) : 0;
     T::textures.set(ctx, t, tex);
     u32 local = f.at(0x10);
     call(ctx, func_00157630, self, local);
@@ -213,7 +213,7 @@ GUEST_FUNCTION_EU(0x00351880, 0xA0, func_00351880) {
         vcall(ctx, p, ClashPanel::vt_main.offset, slot_delete, self, 1u);
         st<u32>(ctx, t + off, 0);
     }
-    call(ctx, func_001022C0, self, T::textures.get(ctx, t), func_0014F8D0);
+    call(ctx, func_001022C0, self, T::textures.get(ctx, t), 0x0014F8D0u);
     T::textures.set(ctx, t, 0);
     T::texture_value.set(ctx, t, 0);
     T::package.set(ctx, t, 0);
@@ -252,7 +252,7 @@ GUEST_FUNCTION_EU(0x00351C10, 0x140, func_00351C10) { destroy_panel(ctx, ClashPa
 
 GUEST_FUNCTION_EU(0x00351A90, 0x40, func_00351A90) {
     u32 p = arg<0>(ctx);
-    call(ctx, func_001022C0, self, sprites.get(ctx, p), func_002DDE80);
+    call(ctx, func_001022C0, self, sprites.get(ctx, p), 0x002DDE80u);
     sprites.set(ctx, p, 0);
     sprite_count.set(ctx, p, 0);
     sound_bank.set(ctx, p, 0);

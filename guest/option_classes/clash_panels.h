@@ -103,3 +103,70 @@ constexpr u32 idle = 255;
 }  // namespace PromptMarker
 
 }  // namespace guest
+
+// ---- The second side's prompt column: its panel fields, the prompt records and their parts ----
+namespace guest {
+
+// Fields of the second-side panel that the prompt column uses, beside ClashSidePanel's.
+namespace ClashSidePanel {
+constexpr Field<f32, 120> countdown;  // to the next spawn
+constexpr u32 pending = 136;          // PanelBuffer of u16 intervals between upcoming spawns
+constexpr u32 free_ring = 148;        // PanelBuffer of free record indices
+constexpr u32 pairs = 164;            // PlacementPair work area, up to +491
+constexpr Field<s16, 492> head;       // first record of the column, -1 when empty
+constexpr u32 prompt_count = 40;
+}  // namespace ClashSidePanel
+
+// One button prompt of the column (36 bytes).
+namespace PromptRecord {
+constexpr Field<u8, 0> flags;  // bits 0..5 busy: 3 listed, 4 right, 8 wrong, 0x10 at the bottom, 0x20 flying
+constexpr Field<s16, 2> next;
+constexpr Field<f32, 4> flight;  // time left of the marker's flight
+constexpr Field<u32, 8> code;    // pad button
+constexpr Field<u32, 12> icon;   // AnimatedElement
+constexpr Field<u32, 16> second;
+constexpr Field<u32, 20> burst_frame;   // CornerFrame opened by a right press
+constexpr Field<u32, 24> insert_frame;  // CornerFrame opened when the prompt joins the column
+constexpr Field<u32, 28> marker;        // PromptMarker
+constexpr Field<f32, 32> preferred;     // preferred height
+constexpr u32 size = 36;
+constexpr u8 busy = 0x3F, listed = 3, right = 4, wrong = 8, flying = 0x20;
+}  // namespace PromptRecord
+
+// A predicted height of the column and the record it belongs to (0 for none).
+namespace PlacementPair {
+constexpr Field<f32, 0> height;
+constexpr Field<u32, 4> record;
+constexpr u32 size = 8, capacity = 41;
+}  // namespace PlacementPair
+
+// Eight sprites around a target rectangle (32 bytes, a RootObject at +0).
+namespace CornerFrame {
+constexpr Field<u32, 0> draw_state;
+constexpr Field<u8, 8> flag;
+constexpr Field<u32, 12> stamp;
+constexpr Field<u32, 16> vt_root;
+constexpr Field<u32, 20> pieces;  // eight AnimatedElements
+constexpr Field<s32, 24> mode;    // 1 the right-press burst, 0 the insert frame
+constexpr Field<u8, 28> animating;
+constexpr u32 size = 32, piece_count = 8;
+constexpr u32 vt = 0x004DFC20;
+}  // namespace CornerFrame
+
+// What the prompt column calls of its sprites (the AnimatedElement class): the table at +8 and
+// the RootObject reached through +12.
+namespace PromptSprite {
+constexpr Field<f32, 32> x;
+constexpr Field<f32, 36> y;
+constexpr Field<f32, 40> depth;
+constexpr Field<f32, 164> width;
+constexpr Field<f32, 168> height;
+constexpr u32 colour = 192;
+constexpr u32 slot_retire = 44, slot_changed = 36, slot_use = 200, slot_released = 204, slot_step = 208;
+}  // namespace PromptSprite
+
+GUEST_DECLARE_EU(func_00352F80);  // open a corner frame around a centre
+GUEST_DECLARE_EU(func_00353500);  // settle a corner frame
+GUEST_DECLARE_EU(func_003525C0);  // the prompt marker's step
+
+}  // namespace guest

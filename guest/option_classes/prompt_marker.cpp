@@ -83,7 +83,7 @@ GUEST_FUNCTION_EU(0x003529A0, 0x40, func_003529A0) {
     Frame f(ctx, 0x30);
     u32 colour = f.at(0x10);
     u32 block = call(ctx, func_00100530, self, 912u);
-    u32 first = block != 0 ? call(ctx, func_00102580, self, block, func_0014C680, func_0014C530, quad_size, quad_count) : 0;
+    u32 first = block != 0 ? call(ctx, func_00102580, self, block, 0x0014C680u, 0x0014C530u, quad_size, quad_count) : 0;
     quads.set(ctx, m, first);
     if (first == 0) {
         log_line("guest", "prompt marker 0x%08X: no memory for its four quads; it stays idle", m);

@@ -108,6 +108,10 @@ TEST_F(ClashPanelsTest, TheTaskIsConfiguredBuiltAndReleased) {
     u32 tex = ld<u32>(ctx(), T + 92), m = ld<u32>(ctx(), T + 100), a = ld<u32>(ctx(), T + 104), b = ld<u32>(ctx(), T + 108);
     ASSERT_NE(m * a * b, 0u);
     EXPECT_EQ(calls_to(0x0014F2D0).size(), 2u);
+    for (const Call& c : g_calls)
+        if (c.fn == 0x00102580) {
+            EXPECT_EQ(c.a1, 0x0014F940u);  // the constructor's address, not a flag
+        }
     const struct {
         u32 panel, vt;
     } panels[] = {{m, 0x004DFDF0}, {a, 0x004DFD50}, {b, 0x004DFCB0}};

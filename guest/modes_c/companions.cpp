@@ -1,0 +1,72 @@
+// The sprite table companion (mode ids 29 and 37), which runs its owner's sprite step while the
+// mode or the companion asks for it.
+#include "guest/modes_c/modes_c.h"
+
+namespace guest {
+
+namespace {
+// The ModeCompanion base: flags, owner and the sprite transform table member, then its class table.
+namespace CompanionC {
+constexpr Field<u16, 0> flags;
+constexpr Field<u32, 4> owner;
+constexpr Field<u32, 8> table_data;
+constexpr Field<u32, 12> table_entries;
+constexpr Field<u32, 16> table_vtable;
+constexpr Field<u32, 20> vtable;
+}  // namespace CompanionC
+constexpr u32 companion_c_base_vtable = 0x004D08F0, companion_c_table_vtable = 0x004D08D8;
+constexpr u32 companion_c_sprites_vtable = 0x004DEC40;
+constexpr u32 companion_c_sprite_data = 0x004B8CB8, companion_c_pass_table = 0x004A8ED0;
+constexpr u32 companion_c_entry_destructor = 0x001E7E20;
+}  // namespace
+
+GUEST_DECLARE_EU(func_001E8730);  // ModeCompanion base constructor
+GUEST_DECLARE_EU(func_0030A380);  // sprite transform table build
+GUEST_DECLARE_EU(func_001E8950);  // entry count 8
+GUEST_DECLARE_EU(func_001E8100);  // the owner's sprite step
+GUEST_DECLARE(func_001022C0);     // array delete
+
+// The deleting destructor: the table member emptied, then the free.
+static u32 companion_c_destroy(GuestContext* ctx, u32 c, u32 flags, u32 vtable, u32 ra) {
+    if (c == 0) return 0;
+    CompanionC::vtable.set(ctx, c, vtable);
+    CompanionC::vtable.set(ctx, c, companion_c_base_vtable);
+    CompanionC::table_vtable.set(ctx, c, companion_c_table_vtable);
+    CompanionC::table_data.set(ctx, c, 0);
+    call(ctx, func_001022C0, ra, CompanionC::table_entries.get(ctx, c), companion_c_entry_destructor);
+    CompanionC::table_entries.set(ctx, c, 0);
+    if ((s16)flags > 0) call(ctx, func_001004B0, ra, c);
+    return c;
+}
+
+// func_00330260(companion, owner): the sprite table companion's constructor.
+GUEST_FUNCTION_EU(0x00330260, 0x50, func_00330260) {
+    u32 c = arg<0>(ctx);
+    call(ctx, func_001E8730, self, c, arg<1>(ctx));
+    CompanionC::vtable.set(ctx, c, companion_c_sprites_vtable);
+    call(ctx, func_0030A380, self, c + 8, CompanionC::owner.get(ctx, c), companion_c_sprite_data);
+    ret(ctx, c);
+}
+
+// func_003302C0(companion, flags): the sprite table companion's deleting destructor.
+GUEST_FUNCTION_EU(0x003302C0, 0xA0, func_003302C0) {
+    ret(ctx, companion_c_destroy(ctx, arg<0>(ctx), arg<1>(ctx), companion_c_sprites_vtable, self));
+}
+
+// func_003302B0(companion): its sprite transform table.
+GUEST_FUNCTION_EU(0x003302B0, 0x10, func_003302B0) { ret(ctx, arg<0>(ctx) + 8); }
+
+// func_003301B0(companion, f12 step): the sprite step while the owner's mode, or else the
+// companion it holds, has flag bit 0x2 set.
+GUEST_FUNCTION_EU(0x003301B0, 0xB0, func_003301B0) {
+    u32 c = arg<0>(ctx);
+    u32 owner = CompanionC::owner.get(ctx, c);
+    u32 mode = ModeManager::mode.get(ctx, owner), other = ModeManager::companion.get(ctx, owner);
+    bool enabled = (mode != 0 && (GameMode::flags.get(ctx, mode) & 2) != 0) ||
+                   (other != 0 && (CompanionC::flags.get(ctx, other) & 2) != 0);
+    if (!enabled) return;
+    u32 n = call(ctx, func_001E8950, self);
+    call(ctx, func_001E8100, self, c, c + 8, companion_c_pass_table, n, arg_f<0>(ctx));
+}
+
+}  // namespace guest

@@ -1,0 +1,89 @@
+// The sprite table companion over faked mode-manager services: its build, its flag-gated sprite
+// step and its deleting destructor.
+#include "tests/guest/modes_a/modes_a_fixture.h"
+
+namespace guest {
+GUEST_DECLARE_EU(func_00330260);
+GUEST_DECLARE_EU(func_003302C0);
+GUEST_DECLARE_EU(func_003302B0);
+GUEST_DECLARE_EU(func_003301B0);
+}  // namespace guest
+
+namespace modes_c_test {
+namespace {
+
+using namespace modes_a_test;
+
+constexpr u32 k_companion = 0x00600000, k_owner = 0x00610000, k_mode = 0x00620000, k_other = 0x00630000;
+constexpr u32 k_base_ctor = 0x001E8730, k_table_build = 0x0030A380, k_count = 0x001E8950, k_step = 0x001E8100,
+              k_array_delete = 0x001022C0, k_free = 0x001004B0;
+
+class CompanionTest : public CombatTest {
+protected:
+    void SetUp() override {
+        CombatTest::SetUp();
+        std::vector<GuestFunctionRecord> extra;
+        for (u32 a : {k_base_ctor, k_table_build, k_count, k_step, k_array_delete, k_free})
+            extra.push_back({a, 4, fake, "service"});
+        install(0, extra);
+        answers[k_count] = 8;
+    }
+};
+
+TEST_F(CompanionTest, SpriteCompanionBuildsItsTableAndStepsOnFlagTwo) {
+    EXPECT_EQ(call(ctx(), func_00330260, 0u, k_companion, k_owner), k_companion);
+    EXPECT_EQ(ld<u32>(ctx(), k_companion + 20), 0x004DEC40u);
+    st<u32>(ctx(), k_companion + 4, k_owner);
+    ASSERT_EQ(calls_to(k_table_build).size(), 1u);
+    EXPECT_EQ(calls_to(k_table_build)[0].a[0], k_companion + 8);
+    EXPECT_EQ(calls_to(k_table_build)[0].a[2], 0x004B8CB8u);
+    EXPECT_EQ(call(ctx(), func_003302B0, 0u, k_companion), k_companion + 8);
+
+    struct Case {
+        u32 mode, mode_flags, other, other_flags;
+        bool steps;
+    };
+    for (const Case& c : {Case{k_mode, 2, 0, 0, true}, Case{k_mode, 0xFFFD, k_other, 2, true},
+                          Case{0, 0, k_other, 3, true}, Case{k_mode, 1, k_other, 4, false}, Case{0, 0, 0, 0, false}}) {
+        st<u32>(ctx(), k_owner + 4016, c.mode);
+        st<u32>(ctx(), k_owner + 4020, c.other);
+        st<u16>(ctx(), k_mode, (u16)c.mode_flags);
+        st<u16>(ctx(), k_other, (u16)c.other_flags);
+        calls.clear();
+        call(ctx(), func_003301B0, 0u, k_companion, 0.75f);
+        ASSERT_EQ(calls_to(k_step).size(), c.steps ? 1u : 0u) << c.mode << " " << c.other;
+        if (!c.steps) {
+            EXPECT_TRUE(calls.empty());
+            continue;
+        }
+        Call s = calls_to(k_step)[0];
+        EXPECT_EQ(s.a[0], k_companion);
+        EXPECT_EQ(s.a[1], k_companion + 8);
+        EXPECT_EQ(s.a[2], 0x004A8ED0u);
+        EXPECT_EQ(s.a[3], 8u);
+        EXPECT_EQ(s.f[0], 0.75f);
+    }
+}
+
+TEST_F(CompanionTest, DestructorEmptiesTheTableAndFreesOnlyForPositiveFlags) {
+    for (u32 flags : {1u, 0u, 0xFFFFu}) {
+        st<u32>(ctx(), k_companion + 8, 0x4B8CB8);
+        st<u32>(ctx(), k_companion + 12, 0x00640010);
+        calls.clear();
+        EXPECT_EQ(call(ctx(), func_003302C0, 0u, k_companion, flags), k_companion);
+        EXPECT_EQ(ld<u32>(ctx(), k_companion + 20), 0x004D08F0u);
+        EXPECT_EQ(ld<u32>(ctx(), k_companion + 16), 0x004D08D8u);
+        EXPECT_EQ(ld<u32>(ctx(), k_companion + 8), 0u);
+        EXPECT_EQ(ld<u32>(ctx(), k_companion + 12), 0u);
+        ASSERT_EQ(calls_to(k_array_delete).size(), 1u);
+        EXPECT_EQ(calls_to(k_array_delete)[0].a[0], 0x00640010u);
+        EXPECT_EQ(calls_to(k_array_delete)[0].a[1], 0x001E7E20u);
+        EXPECT_EQ(calls_to(k_free).size(), flags == 1 ? 1u : 0u);
+    }
+    calls.clear();
+    EXPECT_EQ(call(ctx(), func_003302C0, 0u, 0u, 1u), 0u);
+    EXPECT_TRUE(calls.empty());
+}
+
+}  // namespace
+}  // namespace modes_c_test
