@@ -185,6 +185,8 @@ GUEST_FUNCTION2(0x0038ABA0, 0xE0, 0x00390ED0, 0xE0, func_0038ABA0) {
 
 // CommonPart: the RootObject when in charge (low halfword of $a1), the CommonObjectBase level
 // built in the body, its colour through the four-float store, then the CommonPart level.
+// European only: its composite-element and AnimationSet callees have no known Japanese address,
+// so the Japanese copies of its callers reach 0x392720 through the table.
 GUEST_FUNCTION_EU(0x0038C3F0, 492, func_0038C3F0) {
     const u32 p = arg<0>(ctx), in_charge = arg<1>(ctx), s = arg<2>(ctx);
     if ((u16)in_charge != 0) {

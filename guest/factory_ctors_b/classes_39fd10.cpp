@@ -103,6 +103,7 @@ GUEST_ENTRY_EU(0x003A0030, func_0039FD10);
 // Its body instruction by instruction: the entries +0x4 to +0x88 lie in the prologue and the
 // FactoryObject steps (each keeps to the registers it finds, so +0x4 leaves $sp 80 bytes high and
 // +0x24 on stores $v0 - 30016 whatever $v0 holds), +0x1BC after its CommonPartExt part's base call.
+// European only: it forms the root's tables from upper halves whose Japanese values are not known.
 GUEST_FUNCTION_EU(0x003A0040, 624, func_003A0040) {
     auto r = [ctx](Reg x) { return reg(ctx, x); };
     auto set = [ctx](Reg x, u32 v) { set_reg(ctx, x, v); };

@@ -199,7 +199,8 @@ GUEST_FUNCTION2(0x003B1F70, 368, 0x003B82A0, 368, func_003B1F70) {
 GUEST_ENTRY_EU(0x003B1FF8, func_003B1F70);
 
 // The root alone and six words. The seven inner entries lie in the root's second-base and
-// FactoryObject stores; the main path runs the same code from the first of them.
+// FactoryObject stores; the main path runs the same code from the first of them. European only:
+// it forms the root's tables from upper halves whose Japanese values are not known.
 GUEST_FUNCTION_EU(0x003AFFF0, 260, func_003AFFF0) {
     if (entry != 0 && entry != self) {
         multi_entry_4cbc10_from(ctx, entry - self);
