@@ -49,4 +49,9 @@ constexpr u32 vt_list = 0x004DC580;
 constexpr u32 item_size = 848;
 }  // namespace ListSelector
 
+// The list selector built in place (the sound page builds its own the same way).
+void list_selector_construct(GuestContext* ctx, u32 s, u32 ra);
+// A selector's release through its own table, then the base's, the two curves, and the free.
+void selector_destroy(GuestContext* ctx, u32 s, u32 own_vt, bool free, u32 ra);
+
 }  // namespace guest

@@ -56,15 +56,18 @@ void list_place_label(GuestContext* ctx, u32 s, u32 ra) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x002CCD20, 0xA0, func_002CCD20) {
-    u32 s = arg<0>(ctx);
-    arrow_selector_construct(ctx, s, self);
+void list_selector_construct(GuestContext* ctx, u32 s, u32 ra) {
+    arrow_selector_construct(ctx, s, ra);
     ArrowSelector::vtable.set(ctx, s, ListSelector::vt_list);
     ListSelector::items.set(ctx, s, 0);
     ListSelector::label.set(ctx, s, 0);
     ListSelector::count.set(ctx, s, 0);
     ListSelector::centring.set(ctx, s, 1);
-    ret(ctx, s);
+}
+
+GUEST_FUNCTION_EU(0x002CCD20, 0xA0, func_002CCD20) {
+    list_selector_construct(ctx, arg<0>(ctx), self);
+    ret(ctx, arg<0>(ctx));
 }
 
 // func_002CC350(selector, row key, texts ended by -1, widget at, package holder at, arrow picture
@@ -142,7 +145,7 @@ GUEST_FUNCTION_EU(0x002CC350, 0x4F0, func_002CC350) {
 
 // func_002CC0D0(selector, current row key, pressed, f12 fade): the base update, the items' and
 // label's fade, the shown item's refresh and the label following the focus.
-GUEST_FUNCTION_EU(0x002CC0D0, 0x260, func_002CC0D0) {
+GUEST_FUNCTION2(0x002CC0D0, 0x260, 0x002CF350, 0x260, func_002CC0D0) {
     u32 s = arg<0>(ctx);
     f32 fade = arg_f<0>(ctx);
     u8 old = ArrowSelector::focused.get(ctx, s);
@@ -180,9 +183,9 @@ GUEST_FUNCTION_EU(0x002CC0D0, 0x260, func_002CC0D0) {
     }
 }
 
-GUEST_FUNCTION_EU(0x002CC330, 0x20, func_002CC330) { jump(ctx, func_002CD0E0); }
+GUEST_FUNCTION2(0x002CC330, 0x20, 0x002CF5B0, 0x20, func_002CC330) { jump(ctx, func_002CD0E0); }
 
-GUEST_FUNCTION_EU(0x002CC840, 0x120, func_002CC840) {
+GUEST_FUNCTION2(0x002CC840, 0x120, 0x002CFAC0, 0x120, func_002CC840) {
     u32 s = arg<0>(ctx);
     call(ctx, func_002CD740, self, s);  // f12, f13 pass on unchanged
     for (u32 i = 0; i < ListSelector::count.get(ctx, s); ++i) {
@@ -194,7 +197,7 @@ GUEST_FUNCTION_EU(0x002CC840, 0x120, func_002CC840) {
 
 // func_002CC960(selector): shows the current value's item, centred by its own width or by the
 // widest one.
-GUEST_FUNCTION_EU(0x002CC960, 0x150, func_002CC960) {
+GUEST_FUNCTION2(0x002CC960, 0x150, 0x002CFBE0, 0x150, func_002CC960) {
     u32 s = arg<0>(ctx);
     u32 count = ListSelector::count.get(ctx, s);
     for (u32 i = 0; i < count; ++i) {
@@ -219,7 +222,7 @@ GUEST_FUNCTION_EU(0x002CC960, 0x150, func_002CC960) {
     list_element_refresh(ctx, item, self);
 }
 
-GUEST_FUNCTION_EU(0x002CCAB0, 0xC0, func_002CCAB0) {
+GUEST_FUNCTION2(0x002CCAB0, 0xC0, 0x002CFD30, 0xC0, func_002CCAB0) {
     u32 s = arg<0>(ctx);
     vcall(ctx, list_arrow(ctx, s, 0), 8, 44, self);
     vcall(ctx, list_arrow(ctx, s, 1), 8, 44, self);
@@ -230,9 +233,9 @@ GUEST_FUNCTION_EU(0x002CCAB0, 0xC0, func_002CCAB0) {
     if (ListSelector::label.get(ctx, s) != 0) vcall(ctx, ListSelector::label.get(ctx, s), 56, 116, self);
 }
 
-GUEST_FUNCTION_EU(0x002CCB70, 0x10, func_002CCB70) {}
+GUEST_FUNCTION2(0x002CCB70, 0x10, 0x002CFDF0, 0x10, func_002CCB70) {}
 
-GUEST_FUNCTION_EU(0x002CCB80, 0x120, func_002CCB80) {
+GUEST_FUNCTION2(0x002CCB80, 0x120, 0x002CFE00, 0x120, func_002CCB80) {
     u32 s = arg<0>(ctx);
     bool ready = true;
     for (u32 i = 0; i < ListSelector::count.get(ctx, s); ++i) {

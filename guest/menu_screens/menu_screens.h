@@ -144,3 +144,56 @@ constexpr u32 slot_delete = 8, slot_result = 12, slot_open = 16, slot_update = 2
 }  // namespace OptionsPage
 
 }  // namespace guest
+
+namespace guest {
+
+// The options pages' common steps: each page shows its rows in a ModeMenuWidget built the same way.
+namespace PageWidget {
+constexpr Field<u16, 104> state;      // 3 while shown
+constexpr Field<u32, 140> items;      // 528-byte item records: float +456 width, u16 +488 flags
+constexpr Field<f32, 144> level;
+constexpr Field<u8, 167> active;
+constexpr u32 cursor = 168;           // list cursor record
+constexpr Field<u16, 170> first_row;
+constexpr Field<u16, 172> row;
+constexpr Field<u8, 176> placed;
+constexpr Field<u8, 180> closing;
+constexpr Field<s16, 184> decided;    // -1 when cancelled
+constexpr Field<u16, 194> first_copy;
+constexpr u32 size = 196, item_size = 528;
+constexpr u32 slot_end = 44, slot_68 = 68, slot_finished = 120, slot_124 = 124, slot_place = 128, slot_position = 132,
+              slot_size = 136, slot_extent = 140, slot_level = 156;
+}  // namespace PageWidget
+
+namespace MemoryCardPage {
+constexpr Field<u32, 20> state;  // 1 menu, 2 row decided, 3 task running, 5 done
+constexpr Field<u32, 24> task;   // the running SaveFlowTask
+constexpr Field<u32, 28> texts;  // the text reference word
+constexpr Field<u8, 32> reapply_sound;
+}  // namespace MemoryCardPage
+
+// A new ModeMenuWidget (its allocation is used unchecked by every page).
+u32 ms_page_widget_new(GuestContext* ctx, const char* fn, u32 ra);
+// Texts `numbers` of the options text list (held by the word at `holder_at`) into a zeroed array
+// of `slots` words at `array`.
+void ms_page_texts(GuestContext* ctx, u32 holder_at, const u32* numbers, u32 n, u32 array, u32 slots, u32 ra);
+// The menus' layout data: entry 31 of package entry 0 of the owner's resource table.
+u32 ms_page_layout(GuestContext* ctx, u32 page, u32 ra);
+// Item set-up with `rows` rows, the widget's fixed bytes and level, its position and size.
+void ms_page_menu(GuestContext* ctx, u32 w, u32 texts, u32 layout, u32 rows, f32 x, f32 width, f32 height, u32 ra);
+// A page's menu: its texts into `texts` (`slots` words), a new widget stored at the page's +4, the
+// item set-up over the layout data, and the widget's place and size. Returns the widget.
+u32 ms_page_open(GuestContext* ctx, u32 page, u32 holder_at, const u32* numbers, u32 n, u32 texts, u32 slots, u32 rows, f32 x,
+                 f32 width, f32 height, const char* fn, u32 ra);
+// Shows the widget on the system object's view, then its slots +68 and +124.
+void ms_page_show(GuestContext* ctx, u32 w, u32 ra);
+// The widget's byte +167: 1 while its state is 3. Nothing without a widget.
+void ms_page_mark_active(GuestContext* ctx, u32 page);
+// The widget's finished answer: 1 without a widget.
+u32 ms_page_widget_finished(GuestContext* ctx, u32 page, u32 ra);
+// The widget's fade level (its slot +156).
+f32 ms_page_level(GuestContext* ctx, u32 w, u32 ra);
+// Sets or clears bit 0 of item record i's flags.
+void ms_page_item_flag(GuestContext* ctx, u32 w, u32 i, bool set);
+
+}  // namespace guest

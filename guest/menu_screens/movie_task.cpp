@@ -54,6 +54,15 @@ GUEST_FUNCTION_EU(0x002C38F0, 0x10, func_002C38F0) {
     MovieTask::skipped.set(ctx, t, 0);
 }
 
+// The Japanese task is 72 bytes: no player object, a byte at +66 and a halfword at +68 instead.
+GUEST_FUNCTION_JP(0x002C6970, 0x20, func_002C38F0) {
+    u32 t = arg<0>(ctx);
+    Task::step.set(ctx, t, 0);
+    MovieTask::movie.set(ctx, t, (u16)arg<1>(ctx));
+    st<u8>(ctx, t + 66, 0);
+    st<u16>(ctx, t + 68, 0xFFFF);
+}
+
 GUEST_FUNCTION_EU(0x002C3900, 0x80, func_002C3900) {
     u32 t = arg<0>(ctx);
     call(ctx, func_0013A040, self, t, 1536u);

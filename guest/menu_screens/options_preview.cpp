@@ -11,16 +11,16 @@ GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy over an identity
 GUEST_DECLARE_EU(func_0013AE00);  // rotate about Y
 GUEST_DECLARE_EU(func_0013AEA0);  // default matrix
 GUEST_DECLARE_EU(func_00141AA0);  // object_construct
-GUEST_DECLARE_EU(func_0015CEB0);  // view transform rebuild
+GUEST_DECLARE2(func_0015CEB0, 0x0015CEB0, 0x0015DAB0);  // view transform rebuild
 GUEST_DECLARE_EU(func_00162100);  // view angle
 GUEST_DECLARE_EU(func_00162290);  // view rectangle
-GUEST_DECLARE_EU(func_00162440);  // view detach
+GUEST_DECLARE2(func_00162440, 0x00162440, 0x00163040);  // view detach
 GUEST_DECLARE_EU(func_001624B0);  // view mode
 GUEST_DECLARE_EU(func_001626E0);  // projected view constructor
 GUEST_DECLARE_EU(func_00167590);  // layout owner: load its package
 GUEST_DECLARE_EU(func_00240AE0);  // node_construct
-GUEST_DECLARE_EU(func_002A0330);  // engine: drop a view's pass
-GUEST_DECLARE_EU(func_002A1E20);  // node_mark_dirty
+GUEST_DECLARE2(func_002A0330, 0x002A0330, 0x002A3280);  // engine: drop a view's pass
+GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // node_mark_dirty
 GUEST_DECLARE_EU(func_002A35D0);  // node object: attach its part
 GUEST_DECLARE_EU(func_002A36E0);  // node object constructor
 GUEST_DECLARE_EU(func_002A59A0);  // node object part constructor
@@ -28,7 +28,7 @@ GUEST_DECLARE_EU(func_002AB090);  // pointer array append
 GUEST_DECLARE_EU(func_002AB2A0);  // pointer array constructor
 GUEST_DECLARE_EU(func_002BF970);  // screen height
 GUEST_DECLARE_EU(func_002BF9A0);  // screen width
-GUEST_DECLARE_EU(func_002C58F0);  // preview_setup
+GUEST_DECLARE2(func_002C58F0, 0x002C58F0, 0x002C8990);  // preview_setup
 
 namespace PreviewTask {
 constexpr Field<u32, 60> scene;  // LayoutOwner
@@ -40,7 +40,8 @@ constexpr Field<u32, 100> second_node;
 }  // namespace PreviewTask
 
 namespace {
-constexpr u32 k_start_a = 0x004FFD18, k_start_b = 0x004FFD1C, k_engine = 0x00500204;
+constexpr u32 k_start_a = 0x004FFD18, k_start_b = 0x004FFD1C;
+constexpr DataAddr k_engine{0x00500204, 0x00507084};
 constexpr u32 k_node_vtable = 0x004C87B0;
 constexpr u32 k_owner_vtables[5][2] = {{56, 0x004C9E10}, {20, 0x004C9E18}, {36, 0x004C9E24}, {208, 0x004C9E60}, {240, 0x004C9E78}};
 const f32 k_pi = __builtin_bit_cast(f32, 0x40490FDBu), k_two_pi = __builtin_bit_cast(f32, 0x40C90FDBu);
@@ -138,8 +139,10 @@ void preview_frame(GuestContext* ctx, u32 t, u32 ra) {
         st<u32>(ctx, scene + 64 + off, ld<u32>(ctx, copy + off));
     }
     call(ctx, func_002A1E20, ra, scene + 64);
-    const f32 eye[4] = {fadd(fmul(fneg(s), 1.1f), -1.0f), fadd(fadd(fmul(0.3f, s), 2.6f), 6.5f), fadd(41.0f, 6.2f), 1.0f};
-    const f32 target[4] = {-1.0f, 6.5f, 41.0f, 1.0f};
+    // The Japanese camera sways a little lower and less.
+    const f32 height = is_jp() ? 6.45f : 6.5f, offset = is_jp() ? 2.62f : 2.6f, sway = is_jp() ? 0.28f : 0.3f;
+    const f32 eye[4] = {fadd(fmul(fneg(s), 1.1f), -1.0f), fadd(fadd(fmul(sway, s), offset), height), fadd(41.0f, 6.2f), 1.0f};
+    const f32 target[4] = {-1.0f, height, 41.0f, 1.0f};
     for (u32 i = 0; i < 4; ++i) {
         poll(ctx);
         st_f(ctx, view + 800 + 4 * i, eye[i]);
@@ -186,7 +189,7 @@ GUEST_FUNCTION_EU(0x002C4ED0, 0x130, func_002C4ED0) {
     ret(ctx, t);
 }
 
-GUEST_FUNCTION_EU(0x002C5400, 0x4F0, func_002C5400) {
+GUEST_FUNCTION2(0x002C5400, 0x4F0, 0x002C8490, 0x500, func_002C5400) {
     u32 t = arg<0>(ctx);
     u32 scene = PreviewTask::scene.get(ctx, t);
     switch (Task::step.get(ctx, t)) {

@@ -17,7 +17,7 @@ GUEST_DECLARE_EU(func_002CD0E0);  // selector place
 GUEST_DECLARE_EU(func_002CD740);  // selector move
 
 namespace {
-constexpr u32 slider_bar_picture = 0x004FFCF8, slider_knob_picture = 0x004FFCFC;
+constexpr DataAddr slider_bar_picture{0x004FFCF8, 0x00506B00}, slider_knob_picture{0x004FFCFC, 0x00506B04};
 constexpr u32 slider_sprite = 384;
 
 KV_INLINE u32 slider_part(GuestContext* ctx, u32 s, u32 i) { return SliderSelector::bar.get(ctx, s) + slider_sprite * i; }
@@ -39,7 +39,7 @@ GUEST_FUNCTION_EU(0x002CC040, 0x90, func_002CC040) {
 }
 
 // func_002CBDF0(slider): the knob 6 pixels right of the bar's x plus 1.12 per value.
-GUEST_FUNCTION_EU(0x002CBDF0, 0x70, func_002CBDF0) {
+GUEST_FUNCTION2(0x002CBDF0, 0x70, 0x002CF070, 0x70, func_002CBDF0) {
     u32 s = arg<0>(ctx);
     u32 knob = slider_part(ctx, s, 1);
     f32 value = SelectorRange::value.get(ctx, ld<u32>(ctx, s + ArrowSelector::range()));
@@ -47,7 +47,7 @@ GUEST_FUNCTION_EU(0x002CBDF0, 0x70, func_002CBDF0) {
     slider_refresh(ctx, knob, self);
 }
 
-GUEST_FUNCTION_EU(0x002CBE60, 0x70, func_002CBE60) {
+GUEST_FUNCTION2(0x002CBE60, 0x70, 0x002CF0E0, 0x70, func_002CBE60) {
     u32 s = arg<0>(ctx);
     vcall(ctx, slider_arrow(ctx, s, 0), 8, 44, self);
     vcall(ctx, slider_arrow(ctx, s, 1), 8, 44, self);
@@ -55,14 +55,14 @@ GUEST_FUNCTION_EU(0x002CBE60, 0x70, func_002CBE60) {
     vcall(ctx, slider_part(ctx, s, 1), 8, 44, self);
 }
 
-GUEST_FUNCTION_EU(0x002CBED0, 0x50, func_002CBED0) {
+GUEST_FUNCTION2(0x002CBED0, 0x50, 0x002CF150, 0x50, func_002CBED0) {
     u32 s = arg<0>(ctx);
     vcall(ctx, slider_part(ctx, s, 0), 8, 40, self);
     vcall(ctx, slider_part(ctx, s, 1), 8, 40, self);
 }
 
 // Ready when the arrows, the bar and the knob all are; the first that is not ends the query.
-GUEST_FUNCTION_EU(0x002CBF20, 0xC0, func_002CBF20) {
+GUEST_FUNCTION2(0x002CBF20, 0xC0, 0x002CF1A0, 0xC0, func_002CBF20) {
     u32 s = arg<0>(ctx);
     const u32 sprites[4] = {slider_arrow(ctx, s, 0), slider_arrow(ctx, s, 1), slider_part(ctx, s, 0), slider_part(ctx, s, 1)};
     for (u32 sprite : sprites) {  // no poll: four sprites
@@ -74,24 +74,24 @@ GUEST_FUNCTION_EU(0x002CBF20, 0xC0, func_002CBF20) {
     ret(ctx, 1);
 }
 
-GUEST_FUNCTION_EU(0x002CBFE0, 0x60, func_002CBFE0) {
+GUEST_FUNCTION2(0x002CBFE0, 0x60, 0x002CF260, 0x60, func_002CBFE0) {
     u32 s = arg<0>(ctx);
     call(ctx, func_001004B0, self, ld<u32>(ctx, s + ArrowSelector::range()));
     st<u32>(ctx, s + ArrowSelector::range(), 0);
-    call(ctx, func_001022C0, self, ld<u32>(ctx, s + ArrowSelector::arrows()), 0x0014E280u);
+    call(ctx, func_001022C0, self, ld<u32>(ctx, s + ArrowSelector::arrows()), rel(0x0014E280u, 0x0014E490u));
     st<u32>(ctx, s + ArrowSelector::arrows(), 0);
-    call(ctx, func_001022C0, self, SliderSelector::bar.get(ctx, s), 0x0014E280u);
+    call(ctx, func_001022C0, self, SliderSelector::bar.get(ctx, s), rel(0x0014E280u, 0x0014E490u));
     SliderSelector::bar.set(ctx, s, 0);
 }
 
 // func_002CB970(slider, row, address of the widget, address of the picture table).
-GUEST_FUNCTION_EU(0x002CB970, 0x150, func_002CB970) {
+GUEST_FUNCTION2(0x002CB970, 0x150, 0x002CEBF0, 0x150, func_002CB970) {
     u32 s = arg<0>(ctx), row = arg<1>(ctx) & 0xFFFF, widget_at = arg<2>(ctx), pictures_at = arg<3>(ctx);
     call(ctx, func_002CD1F0, self, s, row + 1, 101u, widget_at, pictures_at, 1u);
     u32 bytes = 2 * slider_sprite + 16;
     u32 block = call(ctx, func_00100530, self, bytes);
     if (block == 0) fatal(ctx, "func_002CB970: no memory for %u bytes", bytes);
-    SliderSelector::bar.set(ctx, s, call(ctx, func_00102580, self, block, 0x0014E400u, 0x0014E280u, slider_sprite, 2u));
+    SliderSelector::bar.set(ctx, s, call(ctx, func_00102580, self, block, rel(0x0014E400u, 0x0014E610u), rel(0x0014E280u, 0x0014E490u), slider_sprite, 2u));
     u32 widget = ld<u32>(ctx, widget_at), table = ld<u32>(ctx, pictures_at);
     u32 size = vcall(ctx, widget, 56, 140, self);
     f32 width = ld_f(ctx, size);
@@ -140,7 +140,7 @@ GUEST_FUNCTION_EU(0x002CB970, 0x150, func_002CB970) {
     }
 }
 
-GUEST_FUNCTION_EU(0x002CB860, 0xC0, func_002CB860) {
+GUEST_FUNCTION2(0x002CB860, 0xC0, 0x002CEAE0, 0xC0, func_002CB860) {
     u32 s = arg<0>(ctx);
     f32 fade = arg_f<0>(ctx);
     call(ctx, func_002CCDC0, self, s, arg<1>(ctx), arg<2>(ctx));  // f12 passes on unchanged
@@ -155,7 +155,7 @@ GUEST_FUNCTION_EU(0x002CB860, 0xC0, func_002CB860) {
     }
 }
 
-GUEST_FUNCTION_EU(0x002CB920, 0x50, func_002CB920) {
+GUEST_FUNCTION2(0x002CB920, 0x50, 0x002CEBA0, 0x50, func_002CB920) {
     u32 s = arg<0>(ctx);
     call(ctx, func_002CD0E0, self, s);  // f12, f13 pass on unchanged
     u32 bar = slider_part(ctx, s, 0);
@@ -164,7 +164,7 @@ GUEST_FUNCTION_EU(0x002CB920, 0x50, func_002CB920) {
 
 // func_002CBD40(slider, f12 x, f13 y): the bar and knob follow the arrows by the distance they
 // moved (requested minus recorded, the arrows' own way).
-GUEST_FUNCTION_EU(0x002CBD40, 0xB0, func_002CBD40) {
+GUEST_FUNCTION2(0x002CBD40, 0xB0, 0x002CEFC0, 0xB0, func_002CBD40) {
     u32 s = arg<0>(ctx);
     f32 x = arg_f<0>(ctx), y = arg_f<1>(ctx);
     u32 left = slider_arrow(ctx, s, 0);

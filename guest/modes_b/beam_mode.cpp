@@ -79,7 +79,7 @@ static void beam_mode_strike_clear(GuestContext* ctx, u32 s, u32 ra) {
     StrikeSequence::done.set(ctx, s, 0);
 }
 
-GUEST_FUNCTION_EU(0x0032C810, 0x2F0, func_0032C810) {
+GUEST_FUNCTION_EU(0x0032C810, 0x1A0, func_0032C810) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_001E87D0, self, mode, arg<1>(ctx));
     GameMode::vtable.set(ctx, mode, BeamMode::vt_beam);

@@ -1,5 +1,6 @@
-// The sprite table companion (mode ids 29 and 37), which runs its owner's sprite step while the
-// mode or the companion asks for it.
+// The mode companions of this area: the part animation companion (mode id 26), which poses eight
+// named parts of its owner with one looping animation, and the sprite table companion (mode ids
+// 29 and 37), which runs its owner's sprite step while the mode or the companion asks for it.
 #include "guest/modes_c/modes_c.h"
 
 namespace guest {
@@ -13,9 +14,12 @@ constexpr Field<u32, 8> table_data;
 constexpr Field<u32, 12> table_entries;
 constexpr Field<u32, 16> table_vtable;
 constexpr Field<u32, 20> vtable;
+constexpr Field<f32, 24> animation_time;  // the part animation companion
+constexpr u32 part_indices = 28;           // u16 x 8
 }  // namespace CompanionC
 constexpr u32 companion_c_base_vtable = 0x004D08F0, companion_c_table_vtable = 0x004D08D8;
-constexpr u32 companion_c_sprites_vtable = 0x004DEC40;
+constexpr u32 companion_c_parts_vtable = 0x004DEA70, companion_c_sprites_vtable = 0x004DEC40;
+constexpr u32 companion_c_part_names = 0x00413D70, companion_c_part_count = 8;
 constexpr u32 companion_c_sprite_data = 0x004B8CB8, companion_c_pass_table = 0x004A8ED0;
 constexpr u32 companion_c_entry_destructor = 0x001E7E20;
 }  // namespace
@@ -24,9 +28,11 @@ GUEST_DECLARE_EU(func_001E8730);  // ModeCompanion base constructor
 GUEST_DECLARE_EU(func_0030A380);  // sprite transform table build
 GUEST_DECLARE_EU(func_001E8950);  // entry count 8
 GUEST_DECLARE_EU(func_001E8100);  // the owner's sprite step
+GUEST_DECLARE_EU(func_00151580);  // an owner's record index by name
+GUEST_DECLARE_EU(func_00157950);  // pose listed parts with one looping animation
 GUEST_DECLARE(func_001022C0);     // array delete
 
-// The deleting destructor: the table member emptied, then the free.
+// The deleting destructor both companions share: the table member emptied, then the free.
 static u32 companion_c_destroy(GuestContext* ctx, u32 c, u32 flags, u32 vtable, u32 ra) {
     if (c == 0) return 0;
     CompanionC::vtable.set(ctx, c, vtable);
@@ -37,6 +43,32 @@ static u32 companion_c_destroy(GuestContext* ctx, u32 c, u32 flags, u32 vtable, 
     CompanionC::table_entries.set(ctx, c, 0);
     if ((s16)flags > 0) call(ctx, func_001004B0, ra, c);
     return c;
+}
+
+// func_0032CA80(companion, owner): the part animation companion's constructor.
+GUEST_FUNCTION_EU(0x0032CA80, 0x90, func_0032CA80) {
+    u32 c = arg<0>(ctx), owner = arg<1>(ctx);
+    call(ctx, func_001E8730, self, c, owner);
+    CompanionC::vtable.set(ctx, c, companion_c_parts_vtable);
+    CompanionC::animation_time.set(ctx, c, 0.0f);
+    for (u32 i = 0; i < companion_c_part_count; ++i) {
+        poll(ctx);
+        u32 index = call(ctx, func_00151580, self, owner, ld<u32>(ctx, companion_c_part_names + 4 * i));
+        st<u16>(ctx, c + CompanionC::part_indices + 2 * i, (u16)index);
+    }
+    ret(ctx, c);
+}
+
+// func_0032C9B0(companion, flags): the part animation companion's deleting destructor.
+GUEST_FUNCTION_EU(0x0032C9B0, 0xA0, func_0032C9B0) {
+    ret(ctx, companion_c_destroy(ctx, arg<0>(ctx), arg<1>(ctx), companion_c_parts_vtable, self));
+}
+
+// func_0032CA50(companion, f12 step): poses the eight parts with the owner's animation 0.
+GUEST_FUNCTION_EU(0x0032CA50, 0x30, func_0032CA50) {
+    u32 c = arg<0>(ctx);
+    call(ctx, func_00157950, self, CompanionC::owner.get(ctx, c), c + CompanionC::part_indices, companion_c_part_count,
+         c + CompanionC::animation_time.offset, 0u, arg_f<0>(ctx));
 }
 
 // func_00330260(companion, owner): the sprite table companion's constructor.

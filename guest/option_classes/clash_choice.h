@@ -1,6 +1,7 @@
 // The clash choice display (both sides pick one of three options against a time limit), the
 // loader of its sprite frames, and the battle's message task with its voice playlist.
 #pragma once
+#include "guest/character_select/float_cell.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -33,14 +34,6 @@ constexpr u16 idle = 255, slide_in = 256, settle = 257, choose_start = 512, choo
               exit_wait = 0xFF01;
 constexpr u32 marker = 0, gauge = 7;
 }  // namespace ClashChoiceDisplay
-
-// A float with a two-slot class: +8 reads it, +12 writes it.
-namespace FloatCell {
-constexpr Field<f32, 0> value;
-constexpr Field<u32, 4> vtable;
-constexpr u32 vt = 0x004C8900;
-constexpr u32 slot_get = 8, slot_set = 12;
-}  // namespace FloatCell
 
 // The BaseObject that loads the display's sprite frames (32 bytes).
 namespace ClashChoiceLoader {

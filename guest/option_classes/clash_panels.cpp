@@ -127,6 +127,7 @@ GUEST_FUNCTION_EU(0x00352390, 0x30, func_00352390) {
     ClashPanel::vt_links.set(ctx, t, T::vt_links);
     T::sound_bank.set(ctx, t, 0);
     T::finish_request.set(ctx, t, 0);
+    T::outcome.set(ctx, t, 0);  // the clash may read it before the panels decide it
     for (u32 off = T::package.offset; off <= T::second_panel.offset; off += 4) st<u32>(ctx, t + off, 0);  // no poll: seven words
 }
 

@@ -416,7 +416,9 @@ GUEST_FUNCTION_EU(0x003541E0, 0x130, func_003541E0) {
 // $a1 the button code of a prompt that flies into the lane.
 GUEST_FUNCTION_EU(0x00355880, 0xF0, func_00355880) {
     u32 lane = arg<0>(ctx), code = arg<1>(ctx);
-    u32 index = call(ctx, func_00355970, self, lane, code) & 0xFFFF;
+    s32 taken = (s32)call(ctx, func_00355970, self, lane, code);
+    if (taken < 0) return;  // every record busy: no prompt
+    u32 index = (u32)taken & 0xFFFF;
     u32 rec = lane_record(ctx, lane, index);
     call(ctx, func_00355B00, self, lane, rec, code);
     lane_show_sprite(ctx, PR::icon.get(ctx, rec), 1, self);

@@ -7,8 +7,8 @@
 namespace guest {
 
 GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);    // the game's random generator
-GUEST_DECLARE_EU(func_002EAF00);                          // the opponent
-GUEST_DECLARE_EU(func_002E9E20);                          // script word
+GUEST_DECLARE2(func_002EAF00, 0x002EAF00, 0x002EF6F0);    // the opponent
+GUEST_DECLARE2(func_002E9E20, 0x002E9E20, 0x002EE610);    // script word
 GUEST_DECLARE2(func_0031EB60, 0x0031EB60, 0x003238B0);    // gauge record: state while alive
 GUEST_DECLARE2(func_003B36A0, 0x003B36A0, 0x003B99D0);
 GUEST_DECLARE2(func_003B3790, 0x003B3790, 0x003B9AC0);
@@ -18,8 +18,9 @@ GUEST_DECLARE2(func_003B3BB0, 0x003B3BB0, 0x003B9EE0);
 namespace {
 
 // Tuning floats of the guest program's data.
-constexpr u32 g34 = 0x00500034, g38 = 0x00500038, g3C = 0x0050003C, g40 = 0x00500040, g44 = 0x00500044;
-constexpr u32 g48 = 0x00500048, g4C = 0x0050004C, g50 = 0x00500050, g54 = 0x00500054;
+constexpr DataAddr g34{0x00500034, 0x00506E6C}, g38{0x00500038, 0x00506E70}, g3C{0x0050003C, 0x00506E74};
+constexpr DataAddr g40{0x00500040, 0x00506E78}, g44{0x00500044, 0x00506E7C}, g48{0x00500048, 0x00506E80};
+constexpr DataAddr g4C{0x0050004C, 0x00506E84}, g50{0x00500050, 0x00506E88}, g54{0x00500054, 0x00506E8C};
 
 template <u32 O>
 f32 current(GuestContext* ctx, u32 d, const Field<f32, O>& f) {
@@ -106,9 +107,9 @@ GUEST_FUNCTION2(0x003B3BB0, 0x300, 0x003B9EE0, 0x300, func_003B3BB0) {
     }
 }
 
-// The plan: five groups rolled in order.
-GUEST_FUNCTION_EU(0x003B3EB0, 0x9B0, func_003B3EB0) {
-    u32 d = arg<0>(ctx);
+// The plan: five groups rolled in order. The Japanese plan rolls the long action only while the
+// sine of the second phase is not negative.
+void plan(GuestContext* ctx, u32 d, bool jp, u32 self) {
     u32 fighter = ComputerDecider::owner.get(ctx, d);
     f32 w4 = current(ctx, d, ParameterSet::w4), w16 = current(ctx, d, ParameterSet::w16);
     f32 c132 = ComputerDecider::tendency1.get(ctx, d), c136 = ComputerDecider::tendency2.get(ctx, d);
@@ -140,7 +141,13 @@ GUEST_FUNCTION_EU(0x003B3EB0, 0x9B0, func_003B3EB0) {
         f32 a = unit_rule(fmul(ld_f(ctx, g48), m));
         if (roll(ctx, d, a, self)) call(ctx, func_003B39A0, self, d);
     }
-    // The long action, always rolled.
+    if (jp) {
+        u32 walk = d + ComputerDecider::phase2;
+        vcall(ctx, walk, FloatCell::vptr.offset, FloatCell::slot_get, self);
+        call(ctx, sinf, self, ret_f_of(ctx));
+        if (0.0f > ret_f_of(ctx)) return;
+    }
+    // The long action.
     f32 a;
     if (ComputerDecider::in_reach.get(ctx, d) == 0) {
         a = fmadd(0.01f, 0.025f, w4);
@@ -156,5 +163,9 @@ GUEST_FUNCTION_EU(0x003B3EB0, 0x9B0, func_003B3EB0) {
     }
     if (roll(ctx, d, a, self)) call(ctx, func_003B36A0, self, d);
 }
+
+GUEST_FUNCTION_EU(0x003B3EB0, 0x9B0, func_003B3EB0) { plan(ctx, arg<0>(ctx), false, self); }
+
+GUEST_FUNCTION_JP(0x003BA1E0, 0x9D4, func_003B3EB0) { plan(ctx, arg<0>(ctx), true, self); }
 
 }  // namespace guest

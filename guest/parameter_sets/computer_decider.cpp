@@ -8,7 +8,7 @@ GUEST_DECLARE_EU(func_003B7000);  // unit setter, by value
 GUEST_DECLARE_EU(func_003B7040);  // non-negative setter, by value
 GUEST_DECLARE2(func_003B6520, 0x003B6520, 0x003BCB30);
 GUEST_DECLARE2(func_003B6570, 0x003B6570, 0x003BCB80);
-GUEST_DECLARE_EU(func_003B6B90);
+GUEST_DECLARE2(func_003B6B90, 0x003B6B90, 0x003BD2B0);
 GUEST_DECLARE_EU(func_003B6E80);
 GUEST_DECLARE2(func_003B7060, 0x003B7060, 0x003BD780);
 GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // the game's random generator
@@ -67,27 +67,40 @@ f32 decider_wrap(GuestContext* ctx, u32 ra, f32 a) {
     return a;
 }
 
-GUEST_FUNCTION_EU(0x003B6AE0, 0xB0, func_003B6AE0) {
-    u32 d = arg<0>(ctx);
+namespace {
+
+// The Japanese record has its own tables and a second FloatCell, the blend factor after it.
+void construct(GuestContext* ctx, u32 d, bool jp, u32 self) {
     call(ctx, func_003B6B90, self, d);
-    ComputerDecider::vptr.set(ctx, d, ComputerDecider::vt_middle);
-    ComputerDecider::vptr.set(ctx, d, ComputerDecider::vt_final);
+    ComputerDecider::vptr.set(ctx, d, jp ? 0x004E8AC0 : ComputerDecider::vt_middle);
+    ComputerDecider::vptr.set(ctx, d, jp ? 0x004E8AA0 : ComputerDecider::vt_final);
     ComputerDecider::owner.set(ctx, d, 0);
     u32 q = d + ComputerDecider::actions;
-    ActionQueue::vptr.set(ctx, q, ActionQueue::vt);
+    ActionQueue::vptr.set(ctx, q, jp ? 0x004E8AD0 : ActionQueue::vt);
     for (u32 i = 0; i < ActionQueue::action_count; ++i) {
         poll(ctx);
         u32 e = q + ActionQueue::actions + ActionEntry::size_of * i;
-        ActionEntry::vptr.set(ctx, e, ActionEntry::vt);
+        ActionEntry::vptr.set(ctx, e, ActionEntry::vtable());
         vcall(ctx, e, ActionEntry::vptr.offset, 8, self);
     }
     ComputerDecider::level.set(ctx, d, 0.0f);
     ComputerDecider::activity.set(ctx, d, 0.0f);
-    FloatCell::vptr.set(ctx, d + ComputerDecider::phase, FloatCell::vt);
+    u32 cell_vt = jp ? 0x004CF200 : FloatCell::vt;
+    FloatCell::vptr.set(ctx, d + ComputerDecider::phase, cell_vt);
     FloatCell::value.set(ctx, d + ComputerDecider::phase, 0.0f);
+    if (jp) {
+        FloatCell::vptr.set(ctx, d + ComputerDecider::phase2, cell_vt);
+        FloatCell::value.set(ctx, d + ComputerDecider::phase2, 0.0f);
+    }
     st_f(ctx, d + ComputerDecider::blend(), 0.0f);
     ret(ctx, d);
 }
+
+}  // namespace
+
+GUEST_FUNCTION_EU(0x003B6AE0, 0xB0, func_003B6AE0) { construct(ctx, arg<0>(ctx), false, self); }
+
+GUEST_FUNCTION_JP(0x003BD200, 0xAC, func_003B6AE0) { construct(ctx, arg<0>(ctx), true, self); }
 
 // The base part: three zero parameter sets, each built from ten zero temporaries stored through
 // the setters, and zero tendencies.
@@ -184,7 +197,7 @@ GUEST_FUNCTION_EU(0x003B65A0, 0xE0, func_003B65A0) {
 }
 
 // The Japanese reset: both phases start at a random angle in 0..pi.
-GUEST_FUNCTION_JP(0x003BCBB0, 0xE0, func_003B65A0) {
+GUEST_FUNCTION_JP(0x003BCBB0, 0x1EC, func_003B65A0) {
     u32 d = arg<0>(ctx);
     decider_reset_queue(ctx, d, self);
     call(ctx, func_003B7060, self, d);

@@ -8,14 +8,15 @@ namespace guest {
 
 GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // the game's random generator
 GUEST_DECLARE_EU(func_002AD340);                        // vector length
-GUEST_DECLARE_EU(func_002EAF00);                        // the opponent
+GUEST_DECLARE2(func_002EAF00, 0x002EAF00, 0x002EF6F0);  // the opponent
 GUEST_DECLARE_EU(func_002EB8C0);                        // state 20, 21 or 22
 GUEST_DECLARE_EU(func_0031EA60);                        // gauge record: +24
 GUEST_DECLARE2(func_003B60E0, 0x003B60E0, 0x003BC6F0);
 GUEST_DECLARE2(func_003B6260, 0x003B6260, 0x003BC870);
-GUEST_DECLARE_EU(func_003B3EB0);
-GUEST_DECLARE_EU(func_003B4CC0);
-GUEST_DECLARE_EU(func_003B7240);
+GUEST_DECLARE_JP(func_00323AE0);                        // gauge record: life fraction
+GUEST_DECLARE2(func_003B3EB0, 0x003B3EB0, 0x003BA1E0);
+GUEST_DECLARE2(func_003B4CC0, 0x003B4CC0, 0x003BB020);
+GUEST_DECLARE2(func_003B7240, 0x003B7240, 0x003BD960);
 
 namespace {
 
@@ -54,48 +55,58 @@ f32 distance(GuestContext* ctx, u32 vec, u32 a, u32 b, u32 ra) {
 
 f32 drift(f32 v, f32 rate, bool up) { return unit_rule(fmadd(fadd(v, 0.0f), rate, up ? 1.0f : -1.0f)); }
 
-}  // namespace
-
-// $a0 the caller's result entry, $a1 the decider, $f12 the frame step.
-GUEST_FUNCTION_EU(0x003B5D00, 0x3E0, func_003B5D00) {
-    u32 result = arg<0>(ctx), d = arg<1>(ctx);
-    f32 dt = arg_f<0>(ctx);
+// The Japanese release adds a second phase and takes the blend factor from the own life; its
+// countdown never stays below 0.0 and a kind-0 current entry is consumed at once.
+void update(GuestContext* ctx, u32 result, u32 d, f32 dt, bool jp, u32 ra) {
     Frame f(ctx, 0x60);
     u32 blended = f.at(0x10), t = f.at(0x40);
 
-    call(ctx, func_003B6260, self, blended, d + ComputerDecider::params_a, d + ComputerDecider::params_b,
+    if (jp) {
+        call(ctx, func_00323AE0, ra, ComputerDecider::owner.get(ctx, d) + Fighter::gauge);
+        st_f(ctx, d + ComputerDecider::blend(), unit_rule(fsub(1.0f, ret_f_of(ctx))));
+    }
+    call(ctx, func_003B6260, ra, blended, d + ComputerDecider::params_a, d + ComputerDecider::params_b,
          ld_f(ctx, d + ComputerDecider::blend()));
-    call(ctx, func_003B60E0, self, d + ComputerDecider::params_current, blended);
+    call(ctx, func_003B60E0, ra, d + ComputerDecider::params_current, blended);
 
     u32 cell = d + ComputerDecider::phase;
-    vcall(ctx, cell, FloatCell::vptr.offset, FloatCell::slot_get, self);
-    f32 x = decider_wrap(ctx, self, fmadd(ret_f_of(ctx), 0.01f, dt));
-    vcall(ctx, cell, FloatCell::vptr.offset, FloatCell::slot_set, self, x);
-    vcall(ctx, cell, FloatCell::vptr.offset, FloatCell::slot_get, self);
-    call(ctx, sinf, self, ret_f_of(ctx));
+    vcall(ctx, cell, FloatCell::vptr.offset, FloatCell::slot_get, ra);
+    f32 x = decider_wrap(ctx, ra, fmadd(ret_f_of(ctx), 0.01f, dt));
+    vcall(ctx, cell, FloatCell::vptr.offset, FloatCell::slot_set, ra, x);
+    vcall(ctx, cell, FloatCell::vptr.offset, FloatCell::slot_get, ra);
+    call(ctx, sinf, ra, ret_f_of(ctx));
     f32 s = ret_f_of(ctx);
     f32 skill = ComputerDecider::level.get(ctx, d);
     ComputerDecider::activity.set(ctx, d, unit_rule(fmadd(fmadd(0.05f, 0.9f, skill), 0.04f, s)));
 
-    call(ctx, func_003B7240, self, d, ComputerDecider::owner.get(ctx, d), dt);
+    if (jp) {
+        u32 walk = d + ComputerDecider::phase2;
+        f32 step = fmadd(fmul(0.01f, decider_unit_draw(ctx, ra)), 0.015f, dt);
+        vcall(ctx, walk, FloatCell::vptr.offset, FloatCell::slot_get, ra);
+        f32 y = decider_wrap(ctx, ra, fadd(step, ret_f_of(ctx)));
+        vcall(ctx, walk, FloatCell::vptr.offset, FloatCell::slot_set, ra, y);
+    }
+
+    call(ctx, func_003B7240, ra, d, ComputerDecider::owner.get(ctx, d), dt);
 
     if (ComputerDecider::style_timer.get(ctx, d) < 0.0f) {
-        ComputerDecider::style.set(ctx, d, (u16)remu32(call(ctx, func_00194460, self), 5));
-        ComputerDecider::style_timer.set(ctx, d, fmadd(60.0f, decider_unit_draw(ctx, self), 120.0f));
+        ComputerDecider::style.set(ctx, d, (u16)remu32(call(ctx, func_00194460, ra), 5));
+        ComputerDecider::style_timer.set(ctx, d, fmadd(60.0f, decider_unit_draw(ctx, ra), 120.0f));
     }
     ComputerDecider::style_timer.set(ctx, d, fsub(ComputerDecider::style_timer.get(ctx, d), dt));
 
-    ActionEntry::vptr.set(ctx, t, ActionEntry::vt);
+    ActionEntry::vptr.set(ctx, t, ActionEntry::vtable());
     copy_current(ctx, d, t);
     if (empty(ctx, t)) {
-        decider_reset_queue(ctx, d, self);
-        call(ctx, func_003B3EB0, self, d);
+        decider_reset_queue(ctx, d, ra);
+        call(ctx, func_003B3EB0, ra, d);
         copy_current(ctx, d, t);
     }
 
     u32 countdown = d + ComputerDecider::countdown();
     if (ld_f(ctx, countdown) <= 0.0f) {
-        call(ctx, func_003B4CC0, self, d, t);
+        if (jp) st_f(ctx, countdown, 0.0f);
+        call(ctx, func_003B4CC0, ra, d, t);
     } else {
         st_f(ctx, countdown, fmsub(fadd(ld_f(ctx, countdown), 0.0f), ComputerDecider::activity.get(ctx, d), dt));
     }
@@ -108,16 +119,26 @@ GUEST_FUNCTION_EU(0x003B5D00, 0x3E0, func_003B5D00) {
             f32 left = fsub(ActionEntry::duration.get(ctx, e), dt);
             ActionEntry::duration.set(ctx, e, left);
             if (left < 0.0f) {
-                vcall(ctx, e, ActionEntry::vptr.offset, ActionEntry::slot_clear, self);
+                vcall(ctx, e, ActionEntry::vptr.offset, ActionEntry::slot_clear, ra);
                 ActionQueue::cursor.set(ctx, q, (u16)(i + 1));
             }
+        } else if (jp) {
+            ActionEntry::duration.set(ctx, e, 0.0f);
+            ActionQueue::cursor.set(ctx, q, (u16)(i + 1));
         }
     }
 
-    ActionEntry::vptr.set(ctx, result, ActionEntry::vt);
+    ActionEntry::vptr.set(ctx, result, ActionEntry::vtable());
     ActionEntry::kind.set(ctx, result, ActionEntry::kind.get(ctx, t));
     ActionEntry::duration.set(ctx, result, ActionEntry::duration.get(ctx, t));
 }
+
+}  // namespace
+
+// $a0 the caller's result entry, $a1 the decider, $f12 the frame step.
+GUEST_FUNCTION_EU(0x003B5D00, 0x3E0, func_003B5D00) { update(ctx, arg<0>(ctx), arg<1>(ctx), arg_f<0>(ctx), false, self); }
+
+GUEST_FUNCTION_JP(0x003BC160, 0x58C, func_003B5D00) { update(ctx, arg<0>(ctx), arg<1>(ctx), arg_f<0>(ctx), true, self); }
 
 // $a0 the decider, $a1 the own Fighter, $f12 the frame step.
 GUEST_FUNCTION_EU(0x003B7240, 0x3C0, func_003B7240) {

@@ -133,16 +133,8 @@ void collection_list_marks(GuestContext* ctx, u32 task, u32 state, u32 ra) {
     u32 w = CollectionTask::list.get(ctx, task);
     if (w == 0) return;
     u32 first = ScreenListWidget::first_shown.get(ctx, w);
-    u32 rows = call(ctx, func_00311B10, ra, w + ScreenListWidget::cursor);
+    u32 rows = collection_marks_shown(ctx, task, ra);
     u32 marks = CollectionTask::marks.get(ctx, task);
-    // The array header before the first mark counts the marks the builder made.
-    u32 made = ld<u32>(ctx, marks - 12);
-    if (rows > made) {
-        static bool logged;
-        if (!logged) log_line("guest", "the collection list shows %u rows but has %u marks; the rest go unmarked", rows, made);
-        logged = true;
-        rows = made;
-    }
     Frame f(ctx, 0x30);
     u32 at = f.at(0x10);
     u32 pos = vcall(ctx, w, 56, 132, ra);
@@ -170,6 +162,20 @@ void collection_list_marks(GuestContext* ctx, u32 task, u32 state, u32 ra) {
     }
 }
 }  // namespace
+
+u32 collection_marks_shown(GuestContext* ctx, u32 task, u32 ra) {
+    u32 w = CollectionTask::list.get(ctx, task);
+    u32 rows = call(ctx, func_00311B10, ra, w + ScreenListWidget::cursor);
+    // The array header before the first mark counts the marks the builder made.
+    u32 made = ld<u32>(ctx, CollectionTask::marks.get(ctx, task) - 12);
+    if (rows > made) {
+        static bool logged;
+        if (!logged) log_line("guest", "the collection list shows %u rows but has %u marks; the rest go unmarked", rows, made);
+        logged = true;
+        rows = made;
+    }
+    return rows;
+}
 
 // func_002CF600(task, first text, count, states or 0, visible rows, cursor entry, item pass):
 // returns the number of items listed.

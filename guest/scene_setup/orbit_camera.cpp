@@ -91,3 +91,42 @@ GUEST_FUNCTION2(0x002D3CC0, 0x3A0, 0x002D6FE0, 0x3A0, func_002D3CC0) {
 }
 
 }  // namespace guest
+
+namespace guest {
+
+GUEST_DECLARE_EU(func_002AD040);  // Vector4 subtract
+GUEST_DECLARE_EU(func_002AD340);  // Vector4 length of x, y, z
+GUEST_DECLARE_EU(atan2, 0x0011F850);
+GUEST_DECLARE_EU(sqrt, 0x0011F868);
+
+namespace {
+// atan2 of two singles in the guest C library's double precision, back to single.
+f32 orbit_camera_atan2(GuestContext* ctx, f32 y, f32 x, u32 ra) {
+    call(ctx, atan2, ra, d2u((f64)y), d2u((f64)x));
+    return (f32)u2d(ret64_of(ctx));
+}
+}  // namespace
+
+void orbit_camera_reset(GuestContext* ctx, u32 cam, s32 pan_x, s32 pan_y, u32 ra) {
+    static const f32 eye[4] = {0.0f, -10.0f, 35.0f, 1.0f}, target[4] = {0.0f, -10.0f, 0.0f, 1.0f};
+    for (u32 i = 0; i < 4; ++i) {  // no poll: four components
+        st_f(ctx, cam + OrbitCamera::eye + 4 * i, eye[i]);
+        st_f(ctx, cam + OrbitCamera::target + 4 * i, target[i]);
+    }
+    Frame f(ctx, 0x10);
+    u32 d = f.at(0);
+    call(ctx, func_002AD040, ra, d, cam + OrbitCamera::target, cam + OrbitCamera::eye);
+    call(ctx, func_002AD340, ra, d);
+    OrbitCamera::distance.set(ctx, cam, ret_f_of(ctx));
+    OrbitCamera::roll.set(ctx, cam, 0.0f);
+    f32 dx = ld_f(ctx, d), dy = ld_f(ctx, d + 4), dz = ld_f(ctx, d + 8);
+    OrbitCamera::pitch.set(ctx, cam, orbit_camera_atan2(ctx, dy, fneg(dz), ra));
+    f32 sum = fadd(fmul(dy, dy), fmul(dz, dz));
+    call(ctx, sqrt, ra, d2u((f64)sum));
+    f32 root = (f32)u2d(ret64_of(ctx));
+    OrbitCamera::yaw.set(ctx, cam, orbit_camera_atan2(ctx, dx, root, ra));
+    OrbitCamera::pan_x.set(ctx, cam, pan_x);
+    OrbitCamera::pan_y.set(ctx, cam, pan_y);
+}
+
+}  // namespace guest

@@ -11,6 +11,21 @@ GUEST_DECLARE(func_001004B0);  // game-heap release
 GUEST_DECLARE(func_00100530);  // game-heap array allocation
 GUEST_DECLARE(func_00100670);  // game-heap allocation
 GUEST_DECLARE(func_00139590);  // the SystemObject
+GUEST_DECLARE_EU(func_00310850);  // SpriteHandle: hidden
+GUEST_DECLARE_EU(func_003108B0);  // SpriteHandle: refresh
+GUEST_DECLARE_EU(func_00310900);
+GUEST_DECLARE_EU(func_003109B0);  // SpriteHandle: depth
+GUEST_DECLARE_EU(func_00310A20);  // SpriteHandle: colours
+GUEST_DECLARE_EU(func_00310B20);  // SpriteHandle: position
+GUEST_DECLARE_EU(func_00310B90);  // SpriteHandle: size
+GUEST_DECLARE_EU(func_00310D10);  // SpriteHandle: frame
+GUEST_DECLARE_EU(func_00310D60);  // SpriteHandle: data
+GUEST_DECLARE_EU(func_00310EB0);  // SpriteHandle: leave
+GUEST_DECLARE_EU(func_00310F10);  // SpriteHandle: draw owner
+GUEST_DECLARE_EU(func_00310F90);  // SpriteHandle update
+GUEST_DECLARE_EU(func_00310FD0);  // SpriteHandle: finished
+GUEST_DECLARE_EU(func_00311050);
+GUEST_DECLARE_EU(func_00311150);  // SpriteHandle constructor
 
 // A destructor's delete flag: its low 16 bits, read as signed, above 0 free the object.
 KV_INLINE bool collection_frees(u32 flags) { return (s16)(flags & 0xFFFF) > 0; }
@@ -47,7 +62,13 @@ constexpr s32 available = 3, locked = 1;
 
 // The collection screen task's members that the lists, marks and member release use.
 namespace CollectionTask {
+constexpr Field<u16, 0> code;        // the state code: high byte the group, low byte the step
 constexpr Field<u32, 60> resources;
+constexpr u32 cursor = 64;           // CursorGraph of the five-item menu
+constexpr Field<u32, 68> cursor_interface;
+constexpr Field<u32, 72> cursor_cells;
+constexpr Field<u32, 96> viewer;
+constexpr Field<s32, 100> selection;
 constexpr Field<u32, 104> render;
 constexpr Field<u32, 108> screen_a;  // a LayoutScreen; its +672 is the marks' draw owner
 constexpr Field<u32, 112> screen_b;
@@ -59,9 +80,25 @@ constexpr Field<u32, 132> rect;
 constexpr Field<u32, 136> list;
 constexpr Field<u32, 140> marks;
 constexpr Field<u32, 144> texts;
+constexpr Field<u32, 148> positions;  // category 2: list position to entry number
+constexpr u32 kept = 152;             // s32 per category 0 to 3: the last chosen entry
+constexpr Field<s32, 168> word168;
+constexpr Field<f32, 172> confirm_time;
+constexpr Field<f32, 176> pulse;
+constexpr Field<f32, 180> phase;
 constexpr Field<u32, 184> backdrop;
 constexpr Field<u32, 188> sounds;
+constexpr u32 size = 192;
+constexpr u32 vt_main = 0x004DC720, vt_items = 0x004DC728, vt_links = 0x004DC734;
 }  // namespace CollectionTask
+
+// A picture's SpriteHandle set up from its data: at (512, y), size (0, height), the screen's colours,
+// drawn by `screen`, hidden until shown.
+void collection_picture_setup(GuestContext* ctx, u32 handle, u32 data, u32 a3, f32 y, f32 height, u32 screen, u32 ra);
+
+// The number of marks of the open list that are shown: its visible rows, bounded by the marks the
+// builder made.
+u32 collection_marks_shown(GuestContext* ctx, u32 task, u32 ra);
 
 // The category list: a MenuWidget with the mode-menu and its own tables.
 namespace ScreenListWidget {
@@ -88,5 +125,8 @@ constexpr Field<s32, 48> pan_x;
 constexpr Field<s32, 52> pan_y;
 constexpr u32 size = 64;
 }  // namespace OrbitCamera
+
+// The viewer's start view: eye (0, -10, 35), target (0, -10, 0), distance 35, angles 0, and the pan.
+void orbit_camera_reset(GuestContext* ctx, u32 cam, s32 pan_x, s32 pan_y, u32 ra);
 
 }  // namespace guest

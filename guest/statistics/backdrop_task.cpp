@@ -7,8 +7,8 @@
 namespace guest {
 
 GUEST_DECLARE(func_00100670);     // allocation
-GUEST_DECLARE_EU(func_0013A040);  // Task constructor
-GUEST_DECLARE_EU(func_00139AB0);  // end a task
+GUEST_DECLARE(func_0013A040);     // Task constructor
+GUEST_DECLARE(func_00139AB0);     // end a task
 GUEST_DECLARE_EU(func_0015CEB0);  // rebuild a view transform
 GUEST_DECLARE2(func_00161E80, 0x00161E80, 0x00162A80);  // view: colour block
 GUEST_DECLARE2(func_00161EA0, 0x00161EA0, 0x00162AA0);  // view: colour settings
@@ -61,14 +61,18 @@ void put4(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
 
 }  // namespace
 
-GUEST_FUNCTION2(0x00368530, 0x60, 0x0036E860, 0x60, func_00368530) {
-    u32 task = arg<0>(ctx);
-    call(ctx, func_0013A040, self, task, MenuScreenTask::priority);
+void backdrop_task_construct(GuestContext* ctx, u32 task, u32 ra) {
+    call(ctx, func_0013A040, ra, task, MenuScreenTask::priority);
     st<u32>(ctx, task + 56, rel(0x004E0550, 0x004E6FD0));
     st<u32>(ctx, task + 20, rel(0x004E0558, 0x004E6FD8));
     st<u32>(ctx, task + 36, rel(0x004E0564, 0x004E6FE4));
     BackdropTask::layout.set(ctx, task, 0);
     BackdropTask::close.set(ctx, task, 0);
+}
+
+GUEST_FUNCTION2(0x00368530, 0x60, 0x0036E860, 0x60, func_00368530) {
+    u32 task = arg<0>(ctx);
+    backdrop_task_construct(ctx, task, self);
     ret(ctx, task);
 }
 

@@ -1,12 +1,36 @@
-// The menu screens' teardown: the deleting destructors of three screen classes over their common
-// base, and the this-adjusting entries and small methods at the end of the same file.
+// The menu screens' common base: the members the save prompt and the choice list build and
+// release alike, the message windows of the screens, and the teardown: the deleting destructors
+// of three screen classes over their common base, and the this-adjusting entries and small
+// methods at the end of the same file.
 #include "guest/statistics/statistics.h"
 
 namespace guest {
 
 GUEST_DECLARE(func_001004B0);     // release
 GUEST_DECLARE(func_00100430);     // array release
-GUEST_DECLARE_EU(func_00139F30);  // Task destructor
+GUEST_DECLARE(func_00100530);     // array allocation
+GUEST_DECLARE(func_00100670);     // allocation
+GUEST_DECLARE(func_00139AB0);     // end a task
+GUEST_DECLARE(func_00139F30);     // Task destructor
+GUEST_DECLARE(func_0013A040);     // Task constructor
+GUEST_DECLARE(func_0013A470);     // add a child task
+GUEST_DECLARE2(func_00149480, 0x00149480, 0x00149680);  // the vector (0, 0, 0, 1)
+GUEST_DECLARE2(func_0014FCE0, 0x0014FCE0, 0x00150830);  // packet record: render packets
+GUEST_DECLARE2(func_0014FE60, 0x0014FE60, 0x001509B0);  // packet record constructor
+GUEST_DECLARE2(func_00161C20, 0x00161C20, 0x00162820);  // LayoutScreen constructor
+GUEST_DECLARE2(func_00162490, 0x00162490, 0x00163090);  // LayoutScreen: set-up flag
+GUEST_DECLARE2(func_001624B0, 0x001624B0, 0x001630B0);  // LayoutScreen: layer
+GUEST_DECLARE2(func_00178910, 0x00178910, 0x00179800);  // FloatCell constructor
+GUEST_DECLARE_JP(func_001797E0);  // the view's camera: a float from an address
+GUEST_DECLARE_JP(func_001797F0);  // the view's camera
+GUEST_DECLARE_EU(func_002265B0);  // MenuWidget constructor
+GUEST_DECLARE2(func_002A35D0, 0x002A35D0, 0x002A6520);  // node attachment
+GUEST_DECLARE2(func_002A36E0, 0x002A36E0, 0x002A6630);  // scene node constructor
+GUEST_DECLARE2(func_002A59A0, 0x002A59A0, 0x002A88F0);  // node member constructor
+GUEST_DECLARE2(func_002AB090, 0x002AB090, 0x002ADFE0);  // PointerArray insert
+GUEST_DECLARE2(func_002AB2A0, 0x002AB2A0, 0x002AE1F0);  // PointerArray init
+GUEST_DECLARE_EU(func_00311D30);  // window rows from a message block
+GUEST_DECLARE2(func_00321210, 0x00321210, 0x00325FE0);  // BaseObject constructor
 GUEST_DECLARE_EU(func_002D2830);  // BackdropTask destructor
 GUEST_DECLARE2(func_00365130, 0x00365130, 0x0036B3F0);
 GUEST_DECLARE2(func_00368590, 0x00368590, 0x0036E8C0);
@@ -53,7 +77,298 @@ void adjusted(GuestContext* ctx, u32 by, GuestFunction fn) {
     jump(ctx, fn);
 }
 
+constexpr u32 packets_size = 32, layout_size = 1424, view_size = 1552, node_size = 496, loader_size = 28;
+constexpr u32 message_list_size = 200, yes_no_size = 196, notice_size = 92;
+constexpr u32 view_camera_value_jp = 0x00506E50;
+
+// The LayoutScreen subclass behind the screen: the 3D backdrop's view, with one scene node.
+u32 build_backdrop_view(GuestContext* ctx, u32 ra) {
+    u32 v = call(ctx, func_00100670, ra, view_size);
+    if (!v) return 0;
+    call(ctx, func_00161C20, ra, v, 0x8000u, 10u, 10u, 10u);
+    st<u32>(ctx, v + 176, rel(0x004CAED0, 0x004D1800));
+    st<u32>(ctx, v + 196, rel(0x004CAEE0, 0x004D1810));
+    st<u32>(ctx, v + 1072, rel(0x004CAF08, 0x004D1838));
+    for (u32 at = 1440; at <= 1488; at += 16) {
+        poll(ctx);
+        call(ctx, func_00149480, ra, v + at);
+    }
+    call(ctx, func_00178910, ra, v + 1512);
+    st<u32>(ctx, v + 1424, 0);
+    st<u8>(ctx, v + 1428, 0);
+    st<u32>(ctx, v + 1524, 0x8000);
+    st<u32>(ctx, v + 1528, 10);
+    st<u32>(ctx, v + 1532, 10);
+    st<u32>(ctx, v + 1536, 10);
+    call(ctx, func_001624B0, ra, v, 1u);
+    st<u32>(ctx, v + 1504, 0);
+    st<u32>(ctx, v + 1540, 0);
+    st<u32>(ctx, v + 1432, 0);
+    call(ctx, func_00162490, ra, v, 0u);
+    if (is_jp()) {
+        u32 camera = call(ctx, func_001797F0, ra, v);
+        call(ctx, func_001797E0, ra, camera, (u32)view_camera_value_jp);
+    }
+    return v;
+}
+
+u32 build_backdrop_node(GuestContext* ctx, u32 ra) {
+    u32 node = call(ctx, func_00100670, ra, node_size);
+    if (!node) return 0;
+    call(ctx, func_002A36E0, ra, node, 100u, 100u, 100u);
+    st<u32>(ctx, node + 240, node + 244);
+    call(ctx, func_002AB2A0, ra, node + 244, 16u, 0u);
+    call(ctx, func_002A59A0, ra, node + 272);
+    st<u32>(ctx, node + 480, node + 240);
+    st<u32>(ctx, node + 144, rel(0x004C87B0, 0x004CF0B0));
+    call(ctx, func_002A35D0, ra, node, node + 272);
+    return node;
+}
+
+void delete_task(GuestContext* ctx, u32 task, u32 ra) {
+    vcall(ctx, task, MenuScreenTask::vptr.offset, MenuScreenTask::task_slot_delete, ra, 1u);
+}
+
 }  // namespace
+
+u32 menu_screen_text_block(GuestContext* ctx, u32 task, u32 k) {
+    u32 loader = MenuScreenTask::loader.get(ctx, task);
+    if (!loader) return 0;
+    u32 package = TextPackageLoader::package.get(ctx, loader);
+    return ld<u32>(ctx, package + 24) + ld<u32>(ctx, ld<u32>(ctx, package + 20) + 4 * k);
+}
+
+namespace {
+
+// A menu widget of the mode menu's kind with its own four tables at +56, +20, +36 and +72.
+u32 build_menu_widget(GuestContext* ctx, u32 size, const u32 (&own_eu)[4], const u32 (&own_jp)[4], u32 ra) {
+    u32 w = call(ctx, func_00100670, ra, size);
+    if (!w) return 0;
+    call(ctx, func_002265B0, ra, w);
+    const u32 at[4] = {56, 20, 36, 72};
+    const u32 mode_eu[4] = {0x004D8A90, 0x004D8A98, 0x004D8AA4, 0x004D8AE0};
+    const u32 mode_jp[4] = {0x004DF3C0, 0x004DF3C8, 0x004DF3D4, 0x004DF410};
+    for (u32 i = 0; i < 4; ++i) {
+        poll(ctx);
+        st<u32>(ctx, w + at[i], is_jp() ? mode_jp[i] : mode_eu[i]);
+    }
+    for (u32 i = 0; i < 4; ++i) {
+        poll(ctx);
+        st<u32>(ctx, w + at[i], is_jp() ? own_jp[i] : own_eu[i]);
+    }
+    return w;
+}
+
+}  // namespace
+
+u32 menu_widget(GuestContext* ctx, u32 task, u32 i) {
+    u32 list = MenuScreenTask::children.get(ctx, task);
+    return list ? ld<u32>(ctx, list + 4 * i) : 0;
+}
+
+void menu_set_widget(GuestContext* ctx, u32 task, u32 i, u32 w) {
+    if (u32 list = MenuScreenTask::children.get(ctx, task)) st<u32>(ctx, list + 4 * i, w);
+}
+
+bool menu_widget_finished(GuestContext* ctx, u32 w, u32 ra) {
+    return !w || vcall(ctx, w, MenuWidget::vptr, MenuWidget::slot_finished, ra) != 0;
+}
+
+void menu_drop_widget(GuestContext* ctx, u32 task, u32 i, u32 ra) {
+    if (u32 w = menu_widget(ctx, task, i)) vcall(ctx, w, MenuWidget::vptr, MenuWidget::slot_delete, ra, 1u);
+    menu_set_widget(ctx, task, i, 0);
+}
+
+u32 menu_shown_part(GuestContext* ctx, u32 task) {
+    u32 l = MenuScreenTask::layout.get(ctx, task);
+    return l ? l + 672 : 0;
+}
+
+u32 menu_screen_message(GuestContext* ctx, u32 task, u32 m) {
+    u32 messages = menu_screen_text_block(ctx, task, 1);
+    if (!messages) return 0;
+    return messages + 2 * ld<u16>(ctx, messages + 2 * (m + 1));
+}
+
+u32 menu_message_list(GuestContext* ctx, u32 ra) {
+    u32 w = build_menu_widget(ctx, message_list_size, {0x004CD450, 0x004CD458, 0x004CD464, 0x004CD4A0},
+                              {0x004D3D80, 0x004D3D88, 0x004D3D94, 0x004D3DD0}, ra);
+    if (w) st<u32>(ctx, w + 196, 0);
+    return w;
+}
+
+u32 menu_yes_no_widget(GuestContext* ctx, u32 ra) {
+    return build_menu_widget(ctx, yes_no_size, {0x004DC9F0, 0x004DC9F8, 0x004DCA04, 0x004DCA40},
+                             {0x004E33C0, 0x004E33C8, 0x004E33D4, 0x004E3410}, ra);
+}
+
+void menu_window_rows(GuestContext* ctx, u32 task, u32 window, u32 first, u32 count, u32 port, u32 a6, u32 rows,
+                      u32 ra) {
+    u32 loader = MenuScreenTask::loader.get(ctx, task);
+    if (!loader) return;  // no package: the window stays without texts
+    st<u32>(ctx, reg(ctx, SP), TextPackageLoader::packets.get(ctx, loader));  // the ninth argument
+    call(ctx, func_00311D30, ra, window, menu_screen_text_block(ctx, task, 1), first, count,
+         menu_screen_text_block(ctx, task, 0), port, a6, rows);
+}
+
+void menu_window_row_flags(GuestContext* ctx, u32 window, u32 ra) {
+    for (u32 i = 0; i < MenuWidget::row_count.get(ctx, window); ++i) {
+        poll(ctx);
+        u32 row = MenuWidget::rows.get(ctx, window) + MenuWidget::row_size * i;
+        st<u16>(ctx, row + 488, (u16)((ld<u16>(ctx, row + 488) & 0xFFFE) | 2));
+        vcall(ctx, row, 8, 36, ra);
+    }
+}
+
+void menu_widget_vector(GuestContext* ctx, u32 widget, u32 slot, u32 vec, f32 x, f32 y, f32 z, f32 w, u32 ra) {
+    st_f(ctx, vec, x);
+    st_f(ctx, vec + 4, y);
+    st_f(ctx, vec + 8, z);
+    st_f(ctx, vec + 12, w);
+    vcall(ctx, widget, MenuWidget::vptr, slot, ra, vec);
+}
+
+// A member the heap could not give is left at 0 and the work on it is skipped; a missing backdrop
+// or loader counts as ready.
+bool menu_screen_members_step(GuestContext* ctx, u32 task, u32 ra) {
+    using namespace MenuScreenTask;
+    u32 s = step.get(ctx, task);
+    if (s == 0) {
+        if (packets.get(ctx, task) == 0) {
+            u32 p = call(ctx, func_00100670, ra, packets_size);
+            if (p) call(ctx, func_0014FE60, ra, p);
+            packets.set(ctx, task, p);
+            if (p) call(ctx, func_0014FCE0, ra, p, 512u, 512u, 0u, 1u);
+            owns.set(ctx, task, owns.get(ctx, task) | owns_packets);
+        }
+        if (layout.get(ctx, task) == 0) {
+            u32 l = call(ctx, func_00100670, ra, layout_size);
+            if (l) call(ctx, func_00161C20, ra, l, 0x4000u, 100u, 100u, 100u);
+            layout.set(ctx, task, l);
+            if (l) st<u8>(ctx, l + 228, 1);
+            owns.set(ctx, task, owns.get(ctx, task) | owns_layout);
+        }
+        u32 view = build_backdrop_view(ctx, ra);
+        SavePromptTask::view.set(ctx, task, view);
+        u32 nodes = 0;
+        if (view) {
+            st<u32>(ctx, view + 1544, 1);
+            nodes = call(ctx, func_00100530, ra, 4u);
+            st<u32>(ctx, view + 1540, nodes);
+        }
+        u32 node = build_backdrop_node(ctx, ra);
+        if (view) {
+            if (nodes) st<u32>(ctx, nodes, node);
+            u32 array = ld<u32>(ctx, view + 560);
+            if (node) call(ctx, func_002AB090, ra, array, node, ld<u32>(ctx, array + 16));
+            st<u8>(ctx, view + 228, 1);
+        }
+        u32 backdrop = call(ctx, func_00100670, ra, BackdropTask::size);
+        if (backdrop) backdrop_task_construct(ctx, backdrop, ra);
+        SavePromptTask::backdrop.set(ctx, task, backdrop);
+        if (backdrop) {
+            BackdropTask::packets.set(ctx, backdrop, packets.get(ctx, task));
+            BackdropTask::view.set(ctx, backdrop, view);
+            BackdropTask::preset.set(ctx, backdrop, 24);
+            call(ctx, func_0013A470, ra, task, backdrop);
+        }
+        if (loader.get(ctx, task) == 0) {
+            u32 l = call(ctx, func_00100670, ra, loader_size);
+            if (l) {
+                call(ctx, func_00321210, ra, l);
+                TextPackageLoader::vptr.set(ctx, l, rel(0x004E0530, 0x004E6FB0));
+            }
+            loader.set(ctx, task, l);
+            if (l) vcall(ctx, l, TextPackageLoader::vptr.offset, 24, ra, packets.get(ctx, task));
+            owns.set(ctx, task, owns.get(ctx, task) | owns_loader);
+        }
+        step.set(ctx, task, 1);
+        s = 1;
+    }
+    if (s == 1) {
+        u32 backdrop = SavePromptTask::backdrop.get(ctx, task);
+        if (backdrop && ld<u16>(ctx, backdrop) != BackdropTask::step_ready) return false;
+        if (backdrop) st<u16>(ctx, backdrop, (u16)BackdropTask::step_start);
+        step.set(ctx, task, 2);
+        s = 2;
+    }
+    if (s != 2) return false;
+    u32 l = loader.get(ctx, task);
+    return !(l && vcall(ctx, l, TextPackageLoader::vptr.offset, 16, ra) != 0);
+}
+
+// The unlock notices, built inline over the screen's own members.
+u32 menu_screen_start_notices(GuestContext* ctx, u32 task, u32 field, u32 ra) {
+    using namespace MenuScreenTask;
+    u32 n = call(ctx, func_00100670, ra, notice_size);
+    st<u32>(ctx, task + field, n);
+    if (!n) return 0;
+    call(ctx, func_0013A040, ra, n, priority);
+    const TaskTables& base = is_jp() ? k_menu_screen_jp : k_menu_screen_eu;
+    vptr.set(ctx, n, base.main);
+    vptr2.set(ctx, n, base.second);
+    vptr3.set(ctx, n, base.third);
+    loader.set(ctx, n, 0);
+    layout.set(ctx, n, 0);
+    packets.set(ctx, n, 0);
+    children.set(ctx, n, 0);
+    owns.set(ctx, n, 0);
+    result.set(ctx, n, 0);
+    vptr.set(ctx, n, rel(0x004E0440, 0x004E6EC0));
+    vptr2.set(ctx, n, rel(0x004E0448, 0x004E6EC8));
+    vptr3.set(ctx, n, rel(0x004E0454, 0x004E6ED4));
+    st<u32>(ctx, n + 88, 0);
+    packets.set(ctx, n, packets.get(ctx, task));
+    layout.set(ctx, n, layout.get(ctx, task));
+    loader.set(ctx, n, loader.get(ctx, task));
+    child_count.set(ctx, n, 1);
+    u32 list = call(ctx, func_00100530, ra, 4u);
+    if (list) st<u32>(ctx, list, 0);
+    children.set(ctx, n, list);
+    call(ctx, func_0013A470, ra, task, n);
+    return n;
+}
+
+void menu_screen_members_release(GuestContext* ctx, u32 task, u32 extra, u32 ra) {
+    using namespace MenuScreenTask;
+    u32 backdrop = SavePromptTask::backdrop.get(ctx, task);
+    if (step.get(ctx, task) == BackdropTask::step_close) {
+        if (backdrop) BackdropTask::close.set(ctx, backdrop, 1);
+        step.set(ctx, task, BackdropTask::step_closing);
+    }
+    if (step.get(ctx, task) != BackdropTask::step_closing) return;
+    u32 list = children.get(ctx, task);
+    s32 count = child_count.get(ctx, task);
+    if (list) {
+        for (s32 i = 0; i < count; ++i) {
+            poll(ctx);
+            u32 w = ld<u32>(ctx, list + 4 * (u32)i);
+            if (w && vcall(ctx, w, MenuWidget::vptr, MenuWidget::slot_finished, ra) == 0) return;
+        }
+    }
+    if (u32 l = loader.get(ctx, task); l && vcall(ctx, l, TextPackageLoader::vptr.offset, 20, ra) == 0) return;
+    if (backdrop && ld<s32>(ctx, backdrop + state.offset) != 4) return;
+    if (list) {
+        for (s32 i = 0; i < count; ++i) {
+            poll(ctx);
+            u32 at = list + 4 * (u32)i;
+            if (u32 w = ld<u32>(ctx, at)) delete_task(ctx, w, ra);
+            st<u32>(ctx, at, 0);
+        }
+        call(ctx, func_00100430, ra, list);
+        children.set(ctx, task, 0);
+    }
+    menu_screen_release_owned(ctx, task, ra);
+    if (u32 v = SavePromptTask::view.get(ctx, task)) vcall(ctx, v, 176, 8, ra, 1u);
+    SavePromptTask::view.set(ctx, task, 0);
+    if (backdrop) delete_task(ctx, backdrop, ra);
+    SavePromptTask::backdrop.set(ctx, task, 0);
+    if (extra) {
+        if (u32 t = ld<u32>(ctx, task + extra)) delete_task(ctx, t, ra);
+        st<u32>(ctx, task + extra, 0);
+    }
+    call(ctx, func_00139AB0, ra, task);
+}
 
 void menu_screen_release_owned(GuestContext* ctx, u32 task, u32 ra) {
     u32 owns = MenuScreenTask::owns.get(ctx, task);

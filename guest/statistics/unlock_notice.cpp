@@ -8,7 +8,7 @@ GUEST_DECLARE(func_00100430);     // array release
 GUEST_DECLARE(func_00100670);     // allocation
 GUEST_DECLARE(func_00138DE0);     // pad state
 GUEST_DECLARE(func_00139590);     // the SystemObject
-GUEST_DECLARE_EU(func_00139AB0);  // end a task
+GUEST_DECLARE(func_00139AB0);     // end a task
 GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // pressed buttons of a port
 GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
 GUEST_DECLARE_EU(func_00146540);  // measure a text
@@ -16,24 +16,21 @@ GUEST_DECLARE2(func_0014E400, 0x0014E400, 0x0014E610);  // element constructor
 GUEST_DECLARE2(func_0014E770, 0x0014E770, 0x0014E980);  // element position
 GUEST_DECLARE_EU(func_0014F940);  // TextureImage constructor
 GUEST_DECLARE_EU(func_001B5FF0);  // sound effect request
-GUEST_DECLARE_EU(func_002265B0);  // MenuWidget constructor
 GUEST_DECLARE_EU(func_002271B0);  // set a row's text
 GUEST_DECLARE_EU(func_002284F0);  // show a widget
 GUEST_DECLARE_EU(func_002DA6F0);  // first new mark
 GUEST_DECLARE_EU(func_002DA770);  // clear a new mark
 GUEST_DECLARE_EU(func_003118E0);  // icon animation step
 GUEST_DECLARE_EU(func_00311A10);  // icon set-up
-GUEST_DECLARE_EU(func_00311D30);  // window rows set-up
 
 namespace {
 
-constexpr DataAddr unlock_flags{0x00539C30, 0x00540AB0};
 constexpr DataAddr window_width{0x0050001C, 0x00506E58};
 constexpr Field<u32, 88> icon_field;
 
-constexpr u32 icon_size = 448, window_size = 200;
+constexpr u32 icon_size = 448;
 constexpr u32 el_vptr = 8, root_vptr = 16;
-constexpr u32 win_vptr = 56, win_rows = 140, row_size = 528;
+constexpr u32 win_vptr = 56, win_rows = 140;
 constexpr u32 slot_delete = 44, slot_finished = 120, slot_position = 128, slot_get_position = 132, slot_size = 136,
               slot_extent = 140, slot_close = 160;
 
@@ -45,11 +42,6 @@ u16 message_of(s32 index) {
     if (index <= group_a) return 68;
     if (index <= group_b) return 69;
     return 70;
-}
-
-u32 block(GuestContext* ctx, u32 task, u32 k) {
-    u32 package = TextPackageLoader::package.get(ctx, MenuScreenTask::loader.get(ctx, task));
-    return ld<u32>(ctx, package + 24) + ld<u32>(ctx, ld<u32>(ctx, package + 20) + 4 * k);
 }
 
 u32 window_of(GuestContext* ctx, u32 task) {
@@ -97,36 +89,11 @@ GUEST_FUNCTION2(0x003659C0, 0x8B0, 0x0036BCA0, 0x8D0, func_003659C0) {
         return;
     }
     if (step == 0x100) {
-        u32 window = call(ctx, func_00100670, self, window_size);
-        if (window) {
-            call(ctx, func_002265B0, self, window);
-            const u32 at[4] = {56, 20, 36, 72};
-            const u32 mode_eu[4] = {0x004D8A90, 0x004D8A98, 0x004D8AA4, 0x004D8AE0};
-            const u32 mode_jp[4] = {0x004DF3C0, 0x004DF3C8, 0x004DF3D4, 0x004DF410};
-            const u32 own_eu[4] = {0x004CD450, 0x004CD458, 0x004CD464, 0x004CD4A0};
-            const u32 own_jp[4] = {0x004D3D80, 0x004D3D88, 0x004D3D94, 0x004D3DD0};
-            for (u32 i = 0; i < 4; ++i) {
-                poll(ctx);
-                st<u32>(ctx, window + at[i], is_jp() ? mode_jp[i] : mode_eu[i]);
-            }
-            for (u32 i = 0; i < 4; ++i) {
-                poll(ctx);
-                st<u32>(ctx, window + at[i], is_jp() ? own_jp[i] : own_eu[i]);
-            }
-            st<u32>(ctx, window + 196, 0);
-        }
+        u32 window = menu_message_list(ctx, self);
         if (u32 children = MenuScreenTask::children.get(ctx, task)) st<u32>(ctx, children, window);
         if (window) {
-            u32 loader = MenuScreenTask::loader.get(ctx, task);
-            st<u32>(ctx, reg(ctx, SP), TextPackageLoader::packets.get(ctx, loader));  // the ninth argument
-            call(ctx, func_00311D30, self, window, block(ctx, task, 1), 0u, 1u, block(ctx, task, 0),
-                 (u32)rel(0xFFFFFFFFu, 0), 0u, 1u);
-            for (u32 i = 0; i < ld<u16>(ctx, window + 148); ++i) {
-                poll(ctx);
-                u32 row = ld<u32>(ctx, window + win_rows) + row_size * i;
-                st<u16>(ctx, row + 488, (u16)((ld<u16>(ctx, row + 488) & 0xFFFE) | 2));
-                vcall(ctx, row, 8, 36, self);
-            }
+            menu_window_rows(ctx, task, window, 0, 1, menu_pad_port(), 0, 1, self);
+            menu_window_row_flags(ctx, window, self);
             st<u8>(ctx, window + 181, 1);
             st<u8>(ctx, window + 182, 1);
             st_f(ctx, vec, 12.0f);
@@ -154,8 +121,7 @@ GUEST_FUNCTION2(0x003659C0, 0x8B0, 0x0036BCA0, 0x8D0, func_003659C0) {
             return;
         }
         u16 m = message_of(index);
-        u32 messages = block(ctx, task, 1);
-        u32 text = messages + 2 * ld<u16>(ctx, messages + 2 * (m + 1u));
+        u32 text = menu_screen_message(ctx, task, m);
         if (window) {
             st<u32>(ctx, ld<u32>(ctx, window + win_rows) + 420, 0);
             call(ctx, func_002271B0, self, window, 0u, text, 0u);
@@ -186,7 +152,7 @@ GUEST_FUNCTION2(0x003659C0, 0x8B0, 0x0036BCA0, 0x8D0, func_003659C0) {
         return;
     }
     if (step == 0x102) {
-        u32 pressed = call(ctx, func_0013E020, self, call(ctx, func_00138DE0, self), (u32)rel(0xFFFFFFFFu, 0));
+        u32 pressed = call(ctx, func_0013E020, self, call(ctx, func_00138DE0, self), menu_pad_port());
         if (pressed & rel(0x4000, 0x2000)) {
             sound(ctx, 2, self);
             MenuScreenTask::step.set(ctx, task, 0x101);

@@ -67,3 +67,64 @@ TEST_F(MovieTaskTest, DeleteFlags) {
 
 }  // namespace
 }  // namespace fe_test
+
+namespace guest {
+GUEST_DECLARE_JP(func_002C68D0);
+GUEST_DECLARE_JP(func_002C6890);
+GUEST_DECLARE_JP(func_002C6960);
+GUEST_DECLARE2(func_002C38F0, 0x002C38F0, 0x002C6970);
+}  // namespace guest
+
+namespace fe_test {
+namespace {
+
+// The Japanese program's movie task reset and its worker thread object, kept at gp - 29888.
+class JapaneseMovieTaskTest : public FrontEndTest {
+protected:
+    void SetUp() override {
+        FrontEndTest::SetUp();
+        fake({0x002C6160, 0x000E0008});
+        select(1);
+    }
+};
+
+TEST_F(JapaneseMovieTaskTest, ResetFitsTheSeventyTwoByteTaskAndTheWorkerLivesInItsGlobal) {
+    u32 t = mem(80);
+    memset(g_ram + t, 0xAB, 80);
+    run(ctx(), func_002C38F0, t, 7u);
+    EXPECT_EQ(ld<u16>(ctx(), t), 0u);
+    EXPECT_EQ(ld<u16>(ctx(), t + 64), 7u);
+    EXPECT_EQ(ld<u8>(ctx(), t + 66), 0u);
+    EXPECT_EQ(ld<u16>(ctx(), t + 68), 0xFFFFu);
+    EXPECT_EQ(ld<u8>(ctx(), t + 72), 0xABu);  // nothing past the task
+    constexpr u32 global = 0x005070B0, engine_at = 0x00507084;
+    for (u32 engine : {0u, 0x00D00000u}) {
+        g_calls.clear();
+        st<u32>(ctx(), engine_at, engine);
+        run(ctx(), func_002C68D0);
+        u32 w = ld<u32>(ctx(), global);
+        ASSERT_NE(w, 0u);
+        auto built = calls_to(0x002C6160);
+        ASSERT_EQ(built.size(), 1u);
+        EXPECT_EQ(built[0].a[0], w);
+        EXPECT_EQ(built[0].a[1], engine != 0 ? engine + 112 : 0u);
+        EXPECT_EQ(built[0].a[2], 32u);
+        EXPECT_EQ(built[0].a[3], 2048u);
+        // The delete goes through the object's own table and clears the global.
+        u32 vt = mem(16);
+        st<u32>(ctx(), vt + 8, 0x000E0008);
+        st<u32>(ctx(), w, vt);
+        run(ctx(), func_002C6890);
+        EXPECT_EQ(calls_to(0x000E0008).at(0).a[1], 1u);
+        EXPECT_EQ(ld<u32>(ctx(), global), 0u);
+    }
+    g_calls.clear();
+    run(ctx(), func_002C6890);  // nothing to delete
+    EXPECT_TRUE(calls_to(0x000E0008).empty());
+    st<u32>(ctx(), global, 5);
+    run(ctx(), func_002C6960);
+    EXPECT_EQ(ld<u32>(ctx(), global), 0u);
+}
+
+}  // namespace
+}  // namespace fe_test

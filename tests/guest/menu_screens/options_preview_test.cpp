@@ -80,6 +80,31 @@ TEST_F(OptionsPreviewTest, CameraSwaysAndAnglesWrap) {
     }
 }
 
+// The Japanese turntable: its set-up is the Japanese one, and only the low byte of the content
+// task's answer counts (its camera steps need callees that have no Japanese records yet).
+TEST_F(OptionsPreviewTest, JapaneseTurntableStartsAndEnds) {
+    fake({0x002C8990});
+    select(1);
+    u32 t = preview(), scene = object(), view = object();
+    st<u32>(ctx(), t + 60, scene);
+    st<u32>(ctx(), t + 92, view);
+    run(ctx(), func_002C5400, t);
+    EXPECT_EQ(calls_to(0x002C8990).at(0).a[0], t);
+    EXPECT_EQ(ld<u16>(ctx(), t), 1u);
+    on(0x00030000 + 156, [](GuestContext*) { return 0x100u; });  // 0x100: the low byte says ready
+    run(ctx(), func_002C5400, t);
+    EXPECT_EQ(ld<u16>(ctx(), t), 10u);
+    EXPECT_EQ(ld<u8>(ctx(), view + 228), 1u);
+    st<u16>(ctx(), t, 20);
+    run(ctx(), func_002C5400, t);
+    EXPECT_EQ(ld<u16>(ctx(), t), 21u);
+    EXPECT_EQ(ld<u8>(ctx(), view + 228), 0u);
+    g_calls.clear();
+    st<u16>(ctx(), t, 7);
+    run(ctx(), func_002C5400, t);
+    EXPECT_TRUE(g_calls.empty());
+}
+
 TEST_F(OptionsPreviewTest, SetupThenFinishAndRelease) {
     on(0x002BF970, [](GuestContext* g) {
         ret_f(g, 448.0f);

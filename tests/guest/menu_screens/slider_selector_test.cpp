@@ -13,6 +13,7 @@ GUEST_DECLARE_EU(func_002CB970);
 GUEST_DECLARE_EU(func_002CB860);
 GUEST_DECLARE_EU(func_002CB920);
 GUEST_DECLARE_EU(func_002CBD40);
+GUEST_DECLARE_EU(func_002CC960);
 }  // namespace guest
 
 namespace fe_test {
@@ -165,6 +166,53 @@ TEST_F(SliderTest, HideReadinessAndRelease) {
     ASSERT_EQ(dels.size(), 2u);
     EXPECT_EQ(dels[1].a[0], bars);
     for (u32 at : {28u, 32u, 224u}) EXPECT_EQ(ld<u32>(ctx(), s + at), 0u);
+}
+
+// The Japanese selectors keep the range at +36 and the arrows at +32: the knob, hide, readiness
+// and the list's value display read them there (their other callees have no Japanese records yet).
+TEST_F(SliderTest, JapaneseSelectorsReadTheirLayout) {
+    select(1);
+    u32 s = mem(240), range = mem(16), arrows = mem(768), bar = mem(768);
+    for (u32 i = 0; i < 2; ++i) {
+        u32 root = mem(32);
+        st<u32>(ctx(), arrows + 384 * i + 8, k_sprite_table);
+        st<u32>(ctx(), arrows + 384 * i + 12, root);
+        st<u32>(ctx(), bar + 384 * i + 8, k_sprite_table);
+        st<u32>(ctx(), bar + 384 * i + 12, root);
+        st<u32>(ctx(), root + 16, k_root_table);
+    }
+    st<u32>(ctx(), s + 36, range);
+    st<u32>(ctx(), s + 32, arrows);
+    st<u32>(ctx(), s + 224, bar);
+    st_f(ctx(), range, 50.0f);
+    st_f(ctx(), bar + 32, 10.0f);
+    run(ctx(), func_002CBDF0, s);
+    EXPECT_FLOAT_EQ(ld_f(ctx(), bar + 384 + 32), 10.0f + 6.0f + 50.0f * 1.12f);
+    g_calls.clear();
+    run(ctx(), func_002CBE60, s);
+    auto hidden = calls_to(k_sprite_vt + 44);
+    ASSERT_EQ(hidden.size(), 4u);
+    EXPECT_EQ(hidden[0].a[0], arrows);
+    EXPECT_EQ(hidden[2].a[0], bar);
+    on(k_root_vt + 24, [](GuestContext*) { return 1u; });
+    EXPECT_EQ(run(ctx(), func_002CBF20, s), 1u);
+    // The list's value display, centred by the widest value.
+    u32 l = mem(240), items = mem(848 * 2), lrange = mem(16);
+    st<u32>(ctx(), l + 36, lrange);
+    st<u32>(ctx(), l + 224, items);
+    st<u32>(ctx(), l + 232, 2);
+    st<u8>(ctx(), l + 236, 0);
+    ArrowSelector::centre.set(ctx(), l, 200.0f);
+    ArrowSelector::widest.set(ctx(), l, 60.0f);
+    for (u32 i = 0; i < 2; ++i) {
+        st<u32>(ctx(), items + 848 * i + 768, k_sprite_table);
+        st<u32>(ctx(), items + 848 * i + 24, k_sprite_table);
+    }
+    st_f(ctx(), lrange, 1.0f);
+    g_calls.clear();
+    run(ctx(), func_002CC960, l);
+    EXPECT_EQ(calls_to(k_sprite_vt + 172).at(0).a[0], items + 848);  // value 1 shown
+    EXPECT_FLOAT_EQ(ld_f(ctx(), items + 848 + 48), 200.0f - 60.0f / 2);
 }
 
 }  // namespace

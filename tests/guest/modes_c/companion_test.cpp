@@ -1,8 +1,12 @@
-// The sprite table companion over faked mode-manager services: its build, its flag-gated sprite
-// step and its deleting destructor.
+// The mode companions of this area over faked mode-manager services: the part animation
+// companion's lookup of its eight parts and its pose call, the sprite table companion's build and
+// its flag-gated sprite step, and both deleting destructors.
 #include "tests/guest/modes_a/modes_a_fixture.h"
 
 namespace guest {
+GUEST_DECLARE_EU(func_0032CA80);
+GUEST_DECLARE_EU(func_0032C9B0);
+GUEST_DECLARE_EU(func_0032CA50);
 GUEST_DECLARE_EU(func_00330260);
 GUEST_DECLARE_EU(func_003302C0);
 GUEST_DECLARE_EU(func_003302B0);
@@ -16,19 +20,51 @@ using namespace modes_a_test;
 
 constexpr u32 k_companion = 0x00600000, k_owner = 0x00610000, k_mode = 0x00620000, k_other = 0x00630000;
 constexpr u32 k_base_ctor = 0x001E8730, k_table_build = 0x0030A380, k_count = 0x001E8950, k_step = 0x001E8100,
-              k_array_delete = 0x001022C0, k_free = 0x001004B0;
+              k_by_name = 0x00151580, k_pose = 0x00157950, k_array_delete = 0x001022C0, k_free = 0x001004B0;
 
 class CompanionTest : public CombatTest {
 protected:
     void SetUp() override {
         CombatTest::SetUp();
         std::vector<GuestFunctionRecord> extra;
-        for (u32 a : {k_base_ctor, k_table_build, k_count, k_step, k_array_delete, k_free})
+        for (u32 a : {k_base_ctor, k_table_build, k_count, k_step, k_pose, k_array_delete, k_free})
             extra.push_back({a, 4, fake, "service"});
+        extra.push_back({k_by_name, 4, fake_by_name, "record by name"});
         install(0, extra);
         answers[k_count] = 8;
+        for (u32 i = 0; i < 8; ++i) st<u32>(ctx(), 0x00413D70 + 4 * i, 0x1000 + i);
+    }
+    // Names 0x1000 + i are records 10 + i, except name 0x1003, which the owner lacks.
+    static void fake_by_name(GuestContext* ctx, u32 entry) {
+        fake(ctx, entry);
+        u32 name = arg<1>(ctx);
+        ret(ctx, name == 0x1003 ? 0xFFFFu : 10 + (name - 0x1000));
     }
 };
+
+TEST_F(CompanionTest, PartCompanionFindsItsPartsAndPosesThem) {
+    st_f(ctx(), k_companion + 24, 7.0f);
+    EXPECT_EQ(call(ctx(), func_0032CA80, 0u, k_companion, k_owner), k_companion);
+    ASSERT_EQ(calls_to(k_base_ctor).size(), 1u);
+    EXPECT_EQ(calls_to(k_base_ctor)[0].a[1], k_owner);
+    EXPECT_EQ(ld<u32>(ctx(), k_companion + 20), 0x004DEA70u);
+    EXPECT_EQ(ld_f(ctx(), k_companion + 24), 0.0f);
+    for (u32 i = 0; i < 8; ++i) EXPECT_EQ(ld<u16>(ctx(), k_companion + 28 + 2 * i), i == 3 ? 0xFFFFu : 10 + i) << i;
+    EXPECT_EQ(calls_to(k_by_name)[7].a[0], k_owner);
+
+    st<u32>(ctx(), k_companion + 4, k_owner);  // the base constructor is a fake
+    calls.clear();
+    call(ctx(), func_0032CA50, 0u, k_companion, 0.5f);
+    ASSERT_EQ(calls.size(), 1u);
+    const Call& c = calls[0];
+    EXPECT_EQ(c.fn, k_pose);
+    EXPECT_EQ(c.a[0], k_owner);
+    EXPECT_EQ(c.a[1], k_companion + 28);
+    EXPECT_EQ(c.a[2], 8u);
+    EXPECT_EQ(c.a[3], k_companion + 24);
+    EXPECT_EQ(c.a[4], 0u);
+    EXPECT_EQ(c.f[0], 0.5f);
+}
 
 TEST_F(CompanionTest, SpriteCompanionBuildsItsTableAndStepsOnFlagTwo) {
     EXPECT_EQ(call(ctx(), func_00330260, 0u, k_companion, k_owner), k_companion);
@@ -65,24 +101,26 @@ TEST_F(CompanionTest, SpriteCompanionBuildsItsTableAndStepsOnFlagTwo) {
     }
 }
 
-TEST_F(CompanionTest, DestructorEmptiesTheTableAndFreesOnlyForPositiveFlags) {
-    for (u32 flags : {1u, 0u, 0xFFFFu}) {
-        st<u32>(ctx(), k_companion + 8, 0x4B8CB8);
-        st<u32>(ctx(), k_companion + 12, 0x00640010);
+TEST_F(CompanionTest, DestructorsEmptyTheTableAndFreeOnlyForPositiveFlags) {
+    for (auto dtor : {func_0032C9B0, func_003302C0}) {
+        for (u32 flags : {1u, 0u, 0xFFFFu}) {
+            st<u32>(ctx(), k_companion + 8, 0x4B8CB8);
+            st<u32>(ctx(), k_companion + 12, 0x00640010);
+            calls.clear();
+            EXPECT_EQ(call(ctx(), dtor, 0u, k_companion, flags), k_companion);
+            EXPECT_EQ(ld<u32>(ctx(), k_companion + 20), 0x004D08F0u);
+            EXPECT_EQ(ld<u32>(ctx(), k_companion + 16), 0x004D08D8u);
+            EXPECT_EQ(ld<u32>(ctx(), k_companion + 8), 0u);
+            EXPECT_EQ(ld<u32>(ctx(), k_companion + 12), 0u);
+            ASSERT_EQ(calls_to(k_array_delete).size(), 1u);
+            EXPECT_EQ(calls_to(k_array_delete)[0].a[0], 0x00640010u);
+            EXPECT_EQ(calls_to(k_array_delete)[0].a[1], 0x001E7E20u);
+            EXPECT_EQ(calls_to(k_free).size(), flags == 1 ? 1u : 0u);
+        }
         calls.clear();
-        EXPECT_EQ(call(ctx(), func_003302C0, 0u, k_companion, flags), k_companion);
-        EXPECT_EQ(ld<u32>(ctx(), k_companion + 20), 0x004D08F0u);
-        EXPECT_EQ(ld<u32>(ctx(), k_companion + 16), 0x004D08D8u);
-        EXPECT_EQ(ld<u32>(ctx(), k_companion + 8), 0u);
-        EXPECT_EQ(ld<u32>(ctx(), k_companion + 12), 0u);
-        ASSERT_EQ(calls_to(k_array_delete).size(), 1u);
-        EXPECT_EQ(calls_to(k_array_delete)[0].a[0], 0x00640010u);
-        EXPECT_EQ(calls_to(k_array_delete)[0].a[1], 0x001E7E20u);
-        EXPECT_EQ(calls_to(k_free).size(), flags == 1 ? 1u : 0u);
+        EXPECT_EQ(call(ctx(), dtor, 0u, 0u, 1u), 0u);
+        EXPECT_TRUE(calls.empty());
     }
-    calls.clear();
-    EXPECT_EQ(call(ctx(), func_003302C0, 0u, 0u, 1u), 0u);
-    EXPECT_TRUE(calls.empty());
 }
 
 }  // namespace

@@ -93,6 +93,7 @@ protected:
 TEST_F(ClashPanelsTest, TheTaskIsConfiguredBuiltAndReleased) {
     call(ctx(), func_00352390, 0, T);
     EXPECT_EQ(ld<u32>(ctx(), T + 56), 0x004DFBD0u);
+    EXPECT_EQ(ld<u8>(ctx(), T + 77), 0u);  // the outcome starts at 0
     for (u32 off = 84; off <= 108; off += 4) EXPECT_EQ(ld<u32>(ctx(), T + off), 0u) << off;
     st<u16>(ctx(), R, 0xFFFF);  // side -1
     st<u16>(ctx(), R + 2, 1);

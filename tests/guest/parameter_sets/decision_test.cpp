@@ -116,6 +116,8 @@ protected:
         for (u32 k = 0; k < 7; ++k) st_f(ctx(), at + 4 * k, v[k]);
     }
     void reactivity(f32 l) { st_f(ctx(), D + 300, l); }
+    // The queue's reset through its class slot.
+    void reset_queue() { vcall(ctx(), D + 164, 128, 8, 0); }
     void in_reach(bool v) { st<u8>(ctx(), D + 124, v); }
     void script(u32 fighter, u32 word) { st<u32>(ctx(), fighter + 34700, word); }
     std::vector<Entry> queue() {
@@ -392,7 +394,7 @@ protected:
     }
     // A queue holding one action of kind 2.
     void hold(u16 kind, f32 duration) {
-        call(ctx(), func_003B76C0, 0, D + 164);
+        reset_queue();
         st<u16>(ctx(), D + 164, 1);
         st<u16>(ctx(), D + 168, kind);
         st_f(ctx(), D + 172, duration);
@@ -545,6 +547,164 @@ TEST_F(ComputerDecisionTest, TheYesNoAnswers) {
         EXPECT_EQ(call(ctx(), func_003B4860, 0, D), c.yes) << c.c140 << " " << c.r;
         EXPECT_EQ(g_drawn, c.drawn);
     }
+}
+
+
+// The Japanese decider: the blend factor from the own life, the second phase's walk and the
+// long action it gates, the countdown kept from going below 0.0, a kind-0 current entry consumed
+// at once, and the rules' rule 0, opponent flag and order. The observation is faked at its
+// Japanese address.
+u32 g_observed;
+void life_fraction(GuestContext* ctx, u32) {
+    f32 life = ld_f(ctx, arg<0>(ctx));
+    ret_f(ctx, life > 100.0f ? 1.0f : life < 0.0f ? 0.0f : life / 100.0f);
+}
+void state_zero(GuestContext* ctx, u32) { ret(ctx, ld<u32>(ctx, arg<0>(ctx)) == 0 ? 1u : 0u); }
+void observation(GuestContext*, u32) { ++g_observed; }
+// The Japanese queue's reset (its body has no Japanese address).
+void queue_reset(GuestContext* ctx, u32) {
+    u32 q = arg<0>(ctx);
+    st<u16>(ctx, q, 0);
+    for (u32 i = 0; i < 10; ++i) {
+        st<u16>(ctx, q + 4 + 12 * i, 0);
+        st_f(ctx, q + 8 + 12 * i, 0.0f);
+    }
+    st<u16>(ctx, q + 124, 0);
+}
+
+class JapaneseDecisionTest : public UpdateTest {
+protected:
+    void SetUp() override {
+        UpdateTest::SetUp();
+        h.add(0x002EF6F0, opponent, "opponent jp");
+        h.add(0x002EE610, script_word, "script word jp");
+        h.add(0x003238B0, gauge_state, "gauge state jp");
+        h.add(0x003236A0, gauge_level, "gauge level jp");
+        h.add(0x00323AE0, life_fraction, "life fraction jp");
+        h.add(0x002F0350, state_zero, "state zero jp");
+        h.add(0x003BD960, observation, "observation jp");
+        h.add(0x00200040, queue_reset, "queue reset jp");
+        st<u32>(ctx(), 0x004E8AD0 + 8, 0x00200040);
+        st<u32>(ctx(), D + 292, 0x004E8AD0);
+        g_observed = 0;
+        g_release_index = 1;
+        for (u32 i = 0; i < 10; ++i) st<u32>(ctx(), D + 176 + 12 * i, 0x004E4BD8);
+        st<u32>(ctx(), D + 316, FloatCell::vt);  // the second phase
+        st_f(ctx(), D + 312, 0.0f);
+        st_f(ctx(), D + 320, 0.0f);
+        st_f(ctx(), D + 324, 3.0f);
+        st_f(ctx(), F + GAUGE, 100.0f);
+        st<u32>(ctx(), F + 34704, 1);
+    }
+};
+
+TEST_F(JapaneseDecisionTest, TheBlendFollowsTheOwnLifeAndTheSecondPhaseWalks) {
+    current(0.0f, 0, 0, 0, 0, 0, 0, D + 0);
+    current(1.0f, 0, 0, 0, 0, 0, 0, D + 40);
+    for (auto [life, blend] : {std::pair{100.0f, 0.0f}, {25.0f, 0.75f}, {0.0f, 1.0f}, {-5.0f, 1.0f}}) {
+        hold(2, 50.0f);
+        st_f(ctx(), F + GAUGE, life);
+        st_f(ctx(), D + 304, -0.01f);
+        st_f(ctx(), D + 312, 0.0f);
+        st_f(ctx(), D + 324, 3.0f);
+        draws({raw(0.5)});
+        update();
+        EXPECT_EQ(ld_f(ctx(), D + 320), blend) << life;
+        EXPECT_EQ(ld_f(ctx(), D + 80), blend) << life;  // the current reach lies between the sets
+        // One draw more than the European update: the walk, 0.01 u + 0.015 dt.
+        EXPECT_EQ(g_drawn, 1u);
+        EXPECT_FLOAT_EQ(ld_f(ctx(), D + 312), 0.02f);
+        EXPECT_FLOAT_EQ(ld_f(ctx(), D + 324), 2.5f);
+    }
+    EXPECT_EQ(g_observed, 4u);
+    EXPECT_EQ(ld<u32>(ctx(), RESULT + 8), 0x004E4BD8u);
+}
+
+TEST_F(JapaneseDecisionTest, TheCountdownStopsAtZeroAndKindZeroIsConsumed) {
+    hold(2, 50.0f);
+    st_f(ctx(), D + 324, -2.0f);
+    draws({});
+    update();
+    EXPECT_EQ(ld_f(ctx(), D + 324), 0.0f);  // no rule fired at reactivity 0.5 on draws of 1.0
+    // A current entry of kind 0 with a duration is handed back, then consumed at once.
+    hold(0, 12.0f);
+    st_f(ctx(), D + 324, 3.0f);
+    draws({});
+    update();
+    EXPECT_EQ(ld<u16>(ctx(), RESULT), 0u);
+    EXPECT_EQ(ld_f(ctx(), RESULT + 4), 12.0f);
+    EXPECT_EQ(ld_f(ctx(), D + 172), 0.0f);
+    EXPECT_EQ(ld<u16>(ctx(), D + 288), 1u);
+}
+
+TEST_F(JapaneseDecisionTest, RuleZeroTheOpponentFlagAndTheRuleOrder) {
+    current(0, 0.5f, 0.5f, 0, 0, 0.5f, 0.6f);
+    reactivity(1.0f);
+    // Rule 0: an empty current entry while the own state code is 0 queues (5, 30) without a draw
+    // and leaves the countdown.
+    reset_queue();
+    st<u32>(ctx(), F + 34704, 0);
+    st_f(ctx(), D + 324, 0.0f);
+    in_reach(false);
+    draws({});
+    call(ctx(), func_003B4CC0, 0, D, T);
+    EXPECT_EQ(ld<u16>(ctx(), T), 5u);
+    EXPECT_EQ(ld_f(ctx(), T + 4), 30.0f);
+    EXPECT_EQ(ld_f(ctx(), D + 324), 0.0f);
+    EXPECT_EQ(g_drawn, 2u);  // only the plan's, out of reach: the combination and the long action
+    // A state code other than 0 leaves rule 0 out.
+    st<u32>(ctx(), F + 34704, 1);
+    reset_queue();
+    draws({});
+    call(ctx(), func_003B4CC0, 0, D, T);
+    EXPECT_TRUE(queue().empty());
+
+    // The opponent's class 2 no longer sets the flag: rule 7 fires, and it is tried before rule 5.
+    hold(2, 50.0f);
+    in_reach(true);
+    st<u8>(ctx(), D + 128, 1);
+    st<u8>(ctx(), D + 129, 0);
+    st<u8>(ctx(), D + 144, 0);
+    st<u16>(ctx(), O + 34980, 2);
+    st<u16>(ctx(), F + GAUGE + 8, 2);
+    // rule 1, u2, rule 4, then rule 7 (chance 1.0 at w24 0.6) and its duration draw
+    draws({NEVER, 0, NEVER, raw(0.5), raw(0.5)});
+    call(ctx(), func_003B4CC0, 0, D, T);
+    EXPECT_EQ(ld<u16>(ctx(), T), 1u);
+    EXPECT_FLOAT_EQ(ld_f(ctx(), T + 4), 20.0f + 20.0f + 10.0f);
+    EXPECT_FLOAT_EQ(ld_f(ctx(), D + 324), 12.0f);  // base 30 at reactivity 1.0
+    // Class 5 sets the flag: rule 7 cannot fire, rule 5's gauge test and rule 6 follow it.
+    hold(2, 50.0f);
+    st<u16>(ctx(), O + 34980, 5);
+    draws({NEVER, 0, NEVER, NEVER, NEVER, raw(0.25), 7});
+    call(ctx(), func_003B4CC0, 0, D, T);
+    EXPECT_EQ(ld<u16>(ctx(), T), 3u);  // rule 6 on an odd draw
+}
+
+TEST_F(JapaneseDecisionTest, TheSecondPhaseGatesTheLongAction) {
+    current(0, 0.8f, 0.5f, 0.5f, 0.5f, 0, 0);
+    reactivity(0.0f);
+    in_reach(false);
+    script(O, 0);
+    for (auto [phase, drawn] : {std::pair{-1.0f, 1u}, {0.0f, 2u}, {3.0f, 2u}}) {
+        reset_queue();
+        st_f(ctx(), D + 312, phase);
+        draws({});
+        call(ctx(), func_003B3EB0, 0, D);
+        EXPECT_EQ(g_drawn, drawn) << phase;
+    }
+    // The tuning floats lie at the Japanese addresses.
+    in_reach(true);
+    st_f(ctx(), D + 312, -1.0f);
+    reactivity(1.0f);
+    current(0, 0, 0, 0, 0, 0, 0);
+    for (u32 a = 0x00500034; a <= 0x00500054; a += 4) st_f(ctx(), a, 0.0f);
+    for (u32 a = 0x00506E6C; a <= 0x00506E8C; a += 4) st_f(ctx(), a, 1.0f);
+    reset_queue();
+    draws({raw(0.99), 0});  // the in-reach combination has the chance 1.0 from g34, g38
+    call(ctx(), func_003B3EB0, 0, D);
+    ASSERT_FALSE(queue().empty());
+    EXPECT_EQ(queue()[0].kind, 3);
 }
 
 }  // namespace

@@ -1,0 +1,263 @@
+// The chain modes' resources: the load of their file from the disc archive and the build of the
+// chain model, the links and the end pieces with the shared colour parameters; the passes that
+// hand a value to all 202 chain elements, the base frame step and the settle from rest length.
+#include "guest/modes_f/chain_mode.h"
+
+namespace guest {
+
+GUEST_DECLARE2(func_00151580, 0x00151580, 0x001520D0);  // owner node by name
+GUEST_DECLARE(sprintf);
+GUEST_DECLARE(func_00100320);     // game heap allocation
+GUEST_DECLARE(func_00100430);     // game heap release
+GUEST_DECLARE(func_00102A50);     // exit-time destructor registration
+GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
+GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
+GUEST_DECLARE_EU(func_001569F0);  // ResourcePackage attach
+GUEST_DECLARE_EU(func_00156AD0);  // ResourcePackage reset
+GUEST_DECLARE_EU(func_0013FED0);  // data block relocation
+GUEST_DECLARE_EU(func_0013FE60);  // data block entry flags
+GUEST_DECLARE_EU(func_002B3100);  // kind-0 parameter object
+GUEST_DECLARE_EU(func_002B3040);  // kind-1 parameter object
+GUEST_DECLARE_EU(func_001CA9B0);  // pointer array append
+GUEST_DECLARE_EU(func_0030B650);  // point-table entries
+GUEST_DECLARE_EU(func_0030B600);  // point-table spacing
+GUEST_DECLARE_EU(func_00152760);  // element list opacity
+GUEST_DECLARE_EU(func_001E85F0);  // GameMode step of the overlays
+GUEST_DECLARE_EU(func_001E8630);  // GameMode hidden flag of the overlays
+GUEST_DECLARE_EU(func_001E8670);  // GameMode pass to the overlays
+GUEST_DECLARE_EU(func_001E86B0);  // GameMode pass to the overlays
+
+namespace {
+
+namespace B = ChainModeBase;
+constexpr u32 chain_load_anchor_names[2] = {0x004BB270, 0x004BB280};
+constexpr u32 chain_load_path_format = 0x004BB290;
+constexpr u32 chain_load_stages = 0x004B5C30, chain_load_stage_row = 176;
+constexpr u32 chain_load_package_vt = 0x004C96B0;
+constexpr u32 chain_load_battle_state = 0x0050023C;
+
+// The shared render parameters: built once under their guard bytes, registered for exit.
+struct ChainStatic {
+    u32 guard, object, record;
+    bool kind1;
+    u32 copy_of;  // 0: built by the constructor
+};
+constexpr u32 chain_kind0_vt = 0x004CAEB0, chain_kind1_vt = 0x004CAE70;
+constexpr u32 chain_kind0_dtor = 0x0017EAB0, chain_kind1_dtor = 0x00177FB0;
+constexpr ChainStatic chain_statics[4] = {
+    {0x00500360, 0x004BB200, 0x0053C010, false, 0},
+    {0x00500364, 0x004BB230, 0x0053C020, true, 0},
+    {0x00500368, 0x0053C040, 0x0053C030, false, 0x004BB200},
+    {0x0050036C, 0x0053C080, 0x0053C070, true, 0x004BB230},
+};
+constexpr u32 chain_colour_a = 0x0053C040, chain_colour_b = 0x0053C080;
+
+
+
+void chain_load_statics(GuestContext* ctx, u32 ra) {
+    for (const ChainStatic& s : chain_statics) {
+        poll(ctx);
+        if (ld<s8>(ctx, s.guard) != 0) continue;
+        if (s.copy_of == 0) {
+            Frame f(ctx, 0x20);
+            u32 value = f.at(0), vector = f.at(0x10);
+            if (!s.kind1) {
+                modes_f_vec(ctx, value, 0.25f, 0.25f, 0.25f, 1.0f);
+                call(ctx, func_002B3100, ra, s.object, value);
+            } else {
+                modes_f_vec(ctx, value, 1.0f, 1.0f, 1.0f, 0.0f);
+                modes_f_vec(ctx, vector, 1.0f, 1.0f, 1.0f, 1.0f);
+                call(ctx, func_002B3040, ra, s.object, value, vector);
+            }
+        } else {
+            modes_f_words(ctx, s.object, s.copy_of, 32);
+            if (s.kind1) modes_f_words(ctx, s.object + 48, s.copy_of + 48, 16);
+        }
+        st<u32>(ctx, s.object + 32, s.kind1 ? chain_kind1_vt : chain_kind0_vt);
+        call(ctx, func_00102A50, ra, s.object, s.kind1 ? chain_kind1_dtor : chain_kind0_dtor, s.record);
+        st<u8>(ctx, s.guard, 1);
+    }
+}
+
+// The stage row of the battle in progress overrides both colour parameters.
+void chain_load_stage_colours(GuestContext* ctx) {
+    u32 battle = ld<u32>(ctx, chain_load_battle_state);
+    if (battle == 0) return;
+    u32 stage = ld<u32>(ctx, battle + 680);
+    if (stage == 0) return;
+    u32 row = chain_load_stages + chain_load_stage_row * ld<u16>(ctx, stage + 464);
+    modes_f_words(ctx, chain_colour_a, row, 32);
+    modes_f_words(ctx, chain_colour_b, row + 48, 32);
+    modes_f_words(ctx, chain_colour_b + 48, row + 96, 16);
+}
+
+u32 chain_load_parent(GuestContext* ctx, u32 owner) {
+    u32 object = ld<u32>(ctx, ld<u32>(ctx, owner + 272));
+    return object != 0 ? ld<u32>(ctx, object + 128) : 0;
+}
+
+u32 chain_load_list(GuestContext* ctx, u32 element) { return StaticModelElement::list.get(ctx, element); }
+
+// Element i of the passes: end piece 0, chain 0's links, end piece 1, chain 1's links.
+u32 chain_load_element(u32 mode, u32 i) {
+    u32 ch = i / (B::link_count + 1), k = i % (B::link_count + 1);
+    return k == 0 ? chain_end(mode, ch) : chain_link(mode, ch, k - 1);
+}
+constexpr u32 chain_load_elements = 2 * (B::link_count + 1);
+
+bool chain_load_owner_idle(GuestContext* ctx, u32 mode) { return ld<u32>(ctx, GameMode::owner.get(ctx, mode) + 260) == 0; }
+
+// The colour parameters appended to an element's list and its list flagged.
+void chain_load_dress(GuestContext* ctx, u32 element, u32 ra) {
+    u32 list = chain_load_list(ctx, element);
+    call(ctx, func_001CA9B0, ra, list, chain_colour_a);
+    call(ctx, func_001CA9B0, ra, list, chain_colour_b);
+    vcall(ctx, list, 276, 52, ra, 0x8000u);
+}
+
+}  // namespace
+
+GUEST_FUNCTION_EU(0x0034BD30, 0x170, func_0034BD30) {
+    u32 mode = arg<0>(ctx), owner = GameMode::owner.get(ctx, mode);
+    for (u32 ch = 0; ch < 2; ++ch)  // no poll: two chains
+        st<u16>(ctx, chain_anchor(mode, ch), (u16)call(ctx, func_00151580, self, owner, chain_load_anchor_names[ch]));
+    Frame f(ctx, 0x40);
+    u32 name = f.at(0);
+    for (u32 ch = 0; ch < 2; ++ch) {  // no poll: two chains
+        for (u32 k = 0; k < B::path_count; ++k) {
+            poll(ctx);
+            call(ctx, sprintf, self, name, chain_load_path_format, ch == 0 ? 108u : 114u, k);
+            st<u16>(ctx, chain_path(mode, ch, k), (u16)call(ctx, func_00151580, self, owner, name));
+        }
+    }
+    u32 id = ld<u16>(ctx, owner + 918) == 13 ? 303u : 261u;
+    u32 file = mode + B::file;
+    vcall(ctx, file, 16, 12, self, id);
+    u32 size = vcall(ctx, file, 16, 32, self);
+    u32 buffer = call(ctx, func_00100320, self, size);
+    B::buffer.set(ctx, mode, buffer);
+    if (buffer != 0) vcall(ctx, file, 16, 20, self, buffer, 0u, 0u);
+    else log_line("guest", "chain mode: no memory for its %u-byte resource file; the chains stay unbuilt", size);
+}
+
+GUEST_FUNCTION_EU(0x0034BCC0, 0x70, func_0034BCC0) {
+    u32 mode = arg<0>(ctx);
+    u32 busy = vcall(ctx, mode + B::file, 16, 24, self) & 0xFF;
+    u32 buffer = B::buffer.get(ctx, mode);
+    if (busy == 0 && buffer != 0) {
+        call(ctx, func_0034B6D0, self, mode);
+        call(ctx, func_00100430, self, buffer);
+        B::buffer.set(ctx, mode, 0);
+    }
+    ret(ctx, busy);
+}
+
+GUEST_FUNCTION_EU(0x0034B6D0, 0x5F0, func_0034B6D0) {
+    u32 mode = arg<0>(ctx), owner = GameMode::owner.get(ctx, mode);
+    Frame f(ctx, 0x40);
+    u32 package = f.at(0);
+    call(ctx, func_00157630, self, package);
+    st<u32>(ctx, package + 16, chain_load_package_vt);
+    call(ctx, func_001569F0, self, package, B::buffer.get(ctx, mode));
+    u32 base = ld<u32>(ctx, package + 24), offsets = ld<u32>(ctx, package + 20);
+    u32 block[3];
+    for (u32 n = 0; n < 3; ++n) {  // no poll: three blocks
+        block[n] = base + ld<u32>(ctx, offsets + 4 * n);
+        if (ld<u32>(ctx, block[n] + 12) == 0) call(ctx, func_0013FED0, self, block[n]);
+    }
+    u16 bits = ModeManager::draw_mode.get(ctx, owner);
+    if (bits != 0) call(ctx, func_0013FE60, self, block[0], (u32)bits);
+    u32 model = mode + B::model;
+    vcall(ctx, model, 12, 12, self, block[0], 1u, 1u);
+    vcall(ctx, chain_load_list(ctx, model), 276, 32, self, chain_load_parent(ctx, owner), 0u);
+    chain_load_statics(ctx, self);
+    chain_load_stage_colours(ctx);
+    for (u32 ch = 0; ch < 2; ++ch) {  // no poll: two chains
+        u32 end = chain_end(mode, ch);
+        vcall(ctx, end, 12, 12, self, block[1 + ch], 1u, 1u);
+        vcall(ctx, chain_load_list(ctx, end), 276, 32, self, chain_load_parent(ctx, owner), 0u);
+        chain_load_dress(ctx, end, self);
+        for (u32 k = 0; k < B::link_count; ++k) {
+            poll(ctx);
+            u32 link = chain_link(mode, ch, k);
+            vcall(ctx, link, 12, 16, self, model);
+            chain_load_dress(ctx, link, self);
+        }
+    }
+    for (u32 ch = 0; ch < 2; ++ch) {  // no poll: two chains
+        call(ctx, func_0030B650, self, chain_table(mode, ch), B::link_count);
+        call(ctx, func_0030B600, self, chain_table(mode, ch), 0.6f);
+        st_f(ctx, chain_length(mode, ch), 0.0f);
+    }
+    st<u32>(ctx, package + 16, chain_load_package_vt);
+    call(ctx, func_00156AD0, self, package);
+    call(ctx, func_001575C0, self, package, 0u);
+}
+
+// $a1 the address of the opacity.
+GUEST_FUNCTION_EU(0x0034B260, 0xF0, func_0034B260) {
+    u32 mode = arg<0>(ctx), opacity = arg<1>(ctx);
+    if (!chain_load_owner_idle(ctx, mode)) return;
+    for (u32 i = 0; i < chain_load_elements; ++i) {
+        poll(ctx);
+        call(ctx, func_00152760, self, chain_load_list(ctx, chain_load_element(mode, i)), opacity);
+    }
+}
+
+GUEST_FUNCTION_EU(0x0034B350, 0x130, func_0034B350) {
+    u32 mode = arg<0>(ctx), flag = arg<1>(ctx);
+    u32 current = vcall(ctx, mode, GameMode::vtable.offset, 116, self, flag) & 0xFF;
+    if (current != (flag & 0xFF) && chain_load_owner_idle(ctx, mode)) {
+        for (u32 i = 0; i < chain_load_elements; ++i) {
+            poll(ctx);
+            u32 list = chain_load_list(ctx, chain_load_element(mode, i));
+            vcall(ctx, ElementList::root.get(ctx, list), 16, 28, self, flag);
+        }
+    }
+    B::hidden.set(ctx, mode, (u8)flag);
+    call(ctx, func_001E8630, self, mode, flag);
+}
+
+GUEST_FUNCTION_EU(0x0034B480, 0x10, func_0034B480) { ret(ctx, B::hidden.get(ctx, arg<0>(ctx))); }
+
+GUEST_FUNCTION_EU(0x0034B490, 0x110, func_0034B490) {
+    u32 mode = arg<0>(ctx), a = arg<1>(ctx);
+    for (u32 i = 0; chain_load_owner_idle(ctx, mode) && i < chain_load_elements; ++i) {
+        poll(ctx);
+        vcall(ctx, chain_load_element(mode, i), 12, 28, self, a);
+    }
+    call(ctx, func_001E8670, self, mode, a);
+}
+
+GUEST_FUNCTION_EU(0x0034B5A0, 0x130, func_0034B5A0) {
+    u32 mode = arg<0>(ctx), a = arg<1>(ctx);
+    for (u32 i = 0; chain_load_owner_idle(ctx, mode) && i < chain_load_elements; ++i) {
+        poll(ctx);
+        vcall(ctx, chain_load_element(mode, i), 12, 24, self, a, 0u);
+    }
+    vcall(ctx, mode, GameMode::vtable.offset, 40, self, 0u);
+    vcall(ctx, mode, GameMode::vtable.offset, 44, self);
+    call(ctx, func_001E86B0, self, mode, a);
+}
+
+GUEST_FUNCTION_EU(0x0034BEA0, 0x50, func_0034BEA0) {
+    u32 mode = arg<0>(ctx);
+    f32 step = arg_f<0>(ctx);
+    call(ctx, func_001E85F0, self, mode, step);
+    if (chain_load_owner_idle(ctx, mode)) call(ctx, func_0034AEA0, self, mode, step);
+}
+
+// Ten free steps of both chains from rest length, so that they start hanging.
+GUEST_FUNCTION_EU(0x0034BEF0, 0xB0, func_0034BEF0) {
+    u32 mode = arg<0>(ctx);
+    if (vcall(ctx, mode, GameMode::vtable.offset, 116, self) != 0 || !chain_load_owner_idle(ctx, mode)) return;
+    st_f(ctx, chain_length(mode, 0), 7.0f);
+    st_f(ctx, chain_length(mode, 1), 7.0f);
+    for (u32 i = 0; i < 10; ++i) {
+        poll(ctx);
+        call(ctx, func_00349E80, self, mode, 0u, 10.0f);
+        call(ctx, func_00349E80, self, mode, 1u, 10.0f);
+    }
+}
+
+}  // namespace guest

@@ -1,0 +1,460 @@
+// The launch chain mode: the chain mode with a launch group that fires a run of objects from a
+// placement, each with a random heading and speed, flies them until their slot reports a hit and
+// puts a landing object where each flight ended.
+#include "guest/modes_e/modes_e.h"
+#include "guest/modes_a/mode_slot.h"
+#include "guest/modes_f/chain_mode.h"
+
+namespace guest {
+
+GUEST_DECLARE(func_00100530);     // array allocation
+GUEST_DECLARE(func_00102580);     // array construction
+GUEST_DECLARE(func_001004B0);     // free
+GUEST_DECLARE_EU(func_002AC130);  // identity
+GUEST_DECLARE_EU(func_0013AEA0);  // identity rotation
+GUEST_DECLARE_EU(func_00164B80);  // set row 3
+GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
+GUEST_DECLARE_EU(func_00158980);  // rotate by an angle vector
+GUEST_DECLARE_EU(func_00147BD0);  // a matrix's translation row
+GUEST_DECLARE_EU(func_00147BA0);  // translation row reset
+GUEST_DECLARE_EU(func_002ABB90);  // matrix product
+GUEST_DECLARE_EU(func_002ACE80);  // vector by matrix
+GUEST_DECLARE_EU(func_002AD410);  // normalise
+GUEST_DECLARE_EU(func_002ACFD0);  // scale
+GUEST_DECLARE_EU(func_00147B10);  // a matrix's forward axis
+GUEST_DECLARE_EU(func_00194460);  // the game's random numbers
+GUEST_DECLARE_EU(func_00318060);  // take a ModeSlot from a pool
+GUEST_DECLARE_EU(func_00319D90);  // start a slot
+GUEST_DECLARE_EU(func_003199D0);  // a slot's busy count
+GUEST_DECLARE_EU(func_0023C3F0);  // scene object placed by a matrix
+GUEST_DECLARE_EU(func_001E8040);  // mode: positional sound
+GUEST_DECLARE_EU(func_001E8010);  // mode: second sound
+GUEST_DECLARE_EU(func_00349B10);  // the chain mode's events
+GUEST_DECLARE_EU(func_00349A80);  // the chain mode's release step
+GUEST_DECLARE_EU(func_00349AD0);  // the chain mode's holder release
+GUEST_DECLARE_EU(func_00350000);  // landing of a record
+
+namespace {
+
+namespace G = LaunchGroup;
+namespace E = LaunchEntry;
+namespace L = LandingRecord;
+constexpr u32 launch_battle_state = 0x0050023C;
+constexpr u32 launch_count_data = 0x004B4030, launch_sound_a = 0x004B4450, launch_sound_b = 0x004B4458;
+constexpr u32 launch_interval = 0x004B4040, launch_spread = 0x004B4058, launch_speed_low = 0x004B4048,
+              launch_speed_high = 0x004B4050, launch_slot_switch = 0x004B4038, launch_velocity_w = 0x004FFFE4;
+constexpr u32 launch_remap_table = 0x004BD6A0;
+constexpr f32 launch_half_degree = 0.0087266462f;  // pi / 360
+constexpr f32 launch_two32 = 4294967296.0f;
+
+u32 launch_group(u32 mode) { return mode + LaunchChainMode::group; }
+u32 launch_entry(GuestContext* ctx, u32 g, u32 i) { return G::entries.get(ctx, g) + E::size * i; }
+u32 launch_record(GuestContext* ctx, u32 g, u32 i) { return G::records.get(ctx, g) + L::size * i; }
+
+
+void launch_release_slot(GuestContext* ctx, u32 at, u32 ra) {
+    u32 slot = ld<u32>(ctx, at);
+    if (slot == 0) return;
+    vcall(ctx, slot, ModeSlot::vtable.offset, 20, ra);
+    st<u32>(ctx, at, 0);
+}
+void launch_release_object(GuestContext* ctx, u32 at, u32 ra) {
+    u32 object = ld<u32>(ctx, at);
+    if (object == 0) return;
+    vcall(ctx, object, 144, 88, ra);
+    st<u32>(ctx, at, 0);
+}
+
+// Every entry's and record's slot and object let go, and the group idle.
+void launch_release_all(GuestContext* ctx, u32 g, u32 ra) {
+    if (G::state.get(ctx, g) != 0) {
+        for (u32 i = 0; i < (u32)G::count.get(ctx, g); ++i) {
+            poll(ctx);
+            u32 e = launch_entry(ctx, g, i), r = launch_record(ctx, g, i);
+            launch_release_slot(ctx, e + E::slot.offset, ra);
+            launch_release_object(ctx, e + E::object.offset, ra);
+            launch_release_slot(ctx, r + L::slot.offset, ra);
+            launch_release_object(ctx, r + L::object.offset, ra);
+        }
+    }
+    G::state.set(ctx, g, 0);
+}
+
+// The identity with row 3 = the position, in `m`.
+void launch_at(GuestContext* ctx, u32 m, u32 position, u32 ra) {
+    Frame f(ctx, 0x40);
+    u32 t = f.at(0);
+    call(ctx, func_0013AEA0, ra, t);
+    call(ctx, func_00164B80, ra, t, position);
+    call(ctx, func_0013ADA0, ra, m, t);
+}
+
+// A created object's battle arguments: the battle's word +660 and its address +564.
+u32 launch_create(GuestContext* ctx, u32 owner, u32 id, u32 ra) {
+    u32 battle = ld<u32>(ctx, launch_battle_state);
+    return vcall(ctx, owner, ModeManager::vtable.offset, 216, ra, id, 0u, ld<u32>(ctx, battle + 660), battle + 564);
+}
+
+// The landing of entry i at its position into record i.
+void launch_land(GuestContext* ctx, u32 g, u32 owner, u32 i, u32 ra) {
+    Frame f(ctx, 0x40);
+    u32 m = f.at(0);
+    launch_at(ctx, m, launch_entry(ctx, g, i) + E::position, ra);
+    call(ctx, func_00350000, ra, launch_record(ctx, g, i), owner, (u32)G::landing_id.get(ctx, g), m);
+}
+
+void launch_ended(GuestContext* ctx, u32 e, u32 ra) {
+    launch_release_slot(ctx, e + E::slot.offset, ra);
+    launch_release_object(ctx, e + E::object.offset, ra);
+    E::landed.set(ctx, e, 1);
+}
+
+}  // namespace
+
+// ---- Class, group and records -----------------------------------------------------------------
+
+GUEST_FUNCTION_EU(0x00350F90, 0xB0, func_00350F90) {
+    u32 mode = arg<0>(ctx);
+    call(ctx, func_00349C20, self, mode, arg<1>(ctx));
+    GameMode::vtable.set(ctx, mode, LaunchChainMode::vt_mode);
+    u32 g = launch_group(mode);
+    G::state.set(ctx, g, 0);
+    call(ctx, func_002AC130, self, g + G::placement);
+    G::entries.set(ctx, g, 0);
+    G::records.set(ctx, g, 0);
+    G::elapsed.set(ctx, g, 0.0f);
+    G::timer.set(ctx, g, 0.0f);
+    G::launched.set(ctx, g, 0);
+    G::launch_id.set(ctx, g, 0);
+    G::landing_id.set(ctx, g, 0);
+    ret(ctx, mode);
+}
+
+GUEST_FUNCTION_EU(0x0034F570, 0xC0, func_0034F570) {
+    u32 mode = arg<0>(ctx), flags = arg<1>(ctx);
+    if (mode == 0) return ret(ctx, 0);
+    GameMode::vtable.set(ctx, mode, LaunchChainMode::vt_mode);
+    u32 g = launch_group(mode);
+    call(ctx, func_001004B0, self, G::entries.get(ctx, g));
+    G::entries.set(ctx, g, 0);
+    call(ctx, func_001004B0, self, G::records.get(ctx, g));
+    G::records.set(ctx, g, 0);
+    GameMode::vtable.set(ctx, mode, ChainMode::vt_mode);
+    call(ctx, func_00349CB0, self, mode, 0u);
+    if ((s16)(u16)flags > 0) call(ctx, func_001004B0, self, mode);
+    ret(ctx, mode);
+}
+
+GUEST_FUNCTION_EU(0x00350D20, 0x50, func_00350D20) {
+    call(ctx, func_0034FC40, self, launch_group(arg<0>(ctx)), (u32)ld<u16>(ctx, launch_count_data), 257u, 258u,
+         ld<u32>(ctx, launch_sound_a), ld<u32>(ctx, launch_sound_b));
+}
+
+// $a0 the group, $a1 the count, $a2 and $a3 the launch and landing object ids, $t0 and $t1 the
+// sound ids. A failed array is left out (0) and nothing is built into it.
+GUEST_FUNCTION_EU(0x0034FC40, 0x1B0, func_0034FC40) {
+    u32 g = arg<0>(ctx), count = arg<1>(ctx), sound_a = arg<4>(ctx), sound_b = arg<5>(ctx);
+    G::state.set(ctx, g, 0);
+    G::count.set(ctx, g, (s32)count);
+    G::launch_id.set(ctx, g, (u16)arg<2>(ctx));
+    G::landing_id.set(ctx, g, (u16)arg<3>(ctx));
+    G::elapsed.set(ctx, g, 0.0f);
+    G::timer.set(ctx, g, 0.0f);
+    G::launched.set(ctx, g, 0);
+    call(ctx, func_002AC130, self, g + G::placement);
+    const struct {
+        u32 size;
+        u32 ctor;  // the element constructor's guest address
+        u32 field;
+    } arrays[2] = {{E::size, 0x0034FE30u, G::entries.offset}, {L::size, 0x0034FDF0u, G::records.offset}};
+    for (const auto& a : arrays) {  // no poll: two arrays
+        u32 bytes = count * a.size + 16;
+        u32 block = call(ctx, func_00100530, self, bytes);
+        u32 first = block != 0 ? call(ctx, func_00102580, self, block, a.ctor, 0u, a.size, count) : 0;
+        if (first == 0) log_line("guest", "launch group 0x%08X: no memory for %u bytes of its records; it launches nothing", g, bytes);
+        st<u32>(ctx, g + a.field, first);
+    }
+    u32 entries = G::entries.get(ctx, g), records = G::records.get(ctx, g);
+    for (u32 i = 0; i < count; ++i) {
+        poll(ctx);
+        if (entries != 0) {
+            u32 e = entries + E::size * i;
+            E::slot.set(ctx, e, 0);
+            E::object.set(ctx, e, 0);
+            E::landed.set(ctx, e, 0);
+            E::sound_a.set(ctx, e, (s32)sound_a);
+            E::sound_b.set(ctx, e, (s32)sound_b);
+            modes_f_vec(ctx, e + E::velocity, 0.0f, 0.0f, 0.0f, 1.0f);
+            modes_f_vec(ctx, e + E::position, 0.0f, 0.0f, 0.0f, 1.0f);
+            call(ctx, func_002AC130, self, e + E::heading);
+        }
+        if (records != 0) {
+            u32 r = records + L::size * i;
+            L::object.set(ctx, r, 0);
+            L::slot.set(ctx, r, 0);
+            L::sound_a.set(ctx, r, (s32)sound_a);
+            L::sound_b.set(ctx, r, (s32)sound_b);
+            call(ctx, func_002AC130, self, r + L::placement);
+        }
+    }
+    // A run must not walk a missing array.
+    if (entries == 0 || records == 0) G::count.set(ctx, g, 0);
+}
+
+GUEST_FUNCTION_EU(0x0034FE30, 0x70, func_0034FE30) {
+    u32 e = arg<0>(ctx);
+    call(ctx, func_002AC130, self, e + E::heading);
+    modes_f_vec(ctx, e + E::velocity, 0.0f, 0.0f, 0.0f, 1.0f);
+    modes_f_vec(ctx, e + E::position, 0.0f, 0.0f, 0.0f, 1.0f);
+    E::slot.set(ctx, e, 0);
+    E::object.set(ctx, e, 0);
+    E::sound_a.set(ctx, e, -1);
+    E::sound_b.set(ctx, e, -1);
+    E::landed.set(ctx, e, 0);
+    ret(ctx, e);
+}
+
+GUEST_FUNCTION_EU(0x0034FDF0, 0x40, func_0034FDF0) {
+    u32 r = arg<0>(ctx);
+    L::object.set(ctx, r, 0);
+    L::slot.set(ctx, r, 0);
+    L::sound_a.set(ctx, r, -1);
+    L::sound_b.set(ctx, r, -1);
+    call(ctx, func_002AC130, self, r + L::placement);
+    ret(ctx, r);
+}
+
+GUEST_FUNCTION_EU(0x00350D70, 0x220, func_00350D70) {
+    u32 mode = arg<0>(ctx), g = launch_group(mode);
+    f32 dt = arg_f<0>(ctx);
+    call(ctx, func_00349BA0, self, mode, dt);
+    if (ld<u32>(ctx, launch_battle_state) == 0) return;
+    s32 state = G::state.get(ctx, g);
+    if (state == 1) {
+        call(ctx, func_0034F630, self, g, mode, dt);
+        return;
+    }
+    if (state != 2) return;
+    bool empty = true;
+    for (u32 i = 0; i < (u32)G::launched.get(ctx, g); ++i) {
+        poll(ctx);
+        u32 r = launch_record(ctx, g, i);
+        if (L::object.get(ctx, r) == 0) continue;
+        call(ctx, func_0034FEA0, self, r, mode, dt);
+        empty = false;
+    }
+    if (empty) launch_release_all(ctx, g, self);
+}
+
+// $a1 the event's data, $a2 its code: land-all, restart, and three codes folded onto the base's.
+GUEST_FUNCTION_EU(0x00350C10, 0x110, func_00350C10) {
+    u32 mode = arg<0>(ctx), a = arg<1>(ctx), code = arg<2>(ctx);
+    u32 owner = GameMode::owner.get(ctx, mode), g = launch_group(mode);
+    if (code == 263) {
+        call(ctx, func_0034F9A0, self, g, owner);
+    } else if (code == 262) {
+        Frame f(ctx, 0x40);
+        u32 m = f.at(0);
+        for (u32 k = 0; k < 64; k += 4) st<u32>(ctx, m + k, ld<u32>(ctx, a + k));  // no poll: sixteen words
+        call(ctx, func_0034FAE0, self, g, owner, m);
+    } else if (code == 252) {
+        code = 153;
+    } else if (code == 254) {
+        code = 155;
+    } else if (code == 251) {
+        code = 152;
+    }
+    call(ctx, func_00349B10, self, mode, a, code);
+}
+
+GUEST_FUNCTION_EU(0x00350AA0, 0x150, func_00350AA0) {
+    u32 mode = arg<0>(ctx);
+    launch_release_all(ctx, launch_group(mode), self);
+    call(ctx, func_00349A80, self, mode);
+}
+
+GUEST_FUNCTION_EU(0x00350BF0, 0x20, func_00350BF0) { call(ctx, func_00349AD0, self, arg<0>(ctx)); }
+
+GUEST_FUNCTION_EU(0x00350A40, 0x60, func_00350A40) { ret(ctx, modes_f_remap(ctx, launch_remap_table, arg<1>(ctx))); }
+GUEST_FUNCTION_JP(0x00355B70, 0x60, func_00350A40) { ret(ctx, modes_f_remap(ctx, 0x004C3F60, arg<1>(ctx))); }
+
+// ---- The group's frame step, launch and flight --------------------------------------------------
+
+// $a0 the group, $a1 the mode, $f12 the frame step.
+GUEST_FUNCTION_EU(0x0034F630, 0x370, func_0034F630) {
+    u32 g = arg<0>(ctx), mode = arg<1>(ctx);
+    f32 dt = arg_f<0>(ctx);
+    u32 owner = GameMode::owner.get(ctx, mode);
+    G::elapsed.set(ctx, g, fadd(G::elapsed.get(ctx, g), dt));
+    G::timer.set(ctx, g, fadd(G::timer.get(ctx, g), dt));
+    f32 motion = ld_f(ctx, ld<u32>(ctx, owner + 4000) + 24);
+    bool finished = G::launched.get(ctx, g) >= G::count.get(ctx, g);
+    for (u32 i = 0; i < (u32)G::launched.get(ctx, g); ++i) {
+        poll(ctx);
+        u32 e = launch_entry(ctx, g, i);
+        if (E::object.get(ctx, e) == 0) continue;
+        call(ctx, func_00350270, self, e, mode, motion);
+        if (E::object.get(ctx, e) != 0) {
+            finished = false;
+            continue;
+        }
+        if (E::landed.get(ctx, e) == 0) continue;
+        launch_release_slot(ctx, e + E::slot.offset, self);
+        launch_release_object(ctx, e + E::object.offset, self);
+        launch_land(ctx, g, owner, i, self);
+    }
+    if (finished) {
+        launch_release_all(ctx, g, self);
+        return;
+    }
+    f32 interval = ld_f(ctx, launch_interval);
+    while (G::launched.get(ctx, g) < G::count.get(ctx, g) && !(interval > G::timer.get(ctx, g))) {
+        poll(ctx);
+        u32 e = launch_entry(ctx, g, (u32)G::launched.get(ctx, g));
+        call(ctx, func_003504F0, self, e, owner, (u32)G::launch_id.get(ctx, g), g + G::placement, 1u);
+        call(ctx, func_00350270, self, e, mode, fsub(G::timer.get(ctx, g), interval));
+        G::timer.set(ctx, g, fsub(G::timer.get(ctx, g), interval));
+        G::launched.set(ctx, g, G::launched.get(ctx, g) + 1);
+    }
+    for (u32 i = 0; i < (u32)G::launched.get(ctx, g); ++i) {
+        poll(ctx);
+        u32 r = launch_record(ctx, g, i);
+        if (L::object.get(ctx, r) != 0) call(ctx, func_0034FEA0, self, r, mode, dt);
+    }
+}
+
+// $a0 the entry, $a1 the owner, $a2 the object id, $a3 the placement, $t0 the random-heading switch.
+GUEST_FUNCTION_EU(0x003504F0, 0x550, func_003504F0) {
+    u32 e = arg<0>(ctx), owner = arg<1>(ctx), id = arg<2>(ctx), placement = arg<3>(ctx), random = arg<4>(ctx);
+    if (E::object.get(ctx, e) != 0) {
+        launch_release_slot(ctx, e + E::slot.offset, self);
+        launch_release_object(ctx, e + E::object.offset, self);
+    }
+    E::landed.set(ctx, e, 0);
+    u32 object = launch_create(ctx, owner, id, self);
+    E::object.set(ctx, e, object);
+    if (object == 0) return;
+    vcall(ctx, object, 144, 116, self, placement);
+    Frame f(ctx, 0x140);
+    u32 turn = f.at(0x00), rotation = f.at(0x40), angle = f.at(0x80), forward = f.at(0x90), axis = f.at(0xA0);
+    call(ctx, func_0013ADA0, self, rotation, placement);
+    call(ctx, func_00147BA0, self, call(ctx, func_00147BD0, self, rotation));
+    if (random != 0) {
+        f32 half = fmul(ld_f(ctx, launch_spread), launch_half_degree);
+        f32 u = fdiv((f32)call(ctx, func_00194460, self), launch_two32);
+        modes_f_vec(ctx, angle, 0.0f, fadd(fneg(half), fmul(fsub(half, fneg(half)), u)), 0.0f, 1.0f);
+        call(ctx, func_0013AEA0, self, turn);
+        call(ctx, func_00158980, self, turn, angle);
+        call(ctx, func_002ABB90, self, e + E::heading, turn, rotation);
+    } else {
+        for (u32 k = 0; k < 64; k += 4) st<u32>(ctx, e + E::heading + k, ld<u32>(ctx, rotation + k));  // no poll: sixteen words
+    }
+    f32 u2 = fdiv((f32)call(ctx, func_00194460, self), launch_two32);
+    modes_f_vec(ctx, axis, 0.0f, 0.0f, 1.0f, 1.0f);
+    call(ctx, func_002ACE80, self, forward, axis, e + E::heading);
+    call(ctx, func_002AD410, self, forward);
+    f32 low = ld_f(ctx, launch_speed_low);
+    f32 speed = fadd(low, fmul(fsub(ld_f(ctx, launch_speed_high), low), u2));
+    call(ctx, func_002ACFD0, self, e + E::velocity, forward, speed);
+    st_f(ctx, e + E::velocity + 12, ld_f(ctx, launch_velocity_w));
+    call(ctx, func_00147B10, self, forward, placement);
+    modes_f_vec(ctx, e + E::position, fsub(ld_f(ctx, placement + 48), ld_f(ctx, forward)),
+               fsub(ld_f(ctx, placement + 52), ld_f(ctx, forward + 4)), fsub(ld_f(ctx, placement + 56), ld_f(ctx, forward + 8)),
+               1.0f);
+    if (ld<u8>(ctx, launch_slot_switch) == 0) return;
+    u32 pool = vcall(ctx, owner, ModeManager::vtable.offset, 208, self);
+    if (pool == 0) return;
+    u32 slot = call(ctx, func_00318060, self, pool);
+    E::slot.set(ctx, e, slot);
+    modes_e_slot_params_copy(ctx, slot + ModeSlot::info, pool + 30160);
+    call(ctx, func_00319D90, self, slot, ld_f(ctx, pool + 30272));
+    launch_at(ctx, slot + 560, e + E::position, self);
+}
+
+// $a0 the entry, $a1 the mode, $f12 the motion step.
+GUEST_FUNCTION_EU(0x00350270, 0x280, func_00350270) {
+    u32 e = arg<0>(ctx), mode = arg<1>(ctx);
+    f32 step = arg_f<0>(ctx);
+    u32 object = E::object.get(ctx, e);
+    if (object == 0) return;
+    if (vcall(ctx, object, 144, 96, self) == 0) {
+        launch_release_slot(ctx, e + E::slot.offset, self);
+        launch_release_object(ctx, e + E::object.offset, self);
+        return;
+    }
+    Frame f(ctx, 0x40);
+    u32 m = f.at(0);
+    for (u32 k = 0; k < 48; k += 4) st<u32>(ctx, m + k, ld<u32>(ctx, e + E::heading + k));  // no poll: three rows
+    for (u32 k = 0; k < 16; k += 4) st<u32>(ctx, m + 48 + k, ld<u32>(ctx, e + E::position + k));  // no poll: a row
+    vcall(ctx, object, 144, 116, self, m);
+    u32 slot = E::slot.get(ctx, e);
+    if (slot != 0) {
+        launch_at(ctx, slot + 560, e + E::position, self);
+        if (ld<u8>(ctx, slot + 501) != 0) {
+            call(ctx, func_0023C3F0, self, ld<u32>(ctx, ld<u32>(ctx, launch_battle_state) + 692), m, 43u, 0u);
+            call(ctx, func_001E8040, self, mode, (u32)E::sound_a.get(ctx, e));
+            call(ctx, func_001E8010, self, mode, (u32)E::sound_b.get(ctx, e));
+            launch_ended(ctx, e, self);
+            return;
+        }
+        if (call(ctx, func_003199D0, self, slot + 128) != 0) {
+            launch_ended(ctx, e, self);
+            return;
+        }
+    }
+    for (u32 k = 0; k < 12; k += 4)  // no poll: xyz
+        st_f(ctx, e + E::position + k, fadd(ld_f(ctx, e + E::position + k), fmul(ld_f(ctx, e + E::velocity + k), step)));
+}
+
+// ---- Landing records and the group's events ------------------------------------------------------
+
+// $a0 the record, $a1 the mode: the slot kept on the landing until it reports a hit.
+GUEST_FUNCTION_EU(0x0034FEA0, 0x160, func_0034FEA0) {
+    u32 r = arg<0>(ctx), mode = arg<1>(ctx);
+    u32 object = L::object.get(ctx, r);
+    if (object == 0) return;
+    if (vcall(ctx, object, 144, 96, self) == 0) {
+        launch_release_slot(ctx, r + L::slot.offset, self);
+        launch_release_object(ctx, r + L::object.offset, self);
+        return;
+    }
+    u32 slot = L::slot.get(ctx, r);
+    if (slot == 0) return;
+    for (u32 k = 0; k < 64; k += 4) st<u32>(ctx, slot + 560 + k, ld<u32>(ctx, r + L::placement + k));  // no poll: sixteen words
+    if (ld<u8>(ctx, slot + 501) != 0) {
+        call(ctx, func_0023C3F0, self, ld<u32>(ctx, ld<u32>(ctx, launch_battle_state) + 692), r + L::placement, 43u, 0u);
+        call(ctx, func_001E8040, self, mode, (u32)L::sound_a.get(ctx, r));
+        call(ctx, func_001E8010, self, mode, (u32)L::sound_b.get(ctx, r));
+        launch_release_slot(ctx, r + L::slot.offset, self);
+        return;
+    }
+    if (call(ctx, func_003199D0, self, slot + 128) != 0) launch_release_slot(ctx, r + L::slot.offset, self);
+}
+
+// $a0 the group, $a1 the owner: every entry not landed lands where it is.
+GUEST_FUNCTION_EU(0x0034F9A0, 0x140, func_0034F9A0) {
+    u32 g = arg<0>(ctx), owner = arg<1>(ctx);
+    if (G::state.get(ctx, g) != 1) return;
+    for (u32 i = 0; i < (u32)G::count.get(ctx, g); ++i) {
+        poll(ctx);
+        u32 e = launch_entry(ctx, g, i);
+        if (E::landed.get(ctx, e) != 0) continue;
+        launch_release_slot(ctx, e + E::slot.offset, self);
+        launch_release_object(ctx, e + E::object.offset, self);
+        launch_land(ctx, g, owner, i, self);
+    }
+    G::state.set(ctx, g, 2);
+}
+
+// $a0 the group, $a2 the placement of the new run.
+GUEST_FUNCTION_EU(0x0034FAE0, 0x160, func_0034FAE0) {
+    u32 g = arg<0>(ctx), m = arg<2>(ctx);
+    launch_release_all(ctx, g, self);
+    G::state.set(ctx, g, 1);
+    G::elapsed.set(ctx, g, 0.0f);
+    G::timer.set(ctx, g, 0.0f);
+    G::launched.set(ctx, g, 0);
+    for (u32 k = 0; k < 64; k += 4) st<u32>(ctx, g + G::placement + k, ld<u32>(ctx, m + k));  // no poll: sixteen words
+}
+
+}  // namespace guest

@@ -1,0 +1,60 @@
+// The remapped-record mode: the case-11 mode of game-mode classes E with its own object codes in
+// its record reset and its event codes folded onto the base's.
+#include "guest/modes_e/modes_e.h"
+
+namespace guest {
+
+GUEST_DECLARE_EU(func_00343300);  // the case-11 mode's constructor
+GUEST_DECLARE_EU(func_00342B30);  // its release step
+GUEST_DECLARE_EU(func_00342CA0);  // its step
+GUEST_DECLARE_EU(func_00343170);  // its frame step
+GUEST_DECLARE_EU(func_00342DE0);  // its events
+GUEST_DECLARE_EU(func_00342A80);  // its sixteen-record reset
+GUEST_DECLARE_EU(func_00341AA0);  // its five-record reset
+GUEST_DECLARE_EU(func_00341980);  // its entries' clear
+
+namespace {
+constexpr u32 remapped_vt = 0x004DF700, remapped_base_vt = 0x004DF220;
+}  // namespace
+
+GUEST_FUNCTION_EU(0x00349530, 0x40, func_00349530) {
+    u32 mode = arg<0>(ctx);
+    call(ctx, func_00343300, self, mode, arg<1>(ctx));
+    GameMode::vtable.set(ctx, mode, remapped_vt);
+    ret(ctx, mode);
+}
+
+GUEST_FUNCTION_EU(0x00349330, 0xC0, func_00349330) {
+    u32 mode = arg<0>(ctx);
+    if (mode != 0) {
+        GameMode::vtable.set(ctx, mode, remapped_vt);
+        GameMode::vtable.set(ctx, mode, remapped_base_vt);
+    }
+    ret(ctx, modes_e_destroy(ctx, mode, arg<1>(ctx), self));
+}
+
+// The forwarders hand every argument register on to the base's methods.
+GUEST_FUNCTION_EU(0x003493F0, 0x20, func_003493F0) { jump(ctx, func_00342B30); }
+GUEST_FUNCTION_EU(0x00349410, 0x20, func_00349410) { jump(ctx, func_00342CA0); }
+GUEST_FUNCTION_EU(0x00349510, 0x20, func_00349510) { jump(ctx, func_00343170); }
+
+// $a1 the event's data, $a2 its code.
+GUEST_FUNCTION_EU(0x00349430, 0x60, func_00349430) {
+    u32 code = arg<2>(ctx);
+    if (code == 614 || code == 613) code = 303;
+    else if (code == 612) code = 302;
+    else if (code == 611) code = 301;
+    else if (code == 610) code = 300;
+    call(ctx, func_00342DE0, self, arg<0>(ctx), arg<1>(ctx), code);
+}
+
+GUEST_FUNCTION_EU(0x00349490, 0x80, func_00349490) {
+    u32 mode = arg<0>(ctx);
+    u32 a = ld<u32>(ctx, 0x004B45A0), b = ld<u32>(ctx, 0x004B45A8);
+    call(ctx, func_00342A80, self, mode + 144, 605u, a, b);
+    call(ctx, func_00341AA0, self, mode + 1504, 605u, a, b);
+    st<u16>(ctx, mode + 2592, 603);
+    call(ctx, func_00341980, self, mode + 1920);
+}
+
+}  // namespace guest
