@@ -5,9 +5,9 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00303970);  // DrawableBase constructor
-GUEST_DECLARE_EU(func_003962F0);
-GUEST_DECLARE_EU(func_00396E90);
+GUEST_DECLARE2(func_00303970, 0x00303970, 0x00308830);  // DrawableBase constructor
+GUEST_DECLARE2(func_003962F0, 0x003962F0, 0x0039C620);
+GUEST_DECLARE2(func_00396E90, 0x00396E90, 0x0039D1C0);
 
 namespace {
 // The common intermediate level 0x4CF120 of the two member classes, over the DrawableBase.
@@ -35,14 +35,14 @@ void composite_classes_common_parts(GuestContext* ctx, u32 o, u32 first, u32 cou
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x003962F0, 0xE0, func_003962F0) {
+GUEST_FUNCTION2(0x003962F0, 0xE0, 0x0039C620, 0xE0, func_003962F0) {
     FactoryCtor c(ctx);
     composite_classes_member_base(ctx, c.o, self);
     part_classes_drawable_words(ctx, c.o, 0x004CF060);
     composite_classes_point_words(ctx, c.o + 672);
 }
 
-GUEST_FUNCTION_EU(0x00396E90, 0xE0, func_00396E90) {
+GUEST_FUNCTION2(0x00396E90, 0xE0, 0x0039D1C0, 0xE0, func_00396E90) {
     FactoryCtor c(ctx);
     composite_classes_member_base(ctx, c.o, self);
     part_classes_drawable_words(ctx, c.o, 0x004CEFA0);
@@ -52,7 +52,7 @@ GUEST_FUNCTION_EU(0x00396E90, 0xE0, func_00396E90) {
     composite_classes_point_words(ctx, c.o + 672);
 }
 
-GUEST_FUNCTION_EU(0x00396240, 0xB0, func_00396240) {
+GUEST_FUNCTION2(0x00396240, 0xB0, 0x0039C570, 0xB0, func_00396240) {
     FactoryCtor c(ctx);
     ctor_called_start(ctx, c.o, 0x004D7E10, self);
     composite_classes_common_parts(ctx, c.o, 384, 5, self);
@@ -60,7 +60,7 @@ GUEST_FUNCTION_EU(0x00396240, 0xB0, func_00396240) {
     ctor_own(ctx, c.o, 0x004D4FF0);
 }
 
-GUEST_FUNCTION_EU(0x003963D0, 0xC0, func_003963D0) {
+GUEST_FUNCTION2(0x003963D0, 0xC0, 0x0039C700, 0xC0, func_003963D0) {
     FactoryCtor c(ctx);
     ctor_called_start(ctx, c.o, 0x004D7E90, self);
     composite_classes_common_parts(ctx, c.o, 384, 6, self);
@@ -68,7 +68,7 @@ GUEST_FUNCTION_EU(0x003963D0, 0xC0, func_003963D0) {
     ctor_own(ctx, c.o, 0x004D5070);
 }
 
-GUEST_FUNCTION_EU(0x00396E20, 0x70, func_00396E20) {
+GUEST_FUNCTION2(0x00396E20, 0x70, 0x0039D150, 0x70, func_00396E20) {
     FactoryCtor c(ctx);
     ctor_called_start(ctx, c.o, 0x004D8090, self);
     call(ctx, func_0038C3F0, self, c.o + 384, 1u, 8u);
@@ -76,7 +76,7 @@ GUEST_FUNCTION_EU(0x00396E20, 0x70, func_00396E20) {
     ctor_own(ctx, c.o, 0x004D5280);
 }
 
-GUEST_FUNCTION_EU(0x00396F70, 0xB0, func_00396F70) {
+GUEST_FUNCTION2(0x00396F70, 0xB0, 0x0039D2A0, 0xB0, func_00396F70) {
     FactoryCtor c(ctx);
     ctor_called_start(ctx, c.o, 0x004D8110, self);
     st<u32>(ctx, c.o + 352, 0);
@@ -84,7 +84,7 @@ GUEST_FUNCTION_EU(0x00396F70, 0xB0, func_00396F70) {
     ctor_own(ctx, c.o, 0x004D5300);
 }
 
-GUEST_FUNCTION_EU(0x00397020, 0x90, func_00397020) {
+GUEST_FUNCTION2(0x00397020, 0x90, 0x0039D350, 0x90, func_00397020) {
     FactoryCtor c(ctx);
     ctor_called_start(ctx, c.o, 0x004D8190, self);
     call(ctx, func_0038F2C0, self, c.o + 384, 1u, 8u);

@@ -58,15 +58,15 @@ void construction_steps_class_4d2df0(GuestContext* ctx, u32 ra) {
 void construction_steps_class_4e1ca0(GuestContext* ctx, bool load, u32 ra) {
     const u32 o = reg(ctx, S0);
     if (load) {
-        set_reg(ctx, V1, 0x004E1F20);
-        set_reg(ctx, V0, 0x004E1F38);
+        set_reg(ctx, V1, DataAddr(0x004E1F20));
+        set_reg(ctx, V0, DataAddr(0x004E1F38));
     }
     st<u32>(ctx, o + 144, reg(ctx, V1));
     st<u32>(ctx, o + 172, reg(ctx, V0));
     call(ctx, func_0038C3F0, ra, o + 384, 1u, 8u);
     st<u32>(ctx, o + 1792, 6);
-    st<u32>(ctx, o + 144, 0x004E1CA0);
-    st<u32>(ctx, o + 172, 0x004E1CB8);
+    st<u32>(ctx, o + 144, DataAddr(0x004E1CA0));
+    st<u32>(ctx, o + 172, DataAddr(0x004E1CB8));
     ret(ctx, o);
 }
 }  // namespace
@@ -81,7 +81,7 @@ void ctor_frame_leave(GuestContext* ctx, u32 n) {
 void ctor_ext_part_tail_registers(GuestContext* ctx, u32 p) {
     st<u32>(ctx, p + 468, reg(ctx, V1));
     set_reg(ctx, A0, ld<u32>(ctx, p + 448));
-    set_reg(ctx, V1, 0x004D0D70);
+    set_reg(ctx, V1, DataAddr(0x004D0D70));
     st<u32>(ctx, reg(ctx, A0) + 16, reg(ctx, T1));
     st<u32>(ctx, p + 624, reg(ctx, V1));
     set_reg(ctx, A0, p + 1516);
@@ -185,6 +185,8 @@ GUEST_FUNCTION2(0x0038ABA0, 0xE0, 0x00390ED0, 0xE0, func_0038ABA0) {
 
 // CommonPart: the RootObject when in charge (low halfword of $a1), the CommonObjectBase level
 // built in the body, its colour through the four-float store, then the CommonPart level.
+// European only: its composite-element and AnimationSet callees have no known Japanese address,
+// so the Japanese copies of its callers reach 0x392720 through the table.
 GUEST_FUNCTION_EU(0x0038C3F0, 492, func_0038C3F0) {
     const u32 p = arg<0>(ctx), in_charge = arg<1>(ctx), s = arg<2>(ctx);
     if ((u16)in_charge != 0) {
@@ -234,7 +236,7 @@ namespace guest {
 // The class 0x4D2DF0 stores its own tables before its CommonPart, which it builds in the body.
 // Entered at +0xE0 on its 64-byte frame with $s1 = the object, $s0 = the part and $v0 the word
 // for +172.
-GUEST_FUNCTION_EU(0x0038BF20, 0x1C0, func_0038BF20) {
+GUEST_FUNCTION2(0x0038BF20, 0x1C0, 0x00392250, 0x1C0, func_0038BF20) {
     if (entry != self + 0xE0) {
         Frame f(ctx, 64);
         f.save128(S0, 0);
@@ -244,9 +246,9 @@ GUEST_FUNCTION_EU(0x0038BF20, 0x1C0, func_0038BF20) {
         const u32 o = arg<0>(ctx);
         set_reg(ctx, S1, o);
         ctor_factory_object(ctx, o, self);
-        st<u32>(ctx, o + 144, 0x004D2DF0);
+        st<u32>(ctx, o + 144, DataAddr(0x004D2DF0));
         set_reg(ctx, S0, o + 384);
-        set_reg(ctx, V0, 0x004D2E08);
+        set_reg(ctx, V0, DataAddr(0x004D2E08));
         construction_steps_class_4d2df0(ctx, self);
         return;
     }
@@ -257,7 +259,7 @@ GUEST_ENTRY_EU(0x0038C000, func_0038BF20);
 
 // The single-part class with constant 6. Entered at +0x10 with the root built at $a0, and at
 // +0x24 with the base's words in $v1 and $v0, both on its 32-byte frame.
-GUEST_FUNCTION_EU(0x00390050, 0x70, func_00390050) {
+GUEST_FUNCTION2(0x00390050, 0x70, 0x00396380, 0x70, func_00390050) {
     const bool inner = entry == self + 0x10 || entry == self + 0x24;
     if (!inner) {
         Frame f(ctx, 32);

@@ -4,17 +4,17 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00303970);  // DrawableBase constructor
+GUEST_DECLARE2(func_00303970, 0x00303970, 0x00308830);  // DrawableBase constructor
 GUEST_DECLARE_EU(func_00303FC0);  // the 0x4CEA30 class's constructor
-GUEST_DECLARE_EU(func_00303880);  // the 0x4D2340 class's constructor
-GUEST_DECLARE_EU(func_00183640);  // NodeDrawable constructor
-GUEST_DECLARE_EU(func_00183140);  // the placed NodeDrawable's constructor
-GUEST_DECLARE_EU(func_001918C0);  // particle element constructor
+GUEST_DECLARE2(func_00303880, 0x00303880, 0x00308740);  // the 0x4D2340 class's constructor
+GUEST_DECLARE2(func_00183640, 0x00183640, 0x00184580);  // NodeDrawable constructor
+GUEST_DECLARE2(func_00183140, 0x00183140, 0x00184080);  // the placed NodeDrawable's constructor
+GUEST_DECLARE2(func_001918C0, 0x001918C0, 0x00192800);  // particle element constructor
 GUEST_DECLARE_EU(func_0014A310);  // small record clear
-GUEST_DECLARE_EU(func_0038AA40);
+GUEST_DECLARE2(func_0038AA40, 0x0038AA40, 0x00390D70);
 GUEST_DECLARE_EU(func_0038ADD0);
 GUEST_DECLARE_EU(func_0038A680);
-GUEST_DECLARE_EU(func_00394970);
+GUEST_DECLARE2(func_00394970, 0x00394970, 0x0039ACA0);
 GUEST_DECLARE_EU(func_0038A7D0);
 
 namespace {
@@ -23,7 +23,7 @@ void drawable_classes_halfwords(GuestContext* ctx, u32 from, u32 count) {
     for (u32 i = 0; i < count; ++i) st<u16>(ctx, from + 2 * i, 0);  // no poll: a few stores, each 16 bits
 }
 // The node levels with a particle element second base at p + e: its five words, the element's two.
-void drawable_classes_element_words(GuestContext* ctx, u32 p, u32 w, u32 e) {
+void drawable_classes_element_words(GuestContext* ctx, u32 p, DataAddr w, u32 e) {
     part_classes_node_words(ctx, p, w);
     st<u32>(ctx, p + e, w + 0xD0);
     st<u32>(ctx, p + e + 64, w + 0xF8);
@@ -151,49 +151,49 @@ GUEST_FUNCTION_EU(0x0038AC80, 328, func_0038AC80) {
     level_4cec70(ctx, c.o + 352, self);
 }
 
-GUEST_FUNCTION_EU(0x0038B640, 316, func_0038B640) {
+GUEST_FUNCTION2(0x0038B640, 316, 0x00391970, 316, func_0038B640) {
     FactoryCtor c(ctx);
     ctor_start(ctx, c.o, 0x004D2BF0, self);
     call(ctx, func_00303880, self, c.o + 352);
     part_classes_drawable_words(ctx, c.o + 352, 0x004D2400);
 }
 
-GUEST_FUNCTION_EU(0x0038B780, 332, func_0038B780) {
+GUEST_FUNCTION2(0x0038B780, 332, 0x00391AB0, 332, func_0038B780) {
     FactoryCtor c(ctx);
     ctor_start(ctx, c.o, 0x004D2C70, self);
     call(ctx, func_0038AA40, self, c.o + 352);
     level_4d2340(ctx, c.o + 352, self);
 }
 
-GUEST_FUNCTION_EU(0x0038EFB0, 316, func_0038EFB0) {
+GUEST_FUNCTION2(0x0038EFB0, 316, 0x003952E0, 316, func_0038EFB0) {
     FactoryCtor c(ctx);
     ctor_start(ctx, c.o, 0x004D3470, self);
     call(ctx, func_00303880, self, c.o + 352);
     part_classes_drawable_words(ctx, c.o + 352, 0x004D2400);
 }
 
-GUEST_FUNCTION_EU(0x0038F0F0, 332, func_0038F0F0) {
+GUEST_FUNCTION2(0x0038F0F0, 332, 0x00395420, 332, func_0038F0F0) {
     FactoryCtor c(ctx);
     ctor_start(ctx, c.o, 0x004D34F0, self);
     call(ctx, func_0038AA40, self, c.o + 352);
     level_4d2340(ctx, c.o + 352, self);
 }
 
-GUEST_FUNCTION_EU(0x003911C0, 336, func_003911C0) {
+GUEST_FUNCTION2(0x003911C0, 336, 0x003974F0, 336, func_003911C0) {
     FactoryCtor c(ctx);
     ctor_start(ctx, c.o, 0x004D3BF0, self);
     call(ctx, func_00183140, self, c.o + 352);
     level_4ce250(ctx, c.o + 352, self);
 }
 
-GUEST_FUNCTION_EU(0x00394210, 328, func_00394210) {
+GUEST_FUNCTION2(0x00394210, 328, 0x0039A540, 328, func_00394210) {
     FactoryCtor c(ctx);
     ctor_start(ctx, c.o, 0x004D4670, self);
     call(ctx, func_0038AA40, self, c.o + 352);
     level_4ceee0(ctx, c.o + 352, self);
 }
 
-GUEST_FUNCTION_EU(0x00394800, 356, func_00394800) {
+GUEST_FUNCTION2(0x00394800, 356, 0x0039AB30, 356, func_00394800) {
     FactoryCtor c(ctx);
     ctor_start(ctx, c.o, 0x004D4870, self);
     call(ctx, func_00394970, self, c.o + 352);
@@ -214,7 +214,7 @@ GUEST_FUNCTION_EU(0x00394DC0, 336, func_00394DC0) {
     level_4ce960(ctx, c.o + 352);
 }
 
-GUEST_FUNCTION_EU(0x00394F10, 336, func_00394F10) {
+GUEST_FUNCTION2(0x00394F10, 336, 0x0039B240, 336, func_00394F10) {
     FactoryCtor c(ctx);
     ctor_start(ctx, c.o, 0x004D4BF0, self);
     call(ctx, func_00303970, self, c.o + 352);

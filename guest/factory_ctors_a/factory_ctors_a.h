@@ -30,24 +30,25 @@ GUEST_DECLARE2(func_0038F2C0, 0x0038F2C0, 0x003955F0);  // CommonPartExt constru
 // ra_node: the Node constructor call's return address where a description gives it.
 void ctor_factory_object(GuestContext* ctx, u32 o, u32 ra, u32 ra_node = 0);
 // A level's tables: V at +144, V + 0x18 at +172.
-KV_INLINE void ctor_own(GuestContext* ctx, u32 o, u32 v) {
+KV_INLINE void ctor_own(GuestContext* ctx, u32 o, DataAddr table) {
+    const u32 v = table;
     st<u32>(ctx, o + 144, v);
     st<u32>(ctx, o + 172, v + 0x18);
 }
 // The start of a class constructor with the root in the body: the root, then the class's tables.
-KV_INLINE void ctor_start(GuestContext* ctx, u32 o, u32 v, u32 ra) {
+KV_INLINE void ctor_start(GuestContext* ctx, u32 o, DataAddr v, u32 ra) {
     ctor_factory_object(ctx, o, ra);
     ctor_own(ctx, o, v);
 }
 // The start of a compact class constructor: the root by its call (return address ra), then the
 // base class's tables.
-KV_INLINE void ctor_called_start(GuestContext* ctx, u32 o, u32 base, u32 ra) {
+KV_INLINE void ctor_called_start(GuestContext* ctx, u32 o, DataAddr base, u32 ra) {
     call(ctx, func_0038ABA0, ra, o);
     ctor_own(ctx, o, base);
 }
 // The usual start of a class constructor: the root by its call (return address self + 0x14), then
 // the intermediate class's tables.
-KV_INLINE void ctor_root_and_base(GuestContext* ctx, u32 o, u32 base, u32 self) { ctor_called_start(ctx, o, base, self + 0x14); }
+KV_INLINE void ctor_root_and_base(GuestContext* ctx, u32 o, DataAddr base, u32 self) { ctor_called_start(ctx, o, base, self + 0x14); }
 // A CommonPart and a CommonPartExt at p in their inline form (in charge, size argument s): the
 // same stores and calls as func_0038C3F0(p, 1, s) and func_0038F2C0(p, 1, s) leave, over the
 // out-of-line CommonObjectBase and CommonObjectBaseExt constructors.
@@ -63,8 +64,8 @@ void ctor_matrix_part(GuestContext* ctx, u32 p, u32 s, u32 ra);
 // W on the DrawableBase layout (+8, +104, +160, +320, +496) or the NodeDrawable layout (fifth at
 // +336), the RenderStateObject level in the body, the record emitter level 0x4CDA20 and the
 // level 0x4CEA30 with their fields.
-void part_classes_drawable_words(GuestContext* ctx, u32 p, u32 w);
-void part_classes_node_words(GuestContext* ctx, u32 p, u32 w);
+void part_classes_drawable_words(GuestContext* ctx, u32 p, DataAddr w);
+void part_classes_node_words(GuestContext* ctx, u32 p, DataAddr w);
 void part_classes_render_state(GuestContext* ctx, u32 p, u32 ra);
 // The DrawableBase built in the body, call for call as its constructor builds it.
 void part_classes_drawable_base(GuestContext* ctx, u32 p, u32 ra);

@@ -5,30 +5,32 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_002B1080);  // BlendStatePacket constructor
-GUEST_DECLARE_EU(func_002B1430);  // TestStatePacket constructor
-GUEST_DECLARE_EU(func_002B7B40);  // RenderNode constructor
-GUEST_DECLARE_EU(func_002A2950);  // engine member constructor
-GUEST_DECLARE_EU(func_002B2810);  // ColourMember constructor
+GUEST_DECLARE2(func_002B1080, 0x002B1080, 0x002B3FD0);  // BlendStatePacket constructor
+GUEST_DECLARE2(func_002B1430, 0x002B1430, 0x002B4380);  // TestStatePacket constructor
+GUEST_DECLARE2(func_002B7B40, 0x002B7B40, 0x002BAA90);  // RenderNode constructor
+GUEST_DECLARE2(func_002A2950, 0x002A2950, 0x002A58A0);  // engine member constructor
+GUEST_DECLARE2(func_002B2810, 0x002B2810, 0x002B5760);  // ColourMember constructor
 GUEST_DECLARE_EU(func_001E9FD0);  // leaf node constructor
 GUEST_DECLARE_EU(func_0029F940);  // transform record constructor
-GUEST_DECLARE_EU(func_002AC130);  // identity matrix
-GUEST_DECLARE_EU(func_00303970);  // DrawableBase constructor
-GUEST_DECLARE_EU(func_00183640);  // NodeDrawable constructor
-GUEST_DECLARE_EU(func_001918C0);  // particle element constructor
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
+GUEST_DECLARE2(func_00303970, 0x00303970, 0x00308830);  // DrawableBase constructor
+GUEST_DECLARE2(func_00183640, 0x00183640, 0x00184580);  // NodeDrawable constructor
+GUEST_DECLARE2(func_001918C0, 0x001918C0, 0x00192800);  // particle element constructor
 GUEST_DECLARE_EU(func_002A7760);  // GS register packet constructor
 GUEST_DECLARE_EU(func_002B0E70);  // FRAME state packet constructor
 
 // A level's five words on the DrawableBase layout (+8, +104, +160, +320, +496) or the NodeDrawable
 // layout (fifth at +336): W, W + 0x14, W + 0x28, W + 0x68 and W + 0x88 or W + 0x80.
-void part_classes_drawable_words(GuestContext* ctx, u32 p, u32 w) {
+void part_classes_drawable_words(GuestContext* ctx, u32 p, DataAddr table) {
+    const u32 w = table;
     st<u32>(ctx, p + 8, w);
     st<u32>(ctx, p + 104, w + 0x14);
     st<u32>(ctx, p + 160, w + 0x28);
     st<u32>(ctx, p + 320, w + 0x68);
     st<u32>(ctx, p + 496, w + 0x88);
 }
-void part_classes_node_words(GuestContext* ctx, u32 p, u32 w) {
+void part_classes_node_words(GuestContext* ctx, u32 p, DataAddr table) {
+    const u32 w = table;
     st<u32>(ctx, p + 8, w);
     st<u32>(ctx, p + 104, w + 0x14);
     st<u32>(ctx, p + 160, w + 0x28);
@@ -38,13 +40,13 @@ void part_classes_node_words(GuestContext* ctx, u32 p, u32 w) {
 // The RenderStateObject level in the body: its packets and RootObject part, then its tables.
 void part_classes_render_state(GuestContext* ctx, u32 p, u32 ra) {
     call(ctx, func_002B1080, ra, p);
-    st<u32>(ctx, p + 8, 0x004C98D0);
+    st<u32>(ctx, p + 8, DataAddr(0x004C98D0));
     call(ctx, func_002B1430, ra, p + 96);
-    st<u32>(ctx, p + 104, 0x004C98B0);
+    st<u32>(ctx, p + 104, DataAddr(0x004C98B0));
     call(ctx, func_00141AA0, ra, p + 144);
-    st<u32>(ctx, p + 8, 0x004CB220);
-    st<u32>(ctx, p + 104, 0x004CB234);
-    st<u32>(ctx, p + 160, 0x004CB248);
+    st<u32>(ctx, p + 8, DataAddr(0x004CB220));
+    st<u32>(ctx, p + 104, DataAddr(0x004CB234));
+    st<u32>(ctx, p + 160, DataAddr(0x004CB248));
 }
 namespace {
 void part_classes_tail_words(GuestContext* ctx, u32 p) {
@@ -94,7 +96,7 @@ void part_classes_drawable_base(GuestContext* ctx, u32 p, u32 ra) {
     part_classes_tail_words(ctx, p);
 }
 
-GUEST_FUNCTION_EU(0x0038AA40, 352, func_0038AA40) {
+GUEST_FUNCTION2(0x0038AA40, 352, 0x00390D70, 352, func_0038AA40) {
     const u32 p = arg<0>(ctx);
     part_classes_drawable_base(ctx, p, self);
     part_classes_emitter_level(ctx, p);
@@ -115,7 +117,7 @@ GUEST_FUNCTION_EU(0x0038ADD0, 340, func_0038ADD0) {
     ret(ctx, p);
 }
 
-GUEST_FUNCTION_EU(0x00393A90, 224, func_00393A90) {
+GUEST_FUNCTION2(0x00393A90, 224, 0x00399DC0, 224, func_00393A90) {
     const u32 p = arg<0>(ctx);
     call(ctx, func_00303970, self, p);
     part_classes_emitter_level(ctx, p);
@@ -128,7 +130,7 @@ GUEST_FUNCTION_EU(0x00393A90, 224, func_00393A90) {
     ret(ctx, p);
 }
 
-GUEST_FUNCTION_EU(0x00394970, 200, func_00394970) {
+GUEST_FUNCTION2(0x00394970, 200, 0x0039ACA0, 200, func_00394970) {
     const u32 p = arg<0>(ctx);
     call(ctx, func_00303970, self, p);
     part_classes_level_4cea30(ctx, p);
@@ -140,7 +142,7 @@ GUEST_FUNCTION_EU(0x00394970, 200, func_00394970) {
     ret(ctx, p);
 }
 
-GUEST_FUNCTION_EU(0x00394AA0, 180, func_00394AA0) {
+GUEST_FUNCTION2(0x00394AA0, 180, 0x0039ADD0, 180, func_00394AA0) {
     const u32 p = arg<0>(ctx);
     call(ctx, func_00303970, self, p);
     part_classes_level_4cea30(ctx, p);

@@ -6,11 +6,11 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00303970);  // DrawableBase constructor
+GUEST_DECLARE2(func_00303970, 0x00303970, 0x00308830);  // DrawableBase constructor
 
 namespace {
 // The drawable member 0x4CEA30 at +352, as func_00303FC0 builds it.
-void classes_395060_drawable(GuestContext* ctx, u32 o, u32 v, u32 ra) {
+void classes_395060_drawable(GuestContext* ctx, u32 o, DataAddr v, u32 ra) {
     ctor_factory_object(ctx, o, ra);
     ctor_own(ctx, o, v);
     call(ctx, func_00303970, ra, o + 352);
@@ -18,60 +18,60 @@ void classes_395060_drawable(GuestContext* ctx, u32 o, u32 v, u32 ra) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x00395060, 0x150, func_00395060) {
+GUEST_FUNCTION2(0x00395060, 0x150, 0x0039B390, 0x150, func_00395060) {
     FactoryCtor c(ctx, 2);
     classes_395060_drawable(ctx, c.o, 0x004D4C70, self);
 }
 
-GUEST_FUNCTION_EU(0x00395690, 0x150, func_00395690) {
+GUEST_FUNCTION2(0x00395690, 0x150, 0x0039B9C0, 0x150, func_00395690) {
     FactoryCtor c(ctx, 2);
     classes_395060_drawable(ctx, c.o, 0x004D4D70, self);
 }
 
-GUEST_FUNCTION_EU(0x003960F0, 0x150, func_003960F0) {
+GUEST_FUNCTION2(0x003960F0, 0x150, 0x0039C420, 0x150, func_003960F0) {
     FactoryCtor c(ctx, 2);
     classes_395060_drawable(ctx, c.o, 0x004D4F70, self);
 }
 
-GUEST_FUNCTION_EU(0x00395B70, 0x1B4, func_00395B70) {
+GUEST_FUNCTION2(0x00395B70, 0x1B4, 0x0039BEA0, 0x1B4, func_00395B70) {
     FactoryCtor c(ctx, 3);
     ctor_start(ctx, c.o, 0x004D4E70, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
 }
 
-GUEST_FUNCTION_EU(0x00396C60, 0x1B4, func_00396C60) {
+GUEST_FUNCTION2(0x00396C60, 0x1B4, 0x0039CF90, 0x1B4, func_00396C60) {
     FactoryCtor c(ctx, 3);
     ctor_start(ctx, c.o, 0x004D5200, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
 }
 
-GUEST_FUNCTION_EU(0x00397490, 0x1B4, func_00397490) {
+GUEST_FUNCTION2(0x00397490, 0x1B4, 0x0039D7C0, 0x1B4, func_00397490) {
     FactoryCtor c(ctx, 3);
     ctor_start(ctx, c.o, 0x004D5480, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
 }
 
-GUEST_FUNCTION_EU(0x00397650, 0x1B4, func_00397650) {
+GUEST_FUNCTION2(0x00397650, 0x1B4, 0x0039D980, 0x1B4, func_00397650) {
     FactoryCtor c(ctx, 3);
     ctor_start(ctx, c.o, 0x004D5500, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
 }
 
-GUEST_FUNCTION_EU(0x00395900, 0x270, func_00395900) {
+GUEST_FUNCTION2(0x00395900, 0x270, 0x0039BC30, 0x270, func_00395900) {
     FactoryCtor c(ctx, 4);
     ctor_start(ctx, c.o, 0x004D4DF0, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
     ctor_common_part(ctx, c.o + 1792, 8, self);
 }
 
-GUEST_FUNCTION_EU(0x003969F0, 0x270, func_003969F0) {
+GUEST_FUNCTION2(0x003969F0, 0x270, 0x0039CD20, 0x270, func_003969F0) {
     FactoryCtor c(ctx, 4);
     ctor_start(ctx, c.o, 0x004D5180, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
     ctor_common_part(ctx, c.o + 1792, 8, self);
 }
 
-GUEST_FUNCTION_EU(0x003970B0, 0x3D8, func_003970B0) {
+GUEST_FUNCTION2(0x003970B0, 0x3D8, 0x0039D3E0, 0x3D8, func_003970B0) {
     FactoryCtor c(ctx, 4);
     ctor_start(ctx, c.o, 0x004D5400, self);
     ctor_ext_part(ctx, c.o + 384, 8, self);

@@ -4,17 +4,17 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_001538E0);  // ElementList constructor
-GUEST_DECLARE_EU(func_002A25B0);  // VertexStream constructor
-GUEST_DECLARE_EU(func_001B3D00);  // CompactObjectBase constructor
-GUEST_DECLARE_EU(func_00150D60);  // composite element constructor
+GUEST_DECLARE2(func_001538E0, 0x001538E0, 0x00154430);  // ElementList constructor
+GUEST_DECLARE2(func_002A25B0, 0x002A25B0, 0x002A5500);  // VertexStream constructor
+GUEST_DECLARE2(func_001B3D00, 0x001B3D00, 0x001B5130);  // CompactObjectBase constructor
+GUEST_DECLARE2(func_00150D60, 0x00150D60, 0x001518B0);  // composite element constructor
 GUEST_DECLARE_EU(func_00303FC0);  // the 0x4CEA30 class's constructor
-GUEST_DECLARE_EU(func_002AC130);  // identity matrix
-GUEST_DECLARE_EU(func_00396540);  // ElementPart, called form
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
+GUEST_DECLARE2(func_00396540, 0x00396540, 0x0039C870);  // ElementPart, called form
 
 namespace {
 struct VirtualBasePart {
-    u32 x;              // the class's table at +8; its other words follow from it
+    DataAddr x;         // the class's table at +8; its other words follow from it
     u32 root, list, stream;
 };
 constexpr VirtualBasePart virtual_base_compact = {0x004D1160, 416, 448, 736};
@@ -95,7 +95,7 @@ void ctor_composite_member(GuestContext* ctx, u32 p, bool in_charge, u32 ra) {
 
 // The ElementPart in called form: its bases when in charge, the compact class's level built in the
 // body, its own words, its matrix and its two points written word by word.
-GUEST_FUNCTION_EU(0x00396540, 0x270, func_00396540) {
+GUEST_FUNCTION2(0x00396540, 0x270, 0x0039C870, 0x270, func_00396540) {
     FactoryCtor c(ctx, 3);
     const u32 q = c.o;
     if (arg<1>(ctx) != 0) virtual_base_bases(ctx, q, virtual_base_facing, self);
@@ -108,7 +108,7 @@ GUEST_FUNCTION_EU(0x00396540, 0x270, func_00396540) {
     st<u32>(ctx, q + 516, 0);
 }
 
-GUEST_FUNCTION_EU(0x0038B110, 1084, func_0038B110) {
+GUEST_FUNCTION2(0x0038B110, 1084, 0x00391440, 1084, func_0038B110) {
     FactoryCtor c(ctx);
     ctor_start(ctx, c.o, 0x004D1EB0, self);
     ctor_element_part(ctx, c.o + 352, self);
@@ -116,7 +116,7 @@ GUEST_FUNCTION_EU(0x0038B110, 1084, func_0038B110) {
     ctor_element_part(ctx, c.o + 2880, self);
 }
 
-GUEST_FUNCTION_EU(0x0038D0F0, 600, func_0038D0F0) {
+GUEST_FUNCTION2(0x0038D0F0, 600, 0x00393420, 600, func_0038D0F0) {
     FactoryCtor c(ctx);
     ctor_start(ctx, c.o, 0x004D2EF0, self);
     virtual_base_bases(ctx, c.o + 352, virtual_base_composite, self);
@@ -126,7 +126,7 @@ GUEST_FUNCTION_EU(0x0038D0F0, 600, func_0038D0F0) {
     multi_part_effect_node(ctx, c.o + 1536, self);
 }
 
-GUEST_FUNCTION_EU(0x00393260, 584, func_00393260) {
+GUEST_FUNCTION2(0x00393260, 584, 0x00399590, 584, func_00393260) {
     FactoryCtor c(ctx);
     ctor_start(ctx, c.o, 0x004D4270, self);
     ctor_compact_class(ctx, c.o + 352, true, self);
@@ -134,7 +134,7 @@ GUEST_FUNCTION_EU(0x00393260, 584, func_00393260) {
 
 // The composite classes in inline form: the compact class at +352 in charge, an ElementPart at
 // +1520, the 0x4CE960 member at +2784 over its class's constructor.
-void virtual_base_composite_class(GuestContext* ctx, u32 o, u32 v, u32 ra) {
+void virtual_base_composite_class(GuestContext* ctx, u32 o, DataAddr v, u32 ra) {
     ctor_start(ctx, o, v, ra);
     ctor_compact_class(ctx, o + 352, true, ra);
     ctor_element_part(ctx, o + 1520, ra);
@@ -157,7 +157,7 @@ GUEST_FUNCTION_EU(0x00395D30, 0x3C0, func_00395D30) {
 }
 
 // The six-part composite class in called form.
-GUEST_FUNCTION_EU(0x00396490, 0xB0, func_00396490) {
+GUEST_FUNCTION2(0x00396490, 0xB0, 0x0039C7C0, 0xB0, func_00396490) {
     FactoryCtor c(ctx);
     call(ctx, func_0038ABA0, self, c.o);
     ctor_own(ctx, c.o, 0x004D7D90);

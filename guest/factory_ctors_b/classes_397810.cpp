@@ -11,57 +11,57 @@ GUEST_DECLARE_EU(func_001B56D0);  // PartList clear
 
 namespace {
 // A class with one CommonPart at +384 (a 64-byte frame).
-void classes_397810_one_part(GuestContext* ctx, u32 o, u32 v, u32 ra) {
+void classes_397810_one_part(GuestContext* ctx, u32 o, DataAddr v, u32 ra) {
     ctor_start(ctx, o, v, ra);
     ctor_common_part(ctx, o + 384, 8, ra);
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x00397810, 624, func_00397810) {
+GUEST_FUNCTION2(0x00397810, 624, 0x0039DB40, 624, func_00397810) {
     FactoryCtor c(ctx, 4);
     ctor_start(ctx, c.o, 0x004D5580, self);
     ctor_ext_part(ctx, c.o + 384, 8, self);
     ctor_common_part(ctx, c.o + 1984, 8, self);
 }
 
-GUEST_FUNCTION_EU(0x00397A80, 436, func_00397A80) {
+GUEST_FUNCTION2(0x00397A80, 436, 0x0039DDB0, 436, func_00397A80) {
     FactoryCtor c(ctx, 3);
     classes_397810_one_part(ctx, c.o, 0x004D5600, self);
 }
 
-GUEST_FUNCTION_EU(0x00397C40, 436, func_00397C40) {
+GUEST_FUNCTION2(0x00397C40, 436, 0x0039DF70, 436, func_00397C40) {
     FactoryCtor c(ctx, 3);
     classes_397810_one_part(ctx, c.o, 0x004D5680, self);
 }
 
-GUEST_FUNCTION_EU(0x00397E00, 436, func_00397E00) {
+GUEST_FUNCTION2(0x00397E00, 436, 0x0039E130, 436, func_00397E00) {
     FactoryCtor c(ctx, 3);
     classes_397810_one_part(ctx, c.o, 0x004D5700, self);
 }
 
-GUEST_FUNCTION_EU(0x00397FC0, 436, func_00397FC0) {
+GUEST_FUNCTION2(0x00397FC0, 436, 0x0039E2F0, 436, func_00397FC0) {
     FactoryCtor c(ctx, 3);
     classes_397810_one_part(ctx, c.o, 0x004D5780, self);
 }
 
-GUEST_FUNCTION_EU(0x00398180, 624, func_00398180) {
+GUEST_FUNCTION2(0x00398180, 624, 0x0039E4B0, 624, func_00398180) {
     FactoryCtor c(ctx, 4);
     ctor_start(ctx, c.o, 0x004D5800, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
     ctor_ext_part(ctx, c.o + 1792, 8, self);
 }
 
-GUEST_FUNCTION_EU(0x003983F0, 436, func_003983F0) {
+GUEST_FUNCTION2(0x003983F0, 436, 0x0039E720, 436, func_003983F0) {
     FactoryCtor c(ctx, 3);
     classes_397810_one_part(ctx, c.o, 0x004D5880, self);
 }
 
-GUEST_FUNCTION_EU(0x003985B0, 436, func_003985B0) {
+GUEST_FUNCTION2(0x003985B0, 436, 0x0039E8E0, 436, func_003985B0) {
     FactoryCtor c(ctx, 3);
     classes_397810_one_part(ctx, c.o, 0x004D5900, self);
 }
 
-GUEST_FUNCTION_EU(0x00398890, 436, func_00398890) {
+GUEST_FUNCTION2(0x00398890, 436, 0x0039EBC0, 436, func_00398890) {
     FactoryCtor c(ctx, 3);
     classes_397810_one_part(ctx, c.o, 0x004D5980, self);
 }
@@ -80,14 +80,14 @@ GUEST_FUNCTION_EU(0x00398A50, 620, func_00398A50) {
     }
 }
 
-GUEST_FUNCTION_EU(0x00398CC0, 720, func_00398CC0) {
+GUEST_FUNCTION2(0x00398CC0, 720, 0x0039EFF0, 720, func_00398CC0) {
     FactoryCtor c(ctx, 4);
     ctor_start(ctx, c.o, 0x004D5A80, self);
     ctor_common_part(ctx, c.o + 384, 8, self);
     ctor_element_part(ctx, c.o + 1792, self);
 }
 
-GUEST_FUNCTION_EU(0x00398F90, 436, func_00398F90) {
+GUEST_FUNCTION2(0x00398F90, 436, 0x0039F2C0, 436, func_00398F90) {
     FactoryCtor c(ctx, 3);
     classes_397810_one_part(ctx, c.o, 0x004D5B00, self);
 }

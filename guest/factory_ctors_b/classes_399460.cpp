@@ -8,13 +8,13 @@ namespace guest {
 
 namespace {
 // One CommonPart at +384 (64-byte frame): Node +0x1C, the part's calls +0xF4 and +0x104.
-void classes_399460_one_part(GuestContext* ctx, u32 o, u32 v, u32 self) {
+void classes_399460_one_part(GuestContext* ctx, u32 o, DataAddr v, u32 self) {
     ctor_factory_object(ctx, o, self, self + 0x1C);
     ctor_own(ctx, o, v);
     ctor_common_part(ctx, o + 384, 8, self, self + 0xF4, self + 0x104);
 }
 // Two parts (80-byte frame): Node +0x20, the parts' calls +0xF8, +0x108, +0x1AC, +0x1BC.
-void classes_399460_two_parts(GuestContext* ctx, u32 o, u32 v, bool ext_first, u32 self) {
+void classes_399460_two_parts(GuestContext* ctx, u32 o, DataAddr v, bool ext_first, u32 self) {
     ctor_factory_object(ctx, o, self, self + 0x20);
     ctor_own(ctx, o, v);
     if (ext_first) {
@@ -67,29 +67,29 @@ GUEST_FUNCTION2(0x00399A30, 112, 0x0039FD60, 112, func_00399A30) {
     ctor_leaf(ctx, c.o, true, 10, 0x004E16A0, self);
 }
 
-GUEST_FUNCTION_EU(0x003996A0, 436, func_003996A0) {
+GUEST_FUNCTION2(0x003996A0, 436, 0x0039F9D0, 436, func_003996A0) {
     FactoryCtor c(ctx, 3);
     classes_399460_one_part(ctx, c.o, 0x004D5B80, self);
 }
-GUEST_FUNCTION_EU(0x00399AA0, 436, func_00399AA0) {
+GUEST_FUNCTION2(0x00399AA0, 436, 0x0039FDD0, 436, func_00399AA0) {
     FactoryCtor c(ctx, 3);
     classes_399460_one_part(ctx, c.o, 0x004D5C00, self);
 }
-GUEST_FUNCTION_EU(0x00399C60, 436, func_00399C60) {
+GUEST_FUNCTION2(0x00399C60, 436, 0x0039FF90, 436, func_00399C60) {
     FactoryCtor c(ctx, 3);
     classes_399460_one_part(ctx, c.o, 0x004D5C80, self);
 }
-GUEST_FUNCTION_EU(0x00399E20, 624, func_00399E20) {
+GUEST_FUNCTION2(0x00399E20, 624, 0x003A0150, 624, func_00399E20) {
     FactoryCtor c(ctx, 4);
     classes_399460_two_parts(ctx, c.o, 0x004D5D00, false, self);
 }
-GUEST_FUNCTION_EU(0x0039A090, 436, func_0039A090) {
+GUEST_FUNCTION2(0x0039A090, 436, 0x003A03C0, 436, func_0039A090) {
     FactoryCtor c(ctx, 3);
     classes_399460_one_part(ctx, c.o, 0x004D5D80, self);
 }
 
 // The class with a CommonPart and an ElementPart, after a cleared word at +352.
-GUEST_FUNCTION_EU(0x0039A250, 724, func_0039A250) {
+GUEST_FUNCTION2(0x0039A250, 724, 0x003A0580, 724, func_0039A250) {
     FactoryCtor c(ctx, 4);
     ctor_factory_object(ctx, c.o, self, self + 0x20);
     ctor_own(ctx, c.o, 0x004D5E00);
@@ -98,19 +98,19 @@ GUEST_FUNCTION_EU(0x0039A250, 724, func_0039A250) {
     ctor_element_part(ctx, c.o + 1792, self);
 }
 
-GUEST_FUNCTION_EU(0x0039A530, 436, func_0039A530) {
+GUEST_FUNCTION2(0x0039A530, 436, 0x003A0860, 436, func_0039A530) {
     FactoryCtor c(ctx, 3);
     classes_399460_one_part(ctx, c.o, 0x004D5E80, self);
 }
-GUEST_FUNCTION_EU(0x0039A6F0, 624, func_0039A6F0) {
+GUEST_FUNCTION2(0x0039A6F0, 624, 0x003A0A20, 624, func_0039A6F0) {
     FactoryCtor c(ctx, 4);
     classes_399460_two_parts(ctx, c.o, 0x004D5F00, true, self);
 }
-GUEST_FUNCTION_EU(0x0039A960, 436, func_0039A960) {
+GUEST_FUNCTION2(0x0039A960, 436, 0x003A0C90, 436, func_0039A960) {
     FactoryCtor c(ctx, 3);
     classes_399460_one_part(ctx, c.o, 0x004D5F80, self);
 }
-GUEST_FUNCTION_EU(0x0039AB20, 624, func_0039AB20) {
+GUEST_FUNCTION2(0x0039AB20, 624, 0x003A0E50, 624, func_0039AB20) {
     FactoryCtor c(ctx, 4);
     classes_399460_two_parts(ctx, c.o, 0x004D6000, true, self);
 }

@@ -7,12 +7,12 @@
 namespace guest {
 
 GUEST_DECLARE(func_001023D0);     // static array construction
-GUEST_DECLARE_EU(func_00183640);  // NodeDrawable constructor
+GUEST_DECLARE2(func_00183640, 0x00183640, 0x00184580);  // NodeDrawable constructor
 GUEST_DECLARE_EU(func_0038ADD0);  // node part 0x4CED40
-GUEST_DECLARE_EU(func_00396540);  // ElementPart, called form
-GUEST_DECLARE_EU(func_0039D080);
+GUEST_DECLARE2(func_00396540, 0x00396540, 0x0039C870);  // ElementPart, called form
+GUEST_DECLARE2(func_0039D080, 0x0039D080, 0x003A33B0);
 
-void ctor_parts_described(GuestContext* ctx, u32 o, u32 v, const bool* ext, u32 count, u32 s, u32 node_ra, u32 self) {
+void ctor_parts_described(GuestContext* ctx, u32 o, DataAddr v, const bool* ext, u32 count, u32 s, u32 node_ra, u32 self) {
     ctor_factory_object(ctx, o, self, self + node_ra);
     ctor_own(ctx, o, v);
     u32 at = 384;
@@ -29,57 +29,57 @@ void ctor_parts_described(GuestContext* ctx, u32 o, u32 v, const bool* ext, u32 
 }
 
 namespace {
-void classes_39ad90_parts(GuestContext* ctx, u32 o, u32 v, const bool* ext, u32 count, u32 self) {
+void classes_39ad90_parts(GuestContext* ctx, u32 o, DataAddr v, const bool* ext, u32 count, u32 self) {
     ctor_parts_described(ctx, o, v, ext, count, 8, 0x20, self);
 }
 constexpr const bool* classes_39ad90_common = k_common_parts_only;
 }  // namespace
 
-GUEST_FUNCTION_EU(0x0039AD90, 624, func_0039AD90) {
+GUEST_FUNCTION2(0x0039AD90, 624, 0x003A10C0, 624, func_0039AD90) {
     FactoryCtor c(ctx, 4);
     classes_39ad90_parts(ctx, c.o, 0x004D6080, classes_39ad90_common, 2, self);
 }
 
-GUEST_FUNCTION_EU(0x0039B000, 984, func_0039B000) {
+GUEST_FUNCTION2(0x0039B000, 984, 0x003A1330, 984, func_0039B000) {
     FactoryCtor c(ctx, 4);
     static constexpr bool kinds[4] = {true, true, false, false};
     classes_39ad90_parts(ctx, c.o, 0x004D6100, kinds, 4, self);
 }
 
-GUEST_FUNCTION_EU(0x0039B620, 1704, func_0039B620) {
+GUEST_FUNCTION2(0x0039B620, 1704, 0x003A1950, 1704, func_0039B620) {
     FactoryCtor c(ctx, 4);
     classes_39ad90_parts(ctx, c.o, 0x004D6180, classes_39ad90_common, 8, self);
 }
 
-GUEST_FUNCTION_EU(0x0039BCD0, 984, func_0039BCD0) {
+GUEST_FUNCTION2(0x0039BCD0, 984, 0x003A2000, 984, func_0039BCD0) {
     FactoryCtor c(ctx, 4);
     classes_39ad90_parts(ctx, c.o, 0x004D6200, classes_39ad90_common, 4, self);
 }
 
-GUEST_FUNCTION_EU(0x0039C0B0, 984, func_0039C0B0) {
+GUEST_FUNCTION2(0x0039C0B0, 984, 0x003A23E0, 984, func_0039C0B0) {
     FactoryCtor c(ctx, 4);
     classes_39ad90_parts(ctx, c.o, 0x004D6280, classes_39ad90_common, 4, self);
 }
 
-GUEST_FUNCTION_EU(0x0039C490, 804, func_0039C490) {
+GUEST_FUNCTION2(0x0039C490, 804, 0x003A27C0, 804, func_0039C490) {
     FactoryCtor c(ctx, 4);
     classes_39ad90_parts(ctx, c.o, 0x004D6300, classes_39ad90_common, 3, self);
 }
 
-GUEST_FUNCTION_EU(0x0039C7C0, 804, func_0039C7C0) {
+GUEST_FUNCTION2(0x0039C7C0, 804, 0x003A2AF0, 804, func_0039C7C0) {
     FactoryCtor c(ctx, 4);
     static constexpr bool kinds[3] = {false, true, true};
     classes_39ad90_parts(ctx, c.o, 0x004D6380, kinds, 3, self);
 }
 
-GUEST_FUNCTION_EU(0x0039D3D0, 804, func_0039D3D0) {
+GUEST_FUNCTION2(0x0039D3D0, 804, 0x003A3700, 804, func_0039D3D0) {
     FactoryCtor c(ctx, 4);
     static constexpr bool kinds[3] = {false, false, true};
     classes_39ad90_parts(ctx, c.o, 0x004D6500, kinds, 3, self);
 }
 
 // Four members of the class 0x4CE0B0 over the effect member constructor.
-GUEST_FUNCTION_EU(0x0039CE60, 540, func_0039CE60) {
+GUEST_FUNCTION2(0x0039CE60, 540, 0x003A3190, 540, func_0039CE60) {
     FactoryCtor c(ctx, 3);
     ctor_factory_object(ctx, c.o, self, self + 0x1C);
     ctor_own(ctx, c.o, 0x004D6400);
@@ -107,7 +107,7 @@ GUEST_FUNCTION_EU(0x0039D160, 620, func_0039D160) {
 }
 
 // The effect member class 0x4CE180: the NodeDrawable, the 0x4CED40 level, its own level.
-GUEST_FUNCTION_EU(0x0039D080, 0xE0, func_0039D080) {
+GUEST_FUNCTION2(0x0039D080, 0xE0, 0x003A33B0, 0xE0, func_0039D080) {
     FactoryCtor c(ctx);
     const u32 m = c.o;
     call(ctx, func_00183640, self + 0x14, m);
@@ -134,7 +134,7 @@ GUEST_FUNCTION2(0x0039B5B0, 112, 0x003A18E0, 112, func_0039B5B0) {
 }
 
 // Over the class of 0x39DD50: its three ElementParts and its CommonPart (with 2) in called form.
-GUEST_FUNCTION_EU(0x0039CAF0, 140, func_0039CAF0) {
+GUEST_FUNCTION2(0x0039CAF0, 140, 0x003A2E20, 140, func_0039CAF0) {
     FactoryCtor c(ctx);
     ctor_root_and_base(ctx, c.o, 0x004D6680, self);
     call(ctx, func_00396540, self + 0x38, c.o + 352, 1u);
@@ -144,7 +144,7 @@ GUEST_FUNCTION_EU(0x0039CAF0, 140, func_0039CAF0) {
     ctor_own(ctx, c.o, 0x004D26C0);
 }
 
-GUEST_FUNCTION_EU(0x0039CDE0, 120, func_0039CDE0) {
+GUEST_FUNCTION2(0x0039CDE0, 120, 0x003A3110, 120, func_0039CDE0) {
     FactoryCtor c(ctx);
     ctor_root_and_base(ctx, c.o, 0x004D6810, self);
     call(ctx, func_0038F2C0, self + 0x3C, c.o + 384, 1u, 8u);
@@ -153,7 +153,7 @@ GUEST_FUNCTION_EU(0x0039CDE0, 120, func_0039CDE0) {
 }
 
 // Over the class with the array of sixteen CommonParts at +1984.
-GUEST_FUNCTION_EU(0x0039CC60, 136, func_0039CC60) {
+GUEST_FUNCTION2(0x0039CC60, 136, 0x003A2F90, 136, func_0039CC60) {
     FactoryCtor c(ctx);
     ctor_root_and_base(ctx, c.o, 0x004D6710, self);
     call(ctx, func_0038F2C0, self + 0x3C, c.o + 384, 1u, 8u);
@@ -162,7 +162,7 @@ GUEST_FUNCTION_EU(0x0039CC60, 136, func_0039CC60) {
 }
 
 // The array's element: a whole CommonPart with its RootObject inside it.
-GUEST_FUNCTION_EU(0x0039CCF0, 0xF0, func_0039CCF0) {
+GUEST_FUNCTION2(0x0039CCF0, 0xF0, 0x003A3020, 0xF0, func_0039CCF0) {
     FactoryCtor c(ctx, 2);
     ctor_common_part(ctx, c.o, 8, self, self + 0x2C, self + 0x3C);
 }

@@ -6,12 +6,12 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0038AA40);  // drawable part 0x4CDA20
-GUEST_DECLARE_EU(func_001B38B0);  // CommonObjectBaseExt constructor
+GUEST_DECLARE2(func_0038AA40, 0x0038AA40, 0x00390D70);  // drawable part 0x4CDA20
+GUEST_DECLARE2(func_001B38B0, 0x001B38B0, 0x001B4CE0);  // CommonObjectBaseExt constructor
 
 namespace {
 // The drawable member 0x4CEEE0 at +352 over the record emitter part.
-void classes_39fd10_drawable(GuestContext* ctx, u32 o, u32 v, u32 self) {
+void classes_39fd10_drawable(GuestContext* ctx, u32 o, DataAddr v, u32 self) {
     ctor_factory_object(ctx, o, self, self + 0x18);
     ctor_own(ctx, o, v);
     call(ctx, func_0038AA40, self + 0xE8, o + 352);
@@ -25,27 +25,27 @@ void classes_39fd10_epilogue(GuestContext* ctx) { ctor_frame_leave(ctx, 4); }
 // last word), $v0 = $s3, the scratch registers as the guest leaves them.
 void classes_39fd10_ext_tail(GuestContext* ctx) {
     const u32 p = reg(ctx, S1);
-    st<u32>(ctx, p + 8, 0x004D0CC0);
-    st<u32>(ctx, p + 104, 0x004D0CD4);
-    st<u32>(ctx, p + 160, 0x004D0CE8);
-    st<u32>(ctx, p + 468, 0x004D0D28);
+    st<u32>(ctx, p + 8, DataAddr(0x004D0CC0));
+    st<u32>(ctx, p + 104, DataAddr(0x004D0CD4));
+    st<u32>(ctx, p + 160, DataAddr(0x004D0CE8));
+    st<u32>(ctx, p + 468, DataAddr(0x004D0D28));
     set_reg(ctx, V0, reg(ctx, S3));
-    st<u32>(ctx, ld<u32>(ctx, p + 448) + 16, 0x004D0E2C);
-    st<u32>(ctx, p + 624, 0x004D0D70);
-    st<u32>(ctx, p + 952, 0x004D0D90);
-    st<u32>(ctx, p + 1148, 0x004D0DC0);
-    st<u32>(ctx, p + 1212, 0x004D0DCC);
-    st<u32>(ctx, p + 1288, 0x004D0DE0);
+    st<u32>(ctx, ld<u32>(ctx, p + 448) + 16, DataAddr(0x004D0E2C));
+    st<u32>(ctx, p + 624, DataAddr(0x004D0D70));
+    st<u32>(ctx, p + 952, DataAddr(0x004D0D90));
+    st<u32>(ctx, p + 1148, DataAddr(0x004D0DC0));
+    st<u32>(ctx, p + 1212, DataAddr(0x004D0DCC));
+    st<u32>(ctx, p + 1288, DataAddr(0x004D0DE0));
     const u32 root = ld<u32>(ctx, p + 448);
     st<u32>(ctx, root + 20, p + 1516 - root);
     st<u32>(ctx, p + 1512, 0xFFFFFFFF);
     set_reg(ctx, A0, p + 1516 - root);
     set_reg(ctx, A1, root);
     set_reg(ctx, V1, 0xFFFFFFFF);
-    set_reg(ctx, A2, 0x004D0DCC);
-    set_reg(ctx, A3, 0x004D0DC0);
-    set_reg(ctx, T0, 0x004D0D90);
-    set_reg(ctx, T1, 0x004D0E2C);
+    set_reg(ctx, A2, DataAddr(0x004D0DCC));
+    set_reg(ctx, A3, DataAddr(0x004D0DC0));
+    set_reg(ctx, T0, DataAddr(0x004D0D90));
+    set_reg(ctx, T1, DataAddr(0x004D0E2C));
 }
 // One PartList clearing pass on $a1 and $a2; the result says whether another follows.
 bool classes_39fd10_clear_pass(GuestContext* ctx) {
@@ -63,7 +63,7 @@ bool classes_39fd10_clear_pass(GuestContext* ctx) {
 // Entered in its last instructions: +0x300 at the last part's offset word ($a0 at $a1 + 20) and -1
 // ($v1 at $s1 + 1336), +0x308, +0x30C and +0x314 in the epilogue's reloads, +0x320 at the return;
 // $v0 stays as it came.
-GUEST_FUNCTION_EU(0x0039FD10, 804, func_0039FD10) {
+GUEST_FUNCTION2(0x0039FD10, 804, 0x003A6040, 804, func_0039FD10) {
     const u32 at = entry == 0 ? 0 : entry - self;
     if (at == 0) {
         FactoryCtor c(ctx, 4);
@@ -103,6 +103,7 @@ GUEST_ENTRY_EU(0x003A0030, func_0039FD10);
 // Its body instruction by instruction: the entries +0x4 to +0x88 lie in the prologue and the
 // FactoryObject steps (each keeps to the registers it finds, so +0x4 leaves $sp 80 bytes high and
 // +0x24 on stores $v0 - 30016 whatever $v0 holds), +0x1BC after its CommonPartExt part's base call.
+// European only: it forms the root's tables from upper halves whose Japanese values are not known.
 GUEST_FUNCTION_EU(0x003A0040, 624, func_003A0040) {
     auto r = [ctx](Reg x) { return reg(ctx, x); };
     auto set = [ctx](Reg x, u32 v) { set_reg(ctx, x, v); };
@@ -195,14 +196,14 @@ GUEST_ENTRY_EU(0x003A008C, func_003A0040);
 GUEST_ENTRY_EU(0x003A00C8, func_003A0040);
 GUEST_ENTRY_EU(0x003A01FC, func_003A0040);
 
-GUEST_FUNCTION_EU(0x003A02B0, 804, func_003A02B0) {
+GUEST_FUNCTION2(0x003A02B0, 804, 0x003A65E0, 804, func_003A02B0) {
     FactoryCtor c(ctx, 4);
     ctor_parts_described(ctx, c.o, 0x004D6E10, k_common_parts_only, 3, 8, 0x20, self);
 }
 
 // Entered at +0x244 at the end of its second part ($s2, its RootObject pointer in $a1 and its place
 // in $v1), it builds the third part at $s1 and ends.
-GUEST_FUNCTION_EU(0x003A05E0, 804, func_003A05E0) {
+GUEST_FUNCTION2(0x003A05E0, 804, 0x003A6910, 804, func_003A05E0) {
     if (entry == self + 0x244) {
         set_reg(ctx, V0, 0xFFFFFFFF);
         const u32 third = reg(ctx, S1), root = third + 1516;
@@ -224,32 +225,32 @@ GUEST_FUNCTION_EU(0x003A05E0, 804, func_003A05E0) {
 GUEST_ENTRY_EU(0x003A0824, func_003A05E0);
 
 // One CommonPart with 2 (64-byte frame): the Node +0x1C, the part's calls +0xF4 and +0x104.
-GUEST_FUNCTION_EU(0x003A0910, 436, func_003A0910) {
+GUEST_FUNCTION2(0x003A0910, 436, 0x003A6C40, 436, func_003A0910) {
     FactoryCtor c(ctx, 3);
     ctor_factory_object(ctx, c.o, self, self + 0x1C);
     ctor_own(ctx, c.o, 0x004D6F10);
     ctor_common_part(ctx, c.o + 384, 2, self, self + 0xF4, self + 0x104);
 }
 
-GUEST_FUNCTION_EU(0x003A0AD0, 984, func_003A0AD0) {
+GUEST_FUNCTION2(0x003A0AD0, 984, 0x003A6E00, 984, func_003A0AD0) {
     FactoryCtor c(ctx, 4);
     ctor_parts_described(ctx, c.o, 0x004D6F90, k_common_parts_only, 4, 2, 0x20, self);
 }
 
-GUEST_FUNCTION_EU(0x003A0EB0, 804, func_003A0EB0) {
+GUEST_FUNCTION2(0x003A0EB0, 804, 0x003A71E0, 804, func_003A0EB0) {
     FactoryCtor c(ctx, 4);
     static constexpr bool kinds[3] = {false, true, true};
     ctor_parts_described(ctx, c.o, 0x004D7010, kinds, 3, 2, 0x20, self);
 }
 
-GUEST_FUNCTION_EU(0x003A11E0, 328, func_003A11E0) {
+GUEST_FUNCTION2(0x003A11E0, 328, 0x003A7510, 328, func_003A11E0) {
     FactoryCtor c(ctx, 2);
     classes_39fd10_drawable(ctx, c.o, 0x004D7090, self);
 }
 
 // Entered at +0x590 in its last part's construction after the part's first three words, with the
 // part in $s2 and the rest of its words in $v1 (high half), $t1, $t0, $a3, $a2 and $a1.
-GUEST_FUNCTION_EU(0x003A1330, 1524, func_003A1330) {
+GUEST_FUNCTION2(0x003A1330, 1524, 0x003A7660, 1524, func_003A1330) {
     if (entry == self + 0x590) {
         const u32 p = reg(ctx, S2);
         set_reg(ctx, V1, reg(ctx, V1) + 3368);
@@ -264,18 +265,18 @@ GUEST_FUNCTION_EU(0x003A1330, 1524, func_003A1330) {
 }
 GUEST_ENTRY_EU(0x003A18C0, func_003A1330);
 
-GUEST_FUNCTION_EU(0x003A1930, 624, func_003A1930) {
+GUEST_FUNCTION2(0x003A1930, 624, 0x003A7C60, 624, func_003A1930) {
     FactoryCtor c(ctx, 4);
     static constexpr bool kinds[2] = {true, true};
     ctor_parts_described(ctx, c.o, 0x004D7190, kinds, 2, 8, 0x20, self);
 }
 
-GUEST_FUNCTION_EU(0x003A1BA0, 328, func_003A1BA0) {
+GUEST_FUNCTION2(0x003A1BA0, 328, 0x003A7ED0, 328, func_003A1BA0) {
     FactoryCtor c(ctx, 2);
     classes_39fd10_drawable(ctx, c.o, 0x004D7210, self);
 }
 
-GUEST_FUNCTION_EU(0x003A1CF0, 984, func_003A1CF0) {
+GUEST_FUNCTION2(0x003A1CF0, 984, 0x003A8020, 984, func_003A1CF0) {
     FactoryCtor c(ctx, 4);
     static constexpr bool kinds[4] = {false, true, true, false};
     ctor_parts_described(ctx, c.o, 0x004D7290, kinds, 4, 8, 0x20, self);

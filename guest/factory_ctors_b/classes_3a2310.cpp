@@ -5,9 +5,9 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00303880);  // the 0x4D2340 emitter class
-GUEST_DECLARE_EU(func_0038AA40);  // drawable part 0x4CDA20
-GUEST_DECLARE_EU(func_003A7390);  // the six-part composite class 0x4D7D90
+GUEST_DECLARE2(func_00303880, 0x00303880, 0x00308740);  // the 0x4D2340 emitter class
+GUEST_DECLARE2(func_0038AA40, 0x0038AA40, 0x00390D70);  // drawable part 0x4CDA20
+GUEST_DECLARE2(func_003A7390, 0x003A7390, 0x003AD6C0);  // the six-part composite class 0x4D7D90
 
 GUEST_FUNCTION2(0x003A2310, 168, 0x003A8640, 168, func_003A2310) { dtor_leaf_described(ctx, self, false, 0x004E13A0); }
 GUEST_FUNCTION2(0x003A23C0, 112, 0x003A86F0, 112, func_003A23C0) {
@@ -60,18 +60,18 @@ GUEST_FUNCTION2(0x003A3650, 112, 0x003A9980, 112, func_003A3650) {
     ctor_leaf(ctx, c.o, false, 32, 0x004E0F20, self);
 }
 
-GUEST_FUNCTION_EU(0x003A2670, 624, func_003A2670) {
+GUEST_FUNCTION2(0x003A2670, 624, 0x003A89A0, 624, func_003A2670) {
     FactoryCtor c(ctx, 4);
     ctor_parts_described(ctx, c.o, 0x004D7310, k_common_parts_only, 2, 8, 0x20, self);
 }
 
-GUEST_FUNCTION_EU(0x003A28E0, 1524, func_003A28E0) {
+GUEST_FUNCTION2(0x003A28E0, 1524, 0x003A8C10, 1524, func_003A28E0) {
     FactoryCtor c(ctx, 4);
     static constexpr bool kinds[7] = {true, true, false, false, false, false, false};
     ctor_parts_described(ctx, c.o, 0x004D7390, kinds, 7, 8, 0x20, self);
 }
 
-GUEST_FUNCTION_EU(0x003A3720, 316, func_003A3720) {
+GUEST_FUNCTION2(0x003A3720, 316, 0x003A9A50, 316, func_003A3720) {
     FactoryCtor c(ctx, 2);
     ctor_factory_object(ctx, c.o, self, self + 0x18);
     ctor_own(ctx, c.o, 0x004D7410);
@@ -79,7 +79,7 @@ GUEST_FUNCTION_EU(0x003A3720, 316, func_003A3720) {
     part_classes_drawable_words(ctx, c.o + 352, 0x004D2400);
 }
 
-GUEST_FUNCTION_EU(0x003A3860, 332, func_003A3860) {
+GUEST_FUNCTION2(0x003A3860, 332, 0x003A9B90, 332, func_003A3860) {
     FactoryCtor c(ctx, 2);
     ctor_factory_object(ctx, c.o, self, self + 0x18);
     ctor_own(ctx, c.o, 0x004D7490);
@@ -91,7 +91,7 @@ GUEST_FUNCTION_EU(0x003A3860, 332, func_003A3860) {
 }
 
 // Over the six-part composite class: its whole object, then the middle level's tables and its own.
-GUEST_FUNCTION_EU(0x003A36C0, 88, func_003A36C0) {
+GUEST_FUNCTION2(0x003A36C0, 88, 0x003A99F0, 88, func_003A36C0) {
     FactoryCtor c(ctx);
     call(ctx, func_003A7390, self + 0x14, c.o);
     ctor_own(ctx, c.o, 0x004D50F0);

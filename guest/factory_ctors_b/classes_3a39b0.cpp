@@ -4,59 +4,59 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00183140);  // the placed NodeDrawable's constructor
+GUEST_DECLARE2(func_00183140, 0x00183140, 0x00184080);  // the placed NodeDrawable's constructor
 
 namespace {
-void classes_3a39b0_commons(GuestContext* ctx, u32 o, u32 v, u32 count, u32 ra) {
+void classes_3a39b0_commons(GuestContext* ctx, u32 o, DataAddr v, u32 count, u32 ra) {
     ctor_factory_object(ctx, o, ra);
     ctor_own(ctx, o, v);
     for (u32 k = 0; k < count; ++k) ctor_common_part(ctx, o + 384 + 1408 * k, 8, ra);  // no poll: a class's few parts
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x003A39B0, 984, func_003A39B0) {
+GUEST_FUNCTION2(0x003A39B0, 984, 0x003A9CE0, 984, func_003A39B0) {
     FactoryCtor c(ctx, 4);
     classes_3a39b0_commons(ctx, c.o, 0x004D7510, 4, self);
 }
 
-GUEST_FUNCTION_EU(0x003A4000, 624, func_003A4000) {
+GUEST_FUNCTION2(0x003A4000, 624, 0x003AA330, 624, func_003A4000) {
     FactoryCtor c(ctx, 4);
     classes_3a39b0_commons(ctx, c.o, 0x004D7610, 2, self);
 }
 
-GUEST_FUNCTION_EU(0x003A4390, 436, func_003A4390) {
+GUEST_FUNCTION2(0x003A4390, 436, 0x003AA6C0, 436, func_003A4390) {
     FactoryCtor c(ctx, 3);
     classes_3a39b0_commons(ctx, c.o, 0x004D7690, 1, self);
 }
 
-GUEST_FUNCTION_EU(0x003A4550, 436, func_003A4550) {
+GUEST_FUNCTION2(0x003A4550, 436, 0x003AA880, 436, func_003A4550) {
     FactoryCtor c(ctx, 3);
     classes_3a39b0_commons(ctx, c.o, 0x004D7710, 1, self);
 }
 
-GUEST_FUNCTION_EU(0x003A4710, 436, func_003A4710) {
+GUEST_FUNCTION2(0x003A4710, 436, 0x003AAA40, 436, func_003A4710) {
     FactoryCtor c(ctx, 3);
     classes_3a39b0_commons(ctx, c.o, 0x004D7790, 1, self);
 }
 
-GUEST_FUNCTION_EU(0x003A48D0, 624, func_003A48D0) {
+GUEST_FUNCTION2(0x003A48D0, 624, 0x003AAC00, 624, func_003A48D0) {
     FactoryCtor c(ctx, 4);
     classes_3a39b0_commons(ctx, c.o, 0x004D7810, 2, self);
 }
 
-GUEST_FUNCTION_EU(0x003A5060, 436, func_003A5060) {
+GUEST_FUNCTION2(0x003A5060, 436, 0x003AB390, 436, func_003A5060) {
     FactoryCtor c(ctx, 3);
     classes_3a39b0_commons(ctx, c.o, 0x004D7B90, 1, self);
 }
 
-GUEST_FUNCTION_EU(0x003A4EA0, 436, func_003A4EA0) {
+GUEST_FUNCTION2(0x003A4EA0, 436, 0x003AB1D0, 436, func_003A4EA0) {
     FactoryCtor c(ctx, 3);
     ctor_factory_object(ctx, c.o, self);
     ctor_own(ctx, c.o, 0x004D7910);
     ctor_ext_part(ctx, c.o + 384, 8, self);
 }
 
-GUEST_FUNCTION_EU(0x003A3D90, 328, func_003A3D90) {
+GUEST_FUNCTION2(0x003A3D90, 328, 0x003AA0C0, 328, func_003A3D90) {
     FactoryCtor c(ctx, 2);
     ctor_factory_object(ctx, c.o, self);
     ctor_own(ctx, c.o, 0x004D7590);

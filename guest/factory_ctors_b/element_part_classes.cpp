@@ -3,7 +3,7 @@
 
 namespace guest {
 
-GUEST_FUNCTION_EU(0x0039DD50, 1276, func_0039DD50) {
+GUEST_FUNCTION2(0x0039DD50, 1276, 0x003A4080, 1276, func_0039DD50) {
     FactoryCtor c(ctx, 4);
     ctor_factory_object(ctx, c.o, self);
     ctor_own(ctx, c.o, 0x004D6680);

@@ -6,35 +6,35 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_003A9A50);  // the composite member 0x4CEAF0
+GUEST_DECLARE2(func_003A9A50, 0x003A9A50, 0x003AFD80);  // the composite member 0x4CEAF0
 GUEST_DECLARE_EU(func_0038ADD0);  // the effect member 0x4CED40
-GUEST_DECLARE_EU(func_003AD5D0);  // the two-base class 0x4CE3E0
-GUEST_DECLARE_EU(func_003AD800);  // the two-base class 0x4CE6F0
-GUEST_DECLARE_EU(func_003ADE50);  // the drawable class 0x4D2400
-GUEST_DECLARE_EU(func_00303880);  // the drawable class 0x4D2340
-GUEST_DECLARE_EU(func_00303ED0);  // the drawable class 0x4CE8A0
-GUEST_DECLARE_EU(func_001B4EB0);  // the factory fields' reset
+GUEST_DECLARE2(func_003AD5D0, 0x003AD5D0, 0x003B3900);  // the two-base class 0x4CE3E0
+GUEST_DECLARE2(func_003AD800, 0x003AD800, 0x003B3B30);  // the two-base class 0x4CE6F0
+GUEST_DECLARE2(func_003ADE50, 0x003ADE50, 0x003B4180);  // the drawable class 0x4D2400
+GUEST_DECLARE2(func_00303880, 0x00303880, 0x00308740);  // the drawable class 0x4D2340
+GUEST_DECLARE2(func_00303ED0, 0x00303ED0, 0x00308D90);  // the drawable class 0x4CE8A0
+GUEST_DECLARE2(func_001B4EB0, 0x001B4EB0, 0x001B62E0);  // the factory fields' reset
 
 namespace {
 // A class over a base whose one member at +352 is built by `member` on it alone.
-void compact_classes_member(GuestContext* ctx, u32 o, u32 base, GuestFunction member, u32 v, u32 ra) {
+void compact_classes_member(GuestContext* ctx, u32 o, DataAddr base, GuestFunction member, DataAddr v, u32 ra) {
     ctor_called_start(ctx, o, base, ra);
     call(ctx, member, ra, o + 352);
     ctor_own(ctx, o, v);
 }
 // A class over a base whose one part at +384 is a CommonPart (or a CommonPartExt when `ext`) by
 // its constructor, in charge, with 8.
-void compact_classes_part(GuestContext* ctx, u32 o, u32 base, bool ext, u32 v, u32 ra) {
+void compact_classes_part(GuestContext* ctx, u32 o, DataAddr base, bool ext, DataAddr v, u32 ra) {
     ctor_called_start(ctx, o, base, ra);
     call(ctx, ext ? func_0038F2C0 : func_0038C3F0, ra, o + 384, 1u, 8u);
     ctor_own(ctx, o, v);
 }
-constexpr u32 compact_classes_4cba10 = 0x004CBA10, compact_classes_4cc9d0 = 0x004CC9D0;
+constexpr DataAddr compact_classes_4cba10 = 0x004CBA10, compact_classes_4cc9d0 = 0x004CC9D0;
 }  // namespace
 
 // Two groups of a CommonPartExt and ten CommonParts: the base's by their constructors, the class's
 // in the body.
-GUEST_FUNCTION_EU(0x003A8EC0, 0x8E0, func_003A8EC0) {
+GUEST_FUNCTION2(0x003A8EC0, 0x8E0, 0x003AF1F0, 0x8E0, func_003A8EC0) {
     FactoryCtor c(ctx, 4);
     ctor_called_start(ctx, c.o, 0x004D2E70, self);
     call(ctx, func_0038F2C0, self, c.o + 384, 1u, 8u);
@@ -53,7 +53,7 @@ GUEST_FUNCTION_EU(0x003A99E0, 0x70, func_003A99E0) {
 }
 
 // A CommonPart and a CommonPartExt, twice: called, then in the body.
-GUEST_FUNCTION_EU(0x003A9CA0, 0x200, func_003A9CA0) {
+GUEST_FUNCTION2(0x003A9CA0, 0x200, 0x003AFFD0, 0x200, func_003A9CA0) {
     FactoryCtor c(ctx, 4);
     ctor_called_start(ctx, c.o, 0x004D5800, self);
     call(ctx, func_0038C3F0, self, c.o + 384, 1u, 8u);
@@ -63,43 +63,43 @@ GUEST_FUNCTION_EU(0x003A9CA0, 0x200, func_003A9CA0) {
     ctor_ext_part(ctx, c.o + 4800, 8, self);
 }
 
-GUEST_FUNCTION_EU(0x003A9EA0, 0x70, func_003A9EA0) {
+GUEST_FUNCTION2(0x003A9EA0, 0x70, 0x003B01D0, 0x70, func_003A9EA0) {
     FactoryCtor c(ctx);
     compact_classes_part(ctx, c.o, 0x004D5680, false, 0x004D28D0, self);
 }
 
-GUEST_FUNCTION_EU(0x003A9F10, 0x70, func_003A9F10) {
+GUEST_FUNCTION2(0x003A9F10, 0x70, 0x003B0240, 0x70, func_003A9F10) {
     FactoryCtor c(ctx);
     compact_classes_part(ctx, c.o, 0x004D5780, false, 0x004D2950, self);
 }
 
-GUEST_FUNCTION_EU(0x003A9F80, 0x70, func_003A9F80) {
+GUEST_FUNCTION2(0x003A9F80, 0x70, 0x003B02B0, 0x70, func_003A9F80) {
     FactoryCtor c(ctx);
     compact_classes_part(ctx, c.o, 0x004D5700, false, 0x004D29D0, self);
 }
 
-GUEST_FUNCTION_EU(0x003AD570, 0x60, func_003AD570) {
+GUEST_FUNCTION2(0x003AD570, 0x60, 0x003B38A0, 0x60, func_003AD570) {
     FactoryCtor c(ctx);
     compact_classes_member(ctx, c.o, 0x004D21C0, func_003AD5D0, 0x004D20C0, self);
 }
 
-GUEST_FUNCTION_EU(0x003AD7A0, 0x60, func_003AD7A0) {
+GUEST_FUNCTION2(0x003AD7A0, 0x60, 0x003B3AD0, 0x60, func_003AD7A0) {
     FactoryCtor c(ctx);
     compact_classes_member(ctx, c.o, 0x004D2240, func_003AD800, 0x004D2140, self);
 }
 
-GUEST_FUNCTION_EU(0x003ADDF0, 0x60, func_003ADDF0) {
+GUEST_FUNCTION2(0x003ADDF0, 0x60, 0x003B4120, 0x60, func_003ADDF0) {
     FactoryCtor c(ctx);
     compact_classes_member(ctx, c.o, 0x004D2540, func_003ADE50, 0x004D22C0, self);
 }
 
-GUEST_FUNCTION_EU(0x003ADF10, 0x60, func_003ADF10) {
+GUEST_FUNCTION2(0x003ADF10, 0x60, 0x003B4240, 0x60, func_003ADF10) {
     FactoryCtor c(ctx);
     compact_classes_member(ctx, c.o, 0x004D25C0, func_00303880, 0x004D24C0, self);
 }
 
 // The factory fields of the base and their reset, then two four-word groups of the class's own.
-GUEST_FUNCTION_EU(0x003AE200, 0xA0, func_003AE200) {
+GUEST_FUNCTION2(0x003AE200, 0xA0, 0x003B4530, 0xA0, func_003AE200) {
     FactoryCtor c(ctx);
     ctor_called_start(ctx, c.o, 0x004CD740, self);
     st<u32>(ctx, c.o + 352, 0);
@@ -111,57 +111,57 @@ GUEST_FUNCTION_EU(0x003AE200, 0xA0, func_003AE200) {
     for (u32 i = 0; i < 8; ++i) st<u32>(ctx, c.o + 384 + 4 * i, groups[i]);  // no poll: eight words
 }
 
-GUEST_FUNCTION_EU(0x003AF310, 0x60, func_003AF310) {
+GUEST_FUNCTION2(0x003AF310, 0x60, 0x003B5640, 0x60, func_003AF310) {
     FactoryCtor c(ctx);
     compact_classes_member(ctx, c.o, compact_classes_4cba10, func_00303ED0, 0x004CB790, self);
 }
 
-GUEST_FUNCTION_EU(0x003AF370, 0x60, func_003AF370) {
+GUEST_FUNCTION2(0x003AF370, 0x60, 0x003B56A0, 0x60, func_003AF370) {
     FactoryCtor c(ctx);
     compact_classes_member(ctx, c.o, compact_classes_4cba10, func_00303ED0, 0x004CB810, self);
 }
 
-GUEST_FUNCTION_EU(0x003AF3D0, 0x60, func_003AF3D0) {
+GUEST_FUNCTION2(0x003AF3D0, 0x60, 0x003B5700, 0x60, func_003AF3D0) {
     FactoryCtor c(ctx);
     compact_classes_member(ctx, c.o, compact_classes_4cba10, func_00303ED0, 0x004CB890, self);
 }
 
-GUEST_FUNCTION_EU(0x003AF430, 0x60, func_003AF430) {
+GUEST_FUNCTION2(0x003AF430, 0x60, 0x003B5760, 0x60, func_003AF430) {
     FactoryCtor c(ctx);
     compact_classes_member(ctx, c.o, compact_classes_4cba10, func_00303ED0, 0x004CB910, self);
 }
 
-GUEST_FUNCTION_EU(0x003AF490, 0x60, func_003AF490) {
+GUEST_FUNCTION2(0x003AF490, 0x60, 0x003B57C0, 0x60, func_003AF490) {
     FactoryCtor c(ctx);
     compact_classes_member(ctx, c.o, compact_classes_4cba10, func_00303ED0, 0x004CB990, self);
 }
 
-GUEST_FUNCTION_EU(0x003B28E0, 0x70, func_003B28E0) {
+GUEST_FUNCTION2(0x003B28E0, 0x70, 0x003B8C10, 0x70, func_003B28E0) {
     FactoryCtor c(ctx);
     compact_classes_part(ctx, c.o, compact_classes_4cc9d0, true, 0x004CC6D0, self);
 }
 
-GUEST_FUNCTION_EU(0x003B2950, 0x70, func_003B2950) {
+GUEST_FUNCTION2(0x003B2950, 0x70, 0x003B8C80, 0x70, func_003B2950) {
     FactoryCtor c(ctx);
     compact_classes_part(ctx, c.o, compact_classes_4cc9d0, true, 0x004CC750, self);
 }
 
-GUEST_FUNCTION_EU(0x003B29C0, 0x70, func_003B29C0) {
+GUEST_FUNCTION2(0x003B29C0, 0x70, 0x003B8CF0, 0x70, func_003B29C0) {
     FactoryCtor c(ctx);
     compact_classes_part(ctx, c.o, compact_classes_4cc9d0, true, 0x004CC7D0, self);
 }
 
-GUEST_FUNCTION_EU(0x003B2A30, 0x70, func_003B2A30) {
+GUEST_FUNCTION2(0x003B2A30, 0x70, 0x003B8D60, 0x70, func_003B2A30) {
     FactoryCtor c(ctx);
     compact_classes_part(ctx, c.o, compact_classes_4cc9d0, true, 0x004CC850, self);
 }
 
-GUEST_FUNCTION_EU(0x003B2AA0, 0x70, func_003B2AA0) {
+GUEST_FUNCTION2(0x003B2AA0, 0x70, 0x003B8DD0, 0x70, func_003B2AA0) {
     FactoryCtor c(ctx);
     compact_classes_part(ctx, c.o, compact_classes_4cc9d0, true, 0x004CC8D0, self);
 }
 
-GUEST_FUNCTION_EU(0x003B2B10, 0x70, func_003B2B10) {
+GUEST_FUNCTION2(0x003B2B10, 0x70, 0x003B8E40, 0x70, func_003B2B10) {
     FactoryCtor c(ctx);
     compact_classes_part(ctx, c.o, compact_classes_4cc9d0, true, 0x004CC950, self);
 }

@@ -5,27 +5,27 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_001B4EB0);  // the factory fields' reset
-GUEST_DECLARE_EU(func_00303970);  // DrawableBase constructor
-GUEST_DECLARE_EU(func_00394970);  // the 0x4CE960 drawable class
-GUEST_DECLARE_EU(func_00183140);  // the 0x4D1850 NodeDrawable class
-GUEST_DECLARE_EU(func_00183640);  // NodeDrawable constructor
-GUEST_DECLARE_EU(func_001918C0);  // the 0x4CCFC0 particle element
-GUEST_DECLARE_EU(func_003AFEA0);  // the 0x4D01A0 drawable member
-GUEST_DECLARE_EU(func_003B1C90);  // the 0x4CCDC0 particle element
+GUEST_DECLARE2(func_001B4EB0, 0x001B4EB0, 0x001B62E0);  // the factory fields' reset
+GUEST_DECLARE2(func_00303970, 0x00303970, 0x00308830);  // DrawableBase constructor
+GUEST_DECLARE2(func_00394970, 0x00394970, 0x0039ACA0);  // the 0x4CE960 drawable class
+GUEST_DECLARE2(func_00183140, 0x00183140, 0x00184080);  // the 0x4D1850 NodeDrawable class
+GUEST_DECLARE2(func_00183640, 0x00183640, 0x00184580);  // NodeDrawable constructor
+GUEST_DECLARE2(func_001918C0, 0x001918C0, 0x00192800);  // the 0x4CCFC0 particle element
+GUEST_DECLARE2(func_003AFEA0, 0x003AFEA0, 0x003B61D0);  // the 0x4D01A0 drawable member
+GUEST_DECLARE2(func_003B1C90, 0x003B1C90, 0x003B7FC0);  // the 0x4CCDC0 particle element
 
 namespace {
 constexpr f32 drawable_b_ten = 10.0f;
 
 // A part's seven words: the NodeDrawable layout's five (family w), then +688 and +752.
-void drawable_b_two_base_words(GuestContext* ctx, u32 p, u32 w, u32 w688, u32 w752) {
+void drawable_b_two_base_words(GuestContext* ctx, u32 p, DataAddr w, DataAddr w688, DataAddr w752) {
     part_classes_node_words(ctx, p, w);
     st<u32>(ctx, p + 688, w688);
     st<u32>(ctx, p + 752, w752);
 }
 // The two-base part (the 0x4D1850 class and the particle element at +688), its words and its four
 // fields (the third 1.0 when `one`).
-void drawable_b_two_base(GuestContext* ctx, u32 p, u32 w, u32 w688, u32 w752, bool one, u32 ra) {
+void drawable_b_two_base(GuestContext* ctx, u32 p, DataAddr w, DataAddr w688, DataAddr w752, bool one, u32 ra) {
     call(ctx, func_00183140, ra, p);
     call(ctx, func_001918C0, ra, p + 688);
     drawable_b_two_base_words(ctx, p, w, w688, w752);
@@ -50,19 +50,19 @@ void drawable_b_parts_member(GuestContext* ctx, u32 o, u32 ext, u32 n, u32 ra) {
     part_classes_drawable_words(ctx, o + at, 0x004CF5D0);
 }
 // The drawable part over the DrawableBase with the family w.
-void drawable_b_drawable(GuestContext* ctx, u32 p, u32 w, u32 ra) {
+void drawable_b_drawable(GuestContext* ctx, u32 p, DataAddr w, u32 ra) {
     call(ctx, func_00303970, ra, p);
     part_classes_drawable_words(ctx, p, w);
 }
 // The NodeDrawable part over the 0x4D1850 class with the family w.
-void drawable_b_node_1850(GuestContext* ctx, u32 p, u32 w, u32 ra) {
+void drawable_b_node_1850(GuestContext* ctx, u32 p, DataAddr w, u32 ra) {
     call(ctx, func_00183140, ra, p);
     part_classes_node_words(ctx, p, w);
 }
 }  // namespace
 
 // The factory fields, set here and again (with the rest) by their reset.
-GUEST_FUNCTION_EU(0x003AE2A0, 260, func_003AE2A0) {
+GUEST_FUNCTION2(0x003AE2A0, 260, 0x003B45D0, 260, func_003AE2A0) {
     FactoryCtor c(ctx);
     ctor_start(ctx, c.o, 0x004CD740, self);
     st<u32>(ctx, c.o + 352, 0);
@@ -71,7 +71,7 @@ GUEST_FUNCTION_EU(0x003AE2A0, 260, func_003AE2A0) {
     call(ctx, func_001B4EB0, self, c.o);
 }
 
-GUEST_FUNCTION_EU(0x003AE3B0, 436, func_003AE3B0) {
+GUEST_FUNCTION2(0x003AE3B0, 436, 0x003B46E0, 436, func_003AE3B0) {
     FactoryCtor c(ctx, 2);
     ctor_start(ctx, c.o, 0x004CB390, self);
     const u32 p = c.o + 352;
@@ -88,13 +88,13 @@ GUEST_FUNCTION_EU(0x003AE3B0, 436, func_003AE3B0) {
     st<u32>(ctx, p + 688, 0);
 }
 
-GUEST_FUNCTION_EU(0x003AF4F0, 356, func_003AF4F0) {
+GUEST_FUNCTION2(0x003AF4F0, 356, 0x003B5820, 356, func_003AF4F0) {
     FactoryCtor c(ctx, 2);
     ctor_start(ctx, c.o, 0x004CBA10, self);
     drawable_classes_part_4ce8a0(ctx, c.o + 352, self);
 }
 
-GUEST_FUNCTION_EU(0x003AF660, 328, func_003AF660) {
+GUEST_FUNCTION2(0x003AF660, 328, 0x003B5990, 328, func_003AF660) {
     FactoryCtor c(ctx, 2);
     ctor_start(ctx, c.o, 0x004CBB90, self);
     drawable_b_node_1850(ctx, c.o + 352, 0x004CF1E0, self);
@@ -102,13 +102,13 @@ GUEST_FUNCTION_EU(0x003AF660, 328, func_003AF660) {
     st_f(ctx, c.o + 352 + 772, 1.0f);
 }
 
-GUEST_FUNCTION_EU(0x003AF7B0, 1776, func_003AF7B0) {
+GUEST_FUNCTION2(0x003AF7B0, 1776, 0x003B5AE0, 1776, func_003AF7B0) {
     FactoryCtor c(ctx, 4);
     ctor_start(ctx, c.o, 0x004CC010, self);
     drawable_b_parts_member(ctx, c.o, 4, 4, self);
 }
 
-GUEST_FUNCTION_EU(0x003B05D0, 1096, func_003B05D0) {
+GUEST_FUNCTION2(0x003B05D0, 1096, 0x003B6900, 1096, func_003B05D0) {
     FactoryCtor c(ctx, 4);
     ctor_start(ctx, c.o, 0x004CBD90, self);
     for (u32 at = 384; at < 6784; at += 1600) ctor_ext_part(ctx, c.o + at, 8, self);  // no poll: four parts
@@ -125,7 +125,7 @@ GUEST_FUNCTION_EU(0x003B05D0, 1096, func_003B05D0) {
     st<u8>(ctx, p + 660, 0);
 }
 
-GUEST_FUNCTION_EU(0x003B0A20, 352, func_003B0A20) {
+GUEST_FUNCTION2(0x003B0A20, 352, 0x003B6D50, 352, func_003B0A20) {
     FactoryCtor c(ctx, 2);
     ctor_start(ctx, c.o, 0x004CBE10, self);
     const u32 p = c.o + 352;
@@ -140,13 +140,13 @@ GUEST_FUNCTION_EU(0x003B0A20, 352, func_003B0A20) {
     st<u32>(ctx, p + 648, 0);
 }
 
-GUEST_FUNCTION_EU(0x003B12D0, 1056, func_003B12D0) {
+GUEST_FUNCTION2(0x003B12D0, 1056, 0x003B7600, 1056, func_003B12D0) {
     FactoryCtor c(ctx, 4);
     ctor_start(ctx, c.o, 0x004CC090, self);
     drawable_b_parts_member(ctx, c.o, 2, 2, self);
 }
 
-GUEST_FUNCTION_EU(0x003B1960, 336, func_003B1960) {
+GUEST_FUNCTION2(0x003B1960, 336, 0x003B7C90, 336, func_003B1960) {
     FactoryCtor c(ctx, 2);
     ctor_start(ctx, c.o, 0x004CC190, self);
     const u32 p = c.o + 352;
@@ -159,7 +159,7 @@ GUEST_FUNCTION_EU(0x003B1960, 336, func_003B1960) {
 
 // The part is one of the class's bases: built under the FactoryObject tables, then the class's
 // tables and its own seven words over the part's.
-GUEST_FUNCTION_EU(0x003B1AB0, 472, func_003B1AB0) {
+GUEST_FUNCTION2(0x003B1AB0, 472, 0x003B7DE0, 472, func_003B1AB0) {
     FactoryCtor c(ctx, 2);
     ctor_factory_object(ctx, c.o, self);
     const u32 p = c.o + 352;
@@ -177,7 +177,7 @@ GUEST_FUNCTION_EU(0x003B1AB0, 472, func_003B1AB0) {
     st<u32>(ctx, c.o + 2160, 0);
 }
 
-GUEST_FUNCTION_EU(0x003B20E0, 320, func_003B20E0) {
+GUEST_FUNCTION2(0x003B20E0, 320, 0x003B8410, 320, func_003B20E0) {
     FactoryCtor c(ctx, 2);
     ctor_start(ctx, c.o, 0x004CC310, self);
     call(ctx, func_00183640, self, c.o + 352);
@@ -185,7 +185,7 @@ GUEST_FUNCTION_EU(0x003B20E0, 320, func_003B20E0) {
     st<u32>(ctx, c.o + 976, 0);
 }
 
-GUEST_FUNCTION_EU(0x003B2220, 352, func_003B2220) {
+GUEST_FUNCTION2(0x003B2220, 352, 0x003B8550, 352, func_003B2220) {
     FactoryCtor c(ctx, 2);
     ctor_start(ctx, c.o, 0x004CBA90, self);
     const u32 p = c.o + 352;
@@ -198,19 +198,19 @@ GUEST_FUNCTION_EU(0x003B2220, 352, func_003B2220) {
     for (u32 at = 640; at <= 652; at += 4) st<u32>(ctx, p + at, 0);  // no poll: four words
 }
 
-GUEST_FUNCTION_EU(0x003B2380, 240, func_003B2380) {
+GUEST_FUNCTION2(0x003B2380, 240, 0x003B86B0, 240, func_003B2380) {
     FactoryCtor c(ctx);
     ctor_start(ctx, c.o, 0x004CC550, self);
     st<u32>(ctx, c.o + 352, 0);
 }
 
-GUEST_FUNCTION_EU(0x003B2470, 240, func_003B2470) {
+GUEST_FUNCTION2(0x003B2470, 240, 0x003B87A0, 240, func_003B2470) {
     FactoryCtor c(ctx);
     ctor_start(ctx, c.o, 0x004CC5D0, self);
     st<u32>(ctx, c.o + 352, 0);
 }
 
-GUEST_FUNCTION_EU(0x003B2B80, 656, func_003B2B80) {
+GUEST_FUNCTION2(0x003B2B80, 656, 0x003B8EB0, 656, func_003B2B80) {
     FactoryCtor c(ctx, 3);
     ctor_start(ctx, c.o, 0x004CCA50, self);
     drawable_b_part_4d0470(ctx, c.o + 352, self);
@@ -219,7 +219,7 @@ GUEST_FUNCTION_EU(0x003B2B80, 656, func_003B2B80) {
     drawable_classes_node_part(ctx, c.o + 3392, 0x004D00D0, self);
 }
 
-GUEST_FUNCTION_EU(0x003B2E10, 668, func_003B2E10) {
+GUEST_FUNCTION2(0x003B2E10, 668, 0x003B9140, 668, func_003B2E10) {
     FactoryCtor c(ctx, 3);
     ctor_start(ctx, c.o, 0x004CCAD0, self);
     drawable_b_part_4d0470(ctx, c.o + 352, self);
@@ -228,7 +228,7 @@ GUEST_FUNCTION_EU(0x003B2E10, 668, func_003B2E10) {
     drawable_classes_part_4d01a0(ctx, c.o + 3392, self);
 }
 
-GUEST_FUNCTION_EU(0x003B30B0, 544, func_003B30B0) {
+GUEST_FUNCTION2(0x003B30B0, 544, 0x003B93E0, 544, func_003B30B0) {
     FactoryCtor c(ctx, 3);
     ctor_start(ctx, c.o, 0x004CCB50, self);
     drawable_b_part_4d0470(ctx, c.o + 352, self);

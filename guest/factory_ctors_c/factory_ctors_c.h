@@ -11,7 +11,7 @@ namespace guest {
 // a NodeDrawable part with the family w and its two words; the drawable part 0x4D01A0 over the
 // DrawableBase (its fields and identity matrix); the 0x4CE8A0 part over the 0x4CE960 class with
 // its two floats, two words and two points.
-void drawable_classes_node_part(GuestContext* ctx, u32 p, u32 w, u32 ra);
+void drawable_classes_node_part(GuestContext* ctx, u32 p, DataAddr w, u32 ra);
 void drawable_classes_part_4d01a0(GuestContext* ctx, u32 p, u32 ra);
 void drawable_classes_part_4ce8a0(GuestContext* ctx, u32 p, u32 ra);
 

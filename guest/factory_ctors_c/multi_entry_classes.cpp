@@ -6,20 +6,20 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00183640);  // NodeDrawable constructor
-GUEST_DECLARE_EU(func_0018ECE0);  // particle element constructor
-GUEST_DECLARE_EU(func_003A6CA0);  // the 0x4CF120 drawable member
+GUEST_DECLARE2(func_00183640, 0x00183640, 0x00184580);  // NodeDrawable constructor
+GUEST_DECLARE2(func_0018ECE0, 0x0018ECE0, 0x0018FC20);  // particle element constructor
+GUEST_DECLARE2(func_003A6CA0, 0x003A6CA0, 0x003ACFD0);  // the 0x4CF120 drawable member
 
 namespace {
 // The end of a CommonPart's construction at q from its RootObject word on ($t1 the word's upper
 // half, as the guest forms it).
 void multi_entry_common_tail(GuestContext* ctx, u32 q) {
     st<u32>(ctx, ld<u32>(ctx, q + 448) + 16, reg(ctx, T1) + 0x0FB8);
-    st<u32>(ctx, q + 624, 0x004D0F00);
-    st<u32>(ctx, q + 952, 0x004D0F20);
-    st<u32>(ctx, q + 1148, 0x004D0F50);
-    st<u32>(ctx, q + 1212, 0x004D0F5C);
-    st<u32>(ctx, q + 1288, 0x004D0F70);
+    st<u32>(ctx, q + 624, DataAddr(0x004D0F00));
+    st<u32>(ctx, q + 952, DataAddr(0x004D0F20));
+    st<u32>(ctx, q + 1148, DataAddr(0x004D0F50));
+    st<u32>(ctx, q + 1212, DataAddr(0x004D0F5C));
+    st<u32>(ctx, q + 1288, DataAddr(0x004D0F70));
     const u32 root = ld<u32>(ctx, q + 448);
     st<u32>(ctx, root + 20, q + 1340 - root);
     st<u32>(ctx, q + 1336, 0xFFFFFFFF);
@@ -42,8 +42,8 @@ void multi_entry_4cc290_level(GuestContext* ctx, u32 o, u32 ra) {
     call(ctx, func_00183640, ra, q);
     call(ctx, func_0018ECE0, ra, q + 624);
     part_classes_node_words(ctx, q, 0x004CFB20);
-    st<u32>(ctx, q + 624, 0x004CFBF0);
-    st<u32>(ctx, q + 688, 0x004CFC18);
+    st<u32>(ctx, q + 624, DataAddr(0x004CFBF0));
+    st<u32>(ctx, q + 688, DataAddr(0x004CFC18));
     st<u32>(ctx, q + 4432, 0);
     st<u32>(ctx, q + 4436, 0);
     st<u32>(ctx, q + 4440, 0);
@@ -110,15 +110,15 @@ void multi_entry_4cbc10_from(GuestContext* ctx, u32 at) {
 // Two ElementParts, the compact class in charge, a CommonPartExt and two more ElementParts.
 // Entered at +0x4A8 inside the CommonPartExt's words: $s3 the part, $v0 its fourth word, $t1 the
 // upper half of its RootObject's, $s1 the VertexStream flag of the last two parts.
-GUEST_FUNCTION_EU(0x003A7390, 1876, func_003A7390) {
+GUEST_FUNCTION2(0x003A7390, 1876, 0x003AD6C0, 1876, func_003A7390) {
     if (entry == self + 0x4A8) {
         const u32 q = reg(ctx, S3), o = reg(ctx, S0);
         set_reg(ctx, V1, reg(ctx, V0));
         set_reg(ctx, T1, reg(ctx, T1) + 0x0E2C);
-        set_reg(ctx, T0, 0x004D0D90);
-        set_reg(ctx, A3, 0x004D0DC0);
-        set_reg(ctx, A2, 0x004D0DCC);
-        set_reg(ctx, A1, 0x004D0DE0);
+        set_reg(ctx, T0, DataAddr(0x004D0D90));
+        set_reg(ctx, A3, DataAddr(0x004D0DC0));
+        set_reg(ctx, A2, DataAddr(0x004D0DCC));
+        set_reg(ctx, A1, DataAddr(0x004D0DE0));
         ctor_ext_part_tail_registers(ctx, q);
         ctor_element_part(ctx, o + 5696, self, reg(ctx, S1));
         ctor_element_part(ctx, o + 6960, self, reg(ctx, S1));
@@ -140,7 +140,7 @@ GUEST_ENTRY_EU(0x003A7838, func_003A7390);
 
 // The 0x4D7E10 class: five CommonParts and the drawable member. Entered at +0x13C inside the
 // first part's words: $s0 the object, $s2 the part, $t1 the upper half of its RootObject's word.
-GUEST_FUNCTION_EU(0x003A67C0, 1244, func_003A67C0) {
+GUEST_FUNCTION2(0x003A67C0, 1244, 0x003ACAF0, 1244, func_003A67C0) {
     if (entry == self + 0x13C) {
         const u32 o = reg(ctx, S0);
         multi_entry_common_tail(ctx, reg(ctx, S2));
@@ -159,7 +159,7 @@ GUEST_ENTRY_EU(0x003A68FC, func_003A67C0);
 // Three words and the compact class in charge at +384. Entered at +0x100 at its first base
 // pointer: $s2 the object, $s1 the class, $a0, $v1 and $v0 its three bases, $s0 the VertexStream
 // flag.
-GUEST_FUNCTION_EU(0x003B0100, 596, func_003B0100) {
+GUEST_FUNCTION2(0x003B0100, 596, 0x003B6430, 596, func_003B0100) {
     if (entry == self + 0x100) {
         const u32 o = reg(ctx, S2), p = reg(ctx, S1);
         ctor_virtual_bases(ctx, p, reg(ctx, A0), reg(ctx, V1), reg(ctx, V0), reg(ctx, S0), self);
@@ -180,7 +180,7 @@ GUEST_ENTRY_EU(0x003B0200, func_003B0100);
 
 // The NodeDrawable with a particle element as its second base. Entered at +0x88 in the root's
 // halfword stores: $s1 the object, $a1 and $a2 the PartList clear's cursor and count.
-GUEST_FUNCTION_EU(0x003B1F70, 368, func_003B1F70) {
+GUEST_FUNCTION2(0x003B1F70, 368, 0x003B82A0, 368, func_003B1F70) {
     if (entry == self + 0x88) {
         const u32 o = reg(ctx, S1);
         st<u16>(ctx, o + 344, 0);
@@ -199,7 +199,8 @@ GUEST_FUNCTION_EU(0x003B1F70, 368, func_003B1F70) {
 GUEST_ENTRY_EU(0x003B1FF8, func_003B1F70);
 
 // The root alone and six words. The seven inner entries lie in the root's second-base and
-// FactoryObject stores; the main path runs the same code from the first of them.
+// FactoryObject stores; the main path runs the same code from the first of them. European only:
+// it forms the root's tables from upper halves whose Japanese values are not known.
 GUEST_FUNCTION_EU(0x003AFFF0, 260, func_003AFFF0) {
     if (entry != 0 && entry != self) {
         multi_entry_4cbc10_from(ctx, entry - self);
@@ -222,7 +223,7 @@ GUEST_ENTRY_EU(0x003B0044, func_003AFFF0);
 GUEST_ENTRY_EU(0x003B004C, func_003AFFF0);
 
 // The 0x4D7D90 object, then an intermediate level's tables and the class's own.
-GUEST_FUNCTION_EU(0x003AB5A0, 88, func_003AB5A0) {
+GUEST_FUNCTION2(0x003AB5A0, 88, 0x003B18D0, 88, func_003AB5A0) {
     FactoryCtor c(ctx);
     call(ctx, func_003A7390, self, c.o);
     ctor_own(ctx, c.o, 0x004D50F0);

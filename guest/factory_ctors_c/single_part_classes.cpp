@@ -136,13 +136,14 @@ GUEST_FUNCTION2(0x003AC1B0, 168, 0x003B24E0, 168, func_003AC1B0) {
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_001B5750);  // PartList cursor reset
-GUEST_DECLARE_EU(func_001EAC90);  // CommonPart reset with its key
-GUEST_DECLARE_EU(func_001ED2A0);  // CommonPart reset
+GUEST_DECLARE2(func_001B5750, 0x001B5750, 0x001B6B80);  // PartList cursor reset
+GUEST_DECLARE2(func_001EAC90, 0x001EAC90, 0x001ECAD0);  // CommonPart reset with its key
+GUEST_DECLARE2(func_001ED2A0, 0x001ED2A0, 0x001EF0E0);  // CommonPart reset
+GUEST_DECLARE2(func_001B50F0, 0x001B50F0, 0x001B6520);  // PartList append
 
 // The set-up of a single-part object: the PartList's cursors, the part's key and reset, then the
 // part appended to the list (the append refuses a full list, so a repeated set-up stays within it).
-GUEST_FUNCTION_EU(0x003B32D0, 0x40, func_003B32D0) {
+GUEST_FUNCTION2(0x003B32D0, 0x40, 0x003B9600, 0x40, func_003B32D0) {
     Frame f(ctx, 32);
     f.save128(S0, 0);
     f.save(RA, 16);
@@ -154,7 +155,7 @@ GUEST_FUNCTION_EU(0x003B32D0, 0x40, func_003B32D0) {
 }
 
 // The same for the CommonPartExt layout: its key stored by the method before a reset without one.
-GUEST_FUNCTION_EU(0x003B3310, 0x40, func_003B3310) {
+GUEST_FUNCTION2(0x003B3310, 0x40, 0x003B9640, 0x40, func_003B3310) {
     Frame f(ctx, 32);
     f.save128(S0, 0);
     f.save(RA, 16);

@@ -60,6 +60,13 @@ constexpr Field<u16, 150> first_visible;
 constexpr Field<u8, 152> items_not_owned;
 }  // namespace MenuWidget
 
+// The widget slots the menu screens call (vptr at +56) and the size of an item row.
+namespace MenuWidget {
+constexpr u32 row_size = 528;
+constexpr u32 slot_delete = 44, slot_finished = 120, slot_position = 128, slot_get_position = 132, slot_size = 136,
+              slot_extent = 140, slot_close = 160;
+}  // namespace MenuWidget
+
 // Fade states of a widget.
 constexpr u16 k_fade_constructed = 0, k_fade_idle = 1, k_fade_in = 2, k_fade_shown = 3, k_fade_out = 4;
 

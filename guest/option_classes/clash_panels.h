@@ -70,6 +70,13 @@ constexpr u32 first_size = 216, second_size = 500;
 constexpr u32 buffers = 136;  // two PanelBuffers, +136 and +148
 constexpr Field<u32, 160> prompts;
 constexpr Field<u32, 496> miss_sprite;
+// The second side's prompt column.
+constexpr Field<f32, 120> countdown;  // to the next spawn
+constexpr u32 pending = 136;          // PanelBuffer of u16 intervals between upcoming spawns
+constexpr u32 free_ring = 148;        // PanelBuffer of free record indices
+constexpr u32 pairs = 164;            // PlacementPair work area, up to +491
+constexpr Field<s16, 492> head;       // first record of the column, -1 when empty
+constexpr u32 prompt_count = 40;
 }  // namespace ClashSidePanel
 
 // A ring of u16 values.
@@ -106,16 +113,6 @@ constexpr u32 idle = 255;
 
 // ---- The second side's prompt column: its panel fields, the prompt records and their parts ----
 namespace guest {
-
-// Fields of the second-side panel that the prompt column uses, beside ClashSidePanel's.
-namespace ClashSidePanel {
-constexpr Field<f32, 120> countdown;  // to the next spawn
-constexpr u32 pending = 136;          // PanelBuffer of u16 intervals between upcoming spawns
-constexpr u32 free_ring = 148;        // PanelBuffer of free record indices
-constexpr u32 pairs = 164;            // PlacementPair work area, up to +491
-constexpr Field<s16, 492> head;       // first record of the column, -1 when empty
-constexpr u32 prompt_count = 40;
-}  // namespace ClashSidePanel
 
 // One button prompt of the column (36 bytes).
 namespace PromptRecord {

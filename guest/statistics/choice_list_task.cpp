@@ -39,13 +39,13 @@ void build_list(GuestContext* ctx, u32 task, u32 table, u32 n, u32 vec, u32 ra) 
     if (list) {
         if (u32 part = call(ctx, func_00228570, ra, list)) call(ctx, func_0022A4B0, ra, part);
         if (u32 part = call(ctx, func_00228570, ra, list)) call(ctx, func_0022A3F0, ra, part);
-        u32 at = vcall(ctx, list, MenuWidget::vptr, MenuWidget::slot_get_position, ra);
+        u32 at = vcall(ctx, list, MenuWidget::vptr.offset, MenuWidget::slot_get_position, ra);
         for (u32 k = 0; k < 16; k += 4) {
             poll(ctx);
             st<u32>(ctx, vec + k, ld<u32>(ctx, at + k));
         }
         st_f(ctx, vec + 8, 10000.0f);
-        vcall(ctx, list, MenuWidget::vptr, MenuWidget::slot_position, ra, vec);
+        vcall(ctx, list, MenuWidget::vptr.offset, MenuWidget::slot_position, ra, vec);
         call(ctx, func_002284F0, ra, list, menu_shown_part(ctx, task));
     }
     if (table) call(ctx, func_001004B0, ra, table);
@@ -54,7 +54,7 @@ void build_list(GuestContext* ctx, u32 task, u32 table, u32 n, u32 vec, u32 ra) 
 // The list's choice once it has closed; a missing list counts as cancelled.
 s32 take_choice(GuestContext* ctx, u32 task, u32 ra) {
     u32 list = menu_widget(ctx, task, 0);
-    s32 choice = list ? MenuWidget::selection.get(ctx, list) : cancelled;
+    s32 choice = list ? ItemListWidget::decision.get(ctx, list) : cancelled;
     menu_drop_widget(ctx, task, 0, ra);
     return choice;
 }

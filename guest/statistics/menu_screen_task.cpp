@@ -171,11 +171,11 @@ void menu_set_widget(GuestContext* ctx, u32 task, u32 i, u32 w) {
 }
 
 bool menu_widget_finished(GuestContext* ctx, u32 w, u32 ra) {
-    return !w || vcall(ctx, w, MenuWidget::vptr, MenuWidget::slot_finished, ra) != 0;
+    return !w || vcall(ctx, w, MenuWidget::vptr.offset, MenuWidget::slot_finished, ra) != 0;
 }
 
 void menu_drop_widget(GuestContext* ctx, u32 task, u32 i, u32 ra) {
-    if (u32 w = menu_widget(ctx, task, i)) vcall(ctx, w, MenuWidget::vptr, MenuWidget::slot_delete, ra, 1u);
+    if (u32 w = menu_widget(ctx, task, i)) vcall(ctx, w, MenuWidget::vptr.offset, MenuWidget::slot_delete, ra, 1u);
     menu_set_widget(ctx, task, i, 0);
 }
 
@@ -212,9 +212,9 @@ void menu_window_rows(GuestContext* ctx, u32 task, u32 window, u32 first, u32 co
 }
 
 void menu_window_row_flags(GuestContext* ctx, u32 window, u32 ra) {
-    for (u32 i = 0; i < MenuWidget::row_count.get(ctx, window); ++i) {
+    for (u32 i = 0; i < MenuWidget::item_count.get(ctx, window); ++i) {
         poll(ctx);
-        u32 row = MenuWidget::rows.get(ctx, window) + MenuWidget::row_size * i;
+        u32 row = MenuWidget::items.get(ctx, window) + MenuWidget::row_size * i;
         st<u16>(ctx, row + 488, (u16)((ld<u16>(ctx, row + 488) & 0xFFFE) | 2));
         vcall(ctx, row, 8, 36, ra);
     }
@@ -225,7 +225,7 @@ void menu_widget_vector(GuestContext* ctx, u32 widget, u32 slot, u32 vec, f32 x,
     st_f(ctx, vec + 4, y);
     st_f(ctx, vec + 8, z);
     st_f(ctx, vec + 12, w);
-    vcall(ctx, widget, MenuWidget::vptr, slot, ra, vec);
+    vcall(ctx, widget, MenuWidget::vptr.offset, slot, ra, vec);
 }
 
 // A member the heap could not give is left at 0 and the work on it is skipped; a missing backdrop
@@ -343,7 +343,7 @@ void menu_screen_members_release(GuestContext* ctx, u32 task, u32 extra, u32 ra)
         for (s32 i = 0; i < count; ++i) {
             poll(ctx);
             u32 w = ld<u32>(ctx, list + 4 * (u32)i);
-            if (w && vcall(ctx, w, MenuWidget::vptr, MenuWidget::slot_finished, ra) == 0) return;
+            if (w && vcall(ctx, w, MenuWidget::vptr.offset, MenuWidget::slot_finished, ra) == 0) return;
         }
     }
     if (u32 l = loader.get(ctx, task); l && vcall(ctx, l, TextPackageLoader::vptr.offset, 20, ra) == 0) return;

@@ -131,9 +131,9 @@ GUEST_FUNCTION2(0x00366270, 0x1140, 0x0036C570, 0x1160, func_00366270) {
     if (s == 0x201) {
         u32 yes_no = menu_widget(ctx, task, 1);
         if (!menu_widget_finished(ctx, yes_no, self)) return;
-        s16 answer = yes_no ? MenuWidget::selection.get(ctx, yes_no) : (s16)-1;
+        s16 answer = yes_no ? ItemListWidget::decision.get(ctx, yes_no) : (s16)-1;
         menu_drop_widget(ctx, task, 1, self);
-        if (u32 window = menu_widget(ctx, task, 0)) vcall(ctx, window, MenuWidget::vptr, MenuWidget::slot_close, self);
+        if (u32 window = menu_widget(ctx, task, 0)) vcall(ctx, window, MenuWidget::vptr.offset, MenuWidget::slot_close, self);
         step.set(ctx, task, answer == 1 ? 0x202 : 0x203);
         return;
     }
@@ -187,10 +187,10 @@ GUEST_FUNCTION2(0x00366270, 0x1140, 0x0036C570, 0x1160, func_00366270) {
     if (s == 0x401) {
         u32 list = menu_widget(ctx, task, 1);
         if (children.get(ctx, task) && !menu_widget_finished(ctx, list, self)) return;
-        s16 choice = list ? MenuWidget::selection.get(ctx, list) : (s16)-1;
+        s16 choice = list ? ItemListWidget::decision.get(ctx, list) : (s16)-1;
         result.set(ctx, task, choice != 0 ? 1 : 0);
         menu_drop_widget(ctx, task, 1, self);
-        if (u32 window = menu_widget(ctx, task, 0)) vcall(ctx, window, MenuWidget::vptr, MenuWidget::slot_close, self);
+        if (u32 window = menu_widget(ctx, task, 0)) vcall(ctx, window, MenuWidget::vptr.offset, MenuWidget::slot_close, self);
         step.set(ctx, task, 0x402);
         s = 0x402;
     }

@@ -1,6 +1,7 @@
 // The statistics area's menu screens: the records they share and the functions their files call
 // across the folder.
 #pragma once
+#include "guest/menu_widgets/menu_widgets.h"
 #include "guest/release_layout.h"
 #include "runtime/guest.h"
 
@@ -82,17 +83,6 @@ constexpr Field<u32, 96> creator;
 constexpr Field<u32, 100> owned;  // a Task the release deletes
 constexpr u32 size = 104;
 }  // namespace ChoiceListTask
-
-// A menu widget's table at +56 and the slots the screens use.
-namespace MenuWidget {
-constexpr u32 vptr = 56;
-constexpr Field<u32, 140> rows;
-constexpr Field<u16, 148> row_count;
-constexpr Field<s16, 184> selection;
-constexpr u32 row_size = 528;
-constexpr u32 slot_delete = 44, slot_finished = 120, slot_position = 128, slot_get_position = 132, slot_size = 136,
-              slot_extent = 140, slot_close = 160;
-}  // namespace MenuWidget
 
 // The menus read both controllers in the European release, the first in the Japanese one.
 KV_INLINE u32 menu_pad_port() { return (u32)rel(0xFFFFFFFFu, 0); }

@@ -3,10 +3,10 @@
 #include "tests/guest/factory_dtors_a/factory_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_003A5340);
-GUEST_DECLARE_EU(func_003A85E0);
-GUEST_DECLARE_EU(func_003A8A70);
-GUEST_DECLARE_EU(func_003ACB30);
+GUEST_DECLARE2(func_003A5340, 0x003A5340, 0x003AB670);
+GUEST_DECLARE2(func_003A85E0, 0x003A85E0, 0x003AE910);
+GUEST_DECLARE2(func_003A8A70, 0x003A8A70, 0x003AEDA0);
+GUEST_DECLARE2(func_003ACB30, 0x003ACB30, 0x003B2E60);
 }  // namespace guest
 
 namespace {
@@ -47,7 +47,7 @@ TEST_F(CommonPartClasses, PartsLieBackToBackWithTheirVirtualBases) {
 }  // namespace
 
 namespace guest {
-GUEST_DECLARE_EU(func_003A52D0);
+GUEST_DECLARE2(func_003A52D0, 0x003A52D0, 0x003AB600);
 GUEST_DECLARE_EU(func_003A5220);
 }  // namespace guest
 
@@ -83,8 +83,8 @@ TEST_F(SinglePartClasses, KeyTablesAndTheTwoReleaseCalls) {
 }  // namespace
 
 namespace guest {
-GUEST_DECLARE_EU(func_003B32D0);
-GUEST_DECLARE_EU(func_003B3310);
+GUEST_DECLARE2(func_003B32D0, 0x003B32D0, 0x003B9600);
+GUEST_DECLARE2(func_003B3310, 0x003B3310, 0x003B9640);
 }  // namespace guest
 
 namespace {
@@ -110,9 +110,9 @@ TEST_F(PartSetUp, CursorsKeyResetAndAppend) {
 }  // namespace
 
 namespace guest {
-GUEST_DECLARE_EU(func_003A9A50);
-GUEST_DECLARE_EU(func_003AD5D0);
-GUEST_DECLARE_EU(func_003B1C90);
+GUEST_DECLARE2(func_003A9A50, 0x003A9A50, 0x003AFD80);
+GUEST_DECLARE2(func_003AD5D0, 0x003AD5D0, 0x003B3900);
+GUEST_DECLARE2(func_003B1C90, 0x003B1C90, 0x003B7FC0);
 }  // namespace guest
 
 namespace {

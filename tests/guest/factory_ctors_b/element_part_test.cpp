@@ -3,10 +3,10 @@
 #include "tests/guest/factory_dtors_a/factory_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_0039DD50);
-GUEST_DECLARE_EU(func_00396540);
+GUEST_DECLARE2(func_0039DD50, 0x0039DD50, 0x003A4080);
+GUEST_DECLARE2(func_00396540, 0x00396540, 0x0039C870);
 GUEST_DECLARE_EU(func_003952D0);
-GUEST_DECLARE_EU(func_00396490);
+GUEST_DECLARE2(func_00396490, 0x00396490, 0x0039C7C0);
 }  // namespace guest
 
 namespace {

@@ -145,4 +145,204 @@ TEST_F(JapaneseCopies, LeafDestructorsOfEachShare) {
     }
 }
 
+// The Japanese release's names of the guest functions the copies call, and its data ranges: a copy
+// runs as its European function does, with every guest address moved by these rows.
+struct JapaneseName {
+    u32 eu, jp;
+};
+constexpr JapaneseName k_japanese_names[] = {
+    {0x001004B0, 0x001004B0}, {0x00102360, 0x00102360}, {0x001023D0, 0x001023D0}, {0x0013E630, 0x0013E810}, {0x00141AA0, 0x00141C80}, {0x00149480, 0x00149680},
+    {0x00150D60, 0x001518B0}, {0x001538E0, 0x00154430}, {0x00170C10, 0x00171830}, {0x00183140, 0x00184080},
+    {0x00183610, 0x00184550}, {0x00183640, 0x00184580}, {0x0018ECE0, 0x0018FC20}, {0x00190900, 0x00191840},
+    {0x001918C0, 0x00192800}, {0x001B38B0, 0x001B4CE0}, {0x001B3AD0, 0x001B4F00}, {0x001B3D00, 0x001B5130},
+    {0x001B3EF0, 0x001B5320}, {0x001B3F30, 0x001B5360}, {0x001B3F50, 0x001B5380}, {0x001B4EB0, 0x001B62E0},
+    {0x001B50F0, 0x001B6520}, {0x001B5750, 0x001B6B80}, {0x001EAC90, 0x001ECAD0}, {0x001ED2A0, 0x001EF0E0},
+    {0x001ED9E0, 0x001EF820}, {0x00240AE0, 0x00243A30}, {0x002A25B0, 0x002A5500}, {0x002A2950, 0x002A58A0},
+    {0x002AC130, 0x002AF080}, {0x002B1080, 0x002B3FD0}, {0x002B1430, 0x002B4380}, {0x002B2810, 0x002B5760},
+    {0x002B7B40, 0x002BAA90}, {0x00303880, 0x00308740}, {0x00303970, 0x00308830}, {0x00303ED0, 0x00308D90},
+};
+constexpr u32 k_own_first = 0x0038AA40, k_own_last = 0x003B3690, k_own_shift = 0x6330;
+struct JapaneseData {
+    u32 first, last, shift;
+};
+constexpr JapaneseData k_japanese_data[] = {
+    {0x004C8AC0, 0x004C8AE0, 0x6900}, {0x004C98B0, 0x004D8A28, 0x6930}, {0x004E05A0, 0x004E1FB8, 0x6A80}};
+
+// A called function's Japanese address; 0 where the Japanese release names none.
+u32 japanese_function(u32 eu) {
+    if (eu >= k_own_first && eu <= k_own_last) return eu + k_own_shift;
+    for (const JapaneseName& n : k_japanese_names)
+        if (n.eu == eu) return n.jp;
+    return 0;
+}
+// A return address: inside the subsystem it moves with the copy; the test's own caller stays.
+u32 japanese_code(u32 eu) { return eu >= k_own_first && eu <= k_own_last ? eu + k_own_shift : eu; }
+// A stored word: a table address moves by its data range, anything else stays.
+u32 japanese_word(u32 eu) {
+    for (const JapaneseData& d : k_japanese_data)
+        if (eu >= d.first && eu <= d.last) return eu + d.shift;
+    return eu;
+}
+
+// What one run leaves: the calls and the object's words.
+struct CopyRun {
+    std::vector<Call> calls;
+    std::vector<u32> words;
+};
+constexpr u32 k_run_bytes = 0x8000;
+constexpr u32 k_common_part_ctor = 0x0038C3F0, k_common_part_ctor_bytes = 492;
+
+std::string calls_text(const std::vector<Call>& e, const std::vector<Call>& j) {
+    std::string t;
+    char b[64];
+    for (size_t k = 0; k < std::max(e.size(), j.size()); ++k) {
+        snprintf(b, sizeof b, "%08x %08x | %08x %08x\n", k < e.size() ? e[k].fn : 0, k < e.size() ? e[k].ra : 0,
+                 k < j.size() ? j[k].fn : 0, k < j.size() ? j[k].ra : 0);
+        t += b;
+    }
+    return t;
+}
+
+class JapaneseRelocation : public FactoryTest {
+protected:
+    CopyRun run_copy(u32 address, u32 o) {
+        for (u32 at = 0; at < k_run_bytes; at += 4) st<u32>(ctx(), o + at, 0xFFFFFFFF);
+        calls.clear();
+        h.reset_context();
+        call_ptr(ctx(), address, 0x00100008u, o, 1u);
+        CopyRun r{calls, {}};
+        for (u32 at = 0; at < k_run_bytes; at += 4) r.words.push_back(ld<u32>(ctx(), o + at));
+        return r;
+    }
+    // Every function of `copies` by the European table, then by the Japanese one at its address +
+    // 0x6330: the same calls to the Japanese names with the return addresses moved, the same
+    // arguments, the same words with every table address moved. The CommonPart constructor has no
+    // Japanese copy (two of its callees have no Japanese name): its copy's callers reach a fake at
+    // 0x392720, so the comparison stops at that call, and at the part it would build.
+    void expect_relocated(const std::vector<u32>& copies) {
+        const u32 o = object(k_run_bytes);
+        european_bodies();
+        std::vector<CopyRun> europe;
+        for (u32 eu : copies) europe.push_back(run_copy(eu, o));
+        japanese();
+        for (size_t i = 0; i < copies.size(); ++i) {
+            const u32 eu = copies[i];
+            const CopyRun j = run_copy(eu + k_own_shift, o);
+            std::vector<Call> e_calls, j_calls;
+            for (const Call& c : europe[i].calls)
+                if (c.ra < k_common_part_ctor || c.ra >= k_common_part_ctor + k_common_part_ctor_bytes) e_calls.push_back(c);
+            std::vector<bool> skip(k_run_bytes / 4, false);
+            bool stopped = false;  // the registers a fake leaves differ from the constructor's
+            for (const Call& c : j.calls) {
+                if (c.fn != k_jp_common_part) {
+                    j_calls.push_back(c);
+                    continue;
+                }
+                stopped = true;
+                for (u32 at = c.a0 - o; at < c.a0 - o + 1408 && at < k_run_bytes; at += 4) skip[at / 4] = true;
+            }
+            ASSERT_EQ(j_calls.size(), e_calls.size()) << std::hex << eu << "\n" << calls_text(e_calls, j_calls);
+            for (size_t k = 0; k < e_calls.size(); ++k) {
+                const Call &a = e_calls[k], &b = j_calls[k];
+                EXPECT_NE(japanese_function(a.fn), 0u) << std::hex << eu << " calls " << a.fn;
+                EXPECT_EQ(b.fn, japanese_function(a.fn)) << std::hex << eu << " call " << k;
+                EXPECT_EQ(b.ra, japanese_code(a.ra)) << std::hex << eu << " call " << k;
+                EXPECT_EQ(b.a0, a.a0) << std::hex << eu << " call " << k;
+                if (stopped) continue;
+                EXPECT_EQ(b.a1, a.a1) << std::hex << eu << " call " << k;
+                EXPECT_EQ(b.a2, a.a2) << std::hex << eu << " call " << k;
+                EXPECT_EQ(b.w144, japanese_word(a.w144)) << std::hex << eu << " call " << k;
+                EXPECT_EQ(b.w172, japanese_word(a.w172)) << std::hex << eu << " call " << k;
+            }
+            u32 differing = 0;
+            for (size_t w = 0; w < j.words.size(); ++w)
+                if (!skip[w] && j.words[w] != japanese_word(europe[i].words[w]) && differing++ < 4)
+                    ADD_FAILURE() << std::hex << eu << ": +" << 4 * w << " holds " << j.words[w] << ", European "
+                                  << europe[i].words[w];
+            EXPECT_EQ(differing, 0u) << std::hex << eu;
+        }
+    }
+};
+
+// The common-part factory classes: the root and one to eight CommonParts and CommonPartExt parts
+// built in the body.
+TEST_F(JapaneseRelocation, CommonPartClasses) {
+    expect_relocated({0x003A5340, 0x003A5720, 0x003A5DD0, 0x003A5F90, 0x003A6150, 0x003A7AF0, 0x003A7D60,
+                      0x003A80F0, 0x003A85E0, 0x003A8A70, 0x003AA280, 0x003AA4F0, 0x003AA9F0, 0x003AADD0,
+                      0x003AB270, 0x003AB9B0, 0x003ABDB0, 0x003AC2D0, 0x003AC540, 0x003AC700, 0x003AC8C0,
+                      0x003ACB30, 0x003AE570, 0x003AE730, 0x003AE8F0, 0x003AEAB0, 0x003AED20, 0x003AEEE0,
+                      0x003AF150, 0x003B0360, 0x003B0B80, 0x003B0DF0, 0x003B1060, 0x003B16F0, 0x003B1D00,
+                      0x003B2560, 0x003B2720});
+}
+
+// Two of them as the Japanese release's names give them: func_003A5DD0 is func_003AC100, with its
+// class's tables moved by 0x6930 and the root's copy at 0x390ED0.
+TEST_F(JapaneseRelocation, CommonPartClassByItsJapaneseName) {
+    japanese();
+    const u32 o = object(1856);
+    EXPECT_EQ(call_ptr(ctx(), 0x003AC100, 0x00100008u, o, 1u), o);
+    EXPECT_EQ(fns(), (std::vector<u32>{k_jp_node, k_jp_root, k_jp_object_base}));
+    EXPECT_EQ(calls[0].ra, 0x003AC100u);  // the root is built in the body
+    EXPECT_EQ(ld<u32>(ctx(), o + 144), 0x004D7A10u + 0x6930u);
+    EXPECT_EQ(ld<u32>(ctx(), o + 172), 0x004D7A28u + 0x6930u);
+}
+
+// The part set-up methods' copies at 0x3B9600 and 0x3B9640: the Japanese part-list reset, the
+// CommonPart resets and the append, the key copied as before.
+TEST_F(JapaneseRelocation, PartSetUpMethods) {
+    constexpr u32 k_reset = 0x001B6B80, k_keyed_reset = 0x001ECAD0, k_plain_reset = 0x001EF0E0, k_append = 0x001B6520;
+    japanese();
+    const u32 o = object(2048);
+    st<u32>(ctx(), o + 1792, 7);
+    call_ptr(ctx(), 0x003B9600, 0x00100008u, o);
+    EXPECT_EQ(calls, (std::vector<Call>{dc(k_reset, o, k_any), dc(k_keyed_reset, o + 384, 7), dc(k_append, o, o + 384)}));
+    for (const Call& c : calls) EXPECT_EQ(c.ra, 0x003B9600u);
+    calls.clear();
+    st<u32>(ctx(), o + 1984, 15);
+    call_ptr(ctx(), 0x003B9640, 0x00100008u, o);
+    EXPECT_EQ(calls, (std::vector<Call>{dc(k_reset, o, k_any), dc(k_plain_reset, o + 384, k_any), dc(k_append, o, o + 384)}));
+    EXPECT_EQ(calls[1].w8, 0xFFFFFFFFu);  // nothing else of the part written
+    EXPECT_EQ(ld<u32>(ctx(), o + 1896), 15u);
+    EXPECT_EQ(ld<u32>(ctx(), o + 1720), 0xFFFFFFFFu);
+}
+TEST_F(JapaneseRelocation, PartSetUpMethodsRelocated) { expect_relocated({0x003B32D0, 0x003B3310}); }
+
+// Every other constructor of the three subsystems with a Japanese copy, by the file that builds it:
+// the classes over drawable, node-drawable, element and compact parts, the multi-entry bodies at
+// their main entry, the member and intermediate classes, the leaf rows with a further step.
+struct CopyFamily {
+    const char* name;
+    std::vector<u32> functions;
+};
+const CopyFamily k_copy_families[] = {
+    {"composite_classes", {0x003962F0, 0x00396E90, 0x00396240, 0x003963D0, 0x00396E20, 0x00396F70, 0x00397020}},
+    {"construction_steps", {0x0038BF20, 0x00390050}},
+    {"drawable_classes", {0x0038B640, 0x0038B780, 0x0038EFB0, 0x0038F0F0, 0x003911C0, 0x00394210, 0x00394800, 0x00394F10}},
+    {"multi_part_classes", {0x0038D350, 0x0038DBF0, 0x0038DDB0, 0x0038FDE0, 0x00391CF0, 0x00391EB0, 0x00392070, 0x00392230, 0x0038BB40, 0x0038E960, 0x00390790, 0x00390DE0, 0x003934B0, 0x00394360, 0x0038B8D0, 0x0038DF70, 0x0038ED40, 0x0038FB70, 0x00390B70, 0x00391310, 0x003915E0, 0x00392720, 0x00392990, 0x00393FA0, 0x0038C5E0, 0x0038D7A0, 0x0038E1E0, 0x0038E630, 0x0038F5D0, 0x00390250, 0x00391850, 0x003923F0, 0x00392C00, 0x00392F30, 0x00393B70}},
+    {"part_classes", {0x0038AA40, 0x00393A90, 0x00394970, 0x00394AA0}},
+    {"part_classes_395060", {0x00395060, 0x00395690, 0x003960F0, 0x00395B70, 0x00396C60, 0x00397490, 0x00397650, 0x00395900, 0x003969F0, 0x003970B0}},
+    {"small_classes", {0x0038AF30, 0x0038B010, 0x0038B090, 0x0038B550, 0x0038AFB0, 0x0038B5D0, 0x0038C1D0, 0x0038CF60, 0x0038D080, 0x0038DB80, 0x0038E5C0, 0x003901E0, 0x0038F240, 0x0038F470, 0x0038F4E0, 0x0038F550, 0x003900C0, 0x00393890, 0x00393900, 0x003939A0, 0x00393A30, 0x00394740, 0x003947A0, 0x00394A40, 0x00394B60, 0x00394D00, 0x00394D60}},
+    {"virtual_base_classes", {0x00396540, 0x0038B110, 0x0038D0F0, 0x00393260, 0x00396490}},
+    {"classes_397810", {0x00397810, 0x00397A80, 0x00397C40, 0x00397E00, 0x00397FC0, 0x00398180, 0x003983F0, 0x003985B0, 0x00398890, 0x00398CC0, 0x00398F90}},
+    {"classes_399460", {0x003996A0, 0x00399AA0, 0x00399C60, 0x00399E20, 0x0039A090, 0x0039A250, 0x0039A530, 0x0039A6F0, 0x0039A960, 0x0039AB20}},
+    {"classes_39ad90", {0x0039AD90, 0x0039B000, 0x0039B620, 0x0039BCD0, 0x0039C0B0, 0x0039C490, 0x0039C7C0, 0x0039D3D0, 0x0039CE60, 0x0039D080, 0x0039CAF0, 0x0039CDE0, 0x0039CC60, 0x0039CCF0}},
+    {"classes_39d700", {0x0039D700, 0x0039DAE0, 0x0039E250, 0x0039E430, 0x0039E810, 0x0039EA80, 0x0039EDB0, 0x0039EF70, 0x0039F190, 0x0039F350, 0x0039F510, 0x0039F780, 0x0039F8D0, 0x0039FA90}},
+    {"classes_39fd10", {0x0039FD10, 0x003A02B0, 0x003A05E0, 0x003A0910, 0x003A0AD0, 0x003A0EB0, 0x003A11E0, 0x003A1330, 0x003A1930, 0x003A1BA0, 0x003A1CF0}},
+    {"classes_3a2310", {0x003A2670, 0x003A28E0, 0x003A3720, 0x003A3860, 0x003A36C0}},
+    {"classes_3a39b0", {0x003A39B0, 0x003A4000, 0x003A4390, 0x003A4550, 0x003A4710, 0x003A48D0, 0x003A5060, 0x003A4EA0, 0x003A3D90}},
+    {"element_part_classes", {0x0039DD50}},
+    {"compact_classes", {0x003A8EC0, 0x003A9CA0, 0x003A9EA0, 0x003A9F10, 0x003A9F80, 0x003AD570, 0x003AD7A0, 0x003ADDF0, 0x003ADF10, 0x003AE200, 0x003AF310, 0x003AF370, 0x003AF3D0, 0x003AF430, 0x003AF490, 0x003B28E0, 0x003B2950, 0x003B29C0, 0x003B2A30, 0x003B2AA0, 0x003B2B10}},
+    {"drawable_part_classes", {0x003A63C0, 0x003A6500, 0x003A6650, 0x003A6E00, 0x003A83D0, 0x003A9FF0, 0x003AA130, 0x003AB600, 0x003AB740, 0x003AD070, 0x003AD210, 0x003AD3C0, 0x003ADA50, 0x003ADCA0, 0x003ADF70, 0x003AE0B0}},
+    {"drawable_part_classes_b", {0x003AE2A0, 0x003AE3B0, 0x003AF4F0, 0x003AF660, 0x003AF7B0, 0x003B05D0, 0x003B0A20, 0x003B12D0, 0x003B1960, 0x003B1AB0, 0x003B20E0, 0x003B2220, 0x003B2380, 0x003B2470, 0x003B2B80, 0x003B2E10, 0x003B30B0}},
+    {"member_classes", {0x003A6CA0, 0x003AD8F0, 0x003AFEA0, 0x003AD6B0, 0x003ADBE0, 0x003AD800, 0x003AD5D0, 0x003ADBA0, 0x003ADE50, 0x003A9A50, 0x003B1C90}},
+    {"multi_entry_classes", {0x003A7390, 0x003A67C0, 0x003B0100, 0x003B1F70, 0x003AB5A0}},
+};
+
+class JapaneseFamilies : public JapaneseRelocation, public ::testing::WithParamInterface<CopyFamily> {};
+
+TEST_P(JapaneseFamilies, EveryCopyIsItsEuropeanFunctionRelocated) { expect_relocated(GetParam().functions); }
+
+INSTANTIATE_TEST_SUITE_P(Constructors, JapaneseFamilies, ::testing::ValuesIn(k_copy_families),
+                         [](const ::testing::TestParamInfo<CopyFamily>& i) { return std::string(i.param.name); });
+
 }  // namespace

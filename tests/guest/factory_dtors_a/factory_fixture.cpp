@@ -25,8 +25,14 @@ const std::vector<u32> k_callees = {
 // release, and the CommonPart constructor's copy (not built: two of its callees have no Japanese
 // name).
 const std::vector<u32> k_japanese_callees = {
-    0x00243A30, 0x00141C80, 0x001B4F00, 0x001B4CE0, 0x00184550, 0x00149680, 0x001B5380, 0x001B5360,
+    0x00243A30, 0x00141C80, 0x001B4F00, 0x001B4CE0, 0x00184550, 0x00149680, 0x001B5380, 0x001B5360, 0x00102360, 0x001023D0,
     0x001B5320, 0x0013E810, 0x00171830, 0x001EF820, 0x001004B0, 0x00392720,
+    // the other callees the Japanese release names: 2D elements, node drawables and particle
+    // elements, the common object base's members and part-list operations, the CommonPart resets,
+    // the engine's members and render-state packets, the drawable bases
+    0x001518B0, 0x00154430, 0x00184080, 0x00184580, 0x0018FC20, 0x00191840, 0x00192800, 0x001B5130,
+    0x001B62E0, 0x001B6520, 0x001B6B80, 0x001ECAD0, 0x001EF0E0, 0x002A5500, 0x002A58A0, 0x002AF080,
+    0x002B3FD0, 0x002B4380, 0x002B5760, 0x002BAA90, 0x00308740, 0x00308830, 0x00308D90,
 };
 
 FactoryTest* FactoryTest::current_ = nullptr;
@@ -55,6 +61,13 @@ void FactoryTest::SetUp() {
 }
 
 void FactoryTest::japanese() { install_release(1, k_japanese_callees); }
+
+void FactoryTest::european_bodies() {
+    std::vector<u32> fakes;
+    for (u32 a : k_callees)
+        if (a < 0x0038AA40 || a > 0x003B3690) fakes.push_back(a);
+    install_release(0, fakes);
+}
 
 // A release's table with recording fakes at `fakes` in place of its records there.
 void FactoryTest::install_release(s32 release, const std::vector<u32>& fakes) {

@@ -51,6 +51,9 @@ protected:
     // The Japanese release: its table, with recording fakes at the Japanese callee addresses
     // instead (guest memory stays as it is).
     void japanese();
+    // The European table with fakes only outside the constructors' own functions, so that a
+    // constructor reaches their bodies as its Japanese copy reaches theirs.
+    void european_bodies();
     // A recording fake at a guest address; `result` sets what a fake gives in $v0.
     void fake(u32 address);
     void result(u32 address, u32 value) { results_[address] = value; }
