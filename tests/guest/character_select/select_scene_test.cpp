@@ -443,7 +443,7 @@ TEST_F(Scene, ConfirmTakesOnlyAChoosableUnconfirmedCell) {
         EXPECT_EQ(ld<u16>(ctx(), s + 126), c.value);
         EXPECT_EQ(ld<u8>(ctx(), s + 157), c.alt);
         EXPECT_EQ(ld<s32>(ctx(), s + 232 + 8), c.want ? 1 : -1);
-        if (c.want) EXPECT_EQ(ld<u8>(ctx(), s + 129), 0x42u);
+        if (c.want) { EXPECT_EQ(ld<u8>(ctx(), s + 129), 0x42u); }
     }
 }
 
