@@ -25,7 +25,7 @@ GUEST_DECLARE_EU(func_0014E400);  // ImageElement constructor
 GUEST_DECLARE_EU(func_0014E770);  // element position
 GUEST_DECLARE_EU(func_0014E900);  // element: normal alpha blending
 GUEST_DECLARE_EU(func_00162CD0);  // colour alpha
-GUEST_DECLARE_EU(func_001B5FF0);  // sound effect request
+GUEST_DECLARE2(func_001B5FF0, 0x001B5FF0, 0x001B7420);  // sound effect request
 GUEST_DECLARE_EU(func_002C94F0);  // element_centre
 GUEST_DECLARE_EU(func_002C9580);  // image_element_setup
 
