@@ -15,9 +15,7 @@ constexpr u32 R = 0x00540B94;  // the Japanese options record
 constexpr u32 k_pad = 0x00138DE0, k_pressed = 0x0013E200, k_keys = 0x0013E1A0, k_port = 0x0013E2C0,
               k_vib_running = 0x0013E930, k_vib_stop = 0x0013E830, k_vibrate = 0x0013EA40, k_text = 0x00144C60,
               k_text_show = 0x001432E0, k_sound_jp = 0x001B7420, k_up = 0x00226D40, k_down = 0x00226DE0;
-constexpr u32 k_row_prev = 0x002C8DE0, k_row_next = 0x002C8F90, k_row_step = 0x002CBAC0, k_rows_load = 0x002C9800,
-              k_menu_build = 0x002C91D0, k_accept = 0x002C9C30, k_defaults = 0x002C83C0, k_apply = 0x002C83B0,
-              k_fade = 0x002CAC80;
+constexpr u32 k_rows_load = 0x002C9800, k_menu_build = 0x002C91D0, k_accept = 0x002C9C30, k_alpha_jp = 0x001638D0;
 constexpr u32 UP = 0x10, RIGHT = 0x20, DOWN = 0x40, LEFT = 0x80, CIRCLE = 0x2000, CROSS = 0x4000;
 
 class ConfigStatesJpTest : public ConfigScreenFixture {
@@ -26,7 +24,7 @@ protected:
         ConfigScreenFixture::SetUp();
         select(1);
         fake({k_pad, k_pressed, k_keys, k_port, k_vib_running, k_vib_stop, k_vibrate, k_text, k_text_show, k_sound_jp, k_up,
-              k_down, k_row_prev, k_row_next, k_row_step, k_rows_load, k_menu_build, k_accept, k_defaults, k_apply, k_fade});
+              k_down, k_rows_load, k_menu_build, k_accept, k_alpha_jp});
         on(k_pad, [](GuestContext*) { return 0x00900000u; });
         on(k_port, [](GuestContext* g) { return 0x00910000u + 228 * arg<1>(g); });
         on(k_pressed, [this](GuestContext*) { return pressed; });
@@ -39,10 +37,6 @@ protected:
         on(k_down, [](GuestContext* g) {
             st<s16>(g, arg<0>(g) + 4, (s16)(ld<s16>(g, arg<0>(g) + 4) + 1));
             return 1u;
-        });
-        on(k_row_next, [](GuestContext* g) {  // the row cursor moves one row down
-            st<s16>(g, arg<0>(g) + 36, (s16)(ld<s16>(g, arg<0>(g) + 36) + 1));
-            return 0u;
         });
         s = screen();
     }
@@ -125,23 +119,21 @@ TEST_F(ConfigStatesJpTest, ChosenPlayerIsHeldBackUntilTheOwnerIsReadyThenStartsT
 TEST_F(ConfigStatesJpTest, EditingTakesTheFirstInputAndLeavesWithItsOwnButtons) {
     struct Case {
         u32 keys, pressed, accepted;
-        s16 row;
-        u32 call;     // the row function called, or 0
-        s32 step;     // its step argument, for the row step
+        s16 row, row_after, choice_after;  // the choice of the row the case started on
         s32 state;
         u32 sound;
         bool committed;
         u8 restore;
     } cases[] = {
-        {UP | DOWN, 0, 1, 3, k_row_prev, 0, 3, 0, false, 7},
-        {DOWN | RIGHT, CIRCLE, 1, 3, k_row_next, 0, 3, 0, false, 7},
-        {RIGHT, CROSS, 1, 3, k_row_step, 1, 3, 0, false, 7},
-        {LEFT, 0, 1, 3, k_row_step, -1, 3, 0, false, 7},
-        {0, CIRCLE, 1, 3, 0, 0, 4, 2, true, 0},
-        {0, CIRCLE | CROSS, 1, 10, 0, 0, 4, 2, true, 0},  // circle acts first
-        {0, CROSS, 1, 3, 0, 0, 4, 3, false, 1},
-        {0, CIRCLE, 0, 3, 0, 0, 5, 2, false, 0},  // a required action is unassigned
-        {0, 0, 1, 3, 0, 0, 3, 0, false, 7},
+        {UP | DOWN, 0, 1, 3, 2, 4, 3, 1, false, 7},
+        {DOWN | RIGHT, CIRCLE, 1, 3, 4, 4, 3, 1, false, 7},
+        {RIGHT, CROSS, 1, 3, 3, 5, 3, 1, false, 7},
+        {LEFT, 0, 1, 3, 3, 3, 3, 1, false, 7},
+        {0, CIRCLE, 1, 3, 3, 4, 4, 2, true, 0},
+        {0, CIRCLE | CROSS, 1, 10, 10, 0, 4, 2, true, 0},  // circle acts first
+        {0, CROSS, 1, 3, 3, 4, 4, 3, false, 1},
+        {0, CIRCLE, 0, 3, 3, 4, 5, 2, false, 0},  // a required action is unassigned
+        {0, 0, 1, 3, 3, 4, 3, 0, false, 7},
     };
     for (const Case& c : cases) {
         s = screen();
@@ -149,6 +141,7 @@ TEST_F(ConfigStatesJpTest, EditingTakesTheFirstInputAndLeavesWithItsOwnButtons) 
         st<s16>(ctx(), s + 36, c.row);
         st<u16>(ctx(), s + 72, 9);
         st<u8>(ctx(), s + 69, 7);
+        for (u32 i = 0; i < 8; ++i) st<s16>(ctx(), row_of(s, i) + 4, 4);
         st<s16>(ctx(), row_of(s, 8) + 4, 1);
         st<s16>(ctx(), s + 70, 1);
         memset(g_ram + R, 0x33, 100);
@@ -158,13 +151,12 @@ TEST_F(ConfigStatesJpTest, EditingTakesTheFirstInputAndLeavesWithItsOwnButtons) 
         accepted = c.accepted;
         g_calls.clear();
         run(ctx(), func_002C6D10, s);
-        for (u32 f : {k_row_prev, k_row_next, k_row_step})
-            ASSERT_EQ(calls_on(f, f == k_row_step ? row_of(s, (u32)c.row) : s), f == c.call ? 1u : 0u) << c.keys << " " << c.pressed;
-        if (c.call == k_row_step) EXPECT_EQ((s32)first_call(k_row_step).a[1], c.step);
+        EXPECT_EQ(ld<s16>(ctx(), s + 36), c.row_after) << c.keys << " " << c.pressed;
+        EXPECT_EQ(ld<s16>(ctx(), row_of(s, (u32)c.row) + 4), c.choice_after) << c.keys << " " << c.pressed;
         EXPECT_EQ(ld<s32>(ctx(), s + 52), c.state) << c.keys << " " << c.pressed;
         EXPECT_EQ(ld<u8>(ctx(), s + 69), c.restore) << c.keys << " " << c.pressed;
         auto sounds = calls_to(k_sound_jp);
-        ASSERT_EQ(sounds.size(), c.sound ? 1u : 0u);
+        ASSERT_EQ(sounds.size(), c.sound ? 1u : 0u) << c.keys << " " << c.pressed;
         if (c.sound) {
             EXPECT_EQ(sounds[0].a[0], 0x00777000u);
             EXPECT_EQ(sounds[0].a[1], c.sound);
@@ -179,7 +171,6 @@ TEST_F(ConfigStatesJpTest, EditingTakesTheFirstInputAndLeavesWithItsOwnButtons) 
         }
         // The edited values stay in the record; nothing is put back yet.
         for (u32 i = 0; i < 100; ++i) ASSERT_EQ(ld<u8>(ctx(), R + i), 0x33u) << i;
-        EXPECT_TRUE(calls_to(k_apply).empty());
     }
 }
 
@@ -192,11 +183,14 @@ TEST_F(ConfigStatesJpTest, CircleOnTheDefaultsRowResetsThePlayerAndStaysInTheEdi
         st<s16>(g, row_of(s, 8) + 4, 0);
         return 0u;
     });
+    for (u32 i = 0; i < 18; ++i) st<s32>(ctx(), R + 28 + 4 * i, 6);
     pressed = CIRCLE;
     run(ctx(), func_002C6D10, s);
-    ASSERT_EQ(calls_to(k_defaults).size(), 1u);
-    EXPECT_EQ(first_call(k_defaults).a[0], R);
-    EXPECT_EQ(first_call(k_defaults).a[1], 1u);
+    const s32 defaults[8] = {1, 2, 3, 4, 5, 0, 6, 0};
+    for (u32 i = 0; i < 8; ++i) {
+        EXPECT_EQ(ld<s32>(ctx(), R + 64 + 4 * i), defaults[i]) << i;
+        EXPECT_EQ(ld<s32>(ctx(), R + 28 + 4 * i), 6) << i;  // player 1 keeps their entry
+    }
     EXPECT_EQ(calls_on(k_rows_load, s), 1u);
     EXPECT_EQ(ld<s16>(ctx(), s + 70), 0);
     EXPECT_EQ(ld<s32>(ctx(), s + 52), 3);
@@ -224,25 +218,23 @@ TEST_F(ConfigStatesJpTest, CancelledEditComesBackFromTheSnapshotWhenTheFadeEnds)
         memset(g_ram + owner + 128, 0x5A, 100);
         g_calls.clear();
         run(ctx(), func_002C6C90, s);  // 0.5 to 0.3: still fading
-        ASSERT_EQ(calls_to(k_fade).size(), 1u);
-        EXPECT_FLOAT_EQ(first_call(k_fade).f12, 0.3f);
-        EXPECT_EQ(first_call(k_fade).a[0], s);
+        EXPECT_FLOAT_EQ(ld_f(ctx(), s + 56), 0.3f);
+        ASSERT_FALSE(calls_to(k_alpha_jp).empty());  // the page's parts take the level
+        EXPECT_FLOAT_EQ(first_call(k_alpha_jp).f12, 0.3f);
         EXPECT_EQ(ld<s32>(ctx(), s + 52), 4);
         EXPECT_EQ(ld<u8>(ctx(), R), 0x33u);
         EXPECT_TRUE(calls_to(k_menu_build).empty());
 
-        st_f(ctx(), s + 56, 0.1f);  // the fade function stores the level; here the test does
+        st_f(ctx(), s + 56, 0.1f);
         g_calls.clear();
         run(ctx(), func_002C6C90, s);
-        EXPECT_FLOAT_EQ(first_call(k_fade).f12, 0.0f);
+        EXPECT_FLOAT_EQ(ld_f(ctx(), s + 56), 0.0f);
         EXPECT_EQ(ld<s32>(ctx(), s + 52), 1);
         EXPECT_EQ(ld<u8>(ctx(), s + 68), 0u);
         EXPECT_EQ(ld<u8>(ctx(), owner + 60), 1u);
         EXPECT_EQ(calls_on(k_menu_build, s), 1u);
         EXPECT_EQ(ld<u8>(ctx(), s + 69), pending);  // kept until the next edit starts
         for (u32 i = 0; i < 100; ++i) ASSERT_EQ(ld<u8>(ctx(), R + i), pending ? 0x5Au : 0x33u) << i;
-        EXPECT_EQ(calls_to(k_apply).size(), pending ? 1u : 0u);
-        if (pending) EXPECT_EQ(first_call(k_apply).a[0], R);
         EXPECT_EQ(calls_on(k_rows_load, s), pending ? 1u : 0u);
     }
 }
