@@ -118,15 +118,15 @@ GUEST_DECLARE_EU(func_0031EFA0);  // current entry of an object with its vtable 
 GUEST_DECLARE_EU(func_0031F080);  // forward link test
 GUEST_DECLARE_EU(func_0031F140);  // backward link test
 GUEST_DECLARE_EU(func_0031F170);  // backward walk
-GUEST_DECLARE_EU(func_0031F200);  // set the current entry and centre the window
-GUEST_DECLARE_EU(func_0031F2B0);  // first record of a value
+GUEST_DECLARE2(func_0031F200, 0x0031F200, 0x00323FD0);  // set the current entry and centre the window
+GUEST_DECLARE2(func_0031F2B0, 0x0031F2B0, 0x00324080);  // first record of a value
 GUEST_DECLARE_EU(func_0031F2F0);  // record marked
-GUEST_DECLARE_EU(func_0031F320);  // current record marked
-GUEST_DECLARE_EU(func_0031F380);  // choose the current entry
-GUEST_DECLARE_EU(func_0031F3C0);  // chosen record's value
-GUEST_DECLARE_EU(func_0031F3E0);  // chosen record index
-GUEST_DECLARE_EU(func_0031F3F0);  // current record's value
-GUEST_DECLARE_EU(func_0031F450);  // current record's state
+GUEST_DECLARE2(func_0031F320, 0x0031F320, 0x003240F0);  // current record marked
+GUEST_DECLARE2(func_0031F380, 0x0031F380, 0x00324150);  // choose the current entry
+GUEST_DECLARE2(func_0031F3C0, 0x0031F3C0, 0x00324190);  // chosen record's value
+GUEST_DECLARE2(func_0031F3E0, 0x0031F3E0, 0x003241B0);  // chosen record index
+GUEST_DECLARE2(func_0031F3F0, 0x0031F3F0, 0x003241C0);  // current record's value
+GUEST_DECLARE2(func_0031F450, 0x0031F450, 0x00324220);  // current record's state
 GUEST_DECLARE_EU(func_0031F4B0);  // per-frame step
 GUEST_DECLARE_EU(func_0031F610);  // clean-up
 GUEST_DECLARE_EU(func_0031F660);  // horizontal set-up
@@ -219,9 +219,9 @@ GUEST_DECLARE_EU(func_00152580);  // CompositeElement constructor
 GUEST_DECLARE_EU(func_00152760);  // element list opacity
 GUEST_DECLARE_EU(func_001CA9B0);  // pointer array append
 GUEST_DECLARE_EU(func_001CA990);  // pointer array remove
-GUEST_DECLARE_EU(func_001419B0);  // draw readiness
-GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
-GUEST_DECLARE_EU(func_002AC130);  // identity matrix
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw readiness
+GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
 GUEST_DECLARE_EU(func_002A1E20);  // mark a node dirty
 GUEST_DECLARE_EU(func_00308550);  // the ambient light of an id
 

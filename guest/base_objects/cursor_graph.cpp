@@ -125,7 +125,7 @@ GUEST_FUNCTION_EU(0x0031F170, 0x90, func_0031F170) {
 }
 
 // Set the current entry (only a selectable one) and centre the window on it in any case.
-GUEST_FUNCTION_EU(0x0031F200, 0xB0, func_0031F200) {
+GUEST_FUNCTION2(0x0031F200, 0xB0, 0x00323FD0, 0xB0, func_0031F200) {
     u32 graph = arg<0>(ctx);
     s32 e = (s16)arg<1>(ctx);
     vcall(ctx, CursorGraph::cursor.get(ctx, graph), 8, CellCursor::slot_set, self, e);
@@ -136,7 +136,7 @@ GUEST_FUNCTION_EU(0x0031F200, 0xB0, func_0031F200) {
     CursorGraph::first.set(ctx, graph, first);
 }
 
-GUEST_FUNCTION_EU(0x0031F2B0, 0x40, func_0031F2B0) {
+GUEST_FUNCTION2(0x0031F2B0, 0x40, 0x00324080, 0x40, func_0031F2B0) {
     u32 graph = arg<0>(ctx);
     s32 value = arg<1, s32>(ctx);
     s32 count = CursorGraph::count.get(ctx, graph);
@@ -154,31 +154,31 @@ GUEST_FUNCTION_EU(0x0031F2F0, 0x30, func_0031F2F0) {
     ret(ctx, CursorRecord::state.get(ctx, cursor_graph_record(ctx, arg<0>(ctx), arg<1, s32>(ctx))) == 3 ? 1u : 0u);
 }
 
-GUEST_FUNCTION_EU(0x0031F320, 0x60, func_0031F320) {
+GUEST_FUNCTION2(0x0031F320, 0x60, 0x003240F0, 0x60, func_0031F320) {
     u32 graph = arg<0>(ctx);
     s32 cur = cursor_graph_current(ctx, graph, self);
     ret(ctx, CursorRecord::state.get(ctx, cursor_graph_record(ctx, graph, cur)) == 3 ? 1u : 0u);
 }
 
-GUEST_FUNCTION_EU(0x0031F380, 0x40, func_0031F380) {
+GUEST_FUNCTION2(0x0031F380, 0x40, 0x00324150, 0x40, func_0031F380) {
     u32 graph = arg<0>(ctx);
     CursorGraph::chosen.set(ctx, graph, cursor_graph_current(ctx, graph, self));
 }
 
-GUEST_FUNCTION_EU(0x0031F3C0, 0x20, func_0031F3C0) {
+GUEST_FUNCTION2(0x0031F3C0, 0x20, 0x00324190, 0x20, func_0031F3C0) {
     u32 graph = arg<0>(ctx);
     ret(ctx, (u32)CursorRecord::value.get(ctx, cursor_graph_record(ctx, graph, CursorGraph::chosen.get(ctx, graph))));
 }
 
-GUEST_FUNCTION_EU(0x0031F3E0, 0x10, func_0031F3E0) { ret(ctx, (u32)CursorGraph::chosen.get(ctx, arg<0>(ctx))); }
+GUEST_FUNCTION2(0x0031F3E0, 0x10, 0x003241B0, 0x10, func_0031F3E0) { ret(ctx, (u32)CursorGraph::chosen.get(ctx, arg<0>(ctx))); }
 
-GUEST_FUNCTION_EU(0x0031F3F0, 0x60, func_0031F3F0) {
+GUEST_FUNCTION2(0x0031F3F0, 0x60, 0x003241C0, 0x60, func_0031F3F0) {
     u32 graph = arg<0>(ctx);
     s32 cur = cursor_graph_current(ctx, graph, self);
     ret(ctx, (u32)CursorRecord::value.get(ctx, cursor_graph_record(ctx, graph, cur)));
 }
 
-GUEST_FUNCTION_EU(0x0031F450, 0x60, func_0031F450) {
+GUEST_FUNCTION2(0x0031F450, 0x60, 0x00324220, 0x60, func_0031F450) {
     u32 graph = arg<0>(ctx);
     s32 cur = cursor_graph_current(ctx, graph, self);
     ret(ctx, (u32)CursorRecord::state.get(ctx, cursor_graph_record(ctx, graph, cur)));

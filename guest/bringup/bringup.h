@@ -187,7 +187,7 @@ GUEST_DECLARE_EU(func_00138B30);  // frame_step
 GUEST_DECLARE(func_00138DE0);  // the PadTask
 GUEST_DECLARE2(func_0013E080, 0x0013E080, 0x0013E260);  // buttons held now
 GUEST_DECLARE_EU(func_0013E260);  // history entry behind the write index
-GUEST_DECLARE_EU(func_0013E630);  // vec4_set_f
+GUEST_DECLARE2(func_0013E630, 0x0013E630, 0x0013E810);  // vec4_set_f
 // The engine.
 GUEST_DECLARE_EU(func_002AA340);  // registry look-up
 GUEST_DECLARE_EU(func_002AA3D0);  // registry insert

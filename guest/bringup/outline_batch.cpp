@@ -98,7 +98,7 @@ GUEST_FUNCTION_EU(0x0023BA20, 0x10, func_0023BA20) { ta_enter(ctx, arg<0>(ctx) -
 GUEST_FUNCTION_EU(0x0023BA30, 0x10, func_0023BA30) { ta_enter(ctx, arg<0>(ctx) - OutlineBatch::test, func_00238830); }
 
 GUEST_FUNCTION_EU(0x0023BA60, 0x10, func_0023BA60) {}
-GUEST_FUNCTION_EU(0x0023BA70, 0x10, func_0023BA70) {}
+GUEST_FUNCTION2(0x0023BA70, 0x10, 0x0023E9B0, 0x10, func_0023BA70) {}
 GUEST_FUNCTION_EU(0x0023BA80, 0x10, func_0023BA80) {}
 
 }  // namespace guest

@@ -4,7 +4,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
+GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
 GUEST_DECLARE_EU(func_0014CFE0);  // 2D element constructor
 GUEST_DECLARE_EU(func_0014CEA0);  // 2D element destructor
 

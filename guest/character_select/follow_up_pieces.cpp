@@ -10,8 +10,8 @@ GUEST_DECLARE_EU(func_0013A040);  // Task constructor
 GUEST_DECLARE_EU(func_00321210);  // BaseObject constructor
 GUEST_DECLARE_EU(func_0031EFD0);  // cursor graph: the cell some steps away
 GUEST_DECLARE_EU(func_0031F0B0);  // cursor graph: the next cell
-GUEST_DECLARE_EU(func_0031F200);  // cursor graph: make a cell current
-GUEST_DECLARE_EU(func_0031F3E0);  // cursor graph: the chosen record index
+GUEST_DECLARE2(func_0031F200, 0x0031F200, 0x00323FD0);  // cursor graph: make a cell current
+GUEST_DECLARE2(func_0031F3E0, 0x0031F3E0, 0x003241B0);  // cursor graph: the chosen record index
 GUEST_DECLARE_EU(func_00313770);  // play a sound entry
 
 namespace {

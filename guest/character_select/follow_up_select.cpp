@@ -18,7 +18,7 @@ GUEST_DECLARE2(func_00162130, 0x00162130, 0x00162D30);  // LayoutView set_viewpo
 GUEST_DECLARE_EU(func_002A0780);  // view part viewport
 GUEST_DECLARE_EU(func_0030CC50);  // triangle wave step
 GUEST_DECLARE_EU(func_0030E810);  // sprite owner: set time and step records
-GUEST_DECLARE_EU(func_0030E910);  // sprite owner: place
+GUEST_DECLARE2(func_0030E910, 0x0030E910, 0x00313800);  // sprite owner: place
 GUEST_DECLARE_EU(func_0030F550);  // sprite owner: record frame
 GUEST_DECLARE2(func_0031F200, 0x0031F200, 0x00323FD0);  // cursor graph: make a cell current
 GUEST_DECLARE2(func_0031F2B0, 0x0031F2B0, 0x00324080);  // cursor graph: the cell of a value

@@ -76,7 +76,7 @@ GUEST_FUNCTION2(0x0017C2E0, 0xF0, 0x0017D200, 0xF0, func_0017C2E0) {
     st<s32>(ctx, e + 4, 1);
 }
 
-GUEST_FUNCTION_EU(0x0017C240, 0xA0, func_0017C240) {
+GUEST_FUNCTION2(0x0017C240, 0xA0, 0x0017D160, 0xA0, func_0017C240) {
     u32 list = arg<0>(ctx);
     s32 i = arg<1, s32>(ctx);
     if (!index_list_valid(ctx, list, i)) return;

@@ -5,10 +5,10 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0031F3E0);  // cursor graph: current record index
-GUEST_DECLARE_EU(func_0031F450);
+GUEST_DECLARE2(func_0031F3E0, 0x0031F3E0, 0x003241B0);  // cursor graph: current record index
+GUEST_DECLARE2(func_0031F450, 0x0031F450, 0x00324220);
 GUEST_DECLARE2(func_0031EFD0, 0x0031EFD0, 0x00323DA0);  // cursor graph: the cell a move reaches
-GUEST_DECLARE_EU(func_0031F200);  // cursor graph: move to a cell
+GUEST_DECLARE2(func_0031F200, 0x0031F200, 0x00323FD0);  // cursor graph: move to a cell
 GUEST_DECLARE_EU(func_00313770);  // play a sound entry
 GUEST_DECLARE_EU(func_0030F550);
 GUEST_DECLARE_EU(func_0030F310);

@@ -14,9 +14,9 @@ GUEST_DECLARE_EU(func_0015CEB0);  // view transform rebuild
 GUEST_DECLARE2(func_00162130, 0x00162130, 0x00162D30);  // LayoutView set_viewport
 GUEST_DECLARE_EU(func_002A0780);  // view part viewport
 GUEST_DECLARE_EU(func_0030E810);  // sprite owner: set time and step records
-GUEST_DECLARE_EU(func_0030E910);  // sprite owner: place
+GUEST_DECLARE2(func_0030E910, 0x0030E910, 0x00313800);  // sprite owner: place
 GUEST_DECLARE_EU(func_0030CC50);  // triangle wave step
-GUEST_DECLARE_EU(func_0031F3E0);
+GUEST_DECLARE2(func_0031F3E0, 0x0031F3E0, 0x003241B0);
 
 constexpr f32 side_update_far = 13.200001f;
 constexpr u32 side_update_pal_scale = 0x0041A720;

@@ -9,7 +9,7 @@ namespace guest {
 GUEST_DECLARE_EU(func_0014EE30);  // take a sprite frame
 GUEST_DECLARE_EU(func_0030D620);  // rebuild a piece's quad
 GUEST_DECLARE_EU(func_002A1E20);  // mark a node and its children dirty
-GUEST_DECLARE_EU(func_0031F3E0);  // the cursor graph's current record index
+GUEST_DECLARE2(func_0031F3E0, 0x0031F3E0, 0x003241B0);  // the cursor graph's current record index
 
 constexpr u32 strip_frame_lower = 139, strip_frame_upper = 140, strip_frame_locked = 45;
 constexpr u32 strip_highlight_frames = 0x004FF858;

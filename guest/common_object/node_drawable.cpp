@@ -92,7 +92,7 @@ GUEST_FUNCTION_EU(0x001E9F70, 0x60, func_001E9F70) {
     ret(ctx, n);
 }
 
-GUEST_FUNCTION_EU(0x00183610, 0x30, func_00183610) {
+GUEST_FUNCTION2(0x00183610, 0x30, 0x00184550, 0x30, func_00183610) {
     u32 m = arg<0>(ctx);
     call(ctx, func_002AC130, self, m);
     ret(ctx, m);

@@ -22,8 +22,11 @@ void common_level_store(GuestContext* ctx, u32 o, const CommonLevel& l) {
 
 namespace {
 
+// The cursor table moves with the member vtables in the Japanese release.
+constexpr DataAddr common_object_base_vt_cursor{TrackCursor::vt_cursor};
+
 void common_object_base_cursor_build(GuestContext* ctx, u32 c) {
-    TrackCursor::vtable.set(ctx, c, TrackCursor::vt_cursor);
+    TrackCursor::vtable.set(ctx, c, common_object_base_vt_cursor);
     TrackSet::data.set(ctx, c, 0);
     TrackSet::types.set(ctx, c, 0);
     TrackSet::loop.set(ctx, c, 0);
@@ -123,7 +126,7 @@ GUEST_FUNCTION_EU(0x001849F0, 0x2A0, func_001849F0) {
 }
 GUEST_ENTRY_EU(0x00184C00, func_001849F0);
 
-GUEST_FUNCTION_EU(0x001B3F30, 0x20, func_001B3F30) {
+GUEST_FUNCTION2(0x001B3F30, 0x20, 0x001B5360, 0x20, func_001B3F30) {
     u32 c = arg<0>(ctx);
     common_object_base_cursor_build(ctx, c);
     ret(ctx, c);
@@ -145,7 +148,7 @@ GUEST_FUNCTION_EU(0x00184C90, 0x10, func_00184C90) {
     TrackSet::types.set(ctx, c, 0);
 }
 
-GUEST_FUNCTION_EU(0x001B3EF0, 0x40, func_001B3EF0) {
+GUEST_FUNCTION2(0x001B3EF0, 0x40, 0x001B5320, 0x40, func_001B3EF0) {
     u32 t = arg<0>(ctx);
     common_object_base_track_build(ctx, t, self);
     ret(ctx, t);

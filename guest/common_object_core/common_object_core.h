@@ -12,6 +12,7 @@
 #include "guest/engine/node.h"
 #include "guest/game_sound/game_sound.h"
 #include "guest/object_lists/object_lists.h"
+#include "guest/release_layout.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -77,7 +78,7 @@ constexpr u32 offset_row = 48;
 constexpr Field<u32, 64> data;
 constexpr Field<f32, 68> time;
 constexpr Field<u32, 72> vtable;
-constexpr u32 vt_track = 0x004D0AC0;
+constexpr DataAddr vt_track{0x004D0AC0};
 constexpr u32 slot_release = 12;
 }  // namespace MatrixTrack
 
@@ -462,9 +463,9 @@ GUEST_DECLARE_EU(func_001B3F50);  // RenderStateObject constructor
 GUEST_DECLARE_EU(func_00183290);  // its destructor
 GUEST_DECLARE_EU(func_001B3AD0);  // CommonObjectBase constructor
 GUEST_DECLARE_EU(func_001849F0);  // its destructor
-GUEST_DECLARE_EU(func_001B3F30);  // TrackCursor constructor
+GUEST_DECLARE2(func_001B3F30, 0x001B3F30, 0x001B5360);  // TrackCursor constructor
 GUEST_DECLARE_EU(func_00185200);  // its destructor
-GUEST_DECLARE_EU(func_001B3EF0);  // MatrixTrack constructor
+GUEST_DECLARE2(func_001B3EF0, 0x001B3EF0, 0x001B5320);  // MatrixTrack constructor
 GUEST_DECLARE_EU(func_00185270);  // its destructor
 GUEST_DECLARE_EU(func_001B38B0);  // CommonObjectBaseExt constructor
 GUEST_DECLARE_EU(func_00185000);  // its destructor
@@ -516,7 +517,7 @@ GUEST_DECLARE_EU(func_002A25B0);  // VertexStream constructor
 GUEST_DECLARE_EU(func_002A2540);  // VertexStream destructor
 GUEST_DECLARE_EU(func_002A5950);  // the ElementList's member destructor
 GUEST_DECLARE_EU(func_002AB240);  // PointerArray release
-GUEST_DECLARE_EU(func_002AC130);  // identity matrix
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
 GUEST_DECLARE_EU(func_002ABB90);  // Matrix4 product A x B
 GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
 GUEST_DECLARE_EU(func_002AD200);  // cross product
@@ -526,7 +527,7 @@ GUEST_DECLARE_EU(func_00240890);  // remove every child node
 GUEST_DECLARE_EU(func_00240930);  // remove a child node
 GUEST_DECLARE_EU(func_00240980);  // add a child node
 GUEST_DECLARE_EU(func_002A1E20);  // mark a subtree dirty
-GUEST_DECLARE_EU(func_00149480);  // Vector4 (0, 0, 0, 1)
+GUEST_DECLARE2(func_00149480, 0x00149480, 0x00149680);  // Vector4 (0, 0, 0, 1)
 GUEST_DECLARE_EU(func_00152580);  // composite element constructor
 GUEST_DECLARE_EU(func_00152660);  // its member's destructor
 GUEST_DECLARE_EU(func_00150190);  // ElementList destructor

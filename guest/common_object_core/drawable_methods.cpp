@@ -9,14 +9,14 @@ namespace guest {
 
 GUEST_DECLARE_EU(func_001EA710);  // additive blend preset
 GUEST_DECLARE_EU(func_001EA4D0);  // test preset: alpha NEVER 128, RGB only, depth GEQUAL
-GUEST_DECLARE_EU(func_001419B0);  // draw entry state, settling a detached one
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw entry state, settling a detached one
 GUEST_DECLARE_EU(func_00139590);  // the SystemObject
 GUEST_DECLARE_EU(func_002B0F40);  // blend packet send
 GUEST_DECLARE_EU(func_002B12C0);  // test packet send
 GUEST_DECLARE_EU(func_002B79D0);  // unbind a render member
 GUEST_DECLARE_EU(func_002B7A10);  // bind a render member
 GUEST_DECLARE_EU(func_002AAE30);  // PointerArray element
-GUEST_DECLARE_EU(func_002AB090);  // PointerArray insert
+GUEST_DECLARE2(func_002AB090, 0x002AB090, 0x002ADFE0);  // PointerArray insert
 GUEST_DECLARE_EU(func_002A3210);  // remove a node from every list of an owner
 
 // The drawable base's record names +608 `group` (the draw-list owner) and +620 `colour_record`

@@ -85,7 +85,7 @@ GUEST_FUNCTION_EU(0x002A5740, 0x80, func_002A5740) {
 }
 
 // ---- Node attachment and the EngineCallback -------------------------------------------------------
-GUEST_FUNCTION_EU(0x002A35D0, 0x30, func_002A35D0) {
+GUEST_FUNCTION2(0x002A35D0, 0x30, 0x002A6520, 0x30, func_002A35D0) {
     u32 node = arg<0>(ctx), attachment = arg<1>(ctx);
     st<u32>(ctx, node + 236, attachment);
     u32 flags = Node::flags.get(ctx, node);

@@ -39,7 +39,7 @@ Matrix4Sincos matrix4_sincos(GuestContext* ctx, f32 angle, u32 self) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x002AC130, 0x50, func_002AC130) {
+GUEST_FUNCTION2(0x002AC130, 0x50, 0x002AF080, 0x50, func_002AC130) {
     u32 m = arg<0>(ctx);
     vu0_begin(ctx, self);
     st_vec(ctx, m + 48, {{0, 0, 0, 1.0f}});

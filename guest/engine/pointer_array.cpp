@@ -18,7 +18,7 @@ void pointer_array_close(GuestContext* ctx, u32 array, s32 k, s32 count) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x002AB2A0, 0x70, func_002AB2A0) {
+GUEST_FUNCTION2(0x002AB2A0, 0x70, 0x002AE1F0, 0x70, func_002AB2A0) {
     u32 array = arg<0>(ctx);
     s32 capacity = arg<1, s32>(ctx);
     s32 growth = arg<2, s32>(ctx);
@@ -42,7 +42,7 @@ GUEST_FUNCTION_EU(0x002AB240, 0x60, func_002AB240) {
     ret(ctx, array);
 }
 
-GUEST_FUNCTION_EU(0x002AB090, 0x1B0, func_002AB090) {
+GUEST_FUNCTION2(0x002AB090, 0x1B0, 0x002ADFE0, 0x1B0, func_002AB090) {
     u32 array = arg<0>(ctx);
     u32 value = arg<1>(ctx);
     s32 i = arg<2, s32>(ctx);

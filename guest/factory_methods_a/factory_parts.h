@@ -13,7 +13,7 @@ GUEST_DECLARE_EU(func_001B56D0);  // part list clear
 GUEST_DECLARE_EU(func_001EAC90);  // CommonPart reset with its id
 GUEST_DECLARE_EU(func_001ED2A0);  // common base reset
 GUEST_DECLARE_EU(func_001EBB90);  // NodeDrawable reset with its id and a float
-GUEST_DECLARE_EU(func_0013E630);  // Vector4 from four floats
+GUEST_DECLARE2(func_0013E630, 0x0013E630, 0x0013E810);  // Vector4 from four floats
 GUEST_DECLARE_EU(func_001811E0);  // axis record set
 GUEST_DECLARE_EU(func_002AD200);  // cross product
 GUEST_DECLARE_EU(func_002AD410);  // normalise xyz in place

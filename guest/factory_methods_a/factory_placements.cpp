@@ -13,7 +13,7 @@ GUEST_DECLARE_EU(func_0013AD00);  // rotate about Z
 GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
 GUEST_DECLARE_EU(func_00194460);  // random next
 GUEST_DECLARE_EU(func_002ABB90);  // matrix product
-GUEST_DECLARE_EU(func_002AC130);  // identity
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity
 GUEST_DECLARE_EU(func_00180BE0);  // scale by three floats at an address
 
 namespace {

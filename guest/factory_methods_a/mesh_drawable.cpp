@@ -11,7 +11,7 @@ GUEST_DECLARE(func_001004B0);     // game heap release
 GUEST_DECLARE(func_00102580);     // array construction
 GUEST_DECLARE(func_001022C0);     // array deletion
 GUEST_DECLARE(func_00139590);     // the system object
-GUEST_DECLARE_EU(func_001419B0);  // draw entry ready
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw entry ready
 GUEST_DECLARE_EU(func_00141A10);  // draw entry reset
 GUEST_DECLARE_EU(func_001417A0);  // store a word
 GUEST_DECLARE_EU(func_00140230);  // model record streams
@@ -29,7 +29,7 @@ GUEST_DECLARE_EU(func_001EA3F0);  // alpha test with a reference
 GUEST_DECLARE_EU(func_00240980);  // add a child node
 GUEST_DECLARE_EU(func_00240930);  // remove a child node
 GUEST_DECLARE_EU(func_002AAE30);  // pointer array entry
-GUEST_DECLARE_EU(func_002AB090);  // pointer array insert
+GUEST_DECLARE2(func_002AB090, 0x002AB090, 0x002ADFE0);  // pointer array insert
 GUEST_DECLARE_EU(func_002A3210);  // remove a node from every layer
 GUEST_DECLARE_EU(func_0016B870);  // the drawable's destructor
 

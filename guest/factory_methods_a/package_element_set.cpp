@@ -138,13 +138,13 @@ GUEST_FUNCTION_EU(0x001F2260, 0x80, func_001F2260) {
     }
 }
 
-GUEST_FUNCTION_EU(0x001F22E0, 0x40, func_001F22E0) {
+GUEST_FUNCTION2(0x001F22E0, 0x40, 0x001F4120, 0x40, func_001F22E0) {
     u32 set = arg<0>(ctx), list = arg<1>(ctx);
     u32 last = (u32)PackageElementSet::count.get(ctx, set) - 1;
     vcall(ctx, list, 276, 36, self, PackageElementSet::records.get(ctx, set) + PackageElementSet::record_size * last);
 }
 
-GUEST_FUNCTION_EU(0x001F2320, 0xA0, func_001F2320) {
+GUEST_FUNCTION2(0x001F2320, 0xA0, 0x001F4160, 0xA0, func_001F2320) {
     u32 set = arg<0>(ctx), list = arg<1>(ctx);
     u32 records = PackageElementSet::records.get(ctx, set);
     for (u32 i = 0; i < PackageElementSet::count.get(ctx, set) && i < ld<u16>(ctx, list + 264); ++i) {

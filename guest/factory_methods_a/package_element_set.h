@@ -26,8 +26,8 @@ GUEST_DECLARE_EU(func_001F1E90);  // restore colours
 GUEST_DECLARE_EU(func_001F1FC0);  // save colours
 GUEST_DECLARE_EU(func_001F2090);  // set the colour mode
 GUEST_DECLARE_EU(func_001F2260);  // offer the textures to an object
-GUEST_DECLARE_EU(func_001F22E0);  // give the last texture to an element list
-GUEST_DECLARE_EU(func_001F2320);  // give the textures to a list's elements
+GUEST_DECLARE2(func_001F22E0, 0x001F22E0, 0x001F4120);  // give the last texture to an element list
+GUEST_DECLARE2(func_001F2320, 0x001F2320, 0x001F4160);  // give the textures to a list's elements
 GUEST_DECLARE_EU(func_001F23C0);  // release
 GUEST_DECLARE_EU(func_001F2450);  // load and set every texture up
 GUEST_DECLARE_EU(func_001F2520);  // load

@@ -22,7 +22,7 @@ GUEST_DECLARE_EU(func_00150D60);  // 768-byte composite element constructor
 GUEST_DECLARE_EU(func_00152580);  // 960-byte composite element constructor
 GUEST_DECLARE_EU(func_00155540);  // fill an AnimationSet from model data
 GUEST_DECLARE_EU(func_001559F0);  // AnimationSet constructor
-GUEST_DECLARE_EU(func_00156870);  // ResourcePackage entry size
+GUEST_DECLARE2(func_00156870, 0x00156870, 0x001573C0);  // ResourcePackage entry size
 GUEST_DECLARE_EU(func_001569F0);  // ResourcePackage attach
 GUEST_DECLARE_EU(func_00156AA0);  // package magic test
 GUEST_DECLARE_EU(func_00156AD0);  // ResourcePackage reset

@@ -396,7 +396,7 @@ GUEST_DECLARE_EU(func_0013E430);
 GUEST_DECLARE_EU(func_0013E570);
 GUEST_DECLARE_EU(func_0013E5B0);
 GUEST_DECLARE_EU(func_0013E5D0);
-GUEST_DECLARE_EU(func_0013E630);
+GUEST_DECLARE2(func_0013E630, 0x0013E630, 0x0013E810);
 GUEST_DECLARE_EU(func_0013E990);
 GUEST_DECLARE_EU(func_0013F0A0);
 GUEST_DECLARE_EU(func_0013F180);
@@ -442,7 +442,7 @@ GUEST_DECLARE_EU(func_002A2CC0);  // colour stream set-up
 GUEST_DECLARE_EU(func_002A2D80);  // texture-coordinate stream set-up
 GUEST_DECLARE_EU(func_002A2E40);  // normal stream set-up
 GUEST_DECLARE_EU(func_002A2F00);  // position stream set-up
-GUEST_DECLARE_EU(func_002A35D0);  // node attachment
+GUEST_DECLARE2(func_002A35D0, 0x002A35D0, 0x002A6520);  // node attachment
 GUEST_DECLARE_EU(func_002A3600);  // node class destructor
 GUEST_DECLARE_EU(func_002A36E0);  // node class constructor
 GUEST_DECLARE_EU(func_002A4140);  // the pad object of a port and slot

@@ -100,7 +100,7 @@ GUEST_FUNCTION_EU(0x0013E5D0, 0x60, func_0013E5D0) {
     st128(ctx, to, ld128(ctx, v));
 }
 
-GUEST_FUNCTION_EU(0x0013E630, 0x20, func_0013E630) {
+GUEST_FUNCTION2(0x0013E630, 0x20, 0x0013E810, 0x20, func_0013E630) {
     u32 v = arg<0>(ctx);
     sticks_vec(ctx, v, arg_f<0>(ctx), arg_f<1>(ctx), arg_f<2>(ctx), arg_f<3>(ctx));
     ret(ctx, v);

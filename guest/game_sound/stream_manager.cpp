@@ -271,7 +271,7 @@ GUEST_FUNCTION_EU(0x001B8080, 0x90, func_001B8080) {
     else if (pause != 0 && !paused) call(ctx, func_0029D070, self, w);
 }
 
-GUEST_FUNCTION_EU(0x001B8110, 0x80, func_001B8110) {
+GUEST_FUNCTION2(0x001B8110, 0x80, 0x001B9410, 0x80, func_001B8110) {
     u32 w = StreamChannel::wrapper.get(ctx, arg<0>(ctx));
     if (w == 0) return ret(ctx, 0);
     u32 status = call(ctx, func_002556F8, self, StreamWrapper::handle.get(ctx, w));

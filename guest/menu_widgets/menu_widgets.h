@@ -16,7 +16,7 @@ GUEST_DECLARE_EU(func_00139F30);   // task_destruct
 GUEST_DECLARE_EU(func_00139AB0);   // task_end
 GUEST_DECLARE_EU(func_0013AA20);   // get_scheduler
 GUEST_DECLARE_EU(func_0013A4F0);   // task_start
-GUEST_DECLARE_EU(func_00141AA0);   // object_construct (RootObject)
+GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);   // object_construct (RootObject)
 GUEST_DECLARE_EU(func_0014E400);   // 2D sprite element constructor
 GUEST_DECLARE_EU(func_0022AC70);   // variant package entry by id
 GUEST_DECLARE_EU(func_00223D10);   // MenuItemText destructor
@@ -258,7 +258,7 @@ KV_INLINE u32 mw_element_root_call(GuestContext* ctx, u32 element, u32 slot, u32
     return vcall(ctx, ld<u32>(ctx, element + 12), 16, slot, ra, value);
 }
 
-GUEST_DECLARE_EU(func_001419B0);   // draw_entry_ready
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);   // draw_entry_ready
 
 // What every part does for its own RootObject and its two text elements; the frame and image
 // parts add their own elements around it.

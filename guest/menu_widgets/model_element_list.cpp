@@ -5,7 +5,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_001419B0);   // draw_entry_ready
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);   // draw_entry_ready
 GUEST_DECLARE_EU(func_0013FEC0);   // the material block of model data
 GUEST_DECLARE_EU(func_001417A0);   // part reference flags
 GUEST_DECLARE_EU(func_00140230);   // model_build_streams
@@ -26,7 +26,7 @@ GUEST_DECLARE_EU(func_002B3100);   // kind-0 KindParam constructor
 GUEST_DECLARE_EU(func_002B3040);   // kind-1 KindParam constructor
 GUEST_DECLARE_EU(func_001CA9B0);   // parameter list append
 GUEST_DECLARE_EU(func_001CA990);   // parameter list remove
-GUEST_DECLARE_EU(func_002AC130);   // Matrix4 identity
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);   // Matrix4 identity
 GUEST_DECLARE_EU(func_002ABA00);   // transpose the 3x3 part
 GUEST_DECLARE_EU(func_002ACE80);   // vector times matrix
 GUEST_DECLARE_EU(func_002AD410);   // normalise x, y, z

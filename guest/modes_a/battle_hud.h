@@ -83,7 +83,7 @@ GUEST_DECLARE2(func_0030F550, 0x0030F550, 0x00314440);  // a sprite takes a fram
 GUEST_DECLARE_EU(func_0030EC50);  // sprite owner rebuild
 GUEST_DECLARE_EU(func_0030E580);  // digit sprites
 GUEST_DECLARE_EU(func_0030E810);  // sprite owner animation time
-GUEST_DECLARE_EU(func_0030E910);  // sprite owner place
+GUEST_DECLARE2(func_0030E910, 0x0030E910, 0x00313800);  // sprite owner place
 GUEST_DECLARE(func_00100670);     // game heap allocation
 GUEST_DECLARE(func_00100530);     // array allocation
 GUEST_DECLARE(func_00102580);     // array construction

@@ -224,7 +224,7 @@ GUEST_FUNCTION_EU(0x0031EA10, 0x50, func_0031EA10) {
 GUEST_FUNCTION_EU(0x0031EA60, 0x10, func_0031EA60) { ret_f(ctx, GaugeRecord::round_decay.get(ctx, arg<0>(ctx))); }
 GUEST_FUNCTION_EU(0x0031EA70, 0x10, func_0031EA70) { GaugeRecord::round_decay.set(ctx, arg<0>(ctx), arg_f<0>(ctx)); }
 GUEST_FUNCTION_EU(0x0031EA80, 0x10, func_0031EA80) { ret_f(ctx, GaugeRecord::round_value.get(ctx, arg<0>(ctx))); }
-GUEST_FUNCTION_EU(0x0031EA90, 0x10, func_0031EA90) { GaugeRecord::round_value.set(ctx, arg<0>(ctx), arg_f<0>(ctx)); }
+GUEST_FUNCTION2(0x0031EA90, 0x10, 0x00323880, 0x10, func_0031EA90) { GaugeRecord::round_value.set(ctx, arg<0>(ctx), arg_f<0>(ctx)); }
 GUEST_FUNCTION_EU(0x0031EAA0, 0x10, func_0031EAA0) { ret_f(ctx, GaugeRecord::gain_hold.get(ctx, arg<0>(ctx))); }
 GUEST_FUNCTION_EU(0x0031EAB0, 0x10, func_0031EAB0) { GaugeRecord::gain_hold.set(ctx, arg<0>(ctx), arg_f<0>(ctx)); }
 

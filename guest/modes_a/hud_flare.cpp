@@ -54,7 +54,7 @@ GUEST_DECLARE_EU(func_002267C0);  // curve target
 GUEST_DECLARE_EU(func_002267B0);  // curve elapsed
 GUEST_DECLARE_EU(func_002267A0);  // curve duration
 GUEST_DECLARE_EU(func_00226750);  // set a bit
-GUEST_DECLARE_EU(func_001419B0);  // draw entry state
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw entry state
 GUEST_DECLARE_EU(func_00194460);  // the game's MT19937 generator
 GUEST_DECLARE(sinf, 0x0011F6F0);
 GUEST_DECLARE_JP(cosf, 0x0011F450);

@@ -111,7 +111,7 @@ GUEST_FUNCTION_EU(0x00319C10, 0x10, func_00319C10) {
     AttackInfo::sound_positional.set(ctx, arg<0>(ctx), (u8)arg<1>(ctx));
     AttackInfo::sound.set(ctx, arg<0>(ctx), (u16)arg<2>(ctx));
 }
-GUEST_FUNCTION_EU(0x00319C20, 0x10, func_00319C20) { AttackInfo::set1_code.set(ctx, arg<0>(ctx), (u16)arg<1>(ctx)); }
+GUEST_FUNCTION2(0x00319C20, 0x10, 0x0031E960, 0x10, func_00319C20) { AttackInfo::set1_code.set(ctx, arg<0>(ctx), (u16)arg<1>(ctx)); }
 
 // The +32 default, from the executable's data.
 GUEST_FUNCTION_EU(0x00319C30, 0x30, func_00319C30) {
@@ -122,12 +122,12 @@ GUEST_FUNCTION_EU(0x00319C30, 0x30, func_00319C30) {
     AttackInfo::set2_code.set(ctx, info, ld<u16>(ctx, mode_slot_tag_code));
 }
 
-GUEST_FUNCTION_EU(0x00319C60, 0x40, func_00319C60) {
+GUEST_FUNCTION2(0x00319C60, 0x40, 0x0031E9A0, 0x40, func_00319C60) {
     mode_slot_words_copy(ctx, arg<0>(ctx) + AttackInfo::set1_floats, arg<1>(ctx), 3);
 }
 
 // Both floats by value in one 64-bit register: the low word first.
-GUEST_FUNCTION_EU(0x00319CA0, 0x20, func_00319CA0) {
+GUEST_FUNCTION2(0x00319CA0, 0x20, 0x0031E9E0, 0x20, func_00319CA0) {
     u64 pair = arg64<1>(ctx);
     st<u32>(ctx, arg<0>(ctx) + AttackInfo::slide, (u32)pair);
     st<u32>(ctx, arg<0>(ctx) + AttackInfo::slide + 4, (u32)(pair >> 32));

@@ -146,13 +146,13 @@ GUEST_DECLARE_EU(func_00318FE0);  // does nothing
 GUEST_DECLARE_EU(func_0031EA80);  // GaugeRecord hit-immunity time
 
 // Other areas.
-GUEST_DECLARE_EU(func_002AC130);  // identity matrix
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
 GUEST_DECLARE_EU(func_002ABB90);  // matrix product
 GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
 GUEST_DECLARE_EU(func_002ACFD0);  // vector times a factor
 GUEST_DECLARE_EU(func_002AD2E0);  // dot product
 GUEST_DECLARE_EU(func_002AD410);  // normalise
-GUEST_DECLARE_EU(func_00149480);  // the point (0, 0, 0, 1)
+GUEST_DECLARE2(func_00149480, 0x00149480, 0x00149680);  // the point (0, 0, 0, 1)
 GUEST_DECLARE_EU(func_001480A0);  // segment against quad
 GUEST_DECLARE_EU(func_001480F0);  // sphere against quad
 GUEST_DECLARE_EU(func_00148140);  // segment against a sphere

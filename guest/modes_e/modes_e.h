@@ -433,6 +433,15 @@ GUEST_DECLARE(func_00100320);     // game heap flagged allocation
 GUEST_DECLARE(func_00100430);     // game heap array release
 GUEST_DECLARE(func_001023D0);     // array construct
 GUEST_DECLARE(func_00102A50);     // exit-destructor registration
+
+// A shared render parameter object of the mode classes, built once under its guard byte and
+// registered for exit: kind 0 a grey colour, kind 1 a white pair, or a copy of another object.
+struct ModeRenderStatic {
+    u32 guard, object, record;
+    bool kind1;
+    u32 copy_of;  // 0: built by the constructor
+};
+void modes_e_build_statics(GuestContext* ctx, const ModeRenderStatic* set, u32 n, f32 grey, u32 ra);
 GUEST_DECLARE_EU(func_00150D60);  // composite element constructor
 GUEST_DECLARE_EU(func_00150E60);  // its destructor
 GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor

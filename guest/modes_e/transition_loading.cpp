@@ -27,13 +27,7 @@ constexpr u32 k_transition_file_vt = 16;  // the ArchiveFile's class table, from
 
 // One static render-parameter object: built once under its guard byte, registered on the exit
 // chain, then copied into the object the elements carry.
-struct TransitionStatic {
-    u32 guard, object, record;
-    bool kind1;
-    u32 copy_of;  // 0: built by the constructor
-};
-constexpr u32 k_kind0_vt = 0x004CAEB0, k_kind1_vt = 0x004CAE70;
-constexpr u32 k_kind0_dtor = 0x0017EAB0, k_kind1_dtor = 0x00177FB0;
+using TransitionStatic = ModeRenderStatic;
 constexpr TransitionStatic k_transition_set_a[4] = {
     {0x00500340, 0x004B8D30, 0x0053BEB0, false, 0},
     {0x00500344, 0x004B8D60, 0x0053BEC0, true, 0},
@@ -54,34 +48,6 @@ void transition_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
     st_f(ctx, at + 12, w);
 }
 
-void transition_build_statics(GuestContext* ctx, const TransitionStatic (&set)[4], u32 ra) {
-    for (const TransitionStatic& s : set) {
-        poll(ctx);
-        if (ld<s8>(ctx, s.guard) != 0) continue;
-        if (s.copy_of == 0) {
-            Frame f(ctx, 0x20);
-            u32 value = f.at(0), vector = f.at(0x10);
-            if (!s.kind1) {
-                transition_vec(ctx, value, 0.85f, 0.85f, 0.85f, 1.0f);
-                call(ctx, func_002B3100, ra, s.object, value);
-            } else {
-                transition_vec(ctx, value, 1.0f, 1.0f, 1.0f, 0.0f);
-                transition_vec(ctx, vector, 1.0f, 1.0f, 1.0f, 1.0f);
-                call(ctx, func_002B3040, ra, s.object, value, vector);
-            }
-        } else {
-            st128(ctx, s.object, ld128(ctx, s.copy_of));
-            for (u32 k = 16; k < 32; k += 4) {
-                poll(ctx);
-                st<u32>(ctx, s.object + k, ld<u32>(ctx, s.copy_of + k));
-            }
-            if (s.kind1) st128(ctx, s.object + 48, ld128(ctx, s.copy_of + 48));
-        }
-        st<u32>(ctx, s.object + 32, s.kind1 ? k_kind1_vt : k_kind0_vt);
-        call(ctx, func_00102A50, ra, s.object, s.kind1 ? k_kind1_dtor : k_kind0_dtor, s.record);
-        st<u8>(ctx, s.guard, 1);
-    }
-}
 
 // The stage row of the battle in progress overrides both copies; without a battle or a stage
 // they keep what the previous set-up left.
@@ -205,7 +171,7 @@ GUEST_FUNCTION_EU(0x0033ABE0, 0x5A0, func_0033ABE0) {
     vcall(ctx, r + TransitionResources::template1, 12, k_element_build, self, block1, 1u, 1u);
     vcall(ctx, StaticModelElement::list.get(ctx, r + TransitionResources::template1), 276, 32, self,
           transition_parent(ctx, manager), 0u);
-    transition_build_statics(ctx, k_transition_set_a, self);
+    modes_e_build_statics(ctx, k_transition_set_a, 4, 0.85f, self);
     transition_stage_override(ctx, k_transition_set_a[2].object, k_transition_set_a[3].object);
     transition_group_build(ctx, r, k_transition_set_a[2].object, k_transition_set_a[3].object, self);
     st<u32>(ctx, package + 16, k_transition_package_vt);
@@ -230,9 +196,38 @@ GUEST_FUNCTION_EU(0x0033B3C0, 0x540, func_0033B3C0) {
     transition_key_lookup(ctx, r, self);
     vcall(ctx, r + TransitionResources::template0, 12, k_element_copy, self, old_r + TransitionResources::template0);
     vcall(ctx, r + TransitionResources::template1, 12, k_element_copy, self, old_r + TransitionResources::template1);
-    transition_build_statics(ctx, k_transition_set_b, self);
+    modes_e_build_statics(ctx, k_transition_set_b, 4, 0.85f, self);
     transition_stage_override(ctx, k_transition_set_b[2].object, k_transition_set_b[3].object);
     transition_group_build(ctx, r, k_transition_set_b[2].object, k_transition_set_b[3].object, self);
+}
+
+void modes_e_build_statics(GuestContext* ctx, const ModeRenderStatic* set, u32 n, f32 grey, u32 ra) {
+    constexpr u32 kind0_vt = 0x004CAEB0, kind1_vt = 0x004CAE70;
+    constexpr u32 kind0_dtor = 0x0017EAB0, kind1_dtor = 0x00177FB0;
+    for (u32 i = 0; i < n; ++i) {
+        poll(ctx);
+        const ModeRenderStatic& s = set[i];
+        if (ld<s8>(ctx, s.guard) != 0) continue;
+        if (s.copy_of == 0) {
+            Frame f(ctx, 0x20);
+            u32 value = f.at(0), vector = f.at(0x10);
+            if (!s.kind1) {
+                transition_vec(ctx, value, grey, grey, grey, 1.0f);
+                call(ctx, func_002B3100, ra, s.object, value);
+            } else {
+                transition_vec(ctx, value, 1.0f, 1.0f, 1.0f, 0.0f);
+                transition_vec(ctx, vector, 1.0f, 1.0f, 1.0f, 1.0f);
+                call(ctx, func_002B3040, ra, s.object, value, vector);
+            }
+        } else {
+            st128(ctx, s.object, ld128(ctx, s.copy_of));
+            st128(ctx, s.object + 16, ld128(ctx, s.copy_of + 16));
+            if (s.kind1) st128(ctx, s.object + 48, ld128(ctx, s.copy_of + 48));
+        }
+        st<u32>(ctx, s.object + 32, s.kind1 ? kind1_vt : kind0_vt);
+        call(ctx, func_00102A50, ra, s.object, s.kind1 ? kind1_dtor : kind0_dtor, s.record);
+        st<u8>(ctx, s.guard, 1);
+    }
 }
 
 }  // namespace guest

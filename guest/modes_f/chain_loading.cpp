@@ -1,6 +1,7 @@
 // The chain modes' resources: the load of their file from the disc archive and the build of the
 // chain model, the links and the end pieces with the shared colour parameters; the passes that
 // hand a value to all 202 chain elements, the base frame step and the settle from rest length.
+#include "guest/modes_e/modes_e.h"
 #include "guest/modes_f/chain_mode.h"
 
 namespace guest {
@@ -36,15 +37,8 @@ constexpr u32 chain_load_stages = 0x004B5C30, chain_load_stage_row = 176;
 constexpr u32 chain_load_package_vt = 0x004C96B0;
 constexpr u32 chain_load_battle_state = 0x0050023C;
 
-// The shared render parameters: built once under their guard bytes, registered for exit.
-struct ChainStatic {
-    u32 guard, object, record;
-    bool kind1;
-    u32 copy_of;  // 0: built by the constructor
-};
-constexpr u32 chain_kind0_vt = 0x004CAEB0, chain_kind1_vt = 0x004CAE70;
-constexpr u32 chain_kind0_dtor = 0x0017EAB0, chain_kind1_dtor = 0x00177FB0;
-constexpr ChainStatic chain_statics[4] = {
+// The shared render parameters, with a darker grey than the transition mode's.
+constexpr ModeRenderStatic chain_statics[4] = {
     {0x00500360, 0x004BB200, 0x0053C010, false, 0},
     {0x00500364, 0x004BB230, 0x0053C020, true, 0},
     {0x00500368, 0x0053C040, 0x0053C030, false, 0x004BB200},
@@ -54,30 +48,6 @@ constexpr u32 chain_colour_a = 0x0053C040, chain_colour_b = 0x0053C080;
 
 
 
-void chain_load_statics(GuestContext* ctx, u32 ra) {
-    for (const ChainStatic& s : chain_statics) {
-        poll(ctx);
-        if (ld<s8>(ctx, s.guard) != 0) continue;
-        if (s.copy_of == 0) {
-            Frame f(ctx, 0x20);
-            u32 value = f.at(0), vector = f.at(0x10);
-            if (!s.kind1) {
-                modes_f_vec(ctx, value, 0.25f, 0.25f, 0.25f, 1.0f);
-                call(ctx, func_002B3100, ra, s.object, value);
-            } else {
-                modes_f_vec(ctx, value, 1.0f, 1.0f, 1.0f, 0.0f);
-                modes_f_vec(ctx, vector, 1.0f, 1.0f, 1.0f, 1.0f);
-                call(ctx, func_002B3040, ra, s.object, value, vector);
-            }
-        } else {
-            modes_f_words(ctx, s.object, s.copy_of, 32);
-            if (s.kind1) modes_f_words(ctx, s.object + 48, s.copy_of + 48, 16);
-        }
-        st<u32>(ctx, s.object + 32, s.kind1 ? chain_kind1_vt : chain_kind0_vt);
-        call(ctx, func_00102A50, ra, s.object, s.kind1 ? chain_kind1_dtor : chain_kind0_dtor, s.record);
-        st<u8>(ctx, s.guard, 1);
-    }
-}
 
 // The stage row of the battle in progress overrides both colour parameters.
 void chain_load_stage_colours(GuestContext* ctx) {
@@ -170,7 +140,7 @@ GUEST_FUNCTION_EU(0x0034B6D0, 0x5F0, func_0034B6D0) {
     u32 model = mode + B::model;
     vcall(ctx, model, 12, 12, self, block[0], 1u, 1u);
     vcall(ctx, chain_load_list(ctx, model), 276, 32, self, chain_load_parent(ctx, owner), 0u);
-    chain_load_statics(ctx, self);
+    modes_e_build_statics(ctx, chain_statics, 4, 0.25f, self);
     chain_load_stage_colours(ctx);
     for (u32 ch = 0; ch < 2; ++ch) {  // no poll: two chains
         u32 end = chain_end(mode, ch);

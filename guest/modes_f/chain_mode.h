@@ -81,7 +81,7 @@ namespace LaunchGroup {
 constexpr Field<s32, 0> state;  // 0 idle, 1 launching, 2 landing
 constexpr u32 placement = 16;   // Matrix4
 constexpr Field<u32, 80> entries;  // LaunchEntry array
-constexpr Field<u32, 84> records;  // LandingRecord array
+constexpr Field<u32, 84> records;  // SpawnedObjectRecord array, one landing per entry
 constexpr Field<s32, 88> count;
 constexpr Field<f32, 92> elapsed;
 constexpr Field<f32, 96> timer;
@@ -100,21 +100,11 @@ constexpr Field<u8, 112> landed;
 constexpr u32 size = 128;
 }  // namespace LaunchEntry
 
-// The landing of one entry (piece-38's spawned-object record).
-namespace LandingRecord {
-constexpr Field<u32, 0> object;
-constexpr Field<u32, 4> slot;
-constexpr Field<s32, 8> sound_a;
-constexpr Field<s32, 12> sound_b;
-constexpr u32 placement = 16;  // Matrix4
-constexpr u32 size = 80;
-}  // namespace LandingRecord
-
 GUEST_DECLARE_EU(func_00349C20);  // ChainMode constructor
 GUEST_DECLARE_EU(func_00349CB0);  // ChainModeBase destructor
 GUEST_DECLARE_EU(func_0034FC40);  // launch group set-up
 GUEST_DECLARE_EU(func_0034FE30);  // LaunchEntry constructor
-GUEST_DECLARE_EU(func_0034FDF0);  // LandingRecord constructor
+GUEST_DECLARE_EU(func_0034FDF0);  // landing record (SpawnedObjectRecord) constructor
 GUEST_DECLARE_EU(func_0034F630);  // launch group frame step
 GUEST_DECLARE_EU(func_003504F0);  // launch
 GUEST_DECLARE_EU(func_00350270);  // flight step

@@ -4,6 +4,7 @@
 #include "guest/modes_e/modes_e.h"
 #include "guest/modes_a/mode_slot.h"
 #include "guest/modes_f/chain_mode.h"
+#include "guest/modes_f/modes_f.h"
 
 namespace guest {
 
@@ -38,7 +39,7 @@ namespace {
 
 namespace G = LaunchGroup;
 namespace E = LaunchEntry;
-namespace L = LandingRecord;
+namespace L = SpawnedObjectRecord;
 constexpr u32 launch_battle_state = 0x0050023C;
 constexpr u32 launch_count_data = 0x004B4030, launch_sound_a = 0x004B4450, launch_sound_b = 0x004B4458;
 constexpr u32 launch_interval = 0x004B4040, launch_spread = 0x004B4058, launch_speed_low = 0x004B4048,
@@ -194,7 +195,7 @@ GUEST_FUNCTION_EU(0x0034FC40, 0x1B0, func_0034FC40) {
             L::slot.set(ctx, r, 0);
             L::sound_a.set(ctx, r, (s32)sound_a);
             L::sound_b.set(ctx, r, (s32)sound_b);
-            call(ctx, func_002AC130, self, r + L::placement);
+            call(ctx, func_002AC130, self, r + L::matrix);
         }
     }
     // A run must not walk a missing array.
@@ -220,7 +221,7 @@ GUEST_FUNCTION_EU(0x0034FDF0, 0x40, func_0034FDF0) {
     L::slot.set(ctx, r, 0);
     L::sound_a.set(ctx, r, -1);
     L::sound_b.set(ctx, r, -1);
-    call(ctx, func_002AC130, self, r + L::placement);
+    call(ctx, func_002AC130, self, r + L::matrix);
     ret(ctx, r);
 }
 
@@ -420,9 +421,9 @@ GUEST_FUNCTION_EU(0x0034FEA0, 0x160, func_0034FEA0) {
     }
     u32 slot = L::slot.get(ctx, r);
     if (slot == 0) return;
-    for (u32 k = 0; k < 64; k += 4) st<u32>(ctx, slot + 560 + k, ld<u32>(ctx, r + L::placement + k));  // no poll: sixteen words
+    for (u32 k = 0; k < 64; k += 4) st<u32>(ctx, slot + 560 + k, ld<u32>(ctx, r + L::matrix + k));  // no poll: sixteen words
     if (ld<u8>(ctx, slot + 501) != 0) {
-        call(ctx, func_0023C3F0, self, ld<u32>(ctx, ld<u32>(ctx, launch_battle_state) + 692), r + L::placement, 43u, 0u);
+        call(ctx, func_0023C3F0, self, ld<u32>(ctx, ld<u32>(ctx, launch_battle_state) + 692), r + L::matrix, 43u, 0u);
         call(ctx, func_001E8040, self, mode, (u32)L::sound_a.get(ctx, r));
         call(ctx, func_001E8010, self, mode, (u32)L::sound_b.get(ctx, r));
         launch_release_slot(ctx, r + L::slot.offset, self);

@@ -165,6 +165,8 @@ constexpr u32 vt_mode = 0x004DF630;
 namespace SpawnedObjectRecord {
 constexpr Field<u32, 0> object;  // class table at +144
 constexpr Field<u32, 4> slot;
+constexpr Field<s32, 8> sound_a;  // the launch chain's landing sounds
+constexpr Field<s32, 12> sound_b;
 constexpr u32 matrix = 16;  // Matrix4
 constexpr u32 size = 80;
 }  // namespace SpawnedObjectRecord

@@ -5,7 +5,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
+GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
 GUEST_DECLARE_EU(func_00143280);  // composite text constructor
 GUEST_DECLARE_EU(func_00143130);  // composite text destructor
 GUEST_DECLARE_EU(func_00143100);  // composite text: the ending state

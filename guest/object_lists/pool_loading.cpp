@@ -27,7 +27,7 @@ GUEST_DECLARE_EU(func_0013A4F0);  // start a top-level task
 GUEST_DECLARE_EU(func_0013AA20);  // the task scheduler list
 GUEST_DECLARE_EU(func_0013A470);  // add a child task
 GUEST_DECLARE_EU(func_00139AB0);  // end a task
-GUEST_DECLARE_EU(func_002AC130);  // identity matrix
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
 GUEST_DECLARE_EU(func_002A1E20);  // node mark dirty
 
 namespace {

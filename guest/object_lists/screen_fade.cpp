@@ -7,7 +7,7 @@ namespace guest {
 
 GUEST_DECLARE_EU(func_0014CFE0);  // rectangle element constructor
 GUEST_DECLARE_EU(func_0014E7A0);  // element depth
-GUEST_DECLARE_EU(func_001419B0);  // draw-entry readiness
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw-entry readiness
 GUEST_DECLARE_EU(func_00162D00);  // colour red
 GUEST_DECLARE_EU(func_00162CF0);  // colour green
 GUEST_DECLARE_EU(func_00162CE0);  // colour blue
@@ -138,7 +138,7 @@ GUEST_FUNCTION_EU(0x00172DE0, 0x1F0, func_00172DE0) {
     object_lists_fade_refresh(ctx, f, self);
 }
 
-GUEST_FUNCTION_EU(0x00172D40, 0xA0, func_00172D40) {
+GUEST_FUNCTION2(0x00172D40, 0xA0, 0x00173A70, 0xA0, func_00172D40) {
     u32 f = arg<0>(ctx);
     bool same = true;
     for (u32 i = 0; i < 4 && same; ++i) {

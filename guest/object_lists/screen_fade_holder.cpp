@@ -5,10 +5,10 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_001419B0);  // draw-entry readiness
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw-entry readiness
 GUEST_DECLARE(func_00139590);     // the SystemObject
 GUEST_DECLARE_EU(func_002AAE30);  // pointer array entry
-GUEST_DECLARE_EU(func_002AB090);  // pointer array insert
+GUEST_DECLARE2(func_002AB090, 0x002AB090, 0x002ADFE0);  // pointer array insert
 GUEST_DECLARE_EU(func_002A3210);  // out of a view's draw lists
 GUEST_DECLARE_EU(func_00240980);  // add a child node
 GUEST_DECLARE_EU(func_00240930);  // remove a child node

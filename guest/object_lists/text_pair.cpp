@@ -12,7 +12,7 @@ GUEST_DECLARE_EU(func_00143100);  // composite text: the ending state
 GUEST_DECLARE_EU(func_00144A50);  // composite text width
 GUEST_DECLARE_EU(func_00144B00);  // composite text draw-state set-up
 GUEST_DECLARE_EU(func_0014E7A0);  // element depth
-GUEST_DECLARE_EU(func_001419B0);  // draw-entry readiness
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw-entry readiness
 GUEST_DECLARE(func_00139590);     // the SystemObject
 
 namespace {

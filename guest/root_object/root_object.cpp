@@ -22,7 +22,7 @@ void root_object_slot_empty(GuestContext* ctx, u32 p) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x00141AA0, 0x30, func_00141AA0) {
+GUEST_FUNCTION2(0x00141AA0, 0x30, 0x00141C80, 0x30, func_00141AA0) {
     u32 root = arg<0>(ctx);
     RootObject::vtable.set(ctx, root, RootObject::vt_root);
     RootObject::state.set(ctx, root, 0);
@@ -33,7 +33,7 @@ GUEST_FUNCTION_EU(0x00141AA0, 0x30, func_00141AA0) {
 }
 
 // The readiness query; the select screen's strip hook sees every call first.
-GUEST_FUNCTION_EU(0x001419B0, 0x60, func_001419B0) {
+GUEST_FUNCTION2(0x001419B0, 0x60, 0x00141B90, 0x60, func_001419B0) {
     csel_strip_hook_b(ctx);
     u32 root = arg<0>(ctx);
     root_object_retire(ctx, root, self);

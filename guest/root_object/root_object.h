@@ -16,7 +16,7 @@ constexpr Field<u8, 0x08> hidden;
 constexpr Field<s32, 0x0C> stamp;
 constexpr Field<u32, 0x10> vtable;
 constexpr Field<s32, 0x14> adjust;
-constexpr u32 vt_root = 0x004C8A90;
+constexpr DataAddr vt_root{0x004C8A90};
 }  // namespace RootObject
 
 namespace ClockNode {
@@ -126,8 +126,8 @@ GUEST_DECLARE_EU(func_001564F0);  // TextSprite constructor
 GUEST_DECLARE_EU(func_00162CD0);  // colour alpha
 GUEST_DECLARE_EU(func_0022AC70);  // data block entry
 
-GUEST_DECLARE_EU(func_00141AA0);
-GUEST_DECLARE_EU(func_001419B0);
+GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);
 GUEST_DECLARE_EU(func_00142DD0);
 GUEST_DECLARE_EU(func_00146160);
 GUEST_DECLARE_EU(func_00146240);

@@ -15,7 +15,7 @@ GUEST_DECLARE_EU(func_0013AE00);  // rotate about y
 GUEST_DECLARE_EU(func_0013AEA0);  // the static identity
 GUEST_DECLARE_EU(func_00142850);  // inverse of a record's accumulated transform
 GUEST_DECLARE_EU(func_00147BE0);  // look-at matrix
-GUEST_DECLARE_EU(func_00149480);  // (0, 0, 0, 1)
+GUEST_DECLARE2(func_00149480, 0x00149480, 0x00149680);  // (0, 0, 0, 1)
 GUEST_DECLARE2(func_00149700, 0x00149700, 0x00149900);  // segment against sphere
 GUEST_DECLARE2(func_00151560, 0x00151560, 0x001520B0);  // a record by index
 GUEST_DECLARE2(func_00151580, 0x00151580, 0x001520D0);  // a record's index by name
@@ -23,7 +23,7 @@ GUEST_DECLARE_EU(func_00180B40);  // rotate about x
 GUEST_DECLARE_EU(func_002A1E20);  // mark a node dirty
 GUEST_DECLARE_EU(func_002ABA40);  // rigid inverse
 GUEST_DECLARE_EU(func_002ABB90);  // matrix product
-GUEST_DECLARE_EU(func_002AC130);  // identity
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity
 GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
 GUEST_DECLARE_EU(func_002ACFD0);  // scale a vector
 GUEST_DECLARE_EU(func_002AD340);  // length of xyz

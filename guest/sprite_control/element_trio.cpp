@@ -20,7 +20,7 @@ GUEST_DECLARE_EU(func_00180B40);  // rotate about x
 GUEST_DECLARE_EU(func_001CA9B0);  // append to a pointer list
 GUEST_DECLARE_EU(func_002A1E20);  // mark a node dirty
 GUEST_DECLARE_EU(func_002ABB90);  // matrix product
-GUEST_DECLARE_EU(func_002AC130);  // identity
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity
 GUEST_DECLARE_EU(func_003121E0);  // the pose
 GUEST_DECLARE_EU(func_00312660);  // release
 

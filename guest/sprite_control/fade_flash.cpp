@@ -9,7 +9,7 @@ GUEST_DECLARE(func_00139590);     // the SystemObject
 GUEST_DECLARE2(func_0014CE00, 0x0014CE00, 0x0014D010);  // coloured element reset
 GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // element depth
 GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // ColourRGBA alpha
-GUEST_DECLARE_EU(func_00172D40);  // ScreenFade done
+GUEST_DECLARE2(func_00172D40, 0x00172D40, 0x00173A70);  // ScreenFade done
 GUEST_DECLARE_EU(func_00172DE0);  // ScreenFade step
 GUEST_DECLARE_EU(func_00172FD0);  // fade in from white
 GUEST_DECLARE_EU(func_00173150);  // fade out to white

@@ -4,7 +4,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_001419B0);  // a RootObject part's draw state
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // a RootObject part's draw state
 GUEST_DECLARE_EU(func_0014E8D0);  // element blending, mode 2
 GUEST_DECLARE_EU(func_0014E900);  // normal alpha
 GUEST_DECLARE_EU(func_0014E930);  // additive
@@ -148,7 +148,7 @@ GUEST_FUNCTION_EU(0x0030E710, 0x100, func_0030E710) {
 
 // Set position: both position pairs move with their followers, in two passes around the owner's
 // own hooks, then every record takes the position and a depth 0.01 nearer per index.
-GUEST_FUNCTION_EU(0x0030E910, 0x1E0, func_0030E910) {
+GUEST_FUNCTION2(0x0030E910, 0x1E0, 0x00313800, 0x1E0, func_0030E910) {
     u32 owner = arg<0>(ctx);
     u32 p = arg<1>(ctx);
     f32 x = ld_f(ctx, p), y = SpriteOwner::y.get(ctx, owner);

@@ -10,8 +10,8 @@ namespace guest {
 GUEST_DECLARE(func_001004B0);     // release a heap block
 GUEST_DECLARE_EU(func_00106BA8);  // matrix translate
 GUEST_DECLARE_EU(func_0013E630);  // a vector of four floats
-GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
-GUEST_DECLARE_EU(func_001419B0);  // a draw entry's state
+GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // a draw entry's state
 GUEST_DECLARE2(func_00151A90, 0x00151A90, 0x001525E0);  // start an animation
 GUEST_DECLARE_EU(func_00155540);  // fill an AnimationSet
 GUEST_DECLARE_EU(func_001559F0);  // AnimationSet constructor
@@ -29,7 +29,7 @@ GUEST_DECLARE_EU(func_001E7110);  // take a source's state and mode
 GUEST_DECLARE_EU(func_001E78C0);
 GUEST_DECLARE_EU(func_001E7D30);  // destroy the mode and companion
 GUEST_DECLARE_EU(func_001E7F50);  // ModeManager constructor
-GUEST_DECLARE_EU(func_002AC130);  // identity
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity
 GUEST_DECLARE_EU(func_002ACF00);  // divide a vector in place
 GUEST_DECLARE_EU(func_002AD410);  // normalise
 GUEST_DECLARE_EU(func_002B2FE0);  // kind-1 KindParam destructor

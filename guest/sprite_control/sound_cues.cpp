@@ -20,7 +20,7 @@ GUEST_DECLARE_EU(func_001B7530);  // a channel's volume, music level
 GUEST_DECLARE_EU(func_001B75B0);  // a channel's volume, voice level
 GUEST_DECLARE_EU(func_001B76E0);  // queue a file on a channel
 GUEST_DECLARE_EU(func_001B79A0);  // the channel holding a file
-GUEST_DECLARE_EU(func_001B8110);  // channel still preparing
+GUEST_DECLARE2(func_001B8110, 0x001B8110, 0x001B9410);  // channel still preparing
 GUEST_DECLARE_EU(func_001B8190);  // channel ended and reset
 GUEST_DECLARE_EU(func_001B8290);  // channel playing
 GUEST_DECLARE_EU(func_001B8300);  // stop a channel with a fade
@@ -155,7 +155,7 @@ u32 sound_bank_of(GuestContext* ctx, u32 set, s32 number) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x00313AC0, 0x10, func_00313AC0) {
+GUEST_FUNCTION2(0x00313AC0, 0x10, 0x00318900, 0x10, func_00313AC0) {
     u32 set = arg<0>(ctx);
     SoundBankSet::banks.set(ctx, set, 0);
     SoundBankSet::map.set(ctx, set, 0);
@@ -345,7 +345,7 @@ GUEST_FUNCTION_JP(0x00317F50, 0x20, func_003131A0) {
     ret(ctx, arg<0>(ctx));
 }
 
-GUEST_FUNCTION_EU(0x00312E40, 0x10, func_00312E40) {
+GUEST_FUNCTION2(0x00312E40, 0x10, 0x00317BF0, 0x10, func_00312E40) {
     u32 cue = arg<0>(ctx);
     StreamCue::file.set(ctx, cue, arg<1, s32>(ctx));
     StreamCue::auto_start.set(ctx, cue, (u8)arg<2>(ctx));
@@ -357,15 +357,15 @@ GUEST_FUNCTION_EU(0x00312DA0, 0xA0, func_00312DA0) {
     if (stream_cue_owns(ctx, self, cue)) sound_stop_channel(ctx, self, sound_channel(ctx, self, StreamCue::channel.get(ctx, cue)), fade);
     StreamCue::state.set(ctx, cue, 3);
 }
-GUEST_FUNCTION_JP(0x00317BE0, 0x20, func_00312DA0) { StreamCue::stop_request.set(ctx, arg<0>(ctx), 1); }
+GUEST_FUNCTION_JP(0x00317BE0, 0xC, func_00312DA0) { StreamCue::stop_request.set(ctx, arg<0>(ctx), 1); }
 
 GUEST_FUNCTION_EU(0x00312E50, 0x340, func_00312E50) {
     if (entry == self + 0x324) return;  // the epilogue: nothing was saved on this path
     stream_cue_step(ctx, self, arg<0>(ctx), false);
 }
 GUEST_ENTRY_EU(0x00313174, func_00312E50);
-GUEST_FUNCTION_JP(0x00317C00, 0x350, func_00312E50) { stream_cue_step(ctx, self, arg<0>(ctx), true); }
+GUEST_FUNCTION_JP(0x00317C00, 0x340, func_00312E50) { stream_cue_step(ctx, self, arg<0>(ctx), true); }
 
-GUEST_FUNCTION_EU(0x00313190, 0x10, func_00313190) {}
+GUEST_FUNCTION2(0x00313190, 0x10, 0x00317F40, 0x10, func_00313190) {}
 
 }  // namespace guest

@@ -5,11 +5,11 @@
 namespace guest {
 
 GUEST_DECLARE(func_001004B0);     // release a heap block
-GUEST_DECLARE_EU(func_001419B0);  // a draw entry's readiness
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // a draw entry's readiness
 GUEST_DECLARE_EU(func_00144A60);  // a panel's message
 GUEST_DECLARE_EU(func_00145EF0);
-GUEST_DECLARE_EU(func_0014B840);  // an element's vertex storage
-GUEST_DECLARE_EU(func_0014BAD0);  // quad element constructor
+GUEST_DECLARE2(func_0014B840, 0x0014B840, 0x0014BA40);  // an element's vertex storage
+GUEST_DECLARE2(func_0014BAD0, 0x0014BAD0, 0x0014BCD0);  // quad element constructor
 GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // element depth
 GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // ColourRGBA alpha
 GUEST_DECLARE_EU(func_0016DE00);  // move a frame's rectangles
@@ -57,7 +57,7 @@ void handle_vertices(GuestContext* ctx, u32 h, bool first) {
 
 }  // namespace
 
-GUEST_FUNCTION_EU(0x00311150, 0x1E0, func_00311150) {
+GUEST_FUNCTION2(0x00311150, 0x1E0, 0x00315F90, 0x1E0, func_00311150) {
     u32 h = arg<0>(ctx);
     SpriteHandle::panel.set(ctx, h, 0);
     SpriteHandle::quad.set(ctx, h, 0);
@@ -75,7 +75,7 @@ GUEST_FUNCTION_EU(0x00311150, 0x1E0, func_00311150) {
     ret(ctx, h);
 }
 
-GUEST_FUNCTION_EU(0x00311050, 0x70, func_00311050) {
+GUEST_FUNCTION2(0x00311050, 0x70, 0x00315E90, 0x70, func_00311050) {
     u32 h = arg<0>(ctx);
     u32 quad = call(ctx, func_00100670, self, 224u);
     if (quad != 0) {
@@ -155,7 +155,7 @@ GUEST_FUNCTION_EU(0x00310B90, 0x180, func_00310B90) {
     st_f(ctx, panel + 184, fsub(bottom, top));
 }
 
-GUEST_FUNCTION_EU(0x00310B20, 0x70, func_00310B20) {
+GUEST_FUNCTION2(0x00310B20, 0x70, 0x00315960, 0x70, func_00310B20) {
     u32 h = arg<0>(ctx);
     SpriteHandle::width.set(ctx, h, arg_f<0>(ctx));
     SpriteHandle::height.set(ctx, h, arg_f<1>(ctx));
@@ -191,7 +191,7 @@ GUEST_FUNCTION_EU(0x00310900, 0xB0, func_00310900) {
     if (panel != 0) call(ctx, func_00162CD0, self, panel + 208, a);
 }
 
-GUEST_FUNCTION_EU(0x003109B0, 0x70, func_003109B0) {
+GUEST_FUNCTION2(0x003109B0, 0x70, 0x003157F0, 0x70, func_003109B0) {
     u32 h = arg<0>(ctx);
     f32 d = arg_f<0>(ctx);
     SpriteHandle::depth.set(ctx, h, d);
@@ -212,7 +212,7 @@ GUEST_FUNCTION_EU(0x00310D10, 0x50, func_00310D10) {
     st<u8>(ctx, panel + 976, (u8)(ld<u8>(ctx, panel + 976) | 1));
 }
 
-GUEST_FUNCTION_EU(0x00310F10, 0x80, func_00310F10) {
+GUEST_FUNCTION2(0x00310F10, 0x80, 0x00315D50, 0x80, func_00310F10) {
     u32 h = arg<0>(ctx);
     u32 scene = arg<1>(ctx);
     u32 target = scene != 0 ? scene + 672 : 0;
@@ -222,21 +222,21 @@ GUEST_FUNCTION_EU(0x00310F10, 0x80, func_00310F10) {
     if (call(ctx, func_001419B0, self, ld<u32>(ctx, quad + 12)) != 1) vcall(ctx, quad, 8, 48, self, target);
 }
 
-GUEST_FUNCTION_EU(0x00310850, 0x60, func_00310850) {
+GUEST_FUNCTION2(0x00310850, 0x60, 0x00315690, 0x60, func_00310850) {
     u32 h = arg<0>(ctx);
     u32 word = arg<1>(ctx);
     vcall(ctx, ld<u32>(ctx, SpriteHandle::quad.get(ctx, h) + 12), 16, 28, self, word);
     vcall(ctx, SpriteHandle::panel.get(ctx, h), handle_panel_vt, 164, self, word);
 }
 
-GUEST_FUNCTION_EU(0x003108B0, 0x50, func_003108B0) {
+GUEST_FUNCTION2(0x003108B0, 0x50, 0x003156F0, 0x50, func_003108B0) {
     u32 h = arg<0>(ctx);
     u32 panel = SpriteHandle::panel.get(ctx, h);
     if (panel != 0) vcall(ctx, panel, handle_panel_vt, 388, self, arg<1>(ctx));
     vcall(ctx, SpriteHandle::quad.get(ctx, h), 8, 36, self);
 }
 
-GUEST_FUNCTION_EU(0x00310EB0, 0x60, func_00310EB0) {
+GUEST_FUNCTION2(0x00310EB0, 0x60, 0x00315CF0, 0x60, func_00310EB0) {
     u32 h = arg<0>(ctx);
     u32 word = arg<1>(ctx);
     u32 panel = SpriteHandle::panel.get(ctx, h);
@@ -245,12 +245,12 @@ GUEST_FUNCTION_EU(0x00310EB0, 0x60, func_00310EB0) {
     if (quad != 0) vcall(ctx, quad, 8, 44, self);
 }
 
-GUEST_FUNCTION_EU(0x00310F90, 0x40, func_00310F90) {
+GUEST_FUNCTION2(0x00310F90, 0x40, 0x00315DD0, 0x40, func_00310F90) {
     u32 panel = SpriteHandle::panel.get(ctx, arg<0>(ctx));
     if (panel != 0) vcall(ctx, panel, handle_panel_vt, 392, self, 1.0f);
 }
 
-GUEST_FUNCTION_EU(0x00310FD0, 0x80, func_00310FD0) {
+GUEST_FUNCTION2(0x00310FD0, 0x80, 0x00315E10, 0x80, func_00310FD0) {
     u32 h = arg<0>(ctx);
     u32 panel = SpriteHandle::panel.get(ctx, h);
     if (panel != 0 && handle_panel_vcall(ctx, panel, 404, self) == 0) return ret(ctx, 0);

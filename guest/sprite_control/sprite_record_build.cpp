@@ -4,7 +4,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
+GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
 GUEST_DECLARE_EU(func_0014BBB0);
 GUEST_DECLARE_EU(func_0014BC10);
 GUEST_DECLARE_EU(func_0014C3D0);  // the textured element's per-item storage

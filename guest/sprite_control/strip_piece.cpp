@@ -8,8 +8,8 @@
 namespace guest {
 
 GUEST_DECLARE(func_00139590);     // the SystemObject
-GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
-GUEST_DECLARE_EU(func_001419B0);  // a draw entry's readiness
+GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // a draw entry's readiness
 GUEST_DECLARE2(func_0014EE20, 0x0014EE20, 0x0014F720);  // TextureImage: after drawing
 GUEST_DECLARE2(func_0014EE30, 0x0014EE30, 0x0014F730);  // TextureImage: before drawing
 GUEST_DECLARE_EU(func_00240890);  // detach a node's children
@@ -26,8 +26,8 @@ GUEST_DECLARE_EU(func_002A2B50);  // +16, texture coordinates
 GUEST_DECLARE_EU(func_002A2BB0);  // +8, positions
 GUEST_DECLARE_EU(func_002A3210);  // remove a node from a scene's draw lists
 GUEST_DECLARE_EU(func_002AAE30);  // pointer array entry
-GUEST_DECLARE_EU(func_002AB090);  // pointer array append
-GUEST_DECLARE_EU(func_002AC130);  // identity local matrix
+GUEST_DECLARE2(func_002AB090, 0x002AB090, 0x002ADFE0);  // pointer array append
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity local matrix
 GUEST_DECLARE_EU(func_002B0F60);
 GUEST_DECLARE_EU(func_002B0F90);
 GUEST_DECLARE_EU(func_002B0FA0);  // GS ALPHA of a blend packet

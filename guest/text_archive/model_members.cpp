@@ -142,7 +142,7 @@ GUEST_FUNCTION_JP(0x0015AEA0, 0x150, func_0015A2B0) {
     static constexpr u32 base[4] = {japanese_data_address(CharacterModel::vt_base), japanese_data_address(CharacterModel::vt_base_root),
                                     japanese_data_address(CharacterModel::vt_base_body),
                                     japanese_data_address(CharacterModel::vt_base_animation)};
-    members_attached_destroy(ctx, k_model_jp, japanese_data_address(RootObject::vt_root), base, self);
+    members_attached_destroy(ctx, k_model_jp, RootObject::vt_root.jp, base, self);
 }
 
 GUEST_FUNCTION_EU(0x0015A160, 0x150, func_0015A160) {

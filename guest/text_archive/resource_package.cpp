@@ -54,7 +54,7 @@ GUEST_FUNCTION_EU(0x00156AD0, 0x30, func_00156AD0) {
 GUEST_FUNCTION_EU(0x00156AA0, 0x30, func_00156AA0) { ret(ctx, package_has_magic(ctx, arg<0>(ctx), self) ? 1 : 0); }
 
 // Entry size, the index passed by address.
-GUEST_FUNCTION_EU(0x00156870, 0x30, func_00156870) {
+GUEST_FUNCTION2(0x00156870, 0x30, 0x001573C0, 0x30, func_00156870) {
     u32 pkg = arg<0>(ctx), i = ld<u32>(ctx, arg<1>(ctx));
     u32 offsets = ResourcePackage::offsets.get(ctx, pkg);
     ret(ctx, ld<u32>(ctx, offsets + 4 * (i + 1)) - ld<u32>(ctx, offsets + 4 * i));

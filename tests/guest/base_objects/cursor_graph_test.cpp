@@ -8,8 +8,13 @@ using namespace slot_test;
 
 u32 cell_of(GuestContext* ctx, u32 cursor, s32 i) { return CellCursor::cells.get(ctx, cursor) + 6 * (u32)i; }
 void cc_selectable(GuestContext* ctx, u32) { ret(ctx, CursorCell::selectable.get(ctx, cell_of(ctx, arg<0>(ctx), (s16)arg<1>(ctx)))); }
-void cc_current(GuestContext* ctx, u32) { ret(ctx, (u32)(s32)CellCursor::current.get(ctx, arg<0>(ctx))); }
+u32 g_cursor_ra;  // the return address of the last current or set call
+void cc_current(GuestContext* ctx, u32) {
+    g_cursor_ra = reg(ctx, RA);
+    ret(ctx, (u32)(s32)CellCursor::current.get(ctx, arg<0>(ctx)));
+}
 void cc_set(GuestContext* ctx, u32) {
+    g_cursor_ra = reg(ctx, RA);
     u32 c = arg<0>(ctx);
     s16 e = (s16)arg<1>(ctx);
     if (!CursorCell::selectable.get(ctx, cell_of(ctx, c, e))) {
@@ -229,6 +234,30 @@ TEST_F(CursorGraphTest, RecordQueries) {
     EXPECT_EQ(run(func_0031F3E0, k_graph), 3u);
     run(func_0031F200, k_graph, 0u);
     EXPECT_EQ(run(func_0031F3C0, k_graph), 103u);
+}
+
+// The graph set up in the European release, then asked and moved in the Japanese one: each query
+// runs there and calls the cursor from its Japanese address.
+TEST_F(CursorGraphTest, TheQueriesAndTheCurrentEntrySetRunInTheJapaneseRelease) {
+    states({3, 2, 0, 3});
+    setup(4, 4, 1, 1);
+    g_release_index = 1;
+    const struct {
+        GuestFunction fn;
+        u32 arg, want, ra;
+    } cases[] = {
+        {func_0031F2B0, 102, 2, 0},          {func_0031F320, 0, 0, 0x003240F0}, {func_0031F450, 0, 2, 0x00324220},
+        {func_0031F3F0, 0, 101, 0x003241C0}, {func_0031F200, 3, 0, 0x00323FD0}, {func_0031F320, 0, 1, 0x003240F0},
+        {func_0031F380, 0, 0, 0x00324150},   {func_0031F3E0, 0, 3, 0},          {func_0031F3C0, 0, 103, 0},
+    };
+    for (const auto& c : cases) {
+        g_cursor_ra = 0;
+        u32 v = run(c.fn, k_graph, c.arg);
+        if (c.fn != func_0031F200 && c.fn != func_0031F380) EXPECT_EQ(v, c.want) << std::hex << c.ra;
+        EXPECT_EQ(g_cursor_ra, c.ra);
+    }
+    EXPECT_EQ(current(), 3);
+    EXPECT_EQ(CursorGraph::chosen.get(ctx(), k_graph), 3);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "guest/bringup/bringup.h"
 #include "tests/guest/text_archive/ta_test.h"
 
+extern const GuestTableSet TA_GUEST_TABLES;
+
 namespace {
 
 using namespace guest;
@@ -676,4 +678,18 @@ TEST_F(DrawPassTest, TheOutlineBatchFramesARectangleAndSendsItsStatesFirst) {
     EXPECT_EQ(count_of(SLOT44), 1u);
 }
 
+// The texture area's empty base constructor has its record in the Japanese table: a call there
+// returns at once with the registers as they were.
+TEST(OutlineBatchJapanese, TheEmptyBaseConstructorIsListedAtItsJapaneseAddress) {
+    testing_support::GuestHarness h;
+    g_release_index = 1;
+    h.install(std::vector<GuestFunctionRecord>(TA_GUEST_TABLES.table[1], TA_GUEST_TABLES.table[1] + TA_GUEST_TABLES.count[1]));
+    set_reg(&h.ctx, V0, 0x5555u);
+    call_ptr(&h.ctx, 0x0023E9B0, 0x00100008u, 0x00600000u);
+    EXPECT_EQ(reg(&h.ctx, V0), 0x5555u);
+    EXPECT_EQ(reg(&h.ctx, A0), 0x00600000u);
+    g_release_index = -1;
+}
+
 }  // namespace
+

@@ -94,7 +94,7 @@ TEST_F(Choice, BagsOfOneTwoOrNoEntries) {
         u32 bag = mem(16);
         run(ctx(), func_001750C0, bag);
         EXPECT_EQ(draws(func_00174E60, bag, (int)c.expect.size()), c.expect);
-        if (c.expect[0] == -1) EXPECT_EQ(ld<s32>(ctx(), bag + 0), 0);
+        if (c.expect[0] == -1) { EXPECT_EQ(ld<s32>(ctx(), bag + 0), 0); }
     }
 }
 

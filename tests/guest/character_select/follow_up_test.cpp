@@ -35,7 +35,7 @@ void fake_cell_away(GuestContext* ctx, u32 e) {
 }
 void fake_next_cell(GuestContext* ctx, u32 e) {
     recording_fake(ctx, e);
-    ret(ctx, (arg<0>(ctx) + 0, (u32)((arg<1, s32>(ctx) + 1) % 11)));
+    ret(ctx, (u32)((arg<1, s32>(ctx) + 1) % 11));
 }
 void fake_make_current(GuestContext* ctx, u32 e) {
     recording_fake(ctx, e);

@@ -202,7 +202,7 @@ TEST_F(JpVariants, CaptionSetUpRunsOnlyUnderAReleaseCode) {
         EXPECT_EQ(SelectScene::caption.get(ctx(), s) != 0, runs);
         EXPECT_EQ(count_of(0x00100670), runs ? 1u : 0u);
         for (u32 at : {312u, 316u, 320u}) EXPECT_EQ(ld<s32>(ctx(), s + at), runs ? -1 : 5);
-        if (runs) EXPECT_EQ(calls_to(c().caption[5]).at(0).a[1], 0x0052B300u);
+        if (runs) { EXPECT_EQ(calls_to(c().caption[5]).at(0).a[1], 0x0052B300u); }
         SetUp();
     }
 }
@@ -390,7 +390,7 @@ TEST_F(JpScene, ButtonRolesOfTheSingleStyle) {
             EXPECT_EQ(calls_to(sound_fn()).at(0).a[1], k.bank);
             EXPECT_EQ(calls_to(sound_fn()).at(0).a[2], k.sound);
         }
-        if (k.choosable && k.step == 0x800) EXPECT_EQ(ld<u8>(ctx(), s + 128), k.pick_byte);
+        if (k.choosable && k.step == 0x800) { EXPECT_EQ(ld<u8>(ctx(), s + 128), k.pick_byte); }
         for (u32 at : {312u, 316u, 320u}) EXPECT_EQ(ld<s32>(ctx(), s + at), 0);
         SetUp();
     }

@@ -20,7 +20,7 @@ GUEST_DECLARE_EU(func_0017C070);
 GUEST_DECLARE_EU(func_0017C000);
 GUEST_DECLARE_EU(func_0017BE80);
 GUEST_DECLARE_EU(func_0017C2E0);
-GUEST_DECLARE_EU(func_0017C240);
+GUEST_DECLARE2(func_0017C240, 0x0017C240, 0x0017D160);
 GUEST_DECLARE_EU(func_00178330);
 GUEST_DECLARE_EU(func_0017E0C0);
 GUEST_DECLARE_EU(func_0017E9B0);
@@ -351,6 +351,14 @@ TEST_F(Scene, MemberClassDestructors) {
     }
 }
 
+// The index list's taken entries in order (four at most).
+std::vector<s32> taken_order(GuestContext* ctx, u32 list) {
+    std::vector<s32> out;
+    for (s32 i = ld<s32>(ctx, list + 8); i != -1 && out.size() < 4; i = ld<s32>(ctx, ld<u32>(ctx, list) + 8 * (u32)i))
+        out.push_back(i);
+    return out;
+}
+
 TEST_F(Scene, IndexListKeepsTheOrderOfTaking) {
     u32 s = scene();
     run(ctx(), func_0017C070, s, 7u, 44u + 3, 87u, 9u);
@@ -361,12 +369,7 @@ TEST_F(Scene, IndexListKeepsTheOrderOfTaking) {
     EXPECT_EQ(ld<u32>(ctx(), s + 132), 9u);
     EXPECT_NE(SelectScene::sound_player.get(ctx(), s), 0u);
     u32 list = s + 232;
-    auto taken = [&] {
-        std::vector<s32> out;
-        for (s32 i = ld<s32>(ctx(), list + 8); i != -1 && out.size() < 4; i = ld<s32>(ctx(), ld<u32>(ctx(), list) + 8 * (u32)i))
-            out.push_back(i);
-        return out;
-    };
+    auto taken = [&] { return taken_order(ctx(), list); };
     struct Step {
         GuestFunction fn;
         s32 index;
@@ -387,6 +390,26 @@ TEST_F(Scene, IndexListKeepsTheOrderOfTaking) {
     run(ctx(), func_0017C000, s);
     EXPECT_EQ(ld<u32>(ctx(), s + 232), 0u);
     EXPECT_EQ(SelectScene::sound_player.get(ctx(), s), 0u);
+}
+
+// The same list worked in the Japanese release through the Japanese addresses of its release
+// and take functions.
+TEST_F(Scene, TheJapaneseIndexListReleaseAndTake) {
+    u32 s = scene();
+    run(ctx(), func_0017C070, s, 7u, 44u + 3, 87u, 9u);
+    use_japanese();
+    u32 list = s + 232;
+    auto taken = [&] { return taken_order(ctx(), list); };
+    const u32 release = 0x0017D160, take = 0x0017D200;
+    const struct {
+        u32 fn;
+        s32 index;
+        std::vector<s32> want;
+    } steps[] = {{release, 0, {}}, {take, 1, {1}}, {take, 0, {1, 0}}, {release, 1, {0}}, {release, 7, {0}}, {take, 1, {0, 1}}};
+    for (const auto& st : steps) {
+        call_ptr(ctx(), st.fn, 0x00100008u, list, (u32)st.index);
+        EXPECT_EQ(taken(), st.want) << std::hex << st.fn << " " << st.index;
+    }
 }
 
 TEST_F(Scene, ConfirmTakesOnlyAChoosableUnconfirmedCell) {
@@ -420,7 +443,7 @@ TEST_F(Scene, ConfirmTakesOnlyAChoosableUnconfirmedCell) {
         EXPECT_EQ(ld<u16>(ctx(), s + 126), c.value);
         EXPECT_EQ(ld<u8>(ctx(), s + 157), c.alt);
         EXPECT_EQ(ld<s32>(ctx(), s + 232 + 8), c.want ? 1 : -1);
-        if (c.want) EXPECT_EQ(ld<u8>(ctx(), s + 129), 0x42u);
+        if (c.want) { EXPECT_EQ(ld<u8>(ctx(), s + 129), 0x42u); }
     }
 }
 

@@ -236,8 +236,8 @@ TEST_F(Side, VisibilityGroups) {
             EXPECT_EQ(o.a[2], 0xFFFFFFFFu);
         }
         EXPECT_EQ(owners, c.owners) << c.group;
-        if (c.group >= 0 && c.group < 5) EXPECT_EQ(ld<u8>(ctx(), SelectSide::visibility.get(ctx(), d) + (u32)c.group), c.flag);
-        if (c.group < 0) EXPECT_EQ(SelectSide::hide_all.get(ctx(), d), c.flag);
+        if (c.group >= 0 && c.group < 5) { EXPECT_EQ(ld<u8>(ctx(), SelectSide::visibility.get(ctx(), d) + (u32)c.group), c.flag); }
+        if (c.group < 0) { EXPECT_EQ(SelectSide::hide_all.get(ctx(), d), c.flag); }
     }
 }
 
@@ -400,7 +400,7 @@ TEST_F(Side, PanelLabelsFollowTheCell) {
         EXPECT_EQ(hide[0].a[1], c.loaded ? c.record1_hidden : 1u);  // not loaded: owner 3 hidden first
         auto x = calls_to(slot_fn(11, 124));
         ASSERT_EQ(x.size(), c.record1_hidden ? 1u : 2u);
-        if (!c.record1_hidden) EXPECT_EQ(x[0].f[0], c.x1);
+        if (!c.record1_hidden) { EXPECT_EQ(x[0].f[0], c.x1); }
         EXPECT_EQ(x.back().f[0], c.x2);
         EXPECT_EQ(ld<u32>(ctx(), recs0 + 188), frames + 64 * (141 + c.side));
     }

@@ -5,6 +5,7 @@
 #include "tests/guest/common_object/co26_fixture.h"
 
 namespace guest {
+GUEST_DECLARE2(func_00183610, 0x00183610, 0x00184550);
 GUEST_DECLARE_EU(func_00189020);
 GUEST_DECLARE_EU(func_00189050);
 GUEST_DECLARE_EU(func_001891E0);
@@ -243,4 +244,19 @@ TEST_F(MethodsTest, ParticleNodeDrawablesStartWithTheirPointsAtTheOrigin) {
     }
 }
 
+// The node drawable's matrix constructor in the Japanese release takes the identity matrix from
+// its Japanese address.
+TEST_F(MethodsTest, TheJapaneseMatrixConstructor) {
+    g_release_index = 1;
+    fake_do(0x002AF080, [](GuestContext* c) { put_identity(c, arg<0>(c)); });
+    u32 m = mem(64);
+    EXPECT_EQ(run(ctx(), func_00183610, m), m);
+    ASSERT_EQ(calls_to(0x002AF080).size(), 1u);
+    EXPECT_EQ(calls_to(0x002AF080)[0].a[0], m);
+    EXPECT_TRUE(calls_to(0x002AC130).empty());
+    EXPECT_EQ(ld_f(ctx(), m), 1.0f);
+    EXPECT_EQ(ld_f(ctx(), m + 60), 1.0f);
+}
+
 }  // namespace
+

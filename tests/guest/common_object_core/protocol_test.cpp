@@ -307,4 +307,30 @@ TEST_F(Protocol, CompactBaseDestroysItsVirtualBasesOnlyWithFlags) {
     }
 }
 
+// The Japanese release: the matrix track's and the track cursor's constructors store the
+// Japanese tables and take the identity matrix from its Japanese address.
+TEST_F(Protocol, TheJapaneseTrackAndCursorConstructors) {
+    g_release_index = 1;
+    const u32 jp_identity = 0x002AF080;
+    fake_do(jp_identity, [](GuestContext* c) { put_identity(c, arg<0>(c)); });
+    const u32 t = mem(96), c = mem(48);
+    for (u32 i = 0; i < 96; i += 4) st<u32>(ctx(), t + i, 0xCDCDCDCD);
+    for (u32 i = 0; i < 48; i += 4) st<u32>(ctx(), c + i, 0xCDCDCDCD);
+    EXPECT_EQ(run(ctx(), func_001B3EF0, t), t);
+    ASSERT_EQ(calls_to(jp_identity).size(), 1u);
+    EXPECT_EQ(calls_to(jp_identity)[0].a[0], t + MatrixTrack::matrix);
+    EXPECT_TRUE(calls_to(IDENTITY).empty());
+    EXPECT_EQ(MatrixTrack::vtable.get(ctx(), t), 0x004D73F0u);
+    EXPECT_EQ(MatrixTrack::data.get(ctx(), t), 0u);
+    EXPECT_EQ(MatrixTrack::time.get(ctx(), t), 0.0f);
+    EXPECT_EQ(ld_f(ctx(), t + MatrixTrack::matrix + 60), 1.0f);
+    EXPECT_EQ(run(ctx(), func_001B3F30, c), c);
+    EXPECT_EQ(TrackCursor::vtable.get(ctx(), c), 0x004D4210u);
+    EXPECT_EQ(TrackSet::data.get(ctx(), c), 0u);
+    EXPECT_EQ(TrackSet::types.get(ctx(), c), 0u);
+    EXPECT_EQ(TrackSet::loop.get(ctx(), c), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), c + 0x24), 0xCDCDCDCDu);  // the time is left as it was
+}
+
 }  // namespace
+

@@ -8,6 +8,7 @@ GUEST_DECLARE_EU(func_002A86A0);
 GUEST_DECLARE_EU(func_002A8690);
 GUEST_DECLARE_EU(func_002AB310);
 GUEST_DECLARE_EU(func_002AAD50);
+GUEST_DECLARE_EU(func_002A35D0);
 }  // namespace guest
 
 namespace {
@@ -270,4 +271,43 @@ TEST_F(PointerArrayTest, PointerListDestructorFreesStorageOnlyForANonZeroFlag) {
     EXPECT_EQ(calls_to(0x001004B0).size(), 1u);
 }
 
+// The Japanese release: the array's set-up and insert, the identity matrix and the node
+// attachment run there, and the heap is asked from the array functions' Japanese addresses.
+std::vector<u32> g_heap_ras;
+void heap_ra(GuestContext* ctx, u32 entry) {
+    g_heap_ras.push_back(reg(ctx, RA));
+    if (entry == 0x00100430) return;
+    ret(ctx, g_heap_next);
+    g_heap_next += 0x100;
+}
+
+TEST_F(PointerArrayTest, TheJapaneseArrayMatrixAndAttachment) {
+    g_release_index = 1;
+    g_heap_ras.clear();
+    fake(0x00100530, heap_ra);
+    fake(0x00100430, heap_ra);
+    init(1, 0);
+    for (u32 v : {0x10u, 0x20u}) append(v);  // the second grows the array
+    add(0x30, 0);
+    EXPECT_EQ(entries(), (std::vector<u32>{0x30, 0x10, 0x20}));
+    EXPECT_EQ(g_heap_ras, (std::vector<u32>{0x002AE1F0, 0x002ADFE0, 0x002ADFE0, 0x002ADFE0, 0x002ADFE0}));
+
+    const u32 m = 0x00610000;
+    for (u32 i = 0; i < 64; i += 4) st<u32>(ctx(), m + i, 0xCDCDCDCD);
+    call(ctx(), func_002AC130, 0, m);
+    EXPECT_EQ(matrix(m), (std::vector<f32>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
+
+    const u32 node = 0x00620000;
+    const struct {
+        u32 flags, attachment, want;
+    } cases[] = {{0x01, 0x1234, 0x41}, {0x41, 0, 0x01}, {0x41, 0x99, 0x41}};
+    for (auto& c : cases) {
+        Node::flags.set(ctx(), node, c.flags);
+        call(ctx(), func_002A35D0, 0, node, c.attachment);
+        EXPECT_EQ(Node::flags.get(ctx(), node), c.want);
+        EXPECT_EQ(ld<u32>(ctx(), node + 236), c.attachment);
+    }
+}
+
 }  // namespace
+

@@ -171,7 +171,7 @@ TEST_F(Constructors, TheSmallClassesBuildTheirMembersInOrder) {
             for (const Call& c : calls_to(m.fn)) {
                 if (c.a0 != o + m.offset) continue;
                 EXPECT_EQ(c.ra, r.self + m.ra_offset) << std::hex << r.self;
-                if (m.a1 != k_any32) EXPECT_EQ(c.a1, m.a1);
+                if (m.a1 != k_any32) { EXPECT_EQ(c.a1, m.a1); }
             }
         }
     }

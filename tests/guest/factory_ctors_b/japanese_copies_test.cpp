@@ -140,7 +140,7 @@ TEST_F(JapaneseCopies, LeafDestructorsOfEachShare) {
             EXPECT_EQ(calls[0].w172, r.base + 0x6A80 + 0x18);
             EXPECT_EQ(calls[1].ra, r.jp + r.ra_part);
             EXPECT_EQ(calls[2].ra, r.jp + r.ra_root);
-            if (flags == 1) EXPECT_EQ(calls[3].ra, r.jp + r.ra_free);
+            if (flags == 1) { EXPECT_EQ(calls[3].ra, r.jp + r.ra_free); }
         }
     }
 }

@@ -80,7 +80,7 @@ TEST_F(Destructors, TheReleaseTestReadsTheLowHalfwordSigned) {
         for (size_t i = 0; i < want.size() && i < calls.size(); ++i) {
             EXPECT_EQ(calls[i].fn, want[i].fn) << c.flags << " call " << i;
             EXPECT_EQ(calls[i].a0, want[i].a0) << c.flags << " call " << i;
-            if (want[i].fn == ARRAY) EXPECT_TRUE(calls[i] == want[i]);
+            if (want[i].fn == ARRAY) { EXPECT_TRUE(calls[i] == want[i]); }
         }
         // Each level's table is in place at its release call.
         EXPECT_EQ(calls[0].w144, 0x004CD5A0u);

@@ -132,4 +132,29 @@ TEST_F(ElementSetTest, TexturesGoToTheListsElementsThatExist) {
     EXPECT_EQ(count_of(slot_fn(7, 64)), 2u);
 }
 
+// The same two hand-overs in the Japanese release, through their Japanese addresses.
+TEST_F(ElementSetTest, TheJapaneseTextureHandOvers) {
+    picture(1);
+    load(0);
+    use_japanese();
+    u32 list = object(280, 276, 6);
+    u32 records = PackageElementSet::records.get(ctx(), set);
+    const struct {
+        u16 elements;
+        u32 first, last;
+    } cases[] = {{0, 0, 1}, {1, 1, 1}, {2, 2, 1}};
+    for (auto& c : cases) {
+        g_calls.clear();
+        st<u16>(ctx(), list + 264, c.elements);
+        call_ptr(ctx(), 0x001F4160, 0x00100008u, set, list);
+        auto given = calls_to(slot_fn(6, 32));
+        ASSERT_EQ(given.size(), c.first) << c.elements;
+        for (u32 i = 0; i < given.size(); ++i) EXPECT_EQ(given[i].a[1], records + 64 * i);
+        call_ptr(ctx(), 0x001F4120, 0x00100008u, set, list);
+        ASSERT_EQ(calls_to(slot_fn(6, 36)).size(), c.last);
+        EXPECT_EQ(calls_to(slot_fn(6, 36))[0].a[1], records + 64);
+    }
+}
+
 }  // namespace
+

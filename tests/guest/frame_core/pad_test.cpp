@@ -394,4 +394,14 @@ TEST_F(Pads, VibrationRunsOutAndStopsTheOutput) {
     EXPECT_FLOAT_EQ(PadPortRecord::small_time.get(ctx(), r), -1.0f);
 }
 
+// The four-float store in the Japanese release, through its Japanese address.
+TEST_F(Pads, TheJapaneseFourFloatStore) {
+    use_japanese();
+    u32 v = mem(16);
+    EXPECT_EQ(call_ptr(ctx(), 0x0013E810, 0x00100008u, v, 1.5f, -2.0f, 0.0f, 1.0f), v);
+    const f32 want[4] = {1.5f, -2.0f, 0.0f, 1.0f};
+    for (u32 i = 0; i < 4; ++i) EXPECT_EQ(ld_f(ctx(), v + 4 * i), want[i]) << i;
+}
+
 }  // namespace
+

@@ -259,6 +259,26 @@ TEST_F(StreamTest, BusyAndPreparingQueries) {
     EXPECT_EQ(run(ctx(), func_001B8110, channel(m, 1)), 0u) << "no wrapper";
 }
 
+// The channel-busy test in the Japanese release asks the ADXT status at its Japanese address.
+TEST_F(StreamTest, TheJapaneseChannelBusyTest) {
+    u32 m = new_manager(3);
+    run(ctx(), func_001B76E0, m, 20u);
+    u32 c = channel(m, 0);
+    g_release_index = 1;
+    u32 ra = 0;
+    fake(0x00258648, [this, &ra](GuestContext* g) {
+        ra = reg(g, RA);
+        return status_;
+    });
+    for (u32 s = 0; s < 7; ++s) {
+        status_ = s;
+        ra = 0;
+        EXPECT_EQ(run(ctx(), func_001B8110, c), s == 1 || s == 2 || s == 6 ? 1u : 0u) << s;
+        EXPECT_EQ(ra, 0x001B9410u);
+    }
+    EXPECT_EQ(run(ctx(), func_001B8110, channel(m, 1)), 0u) << "no wrapper";
+}
+
 TEST_F(StreamTest, AOneSecondFadeIn) {
     u32 m = new_manager(3);
     run(ctx(), func_001B76E0, m, 20u);

@@ -9,7 +9,7 @@ GUEST_DECLARE_EU(func_003187C0);
 GUEST_DECLARE_EU(func_003194A0);
 GUEST_DECLARE_EU(func_003199D0);
 GUEST_DECLARE_EU(func_003199B0);
-GUEST_DECLARE_EU(func_00319CA0);
+GUEST_DECLARE2(func_00319CA0, 0x00319CA0, 0x0031E9E0);
 GUEST_DECLARE_EU(func_00317D70);
 GUEST_DECLARE_EU(func_00317D30);
 GUEST_DECLARE_EU(func_00317E00);
@@ -250,6 +250,31 @@ TEST_F(SlotPoolTest, SettersAndValueTypesPlaceTheirArguments) {
     EXPECT_EQ(HitVolume::type.get(ctx(), s), 3u);
     EXPECT_EQ(ld_f(ctx(), s + HitVolume::quad + 60), 15.0f);
     EXPECT_EQ(HitVolume::capsule_radius.get(ctx(), s), 0.75f);
+}
+
+// The attack record's setters and the gauge's round value in the Japanese release, each through
+// its Japanese address in that table, as the Japanese set-up of a special attack uses them.
+TEST_F(SlotPoolTest, TheJapaneseAttackSettersAndRoundValue) {
+    install(1);
+    const u32 r = 0x00400000, floats = 0x00400100, gauge = 0x00400200;
+    for (u32 i = 0; i < 116; i += 4) st<u32>(ctx(), r + i, 0xCDCDCDCD);
+    call_ptr(ctx(), 0x0031E960, 0u, r, 14u);
+    EXPECT_EQ(AttackInfo::set1_code.get(ctx(), r), 14);
+    call_ptr(ctx(), 0x0031E9E0, 0u, r, (u64)f2u(3.0f) << 32 | f2u(8.0f));
+    st_f(ctx(), floats, 0.0f);
+    st_f(ctx(), floats + 4, 0.5f);
+    st_f(ctx(), floats + 8, 1.0f);
+    call_ptr(ctx(), 0x0031E9A0, 0u, r, floats);
+    const struct {
+        u32 offset;
+        f32 want;
+    } words[] = {{12, 8.0f}, {16, 3.0f}, {20, 0.0f}, {24, 0.5f}, {28, 1.0f}};
+    for (auto& w : words) EXPECT_EQ(ld_f(ctx(), r + w.offset), w.want) << w.offset;
+    EXPECT_EQ(ld<u32>(ctx(), r + 32), 0xCDCDCDCDu);
+    EXPECT_EQ(ld<u32>(ctx(), r + 8), 0xCDCDCDCDu);
+    GaugeRecord::round_value.set(ctx(), gauge, 5.0f);
+    call_ptr(ctx(), 0x00323880, 0u, gauge, 0.0f);
+    EXPECT_EQ(GaugeRecord::round_value.get(ctx(), gauge), 0.0f);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ GUEST_DECLARE_EU(func_00173150);
 GUEST_DECLARE_EU(func_00173230);
 GUEST_DECLARE_EU(func_00173310);
 GUEST_DECLARE_EU(func_00172DE0);
-GUEST_DECLARE_EU(func_00172D40);
+GUEST_DECLARE2(func_00172D40, 0x00172D40, 0x00173A70);
 GUEST_DECLARE_EU(func_00172B40);
 GUEST_DECLARE_EU(func_0016EF90);
 GUEST_DECLARE_EU(func_0016EFF0);
@@ -275,4 +275,23 @@ TEST_F(Fade, BoxedTextCentresAndRunsItsDeferredShow) {
     EXPECT_EQ(count_of(slot_fn(7, 380 - 256)), 1u);
 }
 
+// The fade test in the Japanese release, reached through its Japanese address: done when the
+// current colour is the target or the progress has reached 1.
+TEST_F(Fade, TheJapaneseFadeTestAnswersFromTheColoursAndTheProgress) {
+    use_japanese();
+    const struct {
+        f32 current_alpha, progress;
+        u32 done;
+    } cases[] = {{1.0f, 0.0f, 1}, {0.5f, 0.5f, 0}, {0.5f, 1.0f, 1}};
+    for (auto& k : cases) {
+        for (u32 i = 0; i < 4; ++i) {
+            st_f(ctx(), fade + ScreenFade::target_colour + 4 * i, 1.0f);
+            st_f(ctx(), fade + ScreenFade::current_colour + 4 * i, i == 3 ? k.current_alpha : 1.0f);
+        }
+        ScreenFade::progress.set(ctx(), fade, k.progress);
+        EXPECT_EQ(call_ptr(ctx(), 0x00173A70, 0x00100008u, fade), k.done) << k.current_alpha << " " << k.progress;
+    }
+}
+
 }  // namespace
+

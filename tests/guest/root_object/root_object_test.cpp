@@ -21,6 +21,7 @@ GUEST_DECLARE_EU(func_001424E0);
 GUEST_DECLARE_EU(func_001422D0);
 GUEST_DECLARE_EU(func_00142440);
 GUEST_DECLARE_EU(func_00142070);
+GUEST_DECLARE_EU(func_00149480);
 }  // namespace guest
 
 namespace {
@@ -29,7 +30,11 @@ using namespace guest;
 
 const u32 k_system = 0x00700000;
 std::vector<u32> g_freed;
-void fake_system(GuestContext* ctx, u32) { ret(ctx, k_system); }
+u32 g_system_ra;
+void fake_system(GuestContext* ctx, u32) {
+    g_system_ra = reg(ctx, RA);
+    ret(ctx, k_system);
+}
 void fake_abs(GuestContext* ctx, u32) {
     s32 v = arg<0, s32>(ctx);
     ret(ctx, (u32)(v < 0 ? -v : v));
@@ -118,6 +123,35 @@ TEST_F(RootObjectTest, PartKindWordsAndSlotDestruction) {
     EXPECT_TRUE(g_freed.empty());
     call(ctx(), func_001418F0, 0, slot, 1u);
     EXPECT_EQ(g_freed, (std::vector<u32>{slot}));
+}
+
+// The Japanese release: the constructor stores the root table's Japanese address and the
+// readiness query asks for the system object from its own Japanese address.
+TEST_F(RootObjectTest, TheJapaneseConstructorReadinessAndUnitPoint) {
+    g_release_index = 1;
+    const u32 root = 0x00600000, point = 0x00600100;
+    for (u32 i = 0; i < 20; i += 4) st<u32>(ctx(), root + i, 0xCDCDCDCD);
+    EXPECT_EQ(call(ctx(), func_00141AA0, 0, root), root);
+    EXPECT_EQ(RootObject::vtable.get(ctx(), root), 0x004CF390u);
+    EXPECT_EQ(RootObject::state.get(ctx(), root), 0u);
+    EXPECT_EQ(RootObject::stamp.get(ctx(), root), 0);
+    struct Case {
+        u32 state;
+        s32 frame;
+        u32 want;
+    };
+    for (Case c : {Case{2, 101, 2}, Case{2, 102, 3}, Case{1, 500, 1}}) {
+        RootObject::state.set(ctx(), root, c.state);
+        RootObject::stamp.set(ctx(), root, 100);
+        frame(c.frame);
+        g_system_ra = 0;
+        EXPECT_EQ(call(ctx(), func_001419B0, 0, root), c.want) << c.frame;
+        EXPECT_EQ(g_system_ra, c.state == 2 ? 0x00141B90u : 0u);
+    }
+    for (u32 i = 0; i < 16; i += 4) st<u32>(ctx(), point + i, 0xCDCDCDCD);
+    EXPECT_EQ(call(ctx(), func_00149480, 0, point), point);
+    const u32 want[4] = {0, 0, 0, 0x3F800000};
+    for (u32 i = 0; i < 4; ++i) EXPECT_EQ(ld<u32>(ctx(), point + 4 * i), want[i]);
 }
 
 class ClockTest : public RootObjectTest {

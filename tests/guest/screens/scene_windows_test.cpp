@@ -273,7 +273,7 @@ TEST_F(SceneWindows, CornerIconStepAndTheCameraFromASubScene) {
         run(ctx(), func_001A1600, s);
         EXPECT_EQ(calls_to(slot_fn(k_icon_root_table, 28)).at(0).a[1], c.animates ? 0u : 1u);
         EXPECT_EQ(count_of(0x003118E0), c.animates ? 1u : 0u);
-        if (c.animates) EXPECT_EQ(calls_to(0x003118E0).at(0).f[0], 2.0f);
+        if (c.animates) { EXPECT_EQ(calls_to(0x003118E0).at(0).f[0], 2.0f); }
     }
     CornerIcon::timer.set(ctx(), icon, 5.0f);
     run(ctx(), func_001A16A0, s);

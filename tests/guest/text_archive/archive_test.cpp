@@ -5,6 +5,8 @@
 
 #include "tests/guest/text_archive/ta_test.h"
 
+extern const GuestTableSet TA_GUEST_TABLES;
+
 namespace {
 
 using namespace guest;
@@ -344,4 +346,20 @@ TEST_F(PackageTest, ALoadAttachesOnceWhenTheReadIsOverAndOnlyWithTheMagic) {
     EXPECT_EQ(ResourcePackage::offsets.get(ctx(), other), 0u);
 }
 
+// The entry size in the Japanese release, through its Japanese address in that table.
+TEST_F(PackageTest, TheJapaneseEntrySize) {
+    g_release_index = 1;
+    h.install(std::vector<GuestFunctionRecord>(TA_GUEST_TABLES.table[1], TA_GUEST_TABLES.table[1] + TA_GUEST_TABLES.count[1]));
+    u32 offsets = mem(16), index = mem(4);
+    const u32 words[4] = {0x20, 0x50, 0x50, 0x58};
+    for (u32 i = 0; i < 4; ++i) st<u32>(ctx(), offsets + 4 * i, words[i]);
+    ResourcePackage::offsets.set(ctx(), pkg, offsets);
+    const u32 want[3] = {0x30, 0, 8};  // the middle entry is empty
+    for (u32 i = 0; i < 3; ++i) {
+        st<u32>(ctx(), index, i);
+        EXPECT_EQ(call_ptr(ctx(), 0x001573C0, 0x00100008u, pkg, index), want[i]) << i;
+    }
+}
+
 }  // namespace
+

@@ -815,7 +815,7 @@ TEST_F(ModelTest, MemberDestructorsReleaseAndFreeByFlagsInBothReleases) {
     slot(0x004D90C0, 12, MODEL_SLOT12);
     slot(japanese_data_address(CharacterModel::vt_base), 12, BASE_SLOT12);
     slot(0x004DF9F0, 12, MODEL_SLOT12);
-    slot(japanese_data_address(RootObject::vt_root), 12, ROOT_RELEASE);
+    slot(RootObject::vt_root.jp, 12, ROOT_RELEASE);
     u32 a = mem(960);
     CharacterModel::root.set(ctx(), a, a + 928);
     EXPECT_EQ(call(ctx(), func_0015A2B0, 0, a, 0u), a);
@@ -830,7 +830,7 @@ TEST_F(ModelTest, MemberDestructorsReleaseAndFreeByFlagsInBothReleases) {
     set_reg(ctx(), A0, j);
     set_reg(ctx(), A1, 1);
     func_0015A2B0_jp(ctx(), 0);
-    EXPECT_EQ(RootObject::vtable.get(ctx(), j + 932), japanese_data_address(RootObject::vt_root));
+    EXPECT_EQ(RootObject::vtable.get(ctx(), j + 932), RootObject::vt_root.jp);
     EXPECT_EQ(count_of(ROOT_RELEASE), 2u);
     EXPECT_EQ(g_freed.back(), j);
     // The render member's levels: its own table's release, the base's, and the parts.
