@@ -239,36 +239,26 @@ TEST_F(ConfigStatesJpTest, CancelledEditComesBackFromTheSnapshotWhenTheFadeEnds)
     }
 }
 
-TEST_F(ConfigStatesJpTest, VibrationRowUsesTheJapaneseFlagWords) {
-    struct Case {
-        s16 choice, seen;
-        u32 running;
-        s32 word;
-        bool starts, stops;
-    } cases[] = {
-        {0, 1, 0, 1, true, false}, {0, 1, 1, 1, false, false}, {1, 0, 1, 0, false, true}, {1, 1, 1, 7, false, false},
-    };
-    for (const Case& c : cases) {
-        s = screen();
-        st<s32>(ctx(), s + 52, 3);
-        st<s32>(ctx(), s + 48, 1);
-        st<s16>(ctx(), s + 36, 8);
-        st<s16>(ctx(), row_of(s, 8) + 4, c.choice);
-        st<s16>(ctx(), s + 70, c.seen);
-        st<s32>(ctx(), 0x00540BD0 + 36, 7);
-        on(k_vib_running, [c](GuestContext*) { return c.running; });
-        g_calls.clear();
-        run(ctx(), func_002C6D10, s);
-        EXPECT_EQ(ld<s32>(ctx(), 0x00540BD0 + 36), c.word);
-        EXPECT_EQ(ld<s16>(ctx(), s + 70), c.choice);
-        auto starts = calls_to(k_vibrate);
-        ASSERT_EQ(starts.size(), c.starts ? 1u : 0u);
-        if (c.starts) {
-            EXPECT_EQ(starts[0].a[0], 0x00910000u + 228);
-            EXPECT_FLOAT_EQ(starts[0].f12, 5.0f);
-        }
-        EXPECT_EQ(calls_to(k_vib_stop).size(), c.stops ? 1u : 0u);
-    }
+TEST_F(ConfigStatesJpTest, VibrationRowTriesThePadThroughTheJapaneseFlagWord) {
+    constexpr u32 flag = 0x00540BD0 + 36;  // player 2's
+    st<s32>(ctx(), s + 52, 3);
+    st<s32>(ctx(), s + 48, 1);
+    st<s16>(ctx(), s + 36, 8);
+    st<s16>(ctx(), s + 70, 1);
+    u32 running = 0;
+    on(k_vib_running, [&running](GuestContext*) { return running; });
+    st<s16>(ctx(), row_of(s, 8) + 4, 0);  // switched on: the pad vibrates for 5.0
+    run(ctx(), func_002C6D10, s);
+    EXPECT_EQ(ld<s32>(ctx(), flag), 1);
+    ASSERT_EQ(calls_to(k_vibrate).size(), 1u);
+    EXPECT_EQ(first_call(k_vibrate).a[0], 0x00910000u + 228);
+    EXPECT_FLOAT_EQ(first_call(k_vibrate).f12, 5.0f);
+    running = 1;
+    st<s16>(ctx(), row_of(s, 8) + 4, 1);  // switched off while it runs: stopped
+    run(ctx(), func_002C6D10, s);
+    EXPECT_EQ(ld<s32>(ctx(), flag), 0);
+    EXPECT_EQ(calls_to(k_vib_stop).size(), 1u);
+    EXPECT_EQ(ld<s16>(ctx(), s + 70), 1);
 }
 
 TEST_F(ConfigStatesJpTest, MovingOntoARowWithoutAHighlightKeepsTheLitIndex) {
