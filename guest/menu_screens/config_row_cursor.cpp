@@ -35,8 +35,8 @@ void config_row_move(GuestContext* ctx, u32 s, bool down, u32 ra) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x002C5D40, 0x1B0, func_002C5D40) { config_row_move(ctx, arg<0>(ctx), false, self); }
-GUEST_FUNCTION_EU(0x002C5EF0, 0x1C0, func_002C5EF0) { config_row_move(ctx, arg<0>(ctx), true, self); }
+GUEST_FUNCTION2(0x002C5D40, 0x1B0, 0x002C8DE0, 0x1B0, func_002C5D40) { config_row_move(ctx, arg<0>(ctx), false, self); }
+GUEST_FUNCTION2(0x002C5EF0, 0x1C0, 0x002C8F90, 0x1C0, func_002C5EF0) { config_row_move(ctx, arg<0>(ctx), true, self); }
 
 GUEST_FUNCTION_EU(0x002C60B0, 0x80, func_002C60B0) {
     u32 s = arg<0>(ctx);

@@ -10,7 +10,7 @@ GUEST_DECLARE(func_001022C0);     // array destruction
 GUEST_DECLARE_EU(func_0013BA20);  // list_cursor_move
 GUEST_DECLARE_EU(func_00143100);  // label: show the text at once
 GUEST_DECLARE_EU(func_00144A60);  // label: text by number
-GUEST_DECLARE_EU(func_00162CD0);  // colour alpha
+GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // colour alpha
 GUEST_DECLARE_EU(func_002C68C0);  // state: message
 GUEST_DECLARE_EU(func_002C6C90);  // state: fade out
 GUEST_DECLARE_EU(func_002C6D10);  // state: editing
@@ -138,7 +138,7 @@ GUEST_FUNCTION_EU(0x002C7D80, 0x120, func_002C7D80) {
     ButtonConfigScreen::texts.set(ctx, s, 0);
 }
 
-GUEST_FUNCTION_EU(0x002C7BC0, 0x1C0, func_002C7BC0) {
+GUEST_FUNCTION2(0x002C7BC0, 0x1C0, 0x002CAC80, 0x1C0, func_002C7BC0) {
     u32 s = arg<0>(ctx);
     f32 o = arg_f<0>(ctx);
     u32 title = ButtonConfigScreen::title_panel.get(ctx, s);

@@ -8,52 +8,58 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00138DE0);  // the pad state block
+GUEST_DECLARE(func_00138DE0);     // the pad state block
 GUEST_DECLARE_EU(func_0013BA20);  // list_cursor_move
-GUEST_DECLARE_EU(func_0013DFC0);  // pad: held directions of a port
-GUEST_DECLARE_EU(func_0013E020);  // pad: pressed buttons of a port
-GUEST_DECLARE_EU(func_0013E0E0);  // pad: the port record
-GUEST_DECLARE_EU(func_0013E650);  // pad: stop the vibration
-GUEST_DECLARE_EU(func_0013E750);  // pad: vibration running
-GUEST_DECLARE_EU(func_0013E860);  // pad: vibrate for a time
-GUEST_DECLARE_EU(func_00143100);  // label: show the text at once
-GUEST_DECLARE_EU(func_00144A60);  // label: text by number
+GUEST_DECLARE2(func_0013DFC0, 0x0013DFC0, 0x0013E1A0);  // pad: held directions of a port
+GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // pad: pressed buttons of a port
+GUEST_DECLARE2(func_0013E0E0, 0x0013E0E0, 0x0013E2C0);  // pad: the port record
+GUEST_DECLARE2(func_0013E650, 0x0013E650, 0x0013E830);  // pad: stop the vibration
+GUEST_DECLARE2(func_0013E750, 0x0013E750, 0x0013E930);  // pad: vibration running
+GUEST_DECLARE2(func_0013E860, 0x0013E860, 0x0013EA40);  // pad: vibrate for a time
+GUEST_DECLARE2(func_00143100, 0x00143100, 0x001432E0);  // label: show the text at once
+GUEST_DECLARE2(func_00144A60, 0x00144A60, 0x00144C60);  // label: text by number
 GUEST_DECLARE_EU(func_00145EF0);  // label part: element group
 GUEST_DECLARE_EU(func_00224050);  // menu item set-up
-GUEST_DECLARE_EU(func_00224F00);  // item-list cursor up
-GUEST_DECLARE_EU(func_00224FA0);  // item-list cursor down
+GUEST_DECLARE2(func_00224F00, 0x00224F00, 0x00226D40);  // item-list cursor up
+GUEST_DECLARE2(func_00224FA0, 0x00224FA0, 0x00226DE0);  // item-list cursor down
 GUEST_DECLARE_EU(func_002265B0);  // MenuWidget constructor
 GUEST_DECLARE_EU(func_002284F0);  // widget: show
 GUEST_DECLARE_EU(func_002BAF40);  // labelled window: finish the layout
 GUEST_DECLARE_EU(func_002BB420);  // labelled window: build
 GUEST_DECLARE_EU(func_002BB8B0);  // labelled window constructor
 GUEST_DECLARE_EU(func_002BF950);  // screen width
-GUEST_DECLARE_EU(func_002C5320);  // options record: apply the settings
-GUEST_DECLARE_EU(func_002C5330);  // options record: a player's controller defaults
-GUEST_DECLARE_EU(func_002C5D40);  // row cursor up
-GUEST_DECLARE_EU(func_002C5EF0);  // row cursor down
-GUEST_DECLARE_EU(func_002C6130);  // config_build_player_menu
+GUEST_DECLARE2(func_002C5320, 0x002C5320, 0x002C83B0);  // options record: apply the settings
+GUEST_DECLARE2(func_002C5330, 0x002C5330, 0x002C83C0);  // options record: a player's controller defaults
+GUEST_DECLARE2(func_002C5D40, 0x002C5D40, 0x002C8DE0);  // row cursor up
+GUEST_DECLARE2(func_002C5EF0, 0x002C5EF0, 0x002C8F90);  // row cursor down
+GUEST_DECLARE2(func_002C6130, 0x002C6130, 0x002C91D0);  // config_build_player_menu
 GUEST_DECLARE_EU(func_002C6450);  // text_list_entry
 GUEST_DECLARE_EU(func_002C6470);  // text_list_bind
 GUEST_DECLARE_EU(func_002C6480);  // package_entry_address
 GUEST_DECLARE_EU(func_002C6520);  // package_entry_first_halfword
-GUEST_DECLARE_EU(func_002C6760);  // config_rows_from_options
-GUEST_DECLARE_EU(func_002C6B90);  // config_required_assigned
-GUEST_DECLARE_EU(func_002C7BC0);  // config_set_opacity
-GUEST_DECLARE_EU(func_002C89F0);  // option_row_step
+GUEST_DECLARE2(func_002C6760, 0x002C6760, 0x002C9800);  // config_rows_from_options
+GUEST_DECLARE2(func_002C6B90, 0x002C6B90, 0x002C9C30);  // config_required_assigned
+GUEST_DECLARE2(func_002C7BC0, 0x002C7BC0, 0x002CAC80);  // config_set_opacity
+GUEST_DECLARE2(func_002C89F0, 0x002C89F0, 0x002CBAC0);  // option_row_step
 GUEST_DECLARE_EU(func_002DC6A0);  // ResourceTable entry data
 
 namespace {
 constexpr u32 config_pad_up = 0x10, config_pad_right = 0x20, config_pad_down = 0x40, config_pad_left = 0x80,
               config_pad_circle = 0x2000, config_pad_cross = 0x4000;
 constexpr u32 config_menu_level = 0x004FFCE8;     // f32
-constexpr u32 config_captions = 0x004FFD00;       // a word per player; its first halfword is the caption's text
+constexpr DataAddr config_captions{0x004FFD00, 0x00506B08};  // a word per player; its first halfword is the caption's text
 constexpr u32 config_message_pos = 0x004B2780;    // Vector4
 constexpr u32 config_message_height = 0x004B276C; // f32
-constexpr u32 config_fade_rate = 0x004A9088;      // f32
+constexpr DataAddr config_fade_rate{0x004A9088, 0x004AF8A8};  // f32
+constexpr DataAddr config_record{OptionsRecord::address, 0x00540B94};
 constexpr u32 config_variant = 0x005000E4;        // u16: the language variant's entry
 constexpr u32 config_message_text = 61;
 constexpr u32 config_widget_size = 196, config_window_size = 976;
+
+// The button that chooses and confirms, and the one that backs out and cancels: the Japanese
+// program swaps them.
+KV_INLINE u32 config_choose() { return rel(config_pad_cross, config_pad_circle); }
+KV_INLINE u32 config_back() { return rel(config_pad_circle, config_pad_cross); }
 
 KV_INLINE u32 config_states_row(GuestContext* ctx, u32 s, u32 k) {
     return ButtonConfigScreen::rows.get(ctx, s) + OptionRow::size_of * k;
@@ -134,7 +140,7 @@ void config_states_leave_scene(GuestContext* ctx, u32 s, u32 ra) {
 }
 
 // A player was chosen: load the player's settings into the rows and start the fade-in.
-void config_states_open_player(GuestContext* ctx, u32 s, s16 player, u32 ra) {
+void config_states_open_player(GuestContext* ctx, const char* fn, u32 s, s16 player, u32 ra) {
     ButtonConfigScreen::player.set(ctx, s, player);
     u32 caption = TitlePanel::caption.get(ctx, ButtonConfigScreen::title_panel.get(ctx, s));
     call(ctx, func_00144A60, ra, caption, (u32)ld<u16>(ctx, config_captions + 4 * (u32)(s32)player), 1u);
@@ -148,13 +154,72 @@ void config_states_open_player(GuestContext* ctx, u32 s, s16 player, u32 ra) {
         if (at >= target) call(ctx, func_00224F00, ra, s + ButtonConfigScreen::cursor, 1u);
         else call(ctx, func_00224FA0, ra, s + ButtonConfigScreen::cursor, 1u);
         // A cursor that cannot reach the row (a list of no rows) would keep this loop for ever.
-        if (ButtonConfigScreen::row.get(ctx, s) == at) fatal(ctx, "func_002C72C0: the row cursor cannot reach row %d", target);
+        if (ButtonConfigScreen::row.get(ctx, s) == at) fatal(ctx, "%s: the row cursor cannot reach row %d", fn, target);
     }
     OptionRow::frozen.set(ctx, config_states_row(ctx, s, ButtonConfigScreen::vibration_row), 1);
     ms_row_mark(ctx, s, ButtonConfigScreen::row.get(ctx, s), 0, ra);
     ms_highlight_follow(ctx, s, ra);
     ButtonConfigScreen::state.set(ctx, s, 2);
+    if (is_jp()) ButtonConfigScreen::restore_pending.set(ctx, s, 0);
     ms_options_backup(ctx, ButtonConfigScreen::owner.get(ctx, s));
+}
+
+// Mode 1, the player menu: waits for the widget's choice, then closes the page or opens the player.
+void config_player_menu(GuestContext* ctx, const char* fn, u32 self) {
+    u32 s = arg<0>(ctx);
+    u32 w = ButtonConfigScreen::player_menu.get(ctx, s);
+    u32 pressed = config_states_pressed(ctx, self);
+    if (ButtonConfigScreen::chosen.get(ctx, s) == 0) {
+        u16 state = ld<u16>(ctx, w + 104);
+        if (state == 3 || state == 4) {
+            u16 item = ld<u16>(ctx, w + 172);
+            if (pressed & config_choose()) {
+                ButtonConfigScreen::chosen.set(ctx, s, 1);
+                if (item != 2) {
+                    u32 window = config_states_owner_window(ctx, s);
+                    if (is_jp()) vcall(ctx, window, TextWindow::vtable.offset, 376, self, pressed);
+                    else vcall(ctx, window, TextWindow::vtable.offset, 376, self);
+                }
+            }
+            if (pressed & config_back()) ButtonConfigScreen::chosen.set(ctx, s, 1);
+        }
+        vcall(ctx, w, 56, 156, self);
+        ButtonConfigScreen::menu_level.set(ctx, s, ret_f_of(ctx));
+        return;
+    }
+    if (vcall(ctx, w, 56, 120, self) != 0) {
+        s16 ch = ld<s16>(ctx, w + 184);
+        if (ch == 2 || ch == -1) {
+            config_states_leave_scene(ctx, s, self);
+        } else if (vcall(ctx, config_states_owner_window(ctx, s), TextWindow::vtable.offset, 364, self) != 0) {
+            config_states_open_player(ctx, fn, s, ch, self);
+        }
+    }
+    s16 ch = ld<s16>(ctx, w + 184);
+    if (ch != 2 && ch != -1) {
+        vcall(ctx, w, 56, 156, self);
+        ButtonConfigScreen::menu_level.set(ctx, s, ret_f_of(ctx));
+    }
+}
+
+// Mode 4, the rows fade out; at 0 the player menu comes back. A cancelled Japanese edit puts the
+// options back only then, so the edited values stay through the fade.
+void config_fade_out(GuestContext* ctx, u32 self) {
+    u32 s = arg<0>(ctx);
+    f32 o = fsub(ButtonConfigScreen::opacity.get(ctx, s), fmul(ld_f(ctx, default_draw_step), ld_f(ctx, config_fade_rate)));
+    if (0.0f >= o) {
+        ButtonConfigScreen::state.set(ctx, s, 1);
+        o = 0.0f;
+        ButtonConfigScreen::chosen.set(ctx, s, 0);
+        OptionsMenuTask::caption_refresh.set(ctx, ButtonConfigScreen::owner.get(ctx, s), 1);
+        call(ctx, func_002C6130, self, s);
+        if (is_jp() && ButtonConfigScreen::restore_pending.get(ctx, s) != 0) {
+            ms_options_restore(ctx, ButtonConfigScreen::owner.get(ctx, s));
+            call(ctx, func_002C5320, self, (u32)config_record);
+            call(ctx, func_002C6760, self, s);
+        }
+    }
+    call(ctx, func_002C7BC0, self, s, o);
 }
 }  // namespace
 
@@ -202,38 +267,8 @@ GUEST_FUNCTION_EU(0x002C6130, 0x320, func_002C6130) {
     vcall(ctx, w, 56, 124, self, 0u);
 }
 
-GUEST_FUNCTION_EU(0x002C72C0, 0x540, func_002C72C0) {
-    u32 s = arg<0>(ctx);
-    u32 w = ButtonConfigScreen::player_menu.get(ctx, s);
-    u32 pressed = config_states_pressed(ctx, self);
-    if (ButtonConfigScreen::chosen.get(ctx, s) == 0) {
-        u16 state = ld<u16>(ctx, w + 104);
-        if (state == 3 || state == 4) {
-            u16 item = ld<u16>(ctx, w + 172);
-            if (pressed & config_pad_cross) {
-                ButtonConfigScreen::chosen.set(ctx, s, 1);
-                if (item != 2) vcall(ctx, config_states_owner_window(ctx, s), TextWindow::vtable.offset, 376, self);
-            }
-            if (pressed & config_pad_circle) ButtonConfigScreen::chosen.set(ctx, s, 1);
-        }
-        vcall(ctx, w, 56, 156, self);
-        ButtonConfigScreen::menu_level.set(ctx, s, ret_f_of(ctx));
-        return;
-    }
-    if (vcall(ctx, w, 56, 120, self) != 0) {
-        s16 ch = ld<s16>(ctx, w + 184);
-        if (ch == 2 || ch == -1) {
-            config_states_leave_scene(ctx, s, self);
-        } else if (vcall(ctx, config_states_owner_window(ctx, s), TextWindow::vtable.offset, 364, self) != 0) {
-            config_states_open_player(ctx, s, ch, self);
-        }
-    }
-    s16 ch = ld<s16>(ctx, w + 184);
-    if (ch != 2 && ch != -1) {
-        vcall(ctx, w, 56, 156, self);
-        ButtonConfigScreen::menu_level.set(ctx, s, ret_f_of(ctx));
-    }
-}
+GUEST_FUNCTION_EU(0x002C72C0, 0x540, func_002C72C0) { config_player_menu(ctx, "func_002C72C0", self); }
+GUEST_FUNCTION_JP(0x002CA380, 0x540, func_002C72C0) { config_player_menu(ctx, "func_002CA380", self); }
 
 GUEST_FUNCTION_EU(0x002C7250, 0x70, func_002C7250) {
     u32 s = arg<0>(ctx);
@@ -246,20 +281,14 @@ GUEST_FUNCTION_EU(0x002C7250, 0x70, func_002C7250) {
     call(ctx, func_002C7BC0, self, s, o);
 }
 
-GUEST_FUNCTION_EU(0x002C6C90, 0x80, func_002C6C90) {
-    u32 s = arg<0>(ctx);
-    f32 o = fsub(ButtonConfigScreen::opacity.get(ctx, s), fmul(ld_f(ctx, default_draw_step), ld_f(ctx, config_fade_rate)));
-    if (0.0f >= o) {
-        ButtonConfigScreen::state.set(ctx, s, 1);
-        o = 0.0f;
-        ButtonConfigScreen::chosen.set(ctx, s, 0);
-        OptionsMenuTask::caption_refresh.set(ctx, ButtonConfigScreen::owner.get(ctx, s), 1);
-        call(ctx, func_002C6130, self, s);
-    }
-    call(ctx, func_002C7BC0, self, s, o);
-}
+GUEST_FUNCTION_EU(0x002C6C90, 0x80, func_002C6C90) { config_fade_out(ctx, self); }
+GUEST_FUNCTION_JP(0x002C9D30, 0x110, func_002C6C90) { config_fade_out(ctx, self); }
 
-GUEST_FUNCTION_EU(0x002C6D10, 0x540, func_002C6D10) {
+namespace {
+// Mode 3, editing the rows: the cursor and choice keys, confirm (or the defaults row), cancel, and
+// the vibration row's trial. The European program restores a cancelled edit at once; the Japanese
+// one marks it and restores at the end of the fade-out.
+void config_edit_rows(GuestContext* ctx, u32 self) {
     u32 s = arg<0>(ctx);
     u16 old = (u16)ButtonConfigScreen::row.get(ctx, s);
     u32 dir = call(ctx, func_0013DFC0, self, call(ctx, func_00138DE0, self), -1) & 0xFFFF;
@@ -274,16 +303,16 @@ GUEST_FUNCTION_EU(0x002C6D10, 0x540, func_002C6D10) {
         call(ctx, func_002C89F0, self, config_states_row(ctx, s, old), 1u);
     } else if (dir & config_pad_left) {
         call(ctx, func_002C89F0, self, config_states_row(ctx, s, old), -1);
-    } else if (pressed & config_pad_cross) {
+    } else if (pressed & config_choose()) {
         if ((u16)ButtonConfigScreen::row.get(ctx, s) == ButtonConfigScreen::defaults_row) {
-            call(ctx, func_002C5330, self, OptionsRecord::address, (u32)ButtonConfigScreen::player.get(ctx, s));
+            call(ctx, func_002C5330, self, (u32)config_record, (u32)ButtonConfigScreen::player.get(ctx, s));
             call(ctx, func_002C6760, self, s);
             ButtonConfigScreen::vibration_seen.set(ctx, s, OptionRow::cursor.get(ctx, vibration));
         } else {
             leave = true;
         }
         ms_sound(ctx, 2, self);
-    } else if (pressed & config_pad_circle) {
+    } else if (pressed & config_back()) {
         leave = cancel = true;
         ms_sound(ctx, 3, self);
     }
@@ -296,11 +325,12 @@ GUEST_FUNCTION_EU(0x002C6D10, 0x540, func_002C6D10) {
             if (call(ctx, func_002C6B90, self, s) == 0) {
                 ButtonConfigScreen::message_step.set(ctx, s, 0);
                 ButtonConfigScreen::state.set(ctx, s, 5);
+                if (is_jp()) ButtonConfigScreen::restore_pending.set(ctx, s, 0);
                 message = true;
             } else {
                 vcall(ctx, s, 16, 32, self);
             }
-        } else {
+        } else if (!is_jp()) {
             ms_options_restore(ctx, ButtonConfigScreen::owner.get(ctx, s));
             call(ctx, func_002C5320, self, OptionsRecord::address);
         }
@@ -308,12 +338,13 @@ GUEST_FUNCTION_EU(0x002C6D10, 0x540, func_002C6D10) {
             ms_row_mark(ctx, s, ButtonConfigScreen::row.get(ctx, s), 1, self);
             config_states_highlights(ctx, s, 1, self);
             ButtonConfigScreen::state.set(ctx, s, 4);
+            if (is_jp()) ButtonConfigScreen::restore_pending.set(ctx, s, cancel ? 1 : 0);
         }
     } else {
         u16 a = (u16)OptionRow::cursor.get(ctx, vibration);
         if ((s32)a != (s32)ButtonConfigScreen::vibration_seen.get(ctx, s)) {
             ButtonConfigScreen::vibration_seen.set(ctx, s, (s16)a);
-            u32 word = OptionsRecord::address + OptionsRecord::controllers +
+            u32 word = config_record + OptionsRecord::controllers +
                        ControllerEntry::size_of * (u32)ButtonConfigScreen::player.get(ctx, s) + ControllerEntry::vibration.offset;
             if (a == 0) {
                 st<s32>(ctx, word, 1);
@@ -328,6 +359,11 @@ GUEST_FUNCTION_EU(0x002C6D10, 0x540, func_002C6D10) {
     }
     if ((u16)ButtonConfigScreen::row.get(ctx, s) != old) ms_highlight_follow(ctx, s, self);
 }
+}  // namespace
+
+GUEST_FUNCTION_EU(0x002C6D10, 0x540, func_002C6D10) { config_edit_rows(ctx, self); }
+// The fade-in (the same code as the European one) lies between this and the player menu.
+GUEST_FUNCTION_JP(0x002C9E40, 0x4D0, func_002C6D10) { config_edit_rows(ctx, self); }
 
 GUEST_FUNCTION_EU(0x002C68C0, 0x2D0, func_002C68C0) {
     u32 s = arg<0>(ctx);

@@ -44,6 +44,7 @@ constexpr Field<f32, 56> opacity;
 constexpr Field<f32, 60> menu_level;
 constexpr Field<s32, 64> help_text;
 constexpr Field<u8, 68> chosen;
+constexpr Field<u8, 69> restore_pending;  // Japanese program: a cancelled edit, restored when the fade-out ends
 constexpr Field<s16, 70> vibration_seen;
 constexpr Field<u16, 72> message_step;
 constexpr Field<u32, 76> message;     // LabelledWindow

@@ -15,17 +15,17 @@ namespace guest {
 GUEST_DECLARE(func_00100430);     // array release
 GUEST_DECLARE(func_001022C0);     // array destruction
 GUEST_DECLARE(func_00139590);     // the system object
-GUEST_DECLARE_EU(func_00143100);  // label: show the text at once
+GUEST_DECLARE2(func_00143100, 0x00143100, 0x001432E0);  // label: show the text at once
 GUEST_DECLARE_EU(func_00143280);  // TextLabel constructor
 GUEST_DECLARE_EU(func_00144A50);  // label: text width
-GUEST_DECLARE_EU(func_00144A60);  // label: text by number
+GUEST_DECLARE2(func_00144A60, 0x00144A60, 0x00144C60);  // label: text by number
 GUEST_DECLARE_EU(func_00144D20);  // label initialiser
 GUEST_DECLARE_EU(func_00145EF0);  // label part: element group
 GUEST_DECLARE_EU(func_0014E400);  // ImageElement constructor
 GUEST_DECLARE_EU(func_0014E770);  // element position
 GUEST_DECLARE_EU(func_0014E900);  // element: normal alpha blending
 GUEST_DECLARE_EU(func_00162CD0);  // colour alpha
-GUEST_DECLARE_EU(func_001B5FF0);  // sound effect request
+GUEST_DECLARE2(func_001B5FF0, 0x001B5FF0, 0x001B7420);  // sound effect request
 GUEST_DECLARE_EU(func_002C94F0);  // element_centre
 GUEST_DECLARE_EU(func_002C9580);  // image_element_setup
 
@@ -190,7 +190,7 @@ GUEST_FUNCTION_EU(0x002C8D50, 0x1F0, func_002C8D50) {
     }
 }
 
-GUEST_FUNCTION_EU(0x002C89F0, 0x1A0, func_002C89F0) {
+GUEST_FUNCTION2(0x002C89F0, 0x1A0, 0x002CBAC0, 0x1A0, func_002C89F0) {
     u32 r = arg<0>(ctx);
     s32 dir = arg<1, s32>(ctx);
     u16 old = (u16)OptionRow::cursor.get(ctx, r);

@@ -71,9 +71,9 @@ GUEST_FUNCTION_EU(0x002C52F0, 0x20, func_002C52F0) {
 }
 
 GUEST_FUNCTION_EU(0x002C5310, 0x10, func_002C5310) { ret(ctx, 1); }
-GUEST_FUNCTION_EU(0x002C5320, 0x10, func_002C5320) { ret(ctx, 1); }
+GUEST_FUNCTION2(0x002C5320, 0x10, 0x002C83B0, 0x10, func_002C5320) { ret(ctx, 1); }
 
-GUEST_FUNCTION_EU(0x002C5330, 0x80, func_002C5330) {
+GUEST_FUNCTION2(0x002C5330, 0x80, 0x002C83C0, 0x80, func_002C5330) {
     u32 record = arg<0>(ctx);
     s32 port = (s16)(arg<1>(ctx) & 0xFFFF);
     for (s32 i = 0; i < (s32)OptionsRecord::ports; ++i) {
