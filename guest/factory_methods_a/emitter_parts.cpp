@@ -64,7 +64,7 @@ void emitters_turn_x(GuestContext* ctx, u32 to, u32 angle, u32 ra) {
 
 }  // namespace
 
-GUEST_FUNCTION_EU(0x001F7BF0, 0x58, func_001F7BF0) {
+GUEST_FUNCTION2(0x001F7BF0, 0x58, 0x001F9A30, 0x58, func_001F7BF0) {
     static constexpr ColourTarget to[] = {{352, 220}};
     if (arg<1>(ctx) == 3) factory_colour_copy(ctx, arg<0>(ctx), arg<2>(ctx), to, self);
 }
@@ -106,7 +106,7 @@ GUEST_FUNCTION_EU(0x001F7EB0, 0x70, func_001F7EB0) {
     placements_local(ctx, o + 384, placements_r(placement_rx, factory_gp_less(31600)), self);
 }
 
-GUEST_FUNCTION_EU(0x001F7F20, 0x9C, func_001F7F20) {
+GUEST_FUNCTION2(0x001F7F20, 0x9C, 0x001F9D60, 0x9C, func_001F7F20) {
     u32 o = arg<0>(ctx);
     static constexpr FactorySetupPart parts[] = {{384, emitters_cp, 21}, {1792, emitters_cp, 22}, {3200, emitters_cp, 23}, {4608, emitters_cp, 23}};
     factory_setup(ctx, o, parts, self);
@@ -123,7 +123,7 @@ GUEST_FUNCTION_EU(0x001F7FC0, 0xC0, func_001F7FC0) {
 
 GUEST_FUNCTION_EU(0x001F8080, 0x38, func_001F8080) { emitters_own(ctx, func_001D3BC0, self); }
 
-GUEST_FUNCTION_EU(0x001F80C0, 0xB0, func_001F80C0) {
+GUEST_FUNCTION2(0x001F80C0, 0xB0, 0x001F9F00, 0xB0, func_001F80C0) {
     static constexpr ColourTarget to[] = {
         {384, factory_slot_colour}, {1792, factory_slot_colour}, {3200, factory_slot_colour}, {4608, factory_slot_colour}};
     u32 id = arg<1>(ctx);
@@ -175,12 +175,12 @@ GUEST_FUNCTION_EU(0x001F83B0, 0x48, func_001F83B0) {
     factory_release(ctx, arg<0>(ctx), offsets, self);
 }
 
-GUEST_FUNCTION_EU(0x001F8400, 0x54, func_001F8400) {
+GUEST_FUNCTION2(0x001F8400, 0x54, 0x001FA240, 0x54, func_001F8400) {
     static constexpr FactorySetupPart parts[] = {{384, emitters_cp, 9}, {1792, emitters_cp, 10}};
     factory_setup(ctx, arg<0>(ctx), parts, self);
 }
 
-GUEST_FUNCTION_EU(0x001F8460, 0x14, func_001F8460) {
+GUEST_FUNCTION2(0x001F8460, 0x14, 0x001FA2A0, 0x14, func_001F8460) {
     if (arg<1>(ctx) == 1) st<u8>(ctx, arg<0>(ctx) + 1008, 0);  // the emitter's active flag
 }
 
@@ -224,7 +224,7 @@ GUEST_FUNCTION_EU(0x001F85A0, 0x2E0, func_001F85A0) {
 GUEST_FUNCTION_EU(0x001F8880, 0xAC, func_001F8880) { emitters_cell(ctx, 2, 1, 0.0f, self); }
 GUEST_FUNCTION_EU(0x001F8930, 0xAC, func_001F8930) { emitters_cell(ctx, 1, 1, 0.0f, self); }
 
-GUEST_FUNCTION_EU(0x001F89E0, 0x40, func_001F89E0) { factory_emitter_values(ctx); }
+GUEST_FUNCTION2(0x001F89E0, 0x40, 0x001FA820, 0x40, func_001F89E0) { factory_emitter_values(ctx); }
 
 // The two emitter values the set-up gives come back at every attach.
 GUEST_FUNCTION_EU(0x001F8A20, 0x28, func_001F8A20) { factory_emitter_attach(ctx, 40.0f, self); }

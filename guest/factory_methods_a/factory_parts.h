@@ -8,10 +8,11 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_001B5750);  // part list reset: parent word and flags, not the count
+GUEST_DECLARE2(func_001B5750, 0x001B5750, 0x001B6B80);  // part list reset: parent word and flags, not the count
+GUEST_DECLARE2(func_001B50F0, 0x001B50F0, 0x001B6520);  // part list append
 GUEST_DECLARE_EU(func_001B56D0);  // part list clear
-GUEST_DECLARE_EU(func_001EAC90);  // CommonPart reset with its id
-GUEST_DECLARE_EU(func_001ED2A0);  // common base reset
+GUEST_DECLARE2(func_001EAC90, 0x001EAC90, 0x001ECAD0);  // CommonPart reset with its id
+GUEST_DECLARE2(func_001ED2A0, 0x001ED2A0, 0x001EF0E0);  // common base reset
 GUEST_DECLARE_EU(func_001EBB90);  // NodeDrawable reset with its id and a float
 GUEST_DECLARE2(func_0013E630, 0x0013E630, 0x0013E810);  // Vector4 from four floats
 GUEST_DECLARE_EU(func_001811E0);  // axis record set

@@ -56,7 +56,7 @@ GUEST_FUNCTION_EU(0x001F6800, 0x68, func_001F6800) {
     factory_release(ctx, arg<0>(ctx), offsets, self);
 }
 
-GUEST_FUNCTION_EU(0x001F6870, 0xE0, func_001F6870) {
+GUEST_FUNCTION2(0x001F6870, 0xE0, 0x001F86B0, 0xE0, func_001F6870) {
     u32 o = arg<0>(ctx);
     static constexpr FactorySetupPart parts[] = {{384, fading_cp, 19}, {1792, fading_cp, 19}, {3200, fading_cp, 20}, {4608, fading_cp, 20}};
     factory_setup(ctx, o, parts, self);
@@ -104,7 +104,7 @@ GUEST_FUNCTION_EU(0x001F6C50, 0x38, func_001F6C50) {
 }
 
 // The colour parameter (3) to the two extended parts and the strip emitter between them.
-GUEST_FUNCTION_EU(0x001F6C90, 0x88, func_001F6C90) {
+GUEST_FUNCTION2(0x001F6C90, 0x88, 0x001F8AD0, 0x88, func_001F6C90) {
     static constexpr ColourTarget to[] = {{384, factory_slot_colour}, {1984, 200}, {2624, factory_slot_colour}};
     if (arg<1>(ctx) == 3) factory_colour_copy(ctx, arg<0>(ctx), arg<2>(ctx), to, self);
 }
@@ -140,13 +140,13 @@ GUEST_FUNCTION_EU(0x001F6EB0, 0x48, func_001F6EB0) {
     factory_release(ctx, arg<0>(ctx), offsets, self);
 }
 
-GUEST_FUNCTION_EU(0x001F6F00, 0x54, func_001F6F00) {
+GUEST_FUNCTION2(0x001F6F00, 0x54, 0x001F8D40, 0x54, func_001F6F00) {
     static constexpr FactorySetupPart parts[] = {{384, fading_cp, 13}, {1792, fading_cp, 14}};
     factory_setup(ctx, arg<0>(ctx), parts, self);
 }
 
 // Parameter 1 arms the fade; it starts once the hold time is reached.
-GUEST_FUNCTION_EU(0x001F6F60, 0x20, func_001F6F60) {
+GUEST_FUNCTION2(0x001F6F60, 0x20, 0x001F8DA0, 0x20, func_001F6F60) {
     if (arg<1>(ctx) == 1) st_f(ctx, arg<0>(ctx) + fading_left, fading_length);
 }
 

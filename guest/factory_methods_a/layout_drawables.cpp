@@ -14,7 +14,7 @@ void layout_setup(GuestContext* ctx, u32 first_id, u32 ra);
 
 }  // namespace
 
-GUEST_FUNCTION_EU(0x001FCD50, 0xA8, func_001FCD50) {
+GUEST_FUNCTION2(0x001FCD50, 0xA8, 0x001FEB90, 0xA8, func_001FCD50) {
     static constexpr ColourTarget to[] = {{352, 220}, {1616, 220}, {2880, 220}};
     u32 o = arg<0>(ctx), id = arg<1>(ctx);
     if (id == 3)

@@ -63,14 +63,14 @@ GUEST_FUNCTION_EU(0x001FB6C0, 0x78, func_001FB6C0) {
 
 GUEST_FUNCTION_EU(0x001FB740, 0x38, func_001FB740) { mirrored_release_384(ctx, self); }
 
-GUEST_FUNCTION_EU(0x001FB780, 0x3C, func_001FB780) {
+GUEST_FUNCTION2(0x001FB780, 0x3C, 0x001FD5C0, 0x3C, func_001FB780) {
     static constexpr u8 ids[] = {0};
     mirrored_setup_row(ctx, ids, 1, self);
 }
 
 GUEST_FUNCTION_EU(0x001FB7C0, 0x48, func_001FB7C0) { mirrored_release(ctx, 1984, self); }
 
-GUEST_FUNCTION_EU(0x001FB810, 0x58, func_001FB810) {
+GUEST_FUNCTION2(0x001FB810, 0x58, 0x001FD650, 0x58, func_001FB810) {
     static constexpr FactorySetupPart parts[] = {{384, mirrored_cpx, 1}, {1984, mirrored_cp, 2}};
     factory_setup(ctx, arg<0>(ctx), parts, self);
 }
@@ -90,7 +90,7 @@ GUEST_FUNCTION_EU(0x001FB8A0, 0xB8, func_001FB8A0) {
 
 GUEST_FUNCTION_EU(0x001FB960, 0x38, func_001FB960) { mirrored_release_384(ctx, self); }
 
-GUEST_FUNCTION_EU(0x001FB9A0, 0x3C, func_001FB9A0) {
+GUEST_FUNCTION2(0x001FB9A0, 0x3C, 0x001FD7E0, 0x3C, func_001FB9A0) {
     static constexpr u8 ids[] = {27};
     mirrored_setup_row(ctx, ids, 1, self);
 }
@@ -106,7 +106,7 @@ GUEST_FUNCTION_EU(0x001FBA30, 0x98, func_001FBA30) {
 
 GUEST_FUNCTION_EU(0x001FBAD0, 0x48, func_001FBAD0) { mirrored_release(ctx, 1792, self); }
 
-GUEST_FUNCTION_EU(0x001FBB20, 0x54, func_001FBB20) {
+GUEST_FUNCTION2(0x001FBB20, 0x54, 0x001FD960, 0x54, func_001FBB20) {
     static constexpr u8 ids[] = {23, 24};
     mirrored_setup_row(ctx, ids, 2, self);
 }
@@ -178,12 +178,12 @@ GUEST_FUNCTION_EU(0x001FC1C0, 0x2B0, func_001FC1C0) {
     }
 }
 
-GUEST_FUNCTION_EU(0x001FC470, 0x84, func_001FC470) {
+GUEST_FUNCTION2(0x001FC470, 0x84, 0x001FE2B0, 0x84, func_001FC470) {
     static constexpr u8 ids[] = {10, 11, 12, 13};
     mirrored_setup_row(ctx, ids, 4, self);
 }
 
-GUEST_FUNCTION_EU(0x001FC500, 0x6C, func_001FC500) {
+GUEST_FUNCTION2(0x001FC500, 0x6C, 0x001FE340, 0x6C, func_001FC500) {
     static constexpr u8 ids[] = {7, 8, 9};
     mirrored_setup_row(ctx, ids, 3, self);
 }
@@ -219,7 +219,7 @@ GUEST_FUNCTION_EU(0x001FCA70, 0xCC, func_001FCA70) {
 
 GUEST_FUNCTION_EU(0x001FCB40, 0x68, func_001FCB40) { mirrored_release_row(ctx, 4, self); }
 
-GUEST_FUNCTION_EU(0x001FCBB0, 0x84, func_001FCBB0) {
+GUEST_FUNCTION2(0x001FCBB0, 0x84, 0x001FE9F0, 0x84, func_001FCBB0) {
     static constexpr u8 ids[] = {21, 22, 23, 24};
     mirrored_setup_row(ctx, ids, 4, self);
 }

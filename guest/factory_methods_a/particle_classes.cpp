@@ -81,14 +81,14 @@ GUEST_FUNCTION_EU(0x001F8C00, 0x38, func_001F8C00) { particles_release_352(ctx, 
 GUEST_FUNCTION_EU(0x001F8C40, 0x5C, func_001F8C40) { particles_plain(ctx, 32, 1, self); }
 GUEST_FUNCTION_EU(0x001F8CA0, 0x68, func_001F8CA0) { particles_more_352(ctx, 2, self); }
 GUEST_FUNCTION_EU(0x001F8D10, 0x68, func_001F8D10) { particles_more_352(ctx, 0, self); }
-GUEST_FUNCTION_EU(0x001F8D80, 0x14, func_001F8D80) { particles_stop_352(ctx); }
+GUEST_FUNCTION2(0x001F8D80, 0x14, 0x001FABC0, 0x14, func_001F8D80) { particles_stop_352(ctx); }
 GUEST_FUNCTION_EU(0x001F8DA0, 0x38, func_001F8DA0) { particles_release_352(ctx, self); }
 GUEST_FUNCTION_EU(0x001F8DE0, 0x68, func_001F8DE0) { particles_more_352(ctx, 1, self); }
 GUEST_FUNCTION_EU(0x001F8E50, 0x38, func_001F8E50) { particles_release_352(ctx, self); }
 GUEST_FUNCTION_EU(0x001F8E90, 0x5C, func_001F8E90) { particles_plain(ctx, 128, 2, self); }
 GUEST_FUNCTION_EU(0x001F8EF0, 0x38, func_001F8EF0) { particles_release_352(ctx, self); }
 GUEST_FUNCTION_EU(0x001F8F30, 0x5C, func_001F8F30) { particles_plain(ctx, 128, 0, self); }
-GUEST_FUNCTION_EU(0x001F8F90, 0x54, func_001F8F90) { particles_stop_trio(ctx, self); }
+GUEST_FUNCTION2(0x001F8F90, 0x54, 0x001FADD0, 0x54, func_001F8F90) { particles_stop_trio(ctx, self); }
 GUEST_FUNCTION_EU(0x001F8FF0, 0x58, func_001F8FF0) { particles_release_trio(ctx, self); }
 
 GUEST_FUNCTION_EU(0x001F9050, 0x11C, func_001F9050) {
@@ -110,7 +110,7 @@ GUEST_FUNCTION_EU(0x001F9210, 0x48, func_001F9210) {
     factory_release(ctx, arg<0>(ctx), offsets, self);
 }
 
-GUEST_FUNCTION_EU(0x001F9260, 0x54, func_001F9260) {
+GUEST_FUNCTION2(0x001F9260, 0x54, 0x001FB0A0, 0x54, func_001F9260) {
     static constexpr FactorySetupPart parts[] = {{384, particles_cp, 6}, {1792, particles_cp, 7}};
     factory_setup(ctx, arg<0>(ctx), parts, self);
 }
@@ -127,7 +127,7 @@ GUEST_FUNCTION_EU(0x001F9300, 0x70, func_001F9300) {
     placements_local(ctx, o + 384, placements_r(placement_ry, factory_gp_less(31636)), self);
 }
 
-GUEST_FUNCTION_EU(0x001F9370, 0x54, func_001F9370) { particles_stop_trio(ctx, self); }
+GUEST_FUNCTION2(0x001F9370, 0x54, 0x001FB1B0, 0x54, func_001F9370) { particles_stop_trio(ctx, self); }
 GUEST_FUNCTION_EU(0x001F93D0, 0x58, func_001F93D0) { particles_release_trio(ctx, self); }
 
 // The second drawable is listed before the first; the release still takes them in offset order.
@@ -167,7 +167,7 @@ GUEST_FUNCTION_EU(0x001F9890, 0x1F4, func_001F9890) {
     placements_local(ctx, o + 7424, placements_t(0, -0.5f, 0), self);
 }
 
-GUEST_FUNCTION_EU(0x001F9A90, 0x34, func_001F9A90) {
+GUEST_FUNCTION2(0x001F9A90, 0x34, 0x001FB8D0, 0x34, func_001F9A90) {
     u32 o = arg<0>(ctx);
     if (arg<1>(ctx) == 5) vcall(ctx, o, 144, factory_slot_length, self, ld_f(ctx, arg<2>(ctx)));
 }

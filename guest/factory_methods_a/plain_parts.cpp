@@ -31,9 +31,9 @@ void plain_release_three(GuestContext* ctx, u32 ra) {
 }  // namespace
 
 GUEST_FUNCTION_EU(0x001F7330, 0x38, func_001F7330) { plain_release_384(ctx, self); }
-GUEST_FUNCTION_EU(0x001F7370, 0x3C, func_001F7370) { plain_setup_384(ctx, 3, self); }
+GUEST_FUNCTION2(0x001F7370, 0x3C, 0x001F91B0, 0x3C, func_001F7370) { plain_setup_384(ctx, 3, self); }
 GUEST_FUNCTION_EU(0x001F73B0, 0x38, func_001F73B0) { plain_release_384(ctx, self); }
-GUEST_FUNCTION_EU(0x001F73F0, 0x3C, func_001F73F0) { plain_setup_384(ctx, 2, self); }
+GUEST_FUNCTION2(0x001F73F0, 0x3C, 0x001F9230, 0x3C, func_001F73F0) { plain_setup_384(ctx, 2, self); }
 GUEST_FUNCTION_EU(0x001F7430, 0x38, func_001F7430) { plain_release_384(ctx, self); }
 
 GUEST_FUNCTION_EU(0x001F7470, 0x80, func_001F7470) {
@@ -44,9 +44,9 @@ GUEST_FUNCTION_EU(0x001F7470, 0x80, func_001F7470) {
 }
 
 GUEST_FUNCTION_EU(0x001F74F0, 0x38, func_001F74F0) { plain_release_384(ctx, self); }
-GUEST_FUNCTION_EU(0x001F7530, 0x3C, func_001F7530) { plain_setup_384(ctx, 0, self); }
+GUEST_FUNCTION2(0x001F7530, 0x3C, 0x001F9370, 0x3C, func_001F7530) { plain_setup_384(ctx, 0, self); }
 
-GUEST_FUNCTION_EU(0x001F7570, 0x58, func_001F7570) {
+GUEST_FUNCTION2(0x001F7570, 0x58, 0x001F93B0, 0x58, func_001F7570) {
     static constexpr ColourTarget to[] = {{384, factory_slot_colour}};
     if (arg<1>(ctx) == 3) factory_colour_copy(ctx, arg<0>(ctx), arg<2>(ctx), to, self);
 }
@@ -79,7 +79,7 @@ GUEST_FUNCTION_EU(0x001F7820, 0xA0, func_001F7820) {
 
 GUEST_FUNCTION_EU(0x001F78C0, 0x48, func_001F78C0) { plain_release_two(ctx, self); }
 
-GUEST_FUNCTION_EU(0x001F7910, 0x58, func_001F7910) {
+GUEST_FUNCTION2(0x001F7910, 0x58, 0x001F9750, 0x58, func_001F7910) {
     static constexpr FactorySetupPart parts[] = {{384, plain_cp, 44}, {1792, plain_cpx, 45}};
     factory_setup(ctx, arg<0>(ctx), parts, self);
 }
@@ -109,7 +109,7 @@ GUEST_FUNCTION_EU(0x001F7B00, 0xE8, func_001F7B00) {
 
 GUEST_FUNCTION_EU(0x001FA050, 0x48, func_001FA050) { plain_release_two(ctx, self); }
 
-GUEST_FUNCTION_EU(0x001FA0A0, 0x54, func_001FA0A0) {
+GUEST_FUNCTION2(0x001FA0A0, 0x54, 0x001FBEE0, 0x54, func_001FA0A0) {
     static constexpr FactorySetupPart parts[] = {{384, plain_cp, 4}, {1792, plain_cp, 6}};
     factory_setup(ctx, arg<0>(ctx), parts, self);
 }
@@ -125,7 +125,7 @@ GUEST_FUNCTION_EU(0x001FA140, 0x70, func_001FA140) {
 GUEST_FUNCTION_EU(0x001FA1B0, 0xB0, func_001FA1B0) { factory_half_part_glow(ctx, 3, self); }
 
 // The bytes come after every reset, which would clear them.
-GUEST_FUNCTION_EU(0x001FA260, 0xB4, func_001FA260) {
+GUEST_FUNCTION2(0x001FA260, 0xB4, 0x001FC0A0, 0xB4, func_001FA260) {
     u32 o = arg<0>(ctx);
     static constexpr FactorySetupPart parts[] = {{384, plain_cp, 3}, {1792, plain_cp, 3}, {3200, plain_cp, 3}, {4608, plain_cp, 3}, {6016, plain_cp, 3}};
     factory_setup(ctx, o, parts, self);
@@ -135,7 +135,7 @@ GUEST_FUNCTION_EU(0x001FA260, 0xB4, func_001FA260) {
     }
 }
 
-GUEST_FUNCTION_EU(0x001FA320, 0x6C, func_001FA320) {
+GUEST_FUNCTION2(0x001FA320, 0x6C, 0x001FC160, 0x6C, func_001FA320) {
     static constexpr FactorySetupPart parts[] = {{384, plain_cpx, 0}, {1984, plain_cp, 1}, {3392, plain_cp, 2}};
     factory_setup(ctx, arg<0>(ctx), parts, self);
 }
@@ -155,9 +155,9 @@ GUEST_FUNCTION_EU(0x001FA400, 0x15C, func_001FA400) {
 }
 
 GUEST_FUNCTION_EU(0x001FA560, 0x38, func_001FA560) { plain_release_384(ctx, self); }
-GUEST_FUNCTION_EU(0x001FA5A0, 0x3C, func_001FA5A0) { plain_setup_384(ctx, 13, self); }
+GUEST_FUNCTION2(0x001FA5A0, 0x3C, 0x001FC3E0, 0x3C, func_001FA5A0) { plain_setup_384(ctx, 13, self); }
 GUEST_FUNCTION_EU(0x001FA5E0, 0x38, func_001FA5E0) { plain_release_384(ctx, self); }
-GUEST_FUNCTION_EU(0x001FA620, 0x3C, func_001FA620) { plain_setup_384(ctx, 12, self); }
+GUEST_FUNCTION2(0x001FA620, 0x3C, 0x001FC460, 0x3C, func_001FA620) { plain_setup_384(ctx, 12, self); }
 
 GUEST_FUNCTION_EU(0x001FA660, 0x48, func_001FA660) {
     static constexpr u16 offsets[] = {384, 1984};

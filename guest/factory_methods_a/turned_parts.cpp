@@ -42,12 +42,12 @@ constexpr u32 turned_timer = 352, turned_timed = 1792, turned_slot_show = 196;
 
 GUEST_FUNCTION_EU(0x001FA800, 0x38, func_001FA800) { turned_release_384(ctx, self); }
 GUEST_FUNCTION_EU(0x001FA840, 0x70, func_001FA840) { turned_setup_turn(ctx, 1, placement_ry, 31652, self); }
-GUEST_FUNCTION_EU(0x001FA8B0, 0x3C, func_001FA8B0) { turned_forward_16(ctx, self); }
+GUEST_FUNCTION2(0x001FA8B0, 0x3C, 0x001FC6F0, 0x3C, func_001FA8B0) { turned_forward_16(ctx, self); }
 GUEST_FUNCTION_EU(0x001FA8F0, 0x38, func_001FA8F0) { turned_release_384(ctx, self); }
 GUEST_FUNCTION_EU(0x001FA930, 0x3C, func_001FA930) { turned_setup_384(ctx, 11, nullptr, self); }
 GUEST_FUNCTION_EU(0x001FA970, 0x38, func_001FA970) { turned_release_384(ctx, self); }
 GUEST_FUNCTION_EU(0x001FA9B0, 0x3C, func_001FA9B0) { turned_setup_384(ctx, 10, nullptr, self); }
-GUEST_FUNCTION_EU(0x001FA9F0, 0x3C, func_001FA9F0) { turned_forward_16(ctx, self); }
+GUEST_FUNCTION2(0x001FA9F0, 0x3C, 0x001FC830, 0x3C, func_001FA9F0) { turned_forward_16(ctx, self); }
 GUEST_FUNCTION_EU(0x001FAA30, 0x38, func_001FAA30) { turned_release_384(ctx, self); }
 GUEST_FUNCTION_EU(0x001FAA70, 0x3C, func_001FAA70) { turned_setup_384(ctx, 9, nullptr, self); }
 GUEST_FUNCTION_EU(0x001FAAB0, 0x48, func_001FAAB0) { turned_release_two(ctx, self); }

@@ -24,7 +24,7 @@ void fields_stop(GuestContext* ctx) {
 
 GUEST_FUNCTION_EU(0x001FF2C0, 0x48, func_001FF2C0) { fields_release(ctx, fields_two, 2, self); }
 
-GUEST_FUNCTION_EU(0x001FF310, 0x54, func_001FF310) {
+GUEST_FUNCTION2(0x001FF310, 0x54, 0x00201150, 0x54, func_001FF310) {
     static constexpr FactorySetupPart parts[] = {{384, fields_cp, 9}, {1792, fields_cp, 10}};
     factory_setup(ctx, arg<0>(ctx), parts, self);
 }
@@ -46,7 +46,7 @@ GUEST_FUNCTION_EU(0x001FF410, 0x154, func_001FF410) {
     vcall(ctx, o + 7808, factory_part_vtable, factory_slot_phase, self, 4.0f);
 }
 
-GUEST_FUNCTION_EU(0x001FF570, 0x14, func_001FF570) { fields_stop(ctx); }
+GUEST_FUNCTION2(0x001FF570, 0x14, 0x002013B0, 0x14, func_001FF570) { fields_stop(ctx); }
 GUEST_FUNCTION_EU(0x001FF590, 0x38, func_001FF590) { fields_release(ctx, fields_352, 1, self); }
 
 GUEST_FUNCTION_EU(0x001FF5D0, 0x88, func_001FF5D0) {
@@ -90,14 +90,14 @@ GUEST_FUNCTION_EU(0x001FF9B0, 0x40, func_001FF9B0) {
 
 GUEST_FUNCTION_EU(0x001FF9F0, 0x48, func_001FF9F0) { fields_release(ctx, fields_two, 2, self); }
 
-GUEST_FUNCTION_EU(0x001FFA40, 0x6C, func_001FFA40) {
+GUEST_FUNCTION2(0x001FFA40, 0x6C, 0x00201880, 0x6C, func_001FFA40) {
     u32 o = arg<0>(ctx);
     static constexpr FactorySetupPart parts[] = {{384, fields_cp, 18}, {1792, fields_cp, 18}};
     factory_setup(ctx, o, parts, self);
     vcall(ctx, o + 1792, factory_part_vtable, factory_slot_phase, self, 1.0f);
 }
 
-GUEST_FUNCTION_EU(0x001FFAB0, 0x58, func_001FFAB0) {
+GUEST_FUNCTION2(0x001FFAB0, 0x58, 0x002018F0, 0x58, func_001FFAB0) {
     static constexpr ColourTarget to[] = {{384, factory_slot_colour}};
     if (arg<1>(ctx) == 3) factory_colour_copy(ctx, arg<0>(ctx), arg<2>(ctx), to, self);
 }

@@ -53,13 +53,13 @@ GUEST_FUNCTION_EU(0x00203100, 0x14C, func_00203100) {
     placements_local(ctx, o + 3200, placements_t(0, 0, 2.0f), self);
 }
 
-GUEST_FUNCTION_EU(0x00203250, 0x14, func_00203250) { last_stop(ctx); }
+GUEST_FUNCTION2(0x00203250, 0x14, 0x00205090, 0x14, func_00203250) { last_stop(ctx); }
 GUEST_FUNCTION_EU(0x00203270, 0x38, func_00203270) { last_release(ctx, last_352, 1, self); }
 GUEST_FUNCTION_EU(0x002032B0, 0x88, func_002032B0) {
     static constexpr f32 v[5] = {2.0f, 4.0f, 1.0f, 40.0f, 20.0f};
     fmb_field(ctx, last_rect, v, self);
 }
-GUEST_FUNCTION_EU(0x00203340, 0x14, func_00203340) { last_stop(ctx); }
+GUEST_FUNCTION2(0x00203340, 0x14, 0x00205180, 0x14, func_00203340) { last_stop(ctx); }
 GUEST_FUNCTION_EU(0x00203360, 0x38, func_00203360) { last_release(ctx, last_352, 1, self); }
 GUEST_FUNCTION_EU(0x002033A0, 0x84, func_002033A0) {
     static constexpr f32 v[5] = {2.0f, 1.0f, 1.0f, 50.0f, 40.0f};
@@ -82,14 +82,14 @@ GUEST_FUNCTION_EU(0x002035B0, 0x48, func_002035B0) {
     last_release(ctx, offsets, 2, self);
 }
 
-GUEST_FUNCTION_EU(0x00203600, 0x5C, func_00203600) {
+GUEST_FUNCTION2(0x00203600, 0x5C, 0x00205440, 0x5C, func_00203600) {
     static constexpr FactorySetupPart parts[] = {{384, last_cpx, 15}, {1984, last_cpx, 16}};
     factory_setup(ctx, arg<0>(ctx), parts, self);
 }
 
 GUEST_FUNCTION_EU(0x00203660, 0x38, func_00203660) { last_release(ctx, last_three, 1, self); }
 
-GUEST_FUNCTION_EU(0x002036A0, 0x3C, func_002036A0) {
+GUEST_FUNCTION2(0x002036A0, 0x3C, 0x002054E0, 0x3C, func_002036A0) {
     static constexpr FactorySetupPart parts[] = {{384, last_cp, 14}};
     factory_setup(ctx, arg<0>(ctx), parts, self);
 }

@@ -88,7 +88,7 @@ GUEST_FUNCTION_EU(0x002005B0, 0x70, func_002005B0) {
 }
 
 GUEST_FUNCTION_EU(0x00200620, 0x38, func_00200620) { lowered_release(ctx, lowered_row, 1, self); }
-GUEST_FUNCTION_EU(0x00200660, 0x3C, func_00200660) { lowered_setup_one(ctx, 1, self); }
+GUEST_FUNCTION2(0x00200660, 0x3C, 0x002024A0, 0x3C, func_00200660) { lowered_setup_one(ctx, 1, self); }
 
 GUEST_FUNCTION_EU(0x002006A0, 0x48, func_002006A0) {
     static constexpr u16 offsets[] = {384, 1984};
@@ -105,9 +105,9 @@ GUEST_FUNCTION_EU(0x002006F0, 0x16C, func_002006F0) {
 }
 
 GUEST_FUNCTION_EU(0x00200860, 0x38, func_00200860) { lowered_release(ctx, lowered_row, 1, self); }
-GUEST_FUNCTION_EU(0x002008A0, 0x3C, func_002008A0) { lowered_setup_one(ctx, 0, self); }
+GUEST_FUNCTION2(0x002008A0, 0x3C, 0x002026E0, 0x3C, func_002008A0) { lowered_setup_one(ctx, 0, self); }
 
-GUEST_FUNCTION_EU(0x002008E0, 0x14, func_002008E0) {
+GUEST_FUNCTION2(0x002008E0, 0x14, 0x00202720, 0x14, func_002008E0) {
     if (arg<1>(ctx) == 1) st<u8>(ctx, arg<0>(ctx) + 1008, 0);  // the field's running flag
 }
 
@@ -120,7 +120,7 @@ GUEST_FUNCTION_EU(0x00200A70, 0x78, func_00200A70) { fmb_field_attach(ctx, self)
 GUEST_FUNCTION_EU(0x00200AF0, 0x38, func_00200AF0) { lowered_release(ctx, lowered_352, 1, self); }
 GUEST_FUNCTION_EU(0x00200B30, 0xD0, func_00200B30) { lowered_field(ctx, -0.5f, 50.0f, 40.0f, self); }
 
-GUEST_FUNCTION_EU(0x00200C00, 0x40, func_00200C00) { factory_emitter_values(ctx); }
+GUEST_FUNCTION2(0x00200C00, 0x40, 0x00202A40, 0x40, func_00200C00) { factory_emitter_values(ctx); }
 GUEST_FUNCTION_EU(0x00200C40, 0x28, func_00200C40) { factory_emitter_attach(ctx, 60.0f, self); }
 
 GUEST_FUNCTION_EU(0x00200C70, 0x38, func_00200C70) { lowered_release(ctx, lowered_352, 1, self); }
@@ -270,9 +270,9 @@ GUEST_FUNCTION_EU(0x00201780, 0x1A8, func_00201780) {
 }
 
 GUEST_FUNCTION_EU(0x00201930, 0x48, func_00201930) { lowered_release(ctx, lowered_row, 2, self); }
-GUEST_FUNCTION_EU(0x00201980, 0x54, func_00201980) { lowered_setup_two(ctx, 10, 11, self); }
+GUEST_FUNCTION2(0x00201980, 0x54, 0x002037C0, 0x54, func_00201980) { lowered_setup_two(ctx, 10, 11, self); }
 GUEST_FUNCTION_EU(0x002019E0, 0x48, func_002019E0) { lowered_release(ctx, lowered_row, 2, self); }
-GUEST_FUNCTION_EU(0x00201A30, 0x54, func_00201A30) { lowered_setup_two(ctx, 8, 9, self); }
+GUEST_FUNCTION2(0x00201A30, 0x54, 0x00203870, 0x54, func_00201A30) { lowered_setup_two(ctx, 8, 9, self); }
 GUEST_FUNCTION_EU(0x00201A90, 0x38, func_00201A90) { lowered_release(ctx, lowered_row, 1, self); }
 
 GUEST_FUNCTION_EU(0x00201AD0, 0x70, func_00201AD0) {
@@ -280,7 +280,7 @@ GUEST_FUNCTION_EU(0x00201AD0, 0x70, func_00201AD0) {
     placements_local(ctx, arg<0>(ctx) + 384, placements_r(placement_ry, factory_gp_less(31780)), self);
 }
 
-GUEST_FUNCTION_EU(0x00201B40, 0x74, func_00201B40) {
+GUEST_FUNCTION2(0x00201B40, 0x74, 0x00203980, 0x74, func_00201B40) {
     static constexpr ColourTarget to[] = {{384, factory_slot_colour}, {1792, lowered_slot_tint}};
     if (arg<1>(ctx) == 3) factory_colour_copy(ctx, arg<0>(ctx), arg<2>(ctx), to, self);
 }

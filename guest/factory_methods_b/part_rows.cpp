@@ -96,7 +96,7 @@ GUEST_FUNCTION_EU(0x001FE3B0, 0x15C, func_001FE3B0) {
 
 GUEST_FUNCTION_EU(0x001FE510, 0x48, func_001FE510) { rows_release(ctx, rows_two, 2, self); }
 
-GUEST_FUNCTION_EU(0x001FE560, 0x58, func_001FE560) {
+GUEST_FUNCTION2(0x001FE560, 0x58, 0x002003A0, 0x58, func_001FE560) {
     static constexpr FactorySetupPart parts[] = {{384, rows_cp, 33}, {1792, rows_cpx, 34}};
     factory_setup(ctx, arg<0>(ctx), parts, self);
 }
@@ -141,7 +141,7 @@ GUEST_FUNCTION_EU(0x001FE9A0, 0x68, func_001FE9A0) {
     rows_release(ctx, offsets, 4, self);
 }
 
-GUEST_FUNCTION_EU(0x001FEA10, 0x9C, func_001FEA10) {
+GUEST_FUNCTION2(0x001FEA10, 0x9C, 0x00200850, 0x9C, func_001FEA10) {
     u32 o = arg<0>(ctx);
     static constexpr FactorySetupPart parts[] = {{384, rows_cp, 23}, {1792, rows_cp, 24}, {3200, rows_cp, 25}, {4608, rows_cp, 25}};
     factory_setup(ctx, o, parts, self);
@@ -161,7 +161,7 @@ GUEST_FUNCTION_EU(0x001FEB10, 0xC0, func_001FEB10) {
     placements_local(ctx, o + 384, placements_r(placement_rx, factory_gp_less(31716)), self);
 }
 
-GUEST_FUNCTION_EU(0x001FEBD0, 0x14, func_001FEBD0) { rows_stop(ctx); }
+GUEST_FUNCTION2(0x001FEBD0, 0x14, 0x00200A10, 0x14, func_001FEBD0) { rows_stop(ctx); }
 
 GUEST_FUNCTION_EU(0x001FEBF0, 0x38, func_001FEBF0) {
     static constexpr u16 offsets[] = {352};
@@ -175,7 +175,7 @@ GUEST_FUNCTION_EU(0x001FEC70, 0x98, func_001FEC70) {
     rows_release(ctx, offsets, 7, self);
 }
 
-GUEST_FUNCTION_EU(0x001FED10, 0xDC, func_001FED10) {
+GUEST_FUNCTION2(0x001FED10, 0xDC, 0x00200B50, 0xDC, func_001FED10) {
     static constexpr FactorySetupPart parts[] = {{384, rows_cp, 9},    {1792, rows_cp, 10},  {3200, rows_cp, 11}, {4608, rows_cpx, 12},
                                                  {6208, rows_cpx, 13}, {7808, rows_cpx, 16}, {9408, rows_cpx, 17}};
     factory_setup(ctx, arg<0>(ctx), parts, self);
@@ -186,12 +186,12 @@ GUEST_FUNCTION_EU(0x001FEDF0, 0x48, func_001FEDF0) {
     rows_release(ctx, offsets, 2, self);
 }
 
-GUEST_FUNCTION_EU(0x001FEE40, 0x5C, func_001FEE40) {
+GUEST_FUNCTION2(0x001FEE40, 0x5C, 0x00200C80, 0x5C, func_001FEE40) {
     static constexpr FactorySetupPart parts[] = {{384, rows_cpx, 12}, {1984, rows_cpx, 13}};
     factory_setup(ctx, arg<0>(ctx), parts, self);
 }
 
-GUEST_FUNCTION_EU(0x001FEEA0, 0x14, func_001FEEA0) { rows_stop(ctx); }
+GUEST_FUNCTION2(0x001FEEA0, 0x14, 0x00200CE0, 0x14, func_001FEEA0) { rows_stop(ctx); }
 
 GUEST_FUNCTION_EU(0x001FEEC0, 0x38, func_001FEEC0) {
     static constexpr u16 offsets[] = {352};
@@ -220,14 +220,14 @@ GUEST_FUNCTION_EU(0x001FEFE0, 0x2E0, func_001FEFE0) {
 
 GUEST_FUNCTION_EU(0x001FFC30, 0x38, func_001FFC30) { rows_release(ctx, rows_two, 1, self); }
 
-GUEST_FUNCTION_EU(0x001FFC70, 0x3C, func_001FFC70) {
+GUEST_FUNCTION2(0x001FFC70, 0x3C, 0x00201AB0, 0x3C, func_001FFC70) {
     static constexpr FactorySetupPart parts[] = {{384, rows_cp, 13}};
     factory_setup(ctx, arg<0>(ctx), parts, self);
 }
 
 GUEST_FUNCTION_EU(0x001FFCB0, 0x38, func_001FFCB0) { rows_release(ctx, rows_two, 1, self); }
 
-GUEST_FUNCTION_EU(0x001FFCF0, 0x3C, func_001FFCF0) {
+GUEST_FUNCTION2(0x001FFCF0, 0x3C, 0x00201B30, 0x3C, func_001FFCF0) {
     static constexpr FactorySetupPart parts[] = {{384, rows_cp, 11}};
     factory_setup(ctx, arg<0>(ctx), parts, self);
 }

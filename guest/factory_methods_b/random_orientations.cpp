@@ -133,14 +133,14 @@ GUEST_FUNCTION_EU(0x001FD920, 0x58, func_001FD920) {
     factory_release(ctx, arg<0>(ctx), offsets, self);
 }
 
-GUEST_FUNCTION_EU(0x001FD980, 0x6C, func_001FD980) {
+GUEST_FUNCTION2(0x001FD980, 0x6C, 0x001FF7C0, 0x6C, func_001FD980) {
     static constexpr FactorySetupPart parts[] = {{384, turns_cp, 0}, {1792, turns_cp, 2}, {3200, turns_cp, 5}};
     factory_setup(ctx, arg<0>(ctx), parts, self);
 }
 
 GUEST_FUNCTION_EU(0x001FD9F0, 0x38, func_001FD9F0) { turns_release_384(ctx, self); }
 
-GUEST_FUNCTION_EU(0x001FDA30, 0x3C, func_001FDA30) {
+GUEST_FUNCTION2(0x001FDA30, 0x3C, 0x001FF870, 0x3C, func_001FDA30) {
     static constexpr FactorySetupPart parts[] = {{384, turns_cp, 1}};
     factory_setup(ctx, arg<0>(ctx), parts, self);
 }
@@ -156,7 +156,7 @@ GUEST_FUNCTION_EU(0x001FDAE0, 0x144, func_001FDAE0) {
     factory_four_emitters(ctx, arg<0>(ctx), rect, colour, v, self);
 }
 
-GUEST_FUNCTION_EU(0x001FDC30, 0x8, func_001FDC30) {}
+GUEST_FUNCTION2(0x001FDC30, 0x8, 0x001FFA70, 0x8, func_001FDC30) {}
 
 GUEST_FUNCTION_EU(0x001FDC40, 0x38, func_001FDC40) { turns_release_384(ctx, self); }
 
@@ -170,7 +170,7 @@ GUEST_FUNCTION_EU(0x001FDC80, 0xE0, func_001FDC80) {
 
 GUEST_FUNCTION_EU(0x001FDD60, 0x38, func_001FDD60) { turns_release_384(ctx, self); }
 
-GUEST_FUNCTION_EU(0x001FDDA0, 0x40, func_001FDDA0) {
+GUEST_FUNCTION2(0x001FDDA0, 0x40, 0x001FFBE0, 0x40, func_001FDDA0) {
     static constexpr FactorySetupPart parts[] = {{384, turns_cpx, 21}};
     factory_setup(ctx, arg<0>(ctx), parts, self);
 }
@@ -228,13 +228,13 @@ GUEST_FUNCTION_EU(0x001FDFE0, 0x38, func_001FDFE0) {
 }
 GUEST_ENTRY_EU(0x001FE000, func_001FDFE0);
 
-GUEST_FUNCTION_EU(0x001FE020, 0x3C, func_001FE020) {
+GUEST_FUNCTION2(0x001FE020, 0x3C, 0x001FFE60, 0x3C, func_001FE020) {
     static constexpr FactorySetupPart parts[] = {{384, turns_cp, 22}};
     factory_setup(ctx, arg<0>(ctx), parts, self);
 }
 
 // A running fade is not restarted.
-GUEST_FUNCTION_EU(0x001FE060, 0x30, func_001FE060) {
+GUEST_FUNCTION2(0x001FE060, 0x30, 0x001FFEA0, 0x30, func_001FE060) {
     u32 o = arg<0>(ctx);
     if (arg<1>(ctx) != 1 || ld<u8>(ctx, o + turns_fading) != 0) return;
     st<u8>(ctx, o + turns_fading, 1);
@@ -275,7 +275,7 @@ GUEST_FUNCTION_EU(0x001FE160, 0xF0, func_001FE160) {
 
 GUEST_FUNCTION_EU(0x001FE250, 0x48, func_001FE250) { turns_release_two(ctx, 1984, self); }
 
-GUEST_FUNCTION_EU(0x001FE2A0, 0x64, func_001FE2A0) {
+GUEST_FUNCTION2(0x001FE2A0, 0x64, 0x002000E0, 0x64, func_001FE2A0) {
     u32 o = arg<0>(ctx);
     static constexpr FactorySetupPart parts[] = {{384, turns_cpx, 0}, {1984, turns_cpx, 1}};
     factory_setup(ctx, o, parts, self);

@@ -102,7 +102,7 @@ void spin_frame_return(GuestContext* ctx, u32 ra) {
 }  // namespace
 
 // Parameter 1 moves the timer on to the fade-out, once.
-GUEST_FUNCTION_EU(0x00201CC0, 0x38, func_00201CC0) {
+GUEST_FUNCTION2(0x00201CC0, 0x38, 0x00203B00, 0x38, func_00201CC0) {
     u32 o = arg<0>(ctx);
     if (arg<1>(ctx) == 1 && ld_f(ctx, o + spin_timer) < spin_fade_out) st_f(ctx, o + spin_timer, spin_fade_out);
 }
@@ -208,7 +208,7 @@ GUEST_ENTRY_EU(0x00202700, func_002026F0);
 
 GUEST_FUNCTION_EU(0x00202790, 0x78, func_00202790) { spin_release(ctx, spin_row, 5, self); }
 
-GUEST_FUNCTION_EU(0x00202810, 0xB4, func_00202810) {
+GUEST_FUNCTION2(0x00202810, 0xB4, 0x00204650, 0xB4, func_00202810) {
     u32 o = arg<0>(ctx);
     static constexpr FactorySetupPart parts[] = {{384, spin_cp, 3}, {1792, spin_cp, 3}, {3200, spin_cp, 3}, {4608, spin_cp, 3}, {6016, spin_cp, 3}};
     factory_setup(ctx, o, parts, self);
@@ -223,12 +223,12 @@ GUEST_FUNCTION_EU(0x002028D0, 0x58, func_002028D0) {
     spin_release(ctx, offsets, 3, self);
 }
 
-GUEST_FUNCTION_EU(0x00202930, 0x6C, func_00202930) {
+GUEST_FUNCTION2(0x00202930, 0x6C, 0x00204770, 0x6C, func_00202930) {
     static constexpr FactorySetupPart parts[] = {{384, spin_cpx, 0}, {1984, spin_cp, 1}, {3392, spin_cp, 2}};
     factory_setup(ctx, arg<0>(ctx), parts, self);
 }
 
-GUEST_FUNCTION_EU(0x002029A0, 0x14, func_002029A0) { spin_stop(ctx); }
+GUEST_FUNCTION2(0x002029A0, 0x14, 0x002047E0, 0x14, func_002029A0) { spin_stop(ctx); }
 GUEST_FUNCTION_EU(0x002029C0, 0x38, func_002029C0) {
     static constexpr u16 offsets[] = {352};
     spin_release(ctx, offsets, 1, self);
@@ -237,7 +237,7 @@ GUEST_FUNCTION_EU(0x00202A00, 0x88, func_00202A00) {
     static constexpr f32 v[5] = {2.0f, 4.0f, 1.0f, 40.0f, 20.0f};
     fmb_field(ctx, spin_rect, v, self);
 }
-GUEST_FUNCTION_EU(0x00202A90, 0x14, func_00202A90) { spin_stop(ctx); }
+GUEST_FUNCTION2(0x00202A90, 0x14, 0x002048D0, 0x14, func_00202A90) { spin_stop(ctx); }
 GUEST_FUNCTION_EU(0x00202AB0, 0x38, func_00202AB0) {
     static constexpr u16 offsets[] = {352};
     spin_release(ctx, offsets, 1, self);
@@ -249,7 +249,7 @@ GUEST_FUNCTION_EU(0x00202AF0, 0x84, func_00202AF0) {
 
 GUEST_FUNCTION_EU(0x00202B80, 0x48, func_00202B80) { spin_release(ctx, spin_row, 2, self); }
 
-GUEST_FUNCTION_EU(0x00202BD0, 0x54, func_00202BD0) {
+GUEST_FUNCTION2(0x00202BD0, 0x54, 0x00204A10, 0x54, func_00202BD0) {
     static constexpr FactorySetupPart parts[] = {{384, spin_cp, 12}, {1792, spin_cp, 13}};
     factory_setup(ctx, arg<0>(ctx), parts, self);
 }
@@ -275,7 +275,7 @@ GUEST_FUNCTION_EU(0x00202CA0, 0x1A4, func_00202CA0) {
 
 GUEST_FUNCTION_EU(0x00202E50, 0x68, func_00202E50) { spin_release(ctx, spin_row, 4, self); }
 
-GUEST_FUNCTION_EU(0x00202EC0, 0x84, func_00202EC0) {
+GUEST_FUNCTION2(0x00202EC0, 0x84, 0x00204D00, 0x84, func_00202EC0) {
     static constexpr FactorySetupPart parts[] = {{384, spin_cp, 7}, {1792, spin_cp, 8}, {3200, spin_cp, 9}, {4608, spin_cp, 10}};
     factory_setup(ctx, arg<0>(ctx), parts, self);
 }
