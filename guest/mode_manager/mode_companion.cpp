@@ -186,11 +186,11 @@ GUEST_FUNCTION_EU(0x001E8100, 0x480, func_001E8100) {
     }
     for (u32 i = 0; i < count; ++i) {
         poll(ctx);
-        u32 entry = list + 20 * i;
-        u32 rec = call(ctx, func_00158A30, self, owner, (u32)ld<u16>(ctx, entry + 16));
+        u32 row = list + 20 * i;
+        u32 rec = call(ctx, func_00158A30, self, owner, (u32)ld<u16>(ctx, row + 16));
         call(ctx, func_0013ADA0, self, matrix, rec + 64);
         call(ctx, func_00147BA0, self, call(ctx, func_00147BD0, self, matrix));
-        companion_unit_w(ctx, point, ld_f(ctx, entry), ld_f(ctx, entry + 4), ld_f(ctx, entry + 8));
+        companion_unit_w(ctx, point, ld_f(ctx, row), ld_f(ctx, row + 4), ld_f(ctx, row + 8));
         call(ctx, func_002ACE80, self, v, point, matrix);
         u32 t = rec + 112;
         companion_unit_w(ctx, positions + 16 * i, fadd(ld_f(ctx, v), ld_f(ctx, t)), fadd(ld_f(ctx, v + 4), ld_f(ctx, t + 4)),

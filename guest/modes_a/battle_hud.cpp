@@ -59,15 +59,15 @@ GUEST_FUNCTION_EU(0x0031C730, 0x820, func_0031C730) {
     u32 packages = BattleHud::packages.get(ctx, hud);
     for (u32 i = 0; i < count; ++i) {
         poll(ctx);
-        u32 entry = hud_layout + hud_layout_entry * i;
+        u32 row = hud_layout + hud_layout_entry * i;
         u32 e = table + BattleHud::element_size * i;
         bool portrait = i == hud_portrait_left || i == hud_portrait_right;
         u32 frames = ld<u32>(ctx, packages + (i == hud_portrait_left ? 8 : i == hud_portrait_right ? 16 : 0));
-        f32 depth = ld_f(ctx, entry + 12);
+        f32 depth = ld_f(ctx, row + 12);
         call(ctx, func_0030FCB0, self, e, frames, portrait ? hud_portrait_records : hud_element_records,
-             ld<u32>(ctx, entry), 0xFFFFFFFFu, depth);
-        st_f(ctx, place, ld_f(ctx, entry + 4));
-        st_f(ctx, place + 4, ld_f(ctx, entry + 8));
+             ld<u32>(ctx, row), 0xFFFFFFFFu, depth);
+        st_f(ctx, place, ld_f(ctx, row + 4));
+        st_f(ctx, place + 4, ld_f(ctx, row + 8));
         st_f(ctx, place + 8, depth);
         st_f(ctx, place + 12, 1.0f);
         call(ctx, func_0030E910, self, e, place);

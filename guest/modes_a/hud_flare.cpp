@@ -157,9 +157,9 @@ GUEST_FUNCTION_EU(0x0031AF80, 0x350, func_0031AF80) {
             poll(ctx);
             s32 id = ld<s32>(ctx, list + 4 * n);
             if (id < 0) break;
-            u32 entry = flare_layout + 16 * (u32)id;
+            u32 row = flare_layout + 16 * (u32)id;
             hud_owner_call(ctx, BattleHud::elements.get(ctx, hud) + BattleHud::element_size * (u32)id, HudSlot::move_to,
-                           self, ld_f(ctx, entry + 4), ld_f(ctx, entry + 8), 30.0f);
+                           self, ld_f(ctx, row + 4), ld_f(ctx, row + 8), 30.0f);
         }
         return;
     }
@@ -170,10 +170,10 @@ GUEST_FUNCTION_EU(0x0031AF80, 0x350, func_0031AF80) {
         poll(ctx);
         s32 id = ld<s32>(ctx, list + 4 * n);
         if (id < 0) break;
-        u32 entry = flare_layout + 16 * (u32)id;
-        st_f(ctx, at, fadd(ld_f(ctx, entry + 4), s == 0 ? -256.0f : 256.0f));
-        st_f(ctx, at + 4, fadd(ld_f(ctx, entry + 8), 256.0f));
-        st_f(ctx, at + 8, ld_f(ctx, entry + 12));
+        u32 row = flare_layout + 16 * (u32)id;
+        st_f(ctx, at, fadd(ld_f(ctx, row + 4), s == 0 ? -256.0f : 256.0f));
+        st_f(ctx, at + 4, fadd(ld_f(ctx, row + 8), 256.0f));
+        st_f(ctx, at + 8, ld_f(ctx, row + 12));
         st_f(ctx, at + 12, 1.0f);
         call(ctx, func_0030E910, self, BattleHud::elements.get(ctx, hud) + BattleHud::element_size * (u32)id, at);
     }

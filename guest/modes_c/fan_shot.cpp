@@ -151,7 +151,7 @@ static void fan_shot_step(GuestContext* ctx, const ModesCShotRelease& k, u32 sel
     f32 factor = step;
     if (ease > age) factor = fmul(fmul(fsub(1.0f, fdiv(age, ease)), fan_shot_ease_factor), step);
     call(ctx, k.scale, self, d, vel, factor);
-    for (u32 k = 0; k < 12; k += 4) st_f(ctx, pos + k, fadd(ld_f(ctx, pos + k), ld_f(ctx, d + k)));  // no poll: x, y, z
+    for (u32 w = 0; w < 12; w += 4) st_f(ctx, pos + w, fadd(ld_f(ctx, pos + w), ld_f(ctx, d + w)));  // no poll: x, y, z
     call(ctx, cosf, self, fmul(fdiv(age, 180.0f), 3.1415927f));
     f32 bob = ret_f_of(ctx);
     modes_c_vec(ctx, p, ld_f(ctx, pos), fadd(ld_f(ctx, pos + 4), fmul(fan_shot_bob, bob)), ld_f(ctx, pos + 8), 1.0f);

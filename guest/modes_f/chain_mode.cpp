@@ -321,9 +321,9 @@ GUEST_FUNCTION_EU(0x00349E80, 0x520, func_00349E80) {
             chain_switch(ctx, link, 1, self);
             continue;
         }
-        u32 entry = call(ctx, func_0030B5E0, self, table, k);
-        chain_orient(ctx, node, entry + 32, chain_angle_free_x, (k & 1) ? chain_angle_free_y : 0, self);
-        modes_f_words(ctx, node + 48, entry + 16, 16);
+        u32 point = call(ctx, func_0030B5E0, self, table, k);
+        chain_orient(ctx, node, point + 32, chain_angle_free_x, (k & 1) ? chain_angle_free_y : 0, self);
+        modes_f_words(ctx, node + 48, point + 16, 16);
         chain_switch(ctx, link, 0, self);
     }
     chain_switch(ctx, chain_link(mode, ch, B::link_count - 1), 1, self);
@@ -388,9 +388,9 @@ GUEST_FUNCTION_EU(0x0034A510, 0x780, func_0034A510) {
             call(ctx, func_002AD410, self, u);
             chain_orient(ctx, node, u, chain_angle_straight_x, (j & 1) ? chain_angle_straight_y : 0, self);
             modes_f_words(ctx, node + 48, v, 16);
-            u32 entry = call(ctx, func_0030B5E0, self, table, B::link_count - 1 - j);
-            modes_f_words(ctx, entry + 16, v, 16);
-            modes_f_vec(ctx, entry + 48, 0.0f, 0.0f, 0.0f, 1.0f);
+            u32 point = call(ctx, func_0030B5E0, self, table, B::link_count - 1 - j);
+            modes_f_words(ctx, point + 16, v, 16);
+            modes_f_vec(ctx, point + 48, 0.0f, 0.0f, 0.0f, 1.0f);
             chain_switch(ctx, link, 0, self);
         }
         u32 first = chain_link(mode, ch, 0), first_node = chain_node(ctx, first), end_node = chain_node(ctx, chain_end(mode, ch));

@@ -72,8 +72,8 @@ GUEST_FUNCTION_EU(0x0019CCC0, 0x230, func_0019CCC0) {
                 st<u32>(ctx, n_word, n);
                 st<u32>(ctx, i_word, i);
                 if (call(ctx, func_00156870, self, view, i_word) != 0) {
-                    u32 entry = ResourcePackage::base.get(ctx, view) + ld<u32>(ctx, ResourcePackage::offsets.get(ctx, view) + 4 * i);
-                    call(ctx, func_0019B8D0, self, table, n_word, slot_word, entry, view, kind);
+                    u32 found = ResourcePackage::base.get(ctx, view) + ld<u32>(ctx, ResourcePackage::offsets.get(ctx, view) + 4 * i);
+                    call(ctx, func_0019B8D0, self, table, n_word, slot_word, found, view, kind);
                 } else {
                     call(ctx, func_0019B8D0, self, table, n_word, slot_word, 0u, 0u, 0u);
                 }

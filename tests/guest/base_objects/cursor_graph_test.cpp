@@ -253,7 +253,7 @@ TEST_F(CursorGraphTest, TheQueriesAndTheCurrentEntrySetRunInTheJapaneseRelease) 
     for (const auto& c : cases) {
         g_cursor_ra = 0;
         u32 v = run(c.fn, k_graph, c.arg);
-        if (c.fn != func_0031F200 && c.fn != func_0031F380) EXPECT_EQ(v, c.want) << std::hex << c.ra;
+        if (c.fn != func_0031F200 && c.fn != func_0031F380) { EXPECT_EQ(v, c.want) << std::hex << c.ra; }
         EXPECT_EQ(g_cursor_ra, c.ra);
     }
     EXPECT_EQ(current(), 3);

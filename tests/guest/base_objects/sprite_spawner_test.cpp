@@ -215,7 +215,7 @@ TEST_F(Spawner, LaunchPlacesSizesAndShowsTheElement) {
         EXPECT_EQ(count_of(0x0014E900), 1u);
         std::vector<Call> attach = calls_to(slot_fn(k_element_table, 112));
         ASSERT_EQ(attach.size(), k.attach ? 1u : 0u);
-        if (k.attach) EXPECT_EQ(attach[0].a[1], k.owner ? owner + 672 : 0u);
+        if (k.attach) { EXPECT_EQ(attach[0].a[1], k.owner ? owner + 672 : 0u); }
         EXPECT_EQ(parks(), (std::vector<std::pair<u32, u32>>{{e + k_root_at, 0}}));
         expect_lists_whole(1);
         g_result.erase(k_ready);

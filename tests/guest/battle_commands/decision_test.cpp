@@ -141,7 +141,7 @@ TEST_F(DecisionTest, TheStateTablePicksTheBehaviour) {
         answer(k.slot ? k.slot : 12, 0x101);
         u32 r = run(func_002FF190);
         EXPECT_EQ(r, k.slot ? 1u : 0u) << k.state;
-        if (k.slot) EXPECT_EQ(calls_to(SLOT_FN + k.slot).size(), 1u) << k.state;
+        if (k.slot) { EXPECT_EQ(calls_to(SLOT_FN + k.slot).size(), 1u) << k.state; }
     }
     state((u32)-5);
     EXPECT_EQ(run(func_002FF190), 0u);  // a negative state runs nothing
@@ -166,7 +166,7 @@ TEST_F(DecisionTest, TheCommandListTrialTakesTheFirstMatch) {
         u32 r = run(func_002FD110);
         EXPECT_EQ(r, k.want ? 1u : 0u) << k.level;
         EXPECT_EQ(now(), k.want) << k.level;
-        if (k.want) EXPECT_EQ(FighterScript::command_class.get(c, F), k.cls);
+        if (k.want) { EXPECT_EQ(FighterScript::command_class.get(c, F), k.cls); }
     }
     // Codes 35 to 40 are skipped without asking the controller.
     list({{36, 32, 1, 0}, {40, 33, 1, 0}});
@@ -189,7 +189,7 @@ TEST_F(DecisionTest, TheGroupRequestNeverReentersItsGroup) {
         EXPECT_EQ(run(func_002FD4C0), 1u);
         EXPECT_EQ(now(), k.want) << k.state;
         EXPECT_EQ(calls_to(0x0035D280).size(), k.counter_calls) << k.state;
-        if (k.counter_calls) EXPECT_EQ(calls_to(0x0035D280)[0].a[1], k.want == 11 ? 1u : 0u);
+        if (k.counter_calls) { EXPECT_EQ(calls_to(0x0035D280)[0].a[1], k.want == 11 ? 1u : 0u); }
     }
     // The choice lock holds the group request back but not the states 4 to 7.
     FighterController::byte_13.set(ctx(), C, 1);

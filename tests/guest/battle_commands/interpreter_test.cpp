@@ -116,7 +116,7 @@ TEST_F(InterpreterTest, TheTestsOfTheSignalFamilies) {
         command(0x2F0, {k.test, 9});
         run();
         EXPECT_EQ(flag(6), k.value ? 0 : 1) << "unless " << k.test;
-        if (k.test == 2) EXPECT_EQ(ld<u8>(c, F + 34716), k.value ? 1 : 0);
+        if (k.test == 2) { EXPECT_EQ(ld<u8>(c, F + 34716), k.value ? 1 : 0); }
     }
 }
 

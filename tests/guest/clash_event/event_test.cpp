@@ -197,8 +197,8 @@ TEST_F(ClashEventTest, TheEndFadeAndTheSpin) {
         call(c, func_001B8CA0, 0, E, 1.0f);
         EXPECT_EQ(calls_to(0x001B8300).size(), done);  // stopped at once
         EXPECT_EQ(calls_to(0x001B7430).size(), 1u - done);
-        if (!done) EXPECT_FLOAT_EQ(c->fpr[12], 0.75f);
-        if (done) EXPECT_EQ(ld<u32>(c, E + 1844), 362u);
+        if (!done) { EXPECT_FLOAT_EQ(c->fpr[12], 0.75f); }
+        if (done) { EXPECT_EQ(ld<u32>(c, E + 1844), 362u); }
     }
     // The spin turns by the base angle even at rest, and the accumulator loses a tenth.
     constexpr u32 SPIN = 0x00675000, NODE = 0x00676000;

@@ -106,7 +106,7 @@ std::vector<u32> Co26Test::slot_parts(u32 slot, u32 object) const {
 
 std::vector<u32> Co26Test::listed(u32 object) {
     std::vector<u32> out;
-    for (u32 i = 0; i < PartList::count.get(ctx(), object); ++i) out.push_back(PartList::entry(ctx(), object, i) - object);
+    for (s32 i = 0; i < PartList::count.get(ctx(), object); ++i) out.push_back(PartList::entry(ctx(), object, i) - object);
     return out;
 }
 

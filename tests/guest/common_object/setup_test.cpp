@@ -449,8 +449,8 @@ TEST_F(SetupTest, MessageMethodsActOnTheirCodesOnly) {
         }
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].address, c.expect_call);
-        if (c.expect_call == EMITTER_MATRIX) EXPECT_EQ(calls[0].f[0], 2.5f);
-        if (c.expect_call == PART_SLOT + 308 || c.expect_call == PART_SLOT + 300) EXPECT_EQ(calls[0].a[1], data);
+        if (c.expect_call == EMITTER_MATRIX) { EXPECT_EQ(calls[0].f[0], 2.5f); }
+        if (c.expect_call == PART_SLOT + 308 || c.expect_call == PART_SLOT + 300) { EXPECT_EQ(calls[0].a[1], data); }
     }
     // Codes 5 and 7 of the held part's method copy the data.
     u32 o = object_for({});

@@ -143,7 +143,7 @@ TEST_F(Protocol, CommonObjectBaseDestructionOrderAndItsVirtualBase) {
         EXPECT_EQ(calls[4].a[0], o + 192);
         EXPECT_EQ(calls[5].a[0], o + 896);
         EXPECT_EQ(calls[6].a[0], o + 480);
-        if (flags != 0) EXPECT_EQ(calls[12].a[0], o + 1336);
+        if (flags != 0) { EXPECT_EQ(calls[12].a[0], o + 1336); }
         // The composite element's level leaves its own words and offset word.
         EXPECT_EQ(ld<u32>(ctx(), o + 624), 0x004C9438u);
         EXPECT_EQ(ld<u32>(ctx(), o + 1336 + 20), 1104u - 1336u);
@@ -171,7 +171,7 @@ TEST_F(Protocol, CommonPartDestructionStagesAndFlags) {
         EXPECT_EQ(order(), want) << flags;
         EXPECT_EQ(calls[0].w8, CommonPart::level.v8);
         EXPECT_EQ(calls[1].w8, CommonObjectBase::level.v8);
-        if (flags != 0) EXPECT_EQ(calls[13].a[0], o + 1340);
+        if (flags != 0) { EXPECT_EQ(calls[13].a[0], o + 1340); }
     }
     calls.clear();
     run(ctx(), func_001ED9E0, 0u, 1u);

@@ -163,7 +163,7 @@ TEST_F(Schedule, StartAnchorPlacesItByAttachMode) {
             EXPECT_EQ(add[0].a[1], a);
         }
         EXPECT_EQ(calls_to(PRODUCT).size(), c.product ? 1u : 0u) << c.mode;
-        if (c.product) EXPECT_EQ(calls_to(PRODUCT)[0].a[2], records + 576 + 64);
+        if (c.product) { EXPECT_EQ(calls_to(PRODUCT)[0].a[2], records + 576 + 64); }
         EXPECT_EQ(ld_f(ctx(), a + 48), 3.0f);
         EXPECT_EQ(ld_f(ctx(), a + 60), 1.0f);
         EXPECT_EQ(calls_to(DIRTY)[0].a[0], a);

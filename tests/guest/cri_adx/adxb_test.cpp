@@ -205,7 +205,7 @@ TEST_F(AdxbStepTest, SamplesPastTheWrapPointMoveToThePlaneStart) {
         EXPECT_EQ(step_samples.get(ctx(), r), 32);
         for (u32 i = 0; i < 20; ++i) {
             EXPECT_EQ(ld<s16>(ctx(), PCM + 2 * i), ld<s16>(ctx(), PCM + 2 * (8192 + i))) << i;
-            if (nch == 2) EXPECT_EQ(ld<s16>(ctx(), PCM + 2 * (8288 + i)), ld<s16>(ctx(), PCM + 2 * (8288 + 8192 + i)));
+            if (nch == 2) { EXPECT_EQ(ld<s16>(ctx(), PCM + 2 * (8288 + i)), ld<s16>(ctx(), PCM + 2 * (8288 + 8192 + i))); }
         }
         call(ctx(), func_00245B08, 0, r);
     }

@@ -181,7 +181,7 @@ TEST_F(LibraryTest, PrintEntriesByLevel) {
         call(ctx(), func_0024E858, 0, format, 42u, text);
         call(ctx(), func_0024E7D8, 0, format, 42u, text);
         EXPECT_EQ(g_printed.size(), c.printed) << c.level;
-        if (!g_printed.empty()) EXPECT_EQ(g_printed[0], "n=42 ok");
+        if (!g_printed.empty()) { EXPECT_EQ(g_printed[0], "n=42 ok"); }
     }
     EXPECT_EQ(call(ctx(), func_0024E798, 0), 5u);
     EXPECT_EQ(calls_to(0x002619C0).back().a[0], 5u);

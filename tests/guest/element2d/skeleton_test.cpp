@@ -301,8 +301,8 @@ TEST_F(SkeletonTest, SkeletonCountsAndTheCutAt105) {
         call(ctx(), func_001522C0, 0, k_element, k_data);
         EXPECT_EQ(ModelElement::bone_count.get(ctx(), k_element), c.built) << c.count;
         EXPECT_EQ(calls_to(0x00100530).size(), c.allocations) << c.count;
-        if (c.allocations != 0) EXPECT_EQ(calls_to(0x00100530)[0].a[0], c.built * 288u + 16u);
-        if (c.count == 0) EXPECT_EQ(ModelElement::bones.get(ctx(), k_element), 0x1234u);  // kept
+        if (c.allocations != 0) { EXPECT_EQ(calls_to(0x00100530)[0].a[0], c.built * 288u + 16u); }
+        if (c.count == 0) { EXPECT_EQ(ModelElement::bones.get(ctx(), k_element), 0x1234u); }  // kept
         EXPECT_EQ(calls_to(0x00240980).size(), c.built) << c.count;
         EXPECT_EQ(calls_to(0x00142CD0).size(), 0u);
         EXPECT_EQ(ModelElement::height_blend.get(ctx(), k_element), 1);

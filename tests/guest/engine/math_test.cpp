@@ -276,8 +276,8 @@ TEST_F(MathTest, ComparatorSortOrdersShortAndLongArrays) {
         EXPECT_EQ(ld<u32>(ctx(), context), 0x00700000u);
         std::sort(values.begin(), values.end());
         for (s32 i = 0; i < n; ++i) EXPECT_EQ(ld<s32>(ctx(), array + 4 * (u32)i), values[(size_t)i]) << n << " " << i;
-        if (n == 6) EXPECT_EQ(g_compares, 15u);
-        if (n <= 1) EXPECT_EQ(g_compares, 0u);
+        if (n == 6) { EXPECT_EQ(g_compares, 15u); }
+        if (n <= 1) { EXPECT_EQ(g_compares, 0u); }
     }
     for (u32 i = 0; i < 30; ++i) st<u32>(ctx(), array + 4 * i, 30 - i);
     call(ctx(), func_002AC260, 0, context, array, 30, 0x00700010u);

@@ -144,8 +144,8 @@ TEST_F(EntriesTest, ScreenStepsThroughItsStateTable) {
             EXPECT_EQ(ld<u8>(ctx(), k_objects + 8 * 256 + 228), 1);
             EXPECT_EQ(calls_to(k_methods + 12).size(), 1u);  // the optional object's slot +56
         }
-        if (c.state == 1) EXPECT_EQ(calls_to(0x00195FE0)[0].f, 0.5f);
-        if (c.result == 0 && c.state == 3) EXPECT_EQ(calls_to(k_methods + 16).size(), 1u);  // the screen's slot +104
+        if (c.state == 1) { EXPECT_EQ(calls_to(0x00195FE0)[0].f, 0.5f); }
+        if (c.result == 0 && c.state == 3) { EXPECT_EQ(calls_to(k_methods + 16).size(), 1u); }  // the screen's slot +104
     }
     // +0xd4 with no item attached goes to state 4.
     screen(2, false);

@@ -93,7 +93,7 @@ TEST_F(ConfigScreenTest, OpacityFadesThePanelButNotSelectionsAndHighlights) {
         u32 r = row_of(s, k);
         EXPECT_TRUE(faded(ld<u32>(ctx(), r + 12))) << k;
         EXPECT_FALSE(faded(ld<u32>(ctx(), r + 20))) << k;
-        if (k < 10) EXPECT_FLOAT_EQ(ld_f(ctx(), ld<u32>(ctx(), r + 28) + 220), 0.25f) << k;
+        if (k < 10) { EXPECT_FLOAT_EQ(ld_f(ctx(), ld<u32>(ctx(), r + 28) + 220), 0.25f) << k; }
         u32 arrows = ld<u32>(ctx(), r + 24);
         if (arrows != 0) {
             EXPECT_TRUE(faded(arrows)) << k;
@@ -176,8 +176,9 @@ TEST_F(ConfigScreenTest, UpdateRunsTheStateThenTheParts) {
         EXPECT_EQ(ld<u8>(ctx(), widget + 167), c.widget_state == 3 ? 1u : 0u);
         EXPECT_FLOAT_EQ(ld_f(ctx(), s + 56), c.state == 2 ? 0.125f : 0.0f);  // the fade-in ran
         EXPECT_EQ(calls_to(k_label_slot + 184).size(), c.parts ? 12u : 0u) << c.state;  // 11 rows and the caption
-        if (c.parts)
+        if (c.parts) {
             for (u32 k = 0; k < 8; ++k) EXPECT_EQ(calls_on(k_el_slot + 36, highlight(s, k)), 1u) << k;
+        }
     }
 }
 

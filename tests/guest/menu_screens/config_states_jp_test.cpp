@@ -164,7 +164,7 @@ TEST_F(ConfigStatesJpTest, EditingTakesTheFirstInputAndLeavesWithItsOwnButtons) 
             EXPECT_EQ(sounds[0].a[3], 64u);
         }
         EXPECT_EQ(calls_on(k_page_slot + 32, s), c.committed ? 1u : 0u);
-        if (c.state == 5) EXPECT_EQ(ld<u16>(ctx(), s + 72), 0u);
+        if (c.state == 5) { EXPECT_EQ(ld<u16>(ctx(), s + 72), 0u); }
         if (c.state == 4) {
             for (u32 k = 0; k < 8; ++k) EXPECT_EQ(hide_calls(highlight(s, k)), std::vector<u32>{1}) << k;
             EXPECT_EQ(hide_calls(ld<u32>(ctx(), row_of(s, (u32)c.row) + 20)), std::vector<u32>{1});

@@ -119,7 +119,7 @@ TEST_F(ConfigStatesTest, PlayerMenuTakesTheFirstCrossOrCircle) {
         run(ctx(), func_002C72C0, s);
         EXPECT_EQ(ld<u8>(ctx(), s + 68), c.chosen) << c.item;
         ASSERT_EQ(calls_to(k_label_slot + 376).size(), c.owner_told ? 1u : 0u) << c.item;
-        if (c.owner_told) EXPECT_EQ(first_call(k_label_slot + 376).a[0], ld<u32>(ctx(), owner + 92));
+        if (c.owner_told) { EXPECT_EQ(first_call(k_label_slot + 376).a[0], ld<u32>(ctx(), owner + 92)); }
         EXPECT_FLOAT_EQ(ld_f(ctx(), s + 60), 0.5f);
         EXPECT_EQ(ld<s32>(ctx(), s + 52), 1);
     }
@@ -198,7 +198,7 @@ TEST_F(ConfigStatesTest, FadesClampAndChangeStateInTheSameFrame) {
         EXPECT_FLOAT_EQ(ld_f(ctx(), s + 56), c.to);
         EXPECT_FLOAT_EQ(ld_f(ctx(), ld<u32>(ctx(), row_of(s, 0) + 12) + 204), c.to);
         EXPECT_EQ(ld<s32>(ctx(), s + 52), c.state);
-        if (c.state == 3) EXPECT_EQ(ld<s16>(ctx(), s + 70), 1);
+        if (c.state == 3) { EXPECT_EQ(ld<s16>(ctx(), s + 70), 1); }
         bool rebuilt = c.state == 1;
         EXPECT_EQ(ld<u8>(ctx(), s + 68), rebuilt ? 0u : 1u);
         EXPECT_EQ(ld<u8>(ctx(), owner + 60), rebuilt ? 1u : 0u);
@@ -243,13 +243,13 @@ TEST_F(ConfigStatesTest, EditingMovesStepsAndLeaves) {
         EXPECT_EQ(ld<s32>(ctx(), s + 52), c.state) << c.held << " " << c.pressed << " " << c.row;
         auto sounds = calls_to(k_sound);
         ASSERT_EQ(sounds.size(), c.sound ? 1u : 0u);
-        if (c.sound) EXPECT_EQ(sounds[0].a[1], c.sound);
+        if (c.sound) { EXPECT_EQ(sounds[0].a[1], c.sound); }
         EXPECT_EQ(calls_on(k_page_slot + 32, s), c.accepted ? 1u : 0u);
         if (c.state == 4) {
             for (u32 k = 0; k < 8; ++k) EXPECT_EQ(hide_calls(highlight(s, k)), std::vector<u32>{1}) << k;
             EXPECT_EQ(hide_calls(ld<u32>(ctx(), row_of(s, (u32)c.row) + 20)), std::vector<u32>{1});
         }
-        if (c.row_after != c.row && c.row_after < 8) EXPECT_EQ(hide_calls(highlight(s, (u32)c.row_after)), std::vector<u32>{0});
+        if (c.row_after != c.row && c.row_after < 8) { EXPECT_EQ(hide_calls(highlight(s, (u32)c.row_after)), std::vector<u32>{0}); }
     }
 }
 

@@ -138,7 +138,7 @@ TEST_F(ModeOverlayTest, FadeRunsLinearlyAndHidesOnceElapsedExceedsTheDuration) {
         std::vector<f32> a = alphas();
         ASSERT_EQ(a.size(), n);
         for (u32 i = 0; i + 1 < n; ++i) EXPECT_FLOAT_EQ(a[i], 1.0f - k.step * (i + 1) / k.duration);
-        if (k.duration > 0) EXPECT_FLOAT_EQ(a.back(), 1.0f - k.step * n / k.duration);
+        if (k.duration > 0) { EXPECT_FLOAT_EQ(a.back(), 1.0f - k.step * n / k.duration); }
         auto shows = calls_to(k_root + 28);
         ASSERT_EQ(shows.size(), 2u);
         EXPECT_EQ(shows[0].a[1], 0u);

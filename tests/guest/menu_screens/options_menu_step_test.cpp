@@ -167,7 +167,7 @@ TEST_F(OptionsMenuStepTest, CaptionFollowsThePageText) {
         EXPECT_EQ(calls_to(k_show_text).size(), c.shows ? 1u : 0u) << (int)c.flags << c.text;
         EXPECT_EQ(calls_to(k_text_refresh).size(), c.shows && !c.redraws ? 1u : 0u);
         EXPECT_EQ(calls_to(k_slots + 372).size(), c.redraws ? 1u : 0u);
-        if (c.shows) EXPECT_EQ(ld<u16>(ctx(), m + 84), c.text);
+        if (c.shows) { EXPECT_EQ(ld<u16>(ctx(), m + 84), c.text); }
         EXPECT_EQ(ld<u8>(ctx(), m + 60), c.shows ? 0u : c.refresh);
         EXPECT_EQ(calls_to(k_slots + OptionsPage::slot_update).size(), 1u);  // the page runs while active
     }

@@ -76,7 +76,7 @@ TEST_F(OptionsMenuTest, PageSwitchKeepsOrRestoresTheRecord) {
         }
         auto moves = calls_to(k_cursor_move);
         ASSERT_EQ(moves.size(), c.kind == 0 ? 1u : 0u);
-        if (c.kind == 0) EXPECT_EQ(moves[0].a[1], 5u);
+        if (c.kind == 0) { EXPECT_EQ(moves[0].a[1], 5u); }
     }
 }
 
@@ -154,7 +154,7 @@ TEST_F(OptionsMenuTest, ReleaseDeletesEachMemberAndClearsIt) {
     std::vector<u32> want{objects[0], objects[1], objects[2], objects[3], fade + 64, objects[4], objects[5], objects[6], objects[7]};
     EXPECT_EQ(order, want);
     for (const Call& c : g_calls)
-        if (c.address >= 0x00031000 && c.address < 0x00031100 && c.a[0] != fade + 64) EXPECT_EQ(c.a[1], 1u);
+        if (c.address >= 0x00031000 && c.address < 0x00031100 && c.a[0] != fade + 64) { EXPECT_EQ(c.a[1], 1u); }
     ASSERT_EQ(calls_to(0x001022C0).size(), 1u);
     EXPECT_EQ(calls_to(0x001022C0)[0].a[1], 0x0014F8D0u);
     EXPECT_EQ(ld<u32>(ctx(), fade + 388), 0x004CA9B0u);

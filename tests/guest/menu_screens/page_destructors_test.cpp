@@ -52,7 +52,7 @@ TEST_F(PageDestructorsTest, OwnReleaseThenWidgetThenFlags) {
                 ASSERT_EQ(g_calls.size() >= 1, true);
                 EXPECT_EQ(g_calls[0].address, base + 24);  // before the widget goes
                 EXPECT_EQ(calls_to(k_widget_vt + 44).size(), with_widget ? 1u : 0u);
-                if (with_widget) EXPECT_EQ(calls_to(k_widget_vt + 44)[0].a[1], 1u);
+                if (with_widget) { EXPECT_EQ(calls_to(k_widget_vt + 44)[0].a[1], 1u); }
                 EXPECT_EQ(ld<u32>(ctx(), page + 16), 0x004DC510u);
                 for (u32 at : {4u, 8u, 12u}) EXPECT_EQ(ld<u32>(ctx(), page + at), 0u);
                 EXPECT_EQ(g_freed.size(), flags == 1 ? 1u : 0u) << flags;

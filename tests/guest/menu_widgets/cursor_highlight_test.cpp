@@ -154,7 +154,7 @@ TEST_F(CursorHighlightTest, UpdatePulsesAndShapesTheBand) {
         run(ctx(), func_00226840, h, c.step, c.opacity);
         SCOPED_TRACE(c.phase);
         EXPECT_NEAR(ld_f(ctx(), h + 20), c.next, 1e-4);
-        if (c.alpha != 0.0f) EXPECT_NEAR(calls_to(k_alpha)[0].f12, c.alpha, 1e-5);
+        if (c.alpha != 0.0f) { EXPECT_NEAR(calls_to(k_alpha)[0].f12, c.alpha, 1e-5); }
         EXPECT_EQ(ld_f(ctx(), b + 32), 30.0f);
         EXPECT_EQ(ld_f(ctx(), b + 36), 40.0f);
         EXPECT_EQ(calls_to(k_depth)[0].f12, 4.0f);

@@ -150,7 +150,7 @@ TEST_F(ImagePartTest, SettersReachThePictureElementOnlyWhenThereIsOne) {
         EXPECT_EQ(ld<u32>(ctx(), p + 60), 1234u);
         EXPECT_EQ(calls_to(k_el_slots + 44).size(), 2u);
         EXPECT_EQ(calls_to(k_pic_slots + 44).size(), picture ? 1u : 0u);
-        if (picture) EXPECT_EQ(calls_to(k_pic_slots + 44)[0].a[0], e);
+        if (picture) { EXPECT_EQ(calls_to(k_pic_slots + 44)[0].a[0], e); }
         on(k_ready, [](GuestContext*) { return 0u; });
     }
 }
@@ -173,7 +173,7 @@ TEST_F(ImagePartTest, ReleaseKeepsACallersRecord) {
         EXPECT_EQ(calls_to(k_pic_slots + 8)[0].a[1], 1u);
         auto deletes = calls_to(k_el_slots + 8);  // the record (when owned), then the texture
         ASSERT_EQ(deletes.size(), c.destroyed ? 2u : 1u);
-        if (c.destroyed) EXPECT_EQ(deletes[0].a[0], record);
+        if (c.destroyed) { EXPECT_EQ(deletes[0].a[0], record); }
         EXPECT_EQ(deletes.back().a[0], texture);
         for (u32 off : {68u, 72u, 76u, 864u}) EXPECT_EQ(ld<u32>(ctx(), p + off), 0u) << off;
         EXPECT_EQ(ld<u8>(ctx(), p + 848), 0u);
@@ -231,7 +231,7 @@ TEST_F(ImagePartTest, ItemListBroadcastsReachPartItemsAndHighlight) {
         EXPECT_EQ(calls_to(k_part_slots + 100)[0].a[1], 0x42u);
         auto item_calls = calls_to(k_item_slots + 136);
         ASSERT_EQ(item_calls.size(), c.items);
-        if (c.items) EXPECT_EQ(item_calls[2].a[0], items + 528 * 2);
+        if (c.items) { EXPECT_EQ(item_calls[2].a[0], items + 528 * 2); }
         EXPECT_EQ(calls_to(k_hl_slots + 28).size(), c.highlight ? 1u : 0u);
         run(ctx(), func_00225740, w);
         EXPECT_EQ(calls_to(k_part_slots + 92).size(), 1u);

@@ -84,7 +84,7 @@ TEST_F(ItemLayoutTest, ItemArrayFromTextList) {
             EXPECT_EQ(sets[i].a[1], 0x00700000 + 0x100 * i);
             EXPECT_EQ(ld<u16>(ctx(), array + 528 * i + 488) & 1, 1);
         }
-        if (c.text_id) EXPECT_EQ(calls_to(k_text_parts)[0].a[3], 7u);
+        if (c.text_id) { EXPECT_EQ(calls_to(k_text_parts)[0].a[3], 7u); }
     }
 }
 

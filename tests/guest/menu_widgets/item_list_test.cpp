@@ -319,10 +319,10 @@ TEST_F(ItemListTest, ScrollArrowsShowWhereTheListGoesOn) {
             EXPECT_EQ(ld_f(ctx(), part + 80 + 32), 196.0f);  // cx 200 - half the arrow's 8
             EXPECT_EQ(ld_f(ctx(), part + 80 + 36), 47.0f);   // y 50 - the curve's 3
         }
-        if (c.down) EXPECT_EQ(ld_f(ctx(), part + 464 + 36), 163.0f);  // 50 + 120 - 10 + 3
+        if (c.down) { EXPECT_EQ(ld_f(ctx(), part + 464 + 36), 163.0f); }  // 50 + 120 - 10 + 3
         u32 shown_count = (c.up ? 1 : 0) + (c.down ? 1 : 0);
         ASSERT_EQ(calls_to(k_depth).size(), shown_count);
-        if (shown_count) EXPECT_EQ(calls_to(k_depth)[0].f12, 6.0f);
+        if (shown_count) { EXPECT_EQ(calls_to(k_depth)[0].f12, 6.0f); }
         auto alpha = calls_to(k_alpha);  // both arrows take the level, shown or not
         ASSERT_GE(alpha.size(), 2u);
         EXPECT_EQ(alpha[alpha.size() - 1].a[0], part + 464 + 192);

@@ -204,7 +204,7 @@ TEST_F(MenuWidgetTest, MenuWidgetDestructorThroughEachEntry) {
         bool whole = c.fn != func_0022AAB0;  // that entry reaches the WidgetTask stage alone
         auto del = calls_to(k_array_delete);
         ASSERT_EQ(del.size(), whole && !c.not_owned ? 1u : 0u);
-        if (!del.empty()) EXPECT_EQ(del[0].a[1], 0x00223D10u);
+        if (!del.empty()) { EXPECT_EQ(del[0].a[1], 0x00223D10u); }
         if (whole) {
             EXPECT_EQ(ld<u32>(ctx(), w + 140), c.not_owned ? 0x00AA0010u : 0u);
             EXPECT_EQ(ld<u16>(ctx(), w + 148), 0u);
@@ -226,7 +226,7 @@ TEST_F(MenuWidgetTest, MenuBodyKeepsItemsNotOwned) {
         run(ctx(), func_00228060, w);
         auto deletes = calls_to(k_array_delete);
         ASSERT_EQ(deletes.size(), not_owned ? 0u : 1u);
-        if (!not_owned) EXPECT_EQ(deletes[0].a[1], 0x00223D10u);
+        if (!not_owned) { EXPECT_EQ(deletes[0].a[1], 0x00223D10u); }
         EXPECT_EQ(ld<u32>(ctx(), w + 140), not_owned ? 0x00AA0010u : 0u);
         EXPECT_EQ(ld<u16>(ctx(), w + 148), 0u);
     }

@@ -97,7 +97,7 @@ TEST_F(ModelElementListTest, OpacityChoosesTranslucentOrOpaqueState) {
         EXPECT_EQ(calls_to(k_ztest)[0].a[2], 2u);
         EXPECT_EQ(calls_to(k_mode_a)[0].a[1], 128u);
         EXPECT_EQ(calls_to(k_mode_b).size(), c.second_mode ? 1u : 0u);
-        if (!c.second_mode) EXPECT_EQ(ld<u16>(ctx(), r + 48), 4u);
+        if (!c.second_mode) { EXPECT_EQ(ld<u16>(ctx(), r + 48), 4u); }
         auto commit = calls_to(k_packet_slots + 12);
         ASSERT_EQ(commit.size(), 2u);
         EXPECT_EQ(commit[0].a[0], r + 144);

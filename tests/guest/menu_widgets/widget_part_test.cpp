@@ -56,7 +56,7 @@ TEST_F(WidgetPartTest, Centring) {
         for (int i = 0; i < 6; ++i) st_f(ctx(), p + 4 * i, start[i]);
         run(ctx(), c.fn, p, c.flag);
         for (int i = 0; i < 4; ++i) EXPECT_EQ(ld_f(ctx(), p + 4 * i), c.want[i]) << i;
-        if (c.fn == func_0022A150) EXPECT_EQ(ld<u8>(ctx(), p + 849), c.flag & 0xFF);
+        if (c.fn == func_0022A150) { EXPECT_EQ(ld<u8>(ctx(), p + 849), c.flag & 0xFF); }
     }
 }
 

@@ -278,9 +278,9 @@ TEST_F(EffectModeTest, PerFrameAgeing) {
         EXPECT_EQ(calls_to(k_placed_step).size(), 6u);
         auto r = calls_to(k_fx_reset);
         ASSERT_EQ(r.size(), c.reset ? 1u : 0u) << c.age;
-        if (c.reset) EXPECT_EQ(r[0].a[0], fx(4));
+        if (c.reset) { EXPECT_EQ(r[0].a[0], fx(4)); }
         EXPECT_EQ(ld<u8>(ctx(), k_fighter_a + 35128), c.busy ? 0u : 1u);
-        if (c.busy) EXPECT_EQ(FighterEffectRecord::age.get(ctx(), fx(4)), c.age + 1.5f);
+        if (c.busy) { EXPECT_EQ(FighterEffectRecord::age.get(ctx(), fx(4)), c.age + 1.5f); }
         EXPECT_EQ(calls_to(k_holder_poll).size(), 2u);
         EXPECT_EQ(calls_to(k_ring_poll).size(), 1u);
     }
@@ -484,7 +484,7 @@ TEST_F(EffectModeTest, MemberModeReleases) {
         for (u32 fn : {k_holder_release, k_ring_release, k_member_release}) want.push_back(fn);
         if (c.fn == func_00316950) want.push_back(k_base_release);
         EXPECT_EQ(order(), want);
-        if (c.forgotten) EXPECT_EQ(calls_to(k_place)[0].a[1], k_battle + 608);
+        if (c.forgotten) { EXPECT_EQ(calls_to(k_place)[0].a[1], k_battle + 608); }
         EXPECT_EQ(calls_to(k_member_release)[0].a[0], k_mode + 224);
     }
 }

@@ -83,7 +83,7 @@ TEST_F(ShapeTest, EachPairOfTypesRunsItsTestWithTheShapesInOrder) {
         };
         check(k.a[0], c.first);
         check(k.a[1], c.second);
-        if (c.fn == k_seg_sphere || c.fn == k_seg_seg) EXPECT_EQ(k.f[0], c.radius) << c.tx << c.ty;
+        if (c.fn == k_seg_sphere || c.fn == k_seg_seg) { EXPECT_EQ(k.f[0], c.radius) << c.tx << c.ty; }
     }
 }
 

@@ -384,7 +384,7 @@ TEST_F(HudTest, ComboCounterShowsFromThreeAndFlashesOnTens) {
         EXPECT_EQ(HudSideState::counter_value.get(ctx(), r), s.stored) << s.n;
         auto digits = calls_to(k_digits);
         EXPECT_EQ(digits.size(), s.shown ? 1u : 0u) << s.n;
-        if (s.shown) EXPECT_EQ(digits[0].a[3], s.stored);
+        if (s.shown) { EXPECT_EQ(digits[0].a[3], s.stored); }
         EXPECT_EQ(HudSideState::flash.get(ctx(), r), s.flash ? 1 : 0) << s.n;
     }
     EXPECT_EQ(HudSideState::counter_state.get(ctx(), r), 1u);

@@ -214,7 +214,7 @@ TEST_F(LadderTest, BattlesByPosition) {
         ASSERT_EQ(matches.size(), 1u);
         EXPECT_FLOAT_EQ(matches[0].strength, c.strength) << c.position;
         EXPECT_EQ(calls_to(k_time_limit).size(), c.position == 14 ? 0u : 1u);
-        if (c.position == 14) EXPECT_EQ(matches[0].time_limit, 0);
+        if (c.position == 14) { EXPECT_EQ(matches[0].time_limit, 0); }
         u32 battle = PlayMode::battle.get(ctx(), k_mode);
         st<s16>(ctx(), battle + 1896, c.winner);
         finish(battle);
@@ -269,7 +269,7 @@ TEST_F(LadderTest, SurvivalOpponentsMilestonesAndTheRunsEnd) {
         EXPECT_EQ(call(ctx(), func_003256C0, 0u, 0u, (u32)m.w), m.result) << m.w;
         auto u = calls_to(k_unlock);
         EXPECT_EQ(u.size(), m.unlock ? 1u : 0u);
-        if (m.unlock) EXPECT_EQ(u[0].a[1], m.unlock);
+        if (m.unlock) { EXPECT_EQ(u[0].a[1], m.unlock); }
     }
 
     // The step machine: a scene at 4 wins, then a lost battle ends the run.

@@ -167,8 +167,8 @@ TEST_F(SeekerTest, OwnersEndAndContactEndTheRecord) {
         for (const Call& m : calls_to(k_at_point)) burst = burst || m.a[2] == 43;
         EXPECT_EQ(burst, c.burst);
         EXPECT_EQ(ld<u32>(ctx(), k_rec) == 0, c.ends);
-        if (c.ends) EXPECT_EQ(ld<u32>(ctx(), k_rec + 4), 0u);
-        if (!c.owner_ended) EXPECT_EQ(ld_f(ctx(), slot + 52), 10.0f);
+        if (c.ends) { EXPECT_EQ(ld<u32>(ctx(), k_rec + 4), 0u); }
+        if (!c.owner_ended) { EXPECT_EQ(ld_f(ctx(), slot + 52), 10.0f); }
         HitVolume::hit_b.set(ctx(), slot, 0);
         st<u8>(ctx(), slot + 252, 0);
     }

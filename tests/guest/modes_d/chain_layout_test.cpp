@@ -168,7 +168,7 @@ TEST_F(ChainLayoutTest, DispatcherChoosesTheLayout) {
         // The taut layout reads the three points without asking the manager; the simulated one asks.
         EXPECT_EQ(calls_to(k_on).size(), c.simulated) << int(c.hidden) << c.count << c.flag;
         EXPECT_EQ(calls_to(k_record_of).size(), c.taut ? 5u : c.simulated) << int(c.hidden) << c.count << c.flag;
-        if (c.hidden) EXPECT_TRUE(calls.empty());
+        if (c.hidden) { EXPECT_TRUE(calls.empty()); }
     }
     // An object whose low half of +8 is 0 is not present.
     calls.clear();

@@ -154,7 +154,7 @@ TEST_F(ProjectileEffectTest, ContactsAndFinishedObject) {
         EXPECT_EQ(ld<u8>(ctx(), k_rec + 2), 0u) << kind;
         EXPECT_EQ(calls_to(k_impact).size(), kind == 0 ? 1u : 0u);
         EXPECT_EQ(calls_to(k_sound_a).size(), kind == 0 ? 1u : 0u);
-        if (kind == 0) EXPECT_EQ(calls_to(k_sound_b)[0].a[1], 0xFFFFFFFFu);
+        if (kind == 0) { EXPECT_EQ(calls_to(k_sound_b)[0].a[1], 0xFFFFFFFFu); }
         EXPECT_TRUE(calls_to(k_floor).empty());
         st<u8>(ctx(), s + 501, 0);
         st<u8>(ctx(), s + 128, 0);

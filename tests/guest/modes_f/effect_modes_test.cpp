@@ -126,7 +126,7 @@ TEST_F(EffectModesTest, TheEffectRecordModeLoadsItsCodesAndFoldsItsEvents) {
         EXPECT_EQ(of(k_base_events)[0].a[1], 0x00350000u);
         EXPECT_EQ(of(k_start).size(), c.starts);
         EXPECT_EQ(of(k_finish_pulse).size(), c.finishes);
-        if (c.finishes) EXPECT_EQ(of(k_finish_pulse)[0].a[2], 1u);
+        if (c.finishes) { EXPECT_EQ(of(k_finish_pulse)[0].a[2], 1u); }
     }
     calls.clear();
     call(ctx(), func_0034D2F0, 0u, k_mode, 0.5f);  // no battle: the record waits

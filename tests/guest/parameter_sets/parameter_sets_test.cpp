@@ -152,7 +152,7 @@ TEST_F(ParameterSetsTest, PreparationClampsTheLevelStepsThePhaseAndSetsTheBlend)
             activity = activity > 1.0f ? 1.0f : activity < 0.0f ? 0.0f : activity;
             EXPECT_NEAR(ld_f(ctx(), DECISION + 300), activity, 1e-6);
             EXPECT_EQ(ld_f(ctx(), DECISION + blend), c.want_blend);
-            if (release) EXPECT_EQ(ld<u32>(ctx(), DECISION + 312), 0x7F7F7F7Fu);  // the second phase angle
+            if (release) { EXPECT_EQ(ld<u32>(ctx(), DECISION + 312), 0x7F7F7F7Fu); }  // the second phase angle
         }
     }
 }

@@ -208,7 +208,7 @@ TEST_F(MethodsTest, RecordAttaches) {
         EXPECT_NE(RecordElement::animation.get(ctx(), e), 0u);
         EXPECT_EQ(count_of(0x00154F40), refused ? 0u : 1u);
         EXPECT_EQ(count_of(slot_fn(3, 16)), refused ? 0u : 1u);
-        if (!refused) EXPECT_EQ(calls_to(0x00154F40).at(0).a[1], RecordElement::animation.get(ctx(), e));
+        if (!refused) { EXPECT_EQ(calls_to(0x00154F40).at(0).a[1], RecordElement::animation.get(ctx(), e)); }
     }
 }
 

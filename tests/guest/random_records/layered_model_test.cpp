@@ -169,7 +169,7 @@ TEST_F(GroupTest, Draw) {
         EXPECT_EQ(count_of(slot_fn(t_group, 24)), c.hidden ? 0u : 1u);
         EXPECT_EQ(count_of(slot_fn(t_state, 16)), c.shared ? 2u : 0u);
         EXPECT_EQ(count_of(0x00152CF0), c.own ? 2u : 0u);
-        if (c.drawn) EXPECT_EQ(calls_to(slot_fn(t_material, 24)).at(0).a[1], 0x00DC0000u);
+        if (c.drawn) { EXPECT_EQ(calls_to(slot_fn(t_material, 24)).at(0).a[1], 0x00DC0000u); }
     }
     SetUp();
     u32 g = group();  // no materials: nothing drawn
@@ -238,7 +238,7 @@ TEST_F(ModelTest, Grouping) {
         EXPECT_EQ(added[0].a[1], m);
         States& st = test_of(layered_group(model, c.group));
         EXPECT_EQ(st.alpha.at(1), c.mode == 4 ? 5u : c.mode == 0 ? 7u : 0u) << c.flags;
-        if (c.override) EXPECT_EQ(MaterialRecord::flags.get(ctx(), m), (c.flags & 0xFFD8) | (c.override & 0x27));
+        if (c.override) { EXPECT_EQ(MaterialRecord::flags.get(ctx(), m), (c.flags & 0xFFD8) | (c.override & 0x27)); }
         EXPECT_EQ(calls_to(0x00153C00).at(0).a[1], 32u);
         EXPECT_EQ(calls_to(slot_fn(t_group, 52)).at(0).a[0], layered_group(model, 2));
     }

@@ -116,7 +116,7 @@ TEST_F(RandomTest, DistinctFill) {
             seen.push_back(v);
         }
         for (u32 i = c.filled; i < 16; ++i) EXPECT_EQ(ld<u32>(ctx(), array + 4 * i), 0xAAAAAAAAu);
-        if (c.count == 0) EXPECT_EQ(ld<s32>(ctx(), random_index), 624);
+        if (c.count == 0) { EXPECT_EQ(ld<s32>(ctx(), random_index), 624); }
     }
 }
 

@@ -65,8 +65,8 @@ TEST_F(ElementTest, ConstructorsBuildEachLevel) {
         EXPECT_EQ(RecordElement::vtable.get(ctx(), e), c.vtable);
         for (u32 off : c.zero_words) EXPECT_EQ(ld<u32>(ctx(), e + off), 0u) << std::hex << c.vtable << " +" << off;
         EXPECT_EQ(ld<u32>(ctx(), e + 12), 0u);
-        if (c.size == 28) EXPECT_EQ(ld<u32>(ctx(), e + 24), 0xEEEEEEEEu);  // u16 +24/+26 only by records
-        if (c.size >= 32) EXPECT_EQ(RecordElement::kind.get(ctx(), e), 0);
+        if (c.size == 28) { EXPECT_EQ(ld<u32>(ctx(), e + 24), 0xEEEEEEEEu); }  // u16 +24/+26 only by records
+        if (c.size >= 32) { EXPECT_EQ(RecordElement::kind.get(ctx(), e), 0); }
     }
     u32 cursor = mem(24);
     memset(g_ram + cursor, 0xEE, 24);
@@ -180,7 +180,7 @@ TEST_F(ElementTest, ReleaseMethodsDeleteWhatTheElementOwns) {
             run(ctx(), linked ? func_00199750 : func_001996E0, e);
             EXPECT_EQ(count_of(slot_fn(7, 8)) + count_of(slot_fn(8, 8)), empty ? 0u : 2u);
             EXPECT_EQ(count_of(slot_fn(9, 8)), !empty && linked ? 1u : 0u);
-            if (!empty) EXPECT_EQ(calls_to(slot_fn(7, 8)).at(0).a[1], 1u);
+            if (!empty) { EXPECT_EQ(calls_to(slot_fn(7, 8)).at(0).a[1], 1u); }
             for (u32 off : {0u, 4u, 8u}) EXPECT_EQ(ld<u32>(ctx(), e + off), 0u);
             EXPECT_EQ(RecordElement::linked.get(ctx(), e) == 0, linked || empty);
         }

@@ -195,7 +195,7 @@ TEST_F(PassesTest, LoadingQuery) {
         EXPECT_EQ(run(ctx(), func_001972A0, set), c.want) << c.name;
         auto handed = calls_to(slot_fn(t_set, 44));
         EXPECT_EQ(handed.size(), c.handed_over ? 1u : 0u) << c.name;
-        if (c.handed_over) EXPECT_EQ(handed[0].a[1], 0x00DC0000u);
+        if (c.handed_over) { EXPECT_EQ(handed[0].a[1], 0x00DC0000u); }
         EXPECT_EQ(count_of(slot_fn(t_actor, 184)), c.actor_asked ? 1u : 0u) << c.name;
     }
 }
@@ -288,7 +288,7 @@ TEST_F(PassesTest, ModeManagerForwarders) {
             if (parts & 1) ModeManager::mode.set(ctx(), m, object(160, 132, t_mode));
             if (parts & 2) ModeManager::companion.set(ctx(), m, object(64, 20, t_companion));
             run(ctx(), r.fn, m, 0x4444u);
-            if (r.work) EXPECT_EQ(calls_to(r.work).at(0).a[1], 0x4444u);
+            if (r.work) { EXPECT_EQ(calls_to(r.work).at(0).a[1], 0x4444u); }
             EXPECT_EQ(count_of(slot_fn(t_mode, r.mode_slot)), parts & 1 ? 1u : 0u);
             EXPECT_EQ(count_of(slot_fn(t_companion, r.companion_slot)), parts & 2 ? 1u : 0u);
             if (parts == 3) {

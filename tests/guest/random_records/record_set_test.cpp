@@ -133,7 +133,7 @@ TEST_F(SceneTest, PackageLoadBuildsTheScene) {
         auto rec = [&](u32 i) { return base + ld<u32>(ctx(), base + 16 + 4 * i); };
         EXPECT_EQ(RecordSet::decoded.get(ctx(), set) != 0, is_packed);
         EXPECT_EQ(count_of(0x001735D0), is_packed ? 1u : 0u);
-        if (is_packed) EXPECT_EQ(base, RecordSet::decoded.get(ctx(), set));
+        if (is_packed) { EXPECT_EQ(base, RecordSet::decoded.get(ctx(), set)); }
 
         // Counts are the fill cursors again; 10002/10003 and 101 kept their package counts.
         EXPECT_EQ(RecordSet::count300.get(ctx(), set), 2);

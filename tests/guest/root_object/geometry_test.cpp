@@ -257,7 +257,7 @@ TEST_F(FaceTest, SpheresTouchTheFaceEdgesAndCorners) {
         put_vec(o, c.x, c.y, c.z, 1);
         st<u32>(ctx(), out + 12, 0);
         EXPECT_EQ(call(ctx(), func_00148990, 0, tri, o, out, c.r), c.answer) << c.x << " " << c.z;
-        if (c.answer) EXPECT_EQ(ld<u32>(ctx(), out + 12), c.kind);
+        if (c.answer) { EXPECT_EQ(ld<u32>(ctx(), out + 12), c.kind); }
     }
     put_vec(o, 8, 0.5f, 8, 1);  // near the parallelogram's fourth corner: the second half finds it
     EXPECT_EQ(call(ctx(), func_00148990, 0, tri, o, out, 1.0f), 0u);

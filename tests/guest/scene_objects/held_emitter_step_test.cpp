@@ -112,7 +112,7 @@ TEST_F(HeldEmitterStepTest, LifetimeEndsEmissionAndTheStepAnswersWhenAllAreDone)
         EXPECT_EQ(run(ctx(), func_002BD350, o, 1.0f), c.done) << c.lifetime << " " << c.age;
         EXPECT_EQ(starts.size(), c.spawns);
         EXPECT_EQ(ld<u8>(ctx(), o + 656), c.spawns ? 1u : 0u);
-        if (c.spawns) EXPECT_FLOAT_EQ(starts[0].x, 0.0f);  // no spread: at the node
+        if (c.spawns) { EXPECT_FLOAT_EQ(starts[0].x, 0.0f); }  // no spread: at the node
     }
 }
 

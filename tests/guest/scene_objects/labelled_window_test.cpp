@@ -310,7 +310,7 @@ TEST_F(LabelledWindowTest, UpdateOpensAnimatesTheIconAndOffsetsTheLabel) {
         EXPECT_EQ(calls_to(k_icon_shown).at(0).a[1], c.icon_runs ? 1u : 0u);
         auto steps = calls_to(k_icon_step);
         ASSERT_EQ(steps.size(), c.icon_runs ? 1u : 0u);
-        if (c.icon_runs) EXPECT_FLOAT_EQ(steps[0].f12, 1.25f);
+        if (c.icon_runs) { EXPECT_FLOAT_EQ(steps[0].f12, 1.25f); }
         EXPECT_TRUE(calls_to(k_element_step).empty());  // no offset pair
     }
 

@@ -188,7 +188,7 @@ TEST_F(ShadowFrameTest, AimSkipsSubjectsThatCannotCastAShadow) {
         EXPECT_EQ(calls_to(k_cell_flag).size(), why == no_projectors ? 0u : 32u) << why;
         EXPECT_EQ(calls_to(k_holder_flag).size(), why == no_projectors ? 0u : 2u) << why;
         EXPECT_EQ(calls_to(0x00163DC0).size(), 1u);
-        if (why == no_record) EXPECT_TRUE(calls_to(k_record).empty());
+        if (why == no_record) { EXPECT_TRUE(calls_to(k_record).empty()); }
     }
     st<u32>(ctx(), stage + 428, 0);
 }
@@ -213,12 +213,12 @@ TEST_F(ShadowFrameTest, ReadyAndTheWalksAroundThePasses) {
         EXPECT_EQ(calls_to(k_slot + 68).size(), 2u);
         auto before = calls_to(k_slot + 24);
         ASSERT_EQ(before.size(), drawn ? 1u : 0u);
-        if (drawn) EXPECT_EQ(before[0].a[1], 0x00B00001u);
+        if (drawn) { EXPECT_EQ(before[0].a[1], 0x00B00001u); }
         g_calls.clear();
         run(ctx(), func_002B9C90, stage);
         auto after = calls_to(k_slot + 20);
         ASSERT_EQ(after.size(), drawn ? 0u : 1u);
-        if (!drawn) EXPECT_EQ(after[0].a[1], 0x00B00001u);
+        if (!drawn) { EXPECT_EQ(after[0].a[1], 0x00B00001u); }
         auto depth = calls_to(k_slot + 76);
         ASSERT_EQ(depth.size(), 2u);
         EXPECT_EQ(depth[1].a[0], pass(1));

@@ -246,7 +246,7 @@ TEST_F(CollectionListTest, MemberReleaseInOrderAndTwice) {
     EXPECT_EQ(calls_to(0x003138F0).at(0).a[0], sounds);
     EXPECT_EQ(g_freed, std::vector<u32>{sounds});
     for (u32 at = 60; at < 192; at += 4)
-        if (at == 60 || at >= 104) EXPECT_EQ(ld<u32>(ctx(), t + at), 0u) << at;
+        if (at == 60 || at >= 104) { EXPECT_EQ(ld<u32>(ctx(), t + at), 0u) << at; }
     EXPECT_EQ(run(ctx(), func_002CF340), 0x004B28F8u);
 }
 

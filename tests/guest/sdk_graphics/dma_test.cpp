@@ -108,7 +108,7 @@ TEST_F(DmaTest, StartsInEveryModeAndDirection) {
         ch.words[DMA_CHCR] = 0xC0F1;  // MOD bits set and other bits that are kept
         st<u64>(ctx(), TO_IPU, 0);  // (64-bit stores start nothing)
         call(ctx(), c.fn, 0, TO_IPU, 0x70000400u, 9u);
-        if (c.address_word) EXPECT_EQ(ch.words[c.address_word], 0x80000400u);
+        if (c.address_word) { EXPECT_EQ(ch.words[c.address_word], 0x80000400u); }
         // The start was seen: the controller completed the channel, leaving the bits written.
         const u32 want = ((0xC0F1u & ~0xCu) | c.chcr) & ~((c.chcr & 1) ? 0u : 1u);
         EXPECT_EQ(ch.words[DMA_CHCR] | 0x100, want) << std::hex << c.chcr;

@@ -479,7 +479,7 @@ TEST_F(CardTest, PathsAndNames) {
     for (const Absolute& a : absolute) {
         put_string(0x00380000, a.path);
         EXPECT_EQ(call(ctx(), func_001317B0, 0, 0u, 0x00380000u, 0x00383000u), a.ok) << a.path;
-        if (a.ok) EXPECT_EQ(get_string(0x00383000), a.want) << a.path;
+        if (a.ok) { EXPECT_EQ(get_string(0x00383000), a.want) << a.path; }
     }
     put_string(0x00380000, std::string(128, 'p'));
     put_string(0x00383000, "untouched");

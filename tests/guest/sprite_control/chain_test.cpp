@@ -267,7 +267,7 @@ TEST_F(ChainTest, PushOutOfSpheres) {
     // Spheres that always find the node inside: 19 restarts, then one pass over the rest; it ends.
     ChainCollider::records.set(ctx(), c, k_spheres);
     ChainCollider::count.set(ctx(), c, 4);
-    actions[k_len] = [](GuestContext* c) { ret_f(c, 0.0f); };
+    actions[k_len] = [](GuestContext* g) { ret_f(g, 0.0f); };
     vec(pos, 0.5f, 0.001f, 0);
     calls.clear();
     call(ctx(), func_0030C1A0, 0u, 0u, pos, k_chain);

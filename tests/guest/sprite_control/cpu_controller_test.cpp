@@ -147,7 +147,7 @@ TEST_F(CpuControllerTest, KindWeightedDecision) {
         set_reg(ctx(), S0, 0x5555);
         EXPECT_EQ(run(func_00315160, k_ids), row.result);
         EXPECT_EQ(of(k_draw).size(), row.drawn);
-        if (row.drawn == 2) EXPECT_EQ(of(k_category).at(0).a[0], 17u);
+        if (row.drawn == 2) { EXPECT_EQ(of(k_category).at(0).a[0], 17u); }
         EXPECT_EQ(reg(ctx(), S0), 0x5555u);
     }
 }

@@ -89,7 +89,7 @@ TEST_F(JapaneseRecordsTest, TheHandleForwardersReachTheQuadAndThePanel) {
         u32 v = call_ptr(ctx(), k.address, 0u, k_h, 7u);
         EXPECT_EQ(order(), k.called) << std::hex << k.address;
         for (const Call& c : calls) EXPECT_EQ(c.ra, k.address) << std::hex << k.address;
-        if (k.address == 0x00315E10) EXPECT_EQ(v, 1u);
+        if (k.address == 0x00315E10) { EXPECT_EQ(v, 1u); }
     }
 }
 

@@ -156,8 +156,8 @@ TEST_F(MenusTest, DirectChoiceMenu) {
     while (ld<s32>(ctx(), k_menu + 216) == 3) {
         call(ctx(), func_003113D0, 0u, k_menu);
         ++frames;
-        if (ld<s32>(ctx(), k_menu + 220) == 4) EXPECT_EQ(ld<u8>(ctx(), lit + 1), 1u);
-        if (ld<s32>(ctx(), k_menu + 220) == 8) EXPECT_EQ(ld<u8>(ctx(), lit + 1), 0u);
+        if (ld<s32>(ctx(), k_menu + 220) == 4) { EXPECT_EQ(ld<u8>(ctx(), lit + 1), 1u); }
+        if (ld<s32>(ctx(), k_menu + 220) == 8) { EXPECT_EQ(ld<u8>(ctx(), lit + 1), 0u); }
         ASSERT_LT(frames, 100);
     }
     EXPECT_EQ(ld<s32>(ctx(), k_menu + 220), 61);

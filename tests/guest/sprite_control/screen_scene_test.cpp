@@ -123,7 +123,7 @@ TEST_F(ScreenSceneTest, ListFlagScreenAndEntries) {
         EXPECT_EQ(of(k_root_fn + 40).size(), slot);
         EXPECT_EQ(of(k_mode32).size(), mode32);
         for (const Call& c : calls) {
-            if (c.what != k_cat) EXPECT_EQ(c.a[1], 1u);
+            if (c.what != k_cat) { EXPECT_EQ(c.a[1], 1u); }
         }
     }
     // The screen: loading ends without a start (state 2) or with one once the state moved.

@@ -132,7 +132,7 @@ TEST_F(SpriteOwnerTest, SetUpWithoutRecordsOrLayout) {
         EXPECT_EQ(hide[0].a[2], 0xFFFFFFFFu);
         EXPECT_EQ(of(k_record_fn + 20).size(), 3u);
         EXPECT_EQ(of(k_record_fn + 64).size(), release ? 3u : 0u);
-        if (release) EXPECT_EQ(ld_f(ctx(), 0x00C40000 + 32 * 2 + 16), 63.5f);
+        if (release) { EXPECT_EQ(ld_f(ctx(), 0x00C40000 + 32 * 2 + 16), 63.5f); }
         EXPECT_TRUE(of(k_record_fn + 184).empty());  // no rebuild
     }
 }

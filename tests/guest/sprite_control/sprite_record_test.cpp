@@ -190,7 +190,7 @@ TEST_F(SpriteRecordTest, DestructorAndRelease) {
         go(func_0030F2D0, {r});
         EXPECT_EQ(of(k_base_release).size(), 1u);
         EXPECT_EQ(of(k_free_array).size(), storage ? 1u : 0u);
-        if (storage) EXPECT_EQ(of(k_free_array)[0].a[0], storage - 16);
+        if (storage) { EXPECT_EQ(of(k_free_array)[0].a[0], storage - 16); }
         EXPECT_EQ(SpriteRecord::storage.get(ctx(), r), 0u);
     }
 }

@@ -157,7 +157,7 @@ TEST_F(StripPieceTest, BuildWithoutSomeOfItsParts) {
         EXPECT_EQ(of(k_e8).size(), row.vertex_writes);
         EXPECT_EQ(of(k_bind_list).size(), row.vertex_steps ? 1u : 0u);
         EXPECT_EQ(of(k_bind).size(), row.vertex_steps ? 1u : 0u);
-        if (row.fails == 64) EXPECT_EQ(ld<u32>(ctx(), ld<u32>(ctx(), k_piece + 8) + 32), 0u);
+        if (row.fails == 64) { EXPECT_EQ(ld<u32>(ctx(), ld<u32>(ctx(), k_piece + 8) + 32), 0u); }
         EXPECT_EQ(of(k_atest).size(), 1u);  // the render state is set all the same
         EXPECT_EQ(of(k_identity).size(), 1u);
     }
@@ -265,7 +265,7 @@ TEST_F(StripPieceTest, DrawPass) {
             EXPECT_EQ(pass.a[1], 0x11u);
             EXPECT_EQ(pass.a[2], 0x22u);
             for (const Call& c : calls) {
-                if (c.what == k_record_fn + 16 || c.what == k_owner_fn + 16) EXPECT_EQ(c.a[1], 0x11u);
+                if (c.what == k_record_fn + 16 || c.what == k_owner_fn + 16) { EXPECT_EQ(c.a[1], 0x11u); }
             }
         }
     }

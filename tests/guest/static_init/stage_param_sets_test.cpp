@@ -233,7 +233,7 @@ TEST_F(StageParamSetsTest, SidePresets) {
             EXPECT_EQ(ld<u16>(ctx(), r.at + 10), r.count);
             EXPECT_EQ(ld<u32>(ctx(), r.at + 12), 0u);
             for (u32 w = 16; w < 48; w += 4)
-                if (w != 24) EXPECT_EQ(ld<u32>(ctx(), r.at + w), 0u) << w;
+                if (w != 24) { EXPECT_EQ(ld<u32>(ctx(), r.at + w), 0u) << w; }
             EXPECT_EQ(ld_f(ctx(), r.at + 24), r.word24);
             EXPECT_EQ(ld_f(ctx(), r.at + 48), factor);
         }

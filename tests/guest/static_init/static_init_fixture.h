@@ -138,7 +138,7 @@ protected:
                 EXPECT_EQ(got[i].destructor, want[i].destructor);
                 EXPECT_EQ(got[i].object, want[i].object);
             }
-            if (!want.empty()) EXPECT_EQ(reg(ctx(), V0), want.front().object);  // the registration's answer
+            if (!want.empty()) { EXPECT_EQ(reg(ctx(), V0), want.front().object); }  // the registration's answer
             for (const auto& [at, value] : c.words) EXPECT_EQ(ld<u32>(ctx(), at), value) << std::hex << at;
         }
     }

@@ -166,7 +166,7 @@ void frame_of(GuestContext* ctx, u32) {
     g_calls.push_back(owner_name(arg<0>(ctx)) + " frame " + std::to_string(arg<1>(ctx)) + " " + std::to_string(arg<2>(ctx)));
 }
 void setup(GuestContext* ctx, u32) {
-    if (g_fail == 0) EXPECT_EQ(arg<1>(ctx), FRAMES);  // the frames the loader or source has loaded
+    if (g_fail == 0) { EXPECT_EQ(arg<1>(ctx), FRAMES); }  // the frames the loader or source has loaded
     g_calls.push_back(owner_name(arg<0>(ctx)) + " setup " + hex(arg<3>(ctx)) + " " + std::to_string((int)ctx->fpr[12]));
 }
 void position(GuestContext* ctx, u32) {

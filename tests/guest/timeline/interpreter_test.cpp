@@ -129,7 +129,7 @@ TEST_F(Interpreter, CasesReadTheWordsTheyUse) {
         EXPECT_EQ(target(124).size(), 1u) << k.what;
         if (k.calls == 0) continue;
         for (size_t i = 0; i < k.f.size(); ++i) EXPECT_EQ(got[0].f[i], k.f[i]) << k.what;
-        if (k.a1 != 0) EXPECT_EQ(got[0].a[1], k.a1) << k.what;
+        if (k.a1 != 0) { EXPECT_EQ(got[0].a[1], k.a1) << k.what; }
     }
 }
 

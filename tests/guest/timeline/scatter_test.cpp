@@ -243,7 +243,7 @@ TEST_F(Scatter, PointsFollowTheAreaAndBindToTheClosingVertex) {
         expect_v(p + 48, want[i].normal2, what.c_str());
         EXPECT_EQ(ld<u16>(ctx(), p + 64), want[i].j0) << what;
         EXPECT_EQ(ld<u16>(ctx(), p + 66), want[i].j1) << what;
-        if (want[i].weight >= 0) EXPECT_EQ(ld_f(ctx(), p + 68), want[i].weight) << what;
+        if (want[i].weight >= 0) { EXPECT_EQ(ld_f(ctx(), p + 68), want[i].weight) << what; }
         EXPECT_EQ(ld_f(ctx(), p + 72), want[i].phase) << what;
     }
     // The slot was asked with the scatter's own arguments; the joint matrices went back.
