@@ -12,6 +12,7 @@
 #include "guest/object_lists/screen_fade.h"
 #include "guest/root_object/clock_tree.h"
 #include "guest/text_archive/resource_package.h"
+#include "guest/text_archive/text_archive.h"
 #include "guest/timeline/timeline.h"
 
 namespace guest {
@@ -82,10 +83,6 @@ constexpr u32 roll_entries_size = 72;
 
 void roll_delete(GuestContext* ctx, u32 obj, u32 vtable_offset, u32 self) {
     if (obj != 0) vcall(ctx, obj, vtable_offset, roll_vt_slot_delete, self, 1u);
-}
-
-u32 roll_alloc(GuestContext* ctx, GuestFunction allocator, u32 bytes, const char* what, u32 self) {
-    return menu_objects_alloc(ctx, allocator, bytes, what, self);
 }
 
 u32 roll_streams(GuestContext* ctx, u32 self) {
@@ -228,7 +225,7 @@ void roll_camera(GuestContext* ctx, u32 r) {
 }
 
 void roll_build_pictures(GuestContext* ctx, u32 r, u32 self) {
-    u32 block = roll_alloc(ctx, func_00100530, 2 * PP::size + 16, "picture roll pages", self);
+    u32 block = menu_objects_alloc(ctx, func_00100530, 2 * PP::size + 16, "picture roll pages", self);
     u32 pictures = call(ctx, func_00102580, self, block, 0x00143280u, 0x00143130u, PP::size, 2u);
     PR::pictures.set(ctx, r, pictures);
     Frame f(ctx, 0x30);
@@ -291,13 +288,7 @@ GUEST_FUNCTION_EU(0x002DC030, 0x130, func_002DC030) {
     PR::holder.set(ctx, r, 0);
     PR::context.set(ctx, r, 0);
     u32 pkg = r + PR::script_package;
-    call(ctx, func_00157630, self, pkg);
-    ResourcePackage::vtable.set(ctx, pkg, roll_vt_package);
-    ResourcePackage::offsets.set(ctx, pkg, 0);
-    ResourcePackage::base.set(ctx, pkg, 0);
-    ResourcePackage::types.set(ctx, pkg, 0);
-    ResourcePackage::count.set(ctx, pkg, 0);
-    ResourcePackage::flags.set(ctx, pkg, 0);
+    package_view_build(ctx, pkg, roll_vt_package, self);
     u32 fade = r + PR::fade;
     ScreenFade::vtable.set(ctx, fade, roll_vt_fade);
     const u32 colours[3] = {ScreenFade::target_colour, ScreenFade::start_colour, ScreenFade::current_colour};
@@ -325,18 +316,12 @@ GUEST_FUNCTION_EU(0x002DBDC0, 0x140, func_002DBDC0) {
     PR::page.set(ctx, r, 0);
     PR::upper.set(ctx, r, 0);
     PR::script.set(ctx, r, 0);
-    u32 screen = roll_alloc(ctx, func_00100670, 1424, "picture roll screen", self);
+    u32 screen = menu_objects_alloc(ctx, func_00100670, 1424, "picture roll screen", self);
     call(ctx, func_00161C20, self, screen, 8192u, 16u, 128u, 16u);
     PR::screen.set(ctx, r, screen);
     st<u8>(ctx, screen + 228, 1);
-    u32 pkg = roll_alloc(ctx, func_00100670, ResourcePackage::size_of, "picture roll package", self);
-    call(ctx, func_00157630, self, pkg);
-    ResourcePackage::vtable.set(ctx, pkg, roll_vt_package);
-    ResourcePackage::offsets.set(ctx, pkg, 0);
-    ResourcePackage::base.set(ctx, pkg, 0);
-    ResourcePackage::types.set(ctx, pkg, 0);
-    ResourcePackage::count.set(ctx, pkg, 0);
-    ResourcePackage::flags.set(ctx, pkg, 0);
+    u32 pkg = menu_objects_alloc(ctx, func_00100670, ResourcePackage::size_of, "picture roll package", self);
+    package_view_build(ctx, pkg, roll_vt_package, self);
     PR::package.set(ctx, r, pkg);
     u32 file;
     if (roll_variant_zero(ctx)) {
@@ -359,14 +344,14 @@ GUEST_FUNCTION_EU(0x002DBDC0, 0x140, func_002DBDC0) {
 GUEST_FUNCTION_EU(0x002DAF90, 0x220, func_002DAF90) {
     u32 r = arg<0>(ctx);
     if (PR::record.get(ctx, r) == 0) {
-        u32 record = roll_alloc(ctx, func_00100670, 32, "picture roll render-packet record", self);
+        u32 record = menu_objects_alloc(ctx, func_00100670, 32, "picture roll render-packet record", self);
         call(ctx, func_0014FE60, self, record);
         PR::record.set(ctx, r, record);
         call(ctx, func_0014FCE0, self, record, 512u, 512u, 0u, 1u);
         PR::own_record.set(ctx, r, 1);
     }
     u32 block = PR::packed.get(ctx, r);
-    u32 data = roll_alloc(ctx, func_00100530, CmpsBlock::decoded_size.get(ctx, block), "picture roll package data", self);
+    u32 data = menu_objects_alloc(ctx, func_00100530, CmpsBlock::decoded_size.get(ctx, block), "picture roll package data", self);
     PR::data.set(ctx, r, data);
     call(ctx, func_001735D0, self, block, data);
     u32 pkg = PR::package.get(ctx, r);
@@ -375,14 +360,14 @@ GUEST_FUNCTION_EU(0x002DAF90, 0x220, func_002DAF90) {
     call(ctx, func_001004B0, self, block);
     PR::packed.set(ctx, r, 0);
 
-    u32 array = roll_alloc(ctx, func_00100530, 80, "picture roll texture", self);
+    u32 array = menu_objects_alloc(ctx, func_00100530, 80, "picture roll texture", self);
     u32 textures = call(ctx, func_00102580, self, array, 0x0014F940u, 0x0014F8D0u, 64u, 1u);
     PR::textures.set(ctx, r, textures);
     u32 tim = call(ctx, func_001568A0, self, pkg, 3u, 0u);
     call(ctx, func_0014F0A0, self, textures, tim, PR::record.get(ctx, r), tim, 0u);
     u32 type = call(ctx, func_00172310, self, 45u);
 
-    u32 l = roll_alloc(ctx, func_00100670, roll_entries_size, "picture roll registry list", self);
+    u32 l = menu_objects_alloc(ctx, func_00100670, roll_entries_size, "picture roll registry list", self);
     for (u32 off = 0; off < 12; off += 4) st<u32>(ctx, l + off, 0);  // no poll: three words
     for (u32 vt : roll_vt_entries) st<u32>(ctx, l + 12, vt);  // no poll: the constructor chain's three tables
     st<u32>(ctx, l + 16, 0);
@@ -420,14 +405,14 @@ GUEST_FUNCTION_EU(0x002DAD50, 0x130, func_002DAD50) {
     u32 nested = call(ctx, func_001568A0, self, pkg, 1u, n);
     if (nested == 0) return;
     call(ctx, func_001569F0, self, r + PR::script_package, nested);
-    u32 c = roll_alloc(ctx, func_00100670, 12, "picture roll script context", self);
+    u32 c = menu_objects_alloc(ctx, func_00100670, 12, "picture roll script context", self);
     st<u32>(ctx, c, r + PR::script_package);
     st<u32>(ctx, c + 4, PR::record.get(ctx, r));
     st<u32>(ctx, c + 8, 0);
     PR::context.set(ctx, r, c);
     u32 script = call(ctx, func_001568A0, self, pkg, 2u, n);
     call(ctx, func_0022B8A0, self, script);
-    u32 holder = roll_alloc(ctx, func_00100670, TimelineScriptHolder::size, "picture roll script holder", self);
+    u32 holder = menu_objects_alloc(ctx, func_00100670, TimelineScriptHolder::size, "picture roll script holder", self);
     call(ctx, func_0022C610, self, holder, 1u);
     PR::holder.set(ctx, r, holder);
     call(ctx, func_0022C3F0, self, holder, menu_objects_scene_list(ctx, self));
@@ -480,9 +465,7 @@ GUEST_FUNCTION_EU(0x002DAC70, 0xE0, func_002DAC70) {
         ScreenFade::set_up.set(ctx, fade, 0);
         call(ctx, func_0014CEA0, self, fade + ScreenFade::element, (u32)-1);
         u32 pkg = r + PR::script_package;
-        ResourcePackage::vtable.set(ctx, pkg, roll_vt_package);
-        call(ctx, func_00156AD0, self, pkg);
-        call(ctx, func_001575C0, self, pkg, 0u);
+        package_view_destroy(ctx, pkg, roll_vt_package, self);
         call(ctx, func_00139F30, self, r, 0u);
         if ((s16)flags > 0) call(ctx, func_001004B0, self, r);
     }

@@ -1,6 +1,7 @@
 // The resource table: loads whole archive files into numbered slots, tells whether reads still
 // run, and hands out each slot's data unpacked (a CMPS block) and relocated (a script block).
 #include "guest/menu_objects/menu_objects.h"
+#include "guest/text_archive/text_archive.h"
 
 namespace guest {
 
@@ -54,13 +55,9 @@ u32 menu_objects_scene_list(GuestContext* ctx, u32 self) {
 }
 
 u32 menu_objects_package_entry(GuestContext* ctx, u32 view, u32 package, u32 index, u32 self) {
-    call(ctx, func_00157630, self, view);
-    st<u32>(ctx, view + 16, menu_objects_vt_package);
-    for (u32 off = 20; off <= 28; off += 4) st<u32>(ctx, view + off, 0);  // no poll: three words
-    st<u16>(ctx, view + 32, 0);
-    st<u16>(ctx, view + 34, 0);
+    package_view_build(ctx, view, menu_objects_vt_package, self);
     call(ctx, func_001569F0, self, view, package);
-    u32 entry = ld<u32>(ctx, view + 24) + ld<u32>(ctx, ld<u32>(ctx, view + 20) + 4 * index);
+    u32 entry = ResourcePackage::base.get(ctx, view) + ld<u32>(ctx, ResourcePackage::offsets.get(ctx, view) + 4 * index);
     call(ctx, func_00156AD0, self, view);
     call(ctx, func_001575C0, self, view, 0u);
     return entry;

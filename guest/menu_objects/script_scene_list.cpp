@@ -1,12 +1,11 @@
 // The script scene list: scenes kept in a fixed pool of list nodes, each a timeline-script block
 // with the package entries its tracks draw on, and the started script holder built from one.
 #include "guest/menu_objects/menu_objects.h"
+#include "guest/text_archive/text_archive.h"
 
 namespace guest {
 
 namespace {
-
-constexpr u32 scenes_vt_package = 0x004C96B0;
 
 // A scene's records back to the heap.
 void scenes_free(GuestContext* ctx, u32 r, u32 self) {
@@ -64,11 +63,7 @@ GUEST_FUNCTION_EU(0x002DC180, 0x200, func_002DC180) {
     u32 array = menu_objects_alloc(ctx, func_00100530, n * 4, "script scene resources", self);
     Frame f(ctx, 0x40);
     u32 view = f.at(0x10);
-    call(ctx, func_00157630, self, view);
-    st<u32>(ctx, view + 16, scenes_vt_package);
-    for (u32 off = 20; off <= 28; off += 4) st<u32>(ctx, view + off, 0);  // no poll: three words
-    st<u16>(ctx, view + 32, 0);
-    st<u16>(ctx, view + 34, 0);
+    package_view_build(ctx, view, menu_objects_vt_package, self);
     call(ctx, func_001569F0, self, view, package);
     for (u32 i = 0; i < n; ++i) {
         poll(ctx);
