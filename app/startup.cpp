@@ -88,16 +88,26 @@ static int parse_count(const char* text, int* out) {
     return 0;
 }
 
+// Any failure falls back to the European name; the log says so and why, so that a damaged image
+// does not pass for one that named that executable.
 static void boot_name_from_disc() {
     snprintf(g_boot_name, sizeof g_boot_name, "%s", k_eu_boot_name);
     u32 lsn, size;
-    if (!cdvd_find_file("\\SYSTEM.CNF;1", &lsn, &size)) return;
+    if (!cdvd_find_file("\\SYSTEM.CNF;1", &lsn, &size)) {
+        log_line("main", "no SYSTEM.CNF on the disc: falling back to %s", k_eu_boot_name);
+        return;
+    }
     char sector[2048];
-    if (cdvd_read_sectors(lsn, 1, sector) != 0) return;
+    if (cdvd_read_sectors(lsn, 1, sector) != 0) {
+        log_line("main", "SYSTEM.CNF (sector %u) cannot be read from the image, which may be cut short: falling back to %s",
+                 lsn, k_eu_boot_name);
+        return;
+    }
     u32 n = size < 2047 ? size : 2047;
     sector[n] = 0;
     char name[32];
     if (boot_name_from_system_cnf(sector, name) == 0) memcpy(g_boot_name, name, sizeof name);
+    else log_line("main", "SYSTEM.CNF names no boot executable after cdrom0:\\: falling back to %s", k_eu_boot_name);
 }
 
 static void load_or_exit(const char* elf) {
