@@ -97,34 +97,26 @@ static int parse_count(const char* text, int* out) {
     return 0;
 }
 
-static const char k_usage[] =
-    "usage: %s [options] [executable.elf]\n"
-    "Runs the game from your own disc image.\n"
-    "\n"
-    "  --iso <image>                   the disc image (default: game.iso in a folder disc)\n"
-    "  <executable.elf>                an ELF to run in place of the disc's boot executable\n"
-    "  -q, -v, -vv                     no log lines, more, all of them\n"
-    "  --trace                         name each guest function as it first runs\n"
-    "  --press <script>                timed pad presses: vblank:BUTTON[:length], separated by commas\n"
-    "  --shot <n,n,...>                pictures of those vertical blanks in build/, then exit\n"
-    "  --gs-replay <recording> [count] replay a GS recording (30 times unless a count follows)\n"
-    "  --compile-vu                    compile the game's VU1 programs, then exit\n"
-    "  --gen-vu <folder>               write the VU1 programs' sources into the folder, then exit\n"
-    "  -h, --help                      this text\n"
-    "\n"
-    "Keys: F1 window size, F2 widescreen, F3 performance overlay, F4 vertical sync, F5 the training and\n"
-    "options overlay.\n";
-
+// Any failure falls back to the European name; the log says so and why, so that a damaged image
+// does not pass for one that named that executable.
 static void boot_name_from_disc() {
     snprintf(g_boot_name, sizeof g_boot_name, "%s", k_eu_boot_name);
     u32 lsn, size;
-    if (!cdvd_find_file("\\SYSTEM.CNF;1", &lsn, &size)) return;
+    if (!cdvd_find_file("\\SYSTEM.CNF;1", &lsn, &size)) {
+        log_line("main", "no SYSTEM.CNF on the disc: falling back to %s", k_eu_boot_name);
+        return;
+    }
     char sector[2048];
-    if (cdvd_read_sectors(lsn, 1, sector) != 0) return;
+    if (cdvd_read_sectors(lsn, 1, sector) != 0) {
+        log_line("main", "SYSTEM.CNF (sector %u) cannot be read from the image, which may be cut short: falling back to %s",
+                 lsn, k_eu_boot_name);
+        return;
+    }
     u32 n = size < 2047 ? size : 2047;
     sector[n] = 0;
     char name[32];
     if (boot_name_from_system_cnf(sector, name) == 0) memcpy(g_boot_name, name, sizeof name);
+    else log_line("main", "SYSTEM.CNF names no boot executable after cdrom0:\\: falling back to %s", k_eu_boot_name);
 }
 
 static void load_or_exit(const char* elf) {
@@ -147,6 +139,24 @@ void game_thread() {
 }
 
 static void game_thread_body(void*) { game_thread(); }
+
+static const char k_usage[] =
+    "usage: %s [options] [executable.elf]\n"
+    "Runs the game from your own disc image.\n"
+    "\n"
+    "  --iso <image>                   the disc image (default: game.iso in a folder disc)\n"
+    "  <executable.elf>                an ELF to run in place of the disc's boot executable\n"
+    "  -q, -v, -vv                     no log lines, more, all of them\n"
+    "  --trace                         name each guest function as it first runs\n"
+    "  --press <script>                timed pad presses: vblank:BUTTON[:length], separated by commas\n"
+    "  --shot <n,n,...>                pictures of those vertical blanks in build/, then exit\n"
+    "  --gs-replay <recording> [count] replay a GS recording (30 times unless a count follows)\n"
+    "  --compile-vu                    compile the game's VU1 programs, then exit\n"
+    "  --gen-vu <folder>               write the VU1 programs' sources into the folder, then exit\n"
+    "  -h, --help                      this text\n"
+    "\n"
+    "Keys: F1 window size, F2 widescreen, F3 performance overlay, F4 vertical sync, F5 the training and\n"
+    "options overlay.\n";
 
 int program_main(int argc, char** argv) {
     connect_units();

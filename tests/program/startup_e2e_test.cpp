@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -132,7 +133,25 @@ TEST_F(StartupTest, BootNameFallsBackToTheEuropeanName) {
     ASSERT_TRUE(fixtures::write_file(dir_ + "/data/kvoran/disc/SLES_908.17", fixtures::test_program_elf()));
     put_disc("test.iso", image(2048, 0, "BOOT2 = host0:\\OTHER.ELF;1\r\n"));
     ProcessResult r = run(KVORAN_TESTGAME_BIN, "--iso test.iso");
-    EXPECT_NE(r.output.find("loaded " + dir_ + "/data/kvoran/disc/SLES_908.17, entry 00100000"), std::string::npos)
+    const std::string loaded = "loaded " + dir_ + "/data/kvoran/disc/SLES_908.17, entry 00100000";
+    EXPECT_NE(r.output.find(loaded), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("SYSTEM.CNF names no boot executable after cdrom0:\\: falling back to SLES_908.17\n"),
+              std::string::npos)
+        << r.output;
+
+    // An image cut short before SYSTEM.CNF's sector: the same name, and the log says why.
+    std::vector<uint8_t> cut = image(2048, 0, "BOOT2 = cdrom0:\\SLPS_603.29;1\r\n");
+    const std::string text = "BOOT2 = cdrom0:";
+    auto at = std::search(cut.begin(), cut.end(), text.begin(), text.end());
+    ASSERT_NE(at, cut.end());
+    const size_t sector = (size_t)(at - cut.begin()) / 2048;
+    cut.resize(sector * 2048);
+    put_disc("cut.iso", cut);
+    r = run(KVORAN_TESTGAME_BIN, "--iso cut.iso");
+    EXPECT_NE(r.output.find(loaded), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("SYSTEM.CNF (sector " + std::to_string(sector) +
+                            ") cannot be read from the image, which may be cut short: falling back to SLES_908.17\n"),
+              std::string::npos)
         << r.output;
 }
 
@@ -278,6 +297,13 @@ TEST_F(StartupTest, FifosAndOversizedExecutablesAreRefusedAtOnce) {
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("fifo.elf is not a regular file\n"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("cannot load fifo.elf\n"), std::string::npos) << r.output;
+    // The recording of --gs-replay too.
+    ASSERT_TRUE(fixtures::write_file(dir_ + "/disc/SLES_908.17", fixtures::test_program_elf()));
+    ASSERT_EQ(mkfifo((dir_ + "/fifo.rec").c_str(), 0600), 0);
+    r = run(KVORAN_TESTGAME_BIN, "--iso test.iso --gs-replay fifo.rec");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("fifo.rec is not a regular file\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("fifo.rec: not a GS recording\n"), std::string::npos) << r.output;
     r = run(KVORAN_TESTGAME_BIN, "--iso test.iso disc");  // a folder
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("cannot load disc\n"), std::string::npos) << r.output;
