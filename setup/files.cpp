@@ -446,11 +446,11 @@ bool finish_write(FileWrite* file) {
     // The rename itself reaches the disk with the folder: until it has, a crash may bring the
     // old file back, so a folder that cannot be synced is a failed write. A file system that
     // cannot sync a folder at all says so with EINVAL and is taken at its word.
-    if (const int injected = step_fault("sync-folder", name, file->written)) return fail(file, injected);
     const int folder = open(native_path(file->path.left(file->path.lastIndexOf('/'))).c_str(),
                             O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
-        const int synced = fsync(folder) == 0 ? 0 : errno;
+        int synced = fsync(folder) == 0 ? 0 : errno;
+        if (const int injected = step_fault("sync-folder", name, file->written)) synced = injected;
         close(folder);
         if (synced && synced != EINVAL && synced != ENOTSUP) return fail(file, synced);
     }
