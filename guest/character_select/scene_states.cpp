@@ -918,7 +918,7 @@ void select_auto_repeat(GuestContext* ctx, u32 words, f32 dt, u32 self) {
 
 // The case entries stand inside the state code: only its own table jumps reach them.
 static void scene_update(GuestContext* ctx, const SceneRelease& r, u32 entry, u32 self) {
-    if (entry != 0 && entry != self) fatal(ctx, "select scene entered at its case entry %08X", entry);
+    if (entry != 0) fatal(ctx, "select scene entered at its case entry %08X", entry);
     u32 s = arg<0>(ctx);
     Frame f(ctx, 0xC0);
     u32 at = f.at(0x20);

@@ -44,7 +44,7 @@ GUEST_FUNCTION_EU(0x0013FF20, 0xB0, func_0013FF20) {
 }
 
 GUEST_FUNCTION_EU(0x0013FFD0, 0xE0, func_0013FFD0) {
-    if (entry != 0 && entry != self) model_file_inner_entry(ctx, entry);
+    if (entry != 0) model_file_inner_entry(ctx, entry);
     u32 mesh = arg<0>(ctx), base = arg<1>(ctx);
     for (u32 off = MeshRecord::positions.offset; off <= MeshRecord::weights.offset; off += 4) {  // no poll: six words
         model_file_relocate_word(ctx, mesh + off, base);
@@ -81,7 +81,7 @@ GUEST_FUNCTION_EU(0x0013FE60, 0x60, func_0013FE60) {
 GUEST_FUNCTION_EU(0x0013FEC0, 0x10, func_0013FEC0) { ret(ctx, ModelFile::block.get(ctx, arg<0>(ctx))); }
 
 GUEST_FUNCTION_EU(0x001400B0, 0xA0, func_001400B0) {
-    if (entry != 0 && entry != self) model_file_inner_entry(ctx, entry);
+    if (entry != 0) model_file_inner_entry(ctx, entry);
     u32 record = arg<0>(ctx);
     if (AnimationRecord::relocated.get(ctx, record) != 0) return;
     if (AnimationRecord::count.get(ctx, record) == 0) {

@@ -344,7 +344,7 @@ constexpr LoadEntry load_side_entries[7] = {{0xFC, 1}, {0x108, 3}, {0x114, 1}, {
 // a0, a1 and a2.
 void load_start(GuestContext* ctx, u32 entry, u32 self, const LoadEntry (&entries)[7], u32 jump_table, bool shared) {
     u32 t = arg<0>(ctx), i = arg<1>(ctx);
-    if (entry != 0 && entry != self) {
+    if (entry != 0) {
         u32 e = table_entry(ctx, t, i);
         for (const LoadEntry& l : entries) {
             poll(ctx);

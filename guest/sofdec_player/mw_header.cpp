@@ -103,7 +103,7 @@ GUEST_FUNCTION_EU(0x0027B2E0, 0x78, func_0027B2E0) {
         default: return 0;
         }
     };
-    if (entry != 0 && entry != self && mode_of(entry - self) != 0) return ret(ctx, mode_of(entry - self));
+    if (entry != 0 && mode_of(entry - self) != 0) return ret(ctx, mode_of(entry - self));
     u32 r = arg<0>(ctx);
     Frame f(ctx, 16);
     if (call(ctx, func_00299B10, self, r, 224u, f.at(0)) == 0) return ret(ctx, 17);

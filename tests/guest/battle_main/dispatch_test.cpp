@@ -160,6 +160,21 @@ TEST_F(DispatchTest, EachStepRunsItsHandlerWithThePadCallbackOutOfTheList) {
     }
 }
 
+// The battle task's scheduler slot calls the update through the table at its own address: that
+// is its first entry, as a call by name is, so each step's handler runs once and the update returns.
+TEST_F(DispatchTest, EnteredThroughItsSlotTheUpdateRunsItsStepOnce) {
+    for (u32 s : {1u, 7u}) {
+        SetUp();
+        BattleState::step.set(ctx(), B, (u16)s);
+        fake(0x002F6010, func_002F6010, "the battle's per-frame update");
+        call_ptr(ctx(), 0x002F6010, 0, B);
+        EXPECT_EQ(calls_to(k_handlers[s]).size(), 1u) << s;
+        EXPECT_EQ(handler_calls(), 1u) << s;
+        EXPECT_EQ(calls_to(0x0035BF40).size(), 1u) << s;
+        EXPECT_EQ(g_list.size(), 3u) << s;  // the pad callback taken out and put back once
+    }
+}
+
 TEST_F(DispatchTest, AStepAboveSevenRunsNoHandlerButClearsTheFlagAndStepsTheFightCall) {
     BattleState::step.set(ctx(), B, 8);
     BattleState::flag_721.set(ctx(), B, 1);
