@@ -508,6 +508,8 @@ TEST_F(FactoryMethodsBTest, InnerEntriesResumeWithTheCallersFrameAndRegisters) {
         {0x00200D08, 80, {{0x001D0870, 352}, {0x001B50F0, 0}, {slot_fn(1, 176), 352}}},
         {0x0020118C, 32, {{k_release, 4096}, {k_release, 5696}, {k_release, 6960}, {0x001B56D0, 0}}},
         {0x00202700, 48, {{k_colour, 384}, {k_colour, 1792}, {k_colour, 3200}, {k_colour, 4608}, {k_colour, 6016}}},
+        // The first part's slot through the table in $t9 (table 3), not the one the part holds.
+        {0x00202E64, 32, {{slot_fn(3, 76), 384}, {k_release, 1792}, {k_release, 3200}, {k_release, 4608}, {0x001B56D0, 0}}},
     };
     fake(0x001D0870, recording_fake);
     for (const Case& c : cases) {
@@ -522,6 +524,7 @@ TEST_F(FactoryMethodsBTest, InnerEntriesResumeWithTheCallersFrameAndRegisters) {
         set_reg(ctx(), S0, o);
         set_reg(ctx(), A0, c.entry == 0x00200D08 ? o + 352 : o);
         set_reg(ctx(), V0, 0x3F28F5C3);  // the float 0.66, which the emitter's entry takes as its size
+        set_reg(ctx(), T9, class_table(3));
         ctx()->fpr[14] = 60.0f;
         call_ptr(ctx(), c.entry, 0x00100008u);
         std::vector<std::pair<u32, u32>> got;
