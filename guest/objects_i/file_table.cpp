@@ -2,6 +2,7 @@
 // ownership codes for the raw and the usable data, requested, released and unpacked from CMPS on
 // first use. Two classes, one body each operation: the shared table and the per-side tables,
 // which differ only in their empty-slot key.
+#include "guest/engine/interrupt_dispatcher.h"
 #include "guest/objects_i/objects_i.h"
 
 namespace guest {
@@ -196,7 +197,7 @@ u32 table_unpack(GuestContext* ctx, u32 block, u32 free_flag, u32 ra) {
     u32 callback = pad != 0 ? pad + 148 : 0;
     u32 holder = ld<u32>(ctx, table_vblank_holder);
     bool removed = false;
-    if (call(ctx, func_002AADE0, ra, holder + 164, callback) != 0) {
+    if (call(ctx, func_002AADE0, ra, InterruptDispatcher::vblank_callbacks.get(ctx, holder), callback) != 0) {
         call(ctx, func_002A8FB0, ra, holder, callback);
         removed = true;
     }
