@@ -264,8 +264,9 @@ GUEST_FUNCTION_EU(0x001C7E60, 0xE0, func_001C7E60) {
     table_create(ctx, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), 0x001C7F40u, func_001C81E0, FileTable::shared_empty, self);
 }
 GUEST_FUNCTION_EU(0x001C7F40, 0x30, func_001C7F40) {
-    call(ctx, func_001C81E0, self, arg<0>(ctx));
-    ret(ctx, arg<0>(ctx));
+    u32 o = arg<0>(ctx);
+    call(ctx, func_001C81E0, self, o);
+    ret(ctx, o);
 }
 GUEST_FUNCTION_EU(0x001C81E0, 0x20, func_001C81E0) { call(ctx, func_001C8200, self, arg<0>(ctx)); }
 GUEST_FUNCTION_EU(0x001C8200, 0x30, func_001C8200) { table_entry_reset(ctx, arg<0>(ctx)); }
@@ -317,8 +318,9 @@ GUEST_FUNCTION_EU(0x001C7D10, 0x120, func_001C7D10) {
     table_create(ctx, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), 0x001C7E30u, func_001C7F70, FileTable::side_empty, self);
 }
 GUEST_FUNCTION_EU(0x001C7E30, 0x30, func_001C7E30) {
-    call(ctx, func_001C7F70, self, arg<0>(ctx));
-    ret(ctx, arg<0>(ctx));
+    u32 o = arg<0>(ctx);
+    call(ctx, func_001C7F70, self, o);
+    ret(ctx, o);
 }
 GUEST_FUNCTION_EU(0x001C7F70, 0x20, func_001C7F70) { call(ctx, func_001C7F90, self, arg<0>(ctx)); }
 GUEST_FUNCTION_EU(0x001C7F90, 0x30, func_001C7F90) { table_entry_reset(ctx, arg<0>(ctx)); }
