@@ -148,7 +148,7 @@ TEST_F(JpStreamsTest, TheSequenceStepWaitsOnTheFlaggedChannels) {
 // not built, so the set-up ends there in the fatal dump.
 TEST_F(JpStreamsTest, TheSetUpEndsAtTheRecordSetStartsCopy) {
     st<s32>(ctx(), E + 416, 35);  // no display step, no side lists
-    EXPECT_DEATH(call(ctx(), func_001C2280, 0, E, 0x11u, 0x22u), "call to func_00195060");
+    EXPECT_DEATH(call(ctx(), func_001C2280, 0, E, 0x11u, 0x22u), "call to 00195FA0");
 }
 
 }  // namespace
