@@ -301,6 +301,24 @@ TEST_F(Spawner, StepMovesTurnsAndEndsOnThePath) {
     EXPECT_TRUE(g_calls.empty());
 }
 
+// The step's entry after its prologue, through the table: the particle in $s0, not $a0.
+TEST_F(Spawner, TheStepEntryTakesTheParticleFromS0) {
+    g_rand = {0, 0};
+    build(1, 1);
+    run(ctx(), func_00322270, s, 100u, 1.0f);
+    set_timer(0, 0.0f);
+    update(1.0f);
+    u32 p = particle(0);
+    ASSERT_EQ(index(0), 0);
+    h.add(0x00323174, func_00323160, "func_00323160+0x14", 0);
+    set_reg(ctx(), S0, p);
+    set_reg(ctx(), A0, 0);
+    ctx()->fpr[12] = 1.0f;
+    guest_call(ctx(), 0x00323174);
+    EXPECT_EQ(SpriteParticle::time.get(ctx(), p), 0.5f);
+    EXPECT_EQ(SpriteParticle::previous.get(ctx(), p), 0.0f);
+}
+
 TEST_F(Spawner, PoolListsStayWholeThroughTakesAndReturns) {
     g_rand = {0, 0};
     build(3, 1);
