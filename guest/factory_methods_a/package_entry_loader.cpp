@@ -19,7 +19,7 @@ GUEST_DECLARE_EU(func_0013FEC0);  // body of a model data block
 GUEST_DECLARE_EU(func_0013FED0);  // model data relocation
 GUEST_DECLARE_EU(func_001400B0);  // model-data preparation
 GUEST_DECLARE_EU(func_00150D60);  // 768-byte composite element constructor
-GUEST_DECLARE_EU(func_00152580);  // 960-byte composite element constructor
+GUEST_DECLARE2(func_00152580, 0x00152580, 0x001530D0);  // 960-byte composite element constructor
 GUEST_DECLARE_EU(func_00155540);  // fill an AnimationSet from model data
 GUEST_DECLARE_EU(func_001559F0);  // AnimationSet constructor
 GUEST_DECLARE2(func_00156870, 0x00156870, 0x001573C0);  // ResourcePackage entry size
