@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -172,7 +173,8 @@ TEST_F(StartupRoad, FromEntryThroughMainAndTheInitialisersToTheEngineThreads) {
     EXPECT_EQ(r.output.find("*** FATAL", at + 1), std::string::npos) << r.output;
     // main never handed its thread over: the engine's run loop was not reached.
     for (const char* never : {"func_002AAB10", "func_002A7900"}) {
-        for (const Traced& t : trace) EXPECT_NE(t.name, never) << r.output;
+        const bool ran = std::any_of(trace.begin(), trace.end(), [&](const Traced& t) { return t.name == never; });
+        EXPECT_FALSE(ran) << never << "\n" << r.output;
     }
 }
 
