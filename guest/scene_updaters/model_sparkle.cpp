@@ -36,7 +36,7 @@ GUEST_DECLARE_EU(func_00142650);  // model space to joint space
 GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
 GUEST_DECLARE_EU(func_002AD410);  // normalise
 GUEST_DECLARE_EU(func_00194460);  // random
-GUEST_DECLARE_EU(func_00231770);
+GUEST_DECLARE2(func_00231770, 0x00231770, 0x002341E0);
 GUEST_DECLARE_EU(func_00232580);
 GUEST_DECLARE_EU(func_002326D0);
 GUEST_DECLARE_EU(func_002319F0);
@@ -70,7 +70,7 @@ f32 sparkle_random(GuestContext* ctx, u32 ra) { return fmul((f32)call(ctx, func_
 
 }  // namespace
 
-GUEST_FUNCTION_EU(0x00231770, 0x200, func_00231770) {
+GUEST_FUNCTION2(0x00231770, 0x200, 0x002341E0, 0x200, func_00231770) {
     u32 p = arg<0>(ctx);
     for (u32 v = 0; v < 64; v += 16) {  // no poll: four vectors
         st_f(ctx, p + v, 0.0f);
