@@ -63,6 +63,30 @@ TEST_F(MathTest, ProductGivesTheSameResultWhenTheDestinationIsAnOperand) {
     EXPECT_TRUE(interrupts_enabled(ctx()));
 }
 
+// Every step of the product is clamped as VU0 does it: overflowing products and sums become
+// the largest float of their sign, denormal ones a signed zero, infinities and NaNs read from
+// memory the largest float; the order of accumulation is the Part's.
+TEST_F(MathTest, ProductClampsEveryStep) {
+    const f32 big = 3e38f, tiny = u2f(0x00000010u), inf = u2f(0x7F800000u), nan = u2f(0xFFC00000u);
+    const std::vector<f32> a = {big, big, -big, 1, 1e-20f, 1e-20f, 2, -0.0f, inf, 1, nan, 0, -1, tiny, 1e30f, 1e10f};
+    const std::vector<f32> b = {big, -1, 1e-30f, 0, 2, big, -1e-30f, tiny, -big, 3, 0.5f, -inf, 1, 1, nan, 2};
+    std::vector<u32> want(16);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            f32 acc = fmul(b[j], a[i * 4]);
+            for (int k = 1; k < 4; ++k) acc = fmadd(acc, b[k * 4 + j], a[i * 4 + k]);
+            want[i * 4 + j] = f2u(acc);
+        }
+    put_m(A, a), put_m(B, b);
+    call(ctx(), func_002ABB90, 0, D, A, B);
+    std::vector<u32> got(16);
+    for (u32 i = 0; i < 16; ++i) got[i] = ld<u32>(ctx(), D + 4 * i);
+    EXPECT_EQ(got, want);
+    // Among them: overflows to the largest float and results that vanish to a signed zero.
+    EXPECT_EQ(want[0], 0x7F7FFFFFu);
+    EXPECT_TRUE(std::any_of(want.begin(), want.end(), [](u32 w) { return (w & 0x7FFFFFFFu) == 0; }));
+}
+
 TEST_F(MathTest, IdentityTransposeAndRigidInverse) {
     put_m(D, k_a);
     call(ctx(), func_002AC130, 0, D);
