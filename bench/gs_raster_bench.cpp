@@ -33,12 +33,12 @@ Setup g_setup;
 
 constexpr u32 k_side = 512;
 
-// A 512 x 512 PSMT8 texture (TBW 8) with a 32-bit CLUT; the argument is the vector level (2
-// AVX2, 1 SSSE3, 0 none), skipped when the processor lacks it, or -1 for the path the program
-// picks by itself on this processor.
+// A 512 x 512 PSMT8 texture (TBW 8) with a 32-bit CLUT; the argument is the vector level (3
+// AVX2 with gathers, 2 AVX2, 1 SSSE3, 0 none), skipped when the processor lacks it, or -1 for
+// the path the program picks by itself on this processor.
 void BM_DecodePsmt8Clut(benchmark::State& state) {
     int level = (int)state.range(0);
-    if ((level == 2 && !__builtin_cpu_supports("avx2")) || (level == 1 && !__builtin_cpu_supports("ssse3"))) {
+    if ((level >= 2 && !__builtin_cpu_supports("avx2")) || (level == 1 && !__builtin_cpu_supports("ssse3"))) {
         state.SkipWithError("not on this processor");
         return;
     }
@@ -51,7 +51,7 @@ void BM_DecodePsmt8Clut(benchmark::State& state) {
     g_texture_decode_simd = -1;
     state.SetBytesProcessed((int64_t)out.size() * 4 * state.iterations());
 }
-BENCHMARK(BM_DecodePsmt8Clut)->Arg(-1)->Arg(2)->Arg(1)->Arg(0);
+BENCHMARK(BM_DecodePsmt8Clut)->Arg(-1)->Arg(3)->Arg(2)->Arg(1)->Arg(0);
 
 // The yardstick: copying the decode's 1 MiB of output.
 void BM_MemcpyDecodeOutput(benchmark::State& state) {
