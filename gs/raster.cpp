@@ -336,20 +336,24 @@ KV_INLINE bool inside_scissor(const RasterState& s, s32 x, s32 y) {
 
 // Advances the counters of the pages a rectangle of the frame (and of the depth buffer when it is
 // written) lies in, so that an upload repeating an earlier one is not skipped as unchanged.
+// Calls f with every page a rectangle of a buffer lies in (pixels x0..x1, y0..y1, not empty).
+template <class F>
+void for_each_page(u32 base_page, u32 psm, u32 bw, s32 x0, s32 y0, s32 x1, s32 y1, F f) {
+    // Page geometry of the storage class: PSMT8H and the PSMT4H formats live in words.
+    u32 base = gs_psm_base(psm);
+    u32 unit = base == PSMCT16 || base == PSMCT16S ? 16 : base == PSMT8 ? 8 : base == PSMT4 ? 4 : 32;
+    u32 pw = unit <= 8 ? 128 : 64, ph = unit == 32 ? 32 : unit == 4 ? 128 : 64;
+    u32 stride = unit <= 8 ? bw / 2 : bw;
+    for (u32 py = (u32)y0 / ph; py <= (u32)y1 / ph; ++py)
+        for (u32 px = (u32)x0 / pw; px <= (u32)x1 / pw; ++px) f((base_page + px + py * stride) & (GS_PAGES - 1));
+}
+
 void touch_rect(const RasterState& s, s32 x0, s32 y0, s32 x1, s32 y1) {
     if (x1 < x0 || y1 < y0) return;
-    auto touch = [](u32 base_page, u32 psm, u32 bw, s32 xa, s32 ya, s32 xb, s32 yb) {
-        // Page geometry of the storage class: PSMT8H and the PSMT4H formats live in words.
-        u32 base = gs_psm_base(psm);
-        u32 unit = base == PSMCT16 || base == PSMCT16S ? 16 : base == PSMT8 ? 8 : base == PSMT4 ? 4 : 32;
-        u32 pw = unit <= 8 ? 128 : 64, ph = unit == 32 ? 32 : unit == 4 ? 128 : 64;
-        u32 stride = unit <= 8 ? bw / 2 : bw;
-        for (u32 py = (u32)ya / ph; py <= (u32)yb / ph; ++py)
-            for (u32 px = (u32)xa / pw; px <= (u32)xb / pw; ++px) ++g_gs_page_counters[(base_page + px + py * stride) & (GS_PAGES - 1)];
-    };
     ++g_gs_write_generation;
-    touch(s.fbp / 32, s.fpsm, s.fbw, x0, y0, x1, y1);
-    if (!s.zmsk) touch(s.zbp / 32, s.zpsm, s.fbw, x0, y0, x1, y1);
+    auto touch = [](u32 page) { ++g_gs_page_counters[page]; };
+    for_each_page(s.fbp / 32, s.fpsm, s.fbw, x0, y0, x1, y1, touch);
+    if (!s.zmsk) for_each_page(s.zbp / 32, s.zpsm, s.fbw, x0, y0, x1, y1, touch);
 }
 
 // ---- Triangles ---------------------------------------------------------------------------------
@@ -437,6 +441,9 @@ KV_INLINE WordRow word_row(u32 bp, u32 bw, u32 y, u32 depth) {
 
 // pixel() for a frame in PSMCT32 or PSMCT24 with a Z32 or Z24 buffer and no alpha test
 // (RasterState::fast), over the rows' addressing.
+// kPlain: no blending, no FBA and no kept bits (PSMCT32 without a frame mask), where the colour
+// replaces the stored word without reading it.
+template <bool kPlain>
 KV_INLINE void pixel_fast(const RasterState& s, const WordRow& frame, const WordRow& depth, u32 x, u32 z, u32 colour) {
     u32* words = (u32*)g_gs_local;
     if (z > s.zmax) z = s.zmax;
@@ -450,19 +457,23 @@ KV_INLINE void pixel_fast(const RasterState& s, const WordRow& frame, const Word
         }
     }
     u32* w = &words[frame.at(x)];
-    u32 stored = *w;
-    if (s.abe) colour = blend(s, colour, stored, s.fbase == PSMCT24 ? 0x80 : stored >> 24);
-    if (s.fba) colour |= 0x80000000u;
-    u32 keep = s.fbmsk | (s.fbase == PSMCT24 ? 0xFF000000u : 0);
-    *w = (colour & ~keep) | (stored & keep);
+    if (kPlain) {
+        *w = colour;
+    } else {
+        u32 stored = *w;
+        if (s.abe) colour = blend(s, colour, stored, s.fbase == PSMCT24 ? 0x80 : stored >> 24);
+        if (s.fba) colour |= 0x80000000u;
+        u32 keep = s.fbmsk | (s.fbase == PSMCT24 ? 0xFF000000u : 0);
+        *w = (colour & ~keep) | (stored & keep);
+    }
     if (!s.zmsk) {
         if (!zw) zw = &words[depth.at(x)];
         *zw = s.zmax == 0xFFFFFFu ? (*zw & 0xFF000000u) | z : z;
     }
 }
 
-// The pipeline of one pixel of a row: the fast one where the state allows it.
-template <bool kFast>
+// The pipeline of one pixel of a row: kFast 0 pixel() itself, 1 pixel_fast(), 2 its plain form.
+template <int kFast>
 struct RowPipeline {
     const RasterState& s;
     u32 y;
@@ -471,7 +482,7 @@ struct RowPipeline {
         if (kFast) frame = word_row(s.fbp, s.fbw, y, 0), depth = word_row(s.zbp, s.fbw, y, 1);
     }
     KV_INLINE void operator()(u32 x, u32 z, u32 colour) const {
-        if (kFast) pixel_fast(s, frame, depth, x, z, colour);
+        if (kFast) pixel_fast<kFast == 2>(s, frame, depth, x, z, colour);
         else pixel(s, x, y, z, colour);
     }
 };
@@ -520,24 +531,27 @@ const u32* clut_of(const RasterState& s) {
     return c.entries;
 }
 
-// 1 when drawing the rectangle writes a page that holds one of the CLUT's blocks: the draw may
-// change its own CLUT, which must then be read as it stands for every pixel.
-bool writes_clut(const RasterState& s, s32 x0, s32 y0, s32 x1, s32 y1) {
-    u32 pages[8], n = 0;
-    const ClutCache& c = g_clut;
-    for (u32 k = 0; k < c.block_count; ++k) pages[n++] = (c.blocks[k] / 32) & (GS_PAGES - 1);
-    bool hit = false;
-    auto visit = [&](u32 base_page, u32 psm, u32 bw) {
-        u32 base = gs_psm_base(psm);
-        u32 unit = base == PSMCT16 || base == PSMCT16S ? 16 : base == PSMT8 ? 8 : base == PSMT4 ? 4 : 32;
-        u32 pw = unit <= 8 ? 128 : 64, ph = unit == 32 ? 32 : unit == 4 ? 128 : 64;
-        u32 stride = unit <= 8 ? bw / 2 : bw;
-        for (u32 py = (u32)y0 / ph; py <= (u32)y1 / ph; ++py)
-            for (u32 px = (u32)x0 / pw; px <= (u32)x1 / pw; ++px)
-                for (u32 k = 0; k < n; ++k) hit |= ((base_page + px + py * stride) & (GS_PAGES - 1)) == pages[k];
-    };
-    visit(s.fbp / 32, s.fpsm, s.fbw);
-    if (!s.zmsk) visit(s.zbp / 32, s.zpsm, s.fbw);
+// Whether drawing the rectangle may write pages that its texture (bit 0) or its CLUT (bit 1) is
+// read from. Such a draw reads what its own earlier pixels wrote: it keeps the order of one pixel
+// after another, and reads a CLUT it writes as it stands.
+u32 draws_over_its_texture(const RasterState& s, s32 x0, s32 y0, s32 x1, s32 y1) {
+    u32 w = 1u << s.tw, h = 1u << s.th;
+    if (w > 1024 || h > 1024) return 3;  // no texture is this large: not worth a closer look
+    u64 written[GS_PAGES / 64] = {};
+    auto mark = [&](u32 page) { written[page / 64] |= 1ull << (page % 64); };
+    for_each_page(s.fbp / 32, s.fpsm, s.fbw, x0, y0, x1, y1, mark);
+    if (!s.zmsk) for_each_page(s.zbp / 32, s.zpsm, s.fbw, x0, y0, x1, y1, mark);
+    u32 hit = 0;
+    // The repeat and clamp modes keep a coordinate below the texture's size, the region modes at
+    // most 1023 (their 10-bit limits).
+    s32 xs = (s32)(s.wms >= 2 ? 1024 : w) - 1, ys = (s32)(s.wmt >= 2 ? 1024 : h) - 1;
+    for_each_page(s.tbp0 / 32, s.tpsm, s.tbw ? s.tbw : 1, 0, 0, xs, ys,
+                  [&](u32 page) { hit |= (u32)((written[page / 64] >> (page % 64)) & 1); });
+    if (s.tbits <= 8)
+        for (u32 block = s.cbp; block < s.cbp + 12; ++block) {  // the CLUT's blocks
+            u32 page = (block / 32) & (GS_PAGES - 1);
+            hit |= (u32)((written[page / 64] >> (page % 64)) & 1) << 1;
+        }
     return hit;
 }
 
@@ -704,13 +718,22 @@ __attribute__((target("avx2"))) KV_INLINE __m128i fetch4(const Fetch& fetch, __m
 
 // textured()'s texels of the four lanes (those past the span are read and not used: every
 // address stays inside local memory).
-template <class Fetch>
-__attribute__((target("avx2"))) KV_INLINE __m128i texels4(const RasterState& s, const Fetch& fetch, const Lanes4& l) {
-    if (s.fst) return fetch4(fetch, _mm_srai_epi32(l.u, 4), _mm_srai_epi32(l.v, 4), 0);
+// textured()'s integer texel coordinates of the four lanes.
+__attribute__((target("avx2"))) KV_INLINE void coords4(const RasterState& s, const Lanes4& l, __m128i* u, __m128i* v) {
+    if (s.fst) {
+        *u = _mm_srai_epi32(l.u, 4), *v = _mm_srai_epi32(l.v, 4);
+        return;
+    }
     __m128 divide = _mm_cmpneq_ps(l.q, _mm_setzero_ps());  // q != 0, as for one pixel (NaN included)
     __m128 fs = _mm_blendv_ps(l.s, _mm_div_ps(l.s, l.q), divide), ft = _mm_blendv_ps(l.t, _mm_div_ps(l.t, l.q), divide);
-    return fetch4(fetch, trunc_s32x4(_mm_mul_ps(_mm_set1_ps((f32)(1u << s.tw)), fs)),
-                  trunc_s32x4(_mm_mul_ps(_mm_set1_ps((f32)(1u << s.th)), ft)), 0);
+    *u = trunc_s32x4(_mm_mul_ps(_mm_set1_ps((f32)(1u << s.tw)), fs));
+    *v = trunc_s32x4(_mm_mul_ps(_mm_set1_ps((f32)(1u << s.th)), ft));
+}
+template <class Fetch>
+__attribute__((target("avx2"))) KV_INLINE __m128i texels4(const RasterState& s, const Fetch& fetch, const Lanes4& l) {
+    __m128i u, v;
+    coords4(s, l, &u, &v);
+    return fetch4(fetch, u, v, 0);
 }
 
 // floor(a / b) and ceil(a / b) for b > 0.
@@ -731,7 +754,9 @@ KV_INLINE void keep_non_negative(f64 a, f64 b, s64* lo, s64* hi) {
     }
 }
 
-template <bool kIip, bool kTme, bool kZ, bool kFast, class Fetch>
+// kOrdered: the triangle may write memory its texture or CLUT is read from, so each texel is
+// read just before its own pixel is drawn, after the pixels before it, as triangle_rows does.
+template <bool kIip, bool kTme, bool kZ, int kFast, class Fetch, bool kOrdered>
 __attribute__((target("avx2"))) void triangle_spans(const RasterState& state, const Vertex* p, u32 flat_colour, f64 area, s32 xmin,
                                                     s32 xmax, s32 ymin, s32 ymax, const u32* clut) {
     // A copy of the state the compiler knows no pixel store can change, so that it keeps its
@@ -756,36 +781,56 @@ __attribute__((target("avx2"))) void triangle_spans(const RasterState& state, co
         for (s64 k = lo; k <= hi; k += 4) {
             lanes4<kIip, kTme, kZ>(p, e0, e1, step0, step1, sign, inv, (s32)k, flat_colour, s.fst, &l);
             s32 lanes = hi - k + 1 < 4 ? (s32)(hi - k + 1) : 4;
-            if (kTme) l.colour = combine4(s, l.colour, texels4(s, fetch, l));
+            if (kTme && !kOrdered) l.colour = combine4(s, l.colour, texels4(s, fetch, l));
             alignas(16) u32 colours[4], zs[4];
+            alignas(16) s32 us[4], vs[4];
+            if (kTme && kOrdered) {
+                __m128i u, v;
+                coords4(s, l, &u, &v);
+                _mm_store_si128((__m128i*)us, u);
+                _mm_store_si128((__m128i*)vs, v);
+            }
             _mm_store_si128((__m128i*)colours, l.colour);
             if (kZ) _mm_store_si128((__m128i*)zs, l.z);
-            for (s32 i = 0; i < lanes; ++i) pipeline((u32)(xmin + k + i), kZ ? zs[i] : 0, colours[i]);
+            for (s32 i = 0; i < lanes; ++i) {
+                u32 colour = colours[i];
+                if (kTme && kOrdered) colour = combine(s, colour, fetch(us[i], vs[i]));
+                pipeline((u32)(xmin + k + i), kZ ? zs[i] : 0, colour);
+            }
         }
     }
 }
 
 // The instances for the triangle's state: Gouraud, texture, depth needed, fast pipeline, and
 // for textures the fetch of their format.
-template <bool kIip, bool kTme, class Fetch>
+template <bool kIip, bool kTme, class Fetch, bool kOrdered = false>
 __attribute__((target("avx2"))) void triangle_spans_for(const RasterState& s, const Vertex* p, u32 flat, f64 area, s32 xmin, s32 xmax,
                                                         s32 ymin, s32 ymax, const u32* clut) {
     bool z = s.zte || !s.zmsk;
-    if (s.fast) {
-        if (z) triangle_spans<kIip, kTme, true, true, Fetch>(s, p, flat, area, xmin, xmax, ymin, ymax, clut);
-        else triangle_spans<kIip, kTme, false, true, Fetch>(s, p, flat, area, xmin, xmax, ymin, ymax, clut);
+    bool plain = !s.abe && !s.fba && s.fbmsk == 0 && s.fbase == PSMCT32;
+    if (s.fast && plain) {
+        if (z) triangle_spans<kIip, kTme, true, 2, Fetch, kOrdered>(s, p, flat, area, xmin, xmax, ymin, ymax, clut);
+        else triangle_spans<kIip, kTme, false, 2, Fetch, kOrdered>(s, p, flat, area, xmin, xmax, ymin, ymax, clut);
+    } else if (s.fast) {
+        if (z) triangle_spans<kIip, kTme, true, 1, Fetch, kOrdered>(s, p, flat, area, xmin, xmax, ymin, ymax, clut);
+        else triangle_spans<kIip, kTme, false, 1, Fetch, kOrdered>(s, p, flat, area, xmin, xmax, ymin, ymax, clut);
     } else {
-        if (z) triangle_spans<kIip, kTme, true, false, Fetch>(s, p, flat, area, xmin, xmax, ymin, ymax, clut);
-        else triangle_spans<kIip, kTme, false, false, Fetch>(s, p, flat, area, xmin, xmax, ymin, ymax, clut);
+        if (z) triangle_spans<kIip, kTme, true, 0, Fetch, kOrdered>(s, p, flat, area, xmin, xmax, ymin, ymax, clut);
+        else triangle_spans<kIip, kTme, false, 0, Fetch, kOrdered>(s, p, flat, area, xmin, xmax, ymin, ymax, clut);
     }
 }
 
 template <bool kIip>
 __attribute__((target("avx2"))) void triangle_spans_textured(const RasterState& s, const Vertex* p, u32 flat, f64 area, s32 xmin,
                                                              s32 xmax, s32 ymin, s32 ymax) {
+    u32 over = draws_over_its_texture(s, xmin, ymin, xmax, ymax);
     bool indexed = s.tpsm == PSMT8 || s.tpsm == PSMT4;
-    const u32* clut = indexed ? clut_of(s) : nullptr;
-    if (indexed && writes_clut(s, xmin, ymin, xmax, ymax)) clut = nullptr;  // read as it stands
+    const u32* clut = indexed && !(over & 2) ? clut_of(s) : nullptr;
+    if (over) {
+        if (clut && s.tpsm == PSMT8) triangle_spans_for<kIip, true, Texel8, true>(s, p, flat, area, xmin, xmax, ymin, ymax, clut);
+        else triangle_spans_for<kIip, true, AnyTexel, true>(s, p, flat, area, xmin, xmax, ymin, ymax, nullptr);
+        return;
+    }
     if (clut && s.tpsm == PSMT8) triangle_spans_for<kIip, true, Texel8>(s, p, flat, area, xmin, xmax, ymin, ymax, clut);
     else if (clut) triangle_spans_for<kIip, true, Texel4>(s, p, flat, area, xmin, xmax, ymin, ymax, clut);
     else if (s.tpsm == PSMCT32) triangle_spans_for<kIip, true, Texel32>(s, p, flat, area, xmin, xmax, ymin, ymax, nullptr);
