@@ -176,6 +176,8 @@ void column_masks_build() {
             u32 row_base = (stride * (y / 64) * 32 + bp) * 256 + 64 * ((y & 15) / 4);                                  \
             u32* rows = out + (u64)y * width;                                                                          \
             for (u32 x = 0; x < width; x += 16) {                                                                      \
+                /* the chunks lie apart in memory, beyond the hardware's prefetch: asked for a few columns ahead */    \
+                if (x + 64 < width) _mm_prefetch((const char*)g_gs_local + ((row_base + column_offset[x / 16 + 4]) & 0x3FFFFF), _MM_HINT_T0); \
                 const __m128i* src = (const __m128i*)(g_gs_local + ((row_base + column_offset[x / 16]) & 0x3FFFFF));   \
                 __m128i c0 = _mm_load_si128(src), c1 = _mm_load_si128(src + 1);                                       \
                 __m128i c2 = _mm_load_si128(src + 2), c3 = _mm_load_si128(src + 3);                                   \
@@ -413,8 +415,10 @@ int measure_t8_paths() {
             s64 t = platform::monotonic_ns() - t0;
             if (t < ns[path]) ns[path] = t;
         }
+    // The gather only where it is clearly ahead: a near tie on this small texture, which stays in
+    // the cache, turns into a loss on large ones.
     for (int path = 1; path <= top; ++path)
-        if (ns[path] < ns[best]) best = path;
+        if (path == 3 ? ns[path] * 10 < ns[best] * 9 : ns[path] < ns[best]) best = path;
     char times[128];
     int n = 0;
     for (int path = 0; path <= top; ++path)
