@@ -29,13 +29,15 @@ function(kvoran_guest_library name)
     target_compile_options(${name} PRIVATE -O2)
 endfunction()
 
-# kvoran_guest_table(target PREFIX p [DIGEST_EU d DIGEST_JP d] [DEPENDS files] SOURCES...): the
-# generated source of a link whose guest code is SOURCES: the one definition of each declared
+# kvoran_guest_table(target PREFIX p [DIGEST_EU d DIGEST_JP d] [PROGRAM] [DEPENDS files] SOURCES...):
+# the generated source of a link whose guest code is SOURCES: the one definition of each declared
 # function that no source defines and, with digests, both releases' sorted guest function
 # tables as g_<p>_guest_tables. The generator reads the headers the sources include and names
-# them in a depfile; it rewrites its output only when the text changes.
+# them in a depfile; it rewrites its output only when the text changes. PROGRAM (the game's own
+# program) adds its check: a European call into nothing fails the build, the Japanese ones are
+# written to <p>_calls_into_nothing.txt, and <p>_program_index.cpp lists every record's address.
 function(kvoran_guest_table target)
-    cmake_parse_arguments(G "" "PREFIX;DIGEST_EU;DIGEST_JP" "SOURCES;DEPENDS" ${ARGN})
+    cmake_parse_arguments(G "PROGRAM" "PREFIX;DIGEST_EU;DIGEST_JP" "SOURCES;DEPENDS" ${ARGN})
     set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${G_PREFIX}_sources.txt)
     set(abs_sources "")
     foreach(s ${G_SOURCES})
@@ -50,8 +52,16 @@ function(kvoran_guest_table target)
     if(G_DIGEST_EU)
         set(digests ${G_DIGEST_EU} ${G_DIGEST_JP})
     endif()
-    add_custom_command(OUTPUT ${out}
-        COMMAND kvoran-gen-table ${G_PREFIX} ${PROJECT_SOURCE_DIR} ${list_file} ${out} ${digests}
+    set(outputs ${out})
+    set(program_args "")
+    if(G_PROGRAM)
+        set(report ${CMAKE_CURRENT_BINARY_DIR}/${G_PREFIX}_calls_into_nothing.txt)
+        set(index ${CMAKE_CURRENT_BINARY_DIR}/${G_PREFIX}_program_index.cpp)
+        list(APPEND outputs ${report} ${index})
+        set(program_args --report ${report} --index ${index})
+    endif()
+    add_custom_command(OUTPUT ${outputs}
+        COMMAND kvoran-gen-table ${G_PREFIX} ${PROJECT_SOURCE_DIR} ${list_file} ${out} ${digests} ${program_args}
         DEPENDS kvoran-gen-table ${list_file} ${abs_sources} ${G_DEPENDS}
         DEPFILE ${out}.d
         COMMENT "Generating the guest functions of ${G_PREFIX}" VERBATIM)
@@ -119,6 +129,9 @@ function(kvoran_test name)
     target_compile_options(${name} PRIVATE ${KVORAN_WARNINGS})
     kvoran_link_guest(${name} SOURCES ${T_SOURCES} LIBS ${T_LIBS} TABLE ${T_TABLE})
     target_link_libraries(${name} PRIVATE kvoran_test_main GTest::gtest Threads::Threads)
+    if(name IN_LIST KVORAN_FAKES_UNCHECKED)
+        target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/fakes_unchecked.cpp)
+    endif()
     set(props "")
     if(T_LABELS)
         set(props PROPERTIES LABELS "${T_LABELS}")
@@ -136,22 +149,26 @@ function(kvoran_bench name)
     target_link_libraries(${name} PRIVATE benchmark::benchmark benchmark::benchmark_main Threads::Threads)
 endfunction()
 
-# kvoran_test_build(NAME exe PREFIX p WRITER tool EU file JP file SOURCES program sources...): a test
-# build of the port executable: the real runtime over a synthetic guest program, which accepts
-# the two executables that WRITER writes at build time as its European and Japanese releases.
-# The program reaches the kernel through the SDK's kernel call entries, compiled in so that
-# nothing else of the guest program comes along.
+# kvoran_test_build(NAME exe PREFIX p [WRITER tool EU file JP file] SOURCES program sources...): a
+# test build of the port executable: the real runtime over a synthetic guest program, which
+# accepts the two executables that WRITER writes at build time as its European and Japanese
+# releases; without WRITER it has the default digests ("unknown") and recognises the releases by
+# their layout. The program reaches the kernel through the SDK's kernel call entries, compiled
+# in so that nothing else of the guest program comes along.
 function(kvoran_test_build)
     cmake_parse_arguments(B "" "NAME;PREFIX;WRITER;EU;JP" "SOURCES" ${ARGN})
-    add_custom_command(OUTPUT ${B_EU} ${B_JP} COMMAND ${B_WRITER} ${B_EU} ${B_JP} DEPENDS ${B_WRITER}
-        COMMENT "Writing the synthetic executables of ${B_NAME}")
+    set(digests DIGEST_EU unknown DIGEST_JP unknown)
+    if(B_WRITER)
+        add_custom_command(OUTPUT ${B_EU} ${B_JP} COMMAND ${B_WRITER} ${B_EU} ${B_JP} DEPENDS ${B_WRITER}
+            COMMENT "Writing the synthetic executables of ${B_NAME}")
+        set(digests DIGEST_EU file:${B_EU} DIGEST_JP file:${B_JP} DEPENDS ${B_EU} ${B_JP})
+    endif()
     set(sources ${B_SOURCES} ${PROJECT_SOURCE_DIR}/guest/sdk_kernel/kernel_call_entries.cpp)
     add_library(kvoran_${B_PREFIX}_program STATIC ${sources})
     target_include_directories(kvoran_${B_PREFIX}_program PUBLIC ${PROJECT_SOURCE_DIR})
     target_compile_options(kvoran_${B_PREFIX}_program PRIVATE ${KVORAN_WARNINGS})
     target_link_libraries(kvoran_${B_PREFIX}_program PUBLIC kvoran_runtime)
-    kvoran_guest_table(kvoran_${B_PREFIX}_program PREFIX ${B_PREFIX} DIGEST_EU file:${B_EU} DIGEST_JP file:${B_JP}
-        DEPENDS ${B_EU} ${B_JP} SOURCES ${sources})
+    kvoran_guest_table(kvoran_${B_PREFIX}_program PREFIX ${B_PREFIX} ${digests} SOURCES ${sources})
     set(main ${CMAKE_CURRENT_BINARY_DIR}/${B_PREFIX}_main.cpp)
     file(CONFIGURE OUTPUT ${main} CONTENT [[
 // Generated: the entry of a test build of the port executable, over its synthetic program's tables.
