@@ -271,7 +271,7 @@ void widescreen_hints(const DrawEntry& e, DrawExtras& x, u32 type, const Bounds&
         x.wide[4] = 1;
 }
 
-// Appends the DrawVertex records of the queued primitive (the Part's gs_prim_vertices) and
+// Appends the DrawVertex records of the queued primitive (what gs_prim_vertices does) and
 // gives the bounds of their positions.
 KV_INLINE void append_vertices(FrameRecord* f, u32 type, f64 zscale, u32 shading, u32 fst, Bounds* bounds) {
     const GsVertex* q = g_gs_regs.queue;

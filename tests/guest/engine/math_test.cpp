@@ -44,6 +44,18 @@ std::vector<f32> product(const std::vector<f32>& a, const std::vector<f32>& b) {
     return d;
 }
 
+// The product's steps one lane at a time, each clamped: the bits of every element.
+std::vector<u32> clamped_product(const std::vector<f32>& a, const std::vector<f32>& b) {
+    std::vector<u32> d(16);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            f32 acc = fmul(b[j], a[i * 4]);
+            for (int k = 1; k < 4; ++k) acc = fmadd(acc, b[k * 4 + j], a[i * 4 + k]);
+            d[i * 4 + j] = f2u(acc);
+        }
+    return d;
+}
+
 const std::vector<f32> k_a = {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 10, 11, 12, 1};
 const std::vector<f32> k_b = {0.5f, -1, 2, 0, 3, 0.25f, -2, 0, 1, 1, 1, 0, -4, 5, 6, 1};
 
@@ -65,18 +77,12 @@ TEST_F(MathTest, ProductGivesTheSameResultWhenTheDestinationIsAnOperand) {
 
 // Every step of the product is clamped as VU0 does it: overflowing products and sums become
 // the largest float of their sign, denormal ones a signed zero, infinities and NaNs read from
-// memory the largest float; the order of accumulation is the Part's.
+// memory the largest float; the accumulation runs MULAx, MADDAy, MADDAz, MADDw.
 TEST_F(MathTest, ProductClampsEveryStep) {
     const f32 big = 3e38f, tiny = u2f(0x00000010u), inf = u2f(0x7F800000u), nan = u2f(0xFFC00000u);
     const std::vector<f32> a = {big, big, -big, 1, 1e-20f, 1e-20f, 2, -0.0f, inf, 1, nan, 0, -1, tiny, 1e30f, 1e10f};
     const std::vector<f32> b = {big, -1, 1e-30f, 0, 2, big, -1e-30f, tiny, -big, 3, 0.5f, -inf, 1, 1, nan, 2};
-    std::vector<u32> want(16);
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) {
-            f32 acc = fmul(b[j], a[i * 4]);
-            for (int k = 1; k < 4; ++k) acc = fmadd(acc, b[k * 4 + j], a[i * 4 + k]);
-            want[i * 4 + j] = f2u(acc);
-        }
+    const std::vector<u32> want = clamped_product(a, b);
     put_m(A, a), put_m(B, b);
     call(ctx(), func_002ABB90, 0, D, A, B);
     std::vector<u32> got(16);
@@ -108,13 +114,7 @@ TEST_F(MathTest, ProductsNearTheClampingRangeMatchTheClampedSteps) {
             else b[i - 16] = r % 3 == 0 ? -a[(i - 16) ^ 5] : x;
         }
         if (round & 1) std::swap(a[1], b[4]);
-        std::vector<u32> want(16);
-        for (int i = 0; i < 4; ++i)
-            for (int j = 0; j < 4; ++j) {
-                f32 acc = fmul(b[j], a[i * 4]);
-                for (int k = 1; k < 4; ++k) acc = fmadd(acc, b[k * 4 + j], a[i * 4 + k]);
-                want[i * 4 + j] = f2u(acc);
-            }
+        const std::vector<u32> want = clamped_product(a, b);
         put_m(A, a), put_m(B, b);
         call(ctx(), func_002ABB90, 0, D, A, B);
         for (u32 i = 0; i < 16; ++i) ASSERT_EQ(ld<u32>(ctx(), D + 4 * i), want[i]) << round << " " << i;
