@@ -43,7 +43,6 @@
 #include "gs/frame.h"
 #include "guest/guest.h"
 #include "runtime/guest.h"
-#include "runtime/interrupts.h"
 #include "tests/roads/road_machine.h"
 #include "tests/roads/start_data.h"
 #include "tests/support/temp_files.h"
@@ -51,7 +50,6 @@
 namespace guest {
 GUEST_DECLARE(func_00100670);
 GUEST_DECLARE(func_00240980);
-GUEST_DECLARE(func_002A1E20);
 GUEST_DECLARE(func_002A2470);
 GUEST_DECLARE(func_002A64F0);
 GUEST_DECLARE(func_002A7760);
@@ -119,9 +117,10 @@ void report(const FrameRecord* r) {
 
 void driver(GuestContext* ctx, u32) {
     road_machine::start_program(ctx);
-    // The interrupt dispatcher as the engine's initialisation builds it, not started: the body of
-    // its thread is disc data no description gives. With its pointer set, the initialisation
-    // builds no second one.
+    // The interrupt dispatcher, built from the heap by its constructor as the engine's
+    // initialisation builds it (without an owner: the EngineObject does not exist yet) but not
+    // started: the body of its thread is disc data no description gives. With its pointer set,
+    // the initialisation builds no second one.
     const u32 d = call(ctx, func_00100670, SITE, 288u);
     call(ctx, func_002A9400, SITE, d, 0u);
     st<u32>(ctx, DISPATCHER_PTR, d);
@@ -197,25 +196,18 @@ void driver(GuestContext* ctx, u32) {
     }
     ev("%u records, the two frame buffers alternating %u", records, alternating);
     ev("node world %.1f %.1f %.1f", ld_f(ctx, node + 112), ld_f(ctx, node + 116), ld_f(ctx, node + 120));
-    fprintf(stderr, "road end\n");
-    fflush(stderr);
-    _Exit(0);
+    road_machine::end();
 }
 
 [[noreturn]] void run_road(bool disc_words, const std::string& folder) {
-    std::vector<road_start::DataWord> words = road_start::startup_words();
-    for (const auto& w : road_start::engine_words()) words.push_back(w);
-    for (const auto& w : road_start::frame_words()) words.push_back(w);
-    if (disc_words)
-        for (const auto& w : road_start::frame_disc_words()) words.push_back(w);
-    road_machine::run(driver, words, folder, 1);
+    using namespace road_start;
+    road_machine::run(driver,
+                      joined({startup_words(), engine_words(), frame_words(),
+                              disc_words ? frame_disc_words() : std::vector<DataWord>{}}),
+                      folder, 1);
 }
 
-class FrameRoad : public ::testing::Test {
-protected:
-    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-    void TearDown() override { testing_support::remove_temp_files(); }
-};
+using FrameRoad = road_machine::RoadTest;
 
 const char* const k_display_events =
     "event: engine object 1\n(.|\n)*"
@@ -229,8 +221,7 @@ const char* const k_display_events =
 TEST_F(FrameRoad, WithTheDescribedDataTheFrameStopsAtThePlainChainsBegin) {
     EXPECT_EXIT(run_road(false, testing_support::temp_prefix()), ::testing::ExitedWithCode(1),
                 std::string(k_display_events) +
-                    "(.|\n)*\\*\\*\\* FATAL \\(thread 1\\): call to 00000000, which is not a known function "
-                    "\\(from func_002AE390\\)");
+                    "(.|\n)*" + road_machine::stop_at_zero("func_002AE390"));
 }
 
 // With the plain chain's begin in place, every frame reaches the record: the screen chain's clear

@@ -140,25 +140,17 @@ void driver(GuestContext* ctx, u32) {
     ev("frame core: held on some frames %u, at most the press %u", (u32)(held_frames >= 2),
        (u32)(held_frames <= (u32)PRESS_LENGTH + 1));
     ev("frame core: in order %u, both ports %u, no other button %u", order_ok, both_ok, (u32)(stray == 0));
-    fprintf(stderr, "road end\n");
-    fflush(stderr);
-    _Exit(0);
+    road_machine::end();
 }
 
 [[noreturn]] void run_road(bool disc_words, const std::string& folder) {
     g_disc_words = disc_words;
-    std::vector<road_start::DataWord> words = road_start::startup_words();
-    for (const auto& w : road_start::pad_words()) words.push_back(w);
-    if (disc_words)
-        for (const auto& w : road_start::pad_disc_words()) words.push_back(w);
-    road_machine::run(driver, words, folder, 0);
+    using namespace road_start;
+    road_machine::run(driver, joined({startup_words(), pad_words(), disc_words ? pad_disc_words() : std::vector<DataWord>{}}),
+                      folder, 0);
 }
 
-class PadsRoad : public ::testing::Test {
-protected:
-    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-    void TearDown() override { testing_support::remove_temp_files(); }
-};
+using PadsRoad = road_machine::RoadTest;
 
 const char* const k_sdk_events =
     "event: ports 2 slots 1\n(.|\n)*"
@@ -173,8 +165,7 @@ const char* const k_sdk_events =
 TEST_F(PadsRoad, WithTheDescribedDataThePressReachesTheSdkAndStopsAtTheReadersClassTable) {
     EXPECT_EXIT(run_road(false, testing_support::temp_prefix()), ::testing::ExitedWithCode(1),
                 std::string(k_sdk_events) +
-                    "(.|\n)*\\*\\*\\* FATAL \\(thread 1\\): call to 00000000, which is not a known function "
-                    "\\(from func_002A3BA0\\)");
+                    "(.|\n)*" + road_machine::stop_at_zero("func_002A3BA0"));
 }
 
 // With the two disc words in place (the readers' mode-change slot and the state step's case for

@@ -15,6 +15,7 @@
 #include "runtime/kernel.h"
 #include "runtime/memory.h"
 #include "tests/fixtures/iso_builder.h"
+#include "tests/support/temp_files.h"
 
 namespace guest {
 GUEST_DECLARE(func_00100310);
@@ -61,6 +62,20 @@ void start_program(GuestContext* ctx) {
     call(ctx, func_001004B0, SITE, call(ctx, func_00100670, SITE, 4u));
     call(ctx, func_00102280, SITE);
 }
+
+[[noreturn]] void end() {
+    fprintf(stderr, "road end\n");
+    fflush(stderr);
+    _Exit(0);
+}
+
+std::string stop_at_zero(const char* function) {
+    return std::string("\\*\\*\\* FATAL \\(thread 1\\): call to 00000000, which is not a known function \\(from ") +
+           function + "\\)";
+}
+
+void RoadTest::SetUp() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+void RoadTest::TearDown() { testing_support::remove_temp_files(); }
 
 namespace {
 GuestTableSet g_tables;

@@ -5,6 +5,8 @@
 // stands in for what cannot run yet (the start-up code up to `main`'s engine call and the
 // engine's threads, whose bodies no description gives) and calls the game's own functions.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -26,10 +28,22 @@ void wait_vblank(GuestContext* ctx);
 // game heap and the static initialisers' walk.
 void start_program(GuestContext* ctx);
 
+// Ends the road with the line its test looks for last, and the process with 0.
+[[noreturn]] void end();
+// The pattern of the fatal dump's line for a call from `function` that reaches address 0.
+std::string stop_at_zero(const char* function);
+
 // Writes the executable carrying `words` and the image into `folder`, starts the machine and
 // runs `driver` on EE thread 1; the driver ends the process. With `gpu_path` the GS side builds
 // frame records, as the port executable does; without it the software rasterizer draws.
 [[noreturn]] void run(GuestFunction driver, const std::vector<road_start::DataWord>& words, const std::string& folder,
                       u32 gpu_path);
+
+// The roads run in a child process each, next to the GS, vertical-blank and IOP threads.
+class RoadTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
 
 }  // namespace road_machine

@@ -68,9 +68,7 @@ void driver(GuestContext* ctx, u32) {
     ev("card work area: socket %d, request state %u, error class %d", ld<s32>(ctx, flow + 1180), ld<u32>(ctx, flow + 1196),
        ld<s32>(ctx, flow + 1200));
     call(ctx, func_002D9D90, SITE, flow);
-    fprintf(stderr, "road end\n");
-    fflush(stderr);
-    _Exit(0);
+    road_machine::end();
 }
 
 [[noreturn]] void run_road(const std::string& folder) {
@@ -78,15 +76,14 @@ void driver(GuestContext* ctx, u32) {
     road_machine::run(driver, road_start::startup_words(), folder, 0);
 }
 
-TEST(SaveRoad, TheTaskOpensTheCardAndStopsAtItsPackagesClassTable) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+using SaveRoad = road_machine::RoadTest;
+
+TEST_F(SaveRoad, TheTaskOpensTheCardAndStopsAtItsPackagesClassTable) {
     EXPECT_EXIT(run_road(testing_support::temp_prefix()), ::testing::ExitedWithCode(1),
                 "event: save image: magic 47584D43, checksum matching 1\n(.|\n)*"
                 "CreateThread [0-9]+: entry 00130BB0 \\(func_00130BB0\\) stack 0050C300\\+C000 prio 1\n(.|\n)*"
-                "event: card work area: socket -1, request state 0, error class -1\n(.|\n)*"
-                "\\*\\*\\* FATAL \\(thread 1\\): call to 00000000, which is not a known function \\(from func_002D9D90\\)\n"
-                "(.|\n)*a1=0000000000003130");
-    testing_support::remove_temp_files();
+                "event: card work area: socket -1, request state 0, error class -1\n(.|\n)*" +
+                    road_machine::stop_at_zero("func_002D9D90") + "\n(.|\n)*a1=0000000000003130");
 }
 
 }  // namespace

@@ -172,6 +172,12 @@ std::vector<DataWord> frame_disc_words() {
     return {{0x004DAE60 + 12, 0x002AE300}};
 }
 
+std::vector<DataWord> joined(std::initializer_list<std::vector<DataWord>> lists) {
+    std::vector<DataWord> w;
+    for (const auto& list : lists) w.insert(w.end(), list.begin(), list.end());
+    return w;
+}
+
 std::vector<uint8_t> executable(const std::vector<DataWord>& words) {
     std::vector<uint8_t> data(k_bss_start - k_data_base, 0);
     for (const DataWord& d : words) memcpy(&data[d.address - k_data_base], &d.value, 4);

@@ -4,6 +4,7 @@
 // the game. A small ISO whose SYSTEM.CNF names it completes the disc.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace road_start {
@@ -44,6 +45,9 @@ std::vector<DataWord> frame_words();
 // Disc data no description gives that the frame road needs to run on: the begin of a plain draw
 // chain (see frame_road_test.cpp).
 std::vector<DataWord> frame_disc_words();
+
+// The lists of words one after the other.
+std::vector<DataWord> joined(std::initializer_list<std::vector<DataWord>> lists);
 
 // The executable with those words in its data segment.
 std::vector<uint8_t> executable(const std::vector<DataWord>& words);
