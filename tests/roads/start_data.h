@@ -1,7 +1,8 @@
-// The European executable of the start-up and pad roads: laid out as the release (its entry at
-// the start-up code, the call sites the port's hooks know), carrying in its data segment the
-// guest data words that the descriptions of the code along the roads give, and nothing else of
-// the game. A small ISO whose SYSTEM.CNF names it completes the disc.
+// The European executable of the roads (start-up, pads, one frame, one save): laid out as the
+// release (its entry at the start-up code, the call sites the port's hooks know), carrying in its
+// data segment the guest data words that the descriptions of the code along the roads give, and
+// nothing else of the game but the disc words a road names as such. A small ISO whose
+// SYSTEM.CNF names it completes the disc.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
