@@ -182,8 +182,9 @@ GUEST_FUNCTION_EU(0x002319F0, 0x70, func_002319F0) {
 // Stands twice among the default parent's children: once here, once through the base attach.
 GUEST_FUNCTION_EU(0x00232360, 0x130, func_00232360) {
     u32 obj = arg<0>(ctx);
+    const u32 in1 = arg<1>(ctx);
     call(ctx, func_00240980, self, sparkle_default_parent, obj + 32);
-    u32 owner = sparkle_draw_owner(ctx, arg<1>(ctx), self);
+    u32 owner = sparkle_draw_owner(ctx, in1, self);
     u32 which = ld<u32>(ctx, obj + 4);
     if (which <= 2) {
         const u32 entries[3] = {1, 2, 0};
@@ -196,8 +197,9 @@ GUEST_FUNCTION_EU(0x00232360, 0x130, func_00232360) {
 
 GUEST_FUNCTION_EU(0x002322E0, 0x80, func_002322E0) {
     u32 obj = arg<0>(ctx);
+    const u32 in1 = arg<1>(ctx);
     call(ctx, func_00240930, self, sparkle_default_parent, obj + 32);
-    call(ctx, func_002A3210, self, sparkle_draw_owner(ctx, arg<1>(ctx), self), obj + 32);
+    call(ctx, func_002A3210, self, sparkle_draw_owner(ctx, in1, self), obj + 32);
     call(ctx, func_002B7CC0, self, obj, 0u);
 }
 
