@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/roads/media_road.h"
-#include "tests/support/temp_files.h"
 
 namespace guest {
 GUEST_DECLARE(func_00100530);
@@ -65,11 +64,7 @@ void read_by_name(GuestContext* ctx) {
     call(ctx, func_001575C0, k_site, file, 1u);
 }
 
-class FileReadRoad : public ::testing::Test {
-protected:
-    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-    void TearDown() override { testing_support::remove_temp_files(); }
-};
+using FileReadRoad = road_machine::RoadTest;
 
 TEST_F(FileReadRoad, AFileAskedForByNameArrivesFromTheDiscInGuestMemory) {
     EXPECT_EXIT(run(read_by_name, Flow::idle), ::testing::ExitedWithCode(0),

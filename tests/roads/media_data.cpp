@@ -37,40 +37,26 @@ const Slot k_task_steps[] = {
     {0x004DC320, 68, 0x002C3740},  // the movie task
 };
 
-// The words the descriptions give for the code along the roads: class tables (the slot a caller
-// uses and the function that a description names for it), record values and dispatch tables
-// whose entries a description fixes.
+// The words the descriptions give for the code along these roads, besides the start-up's, the
+// pads' and the engine's and frame's of start_data.cpp: class tables (the slot a caller uses and
+// the function that a description names for it) and the file-name table's entries.
 std::vector<DataWord> described_words() {
     std::vector<DataWord> w;
-    // The CRI IOP server the IOP link binds to.
-    put(w, 0x003FAE14, 0x90000200);
-    // The engine: the InterruptMessages (destructor +8, execute +12), the dispatcher's interfaces
-    // (their client dispatch at +12), the frame clock's interrupt interfaces, the registrations,
-    // the application's frame callback, the display requests and the display part, the engine
-    // object's and the main layer group's packet pair, the aligned buffers.
+    // The engine: the application's frame callback, the main layer group's deleting destructor,
+    // the aligned buffers' and the pad device's vertical-blank callback.
     put_slots(w, {
-        {0x004DAC20, 8, 0x002A9610}, {0x004DAC20, 12, 0x002A9550}, {0x004DAC30, 8, 0x002A9680}, {0x004DAC30, 12, 0x002A9580},
-        {0x004DAC40, 8, 0x002A96F0}, {0x004DAC40, 12, 0x002A95B0}, {0x004DAC50, 8, 0x002A9760}, {0x004DAC50, 12, 0x002A95E0},
-        {0x004DABC8, 12, 0x002A9800}, {0x004DABD8, 12, 0x002A9820}, {0x004DABE8, 12, 0x002A9840}, {0x004DABF8, 12, 0x002A9860},
-        {0x004DACD0, 8, 0x002AA600}, {0x004DACDC, 8, 0x002AA8C0}, {0x004DACE8, 8, 0x002AA8D0}, {0x004DACF4, 8, 0x002AA8E0},
-        {0x004DACB0, 8, 0x002AA490}, {0x004D9E90, 12, 0x00237620},
-        {0x004DAB70, 8, 0x002A81A0}, {0x004DAB70, 12, 0x002A8410}, {0x004DAB0C, 12, 0x002A8060}, {0x004DAB80, 8, 0x002A84D0},
-        {0x004DAAA0, 16, 0x002A05D0}, {0x004DAAA0, 20, 0x002A0580},
-        {0x004DA5F0, 8, 0x002A09D0}, {0x004DA5F0, 12, 0x002A0280}, {0x004DA5F0, 16, 0x002A0880}, {0x004DA5F0, 20, 0x002A0830},
-        {0x004DAD68, 8, 0x002AB360},
-        {0x004DA7FC, 8, 0x002A4580},  // the pad device's vertical-blank callback
+        {0x004D9E90, 12, 0x00237620}, {0x004DA5F0, 8, 0x002A09D0}, {0x004DAD68, 8, 0x002AB360}, {0x004DA7FC, 8, 0x002A4580},
     });
     // The system's layout view (its projection, its view part's destructor, draw and packet
     // pair) and the render-state packets it opens with.
     put_slots(w, {
         {0x004C9DD0, 44, 0x002A0E50}, {0x004C9DD0, 52, 0x00161FA0},
         {0x004C9DE0, 8, 0x00162880}, {0x004C9DE0, 12, 0x00162890}, {0x004C9DE0, 16, 0x002A0880}, {0x004C9DE0, 20, 0x002A0830},
-        {0x004DAFD0, 8, 0x002B13D0}, {0x004DAFD0, 16, 0x002B12C0}, {0x004DAF90, 8, 0x002B1020}, {0x004DAF90, 16, 0x002B0F40},
+        {0x004DAFD0, 8, 0x002B13D0}, {0x004DAF90, 8, 0x002B1020}, {0x004DAF90, 16, 0x002B0F40},
     });
-    // The sound and movie layer: the ADX object, the file sources and ADXF file objects, the
-    // sound bank, the stream channels and wrappers.
+    // The sound and movie layer: the file sources and ADXF file objects, the sound bank, the
+    // stream channels and wrappers.
     put_slots(w, {
-        {0x004DA3F0, 8, 0x0029E060}, {0x004DA3FC, 12, 0x0029E340},
         {0x004DADF0, 8, 0x002AD5C0}, {0x004DADF0, 16, 0x002AD5B0}, {0x004DA390, 8, 0x0029D520}, {0x004DA390, 16, 0x0029D500},
         {0x004DA3B0, 8, 0x0029D8E0}, {0x004DA3B0, 12, 0x0029D860}, {0x004DA3B0, 20, 0x0029DB00},
         {0x004DA3D0, 8, 0x0029DD90}, {0x004DA3D0, 12, 0x0029DD20}, {0x004DA3D0, 20, 0x0029DB00},
@@ -91,18 +77,6 @@ std::vector<DataWord> described_words() {
                                {24, 0x0025EB60}, {28, 0x0025EBF8}, {32, 0x0025EC30}, {40, 0x0025EDD8}, {44, 0x0025EEC0},
                                {48, 0x0025EEF8}, {56, 0x0025EF00}, {96, 0x0025F088}};
     for (const auto& d : dvd) put(w, 0x003FBA58 + d[0], d[1]);
-    // The Sj buffers' interface tables (ring, memory, chunk list).
-    const uint32_t ring[12] = {0, 0, 0, 0x00266C50, 0x00266D08, 0x00266D20, 0x00266E20, 0x002671F0, 0x00267020, 0x00266DD0,
-                               0x00266D10, 0x00267420};
-    const uint32_t memory[12] = {0, 0, 0, 0x00266220, 0x002662D8, 0x00266418, 0x002664F8, 0x00266728, 0x00266638, 0x002664B0,
-                                 0x00266368, 0x00266878};
-    const uint32_t list[12] = {0, 0, 0, 0x00267870, 0x00267928, 0x00267A68, 0x00267C70, 0x00267F98, 0x00267E20, 0x00267B70,
-                               0x002679B8, 0x00268108};
-    for (uint32_t i = 0; i < 12; ++i) {
-        put(w, 0x00406938 + 4 * i, ring[i]);
-        put(w, 0x00406450 + 4 * i, memory[i]);
-        put(w, 0x0040A970 + 4 * i, list[i]);
-    }
     // The file-name table: the entries of the files the roads name (the others point at the
     // empty text at guest address 0).
     put(w, 0x003DA590 + 4 * k_named_file, 0x00430040);
@@ -306,12 +280,8 @@ std::vector<int16_t> music_samples() {
 }
 
 std::vector<road_start::DataWord> words(Flow flow) {
-    std::vector<road_start::DataWord> w = road_start::startup_words();
-    for (const auto& v : road_start::pad_words()) w.push_back(v);
-    for (const auto& v : road_start::pad_disc_words()) w.push_back(v);
-    for (const auto& v : described_words()) w.push_back(v);
-    for (const auto& v : disc_words(flow)) w.push_back(v);
-    return w;
+    return road_start::joined({road_start::startup_words(), road_start::pad_words(), road_start::pad_disc_words(),
+                               road_start::engine_words(), road_start::frame_words(), described_words(), disc_words(flow)});
 }
 
 std::vector<uint8_t> image(const std::vector<uint8_t>& movie) {

@@ -1,22 +1,9 @@
 #include "tests/roads/media_road.h"
 
-#include <algorithm>
-#include <cstdarg>
 #include <cstdlib>
 
-#include "app/app.h"
-#include "devices/disc.h"
-#include "display/display.h"
-#include "gs/gs_thread.h"
-#include "guest/guest.h"
-#include "iop/sif.h"
 #include "platform/platform.h"
-#include "runtime/functions.h"
-#include "runtime/host.h"
-#include "runtime/interrupts.h"
 #include "runtime/kernel.h"
-#include "runtime/memory.h"
-#include "tests/fixtures/iso_builder.h"
 #include "tests/support/temp_files.h"
 
 namespace guest {
@@ -49,11 +36,6 @@ constexpr u32 k_engine_thread = 112;                    // the EngineObject's th
 void (*g_road)(GuestContext*);
 u32 g_engine;
 
-void wait_vblank(GuestContext* ctx) {
-    const u32 v = vblank_count();
-    while (vblank_count() == v) poll(ctx);
-}
-
 // The thread bodies: each class's run loop on its object (the thread record lies at +32).
 void dispatcher_body(GuestContext* ctx, u32) { call(ctx, func_002A9280, k_site, arg<0>(ctx) - 32); }
 void movie_manager_body(GuestContext* ctx, u32) { call(ctx, func_0029E4F0, k_site, arg<0>(ctx) - 32); }
@@ -77,9 +59,7 @@ void engine_body(GuestContext* ctx, u32) {
     }
     ev("system up after %u frames", frames);
     g_road(ctx);
-    fprintf(stderr, "road end\n");
-    fflush(stderr);
-    _Exit(0);
+    road_machine::end();
 }
 
 void watchdog(void*) {
@@ -89,23 +69,10 @@ void watchdog(void*) {
     _Exit(99);
 }
 
-GuestTableSet g_tables;
-std::vector<GuestFunctionRecord> g_records;
-
 }  // namespace
 
-void ev(const char* format, ...) {
-    char text[256];
-    va_list a;
-    va_start(a, format);
-    vsnprintf(text, sizeof text, format, a);
-    va_end(a);
-    fprintf(stderr, "event: %s\n", text);
-    fflush(stderr);
-}
-
 void engine_frame(GuestContext* ctx) {
-    wait_vblank(ctx);
+    road_machine::wait_vblank(ctx);
     // The messages posted to the engine's thread, taken, executed and deleted in queue order.
     for (;;) {
         poll(ctx);
@@ -129,38 +96,15 @@ u32 system_member(GuestContext* ctx, u32 offset) { return ld<u32>(ctx, ld<u32>(c
 void run(void (*road)(GuestContext*), Flow flow, const std::vector<u8>& movie) {
     g_road = road;
     setenv("KVORAN_AUDIO", "0", 1);  // no sound device: the ADX player and the movie run without output
-    const std::string folder = testing_support::temp_prefix();
-    const std::string elf = folder + "SLES_908.17", iso = folder + "game.iso";
-    const std::vector<uint8_t> executable = road_start::executable(words(flow));
-    if (!fixtures::write_file(elf, executable) || !fixtures::write_file(iso, image(movie))) abort();
-
-    // The program's European table, with the stand-ins at their addresses outside its code.
-    const GuestTableSet& program = g_kvoran_guest_tables;
-    g_records.assign(program.table[0], program.table[0] + program.count[0]);
-    g_records.push_back({k_engine_body, 4, engine_body, "road: engine thread"});
-    g_records.push_back({k_dispatcher_body, 4, dispatcher_body, "road: dispatcher thread"});
-    g_records.push_back({k_movie_manager_body, 4, movie_manager_body, "road: movie manager thread"});
-    g_records.push_back({k_pad_device_body, 4, pad_device_body, "road: pad device thread"});
-    std::sort(g_records.begin(), g_records.end(),
-              [](const GuestFunctionRecord& a, const GuestFunctionRecord& b) { return a.address < b.address; });
-    g_tables = program;
-    g_tables.table[0] = g_records.data();
-    g_tables.count[0] = (s32)g_records.size();
-    g_tables.digest_known[0] = g_tables.digest_known[1] = 0;
-    set_guest_tables(&g_tables);
-
-    // As the port executable starts: the units, the image, the executable and its release.
-    connect_units();
-    if (cdvd_open_image(iso.c_str()) != 0 || alloc_guest_ram() != 0) abort();
-    u32 entry = 0;
-    if (load_elf(elf.c_str(), &entry) != 0) abort();
-    if (release_identify(executable.data(), executable.size()) != 0) abort();
-    calibrate_tsc();
-    start_hook();
-    g_gpu_path = 0;
+    const std::vector<GuestFunctionRecord> stand_ins = {
+        {k_engine_body, 4, engine_body, "road: engine thread"},
+        {k_dispatcher_body, 4, dispatcher_body, "road: dispatcher thread"},
+        {k_movie_manager_body, 4, movie_manager_body, "road: movie manager thread"},
+        {k_pad_device_body, 4, pad_device_body, "road: pad device thread"},
+    };
+    const u32 entry = road_machine::prepare(stand_ins, road_start::executable(words(flow)), image(movie),
+                                            testing_support::temp_prefix(), 0);
     platform::start_thread(watchdog, nullptr, 0, "watchdog");
-    sif_start();
-    start_vblank_thread();
     start_main_thread(entry);
 }
 

@@ -21,20 +21,18 @@
 // A road then asks for its work between two frames, as a game module would, and reports what
 // reached the far end as "event:" lines on standard error.
 #pragma once
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "runtime/guest.h"
 #include "tests/roads/media_data.h"
+#include "tests/roads/road_machine.h"
 
 namespace road_media {
 
-inline constexpr u32 k_site = 0x01F00804;  // the return address the driver passes
+using road_machine::ev;
+inline constexpr u32 k_site = road_machine::SITE;  // the return address the driver passes
 inline constexpr u32 k_system_object_ptr = 0x005000A0, k_application = 0x00524F90;
-
-// One line "event: ..." on standard error, at once.
-void ev(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // One engine frame as the driver runs it (see above); the first ones bring the system up.
 void engine_frame(GuestContext* ctx);

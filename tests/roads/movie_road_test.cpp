@@ -18,7 +18,6 @@
 
 #include "devices/movie.h"
 #include "tests/roads/media_road.h"
-#include "tests/support/temp_files.h"
 
 namespace {
 
@@ -56,11 +55,7 @@ void watch_the_movie(GuestContext* ctx) {
     ev("player active %d, picture before the end %u", movie_active(), (u32)(first_picture != 0));
 }
 
-class MovieRoad : public ::testing::Test {
-protected:
-    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-    void TearDown() override { testing_support::remove_temp_files(); }
-};
+using MovieRoad = road_machine::RoadTest;
 
 TEST_F(MovieRoad, TheGamesMovieRequestPlaysAMovieFromTheDiscToItsFirstPictureAndItsEnd) {
     const std::vector<u8> movie = movie_file();

@@ -101,13 +101,13 @@ void play_sound_effect(GuestContext* ctx) {
     }
 }
 
-class SoundRoad : public ::testing::Test {
+// The sound-effect road leaves the driver's dump folder behind as well.
+class SoundRoad : public road_machine::RoadTest {
 protected:
-    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
     void TearDown() override {
         std::error_code ec;
         std::filesystem::remove_all(testing_support::temp_prefix() + "rssd", ec);
-        testing_support::remove_temp_files();
+        RoadTest::TearDown();
     }
 };
 
