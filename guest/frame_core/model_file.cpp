@@ -78,7 +78,7 @@ GUEST_FUNCTION_EU(0x0013FE60, 0x60, func_0013FE60) {
     }
 }
 
-GUEST_FUNCTION_EU(0x0013FEC0, 0x10, func_0013FEC0) { ret(ctx, ModelFile::block.get(ctx, arg<0>(ctx))); }
+GUEST_FUNCTION2(0x0013FEC0, 0x10, 0x001400A0, 0x10, func_0013FEC0) { ret(ctx, ModelFile::block.get(ctx, arg<0>(ctx))); }
 
 GUEST_FUNCTION_EU(0x001400B0, 0xA0, func_001400B0) {
     if (entry != 0) model_file_inner_entry(ctx, entry);
