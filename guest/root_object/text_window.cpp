@@ -65,7 +65,7 @@ void text_window_setup_head(GuestContext* ctx, u32 w, u32 self) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x00143280, 0x150, func_00143280) {
+GUEST_FUNCTION2(0x00143280, 0x150, 0x00143460, 0x150, func_00143280) {
     u32 w = arg<0>(ctx);
     if ((s16)arg<1>(ctx) != 0) {
         TextWindow::root.set(ctx, w, w + TextWindow::own_root);
@@ -94,7 +94,7 @@ GUEST_FUNCTION_EU(0x00143280, 0x150, func_00143280) {
     ret(ctx, w);
 }
 
-GUEST_FUNCTION_EU(0x00143130, 0x150, func_00143130) {
+GUEST_FUNCTION2(0x00143130, 0x150, 0x00143310, 0x150, func_00143130) {
     u32 w = arg<0>(ctx);
     u32 flag = arg<1>(ctx);
     if (w == 0) {
@@ -138,7 +138,7 @@ GUEST_FUNCTION_EU(0x001433D0, 0x90, func_001433D0) {
 }
 
 GUEST_FUNCTION_EU(0x001430F0, 0x10, func_001430F0) { TextWindow::state.set(ctx, arg<0>(ctx), 5500); }
-GUEST_FUNCTION_EU(0x00143100, 0x10, func_00143100) { TextWindow::state.set(ctx, arg<0>(ctx), 6000); }
+GUEST_FUNCTION2(0x00143100, 0x10, 0x001432E0, 0x10, func_00143100) { TextWindow::state.set(ctx, arg<0>(ctx), 6000); }
 GUEST_FUNCTION_EU(0x00143110, 0x10, func_00143110) { ret(ctx, TextWindow::table.get(ctx, arg<0>(ctx))); }
 GUEST_FUNCTION_EU(0x00143120, 0x10, func_00143120) {
     u32 w = arg<0>(ctx);
@@ -254,7 +254,7 @@ GUEST_FUNCTION_EU(0x00144D20, 0x180, func_00144D20) {
     text_window_setup_tail(ctx, w, table, self);
 }
 
-GUEST_FUNCTION_EU(0x00144A60, 0x70, func_00144A60) {
+GUEST_FUNCTION2(0x00144A60, 0x70, 0x00144C60, 0x70, func_00144A60) {
     u32 w = arg<0>(ctx), message = arg<1>(ctx);
     if (arg<2>(ctx) != 0) {
         vcall(ctx, w + TextWindow::element, 8, 116, self);
