@@ -17,7 +17,7 @@ KV_INLINE void model_file_relocate_word(GuestContext* ctx, u32 address, u32 base
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x0013FED0, 0x50, func_0013FED0) {
+GUEST_FUNCTION2(0x0013FED0, 0x50, 0x001400B0, 0x50, func_0013FED0) {
     u32 file = arg<0>(ctx);
     if (ModelFile::relocated.get(ctx, file) != 0) return;
     u32 block = ModelFile::block.get(ctx, file);
@@ -66,7 +66,7 @@ GUEST_ENTRY_EU(0x0014001C, func_0013FFD0);
 GUEST_ENTRY_EU(0x00140024, func_0013FFD0);
 GUEST_ENTRY_EU(0x00140028, func_0013FFD0);
 
-GUEST_FUNCTION_EU(0x0013FE60, 0x60, func_0013FE60) {
+GUEST_FUNCTION2(0x0013FE60, 0x60, 0x00140040, 0x60, func_0013FE60) {
     u32 block = ModelFile::block.get(ctx, arg<0>(ctx));
     u16 bits = (u16)arg<1>(ctx);
     for (u32 i = 0; i < ModelBlock::mesh_count.get(ctx, block); ++i) {
