@@ -98,8 +98,9 @@ void game_mode_step_overlays(GuestContext* ctx, u32 mode, f32 step, u32 self) {
 
 // func_001E87D0(mode, owner): the constructor.
 GUEST_FUNCTION_EU(0x001E87D0, 0x120, func_001E87D0) {
+    u32 mode = arg<0>(ctx);
     game_mode_construct(ctx, self);
-    ret(ctx, arg<0>(ctx));
+    ret(ctx, mode);
 }
 // The Japanese mode's: the same, and its 32 holders empty.
 GUEST_FUNCTION_JP(0x001EA470, 0x2C0, func_001E87D0) {

@@ -80,14 +80,14 @@ void object_holders_release_all(GuestContext* ctx, u32 first, u32 count, u32 ra)
 void object_holder_poll(GuestContext* ctx, u32 holder, u32 ra);
 // `count` holders from `first` emptied without releasing anything.
 void object_holders_clear(GuestContext* ctx, u32 first, u32 count);
-GUEST_DECLARE_EU(func_002CEFA0);  // ModeOverlay initialisation (member, manager, f12 duration)
-GUEST_DECLARE_EU(func_002CED40);  // ModeOverlay colour
+GUEST_DECLARE2(func_002CEFA0, 0x002CEFA0, 0x002D2280);  // ModeOverlay initialisation (member, manager, f12 duration)
+GUEST_DECLARE2(func_002CED40, 0x002CED40, 0x002D2020);  // ModeOverlay colour
 GUEST_DECLARE_EU(func_002CED50);  // ModeOverlay step (member, f12 step)
 GUEST_DECLARE_EU(func_002CEE10);  // ModeOverlay start at the manager
 GUEST_DECLARE_EU(func_002CEEA0);  // ModeOverlay value forwarders
 GUEST_DECLARE_EU(func_002CEEE0);
 GUEST_DECLARE_EU(func_002CEF10);
-GUEST_DECLARE_EU(func_002CEF60);  // ModeOverlay release of its held object
+GUEST_DECLARE2(func_002CEF60, 0x002CEF60, 0x002D2240);  // ModeOverlay release of its held object
 GUEST_DECLARE_EU(func_002E4240);  // Fighter sound request
 GUEST_DECLARE_EU(func_002E45D0);  // Fighter positional sound request
 
