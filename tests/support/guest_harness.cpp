@@ -30,6 +30,10 @@ bool in_program_code(u32 address) {
     return false;
 }
 
+bool fake_taken(int r, u32 address) {
+    return g_fakes_unchecked || !in_program_code(address) || program_has(r, address);
+}
+
 GuestHarness::GuestHarness() {
     if (alloc_guest_ram() != 0) {
         fprintf(stderr, "no guest memory\n");
