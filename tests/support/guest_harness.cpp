@@ -30,7 +30,7 @@ bool in_program_code(u32 address) {
     return false;
 }
 
-bool fake_taken(int r, u32 address) {
+bool fake_allowed(int r, u32 address) {
     return g_fakes_unchecked || !in_program_code(address) || program_has(r, address);
 }
 

@@ -50,9 +50,8 @@ private:
 bool program_has(int r, u32 address);
 // Whether the address lies in the program's code (the span its functions cover in either release).
 bool in_program_code(u32 address);
-// Whether the harness takes a fake at the address in release r: outside the program's code, where
-// the program's table of that release has a record, or in a test program whose fakes are not
-// checked yet. Fixtures shared by many programs register their stand-ins through it.
-bool fake_taken(int r, u32 address);
+// Whether a fixture may put a fake at the address in release r: outside the program's code, or where
+// the program has a function there; every address while the test program's fakes are unchecked.
+bool fake_allowed(int r, u32 address);
 
 }  // namespace testing_support

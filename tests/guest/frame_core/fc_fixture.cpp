@@ -243,9 +243,11 @@ void install(testing_support::GuestHarness& h, int release) {
     // A stand-in of another area only where the release's program has the function: elsewhere a
     // call to it is the program's own call into nothing.
     auto add = [&](u32 address, GuestFunction fn) {
-        if (!testing_support::fake_taken(release, address)) return;
+        if (!testing_support::fake_allowed(release, address)) return;
         for (u32 a : taken)
             if (a == address) return;  // the folder's own function stays
+        // Only where the program has the function in this release: a call into nothing stays one.
+        if (testing_support::in_program_code(address) && !testing_support::program_has(release, address)) return;
         records.push_back({address, 4, fn, "fake"});
         taken.push_back(address);
     };

@@ -96,7 +96,9 @@ protected:
         std::vector<GuestFunctionRecord> r(t.table[release], t.table[release] + t.count[release]);
         r.push_back({0x00100670, 4, fe_alloc, "alloc"});
         r.push_back({0x001004B0, 4, fe_free, "free"});
-        for (u32 a : fakes_) r.push_back({a, 4, fe_recorder, "fake"});
+        // Where the release's program has no function, a call there shows as the call into nothing.
+        for (u32 a : fakes_)
+            if (testing_support::fake_allowed(release, a)) r.push_back({a, 4, fe_recorder, "fake"});
         h.install(std::move(r));
     }
     // Recording fakes at these addresses (of other areas, or slots of test tables).
