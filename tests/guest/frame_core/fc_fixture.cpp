@@ -240,10 +240,7 @@ void install(testing_support::GuestHarness& h, int release) {
     std::vector<GuestFunctionRecord> records(t.table[release], t.table[release] + t.count[release]);
     std::vector<u32> taken;
     for (const GuestFunctionRecord& r : records) taken.push_back(r.address);
-    // A stand-in of another area only where the release's program has the function: elsewhere a
-    // call to it is the program's own call into nothing.
     auto add = [&](u32 address, GuestFunction fn) {
-        if (!testing_support::fake_allowed(release, address)) return;
         for (u32 a : taken)
             if (a == address) return;  // the folder's own function stays
         // Only where the program has the function in this release: a call into nothing stays one.
