@@ -20,6 +20,7 @@ namespace {
 struct RasterState {
     u64 sources[11];  // the registers it was built from
     u32 ctx;
+    u32 epoch;        // g_gs_regs_epoch when last compared
     bool valid;
     // Frame and depth buffers.
     u32 fbp, fbw, fpsm, fbmsk, fbase;  // fbp in blocks; fbase the frame PSM without the depth bit
@@ -132,12 +133,14 @@ void build(u32 ctx) {
 }
 
 const RasterState& state(u32 ctx) {
+    if (KV_LIKELY(g_rs.valid && g_rs.epoch == g_gs_regs_epoch && g_rs.ctx == ctx)) return g_rs;  // no register written since
     const GsRegisterFile& r = g_gs_regs;
     const u64* s = g_rs.sources;
     u64 diff = (r.prim ^ s[0]) | (r.frame[ctx] ^ s[1]) | (r.zbuf[ctx] ^ s[2]) | (r.test[ctx] ^ s[3]) |
                (r.alpha[ctx] ^ s[4]) | (r.scissor[ctx] ^ s[5]) | (r.fba[ctx] ^ s[6]) | (r.tex0[ctx] ^ s[7]) |
                (r.clamp[ctx] ^ s[8]) | (r.texa ^ s[9]);
     if (KV_UNLIKELY(!g_rs.valid || diff || g_rs.ctx != ctx)) build(ctx);
+    g_rs.epoch = g_gs_regs_epoch;
     return g_rs;
 }
 
