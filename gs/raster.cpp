@@ -1,13 +1,14 @@
 // Software rasterizer: the GS pixel pipeline over local memory, the texel fetch and texture
 // function, and the line and triangle walkers. The context's registers are decoded once into a
-// RasterState and rebuilt only when one of them changes.
+// RasterState and rebuilt only when one of them changes; triangles go four pixels at a time
+// where the processor has AVX2.
 #include "gs/raster.h"
+
+#include <cstring>
 
 #include "gs/gs_regs.h"
 #include "gs/local_memory.h"
 #include "gs/texture.h"
-
-#include <cstring>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
