@@ -28,6 +28,7 @@ inline constexpr DataShift k_data_shifts[] = {
     {0x004FF7D4, 0x004FF843, 0x6E00},  // small data of the element and layout libraries
     {0x004CD3C0, 0x004D8A28, 0x6930},  // vtables of the factory classes, their parts and members
     {0x004E05A0, 0x004E1FB8, 0x6A80},  // vtables of the single-part factory classes
+    {0x004D8A90, 0x004D8EA0, 0x6930},  // vtables of the menu widget levels (their Japanese families)
 };
 
 // Never defined: reaching it while a constant is evaluated is the compile error.
@@ -46,5 +47,13 @@ struct DataAddr {
     KV_INLINE operator u32() const { return is_jp() ? jp : eu; }
     u32 eu, jp;
 };
+
+// A guest data address that the descriptions give for the European program alone, read by a body
+// that both programs run: in the Japanese release its use ends in the fatal dump naming it, as a
+// call into nothing does, instead of reading the European address there.
+KV_INLINE u32 eu_data(GuestContext* ctx, u32 eu, const char* what) {
+    if (is_jp()) fatal(ctx, "%s: the Japanese address of the guest data at 0x%08X is not known", what, eu);
+    return eu;
+}
 
 }  // namespace guest
