@@ -279,3 +279,38 @@ TEST_F(SlotPoolTest, TheJapaneseAttackSettersAndRoundValue) {
 
 }  // namespace
 }  // namespace modes_a_test
+
+namespace modes_a_test {
+namespace {
+
+class JapaneseSlotPoolTest : public SlotPoolTest {};
+
+// The slot pool's Japanese twins, through their Japanese addresses: the pool hands out its first
+// free slot, the shape setters and the record-block count work as in Europe. A full pool has no
+// fallback there: no description gives the Japanese fallback slot.
+TEST_F(JapaneseSlotPoolTest, TheTwinsServeThePoolAndItsShapes) {
+    install(1);
+    const u32 s = k_combat_a + 14160;
+    EXPECT_EQ(call_ptr(ctx(), 0x0031EAA0, 0u, s), s + 32);
+    call_ptr(ctx(), 0x0031EAD0, 0u, s, 4.5f);
+    EXPECT_EQ(HitVolume::type.get(ctx(), s), HitVolume::sphere);
+    EXPECT_EQ(HitVolume::sphere_radius.get(ctx(), s), 4.5f);
+    const u32 end = 0x00400300;
+    st_f(ctx(), end, 1.0f);
+    st_f(ctx(), end + 4, 2.0f);
+    st_f(ctx(), end + 8, 3.0f);
+    st_f(ctx(), end + 12, 1.0f);
+    call_ptr(ctx(), 0x0031EAB0, 0u, s, end, 2.5f);
+    EXPECT_EQ(HitVolume::type.get(ctx(), s), HitVolume::capsule);
+    EXPECT_EQ(HitVolume::capsule_radius.get(ctx(), s), 2.5f);
+    const u32 block = 0x00400400;
+    for (u32 k = 0; k < 400; k += 4) st<u32>(ctx(), block + k, 0);
+    st<u8>(ctx(), block + 124, 1);
+    st<u8>(ctx(), block + 373, 1);
+    EXPECT_EQ(call_ptr(ctx(), 0x0031E710, 0u, block), 2u);
+    for (u32 i = 0; i < 20; ++i) HitVolume::active.set(ctx(), s + 768 * i, 1);
+    EXPECT_DEATH(call_ptr(ctx(), 0x0031CDA0, 0u, k_combat_a), "Japanese fallback slot's address is not known");
+}
+
+}  // namespace
+}  // namespace modes_a_test
