@@ -36,7 +36,7 @@ using namespace guest;
 
 constexpr u32 D = 0x00400000, F = 0x00410000, O = 0x00420000, TF = 0x00430000, TO = 0x00430100;
 constexpr u32 T = 0x00431000, RESULT = 0x00431100;
-constexpr u32 ENTRY_CLEAR = 0x00315880, CELL_GET = 0x00200020, CELL_SET = 0x00200030, QUEUE_RESET = 0x003B76C0;
+constexpr u32 ENTRY_CLEAR = 0x00315880, CELL_GET = 0x00030020, CELL_SET = 0x00030030, QUEUE_RESET = 0x003B76C0;
 constexpr u32 GAUGE = 34736, SLOTS = 14288;
 constexpr u32 NEVER = 0xFFFFFFFFu;  // a draw of exactly 1.0: every chance fails
 
@@ -72,6 +72,22 @@ struct Entry {
 
 class ComputerDecisionTest : public ::testing::Test {
 protected:
+    // The Japanese release, with the Japanese services' fakes where its program has them; the
+    // pattern of the calls into nothing a run through the others would end in.
+    std::string japanese(std::initializer_list<std::pair<u32, GuestFunction>> fakes) {
+        g_release_index = 1;
+        std::vector<u32> called;
+        for (const auto& [a, fn] : fakes) {
+            if (testing_support::program_has(1, a)) h.add(a, fn, "japanese service");
+            called.push_back(a);
+        }
+        std::string gap;
+        for (u32 a : called) {
+            const std::string one = testing_support::calls_into_nothing(1, {a});
+            if (!one.empty()) gap += (gap.empty() ? "" : "|") + one;
+        }
+        return gap;
+    }
     void SetUp() override {
         g_release_index = 0;
         g_draws.clear();
@@ -80,7 +96,6 @@ protected:
                    {CELL_GET, 4, cell_get, "cell get"},
                    {CELL_SET, 4, cell_set, "cell set"},
                    {0x00194460, 4, generator, "random"},
-                   {0x001953A0, 4, generator, "random jp"},
                    {QUEUE_RESET, 0x60, func_003B76C0, "queue reset"},
                    {0x002EAF00, 4, opponent, "opponent"},
                    {0x002E9E20, 4, script_word, "script word"},
@@ -361,9 +376,13 @@ TEST_F(ComputerDecisionTest, TheJapaneseGeneratorsAndCountdown) {
     // The entries of the Japanese queue have their own table; a local entry is made with it.
     for (u32 i = 0; i < 10; ++i) st<u32>(ctx(), D + 176 + 12 * i, 0x004E4BD8);
     st<u32>(ctx(), 0x004DE1A8 + 8, 0);  // the European table must not be used
-    g_release_index = 1;
+    const std::string gap = japanese({{0x001953A0, generator}});
     current(0, 0, 0, 0, 1.0f, 0, 0);
     draws({2});
+    if (!gap.empty()) {  // the generator draws first
+        EXPECT_DEATH(call(ctx(), func_003B39A0, 0, D), gap);
+        return;
+    }
     call(ctx(), func_003B39A0, 0, D);
     auto q = queue();
     ASSERT_EQ(q.size(), 3u);
@@ -588,17 +607,12 @@ class JapaneseDecisionTest : public UpdateTest {
 protected:
     void SetUp() override {
         UpdateTest::SetUp();
-        h.add(0x002EF6F0, opponent, "opponent jp");
-        h.add(0x002EE610, script_word, "script word jp");
-        h.add(0x003238B0, gauge_state, "gauge state jp");
-        h.add(0x003236A0, gauge_level, "gauge level jp");
-        h.add(0x00323AE0, life_fraction, "life fraction jp");
-        h.add(0x002F0350, state_zero, "state zero jp");
-        h.add(0x002B0290, length, "vector length jp");
-        h.add(0x00200040, queue_reset, "queue reset jp");
-        st<u32>(ctx(), 0x004E8AD0 + 8, 0x00200040);
+        gap = japanese({{0x001953A0, generator}, {0x002EF6F0, opponent}, {0x002EE610, script_word}, {0x003238B0, gauge_state},
+                        {0x003236A0, gauge_level}, {0x00323AE0, life_fraction}, {0x002F0350, state_zero},
+                        {0x002B0290, length}});
+        h.add(0x00030040, queue_reset, "queue reset jp");
+        st<u32>(ctx(), 0x004E8AD0 + 8, 0x00030040);
         st<u32>(ctx(), D + 292, 0x004E8AD0);
-        g_release_index = 1;
         for (u32 i = 0; i < 10; ++i) st<u32>(ctx(), D + 176 + 12 * i, 0x004E4BD8);
         st<u32>(ctx(), D + 316, FloatCell::vt);  // the second phase
         st_f(ctx(), D + 312, 0.0f);
@@ -607,10 +621,13 @@ protected:
         st_f(ctx(), F + GAUGE, 100.0f);
         st<u32>(ctx(), F + 34704, 1);
     }
+    // The calls into nothing of the Japanese services the runs below reach ("" for none).
+    std::string gap;
 };
 
 // The blend from the own life and the second phase's walk come before the observation; the
-// update then stops in the observation at its state test.
+// update then stops in the observation at its state test (or earlier, at a Japanese service the
+// Japanese program lacks).
 TEST_F(JapaneseDecisionTest, TheBlendFollowsTheOwnLifeAndTheSecondPhaseWalksThenTheObservationStops) {
     current(0.0f, 0, 0, 0, 0, 0, 0, D + 0);
     current(1.0f, 0, 0, 0, 0, 0, 0, D + 40);
@@ -627,12 +644,16 @@ TEST_F(JapaneseDecisionTest, TheBlendFollowsTheOwnLifeAndTheSecondPhaseWalksThen
         // One draw more than the European update: the walk, 0.01 u + 0.015 dt.
         snprintf(want, sizeof want, "call to func_002EB8C0, which is not built for the Japanese release(.|\n)*decider blend %.3f phase2 0.020 draws 1",
                  blend);
-        EXPECT_DEATH(update(), want) << life;
+        EXPECT_DEATH(update(), gap.empty() ? std::string(want) : gap) << life;
     }
     g_report_decider = 0;
 }
 
 TEST_F(JapaneseDecisionTest, RuleZeroTheOpponentFlagAndTheRuleOrder) {
+    if (!gap.empty()) {
+        EXPECT_DEATH(call(ctx(), func_003B4CC0, 0, D, T), gap);
+        return;
+    }
     current(0, 0.5f, 0.5f, 0, 0, 0.5f, 0.6f);
     reactivity(1.0f);
     // Rule 0: an empty current entry while the own state code is 0 queues (5, 30) without a draw
@@ -678,6 +699,10 @@ TEST_F(JapaneseDecisionTest, RuleZeroTheOpponentFlagAndTheRuleOrder) {
 }
 
 TEST_F(JapaneseDecisionTest, TheSecondPhaseGatesTheLongAction) {
+    if (!gap.empty()) {
+        EXPECT_DEATH(call(ctx(), func_003B3EB0, 0, D), gap);
+        return;
+    }
     current(0, 0.8f, 0.5f, 0.5f, 0.5f, 0, 0);
     reactivity(0.0f);
     in_reach(false);
