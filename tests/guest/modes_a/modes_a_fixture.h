@@ -108,6 +108,7 @@ protected:
     // The services' fakes stand at the selected release's address of each, where that release's
     // program has the function (a call elsewhere shows as the call into nothing it is); the
     // Japanese addresses are those the descriptions give (0: none).
+    std::string gap;  // the calls into nothing of the last install's left-out records
     void install(int release, std::vector<GuestFunctionRecord> extra = {}) {
         current() = this;
         g_release_index = release;
@@ -133,8 +134,16 @@ protected:
             if (at != 0 && testing_support::program_has(release, at)) records.push_back({at, 4, s.fn, s.name});
         }
         for (u32 a : {k_pool_owner, k_fighter_of, k_create, k_hit_given, k_hit_taken}) records.push_back({a, 4, fake, "fake"});
-        for (const GuestFunctionRecord& r : extra) records.push_back(r);
-        h.install(records);
+        // A test's own record at an address takes the place of the table's there; one the
+        // release's program lacks is left out, and `gap` names the calls into nothing it leaves.
+        std::vector<GuestFunctionRecord> kept;
+        for (const GuestFunctionRecord& r : records) {
+            bool replaced = false;
+            for (const GuestFunctionRecord& x : extra) replaced |= x.address == r.address;
+            if (!replaced) kept.push_back(r);
+        }
+        for (const GuestFunctionRecord& r : extra) kept.push_back(r);
+        gap = h.install_where_present(kept);
         plant_class_tables();
     }
 

@@ -258,10 +258,12 @@ TEST_F(JapaneseHitSequenceTest, TheFieldsLie256BytesFurtherOn) {
     ASSERT_EQ(of(k_jp_identity).size(), 1u);
     EXPECT_EQ(of(k_jp_identity)[0].a[0], k_mode + 640);
     // The release steps end at the transition mode's Japanese twins, which have no record yet.
-    if (!testing_support::program_has(1, 0x0033EFA0))
+    if (!testing_support::program_has(1, 0x0033EFA0)) {
         EXPECT_DEATH(call_ptr(ctx(), 0x00352950, 0u, k_mode), "call to 0033EFA0, which is not a known function");
-    if (!testing_support::program_has(1, 0x0033F020))
+    }
+    if (!testing_support::program_has(1, 0x0033F020)) {
         EXPECT_DEATH(call_ptr(ctx(), 0x003529E0, 0u, k_mode), "call to 0033F020, which is not a known function");
+    }
 }
 
 class EmitterTest : public ModesETest {
