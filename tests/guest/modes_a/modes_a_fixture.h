@@ -139,7 +139,7 @@ protected:
         std::vector<GuestFunctionRecord> kept;
         for (const GuestFunctionRecord& r : records) {
             bool replaced = false;
-            for (const GuestFunctionRecord& x : extra) replaced |= x.address == r.address;
+            for (const GuestFunctionRecord& x : extra) replaced |= x.address == r.address;  // no poll: host set-up
             if (!replaced) kept.push_back(r);
         }
         for (const GuestFunctionRecord& r : extra) kept.push_back(r);
