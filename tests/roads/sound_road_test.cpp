@@ -73,7 +73,7 @@ void play_music(GuestContext* ctx) {
     const std::vector<s16> want = music_samples();
     size_t same = 0;
     while (same < got.size() && same < want.size() && got[same] == want[same]) ++same;
-    ev("the ADX player holds %s samples, the first %s of them as decoded", got.size() >= 4096 ? "4096 or more" : "too few",
+    ev("the ADX player holds %s samples, %s as decoded", got.size() >= 4096 ? "4096 or more" : "too few",
        same == got.size() ? "all" : "not all");
 }
 
@@ -114,7 +114,7 @@ protected:
 TEST_F(SoundRoad, MusicFromTheArchiveIsDecodedInGuestCodeAndReachesTheHostAdxPlayer) {
     EXPECT_EXIT(run(play_music, Flow::idle), ::testing::ExitedWithCode(0),
                 in_order({"event: system up after [0-9]+ frames", "event: stream task state 2, channel 0",
-                          "event: the ADX player holds 4096 or more samples, the first all of them as decoded",
+                          "event: the ADX player holds 4096 or more samples, all as decoded",
                           "road end"}));
 }
 
