@@ -319,36 +319,35 @@ protected:
     std::string gap;  // the calls into nothing of the Japanese services the program lacks
 };
 
+// Runs whole in the Japanese program: none of its callees is among the fixture's missing ones.
 TEST_F(RecordsBoardTest, TheConstructorTheSetterAndTheView) {
-    KV_RUN_OR_STOP(gap, {
-        std::memset(g_ram + TASK, 0x55, 100);
-        EXPECT_EQ(call(ctx(), func_00363FC0, 0, TASK), TASK);
-        for (u32 at : {60u, 64u, 68u, 88u}) EXPECT_EQ(ld<u32>(ctx(), TASK + at), 0u) << at;
-        EXPECT_EQ(ld<u8>(ctx(), TASK + 72), 0u);
-        EXPECT_EQ(ld<u32>(ctx(), TASK + 56), 0x004E6AB0u);
-        call(ctx(), func_00364700, 0, TASK + 60, 4u, 2u, 9u);
-        EXPECT_EQ(ld<s32>(ctx(), TASK + 76), 4);
-        EXPECT_EQ(ld<s32>(ctx(), TASK + 80), 2);
-        EXPECT_EQ(ld<s32>(ctx(), TASK + 84), 9);
-        call(ctx(), func_003645C0, 0, TASK + 60);
-        u32 v = ld<u32>(ctx(), TASK + 68);
-        ASSERT_EQ(v, HEAP);
-        EXPECT_EQ(ld<u32>(ctx(), v + 176), 0x004E6A70u);
-        EXPECT_EQ(ld<u32>(ctx(), v + 932), HEAP + 0x1000);
-        EXPECT_EQ(ld<u32>(ctx(), v + 928), 1u);
-        EXPECT_EQ(ld<u8>(ctx(), v + 228), 1u);
-        EXPECT_EQ(ld<u8>(ctx(), TASK + 72), 1u);
-        EXPECT_EQ(g_calls, (std::vector<std::string>{"alloc 944", "viewport 512x448", "fov " + std::to_string(0.34906587f),
-                                                     "alloc 32"}));
-        // A board with a view keeps it; a view the heap cannot give is left at 0 with nothing stored.
-        g_calls.clear();
-        call(ctx(), func_003645C0, 0, TASK + 60);
-        EXPECT_TRUE(g_calls.empty());
-        st<u32>(ctx(), TASK + 68, 0);
-        g_fail = 944;
-        call(ctx(), func_003645C0, 0, TASK + 60);
-        EXPECT_EQ(ld<u32>(ctx(), TASK + 68), 0u);
-    });
+    std::memset(g_ram + TASK, 0x55, 100);
+    EXPECT_EQ(call(ctx(), func_00363FC0, 0, TASK), TASK);
+    for (u32 at : {60u, 64u, 68u, 88u}) EXPECT_EQ(ld<u32>(ctx(), TASK + at), 0u) << at;
+    EXPECT_EQ(ld<u8>(ctx(), TASK + 72), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), TASK + 56), 0x004E6AB0u);
+    call(ctx(), func_00364700, 0, TASK + 60, 4u, 2u, 9u);
+    EXPECT_EQ(ld<s32>(ctx(), TASK + 76), 4);
+    EXPECT_EQ(ld<s32>(ctx(), TASK + 80), 2);
+    EXPECT_EQ(ld<s32>(ctx(), TASK + 84), 9);
+    call(ctx(), func_003645C0, 0, TASK + 60);
+    u32 v = ld<u32>(ctx(), TASK + 68);
+    ASSERT_EQ(v, HEAP);
+    EXPECT_EQ(ld<u32>(ctx(), v + 176), 0x004E6A70u);
+    EXPECT_EQ(ld<u32>(ctx(), v + 932), HEAP + 0x1000);
+    EXPECT_EQ(ld<u32>(ctx(), v + 928), 1u);
+    EXPECT_EQ(ld<u8>(ctx(), v + 228), 1u);
+    EXPECT_EQ(ld<u8>(ctx(), TASK + 72), 1u);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"alloc 944", "viewport 512x448", "fov " + std::to_string(0.34906587f),
+                                                 "alloc 32"}));
+    // A board with a view keeps it; a view the heap cannot give is left at 0 with nothing stored.
+    g_calls.clear();
+    call(ctx(), func_003645C0, 0, TASK + 60);
+    EXPECT_TRUE(g_calls.empty());
+    st<u32>(ctx(), TASK + 68, 0);
+    g_fail = 944;
+    call(ctx(), func_003645C0, 0, TASK + 60);
+    EXPECT_EQ(ld<u32>(ctx(), TASK + 68), 0u);
 }
 
 TEST_F(RecordsBoardTest, TheRowsOfTimesAndCounts) {
@@ -617,30 +616,29 @@ TEST_F(RecordsShowTest, StartCutsTheShowShortOnlyOnceTheBoardIsReady) {
     });
 }
 
+// Runs whole in the Japanese program: none of its callees is among the fixture's missing ones.
 TEST_F(RecordsShowTest, TheDestructorReleasesTheSpriteControlObject) {
-    KV_RUN_OR_STOP(gap, {
-        build();
-        u32 o = 0x00420000;
-        std::memset(g_ram + o, 0, 768);
-        st<u32>(ctx(), o + 444, o + 720);
-        st<u32>(ctx(), o + 88, 0x00420500);
-        st<u32>(ctx(), TASK + 104, o);
-        st<u32>(ctx(), TASK + 88, COMPANION);
-        st<u32>(ctx(), COMPANION + 56, VT);
-        st<u32>(ctx(), VT + 44, F_DELETE);
-        EXPECT_EQ(call(ctx(), func_00367910, 0, TASK + 4, 1u), TASK);
-        const std::vector<std::string> want = {"delete 400100 1",  "element destructor 0", "root release",
-                                               "fade release",     "element destructor FFFFFFFF",
-                                               "free 420000",      "owners 0 1787D0",
-                                               "owners 0 1787D0",  "task 400000 0",
-                                               "free 400000"};
-        EXPECT_EQ(g_calls, want);
-        EXPECT_EQ(ld<u32>(ctx(), o + 440), 0x004D1870u);
-        EXPECT_EQ(ld<u32>(ctx(), o + 720 + 16), 0x004CF390u);  // the root's own table, last
-        EXPECT_EQ(ld<u32>(ctx(), o + 720 + 20), 0u);
-        EXPECT_EQ(ld<u32>(ctx(), o + 404), 0x004D12E0u);
-        EXPECT_EQ(ld<u32>(ctx(), TASK + 104), 0u);
-    });
+    build();
+    u32 o = 0x00420000;
+    std::memset(g_ram + o, 0, 768);
+    st<u32>(ctx(), o + 444, o + 720);
+    st<u32>(ctx(), o + 88, 0x00420500);
+    st<u32>(ctx(), TASK + 104, o);
+    st<u32>(ctx(), TASK + 88, COMPANION);
+    st<u32>(ctx(), COMPANION + 56, VT);
+    st<u32>(ctx(), VT + 44, F_DELETE);
+    EXPECT_EQ(call(ctx(), func_00367910, 0, TASK + 4, 1u), TASK);
+    const std::vector<std::string> want = {"delete 400100 1",  "element destructor 0", "root release",
+                                           "fade release",     "element destructor FFFFFFFF",
+                                           "free 420000",      "owners 0 1787D0",
+                                           "owners 0 1787D0",  "task 400000 0",
+                                           "free 400000"};
+    EXPECT_EQ(g_calls, want);
+    EXPECT_EQ(ld<u32>(ctx(), o + 440), 0x004D1870u);
+    EXPECT_EQ(ld<u32>(ctx(), o + 720 + 16), 0x004CF390u);  // the root's own table, last
+    EXPECT_EQ(ld<u32>(ctx(), o + 720 + 20), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), o + 404), 0x004D12E0u);
+    EXPECT_EQ(ld<u32>(ctx(), TASK + 104), 0u);
 }
 
 
