@@ -5,9 +5,9 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0028F940);
-GUEST_DECLARE_EU(func_0028F990);
-GUEST_DECLARE_EU(func_0028F9F8);
+GUEST_DECLARE2(func_0028F940, 0x0028F940, 0x00292890);
+GUEST_DECLARE2(func_0028F990, 0x0028F990, 0x002928E0);
+GUEST_DECLARE2(func_0028F9F8, 0x0028F9F8, 0x00292948);
 
 // Waits, polling the kernel, until the IPU_CTRL bits in `mask` read 0.
 static void ipu_dma_wait(GuestContext* ctx, u32 mask, const char* what) {
@@ -17,7 +17,7 @@ static void ipu_dma_wait(GuestContext* ctx, u32 mask, const char* what) {
     }
 }
 
-GUEST_FUNCTION_EU(0x00290000, 256, func_00290000) {
+GUEST_FUNCTION2(0x00290000, 256, 0x00292F50, 256, func_00290000) {
     using namespace IpuInputRing;
     u32 ring = arg<0>(ctx);
     call(ctx, func_0010F6A0, self, semaphore.get(ctx, ring));
@@ -47,7 +47,7 @@ GUEST_ENTRY_EU(0x00290034, func_00290000);
 GUEST_ENTRY_EU(0x00290048, func_00290000);
 GUEST_ENTRY_EU(0x00290050, func_00290000);
 
-GUEST_FUNCTION_EU(0x00290100, 788, func_00290100) {
+GUEST_FUNCTION2(0x00290100, 788, 0x00293050, 788, func_00290100) {
     using namespace IpuInputRing;
     u32 ring = arg<0>(ctx);
     call(ctx, func_0010F6A0, self, semaphore.get(ctx, ring));

@@ -14,7 +14,7 @@ static MaskConversionSize mask_conversion_size(GuestContext* ctx, u32 desc) {
 }
 
 // In place: alpha = (byte 2 of the mask pixel >> 1) + 1.
-GUEST_FUNCTION_EU(0x0026BC70, 172, func_0026BC70) {
+GUEST_FUNCTION2(0x0026BC70, 172, 0x0026EBC0, 172, func_0026BC70) {
     u32 desc = arg<0>(ctx), picture = ld<u32>(ctx, desc);
     MaskConversionSize s = mask_conversion_size(ctx, desc);
     if (s.columns <= 0) return;
@@ -30,7 +30,7 @@ GUEST_FUNCTION_EU(0x0026BC70, 172, func_0026BC70) {
 }
 
 // Alpha bytes of a linear RGBA picture from the mask's luminance through a byte table.
-GUEST_FUNCTION_EU(0x0026BD20, 268, func_0026BD20) {
+GUEST_FUNCTION2(0x0026BD20, 268, 0x0026EC70, 268, func_0026BD20) {
     u32 desc = arg<0>(ctx), dst = arg<1>(ctx), table = arg<2>(ctx), picture = ld<u32>(ctx, desc);
     MaskConversionSize s = mask_conversion_size(ctx, desc);
     u32 pitch = ld<u32>(ctx, dst + 12);
@@ -50,7 +50,7 @@ GUEST_FUNCTION_EU(0x0026BD20, 268, func_0026BD20) {
 }
 
 // Alpha bytes of the colour half stored as macroblocks.
-GUEST_FUNCTION_EU(0x0026BE30, 216, func_0026BE30) {
+GUEST_FUNCTION2(0x0026BE30, 216, 0x0026ED80, 216, func_0026BE30) {
     u32 desc = arg<0>(ctx), dst = arg<1>(ctx), table = arg<2>(ctx), picture = ld<u32>(ctx, desc);
     MaskConversionSize s = mask_conversion_size(ctx, desc);
     if (s.columns <= 0) return;
@@ -69,7 +69,7 @@ GUEST_FUNCTION_EU(0x0026BE30, 216, func_0026BE30) {
 }
 
 // Whole 32-bit pixels of a linear picture chosen by byte 0 of the mask through a word table.
-GUEST_FUNCTION_EU(0x00269F38, 5492, func_00269F38) {
+GUEST_FUNCTION2(0x00269F38, 5492, 0x0026CE88, 5492, func_00269F38) {
     u32 source = arg<0>(ctx), dst = arg<1>(ctx), table = arg<2>(ctx);
     s32 columns = ld<s32>(ctx, dst + 16) / 16, rows = ld<s32>(ctx, dst + 20) / 16;
     if (columns <= 0) return;
