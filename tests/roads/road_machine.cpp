@@ -82,15 +82,14 @@ GuestTableSet g_tables;
 std::vector<GuestFunctionRecord> g_records;
 }  // namespace
 
-[[noreturn]] void run(GuestFunction driver, const std::vector<road_start::DataWord>& words, const std::string& folder,
-                      u32 gpu_path) {
+u32 prepare(const std::vector<GuestFunctionRecord>& records, const std::vector<uint8_t>& executable,
+            const std::vector<uint8_t>& image, const std::string& folder, u32 gpu_path) {
     const std::string elf = folder + "SLES_908.17", iso = folder + "game.iso";
-    const std::vector<uint8_t> executable = road_start::executable(words);
-    if (!fixtures::write_file(elf, executable) || !fixtures::write_file(iso, road_start::image())) abort();
+    if (!fixtures::write_file(elf, executable) || !fixtures::write_file(iso, image)) abort();
 
     const GuestTableSet& program = g_kvoran_guest_tables;
     g_records.assign(program.table[0], program.table[0] + program.count[0]);
-    g_records.push_back({DRIVER, 4, driver, "road driver"});
+    g_records.insert(g_records.end(), records.begin(), records.end());
     std::sort(g_records.begin(), g_records.end(),
               [](const GuestFunctionRecord& a, const GuestFunctionRecord& b) { return a.address < b.address; });
     g_tables = program;
@@ -110,6 +109,12 @@ std::vector<GuestFunctionRecord> g_records;
     g_gpu_path = gpu_path;
     sif_start();
     start_vblank_thread();
+    return entry;
+}
+
+[[noreturn]] void run(GuestFunction driver, const std::vector<road_start::DataWord>& words, const std::string& folder,
+                      u32 gpu_path) {
+    prepare({{DRIVER, 4, driver, "road driver"}}, road_start::executable(words), road_start::image(), folder, gpu_path);
     start_main_thread(DRIVER);
 }
 

@@ -38,6 +38,11 @@ std::string stop_at_zero(const char* function);
 // frame records, as the port executable does; without it the software rasterizer draws.
 [[noreturn]] void run(GuestFunction driver, const std::vector<road_start::DataWord>& words, const std::string& folder,
                       u32 gpu_path);
+// The machine up to its first EE thread: the program's table with `records` added (addresses
+// outside the program's code), the units, the image and the executable, written into `folder`;
+// the SIF link and the vertical-blank clock started. Returns the executable's entry.
+u32 prepare(const std::vector<GuestFunctionRecord>& records, const std::vector<uint8_t>& executable,
+            const std::vector<uint8_t>& image, const std::string& folder, u32 gpu_path);
 
 // The roads run in a child process each, next to the GS, vertical-blank and IOP threads.
 class RoadTest : public ::testing::Test {
