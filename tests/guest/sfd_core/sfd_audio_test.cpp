@@ -451,7 +451,8 @@ TEST_F(SfdAudioTest, TimeQueryNeverGoesBackWhilePlaying) {
 // frame holds through the pointers kept in saved registers: the peek's region at $sp + 0 through
 // $s1 and $s2, the time's result pair at $sp + 48 through $s2 and $s3; neither calls anything.
 TEST_F(SfdAudioTest, FinalPartsStoreWhatTheFrameHolds) {
-    const u32 sp = (u32)reg(ctx(), SP), out = mem(16);
+    const u32 sp = (u32)reg(ctx(), SP) - 64, out = mem(16);
+    set_reg(ctx(), SP, sp);
     st<u32>(ctx(), sp + 0, 0x00654320);
     st<s32>(ctx(), sp + 4, 96);
     set_reg(ctx(), S1, out);
