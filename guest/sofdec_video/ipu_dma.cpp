@@ -5,9 +5,9 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0028F940);
-GUEST_DECLARE_EU(func_0028F990);
-GUEST_DECLARE_EU(func_0028F9F8);
+GUEST_DECLARE2(func_0028F940, 0x0028F940, 0x00292890);
+GUEST_DECLARE2(func_0028F990, 0x0028F990, 0x002928E0);
+GUEST_DECLARE2(func_0028F9F8, 0x0028F9F8, 0x00292948);
 
 // Waits, polling the kernel, until the IPU_CTRL bits in `mask` read 0.
 static void ipu_dma_wait(GuestContext* ctx, u32 mask, const char* what) {
@@ -20,7 +20,7 @@ static void ipu_dma_wait(GuestContext* ctx, u32 mask, const char* what) {
 // The program's points at +0x14 to +0x50 inside the suspend are not listed: they are known only
 // as instruction offsets, with no step of the sequence named for any of them, so no body could go
 // on from there; nothing enters them.
-GUEST_FUNCTION_EU(0x00290000, 256, func_00290000) {
+GUEST_FUNCTION2(0x00290000, 256, 0x00292F50, 256, func_00290000) {
     using namespace IpuInputRing;
     u32 ring = arg<0>(ctx);
     call(ctx, func_0010F6A0, self, semaphore.get(ctx, ring));
@@ -68,7 +68,7 @@ static void ipu_dma_restart_rest(GuestContext* ctx, u32 ring, s32 r, s32 q, u32 
 // The entry at +0x10C is the store of the read index and the queued count: from there the restart
 // goes on with what it keeps across its calls, $s0 the ring, $s1 the read index, $s2 the queued
 // count, $s3 to $s6 the toIPU MADR, QWC, TADR and CHCR to restart with.
-GUEST_FUNCTION_EU(0x00290100, 788, func_00290100) {
+GUEST_FUNCTION2(0x00290100, 788, 0x00293050, 788, func_00290100) {
     using namespace IpuInputRing;
     if (entry == self + 0x10C) {
         return ipu_dma_restart_rest(ctx, (u32)reg(ctx, S0), (s32)reg(ctx, S1), (s32)reg(ctx, S2), (u32)reg(ctx, S3),

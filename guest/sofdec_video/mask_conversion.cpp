@@ -14,7 +14,7 @@ static MaskConversionSize mask_conversion_size(GuestContext* ctx, u32 desc) {
 }
 
 // In place: alpha = (byte 2 of the mask pixel >> 1) + 1.
-GUEST_FUNCTION_EU(0x0026BC70, 172, func_0026BC70) {
+GUEST_FUNCTION2(0x0026BC70, 172, 0x0026EBC0, 172, func_0026BC70) {
     u32 desc = arg<0>(ctx), picture = ld<u32>(ctx, desc);
     MaskConversionSize s = mask_conversion_size(ctx, desc);
     if (s.columns <= 0) return;
@@ -30,7 +30,7 @@ GUEST_FUNCTION_EU(0x0026BC70, 172, func_0026BC70) {
 }
 
 // Alpha bytes of a linear RGBA picture from the mask's luminance through a byte table.
-GUEST_FUNCTION_EU(0x0026BD20, 268, func_0026BD20) {
+GUEST_FUNCTION2(0x0026BD20, 268, 0x0026EC70, 268, func_0026BD20) {
     u32 desc = arg<0>(ctx), dst = arg<1>(ctx), table = arg<2>(ctx), picture = ld<u32>(ctx, desc);
     MaskConversionSize s = mask_conversion_size(ctx, desc);
     u32 pitch = ld<u32>(ctx, dst + 12);
@@ -50,7 +50,7 @@ GUEST_FUNCTION_EU(0x0026BD20, 268, func_0026BD20) {
 }
 
 // Alpha bytes of the colour half stored as macroblocks.
-GUEST_FUNCTION_EU(0x0026BE30, 216, func_0026BE30) {
+GUEST_FUNCTION2(0x0026BE30, 216, 0x0026ED80, 216, func_0026BE30) {
     u32 desc = arg<0>(ctx), dst = arg<1>(ctx), table = arg<2>(ctx), picture = ld<u32>(ctx, desc);
     MaskConversionSize s = mask_conversion_size(ctx, desc);
     if (s.columns <= 0) return;
@@ -94,7 +94,7 @@ void mask_conversion_words(GuestContext* ctx, u32 s, u32 d, u32 table, u32 dst, 
 // the loop's values where the function keeps them: $s0 the source as it stands, $s1 the
 // destination pixels, $s2 the table, $s3 the destination record, $s4 the column, $s5 the
 // macroblock, $s6 the columns and $s7 the macroblocks of a column.
-GUEST_FUNCTION_EU(0x00269F38, 5492, func_00269F38) {
+GUEST_FUNCTION2(0x00269F38, 5492, 0x0026CE88, 5492, func_00269F38) {
     if (entry == self + 0x6c8) {
         return mask_conversion_words(ctx, (u32)reg(ctx, S0), (u32)reg(ctx, S1), (u32)reg(ctx, S2), (u32)reg(ctx, S3),
                                      (s32)reg(ctx, S4), (s32)reg(ctx, S5), true, (s32)reg(ctx, S6), (s32)reg(ctx, S7));
