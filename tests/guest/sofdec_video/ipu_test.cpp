@@ -270,6 +270,28 @@ TEST_F(IpuTest, RestartRewindsByTheBytesInTheIpusInputFifo) {
     for (const Block& b : g_blocks) EXPECT_NE(b.channel, 3u);  // fromIPU had no transfer to resume
 }
 
+// The restart's entry at the store of the read index and queued count goes on with the ring,
+// both counts and the toIPU registers kept in $s0 to $s6: it stores them, puts the bit position
+// back and restarts nothing when no sector is queued.
+TEST_F(IpuTest, RestartEntryGoesOnFromTheCountsStore) {
+    make_ring();
+    st<u32>(ctx(), IPU_BP, 0x00000A15);
+    call(ctx(), func_00290000, 0, RING);
+    g_blocks.clear();
+    const Reg regs[7] = {S0, S1, S2, S3, S4, S5, S6};
+    const u32 kept[7] = {RING, 9, 0, BASE + 2048, 77, TAGS + 16, 0x10000105};
+    for (u32 i = 0; i < 7; ++i) set_reg(ctx(), regs[i], kept[i]);
+    EXPECT_EQ(call_ptr(ctx(), 0x0029020C, 0, 0u), 1u);
+    EXPECT_EQ(ring(12), 9);
+    EXPECT_EQ(ring(16), 0);
+    EXPECT_EQ(ring(68), 1);
+    EXPECT_EQ(ld<u32>(ctx(), IPU_CMD), 0x15u);
+    EXPECT_EQ(ld<u32>(ctx(), TO_IPU_MADR), BASE + 2048);
+    EXPECT_EQ(ld<u32>(ctx(), TO_IPU_QWC), 77u);
+    EXPECT_EQ(ld<u32>(ctx(), TO_IPU_TADR), TAGS + 16);
+    EXPECT_TRUE(g_blocks.empty());
+}
+
 TEST_F(IpuTest, RestartResumesASuspendedFromIpuTransfer) {
     make_ring();
     st<u32>(ctx(), FROM_IPU_MADR, 0x00700000);

@@ -197,6 +197,16 @@ TEST_F(PicturesTest, MaskHalvesBecomeAlphaOrWholePixels) {
     EXPECT_EQ(ld<u32>(ctx(), out), 0xAB000000u);
     EXPECT_EQ(ld<u32>(ctx(), out + (5 * 32 + 3) * 4), 0xAB000000u | (5 * 16 + 3));
     EXPECT_EQ(ld<u32>(ctx(), out + (5 * 32 + 16 + 3) * 4), 0xAB000000u | ((5 * 16 + 3) ^ 0xFF));
+    // The head of the macroblock loop, entered through the table inside column 1 with the loop's
+    // values in $s0 to $s7 (source past the column's colour half): only column 1 is converted.
+    put(out, std::vector<u8>(32 * 16 * 4, 0));
+    const Reg regs[8] = {S0, S1, S2, S3, S4, S5, S6, S7};
+    const u32 kept[8] = {pic + 3072, out, words, dst, 1, 0, 2, 1};
+    for (u32 i = 0; i < 8; ++i) set_reg(ctx(), regs[i], kept[i]);
+    call_ptr(ctx(), 0x0026A600, 0, 0u, 0u, 0u);
+    EXPECT_EQ(ld<u32>(ctx(), out + (5 * 32 + 3) * 4), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), out + (5 * 32 + 16 + 3) * 4), 0xAB000000u | ((5 * 16 + 3) ^ 0xFF));
+    EXPECT_EQ(ld<u32>(ctx(), out + (15 * 32 + 31) * 4), 0xAB000000u | 0);
 }
 
 }  // namespace
