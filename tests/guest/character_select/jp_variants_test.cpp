@@ -123,6 +123,30 @@ TEST_F(JpVariants, RefreshStoresTheJapaneseDefaultsFirst) {
     }
 }
 
+// The ten-entry bag's constructor, opening and draw at their Japanese addresses: the opening and
+// a draw that finds the bag empty refill it over the Japanese item table, defaults first.
+TEST_F(JpVariants, TenBagOpensAndRefillsOverTheJapaneseTable) {
+    release(1);
+    records(t().ten, t().ten_flags(), t().ten_defaults, {0x02, 0x01, 0x02, 0x02, 0x02, 0x02, 0x02, 0x02, 0x02, 0x02}, 7);
+    u32 bag = mem(16);
+    st<u32>(ctx(), bag + 4, 0xDEADBEEF);
+    EXPECT_EQ(call_ptr(ctx(), 0x00175E40, 0x00100008, bag), bag);
+    EXPECT_EQ(ld<u32>(ctx(), bag + 4), 0u);
+    call_ptr(ctx(), 0x00175E00, 0x00100008, bag);
+    u32 ids = ld<u32>(ctx(), bag + 4);
+    ASSERT_NE(ids, 0u);
+    EXPECT_EQ(ld<s32>(ctx(), bag + 8), 1);
+    EXPECT_EQ(state(t().ten, 0), 2);
+    EXPECT_EQ(state(t().ten, 1), 3);
+    EXPECT_EQ(call_ptr(ctx(), 0x00175B90, 0x00100008, bag), 101u);
+    // Item 1 locked and item 4 freed since: the next draw refills and finds item 4 alone.
+    st<u8>(ctx(), t().ten_flags() + 1, 0x02);
+    st<u8>(ctx(), t().ten_flags() + 4, 0x01);
+    EXPECT_EQ(call_ptr(ctx(), 0x00175B90, 0x00100008, bag), 104u);
+    EXPECT_EQ(state(t().ten, 1), 2);
+    EXPECT_EQ(count_of(c().random), 0u);
+}
+
 TEST_F(JpVariants, PairResolutionAndSetUpUseTheReleasesTables) {
     for (int r = 0; r < 2; ++r) {
         SCOPED_TRACE(r);
