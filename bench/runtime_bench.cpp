@@ -1,11 +1,9 @@
-// Guest memory's fast path against a plain host array, and computed guest calls over a table
-// the size of the European release's.
+// Guest memory's fast path against a plain host array (computed calls: guest_call_bench.cpp).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <vector>
 
-#include "runtime/functions.h"
 #include "runtime/memory.h"
 
 namespace {
@@ -73,35 +71,5 @@ SCALAR void BM_GuestLoadStore(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * k_words);
 }
 BENCHMARK(BM_GuestLoadStore);
-
-u32 g_hits;
-void target(GuestContext*, u32) { ++g_hits; }
-
-void BM_ComputedCall(benchmark::State& state) {
-    // 16,224 records from 0x100000, sizes of a few hundred bytes, called in a scattered order.
-    constexpr u32 n = 16224;
-    static std::vector<GuestFunctionRecord> table;
-    table.clear();
-    u32 a = 0x00100000;
-    for (u32 i = 0; i < n; ++i) {
-        u32 size = 0x40 + (i * 37 % 400) * 4;
-        table.push_back({a, size, target, "f"});
-        a += size;
-    }
-    select_guest_table(table.data(), (s32)n);
-    std::vector<u32> order(4096);
-    u32 x = 12345;
-    for (u32& o : order) {
-        x = x * 1103515245 + 12345;
-        o = table[(x >> 8) % n].address;
-    }
-    size_t k = 0;
-    for (auto _ : state) {
-        guest_call(&g_ctx, order[k++ & 4095]);
-    }
-    benchmark::DoNotOptimize(g_hits);
-    select_guest_table(nullptr, 0);
-}
-BENCHMARK(BM_ComputedCall);
 
 }  // namespace
