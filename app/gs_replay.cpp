@@ -69,7 +69,10 @@ void gsrec_frame_ppm(const char* folder, u32 number) {
 }
 
 int gs_replay(const char* path, int warm_up) {
-    FILE* f = fopen(path, "rb");
+    // As the image and the executable: a FIFO or a device is refused, not waited on.
+    bool not_regular = false;
+    FILE* f = platform::open_regular_file(path, &not_regular);
+    if (not_regular) log_line("gsrec", "%s is not a regular file", path);
     char magic[16];
     if (!f || fread(magic, 1, 16, f) != 16 || memcmp(magic, GSREC_MAGIC, 16) != 0) {
         fprintf(stderr, "%s: not a GS recording\n", path);

@@ -75,6 +75,15 @@ static int parse_shot_list(const char* value, s32* list, int capacity, int* coun
     return 0;
 }
 
+// An option that takes a value: at the end of the command line it is taken for the ELF path, as
+// any other bare argument.
+static bool takes_value(const char* a) {
+    static const char* const options[] = {"--press", "--shot", "--iso", "--gen-vu", "--gs-replay"};
+    for (const char* o : options)
+        if (strcmp(a, o) == 0) return true;
+    return false;
+}
+
 // A replay count: decimal digits only, at most INT_MAX.
 static int parse_count(const char* text, int* out) {
     long long v = 0;
@@ -88,16 +97,26 @@ static int parse_count(const char* text, int* out) {
     return 0;
 }
 
+// Any failure falls back to the European name; the log says so and why, so that a damaged image
+// does not pass for one that named that executable.
 static void boot_name_from_disc() {
     snprintf(g_boot_name, sizeof g_boot_name, "%s", k_eu_boot_name);
     u32 lsn, size;
-    if (!cdvd_find_file("\\SYSTEM.CNF;1", &lsn, &size)) return;
+    if (!cdvd_find_file("\\SYSTEM.CNF;1", &lsn, &size)) {
+        log_line("main", "no SYSTEM.CNF on the disc: falling back to %s", k_eu_boot_name);
+        return;
+    }
     char sector[2048];
-    if (cdvd_read_sectors(lsn, 1, sector) != 0) return;
+    if (cdvd_read_sectors(lsn, 1, sector) != 0) {
+        log_line("main", "SYSTEM.CNF (sector %u) cannot be read from the image, which may be cut short: falling back to %s",
+                 lsn, k_eu_boot_name);
+        return;
+    }
     u32 n = size < 2047 ? size : 2047;
     sector[n] = 0;
     char name[32];
     if (boot_name_from_system_cnf(sector, name) == 0) memcpy(g_boot_name, name, sizeof name);
+    else log_line("main", "SYSTEM.CNF names no boot executable after cdrom0:\\: falling back to %s", k_eu_boot_name);
 }
 
 static void load_or_exit(const char* elf) {
@@ -121,6 +140,24 @@ void game_thread() {
 
 static void game_thread_body(void*) { game_thread(); }
 
+static const char k_usage[] =
+    "usage: %s [options] [executable.elf]\n"
+    "Runs the game from your own disc image.\n"
+    "\n"
+    "  --iso <image>                   the disc image (default: game.iso in a folder disc)\n"
+    "  <executable.elf>                an ELF to run in place of the disc's boot executable\n"
+    "  -q, -v, -vv                     no log lines, more, all of them\n"
+    "  --trace                         name each guest function as it first runs\n"
+    "  --press <script>                timed pad presses: vblank:BUTTON[:length], separated by commas\n"
+    "  --shot <n,n,...>                pictures of those vertical blanks in build/, then exit\n"
+    "  --gs-replay <recording> [count] replay a GS recording (30 times unless a count follows)\n"
+    "  --compile-vu                    compile the game's VU1 programs, then exit\n"
+    "  --gen-vu <folder>               write the VU1 programs' sources into the folder, then exit\n"
+    "  -h, --help                      this text\n"
+    "\n"
+    "Keys: F1 window size, F2 widescreen, F3 performance overlay, F4 vertical sync, F5 the training and\n"
+    "options overlay.\n";
+
 int program_main(int argc, char** argv) {
     connect_units();
     const char* iso = nullptr;
@@ -132,10 +169,14 @@ int program_main(int argc, char** argv) {
     s32 shots[64];
     int shot_count = 0, shots_given = 0;
 
+    const char* program = argc > 0 && argv[0] && argv[0][0] ? argv[0] : "kvoran";
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         bool has_value = i + 1 < argc;
-        if (strcmp(a, "-q") == 0) g_verbosity = 0;
+        if (strcmp(a, "-h") == 0 || strcmp(a, "--help") == 0) {
+            printf(k_usage, program);
+            return 0;
+        } else if (strcmp(a, "-q") == 0) g_verbosity = 0;
         else if (strcmp(a, "-v") == 0) g_verbosity = 2;
         else if (strcmp(a, "-vv") == 0) g_verbosity = 3;
         else if (strcmp(a, "--trace") == 0) g_trace = 1;
@@ -165,6 +206,10 @@ int program_main(int argc, char** argv) {
                 fprintf(stderr, "--gs-replay: \"%s\" is not a replay count\n", argv[i]);
                 return 1;
             }
+        } else if (a[0] == '-' && a[1] && !takes_value(a)) {
+            // An option this program does not know; a file whose name starts with '-' is ./-name.
+            fprintf(stderr, "unknown option %s (%s --help lists the options)\n", a, program);
+            return 1;
         } else elf = a;
     }
     if (shots_given > shot_count)

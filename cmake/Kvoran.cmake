@@ -136,22 +136,26 @@ function(kvoran_bench name)
     target_link_libraries(${name} PRIVATE benchmark::benchmark benchmark::benchmark_main Threads::Threads)
 endfunction()
 
-# kvoran_test_build(NAME exe PREFIX p WRITER tool EU file JP file SOURCES program sources...): a test
-# build of the port executable: the real runtime over a synthetic guest program, which accepts
-# the two executables that WRITER writes at build time as its European and Japanese releases.
-# The program reaches the kernel through the SDK's kernel call entries, compiled in so that
-# nothing else of the guest program comes along.
+# kvoran_test_build(NAME exe PREFIX p [WRITER tool EU file JP file] SOURCES program sources...): a
+# test build of the port executable: the real runtime over a synthetic guest program, which
+# accepts the two executables that WRITER writes at build time as its European and Japanese
+# releases; without WRITER it has the default digests ("unknown") and recognises the releases by
+# their layout. The program reaches the kernel through the SDK's kernel call entries, compiled
+# in so that nothing else of the guest program comes along.
 function(kvoran_test_build)
     cmake_parse_arguments(B "" "NAME;PREFIX;WRITER;EU;JP" "SOURCES" ${ARGN})
-    add_custom_command(OUTPUT ${B_EU} ${B_JP} COMMAND ${B_WRITER} ${B_EU} ${B_JP} DEPENDS ${B_WRITER}
-        COMMENT "Writing the synthetic executables of ${B_NAME}")
+    set(digests DIGEST_EU unknown DIGEST_JP unknown)
+    if(B_WRITER)
+        add_custom_command(OUTPUT ${B_EU} ${B_JP} COMMAND ${B_WRITER} ${B_EU} ${B_JP} DEPENDS ${B_WRITER}
+            COMMENT "Writing the synthetic executables of ${B_NAME}")
+        set(digests DIGEST_EU file:${B_EU} DIGEST_JP file:${B_JP} DEPENDS ${B_EU} ${B_JP})
+    endif()
     set(sources ${B_SOURCES} ${PROJECT_SOURCE_DIR}/guest/sdk_kernel/kernel_call_entries.cpp)
     add_library(kvoran_${B_PREFIX}_program STATIC ${sources})
     target_include_directories(kvoran_${B_PREFIX}_program PUBLIC ${PROJECT_SOURCE_DIR})
     target_compile_options(kvoran_${B_PREFIX}_program PRIVATE ${KVORAN_WARNINGS})
     target_link_libraries(kvoran_${B_PREFIX}_program PUBLIC kvoran_runtime)
-    kvoran_guest_table(kvoran_${B_PREFIX}_program PREFIX ${B_PREFIX} DIGEST_EU file:${B_EU} DIGEST_JP file:${B_JP}
-        DEPENDS ${B_EU} ${B_JP} SOURCES ${sources})
+    kvoran_guest_table(kvoran_${B_PREFIX}_program PREFIX ${B_PREFIX} ${digests} SOURCES ${sources})
     set(main ${CMAKE_CURRENT_BINARY_DIR}/${B_PREFIX}_main.cpp)
     file(CONFIGURE OUTPUT ${main} CONTENT [[
 // Generated: the entry of a test build of the port executable, over its synthetic program's tables.

@@ -16,6 +16,7 @@
 #include <unistd.h>
 #endif
 
+#include "platform/platform.h"
 #include "runtime/functions.h"
 #include "runtime/host.h"
 #include "runtime/log.h"
@@ -31,8 +32,10 @@ constexpr u32 COMPONENT_LIMIT = 63;     // characters of one name
 constexpr u32 DEPTH_LIMIT = 64;         // levels below the card's root
 constexpr u32 CHUNK = 4096;
 // A card holds 8 MiB: a write ending beyond this is not a save, and refusing it keeps a
-// guest offset from growing a host file without bound.
+// guest offset from growing a host file without bound. A host file already larger is no card
+// file either, and is not copied whole on every save.
 constexpr u64 FILE_LIMIT = 16u << 20;
+constexpr int LINK_HOPS = 40;  // links followed before a chain counts as a loop
 // Where a write is put together before it replaces the file; never shown to the guest.
 constexpr const char* PARTIAL_NAME = ".kvoran-partial";
 
@@ -90,6 +93,60 @@ bool is_dot_name(const char* name) { return !strcmp(name, ".") || !strcmp(name, 
 
 // The names of the host folder the guest never sees.
 bool hidden_name(const char* name) { return is_dot_name(name) || !strcmp(name, PARTIAL_NAME); }
+
+bool within(const fs::path& path, const fs::path& folder) {
+    auto p = path.begin();
+    for (const fs::path& part : folder) {
+        if (p == path.end() || *p != part) return false;
+        ++p;
+    }
+    return true;
+}
+
+// Whether the host entry is a link that, followed to its end, lies outside the card folder
+// (a dangling one by where its target would be made). Its folders are checked by the caller.
+bool leads_out(const fs::path& entry, const fs::path& card) {
+    fs::path at = entry;
+    for (int hops = 0; hops <= LINK_HOPS; ++hops) {
+        std::error_code ec;
+        fs::file_status st = fs::symlink_status(at, ec);
+        if (!fs::is_symlink(st)) {
+            if (hops == 0) return false;
+            fs::path real = fs::weakly_canonical(at, ec);
+            return ec || !within(real, card);
+        }
+        fs::path target = fs::read_symlink(at, ec);
+        if (ec) return true;
+        at = target.is_absolute() ? target : at.parent_path() / target;
+    }
+    return true;  // a loop of links
+}
+
+// A host path of the card (the folder, then its components) stays inside the folder: none of
+// its entries is a link leading out. A card folder that cannot be resolved holds nothing.
+bool stays_inside(const char* host) {
+    std::error_code ec;
+    fs::path card = fs::canonical(g_folder, ec);
+    if (ec) return false;
+    size_t folder_length = strlen(g_folder);
+    for (const char* p = host + folder_length; *p;) {
+        const char* next = strchr(p + 1, '/');
+        size_t end = next ? (size_t)(next - host) : strlen(host);
+        if (leads_out(fs::path(std::string(host, end)), card)) return false;
+        if (!next) break;
+        p = next;
+    }
+    return true;
+}
+
+// A name of a host folder of the card that the guest sees: no name of the port's own and no
+// link leading out of the card.
+bool shown_entry(const char* folder, const char* name) {
+    if (hidden_name(name)) return false;
+    std::error_code ec;
+    fs::path card = fs::canonical(g_folder, ec);
+    return !ec && !leads_out(fs::path(folder) / name, card);
+}
 
 // A name the card may hold on every host: nothing a host reads as a separator, a drive, a
 // stream or a device, and nothing a host would silently change (trailing dots and blanks).
@@ -183,6 +240,10 @@ bool map_entry(const char* card_path, MappedPath* out) {
         log_line("mc", "%s: not a name the card can hold", card_path);
         return false;
     }
+    if (!stays_inside(out->host)) {
+        log_line("mc", "%s: a link leading out of the memory card folder, not used", card_path);
+        return false;
+    }
     return true;
 }
 
@@ -192,7 +253,7 @@ u32 dir_count(const char* host_folder) {
     fs::directory_iterator it(host_folder, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
-        if (!hidden_name(name.c_str())) ++count;
+        if (shown_entry(host_folder, name.c_str())) ++count;
     }
     return count;
 }
@@ -258,7 +319,11 @@ bool replace_file(const MappedPath& m, u64 old_size, u64 offset, const u8* data,
     snprintf(partial, sizeof partial, "%.*s%s", (int)folder_length, m.host, PARTIAL_NAME);
     FILE* in = fopen(m.host, "rb");
     if (!in) return false;
-    FILE* out = fopen(partial, "wb");
+    // A fresh file: a leftover of that name, or a link there, is never written through (a
+    // folder of that name is not the port's, and stays).
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(partial, ec))) fs::remove(partial, ec);
+    FILE* out = platform::create_new_file(partial);
     if (!out) {
         fclose(in);
         return false;
@@ -278,7 +343,6 @@ bool replace_file(const MappedPath& m, u64 old_size, u64 offset, const u8* data,
     fclose(in);
     if (ok) ok = flush_to_disk(out);
     if (fclose(out) != 0) ok = false;
-    std::error_code ec;
     if (ok) {
         fs::rename(partial, m.host, ec);
         ok = !ec;
@@ -312,6 +376,11 @@ void file_io(GuestContext* ctx, Direction direction) {
     if (direction == WRITE) {
         if ((u64)offset + count > FILE_LIMIT) {
             log_line("mc", "write %s: %u bytes at %u would not fit on a card", card_path, count, offset);
+            return result(ctx, MEMCARD_NO_ENTRY);
+        }
+        if (s.size > FILE_LIMIT) {
+            log_line("mc", "write %s: the file holds %llu bytes, more than a card can: not written", card_path,
+                     (unsigned long long)s.size);
             return result(ctx, MEMCARD_NO_ENTRY);
         }
         if (!replace_file(m, s.size, offset, guest, count)) {
@@ -374,7 +443,7 @@ void memcard_init() {
 int memcard_path(const char* card_path, char* host, size_t size) {
     memcard_init();
     MappedPath m;
-    if (!g_folder[0] || map_path(card_path, &m) != 0) return -1;
+    if (!g_folder[0] || map_path(card_path, &m) != 0 || !stays_inside(m.host)) return -1;
     if (strlen(m.host) >= size) return -1;
     memcpy(host, m.host, strlen(m.host) + 1);
     return 0;
@@ -454,7 +523,7 @@ void memcard_create(GuestContext* ctx) {
         std::error_code ec;
         ok = fs::create_directory(m.host, ec) && !ec;
     } else {
-        FILE* f = fopen(m.host, "wb");
+        FILE* f = platform::create_new_file(m.host);
         ok = f && fclose(f) == 0;
     }
     if (!ok) return result(ctx, MEMCARD_NO_ENTRY);
@@ -532,7 +601,7 @@ void memcard_list(GuestContext* ctx) {
     u32 matches = 0, written = 0;
     for (; !ec && it != end && written < most; it.increment(ec)) {
         std::string name = it->path().filename().string();
-        if (hidden_name(name.c_str()) || !wildcard_match(pattern, name.c_str())) continue;
+        if (!wildcard_match(pattern, name.c_str()) || !shown_entry(folder, name.c_str())) continue;
         if (matches++ < skip) continue;
         char path[PATH_LIMIT + 2];
         int n = snprintf(path, sizeof path, "%s/%s", folder, name.c_str());

@@ -17,6 +17,7 @@
 #include "gs/transfer.h"
 #include "runtime/log.h"
 #include "runtime/memory.h"
+#include "vu/vu_state.h"
 
 namespace {
 
@@ -90,6 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     dmac_write(base + 0x40, k_payload_at + 0x40);
     dmac_write(base + 0x50, k_payload_at + 0x80);
     dmac_write(base + 0x80, sadr);
+    // The VU1 programs the transfer starts may never end: their work is bounded over the whole
+    // input as a replay bounds a record's, so that an input ends instead of timing out.
+    g_vu_pair_budget = VU_PAIR_LIMIT;
     dmac_write(base, 0x100 | chcr);
+    g_vu_pair_budget = VU_UNBOUNDED;
     return 0;
 }

@@ -25,6 +25,10 @@ int file_readable(const char* path);
 FILE* open_regular_file(const char* path, bool* not_regular = nullptr);
 // The size of an open file in bytes, or -1.
 int64_t file_size(FILE* file);
+// Creates a file for writing as bytes where no entry of that name exists: a leftover file, or
+// a link of that name (dangling or not), is never written through. nullptr when the name is
+// taken or the file cannot be made.
+FILE* create_new_file(const char* path);
 
 // Monotonic clock in nanoseconds.
 int64_t monotonic_ns();

@@ -4,10 +4,8 @@
 #include <vector>
 
 #include "runtime/log.h"
-#include "runtime/release.h"
 
 namespace {
-const GuestTableSet* g_tables;
 const GuestFunctionRecord* g_selected;
 s32 g_selected_count;
 
@@ -35,11 +33,6 @@ struct DirectTable {
 };
 DirectTable g_direct;
 std::vector<u32>& g_direct_filled = *new std::vector<u32>;
-
-const char* const k_release_names[2] = {
-    "Astreon: The Nocthar (Europe, SLES-90817)",
-    "Astreon: Velmire Nocthar Corvanta (Japan, SLPS-60329)",
-};
 
 KV_INLINE const GuestFunctionRecord* search(u32 address) {
     s32 low = 0, high = g_selected_count - 1;
@@ -103,41 +96,12 @@ void build_direct_table() {
 }
 }  // namespace
 
-s32 g_release_index = -1;
-
-void set_guest_tables(const GuestTableSet* tables) { g_tables = tables; }
-
 void select_guest_table(const GuestFunctionRecord* records, s32 count) {
     g_selected = records;
     g_selected_count = records ? count : 0;
     build_index();
     build_direct_table();
 }
-
-u64 fnv1a64(const u8* data, u64 length) {
-    u64 h = 0xcbf29ce484222325ull;
-    for (u64 i = 0; i < length; ++i) {
-        h ^= data[i];
-        h *= 0x100000001b3ull;
-    }
-    return h;
-}
-
-s32 release_identify(const u8* data, u64 length) {
-    if (length == 0 || !g_tables) return -1;
-    u64 digest = fnv1a64(data, length);
-    for (s32 r = 0; r < 2; ++r) {
-        if (!g_tables->digest_known[r] || g_tables->digest[r] != digest) continue;
-        g_release_index = r;
-        g_release_addresses = g_release_address_rows[r];
-        select_guest_table(g_tables->table[r], g_tables->count[r]);
-        log_line("main", "%s", k_release_names[r]);
-        return r;
-    }
-    return -1;
-}
-
-const char* release_name() { return g_release_index >= 0 ? k_release_names[g_release_index] : "?"; }
 
 void guest_call(GuestContext* ctx, u32 address) {
     // One probe: an address off the word grid rotates into the high bits and out of the range.

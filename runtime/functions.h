@@ -16,7 +16,7 @@ struct GuestTableSet {
     const GuestFunctionRecord* table[2];
     s32 count[2];
     u64 digest[2];
-    u8 digest_known[2];  // 0 while a digest is the build's "unknown"
+    u8 digest_known[2];  // 0 while a digest is the build's "unknown": recognised by its layout then
 };
 
 // Installs the executable's tables; called once by main before program_main.

@@ -188,14 +188,22 @@ int load_elf(const char* path, u32* entry) {
         memcpy(&e_phoff, header + 28, 4);
         memcpy(&e_phentsize, header + 42, 2);
         memcpy(&e_phnum, header + 44, 2);
-        result = 0;
-        for (u32 i = 0; i < e_phnum; ++i) {
-            u64 at = (u64)e_phoff + (u64)i * e_phentsize;
+        // The whole table is in the file, in entries of the one size this loader reads: other
+        // sizes would read entries over each other (0 bytes reads the first one 65,535 times).
+        s64 file_bytes = platform::file_size(f);
+        u64 table_end = (u64)e_phoff + (u64)e_phnum * 32;
+        if (e_phnum && e_phentsize != 32) {
+            log_line("main", "%s: program header entries of %u bytes, not 32: not an executable", path, e_phentsize);
+        } else if (file_bytes < 0 || table_end > (u64)file_bytes) {
+            log_line("main", "%s: the program header table (%u entries at %u) runs past the end of the file: not loaded",
+                     path, e_phnum, e_phoff);
+        } else {
+            result = 0;
+        }
+        for (u32 i = 0; result == 0 && i < e_phnum; ++i) {
             u8 ph[32];
-            if (seek64(f, at) != 0 || fread(ph, 1, sizeof ph, f) != sizeof ph) {
-                // A table cut short keeps the segments read before the cut; one of which not even
-                // the first header can be read loads nothing and is no program.
-                if (i == 0) result = -1;
+            if (seek64(f, (u64)e_phoff + (u64)i * 32) != 0 || fread(ph, 1, sizeof ph, f) != sizeof ph) {
+                result = -1;
                 break;
             }
             u32 p_type, p_offset, p_vaddr, p_filesz, p_memsz;

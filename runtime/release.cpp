@@ -1,7 +1,5 @@
 #include "runtime/release.h"
 
-ReleaseAddressTable g_release_addresses;
-
 const ReleaseAddressTable g_release_address_rows[2] = {
     {
         0x00100670, 0x0010F680, 0x00138DE0, 0x00139AB0, 0x0013E020, 0x001419B0, 0x0014EE30, 0x00194460,

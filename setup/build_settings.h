@@ -15,7 +15,7 @@ struct BuildSettings {
 const BuildSettings& build_settings();
 
 // Called by test builds at each step of reading or writing a file ("open", "read", "write",
-// "sync", "rename", "renamed"), with the file's name and the bytes done so far: it may stop the
+// "sync", "rename", "renamed", "sync-folder"), with the file's name and the bytes done so far: it may stop the
 // process there, and a non-zero result is the system error number the step then fails with.
 // The release build has none.
 using FileStepHook = int (*)(const char* step, const char* file_name, long long offset);

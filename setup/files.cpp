@@ -224,7 +224,22 @@ std::filesystem::path native_path(const QString& name) {
 int create_dirs(const QString& folder) {
     std::error_code error;
     std::filesystem::create_directories(native_path(folder), error);
-    return error ? error.default_error_condition().value() : 0;
+    if (!error) return 0;
+    // The system says "exists" for a link that leads nowhere, as for a folder in the way.
+    if (!dangling_link_in(folder).isEmpty()) return dangling_link_error;
+    return error.default_error_condition().value();
+}
+
+QString dangling_link_in(const QString& path) {
+    std::error_code error;
+    for (qsizetype end = path.indexOf('/', 1); ; end = path.indexOf('/', end + 1)) {
+        const QString prefix = end < 0 ? path : path.left(end);
+        const std::filesystem::path native = native_path(prefix);
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(native, error)) &&
+            !std::filesystem::exists(std::filesystem::status(native, error)))
+            return prefix;
+        if (end < 0) return QString();
+    }
 }
 
 QString error_reason(int error) {
@@ -247,6 +262,9 @@ QString error_reason(int error) {
     case ENOTDIR:
         return pick_text("a file stands where one of its folders should be",
                          "um arquivo está onde deveria estar uma das pastas dele");
+    case dangling_link_error:
+        return pick_text("one of its folders is a link that leads nowhere",
+                         "uma das pastas dele é um link que não leva a lugar nenhum");
     case EISDIR:
     case EEXIST:
     case ENOTEMPTY: return pick_text("a folder of that name is in the way", "uma pasta com esse nome está no caminho");
@@ -261,7 +279,16 @@ QString cannot_write_text(const QString& path, const QString& reason) {
     return pick_text("Can't write %1: %2.", "Não foi possível gravar %1: %2.").arg(path, reason);
 }
 
-QString cannot_write_text(const QString& path, int error) { return cannot_write_text(path, error_reason(error)); }
+QString cannot_write_text(const QString& path, int error) {
+    const QString link = error == dangling_link_error ? dangling_link_in(path) : QString();
+    if (link.isEmpty()) return cannot_write_text(path, error_reason(error));
+    std::error_code read_error;
+    const QString target = decode_file_name(
+        QByteArray::fromStdString(std::filesystem::read_symlink(native_path(link), read_error).string()));
+    return cannot_write_text(path, pick_text("%1 is a link to %2, which does not exist",
+                                             "%1 é um link para %2, que não existe")
+                                       .arg(link, target));
+}
 
 bool same_file(const QString& a, const QString& b) {
     std::error_code error;
@@ -416,12 +443,16 @@ bool finish_write(FileWrite* file) {
     if (rename(native_path(file->temporary).c_str(), native_path(file->path).c_str()) != 0) return fail(file, errno);
     clear_active();
     step_fault("renamed", name, file->written);
-    // The rename itself reaches the disk with the folder.
+    // The rename itself reaches the disk with the folder: until it has, a crash may bring the
+    // old file back, so a folder that cannot be synced is a failed write. A file system that
+    // cannot sync a folder at all says so with EINVAL and is taken at its word.
     const int folder = open(native_path(file->path.left(file->path.lastIndexOf('/'))).c_str(),
                             O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
-        fsync(folder);
+        int synced = fsync(folder) == 0 ? 0 : errno;
+        if (const int injected = step_fault("sync-folder", name, file->written)) synced = injected;
         close(folder);
+        if (synced && synced != EINVAL && synced != ENOTSUP) return fail(file, synced);
     }
 #endif
     return true;

@@ -19,8 +19,14 @@ QString decode_file_name(const QByteArray& bytes);
 std::filesystem::path native_path(const QString& name);
 
 // Makes the folder and its missing parents. 0, or the system's error number (an existing
-// folder is no error).
+// folder is no error), or dangling_link_error.
 int create_dirs(const QString& folder);
+
+// No system error number: the folder, or one above it, is a link to something that does not
+// exist. cannot_write_text names the link and its target.
+constexpr int dangling_link_error = -1;
+// The first of `path` and the folders above it that is a link leading nowhere, or empty.
+QString dangling_link_in(const QString& path);
 
 // Why a file could not be read or written, for the user, from the system's error number.
 QString error_reason(int error);

@@ -2,7 +2,9 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <cstring>
 
+#include "runtime/release_layout.h"
 #include "setup/build_settings.h"
 #include "setup/files.h"
 #include "setup/state.h"
@@ -80,6 +82,10 @@ const Texts kOtherGame = {
     "Este disco é de outro jogo ou outra região: é preciso a versão europeia (SLES-90817) ou a japonesa "
     "(SLPS-60329)."};
 
+const Texts kByLayout = {
+    ": recognised by its layout, not verified (this build has no digest to compare it with).",
+    ": reconhecido pelo layout, não verificado (esta versão não tem o digest para compará-lo)."};
+
 QString text(const Texts& t) { return pick_text(t.english, t.portuguese); }
 
 // The whole sectors a file of this size holds, in the current layout.
@@ -101,6 +107,22 @@ const ReleaseRow& release_row(int index) {
 }
 
 SectorLayout current_layout() { return layout; }
+
+bool digest_known(const char* sha1) { return sha1 && strlen(sha1) == 40; }
+
+Acceptance accept_executable(int row, const QByteArray& executable) {
+    const ReleaseRow& wanted = release_row(row);
+    if (digest_known(wanted.executable_sha1))
+        return sha1_hex(executable) == QByteArray(wanted.executable_sha1) ? Acceptance::verified : Acceptance::refused;
+    // The port's own test: an executable laid out as both releases is neither.
+    uint32_t candidates = 0;
+    for (int r = 0; r < release_row_count; ++r)
+        if (!digest_known(release_row(r).executable_sha1)) candidates |= 1u << r;
+    const uint32_t entries[2] = {k_release_entry_address, k_release_entry_address};
+    const int found = release_layout_identify(reinterpret_cast<const uint8_t*>(executable.constData()),
+                                              (uint64_t)executable.size(), candidates, entries);
+    return found == row ? Acceptance::by_layout : Acceptance::refused;
+}
 
 QByteArray sha1_hex(const QByteArray& data) {
     return QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex();
@@ -186,15 +208,15 @@ ImageCheck check_image(const QString& path) {
             return check;
         }
         check.executable = read_sectors(image, found.extent, found.size);
-        const QByteArray digest = sha1_hex(check.executable);
-        if (digest != QByteArray(row.executable_sha1)) {
+        const Acceptance accepted = accept_executable(r, check.executable);
+        if (accepted == Acceptance::refused) {
             check.message = text(kOtherBuild);
             return check;
         }
         check.ok = true;
         check.executable_name = QString::fromLatin1(row.executable_name);
         check.european = check.executable_name == kEuropeanName;
-        check.message = QString::fromUtf8(row.title) + ": OK.";
+        check.message = QString::fromUtf8(row.title) + (accepted == Acceptance::verified ? ": OK." : text(kByLayout));
         return check;
     }
     check.message = text(kOtherGame);

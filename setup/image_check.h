@@ -1,6 +1,6 @@
 // The disc image check: finds the sector layout of a chosen image, looks for one of the two
 // releases' boot executables in its root directory and compares the executable's SHA-1 with
-// the release table.
+// the release table, or, where the build has no SHA-1 of a release, tests its layout.
 #pragma once
 #include <QByteArray>
 #include <QString>
@@ -21,13 +21,24 @@ extern const SectorLayout sector_layouts[sector_layout_count];
 
 struct ReleaseRow {
     const char* executable_name;  // in the image's root directory, upper case
-    const char* executable_sha1;  // 40 lower-case hex digits
+    const char* executable_sha1;  // 40 lower-case hex digits, or the build's "unknown"
     const char* title;            // UTF-8
 };
 
 constexpr int release_row_count = 2;
 // The European row first, then the Japanese one.
 const ReleaseRow& release_row(int index);
+
+// Whether a digest setting holds a digest (40 characters) rather than the build's "unknown".
+bool digest_known(const char* sha1);
+
+enum class Acceptance {
+    refused,
+    verified,   // its SHA-1 is the release's
+    by_layout,  // the build has no SHA-1 of the release, and it is laid out as that release alone
+};
+// Whether `executable` is the boot executable of release row `row`.
+Acceptance accept_executable(int row, const QByteArray& executable);
 
 struct ImageCheck {
     bool ok = false;

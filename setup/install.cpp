@@ -16,7 +16,7 @@ namespace {
 
 QString image_not_opened() { return pick_text("The image can't be opened.", "A imagem não pode ser aberta."); }
 
-QString unfinished_copy(const QString& path) {
+QString unfinished_copy_text(const QString& path) {
     return pick_text("%1 is the unfinished copy an interrupted install left behind, not your disc image: choose the "
                      "image itself.",
                      "%1 é a cópia inacabada deixada por uma instalação interrompida, não a imagem do seu disco: "
@@ -67,6 +67,12 @@ QStringList disc_files() {
     return files;
 }
 
+QString unfinished_copy_refusal(const QString& image_path) {
+    for (const QString& file : disc_files())
+        if (same_file(image_path, file + temporary_suffix)) return unfinished_copy_text(image_path);
+    return QString();
+}
+
 bool space_is_enough(qint64 image_size, bool measured, qint64 available) {
     return !measured || image_size + free_space_margin < available;
 }
@@ -96,8 +102,8 @@ QString install_image(const QString& image_path, const ImageCheck& check, QByteA
         ReadFile* file;
         ~Closer() { close_reading(file); }
     } closer{&source};
-    for (const QString& file : disc_files())
-        if (same_file(image_path, file + temporary_suffix)) return unfinished_copy(image_path);
+    const QString unfinished = unfinished_copy_refusal(image_path);
+    if (!unfinished.isEmpty()) return unfinished;
 
     // The installed image itself: no copy, only its digest (and the executable beside it).
     const bool in_place = same_file(image_path, destination);
@@ -141,13 +147,18 @@ bool is_installed() {
         const ReleaseRow& row = release_row(r);
         QFile executable(folder + "/" + QString::fromLatin1(row.executable_name));
         if (!executable.open(QIODevice::ReadOnly) || executable.size() > max_executable_bytes) continue;
-        if (sha1_hex(executable.readAll()) == QByteArray(row.executable_sha1)) return true;
+        if (accept_executable(r, executable.readAll()) != Acceptance::refused) return true;
     }
     return false;
 }
 
 QString redump_verdict(const QByteArray& digest, bool european) {
     if (!european) return QString();
+    if (!digest_known(build_settings().image_sha1_eu))
+        return pick_text("The image could not be compared with the known good dump (Redump): this build has no "
+                         "digest of it.",
+                         "Não foi possível comparar a imagem com o dump de referência (Redump): esta versão não tem "
+                         "o digest dele.");
     if (digest.size() == 40 && digest == QByteArray(build_settings().image_sha1_eu))
         return pick_text("The whole image matches the known good dump (Redump).",
                          "A imagem inteira confere com o dump de referência (Redump).");

@@ -27,10 +27,16 @@ QString install_image(const QString& image_path, const ImageCheck& check, QByteA
 // The files an install writes into the folder `disc`.
 QStringList disc_files();
 
-// Whether disc/game.iso exists and an extracted executable of either release has its digest.
+// When `image_path` is the temporary file an interrupted install left, the refusal to take it as
+// the source; else empty. Such a file can be a whole image, which the check accepts.
+QString unfinished_copy_refusal(const QString& image_path);
+
+// Whether disc/game.iso exists and an extracted executable of either release is accepted (by its
+// digest, or by its layout where the build has no digest).
 bool is_installed();
 
-// For a European install, whether the whole image is the known good dump; empty otherwise.
+// For a European install, whether the whole image is the known good dump, or that it could not
+// be compared when the build has no digest of the dump; empty otherwise.
 QString redump_verdict(const QByteArray& digest, bool european);
 
 // The free-space rule: the copy goes ahead only when the free space exceeds the image by more

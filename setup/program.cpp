@@ -83,6 +83,44 @@ int install_cli(const QString& image_path, const Options& options) {
     return 0;
 }
 
+// The command-line usage, printed without any application object: it needs no display.
+void print_help(const char* program) {
+    print_line(pick_text("usage: %1 [--install <image.iso> [--no-font] [--no-shortcut] [--4-3]]\n"
+                         "Checks your disc image of the game and installs it where kvoran finds it. Without "
+                         "--install the window opens.\n"
+                         "\n"
+                         "  --install <image.iso>   check and install the image on the command line\n"
+                         "  --no-font               without the HD font download\n"
+                         "  --no-shortcut           without the shortcuts to the game\n"
+                         "  --4-3                   the game in 4:3 instead of widescreen 16:9\n"
+                         "  --screenshot <picture> [--iso <image.iso>]\n"
+                         "                          save a picture of the window (with that image checked) "
+                         "and leave\n"
+                         "  -h, --help              this text\n"
+                         "\n"
+                         "The install goes into the folder KVORAN_INSTALL_DIR, else the tool's own folder.\n"
+                         "Exit codes of --install: 0 installed, 1 a mistake in the arguments, 2 the image is "
+                         "refused, 3 a file could not be written.",
+                         "uso: %1 [--install <imagem.iso> [--no-font] [--no-shortcut] [--4-3]]\n"
+                         "Verifica a imagem do seu disco do jogo e a instala onde o kvoran a encontra. Sem "
+                         "--install a janela se abre.\n"
+                         "\n"
+                         "  --install <imagem.iso>  verifica e instala a imagem pela linha de comando\n"
+                         "  --no-font               sem baixar a fonte HD\n"
+                         "  --no-shortcut           sem os atalhos para o jogo\n"
+                         "  --4-3                   o jogo em 4:3 em vez de widescreen 16:9\n"
+                         "  --screenshot <imagem> [--iso <imagem.iso>]\n"
+                         "                          salva uma imagem da janela (com aquela imagem verificada) "
+                         "e sai\n"
+                         "  -h, --help              este texto\n"
+                         "\n"
+                         "A instalação vai para a pasta KVORAN_INSTALL_DIR, senão para a própria pasta da "
+                         "ferramenta.\n"
+                         "Códigos de saída de --install: 0 instalado, 1 um erro nos argumentos, 2 a imagem foi "
+                         "recusada, 3 um arquivo não pôde ser gravado.")
+                   .arg(QString::fromLocal8Bit(program)));
+}
+
 int window_mode(int argc, char** argv, const QStringList& args) {
     QApplication application(argc, argv);
     apply_style(application);
@@ -130,6 +168,12 @@ int setup_main(int argc, char** argv) {
     // Taken before Qt sees them, so that options Qt interprets stay in the list (and are ignored).
     const QStringList args = program_arguments(argc, argv);
 
+    const char* program = argc > 0 && argv[0] ? argv[0] : "Brinvale-setup";
+    if (args.contains("--help") || args.contains("-h")) {
+        print_help(program);
+        return 0;
+    }
+
     const qsizetype k = args.indexOf("--install");
     if (k < 0) return window_mode(argc, argv, args);
 
@@ -146,8 +190,7 @@ int setup_main(int argc, char** argv) {
                              .arg(args[k + 1])
                              .toUtf8()
                              .constData());
-        std::fprintf(stderr, "usage: %s --install <image.iso> [--no-font] [--no-shortcut] [--4-3]\n",
-                     argc > 0 ? argv[0] : "Brinvale-setup");
+        std::fprintf(stderr, "usage: %s --install <image.iso> [--no-font] [--no-shortcut] [--4-3]\n", program);
         return 1;
     }
     Options options;

@@ -157,6 +157,12 @@ void Window::set_status(const QString& text, bool ok) {
 void Window::set_image(const QString& path) {
     drop_zone->show_path(path);
     check = check_image(path);
+    // Refused here as the install itself refuses it, before Install is offered.
+    const QString unfinished = unfinished_copy_refusal(path);
+    if (check.ok && !unfinished.isEmpty()) {
+        check.ok = false;
+        check.message = unfinished;
+    }
     image_path = path;
     set_status(QString::fromUtf8(check.ok ? kAccepted : kRefused) + check.message, check.ok);
     install_button->setEnabled(check.ok);

@@ -374,6 +374,85 @@ TEST_F(MemcardTest, WritesAreWholeOrNotAtAll) {
     EXPECT_EQ(u32_at(TABLE + 4), 3u);
 }
 
+// Links in the card folder: the port's own temporary file, or an entry of the card, made a link
+// out of it, is never written or made through; links that stay inside work as their targets.
+TEST_F(MemcardTest, LinksNeverLeadOutOfTheFolder) {
+    fs::create_directories(card / "SAVE");
+    fs::create_directories(root / "outside");
+    write_host(card / "SAVE" / "FILE", "old save data");
+    write_host(root / "victim", "not the card's");
+    write_host(root / "secret", "private");
+    fs::create_symlink(root / "victim", card / "SAVE" / ".kvoran-partial");
+    fs::create_symlink(root / "outside" / "made", card / "SAVE" / "NEW");   // dangling, outside
+    fs::create_symlink("../../secret", card / "SAVE" / "LEAK");             // relative, outside
+    fs::create_symlink(root / "outside", card / "DIR");                     // a folder outside
+    fs::create_symlink("LOOP", card / "LOOP");
+    fs::create_symlink("SAVE", card / "ALIAS");                             // stays inside
+
+    // The save is written beside the file through a fresh temporary, and stays a plain file.
+    memcpy(g_ram + BUFFER, "NEW!", 4);
+    EXPECT_EQ(op(guest::func_001347F0, "/SAVE/FILE", {BUFFER, 0, 4}), 0u);
+    EXPECT_EQ(read_host(root / "victim"), "not the card's");
+    EXPECT_FALSE(fs::is_symlink(card / "SAVE" / "FILE"));
+    EXPECT_EQ(read_host(card / "SAVE" / "FILE"), "NEW!save data");
+
+    struct Case {
+        const char* what;
+        GuestFunction entry;
+        const char* path;
+        std::vector<u32> more;
+    } cases[] = {
+        {"create through a dangling link", guest::func_00134230, "/SAVE/NEW", {0}},
+        {"create a folder through it", guest::func_00134230, "/SAVE/NEW", {0x20}},
+        {"create inside a linked folder", guest::func_00134230, "/DIR/FILE", {0}},
+        {"read through a link", guest::func_001337D8, "/SAVE/LEAK", {BUFFER, 0, 7}},
+        {"write through a link", guest::func_001347F0, "/SAVE/LEAK", {BUFFER, 0, 4}},
+        {"look up a link", guest::func_00133320, "/SAVE/LEAK", {TABLE}},
+        {"change into a linked folder", guest::func_00134F80, "/DIR", {0}},
+        {"list a linked folder", guest::func_00135108, "/DIR/*", {0, 10, 0, COUNT}},
+        {"a loop of links", guest::func_00134230, "/LOOP", {0}},
+    };
+    for (const Case& c : cases) {
+        std::string log;
+        EXPECT_EQ(op(c.entry, c.path, c.more, &log), NO_ENTRY) << c.what;
+        EXPECT_NE(log.find(std::string(c.path) + ": a link leading out of the memory card folder, not used\n"),
+                  std::string::npos)
+            << c.what << ": " << log;
+    }
+    EXPECT_EQ(host_of("/SAVE/NEW"), "(refused)");
+    EXPECT_FALSE(fs::exists(root / "outside" / "made"));
+    EXPECT_TRUE(fs::is_empty(root / "outside"));
+    EXPECT_EQ(read_host(root / "secret"), "private");
+    EXPECT_NE(std::string((const char*)g_ram + BUFFER, 7), "private");
+
+    // The listing and the folder sizes do not show them; the link inside the card works.
+    EXPECT_EQ(op(guest::func_00135108, "/SAVE/*", {0, 10, 0, COUNT}), 0u);
+    EXPECT_EQ(u32_at(COUNT), 1u);  // FILE
+    EXPECT_EQ(op(guest::func_00133320, "/SAVE", {TABLE}), 0u);
+    EXPECT_EQ(u32_at(TABLE + 4), 3u);
+    EXPECT_EQ(op(guest::func_001337D8, "/ALIAS/FILE", {BUFFER, 0, 4}), 0u);
+    EXPECT_EQ(std::string((const char*)g_ram + BUFFER, 4), "NEW!");
+}
+
+// A host file larger than a card holds is refused with a reason rather than copied on each save.
+TEST_F(MemcardTest, AFileLargerThanACardIsNotRewritten) {
+    fs::create_directories(card / "SAVE");
+    write_host(card / "SAVE" / "BIG", "start");
+    const uintmax_t big = (16u << 20) + 1;
+    fs::resize_file(card / "SAVE" / "BIG", big);  // sparse: nothing is really written
+    memcpy(g_ram + BUFFER, "NEW!", 4);
+    std::string log;
+    EXPECT_EQ(op(guest::func_001347F0, "/SAVE/BIG", {BUFFER, 0, 4}, &log), NO_ENTRY);
+    EXPECT_NE(log.find("write /SAVE/BIG: the file holds 16777217 bytes, more than a card can: not written\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(fs::file_size(card / "SAVE" / "BIG"), big);
+    EXPECT_FALSE(fs::exists(card / "SAVE" / ".kvoran-partial"));
+    // Reading it still works: a read copies only what was asked.
+    EXPECT_EQ(op(guest::func_001337D8, "/SAVE/BIG", {BUFFER, 0, 5}), 0u);
+    EXPECT_EQ(std::string((const char*)g_ram + BUFFER, 5), "start");
+}
+
 u32 g_signalled = 0xFFFFFFFF;
 u64 g_signal_a0;
 void fake_signal_sema(GuestContext* ctx, u32) {

@@ -7,12 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "tests/fixtures/iso_builder.h"
+#include "tests/fixtures/release_elf.h"
 #include "tests/program/test_program.h"
 
 namespace {
@@ -131,7 +133,25 @@ TEST_F(StartupTest, BootNameFallsBackToTheEuropeanName) {
     ASSERT_TRUE(fixtures::write_file(dir_ + "/data/kvoran/disc/SLES_908.17", fixtures::test_program_elf()));
     put_disc("test.iso", image(2048, 0, "BOOT2 = host0:\\OTHER.ELF;1\r\n"));
     ProcessResult r = run(KVORAN_TESTGAME_BIN, "--iso test.iso");
-    EXPECT_NE(r.output.find("loaded " + dir_ + "/data/kvoran/disc/SLES_908.17, entry 00100000"), std::string::npos)
+    const std::string loaded = "loaded " + dir_ + "/data/kvoran/disc/SLES_908.17, entry 00100000";
+    EXPECT_NE(r.output.find(loaded), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("SYSTEM.CNF names no boot executable after cdrom0:\\: falling back to SLES_908.17\n"),
+              std::string::npos)
+        << r.output;
+
+    // An image cut short before SYSTEM.CNF's sector: the same name, and the log says why.
+    std::vector<uint8_t> cut = image(2048, 0, "BOOT2 = cdrom0:\\SLPS_603.29;1\r\n");
+    const std::string text = "BOOT2 = cdrom0:";
+    auto at = std::search(cut.begin(), cut.end(), text.begin(), text.end());
+    ASSERT_NE(at, cut.end());
+    const size_t sector = (size_t)(at - cut.begin()) / 2048;
+    cut.resize(sector * 2048);
+    put_disc("cut.iso", cut);
+    r = run(KVORAN_TESTGAME_BIN, "--iso cut.iso");
+    EXPECT_NE(r.output.find(loaded), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("SYSTEM.CNF (sector " + std::to_string(sector) +
+                            ") cannot be read from the image, which may be cut short: falling back to SLES_908.17\n"),
+              std::string::npos)
         << r.output;
 }
 
@@ -195,6 +215,72 @@ TEST_F(StartupTest, BadOptionValuesAreRefused) {
     EXPECT_NE(r.output.find("--shot: 70 vertical blanks given, the first 64 are shot\n"), std::string::npos) << r.output;
 }
 
+// --help and -h print every option with its argument and the keys; an option the program does
+// not know is refused by name rather than taken for the executable's path.
+TEST_F(StartupTest, HelpAndUnknownOptions) {
+    for (const char* help : {"--help", "-h", "--iso x.iso -h"}) {
+        ProcessResult r = run(KVORAN_BIN, help);
+        EXPECT_EQ(r.status, 0) << help << "\n" << r.output;
+        EXPECT_EQ(r.output.rfind("usage: ", 0), 0u) << r.output;
+        for (const char* part : {"--iso <image>", "<executable.elf>", "-q, -v, -vv", "--trace", "--press <script>",
+                                 "--shot <n,n,...>", "--gs-replay <recording> [count]", "--compile-vu",
+                                 "--gen-vu <folder>", "-h, --help", "F1 window size", "F2 widescreen",
+                                 "F3 performance overlay", "F4 vertical sync", "F5 the training and\noptions overlay"})
+            EXPECT_NE(r.output.find(part), std::string::npos) << part << "\n" << r.output;
+    }
+    for (const char* bogus : {"--bogus", "-x", "--Help"}) {
+        ProcessResult r = run(KVORAN_BIN, std::string(bogus) + " --iso x.iso");
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_EQ(r.output, std::string("unknown option ") + bogus + " (" + KVORAN_BIN + " --help lists the options)\n");
+    }
+}
+
+// The synthetic program as an executable laid out as one release: entry point at the program's
+// `entry`, the release's call sites and functions in its text.
+std::vector<uint8_t> laid_out_program(int release, int moved_call = -1) {
+    fixtures::ReleaseElf spec;
+    spec.release = release;
+    spec.entry = fixtures::k_test_program_entry;
+    spec.moved_call = moved_call;
+    const char message[] = "kvoran synthetic guest program";
+    spec.more.push_back({1, 0x00400000, std::vector<uint8_t>(message, message + sizeof message), 0x1000});
+    return fixtures::release_elf(spec);
+}
+
+// A build with the default digests runs an executable laid out as either release, saying once
+// that it could not verify it, and refuses one whose call site at entry 16 is no call.
+TEST_F(StartupTest, WithoutDigestsAReleaseIsRecognisedByItsLayout) {
+    put_disc("test.iso", image(2048, 0, "BOOT2 = cdrom0:\\SLES_908.17;1\r\n"));
+    const char* names[] = {"Astreon: The Nocthar (Europe, SLES-90817)",
+                           "Astreon: Velmire Nocthar Corvanta (Japan, SLPS-60329)"};
+    for (int release = 0; release < 2; ++release) {
+        SCOPED_TRACE(release);
+        ASSERT_TRUE(fixtures::write_file(dir_ + "/disc/SLES_908.17", laid_out_program(release)));
+        ProcessResult r = run(KVORAN_NODIGEST_BIN, "--iso test.iso");
+        EXPECT_EQ(r.status, 42) << r.output;
+        const std::string line = std::string(names[release]) +
+                                 ": recognised by its layout, not verified (this build has no digest of it)\n";
+        size_t at = r.output.find(line);
+        EXPECT_NE(at, std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find(names[release], at + line.size()), std::string::npos) << r.output;  // once
+        EXPECT_EQ(r.output.find(names[1 - release]), std::string::npos) << r.output;
+
+        ASSERT_TRUE(fixtures::write_file(dir_ + "/disc/SLES_908.17", laid_out_program(release, 16)));
+        r = run(KVORAN_NODIGEST_BIN, "--iso test.iso");
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find("disc/SLES_908.17 is not an executable this port was made from: the European "
+                                "(SLES_908.17) or the Japanese (SLPS_603.29) release, unmodified\n"),
+                  std::string::npos)
+            << r.output;
+        EXPECT_EQ(r.output.find("recognised"), std::string::npos) << r.output;
+    }
+    // The synthetic program that the digests of the other test build accept is laid out as neither.
+    ASSERT_TRUE(fixtures::write_file(dir_ + "/disc/SLES_908.17", fixtures::test_program_elf()));
+    ProcessResult r = run(KVORAN_NODIGEST_BIN, "--iso test.iso");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("is not an executable this port was made from"), std::string::npos) << r.output;
+}
+
 // A FIFO (or any other file that is not a regular one) as the image or the executable is refused
 // at once instead of waited on for ever; an executable larger than guest memory is refused
 // without being read.
@@ -211,6 +297,13 @@ TEST_F(StartupTest, FifosAndOversizedExecutablesAreRefusedAtOnce) {
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("fifo.elf is not a regular file\n"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("cannot load fifo.elf\n"), std::string::npos) << r.output;
+    // The recording of --gs-replay too.
+    ASSERT_TRUE(fixtures::write_file(dir_ + "/disc/SLES_908.17", fixtures::test_program_elf()));
+    ASSERT_EQ(mkfifo((dir_ + "/fifo.rec").c_str(), 0600), 0);
+    r = run(KVORAN_TESTGAME_BIN, "--iso test.iso --gs-replay fifo.rec");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("fifo.rec is not a regular file\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("fifo.rec: not a GS recording\n"), std::string::npos) << r.output;
     r = run(KVORAN_TESTGAME_BIN, "--iso test.iso disc");  // a folder
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("cannot load disc\n"), std::string::npos) << r.output;

@@ -73,14 +73,45 @@ TEST_F(ElfTest, MalformedFilesAreRefused) {
     EXPECT_EQ(load_elf("/nonexistent/kvoran.elf", &entry), -1);
 }
 
-TEST_F(ElfTest, TruncatedProgramHeaderTableLoadsWhatWasRead) {
-    auto elf = fixtures::build_elf(0x100000, {{1, 0x100000, {5}, 0}, {1, 0x200000, {6}, 0}});
-    // Claim a third program header that lies past the end of the file.
-    elf[44] = 3;
-    u32 entry;
-    ASSERT_EQ(load_elf(write_temp(elf).c_str(), &entry), 0);
-    EXPECT_EQ(g_ram[0x100000], 5);
-    EXPECT_EQ(g_ram[0x200000], 6);
+// A program header table that the file does not hold, or whose entries are not 32 bytes, is
+// refused before any segment is loaded: nothing in guest memory changes.
+TEST_F(ElfTest, ABadProgramHeaderTableIsRefusedBeforeLoading) {
+    auto with = [](std::vector<uint8_t> elf, uint16_t entry_size, uint16_t entries) {
+        memcpy(&elf[42], &entry_size, 2);
+        memcpy(&elf[44], &entries, 2);
+        return elf;
+    };
+    // One segment clearing all of main memory, as a crafted file would.
+    const auto clearing = fixtures::build_elf(0x100000, {{1, 0, {}, 0x2000000}});
+    const auto two = fixtures::build_elf(0x100000, {{1, 0x100000, {5}, 0}, {1, 0x200000, {6}, 0}});
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> data;
+        const char* log;
+    } cases[] = {
+        {"84 bytes, 65,535 entries of 0 bytes", with(clearing, 0, 0xFFFF), "program header entries of 0 bytes, not 32"},
+        {"entries of 16 bytes", with(two, 16, 2), "program header entries of 16 bytes, not 32"},
+        {"entries of 64 bytes", with(two, 64, 1), "program header entries of 64 bytes, not 32"},
+        {"a third entry past the end", with(two, 32, 3), "the program header table (3 entries at 52) runs past the end"},
+        {"65,535 entries of 32 bytes", with(clearing, 32, 0xFFFF), "runs past the end of the file: not loaded"},
+    };
+    ASSERT_EQ(cases[0].data.size(), 84u);
+    for (const Case& c : cases) {
+        g_ram[0x100000] = 0xCC;
+        g_ram[0x200000] = 0xCC;
+        u32 entry = 0xAAAAAAAA;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(load_elf(write_temp(c.data).c_str(), &entry), -1) << c.what;
+        std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find(c.log), std::string::npos) << c.what << ": " << log;
+        EXPECT_EQ(entry, 0xAAAAAAAAu) << c.what;
+        EXPECT_EQ(g_ram[0x100000], 0xCC) << c.what;
+        EXPECT_EQ(g_ram[0x200000], 0xCC) << c.what;
+    }
+    // No program header at all loads nothing, whatever the entry size says.
+    u32 entry = 0;
+    EXPECT_EQ(load_elf(write_temp(with(two, 0, 0)).c_str(), &entry), 0);
+    EXPECT_EQ(g_ram[0x100000], 0xCC);
 }
 
 }  // namespace

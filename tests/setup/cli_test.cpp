@@ -17,6 +17,7 @@
 #include "setup/install.h"
 #include "setup/program.h"
 #include "setup/state.h"
+#include "tests/fixtures/release_elf.h"
 #include "tests/setup/font_server.h"
 #include "tests/setup/setup_fixtures.h"
 #include "tests/setup/setup_test.h"
@@ -217,12 +218,88 @@ TEST_F(CliTest, ForeignAndModifiedImagesAreRefused) {
     EXPECT_FALSE(QFileInfo::exists(install));
 }
 
-TEST_F(CliTest, TheReleaseBuildWithoutDigestsRefusesEveryImage) {
+// The release build with its default digests installs an image whose executable is laid out as
+// the European release, says that it is not verified and does not judge the image; an executable
+// laid out as neither release is refused.
+TEST_F(CliTest, TheReleaseBuildWithoutDigestsGoesByTheLayout) {
     if (QString(SETUP_RELEASE_DIGEST_EU) != "unknown") GTEST_SKIP() << "this build carries real digests";
     use_tool(SETUP_TOOL_BIN);
+    ImageSpec spec;
+    fixtures::ReleaseElf elf;
+    spec.european_bytes = fixtures::release_elf(elf);
+    const QString path = image(spec);
+    const ToolRun r = run({"--install", path, "--no-font"});
+    EXPECT_EQ(r.code, 0) << str(r.out);
+    EXPECT_EQ(r.lines(), QStringList({"Astreon: The Nocthar (Europe, SLES-90817): recognised by its layout, not "
+                                      "verified (this build has no digest to compare it with).",
+                                      "copying the image: 100%",
+                                      "The image could not be compared with the known good dump (Redump): this "
+                                      "build has no digest of it.",
+                                      ready_line()}));
+    EXPECT_EQ(file_bytes(disc("game.iso")), file_bytes(path));
+    EXPECT_EQ(file_bytes(disc("SLES_908.17")), to_bytes(spec.european_bytes));
+
+    elf.moved_call = 16;
+    spec.european_bytes = fixtures::release_elf(elf);
+    const ToolRun moved = run({"--install", image(spec, "moved.iso"), "--no-font"});
+    EXPECT_EQ(moved.code, 2);
+    EXPECT_EQ(moved.lines(), QStringList{"This disc's executable is another build (a modified or translated version, "
+                                         "like the Brazilian fan translation): the port needs the original European "
+                                         "or Japanese release."});
+    const ToolRun neither = run({"--install", image({}, "neither.iso")});
+    EXPECT_EQ(neither.code, 2);
+    EXPECT_TRUE(neither.out.startsWith("This disc's executable is another build")) << str(neither.out);
+}
+
+// Without any display: --help prints the usage without touching the window system, and the
+// command-line install needs none.
+TEST_F(CliTest, HelpAndInstallWithoutADisplay) {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+    for (const char* help : {"--help", "-h"}) {
+        SCOPED_TRACE(help);
+        const ToolRun r = run({help});
+        EXPECT_EQ(r.code, 0) << str(r.err);
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(r.out.startsWith("usage: " + tool + " [--install <image.iso> [--no-font] [--no-shortcut] [--4-3]]\n"))
+            << str(r.out);
+        for (const char* part : {"--install <image.iso>", "--no-font", "--no-shortcut", "--4-3",
+                                 "--screenshot <picture> [--iso <image.iso>]", "-h, --help", "KVORAN_INSTALL_DIR",
+                                 "0 installed, 1 a mistake in the arguments, 2 the image is refused, 3 a file could "
+                                 "not be written"})
+            EXPECT_TRUE(r.out.contains(part)) << part;
+    }
+    // --help wins over the rest, --install too.
+    EXPECT_EQ(run({"--install", image({}), "--help"}).code, 0);
+    EXPECT_FALSE(QFileInfo::exists(install));
+    env.insert("LANG", "pt_BR.UTF-8");
+    EXPECT_TRUE(run({"--help"}).out.startsWith("uso: " + tool + " [--install <imagem.iso>"));
+
+    env.insert("LANG", "C.UTF-8");
     const ToolRun r = run({"--install", image({})});
-    EXPECT_EQ(r.code, 2);
-    EXPECT_TRUE(r.out.startsWith("This disc's executable is another build")) << str(r.out);
+    EXPECT_EQ(r.code, 0) << str(r.out) << str(r.err);
+    EXPECT_EQ(r.lines().value(0), kEuropeOk);
+    EXPECT_EQ(r.lines().last(), ready_line());
+    EXPECT_EQ(file_bytes(disc("game.iso")), file_bytes(root.path() + "/image.iso"));
+}
+
+// A link leading nowhere where the install folder goes is named as what it is.
+TEST_F(CliTest, ADanglingLinkAsTheInstallFolder) {
+    ASSERT_EQ(symlink(QFile::encodeName(root.path() + "/nowhere").constData(), QFile::encodeName(install).constData()),
+              0);
+    const ToolRun r = run({"--install", image({}), "--no-font"});
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.lines(), QStringList({kEuropeOk, "Can't write " + disc("SLES_908.17") + ": " + install +
+                                                     " is a link to " + root.path() + "/nowhere, which does not exist."}));
+    EXPECT_FALSE(QFileInfo::exists(root.path() + "/nowhere"));
+}
+
+// The install folder's sync after the image's rename fails: the install is not reported ready.
+TEST_F(CliTest, AFolderThatCannotBeSyncedFailsTheInstall) {
+    env.insert("KVORAN_SETUP_TEST_FAULT", "sync-folder:game.iso:EIO");
+    const ToolRun r = run({"--install", image({}), "--no-font", "--no-shortcut"});
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.lines().last(), "Can't write " + disc("game.iso") + ": an input/output error: the disk may be damaged.");
+    EXPECT_FALSE(r.out.contains("Ready"));
 }
 
 TEST_F(CliTest, AnUnwritableInstallFolderFails) {

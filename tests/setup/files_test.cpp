@@ -64,6 +64,34 @@ TEST_F(FilesTest, AFailureAtAnyStepKeepsTheOldFile) {
     EXPECT_EQ(str(write_whole_file(target, "new")), "Não foi possível gravar " + str(target) + ": o disco está cheio.");
 }
 
+// The rename reaches the disk only with its folder: a folder that cannot be synced is a failed
+// write, though the new file already stands under its name.
+TEST_F(FilesTest, AFolderThatCannotBeSyncedIsAFailedWrite) {
+    ASSERT_TRUE(QDir().mkpath(folders.path("dir")));
+    ScopedEnv fault("KVORAN_SETUP_TEST_FAULT", "sync-folder:settings:EIO");
+    EXPECT_EQ(str(write_whole_file(target, "new")),
+              "Can't write " + str(target) + ": an input/output error: the disk may be damaged.");
+    EXPECT_EQ(entries(), QStringList{"settings"});
+}
+
+// A link that leads nowhere where a folder goes is named as such, not taken for a folder in the
+// way; one that leads to a folder is that folder.
+TEST_F(FilesTest, ADanglingLinkWhereAFolderGoesIsNamed) {
+    const QString link = folders.path("dir"), nowhere = folders.path("nowhere");
+    const QString file = link + "/disc/settings";
+    ASSERT_EQ(symlink(QFile::encodeName(nowhere).constData(), QFile::encodeName(link).constData()), 0);
+    EXPECT_EQ(create_dirs(link + "/disc"), dangling_link_error);
+    EXPECT_EQ(str(write_whole_file(file, "new")), "Can't write " + str(file) + ": " + str(link) + " is a link to " +
+                                                      str(nowhere) + ", which does not exist.");
+    portuguese = true;
+    EXPECT_EQ(str(write_whole_file(file, "new")), "Não foi possível gravar " + str(file) + ": " + str(link) +
+                                                      " é um link para " + str(nowhere) + ", que não existe.");
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
+    ASSERT_TRUE(QDir().mkpath(nowhere));
+    EXPECT_EQ(str(write_whole_file(file, "new")), "");
+    EXPECT_EQ(file_bytes(nowhere + "/disc/settings"), "new");
+}
+
 TEST_F(FilesTest, ALeftoverTemporaryFileIsNeverWrittenThrough) {
     // A temporary name that is another file's second name: writing must not change that file.
     ASSERT_TRUE(QDir().mkpath(folders.path("dir")));

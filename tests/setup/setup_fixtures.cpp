@@ -40,11 +40,12 @@ std::vector<uint8_t> build_image(const ImageSpec& spec) {
         files.push_back({name, fixtures::bytes(name)});
     }
     if (spec.with_european) {
-        std::vector<uint8_t> exe = executable(true);
+        std::vector<uint8_t> exe = spec.european_bytes.empty() ? executable(true) : spec.european_bytes;
         if (spec.modified_european) exe[100] ^= 0x40;
         files.push_back({(spec.european_in_subfolder ? "DATA/" : "") + spec.european_name, exe});
     }
-    if (spec.with_japanese) files.push_back({"SLPS_603.29", executable(false)});
+    if (spec.with_japanese)
+        files.push_back({"SLPS_603.29", spec.japanese_bytes.empty() ? executable(false) : spec.japanese_bytes});
     files.push_back({"DATA/MOVIE.SFD", fixtures::bytes("not a movie")});
     fixtures::IsoOptions options;
     options.version_suffix = spec.version_suffix;

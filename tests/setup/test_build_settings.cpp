@@ -1,4 +1,5 @@
-// The test build's settings: the synthetic images' digests, a font address a test may point at
+// The test build's settings: the synthetic images' digests (or, built with
+// KVORAN_SETUP_TEST_NO_DIGESTS, none, as the release build has by default), a font address a test may point at
 // its own server on this machine (KVORAN_SETUP_TEST_FONT_URL, read at every call; nothing else
 // calls this from a second thread), and file steps a test makes fail or stop the tool at.
 //
@@ -54,8 +55,13 @@ int test_file_step(const char* step, const char* file, long long done) {
 }  // namespace
 
 const BuildSettings& build_settings() {
+#ifdef KVORAN_SETUP_TEST_NO_DIGESTS
+    // The release build's defaults: the releases are recognised by their layout.
+    static BuildSettings settings = {"unknown", "unknown", "unknown", nullptr, true};
+#else
     static BuildSettings settings = {KVORAN_SETUP_TEST_SHA1_EU, KVORAN_SETUP_TEST_SHA1_JP,
                                      KVORAN_SETUP_TEST_IMAGE_SHA1_EU, nullptr, true};
+#endif
     static QByteArray address;
     address = qgetenv("KVORAN_SETUP_TEST_FONT_URL");
     // Port 9 (discard) has no server: the download fails at once.

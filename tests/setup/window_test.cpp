@@ -347,6 +347,23 @@ TEST_F(WindowTest, APipeOrAShortImageIsRefusedAtOnce) {
     EXPECT_EQ(window.note_label->text(), start_note);  // never "Ready to install."
 }
 
+// What an interrupted install left is refused as the install itself refuses it, before Install
+// is offered for a copy the check alone would take.
+TEST_F(WindowTest, TheUnfinishedCopyIsNoSource) {
+    add_game();
+    ASSERT_TRUE(QDir().mkpath(folders.install + "/disc"));
+    const QString part = folders.install + "/disc/game.iso.part";
+    ASSERT_TRUE(QFile::copy(image({}), part));
+    Window window;
+    window.set_image(part);
+    EXPECT_EQ(str(window.status_label->text()), "\u2715  " + str(part) +
+                                                    " is the unfinished copy an interrupted install left behind, not "
+                                                    "your disc image: choose the image itself.");
+    EXPECT_EQ(window.status_label->property("state").toString(), "bad");
+    EXPECT_FALSE(window.install_button->isEnabled());
+    EXPECT_FALSE(window.check.ok);
+}
+
 TEST_F(WindowTest, TheNotesJoinTheVerdictAndTheFontProblem) {
     add_game();
     Window window;
