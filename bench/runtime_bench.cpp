@@ -17,8 +17,10 @@ Setup g_setup;
 GuestContext g_ctx;
 
 // Guest code is scalar code translated from MIPS: the host loops it is measured against are
-// scalar too (no auto-vectorisation), so the difference is the fast-path rule itself.
-#define SCALAR __attribute__((optimize("no-tree-vectorize")))
+// scalar too (no auto-vectorisation), so the difference is the fast-path rule itself. Every
+// loop starts a cache line, or where the linker happens to put it moves a loop this short by a
+// third either way.
+#define SCALAR __attribute__((optimize("no-tree-vectorize", "align-loops=64")))
 
 SCALAR void BM_HostArrayHash(benchmark::State& state) {
     std::vector<u32> host(k_words, 1);
@@ -59,8 +61,11 @@ SCALAR void BM_HostArrayCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_HostArrayCopy);
 
+// A copy from segment 0 into a mirror of main memory (kseg0), and one within segment 0, where
+// most guest accesses are made.
+template <u32 Dst>
 SCALAR void BM_GuestLoadStore(benchmark::State& state) {
-    u32 src = 0x00200000, dst = 0x80300000;
+    u32 src = 0x00200000, dst = Dst;
     for (auto _ : state) {
         u32 s = src, d = dst;
         benchmark::DoNotOptimize(s);
@@ -70,6 +75,7 @@ SCALAR void BM_GuestLoadStore(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * k_words);
 }
-BENCHMARK(BM_GuestLoadStore);
+BENCHMARK(BM_GuestLoadStore<0x80300000>)->Name("BM_GuestLoadStore");
+BENCHMARK(BM_GuestLoadStore<0x00300000>)->Name("BM_GuestLoadStore/segment0");
 
 }  // namespace

@@ -52,16 +52,18 @@ KV_INLINE bool guest_is_ram(u32 a) {
 }
 
 // The fast-path rule for an n-byte access at a (n of 1 to 16). Main memory serves it when a's
-// segment is one of main memory's and the whole access lies below 32 MiB: the offset without
-// the segment is then the offset into main memory. An access that starts in the last bytes and
-// runs past the end is not main memory's: it takes the slow path, which ends it as unmapped.
+// segment is one of main memory's and the whole access lies below 32 MiB: a without its segment
+// is then the offset into main memory. An access that starts in the last bytes and runs past
+// the end is not main memory's: it takes the slow path, which ends it as unmapped. Most
+// accesses are made through segment 0, where a is the offset: one comparison settles them,
+// and only the others look at the segment.
 KV_INLINE u32 guest_ram_offset(u32 a) { return a & 0x0FFFFFFFu; }
-KV_INLINE bool guest_ram_holds(u32 a, u32 n) {
-    return ((0x70Du >> (a >> 28)) & 1) & (guest_ram_offset(a) <= GUEST_RAM_SIZE - n);
+KV_INLINE bool guest_ram_at(u32 a, u32 n, u32& offset) {
+    offset = a;
+    if (KV_LIKELY(a <= GUEST_RAM_SIZE - n)) return true;
+    offset = guest_ram_offset(a);
+    return ((0x70Du >> (a >> 28)) & 1) & (offset <= GUEST_RAM_SIZE - n);
 }
-// Most accesses are made through segment 0, where the address is the offset: one comparison
-// settles them, and the other segments are tested after it.
-KV_INLINE bool guest_ram_direct(u32 a, u32 n) { return a <= GUEST_RAM_SIZE - n; }
 // The scratchpad serves it when it lies wholly in 0x70000000-0x70003FFF; a XOR its base is then
 // the offset into the scratchpad.
 KV_INLINE bool guest_scratchpad_holds(u32 a, u32 n) { return (a ^ SCRATCHPAD_BASE) <= SCRATCHPAD_SIZE - n; }
@@ -87,10 +89,9 @@ template <class T>
 KV_INLINE T ld(GuestContext* ctx, u32 a) {
     static_assert(sizeof(T) <= 8, "use ld128 for quadwords");
     T v;
-    if (KV_LIKELY(guest_ram_direct(a, sizeof(T)))) {
-        __builtin_memcpy(&v, g_ram + a, sizeof(T));
-    } else if (KV_LIKELY(guest_ram_holds(a, sizeof(T)))) {
-        __builtin_memcpy(&v, g_ram + guest_ram_offset(a), sizeof(T));
+    u32 offset;
+    if (KV_LIKELY(guest_ram_at(a, sizeof(T), offset))) {
+        __builtin_memcpy(&v, g_ram + offset, sizeof(T));
     } else if (KV_UNLIKELY(guest_scratchpad_holds(a, sizeof(T)))) {
         __builtin_memcpy(&v, g_scratchpad + (a ^ SCRATCHPAD_BASE), sizeof(T));
     } else {
@@ -103,10 +104,9 @@ KV_INLINE T ld(GuestContext* ctx, u32 a) {
 template <class T>
 KV_INLINE void st(GuestContext* ctx, u32 a, T v) {
     static_assert(sizeof(T) <= 8, "use st128 for quadwords");
-    if (KV_LIKELY(guest_ram_direct(a, sizeof(T)))) {
-        __builtin_memcpy(g_ram + a, &v, sizeof(T));
-    } else if (KV_LIKELY(guest_ram_holds(a, sizeof(T)))) {
-        __builtin_memcpy(g_ram + guest_ram_offset(a), &v, sizeof(T));
+    u32 offset;
+    if (KV_LIKELY(guest_ram_at(a, sizeof(T), offset))) {
+        __builtin_memcpy(g_ram + offset, &v, sizeof(T));
     } else if (KV_UNLIKELY(guest_scratchpad_holds(a, sizeof(T)))) {
         __builtin_memcpy(g_scratchpad + (a ^ SCRATCHPAD_BASE), &v, sizeof(T));
     } else {
@@ -120,8 +120,8 @@ KV_INLINE void st(GuestContext* ctx, u32 a, T v) {
 KV_INLINE u128 ld128(GuestContext* ctx, u32 a) {
     u128 v;
     a &= ~15u;
-    if (KV_LIKELY(guest_ram_direct(a, 16))) __builtin_memcpy(&v, g_ram + a, 16);
-    else if (KV_LIKELY(guest_ram_holds(a, 16))) __builtin_memcpy(&v, g_ram + guest_ram_offset(a), 16);
+    u32 offset;
+    if (KV_LIKELY(guest_ram_at(a, 16, offset))) __builtin_memcpy(&v, g_ram + offset, 16);
     else if (KV_UNLIKELY(guest_scratchpad_holds(a, 16))) __builtin_memcpy(&v, g_scratchpad + (a ^ SCRATCHPAD_BASE), 16);
     else guest_read128_other(ctx, a, &v);
     return v;
@@ -129,8 +129,8 @@ KV_INLINE u128 ld128(GuestContext* ctx, u32 a) {
 
 KV_INLINE void st128(GuestContext* ctx, u32 a, u128 v) {
     a &= ~15u;
-    if (KV_LIKELY(guest_ram_direct(a, 16))) __builtin_memcpy(g_ram + a, &v, 16);
-    else if (KV_LIKELY(guest_ram_holds(a, 16))) __builtin_memcpy(g_ram + guest_ram_offset(a), &v, 16);
+    u32 offset;
+    if (KV_LIKELY(guest_ram_at(a, 16, offset))) __builtin_memcpy(g_ram + offset, &v, 16);
     else if (KV_UNLIKELY(guest_scratchpad_holds(a, 16))) __builtin_memcpy(g_scratchpad + (a ^ SCRATCHPAD_BASE), &v, 16);
     else guest_write128_other(ctx, a, &v);
 }
