@@ -51,11 +51,14 @@ BENCHMARK(BM_VblankClock)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime(
 // the sum loop is measured with poll(ctx) at every back edge too.
 constexpr u32 WORDS = 4096;
 constexpr u32 SRC = 0x00200000, FLAG = 0x00300000, LIST = 0x00400000;
+// Every loop starts a cache line: where the linker happens to put a loop this short moves it by
+// more than the poll costs.
+#define LOOP_BODY KV_NOINLINE __attribute__((optimize("align-loops=64")))
 
 enum Poll { NO_POLL, POLL, POLL_EACH };
 
 template <Poll P>
-KV_NOINLINE u32 sum_loop(GuestContext* ctx) {
+LOOP_BODY u32 sum_loop(GuestContext* ctx) {
     u32 sum = 0;
     if constexpr (P == POLL) {
         guest::counted_loop(ctx, WORDS, [&](u32 i) { sum += ld<u32>(ctx, SRC + 4 * i); });
@@ -69,7 +72,7 @@ KV_NOINLINE u32 sum_loop(GuestContext* ctx) {
 }
 
 template <Poll P>
-KV_NOINLINE u32 hash_loop(GuestContext* ctx) {
+LOOP_BODY u32 hash_loop(GuestContext* ctx) {
     u32 h = 0;
     if constexpr (P == POLL) {
         guest::counted_loop(ctx, WORDS, [&](u32) { h = h * 31 + ld<u32>(ctx, SRC + 4 * (h & (WORDS - 1))); });
@@ -83,7 +86,7 @@ KV_NOINLINE u32 hash_loop(GuestContext* ctx) {
 // there is. Without the poll a compiler barrier stands in for it, or the load would be hoisted
 // and the loop dropped.
 template <Poll P>
-KV_NOINLINE u32 spin_wait(GuestContext* ctx) {
+LOOP_BODY u32 spin_wait(GuestContext* ctx) {
     u32 n = 0;
     if constexpr (P == POLL) {
         guest::counted_loop(ctx, WORDS, [&](u32) {
@@ -101,7 +104,7 @@ KV_NOINLINE u32 spin_wait(GuestContext* ctx) {
 }
 
 template <Poll P>
-KV_NOINLINE u32 list_walk(GuestContext* ctx) {
+LOOP_BODY u32 list_walk(GuestContext* ctx) {
     u32 n = 0;
     for (u32 node = LIST; node; node = ld<u32>(ctx, node)) {
         if constexpr (P == POLL) guest::poll(ctx);

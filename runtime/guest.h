@@ -255,7 +255,7 @@ KV_INLINE void poll(GuestContext*) {
 // calls, so what the guest sees is a poll at every back edge with the interrupt raised a few
 // iterations later; what it gains is a body without the flag test, which the compiler can
 // unroll and vectorise. A body that returns bool leaves the loop when it returns false.
-inline constexpr u32 POLL_STRIDE = 1024;
+inline constexpr u32 POLL_STRIDE = 4096;
 template <class Body>
 KV_INLINE void counted_loop(GuestContext* ctx, u32 count, Body&& body) {
     constexpr bool can_leave = __is_same(decltype(body(0u)), bool);

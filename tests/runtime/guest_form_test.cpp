@@ -251,12 +251,13 @@ TEST_F(GuestFormTest, SelfAndTheLoopForm) {
     st<u32>(&h.ctx, 0x00400014, 3);
     EXPECT_EQ(call(&h.ctx, func_00100140, 0, 0x00400000u), 6u);
     EXPECT_EQ(call(&h.ctx, func_00100140, 0, 0u), 0xFFFFFFFFu);
-    // A counted loop leaves where its body says, past a stride and within one.
-    for (u32 i = 0; i < 3000; ++i) st<u32>(&h.ctx, 0x00410000 + 4 * i, 1);
-    EXPECT_EQ(call(&h.ctx, func_00100180, 0, 0x00410000u, 3000u), 0xFFFFFFFFu);
-    for (u32 at : {2999u, 1500u, 7u, 0u}) {
+    // A counted loop leaves where its body says, in its first stride and after it.
+    const u32 words = POLL_STRIDE + 1000;
+    for (u32 i = 0; i < words; ++i) st<u32>(&h.ctx, 0x00410000 + 4 * i, 1);
+    EXPECT_EQ(call(&h.ctx, func_00100180, 0, 0x00410000u, words), 0xFFFFFFFFu);
+    for (u32 at : {words - 1, POLL_STRIDE, 7u, 0u}) {
         st<u32>(&h.ctx, 0x00410000 + 4 * at, 0);
-        EXPECT_EQ(call(&h.ctx, func_00100180, 0, 0x00410000u, 3000u), at);
+        EXPECT_EQ(call(&h.ctx, func_00100180, 0, 0x00410000u, words), at);
     }
     EXPECT_EQ(call(&h.ctx, func_00100180, 0, 0x00410000u, 0u), 0xFFFFFFFFu);
 }
