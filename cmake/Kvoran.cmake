@@ -29,13 +29,15 @@ function(kvoran_guest_library name)
     target_compile_options(${name} PRIVATE -O2)
 endfunction()
 
-# kvoran_guest_table(target PREFIX p [DIGEST_EU d DIGEST_JP d] [DEPENDS files] SOURCES...): the
-# generated source of a link whose guest code is SOURCES: the one definition of each declared
+# kvoran_guest_table(target PREFIX p [DIGEST_EU d DIGEST_JP d] [PROGRAM] [DEPENDS files] SOURCES...):
+# the generated source of a link whose guest code is SOURCES: the one definition of each declared
 # function that no source defines and, with digests, both releases' sorted guest function
 # tables as g_<p>_guest_tables. The generator reads the headers the sources include and names
-# them in a depfile; it rewrites its output only when the text changes.
+# them in a depfile; it rewrites its output only when the text changes. PROGRAM (the game's own
+# program) adds its check: a European call into nothing fails the build, the Japanese ones are
+# written to <p>_calls_into_nothing.txt, and <p>_program_index.cpp lists every record's address.
 function(kvoran_guest_table target)
-    cmake_parse_arguments(G "" "PREFIX;DIGEST_EU;DIGEST_JP" "SOURCES;DEPENDS" ${ARGN})
+    cmake_parse_arguments(G "PROGRAM" "PREFIX;DIGEST_EU;DIGEST_JP" "SOURCES;DEPENDS" ${ARGN})
     set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${G_PREFIX}_sources.txt)
     set(abs_sources "")
     foreach(s ${G_SOURCES})
@@ -50,8 +52,16 @@ function(kvoran_guest_table target)
     if(G_DIGEST_EU)
         set(digests ${G_DIGEST_EU} ${G_DIGEST_JP})
     endif()
-    add_custom_command(OUTPUT ${out}
-        COMMAND kvoran-gen-table ${G_PREFIX} ${PROJECT_SOURCE_DIR} ${list_file} ${out} ${digests}
+    set(outputs ${out})
+    set(program_args "")
+    if(G_PROGRAM)
+        set(report ${CMAKE_CURRENT_BINARY_DIR}/${G_PREFIX}_calls_into_nothing.txt)
+        set(index ${CMAKE_CURRENT_BINARY_DIR}/${G_PREFIX}_program_index.cpp)
+        list(APPEND outputs ${report} ${index})
+        set(program_args --report ${report} --index ${index})
+    endif()
+    add_custom_command(OUTPUT ${outputs}
+        COMMAND kvoran-gen-table ${G_PREFIX} ${PROJECT_SOURCE_DIR} ${list_file} ${out} ${digests} ${program_args}
         DEPENDS kvoran-gen-table ${list_file} ${abs_sources} ${G_DEPENDS}
         DEPFILE ${out}.d
         COMMENT "Generating the guest functions of ${G_PREFIX}" VERBATIM)
@@ -119,6 +129,9 @@ function(kvoran_test name)
     target_compile_options(${name} PRIVATE ${KVORAN_WARNINGS})
     kvoran_link_guest(${name} SOURCES ${T_SOURCES} LIBS ${T_LIBS} TABLE ${T_TABLE})
     target_link_libraries(${name} PRIVATE kvoran_test_main GTest::gtest Threads::Threads)
+    if(name IN_LIST KVORAN_FAKES_UNCHECKED)
+        target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/fakes_unchecked.cpp)
+    endif()
     set(props "")
     if(T_LABELS)
         set(props PROPERTIES LABELS "${T_LABELS}")

@@ -16,8 +16,9 @@ void ee_syscall(GuestContext* ctx, u32 pc);
 
 // ---- Registration --------------------------------------------------------------------------
 // Each head is the start of the function's definition, followed by its body; inside the body
-// `ctx` is the register file, `entry` the guest address it was entered at (0 when it was called
-// by name at its first entry) and `self` the selected release's address of the function. The
+// `ctx` is the register file, `entry` the guest address it was entered at (0 at its first entry,
+// whether it was called by name or through the table at its own address) and `self` the selected
+// release's address of the function. The
 // build reads the heads and the declarations and generates each program's table and the one
 // definition of every declared function that no linked source gives (guest/README.md).
 //
@@ -40,6 +41,8 @@ void ee_syscall(GuestContext* ctx, u32 pc);
     static void fn##_body(GuestContext* ctx, u32 entry, u32 self);                               \
     void fn(GuestContext* ctx, u32 entry) {                                                      \
         dispatch const u32 self_address = (self_value);                                          \
+        /* A computed call at the function's own address enters it as a call by name does. */   \
+        if (entry == self_address) entry = 0;                                                    \
         if (KV_UNLIKELY(g_trace)) trace_enter(ctx, entry ? entry : self_address);                \
         fn##_body(ctx, entry, self_address);                                                     \
     }                                                                                            \

@@ -60,6 +60,7 @@ struct Head {
     unsigned address[2] = {0, 0}, size[2] = {0, 0};
     std::string jp_name;  // a Japanese table name given in the head
     std::string where;
+    std::string file;
 };
 
 // A declaration's knowledge of a function: its address per release, where one is given.
@@ -70,12 +71,21 @@ struct Known {
     std::string first_where;
 };
 
+// The names a piece of code uses: a function head's body, or the code of a file outside any
+// body (its helpers), which runs in whichever release the file's functions run in.
+struct Uses {
+    std::string file;
+    int head = -1;  // index into Scan::heads, -1 for the file's code outside the bodies
+    std::set<std::string> names;
+};
+
 struct Scan {
     std::string root;
     std::vector<Head> heads;
     std::map<std::string, Known> declared;
     std::set<std::string> files_read;
     std::set<std::string> linked;  // .cpp files whose heads define functions
+    std::vector<Uses> uses;
     int errors = 0;
 };
 
@@ -379,7 +389,7 @@ bool parse_head(Scan& s, const Macro& m, const std::string& code, const std::str
                 return false;
             }
         } else if (has_given || has_name_address) {
-            unsigned a = has_given ? given[0] : from_name;
+            unsigned declared_at = has_given ? given[0] : from_name;
             if (has_given && has_name_address && from_name != given[0]) {
                 error(s, where, h.host + " is declared at " + hex(given[0]) + ", not at the address of its name");
                 return false;
@@ -387,8 +397,8 @@ bool parse_head(Scan& s, const Macro& m, const std::string& code, const std::str
             bool eu = m.kind != DECLARE_JP, jp = m.kind != DECLARE_EU;
             k.in[0] = eu;
             k.in[1] = jp;
-            k.address[0] = eu ? a : 0;
-            k.address[1] = jp ? a : 0;
+            k.address[0] = eu ? declared_at : 0;
+            k.address[1] = jp ? declared_at : 0;
         }
         for (unsigned v : {k.address[0], k.address[1]})
             if (v & 3) {
@@ -421,6 +431,7 @@ bool parse_head(Scan& s, const Macro& m, const std::string& code, const std::str
         error(s, where, std::string(m.text) + ": \"" + h.host + "\" is not a name");
         return false;
     }
+    h.file = where.substr(0, where.rfind(':'));
     s.heads.push_back(h);
     return true;
 }
@@ -488,6 +499,46 @@ struct LoopCheck {
     }
 };
 
+// Which body the code of a linked source is in, by its braces: the names each function's body uses,
+// and those the file uses outside any body.
+struct BodyTracker {
+    int depth = 0;
+    int pending = -1;  // a head whose body's brace has not come yet
+    int head = -1, head_depth = 0;
+    int uses_of[2] = {-1, -1};  // Scan::uses index of the file's code, of the current body
+
+    void start(int h) { pending = h; }
+    void feed(Scan& s, const std::string& path, const std::string& code, size_t from) {
+        std::vector<Token> ids = identifiers(code);
+        size_t next = 0;
+        while (next < ids.size() && ids[next].at < from) ++next;
+        for (size_t i = from; i < code.size(); ++i) {
+            char c = code[i];
+            if (c == '{') {
+                ++depth;
+                if (pending >= 0) {
+                    head = pending;
+                    head_depth = depth;
+                    pending = -1;
+                    uses_of[1] = -1;
+                }
+            } else if (c == '}') {
+                if (head >= 0 && depth == head_depth) head = -1;
+                --depth;
+            } else if (next < ids.size() && ids[next].at == i) {
+                int& u = uses_of[head >= 0 ? 1 : 0];
+                if (u < 0) {
+                    u = (int)s.uses.size();
+                    s.uses.push_back({path, head, {}});
+                }
+                s.uses[u].names.insert(ids[next].text);
+                i += ids[next].text.size() - 1;
+                ++next;
+            }
+        }
+    }
+};
+
 void scan_file(Scan& s, const std::string& path, bool linked) {
     if (!s.files_read.insert(path).second) return;
     std::ifstream in(path);
@@ -500,6 +551,7 @@ void scan_file(Scan& s, const std::string& path, bool linked) {
     bool guest_file = rel.rfind("guest/", 0) == 0;
     Lexer lex;
     LoopCheck loops;
+    BodyTracker bodies;
     std::string line, code, comment;
     std::vector<std::string> includes;
     int number = 0;
@@ -532,7 +584,20 @@ void scan_file(Scan& s, const std::string& path, bool linked) {
                     break;
                 }
         }
+        size_t heads_before = s.heads.size();
         if (m) parse_head(s, *m, code, line, where, linked);
+        if (linked) {
+            // A declaration or an entry names no use; a function head's line holds only the start of
+            // its body (or the whole of a one-line body) after the head's parentheses.
+            size_t from = 0;
+            if (m && s.heads.size() > heads_before && is_function_head(s.heads.back().kind)) {
+                bodies.start((int)s.heads.size() - 1);
+                from = code.find(')', code.find(m->text)) + 1;
+            } else if (m) {
+                from = code.size();
+            }
+            bodies.feed(s, path, code, from);
+        }
         if (guest_file) loops.feed(s, code, where, comment.find("no poll:") != std::string::npos);
     }
     for (const std::string& inc : includes) {
@@ -687,6 +752,148 @@ void assemble(Scan& s, Assembly& out) {
     }
 }
 
+// ---- Calls into nothing -----------------------------------------------------------------------
+// Whether a body of this kind runs in the release: a one-release head's body runs in that release
+// alone, every other body in both.
+bool runs_in(Kind k, int r) {
+    if (k == FUNCTION_EU || k == UNLISTED_EU) return r == 0;
+    if (k == FUNCTION_JP) return r == 1;
+    return true;
+}
+
+// Whether a use of `name` in release r reaches a guest function: a body the program links for that
+// release, or a record of its table at the address the declarations give there.
+bool reaches(const Scan& s, const Assembly& a, const std::set<unsigned>& records, const std::string& name, int r) {
+    auto f = a.functions.find(name);
+    if (f != a.functions.end()) {
+        const Function& x = f->second;
+        if (x.both) return true;
+        if (r == 0 && x.eu) return true;
+        if (r == 1 && x.jp) return true;
+        if (r == 1 && x.eu && x.eu->kind == UNLISTED_EU) return false;
+    }
+    auto d = s.declared.find(name);
+    if (d == s.declared.end()) return false;
+    return d->second.in[r] && d->second.address[r] != 0 && records.count(d->second.address[r]);
+}
+
+// Whether the program of release r has the function at all: a body of that release, or a
+// declaration that gives it an address there or none in either (a symbol of both programs). A
+// function of the other release alone is called only on that release's path (a test on the
+// release guards it), so it is no call of this one.
+bool belongs_to(const Scan& s, const Assembly& a, const std::string& name, int r) {
+    auto f = a.functions.find(name);
+    if (f != a.functions.end()) {
+        const Function& x = f->second;
+        if (x.both || (r == 0 ? x.eu : x.jp)) return true;
+    }
+    auto d = s.declared.find(name);
+    if (d != s.declared.end()) return d->second.in[r] || (!d->second.in[0] && !d->second.in[1] && f == a.functions.end());
+    return false;
+}
+
+// The functions that code running in release r uses and that reach nothing there, each with the
+// files that use them.
+// With `other` the functions of the other release alone that such code uses instead.
+std::map<std::string, std::set<std::string>> calls_into_nothing(const Scan& s, const Assembly& a, int r, bool other = false) {
+    std::set<unsigned> records;
+    for (const Record& x : a.table[r]) records.insert(x.address);
+    std::set<std::string> file_runs;  // files with a body that runs in r: their other code may too
+    std::set<std::string> files;
+    for (const Head& h : s.heads) {
+        if (!is_function_head(h.kind)) continue;
+        files.insert(h.file);
+        if (runs_in(h.kind, r)) file_runs.insert(h.file);
+    }
+    std::map<std::string, std::set<std::string>> out;
+    for (const Uses& u : s.uses) {
+        bool runs = u.head >= 0 ? runs_in(s.heads[u.head].kind, r) : file_runs.count(u.file) || !files.count(u.file);
+        if (!runs) continue;
+        for (const std::string& name : u.names) {
+            if (!a.functions.count(name) && !s.declared.count(name)) continue;
+            if (belongs_to(s, a, name, r) == other) continue;
+            if (!reaches(s, a, records, name, r)) out[name].insert(u.file);
+        }
+    }
+    return out;
+}
+
+std::string relative(const Scan& s, const std::string& path) {
+    return path.compare(0, s.root.size() + 1, s.root + "/") == 0 ? path.substr(s.root.size() + 1) : path;
+}
+
+// The program's own check: a European call into nothing is an error naming the function and its
+// callers; the Japanese ones go into the report, whose count the build prints.
+bool check_program_calls(Scan& s, const Assembly& a, const std::string& report_path) {
+    for (auto& [name, callers] : calls_into_nothing(s, a, 0)) {
+        std::string list;
+        for (const std::string& f : callers) list += (list.empty() ? "" : ", ") + relative(s, f);
+        error(s, relative(s, *callers.begin()),
+              name + " is called in the European program and reaches no function there: no source defines it and the "
+                     "European table has no record at its address (called from " + list + ")");
+    }
+    if (s.errors) return false;
+    auto jp = calls_into_nothing(s, a, 1), eu_only = calls_into_nothing(s, a, 1, true);
+    std::ostringstream o;
+    auto list = [&](const std::map<std::string, std::set<std::string>>& names) {
+        for (auto& [name, callers] : names) {
+            o << name;
+            for (const std::string& f : callers) o << " " << relative(s, f);
+            o << "\n";
+        }
+    };
+    o << "Japanese calls into nothing: " << jp.size()
+      << " functions of the Japanese program that its code calls, with no body there and no record of the Japanese "
+         "table at their address (each with the files that call it)\n";
+    list(jp);
+    o << "\nEuropean-only functions that code running in both releases calls: " << eu_only.size()
+      << " (in the Japanese program each ends in the fatal dump, unless the caller tests the release first)\n";
+    list(eu_only);
+    std::ofstream out(report_path, std::ios::trunc);
+    out << o.str();
+    if (!out.flush()) {
+        fprintf(stderr, "cannot write %s\n", report_path.c_str());
+        return false;
+    }
+    printf("guest program: %zu European and %zu Japanese records; %zu Japanese calls into nothing, %zu European-only "
+           "callees of shared code (%s)\n",
+           a.table[0].size(), a.table[1].size(), jp.size(), eu_only.size(), report_path.c_str());
+    return true;
+}
+
+// The addresses of each release's records, for the test harness's check of its fakes.
+std::string program_index(const Assembly& a) {
+    std::ostringstream o;
+    o << "// Generated by kvoran-gen-table: the address of every record of each release's guest function table.\n";
+    static const char* const tags[2] = {"eu", "jp"};
+    for (int r = 0; r < 2; ++r) {
+        o << "static const unsigned program_" << tags[r] << "[] = {";
+        size_t n = 0;
+        for (const Record& x : a.table[r]) o << (n++ % 8 ? " " : "\n    ") << hex(x.address) << ",";
+        if (a.table[r].empty()) o << "0";
+        o << "\n};\n";
+    }
+    // The program's code: both tables' records, joined across gaps smaller than 64 KiB (the data
+    // between the text and the start-up initialisers is larger than that).
+    std::vector<std::pair<unsigned, unsigned>> all, spans;
+    for (int r = 0; r < 2; ++r)
+        for (const Record& x : a.table[r]) all.push_back({x.address, x.address + x.size});
+    std::sort(all.begin(), all.end());
+    for (auto& [lo, hi] : all) {
+        if (!spans.empty() && lo < spans.back().second + 0x10000) spans.back().second = std::max(spans.back().second, hi);
+        else spans.push_back({lo, hi});
+    }
+    o << "extern const unsigned g_program_code[][2];\nextern const unsigned g_program_code_spans;\n";
+    o << "const unsigned g_program_code[][2] = {";
+    for (auto& [lo, hi] : spans) o << "{" << hex(lo) << ", " << hex(hi) << "}, ";
+    if (spans.empty()) o << "{0, 0}";
+    o << "};\nconst unsigned g_program_code_spans = " << spans.size() << ";\n";
+    o << "extern const unsigned* const g_program_addresses[2];\nextern const unsigned g_program_address_count[2];\n";
+    o << "const unsigned* const g_program_addresses[2] = {program_eu, program_jp};\n";
+    o << "const unsigned g_program_address_count[2] = {" << a.table[0].size() << ", " << a.table[1].size() << "};\n";
+    return o.str();
+}
+
 bool digest_of(const std::string& spec, unsigned long long* out) {
     if (spec == "unknown" || spec.empty()) return false;
     if (spec.rfind("file:", 0) == 0) {
@@ -800,8 +1007,21 @@ bool write_if_changed(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5 && argc != 7) {
-        fprintf(stderr, "usage: %s <prefix> <project root> <source list> <output.cpp> [<EU digest> <JP digest>]\n", argv[0]);
+    // The program's own run adds the call check with its report and the index of its records.
+    std::string report_path, index_path;
+    std::vector<char*> positional;
+    for (int i = 1; i < argc; ++i) {
+        std::string o = argv[i];
+        if ((o == "--report" || o == "--index") && i + 1 < argc) (o == "--report" ? report_path : index_path) = argv[++i];
+        else positional.push_back(argv[i]);
+    }
+    argc = (int)positional.size() + 1;
+    for (int i = 1; i < argc; ++i) argv[i] = positional[i - 1];
+    if ((argc != 5 && argc != 7) || ((!report_path.empty() || !index_path.empty()) && argc != 7)) {
+        fprintf(stderr,
+                "usage: %s <prefix> <project root> <source list> <output.cpp> [<EU digest> <JP digest> [--report <file>] "
+                "[--index <file>]]\n",
+                argv[0]);
         return 1;
     }
     std::string prefix = argv[1];
@@ -822,6 +1042,11 @@ int main(int argc, char** argv) {
     Assembly a;
     assemble(s, a);
     if (s.errors) return 1;
+    if (!report_path.empty() && !check_program_calls(s, a, report_path)) return 1;
+    if (!index_path.empty() && !write_if_changed(index_path, program_index(a))) {
+        fprintf(stderr, "cannot write %s\n", index_path.c_str());
+        return 1;
+    }
 
     bool tables = argc == 7;
     unsigned long long digest[2] = {0, 0};

@@ -93,48 +93,13 @@ u8 el_byte(f32 v) {
     if (v >= 2147483648.0f) return (u8)cvt_w_s(fsub(v, 2147483648.0f));
     return (u8)cvt_w_s(v);
 }
-}  // namespace
-
-GUEST_FUNCTION_EU(0x001AFE60, 0x764, func_001AFE60) {
+// Steps 7 to 14 of the show command: the element placed, coloured and cut on the layer's sprite,
+// with its locals in the 240-byte frame at `frame`.
+void el_show_place(GuestContext* ctx, u32 s, u32 i, u32 table_slot, f32 x, f32 y, u32 n, u32 frame, u32 self) {
     using namespace ScreenElementRecord;
-    u32 s = arg<0>(ctx);
-    ScreenArgs a = screen_args(ctx, arg<1>(ctx), self, "element show");
-    u32 i = sa_int(a);
-    s32 pending = ld<s32>(ctx, s + ScriptedScene::current_resource.offset);
-    if (pending != -1) {
-        if (el_index_ok((u32)pending, "element show")) {
-            u32 r = ld<u32>(ctx, el_slot(s, (u32)pending));
-            if (r != 0) el_free(ctx, r, self);
-            st<u32>(ctx, el_slot(s, (u32)pending), 0);
-        }
-        ScriptedScene::current_resource.set(ctx, s, -1);
-    }
-    if (a.short_list || !el_index_ok(i, "element show")) return ret(ctx, k_cmd_done);
-    if (el_layer_busy(ctx, s, self)) return ret(ctx, k_cmd_loading);
-    u32 r = ld<u32>(ctx, el_slot(s, i));
-    if (r != 0) {  // an empty entry has nothing to wait for or bind
-        const u32 slots[2] = {slot_a.offset, slot_b.offset};
-        for (u32 at : slots) {  // no poll: the two slots
-            s32 slot = ld<s32>(ctx, r + at);
-            if (slot != -1 && call(ctx, func_00321BE0, self, (u32)slot) != 0) return ret(ctx, k_cmd_loading);
-        }
-        if (images_bound.get(ctx, r) == 0) {
-            u32 d1 = call(ctx, func_00321A60, self, (u32)slot_a.get(ctx, r));
-            u32 d2 = call(ctx, func_00321A60, self, (u32)slot_b.get(ctx, r));
-            call(ctx, func_001A4060, self, s, d1, d2);
-            images_bound.set(ctx, r, 1);
-            if (el_layer_busy(ctx, s, self)) return ret(ctx, k_cmd_loading);
-        }
-    }
-    sa_skip(a);
-    f32 x = sa_float_or(a, 0.0f), y = sa_float_or(a, 0.0f);
-    sa_skip(a);
-    sa_skip(a);
-    u32 n = sa_int_or(a, 0);
-    r = ld<u32>(ctx, el_slot(s, i));
+    u32 r = ld<u32>(ctx, table_slot);
     if (r != 0) {
-        Frame f(ctx, 0xF0);
-        u32 value = f.at(144), vec = f.at(160), copy = f.at(176), rect = f.at(208), bytes = f.at(236);
+        u32 value = frame + 144, vec = frame + 160, copy = frame + 176, rect = frame + 208, bytes = frame + 236;
         st_f(ctx, r + 132, x);
         st_f(ctx, r + 136, y);
         st_f(ctx, r + 140, x);
@@ -192,6 +157,100 @@ GUEST_FUNCTION_EU(0x001AFE60, 0x764, func_001AFE60) {
     }
     call(ctx, func_001CB020, self, s, 0.0f);
     ret(ctx, k_cmd_done);
+}
+
+// The show command's frame as its inner entries find it: $ra at +128, $s5 to $s0 at +112 down to
+// +32 (128 bits each), $f25 to $f20 at +20 down to +0. Through the body $s2 holds the screen, $s1
+// the argument node, $s5 the index, $s4 its table slot, $s0 the integer argument, $f23 and $f22
+// the position.
+constexpr u32 el_show_frame = 0xF0;
+void el_show_leave(GuestContext* ctx, u32 result) {
+    u32 sp = reg(ctx, SP);
+    set_reg64(ctx, RA, ld<u64>(ctx, sp + 128));
+    const Reg saved[6] = {S0, S1, S2, S3, S4, S5};
+    for (u32 k = 0; k < 6; ++k) ctx->gpr[saved[k]] = ld128(ctx, sp + 32 + 16 * k);  // no poll: six registers
+    for (u32 k = 0; k < 6; ++k) ctx->fpr[20 + k] = ld_f(ctx, sp + 4 * k);        // no poll: six floats
+    set_reg(ctx, SP, sp + el_show_frame);
+    ret(ctx, result);
+}
+
+// Step 6 and on from an inner entry; `at` is the entry's offset.
+void el_show_resume(GuestContext* ctx, u32 at, u32 self) {
+    u32 s = reg(ctx, S2), sp = reg(ctx, SP);
+    if (at == 0x1C0) return el_show_leave(ctx, k_cmd_loading);
+    if (at <= 0x1B8) {  // the second busy query of step 5, from its load, its call or its test
+        u32 busy = at == 0x1B8   ? (u32)reg(ctx, V0)
+                   : at == 0x1B0 ? call_ptr(ctx, reg(ctx, T9), self, (u32)reg(ctx, A0))
+                                 : (u32)vcall(ctx, el_layer(ctx, s), 40, 96, self);
+        if (busy != 0) return el_show_leave(ctx, k_cmd_loading);
+    }
+    ScreenArgs a = screen_args(ctx, 0, self, "element show");
+    f32 x;
+    u32 node = reg(ctx, S1);
+    if (at == 0x1EC || at == 0x204) {  // in the reading of arguments 2 and 3
+        x = at == 0x1EC ? ctx->fpr[0] : ctx->fpr[23];
+        if (at == 0x1EC) node = ScriptArg::next.get(ctx, node);
+        a.node = node;
+    } else {  // from argument 0: argument 1 is skipped, x is argument 2
+        a.node = node != 0 ? ScriptArg::next.get(ctx, node) : 0;
+        sa_skip(a);
+        x = sa_float_or(a, 0.0f);
+    }
+    f32 y;
+    if (at == 0x204) {  // the getter of argument 3 through the table in $t9
+        call_ptr(ctx, ld<u32>(ctx, reg(ctx, T9) + ScriptArg::slot_float), self, node);
+        y = ret_f_of(ctx);
+        a.node = ScriptArg::next.get(ctx, node);
+    } else {
+        y = sa_float_or(a, 0.0f);
+    }
+    sa_skip(a);
+    sa_skip(a);
+    u32 n = sa_int_or(a, 0);
+    el_show_place(ctx, s, reg(ctx, S5), reg(ctx, S4), x, y, n, sp, self);
+    el_show_leave(ctx, k_cmd_done);
+}
+}  // namespace
+
+GUEST_FUNCTION_EU(0x001AFE60, 0x764, func_001AFE60) {
+    using namespace ScreenElementRecord;
+    if (entry != 0) return el_show_resume(ctx, entry - self, self);
+    u32 s = arg<0>(ctx);
+    ScreenArgs a = screen_args(ctx, arg<1>(ctx), self, "element show");
+    u32 i = sa_int(a);
+    s32 pending = ld<s32>(ctx, s + ScriptedScene::current_resource.offset);
+    if (pending != -1) {
+        if (el_index_ok((u32)pending, "element show")) {
+            u32 r = ld<u32>(ctx, el_slot(s, (u32)pending));
+            if (r != 0) el_free(ctx, r, self);
+            st<u32>(ctx, el_slot(s, (u32)pending), 0);
+        }
+        ScriptedScene::current_resource.set(ctx, s, -1);
+    }
+    if (a.short_list || !el_index_ok(i, "element show")) return ret(ctx, k_cmd_done);
+    if (el_layer_busy(ctx, s, self)) return ret(ctx, k_cmd_loading);
+    u32 r = ld<u32>(ctx, el_slot(s, i));
+    if (r != 0) {  // an empty entry has nothing to wait for or bind
+        const u32 slots[2] = {slot_a.offset, slot_b.offset};
+        for (u32 at : slots) {  // no poll: the two slots
+            s32 slot = ld<s32>(ctx, r + at);
+            if (slot != -1 && call(ctx, func_00321BE0, self, (u32)slot) != 0) return ret(ctx, k_cmd_loading);
+        }
+        if (images_bound.get(ctx, r) == 0) {
+            u32 d1 = call(ctx, func_00321A60, self, (u32)slot_a.get(ctx, r));
+            u32 d2 = call(ctx, func_00321A60, self, (u32)slot_b.get(ctx, r));
+            call(ctx, func_001A4060, self, s, d1, d2);
+            images_bound.set(ctx, r, 1);
+            if (el_layer_busy(ctx, s, self)) return ret(ctx, k_cmd_loading);
+        }
+    }
+    sa_skip(a);
+    f32 x = sa_float_or(a, 0.0f), y = sa_float_or(a, 0.0f);
+    sa_skip(a);
+    sa_skip(a);
+    u32 n = sa_int_or(a, 0);
+    Frame f(ctx, el_show_frame);
+    el_show_place(ctx, s, i, el_slot(s, i), x, y, n, f.at(0), self);
 }
 GUEST_ENTRY_EU(0x001B0004, func_001AFE60);
 GUEST_ENTRY_EU(0x001B0010, func_001AFE60);

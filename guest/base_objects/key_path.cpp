@@ -13,6 +13,15 @@ KV_INLINE f32 key_path_value(GuestContext* ctx, u32 keys, s32 i, u32 g) {
     return ld_f(ctx, keys + KeyPath::key_size * (u32)i + 4 * g);
 }
 
+// The back substitution of a plane from row k down to row 1.
+void key_path_back_substitute(GuestContext* ctx, u32 plane, u32 h, u32 d, s32 k) {
+    for (; k >= 1; --k) {
+        poll(ctx);
+        u32 p = plane + 4 * (u32)k;
+        st_f(ctx, p, fdiv(fsub(ld_f(ctx, p), fmul(ld_f(ctx, h + 4 * (u32)k), ld_f(ctx, p + 4))), ld_f(ctx, d + 4 * (u32)k)));
+    }
+}
+
 // One plane g of the tridiagonal system, with the scratch arrays H and D.
 void key_path_solve_plane(GuestContext* ctx, s32 n, u32 keys, u32 plane, u32 g, u32 h, u32 d) {
     auto P = [&](s32 i) { return plane + 4 * (u32)i; };
@@ -36,10 +45,7 @@ void key_path_solve_plane(GuestContext* ctx, s32 n, u32 keys, u32 plane, u32 g, 
         f32 span = fsub(key_path_time(ctx, keys, j + 1), key_path_time(ctx, keys, j - 1));
         st_f(ctx, D(j), fsub(fmul(2.0f, span), fmul(f, ld_f(ctx, H(j - 1)))));
     }
-    for (s32 k = n - 2; k >= 1; --k) {
-        poll(ctx);
-        st_f(ctx, P(k), fdiv(fsub(ld_f(ctx, P(k)), fmul(ld_f(ctx, H(k)), ld_f(ctx, P(k + 1)))), ld_f(ctx, D(k))));
-    }
+    key_path_back_substitute(ctx, plane, h, d, n - 2);
 }
 
 u32 key_path_alloc(GuestContext* ctx, u32 bytes, const char* function, u32 self) {
@@ -83,7 +89,25 @@ GUEST_FUNCTION_EU(0x0031F9C0, 0x230, func_0031F9C0) {
 
 // Spline solve: planes z, y, x as the kind has them. Fewer than two keys give no path and two
 // keys the straight line; neither reads past the keys or the scratch arrays.
+// Its eleven inner entries lie in the back substitution of the z plane: a caller entering there
+// supplies the key count, kind, keys, planes and the scratch arrays H and D in $s0 to $s5 and the
+// row to go on with in $s6; the solve then finishes that plane, solves the others and frees H and D.
+constexpr u32 key_path_inner[11] = {0x420, 0x42C, 0x430, 0x434, 0x438, 0x43C, 0x444, 0x448, 0x454, 0x458, 0x460};
+
 GUEST_FUNCTION_EU(0x0031FBF0, 0xF30, func_0031FBF0) {
+    for (u32 e : key_path_inner) {  // no poll: eleven entries
+        if (entry != self + e) continue;
+        s32 n = (s32)reg(ctx, S0), kind = (s32)reg(ctx, S1);
+        u32 keys = reg(ctx, S2), planes = reg(ctx, S3), h = reg(ctx, S4), d = reg(ctx, S5), bytes = 4 * (u32)n;
+        key_path_back_substitute(ctx, planes + 2 * bytes, h, d, (s32)reg(ctx, S6));
+        for (s32 g = kind < 2 ? kind : 1; g >= 0; --g) {
+            poll(ctx);
+            key_path_solve_plane(ctx, n, keys, planes + bytes * (u32)g, (u32)g, h, d);
+        }
+        call(ctx, func_00100430, self, h);
+        call(ctx, func_00100430, self, d);
+        return;
+    }
     s32 n = arg<0, s32>(ctx);
     s32 kind = arg<1, s32>(ctx);
     u32 keys = arg<2>(ctx);
@@ -104,6 +128,18 @@ GUEST_FUNCTION_EU(0x0031FBF0, 0xF30, func_0031FBF0) {
     call(ctx, func_00100430, self, h);
     call(ctx, func_00100430, self, d);
 }
+
+GUEST_ENTRY_EU(0x00320010, func_0031FBF0);
+GUEST_ENTRY_EU(0x0032001C, func_0031FBF0);
+GUEST_ENTRY_EU(0x00320020, func_0031FBF0);
+GUEST_ENTRY_EU(0x00320024, func_0031FBF0);
+GUEST_ENTRY_EU(0x00320028, func_0031FBF0);
+GUEST_ENTRY_EU(0x0032002C, func_0031FBF0);
+GUEST_ENTRY_EU(0x00320034, func_0031FBF0);
+GUEST_ENTRY_EU(0x00320038, func_0031FBF0);
+GUEST_ENTRY_EU(0x00320044, func_0031FBF0);
+GUEST_ENTRY_EU(0x00320048, func_0031FBF0);
+GUEST_ENTRY_EU(0x00320050, func_0031FBF0);
 
 GUEST_FUNCTION_EU(0x00320B20, 0x60, func_00320B20) {
     u32 path = arg<0>(ctx);

@@ -27,7 +27,13 @@ void mash_any(GuestContext* ctx, u32 self) {
         ret(ctx, 1);
         return;
     }
-    u32 record = call(ctx, func_0013E0E0, self, call(ctx, func_00138DE0, self), (u32)(u16)PadController::port.get(ctx, c));
+    // Both ports ORed have no one pad record to test.
+    s16 port = PadController::port.get(ctx, c);
+    if (port == -1) {
+        ret(ctx, 0);
+        return;
+    }
+    u32 record = call(ctx, func_0013E0E0, self, call(ctx, func_00138DE0, self), (u32)(u16)port);
     ret(ctx, (ld<u8>(ctx, record + 61) & 0xF0) != 0 ? 1 : 0);
 }
 }  // namespace

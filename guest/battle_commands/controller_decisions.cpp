@@ -108,7 +108,7 @@ GUEST_FUNCTION_EU(0x002FDAB0, 0x410, func_002FDAB0) {
 GUEST_FUNCTION_EU(0x002FF190, 0x300, func_002FF190) {
     u32 c = arg<0>(ctx);
     u32 offset;
-    if (entry != 0 && entry != self) {
+    if (entry != 0) {
         offset = entry - self;
     } else {
         u32 r = call(ctx, func_002FD330, self, c) & 0xFF;

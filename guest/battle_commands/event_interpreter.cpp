@@ -353,7 +353,7 @@ void interp_exit(GuestContext* ctx, u32 w, u32 out) {
 
 void interp_run(GuestContext* ctx, u32 entry, u32 self) {
     u32 exit = is_jp() ? 0x1424 : 0x13E0;
-    bool at_case = entry != 0 && entry != self;
+    bool at_case = entry != 0;
     // Entered at a case entry, the body runs on as the guest would: command in $s0, Fighter in
     // $s1, result pointer in $s2, its working result in this frame.
     u32 out = at_case ? (u32)reg(ctx, S2) : arg<0>(ctx);

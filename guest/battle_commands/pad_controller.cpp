@@ -72,7 +72,7 @@ GUEST_FUNCTION_EU(0x002FFE60, 0x70, func_002FFE60) { ret(ctx, pad_held(ctx, arg<
 GUEST_FUNCTION_EU(0x002FFED0, 0x1E0, func_002FFED0) {
     u32 c = arg<0>(ctx);
     u32 offset;
-    if (entry != 0 && entry != self) {
+    if (entry != 0) {
         offset = entry - self;
     } else {
         u32 s = call(ctx, func_002E9E10, self, pad_fighter(ctx, c, self));

@@ -136,9 +136,18 @@ static void damage_reaction(GuestContext* ctx, u32 f, u32 h, bool set1_only, boo
     if (ld_f(ctx, f + Fighter::gauge) <= 0.0f) call(ctx, func_002E6290, self, f, h);
 }
 
+// The entry at +0x57C resumes at the end: $v1 holds the reaction flag (set after a launch), and the
+// body keeps the victim in $s1 and the description in $s0, as the guard hit beside it does.
 GUEST_FUNCTION_EU(0x002E66F0, 0x5F0, func_002E66F0) {
+    if (entry == self + 0x57C) {
+        if (reg(ctx, V1) != 0) return;
+        u32 f = reg(ctx, S1);
+        if (ld_f(ctx, f + Fighter::gauge) <= 0.0f) call(ctx, func_002E6290, self, f, reg(ctx, S0));
+        return;
+    }
     damage_reaction(ctx, arg<0>(ctx), arg<1>(ctx), (arg<2>(ctx) & 0xFF) != 0, false, self);
 }
+GUEST_ENTRY_EU(0x002E6C6C, func_002E66F0);
 GUEST_FUNCTION_JP(0x002EAEB0, 0x5F0, func_002E66F0) {
     damage_reaction(ctx, arg<0>(ctx), arg<1>(ctx), (arg<2>(ctx) & 0xFF) != 0, true, self);
 }

@@ -2,6 +2,7 @@
 // battle steps, the current step's handler runs through the game's step table, and the fight-call
 // object is serviced. Step 2, the fade to black before the teardown, is a block of its own here.
 #include "guest/battle_main/battle_main.h"
+#include "guest/engine/interrupt_dispatcher.h"
 #include "guest/object_lists/screen_fade.h"
 
 namespace guest {
@@ -68,7 +69,7 @@ GUEST_FUNCTION2(0x002F6010, 0x2D0, 0x002FADC0, 0x2D0, func_002F6010) {
     u32 target = entry;
     if (target == 0) {
         u32 owner = ld<u32>(ctx, dispatch_vblank_owner);
-        removed = call(ctx, func_002AADE0, self, owner + 164, dispatch_pad_callback(ctx, self)) == 1;
+        removed = call(ctx, func_002AADE0, self, InterruptDispatcher::vblank_callbacks.get(ctx, owner), dispatch_pad_callback(ctx, self)) == 1;
         if (removed) call(ctx, func_002A8FB0, self, ld<u32>(ctx, dispatch_vblank_owner), dispatch_pad_callback(ctx, self));
         BattleState::flag_721.set(ctx, b, 0);
         u16 step = BattleState::step.get(ctx, b);

@@ -20,7 +20,7 @@ GUEST_FUNCTION_EU(0x0023FC00, 0x8, func_0023FC00) { st<u16>(ctx, variant_index, 
 GUEST_FUNCTION_EU(0x0023FC10, 0x8, func_0023FC10) { st<u16>(ctx, release_setting, (u16)arg<0>(ctx)); }
 
 // 1 for the 25 multiples of ten from 1000 to 1240.
-GUEST_FUNCTION_EU(0x0023FAB0, 0x144, func_0023FAB0) {
+GUEST_FUNCTION2(0x0023FAB0, 0x144, 0x002429E0, 0x144, func_0023FAB0) {
     u32 code = (u16)arg<0>(ctx);
     ret(ctx, code >= 1000 && code <= 1240 && code % 10 == 0);
 }

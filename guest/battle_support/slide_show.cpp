@@ -133,7 +133,7 @@ void slide_scan(GuestContext* ctx, u32 self, u32 t, bool skip_argument) {
 }
 
 SlideResume slide_resume_of(u32 self, u32 entry, u32* body) {
-    if (entry == 0 || entry == self) return slide_at_start;
+    if (entry == 0) return slide_at_start;
     u32 at = entry - self;
     if (at >= 0x1A0 && at <= 0x1C0) return slide_at_step1;
     if (at == 0x1F0 || at == 0x210) return slide_at_step1_end;

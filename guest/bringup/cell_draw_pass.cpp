@@ -54,8 +54,9 @@ bool cell_rect(GuestContext* ctx, u32 o, s32 n, s32* x, s32* y, s32* w, s32* h) 
 }
 
 GUEST_FUNCTION_EU(0x00239F80, 0x30, func_00239F80) {
-    call(ctx, func_002B1560, self, arg<0>(ctx), 0u, 0u, 0u, 0u);
-    ret(ctx, arg<0>(ctx));
+    u32 o = arg<0>(ctx);
+    call(ctx, func_002B1560, self, o, 0u, 0u, 0u, 0u);
+    ret(ctx, o);
 }
 
 GUEST_FUNCTION_EU(0x00239CA0, 0x160, func_00239CA0) {

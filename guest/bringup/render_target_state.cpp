@@ -130,8 +130,9 @@ GUEST_FUNCTION_EU(0x0023A7B0, 0x90, func_0023A7B0) {
 }
 
 GUEST_FUNCTION_EU(0x0023A840, 0x30, func_0023A840) {
-    call(ctx, func_002B1B40, self, arg<0>(ctx), 0u, 0u, 0u);
-    ret(ctx, arg<0>(ctx));
+    u32 o = arg<0>(ctx);
+    call(ctx, func_002B1B40, self, o, 0u, 0u, 0u);
+    ret(ctx, o);
 }
 
 GUEST_FUNCTION_EU(0x0023AE40, 0x10, func_0023AE40) {}

@@ -817,6 +817,10 @@ SceneNext scene_state(GuestContext* ctx, const SceneRelease& r, u32 s, u32 at, u
                 Task::step.set(ctx, s, 0xA00);
             }
             return SceneNext::tail;
+        // 0x900 opens the mode menu and 0xB00 finishes, writing the slot words at +116, in both
+        // releases. One account of the Japanese program has the two swapped; this reading holds
+        // because it is the coherent one: a cancel at the select leads to 0x900, where the mode menu
+        // is wanted, and a confirmed follow-up selection to 0xB00, where the choice is final.
         case 0x900: scene_open_mode_menu(ctx, r, s, self); return next(0x901);
         case 0x901: scene_wait_mode_menu(ctx, r, s, self); return SceneNext::tail;
         case 0xA00: scene_open_follow_up(ctx, r, s, self); return SceneNext::again;
@@ -918,7 +922,7 @@ void select_auto_repeat(GuestContext* ctx, u32 words, f32 dt, u32 self) {
 
 // The case entries stand inside the state code: only its own table jumps reach them.
 static void scene_update(GuestContext* ctx, const SceneRelease& r, u32 entry, u32 self) {
-    if (entry != 0 && entry != self) fatal(ctx, "select scene entered at its case entry %08X", entry);
+    if (entry != 0) fatal(ctx, "select scene entered at its case entry %08X", entry);
     u32 s = arg<0>(ctx);
     Frame f(ctx, 0xC0);
     u32 at = f.at(0x20);

@@ -103,7 +103,7 @@ void dispatch_frame(GuestContext* ctx, u32 self) {
 }  // namespace
 
 GUEST_FUNCTION_EU(0x001BFE20, 1088, func_001BFE20) {
-    if (entry == 0 || entry == self) {
+    if (entry == 0) {
         dispatch_frame(ctx, self);
         return;
     }

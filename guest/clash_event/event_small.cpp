@@ -21,7 +21,7 @@ void small_groups(GuestContext* ctx, GuestFunction fn, u32 self) {
 GUEST_FUNCTION_EU(0x001B8F30, 0x120, func_001B8F30) {
     u32 e = arg<0>(ctx), first = arg<1>(ctx), second = arg<2>(ctx);
     u32 offset;
-    if (entry != 0 && entry != self) {
+    if (entry != 0) {
         offset = entry - self;
     } else {
         u32 state = (u32)NovaburstEventBase::state.get(ctx, e);

@@ -85,7 +85,7 @@ GUEST_FUNCTION_EU(0x001C4210, 0x50, func_001C4210) {
 GUEST_FUNCTION_EU(0x001C40B0, 0x160, func_001C40B0) {
     u32 e = arg<0>(ctx);
     u32 offset;
-    if (entry != 0 && entry != self) {
+    if (entry != 0) {
         offset = entry - self;
     } else {
         u32 o = NovaburstEventBase::clip_object.get(ctx, e);

@@ -149,7 +149,7 @@ const u32 mash_cases[9] = {0xA00, 0x60, 0x70, 0xD4, 0x1B0, 0x800, 0x8E4, 0x944, 
 GUEST_FUNCTION_EU(0x001B9F00, 0xA30, func_001B9F00) {
     u32 e = arg<0>(ctx), tp = arg<1>(ctx);
     u32 sub;
-    if (entry != 0 && entry != self) {
+    if (entry != 0) {
         sub = 9;
         for (u32 k = 0; k < 9; ++k)  // no poll: nine cases
             if (mash_cases[k] == entry - self) sub = k;

@@ -185,10 +185,9 @@ void build_scene(GuestContext* ctx, u32 self) {
     }
     call(ctx, func_001569F0, self, p, data);
     if (out != 0) st<u32>(ctx, out, block_of(ctx, p, 1, self));
+    // Without room for the table the record-object services are handed 0 for it, as the game does.
     u32 t = call(ctx, func_00100670, self, 72u);
-    // The table is used at once by the record-object services.
-    if (t == 0) fatal(ctx, "clash scene build: no memory for the 72-byte record table");
-    call(ctx, func_0019D1F0, self, t);
+    if (t != 0) call(ctx, func_0019D1F0, self, t);
     st<u32>(ctx, e + 204, t);
     call(ctx, func_0019D190, self, t);
     u32 second = call(ctx, func_001C7130, self, bank, n + 80);

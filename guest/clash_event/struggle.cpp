@@ -51,7 +51,7 @@ GUEST_FUNCTION_EU(0x001C03E0, 0xB40, func_001C03E0) {
     u32 e = arg<0>(ctx);
     u32 state;
     bool continuation = false;
-    if (entry != 0 && entry != self) {
+    if (entry != 0) {
         state = 11;
         for (u32 k = 0; k < 12; ++k)  // no poll: twelve entries
             if (struggle_entries[k] == entry - self) state = k == 11 ? 1 : k, continuation = k == 11;

@@ -284,6 +284,12 @@ constexpr Field<u32, 8> head;
 constexpr Field<u32, 12> vtable;
 constexpr u32 slot_register = 12;
 }  // namespace DrawOwner
+// A record registered with a draw owner (a factory object's second base at +160): the owner it is
+// registered with and the link to the next record of that owner's list.
+namespace DrawRecord {
+constexpr Field<u32, 0> owner;
+constexpr Field<u32, 4> link;
+}  // namespace DrawRecord
 // `default_parent_node` (0x539670) and `default_draw_owner` (0x5239F8) come with the engine's and
 // the root object's records.
 

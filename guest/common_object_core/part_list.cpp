@@ -45,7 +45,7 @@ void part_list_each(GuestContext* ctx, u32 o, u32 slot, u32 word, u32 ra) {
 }  // namespace
 
 void draw_owner_unlink(GuestContext* ctx, u32 owner, u32 record) {
-    u32 next = FactoryObject::draw_link.get(ctx, record) ;
+    u32 next = DrawRecord::link.get(ctx, record);
     u32 at = DrawOwner::head.get(ctx, owner);
     if (at == record) {
         DrawOwner::head.set(ctx, owner, next);
@@ -54,9 +54,9 @@ void draw_owner_unlink(GuestContext* ctx, u32 owner, u32 record) {
     // A registered record is in its owner's list; a list that does not hold it ends the walk.
     while (at != 0) {
         poll(ctx);
-        u32 link = ld<u32>(ctx, at + 4);
+        u32 link = DrawRecord::link.get(ctx, at);
         if (link == record) {
-            st<u32>(ctx, at + 4, next);
+            DrawRecord::link.set(ctx, at, next);
             return;
         }
         at = link;

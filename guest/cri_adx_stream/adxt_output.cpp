@@ -45,9 +45,9 @@ GUEST_UNLISTED(adxt_SetOutPan) {
     s32 sent = 0;
     if (ld<s32>(ctx, adx_output_mode) == 0) {
         s32 offset = pan;
-        if (pan == output_auto_pan) {
-            if (channel == 0) offset = -15;
-            else offset = (s32)call(ctx, func_00250240, self, output_decoder(ctx, h)) == 2 ? 15 : 0;
+        if (pan == output_auto_pan) {  // a stream of any other channel count is centred
+            bool stereo = (s32)call(ctx, func_00250240, self, output_decoder(ctx, h)) == 2;
+            offset = !stereo ? 0 : channel == 0 ? -15 : 15;
         }
         sent = base + offset;
     }

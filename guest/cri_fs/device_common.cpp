@@ -60,7 +60,7 @@ bool device_any_busy(GuestContext* ctx, const DevicePool& p) {
 // in $s0, the lock held and the poll's frame ($s0 at +0, $ra at +8) on the stack; each ends as
 // the poll does.
 void device_poll(GuestContext* ctx, u32 entry, u32 self, const DevicePool& p) {
-    if (entry != 0 && entry != self) {
+    if (entry != 0) {
         device_outcome(ctx, reg(ctx, S0), entry - self, p, self);
         u32 sp = reg(ctx, SP);
         set_reg64(ctx, S0, ld<u64>(ctx, sp + 0));

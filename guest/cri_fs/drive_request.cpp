@@ -165,7 +165,7 @@ GUEST_FUNCTION_EU(0x0025CCA8, 0xF0, func_0025CCA8) {
 // The CD-library read step. Its stop dispatch enters abort, reset or done through the table
 // at 0x4AC860; entered at one of them, it works on the one block.
 GUEST_FUNCTION_EU(0x0025C8E0, 0x1E8, func_0025C8E0) {
-    u32 block = entry != 0 && entry != self ? k_drv_block : arg<0>(ctx);
+    u32 block = entry != 0 ? k_drv_block : arg<0>(ctx);
     DrvStop stage = drv_stop_stage(ctx, block, entry, self, k_drv_step1_table, 0x50, 0xC8, 0xD0);
     if (stage == DRV_JUMPED) return;
     if (stage == DRV_ABORT) {
@@ -216,7 +216,7 @@ GUEST_ENTRY_EU(0x0025C9B0, func_0025C8E0);
 
 // The file-server read step, with its own stop table at 0x4AC890.
 GUEST_FUNCTION_EU(0x0025CAC8, 0x1D0, func_0025CAC8) {
-    u32 block = entry != 0 && entry != self ? k_drv_block : arg<0>(ctx);
+    u32 block = entry != 0 ? k_drv_block : arg<0>(ctx);
     DrvStop stage = drv_stop_stage(ctx, block, entry, self, k_drv_step2_table, 0x50, 0x70, 0x78);
     if (stage == DRV_JUMPED) return;
     if (stage == DRV_ABORT) {

@@ -116,7 +116,8 @@ GUEST_FUNCTION_EU(0x003031D0, 0x80, func_003031D0) {
     }
 }
 
-// Ready once every element is; without elements there is nothing to wait for.
+// Ready once every element is; without elements there is nothing to wait for. The entry at +0x14,
+// past the prologue, runs the same query on $a0.
 GUEST_FUNCTION_EU(0x00303160, 0x70, func_00303160) {
     u32 o = arg<0>(ctx);
     if (LauncherObject::elements.get(ctx, o) != 0) {
@@ -130,6 +131,7 @@ GUEST_FUNCTION_EU(0x00303160, 0x70, func_00303160) {
     }
     ret(ctx, 1);
 }
+GUEST_ENTRY_EU(0x00303174, func_00303160);
 
 GUEST_FUNCTION_EU(0x00303340, 0x40, func_00303340) {
     u32 o = arg<0>(ctx);
@@ -146,36 +148,65 @@ GUEST_FUNCTION_EU(0x00303650, 0x50, func_00303650) {
     if (t >= 60.0f) call(ctx, func_00303380, self, o, dt);
 }
 
+namespace {
+// The pass's 464-byte frame: T +0x00, R +0x40, the product +0x80, its copies +0xC0 and +0x100,
+// the identities +0x140 and +0x180, the angle +0x1C0.
+constexpr u32 launcher_pass_frame = 0x1D0;
+
+// Element e of the pass, relaunched first when `relaunch` (it was idle), then stepped.
+void launcher_pass_element(GuestContext* ctx, u32 o, u32 e, f32 dt, u32 frame, bool relaunch, u32 self) {
+    const u32 t = frame + 0x00, r = frame + 0x40, p = frame + 0x80, l = frame + 0xC0, m = frame + 0x100,
+              tmp = frame + 0x140, tmp2 = frame + 0x180, angle = frame + 0x1C0;
+    if (relaunch) {
+        vcall(ctx, e, 144, LauncherElement::slot_launch, self, 0u, 0u, LauncherObject::group.get(ctx, o));
+        call(ctx, func_0013AEA0, self, tmp);
+        call(ctx, func_00164B80, self, tmp, LauncherObject::offset);
+        call(ctx, func_0013ADA0, self, t, tmp);
+        f32 degrees = fmadd(-100.0f, launcher_random(ctx, self), 235.0f);
+        st_f(ctx, angle, (f32)((double)degrees * 3.141592653589793 / 180.0));
+        call(ctx, func_0013AEA0, self, tmp2);
+        call(ctx, func_0013AE00, self, tmp2, angle);
+        call(ctx, func_0013ADA0, self, r, tmp2);
+        call(ctx, func_002ABB90, self, p, t, r);
+        call(ctx, func_0013ADA0, self, l, p);
+        call(ctx, func_0013ADA0, self, m, l);
+        vcall(ctx, e, 144, LauncherElement::slot_place, self, m);
+        f32 duration = fmadd(50.0f, fdiv((f32)call(ctx, func_00194460, self), 4294967296.0f), 15.0f);
+        call(ctx, func_00222B80, self, e + LauncherElement::drawable, duration);
+    }
+    ctx->fpr[12] = dt;
+    if (vcall(ctx, e, 144, LauncherElement::slot_step, self) != 0) vcall(ctx, e, 144, LauncherElement::slot_stop, self);
+}
+
+// The elements from k on, each relaunched when idle and stepped.
+void launcher_pass_from(GuestContext* ctx, u32 o, u32 k, f32 dt, u32 frame, u32 self) {
+    for (; k < LauncherElement::count; ++k) {
+        poll(ctx);
+        u32 e = launcher_element(ctx, o, k);
+        bool idle = vcall(ctx, e, 144, LauncherElement::slot_busy, self) == 0;
+        launcher_pass_element(ctx, o, e, dt, frame, idle, self);
+    }
+}
+}  // namespace
+
+// The entry at +0x80 is the relaunch of an idle element: a caller entering there supplies the
+// pass's frame, the object in $s0, the element in $s1, its number in $s2 and the time step in
+// $f20; the pass then goes on with the later elements and closes the frame.
 GUEST_FUNCTION_EU(0x00303380, 0x2D0, func_00303380) {
+    if (entry == self + 0x80) {
+        u32 o = reg(ctx, S0), frame = reg(ctx, SP);
+        f32 dt = ctx->fpr[20];
+        launcher_pass_element(ctx, o, reg(ctx, S1), dt, frame, true, self);
+        launcher_pass_from(ctx, o, reg(ctx, S2) + 1, dt, frame, self);
+        set_reg(ctx, SP, frame + launcher_pass_frame);
+        return;
+    }
     u32 o = arg<0>(ctx);
     f32 dt = arg_f<0>(ctx);
     if (LauncherObject::elements.get(ctx, o) == 0 || LauncherObject::group.get(ctx, o) == 0 || !(dt > 0.0f)) return;
-    Frame f(ctx, 0x1D0);
-    const u32 t = f.at(0x00), r = f.at(0x40), p = f.at(0x80), l = f.at(0xC0), m = f.at(0x100), tmp = f.at(0x140),
-              tmp2 = f.at(0x180), angle = f.at(0x1C0);
-    for (u32 k = 0; k < LauncherElement::count; ++k) {
-        poll(ctx);
-        u32 e = launcher_element(ctx, o, k);
-        if (vcall(ctx, e, 144, LauncherElement::slot_busy, self) == 0) {
-            vcall(ctx, e, 144, LauncherElement::slot_launch, self, 0u, 0u, LauncherObject::group.get(ctx, o));
-            call(ctx, func_0013AEA0, self, tmp);
-            call(ctx, func_00164B80, self, tmp, LauncherObject::offset);
-            call(ctx, func_0013ADA0, self, t, tmp);
-            f32 degrees = fmadd(-100.0f, launcher_random(ctx, self), 235.0f);
-            st_f(ctx, angle, (f32)((double)degrees * 3.141592653589793 / 180.0));
-            call(ctx, func_0013AEA0, self, tmp2);
-            call(ctx, func_0013AE00, self, tmp2, angle);
-            call(ctx, func_0013ADA0, self, r, tmp2);
-            call(ctx, func_002ABB90, self, p, t, r);
-            call(ctx, func_0013ADA0, self, l, p);
-            call(ctx, func_0013ADA0, self, m, l);
-            vcall(ctx, e, 144, LauncherElement::slot_place, self, m);
-            f32 duration = fmadd(50.0f, fdiv((f32)call(ctx, func_00194460, self), 4294967296.0f), 15.0f);
-            call(ctx, func_00222B80, self, e + LauncherElement::drawable, duration);
-        }
-        ctx->fpr[12] = dt;
-        if (vcall(ctx, e, 144, LauncherElement::slot_step, self) != 0) vcall(ctx, e, 144, LauncherElement::slot_stop, self);
-    }
+    Frame f(ctx, launcher_pass_frame);
+    launcher_pass_from(ctx, o, 0, dt, f.at(0), self);
 }
+GUEST_ENTRY_EU(0x00303400, func_00303380);
 
 }  // namespace guest

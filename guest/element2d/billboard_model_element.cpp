@@ -74,7 +74,7 @@ void billboard_model_element_destroy(GuestContext* ctx, u32 obj, u32 flags, int 
 // An inner entry continues a run begun at the function: $s1 the object, $s0 the flags and the
 // 48-byte frame ($ra at +32, $s1 at +16, $s0 at +0), which it closes as the function does.
 GUEST_FUNCTION2(0x0014FF80, 0x210, 0x00150AD0, 0x210, func_0014FF80) {
-    if (entry == 0 || entry == self) {
+    if (entry == 0) {
         u32 obj = arg<0>(ctx), flags = arg<1>(ctx);
         if (obj != 0) billboard_model_element_destroy(ctx, obj, flags, 0, false, self);
         ret(ctx, obj);

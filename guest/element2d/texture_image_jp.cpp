@@ -64,7 +64,7 @@ GUEST_FUNCTION_JP(0x00150310, 0x100, func_0014F7E0) {
 // set_image_transfer($a0 texture, $a1 image area, $a2 transfer packet): a pre-arranged picture
 // goes up as 32-bit GS blocks whose rectangle comes from the exponents of its size.
 GUEST_FUNCTION_JP(0x0014FE80, 0x400, func_0014F550) {
-    if (entry != 0 && entry != self)
+    if (entry != 0)
         fatal(ctx, "the texture set-up was entered at %08X, inside its block upload, where no code of the game enters", entry);
     u32 t = arg<0>(ctx), image = arg<1>(ctx), packet = arg<2>(ctx);
     u32 base = texture_image_base(ctx, image);

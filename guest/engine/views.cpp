@@ -162,7 +162,7 @@ GUEST_FUNCTION_EU(0x0029FEA0, 0xA0, func_0029FEA0) {
 GUEST_FUNCTION_EU(0x0029FF40, 0x1F0, func_0029FF40) {
     u32 a = arg<0>(ctx);
     if (entry == self + 0x1EC) return;
-    if (entry != 0 && entry != self) fatal(ctx, "look-at update entered inside its body at %08X", entry);
+    if (entry != 0) fatal(ctx, "look-at update entered inside its body at %08X", entry);
     if (ld<u8>(ctx, a + 52) == 0) return;
     Frame f(ctx, 0x40);
     u32 fw = f.at(0), down = f.at(0x10), r = f.at(0x20), u = f.at(0x30);

@@ -202,7 +202,7 @@ GUEST_ENTRY_EU(0x003B1FF8, func_003B1F70);
 // FactoryObject stores; the main path runs the same code from the first of them. European only:
 // it forms the root's tables from upper halves whose Japanese values are not known.
 GUEST_FUNCTION_EU(0x003AFFF0, 260, func_003AFFF0) {
-    if (entry != 0 && entry != self) {
+    if (entry != 0) {
         multi_entry_4cbc10_from(ctx, entry - self);
         set_reg(ctx, V0, reg(ctx, S0));
         ctor_frame_leave(ctx, 1);

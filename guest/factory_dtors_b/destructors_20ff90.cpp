@@ -18,7 +18,7 @@ void dtors_b_common_parts_out_of_line(GuestContext* ctx, u32 o, u32 from, u32 ra
 // +2784 (0x4CE960, no body call at its level), the ElementPart at +1520, the compact part at +352.
 // Each entry reads the registers its first instructions read; the steps keep them as the guest does.
 GUEST_FUNCTION_EU(0x0020FF90, 860, func_0020FF90) {
-    FactoryDtor d(ctx, self, entry != 0 && entry != self);
+    FactoryDtor d(ctx, self, entry != 0);
     const u32 o = d.o;
     const u32 hi = 0x004D0000;
     auto r = [ctx](Reg x) { return reg(ctx, x); };

@@ -208,7 +208,7 @@ GUEST_FUNCTION_EU(0x00219E80, 340, func_00219E80) {
 // resume it: the DrawPart level's table formed from $v0, its hook through $t9, the base table,
 // then the Node. Each entry reads the registers its first instructions read.
 GUEST_FUNCTION_EU(0x0021FE10, 624, func_0021FE10) {
-    const bool inner = entry != 0 && entry != self;
+    const bool inner = entry != 0;
     FactoryDtor d(ctx, self, inner);
     const u32 o = d.o;
     auto r = [ctx](Reg x) { return reg(ctx, x); };

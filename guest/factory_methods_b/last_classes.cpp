@@ -125,16 +125,16 @@ GUEST_FUNCTION_EU(0x00203940, 0x88, func_00203940) {
     last_release(ctx, offsets, 6, self);
 }
 
-// All three extended parts take the id 2; the third common part takes 3, not 2.
-GUEST_FUNCTION_EU(0x002039D0, 0x208, func_002039D0) {
-    u32 o = arg<0>(ctx);
-    call(ctx, func_001B5750, self, o);
-    for (u32 k = 0; k < 3; ++k) {
+namespace {
+// Extended part k from its float on (its slot +328 call and its basis), then the parts after it
+// in full and the three common parts.
+void last_parts_from(GuestContext* ctx, u32 o, u32 k, u32 self) {
+    for (; k < 3; ++k) {
         poll(ctx);
         u32 p = o + 384 + CommonPartExt::size * k;
-        factory_part_setup(ctx, o, {(u16)(p - o), last_cpx, 2}, self);
         vcall(ctx, p, factory_part_vtable, factory_slot_phase, self, 2.0f * (f32)k);
         placements_axis(ctx, p, last_z, last_x, self);
+        if (k < 2) factory_part_setup(ctx, o, {(u16)(p - o + CommonPartExt::size), last_cpx, 2}, self);
     }
     static constexpr FactorySetupPart parts[] = {{5184, last_cp, 0}, {6592, last_cp, 1}, {8000, last_cp, 3}};
     for (const FactorySetupPart& p : parts) {
@@ -142,5 +142,32 @@ GUEST_FUNCTION_EU(0x002039D0, 0x208, func_002039D0) {
         factory_part_setup(ctx, o, p, self);
     }
 }
+}  // namespace
+
+// All three extended parts take the id 2; the third common part takes 3, not 2. The inner
+// entries resume inside the extended parts with the object in $s0; the caller's frame, whose
+// layout nothing gives, is left as the caller made it.
+GUEST_FUNCTION_EU(0x002039D0, 0x208, func_002039D0) {
+    u32 o = reg(ctx, S0);
+    if (entry == self + 0x30) return last_parts_from(ctx, o, 0, self);  // part 0 is not appended
+    if (entry == self + 0x94) {  // part 0's basis from the caller's registers
+        call(ctx, func_001811E0, self, (u32)reg(ctx, A0), 1u, (u32)reg(ctx, A2), (u32)reg(ctx, A3));
+        factory_part_setup(ctx, o, {(u16)(384 + CommonPartExt::size), last_cpx, 2}, self);
+        return last_parts_from(ctx, o, 1, self);
+    }
+    if (entry == self + 0xA8) {  // part 1 takes $v0 as its id, without its reset
+        u32 p = o + 384 + CommonPartExt::size;
+        CommonPartExt::entry_id.set(ctx, p, (u32)reg(ctx, V0));
+        call(ctx, func_001B50F0, self, o, p);
+        return last_parts_from(ctx, o, 1, self);
+    }
+    o = arg<0>(ctx);
+    call(ctx, func_001B5750, self, o);
+    factory_part_setup(ctx, o, {384, last_cpx, 2}, self);
+    last_parts_from(ctx, o, 0, self);
+}
+GUEST_ENTRY_EU(0x00203A00, func_002039D0);
+GUEST_ENTRY_EU(0x00203A64, func_002039D0);
+GUEST_ENTRY_EU(0x00203A78, func_002039D0);
 
 }  // namespace guest

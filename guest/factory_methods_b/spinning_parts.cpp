@@ -273,7 +273,23 @@ GUEST_FUNCTION_EU(0x00202CA0, 0x1A4, func_00202CA0) {
     }
 }
 
-GUEST_FUNCTION_EU(0x00202E50, 0x68, func_00202E50) { spin_release(ctx, spin_row, 4, self); }
+// Entered at +0x14 the first part's slot comes from the table the caller left in $t9; the rest
+// runs on the object in $s0 and closes the caller's frame, a release method's 32 bytes.
+GUEST_FUNCTION_EU(0x00202E50, 0x68, func_00202E50) {
+    if (entry == self + 0x14) {
+        u32 o = reg(ctx, S0);
+        call_ptr(ctx, ld<u32>(ctx, reg(ctx, T9) + factory_slot_release), self, o + spin_row[0]);
+        for (u32 i = 1; i < 4; ++i) {
+            poll(ctx);
+            vcall(ctx, o + spin_row[i], factory_part_vtable, factory_slot_release, self);
+        }
+        call(ctx, func_001B56D0, self, o);
+        fmb_return_through(ctx, 32);
+        return;
+    }
+    spin_release(ctx, spin_row, 4, self);
+}
+GUEST_ENTRY_EU(0x00202E64, func_00202E50);
 
 GUEST_FUNCTION2(0x00202EC0, 0x84, 0x00204D00, 0x84, func_00202EC0) {
     static constexpr FactorySetupPart parts[] = {{384, spin_cp, 7}, {1792, spin_cp, 8}, {3200, spin_cp, 9}, {4608, spin_cp, 10}};

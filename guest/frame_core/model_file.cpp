@@ -11,10 +11,23 @@ KV_INLINE void model_file_relocate_word(GuestContext* ctx, u32 address, u32 base
     if (v != 0) st<u32>(ctx, address, v + base);
 }
 
-// The inner entries of the relocators stand inside their loops; no guest code enters them.
-[[noreturn]] void model_file_inner_entry(GuestContext* ctx, u32 entry) {
-    fatal(ctx, "model relocation entered at its inner point %08X", entry);
+// Steps 2 to 4 of a mesh record's relocation: a weight array whose weights are all exactly 1.0
+// is dropped (one bone per vertex).
+void model_file_mesh_weights(GuestContext* ctx, u32 mesh) {
+    u32 weights = MeshRecord::weights.get(ctx, mesh);
+    if (weights == 0) return;
+    u32 n = MeshRecord::vertex_count.get(ctx, mesh);
+    for (u32 i = 0; i < n; ++i) {
+        poll(ctx);
+        if (ld_f(ctx, weights + 8 * i) != 1.0f) return;
+    }
+    MeshRecord::weights.set(ctx, mesh, 0);
 }
+
+// The mesh relocation's inner entries lie two by two in the relocation of its words +24, +28 and
+// +32 (at a word's test and at its addition); entered there, it relocates from that word on with
+// the record and the base in $a0 and $a1, where this leaf keeps them.
+constexpr u32 model_file_mesh_entries[6] = {0x30, 0x38, 0x44, 0x4C, 0x54, 0x58};
 }  // namespace
 
 GUEST_FUNCTION_EU(0x0013FED0, 0x50, func_0013FED0) {
@@ -44,20 +57,15 @@ GUEST_FUNCTION_EU(0x0013FF20, 0xB0, func_0013FF20) {
 }
 
 GUEST_FUNCTION_EU(0x0013FFD0, 0xE0, func_0013FFD0) {
-    if (entry != 0 && entry != self) model_file_inner_entry(ctx, entry);
     u32 mesh = arg<0>(ctx), base = arg<1>(ctx);
-    for (u32 off = MeshRecord::positions.offset; off <= MeshRecord::weights.offset; off += 4) {  // no poll: six words
+    u32 first = MeshRecord::positions.offset;
+    for (u32 k = 0; k < 6; ++k) {  // no poll: six entries
+        if (entry == self + model_file_mesh_entries[k]) first = MeshRecord::positions.offset + 4 * (3 + k / 2);
+    }
+    for (u32 off = first; off <= MeshRecord::weights.offset; off += 4) {  // no poll: six words
         model_file_relocate_word(ctx, mesh + off, base);
     }
-    u32 weights = MeshRecord::weights.get(ctx, mesh);
-    if (weights == 0) return;
-    // A mesh whose first weights are all exactly 1.0 has one bone per vertex.
-    u32 n = MeshRecord::vertex_count.get(ctx, mesh);
-    for (u32 i = 0; i < n; ++i) {
-        poll(ctx);
-        if (ld_f(ctx, weights + 8 * i) != 1.0f) return;
-    }
-    MeshRecord::weights.set(ctx, mesh, 0);
+    model_file_mesh_weights(ctx, mesh);
 }
 GUEST_ENTRY_EU(0x00140000, func_0013FFD0);
 GUEST_ENTRY_EU(0x00140008, func_0013FFD0);
@@ -80,13 +88,16 @@ GUEST_FUNCTION_EU(0x0013FE60, 0x60, func_0013FE60) {
 
 GUEST_FUNCTION_EU(0x0013FEC0, 0x10, func_0013FEC0) { ret(ctx, ModelFile::block.get(ctx, arg<0>(ctx))); }
 
+// The entry at +0x30 is the relocation of the entry array's word (step 3), the record in $a0:
+// from there the entries and the flag.
 GUEST_FUNCTION_EU(0x001400B0, 0xA0, func_001400B0) {
-    if (entry != 0 && entry != self) model_file_inner_entry(ctx, entry);
     u32 record = arg<0>(ctx);
-    if (AnimationRecord::relocated.get(ctx, record) != 0) return;
-    if (AnimationRecord::count.get(ctx, record) == 0) {
-        AnimationRecord::relocated.set(ctx, record, 1);
-        return;
+    if (entry != self + 0x30) {
+        if (AnimationRecord::relocated.get(ctx, record) != 0) return;
+        if (AnimationRecord::count.get(ctx, record) == 0) {
+            AnimationRecord::relocated.set(ctx, record, 1);
+            return;
+        }
     }
     model_file_relocate_word(ctx, record + AnimationRecord::entries.offset, record);
     for (u32 i = 0; i < AnimationRecord::count.get(ctx, record); ++i) {

@@ -23,7 +23,7 @@ u16 timing_case_button(GuestContext* ctx, u32 table, u32 i, u32 first, u32 strid
 
 // The case entries stand inside the slot loop; no guest code enters them from outside.
 void timing_entry(GuestContext* ctx, u32 entry, u32 self) {
-    if (entry != 0 && entry != self) fatal(ctx, "button timing entered at its case entry %08X", entry);
+    if (entry != 0) fatal(ctx, "button timing entered at its case entry %08X", entry);
 }
 }  // namespace
 

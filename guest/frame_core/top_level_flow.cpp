@@ -234,7 +234,7 @@ void flow_dispatch(GuestContext* ctx, u32 table, u32 states, u32 self) {
 }  // namespace
 
 GUEST_FUNCTION_EU(0x0013D450, 0x5F0, func_0013D450) {
-    if (entry == 0 || entry == self) {
+    if (entry == 0) {
         flow_dispatch(ctx, flow_table_eu, 18, self);
         return;
     }
@@ -261,7 +261,7 @@ GUEST_ENTRY_EU(0x0013D998, func_0013D450);
 // The Japanese per-frame method: 19 states and one more case, +0x170, the movie-skip state; its
 // other case entries are not known, so only that one is in its table.
 GUEST_FUNCTION_JP(0x0013D600, 0x600, func_0013D450) {
-    if (entry == 0 || entry == self) {
+    if (entry == 0) {
         flow_dispatch(ctx, flow_table_jp, 19, self);
         return;
     }
@@ -359,7 +359,7 @@ GUEST_FUNCTION_EU(0x0013C580, 0x130, func_0013C580) {
 // The selection state: the child's result picks the next state through a table of case entries.
 GUEST_FUNCTION_EU(0x0013C900, 0x290, func_0013C900) {
     u32 flow = arg<0>(ctx);
-    if (entry != 0 && entry != self) {
+    if (entry != 0) {
         u32 offset = entry - self;
         if (offset >= 0x138 && offset < 0x1A8 && (offset - 0x138) % 0x10 == 0) {
             flow_next(ctx, flow, 11 + (s32)((offset - 0x138) / 0x10));

@@ -3,8 +3,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0023FAB0);  // an id of the random-pick range
-GUEST_DECLARE_JP(func_002429E0);  // the same test in the Japanese program
+GUEST_DECLARE2(func_0023FAB0, 0x0023FAB0, 0x002429E0);  // an id of the random-pick range
 GUEST_DECLARE_EU(func_00194460);  // the shared random word
 
 GUEST_FUNCTION_EU(0x002BDAE0, 0x140, func_002BDAE0) {
@@ -43,7 +42,7 @@ GUEST_FUNCTION_JP(0x002C0C70, 0x2B0, func_002BDD20) {
     case 210: case 200: case 180: case 220: case 1260: case 1250: ret(ctx, 0x400); return;
     default: break;
     }
-    ret(ctx, call(ctx, func_002429E0, self, id) != 0 ? 0x300 : 0);
+    ret(ctx, call(ctx, func_0023FAB0, self, id) != 0 ? 0x300 : 0);
 }
 
 }  // namespace guest

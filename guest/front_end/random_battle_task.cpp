@@ -131,7 +131,7 @@ void random_dispatch(GuestContext* ctx, u32 t, u32 state, u32 ra) {
 
 // The inner entries continue a step already under way: the task in $s3, its state in $a1.
 GUEST_FUNCTION_EU(0x002BFFC0, 0x4C0, func_002BFFC0) {
-    if (entry == 0 || entry == self) {
+    if (entry == 0) {
         u32 t = arg<0>(ctx);
         random_dispatch(ctx, t, Task::step.get(ctx, t), self);
         return;

@@ -273,12 +273,14 @@ void files_point(GuestContext* ctx, u32 p, const u32 (&tail)[4]) {
 }  // namespace
 
 GUEST_FUNCTION_EU(0x0016AA50, 0x90, func_0016AA50) {
-    files_placement_record(ctx, arg<0>(ctx), self);
-    ret(ctx, arg<0>(ctx));
+    u32 o = arg<0>(ctx);
+    files_placement_record(ctx, o, self);
+    ret(ctx, o);
 }
 GUEST_FUNCTION_EU(0x0016A9C0, 0x90, func_0016A9C0) {
-    files_placement_record(ctx, arg<0>(ctx), self);
-    ret(ctx, arg<0>(ctx));
+    u32 o = arg<0>(ctx);
+    files_placement_record(ctx, o, self);
+    ret(ctx, o);
 }
 GUEST_FUNCTION_EU(0x0016A970, 0x50, func_0016A970) {
     files_point(ctx, arg<0>(ctx), {f2u(1.0f), 0x80808080u, 0x46494649u, 0x59635963u});

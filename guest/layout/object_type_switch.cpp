@@ -103,7 +103,7 @@ const ObjectSwitchCase* object_switch_case_at(u32 offset) {
 }  // namespace
 
 GUEST_FUNCTION2(0x001697B0, 0xA58, 0x0016A3B0, 0xA58, func_001697B0) {
-    if (entry != 0 && entry != self) {
+    if (entry != 0) {
         // A case entered directly: the frame and the owner in $s0 are the function start's.
         const ObjectSwitchCase* c = object_switch_case_at(entry - self);
         if (c == nullptr) fatal(ctx, "the object-type switch was entered at %08X, where no case begins", entry);

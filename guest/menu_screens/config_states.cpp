@@ -386,9 +386,7 @@ GUEST_FUNCTION_EU(0x002C68C0, 0x2D0, func_002C68C0) {
         call(ctx, func_00145EF0, self, win + TextWindow::element, 6u);
         vcall(ctx, win, TextWindow::vtable.offset, 180, self, config_message_text);
         vcall(ctx, win, TextWindow::vtable.offset, 372, self, config_states_view(ctx, self));
-        call(ctx, func_002BAF40, self, win);
-        st_f(ctx, win + 940, 32.0f);
-        st_f(ctx, win + 944, 32.0f);
+        ms_window_offset(ctx, "func_002C68C0", win, 32.0f, 32.0f, self);
         ButtonConfigScreen::message_step.set(ctx, s, 1);
         break;
     }

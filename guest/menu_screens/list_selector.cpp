@@ -66,8 +66,9 @@ void list_selector_construct(GuestContext* ctx, u32 s, u32 ra) {
 }
 
 GUEST_FUNCTION_EU(0x002CCD20, 0xA0, func_002CCD20) {
-    list_selector_construct(ctx, arg<0>(ctx), self);
-    ret(ctx, arg<0>(ctx));
+    u32 o = arg<0>(ctx);
+    list_selector_construct(ctx, o, self);
+    ret(ctx, o);
 }
 
 // func_002CC350(selector, row key, texts ended by -1, widget at, package holder at, arrow picture

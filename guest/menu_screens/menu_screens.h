@@ -10,6 +10,7 @@ GUEST_DECLARE(func_00100670);      // game heap allocation
 GUEST_DECLARE(func_001004B0);      // game heap release
 GUEST_DECLARE_EU(func_0013A040);   // Task constructor
 GUEST_DECLARE_EU(func_00139F30);   // Task destructor
+GUEST_DECLARE_EU(func_002BAF40);   // labelled window: make its label offset pair
 
 
 // A destructor's delete flag: its low 16 bits, read as signed, above 0 free the object.
@@ -17,6 +18,9 @@ KV_INLINE bool ms_frees(u32 flags) { return (s16)(flags & 0xFFFF) > 0; }
 // A game-heap block that the caller uses unchecked: a failure ends through the fatal dump naming
 // the function and the size asked.
 u32 ms_alloc(GuestContext* ctx, const char* fn, u32 bytes, u32 ra);
+// A labelled window's label offset pair, made by func_002BAF40, with its two floats written: the
+// screens write through the pair unchecked, so a failed allocation ends through the fatal dump.
+void ms_window_offset(GuestContext* ctx, const char* fn, u32 window, f32 x, f32 y, u32 ra);
 
 }  // namespace guest
 

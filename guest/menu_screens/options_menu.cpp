@@ -182,9 +182,7 @@ GUEST_FUNCTION_EU(0x002C48A0, 0x4A0, func_002C48A0) {
     st_f(ctx, size2 + 4, 112.0f);
     u32 style = call(ctx, func_0022ACB0, self, SystemObject::text_holder.get(ctx, sys), 0u);
     call(ctx, func_002BB420, self, box, pos, size, 1u, style, text, 0u, size2);
-    call(ctx, func_002BAF40, self, box);
-    st_f(ctx, box + 940, 48.0f);
-    st_f(ctx, box + 944, 16.0f);
+    ms_window_offset(ctx, "func_002C48A0", box, 48.0f, 16.0f, self);
     st_f(ctx, box + 452, scale);
     u32 view = SystemObject::layout_view.get(ctx, sys);
     vcall(ctx, box, 768, 372, self, view != 0 ? view + 672 : 0u);

@@ -284,7 +284,7 @@ void menu_release(GuestContext* ctx, u32 m, u32 ra) {
 }  // namespace
 
 GUEST_FUNCTION_EU(0x002C39C0, 0xB14, func_002C39C0) {
-    if (entry != 0 && entry != self && entry - self >= k_case_main && entry - self <= k_case_leave) {
+    if (entry != 0 && entry - self >= k_case_main && entry - self <= k_case_leave) {
         // Entered at a case of the result jump, with the running step's registers.
         u32 m = reg(ctx, S0);
         s32 r = (s32)reg(ctx, S1);

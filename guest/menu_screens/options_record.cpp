@@ -1,5 +1,6 @@
 // The options record's interface: address getters, the level factor, the three volume curves,
 // the controller-entry readers, the controller reset and the defaults.
+#include "guest/scene_objects/scene_objects.h"
 #include "guest/menu_screens/menu_screens.h"
 
 namespace guest {
@@ -19,6 +20,14 @@ u32 ms_alloc(GuestContext* ctx, const char* fn, u32 bytes, u32 ra) {
     u32 p = call(ctx, func_00100670, ra, bytes);
     if (p == 0) fatal(ctx, "%s: no memory for %u bytes", fn, bytes);
     return p;
+}
+
+void ms_window_offset(GuestContext* ctx, const char* fn, u32 window, f32 x, f32 y, u32 ra) {
+    call(ctx, func_002BAF40, ra, window);
+    u32 pair = LabelledWindow::offset.get(ctx, window);
+    if (pair == 0) fatal(ctx, "%s: no memory for the window's 8-byte offset pair", fn);
+    st_f(ctx, pair, x);
+    st_f(ctx, pair + 4, y);
 }
 
 GUEST_FUNCTION_EU(0x002C5110, 0x10, func_002C5110) { ret(ctx, OptionsRecord::address); }

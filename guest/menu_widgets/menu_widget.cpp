@@ -125,8 +125,9 @@ GUEST_FUNCTION_EU(0x00228100, 0x150, func_00228100) {
 }
 
 GUEST_FUNCTION_EU(0x00228E20, 0xE0, func_00228E20) {
-    mw_construct_fade(ctx, arg<0>(ctx), self);
-    ret(ctx, arg<0>(ctx));
+    u32 o = arg<0>(ctx);
+    mw_construct_fade(ctx, o, self);
+    ret(ctx, o);
 }
 
 GUEST_FUNCTION_EU(0x00228FC0, 0xD0, func_00228FC0) {

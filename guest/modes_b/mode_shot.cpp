@@ -39,12 +39,14 @@ static void mode_shot_reset(GuestContext* ctx, u32 s, s32 first, s32 second, u32
 }
 
 GUEST_FUNCTION_EU(0x00328CB0, 0x70, func_00328CB0) {
-    mode_shot_reset(ctx, arg<0>(ctx), -1, -1, self);
-    ret(ctx, arg<0>(ctx));
+    u32 o = arg<0>(ctx);
+    mode_shot_reset(ctx, o, -1, -1, self);
+    ret(ctx, o);
 }
 GUEST_FUNCTION_EU(0x003284C0, 0x90, func_003284C0) {
-    mode_shot_reset(ctx, arg<0>(ctx), arg<1, s32>(ctx), arg<2, s32>(ctx), self);
-    ret(ctx, arg<0>(ctx));
+    u32 o = arg<0>(ctx);
+    mode_shot_reset(ctx, o, arg<1, s32>(ctx), arg<2, s32>(ctx), self);
+    ret(ctx, o);
 }
 
 GUEST_FUNCTION_EU(0x00327EC0, 0x60, func_00327EC0) {

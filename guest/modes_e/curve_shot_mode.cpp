@@ -422,7 +422,7 @@ GUEST_FUNCTION_EU(0x00340B20, 0x80, func_00340B20) {
 }
 
 GUEST_FUNCTION_EU(0x0033FE40, 0x870, func_0033FE40) {
-    if (entry != 0 && entry != self) {
+    if (entry != 0) {
         // An inner entry: the frame and registers are those of a shot's emission in progress.
         curve_emit(ctx, curve_step_of(entry - self), self);
         curve_lane_rest(ctx, true, self);

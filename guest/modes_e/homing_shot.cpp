@@ -114,7 +114,7 @@ GUEST_FUNCTION_EU(0x003421B0, 0x630, func_003421B0) {
     u32 r = f.at(0), v = f.at(0x40), rz = f.at(0x50), rx = f.at(0x90), m1 = f.at(0xD0), m = f.at(0x110),
         angles = f.at(0x150), colour = f.at(0x160), t = f.at(0x170), pos = f.at(0x1B0);
     u32 vel = shot + HomingShot::velocity;
-    if ((directed & 0xFF) != 0) {
+    if (directed != 0) {  // the whole register: a flag of 0x100 directs the shot, though its stored byte is 0
         homing_rotation(ctx, r, ModeManager::matrix.get(ctx, manager), self);
         modes_e_unit_point(ctx, v);
         st_f(ctx, v + 8, 1.0f);

@@ -75,8 +75,9 @@ f32 barrage_bits(u32 b) {
 }  // namespace
 
 GUEST_FUNCTION_EU(0x00347420, 0x80, func_00347420) {
-    barrage_shot_construct(ctx, arg<0>(ctx), self);
-    ret(ctx, arg<0>(ctx));
+    u32 o = arg<0>(ctx);
+    barrage_shot_construct(ctx, o, self);
+    ret(ctx, o);
 }
 
 GUEST_FUNCTION_EU(0x00346270, 0xD0, func_00346270) {

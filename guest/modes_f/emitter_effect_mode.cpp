@@ -333,7 +333,7 @@ GUEST_FUNCTION_EU(0x0034EA40, 0x280, func_0034EA40) {
 GUEST_FUNCTION_EU(0x0034EE00, 0x110, func_0034EE00) {
     u32 mode = arg<0>(ctx), event = arg<1>(ctx), code = arg<2>(ctx);
     u32 at = entry;
-    if (entry == 0 || entry == self) {
+    if (entry == 0) {
         at = 0;
         if (code - 183 <= 8) at = ld<u32>(ctx, emitter_cases + 4 * (code - 183));
     }

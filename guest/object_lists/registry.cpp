@@ -1,5 +1,6 @@
 // The object registry: twelve slots of category pools, the handles that name them, and the routing
 // of requests, range requests, object lists and broadcasts over an owner's handle list.
+#include "guest/engine/interrupt_dispatcher.h"
 #include "guest/object_lists/object_lists.h"
 
 namespace guest {
@@ -12,7 +13,6 @@ GUEST_DECLARE_EU(func_002A9030);  // insert a vertical-blank callback
 
 namespace {
 constexpr DataAddr registry_vblank_owner = 0x00500210;
-constexpr u32 registry_vblank_list = 164;
 constexpr u32 registry_max_pairs = 710;
 }  // namespace
 
@@ -24,7 +24,7 @@ u32 object_lists_pad_callback(GuestContext* ctx, u32 ra) {
 u32 object_lists_take_pad_callback(GuestContext* ctx, u32 ra) {
     u32 cb = object_lists_pad_callback(ctx, ra);
     u32 owner = ld<u32>(ctx, registry_vblank_owner);
-    if (call(ctx, func_002AADE0, ra, owner + registry_vblank_list, cb) == 0) return 0;
+    if (call(ctx, func_002AADE0, ra, InterruptDispatcher::vblank_callbacks.get(ctx, owner), cb) == 0) return 0;
     call(ctx, func_002A8FB0, ra, owner, cb);
     return cb;
 }

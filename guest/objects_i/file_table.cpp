@@ -2,6 +2,7 @@
 // ownership codes for the raw and the usable data, requested, released and unpacked from CMPS on
 // first use. Two classes, one body each operation: the shared table and the per-side tables,
 // which differ only in their empty-slot key.
+#include "guest/engine/interrupt_dispatcher.h"
 #include "guest/objects_i/objects_i.h"
 
 namespace guest {
@@ -196,7 +197,7 @@ u32 table_unpack(GuestContext* ctx, u32 block, u32 free_flag, u32 ra) {
     u32 callback = pad != 0 ? pad + 148 : 0;
     u32 holder = ld<u32>(ctx, table_vblank_holder);
     bool removed = false;
-    if (call(ctx, func_002AADE0, ra, holder + 164, callback) != 0) {
+    if (call(ctx, func_002AADE0, ra, InterruptDispatcher::vblank_callbacks.get(ctx, holder), callback) != 0) {
         call(ctx, func_002A8FB0, ra, holder, callback);
         removed = true;
     }
@@ -263,8 +264,9 @@ GUEST_FUNCTION_EU(0x001C7E60, 0xE0, func_001C7E60) {
     table_create(ctx, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), 0x001C7F40u, func_001C81E0, FileTable::shared_empty, self);
 }
 GUEST_FUNCTION_EU(0x001C7F40, 0x30, func_001C7F40) {
-    call(ctx, func_001C81E0, self, arg<0>(ctx));
-    ret(ctx, arg<0>(ctx));
+    u32 o = arg<0>(ctx);
+    call(ctx, func_001C81E0, self, o);
+    ret(ctx, o);
 }
 GUEST_FUNCTION_EU(0x001C81E0, 0x20, func_001C81E0) { call(ctx, func_001C8200, self, arg<0>(ctx)); }
 GUEST_FUNCTION_EU(0x001C8200, 0x30, func_001C8200) { table_entry_reset(ctx, arg<0>(ctx)); }
@@ -316,8 +318,9 @@ GUEST_FUNCTION_EU(0x001C7D10, 0x120, func_001C7D10) {
     table_create(ctx, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), 0x001C7E30u, func_001C7F70, FileTable::side_empty, self);
 }
 GUEST_FUNCTION_EU(0x001C7E30, 0x30, func_001C7E30) {
-    call(ctx, func_001C7F70, self, arg<0>(ctx));
-    ret(ctx, arg<0>(ctx));
+    u32 o = arg<0>(ctx);
+    call(ctx, func_001C7F70, self, o);
+    ret(ctx, o);
 }
 GUEST_FUNCTION_EU(0x001C7F70, 0x20, func_001C7F70) { call(ctx, func_001C7F90, self, arg<0>(ctx)); }
 GUEST_FUNCTION_EU(0x001C7F90, 0x30, func_001C7F90) { table_entry_reset(ctx, arg<0>(ctx)); }
@@ -344,7 +347,7 @@ constexpr LoadEntry load_side_entries[7] = {{0xFC, 1}, {0x108, 3}, {0x114, 1}, {
 // a0, a1 and a2.
 void load_start(GuestContext* ctx, u32 entry, u32 self, const LoadEntry (&entries)[7], u32 jump_table, bool shared) {
     u32 t = arg<0>(ctx), i = arg<1>(ctx);
-    if (entry != 0 && entry != self) {
+    if (entry != 0) {
         u32 e = table_entry(ctx, t, i);
         for (const LoadEntry& l : entries) {
             poll(ctx);

@@ -138,8 +138,9 @@ GUEST_FUNCTION_EU(0x001E28A0, 0x50, func_001E28A0) {
 }
 
 GUEST_FUNCTION_EU(0x001E28F0, 0x30, func_001E28F0) {
-    call(ctx, func_002AC130, self, arg<0>(ctx));
-    ret(ctx, arg<0>(ctx));
+    u32 o = arg<0>(ctx);
+    call(ctx, func_002AC130, self, o);
+    ret(ctx, o);
 }
 
 GUEST_FUNCTION_EU(0x001E2920, 0x2A0, func_001E2920) {

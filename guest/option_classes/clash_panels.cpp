@@ -237,8 +237,9 @@ GUEST_FUNCTION_EU(0x00351820, 0x10, func_00351820) { ret(ctx, ClashPanelTask::st
 GUEST_FUNCTION_EU(0x00351830, 0x10, func_00351830) { ClashPanelTask::finish_request.set(ctx, arg<0>(ctx), 1); }
 
 GUEST_FUNCTION_EU(0x003522E0, 0x90, func_003522E0) {
-    build_base(ctx, arg<0>(ctx), self);
-    ret(ctx, arg<0>(ctx));
+    u32 o = arg<0>(ctx);
+    build_base(ctx, o, self);
+    ret(ctx, o);
 }
 
 GUEST_FUNCTION_EU(0x003521D0, 0x20, func_003521D0) {

@@ -30,10 +30,11 @@ struct Rules {
     f32 r;
     u32 fighter, opponent, gauge;
     u16 cls;
-    bool opp_flag, in_reach, opp3;
+    bool jp, opp_flag, in_reach, opp3;
     f32 w4, w8, w20, w24;
 
-    Rules(GuestContext* c, u32 decider, u32 current, u32 return_to, bool jp) : ctx(c), d(decider), t(current), ra(return_to) {
+    Rules(GuestContext* c, u32 decider, u32 current, u32 return_to, bool japanese)
+        : ctx(c), d(decider), t(current), ra(return_to), jp(japanese) {
         r = ComputerDecider::activity.get(ctx, d);
         fighter = ComputerDecider::owner.get(ctx, d);
         opponent = call(ctx, func_002EAF00, ra, fighter);
@@ -119,6 +120,9 @@ struct Rules {
         if (!(chance(fmul(2.0f, w24)) && !opp_flag && ((in_reach && opp3) || ComputerDecider::threat.get(ctx, d) != 0)))
             return false;
         f32 u = decider_unit_draw(ctx, ra);
+        // The Japanese rule runs 40 + 20u + 20 w8. One account of the Japanese rules keeps the
+        // European 20 + 40u here; the account that gives the value step by step holds.
+        if (jp) return fire(1, duration(40.0f, 20.0f, u, 20.0f, w8), 30.0f);
         return fire(1, duration(20.0f, 40.0f, u, 20.0f, w8), 30.0f);
     }
     // The last rule leaves the countdown run out, so the rules are tried again next frame.

@@ -89,7 +89,7 @@ GUEST_FUNCTION_EU(0x003C6EF0, 0x30, func_003C6EF0) { store_non_negative(ctx, ld_
 // func_003B8B70($a0 fighter id, $a1 first record, $a2 second record).
 GUEST_FUNCTION_EU(0x003B8B70, 0xE330, func_003B8B70) {
     u32 id = arg<0>(ctx) & 0xFFFF, first = arg<1>(ctx), second = arg<2>(ctx);
-    u32 from = entry != 0 && entry != self ? resumed_record(entry - self) : 0;
+    u32 from = entry != 0 ? resumed_record(entry - self) : 0;
     if (from != 0 || ld<s8>(ctx, parameter_table_built) == 0) {
         Frame f(ctx, 0x40);
         u32 temp = f.at(0x10);

@@ -88,6 +88,11 @@ constexpr ElementArrays element_arrays_5{P5::positions, 5, P5::aux, 6, 0, 0, P5:
 constexpr ElementArrays element_arrays_50{P50::positions, 50, P50::aux, 50, P50::uvs, 50, P50::colours, 52};
 constexpr ElementArrays element_arrays_66{P66::positions, 66, P66::aux, 66, 0, 0, 0, 0};
 
+// The 14-vertex base's arrays whole (28 positions, 28 auxiliary elements, 32 colours), as its
+// constructor fills them whatever its count.
+constexpr ElementArrays element_arrays_14_whole{P14::positions, P14::capacity, P14::aux, P14::capacity, 0, 0,
+                                                P14::colours, 16};
+
 ElementArrays element_arrays_14(GuestContext* ctx, u32 obj) {
     return {P14::positions, P14::count.get(ctx, obj), P14::aux, P14::aux_stride.get(ctx, obj), 0, 0,
             P14::colours, P14::colour_stride.get(ctx, obj)};
@@ -145,7 +150,7 @@ GUEST_FUNCTION_EU(0x00192850, 0x550, func_00192850) {
     P14::count.set(ctx, obj, n);
     P14::aux_stride.set(ctx, obj, (n + 1) & ~1u);
     P14::colour_stride.set(ctx, obj, (n + 3) & ~3u);
-    element_fill(ctx, obj, element_arrays_14(ctx, obj), n);
+    element_fill(ctx, obj, element_arrays_14_whole, P14::capacity);
     P14::half.set(ctx, obj, 0);
     ret(ctx, obj);
 }

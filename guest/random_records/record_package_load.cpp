@@ -429,7 +429,7 @@ void load_record(GuestContext* ctx, Load& l, u32 self) {
 }
 
 void load_package(GuestContext* ctx, const LoadRelease& r, u32 entry, u32 self) {
-    if (entry != 0 && entry != self) fatal(ctx, "package load entered at its case entry %08X", entry);
+    if (entry != 0) fatal(ctx, "package load entered at its case entry %08X", entry);
     u32 set = arg<0>(ctx), data = arg<1>(ctx);
     if (ld<s8>(ctx, data) == 0x43 && ld<s8>(ctx, data + 1) == 0x4D && ld<s8>(ctx, data + 2) == 0x50 && ld<s8>(ctx, data + 3) == 0x53) {
         u32 bytes = ld<u32>(ctx, data + 8);

@@ -236,7 +236,7 @@ void play_cues(GuestContext* ctx, const PlayRelease& r, u32 set, u32 f, u32 self
 }
 
 void play_step(GuestContext* ctx, const PlayRelease& r, u32 entry, u32 self) {
-    if (entry != 0 && entry != self) fatal(ctx, "record set play step entered at its case entry %08X", entry);
+    if (entry != 0) fatal(ctx, "record set play step entered at its case entry %08X", entry);
     u32 set = arg<0>(ctx);
     Frame frame(ctx, r.frame);
     u32 f = frame.at(0), s = f + r.s;

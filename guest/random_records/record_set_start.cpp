@@ -1,6 +1,7 @@
 // The start and stop of a record-built scene. The start binds the set to a draw owner and a
 // parent, puts every visual part on screen and fast-forwards the whole scene to its start offset;
 // the stop takes everything off screen again.
+#include "guest/engine/interrupt_dispatcher.h"
 #include "guest/random_records/random_records.h"
 
 namespace guest {
@@ -18,7 +19,7 @@ u32 start_callback_out(GuestContext* ctx, u32 set, u32 self) {
     u32 device = call(ctx, func_002A44B0, self);
     u32 callback = device != 0 ? device + 148 : 0;
     u32 owner = ld<u32>(ctx, interrupt_dispatcher_ptr);
-    bool present = call(ctx, func_002AADE0, self, owner + 164, callback) != 0;
+    bool present = call(ctx, func_002AADE0, self, InterruptDispatcher::vblank_callbacks.get(ctx, owner), callback) != 0;
     st<u8>(ctx, byte, present ? 0 : 1);
     if (present) call(ctx, func_002A8FB0, self, owner, callback);
     return byte;

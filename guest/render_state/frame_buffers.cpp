@@ -39,8 +39,10 @@ u32 frame_buffers_allocate(GuestContext* ctx, u32 image, s32 width, s32 height, 
     return (u32)GsMemoryBlock::start.get(ctx, memory) >> 11;
 }
 
+// A buffer the heap has no room for stays a null entry of the set, which the release skips.
 u32 frame_buffers_new(GuestContext* ctx, GuestFunction construct, u32 width, u32 height, u32 psm, u32 self) {
-    u32 image = rs_alloc_checked(ctx, func_00100670, FrameBufferImage::size_of, self, "func_002AEE00");
+    u32 image = call(ctx, func_00100670, self, FrameBufferImage::size_of);
+    if (image == 0) return 0;
     return call(ctx, construct, self, image, width, height, psm);
 }
 }  // namespace

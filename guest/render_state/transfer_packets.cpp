@@ -28,8 +28,9 @@ s32 transfer_packets_qwords(u32 psm, u32 width, u32 height) {
 }  // namespace
 
 GUEST_FUNCTION_EU(0x002B1240, 0x80, func_002B1240) {
+    u32 o = arg<0>(ctx);
     transfer_packets_build(ctx, rs_local_copy_table, true, 2, self);  // TRXDIR 2: GS to GS
-    ret(ctx, arg<0>(ctx));
+    ret(ctx, o);
 }
 GUEST_FUNCTION_EU(0x002B11E0, 0x60, func_002B11E0) { rs_packet_destroy(ctx, rs_local_copy_table, self); }
 

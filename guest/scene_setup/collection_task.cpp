@@ -807,7 +807,7 @@ GUEST_FUNCTION_EU(0x002CF360, 0xA0, func_002CF360) {
 }
 
 GUEST_FUNCTION_EU(0x002CFD30, 0x2680, func_002CFD30) {
-    if (entry != 0 && entry != self) {
+    if (entry != 0) {
         // Entered inside the first scene screen's construction: s0 is the screen, s1 the task.
         u32 s = (u32)reg(ctx, S0), t = (u32)reg(ctx, S1);
         CollectionFrame c{ctx, t, self, ld_f(ctx, collection_frame_step)};

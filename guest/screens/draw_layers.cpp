@@ -25,7 +25,7 @@ u32 layers_system_view(GuestContext* ctx, u32 self) { return layers_member(ctx, 
 GUEST_FUNCTION_EU(0x001A0CA0, 0xC0, func_001A0CA0) {
     static constexpr u32 bodies[5] = {0x2c, 0x48, 0x64, 0x7c, 0x94};
     static bool logged;
-    if (entry != 0 && entry != self) fatal(ctx, "scene draw layer entered at its case %08X", entry);
+    if (entry != 0) fatal(ctx, "scene draw layer entered at its case %08X", entry);
     u32 s = arg<0>(ctx), layer = arg<1>(ctx);
     s32 c = layer >= 8 ? 4 : screens_switch_case(ld<u32>(ctx, layers_table + 4 * layer), self, bodies, 5, "scene draw layer", logged);
     u32 layout = ld<u32>(ctx, s + 160);

@@ -53,7 +53,7 @@ u32 setup_body(GuestContext* ctx, u16 step, u32 self) {
 
 // The bodies stand inside the step code; only the step table reaches them.
 GUEST_FUNCTION_EU(0x001A3160, 0x2A0, func_001A3160) {
-    if (entry != 0 && entry != self) fatal(ctx, "scene set-up entered at its step body %08X", entry);
+    if (entry != 0) fatal(ctx, "scene set-up entered at its step body %08X", entry);
     u32 s = arg<0>(ctx);
     u16 step = Task::step.get(ctx, s);
     if (step >= 8) return;

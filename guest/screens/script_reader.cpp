@@ -145,7 +145,7 @@ void reader_file_b(GuestContext* ctx, u32 s, u32 node, u8 timed, u32& tail, u32 
 
 // The kind's case entries stand inside the node loop; only the kind table reaches them.
 GUEST_FUNCTION_EU(0x001A6500, 0x750, func_001A6500) {
-    if (entry != 0 && entry != self) fatal(ctx, "scene script reader entered at its case entry %08X", entry);
+    if (entry != 0) fatal(ctx, "scene script reader entered at its case entry %08X", entry);
     u32 s = arg<0>(ctx), buffer = arg<1>(ctx);
     Frame f(ctx, 0x10);
     u32 cursor = f.at(0);

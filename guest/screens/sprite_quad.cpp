@@ -52,7 +52,7 @@ GUEST_FUNCTION_EU(0x001A9D20, 0x350, func_001A9D20) {
     static constexpr u32 bodies[7] = {0x48, 0x9c, 0xd0, 0x120, 0x158, 0x1ac, 0x1e8};
     static constexpr u8 body_anchor[7] = {0, 1, 2, 3, 4, 5, 8};
     static bool logged;
-    if (entry != 0 && entry != self) fatal(ctx, "quad rebuild entered at its corner body %08X", entry);
+    if (entry != 0) fatal(ctx, "quad rebuild entered at its corner body %08X", entry);
     u32 q = arg<0>(ctx);
     u32 anchor = SpriteQuad::anchor.get(ctx, q);
     // An anchor outside the table has no corner offsets: the quad stays as it was.
@@ -96,7 +96,7 @@ GUEST_FUNCTION_EU(0x001AA070, 0x350, func_001AA070) {
     static constexpr u32 to_centre[quad_anchor_count] = {0x34, 0x40, 0x74, 0x9c, 0xd0, 0xf8, 0x12c, 0x154, 0x188};
     static constexpr u32 from_centre[quad_anchor_count] = {0x1d4, 0x1e0, 0x214, 0x238, 0x26c, 0x294, 0x2c8, 0x2ec, 0x320};
     static bool logged_to, logged_from;
-    if (entry != 0 && entry != self) fatal(ctx, "quad anchor change entered at its body %08X", entry);
+    if (entry != 0) fatal(ctx, "quad anchor change entered at its body %08X", entry);
     u32 q = arg<0>(ctx), next = arg<1>(ctx);
     u32 was = SpriteQuad::anchor.get(ctx, q);
     if (was == next) return;

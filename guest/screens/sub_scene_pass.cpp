@@ -64,7 +64,7 @@ u32 pass_channel(GuestContext* ctx, u32 s, s32 ch) {
 
 // The inner entries continue the light refresh with the caller's registers; nothing enters there.
 GUEST_FUNCTION_EU(0x0019FFB0, 0x3A0, func_0019FFB0) {
-    if (entry != 0 && entry != self) fatal(ctx, "scene sub-scene pass entered at %08X", entry);
+    if (entry != 0) fatal(ctx, "scene sub-scene pass entered at %08X", entry);
     u32 s = arg<0>(ctx);
     pass_lights(ctx, s, self);
     u32 lights = SceneLayoutScreen::lights.get(ctx, ld<u32>(ctx, s + 860));

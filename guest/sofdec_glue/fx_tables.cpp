@@ -46,7 +46,7 @@ KV_INLINE bool fx_tables_build(GuestContext* ctx, u32 self, u32 h, u32 desc, u32
 
 GUEST_FUNCTION_EU(0x0029A108, 0x178, func_0029A108) {
     u32 h = arg<0>(ctx), desc = arg<1>(ctx), mode = arg<2>(ctx);
-    if (entry != 0 && entry != self) {  // a computed jump to a case entry
+    if (entry != 0) {  // a computed jump to a case entry
         if (fx_tables_build(ctx, self, h, desc, entry - self)) return;
     }
     if (call(ctx, func_0029A280, self, h, mode) != 1) return;
@@ -76,7 +76,7 @@ GUEST_FUNCTION_EU(0x0029A280, 0x80, func_0029A280) {
         return true;
     };
     u32 r;
-    if (entry != 0 && entry != self && rule(entry - self, &r)) return ret(ctx, r);
+    if (entry != 0 && rule(entry - self, &r)) return ret(ctx, r);
     s32 kind = FxHandle::table_kind.get(ctx, h);
     if (kind == 100) return ret(ctx, 0);
     if ((u32)kind != mode) return ret(ctx, 1);

@@ -70,7 +70,7 @@ GUEST_FUNCTION_EU(0x00298940, 0xD0, func_00298940) {
 // The frame rate of an MPEG frame_rate_code, in thousandths, through the program's case table.
 GUEST_FUNCTION_EU(0x00299BA0, 0x70, func_00299BA0) {
     static const u32 rates[8] = {23976, 24000, 25000, 29970, 30000, 50000, 59940, 60000};
-    if (entry != 0 && entry != self) {
+    if (entry != 0) {
         u32 j = (entry - self - 0x28) / 8;
         if (entry >= self + 0x28 && j < 8 && (entry - self - 0x28) % 8 == 0) return ret(ctx, rates[j]);
     }

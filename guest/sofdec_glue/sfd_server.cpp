@@ -50,7 +50,7 @@ GUEST_FUNCTION_EU(0x00291600, 0x58, func_00291600) {
 // One step: the modules' execute event, the state handler through the program's jump table,
 // and the time the step took.
 GUEST_FUNCTION_EU(0x00291658, 0x118, func_00291658) {
-    if (entry != 0 && entry != self)
+    if (entry != 0)
         fatal(ctx, "func_00291658 entered at 0x%08X: that entry continues a server step under way", entry);
     u32 h = arg<0>(ctx);
     s32 s = SfdHandle::state.get(ctx, h);

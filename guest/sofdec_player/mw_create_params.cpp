@@ -44,7 +44,7 @@ GUEST_FUNCTION_EU(0x00279DD8, 0x68, func_00279DD8) {
     ret(ctx, ok);
 }
 
-GUEST_FUNCTION_EU(0x0027A010, 0x1D8, func_0027A010) { st<u32>(ctx, mw_ring_reserve, arg<0>(ctx)); }
+GUEST_FUNCTION_EU(0x0027A010, 0x10, func_0027A010) { st<u32>(ctx, mw_ring_reserve, arg<0>(ctx)); }
 
 // Buffers supplied in advance: at most the table's 16.
 GUEST_FUNCTION_EU(0x00278AD0, 0x50, func_00278AD0) {

@@ -106,7 +106,7 @@ GUEST_FUNCTION_EU(0x0027AD50, 0x38, func_0027AD50) {
     call(ctx, func_0027AEF8, self, f.at(0x10), out);
 }
 
-GUEST_FUNCTION_EU(0x0027AEF8, 0xD8, func_0027AEF8) {
+GUEST_FUNCTION_EU(0x0027AEF8, 0x30, func_0027AEF8) {
     u32 in = arg<0>(ctx), out = arg<1>(ctx);
     st<u32>(ctx, out + 0, ld<u32>(ctx, in + 8));
     st<u32>(ctx, out + 4, ld<u32>(ctx, in + 0));
@@ -117,7 +117,7 @@ GUEST_FUNCTION_EU(0x0027AEF8, 0xD8, func_0027AEF8) {
 }
 
 // ---- Release, frame sync and counters --------------------------------------------------------------------------
-GUEST_UNLISTED(mwPlySetFrmSync) {
+GUEST_LISTED_EU(0x0027A520, 0xA8, mwPlySetFrmSync) {
     u32 player = arg<0>(ctx);
     s32 on = arg<1, s32>(ctx);
     if (mw_dead(ctx, self, player, 0x004AF660)) return;
@@ -133,7 +133,7 @@ GUEST_UNLISTED(mwPlyGetFrmSync) {
 GUEST_FUNCTION_EU(0x0027A5C8, 0x8, func_0027A5C8) { ret(ctx, (u32)MwPlayer::frame_sync.get(ctx, arg<0>(ctx))); }
 
 // Only the frame taken last, and only once.
-GUEST_UNLISTED(mwPlyRelCurFrm) {
+GUEST_LISTED_EU(0x0027AF28, 0xA8, mwPlyRelCurFrm) {
     namespace P = MwPlayer;
     u32 player = arg<0>(ctx);
     if (mw_dead(ctx, self, player, 0x004AF798)) return;

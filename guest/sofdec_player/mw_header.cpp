@@ -18,7 +18,7 @@ GUEST_DECLARE_EU(func_0027B790);
 
 inline constexpr u32 mw_compo_cases = 0x004AF870;  // nine case entries of func_0027B2E0
 
-GUEST_UNLISTED(mwPlyGetHdrInf) {
+GUEST_LISTED_EU(0x0027A020, 0x1C8, mwPlyGetHdrInf) {
     u32 b = arg<0>(ctx), r = arg<2>(ctx);
     s32 s = arg<1, s32>(ctx);
     if (b == 0 || r == 0) return mw_report(ctx, self, 0x004AF5D8);
@@ -103,7 +103,7 @@ GUEST_FUNCTION_EU(0x0027B2E0, 0x78, func_0027B2E0) {
         default: return 0;
         }
     };
-    if (entry != 0 && entry != self && mode_of(entry - self) != 0) return ret(ctx, mode_of(entry - self));
+    if (entry != 0 && mode_of(entry - self) != 0) return ret(ctx, mode_of(entry - self));
     u32 r = arg<0>(ctx);
     Frame f(ctx, 16);
     if (call(ctx, func_00299B10, self, r, 224u, f.at(0)) == 0) return ret(ctx, 17);

@@ -65,7 +65,7 @@ GUEST_FUNCTION_EU(0x0027BBB8, 0x30, func_0027BBB8) {
 }
 
 // The SFD library from the vertical frequency in thousandths of a hertz.
-GUEST_UNLISTED(mwPlySfdInit) {
+GUEST_LISTED_EU(0x0027BD38, 0xA8, mwPlySfdInit) {
     s32 millihertz = arg<0, s32>(ctx);
     Frame f(ctx, 0x20);
     u32 record = f.at(0x10);
@@ -129,7 +129,7 @@ GUEST_FUNCTION_EU(0x0027BCE8, 0x30, func_0027BCE8) {
     MwLibState::last_error.set(ctx, call(ctx, func_0027B820, self), (s32)code);
     ret(ctx, code);
 }
-GUEST_FUNCTION_EU(0x0027BD18, 0xC8, func_0027BD18) {
+GUEST_FUNCTION_EU(0x0027BD18, 0x20, func_0027BD18) {
     ret(ctx, (u32)MwLibState::last_error.get(ctx, call(ctx, func_0027B820, self)));
 }
 GUEST_FUNCTION_EU(0x0027BAF0, 0x28, func_0027BAF0) {

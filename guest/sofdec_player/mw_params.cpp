@@ -75,7 +75,7 @@ KV_INLINE void mw_condition(GuestContext* ctx, u32 id, u32 value) {
     jump(ctx, func_00289FF0);
 }
 GUEST_FUNCTION_EU(0x0027DBC0, 0x30, func_0027DBC0) { mw_condition(ctx, 3, arg<1>(ctx)); }
-GUEST_FUNCTION_EU(0x0027DBF0, 0x1F0, func_0027DBF0) { mw_condition(ctx, 5, arg<1>(ctx)); }
+GUEST_FUNCTION_EU(0x0027DBF0, 0x30, func_0027DBF0) { mw_condition(ctx, 5, arg<1>(ctx)); }
 GUEST_FUNCTION_EU(0x0027DDE0, 0x48, func_0027DDE0) { mw_condition(ctx, 4, arg<1>(ctx) == 1 ? 1 : 0); }
 
 // ---- Speed -------------------------------------------------------------------------------------------------------

@@ -140,7 +140,7 @@ GUEST_FUNCTION_EU(0x0027DAE8, 0x30, func_0027DAE8) {
 }
 
 // ---- Volume and pan -------------------------------------------------------------------------------------------
-GUEST_UNLISTED(mwSfdSetOutVol) {
+GUEST_LISTED_EU(0x0027DC20, 0x1C0, mwSfdSetOutVol) {
     u32 player = arg<0>(ctx), volume = arg<1>(ctx);
     if (mw_dead(ctx, self, player, 0x004B0398)) return;
     call(ctx, func_0027CBE8, self, player, volume);

@@ -10,7 +10,7 @@ GUEST_DECLARE_EU(func_0027A408);
 GUEST_DECLARE_EU(func_0027A458);
 GUEST_DECLARE_EU(func_0027A460);
 
-GUEST_UNLISTED(MWSFD_Malloc) {
+GUEST_LISTED_EU(0x0027A2F8, 0xA0, MWSFD_Malloc) {
     namespace P = MwPlayer;
     u32 player = arg<0>(ctx);
     s32 size = arg<1, s32>(ctx);
@@ -73,7 +73,7 @@ GUEST_FUNCTION_EU(0x0027A460, 0x38, func_0027A460) {
 GUEST_FUNCTION_EU(0x0027A458, 0x8, func_0027A458) {}
 GUEST_FUNCTION_EU(0x0027A4F8, 0x10, func_0027A4F8) { MwPlayer::pieces.set(ctx, arg<0>(ctx), MwPlayer::pieces.get(ctx, arg<0>(ctx)) + 1); }
 GUEST_FUNCTION_EU(0x0027A508, 0x10, func_0027A508) { MwPlayer::pieces.set(ctx, arg<0>(ctx), MwPlayer::pieces.get(ctx, arg<0>(ctx)) - 1); }
-GUEST_FUNCTION_EU(0x0027A518, 0xB0, func_0027A518) { ret(ctx, (u32)MwPlayer::pieces.get(ctx, arg<0>(ctx))); }
+GUEST_FUNCTION_EU(0x0027A518, 0x8, func_0027A518) { ret(ctx, (u32)MwPlayer::pieces.get(ctx, arg<0>(ctx))); }
 
 GUEST_FUNCTION_EU(0x00279D80, 0x58, func_00279D80) {
     namespace P = MwPlayer;
@@ -95,7 +95,7 @@ GUEST_FUNCTION_EU(0x00279D30, 0x50, func_00279D30) {
     ret(ctx, MwLibState::allocate.get(ctx, s) != 0 && MwLibState::release.get(ctx, s) != 0 ? 0 : (u32)-1);
 }
 
-GUEST_FUNCTION_EU(0x0027A2B0, 0xE8, func_0027A2B0) {
+GUEST_FUNCTION_EU(0x0027A2B0, 0x48, func_0027A2B0) {
     u32 allocate = arg<0>(ctx), release = arg<1>(ctx), object = arg<2>(ctx);
     u32 s = call(ctx, func_0027B820, self);
     MwLibState::allocate.set(ctx, s, allocate);

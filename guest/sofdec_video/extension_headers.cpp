@@ -141,7 +141,7 @@ GUEST_FUNCTION_EU(0x0026DB18, 12256, func_0026DB18) {
     SfdBits bits{ctx, a};
     bits.skip(36);
     // Entered at a parser (through the dispatch's computed jump): that extension alone.
-    if (entry != 0 && entry != self && extension_headers_parse(ctx, dec, entry - self, bits, self))
+    if (entry != 0 && extension_headers_parse(ctx, dec, entry - self, bits, self))
         return extension_headers_end(ctx, h, bits.end());
     bits.bit = 0;
     extension_headers.set(ctx, h, extension_headers.get(ctx, h) + 1);

@@ -25,9 +25,79 @@ bool g_package_index_alloc_logged = false;
 
 u32 package_count(GuestContext* ctx, u32 index, u32 type) { return ld<u32>(ctx, index + PackageIndex::counts + 4 * type); }
 
+// The case of an entry's type, as the guest's table names it.
+u32 package_case(GuestContext* ctx, u32 t, u32 self) {
+    u32 target = ld<u32>(ctx, package_cases + 4 * t);
+    u32 c = 0;
+    while (c < package_types && target != self + package_case_offset[c]) {  // no poll: eight cases
+        ++c;
+    }
+    if (c == package_types) fatal(ctx, "package index: the case table names 0x%08X for type %u", target, t);
+    return c;
+}
+
+// Case c for entry k, through its type's cursor.
+void package_entry(GuestContext* ctx, u32 package, u32 tag, u32 k, u32 c, u32* cursor, u32 self) {
+    if (c == 6 || cursor[c] == 0) return;
+    u32 data = ResourcePackage::base.get(ctx, package) + ld<u32>(ctx, ResourcePackage::offsets.get(ctx, package) + 4 * k);
+    if (c == 1) {
+        u32 id = ld<u32>(ctx, package + 4) * 65536 + k;
+        call(ctx, func_0014F2D0, self, cursor[c], data, tag, id, 0u);
+        cursor[c] += TextureImage::size;
+        return;
+    }
+    if (c == 4) call(ctx, func_001400B0, self, data);
+    if (c == 5) {
+        u32 n = ld<u32>(ctx, data);
+        for (u32 i = 0; i < n; ++i) {
+            poll(ctx);
+            u32 at = data + 8 + 8 * i;
+            u32 w = ld<u32>(ctx, at);
+            if (w != 0) st<u32>(ctx, at, w + data);
+        }
+    }
+    st<u32>(ctx, cursor[c], data);
+    cursor[c] += 4;
+}
+
+// The walk over the entries from k on.
+void package_walk(GuestContext* ctx, u32 package, u32 tag, u32 k, u32* cursor, u32 self) {
+    u32 types = ResourcePackage::types.get(ctx, package);
+    for (; k < ResourcePackage::count.get(ctx, package); ++k) {
+        poll(ctx);
+        u32 t = ld<u16>(ctx, types + 2 * k);
+        if (t >= package_types) continue;
+        package_entry(ctx, package, tag, k, package_case(ctx, t, self), cursor, self);
+    }
+}
+
+// A case entry finds the fill's index, package and tag in $s0, $s1 and $s2 and the number k of
+// the entry it handles in $s3; each type's cursor stands past the entries of its case before k.
+// After entry k it walks on to the end.
+void package_case_entry(GuestContext* ctx, u32 c, u32 self) {
+    u32 index = reg(ctx, S0), package = reg(ctx, S1), tag = reg(ctx, S2), k = reg(ctx, S3);
+    u32 cursor[package_types] = {};
+    for (u32 t = 0; t < package_types; ++t) {  // no poll: eight types
+        if (package_array_of[t] != 0) cursor[t] = ld<u32>(ctx, index + package_array_of[t]);
+    }
+    u32 types = ResourcePackage::types.get(ctx, package);
+    for (u32 j = 0; j < k; ++j) {
+        poll(ctx);
+        u32 t = ld<u16>(ctx, types + 2 * j);
+        if (t >= package_types) continue;
+        u32 d = package_case(ctx, t, self);
+        if (d != 6 && cursor[d] != 0) cursor[d] += d == 1 ? TextureImage::size : 4;
+    }
+    package_entry(ctx, package, tag, k, c, cursor, self);
+    package_walk(ctx, package, tag, k + 1, cursor, self);
+}
+
 }  // namespace
 
 GUEST_FUNCTION_EU(0x00314910, 0x3F0, func_00314910) {
+    for (u32 c = 0; c < package_types; ++c) {  // no poll: eight cases
+        if (entry == self + package_case_offset[c]) return package_case_entry(ctx, c, self);
+    }
     u32 index = arg<0>(ctx), package = arg<1>(ctx), tag = arg<2>(ctx);
     for (u32 t = 0; t < package_types; ++t) {  // no poll: eight counts
         st<u32>(ctx, index + 4 * t, 0);
@@ -63,40 +133,16 @@ GUEST_FUNCTION_EU(0x00314910, 0x3F0, func_00314910) {
             log_line("guest", "package index: no memory for the %u entries of type %u; they are left out", n, t);
         }
     }
-    u32 base = ResourcePackage::base.get(ctx, package), offsets = ResourcePackage::offsets.get(ctx, package);
-    for (u32 k = 0; k < ResourcePackage::count.get(ctx, package); ++k) {
-        poll(ctx);
-        u32 t = ld<u16>(ctx, types + 2 * k);
-        if (t >= package_types) continue;
-        // The case of the type, as the guest's table names it.
-        u32 target = ld<u32>(ctx, package_cases + 4 * t);
-        u32 c = 0;
-        while (c < package_types && target != self + package_case_offset[c]) {  // no poll: eight cases
-            ++c;
-        }
-        if (c == package_types) fatal(ctx, "package index: the case table names 0x%08X for type %u", target, t);
-        if (c == 6 || cursor[c] == 0) continue;
-        u32 data = base + ld<u32>(ctx, offsets + 4 * k);
-        if (c == 1) {
-            u32 id = ld<u32>(ctx, package + 4) * 65536 + k;
-            call(ctx, func_0014F2D0, self, cursor[c], data, tag, id, 0u);
-            cursor[c] += TextureImage::size;
-            continue;
-        }
-        if (c == 4) call(ctx, func_001400B0, self, data);
-        if (c == 5) {
-            u32 n = ld<u32>(ctx, data);
-            for (u32 i = 0; i < n; ++i) {
-                poll(ctx);
-                u32 at = data + 8 + 8 * i;
-                u32 w = ld<u32>(ctx, at);
-                if (w != 0) st<u32>(ctx, at, w + data);
-            }
-        }
-        st<u32>(ctx, cursor[c], data);
-        cursor[c] += 4;
-    }
+    package_walk(ctx, package, tag, 0, cursor, self);
 }
+GUEST_ENTRY_EU(0x00314B38, func_00314910);
+GUEST_ENTRY_EU(0x00314B58, func_00314910);
+GUEST_ENTRY_EU(0x00314B90, func_00314910);
+GUEST_ENTRY_EU(0x00314BB0, func_00314910);
+GUEST_ENTRY_EU(0x00314BD0, func_00314910);
+GUEST_ENTRY_EU(0x00314C10, func_00314910);
+GUEST_ENTRY_EU(0x00314C88, func_00314910);
+GUEST_ENTRY_EU(0x00314CB0, func_00314910);
 
 GUEST_FUNCTION_EU(0x00314DC0, 0x50, func_00314DC0) {
     u32 index = arg<0>(ctx);

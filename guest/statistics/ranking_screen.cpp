@@ -349,8 +349,9 @@ u32 ranking_family_pressed(GuestContext* ctx, u32 ra) {
 }
 
 GUEST_FUNCTION_EU(0x0035E700, 0x70, func_0035E700) {
-    ranking_family_construct(ctx, arg<0>(ctx), {RS::vt_main, RS::vt_second, RS::vt_third}, k_ranking_members, self);
-    ret(ctx, arg<0>(ctx));
+    u32 o = arg<0>(ctx);
+    ranking_family_construct(ctx, o, {RS::vt_main, RS::vt_second, RS::vt_third}, k_ranking_members, self);
+    ret(ctx, o);
 }
 
 GUEST_FUNCTION_EU(0x0035E6F0, 0x10, func_0035E6F0) {

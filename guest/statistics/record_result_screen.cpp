@@ -98,8 +98,9 @@ void record_show_mark(GuestContext* ctx, u32 owners, u32 hide, u32 ra) {
 }  // namespace
 
 GUEST_FUNCTION_EU(0x0035FD00, 0x70, func_0035FD00) {
-    ranking_family_construct(ctx, arg<0>(ctx), {RR::vt_main, RR::vt_second, RR::vt_third}, k_record_members, self);
-    ret(ctx, arg<0>(ctx));
+    u32 o = arg<0>(ctx);
+    ranking_family_construct(ctx, o, {RR::vt_main, RR::vt_second, RR::vt_third}, k_record_members, self);
+    ret(ctx, o);
 }
 
 GUEST_FUNCTION_EU(0x0035FCE0, 0x20, func_0035FCE0) {

@@ -68,8 +68,9 @@ void anim_set_channel(GuestContext* ctx, u32 word, u32 self) {
 // ---- AnimationSet ----------------------------------------------------------------------------------
 
 GUEST_FUNCTION_EU(0x001559F0, 0x60, func_001559F0) {
-    anim_set_construct(ctx, arg<0>(ctx), 48, self);
-    ret(ctx, arg<0>(ctx));
+    u32 o = arg<0>(ctx);
+    anim_set_construct(ctx, o, 48, self);
+    ret(ctx, o);
 }
 
 GUEST_FUNCTION_EU(0x00155990, 0x60, func_00155990) {

@@ -157,8 +157,9 @@ GUEST_FUNCTION_EU(0x0015D000, 0x60, func_0015D000) {
 }
 
 GUEST_FUNCTION_EU(0x0015D060, 0x30, func_0015D060) {
-    call(ctx, func_002AC130, self, arg<0>(ctx));
-    ret(ctx, arg<0>(ctx));
+    u32 o = arg<0>(ctx);
+    call(ctx, func_002AC130, self, o);
+    ret(ctx, o);
 }
 
 }  // namespace guest

@@ -3,6 +3,7 @@
 // and F3 of the function keys.
 #include <gtest/gtest.h>
 
+#include "tests/display/key_events.h"
 #include "tests/display/need_gpu.h"
 
 #include <SDL3/SDL.h>
@@ -42,14 +43,7 @@ public:
 };
 const ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new SoftEnvironment);
 
-void push_key(SDL_Scancode key, bool repeat = false) {
-    SDL_Event e{};
-    e.type = SDL_EVENT_KEY_DOWN;
-    e.key.scancode = key;
-    e.key.repeat = repeat;
-    e.key.down = true;
-    SDL_PushEvent(&e);
-}
+void push_key(SDL_Scancode key, bool repeat = false) { ::push_key(g_loop.window, key, repeat); }
 
 class Soft : public ::testing::Test {
 protected:
@@ -60,6 +54,7 @@ protected:
         vblank_tick();
         kernel_poll();
     }
+    static void pass_keys() { ASSERT_TRUE(pass_until_keys_read([] { display_soft_pass(&g_loop); })); }
 };
 
 TEST_F(Soft, FallsBackWhenNoGpuDeviceCanBeMade) {
@@ -94,14 +89,14 @@ TEST_F(Soft, OnlyF1AndF3Act) {
     push_key(SDL_SCANCODE_F4);
     push_key(SDL_SCANCODE_F2);
     push_key(SDL_SCANCODE_F5);
-    display_soft_pass(&g_loop);
+    pass_keys();
     EXPECT_FALSE(options_overlay_open());  // no key reaches the options overlay
     EXPECT_EQ(g_perf_overlay, !overlay);
     EXPECT_FALSE(gpu_vsync_on());
     g_window_setting = {640, 480};
     push_key(SDL_SCANCODE_F1);
     push_key(SDL_SCANCODE_F1, true);
-    display_soft_pass(&g_loop);
+    pass_keys();
     EXPECT_EQ(g_window_setting.width, 1280);
     EXPECT_EQ(g_window_setting.height, 720);
 }

@@ -4,6 +4,7 @@
 // the press script feeding the pad words. One window for the whole program, as in the port.
 #include <gtest/gtest.h>
 
+#include "tests/display/key_events.h"
 #include "tests/display/need_gpu.h"
 
 #include <SDL3/SDL.h>
@@ -74,15 +75,7 @@ public:
 };
 const ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
 
-void push_key(SDL_Scancode key, bool repeat = false) {
-    SDL_Event e{};
-    e.type = SDL_EVENT_KEY_DOWN;
-    e.key.scancode = key;
-    e.key.repeat = repeat;
-    e.key.down = true;
-    e.key.windowID = SDL_GetWindowID(g_loop.window);
-    SDL_PushEvent(&e);
-}
+void push_key(SDL_Scancode key, bool repeat = false) { ::push_key(g_loop.window, key, repeat); }
 
 // One sprite into FBP 0 on PATH3, then the picture is closed into the queue.
 void gs_picture(u32 x, u32 colour) {
@@ -105,6 +98,7 @@ protected:
         if (!g_started) SKIP_WITHOUT_GPU("no window or GPU device");
     }
     static void pass() { display_gpu_pass(&g_loop); }
+    static void pass_keys() { ASSERT_TRUE(pass_until_keys_read(pass)); }
     static void vblank() {
         vblank_tick();
         kernel_poll();
@@ -124,7 +118,7 @@ TEST_F(Window, OpensAtTheSavedSize) {
 TEST_F(Window, F1StepsThroughTheSizesAndSavesThem) {
     g_window_setting = {1700, 1000};
     push_key(SDL_SCANCODE_F1);
-    pass();
+    pass_keys();
     SDL_SyncWindow(g_loop.window);
     int w = 0, h = 0;
     SDL_GetWindowSize(g_loop.window, &w, &h);
@@ -133,15 +127,15 @@ TEST_F(Window, F1StepsThroughTheSizesAndSavesThem) {
     EXPECT_EQ(read_text(window_file()), "1920x1080\n");
     // A held key's repeats change nothing.
     push_key(SDL_SCANCODE_F1, true);
-    pass();
+    pass_keys();
     EXPECT_EQ(g_window_setting.width, 1920);
     // 2560 x 1440 does not fit the 1920 x 1080 screen: full screen instead.
     push_key(SDL_SCANCODE_F1);
-    pass();
+    pass_keys();
     EXPECT_EQ(g_window_setting.width, 0);
     EXPECT_EQ(read_text(window_file()), "full\n");
     push_key(SDL_SCANCODE_F1);
-    pass();
+    pass_keys();
     SDL_SyncWindow(g_loop.window);
     EXPECT_EQ(read_text(window_file()), "1280x720\n");
     EXPECT_FALSE(SDL_GetWindowFlags(g_loop.window) & SDL_WINDOW_FULLSCREEN);
@@ -153,47 +147,47 @@ TEST_F(Window, F1StepsThroughTheSizesAndSavesThem) {
 TEST_F(Window, F3FlipsTheOverlayOnEveryRepeat) {
     int shown = g_perf_overlay;
     push_key(SDL_SCANCODE_F3);
-    pass();
+    pass_keys();
     EXPECT_EQ(g_perf_overlay, !shown);
     push_key(SDL_SCANCODE_F3, true);
-    pass();
+    pass_keys();
     EXPECT_EQ(g_perf_overlay, shown);
 }
 
 TEST_F(Window, F4SwitchesVerticalSyncAndBack) {
     bool start = gpu_vsync_on();
     push_key(SDL_SCANCODE_F4);
-    pass();
+    pass_keys();
     EXPECT_EQ(gpu_vsync_on(), !start);
     push_key(SDL_SCANCODE_F4, true);  // repeats count
-    pass();
+    pass_keys();
     EXPECT_EQ(gpu_vsync_on(), start);
 }
 
 TEST_F(Window, F2FlipsWidescreenAndSavesIt) {
     int start = widescreen_setting();
     push_key(SDL_SCANCODE_F2);
-    pass();
+    pass_keys();
     EXPECT_EQ(widescreen_setting(), !start);
     EXPECT_EQ(read_text(std::string(getenv("XDG_DATA_HOME")) + "/kvoran/widescreen"), start ? "0\n" : "1\n");
     push_key(SDL_SCANCODE_F2, true);  // not on repeats
-    pass();
+    pass_keys();
     EXPECT_EQ(widescreen_setting(), !start);
     push_key(SDL_SCANCODE_F2);
-    pass();
+    pass_keys();
     EXPECT_EQ(widescreen_setting(), start);
 }
 
 TEST_F(Window, KeysReachTheOptionsOverlay) {
     ASSERT_FALSE(options_overlay_open());
     push_key(SDL_SCANCODE_F5);
-    pass();
+    pass_keys();
     EXPECT_TRUE(options_overlay_open());
     push_key(SDL_SCANCODE_ESCAPE, true);  // repeats do not reach it
-    pass();
+    pass_keys();
     EXPECT_TRUE(options_overlay_open());
     push_key(SDL_SCANCODE_ESCAPE);
-    pass();
+    pass_keys();
     EXPECT_FALSE(options_overlay_open());
 }
 

@@ -15,13 +15,16 @@ using fixtures::GifPacket;
 
 constexpr u32 GIF = 0x1000A000, VIF1 = 0x10009000, GIF_STAT = 0x10003020;
 
+// Waits for the thread's work by the host's clock, up to two minutes: five thousand 1 ms naps
+// were five seconds on an idle machine and could be too few where the thread hardly runs.
 template <class F>
 bool wait_for(F done) {
-    for (int i = 0; i < 5000; ++i) {
-        if (done()) return true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return false;
+    return true;
 }
 
 class GsThreadTest : public gs_test::GsTest {

@@ -30,7 +30,7 @@ protected:
     void write_data_file(const char* name, const std::string& text) const;
     std::string read_data_file(const char* name) const;  // "<missing>" when absent
 
-    testing_support::GuestHarness h;
+    testing_support::GuestHarness h{testing_support::synthetic_program};
     GuestContext* ctx = &h.ctx;
     std::string data_home;
 };

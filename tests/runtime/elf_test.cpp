@@ -22,7 +22,7 @@ std::string write_temp(const std::vector<uint8_t>& data) {
 
 class ElfTest : public ::testing::Test {
 protected:
-    testing_support::GuestHarness h;
+    testing_support::GuestHarness h{testing_support::synthetic_program};
 };
 
 TEST_F(ElfTest, LoadsSegmentsZeroesBssAndGivesTheEntry) {

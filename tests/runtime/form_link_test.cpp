@@ -11,7 +11,7 @@
 namespace {
 
 TEST(GuestLink, AFunctionReachedOnlyByNameIsInTheProgram) {
-    testing_support::GuestHarness h;
+    testing_support::GuestHarness h{testing_support::synthetic_program};
     h.add(0x00100600, guest::func_00100600, "func_00100600");
     EXPECT_EQ(guest::call(&h.ctx, guest::func_00100600, 0, 20u), 41u);
     EXPECT_EQ(guest::call_ptr(&h.ctx, 0x00100600, 0, 1u), 3u);

@@ -107,6 +107,11 @@ GUEST_UNLISTED(form_unlisted) { ret(ctx, self); }
 // A function without an address in an area of the European program alone.
 GUEST_UNLISTED_EU(form_unlisted_eu) { ret(ctx, 4); }
 
+// A body that takes `entry == 0` as its first entry: a computed call at its own address enters
+// there as a call by name does, and only an inner entry point passes its address.
+GUEST_FUNCTION(0x00100180, 0x20, func_00100180) { ret(ctx, entry == 0 ? 1u : entry - self); }
+GUEST_ENTRY(0x00100190, func_00100180);
+
 // Float arguments and result: $f0 = $f12 / $f13 under the console's rules.
 GUEST_FUNCTION(0x00100100, 0x8, func_00100100) { ret_f(ctx, fdiv(arg_f<0>(ctx), arg_f<1>(ctx))); }
 
@@ -132,10 +137,12 @@ protected:
                    {0x00100180, 0x40, func_00100180, "func_00100180"},
                    {0x00100300, 0x10, func_00100300, "func_00100300"},
                    {0x00100320, 0x10, func_00100320, "func_00100320"},
-                   {0x00100330, 0x10, func_00100330, "func_00100330"}});
+                   {0x00100330, 0x10, func_00100330, "func_00100330"},
+                   {0x00100180, 0x20, func_00100180, "func_00100180"},
+                   {0x00100190, 0, func_00100180, "func_00100180+0x10"}});
     }
     void TearDown() override { g_release_index = -1; }
-    testing_support::GuestHarness h;
+    testing_support::GuestHarness h{testing_support::synthetic_program};
 };
 
 TEST_F(GuestFormTest, ResultsAreSignExtended) {
@@ -151,6 +158,13 @@ TEST_F(GuestFormTest, EntryPointsShareOneBody) {
     EXPECT_EQ(call_at(&h.ctx, func_00100010, 0x00100018, 0, 10u), 11u);
     EXPECT_EQ(call_ptr(&h.ctx, 0x00100010, 0, 10u), 21u);
     EXPECT_EQ(call_ptr(&h.ctx, 0x00100018, 0, 10u), 11u);
+}
+
+TEST_F(GuestFormTest, AComputedCallAtAFunctionsOwnAddressEntersItAsACallByName) {
+    EXPECT_EQ(call(&h.ctx, func_00100180, 0), 1u);
+    EXPECT_EQ(call_ptr(&h.ctx, 0x00100180, 0), 1u);
+    EXPECT_EQ(call_at(&h.ctx, func_00100180, 0x00100180, 0), 1u);
+    EXPECT_EQ(call_ptr(&h.ctx, 0x00100190, 0), 0x10u);
 }
 
 TEST_F(GuestFormTest, FramesRestoreTheCallersRegisters) {

@@ -54,7 +54,7 @@ protected:
         vblank_tick();
         kernel_poll();
     }
-    testing_support::GuestHarness h;
+    testing_support::GuestHarness h{testing_support::synthetic_program};
 };
 
 TEST_F(Interrupts, TwoTicksBeforeADeliveryAreOneVerticalBlank) {

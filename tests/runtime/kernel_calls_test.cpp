@@ -24,7 +24,7 @@ protected:
     s32 call(s32 number, u32 a0 = 0, u32 a1 = 0, u32 a2 = 0, u32 a3 = 0) {
         return kcall(&h.ctx, number, a0, a1, a2, a3);
     }
-    testing_support::GuestHarness h;
+    testing_support::GuestHarness h{testing_support::synthetic_program};
 };
 
 TEST_F(KernelCalls, SetupThreadAndSetupHeap) {

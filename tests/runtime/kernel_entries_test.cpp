@@ -76,7 +76,7 @@ protected:
         guest_call(&h.ctx, address);
         return (s32)guest::reg(&h.ctx, V0);
     }
-    testing_support::GuestHarness h;
+    testing_support::GuestHarness h{testing_support::synthetic_program};
 };
 
 TEST_F(KernelEntries, EveryEntryHasItsAddressNumberAndCallSite) {

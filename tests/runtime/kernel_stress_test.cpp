@@ -123,7 +123,7 @@ void stress_main(GuestContext* ctx, u32) {
 
 TEST(KernelStress, ThreadsPassingSemaphoresUnderInterruptsNeitherDeadlockNorLoseWakeups) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    testing_support::GuestHarness h;
+    testing_support::GuestHarness h{testing_support::synthetic_program};
     ee_kernel_reset();
     EXPECT_EXIT(run(h, stress_main,
                     {{FN_WORKER, 0x10, worker, "worker"},

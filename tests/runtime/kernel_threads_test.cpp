@@ -17,7 +17,7 @@ protected:
         ee_kernel_reset();
         events.clear();
     }
-    testing_support::GuestHarness h;
+    testing_support::GuestHarness h{testing_support::synthetic_program};
 };
 
 constexpr u32 FN_A = 0x00100100, FN_B = 0x00100200, FN_C = 0x00100300, FN_D = 0x00100400;

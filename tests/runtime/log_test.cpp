@@ -38,7 +38,7 @@ protected:
         u32 word = jalr ? 0x0060F809u /* jalr $v1 */ : (3u << 26) | 0x40000;
         memcpy(g_ram + ra - 8, &word, 4);
     }
-    testing_support::GuestHarness h;
+    testing_support::GuestHarness h{testing_support::synthetic_program};
 };
 
 using FatalDeathTest = FatalTest;

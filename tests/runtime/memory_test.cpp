@@ -7,7 +7,7 @@ namespace {
 
 class MemoryTest : public ::testing::Test {
 protected:
-    testing_support::GuestHarness h;
+    testing_support::GuestHarness h{testing_support::synthetic_program};
 };
 
 TEST_F(MemoryTest, MainMemoryMirrorsReachTheSameWord) {

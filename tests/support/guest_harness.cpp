@@ -1,10 +1,38 @@
 #include "tests/support/guest_harness.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+// The generated index of the program's records (guest/CMakeLists.txt).
+extern const unsigned* const g_program_addresses[2];
+extern const unsigned g_program_address_count[2];
+extern const unsigned g_program_code[][2];
+extern const unsigned g_program_code_spans;
+
 namespace testing_support {
+
+// A test program whose fakes are not mended yet defines this true (tests/support/fakes_unchecked.cpp).
+extern bool g_fakes_unchecked;
+[[gnu::weak]] bool g_fakes_unchecked = false;
+
+bool program_has(int r, u32 address) {
+    const unsigned* first = g_program_addresses[r];
+    const unsigned* last = first + g_program_address_count[r];
+    return std::binary_search(first, last, address);
+}
+
+bool in_program_code(u32 address) {
+    for (unsigned i = 0; i < g_program_code_spans; ++i)
+        if (address >= g_program_code[i][0] && address < g_program_code[i][1]) return true;
+    return false;
+}
+
+bool fake_allowed(int r, u32 address) {
+    return g_fakes_unchecked || !in_program_code(address) || program_has(r, address);
+}
 
 GuestHarness::GuestHarness() {
     if (alloc_guest_ram() != 0) {
@@ -14,6 +42,8 @@ GuestHarness::GuestHarness() {
     reset_context();
 }
 
+GuestHarness::GuestHarness(SyntheticProgram) : GuestHarness() { outside_program(0, 0xFFFFFFFFu); }
+
 GuestHarness::~GuestHarness() { select_guest_table(nullptr, 0); }
 
 void GuestHarness::reset_context() {
@@ -22,11 +52,19 @@ void GuestHarness::reset_context() {
     ctx.thread_id = 1;
 }
 
+void GuestHarness::check(const GuestFunctionRecord& x) const {
+    int r = g_release_index == 1 ? 1 : 0;
+    if (g_fakes_unchecked || !in_program_code(x.address) || outside_.count(x.address) || program_has(r, x.address)) return;
+    for (auto [lo, hi] : outside_spans_)
+        if (x.address >= lo && x.address < hi) return;
+    ADD_FAILURE() << "a record at 0x" << std::hex << std::uppercase << x.address << " (" << (x.name ? x.name : "?")
+                  << "), where the " << (r ? "Japanese" : "European")
+                  << " program has no function: a fake there hides a call into nothing";
+}
+
 void GuestHarness::install(std::vector<GuestFunctionRecord> records) {
-    records_ = std::move(records);
-    std::sort(records_.begin(), records_.end(),
-              [](const GuestFunctionRecord& a, const GuestFunctionRecord& b) { return a.address < b.address; });
-    select_guest_table(records_.data(), (s32)records_.size());
+    for (const GuestFunctionRecord& x : records) check(x);
+    select(std::move(records));
 }
 
 void GuestHarness::add(u32 address, GuestFunction fn, const char* name, u32 size) {
@@ -34,7 +72,19 @@ void GuestHarness::add(u32 address, GuestFunction fn, const char* name, u32 size
     for (const GuestFunctionRecord& x : records_)
         if (x.address != address) r.push_back(x);  // a new fake replaces the one at its address
     r.push_back({address, size, fn, name});
-    install(std::move(r));
+    check(r.back());
+    select(std::move(r));
 }
+
+void GuestHarness::select(std::vector<GuestFunctionRecord> records) {
+    records_ = std::move(records);
+    std::sort(records_.begin(), records_.end(),
+              [](const GuestFunctionRecord& a, const GuestFunctionRecord& b) { return a.address < b.address; });
+    select_guest_table(records_.data(), (s32)records_.size());
+}
+
+void GuestHarness::outside_program(std::initializer_list<u32> addresses) { outside_.insert(addresses); }
+
+void GuestHarness::outside_program(u32 lo, u32 hi) { outside_spans_.push_back({lo, hi}); }
 
 }  // namespace testing_support

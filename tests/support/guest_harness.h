@@ -1,6 +1,8 @@
 // Test harness for guest functions: guest memory, a test table of the test's own guest
 // functions (or host fakes at the addresses a function calls) and a fresh register file.
 #pragma once
+#include <initializer_list>
+#include <set>
 #include <vector>
 
 #include "runtime/functions.h"
@@ -8,21 +10,48 @@
 
 namespace testing_support {
 
+// The runtime's and the port's own tests run synthetic programs at addresses of their choosing,
+// not the game's program: their harness takes every address as outside the program.
+struct SyntheticProgram {};
+inline constexpr SyntheticProgram synthetic_program{};
+
 class GuestHarness {
 public:
     GuestHarness();
+    explicit GuestHarness(SyntheticProgram);
     ~GuestHarness();
 
-    // Installs the records (in any order) as the selected table.
+    // Installs the records (in any order) as the selected table. A record at an address inside the
+    // program's code where the program's table of the selected release has no record fails the
+    // test, naming the address: a fake there would hide a call into nothing. Addresses outside the
+    // program's code (synthetic class tables and data) and addresses marked outside the program are
+    // taken.
     void install(std::vector<GuestFunctionRecord> records);
     void add(u32 address, GuestFunction fn, const char* name, u32 size = 4);
+    // Addresses that stand for something outside the program (a host hook, a data word, a function of
+    // a synthetic program): install and add take records there.
+    void outside_program(std::initializer_list<u32> addresses);
+    // The same for every address from lo up to hi: a synthetic program of the runtime's own tests.
+    void outside_program(u32 lo, u32 hi);
 
     // A zeroed context with $sp near the top of main memory.
     GuestContext ctx{};
     void reset_context();
 
 private:
+    void check(const GuestFunctionRecord& record) const;
+    void select(std::vector<GuestFunctionRecord> records);
     std::vector<GuestFunctionRecord> records_;
+    std::set<u32> outside_;
+    std::vector<std::pair<u32, u32>> outside_spans_;
 };
+
+// Whether the program's table of release r (0 EU, 1 JP) has a record at the address.
+bool program_has(int r, u32 address);
+// Whether the address lies in the program's code (the span its functions cover in either release).
+bool in_program_code(u32 address);
+// Whether a fixture may put a fake at the address in release r: outside the program's code, or where
+// the program has a function there; every address while the test program's fakes are unchecked.
+bool fake_allowed(int r, u32 address);
 
 }  // namespace testing_support

@@ -37,7 +37,7 @@ protected:
 
     // Writes the files (paths under the root), lists the .cpp ones as the link's sources and
     // runs the generator over them.
-    Result generate(const std::map<std::string, std::string>& files, bool tables = false) {
+    Result generate(const std::map<std::string, std::string>& files, bool tables = false, bool program = false) {
         std::ofstream list(root + "/sources.txt");
         for (const auto& [path, text] : files) {
             fs::create_directories(fs::path(root + "/" + path).parent_path());
@@ -45,12 +45,14 @@ protected:
             if (path.size() > 4 && path.compare(path.size() - 4, 4, ".cpp") == 0) list << root << "/" << path << "\n";
         }
         list.close();
-        return run(tables);
+        return run(tables, program);
     }
-    Result run(bool tables = false) {
+    Result run(bool tables = false, bool program = false) {
         std::string out = root + "/out.cpp", err = root + "/errors.txt";
         std::string cmd = std::string(KVORAN_GEN_TABLE) + " test " + root + " " + root + "/sources.txt " + out +
-                          (tables ? " unknown unknown" : "") + " 2>" + err;
+                          (tables ? " unknown unknown" : "") +
+                          (program ? " --report " + root + "/report.txt --index " + root + "/index.cpp" : "") + " 2>" + err +
+                          " >" + root + "/said.txt";
         int status = system(cmd.c_str());
         Result r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(err), read(out)};
         return r;
@@ -189,6 +191,57 @@ TEST_F(GenTableTest, WritesFallbacksAndTablesOnlyWhenTheyChange) {
     Result changed = run(true);
     ASSERT_EQ(changed.status, 0) << changed.errors;
     EXPECT_NE(changed.output.find("func_00100500"), std::string::npos);
+}
+
+// The program's own run: a call in the European program into a function no source defines and no
+// European record stands for fails the build, naming the function and its callers; the Japanese
+// program's such calls go into the report, with the count said in the build's output; a function
+// of one release alone, called on that release's path, is no call into nothing of the other.
+TEST_F(GenTableTest, TheProgramsCallsIntoNothing) {
+    std::map<std::string, std::string> files = {
+        {"guest/area/area.h", "GUEST_DECLARE(func_00100100);\nGUEST_DECLARE2(func_00100200, 0x00100200, 0x00100210);\n"
+                              "GUEST_DECLARE_JP(func_00100300);\nGUEST_DECLARE_EU(func_00100400);\n"},
+        {"guest/area/a.cpp", std::string("#include \"guest/area/area.h\"\n") + kHeader +
+                                 "GUEST_FUNCTION(0x00100000, 0x10, func_00100000) { call(ctx, func_00100100, self); }\n"
+                                 "static void helper(GuestContext* ctx) { call(ctx, func_00100200, 0u); }\n"
+                                 "GUEST_FUNCTION(0x00100010, 0x10, func_00100010) {\n"
+                                 "    if (is_jp()) call(ctx, func_00100300, self);\n"
+                                 "    else call(ctx, func_00100400, self);\n"
+                                 "}\n}\n"},
+        {"guest/area/b.cpp", std::string("#include \"guest/area/area.h\"\n") + kHeader +
+                                 "GUEST_FUNCTION_EU(0x00100020, 0x10, func_00100020) { call(ctx, func_00100100, self); }\n}\n"},
+    };
+    Result r = generate(files, true, true);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.errors.find("func_00100100 is called in the European program and reaches no function there"), std::string::npos)
+        << r.errors;
+    EXPECT_NE(r.errors.find("called from guest/area/a.cpp, guest/area/b.cpp)"), std::string::npos) << r.errors;
+    EXPECT_NE(r.errors.find("func_00100200 is called in the European program"), std::string::npos) << r.errors;
+    EXPECT_NE(r.errors.find("func_00100400 is called in the European program"), std::string::npos) << r.errors;
+    EXPECT_EQ(r.errors.find("func_00100300"), std::string::npos) << "a Japanese function on the Japanese path";
+
+    // Built for the European program alone, they leave the Japanese program's: the callee declared
+    // for both (the European body's call is none of the Japanese program), the helper's callee at its
+    // Japanese address and the Japanese-only one; the European-only callee is listed apart.
+    files["guest/area/c.cpp"] = std::string(kHeader) + "GUEST_FUNCTION_EU(0x00100100, 0x10, func_00100100) {}\n"
+                                                       "GUEST_FUNCTION_EU(0x00100200, 0x10, func_00100200) {}\n"
+                                                       "GUEST_FUNCTION_EU(0x00100400, 0x10, func_00100400) {}\n}\n";
+    r = generate(files, true, true);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    std::string report = read(root + "/report.txt");
+    EXPECT_EQ(report.rfind("Japanese calls into nothing: 3 ", 0), 0u) << report;
+    EXPECT_NE(report.find("\nfunc_00100200 guest/area/a.cpp\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("\nfunc_00100300 guest/area/a.cpp\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("\nfunc_00100100 guest/area/a.cpp\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("European-only functions that code running in both releases calls: 1 "), std::string::npos) << report;
+    EXPECT_NE(report.find("\nfunc_00100400 guest/area/a.cpp\n"), std::string::npos) << report;
+    EXPECT_NE(read(root + "/said.txt").find("3 Japanese calls into nothing, 1 European-only"), std::string::npos);
+    // The index lists each release's records and the code they cover.
+    std::string index = read(root + "/index.cpp");
+    EXPECT_NE(index.find("static const unsigned program_eu[] = {\n    0x00100000, 0x00100010, 0x00100020, 0x00100100, 0x00100200, 0x00100400,"),
+              std::string::npos)
+        << index;
+    EXPECT_NE(index.find("const unsigned g_program_code[][2] = {{0x00100000, 0x00100410}, };"), std::string::npos) << index;
 }
 
 }  // namespace

@@ -169,6 +169,64 @@ TEST_F(ScreenElementsTest, ShowWaitsBindsOncePlacesAndColours) {
     EXPECT_EQ(calls_to(k_clock_set).size(), 1u);
 }
 
+// The show command's eight inner entries, entered through the table on the frame and registers
+// its body keeps ($s2 the screen, $s1 the argument node, $s5 the index, $s4 its table slot, $f23
+// the x read): each resumes at its point, places the element or returns 2, and restores the
+// saved registers as it closes the 240-byte frame.
+TEST_F(ScreenElementsTest, ShowEntriesResumeOnTheBodysFrameAndRegisters) {
+    u32 r = create({I(2), N("A"), N("B")});
+    st<u8>(ctx(), r + 1, 1);  // bound already
+    u32 head = args({I(2), I(0), F(30.0f), F(40.0f), I(0), I(0), I(9)});
+    u32 node[7];
+    node[0] = head;
+    for (u32 k = 1; k < 7; ++k) node[k] = ld<u32>(ctx(), node[k - 1] + 4);
+    u32 busy = 0;
+    on(k_layer_slots + 96, [&](GuestContext*) { return busy; });
+    struct Case {
+        u32 offset;
+        u32 busy;  // the layer's answer, or $v0 for the entry at the test
+        u32 result;
+    } cases[] = {{0x1A4, 0, 0}, {0x1A4, 1, 2}, {0x1B0, 0, 0}, {0x1B0, 1, 2}, {0x1B8, 1, 2}, {0x1B8, 0, 0},
+                 {0x1C0, 0, 2}, {0x1C4, 0, 0}, {0x1C8, 0, 0}, {0x1EC, 0, 0}, {0x204, 0, 0}};
+    for (const Case& c : cases) {
+        st_f(ctx(), r + 140, 0.0f);
+        st<u32>(ctx(), r + 496, 0);
+        g_calls.clear();
+        busy = c.busy;
+        u32 sp = reg(ctx(), SP), frame = sp - 240;
+        st<u64>(ctx(), frame + 128, 0x1234);
+        for (u32 k = 0; k < 6; ++k) st<u64>(ctx(), frame + 32 + 16 * k, 0x2000 + k);
+        for (u32 k = 0; k < 6; ++k) st_f(ctx(), frame + 4 * k, 100.0f + (f32)k);
+        set_reg(ctx(), SP, frame);
+        set_reg(ctx(), S2, screen_);
+        set_reg(ctx(), S5, 2);
+        set_reg(ctx(), S4, screen_ + 1672 + 8);
+        set_reg(ctx(), S1, node[0]);
+        set_reg(ctx(), A0, layer_);
+        set_reg(ctx(), T9, k_layer_slots + 96);
+        set_reg(ctx(), V0, c.busy);
+        if (c.offset == 0x1EC) {
+            set_reg(ctx(), S1, node[2]);
+            ctx()->fpr[0] = 30.0f;
+        }
+        if (c.offset == 0x204) {
+            set_reg(ctx(), S1, node[3]);
+            set_reg(ctx(), T9, ld<u32>(ctx(), node[3] + 8));
+            ctx()->fpr[23] = 30.0f;
+        }
+        EXPECT_EQ(call_ptr(ctx(), 0x001AFE60 + c.offset, 0x00100008u), c.result) << std::hex << c.offset;
+        bool placed = c.result == 0;
+        EXPECT_EQ(ld_f(ctx(), r + 140), placed ? 30.0f : 0.0f) << std::hex << c.offset;
+        EXPECT_EQ(ld<u32>(ctx(), r + 496), placed ? 9u : 0u) << std::hex << c.offset;
+        EXPECT_EQ(calls_to(k_clock_set).size(), placed ? 1u : 0u) << std::hex << c.offset;
+        EXPECT_EQ(reg(ctx(), SP), sp) << std::hex << c.offset;
+        EXPECT_EQ(reg(ctx(), RA), 0x1234u);
+        EXPECT_EQ(reg(ctx(), S2), 0x2002u);
+        EXPECT_EQ(reg(ctx(), S5), 0x2005u);
+        EXPECT_EQ(ctx()->fpr[23], 103.0f);
+    }
+}
+
 TEST_F(ScreenElementsTest, FinishSnapsToTheTargetAndMarksTheElement) {
     struct Case {
         f32 target_x;

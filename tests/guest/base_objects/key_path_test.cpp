@@ -87,6 +87,40 @@ TEST_F(KeyPathTest, SplineMatchesAReferenceSolve) {
     EXPECT_NEAR(at((f32)q), v[3] + u * (b + u * ((m[4] - m[3]) * u / h[3] + 3 * m[3])), 1e-4);
 }
 
+// The solve's entries in the z plane's back substitution, entered through the table with the
+// solve's values in $s0 to $s6: the plane from that row down, then the y and x planes in full, then
+// H and D freed.
+TEST_F(KeyPathTest, SolveEntriesFinishTheZPlaneAndSolveTheRest) {
+    keys({{0, 0, 0, 0}, {1, 4, 0, 1}, {0, 0, 0, 2}, {2, 2, 0, 3}});
+    setup(1, 4);  // the y and x planes as a full solve leaves them
+    u32 full = KeyPath::planes.get(ctx(), k_path);
+    std::vector<f32> want;
+    for (u32 i = 0; i < 8; ++i) want.push_back(ld_f(ctx(), full + 4 * i));
+    const u32 entries[] = {0x00320010, 0x0032001C, 0x00320020, 0x00320024, 0x00320028, 0x0032002C,
+                           0x00320034, 0x00320038, 0x00320044, 0x00320048, 0x00320050};
+    for (u32 e : entries) {
+        h.add(e, func_0031FBF0, "key path solve entry", 0);
+        u32 planes = 0x00102000, hs = 0x00103000, ds = 0x00103100;
+        for (u32 i = 0; i < 12; ++i) st_f(ctx(), planes + 4 * i, -7.0f);
+        const f32 z[4] = {0, 6, 8, 0}, hv[4] = {1, 1, 1, 1}, dv[4] = {0, 2, 4, 0};
+        for (u32 i = 0; i < 4; ++i) {
+            st_f(ctx(), planes + 32 + 4 * i, z[i]);
+            st_f(ctx(), hs + 4 * i, hv[i]);
+            st_f(ctx(), ds + 4 * i, dv[i]);
+        }
+        g_freed.clear();
+        const u32 regs[7] = {4, 2, k_keys, planes, hs, ds, 2};
+        const Reg s[7] = {S0, S1, S2, S3, S4, S5, S6};
+        for (u32 i = 0; i < 7; ++i) set_reg(ctx(), s[i], regs[i]);
+        guest_call(ctx(), e);
+        // Rows 2 and 1: (8 - 0) / 4 = 2, then (6 - 2) / 2 = 2.
+        const f32 z_want[4] = {0, 2, 2, 0};
+        for (u32 i = 0; i < 4; ++i) EXPECT_EQ(ld_f(ctx(), planes + 32 + 4 * i), z_want[i]) << std::hex << e << " " << i;
+        for (u32 i = 0; i < 8; ++i) EXPECT_EQ(ld_f(ctx(), planes + 4 * i), want[i]) << std::hex << e << " " << i;
+        EXPECT_EQ(g_freed, (std::vector<u32>{hs, ds})) << std::hex << e;
+    }
+}
+
 TEST_F(KeyPathTest, KindsWriteOnlyTheirComponents) {
     keys({{1, 2, 3, 0}, {1, 2, 3, 1}, {1, 2, 3, 2}});
     for (u32 kind = 0; kind < 3; ++kind) {

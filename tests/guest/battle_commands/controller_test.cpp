@@ -292,6 +292,33 @@ TEST_F(ControllerTest, TheGroupReleaseTestFollowsTheGroupsDirection) {
     }
 }
 
+// The mash read falls back on the high four bits of the port's pad record byte +61, except on a
+// controller of both ports, which has no one record.
+TEST_F(ControllerTest, TheMashReadTestsThePadRecordOfOnePortOnly) {
+    GuestContext* c = ctx();
+    constexpr u32 RECORD = 0x00665000;
+    recorder(0x0013E0E0, RECORD);
+    const struct {
+        s16 port;
+        u16 pressed;
+        u8 record61;
+        u32 any;
+        bool record_read;
+    } cases[] = {{0, 0, 0x10, 1, true},  {0, 0, 0x0F, 0, true},   {1, 0, 0x80, 1, true},
+                 {-1, 0, 0xF0, 0, false}, {-1, 0x0040, 0xF0, 1, false}, {0, 0x1000, 0, 1, false}};
+    for (auto& k : cases) {
+        engine_test::g_calls.clear();
+        PadController::port.set(c, C, k.port);
+        st<u16>(c, PRESSED, k.pressed);
+        st<u16>(c, PRESSED + 2, 0);
+        st<u8>(c, RECORD + 61, k.record61);
+        call(c, func_002FF9D0, 0x00100000, C);
+        EXPECT_EQ(reg(c, V0), k.any) << k.port << " " << k.pressed;
+        EXPECT_EQ(calls_to(0x0013E0E0).empty(), !k.record_read) << k.port << " " << k.pressed;
+        if (k.record_read) EXPECT_EQ(calls_to(0x0013E0E0)[0].a[1], (u32)k.port);
+    }
+}
+
 TEST_F(ControllerTest, ClashReadsWithAutoMashOffAndOn) {
     GuestContext* c = ctx();
     const struct {

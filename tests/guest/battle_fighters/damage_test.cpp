@@ -225,6 +225,31 @@ TEST_F(DamageTest, TheBattleHitEventAndTheModeCode) {
     EXPECT_EQ(ld<u32>(c, F0 + 35252), F1);
 }
 
+// Entered through the table at its knock-out test: only a ground reaction (flag 0 in $v1) at no
+// life knocks the fighter out.
+TEST_F(DamageTest, TheKnockOutEntryTestsTheFlagAndTheLife) {
+    GuestContext* c = ctx();
+    ASSERT_TRUE(testing_support::program_has(0, 0x002E66F0 + 0x57C));
+    struct Case {
+        u32 flag;
+        f32 life;
+        size_t knock_outs;
+    } cases[] = {{0, 0.0f, 1}, {0, -2.0f, 1}, {0, 5.0f, 0}, {1, 0.0f, 0}, {0, std::numeric_limits<f32>::quiet_NaN(), 0}};
+    for (const Case& k : cases) {
+        SetUp();
+        fake(0x002E66F0 + 0x57C, func_002E66F0, "func_002E66F0+0x57c", 0);
+        st_f(c, F0 + Fighter::gauge, k.life);
+        set_reg(c, S1, F0);
+        set_reg(c, S0, H);
+        set_reg(c, V1, k.flag);
+        guest_call(c, 0x002E66F0 + 0x57C);
+        // The knock-out asks for set 2's code, an air state here, and launches.
+        EXPECT_EQ(ld<u8>(c, F0 + 35168), k.knock_outs) << k.flag << " " << k.life;
+        EXPECT_EQ(Fighter::requested_state.get(c, F0), k.knock_outs ? 42 : 0xFFFF) << k.flag << " " << k.life;
+        EXPECT_TRUE(g_floats[0x0031E5F0].empty());  // no damage: the steps before it are not run
+    }
+}
+
 TEST_F(DamageTest, TheReactionByKindCodeUsesItsChosenEntry) {
     GuestContext* c = ctx();
     call(c, func_002E6130, 0, F0, 1u, 5u);  // a zero code: nothing at all

@@ -16,6 +16,8 @@ using engine_test::calls_to;
 using engine_test::g_calls;
 
 constexpr u32 DISPATCHER = 0x00660000, PAD = 0x00661000, FADE = 0x00662000, OVERLAY = 0x00663000;
+// The dispatcher's word +164 holds the address of its vertical-blank callback array.
+constexpr u32 CALLBACKS = 0x00664000;
 constexpr u32 STEP_TABLE = 0x004B72E0;
 // Step 1's teardown is the real one: its phase table leads to TEARDOWN_PHASE.
 constexpr u32 TEARDOWN_PHASE = 0x00690000;
@@ -42,7 +44,7 @@ f32 g_fade_speed;
 bool pad_listed() { return std::find(g_list.begin(), g_list.end(), PAD + 148) != g_list.end(); }
 void fake_pad_device(GuestContext* ctx, u32) { ret(ctx, g_pad_present ? PAD : 0u); }
 void fake_contains(GuestContext* ctx, u32) {
-    EXPECT_EQ(arg<0>(ctx), DISPATCHER + 164);
+    EXPECT_EQ(arg<0>(ctx), CALLBACKS);
     ret(ctx, std::find(g_list.begin(), g_list.end(), arg<1>(ctx)) != g_list.end() ? 1 : 0);
 }
 void fake_remove(GuestContext* ctx, u32) {
@@ -88,6 +90,7 @@ protected:
         g_fade_reaches = 1.0f;
         GuestContext* c = ctx();
         st<u32>(c, 0x00500210, DISPATCHER);
+        st<u32>(c, DISPATCHER + 164, CALLBACKS);
         for (u32 s = 0; s < 8; ++s) st<u32>(c, STEP_TABLE + 4 * s, 0x002F6010 + k_entries[s]);
         fake(0x002A44B0, fake_pad_device, "pad device");
         fake(0x002AADE0, fake_contains, "contains");
@@ -157,6 +160,21 @@ TEST_F(DispatchTest, EachStepRunsItsHandlerWithThePadCallbackOutOfTheList) {
         EXPECT_EQ(g_list[0], PAD + 148) << s;
         EXPECT_EQ(calls_to(0x0035BF40).size(), 1u);
         EXPECT_EQ(BattleState::flag_721.get(ctx(), B), 1) << s;  // the fight call is idle
+    }
+}
+
+// The battle task's scheduler slot calls the update through the table at its own address: that
+// is its first entry, as a call by name is, so each step's handler runs once and the update returns.
+TEST_F(DispatchTest, EnteredThroughItsSlotTheUpdateRunsItsStepOnce) {
+    for (u32 s : {1u, 7u}) {
+        SetUp();
+        BattleState::step.set(ctx(), B, (u16)s);
+        fake(0x002F6010, func_002F6010, "the battle's per-frame update");
+        call_ptr(ctx(), 0x002F6010, 0, B);
+        EXPECT_EQ(calls_to(k_handlers[s]).size(), 1u) << s;
+        EXPECT_EQ(handler_calls(), 1u) << s;
+        EXPECT_EQ(calls_to(0x0035BF40).size(), 1u) << s;
+        EXPECT_EQ(g_list.size(), 3u) << s;  // the pad callback taken out and put back once
     }
 }
 

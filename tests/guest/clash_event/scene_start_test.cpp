@@ -188,10 +188,28 @@ TEST_F(SceneStartTest, TheCounterPromptStartCountsTheVariantAndBuildsThePromptsR
     EXPECT_EQ(calls_to(0x001C63E0)[0].a[1], 1u);  // the event's entry 1
 }
 
-TEST_F(SceneStartTest, AllocationsUsedUntestedEndThroughTheFatalDump) {
+// Without room for the record table the scene still builds: 0 at +204 and +124, handed on to the
+// record-object services as the table.
+TEST_F(SceneStartTest, AFailedTableAllocationPassesZeroOn) {
     engine_test::g_heap_fails = true;
     g_entries[0] = 0x00900000;
-    EXPECT_DEATH(build(1, 12, 0, 0.0f), "72-byte record table");
+    g_entries[1] = 0x00910000;
+    st<u32>(ctx(), E + 204, 0x1234);
+    st<u32>(ctx(), E + 124, 0x1234);
+    EXPECT_EQ(build(1, 12, 0, 0.0f), 1u);
+    EXPECT_EQ(ld<u32>(ctx(), E + 204), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), E + 124), 0u);
+    EXPECT_TRUE(calls_to(0x0019D1F0).empty());
+    for (u32 service : {0x0019D190u, ARRAYS, 0x0019BF20u, LOAD}) {
+        auto c = calls_to(service);
+        ASSERT_FALSE(c.empty()) << std::hex << service;
+        for (const auto& k : c) EXPECT_EQ(k.a[0], 0u) << std::hex << service;
+    }
+    EXPECT_EQ(calls_to(ARRAYS)[0].a[1], 2u);
+}
+
+TEST_F(SceneStartTest, AllocationsUsedUntestedEndThroughTheFatalDump) {
+    engine_test::g_heap_fails = true;
     g_entries[0] = 0;  // no scene data: the prompt start's holder is the first allocation
     st<u32>(ctx(), E + 348, PROMPT);
     EXPECT_DEATH(start(1), "24-byte record-table holder");

@@ -120,6 +120,54 @@ TEST_F(PartListTest, DetachUnlinksFromTheNodeAndTheOwnersList) {
     EXPECT_EQ(calls_to(FN_DETACH).size(), 1u);
 }
 
+// Taking a record out of its owner's list keeps the records behind it, whether the record is the
+// head or further down, on detach and on a change of owner alike.
+TEST_F(PartListTest, UnregisteringKeepsTheRestOfTheOwnersList) {
+    struct Case {
+        const char* name;
+        bool change_owner;  // func_001B5030 instead of detach
+        int removed;        // index of the removed object in the list, head first
+    };
+    const Case cases[] = {
+        {"detach head", false, 0}, {"detach second", false, 1},
+        {"owner change head", true, 0}, {"owner change second", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        u32 owner = mem(16), new_owner = mem(16);
+        st<u32>(ctx(), owner + 12, OWNER_TABLE);
+        st<u32>(ctx(), new_owner + 12, OWNER_TABLE);
+        u32 objs[3];
+        for (u32& o : objs) {
+            o = mem(400);
+            st<u32>(ctx(), o + 144, OBJ_TABLE);
+            run(ctx(), func_001B53B0, o, 0x5000u, owner, 0u);
+        }
+        // Registered at the head: the list runs objs[2], objs[1], objs[0].
+        u32 listed[3] = {objs[2] + 160, objs[1] + 160, objs[0] + 160};
+        u32 r = listed[c.removed];
+        if (c.change_owner)
+            run(ctx(), func_001B5030, r - 160, new_owner);
+        else
+            run(ctx(), func_001B52A0, r - 160);
+        std::vector<u32> rest;
+        for (u32 at = DrawOwner::head.get(ctx(), owner); at != 0 && rest.size() < 4; at = ld<u32>(ctx(), at + 4))
+            rest.push_back(at);
+        std::vector<u32> want;
+        for (u32 rec : listed)
+            if (rec != r) want.push_back(rec);
+        EXPECT_EQ(rest, want);
+        if (c.change_owner) {
+            EXPECT_EQ(DrawOwner::head.get(ctx(), new_owner), r);
+            EXPECT_EQ(ld<u32>(ctx(), r), new_owner);
+            EXPECT_EQ(ld<u32>(ctx(), r + 4), 0u);
+        } else {
+            EXPECT_EQ(ld<u32>(ctx(), r), 0u);
+            EXPECT_EQ(ld<u32>(ctx(), r + 4), 0u);
+        }
+    }
+}
+
 TEST_F(PartListTest, StepPartsCallsEveryPartAndAnswersForAll) {
     EXPECT_EQ(run(ctx(), func_001B5170, obj, 1.5f), 1u);  // no parts
     u32 a = part(), b = part(), c = part();

@@ -192,7 +192,8 @@ TEST_F(AdxtTest, PanBalanceAndVolume) {
     };
     EXPECT_EQ(sent_pan(0, -128), -15);
     EXPECT_EQ(sent_pan(1, -128), 15);
-    AdxbDecoder::channels.set(ctx(), b, 1);
+    AdxbDecoder::channels.set(ctx(), b, 1);  // a mono stream is centred on both channels
+    EXPECT_EQ(sent_pan(0, -128), 0);
     EXPECT_EQ(sent_pan(1, -128), 0);
     // AINF pans of a decoded header: added while the output switch is 1.
     AdxbDecoder::channels.set(ctx(), b, 2);

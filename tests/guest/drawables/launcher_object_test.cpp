@@ -130,6 +130,31 @@ TEST_F(LauncherTest, ApplyHandsTheNamedTextureAndTicksRelaunchAfterSixty) {
     EXPECT_EQ(LauncherObject::timer.get(ctx(), o), 0.0f);
 }
 
+// The two inner entries through the table: the ready query past its prologue, and the relaunch
+// of an idle element with the pass's frame, the object, the element, its number and the step in
+// $s0, $s1, $s2 and $f20; the later elements are stepped and the frame is closed.
+TEST_F(LauncherTest, InnerEntriesRunTheQueryAndTheRelaunchFromTheirPoint) {
+    g_ready[1] = 0;
+    set_reg(ctx(), A0, o);
+    call_ptr(ctx(), 0x00303174, 0x00100008u);
+    EXPECT_EQ(reg(ctx(), V0), 0u);
+    EXPECT_EQ(mine(), (std::vector<std::string>{"ready 0", "ready 1"}));
+
+    LauncherObject::group.set(ctx(), o, 0x6000);
+    for (u32 i = 0; i < 3; ++i) g_busy[i] = 1;  // busy elements are only stepped
+    g_random = {0, 0};
+    u32 sp = reg(ctx(), SP);
+    set_reg(ctx(), SP, sp - 0x1D0);
+    set_reg(ctx(), S0, o);
+    set_reg(ctx(), S1, g_elements + 1056);
+    set_reg(ctx(), S2, 1);
+    ctx()->fpr[20] = 0.5f;
+    call_ptr(ctx(), 0x00303400, 0x00100008u);
+    EXPECT_EQ(mine(), (std::vector<std::string>{"launch 1 6000", "turn -1.74533", "place 1", "duration 1 50", "step 1 0.5",
+                                                "step 2 0.5"}));
+    EXPECT_EQ(reg(ctx(), SP), sp);
+}
+
 TEST_F(LauncherTest, AttachWithoutAnElementArrayRunsNoInits) {
     u32 other = mem(20);
     run(0x00303A60, other);

@@ -457,6 +457,47 @@ TEST_F(FactoryMethodsBTest, TheLastSetUpGivesItsExtendedPartsOneIdFloatsAndBases
     expect_matrix(g_placed.at(2), translation(0, 0, 2.0f), "+3200");
 }
 
+// Its three inner entries, entered through the table with the object in $s0: part 0 left out of
+// the list, part 0's basis from the caller's registers, part 1 with the caller's id and no reset.
+TEST_F(FactoryMethodsBTest, TheLastSetUpResumesAtItsInnerEntries) {
+    struct Case {
+        u32 entry;
+        Offsets entries;
+        std::vector<f32> phases;
+        size_t resets;  // of the extended parts
+    } cases[] = {
+        {0x00203A00, {1984, 3584, 5184, 6592, 8000}, {0.0f, 2.0f, 4.0f}, 2},
+        {0x00203A64, {1984, 3584, 5184, 6592, 8000}, {2.0f, 4.0f}, 2},
+        {0x00203A78, {1984, 3584, 5184, 6592, 8000}, {2.0f, 4.0f}, 1},
+    };
+    for (const Case& c : cases) {
+        g_calls.clear();
+        u32 o = object(9408, {384, 1984, 3584, 5184, 6592, 8000});
+        set_reg(ctx(), S0, o);
+        set_reg(ctx(), A0, o + 384);
+        set_reg(ctx(), A1, o + 384);
+        set_reg(ctx(), A2, 0x00D00000);
+        set_reg(ctx(), A3, 0x00D00010);
+        set_reg(ctx(), V0, 77);
+        call_ptr(ctx(), c.entry, 0x00100008u);
+        EXPECT_EQ(entries(o), c.entries) << std::hex << c.entry;
+        std::vector<f32> phases;
+        for (const Call& k : calls_to(k_phase)) phases.push_back(k.f[0]);
+        EXPECT_EQ(phases, c.phases) << std::hex << c.entry;
+        EXPECT_EQ(count_of(0x001ED2A0), c.resets) << std::hex << c.entry;
+        EXPECT_EQ(args_of(0x001EAC90, 1), (Offsets{0, 1, 3})) << std::hex << c.entry;
+        auto bases = calls_to(0x001811E0);
+        ASSERT_EQ(bases.size(), c.entry == 0x00203A00 ? 3u : 2u + (c.entry == 0x00203A64)) << std::hex << c.entry;
+        EXPECT_EQ(bases[0].a[1], 1u);
+        if (c.entry == 0x00203A64) {  // the caller's vectors for part 0
+            EXPECT_EQ(bases[0].a[0], o + 384);
+            EXPECT_EQ(bases[0].a[2], 0x00D00000u);
+            EXPECT_EQ(bases[0].a[3], 0x00D00010u);
+        }
+        if (c.entry == 0x00203A78) EXPECT_EQ(ld<u32>(ctx(), o + 1984 + 1512), 77u);
+    }
+}
+
 TEST_F(FactoryMethodsBTest, InnerEntriesResumeWithTheCallersFrameAndRegisters) {
     fake(k_colour, fake_colour);
     struct Case {
@@ -467,6 +508,8 @@ TEST_F(FactoryMethodsBTest, InnerEntriesResumeWithTheCallersFrameAndRegisters) {
         {0x00200D08, 80, {{0x001D0870, 352}, {0x001B50F0, 0}, {slot_fn(1, 176), 352}}},
         {0x0020118C, 32, {{k_release, 4096}, {k_release, 5696}, {k_release, 6960}, {0x001B56D0, 0}}},
         {0x00202700, 48, {{k_colour, 384}, {k_colour, 1792}, {k_colour, 3200}, {k_colour, 4608}, {k_colour, 6016}}},
+        // The first part's slot through the table in $t9 (table 3), not the one the part holds.
+        {0x00202E64, 32, {{slot_fn(3, 76), 384}, {k_release, 1792}, {k_release, 3200}, {k_release, 4608}, {0x001B56D0, 0}}},
     };
     fake(0x001D0870, recording_fake);
     for (const Case& c : cases) {
@@ -481,6 +524,7 @@ TEST_F(FactoryMethodsBTest, InnerEntriesResumeWithTheCallersFrameAndRegisters) {
         set_reg(ctx(), S0, o);
         set_reg(ctx(), A0, c.entry == 0x00200D08 ? o + 352 : o);
         set_reg(ctx(), V0, 0x3F28F5C3);  // the float 0.66, which the emitter's entry takes as its size
+        set_reg(ctx(), T9, class_table(3));
         ctx()->fpr[14] = 60.0f;
         call_ptr(ctx(), c.entry, 0x00100008u);
         std::vector<std::pair<u32, u32>> got;

@@ -150,8 +150,40 @@ TEST_F(Relocation, AnimationRecords) {
     run(ctx(), func_001400B0, empty);
     EXPECT_EQ(ld<u32>(ctx(), empty + 12), 0x55u);
     EXPECT_EQ(ld<u32>(ctx(), empty + 16), 1u);
-    // The inner points of the relocators are entered by no guest code.
-    EXPECT_DEATH(call_at(ctx(), func_0013FFD0, 0x00140000, 0x00100008, r, r), "inner point 00140000");
+}
+
+// The relocators' inner entries, through the table, run the rest of their function: the mesh
+// record's from its word +24, +28 or +32 on (two entries each) with the record and base in $a0
+// and $a1, then the weight test; the animation record's from its entry array's word on.
+TEST_F(Relocation, InnerEntriesRelocateTheRestOfTheirRecord) {
+    const struct {
+        u32 entry;
+        u32 first;  // the first word relocated
+    } cases[] = {{0x00140000, 24}, {0x00140008, 24}, {0x00140014, 28}, {0x0014001C, 28}, {0x00140024, 32}, {0x00140028, 32}};
+    for (const auto& c : cases) {
+        u32 f = mem(0x400), m = f + 0x100;
+        st<u16>(ctx(), m + 2, 1);
+        for (u32 k = 0; k < 6; ++k) st<u32>(ctx(), m + 12 + 4 * k, 0x200 + 0x20 * k);
+        st_f(ctx(), f + 0x2A0, 0.5f);  // the weights stay
+        call_ptr(ctx(), c.entry, 0x00100008u, m, f);
+        for (u32 off = 12; off <= 32; off += 4)
+            EXPECT_EQ(ld<u32>(ctx(), m + off), 0x200 + 0x20 * (off - 12) / 4 + (off >= c.first ? f : 0)) << std::hex << c.entry << " +" << std::dec << off;
+        // All weights 1.0: the array is dropped after the words.
+        st<u32>(ctx(), m + 32, 0x2A0);
+        st_f(ctx(), f + 0x2A0, 1.0f);
+        call_ptr(ctx(), c.entry, 0x00100008u, m, f);
+        EXPECT_EQ(ld<u32>(ctx(), m + 32), 0u) << std::hex << c.entry;
+    }
+    // The animation record entered at its array word, already marked or not, is relocated.
+    u32 r = mem(0x200);
+    st<u16>(ctx(), r + 8, 1);
+    st<u32>(ctx(), r + 12, 0x40);
+    st<u32>(ctx(), r + 0x40 + 36, 0x100);
+    st<u32>(ctx(), r + 16, 1);
+    call_ptr(ctx(), 0x001400E0, 0x00100008u, r);
+    EXPECT_EQ(ld<u32>(ctx(), r + 12), r + 0x40);
+    EXPECT_EQ(ld<u32>(ctx(), r + 0x40 + 36), r + 0x100);
+    EXPECT_EQ(ld<u32>(ctx(), r + 16), 1u);
 }
 
 // ---- Mesh draw objects -------------------------------------------------------------------------------

@@ -48,6 +48,16 @@ inline u32 fe_heap_take(u32 bytes) {
     memset(g_ram + block, 0xCD, rounded);  // fresh heap memory is not zero
     return block;
 }
+
+// The labelled window's func_002BAF40 as its owner builds it: an 8-byte pair of zeros, its
+// address at +940 of the window (0 when the allocation fails).
+inline u32 fe_window_offset_pair(GuestContext* ctx) {
+    u32 pair = fe_heap_take(8);
+    st<u32>(ctx, pair, 0);
+    st<u32>(ctx, pair + 4, 0);
+    st<u32>(ctx, guest::arg<0>(ctx) + 940, pair);
+    return 0;
+}
 inline void fe_alloc(GuestContext* ctx, u32 entry) {
     fe_record(ctx, entry);
     ret(ctx, fe_heap_take(arg<0>(ctx)));
@@ -86,7 +96,9 @@ protected:
         std::vector<GuestFunctionRecord> r(t.table[release], t.table[release] + t.count[release]);
         r.push_back({0x00100670, 4, fe_alloc, "alloc"});
         r.push_back({0x001004B0, 4, fe_free, "free"});
-        for (u32 a : fakes_) r.push_back({a, 4, fe_recorder, "fake"});
+        // Where the release's program has no function, a call there shows as the call into nothing.
+        for (u32 a : fakes_)
+            if (testing_support::fake_allowed(release, a)) r.push_back({a, 4, fe_recorder, "fake"});
         h.install(std::move(r));
     }
     // Recording fakes at these addresses (of other areas, or slots of test tables).

@@ -5,6 +5,11 @@
 
 #include "tests/guest/layout/cell_fixture.h"
 
+namespace guest {
+GUEST_DECLARE_EU(func_0016AA50);
+GUEST_DECLARE_EU(func_0016A9C0);
+}  // namespace guest
+
 namespace {
 
 using namespace cell_test;
@@ -149,6 +154,14 @@ TEST_F(CellLayoutTest, DriverRunsStepsWithinTheScanLineBudget) {
     EXPECT_EQ(calls_to(0x002A78D0).size(), 1u);
     EXPECT_EQ(CellLayout::busy.get(ctx(), k_layout), 1u);
     EXPECT_EQ(step(), 1u);
+}
+
+// The placement record constructors answer their record as entered, whatever the identity's
+// set-up leaves in $a0.
+TEST_F(CellLayoutTest, PlacementRecordConstructorsReturnTheirRecord) {
+    h.add(0x002AC130, [](GuestContext* c, u32) { set_reg(c, A0, 0x00DEAD00); }, "identity that leaves $a0 changed");
+    const u32 r = 0x00606000;
+    for (GuestFunction construct : {guest::func_0016AA50, guest::func_0016A9C0}) EXPECT_EQ(call(ctx(), construct, 0, r), r);
 }
 
 TEST_F(CellLayoutTest, GridQueries) {

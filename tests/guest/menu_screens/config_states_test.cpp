@@ -348,6 +348,7 @@ TEST_F(ConfigStatesTest, MessageWindowIsBuiltShownAndDeleted) {
         st<u32>(g, arg<0>(g) + 768, k_label_vt);
         return arg<0>(g);
     });
+    on(0x002BAF40, fe_window_offset_pair);
     on(0x002BB420, [](GuestContext* g) {  // the position and size are read at the call
         EXPECT_FLOAT_EQ(ld_f(g, arg<1>(g)), 10.0f);
         EXPECT_FLOAT_EQ(ld_f(g, arg<1>(g) + 12), 13.0f);
@@ -369,8 +370,10 @@ TEST_F(ConfigStatesTest, MessageWindowIsBuiltShownAndDeleted) {
     EXPECT_EQ(first_call(0x00145EF0).a[1], 6u);
     EXPECT_EQ(first_call(k_label_slot + 180).a[1], 61u);
     EXPECT_EQ(calls_to(k_label_slot + 372).size(), 1u);
-    EXPECT_FLOAT_EQ(ld_f(ctx(), win + 940), 32.0f);
-    EXPECT_FLOAT_EQ(ld_f(ctx(), win + 944), 32.0f);
+    u32 pair = ld<u32>(ctx(), win + 940);  // the floats go into the pair, not over its address
+    ASSERT_NE(pair, 0u);
+    EXPECT_FLOAT_EQ(ld_f(ctx(), pair), 32.0f);
+    EXPECT_FLOAT_EQ(ld_f(ctx(), pair + 4), 32.0f);
     EXPECT_EQ(ld<u16>(ctx(), s + 72), 1u);
 
     st<u8>(ctx(), win + 504, 0);

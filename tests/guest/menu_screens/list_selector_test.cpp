@@ -64,7 +64,7 @@ protected:
     }
     u32 built(bool label, u8 centring = 1) {
         u32 s = mem(240);
-        run(ctx(), func_002CCD20, s);
+        EXPECT_EQ(run(ctx(), func_002CCD20, s), s);  // the selector, as at entry
         u32 texts = mem(16), widget = mem(256), items = mem(528 * 4), wa = mem(4), ha = mem(4), pa = mem(4), pics = mem(256);
         st<s32>(ctx(), texts, 7);
         st<s32>(ctx(), texts + 4, 8);

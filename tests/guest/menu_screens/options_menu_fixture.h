@@ -44,6 +44,7 @@ protected:
         u32 offsets = mem(256);
         for (u32 i = 0; i < 64; ++i) st<u32>(ctx(), offsets + 4 * i, 0x100 * i);
         on(k_array_alloc, [](GuestContext* g) { return fe_heap_take(arg<0>(g)); });
+        on(0x002BAF40, fe_window_offset_pair);
         on(k_array_ctor, [](GuestContext* g) { return arg<0>(g) + 16; });
         on(k_entry, [](GuestContext* g) { return 0x00D00000u + arg<1>(g); });
         on(k_attach, [offsets](GuestContext* g) {  // every package has the same entries, from its data

@@ -107,7 +107,10 @@ TEST_F(OptionsMenuTest, SetupBuildsTheMembersAndTakesTheBackup) {
     EXPECT_EQ(calls_to(k_style)[0].a[0], 0x00001234u);
     u32 box = ld<u32>(ctx(), m + 92);
     EXPECT_EQ(ld_f(ctx(), box + 452), 1.6f);
-    EXPECT_EQ(ld_f(ctx(), box + 940), 48.0f);
+    u32 pair = ld<u32>(ctx(), box + 940);  // the floats go into the pair, not over its address
+    ASSERT_NE(pair, 0u);
+    EXPECT_EQ(ld_f(ctx(), pair), 48.0f);
+    EXPECT_EQ(ld_f(ctx(), pair + 4), 16.0f);
     ASSERT_EQ(calls_to(0x00031000 + 372).size(), 1u);
     EXPECT_EQ(calls_to(0x00031000 + 372)[0].a[1], view + 672);
     EXPECT_EQ(ld_f(ctx(), 0x00500234), 312.0f);

@@ -88,7 +88,7 @@ protected:
 // Unscattered along a transform facing +z: one unit behind its position, moving along +z at the
 // executable's speed, with a capsule slot of slot 24's radius ending at the shot.
 TEST_F(ShotTest, FireStartsBehindTheTransformWithACapsule) {
-    call(ctx(), func_003284C0, 0u, shot, 7u, 8u);
+    EXPECT_EQ(call(ctx(), func_003284C0, 0u, shot, 7u, 8u), shot);  // the shot, as at entry
     fire(0);
     EXPECT_EQ(ModeShot::object.get(ctx(), shot), k_object);
     u32 slot = ModeShot::slot.get(ctx(), shot);

@@ -113,6 +113,22 @@ TEST_F(HomingTest, DirectedShotFliesAlongTheFacingAndFadesFromK0) {
     EXPECT_EQ(ld_f(ctx(), k_slot + 560 + 56), ld_f(ctx(), k_shot + 32 + 8));
 }
 
+// The directed flag is tested on the whole register; the record keeps only its low byte.
+TEST_F(HomingTest, TheDirectedFlagIsTheWholeRegister) {
+    const struct {
+        u32 flag;
+        bool directed;
+        u8 stored;
+    } cases[] = {{0x100, true, 0}, {0x101, true, 1}, {0x80000000u, true, 0}, {0, false, 0}};
+    for (const auto& c : cases) {
+        calls.clear();
+        spawn(c.flag);
+        EXPECT_EQ(of(k_random).empty(), c.directed) << c.flag;
+        EXPECT_EQ(HomingShot::age.get(ctx(), k_shot), c.directed ? k0 : 0.0f) << c.flag;
+        EXPECT_EQ(HomingShot::directed.get(ctx(), k_shot), c.stored) << c.flag;
+    }
+}
+
 TEST_F(HomingTest, SpreadShotPhasesAtTheirBoundaries) {
     spawn(0);
     EXPECT_EQ(of(k_random).size(), 3u);

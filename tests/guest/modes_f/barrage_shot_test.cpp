@@ -58,6 +58,14 @@ protected:
     void spawn(u32 params) { call(ctx(), func_00345F20, 0u, k_shot, k_fighter, k_matrix, params, 0.25f); }
 };
 
+// The constructor answers the shot itself, whatever its callees leave in $a0.
+TEST_F(BarrageShotTest, TheConstructorReturnsTheShot) {
+    call(ctx(), func_00347420, 0u, k_shot);
+    EXPECT_EQ(reg(ctx(), V0), k_shot);
+    EXPECT_EQ(ld_f(ctx(), k_shot + 92), 1.0f);
+    EXPECT_EQ(BarrageShot::hit_sound.get(ctx(), k_shot), -1);
+}
+
 TEST_F(BarrageShotTest, SpawnCreatesPlacesAndTakesASlot) {
     EXPECT_EQ(BarrageShot::kind.get(ctx(), k_shot), 9);
     EXPECT_EQ(BarrageShot::stage_sound.get(ctx(), k_shot), 13);

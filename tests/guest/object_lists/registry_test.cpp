@@ -196,12 +196,14 @@ TEST_F(Registry, TheBatchTakesThePadCallbackOutAndPutsItBackInFront) {
     u32 device = mem(256), vblank = mem(256);
     g_result[0x002A44B0] = device;
     st<u32>(ctx(), 0x00500210, vblank);
+    u32 callbacks = mem(32);
+    st<u32>(ctx(), vblank + 164, callbacks);  // the dispatcher's word +164: its callback array
     u32 empty = mem(4);
     for (u32 in_list : {1u, 0u}) {
         g_calls.clear();
         g_result[0x002AADE0] = in_list;
         run(ctx(), func_0016FA10, owner, empty);
-        EXPECT_EQ(calls_to(0x002AADE0)[0].a[0], vblank + 164);
+        EXPECT_EQ(calls_to(0x002AADE0)[0].a[0], callbacks);
         EXPECT_EQ(calls_to(0x002AADE0)[0].a[1], device + 148);
         EXPECT_EQ(count_of(0x002A8FB0), in_list);
         auto back = calls_to(0x002A9030);

@@ -97,10 +97,14 @@ TEST_F(FileTableTest, RequestAndGetFollowTheEntryState) {
     st<s32>(ctx(), entry(4), 2);
     st<u32>(ctx(), entry(4) + 20, cmps);
     st<u32>(ctx(), 0x00500210, 0x00C90000);
+    st<u32>(ctx(), 0x00C90000 + 164, 0x00C98000);  // the dispatcher's vertical-blank callback array
     g_result[0x002A44B0] = 0x00C80000;
     g_result[0x002AADE0] = 1;
     u32 out = run(func_001C63E0, t, 4u);
     EXPECT_NE(out, 0u);
+    EXPECT_EQ(calls_to(0x002AADE0).at(0).a0, 0x00C98000u);
+    EXPECT_EQ(calls_to(0x002AADE0).at(0).a1, 0x00C80000u + 148);
+    EXPECT_EQ(calls_to(0x002A8FB0).at(0).a0, 0x00C90000u);
     EXPECT_EQ(ld<s32>(ctx(), entry(4)), 4);
     EXPECT_EQ(ld<s32>(ctx(), entry(4) + 16), 1);
     EXPECT_EQ(calls_to(0x002A8FB0).at(0).a1, 0x00C80000u + 148);

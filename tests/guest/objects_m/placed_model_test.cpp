@@ -11,6 +11,7 @@ GUEST_DECLARE_EU(func_001E1CE0);
 GUEST_DECLARE_EU(func_001E1690);
 GUEST_DECLARE_EU(func_001E2BC0);
 GUEST_DECLARE_EU(func_001E2670);
+GUEST_DECLARE_EU(func_001E28F0);
 }  // namespace guest
 #include "tests/guest/frame_core/fc_fixture.h"
 
@@ -46,6 +47,18 @@ protected:
     }
     u32 o = 0, rec = 0;
 };
+
+// The placement constructor answers its record as it was entered with, whatever the identity's
+// set-up leaves in $a0.
+TEST_F(PlacedModelTest, ThePlacementConstructorReturnsItsRecord) {
+    fake(0x002AC130, [](GuestContext* c, u32 entry) {
+        recording_fake(c, entry);
+        set_reg(c, A0, 0x00DEAD00);
+    });
+    u32 m = mem(64);
+    EXPECT_EQ(run(ctx(), func_001E28F0, m), m);
+    EXPECT_EQ(calls_to(0x002AC130).back().a[0], m);
+}
 
 TEST_F(PlacedModelTest, IdsMapToTheirFileIndexes) {
     struct Case {

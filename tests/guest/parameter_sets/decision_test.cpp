@@ -671,7 +671,8 @@ TEST_F(JapaneseDecisionTest, RuleZeroTheOpponentFlagAndTheRuleOrder) {
     draws({NEVER, 0, NEVER, raw(0.5), raw(0.5)});
     call(ctx(), func_003B4CC0, 0, D, T);
     EXPECT_EQ(ld<u16>(ctx(), T), 1u);
-    EXPECT_FLOAT_EQ(ld_f(ctx(), T + 4), 20.0f + 20.0f + 10.0f);
+    // The Japanese value 40 + 20 u + 20 E2, with u = 0.5 and E2 = 0.5 (the European rule gives 50).
+    EXPECT_FLOAT_EQ(ld_f(ctx(), T + 4), 40.0f + 20.0f * 0.5f + 20.0f * 0.5f);
     EXPECT_FLOAT_EQ(ld_f(ctx(), D + 324), 12.0f);  // base 30 at reactivity 1.0
     // Class 5 sets the flag: rule 7 cannot fire, rule 5's gauge test and rule 6 follow it.
     hold(2, 50.0f);

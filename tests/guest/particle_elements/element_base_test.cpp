@@ -76,6 +76,26 @@ TEST_F(ElementBaseTest, BasesFillBothHalvesAndFlipsBindAndCopyTheOtherHalf) {
     }
 }
 
+// The 14-vertex base fills its fixed arrays whole, whatever its count: 28 positions (+160), 28
+// auxiliary elements (+608) and 32 colours (+832), up to the current-half word at +960.
+TEST_F(ElementBaseTest, FourteenVertexBaseFillsItsArraysWhole) {
+    for (u32 n : {0u, 5u, 14u}) {
+        SCOPED_TRACE(n);
+        u32 obj = mem(1024);
+        memset(g_ram + obj, 0xCD, 1024);
+        run(ctx(), func_00192850, obj, n);
+        for (u32 i = 0; i < 28; ++i) {
+            EXPECT_EQ(ld_f(ctx(), obj + 160 + 16 * i), 0.0f) << i;
+            EXPECT_EQ(ld_f(ctx(), obj + 160 + 16 * i + 12), 1.0f) << i;
+            EXPECT_EQ(ld<u64>(ctx(), obj + 608 + 8 * i), 0u) << i;
+        }
+        for (u32 i = 0; i < 32; ++i) EXPECT_EQ(ld<u32>(ctx(), obj + 832 + 4 * i), 0x80808080u) << i;
+        EXPECT_EQ(ParticleElement14::half.get(ctx(), obj), 0u);
+        EXPECT_EQ(ParticleElement14::count.get(ctx(), obj), n);
+        EXPECT_EQ(ld<u32>(ctx(), obj + 976), 0xCDCDCDCDu) << "nothing written past the fields";
+    }
+}
+
 TEST_F(ElementBaseTest, FourteenVertexBaseCutsALargerCountAndSizedBaseTakesTheLow16Bits) {
     u32 obj = mem(1024);
     run(ctx(), func_00192850, obj, 20u);

@@ -30,6 +30,7 @@ protected:
         SystemObject::layout_view.set(ctx(), system_object, 0x00D00000);
         SystemObject::root_node.set(ctx(), system_object, 0x00D10000);
         st<u32>(ctx(), interrupt_dispatcher_ptr, 0x00D20000);
+        st<u32>(ctx(), 0x00D20000 + 164, 0x00D28000);  // the dispatcher's vertical-blank callback array
         g_result[0x002A44B0] = 0x00D30000;  // the pad device
         st_f(ctx(), 0x004FF944, 0.25f);
         st_f(ctx(), 0x004FF948, 0.5f);
@@ -97,6 +98,11 @@ TEST_F(StartTest, StartFastForwardsToItsOffset) {
         EXPECT_EQ(count_of(0x0015CEB0), c.rebuilt ? 1u : 0u) << c.offset;
         EXPECT_EQ(count_of(0x002A8FB0), c.callback_out ? 1u : 0u) << c.offset;
         EXPECT_EQ(count_of(0x002A9030), c.callback_out ? 1u : 0u) << c.offset;
+        if (c.offset >= 60.0f) {  // the membership test is asked of the array the dispatcher points to
+            ASSERT_EQ(count_of(0x002AADE0), 1u);
+            EXPECT_EQ(calls_to(0x002AADE0)[0].a[0], 0x00D28000u);
+            EXPECT_EQ(calls_to(0x002AADE0)[0].a[1], 0x00D30000u + 148);
+        }
         if (c.callback_out) {
             EXPECT_EQ(calls_to(0x002A8FB0)[0].a[1], 0x00D30000u + 148);
             EXPECT_EQ(calls_to(0x002A9030)[0].a[2], 0u);  // back at the front

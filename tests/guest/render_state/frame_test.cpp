@@ -387,10 +387,26 @@ TEST_F(Screen, FrameBufferSetOnceAndReleasedOnce) {
     EXPECT_EQ(order, (std::vector<u32>{images[0], images[1], images[2], set}));
 }
 
-TEST_F(Screen, FrameBufferRecordWithoutHeapEndsInTheFatalDump) {
+// A buffer the heap has no room for is a null entry of the set (no constructor runs, no GS memory
+// is asked), and the release skips it; without room for the set itself nothing is kept.
+TEST_F(Screen, FrameBufferSetWithoutHeapKeepsNullEntries) {
     gs_manager();
     g_fail_bytes = 80;
-    EXPECT_DEATH(run(ctx(), func_002AEE00, 64u, 64u, 0u, 0x30u), "no block of 80 bytes");
+    run(ctx(), func_002AEE00, 64u, 64u, 0u, 0x30u);
+    u32 set = ld<u32>(ctx(), 0x00500228);
+    ASSERT_NE(set, 0u);
+    EXPECT_EQ(FrameBufferSet::depth.get(ctx(), set), 0u);
+    EXPECT_EQ(FrameBufferSet::colour_a.get(ctx(), set), 0u);
+    EXPECT_EQ(FrameBufferSet::colour_b.get(ctx(), set), 0u);
+    EXPECT_TRUE(calls_to(0x002A8700).empty());
+    g_freed.clear();
+    run(ctx(), func_002AED70);
+    EXPECT_EQ(g_freed, (std::vector<u32>{set}));
+    EXPECT_EQ(ld<u32>(ctx(), 0x00500228), 0u);
+    g_fail_bytes = 12;
+    run(ctx(), func_002AEE00, 64u, 64u, 0u, 0x30u);
+    EXPECT_EQ(ld<u32>(ctx(), 0x00500228), 0u);
+    EXPECT_TRUE(calls_to(0x002A8700).empty());
 }
 
 TEST_F(Frame, GsSetUpClearsAllOfGsMemory) {

@@ -311,7 +311,7 @@ TEST_F(Packets, TexturePacketFreshAndItsSetters) {
 
 TEST_F(Packets, LocalCopySetUp) {
     u32 p = mem(96), src = mem(16), dst = mem(16), chain = new_chain(16);
-    run(ctx(), func_002B1240, p);
+    EXPECT_EQ(run(ctx(), func_002B1240, p), p);  // the packet, as at entry
     EXPECT_EQ(TransferPacket::trxdir.get(ctx(), p), 2u);
     const u32 source_rect[4] = {32, 16, 64, 48};
     for (u32 i = 0; i < 4; ++i) st<u32>(ctx(), src + 4 * i, source_rect[i]);

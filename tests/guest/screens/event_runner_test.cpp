@@ -18,7 +18,8 @@ using namespace guest;
 using namespace fc_test;
 
 constexpr u32 k_display_table = 7, k_element_table = 8;
-constexpr u32 k_h1 = 0x001B0100, k_h2 = 0x001B0200, k_image = 0x001AF680, k_gate_open = 0x001AD1E0;
+constexpr u32 k_h1 = 0x00030100, k_h2 = 0x00030200;  // made-up command handlers, outside the program
+constexpr u32 k_image = 0x001AF680, k_gate_open = 0x001AD1E0;
 
 f32 g_clock;
 void fake_clock(GuestContext* ctx, u32 e) {

@@ -15,7 +15,8 @@ namespace {
 using namespace guest;
 using namespace fc_test;
 
-constexpr u32 k_layout_table = 5, k_object_table = 6, k_h = 0x001B0100;
+constexpr u32 k_layout_table = 5, k_object_table = 6;
+constexpr u32 k_h = 0x00030100;  // a made-up command handler, outside the program
 
 u16 g_pressed;
 void fake_pressed(GuestContext* ctx, u32 e) {

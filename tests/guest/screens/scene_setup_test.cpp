@@ -21,7 +21,8 @@ using namespace fc_test;
 
 constexpr u32 k_body = 0x001A3160;
 constexpr u32 k_file_table = 4, k_layout_table = 5, k_object_table = 6, k_member_table = 7;
-constexpr u32 k_h = 0x001B0100, k_gate_open = 0x001AD1E0, k_gate_close = 0x001AD1D0, k_single = 0x001B0A70,
+constexpr u32 k_h = 0x00030100;  // a made-up command handler, outside the program
+constexpr u32 k_gate_open = 0x001AD1E0, k_gate_close = 0x001AD1D0, k_single = 0x001B0A70,
               k_never = 0x001AD540, k_marker = 0x001AFE60;
 
 class SceneSetup : public FrameCoreTest {

@@ -113,6 +113,47 @@ TEST_F(PlayerTest, TheWorkAreaAllocator) {
     EXPECT_EQ(run(ctx(), func_00279D30, q), (u32)-1);
 }
 
+// The library functions whose addresses are known stand in the table at those addresses, and the
+// small functions before them end where they begin.
+TEST_F(PlayerTest, LibraryFunctionsAreFoundAtTheirAddresses) {
+    const struct {
+        u32 address;
+        const char* name;
+        u32 before;  // the function in front of it
+    } cases[] = {
+        {0x002796D0, "mwPlyAttachPicUsrBuf", 0x002795E8}, {0x0027A020, "mwPlyGetHdrInf", 0x0027A010},
+        {0x0027A2F8, "MWSFD_Malloc", 0x0027A2B0},         {0x0027A520, "mwPlySetFrmSync", 0x0027A518},
+        {0x0027AF28, "mwPlyRelCurFrm", 0x0027AEF8},       {0x0027BD38, "mwPlySfdInit", 0x0027BD18},
+        {0x0027DC20, "mwSfdSetOutVol", 0x0027DBF0},
+    };
+    for (const auto& c : cases) {
+        const GuestFunctionRecord* r = find_guest_function(c.address);
+        ASSERT_NE(r, nullptr) << c.name;
+        EXPECT_EQ(r->address, c.address) << c.name;
+        EXPECT_STREQ(r->name, c.name);
+        EXPECT_NE(r->size, 0u) << c.name;
+        const GuestFunctionRecord* b = find_guest_function(c.before);
+        ASSERT_NE(b, nullptr) << c.name;
+        EXPECT_EQ(b->address + b->size, c.address) << c.name;
+    }
+    // The allocator entered at its address takes the piece from the work area and records it.
+    u32 p = player(0), q = mem(48), area = mem(128);
+    MwCreateParams::work.set(ctx(), q, area);
+    MwCreateParams::work_size.set(ctx(), q, 100);
+    run(ctx(), func_00279D80, p, q);
+    set_reg(ctx(), A0, p);
+    set_reg(ctx(), A1, 60);
+    guest_call(ctx(), 0x0027A2F8);
+    EXPECT_EQ(reg(ctx(), V0), area);
+    EXPECT_EQ(MwPlayer::pieces.get(ctx(), p), 1);
+    EXPECT_EQ(ld<u32>(ctx(), p + MwPlayer::piece_slots), area);
+    // The frame-sync switch entered at its address.
+    set_reg(ctx(), A0, p);
+    set_reg(ctx(), A1, 5);
+    guest_call(ctx(), 0x0027A520);
+    EXPECT_EQ(MwPlayer::frame_sync.get(ctx(), p), 5);
+}
+
 class PlayerCreationTest : public PlayerTest {
 protected:
     void SetUp() override {

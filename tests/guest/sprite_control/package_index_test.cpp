@@ -80,6 +80,44 @@ TEST_F(PackageIndexTest, EntriesByType) {
     EXPECT_EQ(of(k_delete).at(0).a[1], 0x0014F8D0u);
 }
 
+// A case entry, entered through the table with the index, package, tag and entry number in $s0 to
+// $s3, runs its case for that entry through the cursor the entries before it leave, then the rest
+// of the walk.
+TEST_F(PackageIndexTest, CaseEntriesHandleTheirEntryAndWalkOn) {
+    package({1, 0, 1, 6, 5, 4, 9, 7});
+    st<u32>(ctx(), data(4), 0);  // a relocation table without words
+    call(ctx(), func_00314910, 0u, k_index, k_pkg, 0x99u);
+    u32 first = PackageIndex::pictures.get(ctx(), k_index);
+    auto enter = [&](u32 offset, u32 k) {
+        calls.clear();
+        st<u32>(ctx(), PackageIndex::type0.get(ctx(), k_index), 0);
+        st<u32>(ctx(), PackageIndex::tracks.get(ctx(), k_index), 0);
+        set_reg(ctx(), S0, k_index);
+        set_reg(ctx(), S1, k_pkg);
+        set_reg(ctx(), S2, 0x77);
+        set_reg(ctx(), S3, k);
+        call_ptr(ctx(), 0x00314910 + offset, 0x00100008u);
+    };
+    // The picture case at entry 2: the second picture, then entries 3 to 7.
+    enter(0x248, 2);
+    auto pics = of(k_tim2);
+    ASSERT_EQ(pics.size(), 1u);
+    EXPECT_EQ(pics[0].a[0], first + 64);
+    EXPECT_EQ(pics[0].a[2], 0x77u);
+    EXPECT_EQ(pics[0].a[3], 3u * 65536 + 2);
+    EXPECT_EQ(of(k_model).size(), 1u);
+    EXPECT_EQ(ld<u32>(ctx(), PackageIndex::tracks.get(ctx(), k_index)), data(7));
+    EXPECT_EQ(ld<u32>(ctx(), PackageIndex::type0.get(ctx(), k_index)), 0u);  // entry 1 lies before
+    // The case decides what is done, whatever the entry's type: case 0 at entry 0.
+    enter(0x228, 0);
+    EXPECT_EQ(ld<u32>(ctx(), PackageIndex::type0.get(ctx(), k_index)), data(0));
+    EXPECT_EQ(of(k_tim2).size(), 1u);  // entry 2's picture; entry 0's is not made
+    // The empty case at the last entry does nothing more.
+    enter(0x3a0, 7);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(ld<u32>(ctx(), PackageIndex::tracks.get(ctx(), k_index)), 0u);
+}
+
 // A type whose array cannot be had is left out: nothing is written through it.
 TEST_F(PackageIndexTest, FailedArraysAreLeftOut) {
     package({2, 2, 0, 0, 0});

@@ -105,7 +105,7 @@ protected:
             st<u32>(ctx(), 0x00539D74 + 8 * r + 4, 3 + r);
         }
         std::memset(g_ram + SCREEN, 0x5A, RS::size);
-        call(ctx(), func_0035E700, 0, SCREEN);
+        EXPECT_EQ(call(ctx(), func_0035E700, 0, SCREEN), SCREEN);  // the screen, as at entry
         st_f(ctx(), 0x00523A10, 1.0f);
     }
     void TearDown() override { g_release_index = -1; }

@@ -97,7 +97,7 @@ protected:
         st<s32>(ctx(), 0x00414F30 + 20, 10);
         st<s32>(ctx(), 0x00414F30 + 24, -1);
         std::memset(g_ram + SCREEN, 0x5A, RR::size);
-        call(ctx(), func_0035FD00, 0, SCREEN);
+        EXPECT_EQ(call(ctx(), func_0035FD00, 0, SCREEN), SCREEN);  // the screen, as at entry
         st_f(ctx(), 0x00523A10, 1.0f);
     }
     void TearDown() override { g_release_index = -1; }

@@ -22,7 +22,7 @@ protected:
     }
     u32 new_set() {
         u32 s = mem(AnimationSet::size_of);
-        call(ctx(), func_001559F0, 0, s);
+        EXPECT_EQ(call(ctx(), func_001559F0, 0, s), s);  // the set, as at entry
         return s;
     }
     // A track record of tracks {length, channel headers present}.

@@ -202,7 +202,7 @@ TEST_F(ViewTest, TheRollTurnsTheViewMatrixAboutItsOwnZAxis) {
     put_matrix(a, src);
     EXPECT_EQ(call(ctx(), func_0015D000, 0, b, a), b);
     EXPECT_EQ(matrix(b), src);
-    call(ctx(), func_0015D060, 0, b);
+    EXPECT_EQ(call(ctx(), func_0015D060, 0, b), b);  // the matrix itself, as at entry
     EXPECT_EQ(matrix(b), (std::vector<f32>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
     call(ctx(), func_0015CFD0, 0, b, a);
     EXPECT_EQ(matrix(b), src);

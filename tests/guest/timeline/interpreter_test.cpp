@@ -146,6 +146,69 @@ TEST_F(Interpreter, JumpLandsOnTheChosenEventAfterTheEnd) {
     EXPECT_EQ(TimelineRunner::event_index.get(ctx(), r), 0);
 }
 
+// A case entry, entered through the table on a run's frame and registers ($s0 the runner, $s1 the
+// arguments, $s2 the commands left, $s3 the argument count), runs its case, the rest of the list
+// and the end of the event, and closes the frame.
+TEST_F(Interpreter, CaseEntriesResumeTheCommandLoopOnTheRunsFrame) {
+    struct Case {
+        u32 offset;
+        u32 slot;  // the target slot the case calls
+        s32 count;
+        std::vector<u32> args;
+    } cases[] = {
+        {0x0E0, 60, 3, {bits(1), bits(2), bits(3)}},
+        {0x4B8, 124, 0, {}},
+        {0x990, 256, 0, {}},
+        {0xA58, 0, 0, {}},  // the loop's own end: no case
+    };
+    for (const Case& c : cases) {
+        block(B, {{-1, {{0.0f, {}}, {1.5f, {}}}}}, true);
+        run(ctx(), func_0022B8A0, B);
+        u32 r = runner(ld<u32>(ctx(), B + 16) + 8, true);
+        // The case's arguments, then the list's last command: a show (7).
+        u32 p = mem(32);
+        for (u32 i = 0; i < c.args.size(); ++i) st<u32>(ctx(), p + 4 * i, c.args[i]);
+        st<u32>(ctx(), p + 4 * (u32)c.args.size(), 7);
+        st<u32>(ctx(), p + 4 * (u32)c.args.size() + 4, 0);
+        g_calls.clear();
+        u32 sp = reg(ctx(), SP), frame = sp - 128;
+        for (u32 i = 0; i < 5; ++i) st<u64>(ctx(), frame + 16 * i, 0x1000 + i);
+        set_reg(ctx(), SP, frame);
+        set_reg(ctx(), S0, r);
+        set_reg(ctx(), S1, p);
+        set_reg(ctx(), S2, 2);
+        set_reg(ctx(), S3, (u32)c.count);
+        call_ptr(ctx(), 0x0022EF70 + c.offset, 0x00100008u);
+        if (c.slot != 0 && c.slot != 124) {
+            ASSERT_EQ(target(c.slot).size(), 1u) << std::hex << c.offset;
+        }
+        auto shows = target(124);
+        ASSERT_EQ(shows.size(), c.slot == 124 ? 2u : 1u) << std::hex << c.offset;
+        EXPECT_EQ(shows.back().a[1], 1u) << std::hex << c.offset;  // the following command ran
+        if (c.offset == 0x0E0) {
+            EXPECT_EQ(target(60)[0].f[2], 3.0f);
+        }
+        EXPECT_EQ(TimelineRunner::event_index.get(ctx(), r), 1) << std::hex << c.offset;
+        EXPECT_EQ(TimelineRunner::time_left.get(ctx(), r), 1.5f) << std::hex << c.offset;
+        EXPECT_EQ(reg(ctx(), SP), sp) << std::hex << c.offset;
+        EXPECT_EQ(reg(ctx(), S0), 0x1000u);
+        EXPECT_EQ(reg(ctx(), S3), 0x1003u);
+        EXPECT_EQ(reg(ctx(), RA), 0x1004u);
+    }
+}
+
+// A run from the start keeps the caller's registers.
+TEST_F(Interpreter, ARunLeavesTheCallersRegisters) {
+    set_reg(ctx(), S0, 0x5000);
+    set_reg(ctx(), S2, 0x5002);
+    u32 sp = reg(ctx(), SP);
+    run_event({{0.0f, {{7, {}}, {8, {}}}}});
+    EXPECT_EQ(target(124).size(), 2u);
+    EXPECT_EQ(reg(ctx(), S0), 0x5000u);
+    EXPECT_EQ(reg(ctx(), S2), 0x5002u);
+    EXPECT_EQ(reg(ctx(), SP), sp);
+}
+
 TEST_F(Interpreter, PictureCommandLooksUpBothTableForms) {
     u32 table = mem(16), addresses = mem(16), package = mem(32), offsets = mem(16);
     st<u32>(ctx(), addresses + 8, 0x00777000);
