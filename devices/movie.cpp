@@ -466,7 +466,8 @@ void movie_play_hook(GuestContext* ctx) {
             ctx->gpr[A1].lo = (u64)-1;
             guest_call(ctx, g_release_addresses.pad_pressed_fn);
             if ((u32)ctx->gpr[V0].lo & 0x0008) {  // START skips the movie
-                st<u8>(ctx, task + 72, 1);
+                // The Japanese task is 72 bytes: it has no byte +72 to mark the skip in.
+                if (g_release_index != 1) st<u8>(ctx, task + 72, 1);
                 movie_stop();
             }
             if (g_movie.active.load() && !g_movie.finished.load()) return;

@@ -28,6 +28,7 @@ inline constexpr DataShift k_data_shifts[] = {
     {0x004FF7D4, 0x004FF843, 0x6E00},  // small data of the element and layout libraries
     {0x004CD3C0, 0x004D8A28, 0x6930},  // vtables of the factory classes, their parts and members
     {0x004E05A0, 0x004E1FB8, 0x6A80},  // vtables of the single-part factory classes
+    {0x004D8A90, 0x004D8EA0, 0x6930},  // vtables of the menu widget levels (their Japanese families)
 };
 
 // Never defined: reaching it while a constant is evaluated is the compile error.

@@ -46,7 +46,7 @@ GUEST_DECLARE_EU(func_001A1020);   // after the confirmation
 GUEST_DECLARE_EU(func_001CB020);   // view state reset, clock set
 GUEST_DECLARE_EU(func_00138DE0);   // the pad state block
 GUEST_DECLARE_EU(func_0013E020);   // pressed buttons of a port
-GUEST_DECLARE_EU(func_001B5FF0);   // sound effect request
+GUEST_DECLARE2(func_001B5FF0, 0x001B5FF0, 0x001B7420);   // sound effect request
 GUEST_DECLARE_EU(func_001A94A0);   // entry flag off
 GUEST_DECLARE_EU(func_001A94B0);   // entry flag on with a value
 GUEST_DECLARE_EU(func_001A0A20);   // pending entry created

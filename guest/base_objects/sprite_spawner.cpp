@@ -209,8 +209,9 @@ GUEST_FUNCTION_EU(0x003225E0, 0x4A0, func_003225E0) {
     }
 }
 
+// The entry at +0x14 follows the prologue: the particle in $s0, on the caller's frame.
 GUEST_FUNCTION_EU(0x00323160, 0x2C0, func_00323160) {
-    u32 p = arg<0>(ctx);
+    u32 p = entry == self + 0x14 ? (u32)reg(ctx, S0) : arg<0>(ctx);
     f32 step = arg_f<0>(ctx);
     s32 index = SP::index.get(ctx, p);
     if (index == -1) return;
@@ -258,6 +259,7 @@ GUEST_FUNCTION_EU(0x00323160, 0x2C0, func_00323160) {
     SP::index.set(ctx, p, -1);
     SP::angle.set(ctx, p, 0.0f);
 }
+GUEST_ENTRY_EU(0x00323174, func_00323160);
 
 GUEST_FUNCTION_EU(0x00323420, 0x1B0, func_00323420) {
     u32 p = arg<0>(ctx), pool = arg<1>(ctx), texture = arg<2>(ctx);

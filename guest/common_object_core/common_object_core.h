@@ -25,7 +25,7 @@ GUEST_DECLARE_EU(func_0013B950);  // RootObject destructor
 // one in the RootObject virtual base that the word at +448 points to; a level's offset word is the
 // RootObject's +20.
 struct CommonLevel {
-    u32 v8, v104, v160, v468, vroot, v624, v952, v1148, v1212, v1288;
+    DataAddr v8, v104, v160, v468, vroot, v624, v952, v1148, v1212, v1288;
     u32 root_at;  // where a complete object of the level holds its RootObject
 };
 namespace CommonObjectBase {
@@ -251,8 +251,8 @@ constexpr Field<u32, 160> draw_owner;
 constexpr Field<u32, 164> draw_link;
 constexpr Field<u32, 172> vtable_second;
 constexpr Field<f32, 184> float184;
-constexpr u32 vt_factory = 0x004CD7D0, vt_factory_second = 0x004CD7E8;
-constexpr u32 vt_second_node = 0x004C8AE0, vt_second_link = 0x004C8AC0;
+constexpr DataAddr vt_factory = 0x004CD7D0, vt_factory_second = 0x004CD7E8;
+constexpr DataAddr vt_second_node = 0x004C8AE0, vt_second_link = 0x004C8AC0;
 // Slots of the table at +144.
 constexpr u32 slot_body = 52, slot_registry_data = 60, slot_registry_word = 68, slot_records = 72, slot_release = 88,
               slot_alive = 96, slot_float = 100, slot_set_matrix = 116;

@@ -62,19 +62,76 @@ GUEST_FUNCTION_EU(0x0025FF38, 0x30, func_0025FF38) {
     }
 }
 
-// The part of a request's span past the end of the file is zeroed before the read.
+// The part of a request's span past the end of the file is zeroed before the read. Its inner
+// entries (16-byte frame, $ra at +0) resume with the handle in $a1 (+0x8), at the zeroing with
+// the buffer in $a0, the request's bytes in $a3 and the bytes to zero in $v0 (+0x44), and at the
+// closing of the frame before the tail call of memset with $a0 to $a2 as they are (+0x50).
 GUEST_FUNCTION_EU(0x00260050, 0x60, func_00260050) {
-    u32 h = arg<0>(ctx);
-    s32 requested = IopDeviceFileHandle::requested.get(ctx, h);
-    u64 end = (u64)(s64)(IopDeviceFileHandle::position.get(ctx, h) + requested) * 2048;
-    u64 size = IopDeviceFileHandle::bytes.get(ctx, h);
-    if (size >= end) return;
-    u32 over = (u32)(end - size);
-    u32 start = IopDeviceFileHandle::buffer.get(ctx, h) + (u32)requested * 2048 - over;
-    call(ctx, memset, self, start, 0u, over);
+    u32 h = entry == self + 0x8 ? (u32)reg(ctx, A1) : arg<0>(ctx);
+    if (entry == 0 || entry == self + 0x8) {
+        s32 requested = IopDeviceFileHandle::requested.get(ctx, h);
+        u64 end = (u64)(s64)(IopDeviceFileHandle::position.get(ctx, h) + requested) * 2048;
+        u64 size = IopDeviceFileHandle::bytes.get(ctx, h);
+        if (size >= end) {
+            if (entry == 0) return;
+            set_reg64(ctx, RA, ld<u64>(ctx, reg(ctx, SP)));
+            set_reg(ctx, SP, reg(ctx, SP) + 16);
+            return;
+        }
+        u32 over = (u32)(end - size);
+        u32 start = IopDeviceFileHandle::buffer.get(ctx, h) + (u32)requested * 2048 - over;
+        if (entry == 0) return (void)call(ctx, memset, self, start, 0u, over);
+        set_reg(ctx, A0, start);
+        set_reg(ctx, A1, 0);
+        set_reg(ctx, A2, over);
+    } else if (entry == self + 0x44) {
+        u32 over = reg(ctx, V0);
+        set_reg(ctx, A0, reg(ctx, A0) + reg(ctx, A3) - over);
+        set_reg(ctx, A1, 0);
+        set_reg(ctx, A2, over);
+    }
+    set_reg64(ctx, RA, ld<u64>(ctx, reg(ctx, SP)));
+    set_reg(ctx, SP, reg(ctx, SP) + 16);
+    jump(ctx, memset);
 }
+GUEST_ENTRY_EU(0x00260058, func_00260050);
+GUEST_ENTRY_EU(0x00260094, func_00260050);
+GUEST_ENTRY_EU(0x002600A0, func_00260050);
+
+namespace {
+// The status check; its inner entries resume it in its 32-byte frame ($s0 +0, $s1 +8, $ra +16)
+// with the handle in $s1 and the request's result in $s0 or $v0.
+void iopd_status_from(GuestContext* ctx, u32 at, u32 self) {
+    u32 h = reg(ctx, S1);
+    if (at <= 0x18) {  // the status request, after the first progress code
+        set_reg(ctx, V0, call(ctx, func_0025D3C8, self, (u32)IopDeviceFileHandle::descriptor.get(ctx, h), 1u,
+                              h + IopDeviceFileHandle::server_status.offset));
+        at = 0x30;
+    }
+    if (at <= 0x34) {  // the second progress code, $a0 itself from +0x34
+        u32 r = reg(ctx, V0);
+        iopd_progress(ctx, at == 0x30 ? 0x4001 : (u32)reg(ctx, A0), self);
+        set_reg(ctx, V0, r);
+        at = 0x38;
+    }
+    if (at <= 0x38) set_reg(ctx, S0, reg(ctx, V0));
+    bool done = false;
+    if (at <= 0x3C && (s32)reg(ctx, S0) < 0) {
+        set_reg(ctx, V0, 0);
+        done = true;
+    }
+    if (!done && at <= 0x40) set_reg(ctx, V0, IopDeviceFileHandle::server_status.get(ctx, h) ^ 1);
+    if (!done && at <= 0x4C) set_reg(ctx, V0, reg(ctx, V0) != 0 ? 1 : 0);
+    u32 sp = reg(ctx, SP);
+    if (at <= 0x50) set_reg64(ctx, S0, ld<u64>(ctx, sp + 0));
+    if (at <= 0x54) set_reg64(ctx, S1, ld<u64>(ctx, sp + 8));
+    set_reg64(ctx, RA, ld<u64>(ctx, sp + 16));
+    set_reg(ctx, SP, sp + 32);
+}
+}  // namespace
 
 GUEST_FUNCTION_EU(0x0025FFE8, 0x68, func_0025FFE8) {
+    if (entry != 0) return iopd_status_from(ctx, entry - self, self);
     u32 h = arg<0>(ctx);
     iopd_progress(ctx, 0x4000, self);
     s32 r = (s32)call(ctx, func_0025D3C8, self, (u32)IopDeviceFileHandle::descriptor.get(ctx, h), 1u,
@@ -82,6 +139,16 @@ GUEST_FUNCTION_EU(0x0025FFE8, 0x68, func_0025FFE8) {
     iopd_progress(ctx, 0x4001, self);
     ret(ctx, r >= 0 && IopDeviceFileHandle::server_status.get(ctx, h) != 1 ? 1 : 0);
 }
+GUEST_ENTRY_EU(0x00260000, func_0025FFE8);
+GUEST_ENTRY_EU(0x00260018, func_0025FFE8);
+GUEST_ENTRY_EU(0x0026001C, func_0025FFE8);
+GUEST_ENTRY_EU(0x00260020, func_0025FFE8);
+GUEST_ENTRY_EU(0x00260024, func_0025FFE8);
+GUEST_ENTRY_EU(0x00260028, func_0025FFE8);
+GUEST_ENTRY_EU(0x00260034, func_0025FFE8);
+GUEST_ENTRY_EU(0x00260038, func_0025FFE8);
+GUEST_ENTRY_EU(0x0026003C, func_0025FFE8);
+GUEST_ENTRY_EU(0x00260040, func_0025FFE8);
 
 // The size of a file by name, 64 bits: from the file list, else by opening it and seeking to
 // its end. Every failure gives 0.

@@ -54,6 +54,15 @@ KV_INLINE u32 sl_current(GuestContext* ctx, u32 h) { return sl_slot(h, SeamlessL
 
 void sl_report(GuestContext* ctx, u32 message, u32 self) { call(ctx, func_00262388, self, message); }
 
+// The 32-byte frame of the server-side steps as their tail entries close it: $s0, $s1, $s2 at
+// +0, +8, +16 and $ra after the last one the step keeps.
+void sl_close_frame(GuestContext* ctx, u32 from, u32 saved, u32 ra_at) {
+    u32 sp = reg(ctx, SP);
+    for (u32 r = from; r < saved; ++r) set_reg64(ctx, (Reg)(S0 + r), ld<u64>(ctx, sp + 8 * r));  // no poll: a few registers
+    set_reg64(ctx, RA, ld<u64>(ctx, sp + ra_at));
+    set_reg(ctx, SP, sp + 32);
+}
+
 // A null handle is reported; false then, with the row's failure value in $v0.
 bool sl_check(GuestContext* ctx, u32 h, u32 failure, u32 self) {
     if (h != 0) return true;
@@ -336,8 +345,14 @@ GUEST_FUNCTION_EU(0x00261ED0, 0x60, func_00261ED0) {
     }
 }
 
-// One step can finish an entry, remove it and start the next: the stream is never left idle.
+// One step can finish an entry, remove it and start the next: the stream is never left idle. The
+// entry at +0xA0 is its tail: it closes the frame and goes on into the hand-over with $a0.
 GUEST_FUNCTION_EU(0x00262860, 0xD0, func_00262860) {
+    if (entry == self + 0xA0) {
+        sl_close_frame(ctx, 0, 3, 24);
+        jump(ctx, func_00262568);
+        return;
+    }
     u32 h = arg<0>(ctx);
     if (SeamlessList::hold.get(ctx, h) == 1) return;
     if (SeamlessList::state.get(ctx, h) != 2 || SeamlessList::entries.get(ctx, h) <= 0) return;
@@ -345,8 +360,16 @@ GUEST_FUNCTION_EU(0x00262860, 0xD0, func_00262860) {
     if (SeamlessEntry::status.get(ctx, sl_current(ctx, h)) == 2) call(ctx, func_00262758, self, h);
     if (SeamlessEntry::status.get(ctx, sl_current(ctx, h)) == 0) call(ctx, func_00262568, self, h);
 }
+GUEST_ENTRY_EU(0x00262900, func_00262860);
 
+// The entry at +0x98 is the checksum failure's tail: the frame closed ($s2 and $ra), then the
+// error report with $a0 and $a1 as they are.
 GUEST_FUNCTION_EU(0x00262568, 0x128, func_00262568) {
+    if (entry == self + 0x98) {
+        sl_close_frame(ctx, 2, 3, 24);
+        jump(ctx, func_00262388);
+        return;
+    }
     u32 h = arg<0>(ctx);
     if (SeamlessList::entries.get(ctx, h) <= 0) return;
     u32 e = sl_current(ctx, h);
@@ -371,8 +394,11 @@ GUEST_FUNCTION_EU(0x00262568, 0x128, func_00262568) {
     SeamlessList::handed.set(ctx, h, 1);
     SeamlessEntry::status.set(ctx, e, 1);
 }
+GUEST_ENTRY_EU(0x00262600, func_00262568);
 
+// The entry at +0x70 is the common return: the frame closed.
 GUEST_FUNCTION_EU(0x00262690, 0xC8, func_00262690) {
+    if (entry == self + 0x70) return sl_close_frame(ctx, 0, 2, 16);
     u32 h = arg<0>(ctx);
     u32 stream = SeamlessList::stream.get(ctx, h);
     if (stream == 0) {
@@ -390,6 +416,7 @@ GUEST_FUNCTION_EU(0x00262690, 0xC8, func_00262690) {
         SeamlessList::state.set(ctx, h, 3);
     }
 }
+GUEST_ENTRY_EU(0x00262700, func_00262690);
 
 // Removal of the finished entry; with the loop flag it is entered again at the end.
 GUEST_FUNCTION_EU(0x00262758, 0x108, func_00262758) {

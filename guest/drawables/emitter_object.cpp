@@ -126,8 +126,14 @@ GUEST_FUNCTION_EU(0x00303D40, 0x190, func_00303D40) {
 
 GUEST_FUNCTION_EU(0x00303CA0, 0xA0, func_00303CA0) { emitter_object_release(ctx, arg<0>(ctx), self); }
 
+// The entry at +0x130 is the release of the object's storage (step 6): the object in $a0 is
+// freed and returned.
 GUEST_FUNCTION_EU(0x003046D0, 0x160, func_003046D0) {
     u32 o = arg<0>(ctx), flags = arg<1>(ctx);
+    if (entry == self + 0x130) {
+        call(ctx, func_001004B0, self, o);
+        return ret(ctx, o);
+    }
     if (o != 0) {
         PackageObject::vtable.set(ctx, o, EmitterObject::vt);
         PackageDrawableObject::set_vtable.set(ctx, o, EmitterObject::vt_set);
@@ -137,5 +143,6 @@ GUEST_FUNCTION_EU(0x003046D0, 0x160, func_003046D0) {
     }
     ret(ctx, o);
 }
+GUEST_ENTRY_EU(0x00304800, func_003046D0);
 
 }  // namespace guest

@@ -22,6 +22,21 @@ void lighting_kind_words(GuestContext* ctx, u32 part, u32 temporary) {
     st<u32>(ctx, part + 28, 0);
 }
 
+// The build from the ambient part's vtable word on, with the temporaries in the 176-byte frame at
+// `frame` (ambient +0x00, directional +0x30).
+void lighting_preset_finish(GuestContext* ctx, u32 preset, u32 frame, u32 self) {
+    u32 ambient = frame + 0x00, directional = frame + 0x30;
+    st<u32>(ctx, preset + 32, lighting_vt_ambient);
+    call(ctx, func_001023D0, self, preset + 48, 0x001A1F30u, 0x00177FB0u, 64u, 1u);
+    drawables_copy_vec(ctx, preset + 48, directional);
+    lighting_kind_words(ctx, preset + 48, directional);
+    drawables_copy_vec(ctx, preset + 96, directional + 48);
+    st<u32>(ctx, directional + 32, lighting_vt_directional);
+    call(ctx, func_002B2FE0, self, directional, 0u);
+    st<u32>(ctx, ambient + 32, lighting_vt_ambient);
+    call(ctx, func_002B30A0, self, ambient, 0u);
+}
+
 // A preset's first-use build from stack temporaries. The words +20 to +28 of both parts, which
 // no constructor sets, are given 0 rather than what the temporaries held.
 void lighting_preset_build(GuestContext* ctx, u32 preset, u32 self) {
@@ -36,15 +51,7 @@ void lighting_preset_build(GuestContext* ctx, u32 preset, u32 self) {
     st<u32>(ctx, directional + 32, lighting_vt_directional);
     drawables_copy_vec(ctx, preset, ambient);
     lighting_kind_words(ctx, preset, ambient);
-    st<u32>(ctx, preset + 32, lighting_vt_ambient);
-    call(ctx, func_001023D0, self, preset + 48, 0x001A1F30u, 0x00177FB0u, 64u, 1u);
-    drawables_copy_vec(ctx, preset + 48, directional);
-    lighting_kind_words(ctx, preset + 48, directional);
-    drawables_copy_vec(ctx, preset + 96, directional + 48);
-    st<u32>(ctx, directional + 32, lighting_vt_directional);
-    call(ctx, func_002B2FE0, self, directional, 0u);
-    st<u32>(ctx, ambient + 32, lighting_vt_ambient);
-    call(ctx, func_002B30A0, self, ambient, 0u);
+    lighting_preset_finish(ctx, preset, f.at(0), self);
 }
 
 void lighting_guarded_preset(GuestContext* ctx, u32 guard, u32 preset, u32 record, u32 self) {
@@ -87,7 +94,21 @@ GUEST_FUNCTION_EU(0x00307220, 0x90, func_00307220) {
     ret(ctx, o);
 }
 
-GUEST_FUNCTION_EU(0x003072B0, 0x230, func_003072B0) { lighting_guarded_preset(ctx, 0x00500324, 0x004B7B40, 0x0053BAF0, self); }
+// The entry at +0x150 lies in the copy of the ambient part: on the build's frame it stores the
+// part's last words and goes on with the rest of the build, the registration and the guard.
+GUEST_FUNCTION_EU(0x003072B0, 0x230, func_003072B0) {
+    if (entry == self + 0x150) {
+        u32 frame = reg(ctx, SP);
+        st<u32>(ctx, 0x004B7B40 + 24, 0);
+        st<u32>(ctx, 0x004B7B40 + 28, 0);
+        lighting_preset_finish(ctx, 0x004B7B40, frame, self);
+        set_reg(ctx, SP, frame + 0xB0);
+        lighting_register(ctx, 0x004B7B40, 0x00307220u, 0x0053BAF0, 0x00500324, self);
+        return ret(ctx, 0x004B7B40);
+    }
+    lighting_guarded_preset(ctx, 0x00500324, 0x004B7B40, 0x0053BAF0, self);
+}
+GUEST_ENTRY_EU(0x00307400, func_003072B0);
 
 GUEST_FUNCTION_EU(0x003074E0, 0x230, func_003074E0) { lighting_guarded_preset(ctx, 0x00500320, 0x004B7AD0, 0x0053BAE0, self); }
 

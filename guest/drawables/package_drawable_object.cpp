@@ -11,13 +11,9 @@ constexpr u32 package_drawable_value_a = 0x004B7660, package_drawable_value_b = 
 const f32 package_drawable_angle = u2f(0xBF060A92u);  // -30 degrees
 }  // namespace
 
-GUEST_FUNCTION_EU(0x003049B0, 0x90, func_003049B0) {
-    u32 o = arg<0>(ctx);
-    PackageObject::vtable.set(ctx, o, PackageObject::vt);
-    PackageObject::owner.set(ctx, o, 0);
-    PackageDrawableObject::set_vtable.set(ctx, o, LocatorSpriteSet::vt);
-    PackageDrawableObject::drawable.set(ctx, o, 0);
-    drawables_set_vec(ctx, o + PackageDrawableObject::rect, 0.0f, 0.0f, 0.0f, 1.0f);
+namespace {
+// The constructor from the rectangle's kind word on: the second step's words and tables.
+void package_drawable_finish(GuestContext* ctx, u32 o) {
     PackageDrawableObject::kind.set(ctx, o, 0);
     PackageDrawableObject::motion.set(ctx, o, 0);
     const f32 a = u2f(0x3F410000u), b = u2f(0x3F5F0000u);
@@ -26,6 +22,26 @@ GUEST_FUNCTION_EU(0x003049B0, 0x90, func_003049B0) {
     PackageDrawableObject::set_vtable.set(ctx, o, PackageDrawableObject::vt_set);
     ret(ctx, o);
 }
+}  // namespace
+
+// The entry at +0x50 is the store of the rectangle's last word (1.0) of step 1: from there the
+// rest of the constructor on $a0, and the close of the 16-byte frame the first part opened.
+GUEST_FUNCTION_EU(0x003049B0, 0x90, func_003049B0) {
+    u32 o = arg<0>(ctx);
+    if (entry == self + 0x50) {
+        st_f(ctx, o + PackageDrawableObject::rect + 12, 1.0f);
+        package_drawable_finish(ctx, o);
+        set_reg(ctx, SP, reg(ctx, SP) + 16);
+        return;
+    }
+    PackageObject::vtable.set(ctx, o, PackageObject::vt);
+    PackageObject::owner.set(ctx, o, 0);
+    PackageDrawableObject::set_vtable.set(ctx, o, LocatorSpriteSet::vt);
+    PackageDrawableObject::drawable.set(ctx, o, 0);
+    drawables_set_vec(ctx, o + PackageDrawableObject::rect, 0.0f, 0.0f, 0.0f, 1.0f);
+    package_drawable_finish(ctx, o);
+}
+GUEST_ENTRY_EU(0x00304A00, func_003049B0);
 
 GUEST_FUNCTION_EU(0x00304990, 0x20, func_00304990) {
     u32 o = arg<0>(ctx), owner = arg<1>(ctx);

@@ -5,7 +5,7 @@ namespace guest {
 
 GUEST_DECLARE2(func_001B38B0, 0x001B38B0, 0x001B4CE0);  // CommonObjectBaseExt constructor
 GUEST_DECLARE_EU(func_001B36C0);  // the oriented CommonObjectBase constructor
-GUEST_DECLARE_EU(func_0038D6D0);  // render-state group member
+GUEST_DECLARE2(func_0038D6D0, 0x0038D6D0, 0x00393A00);  // render-state group member
 
 namespace {
 constexpr DataAddr ctor_draw_part_base = 0x004C8AC0, ctor_draw_part = 0x004C8AE0;
@@ -187,7 +187,7 @@ GUEST_FUNCTION2(0x0038ABA0, 0xE0, 0x00390ED0, 0xE0, func_0038ABA0) {
 // built in the body, its colour through the four-float store, then the CommonPart level.
 // European only: its composite-element and AnimationSet callees have no known Japanese address,
 // so the Japanese copies of its callers reach 0x392720 through the table.
-GUEST_FUNCTION_EU(0x0038C3F0, 492, func_0038C3F0) {
+GUEST_FUNCTION2(0x0038C3F0, 492, 0x00392720, 492, func_0038C3F0) {
     const u32 p = arg<0>(ctx), in_charge = arg<1>(ctx), s = arg<2>(ctx);
     if ((u16)in_charge != 0) {
         st<u32>(ctx, p + 448, p + 1340);

@@ -12,7 +12,7 @@ GUEST_DECLARE2(func_00183140, 0x00183140, 0x00184080);  // the placed NodeDrawab
 GUEST_DECLARE2(func_001918C0, 0x001918C0, 0x00192800);  // particle element constructor
 GUEST_DECLARE_EU(func_0014A310);  // small record clear
 GUEST_DECLARE2(func_0038AA40, 0x0038AA40, 0x00390D70);
-GUEST_DECLARE_EU(func_0038ADD0);
+GUEST_DECLARE2(func_0038ADD0, 0x0038ADD0, 0x00391100);
 GUEST_DECLARE_EU(func_0038A680);
 GUEST_DECLARE2(func_00394970, 0x00394970, 0x0039ACA0);
 GUEST_DECLARE_EU(func_0038A7D0);
@@ -144,7 +144,7 @@ GUEST_FUNCTION_EU(0x0038A7D0, 504, func_0038A7D0) {
     level_4cf8a0(ctx, c.o + 1024, self);
 }
 
-GUEST_FUNCTION_EU(0x0038AC80, 328, func_0038AC80) {
+GUEST_FUNCTION2(0x0038AC80, 328, 0x00390FB0, 328, func_0038AC80) {
     FactoryCtor c(ctx);
     ctor_start(ctx, c.o, 0x004D2640, self);
     call(ctx, func_0038ADD0, self, c.o + 352);
@@ -200,14 +200,14 @@ GUEST_FUNCTION2(0x00394800, 356, 0x0039AB30, 356, func_00394800) {
     level_4ce8a0(ctx, c.o + 352, self);
 }
 
-GUEST_FUNCTION_EU(0x00394BC0, 316, func_00394BC0) {
+GUEST_FUNCTION2(0x00394BC0, 316, 0x0039AEF0, 316, func_00394BC0) {
     FactoryCtor c(ctx);
     ctor_start(ctx, c.o, 0x004D49F0, self);
     call(ctx, func_00303FC0, self, c.o + 352);
     part_classes_drawable_words(ctx, c.o + 352, 0x004CE7E0);
 }
 
-GUEST_FUNCTION_EU(0x00394DC0, 336, func_00394DC0) {
+GUEST_FUNCTION2(0x00394DC0, 336, 0x0039B0F0, 336, func_00394DC0) {
     FactoryCtor c(ctx);
     ctor_start(ctx, c.o, 0x004D4B70, self);
     call(ctx, func_00303FC0, self, c.o + 352);

@@ -11,7 +11,7 @@ namespace guest {
 GUEST_DECLARE2(func_00240AE0, 0x00240AE0, 0x00243A30);  // Node constructor
 GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
 GUEST_DECLARE2(func_001B3F50, 0x001B3F50, 0x001B5380);  // RenderStateObject constructor
-GUEST_DECLARE_EU(func_00152580);  // composite element constructor
+GUEST_DECLARE2(func_00152580, 0x00152580, 0x001530D0);  // composite element constructor
 GUEST_DECLARE_EU(func_00155990);  // AnimationSet constructor
 GUEST_DECLARE2(func_001B3F30, 0x001B3F30, 0x001B5360);  // TrackCursor constructor
 GUEST_DECLARE2(func_001B3EF0, 0x001B3EF0, 0x001B5320);  // MatrixTrack constructor
@@ -22,6 +22,18 @@ GUEST_DECLARE2(func_00149480, 0x00149480, 0x00149680);  // the point (0, 0, 0, 1
 GUEST_DECLARE2(func_0038ABA0, 0x0038ABA0, 0x00390ED0);  // FactoryObject constructor
 GUEST_DECLARE2(func_0038C3F0, 0x0038C3F0, 0x00392720);  // CommonPart constructor
 GUEST_DECLARE2(func_0038F2C0, 0x0038F2C0, 0x003955F0);  // CommonPartExt constructor
+
+// The FactoryObject root's second-base and FactoryObject tables as the guest forms them where a
+// constructor builds them inline: the upper half 0x4D0000 and these offsets, which differ between
+// the releases as the tables do (0x4C8AC0, 0x4C8AE0, 0x4CD7D0, 0x4CD7E8; 0x4CF3C0, 0x4CF3E0,
+// 0x4D4100, 0x4D4118).
+struct CtorHalf {
+    s32 eu, jp;
+};
+inline constexpr u32 k_half_upper = 0x004D0000;
+inline constexpr CtorHalf k_half_second_link{-30016, -3136}, k_half_second_node{-29984, -3104}, k_half_factory{-10288, 16640},
+    k_half_factory_second{-10264, 16664};
+KV_INLINE u32 ctor_half(u32 upper, CtorHalf h) { return upper + (u32)(is_jp() ? h.jp : h.eu); }
 
 // ---- The construction steps ------------------------------------------------------------------
 // The FactoryObject root in its inline form: the Node, the second base's two levels, the

@@ -72,7 +72,7 @@ GUEST_FUNCTION2(0x00392230, 436, 0x00398560, 436, func_00392230) {
     ctor_common_part(ctx, c.o + 384, 8, self);
 }
 
-GUEST_FUNCTION_EU(0x0038D510, 436, func_0038D510) {
+GUEST_FUNCTION2(0x0038D510, 436, 0x00393840, 436, func_0038D510) {
     FactoryCtor c(ctx);
     ctor_start(ctx, c.o, 0x004D2FF0, self);
     ctor_state_group_part(ctx, c.o + 384, 8, self);
@@ -153,7 +153,7 @@ GUEST_FUNCTION2(0x0038ED40, 624, 0x00395070, 624, func_0038ED40) {
     ctor_common_part(ctx, c.o + 1792, 8, self);
 }
 
-GUEST_FUNCTION_EU(0x0038F900, 624, func_0038F900) {
+GUEST_FUNCTION2(0x0038F900, 624, 0x00395C30, 624, func_0038F900) {
     FactoryCtor c(ctx);
     ctor_start(ctx, c.o, 0x004D37F0, self);
     ctor_matrix_part(ctx, c.o + 384, 8, self);

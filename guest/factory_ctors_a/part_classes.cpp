@@ -103,7 +103,7 @@ GUEST_FUNCTION2(0x0038AA40, 352, 0x00390D70, 352, func_0038AA40) {
     ret(ctx, p);
 }
 
-GUEST_FUNCTION_EU(0x0038ADD0, 340, func_0038ADD0) {
+GUEST_FUNCTION2(0x0038ADD0, 340, 0x00391100, 340, func_0038ADD0) {
     const u32 p = arg<0>(ctx);
     part_classes_render_state(ctx, p, self);
     call(ctx, func_001E9FD0, self, p + 176);
@@ -174,7 +174,7 @@ GUEST_FUNCTION_EU(0x0038A680, 240, func_0038A680) {
 
 // The render-state group: its GS register packet from a block of zeros and four bytes 0x80 built
 // in its frame, then its test and blend packets and two FRAME packets.
-GUEST_FUNCTION_EU(0x0038D6D0, 200, func_0038D6D0) {
+GUEST_FUNCTION2(0x0038D6D0, 200, 0x00393A00, 200, func_0038D6D0) {
     Frame f(ctx, 96);
     f.save128(S0, 64);
     f.save(RA, 80);
@@ -185,9 +185,9 @@ GUEST_FUNCTION_EU(0x0038D6D0, 200, func_0038D6D0) {
     st<u32>(ctx, bytes, 0x80808080);
     call(ctx, func_002A7760, self, m, zeros, bytes, 0u);
     call(ctx, func_002B1430, self, m + 80);
-    st<u32>(ctx, m + 88, 0x004C98B0);
+    st<u32>(ctx, m + 88, DataAddr(0x004C98B0));
     call(ctx, func_002B1080, self, m + 128);
-    st<u32>(ctx, m + 136, 0x004C98D0);
+    st<u32>(ctx, m + 136, DataAddr(0x004C98D0));
     call(ctx, func_002B0E70, self, m + 224, 0u, 0u, 0u, 0u);
     call(ctx, func_002B0E70, self, m + 272, 0u, 0u, 0u, 0u);
     ret(ctx, m);

@@ -44,7 +44,7 @@ GUEST_FUNCTION2(0x0038C0E0, 168, 0x00392410, 168, func_0038C0E0) {
     if (d.o != 0) single_part_leaf(ctx, d.o, 0x004E1FA0, self);
 }
 
-GUEST_FUNCTION_EU(0x0038C240, 432, func_0038C240) {
+GUEST_FUNCTION2(0x0038C240, 432, 0x00392570, 432, func_0038C240) {
     FactoryDtor d(ctx, self, false, true);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, single_part_base, self);
@@ -53,7 +53,7 @@ GUEST_FUNCTION_EU(0x0038C240, 432, func_0038C240) {
 }
 
 // The base's clear: the part's body (slot +76), then the PartList clear.
-GUEST_FUNCTION_EU(0x0038C190, 0x40, func_0038C190) {
+GUEST_FUNCTION2(0x0038C190, 0x40, 0x003924C0, 0x40, func_0038C190) {
     const u32 o = arg<0>(ctx);
     part_body(ctx, o + 384, self);
     call(ctx, func_001B56D0, self, o);
@@ -82,7 +82,7 @@ GUEST_FUNCTION2(0x0038E510, 168, 0x00394840, 168, func_0038E510) {
 // Its inner entries run on its frame (object in $s0, flags in $s1): +0x68 at the FactoryObject
 // call, +0x78 at the release test, +0x7C at a release test on the halfword in bits 48 to 63 of
 // $v0, +0x8C after the release, +0x94 and +0x98 in the epilogue ($v0 as it is; at +0x98 $ra too).
-GUEST_FUNCTION_EU(0x0038FFA0, 168, func_0038FFA0) {
+GUEST_FUNCTION2(0x0038FFA0, 168, 0x003962D0, 168, func_0038FFA0) {
     const u32 at = entry == 0 ? 0 : entry - self;
     if (at == 0x94 || at == 0x98) {
         const u32 sp = reg(ctx, SP);

@@ -16,8 +16,10 @@ GUEST_DECLARE2(func_00303ED0, 0x00303ED0, 0x00308D90);  // drawable part 0x4CE8A
 
 namespace {
 // The four scheduled objects of the array classes at +352, 400 bytes apart, then their two fields.
+// The element constructor is the release's own; the element destructor keeps its European address
+// in both releases, as its Japanese one is not known: the construction routine never calls it.
 void small_classes_array(GuestContext* ctx, u32 o, u32 self) {
-    call(ctx, func_001023D0, self + 0x4C, o + 352, 0x0038AFB0u, 0x001B1080u, 400u, 4u);
+    call(ctx, func_001023D0, self + 0x4C, o + 352, rel(0x0038AFB0, 0x003912E0), 0x001B1080u, 400u, 4u);
     st<u8>(ctx, o + 1952, 0);
     st<u32>(ctx, o + 1960, 0);
 }

@@ -146,12 +146,12 @@ void virtual_base_composite_class(GuestContext* ctx, u32 o, DataAddr v, u32 ra) 
     st<u32>(ctx, o + 3436, 0);
 }
 
-GUEST_FUNCTION_EU(0x003952D0, 0x3C0, func_003952D0) {
+GUEST_FUNCTION2(0x003952D0, 0x3C0, 0x0039B600, 0x3C0, func_003952D0) {
     FactoryCtor c(ctx, 4);
     virtual_base_composite_class(ctx, c.o, 0x004D4CF0, self);
 }
 
-GUEST_FUNCTION_EU(0x00395D30, 0x3C0, func_00395D30) {
+GUEST_FUNCTION2(0x00395D30, 0x3C0, 0x0039C060, 0x3C0, func_00395D30) {
     FactoryCtor c(ctx, 4);
     virtual_base_composite_class(ctx, c.o, 0x004D4EF0, self);
 }

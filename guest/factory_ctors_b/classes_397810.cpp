@@ -6,7 +6,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0038ADD0);  // node part 0x4CED40
+GUEST_DECLARE2(func_0038ADD0, 0x0038ADD0, 0x00391100);  // node part 0x4CED40
 GUEST_DECLARE_EU(func_001B56D0);  // PartList clear
 
 namespace {
@@ -67,7 +67,7 @@ GUEST_FUNCTION2(0x00398890, 436, 0x0039EBC0, 436, func_00398890) {
 }
 
 // Four effect members of class 0x4CE180 at +352, 672 bytes apart, over the 0x4CED40 node part.
-GUEST_FUNCTION_EU(0x00398A50, 620, func_00398A50) {
+GUEST_FUNCTION2(0x00398A50, 620, 0x0039ED80, 620, func_00398A50) {
     FactoryCtor c(ctx, 3);
     ctor_start(ctx, c.o, 0x004D5A00, self);
     for (u32 m = c.o + 352; m < c.o + 352 + 4 * 672; m += 672) {  // no poll: the class's four members
@@ -107,14 +107,14 @@ GUEST_FUNCTION2(0x00399240, 112, 0x0039F570, 112, func_00399240) {
     ctor_leaf(ctx, c.o, true, 15, 0x004E1920, self);
 }
 
-GUEST_FUNCTION_EU(0x00399150, 168, func_00399150) {
+GUEST_FUNCTION2(0x00399150, 168, 0x0039F480, 168, func_00399150) {
     FactoryDtor d(ctx, self, false, true);
     if (d.o != 0) dtor_leaf(ctx, d.o, true, 0x004E1920, self);
 }
 
 // The single-part clear: the part's body (slot +76 through +392), then the PartList clear, whose
 // result it returns.
-GUEST_FUNCTION_EU(0x00399200, 56, func_00399200) {
+GUEST_FUNCTION2(0x00399200, 56, 0x0039F530, 56, func_00399200) {
     Frame f(ctx, 32);
     f.save128(S0, 0);
     f.save(RA, 16);

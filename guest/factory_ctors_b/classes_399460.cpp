@@ -28,7 +28,7 @@ void classes_399460_two_parts(GuestContext* ctx, u32 o, DataAddr v, bool ext_fir
 }  // namespace
 
 // The ExtPartFactoryBase destructor: its part and root inline, with the described return addresses.
-GUEST_FUNCTION_EU(0x003992B0, 0x1B0, func_003992B0) {
+GUEST_FUNCTION2(0x003992B0, 0x1B0, 0x0039F5E0, 0x1B0, func_003992B0) {
     FactoryDtor d(ctx, self, false);
     d.release_ra = self + 0x198;
     const u32 o = d.o;
@@ -61,7 +61,7 @@ GUEST_FUNCTION2(0x00399910, 112, 0x0039FC40, 112, func_00399910) {
     FactoryCtor c(ctx);
     ctor_leaf(ctx, c.o, false, 11, 0x004E1720, self);
 }
-GUEST_FUNCTION_EU(0x00399980, 168, func_00399980) { dtor_leaf_described(ctx, self, true, 0x004E16A0); }
+GUEST_FUNCTION2(0x00399980, 168, 0x0039FCB0, 168, func_00399980) { dtor_leaf_described(ctx, self, true, 0x004E16A0); }
 GUEST_FUNCTION2(0x00399A30, 112, 0x0039FD60, 112, func_00399A30) {
     FactoryCtor c(ctx);
     ctor_leaf(ctx, c.o, true, 10, 0x004E16A0, self);

@@ -8,7 +8,7 @@ namespace guest {
 
 GUEST_DECLARE(func_001023D0);     // static array construction
 GUEST_DECLARE2(func_00183640, 0x00183640, 0x00184580);  // NodeDrawable constructor
-GUEST_DECLARE_EU(func_0038ADD0);  // node part 0x4CED40
+GUEST_DECLARE2(func_0038ADD0, 0x0038ADD0, 0x00391100);  // node part 0x4CED40
 GUEST_DECLARE2(func_00396540, 0x00396540, 0x0039C870);  // ElementPart, called form
 GUEST_DECLARE2(func_0039D080, 0x0039D080, 0x003A33B0);
 
@@ -91,7 +91,7 @@ GUEST_FUNCTION2(0x0039CE60, 540, 0x003A3190, 540, func_0039CE60) {
 }
 
 // Four members of the class 0x4CE180 built over the 0x4CED40 node part in the body.
-GUEST_FUNCTION_EU(0x0039D160, 620, func_0039D160) {
+GUEST_FUNCTION2(0x0039D160, 620, 0x003A3490, 620, func_0039D160) {
     FactoryCtor c(ctx, 3);
     ctor_factory_object(ctx, c.o, self, self + 0x1C);
     ctor_own(ctx, c.o, 0x004D6480);
@@ -122,7 +122,7 @@ GUEST_FUNCTION2(0x0039D080, 0xE0, 0x003A33B0, 0xE0, func_0039D080) {
     st<u32>(ctx, m + 664, 0);
 }
 
-GUEST_FUNCTION_EU(0x0039B3E0, 168, func_0039B3E0) { dtor_leaf_described(ctx, self, true, 0x004E1620); }
+GUEST_FUNCTION2(0x0039B3E0, 168, 0x003A1710, 168, func_0039B3E0) { dtor_leaf_described(ctx, self, true, 0x004E1620); }
 GUEST_FUNCTION2(0x0039B490, 112, 0x003A17C0, 112, func_0039B490) {
     FactoryCtor c(ctx);
     ctor_leaf(ctx, c.o, true, 20, 0x004E1620, self);
@@ -157,7 +157,7 @@ GUEST_FUNCTION2(0x0039CC60, 136, 0x003A2F90, 136, func_0039CC60) {
     FactoryCtor c(ctx);
     ctor_root_and_base(ctx, c.o, 0x004D6710, self);
     call(ctx, func_0038F2C0, self + 0x3C, c.o + 384, 1u, 8u);
-    call(ctx, func_001023D0, self + 0x5C, c.o + 1984, 0x0039CCF0u, 0x001ED9E0u, 1408u, 16u);
+    call(ctx, func_001023D0, self + 0x5C, c.o + 1984, rel(0x0039CCF0, 0x003A3020), rel(0x001ED9E0, 0x001EF820), 1408u, 16u);
     ctor_own(ctx, c.o, 0x004E1520);
 }
 
@@ -168,13 +168,13 @@ GUEST_FUNCTION2(0x0039CCF0, 0xF0, 0x003A3020, 0xF0, func_0039CCF0) {
 }
 
 // Its destructor: both levels make their release call; the array goes before the part.
-GUEST_FUNCTION_EU(0x0039CB80, 0xE0, func_0039CB80) {
+GUEST_FUNCTION2(0x0039CB80, 0xE0, 0x003A2EB0, 0xE0, func_0039CB80) {
     FactoryDtor d(ctx, self, false, true);
     d.release_ra = self + 0xBC;
     if (d.o == 0) return;
-    dtor_level(ctx, d.o, 0x004E1520, self + 0x44);
-    dtor_level(ctx, d.o, 0x004D6710, self + 0x74);
-    stage_array(ctx, d.o + 1984, 0x001ED9E0, 1408, 16, self + 0x8C);
+    dtor_level(ctx, d.o, DataAddr(0x004E1520), self + 0x44);
+    dtor_level(ctx, d.o, DataAddr(0x004D6710), self + 0x74);
+    stage_array(ctx, d.o + 1984, rel(0x001ED9E0, 0x001EF820), 1408, 16, self + 0x8C);
     call(ctx, func_00189A30, self + 0x98, d.o + 384, -1);
     stage_factory_object_call(ctx, d.o, self + 0xA4);
 }

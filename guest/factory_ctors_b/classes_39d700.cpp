@@ -43,7 +43,7 @@ GUEST_FUNCTION2(0x0039DAE0, 624, 0x003A3E10, 624, func_0039DAE0) {
 GUEST_FUNCTION2(0x0039E250, 468, 0x003A4580, 468, func_0039E250) {
     FactoryCtor c(ctx, 3);
     classes_39d700_parts(ctx, c.o, 0x004D6710, classes_39d700_exts, 1, self);
-    call(ctx, func_001023D0, self, c.o + 1984, 0x0039CCF0u, 0x001ED9E0u, 1408u, 16u);
+    call(ctx, func_001023D0, self, c.o + 1984, rel(0x0039CCF0, 0x003A3020), rel(0x001ED9E0, 0x001EF820), 1408u, 16u);
 }
 
 GUEST_FUNCTION2(0x0039E430, 984, 0x003A4760, 984, func_0039E430) {

@@ -103,8 +103,8 @@ GUEST_ENTRY_EU(0x003A0030, func_0039FD10);
 // Its body instruction by instruction: the entries +0x4 to +0x88 lie in the prologue and the
 // FactoryObject steps (each keeps to the registers it finds, so +0x4 leaves $sp 80 bytes high and
 // +0x24 on stores $v0 - 30016 whatever $v0 holds), +0x1BC after its CommonPartExt part's base call.
-// European only: it forms the root's tables from upper halves whose Japanese values are not known.
-GUEST_FUNCTION_EU(0x003A0040, 624, func_003A0040) {
+// Those entries are the European program's alone; its Japanese copy forms its own tables.
+GUEST_FUNCTION2(0x003A0040, 624, 0x003A6370, 624, func_003A0040) {
     auto r = [ctx](Reg x) { return reg(ctx, x); };
     auto set = [ctx](Reg x, u32 v) { set_reg(ctx, x, v); };
     const u32 at = entry == 0 ? 0 : entry - self;
@@ -121,18 +121,18 @@ GUEST_FUNCTION_EU(0x003A0040, 624, func_003A0040) {
         st128(ctx, sp + 16, ctx->gpr[S1]);
         st128(ctx, sp + 0, ctx->gpr[S0]);
         call(ctx, func_00240AE0, self + 0x20, r(A0));
-        set(V0, 0x004D0000);
+        set(V0, k_half_upper);
     }
         [[fallthrough]];
     case 0x24: {
         const u32 o = r(S3);
-        set(A1, 0x004D0000);
-        set(V0, r(V0) - 30016);
-        set(V1, 0x004D0000);
+        set(A1, k_half_upper);
+        set(V0, ctor_half(r(V0), k_half_second_link));
+        set(V1, k_half_upper);
         st<u32>(ctx, o + 172, r(V0));
-        set(A1, r(A1) - 29984);
+        set(A1, ctor_half(r(A1), k_half_second_node));
         st<u32>(ctx, o + 160, 0);
-        set(V0, 0x004D0000);
+        set(V0, k_half_upper);
         st<u32>(ctx, o + 164, 0);
     }
         [[fallthrough]];
@@ -142,9 +142,9 @@ GUEST_FUNCTION_EU(0x003A0040, 624, func_003A0040) {
         [[fallthrough]];
     case 0x4C: {
         const u32 o = r(S3);
-        set(V1, r(V1) - 10288);
+        set(V1, ctor_half(r(V1), k_half_factory));
         st<u32>(ctx, o + 172, r(A1));
-        set(V0, r(V0) - 10264);
+        set(V0, ctor_half(r(V0), k_half_factory_second));
         st<u32>(ctx, o + 176, 0);
         set(A2, 0);
         st<u32>(ctx, o + 180, r(A0));

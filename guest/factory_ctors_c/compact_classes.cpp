@@ -7,7 +7,7 @@
 namespace guest {
 
 GUEST_DECLARE2(func_003A9A50, 0x003A9A50, 0x003AFD80);  // the composite member 0x4CEAF0
-GUEST_DECLARE_EU(func_0038ADD0);  // the effect member 0x4CED40
+GUEST_DECLARE2(func_0038ADD0, 0x0038ADD0, 0x00391100);  // the effect member 0x4CED40
 GUEST_DECLARE2(func_003AD5D0, 0x003AD5D0, 0x003B3900);  // the two-base class 0x4CE3E0
 GUEST_DECLARE2(func_003AD800, 0x003AD800, 0x003B3B30);  // the two-base class 0x4CE6F0
 GUEST_DECLARE2(func_003ADE50, 0x003ADE50, 0x003B4180);  // the drawable class 0x4D2400
@@ -44,7 +44,7 @@ GUEST_FUNCTION2(0x003A8EC0, 0x8E0, 0x003AF1F0, 0x8E0, func_003A8EC0) {
     for (u32 k = 0; k < 10; ++k) ctor_common_part(ctx, c.o + 17664 + 1408 * k, 8, self);  // no poll: ten parts
 }
 
-GUEST_FUNCTION_EU(0x003A99E0, 0x70, func_003A99E0) {
+GUEST_FUNCTION2(0x003A99E0, 0x70, 0x003AFD10, 0x70, func_003A99E0) {
     FactoryCtor c(ctx);
     ctor_called_start(ctx, c.o, 0x004D2EF0, self);
     call(ctx, func_003A9A50, self, c.o + 352, 1u);

@@ -127,7 +127,7 @@ GUEST_FUNCTION2(0x003AA130, 0x150, 0x003B0460, 0x150, func_003AA130) {
 }
 
 // The CommonPart with a render-state member, its RootObject at +1664 placed by the class.
-GUEST_FUNCTION_EU(0x003AB0B0, 0x1C0, func_003AB0B0) {
+GUEST_FUNCTION2(0x003AB0B0, 0x1C0, 0x003B13E0, 0x1C0, func_003AB0B0) {
     FactoryCtor c(ctx, 2);
     ctor_start(ctx, c.o, 0x004D8510, self);
     ctor_state_group_part(ctx, c.o + 384, 8, self);

@@ -58,12 +58,12 @@ void multi_entry_4cbc10_from(GuestContext* ctx, u32 at) {
     switch (at) {
     case 0x20:
         st<u32>(ctx, o + 172, reg(ctx, V0));
-        set_reg(ctx, V1, 0x004D0000);
+        set_reg(ctx, V1, k_half_upper);
         [[fallthrough]];
     case 0x28:
         st<u32>(ctx, o + 160, 0);
-        set_reg(ctx, A1, reg(ctx, A1) - 29984);
-        set_reg(ctx, V0, 0x004D0000);
+        set_reg(ctx, A1, ctor_half(reg(ctx, A1), k_half_second_node));
+        set_reg(ctx, V0, k_half_upper);
         [[fallthrough]];
     case 0x34:
         st<u32>(ctx, o + 164, 0);
@@ -72,8 +72,8 @@ void multi_entry_4cbc10_from(GuestContext* ctx, u32 at) {
         [[fallthrough]];
     case 0x40:
         st<u32>(ctx, o + 172, reg(ctx, A1));
-        set_reg(ctx, V1, reg(ctx, V1) - 10288);
-        set_reg(ctx, V0, reg(ctx, V0) - 10264);
+        set_reg(ctx, V1, ctor_half(reg(ctx, V1), k_half_factory));
+        set_reg(ctx, V0, ctor_half(reg(ctx, V0), k_half_factory_second));
         [[fallthrough]];
     case 0x4C:
         st<u32>(ctx, o + 176, 0);
@@ -136,7 +136,7 @@ GUEST_FUNCTION2(0x003A7390, 1876, 0x003AD6C0, 1876, func_003A7390) {
     ctor_element_part(ctx, c.o + 5696, self);
     ctor_element_part(ctx, c.o + 6960, self);
 }
-GUEST_ENTRY_EU(0x003A7838, func_003A7390);
+GUEST_ENTRY2(0x003A7838, 0x003ADB68, func_003A7390);
 
 // The 0x4D7E10 class: five CommonParts and the drawable member. Entered at +0x13C inside the
 // first part's words: $s0 the object, $s2 the part, $t1 the upper half of its RootObject's word.
@@ -154,7 +154,7 @@ GUEST_FUNCTION2(0x003A67C0, 1244, 0x003ACAF0, 1244, func_003A67C0) {
     ctor_own(ctx, c.o, 0x004D7E10);
     multi_entry_4d7e10_parts(ctx, c.o, 0, self);
 }
-GUEST_ENTRY_EU(0x003A68FC, func_003A67C0);
+GUEST_ENTRY2(0x003A68FC, 0x003ACC2C, func_003A67C0);
 
 // Three words and the compact class in charge at +384. Entered at +0x100 at its first base
 // pointer: $s2 the object, $s1 the class, $a0, $v1 and $v0 its three bases, $s0 the VertexStream
@@ -176,7 +176,7 @@ GUEST_FUNCTION2(0x003B0100, 596, 0x003B6430, 596, func_003B0100) {
     st<u32>(ctx, c.o + 360, 0);
     ctor_compact_class(ctx, c.o + 384, true, self);
 }
-GUEST_ENTRY_EU(0x003B0200, func_003B0100);
+GUEST_ENTRY2(0x003B0200, 0x003B6530, func_003B0100);
 
 // The NodeDrawable with a particle element as its second base. Entered at +0x88 in the root's
 // halfword stores: $s1 the object, $a1 and $a2 the PartList clear's cursor and count.
@@ -196,12 +196,11 @@ GUEST_FUNCTION2(0x003B1F70, 368, 0x003B82A0, 368, func_003B1F70) {
     ctor_factory_object(ctx, c.o, self);
     multi_entry_4cc290_level(ctx, c.o, self);
 }
-GUEST_ENTRY_EU(0x003B1FF8, func_003B1F70);
+GUEST_ENTRY2(0x003B1FF8, 0x003B8328, func_003B1F70);
 
 // The root alone and six words. The seven inner entries lie in the root's second-base and
-// FactoryObject stores; the main path runs the same code from the first of them. European only:
-// it forms the root's tables from upper halves whose Japanese values are not known.
-GUEST_FUNCTION_EU(0x003AFFF0, 260, func_003AFFF0) {
+// FactoryObject stores; the main path runs the same code from the first of them.
+GUEST_FUNCTION2(0x003AFFF0, 260, 0x003B6320, 260, func_003AFFF0) {
     if (entry != 0) {
         multi_entry_4cbc10_from(ctx, entry - self);
         set_reg(ctx, V0, reg(ctx, S0));
@@ -210,17 +209,17 @@ GUEST_FUNCTION_EU(0x003AFFF0, 260, func_003AFFF0) {
     }
     FactoryCtor c(ctx);
     call(ctx, func_00240AE0, self, c.o);
-    set_reg(ctx, V0, 0x004C8AC0);
-    set_reg(ctx, A1, 0x004D0000);
+    set_reg(ctx, V0, DataAddr(0x004C8AC0));
+    set_reg(ctx, A1, k_half_upper);
     multi_entry_4cbc10_from(ctx, 0x20);
 }
-GUEST_ENTRY_EU(0x003B0010, func_003AFFF0);
-GUEST_ENTRY_EU(0x003B0018, func_003AFFF0);
-GUEST_ENTRY_EU(0x003B0024, func_003AFFF0);
-GUEST_ENTRY_EU(0x003B0030, func_003AFFF0);
-GUEST_ENTRY_EU(0x003B003C, func_003AFFF0);
-GUEST_ENTRY_EU(0x003B0044, func_003AFFF0);
-GUEST_ENTRY_EU(0x003B004C, func_003AFFF0);
+GUEST_ENTRY2(0x003B0010, 0x003B6340, func_003AFFF0);
+GUEST_ENTRY2(0x003B0018, 0x003B6348, func_003AFFF0);
+GUEST_ENTRY2(0x003B0024, 0x003B6354, func_003AFFF0);
+GUEST_ENTRY2(0x003B0030, 0x003B6360, func_003AFFF0);
+GUEST_ENTRY2(0x003B003C, 0x003B636C, func_003AFFF0);
+GUEST_ENTRY2(0x003B0044, 0x003B6374, func_003AFFF0);
+GUEST_ENTRY2(0x003B004C, 0x003B637C, func_003AFFF0);
 
 // The 0x4D7D90 object, then an intermediate level's tables and the class's own.
 GUEST_FUNCTION2(0x003AB5A0, 88, 0x003B18D0, 88, func_003AB5A0) {

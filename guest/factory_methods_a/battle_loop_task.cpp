@@ -7,15 +7,15 @@ namespace guest {
 GUEST_DECLARE(func_001004B0);     // game heap release
 GUEST_DECLARE(func_00100670);     // game heap allocation
 GUEST_DECLARE_EU(func_00138B20);  // the 30 fps scene request
-GUEST_DECLARE_EU(func_00139AB0);  // end a task
-GUEST_DECLARE_EU(func_00139F30);  // Task destructor
-GUEST_DECLARE_EU(func_0013A470);  // add a child task
+GUEST_DECLARE(func_00139AB0);  // end a task
+GUEST_DECLARE(func_00139F30);  // Task destructor
+GUEST_DECLARE(func_0013A470);  // add a child task
 GUEST_DECLARE_EU(func_0013C6B0);  // a side record cleared from its arguments
 GUEST_DECLARE_EU(func_00178930);  // selection screen constructor
 GUEST_DECLARE_EU(func_0017BE30);  // two-player selection record
 GUEST_DECLARE_EU(func_0017E130);  // the selection's mode word
 GUEST_DECLARE_EU(func_002F24D0);  // the battle's end flag
-GUEST_DECLARE_EU(func_002F9E50);  // battle set-up from a match record
+GUEST_DECLARE2(func_002F9E50, 0x002F9E50, 0x002FEC10);  // battle set-up from a match record
 GUEST_DECLARE_EU(func_002FA470);  // BattleState constructor
 GUEST_DECLARE_EU(func_00351070);  // match record time limit
 GUEST_DECLARE_EU(func_003510E0);  // match record from the options

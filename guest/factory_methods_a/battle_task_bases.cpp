@@ -6,9 +6,9 @@ namespace guest {
 
 GUEST_DECLARE(func_001004B0);     // game heap release
 GUEST_DECLARE(func_00102360);     // array destruction in place
-GUEST_DECLARE_EU(func_00139F30);  // Task destructor
+GUEST_DECLARE(func_00139F30);  // Task destructor
 GUEST_DECLARE_EU(func_0015BF10);  // member array release
-GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
+GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);  // ArchiveFile destructor
 GUEST_DECLARE_EU(func_002EC6C0);  // what a battle side holds
 GUEST_DECLARE_EU(func_002F9E10);  // battle teardown
 

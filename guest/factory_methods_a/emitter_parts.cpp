@@ -10,10 +10,10 @@ GUEST_DECLARE_EU(func_001EA6C0);  // blend preset
 GUEST_DECLARE_EU(func_001EA4D0);  // the resets' test-state preset
 GUEST_DECLARE_EU(func_001D3BC0);  // emitter set-up with fixed values
 GUEST_DECLARE_EU(func_001D0870);  // emitter set-up from a count, a cell, two colours and five floats
-GUEST_DECLARE_EU(func_0013AEA0);  // identity
+GUEST_DECLARE(func_0013AEA0);  // identity
 GUEST_DECLARE_EU(func_00180B40);  // rotate about X
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
-GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
+GUEST_DECLARE(func_0013ADA0);  // matrix copy
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
 
 namespace {
 
@@ -70,15 +70,15 @@ GUEST_FUNCTION2(0x001F7BF0, 0x58, 0x001F9A30, 0x58, func_001F7BF0) {
 }
 
 // The drawable's element list is the one its pointer names at the time of the call.
-GUEST_FUNCTION_EU(0x001F7C50, 0x30, func_001F7C50) {
+GUEST_FUNCTION2(0x001F7C50, 0x30, 0x001F9A90, 0x30, func_001F7C50) {
     u32 o = arg<0>(ctx);
     factory_broadcast(ctx, o, arg<1>(ctx), 0, 0, self);
     call(ctx, func_00152A10, self, ld<u32>(ctx, o + 528), 0x8000u);
 }
 
-GUEST_FUNCTION_EU(0x001F7C80, 0x38, func_001F7C80) { emitters_release_352(ctx, self); }
+GUEST_FUNCTION2(0x001F7C80, 0x38, 0x001F9AC0, 0x38, func_001F7C80) { emitters_release_352(ctx, self); }
 
-GUEST_FUNCTION_EU(0x001F7CC0, 0x54, func_001F7CC0) {
+GUEST_FUNCTION2(0x001F7CC0, 0x54, 0x001F9B00, 0x54, func_001F7CC0) {
     u32 o = arg<0>(ctx);
     call(ctx, func_001B5750, self, o);
     factory_drawable_setup(ctx, o, 352, 27, self);
@@ -86,12 +86,12 @@ GUEST_FUNCTION_EU(0x001F7CC0, 0x54, func_001F7CC0) {
     call(ctx, func_001EA540, self, o + 448);
 }
 
-GUEST_FUNCTION_EU(0x001F7D20, 0x68, func_001F7D20) {
+GUEST_FUNCTION2(0x001F7D20, 0x68, 0x001F9B60, 0x68, func_001F7D20) {
     static constexpr u16 offsets[] = {384, 1792, 3200, 4608};
     factory_release(ctx, arg<0>(ctx), offsets, self);
 }
 
-GUEST_FUNCTION_EU(0x001F7D90, 0x11C, func_001F7D90) {
+GUEST_FUNCTION2(0x001F7D90, 0x11C, 0x001F9BD0, 0x11C, func_001F7D90) {
     u32 o = arg<0>(ctx);
     static constexpr FactorySetupPart parts[] = {{384, emitters_cp, 31}, {1792, emitters_cp, 32}, {3200, emitters_cp, 39}, {4608, emitters_cp, 38}};
     factory_setup(ctx, o, parts, self);
@@ -99,7 +99,7 @@ GUEST_FUNCTION_EU(0x001F7D90, 0x11C, func_001F7D90) {
     placements_local(ctx, o + 4608, placements_t(0, -0.5f, 0), self);
 }
 
-GUEST_FUNCTION_EU(0x001F7EB0, 0x70, func_001F7EB0) {
+GUEST_FUNCTION2(0x001F7EB0, 0x70, 0x001F9CF0, 0x70, func_001F7EB0) {
     u32 o = arg<0>(ctx);
     static constexpr FactorySetupPart parts[] = {{384, emitters_cp, 26}};
     factory_setup(ctx, o, parts, self);
@@ -113,7 +113,7 @@ GUEST_FUNCTION2(0x001F7F20, 0x9C, 0x001F9D60, 0x9C, func_001F7F20) {
     emitters_phase(ctx, o + 4608, 20.0f, self);
 }
 
-GUEST_FUNCTION_EU(0x001F7FC0, 0xC0, func_001F7FC0) {
+GUEST_FUNCTION2(0x001F7FC0, 0xC0, 0x001F9E00, 0xC0, func_001F7FC0) {
     u32 o = arg<0>(ctx);
     static constexpr FactorySetupPart parts[] = {{384, emitters_cp, 24}, {1792, emitters_cpx, 25}, {3392, emitters_cpx, 25}};
     factory_setup(ctx, o, parts, self);
@@ -121,7 +121,7 @@ GUEST_FUNCTION_EU(0x001F7FC0, 0xC0, func_001F7FC0) {
     placements_local(ctx, o + 384, placements_r(placement_rx, factory_gp_less(31604)), self);
 }
 
-GUEST_FUNCTION_EU(0x001F8080, 0x38, func_001F8080) { emitters_own(ctx, func_001D3BC0, self); }
+GUEST_FUNCTION2(0x001F8080, 0x38, 0x001F9EC0, 0x38, func_001F8080) { emitters_own(ctx, func_001D3BC0, self); }
 
 GUEST_FUNCTION2(0x001F80C0, 0xB0, 0x001F9F00, 0xB0, func_001F80C0) {
     static constexpr ColourTarget to[] = {
@@ -133,20 +133,20 @@ GUEST_FUNCTION2(0x001F80C0, 0xB0, 0x001F9F00, 0xB0, func_001F80C0) {
         factory_colour_copy(ctx, arg<0>(ctx), arg<2>(ctx), to, self);
 }
 
-GUEST_FUNCTION_EU(0x001F8170, 0x48, func_001F8170) {
+GUEST_FUNCTION2(0x001F8170, 0x48, 0x001F9FB0, 0x48, func_001F8170) {
     u32 o = arg<0>(ctx);
     factory_broadcast(ctx, o, arg<1>(ctx), 576, 0x8000, self);
     call(ctx, func_00152A10, self, o + 1984, 0x8000u);
     call(ctx, func_00152A10, self, o + 3392, 0x8000u);
 }
 
-GUEST_FUNCTION_EU(0x001F81C0, 0x78, func_001F81C0) {
+GUEST_FUNCTION2(0x001F81C0, 0x78, 0x001FA000, 0x78, func_001F81C0) {
     static constexpr u16 offsets[] = {384, 1792, 3200, 4608, 6016};
     factory_release(ctx, arg<0>(ctx), offsets, self);
 }
 
 // Four parts, then the particle field set up, preset and coloured before it is listed last.
-GUEST_FUNCTION_EU(0x001F8240, 0x164, func_001F8240) {
+GUEST_FUNCTION2(0x001F8240, 0x164, 0x001FA080, 0x164, func_001F8240) {
     u32 o = arg<0>(ctx);
     static constexpr FactorySetupPart parts[] = {{384, emitters_cp, 11}, {1792, emitters_cp, 12}, {3200, emitters_cp, 13}, {4608, emitters_cp, 14}};
     factory_setup(ctx, o, parts, self);
@@ -170,7 +170,7 @@ GUEST_FUNCTION_EU(0x001F8240, 0x164, func_001F8240) {
     call(ctx, func_001B50F0, self, o, o + 6016);
 }
 
-GUEST_FUNCTION_EU(0x001F83B0, 0x48, func_001F83B0) {
+GUEST_FUNCTION2(0x001F83B0, 0x48, 0x001FA1F0, 0x48, func_001F83B0) {
     static constexpr u16 offsets[] = {384, 1792};
     factory_release(ctx, arg<0>(ctx), offsets, self);
 }
@@ -184,19 +184,19 @@ GUEST_FUNCTION2(0x001F8460, 0x14, 0x001FA2A0, 0x14, func_001F8460) {
     if (arg<1>(ctx) == 1) st<u8>(ctx, arg<0>(ctx) + 1008, 0);  // the emitter's active flag
 }
 
-GUEST_FUNCTION_EU(0x001F8480, 0x38, func_001F8480) { emitters_release_352(ctx, self); }
-GUEST_FUNCTION_EU(0x001F84C0, 0x38, func_001F84C0) { emitters_own(ctx, func_001D3BC0, self); }
+GUEST_FUNCTION2(0x001F8480, 0x38, 0x001FA2C0, 0x38, func_001F8480) { emitters_release_352(ctx, self); }
+GUEST_FUNCTION2(0x001F84C0, 0x38, 0x001FA300, 0x38, func_001F84C0) { emitters_own(ctx, func_001D3BC0, self); }
 
-GUEST_FUNCTION_EU(0x001F8500, 0x30, func_001F8500) { factory_broadcast(ctx, arg<0>(ctx), arg<1>(ctx), 576, 0x8000, self); }
+GUEST_FUNCTION2(0x001F8500, 0x30, 0x001FA340, 0x30, func_001F8500) { factory_broadcast(ctx, arg<0>(ctx), arg<1>(ctx), 576, 0x8000, self); }
 
-GUEST_FUNCTION_EU(0x001F8530, 0x68, func_001F8530) {
+GUEST_FUNCTION2(0x001F8530, 0x68, 0x001FA370, 0x68, func_001F8530) {
     static constexpr u16 offsets[] = {384, 1792, 3392, 4992};
     factory_release(ctx, arg<0>(ctx), offsets, self);
 }
 
 // Two extended parts share one orientation: the up and forward axes each turned about X, their
 // normalised cross product as the normal, written in place.
-GUEST_FUNCTION_EU(0x001F85A0, 0x2E0, func_001F85A0) {
+GUEST_FUNCTION2(0x001F85A0, 0x2E0, 0x001FA3E0, 0x2E0, func_001F85A0) {
     u32 o = arg<0>(ctx);
     static constexpr FactorySetupPart parts[] = {{384, emitters_cp, 0}, {1792, emitters_cpx, 1}, {3392, emitters_cpx, 2}, {4992, emitters_cp, 3}};
     factory_setup(ctx, o, parts, self);
@@ -221,15 +221,15 @@ GUEST_FUNCTION_EU(0x001F85A0, 0x2E0, func_001F85A0) {
     call(ctx, func_001EA540, self, o + 480);
 }
 
-GUEST_FUNCTION_EU(0x001F8880, 0xAC, func_001F8880) { emitters_cell(ctx, 2, 1, 0.0f, self); }
-GUEST_FUNCTION_EU(0x001F8930, 0xAC, func_001F8930) { emitters_cell(ctx, 1, 1, 0.0f, self); }
+GUEST_FUNCTION2(0x001F8880, 0xAC, 0x001FA6C0, 0xAC, func_001F8880) { emitters_cell(ctx, 2, 1, 0.0f, self); }
+GUEST_FUNCTION2(0x001F8930, 0xAC, 0x001FA770, 0xAC, func_001F8930) { emitters_cell(ctx, 1, 1, 0.0f, self); }
 
 GUEST_FUNCTION2(0x001F89E0, 0x40, 0x001FA820, 0x40, func_001F89E0) { factory_emitter_values(ctx); }
 
 // The two emitter values the set-up gives come back at every attach.
-GUEST_FUNCTION_EU(0x001F8A20, 0x28, func_001F8A20) { factory_emitter_attach(ctx, 40.0f, self); }
+GUEST_FUNCTION2(0x001F8A20, 0x28, 0x001FA860, 0x28, func_001F8A20) { factory_emitter_attach(ctx, 40.0f, self); }
 
-GUEST_FUNCTION_EU(0x001F8A50, 0x38, func_001F8A50) { emitters_release_352(ctx, self); }
-GUEST_FUNCTION_EU(0x001F8A90, 0xB0, func_001F8A90) { emitters_cell(ctx, 0, 0, 40.0f, self); }
+GUEST_FUNCTION2(0x001F8A50, 0x38, 0x001FA890, 0x38, func_001F8A50) { emitters_release_352(ctx, self); }
+GUEST_FUNCTION2(0x001F8A90, 0xB0, 0x001FA8D0, 0xB0, func_001F8A90) { emitters_cell(ctx, 0, 0, 40.0f, self); }
 
 }  // namespace guest

@@ -12,7 +12,7 @@ GUEST_DECLARE_EU(func_001CFC80);  // its twin
 GUEST_DECLARE_EU(func_001EA760);  // blend mode
 GUEST_DECLARE2(func_00151560, 0x00151560, 0x001520B0);  // composite element record
 GUEST_DECLARE_EU(func_002A2BB0);  // vertex address
-GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
 
 namespace {
 

@@ -16,8 +16,8 @@ GUEST_DECLARE2(func_001ED2A0, 0x001ED2A0, 0x001EF0E0);  // common base reset
 GUEST_DECLARE_EU(func_001EBB90);  // NodeDrawable reset with its id and a float
 GUEST_DECLARE2(func_0013E630, 0x0013E630, 0x0013E810);  // Vector4 from four floats
 GUEST_DECLARE_EU(func_001811E0);  // axis record set
-GUEST_DECLARE_EU(func_002AD200);  // cross product
-GUEST_DECLARE_EU(func_002AD410);  // normalise xyz in place
+GUEST_DECLARE2(func_002AD200, 0x002AD200, 0x002B0150);  // cross product
+GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise xyz in place
 GUEST_DECLARE_EU(func_00222680);  // particle field set-up with a fifth float
 GUEST_DECLARE_EU(func_001B55D0);  // every listed part's slot +80 with a value
 GUEST_DECLARE_EU(func_001B5170);  // every listed part's slot +96 with the time step
@@ -99,9 +99,9 @@ void factory_orient_const(GuestContext* ctx, u32 part, u32 flag_at, u32 directio
 // The axis record through the extended base's setter: flag 1, direction d, reference r.
 void placements_axis(GuestContext* ctx, u32 part, const f32 d[3], const f32 r[3], u32 ra);
 
-// The guest program's small-data floats (the angles) by their offset below $gp.
-constexpr u32 factory_gp = 0x00507770;
-KV_INLINE constexpr u32 factory_gp_less(u32 n) { return factory_gp - n; }
+// The guest program's small-data floats (the angles) by their offset below $gp, which is the
+// same in both releases: the Japanese $gp is 0x50E570.
+KV_INLINE u32 factory_gp_less(u32 n) { return rel(0x00507770, 0x0050E570) - n; }
 
 constexpr u32 factory_slot_broadcast = 80, factory_slot_step = 96, factory_slot_colour = 348;
 

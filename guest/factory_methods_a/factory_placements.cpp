@@ -5,14 +5,14 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0013AEA0);  // identity
+GUEST_DECLARE(func_0013AEA0);  // identity
 GUEST_DECLARE_EU(func_00164B80);  // translation into row 3
 GUEST_DECLARE_EU(func_00180B40);  // rotate about X by the angle at an address
-GUEST_DECLARE_EU(func_0013AE00);  // rotate about Y
-GUEST_DECLARE_EU(func_0013AD00);  // rotate about Z
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
-GUEST_DECLARE_EU(func_00194460);  // random next
-GUEST_DECLARE_EU(func_002ABB90);  // matrix product
+GUEST_DECLARE(func_0013AE00);  // rotate about Y
+GUEST_DECLARE(func_0013AD00);  // rotate about Z
+GUEST_DECLARE(func_0013ADA0);  // matrix copy
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // random next
+GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // matrix product
 GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity
 GUEST_DECLARE_EU(func_00180BE0);  // scale by three floats at an address
 

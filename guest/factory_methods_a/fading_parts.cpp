@@ -6,7 +6,7 @@ namespace guest {
 
 GUEST_DECLARE_EU(func_001CE980);  // emitter set-up, no arguments
 GUEST_DECLARE_EU(func_001D2B40);  // strip emitter set-up from a rectangle and a float
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
+GUEST_DECLARE(func_0013ADA0);  // matrix copy
 
 namespace {
 
@@ -28,19 +28,19 @@ constexpr f32 fading_hold_time = 60.0f, fading_length = 20.0f;
 
 }  // namespace
 
-GUEST_FUNCTION_EU(0x001F65A0, 0x70, func_001F65A0) {
+GUEST_FUNCTION2(0x001F65A0, 0x70, 0x001F83E0, 0x70, func_001F65A0) {
     u32 o = arg<0>(ctx);
     static constexpr FactorySetupPart parts[] = {{384, fading_cp, 5}};
     factory_setup(ctx, o, parts, self);
     placements_local(ctx, o + 384, placements_r(placement_ry, factory_gp_less(31576)), self);
 }
 
-GUEST_FUNCTION_EU(0x001F6610, 0x88, func_001F6610) {
+GUEST_FUNCTION2(0x001F6610, 0x88, 0x001F8450, 0x88, func_001F6610) {
     static constexpr u16 offsets[] = {384, 1792, 3200, 4608, 6016, 7616};
     factory_release(ctx, arg<0>(ctx), offsets, self);
 }
 
-GUEST_FUNCTION_EU(0x001F66A0, 0x158, func_001F66A0) {
+GUEST_FUNCTION2(0x001F66A0, 0x158, 0x001F84E0, 0x158, func_001F66A0) {
     u32 o = arg<0>(ctx);
     static constexpr FactorySetupPart parts[] = {
         {384, fading_cp, 0}, {1792, fading_cp, 0}, {3200, fading_cp, 0}, {4608, fading_cp, 1}, {6016, fading_cpx, 2}, {7616, fading_cp, 3}};
@@ -51,7 +51,7 @@ GUEST_FUNCTION_EU(0x001F66A0, 0x158, func_001F66A0) {
     placements_axis(ctx, o + 6016, fading_z, fading_x, self);
 }
 
-GUEST_FUNCTION_EU(0x001F6800, 0x68, func_001F6800) {
+GUEST_FUNCTION2(0x001F6800, 0x68, 0x001F8640, 0x68, func_001F6800) {
     static constexpr u16 offsets[] = {384, 1792, 3200, 4608};
     factory_release(ctx, arg<0>(ctx), offsets, self);
 }
@@ -66,24 +66,24 @@ GUEST_FUNCTION2(0x001F6870, 0xE0, 0x001F86B0, 0xE0, func_001F6870) {
     fading_phase(ctx, o + 4608, 12.0f, self);
 }
 
-GUEST_FUNCTION_EU(0x001F6950, 0x48, func_001F6950) {
+GUEST_FUNCTION2(0x001F6950, 0x48, 0x001F8790, 0x48, func_001F6950) {
     static constexpr u16 offsets[] = {384, 1984};
     factory_release(ctx, arg<0>(ctx), offsets, self);
 }
 
-GUEST_FUNCTION_EU(0x001F69A0, 0x98, func_001F69A0) {
+GUEST_FUNCTION2(0x001F69A0, 0x98, 0x001F87E0, 0x98, func_001F69A0) {
     u32 o = arg<0>(ctx);
     static constexpr FactorySetupPart parts[] = {{384, fading_cpx, 17}, {1984, fading_cp, 18}};
     factory_setup(ctx, o, parts, self);
     placements_store(ctx, o + 1792, placements_r(placement_ry, factory_gp_less(31580)), self);
 }
 
-GUEST_FUNCTION_EU(0x001F6A40, 0x68, func_001F6A40) {
+GUEST_FUNCTION2(0x001F6A40, 0x68, 0x001F8880, 0x68, func_001F6A40) {
     static constexpr u16 offsets[] = {384, 1984, 3584, 4992};
     factory_release(ctx, arg<0>(ctx), offsets, self);
 }
 
-GUEST_FUNCTION_EU(0x001F6AB0, 0x15C, func_001F6AB0) {
+GUEST_FUNCTION2(0x001F6AB0, 0x15C, 0x001F88F0, 0x15C, func_001F6AB0) {
     u32 o = arg<0>(ctx);
     static constexpr FactorySetupPart parts[] = {{384, fading_cpx, 15}, {1984, fading_cpx, 15}, {3584, fading_cp, 16}, {4992, fading_cp, 16}};
     factory_setup(ctx, o, parts, self);
@@ -92,12 +92,12 @@ GUEST_FUNCTION_EU(0x001F6AB0, 0x15C, func_001F6AB0) {
     fading_phase(ctx, o + 4992, 20.0f, self);
 }
 
-GUEST_FUNCTION_EU(0x001F6C10, 0x38, func_001F6C10) {
+GUEST_FUNCTION2(0x001F6C10, 0x38, 0x001F8A50, 0x38, func_001F6C10) {
     static constexpr u16 offsets[] = {352};
     factory_release(ctx, arg<0>(ctx), offsets, self);
 }
 
-GUEST_FUNCTION_EU(0x001F6C50, 0x38, func_001F6C50) {
+GUEST_FUNCTION2(0x001F6C50, 0x38, 0x001F8A90, 0x38, func_001F6C50) {
     u32 o = arg<0>(ctx);
     call(ctx, func_001CE980, self, o + 352);
     call(ctx, func_001B50F0, self, o, o + 352);
@@ -109,12 +109,12 @@ GUEST_FUNCTION2(0x001F6C90, 0x88, 0x001F8AD0, 0x88, func_001F6C90) {
     if (arg<1>(ctx) == 3) factory_colour_copy(ctx, arg<0>(ctx), arg<2>(ctx), to, self);
 }
 
-GUEST_FUNCTION_EU(0x001F6D20, 0x58, func_001F6D20) {
+GUEST_FUNCTION2(0x001F6D20, 0x58, 0x001F8B60, 0x58, func_001F6D20) {
     static constexpr u16 offsets[] = {384, 1984, 2624};
     factory_release(ctx, arg<0>(ctx), offsets, self);
 }
 
-GUEST_FUNCTION_EU(0x001F6D80, 0x12C, func_001F6D80) {
+GUEST_FUNCTION2(0x001F6D80, 0x12C, 0x001F8BC0, 0x12C, func_001F6D80) {
     u32 o = arg<0>(ctx);
     call(ctx, func_001B5750, self, o);
     factory_part_setup(ctx, o, {384, fading_cpx, 4}, self);
@@ -135,7 +135,7 @@ GUEST_FUNCTION_EU(0x001F6D80, 0x12C, func_001F6D80) {
     placements_store(ctx, o + 4032, placements_r(placement_ry, factory_gp_less(31584)), self);
 }
 
-GUEST_FUNCTION_EU(0x001F6EB0, 0x48, func_001F6EB0) {
+GUEST_FUNCTION2(0x001F6EB0, 0x48, 0x001F8CF0, 0x48, func_001F6EB0) {
     static constexpr u16 offsets[] = {384, 1792};
     factory_release(ctx, arg<0>(ctx), offsets, self);
 }
@@ -150,7 +150,7 @@ GUEST_FUNCTION2(0x001F6F60, 0x20, 0x001F8DA0, 0x20, func_001F6F60) {
     if (arg<1>(ctx) == 1) st_f(ctx, arg<0>(ctx) + fading_left, fading_length);
 }
 
-GUEST_FUNCTION_EU(0x001F6F80, 0x10C, func_001F6F80) {
+GUEST_FUNCTION2(0x001F6F80, 0x10C, 0x001F8DC0, 0x10C, func_001F6F80) {
     u32 o = arg<0>(ctx);
     f32 dt = arg_f<0>(ctx);
     f32 hold = ld_f(ctx, o + fading_hold);
@@ -172,7 +172,7 @@ GUEST_FUNCTION_EU(0x001F6F80, 0x10C, func_001F6F80) {
     ret(ctx, factory_step_parts(ctx, o, dt, self));
 }
 
-GUEST_FUNCTION_EU(0x001F7090, 0xD8, func_001F7090) {
+GUEST_FUNCTION2(0x001F7090, 0xD8, 0x001F8ED0, 0xD8, func_001F7090) {
     AttachArgs args = factory_attach_args(ctx);
     u32 o = args.object;
     st_f(ctx, o + fading_hold, 0.0f);
@@ -182,12 +182,12 @@ GUEST_FUNCTION_EU(0x001F7090, 0xD8, func_001F7090) {
     factory_attach(ctx, args, self);
 }
 
-GUEST_FUNCTION_EU(0x001F7170, 0x78, func_001F7170) {
+GUEST_FUNCTION2(0x001F7170, 0x78, 0x001F8FB0, 0x78, func_001F7170) {
     static constexpr u16 offsets[] = {384, 1792, 3200, 4608, 6016};
     factory_release(ctx, arg<0>(ctx), offsets, self);
 }
 
-GUEST_FUNCTION_EU(0x001F71F0, 0x138, func_001F71F0) {
+GUEST_FUNCTION2(0x001F71F0, 0x138, 0x001F9030, 0x138, func_001F71F0) {
     u32 o = arg<0>(ctx);
     static constexpr FactorySetupPart parts[] = {
         {384, fading_cp, 6}, {1792, fading_cp, 7}, {3200, fading_cp, 8}, {4608, fading_cp, 9}, {6016, fading_cp, 10}};

@@ -25,7 +25,7 @@ GUEST_FUNCTION2(0x001FCD50, 0xA8, 0x001FEB90, 0xA8, func_001FCD50) {
 
 // Up to 1.0 the first drawable stretches; beyond it the second grows by half the excess and the
 // third moves out with the whole length.
-GUEST_FUNCTION_EU(0x001FCE00, 0x1DC, func_001FCE00) {
+GUEST_FUNCTION2(0x001FCE00, 0x1DC, 0x001FEC40, 0x1DC, func_001FCE00) {
     u32 o = arg<0>(ctx);
     f32 t = arg_f<0>(ctx);
     f32 s = 1.0f, e = 0.0f;
@@ -40,7 +40,7 @@ GUEST_FUNCTION_EU(0x001FCE00, 0x1DC, func_001FCE00) {
     placements_store(ctx, o + 2880 + layout_matrix, placements_t(0, 0, fadd(1.0f, t)), self);
 }
 
-GUEST_FUNCTION_EU(0x001FCFE0, 0x48, func_001FCFE0) {
+GUEST_FUNCTION2(0x001FCFE0, 0x48, 0x001FEE20, 0x48, func_001FCFE0) {
     u32 o = arg<0>(ctx);
     factory_broadcast(ctx, o, arg<1>(ctx), 0, 0, self);
     for (u32 d : layout_drawables) {
@@ -49,13 +49,13 @@ GUEST_FUNCTION_EU(0x001FCFE0, 0x48, func_001FCFE0) {
     }
 }
 
-GUEST_FUNCTION_EU(0x001FD030, 0x68, func_001FD030) {
+GUEST_FUNCTION2(0x001FD030, 0x68, 0x001FEE70, 0x68, func_001FD030) {
     static constexpr u16 offsets[] = {352, 1616, 2880, 4160};
     factory_release(ctx, arg<0>(ctx), offsets, self);
 }
 
-GUEST_FUNCTION_EU(0x001FD0A0, 0x254, func_001FD0A0) { layout_setup(ctx, 11, self); }
-GUEST_FUNCTION_EU(0x001F3B00, 0x254, func_001F3B00) { layout_setup(ctx, 28, self); }
+GUEST_FUNCTION2(0x001FD0A0, 0x254, 0x001FEEE0, 0x254, func_001FD0A0) { layout_setup(ctx, 11, self); }
+GUEST_FUNCTION2(0x001F3B00, 0x254, 0x001F5940, 0x254, func_001F3B00) { layout_setup(ctx, 28, self); }
 
 namespace {
 

@@ -16,13 +16,13 @@ GUEST_DECLARE_EU(func_00141A10);  // draw entry reset
 GUEST_DECLARE_EU(func_001417A0);  // store a word
 GUEST_DECLARE_EU(func_00140230);  // model record streams
 GUEST_DECLARE_EU(func_00141500);  // a model record's data object
-GUEST_DECLARE_EU(func_002A2950);  // list-owner record set-up
+GUEST_DECLARE2(func_002A2950, 0x002A2950, 0x002A58A0);  // list-owner record set-up
 GUEST_DECLARE_EU(func_002A28D0);  // list-owner record take-down
 GUEST_DECLARE_EU(func_002A2670);  // broadcast word to a list
 GUEST_DECLARE_EU(func_002A27F0);  // link into a list
 GUEST_DECLARE_EU(func_002A27A0);  // unlink from a list
 GUEST_DECLARE_EU(func_002A25F0);  // draw a list
-GUEST_DECLARE_EU(func_002B2810);  // ColourMember constructor
+GUEST_DECLARE2(func_002B2810, 0x002B2810, 0x002B5760);  // ColourMember constructor
 GUEST_DECLARE_EU(func_002B27C0);  // ColourMember destructor
 GUEST_DECLARE_EU(func_001EA6C0);  // normal alpha blending
 GUEST_DECLARE_EU(func_001EA3F0);  // alpha test with a reference

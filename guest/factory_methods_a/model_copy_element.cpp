@@ -8,7 +8,7 @@ GUEST_DECLARE(func_00100530);     // game heap array allocation
 GUEST_DECLARE(func_00100670);     // game heap allocation
 GUEST_DECLARE(func_001004B0);     // game heap release
 GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw entry ready
-GUEST_DECLARE_EU(func_0013FEC0);  // data block body
+GUEST_DECLARE2(func_0013FEC0, 0x0013FEC0, 0x001400A0);  // data block body
 GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity
 GUEST_DECLARE_EU(func_00142850);  // a node record's matrix
 GUEST_DECLARE_EU(func_001417A0);  // store a word

@@ -13,14 +13,14 @@ GUEST_DECLARE(func_00100670);     // game heap allocation
 GUEST_DECLARE(func_001022C0);     // array deletion
 GUEST_DECLARE(func_00102580);     // array construction
 GUEST_DECLARE(memcpy, 0x00127218);
-GUEST_DECLARE_EU(func_0014F2D0);  // TextureImage from a TIM2 picture
-GUEST_DECLARE_EU(func_0014F8D0);  // TextureImage destructor
-GUEST_DECLARE_EU(func_0014F940);  // TextureImage constructor
-GUEST_DECLARE_EU(func_001569F0);  // ResourcePackage attach
-GUEST_DECLARE_EU(func_001628C0);  // colour negative
-GUEST_DECLARE_EU(func_00162930);  // colour grey
-GUEST_DECLARE_EU(func_001629F0);  // colour from a packed word
-GUEST_DECLARE_EU(func_00162B30);  // packed word from a colour
+GUEST_DECLARE2(func_0014F2D0, 0x0014F2D0, 0x0014FC00);  // TextureImage from a TIM2 picture
+GUEST_DECLARE2(func_0014F8D0, 0x0014F8D0, 0x00150410);  // TextureImage destructor
+GUEST_DECLARE2(func_0014F940, 0x0014F940, 0x00150480);  // TextureImage constructor
+GUEST_DECLARE2(func_001569F0, 0x001569F0, 0x00157540);  // ResourcePackage attach
+GUEST_DECLARE2(func_001628C0, 0x001628C0, 0x001634C0);  // colour negative
+GUEST_DECLARE2(func_00162930, 0x00162930, 0x00163530);  // colour grey
+GUEST_DECLARE2(func_001629F0, 0x001629F0, 0x001635F0);  // colour from a packed word
+GUEST_DECLARE2(func_00162B30, 0x00162B30, 0x00163730);  // packed word from a colour
 
 namespace {
 

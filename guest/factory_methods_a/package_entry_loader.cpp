@@ -15,20 +15,20 @@ GUEST_DECLARE(func_001022C0);     // array deletion
 GUEST_DECLARE(func_00102580);     // array construction
 GUEST_DECLARE(memcpy, 0x00127218);
 GUEST_DECLARE(func_00139590);     // the SystemObject
-GUEST_DECLARE_EU(func_0013FEC0);  // body of a model data block
-GUEST_DECLARE_EU(func_0013FED0);  // model data relocation
+GUEST_DECLARE2(func_0013FEC0, 0x0013FEC0, 0x001400A0);  // body of a model data block
+GUEST_DECLARE2(func_0013FED0, 0x0013FED0, 0x001400B0);  // model data relocation
 GUEST_DECLARE_EU(func_001400B0);  // model-data preparation
-GUEST_DECLARE_EU(func_00150D60);  // 768-byte composite element constructor
-GUEST_DECLARE_EU(func_00152580);  // 960-byte composite element constructor
+GUEST_DECLARE2(func_00150D60, 0x00150D60, 0x001518B0);  // 768-byte composite element constructor
+GUEST_DECLARE2(func_00152580, 0x00152580, 0x001530D0);  // 960-byte composite element constructor
 GUEST_DECLARE_EU(func_00155540);  // fill an AnimationSet from model data
 GUEST_DECLARE_EU(func_001559F0);  // AnimationSet constructor
 GUEST_DECLARE2(func_00156870, 0x00156870, 0x001573C0);  // ResourcePackage entry size
-GUEST_DECLARE_EU(func_001569F0);  // ResourcePackage attach
+GUEST_DECLARE2(func_001569F0, 0x001569F0, 0x00157540);  // ResourcePackage attach
 GUEST_DECLARE_EU(func_00156AA0);  // package magic test
-GUEST_DECLARE_EU(func_00156AD0);  // ResourcePackage reset
-GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
-GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
-GUEST_DECLARE_EU(func_002A78D0);  // scan-line time since the frame began
+GUEST_DECLARE2(func_00156AD0, 0x00156AD0, 0x00157620);  // ResourcePackage reset
+GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);  // ArchiveFile destructor
+GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
+GUEST_DECLARE2(func_002A78D0, 0x002A78D0, 0x002AA820);  // scan-line time since the frame began
 GUEST_DECLARE_EU(func_002BFA70);  // 0 in the 50 Hz video mode
 
 // A ResourcePackage in place: the ArchiveFile part, the package table, no package attached.

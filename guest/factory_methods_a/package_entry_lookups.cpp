@@ -4,9 +4,9 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_001569F0);  // ResourcePackage attach
-GUEST_DECLARE_EU(func_00156AD0);  // ResourcePackage reset
-GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
+GUEST_DECLARE2(func_001569F0, 0x001569F0, 0x00157540);  // ResourcePackage attach
+GUEST_DECLARE2(func_00156AD0, 0x00156AD0, 0x00157620);  // ResourcePackage reset
+GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);  // ArchiveFile destructor
 
 GUEST_FUNCTION_EU(0x001F0F00, 0xC0, func_001F0F00) {
     u32 data = ld<u32>(ctx, arg<0>(ctx) + 12);

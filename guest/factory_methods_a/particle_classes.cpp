@@ -75,23 +75,23 @@ constexpr u32 particles_stretched[] = {352, 1616, 5696, 6960};
 
 }  // namespace
 
-GUEST_FUNCTION_EU(0x001F8B40, 0x5C, func_001F8B40) { particles_plain(ctx, 32, 2, self); }
-GUEST_FUNCTION_EU(0x001F8BA0, 0x5C, func_001F8BA0) { particles_plain(ctx, 32, 0, self); }
-GUEST_FUNCTION_EU(0x001F8C00, 0x38, func_001F8C00) { particles_release_352(ctx, self); }
-GUEST_FUNCTION_EU(0x001F8C40, 0x5C, func_001F8C40) { particles_plain(ctx, 32, 1, self); }
-GUEST_FUNCTION_EU(0x001F8CA0, 0x68, func_001F8CA0) { particles_more_352(ctx, 2, self); }
-GUEST_FUNCTION_EU(0x001F8D10, 0x68, func_001F8D10) { particles_more_352(ctx, 0, self); }
+GUEST_FUNCTION2(0x001F8B40, 0x5C, 0x001FA980, 0x5C, func_001F8B40) { particles_plain(ctx, 32, 2, self); }
+GUEST_FUNCTION2(0x001F8BA0, 0x5C, 0x001FA9E0, 0x5C, func_001F8BA0) { particles_plain(ctx, 32, 0, self); }
+GUEST_FUNCTION2(0x001F8C00, 0x38, 0x001FAA40, 0x38, func_001F8C00) { particles_release_352(ctx, self); }
+GUEST_FUNCTION2(0x001F8C40, 0x5C, 0x001FAA80, 0x5C, func_001F8C40) { particles_plain(ctx, 32, 1, self); }
+GUEST_FUNCTION2(0x001F8CA0, 0x68, 0x001FAAE0, 0x68, func_001F8CA0) { particles_more_352(ctx, 2, self); }
+GUEST_FUNCTION2(0x001F8D10, 0x68, 0x001FAB50, 0x68, func_001F8D10) { particles_more_352(ctx, 0, self); }
 GUEST_FUNCTION2(0x001F8D80, 0x14, 0x001FABC0, 0x14, func_001F8D80) { particles_stop_352(ctx); }
-GUEST_FUNCTION_EU(0x001F8DA0, 0x38, func_001F8DA0) { particles_release_352(ctx, self); }
-GUEST_FUNCTION_EU(0x001F8DE0, 0x68, func_001F8DE0) { particles_more_352(ctx, 1, self); }
-GUEST_FUNCTION_EU(0x001F8E50, 0x38, func_001F8E50) { particles_release_352(ctx, self); }
-GUEST_FUNCTION_EU(0x001F8E90, 0x5C, func_001F8E90) { particles_plain(ctx, 128, 2, self); }
-GUEST_FUNCTION_EU(0x001F8EF0, 0x38, func_001F8EF0) { particles_release_352(ctx, self); }
-GUEST_FUNCTION_EU(0x001F8F30, 0x5C, func_001F8F30) { particles_plain(ctx, 128, 0, self); }
+GUEST_FUNCTION2(0x001F8DA0, 0x38, 0x001FABE0, 0x38, func_001F8DA0) { particles_release_352(ctx, self); }
+GUEST_FUNCTION2(0x001F8DE0, 0x68, 0x001FAC20, 0x68, func_001F8DE0) { particles_more_352(ctx, 1, self); }
+GUEST_FUNCTION2(0x001F8E50, 0x38, 0x001FAC90, 0x38, func_001F8E50) { particles_release_352(ctx, self); }
+GUEST_FUNCTION2(0x001F8E90, 0x5C, 0x001FACD0, 0x5C, func_001F8E90) { particles_plain(ctx, 128, 2, self); }
+GUEST_FUNCTION2(0x001F8EF0, 0x38, 0x001FAD30, 0x38, func_001F8EF0) { particles_release_352(ctx, self); }
+GUEST_FUNCTION2(0x001F8F30, 0x5C, 0x001FAD70, 0x5C, func_001F8F30) { particles_plain(ctx, 128, 0, self); }
 GUEST_FUNCTION2(0x001F8F90, 0x54, 0x001FADD0, 0x54, func_001F8F90) { particles_stop_trio(ctx, self); }
-GUEST_FUNCTION_EU(0x001F8FF0, 0x58, func_001F8FF0) { particles_release_trio(ctx, self); }
+GUEST_FUNCTION2(0x001F8FF0, 0x58, 0x001FAE30, 0x58, func_001F8FF0) { particles_release_trio(ctx, self); }
 
-GUEST_FUNCTION_EU(0x001F9050, 0x11C, func_001F9050) {
+GUEST_FUNCTION2(0x001F9050, 0x11C, 0x001FAE90, 0x11C, func_001F9050) {
     u32 o = arg<0>(ctx);
     call(ctx, func_001B5750, self, o);
     factory_drawable_setup(ctx, o, 352, 8, self);
@@ -102,10 +102,10 @@ GUEST_FUNCTION_EU(0x001F9050, 0x11C, func_001F9050) {
     particles_presets(ctx, o + 2784, self);
 }
 
-GUEST_FUNCTION_EU(0x001F9170, 0x38, func_001F9170) { particles_release_352(ctx, self); }
-GUEST_FUNCTION_EU(0x001F91B0, 0x5C, func_001F91B0) { particles_plain(ctx, 128, 2, self); }
+GUEST_FUNCTION2(0x001F9170, 0x38, 0x001FAFB0, 0x38, func_001F9170) { particles_release_352(ctx, self); }
+GUEST_FUNCTION2(0x001F91B0, 0x5C, 0x001FAFF0, 0x5C, func_001F91B0) { particles_plain(ctx, 128, 2, self); }
 
-GUEST_FUNCTION_EU(0x001F9210, 0x48, func_001F9210) {
+GUEST_FUNCTION2(0x001F9210, 0x48, 0x001FB050, 0x48, func_001F9210) {
     static constexpr u16 offsets[] = {384, 1792};
     factory_release(ctx, arg<0>(ctx), offsets, self);
 }
@@ -115,12 +115,12 @@ GUEST_FUNCTION2(0x001F9260, 0x54, 0x001FB0A0, 0x54, func_001F9260) {
     factory_setup(ctx, arg<0>(ctx), parts, self);
 }
 
-GUEST_FUNCTION_EU(0x001F92C0, 0x38, func_001F92C0) {
+GUEST_FUNCTION2(0x001F92C0, 0x38, 0x001FB100, 0x38, func_001F92C0) {
     static constexpr u16 offsets[] = {384};
     factory_release(ctx, arg<0>(ctx), offsets, self);
 }
 
-GUEST_FUNCTION_EU(0x001F9300, 0x70, func_001F9300) {
+GUEST_FUNCTION2(0x001F9300, 0x70, 0x001FB140, 0x70, func_001F9300) {
     u32 o = arg<0>(ctx);
     static constexpr FactorySetupPart parts[] = {{384, particles_cp, 4}};
     factory_setup(ctx, o, parts, self);
@@ -128,10 +128,10 @@ GUEST_FUNCTION_EU(0x001F9300, 0x70, func_001F9300) {
 }
 
 GUEST_FUNCTION2(0x001F9370, 0x54, 0x001FB1B0, 0x54, func_001F9370) { particles_stop_trio(ctx, self); }
-GUEST_FUNCTION_EU(0x001F93D0, 0x58, func_001F93D0) { particles_release_trio(ctx, self); }
+GUEST_FUNCTION2(0x001F93D0, 0x58, 0x001FB210, 0x58, func_001F93D0) { particles_release_trio(ctx, self); }
 
 // The second drawable is listed before the first; the release still takes them in offset order.
-GUEST_FUNCTION_EU(0x001F9430, 0x138, func_001F9430) {
+GUEST_FUNCTION2(0x001F9430, 0x138, 0x001FB270, 0x138, func_001F9430) {
     u32 o = arg<0>(ctx);
     call(ctx, func_001B5750, self, o);
     factory_drawable_setup(ctx, o, 1520, 1, self);
@@ -142,10 +142,10 @@ GUEST_FUNCTION_EU(0x001F9430, 0x138, func_001F9430) {
     particles_presets(ctx, o + 2784, self);
 }
 
-GUEST_FUNCTION_EU(0x001F9570, 0x38, func_001F9570) { particles_release_352(ctx, self); }
-GUEST_FUNCTION_EU(0x001F95B0, 0x5C, func_001F95B0) { particles_plain(ctx, 128, 1, self); }
+GUEST_FUNCTION2(0x001F9570, 0x38, 0x001FB3B0, 0x38, func_001F9570) { particles_release_352(ctx, self); }
+GUEST_FUNCTION2(0x001F95B0, 0x5C, 0x001FB3F0, 0x5C, func_001F95B0) { particles_plain(ctx, 128, 1, self); }
 
-GUEST_FUNCTION_EU(0x001F9610, 0x274, func_001F9610) {
+GUEST_FUNCTION2(0x001F9610, 0x274, 0x001FB450, 0x274, func_001F9610) {
     u32 o = arg<0>(ctx);
     static constexpr FactorySetupPart parts[] = {
         {384, particles_cp, 17}, {1792, particles_cp, 18}, {3200, particles_cp, 19}, {4608, particles_cp, 20}, {6016, particles_cp, 25}};
@@ -157,7 +157,7 @@ GUEST_FUNCTION_EU(0x001F9610, 0x274, func_001F9610) {
     placements_local(ctx, o + 6016, placements_t(0, -0.5f, 0), self);
 }
 
-GUEST_FUNCTION_EU(0x001F9890, 0x1F4, func_001F9890) {
+GUEST_FUNCTION2(0x001F9890, 0x1F4, 0x001FB6D0, 0x1F4, func_001F9890) {
     u32 o = arg<0>(ctx);
     static constexpr FactorySetupPart parts[] = {{384, particles_cp, 16},  {1792, particles_cp, 17}, {3200, particles_cp, 18},
                                                  {4608, particles_cp, 19}, {6016, particles_cp, 20}, {7424, particles_cp, 25}};
@@ -174,17 +174,17 @@ GUEST_FUNCTION2(0x001F9A90, 0x34, 0x001FB8D0, 0x34, func_001F9A90) {
 
 // The stretch by v: the near parts' z scale grows to 1.0 at 33.0; beyond it the far parts grow
 // and move out by 15.0 per 27.0; the tip sits at v - 1.0.
-GUEST_FUNCTION_EU(0x001F9AD0, 0x248, func_001F9AD0) {
+GUEST_FUNCTION2(0x001F9AD0, 0x248, 0x001FB910, 0x248, func_001F9AD0) {
     static constexpr Stretch stretch = {33.0f, 27.0f, 15.0f, 1.0f};
     factory_stretch(ctx, arg<0>(ctx), arg_f<0>(ctx), stretch, self);
 }
 
-GUEST_FUNCTION_EU(0x001F9D20, 0x78, func_001F9D20) {
+GUEST_FUNCTION2(0x001F9D20, 0x78, 0x001FBB60, 0x78, func_001F9D20) {
     static constexpr u16 offsets[] = {352, 1616, 2880, 5696, 6960};
     factory_release(ctx, arg<0>(ctx), offsets, self);
 }
 
-GUEST_FUNCTION_EU(0x001F9DA0, 0x2B0, func_001F9DA0) {
+GUEST_FUNCTION2(0x001F9DA0, 0x2B0, 0x001FBBE0, 0x2B0, func_001F9DA0) {
     u32 o = arg<0>(ctx);
     call(ctx, func_001B5750, self, o);
     static constexpr u16 at[] = {352, 1616, 2880, 5696, 6960};

@@ -8,16 +8,16 @@ GUEST_DECLARE(func_00100530);     // game heap array allocation
 GUEST_DECLARE(func_00100430);     // game heap array release
 GUEST_DECLARE(func_001004B0);     // game heap release
 GUEST_DECLARE(func_00102580);     // array construction
-GUEST_DECLARE_EU(func_0013A040);  // Task constructor
+GUEST_DECLARE(func_0013A040);  // Task constructor
 GUEST_DECLARE_EU(func_0013AA20);  // the scheduler's top-level list
 GUEST_DECLARE_EU(func_0013A4F0);  // start a task at the top level
-GUEST_DECLARE_EU(func_00139AB0);  // end a task
-GUEST_DECLARE_EU(func_00139F30);  // Task destructor
-GUEST_DECLARE_EU(func_001B6630);  // SoundBank constructor
+GUEST_DECLARE(func_00139AB0);  // end a task
+GUEST_DECLARE(func_00139F30);  // Task destructor
+GUEST_DECLARE2(func_001B6630, 0x001B6630, 0x001B7A60);  // SoundBank constructor
 GUEST_DECLARE_EU(func_001B6550);  // SoundBank destructor
 GUEST_DECLARE_EU(func_001B5C90);  // share another bank's driver bank
 GUEST_DECLARE_EU(func_001B6510);  // set the voice slot count
-GUEST_DECLARE_EU(func_001B5FF0);  // play a sound effect
+GUEST_DECLARE2(func_001B5FF0, 0x001B5FF0, 0x001B7420);  // play a sound effect
 GUEST_DECLARE_EU(func_001B5C20);  // mark a voice slot busy
 GUEST_DECLARE_EU(func_001B5E20);  // stop every voice
 GUEST_DECLARE_EU(func_001B5E90);  // stop one voice

@@ -5,14 +5,14 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00194460);  // random next
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // random next
 GUEST_DECLARE_EU(func_001EA540);  // test-state preset
 GUEST_DECLARE_EU(func_001EA6C0);  // blend preset
 GUEST_DECLARE_EU(func_00222B70);  // particle field: the value at +636
 GUEST_DECLARE_EU(func_00222B80);  // particle field: the value at +672
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
-GUEST_DECLARE_EU(func_002ABB90);  // matrix product
-GUEST_DECLARE_EU(func_002AC130);  // identity
+GUEST_DECLARE(func_0013ADA0);  // matrix copy
+GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // matrix product
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity
 
 // The next random number as a float in [0, 1]: converted unsigned, to nearest, times 2^-32.
 KV_INLINE f32 fmb_unit(u32 r) { return fmul((f32)r, 2.3283064e-10f); }

@@ -51,9 +51,9 @@ void lowered_field(GuestContext* ctx, f32 drift, f32 life, f32 last, u32 ra) {
 
 }  // namespace
 
-GUEST_FUNCTION_EU(0x00200260, 0xA8, func_00200260) { lowered_release(ctx, lowered_row, 8, self); }
+GUEST_FUNCTION2(0x00200260, 0xA8, 0x002020A0, 0xA8, func_00200260) { lowered_release(ctx, lowered_row, 8, self); }
 
-GUEST_FUNCTION_EU(0x00200310, 0x258, func_00200310) {
+GUEST_FUNCTION2(0x00200310, 0x258, 0x00202150, 0x258, func_00200310) {
     if (entry == self + 0x234) {  // the last placement's call, from the caller's frame
         vcall(ctx, reg(ctx, S0) + 4608, factory_part_vtable, factory_slot_placement, self, reg(ctx, SP) + 304);
         fmb_return_through(ctx, 608);
@@ -80,22 +80,22 @@ GUEST_FUNCTION_EU(0x00200310, 0x258, func_00200310) {
 
 GUEST_ENTRY_EU(0x00200544, func_00200310);
 
-GUEST_FUNCTION_EU(0x00200570, 0x38, func_00200570) { lowered_release(ctx, lowered_row, 1, self); }
+GUEST_FUNCTION2(0x00200570, 0x38, 0x002023B0, 0x38, func_00200570) { lowered_release(ctx, lowered_row, 1, self); }
 
-GUEST_FUNCTION_EU(0x002005B0, 0x70, func_002005B0) {
+GUEST_FUNCTION2(0x002005B0, 0x70, 0x002023F0, 0x70, func_002005B0) {
     lowered_setup_one(ctx, 0, self);
     placements_local(ctx, arg<0>(ctx) + 384, placements_r(placement_rx, factory_gp_less(31776)), self);
 }
 
-GUEST_FUNCTION_EU(0x00200620, 0x38, func_00200620) { lowered_release(ctx, lowered_row, 1, self); }
+GUEST_FUNCTION2(0x00200620, 0x38, 0x00202460, 0x38, func_00200620) { lowered_release(ctx, lowered_row, 1, self); }
 GUEST_FUNCTION2(0x00200660, 0x3C, 0x002024A0, 0x3C, func_00200660) { lowered_setup_one(ctx, 1, self); }
 
-GUEST_FUNCTION_EU(0x002006A0, 0x48, func_002006A0) {
+GUEST_FUNCTION2(0x002006A0, 0x48, 0x002024E0, 0x48, func_002006A0) {
     static constexpr u16 offsets[] = {384, 1984};
     lowered_release(ctx, offsets, 2, self);
 }
 
-GUEST_FUNCTION_EU(0x002006F0, 0x16C, func_002006F0) {
+GUEST_FUNCTION2(0x002006F0, 0x16C, 0x00202530, 0x16C, func_002006F0) {
     u32 o = arg<0>(ctx);
     static constexpr FactorySetupPart parts[] = {{384, lowered_cpx, 13}, {1984, lowered_cpx, 15}};
     factory_setup(ctx, o, parts, self);
@@ -104,28 +104,28 @@ GUEST_FUNCTION_EU(0x002006F0, 0x16C, func_002006F0) {
     placements_store(ctx, o + 1984 + 1408, placements_t(0, -0.5f, 0), self);
 }
 
-GUEST_FUNCTION_EU(0x00200860, 0x38, func_00200860) { lowered_release(ctx, lowered_row, 1, self); }
+GUEST_FUNCTION2(0x00200860, 0x38, 0x002026A0, 0x38, func_00200860) { lowered_release(ctx, lowered_row, 1, self); }
 GUEST_FUNCTION2(0x002008A0, 0x3C, 0x002026E0, 0x3C, func_002008A0) { lowered_setup_one(ctx, 0, self); }
 
 GUEST_FUNCTION2(0x002008E0, 0x14, 0x00202720, 0x14, func_002008E0) {
     if (arg<1>(ctx) == 1) st<u8>(ctx, arg<0>(ctx) + 1008, 0);  // the field's running flag
 }
 
-GUEST_FUNCTION_EU(0x00200900, 0x38, func_00200900) { lowered_release(ctx, lowered_352, 1, self); }
-GUEST_FUNCTION_EU(0x00200940, 0xD0, func_00200940) { lowered_field(ctx, -2.0f, 40.0f, 20.0f, self); }
+GUEST_FUNCTION2(0x00200900, 0x38, 0x00202740, 0x38, func_00200900) { lowered_release(ctx, lowered_352, 1, self); }
+GUEST_FUNCTION2(0x00200940, 0xD0, 0x00202780, 0xD0, func_00200940) { lowered_field(ctx, -2.0f, 40.0f, 20.0f, self); }
 
-GUEST_FUNCTION_EU(0x00200A10, 0x58, func_00200A10) { fmb_field_values(ctx, self); }
-GUEST_FUNCTION_EU(0x00200A70, 0x78, func_00200A70) { fmb_field_attach(ctx, self); }
+GUEST_FUNCTION2(0x00200A10, 0x58, 0x00202850, 0x58, func_00200A10) { fmb_field_values(ctx, self); }
+GUEST_FUNCTION2(0x00200A70, 0x78, 0x002028B0, 0x78, func_00200A70) { fmb_field_attach(ctx, self); }
 
-GUEST_FUNCTION_EU(0x00200AF0, 0x38, func_00200AF0) { lowered_release(ctx, lowered_352, 1, self); }
-GUEST_FUNCTION_EU(0x00200B30, 0xD0, func_00200B30) { lowered_field(ctx, -0.5f, 50.0f, 40.0f, self); }
+GUEST_FUNCTION2(0x00200AF0, 0x38, 0x00202930, 0x38, func_00200AF0) { lowered_release(ctx, lowered_352, 1, self); }
+GUEST_FUNCTION2(0x00200B30, 0xD0, 0x00202970, 0xD0, func_00200B30) { lowered_field(ctx, -0.5f, 50.0f, 40.0f, self); }
 
 GUEST_FUNCTION2(0x00200C00, 0x40, 0x00202A40, 0x40, func_00200C00) { factory_emitter_values(ctx); }
-GUEST_FUNCTION_EU(0x00200C40, 0x28, func_00200C40) { factory_emitter_attach(ctx, 60.0f, self); }
+GUEST_FUNCTION2(0x00200C40, 0x28, 0x00202A80, 0x28, func_00200C40) { factory_emitter_attach(ctx, 60.0f, self); }
 
-GUEST_FUNCTION_EU(0x00200C70, 0x38, func_00200C70) { lowered_release(ctx, lowered_352, 1, self); }
+GUEST_FUNCTION2(0x00200C70, 0x38, 0x00202AB0, 0x38, func_00200C70) { lowered_release(ctx, lowered_352, 1, self); }
 
-GUEST_FUNCTION_EU(0x00200CB0, 0xD8, func_00200CB0) {
+GUEST_FUNCTION2(0x00200CB0, 0xD8, 0x00202AF0, 0xD8, func_00200CB0) {
     if (entry == self + 0x58) {  // the emitter's set-up with what the caller left, and the rest
         u32 sp = reg(ctx, SP), o = reg(ctx, S0);
         set_reg(ctx, A2, 3);
@@ -167,7 +167,7 @@ GUEST_FUNCTION_EU(0x00200CB0, 0xD8, func_00200CB0) {
 GUEST_ENTRY_EU(0x00200D08, func_00200CB0);
 
 // After the attach the piece stands at its rest matrix, whatever length was set before.
-GUEST_FUNCTION_EU(0x00200D90, 0xE0, func_00200D90) {
+GUEST_FUNCTION2(0x00200D90, 0xE0, 0x00202BD0, 0xE0, func_00200D90) {
     AttachArgs args = factory_attach_args(ctx);
     u32 o = args.object;
     factory_attach(ctx, args, self);
@@ -182,19 +182,19 @@ GUEST_FUNCTION_EU(0x00200D90, 0xE0, func_00200D90) {
     fma_copy_words(ctx, o + 6960 + lowered_drawable_matrix, m, 16);
 }
 
-GUEST_FUNCTION_EU(0x00200E70, 0x2C, func_00200E70) {
+GUEST_FUNCTION2(0x00200E70, 0x2C, 0x00202CB0, 0x2C, func_00200E70) {
     if (arg<1>(ctx) == 5) call(ctx, func_00200EA0, self, arg<0>(ctx), ld_f(ctx, arg<2>(ctx)));
 }
 
 // Up to 7.98 the near section shrinks along z; beyond it the far section stretches by a quarter
 // of the excess and moves out twice as fast; the end piece sits half a unit short of x.
-GUEST_FUNCTION_EU(0x00200EA0, 0x24C, func_00200EA0) {
+GUEST_FUNCTION2(0x00200EA0, 0x24C, 0x00202CE0, 0x24C, func_00200EA0) {
     static constexpr Stretch piece = {7.98f, 4.0f, 2.0f, 0.5f};
     factory_stretch(ctx, arg<0>(ctx), arg_f<0>(ctx), piece, self);
 }
 
 // The element lists get 1 whatever the parts were given.
-GUEST_FUNCTION_EU(0x002010F0, 0x54, func_002010F0) {
+GUEST_FUNCTION2(0x002010F0, 0x54, 0x00202F30, 0x54, func_002010F0) {
     u32 o = arg<0>(ctx);
     factory_broadcast(ctx, o, arg<1>(ctx), 0, 0, self);
     static constexpr u32 lists[] = {528, 1792, 5872, 7136};
@@ -204,7 +204,7 @@ GUEST_FUNCTION_EU(0x002010F0, 0x54, func_002010F0) {
     }
 }
 
-GUEST_FUNCTION_EU(0x00201150, 0x88, func_00201150) {
+GUEST_FUNCTION2(0x00201150, 0x88, 0x00202F90, 0x88, func_00201150) {
     if (entry == self + 0x3C) {  // the last three parts and the list, from the caller's frame
         u32 o = reg(ctx, S0);
         static constexpr u32 rest[] = {4096, 5696, 6960};
@@ -222,7 +222,7 @@ GUEST_FUNCTION_EU(0x00201150, 0x88, func_00201150) {
 
 GUEST_ENTRY_EU(0x0020118C, func_00201150);
 
-GUEST_FUNCTION_EU(0x002011E0, 0x254, func_002011E0) {
+GUEST_FUNCTION2(0x002011E0, 0x254, 0x00203020, 0x254, func_002011E0) {
     u32 o = arg<0>(ctx);
     call(ctx, func_001B5750, self, o);
     factory_drawable_setup(ctx, o, 352, 12, self);
@@ -243,9 +243,9 @@ GUEST_FUNCTION_EU(0x002011E0, 0x254, func_002011E0) {
     call(ctx, func_00200EA0, self, o, 0.1f);
 }
 
-GUEST_FUNCTION_EU(0x00201440, 0x78, func_00201440) { lowered_release(ctx, lowered_row, 5, self); }
+GUEST_FUNCTION2(0x00201440, 0x78, 0x00203280, 0x78, func_00201440) { lowered_release(ctx, lowered_row, 5, self); }
 
-GUEST_FUNCTION_EU(0x002014C0, 0x228, func_002014C0) {
+GUEST_FUNCTION2(0x002014C0, 0x228, 0x00203300, 0x228, func_002014C0) {
     u32 o = arg<0>(ctx);
     static constexpr FactorySetupPart parts[] = {
         {384, lowered_cp, 21}, {1792, lowered_cp, 22}, {3200, lowered_cp, 23}, {4608, lowered_cp, 24}, {6016, lowered_cp, 29}};
@@ -257,9 +257,9 @@ GUEST_FUNCTION_EU(0x002014C0, 0x228, func_002014C0) {
     placements_local(ctx, o + 4608, placements_t(0, -0.5f, 0), self);
 }
 
-GUEST_FUNCTION_EU(0x002016F0, 0x88, func_002016F0) { lowered_release(ctx, lowered_row, 6, self); }
+GUEST_FUNCTION2(0x002016F0, 0x88, 0x00203530, 0x88, func_002016F0) { lowered_release(ctx, lowered_row, 6, self); }
 
-GUEST_FUNCTION_EU(0x00201780, 0x1A8, func_00201780) {
+GUEST_FUNCTION2(0x00201780, 0x1A8, 0x002035C0, 0x1A8, func_00201780) {
     u32 o = arg<0>(ctx);
     static constexpr FactorySetupPart parts[] = {{384, lowered_cp, 20},  {1792, lowered_cp, 21}, {3200, lowered_cp, 22},
                                                  {4608, lowered_cp, 23}, {6016, lowered_cp, 24}, {7424, lowered_cp, 29}};
@@ -269,13 +269,13 @@ GUEST_FUNCTION_EU(0x00201780, 0x1A8, func_00201780) {
     placements_local(ctx, o + 6016, placements_t(0, -0.5f, 0), self);
 }
 
-GUEST_FUNCTION_EU(0x00201930, 0x48, func_00201930) { lowered_release(ctx, lowered_row, 2, self); }
+GUEST_FUNCTION2(0x00201930, 0x48, 0x00203770, 0x48, func_00201930) { lowered_release(ctx, lowered_row, 2, self); }
 GUEST_FUNCTION2(0x00201980, 0x54, 0x002037C0, 0x54, func_00201980) { lowered_setup_two(ctx, 10, 11, self); }
-GUEST_FUNCTION_EU(0x002019E0, 0x48, func_002019E0) { lowered_release(ctx, lowered_row, 2, self); }
+GUEST_FUNCTION2(0x002019E0, 0x48, 0x00203820, 0x48, func_002019E0) { lowered_release(ctx, lowered_row, 2, self); }
 GUEST_FUNCTION2(0x00201A30, 0x54, 0x00203870, 0x54, func_00201A30) { lowered_setup_two(ctx, 8, 9, self); }
-GUEST_FUNCTION_EU(0x00201A90, 0x38, func_00201A90) { lowered_release(ctx, lowered_row, 1, self); }
+GUEST_FUNCTION2(0x00201A90, 0x38, 0x002038D0, 0x38, func_00201A90) { lowered_release(ctx, lowered_row, 1, self); }
 
-GUEST_FUNCTION_EU(0x00201AD0, 0x70, func_00201AD0) {
+GUEST_FUNCTION2(0x00201AD0, 0x70, 0x00203910, 0x70, func_00201AD0) {
     lowered_setup_one(ctx, 6, self);
     placements_local(ctx, arg<0>(ctx) + 384, placements_r(placement_ry, factory_gp_less(31780)), self);
 }
@@ -285,8 +285,8 @@ GUEST_FUNCTION2(0x00201B40, 0x74, 0x00203980, 0x74, func_00201B40) {
     if (arg<1>(ctx) == 3) factory_colour_copy(ctx, arg<0>(ctx), arg<2>(ctx), to, self);
 }
 
-GUEST_FUNCTION_EU(0x00201BC0, 0x48, func_00201BC0) { lowered_release(ctx, lowered_row, 2, self); }
+GUEST_FUNCTION2(0x00201BC0, 0x48, 0x00203A00, 0x48, func_00201BC0) { lowered_release(ctx, lowered_row, 2, self); }
 
-GUEST_FUNCTION_EU(0x00201C10, 0xB0, func_00201C10) { factory_half_part_glow(ctx, 4, self); }
+GUEST_FUNCTION2(0x00201C10, 0xB0, 0x00203A50, 0xB0, func_00201C10) { factory_half_part_glow(ctx, 4, self); }
 
 }  // namespace guest

@@ -6,9 +6,9 @@
 namespace guest {
 
 GUEST_DECLARE_EU(func_001D3BC0);  // emitter set-up with fixed values
-GUEST_DECLARE_EU(func_0013AEA0);  // identity
+GUEST_DECLARE(func_0013AEA0);  // identity
 GUEST_DECLARE_EU(func_00180B40);  // rotate about X
-GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
 
 namespace {
 
@@ -77,16 +77,16 @@ constexpr u16 rows_three[] = {384, 1792, 3200}, rows_two[] = {384, 1792};
 
 }  // namespace
 
-GUEST_FUNCTION_EU(0x001FE310, 0x38, func_001FE310) {
+GUEST_FUNCTION2(0x001FE310, 0x38, 0x00200150, 0x38, func_001FE310) {
     u32 o = arg<0>(ctx);
     factory_broadcast(ctx, o, arg<1>(ctx), 576, 0x8000, self);
     call(ctx, func_001EA540, self, o + 480);
 }
 
-GUEST_FUNCTION_EU(0x001FE350, 0x58, func_001FE350) { rows_release(ctx, rows_three, 3, self); }
+GUEST_FUNCTION2(0x001FE350, 0x58, 0x00200190, 0x58, func_001FE350) { rows_release(ctx, rows_three, 3, self); }
 
 // The third part turned about X first, then hung 21.0 below along the parent's Y.
-GUEST_FUNCTION_EU(0x001FE3B0, 0x15C, func_001FE3B0) {
+GUEST_FUNCTION2(0x001FE3B0, 0x15C, 0x002001F0, 0x15C, func_001FE3B0) {
     u32 o = arg<0>(ctx);
     static constexpr FactorySetupPart parts[] = {{384, rows_cp, 35}, {1792, rows_cp, 36}, {3200, rows_cp, 37}};
     factory_setup(ctx, o, parts, self);
@@ -94,16 +94,16 @@ GUEST_FUNCTION_EU(0x001FE3B0, 0x15C, func_001FE3B0) {
     placements_local(ctx, o + 1792, placements_t(0, -0.5f, 0), self);
 }
 
-GUEST_FUNCTION_EU(0x001FE510, 0x48, func_001FE510) { rows_release(ctx, rows_two, 2, self); }
+GUEST_FUNCTION2(0x001FE510, 0x48, 0x00200350, 0x48, func_001FE510) { rows_release(ctx, rows_two, 2, self); }
 
 GUEST_FUNCTION2(0x001FE560, 0x58, 0x002003A0, 0x58, func_001FE560) {
     static constexpr FactorySetupPart parts[] = {{384, rows_cp, 33}, {1792, rows_cpx, 34}};
     factory_setup(ctx, arg<0>(ctx), parts, self);
 }
 
-GUEST_FUNCTION_EU(0x001FE5C0, 0x58, func_001FE5C0) { rows_release(ctx, rows_three, 3, self); }
+GUEST_FUNCTION2(0x001FE5C0, 0x58, 0x00200400, 0x58, func_001FE5C0) { rows_release(ctx, rows_three, 3, self); }
 
-GUEST_FUNCTION_EU(0x001FE620, 0xD0, func_001FE620) {
+GUEST_FUNCTION2(0x001FE620, 0xD0, 0x00200460, 0xD0, func_001FE620) {
     u32 o = arg<0>(ctx);
     static constexpr FactorySetupPart parts[] = {{384, rows_cp, 31}, {1792, rows_cp, 31}, {3200, rows_cp, 32}};
     factory_setup(ctx, o, parts, self);
@@ -111,12 +111,12 @@ GUEST_FUNCTION_EU(0x001FE620, 0xD0, func_001FE620) {
     placements_local(ctx, o + 3200, placements_t(0, -0.5f, 0), self);
 }
 
-GUEST_FUNCTION_EU(0x001FE6F0, 0x58, func_001FE6F0) {
+GUEST_FUNCTION2(0x001FE6F0, 0x58, 0x00200530, 0x58, func_001FE6F0) {
     static constexpr u16 offsets[] = {384, 1984, 3584};
     rows_release(ctx, offsets, 3, self);
 }
 
-GUEST_FUNCTION_EU(0x001FE750, 0x1A0, func_001FE750) {
+GUEST_FUNCTION2(0x001FE750, 0x1A0, 0x00200590, 0x1A0, func_001FE750) {
     u32 o = arg<0>(ctx);
     static constexpr FactorySetupPart parts[] = {{384, rows_cpx, 29}, {1984, rows_cpx, 30}, {3584, rows_cpx, 30}};
     factory_setup(ctx, o, parts, self);
@@ -127,16 +127,16 @@ GUEST_FUNCTION_EU(0x001FE750, 0x1A0, func_001FE750) {
     rows_phase(ctx, o + 3584, 20.0f, self);
 }
 
-GUEST_FUNCTION_EU(0x001FE8F0, 0x38, func_001FE8F0) { rows_release(ctx, rows_two, 1, self); }
+GUEST_FUNCTION2(0x001FE8F0, 0x38, 0x00200730, 0x38, func_001FE8F0) { rows_release(ctx, rows_two, 1, self); }
 
-GUEST_FUNCTION_EU(0x001FE930, 0x70, func_001FE930) {
+GUEST_FUNCTION2(0x001FE930, 0x70, 0x00200770, 0x70, func_001FE930) {
     u32 o = arg<0>(ctx);
     static constexpr FactorySetupPart parts[] = {{384, rows_cp, 28}};
     factory_setup(ctx, o, parts, self);
     placements_local(ctx, o + 384, placements_r(placement_rx, factory_gp_less(31712)), self);
 }
 
-GUEST_FUNCTION_EU(0x001FE9A0, 0x68, func_001FE9A0) {
+GUEST_FUNCTION2(0x001FE9A0, 0x68, 0x002007E0, 0x68, func_001FE9A0) {
     static constexpr u16 offsets[] = {384, 1792, 3200, 4608};
     rows_release(ctx, offsets, 4, self);
 }
@@ -148,12 +148,12 @@ GUEST_FUNCTION2(0x001FEA10, 0x9C, 0x00200850, 0x9C, func_001FEA10) {
     rows_phase(ctx, o + 4608, 20.0f, self);
 }
 
-GUEST_FUNCTION_EU(0x001FEAB0, 0x58, func_001FEAB0) {
+GUEST_FUNCTION2(0x001FEAB0, 0x58, 0x002008F0, 0x58, func_001FEAB0) {
     static constexpr u16 offsets[] = {384, 1792, 3392};
     rows_release(ctx, offsets, 3, self);
 }
 
-GUEST_FUNCTION_EU(0x001FEB10, 0xC0, func_001FEB10) {
+GUEST_FUNCTION2(0x001FEB10, 0xC0, 0x00200950, 0xC0, func_001FEB10) {
     u32 o = arg<0>(ctx);
     static constexpr FactorySetupPart parts[] = {{384, rows_cp, 26}, {1792, rows_cpx, 27}, {3392, rows_cpx, 27}};
     factory_setup(ctx, o, parts, self);
@@ -163,14 +163,14 @@ GUEST_FUNCTION_EU(0x001FEB10, 0xC0, func_001FEB10) {
 
 GUEST_FUNCTION2(0x001FEBD0, 0x14, 0x00200A10, 0x14, func_001FEBD0) { rows_stop(ctx); }
 
-GUEST_FUNCTION_EU(0x001FEBF0, 0x38, func_001FEBF0) {
+GUEST_FUNCTION2(0x001FEBF0, 0x38, 0x00200A30, 0x38, func_001FEBF0) {
     static constexpr u16 offsets[] = {352};
     rows_release(ctx, offsets, 1, self);
 }
 
-GUEST_FUNCTION_EU(0x001FEC30, 0x38, func_001FEC30) { rows_emitter(ctx, self); }
+GUEST_FUNCTION2(0x001FEC30, 0x38, 0x00200A70, 0x38, func_001FEC30) { rows_emitter(ctx, self); }
 
-GUEST_FUNCTION_EU(0x001FEC70, 0x98, func_001FEC70) {
+GUEST_FUNCTION2(0x001FEC70, 0x98, 0x00200AB0, 0x98, func_001FEC70) {
     static constexpr u16 offsets[] = {384, 1792, 3200, 4608, 6208, 7808, 9408};
     rows_release(ctx, offsets, 7, self);
 }
@@ -181,7 +181,7 @@ GUEST_FUNCTION2(0x001FED10, 0xDC, 0x00200B50, 0xDC, func_001FED10) {
     factory_setup(ctx, arg<0>(ctx), parts, self);
 }
 
-GUEST_FUNCTION_EU(0x001FEDF0, 0x48, func_001FEDF0) {
+GUEST_FUNCTION2(0x001FEDF0, 0x48, 0x00200C30, 0x48, func_001FEDF0) {
     static constexpr u16 offsets[] = {384, 1984};
     rows_release(ctx, offsets, 2, self);
 }
@@ -193,22 +193,22 @@ GUEST_FUNCTION2(0x001FEE40, 0x5C, 0x00200C80, 0x5C, func_001FEE40) {
 
 GUEST_FUNCTION2(0x001FEEA0, 0x14, 0x00200CE0, 0x14, func_001FEEA0) { rows_stop(ctx); }
 
-GUEST_FUNCTION_EU(0x001FEEC0, 0x38, func_001FEEC0) {
+GUEST_FUNCTION2(0x001FEEC0, 0x38, 0x00200D00, 0x38, func_001FEEC0) {
     static constexpr u16 offsets[] = {352};
     rows_release(ctx, offsets, 1, self);
 }
 
-GUEST_FUNCTION_EU(0x001FEF00, 0x38, func_001FEF00) { rows_emitter(ctx, self); }
+GUEST_FUNCTION2(0x001FEF00, 0x38, 0x00200D40, 0x38, func_001FEF00) { rows_emitter(ctx, self); }
 
-GUEST_FUNCTION_EU(0x001FEF40, 0x30, func_001FEF40) { factory_broadcast(ctx, arg<0>(ctx), arg<1>(ctx), 576, 0x8000, self); }
+GUEST_FUNCTION2(0x001FEF40, 0x30, 0x00200D80, 0x30, func_001FEF40) { factory_broadcast(ctx, arg<0>(ctx), arg<1>(ctx), 576, 0x8000, self); }
 
-GUEST_FUNCTION_EU(0x001FEF70, 0x68, func_001FEF70) {
+GUEST_FUNCTION2(0x001FEF70, 0x68, 0x00200DB0, 0x68, func_001FEF70) {
     static constexpr u16 offsets[] = {384, 1792, 3392, 4992};
     rows_release(ctx, offsets, 4, self);
 }
 
 // Every part reset before any is listed; the extended parts share the orientation turned about X.
-GUEST_FUNCTION_EU(0x001FEFE0, 0x2E0, func_001FEFE0) {
+GUEST_FUNCTION2(0x001FEFE0, 0x2E0, 0x00200E20, 0x2E0, func_001FEFE0) {
     u32 o = arg<0>(ctx);
     static constexpr u32 ids[4] = {0, 1, 2, 3};
     rows_reset_then_list(ctx, o, ids, self);
@@ -218,23 +218,23 @@ GUEST_FUNCTION_EU(0x001FEFE0, 0x2E0, func_001FEFE0) {
     call(ctx, func_001EA540, self, o + 480);
 }
 
-GUEST_FUNCTION_EU(0x001FFC30, 0x38, func_001FFC30) { rows_release(ctx, rows_two, 1, self); }
+GUEST_FUNCTION2(0x001FFC30, 0x38, 0x00201A70, 0x38, func_001FFC30) { rows_release(ctx, rows_two, 1, self); }
 
 GUEST_FUNCTION2(0x001FFC70, 0x3C, 0x00201AB0, 0x3C, func_001FFC70) {
     static constexpr FactorySetupPart parts[] = {{384, rows_cp, 13}};
     factory_setup(ctx, arg<0>(ctx), parts, self);
 }
 
-GUEST_FUNCTION_EU(0x001FFCB0, 0x38, func_001FFCB0) { rows_release(ctx, rows_two, 1, self); }
+GUEST_FUNCTION2(0x001FFCB0, 0x38, 0x00201AF0, 0x38, func_001FFCB0) { rows_release(ctx, rows_two, 1, self); }
 
 GUEST_FUNCTION2(0x001FFCF0, 0x3C, 0x00201B30, 0x3C, func_001FFCF0) {
     static constexpr FactorySetupPart parts[] = {{384, rows_cp, 11}};
     factory_setup(ctx, arg<0>(ctx), parts, self);
 }
 
-GUEST_FUNCTION_EU(0x001FFD30, 0x48, func_001FFD30) { rows_release(ctx, rows_two, 2, self); }
+GUEST_FUNCTION2(0x001FFD30, 0x48, 0x00201B70, 0x48, func_001FFD30) { rows_release(ctx, rows_two, 2, self); }
 
-GUEST_FUNCTION_EU(0x001FFD80, 0xBC, func_001FFD80) {
+GUEST_FUNCTION2(0x001FFD80, 0xBC, 0x00201BC0, 0xBC, func_001FFD80) {
     u32 o = arg<0>(ctx);
     static constexpr FactorySetupPart parts[] = {{384, rows_cp, 10}, {1792, rows_cp, 10}};
     factory_setup(ctx, o, parts, self);
@@ -242,7 +242,7 @@ GUEST_FUNCTION_EU(0x001FFD80, 0xBC, func_001FFD80) {
     placements_local(ctx, o + 1792, placements_r(placement_rx, factory_gp_less(31748)), self);
 }
 
-GUEST_FUNCTION_EU(0x001FFE40, 0x68, func_001FFE40) {
+GUEST_FUNCTION2(0x001FFE40, 0x68, 0x00201C80, 0x68, func_001FFE40) {
     static constexpr u16 offsets[] = {384, 1792, 3392, 4992};
     rows_release(ctx, offsets, 4, self);
 }
@@ -373,7 +373,7 @@ void ffeb0_turned(GuestContext* ctx, u32 work, u32 copy, u32 turn, u32 ra) {
 // As the shared-orientation set-up above with its own ids and angles; the last part moved down
 // instead of the first turned, and no presets. Its inner entries resume it inside the two
 // orientations with the caller's frame and registers, and return through that frame.
-GUEST_FUNCTION_EU(0x001FFEB0, 0x2E8, func_001FFEB0) {
+GUEST_FUNCTION2(0x001FFEB0, 0x2E8, 0x00201CF0, 0x2E8, func_001FFEB0) {
     u32 at = entry - self;
     if (entry != 0 && ffeb0_is_entry(at)) {
         ffeb0_from(ctx, at, self);
@@ -425,9 +425,9 @@ GUEST_ENTRY_EU(0x00200080, func_001FFEB0);
 GUEST_ENTRY_EU(0x00200098, func_001FFEB0);
 GUEST_ENTRY_EU(0x002000E8, func_001FFEB0);
 
-GUEST_FUNCTION_EU(0x002001A0, 0x38, func_002001A0) { rows_release(ctx, rows_two, 1, self); }
+GUEST_FUNCTION2(0x002001A0, 0x38, 0x00201FE0, 0x38, func_002001A0) { rows_release(ctx, rows_two, 1, self); }
 
-GUEST_FUNCTION_EU(0x002001E0, 0x80, func_002001E0) {
+GUEST_FUNCTION2(0x002001E0, 0x80, 0x00202020, 0x80, func_002001E0) {
     u32 o = arg<0>(ctx);
     static constexpr FactorySetupPart parts[] = {{384, rows_cpx, 10}};
     factory_setup(ctx, o, parts, self);

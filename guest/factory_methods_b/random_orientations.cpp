@@ -5,9 +5,9 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0013AEA0);  // identity
-GUEST_DECLARE_EU(func_0013AD00);  // rotate about Z
-GUEST_DECLARE_EU(func_0013AE00);  // rotate about Y
+GUEST_DECLARE(func_0013AEA0);  // identity
+GUEST_DECLARE(func_0013AD00);  // rotate about Z
+GUEST_DECLARE(func_0013AE00);  // rotate about Y
 GUEST_DECLARE_EU(func_00180B40);  // rotate about X
 GUEST_DECLARE_EU(func_001D3690);  // spiral emitter set-up
 GUEST_DECLARE_EU(func_001D2C90);  // the spiral point for the emitter's counter
@@ -68,7 +68,7 @@ void fmb_field_attach(GuestContext* ctx, u32 ra) {
     factory_attach(ctx, args, ra);
 }
 
-GUEST_FUNCTION_EU(0x001FD300, 0x70, func_001FD300) {
+GUEST_FUNCTION2(0x001FD300, 0x70, 0x001FF140, 0x70, func_001FD300) {
     u32 o = arg<0>(ctx);
     vcall(ctx, o + 384, factory_part_vtable, factory_slot_release, self);
     for (u32 i = 0; i < 16; ++i) {
@@ -80,7 +80,7 @@ GUEST_FUNCTION_EU(0x001FD300, 0x70, func_001FD300) {
 
 // Sixteen parts, each given its float and then turned X.Y.Z by three random angles drawn Z, Y,
 // X, before it is listed: 48 numbers from the shared generator in all.
-GUEST_FUNCTION_EU(0x001FD370, 0x2DC, func_001FD370) {
+GUEST_FUNCTION2(0x001FD370, 0x2DC, 0x001FF1B0, 0x2DC, func_001FD370) {
     u32 o = arg<0>(ctx);
     call(ctx, func_001B5750, self, o);
     factory_part_setup(ctx, o, {384, turns_cpx, 9}, self);
@@ -105,12 +105,12 @@ GUEST_FUNCTION_EU(0x001FD370, 0x2DC, func_001FD370) {
     }
 }
 
-GUEST_FUNCTION_EU(0x001FD650, 0x68, func_001FD650) {
+GUEST_FUNCTION2(0x001FD650, 0x68, 0x001FF490, 0x68, func_001FD650) {
     static constexpr u16 offsets[] = {384, 1792, 3392, 4800};
     factory_release(ctx, arg<0>(ctx), offsets, self);
 }
 
-GUEST_FUNCTION_EU(0x001FD6C0, 0xFC, func_001FD6C0) {
+GUEST_FUNCTION2(0x001FD6C0, 0xFC, 0x001FF500, 0xFC, func_001FD6C0) {
     u32 o = arg<0>(ctx);
     static constexpr FactorySetupPart parts[] = {{384, turns_cp, 6}, {1792, turns_cpx, 7}, {3392, turns_cp, 8}, {4800, turns_cp, 8}};
     factory_setup(ctx, o, parts, self);
@@ -118,9 +118,9 @@ GUEST_FUNCTION_EU(0x001FD6C0, 0xFC, func_001FD6C0) {
     placements_axis(ctx, o + 1792, turns_z, turns_x, self);
 }
 
-GUEST_FUNCTION_EU(0x001FD7C0, 0x48, func_001FD7C0) { turns_release_two(ctx, 1984, self); }
+GUEST_FUNCTION2(0x001FD7C0, 0x48, 0x001FF600, 0x48, func_001FD7C0) { turns_release_two(ctx, 1984, self); }
 
-GUEST_FUNCTION_EU(0x001FD810, 0x10C, func_001FD810) {
+GUEST_FUNCTION2(0x001FD810, 0x10C, 0x001FF650, 0x10C, func_001FD810) {
     u32 o = arg<0>(ctx);
     static constexpr FactorySetupPart parts[] = {{384, turns_cpx, 3}, {1984, turns_cpx, 4}};
     factory_setup(ctx, o, parts, self);
@@ -128,7 +128,7 @@ GUEST_FUNCTION_EU(0x001FD810, 0x10C, func_001FD810) {
     placements_axis(ctx, o + 1984, turns_z, turns_x, self);
 }
 
-GUEST_FUNCTION_EU(0x001FD920, 0x58, func_001FD920) {
+GUEST_FUNCTION2(0x001FD920, 0x58, 0x001FF760, 0x58, func_001FD920) {
     static constexpr u16 offsets[] = {384, 1792, 3200};
     factory_release(ctx, arg<0>(ctx), offsets, self);
 }
@@ -138,19 +138,19 @@ GUEST_FUNCTION2(0x001FD980, 0x6C, 0x001FF7C0, 0x6C, func_001FD980) {
     factory_setup(ctx, arg<0>(ctx), parts, self);
 }
 
-GUEST_FUNCTION_EU(0x001FD9F0, 0x38, func_001FD9F0) { turns_release_384(ctx, self); }
+GUEST_FUNCTION2(0x001FD9F0, 0x38, 0x001FF830, 0x38, func_001FD9F0) { turns_release_384(ctx, self); }
 
 GUEST_FUNCTION2(0x001FDA30, 0x3C, 0x001FF870, 0x3C, func_001FDA30) {
     static constexpr FactorySetupPart parts[] = {{384, turns_cp, 1}};
     factory_setup(ctx, arg<0>(ctx), parts, self);
 }
 
-GUEST_FUNCTION_EU(0x001FDA70, 0x68, func_001FDA70) {
+GUEST_FUNCTION2(0x001FDA70, 0x68, 0x001FF8B0, 0x68, func_001FDA70) {
     static constexpr u16 offsets[] = {352, 1024, 1696, 2368};
     factory_release(ctx, arg<0>(ctx), offsets, self);
 }
 
-GUEST_FUNCTION_EU(0x001FDAE0, 0x144, func_001FDAE0) {
+GUEST_FUNCTION2(0x001FDAE0, 0x144, 0x001FF920, 0x144, func_001FDAE0) {
     static constexpr u32 rect[4] = {112, 160, 192, 184};
     static constexpr f32 colour[4] = {1.0f, 0.1f, 0.9f, 1.0f}, v[3] = {4.0f, 40.0f, 1.0f};
     factory_four_emitters(ctx, arg<0>(ctx), rect, colour, v, self);
@@ -158,28 +158,28 @@ GUEST_FUNCTION_EU(0x001FDAE0, 0x144, func_001FDAE0) {
 
 GUEST_FUNCTION2(0x001FDC30, 0x8, 0x001FFA70, 0x8, func_001FDC30) {}
 
-GUEST_FUNCTION_EU(0x001FDC40, 0x38, func_001FDC40) { turns_release_384(ctx, self); }
+GUEST_FUNCTION2(0x001FDC40, 0x38, 0x001FFA80, 0x38, func_001FDC40) { turns_release_384(ctx, self); }
 
 // Mirrored in Y, then turned about Y.
-GUEST_FUNCTION_EU(0x001FDC80, 0xE0, func_001FDC80) {
+GUEST_FUNCTION2(0x001FDC80, 0xE0, 0x001FFAC0, 0xE0, func_001FDC80) {
     u32 o = arg<0>(ctx);
     static constexpr FactorySetupPart parts[] = {{384, turns_cp, 5}};
     factory_setup(ctx, o, parts, self);
     placements_product(ctx, o + 384, placements_s(1.0f, -1.0f, 1.0f), placements_r(placement_ry, factory_gp_less(31704)), self);
 }
 
-GUEST_FUNCTION_EU(0x001FDD60, 0x38, func_001FDD60) { turns_release_384(ctx, self); }
+GUEST_FUNCTION2(0x001FDD60, 0x38, 0x001FFBA0, 0x38, func_001FDD60) { turns_release_384(ctx, self); }
 
 GUEST_FUNCTION2(0x001FDDA0, 0x40, 0x001FFBE0, 0x40, func_001FDDA0) {
     static constexpr FactorySetupPart parts[] = {{384, turns_cpx, 21}};
     factory_setup(ctx, arg<0>(ctx), parts, self);
 }
 
-GUEST_FUNCTION_EU(0x001FDDE0, 0x30, func_001FDDE0) { factory_broadcast(ctx, arg<0>(ctx), arg<1>(ctx), 576, 0x8000, self); }
+GUEST_FUNCTION2(0x001FDDE0, 0x30, 0x001FFC20, 0x30, func_001FDDE0) { factory_broadcast(ctx, arg<0>(ctx), arg<1>(ctx), 576, 0x8000, self); }
 
-GUEST_FUNCTION_EU(0x001FDE10, 0x48, func_001FDE10) { turns_release_two(ctx, 1792, self); }
+GUEST_FUNCTION2(0x001FDE10, 0x48, 0x001FFC50, 0x48, func_001FDE10) { turns_release_two(ctx, 1792, self); }
 
-GUEST_FUNCTION_EU(0x001FDE60, 0xB0, func_001FDE60) {
+GUEST_FUNCTION2(0x001FDE60, 0xB0, 0x001FFCA0, 0xB0, func_001FDE60) {
     u32 o = arg<0>(ctx);
     call(ctx, func_001B5750, self, o);
     factory_part_setup(ctx, o, {384, turns_cp, 16}, self);
@@ -190,7 +190,7 @@ GUEST_FUNCTION_EU(0x001FDE60, 0xB0, func_001FDE60) {
 }
 
 // The 128-bit store drops the low four address bits, as the console's does.
-GUEST_FUNCTION_EU(0x001FDF10, 0x44, func_001FDF10) {
+GUEST_FUNCTION2(0x001FDF10, 0x44, 0x001FFD50, 0x44, func_001FDF10) {
     if (arg<1>(ctx) != 14) return;
     u32 to = arg<2>(ctx);
     Frame f(ctx, 0x10);
@@ -199,12 +199,12 @@ GUEST_FUNCTION_EU(0x001FDF10, 0x44, func_001FDF10) {
     st128(ctx, to & ~15u, ld128(ctx, point));
 }
 
-GUEST_FUNCTION_EU(0x001FDF60, 0x38, func_001FDF60) {
+GUEST_FUNCTION2(0x001FDF60, 0x38, 0x001FFDA0, 0x38, func_001FDF60) {
     static constexpr u16 offsets[] = {352};
     factory_release(ctx, arg<0>(ctx), offsets, self);
 }
 
-GUEST_FUNCTION_EU(0x001FDFA0, 0x38, func_001FDFA0) {
+GUEST_FUNCTION2(0x001FDFA0, 0x38, 0x001FFDE0, 0x38, func_001FDFA0) {
     u32 o = arg<0>(ctx);
     call(ctx, func_001D3690, self, o + 352);
     call(ctx, func_001B50F0, self, o, o + 352);
@@ -212,7 +212,7 @@ GUEST_FUNCTION_EU(0x001FDFA0, 0x38, func_001FDFA0) {
 
 // Its second half, from the part's return point, clears the list with the object in $s0 and
 // closes the frame the first half opened.
-GUEST_FUNCTION_EU(0x001FDFE0, 0x38, func_001FDFE0) {
+GUEST_FUNCTION2(0x001FDFE0, 0x38, 0x001FFE20, 0x38, func_001FDFE0) {
     if (entry == self + 0x20) {
         call(ctx, func_001B56D0, self, reg(ctx, S0));
         fmb_return_through(ctx, 0x20);
@@ -242,7 +242,7 @@ GUEST_FUNCTION2(0x001FE060, 0x30, 0x001FFEA0, 0x30, func_001FE060) {
 }
 
 // Once the fade has run out the flag stays set: every later step calls slot +88 again.
-GUEST_FUNCTION_EU(0x001FE090, 0xD0, func_001FE090) {
+GUEST_FUNCTION2(0x001FE090, 0xD0, 0x001FFED0, 0xD0, func_001FE090) {
     u32 o = arg<0>(ctx);
     f32 dt = arg_f<0>(ctx);
     if (ld<u8>(ctx, o + turns_fading) != 0) {
@@ -260,7 +260,7 @@ GUEST_FUNCTION_EU(0x001FE090, 0xD0, func_001FE090) {
 }
 
 // Both parts advanced by one random time in [0, 30], made opaque white, the fade cleared.
-GUEST_FUNCTION_EU(0x001FE160, 0xF0, func_001FE160) {
+GUEST_FUNCTION2(0x001FE160, 0xF0, 0x001FFFA0, 0xF0, func_001FE160) {
     AttachArgs args = factory_attach_args(ctx);
     u32 o = args.object;
     factory_attach(ctx, args, self);
@@ -273,7 +273,7 @@ GUEST_FUNCTION_EU(0x001FE160, 0xF0, func_001FE160) {
     st<u8>(ctx, o + turns_fading, 0);
 }
 
-GUEST_FUNCTION_EU(0x001FE250, 0x48, func_001FE250) { turns_release_two(ctx, 1984, self); }
+GUEST_FUNCTION2(0x001FE250, 0x48, 0x00200090, 0x48, func_001FE250) { turns_release_two(ctx, 1984, self); }
 
 GUEST_FUNCTION2(0x001FE2A0, 0x64, 0x002000E0, 0x64, func_001FE2A0) {
     u32 o = arg<0>(ctx);

@@ -5,8 +5,8 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0013AEA0);  // identity
-GUEST_DECLARE_EU(func_0013AD00);  // rotate about Z
+GUEST_DECLARE(func_0013AEA0);  // identity
+GUEST_DECLARE(func_0013AD00);  // rotate about Z
 GUEST_DECLARE_EU(func_00164B80);  // set row 3
 
 namespace {
@@ -108,7 +108,7 @@ GUEST_FUNCTION2(0x00201CC0, 0x38, 0x00203B00, 0x38, func_00201CC0) {
 }
 
 // Its result is its own: 1 once the timer has reached the end of the fade-out.
-GUEST_FUNCTION_EU(0x00201D00, 0x9F0, func_00201D00) {
+GUEST_FUNCTION2(0x00201D00, 0x9F0, 0x00203B40, 0x9F0, func_00201D00) {
     if (entry == self + 0x700) {  // after T3's working matrix was made the identity
         u32 o = reg(ctx, S1);
         const SpinSlots& s3 = spin_slots[3];
@@ -184,7 +184,7 @@ GUEST_ENTRY_EU(0x00202400, func_00201D00);
 GUEST_ENTRY_EU(0x00202600, func_00201D00);
 
 // The parts start transparent; the attach comes first.
-GUEST_FUNCTION_EU(0x002026F0, 0xA0, func_002026F0) {
+GUEST_FUNCTION2(0x002026F0, 0xA0, 0x00204530, 0xA0, func_002026F0) {
     if (entry == self + 0x10) {  // without the attach, from the caller's 48-byte frame
         u32 o = arg<0>(ctx), c = reg(ctx, SP) + 32;
         set_reg(ctx, S0, o);
@@ -206,7 +206,7 @@ GUEST_FUNCTION_EU(0x002026F0, 0xA0, func_002026F0) {
 
 GUEST_ENTRY_EU(0x00202700, func_002026F0);
 
-GUEST_FUNCTION_EU(0x00202790, 0x78, func_00202790) { spin_release(ctx, spin_row, 5, self); }
+GUEST_FUNCTION2(0x00202790, 0x78, 0x002045D0, 0x78, func_00202790) { spin_release(ctx, spin_row, 5, self); }
 
 GUEST_FUNCTION2(0x00202810, 0xB4, 0x00204650, 0xB4, func_00202810) {
     u32 o = arg<0>(ctx);
@@ -218,7 +218,7 @@ GUEST_FUNCTION2(0x00202810, 0xB4, 0x00204650, 0xB4, func_00202810) {
     }
 }
 
-GUEST_FUNCTION_EU(0x002028D0, 0x58, func_002028D0) {
+GUEST_FUNCTION2(0x002028D0, 0x58, 0x00204710, 0x58, func_002028D0) {
     static constexpr u16 offsets[] = {384, 1984, 3392};
     spin_release(ctx, offsets, 3, self);
 }
@@ -229,38 +229,38 @@ GUEST_FUNCTION2(0x00202930, 0x6C, 0x00204770, 0x6C, func_00202930) {
 }
 
 GUEST_FUNCTION2(0x002029A0, 0x14, 0x002047E0, 0x14, func_002029A0) { spin_stop(ctx); }
-GUEST_FUNCTION_EU(0x002029C0, 0x38, func_002029C0) {
+GUEST_FUNCTION2(0x002029C0, 0x38, 0x00204800, 0x38, func_002029C0) {
     static constexpr u16 offsets[] = {352};
     spin_release(ctx, offsets, 1, self);
 }
-GUEST_FUNCTION_EU(0x00202A00, 0x88, func_00202A00) {
+GUEST_FUNCTION2(0x00202A00, 0x88, 0x00204840, 0x88, func_00202A00) {
     static constexpr f32 v[5] = {2.0f, 4.0f, 1.0f, 40.0f, 20.0f};
     fmb_field(ctx, spin_rect, v, self);
 }
 GUEST_FUNCTION2(0x00202A90, 0x14, 0x002048D0, 0x14, func_00202A90) { spin_stop(ctx); }
-GUEST_FUNCTION_EU(0x00202AB0, 0x38, func_00202AB0) {
+GUEST_FUNCTION2(0x00202AB0, 0x38, 0x002048F0, 0x38, func_00202AB0) {
     static constexpr u16 offsets[] = {352};
     spin_release(ctx, offsets, 1, self);
 }
-GUEST_FUNCTION_EU(0x00202AF0, 0x84, func_00202AF0) {
+GUEST_FUNCTION2(0x00202AF0, 0x84, 0x00204930, 0x84, func_00202AF0) {
     static constexpr f32 v[5] = {2.0f, 1.0f, 1.0f, 50.0f, 40.0f};
     fmb_field(ctx, spin_rect, v, self);
 }
 
-GUEST_FUNCTION_EU(0x00202B80, 0x48, func_00202B80) { spin_release(ctx, spin_row, 2, self); }
+GUEST_FUNCTION2(0x00202B80, 0x48, 0x002049C0, 0x48, func_00202B80) { spin_release(ctx, spin_row, 2, self); }
 
 GUEST_FUNCTION2(0x00202BD0, 0x54, 0x00204A10, 0x54, func_00202BD0) {
     static constexpr FactorySetupPart parts[] = {{384, spin_cp, 12}, {1792, spin_cp, 13}};
     factory_setup(ctx, arg<0>(ctx), parts, self);
 }
 
-GUEST_FUNCTION_EU(0x00202C30, 0x68, func_00202C30) {
+GUEST_FUNCTION2(0x00202C30, 0x68, 0x00204A70, 0x68, func_00202C30) {
     static constexpr u16 offsets[] = {384, 1984, 3584, 5184};
     spin_release(ctx, offsets, 4, self);
 }
 
 // The third part's basis carries the flag 0; the fourth gets none.
-GUEST_FUNCTION_EU(0x00202CA0, 0x1A4, func_00202CA0) {
+GUEST_FUNCTION2(0x00202CA0, 0x1A4, 0x00204AE0, 0x1A4, func_00202CA0) {
     u32 o = arg<0>(ctx);
     static constexpr FactorySetupPart parts[] = {{384, spin_cpx, 14}, {1984, spin_cpx, 15}, {3584, spin_cpx, 16}, {5184, spin_cpx, 17}};
     factory_setup(ctx, o, parts, self);
@@ -275,7 +275,7 @@ GUEST_FUNCTION_EU(0x00202CA0, 0x1A4, func_00202CA0) {
 
 // Entered at +0x14 the first part's slot comes from the table the caller left in $t9; the rest
 // runs on the object in $s0 and closes the caller's frame, a release method's 32 bytes.
-GUEST_FUNCTION_EU(0x00202E50, 0x68, func_00202E50) {
+GUEST_FUNCTION2(0x00202E50, 0x68, 0x00204C90, 0x68, func_00202E50) {
     if (entry == self + 0x14) {
         u32 o = reg(ctx, S0);
         call_ptr(ctx, ld<u32>(ctx, reg(ctx, T9) + factory_slot_release), self, o + spin_row[0]);

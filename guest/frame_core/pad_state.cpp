@@ -177,7 +177,7 @@ GUEST_FUNCTION_EU(0x0013DE50, 0x170, func_0013DE50) {
     ret(ctx, v);
 }
 
-GUEST_FUNCTION_EU(0x0013E0E0, 0x20, func_0013E0E0) { ret(ctx, pad_record(arg<0>(ctx), arg<1, s32>(ctx))); }
+GUEST_FUNCTION2(0x0013E0E0, 0x20, 0x0013E2C0, 0x20, func_0013E0E0) { ret(ctx, pad_record(arg<0>(ctx), arg<1, s32>(ctx))); }
 GUEST_FUNCTION_EU(0x0013E100, 0x20, func_0013E100) { ret(ctx, pad_record(arg<0>(ctx), arg<1, s32>(ctx))); }
 GUEST_FUNCTION_EU(0x0013E120, 0x20, func_0013E120) {
     ret(ctx, PadPortRecord::updated.get(ctx, pad_record(arg<0>(ctx), arg<1, s32>(ctx))));

@@ -25,7 +25,7 @@ void vibration_countdown(GuestContext* ctx, u32 r, bool large, u32 self) {
     call(ctx, func_002B2A20, self, a);
 }
 
-GUEST_FUNCTION_EU(0x0013E860, 0xB0, func_0013E860) {
+GUEST_FUNCTION2(0x0013E860, 0xB0, 0x0013EA40, 0xB0, func_0013E860) {
     u32 r = arg<0>(ctx);
     f32 t = arg_f<0>(ctx);
     u32 a = PadPortRecord::actuator.get(ctx, r);
@@ -54,7 +54,7 @@ GUEST_FUNCTION_EU(0x0013E7B0, 0xB0, func_0013E7B0) {
     }
 }
 
-GUEST_FUNCTION_EU(0x0013E650, 0x100, func_0013E650) {
+GUEST_FUNCTION2(0x0013E650, 0x100, 0x0013E830, 0x100, func_0013E650) {
     u32 r = arg<0>(ctx);
     if (!vibration_on(ctx, r, self)) return;
     u32 a = PadPortRecord::actuator.get(ctx, r);
@@ -71,7 +71,7 @@ GUEST_FUNCTION_EU(0x0013E650, 0x100, func_0013E650) {
     }
 }
 
-GUEST_FUNCTION_EU(0x0013E750, 0x60, func_0013E750) {
+GUEST_FUNCTION2(0x0013E750, 0x60, 0x0013E930, 0x60, func_0013E750) {
     u32 r = arg<0>(ctx);
     if (!vibration_on(ctx, r, self)) {
         ret(ctx, 0);

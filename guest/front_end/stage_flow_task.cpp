@@ -24,7 +24,7 @@ GUEST_DECLARE_EU(func_001B7BD0);  // stream manager: add a channel
 GUEST_DECLARE_EU(func_002BE090);  // the stage bonuses from a scene's flags
 GUEST_DECLARE_EU(func_002BDF00);  // match side record constructor
 GUEST_DECLARE_EU(func_002BDF80);  // match side record fill
-GUEST_DECLARE_EU(func_002C5110);  // the options record
+GUEST_DECLARE2(func_002C5110, 0x002C5110, 0x002C81A0);  // the options record
 GUEST_DECLARE_EU(func_002C5130);  // the options level factor
 GUEST_DECLARE_EU(func_002DA640);  // saturating counter increment
 GUEST_DECLARE_EU(func_002DA730);  // any unlock entry newly marked

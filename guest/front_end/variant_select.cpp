@@ -34,7 +34,7 @@ GUEST_DECLARE_EU(func_00172DE0);  // fade step
 GUEST_DECLARE_EU(func_00173230);  // fade out start
 GUEST_DECLARE_EU(func_00173310);  // fade in start
 GUEST_DECLARE_EU(func_00173380);  // fade initialisation
-GUEST_DECLARE_EU(func_001B5FF0);  // sound effect request
+GUEST_DECLARE2(func_001B5FF0, 0x001B5FF0, 0x001B7420);  // sound effect request
 GUEST_DECLARE_EU(func_0023FC00);  // variant index store
 GUEST_DECLARE_EU(func_002C0F20);  // the cursor move
 GUEST_DECLARE_EU(func_002C1310);  // the layout

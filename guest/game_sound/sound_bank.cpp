@@ -151,7 +151,7 @@ GUEST_FUNCTION_EU(0x001B5CF0, 0x130, func_001B5CF0) {
 }
 
 // Play on the ring's slot; the ring moves on to the next slot that is not reserved.
-GUEST_FUNCTION_EU(0x001B5FF0, 0xD0, func_001B5FF0) {
+GUEST_FUNCTION2(0x001B5FF0, 0xD0, 0x001B7420, 0xD0, func_001B5FF0) {
     u32 bank = arg<0>(ctx), sound = arg<1>(ctx), volume = arg<2>(ctx), pan = arg<3>(ctx);
     if (sound == 0 || SoundBank::bank_id.get(ctx, bank) == -1) return ret(ctx, 0);
     u32 voice = (u16)(SoundBank::first_voice.get(ctx, bank) + SoundBank::ring.get(ctx, bank));

@@ -27,7 +27,7 @@ constexpr u8 variant_file = 0x01, script_block = 0x02;
 }  // namespace ResourceLoadFlags
 
 inline constexpr u32 variant_file_offsets = 0x00411F40;  // s16 per variant
-inline constexpr u32 menu_objects_variant_index = 0x005000E4;
+inline constexpr DataAddr menu_objects_variant_index = 0x005000E4;
 
 GUEST_DECLARE_EU(func_002DCC30);  // ResourceTable constructor
 GUEST_DECLARE_EU(func_002DCAB0);  // set-up
@@ -259,11 +259,11 @@ GUEST_DECLARE_EU(func_002C6470);  // bind a text block to a holder
 GUEST_DECLARE_EU(func_002C6450);  // text j of a bound block
 GUEST_DECLARE_EU(func_00227240);  // menu widget: set its text
 GUEST_DECLARE_EU(func_00224180);  // menu widget: build its item list
-GUEST_DECLARE_EU(func_002265B0);  // menu widget constructor
-GUEST_DECLARE_EU(func_00228570);  // menu widget: active part
-GUEST_DECLARE_EU(func_0022A4B0);  // centre a part horizontally
-GUEST_DECLARE_EU(func_0022A3F0);  // centre a part vertically
-GUEST_DECLARE_EU(func_002284F0);  // show a widget
+GUEST_DECLARE2(func_002265B0, 0x002265B0, 0x00228490);  // menu widget constructor
+GUEST_DECLARE2(func_00228570, 0x00228570, 0x0022A450);  // menu widget: active part
+GUEST_DECLARE2(func_0022A4B0, 0x0022A4B0, 0x0022C390);  // centre a part horizontally
+GUEST_DECLARE2(func_0022A3F0, 0x0022A3F0, 0x0022C2D0);  // centre a part vertically
+GUEST_DECLARE2(func_002284F0, 0x002284F0, 0x0022A3D0);  // show a widget
 GUEST_DECLARE_EU(func_0013BA20);  // list cursor move
 GUEST_DECLARE_EU(func_0013A470);  // add a child task
 GUEST_DECLARE_EU(func_001569F0);  // package attach
@@ -521,8 +521,8 @@ GUEST_DECLARE_EU(func_002E39F0);
 GUEST_DECLARE_EU(func_002E3A00);
 
 GUEST_DECLARE_EU(func_002E2340);  // PauseMenuList factory
-GUEST_DECLARE_EU(func_00224F00);  // item-list cursor up
-GUEST_DECLARE_EU(func_00224FA0);  // item-list cursor down
+GUEST_DECLARE2(func_00224F00, 0x00224F00, 0x00226D40);  // item-list cursor up
+GUEST_DECLARE2(func_00224FA0, 0x00224FA0, 0x00226DE0);  // item-list cursor down
 GUEST_DECLARE_EU(func_002BB8B0);  // labelled scene object constructor
 GUEST_DECLARE_EU(func_002BB420);  // labelled scene object layout
 GUEST_DECLARE_EU(func_0022ACB0);  // data-block entry by id
@@ -634,10 +634,27 @@ constexpr Field<u16, 564> upper;
 constexpr Field<u16, 566> script;
 constexpr Field<u8, 568> own_record;
 constexpr Field<u8, 569> looping;
+constexpr Field<u32, 572> finale;  // the Japanese program's RollFinale, 0 when none
 constexpr u32 size = 576;
-constexpr u32 vt_main = 0x004DCAB0, vt_items_own = 0x004DCAB8, vt_links_own = 0x004DCAC4;
-constexpr u32 static_record = 0x004B29D0;
+constexpr DataAddr vt_main{0x004DCAB0, 0x004E34D0}, vt_items_own{0x004DCAB8, 0x004E34D8}, vt_links_own{0x004DCAC4, 0x004E34E4};
+constexpr DataAddr static_record{0x004B29D0, 0x004B9210};
 }  // namespace PictureRoll
+
+// The Japanese program's closing finale of the roll: a Task showing one picture of the roll's
+// package through a sprite owner with 64 records.
+namespace RollFinale {
+constexpr Field<s32, 60> index;     // picture and stream index, 0 or 1
+constexpr Field<u32, 64> texture;   // TextureImage of the picture, 0 when none
+constexpr Field<u32, 68> owner;     // the 160-byte sprite owner, 0 when none
+constexpr Field<f32, 72> a;         // first animation value
+constexpr Field<f32, 76> b;         // second animation value
+constexpr Field<f32, 80> spread;    // 2.0 from the start on
+constexpr Field<s32, 84> channel;   // the finale stream's channel, -1 or a channel
+constexpr Field<u32, 88> package;   // the roll's ResourcePackage
+constexpr Field<u32, 92> record;    // the roll's render-packet record
+constexpr Field<u32, 96> screen;    // the roll's LayoutScreen
+constexpr u32 size = 100;
+}  // namespace RollFinale
 
 // The page picture the roll scrolls (a root-object family picture of 848 bytes).
 namespace PagePicture {
@@ -648,14 +665,15 @@ constexpr u32 slot_shown = 176, slot_page = 180, slot_scrolled = 184, draw_slot_
 constexpr u32 size = 848;
 }  // namespace PagePicture
 
-GUEST_DECLARE_EU(func_002DC030);  // PictureRoll constructor
-GUEST_DECLARE_EU(func_002DBDC0);  // set-up
-GUEST_DECLARE_EU(func_002DB1B0);  // per-frame step
-GUEST_DECLARE_EU(func_002DAF90);  // unpack and build
-GUEST_DECLARE_EU(func_002DAE80);  // fill the next page
-GUEST_DECLARE_EU(func_002DAD50);  // start a script
-GUEST_DECLARE_EU(func_002DBF00);  // release the members
-GUEST_DECLARE_EU(func_002DAC70);  // destructor
+GUEST_DECLARE2(func_002DC030, 0x002DC030, 0x002E0540);  // PictureRoll constructor
+GUEST_DECLARE2(func_002DBDC0, 0x002DBDC0, 0x002E02B0);  // set-up
+GUEST_DECLARE2(func_002DB1B0, 0x002DB1B0, 0x002DF680);  // per-frame step
+GUEST_DECLARE2(func_002DAF90, 0x002DAF90, 0x002DF460);  // unpack and build
+GUEST_DECLARE2(func_002DAE80, 0x002DAE80, 0x002DF350);  // fill the next page
+GUEST_DECLARE2(func_002DAD50, 0x002DAD50, 0x002DF220);  // start a script
+GUEST_DECLARE2(func_002DBF00, 0x002DBF00, 0x002E03F0);  // release the members
+GUEST_DECLARE2(func_002DAC70, 0x002DAC70, 0x002E0690);  // destructor
+GUEST_DECLARE_JP(func_002DF0A0);  // the Japanese RollFinale's set-up
 GUEST_DECLARE_EU(func_002DC170);  // destructor from the Task's part at +24
 
 }  // namespace guest

@@ -2,7 +2,8 @@
 // the screen, two pictures refilled in turn, while the package's timeline scripts run one after
 // the other and the music plays (looped once the first run ends). The last page stops the
 // scroll; a closing stream or a fixed pause follows, then the streams and the screen fade out,
-// everything is released and the task ends. START cuts it short.
+// everything is released and the task ends. START cuts it short. The Japanese program's roll is
+// the same machine over its own data, closing with its RollFinale in place of the closing stream.
 #include "guest/element2d/render_packet_record.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/game_sound/game_sound.h"
@@ -41,10 +42,8 @@ GUEST_DECLARE_EU(func_0016FE30);  // registry list: render-packet record
 GUEST_DECLARE_EU(func_0016F6B0);  // registry list: reserve a type
 GUEST_DECLARE_EU(func_0016F410);  // registry list: create an object
 GUEST_DECLARE_EU(func_0016F380);  // registry list: release the objects
-GUEST_DECLARE_EU(func_00143280);  // page picture constructor
-GUEST_DECLARE_EU(func_00143130);  // page picture destructor
 GUEST_DECLARE_EU(func_00143120);  // page picture: its package data
-GUEST_DECLARE_EU(func_00143100);  // page picture: rebuild
+GUEST_DECLARE2(func_00143100, 0x00143100, 0x001432E0);  // page picture: rebuild
 GUEST_DECLARE_EU(func_00144D20);  // page picture: initialise
 GUEST_DECLARE_EU(func_00146410);  // element: attach to a draw owner
 GUEST_DECLARE_EU(func_00173380);  // fade: set up
@@ -60,10 +59,10 @@ GUEST_DECLARE_EU(func_001B8300);  // channel: fade out
 GUEST_DECLARE_EU(func_001B72D0);  // streams: a free channel exists
 GUEST_DECLARE_EU(func_0022BE50);  // holder: every track done
 GUEST_DECLARE_EU(func_0022BED0);  // holder: stop the kind-2 tracks
-GUEST_DECLARE_EU(func_0013A040);  // Task constructor
-GUEST_DECLARE_EU(func_00139F30);  // Task destructor
-GUEST_DECLARE_EU(func_00139AB0);  // Task: end
-GUEST_DECLARE_EU(func_0013A470);  // Task: add a child
+GUEST_DECLARE(func_0013A040);     // Task constructor (the same address in both releases)
+GUEST_DECLARE(func_00139F30);     // Task destructor
+GUEST_DECLARE(func_00139AB0);     // Task: end
+GUEST_DECLARE(func_0013A470);     // Task: add a child
 GUEST_DECLARE(func_00138DE0);     // the pad task
 GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // newly pressed buttons
 
@@ -72,10 +71,17 @@ namespace {
 namespace PR = PictureRoll;
 namespace PP = PagePicture;
 
-constexpr u32 roll_vt_package = 0x004C96B0, roll_vt_fade = 0x004CA9B0;
-constexpr u32 roll_vt_entries[3] = {0x004C8AC0, 0x004C8AE0, 0x004CA730};
-constexpr u32 roll_script_count = 0x004B29C8;  // u16
-constexpr u32 roll_fade_step = 0x00495040;     // f32
+constexpr DataAddr roll_vt_package = 0x004C96B0, roll_vt_fade = 0x004CA9B0;
+constexpr DataAddr roll_vt_entries[3] = {0x004C8AC0, 0x004C8AE0, 0x004CA730};
+constexpr DataAddr roll_script_count{0x004B29C8, 0x004B9208};  // u16
+constexpr DataAddr roll_fade_step{0x00495040, 0x0049B7E0};     // f32
+constexpr DataAddr roll_channel_count{gs_channel_count, 0x00506798};  // s32
+constexpr u32 roll_jp_save_counter = 0x00540BF8;  // u16: the Japanese save image's completion counter
+// Code addresses the roll hands to the array constructor and destructor.
+constexpr DataAddr roll_picture_ctor{0x00143280, 0x00143460}, roll_picture_dtor{0x00143130, 0x00143310};
+constexpr DataAddr roll_texture_ctor{0x0014F940, 0x00150480}, roll_texture_dtor{0x0014F8D0, 0x00150410};
+constexpr u32 roll_finale_vt[3] = {0x004E3480, 0x004E3488, 0x004E3494};
+constexpr u32 roll_finale_size = 100;
 constexpr u32 roll_vt_slot_delete = 8;
 constexpr u16 roll_button_start = 0x0008;
 constexpr f32 roll_depth = 16777199.0f, roll_page_height = 432.0f;
@@ -226,7 +232,7 @@ void roll_camera(GuestContext* ctx, u32 r) {
 
 void roll_build_pictures(GuestContext* ctx, u32 r, u32 self) {
     u32 block = menu_objects_alloc(ctx, func_00100530, 2 * PP::size + 16, "picture roll pages", self);
-    u32 pictures = call(ctx, func_00102580, self, block, 0x00143280u, 0x00143130u, PP::size, 2u);
+    u32 pictures = call(ctx, func_00102580, self, block, (u32)roll_picture_ctor, (u32)roll_picture_dtor, PP::size, 2u);
     PR::pictures.set(ctx, r, pictures);
     Frame f(ctx, 0x30);
     u32 position = f.at(0), rect = f.at(0x10);
@@ -256,7 +262,7 @@ void roll_streams_fade_out(GuestContext* ctx, u32 self) {
     u32 manager = roll_streams(ctx, self);
     Frame f(ctx, 0x10);
     st_f(ctx, f.at(0), 4.0f);
-    s32 count = ld<s32>(ctx, gs_channel_count);
+    s32 count = ld<s32>(ctx, roll_channel_count);
     for (s32 i = 0; i < count; ++i) {
         poll(ctx);
         call(ctx, func_001B8300, self, roll_channel(ctx, manager, i), f.at(0));
@@ -276,9 +282,28 @@ void roll_fade_hide(GuestContext* ctx, u32 r, u32 self) {
     vcall(ctx, r + PR::fade, ScreenFade::vtable.offset, ScreenFade::slot_hide, self);
 }
 
+// The Japanese roll's state 12: a RollFinale (100 bytes) as its child, on the roll's package,
+// record and screen, showing picture 0 until more than three completions are saved, else 1.
+void roll_start_finale(GuestContext* ctx, u32 r, u32 self) {
+    u32 finale = menu_objects_alloc(ctx, func_00100670, roll_finale_size, "picture roll finale", self);
+    call(ctx, func_0013A040, self, finale, 1536u);
+    Task::vtable.set(ctx, finale, roll_finale_vt[0]);
+    Task::vt_items.set(ctx, finale, roll_finale_vt[1]);
+    Task::vt_links.set(ctx, finale, roll_finale_vt[2]);
+    RollFinale::owner.set(ctx, finale, 0);
+    RollFinale::texture.set(ctx, finale, 0);
+    PR::finale.set(ctx, r, finale);
+    RollFinale::package.set(ctx, finale, PR::package.get(ctx, r));
+    RollFinale::record.set(ctx, finale, PR::record.get(ctx, r));
+    RollFinale::screen.set(ctx, finale, PR::screen.get(ctx, r));
+    u32 index = ld<u16>(ctx, roll_jp_save_counter) <= 3 ? 0 : 1;
+    call(ctx, func_002DF0A0, self, finale, index);
+    call(ctx, func_0013A470, self, r, finale);
+}
+
 }  // namespace
 
-GUEST_FUNCTION_EU(0x002DC030, 0x130, func_002DC030) {
+GUEST_FUNCTION2(0x002DC030, 0x130, 0x002E0540, 0x130, func_002DC030) {
     u32 r = arg<0>(ctx);
     call(ctx, func_0013A040, self, r, 1536u);
     PR::vptr.set(ctx, r, PR::vt_main);
@@ -308,10 +333,11 @@ GUEST_FUNCTION_EU(0x002DC030, 0x130, func_002DC030) {
     PR::closing.set(ctx, r, -1);
     PR::own_record.set(ctx, r, 0);
     PR::looping.set(ctx, r, 0);
+    if (is_jp()) PR::finale.set(ctx, r, 0);
     ret(ctx, r);
 }
 
-GUEST_FUNCTION_EU(0x002DBDC0, 0x140, func_002DBDC0) {
+GUEST_FUNCTION2(0x002DBDC0, 0x140, 0x002E02B0, 0x140, func_002DBDC0) {
     u32 r = arg<0>(ctx);
     PR::page.set(ctx, r, 0);
     PR::upper.set(ctx, r, 0);
@@ -325,13 +351,13 @@ GUEST_FUNCTION_EU(0x002DBDC0, 0x140, func_002DBDC0) {
     PR::package.set(ctx, r, pkg);
     u32 file;
     if (roll_variant_zero(ctx)) {
-        PR::pages.set(ctx, r, 39);
+        PR::pages.set(ctx, r, rel(39, 38));
         PR::speed.set(ctx, r, 1.5f);
-        file = 2069;
+        file = rel(2069u, 2045u);
     } else {
         PR::pages.set(ctx, r, 20);
         PR::speed.set(ctx, r, 0.75f);
-        file = 2068;
+        file = rel(2068u, 2044u);
     }
     u32 vt = ResourcePackage::vtable.offset;
     vcall(ctx, pkg, vt, ResourcePackage::slot_open, self, file);
@@ -341,7 +367,7 @@ GUEST_FUNCTION_EU(0x002DBDC0, 0x140, func_002DBDC0) {
     vcall(ctx, pkg, vt, ResourcePackage::slot_read, self, buffer, 0u, 0u);
 }
 
-GUEST_FUNCTION_EU(0x002DAF90, 0x220, func_002DAF90) {
+GUEST_FUNCTION2(0x002DAF90, 0x220, 0x002DF460, 0x220, func_002DAF90) {
     u32 r = arg<0>(ctx);
     if (PR::record.get(ctx, r) == 0) {
         u32 record = menu_objects_alloc(ctx, func_00100670, 32, "picture roll render-packet record", self);
@@ -361,7 +387,7 @@ GUEST_FUNCTION_EU(0x002DAF90, 0x220, func_002DAF90) {
     PR::packed.set(ctx, r, 0);
 
     u32 array = menu_objects_alloc(ctx, func_00100530, 80, "picture roll texture", self);
-    u32 textures = call(ctx, func_00102580, self, array, 0x0014F940u, 0x0014F8D0u, 64u, 1u);
+    u32 textures = call(ctx, func_00102580, self, array, (u32)roll_texture_ctor, (u32)roll_texture_dtor, 64u, 1u);
     PR::textures.set(ctx, r, textures);
     u32 tim = call(ctx, func_001568A0, self, pkg, 3u, 0u);
     call(ctx, func_0014F0A0, self, textures, tim, PR::record.get(ctx, r), tim, 0u);
@@ -388,7 +414,7 @@ GUEST_FUNCTION_EU(0x002DAF90, 0x220, func_002DAF90) {
     PR::music.set(ctx, r, music);
 }
 
-GUEST_FUNCTION_EU(0x002DAE80, 0x110, func_002DAE80) {
+GUEST_FUNCTION2(0x002DAE80, 0x110, 0x002DF350, 0x110, func_002DAE80) {
     u32 r = arg<0>(ctx);
     u16 k = PR::upper.get(ctx, r);
     u32 p = roll_picture(ctx, r, k), other = roll_picture(ctx, r, 1u - k);
@@ -399,7 +425,7 @@ GUEST_FUNCTION_EU(0x002DAE80, 0x110, func_002DAE80) {
     PR::upper.set(ctx, r, (u16)(1 - k));
 }
 
-GUEST_FUNCTION_EU(0x002DAD50, 0x130, func_002DAD50) {
+GUEST_FUNCTION2(0x002DAD50, 0x130, 0x002DF220, 0x130, func_002DAD50) {
     u32 r = arg<0>(ctx), n = (u32)(s32)(s16)arg<1>(ctx);
     u32 pkg = PR::package.get(ctx, r);
     u32 nested = call(ctx, func_001568A0, self, pkg, 1u, n);
@@ -422,7 +448,7 @@ GUEST_FUNCTION_EU(0x002DAD50, 0x130, func_002DAD50) {
     call(ctx, func_0013A470, self, r, TimelineScriptHolder::task.get(ctx, holder));
 }
 
-GUEST_FUNCTION_EU(0x002DBF00, 0x130, func_002DBF00) {
+GUEST_FUNCTION2(0x002DBF00, 0x130, 0x002E03F0, 0x150, func_002DBF00) {
     u32 r = arg<0>(ctx);
     if (PR::own_record.get(ctx, r) != 0) {
         PR::own_record.set(ctx, r, 0);
@@ -433,7 +459,7 @@ GUEST_FUNCTION_EU(0x002DBF00, 0x130, func_002DBF00) {
     PR::screen.set(ctx, r, 0);
     roll_delete(ctx, PR::entries.get(ctx, r), 12, self);
     PR::entries.set(ctx, r, 0);
-    if (u32 t = PR::textures.get(ctx, r)) call(ctx, func_001022C0, self, t, 0x0014F8D0u);
+    if (u32 t = PR::textures.get(ctx, r)) call(ctx, func_001022C0, self, t, (u32)roll_texture_dtor);
     PR::textures.set(ctx, r, 0);
     roll_delete(ctx, PR::holder.get(ctx, r), TimelineScriptHolder::vtable.offset, self);
     PR::holder.set(ctx, r, 0);
@@ -448,11 +474,15 @@ GUEST_FUNCTION_EU(0x002DBF00, 0x130, func_002DBF00) {
     PR::packed.set(ctx, r, 0);
     call(ctx, func_00100430, self, PR::data.get(ctx, r));
     PR::data.set(ctx, r, 0);
-    if (u32 p = PR::pictures.get(ctx, r)) call(ctx, func_001022C0, self, p, 0x00143130u);
+    if (u32 p = PR::pictures.get(ctx, r)) call(ctx, func_001022C0, self, p, (u32)roll_picture_dtor);
     PR::pictures.set(ctx, r, 0);
+    if (is_jp()) {  // the Japanese roll also ends a finale still running
+        if (u32 finale = PR::finale.get(ctx, r)) vcall(ctx, finale, Task::vtable.offset, 44, self, 1u);
+        PR::finale.set(ctx, r, 0);
+    }
 }
 
-GUEST_FUNCTION_EU(0x002DAC70, 0xE0, func_002DAC70) {
+GUEST_FUNCTION2(0x002DAC70, 0xE0, 0x002E0690, 0xE0, func_002DAC70) {
     u32 r = arg<0>(ctx), flags = arg<1>(ctx);
     if (r != 0) {
         PR::vptr.set(ctx, r, PR::vt_main);
@@ -472,21 +502,23 @@ GUEST_FUNCTION_EU(0x002DAC70, 0xE0, func_002DAC70) {
     ret(ctx, r);
 }
 
-GUEST_FUNCTION_EU(0x002DC160, 0x10, func_002DC160) {
+GUEST_FUNCTION2(0x002DC160, 0x10, 0x002E0770, 0x10, func_002DC160) {
     set_reg(ctx, A0, arg<0>(ctx) - 4);
     jump(ctx, func_002DAC70);
 }
 
-GUEST_FUNCTION_EU(0x002DC170, 0x10, func_002DC170) {
+GUEST_FUNCTION2(0x002DC170, 0x10, 0x002E0780, 0x10, func_002DC170) {
     set_reg(ctx, A0, arg<0>(ctx) - 24);
     jump(ctx, func_002DAC70);
 }
 
-GUEST_FUNCTION_EU(0x002DAC50, 0x10, func_002DAC50) { ret(ctx, PR::static_record); }
+GUEST_FUNCTION2(0x002DAC50, 0x10, 0x002E0670, 0x10, func_002DAC50) { ret(ctx, PR::static_record); }
 
-GUEST_FUNCTION_EU(0x002DAC60, 0x10, func_002DAC60) {}
+GUEST_FUNCTION2(0x002DAC60, 0x10, 0x002E0680, 0x10, func_002DAC60) {}
 
-GUEST_FUNCTION_EU(0x002DB1B0, 0xC10, func_002DB1B0) {
+// The Japanese step closes a first-variant roll with its RollFinale, and START cuts the roll short
+// only before that.
+GUEST_FUNCTION2(0x002DB1B0, 0xC10, 0x002DF680, 0xC30, func_002DB1B0) {
     u32 r = arg<0>(ctx);
     u32 fade = r + PR::fade;
     switch (PR::state.get(ctx, r)) {
@@ -530,7 +562,10 @@ GUEST_FUNCTION_EU(0x002DB1B0, 0xC10, func_002DB1B0) {
         break;
     }
     case 12:
-        if (roll_variant_zero(ctx)) {
+        if (roll_variant_zero(ctx) && is_jp()) {
+            roll_start_finale(ctx, r, self);
+            PR::state.set(ctx, r, 13);
+        } else if (roll_variant_zero(ctx)) {
             PR::closing.set(ctx, r, roll_play(ctx, 12856, 0, self));
             PR::state.set(ctx, r, 13);
         } else {
@@ -539,7 +574,16 @@ GUEST_FUNCTION_EU(0x002DB1B0, 0xC10, func_002DB1B0) {
         }
         break;
     case 13:
-        if (roll_stream_ended(ctx, PR::closing.get(ctx, r), self)) {
+        if (is_jp()) {
+            u32 finale = PR::finale.get(ctx, r);
+            if (Task::state.get(ctx, finale) == Task::ended) {
+                vcall(ctx, finale, Task::vtable.offset, 44, self, 1u);
+                PR::finale.set(ctx, r, 0);
+                PR::countdown.set(ctx, r, 0.0f);
+                PR::state.set(ctx, r, 14);
+                PR::closing.set(ctx, r, -1);
+            }
+        } else if (roll_stream_ended(ctx, PR::closing.get(ctx, r), self)) {
             PR::countdown.set(ctx, r, 120.0f);
             PR::state.set(ctx, r, 14);
             PR::closing.set(ctx, r, -1);
@@ -593,7 +637,7 @@ GUEST_FUNCTION_EU(0x002DB1B0, 0xC10, func_002DB1B0) {
     default:
         break;
     }
-    if (PR::pictures.get(ctx, r) != 0 && PR::state.get(ctx, r) < 20) {
+    if (PR::pictures.get(ctx, r) != 0 && PR::state.get(ctx, r) < rel(20, 12)) {
         u32 pressed = call(ctx, func_0013E020, self, call(ctx, func_00138DE0, self), (u32)-1);
         if (pressed & roll_button_start) PR::state.set(ctx, r, 20);
     }

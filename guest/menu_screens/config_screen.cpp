@@ -8,8 +8,8 @@ namespace guest {
 
 GUEST_DECLARE(func_001022C0);     // array destruction
 GUEST_DECLARE_EU(func_0013BA20);  // list_cursor_move
-GUEST_DECLARE_EU(func_00143100);  // label: show the text at once
-GUEST_DECLARE_EU(func_00144A60);  // label: text by number
+GUEST_DECLARE2(func_00143100, 0x00143100, 0x001432E0);  // label: show the text at once
+GUEST_DECLARE2(func_00144A60, 0x00144A60, 0x00144C60);  // label: text by number
 GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // colour alpha
 GUEST_DECLARE_EU(func_002C68C0);  // state: message
 GUEST_DECLARE_EU(func_002C6C90);  // state: fade out

@@ -22,8 +22,8 @@ GUEST_DECLARE_EU(func_00145EF0);  // label part: element group
 GUEST_DECLARE_EU(func_00224050);  // menu item set-up
 GUEST_DECLARE2(func_00224F00, 0x00224F00, 0x00226D40);  // item-list cursor up
 GUEST_DECLARE2(func_00224FA0, 0x00224FA0, 0x00226DE0);  // item-list cursor down
-GUEST_DECLARE_EU(func_002265B0);  // MenuWidget constructor
-GUEST_DECLARE_EU(func_002284F0);  // widget: show
+GUEST_DECLARE2(func_002265B0, 0x002265B0, 0x00228490);  // MenuWidget constructor
+GUEST_DECLARE2(func_002284F0, 0x002284F0, 0x0022A3D0);  // widget: show
 GUEST_DECLARE_EU(func_002BAF40);  // labelled window: finish the layout
 GUEST_DECLARE_EU(func_002BB420);  // labelled window: build
 GUEST_DECLARE_EU(func_002BB8B0);  // labelled window constructor
@@ -46,15 +46,13 @@ GUEST_DECLARE_EU(func_002DC6A0);  // ResourceTable entry data
 namespace {
 constexpr u32 config_pad_up = 0x10, config_pad_right = 0x20, config_pad_down = 0x40, config_pad_left = 0x80,
               config_pad_circle = 0x2000, config_pad_cross = 0x4000;
-constexpr u32 config_menu_level = 0x004FFCE8;     // f32
 constexpr DataAddr config_captions{0x004FFD00, 0x00506B08};  // a word per player; its first halfword is the caption's text
 constexpr u32 config_message_pos = 0x004B2780;    // Vector4
 constexpr u32 config_message_height = 0x004B276C; // f32
 constexpr DataAddr config_fade_rate{0x004A9088, 0x004AF8A8};  // f32
 constexpr DataAddr config_record{OptionsRecord::address, 0x00540B94};
-constexpr u32 config_variant = 0x005000E4;        // u16: the language variant's entry
 constexpr u32 config_message_text = 61;
-constexpr u32 config_widget_size = 196, config_window_size = 976;
+constexpr u32 config_window_size = 976;
 
 // The button that chooses and confirms, and the one that backs out and cancels: the Japanese
 // program swaps them.
@@ -89,7 +87,7 @@ u32 config_states_style(GuestContext* ctx, u32 s, u32 ra) {
 // A text of the menu's text list, looked up as menu code does: the variant's entry of the
 // package held at +44, bound to a holder on the stack.
 u32 config_states_text(GuestContext* ctx, u32 s, u32 number, u32 ra) {
-    u32 variant = ld<u16>(ctx, config_variant);
+    u32 variant = ld<u16>(ctx, ms_variant);
     u32 package = ButtonConfigScreen::texts.addr(s);
     call(ctx, func_002C6520, ra, package, variant);
     call(ctx, func_002C6520, ra, package, variant);
@@ -223,17 +221,13 @@ void config_fade_out(GuestContext* ctx, u32 self) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x002C6130, 0x320, func_002C6130) {
+// The Japanese program's player menu is the same code over its own data.
+GUEST_FUNCTION2(0x002C6130, 0x320, 0x002C91D0, 0x320, func_002C6130) {
     u32 s = arg<0>(ctx);
     u32 old = ButtonConfigScreen::player_menu.get(ctx, s);
     if (old != 0) vcall(ctx, old, 56, 44, self, 1u);
     ButtonConfigScreen::player_menu.set(ctx, s, 0);
-    u32 w = ms_alloc(ctx, "func_002C6130", config_widget_size, self);
-    call(ctx, func_002265B0, self, w);
-    st<u32>(ctx, w + 56, 0x004D8A90);
-    st<u32>(ctx, w + 20, 0x004D8A98);
-    st<u32>(ctx, w + 36, 0x004D8AA4);
-    st<u32>(ctx, w + 72, 0x004D8AE0);
+    u32 w = ms_page_widget_new(ctx, is_jp() ? "func_002C91D0" : "func_002C6130", self);
     ButtonConfigScreen::player_menu.set(ctx, s, w);
 
     Frame f(ctx, 0x30);
@@ -251,7 +245,7 @@ GUEST_FUNCTION_EU(0x002C6130, 0x320, func_002C6130) {
     st<u8>(ctx, w + 192, 1);
     st<u8>(ctx, w + 193, 1);
     st<u16>(ctx, w + 194, ld<u16>(ctx, w + 170));
-    st_f(ctx, w + 144, ld_f(ctx, config_menu_level));
+    st_f(ctx, w + 144, ld_f(ctx, ms_menu_level));
     const f32 p[4] = {144.0f, 74.0f, 1000.0f, 1.0f};
     for (u32 i = 0; i < 4; ++i) {  // no poll: four stores of constants
         st_f(ctx, place + 4 * i, p[i]);
@@ -377,7 +371,7 @@ GUEST_FUNCTION_EU(0x002C68C0, 0x2D0, func_002C68C0) {
         call(ctx, func_002BF950, self);
         st_f(ctx, size, ret_f_of(ctx));
         st_f(ctx, size + 4, ld_f(ctx, config_message_height));
-        u32 text = call(ctx, func_002C6480, self, ButtonConfigScreen::texts.addr(s), (u32)ld<u16>(ctx, config_variant));
+        u32 text = call(ctx, func_002C6480, self, ButtonConfigScreen::texts.addr(s), (u32)ld<u16>(ctx, ms_variant));
         u32 win = ms_alloc(ctx, "func_002C68C0", config_window_size, self);
         call(ctx, func_002BB8B0, self, win, 1u);
         ButtonConfigScreen::message.set(ctx, s, win);

@@ -8,14 +8,14 @@ namespace guest {
 GUEST_DECLARE(func_00100530);     // game-heap array allocation
 GUEST_DECLARE(func_00102580);     // object array construction
 GUEST_DECLARE_EU(func_0013BA20);  // list_cursor_move
-GUEST_DECLARE_EU(func_00143100);  // label: show the text at once
+GUEST_DECLARE2(func_00143100, 0x00143100, 0x001432E0);  // label: show the text at once
 GUEST_DECLARE_EU(func_00143280);  // TextLabel constructor
-GUEST_DECLARE_EU(func_00144A60);  // label: text by number
+GUEST_DECLARE2(func_00144A60, 0x00144A60, 0x00144C60);  // label: text by number
 GUEST_DECLARE_EU(func_00144D20);  // label initialiser
 GUEST_DECLARE_EU(func_00145EF0);  // label part: element group
 GUEST_DECLARE_EU(func_0014E400);  // ImageElement constructor
 GUEST_DECLARE_EU(func_0014E770);  // element position
-GUEST_DECLARE_EU(func_0014E930);  // element: additive blending
+GUEST_DECLARE2(func_0014E930, 0x0014E930, 0x0014EB40);  // element: additive blending
 GUEST_DECLARE_EU(func_00162CD0);  // colour alpha
 GUEST_DECLARE_EU(func_001F1E00);  // curve reset
 GUEST_DECLARE_EU(func_00226750);  // curve: set a flag bit

@@ -13,12 +13,12 @@ GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // colour alpha
 GUEST_DECLARE_EU(func_00143280);  // text item constructor
 GUEST_DECLARE_EU(func_00143130);  // text item destructor
 GUEST_DECLARE_EU(func_00144D20);  // text item set-up
-GUEST_DECLARE_EU(func_00144A60);  // text item's text number
-GUEST_DECLARE_EU(func_00143100);  // text item's +604
+GUEST_DECLARE2(func_00144A60, 0x00144A60, 0x00144C60);  // text item's text number
+GUEST_DECLARE2(func_00143100, 0x00143100, 0x001432E0);  // text item's +604
 GUEST_DECLARE_EU(func_00144A50);  // text item's half width
-GUEST_DECLARE_EU(func_002265B0);  // MenuWidget constructor
+GUEST_DECLARE2(func_002265B0, 0x002265B0, 0x00228490);  // MenuWidget constructor
 GUEST_DECLARE_EU(func_00224180);  // menu text set-up
-GUEST_DECLARE_EU(func_002284F0);  // menu show
+GUEST_DECLARE2(func_002284F0, 0x002284F0, 0x0022A3D0);  // menu show
 GUEST_DECLARE_EU(func_002C6450);  // text of a list
 GUEST_DECLARE_EU(func_002C6470);  // bind a list
 GUEST_DECLARE_EU(func_002C6480);  // a package entry's address

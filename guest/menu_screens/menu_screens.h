@@ -2,14 +2,15 @@
 #pragma once
 #include "guest/root_object/clock_tree.h"
 #include "guest/menu_screens/options_record.h"
+#include "guest/release_layout.h"
 #include "runtime/guest.h"
 
 namespace guest {
 
 GUEST_DECLARE(func_00100670);      // game heap allocation
 GUEST_DECLARE(func_001004B0);      // game heap release
-GUEST_DECLARE_EU(func_0013A040);   // Task constructor
-GUEST_DECLARE_EU(func_00139F30);   // Task destructor
+GUEST_DECLARE(func_0013A040);      // Task constructor (the same address in both releases)
+GUEST_DECLARE(func_00139F30);      // Task destructor
 GUEST_DECLARE_EU(func_002BAF40);   // labelled window: make its label offset pair
 
 
@@ -176,6 +177,11 @@ constexpr Field<u32, 24> task;   // the running SaveFlowTask
 constexpr Field<u32, 28> texts;  // the text reference word
 constexpr Field<u8, 32> reapply_sound;
 }  // namespace MemoryCardPage
+
+// The menus' shared data: the level float every menu widget starts at (its Japanese address is
+// the one the Japanese pages read) and the language variant's entry.
+inline constexpr DataAddr ms_menu_level{0x004FFCE8, 0x00506AF0};  // f32
+inline constexpr DataAddr ms_variant = 0x005000E4;               // u16
 
 // A new ModeMenuWidget (its allocation is used unchecked by every page).
 u32 ms_page_widget_new(GuestContext* ctx, const char* fn, u32 ra);

@@ -12,8 +12,12 @@ constexpr Field<u16, 64> movie;
 constexpr Field<u32, 68> player;
 constexpr Field<u8, 72> skipped;
 constexpr u32 size_of = 76;
-constexpr u32 vt_main = 0x004DC320, vt_items = 0x004DC328, vt_links = 0x004DC334;
-constexpr u32 vt_base_main = 0x004D1CE0, vt_base_items = 0x004D1CE8, vt_base_links = 0x004D1CF4;
+// The Japanese task (72 bytes) holds no player: a byte at +66 and a halfword at +68 instead.
+constexpr Field<u8, 66> jp_byte;
+constexpr Field<u16, 68> jp_half;
+constexpr DataAddr vt_main{0x004DC320, 0x004E2CF0}, vt_items{0x004DC328, 0x004E2CF8}, vt_links{0x004DC334, 0x004E2D04};
+constexpr DataAddr vt_base_main{0x004D1CE0, 0x004D8610}, vt_base_items{0x004D1CE8, 0x004D8618},
+    vt_base_links{0x004D1CF4, 0x004D8624};
 }  // namespace MovieTask
 
 namespace {
@@ -45,7 +49,22 @@ GUEST_FUNCTION_EU(0x002C3670, 0xD0, func_002C3670) {
     ret(ctx, t);
 }
 
+// The Japanese destructor: no player to delete, and the flags tested as they are.
+GUEST_FUNCTION_JP(0x002C66E0, 0xA0, func_002C3670) {
+    u32 t = arg<0>(ctx);
+    if (t == 0) {
+        ret(ctx, 0);
+        return;
+    }
+    movie_task_tables(ctx, t, MovieTask::vt_main, MovieTask::vt_items, MovieTask::vt_links);
+    movie_task_tables(ctx, t, MovieTask::vt_base_main, MovieTask::vt_base_items, MovieTask::vt_base_links);
+    call(ctx, func_00139F30, self, t, 0u);
+    if ((s32)arg<1>(ctx) > 0) call(ctx, func_001004B0, self, t);
+    ret(ctx, t);
+}
+
 GUEST_FUNCTION_EU(0x002C3740, 0x1B0, func_002C3740) { movie_play_hook(ctx); }
+GUEST_FUNCTION_JP(0x002C6780, 0x110, func_002C3740) { movie_play_hook(ctx); }
 
 GUEST_FUNCTION_EU(0x002C38F0, 0x10, func_002C38F0) {
     u32 t = arg<0>(ctx);
@@ -59,8 +78,8 @@ GUEST_FUNCTION_JP(0x002C6970, 0x20, func_002C38F0) {
     u32 t = arg<0>(ctx);
     Task::step.set(ctx, t, 0);
     MovieTask::movie.set(ctx, t, (u16)arg<1>(ctx));
-    st<u8>(ctx, t + 66, 0);
-    st<u16>(ctx, t + 68, 0xFFFF);
+    MovieTask::jp_byte.set(ctx, t, 0);
+    MovieTask::jp_half.set(ctx, t, 0xFFFF);
 }
 
 GUEST_FUNCTION_EU(0x002C3900, 0x80, func_002C3900) {
@@ -70,6 +89,15 @@ GUEST_FUNCTION_EU(0x002C3900, 0x80, func_002C3900) {
     MovieTask::base_word.set(ctx, t, 0);
     movie_task_tables(ctx, t, MovieTask::vt_main, MovieTask::vt_items, MovieTask::vt_links);
     MovieTask::player.set(ctx, t, 0);
+    ret(ctx, t);
+}
+
+GUEST_FUNCTION_JP(0x002C6990, 0x80, func_002C3900) {
+    u32 t = arg<0>(ctx);
+    call(ctx, func_0013A040, self, t, 1536u);
+    movie_task_tables(ctx, t, MovieTask::vt_base_main, MovieTask::vt_base_items, MovieTask::vt_base_links);
+    MovieTask::base_word.set(ctx, t, 0);
+    movie_task_tables(ctx, t, MovieTask::vt_main, MovieTask::vt_items, MovieTask::vt_links);
     ret(ctx, t);
 }
 

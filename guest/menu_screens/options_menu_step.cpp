@@ -14,8 +14,8 @@ GUEST_DECLARE_EU(func_00139AB0);  // task_end
 GUEST_DECLARE_EU(func_0013A470);  // task_add_child
 GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // buttons newly pressed
 GUEST_DECLARE2(func_0013E080, 0x0013E080, 0x0013E260);  // buttons held
-GUEST_DECLARE_EU(func_00143100);  // composite text refresh
-GUEST_DECLARE_EU(func_00144A60);  // show a text number
+GUEST_DECLARE2(func_00143100, 0x00143100, 0x001432E0);  // composite text refresh
+GUEST_DECLARE2(func_00144A60, 0x00144A60, 0x00144C60);  // show a text number
 GUEST_DECLARE_EU(func_0014CFE0);  // the fade's 2D element
 GUEST_DECLARE_EU(func_00161C20);  // LayoutScreen constructor
 GUEST_DECLARE_EU(func_00172D40);  // fade finished

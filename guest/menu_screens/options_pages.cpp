@@ -16,17 +16,18 @@ GUEST_DECLARE_EU(func_00138DE0);  // the pad state block
 GUEST_DECLARE_EU(func_0013DFC0);  // pad: held directions of a port
 GUEST_DECLARE_EU(func_001B73F0);  // stream output mode
 GUEST_DECLARE_EU(func_00224050);  // menu item set-up
-GUEST_DECLARE_EU(func_002265B0);  // MenuWidget constructor
-GUEST_DECLARE_EU(func_002284F0);  // widget: show
+GUEST_DECLARE2(func_002265B0, 0x002265B0, 0x00228490);  // MenuWidget constructor
+GUEST_DECLARE2(func_002284F0, 0x002284F0, 0x0022A3D0);  // widget: show
 GUEST_DECLARE_EU(func_002C6450);  // text_list_entry
 GUEST_DECLARE_EU(func_002C6470);  // text_list_bind
 GUEST_DECLARE_EU(func_002C6480);  // package_entry_address
 GUEST_DECLARE_EU(func_002DC6A0);  // ResourceTable entry data
 
 namespace {
-constexpr u32 pages_variant = 0x005000E4;     // u16: the language variant's text list
-constexpr u32 pages_menu_level = 0x004FFCE8;  // f32
 constexpr u32 pages_selector_slot = 208;      // the selectors' vtable pointer
+// The ModeMenuWidget's tables at +56, +20, +36 and +72.
+constexpr DataAddr pages_widget_vt[4] = {{0x004D8A90, 0x004DF3C0}, {0x004D8A98, 0x004DF3C8}, {0x004D8AA4, 0x004DF3D4},
+                                         {0x004D8AE0, 0x004DF410}};
 constexpr u32 pages_list_ids[2] = {0x00410FE0, 0x00411000};  // five words each
 constexpr u32 pages_game_selectors = 2;
 constexpr DataAddr pages_record{0x00539D08, 0x00540B94};  // the OptionsRecord
@@ -55,10 +56,10 @@ void selector_destroy(GuestContext* ctx, u32 s, u32 own_vt, bool free, u32 ra) {
 u32 ms_page_widget_new(GuestContext* ctx, const char* fn, u32 ra) {
     u32 w = ms_alloc(ctx, fn, PageWidget::size, ra);
     call(ctx, func_002265B0, ra, w);
-    st<u32>(ctx, w + 56, 0x004D8A90);
-    st<u32>(ctx, w + 20, 0x004D8A98);
-    st<u32>(ctx, w + 36, 0x004D8AA4);
-    st<u32>(ctx, w + 72, 0x004D8AE0);
+    st<u32>(ctx, w + 56, pages_widget_vt[0]);
+    st<u32>(ctx, w + 20, pages_widget_vt[1]);
+    st<u32>(ctx, w + 36, pages_widget_vt[2]);
+    st<u32>(ctx, w + 72, pages_widget_vt[3]);
     return w;
 }
 
@@ -70,7 +71,7 @@ void ms_page_texts(GuestContext* ctx, u32 holder_at, const u32* numbers, u32 n, 
     u32 holder = f.at(0);
     for (u32 i = 0; i < n; ++i) {
         poll(ctx);
-        u32 list = call(ctx, func_002C6480, ra, holder_at, (u32)ld<u16>(ctx, pages_variant));
+        u32 list = call(ctx, func_002C6480, ra, holder_at, (u32)ld<u16>(ctx, ms_variant));
         call(ctx, func_002C6470, ra, holder, list);
         st<u32>(ctx, array + 4 * i, call(ctx, func_002C6450, ra, holder, numbers[i]));
     }
@@ -89,7 +90,7 @@ void ms_page_menu(GuestContext* ctx, u32 w, u32 texts, u32 layout, u32 rows, f32
     st<u8>(ctx, w + 192, 1);
     st<u8>(ctx, w + 193, 1);
     PageWidget::first_copy.set(ctx, w, PageWidget::first_row.get(ctx, w));
-    PageWidget::level.set(ctx, w, ld_f(ctx, pages_menu_level));
+    PageWidget::level.set(ctx, w, ld_f(ctx, ms_menu_level));
     Frame f(ctx, 0x20);
     u32 place = f.at(0), size = f.at(0x10);
     st_f(ctx, place, x);

@@ -13,6 +13,8 @@ KV_INLINE void options_ret_float(GuestContext* ctx, f32 v) {
     ret(ctx, __builtin_bit_cast(u32, v));
     ret_f(ctx, v);
 }
+constexpr DataAddr options_record{OptionsRecord::address, 0x00540B94};
+
 KV_INLINE u32 options_entry(u32 record, u32 port) { return record + OptionsRecord::controllers + ControllerEntry::size_of * port; }
 }  // namespace
 
@@ -30,8 +32,8 @@ void ms_window_offset(GuestContext* ctx, const char* fn, u32 window, f32 x, f32 
     st_f(ctx, pair + 4, y);
 }
 
-GUEST_FUNCTION_EU(0x002C5110, 0x10, func_002C5110) { ret(ctx, OptionsRecord::address); }
-GUEST_FUNCTION_EU(0x002C5120, 0x10, func_002C5120) { ret(ctx, OptionsRecord::address); }
+GUEST_FUNCTION2(0x002C5110, 0x10, 0x002C81A0, 0x10, func_002C5110) { ret(ctx, options_record); }
+GUEST_FUNCTION2(0x002C5120, 0x10, 0x002C81B0, 0x10, func_002C5120) { ret(ctx, options_record); }
 
 GUEST_FUNCTION_EU(0x002C5130, 0x60, func_002C5130) {
     s32 level = OptionsRecord::level.get(ctx, arg<0>(ctx));
@@ -54,7 +56,7 @@ GUEST_FUNCTION_EU(0x002C5190, 0x60, func_002C5190) {
 }
 
 // Stream volume of word +16: 0 at or below 0.1, else v / 100 * 0.25 + 0.75.
-GUEST_FUNCTION_EU(0x002C51F0, 0x60, func_002C51F0) {
+GUEST_FUNCTION2(0x002C51F0, 0x60, 0x002C8280, 0x60, func_002C51F0) {
     f32 v = cvt_s_w(OptionsRecord::stream_volume_1.get(ctx, arg<0>(ctx)));
     f32 gain = 0.0f;
     if (v > options_bits(0x3DCCCCCD)) gain = fadd(fmul(fdiv(v, 100.0f), 0.25f), 0.75f);
@@ -80,6 +82,8 @@ GUEST_FUNCTION_EU(0x002C52F0, 0x20, func_002C52F0) {
 }
 
 GUEST_FUNCTION_EU(0x002C5310, 0x10, func_002C5310) { ret(ctx, 1); }
+// The Japanese program answers the record's word +8 (its third game setting, 1 by default).
+GUEST_FUNCTION_JP(0x002C83A0, 0x10, func_002C5310) { ret(ctx, OptionsRecord::spare_setting.get(ctx, arg<0>(ctx))); }
 GUEST_FUNCTION2(0x002C5320, 0x10, 0x002C83B0, 0x10, func_002C5320) { ret(ctx, 1); }
 
 GUEST_FUNCTION2(0x002C5330, 0x80, 0x002C83C0, 0x80, func_002C5330) {

@@ -12,7 +12,7 @@ GUEST_DECLARE_EU(func_00138DE0);   // the pad state block
 GUEST_DECLARE_EU(func_0013E020);   // pressed buttons of a port
 GUEST_DECLARE_EU(func_0013DFC0);   // repeating buttons of a port
 GUEST_DECLARE_EU(func_0013BA20);   // list cursor move toward a target
-GUEST_DECLARE_EU(func_001B5FF0);   // sound effect request
+GUEST_DECLARE2(func_001B5FF0, 0x001B5FF0, 0x001B7420);   // sound effect request
 GUEST_DECLARE_EU(func_0014E7A0);   // Element2D set_depth
 GUEST_DECLARE_EU(func_00162CD0);   // colour record alpha
 GUEST_DECLARE2(func_00226840, 0x00226840, 0x00228720);  // highlight update
@@ -20,7 +20,7 @@ GUEST_DECLARE_EU(func_00226640);   // looping curve step
 GUEST_DECLARE_EU(func_001F1A30);   // KeyframeCurve destructor
 
 namespace {
-constexpr u32 il_vt = 0x004D8C60, il_vt_b = 0x004D8C68, il_vt_c = 0x004D8C74, il_vt_node = 0x004D8CB0;
+constexpr DataAddr il_vt = 0x004D8C60, il_vt_b = 0x004D8C68, il_vt_c = 0x004D8C74, il_vt_node = 0x004D8CB0;
 constexpr u32 il_row_spacing = 0x0041A4C8, il_centre_limit = 0x004FFC34;
 constexpr u16 il_cross = 0x4000, il_circle = 0x2000, il_up = 0x10, il_down = 0x40, il_right = 0x20, il_left = 0x80;
 constexpr u32 il_sound_move = 1, il_sound_confirm = 2, il_sound_cancel = 3, il_sound_refused = 4;
@@ -269,7 +269,7 @@ void il_arrow(GuestContext* ctx, u32 w, u32 e, bool hidden, bool down, f32 cx, f
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x002265B0, 0x90, func_002265B0) {
+GUEST_FUNCTION2(0x002265B0, 0x90, 0x00228490, 0x90, func_002265B0) {
     using namespace ItemListWidget;
     u32 w = arg<0>(ctx);
     call(ctx, func_00228100, self, w);
@@ -314,9 +314,9 @@ GUEST_FUNCTION_EU(0x00226380, 0x120, func_00226380) {
     fixed_rows_asked.set(ctx, w, 0);
 }
 
-GUEST_FUNCTION_EU(0x00224F00, 0xA0, func_00224F00) { ret(ctx, il_cursor_up(ctx, arg<0>(ctx), arg<1, s16>(ctx))); }
+GUEST_FUNCTION2(0x00224F00, 0xA0, 0x00226D40, 0xA0, func_00224F00) { ret(ctx, il_cursor_up(ctx, arg<0>(ctx), arg<1, s16>(ctx))); }
 
-GUEST_FUNCTION_EU(0x00224FA0, 0xA0, func_00224FA0) { ret(ctx, il_cursor_down(ctx, arg<0>(ctx), arg<1, s16>(ctx))); }
+GUEST_FUNCTION2(0x00224FA0, 0xA0, 0x00226DE0, 0xA0, func_00224FA0) { ret(ctx, il_cursor_down(ctx, arg<0>(ctx), arg<1, s16>(ctx))); }
 
 GUEST_FUNCTION_EU(0x00225040, 0x10, func_00225040) { ret(ctx, ld<u16>(ctx, arg<0>(ctx) + 2)); }
 

@@ -208,7 +208,7 @@ GUEST_FUNCTION_EU(0x00228F10, 0x80, func_00228F10) {
 
 GUEST_FUNCTION_EU(0x00228F00, 0x10, func_00228F00) {}
 
-GUEST_FUNCTION_EU(0x002284F0, 0x50, func_002284F0) {
+GUEST_FUNCTION2(0x002284F0, 0x50, 0x0022A3D0, 0x50, func_002284F0) {
     u32 w = arg<0>(ctx);
     MenuWidget::fade_state.set(ctx, w, k_fade_in);
     vcall(ctx, w, MenuWidget::vptr.offset, k_mw_slot_shown, self);
@@ -243,7 +243,7 @@ GUEST_FUNCTION_EU(0x002283C0, 0xD0, func_002283C0) {
 }
 
 GUEST_FUNCTION_EU(0x00228540, 0x30, func_00228540) { ret(ctx, mw_active_part(ctx, arg<0>(ctx))); }
-GUEST_FUNCTION_EU(0x00228570, 0x30, func_00228570) { ret(ctx, mw_active_part(ctx, arg<0>(ctx))); }
+GUEST_FUNCTION2(0x00228570, 0x30, 0x0022A450, 0x30, func_00228570) { ret(ctx, mw_active_part(ctx, arg<0>(ctx))); }
 
 GUEST_FUNCTION_EU(0x00228800, 0x50, func_00228800) { mw_forward(ctx, 12, true, self); }
 GUEST_FUNCTION_EU(0x002287B0, 0x50, func_002287B0) { mw_forward(ctx, 16, false, self); }

@@ -133,8 +133,8 @@ GUEST_FUNCTION_EU(0x0022A8C0, 0xE0, func_0022A8C0) {
     call(ctx, func_00229B20, self, arg<0>(ctx));
 }
 
-GUEST_FUNCTION_EU(0x0022A4B0, 0xC0, func_0022A4B0) { wp_centre(ctx, arg<0>(ctx), 0, self); }
-GUEST_FUNCTION_EU(0x0022A3F0, 0x60, func_0022A3F0) { wp_centre(ctx, arg<0>(ctx), 1, self); }
+GUEST_FUNCTION2(0x0022A4B0, 0xC0, 0x0022C390, 0xC0, func_0022A4B0) { wp_centre(ctx, arg<0>(ctx), 0, self); }
+GUEST_FUNCTION2(0x0022A3F0, 0x60, 0x0022C2D0, 0x60, func_0022A3F0) { wp_centre(ctx, arg<0>(ctx), 1, self); }
 
 // The 2D header accessors of the part classes' tables.
 GUEST_FUNCTION_EU(0x0022A220, 0x10, func_0022A220) { wp_copy4(ctx, arg<0>(ctx), arg<1>(ctx), 4); }

@@ -138,7 +138,7 @@ GUEST_FUNCTION_EU(0x001433D0, 0x90, func_001433D0) {
 }
 
 GUEST_FUNCTION_EU(0x001430F0, 0x10, func_001430F0) { TextWindow::state.set(ctx, arg<0>(ctx), 5500); }
-GUEST_FUNCTION_EU(0x00143100, 0x10, func_00143100) { TextWindow::state.set(ctx, arg<0>(ctx), 6000); }
+GUEST_FUNCTION2(0x00143100, 0x10, 0x001432E0, 0x10, func_00143100) { TextWindow::state.set(ctx, arg<0>(ctx), 6000); }
 GUEST_FUNCTION_EU(0x00143110, 0x10, func_00143110) { ret(ctx, TextWindow::table.get(ctx, arg<0>(ctx))); }
 GUEST_FUNCTION_EU(0x00143120, 0x10, func_00143120) {
     u32 w = arg<0>(ctx);
@@ -254,7 +254,7 @@ GUEST_FUNCTION_EU(0x00144D20, 0x180, func_00144D20) {
     text_window_setup_tail(ctx, w, table, self);
 }
 
-GUEST_FUNCTION_EU(0x00144A60, 0x70, func_00144A60) {
+GUEST_FUNCTION2(0x00144A60, 0x70, 0x00144C60, 0x70, func_00144A60) {
     u32 w = arg<0>(ctx), message = arg<1>(ctx);
     if (arg<2>(ctx) != 0) {
         vcall(ctx, w + TextWindow::element, 8, 116, self);

@@ -185,11 +185,11 @@ GUEST_DECLARE_EU(func_002D9610);  // the bytes of the save file being written
 [[noreturn]] void save_data_out_of_memory(GuestContext* ctx, const char* what, u32 bytes);
 
 // Functions of other areas.
-GUEST_DECLARE_EU(func_002265B0);  // menu widget constructor
+GUEST_DECLARE2(func_002265B0, 0x002265B0, 0x00228490);  // menu widget constructor
 GUEST_DECLARE_EU(func_00223E40);  // menu widget: text items
-GUEST_DECLARE_EU(func_00228570);  // menu widget: active part
-GUEST_DECLARE_EU(func_0022A4B0);  // centre a part horizontally
-GUEST_DECLARE_EU(func_002284F0);  // show a widget
+GUEST_DECLARE2(func_00228570, 0x00228570, 0x0022A450);  // menu widget: active part
+GUEST_DECLARE2(func_0022A4B0, 0x0022A4B0, 0x0022C390);  // centre a part horizontally
+GUEST_DECLARE2(func_002284F0, 0x002284F0, 0x0022A3D0);  // show a widget
 GUEST_DECLARE_EU(func_0022ACB0);  // text block entry
 GUEST_DECLARE_EU(func_00226380);  // menu widget destruction stages
 GUEST_DECLARE_EU(func_00228060);
@@ -243,9 +243,9 @@ u32 card_flow_expected_size(GuestContext* ctx, u32 flow, u32 file, u32 self);
 int card_flow_file_checked(GuestContext* ctx, u32 flow, u32 self);
 inline constexpr u32 card_flow_caption_vptr = 768;
 
-GUEST_DECLARE_EU(func_00144A60);  // caption: show a message
-GUEST_DECLARE_EU(func_00143100);  // caption: hold it
-GUEST_DECLARE_EU(func_001B5FF0);  // sound effect
+GUEST_DECLARE2(func_00144A60, 0x00144A60, 0x00144C60);  // caption: show a message
+GUEST_DECLARE2(func_00143100, 0x00143100, 0x001432E0);  // caption: hold it
+GUEST_DECLARE2(func_001B5FF0, 0x001B5FF0, 0x001B7420);  // sound effect
 GUEST_DECLARE_EU(func_0023FC50);  // save-name table: a directory's name
 GUEST_DECLARE_EU(func_0023FC80);  // save-name table: a directory's path
 GUEST_DECLARE(sprintf);

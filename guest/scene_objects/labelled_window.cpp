@@ -12,7 +12,7 @@ GUEST_DECLARE(func_001004B0);     // game heap release
 GUEST_DECLARE(func_00139590);     // the system object
 GUEST_DECLARE_EU(func_001419B0);  // draw entry state
 GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
-GUEST_DECLARE_EU(func_00143100);  // label: text phase 6000
+GUEST_DECLARE2(func_00143100, 0x00143100, 0x001432E0);  // label: text phase 6000
 GUEST_DECLARE_EU(func_00143130);  // TextLabel destructor
 GUEST_DECLARE_EU(func_00143280);  // TextLabel constructor
 GUEST_DECLARE_EU(func_001433D0);  // label: release its records
@@ -32,7 +32,7 @@ GUEST_DECLARE_EU(func_0014E770);  // element position
 GUEST_DECLARE_EU(func_0022AC70);  // text holder: data entry
 GUEST_DECLARE_EU(func_002283C0);  // widget: timer step
 GUEST_DECLARE_EU(func_002284B0);  // widget: hide
-GUEST_DECLARE_EU(func_002284F0);  // widget: show
+GUEST_DECLARE2(func_002284F0, 0x002284F0, 0x0022A3D0);  // widget: show
 GUEST_DECLARE_EU(func_00228540);  // widget: the active part
 GUEST_DECLARE_EU(func_002285F0);  // widget: active part float
 GUEST_DECLARE_EU(func_00228760);  // widget: active part size

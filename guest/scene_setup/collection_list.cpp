@@ -7,7 +7,7 @@ namespace guest {
 GUEST_DECLARE(func_00100320);     // game-heap byte allocation
 GUEST_DECLARE(func_00102580);     // object array construction
 GUEST_DECLARE_EU(func_00321A60);  // a slot's data
-GUEST_DECLARE_EU(func_002265B0);  // MenuWidget constructor
+GUEST_DECLARE2(func_002265B0, 0x002265B0, 0x00228490);  // MenuWidget constructor
 GUEST_DECLARE_EU(func_00224050);  // menu item set-up
 GUEST_DECLARE_EU(func_0013BA20);  // list cursor placement
 GUEST_DECLARE2(func_0014E400, 0x0014E400, 0x0014E610);  // sprite element constructor

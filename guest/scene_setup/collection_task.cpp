@@ -43,9 +43,9 @@ GUEST_DECLARE_EU(func_001A7FD0);  // light set reset
 GUEST_DECLARE_EU(func_001A8000);  // SceneLightSet constructor
 GUEST_DECLARE_EU(func_001B6E10);  // music stop
 GUEST_DECLARE_EU(func_001B6E20);  // music request
-GUEST_DECLARE_EU(func_00228570);  // widget: its frame part
-GUEST_DECLARE_EU(func_0022A4B0);
-GUEST_DECLARE_EU(func_002284F0);  // widget: show
+GUEST_DECLARE2(func_00228570, 0x00228570, 0x0022A450);  // widget: its frame part
+GUEST_DECLARE2(func_0022A4B0, 0x0022A4B0, 0x0022C390);
+GUEST_DECLARE2(func_002284F0, 0x002284F0, 0x0022A3D0);  // widget: show
 GUEST_DECLARE_EU(func_002A35D0);  // node attachment
 GUEST_DECLARE_EU(func_002A36E0);  // node constructor
 GUEST_DECLARE_EU(func_002A59A0);

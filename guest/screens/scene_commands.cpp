@@ -6,10 +6,10 @@ namespace guest {
 
 GUEST_DECLARE(func_00139590);     // the SystemObject
 GUEST_DECLARE_EU(func_0016E340);  // a layout object's command
-GUEST_DECLARE_EU(func_00144A60);  // a root object's value
-GUEST_DECLARE_EU(func_002C5120);  // the options record
-GUEST_DECLARE_EU(func_002C5110);
-GUEST_DECLARE_EU(func_002C5310);
+GUEST_DECLARE2(func_00144A60, 0x00144A60, 0x00144C60);  // a root object's value
+GUEST_DECLARE2(func_002C5120, 0x002C5120, 0x002C81B0);  // the options record
+GUEST_DECLARE2(func_002C5110, 0x002C5110, 0x002C81A0);
+GUEST_DECLARE2(func_002C5310, 0x002C5310, 0x002C83A0);
 
 namespace {
 u32 commands_layout(GuestContext* ctx, u32 s) { return ld<u32>(ctx, s + 160); }

@@ -23,10 +23,10 @@ GUEST_DECLARE_EU(func_001B8290);  // voice channel playing
 GUEST_DECLARE_EU(func_001B8300);  // channel step with a fade request
 GUEST_DECLARE_EU(func_001CB020);  // clock restart and shared view reset
 GUEST_DECLARE_EU(func_001CB0A0);  // the view refresh
-GUEST_DECLARE_EU(func_002284F0);  // widget: show
-GUEST_DECLARE_EU(func_002C5110);
-GUEST_DECLARE_EU(func_002C5120);  // the options record, or 0
-GUEST_DECLARE_EU(func_002C5310);
+GUEST_DECLARE2(func_002284F0, 0x002284F0, 0x0022A3D0);  // widget: show
+GUEST_DECLARE2(func_002C5110, 0x002C5110, 0x002C81A0);
+GUEST_DECLARE2(func_002C5120, 0x002C5120, 0x002C81B0);  // the options record, or 0
+GUEST_DECLARE2(func_002C5310, 0x002C5310, 0x002C83A0);
 GUEST_DECLARE_EU(func_002E1CB0);  // the menu object still busy
 GUEST_DECLARE_EU(func_0030CCB0);  // sprite-control timed mode
 GUEST_DECLARE_EU(func_0030D1B0);  // sprite-control step

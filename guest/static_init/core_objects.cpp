@@ -6,8 +6,8 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_002AB2A0);  // PointerArray set-up: (array, capacity, growth step)
-GUEST_DECLARE_EU(func_0013A040);  // Task constructor: (task, priority)
+GUEST_DECLARE2(func_002AB2A0, 0x002AB2A0, 0x002AE1F0);  // PointerArray set-up: (array, capacity, growth step)
+GUEST_DECLARE(func_0013A040);  // Task constructor: (task, priority)
 GUEST_DECLARE_EU(func_002B1A50);  // the element library's StatePacket constructor
 GUEST_DECLARE_EU(func_002B3100);  // kind-0 KindParam constructor: (object, value)
 GUEST_DECLARE_EU(func_002AA590);  // engine base object constructor
@@ -34,49 +34,53 @@ GUEST_FUNCTION2(0x004BE700, 0x30, 0x004C5000, 0x30, func_004BE700) {
 }
 
 // pointer_array_holder: word +0 names its own +4, where a pointer array of 4 entries lives.
-GUEST_FUNCTION_EU(0x004BE730, 0x50, func_004BE730) {
+GUEST_FUNCTION2(0x004BE730, 0x50, 0x004C5030, 0x50, func_004BE730) {
     Frame f(ctx, 16);
     f.save(RA, 0);
-    st<u32>(ctx, 0x00500460, 0x00500464);
-    call(ctx, func_002AB2A0, self, 0x00500464u, 4u, 0u);
-    co_register(ctx, self, 0x00500460, co_pointer_holder_dtor, 0x00500448);
+    constexpr DataAddr holder{0x00500460, 0x005072E0};
+    st<u32>(ctx, holder, holder + 4);
+    call(ctx, func_002AB2A0, self, holder + 4, 4u, 0u);
+    co_register(ctx, self, holder, co_pointer_holder_dtor, DataAddr(0x00500448));
 }
 
 // pad_hold_task: a Task of priority 512 that character select starts and ends; constructed, not
 // scheduled.
-GUEST_FUNCTION_EU(0x004BE780, 0xD0, func_004BE780) {
+GUEST_FUNCTION2(0x004BE780, 0xD0, 0x004C5080, 0xD0, func_004BE780) {
     Frame f(ctx, 16);
     f.save(RA, 0);
-    constexpr u32 task = 0x00523910;
+    const u32 task = DataAddr{0x00523910, 0x0052A790};
     call(ctx, func_0013A040, self, task, 512u);
-    st<u32>(ctx, task + 56, 0x004C8890);
-    st<u32>(ctx, task + 20, 0x004C8898);
-    st<u32>(ctx, task + 36, 0x004C88A4);
+    st<u32>(ctx, task + 56, DataAddr{0x004C8890, 0x004CF190});
+    st<u32>(ctx, task + 20, DataAddr{0x004C8898, 0x004CF198});
+    st<u32>(ctx, task + 36, DataAddr{0x004C88A4, 0x004CF1A4});
     st<u8>(ctx, task + 60, 0);
     st<u32>(ctx, task + 64, 0);
     st<u32>(ctx, task + 80, 0);
     st<u32>(ctx, task + 84, 0);
     st<u32>(ctx, task + 88, 0);
     st<u32>(ctx, task + 92, co_one);
-    st<u32>(ctx, task + 100, 0x004C8900);
+    const u32 member = DataAddr{0x004C8900, 0x004CF200};
+    st<u32>(ctx, task + 100, member);
     st<u32>(ctx, task + 96, 0);
-    st<u32>(ctx, task + 108, 0x004C8900);
+    st<u32>(ctx, task + 108, member);
     st<u32>(ctx, task + 104, 0);
-    co_register(ctx, self, task, 0x0013AA90, 0x00523900);
+    co_register(ctx, self, task, si_unplaced(0x0013AA90), DataAddr(0x00523900));
 }
 
 // tree_root_records: three 44-byte records, the tree's root first and the default draw owner
 // last; registered as a whole through its wrapper destructor, with object 0.
-GUEST_FUNCTION_EU(0x004BE850, 0x50, func_004BE850) {
+GUEST_FUNCTION2(0x004BE850, 0x50, 0x004C5150, 0x50, func_004BE850) {
     Frame f(ctx, 16);
     f.save(RA, 0);
-    call(ctx, func_001023D0, self, 0x005239A0u, 0x00142440u, 0x00142250u, 44u, 3u);
-    co_register(ctx, self, 0, 0x00142220, 0x00523990);
+    call(ctx, func_001023D0, self, (u32)DataAddr{0x005239A0, 0x0052A820}, si_unplaced(0x00142440), si_unplaced(0x00142250), 44u,
+         3u);
+    co_register(ctx, self, 0, si_unplaced(0x00142220), DataAddr(0x00523990));
 }
 
 // element_state_packet: the 2D element library's fixed GIF state packet.
-GUEST_FUNCTION_EU(0x004BE8A0, 0x40, func_004BE8A0) {
-    si_construct_and_register(ctx, self, func_002B1A50, 0x00523A38, 0x002B19F0, 0x00523A28);
+GUEST_FUNCTION2(0x004BE8A0, 0x40, 0x004C51A0, 0x40, func_004BE8A0) {
+    si_construct_and_register(ctx, self, func_002B1A50, DataAddr{0x00523A38, 0x0052A8B8}, si_unplaced(0x002B19F0),
+                              DataAddr(0x00523A28));
 }
 
 void unit_kind_param_build(GuestContext* ctx, u32 self, u32 value, u32 object, u32 record) {
@@ -86,37 +90,38 @@ void unit_kind_param_build(GuestContext* ctx, u32 self, u32 value, u32 object, u
     }
     call(ctx, func_002B3100, self, object, value);
     st<u32>(ctx, object + 32, si_part_vtable);
-    co_register(ctx, self, object, 0x0017EAB0, record);
+    co_register(ctx, self, object, si_unplaced(0x0017EAB0), record);
 }
 
 // unit_kind_param: the colour parameter that record-built objects use when their record names none.
-GUEST_FUNCTION_EU(0x004BF740, 0x70, func_004BF740) {
+GUEST_FUNCTION2(0x004BF740, 0x70, 0x004C6040, 0x70, func_004BF740) {
     Frame f(ctx, 32);
     f.save(RA, 16);
-    unit_kind_param_build(ctx, self, f.at(0), 0x00524F10, 0x00524F00);
+    unit_kind_param_build(ctx, self, f.at(0), DataAddr{0x00524F10, 0x0052BD90}, DataAddr(0x00524F00));
 }
 
 // application_object: the engine base object made the application, start-up state word +4 = 0.
-GUEST_FUNCTION_EU(0x004C22B0, 0x60, func_004C22B0) {
+GUEST_FUNCTION2(0x004C22B0, 0x60, 0x004C8BB0, 0x60, func_004C22B0) {
     Frame f(ctx, 16);
     f.save(RA, 0);
-    constexpr u32 app = 0x00524F90;
+    const u32 app = DataAddr{0x00524F90, 0x0052BE10};
     call(ctx, func_002AA590, self, app);
-    st<u32>(ctx, app + 0, 0x004D9E90);
+    st<u32>(ctx, app + 0, DataAddr{0x004D9E90, 0x004E0860});
     st<u32>(ctx, app + 8, 0);
     st<u32>(ctx, app + 12, 3);
-    co_register(ctx, self, app, 0x002375C0, 0x00524F80);
+    co_register(ctx, self, app, si_unplaced(0x002375C0), DataAddr(0x00524F80));
 }
 
 // adx_task_object, then adx_setup_record, whose work-area word 0 keeps it inactive until the
 // ADX set-up fills it.
-GUEST_FUNCTION_EU(0x004C2310, 0x60, func_004C2310) {
+GUEST_FUNCTION2(0x004C2310, 0x60, 0x004C8C10, 0x60, func_004C2310) {
     Frame f(ctx, 16);
     f.save(RA, 0);
-    call(ctx, func_0029E260, self, 0x00539470u);
-    co_register(ctx, self, 0x00539470, 0x0029E1E0, 0x00539458);
-    st<u32>(ctx, 0x005394D0, 0);
-    co_register(ctx, self, 0x005394C0, 0x0029DFB0, 0x005394B0);
+    const u32 task = DataAddr{0x00539470, 0x005402F0}, setup = DataAddr{0x005394C0, 0x00540340};
+    call(ctx, func_0029E260, self, task);
+    co_register(ctx, self, task, si_unplaced(0x0029E1E0), DataAddr(0x00539458));
+    st<u32>(ctx, setup + 16, 0);
+    co_register(ctx, self, setup, si_unplaced(0x0029DFB0), DataAddr(0x005394B0));
 }
 
 }  // namespace guest

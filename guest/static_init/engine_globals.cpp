@@ -11,7 +11,7 @@ GUEST_DECLARE_EU(func_002AC130);  // Matrix4 identity
 GUEST_DECLARE_EU(func_002B2050);  // one-register GS packet: (object, 64-bit value)
 GUEST_DECLARE_EU(func_002A36E0);  // node-derived class: (object, three block sizes)
 GUEST_DECLARE_EU(func_002A59A0);  // the node update context's class
-GUEST_DECLARE_EU(func_002AB2A0);  // PointerArray set-up: (array, capacity, growth step)
+GUEST_DECLARE2(func_002AB2A0, 0x002AB2A0, 0x002AE1F0);  // PointerArray set-up: (array, capacity, growth step)
 GUEST_DECLARE_EU(func_002A4F30);  // RegisteredObject: constructs and links
 GUEST_DECLARE_EU(func_002AC240);  // engine base constructor
 GUEST_DECLARE_EU(func_002B1A50);  // StatePacket of the fixed-packet class
@@ -23,8 +23,9 @@ namespace {
 
 constexpr u32 eg_mscal = 0x14000000;
 
-// An EngineList: +0 and +8 name the pointer array at its +12, +4 = 0.
-void eg_engine_list(GuestContext* ctx, u32 self, u32 list, u32 capacity, u32 dtor, u32 record) {
+}  // namespace
+
+void si_engine_list(GuestContext* ctx, u32 self, u32 list, u32 capacity, u32 dtor, u32 record) {
     Frame f(ctx, 32);
     f.save(RA, 16);
     st<u32>(ctx, list + 0, list + 12);
@@ -33,8 +34,6 @@ void eg_engine_list(GuestContext* ctx, u32 self, u32 list, u32 capacity, u32 dto
     st<u32>(ctx, list + 4, 0);
     call(ctx, func_00102A50, self, list, dtor, record);
 }
-
-}  // namespace
 
 void si_construct_and_register(GuestContext* ctx, u32 self, GuestFunction ctor, u32 object, u32 dtor, u32 record) {
     Frame f(ctx, 16);
@@ -59,13 +58,14 @@ GUEST_FUNCTION_EU(0x004C3F60, 0x70, func_004C3F60) {
 }
 
 // prmodecont_packets: PRMODECONT 0 (attributes from PRMODE), then 1 (from PRIM).
-GUEST_FUNCTION_EU(0x004C3FD0, 0x70, func_004C3FD0) {
+GUEST_FUNCTION2(0x004C3FD0, 0x70, 0x004CA8D0, 0x70, func_004C3FD0) {
     Frame f(ctx, 16);
     f.save(RA, 0);
-    call(ctx, func_002B2050, self, 0x005395F0u, (u64)0);
-    call(ctx, func_00102A50, self, 0x005395F0u, 0x002B1FF0u, 0x005395E0u);
-    call(ctx, func_002B2050, self, 0x00539630u, (u64)1);
-    call(ctx, func_00102A50, self, 0x00539630u, 0x002B1FF0u, 0x00539620u);
+    const u32 first = DataAddr(0x005395F0), second = DataAddr(0x00539630);
+    call(ctx, func_002B2050, self, first, (u64)0);
+    call(ctx, func_00102A50, self, first, si_unplaced(0x002B1FF0), (u32)DataAddr(0x005395E0));
+    call(ctx, func_002B2050, self, second, (u64)1);
+    call(ctx, func_00102A50, self, second, si_unplaced(0x002B1FF0), (u32)DataAddr(0x00539620));
 }
 
 // default_parent_node (its derived class's vtable at +144) and node_update_context.
@@ -80,8 +80,8 @@ GUEST_FUNCTION_EU(0x004C4040, 0x80, func_004C4040) {
 }
 
 // engine_device_list: room for two pad devices.
-GUEST_FUNCTION_EU(0x004C40C0, 0x70, func_004C40C0) {
-    eg_engine_list(ctx, self, 0x00539860, 2, 0x002A44C0, 0x00539850);
+GUEST_FUNCTION2(0x004C40C0, 0x70, 0x004CA9C0, 0x70, func_004C40C0) {
+    si_engine_list(ctx, self, DataAddr(0x00539860), 2, si_unplaced(0x002A44C0), DataAddr(0x00539850));
 }
 
 // registered_objects: three objects pushed on the registered-object list.
@@ -96,9 +96,9 @@ GUEST_FUNCTION_EU(0x004C41B0, 0x40, func_004C41B0) {
 }
 
 // engine_lock_count and engine_in_interrupt: no lock held, not in interrupt context.
-GUEST_FUNCTION_EU(0x004C41F0, 0x10, func_004C41F0) {
-    st<u32>(ctx, 0x00500208, 0);
-    st<u8>(ctx, 0x0050020C, 0);
+GUEST_FUNCTION2(0x004C41F0, 0x10, 0x004CAAF0, 0x10, func_004C41F0) {
+    st<u32>(ctx, DataAddr(0x00500208), 0);
+    st<u8>(ctx, DataAddr(0x0050020C), 0);
 }
 
 // interrupt_callback_set: four interface parts and two list members, the first of which is the
@@ -122,22 +122,22 @@ GUEST_FUNCTION_EU(0x004C4200, 0xC0, func_004C4200) {
 }
 
 // engine_thread_list: room for sixteen engine threads.
-GUEST_FUNCTION_EU(0x004C42C0, 0x70, func_004C42C0) {
-    eg_engine_list(ctx, self, 0x00539910, 16, 0x002AAD50, 0x005398F8);
+GUEST_FUNCTION2(0x004C42C0, 0x70, 0x004CABC0, 0x70, func_004C42C0) {
+    si_engine_list(ctx, self, DataAddr(0x00539910), 16, si_unplaced(0x002AAD50), DataAddr(0x005398F8));
 }
 
-GUEST_FUNCTION_EU(0x004C4330, 0x40, func_004C4330) {
-    si_construct_and_register(ctx, self, func_002B1A50, 0x00539948, 0x002B19F0, 0x00539938);
+GUEST_FUNCTION2(0x004C4330, 0x40, 0x004CAC30, 0x40, func_004C4330) {
+    si_construct_and_register(ctx, self, func_002B1A50, DataAddr(0x00539948), si_unplaced(0x002B19F0), DataAddr(0x00539938));
 }
 
 // gs_screen_offset: screen (0, 0) lands on GS coordinate 2048 in both axes.
-GUEST_FUNCTION_EU(0x004C4370, 0x10, func_004C4370) {
-    st<u32>(ctx, 0x00500220, 2048);
-    st<u32>(ctx, 0x00500224, 2048);
+GUEST_FUNCTION2(0x004C4370, 0x10, 0x004CAC70, 0x10, func_004C4370) {
+    st<u32>(ctx, DataAddr(0x00500220), 2048);
+    st<u32>(ctx, DataAddr(0x00500224), 2048);
 }
 
-GUEST_FUNCTION_EU(0x004C4380, 0x40, func_004C4380) {
-    si_construct_and_register(ctx, self, func_002B1A50, 0x00539BA0, 0x002B19F0, 0x00539B90);
+GUEST_FUNCTION2(0x004C4380, 0x40, 0x004CAC80, 0x40, func_004C4380) {
+    si_construct_and_register(ctx, self, func_002B1A50, DataAddr(0x00539BA0), si_unplaced(0x002B19F0), DataAddr(0x00539B90));
 }
 
 // gs_memory_manager: an empty region record whose next region, from the heap, covers the whole
@@ -156,7 +156,7 @@ GUEST_FUNCTION_EU(0x004C43C0, 0x90, func_004C43C0) {
 }
 
 // save_data: the save-data image's defaults; nothing to destroy.
-GUEST_FUNCTION_EU(0x004C5550, 0x20, func_004C5550) {
+GUEST_FUNCTION2(0x004C5550, 0x20, 0x004CBE50, 0x20, func_004C5550) {
     Frame f(ctx, 16);
     f.save(RA, 0);
     call(ctx, func_002D9E30, self, (u32)save_data);

@@ -56,10 +56,10 @@ GUEST_FUNCTION_EU(0x004C7F90, 0x80, func_004C7F90) {
 }
 
 // sprite_unit_kind_param.
-GUEST_FUNCTION_EU(0x004C8090, 0x70, func_004C8090) {
+GUEST_FUNCTION2(0x004C8090, 0x70, 0x004CE990, 0x70, func_004C8090) {
     Frame f(ctx, 32);
     f.save(RA, 0);
-    unit_kind_param_build(ctx, self, f.at(16), 0x0053BB10, 0x0053BB00);
+    unit_kind_param_build(ctx, self, f.at(16), DataAddr(0x0053BB10), DataAddr(0x0053BB00));
 }
 
 // side_presets_a (15, end) and side_presets_b (16, 17, end); the count is the float at 0x4B8490

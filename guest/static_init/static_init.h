@@ -20,7 +20,13 @@ constexpr u32 element_size = 64;
 
 // The derived classes' vtables: a stage set's kind-0 part (and every unit kind-0 parameter), and
 // its elements.
-constexpr u32 si_part_vtable = 0x004CAEB0, si_element_vtable = 0x004CAE70;
+constexpr DataAddr si_part_vtable = 0x004CAEB0, si_element_vtable = 0x004CAE70;
+
+// A code address an initialiser hands on as data (a destructor it registers, an element
+// constructor or destructor for the array routine) whose Japanese address no description gives:
+// the same value in both releases. The Japanese program has no function there, so the call that
+// reaches it (the destructor chain's run at the end of main) ends in the fatal dump naming it.
+KV_INLINE constexpr u32 si_unplaced(u32 european) { return european; }
 
 // Builds a StageParamSet at set from a kind-0 temporary and an element temporary constructed in
 // the caller's frame from the values already stored there (part value; element value and
@@ -31,6 +37,9 @@ void stage_set_from_temporaries(GuestContext* ctx, u32 self, u32 set, u32 part_v
 // The initialiser of one object with a one-argument constructor: in a 16-byte frame, the
 // constructor on the object, then its destructor registered at record.
 void si_construct_and_register(GuestContext* ctx, u32 self, GuestFunction ctor, u32 object, u32 dtor, u32 record);
+// An EngineList at list (its words +0 and +8 naming the pointer array at its +12 of the given
+// capacity, +4 = 0), its destructor registered at record.
+void si_engine_list(GuestContext* ctx, u32 self, u32 list, u32 capacity, u32 dtor, u32 record);
 
 // Stores a Vector4 (x, y, z, w) at a guest address.
 void si_store_vec4(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w);

@@ -277,6 +277,20 @@ TEST_F(MovieTest, StartSkipsAndTheThreadEndsAtOnce) {
     EXPECT_EQ(text.find("ended at"), std::string::npos) << text;
 }
 
+// The Japanese movie task is 72 bytes: a skip ends the movie without writing past the task.
+TEST_F(MovieTest, TheJapaneseTaskIsSkippedWithoutAByteAfterIt) {
+    memset(g_ram + TASK, 0, 80);
+    g_ram[TASK] = 1;  // playing, with no movie running
+    g_pad_bits = 0x0008;
+    g_release_index = 1;
+    hook();
+    g_release_index = 0;
+    EXPECT_EQ(step(), 2);
+    EXPECT_EQ(g_ram[TASK + 72], 0);
+    hook();
+    EXPECT_EQ(g_task_ends, 1u);
+}
+
 // A stop is seen while the thread waits for a picture's time, not at the movie's end (how soon
 // is measured by the movie benchmark).
 TEST_F(MovieTest, StopEndsAPlaybackWithoutPlayingItOut) {

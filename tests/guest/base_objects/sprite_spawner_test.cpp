@@ -74,6 +74,15 @@ protected:
         run(ctx(), func_00322E00, s, (u32)count, owner, kinds, kind_count);
     }
     void update(f32 step) { run(ctx(), func_003225E0, s, step); }
+    // A spawner of one particle, launched on kind 0 by the first update; the particle.
+    u32 launch_one() {
+        g_rand = {0, 0};
+        build(1, 1);
+        run(ctx(), func_00322270, s, 100u, 1.0f);
+        set_timer(0, 0.0f);
+        update(1.0f);
+        return particle(0);
+    }
     u32 pool() { return SpriteSpawner::pool.get(ctx(), s); }
     u32 particle(u32 i) { return SpriteSpawner::particles.get(ctx(), s) + 80 * i; }
     u32 element(u32 i) { return SpriteElementPool::elements.get(ctx(), pool()) + 448 * i; }
@@ -251,12 +260,7 @@ TEST_F(Spawner, KindsAreServedInOrderAndWaitWhenEveryParticleIsBusy) {
 }
 
 TEST_F(Spawner, StepMovesTurnsAndEndsOnThePath) {
-    g_rand = {0, 0};
-    build(1, 1);
-    run(ctx(), func_00322270, s, 100u, 1.0f);
-    set_timer(0, 0.0f);
-    update(1.0f);
-    u32 p = particle(0), e = element(0);
+    u32 p = launch_one(), e = element(0);
     ASSERT_EQ(index(0), 0);
     SpriteParticle::spin.set(ctx(), p, 0.5f);
     // Two steps of rate 0.5: along the path from t = 0 to 0.5, then to 1.0 where x = 10.
@@ -299,6 +303,19 @@ TEST_F(Spawner, StepMovesTurnsAndEndsOnThePath) {
     g_calls.clear();
     update(1.0f);  // an idle particle does nothing
     EXPECT_TRUE(g_calls.empty());
+}
+
+// The step's entry after its prologue, through the table: the particle in $s0, not $a0.
+TEST_F(Spawner, TheStepEntryTakesTheParticleFromS0) {
+    u32 p = launch_one();
+    ASSERT_EQ(index(0), 0);
+    h.add(0x00323174, func_00323160, "func_00323160+0x14", 0);
+    set_reg(ctx(), S0, p);
+    set_reg(ctx(), A0, 0);
+    ctx()->fpr[12] = 1.0f;
+    guest_call(ctx(), 0x00323174);
+    EXPECT_EQ(SpriteParticle::time.get(ctx(), p), 0.5f);
+    EXPECT_EQ(SpriteParticle::previous.get(ctx(), p), 0.0f);
 }
 
 TEST_F(Spawner, PoolListsStayWholeThroughTakesAndReturns) {

@@ -103,6 +103,77 @@ TEST_F(IopDeviceTest, OpenGoesThroughTheFileServerAndAReadZeroesPastTheEnd) {
     EXPECT_TRUE(g.fds.empty());
 }
 
+// The inner entries of the zeroing and of the status check, through the table, on their frames:
+// the zeroing's 16 bytes ($ra at +0) and the status check's 32 ($s0, $s1, $ra at +0, +8, +16).
+TEST_F(IopDeviceTest, InnerEntriesOfTheZeroingAndTheStatusCheck) {
+    u32 h = IopDeviceFileHandle::pool;
+    IopDeviceFileHandle::bytes.set(ctx(), h, 5000);
+    IopDeviceFileHandle::position.set(ctx(), h, 0);
+    IopDeviceFileHandle::requested.set(ctx(), h, 3);
+    IopDeviceFileHandle::buffer.set(ctx(), h, BUFFER);
+    u32 sp = reg(ctx(), SP);
+    auto frame = [&](u32 size) {
+        u32 f = sp - size;
+        for (u32 k = 0; k < size; k += 8) st<u64>(ctx(), f + k, 0x7000 + k);
+        set_reg(ctx(), SP, f);
+    };
+    struct Zero {
+        u32 entry, a0, a1, a2, a3, v0;
+        u32 from, bytes;  // what is zeroed
+    } zeroings[] = {
+        {0x00260058, 0, h, 0, 0, 0, BUFFER + 5000, 3 * 2048 - 5000},  // the body from the handle in $a1
+        {0x00260094, BUFFER, 0, 0, 3 * 2048, 100, BUFFER + 3 * 2048 - 100, 100},
+        {0x002600A0, BUFFER + 8, 0, 40, 0, 0, BUFFER + 8, 40},
+    };
+    for (const Zero& z : zeroings) {
+        for (u32 i = 0; i < 4 * 2048; ++i) st<u8>(ctx(), BUFFER + i, 0xEE);
+        frame(16);
+        set_reg(ctx(), A0, z.a0);
+        set_reg(ctx(), A1, z.a1);
+        set_reg(ctx(), A2, z.a2);
+        set_reg(ctx(), A3, z.a3);
+        set_reg(ctx(), V0, z.v0);
+        call_ptr(ctx(), z.entry, 0x00100008u);
+        EXPECT_EQ(ld<u8>(ctx(), z.from - 1), 0xEEu) << std::hex << z.entry;
+        EXPECT_EQ(ld<u8>(ctx(), z.from), 0u) << std::hex << z.entry;
+        EXPECT_EQ(ld<u8>(ctx(), z.from + z.bytes - 1), 0u) << std::hex << z.entry;
+        EXPECT_EQ(ld<u8>(ctx(), z.from + z.bytes), 0xEEu) << std::hex << z.entry;
+        EXPECT_EQ(reg(ctx(), SP), sp) << std::hex << z.entry;
+        EXPECT_EQ(reg(ctx(), RA), 0x7000u) << std::hex << z.entry;
+    }
+    // The status check from its result test on: $s0 the request's result, the word +20 the state.
+    struct Status {
+        u32 entry;
+        s32 s0;
+        u32 v0, word20;
+        u32 result;
+        bool s0_back, s1_back;
+    } checks[] = {
+        {0x00260020, 0, 0, 0, 1, true, true},        // $s0 = $v0, then the test
+        {0x00260020, 0, (u32)-5, 0, 0, true, true},  // a failed request
+        {0x00260024, -1, 0, 0, 0, true, true},       // the test on $s0
+        {0x00260024, 0, 0, 1, 0, true, true},        // the file server not finished
+        {0x00260028, -1, 0, 0, 1, true, true},       // no test on $s0
+        {0x00260034, 0, 5, 0, 1, true, true},        // $v0 made 0 or 1
+        {0x00260038, 0, 9, 0, 9, true, true},        // the return only
+        {0x0026003C, 0, 9, 0, 9, false, true},
+        {0x00260040, 0, 9, 0, 9, false, false},
+    };
+    for (const Status& c : checks) {
+        frame(32);
+        set_reg(ctx(), S0, (u32)c.s0);
+        set_reg(ctx(), S1, h);
+        set_reg(ctx(), V0, c.v0);
+        IopDeviceFileHandle::server_status.set(ctx(), h, c.word20);
+        call_ptr(ctx(), c.entry, 0x00100008u);
+        EXPECT_EQ(reg(ctx(), V0), c.result) << std::hex << c.entry;
+        EXPECT_EQ(reg(ctx(), SP), sp) << std::hex << c.entry;
+        EXPECT_EQ(reg(ctx(), RA), 0x7010u) << std::hex << c.entry;
+        if (c.s0_back) EXPECT_EQ(reg(ctx(), S0), 0x7000u) << std::hex << c.entry;
+        EXPECT_EQ(reg(ctx(), S1), c.s1_back ? 0x7008u : h) << std::hex << c.entry;
+    }
+}
+
 TEST_F(IopDeviceTest, OpenRefusesWhatItCannotServe) {
     EXPECT_EQ(run(func_00260568, name("missing"), 0u, 0u), 0u);  // size 0: no report of its own
     EXPECT_EQ(errors, std::vector<std::string>{msg_text(0x004AD1D8)});

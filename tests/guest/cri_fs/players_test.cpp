@@ -78,6 +78,39 @@ TEST_F(SeamlessTest, TheServerPassHandsEachFileToTheStreamWithoutAGap) {
     EXPECT_EQ(state(), 2);
 }
 
+// The three tail entries of the server-side steps, through the table: each closes its 32-byte
+// frame ($s0, $s1, $s2 at +0, +8, +16, $ra after the last) and goes on as its step does.
+TEST_F(SeamlessTest, TailEntriesCloseTheFrameAndGoOn) {
+    u32 sp = reg(ctx(), SP), frame = sp - 32;
+    auto enter_at = [&](u32 address) {
+        for (u32 k = 0; k < 32; k += 8) st<u64>(ctx(), frame + k, 0x7000 + k);
+        set_reg(ctx(), SP, frame);
+        for (Reg r : {S0, S1, S2}) set_reg(ctx(), r, 0x99);
+        call_ptr(ctx(), address, 0x00100008u);
+        EXPECT_EQ(reg(ctx(), SP), sp) << std::hex << address;
+    };
+    // The poll's common return: $s0, $s1 and $ra.
+    enter_at(0x00262700);
+    EXPECT_EQ(reg(ctx(), S0), 0x7000u);
+    EXPECT_EQ(reg(ctx(), S1), 0x7008u);
+    EXPECT_EQ(reg(ctx(), S2), 0x99u);
+    EXPECT_EQ(reg(ctx(), RA), 0x7010u);
+    // The hand-over's checksum failure: $s2 and $ra, then the report with $a0 and $a1.
+    errors.clear();
+    set_reg(ctx(), A0, 0x004AD788);
+    set_reg(ctx(), A1, NAMES);
+    enter_at(0x00262600);
+    EXPECT_EQ(reg(ctx(), S0), 0x99u);
+    EXPECT_EQ(reg(ctx(), S2), 0x7010u);
+    EXPECT_EQ(errors.size(), 1u);
+    // The step's tail: all three and $ra, then the hand-over of the current entry.
+    enter(NAMES);
+    set_reg(ctx(), A0, h);
+    enter_at(0x00262900);
+    EXPECT_EQ(reg(ctx(), S2), 0x7010u);
+    EXPECT_EQ(opened(), (std::vector<u32>{NAMES}));
+}
+
 TEST_F(SeamlessTest, TheLoopFlagEntersAFinishedFileAgainAndAChangedNameIsRefused) {
     enter(NAMES);
     run(func_002622F8, h, 1u);

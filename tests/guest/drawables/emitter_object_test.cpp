@@ -205,6 +205,16 @@ TEST_F(EmitterObjectTest, DeletingDestructorGoesLevelByLevel) {
     EXPECT_EQ(run(0x003046D0, 0u, 1u), 0u);
 }
 
+// The destructor's entry at the release of the storage, through the table: $a0 freed and returned,
+// nothing else done.
+TEST_F(EmitterObjectTest, TheDestructorsFreeEntryFreesAndReturnsA0) {
+    g_calls.clear();
+    g_freed.clear();
+    EXPECT_EQ(run(0x00304800, o, 0u), o);
+    EXPECT_TRUE(mine().empty());
+    EXPECT_EQ(g_freed, (std::vector<u32>{o}));
+}
+
 // Hand-made drawables: the emitter's root answers through 0x00E40000, the sprite's through 0x00E50000.
 class HoldTest : public EmitterObjectTest {
 protected:

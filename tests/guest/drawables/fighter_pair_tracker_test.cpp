@@ -46,4 +46,20 @@ TEST_F(DrawablesTest, PairTrackerResetAndClear) {
     EXPECT_EQ(FighterPairTracker::result.get(ctx(), t), 9.0f);
 }
 
+// The entry at the clearing of the local vectors: steps 4 to 7 with the tracker in $a0 on the
+// caller's 112-byte frame, which it closes; the fighters are not asked again.
+TEST_F(DrawablesTest, PairTrackerResetEntryComputesOnTheCallersFrame) {
+    install({recorder(0x002E9F80, "transform"), {0x00302470, 4, compute, "compute"}});
+    const u32 t = mem(160);
+    FighterPairTracker::countdown.set(ctx(), t, 4.0f);
+    u32 sp = reg(ctx(), SP);
+    set_reg(ctx(), SP, sp - 112);
+    call_ptr(ctx(), 0x00303070, 0x00100008u, t);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"compute"}));
+    EXPECT_EQ(ld_f(ctx(), t + 16), 3.0f);
+    EXPECT_EQ(FighterPairTracker::result.get(ctx(), t), 5.0f);
+    EXPECT_EQ(FighterPairTracker::countdown.get(ctx(), t), 0.0f);
+    EXPECT_EQ(reg(ctx(), SP), sp);
+}
+
 }  // namespace

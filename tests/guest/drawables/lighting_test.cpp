@@ -107,6 +107,28 @@ TEST_F(LightingTest, AGuardAlreadySetBuildsNothing) {
     EXPECT_EQ(ld<u32>(ctx(), 0x004B7B40 + 32), 0u);
 }
 
+// The entry in the ambient part's copy: on the build's 176-byte frame, with the directional
+// temporary at +0x30, it finishes the part, builds the directional part from the temporary,
+// destroys both temporaries, registers the preset, sets the guard and closes the frame.
+TEST_F(LightingTest, TheCopyEntryFinishesTheBuildOnItsFrame) {
+    u32 sp = reg(ctx(), SP), frame = sp - 0xB0;
+    set_reg(ctx(), SP, frame);
+    memset(g_ram + 0x004B7B40, 0x77, 112);
+    for (u32 w = 0; w < 16; ++w) st<u32>(ctx(), frame + 0x30 + 4 * w, 0x100 + w);  // the directional temporary
+    EXPECT_EQ(call_ptr(ctx(), 0x00307400, 0x00100008u), 0x004B7B40u);
+    EXPECT_EQ(reg(ctx(), SP), sp);
+    EXPECT_EQ(ld<u32>(ctx(), 0x004B7B40 + 0), 0x77777777u);  // copied before the entry
+    EXPECT_EQ(ld<u32>(ctx(), 0x004B7B40 + 24), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), 0x004B7B40 + 32), 0x4CAEB0u);
+    EXPECT_EQ(ld<u32>(ctx(), 0x004B7B40 + 48), 0x100u);
+    EXPECT_EQ(ld<u32>(ctx(), 0x004B7B40 + 96), 0x10Cu);
+    EXPECT_EQ(ld<u8>(ctx(), 0x00500324), 1);
+    char d[32], a[48];
+    snprintf(d, sizeof d, "kind1_dtor %X", frame + 0x30);
+    snprintf(a, sizeof a, "kind0_dtor %X 4CAEB0 0", frame);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"array 4B7B70 1A1F30 177FB0 64 1", d, a, "register 4B7B40 307220"}));
+}
+
 TEST_F(LightingTest, PresetDestructor) {
     const u32 o = mem(112);
     for (u32 flags : {0xFFFFFFFFu, 0u, 1u}) {

@@ -95,6 +95,20 @@ TEST_F(PackageDrawableTest, ConstructorLeavesTheClassVtablesAndRectangle) {
     EXPECT_EQ(ld<u32>(ctx(), fresh + 60), 0xEEEEEEEEu);
 }
 
+// The constructor's entry at the rectangle's last store, through the table: the object in $a0,
+// the rest of the constructor, and the 16-byte frame closed.
+TEST_F(PackageDrawableTest, TheConstructorEntryFinishesItOnTheCallersFrame) {
+    u32 fresh = mem(64);
+    memset(g_ram + fresh, 0xEE, 64);
+    u32 sp = reg(ctx(), SP);
+    set_reg(ctx(), SP, sp - 16);
+    EXPECT_EQ(call_ptr(ctx(), 0x00304A00, 0x00100008u, fresh), fresh);
+    EXPECT_EQ(reg(ctx(), SP), sp);
+    const u32 want[][2] = {{0, 0xEEEEEEEE}, {4, 0x4DD6E0}, {32, 0x3F410000}, {44, 0x3F5F0000}, {52, 0}, {56, 0x4DD708}};
+    for (const auto& w : want) EXPECT_EQ(ld<u32>(ctx(), fresh + w[0]), w[1]) << w[0];
+    EXPECT_EQ(ld<u16>(ctx(), fresh + 48), 0);
+}
+
 TEST_F(PackageDrawableTest, ApplyAttachesTheDrawableAndServesTheOwnersElements) {
     PackageObject::owner.set(ctx(), o, owner);
     PackageDrawableObject::drawable.set(ctx(), o, drawable);

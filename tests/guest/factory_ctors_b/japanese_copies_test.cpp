@@ -18,37 +18,62 @@ using namespace factory_test;
 
 class JapaneseCopies : public FactoryTest {};
 
-constexpr u32 k_jp_node = 0x00243A30, k_jp_common_part = 0x00392720, k_jp_root = 0x00141C80,
-              k_jp_object_base = 0x001B4F00, k_jp_part_dtor = 0x001EF820, k_jp_root_dtor = 0x00171830;
+constexpr u32 k_jp_node = 0x00243A30, k_jp_root = 0x00141C80, k_jp_object_base = 0x001B4F00, k_jp_part_dtor = 0x001EF820,
+              k_jp_root_dtor = 0x00171830;
+// The Japanese CommonPart constructor (func_0038C3F0's copy at 0x392720) builds its AnimationSet
+// through func_00155990, whose Japanese address no description gives: a Japanese construction of a
+// CommonPart by that constructor ends there in the fatal dump.
+constexpr const char* k_jp_part_gap = "call to func_00155990, which is not built for the Japanese release.*from func_00392720";
 
-// The CommonPart copy's fake for the worked case: the object's tables when the part is built.
-u32 g_tables_at_part[2];
-void part_with_tables(GuestContext* ctx, u32) {
-    const u32 o = arg<0>(ctx) - 384;
-    g_tables_at_part[0] = ld<u32>(ctx, o + 144);
-    g_tables_at_part[1] = ld<u32>(ctx, o + 172);
-    ret(ctx, arg<0>(ctx));
-}
-
-// The copy of func_003A52D0 through the Japanese table at 0x3AB600.
-TEST_F(JapaneseCopies, SinglePartClassStoresTheJapaneseTablesAndCallsTheJapaneseSteps) {
+// The copy of func_003A52D0 through the Japanese table at 0x3AB600: the root's copy, then the
+// CommonPart constructor's copy, which stops at its AnimationSet.
+TEST_F(JapaneseCopies, SinglePartClassReachesTheJapaneseCommonPartConstructor) {
     japanese();
     const u32 o = object(1856);
-    EXPECT_EQ(call_ptr(ctx(), 0x003AB600, 0x00100008u, o, 1u), o);
-    // The root's constructor is the copy at 0x390ED0: its Node call returns inside it.
-    ASSERT_EQ(fns(), (std::vector<u32>{k_jp_node, k_jp_common_part}));
-    EXPECT_EQ(calls[0].a0, o);
-    EXPECT_EQ(calls[0].ra, 0x00390EE4u);
-    EXPECT_EQ(calls[1], (Call{k_jp_common_part, o + 384, 1, 8, k_any32, 0, 0, 0, 0, 0, 0, {}, 0}));
-    EXPECT_EQ(calls[1].ra, 0x003AB63Cu);
-    EXPECT_EQ(ld<u32>(ctx(), o + 1792), 16u);
-    EXPECT_EQ(ld<u32>(ctx(), o + 144), 0x004E76A0u);
-    EXPECT_EQ(ld<u32>(ctx(), o + 172), 0x004E76B8u);
-    // The base's tables stand when the part is built.
-    h.add(k_jp_common_part, part_with_tables, "part");
-    call_ptr(ctx(), 0x003AB600, 0x00100008u, o, 1u);
-    EXPECT_EQ(g_tables_at_part[0], 0x004E89A0u);
-    EXPECT_EQ(g_tables_at_part[1], 0x004E89B8u);
+    EXPECT_DEATH(call_ptr(ctx(), 0x003AB600, 0x00100008u, o, 1u), k_jp_part_gap);
+}
+
+// The CommonPart constructor's copy up to that call: its RootObject, RenderStateObject and
+// composite element at the Japanese addresses, returning into the copy.
+TEST_F(JapaneseCopies, CommonPartConstructorCopyUpToItsAnimationSet) {
+    japanese();
+    const u32 p = object(1408);
+    EXPECT_DEATH(call_ptr(ctx(), 0x00392720, 0x00100008u, p, 1u, 8u), k_jp_part_gap);
+    EXPECT_TRUE(testing_support::program_has(1, 0x00392720));
+}
+
+// Destructor copies with a callee the Japanese release names nowhere: each runs its Japanese
+// stages up to that callee and ends there in the fatal dump naming it.
+TEST_F(JapaneseCopies, DestructorsEndAtTheirUnnamedCallees) {
+    constexpr u32 k_jp_single_base = 0x004E1F20 + 0x6A80, k_jp_ext_base = 0x004E18A0 + 0x6A80;
+    const struct {
+        u32 jp;                // the copy (European function + 0x6330)
+        u32 tables[2];         // Japanese class tables whose release slot +52 it calls
+        u32 part_table;        // 0, or the Japanese table whose slot +76 the part's body call takes
+        u32 root_at;           // the part's RootObject, 0 when the part is not unwound inline
+        const char* gap;
+    } rows[] = {
+        {0x003A2EB0, {0x004E1520 + 0x6A80, 0x004D6710 + 0x6930}, 0, 0, "func_00189A30"},  // func_0039CB80
+        {0x0039F5E0, {k_jp_ext_base, 0}, 0x004D0CC0 + 0x6930, 1516, "func_00185000"},      // func_003992B0
+        {0x00392570, {k_jp_single_base, 0}, 0x004D0E50 + 0x6930, 1340, "func_001849F0"},   // func_0038C240
+        {0x0039F480, {0x004E1920 + 0x6A80, k_jp_ext_base}, 0, 0, "func_00189A30"},         // func_00399150
+        {0x003924C0, {0, 0}, 0x004D0E50 + 0x6930, 0, "func_001B56D0"},                     // func_0038C190
+        {0x0039F530, {0, 0}, 0x004D0E50 + 0x6930, 0, "func_001B56D0"},                     // func_00399200
+    };
+    japanese();
+    for (const auto& r : rows) {
+        const u32 o = object(4096);
+        for (u32 t : r.tables)
+            if (t != 0) slot(t, 52);
+        if (r.part_table != 0) {
+            slot(r.part_table, 76);
+            st<u32>(ctx(), o + 384 + 8, r.part_table);
+        }
+        if (r.root_at != 0) common_part(o + 384, r.root_at);
+        char gap[96];
+        snprintf(gap, sizeof gap, "call to %s, which is not built for the Japanese release", r.gap);
+        EXPECT_DEATH(call_ptr(ctx(), r.jp, 0x00100008u, o, 1u), gap) << std::hex << r.jp;
+    }
 }
 
 // The FactoryObject constructor's copy: the root's tables and the registers it leaves.
@@ -66,8 +91,9 @@ TEST_F(JapaneseCopies, FactoryObjectCopyLeavesTheJapaneseRootTables) {
 }
 
 // Leaf constructors of the three subsystems, by the Japanese table: the root's copy, the part
-// (the CommonPart copy at 0x392720, or the CommonPartExt copy built here, which reaches the
-// RootObject and CommonObjectBase constructors), the key, the leaf's tables moved by 0x6A80.
+// (the CommonPartExt copy built here, which reaches the RootObject and CommonObjectBase
+// constructors; the CommonPart copy at 0x392720, which stops at its AnimationSet), the key, the
+// leaf's tables moved by 0x6A80.
 TEST_F(JapaneseCopies, LeafConstructorsOfEachShare) {
     const struct {
         u32 jp;
@@ -83,27 +109,23 @@ TEST_F(JapaneseCopies, LeafConstructorsOfEachShare) {
     for (const auto& r : rows) {
         calls.clear();
         const u32 o = object(2048);
+        if (!r.ext) {
+            EXPECT_DEATH(call_ptr(ctx(), r.jp, 0x00100008u, o, 1u), k_jp_part_gap) << std::hex << r.jp;
+            continue;
+        }
         EXPECT_EQ(call_ptr(ctx(), r.jp, 0x00100008u, o, 1u), o) << std::hex << r.jp;
         ASSERT_FALSE(calls.empty());
         EXPECT_EQ(calls[0].fn, k_jp_node);
         EXPECT_EQ(calls[0].ra, 0x00390EE4u);
-        if (r.ext) {
-            const std::vector<Call> root = calls_to(k_jp_root), base = calls_to(k_jp_object_base);
-            ASSERT_EQ(root.size(), 1u);
-            ASSERT_EQ(base.size(), 1u);
-            EXPECT_EQ(root[0].a0, o + 384 + 1516);
-            EXPECT_EQ(root[0].ra, 0x003955F0u);
-            EXPECT_EQ(base[0], (Call{k_jp_object_base, o + 384, 0, 8, k_any32, 0, 0, 0, 0, 0, 0, {}, 0}));
-            // The CommonPartExt level's first word, moved by 0x6930.
-            EXPECT_EQ(ld<u32>(ctx(), o + 384 + 8), 0x004D75F0u);
-            EXPECT_EQ(ld<u32>(ctx(), o + 1984), r.key);
-        } else {
-            const std::vector<Call> part = calls_to(k_jp_common_part);
-            ASSERT_EQ(part.size(), 1u);
-            EXPECT_EQ(part[0], (Call{k_jp_common_part, o + 384, 1, 8, k_any32, 0, 0, 0, 0, 0, 0, {}, 0}));
-            EXPECT_EQ(part[0].ra, r.jp + 0x3C);
-            EXPECT_EQ(ld<u32>(ctx(), o + 1792), r.key);
-        }
+        const std::vector<Call> root = calls_to(k_jp_root), base = calls_to(k_jp_object_base);
+        ASSERT_EQ(root.size(), 1u);
+        ASSERT_EQ(base.size(), 1u);
+        EXPECT_EQ(root[0].a0, o + 384 + 1516);
+        EXPECT_EQ(root[0].ra, 0x003955F0u);
+        EXPECT_EQ(base[0], (Call{k_jp_object_base, o + 384, 0, 8, k_any32, 0, 0, 0, 0, 0, 0, {}, 0}));
+        // The CommonPartExt level's first word, moved by 0x6930.
+        EXPECT_EQ(ld<u32>(ctx(), o + 384 + 8), 0x004D75F0u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 1984), r.key);
         EXPECT_EQ(ld<u32>(ctx(), o + 144), r.table + 0x6A80) << std::hex << r.jp;
         EXPECT_EQ(ld<u32>(ctx(), o + 172), r.table + 0x6A80 + 0x18) << std::hex << r.jp;
     }
@@ -152,7 +174,7 @@ struct JapaneseName {
 };
 constexpr JapaneseName k_japanese_names[] = {
     {0x001004B0, 0x001004B0}, {0x00102360, 0x00102360}, {0x001023D0, 0x001023D0}, {0x0013E630, 0x0013E810}, {0x00141AA0, 0x00141C80}, {0x00149480, 0x00149680},
-    {0x00150D60, 0x001518B0}, {0x001538E0, 0x00154430}, {0x00170C10, 0x00171830}, {0x00183140, 0x00184080},
+    {0x00150D60, 0x001518B0}, {0x001538E0, 0x00154430}, {0x00152580, 0x001530D0}, {0x00170C10, 0x00171830}, {0x00183140, 0x00184080},
     {0x00183610, 0x00184550}, {0x00183640, 0x00184580}, {0x0018ECE0, 0x0018FC20}, {0x00190900, 0x00191840},
     {0x001918C0, 0x00192800}, {0x001B38B0, 0x001B4CE0}, {0x001B3AD0, 0x001B4F00}, {0x001B3D00, 0x001B5130},
     {0x001B3EF0, 0x001B5320}, {0x001B3F30, 0x001B5360}, {0x001B3F50, 0x001B5380}, {0x001B4EB0, 0x001B62E0},
@@ -175,6 +197,12 @@ u32 japanese_function(u32 eu) {
         if (n.eu == eu) return n.jp;
     return 0;
 }
+// An argument: a function the Japanese release names (an element constructor or destructor handed
+// to the array routines) moves to that name; anything else stays.
+u32 japanese_argument(u32 eu) {
+    const u32 jp = japanese_function(eu);
+    return jp != 0 ? jp : eu;
+}
 // A return address: inside the subsystem it moves with the copy; the test's own caller stays.
 u32 japanese_code(u32 eu) { return eu >= k_own_first && eu <= k_own_last ? eu + k_own_shift : eu; }
 // A stored word: a table address moves by its data range, anything else stays.
@@ -190,7 +218,6 @@ struct CopyRun {
     std::vector<u32> words;
 };
 constexpr u32 k_run_bytes = 0x8000;
-constexpr u32 k_common_part_ctor = 0x0038C3F0, k_common_part_ctor_bytes = 492;
 
 std::string calls_text(const std::vector<Call>& e, const std::vector<Call>& j) {
     std::string t;
@@ -216,9 +243,9 @@ protected:
     }
     // Every function of `copies` by the European table, then by the Japanese one at its address +
     // 0x6330: the same calls to the Japanese names with the return addresses moved, the same
-    // arguments, the same words with every table address moved. The CommonPart constructor has no
-    // Japanese copy (two of its callees have no Japanese name): its copy's callers reach a fake at
-    // 0x392720, so the comparison stops at that call, and at the part it would build.
+    // arguments, the same words with every table address moved. A copy whose European function
+    // reaches a callee that the Japanese release names nowhere (the CommonPart constructor's
+    // AnimationSet among them) ends, in the Japanese release, in the fatal dump naming it.
     void expect_relocated(const std::vector<u32>& copies) {
         const u32 o = object(k_run_bytes);
         european_bodies();
@@ -227,36 +254,32 @@ protected:
         japanese();
         for (size_t i = 0; i < copies.size(); ++i) {
             const u32 eu = copies[i];
-            const CopyRun j = run_copy(eu + k_own_shift, o);
-            std::vector<Call> e_calls, j_calls;
+            u32 unnamed = 0;
             for (const Call& c : europe[i].calls)
-                if (c.ra < k_common_part_ctor || c.ra >= k_common_part_ctor + k_common_part_ctor_bytes) e_calls.push_back(c);
-            std::vector<bool> skip(k_run_bytes / 4, false);
-            bool stopped = false;  // the registers a fake leaves differ from the constructor's
-            for (const Call& c : j.calls) {
-                if (c.fn != k_jp_common_part) {
-                    j_calls.push_back(c);
-                    continue;
-                }
-                stopped = true;
-                for (u32 at = c.a0 - o; at < c.a0 - o + 1408 && at < k_run_bytes; at += 4) skip[at / 4] = true;
+                if (unnamed == 0 && japanese_function(c.fn) == 0) unnamed = c.fn;
+            if (unnamed != 0) {
+                char gap[96];
+                snprintf(gap, sizeof gap, "call to func_%08X, which is not built for the Japanese release", unnamed);
+                EXPECT_DEATH(run_copy(eu + k_own_shift, o), gap) << std::hex << eu;
+                continue;
             }
+            const CopyRun j = run_copy(eu + k_own_shift, o);
+            const std::vector<Call>& e_calls = europe[i].calls;
+            const std::vector<Call>& j_calls = j.calls;
             ASSERT_EQ(j_calls.size(), e_calls.size()) << std::hex << eu << "\n" << calls_text(e_calls, j_calls);
             for (size_t k = 0; k < e_calls.size(); ++k) {
                 const Call &a = e_calls[k], &b = j_calls[k];
-                EXPECT_NE(japanese_function(a.fn), 0u) << std::hex << eu << " calls " << a.fn;
                 EXPECT_EQ(b.fn, japanese_function(a.fn)) << std::hex << eu << " call " << k;
                 EXPECT_EQ(b.ra, japanese_code(a.ra)) << std::hex << eu << " call " << k;
                 EXPECT_EQ(b.a0, a.a0) << std::hex << eu << " call " << k;
-                if (stopped) continue;
-                EXPECT_EQ(b.a1, a.a1) << std::hex << eu << " call " << k;
-                EXPECT_EQ(b.a2, a.a2) << std::hex << eu << " call " << k;
+                EXPECT_EQ(b.a1, (u64)(s64)(s32)japanese_argument((u32)a.a1)) << std::hex << eu << " call " << k;
+                EXPECT_EQ(b.a2, japanese_argument(a.a2)) << std::hex << eu << " call " << k;
                 EXPECT_EQ(b.w144, japanese_word(a.w144)) << std::hex << eu << " call " << k;
                 EXPECT_EQ(b.w172, japanese_word(a.w172)) << std::hex << eu << " call " << k;
             }
             u32 differing = 0;
             for (size_t w = 0; w < j.words.size(); ++w)
-                if (!skip[w] && j.words[w] != japanese_word(europe[i].words[w]) && differing++ < 4)
+                if (j.words[w] != japanese_word(europe[i].words[w]) && differing++ < 4)
                     ADD_FAILURE() << std::hex << eu << ": +" << 4 * w << " holds " << j.words[w] << ", European "
                                   << europe[i].words[w];
             EXPECT_EQ(differing, 0u) << std::hex << eu;
@@ -316,26 +339,26 @@ struct CopyFamily {
 };
 const CopyFamily k_copy_families[] = {
     {"composite_classes", {0x003962F0, 0x00396E90, 0x00396240, 0x003963D0, 0x00396E20, 0x00396F70, 0x00397020}},
-    {"construction_steps", {0x0038BF20, 0x00390050}},
-    {"drawable_classes", {0x0038B640, 0x0038B780, 0x0038EFB0, 0x0038F0F0, 0x003911C0, 0x00394210, 0x00394800, 0x00394F10}},
-    {"multi_part_classes", {0x0038D350, 0x0038DBF0, 0x0038DDB0, 0x0038FDE0, 0x00391CF0, 0x00391EB0, 0x00392070, 0x00392230, 0x0038BB40, 0x0038E960, 0x00390790, 0x00390DE0, 0x003934B0, 0x00394360, 0x0038B8D0, 0x0038DF70, 0x0038ED40, 0x0038FB70, 0x00390B70, 0x00391310, 0x003915E0, 0x00392720, 0x00392990, 0x00393FA0, 0x0038C5E0, 0x0038D7A0, 0x0038E1E0, 0x0038E630, 0x0038F5D0, 0x00390250, 0x00391850, 0x003923F0, 0x00392C00, 0x00392F30, 0x00393B70}},
-    {"part_classes", {0x0038AA40, 0x00393A90, 0x00394970, 0x00394AA0}},
+    {"construction_steps", {0x0038BF20, 0x00390050, 0x0038C3F0}},
+    {"drawable_classes", {0x0038AC80, 0x00394BC0, 0x00394DC0, 0x0038B640, 0x0038B780, 0x0038EFB0, 0x0038F0F0, 0x003911C0, 0x00394210, 0x00394800, 0x00394F10}},
+    {"multi_part_classes", {0x0038D510, 0x0038F900, 0x0038D350, 0x0038DBF0, 0x0038DDB0, 0x0038FDE0, 0x00391CF0, 0x00391EB0, 0x00392070, 0x00392230, 0x0038BB40, 0x0038E960, 0x00390790, 0x00390DE0, 0x003934B0, 0x00394360, 0x0038B8D0, 0x0038DF70, 0x0038ED40, 0x0038FB70, 0x00390B70, 0x00391310, 0x003915E0, 0x00392720, 0x00392990, 0x00393FA0, 0x0038C5E0, 0x0038D7A0, 0x0038E1E0, 0x0038E630, 0x0038F5D0, 0x00390250, 0x00391850, 0x003923F0, 0x00392C00, 0x00392F30, 0x00393B70}},
+    {"part_classes", {0x0038ADD0, 0x0038D6D0, 0x0038AA40, 0x00393A90, 0x00394970, 0x00394AA0}},
     {"part_classes_395060", {0x00395060, 0x00395690, 0x003960F0, 0x00395B70, 0x00396C60, 0x00397490, 0x00397650, 0x00395900, 0x003969F0, 0x003970B0}},
     {"small_classes", {0x0038AF30, 0x0038B010, 0x0038B090, 0x0038B550, 0x0038AFB0, 0x0038B5D0, 0x0038C1D0, 0x0038CF60, 0x0038D080, 0x0038DB80, 0x0038E5C0, 0x003901E0, 0x0038F240, 0x0038F470, 0x0038F4E0, 0x0038F550, 0x003900C0, 0x00393890, 0x00393900, 0x003939A0, 0x00393A30, 0x00394740, 0x003947A0, 0x00394A40, 0x00394B60, 0x00394D00, 0x00394D60}},
-    {"virtual_base_classes", {0x00396540, 0x0038B110, 0x0038D0F0, 0x00393260, 0x00396490}},
-    {"classes_397810", {0x00397810, 0x00397A80, 0x00397C40, 0x00397E00, 0x00397FC0, 0x00398180, 0x003983F0, 0x003985B0, 0x00398890, 0x00398CC0, 0x00398F90}},
+    {"virtual_base_classes", {0x003952D0, 0x00395D30, 0x00396540, 0x0038B110, 0x0038D0F0, 0x00393260, 0x00396490}},
+    {"classes_397810", {0x00398A50, 0x00397810, 0x00397A80, 0x00397C40, 0x00397E00, 0x00397FC0, 0x00398180, 0x003983F0, 0x003985B0, 0x00398890, 0x00398CC0, 0x00398F90}},
     {"classes_399460", {0x003996A0, 0x00399AA0, 0x00399C60, 0x00399E20, 0x0039A090, 0x0039A250, 0x0039A530, 0x0039A6F0, 0x0039A960, 0x0039AB20}},
-    {"classes_39ad90", {0x0039AD90, 0x0039B000, 0x0039B620, 0x0039BCD0, 0x0039C0B0, 0x0039C490, 0x0039C7C0, 0x0039D3D0, 0x0039CE60, 0x0039D080, 0x0039CAF0, 0x0039CDE0, 0x0039CC60, 0x0039CCF0}},
+    {"classes_39ad90", {0x0039D160, 0x0039AD90, 0x0039B000, 0x0039B620, 0x0039BCD0, 0x0039C0B0, 0x0039C490, 0x0039C7C0, 0x0039D3D0, 0x0039CE60, 0x0039D080, 0x0039CAF0, 0x0039CDE0, 0x0039CC60, 0x0039CCF0}},
     {"classes_39d700", {0x0039D700, 0x0039DAE0, 0x0039E250, 0x0039E430, 0x0039E810, 0x0039EA80, 0x0039EDB0, 0x0039EF70, 0x0039F190, 0x0039F350, 0x0039F510, 0x0039F780, 0x0039F8D0, 0x0039FA90}},
-    {"classes_39fd10", {0x0039FD10, 0x003A02B0, 0x003A05E0, 0x003A0910, 0x003A0AD0, 0x003A0EB0, 0x003A11E0, 0x003A1330, 0x003A1930, 0x003A1BA0, 0x003A1CF0}},
+    {"classes_39fd10", {0x003A0040, 0x0039FD10, 0x003A02B0, 0x003A05E0, 0x003A0910, 0x003A0AD0, 0x003A0EB0, 0x003A11E0, 0x003A1330, 0x003A1930, 0x003A1BA0, 0x003A1CF0}},
     {"classes_3a2310", {0x003A2670, 0x003A28E0, 0x003A3720, 0x003A3860, 0x003A36C0}},
     {"classes_3a39b0", {0x003A39B0, 0x003A4000, 0x003A4390, 0x003A4550, 0x003A4710, 0x003A48D0, 0x003A5060, 0x003A4EA0, 0x003A3D90}},
     {"element_part_classes", {0x0039DD50}},
-    {"compact_classes", {0x003A8EC0, 0x003A9CA0, 0x003A9EA0, 0x003A9F10, 0x003A9F80, 0x003AD570, 0x003AD7A0, 0x003ADDF0, 0x003ADF10, 0x003AE200, 0x003AF310, 0x003AF370, 0x003AF3D0, 0x003AF430, 0x003AF490, 0x003B28E0, 0x003B2950, 0x003B29C0, 0x003B2A30, 0x003B2AA0, 0x003B2B10}},
-    {"drawable_part_classes", {0x003A63C0, 0x003A6500, 0x003A6650, 0x003A6E00, 0x003A83D0, 0x003A9FF0, 0x003AA130, 0x003AB600, 0x003AB740, 0x003AD070, 0x003AD210, 0x003AD3C0, 0x003ADA50, 0x003ADCA0, 0x003ADF70, 0x003AE0B0}},
+    {"compact_classes", {0x003A99E0, 0x003A8EC0, 0x003A9CA0, 0x003A9EA0, 0x003A9F10, 0x003A9F80, 0x003AD570, 0x003AD7A0, 0x003ADDF0, 0x003ADF10, 0x003AE200, 0x003AF310, 0x003AF370, 0x003AF3D0, 0x003AF430, 0x003AF490, 0x003B28E0, 0x003B2950, 0x003B29C0, 0x003B2A30, 0x003B2AA0, 0x003B2B10}},
+    {"drawable_part_classes", {0x003AB0B0, 0x003A63C0, 0x003A6500, 0x003A6650, 0x003A6E00, 0x003A83D0, 0x003A9FF0, 0x003AA130, 0x003AB600, 0x003AB740, 0x003AD070, 0x003AD210, 0x003AD3C0, 0x003ADA50, 0x003ADCA0, 0x003ADF70, 0x003AE0B0}},
     {"drawable_part_classes_b", {0x003AE2A0, 0x003AE3B0, 0x003AF4F0, 0x003AF660, 0x003AF7B0, 0x003B05D0, 0x003B0A20, 0x003B12D0, 0x003B1960, 0x003B1AB0, 0x003B20E0, 0x003B2220, 0x003B2380, 0x003B2470, 0x003B2B80, 0x003B2E10, 0x003B30B0}},
     {"member_classes", {0x003A6CA0, 0x003AD8F0, 0x003AFEA0, 0x003AD6B0, 0x003ADBE0, 0x003AD800, 0x003AD5D0, 0x003ADBA0, 0x003ADE50, 0x003A9A50, 0x003B1C90}},
-    {"multi_entry_classes", {0x003A7390, 0x003A67C0, 0x003B0100, 0x003B1F70, 0x003AB5A0}},
+    {"multi_entry_classes", {0x003AFFF0, 0x003A7390, 0x003A67C0, 0x003B0100, 0x003B1F70, 0x003AB5A0}},
 };
 
 class JapaneseFamilies : public JapaneseRelocation, public ::testing::WithParamInterface<CopyFamily> {};

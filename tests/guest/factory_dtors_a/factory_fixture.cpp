@@ -22,11 +22,10 @@ const std::vector<u32> k_callees = {
 
 // Node, RootObject, CommonObjectBase and its Ext form, identity matrix, point, RenderStateObject,
 // TrackCursor, MatrixTrack, four-float store, FactoryObject and CommonPart destructors, the heap's
-// release, and the CommonPart constructor's copy (not built: two of its callees have no Japanese
-// name).
+// release, the composite element constructor.
 const std::vector<u32> k_japanese_callees = {
     0x00243A30, 0x00141C80, 0x001B4F00, 0x001B4CE0, 0x00184550, 0x00149680, 0x001B5380, 0x001B5360, 0x00102360, 0x001023D0,
-    0x001B5320, 0x0013E810, 0x00171830, 0x001EF820, 0x001004B0, 0x00392720,
+    0x001B5320, 0x0013E810, 0x00171830, 0x001EF820, 0x001004B0, 0x001530D0,
     // the other callees the Japanese release names: 2D elements, node drawables and particle
     // elements, the common object base's members and part-list operations, the CommonPart resets,
     // the engine's members and render-state packets, the drawable bases

@@ -78,12 +78,14 @@ GUEST_DECLARE2(func_002C38F0, 0x002C38F0, 0x002C6970);
 namespace fe_test {
 namespace {
 
-// The Japanese program's movie task reset and its worker thread object, kept at gp - 29888.
+// The Japanese program's movie task reset and its worker thread object, kept at gp - 29888. The
+// worker's constructor has no record (its Part names it but not the class tables it stores), so the
+// create ends at that call; the delete and the clear work on whatever the global holds.
 class JapaneseMovieTaskTest : public FrontEndTest {
 protected:
     void SetUp() override {
         FrontEndTest::SetUp();
-        fake({0x002C6160, 0x000E0008});
+        fake({0x000E0008});
         select(1);
     }
 };
@@ -98,26 +100,22 @@ TEST_F(JapaneseMovieTaskTest, ResetFitsTheSeventyTwoByteTaskAndTheWorkerLivesInI
     EXPECT_EQ(ld<u16>(ctx(), t + 68), 0xFFFFu);
     EXPECT_EQ(ld<u8>(ctx(), t + 72), 0xABu);  // nothing past the task
     constexpr u32 global = 0x005070B0, engine_at = 0x00507084;
-    for (u32 engine : {0u, 0x00D00000u}) {
-        g_calls.clear();
-        st<u32>(ctx(), engine_at, engine);
-        run(ctx(), func_002C68D0);
-        u32 w = ld<u32>(ctx(), global);
-        ASSERT_NE(w, 0u);
-        auto built = calls_to(0x002C6160);
-        ASSERT_EQ(built.size(), 1u);
-        EXPECT_EQ(built[0].a[0], w);
-        EXPECT_EQ(built[0].a[1], engine != 0 ? engine + 112 : 0u);
-        EXPECT_EQ(built[0].a[2], 32u);
-        EXPECT_EQ(built[0].a[3], 2048u);
-        // The delete goes through the object's own table and clears the global.
-        u32 vt = mem(16);
-        st<u32>(ctx(), vt + 8, 0x000E0008);
-        st<u32>(ctx(), w, vt);
-        run(ctx(), func_002C6890);
-        EXPECT_EQ(calls_to(0x000E0008).at(0).a[1], 1u);
-        EXPECT_EQ(ld<u32>(ctx(), global), 0u);
-    }
+    st<u32>(ctx(), engine_at, 0x00D00000);
+    EXPECT_DEATH(run(ctx(), func_002C68D0), "call to 002C6160, which is not a known function");
+    g_fail_bytes = 192;  // no block: nothing is constructed and the global keeps 0
+    st<u32>(ctx(), global, 5);
+    run(ctx(), func_002C68D0);
+    EXPECT_EQ(ld<u32>(ctx(), global), 0u);
+    g_fail_bytes = 0;
+    // The delete goes through the object's own table and clears the global.
+    u32 w = mem(192), vt = mem(16);
+    st<u32>(ctx(), vt + 8, 0x000E0008);
+    st<u32>(ctx(), w, vt);
+    st<u32>(ctx(), global, w);
+    run(ctx(), func_002C6890);
+    EXPECT_EQ(calls_to(0x000E0008).at(0).a[0], w);
+    EXPECT_EQ(calls_to(0x000E0008).at(0).a[1], 1u);
+    EXPECT_EQ(ld<u32>(ctx(), global), 0u);
     g_calls.clear();
     run(ctx(), func_002C6890);  // nothing to delete
     EXPECT_TRUE(calls_to(0x000E0008).empty());

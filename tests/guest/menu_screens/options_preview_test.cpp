@@ -80,17 +80,17 @@ TEST_F(OptionsPreviewTest, CameraSwaysAndAnglesWrap) {
     }
 }
 
-// The Japanese turntable: its set-up is the Japanese one, and only the low byte of the content
-// task's answer counts (its camera steps need callees that have no Japanese records yet).
+// The Japanese turntable: its set-up is the Japanese one, which has no record (its Part gives its
+// address, not where the Japanese program keeps the two starting angles), so state 0 ends at that
+// call; only the low byte of the content task's answer counts (the camera steps need callees that
+// have no Japanese records yet).
 TEST_F(OptionsPreviewTest, JapaneseTurntableStartsAndEnds) {
-    fake({0x002C8990});
     select(1);
     u32 t = preview(), scene = object(), view = object();
     st<u32>(ctx(), t + 60, scene);
     st<u32>(ctx(), t + 92, view);
-    run(ctx(), func_002C5400, t);
-    EXPECT_EQ(calls_to(0x002C8990).at(0).a[0], t);
-    EXPECT_EQ(ld<u16>(ctx(), t), 1u);
+    EXPECT_DEATH(run(ctx(), func_002C5400, t), "call to 002C8990, which is not a known function");
+    st<u16>(ctx(), t, 1);
     on(0x00030000 + 156, [](GuestContext*) { return 0x100u; });  // 0x100: the low byte says ready
     run(ctx(), func_002C5400, t);
     EXPECT_EQ(ld<u16>(ctx(), t), 10u);

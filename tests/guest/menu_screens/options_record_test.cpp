@@ -26,6 +26,24 @@ TEST_F(OptionsRecordTest, DefaultsFillEveryField) {
     }
 }
 
+// The Japanese program keeps the record at 0x540B94; its query of the record's +8 answers that word
+// where the European one answers 1.
+TEST_F(OptionsRecordTest, TheJapaneseRecordAndItsThirdSetting) {
+    select(1);
+    constexpr u32 J = 0x00540B94;
+    EXPECT_EQ(run(ctx(), func_002C5110), J);
+    EXPECT_EQ(run(ctx(), func_002C5120), J);
+    for (s32 v : {0, 1, 3}) {
+        st<s32>(ctx(), J + 8, v);
+        EXPECT_EQ((s32)run(ctx(), func_002C5310, J), v);
+    }
+    st<s32>(ctx(), J + 16, 60);
+    run(ctx(), func_002C51F0, J);
+    EXPECT_FLOAT_EQ(ctx()->fpr[0], 0.9f);  // the same curve over the Japanese record's +16
+    select(0);
+    EXPECT_EQ(run(ctx(), func_002C5310, J), 1u);
+}
+
 TEST_F(OptionsRecordTest, LevelFactor) {
     struct Case {
         s32 level;

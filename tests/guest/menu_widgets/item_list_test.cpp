@@ -5,10 +5,10 @@
 #include "tests/guest/menu_widgets/mw_functions.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_002265B0);
+GUEST_DECLARE2(func_002265B0, 0x002265B0, 0x00228490);
 GUEST_DECLARE_EU(func_00226380);
-GUEST_DECLARE_EU(func_00224F00);
-GUEST_DECLARE_EU(func_00224FA0);
+GUEST_DECLARE2(func_00224F00, 0x00224F00, 0x00226D40);
+GUEST_DECLARE2(func_00224FA0, 0x00224FA0, 0x00226DE0);
 GUEST_DECLARE_EU(func_00225040);
 GUEST_DECLARE_EU(func_00225050);
 GUEST_DECLARE_EU(func_00224300);
@@ -366,6 +366,15 @@ TEST_F(ItemListTest, TheJapaneseHighlightRestartEndsAtTheHighlightsMissingCopy) 
     u32 w = list({10, 4, 2, 1, 0});
     ASSERT_NE(ld<u32>(ctx(), w + 156), 0u);
     EXPECT_DEATH(run(ctx(), func_00226EA0, w), "call to 00228720, which is not a known function");
+    select(0);
+}
+
+// The Japanese constructor (its record at 0x228490) is the same code over the Japanese tables; its
+// first step, the widget base's constructor, has no Japanese record, so it ends there.
+TEST_F(ItemListTest, TheJapaneseConstructorStopsAtTheWidgetBase) {
+    select(1);
+    u32 w = mem(200);
+    EXPECT_DEATH(run(ctx(), func_002265B0, w), "call to func_00228100, which is not built for the Japanese release");
     select(0);
 }
 

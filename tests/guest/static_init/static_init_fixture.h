@@ -10,7 +10,7 @@
 #include "tests/support/guest_harness.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_004BF740);
+GUEST_DECLARE2(func_004BF740, 0x004BF740, 0x004C6040);
 }  // namespace guest
 
 namespace static_init_test {

@@ -1,0 +1,145 @@
+// The Japanese release's static initialisers, at their European address + 0x6900: the same steps
+// over the Japanese globals, records, tables and callees. Where a callee has no Japanese address
+// that the program has, the initialiser ends there in the fatal dump naming it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "tests/guest/static_init/static_init_fixture.h"
+
+namespace guest {
+GUEST_DECLARE2(func_004BE730, 0x004BE730, 0x004C5030);
+GUEST_DECLARE2(func_004BE780, 0x004BE780, 0x004C5080);
+GUEST_DECLARE2(func_004BE850, 0x004BE850, 0x004C5150);
+GUEST_DECLARE2(func_004BE8A0, 0x004BE8A0, 0x004C51A0);
+GUEST_DECLARE2(func_004BF740, 0x004BF740, 0x004C6040);
+GUEST_DECLARE2(func_004C22B0, 0x004C22B0, 0x004C8BB0);
+GUEST_DECLARE2(func_004C2310, 0x004C2310, 0x004C8C10);
+GUEST_DECLARE2(func_004C3FD0, 0x004C3FD0, 0x004CA8D0);
+GUEST_DECLARE2(func_004C40C0, 0x004C40C0, 0x004CA9C0);
+GUEST_DECLARE2(func_004C41F0, 0x004C41F0, 0x004CAAF0);
+GUEST_DECLARE2(func_004C42C0, 0x004C42C0, 0x004CABC0);
+GUEST_DECLARE2(func_004C4330, 0x004C4330, 0x004CAC30);
+GUEST_DECLARE2(func_004C4370, 0x004C4370, 0x004CAC70);
+GUEST_DECLARE2(func_004C4380, 0x004C4380, 0x004CAC80);
+GUEST_DECLARE2(func_004C5550, 0x004C5550, 0x004CBE50);
+GUEST_DECLARE2(func_004C54C0, 0x004C54C0, 0x004CBDC0);
+GUEST_DECLARE2(func_004C8100, 0x004C8100, 0x004CEA00);
+GUEST_DECLARE2(func_004C8090, 0x004C8090, 0x004CE990);
+}  // namespace guest
+
+namespace {
+
+using namespace guest;
+using namespace static_init_test;
+
+constexpr u32 k_shift = 0x6900;
+constexpr u32 k_jp_pointer_array = 0x002AE1F0, k_jp_task_ctor = 0x0013A040;
+
+// One Japanese initialiser: its European address, and either what it leaves (its callees'
+// Japanese calls, its registrations oldest first and the words it stores) or the callee it stops
+// at (a name the Japanese program lacks, or a Japanese address its table has no function at).
+struct JapaneseCase {
+    const char* name;
+    GuestFunction init;
+    u32 eu;
+    const char* stops_at;
+    std::vector<Call> calls;
+    std::vector<Registration> registered;
+    std::vector<std::pair<u32, u32>> words;
+};
+
+class JapaneseInitialisers : public StaticInitTest {
+protected:
+    // The Japanese table: the registration, and fakes at the two Japanese callees where the
+    // program has them.
+    void japanese() {
+        g_release_index = 1;
+        std::vector<GuestFunctionRecord> records = {{0x00102A50, 4, fake_register, "registration"}};
+        if (testing_support::program_has(1, k_jp_pointer_array))
+            records.push_back({k_jp_pointer_array, 4, fake<k_jp_pointer_array, 3>, "pointer array set-up"});
+        if (testing_support::program_has(1, k_jp_task_ctor)) records.push_back({k_jp_task_ctor, 4, fake<k_jp_task_ctor, 2>, "task ctor"});
+        h.install(records);
+        h.reset_context();
+    }
+    void run_japanese(const JapaneseCase& c) {
+        SCOPED_TRACE(c.name);
+        const u32 jp = c.eu + k_shift;
+        EXPECT_TRUE(testing_support::program_has(1, jp)) << std::hex << jp;
+        g_calls.clear();
+        st<u32>(ctx(), HEAD_JP, 0);
+        if (c.stops_at != nullptr) {
+            EXPECT_DEATH(call(ctx(), c.init, 0x00102ABCu), c.stops_at);
+            return;
+        }
+        for (const auto& [at, value] : c.words) st<u32>(ctx(), at, 0xDEADBEEF);
+        const u32 sp = reg(ctx(), SP);
+        call(ctx(), c.init, 0x00102ABCu);
+        EXPECT_EQ(reg(ctx(), SP), sp);
+        EXPECT_EQ(g_calls, c.calls);
+        std::vector<Registration> got = chain();
+        ASSERT_EQ(got.size(), c.registered.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            const Registration& w = c.registered[c.registered.size() - 1 - i];
+            EXPECT_EQ(got[i].record, w.record);
+            EXPECT_EQ(got[i].destructor, w.destructor);
+            EXPECT_EQ(got[i].object, w.object);
+        }
+        for (const auto& [at, value] : c.words) EXPECT_EQ(ld<u32>(ctx(), at), value) << std::hex << at;
+    }
+    // The stop at a Japanese callee the program's table lacks, or its run through the fake.
+    static const char* unless_present(u32 jp, const char* message) { return testing_support::program_has(1, jp) ? nullptr : message; }
+};
+
+TEST_F(JapaneseInitialisers, EachBuildsTheJapaneseGlobalsOrStopsAtItsUnplacedCallee) {
+    japanese();
+    const JapaneseCase cases[] = {
+        {"pointer array holder", func_004BE730, 0x004BE730, unless_present(k_jp_pointer_array, "call to 002AE1F0, which is not a known function"),
+         {{k_jp_pointer_array, {0x005072E4, 4, 0}}}, {{0x005072C8, 0x001021E0, 0x005072E0}}, {{0x005072E0, 0x005072E4}}},
+        {"pad hold task", func_004BE780, 0x004BE780, unless_present(k_jp_task_ctor, "call to 0013A040, which is not a known function"),
+         {{k_jp_task_ctor, {0x0052A790, 512}}},
+         {{0x0052A780, 0x0013AA90, 0x0052A790}},
+         {{0x0052A790 + 56, 0x004CF190}, {0x0052A790 + 20, 0x004CF198}, {0x0052A790 + 36, 0x004CF1A4}, {0x0052A790 + 92, ONE},
+          {0x0052A790 + 100, 0x004CF200}, {0x0052A790 + 108, 0x004CF200}, {0x0052A790 + 96, 0}, {0x0052A790 + 104, 0}}},
+        // The array routine constructs the records through the table: their constructor has no
+        // Japanese address.
+        {"tree root records", func_004BE850, 0x004BE850, "call to 00142440, which is not a known function", {}, {}, {}},
+        {"element state packet", func_004BE8A0, 0x004BE8A0, "call to func_002B1A50, which is not built for the Japanese release", {}, {}, {}},
+        {"unit kind param", func_004BF740, 0x004BF740, "call to func_002B3100, which is not built for the Japanese release", {}, {}, {}},
+        {"application object", func_004C22B0, 0x004C22B0, "call to func_002AA590, which is not built for the Japanese release", {}, {}, {}},
+        {"adx objects", func_004C2310, 0x004C2310, "call to func_0029E260, which is not built for the Japanese release", {}, {}, {}},
+        {"gs mode packets", func_004C3FD0, 0x004C3FD0, "call to func_002B2050, which is not built for the Japanese release", {}, {}, {}},
+        {"device list", func_004C40C0, 0x004C40C0, unless_present(k_jp_pointer_array, "call to 002AE1F0, which is not a known function"),
+         {{k_jp_pointer_array, {0x005406EC, 2, 0}}}, {{0x005406D0, 0x002A44C0, 0x005406E0}},
+         {{0x005406E0, 0x005406EC}, {0x005406E4, 0}, {0x005406E8, 0x005406EC}}},
+        {"lock count", func_004C41F0, 0x004C41F0, nullptr, {}, {}, {{0x00507088, 0}}},
+        {"thread list", func_004C42C0, 0x004C42C0, unless_present(k_jp_pointer_array, "call to 002AE1F0, which is not a known function"),
+         {{k_jp_pointer_array, {0x0054079C, 16, 0}}}, {{0x00540778, 0x002AAD50, 0x00540790}},
+         {{0x00540790, 0x0054079C}, {0x00540794, 0}, {0x00540798, 0x0054079C}}},
+        {"state packet 1", func_004C4330, 0x004C4330, "call to func_002B1A50, which is not built for the Japanese release", {}, {}, {}},
+        {"screen offset", func_004C4370, 0x004C4370, nullptr, {}, {}, {{0x005070A0, 2048}, {0x005070A4, 2048}}},
+        {"state packet 2", func_004C4380, 0x004C4380, "call to func_002B1A50, which is not built for the Japanese release", {}, {}, {}},
+        {"save data", func_004C5550, 0x004C5550, "call to func_002D9E30, which is not built for the Japanese release", {}, {}, {}},
+        {"scene colour records", func_004C54C0, 0x004C54C0, nullptr, {}, {},
+         {{0x00540A60, 0x3F000000}, {0x00540A6C, 0x3F000000}, {0x00540A7C, 0x3F000000}, {0x00540A80, 0x3F000000},
+          {0x00540A88, 0x3F800000}, {0x00540A9C, 0x3F000000}}},
+        {"tint colour table", func_004C8100, 0x004C8100, nullptr, {}, {},
+         {{0x00542CC0, 0x3F800000}, {0x00542CC4, 0x3F000000}, {0x00542CCC, 0x3F800000}, {0x00542D20, 0x3F800000},
+          {0x00542D24, 0x3F800000}, {0x00542D28, 0x3F800000}}},
+        {"sprite unit kind param", func_004C8090, 0x004C8090, "call to func_002B3100, which is not built for the Japanese release", {}, {}, {}},
+    };
+    for (const JapaneseCase& c : cases) run_japanese(c);
+    // The lock flag's byte, cleared with the count.
+    EXPECT_EQ(ld<u8>(ctx(), 0x0050708C), 0u);
+}
+
+// The destructors and element routines these initialisers hand on whose Japanese addresses no
+// description gives keep their European values: the Japanese program has no function there, so
+// the destructor chain's run (or the array routine) ends in the fatal dump naming the address.
+TEST_F(JapaneseInitialisers, TheUnplacedCodeAddressesAreNoJapaneseFunction) {
+    for (u32 a : {0x0013AA90u, 0x00142440u, 0x00142250u, 0x00142220u, 0x002B19F0u, 0x0017EAB0u, 0x002375C0u, 0x0029E1E0u,
+                  0x0029DFB0u, 0x002B1FF0u, 0x002A44C0u, 0x002AAD50u})
+        EXPECT_FALSE(testing_support::program_has(1, a)) << std::hex << a << " is a Japanese function now: give its address";
+}
+
+}  // namespace
