@@ -33,11 +33,12 @@ Setup g_setup;
 
 constexpr u32 k_side = 512;
 
-// A 512 x 512 PSMT8 texture (TBW 8) with a 32-bit CLUT; the argument is the vector level (2
-// AVX2, 1 SSSE3, 0 none), skipped when the processor lacks it.
+// A 512 x 512 PSMT8 texture (TBW 8) with a 32-bit CLUT; the argument is the vector level (3
+// AVX2 with gathers, 2 AVX2, 1 SSSE3, 0 none), skipped when the processor lacks it, or -1 for
+// the path the program picks by itself on this processor.
 void BM_DecodePsmt8Clut(benchmark::State& state) {
     int level = (int)state.range(0);
-    if ((level == 2 && !__builtin_cpu_supports("avx2")) || (level == 1 && !__builtin_cpu_supports("ssse3"))) {
+    if ((level >= 2 && !__builtin_cpu_supports("avx2")) || (level == 1 && !__builtin_cpu_supports("ssse3"))) {
         state.SkipWithError("not on this processor");
         return;
     }
@@ -50,7 +51,7 @@ void BM_DecodePsmt8Clut(benchmark::State& state) {
     g_texture_decode_simd = -1;
     state.SetBytesProcessed((int64_t)out.size() * 4 * state.iterations());
 }
-BENCHMARK(BM_DecodePsmt8Clut)->Arg(2)->Arg(1)->Arg(0);
+BENCHMARK(BM_DecodePsmt8Clut)->Arg(-1)->Arg(3)->Arg(2)->Arg(1)->Arg(0);
 
 // The yardstick: copying the decode's 1 MiB of output.
 void BM_MemcpyDecodeOutput(benchmark::State& state) {
@@ -114,13 +115,15 @@ void vertex(u32 x, u32 y, u32 z, u32 rgba, u32 u = 0, u32 v = 0) {
     reg(GS_XYZ2, fixtures::gs_xyz(x * 16, y * 16, z));
 }
 
-// Two triangles covering 512 x 448 pixels of a PSMCT32 frame, drawn over and over.
+// Two triangles covering 512 x 448 pixels of a PSMCT32 frame, drawn over and over. The frame
+// takes pages 0-111, the depth buffer 128-239, the texture 256-263 and the CLUT page 504: a
+// depth buffer on the texture would overwrite the texels that later pixels read.
 void fill_bench(benchmark::State& state, bool gouraud, bool textured, bool depth) {
     g_gpu_path = 0;
     reg(GS_FRAME_1, fixtures::gs_frame(0, 8));
     reg(GS_SCISSOR_1, fixtures::gs_scissor(0, 1023, 0, 1023));
     reg(GS_XYOFFSET_1, 0);
-    reg(GS_ZBUF_1, 0x100 | (u64)(depth ? 0 : 1) << 32);
+    reg(GS_ZBUF_1, 0x80 | (u64)(depth ? 0 : 1) << 32);
     reg(GS_TEST_1, depth ? (1 << 16 | 2 << 17) : 0);
     reg(GS_ALPHA_1, 0);
     reg(GS_TEX0_1, fixtures::gs_tex0(0x2000, 4, PSMT8, 8, 8, 1, 0) | (u64)0x3F00 << 37);

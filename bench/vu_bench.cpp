@@ -40,9 +40,12 @@ struct Bench {
         fixtures::vu_bench_data(vu1_mem, k_top, k_vertices);
         vu1_top = k_top;
         Vu& v = g_vu[1];
-        v.pc = start * 8;
         v.vf[0] = VuVector{{0, 0, 0, 1}};
+        restart();
     }
+    // The program reads its input and writes its packet elsewhere, so a run leaves the input as
+    // it found it: the next run needs only its start again, and the timed loops time the VU alone.
+    void restart() { g_vu[1].pc = start * 8; }
 };
 
 Bench& bench() {
@@ -60,8 +63,9 @@ void BM_VuInterpreter(benchmark::State& state) {
     Bench& b = bench();
     Modes modes;
     u64 pairs = 0;
+    b.reset();
     for (auto _ : state) {
-        b.reset();
+        b.restart();
         pairs += vu_interpret(&g_vu[1]);
     }
     state.SetItemsProcessed((int64_t)pairs);
@@ -76,20 +80,21 @@ void BM_VuTranslated(benchmark::State& state) {
         return;
     }
     Modes modes;
+    b.reset();
+    int result = 0;
     for (auto _ : state) {
-        b.reset();
-        benchmark::DoNotOptimize(b.program(&g_vu[1]));
+        b.restart();
+        result |= b.program(&g_vu[1]);
     }
+    if (result != 0) state.SkipWithError("the program did not run to its end");
     state.SetItemsProcessed((int64_t)(state.iterations() * b.pairs_per_run));
 }
 BENCHMARK(BM_VuTranslated);
 
 void BM_VuRunDriverNative(benchmark::State& state) {
     Bench& b = bench();
-    for (auto _ : state) {
-        b.reset();
-        vu_run(1, (int)b.start, 0);
-    }
+    b.reset();
+    for (auto _ : state) vu_run(1, (int)b.start, 0);
     state.SetItemsProcessed((int64_t)(state.iterations() * b.pairs_per_run));
 }
 BENCHMARK(BM_VuRunDriverNative);

@@ -83,7 +83,7 @@ DrawEntry* frame_draw_reserve(FrameRecord* f) {
     return &f->draws[f->draw_count];
 }
 
-DrawVertex* frame_vertices_reserve(FrameRecord* f, u32 count) {
+DrawVertex* frame_vertices_grow(FrameRecord* f, u32 count) {
     grow((void**)&f->vertices, &f->vertex_capacity, f->vertex_count, count, sizeof(DrawVertex), "vertices");
     return &f->vertices[f->vertex_count];
 }

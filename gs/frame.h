@@ -67,7 +67,11 @@ void frame_unlock();
 FrameRecord* gs_frame_current();
 // Room for one more draw, vertex, upload or released slot of a record (arrays double).
 DrawEntry* frame_draw_reserve(FrameRecord* frame);
-DrawVertex* frame_vertices_reserve(FrameRecord* frame, u32 count);
+DrawVertex* frame_vertices_grow(FrameRecord* frame, u32 count);
+inline DrawVertex* frame_vertices_reserve(FrameRecord* frame, u32 count) {
+    if (frame->vertex_count + count <= frame->vertex_capacity) return &frame->vertices[frame->vertex_count];
+    return frame_vertices_grow(frame, count);
+}
 TextureUpload* frame_upload_append(FrameRecord* frame);
 void frame_released_append(FrameRecord* frame, u32 slot);
 

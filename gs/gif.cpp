@@ -86,7 +86,10 @@ void image(const u8* data, u32 qwords) {
         img.expected = (u32)((left * bits + 7) / 8);
     }
     if (gs_image_append(data, qwords * 16) != 0) return;
-    if (img.length >= img.expected) gs_local_upload();
+    if (img.length >= img.expected) {
+        gs_prim_release();
+        gs_local_upload();
+    }
 }
 
 struct Timer {
@@ -99,7 +102,14 @@ struct Timer {
 
 }  // namespace
 
+// The draws of one packet call share the frame mutex a run of them at a time.
+struct DrawRun {
+    DrawRun() { gs_prim_hold_begin(); }
+    ~DrawRun() { gs_prim_hold_end(); }
+};
+
 u32 gif_packet(GifPathState* st, const u8* data, u32 qwords, int stop_at_eop) {
+    DrawRun run;
     g_gif_current_path = (u32)(st - g_gif_paths) + 1;
     u32 i = 0;
     while (i < qwords) {

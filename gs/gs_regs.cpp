@@ -14,6 +14,7 @@ static void update_effective_prim(GsRegisterFile& r) {
 
 static void start_transfer(GsRegisterFile& r, u64 value) {
     r.trxdir = value;
+    gs_prim_release();  // transfers run without the frame mutex
     gs_local_upload();  // whatever the previous transfer still had pending lands first
     u32 xdir = (u32)value & 3;
     r.transfer_pixels = 0;
@@ -82,7 +83,10 @@ void gs_reg_write(u32 reg, u64 value) {
     case GS_BITBLTBUF:
         // Image data of a transfer cut short lands where that transfer was going, before the
         // next transfer's destination replaces it.
-        if (g_gs_image.length) gs_local_upload();
+        if (g_gs_image.length) {
+            gs_prim_release();
+            gs_local_upload();
+        }
         r.bitbltbuf = value;
         return;
     case GS_TRXPOS: r.trxpos = value; return;

@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "gs/frame.h"
 #include "gs/gif.h"
 #include "gs/gs_regs.h"
@@ -43,6 +47,7 @@ struct DrawState {
     u64 sources[10];  // effective PRIM and the context's registers it was built from
     DrawEntry entry;  // texture, hints and vertex range not filled
     u32 zbits;
+    f64 zscale;       // 1 / 2^zbits
     bool hints_possible;
     u32 serial;       // changes with every rebuild
 };
@@ -78,6 +83,8 @@ bool state_matches(const DrawEntry& e, const DrawEntry& t) {
 u32 g_prims_printed;
 
 KV_INLINE f32 fixed_to_pixels(u32 v, u32 offset) { return (f32)((s32)v - (s32)offset) * (1.0f / 16.0f); }
+
+KV_INLINE f64 depth_scale(u32 zbits) { return zbits == 32 ? 1.0 / 4294967296.0 : zbits == 24 ? 1.0 / 16777216.0 : 1.0 / 65536.0; }
 
 void load_sources(u64 out[10], u32 ctx) {
     const GsRegisterFile& r = g_gs_regs;
@@ -142,6 +149,7 @@ void build_state(const u64 src[10]) {
     e.scay1 = gs_field(scissor, 48, 11);
     e.fba = (u32)src[9] & 1;
     s.zbits = e.z_psm == 0 ? 32 : e.z_psm == 1 ? 24 : 16;
+    s.zscale = depth_scale(s.zbits);
     s.hints_possible = e.scax0 == 0 && e.scax1 + 1 >= e.fbw * 64;
     ++s.serial;
     g_state_valid = true;
@@ -163,43 +171,66 @@ const DrawState& draw_state(u32 ctx) {
     return g_state;
 }
 
-KV_INLINE void build_vertex(DrawVertex* out, const GsVertex* v, f64 zscale, const GsVertex* c, u32 fst) {
-    out->x = v->x;
-    out->y = v->y;
-    out->z = (f32)((f64)v->z * zscale);
-    out->reserved0 = 0;
-    u32 rgba = c->rgba;
-    out->r = (f32)(rgba & 0xFF);
-    out->g = (f32)((rgba >> 8) & 0xFF);
-    out->b = (f32)((rgba >> 16) & 0xFF);
-    out->a = (f32)(rgba >> 24);
-    if (fst) {
-        out->s = (f32)v->u * (1.0f / 16.0f);
-        out->t = (f32)v->v * (1.0f / 16.0f);
-        out->q = 1.0f;
-    } else {
-        out->s = v->s;
-        out->t = v->t;
-        out->q = v->q;
-    }
-    out->reserved1 = 0;
+// A DrawVertex held in registers until it is stored: position and depth, colour, texture
+// coordinates, one quadword each (the reserved words 0). Built once and stored as often as the
+// triangles need it, so that no record is read back from memory half written.
+#if defined(__SSE2__)
+struct Built {
+    __m128 position, colour, texture;
+};
+KV_INLINE __m128 pair_lanes(f32 a, f32 b) { return _mm_unpacklo_ps(_mm_set_ss(a), _mm_set_ss(b)); }
+// (x, y, z, 0) and (s, t, q, 0), and the fixed-point U and V as (U / 16, V / 16, 1, 0).
+KV_INLINE __m128 three_lanes(__m128 xy, f32 z) { return _mm_movelh_ps(xy, _mm_set_ss(z)); }
+KV_INLINE __m128 uv_lanes(u32 u, u32 v) {
+    __m128 uv = _mm_cvtepi32_ps(_mm_unpacklo_epi32(_mm_cvtsi32_si128((int)u), _mm_cvtsi32_si128((int)v)));
+    return _mm_or_ps(_mm_mul_ps(uv, _mm_setr_ps(1.0f / 16.0f, 1.0f / 16.0f, 0.0f, 0.0f)), _mm_setr_ps(0.0f, 0.0f, 1.0f, 0.0f));
+}
+KV_INLINE __m128 colour_lanes(u32 rgba) {
+    __m128i bytes = _mm_cvtsi32_si128((int)rgba), zero = _mm_setzero_si128();
+    return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
+}
+KV_INLINE void store(DrawVertex* out, const Built& b) {
+    _mm_storeu_ps(&out->x, b.position);
+    _mm_storeu_ps(&out->r, b.colour);
+    _mm_storeu_ps(&out->s, b.texture);
+}
+// The position moved by (dx, dy).
+KV_INLINE void shift(Built& b, f32 dx, f32 dy) { b.position = _mm_add_ps(b.position, _mm_setr_ps(dx, dy, 0.0f, 0.0f)); }
+#else
+struct Lanes {
+    f32 v[4];
+};
+struct Built {
+    Lanes position, colour, texture;
+};
+KV_INLINE Lanes pair_lanes(f32 a, f32 b) { return {{a, b, 0.0f, 0.0f}}; }
+KV_INLINE Lanes three_lanes(Lanes xy, f32 z) { return {{xy.v[0], xy.v[1], z, 0.0f}}; }
+KV_INLINE Lanes uv_lanes(u32 u, u32 v) { return {{(f32)u * (1.0f / 16.0f), (f32)v * (1.0f / 16.0f), 1.0f, 0.0f}}; }
+KV_INLINE Lanes colour_lanes(u32 rgba) {
+    return {{(f32)(rgba & 0xFF), (f32)((rgba >> 8) & 0xFF), (f32)((rgba >> 16) & 0xFF), (f32)(rgba >> 24)}};
+}
+KV_INLINE void store(DrawVertex* out, const Built& b) { memcpy(out, &b, sizeof *out); }
+KV_INLINE void shift(Built& b, f32 dx, f32 dy) { b.position.v[0] += dx, b.position.v[1] += dy; }
+#endif
+static_assert(sizeof(Built) == sizeof(DrawVertex));
+
+// The vertex at (x of xs, y of yt) with S (U) from xs, T (V) from yt, and depth, Q and colour
+// from c; a plain vertex is build(v, v, v) or, with another vertex's colour, build(v, v, v, c).
+KV_INLINE Built build(const GsVertex* xs, const GsVertex* yt, const GsVertex* c, f64 zscale, u32 fst,
+                      const GsVertex* colour = nullptr) {
+    Built b;
+    b.position = three_lanes(pair_lanes(xs->x, yt->y), (f32)((f64)c->z * zscale));
+    b.colour = colour_lanes((colour ? colour : c)->rgba);
+    b.texture = fst ? uv_lanes(xs->u, yt->v) : three_lanes(pair_lanes(xs->s, yt->t), c->q);
+    return b;
 }
 
-// A sprite corner: x, S and U from one vertex, y, T and V from another, the rest from c.
-KV_INLINE void build_corner(DrawVertex* out, const GsVertex* xs, const GsVertex* yt, const GsVertex* c, f64 zscale, u32 fst) {
-    build_vertex(out, c, zscale, c, fst);
-    out->x = xs->x;
-    out->y = yt->y;
-    if (fst) {
-        out->s = (f32)xs->u * (1.0f / 16.0f);
-        out->t = (f32)yt->v * (1.0f / 16.0f);
-    } else {
-        out->s = xs->s;
-        out->t = yt->t;
-    }
-}
-
-KV_INLINE f64 depth_scale(u32 zbits) { return zbits == 32 ? 1.0 / 4294967296.0 : zbits == 24 ? 1.0 / 16777216.0 : 1.0 / 65536.0; }
+// What the widescreen hints need of a draw's new vertices.
+struct Bounds {
+    f32 min_x, max_x, min_y, max_y;
+};
+KV_INLINE f32 min2(f32 a, f32 b) { return b < a ? b : a; }
+KV_INLINE f32 max2(f32 a, f32 b) { return b > a ? b : a; }
 
 // The queue after a primitive of the type: strips and fans keep what the next vertex builds on.
 KV_INLINE void manage_queue(GsRegisterFile& r, u32 type) {
@@ -217,14 +248,8 @@ KV_INLINE void manage_queue(GsRegisterFile& r, u32 type) {
     }
 }
 
-void widescreen_hints(const DrawEntry& e, DrawExtras& x, u32 type, const DrawVertex* v, u32 n) {
-    f32 min_x = v[0].x, max_x = v[0].x, min_y = v[0].y, max_y = v[0].y;
-    for (u32 i = 1; i < n; ++i) {
-        min_x = v[i].x < min_x ? v[i].x : min_x;
-        max_x = v[i].x > max_x ? v[i].x : max_x;
-        min_y = v[i].y < min_y ? v[i].y : min_y;
-        max_y = v[i].y > max_y ? v[i].y : max_y;
-    }
+void widescreen_hints(const DrawEntry& e, DrawExtras& x, u32 type, const Bounds& b) {
+    f32 min_x = b.min_x, max_x = b.max_x, min_y = b.min_y, max_y = b.max_y;
     f32 w = (f32)(e.fbw * 64);
     bool line_or_point = type <= 2;
     if (g_gif_current_path == 1 || (line_or_point && x.texture >= 0)) {
@@ -246,6 +271,70 @@ void widescreen_hints(const DrawEntry& e, DrawExtras& x, u32 type, const DrawVer
         x.wide[4] = 1;
 }
 
+// Appends the DrawVertex records of the queued primitive (what gs_prim_vertices does) and
+// gives the bounds of their positions.
+KV_INLINE void append_vertices(FrameRecord* f, u32 type, f64 zscale, u32 shading, u32 fst, Bounds* bounds) {
+    const GsVertex* q = g_gs_regs.queue;
+    switch (type) {
+    case 3:
+    case 4:
+    case 5: {
+        DrawVertex* out = frame_vertices_reserve(f, 3);
+        const GsVertex* flat = shading ? nullptr : &q[2];
+        for (int i = 0; i < 3; ++i) store(out + i, build(&q[i], &q[i], &q[i], zscale, fst, flat));
+        f->vertex_count += 3;
+        *bounds = {min2(min2(q[0].x, q[1].x), q[2].x), max2(max2(q[0].x, q[1].x), q[2].x),
+                   min2(min2(q[0].y, q[1].y), q[2].y), max2(max2(q[0].y, q[1].y), q[2].y)};
+        return;
+    }
+    case 6: {
+        // Corners A (x0, y0), M (x1, y0), N (x0, y1), B (x1, y1); S and U follow x, T and V
+        // follow y; depth, Q and colour are the second vertex's.
+        const GsVertex* v0 = &q[0];
+        const GsVertex* v1 = &q[1];
+        DrawVertex* out = frame_vertices_reserve(f, 6);
+        Built m = build(v1, v0, v1, zscale, fst), n = build(v0, v1, v1, zscale, fst);
+        store(out + 0, build(v0, v0, v1, zscale, fst));  // A
+        store(out + 1, m);
+        store(out + 2, n);
+        store(out + 3, m);
+        store(out + 4, build(v1, v1, v1, zscale, fst));  // B
+        store(out + 5, n);
+        f->vertex_count += 6;
+        *bounds = {min2(v0->x, v1->x), max2(v0->x, v1->x), min2(v0->y, v1->y), max2(v0->y, v1->y)};
+        return;
+    }
+    case 0:
+    case 1:
+    case 2: {
+        // A quad half a pixel wide around the segment (or around the point): E, G, F, F, G, H,
+        // E and F with the first vertex's other values, G and H with the second's; all take the
+        // second vertex's colour.
+        const GsVertex* v0 = &q[0];
+        const GsVertex* v1 = type == 0 ? &q[0] : &q[1];
+        DrawVertex* out = frame_vertices_reserve(f, 6);
+        Built e = build(v0, v0, v0, zscale, fst, v1), g = build(v1, v1, v1, zscale, fst);
+        Built fv = e, h = g;
+        shift(e, -0.5f, -0.5f);
+        shift(fv, 0.5f, -0.5f);
+        shift(g, -0.5f, 0.5f);
+        shift(h, 0.5f, 0.5f);
+        store(out + 0, e);
+        store(out + 1, g);
+        store(out + 2, fv);
+        store(out + 3, fv);
+        store(out + 4, g);
+        store(out + 5, h);
+        f->vertex_count += 6;
+        f32 ex = v0->x - 0.5f, fx = v0->x + 0.5f, gx = v1->x - 0.5f, hx = v1->x + 0.5f;
+        f32 ey = v0->y - 0.5f, gy = v1->y + 0.5f;
+        *bounds = {min2(min2(ex, fx), min2(gx, hx)), max2(max2(ex, fx), max2(gx, hx)), min2(ey, gy), max2(ey, gy)};
+        return;
+    }
+    default: *bounds = {0, 0, 0, 0}; return;
+    }
+}
+
 s32 texture_of_draw(const DrawEntry& e, u32 ctx) {
     const GsRegisterFile& r = g_gs_regs;
     gs_local_upload();  // the texture's memory must be current
@@ -262,25 +351,47 @@ s32 texture_of_draw(const DrawEntry& e, u32 ctx) {
 constexpr u32 k_max_frame_vertices = 4u << 20;
 bool g_full_logged;
 
+// The frame mutex kept from one draw to the next while a run of register writes allows it
+// (gs_prim_hold_begin): a locked operation per primitive waits for every vertex store before it
+// to complete. At most this many draws go under one hold, so the display side never waits long.
+constexpr u32 k_hold_draws = 128;
+u32 g_hold_runs;    // open holds
+bool g_hold_locked; // the frame mutex is held by the run
+u32 g_hold_draws;
+
+KV_INLINE void draw_lock() {
+    if (g_hold_locked) return;
+    frame_lock();
+    g_hold_locked = g_hold_runs != 0;
+}
+KV_INLINE void draw_unlock() {
+    if (!g_hold_locked) {
+        frame_unlock();
+        return;
+    }
+    if (++g_hold_draws >= k_hold_draws) gs_prim_release();
+}
+
 void record_draw(u32 type, u32 ctx) {
     const DrawState& s = draw_state(ctx);
     const DrawEntry& t = s.entry;
-    frame_lock();
+    draw_lock();
     FrameRecord* f = gs_frame_current();
     if (KV_UNLIKELY(f->vertex_count >= k_max_frame_vertices)) {
         if (!g_full_logged) {
             g_full_logged = true;
             log_line("gs", "a picture of %u vertices is still open: further draws are dropped until it closes", f->vertex_count);
         }
-        frame_unlock();
+        draw_unlock();
         return;
     }
     DrawExtras x{-1, {0, 0, 0, 0, 0}};
     if (t.tme) x.texture = texture_of_draw(t, ctx);
     u32 first = f->vertex_count;
-    gs_prim_vertices(type, s.zbits, gs_field(s.sources[0], 3, 1), t.fst);
+    Bounds bounds;
+    append_vertices(f, type, s.zscale, gs_field(s.sources[0], 3, 1), t.fst, &bounds);
     u32 count = f->vertex_count - first;
-    if (s.hints_possible) widescreen_hints(t, x, type, f->vertices + first, count);
+    if (s.hints_possible) widescreen_hints(t, x, type, bounds);
     DrawEntry* previous = f->draw_count ? &f->draws[f->draw_count - 1] : nullptr;
     bool merge = previous && x.texture >= -1 && previous->first_vertex + previous->vertex_count == first &&
                  extras_match(*previous, x);
@@ -305,7 +416,7 @@ void record_draw(u32 type, u32 ctx) {
     g_last_index = f->draw_count - 1;
     g_last_serial = s.serial;
     g_gs_render_target_pages[t.fbp & 0x1FF] = 1;
-    frame_unlock();
+    draw_unlock();
     ++g_gs_primitives[0];
     ++g_gs_primitives[1];
 }
@@ -391,62 +502,26 @@ void software_draw(GsRegisterFile& r, u32 type, u32 ctx) {
 void frame_vertex_append(const GsVertex* vertex, u32 zbits, const GsVertex* colour_vertex, u32 fst) {
     FrameRecord* f = gs_frame_current();
     DrawVertex* out = frame_vertices_reserve(f, 1);
-    build_vertex(out, vertex, depth_scale(zbits), colour_vertex ? colour_vertex : vertex, fst);
+    store(out, build(vertex, vertex, vertex, depth_scale(zbits), fst, colour_vertex));
     ++f->vertex_count;
 }
 
 void gs_prim_vertices(u32 type, u32 zbits, u32 shading, u32 fst) {
-    const GsRegisterFile& r = g_gs_regs;
-    FrameRecord* f = gs_frame_current();
-    f64 zscale = depth_scale(zbits);
-    const GsVertex* q = r.queue;
-    switch (type) {
-    case 3:
-    case 4:
-    case 5: {
-        DrawVertex* out = frame_vertices_reserve(f, 3);
-        const GsVertex* flat = shading ? nullptr : &q[2];
-        for (int i = 0; i < 3; ++i) build_vertex(out + i, &q[i], zscale, flat ? flat : &q[i], fst);
-        f->vertex_count += 3;
-        return;
-    }
-    case 6: {
-        // Corners A (x0, y0), M (x1, y0), N (x0, y1), B (x1, y1); S and U follow x, T and V
-        // follow y; depth, Q and colour are the second vertex's.
-        const GsVertex* v0 = &q[0];
-        const GsVertex* v1 = &q[1];
-        DrawVertex* out = frame_vertices_reserve(f, 6);
-        build_corner(out + 0, v0, v0, v1, zscale, fst);  // A
-        build_corner(out + 1, v1, v0, v1, zscale, fst);  // M
-        build_corner(out + 2, v0, v1, v1, zscale, fst);  // N
-        out[3] = out[1];
-        build_corner(out + 4, v1, v1, v1, zscale, fst);  // B
-        out[5] = out[2];
-        f->vertex_count += 6;
-        return;
-    }
-    case 0:
-    case 1:
-    case 2: {
-        // A quad half a pixel wide around the segment (or around the point): E, G, F, F, G, H.
-        const GsVertex* v0 = &q[0];
-        const GsVertex* v1 = type == 0 ? &q[0] : &q[1];
-        DrawVertex* out = frame_vertices_reserve(f, 6);
-        build_vertex(out + 0, v0, zscale, v1, fst);
-        out[0].x -= 0.5f, out[0].y -= 0.5f;  // E
-        build_vertex(out + 1, v1, zscale, v1, fst);
-        out[1].x -= 0.5f, out[1].y += 0.5f;  // G
-        build_vertex(out + 2, v0, zscale, v1, fst);
-        out[2].x += 0.5f, out[2].y -= 0.5f;  // F
-        out[3] = out[2];
-        out[4] = out[1];
-        build_vertex(out + 5, v1, zscale, v1, fst);
-        out[5].x += 0.5f, out[5].y += 0.5f;  // H
-        f->vertex_count += 6;
-        return;
-    }
-    default: return;
-    }
+    Bounds unused;
+    append_vertices(gs_frame_current(), type, depth_scale(zbits), shading, fst, &unused);
+}
+
+void gs_prim_hold_begin() { ++g_hold_runs; }
+
+void gs_prim_hold_end() {
+    if (g_hold_runs && --g_hold_runs == 0) gs_prim_release();
+}
+
+void gs_prim_release() {
+    if (!g_hold_locked) return;
+    g_hold_locked = false;
+    g_hold_draws = 0;
+    frame_unlock();
 }
 
 void gs_prim_kick(u32 x, u32 y, u32 z, u32 kick) {

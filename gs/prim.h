@@ -11,6 +11,13 @@ void gs_prim_kick(u32 x, u32 y, u32 z, u32 kick);
 void gs_prim_vertices(u32 type, u32 zbits, u32 shading, u32 fst);
 void frame_vertex_append(const GsVertex* vertex, u32 zbits, const GsVertex* colour_vertex, u32 fst);
 
+// A run of register writes (a GIF packet) may keep the frame mutex from one recorded draw to the
+// next instead of taking it for each, up to 128 draws at a time: begin and end bracket the run;
+// gs_prim_release() gives the mutex back early, before work that may take long (an upload).
+void gs_prim_hold_begin();
+void gs_prim_hold_end();
+void gs_prim_release();
+
 // Pages of local memory some draw has rendered into (by FBP); never cleared.
 extern u8 g_gs_render_target_pages[512];
 // Primitives drawn on either path.

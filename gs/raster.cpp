@@ -7,6 +7,14 @@
 #include "gs/local_memory.h"
 #include "gs/texture.h"
 
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+int g_raster_simd = -1;
+
 namespace {
 
 struct RasterState {
@@ -28,6 +36,10 @@ struct RasterState {
     u32 iip, tme, fst;
     u32 tbp0, tbw, tpsm, tbits, tw, th, tcc, tfx, cbp, cpsm, csa;
     u32 wms, wmt, minu, maxu, minv, maxv;
+    // Each axis's wrap mode as one rule: limit to [lo, hi] (taking lo first), then AND, then OR.
+    struct Wrap {
+        s32 lo, hi, and_mask, or_mask;
+    } wrap_u, wrap_v;
 };
 RasterState g_rs;
 
@@ -103,6 +115,16 @@ void build(u32 ctx) {
     s.maxu = field(clamp, 14, 10);
     s.minv = field(clamp, 24, 10);
     s.maxv = field(clamp, 34, 10);
+    auto wrap_rule = [](u32 mode, u32 size, u32 min, u32 max) -> RasterState::Wrap {
+        switch (mode) {
+        case 0: return {INT32_MIN, INT32_MAX, (s32)(size - 1), 0};
+        case 1: return {0, (s32)size - 1, -1, 0};
+        case 2: return {(s32)min, (s32)max, -1, 0};
+        default: return {INT32_MIN, INT32_MAX, (s32)min, (s32)max};
+        }
+    };
+    s.wrap_u = wrap_rule(s.wms, 1u << s.tw, s.minu, s.maxu);
+    s.wrap_v = wrap_rule(s.wmt, 1u << s.th, s.minv, s.maxv);
     u32 bits = gs_psm_bits(s.fpsm);
     s.frame16 = bits == 16;
     s.frame_word = s.fbase == PSMCT32 || s.fbase == PSMCT24;
@@ -152,6 +174,12 @@ KV_INLINE s32 wrap(s32 c, u32 mode, u32 size, u32 min, u32 max) {
     }
 }
 
+// wrap() through the axis's rule, without a branch on the mode.
+KV_INLINE u32 wrapped(const RasterState::Wrap& w, s32 c) {
+    s32 limited = c < w.lo ? w.lo : c > w.hi ? w.hi : c;
+    return (u32)((limited & w.and_mask) | w.or_mask);
+}
+
 u32 texel(const RasterState& s, s32 u, s32 v) {
     u32 w = 1u << s.tw, h = 1u << s.th;
     u32 x = (u32)wrap(u, s.wms, w, s.minu, s.maxu), y = (u32)wrap(v, s.wmt, h, s.minv, s.maxv);
@@ -165,15 +193,8 @@ u32 texel(const RasterState& s, s32 u, s32 v) {
     return clut_read(s, i % 8, (2 * s.csa + i / 8) % 32);
 }
 
-u32 texture_function(const RasterState& s, u32 colour, f32 fs, f32 ft, f32 q, u32 u, u32 v) {
-    if (!s.tme) return colour;
-    u32 t;
-    if (s.fst) {
-        t = texel(s, (s32)u >> 4, (s32)v >> 4);
-    } else {
-        if (q != 0.0f) fs /= q, ft /= q;
-        t = texel(s, trunc_s32((f32)(1u << s.tw) * fs), trunc_s32((f32)(1u << s.th) * ft));
-    }
+// The texture function's combination of the vertex colour with the texel.
+KV_INLINE u32 combine(const RasterState& s, u32 colour, u32 t) {
     u32 av = colour >> 24, at = t >> 24;
     u32 out = 0;
     for (u32 b = 0; b < 24; b += 8) {
@@ -192,6 +213,30 @@ u32 texture_function(const RasterState& s, u32 colour, f32 fs, f32 ft, f32 q, u3
     else if (s.tfx == 2) a = av + at < 255 ? av + at : 255;
     else a = at;
     return out | a << 24;
+}
+
+// The textured colour with the texel that `fetch` gives at integer coordinates.
+template <class Fetch>
+KV_INLINE u32 textured(const RasterState& s, const Fetch& fetch, u32 colour, f32 fs, f32 ft, f32 q, u32 u, u32 v) {
+    u32 t;
+    if (s.fst) {
+        t = fetch((s32)u >> 4, (s32)v >> 4);
+    } else {
+        if (q != 0.0f) fs /= q, ft /= q;
+        t = fetch(trunc_s32((f32)(1u << s.tw) * fs), trunc_s32((f32)(1u << s.th) * ft));
+    }
+    return combine(s, colour, t);
+}
+
+struct AnyTexel {
+    const RasterState& s;
+    AnyTexel(const RasterState& state, const u32*) : s(state) {}  // texel() reads the CLUT itself
+    KV_INLINE u32 operator()(s32 u, s32 v) const { return texel(s, u, v); }
+};
+
+u32 texture_function(const RasterState& s, u32 colour, f32 fs, f32 ft, f32 q, u32 u, u32 v) {
+    if (!s.tme) return colour;
+    return textured(s, AnyTexel(s, nullptr), colour, fs, ft, q, u, v);
 }
 
 // ---- Pixel pipeline ----------------------------------------------------------------------------
@@ -291,20 +336,24 @@ KV_INLINE bool inside_scissor(const RasterState& s, s32 x, s32 y) {
 
 // Advances the counters of the pages a rectangle of the frame (and of the depth buffer when it is
 // written) lies in, so that an upload repeating an earlier one is not skipped as unchanged.
+// Calls f with every page a rectangle of a buffer lies in (pixels x0..x1, y0..y1, not empty).
+template <class F>
+void for_each_page(u32 base_page, u32 psm, u32 bw, s32 x0, s32 y0, s32 x1, s32 y1, F f) {
+    // Page geometry of the storage class: PSMT8H and the PSMT4H formats live in words.
+    u32 base = gs_psm_base(psm);
+    u32 unit = base == PSMCT16 || base == PSMCT16S ? 16 : base == PSMT8 ? 8 : base == PSMT4 ? 4 : 32;
+    u32 pw = unit <= 8 ? 128 : 64, ph = unit == 32 ? 32 : unit == 4 ? 128 : 64;
+    u32 stride = unit <= 8 ? bw / 2 : bw;
+    for (u32 py = (u32)y0 / ph; py <= (u32)y1 / ph; ++py)
+        for (u32 px = (u32)x0 / pw; px <= (u32)x1 / pw; ++px) f((base_page + px + py * stride) & (GS_PAGES - 1));
+}
+
 void touch_rect(const RasterState& s, s32 x0, s32 y0, s32 x1, s32 y1) {
     if (x1 < x0 || y1 < y0) return;
-    auto touch = [](u32 base_page, u32 psm, u32 bw, s32 xa, s32 ya, s32 xb, s32 yb) {
-        // Page geometry of the storage class: PSMT8H and the PSMT4H formats live in words.
-        u32 base = gs_psm_base(psm);
-        u32 unit = base == PSMCT16 || base == PSMCT16S ? 16 : base == PSMT8 ? 8 : base == PSMT4 ? 4 : 32;
-        u32 pw = unit <= 8 ? 128 : 64, ph = unit == 32 ? 32 : unit == 4 ? 128 : 64;
-        u32 stride = unit <= 8 ? bw / 2 : bw;
-        for (u32 py = (u32)ya / ph; py <= (u32)yb / ph; ++py)
-            for (u32 px = (u32)xa / pw; px <= (u32)xb / pw; ++px) ++g_gs_page_counters[(base_page + px + py * stride) & (GS_PAGES - 1)];
-    };
     ++g_gs_write_generation;
-    touch(s.fbp / 32, s.fpsm, s.fbw, x0, y0, x1, y1);
-    if (!s.zmsk) touch(s.zbp / 32, s.zpsm, s.fbw, x0, y0, x1, y1);
+    auto touch = [](u32 page) { ++g_gs_page_counters[page]; };
+    for_each_page(s.fbp / 32, s.fpsm, s.fbw, x0, y0, x1, y1, touch);
+    if (!s.zmsk) for_each_page(s.zbp / 32, s.zpsm, s.fbw, x0, y0, x1, y1, touch);
 }
 
 // ---- Triangles ---------------------------------------------------------------------------------
@@ -371,6 +420,430 @@ void triangle_rows(const RasterState& s, const Vertex* p, u32 flat_colour, f64 a
     }
 }
 
+// ---- Triangles, a span of each row at a time ----------------------------------------------------
+// The same arithmetic as triangle_rows, arranged for speed: coverage of a row is the span where
+// all three exact edge functions are non-negative (they are linear along the row and exact in
+// units of 1/256, so integer division finds the span's ends), and the weights and interpolated
+// values of four neighbouring pixels are computed side by side with the very operations of
+// triangle_rows in the same order (no fused multiply-add), so that every pixel gets the same
+// bits. The pipeline's addressing is done once per row, and the texel fetch and the CLUT are
+// chosen once per triangle for the texture's format.
+
+// Where row y of a 32-bit-class buffer keeps pixel x: gs_word32 with the row's part done once.
+struct WordRow {
+    const u16* t;
+    u32 base;
+    KV_INLINE u32 at(u32 x) const { return (base + (x >> 6) * 2048u + t[x & 63]) & 0xFFFFFu; }
+};
+KV_INLINE WordRow word_row(u32 bp, u32 bw, u32 y, u32 depth) {
+    return {g_gs_layout.t32[depth][y & 31], (bw * (y / 32) * 32 + bp) * 64};
+}
+
+// pixel() for a frame in PSMCT32 or PSMCT24 with a Z32 or Z24 buffer and no alpha test
+// (RasterState::fast), over the rows' addressing.
+// kPlain: no blending, no FBA and no kept bits (PSMCT32 without a frame mask), where the colour
+// replaces the stored word without reading it.
+template <bool kPlain>
+KV_INLINE void pixel_fast(const RasterState& s, const WordRow& frame, const WordRow& depth, u32 x, u32 z, u32 colour) {
+    u32* words = (u32*)g_gs_local;
+    if (z > s.zmax) z = s.zmax;
+    u32* zw = nullptr;
+    if (s.zte) {
+        if (s.ztst == 0) return;
+        if (s.ztst >= 2) {
+            zw = &words[depth.at(x)];
+            u32 stored = *zw & s.zmax;  // Z24 compares its 24 bits
+            if (s.ztst == 2 ? z < stored : z <= stored) return;
+        }
+    }
+    u32* w = &words[frame.at(x)];
+    if (kPlain) {
+        *w = colour;
+    } else {
+        u32 stored = *w;
+        if (s.abe) colour = blend(s, colour, stored, s.fbase == PSMCT24 ? 0x80 : stored >> 24);
+        if (s.fba) colour |= 0x80000000u;
+        u32 keep = s.fbmsk | (s.fbase == PSMCT24 ? 0xFF000000u : 0);
+        *w = (colour & ~keep) | (stored & keep);
+    }
+    if (!s.zmsk) {
+        if (!zw) zw = &words[depth.at(x)];
+        *zw = s.zmax == 0xFFFFFFu ? (*zw & 0xFF000000u) | z : z;
+    }
+}
+
+// The pipeline of one pixel of a row: kFast 0 pixel() itself, 1 pixel_fast(), 2 its plain form.
+template <int kFast>
+struct RowPipeline {
+    const RasterState& s;
+    u32 y;
+    WordRow frame, depth;
+    RowPipeline(const RasterState& state, u32 row) : s(state), y(row) {
+        if (kFast) frame = word_row(s.fbp, s.fbw, y, 0), depth = word_row(s.zbp, s.fbw, y, 1);
+    }
+    KV_INLINE void operator()(u32 x, u32 z, u32 colour) const {
+        if (kFast) pixel_fast<kFast == 2>(s, frame, depth, x, z, colour);
+        else pixel(s, x, y, z, colour);
+    }
+};
+
+// A CLUT decoded once and kept while the bytes of local memory it came from are unchanged.
+struct ClutCache {
+    bool valid;
+    u32 bits, cbp, cpsm, csa;
+    u64 texa;
+    u32 block_count;
+    u32 blocks[8];
+    u8 source[8][256];
+    alignas(16) u32 entries[256];
+};
+ClutCache g_clut;
+
+// Where entry i of the texture's CLUT lies in its CLUT buffer (texel()'s arrangement).
+KV_INLINE void clut_place(const RasterState& s, u32 i, u32* x, u32* y) {
+    if (s.tbits == 8) *x = (i & 7) + ((i & 16) ? 8 : 0), *y = 2 * (i / 32) + ((i & 8) ? 1 : 0);
+    else *x = i % 8, *y = (2 * s.csa + i / 8) % 32;
+}
+KV_INLINE u32 clut_block(const RasterState& s, u32 x, u32 y) {
+    if (s.cpsm == PSMCT16 || s.cpsm == PSMCT16S) return gs_half16(s.cbp, 1, x, y, gs_psm16_variant(s.cpsm)) * 2 / 256;
+    return gs_word32(s.cbp, 1, x, y, 0) * 4 / 256;
+}
+
+const u32* clut_of(const RasterState& s) {
+    ClutCache& c = g_clut;
+    u32 n = s.tbits == 8 ? 256 : 16;
+    bool same = c.valid && c.bits == s.tbits && c.cbp == s.cbp && c.cpsm == s.cpsm && (s.tbits == 8 || c.csa == s.csa) &&
+                c.texa == g_gs_regs.texa;
+    for (u32 k = 0; same && k < c.block_count; ++k) same = memcmp(c.source[k], g_gs_local + c.blocks[k] * 256, 256) == 0;
+    if (same) return c.entries;
+    c.valid = true;
+    c.bits = s.tbits, c.cbp = s.cbp, c.cpsm = s.cpsm, c.csa = s.csa, c.texa = g_gs_regs.texa;
+    c.block_count = 0;
+    for (u32 i = 0; i < n; ++i) {
+        u32 x, y;
+        clut_place(s, i, &x, &y);
+        c.entries[i] = clut_read(s, x, y);
+        u32 block = clut_block(s, x, y), k = 0;
+        while (k < c.block_count && c.blocks[k] != block) ++k;
+        if (k == c.block_count && k < 8) c.blocks[c.block_count++] = block;
+    }
+    for (u32 k = 0; k < c.block_count; ++k) memcpy(c.source[k], g_gs_local + c.blocks[k] * 256, 256);
+    return c.entries;
+}
+
+// Whether drawing the rectangle may write pages that its texture (bit 0) or its CLUT (bit 1) is
+// read from. Such a draw reads what its own earlier pixels wrote: it keeps the order of one pixel
+// after another, and reads a CLUT it writes as it stands.
+u32 draws_over_its_texture(const RasterState& s, s32 x0, s32 y0, s32 x1, s32 y1) {
+    u32 w = 1u << s.tw, h = 1u << s.th;
+    if (w > 1024 || h > 1024) return 3;  // no texture is this large: not worth a closer look
+    u64 written[GS_PAGES / 64] = {};
+    auto mark = [&](u32 page) { written[page / 64] |= 1ull << (page % 64); };
+    for_each_page(s.fbp / 32, s.fpsm, s.fbw, x0, y0, x1, y1, mark);
+    if (!s.zmsk) for_each_page(s.zbp / 32, s.zpsm, s.fbw, x0, y0, x1, y1, mark);
+    u32 hit = 0;
+    // The repeat and clamp modes keep a coordinate below the texture's size, the region modes at
+    // most 1023 (their 10-bit limits).
+    s32 xs = (s32)(s.wms >= 2 ? 1024 : w) - 1, ys = (s32)(s.wmt >= 2 ? 1024 : h) - 1;
+    for_each_page(s.tbp0 / 32, s.tpsm, s.tbw ? s.tbw : 1, 0, 0, xs, ys,
+                  [&](u32 page) { hit |= (u32)((written[page / 64] >> (page % 64)) & 1); });
+    if (s.tbits <= 8)
+        for (u32 block = s.cbp; block < s.cbp + 12; ++block) {  // the CLUT's blocks
+            u32 page = (block / 32) & (GS_PAGES - 1);
+            hit |= (u32)((written[page / 64] >> (page % 64)) & 1) << 1;
+        }
+    return hit;
+}
+
+// Texel fetches for one format at integer coordinates, with the wrap modes of texel(), one lane
+// at a time and four at once; what they need of the state is copied once, so that it stays in
+// registers.
+struct WrapRules {
+    RasterState::Wrap u, v;
+    WrapRules(const RasterState& s) : u(s.wrap_u), v(s.wrap_v) {}
+};
+#if defined(__x86_64__)
+// wrapped() on four lanes.
+__attribute__((target("avx2"))) KV_INLINE __m128i wrapped4(const RasterState::Wrap& w, __m128i c) {
+    __m128i lo = _mm_set1_epi32(w.lo), hi = _mm_set1_epi32(w.hi);
+    __m128i limited = _mm_blendv_epi8(c, hi, _mm_cmpgt_epi32(c, hi));
+    limited = _mm_blendv_epi8(limited, lo, _mm_cmplt_epi32(c, lo));
+    return _mm_or_si128(_mm_and_si128(limited, _mm_set1_epi32(w.and_mask)), _mm_set1_epi32(w.or_mask));
+}
+#endif
+struct Texel8 {  // PSMT8 through the decoded CLUT
+    const u32* clut;
+    WrapRules wrap;
+    u32 base, stride;
+    Texel8(const RasterState& s, const u32* c) : clut(c), wrap(s), base(s.tbp0 * 256), stride((s.tbw ? s.tbw : 1) / 2) {}
+    KV_INLINE u32 operator()(s32 u, s32 v) const {
+        u32 x = wrapped(wrap.u, u), y = wrapped(wrap.v, v);  // gs_byte8
+        return clut[g_gs_local[((x >> 7) * 8192 + (y >> 6) * stride * 8192 + base + g_gs_layout.t8[y & 63][x & 127]) & 0x3FFFFF]];
+    }
+#if defined(__x86_64__)
+    __attribute__((target("avx2"))) KV_INLINE __m128i operator()(__m128i u, __m128i v) const {
+        __m128i x = wrapped4(wrap.u, u), y = wrapped4(wrap.v, v);
+        __m128i page = _mm_add_epi32(_mm_slli_epi32(_mm_srli_epi32(x, 7), 13),
+                                     _mm_slli_epi32(_mm_mullo_epi32(_mm_srli_epi32(y, 6), _mm_set1_epi32((int)stride)), 13));
+        __m128i within = _mm_or_si128(_mm_slli_epi32(_mm_and_si128(y, _mm_set1_epi32(63)), 7), _mm_and_si128(x, _mm_set1_epi32(127)));
+        alignas(16) u32 at[4], in[4];
+        _mm_store_si128((__m128i*)at, _mm_add_epi32(page, _mm_set1_epi32((int)base)));
+        _mm_store_si128((__m128i*)in, within);
+        const u16* t8 = &g_gs_layout.t8[0][0];
+        auto one = [&](int i) { return (int)clut[g_gs_local[(at[i] + t8[in[i]]) & 0x3FFFFF]]; };
+        return _mm_setr_epi32(one(0), one(1), one(2), one(3));
+    }
+#endif
+};
+struct Texel4 {  // PSMT4 through the decoded CLUT
+    const u32* clut;
+    WrapRules wrap;
+    u32 bp, bw;
+    Texel4(const RasterState& s, const u32* c) : clut(c), wrap(s), bp(s.tbp0), bw(s.tbw ? s.tbw : 1) {}
+    KV_INLINE u32 operator()(s32 u, s32 v) const {
+        u32 n = gs_nibble4(bp, bw, wrapped(wrap.u, u), wrapped(wrap.v, v));
+        return clut[(g_gs_local[n >> 1] >> ((n & 1) * 4)) & 0xF];
+    }
+};
+struct Texel32 {  // PSMCT32, the word itself
+    WrapRules wrap;
+    u32 bp, bw;
+    Texel32(const RasterState& s, const u32*) : wrap(s), bp(s.tbp0), bw(s.tbw ? s.tbw : 1) {}
+    KV_INLINE u32 operator()(s32 u, s32 v) const {
+        return ((const u32*)g_gs_local)[gs_word32(bp, bw, wrapped(wrap.u, u), wrapped(wrap.v, v), 0)];
+    }
+};
+
+// The triangle's values at four pixels of a row, lane by lane as triangle_rows computes them.
+#if defined(__x86_64__)
+struct Lanes4 {
+    __m128i colour, z, u, v;
+    __m128 s, t, q;
+};
+#endif
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) KV_INLINE __m256d lerp4(__m256d w0, __m256d w1, __m256d w2, f64 c0, f64 c1, f64 c2) {
+    return _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(c0), w0), _mm256_mul_pd(_mm256_set1_pd(c1), w1)),
+                         _mm256_mul_pd(_mm256_set1_pd(c2), w2));
+}
+// channel(): the sum and a half, 0 at or below 0, 255 at or above 255, else truncated.
+__attribute__((target("avx2"))) KV_INLINE __m128i channel4(__m256d w0, __m256d w1, __m256d w2, f64 c0, f64 c1, f64 c2) {
+    __m256d c = _mm256_add_pd(lerp4(w0, w1, w2, c0, c1, c2), _mm256_set1_pd(0.5));
+    return _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(c, _mm256_setzero_pd()), _mm256_set1_pd(255.0)));
+}
+
+template <bool kIip, bool kTme, bool kZ>
+__attribute__((target("avx2"))) KV_INLINE void lanes4(const Vertex* p, f64 e0, f64 e1, f64 step0, f64 step1, f64 sign, f64 inv,
+                                                     s32 k, u32 flat_colour, bool fst, Lanes4* out) {
+    const Vertex &p0 = p[0], &p1 = p[1], &p2 = p[2];
+    __m256d kv = _mm256_add_pd(_mm256_set1_pd((f64)k), _mm256_setr_pd(0.0, 1.0, 2.0, 3.0));
+    __m256d e0v = _mm256_add_pd(_mm256_set1_pd(e0), _mm256_mul_pd(kv, _mm256_set1_pd(step0)));
+    __m256d e1v = _mm256_add_pd(_mm256_set1_pd(e1), _mm256_mul_pd(kv, _mm256_set1_pd(step1)));
+    __m256d sv = _mm256_set1_pd(sign), iv = _mm256_set1_pd(inv);
+    __m256d w0 = _mm256_mul_pd(_mm256_mul_pd(e0v, sv), iv), w1 = _mm256_mul_pd(_mm256_mul_pd(e1v, sv), iv);
+    __m256d w2 = _mm256_sub_pd(_mm256_sub_pd(_mm256_set1_pd(1.0), w0), w1);
+    if (kIip) {
+        __m128i r = channel4(w0, w1, w2, p0.r, p1.r, p2.r), g = channel4(w0, w1, w2, p0.g, p1.g, p2.g);
+        __m128i b = channel4(w0, w1, w2, p0.b, p1.b, p2.b), a = channel4(w0, w1, w2, p0.a, p1.a, p2.a);
+        out->colour = _mm_or_si128(_mm_or_si128(r, _mm_slli_epi32(g, 8)), _mm_or_si128(_mm_slli_epi32(b, 16), _mm_slli_epi32(a, 24)));
+    } else {
+        out->colour = _mm_set1_epi32((int)flat_colour);
+    }
+    if (kTme && !fst) {
+        out->s = _mm256_cvtpd_ps(lerp4(w0, w1, w2, p0.s, p1.s, p2.s));
+        out->t = _mm256_cvtpd_ps(lerp4(w0, w1, w2, p0.t, p1.t, p2.t));
+        out->q = _mm256_cvtpd_ps(lerp4(w0, w1, w2, p0.q, p1.q, p2.q));
+    }
+    if (kTme && fst) {
+        // Inside the triangle u and v are weighted means of 14-bit values: always in range, so
+        // the truncation needs no saturation.
+        out->u = _mm256_cvttpd_epi32(lerp4(w0, w1, w2, p0.u, p1.u, p2.u));
+        out->v = _mm256_cvttpd_epi32(lerp4(w0, w1, w2, p0.v, p1.v, p2.v));
+    }
+    if (kZ) {
+        // 0 at or below 0, 0xFFFFFFFF at or above it, else truncated: as an integer in the signed
+        // range after subtracting 2^31, which is exact.
+        __m256d zf = _mm256_add_pd(lerp4(w0, w1, w2, p0.z, p1.z, p2.z), _mm256_set1_pd(0.5));
+        zf = _mm256_floor_pd(_mm256_min_pd(_mm256_max_pd(zf, _mm256_setzero_pd()), _mm256_set1_pd(4294967295.0)));
+        __m128i zi = _mm256_cvttpd_epi32(_mm256_sub_pd(zf, _mm256_set1_pd(2147483648.0)));
+        out->z = _mm_xor_si128(zi, _mm_set1_epi32((int)0x80000000u));
+    }
+}
+
+// combine() for four pixels at once, on 16-bit lanes: the products fit, and the saturating pack
+// gives the limits at 255.
+__attribute__((target("avx2"))) KV_INLINE __m128i combine4(const RasterState& s, __m128i c, __m128i t) {
+    __m128i zero = _mm_setzero_si128();
+    __m128i alpha_lanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+    __m128i half[2];
+    for (int h = 0; h < 2; ++h) {
+        __m128i ch = h ? _mm_unpackhi_epi8(c, zero) : _mm_unpacklo_epi8(c, zero);
+        __m128i th = h ? _mm_unpackhi_epi8(t, zero) : _mm_unpacklo_epi8(t, zero);
+        __m128i av = _mm_shufflehi_epi16(_mm_shufflelo_epi16(ch, 0xFF), 0xFF);  // each pixel's vertex alpha
+        __m128i r = _mm_srli_epi16(_mm_mullo_epi16(th, ch), 7);
+        __m128i rgb, a;
+        switch (s.tfx) {
+        case 0: rgb = r, a = r; break;
+        case 1: rgb = th, a = th; break;
+        case 2: rgb = _mm_add_epi16(av, r), a = _mm_add_epi16(av, th); break;
+        default: rgb = _mm_add_epi16(av, r), a = th; break;
+        }
+        if (!s.tcc) a = av;
+        half[h] = _mm_or_si128(_mm_andnot_si128(alpha_lanes, rgb), _mm_and_si128(alpha_lanes, a));
+    }
+    return _mm_packus_epi16(half[0], half[1]);
+}
+
+// trunc_s32() of four floats: CVTTPS2DQ gives INT32_MIN for everything out of range; the large
+// ones become INT32_MAX and NaNs 0.
+__attribute__((target("avx2"))) KV_INLINE __m128i trunc_s32x4(__m128 v) {
+    __m128i t = _mm_cvttps_epi32(v);
+    t = _mm_blendv_epi8(t, _mm_set1_epi32(INT32_MAX), _mm_castps_si128(_mm_cmpge_ps(v, _mm_set1_ps(2147483648.0f))));
+    return _mm_andnot_si128(_mm_castps_si128(_mm_cmpunord_ps(v, v)), t);
+}
+
+// A fetch's four-lane form where it has one, else lane by lane.
+template <class Fetch>
+__attribute__((target("avx2"))) KV_INLINE auto fetch4(const Fetch& fetch, __m128i u, __m128i v, int) -> decltype(fetch(u, v)) {
+    return fetch(u, v);
+}
+template <class Fetch>
+__attribute__((target("avx2"))) KV_INLINE __m128i fetch4(const Fetch& fetch, __m128i u, __m128i v, long) {
+    alignas(16) s32 us[4], vs[4];
+    _mm_store_si128((__m128i*)us, u);
+    _mm_store_si128((__m128i*)vs, v);
+    return _mm_setr_epi32((int)fetch(us[0], vs[0]), (int)fetch(us[1], vs[1]), (int)fetch(us[2], vs[2]), (int)fetch(us[3], vs[3]));
+}
+
+// textured()'s texels of the four lanes (those past the span are read and not used: every
+// address stays inside local memory).
+// textured()'s integer texel coordinates of the four lanes.
+__attribute__((target("avx2"))) KV_INLINE void coords4(const RasterState& s, const Lanes4& l, __m128i* u, __m128i* v) {
+    if (s.fst) {
+        *u = _mm_srai_epi32(l.u, 4), *v = _mm_srai_epi32(l.v, 4);
+        return;
+    }
+    __m128 divide = _mm_cmpneq_ps(l.q, _mm_setzero_ps());  // q != 0, as for one pixel (NaN included)
+    __m128 fs = _mm_blendv_ps(l.s, _mm_div_ps(l.s, l.q), divide), ft = _mm_blendv_ps(l.t, _mm_div_ps(l.t, l.q), divide);
+    *u = trunc_s32x4(_mm_mul_ps(_mm_set1_ps((f32)(1u << s.tw)), fs));
+    *v = trunc_s32x4(_mm_mul_ps(_mm_set1_ps((f32)(1u << s.th)), ft));
+}
+template <class Fetch>
+__attribute__((target("avx2"))) KV_INLINE __m128i texels4(const RasterState& s, const Fetch& fetch, const Lanes4& l) {
+    __m128i u, v;
+    coords4(s, l, &u, &v);
+    return fetch4(fetch, u, v, 0);
+}
+
+// floor(a / b) and ceil(a / b) for b > 0.
+KV_INLINE s64 floor_div(s64 a, s64 b) { return a / b - (a % b != 0 && a < 0); }
+KV_INLINE s64 ceil_div(s64 a, s64 b) { return a / b + (a % b != 0 && a > 0); }
+
+// Narrows [*lo, *hi] to the k where a + k b >= 0 (a and b in units of 1/256, exact).
+KV_INLINE void keep_non_negative(f64 a, f64 b, s64* lo, s64* hi) {
+    s64 ia = (s64)(a * 256.0), ib = (s64)(b * 256.0);
+    if (ib > 0) {
+        s64 first = ceil_div(-ia, ib);
+        if (first > *lo) *lo = first;
+    } else if (ib < 0) {
+        s64 last = floor_div(ia, -ib);
+        if (last < *hi) *hi = last;
+    } else if (ia < 0) {
+        *hi = *lo - 1;
+    }
+}
+
+// kOrdered: the triangle may write memory its texture or CLUT is read from, so each texel is
+// read just before its own pixel is drawn, after the pixels before it, as triangle_rows does.
+template <bool kIip, bool kTme, bool kZ, int kFast, class Fetch, bool kOrdered>
+__attribute__((target("avx2"))) void triangle_spans(const RasterState& state, const Vertex* p, u32 flat_colour, f64 area, s32 xmin,
+                                                    s32 xmax, s32 ymin, s32 ymax, const u32* clut) {
+    // A copy of the state the compiler knows no pixel store can change, so that it keeps its
+    // fields in registers across the row instead of reading them again after every store.
+    const RasterState s = state;
+    const Fetch fetch(s, clut);
+    const Vertex &p0 = p[0], &p1 = p[1], &p2 = p[2];
+    f64 sign = area > 0 ? 1.0 : -1.0, inv = 1.0 / area;
+    f64 step0 = -(p2.y - p1.y) * sign, step1 = -(p0.y - p2.y) * sign;
+    f64 total = area * sign;
+    Lanes4 l;
+    for (s32 y = ymin; y <= ymax; ++y) {
+        f64 fy = y, fx = xmin;
+        f64 e0 = ((p2.x - p1.x) * (fy - p1.y) - (fx - p1.x) * (p2.y - p1.y)) * sign;
+        f64 e1 = ((p0.x - p2.x) * (fy - p2.y) - (p0.y - p2.y) * (fx - p2.x)) * sign;
+        s64 lo = 0, hi = xmax - xmin;
+        keep_non_negative(e0, step0, &lo, &hi);
+        keep_non_negative(e1, step1, &lo, &hi);
+        keep_non_negative(total - e0 - e1, -(step0 + step1), &lo, &hi);
+        if (lo > hi) continue;
+        RowPipeline<kFast> pipeline(s, (u32)y);
+        for (s64 k = lo; k <= hi; k += 4) {
+            lanes4<kIip, kTme, kZ>(p, e0, e1, step0, step1, sign, inv, (s32)k, flat_colour, s.fst, &l);
+            s32 lanes = hi - k + 1 < 4 ? (s32)(hi - k + 1) : 4;
+            if (kTme && !kOrdered) l.colour = combine4(s, l.colour, texels4(s, fetch, l));
+            alignas(16) u32 colours[4], zs[4];
+            alignas(16) s32 us[4], vs[4];
+            if (kTme && kOrdered) {
+                __m128i u, v;
+                coords4(s, l, &u, &v);
+                _mm_store_si128((__m128i*)us, u);
+                _mm_store_si128((__m128i*)vs, v);
+            }
+            _mm_store_si128((__m128i*)colours, l.colour);
+            if (kZ) _mm_store_si128((__m128i*)zs, l.z);
+            for (s32 i = 0; i < lanes; ++i) {
+                u32 colour = colours[i];
+                if (kTme && kOrdered) colour = combine(s, colour, fetch(us[i], vs[i]));
+                pipeline((u32)(xmin + k + i), kZ ? zs[i] : 0, colour);
+            }
+        }
+    }
+}
+
+// The instances for the triangle's state: Gouraud, texture, depth needed, fast pipeline, and
+// for textures the fetch of their format.
+template <bool kIip, bool kTme, class Fetch, bool kOrdered = false>
+__attribute__((target("avx2"))) void triangle_spans_for(const RasterState& s, const Vertex* p, u32 flat, f64 area, s32 xmin, s32 xmax,
+                                                        s32 ymin, s32 ymax, const u32* clut) {
+    bool z = s.zte || !s.zmsk;
+    bool plain = !s.abe && !s.fba && s.fbmsk == 0 && s.fbase == PSMCT32;
+    if (s.fast && plain) {
+        if (z) triangle_spans<kIip, kTme, true, 2, Fetch, kOrdered>(s, p, flat, area, xmin, xmax, ymin, ymax, clut);
+        else triangle_spans<kIip, kTme, false, 2, Fetch, kOrdered>(s, p, flat, area, xmin, xmax, ymin, ymax, clut);
+    } else if (s.fast) {
+        if (z) triangle_spans<kIip, kTme, true, 1, Fetch, kOrdered>(s, p, flat, area, xmin, xmax, ymin, ymax, clut);
+        else triangle_spans<kIip, kTme, false, 1, Fetch, kOrdered>(s, p, flat, area, xmin, xmax, ymin, ymax, clut);
+    } else {
+        if (z) triangle_spans<kIip, kTme, true, 0, Fetch, kOrdered>(s, p, flat, area, xmin, xmax, ymin, ymax, clut);
+        else triangle_spans<kIip, kTme, false, 0, Fetch, kOrdered>(s, p, flat, area, xmin, xmax, ymin, ymax, clut);
+    }
+}
+
+template <bool kIip>
+__attribute__((target("avx2"))) void triangle_spans_textured(const RasterState& s, const Vertex* p, u32 flat, f64 area, s32 xmin,
+                                                             s32 xmax, s32 ymin, s32 ymax) {
+    u32 over = draws_over_its_texture(s, xmin, ymin, xmax, ymax);
+    bool indexed = s.tpsm == PSMT8 || s.tpsm == PSMT4;
+    const u32* clut = indexed && !(over & 2) ? clut_of(s) : nullptr;
+    if (over) {
+        if (clut && s.tpsm == PSMT8) triangle_spans_for<kIip, true, Texel8, true>(s, p, flat, area, xmin, xmax, ymin, ymax, clut);
+        else triangle_spans_for<kIip, true, AnyTexel, true>(s, p, flat, area, xmin, xmax, ymin, ymax, nullptr);
+        return;
+    }
+    if (clut && s.tpsm == PSMT8) triangle_spans_for<kIip, true, Texel8>(s, p, flat, area, xmin, xmax, ymin, ymax, clut);
+    else if (clut) triangle_spans_for<kIip, true, Texel4>(s, p, flat, area, xmin, xmax, ymin, ymax, clut);
+    else if (s.tpsm == PSMCT32) triangle_spans_for<kIip, true, Texel32>(s, p, flat, area, xmin, xmax, ymin, ymax, nullptr);
+    else triangle_spans_for<kIip, true, AnyTexel>(s, p, flat, area, xmin, xmax, ymin, ymax, nullptr);
+}
+
+bool spans_usable() {
+    if (g_raster_simd >= 0) return g_raster_simd > 0;
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+#endif
+
 }  // namespace
 
 u32 gs_texel(u32 ctx, s32 u, s32 v) { return texel(state(ctx), u, v); }
@@ -433,6 +906,19 @@ void gs_draw_triangle(u32 ctx) {
     if (xmin > xmax || ymin > ymax) return;
     Vertex p[3] = {vertex_of(q[0]), vertex_of(q[1]), vertex_of(q[2])};
     u32 flat = q[2].rgba;
+#if defined(__x86_64__)
+    if (spans_usable()) {
+        if (s.iip) {
+            if (s.tme) triangle_spans_textured<true>(s, p, flat, area, xmin, xmax, ymin, ymax);
+            else triangle_spans_for<true, false, AnyTexel>(s, p, flat, area, xmin, xmax, ymin, ymax, nullptr);
+        } else {
+            if (s.tme) triangle_spans_textured<false>(s, p, flat, area, xmin, xmax, ymin, ymax);
+            else triangle_spans_for<false, false, AnyTexel>(s, p, flat, area, xmin, xmax, ymin, ymax, nullptr);
+        }
+        touch_rect(s, xmin, ymin, xmax, ymax);
+        return;
+    }
+#endif
     if (s.iip) {
         if (s.tme) triangle_rows<true, true>(s, p, flat, area, xmin, xmax, ymin, ymax);
         else triangle_rows<true, false>(s, p, flat, area, xmin, xmax, ymin, ymax);

@@ -14,6 +14,9 @@ void gs_draw_pixel(u32 ctx, s32 x, s32 y, u32 z, u32 colour);
 // drawn into, so that the memory no longer counts as what an earlier transfer left there. The
 // line and triangle walkers do it themselves; whoever draws through gs_draw_pixel calls it.
 void gs_raster_touch(u32 ctx, s32 x0, s32 y0, s32 x1, s32 y1);
+// Triangles four pixels at a time where the processor has AVX2 (-1, the default), or forced one
+// way (1) or the other (0) by tests that compare the two.
+extern int g_raster_simd;
 // The primitive formed by the vertex queue.
 void gs_draw_line(u32 ctx);
 void gs_draw_triangle(u32 ctx);

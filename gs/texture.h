@@ -22,7 +22,8 @@ void gs_texture_decode_reference(u32* out, u32 tbp0, u32 tbw, u32 psm, u32 width
 extern u32 g_gs_identity_palette;
 // Vector instructions of the indexed decodes: -1 automatic (PSMT8 through whichever path the first
 // decode measured fastest, PSMT4 through SSSE3 where the processor has it); tests and benchmarks
-// force 0 none, 1 SSSE3 or 2 AVX2, a level the processor has, to check or time each path.
+// force 0 none, 1 SSSE3, 2 AVX2 or 3 AVX2 with PSMT8's palette read by gathers, a level the
+// processor has, to check or time each path.
 extern int g_texture_decode_simd;
 
 // ---- Registry -----------------------------------------------------------------------------------

@@ -157,62 +157,80 @@ void column_masks_build() {
     c.ready = true;
 }
 
-__attribute__((target("avx2"))) void decode_t8_avx2(u32* out, u32 bp, u32 bw, u32 width, u32 height,
-                                                    const u32* palette) {
-    const ColumnMasks& cm = g_column_masks;
-    u32 stride = bw / 2;
-    for (u32 y = 0; y < height; y += 4) {
-        u32 parity = ((y & 15) / 4) & 1;
-        const __m128i* m = (const __m128i*)cm.m[parity];
-        for (u32 x = 0; x < width; x += 16) {
-            u32 page = x / 128 + stride * (y / 64);
-            u32 block = g_gs_block32[(y & 63) / 16][(x & 127) / 16];
-            u32 base = ((page * 32 + bp + block) * 256 + 64 * ((y & 15) / 4)) & 0x3FFFFF;
-            const __m128i* src = (const __m128i*)(g_gs_local + base);
-            __m128i c0 = _mm_load_si128(src), c1 = _mm_load_si128(src + 1);
-            __m128i c2 = _mm_load_si128(src + 2), c3 = _mm_load_si128(src + 3);
-            for (u32 r = 0; r < 4; ++r) {
-                const __m128i* mr = m + r * 4;
-                __m128i idx = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(c0, mr[0]), _mm_shuffle_epi8(c1, mr[1])),
-                                           _mm_or_si128(_mm_shuffle_epi8(c2, mr[2]), _mm_shuffle_epi8(c3, mr[3])));
-                __m256i lo = _mm256_i32gather_epi32((const int*)palette, _mm256_cvtepu8_epi32(idx), 4);
-                __m256i hi = _mm256_i32gather_epi32((const int*)palette, _mm256_cvtepu8_epi32(_mm_srli_si128(idx, 8)), 4);
-                u32* o = out + (u64)(y + r) * width + x;
-                _mm256_storeu_si256((__m256i*)o, lo);
-                _mm256_storeu_si256((__m256i*)(o + 8), hi);
-            }
-        }
+// The walk shared by the vector paths: for each block column of 16 x 4 pixels, its four 16-byte
+// chunks, and for each of its rows the 16 indices gathered by the column shuffles, handed to
+// `put` with the row's first output texel. One copy per instruction set, so that the AVX2
+// paths take the three-operand encoding and can inline the gathers.
+#define KV_T8_COLUMNS(name, isa)                                                                                       \
+    template <class Put>                                                                                               \
+    __attribute__((target(isa))) KV_INLINE void name(u32* out, u32 bp, u32 bw, u32 width, u32 height, Put put) {       \
+        const ColumnMasks& cm = g_column_masks;                                                                        \
+        u32 stride = bw / 2;                                                                                           \
+        u32 column_offset[1024 / 16]; /* byte offset of each block column in a row of pages (width <= 1024) */       \
+        for (u32 y = 0; y < height; y += 4) {                                                                          \
+            if ((y & 15) == 0) {                                                                                       \
+                const u8* blocks = g_gs_block32[(y & 63) / 16];                                                        \
+                for (u32 x = 0; x < width; x += 16) column_offset[x / 16] = (x / 128) * 8192 + blocks[(x & 127) / 16] * 256u; \
+            }                                                                                                          \
+            const __m128i* m = (const __m128i*)cm.m[((y & 15) / 4) & 1];                                               \
+            u32 row_base = (stride * (y / 64) * 32 + bp) * 256 + 64 * ((y & 15) / 4);                                  \
+            u32* rows = out + (u64)y * width;                                                                          \
+            for (u32 x = 0; x < width; x += 16) {                                                                      \
+                /* the chunks lie apart in memory, beyond the hardware's prefetch: asked for a few columns ahead */    \
+                if (x + 64 < width) _mm_prefetch((const char*)g_gs_local + ((row_base + column_offset[x / 16 + 4]) & 0x3FFFFF), _MM_HINT_T0); \
+                const __m128i* src = (const __m128i*)(g_gs_local + ((row_base + column_offset[x / 16]) & 0x3FFFFF));   \
+                __m128i c0 = _mm_load_si128(src), c1 = _mm_load_si128(src + 1);                                       \
+                __m128i c2 = _mm_load_si128(src + 2), c3 = _mm_load_si128(src + 3);                                   \
+                for (u32 r = 0; r < 4; ++r) {                                                                          \
+                    const __m128i* mr = m + r * 4;                                                                     \
+                    put(rows + (u64)r * width + x,                                                                     \
+                        _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(c0, mr[0]), _mm_shuffle_epi8(c1, mr[1])),           \
+                                     _mm_or_si128(_mm_shuffle_epi8(c2, mr[2]), _mm_shuffle_epi8(c3, mr[3]))));         \
+                }                                                                                                      \
+            }                                                                                                          \
+        }                                                                                                              \
     }
-}
+KV_T8_COLUMNS(t8_columns_ssse3, "ssse3")
+KV_T8_COLUMNS(t8_columns_avx2, "avx2")
+#undef KV_T8_COLUMNS
 
-// Without AVX2 the same column shuffles, and the palette looked up one index at a time.
-__attribute__((target("ssse3"))) void decode_t8_ssse3(u32* out, u32 bp, u32 bw, u32 width, u32 height,
-                                                      const u32* palette) {
-    const ColumnMasks& cm = g_column_masks;
-    u32 stride = bw / 2;
-    alignas(16) u8 idx[16];
-    for (u32 y = 0; y < height; y += 4) {
-        u32 parity = ((y & 15) / 4) & 1;
-        const __m128i* m = (const __m128i*)cm.m[parity];
-        for (u32 x = 0; x < width; x += 16) {
-            u32 page = x / 128 + stride * (y / 64);
-            u32 block = g_gs_block32[(y & 63) / 16][(x & 127) / 16];
-            u32 base = ((page * 32 + bp + block) * 256 + 64 * ((y & 15) / 4)) & 0x3FFFFF;
-            const __m128i* src = (const __m128i*)(g_gs_local + base);
-            __m128i c0 = _mm_load_si128(src), c1 = _mm_load_si128(src + 1);
-            __m128i c2 = _mm_load_si128(src + 2), c3 = _mm_load_si128(src + 3);
-            for (u32 r = 0; r < 4; ++r) {
-                const __m128i* mr = m + r * 4;
-                _mm_store_si128((__m128i*)idx, _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(c0, mr[0]), _mm_shuffle_epi8(c1, mr[1])),
-                                                            _mm_or_si128(_mm_shuffle_epi8(c2, mr[2]), _mm_shuffle_epi8(c3, mr[3]))));
-                u32* o = out + (u64)(y + r) * width + x;
-                for (u32 k = 0; k < 16; k += 4)
-                    _mm_storeu_si128((__m128i*)(o + k), _mm_unpacklo_epi64(
-                                                            _mm_unpacklo_epi32(_mm_cvtsi32_si128((int)palette[idx[k]]), _mm_cvtsi32_si128((int)palette[idx[k + 1]])),
-                                                            _mm_unpacklo_epi32(_mm_cvtsi32_si128((int)palette[idx[k + 2]]), _mm_cvtsi32_si128((int)palette[idx[k + 3]]))));
-            }
-        }
+// The palette looked up one index at a time: the sixteen indices come out of two general
+// registers (not through memory) and the texels go out four to a store. On some processors
+// this beats AVX2's gather.
+struct T8Lookup {
+    const u32* palette;
+    __attribute__((target("ssse3"))) KV_INLINE __m128i four(u32 q) const {
+        __m128i t0 = _mm_unpacklo_epi32(_mm_cvtsi32_si128((int)palette[q & 0xFF]), _mm_cvtsi32_si128((int)palette[(q >> 8) & 0xFF]));
+        __m128i t1 = _mm_unpacklo_epi32(_mm_cvtsi32_si128((int)palette[(q >> 16) & 0xFF]), _mm_cvtsi32_si128((int)palette[q >> 24]));
+        return _mm_unpacklo_epi64(t0, t1);
     }
+    __attribute__((target("ssse3"))) KV_INLINE void operator()(u32* o, __m128i idx) const {
+        u64 lo = (u64)_mm_cvtsi128_si64(idx), hi = (u64)_mm_cvtsi128_si64(_mm_unpackhi_epi64(idx, idx));
+        _mm_storeu_si128((__m128i*)o, four((u32)lo));
+        _mm_storeu_si128((__m128i*)(o + 4), four((u32)(lo >> 32)));
+        _mm_storeu_si128((__m128i*)(o + 8), four((u32)hi));
+        _mm_storeu_si128((__m128i*)(o + 12), four((u32)(hi >> 32)));
+    }
+};
+
+// The palette looked up eight indices at a time by AVX2's gather.
+struct T8Gather {
+    const u32* palette;
+    __attribute__((target("avx2"))) KV_INLINE void operator()(u32* o, __m128i idx) const {
+        _mm256_storeu_si256((__m256i*)o, _mm256_i32gather_epi32((const int*)palette, _mm256_cvtepu8_epi32(idx), 4));
+        _mm256_storeu_si256((__m256i*)(o + 8), _mm256_i32gather_epi32((const int*)palette, _mm256_cvtepu8_epi32(_mm_srli_si128(idx, 8)), 4));
+    }
+};
+
+__attribute__((target("ssse3"))) void decode_t8_ssse3(u32* out, u32 bp, u32 bw, u32 width, u32 height, const u32* palette) {
+    t8_columns_ssse3(out, bp, bw, width, height, T8Lookup{palette});
+}
+__attribute__((target("avx2"))) void decode_t8_avx2(u32* out, u32 bp, u32 bw, u32 width, u32 height, const u32* palette) {
+    t8_columns_avx2(out, bp, bw, width, height, T8Lookup{palette});
+}
+__attribute__((target("avx2"))) void decode_t8_avx2_gather(u32* out, u32 bp, u32 bw, u32 width, u32 height,
+                                                           const u32* palette) {
+    t8_columns_avx2(out, bp, bw, width, height, T8Gather{palette});
 }
 
 // PSMT4 a block column at a time: a column of a block is 32 x 4 pixels in 64 consecutive bytes,
@@ -366,11 +384,12 @@ void decode_t8_rows(u32* out, u32 bp, u32 bw, u32 width, u32 height, const u32* 
     for (u32 y = 0; y < height; ++y) row_t8(out + (u64)y * width, bp, bw, y, width, palette);
 }
 
-// The PSMT8 paths by vector level: each writes the same texels, but which is fastest differs
-// from processor to processor (AVX2's gather is slow on some).
+// The PSMT8 paths: each writes the same texels, but which is fastest differs from processor to
+// processor (AVX2's gather is fast on some and slow on others). Forcing 0, 1 or 2 takes the
+// path of that vector level, 3 the AVX2 gather.
 using T8Path = void (*)(u32* out, u32 bp, u32 bw, u32 width, u32 height, const u32* palette);
-const T8Path k_t8_paths[3] = {decode_t8_rows, decode_t8_ssse3, decode_t8_avx2};
-const char* const k_t8_names[3] = {"scalar", "SSSE3", "AVX2"};
+const T8Path k_t8_paths[4] = {decode_t8_rows, decode_t8_ssse3, decode_t8_avx2, decode_t8_avx2_gather};
+const char* const k_t8_names[4] = {"scalar", "SSSE3", "AVX2", "AVX2 gather"};
 int g_t8_measured = -1;
 
 // The vector instructions this processor has, or the level a test or benchmark forced.
@@ -380,41 +399,43 @@ int vector_level() {
     return level;
 }
 
-// Times each PSMT8 path the processor has on a 128 x 128 texture, the best of five runs each,
-// and keeps the fastest.
+// Times each PSMT8 path the processor has on a 128 x 128 texture and keeps the fastest: the
+// best of seven runs each, the paths taking turns, so that a busy moment of the machine weighs
+// on all of them alike.
 int measure_t8_paths() {
     static u32 scratch[128 * 128];
     alignas(32) u32 palette[256];
     for (u32 i = 0; i < 256; ++i) palette[i] = i * 0x01010101u;
-    int top = vector_level(), best = 0;
-    s64 ns[3] = {0, 0, 0};
-    for (int level = 0; level <= top; ++level) {
-        ns[level] = INT64_MAX;
-        for (int run = 0; run < 5; ++run) {
+    int level = vector_level(), top = level >= 2 ? 3 : level, best = 0;
+    s64 ns[4] = {INT64_MAX, INT64_MAX, INT64_MAX, INT64_MAX};
+    for (int run = 0; run < 7; ++run)
+        for (int path = 0; path <= top; ++path) {
             s64 t0 = platform::monotonic_ns();
-            k_t8_paths[level](scratch, 0, 2, 128, 128, palette);
+            k_t8_paths[path](scratch, 0, 2, 128, 128, palette);
             s64 t = platform::monotonic_ns() - t0;
-            if (t < ns[level]) ns[level] = t;
+            if (t < ns[path]) ns[path] = t;
         }
-        if (ns[level] < ns[best]) best = level;
-    }
-    char times[96];
+    // The gather only where it is clearly ahead: a near tie on this small texture, which stays in
+    // the cache, turns into a loss on large ones.
+    for (int path = 1; path <= top; ++path)
+        if (path == 3 ? ns[path] * 10 < ns[best] * 9 : ns[path] < ns[best]) best = path;
+    char times[128];
     int n = 0;
-    for (int level = 0; level <= top; ++level)
-        n += snprintf(times + n, sizeof times - (size_t)n, "%s%s %lld ns", level ? ", " : "", k_t8_names[level], (long long)ns[level]);
+    for (int path = 0; path <= top; ++path)
+        n += snprintf(times + n, sizeof times - (size_t)n, "%s%s %lld ns", path ? ", " : "", k_t8_names[path], (long long)ns[path]);
     log_line("gs", "PSMT8 textures decode through the %s path (128 x 128: %s)", k_t8_names[best], times);
     return best;
 }
 
 int t8_path() {
     if (!g_column_masks.ready) column_masks_build();
-    if (g_texture_decode_simd >= 0) return g_texture_decode_simd < 2 ? g_texture_decode_simd : 2;
-    int level = __atomic_load_n(&g_t8_measured, __ATOMIC_RELAXED);
-    if (level < 0) {
-        level = measure_t8_paths();
-        __atomic_store_n(&g_t8_measured, level, __ATOMIC_RELAXED);
+    if (g_texture_decode_simd >= 0) return g_texture_decode_simd < 3 ? g_texture_decode_simd : 3;
+    int path = __atomic_load_n(&g_t8_measured, __ATOMIC_RELAXED);
+    if (path < 0) {
+        path = measure_t8_paths();
+        __atomic_store_n(&g_t8_measured, path, __ATOMIC_RELAXED);
     }
-    return level;
+    return path;
 }
 #endif
 
@@ -444,7 +465,7 @@ void gs_texture_decode(u32* out, u32 tbp0, u32 tbw, u32 psm, u32 width, u32 heig
     if (bits <= 8) texture_palette(palette, bits, cbp, cpsm, csa);
     u32 bw = tbw ? tbw : 1;
 #if KV_X86
-    if (psm == PSMT8 && width % 16 == 0 && height % 4 == 0) {
+    if (psm == PSMT8 && width % 16 == 0 && height % 4 == 0 && width <= 1024) {
         k_t8_paths[t8_path()](out, tbp0, bw, width, height, palette);
         return;
     }

@@ -48,4 +48,12 @@ struct DataAddr {
     u32 eu, jp;
 };
 
+// A guest data address that the descriptions give for the European program alone, read by a body
+// that both programs run: in the Japanese release its use ends in the fatal dump naming it, as a
+// call into nothing does, instead of reading the European address there.
+KV_INLINE u32 eu_data(GuestContext* ctx, u32 eu, const char* what) {
+    if (is_jp()) fatal(ctx, "%s: the Japanese address of the guest data at 0x%08X is not known", what, eu);
+    return eu;
+}
+
 }  // namespace guest

@@ -286,8 +286,15 @@ void cop0_write(GuestContext*, u32 reg, u32 value) {
     if (reg == 12) __atomic_store_n(&g_status, value, __ATOMIC_RELAXED);
 }
 
-void ee_enable_interrupts(GuestContext*) { __atomic_or_fetch(&g_status, STATUS_IE, __ATOMIC_RELAXED); }
-void ee_disable_interrupts(GuestContext*) { __atomic_and_fetch(&g_status, ~STATUS_IE, __ATOMIC_RELAXED); }
+// Only the guest thread holding the kernel's turn writes the Status word, so EI and DI need no
+// locked read-modify-write: the engine's VU0 routines run a DI and an EI around every matrix, and
+// a locked operation drains the store buffer each time.
+void ee_enable_interrupts(GuestContext*) {
+    __atomic_store_n(&g_status, __atomic_load_n(&g_status, __ATOMIC_RELAXED) | STATUS_IE, __ATOMIC_RELAXED);
+}
+void ee_disable_interrupts(GuestContext*) {
+    __atomic_store_n(&g_status, __atomic_load_n(&g_status, __ATOMIC_RELAXED) & ~STATUS_IE, __ATOMIC_RELAXED);
+}
 
 u32 ee_timer_count(u32 timer) {
     const EeTimer& t = g_timers[timer & 3];

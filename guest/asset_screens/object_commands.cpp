@@ -65,8 +65,9 @@ void oc_light(GuestContext* ctx, u32 kind, u32 count, u32 ra) {
 }  // namespace
 
 GUEST_FUNCTION_EU(0x001AA550, 0x40, func_001AA550) {
+    u32 s = arg<0>(ctx);
     ScreenArgs a = screen_args(ctx, arg<1>(ctx), self, "layer flag");
-    u32 s = arg<0>(ctx), v = sa_int(a);
+    u32 v = sa_int(a);
     if (!a.short_list) call(ctx, func_0019E700, self, s, oc_flag(v));
     ret(ctx, k_cmd_done);
 }

@@ -22,11 +22,12 @@ GUEST_DECLARE_EU(func_00159190);
 GUEST_DECLARE_EU(func_001E71F0);
 GUEST_DECLARE_EU(func_001E7600);  // ModeManager: release a linked code
 GUEST_DECLARE_EU(func_001E7640);  // ModeManager: hold a linked code
-GUEST_DECLARE_EU(func_001E7BF0);  // ModeManager pass
+GUEST_DECLARE2(func_001E7BF0, 0x001E7BF0, 0x001E9610);  // ModeManager pass
+GUEST_DECLARE_JP(func_001E8FC0);  // ModeManager: the current mode's slot +84
 GUEST_DECLARE_EU(func_002AC180);  // matrix from sixteen floats
 GUEST_DECLARE_EU(func_002BFA70);  // 0 in the 50 Hz video mode
 GUEST_DECLARE_EU(func_002E4350);  // state-sound step
-GUEST_DECLARE_EU(func_002E5910);  // gauge display
+GUEST_DECLARE2(func_002E5910, 0x002E5910, 0x002EA010);  // gauge display
 GUEST_DECLARE_EU(func_002E5AB0);  // attached object
 GUEST_DECLARE_EU(func_002E7560);  // incoming-hit dispatch
 GUEST_DECLARE_EU(func_002E7DD0);  // air motion
@@ -41,7 +42,7 @@ GUEST_DECLARE_EU(func_00318300);
 GUEST_DECLARE_EU(func_00318BB0);
 GUEST_DECLARE_EU(func_003199D0);  // slot record busy count
 GUEST_DECLARE_EU(func_0031E480);  // gauge record: entry active
-GUEST_DECLARE_EU(func_0031E7A0);  // gauge record: decay
+GUEST_DECLARE2(func_0031E7A0, 0x0031E7A0, 0x00323550);  // gauge record: decay
 GUEST_DECLARE_EU(func_0031EA90);  // gauge record: +20
 
 static bool frame_frozen(GuestContext* ctx, u32 f, u32 self) {
@@ -51,7 +52,8 @@ static bool frame_frozen(GuestContext* ctx, u32 f, u32 self) {
 
 static f32 frame_time_step(GuestContext* ctx, u32 f, u32 self) {
     f32 factor = 1.0f;
-    if (call(ctx, func_0031E480, self, f + Fighter::gauge, 1u) != 0) factor = fmul(factor, ld_f(ctx, frame_gauge_boost));
+    if (call(ctx, func_0031E480, self, f + Fighter::gauge, 1u) != 0)
+        factor = fmul(factor, ld_f(ctx, eu_data(ctx, frame_gauge_boost, "fighter frame step: the gauge boost")));
     f32 b = ld_f(ctx, f + 35272), a = ld_f(ctx, f + 34796), c = ld_f(ctx, f + 35276);
     return fmul(c, fmul(fmul(b, a), factor));
 }
@@ -86,11 +88,13 @@ static void frame_movement(GuestContext* ctx, u32 f) {
     Vector4::w.set(ctx, m, 1.0f);
 }
 
-static void frame_state_work(GuestContext* ctx, u32 f, u32 self) {
+// The Japanese program numbers the European states 55 to 61 one higher.
+static s32 frame_code(s32 eu, bool jp) { return jp && eu >= 55 ? eu + 1 : eu; }
+
+static void frame_state_work(GuestContext* ctx, u32 f, bool jp, u32 self) {
     s32 state = (s32)Fighter::state.get(ctx, f);
-    switch (state) {
-    case 61:
-        if (ld<u16>(ctx, f + 35340) != 0) break;
+    if (state == frame_code(61, jp)) {
+        if (ld<u16>(ctx, f + 35340) != 0) return;
         Fighter::status.set(ctx, f, 7);
         {
             u32 y = Fighter::transform.get(ctx, f) + 52;
@@ -98,18 +102,21 @@ static void frame_state_work(GuestContext* ctx, u32 f, u32 self) {
         }
         frame_gauge_width(ctx, f, 26.0f, self);
         if (ld<u8>(ctx, f + 34992) != 0) {
-            call(ctx, func_002E6570, self, f, 1u, ld_f(ctx, frame_rise_damage));
-            frame_request(ctx, f, 55, self);
+            call(ctx, func_002E6570, self, f, 1u, ld_f(ctx, eu_data(ctx, frame_rise_damage, "fighter frame step: the rise damage")));
+            frame_request(ctx, f, (u16)frame_code(55, jp), self);
         }
-        break;
+        return;
+    }
+    if (state == frame_code(59, jp) || state == frame_code(60, jp)) return frame_gauge_width(ctx, f, 8.0f, self);
+    switch (state) {
     case 24: {
         u32 controller = Fighter::controller.get(ctx, f);
         if (controller != 0)
-            vcall(ctx, controller, 8, 208, self, ld_f(ctx, frame_controller_a), ld_f(ctx, frame_controller_b));
+            vcall(ctx, controller, 8, 208, self, ld_f(ctx, eu_data(ctx, frame_controller_a, "fighter frame step: controller factor")),
+                  ld_f(ctx, eu_data(ctx, frame_controller_b, "fighter frame step: controller factor")));
         break;
     }
     case 20: case 21: case 22: case 25: case 27: frame_gauge_width(ctx, f, 32.0f, self); break;
-    case 59: case 60: frame_gauge_width(ctx, f, 8.0f, self); break;
     case 0: case 1: case 4: case 5: case 6: case 7:
         if (!(ld_f(ctx, f + Fighter::gauge) > 0.0f)) frame_request(ctx, f, 50, self);
         break;
@@ -117,19 +124,22 @@ static void frame_state_work(GuestContext* ctx, u32 f, u32 self) {
     }
 }
 
-static bool frame_keeps_counters(s32 state, f32 stun) {
-    if (state == 3 || (state >= 42 && state <= 50) || (state >= 57 && state <= 60)) return true;
+static bool frame_keeps_counters(s32 state, f32 stun, bool jp) {
+    if (state == 3 || (state >= 42 && state <= 50) || (state >= frame_code(57, jp) && state <= frame_code(60, jp))) return true;
     return state >= 31 && state <= 38 && stun != 0.0f;
 }
 
-// Steps 14 onward of the frame: the continuation of the state-timer entries.
-static void frame_tail(GuestContext* ctx, u32 f, u32 self) {
+// Steps 14 onward of the frame: the continuation of the state-timer entries. The Japanese step
+// also runs the current game mode's slot +84 while the fighter is held, and updates the side's
+// display entry for an emptied gauge only during the fight (battle step 4).
+static void frame_tail(GuestContext* ctx, u32 f, bool jp, u32 self) {
     call(ctx, func_002E4350, self, f);
     u16 code = ld<u16>(ctx, f + 35248);
     u32 other = ld<u32>(ctx, f + 35252);
     s32 phase = (s32)Fighter::status.get(ctx, f);
     bool held = phase >= 6 && phase <= 8;
     if (held && code != 0 && other != 0) call(ctx, func_001E7640, self, other + Fighter::display_part, f, (u32)code);
+    if (held && jp) call(ctx, func_001E8FC0, self, f + Fighter::display_part);
     if (!held || !(ld_f(ctx, f + Fighter::gauge) > 0.0f)) {
         if (code != 0) {
             if (other != 0) {
@@ -149,7 +159,7 @@ static void frame_tail(GuestContext* ctx, u32 f, u32 self) {
         st128(ctx, f + 2336, ld128(ctx, part + 112));
     }
     u32 battle = ld<u32>(ctx, battle_state_ptr);
-    if (!frame_keeps_counters((s32)Fighter::state.get(ctx, f), ld_f(ctx, f + 34804))) {
+    if (!frame_keeps_counters((s32)Fighter::state.get(ctx, f), ld_f(ctx, f + 34804), jp)) {
         u32 opponent = frame_opponent(ctx, f, self);
         st<u16>(ctx, opponent + 34808, 0);
         st<u16>(ctx, opponent + 34810, 0);
@@ -159,7 +169,7 @@ static void frame_tail(GuestContext* ctx, u32 f, u32 self) {
         }
     }
     call(ctx, func_0031E7A0, self, f + Fighter::gauge, frame_time_step(ctx, f, self));
-    if (ld<u8>(ctx, f + Fighter::gauge + 16) != 0) {
+    if (ld<u8>(ctx, f + Fighter::gauge + 16) != 0 && (!jp || ld<u16>(ctx, battle) == 4)) {
         u32 display = call(ctx, func_002F95E0, self, battle);
         call(ctx, func_0031AF80, self, display, (u32)frame_side_index(ctx, f, self), 0u);
     }
@@ -180,13 +190,15 @@ static void frame_tail(GuestContext* ctx, u32 f, u32 self) {
 
 GUEST_FUNCTION_EU(0x002E3BA0, 0x90, func_002E3BA0) { ret_f(ctx, frame_time_step(ctx, arg<0>(ctx), self)); }
 
-GUEST_FUNCTION_EU(0x002E4AC0, 0xD70, func_002E4AC0) {
+// The fighter state step; the Japanese variant differs in its state numbers and its held and
+// gauge steps (frame_state_work, frame_tail).
+static void frame_step(GuestContext* ctx, u32 entry, u32 self, bool jp) {
     u32 f = arg<0>(ctx);
     u32 grow = self + 0x768, clear = self + 0x770;
     if (entry == grow || entry == clear) {
         if (entry == grow) st_f(ctx, f + 35264, fadd(ld_f(ctx, f + 35264), ld_f(ctx, f + 35272)));
         else st_f(ctx, f + 35264, 0.0f);
-        return frame_tail(ctx, f, self);
+        return frame_tail(ctx, f, jp, self);
     }
     if (frame_frozen(ctx, f, self)) return frame_movement(ctx, f);
     if (call(ctx, func_002BFA70, self) == 0) frame_pass(ctx, f, self);
@@ -205,7 +217,7 @@ GUEST_FUNCTION_EU(0x002E4AC0, 0xD70, func_002E4AC0) {
         if (ld<u8>(ctx, result + 4) != 0) frame_pass(ctx, f, self);
     }
     if (call(ctx, func_002BFA70, self) == 1) frame_pass(ctx, f, self);
-    frame_state_work(ctx, f, self);
+    frame_state_work(ctx, f, jp, self);
     u32 battle = ld<u32>(ctx, battle_state_ptr);
     call(ctx, func_00318BB0, self, f + Fighter::display_part, ld_f(ctx, battle + 632));
     call(ctx, func_002E8660, self, f);
@@ -225,17 +237,22 @@ GUEST_FUNCTION_EU(0x002E4AC0, 0xD70, func_002E4AC0) {
         st_f(ctx, f + 35260, countdown < 0.0f ? 0.0f : countdown);
     }
     if (state >= 9 && state <= 19) {
-        u32 target = ld<u32>(ctx, frame_timer_table + 4u * (u32)(state - 9));
+        u32 target = ld<u32>(ctx, eu_data(ctx, frame_timer_table, "fighter frame step: the state-timer table") + 4u * (u32)(state - 9));
         if (target != grow && target != clear) return jump_ptr(ctx, target);  // an ordinary computed jump
         if (target == grow) st_f(ctx, f + 35264, fadd(ld_f(ctx, f + 35264), ld_f(ctx, f + 35272)));
         else st_f(ctx, f + 35264, 0.0f);
     } else {
         st_f(ctx, f + 35264, 0.0f);
     }
-    frame_tail(ctx, f, self);
+    frame_tail(ctx, f, jp, self);
 }
+
+GUEST_FUNCTION_EU(0x002E4AC0, 0xD70, func_002E4AC0) { frame_step(ctx, entry, self, false); }
 GUEST_ENTRY_EU(0x002E5228, func_002E4AC0);
 GUEST_ENTRY_EU(0x002E5230, func_002E4AC0);
+GUEST_FUNCTION_JP(0x002E91A0, 0xD70, func_002E4AC0) { frame_step(ctx, entry, self, true); }
+GUEST_ENTRY_JP(0x002E9908, func_002E4AC0);
+GUEST_ENTRY_JP(0x002E9910, func_002E4AC0);
 
 // The draw transform back to the static identity, which is built on first use.
 static void frame_refresh(GuestContext* ctx, u32 f, u32 self) {

@@ -19,8 +19,9 @@ GUEST_DECLARE_EU(func_0031E8D0);  // gauge record: update
 GUEST_DECLARE_EU(func_0031EAB0);  // gauge record: set the rate
 GUEST_DECLARE_EU(func_0031EB60);  // gauge record: state while alive
 
-GUEST_FUNCTION_EU(0x002E5910, 0x1A0, func_002E5910) {
-    u32 f = arg<0>(ctx);
+// The gauge display; the Japanese program updates the side's display entry only during the fight
+// (battle step 4).
+static void gauge_display(GuestContext* ctx, u32 f, bool jp, u32 self) {
     u32 g = f + Fighter::gauge;
     u8 before = (u8)call(ctx, func_0031EB60, self, g);
     u16 level = (u16)call(ctx, func_0031E8C0, self, g);
@@ -30,11 +31,17 @@ GUEST_FUNCTION_EU(0x002E5910, 0x1A0, func_002E5910) {
     call(ctx, func_0031E8D0, self, g, Fighter::state.get(ctx, f) == 26 ? 1u : 0u, charge, 0u, ld_f(ctx, f + 35272));
     u8 after = (u8)call(ctx, func_0031EB60, self, g);
     if (before != 1 || after != 0) return;
-    call(ctx, func_0031EAB0, self, g, ld_f(ctx, gauge_drop_rate));
-    u32 display = call(ctx, func_002F95E0, self, ld<u32>(ctx, battle_state_ptr));
-    call(ctx, func_0031AF80, self, display, (u32)BattleSide::index.get(ctx, call(ctx, func_002EC980, self, f)), 1u);
+    call(ctx, func_0031EAB0, self, g, ld_f(ctx, eu_data(ctx, gauge_drop_rate, "fighter gauge display: the gauge rate")));
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
+    if (!jp || ld<u16>(ctx, battle) == 4) {
+        u32 display = call(ctx, func_002F95E0, self, battle);
+        call(ctx, func_0031AF80, self, display, (u32)BattleSide::index.get(ctx, call(ctx, func_002EC980, self, f)), 1u);
+    }
     if (ld<u16>(ctx, f + 34682) == 41) st<u16>(ctx, f + 34680, 0xFFFF);
 }
+
+GUEST_FUNCTION_EU(0x002E5910, 0x1A0, func_002E5910) { gauge_display(ctx, arg<0>(ctx), false, self); }
+GUEST_FUNCTION_JP(0x002EA010, 0x1A0, func_002E5910) { gauge_display(ctx, arg<0>(ctx), true, self); }
 
 // The Aurix gauge in ninths of its scale, truncated as the EE's unsigned conversion does.
 static void gauge_segments(GuestContext* ctx, u32 self) {

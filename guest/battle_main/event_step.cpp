@@ -20,7 +20,7 @@ GUEST_DECLARE_EU(func_00323F70);  // clash event: the event proper
 GUEST_DECLARE_EU(func_00323E60);  // clash event: the end
 GUEST_DECLARE_EU(func_0023F3F0);  // stage placement matrix
 GUEST_DECLARE_EU(func_0031B7A0);  // HUD: after the event
-GUEST_DECLARE_EU(func_00318500);  // ModeManager part: hit block reset
+GUEST_DECLARE2(func_00318500, 0x00318500, 0x0031D240);  // ModeManager part: hit block reset
 GUEST_DECLARE_EU(func_00319D00);  // hit description: revival mark
 GUEST_DECLARE2(func_002E40E0, 0x002E40E0, 0x002E87C0);  // fighter: state sound stop
 GUEST_DECLARE_EU(func_002E4090);  // fighter: second bank stop

@@ -20,6 +20,7 @@ GUEST_DECLARE_JP(func_002FA9A0);  // the Japanese display step
 GUEST_DECLARE_EU(func_002F5480);  // fighter set-up
 GUEST_DECLARE_EU(func_002F8E90);  // stage entries to the draw group
 GUEST_DECLARE_EU(func_002DF580);  // view controller step
+GUEST_DECLARE_EU(func_00163DF0);  // lays an object out between two vectors
 GUEST_DECLARE_EU(func_002E1CD0);  // loading display: start
 GUEST_DECLARE_EU(func_002E1CC0);  // loading display: done
 GUEST_DECLARE_EU(func_001B60C0);  // sound bank upload step
@@ -99,6 +100,21 @@ void battle_display_step(GuestContext* ctx, u32 b, bool jp, u32 ra) {
 }
 
 static void setup_display(const Setup& s) { battle_display_step(s.ctx, s.b, s.jp, s.self); }
+
+// The Japanese display step of the set-up and of the ending: the European step's two calls, then
+// the stage object laid out towards the view from copies of the view's two vectors.
+GUEST_FUNCTION_JP(0x002FA9A0, 0x420, func_002FA9A0) {
+    u32 b = arg<0>(ctx);
+    call(ctx, func_00172DE0, self, ld<u32>(ctx, BattleState::fade_holder.get(ctx, b)), ld_f(ctx, default_draw_step));
+    u32 view = BattleState::camera.get(ctx, b), stage = BattleState::stage.get(ctx, b);
+    call(ctx, func_002DF580, self, BattleState::handle.get(ctx, b), view + 784, stage, BattleState::frame_step.get(ctx, b));
+    if (stage == 0) return;
+    Frame f(ctx, 0x30);
+    u32 first = f.at(0x00), second = f.at(0x10);
+    st128(ctx, first, ld128(ctx, view + 816));
+    st128(ctx, second, ld128(ctx, view + 800));
+    call(ctx, func_00163DF0, self, stage, second, first);
+}
 
 static u16 setup_character(const Setup& s, u32 side) {
     return SideSetup::character.get(s.ctx, s.b + BattleState::match + MatchRecord::side_entries + SideSetup::size * side);

@@ -368,14 +368,14 @@ GUEST_FUNCTION_JP(0x00243720, 0x94, func_00240800) {
 }
 
 GUEST_FUNCTION_EU(0x00240700, 0x98, func_00240700) {
-    u32 r = arg<0>(ctx);
+    u32 r = arg<0>(ctx), flags = arg<1>(ctx);
     if (r != 0) {
         SlideFrameSet::vtable.set(ctx, r, SlideFrameSet::vt_set);
         SlideFrameSet::vtable.set(ctx, r, 0x004DE5E0);
         vcall(ctx, r, 8, 12, self);
         SlideFrameSet::vtable.set(ctx, r, 0x004DE600);
         vcall(ctx, r, 8, 12, self);
-        if ((s16)arg<1>(ctx) > 0) call(ctx, func_001004B0, self, r);
+        if ((s16)flags > 0) call(ctx, func_001004B0, self, r);
     }
     ret(ctx, r);
 }

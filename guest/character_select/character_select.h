@@ -154,7 +154,7 @@ constexpr Field<u32, 12> root_part;
 constexpr Field<u32, 168> vt_second;
 constexpr Field<u32, 172> vt_third;
 constexpr u32 root = 288;
-constexpr u32 vt_element = 0x004CAF40, vt_root = 0x004CAFB4, vt_second_table = 0x004CAF70, vt_third_table = 0x004CAF84;
+constexpr DataAddr vt_element{0x004CAF40}, vt_root{0x004CAFB4}, vt_second_table{0x004CAF70}, vt_third_table{0x004CAF84};
 }  // namespace FadeElement
 
 // The follow-up selection's display (64 bytes): two rows of pieces, the entry pieces and one owner.
@@ -199,8 +199,8 @@ constexpr Field<u32, 176> owned;  // bit 0: +180 made here; bit 1: +184 made her
 constexpr Field<u32, 180> packets;
 constexpr Field<u32, 184> view;
 constexpr u32 size = 188;
-constexpr u32 vt_main = 0x004CB0E0, vt_items = 0x004CB0E8, vt_links = 0x004CB0F4;
-constexpr u32 vt_result = 0x004CAFE0, vt_holder = 0x004CB130;
+constexpr DataAddr vt_main{0x004CB0E0}, vt_items{0x004CB0E8}, vt_links{0x004CB0F4};
+constexpr DataAddr vt_result{0x004CAFE0}, vt_holder{0x004CB130};
 }  // namespace FollowUpSelect
 
 // The mode menu task (124 bytes) the scene builds in place when a player backs out.

@@ -5,7 +5,7 @@
 namespace guest {
 
 GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
-GUEST_DECLARE_EU(func_0014CFE0);  // 2D element constructor
+GUEST_DECLARE2(func_0014CFE0, 0x0014CFE0, 0x0014D1F0);  // 2D element constructor
 GUEST_DECLARE_EU(func_0014CEA0);  // 2D element destructor
 
 static void fade_element_store_tables(GuestContext* ctx, u32 e) {
@@ -17,7 +17,7 @@ static void fade_element_store_tables(GuestContext* ctx, u32 e) {
     st<u32>(ctx, root + 20, e + FadeElement::root - root);
 }
 
-GUEST_FUNCTION_EU(0x00178760, 0x70, func_00178760) {
+GUEST_FUNCTION2(0x00178760, 0x70, 0x00179630, 0x70, func_00178760) {
     u32 e = arg<0>(ctx);
     if (arg<1, s16>(ctx) != 0) {
         FadeElement::root_part.set(ctx, e, e + FadeElement::root);

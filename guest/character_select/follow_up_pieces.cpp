@@ -7,12 +7,12 @@
 namespace guest {
 
 GUEST_DECLARE_EU(func_0013A040);  // Task constructor
-GUEST_DECLARE_EU(func_00321210);  // BaseObject constructor
+GUEST_DECLARE2(func_00321210, 0x00321210, 0x00325FE0);  // BaseObject constructor
 GUEST_DECLARE_EU(func_0031EFD0);  // cursor graph: the cell some steps away
 GUEST_DECLARE_EU(func_0031F0B0);  // cursor graph: the next cell
 GUEST_DECLARE2(func_0031F200, 0x0031F200, 0x00323FD0);  // cursor graph: make a cell current
 GUEST_DECLARE2(func_0031F3E0, 0x0031F3E0, 0x003241B0);  // cursor graph: the chosen record index
-GUEST_DECLARE_EU(func_00313770);  // play a sound entry
+GUEST_DECLARE2(func_00313770, 0x00313770, 0x003185B0);  // play a sound entry
 
 namespace {
 constexpr u32 follow_pieces_holder_bases[2] = {0x004DE5E0, 0x004DE600};
@@ -57,7 +57,7 @@ void select_holder_teardown(GuestContext* ctx, u32 holder, u32 self) {
     }
 }
 
-GUEST_FUNCTION_EU(0x0017CE10, 0xD0, func_0017CE10) {
+GUEST_FUNCTION2(0x0017CE10, 0xD0, 0x0017DD50, 0xD0, func_0017CE10) {
     u32 t = arg<0>(ctx);
     call(ctx, func_0013A040, self, t, 1536u);
     Task::vtable.set(ctx, t, FollowUpSelect::vt_main);
@@ -93,7 +93,7 @@ GUEST_FUNCTION_EU(0x0017CEE0, 0xA0, func_0017CEE0) {
     ret(ctx, o);
 }
 
-GUEST_FUNCTION_EU(0x0017CF80, 0x240, func_0017CF80) {
+GUEST_FUNCTION2(0x0017CF80, 0x240, 0x0017DEC0, 0x240, func_0017CF80) {
     u32 p = arg<0>(ctx);
     u16 bits = (u16)arg<1>(ctx);
     FollowUpPanel::changed.set(ctx, p, (u8)arg<2>(ctx));

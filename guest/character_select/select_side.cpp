@@ -115,7 +115,7 @@ static u32 select_side_group_hidden(GuestContext* ctx, u32 d, u32 group) {
     return SelectSide::hide_all.get(ctx, d) != 0 || ld<u8>(ctx, SelectSide::visibility.get(ctx, d) + group) != 0;
 }
 
-GUEST_FUNCTION_EU(0x0017A030, 0x1B0, func_0017A030) {
+GUEST_FUNCTION2(0x0017A030, 0x1B0, 0x0017AF20, 0x1B0, func_0017A030) {
     csel_visibility_hook(ctx);
     u32 d = arg<0>(ctx);
     u8 flag = (u8)arg<1>(ctx);
@@ -167,7 +167,7 @@ static bool select_side_listed(GuestContext* ctx, u32 piece, u32 self) {
     return call(ctx, func_001419B0, self, StripPiece::root.get(ctx, piece)) == 1;
 }
 
-GUEST_FUNCTION_EU(0x0017A1E0, 0x1D0, func_0017A1E0) {
+GUEST_FUNCTION2(0x0017A1E0, 0x1D0, 0x0017B0D0, 0x1D0, func_0017A1E0) {
     csel_strip_hook_a(ctx);
     u32 d = arg<0>(ctx);
     u32 piece0 = select_side_piece(ctx, d, 0);

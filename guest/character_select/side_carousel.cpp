@@ -9,13 +9,13 @@ GUEST_DECLARE2(func_0031F3E0, 0x0031F3E0, 0x003241B0);  // cursor graph: current
 GUEST_DECLARE2(func_0031F450, 0x0031F450, 0x00324220);
 GUEST_DECLARE2(func_0031EFD0, 0x0031EFD0, 0x00323DA0);  // cursor graph: the cell a move reaches
 GUEST_DECLARE2(func_0031F200, 0x0031F200, 0x00323FD0);  // cursor graph: move to a cell
-GUEST_DECLARE_EU(func_00313770);  // play a sound entry
+GUEST_DECLARE2(func_00313770, 0x00313770, 0x003185B0);  // play a sound entry
 GUEST_DECLARE_EU(func_0030F550);
 GUEST_DECLARE_EU(func_0030F310);
 GUEST_DECLARE_EU(func_0030E810);
-GUEST_DECLARE_EU(func_0017A030);
+GUEST_DECLARE2(func_0017A030, 0x0017A030, 0x0017AF20);
 
-constexpr u32 carousel_colours_normal = 0x005244C0, carousel_colours_locked = 0x00524500;
+constexpr DataAddr carousel_colours_normal{0x005244C0}, carousel_colours_locked{0x00524500};
 constexpr u32 carousel_left = 0x80, carousel_right = 0x20;
 constexpr f32 carousel_kick = 1.1f, carousel_return = 0.275f;
 
@@ -70,7 +70,7 @@ static void carousel_show(GuestContext* ctx, u32 d, u32 owner, s32 cell, u32 col
     carousel_copy_colours(ctx, owner, colours);
 }
 
-GUEST_FUNCTION_EU(0x00178BC0, 0x2A0, func_00178BC0) {
+GUEST_FUNCTION2(0x00178BC0, 0x2A0, 0x00179AB0, 0x2A0, func_00178BC0) {
     u32 d = arg<0>(ctx), input = arg<1>(ctx);
     s32 old_cell = -1, new_cell = -1;
     f32 kick = 0.0f, t = ld_f(ctx, default_draw_step);

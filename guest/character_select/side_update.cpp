@@ -62,7 +62,7 @@ static void side_update_fade_previous(GuestContext* ctx, u32 d, f32 rate, u32 se
     call(ctx, func_0030E810, self, owner2, t);
 }
 
-GUEST_FUNCTION_EU(0x0017A3B0, 0x400, func_0017A3B0) {
+GUEST_FUNCTION2(0x0017A3B0, 0x400, 0x0017B2A0, 0x400, func_0017A3B0) {
     u32 d = arg<0>(ctx);
     f32 dt = arg_f<0>(ctx);
     bool second = SelectSide::index.get(ctx, d) != 0;
@@ -87,7 +87,7 @@ GUEST_FUNCTION_EU(0x0017A3B0, 0x400, func_0017A3B0) {
         st<u32>(ctx, t + 48, 0);
         call(ctx, func_0015CEB0, self, t);
         s32 y = second ? 104 : -200;
-        if (call(ctx, func_002BFA70, self) == 0) y = cvt_w_s(fmul(second ? 104.0f : -200.0f, ld_f(ctx, side_update_pal_scale)));
+        if (call(ctx, func_002BFA70, self) == 0) y = cvt_w_s(fmul(second ? 104.0f : -200.0f, ld_f(ctx, eu_data(ctx, side_update_pal_scale, "select side update: the 50 Hz scale"))));
         st<s32>(ctx, words + 0, 0);
         st<s32>(ctx, words + 4, y);
         st<u32>(ctx, words + 8, ld<u32>(ctx, view + 248));

@@ -10,8 +10,8 @@
 
 namespace guest {
 
-// The battle object's word.
-inline constexpr u32 battle_state_word = 0x0050023C;
+// The battle object's word: gp-30004 in the European program, gp-29872 in the Japanese.
+inline constexpr DataAddr battle_state_word{0x0050023C, 0x005070C0};
 
 namespace NovaburstEventBase {
 constexpr u32 vtable = 200;
@@ -108,8 +108,8 @@ GUEST_DECLARE_EU(func_001BC620);  // stream slots: keep a side's slot prepared
 GUEST_DECLARE_EU(func_001BAFB0);  // spin step
 GUEST_DECLARE_EU(func_001B92D0);  // prompt flip
 GUEST_DECLARE_EU(func_001B9050);  // mash gauge step
-GUEST_DECLARE_EU(func_001B8CA0);  // end-fade step
-GUEST_DECLARE_EU(func_001BE280);  // scene object placement
+GUEST_DECLARE2(func_001B8CA0, 0x001B8CA0, 0x001B9FA0);  // end-fade step
+GUEST_DECLARE2(func_001BE280, 0x001BE280, 0x001BF8D0);  // scene object placement
 GUEST_DECLARE_EU(func_001C0260);  // the scene's fade may open
 GUEST_DECLARE_EU(func_001BF6C0);  // sequence step
 GUEST_DECLARE_EU(func_001BB210);  // counter line choice
@@ -141,12 +141,10 @@ GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
 GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
 GUEST_DECLARE_EU(func_0015AAC0);  // key-track cursor destructor
 GUEST_DECLARE_EU(func_00172D00);  // fade holder initialisation
-GUEST_DECLARE_EU(func_00172D40);  // fade done
+GUEST_DECLARE2(func_00172D40, 0x00172D40, 0x00173A70);  // fade done
 GUEST_DECLARE_EU(func_00172DE0);  // fade step
 GUEST_DECLARE_EU(func_00173150);  // fade out to white
-GUEST_DECLARE_EU(func_00195060);  // record object set start
-GUEST_DECLARE_JP(func_00195FA0);  // record object set start, the Japanese program's
-GUEST_DECLARE_JP(func_001E9610);  // mode manager per-frame pass, the Japanese program's
+GUEST_DECLARE2(func_00195060, 0x00195060, 0x00195FA0);  // record object set start
 GUEST_DECLARE_EU(func_0019A360);  // record object set stop
 GUEST_DECLARE_EU(func_0019AF50);  // ScreenFade constructor
 GUEST_DECLARE_EU(func_0019B430);  // record object set constructor
@@ -155,11 +153,11 @@ GUEST_DECLARE_EU(func_001B74B0);  // stream volume, 0.98
 GUEST_DECLARE_EU(func_001B7630);  // stream volume reset
 GUEST_DECLARE_EU(func_001B76E0);  // start a file on a free channel
 GUEST_DECLARE_EU(func_001B8080);  // channel pause
-GUEST_DECLARE_EU(func_001B8110);  // channel loading
+GUEST_DECLARE2(func_001B8110, 0x001B8110, 0x001B9410);  // channel loading
 GUEST_DECLARE_EU(func_001B8190);  // channel release test
-GUEST_DECLARE_EU(func_001B8300);  // channel stop
-GUEST_DECLARE_EU(func_001B84F0);  // channel start
-GUEST_DECLARE_EU(func_0029CF50);  // stream paused
+GUEST_DECLARE2(func_001B8300, 0x001B8300, 0x001B9600);  // channel stop
+GUEST_DECLARE2(func_001B84F0, 0x001B84F0, 0x001B97F0);  // channel start
+GUEST_DECLARE2(func_0029CF50, 0x0029CF50, 0x0029FEA0);  // stream paused
 GUEST_DECLARE_EU(func_0022ACB0);  // text block entry
 GUEST_DECLARE(func_00138DE0);  // the PadTask
 GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // buttons newly pressed
@@ -168,7 +166,7 @@ GUEST_DECLARE_EU(func_0013E7B0);  // pad record: first actuator
 GUEST_DECLARE_EU(func_00143100);  // speaker panel: hold time
 GUEST_DECLARE_EU(func_00143110);  // speaker panel: active
 GUEST_DECLARE_EU(func_00144A60);  // start a motion
-GUEST_DECLARE_EU(func_00157FC0);  // mode manager display value
+GUEST_DECLARE2(func_00157FC0, 0x00157FC0, 0x00158B10);  // mode manager display value
 GUEST_DECLARE_EU(func_0015C070);  // keyframe animation step
 GUEST_DECLARE_EU(func_00162CD0);  // colour alpha
 GUEST_DECLARE_EU(func_00172FD0);  // fade in from white
@@ -183,17 +181,11 @@ GUEST_DECLARE_EU(func_001CA560);  // gauge marker step
 GUEST_DECLARE_EU(func_001E5100);  // mode manager query
 GUEST_DECLARE_EU(func_001E50B0);  // mode manager reset
 GUEST_DECLARE_EU(func_001E51A0);  // mode manager level
-GUEST_DECLARE_EU(func_001E7BF0);  // mode manager per-frame pass
-GUEST_DECLARE_EU(func_002BD880);  // key-track cursor step
+GUEST_DECLARE2(func_001E7BF0, 0x001E7BF0, 0x001E9610);  // mode manager per-frame pass
+GUEST_DECLARE2(func_002BD880, 0x002BD880, 0x002C07D0);  // key-track cursor step
 GUEST_DECLARE_EU(func_002BD950);  // key-track cursor reset
-GUEST_DECLARE_JP(func_002C07D0);  // key-track cursor step, the Japanese program's
-GUEST_DECLARE_JP(func_00158B10);  // mode manager display value, the Japanese program's
-GUEST_DECLARE_JP(func_00196FD0);  // record-object step, the Japanese program's
-GUEST_DECLARE_JP(func_001BF8D0);  // scene object placement, the Japanese program's
-GUEST_DECLARE_JP(func_001B9FA0);  // end-fade step, the Japanese program's
-GUEST_DECLARE_JP(func_00173A70);  // fade done, the Japanese program's
 GUEST_DECLARE_EU(func_00139F30);  // Task destructor
-GUEST_DECLARE_EU(func_00195FE0);  // record-object step
+GUEST_DECLARE2(func_00195FE0, 0x00195FE0, 0x00196FD0);  // record-object step
 GUEST_DECLARE_EU(func_0019A320);  // record object set reset
 GUEST_DECLARE_EU(func_001C63E0);  // resource entry data
 GUEST_DECLARE_EU(func_0023F3F0);  // reference placement

@@ -16,6 +16,7 @@ GUEST_DECLARE_EU(func_0015D950);  // screen fade
 GUEST_DECLARE_EU(func_002C5110);  // options record
 GUEST_DECLARE_EU(func_002C5120);  // options record present
 GUEST_DECLARE_EU(func_002C5310);  // options: animations on
+GUEST_DECLARE2(func_0023FC40, 0x0023FC40, 0x00242B60);  // the release code
 
 namespace counter_phase {
 namespace {
@@ -24,11 +25,27 @@ enum : u32 { intro = 0, setup = 1, resumed = 2, line = 3, closing = 5, after_lin
 constexpr s32 no_scene = 362;
 constexpr u32 sub = 1460, next = 1464, chained = 1468, load_param = 1472;
 // The counter decision's return address: the port's counter hook answers for the computer there.
-constexpr u32 counter_decision_site = 0xD54;
+// The small-data words of the sounds and fades are known at their European addresses only.
 constexpr u32 sound_failed = 0x004FF9B4, sound_wrong_controller = 0x004FFA10, sound_wrong_pad = 0x004FFA14;
 constexpr u32 fade_after_counter = 0x004FFA00, fade_closing = 0x004FFA08;  // two parameters each
-constexpr u32 variant_index = 0x005000E4;
+constexpr DataAddr variant_index{0x005000E4, 0x00506F64};  // gp-30348, JP gp-30220
 constexpr f32 window_length = 12.0f;
+// The Japanese window lengths by the attacker's use count, and their count.
+constexpr u32 jp_window_lengths = 0x004BE148, jp_window_count = 0x004BE150;
+
+// Each program's jump tables and entry offsets: the first pass's steps of sub-states 0, 1, 2, 3,
+// 5, 6, 7 and its end, the second pass's steps of sub-states 8 to 14, and the counter decision's
+// return address.
+struct Layout {
+    u32 first_table, second_table;
+    u32 first[8];
+    u32 second[7];
+    u32 decision_site;
+};
+constexpr Layout layout_eu{0x004A8390, 0x004A8370, {0x70, 0x220, 0x3E4, 0x4EC, 0x6C8, 0x810, 0x990, 0xA6C},
+                           {0xAAC, 0xB10, 0xF88, 0xE3C, 0xE5C, 0xEA4, 0xECC}, 0xD54};
+constexpr Layout layout_jp{0x004AEB30, 0x004AEB10, {0x70, 0x220, 0x3E4, 0x4EC, 0x6C8, 0x830, 0x9B0, 0xA8C},
+                           {0xACC, 0xB30, 0x10B4, 0xEB4, 0xED4, 0xF1C, 0xF44}, 0xDCC};
 
 u32 scene_panel(u32 e) { return e + NovaburstEventBase::panel; }
 u32 draw_state(GuestContext* ctx, u32 entry, u32 self) { return call(ctx, func_001419B0, self, entry); }
@@ -104,10 +121,15 @@ void chain_start(GuestContext* ctx, u32 e, u32 to, s32 scene) {
 }
 void fade(GuestContext* ctx, u32 e, u32 a, u32 b, u32 self) {
     u32 f = ld<u32>(ctx, e + 272);
-    if (f != 0) call(ctx, func_0015D950, self, f, a, b, 0u);
+    if (f != 0) {
+        a = eu_data(ctx, a, "clash counter phase: a fade parameter");
+        call(ctx, func_0015D950, self, f, a, b, 0u);
+    }
 }
 void sound(GuestContext* ctx, u32 bank, u32 number_at, u32 self) {
-    if (bank != 0) call(ctx, func_001B5FF0, self, bank, (u32)ld<u16>(ctx, number_at), 127u, 64u);
+    if (bank != 0)
+        call(ctx, func_001B5FF0, self, bank, (u32)ld<u16>(ctx, eu_data(ctx, number_at, "clash counter phase: a sound number")),
+             127u, 64u);
 }
 u32 side_fighter(GuestContext* ctx, u32 e, u32 s) { return NovaburstEventBase::fighter.get(ctx, e + 4 * s); }
 u32 attacker_uses(GuestContext* ctx, u32 e) {
@@ -172,11 +194,17 @@ void step_line(GuestContext* ctx, u32 e, u32 d, u32 bank, u32 self) {
     st<s32>(ctx, e + chained, 5);
     st_f(ctx, e + load_param, 0.0f);
 }
+// The Japanese program shows the scene object only under a release code or a resource variant,
+// neither of which it has.
+bool closing_shown(GuestContext* ctx, u32 self) {
+    if (is_jp() && (call(ctx, func_0023FC40, self) & 0xFFFF) == 0 && ld<u16>(ctx, variant_index) == 0) return false;
+    return call(ctx, func_002C5120, self) == 0 || call(ctx, func_002C5310, self, call(ctx, func_002C5110, self)) != 0;
+}
 void step_closing(GuestContext* ctx, u32 e, u32 d, u32 bank, u32 self) {
     call(ctx, func_001C6EE0, self, NovaburstEventBase::side_tables.get(ctx, e) + 48 * ld<u32>(ctx, e + 404));
     st<u32>(ctx, e + 412, d);
     u32 o = call(ctx, func_001C7130, self, bank, 240 + ld<u32>(ctx, variant_index));
-    if (call(ctx, func_002C5120, self) == 0 || call(ctx, func_002C5310, self, call(ctx, func_002C5110, self)) != 0) {
+    if (closing_shown(ctx, self)) {
         st<u32>(ctx, e + 1440, d);
         if (draw_state(ctx, ld<u32>(ctx, e + 492), self) == 1) vcall(ctx, scene_panel(e), 768, 176, self);
         call(ctx, func_00143120, self, scene_panel(e), o);
@@ -202,13 +230,21 @@ void step_after_line(GuestContext* ctx, u32 e, u32 d, u32 self) {
 
 // Where the clock stands in the window before the cut's time T: -1.0 before it or with no running
 // clock, 0.0 to 1.0 inside it, 2.0 after T.
+// The Japanese window is as long as its table gives for the attacker's use count (the last length
+// for every count beyond it).
+f32 window_of(GuestContext* ctx, u32 e) {
+    if (!is_jp()) return window_length;
+    s32 n = ld<s32>(ctx, jp_window_count), i = (s32)attacker_uses(ctx, e) - 1;
+    if (!(i < n)) i = n - 1;
+    return ld_f(ctx, jp_window_lengths + 4 * (u32)i);
+}
 f32 window_progress(GuestContext* ctx, u32 e, f32 T) {
     u32 clock = ld<u32>(ctx, e + 36);
     if (clock == 0 || (ld<u16>(ctx, clock + 14) & 1) == 0) return -1.0f;
-    f32 t = ld_f(ctx, clock + 16);
-    if (fadd(t, window_length) < T) return -1.0f;
+    f32 t = ld_f(ctx, clock + 16), w = window_of(ctx, e);
+    if (fadd(t, w) < T) return -1.0f;
     if (t > T) return 2.0f;
-    f32 p = fdiv(fsub(window_length, fsub(T, t)), window_length);
+    f32 p = fdiv(fsub(w, fsub(T, t)), w);
     if (p > 1.0f) return 1.0f;
     if (p < 0.0f) return 0.0f;
     return p;
@@ -222,7 +258,7 @@ u32 required_button(u32 k) {
     default: return 0;
     }
 }
-void step_window(GuestContext* ctx, u32 e, u32 d, u32 self) {
+void step_window(GuestContext* ctx, u32 e, u32 d, const Layout& l, u32 self) {
     u32 cut = ld<u32>(ctx, e + 80);
     f32 p = window_progress(ctx, e, cut != 0 ? ld_f(ctx, cut + 112) : 0.0f);
     u32 prompt = ld<u32>(ctx, e + 348);
@@ -245,7 +281,7 @@ void step_window(GuestContext* ctx, u32 e, u32 d, u32 self) {
             u32 f = pressed & 0xF000;
             answer = f == 0 ? 0 : f == mask ? 1 : 2;
         } else {
-            answer = vcall(ctx, controller, 8, 192, self + counter_decision_site, mask) & 0xFFFF;
+            answer = vcall(ctx, controller, 8, 192, self + l.decision_site, mask) & 0xFFFF;
         }
         if (answer == 1) {
             st<u32>(ctx, e + sub, resumed);
@@ -260,8 +296,6 @@ void step_window(GuestContext* ctx, u32 e, u32 d, u32 self) {
 
 // The function's two jump tables: the first pass's steps for sub-states 0 to 8, the second pass's
 // for 8 to 14. Their words are read as stored; one that names none of the entries is a fault.
-constexpr u32 first_table = 0x004A8390, second_table = 0x004A8370;
-constexpr u32 second_entries[7] = {0xAAC, 0xB10, 0xF88, 0xE3C, 0xE5C, 0xEA4, 0xECC};  // states 8 to 14
 
 u32 table_entry(GuestContext* ctx, u32 table, u32 index, u32 self) { return ld<u32>(ctx, table + 4 * index) - self; }
 
@@ -270,35 +304,37 @@ u32 table_entry(GuestContext* ctx, u32 table, u32 index, u32 self) { return ld<u
           ld<u32>(ctx, table + 4 * index));
 }
 
-u32 second_pass_state(u32 at) {
+u32 second_pass_state(const Layout& l, u32 at) {
     u32 state = result;
-    while (state <= chain_load && second_entries[state - result] != at) ++state;  // no poll: seven entries
+    while (state <= chain_load && l.second[state - result] != at) ++state;  // no poll: seven entries
     return state;
 }
 
-void phase_frame(GuestContext* ctx, u32 self) {
+void phase_frame(GuestContext* ctx, const Layout& l, u32 self) {
     u32 e = arg<0>(ctx), step = arg<1>(ctx);
     u32 d = ld<u32>(ctx, e + 408);
     u32 bank = NovaburstEventBase::side_tables.get(ctx, e) + 48 * d;
     u32 state = ld<u32>(ctx, e + sub);
     if (state <= result) {
-        switch (table_entry(ctx, first_table, state, self)) {
-        case 0x70: step_intro(ctx, e, self); break;
-        case 0x220: step_setup(ctx, e, self); break;
-        case 0x3E4: step_resumed(ctx, e, self); break;
-        case 0x4EC: step_line(ctx, e, d, bank, self); break;
-        case 0x6C8: step_closing(ctx, e, d, bank, self); break;
-        case 0x810: step_after_line(ctx, e, d, self); break;
-        case 0x990: restore(ctx, e, self); break;  // stays at 7
-        case 0xA6C: break;                         // 4 and 8: straight to the second pass
-        default: table_fault(ctx, first_table, state);
+        u32 at = table_entry(ctx, l.first_table, state, self), k = 0;
+        while (k < 8 && l.first[k] != at) ++k;  // no poll: eight entries
+        switch (k) {
+        case 0: step_intro(ctx, e, self); break;
+        case 1: step_setup(ctx, e, self); break;
+        case 2: step_resumed(ctx, e, self); break;
+        case 3: step_line(ctx, e, d, bank, self); break;
+        case 4: step_closing(ctx, e, d, bank, self); break;
+        case 5: step_after_line(ctx, e, d, self); break;
+        case 6: restore(ctx, e, self); break;  // stays at 7
+        case 7: break;                         // 4 and 8: straight to the second pass
+        default: table_fault(ctx, l.first_table, state);
         }
     }
     u32 busy = call(ctx, func_001C39F0, self, e) & 0xFF;
     state = ld<u32>(ctx, e + sub);
     if (state < result || state > chain_load) return ret(ctx, 1);
-    u32 target = second_pass_state(table_entry(ctx, second_table, state - result, self));
-    if (target > chain_load) table_fault(ctx, second_table, state - result);
+    u32 target = second_pass_state(l, table_entry(ctx, l.second_table, state - result, self));
+    if (target > chain_load) table_fault(ctx, l.second_table, state - result);
     switch (target) {
     case result:
         if (call(ctx, func_001C03E0, self, e, step) != 0) return ret(ctx, 1);
@@ -316,7 +352,7 @@ void phase_frame(GuestContext* ctx, u32 self) {
         restore(ctx, e, self);
         return ret(ctx, 0);
     case window:
-        step_window(ctx, e, d, self);
+        step_window(ctx, e, d, l, self);
         [[fallthrough]];
     case chain_wait:
         if (call(ctx, func_001BF6C0, self, e, step, 9u) != 0) return ret(ctx, 1);
@@ -340,6 +376,7 @@ void phase_frame(GuestContext* ctx, u32 self) {
         clash_cut_release(ctx, e, true, self);
         call(ctx, func_001C2AD0, self, e, ld<u32>(ctx, e + 412), ld<u32>(ctx, e + chained), 0u, ld_f(ctx, e + load_param));
         clash_record_set_start(ctx, e, self);
+        if (is_jp()) clash_character_step(ctx, e, self);
         st<u32>(ctx, e + sub, ld<u32>(ctx, e + next));
         return ret(ctx, 1);
     }
@@ -350,7 +387,7 @@ void phase_frame(GuestContext* ctx, u32 self) {
 }  // namespace
 }  // namespace counter_phase
 
-GUEST_FUNCTION_EU(0x001BB570, 4256, func_001BB570) { counter_phase::phase_frame(ctx, self); }
+GUEST_FUNCTION_EU(0x001BB570, 4256, func_001BB570) { counter_phase::phase_frame(ctx, counter_phase::layout_eu, self); }
 // The jump tables' targets: the first pass's steps, its end, and the second pass's steps.
 GUEST_ENTRY_EU(0x001BB5E0, func_001BB570);
 GUEST_ENTRY_EU(0x001BB790, func_001BB570);
@@ -367,5 +404,24 @@ GUEST_ENTRY_EU(0x001BC3CC, func_001BB570);
 GUEST_ENTRY_EU(0x001BC414, func_001BB570);
 GUEST_ENTRY_EU(0x001BC43C, func_001BB570);
 GUEST_ENTRY_EU(0x001BC4F8, func_001BB570);
+
+// The Japanese counter phase: the scene object of the closing scene under a release code, the
+// window lengths by use count, and the four characters' mode-manager step after a chained load.
+GUEST_FUNCTION_JP(0x001BC890, 4556, func_001BB570) { counter_phase::phase_frame(ctx, counter_phase::layout_jp, self); }
+GUEST_ENTRY_JP(0x001BC900, func_001BB570);
+GUEST_ENTRY_JP(0x001BCAB0, func_001BB570);
+GUEST_ENTRY_JP(0x001BCC74, func_001BB570);
+GUEST_ENTRY_JP(0x001BCD7C, func_001BB570);
+GUEST_ENTRY_JP(0x001BCF58, func_001BB570);
+GUEST_ENTRY_JP(0x001BD0C0, func_001BB570);
+GUEST_ENTRY_JP(0x001BD240, func_001BB570);
+GUEST_ENTRY_JP(0x001BD31C, func_001BB570);
+GUEST_ENTRY_JP(0x001BD35C, func_001BB570);
+GUEST_ENTRY_JP(0x001BD3C0, func_001BB570);
+GUEST_ENTRY_JP(0x001BD744, func_001BB570);
+GUEST_ENTRY_JP(0x001BD764, func_001BB570);
+GUEST_ENTRY_JP(0x001BD7AC, func_001BB570);
+GUEST_ENTRY_JP(0x001BD7D4, func_001BB570);
+GUEST_ENTRY_JP(0x001BD944, func_001BB570);
 
 }  // namespace guest

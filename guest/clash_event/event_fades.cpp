@@ -48,7 +48,7 @@ GUEST_FUNCTION_EU(0x001B8D50, 0x130, func_001B8D50) {
     NovaburstEventBase::end_fade_running.set(ctx, e, 0);
 }
 
-GUEST_FUNCTION_EU(0x001B8CA0, 0xB0, func_001B8CA0) {
+GUEST_FUNCTION2(0x001B8CA0, 0xB0, 0x001B9FA0, 0xB0, func_001B8CA0) {
     u32 e = arg<0>(ctx);
     f32 t = arg_f<0>(ctx);
     u32 h = NovaburstEventBase::end_fade.get(ctx, e);

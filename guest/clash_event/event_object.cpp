@@ -101,7 +101,7 @@ void event_start(GuestContext* ctx, u32 self) {
     }
     u32 set = NovaburstEventBase::record_set.get(ctx, e);
     if (set != 0) vcall(ctx, set, 200, 56, self, a, b);
-    call(ctx, is_jp() ? func_00195FA0 : func_00195060, self, e, a, b);
+    call(ctx, func_00195060, self, e, a, b);
     if (is_jp()) clash_character_step(ctx, e, self);
 }
 }  // namespace

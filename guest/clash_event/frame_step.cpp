@@ -26,14 +26,15 @@ void clash_step_cursors(GuestContext* ctx, u32 e, f32 t, u32 self) {
     for (u32 s = 0; s < 2; ++s) {  // no poll: two sides
         u32 cursor = e + NovaburstEventBase::cursors + 24 * s;
         if (ld<u32>(ctx, cursor) == 0 || !(ld<u16>(ctx, cursor + 12) < ld<u16>(ctx, cursor + 14))) continue;
-        call(ctx, is_jp() ? func_002C07D0 : func_002BD880, self, cursor, t);
+        call(ctx, func_002BD880, self, cursor, t);
         u32 f = ld<u32>(ctx, e + 280 + 4 * s);
         if (f != 0 && !(ld_f(ctx, cursor + 8) > ld_f(ctx, limit)))
-            call(ctx, is_jp() ? func_00158B10 : func_00157FC0, self, f + Fighter::display_part, (u32)ld<u16>(ctx, cursor + 16));
+            call(ctx, func_00157FC0, self, f + Fighter::display_part, (u32)ld<u16>(ctx, cursor + 16));
     }
 }
 
-GUEST_FUNCTION_EU(0x001BE280, 0x360, func_001BE280) {
+// The Japanese copy finds its case table and placement tables at addresses no description gives.
+GUEST_FUNCTION2(0x001BE280, 0x360, 0x001BF8D0, 0x360, func_001BE280) {
     u32 e = arg<0>(ctx);
     u32 o = NovaburstEventBase::clip_object.get(ctx, e);
     if (o == 0) return;
@@ -41,14 +42,16 @@ GUEST_FUNCTION_EU(0x001BE280, 0x360, func_001BE280) {
     if (s == 10) s = ld<s32>(ctx, e + 1528);
     u32 k = (u32)(s - 10);
     if (k >= 18) return;
-    if (entry != self + 0x134 && ld<u32>(ctx, step_place_table + 4 * k) != self + 0x134) return;
+    if (entry != self + 0x134 &&
+        ld<u32>(ctx, eu_data(ctx, step_place_table, "clash scene-object placement: the case table") + 4 * k) != self + 0x134)
+        return;
     u32 code = ld<u16>(ctx, o + 294);
     u32 rec;
     if (code == 8 || code == 5 || code == 3) {
         u32 table = code == 3 ? 0x003E8160u : code == 5 ? 0x003E8240u : 0x003E8320u;
-        rec = table + 12 * k;
+        rec = eu_data(ctx, table, "clash scene-object placement: a placement table") + 12 * k;
     } else if (code == 1) {
-        u32 first = 0x003E8400u + 32 * k;
+        u32 first = eu_data(ctx, 0x003E8400u, "clash scene-object placement: a placement table") + 32 * k;
         s16 g = step_gauge_value(ctx, e);
         s16 low = ld<s16>(ctx, first + 12), high = ld<s16>(ctx, first + 14);
         rec = (low == high || high >= g) ? first : first + 16;
@@ -75,16 +78,15 @@ GUEST_ENTRY_EU(0x001BE3B4, func_001BE280);
 // scene object's placement, the cursors and the end fade. 0 or 1 when the step ends there, -1 when
 // the channel waits follow.
 s32 clash_sequence_first(GuestContext* ctx, u32 e, f32 t, u32 self) {
-    bool jp = is_jp();
     u32 set = NovaburstEventBase::record_set.get(ctx, e);
     if (set != 0) vcall(ctx, set, 200, 52, self, t);
-    u32 base = call(ctx, jp ? func_00196FD0 : func_00195FE0, self, e, t) & 0xFF;
-    call(ctx, jp ? func_001BF8D0 : func_001BE280, self, e);
+    u32 base = call(ctx, func_00195FE0, self, e, t) & 0xFF;
+    call(ctx, func_001BE280, self, e);
     clash_step_cursors(ctx, e, t, self);
-    call(ctx, jp ? func_001B9FA0 : func_001B8CA0, self, e, t);
+    call(ctx, func_001B8CA0, self, e, t);
     u32 holder = NovaburstEventBase::end_fade.get(ctx, e);
     if (NovaburstEventBase::end_fade_running.get(ctx, e) != 0 && holder != 0 &&
-        call(ctx, jp ? func_00173A70 : func_00172D40, self, holder + ScreenFadeHolder::fade) != 0)
+        call(ctx, func_00172D40, self, holder + ScreenFadeHolder::fade) != 0)
         return 0;
     return base != 0 ? 1 : -1;
 }

@@ -4,10 +4,10 @@
 
 namespace guest {
 
-GUEST_DECLARE_JP(func_001B9410);  // channel busy
-GUEST_DECLARE_JP(func_0029FEA0);  // stream paused
-GUEST_DECLARE_JP(func_001B9590);  // channel playing
-GUEST_DECLARE_JP(func_001B9600);  // channel update
+GUEST_DECLARE2(func_001B8110, 0x001B8110, 0x001B9410);  // channel busy
+GUEST_DECLARE2(func_0029CF50, 0x0029CF50, 0x0029FEA0);  // stream paused
+GUEST_DECLARE2(func_001B8290, 0x001B8290, 0x001B9590);  // channel playing
+GUEST_DECLARE2(func_001B8300, 0x001B8300, 0x001B9600);  // channel update
 GUEST_DECLARE_JP(func_001BE000);  // finish step
 GUEST_DECLARE_JP(func_001BDAA0);
 GUEST_DECLARE_JP(func_001BDAC0);
@@ -18,7 +18,7 @@ u32 manager(GuestContext* ctx, u32 self) { return ld<u32>(ctx, call(ctx, func_00
 u32 channel_of(GuestContext* ctx, u32 m, s32 index) { return ld<u32>(ctx, ld<u32>(ctx, m + 4) + 4 * (u32)index); }
 bool paused(GuestContext* ctx, u32 channel, u32 self) {
     u32 stream = ld<u32>(ctx, channel);
-    return stream != 0 && call(ctx, func_0029FEA0, self, stream) != 0;
+    return stream != 0 && call(ctx, func_0029CF50, self, stream) != 0;
 }
 void release(GuestContext* ctx, u32 slot) {
     ClashStreamSlot::channel.set(ctx, slot, -1);
@@ -37,12 +37,12 @@ u32 finish(GuestContext* ctx, u32 e, u32 ch, u32 self) {
     auto owned = [&] { return ld<s32>(ctx, m + 16 + 4 * (u32)index) == ClashStreamSlot::token.get(ctx, slot); };
     if (!owned()) return 1;
     u32 result = 1, channel = channel_of(ctx, m, index);
-    if (call(ctx, func_001B9410, self, channel) != 0) result = 0;
-    if (call(ctx, func_001B9590, self, channel) != 0) return 0;
+    if (call(ctx, func_001B8110, self, channel) != 0) result = 0;
+    if (call(ctx, func_001B8290, self, channel) != 0) return 0;
     if (ClashStreamSlot::channel.get(ctx, slot) >= 0 && owned()) {
         Frame f(ctx, 0x10);
         st<u32>(ctx, f.at(0), 0);
-        call(ctx, func_001B9600, self, channel, f.at(0));
+        call(ctx, func_001B8300, self, channel, f.at(0));
     }
     release(ctx, slot);
     return result;
@@ -90,7 +90,7 @@ GUEST_FUNCTION_JP(0x001BE1D0, 368, func_001BE1D0) {
     s32 index = ClashStreamSlot::channel.get(ctx, slot);
     if (index < 0) return ret(ctx, 0);
     u32 channel = channel_of(ctx, manager(ctx, self), index);
-    if (call(ctx, func_001B9410, self, channel) != 0) {
+    if (call(ctx, func_001B8110, self, channel) != 0) {
         ClashStreamSlot::state.set(ctx, slot, paused(ctx, channel, self) ? 2 : 1);
         return ret(ctx, 1);
     }

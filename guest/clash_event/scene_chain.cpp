@@ -33,7 +33,7 @@ void chain_load_scene(GuestContext* ctx, u32 e, u32 defender, u32 self) {
 
 // The record object set started on the event's two arguments, by each program's own start.
 void clash_record_set_start(GuestContext* ctx, u32 e, u32 self) {
-    call(ctx, is_jp() ? func_00195FA0 : func_00195060, self, e, ld<u32>(ctx, e + 56), ld<u32>(ctx, e + 64));
+    call(ctx, func_00195060, self, e, ld<u32>(ctx, e + 56), ld<u32>(ctx, e + 64));
 }
 
 // The Japanese program steps the mode managers of four characters once when a scene loads without
@@ -45,7 +45,7 @@ void clash_character_step(GuestContext* ctx, u32 e, u32 self) {
         if (f == 0) continue;
         u32 id = Fighter::mode_id.get(ctx, f);
         if (id != 48 && id != 14 && id != 9 && id != 4) continue;
-        call(ctx, func_001E9610, self, f + Fighter::display_part, 0.0625f);
+        call(ctx, func_001E7BF0, self, f + Fighter::display_part, 0.0625f);
         u32 pose = ld<u32>(ctx, f + 900);
         if (ld<u16>(ctx, ld<u32>(ctx, f + 860) + 16) != 0 && pose != 0) st<u32>(ctx, pose + 28, 0);
     }

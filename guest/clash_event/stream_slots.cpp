@@ -131,8 +131,9 @@ GUEST_FUNCTION_EU(0x001BC620, 0x30, func_001BC620) {
 }
 
 GUEST_FUNCTION_EU(0x001BC650, 0xF0, func_001BC650) {
-    u32 e = arg<0>(ctx), m = slots_manager(ctx, self);
+    u32 e = arg<0>(ctx);
     f32 k = arg_f<0>(ctx);
+    u32 m = slots_manager(ctx, self);
     for (u32 n = 0; n < 3; ++n) {  // no poll: three slots
         s32 index = ClashStreamSlot::channel.get(ctx, clash_stream_slot(e, n));
         if (index < 0) continue;

@@ -144,6 +144,7 @@ GUEST_FUNCTION2(0x00247E30, 0x138, 0x0024AD80, 0x138, func_00247E30) {
 // Loop section: at +32 for version 4, +20 otherwise; the points only with a loop count of 1.
 GUEST_FUNCTION2(0x00247F68, 0x260, 0x0024AEB8, 0x260, func_00247F68) {
     u32 buffer = arg<0>(ctx), head = arg<2>(ctx), count = arg<3>(ctx);
+    u32 out4 = arg<4>(ctx), out5 = arg<5>(ctx), out6 = arg<6>(ctx), out7 = arg<7>(ctx);
     s32 length = arg<1, s32>(ctx);
     st<u16>(ctx, count, 0);
     s32 r = adx_header_section(ctx, buffer, length, 60, 48, self);
@@ -152,10 +153,10 @@ GUEST_FUNCTION2(0x00247F68, 0x260, 0x0024AEB8, 0x260, func_00247F68) {
     st<s32>(ctx, head, (s16)be16(ctx, l));
     st<u16>(ctx, count, (u16)be16(ctx, l + 2));
     if ((s16)be16(ctx, l + 2) != 1) return ret(ctx, (u32)-2);
-    st<u16>(ctx, arg<4>(ctx), (u16)be16(ctx, l + 6));
-    st<u32>(ctx, arg<5>(ctx), be32(ctx, l + 8));
-    st<u32>(ctx, arg<6>(ctx), be32(ctx, l + 12));
-    st<u32>(ctx, arg<7>(ctx), be32(ctx, l + 16));
+    st<u16>(ctx, out4, (u16)be16(ctx, l + 6));
+    st<u32>(ctx, out5, be32(ctx, l + 8));
+    st<u32>(ctx, out6, be32(ctx, l + 12));
+    st<u32>(ctx, out7, be32(ctx, l + 16));
     st<u32>(ctx, stack_arg(ctx, 0), be32(ctx, l + 20));
     ret(ctx, 0);
 }

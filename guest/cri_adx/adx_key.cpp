@@ -37,8 +37,10 @@ void adx_key_derive(GuestContext* ctx, u32 string, s32 length, u32 start, u32 mu
 
 // Derivation (string, length, start, multiplier, addend); counts the module up when it is not.
 GUEST_FUNCTION2(0x00245680, 0x1B8, 0x002485D0, 0x1B8, func_00245680) {
+    const u32 a0 = arg<0>(ctx), a2 = arg<2>(ctx), a3 = arg<3>(ctx), a4 = arg<4>(ctx);
+    const s32 a1 = arg<1, s32>(ctx);
     if (ld<s32>(ctx, adxb_init_count) == 0) call(ctx, func_00245640, self);
-    adx_key_derive(ctx, arg<0>(ctx), arg<1, s32>(ctx), arg<2>(ctx), arg<3>(ctx), arg<4>(ctx));
+    adx_key_derive(ctx, a0, a1, a2, a3, a4);
     ret(ctx, 0);
 }
 

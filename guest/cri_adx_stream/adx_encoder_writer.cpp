@@ -54,8 +54,10 @@ GUEST_FUNCTION2(0x00250520, 0x38, 0x00253470, 0x38, func_00250520) {
 
 // Key values from a string (string, length, three outputs): the ADXB module's derivation.
 GUEST_FUNCTION2(0x00250598, 0x1B8, 0x002534E8, 0x1B8, func_00250598) {
+    const u32 a0 = arg<0>(ctx), a2 = arg<2>(ctx), a3 = arg<3>(ctx), a4 = arg<4>(ctx);
+    const s32 a1 = arg<1, s32>(ctx);
     if (ld<s32>(ctx, writer_use_count) == 0) call(ctx, func_00250558, self);
-    adx_key_derive(ctx, arg<0>(ctx), arg<1, s32>(ctx), arg<2>(ctx), arg<3>(ctx), arg<4>(ctx));
+    adx_key_derive(ctx, a0, a1, a2, a3, a4);
     ret(ctx, 0);
 }
 

@@ -15,7 +15,7 @@ static void drawable_base_finish(GuestContext* ctx, u32 object, u32 self) {
     ret(ctx, object);
 }
 
-GUEST_FUNCTION_EU(0x00303970, 0xF0, func_00303970) {
+GUEST_FUNCTION2(0x00303970, 0xF0, 0x00308830, 0xF0, func_00303970) {
     if (entry == self + 0x90) {
         // The frame of the first entry: $s0, $s1 and $ra at +0, +0x10 and +0x20 of 48 bytes.
         u32 object = reg(ctx, S0);
@@ -36,7 +36,7 @@ GUEST_FUNCTION_EU(0x00303970, 0xF0, func_00303970) {
     set_reg(ctx, S0, object);
     drawable_base_build(ctx, object, self);
 }
-GUEST_ENTRY_EU(0x00303A00, func_00303970);
+GUEST_ENTRY2(0x00303A00, 0x003088C0, func_00303970);
 
 void drawable_base_build(GuestContext* ctx, u32 object, u32 self) {
     call(ctx, func_002B1080, self, object);

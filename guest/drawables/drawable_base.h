@@ -2,6 +2,7 @@
 // RootObject part, a RenderNode that hangs in the scene's node tree, the DrawRecord it binds and
 // a ColourMember, with five vtable pointers; 624 bytes, subclasses add their fields from +624.
 #pragma once
+#include "guest/release_layout.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -28,12 +29,12 @@ constexpr Field<u32, 620> colour_record;
 constexpr u32 size = 624;
 // The five vtable pointers' offsets and the base's final vtables.
 constexpr u32 vtable_offsets[5] = {8, 104, 160, 320, 496};
-constexpr u32 vt[5] = {0x004D12E0, 0x004D12F4, 0x004D1308, 0x004D1348, 0x004D1368};
+constexpr DataAddr vt[5] = {0x004D12E0, 0x004D12F4, 0x004D1308, 0x004D1348, 0x004D1368};
 // The render-state packet parts' and the RenderStateObject level's vtables, stored and replaced
 // on the way.
-constexpr u32 vt_blend_part = 0x004C98D0;
-constexpr u32 vt_test_part = 0x004C98B0;
-constexpr u32 vt_state_object[3] = {0x004CB220, 0x004CB234, 0x004CB248};
+constexpr DataAddr vt_blend_part = 0x004C98D0;
+constexpr DataAddr vt_test_part = 0x004C98B0;
+constexpr DataAddr vt_state_object[3] = {0x004CB220, 0x004CB234, 0x004CB248};
 // Virtual slots through +8.
 constexpr u32 slot_delete = 8, slot_release = 76, slot_set_texture = 84, slot_attach = 88, slot_detach = 92,
               slot_step = 96;
@@ -41,12 +42,15 @@ constexpr u32 slot_delete = 8, slot_release = 76, slot_set_texture = 84, slot_at
 constexpr u32 slot_root_ready = 24, slot_root_flag = 28;
 }  // namespace DrawableBase
 
-GUEST_DECLARE_EU(func_00303970);  // constructor
+GUEST_DECLARE2(func_00303970, 0x00303970, 0x00308830);  // constructor
 // The constructor's steps, for the subclass constructors that carry them in place.
 void drawable_base_build(GuestContext* ctx, u32 object, u32 self);
 
 // Stores a class's five vtables at the drawable's five vtable offsets.
 KV_INLINE void drawable_store_vtables(GuestContext* ctx, u32 object, const u32 (&tables)[5]) {
+    for (u32 i = 0; i < 5; ++i) st<u32>(ctx, object + DrawableBase::vtable_offsets[i], tables[i]);  // no poll: five words
+}
+KV_INLINE void drawable_store_vtables(GuestContext* ctx, u32 object, const DataAddr (&tables)[5]) {
     for (u32 i = 0; i < 5; ++i) st<u32>(ctx, object + DrawableBase::vtable_offsets[i], tables[i]);  // no poll: five words
 }
 

@@ -10,12 +10,12 @@ namespace guest {
 GUEST_DECLARE(func_00100670);     // game heap allocation
 GUEST_DECLARE(func_00100530);     // game heap array allocation
 GUEST_DECLARE(func_00100430);     // game heap array release
-GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
-GUEST_DECLARE_EU(func_002A2950);  // DrawRecord constructor
-GUEST_DECLARE_EU(func_002B1080);  // BlendStatePacket constructor
-GUEST_DECLARE_EU(func_002B1430);  // TestStatePacket constructor
-GUEST_DECLARE_EU(func_002B2810);  // ColourMember constructor
-GUEST_DECLARE_EU(func_002B7B40);  // RenderNode constructor
+GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
+GUEST_DECLARE2(func_002A2950, 0x002A2950, 0x002A58A0);  // DrawRecord constructor
+GUEST_DECLARE2(func_002B1080, 0x002B1080, 0x002B3FD0);  // BlendStatePacket constructor
+GUEST_DECLARE2(func_002B1430, 0x002B1430, 0x002B4380);  // TestStatePacket constructor
+GUEST_DECLARE2(func_002B2810, 0x002B2810, 0x002B5760);  // ColourMember constructor
+GUEST_DECLARE2(func_002B7B40, 0x002B7B40, 0x002BAA90);  // RenderNode constructor
 
 }  // namespace guest
 
@@ -162,7 +162,7 @@ constexpr Field<f32, 644> interval;
 constexpr Field<u8, 648> one_pass;
 constexpr Field<u32, 652> word;
 constexpr u32 size_of = 656;
-constexpr u32 vt[5] = {0x004CE960, 0x004CE974, 0x004CE988, 0x004CE9C8, 0x004CE9E8};
+constexpr DataAddr vt[5] = {0x004CE960, 0x004CE974, 0x004CE988, 0x004CE9C8, 0x004CE9E8};
 }  // namespace TimedParticleDrawable
 namespace EmitterDrawable {
 constexpr Field<f32, 656> span_low;
@@ -171,11 +171,11 @@ constexpr Field<f32, 664> elapsed;
 constexpr Field<f32, 668> duration;
 constexpr u32 vector_a = 672, vector_b = 688;
 constexpr u32 size_of = 704;
-constexpr u32 vt[5] = {0x004CE8A0, 0x004CE8B4, 0x004CE8C8, 0x004CE908, 0x004CE928};
+constexpr DataAddr vt[5] = {0x004CE8A0, 0x004CE8B4, 0x004CE8C8, 0x004CE908, 0x004CE928};
 }  // namespace EmitterDrawable
 
 GUEST_DECLARE_EU(func_00303FC0);  // ParticleDrawable constructor
-GUEST_DECLARE_EU(func_00303ED0);  // EmitterDrawable constructor
+GUEST_DECLARE2(func_00303ED0, 0x00303ED0, 0x00308D90);  // EmitterDrawable constructor
 
 }  // namespace guest
 
@@ -194,7 +194,7 @@ constexpr Field<f32, 648> param_d;
 constexpr Field<u16, 652> count;
 constexpr Field<u16, 654> cursor;
 constexpr Field<u8, 656> active;
-constexpr u32 vt[5] = {0x004CDA20, 0x004CDA34, 0x004CDA48, 0x004CDA88, 0x004CDAA8};
+constexpr DataAddr vt[5] = {0x004CDA20, 0x004CDA34, 0x004CDA48, 0x004CDA88, 0x004CDAA8};
 }  // namespace EffectDrawable
 namespace EffectDrawableExt {
 constexpr Field<f32, 672> duration;
@@ -202,10 +202,10 @@ constexpr Field<f32, 676> elapsed;
 constexpr Field<u32, 680> object;
 constexpr u32 position = 688;
 constexpr u32 size_of = 704;
-constexpr u32 vt[5] = {0x004D2340, 0x004D2354, 0x004D2368, 0x004D23A8, 0x004D23C8};
+constexpr DataAddr vt[5] = {0x004D2340, 0x004D2354, 0x004D2368, 0x004D23A8, 0x004D23C8};
 }  // namespace EffectDrawableExt
 
-GUEST_DECLARE_EU(func_00303880);  // EffectDrawableExt constructor
+GUEST_DECLARE2(func_00303880, 0x00303880, 0x00308740);  // EffectDrawableExt constructor
 
 }  // namespace guest
 

@@ -4,7 +4,7 @@
 
 namespace guest {
 
-GUEST_FUNCTION_EU(0x00303880, 0xF0, func_00303880) {
+GUEST_FUNCTION2(0x00303880, 0xF0, 0x00308740, 0xF0, func_00303880) {
     u32 o = arg<0>(ctx);
     call(ctx, func_00303970, self, o);
     drawable_store_vtables(ctx, o, EffectDrawable::vt);

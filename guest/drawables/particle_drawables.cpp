@@ -16,7 +16,7 @@ GUEST_FUNCTION_EU(0x00303FC0, 0x150, func_00303FC0) {
     ret(ctx, o);
 }
 
-GUEST_FUNCTION_EU(0x00303ED0, 0xF0, func_00303ED0) {
+GUEST_FUNCTION2(0x00303ED0, 0xF0, 0x00308D90, 0xF0, func_00303ED0) {
     u32 o = arg<0>(ctx);
     call(ctx, func_00303FC0, self, o);
     drawable_store_vtables(ctx, o, TimedParticleDrawable::vt);

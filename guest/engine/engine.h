@@ -131,15 +131,38 @@ KV_INLINE void st_vec(GuestContext* ctx, u32 address, const Vec4& x) {
 }
 // One row of a product: ((a.x * r0 + a.y * r1) + a.z * r2) + a.w * r3, as MULAx / MADDAy /
 // MADDAz / MADDw accumulate it.
-KV_INLINE Vec4 vu0_row(const Vec4& a, const Vec4 r[4]) {
-    Vec4 out;
-    for (int j = 0; j < 4; ++j) {  // no poll: four lanes
-        f32 acc = fmul(r[0].v[j], a.v[0]);
-        acc = fmadd(acc, r[1].v[j], a.v[1]);
-        acc = fmadd(acc, r[2].v[j], a.v[2]);
-        out.v[j] = fmadd(acc, r[3].v[j], a.v[3]);
+KV_INLINE f32x4 vec4_lanes(const Vec4& x) { return __builtin_bit_cast(f32x4, x); }
+KV_INLINE Vec4 vec4_of(f32x4 x) { return __builtin_bit_cast(Vec4, x); }
+// A quadword as VU0 lanes, kept in a vector register.
+KV_INLINE f32x4 ld_lanes(GuestContext* ctx, u32 address) { return __builtin_bit_cast(f32x4, ld128(ctx, address)); }
+KV_INLINE void st_lanes(GuestContext* ctx, u32 address, f32x4 x) { st128(ctx, address, __builtin_bit_cast(u128, x)); }
+KV_INLINE f32x4 vu0_row(f32x4 a, const f32x4 r[4]) {
+    f32x4 acc = fmul4(r[0], __builtin_shufflevector(a, a, 0, 0, 0, 0));
+    acc = fmadd4(acc, r[1], __builtin_shufflevector(a, a, 1, 1, 1, 1));
+    acc = fmadd4(acc, r[2], __builtin_shufflevector(a, a, 2, 2, 2, 2));
+    return fmadd4(acc, r[3], __builtin_shufflevector(a, a, 3, 3, 3, 3));
+}
+// The four rows of A x B. Operands in the range where no step can be clamped (nearly every
+// transform: rotations, scales, translations) take the same arithmetic without the clamps; not
+// where the compiler may fuse a multiply and an add, which would round once instead of twice.
+KV_INLINE void vu0_product(const f32x4 a[4], const f32x4 b[4], f32x4 out[4]) {
+#if !defined(__FMA__)
+    const f32x4 operands[8] = {a[0], a[1], a[2], a[3], b[0], b[1], b[2], b[3]};
+    if (KV_LIKELY(fpu_plain_operands4(operands, 8))) {
+        for (int i = 0; i < 4; ++i) {  // no poll: four rows
+            f32x4 x = a[i];
+            out[i] = ((b[0] * __builtin_shufflevector(x, x, 0, 0, 0, 0) + b[1] * __builtin_shufflevector(x, x, 1, 1, 1, 1)) +
+                      b[2] * __builtin_shufflevector(x, x, 2, 2, 2, 2)) +
+                     b[3] * __builtin_shufflevector(x, x, 3, 3, 3, 3);
+        }
+        return;
     }
-    return out;
+#endif
+    for (int i = 0; i < 4; ++i) out[i] = vu0_row(a[i], b);  // no poll: four rows
+}
+KV_INLINE Vec4 vu0_row(const Vec4& a, const Vec4 r[4]) {
+    const f32x4 rows[4] = {vec4_lanes(r[0]), vec4_lanes(r[1]), vec4_lanes(r[2]), vec4_lanes(r[3])};
+    return vec4_of(vu0_row(vec4_lanes(a), rows));
 }
 // The VU0 bracket: interrupts off through the SDK routine, on again unconditionally.
 KV_INLINE void vu0_begin(GuestContext* ctx, u32 ra) { call(ctx, func_001186A0, ra); }

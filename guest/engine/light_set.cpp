@@ -93,11 +93,11 @@ GUEST_FUNCTION2(0x002A35D0, 0x30, 0x002A6520, 0x30, func_002A35D0) {
 }
 
 GUEST_FUNCTION_EU(0x002A5000, 0x70, func_002A5000) {
-    u32 r = arg<0>(ctx);
+    u32 r = arg<0>(ctx), argument = arg<1>(ctx), target = arg<2>(ctx), level = arg<3>(ctx);
     call(ctx, func_002AC240, self, r);
-    EngineMessage::level.set(ctx, r, arg<3>(ctx) & 0xFFFF);
-    EngineMessage::target.set(ctx, r, arg<2>(ctx));
-    EngineMessage::argument.set(ctx, r, arg<1>(ctx));
+    EngineMessage::level.set(ctx, r, level & 0xFFFF);
+    EngineMessage::target.set(ctx, r, target);
+    EngineMessage::argument.set(ctx, r, argument);
     EngineMessage::vtable.set(ctx, r, 0x004DA870);
     EngineMessage::next.set(ctx, r, 0);
     ret(ctx, r);

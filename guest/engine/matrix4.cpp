@@ -21,12 +21,13 @@ void matrix4_transpose3(GuestContext* ctx, u32 m) {
 }
 // D = A x B; all of A and B is read before D is written, so D may be either.
 void matrix4_product(GuestContext* ctx, u32 d, u32 a, u32 b, u32 self) {
-    Vec4 rb[4], out[4];
+    f32x4 rb[4], ra[4], out[4];
     vu0_begin(ctx, self);
-    matrix4_load(ctx, b, rb);
-    for (u32 i = 0; i < 4; ++i) out[i] = vu0_row(ld_vec(ctx, a + 16 * i), rb);  // no poll: four rows
+    for (u32 i = 0; i < 4; ++i) rb[i] = ld_lanes(ctx, b + 16 * i);  // no poll: four rows
+    for (u32 i = 0; i < 4; ++i) ra[i] = ld_lanes(ctx, a + 16 * i);  // no poll: four rows
+    vu0_product(ra, rb, out);
     vu0_end(ctx, self);
-    for (u32 i = 0; i < 4; ++i) st_vec(ctx, d + 16 * i, out[i]);  // no poll: four rows
+    for (u32 i = 0; i < 4; ++i) st_lanes(ctx, d + 16 * i, out[i]);  // no poll: four rows
 }
 struct Matrix4Sincos {
     f32 s, c;

@@ -8,6 +8,36 @@ namespace {
 constexpr u32 rotation_sine_table = 0x004B2710;    // factors of r^3, r^5, r^7, r^9
 constexpr u32 rotation_cosine_table = 0x004B2720;  // factors of r^2, r^4, r^6, r^8
 
+// The sine and cosine polynomials of r, each step clamped as VU0 does (kClamp) or plain.
+template <bool kClamp>
+KV_INLINE void rotation_polynomials(f32x4 r, const Vec4& sc, const Vec4& cc, f32x4* sr, f32x4* cr) {
+    auto mul = [](f32x4 a, f32x4 b) { return kClamp ? fmul4(a, b) : a * b; };
+    auto madd = [](f32x4 acc, f32x4 a, f32 b) { return kClamp ? fmadd4(acc, a, fsplat4(b)) : acc + a * b; };
+    f32x4 r2 = mul(r, r), r3 = mul(r2, r), r4 = mul(r2, r2), r5 = mul(r3, r2), r6 = mul(r3, r3);
+    f32x4 r7 = mul(r4, r3), r8 = mul(r4, r4), r9 = mul(r5, r4);
+    f32x4 acc = madd(fsplat4(1.0f), r2, cc.v[0]);
+    acc = madd(acc, r4, cc.v[1]);
+    acc = madd(acc, r6, cc.v[2]);
+    *cr = madd(acc, r8, cc.v[3]);
+    acc = kClamp ? fadd4(r, fsplat4(0.0f)) : r + 0.0f;
+    acc = madd(acc, r3, sc.v[0]);
+    acc = madd(acc, r5, sc.v[1]);
+    acc = madd(acc, r7, sc.v[2]);
+    *sr = madd(acc, r9, sc.v[3]);
+}
+// With every r zero or of a magnitude in [2^-6, 2) and every factor zero or in [2^-30, 4), each
+// power up to r^9 and each term is zero or at least 2^-84, so every step is a multiple of 2^-107
+// below 5 x 2^11: zero or a finite normal float that no clamp changes (see fpu_plain_operands4).
+// The game's angles and tables are nearly always so; the others take the clamped steps.
+KV_INLINE bool rotation_plain_polynomials(f32x4 r, const Vec4& sc, const Vec4& cc) {
+#if defined(__FMA__)
+    return false;  // the compiler may fuse a multiply and an add
+#else
+    return fpu_all_lanes4(fpu_lanes_within4(r, 0x1p-6f, 2.0f) & fpu_lanes_within4(vec4_lanes(sc), 0x1p-30f, 4.0f) &
+                          fpu_lanes_within4(vec4_lanes(cc), 0x1p-30f, 4.0f));
+#endif
+}
+
 // An identity with one axis rotation written over it, as the Euler routines build them.
 void rotation_axis_matrix(GuestContext* ctx, u32 m, u32 self, u32 cos_offsets[2], u32 sin_offset, u32 neg_offset,
                           f32 s, f32 c) {
@@ -50,27 +80,20 @@ GUEST_FUNCTION_EU(0x002ACA80, 0x260, func_002ACA80) {
     s32 k[3];
     vu0_begin(ctx, self);
     Vec4 a = ld_vec(ctx, angles);
-    for (int i = 0; i < 3; ++i) k[i] = cvt_w_s(fmul(a.v[i], u2f(0x3FA2F983u)));  // no poll: three lanes
+    f32x4 quadrants = fmul4(vec4_lanes(a), fsplat4(u2f(0x3FA2F983u)));
+    for (int i = 0; i < 3; ++i) k[i] = cvt_w_s(quadrants[i]);  // no poll: three lanes
     vu0_end(ctx, self);
     for (int i = 0; i < 3; ++i) k[i] = k[i] < 0 ? (s32)((u32)k[i] & ~1u) : (s32)((u32)(k[i] + 1) & ~1u);  // no poll: three lanes
     vu0_begin(ctx, self);
     Vec4 sc = ld_vec(ctx, rotation_sine_table), cc = ld_vec(ctx, rotation_cosine_table);
     a = ld_vec(ctx, angles);
-    f32 sr[3], cr[3];
-    for (int i = 0; i < 3; ++i) {  // no poll: three lanes
-        f32 r = fsub(a.v[i], fmul(cvt_s_w(k[i]), u2f(0x3F490FDBu)));
-        f32 r2 = fmul(r, r), r3 = fmul(r2, r), r4 = fmul(r2, r2), r5 = fmul(r3, r2), r6 = fmul(r3, r3);
-        f32 r7 = fmul(r4, r3), r8 = fmul(r4, r4), r9 = fmul(r5, r4);
-        f32 acc = fmadd(1.0f, r2, cc.v[0]);
-        acc = fmadd(acc, r4, cc.v[1]);
-        acc = fmadd(acc, r6, cc.v[2]);
-        cr[i] = fmadd(acc, r8, cc.v[3]);
-        acc = fadd(r, 0.0f);
-        acc = fmadd(acc, r3, sc.v[0]);
-        acc = fmadd(acc, r5, sc.v[1]);
-        acc = fmadd(acc, r7, sc.v[2]);
-        sr[i] = fmadd(acc, r9, sc.v[3]);
-    }
+    // The three lanes side by side, as VU0 runs them; the w lane is computed and not used.
+    f32x4 kf = {cvt_s_w(k[0]), cvt_s_w(k[1]), cvt_s_w(k[2]), 0.0f};
+    f32x4 r = fsub4(vec4_lanes(a), fmul4(kf, fsplat4(u2f(0x3F490FDBu))));
+    r[3] = 0.0f;
+    f32x4 sr, cr;
+    if (KV_LIKELY(rotation_plain_polynomials(r, sc, cc))) rotation_polynomials<false>(r, sc, cc, &sr, &cr);
+    else rotation_polynomials<true>(r, sc, cc, &sr, &cr);
     vu0_end(ctx, self);
     for (u32 i = 0; i < 3; ++i) {  // no poll: three lanes
         bool two = (k[i] & 2) != 0, four = (k[i] & 4) != 0;

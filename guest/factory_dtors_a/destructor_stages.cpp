@@ -3,6 +3,74 @@
 
 namespace guest {
 
+namespace {
+// The call-site cursors of the destructor activations in progress: the destructor, where its next
+// call instruction is looked for, where its code ends and the frame it runs on (which tells two
+// activations of one destructor on different guest stacks apart).
+struct DtorSites {
+    u32 self, at, end, frame;
+    bool used;
+};
+constexpr s32 k_dtor_sites = 64;
+DtorSites g_dtor_sites[k_dtor_sites];
+s32 g_dtor_sites_top = 0;
+
+bool dtor_sites_is_call(u32 word) { return (word >> 26) == 3 || (word & 0xFC00003Fu) == 9; }  // jal, jalr
+
+// The activation of `self` that the current guest stack runs: the innermost frame at or above $sp.
+s32 dtor_sites_find(GuestContext* ctx, u32 self) {
+    const u32 sp = reg(ctx, SP);
+    s32 best = -1;
+    for (s32 i = 0; i < g_dtor_sites_top; ++i) {  // no poll: host records
+        const DtorSites& c = g_dtor_sites[i];
+        if (c.used && c.self == self && c.frame >= sp && (best < 0 || c.frame < g_dtor_sites[best].frame)) best = i;
+    }
+    return best;
+}
+
+// A cursor over the body's code from `from`, when the table knows the body's extent and its code
+// holds a call instruction there.
+s32 dtor_sites_open(GuestContext* ctx, u32 self, u32 from) {
+    const GuestFunctionRecord* r = find_guest_function(self);
+    if (r == nullptr || r->size == 0 || g_dtor_sites_top >= k_dtor_sites) return -1;
+    g_dtor_sites[g_dtor_sites_top] = {self, from, self + r->size, reg(ctx, SP), true};
+    return g_dtor_sites_top++;
+}
+
+void dtor_sites_close(s32 i) {
+    g_dtor_sites[i].used = false;
+    while (g_dtor_sites_top > 0 && !g_dtor_sites[g_dtor_sites_top - 1].used) --g_dtor_sites_top;  // no poll: host records
+}
+
+// The release call is the body's last call instruction: the epilogue after it makes none.
+u32 dtor_sites_last(GuestContext* ctx, s32 i, u32 fallback) {
+    const DtorSites& c = g_dtor_sites[i];
+    for (u32 a = c.end; a > c.self;) {  // no poll: a scan of the body's words
+        a -= 4;
+        if (dtor_sites_is_call(ld<u32>(ctx, a))) return a + 8;
+    }
+    return fallback;
+}
+}  // namespace
+
+u32 dtor_ra(GuestContext* ctx, u32 ra) {
+    const s32 i = dtor_sites_find(ctx, ra);
+    if (i < 0) return ra;
+    DtorSites& c = g_dtor_sites[i];
+    for (u32 a = c.at; a < c.end; a += 4) {  // no poll: a scan of the body's words
+        if (dtor_sites_is_call(ld<u32>(ctx, a))) {
+            c.at = a + 4;
+            return a + 8;
+        }
+    }
+    return ra;
+}
+
+FactoryDtor::FactoryDtor(GuestContext* ctx, u32 self, u32 entry, bool resumed, bool object_in_s0)
+    : FactoryDtor(ctx, self, resumed, object_in_s0) {
+    sites_ = dtor_sites_open(ctx, self, entry != 0 ? entry : self);
+}
+
 FactoryDtor::FactoryDtor(GuestContext* ctx, u32 self, bool resumed, bool object_in_s0)
     : ctx_(ctx), self_(self), resumed_(resumed) {
     const Reg obj = object_in_s0 ? S0 : S1, fl = object_in_s0 ? S1 : S0;
@@ -21,7 +89,11 @@ FactoryDtor::FactoryDtor(GuestContext* ctx, u32 self, bool resumed, bool object_
 }
 
 FactoryDtor::~FactoryDtor() {
-    if (release_test && (o != 0 || resumed_) && dtor_releases(flags)) call(ctx_, func_001004B0, release_ra ? release_ra : self_, o);
+    if (release_test && (o != 0 || resumed_) && dtor_releases(flags)) {
+        u32 ra = release_ra != 0 ? release_ra : sites_ >= 0 ? dtor_sites_last(ctx_, sites_, self_) : self_;
+        call(ctx_, func_001004B0, ra, o);
+    }
+    if (sites_ >= 0) dtor_sites_close(sites_);
     ret(ctx_, o);
     const u32 sp = reg(ctx_, SP);
     set_reg64(ctx_, RA, ld<u64>(ctx_, sp + 32));
@@ -37,7 +109,7 @@ void dtor_epilogue_entry(GuestContext* ctx) {
     set_reg64(ctx, SP, reg64(ctx, SP) + 48);
 }
 
-void dtor_release_call(GuestContext* ctx, u32 o, u32 ra) { vcall(ctx, o, 144, 52, ra); }
+void dtor_release_call(GuestContext* ctx, u32 o, u32 ra) { vcall(ctx, o, 144, 52, dtor_ra(ctx, ra)); }
 
 void stage_factory_object(GuestContext* ctx, u32 o, u32 ra) {
     dtor_own(ctx, o, FactoryObject::vt_factory);
@@ -48,9 +120,9 @@ void stage_factory_object_from_release(GuestContext* ctx, u32 o, u32 ra) {
     dtor_release_call(ctx, o, ra);
     // The DrawPart second base: its derived level's hook, then its base table.
     FactoryObject::vtable_second.set(ctx, o, FactoryObject::vt_second_node);
-    vcall(ctx, o + FactoryObject::second, 12, 20, ra);
+    vcall(ctx, o + FactoryObject::second, 12, 20, dtor_ra(ctx, ra));
     FactoryObject::vtable_second.set(ctx, o, FactoryObject::vt_second_link);
-    call(ctx, func_002409D0, ra, o, 0u);
+    call(ctx, func_002409D0, dtor_ra(ctx, ra), o, 0u);
 }
 
 void common_offset_word(GuestContext* ctx, u32 p, u32 root_at) {
@@ -93,8 +165,8 @@ void compact_words(GuestContext* ctx, u32 p, const CompactObjectBase::Level& l) 
 
 void common_part_rest(GuestContext* ctx, u32 p, u32 body_at, u32 ra) {
     part_body(ctx, body_at, ra);
-    call(ctx, func_001849F0, ra, p, 0u);
-    call(ctx, func_0013B950, ra, p + CommonPart::root, 0u);
+    call(ctx, func_001849F0, dtor_ra(ctx, ra), p, 0u);
+    call(ctx, func_0013B950, dtor_ra(ctx, ra), p + CommonPart::root, 0u);
 }
 void stage_common_part(GuestContext* ctx, u32 p, u32 ra) {
     common_words(ctx, p, CommonPart::level);
@@ -103,8 +175,8 @@ void stage_common_part(GuestContext* ctx, u32 p, u32 ra) {
 
 void ext_part_rest(GuestContext* ctx, u32 p, u32 body_at, u32 ra) {
     part_body(ctx, body_at, ra);
-    call(ctx, func_00185000, ra, p, 0u);
-    call(ctx, func_0013B950, ra, p + CommonPartExt::root, 0u);
+    call(ctx, func_00185000, dtor_ra(ctx, ra), p, 0u);
+    call(ctx, func_0013B950, dtor_ra(ctx, ra), p + CommonPartExt::root, 0u);
 }
 void stage_ext_part(GuestContext* ctx, u32 p, u32 ra) {
     common_words(ctx, p, CommonPartExt::level);
@@ -114,16 +186,16 @@ void stage_ext_part(GuestContext* ctx, u32 p, u32 ra) {
 void stage_oriented_part(GuestContext* ctx, u32 p, u32 ra) {
     common_words(ctx, p, CommonPartOriented::level);
     part_body(ctx, p, ra);
-    call(ctx, func_001B3180, ra, p, 0u);
-    call(ctx, func_0013B950, ra, p + CommonPartOriented::root, 0u);
+    call(ctx, func_001B3180, dtor_ra(ctx, ra), p, 0u);
+    call(ctx, func_0013B950, dtor_ra(ctx, ra), p + CommonPartOriented::root, 0u);
 }
 
 void element_part_rest(GuestContext* ctx, u32 p, u32 body_at, u32 ra) {
     part_body(ctx, body_at, ra);
-    call(ctx, func_001B3370, ra, p, 0u);
-    call(ctx, func_002A2540, ra, p + FacingElementPart::level.stream_at, 0u);
-    call(ctx, func_00150190, ra, p + FacingElementPart::level.list_at, 0u);
-    call(ctx, func_0013B950, ra, p + FacingElementPart::level.root_at, 0u);
+    call(ctx, func_001B3370, dtor_ra(ctx, ra), p, 0u);
+    call(ctx, func_002A2540, dtor_ra(ctx, ra), p + FacingElementPart::level.stream_at, 0u);
+    call(ctx, func_00150190, dtor_ra(ctx, ra), p + FacingElementPart::level.list_at, 0u);
+    call(ctx, func_0013B950, dtor_ra(ctx, ra), p + FacingElementPart::level.root_at, 0u);
 }
 void stage_element_part(GuestContext* ctx, u32 p, u32 ra) {
     compact_words(ctx, p, FacingElementPart::level);
@@ -133,13 +205,13 @@ void stage_element_part(GuestContext* ctx, u32 p, u32 ra) {
 void compact_part_rest(GuestContext* ctx, u32 p, u32 body_at, u32 ra) {
     using namespace CompactObjectBase;
     part_body(ctx, body_at, ra);
-    call(ctx, func_00185270, ra, p + track, 0u);
-    call(ctx, func_00185200, ra, p + cursor, 0u);
-    call(ctx, func_00150E60, ra, p + element, 0u);
-    call(ctx, func_00183290, ra, p, 0u);
-    call(ctx, func_002A2540, ra, p + level.stream_at, 0u);
-    call(ctx, func_00150190, ra, p + level.list_at, 0u);
-    call(ctx, func_0013B950, ra, p + level.root_at, 0u);
+    call(ctx, func_00185270, dtor_ra(ctx, ra), p + track, 0u);
+    call(ctx, func_00185200, dtor_ra(ctx, ra), p + cursor, 0u);
+    call(ctx, func_00150E60, dtor_ra(ctx, ra), p + element, 0u);
+    call(ctx, func_00183290, dtor_ra(ctx, ra), p, 0u);
+    call(ctx, func_002A2540, dtor_ra(ctx, ra), p + level.stream_at, 0u);
+    call(ctx, func_00150190, dtor_ra(ctx, ra), p + level.list_at, 0u);
+    call(ctx, func_0013B950, dtor_ra(ctx, ra), p + level.root_at, 0u);
 }
 void stage_compact_part(GuestContext* ctx, u32 p, u32 ra) {
     compact_words(ctx, p, CompactObjectBase::level);
@@ -152,9 +224,9 @@ void stage_grouped_part(GuestContext* ctx, u32 p, u32 ra) {
     static constexpr CommonLevel grouped = {0x004CF2B0, 0x004CF2C4, 0x004CF2D8, 0x004CF318, 0x004CF418,
                                             0x004CF360, 0x004CF380, 0x004CF3B0, 0x004CF3BC, 0x004CF3D0, 1664};
     common_words(ctx, p, grouped);
-    call(ctx, func_00208090, ra, p + 1344, -1);
-    call(ctx, func_001ED9E0, ra, p, 0u);
-    call(ctx, func_0013B950, ra, p + 1664, 0u);
+    call(ctx, func_00208090, dtor_ra(ctx, ra), p + 1344, -1);
+    call(ctx, func_001ED9E0, dtor_ra(ctx, ra), p, 0u);
+    call(ctx, func_0013B950, dtor_ra(ctx, ra), p + 1664, 0u);
 }
 
 }  // namespace guest

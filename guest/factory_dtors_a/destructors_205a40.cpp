@@ -27,14 +27,14 @@ constexpr u32 dtors_205a40_effect_member = 0x004CED40;
 void dtors_205a40_common_base(GuestContext* ctx, u32 o, u32 v, u32 base, u32 ra) {
     dtor_own(ctx, o, v);
     dtor_level(ctx, o, base, ra);
-    call(ctx, func_001ED9E0, ra, o + 384, -1);
+    call(ctx, func_001ED9E0, dtor_ra(ctx, ra), o + 384, -1);
     stage_factory_object_call(ctx, o, ra);
 }
 // A subclass of the six-part composite class: its table, the empty middle level, the base's destructor.
 void dtors_205a40_composite_subclass(GuestContext* ctx, u32 o, u32 v, u32 ra) {
     dtor_own(ctx, o, v);
     dtor_own(ctx, o, 0x004D50F0);
-    call(ctx, func_00205FE0, ra, o, 0u);
+    call(ctx, func_00205FE0, dtor_ra(ctx, ra), o, 0u);
 }
 // A class with its own level, its CommonPart at +384 and the root.
 void dtors_205a40_one_common_part(GuestContext* ctx, u32 o, u32 v, u32 ra) {
@@ -45,44 +45,44 @@ void dtors_205a40_one_common_part(GuestContext* ctx, u32 o, u32 v, u32 ra) {
 }  // namespace
 
 GUEST_FUNCTION_EU(0x00205A40, 180, func_00205A40) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_own(ctx, d.o, 0x004D2850);
     dtor_level(ctx, d.o, 0x004D2EF0, self);
-    call(ctx, func_001DBC40, self, d.o + 1536, -1);
-    call(ctx, func_001DC930, self, d.o + 352, -1);
+    call(ctx, func_001DBC40, dtor_ra(ctx, self), d.o + 1536, -1);
+    call(ctx, func_001DC930, dtor_ra(ctx, self), d.o + 352, -1);
     stage_factory_object_call(ctx, d.o, self);
 }
 
 GUEST_FUNCTION_EU(0x00205B00, 168, func_00205B00) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o != 0) dtors_205a40_common_base(ctx, d.o, 0x004D28D0, 0x004D5680, self);
 }
 
 GUEST_FUNCTION_EU(0x00205BB0, 168, func_00205BB0) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o != 0) dtors_205a40_common_base(ctx, d.o, 0x004D2950, 0x004D5780, self);
 }
 
 GUEST_FUNCTION_EU(0x00205C60, 168, func_00205C60) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o != 0) dtors_205a40_common_base(ctx, d.o, 0x004D29D0, 0x004D5700, self);
 }
 
 GUEST_FUNCTION_EU(0x00205D10, 564, func_00205D10) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_own(ctx, d.o, 0x004D2A50);
     stage_ext_part(ctx, d.o + 4800, self);
     stage_common_part(ctx, d.o + 3392, self);
     dtor_level(ctx, d.o, 0x004D5800, self);
-    call(ctx, func_00189A30, self, d.o + 1792, -1);
-    call(ctx, func_001ED9E0, self, d.o + 384, -1);
+    call(ctx, func_00189A30, dtor_ra(ctx, self), d.o + 1792, -1);
+    call(ctx, func_001ED9E0, dtor_ra(ctx, self), d.o + 384, -1);
     stage_factory_object_call(ctx, d.o, self);
 }
 
 GUEST_FUNCTION_EU(0x00205F50, 136, func_00205F50) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o != 0) dtors_205a40_composite_subclass(ctx, d.o, 0x004D2AD0, self);
 }
 
@@ -91,7 +91,7 @@ GUEST_FUNCTION_EU(0x00205F50, 136, func_00205F50) {
 // path) before its store.
 GUEST_FUNCTION_EU(0x00205FE0, 1728, func_00205FE0) {
     const bool at_420 = entry == self + 0x420, at_620 = entry == self + 0x620;
-    FactoryDtor d(ctx, self, at_420 || at_620);
+    FactoryDtor d(ctx, self, entry, at_420 || at_620);
     const u32 o = d.o;
     if (at_620) {
         st<u32>(ctx, o + 144, reg(ctx, V1) + (FactoryObject::vt_factory - 0x004D0000));
@@ -118,30 +118,30 @@ GUEST_ENTRY_EU(0x00206400, func_00205FE0);
 GUEST_ENTRY_EU(0x00206600, func_00205FE0);
 
 GUEST_FUNCTION_EU(0x002066A0, 136, func_002066A0) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o != 0) dtors_205a40_composite_subclass(ctx, d.o, 0x004D2B60, self);
 }
 
 GUEST_FUNCTION_EU(0x00206730, 320, func_00206730) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D2BF0, self);
     drawable_words(ctx, d.o + 352, 0x004D2400);
-    call(ctx, func_002049E0, self, d.o + 352, 0u);
+    call(ctx, func_002049E0, dtor_ra(ctx, self), d.o + 352, 0u);
     stage_factory_object(ctx, d.o, self);
 }
 
 GUEST_FUNCTION_EU(0x00206870, 320, func_00206870) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D2C70, self);
     drawable_words(ctx, d.o + 352, 0x004D2340);
-    call(ctx, func_001C8FD0, self, d.o + 352, 0u);
+    call(ctx, func_001C8FD0, dtor_ra(ctx, self), d.o + 352, 0u);
     stage_factory_object(ctx, d.o, self);
 }
 
 GUEST_FUNCTION_EU(0x002069B0, 624, func_002069B0) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D2CF0, self);
     stage_common_part(ctx, d.o + 1792, self);
@@ -150,7 +150,7 @@ GUEST_FUNCTION_EU(0x002069B0, 624, func_002069B0) {
 }
 
 GUEST_FUNCTION_EU(0x00206C20, 1008, func_00206C20) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D2D70, self);
     for (s32 n = 5184; n >= 384; n -= 1600) stage_ext_part(ctx, d.o + n, self);  // no poll: the class's four parts
@@ -158,7 +158,7 @@ GUEST_FUNCTION_EU(0x00206C20, 1008, func_00206C20) {
 }
 
 GUEST_FUNCTION_EU(0x00207010, 432, func_00207010) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o != 0) dtors_205a40_one_common_part(ctx, d.o, 0x004D2DF0, self);
 }
 
@@ -167,7 +167,7 @@ GUEST_FUNCTION_EU(0x00207010, 432, func_00207010) {
 // (0x4D0000 on the main path), after the store of $a1 as its ninth; $a0 is the part for its body.
 GUEST_FUNCTION_EU(0x002071C0, 2352, func_002071C0) {
     const bool at_40 = entry == self + 0x40, at_840 = entry == self + 0x840;
-    FactoryDtor d(ctx, self, at_40 || at_840);
+    FactoryDtor d(ctx, self, entry, at_40 || at_840);
     const u32 o = d.o;
     if (at_840) {
         const u32 p = o + 384, tenth = reg(ctx, V1) + (CommonPartExt::level.v1288 - 0x004D0000);
@@ -180,8 +180,8 @@ GUEST_FUNCTION_EU(0x002071C0, 2352, func_002071C0) {
     }
     s32 next = 14656;
     if (at_40) {
-        call(ctx, func_001849F0, self, o + 14656, 0u);
-        call(ctx, func_0013B950, self, o + 14656 + CommonPart::root, 0u);
+        call(ctx, func_001849F0, dtor_ra(ctx, self), o + 14656, 0u);
+        call(ctx, func_0013B950, dtor_ra(ctx, self), o + 14656 + CommonPart::root, 0u);
         next = 14656 - 1408;
     } else {
         if (o == 0) return;
@@ -199,7 +199,7 @@ GUEST_ENTRY_EU(0x00207A00, func_002071C0);
 // $t0 and $a3 the high half of the two words after it, $a0 the member.
 GUEST_FUNCTION_EU(0x00207AF0, 572, func_00207AF0) {
     const bool inner = entry == self + 0x110;
-    FactoryDtor d(ctx, self, inner);
+    FactoryDtor d(ctx, self, entry, inner);
     const u32 o = d.o;
     u32 m = o + 352;
     if (inner) {
@@ -221,26 +221,26 @@ GUEST_FUNCTION_EU(0x00207AF0, 572, func_00207AF0) {
         dtor_level(ctx, o, 0x004D2EF0, self);
         node_words(ctx, o + 1536, dtors_205a40_effect_member);
         part_body(ctx, o + 1536, self);
-        call(ctx, func_0017F030, self, o + 1536, 0u);
+        call(ctx, func_0017F030, dtor_ra(ctx, self), o + 1536, 0u);
         compact_words(ctx, m, dtors_205a40_composite_member);
     }
-    call(ctx, func_001B3370, self, m, 0u);
-    call(ctx, func_002A2540, self, m + 752, 0u);
-    call(ctx, func_00150190, self, m + 464, 0u);
-    call(ctx, func_0013B950, self, m + 432, 0u);
+    call(ctx, func_001B3370, dtor_ra(ctx, self), m, 0u);
+    call(ctx, func_002A2540, dtor_ra(ctx, self), m + 752, 0u);
+    call(ctx, func_00150190, dtor_ra(ctx, self), m + 464, 0u);
+    call(ctx, func_0013B950, dtor_ra(ctx, self), m + 432, 0u);
     stage_factory_object(ctx, o, self);
 }
 GUEST_ENTRY_EU(0x00207C00, func_00207AF0);
 
 GUEST_FUNCTION_EU(0x00207D30, 432, func_00207D30) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o != 0) dtors_205a40_one_common_part(ctx, d.o, 0x004D2F70, self);
 }
 
 // Entered at +0x120 in the FactoryObject stage, at its release call.
 GUEST_FUNCTION_EU(0x00207EE0, 428, func_00207EE0) {
     const bool inner = entry == self + 0x120;
-    FactoryDtor d(ctx, self, inner);
+    FactoryDtor d(ctx, self, entry, inner);
     const u32 o = d.o;
     if (inner) {
         stage_factory_object_from_release(ctx, o, self);
@@ -255,15 +255,15 @@ GUEST_ENTRY_EU(0x00208000, func_00207EE0);
 
 // RenderStateGroup: two FRAME packets, the blend and test packet subclasses, the state packet.
 GUEST_FUNCTION_EU(0x00208090, 176, func_00208090) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
-    call(ctx, func_002B0E10, self, d.o + 272, -1);
-    call(ctx, func_002B0E10, self, d.o + 224, -1);
+    call(ctx, func_002B0E10, dtor_ra(ctx, self), d.o + 272, -1);
+    call(ctx, func_002B0E10, dtor_ra(ctx, self), d.o + 224, -1);
     st<u32>(ctx, d.o + 136, RenderStateObject::vt_blend_base);
-    call(ctx, func_002B1020, self, d.o + 128, 0u);
+    call(ctx, func_002B1020, dtor_ra(ctx, self), d.o + 128, 0u);
     st<u32>(ctx, d.o + 88, RenderStateObject::vt_test_base);
-    call(ctx, func_002B13D0, self, d.o + 80, 0u);
-    call(ctx, func_002A76F0, self, d.o, -1);
+    call(ctx, func_002B13D0, dtor_ra(ctx, self), d.o + 80, 0u);
+    call(ctx, func_002A76F0, dtor_ra(ctx, self), d.o, -1);
 }
 
 }  // namespace guest

@@ -31,9 +31,17 @@ GUEST_DECLARE_EU(func_00208090);  // RenderStateGroup destructor
 // end the object is released when the low halfword of the flags, signed, is above 0, $v0 is the
 // object and the caller's registers come back from the frame. A body entered at an inner address
 // runs on the frame its main entry opened, with the object and flags in their registers.
+//
+// Every call a destructor of this folder and of guest/factory_dtors_b makes returns to its calling
+// instruction + 8 (the free-block poisoning's call chains keep only such addresses). Their calls run
+// in the order of the body's call instructions, so a body opened with its entry address (0 for the
+// main entry) takes each call's return address from the next call instruction of its code in guest
+// memory, from where it was entered on (dtor_ra); a body whose code is not in guest memory names its
+// own address, as the other destructors of the family do.
 class FactoryDtor {
 public:
     FactoryDtor(GuestContext* ctx, u32 self, bool resumed, bool object_in_s0 = false);
+    FactoryDtor(GuestContext* ctx, u32 self, u32 entry, bool resumed, bool object_in_s0 = false);
     ~FactoryDtor();
     FactoryDtor(const FactoryDtor&) = delete;
     FactoryDtor& operator=(const FactoryDtor&) = delete;
@@ -46,7 +54,11 @@ private:
     GuestContext* ctx_;
     u32 self_;
     bool resumed_;
+    s32 sites_ = -1;  // this activation's call-site cursor, -1 for none
 };
+// The return address of the next call of the destructor at `ra` (its own address, as every stage is
+// handed it): its next call instruction + 8, or `ra` itself where it has no cursor.
+u32 dtor_ra(GuestContext* ctx, u32 ra);
 // The flags tests: the release test and the virtual-base test.
 KV_INLINE bool dtor_releases(u64 flags) { return (s16)(u16)flags > 0; }
 KV_INLINE bool dtor_virtual_bases(u64 flags) { return flags != 0; }
@@ -70,17 +82,17 @@ KV_INLINE void dtor_level(GuestContext* ctx, u32 o, u32 v, u32 ra) {
 void stage_factory_object(GuestContext* ctx, u32 o, u32 ra);
 // The same from its release call on, its two tables already stored.
 void stage_factory_object_from_release(GuestContext* ctx, u32 o, u32 ra);
-KV_INLINE void stage_factory_object_call(GuestContext* ctx, u32 o, u32 ra) { call(ctx, func_00170C10, ra, o, 0u); }
+KV_INLINE void stage_factory_object_call(GuestContext* ctx, u32 o, u32 ra) { call(ctx, func_00170C10, dtor_ra(ctx, ra), o, 0u); }
 // The elements of an array, last first, each destroyed with -1 by the run-time routine.
 KV_INLINE void stage_array(GuestContext* ctx, u32 first, u32 destructor, u32 size, u32 count, u32 ra) {
-    call(ctx, func_00102360, ra, first, destructor, size, count);
+    call(ctx, func_00102360, dtor_ra(ctx, ra), first, destructor, size, count);
 }
 // A common-layout level (CommonPart, CommonPartExt, CommonPartOriented and their subclasses): its
 // ten table words and offset word, and its body through slot +76.
 void common_words(GuestContext* ctx, u32 p, const CommonLevel& level);
 // The offset word of a common-layout level alone, and the body call through the word at p + 8.
 void common_offset_word(GuestContext* ctx, u32 p, u32 root_at);
-KV_INLINE void part_body(GuestContext* ctx, u32 p, u32 ra) { vcall(ctx, p, 8, 76, ra); }
+KV_INLINE void part_body(GuestContext* ctx, u32 p, u32 ra) { vcall(ctx, p, 8, 76, dtor_ra(ctx, ra)); }
 // The inline part stages: the part at p destroyed completely (the same as its out-of-line
 // destructor called with -1). The _rest forms run what follows the part's words, the release
 // call made through `body_at` (the part itself on the main path).

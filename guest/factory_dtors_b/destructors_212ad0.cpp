@@ -12,12 +12,12 @@ void dtors_b_effect_members(GuestContext* ctx, u32 o, u32 w, bool body, GuestFun
     for (s32 m = 2368; m >= 352; m -= 672) {  // no poll: the class's four members
         node_words(ctx, o + m, w);
         if (body) part_body(ctx, o + m, ra);
-        call(ctx, base, ra, o + m, 0u);
+        call(ctx, base, dtor_ra(ctx, ra), o + m, 0u);
     }
 }
 
 GUEST_FUNCTION_EU(0x00212AD0, 432, func_00212AD0) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D5B00, self);
     stage_common_part(ctx, d.o + 384, self);
@@ -25,7 +25,7 @@ GUEST_FUNCTION_EU(0x00212AD0, 432, func_00212AD0) {
 }
 
 GUEST_FUNCTION_EU(0x00212C80, 432, func_00212C80) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D5B80, self);
     stage_common_part(ctx, d.o + 384, self);
@@ -33,7 +33,7 @@ GUEST_FUNCTION_EU(0x00212C80, 432, func_00212C80) {
 }
 
 GUEST_FUNCTION_EU(0x00212E30, 432, func_00212E30) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D5C00, self);
     stage_common_part(ctx, d.o + 384, self);
@@ -41,7 +41,7 @@ GUEST_FUNCTION_EU(0x00212E30, 432, func_00212E30) {
 }
 
 GUEST_FUNCTION_EU(0x00212FE0, 432, func_00212FE0) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D5C80, self);
     stage_common_part(ctx, d.o + 384, self);
@@ -49,7 +49,7 @@ GUEST_FUNCTION_EU(0x00212FE0, 432, func_00212FE0) {
 }
 
 GUEST_FUNCTION_EU(0x00213190, 624, func_00213190) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D5D00, self);
     stage_ext_part(ctx, d.o + 1792, self);
@@ -58,7 +58,7 @@ GUEST_FUNCTION_EU(0x00213190, 624, func_00213190) {
 }
 
 GUEST_FUNCTION_EU(0x00213400, 432, func_00213400) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D5D80, self);
     stage_common_part(ctx, d.o + 384, self);
@@ -66,7 +66,7 @@ GUEST_FUNCTION_EU(0x00213400, 432, func_00213400) {
 }
 
 GUEST_FUNCTION_EU(0x002135B0, 684, func_002135B0) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D5E00, self);
     stage_element_part(ctx, d.o + 1792, self);
@@ -75,7 +75,7 @@ GUEST_FUNCTION_EU(0x002135B0, 684, func_002135B0) {
 }
 
 GUEST_FUNCTION_EU(0x00213860, 432, func_00213860) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D5E80, self);
     stage_common_part(ctx, d.o + 384, self);
@@ -83,7 +83,7 @@ GUEST_FUNCTION_EU(0x00213860, 432, func_00213860) {
 }
 
 GUEST_FUNCTION_EU(0x00213A10, 624, func_00213A10) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D5F00, self);
     stage_common_part(ctx, d.o + 1984, self);
@@ -92,7 +92,7 @@ GUEST_FUNCTION_EU(0x00213A10, 624, func_00213A10) {
 }
 
 GUEST_FUNCTION_EU(0x00213C80, 432, func_00213C80) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D5F80, self);
     stage_common_part(ctx, d.o + 384, self);
@@ -100,7 +100,7 @@ GUEST_FUNCTION_EU(0x00213C80, 432, func_00213C80) {
 }
 
 GUEST_FUNCTION_EU(0x00213E30, 624, func_00213E30) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D6000, self);
     stage_common_part(ctx, d.o + 1984, self);
@@ -109,7 +109,7 @@ GUEST_FUNCTION_EU(0x00213E30, 624, func_00213E30) {
 }
 
 GUEST_FUNCTION_EU(0x002140A0, 624, func_002140A0) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D6080, self);
     stage_common_part(ctx, d.o + 1792, self);
@@ -118,7 +118,7 @@ GUEST_FUNCTION_EU(0x002140A0, 624, func_002140A0) {
 }
 
 GUEST_FUNCTION_EU(0x00214310, 1008, func_00214310) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D6100, self);
     stage_common_part(ctx, d.o + 4992, self);
@@ -129,7 +129,7 @@ GUEST_FUNCTION_EU(0x00214310, 1008, func_00214310) {
 }
 
 GUEST_FUNCTION_EU(0x00214700, 1776, func_00214700) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D6180, self);
     stage_common_part(ctx, d.o + 10240, self);
@@ -144,7 +144,7 @@ GUEST_FUNCTION_EU(0x00214700, 1776, func_00214700) {
 }
 
 GUEST_FUNCTION_EU(0x00214DF0, 1008, func_00214DF0) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D6200, self);
     stage_common_part(ctx, d.o + 4608, self);
@@ -155,7 +155,7 @@ GUEST_FUNCTION_EU(0x00214DF0, 1008, func_00214DF0) {
 }
 
 GUEST_FUNCTION_EU(0x002151E0, 1008, func_002151E0) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D6280, self);
     stage_common_part(ctx, d.o + 4608, self);
@@ -166,7 +166,7 @@ GUEST_FUNCTION_EU(0x002151E0, 1008, func_002151E0) {
 }
 
 GUEST_FUNCTION_EU(0x002155D0, 816, func_002155D0) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D6300, self);
     stage_common_part(ctx, d.o + 3200, self);
@@ -176,7 +176,7 @@ GUEST_FUNCTION_EU(0x002155D0, 816, func_002155D0) {
 }
 
 GUEST_FUNCTION_EU(0x00215900, 816, func_00215900) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D6380, self);
     stage_ext_part(ctx, d.o + 3392, self);
@@ -186,7 +186,7 @@ GUEST_FUNCTION_EU(0x00215900, 816, func_00215900) {
 }
 
 GUEST_FUNCTION_EU(0x00215C30, 560, func_00215C30) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D6400, self);
     dtors_b_effect_members(ctx, d.o, 0x004CE0B0, false, func_001DBE00, self);
@@ -194,7 +194,7 @@ GUEST_FUNCTION_EU(0x00215C30, 560, func_00215C30) {
 }
 
 GUEST_FUNCTION_EU(0x00215E60, 640, func_00215E60) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D6480, self);
     dtors_b_effect_members(ctx, d.o, 0x004CE180, true, func_001DBC40, self);
@@ -202,7 +202,7 @@ GUEST_FUNCTION_EU(0x00215E60, 640, func_00215E60) {
 }
 
 GUEST_FUNCTION_EU(0x002160E0, 816, func_002160E0) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D6500, self);
     stage_ext_part(ctx, d.o + 3200, self);
@@ -212,7 +212,7 @@ GUEST_FUNCTION_EU(0x002160E0, 816, func_002160E0) {
 }
 
 GUEST_FUNCTION_EU(0x00216410, 1008, func_00216410) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D6580, self);
     stage_common_part(ctx, d.o + 4608, self);
@@ -223,7 +223,7 @@ GUEST_FUNCTION_EU(0x00216410, 1008, func_00216410) {
 }
 
 GUEST_FUNCTION_EU(0x00216800, 624, func_00216800) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D6600, self);
     stage_ext_part(ctx, d.o + 1792, self);

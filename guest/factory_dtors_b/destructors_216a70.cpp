@@ -9,7 +9,7 @@ GUEST_DECLARE_EU(func_0017F030);
 GUEST_DECLARE_EU(func_001C8FD0);
 
 GUEST_FUNCTION_EU(0x00216A70, 1188, func_00216A70) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D6680, self);
     stage_common_part(ctx, d.o + 4160, self);
@@ -20,7 +20,7 @@ GUEST_FUNCTION_EU(0x00216A70, 1188, func_00216A70) {
 }
 
 GUEST_FUNCTION_EU(0x00216F20, 456, func_00216F20) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D6710, self);
     stage_array(ctx, d.o + 1984, 0x001ED9E0, 1408, 16, self);
@@ -29,7 +29,7 @@ GUEST_FUNCTION_EU(0x00216F20, 456, func_00216F20) {
 }
 
 GUEST_FUNCTION_EU(0x002170F0, 1008, func_002170F0) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D6790, self);
     stage_common_part(ctx, d.o + 4800, self);
@@ -40,7 +40,7 @@ GUEST_FUNCTION_EU(0x002170F0, 1008, func_002170F0) {
 }
 
 GUEST_FUNCTION_EU(0x002174E0, 624, func_002174E0) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D6810, self);
     stage_ext_part(ctx, d.o + 1984, self);
@@ -49,7 +49,7 @@ GUEST_FUNCTION_EU(0x002174E0, 624, func_002174E0) {
 }
 
 GUEST_FUNCTION_EU(0x00217750, 816, func_00217750) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D6890, self);
     stage_common_part(ctx, d.o + 3200, self);
@@ -59,7 +59,7 @@ GUEST_FUNCTION_EU(0x00217750, 816, func_00217750) {
 }
 
 GUEST_FUNCTION_EU(0x00217A80, 432, func_00217A80) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D6910, self);
     stage_common_part(ctx, d.o + 384, self);
@@ -67,7 +67,7 @@ GUEST_FUNCTION_EU(0x00217A80, 432, func_00217A80) {
 }
 
 GUEST_FUNCTION_EU(0x00217C30, 560, func_00217C30) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D6990, self);
     dtors_b_effect_members(ctx, d.o, 0x004CE0B0, false, func_001DBE00, self);
@@ -75,7 +75,7 @@ GUEST_FUNCTION_EU(0x00217C30, 560, func_00217C30) {
 }
 
 GUEST_FUNCTION_EU(0x00217E60, 432, func_00217E60) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D6A10, self);
     stage_common_part(ctx, d.o + 384, self);
@@ -83,7 +83,7 @@ GUEST_FUNCTION_EU(0x00217E60, 432, func_00217E60) {
 }
 
 GUEST_FUNCTION_EU(0x00218010, 432, func_00218010) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D6A90, self);
     stage_ext_part(ctx, d.o + 384, self);
@@ -91,7 +91,7 @@ GUEST_FUNCTION_EU(0x00218010, 432, func_00218010) {
 }
 
 GUEST_FUNCTION_EU(0x002181C0, 624, func_002181C0) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D6B10, self);
     stage_common_part(ctx, d.o + 1792, self);
@@ -100,17 +100,17 @@ GUEST_FUNCTION_EU(0x002181C0, 624, func_002181C0) {
 }
 
 GUEST_FUNCTION_EU(0x00218430, 340, func_00218430) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D6B90, self);
     node_words(ctx, d.o + 352, 0x004CEE10);
     part_body(ctx, d.o + 352, self);
-    call(ctx, func_0017F030, self, d.o + 352, 0u);
+    call(ctx, func_0017F030, dtor_ra(ctx, self), d.o + 352, 0u);
     stage_factory_object(ctx, d.o, self);
 }
 
 GUEST_FUNCTION_EU(0x00218590, 432, func_00218590) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D6C10, self);
     stage_common_part(ctx, d.o + 384, self);
@@ -118,7 +118,7 @@ GUEST_FUNCTION_EU(0x00218590, 432, func_00218590) {
 }
 
 GUEST_FUNCTION_EU(0x00218740, 624, func_00218740) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D6C90, self);
     stage_ext_part(ctx, d.o + 1984, self);
@@ -127,7 +127,7 @@ GUEST_FUNCTION_EU(0x00218740, 624, func_00218740) {
 }
 
 GUEST_FUNCTION_EU(0x002189B0, 816, func_002189B0) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D6D10, self);
     stage_common_part(ctx, d.o + 3200, self);
@@ -137,7 +137,7 @@ GUEST_FUNCTION_EU(0x002189B0, 816, func_002189B0) {
 }
 
 GUEST_FUNCTION_EU(0x00218CE0, 624, func_00218CE0) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D6D90, self);
     stage_ext_part(ctx, d.o + 1792, self);
@@ -146,7 +146,7 @@ GUEST_FUNCTION_EU(0x00218CE0, 624, func_00218CE0) {
 }
 
 GUEST_FUNCTION_EU(0x00218F50, 816, func_00218F50) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D6E10, self);
     stage_common_part(ctx, d.o + 3200, self);
@@ -156,7 +156,7 @@ GUEST_FUNCTION_EU(0x00218F50, 816, func_00218F50) {
 }
 
 GUEST_FUNCTION_EU(0x00219280, 816, func_00219280) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D6E90, self);
     stage_ext_part(ctx, d.o + 3584, self);
@@ -166,7 +166,7 @@ GUEST_FUNCTION_EU(0x00219280, 816, func_00219280) {
 }
 
 GUEST_FUNCTION_EU(0x002195B0, 432, func_002195B0) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D6F10, self);
     stage_common_part(ctx, d.o + 384, self);
@@ -174,7 +174,7 @@ GUEST_FUNCTION_EU(0x002195B0, 432, func_002195B0) {
 }
 
 GUEST_FUNCTION_EU(0x00219760, 1008, func_00219760) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D6F90, self);
     stage_common_part(ctx, d.o + 4608, self);
@@ -185,7 +185,7 @@ GUEST_FUNCTION_EU(0x00219760, 1008, func_00219760) {
 }
 
 GUEST_FUNCTION_EU(0x00219B50, 816, func_00219B50) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7010, self);
     stage_ext_part(ctx, d.o + 3392, self);
@@ -195,12 +195,12 @@ GUEST_FUNCTION_EU(0x00219B50, 816, func_00219B50) {
 }
 
 GUEST_FUNCTION_EU(0x00219E80, 340, func_00219E80) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7090, self);
     drawable_words(ctx, d.o + 352, 0x004CEEE0);
     part_body(ctx, d.o + 352, self);
-    call(ctx, func_001C8FD0, self, d.o + 352, 0u);
+    call(ctx, func_001C8FD0, dtor_ra(ctx, self), d.o + 352, 0u);
     stage_factory_object(ctx, d.o, self);
 }
 
@@ -209,7 +209,7 @@ GUEST_FUNCTION_EU(0x00219E80, 340, func_00219E80) {
 // then the Node. Each entry reads the registers its first instructions read.
 GUEST_FUNCTION_EU(0x0021FE10, 624, func_0021FE10) {
     const bool inner = entry != 0;
-    FactoryDtor d(ctx, self, inner);
+    FactoryDtor d(ctx, self, entry, inner);
     const u32 o = d.o;
     auto r = [ctx](Reg x) { return reg(ctx, x); };
     auto set = [ctx](Reg x, u32 v) { set_reg(ctx, x, v); };
@@ -237,7 +237,7 @@ GUEST_FUNCTION_EU(0x0021FE10, 624, func_0021FE10) {
         [[fallthrough]];
     case 0x210:
         set(T9, ld<u32>(ctx, r(T9) + 20));
-        call_ptr(ctx, r(T9), self, r(A0));
+        call_ptr(ctx, r(T9), dtor_ra(ctx, self), r(A0));
         [[fallthrough]];
     case 0x218:
     case 0x21C:
@@ -250,7 +250,7 @@ GUEST_FUNCTION_EU(0x0021FE10, 624, func_0021FE10) {
     case 0x228:
         FactoryObject::vtable_second.set(ctx, o, FactoryObject::vt_second_link);
     node:
-        call(ctx, func_002409D0, self, o, 0u);
+        call(ctx, func_002409D0, dtor_ra(ctx, self), o, 0u);
         return;
     case 0x23C:
         set(A1, 0);

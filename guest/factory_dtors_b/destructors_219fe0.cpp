@@ -20,11 +20,11 @@ void dtors_b_drawable_part(GuestContext* ctx, u32 p, u32 w, bool node_layout, bo
         drawable_words(ctx, p, w);
     }
     if (body) part_body(ctx, p, ra);
-    call(ctx, base, ra, p, 0u);
+    call(ctx, base, dtor_ra(ctx, ra), p, 0u);
 }
 
 GUEST_FUNCTION_EU(0x00219FE0, 1584, func_00219FE0) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7110, self);
     stage_ext_part(ctx, d.o + 9408, self);
@@ -38,7 +38,7 @@ GUEST_FUNCTION_EU(0x00219FE0, 1584, func_00219FE0) {
 }
 
 GUEST_FUNCTION_EU(0x0021A610, 624, func_0021A610) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7190, self);
     stage_ext_part(ctx, d.o + 1984, self);
@@ -47,7 +47,7 @@ GUEST_FUNCTION_EU(0x0021A610, 624, func_0021A610) {
 }
 
 GUEST_FUNCTION_EU(0x0021A880, 340, func_0021A880) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7210, self);
     dtors_b_drawable_part(ctx, d.o + 352, 0x004CEEE0, false, true, func_001C8FD0, self);
@@ -55,7 +55,7 @@ GUEST_FUNCTION_EU(0x0021A880, 340, func_0021A880) {
 }
 
 GUEST_FUNCTION_EU(0x0021A9E0, 1008, func_0021A9E0) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7290, self);
     stage_common_part(ctx, d.o + 4992, self);
@@ -66,7 +66,7 @@ GUEST_FUNCTION_EU(0x0021A9E0, 1008, func_0021A9E0) {
 }
 
 GUEST_FUNCTION_EU(0x0021ADD0, 624, func_0021ADD0) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7310, self);
     stage_common_part(ctx, d.o + 1792, self);
@@ -75,7 +75,7 @@ GUEST_FUNCTION_EU(0x0021ADD0, 624, func_0021ADD0) {
 }
 
 GUEST_FUNCTION_EU(0x0021B040, 1584, func_0021B040) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7390, self);
     stage_common_part(ctx, d.o + 9216, self);
@@ -89,7 +89,7 @@ GUEST_FUNCTION_EU(0x0021B040, 1584, func_0021B040) {
 }
 
 GUEST_FUNCTION_EU(0x0021B670, 320, func_0021B670) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7410, self);
     dtors_b_drawable_part(ctx, d.o + 352, 0x004D2400, false, false, func_002049E0, self);
@@ -97,7 +97,7 @@ GUEST_FUNCTION_EU(0x0021B670, 320, func_0021B670) {
 }
 
 GUEST_FUNCTION_EU(0x0021B7B0, 320, func_0021B7B0) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7490, self);
     dtors_b_drawable_part(ctx, d.o + 352, 0x004D2340, false, false, func_001C8FD0, self);
@@ -105,7 +105,7 @@ GUEST_FUNCTION_EU(0x0021B7B0, 320, func_0021B7B0) {
 }
 
 GUEST_FUNCTION_EU(0x0021B8F0, 1008, func_0021B8F0) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7510, self);
     stage_common_part(ctx, d.o + 4608, self);
@@ -116,7 +116,7 @@ GUEST_FUNCTION_EU(0x0021B8F0, 1008, func_0021B8F0) {
 }
 
 GUEST_FUNCTION_EU(0x0021BCE0, 340, func_0021BCE0) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7590, self);
     dtors_b_drawable_part(ctx, d.o + 352, 0x004CF1E0, true, true, func_00182C90, self);
@@ -124,7 +124,7 @@ GUEST_FUNCTION_EU(0x0021BCE0, 340, func_0021BCE0) {
 }
 
 GUEST_FUNCTION_EU(0x0021BE40, 624, func_0021BE40) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7610, self);
     stage_common_part(ctx, d.o + 1792, self);
@@ -133,7 +133,7 @@ GUEST_FUNCTION_EU(0x0021BE40, 624, func_0021BE40) {
 }
 
 GUEST_FUNCTION_EU(0x0021C0B0, 432, func_0021C0B0) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7690, self);
     stage_common_part(ctx, d.o + 384, self);
@@ -141,7 +141,7 @@ GUEST_FUNCTION_EU(0x0021C0B0, 432, func_0021C0B0) {
 }
 
 GUEST_FUNCTION_EU(0x0021C260, 432, func_0021C260) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7710, self);
     stage_common_part(ctx, d.o + 384, self);
@@ -149,7 +149,7 @@ GUEST_FUNCTION_EU(0x0021C260, 432, func_0021C260) {
 }
 
 GUEST_FUNCTION_EU(0x0021C410, 432, func_0021C410) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7790, self);
     stage_common_part(ctx, d.o + 384, self);
@@ -157,7 +157,7 @@ GUEST_FUNCTION_EU(0x0021C410, 432, func_0021C410) {
 }
 
 GUEST_FUNCTION_EU(0x0021C5C0, 624, func_0021C5C0) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7810, self);
     stage_common_part(ctx, d.o + 1792, self);
@@ -166,7 +166,7 @@ GUEST_FUNCTION_EU(0x0021C5C0, 624, func_0021C5C0) {
 }
 
 GUEST_FUNCTION_EU(0x0021C830, 1008, func_0021C830) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7890, self);
     stage_common_part(ctx, d.o + 4992, self);
@@ -177,7 +177,7 @@ GUEST_FUNCTION_EU(0x0021C830, 1008, func_0021C830) {
 }
 
 GUEST_FUNCTION_EU(0x0021CC20, 432, func_0021CC20) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7910, self);
     stage_ext_part(ctx, d.o + 384, self);
@@ -185,7 +185,7 @@ GUEST_FUNCTION_EU(0x0021CC20, 432, func_0021CC20) {
 }
 
 GUEST_FUNCTION_EU(0x0021CDD0, 1776, func_0021CDD0) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7990, self);
     stage_common_part(ctx, d.o + 10240, self);
@@ -200,7 +200,7 @@ GUEST_FUNCTION_EU(0x0021CDD0, 1776, func_0021CDD0) {
 }
 
 GUEST_FUNCTION_EU(0x0021D4C0, 432, func_0021D4C0) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7A10, self);
     stage_common_part(ctx, d.o + 384, self);
@@ -208,7 +208,7 @@ GUEST_FUNCTION_EU(0x0021D4C0, 432, func_0021D4C0) {
 }
 
 GUEST_FUNCTION_EU(0x0021D670, 432, func_0021D670) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7A90, self);
     stage_common_part(ctx, d.o + 384, self);
@@ -216,7 +216,7 @@ GUEST_FUNCTION_EU(0x0021D670, 432, func_0021D670) {
 }
 
 GUEST_FUNCTION_EU(0x0021D820, 624, func_0021D820) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7B10, self);
     stage_ext_part(ctx, d.o + 1984, self);
@@ -225,7 +225,7 @@ GUEST_FUNCTION_EU(0x0021D820, 624, func_0021D820) {
 }
 
 GUEST_FUNCTION_EU(0x0021DA90, 432, func_0021DA90) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7B90, self);
     stage_common_part(ctx, d.o + 384, self);
@@ -233,7 +233,7 @@ GUEST_FUNCTION_EU(0x0021DA90, 432, func_0021DA90) {
 }
 
 GUEST_FUNCTION_EU(0x0021DC40, 320, func_0021DC40) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7C10, self);
     dtors_b_drawable_part(ctx, d.o + 352, 0x004D2400, false, false, func_002049E0, self);
@@ -241,7 +241,7 @@ GUEST_FUNCTION_EU(0x0021DC40, 320, func_0021DC40) {
 }
 
 GUEST_FUNCTION_EU(0x0021DD80, 320, func_0021DD80) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7C90, self);
     dtors_b_drawable_part(ctx, d.o + 352, 0x004D2340, false, false, func_001C8FD0, self);
@@ -249,7 +249,7 @@ GUEST_FUNCTION_EU(0x0021DD80, 320, func_0021DD80) {
 }
 
 GUEST_FUNCTION_EU(0x0021DEC0, 320, func_0021DEC0) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7D10, self);
     dtors_b_drawable_part(ctx, d.o + 352, 0x004CE8A0, false, false, func_00186260, self);
@@ -257,7 +257,7 @@ GUEST_FUNCTION_EU(0x0021DEC0, 320, func_0021DEC0) {
 }
 
 GUEST_FUNCTION_EU(0x0021E000, 1300, func_0021E000) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7E10, self);
     dtors_b_drawable_part(ctx, d.o + 7424, 0x004CF060, false, true, func_001DD240, self);
@@ -270,7 +270,7 @@ GUEST_FUNCTION_EU(0x0021E000, 1300, func_0021E000) {
 }
 
 GUEST_FUNCTION_EU(0x0021E520, 1492, func_0021E520) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7E90, self);
     dtors_b_drawable_part(ctx, d.o + 8832, 0x004CF060, false, true, func_001DD240, self);
@@ -284,7 +284,7 @@ GUEST_FUNCTION_EU(0x0021E520, 1492, func_0021E520) {
 }
 
 GUEST_FUNCTION_EU(0x0021EB00, 624, func_0021EB00) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7F10, self);
     stage_common_part(ctx, d.o + 1792, self);
@@ -293,7 +293,7 @@ GUEST_FUNCTION_EU(0x0021EB00, 624, func_0021EB00) {
 }
 
 GUEST_FUNCTION_EU(0x0021ED70, 624, func_0021ED70) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7F90, self);
     stage_common_part(ctx, d.o + 1792, self);
@@ -302,7 +302,7 @@ GUEST_FUNCTION_EU(0x0021ED70, 624, func_0021ED70) {
 }
 
 GUEST_FUNCTION_EU(0x0021EFE0, 432, func_0021EFE0) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D8010, self);
     stage_common_part(ctx, d.o + 384, self);
@@ -310,7 +310,7 @@ GUEST_FUNCTION_EU(0x0021EFE0, 432, func_0021EFE0) {
 }
 
 GUEST_FUNCTION_EU(0x0021F190, 532, func_0021F190) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D8090, self);
     dtors_b_drawable_part(ctx, d.o + 1792, 0x004CEFA0, false, true, func_001DD240, self);
@@ -319,7 +319,7 @@ GUEST_FUNCTION_EU(0x0021F190, 532, func_0021F190) {
 }
 
 GUEST_FUNCTION_EU(0x0021F3B0, 1200, func_0021F3B0) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D8110, self);
     stage_common_part(ctx, d.o + 6016, self);
@@ -331,7 +331,7 @@ GUEST_FUNCTION_EU(0x0021F3B0, 1200, func_0021F3B0) {
 }
 
 GUEST_FUNCTION_EU(0x0021F860, 816, func_0021F860) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D8190, self);
     stage_common_part(ctx, d.o + 3392, self);
@@ -341,7 +341,7 @@ GUEST_FUNCTION_EU(0x0021F860, 816, func_0021F860) {
 }
 
 GUEST_FUNCTION_EU(0x0021FB90, 320, func_0021FB90) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D8210, self);
     dtors_b_drawable_part(ctx, d.o + 352, 0x004D2400, false, false, func_002049E0, self);
@@ -349,7 +349,7 @@ GUEST_FUNCTION_EU(0x0021FB90, 320, func_0021FB90) {
 }
 
 GUEST_FUNCTION_EU(0x0021FCD0, 320, func_0021FCD0) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D8290, self);
     dtors_b_drawable_part(ctx, d.o + 352, 0x004D2340, false, false, func_001C8FD0, self);
@@ -357,7 +357,7 @@ GUEST_FUNCTION_EU(0x0021FCD0, 320, func_0021FCD0) {
 }
 
 GUEST_FUNCTION_EU(0x00220080, 1008, func_00220080) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D8390, self);
     stage_ext_part(ctx, d.o + 5184, self);
@@ -368,7 +368,7 @@ GUEST_FUNCTION_EU(0x00220080, 1008, func_00220080) {
 }
 
 GUEST_FUNCTION_EU(0x00220470, 1008, func_00220470) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D8410, self);
     stage_common_part(ctx, d.o + 4608, self);
@@ -379,7 +379,7 @@ GUEST_FUNCTION_EU(0x00220470, 1008, func_00220470) {
 }
 
 GUEST_FUNCTION_EU(0x00220860, 432, func_00220860) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D8490, self);
     stage_common_part(ctx, d.o + 384, self);
@@ -387,7 +387,7 @@ GUEST_FUNCTION_EU(0x00220860, 432, func_00220860) {
 }
 
 GUEST_FUNCTION_EU(0x00220A10, 428, func_00220A10) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D8510, self);
     stage_grouped_part(ctx, d.o + 384, self);
@@ -395,7 +395,7 @@ GUEST_FUNCTION_EU(0x00220A10, 428, func_00220A10) {
 }
 
 GUEST_FUNCTION_EU(0x00220BC0, 816, func_00220BC0) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D8590, self);
     stage_common_part(ctx, d.o + 3200, self);
@@ -405,7 +405,7 @@ GUEST_FUNCTION_EU(0x00220BC0, 816, func_00220BC0) {
 }
 
 GUEST_FUNCTION_EU(0x00220EF0, 320, func_00220EF0) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D8610, self);
     dtors_b_drawable_part(ctx, d.o + 352, 0x004D2400, false, false, func_002049E0, self);
@@ -413,7 +413,7 @@ GUEST_FUNCTION_EU(0x00220EF0, 320, func_00220EF0) {
 }
 
 GUEST_FUNCTION_EU(0x00221030, 320, func_00221030) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D8690, self);
     dtors_b_drawable_part(ctx, d.o + 352, 0x004D2340, false, false, func_001C8FD0, self);
@@ -421,7 +421,7 @@ GUEST_FUNCTION_EU(0x00221030, 320, func_00221030) {
 }
 
 GUEST_FUNCTION_EU(0x00221170, 432, func_00221170) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D8710, self);
     stage_common_part(ctx, d.o + 384, self);
@@ -429,7 +429,7 @@ GUEST_FUNCTION_EU(0x00221170, 432, func_00221170) {
 }
 
 GUEST_FUNCTION_EU(0x00221320, 432, func_00221320) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D8790, self);
     stage_common_part(ctx, d.o + 384, self);
@@ -437,7 +437,7 @@ GUEST_FUNCTION_EU(0x00221320, 432, func_00221320) {
 }
 
 GUEST_FUNCTION_EU(0x002214D0, 624, func_002214D0) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D8810, self);
     stage_ext_part(ctx, d.o + 1984, self);
@@ -446,7 +446,7 @@ GUEST_FUNCTION_EU(0x002214D0, 624, func_002214D0) {
 }
 
 GUEST_FUNCTION_EU(0x00221740, 432, func_00221740) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D8890, self);
     stage_common_part(ctx, d.o + 384, self);
@@ -454,7 +454,7 @@ GUEST_FUNCTION_EU(0x00221740, 432, func_00221740) {
 }
 
 GUEST_FUNCTION_EU(0x002218F0, 432, func_002218F0) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D8910, self);
     stage_ext_part(ctx, d.o + 384, self);
@@ -462,7 +462,7 @@ GUEST_FUNCTION_EU(0x002218F0, 432, func_002218F0) {
 }
 
 GUEST_FUNCTION_EU(0x00221AA0, 624, func_00221AA0) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D8990, self);
     stage_ext_part(ctx, d.o + 1792, self);
@@ -471,7 +471,7 @@ GUEST_FUNCTION_EU(0x00221AA0, 624, func_00221AA0) {
 }
 
 GUEST_FUNCTION_EU(0x00221D10, 1392, func_00221D10) {
-    FactoryDtor d(ctx, self, false);
+    FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D8A10, self);
     stage_common_part(ctx, d.o + 8000, self);

@@ -83,8 +83,9 @@ GUEST_ENTRY_EU(0x00200544, func_00200310);
 GUEST_FUNCTION2(0x00200570, 0x38, 0x002023B0, 0x38, func_00200570) { lowered_release(ctx, lowered_row, 1, self); }
 
 GUEST_FUNCTION2(0x002005B0, 0x70, 0x002023F0, 0x70, func_002005B0) {
+    const u32 in0 = arg<0>(ctx);
     lowered_setup_one(ctx, 0, self);
-    placements_local(ctx, arg<0>(ctx) + 384, placements_r(placement_rx, factory_gp_less(31776)), self);
+    placements_local(ctx, in0 + 384, placements_r(placement_rx, factory_gp_less(31776)), self);
 }
 
 GUEST_FUNCTION2(0x00200620, 0x38, 0x00202460, 0x38, func_00200620) { lowered_release(ctx, lowered_row, 1, self); }
@@ -276,8 +277,9 @@ GUEST_FUNCTION2(0x00201A30, 0x54, 0x00203870, 0x54, func_00201A30) { lowered_set
 GUEST_FUNCTION2(0x00201A90, 0x38, 0x002038D0, 0x38, func_00201A90) { lowered_release(ctx, lowered_row, 1, self); }
 
 GUEST_FUNCTION2(0x00201AD0, 0x70, 0x00203910, 0x70, func_00201AD0) {
+    const u32 in0 = arg<0>(ctx);
     lowered_setup_one(ctx, 6, self);
-    placements_local(ctx, arg<0>(ctx) + 384, placements_r(placement_ry, factory_gp_less(31780)), self);
+    placements_local(ctx, in0 + 384, placements_r(placement_ry, factory_gp_less(31780)), self);
 }
 
 GUEST_FUNCTION2(0x00201B40, 0x74, 0x00203980, 0x74, func_00201B40) {

@@ -3,7 +3,7 @@
 
 namespace guest {
 
-GUEST_FUNCTION_EU(0x002BD880, 0xD0, func_002BD880) {
+GUEST_FUNCTION2(0x002BD880, 0xD0, 0x002C07D0, 0xD0, func_002BD880) {
     u32 c = arg<0>(ctx);
     f32 dt = arg_f<0>(ctx);
     f32 delay = KeyTrackCursor::delay.get(ctx, c);

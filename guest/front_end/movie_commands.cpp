@@ -22,11 +22,11 @@ GUEST_DECLARE_EU(func_002AB580);  // delayed call record
 GUEST_DECLARE_EU(func_002AB670);  // engine call record
 GUEST_DECLARE_EU(func_002AC240);  // root constructor
 GUEST_DECLARE_EU(func_002AD620);  // file-name object
-GUEST_DECLARE_EU(func_002C2320);  // the movie object's set-up
+GUEST_DECLARE2(func_002C2320, 0x002C2320, 0x002C5350);  // the movie object's set-up
 GUEST_DECLARE_EU(func_002C2990);  // the end request
 
 namespace {
-constexpr u32 movie_engine_object = 0x00500204;
+constexpr DataAddr movie_engine_object = 0x00500204;
 
 u32 command_class(u32 interface) {
     switch (interface) {
@@ -156,23 +156,23 @@ GUEST_FUNCTION_EU(0x002C2DA0, 0x30, func_002C2DA0) {
     ret(ctx, 1);
 }
 
-GUEST_FUNCTION_EU(0x002C2DD0, 0x70, func_002C2DD0) {
+GUEST_FUNCTION2(0x002C2DD0, 0x70, 0x002C5ED0, 0x70, func_002C2DD0) {
     u32 t = arg<0>(ctx);
     u32 m = movie_of(ctx, t);
-    if (MovieObject::started.get(ctx, m) != 0) {
+    if (ld<u8>(ctx, MovieObject::started_at(m)) != 0) {
         MovieObject::drawing.set(ctx, m, 0);
         call(ctx, func_002AAE80, self, MovieObject::children.get(ctx, m));
         call(ctx, func_002A0330, self, ld<u32>(ctx, movie_engine_object), m);
         call(ctx, func_0029ECF0, self, player_of(ctx, t));
         MovieObject::pictures.set(ctx, movie_of(ctx, t), -1);
-        MovieObject::started.set(ctx, movie_of(ctx, t), 0);
+        st<u8>(ctx, MovieObject::started_at(movie_of(ctx, t)), 0);
         MovieObject::paused.set(ctx, movie_of(ctx, t), 0);
     }
     MovieThread::started.set(ctx, t, 0);
     ret(ctx, 1);
 }
 
-GUEST_FUNCTION_EU(0x002C2E40, 0xD0, func_002C2E40) {
+GUEST_FUNCTION2(0x002C2E40, 0xD0, 0x002C5F40, 0xD0, func_002C2E40) {
     u32 t = arg<0>(ctx);
     if (MovieThread::started.get(ctx, t) != 0) {
         MovieObject::paused.set(ctx, movie_of(ctx, t), 0);
@@ -180,9 +180,9 @@ GUEST_FUNCTION_EU(0x002C2E40, 0xD0, func_002C2E40) {
         ret(ctx, 1);
         return;
     }
-    if (MovieObject::started.get(ctx, movie_of(ctx, t)) == 0) {
+    if (ld<u8>(ctx, MovieObject::started_at(movie_of(ctx, t))) == 0) {
         u32 n = call(ctx, func_00100670, self, 12u);
-        if (n == 0) fatal(ctx, "func_002C2E40: no memory for 12 bytes");
+        if (n == 0) fatal(ctx, "%s: no memory for 12 bytes", is_jp() ? "func_002C5F40" : "func_002C2E40");
         call(ctx, func_002AD620, self, n, MovieThread::file_name.get(ctx, t));
         MovieObject::file_name.set(ctx, movie_of(ctx, t), n);
         call(ctx, func_0029F150, self, player_of(ctx, t), n);
@@ -191,7 +191,7 @@ GUEST_FUNCTION_EU(0x002C2E40, 0xD0, func_002C2E40) {
         MovieObject::pictures.set(ctx, movie_of(ctx, t), -1);
         call(ctx, func_002A0380, self, ld<u32>(ctx, movie_engine_object), movie_of(ctx, t), -1);
         MovieObject::drawing.set(ctx, movie_of(ctx, t), 1);
-        MovieObject::started.set(ctx, movie_of(ctx, t), 1);
+        st<u8>(ctx, MovieObject::started_at(movie_of(ctx, t)), 1);
     }
     MovieThread::started.set(ctx, t, 1);
     ret(ctx, 1);

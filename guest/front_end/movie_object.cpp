@@ -31,14 +31,16 @@ GUEST_DECLARE_EU(func_002B1760);
 GUEST_DECLARE_EU(func_002BF930);  // 512.0
 GUEST_DECLARE_EU(func_002BF960);  // 448.0
 GUEST_DECLARE_EU(func_002BFA70);  // 60 Hz flag
-GUEST_DECLARE_EU(func_002C2210);  // the member release
+GUEST_DECLARE2(func_002C2210, 0x002C2210, 0x002C5240);  // the member release
+GUEST_DECLARE2(func_002C5110, 0x002C5110, 0x002C81A0);  // the options record
+GUEST_DECLARE2(func_002C51F0, 0x002C51F0, 0x002C8280);  // its stream volume gain
 
 namespace {
-constexpr u32 movie_engine = 0x00500204;
+constexpr DataAddr movie_engine = 0x00500204;
 
 u32 movie_alloc(GuestContext* ctx, u32 bytes, u32 ra) {
     u32 p = call(ctx, func_00100670, ra, bytes);
-    if (p == 0) fatal(ctx, "func_002C2320: no memory for %u bytes", bytes);
+    if (p == 0) fatal(ctx, "%s: no memory for %u bytes", is_jp() ? "func_002C5350" : "func_002C2320", bytes);
     return p;
 }
 s32 movie_size(GuestContext* ctx, GuestFunction fn, u32 ra) {
@@ -66,7 +68,8 @@ GUEST_FUNCTION_EU(0x002C2040, 0x70, func_002C2040) {
     ret(ctx, o);
 }
 
-GUEST_FUNCTION_EU(0x002C20B0, 0x160, func_002C20B0) {
+// The Japanese step scales the fade's volume by the object's volume factor.
+GUEST_FUNCTION2(0x002C20B0, 0x160, 0x002C50E0, 0x160, func_002C20B0) {
     u32 o = arg<0>(ctx), target = arg<1>(ctx);
     if (MovieObject::drawing.get(ctx, o) == 0) return;
     if (MovieObject::fading.get(ctx, o) != 0) {
@@ -80,8 +83,9 @@ GUEST_FUNCTION_EU(0x002C20B0, 0x160, func_002C20B0) {
             call(ctx, func_002A71C0, self, MovieObject::sprite.get(ctx, o), o + MovieObject::colour);
             vcall(ctx, MovieObject::sprite.get(ctx, o), 8, 12, self);
         }
-        call(ctx, func_0029EBF0, self, MovieObject::player.get(ctx, o),
-             fdiv(cvt_s_w(ld<u8>(ctx, o + MovieObject::colour + 3)), 128.0f));
+        f32 volume = fdiv(cvt_s_w(ld<u8>(ctx, o + MovieObject::colour + 3)), 128.0f);
+        if (is_jp()) volume = fmul(volume, MovieObject::volume_jp.get(ctx, o));
+        call(ctx, func_0029EBF0, self, MovieObject::player.get(ctx, o), volume);
     }
     if (MovieObject::attachment.get(ctx, o) != 0) target = MovieObject::attachment.get(ctx, o);
     if (call(ctx, func_0029EAA0, self, MovieObject::player.get(ctx, o), MovieObject::frame.get(ctx, o)) != 0) {
@@ -93,7 +97,7 @@ GUEST_FUNCTION_EU(0x002C20B0, 0x160, func_002C20B0) {
     if (MovieObject::pictures.get(ctx, o) >= 0) call(ctx, func_002A0720, self, o, target);
 }
 
-GUEST_FUNCTION_EU(0x002C2210, 0x110, func_002C2210) {
+GUEST_FUNCTION2(0x002C2210, 0x110, 0x002C5240, 0x110, func_002C2210) {
     u32 o = arg<0>(ctx);
     struct Member {
         u32 field, vtable;
@@ -104,11 +108,12 @@ GUEST_FUNCTION_EU(0x002C2210, 0x110, func_002C2210) {
         if (p != 0) vcall(ctx, p, m.vtable, 8, self, 1u);
         st<u32>(ctx, o + m.field, 0);
     }
-    call(ctx, func_00100430, self, MovieObject::work.get(ctx, o));
-    MovieObject::work.set(ctx, o, 0);
+    call(ctx, func_00100430, self, ld<u32>(ctx, MovieObject::work_at(o)));
+    st<u32>(ctx, MovieObject::work_at(o), 0);
 }
 
-GUEST_FUNCTION_EU(0x002C2320, 0x2B0, func_002C2320) {
+// The Japanese set-up also gives the player the options' stream volume.
+GUEST_FUNCTION2(0x002C2320, 0x2B0, 0x002C5350, 0x2D0, func_002C2320) {
     u32 o = arg<0>(ctx);
     Frame f(ctx, 0x60);
     u32 size = f.at(0x10), r1 = f.at(0x20), r2 = f.at(0x30);
@@ -120,8 +125,8 @@ GUEST_FUNCTION_EU(0x002C2320, 0x2B0, func_002C2320) {
     MovieObject::player.set(ctx, o, p);
     u32 work_bytes = call(ctx, func_0029F2C0, self, p) + 128;
     u32 work = call(ctx, func_00100320, self, work_bytes);
-    if (work == 0) fatal(ctx, "func_002C2320: no memory for a work area of %u bytes", work_bytes);
-    MovieObject::work.set(ctx, o, work);
+    if (work == 0) fatal(ctx, "%s: no memory for a work area of %u bytes", is_jp() ? "func_002C5350" : "func_002C2320", work_bytes);
+    st<u32>(ctx, MovieObject::work_at(o), work);
     vcall(ctx, o, 4, 16, self);
     call(ctx, func_002A0780, self, o, ld<u32>(ctx, movie_engine) + 48);
     u32 attached = MovieObject::attachment.get(ctx, o);
@@ -162,7 +167,11 @@ GUEST_FUNCTION_EU(0x002C2320, 0x2B0, func_002C2320) {
     vcall(ctx, MovieObject::sprite.get(ctx, o), 8, 12, self);
     u32 children = MovieObject::children.get(ctx, o);
     call(ctx, func_002AB090, self, children, MovieObject::sprite.get(ctx, o), ld<u32>(ctx, children + 16));
-    MovieObject::started.set(ctx, o, 0);
+    if (is_jp()) {
+        MovieObject::volume_jp.set(ctx, o, (call(ctx, func_002C51F0, self, call(ctx, func_002C5110, self)), ret_f_of(ctx)));
+        call(ctx, func_0029EBF0, self, MovieObject::player.get(ctx, o), MovieObject::volume_jp.get(ctx, o));
+    }
+    st<u8>(ctx, MovieObject::started_at(o), 0);
 }
 
 }  // namespace guest

@@ -6,7 +6,7 @@
 namespace guest {
 
 GUEST_DECLARE(func_00139590);     // the system object
-GUEST_DECLARE_EU(func_00138B20);  // the 30 fps scene request
+GUEST_DECLARE(func_00138B20);     // the 30 fps scene request (the same address in both releases)
 GUEST_DECLARE_EU(func_00139AB0);  // task_end
 GUEST_DECLARE_EU(func_0013C340);  // system flag bit set
 GUEST_DECLARE_EU(func_001A6F00);  // scene screen: play a scene
@@ -28,7 +28,8 @@ GUEST_FUNCTION_EU(0x002BFAE0, 0xF0, func_002BFAE0) {
     overlay_owner_destruct(ctx, OverlayScreenTask::vt_main, OverlayScreenTask::vt_items, OverlayScreenTask::vt_links, 60, 64, self);
 }
 
-GUEST_FUNCTION_EU(0x002BFBD0, 0x320, func_002BFBD0) {
+// The Japanese step asks for its own scene (resource 3356) and keeps the screen until the end.
+GUEST_FUNCTION2(0x002BFBD0, 0x320, 0x002C2C30, 0x300, func_002BFBD0) {
     u32 t = arg<0>(ctx);
     u16 state = Task::step.get(ctx, t);
     if (state == 0) {
@@ -38,14 +39,14 @@ GUEST_FUNCTION_EU(0x002BFBD0, 0x320, func_002BFBD0) {
     }
     if (state == 0x100) {
         u32 screen = call(ctx, func_00100670, self, 1876u);
-        if (screen == 0) fatal(ctx, "func_002BFBD0: no memory for 1876 bytes");
+        if (screen == 0) fatal(ctx, "%s: no memory for 1876 bytes", is_jp() ? "func_002C2C30" : "func_002BFBD0");
         call(ctx, func_001A80F0, self, screen, t);
         OverlayScreenTask::screen.set(ctx, t, screen);
         call(ctx, func_001A6FB0, self, screen);
-        u32 id = call(ctx, func_0035C810, self, 3380u);
+        u32 id = call(ctx, func_0035C810, self, rel(3380u, 3356u));
         call(ctx, func_001A6F00, self, screen, id, 0u);
         u32 pair = call(ctx, func_00100670, self, OverlayPair::size_of);
-        if (pair == 0) fatal(ctx, "func_002BFBD0: no memory for 12 bytes");
+        if (pair == 0) fatal(ctx, "%s: no memory for 12 bytes", is_jp() ? "func_002C2C30" : "func_002BFBD0");
         OverlayPair::textures.set(ctx, pair, 0);
         OverlayPair::elements.set(ctx, pair, 0);
         OverlayScreenTask::pair.set(ctx, t, pair);
@@ -59,7 +60,7 @@ GUEST_FUNCTION_EU(0x002BFBD0, 0x320, func_002BFBD0) {
         u32 pair = OverlayScreenTask::pair.get(ctx, t);
         if (OverlayPair::elements.get(ctx, pair) != 0) overlay_pulse(ctx, pair, self);
         if (ld<u8>(ctx, OverlayScreenTask::screen.get(ctx, t) + 108) == 0) {
-            overlay_task_release(ctx, t, self);
+            if (!is_jp()) overlay_task_release(ctx, t, self);
             Task::step.set(ctx, t, 0xFF00);
         }
         return;

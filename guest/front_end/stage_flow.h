@@ -202,6 +202,10 @@ constexpr Field<u8, 101> fading;
 constexpr Field<u32, 104> work;
 constexpr Field<u8, 108> started;
 constexpr u32 size_of = 112;
+// The Japanese object (128 bytes) keeps a volume factor at +104 and the two fields after it.
+constexpr Field<f32, 104> volume_jp;
+KV_INLINE u32 work_at(u32 o) { return o + rel(104u, 108u); }
+KV_INLINE u32 started_at(u32 o) { return o + rel(108u, 112u); }
 constexpr u32 vt_movie = 0x004DC180;
 }  // namespace MovieObject
 

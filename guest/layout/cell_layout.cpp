@@ -173,25 +173,28 @@ GUEST_FUNCTION_EU(0x001689D0, 0xD0, func_001689D0) {
 }
 
 GUEST_FUNCTION_EU(0x001688A0, 0x130, func_001688A0) {
+    const u32 position = arg<1>(ctx), col_out = arg<2>(ctx), row_out = arg<3>(ctx);
     u32 grid = cell_layout_collision_grid(ctx, arg<0>(ctx), self);
     if (grid == 0) {
-        st<s32>(ctx, arg<2>(ctx), 0);
-        st<s32>(ctx, arg<3>(ctx), 0);
+        st<s32>(ctx, col_out, 0);
+        st<s32>(ctx, row_out, 0);
         return;
     }
-    cell_layout_position_to_cell(ctx, arg<1>(ctx), CollisionGrid::cell_size.get(ctx, grid), CollisionGrid::origin_x.get(ctx, grid),
-                                 CollisionGrid::origin_z.get(ctx, grid), arg<2>(ctx), arg<3>(ctx));
+    cell_layout_position_to_cell(ctx, position, CollisionGrid::cell_size.get(ctx, grid), CollisionGrid::origin_x.get(ctx, grid),
+                                 CollisionGrid::origin_z.get(ctx, grid), col_out, row_out);
 }
 
 GUEST_FUNCTION_EU(0x00164390, 0x70, func_00164390) {
+    const u32 columns_out = arg<1>(ctx), rows_out = arg<2>(ctx);
     u32 grid = cell_layout_collision_grid(ctx, arg<0>(ctx), self);
-    st<u16>(ctx, arg<1>(ctx), grid != 0 ? CollisionGrid::columns.get(ctx, grid) : 0);
-    st<u16>(ctx, arg<2>(ctx), grid != 0 ? CollisionGrid::rows.get(ctx, grid) : 0);
+    st<u16>(ctx, columns_out, grid != 0 ? CollisionGrid::columns.get(ctx, grid) : 0);
+    st<u16>(ctx, rows_out, grid != 0 ? CollisionGrid::rows.get(ctx, grid) : 0);
 }
 
 GUEST_FUNCTION_EU(0x00164400, 0xA0, func_00164400) {
+    const s32 col = (s16)(u16)arg<1>(ctx), row = (s16)(u16)arg<2>(ctx);
     u32 grid = cell_layout_collision_grid(ctx, arg<0>(ctx), self);
-    ret(ctx, cell_layout_collision_cell(ctx, grid, (s16)(u16)arg<1>(ctx), (s16)(u16)arg<2>(ctx)));
+    ret(ctx, cell_layout_collision_cell(ctx, grid, col, row));
 }
 
 GUEST_FUNCTION_EU(0x001644A0, 0x190, func_001644A0) {

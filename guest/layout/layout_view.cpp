@@ -295,9 +295,9 @@ GUEST_FUNCTION2(0x00162840, 0x40, 0x00163440, 0x40, func_00162840) {
 }
 
 GUEST_FUNCTION2(0x001627C0, 0x80, 0x001633C0, 0x80, func_001627C0) {
-    u32 view = arg<0>(ctx);
+    u32 view = arg<0>(ctx), parent = arg<1>(ctx);
     vcall(ctx, view, FlatLayoutView::vtable.offset, 16, self);
-    call(ctx, func_002A0780, self, view, arg<1>(ctx));
+    call(ctx, func_002A0780, self, view, parent);
     st<u8>(ctx, FlatLayoutView::held.get(ctx, view) + 324, 0);
     FlatLayoutView::active.set(ctx, view, 1);
     call(ctx, func_0014AE40, self, view + FlatLayoutView::layer);

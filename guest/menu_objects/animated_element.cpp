@@ -103,6 +103,7 @@ GUEST_FUNCTION2(0x002DDF90, 0xE0, 0x002E25D0, 0xE0, func_002DDF90) {
 
 GUEST_FUNCTION2(0x002DDE00, 0x80, 0x002E2440, 0x80, func_002DDE00) {
     u32 p = arg<0>(ctx), n = arg<1>(ctx);
+    const u8 auto_run = (u8)arg<2>(ctx);
     AnimatedElement::capacity.set(ctx, p, n);
     u32 list = call(ctx, func_00100530, self, n * 4);
     if (list == 0) menu_objects_out_of_memory(ctx, "animated picture effect list", n * 4);
@@ -114,7 +115,7 @@ GUEST_FUNCTION2(0x002DDE00, 0x80, 0x002E2440, 0x80, func_002DDE00) {
     call(ctx, func_0014E1C0, self, p);
     AnimatedElement::delay.set(ctx, p, 0.0f);
     AnimatedElement::delay_active.set(ctx, p, 0);
-    AnimatedElement::auto_run.set(ctx, p, (u8)arg<2>(ctx));
+    AnimatedElement::auto_run.set(ctx, p, auto_run);
 }
 
 GUEST_FUNCTION2(0x002DDA10, 0xF0, 0x002E2050, 0xF0, func_002DDA10) {

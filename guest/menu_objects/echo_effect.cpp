@@ -32,7 +32,8 @@ void echo_blend(GuestContext* ctx, u32 q, u32 kind, u32 self) {
 }  // namespace
 
 GUEST_FUNCTION2(0x002DD290, 0x1A0, 0x002E18C0, 0x1A0, func_002DD290) {
-    u32 p = arg<0>(ctx);
+    u32 p = arg<0>(ctx), blend = arg<1>(ctx), count = arg<2>(ctx), pattern = arg<3>(ctx);
+    f32 growth = arg_f<0>(ctx), duration = arg_f<1>(ctx);
     u32 e = call(ctx, func_00100670, self, EchoEffect::size);
     if (e == 0) menu_objects_out_of_memory(ctx, "echo effect", EchoEffect::size);
     ElementEffect::vptr.set(ctx, e, echo_vt_base);
@@ -41,13 +42,13 @@ GUEST_FUNCTION2(0x002DD290, 0x1A0, 0x002E18C0, 0x1A0, func_002DD290) {
     EchoEffect::stopping.set(ctx, e, 0);
     ElementEffect::vptr.set(ctx, e, echo_vt_echo);
     EchoEffect::copies.set(ctx, e, 0);
-    EchoEffect::blend.set(ctx, e, arg<1>(ctx));
-    EchoEffect::count.set(ctx, e, arg<2>(ctx));
-    EchoEffect::pattern.set(ctx, e, arg<3>(ctx));
-    EchoEffect::duration_arg.set(ctx, e, arg_f<1>(ctx));
+    EchoEffect::blend.set(ctx, e, blend);
+    EchoEffect::count.set(ctx, e, count);
+    EchoEffect::pattern.set(ctx, e, pattern);
+    EchoEffect::duration_arg.set(ctx, e, duration);
     EchoEffect::elapsed.set(ctx, e, 0.0f);
     EchoEffect::duration.set(ctx, e, 0.0f);
-    EchoEffect::growth.set(ctx, e, arg_f<0>(ctx));
+    EchoEffect::growth.set(ctx, e, growth);
     EchoEffect::one.set(ctx, e, 1.0f);
     if (!animated_element_add_effect(ctx, p, e, self))
         vcall(ctx, e, ElementEffect::vptr.offset, ElementEffect::slot_delete, self, 1u);

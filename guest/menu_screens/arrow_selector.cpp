@@ -47,7 +47,7 @@ void arrow_selector_init(GuestContext* ctx, const char* who, u32 ra) {
     u32 bytes = 2 * ArrowSelector::arrow_size + 16;
     u32 block = call(ctx, func_00100530, ra, bytes);
     if (block == 0) fatal(ctx, "%s: no memory for %u bytes", who, bytes);
-    u32 arrows = call(ctx, func_00102580, ra, block, rel(0x0014E400u, 0x0014E610u), rel(0x0014E280u, 0x0014E490u),
+    u32 arrows = call(ctx, func_00102580, ra, block, (u32)ArrowSelector::arrow_ctor, (u32)ArrowSelector::arrow_dtor,
                       ArrowSelector::arrow_size, 2u);
     st<u32>(ctx, s + ArrowSelector::arrows(), arrows);
     u32 holder = ld<u32>(ctx, holder_at);
@@ -84,14 +84,15 @@ void arrow_selector_init(GuestContext* ctx, const char* who, u32 ra) {
 }  // namespace
 
 void arrow_selector_construct(GuestContext* ctx, u32 s, u32 ra) {
-    ArrowSelector::vtable.set(ctx, s, 0x004DC5C0);
+    ArrowSelector::vtable.set(ctx, s, ArrowSelector::vt_base);
     ArrowSelector::focused.set(ctx, s, 0);
     ArrowSelector::step_speed.set(ctx, s, 1.0f);
     ArrowSelector::largest_step.set(ctx, s, 1.0f);
     st<u32>(ctx, s + ArrowSelector::frames(), 0);
     st<u32>(ctx, s + ArrowSelector::arrows(), 0);
     st<u32>(ctx, s + ArrowSelector::range(), 0);
-    call(ctx, func_001023D0, ra, s + ArrowSelector::curves, 0x001F1A80u, 0x001F1A30u, ArrowSelector::curve_size, 2u);
+    call(ctx, func_001023D0, ra, s + ArrowSelector::curves, (u32)ArrowSelector::curve_ctor, (u32)ArrowSelector::curve_dtor,
+         ArrowSelector::curve_size, 2u);
     st<u32>(ctx, s + ArrowSelector::row_key(), 0);
     ArrowSelector::widest.set(ctx, s, 0.0f);
     ArrowSelector::centre.set(ctx, s, 0.0f);

@@ -1,5 +1,6 @@
 // The menus' value selector base: a value in a SelectorRange between two bouncing arrow sprites.
 #pragma once
+#include "guest/release_layout.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -21,6 +22,10 @@ KV_INLINE u32 range() { return rel(32u, 36u); }
 constexpr u32 curves = 48, curve_size = 80;
 constexpr Field<u32, 208> vtable;
 constexpr u32 arrow_size = 384;
+constexpr DataAddr vt_base{0x004DC5C0, 0x004E2F90};
+// The arrow sprites' and the two curves' constructors and destructors, handed to the array calls.
+constexpr DataAddr arrow_ctor{0x0014E400, 0x0014E610}, arrow_dtor{0x0014E280, 0x0014E490};
+constexpr DataAddr curve_ctor{0x001F1A80, 0x001F38C0}, curve_dtor{0x001F1A30, 0x001F3870};
 }  // namespace ArrowSelector
 
 namespace SelectorRange {
@@ -36,7 +41,7 @@ void arrow_selector_construct(GuestContext* ctx, u32 s, u32 ra);
 
 namespace SliderSelector {
 constexpr Field<u32, 224> bar;  // bar, then the knob at +384
-constexpr u32 vt_slider = 0x004DC540;
+constexpr DataAddr vt_slider{0x004DC540, 0x004E2F10};
 constexpr u32 size = 240;
 }  // namespace SliderSelector
 
@@ -45,7 +50,9 @@ constexpr Field<u32, 224> items;  // 848-byte text items, one per value
 constexpr Field<u32, 228> label;  // ModeMenuWidget or 0
 constexpr Field<u32, 232> count;
 constexpr Field<u8, 236> centring;
-constexpr u32 vt_list = 0x004DC580;
+constexpr DataAddr vt_list{0x004DC580, 0x004E2F50};
+// The text items' constructor and destructor, handed to the array calls.
+constexpr DataAddr item_ctor{0x00143280, 0x00143460}, item_dtor{0x00143130, 0x00143310};
 constexpr u32 item_size = 848;
 }  // namespace ListSelector
 

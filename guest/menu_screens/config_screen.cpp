@@ -12,10 +12,10 @@ GUEST_DECLARE2(func_00143100, 0x00143100, 0x001432E0);  // label: show the text 
 GUEST_DECLARE2(func_00144A60, 0x00144A60, 0x00144C60);  // label: text by number
 GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // colour alpha
 GUEST_DECLARE_EU(func_002C68C0);  // state: message
-GUEST_DECLARE_EU(func_002C6C90);  // state: fade out
-GUEST_DECLARE_EU(func_002C6D10);  // state: editing
+GUEST_DECLARE2(func_002C6C90, 0x002C6C90, 0x002C9D30);  // state: fade out
+GUEST_DECLARE2(func_002C6D10, 0x002C6D10, 0x002C9E40);  // state: editing
 GUEST_DECLARE_EU(func_002C7250);  // state: fade in
-GUEST_DECLARE_EU(func_002C72C0);  // state: player menu
+GUEST_DECLARE2(func_002C72C0, 0x002C72C0, 0x002CA380);  // state: player menu
 GUEST_DECLARE_EU(func_002C8370);  // title_panel_update
 GUEST_DECLARE_EU(func_002C8B90);  // option_row_update
 
@@ -57,7 +57,8 @@ void config_delete(GuestContext* ctx, u32 field, u32 vt, u32 slot, u32 ra) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x002C7800, 0x170, func_002C7800) {
+// The Japanese program dispatches to its own player menu, editing and fade-out.
+GUEST_FUNCTION2(0x002C7800, 0x170, 0x002CA8C0, 0x170, func_002C7800) {
     u32 s = arg<0>(ctx);
     u32 w = ButtonConfigScreen::player_menu.get(ctx, s);
     if (w != 0) st<u8>(ctx, w + 167, ld<u16>(ctx, w + 104) == 3 ? 1 : 0);

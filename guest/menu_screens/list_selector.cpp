@@ -17,18 +17,17 @@ GUEST_DECLARE2(func_00144A60, 0x00144A60, 0x00144C60);  // text item's text numb
 GUEST_DECLARE2(func_00143100, 0x00143100, 0x001432E0);  // text item's +604
 GUEST_DECLARE_EU(func_00144A50);  // text item's half width
 GUEST_DECLARE2(func_002265B0, 0x002265B0, 0x00228490);  // MenuWidget constructor
-GUEST_DECLARE_EU(func_00224180);  // menu text set-up
+GUEST_DECLARE2(func_00224180, 0x00224180, 0x00225FC0);  // menu text set-up
 GUEST_DECLARE2(func_002284F0, 0x002284F0, 0x0022A3D0);  // menu show
 GUEST_DECLARE_EU(func_002C6450);  // text of a list
 GUEST_DECLARE_EU(func_002C6470);  // bind a list
 GUEST_DECLARE_EU(func_002C6480);  // a package entry's address
-GUEST_DECLARE_EU(func_002CD1F0);  // selector init
+GUEST_DECLARE2(func_002CD1F0, 0x002CD1F0, 0x002D0470);  // selector init
 GUEST_DECLARE_EU(func_002CCDC0);  // selector update
 GUEST_DECLARE_EU(func_002CD0E0);  // selector place
 GUEST_DECLARE_EU(func_002CD740);  // selector move
 
 namespace {
-constexpr u32 list_selector_variant = 0x005000E4;  // u16
 constexpr u32 list_selector_label_text = 56;
 
 KV_INLINE u32 list_item(GuestContext* ctx, u32 s, u32 i) { return ListSelector::items.get(ctx, s) + ListSelector::item_size * i; }
@@ -65,7 +64,7 @@ void list_selector_construct(GuestContext* ctx, u32 s, u32 ra) {
     ListSelector::centring.set(ctx, s, 1);
 }
 
-GUEST_FUNCTION_EU(0x002CCD20, 0xA0, func_002CCD20) {
+GUEST_FUNCTION2(0x002CCD20, 0xA0, 0x002CFFA0, 0xA0, func_002CCD20) {
     u32 o = arg<0>(ctx);
     list_selector_construct(ctx, o, self);
     ret(ctx, o);
@@ -73,7 +72,7 @@ GUEST_FUNCTION_EU(0x002CCD20, 0xA0, func_002CCD20) {
 
 // func_002CC350(selector, row key, texts ended by -1, widget at, package holder at, arrow picture
 // at, label, centring, stack: arrows enabled).
-GUEST_FUNCTION_EU(0x002CC350, 0x4F0, func_002CC350) {
+GUEST_FUNCTION2(0x002CC350, 0x4F0, 0x002CF5D0, 0x4F0, func_002CC350) {
     u32 s = arg<0>(ctx), key = arg<1>(ctx), texts = arg<2>(ctx), widget_at = arg<3>(ctx), holder_at = arg<4>(ctx);
     u32 pictures_at = arg<5>(ctx), want_label = arg<6>(ctx);
     u8 centring = (u8)arg<7>(ctx);
@@ -89,12 +88,13 @@ GUEST_FUNCTION_EU(0x002CC350, 0x4F0, func_002CC350) {
     u32 bytes = ListSelector::item_size * count + 16;
     u32 block = call(ctx, func_00100530, self, bytes);
     // The arrows' y and the label read item 0: the items are used unchecked.
-    if (block == 0) fatal(ctx, "func_002CC350: no memory for %u bytes", bytes);
-    u32 items = call(ctx, func_00102580, self, block, 0x00143280u, 0x00143130u, ListSelector::item_size, count);
+    if (block == 0) fatal(ctx, "%s: no memory for %u bytes", is_jp() ? "func_002CF5D0" : "func_002CC350", bytes);
+    u32 items = call(ctx, func_00102580, self, block, (u32)ListSelector::item_ctor, (u32)ListSelector::item_dtor,
+                     ListSelector::item_size, count);
     ListSelector::items.set(ctx, s, items);
     u32 widget = ld<u32>(ctx, widget_at);
     f32 row_y = ld_f(ctx, ld<u32>(ctx, widget + 140) + 528 * (key & 0xFFFF) + 36);
-    u32 package_entry = call(ctx, func_002C6480, self, holder_at, (u32)ld<u16>(ctx, list_selector_variant));
+    u32 package_entry = call(ctx, func_002C6480, self, holder_at, (u32)ld<u16>(ctx, ms_variant));
     Frame f(ctx, 0x40);
     u32 pos = f.at(0x10), rect = f.at(0x20);
     for (u32 i = 0; i < count; ++i) {
@@ -124,14 +124,9 @@ GUEST_FUNCTION_EU(0x002CC350, 0x4F0, func_002CC350) {
     st_f(ctx, list_arrow(ctx, s, 1) + 36, arrow_y);
     SelectorRange::wrap.set(ctx, ld<u32>(ctx, s + ArrowSelector::range()), 1);
     if (want_label != 0) {
-        u32 label = ms_alloc(ctx, "func_002CC350", 196, self);
-        call(ctx, func_002265B0, self, label);
-        st<u32>(ctx, label + 56, 0x004D8A90);
-        st<u32>(ctx, label + 20, 0x004D8A98);
-        st<u32>(ctx, label + 36, 0x004D8AA4);
-        st<u32>(ctx, label + 72, 0x004D8AE0);
+        u32 label = ms_page_widget_new(ctx, is_jp() ? "func_002CF5D0" : "func_002CC350", self);
         ListSelector::label.set(ctx, s, label);
-        u32 list = call(ctx, func_002C6480, self, holder_at, (u32)ld<u16>(ctx, list_selector_variant));
+        u32 list = call(ctx, func_002C6480, self, holder_at, (u32)ld<u16>(ctx, ms_variant));
         u32 holder = f.at(0x30), words = f.at(0x38);
         call(ctx, func_002C6470, self, holder, list);
         st<u32>(ctx, words, call(ctx, func_002C6450, self, holder, list_selector_label_text));
@@ -253,13 +248,13 @@ GUEST_FUNCTION2(0x002CCB80, 0x120, 0x002CFE00, 0x120, func_002CCB80) {
     ret(ctx, ready && arrows && label_ready ? 1 : 0);
 }
 
-GUEST_FUNCTION_EU(0x002CCCA0, 0x80, func_002CCCA0) {
+GUEST_FUNCTION2(0x002CCCA0, 0x80, 0x002CFF20, 0x80, func_002CCCA0) {
     u32 s = arg<0>(ctx);
     call(ctx, func_001004B0, self, ld<u32>(ctx, s + ArrowSelector::range()));
     st<u32>(ctx, s + ArrowSelector::range(), 0);
-    call(ctx, func_001022C0, self, ld<u32>(ctx, s + ArrowSelector::arrows()), 0x0014E280u);
+    call(ctx, func_001022C0, self, ld<u32>(ctx, s + ArrowSelector::arrows()), (u32)ArrowSelector::arrow_dtor);
     st<u32>(ctx, s + ArrowSelector::arrows(), 0);
-    call(ctx, func_001022C0, self, ListSelector::items.get(ctx, s), 0x00143130u);
+    call(ctx, func_001022C0, self, ListSelector::items.get(ctx, s), (u32)ListSelector::item_dtor);
     ListSelector::items.set(ctx, s, 0);
     if (ListSelector::label.get(ctx, s) != 0) vcall(ctx, ListSelector::label.get(ctx, s), 56, 44, self, 1u);
     ListSelector::label.set(ctx, s, 0);

@@ -69,10 +69,12 @@ GUEST_FUNCTION_EU(0x002CA660, 0x40, func_002CA660) {
     ret(ctx, row < 3 ? ids[row] : -1);
 }
 
-GUEST_FUNCTION_EU(0x002CA6A0, 0x40, func_002CA6A0) {
+// The Japanese build restarts the menu's highlight once the menu is built.
+GUEST_FUNCTION2(0x002CA6A0, 0x40, 0x002CD780, 0x40, func_002CA6A0) {
     u32 page = arg<0>(ctx);
     MemoryCardPage::texts.set(ctx, page, ld<u32>(ctx, arg<1>(ctx)));
     call(ctx, func_002CA6E0, self, page);
+    if (is_jp()) call(ctx, func_00226EA0, self, OptionsPage::widget.get(ctx, page));
     MemoryCardPage::state.set(ctx, page, 1);
 }
 

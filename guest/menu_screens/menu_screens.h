@@ -12,6 +12,7 @@ GUEST_DECLARE(func_001004B0);      // game heap release
 GUEST_DECLARE(func_0013A040);      // Task constructor (the same address in both releases)
 GUEST_DECLARE(func_00139F30);      // Task destructor
 GUEST_DECLARE_EU(func_002BAF40);   // labelled window: make its label offset pair
+GUEST_DECLARE_JP(func_00226EA0);   // the Japanese list highlight restart
 
 
 // A destructor's delete flag: its low 16 bits, read as signed, above 0 free the object.

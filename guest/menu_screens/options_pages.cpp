@@ -47,9 +47,9 @@ u32 pages_held(GuestContext* ctx, u32 ra) { return call(ctx, func_0013DFC0, ra, 
 void selector_destroy(GuestContext* ctx, u32 s, u32 own_vt, bool free, u32 ra) {
     ArrowSelector::vtable.set(ctx, s, own_vt);
     vcall(ctx, s, pages_selector_slot, 16, ra);
-    ArrowSelector::vtable.set(ctx, s, 0x004DC5C0);
+    ArrowSelector::vtable.set(ctx, s, ArrowSelector::vt_base);
     vcall(ctx, s, pages_selector_slot, 16, ra);
-    call(ctx, func_00102360, ra, s + ArrowSelector::curves, 0x001F1A30u, ArrowSelector::curve_size, 2u);
+    call(ctx, func_00102360, ra, s + ArrowSelector::curves, (u32)ArrowSelector::curve_dtor, ArrowSelector::curve_size, 2u);
     if (free) call(ctx, func_001004B0, ra, s);
 }
 
@@ -158,12 +158,15 @@ GUEST_FUNCTION_EU(0x002CB390, 0x60, func_002CB390) {
     ret(ctx, row < 5 ? ids[row] : -1);
 }
 
-GUEST_FUNCTION_EU(0x002CB3F0, 0x380, func_002CB3F0) {
+// The Japanese main page restarts the menu's highlight before showing it.
+GUEST_FUNCTION2(0x002CB3F0, 0x380, 0x002CE660, 0x380, func_002CB3F0) {
     u32 page = arg<0>(ctx), text_ref = arg<1>(ctx);
     static const u32 numbers[5] = {0, 1, 2, 3, 4};
     Frame f(ctx, 0x20);
     u32 texts = f.at(0);
-    u32 w = ms_page_open(ctx, page, text_ref, numbers, 5, texts, 6, 5, 128.0f, 256.0f, 224.0f, "func_002CB3F0", self);
+    u32 w = ms_page_open(ctx, page, text_ref, numbers, 5, texts, 6, 5, 128.0f, 256.0f, 224.0f,
+                         is_jp() ? "func_002CE660" : "func_002CB3F0", self);
+    if (is_jp()) call(ctx, func_00226EA0, self, w);
     ms_page_show(ctx, w, self);
 }
 

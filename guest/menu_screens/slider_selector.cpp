@@ -11,7 +11,7 @@ GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // element depth
 GUEST_DECLARE2(func_0014E900, 0x0014E900, 0x0014EB10);  // normal alpha blending
 GUEST_DECLARE2(func_0014E770, 0x0014E770, 0x0014E980);  // element position
 GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // colour alpha
-GUEST_DECLARE_EU(func_002CD1F0);  // selector init
+GUEST_DECLARE2(func_002CD1F0, 0x002CD1F0, 0x002D0470);  // selector init
 GUEST_DECLARE_EU(func_002CCDC0);  // selector update
 GUEST_DECLARE_EU(func_002CD0E0);  // selector place
 GUEST_DECLARE_EU(func_002CD740);  // selector move
@@ -30,7 +30,7 @@ KV_INLINE u32 slider_ready(GuestContext* ctx, u32 sprite, u32 ra) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x002CC040, 0x90, func_002CC040) {
+GUEST_FUNCTION2(0x002CC040, 0x90, 0x002CF2C0, 0x90, func_002CC040) {
     u32 s = arg<0>(ctx);
     arrow_selector_construct(ctx, s, self);
     ArrowSelector::vtable.set(ctx, s, SliderSelector::vt_slider);

@@ -129,8 +129,9 @@ GUEST_FUNCTION_EU(0x00229F80, 0x1D0, func_00229F80) {
 GUEST_FUNCTION_EU(0x0022A150, 0xD0, func_0022A150) { wp_set_centred(ctx, arg<0>(ctx), arg<1>(ctx), self); }
 
 GUEST_FUNCTION_EU(0x0022A8C0, 0xE0, func_0022A8C0) {
+    const u32 in0 = arg<0>(ctx);
     wp_set_centred(ctx, arg<0>(ctx), arg<1>(ctx), self);
-    call(ctx, func_00229B20, self, arg<0>(ctx));
+    call(ctx, func_00229B20, self, in0);
 }
 
 GUEST_FUNCTION2(0x0022A4B0, 0xC0, 0x0022C390, 0xC0, func_0022A4B0) { wp_centre(ctx, arg<0>(ctx), 0, self); }
@@ -165,8 +166,9 @@ GUEST_FUNCTION_EU(0x0022A8B0, 0x10, func_0022A8B0) {}
 
 // The widget methods of this file.
 GUEST_FUNCTION_EU(0x0022A680, 0x30, func_0022A680) {
+    const u32 in0 = arg<0>(ctx);
     call(ctx, func_00227950, self, arg<0>(ctx));
-    call(ctx, func_002283C0, self, arg<0>(ctx));
+    call(ctx, func_002283C0, self, in0);
 }
 GUEST_FUNCTION_EU(0x0022A6B0, 0x50, func_0022A6B0) { ret(ctx, wp_widget_part_call(ctx, 16, false, self)); }
 GUEST_FUNCTION_EU(0x0022A700, 0x50, func_0022A700) { wp_widget_part_call(ctx, 20, true, self); }

@@ -19,6 +19,7 @@ void vector4_unit_point(GuestContext* ctx, u32 v) {
 }
 
 // ---- Value types: constructor from the fields and assignment, both returning the instance ----
+// The Japanese program links its copies of the ten at 0x2F55A0 to 0x2F56F0, in the same order.
 
 static void mode_slot_keyed_copy(GuestContext* ctx, u32 to, u32 from) {
     for (u32 k = 0; k < 8; k += 2) st<u16>(ctx, to + k, ld<u16>(ctx, from + k));  // no poll: four keys
@@ -28,12 +29,12 @@ static void mode_slot_words_copy(GuestContext* ctx, u32 to, u32 from, u32 count)
     for (u32 k = 0; k < count; ++k) st<u32>(ctx, to + 4 * k, ld<u32>(ctx, from + 4 * k));  // no poll: a few words
 }
 
-GUEST_FUNCTION_EU(0x00317D30, 0x40, func_00317D30) {
+GUEST_FUNCTION2(0x00317D30, 0x40, 0x002F55A0, 0x40, func_00317D30) {
     mode_slot_keyed_copy(ctx, arg<0>(ctx), arg<1>(ctx));
     ret(ctx, arg<0>(ctx));
 }
 
-GUEST_FUNCTION_EU(0x00317D70, 0x30, func_00317D70) {
+GUEST_FUNCTION2(0x00317D70, 0x30, 0x002F55E0, 0x30, func_00317D70) {
     u32 v = arg<0>(ctx);
     KeyedVector::key0.set(ctx, v, (u16)arg<1>(ctx));
     KeyedVector::key1.set(ctx, v, (u16)arg<2>(ctx));
@@ -46,25 +47,25 @@ GUEST_FUNCTION_EU(0x00317D70, 0x30, func_00317D70) {
 }
 
 // The Float2 of the pair array at AttackInfo +48.
-GUEST_FUNCTION_EU(0x00317DA0, 0x20, func_00317DA0) {
+GUEST_FUNCTION2(0x00317DA0, 0x20, 0x002F5610, 0x20, func_00317DA0) {
     mode_slot_words_copy(ctx, arg<0>(ctx), arg<1>(ctx), 2);
     ret(ctx, arg<0>(ctx));
 }
 
-GUEST_FUNCTION_EU(0x00317DC0, 0x10, func_00317DC0) {
+GUEST_FUNCTION2(0x00317DC0, 0x10, 0x002F5630, 0x10, func_00317DC0) {
     st_f(ctx, arg<0>(ctx), arg_f<0>(ctx));
     st_f(ctx, arg<0>(ctx) + 4, arg_f<1>(ctx));
     ret(ctx, arg<0>(ctx));
 }
 
 // Float3Tag: three floats and a u16 tag.
-GUEST_FUNCTION_EU(0x00317DD0, 0x30, func_00317DD0) {
+GUEST_FUNCTION2(0x00317DD0, 0x30, 0x002F5640, 0x30, func_00317DD0) {
     mode_slot_words_copy(ctx, arg<0>(ctx), arg<1>(ctx), 3);
     st<u16>(ctx, arg<0>(ctx) + 12, ld<u16>(ctx, arg<1>(ctx) + 12));
     ret(ctx, arg<0>(ctx));
 }
 
-GUEST_FUNCTION_EU(0x00317E00, 0x20, func_00317E00) {
+GUEST_FUNCTION2(0x00317E00, 0x20, 0x002F5670, 0x20, func_00317E00) {
     u32 v = arg<0>(ctx);
     st_f(ctx, v, arg_f<0>(ctx));
     st_f(ctx, v + 4, arg_f<1>(ctx));
@@ -74,12 +75,12 @@ GUEST_FUNCTION_EU(0x00317E00, 0x20, func_00317E00) {
 }
 
 // Float3.
-GUEST_FUNCTION_EU(0x00317E20, 0x20, func_00317E20) {
+GUEST_FUNCTION2(0x00317E20, 0x20, 0x002F5690, 0x20, func_00317E20) {
     mode_slot_words_copy(ctx, arg<0>(ctx), arg<1>(ctx), 3);
     ret(ctx, arg<0>(ctx));
 }
 
-GUEST_FUNCTION_EU(0x00317E40, 0x20, func_00317E40) {
+GUEST_FUNCTION2(0x00317E40, 0x20, 0x002F56B0, 0x20, func_00317E40) {
     u32 v = arg<0>(ctx);
     st_f(ctx, v, arg_f<0>(ctx));
     st_f(ctx, v + 4, arg_f<1>(ctx));
@@ -88,12 +89,12 @@ GUEST_FUNCTION_EU(0x00317E40, 0x20, func_00317E40) {
 }
 
 // The Float2 at AttackInfo +12.
-GUEST_FUNCTION_EU(0x00317E60, 0x20, func_00317E60) {
+GUEST_FUNCTION2(0x00317E60, 0x20, 0x002F56D0, 0x20, func_00317E60) {
     mode_slot_words_copy(ctx, arg<0>(ctx), arg<1>(ctx), 2);
     ret(ctx, arg<0>(ctx));
 }
 
-GUEST_FUNCTION_EU(0x00317E80, 0x10, func_00317E80) {
+GUEST_FUNCTION2(0x00317E80, 0x10, 0x002F56F0, 0x10, func_00317E80) {
     st_f(ctx, arg<0>(ctx), arg_f<0>(ctx));
     st_f(ctx, arg<0>(ctx) + 4, arg_f<1>(ctx));
     ret(ctx, arg<0>(ctx));
@@ -329,7 +330,7 @@ GUEST_FUNCTION_EU(0x00317E90, 0xB0, func_00317E90) {
     mode_slot_reset_range(ctx, arg<0>(ctx), FighterCombat::slot_count, self);
 }
 
-GUEST_FUNCTION_EU(0x00318500, 0xB0, func_00318500) {
+GUEST_FUNCTION2(0x00318500, 0xB0, 0x0031D240, 0xB0, func_00318500) {
     u32 owner = arg<0>(ctx);
     const u32 both[] = {owner + FighterCombat::slot24, owner + FighterCombat::slot25};
     for (u32 s : both) {  // no poll: two slots

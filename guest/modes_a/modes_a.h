@@ -127,7 +127,7 @@ void vector4_unit_point(GuestContext* ctx, u32 v);  // (0, 0, 0, 1.0)
 void mode_destroy_base(GuestContext* ctx, u32 mode, u32 ra);
 
 GUEST_DECLARE_EU(func_00318060);  // take a slot from the pool
-GUEST_DECLARE_EU(func_00318500);  // reset slots 24 and 25
+GUEST_DECLARE2(func_00318500, 0x00318500, 0x0031D240);  // reset slots 24 and 25
 GUEST_DECLARE_EU(func_003192D0);  // ModeSlot constructor
 GUEST_DECLARE_EU(func_003194A0);  // body volume constructor
 GUEST_DECLARE_EU(func_003195A0);  // HitVolume constructor

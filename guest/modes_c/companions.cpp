@@ -92,13 +92,14 @@ GUEST_FUNCTION_EU(0x003302B0, 0x10, func_003302B0) { ret(ctx, arg<0>(ctx) + 8); 
 // companion it holds, has flag bit 0x2 set.
 GUEST_FUNCTION_EU(0x003301B0, 0xB0, func_003301B0) {
     u32 c = arg<0>(ctx);
+    f32 dt = arg_f<0>(ctx);
     u32 owner = CompanionC::owner.get(ctx, c);
     u32 mode = ModeManager::mode.get(ctx, owner), other = ModeManager::companion.get(ctx, owner);
     bool enabled = (mode != 0 && (GameMode::flags.get(ctx, mode) & 2) != 0) ||
                    (other != 0 && (CompanionC::flags.get(ctx, other) & 2) != 0);
     if (!enabled) return;
     u32 n = call(ctx, func_001E8950, self);
-    call(ctx, func_001E8100, self, c, c + 8, companion_c_pass_table, n, arg_f<0>(ctx));
+    call(ctx, func_001E8100, self, c, c + 8, companion_c_pass_table, n, dt);
 }
 
 }  // namespace guest

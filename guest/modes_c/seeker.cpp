@@ -282,8 +282,9 @@ GUEST_FUNCTION_EU(0x0032D900, 0x50, func_0032D900) {
 
 // func_0032D950(mode): the release step.
 GUEST_FUNCTION_EU(0x0032D950, 0x90, func_0032D950) {
-    seeker_end(ctx, arg<0>(ctx) + seeker_mode_record, self);
-    call(ctx, func_001E7100, self, arg<0>(ctx));
+    u32 mode = arg<0>(ctx);
+    seeker_end(ctx, mode + seeker_mode_record, self);
+    call(ctx, func_001E7100, self, mode);
 }
 
 GUEST_FUNCTION_EU(0x0032D9E0, 0x10, func_0032D9E0) {}

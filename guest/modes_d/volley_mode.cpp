@@ -94,8 +94,9 @@ static void volley_mode_release(GuestContext* ctx, u32 mode, u32 ra) {
 
 // func_00332330(mode): the release step.
 GUEST_FUNCTION_EU(0x00332330, 0x40, func_00332330) {
-    volley_mode_release(ctx, arg<0>(ctx), self);
-    call(ctx, func_001E7100, self, arg<0>(ctx));
+    u32 mode = arg<0>(ctx);
+    volley_mode_release(ctx, mode, self);
+    call(ctx, func_001E7100, self, mode);
 }
 
 // func_00332370(mode): the second release step, without the base's.

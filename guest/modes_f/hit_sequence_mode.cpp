@@ -75,13 +75,13 @@ GUEST_FUNCTION_EU(0x0034DAE0, 0x60, func_0034DAE0) {
 }
 
 GUEST_FUNCTION_EU(0x0034D4C0, 0xC0, func_0034D4C0) {
-    u32 mode = arg<0>(ctx);
+    u32 mode = arg<0>(ctx), flags = arg<1>(ctx);
     if (mode != 0) {
         GameMode::vtable.set(ctx, mode, M::vt_mode);
         GameMode::vtable.set(ctx, mode, M::vt_base);
         call(ctx, func_0033A680, self, mode);
     }
-    ret(ctx, modes_e_destroy(ctx, mode, arg<1>(ctx), self));
+    ret(ctx, modes_e_destroy(ctx, mode, flags, self));
 }
 
 GUEST_FUNCTION_EU(0x0034DA00, 0x90, func_0034DA00) {

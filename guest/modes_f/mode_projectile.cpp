@@ -56,13 +56,15 @@ GUEST_FUNCTION_EU(0x0034CAF0, 0xB0, func_0034CAF0) {
     P::timer.set(ctx, r, 0.0f);
     P::object.set(ctx, r, 0);
     P::owner.set(ctx, r, 0);
+    const u32 in1 = arg<1>(ctx), in2 = arg<2>(ctx), in3 = arg<3>(ctx);
+    const f32 fin0 = arg_f<0>(ctx);
     call(ctx, func_002AC130, self, r + P::orientation);
     modes_f_vec(ctx, r + P::start, 0.0f, 0.0f, 0.0f, 1.0f);
     modes_f_vec(ctx, r + P::direction, 0.0f, 0.0f, 0.0f, 1.0f);
-    P::type.set(ctx, r, (u16)arg<1>(ctx));
-    P::height.set(ctx, r, arg_f<0>(ctx));
-    P::sound_a.set(ctx, r, arg<2>(ctx));
-    P::sound_b.set(ctx, r, arg<3>(ctx));
+    P::type.set(ctx, r, (u16)in1);
+    P::height.set(ctx, r, fin0);
+    P::sound_a.set(ctx, r, in2);
+    P::sound_b.set(ctx, r, in3);
 }
 
 GUEST_FUNCTION_EU(0x0034C6D0, 0x90, func_0034C6D0) {

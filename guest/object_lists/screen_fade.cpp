@@ -5,7 +5,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0014CFE0);  // rectangle element constructor
+GUEST_DECLARE2(func_0014CFE0, 0x0014CFE0, 0x0014D1F0);  // rectangle element constructor
 GUEST_DECLARE_EU(func_0014E7A0);  // element depth
 GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw-entry readiness
 GUEST_DECLARE_EU(func_00162D00);  // colour red
@@ -55,7 +55,7 @@ void object_lists_fade_hide(GuestContext* ctx, u32 fade, u32 ra) {
     if (screen_fade_element_attached(ctx, fade, ra)) screen_fade_element_call(ctx, fade, ScreenFade::element_hide, ra);
 }
 
-GUEST_FUNCTION_EU(0x00178800, 0x90, func_00178800) {
+GUEST_FUNCTION2(0x00178800, 0x90, 0x001796D0, 0x90, func_00178800) {
     u32 f = arg<0>(ctx);
     ScreenFade::vtable.set(ctx, f, ScreenFade::vt_class);
     screen_fade_colour(ctx, f + ScreenFade::target_colour, 0.0f, 0.0f, 0.0f, 1.0f);

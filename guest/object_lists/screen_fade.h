@@ -1,6 +1,7 @@
 // The full-screen colour fade: a rectangle element whose colour moves from a start colour to a
 // target colour over a number of frames.
 #pragma once
+#include "guest/release_layout.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -26,7 +27,7 @@ constexpr Field<f32, 380> bottom;
 constexpr Field<u8, 384> set_up;
 constexpr Field<u32, 388> vtable;
 constexpr u32 size = 392;
-constexpr u32 vt_class = 0x004CA9B0, vt_panel = 0x004CAF30;
+constexpr DataAddr vt_class{0x004CA9B0}, vt_panel{0x004CAF30};
 // Slots of the fade's vtable and of its element's.
 constexpr u32 slot_show = 8, slot_hide = 12;
 constexpr u32 element_set_up = 20, element_detach = 24, element_apply = 36, element_hide = 44, element_show = 112;

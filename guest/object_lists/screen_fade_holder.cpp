@@ -91,8 +91,9 @@ GUEST_FUNCTION_EU(0x00172A40, 0x40, func_00172A40) {
 
 GUEST_FUNCTION_EU(0x00172A80, 0xC0, func_00172A80) {
     u32 h = arg<0>(ctx);
+    const u32 in1 = arg<1>(ctx);
     if (holder_list_state(ctx, h, self) != holder_attached) return;
-    u32 view = holder_view(ctx, arg<1>(ctx), self);
+    u32 view = holder_view(ctx, in1, self);
     u32 stream = ScreenFadeHolder::stream.get(ctx, h);
     call(ctx, func_002A3210, self, view, stream);
     call(ctx, func_00240930, self, (u32)holder_default_parent_node, stream);
@@ -106,8 +107,9 @@ GUEST_FUNCTION_EU(0x00172A80, 0xC0, func_00172A80) {
 
 GUEST_FUNCTION_EU(0x00172B40, 0x160, func_00172B40) {
     u32 h = arg<0>(ctx);
+    const u32 in1 = arg<1>(ctx);
     if (holder_list_state(ctx, h, self) == holder_attached) return;
-    u32 view = holder_view(ctx, arg<1>(ctx), self);
+    u32 view = holder_view(ctx, in1, self);
     u32 list = holder_list(ctx, h);
     u32 stream = ScreenFadeHolder::stream.get(ctx, h);
     u32 layer = ld<u32>(ctx, ld<u32>(ctx, list + holder_list_root) + 4);

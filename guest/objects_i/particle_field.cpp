@@ -210,12 +210,14 @@ GUEST_FUNCTION_EU(0x001C9A70, 0xF0, func_001C9A70) {
 
 GUEST_FUNCTION_EU(0x001C9B60, 0x320, func_001C9B60) {
     u32 o = arg<0>(ctx), rect = arg<2>(ctx);
+    const u16 count = (u16)arg<1>(ctx);
+    const f32 scale = arg_f<0>(ctx), drift = arg_f<1>(ctx), interval = arg_f<2>(ctx), life = arg_f<3>(ctx);
     call(ctx, func_001EBF90, self, o);
-    ParticleField::count.set(ctx, o, (u16)arg<1>(ctx));
-    ParticleField::scale.set(ctx, o, arg_f<0>(ctx));
-    ParticleField::drift.set(ctx, o, arg_f<1>(ctx));
-    ParticleField::interval.set(ctx, o, arg_f<2>(ctx));
-    ParticleField::life.set(ctx, o, arg_f<3>(ctx));
+    ParticleField::count.set(ctx, o, count);
+    ParticleField::scale.set(ctx, o, scale);
+    ParticleField::drift.set(ctx, o, drift);
+    ParticleField::interval.set(ctx, o, interval);
+    ParticleField::life.set(ctx, o, life);
     u32 n = ParticleField::count.get(ctx, o);
     u32 block_at = call(ctx, func_00100530, self, n * FadeRecord::bytes + 16);
     u32 first = block_at != 0 ? call(ctx, func_00102580, self, block_at, 0x001C9ED0u, 0u, FadeRecord::bytes, n) : 0u;

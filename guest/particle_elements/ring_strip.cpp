@@ -25,8 +25,9 @@ GUEST_FUNCTION_EU(0x0018ECE0, 0x80, func_0018ECE0) {
 GUEST_FUNCTION_EU(0x0018E690, 0x650, func_0018E690) {
     u32 obj = arg<0>(ctx);
     if (entry == self + 0x170) fatal(ctx, "ring strip set-up entered at +0x170, where no code of the program enters");
+    const f32 fin0 = arg_f<0>(ctx);
     vcall(ctx, obj, 0, 12, self, 88u);
-    RS::lifetime.set(ctx, obj, arg_f<0>(ctx));
+    RS::lifetime.set(ctx, obj, fin0);
     u32 block = call(ctx, func_00100530, self, 416u);
     u32 table = block != 0 ? call(ctx, func_00102580, self, block, 0x00149480u, 0u, 16u, 25u) : 0u;
     RS::table.set(ctx, obj, table);

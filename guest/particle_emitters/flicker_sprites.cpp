@@ -108,15 +108,16 @@ GUEST_FUNCTION_EU(0x001D7BF0, 0xC0, func_001D7BF0) {
 GUEST_FUNCTION_EU(0x001D8070, 0x250, func_001D8070) {
     u32 obj = arg<0>(ctx), colour = arg<1>(ctx);
     f32 scale = arg_f<0>(ctx);
+    const u32 in2 = arg<2>(ctx), in3 = arg<3>(ctx), in4 = arg<4>(ctx), in5 = arg<5>(ctx), in6 = arg<6>(ctx), in7 = arg<7>(ctx);
     call(ctx, func_001ED930, self, obj);
     FS::base.set(ctx, obj, scale);
     st128(ctx, obj + FS::colour, ld128(ctx, colour));
-    SC::x0.set(ctx, obj, (u16)arg<2>(ctx));
-    SC::y0.set(ctx, obj, (u16)arg<3>(ctx));
-    SC::cell_w.set(ctx, obj, (u16)arg<4>(ctx));
-    SC::cell_h.set(ctx, obj, (u16)arg<5>(ctx));
-    SC::columns.set(ctx, obj, (u16)arg<6>(ctx));
-    SC::frames.set(ctx, obj, (u16)arg<7>(ctx));
+    SC::x0.set(ctx, obj, (u16)in2);
+    SC::y0.set(ctx, obj, (u16)in3);
+    SC::cell_w.set(ctx, obj, (u16)in4);
+    SC::cell_h.set(ctx, obj, (u16)in5);
+    SC::columns.set(ctx, obj, (u16)in6);
+    SC::frames.set(ctx, obj, (u16)in7);
     u32 e = flicker_element(ctx, obj);
     flicker_element_begin(ctx, e, self);
     s32 cw = (s16)SC::cell_w.get(ctx, obj), ch = (s16)SC::cell_h.get(ctx, obj);

@@ -62,8 +62,8 @@ void trail_emitter_set_up(GuestContext* ctx, const TrailSetUp& a, u32 ra) {
 
 GUEST_FUNCTION_EU(0x001CE100, 0x170, func_001CE100) {
     u32 obj = arg<0>(ctx), n = arg<1>(ctx) & 0xFFFF;
+    const f32 lifetime = arg_f<1>(ctx), pull = arg_f<2>(ctx);
     trail_emitter_set_up(ctx, {obj, n, arg<2>(ctx), arg<3>(ctx), arg_f<0>(ctx), func_0018D010, "func_001CE100"}, self);
-    f32 lifetime = arg_f<1>(ctx), pull = arg_f<2>(ctx);
     E::elapsed.set(ctx, obj, 0.0f);
     E::points.set(ctx, obj, (u16)n);
     E::lifetime.set(ctx, obj, lifetime);

@@ -6,10 +6,11 @@ namespace guest {
 GUEST_FUNCTION_EU(0x002ADB70, 0x70, func_002ADB70) {
     u32 clut = arg<0>(ctx);
     GsClut::table.set(ctx, clut, rs_clut_table);
+    const u32 in1 = arg<1>(ctx), in2 = arg<2>(ctx), in3 = arg<3>(ctx);
     call(ctx, func_002B0BC0, self, clut + GsClut::upload);
-    GsClut::psm.set(ctx, clut, arg<1>(ctx));
-    GsClut::selector.set(ctx, clut, arg<2>(ctx));
-    GsClut::csm.set(ctx, clut, arg<3>(ctx));
+    GsClut::psm.set(ctx, clut, in1);
+    GsClut::selector.set(ctx, clut, in2);
+    GsClut::csm.set(ctx, clut, in3);
     GsClut::buffer.set(ctx, clut, 0);
     GsClut::copy.set(ctx, clut, 0);
     GsClut::flags.set(ctx, clut, 0);

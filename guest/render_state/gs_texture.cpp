@@ -139,8 +139,9 @@ GUEST_FUNCTION_EU(0x002AF760, 0x40, func_002AF760) {
 GUEST_FUNCTION_EU(0x002AF7A0, 0x90, func_002AF7A0) {
     u32 texture = arg<0>(ctx);
     if (GsTexture::image.get(ctx, texture) != 0) return ret(ctx, 0);
+    const u32 in1 = arg<1>(ctx), in2 = arg<2>(ctx);
     u32 buffer = rs_alloc_checked(ctx, func_00100670, ImageBuffer::size_of, self, "func_002AF7A0");
-    call(ctx, func_002AFE30, self, buffer, arg<1>(ctx), arg<2>(ctx), GsTextureLayout::psm.get(ctx, texture), 0u);
+    call(ctx, func_002AFE30, self, buffer, in1, in2, GsTextureLayout::psm.get(ctx, texture), 0u);
     GsTexture::image.set(ctx, texture, buffer);
     ret(ctx, ImageBuffer::memory.get(ctx, buffer) != 0 ? 1 : 0);
 }

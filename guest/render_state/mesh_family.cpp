@@ -291,9 +291,10 @@ GUEST_FUNCTION_EU(0x002B7420, 0xA0, func_002B7420) { mesh_family::select(ctx, me
 // PrmodeContPacket: PRMODECONT (AC) held ready; the two global instances give AC 0 and 1.
 GUEST_FUNCTION_EU(0x002B2050, 0x70, func_002B2050) {
     u32 packet = arg<0>(ctx);
+    const u64 value = arg64<1>(ctx);
     call(ctx, func_002AD4B0, self, packet);
     StatePacket::table.set(ctx, packet, rs_prmode_cont_table);
-    RegisterPacket::value.set(ctx, packet, arg64<1>(ctx));
+    RegisterPacket::value.set(ctx, packet, value);
     st<u64>(ctx, packet + 0x18, 0xE);
     st<u64>(ctx, packet + 0x28, 0x1A);
     st<u64>(ctx, packet + 0x10, 0x1000000000008001ull);

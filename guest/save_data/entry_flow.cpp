@@ -8,12 +8,18 @@ namespace guest {
 namespace {
 
 // The flows this one hands over to, one per outcome.
-constexpr u32 entry_after_full_card = 0x004FFDC4, entry_after_unusable = 0x004FFDC8,
-              entry_damaged_no_room = 0x004FFDCC, entry_after_look_up_class12 = 0x004FFDD0,
-              entry_failed_no_room = 0x004FFDD4, entry_create = 0x004FFDD8, entry_no_create = 0x004FFDDC;
+constexpr DataAddr entry_after_full_card{0x004FFDC4, 0x00506BDC}, entry_after_unusable{0x004FFDC8, 0x00506BE0},
+    entry_damaged_no_room{0x004FFDCC, 0x00506BEC}, entry_after_look_up_class12{0x004FFDD0, 0x00506BF4},
+    entry_failed_no_room{0x004FFDD4, 0x00506BF8}, entry_create{0x004FFDD8, 0x00506C00},
+    entry_no_create{0x004FFDDC, 0x00506C04};
+// The Japanese flow hands over where the European one asks whether to create a save: after a card
+// information failure at the limit (class 10, or 6 and 8), after a file of another size, and after
+// a look-up failure at the limit.
+constexpr u32 entry_jp_info_class10 = 0x00506BE8, entry_jp_info_failed = 0x00506BE4, entry_jp_wrong_size = 0x00506BF0,
+              entry_jp_look_up_failed = 0x00506BFC;
 constexpr u32 entry_child_size = 100;
-constexpr u32 entry_child_base_tables[3] = {0x004DC040, 0x004DC048, 0x004DC054};
-constexpr u32 entry_child_tables[3] = {0x004E03F0, 0x004E03F8, 0x004E0404};
+constexpr DataAddr entry_child_base_tables[3] = {{0x004DC040, 0x004E2A10}, {0x004DC048, 0x004E2A18}, {0x004DC054, 0x004E2A24}};
+constexpr DataAddr entry_child_tables[3] = {{0x004E03F0, 0x004E6E70}, {0x004E03F8, 0x004E6E78}, {0x004E0404, 0x004E6E84}};
 
 void entry_to(GuestContext* ctx, u32 flow, u32 constant) {
     card_flow_hand_over(ctx, flow, ld<u16>(ctx, constant));
@@ -125,7 +131,11 @@ void entry_step(GuestContext* ctx, u32 flow, u32 self) {
             return;
         }
         s32 cls = SaveFlow::error_class.get(ctx, flow);
-        if (cls == 6 || cls == 8 || cls == 10) {
+        if (is_jp() && cls == 10) {
+            entry_to(ctx, flow, entry_jp_info_class10);
+        } else if (is_jp() && (cls == 6 || cls == 8)) {
+            entry_to(ctx, flow, entry_jp_info_failed);
+        } else if (cls == 6 || cls == 8 || cls == 10) {
             go(0x50);
         } else {
             status(12);
@@ -153,6 +163,8 @@ void entry_step(GuestContext* ctx, u32 flow, u32 self) {
             } else if (no_room_load) {
                 status(13);
                 entry_to(ctx, flow, entry_damaged_no_room);
+            } else if (is_jp()) {
+                entry_to(ctx, flow, entry_jp_wrong_size);
             } else {
                 go(0x50);
             }
@@ -171,6 +183,8 @@ void entry_step(GuestContext* ctx, u32 flow, u32 self) {
         } else if (no_room_load) {
             status(13);
             entry_to(ctx, flow, entry_failed_no_room);
+        } else if (is_jp()) {
+            entry_to(ctx, flow, entry_jp_look_up_failed);
         } else {
             go(0x50);
         }
@@ -269,6 +283,6 @@ void entry_step(GuestContext* ctx, u32 flow, u32 self) {
 
 }  // namespace
 
-GUEST_FUNCTION_EU(0x002D5F50, 0xEE0, func_002D5F50) { entry_step(ctx, arg<0>(ctx), self); }
+GUEST_FUNCTION2(0x002D5F50, 0xEE0, 0x002D9310, 0x1020, func_002D5F50) { entry_step(ctx, arg<0>(ctx), self); }
 
 }  // namespace guest

@@ -7,11 +7,12 @@ namespace guest {
 
 namespace {
 
-constexpr u32 format_card_read = 0x004FFDA4, format_unreadable = 0x004FFDA8, format_declined = 0x004FFDAC,
-              format_second_class12 = 0x004FFDB4, format_second_failed = 0x004FFDB8,
-              format_failed = 0x004FFDBC, format_done = 0x004FFDC0;
+// The flows handed over to, one per outcome; the Japanese program keeps them 0x6E18 further on.
+constexpr DataAddr format_card_read{0x004FFDA4, 0x00506BBC}, format_unreadable{0x004FFDA8, 0x00506BC0},
+    format_declined{0x004FFDAC, 0x00506BC4}, format_second_class12{0x004FFDB4, 0x00506BCC},
+    format_second_failed{0x004FFDB8, 0x00506BD0}, format_failed{0x004FFDBC, 0x00506BD4}, format_done{0x004FFDC0, 0x00506BD8};
 
-void format_to(GuestContext* ctx, u32 flow, u32 constant) { card_flow_hand_over(ctx, flow, ld<u16>(ctx, constant)); }
+void format_to(GuestContext* ctx, u32 flow, DataAddr constant) { card_flow_hand_over(ctx, flow, ld<u16>(ctx, constant)); }
 
 void format_step(GuestContext* ctx, u32 flow, u32 self) {
     u32 work = flow + SaveFlow::work;
@@ -101,6 +102,6 @@ void format_step(GuestContext* ctx, u32 flow, u32 self) {
 
 }  // namespace
 
-GUEST_FUNCTION_EU(0x002D6FB0, 0x4E0, func_002D6FB0) { format_step(ctx, arg<0>(ctx), self); }
+GUEST_FUNCTION2(0x002D6FB0, 0x4E0, 0x002DA4B0, 0x4E0, func_002D6FB0) { format_step(ctx, arg<0>(ctx), self); }
 
 }  // namespace guest

@@ -8,12 +8,14 @@ namespace guest {
 namespace {
 
 // The flows handed over to, one per outcome.
-constexpr u32 load_after_card_info = 0x004FFD80, load_no_directory = 0x004FFD84, load_after_listing = 0x004FFD88,
-              load_after_change = 0x004FFD8C, load_wrong_size = 0x004FFD90, load_after_look_up = 0x004FFD94,
-              load_after_read = 0x004FFD98, load_read = 0x004FFD9C, load_declined = 0x004FFDA0;
+// The Japanese program keeps them 0x6E18 further on.
+constexpr DataAddr load_after_card_info{0x004FFD80, 0x00506B98}, load_no_directory{0x004FFD84, 0x00506B9C},
+    load_after_listing{0x004FFD88, 0x00506BA0}, load_after_change{0x004FFD8C, 0x00506BA4},
+    load_wrong_size{0x004FFD90, 0x00506BA8}, load_after_look_up{0x004FFD94, 0x00506BAC},
+    load_after_read{0x004FFD98, 0x00506BB0}, load_read{0x004FFD9C, 0x00506BB4}, load_declined{0x004FFDA0, 0x00506BB8};
 constexpr u32 load_buffer_size = 4096;
 
-void load_to(GuestContext* ctx, u32 flow, u32 constant) { card_flow_hand_over(ctx, flow, ld<u16>(ctx, constant)); }
+void load_to(GuestContext* ctx, u32 flow, DataAddr constant) { card_flow_hand_over(ctx, flow, ld<u16>(ctx, constant)); }
 
 // The message of a card information or listing failure at the limit.
 u32 load_failure_message(GuestContext* ctx, u32 flow, s32 cls) {
@@ -197,6 +199,6 @@ void load_step(GuestContext* ctx, u32 flow, u32 self) {
 
 }  // namespace
 
-GUEST_FUNCTION_EU(0x002D7490, 0xEA0, func_002D7490) { load_step(ctx, arg<0>(ctx), self); }
+GUEST_FUNCTION2(0x002D7490, 0xEA0, 0x002DA990, 0xEA0, func_002D7490) { load_step(ctx, arg<0>(ctx), self); }
 
 }  // namespace guest

@@ -174,12 +174,12 @@ GUEST_DECLARE_EU(func_002D9790);  // open the message window
 GUEST_DECLARE_EU(func_002D99B0);  // the begin step
 GUEST_DECLARE_EU(func_002D98E0);  // the run step
 GUEST_DECLARE_EU(func_002D6E30);  // the window's destructor
-GUEST_DECLARE_EU(func_002D5F50);  // the entry and exit flow
-GUEST_DECLARE_EU(func_002D6FB0);  // the format flow
-GUEST_DECLARE_EU(func_002D7490);  // the load flow
-GUEST_DECLARE_EU(func_002D8330);  // the save flow
+GUEST_DECLARE2(func_002D5F50, 0x002D5F50, 0x002D9310);  // the entry and exit flow
+GUEST_DECLARE2(func_002D6FB0, 0x002D6FB0, 0x002DA4B0);  // the format flow
+GUEST_DECLARE2(func_002D7490, 0x002D7490, 0x002DA990);  // the load flow
+GUEST_DECLARE2(func_002D8330, 0x002D8330, 0x002DB830);  // the save flow
 GUEST_DECLARE_EU(func_002DA130);  // grant the bonus entries
-GUEST_DECLARE_EU(func_002D9610);  // the bytes of the save file being written
+GUEST_DECLARE2(func_002D9610, 0x002D9610, 0x002DCC40);  // the bytes of the save file being written
 
 // Allocations the card flows use without a test end here, naming the function and the size.
 [[noreturn]] void save_data_out_of_memory(GuestContext* ctx, const char* what, u32 bytes);
@@ -246,8 +246,8 @@ inline constexpr u32 card_flow_caption_vptr = 768;
 GUEST_DECLARE2(func_00144A60, 0x00144A60, 0x00144C60);  // caption: show a message
 GUEST_DECLARE2(func_00143100, 0x00143100, 0x001432E0);  // caption: hold it
 GUEST_DECLARE2(func_001B5FF0, 0x001B5FF0, 0x001B7420);  // sound effect
-GUEST_DECLARE_EU(func_0023FC50);  // save-name table: a directory's name
-GUEST_DECLARE_EU(func_0023FC80);  // save-name table: a directory's path
+GUEST_DECLARE2(func_0023FC50, 0x0023FC50, 0x00242B70);  // save-name table: a directory's name
+GUEST_DECLARE2(func_0023FC80, 0x0023FC80, 0x00242BA0);  // save-name table: a directory's path
 GUEST_DECLARE(sprintf);
 GUEST_DECLARE(memcpy, 0x00127218);
 GUEST_DECLARE_EU(func_002C5320);  // options record: check and apply it
@@ -257,8 +257,8 @@ GUEST_DECLARE_EU(func_002BE060);  // the count of progress entries
 u32 save_data_checksum(GuestContext* ctx, u32 image);
 
 GUEST_DECLARE_EU(func_002D9FD0);  // derives the level entries
-GUEST_DECLARE_EU(func_002DA770);  // clears an entry's new-mark group
-GUEST_DECLARE_EU(func_002DA9C0);  // the default flag table
+GUEST_DECLARE2(func_002DA770, 0x002DA770, 0x002DDDA0);  // clears an entry's new-mark group
+GUEST_DECLARE2(func_002DA9C0, 0x002DA9C0, 0x002DE070);  // the default flag table
 
 // Functions of other areas.
 GUEST_DECLARE_EU(func_002C53F0);  // the options record's constructor

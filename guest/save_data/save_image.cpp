@@ -105,7 +105,8 @@ GUEST_FUNCTION_EU(0x002D9E30, 0x1A0, func_002D9E30) {
     SaveData::checksum.set(ctx, image, save_data_checksum(ctx, image));
 }
 
-GUEST_FUNCTION_EU(0x002DA9C0, 0x230, func_002DA9C0) {
+// The Japanese default table: the same steps over its 228 entries and its level entries.
+GUEST_FUNCTION2(0x002DA9C0, 0x230, 0x002DE070, 0x230, func_002DA9C0) {
     u32 table = arg<0>(ctx);
     for (u32 i = 0; i < UnlockFlags::count(); ++i) {
         poll(ctx);
@@ -186,7 +187,7 @@ GUEST_FUNCTION_EU(0x002DA670, 0x80, func_002DA670) {
 }
 
 GUEST_FUNCTION_EU(0x002DA6F0, 0x40, func_002DA6F0) { ret(ctx, first_new_mark(ctx, arg<0>(ctx))); }
-GUEST_FUNCTION_EU(0x002DA730, 0x40, func_002DA730) { ret(ctx, first_new_mark(ctx, arg<0>(ctx)) >= 0 ? 1 : 0); }
+GUEST_FUNCTION2(0x002DA730, 0x40, 0x002DDD60, 0x40, func_002DA730) { ret(ctx, first_new_mark(ctx, arg<0>(ctx)) >= 0 ? 1 : 0); }
 
 GUEST_FUNCTION_EU(0x002DA770, 0x1D0, func_002DA770) { clear_new_marks(ctx); }
 GUEST_FUNCTION_JP(0x002DDDA0, 0x1D0, func_002DA770) { clear_new_marks(ctx); }

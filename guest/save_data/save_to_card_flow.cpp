@@ -8,19 +8,50 @@ namespace guest {
 
 namespace {
 
-// The exits, one step constant each.
-constexpr u32 save_info_class6 = 0x004FFD34, save_info_failed = 0x004FFD38, save_list_class6 = 0x004FFD3C,
-              save_list_failed = 0x004FFD40, save_check_class12 = 0x004FFD44, save_no_room = 0x004FFD48,
-              save_info2_class6 = 0x004FFD4C, save_info2_class12 = 0x004FFD50, save_info2_failed = 0x004FFD54,
-              save_declined_create = 0x004FFD58, save_mkdir_failed = 0x004FFD5C, save_chdir_class6 = 0x004FFD60,
-              save_chdir_class13 = 0x004FFD64, save_chdir_failed = 0x004FFD68, save_create_class13 = 0x004FFD6C,
-              save_create_failed = 0x004FFD70, save_declined_overwrite = 0x004FFD74, save_write_failed = 0x004FFD78,
-              save_written = 0x004FFD7C;
+// The exits, one step constant each (the second card information's exist in the European flow only).
+constexpr DataAddr save_info_class6{0x004FFD34, 0x00506B44}, save_info_failed{0x004FFD38, 0x00506B48},
+    save_list_class6{0x004FFD3C, 0x00506B50}, save_list_failed{0x004FFD40, 0x00506B58},
+    save_check_class12{0x004FFD44, 0x00506B60}, save_declined_create{0x004FFD58, 0x00506B68},
+    save_mkdir_failed{0x004FFD5C, 0x00506B6C}, save_chdir_class6{0x004FFD60, 0x00506B74},
+    save_chdir_class13{0x004FFD64, 0x00506B78}, save_chdir_failed{0x004FFD68, 0x00506B7C},
+    save_create_class13{0x004FFD6C, 0x00506B80}, save_create_failed{0x004FFD70, 0x00506B84},
+    save_declined_overwrite{0x004FFD74, 0x00506B88}, save_write_failed{0x004FFD78, 0x00506B90},
+    save_written{0x004FFD7C, 0x00506B94};
+constexpr u32 save_no_room = 0x004FFD48, save_info2_class6 = 0x004FFD4C, save_info2_class12 = 0x004FFD50,
+              save_info2_failed = 0x004FFD54;
+// The Japanese flow's own exits: no room after the directory or after making it current, the
+// directory's class 10, a file of another size or a look-up failure without room, and the answer
+// to its question before writing over a damaged save.
+constexpr u32 save_jp_dir_no_room = 0x00506B4C, save_jp_chdir_no_room = 0x00506B70, save_jp_dir_class10 = 0x00506B54,
+              save_jp_wrong_size_no_room = 0x00506B5C, save_jp_check_no_room = 0x00506B64,
+              save_jp_declined_repair = 0x00506B8C;
 constexpr u16 save_kind_second_info = 5, save_kind_write = 8;
-constexpr u32 save_titles = 0x00411F20, save_icon_name = 0x004FFD30, save_icon_entry = 0x004FFDE0;
-constexpr u32 save_variant_index = 0x005000E4;
+constexpr DataAddr save_titles{0x00411F20, 0x004188C0}, save_icon_name{0x004FFD30, 0x00506B40},
+    save_icon_entry{0x004FFDE0, 0x00506C10};
+constexpr DataAddr save_variant_index = 0x005000E4;
 
 void save_to(GuestContext* ctx, u32 flow, u32 constant) { card_flow_hand_over(ctx, flow, ld<u16>(ctx, constant)); }
+
+// The Japanese flow decides on the first card information's room where the European one asks
+// for a second: with room, creation (without the question while +1294 is set), else the exit.
+void save_jp_room(GuestContext* ctx, u32 flow, u32 no_room_exit, u32 self) {
+    if (card_flow_has_room(ctx, flow)) {
+        card_flow_state(ctx, flow, SaveFlow::creation_confirmed.get(ctx, flow) != 0 ? 0x60 : 0x50);
+        return;
+    }
+    card_flow_status(ctx, flow, 13, self);
+    save_to(ctx, flow, no_room_exit);
+}
+
+// A damaged save on a card with room: the question before writing over it; else the exit.
+void save_jp_repair(GuestContext* ctx, u32 flow, u32 no_room_exit, u32 self) {
+    if (card_flow_has_room(ctx, flow)) {
+        card_flow_state(ctx, flow, 0xD0);
+        return;
+    }
+    card_flow_status(ctx, flow, 13, self);
+    save_to(ctx, flow, no_room_exit);
+}
 
 void save_step(GuestContext* ctx, u32 flow, u32 self) {
     u32 work = flow + SaveFlow::work;
@@ -30,6 +61,9 @@ void save_step(GuestContext* ctx, u32 flow, u32 self) {
     auto dir_path = [&] { return call(ctx, func_0023FC80, self, 1u); };
     u32 file = SaveFlow::file_written.get(ctx, flow);
     u16 state = SaveFlow::flow_state.get(ctx, flow);
+    // The second card information is the European flow's; the question before writing over a
+    // damaged save the Japanese one's: a state the flow lacks changes nothing.
+    if (is_jp() ? state == 0x40 || state == 0x41 : state == 0xD0 || state == 0xD1) return;
     int r = CardFlow::running;
     s32 c = 0;
     switch (state) {
@@ -58,8 +92,8 @@ void save_step(GuestContext* ctx, u32 flow, u32 self) {
             save_to(ctx, flow, save_info_failed);
         }
         return;
-    case 0x10:
-        if (call(ctx, func_002DCEF0, self, work, dir_path()) != 0) go(0x11);
+    case 0x10:  // the Japanese flow makes the directory current instead of listing it
+        if (call(ctx, is_jp() ? func_002DCE60 : func_002DCEF0, self, work, dir_path()) != 0) go(0x11);
         return;
     case 0x11:
         if (r == CardFlow::succeeded) {
@@ -68,8 +102,13 @@ void save_step(GuestContext* ctx, u32 flow, u32 self) {
             go(0x10);
         } else if (c == 6) {
             save_to(ctx, flow, save_list_class6);
+        } else if ((c == 8 || c == 13) && is_jp()) {
+            save_jp_room(ctx, flow, save_jp_dir_no_room, self);
         } else if (c == 8 || c == 13) {
             go(0x40);
+        } else if (c == 10 && is_jp()) {
+            status(14);
+            save_to(ctx, flow, save_jp_dir_class10);
         } else if (c == 24 || c == 11) {
             go(0x00);
         } else {
@@ -87,7 +126,13 @@ void save_step(GuestContext* ctx, u32 flow, u32 self) {
     case 0x32: {
         if (r == CardFlow::succeeded) {
             int checked = card_flow_file_checked(ctx, flow, self);
-            go(checked == CardFlow::next_file ? 0x31 : checked == CardFlow::all_intact ? 0xA0 : 0x40);
+            if (checked == CardFlow::next_file || checked == CardFlow::all_intact) {
+                go(checked == CardFlow::next_file ? 0x31 : 0xA0);
+            } else if (is_jp()) {
+                save_jp_repair(ctx, flow, save_jp_wrong_size_no_room, self);
+            } else {
+                go(0x40);
+            }
         } else if (card_flow_retry(ctx, flow, CardFlow::look_up)) {
             go(0x31);
         } else if (c == 12) {
@@ -95,6 +140,8 @@ void save_step(GuestContext* ctx, u32 flow, u32 self) {
             save_to(ctx, flow, save_check_class12);
         } else if (c == 24 || c == 11) {
             go(0x00);
+        } else if (is_jp()) {
+            save_jp_repair(ctx, flow, save_jp_check_no_room, self);
         } else {
             go(0x40);
         }
@@ -175,6 +222,8 @@ void save_step(GuestContext* ctx, u32 flow, u32 self) {
             save_to(ctx, flow, save_chdir_class13);
         } else if (c == 6) {
             save_to(ctx, flow, save_chdir_class6);
+        } else if (c == 8 && is_jp()) {
+            save_jp_room(ctx, flow, save_jp_chdir_no_room, self);
         } else if (c == 8) {
             go(0x40);
         } else {
@@ -231,6 +280,21 @@ void save_step(GuestContext* ctx, u32 flow, u32 self) {
         SaveFlow::file_written.set(ctx, flow, (u16)(file + 1));
         go(file + 1 <= 2 ? 0x80 : 0xFF);
         return;
+    case 0xD0:  // the Japanese flow's question before writing over a damaged save
+        card_flow_ask(ctx, flow, 28, 1, self);
+        go(0xD1);
+        return;
+    case 0xD1: {
+        int a = card_flow_answer(ctx, flow, self);
+        if (a == CardFlow::open) return;
+        if (a == CardFlow::first) {
+            go(0x70);
+        } else {
+            status(23);
+            save_to(ctx, flow, save_jp_declined_repair);
+        }
+        return;
+    }
     case 0xFF:
         status(15);
         save_to(ctx, flow, save_written);
@@ -242,11 +306,12 @@ void save_step(GuestContext* ctx, u32 flow, u32 self) {
 
 }  // namespace
 
-GUEST_FUNCTION_EU(0x002D8330, 0x12E0, func_002D8330) { save_step(ctx, arg<0>(ctx), self); }
+// The Japanese flow has no second card information (states 0x40 and 0x41): it decides at once.
+GUEST_FUNCTION2(0x002D8330, 0x12E0, 0x002DB830, 0x1410, func_002D8330) { save_step(ctx, arg<0>(ctx), self); }
 
 // The bytes of the file being written: the image with a fresh checksum, the icon model or a
 // freshly built icon description.
-GUEST_FUNCTION_EU(0x002D9610, 0x180, func_002D9610) {
+GUEST_FUNCTION2(0x002D9610, 0x180, 0x002DCC40, 0x180, func_002D9610) {
     u32 flow = arg<0>(ctx), size_word = arg<1>(ctx);
     switch (SaveFlow::file_written.get(ctx, flow)) {
     case 0:

@@ -36,7 +36,7 @@ GUEST_DECLARE_EU(func_00142650);  // model space to joint space
 GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
 GUEST_DECLARE_EU(func_002AD410);  // normalise
 GUEST_DECLARE_EU(func_00194460);  // random
-GUEST_DECLARE_EU(func_00231770);
+GUEST_DECLARE2(func_00231770, 0x00231770, 0x002341E0);
 GUEST_DECLARE_EU(func_00232580);
 GUEST_DECLARE_EU(func_002326D0);
 GUEST_DECLARE_EU(func_002319F0);
@@ -70,7 +70,7 @@ f32 sparkle_random(GuestContext* ctx, u32 ra) { return fmul((f32)call(ctx, func_
 
 }  // namespace
 
-GUEST_FUNCTION_EU(0x00231770, 0x200, func_00231770) {
+GUEST_FUNCTION2(0x00231770, 0x200, 0x002341E0, 0x200, func_00231770) {
     u32 p = arg<0>(ctx);
     for (u32 v = 0; v < 64; v += 16) {  // no poll: four vectors
         st_f(ctx, p + v, 0.0f);
@@ -177,8 +177,9 @@ GUEST_FUNCTION_EU(0x002319F0, 0x70, func_002319F0) {
 // Stands twice among the default parent's children: once here, once through the base attach.
 GUEST_FUNCTION_EU(0x00232360, 0x130, func_00232360) {
     u32 obj = arg<0>(ctx);
+    const u32 in1 = arg<1>(ctx);
     call(ctx, func_00240980, self, sparkle_default_parent, obj + 32);
-    u32 owner = sparkle_draw_owner(ctx, arg<1>(ctx), self);
+    u32 owner = sparkle_draw_owner(ctx, in1, self);
     u32 which = ld<u32>(ctx, obj + 4);
     if (which <= 2) {
         const u32 entries[3] = {1, 2, 0};
@@ -191,8 +192,9 @@ GUEST_FUNCTION_EU(0x00232360, 0x130, func_00232360) {
 
 GUEST_FUNCTION_EU(0x002322E0, 0x80, func_002322E0) {
     u32 obj = arg<0>(ctx);
+    const u32 in1 = arg<1>(ctx);
     call(ctx, func_00240930, self, sparkle_default_parent, obj + 32);
-    call(ctx, func_002A3210, self, sparkle_draw_owner(ctx, arg<1>(ctx), self), obj + 32);
+    call(ctx, func_002A3210, self, sparkle_draw_owner(ctx, in1, self), obj + 32);
     call(ctx, func_002B7CC0, self, obj, 0u);
 }
 

@@ -78,6 +78,7 @@ void life_fade_control(GuestContext* ctx, u32 o, u32 self) {
 GUEST_FUNCTION_EU(0x001A47B0, 0x2E0, func_001A47B0) {
     u32 s = arg<0>(ctx);
     auto no = [&] { ret(ctx, 0); };
+    const u32 in1 = arg<1>(ctx);
     if (call(ctx, func_001B72D0, self, ScriptedScene::streams.get(ctx, s)) == 0) return no();
     if (!life_each_sprite(ctx, s, [&](u32 n) {
             u32 sprite = ld<u32>(ctx, n + 16);
@@ -106,7 +107,7 @@ GUEST_FUNCTION_EU(0x001A47B0, 0x2E0, func_001A47B0) {
     }
     if (u32 list = life_word(ctx, s, 1068); list != 0 && (call(ctx, func_00312760, self, list) & 0xFF) == 0) return no();
     if (!life_optional_ready(ctx, life_word(ctx, s, 1032), self)) return no();
-    if (arg<1>(ctx) == 0) {
+    if (in1 == 0) {
         ret(ctx, 1);
         return;
     }

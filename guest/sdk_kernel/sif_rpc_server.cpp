@@ -96,14 +96,15 @@ GUEST_FUNCTION(0x00112C60, 0x98, func_00112C60) {
 // words kept for the caller, $t2 the queue.
 GUEST_FUNCTION(0x00112CF8, 0xD0, func_00112CF8) {
     u32 server = arg<0>(ctx), queue = arg<6>(ctx);
+    const u32 in1 = arg<1>(ctx), in2 = arg<2>(ctx), in3 = arg<3>(ctx), in4 = arg<4>(ctx), in5 = arg<5>(ctx);
     call(ctx, func_001186A0, self);
     GuestRpcServer::next_pending.set(ctx, server, 0);
     GuestRpcServer::next.set(ctx, server, 0);
-    GuestRpcServer::id.set(ctx, server, arg<1>(ctx));
-    GuestRpcServer::function.set(ctx, server, arg<2>(ctx));
-    GuestRpcServer::buffer.set(ctx, server, arg<3>(ctx));
-    GuestRpcServer::word16.set(ctx, server, arg<4>(ctx));
-    GuestRpcServer::word20.set(ctx, server, arg<5>(ctx));
+    GuestRpcServer::id.set(ctx, server, in1);
+    GuestRpcServer::function.set(ctx, server, in2);
+    GuestRpcServer::buffer.set(ctx, server, in3);
+    GuestRpcServer::word16.set(ctx, server, in4);
+    GuestRpcServer::word20.set(ctx, server, in5);
     GuestRpcServer::queue.set(ctx, server, queue);
     sif_rpc_server_append(ctx, GuestRpcQueue::servers.addr(queue), GuestRpcServer::next.offset, server);
     call(ctx, func_001186F8, self);

@@ -22,8 +22,9 @@ GUEST_FUNCTION_EU(0x0027F820, 0xA0, MWSFD_MakeTblZ32) { mw_fx_depth_table(ctx, f
 
 GUEST_FUNCTION_EU(0x0027FBD0, 0x68, mwPlySetCnvBottomUp) {
     u32 h = arg<0>(ctx);
+    const u32 in1 = arg<1>(ctx);
     if (!mw_check(ctx, h, self)) return mw_report(ctx, self, mw_msg::bottom_up_set_bad_handle);
-    call(ctx, func_0029AC78, self, mw_fx(ctx, h), arg<1>(ctx));
+    call(ctx, func_0029AC78, self, mw_fx(ctx, h), in1);
 }
 GUEST_FUNCTION_EU(0x0027FC38, 0x60, mwPlyGetCnvBottomUp) {
     u32 h = arg<0>(ctx);
@@ -35,8 +36,9 @@ GUEST_FUNCTION_EU(0x0027FC38, 0x60, mwPlyGetCnvBottomUp) {
 }
 GUEST_FUNCTION_EU(0x0027FA70, 0x68, func_0027FA70) {
     u32 h = arg<0>(ctx);
+    const u32 in1 = arg<1>(ctx);
     if (!mw_check(ctx, h, self)) return mw_report(ctx, self, mw_msg::fx_set_bad_handle);
-    call(ctx, func_0029ADE8, self, mw_fx(ctx, h), arg<1>(ctx));
+    call(ctx, func_0029ADE8, self, mw_fx(ctx, h), in1);
 }
 GUEST_FUNCTION_EU(0x0027FAD8, 0x60, func_0027FAD8) {
     u32 h = arg<0>(ctx);

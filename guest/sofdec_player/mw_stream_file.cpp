@@ -30,12 +30,14 @@ GUEST_FUNCTION_EU(0x00281F48, 0x20, func_00281F48) {
 GUEST_FUNCTION_EU(0x00282180, 0x18, func_00282180) { ret(ctx, call(ctx, func_002533C0, self, arg<0>(ctx))); }
 GUEST_FUNCTION_EU(0x00281F68, 0x28, BtlSeq_IsFinish) { ret(ctx, call(ctx, func_002533C0, self, arg<0>(ctx)) == 4 ? 1 : 0); }
 GUEST_FUNCTION_EU(0x00282130, 0x28, func_00282130) {
+    const u32 in0 = arg<0>(ctx);
     call(ctx, func_002535F8, self, arg<0>(ctx));
-    ret(ctx, call(ctx, func_002532C8, self, arg<0>(ctx)));
+    ret(ctx, call(ctx, func_002532C8, self, in0));
 }
 GUEST_FUNCTION_EU(0x00282158, 0x28, func_00282158) {
+    const u32 in0 = arg<0>(ctx);
     call(ctx, func_00253690, self, arg<0>(ctx));
-    ret(ctx, call(ctx, func_00253338, self, arg<0>(ctx)));
+    ret(ctx, call(ctx, func_00253338, self, in0));
 }
 
 // Seek (stream, offset in sectors, origin 0 start, 1 current, 2 end) -> 0.

@@ -58,10 +58,11 @@ GUEST_FUNCTION_EU(0x00283C18, 0x90, func_00283C18) {
 
 // Channels and rate of the description (handle, out channels, out rate) -> 0, or -1 without one.
 GUEST_FUNCTION_EU(0x00282D88, 0x50, func_00282D88) {
+    const u32 in1 = arg<1>(ctx), in2 = arg<2>(ctx);
     u32 info = call(ctx, func_00283CA8, self, arg<0>(ctx));
     if (info == 0) return ret(ctx, (u32)-1);
-    st<s32>(ctx, arg<1>(ctx), SfdAudioInfo::channels.get(ctx, info));
-    st<s32>(ctx, arg<2>(ctx), SfdAudioInfo::rate.get(ctx, info));
+    st<s32>(ctx, in1, SfdAudioInfo::channels.get(ctx, info));
+    st<s32>(ctx, in2, SfdAudioInfo::rate.get(ctx, info));
     ret(ctx, 0);
 }
 

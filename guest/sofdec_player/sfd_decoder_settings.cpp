@@ -60,15 +60,17 @@ GUEST_FUNCTION_EU(0x0028A1A8, 0x70, func_0028A1A8) {
 
 GUEST_FUNCTION_EU(0x0028A218, 0xA8, func_0028A218) {
     u32 h = arg<0>(ctx);
+    const u32 in1 = arg<1>(ctx), in2 = arg<2>(ctx), in3 = arg<3>(ctx), in4 = arg<4>(ctx);
     if (!sfd_check(ctx, h, self)) return ret(ctx, sfd_error_report(ctx, 0, 0xFF000184, self));
-    call(ctx, func_00275E88, self, sfd_settings_mpeg(ctx, h), arg<1>(ctx), arg<2>(ctx), arg<3>(ctx), arg<4>(ctx));
+    call(ctx, func_00275E88, self, sfd_settings_mpeg(ctx, h), in1, in2, in3, in4);
     ret(ctx, 0);
 }
 
 GUEST_FUNCTION_EU(0x0028A2C0, 0x88, func_0028A2C0) {
     u32 h = arg<0>(ctx);
+    const u32 in1 = arg<1>(ctx), in2 = arg<2>(ctx), in3 = arg<3>(ctx);
     if (!sfd_check(ctx, h, self)) return ret(ctx, sfd_error_report(ctx, 0, 0xFF000185, self));
-    ret(ctx, call(ctx, func_0028A348, self, h, arg<1>(ctx), arg<2>(ctx), arg<3>(ctx)));
+    ret(ctx, call(ctx, func_0028A348, self, h, in1, in2, in3));
 }
 
 // The picture user-data buffer list (handle, base, count, size): at least pool size + 4 buffers,

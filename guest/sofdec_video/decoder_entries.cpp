@@ -118,25 +118,28 @@ GUEST_FUNCTION_EU(0x0026C510, 256, func_0026C510) {
 
 GUEST_FUNCTION_EU(0x0026C610, 92, func_0026C610) {
     u32 dec = arg<0>(ctx);
+    const u32 in1 = arg<1>(ctx);
     if (!sfd_checked(ctx, func_00271E88, func_0026C3C8, dec, 0xFF03020D, self)) return;
-    st<u32>(ctx, arg<1>(ctx), MpegHeaderState::bit_rate.get(ctx, dec + MpegVideoDecoder::header_state));
+    st<u32>(ctx, in1, MpegHeaderState::bit_rate.get(ctx, dec + MpegVideoDecoder::header_state));
 }
 
 GUEST_FUNCTION_EU(0x0026C670, 144, func_0026C670) {
     u32 dec = arg<0>(ctx);
+    const u32 in1 = arg<1>(ctx), in2 = arg<2>(ctx), in3 = arg<3>(ctx);
     if (!sfd_checked(ctx, func_00271E88, func_0026C3C8, dec, 0xFF03020F, self)) return;
     u32 h = dec + MpegVideoDecoder::header_state;
-    st<u32>(ctx, arg<1>(ctx), MpegHeaderState::vbv_buffer_size.get(ctx, h) * 2048);
-    st<u32>(ctx, arg<2>(ctx), MpegHeaderState::vbv_delay.get(ctx, h));
-    st<s32>(ctx, arg<3>(ctx), -1);
+    st<u32>(ctx, in1, MpegHeaderState::vbv_buffer_size.get(ctx, h) * 2048);
+    st<u32>(ctx, in2, MpegHeaderState::vbv_delay.get(ctx, h));
+    st<s32>(ctx, in3, -1);
 }
 
 GUEST_FUNCTION_EU(0x0026C700, 120, func_0026C700) {
     u32 dec = arg<0>(ctx);
+    const u32 in1 = arg<1>(ctx), in2 = arg<2>(ctx);
     if (!sfd_checked(ctx, func_00271E88, func_0026C3C8, dec, 0xFF03020E, self)) return;
     u32 h = dec + MpegVideoDecoder::header_state;
-    st<u32>(ctx, arg<1>(ctx), MpegHeaderState::closed_gop.get(ctx, h));
-    st<u32>(ctx, arg<2>(ctx), MpegHeaderState::broken_link.get(ctx, h));
+    st<u32>(ctx, in1, MpegHeaderState::closed_gop.get(ctx, h));
+    st<u32>(ctx, in2, MpegHeaderState::broken_link.get(ctx, h));
 }
 
 }  // namespace guest

@@ -34,8 +34,9 @@ GUEST_FUNCTION_EU(0x00290B60, 88, func_00290B60) {
     using namespace SfdVideoDecoder;
     u32 handle = arg<0>(ctx), record = sfd_decoder(ctx, handle);
     if (input_terminated.get(ctx, record) == 1) return;
+    const u32 in1 = arg<1>(ctx);
     call(ctx, func_00290470, self, record + ring);
-    termination.set(ctx, record, arg<1>(ctx));
+    termination.set(ctx, record, in1);
     input_terminated.set(ctx, record, 1);
 }
 

@@ -185,8 +185,9 @@ static bool system_parser_handles_valid(GuestContext* ctx, u32 e, u32 code, u32 
 
 GUEST_FUNCTION_EU(0x002723F8, 88, func_002723F8) {
     u32 e = arg<0>(ctx);
+    const u32 in1 = arg<1>(ctx);
     if (!system_parser_handles_valid(ctx, e, 0xFF020302, self)) return;
-    SystemStreamParser::mode.set(ctx, e, arg<1>(ctx));
+    SystemStreamParser::mode.set(ctx, e, in1);
     ret(ctx, 0);
 }
 

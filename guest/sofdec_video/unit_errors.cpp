@@ -54,27 +54,30 @@ GUEST_FUNCTION_EU(0x00275BD8, 260, func_00275BD8) {
 
 GUEST_FUNCTION_EU(0x00275CE0, 92, func_00275CE0) {
     u32 unit = arg<0>(ctx);
+    const u32 in1 = arg<1>(ctx);
     if (!sfd_checked(ctx, func_002781E8, func_00275928, unit, 0xFF03020D, self)) return;
-    st<u32>(ctx, arg<1>(ctx), MpegUnit::bit_rate.get(ctx, unit));
+    st<u32>(ctx, in1, MpegUnit::bit_rate.get(ctx, unit));
     ret(ctx, 0);
 }
 
 // VBV buffer size in bytes, VBV delay, and the bytes arriving during the delay.
 GUEST_FUNCTION_EU(0x00275D40, 196, func_00275D40) {
     u32 unit = arg<0>(ctx);
+    const u32 in1 = arg<1>(ctx), in2 = arg<2>(ctx), in3 = arg<3>(ctx);
     if (!sfd_checked(ctx, func_002781E8, func_00275928, unit, 0xFF03020F, self)) return;
     u32 rate = MpegUnit::bit_rate.get(ctx, unit), delay = MpegUnit::vbv_delay.get(ctx, unit);
-    st<u32>(ctx, arg<1>(ctx), MpegUnit::vbv_buffer_size.get(ctx, unit) << 11);
-    st<u32>(ctx, arg<2>(ctx), delay);
-    st<s32>(ctx, arg<3>(ctx), rate == 0x3FFFF ? -1 : (s32)(delay * rate) / 1800);
+    st<u32>(ctx, in1, MpegUnit::vbv_buffer_size.get(ctx, unit) << 11);
+    st<u32>(ctx, in2, delay);
+    st<s32>(ctx, in3, rate == 0x3FFFF ? -1 : (s32)(delay * rate) / 1800);
     ret(ctx, 0);
 }
 
 GUEST_FUNCTION_EU(0x00275E08, 120, func_00275E08) {
     u32 unit = arg<0>(ctx);
+    const u32 in1 = arg<1>(ctx), in2 = arg<2>(ctx);
     if (!sfd_checked(ctx, func_002781E8, func_00275928, unit, 0xFF03020E, self)) return;
-    st<u32>(ctx, arg<1>(ctx), MpegUnit::closed_gop.get(ctx, unit));
-    st<u32>(ctx, arg<2>(ctx), MpegUnit::broken_link.get(ctx, unit));
+    st<u32>(ctx, in1, MpegUnit::closed_gop.get(ctx, unit));
+    st<u32>(ctx, in2, MpegUnit::broken_link.get(ctx, unit));
     ret(ctx, 0);
 }
 

@@ -410,6 +410,7 @@ GUEST_FUNCTION_EU(0x0030BE70, 0x330, func_0030BE70) {
     Frame f(ctx, 0x60);
     u32 seg = f.at(0x10), out = f.at(0x30), tmp = f.at(0x40);
     u32 c = chain + Chain::collider;
+    const u32 in0 = arg<0>(ctx);
     V4 v = chain_scale(ctx, self, tmp, chain_ld(ctx, c + ChainCollider::direction), -1.0f);
     v = chain_scale(ctx, self, tmp, v, 20.0f);
     V4 pos = chain_ld(ctx, pos_at);
@@ -432,7 +433,7 @@ GUEST_FUNCTION_EU(0x0030BE70, 0x330, func_0030BE70) {
     pos.y = fadd(pos.y, step.y);
     pos.z = fadd(pos.z, step.z);
     chain_st(ctx, pos_at, pos);
-    call(ctx, func_0030C1A0, self, arg<0>(ctx), pos_at, chain);
+    call(ctx, func_0030C1A0, self, in0, pos_at, chain);
 }
 
 // The push-out onto the surface of every sphere the node is inside; from the 20th push the scan

@@ -72,11 +72,12 @@ GUEST_FUNCTION_EU(0x0015AB10, 0x230, func_0015AB10) {
 GUEST_FUNCTION_EU(0x0015AE40, 0xF0, func_0015AE40) {
     using namespace CharacterModel;
     u32 o = arg<0>(ctx);
+    const u32 model = arg<1>(ctx), textures = arg<2>(ctx), reloc = arg<4>(ctx), set_a = arg<6>(ctx);
     if (model_id.get(ctx, o) == k_no_model || parts_done.get(ctx, o) == 0) return;
-    if (arg<1>(ctx) != 0) teardown_release(ctx, o, 0, model_package.offset, self);
-    if (arg<2>(ctx) != 0) teardown_release(ctx, o, 1, texture_package.offset, self);
-    if (arg<4>(ctx) != 0) teardown_release(ctx, o, 5, reloc_block.offset, self);
-    if (arg<6>(ctx) != 0) teardown_release(ctx, o, 2, texture_set_a_package.offset, self);
+    if (model != 0) teardown_release(ctx, o, 0, model_package.offset, self);
+    if (textures != 0) teardown_release(ctx, o, 1, texture_package.offset, self);
+    if (reloc != 0) teardown_release(ctx, o, 5, reloc_block.offset, self);
+    if (set_a != 0) teardown_release(ctx, o, 2, texture_set_a_package.offset, self);
 }
 
 GUEST_FUNCTION_EU(0x0015AF30, 0x110, func_0015AF30) {

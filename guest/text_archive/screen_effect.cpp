@@ -133,10 +133,10 @@ GUEST_FUNCTION_EU(0x0015DB30, 0x130, func_0015DB30) {
 
 // Attach: under the default parent node, and on the parent's draw list of the layer word.
 GUEST_FUNCTION_EU(0x0015DD30, 0x170, func_0015DD30) {
-    u32 e = arg<0>(ctx);
+    u32 e = arg<0>(ctx), owner = arg<1>(ctx);
     u32 root = effect_list_root(ctx, e);
     if (call(ctx, func_001419B0, self, root) == 1) return;
-    u32 parent = effect_parent(ctx, arg<1>(ctx), self), node = ScreenEffect::node_part.get(ctx, e);
+    u32 parent = effect_parent(ctx, owner, self), node = ScreenEffect::node_part.get(ctx, e);
     call(ctx, func_00240980, self, default_parent_node, node);
     static constexpr s32 lists[3] = {1, 2, 0};
     u32 layer = RootObject::entry_flag.get(ctx, root);
@@ -152,9 +152,9 @@ GUEST_FUNCTION_EU(0x0015DD30, 0x170, func_0015DD30) {
 }
 
 GUEST_FUNCTION_EU(0x0015DC60, 0xD0, func_0015DC60) {
-    u32 e = arg<0>(ctx);
+    u32 e = arg<0>(ctx), owner = arg<1>(ctx);
     if (call(ctx, func_001419B0, self, effect_list_root(ctx, e)) != 1) return;
-    u32 parent = effect_parent(ctx, arg<1>(ctx), self), node = ScreenEffect::node_part.get(ctx, e);
+    u32 parent = effect_parent(ctx, owner, self), node = ScreenEffect::node_part.get(ctx, e);
     call(ctx, func_002A3210, self, parent, node);
     call(ctx, func_00240930, self, default_parent_node, node);
     call(ctx, func_00152AA0, self, ScreenEffect::list_part.get(ctx, e), parent);

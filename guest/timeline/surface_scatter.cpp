@@ -6,15 +6,15 @@
 
 namespace guest {
 
-// The Japanese program's copies of the routines the scatter calls.
-GUEST_DECLARE_JP(func_001400A0);  // model data
-GUEST_DECLARE_JP(func_00142830);  // model space to joint space
-GUEST_DECLARE_JP(func_001953A0);  // MT19937
-GUEST_DECLARE_JP(func_002AFDD0);  // row vector times matrix
-GUEST_DECLARE_JP(func_002B0150);  // cross product
-GUEST_DECLARE_JP(func_002B0290);  // length
-GUEST_DECLARE_JP(func_002B0360);  // normalise
-GUEST_DECLARE_JP(func_002AFE50);  // divide a vector by $f12 in place
+// The routines the scatter calls, at their Japanese copies.
+GUEST_DECLARE2(func_0013FEC0, 0x0013FEC0, 0x001400A0);  // model data
+GUEST_DECLARE2(func_00142650, 0x00142650, 0x00142830);  // model space to joint space
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // MT19937
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // row vector times matrix
+GUEST_DECLARE2(func_002AD200, 0x002AD200, 0x002B0150);  // cross product
+GUEST_DECLARE2(func_002AD340, 0x002AD340, 0x002B0290);  // length
+GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise
+GUEST_DECLARE2(func_002ACF00, 0x002ACF00, 0x002AFE50);  // divide a vector by $f12 in place
 GUEST_DECLARE(func_00100430);     // array release
 GUEST_DECLARE_JP(func_002343E0);
 GUEST_DECLARE_JP(func_00234480);
@@ -45,7 +45,7 @@ struct ScatterFrame {
     u32 e1, e2, cross, node, m1, m2, point, normal;
 };
 
-f32 scatter_random(GuestContext* ctx, u32 self) { return fdiv((f32)call(ctx, func_001953A0, self), 4294967296.0f); }
+f32 scatter_random(GuestContext* ctx, u32 self) { return fdiv((f32)call(ctx, func_00194460, self), 4294967296.0f); }
 
 u32 scatter_vertex(GuestContext* ctx, u32 part, u32 j) { return MeshPart::vertices.get(ctx, part) + 16 * j; }
 
@@ -58,8 +58,8 @@ f32 scatter_area(GuestContext* ctx, u32 part, u32 j, const ScatterFrame& f, u32 
     }
     st_f(ctx, f.e1 + 12, 1.0f);
     st_f(ctx, f.e2 + 12, 1.0f);
-    call(ctx, func_002B0150, self, f.cross, f.e1, f.e2);
-    call(ctx, func_002B0290, self, f.cross);
+    call(ctx, func_002AD200, self, f.cross, f.e1, f.e2);
+    call(ctx, func_002AD340, self, f.cross);
     return fdiv(ret_f_of(ctx), 2.0f);
 }
 
@@ -99,8 +99,8 @@ void scatter_place(GuestContext* ctx, u32 part, u32 j, u32 p, u32 matrices, cons
         call(ctx, func_00234480, self, f.point, 0u, scatter_vertex(ctx, part, j - 2), scatter_vertex(ctx, part, j - 1),
              scatter_vertex(ctx, part, j));
         st_f(ctx, f.point + 12, ld_f(ctx, scatter_vertex(ctx, part, j) + 12));
-        call(ctx, func_002AFDD0, self, p + P::position_a, f.point, f.m1);
-        call(ctx, func_002AFDD0, self, p + P::position_b, f.point, f.m2);
+        call(ctx, func_002ACE80, self, p + P::position_a, f.point, f.m1);
+        call(ctx, func_002ACE80, self, p + P::position_b, f.point, f.m2);
         // The normal turns with the joints' rotations alone.
         const f32 last_row[4] = {0.0f, 0.0f, 0.0f, 1.0f};
         for (u32 c = 0; c < 4; ++c) {  // no poll: four components
@@ -108,10 +108,10 @@ void scatter_place(GuestContext* ctx, u32 part, u32 j, u32 p, u32 matrices, cons
             st_f(ctx, f.m2 + 48 + 4 * c, last_row[c]);
         }
         scatter_normal(ctx, part, j, f.normal);
-        call(ctx, func_002AFDD0, self, p + P::normal_a, f.normal, f.m1);
-        call(ctx, func_002AFDD0, self, p + P::normal_b, f.normal, f.m2);
-        call(ctx, func_002B0360, self, p + P::normal_a);
-        call(ctx, func_002B0360, self, p + P::normal_b);
+        call(ctx, func_002ACE80, self, p + P::normal_a, f.normal, f.m1);
+        call(ctx, func_002ACE80, self, p + P::normal_b, f.normal, f.m2);
+        call(ctx, func_002AD410, self, p + P::normal_a);
+        call(ctx, func_002AD410, self, p + P::normal_b);
         P::joint_a.set(ctx, p, (u16)b0);
         P::joint_b.set(ctx, p, (u16)b1);
         P::weight.set(ctx, p, ld_f(ctx, weights + 8 * j));
@@ -130,7 +130,7 @@ u32 scatter_array(GuestContext* ctx, u32 ctor, u32 size, u32 count, u32 self) {
 
 GUEST_FUNCTION_JP(0x00233640, 0xB94, func_00233640) {
     u32 obj = arg<0>(ctx), mesh = arg<1>(ctx), model = arg<2>(ctx), a3 = arg<3>(ctx);
-    u32 header = call(ctx, func_001400A0, self, mesh);
+    u32 header = call(ctx, func_0013FEC0, self, mesh);
     u32 part_count = ld<u16>(ctx, header + 2), parts = ld<u32>(ctx, header + 8);
     u32 marked = 0;
     for (u32 k = 0; k < part_count; ++k) {
@@ -161,7 +161,7 @@ GUEST_FUNCTION_JP(0x00233640, 0xB94, func_00233640) {
     u32 matrices = scatter_array(ctx, scatter_matrix_ctor, 64, nodes, self);
     for (u32 k = 0; k < nodes; ++k) {
         poll(ctx);
-        call(ctx, func_00142830, self, f.node, ld<u32>(ctx, model + 900) + 288 * k);
+        call(ctx, func_00142650, self, f.node, ld<u32>(ctx, model + 900) + 288 * k);
         for (u32 c = 0; c < 64; c += 16) st128(ctx, matrices + 64 * k + c, ld128(ctx, f.node + c));  // no poll: four rows
     }
     // What is left of the area after a triangle (at most one step) carries over to the next.
@@ -198,7 +198,7 @@ GUEST_FUNCTION_JP(0x00234480, 0x1A8, func_00234480) {
     }
     // Entered at its first entry: the generator picks the case through the game's jump table.
     if (c == scatter_case_count) {
-        u32 target = ld<u32>(ctx, scatter_cases + 4 * remu32(call(ctx, func_001953A0, self), 7));
+        u32 target = ld<u32>(ctx, scatter_cases + 4 * remu32(call(ctx, func_00194460, self), 7));
         c = 0;
         while (c < scatter_case_count && self + scatter_case_offsets[c] != target) {
             poll(ctx);
@@ -236,7 +236,7 @@ GUEST_FUNCTION_JP(0x002343E0, 0xA0, func_002343E0) {
     for (u32 c = 0; c < 12; c += 4)  // no poll: x, y and z
         st_f(ctx, sum + c, fadd(fadd(ld_f(ctx, p0 + c), ld_f(ctx, p1 + c)), ld_f(ctx, p2 + c)));
     st_f(ctx, sum + 12, 1.0f);
-    call(ctx, func_002AFE50, self, sum, 3.0f);
+    call(ctx, func_002ACF00, self, sum, 3.0f);
     st_f(ctx, sum + 12, 1.0f);
     st128(ctx, out, ld128(ctx, sum));
 }

@@ -1,7 +1,9 @@
 // Frame records: closing pictures, the pool of 8 and the queue of finished pictures.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <future>
 
 #include "runtime/interrupts.h"
 #include "runtime/kernel.h"
@@ -69,6 +71,25 @@ TEST_F(FrameTest, CsrFollowsTheVerticalBlankAndADispfbWriteClosesThePicture) {
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->display[3], 0x5678u);  // kept before the picture closed
     frame_record_free(f);
+}
+
+// A packet's draws keep the frame mutex from one to the next, a run of them at a time, and give
+// it back by the end of the packet: the display side can take it at once after a long packet,
+// and every draw of it is in the picture.
+TEST_F(FrameTest, APacketOfManyDrawsLeavesTheFrameMutexFree) {
+    GifPacket p;
+    p.ad_packet({{GS_FRAME_1, fixtures::gs_frame(0, 10)}, {GS_PRIM, fixtures::gs_prim(6)}});
+    p.tag(1000, true, GifPacket::PACKED, 2, 0x55, false);
+    for (u32 i = 0; i < 1000; ++i) p.xyz2(16 * (i % 600), 16 * (i % 400), 0).xyz2(16 * (i % 600) + 160, 16 * (i % 400) + 160, 0);
+    send(p);
+    auto taken = std::async(std::launch::async, [] {
+        frame_lock();
+        u32 n = gs_frame_current()->vertex_count;
+        frame_unlock();
+        return n;
+    });
+    ASSERT_EQ(taken.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(taken.get(), 6000u);
 }
 
 TEST_F(FrameTest, AFlipWithoutDrawsChangesNothing) {

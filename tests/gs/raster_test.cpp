@@ -310,6 +310,99 @@ TEST_F(RasterTest, TextureFunction) {
     EXPECT_EQ(gs_texture_function(0, 0, 1e30f, 1e30f, 1.0f, 0, 0) >> 24, 0x80u);  // huge: no fault
 }
 
+// Triangles drawn four pixels at a time leave local memory exactly as the pixel-by-pixel walk
+// does, over random states: frame and depth formats, tests, blending, masks, textures of several
+// formats with every wrap mode, UV and STQ (Q zero and negative among them), flat and Gouraud
+// shading, thin and off-screen triangles, and buffers that lie on the texture or its CLUT, where
+// later pixels read what earlier ones wrote.
+TEST_F(RasterTest, FourPixelTrianglesMatchThePixelByPixelWalk) {
+    if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2: only the pixel-by-pixel walk runs";
+    u32 seed = 99;
+    auto rnd = [&seed](u32 n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    std::vector<u8> start(GS_LOCAL_BYTES), walked(GS_LOCAL_BYTES);
+    for (u32 i = 0; i < GS_LOCAL_BYTES; ++i) start[i] = (u8)(i * 2654435761u >> 13);
+    const u32 frame_psms[] = {PSMCT32, PSMCT32, PSMCT24, PSMCT16, PSMCT16S, PSMT8, PSMZ32};
+    const u32 depth_psms[] = {0, 1, 2, 0xA};
+    const u32 tex_psms[] = {PSMT8, PSMT8, PSMT4, PSMCT32, PSMCT16, PSMCT24, PSMT8H, PSMT4HH};
+    for (u32 round = 0; round < 300; ++round) {
+        // Buffers: mostly apart, sometimes the depth buffer or the frame on the texture or CLUT.
+        u32 fbp = rnd(4) * 8, zbp = 40 + rnd(4) * 8, tbp = 0x2000 + rnd(4) * 64, cbp = 0x3800 + rnd(8);
+        if (rnd(6) == 0) zbp = tbp / 32;
+        if (rnd(8) == 0) cbp = zbp * 32 + rnd(64);
+        if (rnd(10) == 0) tbp = fbp * 32;
+        u32 fpsm = frame_psms[rnd(7)], tpsm = tex_psms[rnd(8)];
+        u32 tw = 3 + rnd(6), th = 3 + rnd(6);
+        bool tme = rnd(3) != 0, iip = rnd(2), fst = rnd(2), abe = rnd(4) == 0;
+        u64 regs[][2] = {
+            {GS_FRAME_1, fixtures::gs_frame(fbp, 2 + rnd(3), fpsm, rnd(5) == 0 ? 0x00FF00F0u : 0)},
+            {GS_ZBUF_1, zbp | (u64)depth_psms[rnd(4)] << 24 | (u64)(rnd(3) == 0) << 32},
+            {GS_TEST_1, test(rnd(4) == 0, rnd(8), rnd(256), rnd(4), rnd(3) != 0, rnd(4))},
+            {GS_ALPHA_1, alpha(rnd(3), rnd(3), rnd(3), rnd(3), rnd(256))},
+            {GS_FBA_1, rnd(5) == 0},
+            {GS_TEX0_1, fixtures::gs_tex0(tbp, 1 + rnd(4), tpsm, tw, th, rnd(2), rnd(4)) | (u64)cbp << 37 | (u64)rnd(2) << 51 |
+                            (u64)rnd(16) << 56},
+            {GS_CLAMP_1, rnd(4) | rnd(4) << 2 | (u64)rnd(1024) << 4 | (u64)rnd(1024) << 14 | (u64)rnd(1024) << 24 |
+                             (u64)rnd(1024) << 34},
+            {GS_SCISSOR_1, fixtures::gs_scissor(rnd(16), 100 + rnd(28), rnd(16), 100 + rnd(28))},
+            {GS_TEXA, 0x80 | (u64)rnd(2) << 15 | 0x40ull << 32},
+        };
+        for (u32 pass = 0; pass < 2; ++pass) {
+            memcpy(g_gs_local, start.data(), GS_LOCAL_BYTES);
+            g_raster_simd = (int)pass;
+            for (auto& r : regs) reg((u32)r[0], r[1]);
+            reg(GS_PRIM, fixtures::gs_prim(4, iip, tme, abe, fst));
+            u32 local_seed = seed;
+            for (u32 v = 0; v < 5; ++v) {
+                auto coord = [&local_seed](u32 n) {
+                    local_seed = local_seed * 22695477u + 1;
+                    return (local_seed >> 10) % n;
+                };
+                // Coordinates in sixteenths, some past the buffers' edges; thin strips now and then.
+                u32 x = coord(160 * 16), y = v % 2 ? coord(8) + 40 * 16 : coord(150 * 16);
+                f32 q = coord(7) == 0 ? 0.0f : (coord(9) == 0 ? -0.5f : 0.25f + (f32)coord(100) / 50.0f);
+                reg(GS_RGBAQ, coord(0xFFFFFF) | (u64)coord(256) << 24 | (u64)f2u(q) << 32);
+                reg(GS_ST, f2u((f32)coord(300) / 100.0f - 1.0f) | (u64)f2u((f32)coord(300) / 100.0f - 1.0f) << 32);
+                reg(GS_UV, coord(0x3FFF) | (u64)coord(0x3FFF) << 16);
+                reg(GS_XYZ2, fixtures::gs_xyz(x, y, coord(0xFFFFFF) * 256 + coord(256)));
+            }
+            if (pass == 0) memcpy(walked.data(), g_gs_local, GS_LOCAL_BYTES);
+        }
+        g_raster_simd = -1;
+        ASSERT_EQ(memcmp(walked.data(), g_gs_local, GS_LOCAL_BYTES), 0) << "round " << round;
+    }
+    // Triangles that read what their own earlier pixels wrote: each pixel takes the texel of its
+    // left neighbour from the frame it draws into (a smear along every row), or its CLUT lies
+    // under its first pixels, or its depth buffer is its texture.
+    struct Feedback {
+        u32 tbp, tpsm, cbp, zbp;  // zbp 0: no depth writes
+        s32 du;                   // texel column minus pixel column
+    } cases[] = {{0, PSMCT32, 0, 0, -1}, {0, PSMCT32, 0, 0, -3}, {0x1000, PSMT8, 0, 0, 0}, {0x1000, PSMT8, 0x3800, 0x1000 / 32, 2}};
+    for (const Feedback& c : cases) {
+        for (u32 pass = 0; pass < 2; ++pass) {
+            memcpy(g_gs_local, start.data(), GS_LOCAL_BYTES);
+            g_raster_simd = (int)pass;
+            reg(GS_FRAME_1, fixtures::gs_frame(0, 2));
+            reg(GS_ZBUF_1, c.zbp ? c.zbp : 40 | 1ull << 32);
+            reg(GS_TEST_1, test(0, 0, 0, 0, 1, 1));
+            reg(GS_TEX0_1, fixtures::gs_tex0(c.tbp, 2, c.tpsm, 7, 7, 1, 0) | (u64)c.cbp << 37);
+            reg(GS_CLAMP_1, 0);
+            reg(GS_PRIM, fixtures::gs_prim(3, true, true, false, true));
+            const u32 corners[3][2] = {{2, 3}, {120, 10}, {30, 110}};
+            for (const auto& k : corners) {
+                reg(GS_RGBAQ, 0x80000000u | (k[0] * 2) << 8 | k[1] * 2);
+                reg(GS_UV, (u32)((s32)k[0] + c.du) * 16 | (u64)(k[1] * 16) << 16);
+                reg(GS_XYZ2, fixtures::gs_xyz(k[0] * 16, k[1] * 16, 0x1000 + k[0]));
+            }
+            if (pass == 0) memcpy(walked.data(), g_gs_local, GS_LOCAL_BYTES);
+        }
+        g_raster_simd = -1;
+        EXPECT_EQ(memcmp(walked.data(), g_gs_local, GS_LOCAL_BYTES), 0) << "tbp " << c.tbp << " cbp " << c.cbp << " du " << c.du;
+    }
+}
+
 // A draw advances the page counters under it: an upload that repeats an earlier one onto memory
 // the rasterizer has since drawn over is written again.
 TEST_F(RasterTest, DrawnPagesCountAsWritten) {

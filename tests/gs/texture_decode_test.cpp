@@ -143,7 +143,7 @@ TEST_F(DecodeTest, FastPathsMatchThePerPixelRules) {
     std::vector<u32> fast(1 << 18), slow(1 << 18);
     std::vector<int> levels = {0};
     if (__builtin_cpu_supports("ssse3")) levels.push_back(1);
-    if (__builtin_cpu_supports("avx2")) levels.push_back(2);
+    if (__builtin_cpu_supports("avx2")) levels.push_back(2), levels.push_back(3);
     u32 k = 0;
     for (int level : levels) {
         for (u32 psm : psms)

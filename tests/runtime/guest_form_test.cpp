@@ -209,6 +209,33 @@ TEST_F(GuestFormTest, FloatArgumentsAndConsoleFloatRules) {
     EXPECT_EQ(fsqrt(-4.0f), 2.0f);
 }
 
+// The four-lane helpers give each lane exactly what the scalar ones give, at every class of
+// float the rules single out: infinities, NaNs, denormals, overflowing and vanishing results.
+// Two NaN operands are left out: which one the host passes on is the compiler's choice of
+// operand order, in the scalar helpers as much as in the vector ones.
+TEST_F(GuestFormTest, FourLaneFloatRulesMatchTheScalarOnes) {
+    auto both_nan = [](f32 x, f32 y) { return x != x && y != y; };
+    const u32 bits[] = {0x00000000, 0x80000000, 0x00000001, 0x807FFFFF, 0x00800000, 0x3F800000, 0xBF800000,
+                        0x7F7FFFFF, 0xFF7FFFFF, 0x7F800000, 0xFF800000, 0x7FC00000, 0xFFC00001, 0x1E3CE508,
+                        0x9E3CE508, 0x5F000000, 0xDF000000, 0x3EAAAAAB, 0x7F000000, 0x00FFFFFF};
+    const u32 n = sizeof bits / sizeof bits[0];
+    for (u32 i = 0; i < n; ++i)
+        for (u32 j = 0; j < n; ++j) {
+            f32 a = u2f(bits[i]), b = u2f(bits[j]), c = u2f(bits[(i + j) % n]);
+            f32x4 va = fsplat4(a), vb = {b, b, c, a}, vc = {c, a, b, c};
+            f32x4 sum = fadd4(va, vb), difference = fsub4(va, vb), product = fmul4(va, vb), madd = fmadd4(vc, va, vb);
+            const f32 lanes_b[4] = {b, b, c, a}, lanes_c[4] = {c, a, b, c};
+            for (int k = 0; k < 4; ++k) {
+                if (both_nan(a, lanes_b[k]) || both_nan(a, lanes_c[k]) || both_nan(lanes_b[k], lanes_c[k])) continue;
+                ASSERT_EQ(f2u(sum[k]), f2u(fadd(a, lanes_b[k]))) << std::hex << bits[i] << " " << bits[j] << " " << k;
+                ASSERT_EQ(f2u(difference[k]), f2u(fsub(a, lanes_b[k]))) << std::hex << bits[i] << " " << bits[j];
+                ASSERT_EQ(f2u(product[k]), f2u(fmul(a, lanes_b[k]))) << std::hex << bits[i] << " " << bits[j];
+                ASSERT_EQ(f2u(madd[k]), f2u(fmadd(lanes_c[k], a, lanes_b[k]))) << std::hex << bits[i] << " " << bits[j];
+            }
+            ASSERT_EQ(f2u(fpu_clamp4(fsplat4(a))[2]), f2u(fpu_clamp(a))) << std::hex << bits[i];
+        }
+}
+
 void fake_callee(GuestContext* ctx, u32) { guest::ret(ctx, guest::arg<0>(ctx) * 3); }
 
 TEST_F(GuestFormTest, UnbuiltCalleesGoThroughTheTable) {

@@ -18,6 +18,10 @@ namespace testing_support {
 extern bool g_fakes_unchecked;
 [[gnu::weak]] bool g_fakes_unchecked = false;
 
+namespace {
+GuestHarness* g_clobbering = nullptr;  // the harness whose calls clobber the argument registers
+}  // namespace
+
 bool program_has(int r, u32 address) {
     const unsigned* first = g_program_addresses[r];
     const unsigned* last = first + g_program_address_count[r];
@@ -44,7 +48,10 @@ GuestHarness::GuestHarness() {
 
 GuestHarness::GuestHarness(SyntheticProgram) : GuestHarness() { outside_program(0, 0xFFFFFFFFu); }
 
-GuestHarness::~GuestHarness() { select_guest_table(nullptr, 0); }
+GuestHarness::~GuestHarness() {
+    select_guest_table(nullptr, 0);
+    if (g_clobbering == this) g_clobbering = nullptr;
+}
 
 void GuestHarness::reset_context() {
     ctx = GuestContext{};
@@ -80,7 +87,28 @@ void GuestHarness::select(std::vector<GuestFunctionRecord> records) {
     records_ = std::move(records);
     std::sort(records_.begin(), records_.end(),
               [](const GuestFunctionRecord& a, const GuestFunctionRecord& b) { return a.address < b.address; });
-    select_guest_table(records_.data(), (s32)records_.size());
+    if (g_clobbering != this) {
+        select_guest_table(records_.data(), (s32)records_.size());
+        return;
+    }
+    clobbering_ = records_;
+    for (GuestFunctionRecord& x : clobbering_) x.function = clobbering_call;
+    select_guest_table(clobbering_.data(), (s32)clobbering_.size());
+}
+
+void GuestHarness::clobber_arguments_after_calls() {
+    g_clobbering = this;
+    select(records_);
+}
+
+void GuestHarness::clobbering_call(GuestContext* ctx, u32 entry) {
+    const std::vector<GuestFunctionRecord>& r = g_clobbering->records_;
+    auto at = std::lower_bound(r.begin(), r.end(), entry, [](const GuestFunctionRecord& x, u32 a) { return x.address < a; });
+    at->function(ctx, entry);
+    static const Reg args[] = {A0, A1, A2, A3, T0, T1, T2, T3};
+    u32 i = 0;
+    for (Reg x : args) ctx->gpr[x].lo = (u64)(s64)(s32)(0x0BAD0000u + 0x100 * i++);
+    for (int f = 12; f < 20; ++f) ctx->fpr[f] = -12345.0f;
 }
 
 void GuestHarness::outside_program(std::initializer_list<u32> addresses) { outside_.insert(addresses); }

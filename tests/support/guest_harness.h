@@ -33,6 +33,10 @@ public:
     void outside_program(std::initializer_list<u32> addresses);
     // The same for every address from lo up to hi: a synthetic program of the runtime's own tests.
     void outside_program(u32 lo, u32 hi);
+    // From now on every call through the table returns with the argument registers ($a0-$t3,
+    // $f12-$f19) changed, as a callee may leave them: a function that reads an argument after a
+    // call then reads what the callee left, as it would on the console.
+    void clobber_arguments_after_calls();
 
     // A zeroed context with $sp near the top of main memory.
     GuestContext ctx{};
@@ -41,7 +45,9 @@ public:
 private:
     void check(const GuestFunctionRecord& record) const;
     void select(std::vector<GuestFunctionRecord> records);
+    static void clobbering_call(GuestContext* ctx, u32 entry);
     std::vector<GuestFunctionRecord> records_;
+    std::vector<GuestFunctionRecord> clobbering_;  // the selected table while calls clobber
     std::set<u32> outside_;
     std::vector<std::pair<u32, u32>> outside_spans_;
 };

@@ -101,17 +101,13 @@ TEST_F(ClashTest, TheJapaneseStartRefusesAFighterWithAStateRequestPendingFirst) 
     } cases[] = {{7, "call to func_002F95F0"}, {0xFFFF, "call to func_002EB900"}};
     for (const Case& k : cases) {
         SetUp();
-        fake(0x002EE150, [](GuestContext* x, u32) { ret(x, Fighter::requested_state.get(x, arg<0>(x)) != 0xFFFF ? 1 : 0); },
-             "state request pending");
         request(1, F0, F1);
         Fighter::requested_state.set(ctx(), F0, k.requested);
-        EXPECT_EXIT(
-            {
-                g_release_index = 1;
-                start();
-            },
-            ::testing::ExitedWithCode(1), k.reached)
-            << k.requested;
+        g_release_index = 1;  // the pending-request test is a function of the Japanese program alone
+        fake(0x002EE150, [](GuestContext* x, u32) { ret(x, Fighter::requested_state.get(x, arg<0>(x)) != 0xFFFF ? 1 : 0); },
+             "state request pending");
+        EXPECT_EXIT(start(), ::testing::ExitedWithCode(1), k.reached) << k.requested;
+        g_release_index = 0;
     }
     // A busy event still makes the request wait, with no call at all.
     SetUp();

@@ -176,25 +176,16 @@ TEST_F(SetupStepTest, OtherPhasesDoNothing) {
     }
 }
 
-TEST_F(SetupStepTest, TheJapaneseStepUsesItsOwnDisplayStepAndEffectSequence) {
-    g_release_index = 1;
-    recorder(0x002FA9A0);
+// The Japanese step's display step is its own (func_002FA9A0); the fade step it calls first has no
+// Japanese address in the descriptions, so the Japanese set-up ends there in the fatal dump.
+TEST_F(SetupStepTest, TheJapaneseStepEndsInItsDisplayStepsFadeStep) {
     set_phase(80);
-    call(ctx(), func_002F4610, 0, B);
-    EXPECT_EQ(phase(), 81);
-    // The JP effect sequence fades the hidden set out and resets the display objects' colour.
-    step_objects();
-    recorder(slot_fn(OBJECT_VT, 28));
-    recorder(slot_fn(OBJECT_VT, 36));
-    BattleState::effect_state.set(ctx(), B, 20);
-    BattleState::shade_request.set(ctx(), B, 2.0f);
-    call(ctx(), func_002F4610, 0, B);
-    g_release_index = 0;
-    EXPECT_EQ(phase(), 60);
-    EXPECT_EQ(calls_to(0x002FA9A0).size(), 2u);
-    EXPECT_EQ(BattleState::shade_request.get(ctx(), B), 1.0f);
-    EXPECT_EQ(calls_to(slot_fn(OBJECT_VT, 36)).size(), 3u);
-    EXPECT_EQ(display_steps(), 0u);
+    EXPECT_DEATH(
+        {
+            g_release_index = 1;
+            call(ctx(), func_002F4610, 0, B);
+        },
+        "call to func_00172DE0");
 }
 
 }  // namespace

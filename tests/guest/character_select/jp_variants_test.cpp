@@ -216,11 +216,11 @@ TEST_F(JpVariants, BuilderGivesEachNewJapaneseViewItsAngle) {
             recording_fake(ctx, e);
             st<u32>(ctx, arg<0>(ctx) + 560, 0x00D30000);
         });
-        // The fade panel's constructors, faked at their Japanese addresses there.
-        if (r == 1)
-            for (u32 a : {0x001796D0u, 0x00179630u}) fake(a, recording_fake);
-        else
-            fake(0x00178800, recording_fake);
+        // The screen fade's constructor (another area's) faked at its release's address; the fade
+        // element's is the folder's own, over its release's root object and element constructors.
+        fake(r == 1 ? 0x001796D0 : 0x00178800, recording_fake);
+        for (u32 a : r == 1 ? std::vector<u32>{0x00141C80, 0x0014D1F0} : std::vector<u32>{0x00141AA0, 0x0014CFE0})
+            fake(a, recording_fake);
         st<u32>(ctx(), 0x005000A0, mem(16));
         st<u32>(ctx(), 0x00506654, 0x3F000000);  // the Japanese view angle, 0.5
         st_f(ctx(), 0x00495038, 10.0f);
@@ -262,7 +262,7 @@ void fake_item_state(GuestContext* ctx, u32 e) {
 }
 
 TEST_F(JpVariants, ItemMenuButtonRolesAndItsStart) {
-    constexpr u32 k_holder = 5, k_panel_step = 0x0017DEC0, k_panel_update = 0x0017E7F0, k_panel_build = 0x0017EEE0,
+    constexpr u32 k_holder = 5, k_panel_update = 0x0017E7F0, k_panel_build = 0x0017EEE0,
                   k_sound = 0x003185B0;
     struct Case {
         u16 button;
@@ -275,16 +275,18 @@ TEST_F(JpVariants, ItemMenuButtonRolesAndItsStart) {
         release(1);
         fake(0x0013E200, fake_pressed);
         fake(0x00324220, fake_item_state);
-        for (u32 a : {0x0013E260u, 0x00138DE0u, k_sound, k_panel_step, k_panel_update}) fake(a, recording_fake);
+        for (u32 a : {0x0013E260u, 0x00138DE0u, k_sound, k_panel_update}) fake(a, recording_fake);
+        g_result[c().chosen] = 0;  // the panel's cursor has a choice: its step moves nothing
         u32 t = mem(FollowUpSelect::size);
         Task::step.set(ctx(), t, 0x201);
         FollowUpSelect::port.set(ctx(), t, -1);
-        FollowUpSelect::panel.set(ctx(), t, mem(64));
+        u32 panel = mem(64);
+        FollowUpSelect::panel.set(ctx(), t, panel);
         g_pressed = k.button;
         g_item_state = k.item;
         run(ctx(), func_0017C3D0, t);
         EXPECT_EQ(Task::step.get(ctx(), t), k.next);
-        EXPECT_EQ(calls_to(k_panel_step).at(0).a[2], 1u);
+        EXPECT_EQ(FollowUpPanel::changed.get(ctx(), panel), 1u);  // the panel step ran with its third argument 1
         EXPECT_EQ(count_of(k_panel_update), 1u);
         if (k.sound == 0) {
             EXPECT_EQ(count_of(k_sound), 0u);
@@ -338,13 +340,23 @@ protected:
         const bool jp = r == 1;
         fake(jp ? 0x0013E200 : 0x0013E020, fake_scene_pressed);
         for (u32 a : {0x00138DE0u, jp ? 0x0013E260u : 0x0013E080u, jp ? 0x003185B0u : 0x00313770u,
-                      jp ? 0x00179AB0u : 0x00178BC0u, jp ? 0x0017B2A0u : 0x0017A3B0u, jp ? 0x00317BF0u : 0x00312E40u,
-                      jp ? 0x0017DD50u : 0x0017CE10u, 0x0013A470u})
+                      jp ? 0x00317BF0u : 0x00312E40u, 0x0013A470u, 0x0013A040u, jp ? 0x00325FE0u : 0x00321210u,
+                      jp ? 0x00324220u : 0x0031F450u})
             fake(a, recording_fake);
         u32 s = mem(SelectScene::size);
-        SelectScene::sides.set(ctx(), s, mem(2 * SelectSide::size));
+        // The sides (the folder's own carousel and update run on them) over the scene's graphs,
+        // whose cursors answer cell 0, and its loader; no pieces or owners, and no portrait loaded.
+        u32 sides = mem(2 * SelectSide::size), loader = mem(SceneLoaderSize);
+        SelectScene::sides.set(ctx(), s, sides);
+        for (u32 i = 0; i < 2; ++i) {
+            u32 d = sides + SelectSide::size * i, g = s + SelectScene::cursors + 32 * i;
+            CursorGraph::cursor.set(ctx(), g, object(32, 8, 13));
+            SelectSide::graph.set(ctx(), d, g);
+            SelectSide::loader.set(ctx(), d, loader);
+            SelectSide::index.set(ctx(), d, (u8)i);
+        }
         SelectScene::sound_player.set(ctx(), s, 0x00A20000);
-        SelectScene::loader.set(ctx(), s, mem(SceneLoaderSize));
+        SelectScene::loader.set(ctx(), s, loader);
         Task::step.set(ctx(), s, step);
         u32 list = s + SelectScene::order_list, entries = mem(16);
         st<u32>(ctx(), list, entries);

@@ -16,7 +16,7 @@ using engine_test::g_calls;
 
 constexpr u32 E = 0x00600000, T = 0x00601000, COMP = 0x00602000, VT = 0x00603000, CUT = 0x00604000;
 constexpr u32 F0 = 0x00700000, F1 = 0x00710000, B = 0x00720000, EXTRA = 0x00730000;
-constexpr u32 COMP_STEP = 0x00110000;
+constexpr u32 COMP_STEP = 0x00030000;  // a made-up slot function, below the program
 constexpr u32 CONTEST = 0x001BD330, BUSY = 0x001C6590,  // BUSY: the busy test's check of the event's own table
              
               CHAIN = 0x001BE9C0, CUE = 0x001B5FF0, MAY_GO_ON = 0x002F6BF0,

@@ -16,9 +16,9 @@ using engine_test::g_calls;
 
 constexpr u32 E = 0x00600000, VT = 0x00601000, OBJS = 0x00602000, L0 = 0x00603000, L1 = 0x00604000;
 constexpr u32 F0 = 0x00700000, HOLDER = 0x00605000;
-constexpr u32 SLOT = 0x00110000;  // every virtual slot of the fixture
+constexpr u32 SLOT = 0x00030000;  // every virtual slot of the fixture, below the program
 constexpr u32 EMPTY_FIGHTER = 0x001CA970, ELEMENT = 0x002AAE30, REFRESH = 0x002A56C0, EMPTY_LIST = 0x002AAE80,
-              SET_STEP = 0x00194CA0, ADD = 0x00111000;
+              SET_STEP = 0x00194CA0, ADD = 0x00031000;
 
 class DisplayStepTest : public engine_test::EngineTest {
 protected:

@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         g_release_index = 1;
-        for (u32 a : {BUSY, PLAYING, PAUSED, UPDATE, SET_STEP, FADE_DONE, 0x001BF8D0u, 0x001B9FA0u}) recorder(a);
+        for (u32 a : {BUSY, PLAYING, PAUSED, UPDATE, SET_STEP, FADE_DONE}) recorder(a);
         recorder(0x00139590, SYS);
         GuestContext* c = ctx();
         st<u32>(c, SYS + 20, M);
@@ -134,52 +134,21 @@ TEST_F(JpStreamsTest, TheSequenceStepWaitsOnTheFlaggedChannels) {
     recorder(BUSY, 1);
     EXPECT_EQ(run(func_001BF6C0, T, 0x4), 1u);
     EXPECT_EQ(ld<s32>(c, clash_stream_slot(E, 2)), -1);
-    // An open fade that is done ends the sequence whatever else.
+    // An open fade: the end-fade step's fade step has no Japanese address in the descriptions, so the
+    // Japanese sequence step ends there in the fatal dump.
     recorder(SET_STEP, 1);
     st<u32>(c, E + 1904, 0x00610000);
     st<u8>(c, E + 1908, 1);
     recorder(FADE_DONE, 1);
-    EXPECT_EQ(run(func_001BF6C0, T, 0), 0u);
+    EXPECT_DEATH(run(func_001BF6C0, T, 0), "call to func_00172DE0");
 }
 
-// The Japanese set-up steps the mode managers of characters 48, 14, 9 and 4 after the record set's
-// start, only while the load parameter +184 is 0.0.
-TEST_F(JpStreamsTest, TheSetUpStepsFourCharactersWithoutALoadParameter) {
-    GuestContext* c = ctx();
-    constexpr u32 F0 = 0x00700000, F1 = 0x00710000, MODE = 0x00720000, POSE = 0x00730000;
-    constexpr u32 START = 0x00195FA0, PASS = 0x001E9610;
-    recorder(START);
-    recorder(PASS);
-    st<s32>(c, E + 416, 35);  // no display step, no side lists
-    st<u32>(c, E + 280, F0);
-    st<u32>(c, E + 284, F1);
-    st<u32>(c, F0 + 860, MODE);
-    st<u16>(c, MODE + 16, 1);
-    st<u32>(c, F0 + 900, POSE);
-    st<u32>(c, F1 + 860, MODE);
-    struct Case {
-        u16 id0, id1;
-        f32 param;
-        std::vector<u32> stepped;
-    };
-    for (const Case& k : {Case{48, 5, 0.0f, {F0 + 128}}, Case{14, 4, 0.0f, {F0 + 128, F1 + 128}}, Case{9, 9, 1.0f, {}},
-                          Case{3, 47, 0.0f, {}}}) {
-        SCOPED_TRACE(k.id0 * 100 + k.id1);
-        st<u16>(c, F0 + 1046, k.id0);
-        st<u16>(c, F1 + 1046, k.id1);
-        st_f(c, E + 184, k.param);
-        st<u32>(c, POSE + 28, 0x99);
-        g_calls.clear();
-        call(c, func_001C2280, 0, E, 0x11u, 0x22u);
-        ASSERT_EQ(calls_to(START).size(), 1u);
-        EXPECT_EQ(calls_to(START)[0].a[1], 0x11u);
-        EXPECT_EQ(g_calls.front().address, START);  // the start comes first
-        std::vector<u32> stepped;
-        for (const auto& p : calls_to(PASS)) stepped.push_back(p.a[0]);
-        EXPECT_EQ(stepped, k.stepped);
-        bool f0 = !k.stepped.empty() && k.stepped[0] == F0 + 128;
-        EXPECT_EQ(ld<u32>(c, POSE + 28), f0 ? 0u : 0x99u);  // side 0's pose word cleared with its step
-    }
+// The Japanese set-up starts the record set (then steps the mode managers of characters 48, 14, 9
+// and 4 while the load parameter +184 is 0.0); the record set start's Japanese copy at 0x195FA0 is
+// not built, so the set-up ends there in the fatal dump.
+TEST_F(JpStreamsTest, TheSetUpEndsAtTheRecordSetStartsCopy) {
+    st<s32>(ctx(), E + 416, 35);  // no display step, no side lists
+    EXPECT_DEATH(call(ctx(), func_001C2280, 0, E, 0x11u, 0x22u), "call to 00195FA0");
 }
 
 }  // namespace

@@ -17,9 +17,9 @@ using engine_test::calls_to;
 using engine_test::g_calls;
 
 constexpr u32 E = 0x00600000, T = 0x00601000, SYS = 0x00620000, M = 0x00630000, CUT = 0x00634000, B = 0x00640000;
-constexpr u32 HUD = 0x00641000, FADE = 0x00642000, FADE_VT = 0x00643000, FADE_CLOSE = 0x00110000;
+constexpr u32 HUD = 0x00641000, FADE = 0x00642000, FADE_VT = 0x00643000, FADE_CLOSE = 0x00030000;
 constexpr u32 SEQUENCE_BASE = 0x00195FE0, HUD_START = 0x0031A010, HUD_END = 0x0031A2A0,
-              FADE_IN = 0x00173230, PANEL_END = 0x00111000;
+              FADE_IN = 0x00173230, PANEL_END = 0x00031000;
 // The busy test's last check (the event's own table); the banks' check comes first when they are set.
 constexpr u32 BUSY_LAST = 0x001C6590;
 
@@ -112,11 +112,11 @@ TEST_F(SceneHandlerTest, ChainedScenePlaysItsFirstPartThenLoadsTheDefendersScene
     GuestContext* c = ctx();
     constexpr u32 BANKS = 0x00650000, EVT_VT = 0x00651000, STAGE = 0x00652000;
     recorder(0x001C72E0, 1);
-    for (u32 a : {0x001C7100u, 0x00195060u, 0x00194CA0u, 0x0023F660u, 0x002A1E20u, 0x00112000u})
+    for (u32 a : {0x001C7100u, 0x00195060u, 0x00194CA0u, 0x0023F660u, 0x002A1E20u, 0x00032000u})
         recorder(a);
     recorder(0x00194B20, 1);
     st<u32>(c, E + 200, EVT_VT);
-    st<u32>(c, EVT_VT + 36, 0x00112000);
+    st<u32>(c, EVT_VT + 36, 0x00032000);
     st<u32>(c, E + 216, BANKS);
     st<u32>(c, E + 408, 1);
     st<u32>(c, B + 680, STAGE);
@@ -143,7 +143,7 @@ TEST_F(SceneHandlerTest, ChainedScenePlaysItsFirstPartThenLoadsTheDefendersScene
     st<u32>(c, E + 64, 0x22);
     EXPECT_EQ(frame(func_001BE9C0, 0), 1u);
     EXPECT_EQ(calls_to(0x00194CA0).size(), 1u);
-    EXPECT_EQ(calls_to(0x00112000).size(), 1u);
+    EXPECT_EQ(calls_to(0x00032000).size(), 1u);
     auto build = calls_to(0x001C7130);  // the scene build reads the defender's bank entry
     ASSERT_EQ(build.size(), 1u);
     EXPECT_EQ(build[0].a[0], BANKS + 48);

@@ -85,6 +85,18 @@ TEST_F(DrawableBaseTest, TheSecondEntryFinishesWithTheFirstEntrysFrame) {
     EXPECT_EQ(reg(ctx(), RA), 0x00100008u);
 }
 
+// The Japanese copies (their European address plus 0x4EC0) build the same parts through the
+// Japanese constructors. The first of those, the blend-state packet's, has no Japanese record yet;
+// the emitter's particle base has no Japanese address at all.
+TEST_F(DrawableBaseTest, TheJapaneseCopiesStopAtTheirFirstMissingConstructor) {
+    g_release_index = 1;
+    h.install({});
+    EXPECT_DEATH(call(ctx(), func_00303970, 0x00100008u, k_obj), "call to 002B3FD0, which is not a known function");
+    EXPECT_DEATH(call(ctx(), func_00303880, 0x00100008u, k_obj), "call to 002B3FD0, which is not a known function");
+    EXPECT_DEATH(call(ctx(), func_00303ED0, 0x00100008u, k_obj),
+                 "call to func_00303FC0, which is not built for the Japanese release");
+}
+
 TEST_F(DrawableBaseTest, ParticleConstructorEqualsTheBaseAndItsRing) {
     const u32 a = 0x00210000, b = 0x00220000;
     memset(g_ram + a, 0xEE, 720);

@@ -44,6 +44,18 @@ std::vector<f32> product(const std::vector<f32>& a, const std::vector<f32>& b) {
     return d;
 }
 
+// The product's steps one lane at a time, each clamped: the bits of every element.
+std::vector<u32> clamped_product(const std::vector<f32>& a, const std::vector<f32>& b) {
+    std::vector<u32> d(16);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            f32 acc = fmul(b[j], a[i * 4]);
+            for (int k = 1; k < 4; ++k) acc = fmadd(acc, b[k * 4 + j], a[i * 4 + k]);
+            d[i * 4 + j] = f2u(acc);
+        }
+    return d;
+}
+
 const std::vector<f32> k_a = {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 10, 11, 12, 1};
 const std::vector<f32> k_b = {0.5f, -1, 2, 0, 3, 0.25f, -2, 0, 1, 1, 1, 0, -4, 5, 6, 1};
 
@@ -61,6 +73,52 @@ TEST_F(MathTest, ProductGivesTheSameResultWhenTheDestinationIsAnOperand) {
     EXPECT_EQ(call(ctx(), func_002ABB30, 0, A, B), A);
     EXPECT_EQ(matrix(A), want);
     EXPECT_TRUE(interrupts_enabled(ctx()));
+}
+
+// Every step of the product is clamped as VU0 does it: overflowing products and sums become
+// the largest float of their sign, denormal ones a signed zero, infinities and NaNs read from
+// memory the largest float; the accumulation runs MULAx, MADDAy, MADDAz, MADDw.
+TEST_F(MathTest, ProductClampsEveryStep) {
+    const f32 big = 3e38f, tiny = u2f(0x00000010u), inf = u2f(0x7F800000u), nan = u2f(0xFFC00000u);
+    const std::vector<f32> a = {big, big, -big, 1, 1e-20f, 1e-20f, 2, -0.0f, inf, 1, nan, 0, -1, tiny, 1e30f, 1e10f};
+    const std::vector<f32> b = {big, -1, 1e-30f, 0, 2, big, -1e-30f, tiny, -big, 3, 0.5f, -inf, 1, 1, nan, 2};
+    const std::vector<u32> want = clamped_product(a, b);
+    put_m(A, a), put_m(B, b);
+    call(ctx(), func_002ABB90, 0, D, A, B);
+    std::vector<u32> got(16);
+    for (u32 i = 0; i < 16; ++i) got[i] = ld<u32>(ctx(), D + 4 * i);
+    EXPECT_EQ(got, want);
+    // Among them: overflows to the largest float and results that vanish to a signed zero.
+    EXPECT_EQ(want[0], 0x7F7FFFFFu);
+    EXPECT_TRUE(std::any_of(want.begin(), want.end(), [](u32 w) { return (w & 0x7FFFFFFFu) == 0; }));
+}
+
+// Products of matrices whose elements lie around the edges of the range that needs no clamp
+// (magnitudes 2^-50 and 2^51), with cancelling terms, give the clamped steps' result bit for bit.
+TEST_F(MathTest, ProductsNearTheClampingRangeMatchTheClampedSteps) {
+    u32 seed = 12345;
+    auto next = [&seed]() { return seed = seed * 1664525u + 1013904223u; };
+    // Every other round stays inside the range, the others cross its edges, far enough that
+    // products and sums overflow or vanish. Some elements of B mirror those of A, so that terms
+    // cancel.
+    const int inside[] = {-50, -49, -30, -1, 0, 1, 30, 49, 50};
+    const int across[] = {-75, -70, -64, -52, -51, -50, 50, 51, 52, 64, 70, 75};
+    for (int round = 0; round < 1000; ++round) {
+        std::vector<f32> a(16), b(16);
+        for (int i = 0; i < 32; ++i) {
+            u32 r = next();
+            int e = round & 2 ? across[(r >> 8) % 12] : inside[(r >> 8) % 9];
+            f32 mantissa = 1.0f + (f32)((r >> 12) & 0xFFFFF) / 1048576.0f;
+            f32 x = (r & 1 ? -1 : 1) * ldexpf(mantissa, e) * (r % 7 == 0 ? 0.0f : 1.0f);
+            if (i < 16) a[i] = x;
+            else b[i - 16] = r % 3 == 0 ? -a[(i - 16) ^ 5] : x;
+        }
+        if (round & 1) std::swap(a[1], b[4]);
+        const std::vector<u32> want = clamped_product(a, b);
+        put_m(A, a), put_m(B, b);
+        call(ctx(), func_002ABB90, 0, D, A, B);
+        for (u32 i = 0; i < 16; ++i) ASSERT_EQ(ld<u32>(ctx(), D + 4 * i), want[i]) << round << " " << i;
+    }
 }
 
 TEST_F(MathTest, IdentityTransposeAndRigidInverse) {
@@ -197,6 +255,40 @@ TEST_F(MathTest, SinesAndCosinesOfThreeAngles) {
         call(ctx(), func_002ACA80, 0, V, R, W);
         EXPECT_NEAR(vec(R)[0], sinf(a), 1e-5) << a;
         EXPECT_NEAR(vec(W)[0], cosf(a), 1e-5) << a;
+    }
+}
+
+// The sine and cosine routine against its steps written out one lane at a time, with every
+// result clamped: small remainders (where the powers underflow), zeros, large angles and
+// angles next to multiples of pi/2.
+TEST_F(MathTest, SinesAndCosinesFollowTheClampedSteps) {
+    const f32 sc[4] = {-1.0f / 6, 1.0f / 120, -1.0f / 5040, 1.0f / 362880};
+    const f32 cc[4] = {-0.5f, 1.0f / 24, -1.0f / 720, 1.0f / 40320};
+    auto reference = [&](f32 angle, f32* s, f32* c) {
+        s32 q = cvt_w_s(fmul(angle, u2f(0x3FA2F983u)));
+        s32 k = q < 0 ? (s32)((u32)q & ~1u) : (s32)((u32)(q + 1) & ~1u);
+        f32 r = fsub(angle, fmul(cvt_s_w(k), u2f(0x3F490FDBu)));
+        f32 r2 = fmul(r, r), r3 = fmul(r2, r), r4 = fmul(r2, r2), r5 = fmul(r3, r2), r6 = fmul(r3, r3);
+        f32 r7 = fmul(r4, r3), r8 = fmul(r4, r4), r9 = fmul(r5, r4);
+        f32 cr = fmadd(fmadd(fmadd(fmadd(fadd(0.0f, 1.0f), r2, cc[0]), r4, cc[1]), r6, cc[2]), r8, cc[3]);
+        f32 sr = fmadd(fmadd(fmadd(fmadd(fadd(r, 0.0f), r3, sc[0]), r5, sc[1]), r7, sc[2]), r9, sc[3]);
+        bool two = k & 2, four = k & 4;
+        *s = two ? (four ? fneg(cr) : cr) : (four ? fneg(sr) : sr);
+        *c = two ? (four ? sr : fneg(sr)) : (four ? fneg(cr) : cr);
+    };
+    const f32 half_pi = u2f(0x3FC90FDBu);
+    std::vector<f32> angles = {0.0f, -0.0f, 1e-30f, -1e-12f, 0x1p-7f, 0x1p-6f, -0x1p-6f, 0x1p-5f, 0.01f, 0.03f, 0.7f,
+                               -2.5f, half_pi, half_pi + 0x1p-20f, 2 * half_pi - 0x1p-8f, 1e6f, -3e9f, 1e20f};
+    for (int i = 0; i < 60; ++i) angles.push_back(-7.0f + 0.2371f * (f32)i);
+    for (size_t i = 0; i + 2 < angles.size(); i += 3) {
+        put_vec(V, angles[i], angles[i + 1], angles[i + 2], 5.0f);
+        call(ctx(), func_002ACA80, 0, V, R, W);
+        for (u32 lane = 0; lane < 3; ++lane) {
+            f32 s, c;
+            reference(angles[i + lane], &s, &c);
+            EXPECT_EQ(ld<u32>(ctx(), R + 4 * lane), f2u(s)) << angles[i + lane];
+            EXPECT_EQ(ld<u32>(ctx(), W + 4 * lane), f2u(c)) << angles[i + lane];
+        }
     }
 }
 

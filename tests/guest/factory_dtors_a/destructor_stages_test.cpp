@@ -92,6 +92,38 @@ TEST_F(Destructors, TheReleaseTestReadsTheLowHalfwordSigned) {
     }
 }
 
+// Each call returns to its calling instruction + 8: the destructor's calls follow the call
+// instructions of its code (jalr for the virtual calls, jal for the direct ones) in order, and the
+// release is the last of them; without its code in guest memory a destructor names itself.
+TEST_F(Destructors, EveryCallReturnsToItsCallSitePlusEight) {
+    const u32 self = 0x001F2670, size = 268;
+    h.add(self, func_001F2670, "func_001F2670", size);  // the table gives the body's extent
+    memset(g_ram + self, 0, size);
+    const u32 jalr = 0x0320F809, jal_node = (3u << 26) | (0x002409D0 >> 2), jal_free = (3u << 26) | (0x001004B0 >> 2);
+    const u32 sites[5] = {self + 0x24, self + 0x5C, self + 0x90, self + 0xC0, self + 0xF4};
+    const u32 words[5] = {jalr, jalr, jalr, jal_node, jal_free};
+    for (u32 i = 0; i < 5; ++i) st<u32>(ctx(), sites[i], words[i]);
+    const u32 base_release = slot(0x004CD740, 52);
+    for (u64 flags : {1ull, 0ull}) {
+        calls.clear();
+        const u32 o = object(512);
+        EXPECT_EQ(run(ctx(), func_001F2670, o, flags), o);
+        const std::vector<u32> want_fns = {base_release, factory_release, draw_part_hook, NODE, FREE};
+        const size_t n = flags == 1 ? 5 : 4;  // without the release the fifth site is not reached
+        ASSERT_EQ(calls.size(), n) << flags;
+        for (size_t i = 0; i < n; ++i) {
+            EXPECT_EQ(calls[i].fn, want_fns[i]) << flags << " call " << i;
+            EXPECT_EQ(calls[i].ra, sites[i] + 8) << flags << " call " << i;
+        }
+    }
+    // The code gone from guest memory: the destructor's own address, as before any program.
+    memset(g_ram + self, 0xFF, size);
+    calls.clear();
+    run(ctx(), func_001F2670, object(512), 1);
+    ASSERT_FALSE(calls.empty());
+    for (const Call& c : calls) EXPECT_EQ(c.ra, self);
+}
+
 TEST_F(Destructors, ANullObjectGivesZeroWithNoCallAndNoStoreOutsideTheFrame) {
     for (GuestFunction fn : {func_001F2670, func_00203D10, func_002050E0, func_00204910, func_00208090}) {
         calls.clear();

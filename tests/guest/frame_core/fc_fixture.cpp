@@ -244,7 +244,7 @@ void install(testing_support::GuestHarness& h, int release) {
         for (u32 a : taken)
             if (a == address) return;  // the folder's own function stays
         // Only where the program has the function in this release: a call into nothing stays one.
-        if (testing_support::in_program_code(address) && !testing_support::program_has(release, address)) return;
+        if (!testing_support::fake_allowed(release, address)) return;
         records.push_back({address, 4, fn, "fake"});
         taken.push_back(address);
     };

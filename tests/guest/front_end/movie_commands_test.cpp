@@ -10,8 +10,8 @@ GUEST_DECLARE_EU(func_002C2AF0);
 GUEST_DECLARE_EU(func_002C2C60);
 GUEST_DECLARE_EU(func_002C2D30);
 GUEST_DECLARE_EU(func_002C2D90);
-GUEST_DECLARE_EU(func_002C2DD0);
-GUEST_DECLARE_EU(func_002C2E40);
+GUEST_DECLARE2(func_002C2DD0, 0x002C2DD0, 0x002C5ED0);
+GUEST_DECLARE2(func_002C2E40, 0x002C2E40, 0x002C5F40);
 }  // namespace guest
 
 namespace fe_test {
@@ -106,6 +106,22 @@ TEST_F(MovieCommandsTest, PlaybackFromStartToRelease) {
     EXPECT_EQ(calls_to(k_slots + 8).at(0).a[0], m);
     EXPECT_EQ(MovieThread::movie.get(ctx(), t), 0u);
     EXPECT_EQ(run(ctx(), func_002C25D0, t), 1u);
+}
+
+// The Japanese play and stop actions keep the object's started byte at +112 (its 128-byte layout):
+// an object marked there is neither entered again nor stopped through the European byte.
+TEST_F(MovieCommandsTest, TheJapaneseActionsReadTheStartedByteAtItsOwnPlace) {
+    select(1);
+    MovieThread::movie.set(ctx(), t, m);
+    st<u8>(ctx(), m + 112, 1);
+    EXPECT_EQ(run(ctx(), func_002C2E40, t), 1u);
+    EXPECT_EQ(MovieThread::started.get(ctx(), t), 1u);
+    EXPECT_TRUE(g_calls.empty()) << "already started: no file is entered";
+    st<u8>(ctx(), m + 112, 0);
+    st<u8>(ctx(), m + 108, 1);  // the European byte counts for nothing here
+    EXPECT_EQ(run(ctx(), func_002C2DD0, t), 1u);
+    EXPECT_EQ(MovieThread::started.get(ctx(), t), 0u);
+    EXPECT_TRUE(g_calls.empty()) << "not started: nothing is stopped";
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 
 namespace guest {
 GUEST_DECLARE_EU(func_002C2040);
-GUEST_DECLARE_EU(func_002C20B0);
-GUEST_DECLARE_EU(func_002C2320);
+GUEST_DECLARE2(func_002C2210, 0x002C2210, 0x002C5240);
+GUEST_DECLARE2(func_002C20B0, 0x002C20B0, 0x002C50E0);
+GUEST_DECLARE2(func_002C2320, 0x002C2320, 0x002C5350);
 }  // namespace guest
 
 namespace fe_test {
@@ -115,6 +116,18 @@ TEST_F(MovieObjectTest, FadePicturesAndRelease) {
     EXPECT_EQ(calls_to(k_view_dtor).at(0).a[1], 0u);
     EXPECT_TRUE(g_freed.empty());
     EXPECT_EQ(run(ctx(), func_002C2040, 0u, 1u), 0u);
+}
+
+// The Japanese object (128 bytes) keeps its work area at +108: its member release frees that one.
+TEST_F(MovieObjectTest, TheJapaneseReleaseFreesTheWorkAreaAtItsOwnPlace) {
+    select(1);
+    u32 j = mem(128), work = mem(16);
+    st<u32>(ctx(), j + 104, 0x3F800000);  // the volume factor 1.0
+    st<u32>(ctx(), j + 108, work);
+    run(ctx(), func_002C2210, j);
+    EXPECT_EQ(calls_to(k_free_flagged).at(0).a[0], work);
+    EXPECT_EQ(ld<u32>(ctx(), j + 108), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), j + 104), 0x3F800000u);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 namespace guest {
 GUEST_DECLARE_EU(func_002BFAE0);
-GUEST_DECLARE_EU(func_002BFBD0);
+GUEST_DECLARE2(func_002BFBD0, 0x002BFBD0, 0x002C2C30);
 GUEST_DECLARE_EU(func_002BFF60);
 GUEST_DECLARE_EU(func_002C0A30);
 }  // namespace guest
@@ -131,6 +131,20 @@ TEST_F(OverlayTest, ScreenTaskRunsItsPicturesToTheEnd) {
     EXPECT_EQ(run(ctx(), func_002C0A30, fresh + 24, 1u), fresh);
     EXPECT_EQ(calls_to(k_task_dtor).size(), 1u);
     EXPECT_EQ(g_freed, std::vector<u32>{fresh});
+}
+
+// The Japanese step leaves the screen at +60 when it is done; state 0xFF01 releases it later.
+TEST_F(OverlayTest, TheJapaneseStepKeepsTheScreenUntilTheEnd) {
+    select(1);
+    u32 t = mem(68), screen = mem(112), pair = mem(12);
+    Task::step.set(ctx(), t, 0x101);
+    OverlayScreenTask::screen.set(ctx(), t, screen);
+    OverlayScreenTask::pair.set(ctx(), t, pair);
+    st<u8>(ctx(), screen + 108, 0);
+    run(ctx(), func_002BFBD0, t);
+    EXPECT_EQ(Task::step.get(ctx(), t), 0xFF00u);
+    EXPECT_EQ(OverlayScreenTask::screen.get(ctx(), t), screen);
+    EXPECT_TRUE(calls_to(k_slots + 44).empty());
 }
 
 }  // namespace

@@ -111,6 +111,7 @@ protected:
 };
 
 TEST_F(AnimatedElementTest, TheConstructorStoresTheTablesAndTheRootAdjustment) {
+    h.clobber_arguments_after_calls();  // the arguments are read before any callee can change them
     std::memset(g_ram + kPicture, 0xEE, 0x400);
     // Low half 0: the root part is a derived class's, found through +12.
     st<u32>(ctx(), kPicture + 12, kPicture + 0x300);

@@ -6,7 +6,7 @@ namespace guest {
 GUEST_DECLARE_EU(func_002C65C0);
 GUEST_DECLARE_EU(func_002C6760);
 GUEST_DECLARE_EU(func_002C6B90);
-GUEST_DECLARE_EU(func_002C7800);
+GUEST_DECLARE2(func_002C7800, 0x002C7800, 0x002CA8C0);
 GUEST_DECLARE_EU(func_002C7970);
 GUEST_DECLARE_EU(func_002C7BC0);
 GUEST_DECLARE_EU(func_002C7D80);
@@ -180,6 +180,24 @@ TEST_F(ConfigScreenTest, UpdateRunsTheStateThenTheParts) {
             for (u32 k = 0; k < 8; ++k) EXPECT_EQ(calls_on(k_el_slot + 36, highlight(s, k)), 1u) << k;
         }
     }
+}
+
+// The Japanese update runs the Japanese fade-out (its own frame step and rate) and then the rows'
+// update, which has no Japanese record.
+TEST_F(ConfigScreenTest, TheJapaneseUpdateRunsItsFadeOutThenStopsAtTheRows) {
+    fake({0x001638D0});  // the Japanese colour alpha
+    select(1);
+    st_f(ctx(), 0x0052A890, 1.0f);
+    st_f(ctx(), 0x004AF8A8, 0.125f);
+    u32 s = screen();
+    st<s32>(ctx(), s + 52, 4);
+    st_f(ctx(), s + 56, 0.5f);
+    st<u16>(ctx(), widget + 104, 3);
+    EXPECT_DEATH(run(ctx(), func_002C7800, s), "call to func_002C8B90, which is not built for the Japanese release");
+    st<s32>(ctx(), s + 52, 0);  // a closed page: only the widget's byte
+    run(ctx(), func_002C7800, s);
+    EXPECT_EQ(ld<u8>(ctx(), widget + 167), 1u);
+    select(0);
 }
 
 }  // namespace

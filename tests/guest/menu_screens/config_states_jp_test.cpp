@@ -6,9 +6,9 @@
 #include "tests/guest/menu_screens/config_screen_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_002C6C90);
-GUEST_DECLARE_EU(func_002C6D10);
-GUEST_DECLARE_EU(func_002C72C0);
+GUEST_DECLARE2(func_002C6C90, 0x002C6C90, 0x002C9D30);
+GUEST_DECLARE2(func_002C6D10, 0x002C6D10, 0x002C9E40);
+GUEST_DECLARE2(func_002C72C0, 0x002C72C0, 0x002CA380);
 }  // namespace guest
 
 namespace fe_test {

@@ -4,13 +4,13 @@
 #include "tests/guest/front_end/fe_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_002CCD20);
-GUEST_DECLARE_EU(func_002CC350);
+GUEST_DECLARE2(func_002CCD20, 0x002CCD20, 0x002CFFA0);
+GUEST_DECLARE2(func_002CC350, 0x002CC350, 0x002CF5D0);
 GUEST_DECLARE_EU(func_002CC0D0);
 GUEST_DECLARE_EU(func_002CC960);
 GUEST_DECLARE_EU(func_002CCAB0);
 GUEST_DECLARE_EU(func_002CCB80);
-GUEST_DECLARE_EU(func_002CCCA0);
+GUEST_DECLARE2(func_002CCCA0, 0x002CCCA0, 0x002CFF20);
 GUEST_DECLARE_EU(func_002CD920);
 }  // namespace guest
 
@@ -143,6 +143,50 @@ TEST_F(ListSelectorTest, UpdateRefreshesTheShownItemOnceAndFadesUpToOne) {
             if (c.a[0] >= item(s, 0) && c.a[0] < item(s, 3)) ++item_fades;
         EXPECT_EQ(item_fades, fade > 0 && fade <= 1 ? 3u : 0u) << fade;
     }
+}
+
+// The Japanese list selector: its constructor over the Japanese layout and tables, its release
+// with the Japanese destructors, and its build, whose arrows' curve start has no Japanese record.
+TEST_F(ListSelectorTest, TheJapaneseListKeepsItsLayoutAndTables) {
+    fake({0x0014E9B0, 0x0014EB10, 0x001638D0});  // the arrows' Japanese depth, blending and alpha
+    select(1);
+    u32 s = mem(240);
+    memset(g_ram + s, 0xCD, 240);
+    EXPECT_EQ(run(ctx(), func_002CCD20, s), s);
+    EXPECT_EQ(ld<u32>(ctx(), s + 208), 0x004E2F50u);
+    EXPECT_EQ(ld<u32>(ctx(), s + 20), 0xCDCDCDCDu);  // the picture width is the init's to set
+    for (u32 at : {24u, 28u, 32u, 36u, 224u, 228u, 232u}) EXPECT_EQ(ld<u32>(ctx(), s + at), 0u) << at;
+    EXPECT_EQ(ld<u8>(ctx(), s + 236), 1u);
+    Call curves = calls_to(0x001023D0).at(0);
+    EXPECT_EQ(curves.a[0], s + 48);
+    EXPECT_EQ(curves.a[1], 0x001F38C0u);
+    EXPECT_EQ(curves.a[2], 0x001F3870u);
+
+    u32 range = mem(16), arrows = mem(784), items = mem(848);
+    st<u32>(ctx(), s + 36, range);
+    st<u32>(ctx(), s + 32, arrows);
+    st<u32>(ctx(), s + 224, items);
+    g_calls.clear();
+    g_freed.clear();
+    run(ctx(), func_002CCCA0, s);
+    EXPECT_EQ(g_freed, std::vector<u32>{range});
+    auto dels = calls_to(0x001022C0);
+    ASSERT_EQ(dels.size(), 2u);
+    EXPECT_EQ(dels[0].a[0], arrows);
+    EXPECT_EQ(dels[0].a[1], 0x0014E490u);
+    EXPECT_EQ(dels[1].a[0], items);
+    EXPECT_EQ(dels[1].a[1], 0x00143310u);
+    for (u32 at : {32u, 36u, 224u, 228u}) EXPECT_EQ(ld<u32>(ctx(), s + at), 0u) << at;
+
+    run(ctx(), func_002CCD20, s);
+    u32 texts = mem(8), widget = mem(256), wa = mem(4), pa = mem(4);
+    st<s32>(ctx(), texts, 7);
+    st<s32>(ctx(), texts + 4, -1);
+    st<u32>(ctx(), wa, widget);
+    st<u32>(ctx(), pa, mem(256));
+    EXPECT_DEATH(run(ctx(), func_002CC350, s, 2u, texts, wa, mem(4), pa, 0u, 1u),
+                 "call to func_002CD640, which is not built for the Japanese release");
+    select(0);
 }
 
 TEST_F(ListSelectorTest, TheLabelFollowsTheFocusAndGoesWithTheRelease) {

@@ -15,7 +15,7 @@ GUEST_DECLARE_EU(func_002CA260);
 GUEST_DECLARE_EU(func_002C9FE0);
 GUEST_DECLARE_EU(func_002CA310);
 GUEST_DECLARE_EU(func_002CA660);
-GUEST_DECLARE_EU(func_002CA6A0);
+GUEST_DECLARE2(func_002CA6A0, 0x002CA6A0, 0x002CD780);
 GUEST_DECLARE_EU(func_002CA9E0);
 GUEST_DECLARE_EU(func_002CAA30);
 GUEST_DECLARE_EU(func_002CAA80);
@@ -26,7 +26,7 @@ GUEST_DECLARE_EU(func_002CB230);
 GUEST_DECLARE_EU(func_002CB2C0);
 GUEST_DECLARE_EU(func_002CB320);
 GUEST_DECLARE_EU(func_002CB390);
-GUEST_DECLARE_EU(func_002CB3F0);
+GUEST_DECLARE2(func_002CB3F0, 0x002CB3F0, 0x002CE660);
 GUEST_DECLARE_EU(func_002CB780);
 GUEST_DECLARE_EU(func_002CB790);
 GUEST_DECLARE_EU(func_002CB7E0);
@@ -568,6 +568,16 @@ TEST_F(OptionsPagesTest, JapaneseGameSettingsHaveAThirdSelector) {
         st<u16>(ctx(), w + 172, (u16)row);
         EXPECT_EQ((s32)run(ctx(), func_002CABB0, p), ids[row]) << row;
     }
+}
+
+// The Japanese main and memory card pages restart the menu's highlight; both stop before that, at
+// the first menu callee with no Japanese record (the text list look-up, the card page's menu build).
+TEST_F(OptionsPagesTest, JapaneseMenuPagesStopAtTheirFirstMissingCallee) {
+    select(1);
+    u32 p = page(20, 0);
+    EXPECT_DEATH(run(ctx(), func_002CB3F0, p, text_ref_), "call to func_002C6480, which is not built for the Japanese release");
+    u32 card = page(36, 1);
+    EXPECT_DEATH(run(ctx(), func_002CA6A0, card, text_ref_), "call to func_002CA6E0, which is not built for the Japanese release");
 }
 
 }  // namespace

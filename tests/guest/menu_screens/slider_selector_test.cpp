@@ -4,7 +4,7 @@
 #include "tests/guest/front_end/fe_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_002CC040);
+GUEST_DECLARE2(func_002CC040, 0x002CC040, 0x002CF2C0);
 GUEST_DECLARE_EU(func_002CBDF0);
 GUEST_DECLARE_EU(func_002CBE60);
 GUEST_DECLARE_EU(func_002CBF20);

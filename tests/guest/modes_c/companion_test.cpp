@@ -67,6 +67,7 @@ TEST_F(CompanionTest, PartCompanionFindsItsPartsAndPosesThem) {
 }
 
 TEST_F(CompanionTest, SpriteCompanionBuildsItsTableAndStepsOnFlagTwo) {
+    h.clobber_arguments_after_calls();  // the arguments are read before any callee can change them
     EXPECT_EQ(call(ctx(), func_00330260, 0u, k_companion, k_owner), k_companion);
     EXPECT_EQ(ld<u32>(ctx(), k_companion + 20), 0x004DEC40u);
     st<u32>(ctx(), k_companion + 4, k_owner);

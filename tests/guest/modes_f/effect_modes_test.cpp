@@ -553,6 +553,17 @@ protected:
     }
 };
 
+// The set-up keeps the type, height and sound ids it was entered with, whatever its identity call
+// leaves in the argument registers.
+TEST_F(ProjectileTest, TheSetUpKeepsItsArgumentsFromEntry) {
+    h.clobber_arguments_after_calls();
+    call(ctx(), func_0034CAF0, 0u, k_rec, 450u, 11u, 12u, 0.5f);
+    EXPECT_EQ(guest::ModeProjectile::type.get(ctx(), k_rec), 450u);
+    EXPECT_EQ(guest::ModeProjectile::height.get(ctx(), k_rec), 0.5f);
+    EXPECT_EQ(guest::ModeProjectile::sound_a.get(ctx(), k_rec), 11u);
+    EXPECT_EQ(guest::ModeProjectile::sound_b.get(ctx(), k_rec), 12u);
+}
+
 TEST_F(ProjectileTest, AProjectileFliesLevelUntilItsTimeRunsOutOrItsSlotHits) {
     call(ctx(), func_0034C760, 0u, k_rec, k_owner);
     EXPECT_EQ(ld<u8>(ctx(), k_rec), 1u);

@@ -138,6 +138,7 @@ TEST_F(ParticleFieldTest, AFadeRecordFadesDriftsShrinksAndEnds) {
 }
 
 TEST_F(ParticleFieldTest, TheFieldPrimesItsPoolSpawnsInARingAndFinishes) {
+    h.clobber_arguments_after_calls();  // the arguments are read before any callee can change them
     setup(2, 1.0f);
     EXPECT_EQ(ld<u16>(ctx(), o + 652), 2);
     ASSERT_NE(ld<u32>(ctx(), o + 624), 0u);

@@ -92,6 +92,7 @@ TEST_F(FlickerSpritesTest, FlickerStepsOncePerPassedIntervalWithinFivePercent) {
 }
 
 TEST_F(FlickerSpritesTest, SheetSetUpKeepsTheCellAspectWithTheLongerSideOne) {
+    h.clobber_arguments_after_calls();  // the arguments are read before any callee can change them
     const struct {
         u32 cw, ch;
         f32 w, h;
@@ -214,6 +215,7 @@ protected:
 };
 
 TEST_F(FlipbookTest, SetUpShowsTheFirstCellAndTheStartPicksARandomFrame) {
+    h.clobber_arguments_after_calls();  // the arguments are read before any callee can change them
     run(ctx(), func_001D7980, obj, colour, 0u, 64u, 32u, 32u, 8u, 15u, 2.0f);
     u32 e = obj + FB::element_part;
     EXPECT_EQ(FB::element.get(ctx(), obj), e);

@@ -47,6 +47,7 @@ protected:
 };
 
 TEST_F(ParticleEmitterTest, SetUpBuildsAndLinksTheTrailElement) {
+    h.clobber_arguments_after_calls();  // the arguments are read before any callee can change them
     set_up(4, 60.0f);
     ASSERT_EQ(element, fake_area::k_heap_base);
     EXPECT_EQ(ld<u32>(ctx(), element), TrailElementClass::vt);

@@ -79,6 +79,7 @@ TEST_F(Texture, ConstructionSetsTheTexturePacket) {
 }
 
 TEST_F(Texture, Tex0FollowsTheImageAndTheClut) {
+    h.clobber_arguments_after_calls();  // the arguments are read before any callee can change them
     const struct {
         u32 size, log2;
     } cases[] = {{1, 0}, {2, 1}, {3, 2}, {64, 6}, {100, 7}, {1024, 10}, {2048, 10}};

@@ -48,6 +48,16 @@ TEST_F(SaveDataTest, ChecksumCountsZeroBytesAsOneAndLeavesTheLastByteOut) {
     EXPECT_EQ(save_data_checksum(ctx(), buffer), 3491u + 0x7F + 1 + 0xFF - 1);
 }
 
+// The Japanese new-mark query looks at all 228 entries of its table.
+TEST_F(SaveDataTest, TheJapaneseNewMarkQueryCoversItsLongerTable) {
+    st<u8>(ctx(), buffer + 16 + 220, 0x08);
+    EXPECT_EQ(call(ctx(), func_002DA730, 0u, buffer + 16), 0u);  // past the European 214
+    g_release_index = 1;
+    EXPECT_EQ(call(ctx(), func_002DA730, 0u, buffer + 16), 1u);
+    st<u8>(ctx(), buffer + 16 + 220, 0);
+    EXPECT_EQ(call(ctx(), func_002DA730, 0u, buffer + 16), 0u);
+}
+
 TEST_F(SaveDataTest, AnotherImagesDefaultsStillDeriveTheLiveLevelEntries) {
     st<u8>(ctx(), kLive + 336, 1);  // completion 0 recorded in the live image
     call(ctx(), func_002D9E30, 0u, buffer);

@@ -43,6 +43,7 @@ protected:
 };
 
 TEST_F(Members45, ReadinessAsksEveryPresentMember) {
+    h.clobber_arguments_after_calls();  // the arguments are read before any callee can change them
     EXPECT_EQ(ready(0), 1u);
     EXPECT_EQ(count_of(0x0030D140), 0u);
     g_result[0x0030D140] = 0;

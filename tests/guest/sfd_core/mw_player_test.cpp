@@ -487,6 +487,7 @@ TEST_F(MwPlayerTest, ModeSeventeenHasNoUserDataRing) {
 }
 
 TEST_F(MwPlayerTest, ConversionEntriesReachTheConversionObject) {
+    h.clobber_arguments_after_calls();  // the arguments are read before any callee can change them
     u32 h = create(17);
     u32 frm = mem(144);
     run(ctx(), MWSFD_MakeTblZ16, h, frm);

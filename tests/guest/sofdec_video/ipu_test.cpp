@@ -284,6 +284,7 @@ TEST_F(IpuTest, RestartResumesASuspendedFromIpuTransfer) {
 }
 
 TEST_F(IpuTest, FeedWatchesPictureStartsAndClosesTheInputAtTheSequenceEnd) {
+    h.clobber_arguments_after_calls();  // the arguments are read before any callee can change them
     call(ctx(), func_002904C0, 0, 1u);
     st<s32>(ctx(), REC + 12, 320);
     st<s32>(ctx(), REC + 16, 240);
