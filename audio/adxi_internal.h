@@ -1,5 +1,5 @@
 // The cri-adxi records shared by the server, its SIF DMA hook and the audio mixer, all under
-// the audio mutex. Only audio/ and tests/audio include this.
+// the audio mutex. Only audio/ and the tests include this.
 #pragma once
 #include <mutex>
 

@@ -141,12 +141,18 @@ u32 gif_packet(GifPathState* st, const u8* data, u32 qwords, int stop_at_eop) {
         u64 regs = st->regs;
         s32 loops = st->loops, index = st->reg_index;
         if (flg == 0) {
-            while (loops > 0 && i < qwords) {
-                const u8* p = data + (u64)i * 16;
-                packed((u32)(regs >> (4 * index)) & 0xF, load64(p), load64(p + 8));
+            // As many quadwords as the call has and the tag still owes, over the tag's
+            // descriptors taken apart once.
+            u8 descriptors[16];
+            for (u32 k = 0; k < nreg; ++k) descriptors[k] = (u8)((regs >> (4 * k)) & 0xF);
+            u64 owed = (u64)loops * nreg - (u32)index;
+            u32 n = qwords - i < owed ? qwords - i : (u32)owed;
+            const u8* p = data + (u64)i * 16;
+            for (u32 k = 0; k < n; ++k, p += 16) {
+                packed(descriptors[index], load64(p), load64(p + 8));
                 if ((u32)++index == nreg) index = 0, --loops;
-                ++i;
             }
+            i += n;
         } else if (flg == 1) {
             while (loops > 0 && i < qwords) {
                 const u8* p = data + (u64)i * 16;

@@ -4,8 +4,12 @@
 #include "gs/transfer.h"
 
 GsRegisterFile g_gs_regs = {.prmodecont = 1};
+u32 g_gs_regs_epoch;
 
-void gs_regs_reset() { g_gs_regs = GsRegisterFile{.prmodecont = 1}; }
+void gs_regs_reset() {
+    g_gs_regs = GsRegisterFile{.prmodecont = 1};
+    ++g_gs_regs_epoch;
+}
 
 // Attributes come from PRIM itself while PRMODECONT.AC is 1, else from PRMODE.
 static void update_effective_prim(GsRegisterFile& r) {
@@ -28,6 +32,7 @@ static void start_transfer(GsRegisterFile& r, u64 value) {
 
 void gs_reg_write(u32 reg, u64 value) {
     GsRegisterFile& r = g_gs_regs;
+    if (!((reg >= GS_RGBAQ && reg <= GS_XYZ2) || reg == GS_FOG || reg == GS_XYZF3 || reg == GS_XYZ3)) ++g_gs_regs_epoch;
     switch (reg) {
     case GS_PRIM:
         r.prim_raw = value;

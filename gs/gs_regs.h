@@ -78,6 +78,11 @@ static_assert(__builtin_offsetof(GsRegisterFile, queue_count) == 0x170);
 static_assert(__builtin_offsetof(GsRegisterFile, transfer_pixels) == 0x188);
 
 extern GsRegisterFile g_gs_regs;
+// Advances with every write of a register other than the vertex ones (RGBAQ, ST, UV, FOG and the
+// XYZ registers), so that what is built from the registers for the draws can tell at a glance
+// that nothing changed. Whatever changes the register file otherwise (a reset, a recording's
+// state) advances it too.
+extern u32 g_gs_regs_epoch;
 
 // The GS register port: every register value a GIF packet delivers comes through here.
 void gs_reg_write(u32 reg, u64 value);

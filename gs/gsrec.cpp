@@ -121,6 +121,7 @@ int gs_state_io(FILE* f, int write) {
     img.length = length;
     img.expected = expected;
     g_gs_regs = regs;
+    ++g_gs_regs_epoch;
     memcpy(g_gif_paths, paths, sizeof paths);
     g_gif_current_path = path;
     ++g_gs_write_generation;  // the texture lookup's fast cache must look again

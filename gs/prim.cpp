@@ -50,6 +50,7 @@ struct DrawState {
     f64 zscale;       // 1 / 2^zbits
     bool hints_possible;
     u32 serial;       // changes with every rebuild
+    u32 epoch;        // g_gs_regs_epoch when last compared
 };
 DrawState g_state;
 bool g_state_valid;
@@ -156,6 +157,7 @@ void build_state(const u64 src[10]) {
 }
 
 const DrawState& draw_state(u32 ctx) {
+    if (KV_LIKELY(g_state_valid && g_state.epoch == g_gs_regs_epoch)) return g_state;  // no register written since
     // Compared straight from the register file: a copy just stored would be read back
     // through the store buffer on every primitive.
     const GsRegisterFile& r = g_gs_regs;
@@ -168,6 +170,7 @@ const DrawState& draw_state(u32 ctx) {
         load_sources(src, ctx);
         build_state(src);
     }
+    g_state.epoch = g_gs_regs_epoch;
     return g_state;
 }
 
@@ -213,6 +216,22 @@ KV_INLINE void store(DrawVertex* out, const Built& b) { memcpy(out, &b, sizeof *
 KV_INLINE void shift(Built& b, f32 dx, f32 dy) { b.position.v[0] += dx, b.position.v[1] += dy; }
 #endif
 static_assert(sizeof(Built) == sizeof(DrawVertex));
+
+#if defined(__SSE2__)
+// A vertex as it is, with the colour of c: its pairs read as they were stored.
+KV_INLINE Built build_plain(const GsVertex* v, const GsVertex* c, f64 zscale, u32 fst) {
+    Built b;
+    b.position = three_lanes(_mm_castpd_ps(_mm_load_sd((const f64*)&v->x)), (f32)((f64)v->z * zscale));
+    b.colour = colour_lanes(c->rgba);
+    if (fst) {
+        __m128 uv = _mm_cvtepi32_ps(_mm_loadl_epi64((const __m128i*)&v->u));
+        b.texture = _mm_or_ps(_mm_mul_ps(uv, _mm_setr_ps(1.0f / 16.0f, 1.0f / 16.0f, 0.0f, 0.0f)), _mm_setr_ps(0.0f, 0.0f, 1.0f, 0.0f));
+    } else {
+        b.texture = three_lanes(_mm_castpd_ps(_mm_load_sd((const f64*)&v->s)), v->q);
+    }
+    return b;
+}
+#endif
 
 // The vertex at (x of xs, y of yt) with S (U) from xs, T (V) from yt, and depth, Q and colour
 // from c; a plain vertex is build(v, v, v) or, with another vertex's colour, build(v, v, v, c).
@@ -281,7 +300,11 @@ KV_INLINE void append_vertices(FrameRecord* f, u32 type, f64 zscale, u32 shading
     case 5: {
         DrawVertex* out = frame_vertices_reserve(f, 3);
         const GsVertex* flat = shading ? nullptr : &q[2];
+#if defined(__SSE2__)
+        for (int i = 0; i < 3; ++i) store(out + i, build_plain(&q[i], flat ? flat : &q[i], zscale, fst));
+#else
         for (int i = 0; i < 3; ++i) store(out + i, build(&q[i], &q[i], &q[i], zscale, fst, flat));
+#endif
         f->vertex_count += 3;
         *bounds = {min2(min2(q[0].x, q[1].x), q[2].x), max2(max2(q[0].x, q[1].x), q[2].x),
                    min2(min2(q[0].y, q[1].y), q[2].y), max2(max2(q[0].y, q[1].y), q[2].y)};
@@ -537,14 +560,15 @@ void gs_prim_kick(u32 x, u32 y, u32 z, u32 kick) {
         r.queue[1] = r.queue[2];
         v = &r.queue[2];
     }
-    v->x = fixed_to_pixels(x, (u32)offset & 0xFFFF);
-    v->y = fixed_to_pixels(y, (u32)(offset >> 32) & 0xFFFF);
+    // Stored in the pairs the draw reads them in (x and y, S and T, U and V): a read of two
+    // words that two stores wrote would wait for both to leave the store buffer.
+    u64 xy = (u64)f2u(fixed_to_pixels(x, (u32)offset & 0xFFFF)) | (u64)f2u(fixed_to_pixels(y, (u32)(offset >> 32) & 0xFFFF)) << 32;
+    u64 uv = (r.uv & 0x3FFF) | (r.uv & 0x3FFF0000) << 16;
+    memcpy(&v->x, &xy, 8);
     v->z = z;
-    v->s = u2f((u32)r.st);
-    v->t = u2f((u32)(r.st >> 32));
+    memcpy(&v->s, &r.st, 8);
     v->q = r.q;
-    v->u = (u32)r.uv & 0x3FFF;
-    v->v = (u32)(r.uv >> 16) & 0x3FFF;
+    memcpy(&v->u, &uv, 8);
     v->rgba = (u32)r.rgbaq;
     if (r.queue_count < k_vertices_needed[type]) return;
     if (kick && KV_UNLIKELY(g_gs_prims_from != -1) && g_prims_printed < 40 && gs_prims_due()) {

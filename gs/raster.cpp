@@ -1,13 +1,14 @@
 // Software rasterizer: the GS pixel pipeline over local memory, the texel fetch and texture
 // function, and the line and triangle walkers. The context's registers are decoded once into a
-// RasterState and rebuilt only when one of them changes.
+// RasterState and rebuilt only when one of them changes; triangles go four pixels at a time
+// where the processor has AVX2.
 #include "gs/raster.h"
+
+#include <cstring>
 
 #include "gs/gs_regs.h"
 #include "gs/local_memory.h"
 #include "gs/texture.h"
-
-#include <cstring>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -20,6 +21,7 @@ namespace {
 struct RasterState {
     u64 sources[11];  // the registers it was built from
     u32 ctx;
+    u32 epoch;        // g_gs_regs_epoch when last compared
     bool valid;
     // Frame and depth buffers.
     u32 fbp, fbw, fpsm, fbmsk, fbase;  // fbp in blocks; fbase the frame PSM without the depth bit
@@ -132,12 +134,14 @@ void build(u32 ctx) {
 }
 
 const RasterState& state(u32 ctx) {
+    if (KV_LIKELY(g_rs.valid && g_rs.epoch == g_gs_regs_epoch && g_rs.ctx == ctx)) return g_rs;  // no register written since
     const GsRegisterFile& r = g_gs_regs;
     const u64* s = g_rs.sources;
     u64 diff = (r.prim ^ s[0]) | (r.frame[ctx] ^ s[1]) | (r.zbuf[ctx] ^ s[2]) | (r.test[ctx] ^ s[3]) |
                (r.alpha[ctx] ^ s[4]) | (r.scissor[ctx] ^ s[5]) | (r.fba[ctx] ^ s[6]) | (r.tex0[ctx] ^ s[7]) |
                (r.clamp[ctx] ^ s[8]) | (r.texa ^ s[9]);
     if (KV_UNLIKELY(!g_rs.valid || diff || g_rs.ctx != ctx)) build(ctx);
+    g_rs.epoch = g_gs_regs_epoch;
     return g_rs;
 }
 

@@ -66,7 +66,7 @@ GUEST_DECLARE_EU(func_002FAC40);  // CameraView initialisation
 GUEST_DECLARE_EU(func_002FACB0);  // FramingCamera constructor
 
 GUEST_DECLARE_EU(func_002FF190);  // the controller's decision
-GUEST_DECLARE_EU(func_002FF490);  // the controllers' shared per-frame step
+GUEST_DECLARE2(func_002FF490, 0x002FF490, 0x00304350);  // the controllers' shared per-frame step
 GUEST_DECLARE_EU(func_002FF640);  // attach a controller
 GUEST_DECLARE_EU(func_002FF610);  // detach a controller
 GUEST_DECLARE_EU(func_002FF680);  // FighterController constructor
@@ -76,7 +76,7 @@ GUEST_DECLARE_EU(func_002FD110);  // command-list trial
 GUEST_DECLARE_EU(func_002FD330);  // Aurix level-2 request
 GUEST_DECLARE_EU(func_002FD4C0);  // group request
 GUEST_DECLARE_EU(func_002FDAB0);  // states 4 to 7 request
-GUEST_DECLARE_EU(func_002FCDB0);  // scripted command trial
+GUEST_DECLARE2(func_002FCDB0, 0x002FCDB0, 0x00301BC0);  // scripted command trial
 GUEST_DECLARE_EU(func_002FB2D0);  // runner resume
 GUEST_DECLARE_EU(func_003017E0);  // the stage eye override
 
@@ -86,10 +86,10 @@ GUEST_DECLARE(func_00138DE0);  // the PadTask
 GUEST_DECLARE_EU(func_0013DE50);  // buttons of the port's recent frames
 GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // buttons newly pressed
 GUEST_DECLARE2(func_0013E080, 0x0013E080, 0x0013E260);  // buttons held
-GUEST_DECLARE_EU(func_0013E0E0);  // the port's pad record
+GUEST_DECLARE2(func_0013E0E0, 0x0013E0E0, 0x0013E2C0);  // the port's pad record
 GUEST_DECLARE_EU(func_0013E3F0);  // history ring destructor
 GUEST_DECLARE_EU(func_0013E7B0);  // pad record: first actuator
-GUEST_DECLARE_EU(func_0013E860);  // pad record: second actuator
+GUEST_DECLARE2(func_0013E860, 0x0013E860, 0x0013EA40);  // pad record: second actuator
 GUEST_DECLARE_EU(func_0023BA90);  // command match in an input history
 GUEST_DECLARE_EU(func_0023C140);  // input history: record this frame
 GUEST_DECLARE_EU(func_0023C1C0);  // input history: release
@@ -103,7 +103,7 @@ GUEST_DECLARE_EU(func_002E5F40);  // the group's closing state
 GUEST_DECLARE_EU(func_002E6040);  // the group's follow-up state
 GUEST_DECLARE_EU(func_002E7950);
 GUEST_DECLARE_EU(func_002E95E0);  // animation part and transform for the stage
-GUEST_DECLARE_EU(func_002E9E20);  // the script mark
+GUEST_DECLARE2(func_002E9E20, 0x002E9E20, 0x002EE610);  // the script mark
 GUEST_DECLARE_EU(func_002EBAC0);  // state class over 9 to 19
 GUEST_DECLARE_EU(func_0031B2D0);  // display: Aurix level 2
 GUEST_DECLARE_EU(func_0031E480);  // gauge record: entry status
@@ -116,10 +116,10 @@ GUEST_DECLARE(qsort);
 GUEST_DECLARE_EU(func_0013A040);  // Task constructor
 GUEST_DECLARE_EU(func_0013C6B0);  // side entry record
 GUEST_DECLARE_EU(func_00142440);  // clock node constructor
-GUEST_DECLARE_EU(func_00149480);  // the point (0, 0, 0, 1)
-GUEST_DECLARE_EU(func_00151580);  // named record index
-GUEST_DECLARE_EU(func_00154C60);  // remaining count of a curve owner
-GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
+GUEST_DECLARE2(func_00149480, 0x00149480, 0x00149680);  // the point (0, 0, 0, 1)
+GUEST_DECLARE2(func_00151580, 0x00151580, 0x001520D0);  // named record index
+GUEST_DECLARE2(func_00154C60, 0x00154C60, 0x001557B0);  // remaining count of a curve owner
+GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
 GUEST_DECLARE_EU(func_0015BD70);  // placement set: add an entry
 GUEST_DECLARE_EU(func_0015BDC0);  // placement set: evaluate
 GUEST_DECLARE_EU(func_0015BF10);  // placement set: release the entries
@@ -131,8 +131,8 @@ GUEST_DECLARE_EU(func_001E8970);  // mode manager: make an object
 GUEST_DECLARE_EU(func_001F0A30);  // BattleState destructor
 GUEST_DECLARE_EU(func_0023C250);  // command class of a code
 GUEST_DECLARE_EU(func_0023E6F0);  // stage: point effect
-GUEST_DECLARE_EU(func_002AC130);  // identity matrix
-GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
 GUEST_DECLARE_EU(func_002E3E20);  // fighter sounds
 GUEST_DECLARE_EU(func_002E3E90);
 GUEST_DECLARE_EU(func_002E3F10);
@@ -149,7 +149,7 @@ GUEST_DECLARE_EU(func_002E9E10);  // the state word
 GUEST_DECLARE_EU(func_002EA060);
 GUEST_DECLARE_EU(func_002EA0A0);
 GUEST_DECLARE_EU(func_002EA800);
-GUEST_DECLARE_EU(func_002EAF00);  // the opponent
+GUEST_DECLARE2(func_002EAF00, 0x002EAF00, 0x002EF6F0);  // the opponent
 GUEST_DECLARE_EU(func_002EB8C0);  // state 20, 21 or 22
 GUEST_DECLARE_EU(func_002EC7E0);  // BattleSide constructor
 GUEST_DECLARE_EU(func_002EC980);  // the side record
@@ -176,14 +176,14 @@ GUEST_DECLARE_EU(func_00319D10);
 GUEST_DECLARE_EU(func_00319D90);  // slot start
 GUEST_DECLARE_EU(func_0031AF80);  // display: entry trigger
 GUEST_DECLARE_EU(func_0031E6F0);
-GUEST_DECLARE_EU(func_0031E8C0);  // gauge record: level
+GUEST_DECLARE2(func_0031E8C0, 0x0031E8C0, 0x003236A0);  // gauge record: level
 GUEST_DECLARE_EU(func_0031EA70);  // gauge record: +24
-GUEST_DECLARE_EU(func_0031EA90);  // gauge record: +20
+GUEST_DECLARE2(func_0031EA90, 0x0031EA90, 0x00323880);  // gauge record: +20
 GUEST_DECLARE_EU(func_0031EAB0);  // gauge record: +12
 GUEST_DECLARE2(func_0031EB60, 0x0031EB60, 0x003238B0);  // gauge record: state while alive
-GUEST_DECLARE_EU(func_0031EB90);  // gauge record: lock
-GUEST_DECLARE_EU(func_0031EBB0);  // gauge record: gain
-GUEST_DECLARE_EU(func_0031ED00);  // gauge record: set the gauge
+GUEST_DECLARE2(func_0031EB90, 0x0031EB90, 0x003238E0);  // gauge record: lock
+GUEST_DECLARE2(func_0031EBB0, 0x0031EBB0, 0x00323900);  // gauge record: gain
+GUEST_DECLARE2(func_0031ED00, 0x0031ED00, 0x00323A50);  // gauge record: set the gauge
 GUEST_DECLARE_EU(func_003510E0);  // MatchRecord initialisation
 GUEST_DECLARE_EU(func_0035C7F0);  // camera shake values
 GUEST_DECLARE_EU(func_0035D360);  // statistics: count

@@ -6,7 +6,7 @@
 namespace guest {
 
 GUEST_DECLARE_EU(acosf, 0x0011F880);
-GUEST_DECLARE_EU(func_00151560);  // node record of a part
+GUEST_DECLARE2(func_00151560, 0x00151560, 0x001520B0);  // node record of a part
 GUEST_DECLARE_EU(func_00148310);  // leash
 GUEST_DECLARE_EU(func_001486D0);  // clearance
 GUEST_DECLARE_EU(func_0013AE00);  // matrix rotate about y

@@ -10,7 +10,7 @@ constexpr u32 damage_hit_factor = 0x004B7858, damage_floor_factor = 0x004B7860;
 constexpr u32 damage_attacker_gain = 0x004B7870, damage_victim_gain = 0x004B7880;
 }  // namespace
 
-GUEST_DECLARE_EU(func_00194460);  // the game's MT19937 generator
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // the game's MT19937 generator
 GUEST_DECLARE_EU(func_001E7600);  // ModeManager: end a linked code
 GUEST_DECLARE_EU(func_001E7680);  // ModeManager: run a linked code
 GUEST_DECLARE_EU(func_002E4240);  // sound on the first bank
@@ -24,9 +24,9 @@ GUEST_DECLARE_EU(func_002F1880);  // battle hit event
 GUEST_DECLARE_EU(func_002F9750);  // battle effect pair
 GUEST_DECLARE_EU(func_00307A30);  // kind-code reaction entries
 GUEST_DECLARE_EU(func_0031E4E0);
-GUEST_DECLARE_EU(func_0031E5F0);  // gauge record: take life
+GUEST_DECLARE2(func_0031E5F0, 0x0031E5F0, 0x00323370);  // gauge record: take life
 GUEST_DECLARE_EU(func_0031EA60);  // gauge record: +24
-GUEST_DECLARE_EU(func_0031EBB0);  // gauge record: gauge gain
+GUEST_DECLARE2(func_0031EBB0, 0x0031EBB0, 0x00323900);  // gauge record: gauge gain
 GUEST_DECLARE_EU(func_0035D380);  // statistics: hit taken
 GUEST_DECLARE_EU(func_0035D400);  // statistics: damage taken
 GUEST_DECLARE_EU(func_0035D450);  // statistics: hit given

@@ -31,7 +31,7 @@ constexpr Field<f32, 35272> speed_factor;
 constexpr u8 no_element = 255;
 }  // namespace FighterFloor
 
-GUEST_DECLARE_EU(func_00151560);  // ModeManager: record by index
+GUEST_DECLARE2(func_00151560, 0x00151560, 0x001520B0);  // ModeManager: record by index
 GUEST_DECLARE_EU(func_00158A30);  // ModeManager: joint record
 GUEST_DECLARE_EU(func_0023CC20);  // stage: collision test of a move
 GUEST_DECLARE_EU(func_0023E970);  // stage: element reaction

@@ -43,7 +43,7 @@ GUEST_DECLARE_EU(func_00318BB0);
 GUEST_DECLARE_EU(func_003199D0);  // slot record busy count
 GUEST_DECLARE_EU(func_0031E480);  // gauge record: entry active
 GUEST_DECLARE2(func_0031E7A0, 0x0031E7A0, 0x00323550);  // gauge record: decay
-GUEST_DECLARE_EU(func_0031EA90);  // gauge record: +20
+GUEST_DECLARE2(func_0031EA90, 0x0031EA90, 0x00323880);  // gauge record: +20
 
 static bool frame_frozen(GuestContext* ctx, u32 f, u32 self) {
     u32 root = Fighter::root_object.get(ctx, f);

@@ -15,9 +15,9 @@ GUEST_DECLARE_EU(func_001E75D0);
 GUEST_DECLARE_EU(func_002EA430);  // stage colour preset
 GUEST_DECLARE_EU(func_0031E460);  // gauge record: clear an entry
 GUEST_DECLARE_EU(func_0031E4E0);
-GUEST_DECLARE_EU(func_0031E8D0);  // gauge record: update
+GUEST_DECLARE2(func_0031E8D0, 0x0031E8D0, 0x003236B0);  // gauge record: update
 GUEST_DECLARE_EU(func_0031EAB0);  // gauge record: set the rate
-GUEST_DECLARE_EU(func_0031EB60);  // gauge record: state while alive
+GUEST_DECLARE2(func_0031EB60, 0x0031EB60, 0x003238B0);  // gauge record: state while alive
 
 // The gauge display; the Japanese program updates the side's display entry only during the fight
 // (battle step 4).

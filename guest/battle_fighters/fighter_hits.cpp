@@ -24,9 +24,9 @@ GUEST_DECLARE_EU(func_002E7070);
 GUEST_DECLARE_EU(func_002E9980);
 GUEST_DECLARE_EU(func_00318000);  // ModeManager part: slot reset
 GUEST_DECLARE_EU(func_0031A920);  // display: hit counter
-GUEST_DECLARE_EU(func_0031E4F0);  // gauge record: chip damage
+GUEST_DECLARE2(func_0031E4F0, 0x0031E4F0, 0x00323230);  // gauge record: chip damage
 GUEST_DECLARE_EU(func_0031EA80);  // gauge record: +20
-GUEST_DECLARE_EU(func_0031EBB0);  // gauge record: gauge gain
+GUEST_DECLARE2(func_0031EBB0, 0x0031EBB0, 0x00323900);  // gauge record: gauge gain
 GUEST_DECLARE_EU(func_0035D340);  // statistics: kind
 GUEST_DECLARE_EU(func_0035D380);
 GUEST_DECLARE_EU(func_0035D400);

@@ -9,7 +9,7 @@ constexpr u32 life_stage_table = 0x004B45F0;
 constexpr u32 life_vt_param2 = 0x004CAE70;
 }  // namespace
 
-GUEST_DECLARE_EU(func_001B60C0);  // sound bank: load step
+GUEST_DECLARE2(func_001B60C0, 0x001B60C0, 0x001B74F0);  // sound bank: load step
 GUEST_DECLARE_EU(func_001E50B0);
 GUEST_DECLARE_EU(func_001E6470);
 GUEST_DECLARE_EU(func_001E6520);

@@ -4,7 +4,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00151560);  // ModeManager: 288-byte record
+GUEST_DECLARE2(func_00151560, 0x00151560, 0x001520B0);  // ModeManager: 288-byte record
 GUEST_DECLARE_EU(func_001C0FA0);  // clash event operation on the ModeManager part
 GUEST_DECLARE_EU(func_001E8970);  // ModeManager operation
 GUEST_DECLARE_EU(func_001EEA50);  // sound holder set-up

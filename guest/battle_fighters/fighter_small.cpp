@@ -5,7 +5,7 @@
 namespace guest {
 
 GUEST_DECLARE_EU(func_00317BC0);
-GUEST_DECLARE_EU(func_0031EBB0);  // gauge record: gauge gain
+GUEST_DECLARE2(func_0031EBB0, 0x0031EBB0, 0x00323900);  // gauge record: gauge gain
 
 // The two-entry code list back to {19, 0}, {21, 0}, as the per-state reset leaves it.
 void fighter_code_list_reset(GuestContext* ctx, u32 f) {

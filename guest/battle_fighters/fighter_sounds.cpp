@@ -15,9 +15,9 @@ constexpr u32 sounds_gate_factor = 0x004B79D8;
 GUEST_DECLARE_EU(func_00157E90);
 GUEST_DECLARE_EU(func_00157F30);  // ModeManager: sound number
 GUEST_DECLARE_EU(func_0015BBD0);  // second bank's file
-GUEST_DECLARE_EU(func_00194460);  // the game's MT19937 generator
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // the game's MT19937 generator
 GUEST_DECLARE_EU(func_001B5E90);  // sound bank: stop
-GUEST_DECLARE_EU(func_001B62D0);  // sound bank: load
+GUEST_DECLARE2(func_001B62D0, 0x001B62D0, 0x001B7700);  // sound bank: load
 GUEST_DECLARE_EU(func_001EE8D0);  // holder: held sound
 GUEST_DECLARE_EU(func_001EE950);  // holder: sound
 GUEST_DECLARE_EU(func_001EEC00);  // holder: mark a held sound
@@ -30,7 +30,7 @@ GUEST_DECLARE_EU(func_002E45D0);
 GUEST_DECLARE_EU(func_002F5CE0);  // battle: last sound source
 GUEST_DECLARE_EU(func_002F5D00);  // battle: last sound source, with its fighter
 GUEST_DECLARE_EU(func_0031E480);  // gauge record: entry active
-GUEST_DECLARE_EU(func_0031EB60);  // gauge record: state while alive
+GUEST_DECLARE2(func_0031EB60, 0x0031EB60, 0x003238B0);  // gauge record: state while alive
 
 // The sound at the fighter's position, seen from the camera matrix `camera`, on bank `bank`.
 static u32 sounds_positional(GuestContext* ctx, u32 f, u32 bank, u32 sound, u32 camera, bool held, u32 self) {

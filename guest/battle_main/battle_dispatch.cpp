@@ -22,7 +22,7 @@ GUEST_DECLARE2(func_002F9140, 0x002F9140, 0x002FDEF0);  // the battle's per-fram
 GUEST_DECLARE_EU(func_002F1EE0);  // step 1: teardown
 GUEST_DECLARE2(func_002F4610, 0x002F4610, 0x002F94B0);  // step 0: match set-up
 GUEST_DECLARE2(func_002F3B10, 0x002F3B10, 0x002F89D0);  // step 3: between fights
-GUEST_DECLARE_EU(func_002F2BA0);                        // step 4: fight
+GUEST_DECLARE2(func_002F2BA0, 0x002F2BA0, 0x002F7A60);                        // step 4: fight
 GUEST_DECLARE2(func_002F0780, 0x002F0780, 0x002F5700);  // step 5: requested event
 GUEST_DECLARE2(func_002EF8E0, 0x002EF8E0, 0x002F40C0);  // step 6: clash event
 GUEST_DECLARE2(func_002ECE50, 0x002ECE50, 0x002F1670);  // step 7: main update

@@ -188,7 +188,7 @@ GUEST_DECLARE_JP(cosf, 0x0011F450);
 GUEST_DECLARE_EU(acosf, 0x0011F880);
 GUEST_DECLARE_EU(isnan, 0x0011EE20);
 // Engine library and root object.
-GUEST_DECLARE_EU(func_001419B0);  // draw entry ready
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw entry ready
 GUEST_DECLARE_EU(func_00141AD0);  // clock node: effective rate from the parent
 GUEST_DECLARE_EU(func_00141B60);  // clock node: evaluate the subtree
 GUEST_DECLARE_EU(func_00141E70);  // clock node: override
@@ -197,16 +197,16 @@ GUEST_DECLARE_EU(func_00147BD0);  // a matrix's translation row
 GUEST_DECLARE_EU(func_00147BE0);  // look-at matrix
 GUEST_DECLARE_EU(func_001484B0);  // sphere push-apart
 GUEST_DECLARE_EU(func_00149470);  // vector copy
-GUEST_DECLARE_EU(func_002A1E20);  // node: mark dirty
+GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // node: mark dirty
 GUEST_DECLARE_EU(func_002ABA40);  // rigid matrix inverse
-GUEST_DECLARE_EU(func_002ABB90);  // matrix product
-GUEST_DECLARE_EU(func_002AC130);  // identity matrix
-GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
+GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // matrix product
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
 GUEST_DECLARE_EU(func_002ACFD0);  // vector scale
 GUEST_DECLARE_EU(func_002AD0F0);  // vector add
 GUEST_DECLARE_EU(func_002AD2E0);  // dot product
-GUEST_DECLARE_EU(func_002AD340);  // vector length
-GUEST_DECLARE_EU(func_002AD410);  // normalise
+GUEST_DECLARE2(func_002AD340, 0x002AD340, 0x002B0290);  // vector length
+GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise
 // Game frame core.
 GUEST_DECLARE(func_00138DE0);  // the PadTask
 GUEST_DECLARE(func_00139590);  // the SystemObject
@@ -219,32 +219,32 @@ GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // pad pressed
 GUEST_DECLARE_EU(func_0013E570);  // clamp
 GUEST_DECLARE_EU(func_0013E5B0);  // dot product
 GUEST_DECLARE_EU(func_0013E5D0);  // normalised copy
-GUEST_DECLARE_EU(func_0013E630);  // vector set
-GUEST_DECLARE_EU(func_0013FED0);  // data block relocation
+GUEST_DECLARE2(func_0013E630, 0x0013E630, 0x0013E810);  // vector set
+GUEST_DECLARE2(func_0013FED0, 0x0013FED0, 0x001400B0);  // data block relocation
 // 2D element library and text output and archive files.
-GUEST_DECLARE_EU(func_0014F0A0);  // TextureImage from a TIM2 picture
-GUEST_DECLARE_EU(func_0014F940);  // TextureImage constructor
-GUEST_DECLARE_EU(func_00150D60);  // composite element constructor
-GUEST_DECLARE_EU(func_00153C00);  // element entry lookup
+GUEST_DECLARE2(func_0014F0A0, 0x0014F0A0, 0x0014F9B0);  // TextureImage from a TIM2 picture
+GUEST_DECLARE2(func_0014F940, 0x0014F940, 0x00150480);  // TextureImage constructor
+GUEST_DECLARE2(func_00150D60, 0x00150D60, 0x001518B0);  // composite element constructor
+GUEST_DECLARE2(func_00153C00, 0x00153C00, 0x00154750);  // element entry lookup
 GUEST_DECLARE_EU(func_00155040);  // curve owner reset
-GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
+GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);  // ArchiveFile destructor
 GUEST_DECLARE_EU(func_00157590);  // ArchiveFile close
 GUEST_DECLARE_EU(func_00158340);  // display entry select
-GUEST_DECLARE_EU(func_0015CEB0);  // view matrix rebuild
+GUEST_DECLARE2(func_0015CEB0, 0x0015CEB0, 0x0015DAB0);  // view matrix rebuild
 GUEST_DECLARE_EU(func_0015D9C0);  // camera projection
 // Layout library.
-GUEST_DECLARE_EU(func_00162100);  // camera view angle
-GUEST_DECLARE_EU(func_00162440);  // projected view detach
-GUEST_DECLARE_EU(func_00162CD0);  // colour alpha
+GUEST_DECLARE2(func_00162100, 0x00162100, 0x00162D00);  // camera view angle
+GUEST_DECLARE2(func_00162440, 0x00162440, 0x00163040);  // projected view detach
+GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // colour alpha
 // Scene object lists, sound, random records, clash event.
 GUEST_DECLARE_EU(func_00172DE0);  // ScreenFade step
 GUEST_DECLARE_EU(func_00180B40);  // matrix rotate about x
 GUEST_DECLARE_EU(func_0019D570);  // draw part: change owner
 GUEST_DECLARE_EU(func_0019F550);  // vector difference, w = 1
-GUEST_DECLARE_EU(func_001B5FF0);  // sound effect request
+GUEST_DECLARE2(func_001B5FF0, 0x001B5FF0, 0x001B7420);  // sound effect request
 GUEST_DECLARE_EU(func_001B6E10);  // sound request object: value
 GUEST_DECLARE_EU(func_001B6E20);  // sound request object: sound
-GUEST_DECLARE_EU(func_001B72D0);  // stream channels idle
+GUEST_DECLARE2(func_001B72D0, 0x001B72D0, 0x001B85D0);  // stream channels idle
 GUEST_DECLARE_EU(func_001C1530);  // clash event display update
 GUEST_DECLARE_EU(func_001C4260);  // clash event: drawn entries
 GUEST_DECLARE_EU(func_001C43D0);  // clash event: per-side fields
@@ -270,16 +270,16 @@ GUEST_DECLARE_EU(func_002E6570);  // damage
 GUEST_DECLARE_EU(func_002E8EA0);  // gauge record step
 GUEST_DECLARE_EU(func_002E9DD0);  // state request
 GUEST_DECLARE_EU(func_002E9E10);  // state word
-GUEST_DECLARE_EU(func_002E9E20);  // status word
+GUEST_DECLARE2(func_002E9E20, 0x002E9E20, 0x002EE610);  // status word
 GUEST_DECLARE_EU(func_002E9F80);  // draw transform reset
 GUEST_DECLARE_EU(func_002EA0A0);  // entry select
 GUEST_DECLARE_EU(func_002EA600);  // face an object
 GUEST_DECLARE_EU(func_002EAC90);  // character set-up
-GUEST_DECLARE_EU(func_002EAF00);  // the opponent
+GUEST_DECLARE2(func_002EAF00, 0x002EAF00, 0x002EF6F0);  // the opponent
 GUEST_DECLARE_EU(func_002EAF30);  // Fighter constructor
 GUEST_DECLARE_EU(func_002EB900);  // clash-refusing state
 GUEST_DECLARE_EU(func_002FAEF0);  // sign of a float
-GUEST_DECLARE_EU(func_002FF580);  // controller creation
+GUEST_DECLARE2(func_002FF580, 0x002FF580, 0x00304440);  // controller creation
 GUEST_DECLARE_EU(func_00301720);  // empty routine
 GUEST_DECLARE_EU(func_00305E20);  // part always opaque
 GUEST_DECLARE_EU(func_00305E30);  // part partly faded
@@ -300,7 +300,7 @@ GUEST_DECLARE_EU(func_0031B9D0);  // display: own update
 GUEST_DECLARE_EU(func_0031C300);  // display: ready
 GUEST_DECLARE_EU(func_0031C3D0);  // display: attach
 GUEST_DECLARE_EU(func_0031C510);  // display: table release
-GUEST_DECLARE_EU(func_0031E8C0);  // gauge record: level
+GUEST_DECLARE2(func_0031E8C0, 0x0031E8C0, 0x003236A0);  // gauge record: level
 GUEST_DECLARE_EU(func_0031EA10);  // gauge record: parameters
 GUEST_DECLARE_EU(func_0031EAA0);  // gauge record: rate
 GUEST_DECLARE_EU(func_0031EAC0);  // gauge record: gauge cleared

@@ -21,18 +21,18 @@ constexpr u32 objects_registry_slot = 12;  // a node's or owner's slot that take
 GUEST_DECLARE_EU(func_0013DCD0);  // pad records: flag byte
 GUEST_DECLARE_EU(func_00138B20);  // 30 fps request
 GUEST_DECLARE_EU(func_0019AF50);  // ScreenFade constructor
-GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
-GUEST_DECLARE_EU(func_001538E0);  // ElementList constructor
-GUEST_DECLARE_EU(func_002A25B0);  // VertexStream constructor
-GUEST_DECLARE_EU(func_002B1430);  // TestStatePacket constructor
+GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
+GUEST_DECLARE2(func_001538E0, 0x001538E0, 0x00154430);  // ElementList constructor
+GUEST_DECLARE2(func_002A25B0, 0x002A25B0, 0x002A5500);  // VertexStream constructor
+GUEST_DECLARE2(func_002B1430, 0x002B1430, 0x002B4380);  // TestStatePacket constructor
 GUEST_DECLARE_EU(func_00172D00);  // FadeLayer initialisation
-GUEST_DECLARE_EU(func_0014E7A0);  // element depth
+GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // element depth
 GUEST_DECLARE_EU(func_0015E0B0);  // the overlay's text element
 GUEST_DECLARE_EU(func_001EEED0);  // sound holder constructor
-GUEST_DECLARE_EU(func_001B62D0);  // sound bank: load
+GUEST_DECLARE2(func_001B62D0, 0x001B62D0, 0x001B7700);  // sound bank: load
 GUEST_DECLARE_EU(func_0035C800);  // two words cleared
-GUEST_DECLARE_EU(func_0014FE60);  // textured item constructor
-GUEST_DECLARE_EU(func_0014FCE0);  // textured item packets
+GUEST_DECLARE2(func_0014FE60, 0x0014FE60, 0x001509B0);  // textured item constructor
+GUEST_DECLARE2(func_0014FCE0, 0x0014FCE0, 0x00150830);  // textured item packets
 GUEST_DECLARE_EU(func_0022ABE0);  // textured item element binding
 GUEST_DECLARE_EU(func_002EC7D0);  // side set-up
 GUEST_DECLARE_EU(func_00301780);  // camera object preparation
@@ -41,20 +41,20 @@ GUEST_DECLARE_EU(func_002DFA20);  // view controller: stage
 GUEST_DECLARE_EU(func_0035C3A0);  // fight-call object constructor
 GUEST_DECLARE_EU(func_0013A470);  // Task: add a child
 GUEST_DECLARE_EU(func_002F55F0);  // clash event creation
-GUEST_DECLARE_EU(func_00161C20);  // LayoutScreen constructor
-GUEST_DECLARE_EU(func_00161EA0);  // depth cue
-GUEST_DECLARE_EU(func_002A36E0);  // draw-group node constructor
-GUEST_DECLARE_EU(func_002AB2A0);  // PointerArray storage
-GUEST_DECLARE_EU(func_002A59A0);  // draw-group member constructor
-GUEST_DECLARE_EU(func_002A35D0);  // node: attach
+GUEST_DECLARE2(func_00161C20, 0x00161C20, 0x00162820);  // LayoutScreen constructor
+GUEST_DECLARE2(func_00161EA0, 0x00161EA0, 0x00162AA0);  // depth cue
+GUEST_DECLARE2(func_002A36E0, 0x002A36E0, 0x002A6630);  // draw-group node constructor
+GUEST_DECLARE2(func_002AB2A0, 0x002AB2A0, 0x002AE1F0);  // PointerArray storage
+GUEST_DECLARE2(func_002A59A0, 0x002A59A0, 0x002A88F0);  // draw-group member constructor
+GUEST_DECLARE2(func_002A35D0, 0x002A35D0, 0x002A6520);  // node: attach
 GUEST_DECLARE_EU(func_003B7C20);  // ObjectListHandle constructor
 GUEST_DECLARE_EU(func_003B7B50);  // ObjectList creation
-GUEST_DECLARE_EU(func_001626E0);  // projected LayoutView constructor
-GUEST_DECLARE_EU(func_002BF970);  // screen height
-GUEST_DECLARE_EU(func_002BF9A0);  // screen width
-GUEST_DECLARE_EU(func_00162290);  // view rectangle
-GUEST_DECLARE_EU(func_001624B0);  // view parts registration
-GUEST_DECLARE_EU(func_002AB090);  // PointerArray insert
+GUEST_DECLARE2(func_001626E0, 0x001626E0, 0x001632E0);  // projected LayoutView constructor
+GUEST_DECLARE2(func_002BF970, 0x002BF970, 0x002C29D0);  // screen height
+GUEST_DECLARE2(func_002BF9A0, 0x002BF9A0, 0x002C2A00);  // screen width
+GUEST_DECLARE2(func_00162290, 0x00162290, 0x00162E90);  // view rectangle
+GUEST_DECLARE2(func_001624B0, 0x001624B0, 0x001630B0);  // view parts registration
+GUEST_DECLARE2(func_002AB090, 0x002AB090, 0x002ADFE0);  // PointerArray insert
 GUEST_DECLARE_EU(func_002F8A30);  // display preset
 GUEST_DECLARE_EU(func_002FA110);
 

@@ -32,7 +32,7 @@ GUEST_DECLARE_EU(func_001E7B20);  // ModeManager part: countdown
 GUEST_DECLARE_EU(func_00157FA0);  // display value
 GUEST_DECLARE_EU(func_0031A7B0);  // HUD counter
 GUEST_DECLARE_EU(func_001B8EF0);  // HUD call of the fight start
-GUEST_DECLARE_EU(func_00194460);  // random number
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // random number
 GUEST_DECLARE_EU(func_0035C070);  // fight call: value +80
 GUEST_DECLARE_EU(func_002E2260);  // pause window creation
 GUEST_DECLARE_EU(func_0022ACB0);  // resource address

@@ -23,7 +23,7 @@ GUEST_DECLARE_EU(func_002DF580);  // view controller step
 GUEST_DECLARE_EU(func_00163DF0);  // lays an object out between two vectors
 GUEST_DECLARE_EU(func_002E1CD0);  // loading display: start
 GUEST_DECLARE_EU(func_002E1CC0);  // loading display: done
-GUEST_DECLARE_EU(func_001B60C0);  // sound bank upload step
+GUEST_DECLARE2(func_001B60C0, 0x001B60C0, 0x001B74F0);  // sound bank upload step
 GUEST_DECLARE_EU(func_0023F250);  // stage object constructor
 GUEST_DECLARE_EU(func_0023F210);  // stage: build its package
 GUEST_DECLARE_EU(func_0023F190);  // stage: set-up step
@@ -52,7 +52,7 @@ GUEST_DECLARE_EU(func_001C4060);  // clash event: registry
 GUEST_DECLARE_EU(func_001C4210);  // clash event: members
 GUEST_DECLARE_EU(func_0015AE40);  // ModeManager part: buffers
 GUEST_DECLARE_EU(func_002EA5B0);  // colour parameters attached
-GUEST_DECLARE_EU(func_002B7C20);  // render member colour
+GUEST_DECLARE2(func_002B7C20, 0x002B7C20, 0x002BAB70);  // render member colour
 GUEST_DECLARE_EU(func_001E58C0);  // ModeManager part: colour table
 GUEST_DECLARE_EU(func_0022AEC0);  // view of an object
 GUEST_DECLARE_EU(func_00309F80);  // a stage's music

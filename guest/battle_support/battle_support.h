@@ -31,7 +31,7 @@ inline constexpr u32 move_category_table = 0x004A9350;  // 35 case addresses
 inline constexpr u32 move_category_codes = 35;
 
 // The pad state of the frame core.
-GUEST_DECLARE_EU(func_0013E0E0);  // port record
+GUEST_DECLARE2(func_0013E0E0, 0x0013E0E0, 0x0013E2C0);  // port record
 GUEST_DECLARE_EU(func_0013E100);  // port record
 GUEST_DECLARE_EU(func_0013E2C0);  // ring append
 GUEST_DECLARE_EU(func_0013E360);  // ring set-up
@@ -138,15 +138,15 @@ constexpr u32 a4_point = 64;
 
 GUEST_DECLARE_EU(func_001688A0);  // column and row of a position
 GUEST_DECLARE_EU(func_00164400);  // cell of a column and row
-GUEST_DECLARE_EU(func_0014A6D0);  // an object's word +8
+GUEST_DECLARE2(func_0014A6D0, 0x0014A6D0, 0x0014A8D0);  // an object's word +8
 GUEST_DECLARE_EU(func_00148990);  // sphere against a face
 GUEST_DECLARE_EU(func_00148F90);  // segment against a face
 GUEST_DECLARE_EU(func_00149470);  // Vector4 copy
 GUEST_DECLARE_EU(func_0019F550);  // Vector4 difference
 GUEST_DECLARE_EU(func_002ACFD0);  // Vector4 times a factor
 GUEST_DECLARE_EU(func_002AD2E0);  // dot product
-GUEST_DECLARE_EU(func_002AD340);  // length
-GUEST_DECLARE_EU(func_002AD410);  // normalise
+GUEST_DECLARE2(func_002AD340, 0x002AD340, 0x002B0290);  // length
+GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise
 GUEST_DECLARE_EU(func_0023CF20);
 GUEST_DECLARE_EU(func_0023D2E0);
 GUEST_DECLARE_EU(func_0023D320);
@@ -188,21 +188,21 @@ constexpr u32 target = 448;
 }  // namespace BattleStageTarget
 inline constexpr u32 stage_target_defaults = 0x004FFC70;  // gp-0x7B00: x, y, z
 GUEST_DECLARE_EU(func_00306090);  // a part's frame step
-GUEST_DECLARE_EU(func_00194460);  // MT19937
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // MT19937
 GUEST_DECLARE_EU(func_002B9420);  // the base's update
 GUEST_DECLARE_EU(func_00163DF0);  // the layout solver
 GUEST_DECLARE_EU(func_002B9C90);
 GUEST_DECLARE_EU(func_002B9BB0);
 GUEST_DECLARE_EU(func_002B9B00);
 GUEST_DECLARE_EU(func_002AC180);  // Matrix4 from sixteen floats
-GUEST_DECLARE_EU(func_002A1E20);  // world dirty, downwards
+GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // world dirty, downwards
 
 // Part hits, face groups and cells.
 inline constexpr u32 stage_kind_vectors = 0x004B7020;  // 16 bytes per stage kind
 GUEST_DECLARE_EU(func_00306620);  // knock a part down
 GUEST_DECLARE_EU(func_00305D90);  // a value to a part's drawable and attachment
 GUEST_DECLARE_EU(func_00164390);  // the grid's size
-GUEST_DECLARE_EU(func_002ACE80);  // Vector4 times Matrix4
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // Vector4 times Matrix4
 GUEST_DECLARE_EU(func_001EE950);  // positioned sound effect
 GUEST_DECLARE_EU(func_0016C1F0);  // cell ready question
 GUEST_DECLARE_EU(func_0016C130);  // advance a cell's package
@@ -220,8 +220,8 @@ GUEST_DECLARE_EU(func_00147BD0);  // a matrix's translation row
 GUEST_DECLARE_EU(func_00147BA0);  // (0, 0, 0, 1)
 GUEST_DECLARE_EU(func_0013AEA0);  // identity
 GUEST_DECLARE_EU(func_0013AE00);  // rotation about y
-GUEST_DECLARE_EU(func_002ABB90);  // Matrix4 product
-GUEST_DECLARE_EU(func_002AC130);  // identity
+GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // Matrix4 product
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity
 
 // ---- Slide show ---------------------------------------------------------------------------
 namespace SlideShowTask {
@@ -254,37 +254,37 @@ inline constexpr u32 slide_commands = 0x004A9870;
 inline constexpr u32 slide_skips = 0x004A98A0;
 inline constexpr u32 slide_end_word = 10;
 
-GUEST_DECLARE_EU(func_0014E400);  // picture element constructor
-GUEST_DECLARE_EU(func_0014E280);  // picture element destructor
-GUEST_DECLARE_EU(func_0014E7A0);  // element depth
-GUEST_DECLARE_EU(func_0014E900);  // normal alpha blending
-GUEST_DECLARE_EU(func_0014CEA0);  // 2D element destructor
-GUEST_DECLARE_EU(func_00162D00);  // colour red
-GUEST_DECLARE_EU(func_00162CF0);  // green
-GUEST_DECLARE_EU(func_00162CE0);  // blue
-GUEST_DECLARE_EU(func_00162CD0);  // alpha
-GUEST_DECLARE_EU(func_00178800);  // ScreenFade constructor
-GUEST_DECLARE_EU(func_00178760);  // its 2D element
-GUEST_DECLARE_EU(func_0030D290);  // sprite-control reset
-GUEST_DECLARE_EU(func_0030D1B0);  // sprite-control step
-GUEST_DECLARE_EU(func_0030CCB0);  // sprite-control timed mode
-GUEST_DECLARE_EU(func_0030D170);  // sprite-control end
-GUEST_DECLARE_EU(func_0030D140);  // sprite-control done question
-GUEST_DECLARE_EU(func_00321210);  // BaseObject constructor
+GUEST_DECLARE2(func_0014E400, 0x0014E400, 0x0014E610);  // picture element constructor
+GUEST_DECLARE2(func_0014E280, 0x0014E280, 0x0014E490);  // picture element destructor
+GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // element depth
+GUEST_DECLARE2(func_0014E900, 0x0014E900, 0x0014EB10);  // normal alpha blending
+GUEST_DECLARE2(func_0014CEA0, 0x0014CEA0, 0x0014D0B0);  // 2D element destructor
+GUEST_DECLARE2(func_00162D00, 0x00162D00, 0x00163900);  // colour red
+GUEST_DECLARE2(func_00162CF0, 0x00162CF0, 0x001638F0);  // green
+GUEST_DECLARE2(func_00162CE0, 0x00162CE0, 0x001638E0);  // blue
+GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // alpha
+GUEST_DECLARE2(func_00178800, 0x00178800, 0x001796D0);  // ScreenFade constructor
+GUEST_DECLARE2(func_00178760, 0x00178760, 0x00179630);  // its 2D element
+GUEST_DECLARE2(func_0030D290, 0x0030D290, 0x00312190);  // sprite-control reset
+GUEST_DECLARE2(func_0030D1B0, 0x0030D1B0, 0x003120B0);  // sprite-control step
+GUEST_DECLARE2(func_0030CCB0, 0x0030CCB0, 0x00311B90);  // sprite-control timed mode
+GUEST_DECLARE2(func_0030D170, 0x0030D170, 0x00312070);  // sprite-control end
+GUEST_DECLARE2(func_0030D140, 0x0030D140, 0x00312020);  // sprite-control done question
+GUEST_DECLARE2(func_00321210, 0x00321210, 0x00325FE0);  // BaseObject constructor
 GUEST_DECLARE_EU(func_003217E0);  // resource slots
 GUEST_DECLARE_EU(func_00321630);  // a file into a slot
 GUEST_DECLARE_EU(func_00310300);  // the 8-byte picture record
-GUEST_DECLARE_EU(func_00139590);  // the SystemObject
+GUEST_DECLARE2(func_00139590, 0x00139590, 0x00139590);  // the SystemObject
 GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // pressed buttons
-GUEST_DECLARE_EU(func_001B8300);  // stream channel update
-GUEST_DECLARE_EU(func_001B76E0);  // play a file on a free channel
-GUEST_DECLARE_EU(func_001B8110);  // channel busy
+GUEST_DECLARE2(func_001B8300, 0x001B8300, 0x001B9600);  // stream channel update
+GUEST_DECLARE2(func_001B76E0, 0x001B76E0, 0x001B89E0);  // play a file on a free channel
+GUEST_DECLARE2(func_001B8110, 0x001B8110, 0x001B9410);  // channel busy
 GUEST_DECLARE_EU(func_001B7530);  // channel volume
-GUEST_DECLARE_EU(func_001B84F0);  // channel start
-GUEST_DECLARE_EU(func_001B72D0);  // a channel free
+GUEST_DECLARE2(func_001B84F0, 0x001B84F0, 0x001B97F0);  // channel start
+GUEST_DECLARE2(func_001B72D0, 0x001B72D0, 0x001B85D0);  // a channel free
 GUEST_DECLARE_EU(func_0023FCB0);
 GUEST_DECLARE_EU(func_0023FD60);
-GUEST_DECLARE_EU(func_0023FC40);
+GUEST_DECLARE2(func_0023FC40, 0x0023FC40, 0x00242B60);
 inline constexpr u32 stream_channel_count = 0x004FF994;  // gp-32220
 
 // ---- Release settings -----------------------------------------------------------------------

@@ -6,7 +6,7 @@ namespace guest {
 
 GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
 GUEST_DECLARE2(func_0014CFE0, 0x0014CFE0, 0x0014D1F0);  // 2D element constructor
-GUEST_DECLARE_EU(func_0014CEA0);  // 2D element destructor
+GUEST_DECLARE2(func_0014CEA0, 0x0014CEA0, 0x0014D0B0);  // 2D element destructor
 
 static void fade_element_store_tables(GuestContext* ctx, u32 e) {
     FadeElement::vtable.set(ctx, e, FadeElement::vt_element);

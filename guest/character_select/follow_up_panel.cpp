@@ -4,7 +4,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0030FCB0);  // sprite owner set-up
+GUEST_DECLARE2(func_0030FCB0, 0x0030FCB0, 0x00314BA0);  // sprite owner set-up
 GUEST_DECLARE_EU(func_0017D320);  // panel pieces: set-up of the entries
 GUEST_DECLARE_EU(func_0017D640);  // panel pieces: set-up of the rows
 

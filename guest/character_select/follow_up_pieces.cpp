@@ -8,8 +8,8 @@ namespace guest {
 
 GUEST_DECLARE_EU(func_0013A040);  // Task constructor
 GUEST_DECLARE2(func_00321210, 0x00321210, 0x00325FE0);  // BaseObject constructor
-GUEST_DECLARE_EU(func_0031EFD0);  // cursor graph: the cell some steps away
-GUEST_DECLARE_EU(func_0031F0B0);  // cursor graph: the next cell
+GUEST_DECLARE2(func_0031EFD0, 0x0031EFD0, 0x00323DA0);  // cursor graph: the cell some steps away
+GUEST_DECLARE2(func_0031F0B0, 0x0031F0B0, 0x00323E80);  // cursor graph: the next cell
 GUEST_DECLARE2(func_0031F200, 0x0031F200, 0x00323FD0);  // cursor graph: make a cell current
 GUEST_DECLARE2(func_0031F3E0, 0x0031F3E0, 0x003241B0);  // cursor graph: the chosen record index
 GUEST_DECLARE2(func_00313770, 0x00313770, 0x003185B0);  // play a sound entry

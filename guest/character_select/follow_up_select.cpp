@@ -13,13 +13,13 @@ GUEST_DECLARE(func_00139AB0);  // end a task
 GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw entry readiness
 GUEST_DECLARE2(func_0014FE60, 0x0014FE60, 0x001509B0);  // RenderPacketRecord constructor
 GUEST_DECLARE2(func_0014FCE0, 0x0014FCE0, 0x00150830);  // its packet set-up
-GUEST_DECLARE_EU(func_0015CEB0);  // view transform rebuild
+GUEST_DECLARE2(func_0015CEB0, 0x0015CEB0, 0x0015DAB0);  // view transform rebuild
 GUEST_DECLARE2(func_00162130, 0x00162130, 0x00162D30);  // LayoutView set_viewport
 GUEST_DECLARE_EU(func_002A0780);  // view part viewport
 GUEST_DECLARE_EU(func_0030CC50);  // triangle wave step
-GUEST_DECLARE_EU(func_0030E810);  // sprite owner: set time and step records
+GUEST_DECLARE2(func_0030E810, 0x0030E810, 0x00313700);  // sprite owner: set time and step records
 GUEST_DECLARE2(func_0030E910, 0x0030E910, 0x00313800);  // sprite owner: place
-GUEST_DECLARE_EU(func_0030F550);  // sprite owner: record frame
+GUEST_DECLARE2(func_0030F550, 0x0030F550, 0x00314440);  // sprite owner: record frame
 GUEST_DECLARE2(func_0031F200, 0x0031F200, 0x00323FD0);  // cursor graph: make a cell current
 GUEST_DECLARE2(func_0031F2B0, 0x0031F2B0, 0x00324080);  // cursor graph: the cell of a value
 GUEST_DECLARE2(func_0031F3F0, 0x0031F3F0, 0x003241C0);  // cursor graph: the current record's value

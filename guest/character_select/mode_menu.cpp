@@ -8,20 +8,20 @@ namespace guest {
 GUEST_DECLARE(func_00138DE0);  // the pad task
 GUEST_DECLARE_EU(func_0013E120);  // a port's status byte
 GUEST_DECLARE_EU(func_0013BA20);  // list cursor: move to an item
-GUEST_DECLARE_EU(func_00139590);  // the system object
+GUEST_DECLARE2(func_00139590, 0x00139590, 0x00139590);  // the system object
 GUEST_DECLARE_EU(func_00139AB0);  // end a task
 GUEST_DECLARE2(func_0014CFE0, 0x0014CFE0, 0x0014D1F0);  // colour rectangle constructor
-GUEST_DECLARE_EU(func_0014E7A0);  // element depth
-GUEST_DECLARE_EU(func_00162CD0);  // colour alpha
+GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // element depth
+GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // colour alpha
 GUEST_DECLARE_EU(func_00224180);  // menu widget: item list
 GUEST_DECLARE_EU(func_00226380);  // menu widget: item-list clean-up
-GUEST_DECLARE_EU(func_002265B0);  // menu widget constructor
+GUEST_DECLARE2(func_002265B0, 0x002265B0, 0x00228490);  // menu widget constructor
 GUEST_DECLARE_EU(func_00228060);
-GUEST_DECLARE_EU(func_002284F0);  // menu widget: show
-GUEST_DECLARE_EU(func_00228570);  // menu widget: the active part
+GUEST_DECLARE2(func_002284F0, 0x002284F0, 0x0022A3D0);  // menu widget: show
+GUEST_DECLARE2(func_00228570, 0x00228570, 0x0022A450);  // menu widget: the active part
 GUEST_DECLARE_EU(func_00228DA0);
 GUEST_DECLARE_EU(func_00228FC0);  // widget base destructor
-GUEST_DECLARE_EU(func_0022A4B0);  // place a part
+GUEST_DECLARE2(func_0022A4B0, 0x0022A4B0, 0x0022C390);  // place a part
 
 namespace {
 constexpr u32 mode_menu_modes = 0x003E74C0, mode_menu_pad_words = 0x003E74E0;

@@ -7,7 +7,7 @@ namespace guest {
 
 GUEST_DECLARE_EU(func_0013A040);  // Task constructor
 GUEST_DECLARE_EU(func_00139F30);  // Task destructor
-GUEST_DECLARE_EU(func_0031F610);  // CursorGraph clean-up
+GUEST_DECLARE2(func_0031F610, 0x0031F610, 0x003243E0);  // CursorGraph clean-up
 GUEST_DECLARE_EU(func_003110C0);  // sprite handle deleting destructor
 GUEST_DECLARE2(func_00311150, 0x00311150, 0x00315F90);  // sprite handle constructor
 GUEST_DECLARE2(func_00311050, 0x00311050, 0x00315E90);
@@ -22,10 +22,10 @@ GUEST_DECLARE2(func_00310850, 0x00310850, 0x00315690);
 GUEST_DECLARE2(func_002C5120, 0x002C5120, 0x002C81B0);  // the options record, or 0
 GUEST_DECLARE2(func_002C5110, 0x002C5110, 0x002C81A0);
 GUEST_DECLARE2(func_002C5310, 0x002C5310, 0x002C83A0);
-GUEST_DECLARE_EU(func_0014CEA0);  // 2D element destructor
+GUEST_DECLARE2(func_0014CEA0, 0x0014CEA0, 0x0014D0B0);  // 2D element destructor
 GUEST_DECLARE_EU(func_002B13D0);  // TestStatePacket destructor
 GUEST_DECLARE_EU(func_002A2540);  // VertexStream destructor
-GUEST_DECLARE_EU(func_00139590);
+GUEST_DECLARE2(func_00139590, 0x00139590, 0x00139590);
 GUEST_DECLARE2(func_0023FC40, 0x0023FC40, 0x00242B60);  // the release code
 
 constexpr u32 select_scene_caption_size = 128;

@@ -7,7 +7,7 @@ namespace guest {
 
 GUEST_DECLARE(func_00102580);     // array new
 GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw-entry readiness: 1 when in a draw list
-GUEST_DECLARE_EU(func_0030FCB0);  // sprite owner set-up
+GUEST_DECLARE2(func_0030FCB0, 0x0030FCB0, 0x00314BA0);  // sprite owner set-up
 GUEST_DECLARE_EU(func_002B0FA0);  // blend packet set-up
 GUEST_DECLARE_EU(func_00179A30);
 GUEST_DECLARE_EU(func_00179D80);

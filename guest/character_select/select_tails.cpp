@@ -7,11 +7,11 @@
 namespace guest {
 
 GUEST_DECLARE_EU(func_00139F30);  // Task destructor
-GUEST_DECLARE_EU(func_0031F610);  // cursor graph clean-up
+GUEST_DECLARE2(func_0031F610, 0x0031F610, 0x003243E0);  // cursor graph clean-up
 GUEST_DECLARE_EU(func_002B30A0);  // kind-0 KindParam destructor
-GUEST_DECLARE_EU(func_0014C8A0);  // element draw request
-GUEST_DECLARE_EU(func_0014C900);  // element attached to the current scene
-GUEST_DECLARE_EU(func_0014CDF0);  // element word +144 cleared
+GUEST_DECLARE2(func_0014C8A0, 0x0014C8A0, 0x0014CAB0);  // element draw request
+GUEST_DECLARE2(func_0014C900, 0x0014C900, 0x0014CB10);  // element attached to the current scene
+GUEST_DECLARE2(func_0014CDF0, 0x0014CDF0, 0x0014D000);  // element word +144 cleared
 GUEST_DECLARE_EU(func_00174D00);
 GUEST_DECLARE_EU(func_00177DD0);
 GUEST_DECLARE_EU(func_00178130);

@@ -12,7 +12,7 @@ GUEST_DECLARE2(func_0031F3E0, 0x0031F3E0, 0x003241B0);  // cursor graph: the cho
 GUEST_DECLARE2(func_0031F380, 0x0031F380, 0x00324150);  // cursor graph: choose the current record
 GUEST_DECLARE2(func_0031F3F0, 0x0031F3F0, 0x003241C0);  // cursor graph: the current record's value
 GUEST_DECLARE2(func_0031F3C0, 0x0031F3C0, 0x00324190);  // cursor graph: the current record's id
-GUEST_DECLARE_EU(func_0031F610);
+GUEST_DECLARE2(func_0031F610, 0x0031F610, 0x003243E0);
 GUEST_DECLARE2(func_00313AC0, 0x00313AC0, 0x00318900);  // sound player constructor
 GUEST_DECLARE2(func_00313930, 0x00313930, 0x00318770);  // sound player set-up
 GUEST_DECLARE_EU(func_003138F0);  // sound player release

@@ -6,7 +6,7 @@ namespace guest {
 
 GUEST_DECLARE_EU(func_0013B6E0);  // end a task
 GUEST_DECLARE_EU(func_0013B700);  // start a task once under a parent
-GUEST_DECLARE_EU(func_00161A80);  // LayoutScreen destructor
+GUEST_DECLARE2(func_00161A80, 0x00161A80, 0x00162680);  // LayoutScreen destructor
 GUEST_DECLARE_EU(func_002B2FE0);
 GUEST_DECLARE_EU(func_002B30A0);
 GUEST_DECLARE_EU(func_002B31D0);

@@ -5,9 +5,9 @@
 namespace guest {
 
 GUEST_DECLARE_EU(func_0030EC50);  // sprite owner: rebuild records
-GUEST_DECLARE_EU(func_0030F550);
-GUEST_DECLARE_EU(func_0030F310);
-GUEST_DECLARE_EU(func_0017A030);
+GUEST_DECLARE2(func_0030F550, 0x0030F550, 0x00314440);
+GUEST_DECLARE2(func_0030F310, 0x0030F310, 0x00314200);
+GUEST_DECLARE2(func_0017A030, 0x0017A030, 0x0017AF20);
 
 constexpr u32 side_panels_label_first = 0x003E7D10, side_panels_label_second = 0x003E7D2C;
 constexpr u32 side_panels_record_size = 320;

@@ -5,15 +5,15 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0017A030);
+GUEST_DECLARE2(func_0017A030, 0x0017A030, 0x0017AF20);
 GUEST_DECLARE_EU(func_00179330);
 GUEST_DECLARE_EU(func_001798C0);
 GUEST_DECLARE_EU(func_00179BF0);
 GUEST_DECLARE_EU(func_00179ED0);
-GUEST_DECLARE_EU(func_0015CEB0);  // view transform rebuild
+GUEST_DECLARE2(func_0015CEB0, 0x0015CEB0, 0x0015DAB0);  // view transform rebuild
 GUEST_DECLARE2(func_00162130, 0x00162130, 0x00162D30);  // LayoutView set_viewport
 GUEST_DECLARE_EU(func_002A0780);  // view part viewport
-GUEST_DECLARE_EU(func_0030E810);  // sprite owner: set time and step records
+GUEST_DECLARE2(func_0030E810, 0x0030E810, 0x00313700);  // sprite owner: set time and step records
 GUEST_DECLARE2(func_0030E910, 0x0030E910, 0x00313800);  // sprite owner: place
 GUEST_DECLARE_EU(func_0030CC50);  // triangle wave step
 GUEST_DECLARE2(func_0031F3E0, 0x0031F3E0, 0x003241B0);

@@ -6,9 +6,9 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0014EE30);  // take a sprite frame
-GUEST_DECLARE_EU(func_0030D620);  // rebuild a piece's quad
-GUEST_DECLARE_EU(func_002A1E20);  // mark a node and its children dirty
+GUEST_DECLARE2(func_0014EE30, 0x0014EE30, 0x0014F730);  // take a sprite frame
+GUEST_DECLARE2(func_0030D620, 0x0030D620, 0x00312520);  // rebuild a piece's quad
+GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // mark a node and its children dirty
 GUEST_DECLARE2(func_0031F3E0, 0x0031F3E0, 0x003241B0);  // the cursor graph's current record index
 
 constexpr u32 strip_frame_lower = 139, strip_frame_upper = 140, strip_frame_locked = 45;

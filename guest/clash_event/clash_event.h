@@ -94,7 +94,7 @@ s32 clash_sequence_first(GuestContext* ctx, u32 e, f32 t, u32 self);
 
 // ---- Functions of this folder called across its files ---------------------------------------
 GUEST_DECLARE_EU(func_001C67B0);
-GUEST_DECLARE_EU(func_001C2AD0);  // scene build
+GUEST_DECLARE2(func_001C2AD0, 0x001C2AD0, 0x001C42C0);  // scene build
 GUEST_DECLARE_EU(func_001B8D50);  // the event's fades: set-up
 GUEST_DECLARE_EU(func_001B9E00);  // the event's fades: reset  // FileSlotTable header reset
 GUEST_DECLARE_EU(func_001BC650);  // stream slots: volume
@@ -111,7 +111,7 @@ GUEST_DECLARE_EU(func_001B9050);  // mash gauge step
 GUEST_DECLARE2(func_001B8CA0, 0x001B8CA0, 0x001B9FA0);  // end-fade step
 GUEST_DECLARE2(func_001BE280, 0x001BE280, 0x001BF8D0);  // scene object placement
 GUEST_DECLARE_EU(func_001C0260);  // the scene's fade may open
-GUEST_DECLARE_EU(func_001BF6C0);  // sequence step
+GUEST_DECLARE2(func_001BF6C0, 0x001BF6C0, 0x001C0E00);  // sequence step
 GUEST_DECLARE_EU(func_001BB210);  // counter line choice
 GUEST_DECLARE_EU(func_001C5860);  // meter: release the members
 GUEST_DECLARE_EU(func_001C4D40);  // meter: shift
@@ -128,17 +128,17 @@ GUEST_DECLARE(func_00139590);     // the SystemObject
 GUEST_DECLARE_EU(func_00139530);  // pointer array holder destructor
 GUEST_DECLARE_EU(func_0013AE00);  // matrix rotate about y
 GUEST_DECLARE_EU(func_0013AEA0);  // matrix identity
-GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
-GUEST_DECLARE_EU(func_001419B0);  // draw state
-GUEST_DECLARE_EU(func_0014E7A0);  // element depth
-GUEST_DECLARE_EU(func_0014E770);  // element position
-GUEST_DECLARE_EU(func_0014E900);  // element: normal alpha blending
+GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw state
+GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // element depth
+GUEST_DECLARE2(func_0014E770, 0x0014E770, 0x0014E980);  // element position
+GUEST_DECLARE2(func_0014E900, 0x0014E900, 0x0014EB10);  // element: normal alpha blending
 GUEST_DECLARE(func_00100530);     // array allocation
 GUEST_DECLARE(func_00102580);     // array construction
-GUEST_DECLARE_EU(func_001538E0);  // ElementList constructor
-GUEST_DECLARE_EU(func_00156AD0);  // resource package view reset
-GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
-GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
+GUEST_DECLARE2(func_001538E0, 0x001538E0, 0x00154430);  // ElementList constructor
+GUEST_DECLARE2(func_00156AD0, 0x00156AD0, 0x00157620);  // resource package view reset
+GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);  // ArchiveFile destructor
+GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
 GUEST_DECLARE_EU(func_0015AAC0);  // key-track cursor destructor
 GUEST_DECLARE_EU(func_00172D00);  // fade holder initialisation
 GUEST_DECLARE2(func_00172D40, 0x00172D40, 0x00173A70);  // fade done
@@ -151,29 +151,29 @@ GUEST_DECLARE_EU(func_0019B430);  // record object set constructor
 GUEST_DECLARE_EU(func_001B7430);  // stream volume with the file's factor
 GUEST_DECLARE_EU(func_001B74B0);  // stream volume, 0.98
 GUEST_DECLARE_EU(func_001B7630);  // stream volume reset
-GUEST_DECLARE_EU(func_001B76E0);  // start a file on a free channel
+GUEST_DECLARE2(func_001B76E0, 0x001B76E0, 0x001B89E0);  // start a file on a free channel
 GUEST_DECLARE_EU(func_001B8080);  // channel pause
 GUEST_DECLARE2(func_001B8110, 0x001B8110, 0x001B9410);  // channel loading
-GUEST_DECLARE_EU(func_001B8190);  // channel release test
+GUEST_DECLARE2(func_001B8190, 0x001B8190, 0x001B9490);  // channel release test
 GUEST_DECLARE2(func_001B8300, 0x001B8300, 0x001B9600);  // channel stop
 GUEST_DECLARE2(func_001B84F0, 0x001B84F0, 0x001B97F0);  // channel start
 GUEST_DECLARE2(func_0029CF50, 0x0029CF50, 0x0029FEA0);  // stream paused
 GUEST_DECLARE_EU(func_0022ACB0);  // text block entry
 GUEST_DECLARE(func_00138DE0);  // the PadTask
 GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // buttons newly pressed
-GUEST_DECLARE_EU(func_0013E0E0);  // the port's pad record
+GUEST_DECLARE2(func_0013E0E0, 0x0013E0E0, 0x0013E2C0);  // the port's pad record
 GUEST_DECLARE_EU(func_0013E7B0);  // pad record: first actuator
-GUEST_DECLARE_EU(func_00143100);  // speaker panel: hold time
+GUEST_DECLARE2(func_00143100, 0x00143100, 0x001432E0);  // speaker panel: hold time
 GUEST_DECLARE_EU(func_00143110);  // speaker panel: active
-GUEST_DECLARE_EU(func_00144A60);  // start a motion
+GUEST_DECLARE2(func_00144A60, 0x00144A60, 0x00144C60);  // start a motion
 GUEST_DECLARE2(func_00157FC0, 0x00157FC0, 0x00158B10);  // mode manager display value
 GUEST_DECLARE_EU(func_0015C070);  // keyframe animation step
-GUEST_DECLARE_EU(func_00162CD0);  // colour alpha
+GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // colour alpha
 GUEST_DECLARE_EU(func_00172FD0);  // fade in from white
 GUEST_DECLARE_EU(func_00173230);  // fade in from black
 GUEST_DECLARE_EU(func_0019C400);  // record object set update
 GUEST_DECLARE_EU(func_001B5E90);  // sound bank: stop a voice
-GUEST_DECLARE_EU(func_001B5FF0);  // sound effect request
+GUEST_DECLARE2(func_001B5FF0, 0x001B5FF0, 0x001B7420);  // sound effect request
 GUEST_DECLARE_EU(func_001BA950);  // mash phase set-up
 GUEST_DECLARE_EU(func_001C39F0);  // the event's entry tables
 GUEST_DECLARE_EU(func_001C7130);  // side slot table: loaded data
@@ -189,7 +189,7 @@ GUEST_DECLARE2(func_00195FE0, 0x00195FE0, 0x00196FD0);  // record-object step
 GUEST_DECLARE_EU(func_0019A320);  // record object set reset
 GUEST_DECLARE_EU(func_001C63E0);  // resource entry data
 GUEST_DECLARE_EU(func_0023F3F0);  // reference placement
-GUEST_DECLARE_EU(func_002A1E20);  // node dirty mark
+GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // node dirty mark
 GUEST_DECLARE_EU(func_0023F660);  // stage placement matrix
 GUEST_DECLARE_EU(func_002EC550);  // the side's fighter
 GUEST_DECLARE2(func_0031EB60, 0x0031EB60, 0x003238B0);  // gauge record: state while alive
@@ -207,7 +207,7 @@ GUEST_DECLARE_EU(func_001582B0);  // pose code
 GUEST_DECLARE_EU(func_001593F0);  // apply the placement
 GUEST_DECLARE_EU(func_0016F410);  // registry request
 GUEST_DECLARE_EU(func_00194B20);  // record object set release query
-GUEST_DECLARE_EU(func_002ABB90);  // matrix product
+GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // matrix product
 GUEST_DECLARE_EU(func_002AC040);  // rotation about the vertical axis
 GUEST_DECLARE_EU(func_002E3D20);  // gauge segments
 GUEST_DECLARE_EU(func_002E3DA0);
@@ -221,11 +221,11 @@ GUEST_DECLARE_EU(func_00351840);  // struggle task: inputs
 GUEST_DECLARE_EU(func_00352390);  // StruggleTask constructor
 GUEST_DECLARE_EU(func_0013A4F0);  // task start
 GUEST_DECLARE_EU(func_0013AA20);  // task scheduler list
-GUEST_DECLARE_EU(func_0014F0A0);  // texture from a TIM2 picture
-GUEST_DECLARE_EU(func_0014F940);  // TextureImage constructor
-GUEST_DECLARE_EU(func_001569F0);  // resource package attach
+GUEST_DECLARE2(func_0014F0A0, 0x0014F0A0, 0x0014F9B0);  // texture from a TIM2 picture
+GUEST_DECLARE2(func_0014F940, 0x0014F940, 0x00150480);  // TextureImage constructor
+GUEST_DECLARE2(func_001569F0, 0x001569F0, 0x00157540);  // resource package attach
 GUEST_DECLARE_EU(func_00194380);  // distinct random integers
-GUEST_DECLARE_EU(func_00194460);  // random number
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // random number
 GUEST_DECLARE_EU(func_001C63B0);  // own slot table: request
 GUEST_DECLARE_EU(func_001C6710);  // own slot table: append
 GUEST_DECLARE_EU(func_001C7100);  // side slot table: request
@@ -239,11 +239,11 @@ GUEST_DECLARE_EU(func_0022C190);  // script holder: player
 GUEST_DECLARE_EU(func_0022C3F0);  // script holder: reset
 GUEST_DECLARE_EU(func_0022C610);  // script holder constructor
 GUEST_DECLARE_EU(func_0022FBC0);  // resource table entry
-GUEST_DECLARE_EU(func_002A25B0);  // VertexStream constructor
+GUEST_DECLARE2(func_002A25B0, 0x002A25B0, 0x002A5500);  // VertexStream constructor
 GUEST_DECLARE_EU(func_002A56C0);  // node routine over the member's entries
 GUEST_DECLARE_EU(func_002AAE30);  // pointer array element
-GUEST_DECLARE_EU(func_002AB090);  // pointer array insert
-GUEST_DECLARE_EU(func_002AB2A0);  // pointer array initialisation
+GUEST_DECLARE2(func_002AB090, 0x002AB090, 0x002ADFE0);  // pointer array insert
+GUEST_DECLARE2(func_002AB2A0, 0x002AB2A0, 0x002AE1F0);  // pointer array initialisation
 GUEST_DECLARE_EU(func_002B0E70);  // FRAME state packet
 GUEST_DECLARE_EU(func_002BB420);  // labelled widget
 GUEST_DECLARE_EU(func_002BB6E0);  // labelled scene object destructor

@@ -13,9 +13,9 @@ GUEST_DECLARE_EU(func_001C5550);  // failed prompt display
 GUEST_DECLARE_EU(func_001C6EE0);  // side slot table: step
 GUEST_DECLARE_EU(func_00143120);  // speaker panel: show an object
 GUEST_DECLARE_EU(func_0015D950);  // screen fade
-GUEST_DECLARE_EU(func_002C5110);  // options record
-GUEST_DECLARE_EU(func_002C5120);  // options record present
-GUEST_DECLARE_EU(func_002C5310);  // options: animations on
+GUEST_DECLARE2(func_002C5110, 0x002C5110, 0x002C81A0);  // options record
+GUEST_DECLARE2(func_002C5120, 0x002C5120, 0x002C81B0);  // options record present
+GUEST_DECLARE2(func_002C5310, 0x002C5310, 0x002C83A0);  // options: animations on
 GUEST_DECLARE2(func_0023FC40, 0x0023FC40, 0x00242B60);  // the release code
 
 namespace counter_phase {

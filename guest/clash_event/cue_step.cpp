@@ -8,11 +8,11 @@ namespace guest {
 GUEST_DECLARE_EU(func_0019C7B0);  // cue element: the value due at a time
 GUEST_DECLARE_EU(func_00143120);  // scene object: hand in the animation
 GUEST_DECLARE_EU(func_001C72E0);  // side bank: step
-GUEST_DECLARE_EU(func_001BEF10);  // end of a side's line
-GUEST_DECLARE_EU(func_002C5120);  // options: present
-GUEST_DECLARE_EU(func_002C5110);  // options: the record
-GUEST_DECLARE_EU(func_002C5310);  // options: animations on
-GUEST_DECLARE_EU(func_0023FC40);  // release settings: build edition
+GUEST_DECLARE2(func_001BEF10, 0x001BEF10, 0x001C0630);  // end of a side's line
+GUEST_DECLARE2(func_002C5120, 0x002C5120, 0x002C81B0);  // options: present
+GUEST_DECLARE2(func_002C5110, 0x002C5110, 0x002C81A0);  // options: the record
+GUEST_DECLARE2(func_002C5310, 0x002C5310, 0x002C83A0);  // options: animations on
+GUEST_DECLARE2(func_0023FC40, 0x0023FC40, 0x00242B60);  // release settings: build edition
 
 namespace {
 constexpr DataAddr cue_variant_index{0x005000E4};

@@ -6,12 +6,12 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_001BB570);  // counter phase (scenes 0 to 2)
+GUEST_DECLARE2(func_001BB570, 0x001BB570, 0x001BC890);  // counter phase (scenes 0 to 2)
 GUEST_DECLARE_EU(func_001B9F00);  // phase code of scenes 8 and 9
-GUEST_DECLARE_EU(func_001BD330);  // scene-10 contest phase
+GUEST_DECLARE2(func_001BD330, 0x001BD330, 0x001BE8D0);  // scene-10 contest phase
 GUEST_DECLARE_EU(func_001BD170);  // scene 30 and the generic scenes
 GUEST_DECLARE_EU(func_001BD040);  // scene 35
-GUEST_DECLARE_EU(func_001BE9C0);  // scenes 40 to 43
+GUEST_DECLARE2(func_001BE9C0, 0x001BE9C0, 0x001C0010);  // scenes 40 to 43
 GUEST_DECLARE_EU(func_001BF270);  // cue step
 GUEST_DECLARE_EU(func_002F6BF0);  // battle: the clash may go on
 GUEST_DECLARE_EU(func_002F6B90);  // battle: clash step

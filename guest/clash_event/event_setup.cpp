@@ -9,7 +9,7 @@ GUEST_DECLARE_EU(func_001C7E60);  // entry-table holder: build
 GUEST_DECLARE_EU(func_001C7D10);  // side bank: build its tables
 GUEST_DECLARE_EU(func_001C75A0);  // entry-table holder: clear
 GUEST_DECLARE_EU(func_001C6220);  // counter prompt constructor
-GUEST_DECLARE_EU(func_0014E400);  // Element2D set-up
+GUEST_DECLARE2(func_0014E400, 0x0014E400, 0x0014E610);  // Element2D set-up
 GUEST_DECLARE_EU(func_001C1910);  // side bank destructor
 
 namespace {

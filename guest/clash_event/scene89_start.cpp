@@ -6,7 +6,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_001B75B0);  // stream volume
+GUEST_DECLARE2(func_001B75B0, 0x001B75B0, 0x001B88B0);  // stream volume
 GUEST_DECLARE_EU(func_001BAE50);  // opening lines
 GUEST_DECLARE_EU(func_001C4BC0);  // timeline pictures
 GUEST_DECLARE_EU(func_001B9A20);  // prompt display objects

@@ -24,13 +24,13 @@ constexpr Field<u32, 1184> word1184;
 constexpr Field<u32, 1188> word1188;
 constexpr u32 point0 = 1200, point1 = 1216, point2 = 1232;
 constexpr Field<u32, 1248> word1248;
-constexpr u32 vt = 0x004CFF90;
+constexpr DataAddr vt = 0x004CFF90;
 constexpr u32 size = 1264;
 }  // namespace ParticleNodeDrawable
 namespace ParticleNodeDrawableEx {
 constexpr Field<u32, 1264> word1264;
 constexpr Field<u32, 1268> word1268;
-constexpr u32 vt = 0x004CFE50;
+constexpr DataAddr vt = 0x004CFE50;
 constexpr u32 size = 1272;
 }  // namespace ParticleNodeDrawableEx
 // The seven words of a node-drawable class with a ParticleElement base at `element`.

@@ -66,35 +66,35 @@ void factory_destructors_leave(GuestContext* ctx, u32 o) {
 
 }  // namespace
 
-GUEST_FUNCTION_EU(0x0017EE70, 0x70, func_0017EE70) { factory_destroy(ctx, 0x004CB1A0, factory_parts_0017EE70, 2, self); }
-GUEST_FUNCTION_EU(0x00184200, 0x1C0, func_00184200) { factory_destroy(ctx, 0x004CB290, factory_parts_00184200, 2, self); }
-GUEST_FUNCTION_EU(0x00184520, 0x30, func_00184520) { factory_destroy(ctx, 0x004CB310, factory_parts_00184520, 2, self); }
-GUEST_FUNCTION_EU(0x001846E0, 0x160, func_001846E0) { factory_destroy(ctx, 0x004CB390, factory_parts_001846E0, 1, self); }
-GUEST_FUNCTION_EU(0x00184840, 0x1B0, func_00184840) { factory_destroy(ctx, 0x004CB410, factory_parts_00184840, 1, self); }
-GUEST_FUNCTION_EU(0x00184E50, 0x1B0, func_00184E50) { factory_destroy(ctx, 0x004CB510, factory_parts_00184E50, 1, self); }
-GUEST_FUNCTION_EU(0x001852E0, 0x270, func_001852E0) { factory_destroy(ctx, 0x004CB590, factory_parts_001852E0, 2, self); }
-GUEST_FUNCTION_EU(0x00185970, 0x1B0, func_00185970) { factory_destroy(ctx, 0x004CB710, factory_parts_00185970, 1, self); }
-GUEST_FUNCTION_EU(0x00186350, 0x160, func_00186350) { factory_destroy(ctx, 0x004CBA90, factory_parts_00186350, 1, self); }
-GUEST_FUNCTION_EU(0x001864B0, 0x1B0, func_001864B0) { factory_destroy(ctx, 0x004CBB10, factory_parts_001864B0, 1, self); }
-GUEST_FUNCTION_EU(0x00186660, 0x160, func_00186660) { factory_destroy(ctx, 0x004CBB90, factory_parts_00186660, 1, self); }
-GUEST_FUNCTION_EU(0x001867C0, 0xF0, func_001867C0) { factory_destroy(ctx, 0x004CBC10, nullptr, 0, self); }
-GUEST_FUNCTION_EU(0x00186AC0, 0x270, func_00186AC0) { factory_destroy(ctx, 0x004CBD10, factory_parts_00186AC0, 2, self); }
-GUEST_FUNCTION_EU(0x00186D30, 0x460, func_00186D30) { factory_destroy(ctx, 0x004CBD90, factory_parts_00186D30, 5, self); }
-GUEST_FUNCTION_EU(0x00187190, 0x100, func_00187190) { factory_destroy(ctx, 0x004CBE10, factory_parts_00187190, 1, self); }
-GUEST_FUNCTION_EU(0x001872F0, 0x100, func_001872F0) { factory_destroy(ctx, 0x004CBE90, factory_parts_001872F0, 2, self); }
-GUEST_FUNCTION_EU(0x00187560, 0x270, func_00187560) { factory_destroy(ctx, 0x004CBF10, factory_parts_00187560, 2, self); }
-GUEST_FUNCTION_EU(0x001877D0, 0x270, func_001877D0) { factory_destroy(ctx, 0x004CBF90, factory_parts_001877D0, 2, self); }
-GUEST_FUNCTION_EU(0x001887C0, 0x270, func_001887C0) { factory_destroy(ctx, 0x004CC110, factory_parts_001887C0, 2, self); }
-GUEST_FUNCTION_EU(0x00188A30, 0x160, func_00188A30) { factory_destroy(ctx, 0x004CC190, factory_parts_00188A30, 1, self); }
-GUEST_FUNCTION_EU(0x00188B90, 0x270, func_00188B90) { factory_destroy(ctx, 0x004CC210, factory_parts_00188B90, 2, self); }
-GUEST_FUNCTION_EU(0x00188E00, 0x180, func_00188E00) { factory_destroy(ctx, 0x004CC290, factory_parts_00188E00, 1, self); }
-GUEST_FUNCTION_EU(0x00189080, 0x160, func_00189080) { factory_destroy(ctx, 0x004CC310, factory_parts_00189080, 1, self); }
-GUEST_FUNCTION_EU(0x001895F0, 0xF0, func_001895F0) { factory_destroy(ctx, 0x004CC550, nullptr, 0, self); }
-GUEST_FUNCTION_EU(0x001896E0, 0x20, func_001896E0) { factory_destroy(ctx, 0x004CC5D0, nullptr, 0, self); }
-GUEST_FUNCTION_EU(0x001897D0, 0x1A0, func_001897D0) { factory_destroy(ctx, 0x004CC650, factory_parts_001897D0, 1, self); }
-GUEST_FUNCTION_EU(0x00189F70, 0x50, func_00189F70) { factory_destroy(ctx, 0x004CC9D0, factory_parts_00189F70, 1, self); }
-GUEST_FUNCTION_EU(0x0018A120, 0x1C0, func_0018A120) { factory_destroy(ctx, 0x004CCA50, factory_parts_0018A120, 4, self); }
-GUEST_FUNCTION_EU(0x0018A3F0, 0x140, func_0018A3F0) { factory_destroy(ctx, 0x004CCAD0, factory_parts_0018A3F0, 4, self); }
+GUEST_FUNCTION_EU(0x0017EE70, 0x70, func_0017EE70) { factory_destroy(ctx, DataAddr{0x004CB1A0}, factory_parts_0017EE70, 2, self); }
+GUEST_FUNCTION_EU(0x00184200, 0x1C0, func_00184200) { factory_destroy(ctx, DataAddr{0x004CB290}, factory_parts_00184200, 2, self); }
+GUEST_FUNCTION_EU(0x00184520, 0x30, func_00184520) { factory_destroy(ctx, DataAddr{0x004CB310}, factory_parts_00184520, 2, self); }
+GUEST_FUNCTION_EU(0x001846E0, 0x160, func_001846E0) { factory_destroy(ctx, DataAddr{0x004CB390}, factory_parts_001846E0, 1, self); }
+GUEST_FUNCTION_EU(0x00184840, 0x1B0, func_00184840) { factory_destroy(ctx, DataAddr{0x004CB410}, factory_parts_00184840, 1, self); }
+GUEST_FUNCTION_EU(0x00184E50, 0x1B0, func_00184E50) { factory_destroy(ctx, DataAddr{0x004CB510}, factory_parts_00184E50, 1, self); }
+GUEST_FUNCTION_EU(0x001852E0, 0x270, func_001852E0) { factory_destroy(ctx, DataAddr{0x004CB590}, factory_parts_001852E0, 2, self); }
+GUEST_FUNCTION_EU(0x00185970, 0x1B0, func_00185970) { factory_destroy(ctx, DataAddr{0x004CB710}, factory_parts_00185970, 1, self); }
+GUEST_FUNCTION2(0x00186350, 0x160, 0x00187290, 0x160, func_00186350) { factory_destroy(ctx, DataAddr{0x004CBA90}, factory_parts_00186350, 1, self); }
+GUEST_FUNCTION2(0x001864B0, 0x1B0, 0x001873F0, 0x1B0, func_001864B0) { factory_destroy(ctx, DataAddr{0x004CBB10}, factory_parts_001864B0, 1, self); }
+GUEST_FUNCTION_EU(0x00186660, 0x160, func_00186660) { factory_destroy(ctx, DataAddr{0x004CBB90}, factory_parts_00186660, 1, self); }
+GUEST_FUNCTION_EU(0x001867C0, 0xF0, func_001867C0) { factory_destroy(ctx, DataAddr{0x004CBC10}, nullptr, 0, self); }
+GUEST_FUNCTION_EU(0x00186AC0, 0x270, func_00186AC0) { factory_destroy(ctx, DataAddr{0x004CBD10}, factory_parts_00186AC0, 2, self); }
+GUEST_FUNCTION_EU(0x00186D30, 0x460, func_00186D30) { factory_destroy(ctx, DataAddr{0x004CBD90}, factory_parts_00186D30, 5, self); }
+GUEST_FUNCTION_EU(0x00187190, 0x100, func_00187190) { factory_destroy(ctx, DataAddr{0x004CBE10}, factory_parts_00187190, 1, self); }
+GUEST_FUNCTION_EU(0x001872F0, 0x100, func_001872F0) { factory_destroy(ctx, DataAddr{0x004CBE90}, factory_parts_001872F0, 2, self); }
+GUEST_FUNCTION_EU(0x00187560, 0x270, func_00187560) { factory_destroy(ctx, DataAddr{0x004CBF10}, factory_parts_00187560, 2, self); }
+GUEST_FUNCTION_EU(0x001877D0, 0x270, func_001877D0) { factory_destroy(ctx, DataAddr{0x004CBF90}, factory_parts_001877D0, 2, self); }
+GUEST_FUNCTION2(0x001887C0, 0x270, 0x00189700, 0x270, func_001887C0) { factory_destroy(ctx, DataAddr{0x004CC110}, factory_parts_001887C0, 2, self); }
+GUEST_FUNCTION2(0x00188A30, 0x160, 0x00189970, 0x160, func_00188A30) { factory_destroy(ctx, DataAddr{0x004CC190}, factory_parts_00188A30, 1, self); }
+GUEST_FUNCTION2(0x00188B90, 0x270, 0x00189AD0, 0x270, func_00188B90) { factory_destroy(ctx, DataAddr{0x004CC210}, factory_parts_00188B90, 2, self); }
+GUEST_FUNCTION2(0x00188E00, 0x180, 0x00189D40, 0x180, func_00188E00) { factory_destroy(ctx, DataAddr{0x004CC290}, factory_parts_00188E00, 1, self); }
+GUEST_FUNCTION2(0x00189080, 0x160, 0x00189FC0, 0x160, func_00189080) { factory_destroy(ctx, DataAddr{0x004CC310}, factory_parts_00189080, 1, self); }
+GUEST_FUNCTION2(0x001895F0, 0xF0, 0x0018A530, 0xF0, func_001895F0) { factory_destroy(ctx, DataAddr{0x004CC550}, nullptr, 0, self); }
+GUEST_FUNCTION2(0x001896E0, 0x20, 0x0018A620, 0x20, func_001896E0) { factory_destroy(ctx, DataAddr{0x004CC5D0}, nullptr, 0, self); }
+GUEST_FUNCTION2(0x001897D0, 0x1A0, 0x0018A710, 0x1A0, func_001897D0) { factory_destroy(ctx, DataAddr{0x004CC650}, factory_parts_001897D0, 1, self); }
+GUEST_FUNCTION_EU(0x00189F70, 0x50, func_00189F70) { factory_destroy(ctx, DataAddr{0x004CC9D0}, factory_parts_00189F70, 1, self); }
+GUEST_FUNCTION2(0x0018A120, 0x1C0, 0x0018B060, 0x1C0, func_0018A120) { factory_destroy(ctx, DataAddr{0x004CCA50}, factory_parts_0018A120, 4, self); }
+GUEST_FUNCTION2(0x0018A3F0, 0x140, 0x0018B330, 0x140, func_0018A3F0) { factory_destroy(ctx, DataAddr{0x004CCAD0}, factory_parts_0018A3F0, 4, self); }
 
 // Entered at +0x160 with $s1 = the object, $s0 = the flags and $v0 = object + 160: the second
 // base's last word, the Node base and the free.
@@ -106,7 +106,7 @@ GUEST_FUNCTION_EU(0x00184CA0, 0x1B0, func_00184CA0) {
         object_free_by_flags(ctx, o, reg(ctx, S0), self);
         return factory_destructors_leave(ctx, o);
     }
-    factory_destroy(ctx, 0x004CB490, factory_parts_00184CA0, 1, self);
+    factory_destroy(ctx, DataAddr{0x004CB490}, factory_parts_00184CA0, 1, self);
 }
 GUEST_ENTRY_EU(0x00184E00, func_00184CA0);
 
@@ -127,7 +127,7 @@ GUEST_FUNCTION_EU(0x00185550, 0x1B0, func_00185550) {
         factory_destroy_rest(ctx, o, reg(ctx, S0), nullptr, 0, self);
         return factory_destructors_leave(ctx, o);
     }
-    factory_destroy(ctx, 0x004CB610, factory_parts_00185550, 1, self);
+    factory_destroy(ctx, DataAddr{0x004CB610}, factory_parts_00185550, 1, self);
 }
 GUEST_ENTRY_EU(0x00185600, func_00185550);
 
@@ -138,7 +138,7 @@ GUEST_FUNCTION_EU(0x00185700, 0x270, func_00185700) {
         factory_destroy_rest(ctx, o, reg(ctx, S0), factory_parts_00185700 + 1, 1, self);
         return factory_destructors_leave(ctx, o);
     }
-    factory_destroy(ctx, 0x004CB690, factory_parts_00185700, 2, self);
+    factory_destroy(ctx, DataAddr{0x004CB690}, factory_parts_00185700, 2, self);
 }
 GUEST_ENTRY_EU(0x00185800, func_00185700);
 
@@ -153,7 +153,7 @@ GUEST_FUNCTION_EU(0x00186120, 0x140, func_00186120) {
         object_free_by_flags(ctx, o, reg(ctx, S0), self);
         return factory_destructors_leave(ctx, o);
     }
-    factory_destroy(ctx, 0x004CBA10, factory_parts_00186120, 1, self);
+    factory_destroy(ctx, DataAddr{0x004CBA10}, factory_parts_00186120, 1, self);
 }
 GUEST_ENTRY_EU(0x00186200, func_00186120);
 
@@ -166,7 +166,7 @@ GUEST_FUNCTION_EU(0x001868B0, 0x210, func_001868B0) {
         factory_destroy_rest(ctx, o, reg(ctx, S0), nullptr, 0, self);
         return factory_destructors_leave(ctx, o);
     }
-    factory_destroy(ctx, 0x004CBC90, factory_parts_001868B0, 1, self);
+    factory_destroy(ctx, DataAddr{0x004CBC90}, factory_parts_001868B0, 1, self);
 }
 GUEST_ENTRY_EU(0x00186A00, func_001868B0);
 
@@ -180,7 +180,7 @@ GUEST_FUNCTION_EU(0x00187A40, 0x760, func_00187A40) {
         st<u32>(ctx, o + 10552, arg<3>(ctx) + 0xF20);
         st<u32>(ctx, o + 10748, arg<2>(ctx) + 0xF50);
         st<u32>(ctx, o + 10812, arg<1>(ctx) + 0xF5C);
-        st<u32>(ctx, o + 10888, 0x004D0F70);
+        st<u32>(ctx, o + 10888, DataAddr{0x004D0F70});
         object_offset_word(ctx, ld<u32>(ctx, o + 10048), RootObject::adjust.offset, o + 10940);
         object_body(ctx, part, RenderStateObject::vtable.offset, RenderStateObject::slot_body, self);
         call(ctx, func_001849F0, self, part, 0u);
@@ -188,28 +188,28 @@ GUEST_FUNCTION_EU(0x00187A40, 0x760, func_00187A40) {
         factory_destroy_rest(ctx, o, reg(ctx, S0), factory_parts_00187A40 + 3, 6, self);
         return factory_destructors_leave(ctx, o);
     }
-    factory_destroy(ctx, 0x004CC010, factory_parts_00187A40, 9, self);
+    factory_destroy(ctx, DataAddr{0x004CC010}, factory_parts_00187A40, 9, self);
 }
 GUEST_ENTRY_EU(0x00187C00, func_00187A40);
 
 // Entered at +0xA0 with $a0 = object + 6400, its drawable part.
-GUEST_FUNCTION_EU(0x00188360, 0x460, func_00188360) {
+GUEST_FUNCTION2(0x00188360, 0x460, 0x001892A0, 0x460, func_00188360) {
     if (entry == self + 0xA0) {
         u32 o = reg(ctx, S1);
         call(ctx, func_001881A0, self, arg<0>(ctx), 0u);
         factory_destroy_rest(ctx, o, reg(ctx, S0), factory_parts_00188360 + 1, 4, self);
         return factory_destructors_leave(ctx, o);
     }
-    factory_destroy(ctx, 0x004CC090, factory_parts_00188360, 5, self);
+    factory_destroy(ctx, DataAddr{0x004CC090}, factory_parts_00188360, 5, self);
 }
-GUEST_ENTRY_EU(0x00188400, func_00188360);
+GUEST_ENTRY2(0x00188400, 0x00189340, func_00188360);
 
 // Its second base is the node-drawable class 0x4CFD20 at +352: the class's words for it go first.
-GUEST_FUNCTION_EU(0x001893A0, 0x1D0, func_001893A0) {
+GUEST_FUNCTION2(0x001893A0, 0x1D0, 0x0018A2E0, 0x1D0, func_001893A0) {
     u32 o = arg<0>(ctx), flags = arg<1>(ctx);
     if (o != 0) {
-        factory_level_store(ctx, o, 0x004CC3A0);
-        particle_layout_store(ctx, o + 352, 0x004CC420, 688);
+        factory_level_store(ctx, o, DataAddr{0x004CC3A0});
+        particle_layout_store(ctx, o + 352, DataAddr{0x004CC420}, 688);
         object_body(ctx, o, FactoryObject::vtable.offset, FactoryObject::slot_body, self);
         factory_destroy_rest(ctx, o, flags, factory_parts_001893A0, 1, self);
     }
@@ -218,42 +218,42 @@ GUEST_FUNCTION_EU(0x001893A0, 0x1D0, func_001893A0) {
 
 // Entered at +0x140 inside the destruction of its part at +352, with $a0 = the part and
 // $v1 = 0x4D0000.
-GUEST_FUNCTION_EU(0x0018A6C0, 0x240, func_0018A6C0) {
+GUEST_FUNCTION2(0x0018A6C0, 0x240, 0x0018B600, 0x240, func_0018A6C0) {
     if (entry == self + 0x140) {
         u32 o = reg(ctx, S1), part = arg<0>(ctx);
         st<u32>(ctx, o + 672, reg(ctx, V1) + 0x4D8);
-        st<u32>(ctx, o + 688, 0x004D04F0);
-        st<u32>(ctx, o + 1040, 0x004D0540);
-        st<u32>(ctx, o + 1104, 0x004D0568);
+        st<u32>(ctx, o + 688, DataAddr{0x004D04F0});
+        st<u32>(ctx, o + 1040, DataAddr{0x004D0540});
+        st<u32>(ctx, o + 1104, DataAddr{0x004D0568});
         object_body(ctx, part, RenderStateObject::vtable.offset, RenderStateObject::slot_body, self);
         call(ctx, func_00191820, self, o + 1040, 0u);
         call(ctx, func_00182C90, self, o + 352, 0u);
         factory_destroy_rest(ctx, o, reg(ctx, S0), nullptr, 0, self);
         return factory_destructors_leave(ctx, o);
     }
-    factory_destroy(ctx, 0x004CCB50, factory_parts_0018A6C0, 3, self);
+    factory_destroy(ctx, DataAddr{0x004CCB50}, factory_parts_0018A6C0, 3, self);
 }
-GUEST_ENTRY_EU(0x0018A800, func_0018A6C0);
+GUEST_ENTRY2(0x0018A800, 0x0018B740, func_0018A6C0);
 
 // The delegating form over the intermediate classes 0x4CBA10 and 0x4CC9D0.
-GUEST_FUNCTION_EU(0x00185B20, 0xB0, func_00185B20) { factory_destructors_delegate(ctx, 0x004CB790, 0x004CBA10, func_00185BD0, 352, self); }
-GUEST_FUNCTION_EU(0x00185E60, 0xB0, func_00185E60) { factory_destructors_delegate(ctx, 0x004CB810, 0x004CBA10, func_00185BD0, 352, self); }
-GUEST_FUNCTION_EU(0x00185F10, 0xB0, func_00185F10) { factory_destructors_delegate(ctx, 0x004CB890, 0x004CBA10, func_00185BD0, 352, self); }
-GUEST_FUNCTION_EU(0x00185FC0, 0xB0, func_00185FC0) { factory_destructors_delegate(ctx, 0x004CB910, 0x004CBA10, func_00185BD0, 352, self); }
-GUEST_FUNCTION_EU(0x00186070, 0xB0, func_00186070) { factory_destructors_delegate(ctx, 0x004CB990, 0x004CBA10, func_00185BD0, 352, self); }
-GUEST_FUNCTION_EU(0x00189980, 0xB0, func_00189980) { factory_destructors_delegate(ctx, 0x004CC6D0, 0x004CC9D0, func_00189A30, 384, self); }
-GUEST_FUNCTION_EU(0x00189C00, 0xB0, func_00189C00) { factory_destructors_delegate(ctx, 0x004CC750, 0x004CC9D0, func_00189A30, 384, self); }
-GUEST_FUNCTION_EU(0x00189CB0, 0x90, func_00189CB0) { factory_destructors_delegate(ctx, 0x004CC7D0, 0x004CC9D0, func_00189A30, 384, self); }
+GUEST_FUNCTION_EU(0x00185B20, 0xB0, func_00185B20) { factory_destructors_delegate(ctx, DataAddr{0x004CB790}, DataAddr{0x004CBA10}, func_00185BD0, 352, self); }
+GUEST_FUNCTION_EU(0x00185E60, 0xB0, func_00185E60) { factory_destructors_delegate(ctx, DataAddr{0x004CB810}, DataAddr{0x004CBA10}, func_00185BD0, 352, self); }
+GUEST_FUNCTION_EU(0x00185F10, 0xB0, func_00185F10) { factory_destructors_delegate(ctx, DataAddr{0x004CB890}, DataAddr{0x004CBA10}, func_00185BD0, 352, self); }
+GUEST_FUNCTION_EU(0x00185FC0, 0xB0, func_00185FC0) { factory_destructors_delegate(ctx, DataAddr{0x004CB910}, DataAddr{0x004CBA10}, func_00185BD0, 352, self); }
+GUEST_FUNCTION_EU(0x00186070, 0xB0, func_00186070) { factory_destructors_delegate(ctx, DataAddr{0x004CB990}, DataAddr{0x004CBA10}, func_00185BD0, 352, self); }
+GUEST_FUNCTION2(0x00189980, 0xB0, 0x0018A8C0, 0xB0, func_00189980) { factory_destructors_delegate(ctx, DataAddr{0x004CC6D0}, DataAddr{0x004CC9D0}, func_00189A30, 384, self); }
+GUEST_FUNCTION2(0x00189C00, 0xB0, 0x0018AB40, 0xB0, func_00189C00) { factory_destructors_delegate(ctx, DataAddr{0x004CC750}, DataAddr{0x004CC9D0}, func_00189A30, 384, self); }
+GUEST_FUNCTION2(0x00189CB0, 0x90, 0x0018ABF0, 0x90, func_00189CB0) { factory_destructors_delegate(ctx, DataAddr{0x004CC7D0}, DataAddr{0x004CC9D0}, func_00189A30, 384, self); }
 // Entered at +0xA0, its last instruction: the frame released, $v0 as it is.
-GUEST_FUNCTION_EU(0x00189D60, 0xB0, func_00189D60) {
+GUEST_FUNCTION2(0x00189D60, 0xB0, 0x0018ACA0, 0xB0, func_00189D60) {
     if (entry == self + 0xA0) {
         set_reg64(ctx, SP, reg64(ctx, SP) + 48);
         return;
     }
-    factory_destructors_delegate(ctx, 0x004CC850, 0x004CC9D0, func_00189A30, 384, self);
+    factory_destructors_delegate(ctx, DataAddr{0x004CC850}, DataAddr{0x004CC9D0}, func_00189A30, 384, self);
 }
-GUEST_ENTRY_EU(0x00189E00, func_00189D60);
-GUEST_FUNCTION_EU(0x00189E10, 0xB0, func_00189E10) { factory_destructors_delegate(ctx, 0x004CC8D0, 0x004CC9D0, func_00189A30, 384, self); }
-GUEST_FUNCTION_EU(0x00189EC0, 0xB0, func_00189EC0) { factory_destructors_delegate(ctx, 0x004CC950, 0x004CC9D0, func_00189A30, 384, self); }
+GUEST_ENTRY2(0x00189E00, 0x0018AD40, func_00189D60);
+GUEST_FUNCTION2(0x00189E10, 0xB0, 0x0018AD50, 0xB0, func_00189E10) { factory_destructors_delegate(ctx, DataAddr{0x004CC8D0}, DataAddr{0x004CC9D0}, func_00189A30, 384, self); }
+GUEST_FUNCTION2(0x00189EC0, 0xB0, 0x0018AE00, 0xB0, func_00189EC0) { factory_destructors_delegate(ctx, DataAddr{0x004CC950}, DataAddr{0x004CC9D0}, func_00189A30, 384, self); }
 
 }  // namespace guest

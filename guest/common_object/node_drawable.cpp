@@ -7,7 +7,7 @@ namespace guest {
 
 namespace {
 
-constexpr u32 leaf_node_vt = 0x004D0AD0;
+constexpr DataAddr leaf_node_vt = 0x004D0AD0;
 
 void node_drawable_build(GuestContext* ctx, u32 o, u32 ra) {
     using namespace NodeDrawable;
@@ -34,7 +34,7 @@ void node_drawable_destroy(GuestContext* ctx, u32 o, u32 ra) {
 
 }  // namespace
 
-GUEST_FUNCTION_EU(0x00183640, 0x100, func_00183640) {
+GUEST_FUNCTION2(0x00183640, 0x100, 0x00184580, 0x100, func_00183640) {
     u32 o = arg<0>(ctx);
     node_drawable_build(ctx, o, self);
     ret(ctx, o);
@@ -49,7 +49,7 @@ GUEST_FUNCTION_EU(0x0017F030, 0x160, func_0017F030) {
     ret(ctx, o);
 }
 
-GUEST_FUNCTION_EU(0x00183140, 0x150, func_00183140) {
+GUEST_FUNCTION2(0x00183140, 0x150, 0x00184080, 0x150, func_00183140) {
     u32 o = arg<0>(ctx);
     node_drawable_build(ctx, o, self);
     node_layout_store(ctx, o, PlacedNodeDrawable::vt);

@@ -26,7 +26,7 @@ const PartClass part_compact_4D1160 = {0x004D1160, part_compact, true, 0, nullpt
 
 namespace {
 
-constexpr u32 effect_4CEA30 = 0x004CEA30, effect_4CE960 = 0x004CE960, effect_4CE8A0 = 0x004CE8A0;
+constexpr DataAddr effect_4CEA30 = 0x004CEA30, effect_4CE960 = 0x004CE960, effect_4CE8A0 = 0x004CE8A0;
 
 // The 0x4CEA30 level with its body, then the DrawableBase steps with flags 0 in place.
 void part_classes_effect_4cea30(GuestContext* ctx, u32 o, u32 ra) {
@@ -119,9 +119,9 @@ GUEST_FUNCTION_EU(0x00189A30, 0xA0, func_00189A30) {
 GUEST_FUNCTION_EU(0x00188F80, 0xA0, func_00188F80) {
     u32 o = arg<0>(ctx), flags = arg<1>(ctx);
     if (o != 0) {
-        part_classes_element_level(ctx, o, 0x004CCD00, 0x004CCD28, self);
-        st<u32>(ctx, o, 0x004CD0B0);
-        st<u32>(ctx, o + 64, 0x004CD0D8);
+        part_classes_element_level(ctx, o, DataAddr{0x004CCD00}, DataAddr{0x004CCD28}, self);
+        st<u32>(ctx, o, DataAddr{0x004CD0B0});
+        st<u32>(ctx, o + 64, DataAddr{0x004CD0D8});
         call(ctx, func_002B4BF0, self, o, 0u);
         object_free_by_flags(ctx, o, flags, self);
     }
@@ -131,7 +131,7 @@ GUEST_FUNCTION_EU(0x00188F80, 0xA0, func_00188F80) {
 GUEST_FUNCTION_EU(0x00189570, 0x80, func_00189570) {
     u32 o = arg<0>(ctx), flags = arg<1>(ctx);
     if (o != 0) {
-        part_classes_element_level(ctx, o, 0x004CCDC0, 0x004CCDE8, self);
+        part_classes_element_level(ctx, o, DataAddr{0x004CCDC0}, DataAddr{0x004CCDE8}, self);
         call(ctx, func_00190860, self, o, 0u);
         object_free_by_flags(ctx, o, flags, self);
     }

@@ -90,7 +90,7 @@ void common_base_destroy_parts(GuestContext* ctx, u32 o, u32 ra) {
     render_state_object_destroy(ctx, o, ra);
 }
 
-GUEST_FUNCTION_EU(0x001B3AD0, 0x1C0, func_001B3AD0) {
+GUEST_FUNCTION2(0x001B3AD0, 0x1C0, 0x001B4F00, 0x1C0, func_001B3AD0) {
     u32 o = arg<0>(ctx), in_charge = arg<1>(ctx), animation_arg = arg<2>(ctx);
     if (object_in_charge(in_charge)) {
         CommonObjectBase::root_ptr.set(ctx, o, o + CommonObjectBase::size);

@@ -51,7 +51,7 @@ void common_object_base_ext_vector(GuestContext* ctx, u32 v) {
 
 }  // namespace
 
-GUEST_FUNCTION_EU(0x001B38B0, 0x220, func_001B38B0) {
+GUEST_FUNCTION2(0x001B38B0, 0x220, 0x001B4CE0, 0x220, func_001B38B0) {
     using namespace CommonObjectBaseExt;
     u32 o = arg<0>(ctx), in_charge = arg<1>(ctx), animation_arg = arg<2>(ctx);
     common_object_base_ext_build_base(ctx, o, in_charge, animation_arg, size, self);

@@ -57,8 +57,8 @@ constexpr u32 size = 1336;
 constexpr CommonLevel level = {0x004D16C0, 0x004D16D4, 0x004D16E8, 0x004D1728, 0x004D1828,
                                0x004D1770, 0x004D1790, 0x004D17C0, 0x004D17CC, 0x004D17E0, 1336};
 // The composite element's own level while it is destroyed as a base part.
-constexpr u32 vt_element_468 = 0x004C93F0, vt_element_root = 0x004C9488, vt_element_624 = 0x004C9438,
-              vt_element_952 = 0x004C9458;
+constexpr DataAddr vt_element_468 = 0x004C93F0, vt_element_root = 0x004C9488, vt_element_624 = 0x004C9438,
+                   vt_element_952 = 0x004C9458;
 }  // namespace CommonObjectBase
 
 // Stores a level's ten words (the RootObject's through +448) and its offset word.
@@ -158,7 +158,7 @@ constexpr u32 size = 1168;         // with the VertexStream
 // Its nine words: +8, +104, +160, +188, the ElementList's +276, the RootObject's +16, the
 // VertexStream's +144, +236, +312; and where its virtual bases lie in a complete object.
 struct Level {
-    u32 v8, v104, v160, v188, vlist, vroot, vstream, v236, v312;
+    DataAddr v8, v104, v160, v188, vlist, vroot, vstream, v236, v312;
     u32 root_at, list_at, stream_at;
 };
 constexpr Level level = {0x004D1160, 0x004D1174, 0x004D1188, 0x004D11C8, 0x004D126C, 0x004D1248,
@@ -181,8 +181,8 @@ constexpr CompactObjectBase::Level level = {0x004D0FE0, 0x004D0FF4, 0x004D1008, 
 }  // namespace FacingElementPart
 // The view the facing code turns towards (orientation at +0, eye at +128; 0 for the current
 // scene object), and the node the engine's node draw step is drawing.
-inline constexpr u32 facing_view_ptr = 0x005000D0;
-inline constexpr u32 current_draw_node_ptr = 0x005001F4;
+inline constexpr DataAddr facing_view_ptr = 0x005000D0;
+inline constexpr DataAddr current_draw_node_ptr = 0x005001F4;
 // A node whose world matrix was just written: copied to its render matrix, both dirty bits
 // cleared (in that order), then its subtree updated with the word w.
 inline constexpr u32 node_render_matrix = 240;
@@ -192,7 +192,7 @@ void node_world_finish(GuestContext* ctx, u32 node, u32 w, u32 ra);
 u32 facing_view(GuestContext* ctx, u32 ra);
 // The words of an ElementList virtual base beyond its record: its offset word and its own tables.
 inline constexpr u32 element_list_offset_word = 280;
-inline constexpr u32 element_list_vt = 0x004C94B0, element_list_vt_root = 0x004C94F8;
+inline constexpr DataAddr element_list_vt = 0x004C94B0, element_list_vt_root = 0x004C94F8;
 namespace VertexStreamBase {  // the words the classes here write into their VertexStream virtual base
 constexpr Field<u32, 144> vtable;
 constexpr u32 offset_word = 416;
@@ -224,12 +224,12 @@ constexpr Field<u32, 612> parent;
 constexpr Field<u32, 616> render_mode_record;  // the render member the draw pass sends
 constexpr Field<u32, 620> texture;
 constexpr u32 size = 624;
-constexpr u32 vt = 0x004D1920;
+constexpr DataAddr vt = 0x004D1920;
 }  // namespace NodeDrawable
 namespace PlacedNodeDrawable {
 constexpr u32 placement = 624;
 constexpr u32 size = 688;
-constexpr u32 vt = 0x004D1850;
+constexpr DataAddr vt = 0x004D1850;
 }  // namespace PlacedNodeDrawable
 inline constexpr u32 k_node_layout_words[5] = {8, 104, 160, 320, 336};
 inline constexpr u32 k_node_layout_deltas[5] = {0, 0x14, 0x28, 0x68, 0x80};
@@ -309,7 +309,7 @@ void draw_owner_unlink(GuestContext* ctx, u32 owner, u32 record);
 // element base's destructor and the primary base's destructor, each with flags 0.
 enum PartLayout : u8 { part_node, part_drawable, part_common, part_compact };
 struct PartClass {
-    u32 v;
+    DataAddr v;
     PartLayout layout;
     bool body;
     u16 element_at;             // the ParticleElement base, 0 for none
@@ -360,8 +360,8 @@ constexpr Field<s16, 376> schedule_id;
 constexpr Field<u16, 378> word378;
 constexpr Field<u16, 380> loop_start;
 constexpr Field<u16, 382> loop_end;
-constexpr u32 vt_scheduled = 0x004CD740, vt_scheduled_second = 0x004CD758;
-constexpr u32 vt_subclass = 0x004CD640, vt_subclass_second = 0x004CD658;
+constexpr DataAddr vt_scheduled = 0x004CD740, vt_scheduled_second = 0x004CD758;
+constexpr DataAddr vt_subclass = 0x004CD640, vt_subclass_second = 0x004CD658;
 constexpr u32 mode_loop = 1, mode_keep = 2;
 }  // namespace ScheduledObject
 namespace PartAnchor {
@@ -380,7 +380,7 @@ constexpr Field<f32, 184> offset_z;
 constexpr u32 bytes188 = 188;
 constexpr Field<u32, 192> state;
 constexpr u32 waiting = 0, running = 1, finished = 2;
-constexpr u32 vt_anchor = 0x004CD620;
+constexpr DataAddr vt_anchor = 0x004CD620;
 KV_INLINE u32 at(GuestContext* ctx, u32 object, u32 i) { return ScheduledObject::anchors.get(ctx, object) + size * i; }
 }  // namespace PartAnchor
 namespace ScheduleRecord {
@@ -436,7 +436,7 @@ constexpr Field<u32, 176> owner;
 constexpr Field<u32, 180> held;
 constexpr Field<u16, 184> request_id;
 constexpr u32 size = 192;
-constexpr u32 vt_holder = 0x004CD6D0, vt_holder_test = 0x004CD6E4, vt_holder_root = 0x004CD6F8;
+constexpr DataAddr vt_holder = 0x004CD6D0, vt_holder_test = 0x004CD6E4, vt_holder_root = 0x004CD6F8;
 }  // namespace ObjectHolderPart
 
 // ---- Frame-buffer texture packets ----------------------------------------------------------------

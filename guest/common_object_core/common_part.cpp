@@ -73,7 +73,7 @@ void common_part_rebind(GuestContext* ctx, u32 part, u32 table, u32 key_offset, 
 }  // namespace
 
 // func_001EAC90(part, key): the key, then the common object base's reset.
-GUEST_FUNCTION_EU(0x001EAC90, 0x90, func_001EAC90) {
+GUEST_FUNCTION2(0x001EAC90, 0x90, 0x001ECAD0, 0x90, func_001EAC90) {
     u32 part = arg<0>(ctx);
     CommonPart::entry_id.set(ctx, part, arg<1>(ctx));
     common_part_base_reset(ctx, part, self);
@@ -82,7 +82,7 @@ GUEST_FUNCTION_EU(0x001EAC90, 0x90, func_001EAC90) {
 // func_001ED2A0(object): the common object base's full reset: draw layer 1, additive blending,
 // colour written without alpha and depth, the virtual base's entry word, the track cursor
 // rewound, the attachment and timing fields cleared. The state word is left: no detach.
-GUEST_FUNCTION_EU(0x001ED2A0, 0x90, func_001ED2A0) { common_part_base_reset(ctx, arg<0>(ctx), self); }
+GUEST_FUNCTION2(0x001ED2A0, 0x90, 0x001EF0E0, 0x90, func_001ED2A0) { common_part_base_reset(ctx, arg<0>(ctx), self); }
 
 // func_001ED250(object): the attachment and timing fields cleared, white.
 GUEST_FUNCTION_EU(0x001ED250, 0x50, func_001ED250) { common_part_clear(ctx, arg<0>(ctx)); }
@@ -117,7 +117,7 @@ GUEST_FUNCTION_EU(0x001EA8C0, 0x10, func_001EA8C0) {
 
 // func_001ED9E0(part, flags): the common part's destructor: its own stage, then the common object
 // base's with flags 0, then its RootObject for a complete object.
-GUEST_FUNCTION_EU(0x001ED9E0, 0x200, func_001ED9E0) {
+GUEST_FUNCTION2(0x001ED9E0, 0x200, 0x001EF820, 0x200, func_001ED9E0) {
     u32 part = arg<0>(ctx), flags = arg<1>(ctx);
     if (part == 0) return ret(ctx, 0);
     common_level_store(ctx, part, CommonPart::level);

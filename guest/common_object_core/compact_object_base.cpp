@@ -65,11 +65,11 @@ void compact_base_destroy_parts(GuestContext* ctx, u32 o, u32 ra) {
     TrackCursor::vtable.set(ctx, o + cursor, TrackCursor::vt_cursor);
     vcall(ctx, o + cursor, TrackCursor::vtable.offset, track_cursor_slot_release, ra);
     u32 list = element_list_ptr.get(ctx, o), stream = vertex_stream_ptr.get(ctx, o);
-    vtable_element.set(ctx, o, 0x004C9330);
-    ElementList::vtable.set(ctx, list, 0x004C9380);
+    vtable_element.set(ctx, o, DataAddr{0x004C9330});
+    ElementList::vtable.set(ctx, list, DataAddr{0x004C9380});
     u32 root = ElementList::root.get(ctx, list);
-    RootObject::vtable.set(ctx, root, 0x004C935C);
-    VertexStreamBase::vtable.set(ctx, stream, 0x004C93C8);
+    RootObject::vtable.set(ctx, root, DataAddr{0x004C935C});
+    VertexStreamBase::vtable.set(ctx, stream, DataAddr{0x004C93C8});
     object_offset_word(ctx, root, RootObject::adjust.offset, o + 192);
     object_offset_word(ctx, list, element_list_offset_word, o + 224);
     object_offset_word(ctx, stream, VertexStreamBase::offset_word, o + 512);
@@ -91,7 +91,7 @@ void compact_bases_destroy(GuestContext* ctx, u32 list, u32 stream, u32 root, u3
     root_object_destroy_in_place(ctx, root, ra);
 }
 
-GUEST_FUNCTION_EU(0x001B3D00, 0x1F0, func_001B3D00) {
+GUEST_FUNCTION2(0x001B3D00, 0x1F0, 0x001B5130, 0x1F0, func_001B3D00) {
     using namespace CompactObjectBase;
     u32 o = arg<0>(ctx), in_charge = arg<1>(ctx);
     if (object_in_charge(in_charge)) compact_bases_build(ctx, o, o + root, o + element_list, o + vertex_stream, self);

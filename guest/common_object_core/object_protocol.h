@@ -16,6 +16,7 @@
 // flags, read as a signed number, are above 0. So 1 deletes, -1 destroys a complete object in
 // place (members, array elements), 0 destroys a base part, and 0x10000 or 0x8000 free nothing.
 #pragma once
+#include "guest/release_layout.h"
 #include "guest/render_state/render_state.h"
 #include "guest/root_object/root_object.h"
 #include "runtime/guest.h"
@@ -72,11 +73,11 @@ constexpr u32 size = 176;
 constexpr u32 slot_changed = 12;  // render state changed
 constexpr u32 slot_body = 76;     // the destructor body
 // The tables: while the packets are its bases, and its own.
-constexpr u32 vt_blend_base = 0x004C98D0;
-constexpr u32 vt_test_base = 0x004C98B0;
-constexpr u32 vt_blend = 0x004CB220;
-constexpr u32 vt_test = 0x004CB234;
-constexpr u32 vt_root = 0x004CB248;
+constexpr DataAddr vt_blend_base = 0x004C98D0;
+constexpr DataAddr vt_test_base = 0x004C98B0;
+constexpr DataAddr vt_blend = 0x004CB220;
+constexpr DataAddr vt_test = 0x004CB234;
+constexpr DataAddr vt_root = 0x004CB248;
 }  // namespace RenderStateObject
 
 // Its construction in place: the blend packet, the test packet, the RootObject, its three words.

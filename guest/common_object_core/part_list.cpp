@@ -68,11 +68,11 @@ void draw_owner_unlink(GuestContext* ctx, u32 owner, u32 record) {
     }
 }
 
-GUEST_FUNCTION_EU(0x001B5750, 0x10, func_001B5750) { part_list_forget_parent(ctx, arg<0>(ctx)); }
+GUEST_FUNCTION2(0x001B5750, 0x10, 0x001B6B80, 0x10, func_001B5750) { part_list_forget_parent(ctx, arg<0>(ctx)); }
 GUEST_FUNCTION_EU(0x001B4FF0, 0x10, func_001B4FF0) { part_list_forget_parent(ctx, arg<0>(ctx)); }
 
 // A full list takes no further part: the game's own code wrote past the list's end here.
-GUEST_FUNCTION_EU(0x001B50F0, 0x20, func_001B50F0) {
+GUEST_FUNCTION2(0x001B50F0, 0x20, 0x001B6520, 0x20, func_001B50F0) {
     u32 o = arg<0>(ctx), count = part_list_count(ctx, o);
     if ((s32)count < 0 || count >= PartList::capacity) {
         static bool logged = false;

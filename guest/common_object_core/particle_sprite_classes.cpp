@@ -24,8 +24,8 @@ void sprite_colour(GuestContext* ctx, u32 at, f32 r, f32 g, f32 b, f32 a) {
 
 }  // namespace
 
-GUEST_FUNCTION_EU(0x001E9390, 0x200, func_001E9390) { factory_destroy(ctx, 0x004D09C0, sprite_two_parts, 2, self); }
-GUEST_FUNCTION_EU(0x001E97D0, 0x100, func_001E97D0) { factory_destroy(ctx, 0x004D0A40, sprite_one_part, 1, self); }
+GUEST_FUNCTION_EU(0x001E9390, 0x200, func_001E9390) { factory_destroy(ctx, DataAddr{0x004D09C0}, sprite_two_parts, 2, self); }
+GUEST_FUNCTION_EU(0x001E97D0, 0x100, func_001E97D0) { factory_destroy(ctx, DataAddr{0x004D0A40}, sprite_one_part, 1, self); }
 GUEST_FUNCTION_EU(0x001E9960, 0x10, func_001E9960) { adjust_this(ctx, 160, func_001E9390); }
 GUEST_FUNCTION_EU(0x001E9950, 0x10, func_001E9950) { adjust_this(ctx, 160, func_001E97D0); }
 

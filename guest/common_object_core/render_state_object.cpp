@@ -4,7 +4,7 @@
 
 namespace guest {
 
-GUEST_FUNCTION_EU(0x001B3F50, 0x80, func_001B3F50) {
+GUEST_FUNCTION2(0x001B3F50, 0x80, 0x001B5380, 0x80, func_001B3F50) {
     u32 o = arg<0>(ctx);
     render_state_object_build(ctx, o, self);
     ret(ctx, o);

@@ -175,7 +175,7 @@ GUEST_FUNCTION_EU(0x001B4CC0, 0x20, func_001B4CC0) {
     call(ctx, func_001B52A0, self, o);
 }
 
-GUEST_FUNCTION_EU(0x001B4EB0, 0x30, func_001B4EB0) { scheduled_object_reset(ctx, arg<0>(ctx)); }
+GUEST_FUNCTION2(0x001B4EB0, 0x30, 0x001B62E0, 0x30, func_001B4EB0) { scheduled_object_reset(ctx, arg<0>(ctx)); }
 
 GUEST_FUNCTION_EU(0x001B4EE0, 0x20, func_001B4EE0) {
     u32 o = arg<0>(ctx);

@@ -14,8 +14,8 @@ constexpr u32 variant_factory_turn_compact = 0x004FF984;  // floats in the progr
 constexpr u32 variant_factory_turn_ext = 0x004FF988;
 
 // The PlacedObjectBase subclass 0x4D0B30 (1472 bytes, its RootObject at +1416).
-constexpr CommonLevel variant_factory_placed_level = {0x004D0B30, 0x004D0B44, 0x004D0B58, 0x004D0B98, 0x004D0C9C,
-                                                      0x004D0BE0, 0x004D0C00, 0x004D0C30, 0x004D0C3C, 0x004D0C50, 1416};
+constexpr CommonLevel variant_factory_placed_level = {0x004D0B30, DataAddr{0x004D0B44}, DataAddr{0x004D0B58}, DataAddr{0x004D0B98}, DataAddr{0x004D0C9C},
+                                                      DataAddr{0x004D0BE0}, DataAddr{0x004D0C00}, DataAddr{0x004D0C30}, DataAddr{0x004D0C3C}, DataAddr{0x004D0C50}, 1416};
 // The CompactObjectBase subclass 0x4D0FE0 is the FacingElementPart.
 constexpr const CompactObjectBase::Level& variant_factory_compact_level = FacingElementPart::level;
 

@@ -289,7 +289,7 @@ GUEST_FUNCTION2(0x0024DCC8, 0x130, 0x00250C18, 0x130, func_0024DCC8) {
 // ---- Entry points -----------------------------------------------------------------------------------
 
 // 1 while the manager is set up (a set-up count other than 0).
-GUEST_LISTED_EU(0x0024D7B8, 0x10, File_IsBusy) { ret(ctx, ld<s32>(ctx, AdxPs2Manager::setup_count) != 0 ? 1 : 0); }
+GUEST_FUNCTION2(0x0024D7B8, 0x10, 0x00250708, 0x10, File_IsBusy) { ret(ctx, ld<s32>(ctx, AdxPs2Manager::setup_count) != 0 ? 1 : 0); }
 
 GUEST_FUNCTION2(0x0024D6D8, 0x10, 0x00250628, 0x10, func_0024D6D8) { ret(ctx, ld<u32>(ctx, AdxPs2Manager::full_mode)); }
 GUEST_FUNCTION2(0x0024DFC8, 0x10, 0x00250F18, 0x10, func_0024DFC8) { ret(ctx, ld<u32>(ctx, AdxPs2Manager::lock_depth)); }
@@ -306,7 +306,7 @@ GUEST_FUNCTION2(0x0024D748, 0x18, 0x00250698, 0x18, func_0024D748) { jump(ctx, f
 GUEST_FUNCTION2(0x0024D760, 0x18, 0x002506B0, 0x18, func_0024D760) { jump(ctx, func_00269B50); }
 GUEST_FUNCTION2(0x0024E118, 0x18, 0x00251068, 0x18, func_0024E118) { jump(ctx, func_00269B20); }
 
-GUEST_FUNCTION2(0x0024D778, 0x40, 0x002506C8, 0x50, func_0024D778) {
+GUEST_FUNCTION2(0x0024D778, 0x40, 0x002506C8, 0x40, func_0024D778) {
     call(ctx, func_00269AC0, self);
     call(ctx, func_00269AD8, self);
     call(ctx, func_00269B20, self);

@@ -276,7 +276,7 @@ GUEST_FUNCTION2(0x0024E100, 0x18, 0x00251050, 0x18, func_0024E100) { jump(ctx, f
 
 // The frame wait: the idle-time threads let on, the frame call-back, and sleep until the class-2
 // thread wakes this thread after the next vertical blank.
-GUEST_LISTED_EU(0x0024E260, 0x38, BtlLoad_EndStageSwap) {
+GUEST_FUNCTION2(0x0024E260, 0x38, 0x002511B0, 0x38, BtlLoad_EndStageSwap) {
     using namespace AdxPs2Manager;
     call(ctx, func_00269DA8, self);
     call(ctx, func_0024E130, self);
@@ -296,7 +296,7 @@ GUEST_FUNCTION2(0x0024E130, 0x88, 0x00251080, 0x88, func_0024E130) {
     if (ld<u32>(ctx, id_class7) == x) call(ctx, func_0024D1D0, self, ld<u32>(ctx, id_class7));
 }
 
-GUEST_FUNCTION2(0x0024E238, 0x28, 0x00251188, 0x60, func_0024E238) {
+GUEST_FUNCTION2(0x0024E238, 0x28, 0x00251188, 0x28, func_0024E238) {
     using namespace AdxPs2Manager;
     st<s32>(ctx, main_wake, 1);
     call(ctx, func_0010F580, self);

@@ -5,9 +5,9 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_002AC130);  // identity matrix
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
 GUEST_DECLARE_EU(func_002AC180);  // matrix from sixteen floats
-GUEST_DECLARE_EU(func_002A1E20);  // node mark dirty
+GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // node mark dirty
 
 namespace {
 constexpr u32 accessors_identity = 0x00415380;  // static_identity_matrix

@@ -13,7 +13,7 @@ GUEST_DECLARE_EU(func_001849F0);  // common object base destructor
 GUEST_DECLARE_EU(func_00183290);  // render-state part destructor
 GUEST_DECLARE_EU(func_00185200);  // common-base member destructor
 GUEST_DECLARE_EU(func_00185270);  // matrix member destructor
-GUEST_DECLARE_EU(func_00150E60);  // composite element destructor
+GUEST_DECLARE2(func_00150E60, 0x00150E60, 0x001519B0);  // composite element destructor
 GUEST_DECLARE_EU(func_00191820);  // particle element destructor
 GUEST_DECLARE_EU(func_00190860);  // particle element destructor (another class)
 GUEST_DECLARE_EU(func_002B4BF0);  // element draw base destructor
@@ -25,7 +25,7 @@ GUEST_DECLARE_EU(func_002B13D0);  // TestStatePacket destructor
 GUEST_DECLARE_EU(func_002B1020);  // BlendStatePacket destructor
 GUEST_DECLARE_EU(func_002B0E10);  // FRAME state packet destructor
 GUEST_DECLARE_EU(func_002A76F0);  // the 0x4DAA60 packet object's destructor
-GUEST_DECLARE_EU(func_0014A2A0);  // small array holder destructor
+GUEST_DECLARE2(func_0014A2A0, 0x0014A2A0, 0x0014A4A0);  // small array holder destructor
 GUEST_DECLARE_EU(func_002A2540);  // VertexStream destructor
 GUEST_DECLARE_EU(func_002A5950);  // the element list's member destructor
 GUEST_DECLARE_EU(func_002AB240);  // pointer array release

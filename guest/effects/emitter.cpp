@@ -17,7 +17,7 @@ GUEST_DECLARE_EU(func_002B8820);  // element channel 1
 GUEST_DECLARE_EU(func_002B8730);  // element draw-off bit
 GUEST_DECLARE_EU(func_002A27F0);  // list attach
 GUEST_DECLARE_EU(func_002A27A0);  // list detach
-GUEST_DECLARE_EU(func_002AC130);  // identity matrix
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
 
 namespace {
 constexpr u32 emitter_setup_visibility = 0x004FFAE4, emitter_restart_visibility = 0x004FFAE8;

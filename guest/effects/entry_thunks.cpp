@@ -9,8 +9,8 @@
 namespace guest {
 
 // The methods the entries reach, in the order of their addresses.
-GUEST_DECLARE_EU(func_00150870);  // element list: updates its elements
-GUEST_DECLARE_EU(func_001509F0);  // element list: leaves its scene
+GUEST_DECLARE2(func_00150870, 0x00150870, 0x001513C0);  // element list: updates its elements
+GUEST_DECLARE2(func_001509F0, 0x001509F0, 0x00151540);  // element list: leaves its scene
 GUEST_DECLARE_EU(func_00182B50);  // destructor, class 0x4CFE50 (NodeDrawable family)
 GUEST_DECLARE_EU(func_00183030);  // destructor entry of the NodeDrawable-family destructor body
 GUEST_DECLARE_EU(func_00185BD0);  // destructor entry of a common-base destructor body
@@ -118,7 +118,7 @@ GUEST_DECLARE_EU(func_001ED000);  // stores the state byte +152
 GUEST_DECLARE_EU(func_001ED010);  // draw-entry readiness
 GUEST_DECLARE_EU(func_001ED060);  // detaches from the parent node
 GUEST_DECLARE_EU(func_001ED0F0);  // attaches to the parent node
-GUEST_DECLARE_EU(func_001ED2A0);  // common base reset
+GUEST_DECLARE2(func_001ED2A0, 0x001ED2A0, 0x001EF0E0);  // common base reset
 GUEST_DECLARE_EU(func_001ED570);  // extended common base transform update
 
 namespace {

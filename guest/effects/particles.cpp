@@ -5,10 +5,10 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00194460);  // the game's random generator
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // the game's random generator
 GUEST_DECLARE_EU(func_001CA290);  // copies three floats
-GUEST_DECLARE_EU(func_002AC130);  // identity matrix
-GUEST_DECLARE_EU(func_002A1E20);  // node mark dirty
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
+GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // node mark dirty
 GUEST_DECLARE_EU(func_002B8A90);  // element colour
 GUEST_DECLARE_EU(func_002B8BB0);  // element position
 GUEST_DECLARE_EU(func_002B88F0);  // element corners

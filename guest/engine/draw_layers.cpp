@@ -86,7 +86,7 @@ GUEST_FUNCTION_EU(0x002A0380, 0x90, func_002A0380) {
     LayerItem::owner.set(ctx, item, group);
 }
 
-GUEST_FUNCTION_EU(0x002A0330, 0x50, func_002A0330) {
+GUEST_FUNCTION2(0x002A0330, 0x50, 0x002A3280, 0x50, func_002A0330) {
     u32 group = arg<0>(ctx);
     u32 item = arg<1>(ctx);
     u32 r = call(ctx, func_002AAEF0, self, LayerItem::members_remove.get(ctx, group), item);

@@ -1,12 +1,13 @@
 // The engine library: its records, the functions its files call across the folder, and the
-// functions of other areas it calls. Everything lies at its European address: the Japanese
-// table has no engine functions yet.
+// functions of other areas it calls. European addresses, but for the functions whose Japanese
+// copies the descriptions place (+0x2F50) and the data they use.
 #pragma once
 #include "guest/engine/math_records.h"
 #include "guest/libc/libc.h"
 #include "guest/engine/aligned_buffer.h"
 #include "guest/engine/node.h"
 #include "guest/engine/pointer_array.h"
+#include "guest/release_layout.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -25,7 +26,7 @@ inline constexpr u32 service_registry = 0x005398F0;      // frame_clock + 32
 
 // ---- Vtables (guest data) ------------------------------------------------------------------------
 inline constexpr u32 vt_engine_base = 0x004DADA0;
-inline constexpr u32 vt_chain_node = 0x004CAE00;
+inline constexpr DataAddr vt_chain_node = 0x004CAE00;
 inline constexpr u32 vt_aligned_buffer = 0x004DAD68;
 
 // ---- Records ---------------------------------------------------------------------------------------

@@ -21,7 +21,7 @@ GUEST_FUNCTION_EU(0x002AC1F0, 0x50, func_002AC1F0) {
 }
 
 // Destroying a ChainNode destroys the chain behind it, one virtual destructor per node.
-GUEST_FUNCTION_EU(0x002AB970, 0x90, func_002AB970) {
+GUEST_FUNCTION2(0x002AB970, 0x90, 0x002AE8C0, 0x90, func_002AB970) {
     u32 node = arg<0>(ctx);
     u32 flag = arg<1>(ctx);
     if (node == 0) {

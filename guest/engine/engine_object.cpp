@@ -178,7 +178,7 @@ GUEST_FUNCTION_EU(0x002A7F30, 0x30, func_002A7F30) {
 }
 
 // The frame timer read: the host measures it.
-GUEST_FUNCTION_EU(0x002A78D0, 0x30, func_002A78D0) { hsync_timer_hook(ctx); }
+GUEST_FUNCTION2(0x002A78D0, 0x30, 0x002AA820, 0x30, func_002A78D0) { hsync_timer_hook(ctx); }
 
 namespace {
 void engine_object_adjust(GuestContext* ctx, u32 by, GuestFunction fn, u32 at) {

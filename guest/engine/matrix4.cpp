@@ -50,7 +50,7 @@ GUEST_FUNCTION2(0x002AC130, 0x50, 0x002AF080, 0x50, func_002AC130) {
     vu0_end(ctx, self);
 }
 
-GUEST_FUNCTION_EU(0x002ABB90, 0xB0, func_002ABB90) { matrix4_product(ctx, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), self); }
+GUEST_FUNCTION2(0x002ABB90, 0xB0, 0x002AEAE0, 0xB0, func_002ABB90) { matrix4_product(ctx, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), self); }
 
 GUEST_FUNCTION_EU(0x002ABB30, 0x60, func_002ABB30) {
     u32 m = arg<0>(ctx);
@@ -134,7 +134,7 @@ GUEST_FUNCTION_EU(0x002AC100, 0x30, func_002AC100) {
 }
 
 // Sixteen values: eight in $f12-$f19, eight in the caller's 8-byte stack slots.
-GUEST_FUNCTION_EU(0x002AC180, 0x70, func_002AC180) {
+GUEST_FUNCTION2(0x002AC180, 0x70, 0x002AF0D0, 0x70, func_002AC180) {
     u32 m = arg<0>(ctx);
     for (u32 i = 0; i < 8; ++i) st_f(ctx, m + 4 * i, ctx->fpr[12 + i]);  // no poll: eight words
     u32 sp = reg(ctx, SP);

@@ -169,7 +169,7 @@ GUEST_FUNCTION_EU(0x002A2410, 0x60, func_002A2410) {
 
 // ---- Dirty marking and the transform update ---------------------------------------------------
 // Pre-order over the whole subtree, each child list from its last entry to its first.
-GUEST_FUNCTION_EU(0x002A1E20, 0x1D0, func_002A1E20) {
+GUEST_FUNCTION2(0x002A1E20, 0x1D0, 0x002A4D70, 0x1D0, func_002A1E20) {
     u32 node = arg<0>(ctx);
     Node::flags.set(ctx, node, Node::flags.get(ctx, node) | Node::flag_world_dirty);
     if (Node::child_list.get(ctx, node) == 0) return;

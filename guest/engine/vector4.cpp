@@ -66,7 +66,7 @@ void vector4_direct(GuestContext* ctx, u32 self, Vec4 out) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x002ACE80, 0x80, func_002ACE80) { vector4_staged(ctx, self, arg<0>(ctx), vector4_op_transform); }
+GUEST_FUNCTION2(0x002ACE80, 0x80, 0x002AFDD0, 0x80, func_002ACE80) { vector4_staged(ctx, self, arg<0>(ctx), vector4_op_transform); }
 
 GUEST_FUNCTION_EU(0x002ACE20, 0x60, func_002ACE20) {
     u32 v = arg<0>(ctx), m = arg<1>(ctx);
@@ -75,12 +75,12 @@ GUEST_FUNCTION_EU(0x002ACE20, 0x60, func_002ACE20) {
     ret(ctx, v);
 }
 
-GUEST_FUNCTION_EU(0x002ACFD0, 0x70, func_002ACFD0) { vector4_staged(ctx, self, arg<0>(ctx), vector4_op_scale); }
+GUEST_FUNCTION2(0x002ACFD0, 0x70, 0x002AFF20, 0x70, func_002ACFD0) { vector4_staged(ctx, self, arg<0>(ctx), vector4_op_scale); }
 GUEST_FUNCTION_EU(0x002ACD50, 0x70, func_002ACD50) { vector4_staged(ctx, self, arg<0>(ctx), vector4_op_scale); }
 GUEST_FUNCTION_EU(0x002ACCE0, 0x70, func_002ACCE0) { vector4_staged(ctx, self, arg<0>(ctx), vector4_op_divide); }
 GUEST_FUNCTION_EU(0x002ACF60, 0x70, func_002ACF60) { vector4_staged(ctx, self, arg<0>(ctx), vector4_op_divide); }
 
-GUEST_FUNCTION_EU(0x002ACF00, 0x60, func_002ACF00) {
+GUEST_FUNCTION2(0x002ACF00, 0x60, 0x002AFE50, 0x60, func_002ACF00) {
     u32 v = arg<0>(ctx);
     f32 s = arg_f<0>(ctx);
     vu0_begin(ctx, self);
@@ -108,7 +108,7 @@ GUEST_FUNCTION_EU(0x002AD150, 0x50, func_002AD150) {
     ret(ctx, a);
 }
 
-GUEST_FUNCTION_EU(0x002AD200, 0x70, func_002AD200) { vector4_staged(ctx, self, arg<0>(ctx), vector4_op_cross); }
+GUEST_FUNCTION2(0x002AD200, 0x70, 0x002B0150, 0x70, func_002AD200) { vector4_staged(ctx, self, arg<0>(ctx), vector4_op_cross); }
 
 GUEST_FUNCTION_EU(0x002AD2E0, 0x60, func_002AD2E0) {
     u32 a = arg<0>(ctx), b = arg<1>(ctx);
@@ -138,11 +138,11 @@ void vector4_length(GuestContext* ctx, bool with_w, u32 self) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x002AD340, 0x60, func_002AD340) { vector4_length(ctx, false, self); }
+GUEST_FUNCTION2(0x002AD340, 0x60, 0x002B0290, 0x60, func_002AD340) { vector4_length(ctx, false, self); }
 GUEST_FUNCTION_EU(0x002AC9A0, 0x60, func_002AC9A0) { vector4_length(ctx, true, self); }
 
 // Normalise x, y, z: RSQRT Q = 1.0 / sqrt(sum), with the largest float for a zero length; w is kept.
-GUEST_FUNCTION_EU(0x002AD410, 0x50, func_002AD410) {
+GUEST_FUNCTION2(0x002AD410, 0x50, 0x002B0360, 0x50, func_002AD410) {
     u32 a = arg<0>(ctx);
     vu0_begin(ctx, self);
     Vec4 v = ld_vec(ctx, a);

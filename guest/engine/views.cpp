@@ -266,7 +266,7 @@ GUEST_FUNCTION_EU(0x002A0CF0, 0x100, func_002A0CF0) {
 }
 
 // The projection set-up; the widescreen option widens the horizontal scale at the entry.
-GUEST_FUNCTION_EU(0x002A0E50, 0x1C0, func_002A0E50) {
+GUEST_FUNCTION2(0x002A0E50, 0x1C0, 0x002A3DA0, 0x1C0, func_002A0E50) {
     widescreen_fov_hook(ctx);
     u32 v = arg<0>(ctx);
     f32 d = ctx->fpr[12], hs = ctx->fpr[13], vs = ctx->fpr[14], cx = ctx->fpr[15], cy = ctx->fpr[16];

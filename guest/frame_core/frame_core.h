@@ -84,8 +84,8 @@ constexpr Field<u8, 52> flag;
 constexpr Field<u32, 56> vtable;
 constexpr u32 size = 60;
 constexpr u32 items_part = 4, links_part = 24;
-constexpr u32 vt_main = 0x004C87F0, vt_items_final = 0x004C87F8, vt_links_final = 0x004C8804;
-constexpr u32 vt_items_base = 0x004C8840, vt_items_mid = 0x004C8850, vt_links_base = 0x004C8860;
+constexpr DataAddr vt_main = 0x004C87F0, vt_items_final = 0x004C87F8, vt_links_final = 0x004C8804;
+constexpr DataAddr vt_items_base = 0x004C8840, vt_items_mid = 0x004C8850, vt_links_base = 0x004C8860;
 constexpr s32 constructed = 0, started = 2, active = 3, ended = 4;
 // Virtual slots of the main table (pointer at +56).
 constexpr u32 slot_delete = 44, slot_child_added = 56, slot_end_second = 64, slot_step = 68,

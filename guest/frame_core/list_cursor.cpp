@@ -36,7 +36,7 @@ GUEST_FUNCTION_EU(0x0013C320, 0x20, func_0013C320) {
     st<u32>(ctx, system_flag_bits, ld<u32>(ctx, system_flag_bits) & ~(1u << (arg<0>(ctx) & 31)));
 }
 
-GUEST_FUNCTION_EU(0x0013C340, 0x20, func_0013C340) {
+GUEST_FUNCTION(0x0013C340, 0x20, func_0013C340) {
     st<u32>(ctx, system_flag_bits, ld<u32>(ctx, system_flag_bits) | (1u << (arg<0>(ctx) & 31)));
 }
 

@@ -39,17 +39,17 @@ f32 angle_wrap(GuestContext* ctx, f32 v, u32 self) {
     return v;
 }
 
-GUEST_FUNCTION_EU(0x0013AD00, 0xA0, func_0013AD00) { matrix_rotate(ctx, func_002ABFE0, self); }
-GUEST_FUNCTION_EU(0x0013AE00, 0xA0, func_0013AE00) { matrix_rotate(ctx, func_002AC040, self); }
+GUEST_FUNCTION(0x0013AD00, 0xA0, func_0013AD00) { matrix_rotate(ctx, func_002ABFE0, self); }
+GUEST_FUNCTION(0x0013AE00, 0xA0, func_0013AE00) { matrix_rotate(ctx, func_002AC040, self); }
 
-GUEST_FUNCTION_EU(0x0013ADA0, 0x60, func_0013ADA0) {
+GUEST_FUNCTION(0x0013ADA0, 0x60, func_0013ADA0) {
     u32 to = arg<0>(ctx), from = arg<1>(ctx);
     call(ctx, func_002AC130, self, to);
     matrix_copy_rows(ctx, to, from);
     ret(ctx, to);
 }
 
-GUEST_FUNCTION_EU(0x0013AEA0, 0xB0, func_0013AEA0) {
+GUEST_FUNCTION(0x0013AEA0, 0xB0, func_0013AEA0) {
     u32 to = arg<0>(ctx);
     if (ld<u8>(ctx, static_identity_built) == 0) {
         // The setter takes its last eight floats from the caller's stack, one 8-byte slot each.

@@ -30,7 +30,7 @@ void model_file_mesh_weights(GuestContext* ctx, u32 mesh) {
 constexpr u32 model_file_mesh_entries[6] = {0x30, 0x38, 0x44, 0x4C, 0x54, 0x58};
 }  // namespace
 
-GUEST_FUNCTION_EU(0x0013FED0, 0x50, func_0013FED0) {
+GUEST_FUNCTION2(0x0013FED0, 0x50, 0x001400B0, 0x50, func_0013FED0) {
     u32 file = arg<0>(ctx);
     if (ModelFile::relocated.get(ctx, file) != 0) return;
     u32 block = ModelFile::block.get(ctx, file);
@@ -74,7 +74,7 @@ GUEST_ENTRY_EU(0x0014001C, func_0013FFD0);
 GUEST_ENTRY_EU(0x00140024, func_0013FFD0);
 GUEST_ENTRY_EU(0x00140028, func_0013FFD0);
 
-GUEST_FUNCTION_EU(0x0013FE60, 0x60, func_0013FE60) {
+GUEST_FUNCTION2(0x0013FE60, 0x60, 0x00140040, 0x60, func_0013FE60) {
     u32 block = ModelFile::block.get(ctx, arg<0>(ctx));
     u16 bits = (u16)arg<1>(ctx);
     for (u32 i = 0; i < ModelBlock::mesh_count.get(ctx, block); ++i) {
@@ -86,7 +86,7 @@ GUEST_FUNCTION_EU(0x0013FE60, 0x60, func_0013FE60) {
     }
 }
 
-GUEST_FUNCTION_EU(0x0013FEC0, 0x10, func_0013FEC0) { ret(ctx, ModelFile::block.get(ctx, arg<0>(ctx))); }
+GUEST_FUNCTION2(0x0013FEC0, 0x10, 0x001400A0, 0x10, func_0013FEC0) { ret(ctx, ModelFile::block.get(ctx, arg<0>(ctx))); }
 
 // The entry at +0x30 is the relocation of the entry array's word (step 3), the record in $a0:
 // from there the entries and the flag.

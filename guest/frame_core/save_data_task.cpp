@@ -136,7 +136,7 @@ GUEST_FUNCTION_EU(0x0013C6B0, 0xD0, func_0013C6B0) {
     ret(ctx, r);
 }
 
-GUEST_FUNCTION_EU(0x0013DC10, 0x10, func_0013DC10) {
+GUEST_FUNCTION2(0x0013DC10, 0x10, 0x0013DDF0, 0x10, func_0013DC10) {
     training_mode_chosen(ctx);
     u32 w = arg<0>(ctx);
     st<u32>(ctx, w, ld<u32>(ctx, w) | 1);

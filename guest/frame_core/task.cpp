@@ -81,7 +81,7 @@ void task_items_destroy(GuestContext* ctx, bool mid, u32 self) {
 
 }  // namespace
 
-GUEST_FUNCTION_EU(0x0013A040, 0x110, func_0013A040) {
+GUEST_FUNCTION(0x0013A040, 0x110, func_0013A040) {
     u32 t = arg<0>(ctx), priority = arg<1>(ctx);
     Task::step.set(ctx, t, 0);
     Task::vt_items.set(ctx, t, Task::vt_items_base);
@@ -118,7 +118,7 @@ GUEST_FUNCTION_EU(0x0013A290, 0x10, func_0013A290) {
     ret(ctx, item);
 }
 
-GUEST_FUNCTION_EU(0x00139F30, 0x110, func_00139F30) {
+GUEST_FUNCTION(0x00139F30, 0x110, func_00139F30) {
     u32 t = arg<0>(ctx), flags = arg<1>(ctx);
     if (t == 0) {
         ret(ctx, 0);
@@ -148,7 +148,7 @@ GUEST_FUNCTION_EU(0x0013A4F0, 0x60, func_0013A4F0) {
     ret(ctx, 1);
 }
 
-GUEST_FUNCTION_EU(0x0013A470, 0x80, func_0013A470) {
+GUEST_FUNCTION(0x0013A470, 0x80, func_0013A470) {
     u32 parent = arg<0>(ctx), child = arg<1>(ctx);
     u32 list = Task::scheduler.get(ctx, parent);
     call(ctx, func_0013A550, self, list, child);
@@ -157,7 +157,7 @@ GUEST_FUNCTION_EU(0x0013A470, 0x80, func_0013A470) {
     ret(ctx, 1);
 }
 
-GUEST_FUNCTION_EU(0x00139AB0, 0x40, func_00139AB0) {
+GUEST_FUNCTION(0x00139AB0, 0x40, func_00139AB0) {
     u32 t = arg<0>(ctx);
     u32 child = Task::child.get(ctx, t);
     if (child != 0) call(ctx, func_00139AF0, self, child);

@@ -37,7 +37,7 @@ constexpr u32 slot_capacity = 8;
 constexpr Field<u8, 0x44> reserved;
 constexpr Field<u8, 0x45> shared;
 constexpr Field<u32, 0x48> table;
-constexpr u32 vt = 0x004CD850;
+constexpr DataAddr vt = 0x004CD850;
 }  // namespace SoundBank
 
 // The 36-byte ResourcePackage that reads a bank file (its table at +16).
@@ -49,7 +49,7 @@ constexpr Field<u32, 0x18> base;     // package base, once read
 constexpr Field<u32, 0x1C> word28;
 constexpr Field<u16, 0x20> half32;
 constexpr Field<u16, 0x22> half34;
-constexpr u32 vt = 0x004C96B0;
+constexpr DataAddr vt = 0x004C96B0;
 constexpr u32 slot_delete = 0x08, slot_open = 0x0C, slot_read = 0x14, slot_pending = 0x18, slot_close = 0x1C,
               slot_size = 0x20;
 }  // namespace BankReader
@@ -373,11 +373,11 @@ constexpr u32 vt = 0x004DA4B0;
 // ---- Guest data ----------------------------------------------------------------------------------
 inline constexpr u32 gs_live_banks = 0x004FF98C;     // u16
 inline constexpr u32 gs_frame_stamp = 0x004FF990;    // u16
-inline constexpr u32 gs_channel_count = 0x004FF994;  // s32 stream_channel_count
+inline constexpr DataAddr gs_channel_count{0x004FF994, 0x00506798};  // s32 stream_channel_count
 inline constexpr u32 gs_visibility_type = 0x004FF998;
 inline constexpr u32 gs_fade_type = 0x004FF99C;
 inline constexpr u32 gs_vector_types = 0x004FF9A0;
-inline constexpr u32 gs_upload_lock = 0x005000D8;  // u8
+inline constexpr DataAddr gs_upload_lock = 0x005000D8;  // u8
 inline constexpr u32 gs_partition_count = 0x005000E8;
 inline constexpr u32 gs_movie_manager_ptr = 0x005000EC;
 inline constexpr u32 gs_engine_lock_count = 0x00500208;

@@ -231,7 +231,7 @@ GUEST_FUNCTION_EU(0x001B5C20, 0x70, func_001B5C20) {
 // ---- Loading ---------------------------------------------------------------------------------------
 
 // Load start: the file opened through a ResourcePackage reader and read into a heap image.
-GUEST_FUNCTION_EU(0x001B62D0, 0xE0, func_001B62D0) {
+GUEST_FUNCTION2(0x001B62D0, 0xE0, 0x001B7700, 0xE0, func_001B62D0) {
     u32 bank = arg<0>(ctx), name = arg<1>(ctx), argument = arg<2>(ctx);
     u32 reader = gs_alloc_checked(ctx, func_00100670, BankReader::size_of, self, "func_001B62D0");
     call(ctx, func_00157630, self, reader);
@@ -252,7 +252,7 @@ GUEST_FUNCTION_EU(0x001B62D0, 0xE0, func_001B62D0) {
 }
 
 // One step of the load: read, upload the sound data (one bank at a time), register the header.
-GUEST_FUNCTION_EU(0x001B60C0, 0x210, func_001B60C0) {
+GUEST_FUNCTION2(0x001B60C0, 0x210, 0x001B74F0, 0x210, func_001B60C0) {
     u32 bank = arg<0>(ctx);
     u32 reader = SoundBank::reader.get(ctx, bank);
     if (reader == 0) return ret(ctx, 0);
@@ -327,13 +327,13 @@ GUEST_FUNCTION_EU(0x001B60C0, 0x210, func_001B60C0) {
     default: return ret(ctx, 0);
     }
 }
-GUEST_ENTRY_EU(0x001B6108, func_001B60C0);
-GUEST_ENTRY_EU(0x001B613C, func_001B60C0);
-GUEST_ENTRY_EU(0x001B6184, func_001B60C0);
-GUEST_ENTRY_EU(0x001B61E8, func_001B60C0);
-GUEST_ENTRY_EU(0x001B6200, func_001B60C0);
-GUEST_ENTRY_EU(0x001B622C, func_001B60C0);
-GUEST_ENTRY_EU(0x001B62AC, func_001B60C0);
+GUEST_ENTRY2(0x001B6108, 0x001B7538, func_001B60C0);
+GUEST_ENTRY2(0x001B613C, 0x001B756C, func_001B60C0);
+GUEST_ENTRY2(0x001B6184, 0x001B75B4, func_001B60C0);
+GUEST_ENTRY2(0x001B61E8, 0x001B7618, func_001B60C0);
+GUEST_ENTRY2(0x001B6200, 0x001B7630, func_001B60C0);
+GUEST_ENTRY2(0x001B622C, 0x001B765C, func_001B60C0);
+GUEST_ENTRY2(0x001B62AC, 0x001B76DC, func_001B60C0);
 
 // Driver start: the IOP modules, the client with the game's parameters and heap call-backs, then
 // commands 16 and 20. Module failures do not stop the client start.

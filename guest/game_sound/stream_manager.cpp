@@ -140,7 +140,7 @@ GUEST_FUNCTION_EU(0x001B7B20, 0x30, func_001B7B20) {
     ret(ctx, c);
 }
 
-GUEST_FUNCTION_EU(0x001B72D0, 0x120, func_001B72D0) {
+GUEST_FUNCTION2(0x001B72D0, 0x120, 0x001B85D0, 0x120, func_001B72D0) {
     u32 m = arg<0>(ctx);
     if (StreamManager::channels.get(ctx, m) == 0 || stream_channel_count(ctx) <= 0) return ret(ctx, 1);
     for (s32 i = 0; i < stream_channel_count(ctx); ++i) {
@@ -168,7 +168,7 @@ GUEST_FUNCTION_EU(0x001B79A0, 0x100, func_001B79A0) {
 
 // Play request: the file on the first free channel, set up paused; after a pass without one,
 // the finished channels are released and the search runs once more.
-GUEST_FUNCTION_EU(0x001B76E0, 0x1C0, func_001B76E0) {
+GUEST_FUNCTION2(0x001B76E0, 0x1C0, 0x001B89E0, 0x1C0, func_001B76E0) {
     u32 m = arg<0>(ctx), file = arg<1>(ctx);
     if (file == 0) return ret(ctx, -1);
     for (u32 pass = 0; pass < 2; ++pass) {
@@ -191,7 +191,7 @@ GUEST_FUNCTION_EU(0x001B76E0, 0x1C0, func_001B76E0) {
     ret(ctx, -1);
 }
 
-GUEST_FUNCTION_EU(0x001B78A0, 0x100, func_001B78A0) {
+GUEST_FUNCTION2(0x001B78A0, 0x100, 0x001B8BA0, 0x100, func_001B78A0) {
     u32 m = arg<0>(ctx), file = arg<1>(ctx), index = arg<2>(ctx);
     u32 c = stream_channel_of(ctx, m, index);
     if (StreamChannel::file.get(ctx, c) != 0) stream_finish(ctx, c, self);
@@ -219,7 +219,7 @@ GUEST_FUNCTION_EU(0x001B8580, 0xE0, func_001B8580) {
     call(ctx, func_0029D070, self, w);
 }
 
-GUEST_FUNCTION_EU(0x001B84F0, 0x90, func_001B84F0) {
+GUEST_FUNCTION2(0x001B84F0, 0x90, 0x001B97F0, 0x90, func_001B84F0) {
     u32 c = arg<0>(ctx), loop = arg<1>(ctx);
     f32 time = arg_f<0>(ctx);
     u32 w = StreamChannel::wrapper.get(ctx, c);
@@ -238,7 +238,7 @@ GUEST_FUNCTION_EU(0x001B84F0, 0x90, func_001B84F0) {
 }
 
 // Fade out and stop: a running fade keeps the part of it that is left.
-GUEST_FUNCTION_EU(0x001B8300, 0x1F0, func_001B8300) {
+GUEST_FUNCTION2(0x001B8300, 0x1F0, 0x001B9600, 0x1F0, func_001B8300) {
     u32 c = arg<0>(ctx);
     f32 t = ld_f(ctx, arg<1>(ctx));
     if (stream_channel_free(ctx, c)) return;
@@ -278,9 +278,9 @@ GUEST_FUNCTION2(0x001B8110, 0x80, 0x001B9410, 0x80, func_001B8110) {
     ret(ctx, status == 1 || status == 2 || status == 6 ? 1 : 0);
 }
 
-GUEST_FUNCTION_EU(0x001B8290, 0x70, func_001B8290) { ret(ctx, stream_busy(ctx, arg<0>(ctx), self) ? 1 : 0); }
+GUEST_FUNCTION2(0x001B8290, 0x70, 0x001B9590, 0x70, func_001B8290) { ret(ctx, stream_busy(ctx, arg<0>(ctx), self) ? 1 : 0); }
 
-GUEST_FUNCTION_EU(0x001B8190, 0x100, func_001B8190) {
+GUEST_FUNCTION2(0x001B8190, 0x100, 0x001B9490, 0x100, func_001B8190) {
     u32 c = arg<0>(ctx);
     if (stream_busy(ctx, c, self)) return ret(ctx, 0);
     if (StreamChannel::file.get(ctx, c) != 0) stream_finish(ctx, c, self);
@@ -341,7 +341,7 @@ GUEST_FUNCTION_EU(0x001B74B0, 0x80, func_001B74B0) {
 GUEST_FUNCTION_EU(0x001B7530, 0x80, func_001B7530) {
     stream_volume(ctx, func_002C5190, __builtin_bit_cast(f32, 0x3F75C28Fu), false, self);
 }
-GUEST_FUNCTION_EU(0x001B75B0, 0x80, func_001B75B0) { stream_volume(ctx, func_002C51F0, 0.0f, true, self); }
+GUEST_FUNCTION2(0x001B75B0, 0x80, 0x001B88B0, 0x80, func_001B75B0) { stream_volume(ctx, func_002C51F0, 0.0f, true, self); }
 
 GUEST_FUNCTION_EU(0x001B7630, 0xB0, func_001B7630) {
     u32 m = arg<0>(ctx);

@@ -100,7 +100,7 @@ GUEST_FUNCTION_EU(0x0029CE50, 0x80, func_0029CE50) {
     ret_f(ctx, v > 1.0f ? 1.0f : v < 0.0f ? 0.0f : v);
 }
 
-GUEST_FUNCTION_EU(0x0029CF50, 0x20, func_0029CF50) {
+GUEST_FUNCTION2(0x0029CF50, 0x20, 0x0029FEA0, 0x20, func_0029CF50) {
     ret(ctx, call(ctx, func_002573E8, self, stream_wrapper_handle(ctx, arg<0>(ctx))) != 0 ? 1 : 0);
 }
 

@@ -56,7 +56,7 @@ GUEST_FUNCTION_EU(0x001B8C90, 0x10, func_001B8C90) {
 }
 
 // Advance by half the frame time; a looping set wraps only over a positive end time.
-GUEST_FUNCTION_EU(0x001B8B40, 0xE0, func_001B8B40) {
+GUEST_FUNCTION2(0x001B8B40, 0xE0, 0x001B9E40, 0xE0, func_001B8B40) {
     u32 set = arg<0>(ctx);
     u32 data = TrackSet::data.get(ctx, set);
     if (data == 0) return;

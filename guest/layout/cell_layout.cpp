@@ -157,7 +157,7 @@ GUEST_FUNCTION_EU(0x00163DC0, 0x30, func_00163DC0) {
     if (kind != 0) vcall(ctx, kind, LayoutKindObject::vtable.offset, LayoutKindObject::slot_step, self);
 }
 
-GUEST_FUNCTION_EU(0x00162D30, 0x40, func_00162D30) {
+GUEST_FUNCTION2(0x00162D30, 0x40, 0x00163930, 0x40, func_00162D30) {
     u32 l = arg<0>(ctx);
     f32 step = arg_f<0>(ctx);
     if (CellLayout::marker_node.get(ctx, l) == 0) return;
@@ -275,8 +275,8 @@ GUEST_FUNCTION_EU(0x00168F60, 0x70, func_00168F60) {
 GUEST_FUNCTION_EU(0x00163A60, 0x80, func_00163A60) {
     u32 o = arg<0>(ctx), flags = arg<1>(ctx);
     if (o != 0) {
-        st<u32>(ctx, o + 16, 0x004CA480);
-        st<u32>(ctx, o + 176, 0x004CA4A4);
+        st<u32>(ctx, o + 16, DataAddr{0x004CA480});
+        st<u32>(ctx, o + 176, DataAddr{0x004CA4A4});
         vcall(ctx, o, 16, 12, self);
         call(ctx, func_00161970, self, o, 0u);
         cell_layout_free_by_flags(ctx, o, flags, self);

@@ -140,7 +140,7 @@ namespace PackageSource {
 constexpr Field<u32, 36> package;  // the whole package file, an array block
 constexpr Field<u32, 40> file_index;
 constexpr u32 size = 44;
-inline constexpr u32 vt_source = 0x004CA4F0;
+inline constexpr DataAddr vt_source = 0x004CA4F0;
 constexpr u32 slot_poll = 24;
 }  // namespace PackageSource
 
@@ -148,14 +148,14 @@ namespace CellDataPackage {
 constexpr Field<u32, 36> index_buffer;
 constexpr Field<u32, 40> records;
 constexpr u32 size = 44;
-inline constexpr u32 vt_package = 0x004CA2A0;
+inline constexpr DataAddr vt_package = 0x004CA2A0;
 constexpr u32 slot_release = 40;
 }  // namespace CellDataPackage
 
 namespace LayoutKindObject {
 constexpr Field<u32, 0> word;
 constexpr Field<u32, 4> vtable;
-inline constexpr u32 vt_base = 0x004CA270;
+inline constexpr DataAddr vt_base = 0x004CA270;
 constexpr u32 slot_delete = 8, slot_setup = 12, slot_release = 16, slot_step = 20, slot_attach = 24, slot_detach = 28,
               slot_visible = 32, slot_ready = 36;
 }  // namespace LayoutKindObject
@@ -169,7 +169,7 @@ inline constexpr u32 vt_holder_slot = 0x004DD708;
 
 namespace HeldObjectSlot {
 constexpr Field<u32, 40> vtable;
-inline constexpr u32 vt_slot = 0x004C9EE0;
+inline constexpr DataAddr vt_slot = 0x004C9EE0;
 }  // namespace HeldObjectSlot
 
 namespace LayoutElementGroup {
@@ -180,9 +180,9 @@ constexpr Field<u32, 432> node_vtable;
 constexpr Field<u32, 2224> owner;
 constexpr Field<u32, 2228> owner_data;
 constexpr u32 size = 2272;
-inline constexpr u32 vt_group = 0x004CD2E0;
-inline constexpr u32 vt_group_node = 0x004CD328;
-inline constexpr u32 vt_group_root = 0x004CD35C;
+inline constexpr DataAddr vt_group = 0x004CD2E0;
+inline constexpr DataAddr vt_group_node = 0x004CD328;
+inline constexpr DataAddr vt_group_root = 0x004CD35C;
 constexpr u32 slot_delete = 8, slot_attach = 20, slot_detach = 24, slot_ready = 28, slot_texture = 32, slot_f44 = 44,
               slot_f48 = 48, slot_flags = 52, slot_colour = 64, slot_build = 100, slot_visible = 108, slot_opacity = 112,
               slot_copy = 120;
@@ -202,10 +202,10 @@ constexpr Field<u32, 16> drawable;
 constexpr Field<u8, 20> drawable_wanted;
 constexpr u32 root = 24, list = 48, stream = 336;
 constexpr Field<u32, 304> root_pointer;
-inline constexpr u32 vt_element = 0x004CA2D0;
-inline constexpr u32 vt_root = 0x004CA30C;
-inline constexpr u32 vt_list = 0x004CA330;
-inline constexpr u32 vt_stream = 0x004CA378;
+inline constexpr DataAddr vt_element = 0x004CA2D0;
+inline constexpr DataAddr vt_root = 0x004CA30C;
+inline constexpr DataAddr vt_list = 0x004CA330;
+inline constexpr DataAddr vt_stream = 0x004CA378;
 constexpr u32 slot_attach = 44, slot_detach = 48, slot_ready = 52, slot_visible = 56;
 }  // namespace LayoutModelElement
 
@@ -215,10 +215,10 @@ constexpr u32 stream = 32, blend = 464, test = 560;
 constexpr Field<u32, 448> entry_count;
 constexpr Field<u32, 452> entries;
 constexpr u32 size = 624;
-inline constexpr u32 vt_drawable = 0x004D1A70;
-inline constexpr u32 vt_stream = 0x004D1A94;
-inline constexpr u32 vt_blend = 0x004C98D0;
-inline constexpr u32 vt_test = 0x004C98B0;
+inline constexpr DataAddr vt_drawable = 0x004D1A70;
+inline constexpr DataAddr vt_stream = 0x004D1A94;
+inline constexpr DataAddr vt_blend = 0x004C98D0;
+inline constexpr DataAddr vt_test = 0x004C98B0;
 constexpr u32 slot_delete = 8, slot_release = 12, slot_ready = 24, slot_flag = 28, slot_add = 68, slot_remove = 72,
               slot_step = 76;
 }  // namespace LayoutMeshDrawable
@@ -239,7 +239,7 @@ namespace MarkerNode {
 constexpr Field<u32, 12> vtable;
 constexpr Field<u16, 44> registry_slot;
 constexpr u32 size = 48;
-inline constexpr u32 vt_marker_node = 0x004CA810;
+inline constexpr DataAddr vt_marker_node = 0x004CA810;
 }  // namespace MarkerNode
 
 namespace MarkerPreset {

@@ -30,7 +30,7 @@ GUEST_DECLARE_EU(func_00164660);
 
 namespace {
 constexpr u32 scene_no_marker = 711, scene_marker = 690;
-constexpr u32 scene_root_node = 0x00539670;
+constexpr DataAddr scene_root_node = 0x00539670;
 constexpr u32 scene_eye_height = 0x004FF844, scene_target_height = 0x004FF848;
 constexpr u32 scene_angle_a = 0x004FF84C, scene_angle_b = 0x004FF850;
 
@@ -513,7 +513,7 @@ void scene_copy_group(GuestContext* ctx, u32 d, u32 t, u32 word, bool wanted, u3
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x00163040, 0x50, func_00163040) {
+GUEST_FUNCTION2(0x00163040, 0x50, 0x00163C40, 0x50, func_00163040) {
     u32 d = arg<0>(ctx), t = arg<1>(ctx), with_model = arg<2>(ctx), with_group = arg<3>(ctx);
     CellLayout::borrowed.set(ctx, d, 1);
     CellLayout::preset_index.set(ctx, d, CellLayout::preset_index.get(ctx, t));

@@ -5,7 +5,7 @@
 namespace guest {
 
 namespace {
-inline constexpr DataAddr colour_rgba_record = 0x00494628;  // what func_00162D10 hands out
+inline constexpr DataAddr colour_rgba_record = DataAddr{0x00494628};  // what func_00162D10 hands out
 }  // namespace
 
 GUEST_FUNCTION2(0x00162D00, 0x10, 0x00163900, 0x10, func_00162D00) { ColourRGBA::red.set(ctx, arg<0>(ctx), arg_f<0>(ctx)); }

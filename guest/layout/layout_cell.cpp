@@ -27,7 +27,7 @@ GUEST_DECLARE_EU(func_00304BC0);  // release_held_object
 GUEST_DECLARE_EU(func_0016C020);
 
 namespace {
-constexpr u32 cell_task_data = 0x00494630;
+constexpr DataAddr cell_task_data = 0x00494630;
 
 KV_INLINE u32 cell_source_poll(GuestContext* ctx, u32 cell, u32 self) {
     return vcall(ctx, LayoutCell::source.get(ctx, cell), ResourcePackage::vtable.offset, PackageSource::slot_poll, self);
@@ -406,20 +406,20 @@ GUEST_FUNCTION_EU(0x0016C540, 0x60, func_0016C540) {
     ret(ctx, s);
 }
 
-GUEST_FUNCTION_EU(0x0016C5A0, 0xE0, func_0016C5A0) { cell_kind_destroy(ctx, 0x004C9EF0, self); }
-GUEST_FUNCTION_EU(0x0016C680, 0xE0, func_0016C680) { cell_kind_destroy(ctx, 0x004C9F30, self); }
-GUEST_FUNCTION_EU(0x0016C760, 0xE0, func_0016C760) { cell_kind_destroy(ctx, 0x004C9F70, self); }
-GUEST_FUNCTION_EU(0x0016C840, 0xE0, func_0016C840) { cell_kind_destroy(ctx, 0x004C9FB0, self); }
-GUEST_FUNCTION_EU(0x0016C920, 0xE0, func_0016C920) { cell_kind_destroy(ctx, 0x004C9FF0, self); }
-GUEST_FUNCTION_EU(0x0016CA00, 0xE0, func_0016CA00) { cell_kind_destroy(ctx, 0x004CA030, self); }
-GUEST_FUNCTION_EU(0x0016CAE0, 0xE0, func_0016CAE0) { cell_kind_destroy(ctx, 0x004CA070, self); }
-GUEST_FUNCTION_EU(0x0016CBC0, 0xE0, func_0016CBC0) { cell_kind_destroy(ctx, 0x004CA0B0, self); }
-GUEST_FUNCTION_EU(0x0016CCA0, 0xE0, func_0016CCA0) { cell_kind_destroy(ctx, 0x004CA0F0, self); }
-GUEST_FUNCTION_EU(0x0016CD80, 0xE0, func_0016CD80) { cell_kind_destroy(ctx, 0x004CA130, self); }
-GUEST_FUNCTION_EU(0x0016CE60, 0xE0, func_0016CE60) { cell_kind_destroy(ctx, 0x004CA170, self); }
-GUEST_FUNCTION_EU(0x0016CF40, 0xE0, func_0016CF40) { cell_kind_destroy(ctx, 0x004CA1B0, self); }
-GUEST_FUNCTION_EU(0x0016D020, 0xE0, func_0016D020) { cell_kind_destroy(ctx, 0x004CA1F0, self); }
-GUEST_FUNCTION_EU(0x0016D100, 0xE0, func_0016D100) { cell_kind_destroy(ctx, 0x004CA230, self); }
+GUEST_FUNCTION_EU(0x0016C5A0, 0xE0, func_0016C5A0) { cell_kind_destroy(ctx, DataAddr{0x004C9EF0}, self); }
+GUEST_FUNCTION_EU(0x0016C680, 0xE0, func_0016C680) { cell_kind_destroy(ctx, DataAddr{0x004C9F30}, self); }
+GUEST_FUNCTION_EU(0x0016C760, 0xE0, func_0016C760) { cell_kind_destroy(ctx, DataAddr{0x004C9F70}, self); }
+GUEST_FUNCTION_EU(0x0016C840, 0xE0, func_0016C840) { cell_kind_destroy(ctx, DataAddr{0x004C9FB0}, self); }
+GUEST_FUNCTION_EU(0x0016C920, 0xE0, func_0016C920) { cell_kind_destroy(ctx, DataAddr{0x004C9FF0}, self); }
+GUEST_FUNCTION_EU(0x0016CA00, 0xE0, func_0016CA00) { cell_kind_destroy(ctx, DataAddr{0x004CA030}, self); }
+GUEST_FUNCTION_EU(0x0016CAE0, 0xE0, func_0016CAE0) { cell_kind_destroy(ctx, DataAddr{0x004CA070}, self); }
+GUEST_FUNCTION_EU(0x0016CBC0, 0xE0, func_0016CBC0) { cell_kind_destroy(ctx, DataAddr{0x004CA0B0}, self); }
+GUEST_FUNCTION_EU(0x0016CCA0, 0xE0, func_0016CCA0) { cell_kind_destroy(ctx, DataAddr{0x004CA0F0}, self); }
+GUEST_FUNCTION_EU(0x0016CD80, 0xE0, func_0016CD80) { cell_kind_destroy(ctx, DataAddr{0x004CA130}, self); }
+GUEST_FUNCTION_EU(0x0016CE60, 0xE0, func_0016CE60) { cell_kind_destroy(ctx, DataAddr{0x004CA170}, self); }
+GUEST_FUNCTION_EU(0x0016CF40, 0xE0, func_0016CF40) { cell_kind_destroy(ctx, DataAddr{0x004CA1B0}, self); }
+GUEST_FUNCTION_EU(0x0016D020, 0xE0, func_0016D020) { cell_kind_destroy(ctx, DataAddr{0x004CA1F0}, self); }
+GUEST_FUNCTION_EU(0x0016D100, 0xE0, func_0016D100) { cell_kind_destroy(ctx, DataAddr{0x004CA230}, self); }
 GUEST_FUNCTION_EU(0x0016D3E0, 0x10, func_0016D3E0) { cell_kind_entry(ctx, func_0016C5A0); }
 GUEST_FUNCTION_EU(0x0016D3D0, 0x10, func_0016D3D0) { cell_kind_entry(ctx, func_0016C680); }
 GUEST_FUNCTION_EU(0x0016D3C0, 0x10, func_0016D3C0) { cell_kind_entry(ctx, func_0016C760); }

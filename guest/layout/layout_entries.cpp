@@ -18,7 +18,7 @@ GUEST_DECLARE_EU(func_00194B20);  // record object: finished
 namespace {
 constexpr DataAddr layout_entries_row_constructor{0x0014BAD0, 0x0014BCD0};
 constexpr DataAddr layout_entries_row_destructor{0x0014B980, 0x0014BB80};
-inline constexpr DataAddr layout_entries_states = 0x00494640;
+inline constexpr DataAddr layout_entries_states = DataAddr{0x00494640};
 
 // The epilogue of a frame of `size` bytes: the saved registers put back, the frame closed.
 struct LayoutSaved {

@@ -19,7 +19,7 @@ GUEST_DECLARE_EU(func_0016B6D0);
 GUEST_DECLARE_EU(func_0016B820);
 
 namespace {
-constexpr u32 model_vt_base = 0x004C9330, model_vt_base_root = 0x004C935C, model_vt_base_list = 0x004C9380,
+constexpr DataAddr model_vt_base = 0x004C9330, model_vt_base_root = 0x004C935C, model_vt_base_list = 0x004C9380,
               model_vt_base_stream = 0x004C93C8;
 
 // One class level: the element's vtable, its parts' vtables and distance words for a RootObject

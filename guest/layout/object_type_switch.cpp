@@ -26,7 +26,7 @@ GUEST_DECLARE_EU(func_00305110);
 GUEST_DECLARE_EU(func_003050B0);
 
 namespace {
-inline constexpr DataAddr object_switch_table = 0x004945B0;
+inline constexpr DataAddr object_switch_table = DataAddr{0x004945B0};
 constexpr u32 object_switch_cases = 29;
 constexpr u32 object_switch_owner_object = 412;
 

@@ -63,8 +63,8 @@ constexpr Field<u16, 290> kind;
 constexpr Field<u16, 336> flags;
 constexpr u16 second_active = 0x0800;
 constexpr u32 size = 352;
-inline constexpr u32 vt_item = 0x004CA5C0;
-inline constexpr u32 vt_item_set = 0x004CA5CC;
+inline constexpr DataAddr vt_item = 0x004CA5C0;
+inline constexpr DataAddr vt_item_set = 0x004CA5CC;
 }  // namespace RecordSceneItem
 
 namespace RecordObjectSetPart {
@@ -75,7 +75,7 @@ constexpr Field<u8, 193> second;
 constexpr Field<u8, 198> stepped;
 constexpr Field<u32, 200> vtable;
 constexpr u32 size = 204;
-inline constexpr u32 vt_set = 0x004CD1B0;
+inline constexpr DataAddr vt_set = 0x004CD1B0;
 constexpr u32 slot_delete = 20, slot_release = 24, slot_end = 32, slot_load = 40, slot_build = 44, slot_done = 48,
               slot_step = 52, slot_start = 56, slot_stop = 60, slot_finished = 68;
 }  // namespace RecordObjectSetPart
@@ -85,17 +85,17 @@ constexpr Field<u32, 8> vtable;
 constexpr Field<u32, 12> root;
 constexpr u32 packets = 272, packet_size = 96, root_part = 464, member = 160;
 constexpr u32 size = 496;
-inline constexpr u32 vt_element = 0x004CA640;
-inline constexpr u32 vt_member_a = 0x004CA670;
-inline constexpr u32 vt_member_b = 0x004CA684;
-inline constexpr u32 vt_root = 0x004CA6B4;
+inline constexpr DataAddr vt_element = 0x004CA640;
+inline constexpr DataAddr vt_member_a = 0x004CA670;
+inline constexpr DataAddr vt_member_b = 0x004CA684;
+inline constexpr DataAddr vt_root = 0x004CA6B4;
 inline constexpr u32 packet_constructor = 0x002B1240, packet_destructor = 0x002B11E0;
 }  // namespace RecordSceneElement
 
 namespace {
-constexpr u32 item_display_buffers = 0x00500218;  // $gp - 30040
-constexpr u32 item_scene_node_vtable = 0x004C87B0;
-constexpr u32 item_list_handle_vtable = 0x004CA6D8;
+constexpr DataAddr item_display_buffers = 0x00500218;  // $gp - 30040
+constexpr DataAddr item_scene_node_vtable = 0x004C87B0;
+constexpr DataAddr item_list_handle_vtable = 0x004CA6D8;
 
 void item_refused(u32 item, const char* what, u32 size) {
     log_line("layout", "record scene item %08X: no memory for its %s (%u bytes): left out", item, what, size);

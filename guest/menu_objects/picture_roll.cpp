@@ -75,7 +75,7 @@ constexpr DataAddr roll_vt_package = 0x004C96B0, roll_vt_fade = 0x004CA9B0;
 constexpr DataAddr roll_vt_entries[3] = {0x004C8AC0, 0x004C8AE0, 0x004CA730};
 constexpr DataAddr roll_script_count{0x004B29C8, 0x004B9208};  // u16
 constexpr DataAddr roll_fade_step{0x00495040, 0x0049B7E0};     // f32
-constexpr DataAddr roll_channel_count{gs_channel_count, 0x00506798};  // s32
+constexpr DataAddr roll_channel_count = gs_channel_count;  // s32, Japanese release 0x506798
 constexpr u32 roll_jp_save_counter = 0x00540BF8;  // u16: the Japanese save image's completion counter
 // Code addresses the roll hands to the array constructor and destructor.
 constexpr DataAddr roll_picture_ctor{0x00143280, 0x00143460}, roll_picture_dtor{0x00143130, 0x00143310};

@@ -269,7 +269,7 @@ GUEST_FUNCTION_JP(0x002D1190, 0x6D0, func_002CDED0) {
 
 // func_002CE580(task, render record or 0, fade owner): without a record the task builds its own
 // 512 by 512 one and owns it.
-GUEST_FUNCTION_EU(0x002CE580, 0x80, func_002CE580) {
+GUEST_FUNCTION2(0x002CE580, 0x80, 0x002D1860, 0x80, func_002CE580) {
     u32 t = arg<0>(ctx), r = arg<1>(ctx);
     LoopingSceneTask::flags.set(ctx, t, 0);
     LoopingSceneTask::fade_owner.set(ctx, t, arg<2>(ctx));

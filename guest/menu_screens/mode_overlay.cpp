@@ -32,7 +32,7 @@ GUEST_FUNCTION_EU(0x002CEFA0, 0x190, func_002CEFA0) {
     vcall(ctx, g, 276, 164, self, src);
 }
 
-GUEST_FUNCTION_EU(0x002CED40, 0x10, func_002CED40) {
+GUEST_FUNCTION2(0x002CED40, 0x10, 0x002D2020, 0x10, func_002CED40) {
     st128(ctx, arg<0>(ctx) + ModeOverlay::tint, ld128(ctx, arg<1>(ctx)));
 }
 
@@ -87,7 +87,7 @@ GUEST_FUNCTION_EU(0x002CEF10, 0x50, func_002CEF10) {
 }
 
 // func_002CEF60(overlay): deletes the ghost; safe to repeat.
-GUEST_FUNCTION_EU(0x002CEF60, 0x40, func_002CEF60) {
+GUEST_FUNCTION2(0x002CEF60, 0x40, 0x002D2240, 0x40, func_002CEF60) {
     u32 ov = arg<0>(ctx);
     u32 g = ModeOverlay::ghost.get(ctx, ov);
     if (g != 0) vcall(ctx, g, 276, 8, self, 1u);

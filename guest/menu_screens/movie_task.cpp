@@ -82,22 +82,14 @@ GUEST_FUNCTION_JP(0x002C6970, 0x20, func_002C38F0) {
     MovieTask::jp_half.set(ctx, t, 0xFFFF);
 }
 
-GUEST_FUNCTION_EU(0x002C3900, 0x80, func_002C3900) {
+// The Japanese task holds no player at +68: its constructor leaves that halfword alone.
+GUEST_FUNCTION2(0x002C3900, 0x80, 0x002C6990, 0x80, func_002C3900) {
     u32 t = arg<0>(ctx);
     call(ctx, func_0013A040, self, t, 1536u);
     movie_task_tables(ctx, t, MovieTask::vt_base_main, MovieTask::vt_base_items, MovieTask::vt_base_links);
     MovieTask::base_word.set(ctx, t, 0);
     movie_task_tables(ctx, t, MovieTask::vt_main, MovieTask::vt_items, MovieTask::vt_links);
-    MovieTask::player.set(ctx, t, 0);
-    ret(ctx, t);
-}
-
-GUEST_FUNCTION_JP(0x002C6990, 0x80, func_002C3900) {
-    u32 t = arg<0>(ctx);
-    call(ctx, func_0013A040, self, t, 1536u);
-    movie_task_tables(ctx, t, MovieTask::vt_base_main, MovieTask::vt_base_items, MovieTask::vt_base_links);
-    MovieTask::base_word.set(ctx, t, 0);
-    movie_task_tables(ctx, t, MovieTask::vt_main, MovieTask::vt_items, MovieTask::vt_links);
+    if (!is_jp()) MovieTask::player.set(ctx, t, 0);
     ret(ctx, t);
 }
 

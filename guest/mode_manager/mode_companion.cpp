@@ -23,16 +23,16 @@ constexpr Field<u16, 0> flags;
 constexpr Field<u32, 4> owner;
 constexpr u32 table = 8;
 constexpr Field<u32, 20> vtable;
-constexpr u32 vt_base = 0x004D08F0;
+constexpr DataAddr vt_base = 0x004D08F0;
 constexpr u32 slot_table = 68;
 }  // namespace ModeCompanion
 namespace SpriteTransformTable {
 constexpr Field<u32, 0> data;
 constexpr Field<u32, 4> entries;
 constexpr Field<u32, 8> vtable;
-constexpr u32 vt_table = 0x004D08D8;
+constexpr DataAddr vt_table = 0x004D08D8;
 constexpr u32 entry_part = 80;  // the part of each 128-byte entry, vptr at its +8
-constexpr u32 vt_part = 0x004D08C8, vt_part_base = 0x004D08B8;
+constexpr DataAddr vt_part = 0x004D08C8, vt_part_base = 0x004D08B8;
 }  // namespace SpriteTransformTable
 
 namespace {
@@ -85,7 +85,7 @@ void companion_unit_w(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z) {
 }  // namespace
 
 // func_001E8730(companion, owner): the constructor.
-GUEST_FUNCTION_EU(0x001E8730, 0x30, func_001E8730) {
+GUEST_FUNCTION2(0x001E8730, 0x30, 0x001EA3D0, 0x30, func_001E8730) {
     u32 c = arg<0>(ctx);
     ModeCompanion::vtable.set(ctx, c, ModeCompanion::vt_base);
     ModeCompanion::flags.set(ctx, c, 0);
@@ -155,12 +155,12 @@ GUEST_FUNCTION_EU(0x001E8580, 0x60, func_001E8580) {
     call(ctx, func_0030A240, self, t);
 }
 
-GUEST_FUNCTION_EU(0x001E8950, 0x10, func_001E8950) { ret(ctx, 8); }
-GUEST_FUNCTION_EU(0x001E8960, 0x10, func_001E8960) { ret(ctx, 8); }
+GUEST_FUNCTION2(0x001E8950, 0x10, 0x001EA790, 0x10, func_001E8950) { ret(ctx, 8); }
+GUEST_FUNCTION2(0x001E8960, 0x10, 0x001EA7A0, 0x10, func_001E8960) { ret(ctx, 8); }
 
 // func_001E8100(companion, table, list, count, f12 step): places the table's sprites at the
 // points of the list, each relative to an owner's record, facing from point 1 to point 0.
-GUEST_FUNCTION_EU(0x001E8100, 0x480, func_001E8100) {
+GUEST_FUNCTION2(0x001E8100, 0x480, 0x001E9CA0, 0x480, func_001E8100) {
     u32 c = arg<0>(ctx), table = arg<1>(ctx), list = arg<2>(ctx);
     u32 count = arg<3>(ctx) & 0xFFFF;
     f32 step = arg_f<0>(ctx);

@@ -16,8 +16,8 @@ GUEST_DECLARE_EU(func_001E5420);  // base first-frame step
 GUEST_DECLARE_EU(func_001E5250);  // base object creation
 GUEST_DECLARE_EU(func_001E64D0);  // base copy from another manager
 GUEST_DECLARE_EU(func_001CA3B0);  // base id of a mode id
-GUEST_DECLARE_EU(func_0033A380);  // transition mode constructor
-GUEST_DECLARE_EU(func_003380C0);  // transition mode: takes the source's mode
+GUEST_DECLARE2(func_0033A380, 0x0033A380, 0x0033F4F0);  // transition mode constructor
+GUEST_DECLARE2(func_003380C0, 0x003380C0, 0x0033D230);  // transition mode: takes the source's mode
 GUEST_DECLARE_EU(func_00309FA0);  // companion sprite table reset
 GUEST_DECLARE_EU(func_001E4C60);  // base update (f12 step)
 GUEST_DECLARE_EU(func_00158CC0);  // base placement step
@@ -35,7 +35,8 @@ GUEST_DECLARE_EU(func_001E7940);
 
 namespace {
 
-constexpr u32 mode_manager_transition_size = 352;
+// The transition mode: 256 bytes larger in the Japanese release, as every mode class there.
+constexpr u32 mode_manager_transition_size_eu = 352, mode_manager_transition_size_jp = 608;
 constexpr u32 mode_manager_transition_base_id = 4;
 constexpr u16 mode_manager_hold_off_passes = 4;
 constexpr u16 mode_manager_started = 1, mode_manager_battle_step = 8;
@@ -155,14 +156,14 @@ GUEST_FUNCTION_EU(0x001E79E0, 0x110, func_001E79E0) {
 
 // func_001E7110(manager, source): the take-over: the base state from the source, then a started
 // mode: a transition mode that takes the source's mode, or the manager's own id's mode.
-GUEST_FUNCTION_EU(0x001E7110, 0xC0, func_001E7110) {
+GUEST_FUNCTION2(0x001E7110, 0xC0, 0x001E8B00, 0xC0, func_001E7110) {
     u32 manager = arg<0>(ctx), source = arg<1>(ctx);
     call(ctx, func_001E64D0, self, manager, source);
     u32 source_mode = ModeManager::mode.get(ctx, source);
     if (source_mode == 0) return;
     u32 base_id = call(ctx, func_001CA3B0, self, (u32)ModeManager::id.get(ctx, manager)) & 0xFFFF;
     if (base_id == mode_manager_transition_base_id) {
-        u32 block = call(ctx, func_00100670, self, mode_manager_transition_size);
+        u32 block = call(ctx, func_00100670, self, rel(mode_manager_transition_size_eu, mode_manager_transition_size_jp));
         // Without a block there is no transition mode to hand the source's mode to or to store.
         if (block == 0) return;
         call(ctx, func_0033A380, self, block, manager);
@@ -185,7 +186,7 @@ GUEST_FUNCTION_EU(0x001E7B30, 0xB0, func_001E7B30) { mode_manager_draw(ctx, arg<
 
 // func_001E7BF0(manager, f12 step): the timed pass: the base update (with the battle's step when
 // the mode or companion asks for it), the base placement step, then the draw pass.
-GUEST_FUNCTION_EU(0x001E7BF0, 0x140, func_001E7BF0) {
+GUEST_FUNCTION2(0x001E7BF0, 0x140, 0x001E9610, 0x140, func_001E7BF0) {
     u32 manager = arg<0>(ctx);
     f32 step = arg_f<0>(ctx);
     if (ModeManager::colour_object.get(ctx, manager) != 0) {

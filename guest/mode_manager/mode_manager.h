@@ -3,6 +3,7 @@
 // owns the record).
 #pragma once
 #include "guest/menu_screens/mode_overlay.h"
+#include "guest/release_layout.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -32,7 +33,7 @@ constexpr u32 matrix_base = 4032;  // the Matrix4 virtual base of an object buil
 constexpr u32 root_base = 4096;  // the RootObject virtual base of an object built in charge
 constexpr u32 mode_vtable = 132, companion_vtable = 20;
 constexpr u32 second_base = 288, task_base = 704;
-constexpr u32 vt_manager = 0x004D0780, vt_root = 0x004D0884, vt_second = 0x004D07C8, vt_task = 0x004D07E8;
+constexpr DataAddr vt_manager = 0x004D0780, vt_root = 0x004D0884, vt_second = 0x004D07C8, vt_task = 0x004D07E8;
 }  // namespace ModeManager
 
 // ObjectHolder: an object a mode started, released through its slot +88, or, with the release
@@ -63,7 +64,7 @@ constexpr Field<u32, 128> fighter;
 constexpr Field<u32, 132> vtable;
 constexpr u32 holders = 136;  // Japanese release: 32 ObjectHolders
 constexpr u32 holder_count = 32;
-constexpr u32 vt_base = 0x004D0940;
+constexpr DataAddr vt_base = 0x004D0940;
 constexpr u32 size_eu = 144, size_jp = 400;
 }  // namespace GameMode
 
@@ -75,14 +76,18 @@ GUEST_DECLARE(func_001004B0);     // game-heap release
 void object_holder_release(GuestContext* ctx, u32 holder, u32 ra);
 // Every held object of `count` holders from `first` released by that rule, its object word cleared.
 void object_holders_release_all(GuestContext* ctx, u32 first, u32 count, u32 ra);
-GUEST_DECLARE_EU(func_002CEFA0);  // ModeOverlay initialisation (member, manager, f12 duration)
-GUEST_DECLARE_EU(func_002CED40);  // ModeOverlay colour
+// The poll rule: a held object whose busy query answers 0 is released and its holder cleared.
+void object_holder_poll(GuestContext* ctx, u32 holder, u32 ra);
+// `count` holders from `first` emptied without releasing anything.
+void object_holders_clear(GuestContext* ctx, u32 first, u32 count);
+GUEST_DECLARE2(func_002CEFA0, 0x002CEFA0, 0x002D2280);  // ModeOverlay initialisation (member, manager, f12 duration)
+GUEST_DECLARE2(func_002CED40, 0x002CED40, 0x002D2020);  // ModeOverlay colour
 GUEST_DECLARE_EU(func_002CED50);  // ModeOverlay step (member, f12 step)
 GUEST_DECLARE_EU(func_002CEE10);  // ModeOverlay start at the manager
 GUEST_DECLARE_EU(func_002CEEA0);  // ModeOverlay value forwarders
 GUEST_DECLARE_EU(func_002CEEE0);
 GUEST_DECLARE_EU(func_002CEF10);
-GUEST_DECLARE_EU(func_002CEF60);  // ModeOverlay release of its held object
+GUEST_DECLARE2(func_002CEF60, 0x002CEF60, 0x002D2240);  // ModeOverlay release of its held object
 GUEST_DECLARE_EU(func_002E4240);  // Fighter sound request
 GUEST_DECLARE_EU(func_002E45D0);  // Fighter positional sound request
 

@@ -8,7 +8,7 @@ namespace guest {
 GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
 GUEST_DECLARE_EU(func_00143280);  // composite text constructor
 GUEST_DECLARE_EU(func_00143130);  // composite text destructor
-GUEST_DECLARE_EU(func_00143100);  // composite text: the ending state
+GUEST_DECLARE2(func_00143100, 0x00143100, 0x001432E0);  // composite text: the ending state
 GUEST_DECLARE_EU(func_00143470);  // composite text show step
 GUEST_DECLARE_EU(func_001434C0);  // composite text detach request
 GUEST_DECLARE_EU(func_001434F0);  // composite text attach
@@ -17,7 +17,7 @@ GUEST_DECLARE_EU(func_00144A50);  // composite text width
 GUEST_DECLARE_EU(func_00144B00);  // composite text draw-state set-up
 GUEST_DECLARE_EU(func_00145880);  // text part position
 GUEST_DECLARE_EU(func_00146240);  // text part readiness
-GUEST_DECLARE_EU(func_0014E7A0);  // element depth
+GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // element depth
 GUEST_DECLARE_EU(func_0016DBE0);  // box per-frame forwarder
 GUEST_DECLARE_EU(func_002AAB00);  // the engine's thread loop
 

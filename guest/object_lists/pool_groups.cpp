@@ -4,7 +4,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00368B90);  // the object factory's array creation
+GUEST_DECLARE2(func_00368B90, 0x00368B90, 0x0036EEC0);  // the object factory's array creation
 
 namespace {
 constexpr u32 pool_groups_type_with_second_texture = 15;

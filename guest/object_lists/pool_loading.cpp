@@ -13,14 +13,14 @@ GUEST_DECLARE_EU(func_001F1230);  // the loaders within a frame's budget
 GUEST_DECLARE_EU(func_001F14C0);  // package release
 GUEST_DECLARE(func_00102580);     // array construction
 GUEST_DECLARE(func_001022C0);     // array delete
-GUEST_DECLARE_EU(func_0014F940);  // TextureImage constructor
-GUEST_DECLARE_EU(func_0014F8D0);  // TextureImage destructor
-GUEST_DECLARE_EU(func_0014F2D0);  // texture build
+GUEST_DECLARE2(func_0014F940, 0x0014F940, 0x00150480);  // TextureImage constructor
+GUEST_DECLARE2(func_0014F8D0, 0x0014F8D0, 0x00150410);  // TextureImage destructor
+GUEST_DECLARE2(func_0014F2D0, 0x0014F2D0, 0x0014FC00);  // texture build
 GUEST_DECLARE_JP(func_0014F4A0);  // the Japanese texture build with a flag
 GUEST_DECLARE_JP(func_0014F220);  // the Japanese texture operation with a flag
 GUEST_DECLARE2(func_0014FE60, 0x0014FE60, 0x001509B0);  // texture support record constructor
 GUEST_DECLARE2(func_0014FCE0, 0x0014FCE0, 0x00150830);  // its packets
-GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
+GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
 GUEST_DECLARE_EU(func_0022AC70);  // a data block of the system object
 GUEST_DECLARE(func_00139590);     // the SystemObject
 GUEST_DECLARE_EU(func_0013A4F0);  // start a top-level task
@@ -28,7 +28,7 @@ GUEST_DECLARE_EU(func_0013AA20);  // the task scheduler list
 GUEST_DECLARE_EU(func_0013A470);  // add a child task
 GUEST_DECLARE_EU(func_00139AB0);  // end a task
 GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
-GUEST_DECLARE_EU(func_002A1E20);  // node mark dirty
+GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // node mark dirty
 
 namespace {
 constexpr u32 pool_loading_system_picture = 1488;  // the system object's data block 3 stands for it

@@ -6,12 +6,12 @@
 namespace guest {
 
 GUEST_DECLARE2(func_0014CFE0, 0x0014CFE0, 0x0014D1F0);  // rectangle element constructor
-GUEST_DECLARE_EU(func_0014E7A0);  // element depth
+GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // element depth
 GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw-entry readiness
-GUEST_DECLARE_EU(func_00162D00);  // colour red
-GUEST_DECLARE_EU(func_00162CF0);  // colour green
-GUEST_DECLARE_EU(func_00162CE0);  // colour blue
-GUEST_DECLARE_EU(func_00162CD0);  // colour alpha
+GUEST_DECLARE2(func_00162D00, 0x00162D00, 0x00163900);  // colour red
+GUEST_DECLARE2(func_00162CF0, 0x00162CF0, 0x001638F0);  // colour green
+GUEST_DECLARE2(func_00162CE0, 0x00162CE0, 0x001638E0);  // colour blue
+GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // colour alpha
 
 namespace {
 constexpr DataAddr screen_fade_engine_object = 0x00500204;

@@ -13,13 +13,13 @@ GUEST_DECLARE_EU(func_002A3210);  // out of a view's draw lists
 GUEST_DECLARE_EU(func_00240980);  // add a child node
 GUEST_DECLARE_EU(func_00240930);  // remove a child node
 GUEST_DECLARE_EU(func_00240890);  // unlink the children
-GUEST_DECLARE_EU(func_00152AA0);  // element list detach request
-GUEST_DECLARE_EU(func_00152AF0);  // element list draw entry reset
-GUEST_DECLARE_EU(func_001536F0);  // element list per-frame step
+GUEST_DECLARE2(func_00152AA0, 0x00152AA0, 0x001535F0);  // element list detach request
+GUEST_DECLARE2(func_00152AF0, 0x00152AF0, 0x00153640);  // element list draw entry reset
+GUEST_DECLARE2(func_001536F0, 0x001536F0, 0x00154240);  // element list per-frame step
 GUEST_DECLARE_EU(func_002A2540);  // VertexStream destructor
 GUEST_DECLARE_EU(func_002A5950);  // the element list's member destructor
 GUEST_DECLARE_EU(func_002AB240);  // pointer array release
-GUEST_DECLARE_EU(func_0014CEA0);  // rectangle element destructor
+GUEST_DECLARE2(func_0014CEA0, 0x0014CEA0, 0x0014D0B0);  // rectangle element destructor
 
 namespace {
 namespace ScreenFadeHolder {

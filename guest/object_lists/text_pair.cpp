@@ -8,10 +8,10 @@ GUEST_DECLARE_EU(func_0016DE70);  // box reset forwarder
 GUEST_DECLARE_EU(func_0016DE00);  // box position
 GUEST_DECLARE_EU(func_0016DBE0);  // box per-frame forwarder
 GUEST_DECLARE_EU(func_00143280);  // composite text constructor
-GUEST_DECLARE_EU(func_00143100);  // composite text: the ending state
+GUEST_DECLARE2(func_00143100, 0x00143100, 0x001432E0);  // composite text: the ending state
 GUEST_DECLARE_EU(func_00144A50);  // composite text width
 GUEST_DECLARE_EU(func_00144B00);  // composite text draw-state set-up
-GUEST_DECLARE_EU(func_0014E7A0);  // element depth
+GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // element depth
 GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw-entry readiness
 GUEST_DECLARE(func_00139590);     // the SystemObject
 

@@ -176,7 +176,7 @@ GUEST_DECLARE_EU(func_00192EF0);  // ParticleElement5
 GUEST_DECLARE_EU(func_00192850);  // ParticleElement14
 GUEST_DECLARE_EU(func_00192090);  // ParticleElement50
 GUEST_DECLARE_EU(func_00191C60);  // ParticleElementDyn
-GUEST_DECLARE_EU(func_001918C0);  // QuadParticle
+GUEST_DECLARE2(func_001918C0, 0x001918C0, 0x00192800);  // QuadParticle
 GUEST_DECLARE_EU(func_00191820);  // QuadParticle destructor
 GUEST_DECLARE_EU(func_00190860);  // SoftDiscElement destructor
 GUEST_DECLARE_EU(func_00194190);  // PivotQuadElement destructor
@@ -186,12 +186,12 @@ GUEST_DECLARE_EU(func_00193E60);  // FlatQuadElement destructor
 GUEST_DECLARE_EU(func_00193D50);  // StreakQuadElement destructor
 GUEST_DECLARE_EU(func_00193CB0);  // SpiralArmElement destructor
 GUEST_DECLARE_EU(func_00193BE0);  // RibbonElement destructor
-GUEST_DECLARE_EU(func_0018AD20);  // RingElement destructor
+GUEST_DECLARE2(func_0018AD20, 0x0018AD20, 0x0018BC60);  // RingElement destructor
 GUEST_DECLARE_EU(func_00191950);
 GUEST_DECLARE_EU(func_0018FB30);
 GUEST_DECLARE_EU(func_001909B0);
 GUEST_DECLARE_EU(func_0018E020);
-GUEST_DECLARE_EU(func_0018B3B0);
+GUEST_DECLARE2(func_0018B3B0, 0x0018B3B0, 0x0018C2F0);
 GUEST_DECLARE_EU(func_00191BC0);
 
 // ---- Functions of other areas ---------------------------------------------------------------
@@ -252,17 +252,17 @@ void strip_add(GuestContext* ctx, u32 out, u32 a, u32 b, f32 sign);
 void strip_put(GuestContext* ctx, u32 obj, u32 k, u32 v, u32 ra);
 void strip_aux(GuestContext* ctx, u32 obj, u32 k, u16 flag, u32 ra);
 
-GUEST_DECLARE_EU(func_002AC130);  // identity
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity
 GUEST_DECLARE_EU(func_002ABA40);  // rigid inverse
-GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
 GUEST_DECLARE_EU(func_002ACFD0);  // scale
-GUEST_DECLARE_EU(func_002AD200);  // cross
-GUEST_DECLARE_EU(func_002AD410);  // normalise
+GUEST_DECLARE2(func_002AD200, 0x002AD200, 0x002B0150);  // cross
+GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise
 GUEST_DECLARE_EU(func_002B48A0);  // textured mesh packet
 GUEST_DECLARE_EU(func_002B64D0);  // position-only mesh packet
 GUEST_DECLARE_EU(func_002B3D00);  // untextured mesh packet
 GUEST_DECLARE(func_00102580);     // array construction
-GUEST_DECLARE_EU(func_00149480);  // (0, 0, 0, 1) element constructor
+GUEST_DECLARE2(func_00149480, 0x00149480, 0x00149680);  // (0, 0, 0, 1) element constructor
 GUEST_DECLARE_EU(func_0018D7E0);  // ribbon point array
 
 }  // namespace guest

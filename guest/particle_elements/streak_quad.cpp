@@ -5,7 +5,7 @@
 namespace guest {
 
 GUEST_DECLARE_EU(func_00191720);  // the quad's default set-up
-GUEST_DECLARE_EU(func_00194460);  // the game's random generator
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // the game's random generator
 
 namespace {
 namespace S = StreakQuadElement;

@@ -4,7 +4,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_001EAC90);  // part reset
+GUEST_DECLARE2(func_001EAC90, 0x001EAC90, 0x001ECAD0);  // part reset
 GUEST_DECLARE_EU(func_001EABB0);  // part rebind
 GUEST_DECLARE_EU(func_001EA6C0);  // normal alpha blending
 GUEST_DECLARE_EU(func_001EA710);  // additive blending
@@ -16,8 +16,8 @@ GUEST_DECLARE_EU(func_002B12E0);  // test packet: depth test
 GUEST_DECLARE_EU(func_002B0DD0);  // FRAME packet value
 GUEST_DECLARE2(func_00152A10, 0x00152A10, 0x00153560);  // composite element: value to every element
 GUEST_DECLARE_EU(func_001ECB30);  // common part draw
-GUEST_DECLARE_EU(func_002BF9A0);  // screen width
-GUEST_DECLARE_EU(func_002BF970);  // screen height for the video mode
+GUEST_DECLARE2(func_002BF9A0, 0x002BF9A0, 0x002C2A00);  // screen width
+GUEST_DECLARE2(func_002BF970, 0x002BF970, 0x002C29D0);  // screen height for the video mode
 
 namespace {
 namespace AM = AlphaMaskedLayer;

@@ -5,7 +5,7 @@
 namespace guest {
 
 GUEST_DECLARE_EU(func_002ABA00);  // 3 x 3 transpose
-GUEST_DECLARE_EU(func_002ABB90);  // matrix product A x B
+GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // matrix product A x B
 GUEST_DECLARE_EU(func_002B0F40);  // blend packet send
 GUEST_DECLARE_EU(func_002B12C0);  // test packet send
 

@@ -12,8 +12,8 @@ GUEST_DECLARE_EU(func_00321630);  // acquire a resource slot
 GUEST_DECLARE_EU(func_00321440);  // advance the slots' loading
 GUEST_DECLARE_EU(func_00321A60);  // a slot's loaded data
 GUEST_DECLARE_EU(func_00321680);  // release the slots
-GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
-GUEST_DECLARE_EU(func_001569F0);  // attach package data
+GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
+GUEST_DECLARE2(func_001569F0, 0x001569F0, 0x00157540);  // attach package data
 GUEST_DECLARE_EU(func_0022C610);  // TimelineScriptHolder constructor
 GUEST_DECLARE_EU(func_0022C3F0);  // holder reset
 GUEST_DECLARE_EU(func_0022BE40);  // holder context
@@ -28,9 +28,9 @@ GUEST_DECLARE_EU(func_003136A0);  // cue list set-up
 GUEST_DECLARE_EU(func_00313680);  // cue list rewind and pause
 GUEST_DECLARE_EU(func_00313460);  // cue list step
 GUEST_DECLARE_EU(func_001B5E20);  // stop a sound bank
-GUEST_DECLARE_EU(func_0017BFE0);  // fold a character id
+GUEST_DECLARE2(func_0017BFE0, 0x0017BFE0, 0x0017CEE0);  // fold a character id
 GUEST_DECLARE_EU(func_0035C810);  // per-variant resource id
-GUEST_DECLARE_EU(func_00139590);  // the system object
+GUEST_DECLARE2(func_00139590, 0x00139590, 0x00139590);  // the system object
 GUEST_DECLARE_EU(func_0013A040);  // Task constructor
 GUEST_DECLARE_EU(func_0013A470);  // add a child task
 GUEST_DECLARE_EU(func_00139AB0);  // end a task

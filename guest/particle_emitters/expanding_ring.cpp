@@ -5,18 +5,18 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0018AFF0);  // ring element constructor
-GUEST_DECLARE_EU(func_0018ADF0);  // ring element layout
+GUEST_DECLARE2(func_0018AFF0, 0x0018AFF0, 0x0018BF30);  // ring element constructor
+GUEST_DECLARE2(func_0018ADF0, 0x0018ADF0, 0x0018BD30);  // ring element layout
 GUEST_DECLARE_EU(func_002B1A50);  // StatePacket subclass constructor
 GUEST_DECLARE_EU(func_002B19F0);  // its destructor
 GUEST_DECLARE(func_001004B0);     // game heap release
 GUEST_DECLARE(func_00106578);     // the SDK's matrix product B x A
-GUEST_DECLARE_EU(func_002ABB90);  // matrix product A x B
+GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // matrix product A x B
 GUEST_DECLARE_EU(func_002AC180);  // matrix from sixteen floats
 GUEST_DECLARE_EU(func_002BF930);  // screen width
-GUEST_DECLARE_EU(func_002BF9A0);  // screen width
+GUEST_DECLARE2(func_002BF9A0, 0x002BF9A0, 0x002C2A00);  // screen width
 GUEST_DECLARE_EU(func_002BF920);  // screen height
-GUEST_DECLARE_EU(func_002BF970);  // screen height for the video mode
+GUEST_DECLARE2(func_002BF970, 0x002BF970, 0x002C29D0);  // screen height for the video mode
 GUEST_DECLARE2(func_00161EC0, 0x00161EC0, 0x00162AC0);  // camera projection
 
 namespace {

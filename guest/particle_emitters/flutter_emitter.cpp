@@ -8,8 +8,8 @@ GUEST_DECLARE_EU(func_002B8160);  // RotatedMeshStream constructor
 GUEST_DECLARE_EU(func_002B8620);  // block: rotation
 GUEST_DECLARE_EU(func_002AC0A0);  // rotation about x
 GUEST_DECLARE_EU(func_002AC040);  // rotation about y
-GUEST_DECLARE_EU(func_002ABB90);  // matrix product
-GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
+GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // matrix product
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
 
 namespace {
 namespace F = FlutterEmitter;

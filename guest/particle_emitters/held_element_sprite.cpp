@@ -4,7 +4,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_001918C0);  // particle element constructor
+GUEST_DECLARE2(func_001918C0, 0x001918C0, 0x00192800);  // particle element constructor
 GUEST_DECLARE_EU(func_001EA6C0);  // normal alpha blending
 GUEST_DECLARE_EU(func_001EA4D0);  // test-state preset
 

@@ -7,10 +7,10 @@ namespace guest {
 GUEST_DECLARE(sinf, 0x0011F6F0);
 GUEST_DECLARE_JP(cosf, 0x0011F450);
 GUEST_DECLARE_EU(func_0018D550);  // texel rectangle, helix form
-GUEST_DECLARE_EU(func_001918C0);  // QuadParticle constructor
+GUEST_DECLARE2(func_001918C0, 0x001918C0, 0x00192800);  // QuadParticle constructor
 GUEST_DECLARE_EU(func_00191820);  // its destructor
 GUEST_DECLARE2(func_0018B420, 0x0018B420, 0x0018C360);  // quad update with a matrix
-GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
 
 namespace {
 namespace HX = HelixTrailEmitter;

@@ -10,12 +10,12 @@ GUEST_DECLARE_EU(func_0015D230);  // request a pixel's depth
 GUEST_DECLARE_EU(func_0015D1F0);  // the last request's depth
 GUEST_DECLARE_EU(func_001EA460);  // test-state preset
 GUEST_DECLARE_EU(func_001ED330);  // camera-facing draw pass
-GUEST_DECLARE_EU(func_002ABB90);  // matrix product A x B
-GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
+GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // matrix product A x B
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
 GUEST_DECLARE_EU(func_002BF930);  // screen width
-GUEST_DECLARE_EU(func_002BF9A0);  // screen width
+GUEST_DECLARE2(func_002BF9A0, 0x002BF9A0, 0x002C2A00);  // screen width
 GUEST_DECLARE_EU(func_002BF920);  // screen height
-GUEST_DECLARE_EU(func_002BF970);  // screen height for the video mode
+GUEST_DECLARE2(func_002BF970, 0x002BF970, 0x002C29D0);  // screen height for the video mode
 
 namespace {
 namespace OG = OcclusionGlow;

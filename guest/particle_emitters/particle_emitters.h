@@ -802,10 +802,10 @@ GUEST_DECLARE_EU(func_0018D950);  // ribbon (ParticleElement) constructor
 GUEST_DECLARE2(func_0018C420, 0x0018C420, 0x0018D360);  // strip layout
 GUEST_DECLARE_EU(func_0018D010);  // texel rectangle
 GUEST_DECLARE_EU(func_0018D2A0);  // texel rectangle, second form
-GUEST_DECLARE_EU(func_002AD410);  // normalise
+GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise
 GUEST_DECLARE_EU(func_002ACFD0);  // scale
 GUEST_DECLARE_EU(func_002AD0F0);  // add
-GUEST_DECLARE_EU(func_002AC130);  // identity
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity
 GUEST_DECLARE_EU(func_0018CDA0);  // element colour
 GUEST_DECLARE2(func_0018C3C0, 0x0018C3C0, 0x0018D300);  // set the head point
 GUEST_DECLARE2(func_0018C2D0, 0x0018C2D0, 0x0018D210);  // commit the head point
@@ -813,10 +813,10 @@ GUEST_DECLARE2(func_0018C3E0, 0x0018C3E0, 0x0018D320);  // empty the point list
 GUEST_DECLARE_EU(func_0018D7A0);  // free the point buffer
 GUEST_DECLARE2(func_0018B840, 0x0018B840, 0x0018C780);  // rebuild the strip
 GUEST_DECLARE_EU(func_00191BC0);  // ParticleElement base destructor
-GUEST_DECLARE_EU(func_00194460);  // random generator
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // random generator
 GUEST_DECLARE_EU(func_002A27F0);  // render list attach
 GUEST_DECLARE_EU(func_002A27A0);  // render list detach
-GUEST_DECLARE_EU(func_002A1E20);  // node marked dirty
+GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // node marked dirty
 GUEST_DECLARE_EU(func_0013AEA0);  // static identity
 GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
 GUEST_DECLARE_EU(func_00164B80);  // matrix row 3

@@ -4,7 +4,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_001918C0);  // particle element constructor
+GUEST_DECLARE2(func_001918C0, 0x001918C0, 0x00192800);  // particle element constructor
 GUEST_DECLARE_EU(func_0018FDB0);  // rising element: lifetime, size and rise
 GUEST_DECLARE_EU(func_002A2670);  // render list broadcast
 GUEST_DECLARE(func_001022C0);     // array deletion

@@ -5,7 +5,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_002AD340);  // vector length
+GUEST_DECLARE2(func_002AD340, 0x002AD340, 0x002B0290);  // vector length
 GUEST_DECLARE_EU(func_001CA290);  // copy three floats
 GUEST_DECLARE_EU(func_001EBC00);  // DrawableBase draw pass
 GUEST_DECLARE(floorf);

@@ -4,13 +4,13 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0014A1A0);  // size a key path
-GUEST_DECLARE_EU(func_0014A250);  // free a key path
-GUEST_DECLARE_EU(func_0014A030);  // clear its keys
-GUEST_DECLARE_EU(func_0014A0E0);  // open or closed
-GUEST_DECLARE_EU(func_0014A0F0);  // add a key
-GUEST_DECLARE_EU(func_0014A040);  // finish the path
-GUEST_DECLARE_EU(func_00149C50);  // evaluate the path
+GUEST_DECLARE2(func_0014A1A0, 0x0014A1A0, 0x0014A3A0);  // size a key path
+GUEST_DECLARE2(func_0014A250, 0x0014A250, 0x0014A450);  // free a key path
+GUEST_DECLARE2(func_0014A030, 0x0014A030, 0x0014A230);  // clear its keys
+GUEST_DECLARE2(func_0014A0E0, 0x0014A0E0, 0x0014A2E0);  // open or closed
+GUEST_DECLARE2(func_0014A0F0, 0x0014A0F0, 0x0014A2F0);  // add a key
+GUEST_DECLARE2(func_0014A040, 0x0014A040, 0x0014A240);  // finish the path
+GUEST_DECLARE2(func_00149C50, 0x00149C50, 0x00149E50);  // evaluate the path
 
 namespace {
 namespace ST = SplineTrailEmitter;

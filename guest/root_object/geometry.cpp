@@ -77,7 +77,7 @@ void geometry_add_xyz(GuestContext* ctx, u32 p, u32 off) {
 }  // namespace
 
 // ---- Points and the look-at matrix -------------------------------------------------------------------
-GUEST_FUNCTION_EU(0x00147BA0, 0x30, func_00147BA0) {
+GUEST_FUNCTION2(0x00147BA0, 0x30, 0x00147DA0, 0x30, func_00147BA0) {
     st_vec(ctx, arg<0>(ctx), {{0, 0, 0, 1.0f}});
     ret(ctx, arg<0>(ctx));
 }
@@ -93,7 +93,7 @@ GUEST_FUNCTION_EU(0x00149470, 0x10, func_00149470) {
     st_vec(ctx, arg<0>(ctx), ld_vec(ctx, arg<1>(ctx)));
     ret(ctx, arg<0>(ctx));
 }
-GUEST_FUNCTION_EU(0x00147BD0, 0x10, func_00147BD0) { ret(ctx, arg<0>(ctx) + 48); }
+GUEST_FUNCTION2(0x00147BD0, 0x10, 0x00147DD0, 0x10, func_00147BD0) { ret(ctx, arg<0>(ctx) + 48); }
 
 GUEST_FUNCTION_EU(0x00147B10, 0x90, func_00147B10) {
     u32 out = arg<0>(ctx), src = arg<1>(ctx);
@@ -108,7 +108,7 @@ GUEST_FUNCTION_EU(0x00147B10, 0x90, func_00147B10) {
     st_vec(ctx, out, ld_vec(ctx, r));
 }
 
-GUEST_FUNCTION_EU(0x00147BE0, 0x270, func_00147BE0) {
+GUEST_FUNCTION2(0x00147BE0, 0x270, 0x00147DE0, 0x270, func_00147BE0) {
     u32 m = arg<0>(ctx), e = arg<1>(ctx), t = arg<2>(ctx), u = arg<3>(ctx);
     call(ctx, func_002AC130, self, m);
     Frame f(ctx, 0x80);
@@ -263,9 +263,9 @@ GUEST_FUNCTION_EU(0x00147E50, 0x250, func_00147E50) {
 }
 
 // ---- Yaw angles and distance constraints -------------------------------------------------------------
-GUEST_FUNCTION_EU(0x001481D0, 0x140, func_001481D0) {
+GUEST_FUNCTION2(0x001481D0, 0x140, 0x001483D0, 0x140, func_001481D0) {
     u32 angle = arg<0>(ctx), fp = arg<1>(ctx), tp = arg<2>(ctx);
-    f32 a = geometry_yaw(ctx, ld_f(ctx, fp), ld_f(ctx, fp + 8), ld_f(ctx, tp), ld_f(ctx, tp + 8), 0x004FF7EC, 0x004FF7E8, self);
+    f32 a = geometry_yaw(ctx, ld_f(ctx, fp), ld_f(ctx, fp + 8), ld_f(ctx, tp), ld_f(ctx, tp + 8), DataAddr{0x004FF7EC}, DataAddr{0x004FF7E8}, self);
     geometry_set_angle(ctx, angle, fadd(geometry_pi, a), self);
 }
 

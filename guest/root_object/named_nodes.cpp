@@ -125,7 +125,7 @@ GUEST_FUNCTION_EU(0x00142A50, 0x110, func_00142A50) {
 
 GUEST_FUNCTION_EU(0x00142720, 0x130, func_00142720) { named_inverse_chain(ctx, NamedNode::rest, func_00142720, self); }
 GUEST_FUNCTION_EU(0x00142920, 0x130, func_00142920) { named_inverse_chain(ctx, 0, func_00142920, self); }
-GUEST_FUNCTION_EU(0x00142650, 0xD0, func_00142650) { named_from_identity(ctx, func_00142720, self); }
+GUEST_FUNCTION2(0x00142650, 0xD0, 0x00142830, 0xD0, func_00142650) { named_from_identity(ctx, func_00142720, self); }
 GUEST_FUNCTION_EU(0x00142850, 0xD0, func_00142850) { named_from_identity(ctx, func_00142920, self); }
 
 // ---- WindowLayout ----------------------------------------------------------------------------------

@@ -44,8 +44,8 @@ GUEST_DECLARE(func_00141500);  // part kind recognition
 
 namespace guest {
 
-inline constexpr u32 static_identity_matrix = 0x00415380;
-inline constexpr u32 static_identity_built = 0x00500088;  // u8
+inline constexpr DataAddr static_identity_matrix = 0x00415380;
+inline constexpr DataAddr static_identity_built = 0x00500088;  // u8
 
 namespace NamedNode {
 constexpr Field<u32, 160> named_parent;
@@ -95,10 +95,10 @@ constexpr Field<u32, 476> sheet;
 constexpr Field<u32, 480> part_elements;
 constexpr Field<u32, 484> part_records;
 constexpr u32 own_root = 488;
-constexpr u32 vt_element = 0x004C8D30;
-constexpr u32 vt_216 = 0x004C8D60;
-constexpr u32 vt_220 = 0x004C8D74;
-constexpr u32 vt_root = 0x004C8DBC;
+constexpr DataAddr vt_element = 0x004C8D30;
+constexpr DataAddr vt_216 = 0x004C8D60;
+constexpr DataAddr vt_220 = 0x004C8D74;
+constexpr DataAddr vt_root = 0x004C8DBC;
 }  // namespace TextElement
 
 inline constexpr u32 glyph_table_first = 0x00418A40;
@@ -187,11 +187,11 @@ constexpr u32 register_buffers = 792;
 constexpr Field<s16, 808> selector;
 constexpr Field<s16, 810> pad_port;
 constexpr u32 own_root = 812;
-constexpr u32 vt_window = 0x004C8B80;
-constexpr u32 vt_element = 0x004C8B88;
-constexpr u32 vt_232 = 0x004C8BB8;
-constexpr u32 vt_236 = 0x004C8BCC;
-constexpr u32 vt_root = 0x004C8C40;
+constexpr DataAddr vt_window = 0x004C8B80;
+constexpr DataAddr vt_element = 0x004C8B88;
+constexpr DataAddr vt_232 = 0x004C8BB8;
+constexpr DataAddr vt_236 = 0x004C8BCC;
+constexpr DataAddr vt_root = 0x004C8C40;
 }  // namespace TextWindow
 
 GUEST_DECLARE_EU(func_00146F50);

@@ -65,7 +65,7 @@ void text_window_setup_head(GuestContext* ctx, u32 w, u32 self) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x00143280, 0x150, func_00143280) {
+GUEST_FUNCTION2(0x00143280, 0x150, 0x00143460, 0x150, func_00143280) {
     u32 w = arg<0>(ctx);
     if ((s16)arg<1>(ctx) != 0) {
         TextWindow::root.set(ctx, w, w + TextWindow::own_root);
@@ -94,7 +94,7 @@ GUEST_FUNCTION_EU(0x00143280, 0x150, func_00143280) {
     ret(ctx, w);
 }
 
-GUEST_FUNCTION_EU(0x00143130, 0x150, func_00143130) {
+GUEST_FUNCTION2(0x00143130, 0x150, 0x00143310, 0x150, func_00143130) {
     u32 w = arg<0>(ctx);
     u32 flag = arg<1>(ctx);
     if (w == 0) {

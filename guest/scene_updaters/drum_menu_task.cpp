@@ -4,18 +4,26 @@
 
 namespace guest {
 
+GUEST_DECLARE_JP(func_001797E0);  // a float into the view transform's word +48
+GUEST_DECLARE_JP(func_001797F0);  // a view's view transform
+
 namespace {
 namespace M = DrumMenuTask;
 
-// A layout screen with the menu's camera members; a failed allocation leaves 0.
+constexpr DataAddr drum_camera_vtables[3] = {{0x004CAED0, 0x004D1800}, {0x004CAEE0, 0x004D1810}, {0x004CAF08, 0x004D1838}};
+constexpr DataAddr drum_node_vtable{0x004C87B0, 0x004CF0B0};
+constexpr u32 drum_jp_cursor_states = 0x003EF6D8;  // the Japanese states of cursor records 2 to 4
+
+// A layout screen with the menu's camera members; a failed allocation leaves 0. The Japanese
+// program gives the new view's transform the last menu result as its angle.
 u32 drum_menu_camera_screen(GuestContext* ctx, u32 layout_flag, u32 ra, bool checked) {
     u32 v = checked ? scene_alloc_checked(ctx, 1552, ra, "drum menu set-up (2D layer)")
                     : call(ctx, func_00100670, ra, 1552u);
     if (v == 0) return 0;
     call(ctx, func_00161C20, ra, v, layout_flag, 10u, 10u, 10u);
-    st<u32>(ctx, v + 176, 0x004CAED0);
-    st<u32>(ctx, v + 196, 0x004CAEE0);
-    st<u32>(ctx, v + 1072, 0x004CAF08);
+    st<u32>(ctx, v + 176, drum_camera_vtables[0]);
+    st<u32>(ctx, v + 196, drum_camera_vtables[1]);
+    st<u32>(ctx, v + 1072, drum_camera_vtables[2]);
     const u32 camera_points[] = {1440u, 1456u, 1472u, 1488u};
     for (u32 off : camera_points) call(ctx, func_00149480, ra, v + off);  // no poll: four fixed points
     call(ctx, func_00178910, ra, v + 1512);
@@ -30,6 +38,7 @@ u32 drum_menu_camera_screen(GuestContext* ctx, u32 layout_flag, u32 ra, bool che
     st<u32>(ctx, v + 1540, 0);
     st<u32>(ctx, v + 1432, 0);
     call(ctx, func_00162490, ra, v, 0u);
+    if (is_jp()) call(ctx, func_001797E0, ra, call(ctx, func_001797F0, ra, v), (u32)k_last_menu_result);
     return v;
 }
 
@@ -69,7 +78,9 @@ GUEST_FUNCTION_EU(0x002360A0, 0xA0, func_002360A0) {
     ret(ctx, m);
 }
 
-GUEST_FUNCTION_EU(0x00235B80, 0x1D0, func_00235B80) {
+// The set-up. The Japanese one first gives cursor records 2 to 4 their states from its table, so
+// that a record whose unlock flag is clear gets its table state back every time.
+static void drum_menu_setup(GuestContext* ctx, u32 self) {
     u32 m = arg<0>(ctx);
     s32 first = arg<1, s32>(ctx);
     u32 given = arg<2>(ctx), scene = arg<3>(ctx), sounds = arg<4>(ctx);
@@ -77,6 +88,7 @@ GUEST_FUNCTION_EU(0x00235B80, 0x1D0, func_00235B80) {
     M::sounds.set(ctx, m, sounds);
     for (u32 i = 0; i < 3; ++i) {
         poll(ctx);
+        if (is_jp()) st<u32>(ctx, k_drum_cursor_records + 24 + 12 * i, ld<u32>(ctx, drum_jp_cursor_states + 4 * i));
         u32 p = call(ctx, func_00236090, self);
         if (ld<u8>(ctx, p + 59 + i) & 1) st<u32>(ctx, k_drum_cursor_records + 24 + 12 * i, 3);
     }
@@ -92,7 +104,7 @@ GUEST_FUNCTION_EU(0x00235B80, 0x1D0, func_00235B80) {
         launcher = call(ctx, func_00100670, self, ScreenLauncher::size_of);
         if (launcher != 0) {
             call(ctx, func_00321210, self, launcher);
-            ScreenLauncher::vtable_ptr.set(ctx, launcher, ScreenLauncher::vtable);
+            ScreenLauncher::vtable_ptr.set(ctx, launcher, eu_data(ctx, ScreenLauncher::vtable, "drum menu set-up: the launcher's vtable"));
             ScreenLauncher::screen_task.set(ctx, launcher, 0);
             vcall(ctx, launcher, 8, 24, self, 0u);
         }
@@ -127,7 +139,7 @@ GUEST_FUNCTION_EU(0x00235B80, 0x1D0, func_00235B80) {
     call(ctx, func_002AB2A0, self, node + 244, 16u, 0u);
     call(ctx, func_002A59A0, self, node + 272);
     st<u32>(ctx, node + 480, node + 240);
-    st<u32>(ctx, node + 144, 0x004C87B0);
+    st<u32>(ctx, node + 144, drum_node_vtable);
     call(ctx, func_002A35D0, self, node, node + 272);
     st<u32>(ctx, ld<u32>(ctx, view + 1540), node);
     u32 array = ld<u32>(ctx, view + 560);
@@ -148,7 +160,7 @@ GUEST_FUNCTION_EU(0x00235B80, 0x1D0, func_00235B80) {
     u32 count = (u32)M::owner_count.get(ctx, m);
     u32 block = call(ctx, func_00100530, self, count * 160 + 16);
     u32 owners = 0;
-    if (block != 0) owners = call(ctx, func_00102580, self, block, 0x0030FEE0u, 0x00177920u, 160u, count);
+    if (block != 0) owners = call(ctx, func_00102580, self, block, rel(0x0030FEE0u, 0x00314D20u), rel(0x00177920u, 0x001787D0u), 160u, count);
     M::owners.set(ctx, m, owners);
 
     u32 help = call(ctx, func_00100670, self, 128u);
@@ -165,6 +177,9 @@ GUEST_FUNCTION_EU(0x00235B80, 0x1D0, func_00235B80) {
     if (fade != 0) call(ctx, func_0030D290, self, fade, layer != 0 ? layer + 672 : 0u, 110000.0f);
     M::elapsed.set(ctx, m, 0.0f);
 }
+
+GUEST_FUNCTION_EU(0x00235B80, 0x1D0, func_00235B80) { drum_menu_setup(ctx, self); }
+GUEST_FUNCTION_JP(0x002389E0, 0x1D0, func_00235B80) { drum_menu_setup(ctx, self); }
 
 GUEST_FUNCTION_EU(0x00233B60, 0x200, func_00233B60) {
     u32 m = arg<0>(ctx);

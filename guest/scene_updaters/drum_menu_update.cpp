@@ -4,13 +4,15 @@
 
 namespace guest {
 
+GUEST_DECLARE2(func_0014E930, 0x0014E930, 0x0014EB40);  // element: additive blending
+
 namespace {
 namespace M = DrumMenuTask;
 
-constexpr u32 drum_menu_text_colour = 0x00524F40;
-constexpr u32 drum_menu_element_params = 0x003E9070;
-constexpr u32 drum_menu_record_table = 0x003E8990;
-constexpr u32 drum_menu_background_table = 0x004B5A60;
+constexpr DataAddr drum_menu_text_colour{0x00524F40, 0x0052BDC0};
+constexpr DataAddr drum_menu_element_params{0x003E9070, 0x003EF8B0};
+constexpr DataAddr drum_menu_record_table{0x003E8990, 0x003EF1B0};
+constexpr DataAddr drum_menu_background_table{0x004B5A60, 0x004BC2C0};
 
 void drum_menu_cue(GuestContext* ctx, u32 m, u32 bank, u32 sound, u32 ra) {
     call(ctx, func_00313770, ra, M::sounds.get(ctx, m), bank, sound, 127u, 64u);
@@ -190,6 +192,7 @@ void drum_menu_rest(GuestContext* ctx, u32 m, f32 dt, u32 ra) {
     for (s32 j = 0; j < scene_owner_records(ctx, o2); ++j) {
         poll(ctx);
         call(ctx, func_0030F550, ra, o2, frame, j, 0u);
+        if (is_jp()) call(ctx, func_0014E930, ra, scene_record(ctx, o2, (u32)j));  // additive blending of the glow
     }
     owner_slot(ctx, o2, 168, ra, 0u, -1);
     M::glow_phase.set(ctx, m, 0.0f);
@@ -361,7 +364,8 @@ void drum_menu_close_wait(GuestContext* ctx, u32 m, u32 ra) {
 
 }  // namespace
 
-GUEST_FUNCTION_EU(0x00233E10, 0x1680, func_00233E10) {
+// The Japanese menu swaps its confirm and back-out buttons and blends its glow additively.
+static void drum_menu_frame(GuestContext* ctx, u32 self) {
     u32 m = arg<0>(ctx);
     // The background vector of the build and the colour bytes of the fade start live in the frame.
     Frame f(ctx, 0x60);
@@ -455,5 +459,8 @@ GUEST_FUNCTION_EU(0x00233E10, 0x1680, func_00233E10) {
     if (M::fade.get(ctx, m) != 0) call(ctx, func_0030D1B0, ra, M::fade.get(ctx, m), dt);
     if (M::help.get(ctx, m) != 0) call(ctx, func_00310F90, ra, M::help.get(ctx, m));
 }
+
+GUEST_FUNCTION_EU(0x00233E10, 0x1680, func_00233E10) { drum_menu_frame(ctx, self); }
+GUEST_FUNCTION_JP(0x00236C60, 0x1680, func_00233E10) { drum_menu_frame(ctx, self); }
 
 }  // namespace guest

@@ -8,7 +8,7 @@ GUEST_DECLARE(func_00100430);     // array release
 GUEST_DECLARE(memcpy, 0x00127218);
 GUEST_DECLARE(fmodf, 0x0011F8C8);
 GUEST_DECLARE_EU(func_002B7F10);  // drawable: engine object
-GUEST_DECLARE_EU(func_002B7C20);  // drawable: bind colour record
+GUEST_DECLARE2(func_002B7C20, 0x002B7C20, 0x002BAB70);  // drawable: bind colour record
 GUEST_DECLARE_EU(func_002B7BE0);  // drawable: remove item
 GUEST_DECLARE_EU(func_002B7C00);  // drawable: add item
 GUEST_DECLARE_EU(func_002B7C30);  // drawable: base draw
@@ -28,17 +28,17 @@ GUEST_DECLARE_EU(func_00240930);  // node: remove child
 GUEST_DECLARE_EU(func_002A3210);  // draw owner: remove entry
 GUEST_DECLARE_EU(func_002AAE30);  // pointer array: entry
 GUEST_DECLARE_EU(func_0015A160);  // ModelSparkle destructor
-GUEST_DECLARE_EU(func_0013FEC0);  // model data
+GUEST_DECLARE2(func_0013FEC0, 0x0013FEC0, 0x001400A0);  // model data
 GUEST_DECLARE_EU(func_00156730);  // part primitive count
-GUEST_DECLARE_EU(func_00151580);  // joint by name
-GUEST_DECLARE_EU(func_00183610);  // Matrix4 default constructor
-GUEST_DECLARE_EU(func_00142650);  // model space to joint space
-GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
-GUEST_DECLARE_EU(func_002AD410);  // normalise
-GUEST_DECLARE_EU(func_00194460);  // random
+GUEST_DECLARE2(func_00151580, 0x00151580, 0x001520D0);  // joint by name
+GUEST_DECLARE2(func_00183610, 0x00183610, 0x00184550);  // Matrix4 default constructor
+GUEST_DECLARE2(func_00142650, 0x00142650, 0x00142830);  // model space to joint space
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
+GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // random
 GUEST_DECLARE2(func_00231770, 0x00231770, 0x002341E0);
 GUEST_DECLARE_EU(func_00232580);
-GUEST_DECLARE_EU(func_002326D0);
+GUEST_DECLARE2(func_002326D0, 0x002326D0, 0x002354D0);
 GUEST_DECLARE_EU(func_002319F0);
 GUEST_DECLARE_EU(func_00231A60);
 
@@ -54,7 +54,7 @@ u32 sparkle_new_points(GuestContext* ctx, u32 count, u32 ra, const char* who) {
     u32 bytes = count * P::size_of + 16;
     u32 block = call(ctx, func_00100530, ra, bytes);
     if (block == 0) fatal(ctx, "%s: the game heap has no block of %u bytes for the sparkle points", who, bytes);
-    return call(ctx, func_00102580, ra, block, 0x00231770u, 0u, P::size_of, count);
+    return call(ctx, func_00102580, ra, block, rel(0x00231770u, 0x002341E0u), 0u, P::size_of, count);
 }
 
 void sparkle_presets(GuestContext* ctx, u32 obj, u32 ra) {
@@ -81,17 +81,22 @@ GUEST_FUNCTION2(0x00231770, 0x200, 0x002341E0, 0x200, func_00231770) {
     ret(ctx, p);
 }
 
-GUEST_FUNCTION_EU(0x00232F30, 0xA0, func_00232F30) {
+// The initialisation; the Japanese one reaches the point builder through the object's slot +120.
+static void sparkle_init(GuestContext* ctx, bool jp, u32 self) {
     u32 obj = arg<0>(ctx), model = arg<1>(ctx), owner = arg<2>(ctx);
     u16 count = (u16)arg<3>(ctx);
     u8 flag = (u8)arg<4>(ctx);
     call(ctx, func_002B7F10, self, obj);
     S::max_points.set(ctx, obj, count);
-    if (call(ctx, func_002326D0, self, obj, model, owner, (u32)flag) == 0) return ret(ctx, 0);
+    u32 built = jp ? vcall(ctx, obj, 16, 120, self, model, owner, (u32)flag)
+                   : call(ctx, func_002326D0, self, obj, model, owner, (u32)flag);
+    if (built == 0) return ret(ctx, 0);
     call(ctx, func_00232580, self, obj);
     sparkle_presets(ctx, obj, self);
     ret(ctx, 1);
 }
+GUEST_FUNCTION_EU(0x00232F30, 0xA0, func_00232F30) { sparkle_init(ctx, false, self); }
+GUEST_FUNCTION_JP(0x00235D50, 0xA0, func_00232F30) { sparkle_init(ctx, true, self); }
 
 GUEST_FUNCTION_EU(0x00231670, 0x100, func_00231670) {
     u32 obj = arg<0>(ctx), source = arg<1>(ctx), owner = arg<2>(ctx);
@@ -235,7 +240,9 @@ GUEST_FUNCTION_JP(0x00235E10, 0x10, func_00235E10) {
 }
 
 // Spreads the points evenly over the vertices of the marked parts and binds them to joints.
-GUEST_FUNCTION_EU(0x002326D0, 0x860, func_002326D0) {
+// The point builder. The Japanese one asks the object's slot +124 whether the model suits it, where
+// the European one tests the model data's kind, and finds the excluded joints' names elsewhere.
+static void sparkle_build(GuestContext* ctx, bool jp, u32 self) {
     u32 obj = arg<0>(ctx), model = arg<1>(ctx), owner = arg<2>(ctx);
     u32 flag = arg<3>(ctx) & 0xFF;
     u32 data = call(ctx, func_0013FEC0, self, model);
@@ -247,10 +254,11 @@ GUEST_FUNCTION_EU(0x002326D0, 0x860, func_002326D0) {
     }
     u32 excluded[2] = {0xFFFF, 0xFFFF};
     if (flag) {
-        excluded[0] = call(ctx, func_00151580, self, owner, ld<u32>(ctx, 0x003E8760)) & 0xFFFF;
-        excluded[1] = call(ctx, func_00151580, self, owner, ld<u32>(ctx, 0x003E8754)) & 0xFFFF;
+        excluded[0] = call(ctx, func_00151580, self, owner, ld<u32>(ctx, rel(0x003E8760, 0x003EEF80))) & 0xFFFF;
+        excluded[1] = call(ctx, func_00151580, self, owner, ld<u32>(ctx, rel(0x003E8754, 0x003EEF74))) & 0xFFFF;
     }
-    if (ld<u16>(ctx, data + 12) != 3 || flagged == 0) return ret(ctx, 0);
+    bool suits = jp ? vcall(ctx, obj, 16, 124, self, model, owner, flag) != 0 : ld<u16>(ctx, data + 12) == 3;
+    if (!suits || flagged == 0) return ret(ctx, 0);
     S::owner.set(ctx, obj, owner);
     u32 total = 0;
     for (u32 k = 0; k < part_count; ++k) {
@@ -270,7 +278,7 @@ GUEST_FUNCTION_EU(0x002326D0, 0x860, func_002326D0) {
     u32 joints = ld<u16>(ctx, owner + 898);
     u32 mblock = call(ctx, func_00100530, self, joints * 64 + 16);
     if (mblock == 0) fatal(ctx, "sparkle point builder: the game heap has no block of %u bytes for the joint matrices", joints * 64 + 16);
-    u32 matrices = call(ctx, func_00102580, self, mblock, 0x00183610u, 0u, 64u, joints);
+    u32 matrices = call(ctx, func_00102580, self, mblock, rel(0x00183610u, 0x00184550u), 0u, 64u, joints);
     for (u32 j = 0; j < joints; ++j) {
         poll(ctx);
         call(ctx, func_00142650, self, matrices + 64 * j, ld<u32>(ctx, owner + 900) + 288 * j);
@@ -345,5 +353,7 @@ GUEST_FUNCTION_EU(0x002326D0, 0x860, func_002326D0) {
     call(ctx, func_00100430, self, matrices - 16);
     ret(ctx, 1);
 }
+GUEST_FUNCTION_EU(0x002326D0, 0x860, func_002326D0) { sparkle_build(ctx, false, self); }
+GUEST_FUNCTION_JP(0x002354D0, 0x860, func_002326D0) { sparkle_build(ctx, true, self); }
 
 }  // namespace guest

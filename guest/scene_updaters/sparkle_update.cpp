@@ -8,8 +8,8 @@ GUEST_DECLARE(func_00121728);     // float to double
 GUEST_DECLARE(sinf, 0x0011F6F0);
 GUEST_DECLARE_EU(acosf, 0x0011F880);
 GUEST_DECLARE_EU(isnan, 0x0011EE20);
-GUEST_DECLARE_EU(func_00150670);  // the system's layout view
-GUEST_DECLARE_EU(func_0013E630);  // vector from four floats
+GUEST_DECLARE2(func_00150670, 0x00150670, 0x001511C0);  // the system's layout view
+GUEST_DECLARE2(func_0013E630, 0x0013E630, 0x0013E810);  // vector from four floats
 GUEST_DECLARE_EU(func_0013E5D0);  // normalise xyz
 GUEST_DECLARE_EU(func_0013E5B0);  // dot
 GUEST_DECLARE_EU(func_0013E570);  // clamp
@@ -18,12 +18,12 @@ GUEST_DECLARE_EU(func_0013B000);  // wrapped angle: get
 GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
 GUEST_DECLARE_EU(func_00147BD0);  // translation row
 GUEST_DECLARE_EU(func_00147BA0);  // (0, 0, 0, 1)
-GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
 GUEST_DECLARE_EU(func_002ACFD0);  // scale
 GUEST_DECLARE_EU(func_002AD0F0);  // add
 GUEST_DECLARE_EU(func_002AD2E0);  // dot
-GUEST_DECLARE_EU(func_002AD410);  // normalise
-GUEST_DECLARE_EU(func_00194460);  // random
+GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // random
 GUEST_DECLARE_EU(func_001CA290);  // copy three floats
 GUEST_DECLARE_EU(func_002B8BB0);
 GUEST_DECLARE_EU(func_002B88F0);

@@ -150,7 +150,7 @@ GUEST_FUNCTION_EU(0x00315620, 0x30, func_00315620) {
 
 // The per-frame step: the member's choice, the latch of an action of code 2, 3 or 4 with its
 // variant and forced bits, then the base step (where the port's training hook may rewrite them).
-GUEST_FUNCTION_EU(0x00315650, 0x140, func_00315650) {
+GUEST_FUNCTION2(0x00315650, 0x140, 0x0031A490, 0x140, func_00315650) {
     u32 c = arg<0>(ctx);
     f32 dt = arg_f<0>(ctx);
     Frame f(ctx, 0x30);
@@ -182,7 +182,7 @@ GUEST_FUNCTION_EU(0x00315650, 0x140, func_00315650) {
 GUEST_FUNCTION_EU(0x00315790, 0x20, func_00315790) { ret(ctx, call(ctx, func_002FF610, self, arg<0>(ctx))); }
 
 // Set-up for a Fighter: the member's parameter sets, the latch cleared, then the attach.
-GUEST_FUNCTION_EU(0x003157B0, 0x70, func_003157B0) {
+GUEST_FUNCTION2(0x003157B0, 0x70, 0x0031A5F0, 0x70, func_003157B0) {
     u32 c = arg<0>(ctx), fighter = arg<1>(ctx), word = arg<2>(ctx);
     f32 value = arg_f<0>(ctx);
     call(ctx, func_003B6680, self, c + CpuController::member, fighter, word, value);

@@ -17,7 +17,7 @@ void digit_panel_hide(GuestContext* ctx, u32 owner, u32 self, u32 flag, u32 inde
 }  // namespace
 
 // Shows value in records first onward, the ones digit first; returns the digits shown.
-GUEST_FUNCTION_EU(0x0030E580, 0x120, func_0030E580) {
+GUEST_FUNCTION2(0x0030E580, 0x120, 0x00313470, 0x120, func_0030E580) {
     u32 owner = arg<0>(ctx);
     s32 first = arg<1, s32>(ctx), slots = arg<2, s32>(ctx), value = arg<3, s32>(ctx);
     // A negative value would take cells below the digit 0: it shows as 0.

@@ -196,7 +196,7 @@ GUEST_FUNCTION_EU(0x00312080, 0x10, func_00312080) {
 
 // ---- Item tables and the direct-choice menu ----------------------------------------------------
 
-GUEST_FUNCTION_EU(0x00311B20, 0x210, func_00311B20) {
+GUEST_FUNCTION2(0x00311B20, 0x210, 0x00316960, 0x210, func_00311B20) {
     u32 widget = arg<0>(ctx), records = arg<1>(ctx);
     s32 count = arg<2, s32>(ctx);
     u32 p3 = arg<3>(ctx), p4 = arg<4>(ctx), p5 = arg<5>(ctx), p6 = arg<6>(ctx), p7 = arg<7>(ctx);
@@ -214,7 +214,7 @@ GUEST_FUNCTION_EU(0x00311B20, 0x210, func_00311B20) {
     }
 }
 
-GUEST_FUNCTION_EU(0x00311D30, 0x2C0, func_00311D30) {
+GUEST_FUNCTION2(0x00311D30, 0x2C0, 0x00316B70, 0x2C0, func_00311D30) {
     u32 widget = arg<0>(ctx), file = arg<1>(ctx);
     s32 first = arg<2, s32>(ctx), count = arg<3, s32>(ctx);
     u32 p4 = arg<4>(ctx), p5 = arg<5>(ctx), p6 = arg<6>(ctx), p7 = arg<7>(ctx);

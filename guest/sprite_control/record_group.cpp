@@ -39,7 +39,7 @@ void record_group_move(GuestContext* ctx, u32 owner, u32 b, u32 d, f32 v) {
 
 }  // namespace
 
-GUEST_FUNCTION_EU(0x0030E810, 0x70, func_0030E810) {
+GUEST_FUNCTION2(0x0030E810, 0x70, 0x00313700, 0x70, func_0030E810) {
     u32 owner = arg<0>(ctx);
     SpriteOwner::opacity.set(ctx, owner, arg_f<0>(ctx));
     for (s32 i = 0; i < SpriteOwner::count.get(ctx, owner); ++i) {

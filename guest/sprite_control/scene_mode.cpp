@@ -45,7 +45,7 @@ GUEST_DECLARE_EU(func_00344910);  // a mode-32 game mode's flag
 namespace {
 
 constexpr u32 scene_key_threshold = 0x004B27A0;
-constexpr u32 scene_vt_kind1 = 0x004CAE70, scene_vt_kind0 = 0x004CAEB0;
+constexpr DataAddr scene_vt_kind1 = 0x004CAE70, scene_vt_kind0 = 0x004CAEB0;
 constexpr u32 scene_vt_base = 0x004D0780, scene_vt_base_root = 0x004D0884, scene_vt_base_node = 0x004D07C8,
               scene_vt_base_task = 0x004D07E8;
 

@@ -44,7 +44,7 @@ void screen_from_root(GuestContext* ctx) {
 
 }  // namespace
 
-GUEST_FUNCTION_EU(0x00314480, 0x80, func_00314480) {
+GUEST_FUNCTION2(0x00314480, 0x80, 0x003192C0, 0x80, func_00314480) {
     u32 scene = arg<0>(ctx);
     u32 flag = arg<1>(ctx) & 0xFF;
     u16 k = (u16)call(ctx, func_001CA3B0, self, (u32)ld<u16>(ctx, scene + ss_mode_id));

@@ -202,7 +202,7 @@ GUEST_FUNCTION_EU(0x003138F0, 0x40, func_003138F0) {
     SoundBankSet::map.set(ctx, set, 0);
 }
 
-GUEST_FUNCTION_EU(0x00313820, 0xD0, func_00313820) {
+GUEST_FUNCTION2(0x00313820, 0xD0, 0x00318660, 0xD0, func_00313820) {
     u32 set = arg<0>(ctx);
     s32 number = arg<1, s32>(ctx);
     u32 banks = SoundBankSet::banks.get(ctx, set);
@@ -215,7 +215,7 @@ GUEST_FUNCTION_EU(0x00313820, 0xD0, func_00313820) {
     ret(ctx, 0);
 }
 
-GUEST_FUNCTION_EU(0x00313770, 0xB0, func_00313770) {
+GUEST_FUNCTION2(0x00313770, 0xB0, 0x003185B0, 0xB0, func_00313770) {
     u32 set = arg<0>(ctx);
     s32 number = arg<1, s32>(ctx);
     u32 sound = arg<2>(ctx), volume = arg<3>(ctx), pan = arg<4>(ctx);

@@ -69,13 +69,13 @@ namespace ChainNodeList {
 constexpr Field<u32, 0> nodes;
 constexpr Field<u16, 4> count;
 constexpr Field<u32, 8> vtable;
-constexpr u32 vt_list = 0x004D08B8;
+constexpr DataAddr vt_list = 0x004D08B8;
 }  // namespace ChainNodeList
 namespace ChainRig {
 constexpr Field<u32, 12> owner;
 constexpr Field<u32, 16> records;
 constexpr u32 root_offset = 32;
-constexpr u32 vt_rig = 0x004D08C8;
+constexpr DataAddr vt_rig = 0x004D08C8;
 constexpr u32 size = 48;
 }  // namespace ChainRig
 // The engine's folder has a record of this name for its linked nodes: the chain's is reached as

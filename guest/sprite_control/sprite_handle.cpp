@@ -89,7 +89,7 @@ GUEST_FUNCTION2(0x00311050, 0x70, 0x00315E90, 0x70, func_00311050) {
     SpriteHandle::height.set(ctx, h, 1.0f);
 }
 
-GUEST_FUNCTION_EU(0x00310D60, 0x150, func_00310D60) {
+GUEST_FUNCTION2(0x00310D60, 0x150, 0x00315BA0, 0x150, func_00310D60) {
     u32 h = arg<0>(ctx), data = arg<1>(ctx), size = arg<2>(ctx);
     u8 flush = (u8)arg<3>(ctx);
     u32 panel = call(ctx, func_00100670, self, 1008u);
@@ -134,7 +134,7 @@ GUEST_FUNCTION_EU(0x003110C0, 0x90, func_003110C0) {
     ret(ctx, h);
 }
 
-GUEST_FUNCTION_EU(0x00310B90, 0x180, func_00310B90) {
+GUEST_FUNCTION2(0x00310B90, 0x180, 0x003159D0, 0x180, func_00310B90) {
     u32 h = arg<0>(ctx);
     f32 x = arg_f<0>(ctx), y = arg_f<1>(ctx);
     SpriteHandle::x.set(ctx, h, x);
@@ -162,7 +162,7 @@ GUEST_FUNCTION2(0x00310B20, 0x70, 0x00315960, 0x70, func_00310B20) {
     handle_vertices(ctx, h, false);
 }
 
-GUEST_FUNCTION_EU(0x00310A20, 0x100, func_00310A20) {
+GUEST_FUNCTION2(0x00310A20, 0x100, 0x00315860, 0x100, func_00310A20) {
     u32 h = arg<0>(ctx);
     u32 source = arg<1>(ctx);
     u32 quad = SpriteHandle::quad.get(ctx, h);
@@ -203,7 +203,7 @@ GUEST_FUNCTION2(0x003109B0, 0x70, 0x003157F0, 0x70, func_003109B0) {
     call(ctx, func_0014E7A0, self, SpriteHandle::quad.get(ctx, h), d);
 }
 
-GUEST_FUNCTION_EU(0x00310D10, 0x50, func_00310D10) {
+GUEST_FUNCTION2(0x00310D10, 0x50, 0x00315B50, 0x50, func_00310D10) {
     u32 h = arg<0>(ctx);
     u32 panel = SpriteHandle::panel.get(ctx, h);
     call(ctx, func_00144A60, self, panel, arg<1>(ctx) & 0xFFFF, 1u);

@@ -72,7 +72,7 @@ GUEST_FUNCTION2(0x0030F550, 0x360, 0x00314440, 0x360, func_0030F550) {
 
 // The size update: from the cell of the record's layout entry, the frame it shows where the cell
 // gives no size; the record's own natural size when the owner has no cell or layout table.
-GUEST_FUNCTION_EU(0x0030F310, 0x190, func_0030F310) {
+GUEST_FUNCTION2(0x0030F310, 0x190, 0x00314200, 0x190, func_0030F310) {
     u32 owner = arg<0>(ctx);
     u32 index = arg<1>(ctx);
     u32 record = SpriteOwner::record(ctx, owner, index);

@@ -52,7 +52,7 @@ bool archive_names_equal(GuestContext* ctx, u32 index, u32 name, u32 self) {
 
 // ---- ArchiveFile ---------------------------------------------------------------------------------
 
-GUEST_FUNCTION_EU(0x00157630, 0x30, func_00157630) {
+GUEST_FUNCTION2(0x00157630, 0x30, 0x00158180, 0x30, func_00157630) {
     u32 file = arg<0>(ctx);
     ArchiveFile::vtable.set(ctx, file, ArchiveFile::vt_file);
     ArchiveFile::open.set(ctx, file, 0);
@@ -63,7 +63,7 @@ GUEST_FUNCTION_EU(0x00157630, 0x30, func_00157630) {
     ret(ctx, file);
 }
 
-GUEST_FUNCTION_EU(0x001575C0, 0x70, func_001575C0) {
+GUEST_FUNCTION2(0x001575C0, 0x70, 0x00158110, 0x70, func_001575C0) {
     u32 file = arg<0>(ctx), flags = arg<1>(ctx);
     if (file != 0) {
         ArchiveFile::vtable.set(ctx, file, ArchiveFile::vt_file);

@@ -207,7 +207,7 @@ GUEST_FUNCTION_EU(0x00157FA0, 0x20, func_00157FA0) {
     CharacterModel::pose_frame.set(ctx, arg<0>(ctx), frame < 8 ? frame : 0);
 }
 
-GUEST_FUNCTION_EU(0x00157FC0, 0x40, func_00157FC0) {
+GUEST_FUNCTION2(0x00157FC0, 0x40, 0x00158B10, 0x40, func_00157FC0) {
     u32 o = arg<0>(ctx);
     s32 code = arg<1, s32>(ctx);
     CharacterModel::pose_code.set(ctx, o, code < 6 ? code : 5);

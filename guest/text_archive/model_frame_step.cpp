@@ -177,7 +177,7 @@ GUEST_FUNCTION_EU(0x00159430, 0x110, func_00159430) {
     if (member_b != 0) vcall(ctx, member_b, 16, 116, self, a1, a2);
 }
 
-GUEST_FUNCTION_EU(0x001593F0, 0x40, func_001593F0) { step_copy_placement(ctx, arg<0>(ctx), self); }
+GUEST_FUNCTION2(0x001593F0, 0x40, 0x00159FB0, 0x40, func_001593F0) { step_copy_placement(ctx, arg<0>(ctx), self); }
 
 GUEST_FUNCTION_EU(0x00158BC0, 0x100, func_00158BC0) {
     u32 o = arg<0>(ctx);
@@ -198,7 +198,7 @@ GUEST_FUNCTION_EU(0x00158980, 0xB0, func_00158980) {
     for (u32 row = 0; row < 4; ++row) ta_copy_qword(ctx, m + 16 * row, product + 16 * row);  // no poll: four rows
 }
 
-GUEST_FUNCTION_EU(0x00158A30, 0x30, func_00158A30) {
+GUEST_FUNCTION2(0x00158A30, 0x30, 0x00159580, 0x30, func_00158A30) {
     u32 o = arg<0>(ctx), slot = arg<1>(ctx) & 0xFFFF;
     ret(ctx, call(ctx, func_00151560, self, o, (u32)ld<u16>(ctx, o + CharacterModel::record_slots + 2 * slot)));
 }

@@ -145,12 +145,13 @@ GUEST_FUNCTION_JP(0x0015AEA0, 0x150, func_0015A2B0) {
     members_attached_destroy(ctx, k_model_jp, RootObject::vt_root.jp, base, self);
 }
 
-GUEST_FUNCTION_EU(0x0015A160, 0x150, func_0015A160) {
+GUEST_FUNCTION2(0x0015A160, 0x150, 0x0015AD50, 0x150, func_0015A160) {
     u32 o = arg<0>(ctx), flags = arg<1>(ctx);
+    const ModelRelease& r = is_jp() ? k_model_jp : k_model_eu;
     if (o != 0) {
-        members_render_vtables(ctx, o, k_model_eu.vt_member);
+        members_render_vtables(ctx, o, r.vt_member);
         vcall(ctx, o, 16, 12, self);
-        members_base_destroy(ctx, o, k_model_eu, self);
+        members_base_destroy(ctx, o, r, self);
         ta_free_by_flags(ctx, o, flags, self);
     }
     ret(ctx, o);

@@ -13,7 +13,7 @@ bool package_has_magic(GuestContext* ctx, u32 data, u32 self) {
 }  // namespace
 
 // Attach: the header is parsed without a look at the magic.
-GUEST_FUNCTION_EU(0x001569F0, 0xB0, func_001569F0) {
+GUEST_FUNCTION2(0x001569F0, 0xB0, 0x00157540, 0xB0, func_001569F0) {
     u32 pkg = arg<0>(ctx), data = arg<1>(ctx);
     if (data != 0) ArchiveFile::buffer.set(ctx, pkg, data);
     u32 buffer = ArchiveFile::buffer.get(ctx, pkg);
@@ -43,7 +43,7 @@ GUEST_FUNCTION_EU(0x00156B00, 0x90, func_00156B00) {
     ret(ctx, busy);
 }
 
-GUEST_FUNCTION_EU(0x00156AD0, 0x30, func_00156AD0) {
+GUEST_FUNCTION2(0x00156AD0, 0x30, 0x00157620, 0x30, func_00156AD0) {
     u32 pkg = arg<0>(ctx);
     ResourcePackage::offsets.set(ctx, pkg, 0);
     ResourcePackage::types.set(ctx, pkg, 0);
@@ -61,7 +61,7 @@ GUEST_FUNCTION2(0x00156870, 0x30, 0x001573C0, 0x30, func_00156870) {
 }
 
 // The (n + 1)-th entry of a type, in index order.
-GUEST_FUNCTION_EU(0x001568A0, 0x90, func_001568A0) {
+GUEST_FUNCTION2(0x001568A0, 0x90, 0x001573F0, 0x90, func_001568A0) {
     u32 pkg = arg<0>(ctx);
     u16 type = (u16)arg<1>(ctx);
     s16 n = (s16)arg<2>(ctx);

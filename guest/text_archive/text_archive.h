@@ -81,7 +81,7 @@ constexpr Field<u32, 0x08> buffer;
 constexpr Field<u32, 0x0C> slot;
 constexpr Field<u32, 0x10> vtable;
 constexpr u32 size_of = 20;
-constexpr u32 vt_file = 0x004C9730;
+constexpr DataAddr vt_file = 0x004C9730;
 constexpr u32 slot_delete = 8, slot_open_by_name = 12, slot_read = 20, slot_poll = 24, slot_close = 28, slot_size = 32;
 }  // namespace ArchiveFile
 

@@ -138,7 +138,7 @@ GUEST_FUNCTION_EU(0x00155D50, 0xF0, func_00155D50) {
 // The glyph blit: 4-bit pixels, low nibble left, each non-zero level written with the colour's
 // low four bits above it; zero nibbles leave the canvas as it was. The high-resolution font
 // records the blit first; the canvas always receives the game's own glyph.
-GUEST_FUNCTION_EU(0x00155E40, 0xA0, func_00155E40) {
+GUEST_FUNCTION2(0x00155E40, 0xA0, 0x00156990, 0xA0, func_00155E40) {
     font_blit_hook(ctx);
     u32 o = arg<0>(ctx), source = arg<1>(ctx);
     s32 x = arg<2, s32>(ctx), y = arg<3, s32>(ctx), width = arg<4, s32>(ctx), height = arg<5, s32>(ctx);

@@ -127,7 +127,7 @@ GUEST_FUNCTION_EU(0x0015C400, 0x4D0, func_0015C400) {
 
 // The view matrix: the look-at object makes the view rebuild its matrix from eye and target,
 // then the roll turns it about the view's own z axis.
-GUEST_FUNCTION_EU(0x0015CEB0, 0x120, func_0015CEB0) {
+GUEST_FUNCTION2(0x0015CEB0, 0x120, 0x0015DAB0, 0x120, func_0015CEB0) {
     u32 r = arg<0>(ctx);
     u32 view = ViewTransform::view.get(ctx, r);
     if (view == 0) return;

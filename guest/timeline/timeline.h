@@ -126,16 +126,16 @@ constexpr u32 texcoords = at + TexturedStripElement::coords.offset;
 constexpr u32 x = at + Element2D::x.offset, y = at + Element2D::y.offset, z = at + Element2D::depth.offset;
 }  // namespace SpriteTrackElement
 
-GUEST_DECLARE_EU(func_0014F0A0);  // TextureImage takes a picture
-GUEST_DECLARE_EU(func_0014EFD0);  // TextureImage takes a new image
-GUEST_DECLARE_EU(func_0014C3D0);  // element item storage
-GUEST_DECLARE_EU(func_00162CD0);  // colour alpha
-GUEST_DECLARE_EU(func_0014E900);  // normal alpha blending
-GUEST_DECLARE_EU(func_0014E930);  // additive
-GUEST_DECLARE_EU(func_0014E8D0);
-GUEST_DECLARE_EU(func_0014E8A0);
-GUEST_DECLARE_EU(func_001419B0);  // draw entry state
-GUEST_DECLARE_EU(func_0014BBB0);  // element draw request
+GUEST_DECLARE2(func_0014F0A0, 0x0014F0A0, 0x0014F9B0);  // TextureImage takes a picture
+GUEST_DECLARE2(func_0014EFD0, 0x0014EFD0, 0x0014F8D0);  // TextureImage takes a new image
+GUEST_DECLARE2(func_0014C3D0, 0x0014C3D0, 0x0014C5E0);  // element item storage
+GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // colour alpha
+GUEST_DECLARE2(func_0014E900, 0x0014E900, 0x0014EB10);  // normal alpha blending
+GUEST_DECLARE2(func_0014E930, 0x0014E930, 0x0014EB40);  // additive
+GUEST_DECLARE2(func_0014E8D0, 0x0014E8D0, 0x0014EAE0);
+GUEST_DECLARE2(func_0014E8A0, 0x0014E8A0, 0x0014EAB0);
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw entry state
+GUEST_DECLARE2(func_0014BBB0, 0x0014BBB0, 0x0014BDB0);  // element draw request
 GUEST_DECLARE_EU(func_0022D040);
 GUEST_DECLARE_EU(func_0022D0A0);
 GUEST_DECLARE_EU(func_0022D570);
@@ -211,11 +211,11 @@ GUEST_DECLARE_EU(func_00139F30);  // Task destructor
 GUEST_DECLARE_EU(func_00139AB0);  // end a task
 
 // The 2D element, picture and root object.
-GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
-GUEST_DECLARE_EU(func_0014C680);  // 2D element constructor
-GUEST_DECLARE_EU(func_0014C530);  // 2D element destructor
-GUEST_DECLARE_EU(func_0014F940);  // TextureImage constructor
-GUEST_DECLARE_EU(func_0014F8D0);  // TextureImage destructor
+GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
+GUEST_DECLARE2(func_0014C680, 0x0014C680, 0x0014C890);  // 2D element constructor
+GUEST_DECLARE2(func_0014C530, 0x0014C530, 0x0014C740);  // 2D element destructor
+GUEST_DECLARE2(func_0014F940, 0x0014F940, 0x00150480);  // TextureImage constructor
+GUEST_DECLARE2(func_0014F8D0, 0x0014F8D0, 0x00150410);  // TextureImage destructor
 
 // A timed move of a curve from its current value to v over d.
 KV_INLINE void timeline_curve_move(GuestContext* ctx, u32 self, u32 k, f32 v, f32 d) {

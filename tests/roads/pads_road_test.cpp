@@ -19,37 +19,24 @@
 // its deletion) and the PadTask's step (as the scheduler runs it first in each frame).
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "devices/disc.h"
 #include "display/display.h"
 #include "display/input.h"
-#include "gs/gs_thread.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/guest.h"
-#include "iop/sif.h"
 #include "platform/platform.h"
-#include "runtime/functions.h"
 #include "runtime/guest.h"
-#include "runtime/host.h"
 #include "runtime/interrupts.h"
-#include "runtime/kernel.h"
-#include "runtime/memory.h"
-#include "tests/fixtures/iso_builder.h"
+#include "tests/roads/road_machine.h"
 #include "tests/roads/start_data.h"
 #include "tests/support/temp_files.h"
 
 namespace guest {
-GUEST_DECLARE(func_00100310);
 GUEST_DECLARE(func_00100670);
-GUEST_DECLARE(func_001004B0);
-GUEST_DECLARE(func_00102280);
-GUEST_DECLARE(func_00118948);
 GUEST_DECLARE(func_00137D68);
 GUEST_DECLARE(func_0013E020);
 GUEST_DECLARE(func_0013E080);
@@ -66,28 +53,16 @@ GUEST_DECLARE(func_002AA8F0);
 namespace {
 
 using namespace guest;
+using road_machine::ev;
+using road_machine::SITE;
+using road_machine::wait_vblank;
 
-constexpr u32 DRIVER = 0x01F00800;  // outside the program's code
-constexpr u32 SITE = DRIVER + 4;
 constexpr u32 FRAME_BUFFER = 0x01F00000;  // where the driver has the SDK's read copy a frame
 constexpr u32 PAD_PORT_COUNT = 0x004FFC84, PAD_SLOT_COUNT = 0x004FFC88;
 constexpr u32 CROSS = 0x4000;
 constexpr s32 PRESS_DELAY = 30, PRESS_LENGTH = 20;  // in vertical blanks
 
 bool g_disc_words;  // the run with the disc words no description gives
-
-// Events go out as they happen, so that a run that ends in the fatal dump still shows them.
-void ev(const char* format, u32 a = 0, u32 b = 0, u32 c = 0) {
-    char text[128];
-    snprintf(text, sizeof text, format, a, b, c);
-    fprintf(stderr, "event: %s\n", text);
-    fflush(stderr);
-}
-
-void wait_vblank(GuestContext* ctx) {
-    const u32 v = vblank_count();
-    while (vblank_count() == v) poll(ctx);
-}
 
 // The display loop's input poll, as often as the window's loop would run it.
 void feed_input(void*) {
@@ -98,24 +73,8 @@ void feed_input(void*) {
 }
 
 void driver(GuestContext* ctx, u32) {
-    // The start-up code's kernel calls and set-up, as `entry` makes them before `main`.
-    set_reg(ctx, A0, 0x00507770);
-    set_reg(ctx, A1, 0xFFFFFFFF);
-    set_reg(ctx, A2, 0x80000);
-    set_reg(ctx, A3, 0x00500480);
-    set_reg(ctx, T0, 0x00100220);
-    const u32 sp = syscall(ctx, 60, SITE);
-    set_reg(ctx, GP, 0x00507770);
-    set_reg(ctx, SP, sp);
-    set_reg(ctx, A0, road_start::k_bss_end);
-    set_reg(ctx, A1, 0xFFFFFFFF);
-    syscall(ctx, 61, SITE);
-    call(ctx, func_00118948, SITE);
-    ee_enable_interrupts(ctx);
-    // main: the game heap, the static initialisers; then the engine's bring-up.
-    call(ctx, func_00100310, SITE);
-    call(ctx, func_001004B0, SITE, call(ctx, func_00100670, SITE, 4u));
-    call(ctx, func_00102280, SITE);
+    // The start-up code, main's heap and static initialisers; then the engine's bring-up.
+    road_machine::start_program(ctx);
     call(ctx, func_00237550, SITE);
     ev("ports %u slots %u", ld<u32>(ctx, PAD_PORT_COUNT), ld<u32>(ctx, PAD_SLOT_COUNT));
     // The engine's run method builds the pad device: its channels open the ports.
@@ -181,55 +140,17 @@ void driver(GuestContext* ctx, u32) {
     ev("frame core: held on some frames %u, at most the press %u", (u32)(held_frames >= 2),
        (u32)(held_frames <= (u32)PRESS_LENGTH + 1));
     ev("frame core: in order %u, both ports %u, no other button %u", order_ok, both_ok, (u32)(stray == 0));
-    fprintf(stderr, "road end\n");
-    fflush(stderr);
-    _Exit(0);
+    road_machine::end();
 }
-
-// A program table of the European release with the driver in it.
-GuestTableSet g_tables;
-std::vector<GuestFunctionRecord> g_records;
 
 [[noreturn]] void run_road(bool disc_words, const std::string& folder) {
     g_disc_words = disc_words;
-    std::vector<road_start::DataWord> words = road_start::startup_words();
-    for (const auto& w : road_start::pad_words()) words.push_back(w);
-    if (disc_words)
-        for (const auto& w : road_start::pad_disc_words()) words.push_back(w);
-    const std::string elf = folder + "SLES_908.17", iso = folder + "game.iso";
-    const std::vector<uint8_t> executable = road_start::executable(words);
-    if (!fixtures::write_file(elf, executable) || !fixtures::write_file(iso, road_start::image())) abort();
-
-    const GuestTableSet& program = g_kvoran_guest_tables;
-    g_records.assign(program.table[0], program.table[0] + program.count[0]);
-    g_records.push_back({DRIVER, 4, driver, "road driver"});
-    std::sort(g_records.begin(), g_records.end(),
-              [](const GuestFunctionRecord& a, const GuestFunctionRecord& b) { return a.address < b.address; });
-    g_tables = program;
-    g_tables.table[0] = g_records.data();
-    g_tables.count[0] = (s32)g_records.size();
-    g_tables.digest_known[0] = g_tables.digest_known[1] = 0;
-    set_guest_tables(&g_tables);
-
-    // As the port executable starts: the units, the image, the executable and its release.
-    connect_units();
-    if (cdvd_open_image(iso.c_str()) != 0 || alloc_guest_ram() != 0) abort();
-    u32 entry = 0;
-    if (load_elf(elf.c_str(), &entry) != 0) abort();
-    if (release_identify(executable.data(), executable.size()) != 0) abort();
-    calibrate_tsc();
-    start_hook();
-    g_gpu_path = 0;
-    sif_start();
-    start_vblank_thread();
-    start_main_thread(DRIVER);
+    using namespace road_start;
+    road_machine::run(driver, joined({startup_words(), pad_words(), disc_words ? pad_disc_words() : std::vector<DataWord>{}}),
+                      folder, 0);
 }
 
-class PadsRoad : public ::testing::Test {
-protected:
-    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-    void TearDown() override { testing_support::remove_temp_files(); }
-};
+using PadsRoad = road_machine::RoadTest;
 
 const char* const k_sdk_events =
     "event: ports 2 slots 1\n(.|\n)*"
@@ -244,8 +165,7 @@ const char* const k_sdk_events =
 TEST_F(PadsRoad, WithTheDescribedDataThePressReachesTheSdkAndStopsAtTheReadersClassTable) {
     EXPECT_EXIT(run_road(false, testing_support::temp_prefix()), ::testing::ExitedWithCode(1),
                 std::string(k_sdk_events) +
-                    "(.|\n)*\\*\\*\\* FATAL \\(thread 1\\): call to 00000000, which is not a known function "
-                    "\\(from func_002A3BA0\\)");
+                    "(.|\n)*" + road_machine::stop_at_zero("func_002A3BA0"));
 }
 
 // With the two disc words in place (the readers' mode-change slot and the state step's case for

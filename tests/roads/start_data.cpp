@@ -101,6 +101,83 @@ std::vector<DataWord> pad_disc_words() {
     return w;
 }
 
+std::vector<DataWord> engine_words() {
+    std::vector<DataWord> w = {
+        // The CRI IOP server that the ADX set-up binds to.
+        {0x003FAE14, 0x90000200},
+        // The ADX task: its vertical-blank operation, its frame operation (the service registry
+        // calls it), and the registration's deleting destructor.
+        {0x004DA3F0 + 8, 0x0029E060}, {0x004DA3FC + 12, 0x0029E340}, {0x004DACB0 + 8, 0x002AA490},
+    };
+    // The stream buffers' interfaces (memory, ring and chunk-list buffers): destroy, identity,
+    // reset, get, unget, put and bytes in line at +12 to +36.
+    const uint32_t kinds[3][8] = {
+        {0x00406450, 0x00266220, 0x002662D8, 0x00266418, 0x002664F8, 0x00266728, 0x00266638, 0x002664B0},
+        {0x00406938, 0x00266C50, 0x00266D08, 0x00266D20, 0x00266E20, 0x002671F0, 0x00267020, 0x00266DD0},
+        {0x0040A970, 0x00267870, 0x00267928, 0x00267A68, 0x00267C70, 0x00267F98, 0x00267E20, 0x00267B70}};
+    for (const auto& k : kinds)
+        for (uint32_t i = 1; i < 8; ++i) w.push_back({k[0] + 8 + 4 * i, k[i]});
+    return w;
+}
+
+std::vector<DataWord> frame_words() {
+    std::vector<DataWord> w = {
+        // DisplayRequest: deleting destructor, execute; the EngineObject's display part: its
+        // display change; the DisplayModeRecord copy: its deleting destructor.
+        {0x004DAB70 + 8, 0x002A81A0}, {0x004DAB70 + 12, 0x002A8410}, {0x004DAB0C + 12, 0x002A8060},
+        {0x004DAB80 + 8, 0x002A84D0},
+        // FrameMessage: deleting destructor, execute; its target part: the frame step; the
+        // EngineObject's vertical-blank part: the kick.
+        {0x004DAB50 + 8, 0x002A7F60}, {0x004DAB50 + 12, 0x002A7F30}, {0x004DAAFC + 12, 0x002A8040},
+        {0x004DAAF0 + 8, 0x002A8020},
+        // The dispatcher's four interfaces: the client dispatch of their source.
+        {0x004DABC8 + 12, 0x002A9800}, {0x004DABD8 + 12, 0x002A9820}, {0x004DABE8 + 12, 0x002A9840},
+        {0x004DABF8 + 12, 0x002A9860},
+        // The frame clock's four interfaces: their callbacks.
+        {0x004DACD0 + 8, 0x002AA600}, {0x004DACDC + 8, 0x002AA8C0}, {0x004DACE8 + 8, 0x002AA8D0},
+        {0x004DACF4 + 8, 0x002AA8E0},
+        // The DisplayBuffers' GS-interrupt part: its callback entry.
+        {0x004DAE4C + 8, 0x002ADE90},
+        // Sends: TestStatePacket, ScissorPacket, the engine's flat sprite and coloured strip.
+        {0x004DAFD0 + 16, 0x002B12C0}, {0x004DAFF0 + 16, 0x002B14A0}, {0x004DAA60 + 16, 0x002A74B0},
+        {0x004DA9A0 + 16, 0x002A61A0},
+        // ScreenDrawChain: begin.
+        {0x004DAE70 + 12, 0x002AE300},
+        // The create and release pair of the EngineObject (its own, which builds the screen chain
+        // and uploads the resident microcode) and of the main layer group (the draw target's,
+        // which builds a plain chain): the display change calls +16 to create the packet and +20
+        // to release it, the main group's creation calls its set-up +16; the group issue +12.
+        {0x004DAAA0 + 16, 0x002A05D0}, {0x004DAAA0 + 20, 0x002A0580}, {0x004DA5F0 + 12, 0x002A0280},
+        {0x004DA5F0 + 16, 0x002A0880}, {0x004DA5F0 + 20, 0x002A0830},
+        // TransformNode: its update.
+        {0x004DA6A0 + 16, 0x002A2210},
+    };
+    // InterruptMessage classes: deleting destructor and execute (the four executes are the same
+    // code), in the order of their tables.
+    const uint32_t messages[4][3] = {{0x004DAC20, 0x002A9610, 0x002A9550},
+                                     {0x004DAC30, 0x002A9680, 0x002A9580},
+                                     {0x004DAC40, 0x002A96F0, 0x002A95B0},
+                                     {0x004DAC50, 0x002A9760, 0x002A95E0}};
+    for (const auto& m : messages) {
+        w.push_back({m[0] + 8, m[1]});
+        w.push_back({m[0] + 12, m[2]});
+    }
+    return w;
+}
+
+std::vector<DataWord> frame_disc_words() {
+    // A plain draw chain's begin: the same frame set-up as the screen chain's, the current draw
+    // environment and the chain's scissor ("a frame's chain begins with the draw environment, the
+    // scissor"); which function its table holds is disc data.
+    return {{0x004DAE60 + 12, 0x002AE300}};
+}
+
+std::vector<DataWord> joined(std::initializer_list<std::vector<DataWord>> lists) {
+    std::vector<DataWord> w;
+    for (const auto& list : lists) w.insert(w.end(), list.begin(), list.end());
+    return w;
+}
+
 std::vector<uint8_t> executable(const std::vector<DataWord>& words) {
     std::vector<uint8_t> data(k_bss_start - k_data_base, 0);
     for (const DataWord& d : words) memcpy(&data[d.address - k_data_base], &d.value, 4);

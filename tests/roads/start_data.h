@@ -1,9 +1,11 @@
-// The European executable of the start-up and pad roads: laid out as the release (its entry at
-// the start-up code, the call sites the port's hooks know), carrying in its data segment the
-// guest data words that the descriptions of the code along the roads give, and nothing else of
-// the game. A small ISO whose SYSTEM.CNF names it completes the disc.
+// The European executable of the roads (start-up, pads, one frame, one save): laid out as the
+// release (its entry at the start-up code, the call sites the port's hooks know), carrying in its
+// data segment the guest data words that the descriptions of the code along the roads give, and
+// nothing else of the game but the disc words a road names as such. A small ISO whose
+// SYSTEM.CNF names it completes the disc.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace road_start {
@@ -32,6 +34,21 @@ std::vector<DataWord> pad_words();
 // Disc data no description gives that the pad road needs to run on: the pad readers' mode-change
 // slot and the state step's case for a stable pad (see pads_road_test.cpp).
 std::vector<DataWord> pad_disc_words();
+
+// What the engine's initialisation reads besides the start-up's words: the CRI IOP server of
+// the ADX set-up and the interfaces of the stream buffers that the sound output sets up.
+std::vector<DataWord> engine_words();
+// The class tables of the frame road: the engine's messages and their targets, the interrupt
+// dispatcher's interfaces and the frame clock's callbacks, the draw chains' begin and the sends
+// of the packets that the frame writes, the create and release pair of the engine and of its main
+// layer group, the group issue and the transform node update.
+std::vector<DataWord> frame_words();
+// Disc data no description gives that the frame road needs to run on: the begin of a plain draw
+// chain (see frame_road_test.cpp).
+std::vector<DataWord> frame_disc_words();
+
+// The lists of words one after the other.
+std::vector<DataWord> joined(std::initializer_list<std::vector<DataWord>> lists);
 
 // The executable with those words in its data segment.
 std::vector<uint8_t> executable(const std::vector<DataWord>& words);

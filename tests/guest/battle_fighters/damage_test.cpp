@@ -11,6 +11,7 @@ namespace guest {
 GUEST_DECLARE2(func_002E6130, 0x002E6130, 0x002EA850);
 GUEST_DECLARE2(func_002E66F0, 0x002E66F0, 0x002EAEB0);
 GUEST_DECLARE2(func_002E3B00, 0x002E3B00, 0x002E81F0);
+GUEST_DECLARE2(func_002E4AC0, 0x002E4AC0, 0x002E91A0);
 }  // namespace guest
 
 namespace {
@@ -267,6 +268,8 @@ TEST_F(DamageTest, TheJapaneseVariantsRunTheirOwnBodies) {
         {[](GuestContext* c) { call(c, func_002E66F0, 0, F0, H, 1u); }, "func_002E7070.*return address 002EAEB0"},
         {[](GuestContext* c) { call(c, func_002E6130, 0, F0, 0u, 5u); }, "func_00307A30.*return address 002EA850"},
         {[](GuestContext* c) { call(c, func_002E3B00, 0, F0); }, "func_002E9980.*return address 002E81F0"},
+        {[](GuestContext* c) { call(c, func_002E4AC0, 0, F0); }, "func_002BFA70.*return address 002E91A0"},
+        {[](GuestContext* c) { call_at(c, func_002E4AC0, 0x002E9908, 0, F0); }, "func_002E4350.*return address 002E91A0"},
     };
     for (const Case& k : cases) {
         EXPECT_EXIT(

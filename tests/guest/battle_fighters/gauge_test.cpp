@@ -6,7 +6,7 @@ namespace guest {
 GUEST_DECLARE_EU(func_002E3A30);
 GUEST_DECLARE_EU(func_002E3A70);
 GUEST_DECLARE_EU(func_002E3D20);
-GUEST_DECLARE_EU(func_002E5910);
+GUEST_DECLARE2(func_002E5910, 0x002E5910, 0x002EA010);
 }  // namespace guest
 
 namespace {
@@ -77,6 +77,19 @@ TEST_F(GaugeTest, PresetElementsAndRecords) {
         EXPECT_EQ(calls_to(0x00102360)[0].a[3], 2u);
         EXPECT_EQ(calls_to(0x001004B0).size(), flags == 1 ? 1u : 0u) << flags;
     }
+}
+
+// The Japanese gauge display runs its own body over the Japanese gauge record functions; the
+// model part's shown level (func_001E51A0) has no Japanese record, so it ends there.
+TEST_F(GaugeTest, TheJapaneseDisplayRunsUpToTheShownLevel) {
+    EXPECT_EXIT(
+        {
+            g_release_index = 1;
+            recorder(0x003238B0);  // gauge record: state while alive
+            recorder(0x003236A0, 4);  // gauge record: the level
+            call(ctx(), func_002E5910, 0, F0);
+        },
+        ::testing::ExitedWithCode(1), "func_001E51A0.*return address 002EA010");
 }
 
 }  // namespace

@@ -210,7 +210,7 @@ protected:
             fake(a);
         // The resets run for real: their presets notify through slot +12 of both packets' tables.
         for (u32 v : {0x004D0E50u, 0x004D0B30u, 0x004D0CC0u, 0x004D1920u, 0x004D1850u, 0x004D12E0u, 0x004D1160u,
-                      0x004D0FE0u, ObjectHolderPart::vt_holder}) {
+                      0x004D0FE0u, (u32)ObjectHolderPart::vt_holder}) {
             slot(v, 12, 0x1310);
             slot(v + 0x14, 12, 0x1310);
         }

@@ -456,52 +456,6 @@ std::vector<u8> AdxTest::sj_drain(u32 sj, s32 most) {
     return out;
 }
 
-std::vector<u8> AdxFile::bytes() const {
-    u32 size = header_offset + 4u;
-    std::vector<u8> b(size, 0);
-    auto be16 = [&](u32 at, u32 v) {
-        b[at] = (u8)(v >> 8);
-        b[at + 1] = (u8)v;
-    };
-    auto be32 = [&](u32 at, u32 v) {
-        be16(at, v >> 16);
-        be16(at + 2, v & 0xFFFF);
-    };
-    be16(0, 0x8000);
-    be16(2, header_offset);
-    b[4] = 3;
-    b[5] = 18;
-    b[6] = 4;
-    b[7] = (u8)channels;
-    be32(8, rate);
-    be32(12, total);
-    be16(16, cutoff);
-    b[18] = version;
-    b[19] = flags;
-    u32 l = version == 4 ? 32 : 20;
-    if (loop) {
-        be16(l + 2, 1);
-        be32(l + 8, loop_start);
-        be32(l + 12, loop_start / 32 * 18 * channels + size);
-        be32(l + 16, loop_end);
-        be32(l + 20, loop_end / 32 * 18 * channels + size);
-    }
-    b[size - 6] = '(';
-    b[size - 5] = 'c';
-    b[size - 4] = ')';
-    b[size - 3] = 'C';
-    b[size - 2] = 'R';
-    b[size - 1] = 'I';
-    b.insert(b.end(), blocks.begin(), blocks.end());
-    if (end_marker) {
-        std::vector<u8> marker(18, 0);
-        marker[0] = 0x80;
-        marker[1] = 0x01;
-        marker[3] = 14;
-        b.insert(b.end(), marker.begin(), marker.end());
-    }
-    return b;
-}
 
 }  // namespace adx_test
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "guest/cri_adx_stream/cri_adx_stream.h"
+#include "tests/fixtures/adx_builder.h"
 #include "tests/guest/cri_adx/adx_reference.h"
 #include "tests/support/guest_harness.h"
 
@@ -72,20 +73,7 @@ protected:
     testing_support::GuestHarness h;
 };
 
-// An ADX stream for the tests: header of version 3 (or 4 with keys), blocks, end marker.
-struct AdxFile {
-    u32 channels = 1;
-    u32 rate = 44100;
-    u32 total = 0;
-    u16 cutoff = 500;
-    u8 version = 3;
-    u8 flags = 0;
-    bool loop = false;
-    u32 loop_start = 0, loop_end = 0;
-    u16 header_offset = 0x2C;  // header size 48
-    std::vector<u8> blocks;    // the channel blocks, interleaved
-    bool end_marker = true;
-    std::vector<u8> bytes() const;
-};
+// An ADX stream for the tests (tests/fixtures/adx_builder.h).
+using AdxFile = fixtures::AdxFile;
 
 }  // namespace adx_test

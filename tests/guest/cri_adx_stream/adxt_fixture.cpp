@@ -8,7 +8,7 @@ void AdxtTest::set_up(int release) {
     g_release_index = release;
     u32 shift = release == 1 ? 0x2F50 : 0;
     for (u32 a : {LOCK, UNLOCK, ENTER, LEAVE, REPORT, REPORT2, NUMBERS, METER_RATE, OUT_PLAY, OUT_SWITCH,
-                  OUT_CHANNELS, OUT_RATE, OUT_BITS, OUT_TOTAL, OUT_STATE, OUT_FLUSH, DEC_INPUT_END, DEC_RESTORE,
+                  OUT_CHANNELS, OUT_RATE, OUT_BITS, OUT_TOTAL, OUT_STATE, DEC_INPUT_END, DEC_RESTORE,
                   ST_SEEK, ST_RESTART, ST_STOP, ST_READ_END_CB, ST_READ_END, ST_BYTE2, H_PAN, H_VOLUME, H_REOPEN,
                   H_STUB1, H_STUB2, LOOP_START_TRAP})
         f.on(a + shift);
@@ -39,7 +39,10 @@ void AdxtTest::set_up(int release) {
     f.on(DEC_START + shift, [this](GuestContext*) { d.status = 1; });
     f.on(DEC_PASS + shift, [this](GuestContext*) { d.status = pass_status; });
     f.on(ST_STATUS + shift, [this](GuestContext* c) { ret(c, (u32)stream_status); });
-    f.on(LIST_STATUS, [this](GuestContext* c) { ret(c, (u32)list_status); });
+    // The CRI file system's functions have no Japanese addresses: in that release the program calls
+    // into nothing there, and the fakes stand in the European program only.
+    if (testing_support::program_has(release, LIST_STATUS)) f.on(LIST_STATUS, [this](GuestContext* c) { ret(c, (u32)list_status); });
+    if (testing_support::program_has(release, OUT_FLUSH)) f.on(OUT_FLUSH);
     f.on(OUT_QUEUED + shift, [this](GuestContext* c) { ret(c, (u32)queued); });
     f.on(OUT_FREE + shift, [this](GuestContext* c) { ret(c, (u32)free_samples); });
     f.on(H_STOP + shift, [](GuestContext* c) { st<s8>(c, arg<0>(c) + 1, 0); });
@@ -47,7 +50,7 @@ void AdxtTest::set_up(int release) {
     f.on(H_CHANNELS + shift, [this](GuestContext* c) { ret(c, ld<s8>(c, arg<0>(c) + 1) >= 2 ? (u32)d.channels : 0u); });
     f.on(H_START + shift, [](GuestContext* c) { st<s8>(c, arg<0>(c) + 1, 1); });
     f.on(H_LINK + shift, [](GuestContext* c) { st<u8>(c, arg<0>(c) + 152, (u8)arg<1>(c)); });
-    guest_fakes::fake_chunk_split(f, SPLIT);
+    if (testing_support::program_has(release, SPLIT)) guest_fakes::fake_chunk_split(f, SPLIT);
     // ADX probes as the ADX core gives them: the end block 0x8001 in at least 16 bytes, and the
     // first 0x80 0x00 at an even offset.
     f.on(END_BLOCK + shift, [](GuestContext* c) {

@@ -61,8 +61,8 @@ TEST_F(AdxtStepTest, EndOfInputFollowsThePlayModesJumpTableEntry) {
     }
     // A table entry that is no entry of the check is jumped to with the handle in $a0.
     u32 seen = 0;
-    f.on(0x00123400, [&](GuestContext* c) { seen = arg<0>(c); });
-    st<u32>(ctx(), 0x004AB9D4, 0x00123400);
+    f.on(0x00033400, [&](GuestContext* c) { seen = arg<0>(c); });
+    st<u32>(ctx(), 0x004AB9D4, 0x00033400);
     st<s8>(ctx(), H + 2, 1);
     step();
     EXPECT_EQ(seen, H);
@@ -117,10 +117,10 @@ TEST_F(AdxtStepTest, WithoutLoopPointsTheEndTrapIsSetAtTheLastSample) {
     st<s16>(ctx(), H + 64, -30);
     d.mode = 2;
     u32 callback_args[4] = {};
-    f.on(0x00123500, [&](GuestContext* c) {
+    f.on(0x00033500, [&](GuestContext* c) {
         for (int i = 0; i < 4; ++i) callback_args[i] = (u32)c->gpr[k_arg_regs[i]].lo;
     });
-    EXPECT_EQ(call(ctx(), func_00258F88, 0, 0x00123500u), 0u);
+    EXPECT_EQ(call(ctx(), func_00258F88, 0, 0x00033500u), 0u);
     step();
     EXPECT_EQ(state(), 2);
     EXPECT_EQ(f.calls_to(ST_READ_END)[0].a[1], 0x7FFFFFFFu);
@@ -143,7 +143,7 @@ TEST_F(AdxtStepTest, WithoutLoopPointsTheEndTrapIsSetAtTheLastSample) {
     EXPECT_EQ(callback_args[1], 44100u);
     EXPECT_EQ(callback_args[2], 1u);
     EXPECT_EQ(callback_args[3], 123456u);
-    EXPECT_EQ(call(ctx(), func_00258F88, 0, 0u), 0x00123500u);
+    EXPECT_EQ(call(ctx(), func_00258F88, 0, 0u), 0x00033500u);
 }
 
 TEST_F(AdxtStepTest, WithLoopPointsTheReadEndIsTheSectorHoldingTheLoopEnd) {
@@ -402,8 +402,8 @@ protected:
 TEST_F(AdxtJapaneseTest, HeaderDecodingAndOutputStartOverTheJapaneseData) {
     st<u32>(ctx(), H + 8, STREAM);
     u32 seen = 0;
-    f.on(0x00123500, [&](GuestContext* c) { seen = arg<0>(c); });
-    st<u32>(ctx(), 0x003FA1A0 + 0x6880, 0x00123500);
+    f.on(0x00033500, [&](GuestContext* c) { seen = arg<0>(c); });
+    st<u32>(ctx(), 0x003FA1A0 + 0x6880, 0x00033500);
     set_state(1);
     d.status = 2;
     stream_status = 3;

@@ -96,12 +96,19 @@ void ElementTest::release(int index) {
                                             fake<k_methods + 60>};
         r.push_back({k_methods + 4 * n, 4, methods[n], "method"});
     }
-    // A test's own record replaces the fixture's at its address.
-    std::vector<GuestFunctionRecord> all = extra;
+    // A test's own record replaces the fixture's at its address. The fixture's fakes of the other
+    // areas stand in only where the release's program has the function: elsewhere a call to it is
+    // the program's own call into nothing.
+    auto present = [index](u32 address) {
+        return !testing_support::in_program_code(address) || testing_support::program_has(index, address);
+    };
+    std::vector<GuestFunctionRecord> all;
+    for (const GuestFunctionRecord& e : extra)
+        if (present(e.address)) all.push_back(e);
     for (const GuestFunctionRecord& rec : r) {
         bool replaced = false;
         for (const GuestFunctionRecord& e : extra) replaced = replaced || e.address == rec.address;  // no poll: host data
-        if (!replaced) all.push_back(rec);
+        if (!replaced && present(rec.address)) all.push_back(rec);
     }
     r = all;
     h.install(r);

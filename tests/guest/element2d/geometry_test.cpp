@@ -58,7 +58,7 @@ protected:
         h.install({{0x00100530, 4, fake_array_alloc, "func_00100530"},
                    {0x00102580, 4, fake_object_array, "func_00102580"},
                    {0x00100430, 4, fake_array_free, "func_00100430"},
-                   {0x0013FED0, 4, fake_model, "func_0013FED0"},
+                   {r == 0 ? 0x0013FED0u : 0x001400B0u, 4, fake_model, "func_0013FED0"},
                    {0x001186A0, 4, fake_interrupts, "func_001186A0"},
                    {0x001186F8, 4, fake_interrupts, "func_001186F8"},
                    {r == 0 ? 0x0014A160u : 0x0014A360u, 0x40, func_0014A160, "func_0014A160"}});

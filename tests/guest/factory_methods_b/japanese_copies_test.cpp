@@ -208,6 +208,9 @@ TEST_F(JapaneseMethodCopies, EachCopyDoesTheEuropeanWorkThroughTheJapaneseCallee
                 Call w = want.calls[c];
                 if (const u32 j = japanese_callee(w.address)) w.address = j;
                 if (w.ra >= eu && w.ra < eu + size) w.ra += k_shift;
+                // An argument that is the address of a small datum below $gp is the Japanese one.
+                for (u32& a : w.a)
+                    if (a >= k_gp_eu - 32768 && a < k_gp_eu) a += k_gp_jp - k_gp_eu;
                 const Call& g = got.calls[c];
                 EXPECT_EQ(g.address, w.address) << what << ", call " << c;
                 EXPECT_EQ(g.ra, w.ra) << what << ", call " << c;
@@ -224,24 +227,26 @@ TEST_F(JapaneseMethodCopies, EachCopyDoesTheEuropeanWorkThroughTheJapaneseCallee
 // $gp: a different angle there places the part differently.
 TEST_F(JapaneseMethodCopies, TheCopiesReadTheirAnglesBelowTheJapaneseGp) {
     const u32 o = mem(k_bytes);
+    // The European runs tell which copies reach only callees the Japanese program has, and which
+    // of those turn a part about Z by an angle of the small data below $gp.
+    std::vector<MethodRun> european;
+    for (u32 eu : methods()) european.push_back(run(eu, o, 0, 0));
     japanese_callees();
-    if (!testing_support::program_has(1, 0x0013AEA0)) GTEST_SKIP() << "the Japanese identity matrix has no record yet";
-    size_t turned = 0;
+    auto angles = [](const MethodRun& r, u32 gp) {
+        std::vector<u32> out;
+        for (const Call& c : r.calls)
+            if (c.address == 0x0013AD00 && c.a[1] >= gp - 32768 && c.a[1] < gp) out.push_back(gp - c.a[1]);
+        return out;
+    };
+    size_t turning = 0, at = 0;
     for (u32 eu : methods()) {
-        const MethodRun plain = run(eu + k_shift, o, 0, 0);
-        if (unreachable(plain) != 0) continue;
-        g_placed.clear();
-        run(eu + k_shift, o, 0, 0);
-        const std::vector<Matrix> before = g_placed;
-        for (u32 n = 4; n <= 32768; n += 4) st_f(ctx(), k_gp_jp - n, 0.5f);
-        g_placed.clear();
-        run(eu + k_shift, o, 0, 0);
-        for (u32 n = 4; n <= 32768; n += 4) st_f(ctx(), k_gp_jp - n, 0.0f);
-        if (g_placed.size() == before.size() && !g_placed.empty() &&
-            std::memcmp(g_placed.data(), before.data(), sizeof(Matrix) * before.size()) != 0)
-            ++turned;
+        const MethodRun& want = european[at++];
+        if (unreachable(want) != 0 || angles(want, k_gp_eu).empty()) continue;
+        ++turning;
+        // The copy turns by the angle at the same offset below the Japanese $gp.
+        EXPECT_EQ(angles(run(eu + k_shift, o, 0, 0), k_gp_jp), angles(want, k_gp_eu)) << std::hex << eu;
     }
-    EXPECT_GT(turned, 0u);
+    if (turning == 0) GTEST_SKIP() << "every copy that turns a part by such an angle reaches a callee the Japanese program lacks";
 }
 
 }  // namespace

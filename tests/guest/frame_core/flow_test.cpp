@@ -256,15 +256,19 @@ TEST_F(Flow, ItemMenuStateClosesOnItsReleasesButton) {
 }
 
 TEST_F(Flow, JapaneseFlowHas19StatesAndTheMovieSkipState) {
-    fake(0x0013D770, func_0013D450_jp);  // the Japanese table's +0x170 entry, in this test's table
-    st<u32>(ctx(), k_flow_table_jp + 4 * 18, 0x0013D770);
+    use_japanese();
+    st<u32>(ctx(), system_object_ptr, system);  // at its Japanese address
+    st<u32>(ctx(), k_flow_table_jp + 4 * 18, 0x0013D770);  // the Japanese table's +0x170 entry
+    // 19 and above run the boot state, a function of the flow that no description places in the
+    // Japanese program: it ends there.
     FlowTask::state.set(ctx(), flow, 19);
-    run(ctx(), func_0013D450_jp, flow);
-    EXPECT_EQ(count_of(0x001B62D0), 1u);  // 19 and above run the boot state
+    EXPECT_DEATH(run(ctx(), func_0013D450_jp, flow), "call to func_0013D2F0, which is not built for the Japanese release");
     // State 18 is the table's: the movie-skip state, whose child is a task of the Japanese program.
     FlowTask::state.set(ctx(), flow, 18);
     Task::step.set(ctx(), flow, 0);
-    EXPECT_DEATH(run(ctx(), func_0013D450_jp, flow), "call to func_003638D0");
+    // Its first step builds the child and adds it to the flow: the task insertion's helper has no
+    // Japanese address in any description, so the Japanese program ends there.
+    EXPECT_DEATH(run(ctx(), func_0013D450_jp, flow), "call to func_0013A550, which is not built for the Japanese release");
 
     // Its waiting steps: START asks the child to end, its end leads to state 7.
     u32 c = mem(108);

@@ -377,5 +377,42 @@ TEST_F(PictureRollTest, AGivenRecordIsKeptAndTheReleaseMayRunTwice) {
     EXPECT_GT(frees, 0u);
 }
 
+// The Japanese roll: its state 13 waits for its finale and deletes it, START cuts the roll short
+// only before state 12, and its release ends a finale still running.
+TEST_F(PictureRollTest, TheJapaneseRollWaitsForItsFinaleAndEndsIt) {
+    constexpr u32 kFinale = 0x00630000, kVtFinale = 0x00611000, kFinaleDelete = 0x00621000;
+    g_release_index = 1;
+    h.add(kFinaleDelete, r_logged<kFinaleDelete>, "finale delete");
+    h.add(0x0013E200, r_logged<0x0013E200>, "pressed buttons");  // the Japanese pad word
+    st<u32>(ctx(), kFinale + 56, kVtFinale);
+    st<u32>(ctx(), kVtFinale + 44, kFinaleDelete);
+    st<u32>(ctx(), kRoll + 572, kFinale);
+    st<u16>(ctx(), kRoll, 13);
+    st<s32>(ctx(), kFinale + 48, 3);
+    step();
+    EXPECT_EQ(state(), 13) << "the finale still runs";
+    st<s32>(ctx(), kFinale + 48, 4);
+    step();
+    EXPECT_EQ(state(), 14);
+    EXPECT_EQ(calls_to(kFinaleDelete).at(0).a1, 1u);
+    EXPECT_EQ(ld<u32>(ctx(), kRoll + 572), 0u);
+    EXPECT_EQ(ld_f(ctx(), kRoll + 552), 0.0f);
+    EXPECT_EQ(ld<s32>(ctx(), kRoll + 548), -1);
+
+    st<u32>(ctx(), kRoll + 72, 0x00690000);  // pictures shown: START would cut a European roll short here
+    r_ret[0x0013E200] = 0x0008;
+    st<u16>(ctx(), kRoll, 13);
+    st<u32>(ctx(), kRoll + 572, kFinale);
+    st<s32>(ctx(), kFinale + 48, 3);
+    step();
+    EXPECT_EQ(state(), 13);
+    st<u32>(ctx(), kRoll + 72, 0);
+    r_log.clear();
+    st<u32>(ctx(), kRoll + 572, kFinale);
+    call(ctx(), func_002DBF00, 0u, kRoll);
+    EXPECT_EQ(calls_to(kFinaleDelete).size(), 1u);
+    EXPECT_EQ(ld<u32>(ctx(), kRoll + 572), 0u);
+}
+
 }  // namespace
 }  // namespace menu_objects_test

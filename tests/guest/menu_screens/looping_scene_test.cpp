@@ -4,7 +4,7 @@
 
 namespace guest {
 GUEST_DECLARE_EU(func_002CDED0);
-GUEST_DECLARE_EU(func_002CE580);
+GUEST_DECLARE2(func_002CE580, 0x002CE580, 0x002D1860);
 GUEST_DECLARE_EU(func_002CE600);
 GUEST_DECLARE_EU(func_002CE660);
 GUEST_DECLARE_EU(func_002CE670);
@@ -278,6 +278,20 @@ TEST_F(LoopingSceneTest, JapaneseFrameWaitsForTheLoad) {
     busy = 0;
     frame(t);
     EXPECT_EQ(step(t), 255u);
+}
+
+// The Japanese set-up (0x2D1860) builds its own record through the Japanese record constructor.
+TEST_F(LoopingSceneTest, TheJapaneseSetUpBuildsItsRecordWithTheJapaneseConstructors) {
+    fake({0x001509B0, 0x00150830});
+    select(1);
+    u32 t = mem(96);
+    run(ctx(), func_002CE580, t, 0u, 0x7700u);
+    u32 r = ld<u32>(ctx(), t + 72);
+    EXPECT_EQ(calls_to(0x001509B0).at(0).a[0], r);
+    EXPECT_EQ(calls_to(0x00150830).at(0).a[1], 512u);
+    EXPECT_EQ(ld<u32>(ctx(), t + 60), 1u);
+    EXPECT_EQ(ld<u32>(ctx(), t + 76), 0x7700u);
+    select(0);
 }
 
 }  // namespace

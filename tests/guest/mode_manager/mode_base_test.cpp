@@ -22,6 +22,8 @@ GUEST_DECLARE_EU(func_001E8010);
 GUEST_DECLARE_EU(func_001E8040);
 GUEST_DECLARE_EU(func_001E89F0);
 GUEST_DECLARE_EU(func_001E70F0);
+GUEST_DECLARE_EU(func_001E86F0);
+GUEST_DECLARE_EU(func_001E85F0);
 GUEST_DECLARE_JP(func_001E8FC0);
 }  // namespace guest
 
@@ -51,8 +53,12 @@ void busy(GuestContext* ctx, u32 entry) {
     ret(ctx, idle ? 0 : 1);
 }
 
-constexpr u32 k_services[] = {0x002CEFA0, 0x002CED40, 0x002CED50, 0x002CEE10, 0x002CEEA0, 0x002CEEE0,
-                              0x002CEF10, 0x002CEF60, 0x002E4240, 0x002E45D0, 0x001004B0};
+// The services the mode base calls, at each release's address (0: the Japanese program has none
+// that the descriptions place).
+constexpr u32 k_services[][2] = {{0x002CEFA0, 0x002D2280}, {0x002CED40, 0x002D2020}, {0x002CED50, 0},
+                                 {0x002CEE10, 0},          {0x002CEEA0, 0},          {0x002CEEE0, 0},
+                                 {0x002CEF10, 0},          {0x002CEF60, 0x002D2240}, {0x002E4240, 0},
+                                 {0x002E45D0, 0},          {0x001004B0, 0x001004B0}, {0, 0x0016FEF0}};
 
 class ModeBaseTest : public ::testing::Test {
 protected:
@@ -67,7 +73,11 @@ protected:
         records.push_back({k_release, 4, record, "slot88"});
         records.push_back({k_busy, 4, busy, "slot96"});
         records.push_back({k_notify, 4, record, "slot104"});
-        for (u32 a : k_services) records.push_back({a, 4, record, "service"});
+        // A service stands in only where the release's program has it: elsewhere the mode base's
+        // call is the program's own call into nothing.
+        for (const auto& a : k_services)
+            if (a[release] != 0 && testing_support::program_has(release, a[release]))
+                records.push_back({a[release], 4, record, "service"});
         h.install(records);
         st<u32>(ctx(), k_vtable + 88, k_release);
         st<u32>(ctx(), k_vtable + 96, k_busy);
@@ -252,6 +262,91 @@ TEST_F(ModeBaseTest, ConstructAndDestroy) {
     events.clear();
     run(func_001E7EB0, 0u, 1u);
     EXPECT_TRUE(events.empty());
+}
+
+// The Japanese GameMode is 400 bytes: 32 holders from +136, its tables 0x4D7270 and 0x4D71D8.
+// Its destructor and overlay release empty the holders without releasing what they hold.
+TEST_F(ModeBaseTest, JapaneseDestructorAndOverlayReleaseEmptyTheHolders) {
+    install(1);
+    u32 mode = 0x00B00000;
+    auto fill = [&] {
+        for (u32 i = 0; i < 32; ++i) {
+            ObjectHolder::object.set(ctx(), mode + GameMode::holders + 8 * i, object(i));
+            ObjectHolder::keep.set(ctx(), mode + GameMode::holders + 8 * i, (u8)(i & 1));
+        }
+        st<u32>(ctx(), mode + 392, 0xABCD);
+    };
+    auto holders_empty = [&] {
+        for (u32 i = 0; i < 32; ++i) {
+            if (ObjectHolder::object.get(ctx(), mode + GameMode::holders + 8 * i) != 0) return false;
+            if (ObjectHolder::keep.get(ctx(), mode + GameMode::holders + 8 * i) != 0) return false;
+        }
+        return ld<u32>(ctx(), mode + 392) == 0xABCDu;
+    };
+    fill();
+    run(func_001E86F0, mode);
+    EXPECT_TRUE(holders_empty());
+    EXPECT_TRUE(slots().empty());
+    std::vector<u32> seen;
+    for (const Event& e : events) seen.push_back(e.what == 0x002D2240 ? e.a[0] : e.what);
+    EXPECT_EQ(seen, (std::vector<u32>{mode + 16, mode + 80}));
+
+    fill();
+    events.clear();
+    run(func_001E7EB0, mode, 1u);
+    EXPECT_EQ(reg(ctx(), V0), mode);
+    EXPECT_EQ(GameMode::vtable.get(ctx(), mode), 0x004D7270u);
+    EXPECT_EQ(ld<u32>(ctx(), mode + 48), 0x004D71D8u);
+    EXPECT_EQ(ld<u32>(ctx(), mode + 112), 0x004D71D8u);
+    EXPECT_TRUE(holders_empty());
+    EXPECT_TRUE(slots().empty());
+    seen.clear();
+    for (const Event& e : events) seen.push_back(e.what == 0x002D2240 ? e.a[0] : e.what);
+    EXPECT_EQ(seen, (std::vector<u32>{mode + 16, mode + 80, mode + 80, mode + 16, 0x001004B0}));
+}
+
+// The Japanese event hook adopts the object of any other code whose u16 +350 is not 0, into the
+// first holder that is empty or holds an object no longer busy; a busy full set adopts nothing.
+TEST_F(ModeBaseTest, JapaneseEventHookAdoptsObjects) {
+    install(1);
+    u32 mode = 0x00B00000, busy_one = object(40), idle_one = object(41), a = object(42), b = object(43);
+    for (u32 o : {a, b}) st<u16>(ctx(), o + 350, 1);
+    ObjectHolder::object.set(ctx(), mode + GameMode::holders, busy_one);
+    ObjectHolder::object.set(ctx(), mode + GameMode::holders + 8, idle_one);
+    ObjectHolder::keep.set(ctx(), mode + GameMode::holders + 8, 0);
+    idle.push_back(idle_one);
+    run(func_001E8090, mode, a, 12u);
+    // Holder 0 is busy and kept; holder 1's idle object is released, then a is held with flag 0.
+    EXPECT_EQ(ObjectHolder::object.get(ctx(), mode + GameMode::holders), busy_one);
+    EXPECT_EQ(ObjectHolder::object.get(ctx(), mode + GameMode::holders + 8), a);
+    EXPECT_EQ(slots(), (Slots{{k_busy, busy_one}, {k_busy, idle_one}, {k_release, idle_one}}));
+    // The next object goes to the first empty holder after the busy ones.
+    events.clear();
+    idle.clear();
+    run(func_001E8090, mode, b, 13u);
+    EXPECT_EQ(ObjectHolder::object.get(ctx(), mode + GameMode::holders + 16), b);
+    // An object whose +350 is 0 is not adopted; codes 47 and 46 still set the markers.
+    u32 c = object(44);
+    run(func_001E8090, mode, c, 14u);
+    for (u32 i = 0; i < 32; ++i) EXPECT_NE(ObjectHolder::object.get(ctx(), mode + GameMode::holders + 8 * i), c);
+    run(func_001E8090, mode, a, 47u);
+    EXPECT_EQ(GameMode::second_marker.get(ctx(), mode), 1u);
+    // All 32 busy: a 33rd object changes nothing.
+    for (u32 i = 0; i < 32; ++i) ObjectHolder::object.set(ctx(), mode + GameMode::holders + 8 * i, object(i));
+    st<u16>(ctx(), c + 350, 1);
+    events.clear();
+    run(func_001E8090, mode, c, 15u);
+    for (u32 i = 0; i < 32; ++i) EXPECT_EQ(ObjectHolder::object.get(ctx(), mode + GameMode::holders + 8 * i), object(i));
+    EXPECT_EQ(slots().size(), 32u);
+}
+
+// The Japanese constructor and overlay step call overlay routines that the Japanese program lacks:
+// no description places the step, and the set-up's record is not built.
+TEST_F(ModeBaseTest, JapaneseConstructorAndOverlayStepStopAtTheOverlayRoutines) {
+    install(1);
+    u32 mode = 0x00B00000, owner = 0x00B10000;
+    EXPECT_DEATH(run(func_001E87D0, mode, owner), "call to 002D2280, which is not a known function");
+    EXPECT_DEATH(run(func_001E85F0, mode, 1.0f), "func_002CED50, which is not built for the Japanese release");
 }
 
 TEST_F(ModeBaseTest, EventsAndSoundRequests) {

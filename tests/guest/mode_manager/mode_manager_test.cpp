@@ -255,4 +255,15 @@ TEST_F(ModeManagerTest, TakeOver) {
     EXPECT_EQ(seen(), (std::vector<u32>{k_mode_slot + 36}));  // the companion was not started
 }
 
+// The Japanese take-over (608-byte transition mode) starts with the base copy, a function of the
+// mode manager's base that no description places in the Japanese program: it ends there.
+TEST_F(ModeManagerTest, TheJapaneseTakeOverStopsAtTheBaseCopy) {
+    g_release_index = 1;
+    const GuestTableSet& t = g_modes_guest_tables;
+    h.install(std::vector<GuestFunctionRecord>(t.table[1], t.table[1] + t.count[1]));
+    ModeManager::mode.set(ctx(), 0x00B40000, 0x00B50000);
+    EXPECT_DEATH(run(func_001E7110, 0x00B40000), "func_001E64D0, which is not built for the Japanese release");
+    g_release_index = 0;
+}
+
 }  // namespace

@@ -121,8 +121,15 @@ protected:
                       k_object_set, k_tell_mode, k_time_up, k_level_factor, k_pool_owner, k_fighter_of, k_create,
                       k_hit_given, k_hit_taken})
             records.push_back({a, 4, fake, "fake"});
-        for (const GuestFunctionRecord& r : extra) records.push_back(r);
-        h.install(records);
+        // A test's own record takes the place of the table's at its address: one record per address.
+        std::vector<GuestFunctionRecord> kept;
+        for (const GuestFunctionRecord& r : records) {
+            bool replaced = false;
+            for (const GuestFunctionRecord& e : extra) replaced = replaced || e.address == r.address;  // no poll: host set-up
+            if (!replaced) kept.push_back(r);
+        }
+        for (const GuestFunctionRecord& r : extra) kept.push_back(r);
+        h.install(kept);
         plant_class_tables();
     }
 

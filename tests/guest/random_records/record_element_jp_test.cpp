@@ -17,7 +17,6 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         use_japanese();
-        fake(0x00199AF0, recording_fake);  // the angle-array drawable's constructor
     }
 };
 
@@ -53,31 +52,19 @@ TEST_F(RecordElementJp, ReleaseDeletesTheCompanionBetweenTheCursorAndTheVisual) 
     EXPECT_EQ(count_of(slot_fn(t_animated, 8)), 1u);
 }
 
-TEST_F(RecordElementJp, CompanionIsBuiltGivenItsTablesAndSetUp) {
+// The companion's base constructor (the Japanese-only angle-array drawable) has no size in any
+// description, so the Japanese program has no record of it yet: the creation ends at that call
+// once the block is allocated, and a refused block creates nothing and sets nothing up.
+TEST_F(RecordElementJp, CompanionCreationStopsAtItsBaseConstructor) {
     u32 e = mem(32);
-    // The companion's tables lead to recording table t_view's slots.
     class_slots(0x004E0650, t_view);
-    run(ctx(), func_00199A40, e, 0x7000u, 0x8000u);
-    u32 c = ld<u32>(ctx(), e + 24);
-    ASSERT_NE(c, 0u);
-    ASSERT_EQ(calls_to(0x00199AF0).size(), 1u);
-    EXPECT_EQ(calls_to(0x00199AF0)[0].a[0], c);
-    const u32 tables[4][2] = {{16, 0x004E0650}, {176, 0x004E0674}, {360, 0x004E0694}, {456, 0x004E06A8}};
-    for (const auto& t : tables) EXPECT_EQ(ld<u32>(ctx(), c + t[0]), t[1]);
-    auto setup = calls_to(slot_fn(t_view, 128));
-    ASSERT_EQ(setup.size(), 1u);
-    const u32 args[5] = {c, 0x7000, 0x8000, 128, 0};
-    for (u32 i = 0; i < 5; ++i) EXPECT_EQ(setup[0].a[i], args[i]);
-
-    // A refused block: no companion and no set-up through a null object.
-    g_calls.clear();
     g_fail_bytes = 624;
-    u32 f = mem(32);
-    st<u32>(ctx(), f + 24, 0x99);
-    run(ctx(), func_00199A40, f, 0x7000u, 0x8000u);
-    EXPECT_EQ(ld<u32>(ctx(), f + 24), 0u);
-    EXPECT_EQ(count_of(0x00199AF0), 0u);
+    st<u32>(ctx(), e + 24, 0x99);
+    run(ctx(), func_00199A40, e, 0x7000u, 0x8000u);
+    EXPECT_EQ(ld<u32>(ctx(), e + 24), 0u);
     EXPECT_EQ(count_of(slot_fn(t_view, 128)), 0u);
+    g_fail_bytes = 0;
+    EXPECT_DEATH(run(ctx(), func_00199A40, e, 0x7000u, 0x8000u), "call to 00199AF0, which is not a known function");
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ enum : u32 {
     FN_SPRITE_SEND = 0x002A74B0,
     FN_VERTEX_COUNT = 0x002A2FC0,
     FN_GS_BLOCK_DELETE = 0x0014EDC0,
-    FN_ALIGNED_DELETE = 0x002AB3B0,   // a test address for the AlignedBuffer table's slot +8
+    FN_ALIGNED_DELETE = 0x00001060,   // a test address for the AlignedBuffer table's slot +8
     FN_OPENER_SIZE = 0x00001000,      // test addresses for the ADXF openers' slots
     FN_OPENER_DELETE = 0x00001010,
     FN_ITEM_DELETE = 0x00001020,      // bound items and list members of the tests

@@ -297,13 +297,13 @@ void fake_element_dtor(GuestContext* ctx, u32) {
 
 TEST_P(HeapTest, ArrayDeletionDestroysLastToFirstThenReleasesTheBlock) {
     build();
-    fake(0x00200000, fake_element_ctor, "ctor");
-    fake(0x00200010, fake_element_dtor, "dtor");
+    fake(0x00030000, fake_element_ctor, "ctor");
+    fake(0x00030010, fake_element_dtor, "dtor");
     u32 storage = alloc(16 + 3 * 32);
-    u32 array = call(ctx(), func_00102580, 0, storage, 0x00200000u, 0x00200010u, 32u, 3u);
+    u32 array = call(ctx(), func_00102580, 0, storage, 0x00030000u, 0x00030010u, 32u, 3u);
     ASSERT_EQ(array, storage + 16);
     g_destroyed.clear();
-    call(ctx(), func_001022C0, 0, array, 0x00200010u);
+    call(ctx(), func_001022C0, 0, array, 0x00030010u);
     EXPECT_EQ(g_destroyed, (std::vector<u32>{array + 64, array + 32, array}));
     EXPECT_EQ(block(header_of(storage)).flags, 0u);
     EXPECT_EQ(alloc(16 + 3 * 32), storage);  // the same block is free for the next request

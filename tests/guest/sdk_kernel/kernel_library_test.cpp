@@ -174,20 +174,20 @@ void reset_callback(GuestContext* ctx, u32) {
 
 TEST_F(KernelLibraryTest, IopResetCallbackTables) {
     g_callback_calls = 0;
-    fake(0x00300100, reset_callback, "callback");
+    fake(0x00031000, reset_callback, "callback");
     call(ctx(), func_0011A658, 0);
-    EXPECT_EQ(call(ctx(), func_0011A700, 0, 0x8000001Fu, 0x00300100u, 7u), 0u);
-    EXPECT_EQ(call(ctx(), func_0011A700, 0, 0x80000020u, 0x00300100u, 7u), 0x80000069u);
-    EXPECT_EQ(call(ctx(), func_0011A700, 0, 0u, 0x00300100u, 7u), 0x80000069u);  // no user table
+    EXPECT_EQ(call(ctx(), func_0011A700, 0, 0x8000001Fu, 0x00031000u, 7u), 0u);
+    EXPECT_EQ(call(ctx(), func_0011A700, 0, 0x80000020u, 0x00031000u, 7u), 0x80000069u);
+    EXPECT_EQ(call(ctx(), func_0011A700, 0, 0u, 0x00031000u, 7u), 0x80000069u);  // no user table
     EXPECT_EQ(call(ctx(), func_0011A7B8, 0, 0u), (u32)-105);
     st<u32>(ctx(), 0x00330000, 0xFFFFFFFF);
     EXPECT_EQ(call(ctx(), func_0011A680, 0, 0x00330000u, 4u), 0u);
     EXPECT_EQ(ld<u32>(ctx(), 0x00330000), 0u);  // cleared
     EXPECT_EQ(call(ctx(), func_0011A680, 0, 0x00330000u, 4u), 0x00330000u);
     set_reg(ctx(), GP, 0x1234);
-    call(ctx(), func_0011A700, 0, 0u, 0x00300100u, 10u);
-    call(ctx(), func_0011A700, 0, 1u, 0x00300100u, 11u);
-    call(ctx(), func_0011A700, 0, 2u, 0x00300100u, 12u);
+    call(ctx(), func_0011A700, 0, 0u, 0x00031000u, 10u);
+    call(ctx(), func_0011A700, 0, 1u, 0x00031000u, 11u);
+    call(ctx(), func_0011A700, 0, 2u, 0x00031000u, 12u);
     EXPECT_EQ(call(ctx(), func_0011A7B8, 0, 1u), 0u);
     set_reg(ctx(), GP, 0x5678);
     call(ctx(), func_0011A810, 0, 0u, 1u);

@@ -107,8 +107,10 @@ void SifTest::use_release(Release r) {
             if (x.address == address) return true;
         return false;
     };
+    // The engine's functions stand in only where the release's program has them: elsewhere a call
+    // to one is the program's own call into nothing.
     for (const Fake& f : k_fakes)
-        if (!built(f.address)) records.push_back({f.address, 4, f.fn, f.name});
+        if (!built(f.address) && testing_support::program_has(r, f.address)) records.push_back({f.address, 4, f.fn, f.name});
     records.push_back({k_fake_sif_dma, 4, fake_sif_dma_entry, "fake_sif_dma"});
     h.install(std::move(records));
     h.reset_context();

@@ -191,8 +191,8 @@ TEST_F(HeadersTest, UserDataIsDeliveredToTheOutputOfItsLevel) {
     st<u32>(ctx(), hs + 1156, 1);
     st<u32>(ctx(), dec + 280 + 12, out.object);
     u32 level_seen = 99;
-    f.on(0x00123400, [&](GuestContext* c) { level_seen = arg<1>(c); });
-    st<u32>(ctx(), dec + 280 + 16, 0x00123400);
+    f.on(0x00033400, [&](GuestContext* c) { level_seen = arg<1>(c); });
+    st<u32>(ctx(), dec + 280 + 16, 0x00033400);
     Bits b;
     b.code(0x1B2).put(0xAABBCC, 24);
     EXPECT_EQ(parse(func_0026D748, b), 7u);

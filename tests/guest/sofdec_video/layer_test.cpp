@@ -151,13 +151,13 @@ TEST_F(LayerTest, UnitAccessorsReportOnTheDefaultRecord) {
     start();
     u32 u = call(ctx(), func_00277E38, 0);
     u32 seen[2] = {};
-    f.on(0x00123400, [&](GuestContext* c) { seen[0] = arg<0>(c), seen[1] = arg<1>(c); });
-    st<u32>(ctx(), 0x0040DC98, 0x00123400);
+    f.on(0x00033400, [&](GuestContext* c) { seen[0] = arg<0>(c), seen[1] = arg<1>(c); });
+    st<u32>(ctx(), 0x0040DC98, 0x00033400);
     st<u32>(ctx(), 0x0040DC98 + 4, 77);
-    EXPECT_EQ(call(ctx(), func_00275838, 0, 0u, 0x00123400u, 5u), 0xFF030203u);
+    EXPECT_EQ(call(ctx(), func_00275838, 0, 0u, 0x00033400u, 5u), 0xFF030203u);
     EXPECT_EQ(seen[0], 77u);
     EXPECT_EQ(seen[1], 0xFF030203u);
-    EXPECT_EQ(call(ctx(), func_00275838, 0, u, 0x00123400u, 5u), 0u);
+    EXPECT_EQ(call(ctx(), func_00275838, 0, u, 0x00033400u, 5u), 0u);
     EXPECT_EQ(call(ctx(), func_00275928, 0, u, 0x12u), 0x12u);
     EXPECT_EQ(seen[0], 5u);
     // The VBV figures: the occupancy from the bit rate and the delay, -1 for a variable rate.
@@ -237,18 +237,18 @@ TEST_F(LayerTest, StubsCallTheirWordsEntryOrAnswer0) {
     ctx()->gpr[V0].lo = 0x55;
     EXPECT_EQ(call(ctx(), func_0026C1D0, 0, 1u, 2u), 0u);
     u32 seen[5] = {};
-    f.on(0x00123600, [&](GuestContext* c) {
+    f.on(0x00033600, [&](GuestContext* c) {
         for (int i = 0; i < 5; ++i) seen[i] = (u32)c->gpr[k_arg_regs[i]].lo;
         ret(c, 0x66);
     });
-    st<u32>(ctx(), 0x0040DBD8 + 52, 0x00123600);
+    st<u32>(ctx(), 0x0040DBD8 + 52, 0x00033600);
     EXPECT_EQ(call(ctx(), func_0026C158, 0, 1u, 2u, 3u, 4u, 5u), 0x66u);
     for (u32 i = 0; i < 5; ++i) EXPECT_EQ(seen[i], i + 1);
     // The two stubs out of table order.
-    f.on(0x00123700, [](GuestContext* c) { ret(c, 32); });
-    f.on(0x00123800, [](GuestContext* c) { ret(c, 28); });
-    st<u32>(ctx(), 0x0040DBD8 + 32, 0x00123700);
-    st<u32>(ctx(), 0x0040DBD8 + 28, 0x00123800);
+    f.on(0x00033700, [](GuestContext* c) { ret(c, 32); });
+    f.on(0x00033800, [](GuestContext* c) { ret(c, 28); });
+    st<u32>(ctx(), 0x0040DBD8 + 32, 0x00033700);
+    st<u32>(ctx(), 0x0040DBD8 + 28, 0x00033800);
     EXPECT_EQ(call(ctx(), func_0026C068, 0), 32u);
     EXPECT_EQ(call(ctx(), func_0026C090, 0), 28u);
 }
@@ -257,7 +257,7 @@ TEST_F(LayerTest, DecoderEntriesCheckTheirRecordAndSkipToHeaders) {
     call(ctx(), func_00271748, 0);
     call(ctx(), func_002719B0, 0, 8u, 0x00527CE0u, 14400u);
     u32 dec = call(ctx(), func_00271BE0, 0);
-    EXPECT_EQ(call(ctx(), func_0026C2D8, 0, 0u, 0x00123400u, 1u), 0xFF030203u);
+    EXPECT_EQ(call(ctx(), func_0026C2D8, 0, 0u, 0x00033400u, 1u), 0xFF030203u);
     EXPECT_EQ(ld<u32>(ctx(), 0x0040DC30 + 8), 0xFF030203u);
     u32 out = 0x00200000;
     st<u32>(ctx(), out, 0x77);
@@ -284,8 +284,8 @@ TEST_F(LayerTest, DecoderEntriesCheckTheirRecordAndSkipToHeaders) {
     EXPECT_EQ(ld<u8>(ctx(), m.base + m.start[1] + 3), 0xB8);
     // Only slices: the data run out, the record's call-back sees the code.
     u32 seen[2] = {};
-    f.on(0x00123500, [&](GuestContext* c) { seen[0] = arg<0>(c), seen[1] = arg<1>(c); });
-    call(ctx(), func_0026C2D8, 0, dec, 0x00123500u, 42u);
+    f.on(0x00033500, [&](GuestContext* c) { seen[0] = arg<0>(c), seen[1] = arg<1>(c); });
+    call(ctx(), func_0026C2D8, 0, dec, 0x00033500u, 42u);
     guest_fakes::SjModel& s = sj.make(ctx(), 0x01800100, 0x01820000, 0x1000);
     sj.fill(ctx(), s, {0, 0, 1, 0x01, 1, 2, 3, 0, 0, 1, 0x02, 4, 5, 6});
     EXPECT_EQ(call(ctx(), func_0026C450, 0, dec, s.object), 0xFF030305u);

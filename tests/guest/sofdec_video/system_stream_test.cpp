@@ -30,7 +30,7 @@ protected:
         SofdecTest::SetUp();
         st<u8>(ctx(), 0x004AEFA8, 4);
         EXPECT_EQ(call(ctx(), func_002744D8, 0, 8u, AREA), 0u);
-        f.on(0x00123400, [this](GuestContext* c) { errors.push_back(arg<1>(c)); });
+        f.on(0x00033400, [this](GuestContext* c) { errors.push_back(arg<1>(c)); });
     }
     u32 entry(u32 i) { return AREA + 16 + 256 * i; }
     // Parses the bytes with a fresh handle; returns {consumed, kinds}.
@@ -70,14 +70,14 @@ TEST_F(SystemStreamTest, HandlesAreTakenInTableOrderAndFreed) {
     EXPECT_EQ(ld<u32>(ctx(), h + 212), 0x002725E8u);
     for (u32 o = 24; o < 208; ++o) ASSERT_EQ(ld<u8>(ctx(), h + o), 0xFF) << o;
     // A destroyed handle is invalid; its reports go to the table's record and call-back.
-    EXPECT_EQ(call(ctx(), func_00274708, 0, 0u, 0x00123400u, 9u), 0u);
+    EXPECT_EQ(call(ctx(), func_00274708, 0, 0u, 0x00033400u, 9u), 0u);
     call(ctx(), func_00274A18, 0, h);
     u32 out = 0x00200100;
     EXPECT_EQ(call(ctx(), func_00274298, 0, h, out), 0xFF020201u);
     EXPECT_EQ(ld<u32>(ctx(), AREA + 8), 0xFF020201u);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(call(ctx(), func_002747B0, 0, 0u, out), 0u);
-    EXPECT_EQ(ld<u32>(ctx(), out), 0x00123400u);
+    EXPECT_EQ(ld<u32>(ctx(), out), 0x00033400u);
     EXPECT_EQ(ld<u32>(ctx(), out + 4), 9u);
     EXPECT_EQ(ld<u32>(ctx(), out + 8), 0xFF020201u);
     EXPECT_EQ(call(ctx(), func_00274A18, 0, h), 0xFF020103u);
@@ -110,10 +110,10 @@ TEST_F(SystemStreamTest, PackSystemHeaderAndPacketInOneStep) {
     EXPECT_EQ(ld<u32>(ctx(), h + 36), 3000u);
     EXPECT_EQ(ld<u64>(ctx(), h + 24), (1ull << 30) | (0x1234ull << 15) | 0x5678);
     u32 entries_seen = 0, stream_seen = 0;
-    f.on(0x00123500, [&](GuestContext* c) { entries_seen = ld<u32>(c, arg<1>(c) + 12); });
-    f.on(0x00123600, [&](GuestContext* c) { stream_seen = arg<1>(c); });
-    call(ctx(), func_00272450, 0, h, 0x00123500u, 0u);
-    call(ctx(), func_002724F0, 0, h, 0x00123600u, 0u);
+    f.on(0x00033500, [&](GuestContext* c) { entries_seen = ld<u32>(c, arg<1>(c) + 12); });
+    f.on(0x00033600, [&](GuestContext* c) { stream_seen = arg<1>(c); });
+    call(ctx(), func_00272450, 0, h, 0x00033500u, 0u);
+    call(ctx(), func_002724F0, 0, h, 0x00033600u, 0u);
     Bits b = pack();
     system_header(b, 1, 1, 2);
     b.code(0x1E0).put(2000, 16).put(0xFF, 8).put(1, 2).put(1, 1).put(46, 13);
@@ -181,8 +181,8 @@ TEST_F(SystemStreamTest, SystemHeadersGoToTheirStreamBlock) {
     EXPECT_EQ(parse(h, b.bytes).first, 12u + 1 + 6);
     // More than 48 stream entries: read all, 48 handed to the call-back.
     u32 entries_seen = 0;
-    f.on(0x00123500, [&](GuestContext* c) { entries_seen = ld<u32>(c, arg<1>(c) + 12); });
-    call(ctx(), func_00272450, 0, h, 0x00123500u, 0u);
+    f.on(0x00033500, [&](GuestContext* c) { entries_seen = ld<u32>(c, arg<1>(c) + 12); });
+    call(ctx(), func_00272450, 0, h, 0x00033500u, 0u);
     Bits many;
     system_header(many, 1, 1, 50);
     EXPECT_EQ(parse(h, many.bytes).first, 12u + 150);

@@ -33,8 +33,8 @@ protected:
         start_layer();
         unit = call(ctx(), func_00277E38, 0);
         info = unit + 464;
-        f.on(0x00123400, [this](GuestContext* c) { seen.push_back(arg<1>(c)); });
-        call(ctx(), func_00275838, 0, unit, 0x00123400u, 0u);
+        f.on(0x00033400, [this](GuestContext* c) { seen.push_back(arg<1>(c)); });
+        call(ctx(), func_00275838, 0, unit, 0x00033400u, 0u);
         // A memory Sj buffer over a range: all of it data.
         f.on(MEMORY_SJ, [this](GuestContext* c) {
             guest_fakes::SjModel& m = sj.make(c, 0x01800F00, arg<0>(c), arg<1>(c) + 16);

@@ -66,7 +66,11 @@ void ScTest::install(int release, const std::vector<u32>& fakes) {
     const GuestTableSet& t = g_sctl_guest_tables;
     std::vector<GuestFunctionRecord> records(t.table[release], t.table[release] + t.count[release]);
     for (u32 a : {k_alloc, k_alloc_array, k_alloc_flag}) records.push_back({a, 4, fake, "heap"});
-    for (u32 a : fakes) records.push_back({a, 4, fake, "fake"});
+    // A fake of another area stands in only where the release's program has the function: elsewhere
+    // a call to it is the program's own call into nothing.
+    for (u32 a : fakes)
+        if (!testing_support::in_program_code(a) || testing_support::program_has(release, a))
+            records.push_back({a, 4, fake, "fake"});
     h.install(records);
     calls.clear();
 }

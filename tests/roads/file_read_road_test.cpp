@@ -1,0 +1,81 @@
+// The road of one file read: a game module asks for an archive file by name and its bytes on the
+// test's ISO arrive in guest memory. It crosses the archive file access with the file-name table
+// and the archive reader's request pump (text_archive), the request layer's partition file
+// sources, ADXF file objects and the game ADX semaphore (game_sound), ADXF's partition and file
+// reads (cri_adx) and the ADX stream file layer (cri_adx_stream) advanced by the ADX server pass on
+// the ADX PS2 manager's class-4 thread, which the engine's interrupt dispatcher wakes at every
+// vertical blank (engine, cri_adx), cvFs and the DVD device with its file-list table and the drive
+// layer (cri_fs), the SDK CD library's search and sector read (sdk_iop_clients), whose bodies are
+// the runtime's CD replacements (devices/cd), and the disc image reader (devices/disc). The disc
+// archive itself was opened by the subsystem creation (frame_core), whose two whole-file loads
+// (the text-data holder, menu_widgets and screens) are file reads by index over the same road.
+//
+// The game module is the road's driver on the engine's thread (media_road.h): it builds an
+// ArchiveFile from the game heap, opens it by name through its class table, starts the read of
+// the whole file into a 64-byte aligned buffer and polls it once per frame until it is complete,
+// as the archive file's callers do; the reader task runs in the game's task scheduler meanwhile.
+#include <gtest/gtest.h>
+
+#include "tests/roads/media_road.h"
+
+namespace guest {
+GUEST_DECLARE(func_00100530);
+GUEST_DECLARE(func_00100670);
+GUEST_DECLARE(func_00157630);
+GUEST_DECLARE(func_001575C0);
+}  // namespace guest
+
+namespace {
+
+using namespace guest;
+using namespace road_media;
+
+constexpr u32 k_slot_table = 0x00523A50;  // archive_request_slots
+constexpr u32 k_drive_reads_started = 0x003FA5E0;
+
+void read_by_name(GuestContext* ctx) {
+    const u32 file = call(ctx, func_00100670, k_site, 20u);
+    call(ctx, func_00157630, k_site, file);
+    const u32 reads_before = ld<u32>(ctx, k_drive_reads_started);
+    vcall(ctx, file, 16, 12, k_site, k_asked_name_address);  // open by name
+    const u32 slot = ld<u32>(ctx, file + 12);
+    ev("opened: flag %u, file index %u, slot %u, slot state %u", ld<u8>(ctx, file), ld<u32>(ctx, file + 4),
+       (slot - k_slot_table) / 20, ld<u16>(ctx, slot));
+    const u32 size = vcall(ctx, file, 16, 32, k_site);
+    const u32 block = call(ctx, func_00100530, k_site, size + 64);
+    const u32 buffer = (block + 63) & ~63u;
+    vcall(ctx, file, 16, 20, k_site, buffer, 0u, 0u);  // the whole file
+    ev("read of %u bytes requested, slot state %u", size, ld<u16>(ctx, slot));
+    u32 busy = 0;
+    while (vcall(ctx, file, 16, 24, k_site) != 0) {
+        if (++busy == 300) break;
+        engine_frame(ctx);
+    }
+    ev("read complete: %u, slot state %u, after %u busy polls", (u32)(busy < 300), ld<u16>(ctx, slot), busy);
+    ev("drive reads for it: %u", ld<u32>(ctx, k_drive_reads_started) - reads_before);
+    const std::vector<u8> want = file_bytes(k_named_file);
+    u32 equal = 0;
+    for (u32 i = 0; i < want.size(); ++i) equal += ld<u8>(ctx, buffer + i) == want[i];
+    u32 padding = 0;
+    for (u32 i = (u32)want.size(); i < size; ++i) padding += ld<u8>(ctx, buffer + i) == 0;
+    ev("bytes as on the disc: %u of %u, then %u of %u zero", equal, (u32)want.size(), padding, size - (u32)want.size());
+    vcall(ctx, file, 16, 28, k_site);  // close
+    ev("closed: slot state %u, file index %u", ld<u16>(ctx, slot), ld<u32>(ctx, file + 4));
+    call(ctx, func_001575C0, k_site, file, 1u);
+}
+
+using FileReadRoad = road_machine::RoadTest;
+
+TEST_F(FileReadRoad, AFileAskedForByNameArrivesFromTheDiscInGuestMemory) {
+    EXPECT_EXIT(run(read_by_name, Flow::idle), ::testing::ExitedWithCode(0),
+                in_order({"sceCdSearchFile\\(\"\\\\GAME.AFS;1\"\\) -> found lsn [0-9]+ size [0-9]+",
+                          "event: system up after [0-9]+ frames",
+                          "event: opened: flag 1, file index 3, slot 0, slot state 1",
+                          "event: read of 10240 bytes requested, slot state 2",
+                          "event: read complete: 1, slot state 4, after [1-9][0-9]* busy polls",
+                          "event: drive reads for it: [1-9][0-9]*",
+                          "event: bytes as on the disc: 10000 of 10000, then 240 of 240 zero",
+                          "event: closed: slot state 0, file index 0", "road end"}));
+}
+
+}  // namespace
