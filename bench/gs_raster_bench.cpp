@@ -116,14 +116,15 @@ void vertex(u32 x, u32 y, u32 z, u32 rgba, u32 u = 0, u32 v = 0) {
 }
 
 // Two triangles covering 512 x 448 pixels of a PSMCT32 frame, drawn over and over. The frame
-// takes pages 0-111, the depth buffer 128-239, the texture 256-263 and the CLUT page 504: a
-// depth buffer on the texture would overwrite the texels that later pixels read.
-void fill_bench(benchmark::State& state, bool gouraud, bool textured, bool depth) {
+// takes pages 0-111, the depth buffer 128-239, the texture 256-263 and the CLUT page 504; a
+// depth buffer at page 256 lies on the texture, whose texels later pixels then read as earlier
+// ones wrote them.
+void fill_bench(benchmark::State& state, bool gouraud, bool textured, bool depth, u32 zbp = 0x80) {
     g_gpu_path = 0;
     reg(GS_FRAME_1, fixtures::gs_frame(0, 8));
     reg(GS_SCISSOR_1, fixtures::gs_scissor(0, 1023, 0, 1023));
     reg(GS_XYOFFSET_1, 0);
-    reg(GS_ZBUF_1, 0x80 | (u64)(depth ? 0 : 1) << 32);
+    reg(GS_ZBUF_1, zbp | (u64)(depth ? 0 : 1) << 32);
     reg(GS_TEST_1, depth ? (1 << 16 | 2 << 17) : 0);
     reg(GS_ALPHA_1, 0);
     reg(GS_TEX0_1, fixtures::gs_tex0(0x2000, 4, PSMT8, 8, 8, 1, 0) | (u64)0x3F00 << 37);
@@ -146,9 +147,11 @@ void BM_RasterFlat(benchmark::State& state) { fill_bench(state, false, false, fa
 void BM_RasterGouraudDepth(benchmark::State& state) { fill_bench(state, true, false, true); }
 void BM_RasterTextured(benchmark::State& state) { fill_bench(state, false, true, false); }
 void BM_RasterTexturedGouraudDepth(benchmark::State& state) { fill_bench(state, true, true, true); }
+void BM_RasterTexturedGouraudDepthOnTheTexture(benchmark::State& state) { fill_bench(state, true, true, true, 0x100); }
 BENCHMARK(BM_RasterFlat)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RasterGouraudDepth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RasterTextured)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RasterTexturedGouraudDepth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RasterTexturedGouraudDepthOnTheTexture)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -433,34 +433,29 @@ void triangle_rows(const RasterState& s, const Vertex* p, u32 flat_colour, f64 a
 // bits. The pipeline's addressing is done once per row, and the texel fetch and the CLUT are
 // chosen once per triangle for the texture's format.
 
-// Where row y of a 32-bit-class buffer keeps pixel x: gs_word32 with the row's part done once.
-struct WordRow {
-    const u16* t;
-    u32 base;
-    KV_INLINE u32 at(u32 x) const { return (base + (x >> 6) * 2048u + t[x & 63]) & 0xFFFFFu; }
-};
-KV_INLINE WordRow word_row(u32 bp, u32 bw, u32 y, u32 depth) {
-    return {g_gs_layout.t32[depth][y & 31], (bw * (y / 32) * 32 + bp) * 64};
-}
-
 // pixel() for a frame in PSMCT32 or PSMCT24 with a Z32 or Z24 buffer and no alpha test
-// (RasterState::fast), over the rows' addressing.
+// (RasterState::fast), over the row's addressing: the depth buffer's arrangement is the frame's
+// with blocks 24 apart (t32[1] = t32[0] XOR 24 x 64), so one table read serves both, and the
+// depth test is one comparison: a pixel fails when z < (stored AND test mask) + test add.
 // kPlain: no blending, no FBA and no kept bits (PSMCT32 without a frame mask), where the colour
 // replaces the stored word without reading it.
-template <bool kPlain>
-KV_INLINE void pixel_fast(const RasterState& s, const WordRow& frame, const WordRow& depth, u32 x, u32 z, u32 colour) {
+struct FastRow {
+    const u16* t;
+    u32 frame_base, depth_base;
+    u32 test_mask, test_add;  // ALWAYS 0 and 0, GEQUAL the depth's bits and 0, GREATER them and 1
+};
+// kDepth: the depth buffer is tested or written (ZTE, or no ZMSK).
+template <bool kPlain, bool kDepth>
+KV_INLINE void pixel_fast(const RasterState& s, const FastRow& row, u32 x, u32 z, u32 colour) {
     u32* words = (u32*)g_gs_local;
-    if (z > s.zmax) z = s.zmax;
+    u32 at = (x >> 6) * 2048u + row.t[x & 63];
     u32* zw = nullptr;
-    if (s.zte) {
-        if (s.ztst == 0) return;
-        if (s.ztst >= 2) {
-            zw = &words[depth.at(x)];
-            u32 stored = *zw & s.zmax;  // Z24 compares its 24 bits
-            if (s.ztst == 2 ? z < stored : z <= stored) return;
-        }
+    if (kDepth) {
+        if (z > s.zmax) z = s.zmax;
+        zw = &words[(row.depth_base + (at ^ 1536u)) & 0xFFFFFu];
+        if (s.zte && (u64)z < (u64)(*zw & row.test_mask) + row.test_add) return;  // NEVER draws no triangle at all
     }
-    u32* w = &words[frame.at(x)];
+    u32* w = &words[(row.frame_base + at) & 0xFFFFFu];
     if (kPlain) {
         *w = colour;
     } else {
@@ -470,23 +465,26 @@ KV_INLINE void pixel_fast(const RasterState& s, const WordRow& frame, const Word
         u32 keep = s.fbmsk | (s.fbase == PSMCT24 ? 0xFF000000u : 0);
         *w = (colour & ~keep) | (stored & keep);
     }
-    if (!s.zmsk) {
-        if (!zw) zw = &words[depth.at(x)];
-        *zw = s.zmax == 0xFFFFFFu ? (*zw & 0xFF000000u) | z : z;
-    }
+    if (kDepth && !s.zmsk) *zw = s.zmax == 0xFFFFFFu ? (*zw & 0xFF000000u) | z : z;
 }
 
 // The pipeline of one pixel of a row: kFast 0 pixel() itself, 1 pixel_fast(), 2 its plain form.
-template <int kFast>
+template <int kFast, bool kDepth>
 struct RowPipeline {
     const RasterState& s;
     u32 y;
-    WordRow frame, depth;
-    RowPipeline(const RasterState& state, u32 row) : s(state), y(row) {
-        if (kFast) frame = word_row(s.fbp, s.fbw, y, 0), depth = word_row(s.zbp, s.fbw, y, 1);
+    FastRow row;
+    RowPipeline(const RasterState& state, u32 line) : s(state), y(line) {
+        if (kFast) {
+            row.t = g_gs_layout.t32[0][y & 31];
+            row.frame_base = (s.fbw * (y / 32) * 32 + s.fbp) * 64;
+            row.depth_base = (s.fbw * (y / 32) * 32 + s.zbp) * 64;
+            row.test_mask = s.ztst >= 2 ? s.zmax : 0;
+            row.test_add = s.ztst == 3 ? 1 : 0;
+        }
     }
     KV_INLINE void operator()(u32 x, u32 z, u32 colour) const {
-        if (kFast) pixel_fast<kFast == 2>(s, frame, depth, x, z, colour);
+        if (kFast) pixel_fast<kFast == 2, kDepth>(s, row, x, z, colour);
         else pixel(s, x, y, z, colour);
     }
 };
@@ -780,8 +778,8 @@ __attribute__((target("avx2"))) void triangle_spans(const RasterState& state, co
         keep_non_negative(e0, step0, &lo, &hi);
         keep_non_negative(e1, step1, &lo, &hi);
         keep_non_negative(total - e0 - e1, -(step0 + step1), &lo, &hi);
-        if (lo > hi) continue;
-        RowPipeline<kFast> pipeline(s, (u32)y);
+        if (lo > hi || (kFast && s.zte && s.ztst == 0)) continue;  // a depth test that never passes
+        RowPipeline<kFast, kZ> pipeline(s, (u32)y);
         for (s64 k = lo; k <= hi; k += 4) {
             lanes4<kIip, kTme, kZ>(p, e0, e1, step0, step1, sign, inv, (s32)k, flat_colour, s.fst, &l);
             s32 lanes = hi - k + 1 < 4 ? (s32)(hi - k + 1) : 4;

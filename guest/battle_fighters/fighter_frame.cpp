@@ -40,7 +40,7 @@ GUEST_DECLARE_EU(func_002F95E0);  // battle: the display
 GUEST_DECLARE_EU(func_002FB030);  // runner step
 GUEST_DECLARE_EU(func_00318300);
 GUEST_DECLARE_EU(func_00318BB0);
-GUEST_DECLARE_EU(func_003199D0);  // slot record busy count
+GUEST_DECLARE2(func_003199D0, 0x003199D0, 0x0031E710);  // slot record busy count
 GUEST_DECLARE_EU(func_0031E480);  // gauge record: entry active
 GUEST_DECLARE2(func_0031E7A0, 0x0031E7A0, 0x00323550);  // gauge record: decay
 GUEST_DECLARE2(func_0031EA90, 0x0031EA90, 0x00323880);  // gauge record: +20

@@ -24,7 +24,7 @@ constexpr u32 vt_history = 0x004DA188;
 }  // namespace PadHistory
 
 // Two records of nine u16 masks, one per battle action, for ports 0 and 1.
-inline constexpr u32 button_assignment = 0x00524FB0;
+inline constexpr DataAddr button_assignment{0x00524FB0};
 inline constexpr u32 button_assignment_record = 18;
 inline constexpr u32 button_actions = 9;
 inline constexpr u32 move_category_table = 0x004A9350;  // 35 case addresses

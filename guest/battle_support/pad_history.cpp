@@ -5,6 +5,8 @@
 
 namespace guest {
 
+GUEST_DECLARE2(func_002C5110, 0x002C5110, 0x002C81A0);  // the options record
+
 namespace {
 
 // The options record's buttons in the order the build reads them, with their pad-word bits.
@@ -69,7 +71,8 @@ GUEST_FUNCTION_EU(0x0023C2B0, 0x74, func_0023C2B0) {
 
 // Rebuilds both ports' masks. The options record comes from the memory card: an action word
 // outside 0 to 8 leaves the masks as they are and is logged once.
-GUEST_FUNCTION_EU(0x0023C660, 0x1CC, func_0023C660) {
+// The Japanese program links its copy at 0x23F590.
+GUEST_FUNCTION2(0x0023C660, 0x1CC, 0x0023F590, 0x1CC, func_0023C660) {
     u32 options = call(ctx, func_002C5110, self);
     for (u32 p = 0; p < 2; ++p) {
         poll(ctx);

@@ -308,7 +308,7 @@ void follow_owner_frame(GuestContext* ctx, u32 p, u32 self) {
     u32 graph = FollowUpPanel::graph.get(ctx, p);
     s32 v = follow_current_value(ctx, graph, self);
     bool locked = call(ctx, func_0031F450, self, graph) == (u32)SlotRecord::locked;
-    st<s32>(ctx, follow_frame_word, locked ? 15 : v + 4);
+    st<s32>(ctx, eu_data(ctx, follow_frame_word, "follow-up panel: the owner's frame word"), locked ? 15 : v + 4);
 }
 
 void follow_scroll(GuestContext* ctx, u32 p, f32 dt, f32 floor, bool ends) {
@@ -414,7 +414,7 @@ static void follow_update(GuestContext* ctx, const FollowRelease& r, u32 self) {
 GUEST_FUNCTION_EU(0x0017C3D0, 0xA40, func_0017C3D0) { follow_update(ctx, follow_eu, self); }
 GUEST_FUNCTION_JP(0x0017D2F0, 0xA5C, func_0017C3D0) { follow_update(ctx, follow_jp, self); }
 
-GUEST_FUNCTION_EU(0x0017D8B0, 0x6F0, func_0017D8B0) {
+GUEST_FUNCTION2(0x0017D8B0, 0x6F0, 0x0017E7F0, 0x6F0, func_0017D8B0) {
     u32 p = arg<0>(ctx);
     f32 dt = arg_f<0>(ctx);
     while (follow_panel_step(ctx, p, dt, self)) {

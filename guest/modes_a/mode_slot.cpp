@@ -237,7 +237,7 @@ GUEST_FUNCTION_EU(0x003199B0, 0x20, func_003199B0) {
     for (u32 k : mode_slot_block_flags) st<u8>(ctx, b + k, 0);  // no poll: five bytes
 }
 
-GUEST_FUNCTION_EU(0x003199D0, 0x60, func_003199D0) {
+GUEST_FUNCTION2(0x003199D0, 0x60, 0x0031E710, 0x60, func_003199D0) {
     u32 b = arg<0>(ctx);
     u16 n = 0;
     for (u32 k : mode_slot_block_flags)  // no poll: five bytes
@@ -247,12 +247,12 @@ GUEST_FUNCTION_EU(0x003199D0, 0x60, func_003199D0) {
 
 // ---- Shapes -------------------------------------------------------------------------------------
 
-GUEST_FUNCTION_EU(0x00319D90, 0x10, func_00319D90) {
+GUEST_FUNCTION2(0x00319D90, 0x10, 0x0031EAD0, 0x10, func_00319D90) {
     HitVolume::type.set(ctx, arg<0>(ctx), HitVolume::sphere);
     HitVolume::sphere_radius.set(ctx, arg<0>(ctx), arg_f<0>(ctx));
 }
 
-GUEST_FUNCTION_EU(0x00319D70, 0x20, func_00319D70) {
+GUEST_FUNCTION2(0x00319D70, 0x20, 0x0031EAB0, 0x20, func_00319D70) {
     u32 v = arg<0>(ctx);
     HitVolume::type.set(ctx, v, HitVolume::capsule);
     HitVolume::capsule_radius.set(ctx, v, arg_f<0>(ctx));
@@ -265,7 +265,7 @@ GUEST_FUNCTION_EU(0x00319D30, 0x30, func_00319D30) {
     mode_slot_words_copy(ctx, v + HitVolume::quad, arg<1>(ctx), 16);
 }
 
-GUEST_FUNCTION_EU(0x00319D60, 0x10, func_00319D60) { ret(ctx, arg<0>(ctx) + 32); }
+GUEST_FUNCTION2(0x00319D60, 0x10, 0x0031EAA0, 0x10, func_00319D60) { ret(ctx, arg<0>(ctx) + 32); }
 GUEST_FUNCTION_EU(0x00319D20, 0x10, func_00319D20) { ret(ctx, arg<0>(ctx) + 64); }
 
 // ---- The family's small virtual bodies ------------------------------------------------------
@@ -290,7 +290,7 @@ static void mode_slot_vcall(GuestContext* ctx, u32 volume, u32 slot, u32 ra) {
 
 // The first free slot of 4..23, activated, its AttackInfo, shape and records fresh. A full pool
 // hands out the one shared fallback slot, built on first need and never activated.
-GUEST_FUNCTION_EU(0x00318060, 0x200, func_00318060) {
+GUEST_FUNCTION2(0x00318060, 0x200, 0x0031CDA0, 0x200, func_00318060) {
     u32 owner = arg<0>(ctx);
     for (u32 i = 0; i < FighterCombat::pool_count; ++i) {
         poll(ctx);
@@ -309,6 +309,9 @@ GUEST_FUNCTION_EU(0x00318060, 0x200, func_00318060) {
         vector4_unit_point(ctx, s + HitVolume::contact);
         return ret(ctx, s);
     }
+    // No description gives the Japanese program's fallback slot and its guard byte.
+    if (is_jp()) fatal(ctx, "func_00318060: all %u mode slots of %08X are busy, and the Japanese fallback slot's address is not known",
+                       FighterCombat::pool_count, owner);
     if (ld<u8>(ctx, ModeSlot::fallback_built) == 0) {
         call(ctx, func_003192D0, self, ModeSlot::fallback);
         st<u8>(ctx, ModeSlot::fallback_built, 1);

@@ -126,7 +126,7 @@ void vector4_unit_point(GuestContext* ctx, u32 v);  // (0, 0, 0, 1.0)
 // second one first; the objects a mode holds go back through its release method, not here.
 void mode_destroy_base(GuestContext* ctx, u32 mode, u32 ra);
 
-GUEST_DECLARE_EU(func_00318060);  // take a slot from the pool
+GUEST_DECLARE2(func_00318060, 0x00318060, 0x0031CDA0);  // take a slot from the pool
 GUEST_DECLARE2(func_00318500, 0x00318500, 0x0031D240);  // reset slots 24 and 25
 GUEST_DECLARE_EU(func_003192D0);  // ModeSlot constructor
 GUEST_DECLARE_EU(func_003194A0);  // body volume constructor

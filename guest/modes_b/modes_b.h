@@ -113,8 +113,8 @@ GUEST_DECLARE_EU(func_0023C3F0);  // registry object at a matrix
 GUEST_DECLARE_EU(func_001E8040);  // mode: positional sound
 GUEST_DECLARE_EU(func_001E8010);  // mode: sound on the fighter's bank
 GUEST_DECLARE_EU(func_00183610);  // Matrix4 default constructor
-GUEST_DECLARE_EU(func_003199D0);  // record block count
-GUEST_DECLARE_EU(func_00319D60);  // the capsule block
-GUEST_DECLARE_EU(func_00319D70);  // make a capsule
+GUEST_DECLARE2(func_003199D0, 0x003199D0, 0x0031E710);  // record block count
+GUEST_DECLARE2(func_00319D60, 0x00319D60, 0x0031EAA0);  // the capsule block
+GUEST_DECLARE2(func_00319D70, 0x00319D70, 0x0031EAB0);  // make a capsule
 
 }  // namespace guest

@@ -17,8 +17,8 @@ constexpr u32 barrage_period = 0x004B4290, barrage_speed = 0x004B4298, barrage_b
               barrage_homing_lifetime = 0x004B4288;
 }  // namespace
 
-GUEST_DECLARE_EU(func_00319D70);  // make a positioned slot
-GUEST_DECLARE_EU(func_00319D60);  // a slot's shape member
+GUEST_DECLARE2(func_00319D70, 0x00319D70, 0x0031EAB0);  // make a positioned slot
+GUEST_DECLARE2(func_00319D60, 0x00319D60, 0x0031EAA0);  // a slot's shape member
 GUEST_DECLARE_EU(func_00156670);  // four-vector record
 GUEST_DECLARE_EU(func_0023DCD0);  // stage collision query
 GUEST_DECLARE_EU(func_002AD0F0);  // vector sum

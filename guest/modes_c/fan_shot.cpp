@@ -39,7 +39,7 @@ const ModesCShotRelease modes_c_shots_eu = {
 const ModesCShotRelease modes_c_shots_jp = {
     func_0031CDA0, func_0031EAD0, func_002AF080, func_00165780, func_002AFF20, func_001483D0, func_0023F320,
     func_001E9A90, func_001E9AC0, func_0031E710, fan_shot_jp_default_identity, fan_shot_jp_copy,
-    fan_shot_jp_rotate_y, 0x00507140, 0x004BACD0, 0x004BACD8, 0x004BACE0, 0x004BACE8, true};
+    fan_shot_jp_rotate_y, 0x005070C0, 0x004BACD0, 0x004BACD8, 0x004BACE0, 0x004BACE8, true};
 
 void modes_c_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
     st_f(ctx, at, x);

@@ -140,8 +140,8 @@ GUEST_DECLARE_EU(func_0013AE00);  // rotate a matrix about Y
 GUEST_DECLARE_EU(func_00164B80);  // a matrix's translation from a Vector4
 GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
 GUEST_DECLARE_EU(func_002ACFD0);  // vector times a factor
-GUEST_DECLARE_EU(func_00319D90);  // make a slot a sphere of a radius
-GUEST_DECLARE_EU(func_003199D0);  // count a contact block
+GUEST_DECLARE2(func_00319D90, 0x00319D90, 0x0031EAD0);  // make a slot a sphere of a radius
+GUEST_DECLARE2(func_003199D0, 0x003199D0, 0x0031E710);  // count a contact block
 GUEST_DECLARE_EU(func_0023C3F0);  // a scene object of an id placed by a matrix
 GUEST_DECLARE_EU(func_00330F20);  // fan shot step
 GUEST_DECLARE_EU(func_00331460);  // fan shot start

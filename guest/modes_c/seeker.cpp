@@ -32,8 +32,8 @@ constexpr u32 seeker_fighter_of = 212, seeker_fighter_matrix = 44;
 }  // namespace
 
 GUEST_DECLARE_EU(func_00318F60);  // end a shot
-GUEST_DECLARE_EU(func_00319D70);  // make a positioned slot
-GUEST_DECLARE_EU(func_00319D60);  // a slot's shape member
+GUEST_DECLARE2(func_00319D70, 0x00319D70, 0x0031EAB0);  // make a positioned slot
+GUEST_DECLARE2(func_00319D60, 0x00319D60, 0x0031EAA0);  // a slot's shape member
 GUEST_DECLARE_EU(func_0023C450);  // a scene object of an id at a point
 GUEST_DECLARE_EU(func_0023D350);  // floor probe
 GUEST_DECLARE_EU(func_0023D570);  // long floor probe

@@ -31,7 +31,8 @@ constexpr u32 hold_victim_rate = 34796;
 // The Japanese release: its GameMode base is 256 bytes longer.
 constexpr u32 hold_jp_vtable = 0x004E57C0, hold_jp_shift = 256;
 constexpr u32 hold_jp_speed = 0x004BF5B8, hold_jp_sound = 0x004BACC0, hold_jp_sound2 = 0x004BACC8;
-constexpr u32 hold_jp_battle_ptr = 0x00507140, hold_jp_target_slot_age = 0x004BA900;  // gp-29872
+// battle_state at gp-29872, which the Japanese $gp 0x50E570 puts at 0x5070C0
+constexpr u32 hold_jp_battle_ptr = 0x005070C0, hold_jp_target_slot_age = 0x004BA900;
 }  // namespace
 
 GUEST_DECLARE_JP(func_001EA470);  // GameMode constructor (Japanese)

@@ -20,7 +20,7 @@ GUEST_DECLARE_EU(func_00147BA0);  // (0, 0, 0, 1.0) into a row
 GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
 GUEST_DECLARE_EU(func_002ACFD0);  // vector times a factor
 GUEST_DECLARE_EU(func_002AD410);  // normalise
-GUEST_DECLARE_EU(func_00319D90);  // make a type-1 slot
+GUEST_DECLARE2(func_00319D90, 0x00319D90, 0x0031EAD0);  // make a type-1 slot
 GUEST_DECLARE_EU(func_0023D350);  // floor probe
 GUEST_DECLARE_EU(func_002A1E20);  // mark a node dirty
 GUEST_DECLARE_EU(func_001481D0);  // heading from a point to a point

@@ -17,7 +17,7 @@ constexpr u32 target_effect_template_radius = 30272;
 GUEST_DECLARE_EU(func_002AC130);  // identity matrix
 GUEST_DECLARE_EU(func_0023D350);  // floor probe
 GUEST_DECLARE_EU(func_0023D570);  // long floor probe
-GUEST_DECLARE_EU(func_00319D90);  // make a type-1 slot
+GUEST_DECLARE2(func_00319D90, 0x00319D90, 0x0031EAD0);  // make a type-1 slot
 
 void modes_d_timed_let_go(GuestContext* ctx, u32 r, u32 ra) {
     if (u32 o = TimedEffectRecord::object.get(ctx, r)) {

@@ -25,7 +25,7 @@ GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
 GUEST_DECLARE_EU(func_002ACFD0);  // vector times a factor
 GUEST_DECLARE_EU(func_002AD410);  // normalise
 GUEST_DECLARE_EU(func_00180B40);  // rotate a matrix about X
-GUEST_DECLARE_EU(func_00319D90);  // make a slot a sphere of a radius
+GUEST_DECLARE2(func_00319D90, 0x00319D90, 0x0031EAD0);  // make a slot a sphere of a radius
 GUEST_DECLARE_EU(func_001DFB00);  // a matrix's translation row
 GUEST_DECLARE_EU(func_001DFA10);  // translation matrix of a point
 

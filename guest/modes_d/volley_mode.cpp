@@ -27,10 +27,10 @@ constexpr u32 volley_mode_entry_size = 80;
 }  // namespace
 
 GUEST_DECLARE_EU(func_002AC130);  // identity matrix
-GUEST_DECLARE_EU(func_00342A80);  // volley reset
-GUEST_DECLARE_EU(func_00342A00);  // volley start
-GUEST_DECLARE_EU(func_003429E0);  // volley stop
-GUEST_DECLARE_EU(func_00342850);  // volley step
+GUEST_DECLARE2(func_00342A80, 0x00342A80, 0x00347CA0);  // volley reset
+GUEST_DECLARE2(func_00342A00, 0x00342A00, 0x00347C20);  // volley start
+GUEST_DECLARE2(func_003429E0, 0x003429E0, 0x00347C00);  // volley stop
+GUEST_DECLARE2(func_00342850, 0x00342850, 0x00347A70);  // volley step
 GUEST_DECLARE2(func_00332720, 0x00332720, 0x00337720);  // volley record constructor
 
 // func_00332560(mode, owner): the constructor.

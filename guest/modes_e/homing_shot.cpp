@@ -4,34 +4,35 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy through an identity
-GUEST_DECLARE_EU(func_00147BD0);  // translation row of a matrix
-GUEST_DECLARE_EU(func_00147BA0);  // (0, 0, 0, 1.0)
-GUEST_DECLARE_EU(func_001064F8);  // vector times matrix (SDK)
-GUEST_DECLARE_EU(func_00194460);  // 32-bit random draw
-GUEST_DECLARE_EU(func_0013AEA0);  // the default identity
-GUEST_DECLARE_EU(func_0013AD00);  // rotation about Z
+GUEST_DECLARE(func_0013ADA0);  // matrix copy through an identity
+GUEST_DECLARE2(func_00147BD0, 0x00147BD0, 0x00147DD0);  // translation row of a matrix
+GUEST_DECLARE2(func_00147BA0, 0x00147BA0, 0x00147DA0);  // (0, 0, 0, 1.0)
+GUEST_DECLARE(func_001064F8);  // vector times matrix (SDK)
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // 32-bit random draw
+GUEST_DECLARE(func_0013AEA0);  // the default identity
+GUEST_DECLARE(func_0013AD00);  // rotation about Z
 GUEST_DECLARE_EU(func_00180B40);  // rotation about X
-GUEST_DECLARE_EU(func_002ABB90);  // Matrix4 product
-GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
-GUEST_DECLARE_EU(func_00164B80);  // a matrix's translation row set
-GUEST_DECLARE_EU(func_00319D70);  // slot sphere at a position
-GUEST_DECLARE_EU(func_00319D60);  // the slot's sphere member
-GUEST_DECLARE_EU(func_002AD410);  // normalise x, y, z
-GUEST_DECLARE_EU(func_00147BE0);  // look-at matrix
-GUEST_DECLARE_EU(func_0023C3F0);  // scene object of a kind at a matrix
-GUEST_DECLARE_EU(func_001E8040);  // positional sound through the mode's fighter
-GUEST_DECLARE_EU(func_001E8010);  // sound through the mode's fighter
-GUEST_DECLARE_EU(func_002ACFD0);  // vector scale
+GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // Matrix4 product
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
+GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // a matrix's translation row set
+GUEST_DECLARE2(func_00319D70, 0x00319D70, 0x0031EAB0);  // slot sphere at a position
+GUEST_DECLARE2(func_00319D60, 0x00319D60, 0x0031EAA0);  // the slot's sphere member
+GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise x, y, z
+GUEST_DECLARE2(func_00147BE0, 0x00147BE0, 0x00147DE0);  // look-at matrix
+GUEST_DECLARE2(func_0023C3F0, 0x0023C3F0, 0x0023F320);  // scene object of a kind at a matrix
+GUEST_DECLARE2(func_001E8040, 0x001E8040, 0x001E9AC0);  // positional sound through the mode's fighter
+GUEST_DECLARE2(func_001E8010, 0x001E8010, 0x001E9A90);  // sound through the mode's fighter
+GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // vector scale
 GUEST_DECLARE_EU(func_002AD0F0);  // vector sum
 
 using namespace modes_e;
 
 namespace {
-constexpr u32 k_shot_k0 = 0x004B4300, k_shot_k1 = 0x004B42F8, k_shot_k2 = 0x004B4308, k_shot_k3 = 0x004B4318,
-              k_shot_k4 = 0x004B4310, k_shot_k5 = 0x004B4320;
-constexpr u32 k_shot_spread_x = 0x004FFF7C, k_shot_spread_y = 0x004FFF80, k_shot_spread_w = 0x004FFF84,
-              k_shot_directed_w = 0x004FFF88;
+constexpr DataAddr k_shot_k0{0x004B4300, 0x004BAB60}, k_shot_k1{0x004B42F8, 0x004BAB58}, k_shot_k2{0x004B4308, 0x004BAB68},
+    k_shot_k3{0x004B4318, 0x004BAB78}, k_shot_k4{0x004B4310, 0x004BAB70}, k_shot_k5{0x004B4320, 0x004BAB80};
+// Small data: gp - 30708 to gp - 30696, in the Japanese program gp - 30644 to gp - 30632.
+constexpr DataAddr k_shot_spread_x{0x004FFF7C, 0x00506DBC}, k_shot_spread_y{0x004FFF80, 0x00506DC0},
+    k_shot_spread_w{0x004FFF84, 0x00506DC4}, k_shot_directed_w{0x004FFF88, 0x00506DC8};
 constexpr f32 k_shot_pi = 3.14159274f;
 }  // namespace
 
@@ -63,7 +64,7 @@ void homing_rotation(GuestContext* ctx, u32 out, u32 m, u32 ra) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x003427E0, 0x70, func_003427E0) {
+GUEST_FUNCTION2(0x003427E0, 0x70, 0x00347A00, 0x70, func_003427E0) {
     u32 shot = arg<0>(ctx);
     HomingShot::active.set(ctx, shot, 0);
     HomingShot::age.set(ctx, shot, 0.0f);
@@ -90,12 +91,12 @@ void modes_e_homing_clear(GuestContext* ctx, u32 shot) {
     HomingShot::sound.set(ctx, shot, -1);
 }
 
-GUEST_FUNCTION_EU(0x00343420, 0x60, func_00343420) {
+GUEST_FUNCTION2(0x00343420, 0x60, 0x00348640, 0x60, func_00343420) {
     modes_e_homing_clear(ctx, arg<0>(ctx));
     ret(ctx, arg<0>(ctx));
 }
 
-GUEST_FUNCTION_EU(0x003421B0, 0x630, func_003421B0) {
+GUEST_FUNCTION2(0x003421B0, 0x630, 0x003473D0, 0x630, func_003421B0) {
     u32 shot = arg<0>(ctx), manager = arg<1>(ctx), element = arg<2>(ctx), target = arg<3>(ctx), place = arg<4>(ctx);
     u32 kind = arg<5>(ctx) & 0xFFFF, directed = arg<6>(ctx);
     modes_e_homing_finish(ctx, shot, self);
@@ -160,7 +161,7 @@ GUEST_FUNCTION_EU(0x003421B0, 0x630, func_003421B0) {
     vcall(ctx, object, 144, 116, self, t);
 }
 
-GUEST_FUNCTION_EU(0x00341B20, 0x690, func_00341B20) {
+GUEST_FUNCTION2(0x00341B20, 0x690, 0x00346D40, 0x690, func_00341B20) {
     u32 shot = arg<0>(ctx), mode = arg<1>(ctx);
     f32 dt = arg_f<0>(ctx);
     u32 object = HomingShot::object.get(ctx, shot);

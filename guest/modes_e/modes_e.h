@@ -6,6 +6,7 @@
 #include "guest/mode_manager/mode_manager.h"
 #include "guest/modes_a/modes_a.h"
 #include "guest/modes_d/chain_records.h"
+#include "guest/release_layout.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -15,8 +16,8 @@ namespace TransitionResources = modes_d::ChainSet;
 namespace TransitionGroup = modes_d::ChainRecord;
 namespace TransitionEffect = modes_d::TrailEffectRecord;
 
-// The battle in progress (0 while there is none).
-inline constexpr u32 modes_e_battle_state = 0x0050023C;
+// The battle in progress (0 while there is none): gp - 30004, in the Japanese program gp - 29872.
+inline constexpr DataAddr modes_e_battle_state{0x0050023C, 0x005070C0};
 namespace ModesEBattle {
 constexpr Field<u32, 680> stage;      // its stage object: u16 +464 the stage table row
 constexpr Field<f32, 632> time_step;  // the step every moving record takes
@@ -378,16 +379,16 @@ GUEST_DECLARE_EU(func_0033D080);  // FollowEffectCompanion constructor
 GUEST_DECLARE_EU(func_0033CFD0);  // its draw method
 GUEST_DECLARE_EU(func_0033D0D0);  // its table
 GUEST_DECLARE_EU(func_0033D0E0);  // its destructor
-GUEST_DECLARE_EU(func_00342A80);  // ShotVolley initialise
-GUEST_DECLARE_EU(func_00342A00);  // ShotVolley start
-GUEST_DECLARE_EU(func_003429E0);  // ShotVolley stop
-GUEST_DECLARE_EU(func_00342850);  // ShotVolley step
-GUEST_DECLARE_EU(func_00341AA0);  // ShotSalvo initialise
-GUEST_DECLARE_EU(func_003419D0);  // ShotSalvo launch
-GUEST_DECLARE_EU(func_003427E0);  // HomingShot initialise
-GUEST_DECLARE_EU(func_003421B0);  // HomingShot launch
-GUEST_DECLARE_EU(func_00341B20);  // HomingShot step
-GUEST_DECLARE_EU(func_00343420);  // HomingShot full initialiser
+GUEST_DECLARE2(func_00342A80, 0x00342A80, 0x00347CA0);  // ShotVolley initialise
+GUEST_DECLARE2(func_00342A00, 0x00342A00, 0x00347C20);  // ShotVolley start
+GUEST_DECLARE2(func_003429E0, 0x003429E0, 0x00347C00);  // ShotVolley stop
+GUEST_DECLARE2(func_00342850, 0x00342850, 0x00347A70);  // ShotVolley step
+GUEST_DECLARE2(func_00341AA0, 0x00341AA0, 0x00346CC0);  // ShotSalvo initialise
+GUEST_DECLARE2(func_003419D0, 0x003419D0, 0x00346BF0);  // ShotSalvo launch
+GUEST_DECLARE2(func_003427E0, 0x003427E0, 0x00347A00);  // HomingShot initialise
+GUEST_DECLARE2(func_003421B0, 0x003421B0, 0x003473D0);  // HomingShot launch
+GUEST_DECLARE2(func_00341B20, 0x00341B20, 0x00346D40);  // HomingShot step
+GUEST_DECLARE2(func_00343420, 0x00343420, 0x00348640);  // HomingShot full initialiser
 GUEST_DECLARE_EU(func_00341760);  // ZoneRecord launch
 GUEST_DECLARE_EU(func_00340F60);  // ZoneRecord step
 GUEST_DECLARE_EU(func_00341980);  // clear six zones

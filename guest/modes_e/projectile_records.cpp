@@ -5,8 +5,8 @@
 namespace guest {
 
 GUEST_DECLARE_EU(func_002ACFD0);  // vector scale
-GUEST_DECLARE_EU(func_00319D70);  // slot sphere at a position
-GUEST_DECLARE_EU(func_00319D90);  // slot of a radius only
+GUEST_DECLARE2(func_00319D70, 0x00319D70, 0x0031EAB0);  // slot sphere at a position
+GUEST_DECLARE2(func_00319D90, 0x00319D90, 0x0031EAD0);  // slot of a radius only
 GUEST_DECLARE_EU(func_001DFB00);  // a matrix's translation row
 GUEST_DECLARE_EU(func_001DFA10);  // translation matrix of a point
 GUEST_DECLARE_EU(func_001481D0);  // angles of a direction between two points

@@ -4,13 +4,13 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0013AEA0);  // identity from the static identity
-GUEST_DECLARE_EU(func_00164B80);  // a matrix's translation row set
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy through an identity
-GUEST_DECLARE_EU(func_00147BD0);  // translation row of a matrix
-GUEST_DECLARE_EU(func_00147BA0);  // (0, 0, 0, 1.0)
-GUEST_DECLARE_EU(func_002ABB90);  // Matrix4 product
-GUEST_DECLARE_EU(func_00158A30);  // element record of a named index
+GUEST_DECLARE(func_0013AEA0);  // identity from the static identity
+GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // a matrix's translation row set
+GUEST_DECLARE(func_0013ADA0);  // matrix copy through an identity
+GUEST_DECLARE2(func_00147BD0, 0x00147BD0, 0x00147DD0);  // translation row of a matrix
+GUEST_DECLARE2(func_00147BA0, 0x00147BA0, 0x00147DA0);  // (0, 0, 0, 1.0)
+GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // Matrix4 product
+GUEST_DECLARE2(func_00158A30, 0x00158A30, 0x00159580);  // element record of a named index
 GUEST_DECLARE_EU(func_001DFB00);  // a matrix's translation row
 GUEST_DECLARE_EU(func_001DFA10);  // translation matrix of a point
 
@@ -48,7 +48,7 @@ void volley_launch(GuestContext* ctx, u32 volley, u32 ra) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x00342A80, 0x90, func_00342A80) {
+GUEST_FUNCTION2(0x00342A80, 0x90, 0x00347CA0, 0x90, func_00342A80) {
     u32 volley = arg<0>(ctx), sound_a = arg<2>(ctx), sound_b = arg<3>(ctx);
     ShotVolley::armed.set(ctx, volley, 0);
     ShotVolley::timer.set(ctx, volley, 0.0f);
@@ -64,7 +64,7 @@ GUEST_FUNCTION_EU(0x00342A80, 0x90, func_00342A80) {
     }
 }
 
-GUEST_FUNCTION_EU(0x00342A00, 0x80, func_00342A00) {
+GUEST_FUNCTION2(0x00342A00, 0x80, 0x00347C20, 0x80, func_00342A00) {
     u32 volley = arg<0>(ctx), manager = arg<1>(ctx), target = arg<2>(ctx), place = arg<3>(ctx), count = arg<4>(ctx);
     if (ShotVolley::armed.get(ctx, volley) != 0) call(ctx, func_003429E0, self, volley);
     ShotVolley::armed.set(ctx, volley, 1);
@@ -81,7 +81,7 @@ GUEST_FUNCTION_EU(0x00342A00, 0x80, func_00342A00) {
     st128(ctx, volley + ShotVolley::target_point, ld128(ctx, buffer + 48));
 }
 
-GUEST_FUNCTION_EU(0x003429E0, 0x20, func_003429E0) {
+GUEST_FUNCTION2(0x003429E0, 0x20, 0x00347C00, 0x20, func_003429E0) {
     u32 volley = arg<0>(ctx);
     if (ShotVolley::armed.get(ctx, volley) == 0) return;
     ShotVolley::manager.set(ctx, volley, 0);
@@ -89,7 +89,7 @@ GUEST_FUNCTION_EU(0x003429E0, 0x20, func_003429E0) {
     ShotVolley::armed.set(ctx, volley, 0);
 }
 
-GUEST_FUNCTION_EU(0x00342850, 0x190, func_00342850) {
+GUEST_FUNCTION2(0x00342850, 0x190, 0x00347A70, 0x190, func_00342850) {
     u32 volley = arg<0>(ctx), mode = arg<1>(ctx);
     f32 step = arg_f<0>(ctx);
     if (ShotVolley::armed.get(ctx, volley) != 0) {
@@ -112,7 +112,7 @@ GUEST_FUNCTION_EU(0x00342850, 0x190, func_00342850) {
     }
 }
 
-GUEST_FUNCTION_EU(0x00341AA0, 0x80, func_00341AA0) {
+GUEST_FUNCTION2(0x00341AA0, 0x80, 0x00346CC0, 0x80, func_00341AA0) {
     u32 salvo = arg<0>(ctx), kind = arg<1>(ctx), sound_a = arg<2>(ctx), sound_b = arg<3>(ctx);
     for (u32 i = 0; i < ShotSalvo::shot_count; ++i) {
         poll(ctx);
@@ -121,7 +121,7 @@ GUEST_FUNCTION_EU(0x00341AA0, 0x80, func_00341AA0) {
     ShotSalvo::kind.set(ctx, salvo, (u16)kind);
 }
 
-GUEST_FUNCTION_EU(0x003419D0, 0xD0, func_003419D0) {
+GUEST_FUNCTION2(0x003419D0, 0xD0, 0x00346BF0, 0xD0, func_003419D0) {
     u32 salvo = arg<0>(ctx), manager = arg<1>(ctx), target = arg<2>(ctx), place = arg<3>(ctx);
     u32 shot = 0;
     for (u32 i = 0; i < ShotSalvo::shot_count && shot == 0; ++i) {

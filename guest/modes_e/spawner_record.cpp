@@ -7,7 +7,7 @@ namespace guest {
 
 GUEST_DECLARE_EU(func_002ACFD0);  // vector scale
 GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
-GUEST_DECLARE_EU(func_003199D0);  // contacts recorded in a slot's block
+GUEST_DECLARE2(func_003199D0, 0x003199D0, 0x0031E710);  // contacts recorded in a slot's block
 GUEST_DECLARE_EU(func_00194460);  // 32-bit random draw
 
 using namespace modes_e;

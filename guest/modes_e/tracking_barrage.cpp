@@ -17,7 +17,7 @@ GUEST_DECLARE_EU(func_00333AB0);  // ObjectSpawnRecord set-up
 GUEST_DECLARE_EU(func_00333200);  // ObjectHitRecord set-up
 GUEST_DECLARE_EU(func_00149600);  // triangle normal as row 3
 GUEST_DECLARE_EU(func_00319D30);  // triangle slot from a point record
-GUEST_DECLARE_EU(func_003199D0);  // busy bytes of a slot's record block
+GUEST_DECLARE2(func_003199D0, 0x003199D0, 0x0031E710);  // busy bytes of a slot's record block
 GUEST_DECLARE_EU(func_00319D20);  // the slot's point record
 GUEST_DECLARE_EU(func_0033B9C0);  // tracker per-frame update
 GUEST_DECLARE_EU(func_0033BB80);  // tracker start

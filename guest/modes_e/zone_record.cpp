@@ -7,7 +7,7 @@ namespace guest {
 GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
 GUEST_DECLARE_EU(func_00149600);  // triangle normal as row 3
 GUEST_DECLARE_EU(func_00319D30);  // triangle slot from a point record
-GUEST_DECLARE_EU(func_003199D0);  // busy bytes of a slot's record block
+GUEST_DECLARE2(func_003199D0, 0x003199D0, 0x0031E710);  // busy bytes of a slot's record block
 GUEST_DECLARE_EU(func_003199B0);  // clear a slot's contact
 
 using namespace modes_e;

@@ -10,11 +10,11 @@ GUEST_DECLARE_EU(func_00316950);  // its release step
 GUEST_DECLARE_EU(func_003169E0);  // its short release step
 GUEST_DECLARE_EU(func_00316B30);  // its frame step
 GUEST_DECLARE_EU(func_00316A70);  // its events
-GUEST_DECLARE_EU(func_00343420);  // effect entry constructor
-GUEST_DECLARE_EU(func_00342A80);  // effect list set-up
-GUEST_DECLARE_EU(func_00342A00);  // effect list start
-GUEST_DECLARE_EU(func_00342850);  // effect list placement
-GUEST_DECLARE_EU(func_003429E0);  // effect list stop
+GUEST_DECLARE2(func_00343420, 0x00343420, 0x00348640);  // effect entry constructor
+GUEST_DECLARE2(func_00342A80, 0x00342A80, 0x00347CA0);  // effect list set-up
+GUEST_DECLARE2(func_00342A00, 0x00342A00, 0x00347C20);  // effect list start
+GUEST_DECLARE2(func_00342850, 0x00342850, 0x00347A70);  // effect list placement
+GUEST_DECLARE2(func_003429E0, 0x003429E0, 0x00347C00);  // effect list stop
 GUEST_DECLARE_EU(func_00149480);  // vector clear
 GUEST_DECLARE_EU(func_002AC130);  // identity
 GUEST_DECLARE_EU(func_0034CAF0);  // projectile reset

@@ -5,7 +5,7 @@
 namespace guest {
 
 GUEST_DECLARE_EU(func_00147B10);  // the origin carried by a matrix
-GUEST_DECLARE_EU(func_00319D70);  // slot position and radius
+GUEST_DECLARE2(func_00319D70, 0x00319D70, 0x0031EAB0);  // slot position and radius
 GUEST_DECLARE_EU(func_00194460);  // 32-bit random draw
 GUEST_DECLARE_EU(func_0013AEA0);  // the default identity
 GUEST_DECLARE_EU(func_00164B80);  // a matrix's translation row set

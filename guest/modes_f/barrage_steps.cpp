@@ -17,7 +17,7 @@ GUEST_DECLARE_EU(func_00164B80);  // set row 3
 GUEST_DECLARE_EU(func_00147BD0);  // a matrix's translation row
 GUEST_DECLARE_EU(func_00147BA0);  // translation row reset
 GUEST_DECLARE_EU(func_002ABB90);  // matrix product
-GUEST_DECLARE_EU(func_00319D60);  // a slot's point record
+GUEST_DECLARE2(func_00319D60, 0x00319D60, 0x0031EAA0);  // a slot's point record
 GUEST_DECLARE_EU(func_0023D350);  // layout faces against a volume
 GUEST_DECLARE_EU(func_0023D570);  // layout faces against a segment
 GUEST_DECLARE_EU(func_002A1E20);  // mark a node dirty

@@ -25,10 +25,10 @@ GUEST_DECLARE_EU(func_002EAF00);  // a fighter's opponent
 GUEST_DECLARE_EU(func_001B1BD0);  // a scene object's value set
 GUEST_DECLARE_EU(func_001DFB00);  // a matrix's translation row
 GUEST_DECLARE_EU(func_001DFA10);  // translation matrix of a point
-GUEST_DECLARE_EU(func_00318060);  // a slot from the pool
-GUEST_DECLARE_EU(func_00319D70);  // slot sphere at a position
-GUEST_DECLARE_EU(func_00319D60);  // the slot's shape point member
-GUEST_DECLARE_EU(func_003199D0);  // contacts recorded in a slot's block
+GUEST_DECLARE2(func_00318060, 0x00318060, 0x0031CDA0);  // a slot from the pool
+GUEST_DECLARE2(func_00319D70, 0x00319D70, 0x0031EAB0);  // slot sphere at a position
+GUEST_DECLARE2(func_00319D60, 0x00319D60, 0x0031EAA0);  // the slot's shape point member
+GUEST_DECLARE2(func_003199D0, 0x003199D0, 0x0031E710);  // contacts recorded in a slot's block
 GUEST_DECLARE_EU(func_00318F60);  // EffectRecord release
 GUEST_DECLARE_EU(func_001E8070);  // GameMode second event method (empty)
 GUEST_DECLARE_EU(func_00164B80);  // a matrix's translation row set

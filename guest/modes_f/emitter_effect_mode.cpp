@@ -34,8 +34,8 @@ GUEST_DECLARE_EU(func_0023DCD0);  // segment against the stage's faces
 GUEST_DECLARE_EU(func_0023C3F0);  // scene object placed by a matrix
 GUEST_DECLARE_EU(func_001E8040);  // mode: positional sound
 GUEST_DECLARE_EU(func_001E8010);  // mode: second sound
-GUEST_DECLARE_EU(func_00318060);  // take a ModeSlot from a pool
-GUEST_DECLARE_EU(func_00319D70);  // place a slot
+GUEST_DECLARE2(func_00318060, 0x00318060, 0x0031CDA0);  // take a ModeSlot from a pool
+GUEST_DECLARE2(func_00319D70, 0x00319D70, 0x0031EAB0);  // place a slot
 
 namespace {
 

@@ -10,15 +10,15 @@ GUEST_DECLARE_EU(func_0033A380);  // transition mode constructor
 GUEST_DECLARE_EU(func_0033A680);  // its resources' destruction
 GUEST_DECLARE_EU(func_00339FC0);  // its frame step
 GUEST_DECLARE_EU(func_00339EE0);  // its events
-GUEST_DECLARE_EU(func_00339E30);  // its release step
-GUEST_DECLARE_EU(func_00339EB0);  // its short release step
+GUEST_DECLARE2(func_00339E30, 0x00339E30, 0x0033EFA0);  // its release step
+GUEST_DECLARE2(func_00339EB0, 0x00339EB0, 0x0033F020);  // its short release step
 GUEST_DECLARE_EU(func_00339120);  // hit request of kind 1
 GUEST_DECLARE_EU(func_0031EA90);  // gauge float
 GUEST_DECLARE_EU(func_00141E70);  // a timed jolt
 GUEST_DECLARE_EU(func_002E5AB0);  // fighter action
 GUEST_DECLARE_EU(func_002E45D0);  // sound at a fighter
 GUEST_DECLARE_EU(func_002E6570);  // damage
-GUEST_DECLARE_EU(func_002AC130);  // identity
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity
 
 namespace {
 namespace M = HitSequenceMode;
@@ -171,6 +171,25 @@ GUEST_FUNCTION_EU(0x0034D960, 0x40, func_0034D960) {
 
 GUEST_FUNCTION_EU(0x0034D770, 0x30, func_0034D770) { hit_end_held(ctx, arg<0>(ctx)); }
 GUEST_FUNCTION_EU(0x0034DA90, 0x50, func_0034DA90) { hit_reset(ctx, arg<0>(ctx), self); }
+
+// The Japanese twins of the methods that reach the mode's own fields: the same steps with those
+// fields 256 bytes further on, behind the Japanese program's larger game mode. (The twins of the
+// hit request, the per-frame update and the constructor read guest data and a class table whose
+// Japanese addresses no description gives.)
+constexpr u32 k_hit_jp_fields = 256;
+GUEST_FUNCTION_JP(0x003527F0, 0x30, func_0034D770) { hit_end_held(ctx, arg<0>(ctx) + k_hit_jp_fields); }
+GUEST_FUNCTION_JP(0x00352B10, 0x50, func_0034DA90) { hit_reset(ctx, arg<0>(ctx) + k_hit_jp_fields, self); }
+GUEST_FUNCTION_JP(0x00352950, 0x90, func_0034D8D0) {
+    u32 mode = arg<0>(ctx);
+    hit_cancel(ctx, mode + k_hit_jp_fields, self);
+    hit_end_held(ctx, mode + k_hit_jp_fields);
+    call(ctx, func_00339E30, self, mode);
+}
+GUEST_FUNCTION_JP(0x003529E0, 0x40, func_0034D960) {
+    u32 mode = arg<0>(ctx);
+    hit_end_held(ctx, mode + k_hit_jp_fields);
+    call(ctx, func_00339EB0, self, mode);
+}
 GUEST_FUNCTION_EU(0x0034D7A0, 0x10, func_0034D7A0) {}
 GUEST_FUNCTION_EU(0x0034D710, 0x60, func_0034D710) { ret(ctx, modes_f_remap(ctx, hit_remap_table, arg<1>(ctx))); }
 

@@ -24,9 +24,9 @@ GUEST_DECLARE_EU(func_002AD410);  // normalise
 GUEST_DECLARE_EU(func_002ACFD0);  // scale
 GUEST_DECLARE_EU(func_00147B10);  // a matrix's forward axis
 GUEST_DECLARE_EU(func_00194460);  // the game's random numbers
-GUEST_DECLARE_EU(func_00318060);  // take a ModeSlot from a pool
-GUEST_DECLARE_EU(func_00319D90);  // start a slot
-GUEST_DECLARE_EU(func_003199D0);  // a slot's busy count
+GUEST_DECLARE2(func_00318060, 0x00318060, 0x0031CDA0);  // take a ModeSlot from a pool
+GUEST_DECLARE2(func_00319D90, 0x00319D90, 0x0031EAD0);  // start a slot
+GUEST_DECLARE2(func_003199D0, 0x003199D0, 0x0031E710);  // a slot's busy count
 GUEST_DECLARE_EU(func_0023C3F0);  // scene object placed by a matrix
 GUEST_DECLARE_EU(func_001E8040);  // mode: positional sound
 GUEST_DECLARE_EU(func_001E8010);  // mode: second sound

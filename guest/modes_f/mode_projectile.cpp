@@ -15,9 +15,9 @@ GUEST_DECLARE_EU(func_00147BD0);  // a matrix's translation row
 GUEST_DECLARE_EU(func_00147BA0);  // translation row reset
 GUEST_DECLARE_EU(func_002ACE80);  // vector by matrix
 GUEST_DECLARE_EU(func_002ABB90);  // matrix product
-GUEST_DECLARE_EU(func_00318060);  // take a ModeSlot from a pool
-GUEST_DECLARE_EU(func_00319D70);  // place a slot
-GUEST_DECLARE_EU(func_00319D60);  // a slot's point record
+GUEST_DECLARE2(func_00318060, 0x00318060, 0x0031CDA0);  // take a ModeSlot from a pool
+GUEST_DECLARE2(func_00319D70, 0x00319D70, 0x0031EAB0);  // place a slot
+GUEST_DECLARE2(func_00319D60, 0x00319D60, 0x0031EAA0);  // a slot's point record
 GUEST_DECLARE_EU(func_0023C3F0);  // scene object placed by a matrix
 GUEST_DECLARE_EU(func_001E8040);  // mode: positional sound
 GUEST_DECLARE_EU(func_001E8010);  // mode: second sound

@@ -23,10 +23,10 @@ GUEST_DECLARE_EU(func_00164B80);  // set row 3
 GUEST_DECLARE_EU(func_002AC130);  // identity
 GUEST_DECLARE_EU(func_00147BD0);  // a matrix's translation row
 GUEST_DECLARE_EU(func_00147BA0);  // translation row reset
-GUEST_DECLARE_EU(func_00318060);  // take a ModeSlot from a pool
-GUEST_DECLARE_EU(func_00319D70);  // place a slot
-GUEST_DECLARE_EU(func_00319D60);  // a slot's point record
-GUEST_DECLARE_EU(func_003199D0);  // a slot's busy count
+GUEST_DECLARE2(func_00318060, 0x00318060, 0x0031CDA0);  // take a ModeSlot from a pool
+GUEST_DECLARE2(func_00319D70, 0x00319D70, 0x0031EAB0);  // place a slot
+GUEST_DECLARE2(func_00319D60, 0x00319D60, 0x0031EAA0);  // a slot's point record
+GUEST_DECLARE2(func_003199D0, 0x003199D0, 0x0031E710);  // a slot's busy count
 
 namespace {
 

@@ -9,8 +9,8 @@ GUEST_DECLARE_EU(func_00342B30);  // its release step
 GUEST_DECLARE_EU(func_00342CA0);  // its step
 GUEST_DECLARE_EU(func_00343170);  // its frame step
 GUEST_DECLARE_EU(func_00342DE0);  // its events
-GUEST_DECLARE_EU(func_00342A80);  // its sixteen-record reset
-GUEST_DECLARE_EU(func_00341AA0);  // its five-record reset
+GUEST_DECLARE2(func_00342A80, 0x00342A80, 0x00347CA0);  // its sixteen-record reset
+GUEST_DECLARE2(func_00341AA0, 0x00341AA0, 0x00346CC0);  // its five-record reset
 GUEST_DECLARE_EU(func_00341980);  // its entries' clear
 
 namespace {

@@ -5,8 +5,8 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00318060);  // a slot from the pool
-GUEST_DECLARE_EU(func_00319D90);  // slot of a radius only
+GUEST_DECLARE2(func_00318060, 0x00318060, 0x0031CDA0);  // a slot from the pool
+GUEST_DECLARE2(func_00319D90, 0x00319D90, 0x0031EAD0);  // slot of a radius only
 
 namespace {
 // The frame: the 128-bit saves of $s0..$s5 at +0..+80 and $ra at +96. In the body $s2 is the
@@ -24,8 +24,9 @@ void spawned_release_slot(GuestContext* ctx, u32 slot, u32 ra) {
     SpawnedObjectRecord::slot.set(ctx, reg(ctx, S2), 0);
 }
 
-// Steps 1 (from the object test, or from the slot release) to 8, and the frame's end.
-void spawned_body(GuestContext* ctx, bool test_object, bool slot_released, u32 ra) {
+// Steps 1 (from the object test, or from the slot release) to 8, and the frame's end. The
+// Japanese routine also clears the record's word +80 once it has made an object.
+void spawned_body(GuestContext* ctx, bool test_object, bool slot_released, u32 ra, bool clears_word80 = false) {
     u32 rec = reg(ctx, S2);
     if (!slot_released && (!test_object || SpawnedObjectRecord::object.get(ctx, rec) != 0)) {
         u32 slot = SpawnedObjectRecord::slot.get(ctx, rec);
@@ -55,6 +56,7 @@ void spawned_body(GuestContext* ctx, bool test_object, bool slot_released, u32 r
             call(ctx, func_00319D90, ra, slot, ld_f(ctx, pool + 30272));
             modes_e_copy64(ctx, slot + HitVolume::transform, rec + SpawnedObjectRecord::matrix);
         }
+        if (clears_word80) st<u32>(ctx, rec + SpawnedObjectRecord::size, 0);
     }
     u32 sp = reg(ctx, SP);
     for (u32 i = 0; i < 6; ++i) ctx->gpr[k_spawned_saved[i]] = ld128(ctx, sp + 16 * i);  // no poll: six registers
@@ -90,6 +92,21 @@ GUEST_FUNCTION_EU(0x00350000, 0x270, func_00350000) {
     set_reg(ctx, S0, arg<3>(ctx));
     spawned_body(ctx, true, false, self);
 }
+// The Japanese routine: the same set-up from its only entry, and the record's word +80 cleared.
+GUEST_FUNCTION_JP(0x00355120, 0x274, func_00350000) {
+    set_reg(ctx, SP, reg(ctx, SP) - k_spawned_frame);
+    st<u64>(ctx, reg(ctx, SP) + 96, reg64(ctx, RA));
+    const Reg first[4] = {S5, S4, S3, S2};
+    for (Reg r : first) spawned_save(ctx, r);  // no poll: four registers
+    set_reg(ctx, S3, arg<2>(ctx));
+    spawned_save(ctx, S1);
+    set_reg(ctx, S2, arg<0>(ctx));
+    spawned_save(ctx, S0);
+    set_reg(ctx, S1, arg<1>(ctx));
+    set_reg(ctx, S0, arg<3>(ctx));
+    spawned_body(ctx, true, false, self, true);
+}
+
 GUEST_ENTRY_EU(0x00350018, func_00350000);
 GUEST_ENTRY_EU(0x00350028, func_00350000);
 GUEST_ENTRY_EU(0x00350034, func_00350000);

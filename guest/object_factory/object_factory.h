@@ -1,7 +1,8 @@
 // The object factory: its entry with the default case, the cases that are functions of their own,
 // and the case region with the common tail. The frame that the entry builds and that every case
 // and the tail share, the table of the region's case starts, and the functions the cases call.
-// The case region is in the European table only: no Japanese address is known for its cases.
+// The Japanese program holds the same factory 0x6330 higher: the case region there passes the
+// Japanese addresses of its classes' constructors and destructors where the descriptions give them.
 #pragma once
 #include "guest/common_object_core/common_object_core.h"
 #include "guest/release_layout.h"
@@ -14,7 +15,7 @@ GUEST_DECLARE(func_00102580);     // object array construction
 GUEST_DECLARE_EU(func_001723E0);  // index of the id-range record holding a type id (105: none)
 GUEST_DECLARE_EU(func_0038A0B0);  // an object's type word
 GUEST_DECLARE2(func_00368B90, 0x00368B90, 0x0036EEC0);  // the factory entry
-GUEST_DECLARE_EU(func_00369E24);  // the case region, entered at its case starts, inner entries and tail
+GUEST_DECLARE2(func_00369E24, 0x00369E24, 0x00370154);  // the case region, entered at its case starts, inner entries and tail
 
 // The factory frame: 13744 bytes below the caller's $sp, built by the factory's entry.
 namespace FactoryFrame {

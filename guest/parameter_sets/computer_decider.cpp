@@ -103,8 +103,9 @@ GUEST_FUNCTION_EU(0x003B6AE0, 0xB0, func_003B6AE0) { construct(ctx, arg<0>(ctx),
 GUEST_FUNCTION_JP(0x003BD200, 0xAC, func_003B6AE0) { construct(ctx, arg<0>(ctx), true, self); }
 
 // The base part: three zero parameter sets, each built from ten zero temporaries stored through
-// the setters, and zero tendencies.
-GUEST_FUNCTION_EU(0x003B6B90, 0x2F0, func_003B6B90) {
+// the setters, and zero tendencies. The Japanese base stores its own base table.
+namespace {
+void construct_base(GuestContext* ctx, u32 base_table, u32 self) {
     u32 d = arg<0>(ctx);
     Frame f(ctx, 0x60);
     u32 values = f.at(0x20);
@@ -121,12 +122,16 @@ GUEST_FUNCTION_EU(0x003B6B90, 0x2F0, func_003B6B90) {
         call(ctx, func_003B6E80, self, d + ParameterSet::size_of * set, values, values + 4, values + 8, values + 12,
              values + 16, values + 20, values + 24);
     }
-    ComputerDecider::vptr.set(ctx, d, ComputerDecider::vt_base);
+    ComputerDecider::vptr.set(ctx, d, base_table);
     ComputerDecider::tendency1.set(ctx, d, 0.0f);
     ComputerDecider::tendency2.set(ctx, d, 0.0f);
     ComputerDecider::tendency3.set(ctx, d, 0.0f);
     ret(ctx, d);
 }
+}  // namespace
+
+GUEST_FUNCTION_EU(0x003B6B90, 0x2F0, func_003B6B90) { construct_base(ctx, ComputerDecider::vt_base, self); }
+GUEST_FUNCTION_JP(0x003BD2B0, 0x2F0, func_003B6B90) { construct_base(ctx, 0x004E8AB0, self); }
 
 // $a0 the set; $a1-$a3, $t0-$t3 the addresses of fields +0 to +24; the stack words at $sp+0, +8
 // and +16 those of fields +28 to +36.

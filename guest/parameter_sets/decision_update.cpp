@@ -7,7 +7,7 @@
 namespace guest {
 
 GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // the game's random generator
-GUEST_DECLARE_EU(func_002AD340);                        // vector length
+GUEST_DECLARE2(func_002AD340, 0x002AD340, 0x002B0290);  // vector length
 GUEST_DECLARE2(func_002EAF00, 0x002EAF00, 0x002EF6F0);  // the opponent
 GUEST_DECLARE_EU(func_002EB8C0);                        // state 20, 21 or 22
 GUEST_DECLARE_EU(func_0031EA60);                        // gauge record: +24
@@ -141,7 +141,7 @@ GUEST_FUNCTION_EU(0x003B5D00, 0x3E0, func_003B5D00) { update(ctx, arg<0>(ctx), a
 GUEST_FUNCTION_JP(0x003BC160, 0x58C, func_003B5D00) { update(ctx, arg<0>(ctx), arg<1>(ctx), arg_f<0>(ctx), true, self); }
 
 // $a0 the decider, $a1 the own Fighter, $f12 the frame step.
-GUEST_FUNCTION_EU(0x003B7240, 0x3C0, func_003B7240) {
+GUEST_FUNCTION2(0x003B7240, 0x3C0, 0x003BD960, 0x3C0, func_003B7240) {
     u32 d = arg<0>(ctx), own = arg<1>(ctx);
     f32 dt = arg_f<0>(ctx);
     Frame f(ctx, 0x30);

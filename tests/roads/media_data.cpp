@@ -108,7 +108,7 @@ std::vector<uint8_t> bank() {
     return b;
 }
 
-std::map<uint32_t, std::vector<uint8_t>> archive() {
+std::map<uint32_t, std::vector<uint8_t>> archive(const DiscAdditions& more = {}) {
     std::map<uint32_t, std::vector<uint8_t>> f;
     f[1] = pattern(1, 2048);
     f[2] = pattern(2, 100);
@@ -117,12 +117,13 @@ std::map<uint32_t, std::vector<uint8_t>> archive() {
     f[k_music_file] = music().bytes();
     f[1560] = pattern(1560, 3000);
     f[2225] = {'P', 'K', 'G', 0, 0, 0, 0x00, 0x80};
+    for (const auto& [index, bytes] : more.files) f[index] = bytes;
     return f;
 }
 
 // The AFS archive of those files, each at a sector boundary.
-std::vector<uint8_t> afs() {
-    const auto files = archive();
+std::vector<uint8_t> afs(const DiscAdditions& more) {
+    const auto files = archive(more);
     const uint32_t n = files.rbegin()->first;
     const uint32_t first = (8 + 8 * n + 2047) / 2048 * 2048;
     std::vector<uint8_t> b(first, 0);
@@ -144,7 +145,7 @@ std::vector<uint8_t> afs() {
 
 // Disc data that no description gives and that these roads need to run on, each with the
 // reason it takes the value it has.
-std::vector<DataWord> disc_words(Flow flow) {
+std::vector<DataWord> disc_words(Flow flow, const DiscAdditions& more) {
     std::vector<DataWord> w;
     // The thread entries of the engine's threads (slot +8 of each thread record's table): no
     // description gives them. The road's stand-ins run the body each class describes: the
@@ -245,7 +246,7 @@ std::vector<DataWord> disc_words(Flow flow) {
     put_text(w, k_asked_name_address, k_asked_name);
     // The file-sector table: each archive file's length in sectors.
     std::map<uint32_t, uint32_t> sectors;
-    for (const auto& [index, bytes] : archive()) {
+    for (const auto& [index, bytes] : archive(more)) {
         const uint32_t at = 0x00488650 + 2 * index;
         sectors[at & ~3u] |= ((uint32_t)bytes.size() + 2047) / 2048 << ((at & 2) * 8);
     }
@@ -279,16 +280,17 @@ std::vector<int16_t> music_samples() {
     return out;
 }
 
-std::vector<road_start::DataWord> words(Flow flow) {
+std::vector<road_start::DataWord> words(Flow flow, const DiscAdditions& more) {
     return road_start::joined({road_start::startup_words(), road_start::pad_words(), road_start::pad_disc_words(),
-                               road_start::engine_words(), road_start::frame_words(), described_words(), disc_words(flow)});
+                               road_start::engine_words(), road_start::frame_words(), described_words(),
+                               disc_words(flow, more), more.words});
 }
 
-std::vector<uint8_t> image(const std::vector<uint8_t>& movie) {
+std::vector<uint8_t> image(const std::vector<uint8_t>& movie, const DiscAdditions& more) {
     std::vector<fixtures::IsoFile> files = {
         {"SYSTEM.CNF", fixtures::bytes("BOOT2 = cdrom0:\\SLES_908.17;1\r\nVER = 1.00\r\n")},
         {"FILES.LST", fixtures::bytes("GAME.AFS\n")},
-        {"GAME.AFS", afs()},
+        {"GAME.AFS", afs(more)},
     };
     if (!movie.empty()) files.push_back({"OPEN.MPG", movie});
     return fixtures::build_iso(files);

@@ -35,9 +35,15 @@ std::vector<int16_t> music_samples();
 // Which state of the top-level flow the flow's jump table sends where.
 enum class Flow { idle, movie };
 
-// The words of the executable: the start-up's and the pads' (start_data.h) and these.
-std::vector<road_start::DataWord> words(Flow flow);
+// What a road adds to this disc: words of the executable and files of the archive, by index.
+struct DiscAdditions {
+    std::vector<road_start::DataWord> words;
+    std::map<uint32_t, std::vector<uint8_t>> files;
+};
+
+// The words of the executable: the start-up's and the pads' (start_data.h), these and the road's.
+std::vector<road_start::DataWord> words(Flow flow, const DiscAdditions& more = {});
 // The image: SYSTEM.CNF, the archive with its list file, and the movie when one is given.
-std::vector<uint8_t> image(const std::vector<uint8_t>& movie);
+std::vector<uint8_t> image(const std::vector<uint8_t>& movie, const DiscAdditions& more = {});
 
 }  // namespace road_media

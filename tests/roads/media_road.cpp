@@ -93,7 +93,7 @@ std::string in_order(const std::vector<std::string>& lines) {
 
 u32 system_member(GuestContext* ctx, u32 offset) { return ld<u32>(ctx, ld<u32>(ctx, k_system_object_ptr) + offset); }
 
-void run(void (*road)(GuestContext*), Flow flow, const std::vector<u8>& movie) {
+void run(void (*road)(GuestContext*), Flow flow, const std::vector<u8>& movie, const DiscAdditions& more) {
     g_road = road;
     setenv("KVORAN_AUDIO", "0", 1);  // no sound device: the ADX player and the movie run without output
     const std::vector<GuestFunctionRecord> stand_ins = {
@@ -102,7 +102,7 @@ void run(void (*road)(GuestContext*), Flow flow, const std::vector<u8>& movie) {
         {k_movie_manager_body, 4, movie_manager_body, "road: movie manager thread"},
         {k_pad_device_body, 4, pad_device_body, "road: pad device thread"},
     };
-    const u32 entry = road_machine::prepare(stand_ins, road_start::executable(words(flow)), image(movie),
+    const u32 entry = road_machine::prepare(stand_ins, road_start::executable(words(flow, more)), image(movie, more),
                                             testing_support::temp_prefix(), 0);
     platform::start_thread(watchdog, nullptr, 0, "watchdog");
     start_main_thread(entry);

@@ -45,6 +45,8 @@ std::string in_order(const std::vector<std::string>& lines);
 
 // Runs the program with the road's body called on the engine's thread once the game's frame
 // step runs; never returns: the child ends with 0 after the road, with 99 when the road hangs.
-[[noreturn]] void run(void (*road)(GuestContext* ctx), Flow flow, const std::vector<u8>& movie = {});
+// A road may add words and archive files of its own to the disc.
+[[noreturn]] void run(void (*road)(GuestContext* ctx), Flow flow, const std::vector<u8>& movie = {},
+                      const DiscAdditions& more = {});
 
 }  // namespace road_media

@@ -16,7 +16,9 @@
 // of the package's class table 0x4C96B0 (the dump shows 12592 in $a1); which
 // function that slot holds is disc data no description gives (the archive layer's description
 // names the archive file's five operations and leaves their slots to the guest data), so the
-// call reaches address 0 and the program ends in the fatal dump. Everything after it needs more
+// call reaches address 0 and the program ends in the fatal dump. (The package's callers pass file
+// indices, so the slot is the open by index; the save flow road, save_flow_road_test.cpp, runs on
+// the media disc that fills it and goes on from here.) Everything after it needs more
 // disc data than the descriptions give: the package read through the archive reader; the caption
 // object that carries the flows' status messages, whose class tables (the labelled window's and
 // its text label's) are disc data; and the package's icon model, which is save file 1. So no

@@ -28,6 +28,17 @@ bool program_has(int r, u32 address) {
     return std::binary_search(first, last, address);
 }
 
+std::string calls_into_nothing(int r, std::initializer_list<u32> called) {
+    std::string missing;
+    for (u32 a : called) {
+        if (program_has(r, a)) continue;
+        char one[32];
+        snprintf(one, sizeof one, "%scall to %08X", missing.empty() ? "" : "|", a);
+        missing += one;
+    }
+    return missing;
+}
+
 bool in_program_code(u32 address) {
     for (unsigned i = 0; i < g_program_code_spans; ++i)
         if (address >= g_program_code[i][0] && address < g_program_code[i][1]) return true;
@@ -72,6 +83,32 @@ void GuestHarness::check(const GuestFunctionRecord& x) const {
 void GuestHarness::install(std::vector<GuestFunctionRecord> records) {
     for (const GuestFunctionRecord& x : records) check(x);
     select(std::move(records));
+}
+
+std::string GuestHarness::install_where_present(std::vector<GuestFunctionRecord> records) {
+    const int r = g_release_index == 1 ? 1 : 0;
+    std::vector<GuestFunctionRecord> kept;
+    std::string gap;
+    for (const GuestFunctionRecord& x : records) {
+        if (!in_program_code(x.address) || outside_.count(x.address) || program_has(r, x.address)) {
+            kept.push_back(x);
+            continue;
+        }
+        const std::string one = calls_into_nothing(r, {x.address});
+        if (gap.find(one) == std::string::npos) gap += (gap.empty() ? "" : "|") + one;
+    }
+    install(std::move(kept));
+    return gap;
+}
+
+void GuestHarness::add_where_present(u32 address, GuestFunction fn, const char* name, std::string& gap) {
+    const int r = g_release_index == 1 ? 1 : 0;
+    if (!in_program_code(address) || outside_.count(address) || program_has(r, address)) {
+        add(address, fn, name);
+        return;
+    }
+    const std::string one = calls_into_nothing(r, {address});
+    if (gap.find(one) == std::string::npos) gap += (gap.empty() ? "" : "|") + one;
 }
 
 void GuestHarness::add(u32 address, GuestFunction fn, const char* name, u32 size) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <initializer_list>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "runtime/functions.h"
@@ -27,7 +28,15 @@ public:
     // program's code (synthetic class tables and data) and addresses marked outside the program are
     // taken.
     void install(std::vector<GuestFunctionRecord> records);
+    // The same, leaving out the records at addresses inside the program's code where the program's
+    // table of the selected release has no function (a fixture's fakes of other areas' functions);
+    // returns the pattern of the calls into nothing a run through those would end in
+    // (calls_into_nothing), empty when none was left out.
+    std::string install_where_present(std::vector<GuestFunctionRecord> records);
     void add(u32 address, GuestFunction fn, const char* name, u32 size = 4);
+    // add where the check takes the record; otherwise nothing is added and the call into nothing a
+    // run through it would end in joins `gap` (as install_where_present gives it).
+    void add_where_present(u32 address, GuestFunction fn, const char* name, std::string& gap);
     // Addresses that stand for something outside the program (a host hook, a data word, a function of
     // a synthetic program): install and add take records there.
     void outside_program(std::initializer_list<u32> addresses);
@@ -54,8 +63,25 @@ private:
 
 // Whether the program's table of release r (0 EU, 1 JP) has a record at the address.
 bool program_has(int r, u32 address);
+// Of the functions a test's run calls, those at addresses the program's table of release r lacks,
+// as a pattern the fatal dump of a call to any of them matches ("call to 001953A0|..."); empty
+// when the program has them all. A test runs its steps where it is empty, and otherwise shows the
+// run ending in that call into nothing.
+std::string calls_into_nothing(int r, std::initializer_list<u32> called);
 // Whether the address lies in the program's code (the span its functions cover in either release).
 bool in_program_code(u32 address);
+
+// Runs a test's steps (a braced body) where `gap` is empty; otherwise shows them ending in one of
+// its calls into nothing (the death test names the missing function).
+#define KV_RUN_OR_STOP(gap, ...)                 \
+    do {                                         \
+        auto kv_steps_ = [&]() __VA_ARGS__;      \
+        if ((gap).empty()) {                     \
+            kv_steps_();                         \
+        } else {                                 \
+            EXPECT_DEATH(kv_steps_(), (gap));    \
+        }                                        \
+    } while (0)
 // Whether a fixture may put a fake at the address in release r: outside the program's code, or where
 // the program has a function there; every address while the test program's fakes are unchecked.
 bool fake_allowed(int r, u32 address);

@@ -50,6 +50,20 @@ TEST_F(Pads, AssignmentOfTheDefaultsAndOfSharedOrMissingActions) {
     EXPECT_EQ(mask(0, 1), 0x8000);
 }
 
+// The Japanese copy clears its own table (0x52BE30) first, then asks the options record for the
+// action words, whose reader has no Japanese record.
+TEST_F(Pads, TheJapaneseCopyClearsItsOwnTableUpToTheActionWords) {
+    EXPECT_EQ(button_assignment.jp, 0x0052BE30u);
+    EXPECT_EXIT(
+        {
+            use_japanese();
+            fake(0x002C81A0, recording_fake);  // the options record at its Japanese address
+            g_result[0x002C81A0] = OPTIONS;
+            run(ctx(), func_0023C660);
+        },
+        ::testing::ExitedWithCode(1), "func_002C52F0.*return address 0023F590");
+}
+
 TEST_F(Pads, AnActionWordBeyondTheRecordIsIgnored) {
     st<s32>(ctx(), OPTIONS + 28 + 0, 9);
     st<s32>(ctx(), OPTIONS + 28 + 4, -1);

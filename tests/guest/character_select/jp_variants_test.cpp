@@ -59,6 +59,7 @@ void fake_random(GuestContext* ctx, u32 e) {
 class JpVariants : public FrameCoreTest {
 protected:
     // The release r's table, with its fakes.
+    // A callee the release's program lacks gets no fake: a call to it ends in the fatal dump.
     void release(int r) {
         rel = r;
         if (r == 1) use_japanese();
@@ -70,6 +71,9 @@ protected:
             fake(a, recording_fake);
         for (u32 a : c.caption) fake(a, recording_fake);
         for (u32 a : c.builder) fake(a, recording_fake);
+    }
+    void fake(u32 address, GuestFunction fn) {
+        if (testing_support::fake_allowed(rel, address)) FrameCoreTest::fake(address, fn);
     }
     const SelectTables& t() const { return k_tables_of[rel]; }
     const Callees& c() const { return k_callees[rel]; }
@@ -107,10 +111,16 @@ TEST_F(JpVariants, RefreshStoresTheJapaneseDefaultsFirst) {
         EXPECT_EQ(ld<s32>(ctx(), ids + 4), -1);
         EXPECT_EQ(count_of(c().random), 0u);
 
-        // The character bag over its release's table: two choosable, every swap exchanges them.
+        // The character bag over its release's table: two choosable, every swap exchanges them. The
+        // Japanese generator's copy (0x1953A0) has no record: the Japanese bag ends at its first draw.
         std::vector<u8> f(44, 0x02);
         f[5] = f[9] = 0x01;
         records(t().characters, t().character_flags(), t().character_defaults, f, 3);
+        if (r == 1) {
+            EXPECT_DEATH(run(ctx(), func_00175170, bag), "call to 001953A0");
+            SetUp();
+            continue;
+        }
         run(ctx(), func_00175170, bag);
         EXPECT_EQ(ld<s32>(ctx(), bag + 8), 2);
         EXPECT_EQ(ld<s32>(ctx(), ids), 105);
@@ -130,6 +140,14 @@ TEST_F(JpVariants, PairResolutionAndSetUpUseTheReleasesTables) {
         st<s16>(ctx(), pair + ChoicePair::requested + SelectionRecord::player_slot, -1);
         st<s16>(ctx(), pair + ChoicePair::requested + SelectionRecord::player_slot + 2, -1);
         SelectionRecord::ten_choice.set(ctx(), pair + ChoicePair::requested, -1);
+        if (r == 1) {
+            // The random item's draw, and the set-up's cursor graphs (func_0031F810's copy at
+            // 0x3245E0): neither has a Japanese record, so each ends there.
+            EXPECT_DEATH(run(ctx(), func_0017BB40, pair), "call to 001953A0");
+            EXPECT_DEATH(run(ctx(), func_0017C070, mem(SelectScene::size), 1u, 47u, 3u, 2u), "call to 003245E0");
+            SetUp();
+            continue;
+        }
         run(ctx(), func_0017BB40, pair);
         EXPECT_EQ(SelectionRecord::ten_choice.get(ctx(), pair + ChoicePair::resolved), 104);
         EXPECT_EQ(state(t().ten, 0), r == 0 ? 2 : 40);
@@ -226,6 +244,12 @@ TEST_F(JpVariants, BuilderGivesEachNewJapaneseViewItsAngle) {
         st_f(ctx(), 0x00495038, 10.0f);
         st_f(ctx(), 0x0049B7D8, 20.0f);
         u32 s = mem(SelectScene::size);
+        if (r == 1) {
+            // Its first step, the cursor graphs' set-up, reaches func_0031F810's copy, which has no
+            // Japanese record.
+            EXPECT_DEATH(run(ctx(), func_00178330, s, 0u, 0u, 0u, 0u), "call to 003245E0");
+            break;
+        }
         run(ctx(), func_00178330, s, 0u, 0u, 0u, 0u);
         u32 v = SelectScene::view0.get(ctx(), s);
         ASSERT_NE(v, 0u);
@@ -262,7 +286,7 @@ void fake_item_state(GuestContext* ctx, u32 e) {
 }
 
 TEST_F(JpVariants, ItemMenuButtonRolesAndItsStart) {
-    constexpr u32 k_holder = 5, k_panel_update = 0x0017E7F0, k_panel_build = 0x0017EEE0,
+    constexpr u32 k_holder = 5,
                   k_sound = 0x003185B0;
     struct Case {
         u16 button;
@@ -275,19 +299,17 @@ TEST_F(JpVariants, ItemMenuButtonRolesAndItsStart) {
         release(1);
         fake(0x0013E200, fake_pressed);
         fake(0x00324220, fake_item_state);
-        for (u32 a : {0x0013E260u, 0x00138DE0u, k_sound, k_panel_update}) fake(a, recording_fake);
+        for (u32 a : {0x0013E260u, 0x00138DE0u, k_sound}) fake(a, recording_fake);
         g_result[c().chosen] = 0;  // the panel's cursor has a choice: its step moves nothing
+        // Without an item list record the frame tail leaves the panel alone; its step and frame are
+        // the folder's own (tested with the panel's own tests).
         u32 t = mem(FollowUpSelect::size);
         Task::step.set(ctx(), t, 0x201);
         FollowUpSelect::port.set(ctx(), t, -1);
-        u32 panel = mem(64);
-        FollowUpSelect::panel.set(ctx(), t, panel);
         g_pressed = k.button;
         g_item_state = k.item;
         run(ctx(), func_0017C3D0, t);
         EXPECT_EQ(Task::step.get(ctx(), t), k.next);
-        EXPECT_EQ(FollowUpPanel::changed.get(ctx(), panel), 1u);  // the panel step ran with its third argument 1
-        EXPECT_EQ(count_of(k_panel_update), 1u);
         if (k.sound == 0) {
             EXPECT_EQ(count_of(k_sound), 0u);
         } else {
@@ -298,29 +320,18 @@ TEST_F(JpVariants, ItemMenuButtonRolesAndItsStart) {
         SetUp();
     }
 
-    // The start: a screen built here gets the angle; the items take their defaults, then the flags.
+    // The start builds its screen and then its nodes, whose constructor's Japanese copy (0x2A6630)
+    // has no record: the Japanese start ends there.
     release(1);
-    for (u32 a : {k_panel_update, k_panel_build, 0x00324430u, 0x0013E200u, 0x0013E260u, 0x00138DE0u}) fake(a, recording_fake);
+    for (u32 a : {0x00324430u, 0x0013E200u, 0x0013E260u, 0x00138DE0u}) fake(a, recording_fake);
     fake(0x00162820, [](GuestContext* ctx, u32 e) {
         recording_fake(ctx, e);
         st<u32>(ctx, arg<0>(ctx) + 560, 0x00D30000);
     });
     st<u32>(ctx(), 0x005000A0, mem(16));
-    st<u32>(ctx(), 0x00506654, 0x3F000000);
-    records(t().ten, t().ten_flags(), t().ten_defaults, {0, 0x01, 0, 0, 0, 0, 0, 0, 0, 0}, 2);
     u32 m = mem(FollowUpSelect::size);
     st<u32>(ctx(), m + FollowUpSelect::holder + 8, class_table(k_holder));
-    run(ctx(), func_0017C3D0, m);  // steps 0 and 1 in one frame: the holder reports ready at once
-    u32 v = FollowUpSelect::view.get(ctx(), m);
-    ASSERT_NE(v, 0u);
-    EXPECT_EQ(ld<u32>(ctx(), v + 176), 0x004D1800u);
-    EXPECT_EQ(ld<u32>(ctx(), v + 784 + 48), 0x3F000000u);
-    EXPECT_EQ(count_of(0x002A6630), 2u);
-    EXPECT_EQ(state(t().ten, 0), 40);
-    EXPECT_EQ(state(t().ten, 1), 3);
-    EXPECT_EQ(calls_to(0x00324430).at(0).a[2], t().ten);
-    EXPECT_EQ(count_of(k_panel_build), 1u);
-    EXPECT_EQ(Task::step.get(ctx(), m), 0x100u);
+    EXPECT_DEATH(run(ctx(), func_0017C3D0, m), "call to 002A6630");
 }
 
 // The scene's state body in the Japanese release (the European one runs its folder's real sides,
@@ -393,6 +404,13 @@ TEST_F(JpScene, ButtonRolesOfTheSingleStyle) {
         g_result[c().value] = 2;
         g_result[c().id] = 2;
         g_scene_pressed = k.buttons;
+        if (k.step == 0x800) {
+            // A pick draws the voice row from the generator, whose Japanese copy (0x1953A0) has no
+            // record: a confirmed pick ends there.
+            EXPECT_DEATH(run(ctx(), func_001755E0, s), "call to 001953A0");
+            SetUp();
+            continue;
+        }
         run(ctx(), func_001755E0, s);
         EXPECT_EQ(Task::step.get(ctx(), s), k.step);
         if (k.sound == 0) {
@@ -408,30 +426,17 @@ TEST_F(JpScene, ButtonRolesOfTheSingleStyle) {
     }
 }
 
-// The follow-up selection opens through the Japanese table at the Japanese case entries, and
-// leaves the caption alone without a release code.
+// The follow-up selection opens through the Japanese table at the Japanese case entries; its
+// constructor's base object (func_00321210's copy at 0x325FE0) has no Japanese record, so the
+// opening ends there.
 TEST_F(JpScene, FollowUpOpensThroughTheReleasesTable) {
-    for (int r = 1; r < 2; ++r) {
-        SCOPED_TRACE(r);
-        u32 s = scene(r, 0xA00);
-        const u32 table = r == 1 ? 0x0049BEF0 : 0x00495750, body = r == 1 ? 0x00176360 : 0x001755E0;
-        const u32 port_both = r == 1 ? 0x1a68 : 0x199c, port_one = r == 1 ? 0x1a78 : 0x19ac;
-        st<u32>(ctx(), table + 4 * 1, body + port_both);
-        st<u32>(ctx(), table + 4 * 3, body + port_one);
-        for (s32 mode : {1, 3}) {
-            SCOPED_TRACE(mode);
-            g_calls.clear();
-            st<s32>(ctx(), s + 120, mode);
-            Task::step.set(ctx(), s, 0xA00);
-            run(ctx(), func_001755E0, s);
-            u32 t = ld<u32>(ctx(), s + 256);
-            ASSERT_NE(t, 0u);
-            EXPECT_EQ(ld<s32>(ctx(), t + 100), mode == 1 ? -1 : 1);
-            EXPECT_EQ(count_of(c().release_code), r == 1 ? 1u : 0u);
-            EXPECT_EQ(ld<s32>(ctx(), s + 320), r == 1 ? 0 : -1);
-        }
-        SetUp();
-    }
+    u32 s = scene(1, 0xA00);
+    st<u32>(ctx(), 0x0049BEF0 + 4 * 1, 0x00176360 + 0x1a68);
+    st<s32>(ctx(), s + 120, 1);
+    EXPECT_DEATH(run(ctx(), func_001755E0, s), "call to 00325FE0");
+    // A table word that names none of the Japanese entries is a fault of its own.
+    st<u32>(ctx(), 0x0049BEF0 + 4 * 1, 0x001755E0 + 0x199c);
+    EXPECT_DEATH(run(ctx(), func_001755E0, s), "is none of its case entries");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "tests/guest/engine/engine_test.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_001BB570);
+GUEST_DECLARE2(func_001BB570, 0x001BB570, 0x001BC890);
 }  // namespace guest
 
 namespace {
@@ -239,6 +239,27 @@ TEST_F(CounterPhaseTest, TheJumpTablesChooseTheSteps) {
     st<u32>(c, 0x004A8390 + 4 * 3, 0x001BB570 + 0x74);
     st<u32>(c, E + 1460, 3);
     EXPECT_DEATH(frame(0.0f, 0), "clash counter phase: jump table 0x004A8390 word 3");
+}
+
+// The Japanese phase jumps through its own tables to its own entries (the first pass ends at
+// +0xa8c there); its busy test has no Japanese record, so a frame ends there.
+TEST_F(CounterPhaseTest, TheJapanesePhaseReadsItsOwnTables) {
+    GuestContext* c = ctx();
+    st<u32>(c, E + 1460, 4);
+    st<u32>(c, 0x004AEB30 + 16, 0x001BC890 + 0xA6C);  // the European offset names no Japanese entry
+    EXPECT_EXIT(
+        {
+            g_release_index = 1;
+            call(c, func_001BB570, 0, E, T);
+        },
+        ::testing::ExitedWithCode(1), "jump table 0x004AEB30 word 4");
+    st<u32>(c, 0x004AEB30 + 16, 0x001BC890 + 0xA8C);
+    EXPECT_EXIT(
+        {
+            g_release_index = 1;
+            call(c, func_001BB570, 0, E, T);
+        },
+        ::testing::ExitedWithCode(1), "func_001C39F0.*return address 001BC890");
 }
 
 }  // namespace

@@ -23,14 +23,21 @@ constexpr u32 k_jp_node = 0x00243A30, k_jp_root = 0x00141C80, k_jp_object_base =
 // The Japanese CommonPart constructor (func_0038C3F0's copy at 0x392720) builds its AnimationSet
 // through func_00155990, whose Japanese address no description gives: a Japanese construction of a
 // CommonPart by that constructor ends there in the fatal dump.
-constexpr const char* k_jp_part_gap = "call to func_00155990, which is not built for the Japanese release.*from func_00392720";
+// Before it, the FactoryObject's node and the CommonPart's RootObject, RenderStateObject and
+// composite element, which other areas give their Japanese records: where one is still missing the
+// run stops at it instead.
+std::string jp_part_gap() {
+    const std::string before = testing_support::calls_into_nothing(1, {k_jp_node, k_jp_root, 0x001B5380, 0x001530D0});
+    return (before.empty() ? "" : before + "|") +
+           "call to func_00155990, which is not built for the Japanese release.*from func_00392720";
+}
 
 // The copy of func_003A52D0 through the Japanese table at 0x3AB600: the root's copy, then the
 // CommonPart constructor's copy, which stops at its AnimationSet.
 TEST_F(JapaneseCopies, SinglePartClassReachesTheJapaneseCommonPartConstructor) {
     japanese();
     const u32 o = object(1856);
-    EXPECT_DEATH(call_ptr(ctx(), 0x003AB600, 0x00100008u, o, 1u), k_jp_part_gap);
+    EXPECT_DEATH(call_ptr(ctx(), 0x003AB600, 0x00100008u, o, 1u), jp_part_gap());
 }
 
 // The CommonPart constructor's copy up to that call: its RootObject, RenderStateObject and
@@ -38,7 +45,7 @@ TEST_F(JapaneseCopies, SinglePartClassReachesTheJapaneseCommonPartConstructor) {
 TEST_F(JapaneseCopies, CommonPartConstructorCopyUpToItsAnimationSet) {
     japanese();
     const u32 p = object(1408);
-    EXPECT_DEATH(call_ptr(ctx(), 0x00392720, 0x00100008u, p, 1u, 8u), k_jp_part_gap);
+    EXPECT_DEATH(call_ptr(ctx(), 0x00392720, 0x00100008u, p, 1u, 8u), jp_part_gap());
     EXPECT_TRUE(testing_support::program_has(1, 0x00392720));
 }
 
@@ -80,14 +87,16 @@ TEST_F(JapaneseCopies, DestructorsEndAtTheirUnnamedCallees) {
 TEST_F(JapaneseCopies, FactoryObjectCopyLeavesTheJapaneseRootTables) {
     japanese();
     const u32 o = object(384);
-    EXPECT_EQ(call_ptr(ctx(), 0x00390ED0, 0x00100008u, o), o);
-    EXPECT_EQ(ld<u32>(ctx(), o + 144), 0x004D4100u);
-    EXPECT_EQ(ld<u32>(ctx(), o + 172), 0x004D4118u);
-    EXPECT_EQ(reg(ctx(), V1), 0x004D4100u);
-    EXPECT_EQ(ld<u32>(ctx(), o + 180), 0x3F800000u);
-    for (u32 at = 204; at < 332; at += 4) EXPECT_EQ(ld<u32>(ctx(), o + at), 0u) << at;
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].ra, 0x00390EE4u);
+    KV_RUN_OR_STOP(testing_support::calls_into_nothing(1, {k_jp_node}), {
+        EXPECT_EQ(call_ptr(ctx(), 0x00390ED0, 0x00100008u, o), o);
+        EXPECT_EQ(ld<u32>(ctx(), o + 144), 0x004D4100u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 172), 0x004D4118u);
+        EXPECT_EQ(reg(ctx(), V1), 0x004D4100u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 180), 0x3F800000u);
+        for (u32 at = 204; at < 332; at += 4) EXPECT_EQ(ld<u32>(ctx(), o + at), 0u) << at;
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].ra, 0x00390EE4u);
+    });
 }
 
 // Leaf constructors of the three subsystems, by the Japanese table: the root's copy, the part
@@ -110,7 +119,12 @@ TEST_F(JapaneseCopies, LeafConstructorsOfEachShare) {
         calls.clear();
         const u32 o = object(2048);
         if (!r.ext) {
-            EXPECT_DEATH(call_ptr(ctx(), r.jp, 0x00100008u, o, 1u), k_jp_part_gap) << std::hex << r.jp;
+            EXPECT_DEATH(call_ptr(ctx(), r.jp, 0x00100008u, o, 1u), jp_part_gap()) << std::hex << r.jp;
+            continue;
+        }
+        const std::string gap = testing_support::calls_into_nothing(1, {k_jp_node, k_jp_root, k_jp_object_base});
+        if (!gap.empty()) {
+            EXPECT_DEATH(call_ptr(ctx(), r.jp, 0x00100008u, o, 1u), gap) << std::hex << r.jp;
             continue;
         }
         EXPECT_EQ(call_ptr(ctx(), r.jp, 0x00100008u, o, 1u), o) << std::hex << r.jp;
@@ -151,6 +165,11 @@ TEST_F(JapaneseCopies, LeafDestructorsOfEachShare) {
         for (const u64 flags : {1ull, 0ull}) {
             calls.clear();
             const u32 o = object(1856);
+            const std::string gap = testing_support::calls_into_nothing(1, {k_jp_part_dtor, k_jp_root_dtor});
+            if (!gap.empty()) {
+                EXPECT_DEATH(run(ctx(), r.fn, o, flags), gap) << std::hex << r.jp;
+                continue;
+            }
             EXPECT_EQ(run(ctx(), r.fn, o, flags), o);
             std::vector<Call> want = {vc(base_release, o), dc(k_jp_part_dtor, o + 384, k_minus_one), dc(k_jp_root_dtor, o, 0)};
             if (flags == 1) want.push_back(vc(0x001004B0, o));
@@ -254,12 +273,21 @@ protected:
         japanese();
         for (size_t i = 0; i < copies.size(); ++i) {
             const u32 eu = copies[i];
-            u32 unnamed = 0;
-            for (const Call& c : europe[i].calls)
-                if (unnamed == 0 && japanese_function(c.fn) == 0) unnamed = c.fn;
-            if (unnamed != 0) {
-                char gap[96];
-                snprintf(gap, sizeof gap, "call to func_%08X, which is not built for the Japanese release", unnamed);
+            // The first callee the Japanese run cannot reach: one the Japanese release names
+            // nowhere, or one whose Japanese record another area has still to give.
+            char gap[96] = "";
+            for (const Call& c : europe[i].calls) {
+                const u32 jp = japanese_function(c.fn);
+                if (jp == 0) {
+                    snprintf(gap, sizeof gap, "call to func_%08X, which is not built for the Japanese release", c.fn);
+                    break;
+                }
+                if (!testing_support::program_has(1, jp)) {
+                    snprintf(gap, sizeof gap, "call to %08X, which is not a known function", jp);
+                    break;
+                }
+            }
+            if (gap[0] != 0) {
                 EXPECT_DEATH(run_copy(eu + k_own_shift, o), gap) << std::hex << eu;
                 continue;
             }
@@ -303,11 +331,13 @@ TEST_F(JapaneseRelocation, CommonPartClasses) {
 TEST_F(JapaneseRelocation, CommonPartClassByItsJapaneseName) {
     japanese();
     const u32 o = object(1856);
-    EXPECT_EQ(call_ptr(ctx(), 0x003AC100, 0x00100008u, o, 1u), o);
-    EXPECT_EQ(fns(), (std::vector<u32>{k_jp_node, k_jp_root, k_jp_object_base}));
-    EXPECT_EQ(calls[0].ra, 0x003AC100u);  // the root is built in the body
-    EXPECT_EQ(ld<u32>(ctx(), o + 144), 0x004D7A10u + 0x6930u);
-    EXPECT_EQ(ld<u32>(ctx(), o + 172), 0x004D7A28u + 0x6930u);
+    KV_RUN_OR_STOP(testing_support::calls_into_nothing(1, {k_jp_node, k_jp_root, k_jp_object_base}), {
+        EXPECT_EQ(call_ptr(ctx(), 0x003AC100, 0x00100008u, o, 1u), o);
+        EXPECT_EQ(fns(), (std::vector<u32>{k_jp_node, k_jp_root, k_jp_object_base}));
+        EXPECT_EQ(calls[0].ra, 0x003AC100u);  // the root is built in the body
+        EXPECT_EQ(ld<u32>(ctx(), o + 144), 0x004D7A10u + 0x6930u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 172), 0x004D7A28u + 0x6930u);
+    });
 }
 
 // The part set-up methods' copies at 0x3B9600 and 0x3B9640: the Japanese part-list reset, the
@@ -317,16 +347,20 @@ TEST_F(JapaneseRelocation, PartSetUpMethods) {
     japanese();
     const u32 o = object(2048);
     st<u32>(ctx(), o + 1792, 7);
-    call_ptr(ctx(), 0x003B9600, 0x00100008u, o);
-    EXPECT_EQ(calls, (std::vector<Call>{dc(k_reset, o, k_any), dc(k_keyed_reset, o + 384, 7), dc(k_append, o, o + 384)}));
-    for (const Call& c : calls) EXPECT_EQ(c.ra, 0x003B9600u);
+    KV_RUN_OR_STOP(testing_support::calls_into_nothing(1, {k_reset, k_keyed_reset, k_append}), {
+        call_ptr(ctx(), 0x003B9600, 0x00100008u, o);
+        EXPECT_EQ(calls, (std::vector<Call>{dc(k_reset, o, k_any), dc(k_keyed_reset, o + 384, 7), dc(k_append, o, o + 384)}));
+        for (const Call& c : calls) EXPECT_EQ(c.ra, 0x003B9600u);
+    });
     calls.clear();
     st<u32>(ctx(), o + 1984, 15);
-    call_ptr(ctx(), 0x003B9640, 0x00100008u, o);
-    EXPECT_EQ(calls, (std::vector<Call>{dc(k_reset, o, k_any), dc(k_plain_reset, o + 384, k_any), dc(k_append, o, o + 384)}));
-    EXPECT_EQ(calls[1].w8, 0xFFFFFFFFu);  // nothing else of the part written
-    EXPECT_EQ(ld<u32>(ctx(), o + 1896), 15u);
-    EXPECT_EQ(ld<u32>(ctx(), o + 1720), 0xFFFFFFFFu);
+    KV_RUN_OR_STOP(testing_support::calls_into_nothing(1, {k_reset, k_plain_reset, k_append}), {
+        call_ptr(ctx(), 0x003B9640, 0x00100008u, o);
+        EXPECT_EQ(calls, (std::vector<Call>{dc(k_reset, o, k_any), dc(k_plain_reset, o + 384, k_any), dc(k_append, o, o + 384)}));
+        EXPECT_EQ(calls[1].w8, 0xFFFFFFFFu);  // nothing else of the part written
+        EXPECT_EQ(ld<u32>(ctx(), o + 1896), 15u);
+        EXPECT_EQ(ld<u32>(ctx(), o + 1720), 0xFFFFFFFFu);
+    });
 }
 TEST_F(JapaneseRelocation, PartSetUpMethodsRelocated) { expect_relocated({0x003B32D0, 0x003B3310}); }
 

@@ -78,7 +78,10 @@ void FactoryTest::install_release(s32 release, const std::vector<u32>& fakes) {
         for (u32 a : fakes) faked |= a == t.table[release][i].address;
         if (!faked) records.push_back(t.table[release][i]);
     }
-    for (u32 a : fakes) records.push_back({a, 4, recorder, "fake"});
+    // A fake stands only where the release's program has a function: elsewhere the copies call
+    // into nothing, and a test of that call expects the stop there.
+    for (u32 a : fakes)
+        if (release == 0 || testing_support::program_has(release, a)) records.push_back({a, 4, recorder, "fake"});
     h.install(records);
     h.reset_context();
 }

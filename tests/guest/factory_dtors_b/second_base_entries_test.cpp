@@ -4,6 +4,7 @@
 // $a1 and $ra unchanged. Only the entries are linked, so every destructor is a recording fake.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "tests/support/guest_harness.h"
@@ -69,9 +70,13 @@ protected:
         g_release_index = release;
         const GuestTableSet& t = g_fentries_guest_tables;
         std::vector<GuestFunctionRecord> records(t.table[release], t.table[release] + t.count[release]);
-        for (const Entry& e : entries()) {
-            u32 target = e.target;
-            if (release == 1) target += 0x6330;
+        const std::vector<Entry> all = entries();
+        for (size_t i = 0; i < all.size(); ++i) {
+            // The Japanese program has only the single-part classes' entries, each 0x6330 on, and a
+            // fake stands only where its destructor is in that program.
+            if (release == 1 && i < 222) continue;
+            const u32 target = release == 1 ? all[i].target + 0x6330 : all[i].target;
+            if (release == 1 && !testing_support::program_has(1, target)) continue;
             records.push_back({target, 4, recorder, "fake"});
         }
         h.install(records);
@@ -105,6 +110,14 @@ TEST_F(SecondBaseEntries, TheSinglePartEntriesLieOnInTheJapaneseProgram) {
     for (size_t i = 222; i < all.size(); ++i) {
         const Entry& e = all[i];
         g_seen.clear();
+        const u32 target = e.target + 0x6330;
+        if (!testing_support::program_has(1, target)) {
+            // A destructor with no Japanese record: the entry goes on into nothing.
+            char expected[64];
+            std::snprintf(expected, sizeof expected, "call to %08X, which is not a known function", target);
+            EXPECT_DEATH(call_ptr(&h.ctx, e.address + 0x6330, 0x00100008u, 0x00C000A0u, 0u), expected);
+            continue;
+        }
         call_ptr(&h.ctx, e.address + 0x6330, 0x00100008u, 0x00C000A0u, 0u);
         ASSERT_EQ(g_seen.size(), 1u) << std::hex << e.address;
         EXPECT_EQ(g_seen[0].fn, e.target + 0x6330) << std::hex << e.address;

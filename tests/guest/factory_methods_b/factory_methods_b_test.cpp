@@ -494,7 +494,9 @@ TEST_F(FactoryMethodsBTest, TheLastSetUpResumesAtItsInnerEntries) {
             EXPECT_EQ(bases[0].a[2], 0x00D00000u);
             EXPECT_EQ(bases[0].a[3], 0x00D00010u);
         }
-        if (c.entry == 0x00203A78) EXPECT_EQ(ld<u32>(ctx(), o + 1984 + 1512), 77u);
+        if (c.entry == 0x00203A78) {
+            EXPECT_EQ(ld<u32>(ctx(), o + 1984 + 1512), 77u);
+        }
     }
 }
 

@@ -105,31 +105,45 @@ protected:
         ret(ctx, v);
     }
 
+    // The services' fakes stand at the selected release's address of each, where that release's
+    // program has the function (a call elsewhere shows as the call into nothing it is); the
+    // Japanese addresses are those the descriptions give (0: none).
+    std::string gap;  // the calls into nothing of the last install's left-out records
     void install(int release, std::vector<GuestFunctionRecord> extra = {}) {
         current() = this;
         g_release_index = release;
         const GuestTableSet& t = MODES_GUEST_TABLES;
         std::vector<GuestFunctionRecord> records(t.table[release], t.table[release] + t.count[release]);
-        records.push_back({k_identity, 4, fake_identity, "identity"});
-        records.push_back({k_unit_point, 4, fake_unit_point, "unit point"});
-        records.push_back({k_vec_mat, 4, fake_vec_mat, "vector times matrix"});
-        records.push_back({k_mat_mul, 4, fake_mat_mul, "matrix product"});
-        records.push_back({k_vec_scale, 4, fake_vec_scale, "vector scale"});
-        records.push_back({k_dot, 4, fake_dot, "dot product"});
-        records.push_back({k_normalise, 4, fake_normalise, "normalise"});
-        for (u32 a : {k_seg_quad, k_sphere_quad, k_seg_sphere, k_seg_seg, k_rotate,
-                      k_object_set, k_tell_mode, k_time_up, k_level_factor, k_pool_owner, k_fighter_of, k_create,
-                      k_hit_given, k_hit_taken})
-            records.push_back({a, 4, fake, "fake"});
-        // A test's own record takes the place of the table's at its address: one record per address.
+        struct Service {
+            u32 eu, jp;
+            GuestFunction fn;
+            const char* name;
+        };
+        const Service services[] = {
+            {k_identity, 0x002AF080, fake_identity, "identity"},       {k_unit_point, 0x00149680, fake_unit_point, "unit point"},
+            {k_vec_mat, 0x002AFDD0, fake_vec_mat, "vector times matrix"}, {k_mat_mul, 0x002AEAE0, fake_mat_mul, "matrix product"},
+            {k_vec_scale, 0x002AFF20, fake_vec_scale, "vector scale"}, {k_dot, 0, fake_dot, "dot product"},
+            {k_normalise, 0x002B0360, fake_normalise, "normalise"},    {k_seg_quad, 0, fake, "fake"},
+            {k_sphere_quad, 0, fake, "fake"},                          {k_seg_sphere, 0, fake, "fake"},
+            {k_seg_seg, 0, fake, "fake"},                              {k_rotate, 0, fake, "fake"},
+            {k_object_set, 0, fake, "fake"},                           {k_tell_mode, 0, fake, "fake"},
+            {k_time_up, 0, fake, "fake"},                              {k_level_factor, 0, fake, "fake"},
+        };
+        for (const Service& s : services) {
+            const u32 at = release == 1 ? s.jp : s.eu;
+            if (at != 0 && testing_support::program_has(release, at)) records.push_back({at, 4, s.fn, s.name});
+        }
+        for (u32 a : {k_pool_owner, k_fighter_of, k_create, k_hit_given, k_hit_taken}) records.push_back({a, 4, fake, "fake"});
+        // A test's own record at an address takes the place of the table's there; one the
+        // release's program lacks is left out, and `gap` names the calls into nothing it leaves.
         std::vector<GuestFunctionRecord> kept;
         for (const GuestFunctionRecord& r : records) {
             bool replaced = false;
-            for (const GuestFunctionRecord& e : extra) replaced = replaced || e.address == r.address;  // no poll: host set-up
+            for (const GuestFunctionRecord& x : extra) replaced |= x.address == r.address;  // no poll: host set-up
             if (!replaced) kept.push_back(r);
         }
         for (const GuestFunctionRecord& r : extra) kept.push_back(r);
-        h.install(kept);
+        gap = h.install_where_present(kept);
         plant_class_tables();
     }
 

@@ -7,13 +7,13 @@ GUEST_DECLARE_EU(func_00317BC0);
 GUEST_DECLARE_EU(func_00317E90);
 GUEST_DECLARE_EU(func_003187C0);
 GUEST_DECLARE_EU(func_003194A0);
-GUEST_DECLARE_EU(func_003199D0);
+GUEST_DECLARE2(func_003199D0, 0x003199D0, 0x0031E710);
 GUEST_DECLARE_EU(func_003199B0);
 GUEST_DECLARE2(func_00319CA0, 0x00319CA0, 0x0031E9E0);
 GUEST_DECLARE_EU(func_00317D70);
 GUEST_DECLARE_EU(func_00317D30);
 GUEST_DECLARE_EU(func_00317E00);
-GUEST_DECLARE_EU(func_00319D70);
+GUEST_DECLARE2(func_00319D70, 0x00319D70, 0x0031EAB0);
 GUEST_DECLARE_EU(func_00319D30);
 GUEST_DECLARE_EU(func_00319C10);
 GUEST_DECLARE_EU(func_00319BD0);
@@ -275,6 +275,41 @@ TEST_F(SlotPoolTest, TheJapaneseAttackSettersAndRoundValue) {
     GaugeRecord::round_value.set(ctx(), gauge, 5.0f);
     call_ptr(ctx(), 0x00323880, 0u, gauge, 0.0f);
     EXPECT_EQ(GaugeRecord::round_value.get(ctx(), gauge), 0.0f);
+}
+
+}  // namespace
+}  // namespace modes_a_test
+
+namespace modes_a_test {
+namespace {
+
+class JapaneseSlotPoolTest : public SlotPoolTest {};
+
+// The slot pool's Japanese twins, through their Japanese addresses: the pool hands out its first
+// free slot, the shape setters and the record-block count work as in Europe. A full pool has no
+// fallback there: no description gives the Japanese fallback slot.
+TEST_F(JapaneseSlotPoolTest, TheTwinsServeThePoolAndItsShapes) {
+    install(1);
+    const u32 s = k_combat_a + 14160;
+    EXPECT_EQ(call_ptr(ctx(), 0x0031EAA0, 0u, s), s + 32);
+    call_ptr(ctx(), 0x0031EAD0, 0u, s, 4.5f);
+    EXPECT_EQ(HitVolume::type.get(ctx(), s), HitVolume::sphere);
+    EXPECT_EQ(HitVolume::sphere_radius.get(ctx(), s), 4.5f);
+    const u32 end = 0x00400300;
+    st_f(ctx(), end, 1.0f);
+    st_f(ctx(), end + 4, 2.0f);
+    st_f(ctx(), end + 8, 3.0f);
+    st_f(ctx(), end + 12, 1.0f);
+    call_ptr(ctx(), 0x0031EAB0, 0u, s, end, 2.5f);
+    EXPECT_EQ(HitVolume::type.get(ctx(), s), HitVolume::capsule);
+    EXPECT_EQ(HitVolume::capsule_radius.get(ctx(), s), 2.5f);
+    const u32 block = 0x00400400;
+    for (u32 k = 0; k < 400; k += 4) st<u32>(ctx(), block + k, 0);
+    st<u8>(ctx(), block + 124, 1);
+    st<u8>(ctx(), block + 373, 1);
+    EXPECT_EQ(call_ptr(ctx(), 0x0031E710, 0u, block), 2u);
+    for (u32 i = 0; i < 20; ++i) HitVolume::active.set(ctx(), s + 768 * i, 1);
+    EXPECT_DEATH(call_ptr(ctx(), 0x0031CDA0, 0u, k_combat_a), "Japanese fallback slot's address is not known");
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ protected:
         };
         for (u32 a : {k_release, k_param, k_place, k_attach, k_free, k_overlay_release, k_overlay_step,
                       k_overlay_start, 0x002CEFA0u, 0x002CED40u, 0x002CEEA0u, 0x002CEEE0u, 0x002CEF10u})
-            if (!taken(a)) extra.push_back({a, 4, fake, "service"});
+            if (!taken(a) && (!testing_support::in_program_code(a) || testing_support::program_has(release, a)))
+                extra.push_back({a, 4, fake, "service"});  // the Japanese program has no overlay services there
         if (!taken(k_busy)) extra.push_back({k_busy, 4, fake_busy, "busy"});
         install(release, extra);
         st<u32>(ctx(), k_obj_vt + 88, k_release);

@@ -61,11 +61,11 @@ protected:
     // The same over the Japanese table, run as the Japanese release.
     void install_jp(std::initializer_list<u32> fakes) {
         current() = this;
+        g_release_index = 1;
         const GuestTableSet& t = MODES_E_GUEST_TABLES;
         std::vector<GuestFunctionRecord> records(t.table[1], t.table[1] + t.count[1]);
         for (u32 a : fakes) records.push_back({a, 4, fake, "fake"});  // no poll: test set-up
         h.install(records);
-        g_release_index = 1;
     }
     void TearDown() override {
         current() = nullptr;

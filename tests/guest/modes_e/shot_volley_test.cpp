@@ -119,3 +119,77 @@ TEST_F(VolleyTest, SalvoTakesTheFirstFreeRecord) {
 
 }  // namespace
 }  // namespace modes_e_test
+
+namespace modes_e_test {
+namespace {
+
+using namespace guest::modes_e;
+
+// The Japanese twins of the volley, the salvo and the homing shot: the same functions at their
+// Japanese addresses, over the Japanese battle state pointer and constants.
+class JapaneseVolleyTest : public ModesETest {
+protected:
+    static constexpr u32 k_volley = 0x00100000, k_target = 0x00120000, k_place = 0x00130000, k_battle = 0x00140000,
+                         k_other_battle = 0x00148000, k_mode = 0x00160000, k_object = 0x00190000;
+    static constexpr u32 k_target_matrix = 0x00D00000, k_obj_release = 0x00D00050;
+    void effects(GuestContext* c, u32 entry) override {
+        if (entry == k_target_matrix) vec(arg<0>(c) + 48, 7.0f, 8.0f, 9.0f);
+    }
+    void SetUp() override {
+        install_jp({k_target_matrix, k_obj_release});
+        st<u32>(ctx(), k_target + 12, 0x00D10000);
+        st<u32>(ctx(), 0x00D10000 + 40, k_target_matrix);
+        st<u32>(ctx(), k_object + 144, 0x00D10200);
+        st<u32>(ctx(), 0x00D10200 + 88, k_obj_release);
+        vec(k_place + 48, 1.0f, 2.0f, 3.0f);
+        // The Japanese program keeps the battle at gp - 29872; the European word names another.
+        st<u32>(ctx(), 0x005070C0, k_battle);
+        st<u32>(ctx(), 0x0050023C, k_other_battle);
+        ModesEBattle::time_step.set(ctx(), k_battle, 0.5f);
+        ModesEBattle::time_step.set(ctx(), k_other_battle, 0.0f);
+    }
+};
+
+TEST_F(JapaneseVolleyTest, TheTwinsLieAtTheirJapaneseAddresses) {
+    constexpr std::pair<u32, u32> twins[] = {{0x00342A80, 0x00347CA0}, {0x00342A00, 0x00347C20}, {0x003429E0, 0x00347C00},
+                                             {0x00342850, 0x00347A70}, {0x00341AA0, 0x00346CC0}, {0x003419D0, 0x00346BF0},
+                                             {0x003427E0, 0x00347A00}, {0x00343420, 0x00348640}, {0x003421B0, 0x003473D0},
+                                             {0x00341B20, 0x00346D40}};
+    for (const auto& [eu, jp] : twins) {
+        EXPECT_TRUE(testing_support::program_has(0, eu)) << std::hex << eu;
+        EXPECT_TRUE(testing_support::program_has(1, jp)) << std::hex << jp;
+    }
+}
+
+// Initialise, start and stop through the Japanese table: the same record, the target's matrix
+// through its slot +40.
+TEST_F(JapaneseVolleyTest, StartAndStopThroughTheJapaneseTable) {
+    call_ptr(ctx(), 0x00347CA0, 0u, k_volley, 44u, 10u, 11u);
+    EXPECT_EQ(ShotVolley::kind.get(ctx(), k_volley), 44);
+    EXPECT_EQ(HomingShot::sound.get(ctx(), k_volley + 64 + 80 * 15), 11);
+    call_ptr(ctx(), 0x00347C20, 0u, k_volley, 0x00110000u, k_target, k_place, 3u);
+    EXPECT_EQ(ShotVolley::armed.get(ctx(), k_volley), 1);
+    EXPECT_EQ(ShotVolley::count.get(ctx(), k_volley), 3);
+    EXPECT_EQ(ld_f(ctx(), k_volley + 32 + 8), 3.0f);
+    EXPECT_EQ(ld_f(ctx(), k_volley + 48 + 8), 9.0f);
+    call_ptr(ctx(), 0x00347C00, 0u, k_volley);
+    EXPECT_EQ(ShotVolley::armed.get(ctx(), k_volley), 0);
+    EXPECT_EQ(ShotVolley::target.get(ctx(), k_volley), 0u);
+}
+
+// The volley's step steps its shots with the Japanese battle state's time step: a shot at age
+// 119.8 ages out at 0.5 and releases its object.
+TEST_F(JapaneseVolleyTest, TheShotsStepWithTheJapaneseBattleStateTime) {
+    call_ptr(ctx(), 0x00347CA0, 0u, k_volley, 44u, -1, -1);
+    const u32 shot = k_volley + 64 + 80 * 2;
+    HomingShot::active.set(ctx(), shot, 1);
+    HomingShot::object.set(ctx(), shot, k_object);
+    HomingShot::age.set(ctx(), shot, 119.8f);
+    call_ptr(ctx(), 0x00347A70, 0u, k_volley, k_mode, 1.0f);
+    EXPECT_EQ(of(k_obj_release).size(), 1u);
+    EXPECT_EQ(HomingShot::active.get(ctx(), shot), 0);
+    EXPECT_EQ(HomingShot::object.get(ctx(), shot), 0u);
+}
+
+}  // namespace
+}  // namespace modes_e_test

@@ -221,6 +221,51 @@ TEST_F(EffectModesTest, HitSequenceEventsFoldFourCodes) {
 }
 
 
+// The Japanese twins of the hit-sequence mode's held-effect end, reset, release and short release:
+// the same steps on the mode's fields 256 bytes further on; the release steps then reach the
+// transition mode's Japanese twins.
+class JapaneseHitSequenceTest : public ModesETest {
+protected:
+    static constexpr u32 k_jp_identity = 0x002AF080;
+    void SetUp() override {
+        install_jp({k_jp_identity});
+        std::memset(g_ram + k_mode, 0, 0x800);
+    }
+};
+
+TEST_F(JapaneseHitSequenceTest, TheFieldsLie256BytesFurtherOn) {
+    for (u32 jp : {0x003527F0u, 0x00352B10u, 0x00352950u, 0x003529E0u}) EXPECT_TRUE(testing_support::program_has(1, jp)) << std::hex << jp;
+    // The held effect at +720 and +724: its fighter's floats +36, +40 and byte +32 cleared.
+    st_f(ctx(), k_mode + 720, 3.0f);
+    st<u32>(ctx(), k_mode + 724, k_own);
+    st_f(ctx(), k_own + 36, 1.0f);
+    st_f(ctx(), k_own + 40, 1.0f);
+    st<u8>(ctx(), k_own + 32, 1);
+    st_f(ctx(), k_mode + 464, 7.0f);  // the European place is not the Japanese mode's
+    call_ptr(ctx(), 0x003527F0, 0u, k_mode);
+    EXPECT_EQ(ld_f(ctx(), k_mode + 720), 0.0f);
+    EXPECT_EQ(ld<u32>(ctx(), k_mode + 724), 0u);
+    EXPECT_EQ(ld_f(ctx(), k_own + 40), 0.0f);
+    EXPECT_EQ(ld<u8>(ctx(), k_own + 32), 0u);
+    EXPECT_EQ(ld_f(ctx(), k_mode + 464), 7.0f);
+    // The reset: the sequence at +624, its identity at +640 through the Japanese identity.
+    for (u32 k = 624; k < 728; k += 4) st<u32>(ctx(), k_mode + k, 0xDEADBEEF);
+    call_ptr(ctx(), 0x00352B10, 0u, k_mode);
+    EXPECT_EQ(ld<u32>(ctx(), k_mode + 624), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), k_mode + 636), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), k_mode + 704), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), k_mode + 724), 0u);
+    ASSERT_EQ(of(k_jp_identity).size(), 1u);
+    EXPECT_EQ(of(k_jp_identity)[0].a[0], k_mode + 640);
+    // The release steps end at the transition mode's Japanese twins, which have no record yet.
+    if (!testing_support::program_has(1, 0x0033EFA0)) {
+        EXPECT_DEATH(call_ptr(ctx(), 0x00352950, 0u, k_mode), "call to 0033EFA0, which is not a known function");
+    }
+    if (!testing_support::program_has(1, 0x0033F020)) {
+        EXPECT_DEATH(call_ptr(ctx(), 0x003529E0, 0u, k_mode), "call to 0033F020, which is not a known function");
+    }
+}
+
 class EmitterTest : public ModesETest {
 protected:
     static constexpr u32 k_vecmat = 0x002ACE80, k_length = 0x002AD340, k_random = 0x00194460, k_segment = 0x0023DCD0,

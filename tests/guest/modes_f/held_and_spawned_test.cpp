@@ -237,3 +237,60 @@ TEST_F(HeldAndSpawnedTest, SpawnedRecordInnerEntriesResumeOnTheFrame) {
 
 }  // namespace
 }  // namespace modes_e_test
+
+namespace modes_e_test {
+namespace {
+
+// The Japanese routine, func_00355120: the same set-up over the Japanese battle state and the
+// Japanese slot-pool twins, and the record's word +80 cleared whenever an object was made.
+class JapaneseSpawnedRecordTest : public ModesETest {
+protected:
+    static constexpr u32 k_jp_take_slot = 0x0031CDA0, k_jp_radius = 0x0031EAD0;
+    static constexpr u32 k_create = 0x00D00000, k_pool_owner = 0x00D00010, k_obj_release = 0x00D00020,
+                         k_obj_place = 0x00D00030;
+    static constexpr u32 k_manager = 0x00110000, k_battle = 0x00140000, k_record = 0x00150000, k_matrix = 0x00160000,
+                         k_object = 0x00170000, k_slot = 0x00180000, k_pool = 0x00190000;
+    static constexpr u32 k_mgr_vt = 0x00D10000, k_obj_vt = 0x00D10100;
+    void SetUp() override {
+        install_jp({k_jp_take_slot, k_jp_radius, k_create, k_pool_owner, k_obj_release, k_obj_place});
+        st<u32>(ctx(), 0x005070C0, k_battle);
+        st<u32>(ctx(), k_battle + 660, 0x66);
+        st<u32>(ctx(), k_manager + 276, k_mgr_vt);
+        st<u32>(ctx(), k_mgr_vt + 216, k_create);
+        st<u32>(ctx(), k_mgr_vt + 208, k_pool_owner);
+        st<u32>(ctx(), k_object + 144, k_obj_vt);
+        st<u32>(ctx(), k_obj_vt + 88, k_obj_release);
+        st<u32>(ctx(), k_obj_vt + 116, k_obj_place);
+        answers[k_create] = k_object;
+        answers[k_jp_take_slot] = k_slot;
+        st_f(ctx(), k_pool + 30272, 6.0f);
+    }
+    void set_up(u32 type) { call_ptr(ctx(), 0x00355120, 0u, k_record, k_manager, type, k_matrix); }
+};
+
+TEST_F(JapaneseSpawnedRecordTest, TheSetUpClearsWord80WhenItMakesAnObject) {
+    EXPECT_TRUE(testing_support::program_has(1, 0x00355120));
+    for (const bool pool : {true, false}) {
+        answers[k_pool_owner] = pool ? k_pool : 0u;
+        SpawnedObjectRecord::object.set(ctx(), k_record, 0);
+        SpawnedObjectRecord::slot.set(ctx(), k_record, 0);
+        st<u32>(ctx(), k_record + 80, 0xDEADBEEF);
+        calls.clear();
+        set_up(42u);
+        const Call c = of(k_create).at(0);
+        EXPECT_EQ(c.a[3], 0x66u);
+        EXPECT_EQ(c.a[4], k_battle + 564);
+        EXPECT_EQ(ld<u32>(ctx(), k_record + 80), 0u) << pool;
+        EXPECT_EQ(of(k_jp_take_slot).size(), pool ? 1u : 0u);
+        EXPECT_EQ(of(k_jp_radius).size(), pool ? 1u : 0u);
+        EXPECT_EQ(SpawnedObjectRecord::slot.get(ctx(), k_record), pool ? k_slot : 0u);
+    }
+    // No object made: the word stays.
+    answers[k_create] = 0;
+    st<u32>(ctx(), k_record + 80, 0xDEADBEEF);
+    set_up(42u);
+    EXPECT_EQ(ld<u32>(ctx(), k_record + 80), 0xDEADBEEFu);
+}
+
+}  // namespace
+}  // namespace modes_e_test

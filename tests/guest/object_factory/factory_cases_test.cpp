@@ -442,6 +442,118 @@ TEST_F(FactoryCasesTest, TheFactorysJumpReachesEveryEntry) {
     expect_caller_registers();
 }
 
+// ---- The Japanese region ------------------------------------------------------------------
+// The same cases 0x6330 higher, passing their classes' Japanese addresses.
+
+constexpr u32 k_jp_shift = 0x6330;
+
+TEST_F(FactoryCasesTest, TheJapaneseRegionHasEveryEntry0x6330Higher) {
+    const GuestTableSet& t = g_factory_guest_tables;
+    std::vector<u32> eu, jp;
+    for (int r : {0, 1}) {
+        for (s32 i = 0; i < t.count[r]; ++i) {
+            const GuestFunctionRecord& rec = t.table[r][i];
+            u32 lo = r ? 0x00370154 : 0x00369E24;
+            if (rec.address >= lo && rec.address < lo + 0x2028C) (r ? jp : eu).push_back(rec.address - (r ? k_jp_shift : 0));
+        }
+    }
+    EXPECT_EQ(jp.size(), 616u);
+    EXPECT_EQ(jp, eu);
+    EXPECT_TRUE(testing_support::program_has(1, 0x00370154));
+    EXPECT_TRUE(testing_support::program_has(1, 0x00370154 + 0x200BC));  // the common tail
+}
+
+// Cases whose class the Japanese program places: the Japanese constructor and destructor, the
+// default class's pair, the parameters and the tail as in the European release.
+TEST_F(FactoryCasesTest, JapaneseCasesPassTheirClassesJapaneseAddresses) {
+    const CaseRow rows[] = {
+        {0x0036CD24, 2, 3728, 0x003B2590, 0x003B24E0, 1856, 0xFFFF, 0, 0},
+        {0x0037FD5C, 1, 1872, 0x00392500, 0x00392410, 1856, 0xFFFF, 0, 0},
+        {0x003778E8, 1, 24528, 0x003A2F90, 0x003A2EB0, 24512, 0xFFFF, 0, 0},
+        {0x0036D41C, 0, 16, 0x00171740, 0x001715F0, 352, 0xFFFF, 0, 0},  // the default class
+    };
+    install_release(1, {0x003B2590, 0x00392500, 0x003A2F90});
+    for (const CaseRow& row : rows) {
+        SCOPED_TRACE(::testing::Message() << std::hex << "European case 0x" << row.entry);
+        prologue(5, row.count);
+        fakes.next_block = k_heap;
+        fakes.events.clear();
+        jump_ptr(ctx(), row.entry + k_jp_shift);  // the dispatch's jump, through the Japanese table
+        ASSERT_EQ(reg(ctx(), V0), 1u);
+        ASSERT_EQ(fakes.alloc_sizes.back(), row.bytes);
+        auto built = of(0x00102580);
+        ASSERT_EQ(built.size(), 1u);
+        EXPECT_EQ(built[0].a[1], row.ctor);
+        EXPECT_EQ(built[0].a[2], row.dtor);
+        EXPECT_EQ(built[0].a[3], row.size);
+        EXPECT_EQ(of(row.ctor).size(), row.count);
+        EXPECT_EQ(of(k_init).size(), row.count);
+        for (u32 i = 0; i < row.count; ++i) EXPECT_EQ(ld<u16>(ctx(), k_heap + 16 + i * row.size + 376), 0xFFFFu);
+        EXPECT_EQ(ld<u32>(ctx(), k_array_out), k_heap + 16);
+        EXPECT_EQ(ld<u16>(ctx(), k_size_out), row.size);
+        expect_caller_registers();
+    }
+
+    // The index case entered at its Japanese continuation entry, and the Japanese tail itself.
+    prologue(5, 1);
+    u32 element = 0x00C50000;
+    st<u32>(ctx(), element + 144, k_vtable);
+    set_reg(ctx(), S1, element);
+    set_reg(ctx(), S0, 384);
+    set_reg64(ctx(), V1, 0x0013000000000000ull);
+    ASSERT_EQ(jump_in(0x00383078 + k_jp_shift), 1u);
+    EXPECT_EQ(ld<u16>(ctx(), element + 376), 19u);
+    prologue(5, 1);
+    set_reg(ctx(), S1, element);
+    set_reg(ctx(), S0, 384);
+    set_reg64(ctx(), S2, 7);
+    ASSERT_EQ(jump_in(0x00389EE0 + k_jp_shift), 1u);
+    EXPECT_EQ(ld<u16>(ctx(), element + 376), 7u);
+    EXPECT_EQ(ld<u32>(ctx(), k_array_out), element);
+    expect_caller_registers();
+
+    // 0x380088 lies past the construction: it takes no class address and runs on to the tail.
+    prologue(5, 1);
+    st<u32>(ctx(), frame + 10688, element);
+    st<u8>(ctx(), frame + 12616, 0);
+    ASSERT_EQ(jump_in(0x00380088 + k_jp_shift), 1u);
+    EXPECT_EQ(ld<u32>(ctx(), k_array_out), element);
+    EXPECT_EQ(ld<u16>(ctx(), k_size_out), 3200u);
+}
+
+// A Japanese case whose class has a function no description places in the Japanese program ends
+// in the fatal dump naming it, where the case takes that address: generic cases, the cases written
+// step by step and an inner entry before the construction.
+TEST_F(FactoryCasesTest, JapaneseCasesStopAtAClassFunctionTheProgramLacks) {
+    struct Row {
+        u32 entry;
+        const char* reached;
+    };
+    const Row rows[] = {
+        {0x00369E24, "case at 0x00370154 passes the destructor func_001877D0"},
+        {0x0036BB30, "case at 0x00371E60 passes the destructor func_001B5AC0"},
+        {0x003823EC, "passes the destructor func_001B5AC0"},
+        {0x00389D3C, "case at 0x0039006C passes the constructor func_0038A0C0"},
+        {0x0036C900, "passes the destructor func_00221D10"},
+        {0x00370000, "case at 0x00376330 passes the destructor func_0021DD80"},
+        {0x0037FFE8, "case at 0x00386318 passes the destructor func_002069B0"},
+        {0x003801A0, "case at 0x003864D0 passes the destructor func_00206730"},
+        {0x003851A4, "case at 0x0038B4D4 passes the destructor func_001B5AC0"},
+        {0x00385200, "case at 0x0038B4D4 passes the destructor func_001B5AC0"},
+        {0x00382FA0, "passes the destructor func_001B5AC0"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << std::hex << "European entry 0x" << row.entry);
+        EXPECT_EXIT(
+            {
+                install_release(1);
+                prologue(5, 1);
+                jump_in(row.entry + k_jp_shift);
+            },
+            ::testing::ExitedWithCode(1), row.reached);
+    }
+}
+
 
 // ---- The factory's entry ------------------------------------------------------------------
 

@@ -16,7 +16,7 @@ namespace clash_test {
 using namespace guest;
 
 // Slot n of the fake class table VT is the recorder at SLOTS + n.
-constexpr u32 SLOTS = 0x00200000, VT = 0x00210000, HEAP = 0x00600000;
+constexpr u32 SLOTS = 0x00030000, VT = 0x00D10000, HEAP = 0x00600000;
 constexpr u32 FT = 0x00523A10;  // the frame time
 
 struct Call {

@@ -58,7 +58,7 @@ std::vector<u32> calls_to(u32 fn) {
     return a;
 }
 
-constexpr u32 T = 0x00400000, R = 0x00400100, SLOTS = 0x00210000;
+constexpr u32 T = 0x00400000, R = 0x00400100, SLOTS = 0x00D10000;
 
 class ClashPanelsTest : public ::testing::Test {
 protected:

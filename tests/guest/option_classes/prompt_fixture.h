@@ -62,7 +62,7 @@ inline std::vector<u32> objects_of(u32 fn) {
 // Layout: the panel, its records, and each record's parts.
 constexpr u32 PANEL = 0x00400000, RECORDS = 0x00401000, MISS = 0x00402000, OWN = 0x00403000;
 constexpr u32 SPRITE_VT = 0x00404000, ROOT_VT = 0x00405000, PANEL_VT = 0x00406000;
-constexpr u32 SPRITE_SLOTS = 0x00210000, ROOT_SLOTS = 0x00220000, PANEL_SLOTS = 0x00230000;
+constexpr u32 SPRITE_SLOTS = 0x00D10000, ROOT_SLOTS = 0x00D20000, PANEL_SLOTS = 0x00D30000;
 constexpr u32 PIECES = 0x00408000, QUADS = 0x0040C000;
 constexpr u32 RING_FREE = 0x0040E000, RING_PENDING = 0x0040E100;
 inline u32 icon(u32 k) { return 0x00410000 + 0x400 * k; }

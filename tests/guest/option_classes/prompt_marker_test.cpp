@@ -20,7 +20,7 @@ namespace {
 using namespace guest;
 
 constexpr u32 M = 0x00400000, QUADS = 0x00410010, ARRAYS = 0x00420000, TEX = 0x00430000, VEC = 0x00440000;
-constexpr u32 SLOT = 0x00200000, QUAD_VT = 0x00450000, ROOT_VT = 0x00451000;
+constexpr u32 SLOT = 0x00030000, QUAD_VT = 0x00450000, ROOT_VT = 0x00451000;
 std::vector<u32> g_calls;  // callee addresses in order
 std::vector<std::pair<u32, f32>> g_placed;  // quad, x
 

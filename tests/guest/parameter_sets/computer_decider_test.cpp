@@ -25,8 +25,8 @@ namespace {
 using namespace guest;
 
 constexpr u32 D = 0x00400000, A = 0x00401000, B = 0x00401100, OUT = 0x00401200;
-constexpr u32 ENTRY_CLEAR = 0x00315880, CELL_GET = 0x00200020, CELL_SET = 0x00200030, QUEUE_RESET = 0x003B76C0;
-constexpr u32 JP_QUEUE_RESET = 0x00200040;  // the Japanese queue reset has no address of its own here
+constexpr u32 ENTRY_CLEAR = 0x00315880, CELL_GET = 0x00030020, CELL_SET = 0x00030030, QUEUE_RESET = 0x003B76C0;
+constexpr u32 JP_QUEUE_RESET = 0x00030040;  // the Japanese queue reset has no address of its own here
 
 std::vector<u32> g_cleared;
 std::vector<u32> g_draws;  // the generator's answers, in order
@@ -53,7 +53,6 @@ protected:
                    {CELL_GET, 4, cell_get, "cell get"},
                    {CELL_SET, 4, cell_set, "cell set"},
                    {0x00194460, 4, generator, "random"},
-                   {0x001953A0, 4, generator, "random jp"},
                    {QUEUE_RESET, 0x60, func_003B76C0, "queue reset"},
                    {JP_QUEUE_RESET, 4, jp_queue_reset, "jp queue reset"}});
         std::memset(g_ram + D, 0x7F, 400);
@@ -88,29 +87,13 @@ TEST_F(DeciderTest, AConstructedDeciderHasZeroSetsAndClearedEntries) {
     EXPECT_EQ(ld<u32>(ctx(), D + 164), 0x7F7F7F7Fu);  // the count waits for the battle's reset
 }
 
-// The Japanese decider: its own tables, the second FloatCell, the blend factor at +320; the
-// base part is faked at its Japanese address.
-u32 g_bases;
-void jp_base(GuestContext* ctx, u32) {
-    ++g_bases;
-    st<u32>(ctx, arg<0>(ctx) + 148, 0x004E8AB0);
-}
-
-TEST_F(DeciderTest, TheJapaneseConstructor) {
-    h.add(0x003BD2B0, jp_base, "base jp");
-    g_bases = 0;
+// The Japanese decider builds its base part first, whose Japanese body (its own base table,
+// 0x4E8AB0) builds its zero sets through the by-value setters: those have no Japanese address,
+// so the Japanese construction ends there.
+TEST_F(DeciderTest, TheJapaneseConstructorStopsAtTheBasesSetters) {
     g_release_index = 1;
-    EXPECT_EQ(call(ctx(), func_003B6AE0, 0, D), D);
-    EXPECT_EQ(g_bases, 1u);
-    EXPECT_EQ(ld<u32>(ctx(), D + 148), 0x004E8AA0u);
-    EXPECT_EQ(ld<u32>(ctx(), D + 160), 0u);
-    EXPECT_EQ(ld<u32>(ctx(), D + 292), 0x004E8AD0u);
-    for (u32 i = 0; i < 10; ++i) EXPECT_EQ(ld<u32>(ctx(), D + 176 + 12 * i), 0x004E4BD8u) << i;
-    EXPECT_EQ(g_cleared.size(), 10u);
-    for (u32 off : {296u, 300u, 304u, 312u, 320u}) EXPECT_EQ(ld<u32>(ctx(), D + off), 0u) << off;
-    EXPECT_EQ(ld<u32>(ctx(), D + 308), 0x004CF200u);
-    EXPECT_EQ(ld<u32>(ctx(), D + 316), 0x004CF200u);
-    EXPECT_EQ(ld<u32>(ctx(), D + 324), 0x7F7F7F7Fu);  // the countdown waits for the reset
+    EXPECT_TRUE(testing_support::program_has(1, 0x003BD2B0));
+    EXPECT_DEATH(call(ctx(), func_003B6AE0, 0, D), "call to func_003B7040, which is not built for the Japanese release");
 }
 
 TEST_F(DeciderTest, AssignAndBlendKeepTheFieldRules) {
@@ -172,14 +155,21 @@ TEST_F(DeciderTest, ResetDrawsTheStyleAndTimerAndDecidesAtOnce) {
     }
 }
 
+// The Japanese reset draws through the Japanese random generator (func_001953A0): while the
+// Japanese program has no record there, the reset ends at its first draw.
 TEST_F(DeciderTest, TheJapaneseResetStartsBothPhasesAtRandom) {
     g_release_index = 1;
+    if (testing_support::program_has(1, 0x001953A0)) h.add(0x001953A0, generator, "random jp");
     st_f(ctx(), 0x00506E5C, 0.75f);
     st<u32>(ctx(), D + 292, 0x004E8AD0);
     st<u32>(ctx(), D + 308, 0x004CF200);
     st<u32>(ctx(), D + 316, 0x004CF200);
     for (u32 i = 0; i < 10; ++i) st<u32>(ctx(), D + 168 + 12 * i + 8, 0x004E4BD8);
     g_draws = {7, 0, 0x80000000u, 0x40000000u};
+    if (const std::string gap = testing_support::calls_into_nothing(1, {0x001953A0}); !gap.empty()) {
+        EXPECT_DEATH(call(ctx(), func_003B65A0, 0, D), gap);
+        return;
+    }
     call(ctx(), func_003B65A0, 0, D);
     EXPECT_EQ(g_jp_queue_resets, 1u);
     EXPECT_EQ(g_drawn, 4u);

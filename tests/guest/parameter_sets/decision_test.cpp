@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "guest/parameter_sets/parameter_sets.h"
+#include "runtime/log.h"
 #include "runtime/memory.h"
 #include "tests/support/guest_harness.h"
 
@@ -26,7 +27,7 @@ GUEST_DECLARE_EU(func_003B48A0);
 GUEST_DECLARE_EU(func_003B4CC0);
 GUEST_DECLARE2(func_003B5B80, 0x003B5B80, 0x003BBFE0);
 GUEST_DECLARE_EU(func_003B5D00);
-GUEST_DECLARE_EU(func_003B7240);
+GUEST_DECLARE2(func_003B7240, 0x003B7240, 0x003BD960);
 }  // namespace guest
 
 namespace {
@@ -35,7 +36,7 @@ using namespace guest;
 
 constexpr u32 D = 0x00400000, F = 0x00410000, O = 0x00420000, TF = 0x00430000, TO = 0x00430100;
 constexpr u32 T = 0x00431000, RESULT = 0x00431100;
-constexpr u32 ENTRY_CLEAR = 0x00315880, CELL_GET = 0x00200020, CELL_SET = 0x00200030, QUEUE_RESET = 0x003B76C0;
+constexpr u32 ENTRY_CLEAR = 0x00315880, CELL_GET = 0x00030020, CELL_SET = 0x00030030, QUEUE_RESET = 0x003B76C0;
 constexpr u32 GAUGE = 34736, SLOTS = 14288;
 constexpr u32 NEVER = 0xFFFFFFFFu;  // a draw of exactly 1.0: every chance fails
 
@@ -71,6 +72,22 @@ struct Entry {
 
 class ComputerDecisionTest : public ::testing::Test {
 protected:
+    // The Japanese release, with the Japanese services' fakes where its program has them; the
+    // pattern of the calls into nothing a run through the others would end in.
+    std::string japanese(std::initializer_list<std::pair<u32, GuestFunction>> fakes) {
+        g_release_index = 1;
+        std::vector<u32> called;
+        for (const auto& [a, fn] : fakes) {
+            if (testing_support::program_has(1, a)) h.add(a, fn, "japanese service");
+            called.push_back(a);
+        }
+        std::string gap;
+        for (u32 a : called) {
+            const std::string one = testing_support::calls_into_nothing(1, {a});
+            if (!one.empty()) gap += (gap.empty() ? "" : "|") + one;
+        }
+        return gap;
+    }
     void SetUp() override {
         g_release_index = 0;
         g_draws.clear();
@@ -79,7 +96,6 @@ protected:
                    {CELL_GET, 4, cell_get, "cell get"},
                    {CELL_SET, 4, cell_set, "cell set"},
                    {0x00194460, 4, generator, "random"},
-                   {0x001953A0, 4, generator, "random jp"},
                    {QUEUE_RESET, 0x60, func_003B76C0, "queue reset"},
                    {0x002EAF00, 4, opponent, "opponent"},
                    {0x002E9E20, 4, script_word, "script word"},
@@ -360,9 +376,13 @@ TEST_F(ComputerDecisionTest, TheJapaneseGeneratorsAndCountdown) {
     // The entries of the Japanese queue have their own table; a local entry is made with it.
     for (u32 i = 0; i < 10; ++i) st<u32>(ctx(), D + 176 + 12 * i, 0x004E4BD8);
     st<u32>(ctx(), 0x004DE1A8 + 8, 0);  // the European table must not be used
-    g_release_index = 1;
+    const std::string gap = japanese({{0x001953A0, generator}});
     current(0, 0, 0, 0, 1.0f, 0, 0);
     draws({2});
+    if (!gap.empty()) {  // the generator draws first
+        EXPECT_DEATH(call(ctx(), func_003B39A0, 0, D), gap);
+        return;
+    }
     call(ctx(), func_003B39A0, 0, D);
     auto q = queue();
     ASSERT_EQ(q.size(), 3u);
@@ -552,15 +572,26 @@ TEST_F(ComputerDecisionTest, TheYesNoAnswers) {
 
 // The Japanese decider: the blend factor from the own life, the second phase's walk and the
 // long action it gates, the countdown kept from going below 0.0, a kind-0 current entry consumed
-// at once, and the rules' rule 0, opponent flag and order. The observation is faked at its
-// Japanese address.
-u32 g_observed;
+// at once, and the rules' rule 0, opponent flag and order. The Japanese update runs the real
+// observation (func_003BD960), which ends at func_002EB8C0: no description gives that state
+// test's Japanese address, so every Japanese update stops there, after its blend and its walk.
 void life_fraction(GuestContext* ctx, u32) {
     f32 life = ld_f(ctx, arg<0>(ctx));
     ret_f(ctx, life > 100.0f ? 1.0f : life < 0.0f ? 0.0f : life / 100.0f);
 }
 void state_zero(GuestContext* ctx, u32) { ret(ctx, ld<u32>(ctx, arg<0>(ctx)) == 0 ? 1u : 0u); }
-void observation(GuestContext*, u32) { ++g_observed; }
+// What the Japanese update left when it stopped: the fatal dump's report prints the blend, the
+// second phase and the draws made (a report of the dump, called once per register).
+u32 g_report_decider;
+void report_decider(const char*, u32) {
+    static bool said = false;
+    if (said || g_report_decider == 0) return;
+    said = true;
+    f32 blend, phase2;
+    std::memcpy(&blend, g_ram + g_report_decider + 320, 4);
+    std::memcpy(&phase2, g_ram + g_report_decider + 312, 4);
+    fprintf(stderr, "decider blend %.3f phase2 %.3f draws %zu\n", blend, phase2, (size_t)g_drawn);
+}
 // The Japanese queue's reset (its body has no Japanese address).
 void queue_reset(GuestContext* ctx, u32) {
     u32 q = arg<0>(ctx);
@@ -576,18 +607,12 @@ class JapaneseDecisionTest : public UpdateTest {
 protected:
     void SetUp() override {
         UpdateTest::SetUp();
-        h.add(0x002EF6F0, opponent, "opponent jp");
-        h.add(0x002EE610, script_word, "script word jp");
-        h.add(0x003238B0, gauge_state, "gauge state jp");
-        h.add(0x003236A0, gauge_level, "gauge level jp");
-        h.add(0x00323AE0, life_fraction, "life fraction jp");
-        h.add(0x002F0350, state_zero, "state zero jp");
-        h.add(0x003BD960, observation, "observation jp");
-        h.add(0x00200040, queue_reset, "queue reset jp");
-        st<u32>(ctx(), 0x004E8AD0 + 8, 0x00200040);
+        gap = japanese({{0x001953A0, generator}, {0x002EF6F0, opponent}, {0x002EE610, script_word}, {0x003238B0, gauge_state},
+                        {0x003236A0, gauge_level}, {0x00323AE0, life_fraction}, {0x002F0350, state_zero},
+                        {0x002B0290, length}});
+        h.add(0x00030040, queue_reset, "queue reset jp");
+        st<u32>(ctx(), 0x004E8AD0 + 8, 0x00030040);
         st<u32>(ctx(), D + 292, 0x004E8AD0);
-        g_observed = 0;
-        g_release_index = 1;
         for (u32 i = 0; i < 10; ++i) st<u32>(ctx(), D + 176 + 12 * i, 0x004E4BD8);
         st<u32>(ctx(), D + 316, FloatCell::vt);  // the second phase
         st_f(ctx(), D + 312, 0.0f);
@@ -596,11 +621,18 @@ protected:
         st_f(ctx(), F + GAUGE, 100.0f);
         st<u32>(ctx(), F + 34704, 1);
     }
+    // The calls into nothing of the Japanese services the runs below reach ("" for none).
+    std::string gap;
 };
 
-TEST_F(JapaneseDecisionTest, TheBlendFollowsTheOwnLifeAndTheSecondPhaseWalks) {
+// The blend from the own life and the second phase's walk come before the observation; the
+// update then stops in the observation at its state test (or earlier, at a Japanese service the
+// Japanese program lacks).
+TEST_F(JapaneseDecisionTest, TheBlendFollowsTheOwnLifeAndTheSecondPhaseWalksThenTheObservationStops) {
     current(0.0f, 0, 0, 0, 0, 0, 0, D + 0);
     current(1.0f, 0, 0, 0, 0, 0, 0, D + 40);
+    add_fatal_register_report(report_decider);
+    g_report_decider = D;
     for (auto [life, blend] : {std::pair{100.0f, 0.0f}, {25.0f, 0.75f}, {0.0f, 1.0f}, {-5.0f, 1.0f}}) {
         hold(2, 50.0f);
         st_f(ctx(), F + GAUGE, life);
@@ -608,36 +640,20 @@ TEST_F(JapaneseDecisionTest, TheBlendFollowsTheOwnLifeAndTheSecondPhaseWalks) {
         st_f(ctx(), D + 312, 0.0f);
         st_f(ctx(), D + 324, 3.0f);
         draws({raw(0.5)});
-        update();
-        EXPECT_EQ(ld_f(ctx(), D + 320), blend) << life;
-        EXPECT_EQ(ld_f(ctx(), D + 80), blend) << life;  // the current reach lies between the sets
+        char want[128];
         // One draw more than the European update: the walk, 0.01 u + 0.015 dt.
-        EXPECT_EQ(g_drawn, 1u);
-        EXPECT_FLOAT_EQ(ld_f(ctx(), D + 312), 0.02f);
-        EXPECT_FLOAT_EQ(ld_f(ctx(), D + 324), 2.5f);
+        snprintf(want, sizeof want, "call to func_002EB8C0, which is not built for the Japanese release(.|\n)*decider blend %.3f phase2 0.020 draws 1",
+                 blend);
+        EXPECT_DEATH(update(), gap.empty() ? std::string(want) : gap) << life;
     }
-    EXPECT_EQ(g_observed, 4u);
-    EXPECT_EQ(ld<u32>(ctx(), RESULT + 8), 0x004E4BD8u);
-}
-
-TEST_F(JapaneseDecisionTest, TheCountdownStopsAtZeroAndKindZeroIsConsumed) {
-    hold(2, 50.0f);
-    st_f(ctx(), D + 324, -2.0f);
-    draws({});
-    update();
-    EXPECT_EQ(ld_f(ctx(), D + 324), 0.0f);  // no rule fired at reactivity 0.5 on draws of 1.0
-    // A current entry of kind 0 with a duration is handed back, then consumed at once.
-    hold(0, 12.0f);
-    st_f(ctx(), D + 324, 3.0f);
-    draws({});
-    update();
-    EXPECT_EQ(ld<u16>(ctx(), RESULT), 0u);
-    EXPECT_EQ(ld_f(ctx(), RESULT + 4), 12.0f);
-    EXPECT_EQ(ld_f(ctx(), D + 172), 0.0f);
-    EXPECT_EQ(ld<u16>(ctx(), D + 288), 1u);
+    g_report_decider = 0;
 }
 
 TEST_F(JapaneseDecisionTest, RuleZeroTheOpponentFlagAndTheRuleOrder) {
+    if (!gap.empty()) {
+        EXPECT_DEATH(call(ctx(), func_003B4CC0, 0, D, T), gap);
+        return;
+    }
     current(0, 0.5f, 0.5f, 0, 0, 0.5f, 0.6f);
     reactivity(1.0f);
     // Rule 0: an empty current entry while the own state code is 0 queues (5, 30) without a draw
@@ -683,6 +699,10 @@ TEST_F(JapaneseDecisionTest, RuleZeroTheOpponentFlagAndTheRuleOrder) {
 }
 
 TEST_F(JapaneseDecisionTest, TheSecondPhaseGatesTheLongAction) {
+    if (!gap.empty()) {
+        EXPECT_DEATH(call(ctx(), func_003B3EB0, 0, D), gap);
+        return;
+    }
     current(0, 0.8f, 0.5f, 0.5f, 0.5f, 0, 0);
     reactivity(0.0f);
     in_reach(false);

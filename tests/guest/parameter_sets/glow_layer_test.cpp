@@ -19,7 +19,7 @@ GUEST_DECLARE_EU(func_003B8960);
 namespace {
 
 constexpr u32 HANDLE = 0x00410000, SYSTEM = 0x00411200, PACKET = 0x00411400;
-constexpr u32 LAYER_PACKET_SETUP = 0x00200110, ROOT_IDLE = 0x00200130;
+constexpr u32 LAYER_PACKET_SETUP = 0x00030110, ROOT_IDLE = 0x00030130;
 constexpr u32 LAYER_VT = 0x004DA5D0;
 
 std::vector<u32> g_unregistered, g_layers_destroyed;

@@ -20,7 +20,7 @@ using namespace guest;
 
 constexpr u32 DECISION = 0x00400000, FIGHTER = 0x00410000;
 constexpr u32 DECISION_VT = 0x00420000, ACTION_VT = 0x00420100, ANGLE_VT = 0x00420200;
-constexpr u32 DECISION_SLOT = 0x00200000, ACTION_SLOT = 0x00200010, ANGLE_GET = 0x00200020, ANGLE_SET = 0x00200030;
+constexpr u32 DECISION_SLOT = 0x00030000, ACTION_SLOT = 0x00030010, ANGLE_GET = 0x00030020, ANGLE_SET = 0x00030030;
 
 std::vector<u32> g_action_resets;
 std::vector<f32> g_decision_slot_sees;  // params_current[0] at each call of the decision's slot +8
@@ -68,13 +68,9 @@ protected:
         g_action_resets.clear();
         g_decision_slot_sees.clear();
         h.install({{0x003B6570, 4, set_non_negative, "set max0"},
-                   {0x003BCB80, 4, set_non_negative, "set max0 jp"},
                    {0x003B6520, 4, set_fraction, "set clamp01"},
-                   {0x003BCB30, 4, set_fraction, "set clamp01 jp"},
                    {0x003B60E0, 4, copy_record, "copy"},
-                   {0x003BC6F0, 4, copy_record, "copy jp"},
                    {0x003B8B70, 4, builder, "builder"},
-                   {0x003BF290, 4, builder, "builder jp"},
                    {DECISION_SLOT, 4, decision_slot, "decision slot"},
                    {ACTION_SLOT, 4, action_reset, "action reset"},
                    {ANGLE_GET, 4, angle_get, "angle get"},
@@ -100,6 +96,10 @@ TEST_F(ParameterSetsTest, PreparationClampsTheLevelStepsThePhaseAndSetsTheBlend)
     };
     for (s32 release : {0, 1}) {
         g_release_index = release;
+        // The Japanese builder, func_003BF290, has no record while no description gives its data's
+        // Japanese addresses: the Japanese preparation ends at its call.
+        const std::string gap = release ? testing_support::calls_into_nothing(1, {0x003BF290}) : std::string();
+        if (release && gap.empty()) h.add(0x003BF290, builder, "builder jp");
         const u32 blend = release ? 320 : 312, tuning = release ? 0x00506EE8 : 0x0050002C;
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << release << " level " << c.level);
@@ -118,6 +118,10 @@ TEST_F(ParameterSetsTest, PreparationClampsTheLevelStepsThePhaseAndSetsTheBlend)
             u64 s0 = reg64(ctx(), S0);
 
             ctx()->fpr[12] = c.level;
+            if (!gap.empty()) {
+                EXPECT_DEATH(call(ctx(), func_003B6680, 0, DECISION, FIGHTER), gap);
+                continue;
+            }
             call(ctx(), func_003B6680, 0, DECISION, FIGHTER);
 
             EXPECT_EQ(reg(ctx(), SP), sp);

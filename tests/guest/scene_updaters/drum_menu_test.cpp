@@ -5,8 +5,9 @@
 #include "tests/guest/scene_updaters/scene_test.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_00233E10);
+GUEST_DECLARE2(func_00233E10, 0x00233E10, 0x00236C60);
 GUEST_DECLARE_EU(func_00233B60);
+GUEST_DECLARE2(func_00235B80, 0x00235B80, 0x002389E0);
 }  // namespace guest
 
 namespace scene_test {
@@ -226,6 +227,29 @@ TEST_F(DrumMenuTest, ClosingStopsAtTheFirstOwnerStillOpenAndEndsTheTaskOnceAllHa
     EXPECT_EQ(calls_to(0x00139AB0).at(0).a[0], m);
 }
 
+// The Japanese update swaps the two buttons: 0x4000 backs out (with the cue on bank 0) and 0x2000
+// confirms (asking first whether the entry is open). The cue's and the open test's Japanese copies
+// have no record, so each press ends at its own one.
+u32 g_jp_pressed;
+TEST_F(DrumMenuTest, TheJapaneseUpdateSwapsBackOutAndConfirm) {
+    M::state.set(ctx(), m, 0x0201);
+    struct Case {
+        u32 buttons;
+        const char* reached;
+    } cases[] = {{0x4000, "call to 003185B0"}, {0x2000, "func_0031F2F0.*return address 00236C60"}};
+    for (const Case& k : cases) {
+        g_jp_pressed = k.buttons;
+        EXPECT_EXIT(
+            {
+                g_release_index = 1;
+                h.add(0x0013E200, [](GuestContext* c, u32) { ret(c, g_jp_pressed); }, "pads");
+                h.add(0x00138DE0, [](GuestContext* c, u32) { ret(c, 0); }, "pad task");
+                update();
+            },
+            ::testing::ExitedWithCode(1), k.reached);
+    }
+}
+
 class DrumMenuSetupTest : public SceneTest {
 protected:
     void SetUp() override {
@@ -305,6 +329,17 @@ TEST_F(DrumMenuSetupTest, UncheckedLayerAndNodeAllocationsEndThroughTheFatalDump
         fail_alloc(k.bytes);
         EXPECT_DEATH(run(ctx(), func_00235B80, m, 0u, mem(32), 0u, 0u), k.message);
     }
+}
+
+// The Japanese set-up first gives cursor records 2 to 4 the states of its own table; its reader
+// of the unlock flags (the European func_00236090) has no Japanese record, so it ends there.
+TEST_F(DrumMenuSetupTest, TheJapaneseSetUpEndsAtTheUnlockFlagsReader) {
+    EXPECT_EXIT(
+        {
+            g_release_index = 1;
+            run(ctx(), func_00235B80, m, 0, 0u, 0u, 0u);
+        },
+        ::testing::ExitedWithCode(1), "func_00236090.*return address 002389E0");
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 #include "tests/guest/scene_updaters/scene_test.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_002326D0);
+GUEST_DECLARE2(func_002326D0, 0x002326D0, 0x002354D0);
+GUEST_DECLARE2(func_00232F30, 0x00232F30, 0x00235D50);
 GUEST_DECLARE_EU(func_00232490);
 GUEST_DECLARE_EU(func_00231970);
 GUEST_DECLARE_EU(func_00232580);
@@ -130,6 +131,28 @@ TEST_F(SparkleTest, MeshSetUpAndReleaseTwice) {
     EXPECT_EQ(S::point_count.get(ctx(), obj), 0u);
     fail_alloc(144);
     EXPECT_DEATH(run(ctx(), func_00232580, obj), "no block of 144 bytes");
+}
+
+// The Japanese initialisation and point builder run their own bodies; the first callee of each
+// (the drawable's engine object, the model data's copy) has no Japanese record in the program
+// the test links, so each ends there.
+TEST_F(SparkleTest, TheJapaneseInitAndBuilderRunUpToTheirFirstCallee) {
+    struct Case {
+        void (*run)(GuestContext*, u32, u32, u32);
+        const char* reached;
+    } cases[] = {
+        {[](GuestContext* c, u32 o, u32 md, u32 ow) { call(c, func_00232F30, 0, o, md, ow, 8u, 0u); },
+         "func_002B7F10.*return address 00235D50"},
+        {[](GuestContext* c, u32 o, u32 md, u32 ow) { call(c, func_002326D0, 0, o, md, ow, 0u); }, "call to 001400A0"},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EXIT(
+            {
+                g_release_index = 1;
+                k.run(ctx(), obj, model, owner);
+            },
+            ::testing::ExitedWithCode(1), k.reached);
+    }
 }
 
 }  // namespace

@@ -26,8 +26,8 @@ using namespace guest;
 
 constexpr u32 TASK = 0x00400000, VIEW = 0x00401000, PACKETS = 0x00403000, LAYOUT = 0x00410000, LOADER = 0x00404000;
 constexpr u32 LAYOUT_VT = 0x004DDFF0, VIEW_VT = 0x00405000;
-constexpr u32 BUSY = 0x00200010, VIEW_VALUES = 0x00200020, UPDATE = 0x00200030, CLOSE = 0x00200040, DELETE = 0x00200050;
-constexpr u32 VIEW_VALUE = 0x00200060;
+constexpr u32 BUSY = 0x00030010, VIEW_VALUES = 0x00030020, UPDATE = 0x00030030, CLOSE = 0x00030040, DELETE = 0x00030050;
+constexpr u32 VIEW_VALUE = 0x00030060;
 
 std::vector<std::string> g_calls;
 std::vector<u32> g_colour_args, g_view_values;

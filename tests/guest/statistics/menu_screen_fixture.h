@@ -20,10 +20,10 @@ constexpr u32 TASK = 0x00400000, CHILDREN = 0x00400100, PACKAGE = 0x00400300, OF
 constexpr u32 LOADER_PACKETS = 0x00400A00, BASE = 0x00410000, ROWS = 0x00420000, HEAP = 0x00430000;
 constexpr u32 HEAP_BLOCK = 0x800, PART = 0x00401800, POS = 0x00400600, ARRAY_HEAP = 0x00480000;
 constexpr u32 ROW_VT = 0x00401100, LAYOUT_VT = 0x00401200, PACKETS_VT = 0x00401300;
-constexpr u32 F_WIDGET_DELETE = 0x00200010, F_FINISHED = 0x00200020, F_POSITION = 0x00200030;
-constexpr u32 F_SIZE = 0x00200040, F_CLOSE = 0x00200050, F_NOTHING = 0x00200060, F_MEMBER_DELETE = 0x00200070;
-constexpr u32 F_LOADER_BUSY = 0x00200080, F_LOADER_IDLE = 0x00200090, F_LOADER_START = 0x002000A0;
-constexpr u32 F_TASK_DELETE = 0x002000B0, F_FLOW_START = 0x002000C0, F_GET_POSITION = 0x002000D0;
+constexpr u32 F_WIDGET_DELETE = 0x00030010, F_FINISHED = 0x00030020, F_POSITION = 0x00030030;
+constexpr u32 F_SIZE = 0x00030040, F_CLOSE = 0x00030050, F_NOTHING = 0x00030060, F_MEMBER_DELETE = 0x00030070;
+constexpr u32 F_LOADER_BUSY = 0x00030080, F_LOADER_IDLE = 0x00030090, F_LOADER_START = 0x000300A0;
+constexpr u32 F_TASK_DELETE = 0x000300B0, F_FLOW_START = 0x000300C0, F_GET_POSITION = 0x000300D0;
 
 // The order of the calls that matter, as short lines.
 inline std::vector<std::string> g_log;
@@ -253,20 +253,20 @@ protected:
     // The Japanese release: the same fakes at the Japanese addresses of the member set-up.
     void japanese() {
         g_release_index = 1;
-        h.add(0x001509B0, packets_ctor, "packets ctor jp");
-        h.add(0x00150830, packets_setup, "packets setup jp");
-        h.add(0x00162820, layout_ctor, "layout ctor jp");
-        h.add(0x001630B0, nothing, "layout layer jp");
-        h.add(0x00163090, nothing, "layout flag jp");
-        h.add(0x00149680, nothing, "vector jp");
-        h.add(0x00179800, nothing, "float cell jp");
-        h.add(0x002A6630, nothing, "node ctor jp");
-        h.add(0x002AE1F0, nothing, "array init jp");
-        h.add(0x002A88F0, nothing, "member ctor jp");
-        h.add(0x002A6520, nothing, "attach jp");
-        h.add(0x002ADFE0, node_insert, "insert jp");
-        h.add(0x001797F0, camera, "camera jp");
-        h.add(0x001797E0, camera_value, "camera value jp");
+        h.add_where_present(0x001509B0, packets_ctor, "packets ctor jp", gap);
+        h.add_where_present(0x00150830, packets_setup, "packets setup jp", gap);
+        h.add_where_present(0x00162820, layout_ctor, "layout ctor jp", gap);
+        h.add_where_present(0x001630B0, nothing, "layout layer jp", gap);
+        h.add_where_present(0x00163090, nothing, "layout flag jp", gap);
+        h.add_where_present(0x00149680, nothing, "vector jp", gap);
+        h.add_where_present(0x00179800, nothing, "float cell jp", gap);
+        h.add_where_present(0x002A6630, nothing, "node ctor jp", gap);
+        h.add_where_present(0x002AE1F0, nothing, "array init jp", gap);
+        h.add_where_present(0x002A88F0, nothing, "member ctor jp", gap);
+        h.add_where_present(0x002A6520, nothing, "attach jp", gap);
+        h.add_where_present(0x002ADFE0, node_insert, "insert jp", gap);
+        h.add_where_present(0x001797F0, camera, "camera jp", gap);
+        h.add_where_present(0x001797E0, camera_value, "camera value jp", gap);
     }
 
     // The screen as its creators leave it: `slots` empty widget slots, no members lent.
@@ -294,6 +294,7 @@ protected:
         return false;
     }
     testing_support::GuestHarness h;
+    std::string gap;  // the calls into nothing of the Japanese fakes the program lacks
 };
 
 }  // namespace menu_fixture

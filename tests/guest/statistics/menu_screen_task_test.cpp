@@ -26,7 +26,7 @@ using namespace guest;
 constexpr u32 TASK = 0x00400000, CHILDREN = 0x00400100, CHILD = 0x00400200, LOADER = 0x00400300;
 constexpr u32 PACKETS = 0x00400400, LAYOUT = 0x00400500;
 constexpr u32 CHILD_VT = 0x00401000, MEMBER_VT = 0x00401100;
-constexpr u32 CHILD_DELETE = 0x00200010, MEMBER_DELETE = 0x00200020;
+constexpr u32 CHILD_DELETE = 0x00030010, MEMBER_DELETE = 0x00030020;
 
 std::vector<std::pair<const char*, u32>> g_calls;
 void child_delete(GuestContext* ctx, u32) {

@@ -33,7 +33,7 @@ namespace {
 using namespace guest;
 
 constexpr u32 TASK = 0x00400000, COMPANION = 0x00400100, LOADER = 0x00400200, VIEW = 0x00400300, OWNERS = 0x00400400;
-constexpr u32 VT = 0x00401000, F_DELETE = 0x00200010;
+constexpr u32 VT = 0x00401000, F_DELETE = 0x00030010;
 
 std::vector<std::string> g_calls;
 std::string hex(u32 v) {
@@ -51,7 +51,7 @@ protected:
     void SetUp() override {
         g_release_index = 1;
         g_calls.clear();
-        h.install({{F_DELETE, 4, del, "delete"},
+        gap = h.install_where_present({{F_DELETE, 4, del, "delete"},
                    {0x001022C0, 4, array_destroy, "array destruction"},
                    {0x00139F30, 4, task_destructor, "task destructor"},
                    {0x001004B0, 4, release, "free"}});
@@ -70,39 +70,46 @@ protected:
     void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     testing_support::GuestHarness h;
+    std::string gap;  // the calls into nothing of the Japanese services the program lacks
 };
 
 TEST_F(RecordsScreenTest, TheDestructorReleasesTheBoardAndTheCompanion) {
-    EXPECT_EQ(call(ctx(), func_00367510, 0, TASK, 1u), TASK);
-    const std::vector<std::string> want = {"delete 400100 1", "owners 400400 1787D0", "delete 400200 1", "delete 400300 1",
-                                           "owners 0 1787D0", "task 400000 0",        "free 400000"};
-    EXPECT_EQ(g_calls, want);
-    EXPECT_EQ(ld<u32>(ctx(), TASK + 56), 0x004E6AB0u);
-    EXPECT_EQ(ld<u32>(ctx(), TASK + 20), 0x004E6AB8u);
-    EXPECT_EQ(ld<u32>(ctx(), TASK + 36), 0x004E6AC4u);
-    for (u32 at : {60u, 64u, 68u, 88u}) EXPECT_EQ(ld<u32>(ctx(), TASK + at), 0u) << at;
+    KV_RUN_OR_STOP(gap, {
+        EXPECT_EQ(call(ctx(), func_00367510, 0, TASK, 1u), TASK);
+        const std::vector<std::string> want = {"delete 400100 1", "owners 400400 1787D0", "delete 400200 1", "delete 400300 1",
+                                               "owners 0 1787D0", "task 400000 0",        "free 400000"};
+        EXPECT_EQ(g_calls, want);
+        EXPECT_EQ(ld<u32>(ctx(), TASK + 56), 0x004E6AB0u);
+        EXPECT_EQ(ld<u32>(ctx(), TASK + 20), 0x004E6AB8u);
+        EXPECT_EQ(ld<u32>(ctx(), TASK + 36), 0x004E6AC4u);
+        for (u32 at : {60u, 64u, 68u, 88u}) EXPECT_EQ(ld<u32>(ctx(), TASK + at), 0u) << at;
+    });
 }
 
 TEST_F(RecordsScreenTest, ABorrowedViewStaysAndTheFlagsDecideTheMemory) {
-    st<u8>(ctx(), TASK + 72, 0);
-    call(ctx(), func_00367510, 0, TASK, 0x10000u);  // the low half is 0: the memory stays
-    const std::vector<std::string> want = {"delete 400100 1", "owners 400400 1787D0", "delete 400200 1",
-                                           "owners 0 1787D0", "task 400000 0"};
-    EXPECT_EQ(g_calls, want);
-    EXPECT_EQ(ld<u32>(ctx(), TASK + 68), VIEW);
-    g_calls.clear();
-    EXPECT_EQ(call(ctx(), func_00367510, 0, 0u, 1u), 0u);
-    EXPECT_TRUE(g_calls.empty());
+    KV_RUN_OR_STOP(gap, {
+        st<u8>(ctx(), TASK + 72, 0);
+        call(ctx(), func_00367510, 0, TASK, 0x10000u);  // the low half is 0: the memory stays
+        const std::vector<std::string> want = {"delete 400100 1", "owners 400400 1787D0", "delete 400200 1",
+                                               "owners 0 1787D0", "task 400000 0"};
+        EXPECT_EQ(g_calls, want);
+        EXPECT_EQ(ld<u32>(ctx(), TASK + 68), VIEW);
+        g_calls.clear();
+        EXPECT_EQ(call(ctx(), func_00367510, 0, 0u, 1u), 0u);
+        EXPECT_TRUE(g_calls.empty());
+    });
 }
 
 TEST_F(RecordsScreenTest, TheSecondaryBasesReachTheSameTask) {
-    for (auto [fn, by] : {std::pair<GuestFunction, u32>{func_003678E0, 4u}, {func_003678F0, 24u}}) {
-        SetUp();
-        call(ctx(), fn, 0, TASK + by, 1u);
-        EXPECT_EQ(g_calls.back(), "free 400000") << by;
-        EXPECT_EQ(g_calls.front(), "delete 400100 1") << by;
-    }
-    EXPECT_EQ(call(ctx(), func_00367680, 0), 0x004C26D0u);
+    KV_RUN_OR_STOP(gap, {
+        for (auto [fn, by] : {std::pair<GuestFunction, u32>{func_003678E0, 4u}, {func_003678F0, 24u}}) {
+            SetUp();
+            call(ctx(), fn, 0, TASK + by, 1u);
+            EXPECT_EQ(g_calls.back(), "free 400000") << by;
+            EXPECT_EQ(g_calls.front(), "delete 400100 1") << by;
+        }
+        EXPECT_EQ(call(ctx(), func_00367680, 0), 0x004C26D0u);
+    });
 }
 
 
@@ -110,7 +117,7 @@ TEST_F(RecordsScreenTest, TheSecondaryBasesReachTheSameTask) {
 // fakes for the heap, the sprite owners and records, the pads and the companion and loader.
 constexpr u32 HEAP = 0x00500000, OWNER_TABLE = 0x00402000, REC_TABLE = 0x00403000, RECORDS = 0x00600000;
 constexpr u32 LOADER_TABLE = 0x00404000, FRAMES = 0x00405000;
-constexpr u32 F_OWNER = 0x00200100, F_REC = 0x00200200, F_LOADER = 0x00200300;
+constexpr u32 F_OWNER = 0x00030100, F_REC = 0x00030200, F_LOADER = 0x00030300;
 u32 g_heap, g_fail, g_fail2, g_pressed, g_busy, g_gone, g_loading;
 f32 g_measure;
 
@@ -220,7 +227,7 @@ protected:
         g_loading = 0;
         g_measure = 100.0f;
         g_owners = HEAP + 16;
-        h.install({{0x00100670, 4, heap, "alloc"},
+        gap = h.install_where_present({{0x00100670, 4, heap, "alloc"},
                    {0x00100530, 4, heap, "array alloc"},
                    {0x00102580, 4, construct_owners, "array construction"},
                    {0x001022C0, 4, array_destroy, "array destruction"},
@@ -309,8 +316,10 @@ protected:
     }
     GuestContext* ctx() { return &h.ctx; }
     testing_support::GuestHarness h;
+    std::string gap;  // the calls into nothing of the Japanese services the program lacks
 };
 
+// Runs whole in the Japanese program: none of its callees is among the fixture's missing ones.
 TEST_F(RecordsBoardTest, TheConstructorTheSetterAndTheView) {
     std::memset(g_ram + TASK, 0x55, 100);
     EXPECT_EQ(call(ctx(), func_00363FC0, 0, TASK), TASK);
@@ -342,140 +351,146 @@ TEST_F(RecordsBoardTest, TheConstructorTheSetterAndTheView) {
 }
 
 TEST_F(RecordsBoardTest, TheRowsOfTimesAndCounts) {
-    st<u32>(ctx(), TASK + 60, 0x00405200);  // the loader, its frame table ready
-    st<u32>(ctx(), 0x00405200 + 24, 0x00405100);
-    st<u32>(ctx(), 0x00405100, FRAMES);
-    const struct {
-        f32 frames;
-        u32 c, s, m;
-    } times[] = {{0.0f, 0, 0, 0}, {3599.0f, 98, 59, 0}, {216000.0f, 0, 0, 0}, {3661.0f, 1, 1, 1}, {60.0f, 0, 1, 0}};
-    for (u32 r = 0; r < 5; ++r) {
-        st_f(ctx(), 0x00540AB0 + 376 + 8 * r, times[r].frames);
-        st<u32>(ctx(), 0x00540AB0 + 380 + 8 * r, 10 + r);
-    }
-    call(ctx(), func_00364700, 0, TASK + 60, 4u, 2u, 0u);
-    call(ctx(), func_00364030, 0, TASK + 60);
-    EXPECT_EQ(ld<u32>(ctx(), TASK + 64), g_owners);
-    auto setups = matching(" setup ");
-    ASSERT_EQ(setups.size(), 6u);
-    EXPECT_EQ(setups[0], "o0 setup B0 2");  // the time rows' set-up table
-    EXPECT_EQ(matching("o0r2 x"), std::vector<std::string>{"o0r2 x 372"});
-    for (u32 r = 0; r < 5; ++r) {
-        std::string o = "o" + std::to_string(r + 1);
-        std::vector<std::string> want = {o + " number 3 2 " + std::to_string(times[r].c),
-                                         o + " number 5 2 " + std::to_string(times[r].s),
-                                         o + " number 7 2 " + std::to_string(times[r].m)};
-        EXPECT_EQ(matching(o + " number"), want) << r;
-        EXPECT_EQ(matching(o + " show"), (std::vector<std::string>{o + " show 4", o + " show 6", o + " show 8"}));
-        std::vector<std::string> frames = {o + " frame " + std::to_string(88 + r) + " 0",
-                                           o + " frame " + std::to_string(110 + r) + " 1",
-                                           o + " frame " + std::to_string(154 + r) + " 2"};
-        if (r == 2) frames.push_back(o + " frame 95 11");  // the highlight, on layer 11 for times
-        EXPECT_EQ(matching(o + " frame"), frames) << r;
-    }
-    EXPECT_TRUE(matching("r2 width").empty());  // records narrower than 160 keep their width
-    // Timeline start places: owners 1 and 2 at (-100, -50) with the word 7.
-    EXPECT_EQ(matching("o1 arg"), std::vector<std::string>{"o1 arg 7"});
-    EXPECT_EQ(matching("o2 set -"), (std::vector<std::string>{"o2 set -100", "o2 set -50"}));
+    KV_RUN_OR_STOP(gap, {
+        st<u32>(ctx(), TASK + 60, 0x00405200);  // the loader, its frame table ready
+        st<u32>(ctx(), 0x00405200 + 24, 0x00405100);
+        st<u32>(ctx(), 0x00405100, FRAMES);
+        const struct {
+            f32 frames;
+            u32 c, s, m;
+        } times[] = {{0.0f, 0, 0, 0}, {3599.0f, 98, 59, 0}, {216000.0f, 0, 0, 0}, {3661.0f, 1, 1, 1}, {60.0f, 0, 1, 0}};
+        for (u32 r = 0; r < 5; ++r) {
+            st_f(ctx(), 0x00540AB0 + 376 + 8 * r, times[r].frames);
+            st<u32>(ctx(), 0x00540AB0 + 380 + 8 * r, 10 + r);
+        }
+        call(ctx(), func_00364700, 0, TASK + 60, 4u, 2u, 0u);
+        call(ctx(), func_00364030, 0, TASK + 60);
+        EXPECT_EQ(ld<u32>(ctx(), TASK + 64), g_owners);
+        auto setups = matching(" setup ");
+        ASSERT_EQ(setups.size(), 6u);
+        EXPECT_EQ(setups[0], "o0 setup B0 2");  // the time rows' set-up table
+        EXPECT_EQ(matching("o0r2 x"), std::vector<std::string>{"o0r2 x 372"});
+        for (u32 r = 0; r < 5; ++r) {
+            std::string o = "o" + std::to_string(r + 1);
+            std::vector<std::string> want = {o + " number 3 2 " + std::to_string(times[r].c),
+                                             o + " number 5 2 " + std::to_string(times[r].s),
+                                             o + " number 7 2 " + std::to_string(times[r].m)};
+            EXPECT_EQ(matching(o + " number"), want) << r;
+            EXPECT_EQ(matching(o + " show"), (std::vector<std::string>{o + " show 4", o + " show 6", o + " show 8"}));
+            std::vector<std::string> frames = {o + " frame " + std::to_string(88 + r) + " 0",
+                                               o + " frame " + std::to_string(110 + r) + " 1",
+                                               o + " frame " + std::to_string(154 + r) + " 2"};
+            if (r == 2) frames.push_back(o + " frame 95 11");  // the highlight, on layer 11 for times
+            EXPECT_EQ(matching(o + " frame"), frames) << r;
+        }
+        EXPECT_TRUE(matching("r2 width").empty());  // records narrower than 160 keep their width
+        // Timeline start places: owners 1 and 2 at (-100, -50) with the word 7.
+        EXPECT_EQ(matching("o1 arg"), std::vector<std::string>{"o1 arg 7"});
+        EXPECT_EQ(matching("o2 set -"), (std::vector<std::string>{"o2 set -100", "o2 set -50"}));
 
-    // Counts: three digits, layer 6 for the highlight; a wide record is held at 160.
-    g_calls.clear();
-    g_measure = 170.0f;
-    for (u32 r = 0; r < 5; ++r) st<u32>(ctx(), 0x00540AB0 + 336 + 8 * r, 100 * r + 7);
-    call(ctx(), func_00364700, 0, TASK + 60, 3u, 0u, 0u);
-    g_owners = g_heap + 16;
-    call(ctx(), func_00364030, 0, TASK + 60);
-    EXPECT_EQ(matching("o3 number"), std::vector<std::string>{"o3 number 3 3 207"});
-    EXPECT_TRUE(matching(" show").empty());
-    EXPECT_EQ(matching("frame 95"), std::vector<std::string>{"o1 frame 95 6"});
-    EXPECT_EQ(matching("o1r2 width"), std::vector<std::string>{"o1r2 width " + std::to_string(160.0f)});
-    EXPECT_EQ(matching(" setup ")[0], "o0 setup A0 1");
+        // Counts: three digits, layer 6 for the highlight; a wide record is held at 160.
+        g_calls.clear();
+        g_measure = 170.0f;
+        for (u32 r = 0; r < 5; ++r) st<u32>(ctx(), 0x00540AB0 + 336 + 8 * r, 100 * r + 7);
+        call(ctx(), func_00364700, 0, TASK + 60, 3u, 0u, 0u);
+        g_owners = g_heap + 16;
+        call(ctx(), func_00364030, 0, TASK + 60);
+        EXPECT_EQ(matching("o3 number"), std::vector<std::string>{"o3 number 3 3 207"});
+        EXPECT_TRUE(matching(" show").empty());
+        EXPECT_EQ(matching("frame 95"), std::vector<std::string>{"o1 frame 95 6"});
+        EXPECT_EQ(matching("o1r2 width"), std::vector<std::string>{"o1r2 width " + std::to_string(160.0f)});
+        EXPECT_EQ(matching(" setup ")[0], "o0 setup A0 1");
+    });
 }
 
 TEST_F(RecordsBoardTest, TheStepsFromTheSetUpToTheEnd) {
-    call(ctx(), func_00363FC0, 0, TASK);
-    call(ctx(), func_00364700, 0, TASK + 60, 3u, -1, 5u);
-    auto frame = [&] { call(ctx(), func_00363940, 0, TASK); };
-    auto step = [&] { return ld<u16>(ctx(), TASK); };
-    frame();
-    EXPECT_EQ(step(), 1u);
-    u32 companion = ld<u32>(ctx(), TASK + 88);
-    ASSERT_NE(companion, 0u);
-    EXPECT_EQ(ld<u32>(ctx(), companion + 452), ld<u32>(ctx(), TASK + 68));
-    EXPECT_EQ(ld<s32>(ctx(), companion + 456), 5);
-    EXPECT_EQ(ld<u32>(ctx(), ld<u32>(ctx(), TASK + 60) + 8), 0x004E6B00u);
-    EXPECT_EQ(matching("child"), std::vector<std::string>{"child 4E6C20"});
-    EXPECT_EQ(matching("loader start").size(), 1u);
-    frame();
-    EXPECT_EQ(step(), 1u);  // until the companion is ready
-    st<u16>(ctx(), companion, 256);
-    g_loading = 1;
-    frame();
-    EXPECT_EQ(step(), 2u);
-    g_loading = 0;
-    frame();
-    EXPECT_EQ(step(), 256u);
-    g_owners = HEAP + 0x4000 + 16;  // after the view, its packets, the companion and the loader
-    g_calls.clear();
-    frame();  // the rows, then the timeline's first frame: record 0 is due at once
-    EXPECT_EQ(step(), 257u);
-    EXPECT_EQ(matching("o0 attach").size(), 1u);
-    EXPECT_EQ(matching("move"), std::vector<std::string>{"o1 move 0,5,20"});
-    EXPECT_EQ(matching("o0 time"), std::vector<std::string>{"o0 time " + std::to_string(0.5f)});  // (32 - 16) / 32
-    g_calls.clear();
-    frame();
-    EXPECT_TRUE(matching("move").empty());
-    frame();  // at 3 frames the second record moves owner 2
-    EXPECT_EQ(matching("move"), std::vector<std::string>{"o2 move 10,5,20"});
-    // The table's end: the step waits while an owner is busy.
-    g_busy = 1;
-    frame();
-    EXPECT_EQ(step(), 257u);
-    g_busy = 0;
-    frame();
-    EXPECT_EQ(step(), 512u);
-    g_calls.clear();
-    frame();
-    EXPECT_EQ(step(), 513u);
-    EXPECT_EQ(matching(" at ").size(), 6u);
-    g_pressed = 0x4000;  // cross does nothing in this release
-    frame();
-    EXPECT_EQ(step(), 513u);
-    g_pressed = 0x2000;
-    frame();
-    EXPECT_EQ(step(), 768u);
-    g_pressed = 0;
-    for (int i = 0; i < 40 && step() != 0xFF00; ++i) frame();
-    EXPECT_EQ(step(), 0xFF00u);
-    g_gone = 0;
-    g_calls.clear();
-    frame();
-    EXPECT_EQ(step(), 0xFF01u);
-    EXPECT_EQ(ld<u8>(ctx(), companion + 448), 1u);
-    EXPECT_EQ(matching("leave").size(), 6u);
-    // Nothing goes until the companion has ended and every owner is gone.
-    frame();
-    st<s32>(ctx(), companion + 48, 4);
-    frame();
-    EXPECT_TRUE(matching("delete").empty());
-    g_gone = 1;
-    frame();
-    EXPECT_EQ(ld<s32>(ctx(), TASK + 48), 4);
-    for (u32 at : {60u, 64u, 68u, 88u}) EXPECT_EQ(ld<u32>(ctx(), TASK + at), 0u) << at;
-    EXPECT_EQ(matching("owners"), std::vector<std::string>{"owners " + hex(HEAP + 0x4000 + 16) + " 1787D0"});
+    KV_RUN_OR_STOP(gap, {
+        call(ctx(), func_00363FC0, 0, TASK);
+        call(ctx(), func_00364700, 0, TASK + 60, 3u, -1, 5u);
+        auto frame = [&] { call(ctx(), func_00363940, 0, TASK); };
+        auto step = [&] { return ld<u16>(ctx(), TASK); };
+        frame();
+        EXPECT_EQ(step(), 1u);
+        u32 companion = ld<u32>(ctx(), TASK + 88);
+        ASSERT_NE(companion, 0u);
+        EXPECT_EQ(ld<u32>(ctx(), companion + 452), ld<u32>(ctx(), TASK + 68));
+        EXPECT_EQ(ld<s32>(ctx(), companion + 456), 5);
+        EXPECT_EQ(ld<u32>(ctx(), ld<u32>(ctx(), TASK + 60) + 8), 0x004E6B00u);
+        EXPECT_EQ(matching("child"), std::vector<std::string>{"child 4E6C20"});
+        EXPECT_EQ(matching("loader start").size(), 1u);
+        frame();
+        EXPECT_EQ(step(), 1u);  // until the companion is ready
+        st<u16>(ctx(), companion, 256);
+        g_loading = 1;
+        frame();
+        EXPECT_EQ(step(), 2u);
+        g_loading = 0;
+        frame();
+        EXPECT_EQ(step(), 256u);
+        g_owners = HEAP + 0x4000 + 16;  // after the view, its packets, the companion and the loader
+        g_calls.clear();
+        frame();  // the rows, then the timeline's first frame: record 0 is due at once
+        EXPECT_EQ(step(), 257u);
+        EXPECT_EQ(matching("o0 attach").size(), 1u);
+        EXPECT_EQ(matching("move"), std::vector<std::string>{"o1 move 0,5,20"});
+        EXPECT_EQ(matching("o0 time"), std::vector<std::string>{"o0 time " + std::to_string(0.5f)});  // (32 - 16) / 32
+        g_calls.clear();
+        frame();
+        EXPECT_TRUE(matching("move").empty());
+        frame();  // at 3 frames the second record moves owner 2
+        EXPECT_EQ(matching("move"), std::vector<std::string>{"o2 move 10,5,20"});
+        // The table's end: the step waits while an owner is busy.
+        g_busy = 1;
+        frame();
+        EXPECT_EQ(step(), 257u);
+        g_busy = 0;
+        frame();
+        EXPECT_EQ(step(), 512u);
+        g_calls.clear();
+        frame();
+        EXPECT_EQ(step(), 513u);
+        EXPECT_EQ(matching(" at ").size(), 6u);
+        g_pressed = 0x4000;  // cross does nothing in this release
+        frame();
+        EXPECT_EQ(step(), 513u);
+        g_pressed = 0x2000;
+        frame();
+        EXPECT_EQ(step(), 768u);
+        g_pressed = 0;
+        for (int i = 0; i < 40 && step() != 0xFF00; ++i) frame();
+        EXPECT_EQ(step(), 0xFF00u);
+        g_gone = 0;
+        g_calls.clear();
+        frame();
+        EXPECT_EQ(step(), 0xFF01u);
+        EXPECT_EQ(ld<u8>(ctx(), companion + 448), 1u);
+        EXPECT_EQ(matching("leave").size(), 6u);
+        // Nothing goes until the companion has ended and every owner is gone.
+        frame();
+        st<s32>(ctx(), companion + 48, 4);
+        frame();
+        EXPECT_TRUE(matching("delete").empty());
+        g_gone = 1;
+        frame();
+        EXPECT_EQ(ld<s32>(ctx(), TASK + 48), 4);
+        for (u32 at : {60u, 64u, 68u, 88u}) EXPECT_EQ(ld<u32>(ctx(), TASK + at), 0u) << at;
+        EXPECT_EQ(matching("owners"), std::vector<std::string>{"owners " + hex(HEAP + 0x4000 + 16) + " 1787D0"});
+    });
 }
 
 TEST_F(RecordsBoardTest, CircleSkipsTheTimeline) {
-    call(ctx(), func_00363FC0, 0, TASK);
-    call(ctx(), func_00364700, 0, TASK + 60, 3u, 0u, 0u);
-    for (int i = 0; i < 4; ++i) {
-        if (u32 c = ld<u32>(ctx(), TASK + 88)) st<u16>(ctx(), c, 256);
+    KV_RUN_OR_STOP(gap, {
+        call(ctx(), func_00363FC0, 0, TASK);
+        call(ctx(), func_00364700, 0, TASK + 60, 3u, 0u, 0u);
+        for (int i = 0; i < 4; ++i) {
+            if (u32 c = ld<u32>(ctx(), TASK + 88)) st<u16>(ctx(), c, 256);
+            call(ctx(), func_00363940, 0, TASK);
+        }
+        ASSERT_EQ(ld<u16>(ctx(), TASK), 257u);
+        g_pressed = 0x2000;
         call(ctx(), func_00363940, 0, TASK);
-    }
-    ASSERT_EQ(ld<u16>(ctx(), TASK), 257u);
-    g_pressed = 0x2000;
-    call(ctx(), func_00363940, 0, TASK);
-    EXPECT_EQ(ld<u16>(ctx(), TASK), 512u);
+        EXPECT_EQ(ld<u16>(ctx(), TASK), 512u);
+    });
 }
 
 
@@ -500,21 +515,22 @@ protected:
         RecordsBoardTest::SetUp();
         g_fade_done = 1;
         g_control_done = 1;
-        for (u32 a : {0x00312190u, 0x00175E40u, 0x00175E00u, 0x00175DD0u, 0x003120B0u}) h.add(a, nothing, "nothing");
-        h.add(0x001796D0, fade_ctor, "fade ctor");
-        h.add(0x00179630, element_ctor, "element ctor");
-        st<u32>(ctx(), 0x004CF390 + 12, 0x00200400);
-        st<u32>(ctx(), 0x00420500 + 24, 0x00200410);
-        h.add(0x00175B90, table_lookup, "table lookup");
-        h.add(0x00173A70, fade_done, "fade done");
-        h.add(0x00312020, control_done, "control done");
-        h.add(0x00311B90, timed_mode, "timed mode");
-        h.add(0x00312070, control_finish, "control finish");
-        h.add(0x0014D0B0, element_destructor, "element destructor");
-        h.add(0x00200400, root_release, "root release");
-        h.add(0x00200410, fade_release, "fade release");
-        call(ctx(), func_003638D0, 0, TASK);
+        for (u32 a : {0x00312190u, 0x00175E40u, 0x00175E00u, 0x00175DD0u, 0x003120B0u}) h.add_where_present(a, nothing, "nothing", gap);
+        h.add_where_present(0x001796D0, fade_ctor, "fade ctor", gap);
+        h.add_where_present(0x00179630, element_ctor, "element ctor", gap);
+        st<u32>(ctx(), 0x004CF390 + 12, 0x00030400);
+        st<u32>(ctx(), 0x00420500 + 24, 0x00030410);
+        h.add_where_present(0x00175B90, table_lookup, "table lookup", gap);
+        h.add_where_present(0x00173A70, fade_done, "fade done", gap);
+        h.add_where_present(0x00312020, control_done, "control done", gap);
+        h.add_where_present(0x00311B90, timed_mode, "timed mode", gap);
+        h.add_where_present(0x00312070, control_finish, "control finish", gap);
+        h.add_where_present(0x0014D0B0, element_destructor, "element destructor", gap);
+        h.add(0x00030400, root_release, "root release");
+        h.add(0x00030410, fade_release, "fade release");
     }
+    // The show's construction, each test's first step (it reaches the Japanese task constructor).
+    void build() { call(ctx(), func_003638D0, 0, TASK); }
     void frame() {
         if (u32 c = ld<u32>(ctx(), TASK + 88)) st<u16>(ctx(), c, 256);
         call(ctx(), func_00362D30, 0, TASK);
@@ -531,70 +547,78 @@ protected:
 };
 
 TEST_F(RecordsShowTest, CountsThenTimesThenTheEnd) {
-    EXPECT_EQ(ld<u32>(ctx(), TASK + 56), 0x004E6A20u);
-    frame();
-    EXPECT_EQ(ld<s32>(ctx(), TASK + 84), 42);  // the companion's parameter, from the table
-    u32 control = ld<u32>(ctx(), TASK + 104);
-    ASSERT_NE(control, 0u);
-    run_to(256);
-    st<u8>(ctx(), TASK + 100, 0);
-    g_owners = g_heap + 16;
-    frame();
-    EXPECT_EQ(step(), 257u);
-    EXPECT_EQ(ld<s32>(ctx(), TASK + 76), 3);
-    EXPECT_EQ(ld<s32>(ctx(), TASK + 80), -1);
-    g_pressed = 0x2000;  // no button is read by the show
-    run_to(513);
-    EXPECT_EQ(ld_f(ctx(), TASK + 92), 179.0f);  // 180, less the frame that set it
-    EXPECT_EQ(run_to(768), 179);
-    run_to(770);
-    run_to(1024);
-    EXPECT_EQ(ld<u32>(ctx(), TASK + 64), 0u);  // the first pass's owners are deleted
-    g_owners = g_heap + 16;
-    frame();
-    EXPECT_EQ(ld<s32>(ctx(), TASK + 76), 4);
-    EXPECT_EQ(step(), 1025u);
-    run_to(0xFF01);
-    u32 companion = ld<u32>(ctx(), TASK + 88);
-    EXPECT_EQ(ld<u8>(ctx(), companion + 448), 1u);
-    // The end waits for the companion, then the fade, then the sprite control.
-    frame();
-    EXPECT_EQ(step(), 0xFF01u);
-    st<s32>(ctx(), companion + 48, 4);
-    g_fade_done = 0;
-    frame();
-    EXPECT_EQ(step(), 0xFF01u);
-    g_fade_done = 1;
-    g_control_done = 0;
-    g_calls.clear();
-    frame();
-    EXPECT_EQ(step(), 0xFF02u);
-    EXPECT_EQ(matching("control finish").size(), 1u);
-    frame();
-    EXPECT_NE(ld<s32>(ctx(), TASK + 48), 4);
-    g_control_done = 1;
-    frame();
-    EXPECT_EQ(ld<s32>(ctx(), TASK + 48), 4);
-    for (u32 at : {60u, 64u, 68u, 88u, 104u}) EXPECT_EQ(ld<u32>(ctx(), TASK + at), 0u) << at;
+    KV_RUN_OR_STOP(gap, {
+        build();
+        EXPECT_EQ(ld<u32>(ctx(), TASK + 56), 0x004E6A20u);
+        frame();
+        EXPECT_EQ(ld<s32>(ctx(), TASK + 84), 42);  // the companion's parameter, from the table
+        u32 control = ld<u32>(ctx(), TASK + 104);
+        ASSERT_NE(control, 0u);
+        run_to(256);
+        st<u8>(ctx(), TASK + 100, 0);
+        g_owners = g_heap + 16;
+        frame();
+        EXPECT_EQ(step(), 257u);
+        EXPECT_EQ(ld<s32>(ctx(), TASK + 76), 3);
+        EXPECT_EQ(ld<s32>(ctx(), TASK + 80), -1);
+        g_pressed = 0x2000;  // no button is read by the show
+        run_to(513);
+        EXPECT_EQ(ld_f(ctx(), TASK + 92), 179.0f);  // 180, less the frame that set it
+        EXPECT_EQ(run_to(768), 179);
+        run_to(770);
+        run_to(1024);
+        EXPECT_EQ(ld<u32>(ctx(), TASK + 64), 0u);  // the first pass's owners are deleted
+        g_owners = g_heap + 16;
+        frame();
+        EXPECT_EQ(ld<s32>(ctx(), TASK + 76), 4);
+        EXPECT_EQ(step(), 1025u);
+        run_to(0xFF01);
+        u32 companion = ld<u32>(ctx(), TASK + 88);
+        EXPECT_EQ(ld<u8>(ctx(), companion + 448), 1u);
+        // The end waits for the companion, then the fade, then the sprite control.
+        frame();
+        EXPECT_EQ(step(), 0xFF01u);
+        st<s32>(ctx(), companion + 48, 4);
+        g_fade_done = 0;
+        frame();
+        EXPECT_EQ(step(), 0xFF01u);
+        g_fade_done = 1;
+        g_control_done = 0;
+        g_calls.clear();
+        frame();
+        EXPECT_EQ(step(), 0xFF02u);
+        EXPECT_EQ(matching("control finish").size(), 1u);
+        frame();
+        EXPECT_NE(ld<s32>(ctx(), TASK + 48), 4);
+        g_control_done = 1;
+        frame();
+        EXPECT_EQ(ld<s32>(ctx(), TASK + 48), 4);
+        for (u32 at : {60u, 64u, 68u, 88u, 104u}) EXPECT_EQ(ld<u32>(ctx(), TASK + at), 0u) << at;
+    });
 }
 
 TEST_F(RecordsShowTest, StartCutsTheShowShortOnlyOnceTheBoardIsReady) {
-    frame();
-    st<u8>(ctx(), TASK + 100, 1);
-    run_to(256);
-    EXPECT_EQ(ld<u8>(ctx(), TASK + 100), 0u);  // cleared when the loader is ready
-    run_to(1281);
-    frame();
-    EXPECT_EQ(step(), 1281u);
-    st<u8>(ctx(), TASK + 100, 1);
-    g_calls.clear();
-    frame();
-    EXPECT_EQ(step(), 0xFF01u);
-    EXPECT_EQ(matching("timed mode"), std::vector<std::string>{"timed mode 257"});
-    EXPECT_EQ(matching("leave").size(), 6u);
+    KV_RUN_OR_STOP(gap, {
+        build();
+        frame();
+        st<u8>(ctx(), TASK + 100, 1);
+        run_to(256);
+        EXPECT_EQ(ld<u8>(ctx(), TASK + 100), 0u);  // cleared when the loader is ready
+        run_to(1281);
+        frame();
+        EXPECT_EQ(step(), 1281u);
+        st<u8>(ctx(), TASK + 100, 1);
+        g_calls.clear();
+        frame();
+        EXPECT_EQ(step(), 0xFF01u);
+        EXPECT_EQ(matching("timed mode"), std::vector<std::string>{"timed mode 257"});
+        EXPECT_EQ(matching("leave").size(), 6u);
+    });
 }
 
+// Runs whole in the Japanese program: none of its callees is among the fixture's missing ones.
 TEST_F(RecordsShowTest, TheDestructorReleasesTheSpriteControlObject) {
+    build();
     u32 o = 0x00420000;
     std::memset(g_ram + o, 0, 768);
     st<u32>(ctx(), o + 444, o + 720);
@@ -637,22 +661,22 @@ class ResultScreenTest : public RecordsBoardTest {
 protected:
     void SetUp() override {
         RecordsBoardTest::SetUp();
-        h.add(0x001B7A60, bank_ctor, "bank ctor");
-        h.add(0x001B7700, bank_load, "bank load");
-        h.add(0x001B74F0, zero, "bank step");
-        h.add(0x00366D90, member_release, "member release");
-        h.add(0x00200500, zero, "source ready");
-        h.add(0x00200510, source_start, "source start");
-        h.add(0x00200520, nothing, "bank slot");
-        h.add(0x00200530, r_measure_h, "record height");
-        h.add(0x00200540, r_y, "record y");
-        st<u32>(ctx(), BANK_TABLE + 12, 0x00200520);
+        h.add_where_present(0x001B7A60, bank_ctor, "bank ctor", gap);
+        h.add_where_present(0x001B7700, bank_load, "bank load", gap);
+        h.add_where_present(0x001B74F0, zero, "bank step", gap);
+        h.add_where_present(0x00366D90, member_release, "member release", gap);
+        h.add(0x00030500, zero, "source ready");
+        h.add(0x00030510, source_start, "source start");
+        h.add(0x00030520, nothing, "bank slot");
+        h.add(0x00030530, r_measure_h, "record height");
+        h.add(0x00030540, r_y, "record y");
+        st<u32>(ctx(), BANK_TABLE + 12, 0x00030520);
         st<u32>(ctx(), OWNER_TABLE + 96, ld<u32>(ctx(), OWNER_TABLE + 100));  // x, as slot +100 answers
-        st<u32>(ctx(), REC_TABLE + 104, 0x00200530);
-        st<u32>(ctx(), REC_TABLE + 128, 0x00200540);
+        st<u32>(ctx(), REC_TABLE + 104, 0x00030530);
+        st<u32>(ctx(), REC_TABLE + 128, 0x00030540);
         for (u32 t : SOURCE_TABLES) {
-            st<u32>(ctx(), t + 16, 0x00200500);
-            st<u32>(ctx(), t + 24, 0x00200510);
+            st<u32>(ctx(), t + 16, 0x00030500);
+            st<u32>(ctx(), t + 24, 0x00030510);
         }
         std::memset(g_ram + SCREEN, 0, 128);
         st<s32>(ctx(), SCREEN + 96, 4);
@@ -681,89 +705,95 @@ protected:
 };
 
 TEST_F(ResultScreenTest, TheMembersAndThePanelWithTheTime) {
-    frame();
-    EXPECT_EQ(step(), 1u);
-    EXPECT_EQ(ld<u8>(ctx(), SCREEN + 92), 1u);
-    u32 child = ld<u32>(ctx(), SCREEN + 60);
-    EXPECT_EQ(ld<s32>(ctx(), child + 456), 33);
-    EXPECT_EQ(matching("bank file"), std::vector<std::string>{"bank file 5637"});
-    frame();
-    EXPECT_EQ(step(), 2u);
-    EXPECT_EQ(ld<u32>(ctx(), ld<u32>(ctx(), SCREEN + 68) + 28), 107u);  // the folded character
-    g_owners = g_heap + 16;
-    g_calls.clear();
-    frame();
-    EXPECT_EQ(step(), 0x100u);
-    auto setups = matching(" setup ");
-    ASSERT_EQ(setups.size(), 16u);
-    EXPECT_EQ(setups[15], "o15 setup CF 0");  // mode 4 takes the time placements
-    // The entry pictures up to the count, shown below it; the character as picture 11 is not.
-    std::vector<std::string> want = {"o0 frame 60 1", "o1 frame 61 1", "o2 frame 62 1", "o3 frame 63 1"};
-    std::vector<std::string> got;
-    for (u32 n = 0; n < 12; ++n)
-        for (const auto& c : matching("o" + std::to_string(n) + " frame")) got.push_back(c);
-    EXPECT_EQ(got, want);
-    EXPECT_EQ(matching(" show 0").size(), 3u + 0u);
-    EXPECT_EQ(matching("o14 frame"), std::vector<std::string>{"o14 frame 52 2"});
-    EXPECT_EQ(matching("o13 number"), (std::vector<std::string>{"o13 number 2 2 1", "o13 number 4 2 1", "o13 number 6 2 1"}));
-    EXPECT_EQ(matching("o15 frame"), std::vector<std::string>{"o15 frame 1 0"});
-    EXPECT_EQ(matching("o15r0 y"), std::vector<std::string>{"o15r0 y 0"});
+    KV_RUN_OR_STOP(gap, {
+        frame();
+        EXPECT_EQ(step(), 1u);
+        EXPECT_EQ(ld<u8>(ctx(), SCREEN + 92), 1u);
+        u32 child = ld<u32>(ctx(), SCREEN + 60);
+        EXPECT_EQ(ld<s32>(ctx(), child + 456), 33);
+        EXPECT_EQ(matching("bank file"), std::vector<std::string>{"bank file 5637"});
+        frame();
+        EXPECT_EQ(step(), 2u);
+        EXPECT_EQ(ld<u32>(ctx(), ld<u32>(ctx(), SCREEN + 68) + 28), 107u);  // the folded character
+        g_owners = g_heap + 16;
+        g_calls.clear();
+        frame();
+        EXPECT_EQ(step(), 0x100u);
+        auto setups = matching(" setup ");
+        ASSERT_EQ(setups.size(), 16u);
+        EXPECT_EQ(setups[15], "o15 setup CF 0");  // mode 4 takes the time placements
+        // The entry pictures up to the count, shown below it; the character as picture 11 is not.
+        std::vector<std::string> want = {"o0 frame 60 1", "o1 frame 61 1", "o2 frame 62 1", "o3 frame 63 1"};
+        std::vector<std::string> got;
+        for (u32 n = 0; n < 12; ++n)
+            for (const auto& c : matching("o" + std::to_string(n) + " frame")) got.push_back(c);
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(matching(" show 0").size(), 3u + 0u);
+        EXPECT_EQ(matching("o14 frame"), std::vector<std::string>{"o14 frame 52 2"});
+        EXPECT_EQ(matching("o13 number"), (std::vector<std::string>{"o13 number 2 2 1", "o13 number 4 2 1", "o13 number 6 2 1"}));
+        EXPECT_EQ(matching("o15 frame"), std::vector<std::string>{"o15 frame 1 0"});
+        EXPECT_EQ(matching("o15r0 y"), std::vector<std::string>{"o15r0 y 0"});
+    });
 }
 
 TEST_F(ResultScreenTest, CircleGoesOnTheSlideAndTheEnd) {
-    st<s32>(ctx(), SCREEN + 96, 2);
-    g_fail = 76;  // no sound bank: the screen plays nothing
-    for (int i = 0; i < 2; ++i) frame();
-    g_owners = g_heap + 16;
-    frame();
-    ASSERT_EQ(step(), 0x100u);
-    EXPECT_EQ(matching("o13 number"), std::vector<std::string>{"o13 number 2 2 3"});  // the count
-    frame();  // the intro starts, and its script has ended with nobody busy
-    EXPECT_EQ(step(), 0x200u);
-    frame();
-    EXPECT_EQ(step(), 0x201u);
-    EXPECT_EQ(ld_f(ctx(), SCREEN + 72), 5.0f);
-    g_pressed = 0x4000;
-    frame();
-    EXPECT_EQ(step(), 0x201u);  // cross does nothing
-    g_pressed = 0x2000;
-    frame();
-    EXPECT_EQ(step(), 0x300u);
-    g_pressed = 0;
-    for (u32 n = 0; n < 16; ++n) st_f(ctx(), g_owners + 160 * n + 124, 1.0f);
-    g_calls.clear();
-    frame();
-    EXPECT_EQ(step(), 0x301u);
-    EXPECT_EQ(matching(" set "), (std::vector<std::string>{"o0 set 24", "o1 set 7"}));  // 16 +- 512 / 60
-    for (int i = 0; i < 40 && step() != 0xFF00; ++i) frame();
-    EXPECT_EQ(step(), 0xFF00u);
-    frame();
-    EXPECT_EQ(step(), 0xFF01u);
-    u32 child = ld<u32>(ctx(), SCREEN + 60);
-    EXPECT_EQ(ld<u8>(ctx(), child + 448), 1u);
-    frame();
-    EXPECT_TRUE(matching("members released").empty());
-    st<s32>(ctx(), child + 48, 4);
-    frame();
-    EXPECT_EQ(matching("members released").size(), 1u);
-    EXPECT_EQ(g_calls.back(), "end");
-    EXPECT_EQ(ld<s32>(ctx(), SCREEN + 48), 4);
+    KV_RUN_OR_STOP(gap, {
+        st<s32>(ctx(), SCREEN + 96, 2);
+        g_fail = 76;  // no sound bank: the screen plays nothing
+        for (int i = 0; i < 2; ++i) frame();
+        g_owners = g_heap + 16;
+        frame();
+        ASSERT_EQ(step(), 0x100u);
+        EXPECT_EQ(matching("o13 number"), std::vector<std::string>{"o13 number 2 2 3"});  // the count
+        frame();  // the intro starts, and its script has ended with nobody busy
+        EXPECT_EQ(step(), 0x200u);
+        frame();
+        EXPECT_EQ(step(), 0x201u);
+        EXPECT_EQ(ld_f(ctx(), SCREEN + 72), 5.0f);
+        g_pressed = 0x4000;
+        frame();
+        EXPECT_EQ(step(), 0x201u);  // cross does nothing
+        g_pressed = 0x2000;
+        frame();
+        EXPECT_EQ(step(), 0x300u);
+        g_pressed = 0;
+        for (u32 n = 0; n < 16; ++n) st_f(ctx(), g_owners + 160 * n + 124, 1.0f);
+        g_calls.clear();
+        frame();
+        EXPECT_EQ(step(), 0x301u);
+        EXPECT_EQ(matching(" set "), (std::vector<std::string>{"o0 set 24", "o1 set 7"}));  // 16 +- 512 / 60
+        for (int i = 0; i < 40 && step() != 0xFF00; ++i) frame();
+        EXPECT_EQ(step(), 0xFF00u);
+        frame();
+        EXPECT_EQ(step(), 0xFF01u);
+        u32 child = ld<u32>(ctx(), SCREEN + 60);
+        EXPECT_EQ(ld<u8>(ctx(), child + 448), 1u);
+        frame();
+        EXPECT_TRUE(matching("members released").empty());
+        st<s32>(ctx(), child + 48, 4);
+        frame();
+        EXPECT_EQ(matching("members released").size(), 1u);
+        EXPECT_EQ(g_calls.back(), "end");
+        EXPECT_EQ(ld<s32>(ctx(), SCREEN + 48), 4);
+    });
 }
 
 TEST_F(ResultScreenTest, FailedAllocationsSkipTheMissingObjects) {
-    for (u32 size : {944u, 464u, 76u, 28u, 32u, 2576u}) {
-        SetUp();
-        g_fail = size;
-        g_fail2 = 76;  // no sound bank either: its effects have no Japanese address here
-        g_pressed = 0x2000;
-        for (int i = 0; i < 60 && ld<s32>(ctx(), SCREEN + 48) != 4; ++i) {
-            if (u32 c = ld<u32>(ctx(), SCREEN + 60)) st<s32>(ctx(), c + 48, ld<u16>(ctx(), SCREEN) >= 0xFF00 ? 4 : 2);
-            if (u32 a = ld<u32>(ctx(), SCREEN + 80))
-                for (u32 n = 0; n < 16; ++n) st_f(ctx(), a + 160 * n + 124, 0.0f);
-            frame();
+    KV_RUN_OR_STOP(gap, {
+        for (u32 size : {944u, 464u, 76u, 28u, 32u, 2576u}) {
+            SetUp();
+            g_fail = size;
+            g_fail2 = 76;  // no sound bank either: its effects have no Japanese address here
+            g_pressed = 0x2000;
+            for (int i = 0; i < 60 && ld<s32>(ctx(), SCREEN + 48) != 4; ++i) {
+                if (u32 c = ld<u32>(ctx(), SCREEN + 60)) st<s32>(ctx(), c + 48, ld<u16>(ctx(), SCREEN) >= 0xFF00 ? 4 : 2);
+                if (u32 a = ld<u32>(ctx(), SCREEN + 80))
+                    for (u32 n = 0; n < 16; ++n) st_f(ctx(), a + 160 * n + 124, 0.0f);
+                frame();
+            }
+            EXPECT_EQ(ld<s32>(ctx(), SCREEN + 48), 4) << size;
         }
-        EXPECT_EQ(ld<s32>(ctx(), SCREEN + 48), 4) << size;
-    }
+    });
 }
 
 }  // namespace

@@ -33,45 +33,47 @@ protected:
 };
 
 TEST_F(ViewScreenTest, TheMembersTheNoticesAndTheRelease) {
-    frame();
-    EXPECT_EQ(step(), 1u);
-    u32 view = ld<u32>(ctx(), TASK + 88), b = backdrop();
-    EXPECT_EQ(ld<u32>(ctx(), view + 176), 0x004D1800u);
-    EXPECT_EQ(ld<u32>(ctx(), view + 196), 0x004D1810u);
-    EXPECT_EQ(ld<u32>(ctx(), view + 1072), 0x004D1838u);
-    EXPECT_EQ(ld<u32>(ctx(), HEAP + 3 * HEAP_BLOCK + 144), 0x004CF0B0u);
-    EXPECT_TRUE(logged("camera value 1310 506E50"));  // the view's camera member (+784) takes the value
-    EXPECT_EQ(ld<u32>(ctx(), b + 56), 0x004E6FD0u);
-    EXPECT_EQ(ld<u32>(ctx(), b + 20), 0x004E6FD8u);
-    EXPECT_EQ(ld<u32>(ctx(), TASK + 84), 6u);  // the lent loader stays the creator's
-    // The backdrop's step 0xFF, then the loader, then the notices on the next frame.
-    backdrop_acts();
-    frame();
-    EXPECT_EQ(ld<u16>(ctx(), b), 0x200u);
-    EXPECT_EQ(step(), 0x100u);
-    frame();
-    EXPECT_EQ(step(), 0x101u);
-    u32 n = ld<u32>(ctx(), TASK + 96);
-    ASSERT_NE(n, 0u);
-    EXPECT_EQ(ld<u32>(ctx(), n + 56), 0x004E6EC0u);
-    EXPECT_EQ(ld<u32>(ctx(), n + 20), 0x004E6EC8u);
-    EXPECT_EQ(ld<u32>(ctx(), n + 80), LENT_LOADER);
-    EXPECT_EQ(g_log.back(), "child 4E6EC0");
-    frame();
-    EXPECT_EQ(step(), 0x101u);
-    st<s32>(ctx(), n + 48, 4);
-    frame();
-    EXPECT_EQ(step(), 0xFF00u);
-    EXPECT_EQ(ld<u32>(ctx(), TASK + 96), 0u);
-    EXPECT_EQ(g_log.back(), "delete task 4E6EC0");
-    for (int i = 0; i < 4 && ld<s32>(ctx(), TASK + 48) != 4; ++i) {
+    KV_RUN_OR_STOP(gap, {
+        frame();
+        EXPECT_EQ(step(), 1u);
+        u32 view = ld<u32>(ctx(), TASK + 88), b = backdrop();
+        EXPECT_EQ(ld<u32>(ctx(), view + 176), 0x004D1800u);
+        EXPECT_EQ(ld<u32>(ctx(), view + 196), 0x004D1810u);
+        EXPECT_EQ(ld<u32>(ctx(), view + 1072), 0x004D1838u);
+        EXPECT_EQ(ld<u32>(ctx(), HEAP + 3 * HEAP_BLOCK + 144), 0x004CF0B0u);
+        EXPECT_TRUE(logged("camera value 1310 506E50"));  // the view's camera member (+784) takes the value
+        EXPECT_EQ(ld<u32>(ctx(), b + 56), 0x004E6FD0u);
+        EXPECT_EQ(ld<u32>(ctx(), b + 20), 0x004E6FD8u);
+        EXPECT_EQ(ld<u32>(ctx(), TASK + 84), 6u);  // the lent loader stays the creator's
+        // The backdrop's step 0xFF, then the loader, then the notices on the next frame.
         backdrop_acts();
         frame();
-    }
-    EXPECT_EQ(ld<s32>(ctx(), TASK + 48), 4);
-    EXPECT_EQ(ld<u32>(ctx(), TASK + 80), LENT_LOADER);
-    EXPECT_EQ(ld<u32>(ctx(), TASK + 88), 0u);
-    EXPECT_TRUE(logged("delete task 4E6FD0"));
+        EXPECT_EQ(ld<u16>(ctx(), b), 0x200u);
+        EXPECT_EQ(step(), 0x100u);
+        frame();
+        EXPECT_EQ(step(), 0x101u);
+        u32 n = ld<u32>(ctx(), TASK + 96);
+        ASSERT_NE(n, 0u);
+        EXPECT_EQ(ld<u32>(ctx(), n + 56), 0x004E6EC0u);
+        EXPECT_EQ(ld<u32>(ctx(), n + 20), 0x004E6EC8u);
+        EXPECT_EQ(ld<u32>(ctx(), n + 80), LENT_LOADER);
+        EXPECT_EQ(g_log.back(), "child 4E6EC0");
+        frame();
+        EXPECT_EQ(step(), 0x101u);
+        st<s32>(ctx(), n + 48, 4);
+        frame();
+        EXPECT_EQ(step(), 0xFF00u);
+        EXPECT_EQ(ld<u32>(ctx(), TASK + 96), 0u);
+        EXPECT_EQ(g_log.back(), "delete task 4E6EC0");
+        for (int i = 0; i < 4 && ld<s32>(ctx(), TASK + 48) != 4; ++i) {
+            backdrop_acts();
+            frame();
+        }
+        EXPECT_EQ(ld<s32>(ctx(), TASK + 48), 4);
+        EXPECT_EQ(ld<u32>(ctx(), TASK + 80), LENT_LOADER);
+        EXPECT_EQ(ld<u32>(ctx(), TASK + 88), 0u);
+        EXPECT_TRUE(logged("delete task 4E6FD0"));
+    });
 }
 
 // The drawable of the gated view methods: its RootObject part at +64, its view at +92.
@@ -101,10 +103,10 @@ protected:
         h.add(0x00139590, system_object, "system");
         h.add(0x002C81A0, options, "options");
         h.add(0x002C83A0, view_switch, "view switch");
-        h.add(0x00201000, view_release, "view release");
-        h.add(0x00201010, view_attach, "view attach");
-        st<u32>(ctx(), VIEW_VT + 176, 0x00201000);
-        st<u32>(ctx(), VIEW_VT + 172, 0x00201010);
+        h.add(0x00031000, view_release, "view release");
+        h.add(0x00031010, view_attach, "view attach");
+        st<u32>(ctx(), VIEW_VT + 176, 0x00031000);
+        st<u32>(ctx(), VIEW_VT + 172, 0x00031010);
         st<u32>(ctx(), VIEWOBJ + 768, VIEW_VT);
         std::memset(g_ram + OBJ, 0, 100);
         st<u32>(ctx(), OBJ + 92, VIEWOBJ);

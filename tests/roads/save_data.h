@@ -1,0 +1,22 @@
+// The disc of the save road: the media roads' disc (media_data.h) with the memory-card task's
+// package in the archive and the guest data words of the save flows.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "tests/roads/media_data.h"
+
+namespace road_save {
+
+// The archive file of the memory-card task's package (the European release's).
+inline constexpr uint32_t k_package_file = 12592;
+
+// The package: entry 0 the icon model (save file 1), entry 1 the caption data.
+std::vector<uint8_t> package();
+// The icon model's bytes, as the save writes them to the card.
+std::vector<uint8_t> icon_model();
+
+// The save road's additions to the media disc; `disc_words` adds the words no description gives.
+road_media::DiscAdditions disc(bool disc_words);
+
+}  // namespace road_save

@@ -1,0 +1,118 @@
+// The road of one save started as the options screen's memory-card page starts it: the
+// memory-card task's set-up opens its resource package, archive file 12592, by index through the
+// package's class table and reads it whole through the archive reader (text_archive, over the
+// file-read road of media_road.h: game_sound, cri_adx, cri_fs, sdk_iop_clients, devices/cd and
+// devices/disc); once the read is complete the task's first step takes the caption data out of
+// the package and builds the caption object that carries the flows' status line (save_data,
+// scene_objects' labelled window, menu_widgets' widget and its parts), the text of which comes
+// from the system object's variant package (menu_widgets). The card task's own service (its
+// socket open through the request layer and the SDK's memory-card client, bringup and
+// sdk_iop_clients) is set up with it; the card folder (devices/memcard) is the test's own.
+//
+// The road's driver stands in for the page's row-decided state (the page itself needs the options
+// screen, its text window and its layout data, whose class tables are disc data): it builds the
+// task as the page does (1560 bytes from the game heap and the task's constructor), calls its
+// set-up through slot +100 of the task's class table, stores the row's mode, operation and state
+// and adds the task to the top-level flow, the page's owner here. The game's task scheduler then
+// runs the task's step once per frame.
+//
+// The disc words this needs (save_data.cpp): the task's class table (its step and its deleting
+// destructor, which the descriptions give, and its set-up and clean-up, which they do not but
+// which its subclass's card work area table reaches as this class's functions), the status
+// message table, the retry limit and free-space need, the save-name table and card paths, and the
+// mode words of the flows' exits. The package itself is the test's (save_data.cpp): the icon
+// model as entry 0 and the caption data, a package of one message table, as entry 1.
+//
+// It stops in the caption's set-up. The caption's text is entry id 0 of the variant package,
+// whose file (2225 and the variant's offset) is the media disc's empty package: no description
+// gives its entries, so the text is 0. The widget's part set-up then builds the frame part
+// (selector 1) with its class table 0x4D8FE0 and calls its slot +84 with the text; the part
+// methods the widget parts' description lists (the picture and the nine-cell set-ups) take the
+// same arguments, but no description ties one of them to a slot of that table, so the call
+// reaches address 0 and the program ends in the fatal dump. After it: the caption's slots +188
+// and +172 (the labelled window's table, disc data), then the flows' windows and pads; no request
+// of the save or load flow reaches the card folder yet.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "tests/roads/media_road.h"
+#include "tests/roads/save_data.h"
+#include "tests/support/temp_files.h"
+
+namespace guest {
+GUEST_DECLARE(func_00100670);
+GUEST_DECLARE(func_0013CF80);
+GUEST_DECLARE(func_0013A470);
+}  // namespace guest
+
+namespace {
+
+using namespace guest;
+using namespace road_media;
+
+constexpr u32 k_task_table = 28, k_flow = 4;  // the system object's task table, its top-level flow
+constexpr u32 k_row_0_mode = 0x004FFCDC;      // the page's mode word for its row 0
+constexpr u32 k_package = 1208;               // the task's package member (an ArchiveFile first)
+
+// The page's row-decided state for row 0 (see above).
+u32 start_card_task(GuestContext* ctx) {
+    const u32 t = call(ctx, func_00100670, k_site, 1560u);
+    call(ctx, func_0013CF80, k_site, t);
+    vcall(ctx, t, 56, 100, k_site);
+    st<u16>(ctx, t + 1274, ld<u16>(ctx, t + 1272));
+    st<u16>(ctx, t + 1272, ld<u16>(ctx, k_row_0_mode));
+    st<u16>(ctx, t + 1276, 1);
+    st<u16>(ctx, t + 1278, 0);
+    st<u16>(ctx, t + 1280, 0);
+    st<u16>(ctx, t + 1286, 0);
+    call(ctx, func_0013A470, k_site, ld<u32>(ctx, system_member(ctx, k_task_table) + k_flow), t);
+    return t;
+}
+
+bool package_arrived(GuestContext* ctx, u32 t) {
+    const u32 buffer = ld<u32>(ctx, t + 1244);
+    const std::vector<u8> want = road_save::package();
+    if (buffer == 0) return false;
+    for (u32 k = 0; k < want.size(); ++k)
+        if (ld<u8>(ctx, buffer + k) != want[k]) return false;
+    return true;
+}
+
+void save(GuestContext* ctx) {
+    const u32 t = start_card_task(ctx);
+    ev("card task set up: package file %u open %u, socket %d", ld<u32>(ctx, t + k_package + 4),
+       (u32)ld<u8>(ctx, t + k_package), ld<s32>(ctx, t + 1180));
+    bool arrived = false;
+    for (u32 frame = 0; frame < 600 && ld<s32>(ctx, t + 48) != 4; ++frame) {
+        engine_frame(ctx);
+        if (!arrived && package_arrived(ctx, t)) ev("package in guest memory, %zu bytes as on the disc", road_save::package().size());
+        arrived = arrived || package_arrived(ctx, t);
+    }
+    road_machine::end();
+}
+
+[[noreturn]] void run_save(bool disc_words) {
+    setenv("KVORAN_MEMCARD", (testing_support::temp_prefix() + "card").c_str(), 1);
+    run(save, Flow::idle, {}, road_save::disc(disc_words));
+}
+
+using SaveFlowRoad = road_machine::RoadTest;
+
+TEST_F(SaveFlowRoad, TheTaskReadsItsPackageAndStopsAtTheCaptionsFramePart) {
+    EXPECT_EXIT(run_save(true), ::testing::ExitedWithCode(1),
+                in_order({"event: system up after [0-9]+ frames", "event: card task set up: package file 12592 open 1, socket [0-9]+",
+                          "event: package in guest memory, [0-9]+ bytes as on the disc",
+                          "variant package [0-9A-F]+: entry id 0 \\(index 0\\) is outside its 0 entries",
+                          "\\*\\*\\* FATAL \\(thread [0-9]+\\): call to 00000000, which is not a known function \\(from func_00228990\\)"}));
+}
+
+// Without the disc words no description gives, the page's call of the task's set-up reaches
+// address 0.
+TEST_F(SaveFlowRoad, WithoutTheDiscWordsTheTasksSetUpIsMissing) {
+    EXPECT_EXIT(run_save(false), ::testing::ExitedWithCode(1),
+                in_order({"event: system up after [0-9]+ frames", "\\*\\*\\* FATAL \\(thread [0-9]+\\): call to 00000000, .*",
+                          ".*ra=0000000001F00804", "ra is in road: engine thread"}));
+}
+
+}  // namespace
