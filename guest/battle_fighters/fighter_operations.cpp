@@ -34,7 +34,7 @@ static void operations_record_matrix(GuestContext* ctx, u32 index_offset, u32 se
     operations_matrix_out(ctx, result, r + 64, self);
 }
 
-GUEST_FUNCTION_EU(0x002EAF00, 0x30, func_002EAF00) {
+GUEST_FUNCTION2(0x002EAF00, 0x30, 0x002EF6F0, 0x30, func_002EAF00) {
     u32 link = call(ctx, func_002EC980, self, arg<0>(ctx));
     u32 side = call(ctx, func_002EC3A0, self, link);
     ret(ctx, call(ctx, func_002EC550, self, side, 0u));

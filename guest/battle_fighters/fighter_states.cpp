@@ -150,6 +150,6 @@ GUEST_FUNCTION_EU(0x002E9710, 0xD0, func_002E9710) {
 }
 
 GUEST_FUNCTION_EU(0x002E9E10, 0x10, func_002E9E10) { ret(ctx, Fighter::state.get(ctx, arg<0>(ctx))); }
-GUEST_FUNCTION_EU(0x002E9E20, 0x10, func_002E9E20) { ret(ctx, Fighter::status.get(ctx, arg<0>(ctx))); }
+GUEST_FUNCTION2(0x002E9E20, 0x10, 0x002EE610, 0x10, func_002E9E20) { ret(ctx, Fighter::status.get(ctx, arg<0>(ctx))); }
 
 }  // namespace guest

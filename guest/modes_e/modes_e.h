@@ -32,6 +32,9 @@ constexpr u32 holder = 272;           // ObjectHolder
 constexpr u32 ring = 280;             // ObjectHolderRing
 constexpr u32 size = 352;
 constexpr u32 vt_mode = 0x004DEE90;
+// Where the fields above lie in the selected release: the Japanese GameMode part is longer, so
+// they lie that much further on there.
+KV_INLINE u32 own(u32 mode) { return mode + rel(0u, GameMode::size_jp - GameMode::size_eu); }
 }  // namespace TransitionMode
 
 // The RootObject part of a composite element (through its ElementList) and its class table.

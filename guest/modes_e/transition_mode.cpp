@@ -4,6 +4,23 @@
 
 namespace guest {
 
+// The Japanese twins' callees at the Japanese addresses their description names.
+GUEST_DECLARE2(func_001E85F0, 0x001E85F0, 0x001EA190);  // overlays update
+GUEST_DECLARE2(func_001593F0, 0x001593F0, 0x00159FB0);  // matrix-row refresh
+GUEST_DECLARE2(func_002AC180, 0x002AC180, 0x002AF0D0);  // sixteen-float matrix set
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity
+GUEST_DECLARE2(func_0013E630, 0x0013E630, 0x0013E810);  // four-float set
+GUEST_DECLARE2(func_00339040, 0x00339040, 0x0033E1B0);  // group step
+GUEST_DECLARE2(func_00339420, 0x00339420, 0x0033E590);  // effect step
+GUEST_DECLARE2(func_003399E0, 0x003399E0, 0x0033EB50);  // effect start
+GUEST_DECLARE2(func_001E7430, 0x001E7430, 0x001E8E20);  // holder poll
+GUEST_DECLARE2(func_001E7230, 0x001E7230, 0x001E8C20);  // ring step (empty)
+GUEST_DECLARE2(func_001E72D0, 0x001E72D0, 0x001E8CC0);  // ring put
+GUEST_DECLARE2(func_001E7530, 0x001E7530, 0x001E8F20);  // holder set
+GUEST_DECLARE2(func_001E8090, 0x001E8090, 0x001E9B10);  // GameMode event handler
+GUEST_DECLARE2(func_001E74C0, 0x001E74C0, 0x001E8EB0);  // holder release
+GUEST_DECLARE2(func_001E7240, 0x001E7240, 0x001E8C30);  // ring release
+GUEST_DECLARE2(func_001E7100, 0x001E7100, 0x001E8AF0);  // GameMode release step (empty)
 
 u32 transition_element(u32 resources, u32 group, u32 element) {
     return resources + TransitionResources::groups + TransitionGroup::size * group + TransitionGroup::elements +
@@ -152,13 +169,15 @@ f32 transition_bits(u32 b) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x00339FC0, 0x2B0, func_00339FC0) {
-    u32 mode = arg<0>(ctx);
+// The frame update, the events and the release steps: the Japanese program's twins (0x33F130,
+// 0x33F050, 0x33EFA0, 0x33F020, 0x33F120) take the same steps over the mode's fields there.
+GUEST_FUNCTION2(0x00339FC0, 0x2B0, 0x0033F130, 0x2B0, func_00339FC0) {
+    u32 mode = arg<0>(ctx), own = TransitionMode::own(mode);
     f32 step = arg_f<0>(ctx);
     u32 manager = GameMode::owner.get(ctx, mode);
     call(ctx, func_001E85F0, self, mode, step);
     call(ctx, func_001593F0, self, manager);
-    u32 r = TransitionMode::resources.get(ctx, mode);
+    u32 r = TransitionMode::resources.get(ctx, own);
     if (r != 0) {
         Frame f(ctx, 0xF0);
         if (ld<s8>(ctx, transition_static_guard) == 0) {
@@ -194,18 +213,18 @@ GUEST_FUNCTION_EU(0x00339FC0, 0x2B0, func_00339FC0) {
     }
     u32 battle = ld<u32>(ctx, modes_e_battle_state);
     if (battle != 0) {
-        call(ctx, func_00339420, self, mode + TransitionMode::effect, ModesEBattle::time_step.get(ctx, battle));
-        call(ctx, func_001E7430, self, mode + TransitionMode::holder);
-        call(ctx, func_001E7230, self, mode + TransitionMode::ring);
+        call(ctx, func_00339420, self, own + TransitionMode::effect, ModesEBattle::time_step.get(ctx, battle));
+        call(ctx, func_001E7430, self, own + TransitionMode::holder);
+        call(ctx, func_001E7230, self, own + TransitionMode::ring);
     }
 }
 
-GUEST_FUNCTION_EU(0x00339EE0, 0xD0, func_00339EE0) {
-    u32 mode = arg<0>(ctx), argument = arg<1>(ctx), code = arg<2>(ctx);
+GUEST_FUNCTION2(0x00339EE0, 0xD0, 0x0033F050, 0xD0, func_00339EE0) {
+    u32 mode = arg<0>(ctx), argument = arg<1>(ctx), code = arg<2>(ctx), own = TransitionMode::own(mode);
     if (code == 171 || code == 170) {
-        call(ctx, func_001E72D0, self, mode + TransitionMode::ring, argument, 1u);
+        call(ctx, func_001E72D0, self, own + TransitionMode::ring, argument, 1u);
     } else if (code == 159) {
-        call(ctx, func_001E7530, self, mode + TransitionMode::holder, argument, 0u);
+        call(ctx, func_001E7530, self, own + TransitionMode::holder, argument, 0u);
     } else if (code == 162) {
         // The effect starts at a copy of the matrix on the stack, not at the argument.
         Frame f(ctx, 0x50);
@@ -215,15 +234,15 @@ GUEST_FUNCTION_EU(0x00339EE0, 0xD0, func_00339EE0) {
             poll(ctx);
             st128(ctx, m + k, ld128(ctx, argument + k));
         }
-        call(ctx, func_003399E0, self, mode + TransitionMode::effect, GameMode::owner.get(ctx, mode), m);
+        call(ctx, func_003399E0, self, own + TransitionMode::effect, GameMode::owner.get(ctx, mode), m);
     } else {
         call(ctx, func_001E8090, self, mode, argument, code);
     }
 }
 
-GUEST_FUNCTION_EU(0x00339E30, 0x80, func_00339E30) {
-    u32 mode = arg<0>(ctx);
-    u32 e = mode + TransitionMode::effect;
+GUEST_FUNCTION2(0x00339E30, 0x80, 0x0033EFA0, 0x80, func_00339E30) {
+    u32 mode = arg<0>(ctx), own = TransitionMode::own(mode);
+    u32 e = own + TransitionMode::effect;
     if (TransitionEffect::active.get(ctx, e) != 0) {
         u32 slot = TransitionEffect::slot.get(ctx, e);
         if (slot != 0) {
@@ -234,18 +253,18 @@ GUEST_FUNCTION_EU(0x00339E30, 0x80, func_00339E30) {
         vcall(ctx, TransitionEffect::object.get(ctx, e), 144, 88, self);
         TransitionEffect::active.set(ctx, e, 0);
     }
-    call(ctx, func_001E74C0, self, mode + TransitionMode::holder);
-    call(ctx, func_001E7240, self, mode + TransitionMode::ring);
+    call(ctx, func_001E74C0, self, own + TransitionMode::holder);
+    call(ctx, func_001E7240, self, own + TransitionMode::ring);
     call(ctx, func_001E7100, self, mode);
 }
 
-GUEST_FUNCTION_EU(0x00339EB0, 0x30, func_00339EB0) {
-    u32 mode = arg<0>(ctx);
-    call(ctx, func_001E74C0, self, mode + TransitionMode::holder);
-    call(ctx, func_001E7240, self, mode + TransitionMode::ring);
+GUEST_FUNCTION2(0x00339EB0, 0x30, 0x0033F020, 0x30, func_00339EB0) {
+    u32 own = TransitionMode::own(arg<0>(ctx));
+    call(ctx, func_001E74C0, self, own + TransitionMode::holder);
+    call(ctx, func_001E7240, self, own + TransitionMode::ring);
 }
 
-GUEST_FUNCTION_EU(0x00339FB0, 0x10, func_00339FB0) {}
+GUEST_FUNCTION2(0x00339FB0, 0x10, 0x0033F120, 0x10, func_00339FB0) {}
 
 // ---- Operations on every element -----------------------------------------------------------------
 

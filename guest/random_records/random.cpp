@@ -15,9 +15,16 @@ void random_seed(GuestContext* ctx, u32 seed) {
     }
 }
 
+// The regeneration's two-word table holds MT19937's constants: the European program reads its
+// table; the Japanese program's copy has no known address, so there the constants stand for it.
+KV_INLINE u32 random_matrix(GuestContext* ctx, u32 low_bit) {
+    if (is_jp()) return low_bit != 0 ? 0x9908B0DFu : 0u;
+    return ld<u32>(ctx, random_mag01 + 4 * low_bit);
+}
+
 KV_INLINE u32 random_twist(GuestContext* ctx, u32 a, u32 b, u32 far) {
     u32 y = (a & 0x80000000u) | (b & 0x7FFFFFFFu);
-    return far ^ (y >> 1) ^ ld<u32>(ctx, random_mag01 + 4 * (y & 1));
+    return far ^ (y >> 1) ^ random_matrix(ctx, y & 1);
 }
 
 void random_regenerate(GuestContext* ctx) {
@@ -41,7 +48,7 @@ GUEST_FUNCTION_EU(0x00194960, 0x100, func_00194960) {
     st<s32>(ctx, random_index, 624);
 }
 
-GUEST_FUNCTION_EU(0x00194460, 0x500, func_00194460) {
+GUEST_FUNCTION2(0x00194460, 0x500, 0x001953A0, 0x500, func_00194460) {
     s32 index = ld<s32>(ctx, random_index);
     if (index >= 624) {
         if (index == 625) random_seed(ctx, 4357);

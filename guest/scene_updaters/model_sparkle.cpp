@@ -158,7 +158,7 @@ GUEST_FUNCTION_EU(0x00232580, 0x150, func_00232580) {
     call(ctx, func_002B7C00, self, obj, mesh);
 }
 
-GUEST_FUNCTION_EU(0x00232490, 0xF0, func_00232490) {
+GUEST_FUNCTION2(0x00232490, 0xF0, 0x00235250, 0xF0, func_00232490) {
     u32 obj = arg<0>(ctx);
     f32 step = arg_f<0>(ctx);
     if (step < -90.0f || step > 90.0f) step = (call(ctx, fmodf, self, step, 90.0f), ret_f_of(ctx));

@@ -20,21 +20,12 @@ GUEST_FUNCTION(0x00104C08, 0xC8, func_00104C08) {
     ret(ctx, (u32)(s32)(s16)(flags == 1 ? n : 2 * n));
 }
 
-// Draw environment ($a0 record, $a1 format, $a2 width, $a3 height, $t0 depth test, $t1 depth
-// format, as halfwords): $v0 = 8 register pairs. The entry at +0x130 continues from the
-// offsets' stores with the registers it holds there; entered by nothing, it runs as the whole.
-GUEST_FUNCTION(0x00104CD0, 0x1E8, func_00104CD0) {
-    const u32 env = arg<0>(ctx);
-    const s32 f = arg<1, s16>(ctx), w = arg<2, s16>(ctx), h = arg<3, s16>(ctx);
-    const s32 z = arg<4, s16>(ctx), zf = arg<5, s16>(ctx);
-    const u32 pages = call(ctx, func_00104C08, self, f, w, h);
+namespace {
+// The register pairs from XYOFFSET_1 on. PRMODECONT and COLCLAMP are read before any of these
+// stores, as the function does; the stores before them do not touch those two.
+void gs_draw_env_rest(GuestContext* ctx, u32 env, s32 f, s32 w, s32 h, s32 z) {
     const u64 prmodecont = ld<u64>(ctx, env + GsDrawEnv::prmodecont);
     const u64 colclamp = ld<u64>(ctx, env + GsDrawEnv::colclamp);
-
-    st<u64>(ctx, env + GsDrawEnv::frame, (u64)((((w + 63) >> 6) & 0x3F) << 16) | (u64)((f & 0xF) << 24));
-    st<u64>(ctx, env + GsDrawEnv::frame + 8, 0x4C);
-    st<u64>(ctx, env + GsDrawEnv::zbuf, (u64)(s64)(s32)pages | (u64)((zf & 0xF) << 24) | (u64)(z == 0) << 32);
-    st<u64>(ctx, env + GsDrawEnv::zbuf + 8, 0x4E);
     const s32 ofx = (2048 - (s16)(w >> 1)) << 4, ofy = (2048 - (s16)(h >> 1)) << 4;
     st<u64>(ctx, env + GsDrawEnv::xyoffset, (u64)(u32)ofx | (u64)(u32)ofy << 32);
     st<u64>(ctx, env + GsDrawEnv::xyoffset + 8, 0x18);
@@ -50,6 +41,27 @@ GUEST_FUNCTION(0x00104CD0, 0x1E8, func_00104CD0) {
     st<u64>(ctx, env + GsDrawEnv::test, 0x10000ull | (u64)(z == 0 ? 1 : (z & 3)) << 17);
     st<u64>(ctx, env + GsDrawEnv::test + 8, 0x47);
     ret(ctx, 8);
+}
+}  // namespace
+
+// Draw environment ($a0 record, $a1 format, $a2 width, $a3 height, $t0 depth test, $t1 depth
+// format, as halfwords): $v0 = 8 register pairs. The entry at +0x130 continues from the
+// offsets' stores on what the function keeps across its call: $s0 the record, $s1 the format,
+// $s2 the width, $s3 the height and $s4 the depth test, as halfwords.
+GUEST_FUNCTION(0x00104CD0, 0x1E8, func_00104CD0) {
+    if (entry == self + 0x130) {
+        return gs_draw_env_rest(ctx, (u32)reg(ctx, S0), (s16)reg(ctx, S1), (s16)reg(ctx, S2), (s16)reg(ctx, S3),
+                                (s16)reg(ctx, S4));
+    }
+    const u32 env = arg<0>(ctx);
+    const s32 f = arg<1, s16>(ctx), w = arg<2, s16>(ctx), h = arg<3, s16>(ctx);
+    const s32 z = arg<4, s16>(ctx), zf = arg<5, s16>(ctx);
+    const u32 pages = call(ctx, func_00104C08, self, f, w, h);
+    st<u64>(ctx, env + GsDrawEnv::frame, (u64)((((w + 63) >> 6) & 0x3F) << 16) | (u64)((f & 0xF) << 24));
+    st<u64>(ctx, env + GsDrawEnv::frame + 8, 0x4C);
+    st<u64>(ctx, env + GsDrawEnv::zbuf, (u64)(s64)(s32)pages | (u64)((zf & 0xF) << 24) | (u64)(z == 0) << 32);
+    st<u64>(ctx, env + GsDrawEnv::zbuf + 8, 0x4E);
+    gs_draw_env_rest(ctx, env, f, w, h, z);
 }
 GUEST_ENTRY(0x00104E00, func_00104CD0);
 

@@ -33,6 +33,14 @@ GsImagePixel gs_image_case(GuestContext* ctx, u32 table, u32 format, u32 self, c
     fatal(ctx, "GS image transfer: format %u's case %08X returned", format, target);
 }
 
+// The case an inner entry stands for, or -1 for an entry that is no size case.
+s32 gs_image_entry_case(u32 offset, const u32 (&entries)[6]) {
+    for (u32 i = 0; i < 6; ++i) {  // no poll: a six-entry host table
+        if (offset == entries[i]) return (s32)i;
+    }
+    return -1;
+}
+
 // One wait of a transfer: polls until the channel's STR clears, sharing the call's budget.
 bool gs_image_wait_str(GuestContext* ctx, u32 chcr, u32* counter) {
     while (ld<u32>(ctx, chcr) & HwReg::chcr_str) {
@@ -62,14 +70,18 @@ void gs_image_reset(GuestContext* ctx) {
 
 // Upload packet ($a0 packet; $a1 base, $a2 buffer width, $a3 format, $t0 x, $t1 y, $t2 width,
 // $t3 height as halfwords): 6 quadwords, or 0 when the image exceeds 32767 quadwords. The
-// format table's targets are the entries of the size cases.
+// format table's targets are the entries of the size cases: entered at one, its count is taken
+// and the packet built from the arguments, which stay in their registers in this leaf up to its
+// message.
 GUEST_FUNCTION(0x001051D0, 0x1E8, func_001051D0) {
     const u32 packet = arg<0>(ctx);
     const s64 dbp = arg<1, s16>(ctx), dbw = arg<2, s16>(ctx), dpsm = arg<3, s16>(ctx);
     const s64 x = arg<4, s16>(ctx), y = arg<5, s16>(ctx);
     const s32 w = arg<6, s16>(ctx), h = arg<7, s16>(ctx);
     s32 count = 0;
-    switch (gs_image_case(ctx, gs_image_upload_cases, (u32)(s32)dpsm, self, gs_image_upload_entries)) {
+    const GsImagePixel pixel = entry != 0 ? (GsImagePixel)gs_image_entry_case(entry - self, gs_image_upload_entries)
+                                          : gs_image_case(ctx, gs_image_upload_cases, (u32)(s32)dpsm, self, gs_image_upload_entries);
+    switch (pixel) {
     case GS_IMAGE_4: count = (w * h) >> 2; break;
     case GS_IMAGE_3: count = (3 * w * h) >> 4; break;
     case GS_IMAGE_2: count = (w * h) >> 3; break;
@@ -106,6 +118,8 @@ GUEST_ENTRY(0x0010527C, func_001051D0);
 
 // Upload ($a0 packet, $a1 image): the packet, then the image, through the GIF channel; 0, or
 // -1 when a wait for the channel spends the call's budget. The second transfer is not awaited.
+// The entry at +0x48 is the first wait's test: with the arguments still in $a0 and $a1 and the
+// budget not yet spent, going on from there reads the channel again and does what the whole does.
 GUEST_FUNCTION(0x001053B8, 0x180, func_001053B8) {
     const u32 packet = arg<0>(ctx), image = arg<1>(ctx);
     u32 counter = 0;
@@ -129,17 +143,106 @@ GUEST_FUNCTION(0x001053B8, 0x180, func_001053B8) {
 }
 GUEST_ENTRY(0x00105400, func_001053B8);
 
+namespace {
+// What a read-back holds from its sizes on: the kept interrupt mask and the shared poll budget.
+struct GsStoreImage {
+    u32 packet, dest;
+    s32 bulk, fifo, rest, extra;
+    u32 kept, counter;
+};
+
+// Where an inner entry of the read-back's sequence goes on, as the function's entries place them.
+enum GsStorePoint : u32 { GS_STORE_DIRECTION, GS_STORE_BUSDIR, GS_STORE_BULK, GS_STORE_FIFO };
+struct GsStoreEntry {
+    u32 offset;
+    GsStorePoint point;
+};
+constexpr GsStoreEntry gs_store_entries[] = {
+    {0x348, GS_STORE_DIRECTION}, {0x350, GS_STORE_DIRECTION}, {0x360, GS_STORE_BUSDIR}, {0x368, GS_STORE_BUSDIR},
+    {0x370, GS_STORE_BULK},      {0x380, GS_STORE_BULK},      {0x384, GS_STORE_BULK},  {0x388, GS_STORE_BULK},
+    {0x39c, GS_STORE_BULK},      {0x4c8, GS_STORE_FIFO},
+};
+
+// Steps 6 to 11 from the given point: the FIFO turned towards memory, the bulk by DMA, the rest
+// through the FIFO, then the finish; the result in $v0.
+void gs_store_image_from(GuestContext* ctx, GsStoreImage& s, GsStorePoint from, u32 self) {
+    if (from <= GS_STORE_DIRECTION) st<u32>(ctx, HwReg::vif1_stat, 0x800000);  // the FIFO from the GS
+    if (from <= GS_STORE_BUSDIR) st<u64>(ctx, GsReg::busdir, 1);
+    if (from <= GS_STORE_BULK && s.bulk != 0) {
+        st<u32>(ctx, HwReg::d1_qwc, (u32)s.bulk);
+        st<u32>(ctx, HwReg::d1_madr, gs_dma_address(s.dest));
+        st<u32>(ctx, HwReg::d1_chcr, 0x100);
+        if (!gs_image_wait_str(ctx, HwReg::d1_chcr, &s.counter)) {
+            call(ctx, func_00111888, self, (u32)gs_image_bulk_timeout);
+            gs_image_reset(ctx);
+            ret(ctx, (u32)-1);
+            return;
+        }
+    }
+    const u32 tail = s.dest + 16 * (u32)(s.bulk + s.fifo);
+    bool fifo_ok = true;
+    for (s32 i = 0; i < s.fifo && fifo_ok; ++i) {
+        poll(ctx);
+        fifo_ok = gs_image_wait_fifo(ctx, &s.counter);
+        if (fifo_ok) st128(ctx, s.dest + 16 * (u32)(s.bulk + i), ld128(ctx, HwReg::vif1_fifo));
+    }
+    if (fifo_ok && s.rest != 0) {
+        fifo_ok = gs_image_wait_fifo(ctx, &s.counter);
+        if (fifo_ok) {
+            u128 last = ld128(ctx, HwReg::vif1_fifo);
+            u8 bytes[16];
+            __builtin_memcpy(bytes, &last, 16);
+            for (s32 i = 0; i < s.rest; ++i) {
+                poll(ctx);
+                st<u8>(ctx, tail + (u32)i, bytes[i]);
+            }
+        }
+    }
+    for (s32 i = 0; fifo_ok && i < s.extra; ++i) {
+        poll(ctx);
+        fifo_ok = gs_image_wait_fifo(ctx, &s.counter);
+        if (fifo_ok) ld128(ctx, HwReg::vif1_fifo);
+    }
+    if (!fifo_ok) {
+        call(ctx, func_00111888, self, (u32)gs_image_fifo_timeout);
+        gs_image_reset(ctx);
+        ret(ctx, (u32)-1);
+        return;
+    }
+    st<u32>(ctx, HwReg::vif1_stat, 0);
+    st<u64>(ctx, GsReg::busdir, 0);
+    call(ctx, func_0010F9A0, self, s.kept);
+    st<u64>(ctx, GsReg::csr, 2);
+    st128(ctx, HwReg::vif1_fifo, ld128(ctx, gs_image_vif1_end));
+    ret(ctx, 0);
+}
+}  // namespace
+
 // Read-back ($a0 the caller's store packet, $a1 destination): the packet through VIF1, then the
 // rectangle from the GS, the bulk by DMA and the rest through the VIF1 FIFO; 0, or -1 after a
-// time-out. The format table's targets are the entries of the size cases; the other entries
-// continue the sequence inside.
+// time-out. The format table's targets are the entries of the size cases; nothing is called
+// before them, so they find the packet and the destination in $a0 and $a1. The other entries
+// continue the sequence after its kernel calls, on what the function keeps in saved registers:
+// $s0 the packet, $s1 the destination, $s2 the bulk, $s3 the FIFO quadwords, $s4 the remainder,
+// $s5 the extra quadwords, $s6 the kept interrupt mask, $s7 the poll budget spent.
 GUEST_FUNCTION(0x00105538, 0x690, sceGsExecStoreImage, "func_00105538") {
+    if (entry != 0) {
+        for (const GsStoreEntry& e : gs_store_entries) {  // no poll: a host table of ten entries
+            if (entry != self + e.offset) continue;
+            GsStoreImage s{(u32)reg(ctx, S0),       (u32)reg(ctx, S1),       (s32)reg(ctx, S2), (s32)reg(ctx, S3),
+                           (s32)reg(ctx, S4),       (s32)reg(ctx, S5),       (u32)reg(ctx, S6), (u32)reg(ctx, S7)};
+            gs_store_image_from(ctx, s, e.point, self);
+            return;
+        }
+    }
     const u32 packet = arg<0>(ctx), dest = arg<1>(ctx);
     const u64 trxreg = ld<u64>(ctx, packet + 64);
     const s32 w = (s32)(trxreg & 0xFFF), h = (s32)((trxreg >> 32) & 0xFFF);
     const u32 format = (u32)(ld<u64>(ctx, packet + 32) >> 24) & 0x3F;
     s32 n = 0, q = 0, r = 0, hr = 0, full = 0;
-    switch (gs_image_case(ctx, gs_image_readback_cases, format, self, gs_image_readback_entries)) {
+    const GsImagePixel pixel = entry != 0 ? (GsImagePixel)gs_image_entry_case(entry - self, gs_image_readback_entries)
+                                          : gs_image_case(ctx, gs_image_readback_cases, format, self, gs_image_readback_entries);
+    switch (pixel) {
     case GS_IMAGE_4:
         n = (w * h) << 2, r = n & 0xC, hr = (h + 3) & 0x1FFC, full = (w * hr) >> 2, q = n >> 4;
         break;
@@ -157,89 +260,39 @@ GUEST_FUNCTION(0x00105538, 0x690, sceGsExecStoreImage, "func_00105538") {
         break;
     case GS_IMAGE_NONE: break;
     }
-    const s32 bulk = q & ~7, fifo = q & 7;
-    s32 extra = 0;
+    GsStoreImage s{packet, dest, q & ~7, q & 7, r, 0, 0, 0};
     if (r != 0) {
-        extra = full - bulk - fifo - 1;
+        s.extra = full - s.bulk - s.fifo - 1;
         st<u64>(ctx, (packet + 64) | 0x20000000u, (trxreg & 0xFFF) | (u64)(u32)hr << 32);
     }
 
-    u32 counter = 0;
-    if (!gs_image_wait_str(ctx, HwReg::d1_chcr, &counter)) {
+    if (!gs_image_wait_str(ctx, HwReg::d1_chcr, &s.counter)) {
         call(ctx, func_00111888, self, (u32)gs_image_channel_timeout);
         ret(ctx, (u32)-1);
         return;
     }
     u32 mask = call(ctx, func_0010F980, self);
-    const u32 kept = call(ctx, func_0010F9A0, self, mask | 0x200);
+    s.kept = call(ctx, func_0010F9A0, self, mask | 0x200);
     st<u64>(ctx, GsReg::csr, 2);  // clears FINISH
     st<u32>(ctx, HwReg::d1_qwc, 7);
     st<u32>(ctx, HwReg::d1_madr, gs_dma_address(packet));
     st<u32>(ctx, HwReg::d1_chcr, 0x101);
-    if (!gs_image_wait_str(ctx, HwReg::d1_chcr, &counter)) {
+    if (!gs_image_wait_str(ctx, HwReg::d1_chcr, &s.counter)) {
         call(ctx, func_00111888, self, (u32)gs_image_channel_timeout);
         ret(ctx, (u32)-1);
         return;
     }
     while ((ld<u64>(ctx, GsReg::csr) & 2) == 0) {
         poll(ctx);
-        if (counter > k_gfx_poll_budget) {
+        if (s.counter > k_gfx_poll_budget) {
             call(ctx, func_00111888, self, (u32)gs_image_finish_timeout);
             st128(ctx, HwReg::vif1_fifo, ld128(ctx, gs_image_vif1_end));
             ret(ctx, (u32)-1);
             return;
         }
-        ++counter;
+        ++s.counter;
     }
-    st<u32>(ctx, HwReg::vif1_stat, 0x800000);  // the FIFO from the GS
-    st<u64>(ctx, GsReg::busdir, 1);
-    if (bulk != 0) {
-        st<u32>(ctx, HwReg::d1_qwc, (u32)bulk);
-        st<u32>(ctx, HwReg::d1_madr, gs_dma_address(dest));
-        st<u32>(ctx, HwReg::d1_chcr, 0x100);
-        if (!gs_image_wait_str(ctx, HwReg::d1_chcr, &counter)) {
-            call(ctx, func_00111888, self, (u32)gs_image_bulk_timeout);
-            gs_image_reset(ctx);
-            ret(ctx, (u32)-1);
-            return;
-        }
-    }
-    const u32 tail = dest + 16 * (u32)(bulk + fifo);
-    bool fifo_ok = true;
-    for (s32 i = 0; i < fifo && fifo_ok; ++i) {
-        poll(ctx);
-        fifo_ok = gs_image_wait_fifo(ctx, &counter);
-        if (fifo_ok) st128(ctx, dest + 16 * (u32)(bulk + i), ld128(ctx, HwReg::vif1_fifo));
-    }
-    if (fifo_ok && r != 0) {
-        fifo_ok = gs_image_wait_fifo(ctx, &counter);
-        if (fifo_ok) {
-            u128 last = ld128(ctx, HwReg::vif1_fifo);
-            u8 bytes[16];
-            __builtin_memcpy(bytes, &last, 16);
-            for (s32 i = 0; i < r; ++i) {
-                poll(ctx);
-                st<u8>(ctx, tail + (u32)i, bytes[i]);
-            }
-        }
-    }
-    for (s32 i = 0; fifo_ok && i < extra; ++i) {
-        poll(ctx);
-        fifo_ok = gs_image_wait_fifo(ctx, &counter);
-        if (fifo_ok) ld128(ctx, HwReg::vif1_fifo);
-    }
-    if (!fifo_ok) {
-        call(ctx, func_00111888, self, (u32)gs_image_fifo_timeout);
-        gs_image_reset(ctx);
-        ret(ctx, (u32)-1);
-        return;
-    }
-    st<u32>(ctx, HwReg::vif1_stat, 0);
-    st<u64>(ctx, GsReg::busdir, 0);
-    call(ctx, func_0010F9A0, self, kept);
-    st<u64>(ctx, GsReg::csr, 2);
-    st128(ctx, HwReg::vif1_fifo, ld128(ctx, gs_image_vif1_end));
-    ret(ctx, 0);
+    gs_store_image_from(ctx, s, GS_STORE_DIRECTION, self);
 }
 GUEST_ENTRY(0x001055D4, sceGsExecStoreImage);
 GUEST_ENTRY(0x0010560C, sceGsExecStoreImage);

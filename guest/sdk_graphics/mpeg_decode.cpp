@@ -37,26 +37,34 @@ GUEST_FUNCTION(0x0010D7C0, 0x50, func_0010D7C0) {
 }
 
 // The decode loop ($a0 decoder): 1 once a picture was output or the sequence ended, -1 on error
-// or abort. The dispatch targets are entries inside it; entered there, it runs as a whole.
+// or abort. The dispatch targets are entries inside it: entered at one, with the registers the
+// loop keeps ($s0 the work area, $s1 the decoder), its handler runs and the loop goes on.
 GUEST_FUNCTION(0x0010DB70, 0x1B8, func_0010DB70) {
     namespace W = MpegWorkArea;
-    const u32 d = arg<0>(ctx), w = MpegDecoder::work.get(ctx, d);
-    W::sequence_end.set(ctx, w, 0);
-    if (W::output.get(ctx, w) & 0x3F) {
-        call(ctx, func_0010E238, self, w, (u32)mpeg_decode_misaligned, W::output.get(ctx, w));
-        ret(ctx, (u32)-1);
-        return;
+    const bool inner = entry != 0;
+    const u32 d = inner ? (u32)reg(ctx, S1) : arg<0>(ctx), w = inner ? (u32)reg(ctx, S0) : MpegDecoder::work.get(ctx, d);
+    if (!inner) {
+        W::sequence_end.set(ctx, w, 0);
+        if (W::output.get(ctx, w) & 0x3F) {
+            call(ctx, func_0010E238, self, w, (u32)mpeg_decode_misaligned, W::output.get(ctx, w));
+            ret(ctx, (u32)-1);
+            return;
+        }
+        if (W::abort.get(ctx, w) != 0) {
+            call(ctx, func_00111888, self, (u32)mpeg_decode_aborted_on_entry);
+            ret(ctx, (u32)-1);
+            return;
+        }
+        W::picture_output.set(ctx, w, 0);
     }
-    if (W::abort.get(ctx, w) != 0) {
-        call(ctx, func_00111888, self, (u32)mpeg_decode_aborted_on_entry);
-        ret(ctx, (u32)-1);
-        return;
-    }
-    W::picture_output.set(ctx, w, 0);
-    s32 last = 0, kind = 1;
+    // The target of the kind last read; a handler's -1 dispatches the same kind again.
+    s32 last = 0;
+    u32 target = inner ? entry : 0;
+    bool dispatch_now = inner;
     for (;;) {
         poll(ctx);
-        if (last != -1) {
+        if (!dispatch_now && last != -1) {
+            s32 kind = 0;
             for (;;) {
                 poll(ctx);
                 const s32 r = (s32)call(ctx, func_0010B640, self, w);
@@ -68,9 +76,10 @@ GUEST_FUNCTION(0x0010DB70, 0x1B8, func_0010DB70) {
                 if (r == 0 || W::first_structure.get(ctx, w) == W::picture_structure.get(ctx, w) || W::mpeg2.get(ctx, w) == 0)
                     break;
             }
+            target = kind < 5 ? ld<u32>(ctx, mpeg_decode_dispatch + 4 * (u32)kind) : 0;
         }
-        if (kind < 5) {
-            const u32 target = ld<u32>(ctx, mpeg_decode_dispatch + 4 * (u32)kind);
+        dispatch_now = false;
+        if (target != 0) {
             if (target == self + MPEG_TARGET_END) {
                 call(ctx, func_0010E008, self, d);
                 W::sequence_end.set(ctx, w, 1);
@@ -203,9 +212,16 @@ GUEST_FUNCTION(0x0010E008, 0x68, func_0010E008) {
 }
 
 // Backward reference output ($a0 work area), or the report of a missing second field. The entry
-// at +0x18 is the report's delay slot; entered there, it runs as a whole.
+// at +0x18 is the report's delay slot: the report's arguments stand in $a0 and $a1, the work area
+// is kept in $s0 for the store after the call, and the slot loads $a2 from W+304.
 GUEST_FUNCTION(0x0010E080, 0x80, func_0010E080) {
     namespace W = MpegWorkArea;
+    if (entry == self + 0x18) {
+        const u32 w = (u32)reg(ctx, S0);
+        call(ctx, func_0010E270, self, arg<0>(ctx), arg<1>(ctx), (u32)W::decoded.get(ctx, w));
+        st<u32>(ctx, w + 312, 0);
+        return;
+    }
     const u32 w = arg<0>(ctx);
     if (ld<u32>(ctx, w + 312) == 0) {
         if (W::picture_structure.get(ctx, w) == 3) {

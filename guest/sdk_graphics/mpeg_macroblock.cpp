@@ -36,13 +36,31 @@ u32 mpeg_mb_call_stack(GuestContext* ctx, u32 ra, GuestFunction fn, const u32 (&
     }
     return call(ctx, fn, ra, regs[0], regs[1], regs[2], regs[3], regs[4], regs[5], regs[6], regs[7]);
 }
+
+// The rest of step 6 and step 7: the macroblock index from the vertical position and the first
+// increment, which the skip count holds since step 4.
+void mpeg_mb_slice_finish(GuestContext* ctx, u32 w, u32 position, u32 extension, u32 index, u32 skip, u32 pmv) {
+    namespace W = MpegWorkArea;
+    const u32 row = position + (extension << 7) - 1;
+    st<u32>(ctx, index, row * W::mb_width.get(ctx, w) + ld<u32>(ctx, skip) - 1);
+    st<u32>(ctx, skip, 1);
+    mpeg_mb_dc_reset.set(ctx, w, 1);
+    mpeg_mb_clear_pmv(ctx, pmv);
+    ret(ctx, 0);
+}
 }  // namespace
 
 // Slice start ($a2 macroblock index, $a3 skip count, $t0 PMV): 0, 1 after an invalid first
 // increment, 2 without a slice start code. The entry at +0xb8 finishes from the vertical
-// position in $v0; entered there, it runs as a whole.
+// position in $v0, on what the function keeps across its calls: $s0 the work area, $s1 the
+// index, $s2 the skip count and $s3 the PMV addresses; the slice header's result there is the 0
+// it always returns.
 GUEST_FUNCTION(0x0010A018, 0x130, func_0010A018) {
     namespace W = MpegWorkArea;
+    if (entry == self + 0xb8) {
+        return mpeg_mb_slice_finish(ctx, (u32)reg(ctx, S0), (u32)reg(ctx, V0), 0, (u32)reg(ctx, S1), (u32)reg(ctx, S2),
+                                    (u32)reg(ctx, S3));
+    }
     const u32 w = arg<0>(ctx), index = arg<2>(ctx), skip = arg<3>(ctx), pmv = arg<4>(ctx);
     W::mb_error.set(ctx, w, 0);
     call(ctx, func_0010B558, self, w);
@@ -61,12 +79,7 @@ GUEST_FUNCTION(0x0010A018, 0x130, func_0010A018) {
         ret(ctx, 1);
         return;
     }
-    const u32 row = (code & 0xFF) + (e << 7) - 1;
-    st<u32>(ctx, index, row * W::mb_width.get(ctx, w) + inc - 1);
-    st<u32>(ctx, skip, 1);
-    mpeg_mb_dc_reset.set(ctx, w, 1);
-    mpeg_mb_clear_pmv(ctx, pmv);
-    ret(ctx, 0);
+    mpeg_mb_slice_finish(ctx, w, code & 0xFF, e, index, skip, pmv);
 }
 GUEST_ENTRY(0x0010A0D0, func_0010A018);
 

@@ -69,21 +69,34 @@ GUEST_FUNCTION(0x0010C638, 0x28, func_0010C638) {
 }
 
 // Frame picture ($a0 work area, $a1 record); $v0 = 1. The entries at +0x28 and +0xa8 are the
-// delay slots of its two calls; entered there, it runs as a whole.
+// delay slots of its first two calls: entered there, the slot's instruction runs ($a3 += 24, or
+// $v0 stored as the last of the six offsets), then the call with the argument registers as they
+// are, then the rest on what the function keeps across its calls, $s0 the work area and $s1 the
+// record.
 GUEST_FUNCTION(0x0010C7D8, 0x110, func_0010C7D8) {
     namespace W = MpegWorkArea;
-    const u32 w = arg<0>(ctx), r = arg<1>(ctx);
+    const bool inner = entry == self + 0x28 || entry == self + 0xa8;
+    const u32 w = inner ? (u32)reg(ctx, S0) : arg<0>(ctx), r = inner ? (u32)reg(ctx, S1) : arg<1>(ctx);
     const u32 d = W::owner.get(ctx, w);
-    call(ctx, func_0010C660, self, w, r, d + 16, d + 24, d + 32);
-    W::last_pts.set(ctx, w, (s32)(u32)MpegDecoder::pts.get(ctx, d));
-    const u32 index = (u32)(MpegDecoder::flags.get(ctx, d) >> 5) & 0xF;
-    W::display_length.set(ctx, w, ld<u32>(ctx, mpeg_output_display_lengths + 4 * index));
-    W::display_width.set(ctx, w, MpegPictureRecord::display_width.get(ctx, r));
-    W::display_height.set(ctx, w, MpegPictureRecord::display_height.get(ctx, r));
-    for (u32 i = 0; i < 6; ++i) {  // no poll: six words
-        st<u32>(ctx, w + W::centre_offsets + 4 * i, ld<u32>(ctx, r + MpegPictureRecord::centre_offsets + 4 * i));
+    if (entry != self + 0xa8) {
+        if (entry == self + 0x28) {
+            call(ctx, func_0010C660, self, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), arg<3>(ctx) + 24, arg<4>(ctx));
+        } else {
+            call(ctx, func_0010C660, self, w, r, d + 16, d + 24, d + 32);
+        }
+        W::last_pts.set(ctx, w, (s32)(u32)MpegDecoder::pts.get(ctx, d));
+        const u32 index = (u32)(MpegDecoder::flags.get(ctx, d) >> 5) & 0xF;
+        W::display_length.set(ctx, w, ld<u32>(ctx, mpeg_output_display_lengths + 4 * index));
+        W::display_width.set(ctx, w, MpegPictureRecord::display_width.get(ctx, r));
+        W::display_height.set(ctx, w, MpegPictureRecord::display_height.get(ctx, r));
+        for (u32 i = 0; i < 6; ++i) {  // no poll: six words
+            st<u32>(ctx, w + W::centre_offsets + 4 * i, ld<u32>(ctx, r + MpegPictureRecord::centre_offsets + 4 * i));
+        }
+    } else {
+        st<u32>(ctx, w + W::centre_offsets + 20, (u32)reg(ctx, V0));
     }
-    if (call(ctx, func_0010C308, self, w, r) == 0) {
+    const bool in_slot = entry == self + 0xa8;
+    if (call(ctx, func_0010C308, self, in_slot ? arg<0>(ctx) : w, in_slot ? arg<1>(ctx) : r) == 0) {
         ret(ctx, 1);
         return;
     }

@@ -190,24 +190,31 @@ GUEST_FUNCTION(0x00107C40, 0x250, func_00107C40) {
 
 // Prediction planning ($a1 x, $a2 y, $a3 macroblock_type, $t0 motion_type, $t1 PMV, $t2
 // selects, $t3 dmvector): the current slot's entries, forward then backward. The entry at
-// +0x370 lies in the 16x8 branch of field pictures; entered there, it runs as a whole.
+// +0x370 lies in the 16x8 branch of field pictures, before the upper half's entry: from there
+// the two halves and the backward planning run on what the function keeps across its calls,
+// its arguments in $s0 to $s7 in their order; the backward entries average (a forward branch
+// was taken).
 GUEST_FUNCTION(0x00107E90, 0x708, func_00107E90) {
     namespace W = MpegWorkArea;
-    const u32 w = arg<0>(ctx), type = arg<3>(ctx), motion = arg<4>(ctx);
-    const s32 x = arg<1, s32>(ctx), y = arg<2, s32>(ctx);
-    const u32 pmv = arg<5>(ctx), msel = arg<6>(ctx), dmv = arg<7>(ctx);
+    const bool g2 = entry == self + 0x370;
+    const Reg kept[8] = {S0, S1, S2, S3, S4, S5, S6, S7};
+    u32 in[8];
+    for (u32 i = 0; i < 8; ++i) in[i] = g2 ? (u32)reg(ctx, kept[i]) : (u32)reg(ctx, (Reg)(A0 + i));  // no poll: eight registers
+    const u32 w = in[0], type = in[3], motion = in[4];
+    const s32 x = (s32)in[1], y = (s32)in[2];
+    const u32 pmv = in[5], msel = in[6], dmv = in[7];
     auto P = [&](u32 r, u32 s, u32 t) { return mpeg_pred_word(ctx, pmv, 16 * r + 8 * s + 4 * t); };
     auto M = [&](u32 r, u32 s) { return mpeg_pred_word(ctx, msel, 8 * r + 4 * s); };
     auto E = [&](u32 record_word, s32 sf, s32 df, s32 yo, s32 h, s32 vx, s32 vy, s32 f, s32 a) {
         mpeg_pred_entry(ctx, self, w, w + record_word, x, y, sf, df, yo, h, vx, vy, f, a);
     };
-    st<u32>(ctx, mpeg_pred_slot(ctx, w) + 300, 0);
-    const bool forward = (type & 8) || W::coding_type.get(ctx, w) == 2;
+    if (!g2) st<u32>(ctx, mpeg_pred_slot(ctx, w) + 300, 0);
+    const bool forward = g2 || (type & 8) || W::coding_type.get(ctx, w) == 2;
     const s32 a = forward ? 1 : 0;
     Frame frame(ctx, 0x20);
     const u32 dmvout = frame.at(0x10);
     const u32 structure = W::picture_structure.get(ctx, w);
-    if (structure == 3) {
+    if (structure == 3 && !g2) {
         if (forward) {
             if (motion == 2 || !(type & 8)) {
                 E(464, 0, 0, 0, 16, P(0, 0, 0), P(0, 0, 1), 0, 0);
@@ -241,9 +248,9 @@ GUEST_FUNCTION(0x00107E90, 0x708, func_00107E90) {
         auto Fs = [&](s32 m) { return F[2 * (p_picture && second && m != cur ? 1 : 0) + (m & 1)]; };
         auto Bk = [&](s32 m) { return m == 0 ? 484u : 500u; };
         if (forward) {
-            if (motion == 1 || !(type & 8)) {
+            if (!g2 && (motion == 1 || !(type & 8))) {
                 E(Fs(M(0, 0)), 0, 0, 0, 16, P(0, 0, 0), P(0, 0, 1), 0, 0);
-            } else if (motion == 2) {
+            } else if (g2 || motion == 2) {
                 E(Fs(M(0, 0)), 0, 0, 0, 8, P(0, 0, 0), P(0, 0, 1), 0, 0);
                 E(Fs(M(1, 0)), 0, 0, 8, 8, P(1, 0, 0), P(1, 0, 1), 0, 0);
             } else if (motion == 3) {
@@ -329,11 +336,14 @@ GUEST_FUNCTION(0x00108598, 0x420, func_00108598) {
 }
 
 // Completion ($a1 slot): the kernels of its entries in order, then the prediction and the
-// coefficients packed into the picture. The entry at +0x48 follows the motion test; entered
-// there, it runs as a whole.
+// coefficients packed into the picture. The entry at +0x48 follows the motion test: from there
+// the kernels run whatever the slot's flag says, on what the function keeps across its calls,
+// $s0 the work area and $s1 the slot.
 GUEST_FUNCTION(0x001089B8, 0x220, func_001089B8) {
-    const u32 w = arg<0>(ctx), s = w + 1448 + 320 * (arg<1>(ctx) & 1);
-    if (ld<u32>(ctx, s + 312) != 0) {
+    const bool inner = entry == self + 0x48;
+    const u32 w = inner ? (u32)reg(ctx, S0) : arg<0>(ctx);
+    const u32 s = inner ? (u32)reg(ctx, S1) : w + 1448 + 320 * (arg<1>(ctx) & 1);
+    if (inner || ld<u32>(ctx, s + 312) != 0) {
         for (u32 i = 0; i < ld<u32>(ctx, s + 300) && i < mpeg_pred_entries; ++i) {
             poll(ctx);
             call_ptr(ctx, ld<u32>(ctx, s + 40 + 4 * i), self, s + 72 + 28 * i);
@@ -365,12 +375,14 @@ GUEST_FUNCTION(0x00109928, 0x60, func_00109928) { mpeg_pred_pack(ctx, arg<0>(ctx
 
 // The sixteen prediction kernels ($a0 MpegPredictionParams), by index: 0 copy, 1 vertical
 // half-sample, 2 horizontal, 3 both, 4-7 the same averaged into the prediction block; each
-// luminance kernel beside its chrominance one.
+// luminance kernel beside its chrominance one. The program's points inside the row steps of
+// three of them (+0x60 of 0x108DA0, +0x40 of 0x1095C0, +0x50 of 0x1097B0) are not listed: the
+// walk's pointers, counters and kept row stand in registers nobody names, at an instruction of
+// the step nobody names, so no body could go on from there; nothing enters them.
 GUEST_FUNCTION(0x00108BD8, 0x78, func_00108BD8) { mpeg_pred_kernel(ctx, arg<0>(ctx), 0, true); }
 GUEST_FUNCTION(0x00108C50, 0x98, func_00108C50) { mpeg_pred_kernel(ctx, arg<0>(ctx), 0, false); }
 GUEST_FUNCTION(0x00108CE8, 0xB8, func_00108CE8) { mpeg_pred_kernel(ctx, arg<0>(ctx), 1, true); }
 GUEST_FUNCTION(0x00108DA0, 0xD0, func_00108DA0) { mpeg_pred_kernel(ctx, arg<0>(ctx), 1, false); }
-GUEST_ENTRY(0x00108E00, func_00108DA0);
 GUEST_FUNCTION(0x00108E70, 0xB0, func_00108E70) { mpeg_pred_kernel(ctx, arg<0>(ctx), 2, true); }
 GUEST_FUNCTION(0x00108F20, 0xB8, func_00108F20) { mpeg_pred_kernel(ctx, arg<0>(ctx), 2, false); }
 GUEST_FUNCTION(0x00108FD8, 0xF8, func_00108FD8) { mpeg_pred_kernel(ctx, arg<0>(ctx), 3, true); }
@@ -381,9 +393,7 @@ GUEST_FUNCTION(0x00109320, 0xE0, func_00109320) { mpeg_pred_kernel(ctx, arg<0>(c
 GUEST_FUNCTION(0x00109400, 0xE8, func_00109400) { mpeg_pred_kernel(ctx, arg<0>(ctx), 5, false); }
 GUEST_FUNCTION(0x001094E8, 0xD8, func_001094E8) { mpeg_pred_kernel(ctx, arg<0>(ctx), 6, true); }
 GUEST_FUNCTION(0x001095C0, 0xD0, func_001095C0) { mpeg_pred_kernel(ctx, arg<0>(ctx), 6, false); }
-GUEST_ENTRY(0x00109600, func_001095C0);
 GUEST_FUNCTION(0x00109690, 0x120, func_00109690) { mpeg_pred_kernel(ctx, arg<0>(ctx), 7, true); }
 GUEST_FUNCTION(0x001097B0, 0x118, func_001097B0) { mpeg_pred_kernel(ctx, arg<0>(ctx), 7, false); }
-GUEST_ENTRY(0x00109800, func_001097B0);
 
 }  // namespace guest

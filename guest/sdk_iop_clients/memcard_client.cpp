@@ -190,8 +190,27 @@ GUEST_FUNCTION(0x00130F18, 0x28, func_00130F18) { ret(ctx, call(ctx, func_00130E
 GUEST_FUNCTION(0x00130F40, 0x28, func_00130F40) { ret(ctx, call(ctx, func_00130E70, self, 0u, arg<0>(ctx), arg<1>(ctx))); }
 
 // The requests ($a0 the port slot; codes and arguments as the dispatcher reads them).
-// Code 3 has inner entries at its basic blocks; entered there, each runs the request whole.
-GUEST_FUNCTION(0x0012FFE8, 0x80, func_0012FFE8) { ret(ctx, mc_post(ctx, self, {3, 0, 0, {}, 0})); }
+// Code 3 has inner entries at its basic blocks, each going on from there with the registers as it
+// finds them: the slot is the one the function keeps across its call in $s0, the error codes are
+// made by or-ing their low half into $v0.
+GUEST_FUNCTION(0x0012FFE8, 0x80, func_0012FFE8) {
+    if (entry == 0) return ret(ctx, mc_post(ctx, self, {3, 0, 0, {}, 0}));
+    const u32 at = entry - self, slot = (u32)reg(ctx, S0);
+    if (at == 0x20) return ret(ctx, (u32)reg(ctx, V0) | 0x8001);
+    if (at == 0x50) return ret(ctx, MC_BUSY);
+    if (at == 0x70) return;  // the common return, $v0 as it stands
+    u32 block = memcard_request_block;
+    if (at == 0x24) {
+        if (call(ctx, func_001367C0, self, slot) == 0) return ret(ctx, MC_NOT_OPEN);
+    } else {
+        block = (u32)reg(ctx, V1);  // +0x48: the busy check on the block in $v1
+    }
+    if (MemcardRequestBlock::code.get(ctx, block) != 0) return ret(ctx, MC_BUSY);
+    MemcardRequestBlock::slot.set(ctx, block, slot);
+    MemcardRequestBlock::code.set(ctx, block, 3);
+    memcard_request_done(ctx);
+    ret(ctx, 0);
+}
 GUEST_ENTRY(0x00130008, func_0012FFE8);
 GUEST_ENTRY(0x0013000C, func_0012FFE8);
 GUEST_ENTRY(0x00130030, func_0012FFE8);

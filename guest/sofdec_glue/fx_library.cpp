@@ -21,7 +21,7 @@ GUEST_DECLARE_EU(func_00299CF0);
 GUEST_DECLARE_EU(func_00299D30);
 GUEST_DECLARE_EU(func_00269E48);  // colour module initialisation
 GUEST_DECLARE_EU(func_00269E80);  // colour module finish
-GUEST_DECLARE_EU(func_00269EE0);
+GUEST_DECLARE2(func_00269EE0, 0x00269EE0, 0x0026CE30);
 
 inline constexpr u32 fx_version_text_word = 0x00539420;
 inline constexpr u32 fx_build_text_word = 0x00539428;

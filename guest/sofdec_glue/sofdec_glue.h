@@ -293,11 +293,11 @@ GUEST_DECLARE_EU(func_0028A0A8);  // video decoder settings, saved
 GUEST_DECLARE_EU(func_0028A130);  // video decoder settings, restored
 GUEST_DECLARE_EU(func_00281110);  // player-layer error report
 // The video decoding layer.
-GUEST_DECLARE_EU(func_002784E8);  // a * b / c with a 64-bit product
-GUEST_DECLARE_EU(func_0026BF08);  // time comparison: c * b >= a * d
-GUEST_DECLARE_EU(func_00272320);  // word fill
-GUEST_DECLARE_EU(func_00271EB0);  // byte copy
-GUEST_DECLARE_EU(func_002904D0);
+GUEST_DECLARE2(func_002784E8, 0x002784E8, 0x0027B438);  // a * b / c with a 64-bit product
+GUEST_DECLARE2(func_0026BF08, 0x0026BF08, 0x0026EE58);  // time comparison: c * b >= a * d
+GUEST_DECLARE2(func_00272320, 0x00272320, 0x00275270);  // word fill
+GUEST_DECLARE2(func_00271EB0, 0x00271EB0, 0x00274E00);  // byte copy
+GUEST_DECLARE2(func_002904D0, 0x002904D0, 0x00293420);
 // The PS2 glue's own time base.
 GUEST_DECLARE_EU(func_0029C800);  // time count
 GUEST_DECLARE_EU(func_0029C970);  // time unit

@@ -20,8 +20,15 @@ GUEST_FUNCTION_EU(0x002804D0, 0x28, func_002804D0) {
     Frame f(ctx, 32);
     ret(ctx, call(ctx, func_00280548, self, f.at(0), f.at(4), f.at(8)));
 }
-// Its entry at +8 begins after the frame is made, with the same result.
+// Its entry at +8 begins after the 32-byte frame is made and $a0 set to its first word: the
+// caller's frame is used and closed.
 GUEST_FUNCTION_EU(0x002804F8, 0x28, func_002804F8) {
+    if (entry == self + 8) {
+        const u32 sp = (u32)reg(ctx, SP);
+        const u32 total = call(ctx, func_00280548, self, arg<0>(ctx), sp + 4, sp + 8);
+        set_reg(ctx, SP, sp + 32);
+        return ret(ctx, total);
+    }
     Frame f(ctx, 32);
     ret(ctx, call(ctx, func_00280548, self, f.at(0), f.at(4), f.at(8)));
 }

@@ -55,15 +55,27 @@ GUEST_FUNCTION_EU(0x0027FE58, 0xA8, mwPlyStartFnameLp) {
     call(ctx, mwPlyStartSeamless, self, h);
 }
 
-// Loop start of an AFS file. The entry after the prologue runs the same steps: the handle,
-// partition and file id are still the arguments there.
+// Loop start of an AFS file. The entry after the prologue goes on in the frame its caller made:
+// the handle and partition id kept in $s0 and $s1, the file id still in $a2; it ends by closing
+// that 32-byte frame ($s0 at +0, $s1 at +8, $ra at +16).
 GUEST_FUNCTION_EU(0x00280078, 0x88, mwPlyStartAfsLp) {
-    u32 h = arg<0>(ctx), partition = arg<1>(ctx), file = arg<2>(ctx);
-    if (!mw_check(ctx, h, self)) return mw_report(ctx, self, mw_msg::afs_loop_bad_handle);
-    call(ctx, func_00261E08, self, mw_list(ctx, h));
-    call(ctx, mwPlyEntryAfs, self, h, partition, file);
-    call(ctx, mwPlySetLpFlg, self, h, 1u);
-    call(ctx, mwPlyStartSeamless, self, h);
+    const bool inner = entry == self + 0x18;
+    u32 h = inner ? (u32)reg(ctx, S0) : arg<0>(ctx), partition = inner ? (u32)reg(ctx, S1) : arg<1>(ctx), file = arg<2>(ctx);
+    if (!mw_check(ctx, h, self)) {
+        mw_report(ctx, self, mw_msg::afs_loop_bad_handle);
+    } else {
+        call(ctx, func_00261E08, self, mw_list(ctx, h));
+        call(ctx, mwPlyEntryAfs, self, h, partition, file);
+        call(ctx, mwPlySetLpFlg, self, h, 1u);
+        call(ctx, mwPlyStartSeamless, self, h);
+    }
+    if (inner) {
+        const u32 sp = (u32)reg(ctx, SP);
+        set_reg64(ctx, S0, ld<u64>(ctx, sp + 0));
+        set_reg64(ctx, S1, ld<u64>(ctx, sp + 8));
+        set_reg64(ctx, RA, ld<u64>(ctx, sp + 16));
+        set_reg(ctx, SP, sp + 32);
+    }
 }
 GUEST_ENTRY_EU(0x00280090, mwPlyStartAfsLp);
 

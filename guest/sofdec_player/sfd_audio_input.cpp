@@ -116,7 +116,15 @@ GUEST_FUNCTION_EU(0x00282EA8, 0x1A0, func_00282EA8) {
 }
 
 // The first piece of data waiting in the audio input stream (handle, out address, out size) -> 0.
+// The entry at +0x20, after the peek's call, stores the piece from the region the peek filled at
+// the bottom of the frame ($sp + 0) through the pointers kept in $s1 and $s2.
 GUEST_FUNCTION_EU(0x00283048, 0x48, func_00283048) {
+    if (entry == self + 0x20) {
+        const u32 region = (u32)reg(ctx, SP);
+        st<u32>(ctx, (u32)reg(ctx, S1), SfdRegionDesc::first.get(ctx, region));
+        st<s32>(ctx, (u32)reg(ctx, S2), SfdRegionDesc::first_size.get(ctx, region));
+        return ret(ctx, 0);
+    }
     u32 h = arg<0>(ctx), out_address = arg<1>(ctx), out_size = arg<2>(ctx);
     Frame f(ctx, 48);
     u32 region = f.at(0);
@@ -182,8 +190,16 @@ GUEST_FUNCTION_EU(0x002836C0, 0xC0, func_002836C0) {
     ret(ctx, 0);
 }
 
-// The player's time corrected by the time base (timer record, player, out count, out unit).
+// The player's time corrected by the time base (timer record, player, out count, out unit). The
+// entry at +0x80 is the final part: the result pair at +48 of the frame through the count and
+// unit pointers kept in $s2 and $s3.
 GUEST_FUNCTION_EU(0x00283780, 0xA8, func_00283780) {
+    if (entry == self + 0x80) {
+        const u32 result = (u32)reg(ctx, SP) + 48;
+        st<u32>(ctx, (u32)reg(ctx, S2), ld<u32>(ctx, result));
+        st<u32>(ctx, (u32)reg(ctx, S3), ld<u32>(ctx, result + 8));
+        return;
+    }
     u32 timer = arg<0>(ctx), player = arg<1>(ctx), count = arg<2>(ctx), unit = arg<3>(ctx);
     st<u32>(ctx, sfd_player_status, call(ctx, func_002556F8, self, player));
     Frame f(ctx, 80);

@@ -215,7 +215,8 @@ GUEST_FUNCTION_EU(0x00282E80, 0x28, func_00282E80) {
     ret(ctx, call(ctx, func_002556F8, self, sfd_track_player(ctx, arg<0>(ctx))) == 3 ? 1 : 0);
 }
 
-// Operations the audio track does not provide.
+// Operations the audio track does not provide. The entry at +0x8 of the last, after its stack
+// set-up, reports on the handle still in $a0 and returns the code: what the whole stub does.
 GUEST_FUNCTION_EU(0x00283B98, 0x20, func_00283B98) { ret(ctx, sfd_error_report(ctx, arg<0>(ctx), 0xFF000C03, self)); }
 GUEST_FUNCTION_EU(0x00283BB8, 0x20, func_00283BB8) { ret(ctx, sfd_error_report(ctx, arg<0>(ctx), 0xFF000C03, self)); }
 GUEST_FUNCTION_EU(0x00283BD8, 0x20, func_00283BD8) { ret(ctx, sfd_error_report(ctx, arg<0>(ctx), 0xFF000C03, self)); }

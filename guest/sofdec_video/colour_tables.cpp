@@ -27,7 +27,7 @@ static void colour_tables_chroma(GuestContext* ctx, u32 block, s32 i) {
 }
 
 // Video-range luminance and an alpha ramp between L and H.
-GUEST_FUNCTION_EU(0x0026B4B0, 592, func_0026B4B0) {
+GUEST_FUNCTION2(0x0026B4B0, 592, 0x0026E400, 592, func_0026B4B0) {
     s32 mode = arg<0, s32>(ctx), low = arg<1, s32>(ctx), high = arg<2, s32>(ctx);
     u32 block = arg<3>(ctx);
     s32 level = (s32)call(ctx, func_00269EC0, self);
@@ -80,11 +80,11 @@ static void colour_tables_key(GuestContext* ctx, const ColourKeyBands& b, u32 se
     }
 }
 
-GUEST_FUNCTION_EU(0x0026B700, 596, func_0026B700) {
+GUEST_FUNCTION2(0x0026B700, 596, 0x0026E650, 596, func_0026B700) {
     colour_tables_key(ctx, {8, 133, 0, 16.0f, 2.3181818f, 251.0f, 2.3181818f}, self);
 }
 
-GUEST_FUNCTION_EU(0x0026B958, 596, func_0026B958) {
+GUEST_FUNCTION2(0x0026B958, 596, 0x0026E8A8, 596, func_0026B958) {
     colour_tables_key(ctx, {47, 129, -1160, 68.0f, 4.6363635f, 247.0f, 2.2972972f}, self);
 }
 
@@ -97,6 +97,6 @@ GUEST_FUNCTION_EU(0x0026BBB8, 180, func_0026BBB8) {
     }
 }
 
-GUEST_FUNCTION_EU(0x0026BBB0, 8, func_0026BBB0) {}
+GUEST_FUNCTION2(0x0026BBB0, 8, 0x0026EB00, 8, func_0026BBB0) {}
 
 }  // namespace guest

@@ -5,17 +5,17 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00274C00);
-GUEST_DECLARE_EU(func_00274A68);
+GUEST_DECLARE2(func_00274C00, 0x00274C00, 0x00277B50);
+GUEST_DECLARE2(func_00274A68, 0x00274A68, 0x002779B8);
 GUEST_DECLARE_EU(func_0026C2A0);
-GUEST_DECLARE_EU(func_0026C778);
-GUEST_DECLARE_EU(func_0026C7A8);
+GUEST_DECLARE2(func_0026C778, 0x0026C778, 0x0026F6C8);
+GUEST_DECLARE2(func_0026C7A8, 0x0026C7A8, 0x0026F6F8);
 GUEST_DECLARE_EU(func_0026C3C8);
 GUEST_DECLARE_EU(func_00271A88);
 GUEST_DECLARE_EU(func_00271A40);
 GUEST_DECLARE_EU(func_00271C18);
 GUEST_DECLARE_EU(func_00271C68);
-GUEST_DECLARE_EU(func_00271B28);
+GUEST_DECLARE2(func_00271B28, 0x00271B28, 0x00274A78);
 GUEST_DECLARE_EU(func_00271E30);
 GUEST_DECLARE_EU(func_00271E88);
 
@@ -43,7 +43,7 @@ GUEST_FUNCTION_EU(0x00271748, 424, func_00271748) {
 GUEST_FUNCTION_EU(0x002718F0, 12, func_002718F0) { ret(ctx, k_decoder_id); }
 
 // MPEG-2 when the first start code after the first sequence header is a sequence extension.
-GUEST_FUNCTION_EU(0x00271900, 176, func_00271900) {
+GUEST_FUNCTION2(0x00271900, 176, 0x00274850, 176, func_00271900) {
     u32 d = arg<0>(ctx);
     s32 n = arg<1, s32>(ctx);
     u32 p = call(ctx, func_00274C00, self, d, n, (u32)KIND_SEQUENCE);
@@ -102,9 +102,9 @@ GUEST_FUNCTION_EU(0x00271A40, 68, func_00271A40) {
     }
 }
 
-GUEST_FUNCTION_EU(0x00271BD8, 8, func_00271BD8) {}
+GUEST_FUNCTION2(0x00271BD8, 8, 0x00274B28, 8, func_00271BD8) {}
 
-GUEST_FUNCTION_EU(0x00271BE0, 52, func_00271BE0) {
+GUEST_FUNCTION2(0x00271BE0, 52, 0x00274B30, 52, func_00271BE0) {
     u32 r = call(ctx, func_00271C18, self);
     if (r == 0) return ret(ctx, 0);
     call(ctx, func_00271C68, self, r);
@@ -132,7 +132,7 @@ GUEST_FUNCTION_EU(0x00271C68, 192, func_00271C68) {
 }
 
 // The stream information a new decoder record starts with.
-GUEST_FUNCTION_EU(0x00271B28, 172, func_00271B28) {
+GUEST_FUNCTION2(0x00271B28, 172, 0x00274A78, 172, func_00271B28) {
     using namespace MpegStreamInfo;
     u32 b = arg<0>(ctx);
     for (u32 o = 0; o <= 52; o += 4) st<u32>(ctx, b + o, 0);  // no poll: fourteen words
@@ -148,7 +148,7 @@ GUEST_FUNCTION_EU(0x00271B28, 172, func_00271B28) {
     for (u32 i = 0; i < 17; ++i) st<u8>(ctx, b + 84 + i, bytes[i]);  // no poll: seventeen bytes
 }
 
-GUEST_FUNCTION_EU(0x00271D28, 80, func_00271D28) {
+GUEST_FUNCTION2(0x00271D28, 80, 0x00274C78, 80, func_00271D28) {
     u32 r = arg<0>(ctx);
     if (call(ctx, func_00271E88, self, r) == 0) MpegVideoDecoder::state.set(ctx, r, 1);
     else call(ctx, func_0026C3C8, self, 0u, 0xFF030201u);
@@ -182,7 +182,7 @@ GUEST_FUNCTION_EU(0x00271E30, 84, func_00271E30) {
     }
 }
 
-GUEST_FUNCTION_EU(0x00271D78, 8, func_00271D78) {}
+GUEST_FUNCTION2(0x00271D78, 8, 0x00274CC8, 8, func_00271D78) {}
 
 GUEST_FUNCTION_EU(0x00271E88, 36, func_00271E88) {
     u32 r = arg<0>(ctx);

@@ -5,15 +5,15 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0028CB60);
-GUEST_DECLARE_EU(func_0028C2C0);
+GUEST_DECLARE2(func_0028CB60, 0x0028CB60, 0x0028FAB0);
+GUEST_DECLARE2(func_0028C2C0, 0x0028C2C0, 0x0028F210);
 GUEST_DECLARE_EU(func_0028DED8);
 
 constexpr u16 k_display_none = 0xFFFF;
 
 KV_INLINE u32 display_order_slot(u32 handle, u32 k) { return handle + SfdHandle::display_order + 4 * (k & 63); }
 
-GUEST_FUNCTION_EU(0x0028CB60, 80, func_0028CB60) {
+GUEST_FUNCTION2(0x0028CB60, 80, 0x0028FAB0, 80, func_0028CB60) {
     using namespace TimeCode;
     u32 info = arg<0>(ctx), code = arg<1>(ctx);
     frame_rate_code.set(ctx, code, MpegStreamInfo::frame_rate_code.get(ctx, info));
@@ -27,7 +27,7 @@ GUEST_FUNCTION_EU(0x0028CB60, 80, func_0028CB60) {
     field_position.set(ctx, code, 0);
 }
 
-GUEST_FUNCTION_EU(0x0028C038, 644, func_0028C038) {
+GUEST_FUNCTION2(0x0028C038, 644, 0x0028EF88, 644, func_0028C038) {
     u32 handle = arg<0>(ctx), info = arg<1>(ctx), new_gop = arg<2>(ctx), record = sfd_decoder(ctx, handle);
     u32 tref = MpegStreamInfo::temporal_reference.get(ctx, info), type = MpegStreamInfo::picture_coding_type.get(ctx, info);
     u32 i = tref % 64;

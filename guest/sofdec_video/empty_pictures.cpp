@@ -4,8 +4,8 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00274C00);
-GUEST_DECLARE_EU(func_00274A68);
+GUEST_DECLARE2(func_00274C00, 0x00274C00, 0x00277B50);
+GUEST_DECLARE2(func_00274A68, 0x00274A68, 0x002779B8);
 
 // The common part of both tests up to the last macroblock: false at the first mismatch.
 static bool empty_pictures_slice(GuestContext* ctx, SfdBits& bits, u32 macroblocks, bool (*rule)(SfdBits&)) {

@@ -4,10 +4,10 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0026CC88);
-GUEST_DECLARE_EU(func_0026CDF8);
-GUEST_DECLARE_EU(func_0026CD38);
-GUEST_DECLARE_EU(func_0026CD88);
+GUEST_DECLARE2(func_0026CC88, 0x0026CC88, 0x0026FBD8);
+GUEST_DECLARE2(func_0026CDF8, 0x0026CDF8, 0x0026FD48);
+GUEST_DECLARE2(func_0026CD38, 0x0026CD38, 0x0026FC88);
+GUEST_DECLARE2(func_0026CD88, 0x0026CD88, 0x0026FCD8);
 
 constexpr u32 k_extension_dispatch = 0x004AEE90;  // ten entry addresses, by identifier - 1
 constexpr u32 k_chroma_table = 0x004AEE50, k_dc_table_a = 0x004AEE70, k_dc_table_b = 0x004AEE80;
@@ -191,7 +191,7 @@ GUEST_ENTRY_EU(0x002708A8, func_0026DB18);
 GUEST_ENTRY_EU(0x00270A98, func_0026DB18);
 
 // number_of_frame_centre_offsets.
-GUEST_FUNCTION_EU(0x0026CD38, 80, func_0026CD38) {
+GUEST_FUNCTION2(0x0026CD38, 80, 0x0026FC88, 80, func_0026CD38) {
     using namespace MpegHeaderState;
     u32 h = arg<0>(ctx);
     u32 structure = picture_structure.get(ctx, h);
@@ -203,7 +203,7 @@ GUEST_FUNCTION_EU(0x0026CD38, 80, func_0026CD38) {
 }
 
 // Field parity and the field-picture count, and the intra DC tables' words.
-GUEST_FUNCTION_EU(0x0026CD88, 108, func_0026CD88) {
+GUEST_FUNCTION2(0x0026CD88, 108, 0x0026FCD8, 108, func_0026CD88) {
     using namespace MpegHeaderState;
     u32 h = arg<0>(ctx);
     if (picture_structure.get(ctx, h) == 3) {

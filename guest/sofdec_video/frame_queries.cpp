@@ -4,16 +4,16 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0028F820);
-GUEST_DECLARE_EU(func_0028F668);
-GUEST_DECLARE_EU(func_0028F788);
+GUEST_DECLARE2(func_0028F820, 0x0028F820, 0x00292770);
+GUEST_DECLARE2(func_0028F668, 0x0028F668, 0x002925B8);
+GUEST_DECLARE2(func_0028F788, 0x0028F788, 0x002926D8);
 
 // Whether a picture is due: always without a timing module.
 static bool frame_queries_due(GuestContext* ctx, u32 handle, u32 timing, u32 e, u32 self) {
     return timing == 0 || call(ctx, func_002964B0, self, handle, ld<u32>(ctx, e + 56), ld<u32>(ctx, e + 60)) != 0;
 }
 
-GUEST_FUNCTION_EU(0x0028F668, 200, func_0028F668) {
+GUEST_FUNCTION2(0x0028F668, 200, 0x002925B8, 200, func_0028F668) {
     u32 handle = arg<0>(ctx);
     Frame f(ctx, 0x20);
     call(ctx, func_00287C60, self, f.at(0x10));
@@ -28,7 +28,7 @@ GUEST_FUNCTION_EU(0x0028F668, 200, func_0028F668) {
     ret(ctx, r);
 }
 
-GUEST_FUNCTION_EU(0x0028F5F0, 120, func_0028F5F0) {
+GUEST_FUNCTION2(0x0028F5F0, 120, 0x00292540, 120, func_0028F5F0) {
     u32 handle = arg<0>(ctx);
     if (call(ctx, func_00287BC8, self, handle) != 0) {
         call(ctx, func_002879A8, self, 0u, 0xFF000187u);
@@ -40,7 +40,7 @@ GUEST_FUNCTION_EU(0x0028F5F0, 120, func_0028F5F0) {
 }
 
 // The picture after the one on display, when it is due.
-GUEST_FUNCTION_EU(0x0028F788, 152, func_0028F788) {
+GUEST_FUNCTION2(0x0028F788, 152, 0x002926D8, 152, func_0028F788) {
     u32 handle = arg<0>(ctx);
     Frame f(ctx, 0x20);
     call(ctx, func_00287C60, self, f.at(0x10));
@@ -55,7 +55,7 @@ GUEST_FUNCTION_EU(0x0028F788, 152, func_0028F788) {
     ret(ctx, b);
 }
 
-GUEST_FUNCTION_EU(0x0028F590, 96, func_0028F590) {
+GUEST_FUNCTION2(0x0028F590, 96, 0x002924E0, 96, func_0028F590) {
     u32 handle = arg<0>(ctx), address = arg<1>(ctx), count = arg<2>(ctx);
     u32 e = call(ctx, func_0028F788, self, handle);
     u32 pair = e != 0 ? VideoPictureEntry::user_pair.get(ctx, e) : 0;
@@ -63,7 +63,7 @@ GUEST_FUNCTION_EU(0x0028F590, 96, func_0028F590) {
     st<u32>(ctx, count, pair != 0 ? ld<u32>(ctx, pair + 4) : 0);
 }
 
-GUEST_FUNCTION_EU(0x0028F730, 84, func_0028F730) {
+GUEST_FUNCTION2(0x0028F730, 84, 0x00292680, 84, func_0028F730) {
     u32 handle = arg<0>(ctx);
     if (call(ctx, func_00287BC8, self, handle) != 0) {
         call(ctx, func_002879A8, self, 0u, 0xFF000183u);

@@ -6,29 +6,29 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00275EB0);
-GUEST_DECLARE_EU(func_00275EF0);
-GUEST_DECLARE_EU(func_00275BD8);
-GUEST_DECLARE_EU(func_00275EC8);
-GUEST_DECLARE_EU(func_00275CE0);
-GUEST_DECLARE_EU(func_00275D40);
-GUEST_DECLARE_EU(func_00274C00);
-GUEST_DECLARE_EU(func_0028B9B8);
-GUEST_DECLARE_EU(func_0028B910);
-GUEST_DECLARE_EU(func_0028BDA8);
-GUEST_DECLARE_EU(func_0028C038);
-GUEST_DECLARE_EU(func_0028C390);
-GUEST_DECLARE_EU(func_0028C938);
-GUEST_DECLARE_EU(func_0028CA18);
-GUEST_DECLARE_EU(func_0028CBB0);
-GUEST_DECLARE_EU(func_0028CCE0);
-GUEST_DECLARE_EU(func_0028CE00);
-GUEST_DECLARE_EU(func_0028CE38);
-GUEST_DECLARE_EU(func_0028E820);
-GUEST_DECLARE_EU(func_0028F0B8);
-GUEST_DECLARE_EU(func_00271EB0);
+GUEST_DECLARE2(func_00275EB0, 0x00275EB0, 0x00278E00);
+GUEST_DECLARE2(func_00275EF0, 0x00275EF0, 0x00278E40);
+GUEST_DECLARE2(func_00275BD8, 0x00275BD8, 0x00278B28);
+GUEST_DECLARE2(func_00275EC8, 0x00275EC8, 0x00278E18);
+GUEST_DECLARE2(func_00275CE0, 0x00275CE0, 0x00278C30);
+GUEST_DECLARE2(func_00275D40, 0x00275D40, 0x00278C90);
+GUEST_DECLARE2(func_00274C00, 0x00274C00, 0x00277B50);
+GUEST_DECLARE2(func_0028B9B8, 0x0028B9B8, 0x0028E908);
+GUEST_DECLARE2(func_0028B910, 0x0028B910, 0x0028E860);
+GUEST_DECLARE2(func_0028BDA8, 0x0028BDA8, 0x0028ECF8);
+GUEST_DECLARE2(func_0028C038, 0x0028C038, 0x0028EF88);
+GUEST_DECLARE2(func_0028C390, 0x0028C390, 0x0028F2E0);
+GUEST_DECLARE2(func_0028C938, 0x0028C938, 0x0028F888);
+GUEST_DECLARE2(func_0028CA18, 0x0028CA18, 0x0028F968);
+GUEST_DECLARE2(func_0028CBB0, 0x0028CBB0, 0x0028FB00);
+GUEST_DECLARE2(func_0028CCE0, 0x0028CCE0, 0x0028FC30);
+GUEST_DECLARE2(func_0028CE00, 0x0028CE00, 0x0028FD50);
+GUEST_DECLARE2(func_0028CE38, 0x0028CE38, 0x0028FD88);
+GUEST_DECLARE2(func_0028E820, 0x0028E820, 0x00291770);
+GUEST_DECLARE2(func_0028F0B8, 0x0028F0B8, 0x00292008);
+GUEST_DECLARE2(func_00271EB0, 0x00271EB0, 0x00274E00);
 
-GUEST_FUNCTION_EU(0x0028BA50, 856, func_0028BA50) {
+GUEST_FUNCTION2(0x0028BA50, 856, 0x0028E9A0, 856, func_0028BA50) {
     using namespace SfdVideoDecoder;
     u32 handle = arg<0>(ctx), chunk = arg<1>(ctx), sj = arg<2>(ctx), kind = arg<3>(ctx), result = arg<4>(ctx);
     u32 record = sfd_decoder(ctx, handle), u = unit.get(ctx, record), pi = record + info;
@@ -95,7 +95,7 @@ GUEST_FUNCTION_EU(0x0028BA50, 856, func_0028BA50) {
 }
 
 // The stream set-up, once: while the handle has no bit-rate word yet.
-GUEST_FUNCTION_EU(0x0028CBB0, 300, func_0028CBB0) {
+GUEST_FUNCTION2(0x0028CBB0, 300, 0x0028FB00, 300, func_0028CBB0) {
     u32 handle = arg<0>(ctx), u = arg<1>(ctx), pi = arg<2>(ctx), chunk = arg<3>(ctx), record = sfd_decoder(ctx, handle);
     u32 block = handle + SfdHandle::stream_info;
     if (ld<u32>(ctx, block + 16) != 0) return ret(ctx, 0);
@@ -117,7 +117,7 @@ GUEST_FUNCTION_EU(0x0028CBB0, 300, func_0028CBB0) {
 
 // The stream header block of the player side: the first sequence header unit, the byte rate and
 // the first picture's time-code record, filled once.
-GUEST_FUNCTION_EU(0x0028CCE0, 284, func_0028CCE0) {
+GUEST_FUNCTION2(0x0028CCE0, 284, 0x0028FC30, 284, func_0028CCE0) {
     u32 handle = arg<0>(ctx), rate = arg<1>(ctx), chunk = arg<2>(ctx);
     u32 block = call(ctx, func_0028F0B8, self, handle);
     if (block == 0 || ld<u32>(ctx, block) != 0) return;
@@ -131,7 +131,7 @@ GUEST_FUNCTION_EU(0x0028CCE0, 284, func_0028CCE0) {
     st<u32>(ctx, block, 1);
 }
 
-GUEST_FUNCTION_EU(0x0028CE00, 52, func_0028CE00) {
+GUEST_FUNCTION2(0x0028CE00, 52, 0x0028FD50, 52, func_0028CE00) {
     u32 block = arg<0>(ctx), rate = arg<1>(ctx), pi = arg<2>(ctx), vbv = arg<3>(ctx);
     for (u32 o = 0; o < 16; o += 4) st<u32>(ctx, block + o, ld<u32>(ctx, pi + o));  // no poll: four words
     st<u32>(ctx, block + 16, rate);
@@ -144,7 +144,7 @@ static s32 header_units_picture_bytes(s32 width, s32 height, s32 layout) {
     return (width / 16) * (height / 16) * (layout == 2 ? 1024 : 384) + 64;
 }
 
-GUEST_FUNCTION_EU(0x0028CE38, 440, func_0028CE38) {
+GUEST_FUNCTION2(0x0028CE38, 440, 0x0028FD88, 440, func_0028CE38) {
     using namespace SfdVideoDecoder;
     u32 handle = arg<0>(ctx), block = arg<1>(ctx), record = sfd_decoder(ctx, handle);
     s32 width = ld<s32>(ctx, block), height = ld<s32>(ctx, block + 4);

@@ -5,9 +5,9 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0028F940);
-GUEST_DECLARE_EU(func_0028F990);
-GUEST_DECLARE_EU(func_0028F9F8);
+GUEST_DECLARE2(func_0028F940, 0x0028F940, 0x00292890);
+GUEST_DECLARE2(func_0028F990, 0x0028F990, 0x002928E0);
+GUEST_DECLARE2(func_0028F9F8, 0x0028F9F8, 0x00292948);
 
 // Waits, polling the kernel, until the IPU_CTRL bits in `mask` read 0.
 static void ipu_dma_wait(GuestContext* ctx, u32 mask, const char* what) {
@@ -17,7 +17,10 @@ static void ipu_dma_wait(GuestContext* ctx, u32 mask, const char* what) {
     }
 }
 
-GUEST_FUNCTION_EU(0x00290000, 256, func_00290000) {
+// The program's points at +0x14 to +0x50 inside the suspend are not listed: they are known only
+// as instruction offsets, with no step of the sequence named for any of them, so no body could go
+// on from there; nothing enters them.
+GUEST_FUNCTION2(0x00290000, 256, 0x00292F50, 256, func_00290000) {
     using namespace IpuInputRing;
     u32 ring = arg<0>(ctx);
     call(ctx, func_0010F6A0, self, semaphore.get(ctx, ring));
@@ -37,18 +40,40 @@ GUEST_FUNCTION_EU(0x00290000, 256, func_00290000) {
     call(ctx, func_0010F680, self, semaphore.get(ctx, ring));
     ret(ctx, 1);
 }
-GUEST_ENTRY_EU(0x00290014, func_00290000);
-GUEST_ENTRY_EU(0x00290018, func_00290000);
-GUEST_ENTRY_EU(0x00290020, func_00290000);
-GUEST_ENTRY_EU(0x00290024, func_00290000);
-GUEST_ENTRY_EU(0x00290028, func_00290000);
-GUEST_ENTRY_EU(0x0029002C, func_00290000);
-GUEST_ENTRY_EU(0x00290034, func_00290000);
-GUEST_ENTRY_EU(0x00290048, func_00290000);
-GUEST_ENTRY_EU(0x00290050, func_00290000);
 
-GUEST_FUNCTION_EU(0x00290100, 788, func_00290100) {
+// Steps 4's stores and 5 to 8: the read index and queued count stored, fromIPU and the IPU's bit
+// position put back, toIPU restarted when sectors are queued.
+static void ipu_dma_restart_rest(GuestContext* ctx, u32 ring, s32 r, s32 q, u32 madr, u32 qwc, u32 tadr, u32 chcr, u32 self) {
     using namespace IpuInputRing;
+    read_index.set(ctx, ring, r);
+    queued.set(ctx, ring, q);
+    if (from_madr.get(ctx, ring) != 0 && from_qwc.get(ctx, ring) != 0) {
+        st<u32>(ctx, FROM_IPU_MADR, from_madr.get(ctx, ring));
+        st<u32>(ctx, FROM_IPU_QWC, from_qwc.get(ctx, ring));
+        call(ctx, func_0028F990, self, from_chcr.get(ctx, ring) | 0x100);
+    }
+    ipu_dma_wait(ctx, 0x80000000u, "the busy bit");
+    st<u32>(ctx, IPU_CMD, ipu_bp.get(ctx, ring) & 0x7F);
+    ipu_dma_wait(ctx, 0x80000000u, "the busy bit");
+    st<u32>(ctx, TO_IPU_MADR, madr);
+    st<u32>(ctx, TO_IPU_TADR, tadr);
+    st<u32>(ctx, TO_IPU_QWC, qwc);
+    if (q != 0) call(ctx, func_0028F9F8, self, chcr);
+    st<u32>(ctx, IPU_CTRL, ipu_ctrl.get(ctx, ring));
+    running.set(ctx, ring, 1);
+    call(ctx, func_0010F680, self, semaphore.get(ctx, ring));
+    ret(ctx, 1);
+}
+
+// The entry at +0x10C is the store of the read index and the queued count: from there the restart
+// goes on with what it keeps across its calls, $s0 the ring, $s1 the read index, $s2 the queued
+// count, $s3 to $s6 the toIPU MADR, QWC, TADR and CHCR to restart with.
+GUEST_FUNCTION2(0x00290100, 788, 0x00293050, 788, func_00290100) {
+    using namespace IpuInputRing;
+    if (entry == self + 0x10C) {
+        return ipu_dma_restart_rest(ctx, (u32)reg(ctx, S0), (s32)reg(ctx, S1), (s32)reg(ctx, S2), (u32)reg(ctx, S3),
+                                    (u32)reg(ctx, S4), (u32)reg(ctx, S5), (u32)reg(ctx, S6), self);
+    }
     u32 ring = arg<0>(ctx);
     call(ctx, func_0010F6A0, self, semaphore.get(ctx, ring));
     s32 n = sectors.get(ctx, ring), r = read_index.get(ctx, ring), q = queued.get(ctx, ring);
@@ -83,24 +108,7 @@ GUEST_FUNCTION_EU(0x00290100, 788, func_00290100) {
             if (d < 0 || d >= q) r = now, ++q;
         }
     }
-    read_index.set(ctx, ring, r);
-    queued.set(ctx, ring, q);
-    if (from_madr.get(ctx, ring) != 0 && from_qwc.get(ctx, ring) != 0) {
-        st<u32>(ctx, FROM_IPU_MADR, from_madr.get(ctx, ring));
-        st<u32>(ctx, FROM_IPU_QWC, from_qwc.get(ctx, ring));
-        call(ctx, func_0028F990, self, from_chcr.get(ctx, ring) | 0x100);
-    }
-    ipu_dma_wait(ctx, 0x80000000u, "the busy bit");
-    st<u32>(ctx, IPU_CMD, bp & 0x7F);
-    ipu_dma_wait(ctx, 0x80000000u, "the busy bit");
-    st<u32>(ctx, TO_IPU_MADR, madr);
-    st<u32>(ctx, TO_IPU_TADR, tadr);
-    st<u32>(ctx, TO_IPU_QWC, qwc);
-    if (q != 0) call(ctx, func_0028F9F8, self, chcr);
-    st<u32>(ctx, IPU_CTRL, ipu_ctrl.get(ctx, ring));
-    running.set(ctx, ring, 1);
-    call(ctx, func_0010F680, self, semaphore.get(ctx, ring));
-    ret(ctx, 1);
+    ipu_dma_restart_rest(ctx, ring, r, q, madr, qwc, tadr, chcr, self);
 }
 GUEST_ENTRY_EU(0x0029020C, func_00290100);
 

@@ -5,32 +5,32 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_002904D0);
-GUEST_DECLARE_EU(func_00290820);
-GUEST_DECLARE_EU(func_0028FD80);
-GUEST_DECLARE_EU(func_00290470);
-GUEST_DECLARE_EU(func_00290B60);
-GUEST_DECLARE_EU(func_00290000);
-GUEST_DECLARE_EU(func_00290100);
-GUEST_DECLARE_EU(func_0028FE00);
-GUEST_DECLARE_EU(func_00274C00);
-GUEST_DECLARE_EU(func_00274A68);
-GUEST_DECLARE_EU(func_00275B18);
-GUEST_DECLARE_EU(func_00275B20);
+GUEST_DECLARE2(func_002904D0, 0x002904D0, 0x00293420);
+GUEST_DECLARE2(func_00290820, 0x00290820, 0x00293770);
+GUEST_DECLARE2(func_0028FD80, 0x0028FD80, 0x00292CD0);
+GUEST_DECLARE2(func_00290470, 0x00290470, 0x002933C0);
+GUEST_DECLARE2(func_00290B60, 0x00290B60, 0x00293AB0);
+GUEST_DECLARE2(func_00290000, 0x00290000, 0x00292F50);
+GUEST_DECLARE2(func_00290100, 0x00290100, 0x00293050);
+GUEST_DECLARE2(func_0028FE00, 0x0028FE00, 0x00292D50);
+GUEST_DECLARE2(func_00274C00, 0x00274C00, 0x00277B50);
+GUEST_DECLARE2(func_00274A68, 0x00274A68, 0x002779B8);
+GUEST_DECLARE2(func_00275B18, 0x00275B18, 0x00278A68);
+GUEST_DECLARE2(func_00275B20, 0x00275B20, 0x00278A70);
 
-GUEST_FUNCTION_EU(0x00290A90, 112, func_00290A90) {
+GUEST_FUNCTION2(0x00290A90, 112, 0x002939E0, 112, func_00290A90) {
     u32 handle = arg<0>(ctx), src = arg<1>(ctx), n = arg<2>(ctx);
     if (call(ctx, func_002904D0, self, handle) == 0) return ret(ctx, n);
     ret(ctx, call(ctx, func_00290820, self, sfd_decoder(ctx, handle) + SfdVideoDecoder::ring, src, n));
 }
 
-GUEST_FUNCTION_EU(0x00290B00, 92, func_00290B00) {
+GUEST_FUNCTION2(0x00290B00, 92, 0x00293A50, 92, func_00290B00) {
     u32 handle = arg<0>(ctx), n = arg<1>(ctx);
     if (call(ctx, func_002904D0, self, handle) != 0) call(ctx, func_0028FD80, self, sfd_decoder(ctx, handle) + SfdVideoDecoder::ring, n);
     ret(ctx, n);
 }
 
-GUEST_FUNCTION_EU(0x00290B60, 88, func_00290B60) {
+GUEST_FUNCTION2(0x00290B60, 88, 0x00293AB0, 88, func_00290B60) {
     using namespace SfdVideoDecoder;
     u32 handle = arg<0>(ctx), record = sfd_decoder(ctx, handle);
     if (input_terminated.get(ctx, record) == 1) return;
@@ -42,7 +42,7 @@ GUEST_FUNCTION_EU(0x00290B60, 88, func_00290B60) {
 
 // Counts the picture starts of a chunk of the stream and closes the input at its sequence end;
 // codes split across chunks are found through the three bytes carried from the last chunk.
-GUEST_FUNCTION_EU(0x00290E40, 532, func_00290E40) {
+GUEST_FUNCTION2(0x00290E40, 532, 0x00293D90, 532, func_00290E40) {
     using namespace SfdVideoDecoder;
     u32 handle = arg<0>(ctx), buf = arg<1>(ctx), record = sfd_decoder(ctx, handle);
     s32 n = arg<2, s32>(ctx);
@@ -90,7 +90,7 @@ GUEST_FUNCTION_EU(0x00290E40, 532, func_00290E40) {
 
 // One picture: the MPEG layer's step, then the library decodes into the buffer at word +32 of
 // the picture record with the ring running.
-GUEST_FUNCTION_EU(0x00290CE8, 328, func_00290CE8) {
+GUEST_FUNCTION2(0x00290CE8, 328, 0x00293C38, 328, func_00290CE8) {
     using namespace SfdVideoDecoder;
     u32 a0 = arg<0>(ctx), a1 = arg<1>(ctx), a2 = arg<2>(ctx), handle = arg<3>(ctx);
     u32 record = sfd_decoder(ctx, handle);

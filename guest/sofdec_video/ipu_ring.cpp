@@ -5,13 +5,13 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0028FB00);
-GUEST_DECLARE_EU(func_0028FA60);
-GUEST_DECLARE_EU(func_0028F9F8);
-GUEST_DECLARE_EU(func_0028F940);
-GUEST_DECLARE_EU(func_0028FC40);
-GUEST_DECLARE_EU(func_0028FD30);
-GUEST_DECLARE_EU(func_00290BB8);
+GUEST_DECLARE2(func_0028FB00, 0x0028FB00, 0x00292A50);
+GUEST_DECLARE2(func_0028FA60, 0x0028FA60, 0x002929B0);
+GUEST_DECLARE2(func_0028F9F8, 0x0028F9F8, 0x00292948);
+GUEST_DECLARE2(func_0028F940, 0x0028F940, 0x00292890);
+GUEST_DECLARE2(func_0028FC40, 0x0028FC40, 0x00292B90);
+GUEST_DECLARE2(func_0028FD30, 0x0028FD30, 0x00292C80);
+GUEST_DECLARE2(func_00290BB8, 0x00290BB8, 0x00293B08);
 
 static void ipu_ring_wait(GuestContext* ctx, u32 ring, u32 self) { call(ctx, func_0010F6A0, self, IpuInputRing::semaphore.get(ctx, ring)); }
 static u32 ipu_ring_signal(GuestContext* ctx, u32 ring, u32 self) { return call(ctx, func_0010F680, self, IpuInputRing::semaphore.get(ctx, ring)); }
@@ -21,7 +21,7 @@ KV_INLINE u32 ipu_ring_sector(GuestContext* ctx, u32 ring, s32 k) {
     return (IpuInputRing::base.get(ctx, ring) + 2048 * (u32)k) & 0x0FFFFFFF;
 }
 
-GUEST_FUNCTION_EU(0x0028FA88, 120, func_0028FA88) {
+GUEST_FUNCTION2(0x0028FA88, 120, 0x002929D8, 120, func_0028FA88) {
     using namespace IpuInputRing;
     u32 ring = arg<0>(ctx), base_address = arg<1>(ctx), tag_list = arg<2>(ctx), table_address = arg<4>(ctx);
     s32 n = arg<3, s32>(ctx);
@@ -41,7 +41,7 @@ GUEST_FUNCTION_EU(0x0028FA88, 120, func_0028FA88) {
     ret(ctx, 1);
 }
 
-GUEST_FUNCTION_EU(0x0028FB00, 316, func_0028FB00) {
+GUEST_FUNCTION2(0x0028FB00, 316, 0x00292A50, 316, func_0028FB00) {
     using namespace IpuInputRing;
     u32 ring = arg<0>(ctx);
     running.set(ctx, ring, 1);
@@ -72,7 +72,7 @@ GUEST_FUNCTION_EU(0x0028FB00, 316, func_0028FB00) {
     ret(ctx, 1);
 }
 
-GUEST_FUNCTION_EU(0x0028FA60, 36, func_0028FA60) {
+GUEST_FUNCTION2(0x0028FA60, 36, 0x002929B0, 36, func_0028FA60) {
     st<u64>(ctx, arg<0>(ctx), (u64)arg<1>(ctx) << 32 | (u64)(arg<2>(ctx) << 28 | arg<3>(ctx)));
 }
 
@@ -84,11 +84,11 @@ static void ipu_ring_chcr(GuestContext* ctx, u32 chcr, u32 value, u32 self) {
     st<u32>(ctx, D_ENABLEW, ld<u32>(ctx, D_ENABLER) & 0xFFFEFFFF);
     call(ctx, func_001186F8, self);
 }
-GUEST_FUNCTION_EU(0x0028F990, 100, func_0028F990) { ipu_ring_chcr(ctx, FROM_IPU_CHCR, arg<0>(ctx), self); }
-GUEST_FUNCTION_EU(0x0028F9F8, 100, func_0028F9F8) { ipu_ring_chcr(ctx, TO_IPU_CHCR, arg<0>(ctx), self); }
+GUEST_FUNCTION2(0x0028F990, 100, 0x002928E0, 100, func_0028F990) { ipu_ring_chcr(ctx, FROM_IPU_CHCR, arg<0>(ctx), self); }
+GUEST_FUNCTION2(0x0028F9F8, 100, 0x00292948, 100, func_0028F9F8) { ipu_ring_chcr(ctx, TO_IPU_CHCR, arg<0>(ctx), self); }
 
 // The sector a DMA memory address lies in; the address just past the closing tag is sector 0.
-GUEST_FUNCTION_EU(0x0028F940, 76, func_0028F940) {
+GUEST_FUNCTION2(0x0028F940, 76, 0x00292890, 76, func_0028F940) {
     using namespace IpuInputRing;
     u32 ring = arg<0>(ctx), madr = arg<1>(ctx);
     u32 past_close = (tags.get(ctx, ring) + (u32)sectors.get(ctx, ring) * 16 + 16) & 0x0FFFFFFF;
@@ -96,7 +96,7 @@ GUEST_FUNCTION_EU(0x0028F940, 76, func_0028F940) {
 }
 
 // The free space after the data, in up to two pieces; two sectors always stay free.
-GUEST_FUNCTION_EU(0x0028FC40, 236, func_0028FC40) {
+GUEST_FUNCTION2(0x0028FC40, 236, 0x00292B90, 236, func_0028FC40) {
     using namespace IpuInputRing;
     u32 ring = arg<0>(ctx), p1 = arg<1>(ctx), l1 = arg<2>(ctx), p2 = arg<3>(ctx), l2 = arg<4>(ctx);
     ipu_ring_wait(ctx, ring, self);
@@ -117,7 +117,7 @@ GUEST_FUNCTION_EU(0x0028FC40, 236, func_0028FC40) {
     ipu_ring_signal(ctx, ring, self);
 }
 
-GUEST_FUNCTION_EU(0x0028FD30, 80, func_0028FD30) {
+GUEST_FUNCTION2(0x0028FD30, 80, 0x00292C80, 80, func_0028FD30) {
     using namespace IpuInputRing;
     u32 ring = arg<0>(ctx);
     s32 n = arg<1, s32>(ctx);
@@ -128,7 +128,7 @@ GUEST_FUNCTION_EU(0x0028FD30, 80, func_0028FD30) {
 }
 
 // Takes back bytes written but not yet committed to sectors: no more than there are.
-GUEST_FUNCTION_EU(0x0028FD80, 128, func_0028FD80) {
+GUEST_FUNCTION2(0x0028FD80, 128, 0x00292CD0, 128, func_0028FD80) {
     using namespace IpuInputRing;
     u32 ring = arg<0>(ctx);
     s32 n = arg<1, s32>(ctx);
@@ -142,7 +142,7 @@ GUEST_FUNCTION_EU(0x0028FD80, 128, func_0028FD80) {
 }
 
 // Hands the whole sectors written since the last call to the running chain.
-GUEST_FUNCTION_EU(0x0028FE00, 508, func_0028FE00) {
+GUEST_FUNCTION2(0x0028FE00, 508, 0x00292D50, 508, func_0028FE00) {
     using namespace IpuInputRing;
     u32 ring = arg<0>(ctx);
     ipu_ring_wait(ctx, ring, self);
@@ -180,7 +180,7 @@ GUEST_FUNCTION_EU(0x0028FE00, 508, func_0028FE00) {
 }
 
 // Writes stream bytes into the free space; nothing when they do not fit.
-GUEST_FUNCTION_EU(0x00290820, 160, func_00290820) {
+GUEST_FUNCTION2(0x00290820, 160, 0x00293770, 160, func_00290820) {
     u32 ring = arg<0>(ctx), src = arg<1>(ctx), n = arg<2>(ctx);
     Frame f(ctx, 0x20);
     u32 p1 = f.at(0), l1 = f.at(4), p2 = f.at(8), l2 = f.at(12);
@@ -192,7 +192,7 @@ GUEST_FUNCTION_EU(0x00290820, 160, func_00290820) {
 }
 
 // Two source pieces into two destination pieces, in order; nothing when they do not fit.
-GUEST_FUNCTION_EU(0x00290BB8, 300, func_00290BB8) {
+GUEST_FUNCTION2(0x00290BB8, 300, 0x00293B08, 300, func_00290BB8) {
     u32 d1 = arg<0>(ctx), d2 = arg<2>(ctx), s1 = arg<4>(ctx), s2 = arg<6>(ctx);
     s32 l1 = arg<1, s32>(ctx), l2 = arg<3, s32>(ctx), m1 = arg<5, s32>(ctx), m2 = arg<7, s32>(ctx);
     if (l1 + l2 < m1 + m2) return ret(ctx, 0);
@@ -213,14 +213,14 @@ GUEST_FUNCTION_EU(0x00290BB8, 300, func_00290BB8) {
 }
 
 // Closes the current sector (and the next one when fewer than 4 bytes remain in it).
-GUEST_FUNCTION_EU(0x00290470, 76, func_00290470) {
+GUEST_FUNCTION2(0x00290470, 76, 0x002933C0, 76, func_00290470) {
     u32 ring = arg<0>(ctx);
     ipu_ring_wait(ctx, ring, self);
     IpuInputRing::uncommitted.set(ctx, ring, div32(IpuInputRing::uncommitted.get(ctx, ring) + 2051, 2048) * 2048);
     ret(ctx, ipu_ring_signal(ctx, ring, self));
 }
 
-GUEST_FUNCTION_EU(0x00290418, 88, func_00290418) {
+GUEST_FUNCTION2(0x00290418, 88, 0x00293368, 88, func_00290418) {
     u32 ring = arg<0>(ctx);
     call(ctx, func_0028F9F8, self, 5u);
     st<u32>(ctx, TO_IPU_QWC, 0);

@@ -5,17 +5,17 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_002904D0);
+GUEST_DECLARE2(func_002904D0, 0x002904D0, 0x00293420);
 GUEST_DECLARE_EU(func_00290A40);
 GUEST_DECLARE_EU(func_00290A68);
-GUEST_DECLARE_EU(func_0028FA88);
-GUEST_DECLARE_EU(func_0028FE00);
-GUEST_DECLARE_EU(func_00290000);
-GUEST_DECLARE_EU(func_00290100);
-GUEST_DECLARE_EU(func_00290418);
-GUEST_DECLARE_EU(func_00290820);
-GUEST_DECLARE_EU(func_00271F70);
-GUEST_DECLARE_EU(func_00272250);
+GUEST_DECLARE2(func_0028FA88, 0x0028FA88, 0x002929D8);
+GUEST_DECLARE2(func_0028FE00, 0x0028FE00, 0x00292D50);
+GUEST_DECLARE2(func_00290000, 0x00290000, 0x00292F50);
+GUEST_DECLARE2(func_00290100, 0x00290100, 0x00293050);
+GUEST_DECLARE2(func_00290418, 0x00290418, 0x00293368);
+GUEST_DECLARE2(func_00290820, 0x00290820, 0x00293770);
+GUEST_DECLARE2(func_00271F70, 0x00271F70, 0x00274EC0);
+GUEST_DECLARE2(func_00272250, 0x00272250, 0x002751A0);
 
 constexpr u32 k_ipu_error_flag = 0x005393F8, k_ipu_last_error = 0x00539400;
 constexpr u32 k_ipu_end_marker = 0x004B1448;
@@ -32,7 +32,7 @@ GUEST_FUNCTION_EU(0x002904E0, 68, func_002904E0) {
     call(ctx, func_00272250, self, k_shared_library_context, 0u, 72u);
 }
 
-GUEST_FUNCTION_EU(0x002904D0, 16, func_002904D0) {
+GUEST_FUNCTION2(0x002904D0, 16, 0x00293420, 16, func_002904D0) {
     ret(ctx, SfdVideoDecoder::ipu_active.get(ctx, sfd_decoder(ctx, arg<0>(ctx))) != 0 ? 1u : 0u);
 }
 
@@ -82,7 +82,7 @@ GUEST_FUNCTION_EU(0x00290590, 532, func_00290590) {
     input_terminated.set(ctx, record, 0);
 }
 
-GUEST_FUNCTION_EU(0x002909B8, 136, func_002909B8) {
+GUEST_FUNCTION2(0x002909B8, 136, 0x00293908, 136, func_002909B8) {
     u32 handle = arg<0>(ctx), record = sfd_decoder(ctx, handle);
     if (call(ctx, func_002904D0, self, handle) == 0) return;
     call(ctx, func_00290418, self, record + SfdVideoDecoder::ring);
@@ -137,22 +137,22 @@ GUEST_FUNCTION_EU(0x002908C0, 164, func_002908C0) {
     ret(ctx, 1);
 }
 
-GUEST_FUNCTION_EU(0x00290968, 36, func_00290968) {
+GUEST_FUNCTION2(0x00290968, 36, 0x002938B8, 36, func_00290968) {
     call(ctx, func_00290000, self, sfd_decoder(ctx, arg<2>(ctx)) + SfdVideoDecoder::ring);
     ret(ctx, 1);
 }
 
-GUEST_FUNCTION_EU(0x00290990, 36, func_00290990) {
+GUEST_FUNCTION2(0x00290990, 36, 0x002938E0, 36, func_00290990) {
     call(ctx, func_00290100, self, sfd_decoder(ctx, arg<2>(ctx)) + SfdVideoDecoder::ring);
     ret(ctx, 1);
 }
 
 // ---- Queries ---------------------------------------------------------------------------------
 
-GUEST_FUNCTION_EU(0x002907A8, 12, func_002907A8) { ret(ctx, SfdVideoDecoder::error_message.get(ctx, sfd_decoder(ctx, arg<0>(ctx)))); }
-GUEST_FUNCTION_EU(0x00290E30, 12, func_00290E30) { ret(ctx, SfdVideoDecoder::library_word8.get(ctx, sfd_decoder(ctx, arg<0>(ctx)))); }
+GUEST_FUNCTION2(0x002907A8, 12, 0x002936F8, 12, func_002907A8) { ret(ctx, SfdVideoDecoder::error_message.get(ctx, sfd_decoder(ctx, arg<0>(ctx)))); }
+GUEST_FUNCTION2(0x00290E30, 12, 0x00293D80, 12, func_00290E30) { ret(ctx, SfdVideoDecoder::library_word8.get(ctx, sfd_decoder(ctx, arg<0>(ctx)))); }
 
-GUEST_FUNCTION_EU(0x00290528, 100, func_00290528) {
+GUEST_FUNCTION2(0x00290528, 100, 0x00293478, 100, func_00290528) {
     using namespace IpuInputRing;
     u32 input = sfd_decoder(ctx, arg<0>(ctx)) + SfdVideoDecoder::ring;
     s32 size = ring_size.get(ctx, input), read = read_index.get(ctx, input), held = queued.get(ctx, input);

@@ -14,7 +14,7 @@ static MaskConversionSize mask_conversion_size(GuestContext* ctx, u32 desc) {
 }
 
 // In place: alpha = (byte 2 of the mask pixel >> 1) + 1.
-GUEST_FUNCTION_EU(0x0026BC70, 172, func_0026BC70) {
+GUEST_FUNCTION2(0x0026BC70, 172, 0x0026EBC0, 172, func_0026BC70) {
     u32 desc = arg<0>(ctx), picture = ld<u32>(ctx, desc);
     MaskConversionSize s = mask_conversion_size(ctx, desc);
     if (s.columns <= 0) return;
@@ -30,7 +30,7 @@ GUEST_FUNCTION_EU(0x0026BC70, 172, func_0026BC70) {
 }
 
 // Alpha bytes of a linear RGBA picture from the mask's luminance through a byte table.
-GUEST_FUNCTION_EU(0x0026BD20, 268, func_0026BD20) {
+GUEST_FUNCTION2(0x0026BD20, 268, 0x0026EC70, 268, func_0026BD20) {
     u32 desc = arg<0>(ctx), dst = arg<1>(ctx), table = arg<2>(ctx), picture = ld<u32>(ctx, desc);
     MaskConversionSize s = mask_conversion_size(ctx, desc);
     u32 pitch = ld<u32>(ctx, dst + 12);
@@ -50,7 +50,7 @@ GUEST_FUNCTION_EU(0x0026BD20, 268, func_0026BD20) {
 }
 
 // Alpha bytes of the colour half stored as macroblocks.
-GUEST_FUNCTION_EU(0x0026BE30, 216, func_0026BE30) {
+GUEST_FUNCTION2(0x0026BE30, 216, 0x0026ED80, 216, func_0026BE30) {
     u32 desc = arg<0>(ctx), dst = arg<1>(ctx), table = arg<2>(ctx), picture = ld<u32>(ctx, desc);
     MaskConversionSize s = mask_conversion_size(ctx, desc);
     if (s.columns <= 0) return;
@@ -68,16 +68,15 @@ GUEST_FUNCTION_EU(0x0026BE30, 216, func_0026BE30) {
     }
 }
 
-// Whole 32-bit pixels of a linear picture chosen by byte 0 of the mask through a word table.
-GUEST_FUNCTION_EU(0x00269F38, 5492, func_00269F38) {
-    u32 source = arg<0>(ctx), dst = arg<1>(ctx), table = arg<2>(ctx);
-    s32 columns = ld<s32>(ctx, dst + 16) / 16, rows = ld<s32>(ctx, dst + 20) / 16;
-    if (columns <= 0) return;
-    u32 s = ld<u32>(ctx, source), d = ld<u32>(ctx, dst + 4);
-    for (s32 i = 0; i < columns; ++i) {
+namespace {
+// The column and macroblock loops from macroblock r of column i, with the source at s; a
+// conversion entered inside a column is past that column's colour half already.
+void mask_conversion_words(GuestContext* ctx, u32 s, u32 d, u32 table, u32 dst, s32 i, s32 r, bool in_column, s32 columns,
+                           s32 rows) {
+    for (; i < columns; ++i, r = 0, in_column = false) {
         poll(ctx);
-        s += 1024 * (u32)rows;
-        for (s32 r = 0; r < rows; ++r) {
+        if (!in_column) s += 1024 * (u32)rows;
+        for (; r < rows; ++r) {
             poll(ctx);
             for (u32 l = 0; l < 16; ++l) {  // no poll: the guest unrolls the macroblock
                 u32 pitch = ld<u32>(ctx, dst + 8);
@@ -87,6 +86,23 @@ GUEST_FUNCTION_EU(0x00269F38, 5492, func_00269F38) {
             }
         }
     }
+}
+}  // namespace
+
+// Whole 32-bit pixels of a linear picture chosen by byte 0 of the mask through a word table. The
+// entry at +0x6c8 is the head of the macroblock loop of a conversion under way; it goes on with
+// the loop's values where the function keeps them: $s0 the source as it stands, $s1 the
+// destination pixels, $s2 the table, $s3 the destination record, $s4 the column, $s5 the
+// macroblock, $s6 the columns and $s7 the macroblocks of a column.
+GUEST_FUNCTION2(0x00269F38, 5492, 0x0026CE88, 5492, func_00269F38) {
+    if (entry == self + 0x6c8) {
+        return mask_conversion_words(ctx, (u32)reg(ctx, S0), (u32)reg(ctx, S1), (u32)reg(ctx, S2), (u32)reg(ctx, S3),
+                                     (s32)reg(ctx, S4), (s32)reg(ctx, S5), true, (s32)reg(ctx, S6), (s32)reg(ctx, S7));
+    }
+    u32 source = arg<0>(ctx), dst = arg<1>(ctx), table = arg<2>(ctx);
+    s32 columns = ld<s32>(ctx, dst + 16) / 16, rows = ld<s32>(ctx, dst + 20) / 16;
+    if (columns <= 0) return;
+    mask_conversion_words(ctx, ld<u32>(ctx, source), ld<u32>(ctx, dst + 4), table, dst, 0, 0, false, columns, rows);
 }
 GUEST_ENTRY_EU(0x0026A600, func_00269F38);
 

@@ -4,10 +4,10 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00271EB0);
-GUEST_DECLARE_EU(func_00271EC8);
-GUEST_DECLARE_EU(func_00271EE0);
-GUEST_DECLARE_EU(func_00271EF8);
+GUEST_DECLARE2(func_00271EB0, 0x00271EB0, 0x00274E00);
+GUEST_DECLARE2(func_00271EC8, 0x00271EC8, 0x00274E18);
+GUEST_DECLARE2(func_00271EE0, 0x00271EE0, 0x00274E30);
+GUEST_DECLARE2(func_00271EF8, 0x00271EF8, 0x00274E48);
 
 // The layer's record copies (exact bytes, whatever the alignment).
 void sfd_copy(GuestContext* ctx, u32 to, u32 from, u32 n) {
@@ -18,17 +18,17 @@ static void memory_routines_memcpy(GuestContext* ctx, u32 self) {
     ret(ctx, call(ctx, memcpy, self, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx)));
 }
 
-GUEST_FUNCTION_EU(0x00271EB0, 20, func_00271EB0) { memory_routines_memcpy(ctx, self); }
-GUEST_FUNCTION_EU(0x00271EC8, 20, func_00271EC8) { memory_routines_memcpy(ctx, self); }
-GUEST_FUNCTION_EU(0x00271EE0, 20, func_00271EE0) { memory_routines_memcpy(ctx, self); }
-GUEST_FUNCTION_EU(0x00271EF8, 20, func_00271EF8) { memory_routines_memcpy(ctx, self); }
-GUEST_FUNCTION_EU(0x00271F10, 20, func_00271F10) { ret(ctx, call(ctx, func_00271EB0, self, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx))); }
-GUEST_FUNCTION_EU(0x00271F28, 20, func_00271F28) { ret(ctx, call(ctx, func_00271EC8, self, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx))); }
-GUEST_FUNCTION_EU(0x00271F40, 20, func_00271F40) { ret(ctx, call(ctx, func_00271EE0, self, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx))); }
-GUEST_FUNCTION_EU(0x00271F58, 20, func_00271F58) { ret(ctx, call(ctx, func_00271EF8, self, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx))); }
+GUEST_FUNCTION2(0x00271EB0, 20, 0x00274E00, 20, func_00271EB0) { memory_routines_memcpy(ctx, self); }
+GUEST_FUNCTION2(0x00271EC8, 20, 0x00274E18, 20, func_00271EC8) { memory_routines_memcpy(ctx, self); }
+GUEST_FUNCTION2(0x00271EE0, 20, 0x00274E30, 20, func_00271EE0) { memory_routines_memcpy(ctx, self); }
+GUEST_FUNCTION2(0x00271EF8, 20, 0x00274E48, 20, func_00271EF8) { memory_routines_memcpy(ctx, self); }
+GUEST_FUNCTION2(0x00271F10, 20, 0x00274E60, 20, func_00271F10) { ret(ctx, call(ctx, func_00271EB0, self, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx))); }
+GUEST_FUNCTION2(0x00271F28, 20, 0x00274E78, 20, func_00271F28) { ret(ctx, call(ctx, func_00271EC8, self, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx))); }
+GUEST_FUNCTION2(0x00271F40, 20, 0x00274E90, 20, func_00271F40) { ret(ctx, call(ctx, func_00271EE0, self, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx))); }
+GUEST_FUNCTION2(0x00271F58, 20, 0x00274EA8, 20, func_00271F58) { ret(ctx, call(ctx, func_00271EF8, self, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx))); }
 
 // Byte copy: the remainder of 32 one byte at a time, then blocks of 32 in ascending order.
-GUEST_FUNCTION_EU(0x00271F70, 464, func_00271F70) {
+GUEST_FUNCTION2(0x00271F70, 464, 0x00274EC0, 464, func_00271F70) {
     u32 d = arg<0>(ctx), s = arg<1>(ctx), n = arg<2>(ctx);
     for (u32 i = 0; i < (n & 31); ++i) {
         poll(ctx);
@@ -43,7 +43,7 @@ GUEST_FUNCTION_EU(0x00271F70, 464, func_00271F70) {
 }
 
 // Word copy: the remainder of 16 one word at a time, then blocks of 16 words.
-GUEST_FUNCTION_EU(0x00272140, 268, func_00272140) {
+GUEST_FUNCTION2(0x00272140, 268, 0x00275090, 268, func_00272140) {
     u32 d = arg<0>(ctx), s = arg<1>(ctx), n = arg<2>(ctx);
     for (u32 i = 0; i < (n & 15); ++i) {
         poll(ctx);
@@ -60,7 +60,7 @@ GUEST_FUNCTION_EU(0x00272140, 268, func_00272140) {
 }
 
 // Byte fill from the end of the area towards its start.
-GUEST_FUNCTION_EU(0x00272250, 208, func_00272250) {
+GUEST_FUNCTION2(0x00272250, 208, 0x002751A0, 208, func_00272250) {
     u32 n = arg<2>(ctx);
     u8 b = (u8)arg<1>(ctx);
     u32 p = arg<0>(ctx) + n;
@@ -76,7 +76,7 @@ GUEST_FUNCTION_EU(0x00272250, 208, func_00272250) {
 }
 
 // Word fill from the end; returns the bytes filled.
-GUEST_FUNCTION_EU(0x00272320, 200, func_00272320) {
+GUEST_FUNCTION2(0x00272320, 200, 0x00275270, 200, func_00272320) {
     u32 v = arg<1>(ctx), n = arg<2>(ctx);
     u32 p = arg<0>(ctx) + 4 * n;
     for (u32 i = 0; i < (n & 15); ++i) {

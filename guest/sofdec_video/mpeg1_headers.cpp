@@ -52,7 +52,7 @@ static void mpeg1_headers_finish(GuestContext* ctx, u32 unit, u32 sj, const SfdB
     ret(ctx, 0);
 }
 
-GUEST_FUNCTION_EU(0x00276298, 1720, func_00276298) {
+GUEST_FUNCTION2(0x00276298, 1720, 0x002791E8, 1720, func_00276298) {
     using namespace MpegStreamInfo;
     u32 unit = arg<0>(ctx), sj = arg<1>(ctx), info = unit + MpegUnit::info;
     MpegUnit::last_header.set(ctx, unit, 1);
@@ -83,7 +83,7 @@ GUEST_FUNCTION_EU(0x00276298, 1720, func_00276298) {
     mpeg1_headers_finish(ctx, unit, sj, bits, self);
 }
 
-GUEST_FUNCTION_EU(0x00276950, 620, func_00276950) {
+GUEST_FUNCTION2(0x00276950, 620, 0x002798A0, 620, func_00276950) {
     using namespace MpegStreamInfo;
     u32 unit = arg<0>(ctx), sj = arg<1>(ctx), info = unit + MpegUnit::info;
     MpegUnit::last_header.set(ctx, unit, 2);
@@ -109,7 +109,7 @@ static void mpeg1_headers_motion(GuestContext* ctx, u32 record, SfdBits& bits) {
     st<u32>(ctx, record + 12, 1u << ((f - 1) & 31));
 }
 
-GUEST_FUNCTION_EU(0x00276BC0, 1440, func_00276BC0) {
+GUEST_FUNCTION2(0x00276BC0, 1440, 0x00279B10, 1440, func_00276BC0) {
     using namespace MpegStreamInfo;
     u32 unit = arg<0>(ctx), sj = arg<1>(ctx), info = unit + MpegUnit::info;
     MpegUnit::last_header.set(ctx, unit, 3);

@@ -14,9 +14,9 @@ GUEST_DECLARE_EU(func_0026C200);
 GUEST_DECLARE_EU(func_0026C228);
 GUEST_DECLARE_EU(func_0026C250);
 GUEST_DECLARE_EU(func_0026C278);
-GUEST_DECLARE_EU(func_00278390);
+GUEST_DECLARE2(func_00278390, 0x00278390, 0x0027B2E0);
 
-GUEST_FUNCTION_EU(0x002782C8, 200, func_002782C8) {
+GUEST_FUNCTION2(0x002782C8, 200, 0x0027B218, 200, func_002782C8) {
     u32 u = arg<0>(ctx), sj = arg<1>(ctx);
     if (call(ctx, func_0026BF50, self) == 0) return ret(ctx, (u32)-1);
     u32 dec = MpegUnit::decoder.get(ctx, u);
@@ -32,7 +32,7 @@ GUEST_FUNCTION_EU(0x002782C8, 200, func_002782C8) {
     ret(ctx, 0);
 }
 
-GUEST_FUNCTION_EU(0x00278390, 320, func_00278390) {
+GUEST_FUNCTION2(0x00278390, 320, 0x0027B2E0, 320, func_00278390) {
     u32 u = arg<0>(ctx), dec = MpegUnit::decoder.get(ctx, u);
     Frame f(ctx, 176);
     u32 r = f.at(0x10), a = f.at(0x90), b = f.at(0x94), c = f.at(0x98), d = f.at(0x9C), e = f.at(0xA0), g = f.at(0xA4);

@@ -7,19 +7,19 @@ namespace guest {
 GUEST_DECLARE_EU(func_00277E90);
 GUEST_DECLARE_EU(func_00277EE0);
 GUEST_DECLARE_EU(func_00277C78);
-GUEST_DECLARE_EU(func_00277D60);
+GUEST_DECLARE2(func_00277D60, 0x00277D60, 0x0027ACB0);
 GUEST_DECLARE_EU(func_002781E8);
 GUEST_DECLARE_EU(func_00278108);
-GUEST_DECLARE_EU(func_00278270);
-GUEST_DECLARE_EU(func_00278288);
-GUEST_DECLARE_EU(func_002782A0);
-GUEST_DECLARE_EU(func_00278028);
-GUEST_DECLARE_EU(func_00278030);
-GUEST_DECLARE_EU(func_00272140);
-GUEST_DECLARE_EU(func_00275820);
+GUEST_DECLARE2(func_00278270, 0x00278270, 0x0027B1C0);
+GUEST_DECLARE2(func_00278288, 0x00278288, 0x0027B1D8);
+GUEST_DECLARE2(func_002782A0, 0x002782A0, 0x0027B1F0);
+GUEST_DECLARE2(func_00278028, 0x00278028, 0x0027AF78);
+GUEST_DECLARE2(func_00278030, 0x00278030, 0x0027AF80);
+GUEST_DECLARE2(func_00272140, 0x00272140, 0x00275090);
+GUEST_DECLARE2(func_00275820, 0x00275820, 0x00278770);
 GUEST_DECLARE_EU(func_00275928);
-GUEST_DECLARE_EU(func_00275E88);
-GUEST_DECLARE_EU(func_00275EB0);
+GUEST_DECLARE2(func_00275E88, 0x00275E88, 0x00278DD8);
+GUEST_DECLARE2(func_00275EB0, 0x00275EB0, 0x00278E00);
 GUEST_DECLARE_EU(func_0026BF50);
 GUEST_DECLARE_EU(func_0026C010);
 GUEST_DECLARE_EU(func_0026C040);
@@ -36,7 +36,7 @@ static bool mpeg_units_index_ok(u32 i) {
     return false;
 }
 
-GUEST_FUNCTION_EU(0x00277E38, 88, func_00277E38) {
+GUEST_FUNCTION2(0x00277E38, 88, 0x0027AD88, 88, func_00277E38) {
     u32 unit = call(ctx, func_00277E90, self);
     if (unit == 0) {
         ret(ctx, 0);
@@ -100,7 +100,7 @@ GUEST_FUNCTION_EU(0x00277C78, 52, func_00277C78) {
 }
 
 // The stream information a unit starts with.
-GUEST_FUNCTION_EU(0x00277D60, 172, func_00277D60) {
+GUEST_FUNCTION2(0x00277D60, 172, 0x0027ACB0, 172, func_00277D60) {
     using namespace MpegStreamInfo;
     u32 b = arg<0>(ctx);
     for (u32 o = 0; o <= 52; o += 4) st<u32>(ctx, b + o, 0);  // no poll: fourteen words
@@ -116,7 +116,7 @@ GUEST_FUNCTION_EU(0x00277D60, 172, func_00277D60) {
     for (u32 i = 0; i < 17; ++i) st<u8>(ctx, b + 84 + i, bytes[i]);  // no poll: seventeen bytes
 }
 
-GUEST_FUNCTION_EU(0x00277FC0, 104, func_00277FC0) {
+GUEST_FUNCTION2(0x00277FC0, 104, 0x0027AF10, 104, func_00277FC0) {
     u32 u = arg<0>(ctx);
     if (call(ctx, func_002781E8, self, u) != 0) {
         ret(ctx, call(ctx, func_00275928, self, 0u, 0xFF030201u));
@@ -183,17 +183,17 @@ GUEST_FUNCTION_EU(0x00278158, 144, func_00278158) {
 }
 
 // The decoder interface, through its dispatch stubs.
-GUEST_FUNCTION_EU(0x00278210, 20, func_00278210) { ret(ctx, call(ctx, func_0026BF50, self)); }
-GUEST_FUNCTION_EU(0x00278270, 20, func_00278270) { jump(ctx, func_0026C010); }
-GUEST_FUNCTION_EU(0x00278288, 24, func_00278288) {
+GUEST_FUNCTION2(0x00278210, 20, 0x0027B160, 20, func_00278210) { ret(ctx, call(ctx, func_0026BF50, self)); }
+GUEST_FUNCTION2(0x00278270, 20, 0x0027B1C0, 20, func_00278270) { jump(ctx, func_0026C010); }
+GUEST_FUNCTION2(0x00278288, 24, 0x0027B1D8, 24, func_00278288) {
     ret(ctx, call(ctx, func_0026C040, self, MpegUnit::decoder.get(ctx, arg<0>(ctx))));
 }
-GUEST_FUNCTION_EU(0x002782A0, 36, func_002782A0) {
+GUEST_FUNCTION2(0x002782A0, 36, 0x0027B1F0, 36, func_002782A0) {
     u32 u = arg<0>(ctx);
     ret(ctx, call(ctx, func_0026C090, self, u != 0 ? MpegUnit::decoder.get(ctx, u) : 0u, arg<1>(ctx), arg<2>(ctx)));
 }
 
-GUEST_FUNCTION_EU(0x00277FA8, 24, func_00277FA8) {
+GUEST_FUNCTION2(0x00277FA8, 24, 0x0027AEF8, 24, func_00277FA8) {
     u32 r = arg<0>(ctx);
     st<u32>(ctx, arg<1>(ctx), ld<u32>(ctx, r + 144));
     st<u32>(ctx, arg<2>(ctx), ld<u32>(ctx, r + 148));

@@ -3,10 +3,10 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_002784E8);
+GUEST_DECLARE2(func_002784E8, 0x002784E8, 0x0027B438);
 
 // (x * y) / d truncated; by 0 the largest value of the product's sign.
-GUEST_FUNCTION_EU(0x002784E8, 108, func_002784E8) {
+GUEST_FUNCTION2(0x002784E8, 108, 0x0027B438, 108, func_002784E8) {
     s32 x = arg<0, s32>(ctx), y = arg<1, s32>(ctx), d = arg<2, s32>(ctx);
     if (d == 0) {
         ret(ctx, ((u32)x ^ (u32)y) >> 31 ? 0x80000000u : 0x7FFFFFFFu);
@@ -15,7 +15,7 @@ GUEST_FUNCTION_EU(0x002784E8, 108, func_002784E8) {
     ret(ctx, (u32)div64((s64)x * y, d));
 }
 
-GUEST_FUNCTION_EU(0x002784D0, 20, func_002784D0) {
+GUEST_FUNCTION2(0x002784D0, 20, 0x0027B420, 20, func_002784D0) {
     ret(ctx, call(ctx, func_002784E8, self, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx)));
 }
 
@@ -29,7 +29,7 @@ static s64 mul_div_rounded(s64 x, s64 y, s64 d) {
     return s < 0 ? (s64)(0ull - (u64)q) : q;
 }
 
-GUEST_FUNCTION_EU(0x00278558, 176, func_00278558) {
+GUEST_FUNCTION2(0x00278558, 176, 0x0027B4A8, 176, func_00278558) {
     s64 x = (s64)arg64<0>(ctx), y = (s64)arg64<1>(ctx), d = (s64)arg64<2>(ctx);
     if (d == 0) {
         ret(ctx, (x ^ y) >= 0 ? 0x7FFFFFFFu : 0x80000000u);
@@ -38,7 +38,7 @@ GUEST_FUNCTION_EU(0x00278558, 176, func_00278558) {
     ret(ctx, (u32)mul_div_rounded(x, y, d));
 }
 
-GUEST_FUNCTION_EU(0x00278608, 168, func_00278608) {
+GUEST_FUNCTION2(0x00278608, 168, 0x0027B558, 168, func_00278608) {
     s64 x = (s64)arg64<0>(ctx), y = (s64)arg64<1>(ctx), d = (s64)arg64<2>(ctx);
     if (d == 0) {
         ret64(ctx, (x ^ y) >= 0 ? 0x7FFFFFFFFFFFFFFFull : 0x8000000000000000ull);

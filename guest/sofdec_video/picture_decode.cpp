@@ -6,29 +6,29 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0028D988);
-GUEST_DECLARE_EU(func_0028DC90);
-GUEST_DECLARE_EU(func_0028DE30);
-GUEST_DECLARE_EU(func_0028DFC0);
+GUEST_DECLARE2(func_0028D988, 0x0028D988, 0x002908D8);
+GUEST_DECLARE2(func_0028DC90, 0x0028DC90, 0x00290BE0);
+GUEST_DECLARE2(func_0028DE30, 0x0028DE30, 0x00290D80);
+GUEST_DECLARE2(func_0028DFC0, 0x0028DFC0, 0x00290F10);
 GUEST_DECLARE_EU(func_0028E068);
-GUEST_DECLARE_EU(func_0028E1E0);
-GUEST_DECLARE_EU(func_0028DD18);
+GUEST_DECLARE2(func_0028E1E0, 0x0028E1E0, 0x00291130);
+GUEST_DECLARE2(func_0028DD18, 0x0028DD18, 0x00290C68);
 GUEST_DECLARE_EU(func_0028DED8);
-GUEST_DECLARE_EU(func_0028D570);
-GUEST_DECLARE_EU(func_0028B9B8);
-GUEST_DECLARE_EU(func_0028B910);
-GUEST_DECLARE_EU(func_0028F390);
-GUEST_DECLARE_EU(func_0028F418);
-GUEST_DECLARE_EU(func_0028F428);
-GUEST_DECLARE_EU(func_0028F440);
-GUEST_DECLARE_EU(func_0028F480);
-GUEST_DECLARE_EU(func_0028F2E0);
-GUEST_DECLARE_EU(func_00290CE8);
-GUEST_DECLARE_EU(func_00290E30);
-GUEST_DECLARE_EU(func_002904D0);
-GUEST_DECLARE_EU(func_00277FA8);
-GUEST_DECLARE_EU(func_00274C00);
-GUEST_DECLARE_EU(func_00274A68);
+GUEST_DECLARE2(func_0028D570, 0x0028D570, 0x002904C0);
+GUEST_DECLARE2(func_0028B9B8, 0x0028B9B8, 0x0028E908);
+GUEST_DECLARE2(func_0028B910, 0x0028B910, 0x0028E860);
+GUEST_DECLARE2(func_0028F390, 0x0028F390, 0x002922E0);
+GUEST_DECLARE2(func_0028F418, 0x0028F418, 0x00292368);
+GUEST_DECLARE2(func_0028F428, 0x0028F428, 0x00292378);
+GUEST_DECLARE2(func_0028F440, 0x0028F440, 0x00292390);
+GUEST_DECLARE2(func_0028F480, 0x0028F480, 0x002923D0);
+GUEST_DECLARE2(func_0028F2E0, 0x0028F2E0, 0x00292230);
+GUEST_DECLARE2(func_00290CE8, 0x00290CE8, 0x00293C38);
+GUEST_DECLARE2(func_00290E30, 0x00290E30, 0x00293D80);
+GUEST_DECLARE2(func_002904D0, 0x002904D0, 0x00293420);
+GUEST_DECLARE2(func_00277FA8, 0x00277FA8, 0x0027AEF8);
+GUEST_DECLARE2(func_00274C00, 0x00274C00, 0x00277B50);
+GUEST_DECLARE2(func_00274A68, 0x00274A68, 0x002779B8);
 
 constexpr u32 k_picture_user_kinds = 0x004B1430;
 constexpr u32 k_picture_missing_reference = 1;  // the preparation's answer for a P or B picture without its anchors
@@ -53,7 +53,7 @@ static void picture_decode_descriptor(GuestContext* ctx, u32 d, u32 anchor, u32 
     st<u16>(ctx, d + 14, (u16)luma_stride);
 }
 
-GUEST_FUNCTION_EU(0x0028D6D8, 684, func_0028D6D8) {
+GUEST_FUNCTION2(0x0028D6D8, 684, 0x00290628, 684, func_0028D6D8) {
     using namespace SfdVideoDecoder;
     u32 handle = arg<0>(ctx), sj = arg<1>(ctx), record = sfd_decoder(ctx, handle), pi = record + info;
     Frame f(ctx, 0x60);
@@ -104,7 +104,7 @@ GUEST_FUNCTION_EU(0x0028D6D8, 684, func_0028D6D8) {
     ret(ctx, 0);
 }
 
-GUEST_FUNCTION_EU(0x0028D988, 776, func_0028D988) {
+GUEST_FUNCTION2(0x0028D988, 776, 0x002908D8, 776, func_0028D988) {
     using namespace SfdVideoDecoder;
     u32 handle = arg<0>(ctx), pi = arg<1>(ctx), block = arg<2>(ctx), out = arg<3>(ctx), record = sfd_decoder(ctx, handle);
     u32 pending = first_field.get(ctx, record);
@@ -153,7 +153,7 @@ GUEST_FUNCTION_EU(0x0028D988, 776, func_0028D988) {
 }
 
 // The counts a predicted picture inherits from its anchors (the 32-bit colour layout only).
-GUEST_FUNCTION_EU(0x0028DC90, 132, func_0028DC90) {
+GUEST_FUNCTION2(0x0028DC90, 132, 0x00290BE0, 132, func_0028DC90) {
     using namespace SfdVideoDecoder;
     u32 handle = arg<0>(ctx), record = arg<1>(ctx), first = arg<2>(ctx), second = arg<3>(ctx);
     s32 a = 0, b = 0;
@@ -172,7 +172,7 @@ GUEST_FUNCTION_EU(0x0028DC90, 132, func_0028DC90) {
     st<s32>(ctx, second, b);
 }
 
-GUEST_FUNCTION_EU(0x0028DE30, 164, func_0028DE30) {
+GUEST_FUNCTION2(0x0028DE30, 164, 0x00290D80, 164, func_0028DE30) {
     u32 handle = arg<0>(ctx), e = arg<1>(ctx);
     sfd_copy(ctx, e + VideoPictureEntry::time_record, handle + SfdHandle::latest_header, TimeCodeRecord::size);
     if (call(ctx, func_002904D0, self, handle) != 0) VideoPictureEntry::context_word.set(ctx, e, (s32)call(ctx, func_00290E30, self, handle));
@@ -180,7 +180,7 @@ GUEST_FUNCTION_EU(0x0028DE30, 164, func_0028DE30) {
 }
 
 // The picture's user data: an anchor's are kept for the B pictures that follow it.
-GUEST_FUNCTION_EU(0x0028DFC0, 168, func_0028DFC0) {
+GUEST_FUNCTION2(0x0028DFC0, 168, 0x00290F10, 168, func_0028DFC0) {
     u32 handle = arg<0>(ctx), e = arg<1>(ctx), sj = arg<2>(ctx), record = sfd_decoder(ctx, handle);
     u32 pair = VideoPictureEntry::user_pair.get(ctx, e), saved = record + SfdVideoDecoder::saved_user;
     if (picture_decode_anchor_type(MpegStreamInfo::picture_coding_type.get(ctx, e + VideoPictureEntry::info)))
@@ -234,7 +234,7 @@ GUEST_FUNCTION_EU(0x0028E068, 372, func_0028E068) {
     sfd_sj(ctx, sj, SjInterface::unget, self, 1u, chunk);
 }
 
-GUEST_FUNCTION_EU(0x0028E1E0, 68, func_0028E1E0) {
+GUEST_FUNCTION2(0x0028E1E0, 68, 0x00291130, 68, func_0028E1E0) {
     u32 dst = arg<0>(ctx), src = arg<1>(ctx);
     call(ctx, memcpy, self, ld<u32>(ctx, dst), ld<u32>(ctx, src), ld<u32>(ctx, src + 4));
     st<u32>(ctx, dst + 4, ld<u32>(ctx, src + 4));

@@ -12,7 +12,7 @@ static void picture_header_motion(GuestContext* ctx, u32 h, SfdBits& bits, u32 f
     if (ld<u32>(ctx, h + f_code) != 7) header_error(ctx, h);
 }
 
-GUEST_FUNCTION_EU(0x00271050, 1784, func_00271050) {
+GUEST_FUNCTION2(0x00271050, 1784, 0x00273FA0, 1784, func_00271050) {
     using namespace MpegHeaderState;
     u32 dec = arg<0>(ctx), a = arg<1>(ctx), h = dec + MpegVideoDecoder::header_state;
     header_level.set(ctx, h, 3);

@@ -5,15 +5,15 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0028F2F0);
-GUEST_DECLARE_EU(func_0028F4A8);
-GUEST_DECLARE_EU(func_0028F920);
-GUEST_DECLARE_EU(func_0028EC20);
-GUEST_DECLARE_EU(func_0028EE78);
-GUEST_DECLARE_EU(func_0028EF48);
-GUEST_DECLARE_EU(func_0028F230);
-GUEST_DECLARE_EU(func_0028F278);
-GUEST_DECLARE_EU(func_0028F458);
+GUEST_DECLARE2(func_0028F2F0, 0x0028F2F0, 0x00292240);
+GUEST_DECLARE2(func_0028F4A8, 0x0028F4A8, 0x002923F8);
+GUEST_DECLARE2(func_0028F920, 0x0028F920, 0x00292870);
+GUEST_DECLARE2(func_0028EC20, 0x0028EC20, 0x00291B70);
+GUEST_DECLARE2(func_0028EE78, 0x0028EE78, 0x00291DC8);
+GUEST_DECLARE2(func_0028EF48, 0x0028EF48, 0x00291E98);
+GUEST_DECLARE2(func_0028F230, 0x0028F230, 0x00292180);
+GUEST_DECLARE2(func_0028F278, 0x0028F278, 0x002921C8);
+GUEST_DECLARE2(func_0028F458, 0x0028F458, 0x002923A8);
 
 // The SFD lock around a walk of the list; the lock's argument is a word of the caller's frame.
 // The unlock is a call: results go to $v0 only after the lock's scope.
@@ -30,27 +30,27 @@ KV_INLINE bool picture_list_ready(GuestContext* ctx, u32 e) {
     return s == 2 || s == 4;
 }
 
-GUEST_FUNCTION_EU(0x0028F2C0, 16, func_0028F2C0) { SfdVideoDecoder::end_of_pictures.set(ctx, sfd_decoder(ctx, arg<0>(ctx)), 1); }
-GUEST_FUNCTION_EU(0x0028F2D0, 12, func_0028F2D0) { ret(ctx, SfdVideoDecoder::end_of_pictures.get(ctx, sfd_decoder(ctx, arg<0>(ctx)))); }
-GUEST_FUNCTION_EU(0x0028F2E0, 12, func_0028F2E0) { SfdVideoDecoder::header_flag.set(ctx, sfd_decoder(ctx, arg<0>(ctx)), arg<1>(ctx)); }
+GUEST_FUNCTION2(0x0028F2C0, 16, 0x00292210, 16, func_0028F2C0) { SfdVideoDecoder::end_of_pictures.set(ctx, sfd_decoder(ctx, arg<0>(ctx)), 1); }
+GUEST_FUNCTION2(0x0028F2D0, 12, 0x00292220, 12, func_0028F2D0) { ret(ctx, SfdVideoDecoder::end_of_pictures.get(ctx, sfd_decoder(ctx, arg<0>(ctx)))); }
+GUEST_FUNCTION2(0x0028F2E0, 12, 0x00292230, 12, func_0028F2E0) { SfdVideoDecoder::header_flag.set(ctx, sfd_decoder(ctx, arg<0>(ctx)), arg<1>(ctx)); }
 
 static void picture_list_set(GuestContext* ctx, u32 value) {
     if (u32 e = arg<0>(ctx)) VideoPictureEntry::state.set(ctx, e, value);
     ret(ctx, value);
 }
-GUEST_FUNCTION_EU(0x0028F418, 16, func_0028F418) { picture_list_set(ctx, 0); }
-GUEST_FUNCTION_EU(0x0028F428, 20, func_0028F428) { picture_list_set(ctx, 2); }
-GUEST_FUNCTION_EU(0x0028F440, 20, func_0028F440) { picture_list_set(ctx, 4); }
+GUEST_FUNCTION2(0x0028F418, 16, 0x00292368, 16, func_0028F418) { picture_list_set(ctx, 0); }
+GUEST_FUNCTION2(0x0028F428, 20, 0x00292378, 20, func_0028F428) { picture_list_set(ctx, 2); }
+GUEST_FUNCTION2(0x0028F440, 20, 0x00292390, 20, func_0028F440) { picture_list_set(ctx, 4); }
 // The player's release: still needed by the decoder (4) becomes returned (3), else free.
-GUEST_FUNCTION_EU(0x0028F458, 40, func_0028F458) {
+GUEST_FUNCTION2(0x0028F458, 40, 0x002923A8, 40, func_0028F458) {
     if (u32 e = arg<0>(ctx)) VideoPictureEntry::state.set(ctx, e, VideoPictureEntry::state.get(ctx, e) == 4 ? 3 : 0);
 }
 // The decoder's release: still needed by the player (4) becomes ready (2), else free.
-GUEST_FUNCTION_EU(0x0028F480, 40, func_0028F480) {
+GUEST_FUNCTION2(0x0028F480, 40, 0x002923D0, 40, func_0028F480) {
     if (u32 e = arg<0>(ctx)) VideoPictureEntry::state.set(ctx, e, VideoPictureEntry::state.get(ctx, e) == 4 ? 2 : 0);
 }
 
-GUEST_FUNCTION_EU(0x0028F390, 136, func_0028F390) {
+GUEST_FUNCTION2(0x0028F390, 136, 0x002922E0, 136, func_0028F390) {
     u32 record = sfd_decoder(ctx, arg<0>(ctx));
     u32 found = 0;
     {
@@ -69,7 +69,7 @@ GUEST_FUNCTION_EU(0x0028F390, 136, func_0028F390) {
     ret(ctx, found);
 }
 
-GUEST_FUNCTION_EU(0x0028F2F0, 156, func_0028F2F0) {
+GUEST_FUNCTION2(0x0028F2F0, 156, 0x00292240, 156, func_0028F2F0) {
     u32 record = sfd_decoder(ctx, arg<0>(ctx));
     s32 ready = 0;
     {
@@ -84,12 +84,12 @@ GUEST_FUNCTION_EU(0x0028F2F0, 156, func_0028F2F0) {
 }
 
 // 1 when there is no candidate yet or the entry's time is strictly earlier.
-GUEST_FUNCTION_EU(0x0028F920, 28, func_0028F920) {
+GUEST_FUNCTION2(0x0028F920, 28, 0x00292870, 28, func_0028F920) {
     u32 candidate = arg<0>(ctx), e = arg<1>(ctx);
     ret(ctx, candidate == 0 || VideoPictureEntry::time.get(ctx, e) < VideoPictureEntry::time.get(ctx, candidate) ? 1u : 0u);
 }
 
-GUEST_FUNCTION_EU(0x0028F4A8, 228, func_0028F4A8) {
+GUEST_FUNCTION2(0x0028F4A8, 228, 0x002923F8, 228, func_0028F4A8) {
     u32 record = sfd_decoder(ctx, arg<0>(ctx)), last = arg<1>(ctx);
     u32 candidate = 0;
     s32 ready = 0;
@@ -109,7 +109,7 @@ GUEST_FUNCTION_EU(0x0028F4A8, 228, func_0028F4A8) {
 }
 
 // The earliest and second earliest ready pictures (the caller holds the lock).
-GUEST_FUNCTION_EU(0x0028F820, 252, func_0028F820) {
+GUEST_FUNCTION2(0x0028F820, 252, 0x00292770, 252, func_0028F820) {
     u32 record = sfd_decoder(ctx, arg<0>(ctx)), earliest = arg<1>(ctx), second = arg<2>(ctx);
     st<u32>(ctx, earliest, 0);
     st<u32>(ctx, second, 0);
@@ -127,7 +127,7 @@ GUEST_FUNCTION_EU(0x0028F820, 252, func_0028F820) {
     }
 }
 
-GUEST_FUNCTION_EU(0x0028EB80, 160, func_0028EB80) {
+GUEST_FUNCTION2(0x0028EB80, 160, 0x00291AD0, 160, func_0028EB80) {
     u32 handle = arg<0>(ctx), out = arg<1>(ctx);
     st<u32>(ctx, out, 0);
     if (call(ctx, func_0028F2F0, self, handle) == (u32)-1) return ret(ctx, 0);
@@ -143,7 +143,7 @@ GUEST_FUNCTION_EU(0x0028EB80, 160, func_0028EB80) {
 }
 
 // Marks the entry's frame record handed out and fills its FrameInfo.
-GUEST_FUNCTION_EU(0x0028EC20, 520, func_0028EC20) {
+GUEST_FUNCTION2(0x0028EC20, 520, 0x00291B70, 520, func_0028EC20) {
     u32 handle = arg<0>(ctx), e = arg<1>(ctx), out = arg<2>(ctx);
     u32 frame = call(ctx, func_0028F278, self, handle, e);
     if (frame == 0) {
@@ -178,7 +178,7 @@ GUEST_FUNCTION_EU(0x0028EC20, 520, func_0028EC20) {
     for (u32 o = 0; o < 12; ++o) st<u8>(ctx, fi + 111 + o, ld<u8>(ctx, b + 89 + o));  // no poll: twelve bytes
 }
 
-GUEST_FUNCTION_EU(0x0028EE28, 80, func_0028EE28) {
+GUEST_FUNCTION2(0x0028EE28, 80, 0x00291D78, 80, func_0028EE28) {
     u32 handle = arg<0>(ctx), f = arg<1>(ctx);
     u32 r;
     {
@@ -189,7 +189,7 @@ GUEST_FUNCTION_EU(0x0028EE28, 80, func_0028EE28) {
 }
 
 // Takes back the frame handed out last.
-GUEST_FUNCTION_EU(0x0028EE78, 204, func_0028EE78) {
+GUEST_FUNCTION2(0x0028EE78, 204, 0x00291DC8, 204, func_0028EE78) {
     u32 handle = arg<0>(ctx), f = arg<1>(ctx), record = sfd_decoder(ctx, handle);
     u32 frame = call(ctx, func_0028EF48, self, handle, f);
     if (ld<u32>(ctx, frame) != 1) return ret(ctx, call(ctx, func_002879A8, self, handle, 0xFF000F0Eu));
@@ -200,9 +200,9 @@ GUEST_FUNCTION_EU(0x0028EE78, 204, func_0028EE78) {
     ret(ctx, 0);
 }
 
-GUEST_FUNCTION_EU(0x0028EF48, 8, func_0028EF48) { ret(ctx, arg<1>(ctx) - 8); }
+GUEST_FUNCTION2(0x0028EF48, 8, 0x00291E98, 8, func_0028EF48) { ret(ctx, arg<1>(ctx) - 8); }
 
-GUEST_FUNCTION_EU(0x0028F230, 72, func_0028F230) {
+GUEST_FUNCTION2(0x0028F230, 72, 0x00292180, 72, func_0028F230) {
     u32 handle = arg<0>(ctx), f = arg<1>(ctx), record = sfd_decoder(ctx, handle);
     for (u32 i = 0; i < 16; ++i) {
         poll(ctx);
@@ -211,7 +211,7 @@ GUEST_FUNCTION_EU(0x0028F230, 72, func_0028F230) {
     ret(ctx, 0);
 }
 
-GUEST_FUNCTION_EU(0x0028F278, 72, func_0028F278) {
+GUEST_FUNCTION2(0x0028F278, 72, 0x002921C8, 72, func_0028F278) {
     u32 handle = arg<0>(ctx), e = arg<1>(ctx), record = sfd_decoder(ctx, handle);
     s32 n = SfdVideoDecoder::entry_count.get(ctx, record);
     for (s32 i = 0; i < n; ++i) {
@@ -236,7 +236,7 @@ static void picture_list_hold(GuestContext* ctx, s32 change, u32 bad_handle, u32
     }
     SfdHandle::frame_holds.set(ctx, handle, SfdHandle::frame_holds.get(ctx, handle) + change);
 }
-GUEST_FUNCTION_EU(0x0028F0E8, 156, func_0028F0E8) { picture_list_hold(ctx, 1, 0xFF000188, 0xFF000F30, self); }
-GUEST_FUNCTION_EU(0x0028F188, 164, func_0028F188) { picture_list_hold(ctx, -1, 0xFF000189, 0xFF000F31, self); }
+GUEST_FUNCTION2(0x0028F0E8, 156, 0x00292038, 156, func_0028F0E8) { picture_list_hold(ctx, 1, 0xFF000188, 0xFF000F30, self); }
+GUEST_FUNCTION2(0x0028F188, 164, 0x002920D8, 164, func_0028F188) { picture_list_hold(ctx, -1, 0xFF000189, 0xFF000F31, self); }
 
 }  // namespace guest

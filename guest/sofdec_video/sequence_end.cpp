@@ -5,20 +5,20 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0028B678);
-GUEST_DECLARE_EU(func_0028B748);
+GUEST_DECLARE2(func_0028B678, 0x0028B678, 0x0028E5C8);
+GUEST_DECLARE2(func_0028B748, 0x0028B748, 0x0028E698);
 GUEST_DECLARE_EU(func_0028B7A8);
-GUEST_DECLARE_EU(func_0028B850);
-GUEST_DECLARE_EU(func_0028B910);
+GUEST_DECLARE2(func_0028B850, 0x0028B850, 0x0028E7A0);
+GUEST_DECLARE2(func_0028B910, 0x0028B910, 0x0028E860);
 GUEST_DECLARE_EU(func_0028C840);
-GUEST_DECLARE_EU(func_002904D0);
-GUEST_DECLARE_EU(func_00290E30);
-GUEST_DECLARE_EU(func_002784E8);
-GUEST_DECLARE_EU(func_00274A68);
+GUEST_DECLARE2(func_002904D0, 0x002904D0, 0x00293420);
+GUEST_DECLARE2(func_00290E30, 0x00290E30, 0x00293D80);
+GUEST_DECLARE2(func_002784E8, 0x002784E8, 0x0027B438);
+GUEST_DECLARE2(func_00274A68, 0x00274A68, 0x002779B8);
 
 constexpr u32 k_sequence_end_audio_class = 0x004B10D8;
 
-GUEST_FUNCTION_EU(0x0028B570, 180, func_0028B570) {
+GUEST_FUNCTION2(0x0028B570, 180, 0x0028E4C0, 180, func_0028B570) {
     u32 handle = arg<0>(ctx);
     if (SfdHandle::sequence_end_position.get(ctx, handle) < 0)
         SfdHandle::sequence_end_position.set(ctx, handle,
@@ -27,14 +27,14 @@ GUEST_FUNCTION_EU(0x0028B570, 180, func_0028B570) {
         sfd_copy(ctx, handle + SfdHandle::sequence_end_record, handle + SfdHandle::furthest_picture, TimeCodeRecord::size);
 }
 
-GUEST_FUNCTION_EU(0x0028B628, 76, func_0028B628) {
+GUEST_FUNCTION2(0x0028B628, 76, 0x0028E578, 76, func_0028B628) {
     u32 handle = arg<0>(ctx), sj = arg<1>(ctx);
     if (call(ctx, func_0028B678, self, handle) == (u32)-1) return ret(ctx, (u32)-1);
     call(ctx, func_0028B850, self, handle, sj);
     ret(ctx, 0);
 }
 
-GUEST_FUNCTION_EU(0x0028B678, 208, func_0028B678) {
+GUEST_FUNCTION2(0x0028B678, 208, 0x0028E5C8, 208, func_0028B678) {
     u32 handle = arg<0>(ctx), record = sfd_decoder(ctx, handle);
     s32 count;
     if (sfd_setting(ctx, handle, 6) == 0) {
@@ -57,7 +57,7 @@ GUEST_FUNCTION_EU(0x0028B678, 208, func_0028B678) {
 
 // The ended sequence's pictures by time code: the picture after the furthest one, counted from
 // the first.
-GUEST_FUNCTION_EU(0x0028B748, 92, func_0028B748) {
+GUEST_FUNCTION2(0x0028B748, 92, 0x0028E698, 92, func_0028B748) {
     u32 handle = arg<0>(ctx);
     if (TimeCodeRecord::valid.get(ctx, handle + SfdHandle::furthest_picture) == 0) return ret(ctx, 0);
     Frame f(ctx, 0x30);
@@ -85,7 +85,7 @@ GUEST_FUNCTION_EU(0x0028B7A8, 164, func_0028B7A8) {
 }
 
 // Drops the sequence end codes at the head of the input.
-GUEST_FUNCTION_EU(0x0028B850, 188, func_0028B850) {
+GUEST_FUNCTION2(0x0028B850, 188, 0x0028E7A0, 188, func_0028B850) {
     u32 handle = arg<0>(ctx), sj = arg<1>(ctx);
     Frame f(ctx, 0x10);
     u32 chunk = f.at(0);

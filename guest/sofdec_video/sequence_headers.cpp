@@ -5,11 +5,11 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0026CC80);
-GUEST_DECLARE_EU(func_0026CC88);
-GUEST_DECLARE_EU(func_0026CDF8);
+GUEST_DECLARE2(func_0026CC80, 0x0026CC80, 0x0026FBD0);
+GUEST_DECLARE2(func_0026CC88, 0x0026CC88, 0x0026FBD8);
+GUEST_DECLARE2(func_0026CDF8, 0x0026CDF8, 0x0026FD48);
 GUEST_DECLARE_EU(func_0026D960);
-GUEST_DECLARE_EU(func_0026DAD8);
+GUEST_DECLARE2(func_0026DAD8, 0x0026DAD8, 0x00270A28);
 
 constexpr u32 k_second_field_mark = 0x004AEE68;  // 8 bytes put before a second field's user data
 
@@ -26,7 +26,7 @@ void header_skip_matrix(GuestContext* ctx, SfdBits& bits) {
     }
 }
 
-GUEST_FUNCTION_EU(0x0026CE00, 2088, func_0026CE00) {
+GUEST_FUNCTION2(0x0026CE00, 2088, 0x0026FD50, 2088, func_0026CE00) {
     using namespace MpegHeaderState;
     u32 dec = arg<0>(ctx), a = arg<1>(ctx), h = dec + MpegVideoDecoder::header_state;
     header_level.set(ctx, h, 1);
@@ -64,11 +64,11 @@ GUEST_FUNCTION_EU(0x0026CE00, 2088, func_0026CE00) {
     ret(ctx, bits.end());
 }
 
-GUEST_FUNCTION_EU(0x0026CC80, 8, func_0026CC80) {}
-GUEST_FUNCTION_EU(0x0026CDF8, 8, func_0026CDF8) {}
+GUEST_FUNCTION2(0x0026CC80, 8, 0x0026FBD0, 8, func_0026CC80) {}
+GUEST_FUNCTION2(0x0026CDF8, 8, 0x0026FD48, 8, func_0026CDF8) {}
 
 // The sizes derived from the header fields, size extensions and picture structure included.
-GUEST_FUNCTION_EU(0x0026CC88, 172, func_0026CC88) {
+GUEST_FUNCTION2(0x0026CC88, 172, 0x0026FBD8, 172, func_0026CC88) {
     using namespace MpegHeaderState;
     u32 h = arg<0>(ctx);
     u32 width = horizontal_size_extension.get(ctx, h) << 12 | horizontal_size_value.get(ctx, h);
@@ -87,7 +87,7 @@ GUEST_FUNCTION_EU(0x0026CC88, 172, func_0026CC88) {
     chroma_height.set(ctx, h, mbh * 16 / 2);
 }
 
-GUEST_FUNCTION_EU(0x00270AF8, 1368, func_00270AF8) {
+GUEST_FUNCTION2(0x00270AF8, 1368, 0x00273A48, 1368, func_00270AF8) {
     using namespace MpegHeaderState;
     u32 dec = arg<0>(ctx), a = arg<1>(ctx), h = dec + MpegVideoDecoder::header_state;
     header_level.set(ctx, h, 2);
@@ -106,7 +106,7 @@ GUEST_FUNCTION_EU(0x00270AF8, 1368, func_00270AF8) {
     ret(ctx, bits.end());
 }
 
-GUEST_FUNCTION_EU(0x0026D628, 288, func_0026D628) {
+GUEST_FUNCTION2(0x0026D628, 288, 0x00270578, 288, func_0026D628) {
     using namespace MpegHeaderState;
     u32 dec = arg<0>(ctx), a = arg<1>(ctx), h = dec + MpegVideoDecoder::header_state;
     header_level.set(ctx, h, 1);
@@ -120,7 +120,7 @@ GUEST_FUNCTION_EU(0x0026D628, 288, func_0026D628) {
 }
 
 // User data: the start code and the bytes up to the next start-code prefix (at most 1 MiB).
-GUEST_FUNCTION_EU(0x0026D748, 536, func_0026D748) {
+GUEST_FUNCTION2(0x0026D748, 536, 0x00270698, 536, func_0026D748) {
     using namespace MpegHeaderState;
     u32 dec = arg<0>(ctx), a = arg<1>(ctx), h = dec + MpegVideoDecoder::header_state;
     user_data_headers.set(ctx, h, user_data_headers.get(ctx, h) + 1);
@@ -162,7 +162,7 @@ GUEST_FUNCTION_EU(0x0026D960, 372, func_0026D960) {
 }
 
 // Appends to the picture user-data buffer what still fits.
-GUEST_FUNCTION_EU(0x0026DAD8, 64, func_0026DAD8) {
+GUEST_FUNCTION2(0x0026DAD8, 64, 0x00270A28, 64, func_0026DAD8) {
     using namespace MpegHeaderState;
     u32 dec = arg<0>(ctx), a = arg<1>(ctx), c = arg<2>(ctx);
     s32 stored = (s32)MpegVideoDecoder::user_stored.get(ctx, dec);

@@ -5,24 +5,24 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0028D260);
-GUEST_DECLARE_EU(func_0028D2B0);
-GUEST_DECLARE_EU(func_0028D300);
-GUEST_DECLARE_EU(func_0028D0F8);
-GUEST_DECLARE_EU(func_0028D3E0);
-GUEST_DECLARE_EU(func_0028D158);
-GUEST_DECLARE_EU(func_0028D660);
-GUEST_DECLARE_EU(func_0028B9B8);
-GUEST_DECLARE_EU(func_0028B910);
-GUEST_DECLARE_EU(func_0026BF08);
+GUEST_DECLARE2(func_0028D260, 0x0028D260, 0x002901B0);
+GUEST_DECLARE2(func_0028D2B0, 0x0028D2B0, 0x00290200);
+GUEST_DECLARE2(func_0028D300, 0x0028D300, 0x00290250);
+GUEST_DECLARE2(func_0028D0F8, 0x0028D0F8, 0x00290048);
+GUEST_DECLARE2(func_0028D3E0, 0x0028D3E0, 0x00290330);
+GUEST_DECLARE2(func_0028D158, 0x0028D158, 0x002900A8);
+GUEST_DECLARE2(func_0028D660, 0x0028D660, 0x002905B0);
+GUEST_DECLARE2(func_0028B9B8, 0x0028B9B8, 0x0028E908);
+GUEST_DECLARE2(func_0028B910, 0x0028B910, 0x0028E860);
+GUEST_DECLARE2(func_0026BF08, 0x0026BF08, 0x0026EE58);
 GUEST_DECLARE_EU(func_00274E18);
 GUEST_DECLARE_EU(func_002752C0);
-GUEST_DECLARE_EU(func_00275E08);
-GUEST_DECLARE_EU(func_00275B20);
+GUEST_DECLARE2(func_00275E08, 0x00275E08, 0x00278D58);
+GUEST_DECLARE2(func_00275B20, 0x00275B20, 0x00278A70);
 
 KV_INLINE u32 skip_decision_type(GuestContext* ctx, u32 record) { return SfdVideoDecoder::picture_coding_type.get(ctx, record); }
 
-GUEST_FUNCTION_EU(0x0028D000, 244, func_0028D000) {
+GUEST_FUNCTION2(0x0028D000, 244, 0x0028FF50, 244, func_0028D000) {
     u32 handle = arg<0>(ctx), chunk = arg<1>(ctx), record = sfd_decoder(ctx, handle);
     u32 type = skip_decision_type(ctx, record);
     if (sfd_setting(ctx, handle, 47) == 1) return ret(ctx, 1);
@@ -37,7 +37,7 @@ GUEST_FUNCTION_EU(0x0028D000, 244, func_0028D000) {
 }
 
 // Before the start position while nothing has been decoded.
-GUEST_FUNCTION_EU(0x0028D260, 80, func_0028D260) {
+GUEST_FUNCTION2(0x0028D260, 80, 0x002901B0, 80, func_0028D260) {
     u32 handle = arg<0>(ctx);
     s32 start = SfdHandle::start_picture.get(ctx, handle);
     if (start < 0 || TimeCodeRecord::valid.get(ctx, handle + SfdHandle::first_decoded) != 0) return ret(ctx, 0);
@@ -46,14 +46,14 @@ GUEST_FUNCTION_EU(0x0028D260, 80, func_0028D260) {
     ret(ctx, not_after == 0 ? 1u : 0u);
 }
 
-GUEST_FUNCTION_EU(0x0028D2B0, 80, func_0028D2B0) {
+GUEST_FUNCTION2(0x0028D2B0, 80, 0x00290200, 80, func_0028D2B0) {
     u32 handle = arg<0>(ctx), type = arg<1>(ctx);
     if (type < 1 || type > 3) return ret(ctx, 1);
     ret(ctx, sfd_setting(ctx, handle, 1 + type) == 0 ? 1u : 0u);
 }
 
 // An empty P or B picture, counted.
-GUEST_FUNCTION_EU(0x0028D300, 224, func_0028D300) {
+GUEST_FUNCTION2(0x0028D300, 224, 0x00290250, 224, func_0028D300) {
     u32 handle = arg<0>(ctx), type = arg<1>(ctx), chunk = arg<2>(ctx);
     if (sfd_setting(ctx, handle, 7) != 0 || (type != 2 && type != 3)) return ret(ctx, 0);
     u32 macroblocks = ld<u32>(ctx, handle + SfdHandle::stream_info + 8) * ld<u32>(ctx, handle + SfdHandle::stream_info + 12);
@@ -66,14 +66,14 @@ GUEST_FUNCTION_EU(0x0028D300, 224, func_0028D300) {
     ret(ctx, r);
 }
 
-GUEST_FUNCTION_EU(0x0028D0F8, 92, func_0028D0F8) {
+GUEST_FUNCTION2(0x0028D0F8, 92, 0x00290048, 92, func_0028D0F8) {
     u32 handle = arg<0>(ctx), type = arg<1>(ctx);
     s32 state = SfdVideoDecoder::skip_state.get(ctx, sfd_decoder(ctx, handle));
     ret(ctx, (state == 3 && type == 3) || (state == 2 && (type == 2 || type == 3)) ? 1u : 0u);
 }
 
 // Late: the picture would be due before the playback clock by more than the margin.
-GUEST_FUNCTION_EU(0x0028D3E0, 376, func_0028D3E0) {
+GUEST_FUNCTION2(0x0028D3E0, 376, 0x00290330, 376, func_0028D3E0) {
     u32 handle = arg<0>(ctx), type = arg<1>(ctx), record = sfd_decoder(ctx, handle);
     s32 n = TimeCodeRecord::valid.get(ctx, handle + SfdHandle::first_decoded) != 0
                 ? SfdHandle::picture_total.get(ctx, handle) + ld<s32>(ctx, handle + SfdTimes::latest_number) -
@@ -107,7 +107,7 @@ GUEST_FUNCTION_EU(0x0028D3E0, 376, func_0028D3E0) {
     ret(ctx, 0);
 }
 
-GUEST_FUNCTION_EU(0x0028D558, 24, func_0028D558) {
+GUEST_FUNCTION2(0x0028D558, 24, 0x002904A8, 24, func_0028D558) {
     u32 handle = arg<0>(ctx);
     st<u32>(ctx, arg<2>(ctx), sfd_setting(ctx, handle, 42));
     st<u32>(ctx, arg<3>(ctx), sfd_setting(ctx, handle, 43));
@@ -115,7 +115,7 @@ GUEST_FUNCTION_EU(0x0028D558, 24, func_0028D558) {
 
 // The skip state after a decision: a closed GOP clears it, a broken link or a skipped anchor
 // makes P and B pictures wait for a decoded picture.
-GUEST_FUNCTION_EU(0x0028D158, 264, func_0028D158) {
+GUEST_FUNCTION2(0x0028D158, 264, 0x002900A8, 264, func_0028D158) {
     u32 handle = arg<0>(ctx), info = arg<1>(ctx), skipped = arg<2>(ctx), record = sfd_decoder(ctx, handle);
     s32 state = SfdVideoDecoder::skip_state.get(ctx, record);
     if (SfdVideoDecoder::new_gop.get(ctx, record) != 0) {
@@ -140,7 +140,7 @@ GUEST_FUNCTION_EU(0x0028D158, 264, func_0028D158) {
     SfdVideoDecoder::skip_state.set(ctx, record, state);
 }
 
-GUEST_FUNCTION_EU(0x0028D570, 240, func_0028D570) {
+GUEST_FUNCTION2(0x0028D570, 240, 0x002904C0, 240, func_0028D570) {
     u32 handle = arg<0>(ctx), sj = arg<1>(ctx), record = sfd_decoder(ctx, handle);
     call(ctx, func_0028D660, self, handle);
     u32 before = call(ctx, func_002675B0, self, sj, 0u, 1u);

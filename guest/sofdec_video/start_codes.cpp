@@ -21,9 +21,9 @@ u32 start_code_video_kind(GuestContext* ctx, u32 p) {
     }
 }
 
-GUEST_FUNCTION_EU(0x00274A68, 148, func_00274A68) { ret(ctx, start_code_video_kind(ctx, arg<0>(ctx))); }
+GUEST_FUNCTION2(0x00274A68, 148, 0x002779B8, 148, func_00274A68) { ret(ctx, start_code_video_kind(ctx, arg<0>(ctx))); }
 
-GUEST_FUNCTION_EU(0x00274150, 112, func_00274150) {
+GUEST_FUNCTION2(0x00274150, 112, 0x002770A0, 112, func_00274150) {
     u32 p = arg<0>(ctx);
     if (ld<u8>(ctx, p) != 0 || ld<u8>(ctx, p + 1) != 0 || ld<u8>(ctx, p + 2) != 1) {
         ret(ctx, 0);
@@ -55,7 +55,7 @@ u32 start_code_scan_forward(GuestContext* ctx, u32 start, u32 length, u32 mask) 
     return 0;
 }
 
-GUEST_FUNCTION_EU(0x00274C00, 264, func_00274C00) {
+GUEST_FUNCTION2(0x00274C00, 264, 0x00277B50, 264, func_00274C00) {
     ret(ctx, start_code_scan_forward(ctx, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx)));
 }
 
@@ -84,12 +84,12 @@ u32 start_code_scan_backward(GuestContext* ctx, u32 end, u32 length, u32 mask) {
     return 0;
 }
 
-GUEST_FUNCTION_EU(0x00274B00, 256, func_00274B00) {
+GUEST_FUNCTION2(0x00274B00, 256, 0x00277A50, 256, func_00274B00) {
     ret(ctx, start_code_scan_backward(ctx, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx)));
 }
 
 // The forward scan copying every byte it examines.
-GUEST_FUNCTION_EU(0x00274D08, 272, func_00274D08) {
+GUEST_FUNCTION2(0x00274D08, 272, 0x00277C58, 272, func_00274D08) {
     u32 d = arg<0>(ctx), s = arg<1>(ctx), length = arg<2>(ctx), mask = arg<3>(ctx);
     u32 end = s + length;
     if (s >= end) {
@@ -129,12 +129,12 @@ u32 start_code_find_exact(GuestContext* ctx, u32 start, s32 length, u32 code) {
     return 0;
 }
 
-GUEST_FUNCTION_EU(0x00274220, 104, func_00274220) {
+GUEST_FUNCTION2(0x00274220, 104, 0x00277170, 104, func_00274220) {
     ret(ctx, start_code_find_exact(ctx, arg<0>(ctx), arg<1, s32>(ctx), arg<2>(ctx)));
 }
 
 // An MPEG-1 pack: the pack start code followed by the bits 00 (0010 ...).
-GUEST_FUNCTION_EU(0x002741C0, 92, func_002741C0) {
+GUEST_FUNCTION2(0x002741C0, 92, 0x00277110, 92, func_002741C0) {
     u32 start = arg<0>(ctx);
     s32 length = arg<1, s32>(ctx);
     u32 p = start_code_find_exact(ctx, start, length, 0xBA);

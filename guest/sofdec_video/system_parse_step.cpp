@@ -8,18 +8,18 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00272708);
-GUEST_DECLARE_EU(func_00272810);
-GUEST_DECLARE_EU(func_00272C78);
-GUEST_DECLARE_EU(func_002734E8);
-GUEST_DECLARE_EU(func_00274150);
+GUEST_DECLARE2(func_00272708, 0x00272708, 0x00275658);
+GUEST_DECLARE2(func_00272810, 0x00272810, 0x00275760);
+GUEST_DECLARE2(func_00272C78, 0x00272C78, 0x00275BC8);
+GUEST_DECLARE2(func_002734E8, 0x002734E8, 0x00276438);
+GUEST_DECLARE2(func_00274150, 0x00274150, 0x002770A0);
 
 constexpr u32 k_system_entries_max = 48;  // room in the system header's description
 
-GUEST_FUNCTION_EU(0x002723E8, 8, func_002723E8) {}
-GUEST_FUNCTION_EU(0x002723F0, 8, func_002723F0) {}
+GUEST_FUNCTION2(0x002723E8, 8, 0x00275338, 8, func_002723E8) {}
+GUEST_FUNCTION2(0x002723F0, 8, 0x00275340, 8, func_002723F0) {}
 
-GUEST_FUNCTION_EU(0x002725E8, 284, func_002725E8) {
+GUEST_FUNCTION2(0x002725E8, 284, 0x00275538, 284, func_002725E8) {
     using namespace SystemStreamParser;
     u32 e = arg<0>(ctx), d = arg<1>(ctx), consumed = arg<3>(ctx), kinds = arg<4>(ctx);
     s32 n = arg<2, s32>(ctx);
@@ -43,7 +43,7 @@ GUEST_FUNCTION_EU(0x002725E8, 284, func_002725E8) {
 }
 
 // One item at p: $a2 is the bytes from p to the range's end, which the parsers keep within.
-GUEST_FUNCTION_EU(0x00272708, 260, func_00272708) {
+GUEST_FUNCTION2(0x00272708, 260, 0x00275658, 260, func_00272708) {
     using namespace SystemStreamParser;
     u32 e = arg<0>(ctx), p = arg<1>(ctx), n = arg<2>(ctx), consumed = arg<3>(ctx), kind_out = arg<4>(ctx);
     st<u32>(ctx, consumed, 0);
@@ -89,7 +89,7 @@ static u64 system_parse_step_time(SfdBits& bits) {
     return a << 30 | b << 15 | c;
 }
 
-GUEST_FUNCTION_EU(0x00272810, 1124, func_00272810) {
+GUEST_FUNCTION2(0x00272810, 1124, 0x00275760, 1124, func_00272810) {
     using namespace SystemStreamParser;
     u32 e = arg<0>(ctx), p = arg<1>(ctx), consumed = arg<2>(ctx);
     SfdBits bits = system_parse_step_bits(ctx, p, p + 4, arg<3>(ctx));
@@ -105,7 +105,7 @@ GUEST_FUNCTION_EU(0x00272810, 1124, func_00272810) {
     st<u32>(ctx, consumed, 12);
 }
 
-GUEST_FUNCTION_EU(0x00272C78, 2156, func_00272C78) {
+GUEST_FUNCTION2(0x00272C78, 2156, 0x00275BC8, 2156, func_00272C78) {
     using namespace SystemStreamParser;
     u32 e = arg<0>(ctx), p = arg<1>(ctx), consumed = arg<2>(ctx), range = arg<3>(ctx);
     SfdBits bits = system_parse_step_bits(ctx, p, p + 4, range);
@@ -164,7 +164,7 @@ GUEST_FUNCTION_EU(0x00272C78, 2156, func_00272C78) {
     }
 }
 
-GUEST_FUNCTION_EU(0x002734E8, 3176, func_002734E8) {
+GUEST_FUNCTION2(0x002734E8, 3176, 0x00276438, 3176, func_002734E8) {
     using namespace SystemStreamParser;
     u32 e = arg<0>(ctx), p = arg<1>(ctx), consumed = arg<2>(ctx), m = arg<3>(ctx);
     SfdBits bits = system_parse_step_bits(ctx, p, p + 3, arg<4>(ctx));

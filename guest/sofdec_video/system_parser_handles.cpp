@@ -5,23 +5,23 @@
 namespace guest {
 
 GUEST_DECLARE_EU(func_00274550);
-GUEST_DECLARE_EU(func_002723E8);
-GUEST_DECLARE_EU(func_002723F0);
-GUEST_DECLARE_EU(func_00274288);
-GUEST_DECLARE_EU(func_00274290);
-GUEST_DECLARE_EU(func_00274A18);
+GUEST_DECLARE2(func_002723E8, 0x002723E8, 0x00275338);
+GUEST_DECLARE2(func_002723F0, 0x002723F0, 0x00275340);
+GUEST_DECLARE2(func_00274288, 0x00274288, 0x002771D8);
+GUEST_DECLARE2(func_00274290, 0x00274290, 0x002771E0);
+GUEST_DECLARE2(func_00274A18, 0x00274A18, 0x00277968);
 GUEST_DECLARE_EU(func_002748B0);
 GUEST_DECLARE_EU(func_00274908);
-GUEST_DECLARE_EU(func_002749A8);
-GUEST_DECLARE_EU(func_002749C0);
-GUEST_DECLARE_EU(func_002749E8);
+GUEST_DECLARE2(func_002749A8, 0x002749A8, 0x002778F8);
+GUEST_DECLARE2(func_002749C0, 0x002749C0, 0x00277910);
+GUEST_DECLARE2(func_002749E8, 0x002749E8, 0x00277938);
 GUEST_DECLARE_EU(func_00274850);
 GUEST_DECLARE_EU(func_00274680);
-GUEST_DECLARE_EU(func_002746D0);
-GUEST_DECLARE_EU(func_00274670);
-GUEST_DECLARE_EU(func_00274658);
-GUEST_DECLARE_EU(func_002747A0);
-GUEST_DECLARE_EU(func_00272320);
+GUEST_DECLARE2(func_002746D0, 0x002746D0, 0x00277620);
+GUEST_DECLARE2(func_00274670, 0x00274670, 0x002775C0);
+GUEST_DECLARE2(func_00274658, 0x00274658, 0x002775A8);
+GUEST_DECLARE2(func_002747A0, 0x002747A0, 0x002776F0);
+GUEST_DECLARE2(func_00272320, 0x00272320, 0x00275270);
 
 constexpr u32 k_parser_id_pointer = 0x00527C70;
 constexpr u32 k_parser_checked = 0x00527C74;
@@ -73,7 +73,7 @@ GUEST_FUNCTION_EU(0x002745E0, 120, func_002745E0) {
 
 GUEST_FUNCTION_EU(0x002744C8, 12, func_002744C8) { ret(ctx, k_parser_id); }
 
-GUEST_FUNCTION_EU(0x00274878, 52, func_00274878) {
+GUEST_FUNCTION2(0x00274878, 52, 0x002777C8, 52, func_00274878) {
     u32 e = call(ctx, func_002748B0, self);
     if (e != 0) call(ctx, func_00274908, self, e);
     ret(ctx, e);
@@ -111,11 +111,11 @@ GUEST_FUNCTION_EU(0x00274908, 160, func_00274908) {
 static void system_parser_handles_fill(GuestContext* ctx, u32 block, u32 words) {
     for (u32 i = 0; i < words; ++i) st<u32>(ctx, block + 4 * i, 0xFFFFFFFFu);  // no poll: a fixed block
 }
-GUEST_FUNCTION_EU(0x002749A8, 24, func_002749A8) { system_parser_handles_fill(ctx, arg<0>(ctx), 4); }
-GUEST_FUNCTION_EU(0x002749C0, 40, func_002749C0) { system_parser_handles_fill(ctx, arg<0>(ctx), 8); }
-GUEST_FUNCTION_EU(0x002749E8, 44, func_002749E8) { system_parser_handles_fill(ctx, arg<0>(ctx), 10); }
+GUEST_FUNCTION2(0x002749A8, 24, 0x002778F8, 24, func_002749A8) { system_parser_handles_fill(ctx, arg<0>(ctx), 4); }
+GUEST_FUNCTION2(0x002749C0, 40, 0x00277910, 40, func_002749C0) { system_parser_handles_fill(ctx, arg<0>(ctx), 8); }
+GUEST_FUNCTION2(0x002749E8, 44, 0x00277938, 44, func_002749E8) { system_parser_handles_fill(ctx, arg<0>(ctx), 10); }
 
-GUEST_FUNCTION_EU(0x00274A18, 80, func_00274A18) {
+GUEST_FUNCTION2(0x00274A18, 80, 0x00277968, 80, func_00274A18) {
     u32 e = arg<0>(ctx);
     if (call(ctx, func_00274850, self, e) != 0) return ret(ctx, call(ctx, func_00274680, self, 0u, 0xFF020103u));
     SystemStreamParser::state.set(ctx, e, 1);
@@ -128,8 +128,8 @@ GUEST_FUNCTION_EU(0x00274850, 36, func_00274850) {
     ret(ctx, e == 0 || SystemStreamParser::state.get(ctx, e) == 1 ? (u32)-1 : 0u);
 }
 
-GUEST_FUNCTION_EU(0x00274288, 8, func_00274288) {}
-GUEST_FUNCTION_EU(0x00274290, 8, func_00274290) {}
+GUEST_FUNCTION2(0x00274288, 8, 0x002771D8, 8, func_00274288) {}
+GUEST_FUNCTION2(0x00274290, 8, 0x002771E0, 8, func_00274290) {}
 
 // ---- Error records ---------------------------------------------------------------------------
 
@@ -139,18 +139,18 @@ GUEST_FUNCTION_EU(0x00274680, 76, func_00274680) {
     ret(ctx, code);
 }
 
-GUEST_FUNCTION_EU(0x002746D0, 52, func_002746D0) { sfd_report(ctx, arg<0>(ctx), arg<1>(ctx), self); }
+GUEST_FUNCTION2(0x002746D0, 52, 0x00277620, 52, func_002746D0) { sfd_report(ctx, arg<0>(ctx), arg<1>(ctx), self); }
 
-GUEST_FUNCTION_EU(0x00274670, 16, func_00274670) {
+GUEST_FUNCTION2(0x00274670, 16, 0x002775C0, 16, func_00274670) {
     u32 r = arg<0>(ctx);
     ErrorCallbackRecord::last_code.set(ctx, r, 0);
     ErrorCallbackRecord::callback.set(ctx, r, 0);
     ErrorCallbackRecord::argument.set(ctx, r, 0);
 }
 
-GUEST_FUNCTION_EU(0x00274658, 20, func_00274658) { call(ctx, func_00274670, self, arg<0>(ctx)); }
+GUEST_FUNCTION2(0x00274658, 20, 0x002775A8, 20, func_00274658) { call(ctx, func_00274670, self, arg<0>(ctx)); }
 
-GUEST_FUNCTION_EU(0x002747A0, 12, func_002747A0) {
+GUEST_FUNCTION2(0x002747A0, 12, 0x002776F0, 12, func_002747A0) {
     u32 r = arg<0>(ctx);
     ErrorCallbackRecord::argument.set(ctx, r, arg<2>(ctx));
     ErrorCallbackRecord::callback.set(ctx, r, arg<1>(ctx));
@@ -183,7 +183,7 @@ static bool system_parser_handles_valid(GuestContext* ctx, u32 e, u32 code, u32 
     return sfd_checked(ctx, func_00274850, func_00274680, e, code, self);
 }
 
-GUEST_FUNCTION_EU(0x002723F8, 88, func_002723F8) {
+GUEST_FUNCTION2(0x002723F8, 88, 0x00275348, 88, func_002723F8) {
     u32 e = arg<0>(ctx);
     const u32 in1 = arg<1>(ctx);
     if (!system_parser_handles_valid(ctx, e, 0xFF020302, self)) return;
@@ -199,9 +199,9 @@ static void system_parser_handles_slot(GuestContext* ctx, u32 slot, u32 self) {
     st<u32>(ctx, e + slot + 4, argument);
     ret(ctx, 0);
 }
-GUEST_FUNCTION_EU(0x00272450, 76, func_00272450) { system_parser_handles_slot(ctx, SystemStreamParser::slot1, self); }
-GUEST_FUNCTION_EU(0x002724A0, 76, func_002724A0) { system_parser_handles_slot(ctx, SystemStreamParser::slot2, self); }
-GUEST_FUNCTION_EU(0x002724F0, 76, func_002724F0) { system_parser_handles_slot(ctx, SystemStreamParser::slot3, self); }
+GUEST_FUNCTION2(0x00272450, 76, 0x002753A0, 76, func_00272450) { system_parser_handles_slot(ctx, SystemStreamParser::slot1, self); }
+GUEST_FUNCTION2(0x002724A0, 76, 0x002753F0, 76, func_002724A0) { system_parser_handles_slot(ctx, SystemStreamParser::slot2, self); }
+GUEST_FUNCTION2(0x002724F0, 76, 0x00275440, 76, func_002724F0) { system_parser_handles_slot(ctx, SystemStreamParser::slot3, self); }
 
 static void system_parser_handles_block(GuestContext* ctx, u32 offset, u32 n, u32 code, u32 self) {
     u32 e = arg<0>(ctx), out = arg<1>(ctx);
@@ -209,19 +209,19 @@ static void system_parser_handles_block(GuestContext* ctx, u32 offset, u32 n, u3
     sfd_copy(ctx, out, e + offset, n);
     ret(ctx, 0);
 }
-GUEST_FUNCTION_EU(0x00274298, 100, func_00274298) { system_parser_handles_block(ctx, SystemStreamParser::pack_block, 16, 0xFF020201, self); }
-GUEST_FUNCTION_EU(0x002743B0, 148, func_002743B0) { system_parser_handles_block(ctx, SystemStreamParser::system_block, 32, 0xFF020202, self); }
-GUEST_FUNCTION_EU(0x00274448, 124, func_00274448) { system_parser_handles_block(ctx, SystemStreamParser::packet_block, 40, 0xFF020203, self); }
+GUEST_FUNCTION2(0x00274298, 100, 0x002771E8, 100, func_00274298) { system_parser_handles_block(ctx, SystemStreamParser::pack_block, 16, 0xFF020201, self); }
+GUEST_FUNCTION2(0x002743B0, 148, 0x00277300, 148, func_002743B0) { system_parser_handles_block(ctx, SystemStreamParser::system_block, 32, 0xFF020202, self); }
+GUEST_FUNCTION2(0x00274448, 124, 0x00277398, 124, func_00274448) { system_parser_handles_block(ctx, SystemStreamParser::packet_block, 40, 0xFF020203, self); }
 
 // A per-stream block by index (0..2 by its callers; the index is not tested).
-GUEST_FUNCTION_EU(0x00274300, 176, func_00274300) {
+GUEST_FUNCTION2(0x00274300, 176, 0x00277250, 176, func_00274300) {
     u32 e = arg<0>(ctx), out = arg<1>(ctx), index = arg<2>(ctx);
     if (!system_parser_handles_valid(ctx, e, 0xFF020202, self)) return;
     sfd_copy(ctx, out, e + SystemStreamParser::stream_blocks + 32 * index, 32);
     ret(ctx, 0);
 }
 
-GUEST_FUNCTION_EU(0x00272540, 168, func_00272540) {
+GUEST_FUNCTION2(0x00272540, 168, 0x00275490, 168, func_00272540) {
     u32 e = arg<0>(ctx), data = arg<1>(ctx), n = arg<2>(ctx), consumed = arg<3>(ctx), kinds = arg<4>(ctx);
     st<u32>(ctx, consumed, 0);
     st<u32>(ctx, kinds, 0);

@@ -5,15 +5,15 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0028C470);
-GUEST_DECLARE_EU(func_0028C530);
+GUEST_DECLARE2(func_0028C470, 0x0028C470, 0x0028F3C0);
+GUEST_DECLARE2(func_0028C530, 0x0028C530, 0x0028F480);
 GUEST_DECLARE_EU(func_0028C628);
 GUEST_DECLARE_EU(func_0028C840);
-GUEST_DECLARE_EU(func_0028D0F8);
-GUEST_DECLARE_EU(func_0028D2B0);
-GUEST_DECLARE_EU(func_002904D0);
-GUEST_DECLARE_EU(func_002784E8);
-GUEST_DECLARE_EU(func_00278608);
+GUEST_DECLARE2(func_0028D0F8, 0x0028D0F8, 0x00290048);
+GUEST_DECLARE2(func_0028D2B0, 0x0028D2B0, 0x00290200);
+GUEST_DECLARE2(func_002904D0, 0x002904D0, 0x00293420);
+GUEST_DECLARE2(func_002784E8, 0x002784E8, 0x0027B438);
+GUEST_DECLARE2(func_00278608, 0x00278608, 0x0027B558);
 
 constexpr u32 k_drop_frame_29970 = 0x004B13F0, k_drop_frame_59940 = 0x004B1410;
 
@@ -32,7 +32,7 @@ static void time_codes_zero(GuestContext* ctx, u32 out) {
     TimeCode::field_position.set(ctx, out, 0);
 }
 
-GUEST_FUNCTION_EU(0x0028C390, 220, func_0028C390) {
+GUEST_FUNCTION2(0x0028C390, 220, 0x0028F2E0, 220, func_0028C390) {
     u32 handle = arg<0>(ctx), info = arg<1>(ctx), new_gop = arg<3>(ctx);
     s64 time = (s64)arg64<2>(ctx);
     if (sfd_setting(ctx, handle, 52) == 0) {
@@ -46,7 +46,7 @@ GUEST_FUNCTION_EU(0x0028C390, 220, func_0028C390) {
 }
 
 // 1 when the current GOP time code does not follow on from the furthest picture.
-GUEST_FUNCTION_EU(0x0028C470, 192, func_0028C470) {
+GUEST_FUNCTION2(0x0028C470, 192, 0x0028F3C0, 192, func_0028C470) {
     u32 handle = arg<0>(ctx);
     if (TimeCodeRecord::valid.get(ctx, handle + SfdHandle::furthest_picture) == 0) return ret(ctx, 0);
     s32 c1 = time_codes_number(ctx, handle + SfdHandle::current_time_code, nullptr, self);
@@ -55,7 +55,7 @@ GUEST_FUNCTION_EU(0x0028C470, 192, func_0028C470) {
     ret(ctx, c2 >= c1 || c1 >= c2 + r * (s32)sfd_setting(ctx, handle, 53) ? 1u : 0u);
 }
 
-GUEST_FUNCTION_EU(0x0028C530, 244, func_0028C530) {
+GUEST_FUNCTION2(0x0028C530, 244, 0x0028F480, 244, func_0028C530) {
     using namespace TimeCode;
     u32 handle = arg<0>(ctx), info = arg<1>(ctx), new_gop = arg<3>(ctx), current = handle + SfdHandle::current_time_code;
     s64 time = (s64)arg64<2>(ctx);
@@ -166,7 +166,7 @@ static s32 time_codes_record(GuestContext* ctx, u32 handle, u32 record, u32 code
     return number;
 }
 
-GUEST_FUNCTION_EU(0x0028C938, 224, func_0028C938) {
+GUEST_FUNCTION2(0x0028C938, 224, 0x0028F888, 224, func_0028C938) {
     u32 handle = arg<0>(ctx), record = handle + SfdHandle::first_picture;
     if (TimeCodeRecord::valid.get(ctx, record) != 0) return;
     u32 code = record + TimeCodeRecord::time_code;
@@ -179,14 +179,14 @@ GUEST_FUNCTION_EU(0x0028C938, 224, func_0028C938) {
     TimeCodeRecord::rate.set(ctx, record, rate);
 }
 
-GUEST_FUNCTION_EU(0x0028CA18, 324, func_0028CA18) {
+GUEST_FUNCTION2(0x0028CA18, 324, 0x0028F968, 324, func_0028CA18) {
     u32 handle = arg<0>(ctx), record = handle + SfdHandle::latest_header;
     s32 number = time_codes_record(ctx, handle, record, handle + SfdHandle::current_time_code, self);
     if (number >= ld<s32>(ctx, handle + SfdTimes::furthest_number))
         sfd_copy(ctx, handle + SfdHandle::furthest_picture, record, TimeCodeRecord::size);
 }
 
-GUEST_FUNCTION_EU(0x0028C2C0, 204, func_0028C2C0) {
+GUEST_FUNCTION2(0x0028C2C0, 204, 0x0028F210, 204, func_0028C2C0) {
     u32 handle = arg<0>(ctx), e = arg<1>(ctx), record = e + VideoPictureEntry::time_record;
     s32 number = time_codes_record(ctx, handle, record, record + TimeCodeRecord::time_code, self);
     if (number >= ld<s32>(ctx, handle + SfdTimes::furthest_number))
@@ -216,14 +216,14 @@ GUEST_FUNCTION_EU(0x0028DED8, 232, func_0028DED8) {
     }
 }
 
-GUEST_FUNCTION_EU(0x0028D660, 120, func_0028D660) {
+GUEST_FUNCTION2(0x0028D660, 120, 0x002905B0, 120, func_0028D660) {
     u32 handle = arg<0>(ctx);
     if (ld<s32>(ctx, handle + SfdTimes::latest_number) >= ld<s32>(ctx, handle + SfdTimes::first_decoded_number))
         sfd_copy(ctx, handle + SfdHandle::latest_after_first, handle + SfdHandle::latest_header, TimeCodeRecord::size);
 }
 
 // The first decoded picture's record, once.
-GUEST_FUNCTION_EU(0x0028DD18, 280, func_0028DD18) {
+GUEST_FUNCTION2(0x0028DD18, 280, 0x00290C68, 280, func_0028DD18) {
     u32 handle = arg<0>(ctx), record = handle + SfdHandle::first_decoded;
     if (TimeCodeRecord::valid.get(ctx, record) != 0) return;
     u32 code = record + TimeCodeRecord::time_code;
@@ -233,6 +233,6 @@ GUEST_FUNCTION_EU(0x0028DD18, 280, func_0028DD18) {
     time_codes_record(ctx, handle, record, code, self);
 }
 
-GUEST_FUNCTION_EU(0x0028CFF0, 16, func_0028CFF0) { ret(ctx, SfdHandle::picture_total.get(ctx, arg<0>(ctx)) >= 0 ? 1u : 0u); }
+GUEST_FUNCTION2(0x0028CFF0, 16, 0x0028FF40, 16, func_0028CFF0) { ret(ctx, SfdHandle::picture_total.get(ctx, arg<0>(ctx)) >= 0 ? 1u : 0u); }
 
 }  // namespace guest

@@ -5,7 +5,7 @@
 namespace guest {
 
 GUEST_DECLARE_EU(func_0028BE78);
-GUEST_DECLARE_EU(func_0028BFF8);
+GUEST_DECLARE2(func_0028BFF8, 0x0028BFF8, 0x0028EF48);
 
 s64 sfd_ticks(s64 pictures, s32 rate) {
     // The rates come from a table of the program's data; a zero entry would divide by zero.
@@ -17,7 +17,7 @@ KV_INLINE s32 time_stamps_rate(GuestContext* ctx, u32 info) {
     return ld<s32>(ctx, k_picture_rates + 4 * (MpegStreamInfo::frame_rate_code.get(ctx, info) & 15));
 }
 
-GUEST_FUNCTION_EU(0x0028BDA8, 168, func_0028BDA8) {
+GUEST_FUNCTION2(0x0028BDA8, 168, 0x0028ECF8, 168, func_0028BDA8) {
     u32 handle = arg<0>(ctx), info = arg<1>(ctx), start = arg<2>(ctx), relative = arg<3>(ctx), raw = arg<4>(ctx);
     u32 new_gop = arg<5>(ctx);
     st<s64>(ctx, relative, -1);
@@ -66,9 +66,9 @@ GUEST_FUNCTION_EU(0x0028BE78, 380, func_0028BE78) {
     ret64(ctx, (u64)rel);
 }
 
-GUEST_FUNCTION_EU(0x0028BFF8, 60, func_0028BFF8) { ret64(ctx, (u64)sfd_ticks(arg<0, s32>(ctx), arg<1, s32>(ctx))); }
+GUEST_FUNCTION2(0x0028BFF8, 60, 0x0028EF48, 60, func_0028BFF8) { ret64(ctx, (u64)sfd_ticks(arg<0, s32>(ctx), arg<1, s32>(ctx))); }
 
-GUEST_FUNCTION_EU(0x0028BE50, 40, func_0028BE50) {
+GUEST_FUNCTION2(0x0028BE50, 40, 0x0028EDA0, 40, func_0028BE50) {
     u32 r = arg<0>(ctx);
     st<s32>(ctx, r, 0);
     st<s32>(ctx, r + 4, 0);

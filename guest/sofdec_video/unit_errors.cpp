@@ -5,8 +5,8 @@
 namespace guest {
 
 GUEST_DECLARE_EU(func_00275928);
-GUEST_DECLARE_EU(func_00275978);
-GUEST_DECLARE_EU(func_00275820);
+GUEST_DECLARE2(func_00275978, 0x00275978, 0x002788C8);
+GUEST_DECLARE2(func_00275820, 0x00275820, 0x00278770);
 GUEST_DECLARE_EU(func_002781E8);
 
 void sfd_report(GuestContext* ctx, u32 record, u32 code, u32 ra) {
@@ -22,15 +22,15 @@ GUEST_FUNCTION_EU(0x00275928, 76, func_00275928) {
     ret(ctx, code);
 }
 
-GUEST_FUNCTION_EU(0x00275978, 52, func_00275978) { sfd_report(ctx, arg<0>(ctx), arg<1>(ctx), self); }
+GUEST_FUNCTION2(0x00275978, 52, 0x002788C8, 52, func_00275978) { sfd_report(ctx, arg<0>(ctx), arg<1>(ctx), self); }
 
-GUEST_FUNCTION_EU(0x00275820, 24, func_00275820) {
+GUEST_FUNCTION2(0x00275820, 24, 0x00278770, 24, func_00275820) {
     for (u32 i = 0; i < 5; ++i) st<u32>(ctx, arg<0>(ctx) + 4 * i, 0);  // no poll: five words
 }
 
 GUEST_FUNCTION_EU(0x00275800, 28, func_00275800) { call(ctx, func_00275820, self, k_unit_error_record); }
 
-GUEST_FUNCTION_EU(0x00275838, 112, func_00275838) {
+GUEST_FUNCTION2(0x00275838, 112, 0x00278788, 112, func_00275838) {
     u32 unit = arg<0>(ctx), callback = arg<1>(ctx), argument = arg<2>(ctx);
     if (!sfd_checked(ctx, func_002781E8, func_00275928, unit, 0xFF030203, self)) return;
     st<u32>(ctx, unit + MpegUnit::error_record + 4, argument);
@@ -38,21 +38,21 @@ GUEST_FUNCTION_EU(0x00275838, 112, func_00275838) {
     ret(ctx, 0);
 }
 
-GUEST_FUNCTION_EU(0x002758A8, 124, func_002758A8) {
+GUEST_FUNCTION2(0x002758A8, 124, 0x002787F8, 124, func_002758A8) {
     u32 unit = arg<0>(ctx), out = arg<1>(ctx);
     if (!sfd_checked(ctx, func_002781E8, func_00275928, unit, 0xFF030204, self)) return;
     sfd_copy(ctx, out, unit + MpegUnit::error_record, 20);
     ret(ctx, 0);
 }
 
-GUEST_FUNCTION_EU(0x00275BD8, 260, func_00275BD8) {
+GUEST_FUNCTION2(0x00275BD8, 260, 0x00278B28, 260, func_00275BD8) {
     u32 unit = arg<0>(ctx), out = arg<1>(ctx);
     if (!sfd_checked(ctx, func_002781E8, func_00275928, unit, 0xFF03020C, self)) return;
     sfd_copy(ctx, out, unit + MpegUnit::info, MpegStreamInfo::area);
     ret(ctx, 0);
 }
 
-GUEST_FUNCTION_EU(0x00275CE0, 92, func_00275CE0) {
+GUEST_FUNCTION2(0x00275CE0, 92, 0x00278C30, 92, func_00275CE0) {
     u32 unit = arg<0>(ctx);
     const u32 in1 = arg<1>(ctx);
     if (!sfd_checked(ctx, func_002781E8, func_00275928, unit, 0xFF03020D, self)) return;
@@ -61,7 +61,7 @@ GUEST_FUNCTION_EU(0x00275CE0, 92, func_00275CE0) {
 }
 
 // VBV buffer size in bytes, VBV delay, and the bytes arriving during the delay.
-GUEST_FUNCTION_EU(0x00275D40, 196, func_00275D40) {
+GUEST_FUNCTION2(0x00275D40, 196, 0x00278C90, 196, func_00275D40) {
     u32 unit = arg<0>(ctx);
     const u32 in1 = arg<1>(ctx), in2 = arg<2>(ctx), in3 = arg<3>(ctx);
     if (!sfd_checked(ctx, func_002781E8, func_00275928, unit, 0xFF03020F, self)) return;
@@ -72,7 +72,7 @@ GUEST_FUNCTION_EU(0x00275D40, 196, func_00275D40) {
     ret(ctx, 0);
 }
 
-GUEST_FUNCTION_EU(0x00275E08, 120, func_00275E08) {
+GUEST_FUNCTION2(0x00275E08, 120, 0x00278D58, 120, func_00275E08) {
     u32 unit = arg<0>(ctx);
     const u32 in1 = arg<1>(ctx), in2 = arg<2>(ctx);
     if (!sfd_checked(ctx, func_002781E8, func_00275928, unit, 0xFF03020E, self)) return;
@@ -82,28 +82,28 @@ GUEST_FUNCTION_EU(0x00275E08, 120, func_00275E08) {
 }
 
 // User-data output k = {Sj buffer, call-back, argument}; k as its callers pass it (0..3).
-GUEST_FUNCTION_EU(0x00275E88, 36, func_00275E88) {
+GUEST_FUNCTION2(0x00275E88, 36, 0x00278DD8, 36, func_00275E88) {
     u32 o = arg<0>(ctx) + MpegUnit::user_outputs + 12 * arg<1>(ctx);
     st<u32>(ctx, o, arg<2>(ctx));
     st<u32>(ctx, o + 4, arg<3>(ctx));
     st<u32>(ctx, o + 8, arg<4>(ctx));
 }
 
-GUEST_FUNCTION_EU(0x00275EB0, 20, func_00275EB0) {
+GUEST_FUNCTION2(0x00275EB0, 20, 0x00278E00, 20, func_00275EB0) {
     u32 unit = arg<0>(ctx);
     MpegUnit::user_buffer.set(ctx, unit, arg<1>(ctx));
     MpegUnit::user_capacity.set(ctx, unit, arg<2>(ctx));
     MpegUnit::user_stored.set(ctx, unit, 0);
 }
 
-GUEST_FUNCTION_EU(0x00275EC8, 40, func_00275EC8) {
+GUEST_FUNCTION2(0x00275EC8, 40, 0x00278E18, 40, func_00275EC8) {
     u32 unit = arg<0>(ctx);
     if (u32 a = arg<1>(ctx)) st<u32>(ctx, a, MpegUnit::user_buffer.get(ctx, unit));
     if (u32 s = arg<2>(ctx)) st<u32>(ctx, s, MpegUnit::user_stored.get(ctx, unit));
 }
 
-GUEST_FUNCTION_EU(0x00275B18, 8, func_00275B18) { ret(ctx, (u32)-1); }
-GUEST_FUNCTION_EU(0x00275E80, 8, func_00275E80) {}
-GUEST_FUNCTION_EU(0x00275B10, 8, func_00275B10) {}
+GUEST_FUNCTION2(0x00275B18, 8, 0x00278A68, 8, func_00275B18) { ret(ctx, (u32)-1); }
+GUEST_FUNCTION2(0x00275E80, 8, 0x00278DD0, 8, func_00275E80) {}
+GUEST_FUNCTION2(0x00275B10, 8, 0x00278A60, 8, func_00275B10) {}
 
 }  // namespace guest

@@ -6,21 +6,21 @@ namespace guest {
 
 GUEST_DECLARE_EU(func_002781E8);
 GUEST_DECLARE_EU(func_00275928);
-GUEST_DECLARE_EU(func_00275B18);
-GUEST_DECLARE_EU(func_002761F0);
-GUEST_DECLARE_EU(func_002782C8);
-GUEST_DECLARE_EU(func_002777E0);
-GUEST_DECLARE_EU(func_002760E0);
-GUEST_DECLARE_EU(func_00276298);
-GUEST_DECLARE_EU(func_00276950);
-GUEST_DECLARE_EU(func_00276BC0);
-GUEST_DECLARE_EU(func_00277160);
-GUEST_DECLARE_EU(func_00277220);
-GUEST_DECLARE_EU(func_00277688);
-GUEST_DECLARE_EU(func_002778B0);
-GUEST_DECLARE_EU(func_00274C00);
+GUEST_DECLARE2(func_00275B18, 0x00275B18, 0x00278A68);
+GUEST_DECLARE2(func_002761F0, 0x002761F0, 0x00279140);
+GUEST_DECLARE2(func_002782C8, 0x002782C8, 0x0027B218);
+GUEST_DECLARE2(func_002777E0, 0x002777E0, 0x0027A730);
+GUEST_DECLARE2(func_002760E0, 0x002760E0, 0x00279030);
+GUEST_DECLARE2(func_00276298, 0x00276298, 0x002791E8);
+GUEST_DECLARE2(func_00276950, 0x00276950, 0x002798A0);
+GUEST_DECLARE2(func_00276BC0, 0x00276BC0, 0x00279B10);
+GUEST_DECLARE2(func_00277160, 0x00277160, 0x0027A0B0);
+GUEST_DECLARE2(func_00277220, 0x00277220, 0x0027A170);
+GUEST_DECLARE2(func_00277688, 0x00277688, 0x0027A5D8);
+GUEST_DECLARE2(func_002778B0, 0x002778B0, 0x0027A800);
+GUEST_DECLARE2(func_00274C00, 0x00274C00, 0x00277B50);
 
-GUEST_FUNCTION_EU(0x00275EF0, 496, func_00275EF0) {
+GUEST_FUNCTION2(0x00275EF0, 496, 0x00278E40, 496, func_00275EF0) {
     u32 unit = arg<0>(ctx), sj = arg<1>(ctx);
     if (!sfd_checked(ctx, func_002781E8, func_00275928, unit, 0xFF03020C, self)) return;
     MpegUnit::user_stored.set(ctx, unit, 0);
@@ -55,7 +55,7 @@ GUEST_FUNCTION_EU(0x00275EF0, 496, func_00275EF0) {
     }
 }
 
-GUEST_FUNCTION_EU(0x00275B20, 184, func_00275B20) {
+GUEST_FUNCTION2(0x00275B20, 184, 0x00278A70, 184, func_00275B20) {
     u32 unit = arg<0>(ctx), sj = arg<1>(ctx);
     if (!sfd_checked(ctx, func_002781E8, func_00275928, unit, 0xFF03020A, self)) return;
     u32 result = 0xFF030305;
@@ -72,7 +72,7 @@ GUEST_FUNCTION_EU(0x00275B20, 184, func_00275B20) {
     ret(ctx, call(ctx, func_00275928, self, unit, result));
 }
 
-GUEST_FUNCTION_EU(0x00275A60, 172, func_00275A60) {
+GUEST_FUNCTION2(0x00275A60, 172, 0x002789B0, 172, func_00275A60) {
     u32 unit = arg<0>(ctx), chunk = arg<1>(ctx), offset = arg<2>(ctx);
     if (!sfd_checked(ctx, func_002781E8, func_00275928, unit, 0xFF03020A, self)) return;
     u32 a = SjChunk::address.get(ctx, chunk), n = (u32)SjChunk::count.get(ctx, chunk);
@@ -81,7 +81,7 @@ GUEST_FUNCTION_EU(0x00275A60, 172, func_00275A60) {
     ret(ctx, call(ctx, func_00275928, self, unit, p != 0 ? 0u : 0xFF030305u));
 }
 
-GUEST_FUNCTION_EU(0x002759B0, 176, func_002759B0) {
+GUEST_FUNCTION2(0x002759B0, 176, 0x00278900, 176, func_002759B0) {
     u32 chunk = arg<1>(ctx), out = arg<2>(ctx);
     u32 n = (u32)SjChunk::count.get(ctx, chunk);
     u32 sj = call(ctx, func_00266110, self, SjChunk::address.get(ctx, chunk), n);

@@ -5,14 +5,14 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00274A68);
-GUEST_DECLARE_EU(func_00274C00);
-GUEST_DECLARE_EU(func_00275EF0);
-GUEST_DECLARE_EU(func_00277310);
+GUEST_DECLARE2(func_00274A68, 0x00274A68, 0x002779B8);
+GUEST_DECLARE2(func_00274C00, 0x00274C00, 0x00277B50);
+GUEST_DECLARE2(func_00275EF0, 0x00275EF0, 0x00278E40);
+GUEST_DECLARE2(func_00277310, 0x00277310, 0x0027A260);
 GUEST_DECLARE_EU(func_002774D8);
-GUEST_DECLARE_EU(func_00277688);
-GUEST_DECLARE_EU(func_002778B0);
-GUEST_DECLARE_EU(func_00278210);
+GUEST_DECLARE2(func_00277688, 0x00277688, 0x0027A5D8);
+GUEST_DECLARE2(func_002778B0, 0x002778B0, 0x0027A800);
+GUEST_DECLARE2(func_00278210, 0x00278210, 0x0027B160);
 
 constexpr u32 k_unit_tag_first = 0x004AEFB0, k_unit_tag_second = 0x004AEFB8;
 
@@ -26,7 +26,7 @@ static void unit_input_split(GuestContext* ctx, u32 sj, u32 chunk, u32 n, u32 fi
     sfd_sj(ctx, sj, SjInterface::unget, ra, 1u, rest);
 }
 
-GUEST_FUNCTION_EU(0x002760E0, 108, func_002760E0) {
+GUEST_FUNCTION2(0x002760E0, 108, 0x00279030, 108, func_002760E0) {
     u32 sj = arg<0>(ctx);
     Frame f(ctx, 0x10);
     u32 chunk = f.at(0);
@@ -37,7 +37,7 @@ GUEST_FUNCTION_EU(0x002760E0, 108, func_002760E0) {
 }
 
 // Headers from memory: a temporary memory Sj buffer over the range.
-GUEST_FUNCTION_EU(0x00276150, 160, func_00276150) {
+GUEST_FUNCTION2(0x00276150, 160, 0x002790A0, 160, func_00276150) {
     u32 unit = arg<0>(ctx), range = arg<1>(ctx), consumed = arg<2>(ctx);
     u32 count = ld<u32>(ctx, range + 4);
     u32 sj = call(ctx, func_00266110, self, ld<u32>(ctx, range), count);
@@ -49,7 +49,7 @@ GUEST_FUNCTION_EU(0x00276150, 160, func_00276150) {
 }
 
 // MPEG-2 when the start code after the first sequence header is an extension.
-GUEST_FUNCTION_EU(0x002761F0, 164, func_002761F0) {
+GUEST_FUNCTION2(0x002761F0, 164, 0x00279140, 164, func_002761F0) {
     u32 unit = arg<0>(ctx), chunk = arg<1>(ctx);
     if (u32 v = MpegUnit::version.get(ctx, unit)) return ret(ctx, v);
     u32 a = SjChunk::address.get(ctx, chunk);
@@ -66,7 +66,7 @@ GUEST_FUNCTION_EU(0x002761F0, 164, func_002761F0) {
 
 // Drops everything before the next start code of any kind; its kind, or 0 when the data hold
 // none (the last 3 bytes stay, they may begin one).
-GUEST_FUNCTION_EU(0x00277688, 344, func_00277688) {
+GUEST_FUNCTION2(0x00277688, 344, 0x0027A5D8, 344, func_00277688) {
     u32 sj = arg<0>(ctx);
     Frame f(ctx, 0x20);
     u32 chunk = f.at(0), first = f.at(8), rest = f.at(16);
@@ -90,7 +90,7 @@ GUEST_FUNCTION_EU(0x00277688, 344, func_00277688) {
 }
 
 // Moves up to n bytes of a line to the other line.
-GUEST_FUNCTION_EU(0x002778B0, 88, func_002778B0) {
+GUEST_FUNCTION2(0x002778B0, 88, 0x0027A800, 88, func_002778B0) {
     u32 sj = arg<0>(ctx), line = arg<1>(ctx), n = arg<2>(ctx);
     Frame f(ctx, 0x10);
     u32 chunk = f.at(0);
@@ -101,7 +101,7 @@ GUEST_FUNCTION_EU(0x002778B0, 88, func_002778B0) {
 
 // Skips to the next start code of a kind in the mask: 0, or -2 / -3 by parameter 1 when the data
 // run out.
-GUEST_FUNCTION_EU(0x002777E0, 204, func_002777E0) {
+GUEST_FUNCTION2(0x002777E0, 204, 0x0027A730, 204, func_002777E0) {
     u32 unit = arg<0>(ctx), mask = arg<1>(ctx), sj = arg<2>(ctx);
     u32 param1 = MpegUnit::param1.get(ctx, unit);
     if (MpegUnit::skip_request.get(ctx, unit) != 0) {
@@ -122,7 +122,7 @@ GUEST_FUNCTION_EU(0x002777E0, 204, func_002777E0) {
 }
 
 // Skips an extension header: its start code, then everything up to the next start code.
-GUEST_FUNCTION_EU(0x00277160, 188, func_00277160) {
+GUEST_FUNCTION2(0x00277160, 188, 0x0027A0B0, 188, func_00277160) {
     u32 unit = arg<0>(ctx), sj = arg<1>(ctx);
     Frame f(ctx, 0x10);
     u32 chunk = unit + MpegUnit::chunk;
@@ -133,7 +133,7 @@ GUEST_FUNCTION_EU(0x00277160, 188, func_00277160) {
 }
 
 // User data: delivered, then dropped from the input.
-GUEST_FUNCTION_EU(0x00277220, 240, func_00277220) {
+GUEST_FUNCTION2(0x00277220, 240, 0x0027A170, 240, func_00277220) {
     u32 unit = arg<0>(ctx), sj = arg<1>(ctx);
     Frame f(ctx, 0x10);
     u32 chunk = unit + MpegUnit::chunk;
@@ -159,7 +159,7 @@ void sfd_deliver(GuestContext* ctx, u32 sj, u32 data, u32 bytes, u32 ra) {
 
 // Delivers the user data at a to the output of the header kind it follows and, after a picture
 // header, to the picture user-data buffer.
-GUEST_FUNCTION_EU(0x00277310, 456, func_00277310) {
+GUEST_FUNCTION2(0x00277310, 456, 0x0027A260, 456, func_00277310) {
     u32 unit = arg<0>(ctx), a = arg<1>(ctx);
     s32 count = arg<2, s32>(ctx);
     s32 length = 4;
@@ -211,7 +211,7 @@ GUEST_FUNCTION_EU(0x002774D8, 260, func_002774D8) {
 }
 
 // Whether a range holds a stream this layer decodes.
-GUEST_FUNCTION_EU(0x00277928, 152, func_00277928) {
+GUEST_FUNCTION2(0x00277928, 152, 0x0027A878, 152, func_00277928) {
     u32 a = arg<0>(ctx);
     s32 n = arg<1, s32>(ctx);
     u32 p = call(ctx, func_00274C00, self, a, n, (u32)KIND_SEQUENCE);
@@ -225,7 +225,7 @@ GUEST_FUNCTION_EU(0x00277928, 152, func_00277928) {
 }
 
 // Steps a memory range {address, count} and a running total to the next start code.
-GUEST_FUNCTION_EU(0x002775E0, 164, func_002775E0) {
+GUEST_FUNCTION2(0x002775E0, 164, 0x0027A530, 164, func_002775E0) {
     u32 pa = arg<0>(ctx), pn = arg<1>(ctx), pt = arg<2>(ctx);
     u32 a = ld<u32>(ctx, pa), n = ld<u32>(ctx, pn);
     u32 p = call(ctx, func_00274C00, self, a, n, 0xFFFFFFFFu);
@@ -237,7 +237,7 @@ GUEST_FUNCTION_EU(0x002775E0, 164, func_002775E0) {
     ret(ctx, kind);
 }
 
-GUEST_FUNCTION_EU(0x00277908, 8, func_00277908) { ret(ctx, 0); }
-GUEST_FUNCTION_EU(0x00277910, 8, func_00277910) { ret(ctx, 0); }
+GUEST_FUNCTION2(0x00277908, 8, 0x0027A858, 8, func_00277908) { ret(ctx, 0); }
+GUEST_FUNCTION2(0x00277910, 8, 0x0027A860, 8, func_00277910) { ret(ctx, 0); }
 
 }  // namespace guest

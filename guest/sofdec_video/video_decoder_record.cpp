@@ -7,21 +7,21 @@ namespace guest {
 
 GUEST_DECLARE_EU(func_0028E560);
 GUEST_DECLARE_EU(func_0028E758);
-GUEST_DECLARE_EU(func_0028E820);
-GUEST_DECLARE_EU(func_0028E8C0);
-GUEST_DECLARE_EU(func_0028E8E0);
-GUEST_DECLARE_EU(func_0028EB08);
-GUEST_DECLARE_EU(func_0028EFC0);
-GUEST_DECLARE_EU(func_0028F0B8);
-GUEST_DECLARE_EU(func_0028BE50);
+GUEST_DECLARE2(func_0028E820, 0x0028E820, 0x00291770);
+GUEST_DECLARE2(func_0028E8C0, 0x0028E8C0, 0x00291810);
+GUEST_DECLARE2(func_0028E8E0, 0x0028E8E0, 0x00291830);
+GUEST_DECLARE2(func_0028EB08, 0x0028EB08, 0x00291A58);
+GUEST_DECLARE2(func_0028EFC0, 0x0028EFC0, 0x00291F10);
+GUEST_DECLARE2(func_0028F0B8, 0x0028F0B8, 0x00292008);
+GUEST_DECLARE2(func_0028BE50, 0x0028BE50, 0x0028EDA0);
 GUEST_DECLARE_EU(func_00290590);
-GUEST_DECLARE_EU(func_002909B8);
-GUEST_DECLARE_EU(func_00277E38);
-GUEST_DECLARE_EU(func_00277FC0);
+GUEST_DECLARE2(func_002909B8, 0x002909B8, 0x00293908);
+GUEST_DECLARE2(func_00277E38, 0x00277E38, 0x0027AD88);
+GUEST_DECLARE2(func_00277FC0, 0x00277FC0, 0x0027AF10);
 GUEST_DECLARE_EU(func_00278040);
-GUEST_DECLARE_EU(func_00275838);
-GUEST_DECLARE_EU(func_00276150);
-GUEST_DECLARE_EU(func_00272320);
+GUEST_DECLARE2(func_00275838, 0x00275838, 0x00278788);
+GUEST_DECLARE2(func_00276150, 0x00276150, 0x002790A0);
+GUEST_DECLARE2(func_00272320, 0x00272320, 0x00275270);
 
 constexpr u32 k_unit_error_callback = 0x0028E938;
 
@@ -92,7 +92,7 @@ GUEST_FUNCTION_EU(0x0028E758, 196, func_0028E758) {
     ret(ctx, 0);
 }
 
-GUEST_FUNCTION_EU(0x0028E820, 160, func_0028E820) {
+GUEST_FUNCTION2(0x0028E820, 160, 0x00291770, 160, func_0028E820) {
     using namespace VideoPictureEntry;
     u32 e = arg<0>(ctx), buffers = arg<1>(ctx);
     s32 count = arg<2, s32>(ctx);
@@ -112,14 +112,14 @@ GUEST_FUNCTION_EU(0x0028E820, 160, func_0028E820) {
     }
 }
 
-GUEST_FUNCTION_EU(0x0028E8C0, 28, func_0028E8C0) { call(ctx, func_00272320, self, arg<0>(ctx), 0xFFFFFFFFu, 32u); }
+GUEST_FUNCTION2(0x0028E8C0, 28, 0x00291810, 28, func_0028E8C0) { call(ctx, func_00272320, self, arg<0>(ctx), 0xFFFFFFFFu, 32u); }
 
-GUEST_FUNCTION_EU(0x0028E8E0, 84, func_0028E8E0) {
+GUEST_FUNCTION2(0x0028E8E0, 84, 0x00291830, 84, func_0028E8E0) {
     for (u32 o = 0; o < 156; o += 4) st<u32>(ctx, arg<0>(ctx) + o, 0);  // no poll: a fixed table
 }
 
 // The unit's error call-back: lack of data (-2, -3) is no error of the handle.
-GUEST_FUNCTION_EU(0x0028E938, 64, func_0028E938) {
+GUEST_FUNCTION2(0x0028E938, 64, 0x00291888, 64, func_0028E938) {
     u32 handle = arg<0>(ctx);
     s32 code = arg<1, s32>(ctx);
     if (code == 0 || code == -2 || code == -3) return;
@@ -141,9 +141,9 @@ GUEST_FUNCTION_EU(0x0028E978, 396, func_0028E978) {
     ret(ctx, 0);
 }
 
-GUEST_FUNCTION_EU(0x0028EB08, 20, func_0028EB08) { ret(ctx, call(ctx, func_00277FC0, self, arg<0>(ctx))); }
+GUEST_FUNCTION2(0x0028EB08, 20, 0x00291A58, 20, func_0028EB08) { ret(ctx, call(ctx, func_00277FC0, self, arg<0>(ctx))); }
 
-GUEST_FUNCTION_EU(0x0028EF50, 112, func_0028EF50) {
+GUEST_FUNCTION2(0x0028EF50, 112, 0x00291EA0, 112, func_0028EF50) {
     u32 handle = arg<0>(ctx), record = sfd_decoder(ctx, handle);
     Frame f(ctx, 0x10);
     u32 flag = f.at(0);
@@ -155,7 +155,7 @@ GUEST_FUNCTION_EU(0x0028EF50, 112, func_0028EF50) {
 }
 
 // Hands the first sequence header unit kept by the stream set-up to the unit as its input.
-GUEST_FUNCTION_EU(0x0028EFC0, 248, func_0028EFC0) {
+GUEST_FUNCTION2(0x0028EFC0, 248, 0x00291F10, 248, func_0028EFC0) {
     u32 handle = arg<0>(ctx), record = arg<1>(ctx), out = arg<2>(ctx);
     st<u32>(ctx, out, 0);
     u32 block = call(ctx, func_0028F0B8, self, handle);
@@ -171,17 +171,17 @@ GUEST_FUNCTION_EU(0x0028EFC0, 248, func_0028EFC0) {
     ret(ctx, 0);
 }
 
-GUEST_FUNCTION_EU(0x0028F0B8, 48, func_0028F0B8) {
+GUEST_FUNCTION2(0x0028F0B8, 48, 0x00292008, 48, func_0028F0B8) {
     u32 handle = arg<0>(ctx), owner = SfdHandle::header_block_owner.get(ctx, handle);
     if (owner == 0 || SfdVideoDecoder::sequences.get(ctx, sfd_decoder(ctx, handle)) > 0) return ret(ctx, 0);
     ret(ctx, owner + 2768);
 }
 
-GUEST_FUNCTION_EU(0x0028EB20, 8, func_0028EB20) { ret(ctx, 0); }
-GUEST_FUNCTION_EU(0x0028EB28, 8, func_0028EB28) { ret(ctx, 0); }
-GUEST_FUNCTION_EU(0x0028EB30, 8, func_0028EB30) { ret(ctx, 0); }
-GUEST_FUNCTION_EU(0x0028EB38, 8, func_0028EB38) { ret(ctx, 0); }
-GUEST_FUNCTION_EU(0x0028EB40, 28, func_0028EB40) { ret(ctx, call(ctx, func_002879A8, self, arg<0>(ctx), 0xFF000F0Du)); }
-GUEST_FUNCTION_EU(0x0028EB60, 28, func_0028EB60) { ret(ctx, call(ctx, func_002879A8, self, arg<0>(ctx), 0xFF000F0Du)); }
+GUEST_FUNCTION2(0x0028EB20, 8, 0x00291A70, 8, func_0028EB20) { ret(ctx, 0); }
+GUEST_FUNCTION2(0x0028EB28, 8, 0x00291A78, 8, func_0028EB28) { ret(ctx, 0); }
+GUEST_FUNCTION2(0x0028EB30, 8, 0x00291A80, 8, func_0028EB30) { ret(ctx, 0); }
+GUEST_FUNCTION2(0x0028EB38, 8, 0x00291A88, 8, func_0028EB38) { ret(ctx, 0); }
+GUEST_FUNCTION2(0x0028EB40, 28, 0x00291A90, 28, func_0028EB40) { ret(ctx, call(ctx, func_002879A8, self, arg<0>(ctx), 0xFF000F0Du)); }
+GUEST_FUNCTION2(0x0028EB60, 28, 0x00291AB0, 28, func_0028EB60) { ret(ctx, call(ctx, func_002879A8, self, arg<0>(ctx), 0xFF000F0Du)); }
 
 }  // namespace guest

@@ -6,27 +6,27 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0028B958);
-GUEST_DECLARE_EU(func_0028B9A0);
-GUEST_DECLARE_EU(func_0028B520);
-GUEST_DECLARE_EU(func_0028B910);
-GUEST_DECLARE_EU(func_0028E228);
-GUEST_DECLARE_EU(func_0028E388);
-GUEST_DECLARE_EU(func_0028B570);
-GUEST_DECLARE_EU(func_0028B628);
-GUEST_DECLARE_EU(func_0028B850);
-GUEST_DECLARE_EU(func_0028BA50);
-GUEST_DECLARE_EU(func_0028D000);
-GUEST_DECLARE_EU(func_0028D570);
-GUEST_DECLARE_EU(func_0028D6D8);
-GUEST_DECLARE_EU(func_0028F2C0);
-GUEST_DECLARE_EU(func_0028F2E0);
-GUEST_DECLARE_EU(func_00274A68);
-GUEST_DECLARE_EU(func_00274B00);
+GUEST_DECLARE2(func_0028B958, 0x0028B958, 0x0028E8A8);
+GUEST_DECLARE2(func_0028B9A0, 0x0028B9A0, 0x0028E8F0);
+GUEST_DECLARE2(func_0028B520, 0x0028B520, 0x0028E470);
+GUEST_DECLARE2(func_0028B910, 0x0028B910, 0x0028E860);
+GUEST_DECLARE2(func_0028E228, 0x0028E228, 0x00291178);
+GUEST_DECLARE2(func_0028E388, 0x0028E388, 0x002912D8);
+GUEST_DECLARE2(func_0028B570, 0x0028B570, 0x0028E4C0);
+GUEST_DECLARE2(func_0028B628, 0x0028B628, 0x0028E578);
+GUEST_DECLARE2(func_0028B850, 0x0028B850, 0x0028E7A0);
+GUEST_DECLARE2(func_0028BA50, 0x0028BA50, 0x0028E9A0);
+GUEST_DECLARE2(func_0028D000, 0x0028D000, 0x0028FF50);
+GUEST_DECLARE2(func_0028D570, 0x0028D570, 0x002904C0);
+GUEST_DECLARE2(func_0028D6D8, 0x0028D6D8, 0x00290628);
+GUEST_DECLARE2(func_0028F2C0, 0x0028F2C0, 0x00292210);
+GUEST_DECLARE2(func_0028F2E0, 0x0028F2E0, 0x00292230);
+GUEST_DECLARE2(func_00274A68, 0x00274A68, 0x002779B8);
+GUEST_DECLARE2(func_00274B00, 0x00274B00, 0x00277A50);
 
 KV_INLINE s32 video_dispatch_input(GuestContext* ctx, u32 handle) { return SfdHandle::video_input.get(ctx, handle); }
 
-GUEST_FUNCTION_EU(0x0028B258, 712, func_0028B258) {
+GUEST_FUNCTION2(0x0028B258, 712, 0x0028E1A8, 712, func_0028B258) {
     u32 handle = arg<0>(ctx), length = arg<1>(ctx), kind = arg<2>(ctx), junk = arg<3>(ctx), again = arg<4>(ctx);
     st<u32>(ctx, again, 0);
     SfdHandle::need_input.set(ctx, handle, 0);
@@ -93,18 +93,18 @@ GUEST_FUNCTION_EU(0x0028B258, 712, func_0028B258) {
     ret(ctx, 0);
 }
 
-GUEST_FUNCTION_EU(0x0028B958, 68, func_0028B958) {
+GUEST_FUNCTION2(0x0028B958, 68, 0x0028E8A8, 68, func_0028B958) {
     u32 handle = arg<0>(ctx), length = arg<1>(ctx), kind = arg<2>(ctx);
     if (kind == KIND_SEQUENCE_END) return ret(ctx, 1);
     ret(ctx, (s32)length < 5 && call(ctx, func_0028B9A0, self, handle) == 1 ? 1u : 0u);
 }
 
-GUEST_FUNCTION_EU(0x0028B9A0, 24, func_0028B9A0) {
+GUEST_FUNCTION2(0x0028B9A0, 24, 0x0028E8F0, 24, func_0028B9A0) {
     u32 handle = arg<0>(ctx);
     ret(ctx, call(ctx, func_00285878, self, handle, video_dispatch_input(ctx, handle)));
 }
 
-GUEST_FUNCTION_EU(0x0028B520, 76, func_0028B520) {
+GUEST_FUNCTION2(0x0028B520, 76, 0x0028E470, 76, func_0028B520) {
     u32 handle = arg<0>(ctx), chunk = arg<1>(ctx);
     Frame f(ctx, 0x20);
     u32 parts = f.at(0);
@@ -113,14 +113,14 @@ GUEST_FUNCTION_EU(0x0028B520, 76, func_0028B520) {
     SjChunk::count.set(ctx, chunk, ld<s32>(ctx, parts + 4));
 }
 
-GUEST_FUNCTION_EU(0x0028B910, 68, func_0028B910) {
+GUEST_FUNCTION2(0x0028B910, 68, 0x0028E860, 68, func_0028B910) {
     u32 handle = arg<0>(ctx), n = arg<1>(ctx);
     call(ctx, func_002851C0, self, handle, video_dispatch_input(ctx, handle), n);
     SfdHandle::consumed_total.set(ctx, handle, SfdHandle::consumed_total.get(ctx, handle) + (u64)(s64)(s32)n);
 }
 
 // A sub-step's result: lack of data after some progress is no error.
-GUEST_FUNCTION_EU(0x0028B9B8, 148, func_0028B9B8) {
+GUEST_FUNCTION2(0x0028B9B8, 148, 0x0028E908, 148, func_0028B9B8) {
     u32 handle = arg<0>(ctx), code = arg<3>(ctx);
     s32 result = arg<1, s32>(ctx), consumed = arg<2, s32>(ctx);
     if (result == 0) return ret(ctx, 0);
@@ -132,7 +132,7 @@ GUEST_FUNCTION_EU(0x0028B9B8, 148, func_0028B9B8) {
 }
 
 // Drops the bytes before the next start code of the mask's kinds; returns the count.
-GUEST_FUNCTION_EU(0x0028E228, 348, func_0028E228) {
+GUEST_FUNCTION2(0x0028E228, 348, 0x00291178, 348, func_0028E228) {
     u32 handle = arg<0>(ctx), mask = arg<2>(ctx);
     Frame f(ctx, 0x30);
     u32 parts = f.at(0), kind = f.at(0x20);
@@ -162,13 +162,13 @@ GUEST_FUNCTION_EU(0x0028E228, 348, func_0028E228) {
     ret(ctx, (u32)drop);
 }
 
-GUEST_FUNCTION_EU(0x0028E388, 32, func_0028E388) {
+GUEST_FUNCTION2(0x0028E388, 32, 0x002912D8, 32, func_0028E388) {
     u32 handle = arg<0>(ctx);
     call(ctx, func_00284C60, self, handle, video_dispatch_input(ctx, handle), arg<1>(ctx));
 }
 
 // The total of input bytes delivered, extended to 64 bits from the buffer's running count.
-GUEST_FUNCTION_EU(0x0028E3A8, 88, func_0028E3A8) {
+GUEST_FUNCTION2(0x0028E3A8, 88, 0x002912F8, 88, func_0028E3A8) {
     u32 handle = arg<0>(ctx);
     Frame f(ctx, 0x10);
     u32 sj_out = f.at(0), count = f.at(4), other = f.at(8);
@@ -182,7 +182,7 @@ GUEST_FUNCTION_EU(0x0028E3A8, 88, func_0028E3A8) {
 
 // The last start code of the mask's kinds in {part 1, part 2}: part 2 first, then the seam, then
 // part 1.
-GUEST_FUNCTION_EU(0x0028B0F0, 356, func_0028B0F0) {
+GUEST_FUNCTION2(0x0028B0F0, 356, 0x0028E040, 356, func_0028B0F0) {
     u32 parts = arg<0>(ctx), mask = arg<1>(ctx), kind = arg<2>(ctx);
     st<u32>(ctx, kind, 0);
     u32 a1 = ld<u32>(ctx, parts), a2 = ld<u32>(ctx, parts + 8);

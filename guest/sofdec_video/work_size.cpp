@@ -3,17 +3,17 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_002786B0);
+GUEST_DECLARE2(func_002786B0, 0x002786B0, 0x0027B600);
 GUEST_DECLARE_EU(func_002787E8);
-GUEST_DECLARE_EU(func_00278798);
+GUEST_DECLARE2(func_00278798, 0x00278798, 0x0027B6E8);
 GUEST_DECLARE_EU(func_002788E8);
-GUEST_DECLARE_EU(func_00278938);
-GUEST_DECLARE_EU(func_00278958);
+GUEST_DECLARE2(func_00278938, 0x00278938, 0x0027B888);
+GUEST_DECLARE2(func_00278958, 0x00278958, 0x0027B8A8);
 
 constexpr u32 k_work_size_format_text = 0x004AF0E8;
 
 // Buffer sizes S1..S6 by the mode.
-GUEST_FUNCTION_EU(0x002786B0, 228, func_002786B0) {
+GUEST_FUNCTION2(0x002786B0, 228, 0x0027B600, 228, func_002786B0) {
     u32 p = arg<0>(ctx);
     s32 mode = ld<s32>(ctx, p), size = ld<s32>(ctx, p + 4), k = ld<s32>(ctx, p + 20);
     if (k <= 0) k = 1;
@@ -30,7 +30,7 @@ GUEST_FUNCTION_EU(0x002786B0, 228, func_002786B0) {
 }
 
 // Picture dimensions: width, height, half the width aligned to 32, half the height.
-GUEST_FUNCTION_EU(0x00278798, 76, func_00278798) {
+GUEST_FUNCTION2(0x00278798, 76, 0x0027B6E8, 76, func_00278798) {
     u32 p = arg<0>(ctx);
     s32 w = ld<s32>(ctx, p + 8), h = ld<s32>(ctx, p + 12);
     st<s32>(ctx, arg<3>(ctx), ((w / 2 + 31) / 32) * 32);
@@ -71,16 +71,16 @@ GUEST_FUNCTION_EU(0x002787E8, 256, func_002787E8) {
     st<s32>(ctx, s8, pictures * (m * (format == 2 ? 1024 : 384) + 64));
 }
 
-GUEST_FUNCTION_EU(0x00278938, 28, func_00278938) {
+GUEST_FUNCTION2(0x00278938, 28, 0x0027B888, 28, func_00278938) {
     st<u32>(ctx, arg<1>(ctx), 0x4000);
     st<u32>(ctx, arg<2>(ctx), 1792);
     ret(ctx, ld<u32>(ctx, arg<1>(ctx)) + 1792);
 }
 
-GUEST_FUNCTION_EU(0x00278958, 8, func_00278958) { ret(ctx, 256); }
+GUEST_FUNCTION2(0x00278958, 8, 0x0027B8A8, 8, func_00278958) { ret(ctx, 256); }
 
 // The total: the eight sizes and the fixed parts.
-GUEST_FUNCTION_EU(0x00278960, 180, func_00278960) {
+GUEST_FUNCTION2(0x00278960, 180, 0x0027B8B0, 180, func_00278960) {
     u32 p = arg<0>(ctx);
     Frame f(ctx, 0x40);
     u32 s = f.at(0);  // S1..S8 at s + 4i, the two words of func_00278938 at +32, +36

@@ -18,8 +18,11 @@ GUEST_DECLARE_EU(func_00177FB0);  // element destructor
 
 namespace {
 
-constexpr u32 sp_sets = 0x004B5C30, sp_points = 0x004B7020, sp_records = 0x0053AB00;
-constexpr u32 sp_element_default_ctor = 0x001A1F30, sp_element_dtor = 0x00177FB0, sp_set_dtor = 0x002E3A70;
+constexpr DataAddr sp_sets{0x004B5C30, 0x004BC490}, sp_points{0x004B7020, 0x004BD880}, sp_records = 0x0053AB00;
+// The code addresses handed on as data (the array routine's element pair, the set's destructor).
+KV_INLINE u32 sp_element_default_ctor() { return rel(0x001A1F30u, 0x001A32A0u); }
+KV_INLINE u32 sp_element_dtor() { return rel(0x00177FB0u, 0x00178E60u); }
+KV_INLINE u32 sp_set_dtor() { return rel(0x002E3A70u, 0x002E80B0u); }
 constexpr u32 sp_frame = 4896;
 
 struct SpColours {
@@ -64,7 +67,7 @@ void stage_set_from_temporaries(GuestContext* ctx, u32 self, u32 set, u32 part_v
     st<u32>(ctx, set + 32, si_part_vtable);
 
     u32 e0 = set + StageParamSet::element0;
-    call(ctx, func_001023D0, self, e0, sp_element_default_ctor, sp_element_dtor, StageParamSet::element_size, 2u);
+    call(ctx, func_001023D0, self, e0, sp_element_default_ctor(), sp_element_dtor(), StageParamSet::element_size, 2u);
     sp_copy_words(ctx, e0, element, 32);
     sp_copy_words(ctx, e0 + 48, element + 48, 16);
 
@@ -75,7 +78,8 @@ void stage_set_from_temporaries(GuestContext* ctx, u32 self, u32 set, u32 part_v
     call(ctx, func_002B30A0, self, part, 0u);
 }
 
-GUEST_FUNCTION_EU(0x004C5790, 9684, func_004C5790) {
+// The Japanese program's copy at 0x4CC090 builds the same sets over its own globals.
+GUEST_FUNCTION2(0x004C5790, 9684, 0x004CC090, 9684, func_004C5790) {
     Frame f(ctx, sp_frame);
     f.save(RA, 48);
     f.save128(S2, 32);
@@ -93,7 +97,7 @@ GUEST_FUNCTION_EU(0x004C5790, 9684, func_004C5790) {
         si_store_vec4(ctx, vector, 0.0f, 1.0f, 0.0f, 1.0f);
         si_store_vec4(ctx, element_value, c.element[0], c.element[1], c.element[2], 0.0f);
         stage_set_from_temporaries(ctx, self, set, part_value, part, element_value, vector, element);
-        call(ctx, func_00102A50, self, set, sp_set_dtor, sp_records + 16 * k);
+        call(ctx, func_00102A50, self, set, sp_set_dtor(), sp_records + 16 * k);
     }
 
     for (u32 k = 11; k < 29; ++k) {
@@ -101,7 +105,7 @@ GUEST_FUNCTION_EU(0x004C5790, 9684, func_004C5790) {
         u32 j = k - 11, set = sp_sets + StageParamSet::size_of * k;
         u32 value = call(ctx, func_0013E630, self, f.at(0x810 - 0x70 * j), 0.0f, 0.0f, 0.0f, 1.0f);
         call(ctx, func_001A7E80, self, set, value);
-        call(ctx, func_001023D0, self, set + StageParamSet::element0, sp_element_default_ctor, sp_element_dtor,
+        call(ctx, func_001023D0, self, set + StageParamSet::element0, sp_element_default_ctor(), sp_element_dtor(),
              StageParamSet::element_size, 2u);
         for (u16 i = 0; i < 2; i = (u16)(i + 1)) {
             poll(ctx);
@@ -112,7 +116,7 @@ GUEST_FUNCTION_EU(0x004C5790, 9684, func_004C5790) {
             call(ctx, func_002E3A30, self, set + StageParamSet::element0 + StageParamSet::element_size * i, temporary);
             call(ctx, func_00177FB0, self, temporary, 0xFFFFFFFFu);
         }
-        call(ctx, func_00102A50, self, set, sp_set_dtor, sp_records + 16 * k);
+        call(ctx, func_00102A50, self, set, sp_set_dtor(), sp_records + 16 * k);
     }
 
     for (u32 n = 0; n < 11; ++n) {

@@ -5,19 +5,18 @@
 
 namespace road_media {
 
-namespace {
-
 using road_start::DataWord;
 
 void put(std::vector<DataWord>& w, uint32_t address, uint32_t value) { w.push_back({address, value}); }
 
-// A NUL-terminated text, padded to whole words.
 void put_text(std::vector<DataWord>& w, uint32_t address, const std::string& text) {
     std::vector<uint8_t> b(text.begin(), text.end());
     b.resize((b.size() + 4) & ~3u, 0);
     for (size_t i = 0; i < b.size(); i += 4)
         put(w, address + (uint32_t)i, b[i] | b[i + 1] << 8 | b[i + 2] << 16 | (uint32_t)b[i + 3] << 24);
 }
+
+namespace {
 
 // Slots of class tables: {table, slot offset, function}.
 struct Slot {

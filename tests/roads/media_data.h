@@ -35,6 +35,10 @@ std::vector<int16_t> music_samples();
 // Which state of the top-level flow the flow's jump table sends where.
 enum class Flow { idle, movie };
 
+// One word of the executable, and a NUL-terminated text padded to whole words.
+void put(std::vector<road_start::DataWord>& w, uint32_t address, uint32_t value);
+void put_text(std::vector<road_start::DataWord>& w, uint32_t address, const std::string& text);
+
 // What a road adds to this disc: words of the executable and files of the archive, by index.
 struct DiscAdditions {
     std::vector<road_start::DataWord> words;

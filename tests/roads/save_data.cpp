@@ -6,16 +6,9 @@ namespace road_save {
 
 namespace {
 
+using road_media::put;
+using road_media::put_text;
 using road_start::DataWord;
-
-void put(std::vector<DataWord>& w, uint32_t address, uint32_t value) { w.push_back({address, value}); }
-
-void put_text(std::vector<DataWord>& w, uint32_t address, const std::string& text) {
-    std::vector<uint8_t> b(text.begin(), text.end());
-    b.resize((b.size() + 4) & ~3u, 0);
-    for (size_t i = 0; i < b.size(); i += 4)
-        put(w, address + (uint32_t)i, b[i] | b[i + 1] << 8 | b[i + 2] << 16 | (uint32_t)b[i + 3] << 24);
-}
 
 void le16(std::vector<uint8_t>& b, uint32_t v) {
     b.push_back((uint8_t)v);
@@ -60,6 +53,25 @@ std::vector<uint8_t> message_table() {
 // Where the road's texts lie: a stretch of the data no code addresses.
 constexpr uint32_t k_texts = 0x00431000;
 
+// The caption's frame picture: a 32-bit TIM2 picture of eleven square cells of side 8 in a row
+// (the nine frame cells and the part's two elements).
+std::vector<uint8_t> frame_picture() {
+    constexpr uint32_t side = 8, width = 11 * side, image = width * side * 4;
+    std::vector<uint8_t> b = {'T', 'I', 'M', '2', 4, 0, 1, 0};
+    b.resize(16, 0);
+    le32(b, 48 + image);  // the picture's total size
+    le32(b, 0);           // no colour table
+    le32(b, image);
+    le16(b, 48);          // header size
+    le16(b, 0);           // colours
+    b.insert(b.end(), {0, 1, 0, 3});  // format, one mipmap level, no colour table, 32-bit pixels
+    le16(b, width);
+    le16(b, side);
+    b.resize(16 + 48, 0);
+    for (uint32_t k = 0; k < image; ++k) b.push_back((uint8_t)(k % 4 == 3 ? 0x80 : k * 5));
+    return b;
+}
+
 }  // namespace
 
 std::vector<uint8_t> icon_model() {
@@ -70,18 +82,46 @@ std::vector<uint8_t> icon_model() {
 
 std::vector<uint8_t> package() { return resource_package({icon_model(), resource_package({message_table()})}); }
 
-road_media::DiscAdditions disc(bool disc_words) {
+road_media::DiscAdditions disc(Words words) {
     road_media::DiscAdditions d;
     d.files[k_package_file] = package();
+    // The variant package (archive file 2225 for variant 0): its entry 0, the caption's frame.
+    d.files[2225] = resource_package({frame_picture()});
     std::vector<DataWord>& w = d.words;
     // The memory-card task's class table (0x4DC980): its step and its deleting destructor.
     put(w, 0x004DC980 + 68, 0x002D9C50);
     put(w, 0x004DC980 + 44, 0x0013CE60);
-    if (disc_words) {
+    if (words == Words::all) {
+        // The sprite element's slot +20, which owners call right after construction: the
+        // class's reset (the owner resets a new element before it shows it).
+        put(w, 0x004C90D0 + 20, 0x0014E1C0);
+    }
+    if (words != Words::none) {
+        // The task's set-up and clean-up (+100, +104): the functions its subclass's card work
+        // area table enters; the empty task slots as the media disc fills them.
         put(w, 0x004DC980 + 100, 0x002D9D90);
         put(w, 0x004DC980 + 104, 0x002D9CD0);
         for (uint32_t slot : {56u, 64u, 72u, 76u}) put(w, 0x004DC980 + slot, 0x00139830);
     }
+    // The frame part's class table (the caption's window part), pieced together from the part
+    // slots of the widget parts' interface and the frame part's versions of them: its deleting
+    // destructor (the one that stores this table), the position, size, opacity, flag byte,
+    // readiness, draw step and reset of the frame part, the nine-cell source set-up as its
+    // attach-a-source slot and the release that deletes the nine cells first.
+    const uint32_t frame_part[][2] = {{8, 0x00223C00},  {12, 0x00229770}, {20, 0x00229740}, {36, 0x002296A0},
+                                      {40, 0x00229690}, {80, 0x00229EF0}, {84, 0x00229F80}, {88, 0x00229A30},
+                                      {92, 0x00229970}, {96, 0x00229850}, {100, 0x00229790}};
+    for (const auto& [slot, function] : frame_part) put(w, 0x004D8FE0 + slot, function);
+    // The sprite element's class table (the frame part's two elements and its nine cells): the
+    // slots the element library's base class names, each with the sprite element's function for
+    // it: the deleting destructor (+8), the draw (+16, the element layer's), the detach (+24, the
+    // destructors') and the attach to a layer (+28).
+    const uint32_t sprite[][2] = {{8, 0x0014E280}, {16, 0x0014DCC0}, {24, 0x0014DBD0}, {28, 0x0014DC60}};
+    for (const auto& [slot, function] : sprite) put(w, 0x004C90D0 + slot, function);
+    // The GS texture's class table (the frame picture's texture registers): its deleting
+    // destructor, the attach of a shared image buffer, the release and the TEX0_1 refresh.
+    const uint32_t gs_texture[][2] = {{8, 0x002AF850}, {16, 0x002AF760}, {20, 0x002AF6D0}, {24, 0x002AF560}};
+    for (const auto& [slot, function] : gs_texture) put(w, 0x004DAEC0 + slot, function);
     // Status messages: message c for status code c.
     for (uint32_t c = 0; c < 32; c += 2) put(w, 0x004B2930 + 2 * c, c | (c + 1) << 16);
     put(w, 0x004B2900, 2);      // retry limit

@@ -1,5 +1,5 @@
 // The disc of the save road: the media roads' disc (media_data.h) with the memory-card task's
-// package in the archive and the guest data words of the save flows.
+// package and the variant package in the archive, and the guest data words of the save flows.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -16,7 +16,11 @@ std::vector<uint8_t> package();
 // The icon model's bytes, as the save writes them to the card.
 std::vector<uint8_t> icon_model();
 
-// The save road's additions to the media disc; `disc_words` adds the words no description gives.
-road_media::DiscAdditions disc(bool disc_words);
+// Which of the words no description gives the disc carries: none, the memory-card task's own
+// (its set-up and clean-up slots), or those and the sprite element's reset slot.
+enum class Words { none, task, all };
+
+// The save road's additions to the media disc.
+road_media::DiscAdditions disc(Words words);
 
 }  // namespace road_save

@@ -4,7 +4,7 @@
 // file-read road of media_road.h: game_sound, cri_adx, cri_fs, sdk_iop_clients, devices/cd and
 // devices/disc); once the read is complete the task's first step takes the caption data out of
 // the package and builds the caption object that carries the flows' status line (save_data,
-// scene_objects' labelled window, menu_widgets' widget and its parts), the text of which comes
+// scene_objects' labelled window, menu_widgets' widget and its parts), whose frame picture comes
 // from the system object's variant package (menu_widgets). The card task's own service (its
 // socket open through the request layer and the SDK's memory-card client, bringup and
 // sdk_iop_clients) is set up with it; the card folder (devices/memcard) is the test's own.
@@ -23,15 +23,26 @@
 // mode words of the flows' exits. The package itself is the test's (save_data.cpp): the icon
 // model as entry 0 and the caption data, a package of one message table, as entry 1.
 //
-// It stops in the caption's set-up. The caption's text is entry id 0 of the variant package,
-// whose file (2225 and the variant's offset) is the media disc's empty package: no description
-// gives its entries, so the text is 0. The widget's part set-up then builds the frame part
-// (selector 1) with its class table 0x4D8FE0 and calls its slot +84 with the text; the part
-// methods the widget parts' description lists (the picture and the nine-cell set-ups) take the
-// same arguments, but no description ties one of them to a slot of that table, so the call
+// The caption's frame picture is entry id 0 of the system object's variant package (archive file
+// 2225 for variant 0), whose entries no description gives: the test's variant package holds a
+// small TIM2 picture of eleven square cells there, and the picture becomes a texture through the
+// 2D element library's texture image and the GS texture registers (element2d, render_state).
+// The class tables the caption's parts run through are disc data; the test fills the slots whose
+// functions the descriptions give (save_data.cpp): the frame part's (the widget parts'
+// interface with the frame part's versions), the sprite element's (the base class's named slots
+// with the sprite element's methods) and the GS texture's. The sprite element's slot +20, which
+// owners call right after construction, is a disc word no description gives: read as the class's
+// reset (the companion test shows the stop without it).
+//
+// It stops in the frame part's nine-cell source set-up: after the cells are built, each of the
+// part's two elements gets its hidden flag through slot +28 of its RootObject part's table
+// (0x4C9144 for the sprite element). The root class's description names the slot (the holding
+// class's hide operation), but neither the sprite element's methods nor the this-adjusting
+// entries of its RootObject part include a hide operation, so no function fills it; the call
 // reaches address 0 and the program ends in the fatal dump. After it: the caption's slots +188
-// and +172 (the labelled window's table, disc data), then the flows' windows and pads; no request
-// of the save or load flow reaches the card folder yet.
+// and +172 (the labelled window's table, disc data), then the first step of the entry and exit
+// flow with its card requests, its windows and its pads; no request of the save or load flow
+// reaches the card folder yet.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -92,25 +103,43 @@ void save(GuestContext* ctx) {
     road_machine::end();
 }
 
-[[noreturn]] void run_save(bool disc_words) {
+[[noreturn]] void run_save(road_save::Words words) {
     setenv("KVORAN_MEMCARD", (testing_support::temp_prefix() + "card").c_str(), 1);
-    run(save, Flow::idle, {}, road_save::disc(disc_words));
+    run(save, Flow::idle, {}, road_save::disc(words));
+}
+
+std::string stop_from(const char* function) {
+    return std::string("\\*\\*\\* FATAL \\(thread [0-9]+\\): call to 00000000, which is not a known function \\(from ") +
+           function + "\\)";
+}
+
+const std::vector<std::string> k_package_read = {"event: system up after [0-9]+ frames",
+                                                 "event: card task set up: package file 12592 open 1, socket [0-9]+",
+                                                 "event: package in guest memory, [0-9]+ bytes as on the disc"};
+
+std::vector<std::string> then(std::vector<std::string> lines, const std::vector<std::string>& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
 }
 
 using SaveFlowRoad = road_machine::RoadTest;
 
-TEST_F(SaveFlowRoad, TheTaskReadsItsPackageAndStopsAtTheCaptionsFramePart) {
-    EXPECT_EXIT(run_save(true), ::testing::ExitedWithCode(1),
-                in_order({"event: system up after [0-9]+ frames", "event: card task set up: package file 12592 open 1, socket [0-9]+",
-                          "event: package in guest memory, [0-9]+ bytes as on the disc",
-                          "variant package [0-9A-F]+: entry id 0 \\(index 0\\) is outside its 0 entries",
-                          "\\*\\*\\* FATAL \\(thread [0-9]+\\): call to 00000000, which is not a known function \\(from func_00228990\\)"}));
+// The element's RootObject part at +356 of element A (+80 of the part), with 1: hidden.
+TEST_F(SaveFlowRoad, TheTaskReadsItsPackageAndStopsAtTheSpriteElementsHiddenFlag) {
+    EXPECT_EXIT(run_save(road_save::Words::all), ::testing::ExitedWithCode(1),
+                in_order(then(k_package_read, {stop_from("func_00229F80"), ".*a1=0000000000000001.*"})));
 }
 
-// Without the disc words no description gives, the page's call of the task's set-up reaches
-// address 0.
+// Without the reading of the sprite element's slot +20, the picture set-up's reset of the part's
+// first element reaches address 0.
+TEST_F(SaveFlowRoad, WithoutTheSpriteElementsResetThePictureSetUpStops) {
+    EXPECT_EXIT(run_save(road_save::Words::task), ::testing::ExitedWithCode(1),
+                in_order(then(k_package_read, {stop_from("func_0022A280")})));
+}
+
+// Without the task's own disc words, the page's call of the task's set-up reaches address 0.
 TEST_F(SaveFlowRoad, WithoutTheDiscWordsTheTasksSetUpIsMissing) {
-    EXPECT_EXIT(run_save(false), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(run_save(road_save::Words::none), ::testing::ExitedWithCode(1),
                 in_order({"event: system up after [0-9]+ frames", "\\*\\*\\* FATAL \\(thread [0-9]+\\): call to 00000000, .*",
                           ".*ra=0000000001F00804", "ra is in road: engine thread"}));
 }

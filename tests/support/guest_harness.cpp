@@ -14,10 +14,6 @@ extern const unsigned g_program_code_spans;
 
 namespace testing_support {
 
-// A test program whose fakes are not mended yet defines this true (tests/support/fakes_unchecked.cpp).
-extern bool g_fakes_unchecked;
-[[gnu::weak]] bool g_fakes_unchecked = false;
-
 namespace {
 GuestHarness* g_clobbering = nullptr;  // the harness whose calls clobber the argument registers
 }  // namespace
@@ -46,7 +42,7 @@ bool in_program_code(u32 address) {
 }
 
 bool fake_allowed(int r, u32 address) {
-    return g_fakes_unchecked || !in_program_code(address) || program_has(r, address);
+    return !in_program_code(address) || program_has(r, address);
 }
 
 GuestHarness::GuestHarness() {
@@ -72,7 +68,7 @@ void GuestHarness::reset_context() {
 
 void GuestHarness::check(const GuestFunctionRecord& x) const {
     int r = g_release_index == 1 ? 1 : 0;
-    if (g_fakes_unchecked || !in_program_code(x.address) || outside_.count(x.address) || program_has(r, x.address)) return;
+    if (!in_program_code(x.address) || outside_.count(x.address) || program_has(r, x.address)) return;
     for (auto [lo, hi] : outside_spans_)
         if (x.address >= lo && x.address < hi) return;
     ADD_FAILURE() << "a record at 0x" << std::hex << std::uppercase << x.address << " (" << (x.name ? x.name : "?")

@@ -111,22 +111,40 @@ TEST_F(JpVariants, RefreshStoresTheJapaneseDefaultsFirst) {
         EXPECT_EQ(ld<s32>(ctx(), ids + 4), -1);
         EXPECT_EQ(count_of(c().random), 0u);
 
-        // The character bag over its release's table: two choosable, every swap exchanges them. The
-        // Japanese generator's copy (0x1953A0) has no record: the Japanese bag ends at its first draw.
+        // The character bag over its release's table: two choosable, every swap exchanges them.
         std::vector<u8> f(44, 0x02);
         f[5] = f[9] = 0x01;
         records(t().characters, t().character_flags(), t().character_defaults, f, 3);
-        if (r == 1) {
-            EXPECT_DEATH(run(ctx(), func_00175170, bag), "call to 001953A0");
-            SetUp();
-            continue;
-        }
         run(ctx(), func_00175170, bag);
         EXPECT_EQ(ld<s32>(ctx(), bag + 8), 2);
         EXPECT_EQ(ld<s32>(ctx(), ids), 105);
         EXPECT_EQ(count_of(c().random), 400u);
         SetUp();
     }
+}
+
+// The ten-entry bag's constructor, opening and draw at their Japanese addresses: the opening and
+// a draw that finds the bag empty refill it over the Japanese item table, defaults first.
+TEST_F(JpVariants, TenBagOpensAndRefillsOverTheJapaneseTable) {
+    release(1);
+    records(t().ten, t().ten_flags(), t().ten_defaults, {0x02, 0x01, 0x02, 0x02, 0x02, 0x02, 0x02, 0x02, 0x02, 0x02}, 7);
+    u32 bag = mem(16);
+    st<u32>(ctx(), bag + 4, 0xDEADBEEF);
+    EXPECT_EQ(call_ptr(ctx(), 0x00175E40, 0x00100008, bag), bag);
+    EXPECT_EQ(ld<u32>(ctx(), bag + 4), 0u);
+    call_ptr(ctx(), 0x00175E00, 0x00100008, bag);
+    u32 ids = ld<u32>(ctx(), bag + 4);
+    ASSERT_NE(ids, 0u);
+    EXPECT_EQ(ld<s32>(ctx(), bag + 8), 1);
+    EXPECT_EQ(state(t().ten, 0), 2);
+    EXPECT_EQ(state(t().ten, 1), 3);
+    EXPECT_EQ(call_ptr(ctx(), 0x00175B90, 0x00100008, bag), 101u);
+    // Item 1 locked and item 4 freed since: the next draw refills and finds item 4 alone.
+    st<u8>(ctx(), t().ten_flags() + 1, 0x02);
+    st<u8>(ctx(), t().ten_flags() + 4, 0x01);
+    EXPECT_EQ(call_ptr(ctx(), 0x00175B90, 0x00100008, bag), 104u);
+    EXPECT_EQ(state(t().ten, 1), 2);
+    EXPECT_EQ(count_of(c().random), 0u);
 }
 
 TEST_F(JpVariants, PairResolutionAndSetUpUseTheReleasesTables) {
@@ -140,22 +158,20 @@ TEST_F(JpVariants, PairResolutionAndSetUpUseTheReleasesTables) {
         st<s16>(ctx(), pair + ChoicePair::requested + SelectionRecord::player_slot, -1);
         st<s16>(ctx(), pair + ChoicePair::requested + SelectionRecord::player_slot + 2, -1);
         SelectionRecord::ten_choice.set(ctx(), pair + ChoicePair::requested, -1);
-        if (r == 1) {
-            // The random item's draw, and the set-up's cursor graphs (func_0031F810's copy at
-            // 0x3245E0): neither has a Japanese record, so each ends there.
-            EXPECT_DEATH(run(ctx(), func_0017BB40, pair), "call to 001953A0");
-            EXPECT_DEATH(run(ctx(), func_0017C070, mem(SelectScene::size), 1u, 47u, 3u, 2u), "call to 003245E0");
-            SetUp();
-            continue;
-        }
         run(ctx(), func_0017BB40, pair);
         EXPECT_EQ(SelectionRecord::ten_choice.get(ctx(), pair + ChoicePair::resolved), 104);
         EXPECT_EQ(state(t().ten, 0), r == 0 ? 2 : 40);
         EXPECT_EQ(count_of(c().random), 1u);
 
-        // The set-up refreshes the characters and lays both graphs over the release's table.
+        // The set-up refreshes the characters and lays both graphs over the release's table. The
+        // Japanese cursor graphs' set-up (func_0031F810's copy at 0x3245E0) has no record: it ends there.
         records(t().characters, t().character_flags(), t().character_defaults, std::vector<u8>(44, 0), 2);
         u32 s = mem(SelectScene::size);
+        if (r == 1) {
+            EXPECT_DEATH(run(ctx(), func_0017C070, s, 1u, 47u, 3u, 2u), "call to 003245E0");
+            SetUp();
+            continue;
+        }
         run(ctx(), func_0017C070, s, 1u, 47u, 3u, 2u);
         EXPECT_EQ(state(t().characters, 43), r == 0 ? 2 : 83);
         ASSERT_EQ(count_of(c().graph_set_up), 2u);
@@ -404,13 +420,6 @@ TEST_F(JpScene, ButtonRolesOfTheSingleStyle) {
         g_result[c().value] = 2;
         g_result[c().id] = 2;
         g_scene_pressed = k.buttons;
-        if (k.step == 0x800) {
-            // A pick draws the voice row from the generator, whose Japanese copy (0x1953A0) has no
-            // record: a confirmed pick ends there.
-            EXPECT_DEATH(run(ctx(), func_001755E0, s), "call to 001953A0");
-            SetUp();
-            continue;
-        }
         run(ctx(), func_001755E0, s);
         EXPECT_EQ(Task::step.get(ctx(), s), k.step);
         if (k.sound == 0) {

@@ -346,6 +346,84 @@ TEST_F(TransitionTest, ReleaseEndsTheActiveEffect) {
     EXPECT_EQ(of(k_ring_release).size(), 1u);
 }
 
+// The Japanese twins of the frame update, the events and the release steps: the same steps over
+// the mode's fields 256 bytes further on, through the Japanese callees; the update and the effect
+// start stop at the group step, the effect step and the effect start, which have no Japanese
+// record.
+TEST_F(TransitionTest, JapaneseTwinsUseTheFieldsBehindTheLongerGameMode) {
+    constexpr u32 jp_overlays = 0x001EA190, jp_placement = 0x00159FB0, jp_matrix16 = 0x002AF0D0, jp_identity = 0x002AF080,
+                  jp_vec4 = 0x0013E810, jp_holder_poll = 0x001E8E20, jp_ring_poll = 0x001E8C20, jp_ring_put = 0x001E8CC0,
+                  jp_holder_set = 0x001E8F20, jp_base_event = 0x001E9B10, jp_holder_release = 0x001E8EB0,
+                  jp_ring_release = 0x001E8C30, jp_base_release = 0x001E8AF0;
+    install_jp({jp_overlays, jp_placement, jp_matrix16, jp_identity, jp_vec4, jp_holder_poll, jp_ring_poll, jp_ring_put,
+                jp_holder_set, jp_base_event, jp_holder_release, jp_ring_release, jp_base_release, k_mgr_176, k_slot_end,
+                k_obj_release});
+    const u32 own = k_mode + 256;
+    const u32 twins[] = {0x0033F130, 0x0033F050, 0x0033EFA0, 0x0033F020, 0x0033F120};
+    for (u32 jp : twins) EXPECT_TRUE(testing_support::program_has(1, jp)) << std::hex << jp;
+
+    // Events: the ring at +536, the holder at +528, the base handler on the mode itself.
+    const struct {
+        u32 code, fn, target, flag;
+    } cases[] = {{170, jp_ring_put, own + 280, 1}, {171, jp_ring_put, own + 280, 1},
+                 {159, jp_holder_set, own + 272, 0}, {46, jp_base_event, k_mode, 46}};
+    for (const auto& c : cases) {
+        calls.clear();
+        call_ptr(ctx(), 0x0033F050, 0u, k_mode, 0x1234u, c.code);
+        auto v = of(c.fn);
+        ASSERT_EQ(v.size(), 1u) << c.code;
+        EXPECT_EQ(v[0].a[0], c.target);
+        EXPECT_EQ(v[0].a[1], 0x1234u);
+        EXPECT_EQ(v[0].a[2], c.flag);
+    }
+    EXPECT_DEATH(call_ptr(ctx(), 0x0033F050, 0u, k_mode, 0x00330000u, 162u), "call to 0033EB50, which is not a known function");
+
+    // The update without resources (the word at +400) and without a battle (gp-29872): the
+    // overlays and the placement refresh alone. The European place of the resources is not read.
+    TransitionMode::resources.set(ctx(), own, 0);
+    st<u32>(ctx(), 0x005070C0, 0);
+    calls.clear();
+    call_ptr(ctx(), 0x0033F130, 0u, k_mode, 2.0f);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].fn, jp_overlays);
+    EXPECT_EQ(calls[0].a[0], k_mode);
+    EXPECT_EQ(calls[1].fn, jp_placement);
+    EXPECT_EQ(calls[1].a[0], k_manager);
+    st<u32>(ctx(), 0x005070C0, k_battle);
+    EXPECT_DEATH(call_ptr(ctx(), 0x0033F130, 0u, k_mode, 2.0f), "call to 0033E590, which is not a known function");
+    st<u32>(ctx(), 0x005070C0, 0);
+    // With resources the run reaches the group step.
+    TransitionMode::resources.set(ctx(), own, k_res);
+    EXPECT_DEATH(call_ptr(ctx(), 0x0033F130, 0u, k_mode, 2.0f), "call to 0033E1B0, which is not a known function");
+
+    // The release: the active effect at +416 (its slot +444, its object +436), then the holder,
+    // the ring and the GameMode's step; the short release the holder and the ring alone.
+    u32 slot = 0x00340000, object = 0x00341000, vt = 0x00D10600;
+    st<u32>(ctx(), slot + 624, vt);
+    st<u32>(ctx(), object + 144, vt);
+    st<u32>(ctx(), vt + 20, k_slot_end);
+    st<u32>(ctx(), vt + 88, k_obj_release);
+    TransitionEffect::active.set(ctx(), own + 160, 1);
+    TransitionEffect::slot.set(ctx(), own + 160, slot);
+    TransitionEffect::object.set(ctx(), own + 160, object);
+    calls.clear();
+    call_ptr(ctx(), 0x0033EFA0, 0u, k_mode);
+    EXPECT_EQ(of(k_slot_end).size(), 1u);
+    EXPECT_EQ(of(k_obj_release).at(0).a[0], object);
+    EXPECT_EQ(TransitionEffect::active.get(ctx(), own + 160), 0);
+    EXPECT_EQ(of(jp_holder_release).at(0).a[0], own + 272);
+    EXPECT_EQ(of(jp_ring_release).at(0).a[0], own + 280);
+    EXPECT_EQ(of(jp_base_release).at(0).a[0], k_mode);
+    calls.clear();
+    call_ptr(ctx(), 0x0033F020, 0u, k_mode);
+    EXPECT_EQ(of(jp_holder_release).at(0).a[0], own + 272);
+    EXPECT_EQ(of(jp_ring_release).at(0).a[0], own + 280);
+    EXPECT_EQ(of(jp_base_release).size(), 0u);
+    calls.clear();
+    call_ptr(ctx(), 0x0033F120, 0u, k_mode);
+    EXPECT_TRUE(calls.empty());
+}
+
 TEST_F(TransitionTest, FlagTestReadsModeThenCompanion) {
     u32 mode = 0x00350000, companion = 0x00351000;
     const struct {

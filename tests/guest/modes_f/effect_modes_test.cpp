@@ -226,9 +226,10 @@ TEST_F(EffectModesTest, HitSequenceEventsFoldFourCodes) {
 // transition mode's Japanese twins.
 class JapaneseHitSequenceTest : public ModesETest {
 protected:
-    static constexpr u32 k_jp_identity = 0x002AF080;
+    static constexpr u32 k_jp_identity = 0x002AF080, k_jp_holder_release = 0x001E8EB0, k_jp_ring_release = 0x001E8C30,
+                         k_jp_base_release = 0x001E8AF0;
     void SetUp() override {
-        install_jp({k_jp_identity});
+        install_jp({k_jp_identity, k_jp_holder_release, k_jp_ring_release, k_jp_base_release});
         std::memset(g_ram + k_mode, 0, 0x800);
     }
 };
@@ -257,13 +258,25 @@ TEST_F(JapaneseHitSequenceTest, TheFieldsLie256BytesFurtherOn) {
     EXPECT_EQ(ld<u32>(ctx(), k_mode + 724), 0u);
     ASSERT_EQ(of(k_jp_identity).size(), 1u);
     EXPECT_EQ(of(k_jp_identity)[0].a[0], k_mode + 640);
-    // The release steps end at the transition mode's Japanese twins, which have no record yet.
-    if (!testing_support::program_has(1, 0x0033EFA0)) {
-        EXPECT_DEATH(call_ptr(ctx(), 0x00352950, 0u, k_mode), "call to 0033EFA0, which is not a known function");
-    }
-    if (!testing_support::program_has(1, 0x0033F020)) {
-        EXPECT_DEATH(call_ptr(ctx(), 0x003529E0, 0u, k_mode), "call to 0033F020, which is not a known function");
-    }
+    // The release steps go on into the transition mode's Japanese twins: its holder at +528 and
+    // ring at +536, and for the full release the GameMode's own step on the mode.
+    st<u32>(ctx(), k_mode + 724, k_own);
+    calls.clear();
+    call_ptr(ctx(), 0x00352950, 0u, k_mode);
+    EXPECT_EQ(ld<u32>(ctx(), k_mode + 724), 0u);
+    ASSERT_EQ(of(k_jp_holder_release).size(), 1u);
+    EXPECT_EQ(of(k_jp_holder_release)[0].a[0], k_mode + 528);
+    ASSERT_EQ(of(k_jp_ring_release).size(), 1u);
+    EXPECT_EQ(of(k_jp_ring_release)[0].a[0], k_mode + 536);
+    ASSERT_EQ(of(k_jp_base_release).size(), 1u);
+    EXPECT_EQ(of(k_jp_base_release)[0].a[0], k_mode);
+    st<u32>(ctx(), k_mode + 724, k_own);
+    calls.clear();
+    call_ptr(ctx(), 0x003529E0, 0u, k_mode);
+    EXPECT_EQ(ld<u32>(ctx(), k_mode + 724), 0u);
+    EXPECT_EQ(of(k_jp_holder_release).size(), 1u);
+    EXPECT_EQ(of(k_jp_ring_release).size(), 1u);
+    EXPECT_EQ(of(k_jp_base_release).size(), 0u);
 }
 
 class EmitterTest : public ModesETest {

@@ -623,6 +623,8 @@ protected:
     }
     // The calls into nothing of the Japanese services the runs below reach ("" for none).
     std::string gap;
+    // The same over the services one run reaches.
+    static std::string gap_of(std::initializer_list<u32> services) { return testing_support::calls_into_nothing(1, services); }
 };
 
 // The blend from the own life and the second phase's walk come before the observation; the
@@ -644,7 +646,9 @@ TEST_F(JapaneseDecisionTest, TheBlendFollowsTheOwnLifeAndTheSecondPhaseWalksThen
         // One draw more than the European update: the walk, 0.01 u + 0.015 dt.
         snprintf(want, sizeof want, "call to func_002EB8C0, which is not built for the Japanese release(.|\n)*decider blend %.3f phase2 0.020 draws 1",
                  blend);
-        EXPECT_DEATH(update(), gap.empty() ? std::string(want) : gap) << life;
+        // Before the queue reset the update reaches the generator and the life fraction alone.
+        const std::string reached = gap_of({0x001953A0, 0x00323AE0});
+        EXPECT_DEATH(update(), reached.empty() ? std::string(want) : reached) << life;
     }
     g_report_decider = 0;
 }
@@ -699,8 +703,10 @@ TEST_F(JapaneseDecisionTest, RuleZeroTheOpponentFlagAndTheRuleOrder) {
 }
 
 TEST_F(JapaneseDecisionTest, TheSecondPhaseGatesTheLongAction) {
-    if (!gap.empty()) {
-        EXPECT_DEATH(call(ctx(), func_003B3EB0, 0, D), gap);
+    // The plan reaches the generator, the opponent, its script word and the distance alone.
+    const std::string reached = gap_of({0x001953A0, 0x002EF6F0, 0x002EE610, 0x002B0290});
+    if (!reached.empty()) {
+        EXPECT_DEATH(call(ctx(), func_003B3EB0, 0, D), reached);
         return;
     }
     current(0, 0.8f, 0.5f, 0.5f, 0.5f, 0, 0);

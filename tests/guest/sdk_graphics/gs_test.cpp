@@ -321,6 +321,64 @@ TEST_F(GsImageTest, ReadBackRaisesTheHeightAndTimesOutOnFinish) {
     EXPECT_EQ(ld<u64>(ctx(), 0x00330040), 16 | 16ull << 32);
 }
 
+// Each size case of the upload, entered through the table with the arguments in their registers,
+// counts by its own case whatever the format's table word says (format 0x30 names the empty one).
+TEST_F(GsImageTest, UploadCaseEntriesCountByTheirOwnCase) {
+    struct Case {
+        u32 offset, nloop;
+    } cases[] = {{0x6c, 1024}, {0x78, 768}, {0x8c, 512}, {0x98, 256}, {0xa4, 128}, {0xac, 0}};
+    for (const Case& c : cases) {
+        h.add(0x001051D0 + c.offset, func_001051D0, "func_001051D0+case", 0);
+        st<u64>(ctx(), 0x00310050, 0xDEAD);
+        EXPECT_EQ(call_ptr(ctx(), 0x001051D0 + c.offset, 0, 0x00310000u, 0x100u, 10u, 0x30u, 8u, 16u, 64u, 64u), 6u);
+        EXPECT_EQ(ld<u64>(ctx(), 0x00310050) & 0x7FFF, c.nloop) << std::hex << c.offset;
+        EXPECT_EQ(ld<u64>(ctx(), 0x00310010), 0x100ull << 32 | 10ull << 48 | 0x30ull << 56);
+    }
+}
+
+// The read-back's size cases, entered with the packet and the destination in $a0 and $a1: a
+// rectangle of 10 x 3 pixels gets its height raised by the entry's own case, not the format's.
+TEST_F(GsImageTest, ReadBackCaseEntriesSizeByTheirOwnCase) {
+    struct Case {
+        u32 offset, format, height;
+    } cases[] = {{0x9c, 0x30, 4}, {0xd4, 0x30, 16}, {0x124, 0x30, 8}, {0x15c, 0x30, 8}, {0x190, 0x30, 8}, {0x1dc, 0x00, 3}};
+    for (const Case& c : cases) {
+        h.add(0x00105538 + c.offset, sceGsExecStoreImage, "sceGsExecStoreImage+case", 0);
+        for (u32 i = 0; i < 28; ++i) st<u32>(ctx(), 0x00330000 + 4 * i, 0);
+        st<u64>(ctx(), 0x00330020, (u64)c.format << 24);
+        st<u64>(ctx(), 0x00330040, 10 | 3ull << 32);
+        EXPECT_EQ((s32)call_ptr(ctx(), 0x00105538 + c.offset, 0, 0x00330000u, 0x00340000u), -1);  // FINISH never shows
+        EXPECT_EQ(ld<u64>(ctx(), 0x00330040), 10 | (u64)c.height << 32) << std::hex << c.offset;
+    }
+}
+
+// The entries inside the read-back's sequence go on from the FIFO's turn, the BUSDIR store, the
+// bulk transfer or the FIFO reads with what the function keeps ($s0 packet, $s1 destination, $s2
+// bulk, $s3 FIFO quadwords, $s4 remainder, $s5 extra, $s6 kept mask, $s7 budget spent), and
+// finish: the kept mask goes back, and only those before the FIFO reads start the bulk.
+TEST_F(GsImageTest, ReadBackSequenceEntriesFinishOnTheKeptRegisters) {
+    struct Case {
+        u32 offset;
+        bool bulk;
+    } cases[] = {{0x348, true}, {0x350, true}, {0x360, true}, {0x368, true}, {0x370, true},
+                 {0x380, true}, {0x384, true}, {0x388, true}, {0x39c, true}, {0x4c8, false}};
+    for (const Case& c : cases) {
+        h.add(0x00105538 + c.offset, sceGsExecStoreImage, "sceGsExecStoreImage+seq", 0);
+        for (u32 i = 0; i < 32; ++i) st<u32>(ctx(), 0x00340000 + 4 * i, 0);  // VIF NOPs for the bulk channel
+        g_dma_channels[DMA_VIF1] = DmaChannel{};
+        g_dma_channels[DMA_VIF1].words[DMA_MADR] = 0x00123450;
+        g_imr = 0x0F00 | 0x200;
+        const u32 kept[8] = {0x00330000, 0x00340000, 8, 0, 0, 0, 0x0F00, 0};
+        const Reg regs[8] = {S0, S1, S2, S3, S4, S5, S6, S7};
+        for (u32 i = 0; i < 8; ++i) set_reg(ctx(), regs[i], kept[i]);
+        const size_t printed = calls_to(k_printf).size();
+        EXPECT_EQ(call_ptr(ctx(), 0x00105538 + c.offset, 0, 0u, 0u), 0u) << std::hex << c.offset;
+        EXPECT_EQ(g_imr, 0x0F00u) << std::hex << c.offset;
+        EXPECT_EQ(calls_to(k_printf).size(), printed);
+        EXPECT_EQ(g_dma_channels[DMA_VIF1].words[DMA_MADR] != 0x00123450, c.bulk) << std::hex << c.offset;
+    }
+}
+
 TEST_F(GsTest, DrawEnvironment) {
     set_mode(0, 2, 0);
     struct Case {
@@ -354,6 +412,23 @@ TEST_F(GsTest, DrawEnvironment) {
     EXPECT_EQ(ld<u64>(ctx(), env + 0x20), 0x0000720000006C00u);
     call(ctx(), func_00105C08, 0, env, 2048u, 2048u, 1u);
     EXPECT_EQ(ld<u64>(ctx(), env + 0x20), 0x0000720800006C00u);
+    // The entry at +0x130 stores from XYOFFSET_1 on with the record, format, width, height and
+    // depth test kept in $s0 to $s4; FRAME_1 and ZBUF_1 stay as they are.
+    h.add(0x00104E00, func_00104CD0, "func_00104CD0+0x130", 0);
+    for (u32 i = 0; i < 32; ++i) st<u32>(ctx(), env + 4 * i, 0);
+    st<u64>(ctx(), env + 0x00, 0x1111);
+    st<u64>(ctx(), env + 0x10, 0x2222);
+    const u32 kept[5] = {env, 2, 320, 224, 3};
+    const Reg regs[5] = {S0, S1, S2, S3, S4};
+    for (u32 i = 0; i < 5; ++i) set_reg(ctx(), regs[i], kept[i]);
+    EXPECT_EQ(call_ptr(ctx(), 0x00104E00, 0, 0u, 0u, 0u, 0u, 0u, 0u), 8u);
+    EXPECT_EQ(ld<u64>(ctx(), env + 0x00), 0x1111u);
+    EXPECT_EQ(ld<u64>(ctx(), env + 0x10), 0x2222u);
+    EXPECT_EQ(ld<u64>(ctx(), env + 0x20), (u64)((2048 - 160) << 4) | (u64)((2048 - 112) << 4) << 32);
+    EXPECT_EQ(ld<u64>(ctx(), env + 0x30), 319ull << 16 | 223ull << 48);
+    EXPECT_EQ(ld<u64>(ctx(), env + 0x60), 0x1u);  // format 2: dithering
+    EXPECT_EQ(ld<u64>(ctx(), env + 0x70), 0x70000u);
+    EXPECT_EQ(ld<u64>(ctx(), env + 0x78), 0x47u);
 }
 
 }  // namespace

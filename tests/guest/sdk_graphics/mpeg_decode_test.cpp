@@ -22,6 +22,12 @@ GUEST_DECLARE(func_00109690);
 GUEST_DECLARE(func_00108C50);
 GUEST_DECLARE(func_001091D0);
 GUEST_DECLARE(func_001098C8);
+GUEST_DECLARE(func_0010DB70);
+GUEST_DECLARE(func_0010E080);
+GUEST_DECLARE(func_0010C7D8);
+GUEST_DECLARE(func_0010A018);
+GUEST_DECLARE(func_00107E90);
+GUEST_DECLARE(func_001089B8);
 }  // namespace guest
 
 namespace {
@@ -369,6 +375,148 @@ TEST_F(MpegPredictionTest, KernelsAndPacking) {
     EXPECT_EQ(ld<u8>(ctx(), 0x00330001), 0u);
     EXPECT_EQ(ld<u8>(ctx(), 0x00330002), 6u);
     EXPECT_EQ(ld<u8>(ctx(), 0x0033017F), 6u);
+}
+
+// The decode loop's dispatch targets, entered through the table with the work area in $s0 and
+// the decoder in $s1, run their handler and go on in the loop: here the abort flag ends it after
+// the handler, with the abort message, and the handler's counters show which target ran.
+TEST_F(MpegDecodeTest, DispatchTargetsRunTheirHandlerAndGoOnInTheLoop) {
+    namespace W = MpegWorkArea;
+    struct Case {
+        u32 offset;
+        s32 counters[3];
+    } cases[] = {{0xfc, {1, 0, 0}}, {0x12c, {5, 6, 5}}, {0x150, {5, 5, 6}}};
+    for (const Case& c : cases) {
+        h.add(0x0010DB70 + c.offset, func_0010DB70, "func_0010DB70+target", 0);
+        for (u32 k = 0; k < 3; ++k) {
+            st<s32>(ctx(), w() + 184 + 4 * k, 5);
+            st<s32>(ctx(), w() + 172 + 4 * k, 0);  // beyond every limit: the record only prepared
+        }
+        W::picture_structure.set(ctx(), w(), 3);
+        W::abort.set(ctx(), w(), 1);
+        g_calls.clear();
+        set_reg(ctx(), S0, w());
+        set_reg(ctx(), S1, D);
+        EXPECT_EQ((s32)call_ptr(ctx(), 0x0010DB70 + c.offset, 0, D), -1);
+        for (u32 k = 0; k < 3; ++k) EXPECT_EQ(ld<s32>(ctx(), w() + 184 + 4 * k), c.counters[k]) << std::hex << c.offset << k;
+        ASSERT_FALSE(calls_to(k_printf).empty());
+        EXPECT_EQ(calls_to(k_printf).back().a[0], 0x00416218u) << std::hex << c.offset;
+    }
+    // The sequence end: nothing to flush, W+0 set, the loop returns 1.
+    h.add(0x0010DC58, func_0010DB70, "func_0010DB70+0xe8", 0);
+    W::abort.set(ctx(), w(), 0);
+    W::since_flush.set(ctx(), w(), 0);
+    W::sequence_end.set(ctx(), w(), 0);
+    set_reg(ctx(), S0, w());
+    set_reg(ctx(), S1, D);
+    EXPECT_EQ(call_ptr(ctx(), 0x0010DC58, 0, 0u), 1u);
+    EXPECT_EQ(W::sequence_end.get(ctx(), w()), 1u);
+}
+
+// The report's delay slot of 0x10E080 reports with $a0 and $a1 as they stand and clears W+312 of
+// the work area kept in $s0.
+TEST_F(MpegDecodeTest, ReportDelaySlotReportsWithTheRegistersAsTheyAre) {
+    h.add(0x0010E098, func_0010E080, "func_0010E080+0x18", 0);
+    st<u32>(ctx(), w() + 312, 1);
+    MpegWorkArea::picture_structure.set(ctx(), w(), 3);
+    g_calls.clear();
+    set_reg(ctx(), S0, w());
+    call_ptr(ctx(), 0x0010E098, 0, w(), 0x00305000u);
+    ASSERT_EQ(calls_to(k_printf).size(), 1u);
+    EXPECT_EQ(calls_to(k_printf)[0].a[1], 0x00305000u);
+    EXPECT_EQ(ld<u32>(ctx(), w() + 312), 0u);
+}
+
+// The delay slots of the frame output's two calls: the first adds 24 to $a3 before the time
+// stamps' call (the second stamp lands there), the second stores $v0 as the last offset word;
+// both go on with the work area and the record kept in $s0 and $s1.
+TEST_F(MpegDecodeTest, FrameOutputDelaySlotsGoOnFromTheirInstruction) {
+    namespace W = MpegWorkArea;
+    const u32 r = w() + W::records, stamps = 0x00306000;
+    MpegPictureRecord::state.set(ctx(), r, 0);  // nothing decoded: nothing written or marked
+    st<u64>(ctx(), r + 24, 100);
+    st<u64>(ctx(), r + 32, 0x1234);
+    for (u32 i = 0; i < 6; ++i) st<u32>(ctx(), r + 68 + 4 * i, 0x50 + i);
+    for (u32 i = 0; i < 6; ++i) st<u32>(ctx(), w() + 204 + 4 * i, 0);
+    h.add(0x0010C800, func_0010C7D8, "func_0010C7D8+0x28", 0);
+    h.add(0x0010C880, func_0010C7D8, "func_0010C7D8+0xa8", 0);
+    set_reg(ctx(), S0, w());
+    set_reg(ctx(), S1, r);
+    EXPECT_EQ(call_ptr(ctx(), 0x0010C800, 0, w(), r, stamps + 16, stamps, stamps + 32), 1u);
+    EXPECT_EQ(ld<u64>(ctx(), stamps + 24), 0x1234u);  // the second stamp at $a3 + 24
+    EXPECT_EQ(ld<u32>(ctx(), w() + 224), 0x55u);
+    for (u32 i = 0; i < 6; ++i) st<u32>(ctx(), w() + 204 + 4 * i, 0);
+    set_reg(ctx(), V0, 0x77);
+    EXPECT_EQ(call_ptr(ctx(), 0x0010C880, 0, w(), r), 1u);
+    EXPECT_EQ(ld<u32>(ctx(), w() + 224), 0x77u);
+    EXPECT_EQ(ld<u32>(ctx(), w() + 204), 0u);  // the first five are not copied again
+}
+
+// The slice start's entry after the vertical position: steps 6 and 7 from $v0, with the work
+// area, index, skip count (holding the first increment) and PMV kept in $s0 to $s3.
+TEST_F(MpegDecodeTest, SliceStartEntryFinishesFromTheVerticalPosition) {
+    namespace W = MpegWorkArea;
+    h.add(0x0010A0D0, func_0010A018, "func_0010A018+0xb8", 0);
+    W::mb_width.set(ctx(), w(), 45);
+    const u32 index = 0x00307000, skip = 0x00307004, pmv = 0x00307010;
+    st<u32>(ctx(), skip, 5);
+    for (u32 i = 0; i < 8; ++i) st<u32>(ctx(), pmv + 4 * i, 9);
+    st<u32>(ctx(), w() + 456, 0);
+    const Reg regs[4] = {S0, S1, S2, S3};
+    const u32 kept[4] = {w(), index, skip, pmv};
+    for (u32 i = 0; i < 4; ++i) set_reg(ctx(), regs[i], kept[i]);
+    set_reg(ctx(), V0, 3);
+    EXPECT_EQ(call_ptr(ctx(), 0x0010A0D0, 0, 0u), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), index), 2u * 45 + 5 - 1);
+    EXPECT_EQ(ld<u32>(ctx(), skip), 1u);
+    EXPECT_EQ(ld<u32>(ctx(), w() + 456), 1u);
+    for (u32 i = 0; i < 8; ++i) EXPECT_EQ(ld<u32>(ctx(), pmv + 4 * i), 0u);
+}
+
+// The planning's entry in the 16x8 branch of field pictures makes the two halves' entries after
+// those the slot has, then the backward ones, from the arguments kept in $s0 to $s7.
+TEST_F(MpegPredictionTest, FieldHalvesEntryPlansFromTheKeptArguments) {
+    namespace W = MpegWorkArea;
+    h.add(0x00108200, func_00107E90, "func_00107E90+0x370", 0);
+    const u32 record = w() + W::records;
+    MpegPictureRecord::data.set(ctx(), record, 0x00800000);
+    MpegPictureRecord::mb_height.set(ctx(), record, 15);
+    for (u32 off : {480u, 484u, 496u, 500u}) st<u32>(ctx(), w() + off, record);
+    W::picture_structure.set(ctx(), w(), 1);
+    W::coding_type.set(ctx(), w(), 3);
+    W::current_slot.set(ctx(), w(), 0);
+    st<u32>(ctx(), slot() + 300, 1);
+    const u32 pmv = 0x00308000, msel = 0x00308040, dmv = 0x00308060;
+    for (u32 i = 0; i < 24; ++i) st<u32>(ctx(), pmv + 4 * i, 0);
+    const Reg regs[8] = {S0, S1, S2, S3, S4, S5, S6, S7};
+    const u32 kept[8] = {w(), 16, 32, 8 | 4, 2, pmv, msel, dmv};  // forward and backward, 16x8
+    for (u32 i = 0; i < 8; ++i) set_reg(ctx(), regs[i], kept[i]);
+    call_ptr(ctx(), 0x00108200, 0, w(), 0u, 0u, 1u, 1u, pmv, msel, dmv);
+    EXPECT_EQ(ld<u32>(ctx(), slot() + 300), 4u);  // after the one it had: two halves, one backward (the fifth refused)
+    EXPECT_EQ(ld<s32>(ctx(), slot() + 72 + 28 * 2 + 0), ld<s32>(ctx(), slot() + 72 + 28 * 1 + 0) + 32 * 8);  // lower half at row 8
+}
+
+// The completion's entry after the motion test runs the slot's kernels whatever its flag says,
+// on the work area and slot kept in $s0 and $s1.
+TEST_F(MpegPredictionTest, CompletionEntryRunsTheKernels) {
+    std::vector<u32> kernels;
+    static std::vector<u32>* seen;
+    seen = &kernels;
+    fake(0x00108BD8, [](GuestContext* c, u32) { seen->push_back(arg<0>(c)); }, "func_00108BD8");
+    fake(0x00108C50, [](GuestContext* c, u32) { seen->push_back(arg<0>(c)); }, "func_00108C50");
+    h.add(0x00108A00, func_001089B8, "func_001089B8+0x48", 0);
+    st<u32>(ctx(), slot() + 312, 0);
+    st<u32>(ctx(), slot() + 300, 1);
+    st<u32>(ctx(), slot() + 40, 0x00108BD8);
+    st<u32>(ctx(), slot() + 56, 0x00108C50);
+    st<u32>(ctx(), slot() + 304, 1);
+    st<u32>(ctx(), slot() + 316, 0);
+    st<u32>(ctx(), slot() + 296, 0x00309000);
+    st<u32>(ctx(), slot() + 4, 0x0030A000);
+    set_reg(ctx(), S0, w());
+    set_reg(ctx(), S1, slot());
+    call_ptr(ctx(), 0x00108A00, 0, w(), 1u);
+    EXPECT_EQ(kernels, (std::vector<u32>{slot() + 72, slot() + 184}));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "tests/support/temp_files.h"
 
 namespace guest {
+GUEST_DECLARE(func_0012FFE8);
 GUEST_DECLARE(func_0012ED40);
 GUEST_DECLARE(func_0012F198);
 GUEST_DECLARE(func_0012F6F8);
@@ -192,6 +193,39 @@ TEST_F(MemcardClientTest, PathLimitsAndTheTwinOfCode13) {
     EXPECT_EQ(call(ctx(), func_00131228, 0, 0u, 0x00330000u, 0x12345u), 0x81010002u);
     EXPECT_EQ(ld<u32>(ctx(), block() + 12), 0x2345u);
     EXPECT_EQ(MemcardRequestBlock::code.get(ctx(), block()), 0u);
+}
+
+// The inner entries of request 3, entered through the table, go on from their block with the
+// registers as they find them: the slot in $s0, the block in $v1 for the busy check, $v0 for the
+// or-ed codes and the common return.
+TEST_F(MemcardClientTest, RequestEntriesGoOnFromTheirBlock) {
+    start_and_open();
+    for (u32 at : {0x20u, 0x24u, 0x48u, 0x50u, 0x70u}) h.add(0x0012FFE8 + at, func_0012FFE8, "func_0012FFE8+block", 0);
+    struct Case {
+        u32 offset, slot, v0;
+        u32 result, code;  // $v0 after, the block's code after
+    } cases[] = {
+        {0x20, 0, 0x81010000, 0x81018001, 0},   // the or-ed "not started"
+        {0x24, 2, 0x81010000, MC_NOT_OPEN, 0},  // the slot check refuses slot 2
+        {0x24, 0, 0x81010000, 0, 3},            // slot 0 is open: posted
+        {0x48, 1, 0, 0, 3},                     // no slot check: posted for slot 1
+        {0x50, 0, 0, MC_BUSY, 0},
+        {0x70, 0, 0x1234, 0x1234, 0},
+    };
+    for (const Case& c : cases) {
+        MemcardRequestBlock::code.set(ctx(), block(), 0);
+        MemcardRequestBlock::slot.set(ctx(), block(), 9);
+        set_reg(ctx(), S0, c.slot);
+        set_reg(ctx(), V0, c.v0);
+        set_reg(ctx(), V1, block());
+        EXPECT_EQ(call_ptr(ctx(), 0x0012FFE8 + c.offset, 0, 7u), c.result) << std::hex << c.offset << " " << c.slot;
+        EXPECT_EQ(MemcardRequestBlock::code.get(ctx(), block()), c.code) << std::hex << c.offset;
+        if (c.code != 0) EXPECT_EQ(MemcardRequestBlock::slot.get(ctx(), block()), c.slot);
+    }
+    // The busy check refuses a block that holds a request.
+    MemcardRequestBlock::code.set(ctx(), block(), 2);
+    set_reg(ctx(), V1, block());
+    EXPECT_EQ(call_ptr(ctx(), 0x00130030, 0, 0u), MC_BUSY);
 }
 
 TEST_F(MemcardClientTest, PortSlots) {

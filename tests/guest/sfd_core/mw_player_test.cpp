@@ -396,6 +396,39 @@ TEST_F(MwPlayerTest, LoopStartsEnterOneFileAndSetTheLoopFlag) {
     EXPECT_EQ(MwPlayer::unlink_requested.get(ctx(), h), 1);
 }
 
+// The entries after a prologue use the frame their caller made and close it: the AFS loop start
+// takes the handle and partition id from $s0 and $s1 (the file id from $a2) and puts back the
+// registers its 32-byte frame keeps; the work-size wrapper fills the words of the caller's frame.
+TEST_F(MwPlayerTest, EntriesAfterThePrologueUseAndCloseTheCallersFrame) {
+    u32 h = create();
+    const u32 sp = (u32)reg(ctx(), SP), frame = sp - 32;
+    st<u64>(ctx(), frame + 0, 0x5000);
+    st<u64>(ctx(), frame + 8, 0x5001);
+    st<u64>(ctx(), frame + 16, 0x00100010);
+    set_reg(ctx(), SP, frame);
+    set_reg(ctx(), S0, h);
+    set_reg(ctx(), S1, 3);
+    forget_calls();
+    call_ptr(ctx(), 0x00280090, 0x00100008u, 0u, 0u, 44u);
+    auto entered = calls(0x27FFB8);
+    ASSERT_EQ(entered.size(), 1u);
+    EXPECT_EQ(entered[0].arg(0), h);
+    EXPECT_EQ(entered[0].arg(1), 3u);
+    EXPECT_EQ(entered[0].arg(2), 44u);
+    EXPECT_EQ(calls(0x2622F8)[0].arg(1), 1u);
+    EXPECT_EQ((u32)reg(ctx(), SP), sp);
+    EXPECT_EQ((u32)reg(ctx(), S0), 0x5000u);
+    EXPECT_EQ((u32)reg(ctx(), S1), 0x5001u);
+    EXPECT_EQ((u32)reg(ctx(), RA), 0x00100010u);
+
+    set_reg(ctx(), SP, frame);
+    EXPECT_EQ(call_ptr(ctx(), 0x00280500, 0x00100008u, frame), 192036u);
+    EXPECT_EQ(ld<u32>(ctx(), frame), 149988u);
+    EXPECT_EQ(ld<u32>(ctx(), frame + 4), 40000u);
+    EXPECT_EQ(ld<u32>(ctx(), frame + 8), 2048u);
+    EXPECT_EQ((u32)reg(ctx(), SP), sp);
+}
+
 TEST_F(MwPlayerTest, ListGettersAndTheFileNameOfAnEntry) {
     u32 h = create();
     answer(0x261F60, 0);

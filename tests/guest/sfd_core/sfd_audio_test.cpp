@@ -447,6 +447,30 @@ TEST_F(SfdAudioTest, TimeQueryNeverGoesBackWhilePlaying) {
     EXPECT_EQ(ld<s32>(ctx(), out + 4), 1);
 }
 
+// The final parts of the peek and of the player time, entered through the table, store what the
+// frame holds through the pointers kept in saved registers: the peek's region at $sp + 0 through
+// $s1 and $s2, the time's result pair at $sp + 48 through $s2 and $s3; neither calls anything.
+TEST_F(SfdAudioTest, FinalPartsStoreWhatTheFrameHolds) {
+    const u32 sp = (u32)reg(ctx(), SP) - 64, out = mem(16);
+    set_reg(ctx(), SP, sp);
+    st<u32>(ctx(), sp + 0, 0x00654320);
+    st<s32>(ctx(), sp + 4, 96);
+    set_reg(ctx(), S1, out);
+    set_reg(ctx(), S2, out + 4);
+    forget_calls();
+    EXPECT_EQ(call_ptr(ctx(), 0x00283068, 0x00100008u, 0u, 0u, 0u), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), out), 0x00654320u);
+    EXPECT_EQ(ld<s32>(ctx(), out + 4), 96);
+    st<u64>(ctx(), sp + 48, 1234);
+    st<u64>(ctx(), sp + 56, 44100);
+    set_reg(ctx(), S2, out + 8);
+    set_reg(ctx(), S3, out + 12);
+    call_ptr(ctx(), 0x00283800, 0x00100008u, 0u, 0u, 0u, 0u);
+    EXPECT_EQ(ld<u32>(ctx(), out + 8), 1234u);
+    EXPECT_EQ(ld<u32>(ctx(), out + 12), 44100u);
+    EXPECT_EQ(count(0x284B88) + count(0x2556F8) + count(0x2973F8), 0u);
+}
+
 TEST_F(SfdAudioTest, SpeedSettingTurnsIntoCentsForThePitchEntry) {
     run(ctx(), func_002832F0, hn);
     run(ctx(), func_002822B8, hn, 1000u);

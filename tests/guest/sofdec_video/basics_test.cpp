@@ -3,25 +3,27 @@
 #include "tests/guest/sofdec_video/sofdec_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_00271EB0);
-GUEST_DECLARE_EU(func_00271F58);
-GUEST_DECLARE_EU(func_00271F70);
-GUEST_DECLARE_EU(func_00272140);
-GUEST_DECLARE_EU(func_00272250);
-GUEST_DECLARE_EU(func_00272320);
-GUEST_DECLARE_EU(func_00274A68);
-GUEST_DECLARE_EU(func_00274150);
-GUEST_DECLARE_EU(func_00274C00);
-GUEST_DECLARE_EU(func_00274B00);
-GUEST_DECLARE_EU(func_00274D08);
-GUEST_DECLARE_EU(func_002741C0);
-GUEST_DECLARE_EU(func_0026BF08);
-GUEST_DECLARE_EU(func_00269EE8);
-GUEST_DECLARE_EU(func_002784E8);
-GUEST_DECLARE_EU(func_00278558);
-GUEST_DECLARE_EU(func_00278608);
-GUEST_DECLARE_EU(func_00278960);
+GUEST_DECLARE2(func_00271EB0, 0x00271EB0, 0x00274E00);
+GUEST_DECLARE2(func_00271F58, 0x00271F58, 0x00274EA8);
+GUEST_DECLARE2(func_00271F70, 0x00271F70, 0x00274EC0);
+GUEST_DECLARE2(func_00272140, 0x00272140, 0x00275090);
+GUEST_DECLARE2(func_00272250, 0x00272250, 0x002751A0);
+GUEST_DECLARE2(func_00272320, 0x00272320, 0x00275270);
+GUEST_DECLARE2(func_00274A68, 0x00274A68, 0x002779B8);
+GUEST_DECLARE2(func_00274150, 0x00274150, 0x002770A0);
+GUEST_DECLARE2(func_00274C00, 0x00274C00, 0x00277B50);
+GUEST_DECLARE2(func_00274B00, 0x00274B00, 0x00277A50);
+GUEST_DECLARE2(func_00274D08, 0x00274D08, 0x00277C58);
+GUEST_DECLARE2(func_002741C0, 0x002741C0, 0x00277110);
+GUEST_DECLARE2(func_0026BF08, 0x0026BF08, 0x0026EE58);
+GUEST_DECLARE2(func_00269EE8, 0x00269EE8, 0x0026CE38);
+GUEST_DECLARE2(func_002784E8, 0x002784E8, 0x0027B438);
+GUEST_DECLARE2(func_00278558, 0x00278558, 0x0027B4A8);
+GUEST_DECLARE2(func_00278608, 0x00278608, 0x0027B558);
+GUEST_DECLARE2(func_00278960, 0x00278960, 0x0027B8B0);
 }  // namespace guest
+
+extern const GuestTableSet g_sofvid_guest_tables;
 
 namespace {
 
@@ -167,6 +169,52 @@ TEST_F(BasicsTest, PlayerWorkSizeAddsTheVideoLayersShare) {
     st<u32>(ctx(), 0x0040E228, 1);
     EXPECT_EQ(call(ctx(), func_00278960, 0, p), 2484968u - 896784 - 921792);
     st<u32>(ctx(), 0x0040E228, 0);
+}
+
+// The Japanese program holds the layer's code 0x2F50 higher. The routines that read none of the
+// layer's own data run there, reached by computed calls at their Japanese addresses; one whose
+// data lies at Japanese addresses nobody gives (the layer's start) has no record there.
+class SofdecJapaneseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_release_index = 1;
+        const GuestTableSet& t = g_sofvid_guest_tables;
+        h.install(std::vector<GuestFunctionRecord>(t.table[1], t.table[1] + t.count[1]));
+    }
+    void TearDown() override { g_release_index = -1; }
+    GuestContext* ctx() { return &h.ctx; }
+    testing_support::GuestHarness h;
+};
+
+TEST_F(SofdecJapaneseTest, TheSharedRoutinesRunAtTheirJapaneseAddresses) {
+    constexpr u32 buf = 0x00200000, ra = 0x00100008;
+    const std::vector<u8> sequence = {0, 0, 1, 0xB3}, pack = {0, 0, 1, 0xBA};
+    auto plant = [&](const std::vector<u8>& bytes) {
+        for (size_t i = 0; i < bytes.size(); ++i) st<u8>(ctx(), buf + (u32)i, bytes[i]);
+        return buf;
+    };
+    struct Case {
+        const char* what;
+        u32 address;  // the European address + 0x2F50
+        u32 a0, a1, a2, a3;
+        u32 result;
+    } cases[] = {
+        {"ratio comparison, not after", 0x0026EE58, 1, 2, 3, 4, 1},
+        {"ratio comparison, after", 0x0026EE58, 3, 1, 1, 4, 0},
+        {"video start-code kind", 0x002779B8, plant(sequence), 0, 0, 0, 64},
+        {"multiply-divide", 0x0027B438, 0x10000, 0x10000, 3, 0, 0x55555555},
+        {"multiply-divide by 0", 0x0027B438, 5, 0xFFFFFFFF, 0, 0, 0x80000000},
+        {"backward word fill", 0x00275270, 0x00300000, 0x11223344, 3, 0, 12},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(testing_support::program_has(1, c.address)) << c.what;
+        EXPECT_EQ(call_ptr(ctx(), c.address, ra, c.a0, c.a1, c.a2, c.a3), c.result) << c.what;
+    }
+    EXPECT_EQ(ld<u32>(ctx(), 0x00300008), 0x11223344u);
+    plant(pack);
+    EXPECT_EQ(call_ptr(ctx(), 0x002770A0, ra, buf), 0x10000u);
+    EXPECT_FALSE(testing_support::program_has(1, 0x002779C0 + 0x2F50));
+    EXPECT_DEATH(call_ptr(ctx(), 0x002779C0 + 0x2F50, ra, 8u, 0x005352F0u), "call to 0027A910, which is not a known function");
 }
 
 }  // namespace

@@ -11,26 +11,26 @@
 namespace guest {
 GUEST_DECLARE_EU(func_002904C0);
 GUEST_DECLARE_EU(func_002904E0);
-GUEST_DECLARE_EU(func_002904D0);
+GUEST_DECLARE2(func_002904D0, 0x002904D0, 0x00293420);
 GUEST_DECLARE_EU(func_00290590);
-GUEST_DECLARE_EU(func_002909B8);
+GUEST_DECLARE2(func_002909B8, 0x002909B8, 0x00293908);
 GUEST_DECLARE_EU(func_002908C0);
 GUEST_DECLARE_EU(func_002907B8);
-GUEST_DECLARE_EU(func_00290528);
-GUEST_DECLARE_EU(func_0028FA88);
-GUEST_DECLARE_EU(func_0028FC40);
-GUEST_DECLARE_EU(func_0028FD80);
-GUEST_DECLARE_EU(func_0028FE00);
-GUEST_DECLARE_EU(func_0028F940);
-GUEST_DECLARE_EU(func_00290820);
-GUEST_DECLARE_EU(func_00290BB8);
-GUEST_DECLARE_EU(func_00290470);
-GUEST_DECLARE_EU(func_00290000);
-GUEST_DECLARE_EU(func_00290100);
-GUEST_DECLARE_EU(func_00290A90);
-GUEST_DECLARE_EU(func_00290B60);
-GUEST_DECLARE_EU(func_00290E40);
-GUEST_DECLARE_EU(func_00290CE8);
+GUEST_DECLARE2(func_00290528, 0x00290528, 0x00293478);
+GUEST_DECLARE2(func_0028FA88, 0x0028FA88, 0x002929D8);
+GUEST_DECLARE2(func_0028FC40, 0x0028FC40, 0x00292B90);
+GUEST_DECLARE2(func_0028FD80, 0x0028FD80, 0x00292CD0);
+GUEST_DECLARE2(func_0028FE00, 0x0028FE00, 0x00292D50);
+GUEST_DECLARE2(func_0028F940, 0x0028F940, 0x00292890);
+GUEST_DECLARE2(func_00290820, 0x00290820, 0x00293770);
+GUEST_DECLARE2(func_00290BB8, 0x00290BB8, 0x00293B08);
+GUEST_DECLARE2(func_00290470, 0x00290470, 0x002933C0);
+GUEST_DECLARE2(func_00290000, 0x00290000, 0x00292F50);
+GUEST_DECLARE2(func_00290100, 0x00290100, 0x00293050);
+GUEST_DECLARE2(func_00290A90, 0x00290A90, 0x002939E0);
+GUEST_DECLARE2(func_00290B60, 0x00290B60, 0x00293AB0);
+GUEST_DECLARE2(func_00290E40, 0x00290E40, 0x00293D90);
+GUEST_DECLARE2(func_00290CE8, 0x00290CE8, 0x00293C38);
 }  // namespace guest
 
 namespace {
@@ -268,6 +268,28 @@ TEST_F(IpuTest, RestartRewindsByTheBytesInTheIpusInputFifo) {
     ASSERT_FALSE(g_blocks.empty());
     EXPECT_EQ(g_blocks[0].channel, 4u);
     for (const Block& b : g_blocks) EXPECT_NE(b.channel, 3u);  // fromIPU had no transfer to resume
+}
+
+// The restart's entry at the store of the read index and queued count goes on with the ring,
+// both counts and the toIPU registers kept in $s0 to $s6: it stores them, puts the bit position
+// back and restarts nothing when no sector is queued.
+TEST_F(IpuTest, RestartEntryGoesOnFromTheCountsStore) {
+    make_ring();
+    st<u32>(ctx(), IPU_BP, 0x00000A15);
+    call(ctx(), func_00290000, 0, RING);
+    g_blocks.clear();
+    const Reg regs[7] = {S0, S1, S2, S3, S4, S5, S6};
+    const u32 kept[7] = {RING, 9, 0, BASE + 2048, 77, TAGS + 16, 0x10000105};
+    for (u32 i = 0; i < 7; ++i) set_reg(ctx(), regs[i], kept[i]);
+    EXPECT_EQ(call_ptr(ctx(), 0x0029020C, 0, 0u), 1u);
+    EXPECT_EQ(ring(12), 9);
+    EXPECT_EQ(ring(16), 0);
+    EXPECT_EQ(ring(68), 1);
+    EXPECT_EQ(ld<u32>(ctx(), IPU_CMD), 0x15u);
+    EXPECT_EQ(ld<u32>(ctx(), TO_IPU_MADR), BASE + 2048);
+    EXPECT_EQ(ld<u32>(ctx(), TO_IPU_QWC), 77u);
+    EXPECT_EQ(ld<u32>(ctx(), TO_IPU_TADR), TAGS + 16);
+    EXPECT_TRUE(g_blocks.empty());
 }
 
 TEST_F(IpuTest, RestartResumesASuspendedFromIpuTransfer) {

@@ -5,14 +5,14 @@
 namespace guest {
 GUEST_DECLARE_EU(func_00274E18);
 GUEST_DECLARE_EU(func_002752C0);
-GUEST_DECLARE_EU(func_0026B4B0);
-GUEST_DECLARE_EU(func_0026B700);
-GUEST_DECLARE_EU(func_0026B958);
+GUEST_DECLARE2(func_0026B4B0, 0x0026B4B0, 0x0026E400);
+GUEST_DECLARE2(func_0026B700, 0x0026B700, 0x0026E650);
+GUEST_DECLARE2(func_0026B958, 0x0026B958, 0x0026E8A8);
 GUEST_DECLARE_EU(func_0026BBB8);
-GUEST_DECLARE_EU(func_0026BC70);
-GUEST_DECLARE_EU(func_0026BD20);
-GUEST_DECLARE_EU(func_0026BE30);
-GUEST_DECLARE_EU(func_00269F38);
+GUEST_DECLARE2(func_0026BC70, 0x0026BC70, 0x0026EBC0);
+GUEST_DECLARE2(func_0026BD20, 0x0026BD20, 0x0026EC70);
+GUEST_DECLARE2(func_0026BE30, 0x0026BE30, 0x0026ED80);
+GUEST_DECLARE2(func_00269F38, 0x00269F38, 0x0026CE88);
 }  // namespace guest
 
 namespace {
@@ -197,6 +197,16 @@ TEST_F(PicturesTest, MaskHalvesBecomeAlphaOrWholePixels) {
     EXPECT_EQ(ld<u32>(ctx(), out), 0xAB000000u);
     EXPECT_EQ(ld<u32>(ctx(), out + (5 * 32 + 3) * 4), 0xAB000000u | (5 * 16 + 3));
     EXPECT_EQ(ld<u32>(ctx(), out + (5 * 32 + 16 + 3) * 4), 0xAB000000u | ((5 * 16 + 3) ^ 0xFF));
+    // The head of the macroblock loop, entered through the table inside column 1 with the loop's
+    // values in $s0 to $s7 (source past the column's colour half): only column 1 is converted.
+    put(out, std::vector<u8>(32 * 16 * 4, 0));
+    const Reg regs[8] = {S0, S1, S2, S3, S4, S5, S6, S7};
+    const u32 kept[8] = {pic + 3072, out, words, dst, 1, 0, 2, 1};
+    for (u32 i = 0; i < 8; ++i) set_reg(ctx(), regs[i], kept[i]);
+    call_ptr(ctx(), 0x0026A600, 0, 0u, 0u, 0u);
+    EXPECT_EQ(ld<u32>(ctx(), out + (5 * 32 + 3) * 4), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), out + (5 * 32 + 16 + 3) * 4), 0xAB000000u | ((5 * 16 + 3) ^ 0xFF));
+    EXPECT_EQ(ld<u32>(ctx(), out + (15 * 32 + 31) * 4), 0xAB000000u | 0);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ GUEST_DECLARE2(func_004C5550, 0x004C5550, 0x004CBE50);
 GUEST_DECLARE2(func_004C54C0, 0x004C54C0, 0x004CBDC0);
 GUEST_DECLARE2(func_004C8100, 0x004C8100, 0x004CEA00);
 GUEST_DECLARE2(func_004C8090, 0x004C8090, 0x004CE990);
+GUEST_DECLARE2(func_004C5790, 0x004C5790, 0x004CC090);
 }  // namespace guest
 
 namespace {
@@ -127,6 +128,7 @@ TEST_F(JapaneseInitialisers, EachBuildsTheJapaneseGlobalsOrStopsAtItsUnplacedCal
          {{0x00542CC0, 0x3F800000}, {0x00542CC4, 0x3F000000}, {0x00542CCC, 0x3F800000}, {0x00542D20, 0x3F800000},
           {0x00542D24, 0x3F800000}, {0x00542D28, 0x3F800000}}},
         {"sprite unit kind param", func_004C8090, 0x004C8090, "call to func_002B3100, which is not built for the Japanese release", {}, {}, {}},
+        {"stage parameter sets", func_004C5790, 0x004C5790, "call to func_002B3100, which is not built for the Japanese release", {}, {}, {}},
     };
     for (const JapaneseCase& c : cases) run_japanese(c);
     // The lock flag's byte, cleared with the count.

@@ -23,6 +23,9 @@ constexpr u32 k_pick = 0x00234480, k_cases = 0x004AFA60;
 constexpr u32 k_case_offsets[7] = {0x7C, 0x88, 0x94, 0xA0, 0xB8, 0xF4, 0x130};
 constexpr u32 k_object_table = 12;
 
+std::vector<u32> g_words;  // the generator's next words
+size_t g_next;
+
 struct V {
     f32 x, y, z, w;
 };
@@ -34,6 +37,10 @@ void vstore(GuestContext* ctx, u32 a, V v) {
     st_f(ctx, a + 12, v.w);
 }
 
+void fake_words(GuestContext* ctx, u32 entry) {
+    recording_fake(ctx, entry);
+    ret(ctx, g_next < g_words.size() ? g_words[g_next++] : 0u);
+}
 void fake_model_data(GuestContext* ctx, u32 entry) {
     recording_fake(ctx, entry);
     ret(ctx, ld<u32>(ctx, arg<0>(ctx) + 8));
@@ -74,6 +81,9 @@ protected:
     void SetUp() override {
         TimelineTest::SetUp();
         use_japanese();
+        g_words.clear();
+        g_next = 0;
+        fake(0x001953A0, fake_words);
         fake(0x001400A0, fake_model_data);
         fake(0x00142830, fake_node_matrix);
         fake(0x002AFDD0, fake_transform);
@@ -159,30 +169,95 @@ protected:
     u32 scatter(u32 o, u32 m, u32 md) { return run(ctx(), func_00233640, o, m, md, 0x77u); }
 };
 
-// The pick draws its case from the generator, whose Japanese copy (0x1953A0) the program lacks:
-// a pick from its start ends there. Its cases, entered through their table entries, and the
-// centroid run on their own.
-TEST_F(Scatter, PickCasesAndTheCentroid) {
+TEST_F(Scatter, PickTakesTheCaseTheGeneratorSelects) {
     u32 p = vectors({{3, 0, 0, 5}, {0, 6, 0, 5}, {0, 0, 9, 5}});
     u32 out = mem(16);
     const f32 third = 1.0f / 3.0f;
-    const V want[7] = {{3, 0, 0, 1}, {0, 6, 0, 1}, {0, 0, 9, 1}, {1, 2, 3, 1}, {1 * third, 8 * third, 12 * third, 1},
-                       {4 * third, 2 * third, 12 * third, 1}, {4 * third, 8 * third, 3 * third, 1}};
-    for (u32 k = 0; k < 7; ++k) {
-        call_ptr(ctx(), k_pick + k_case_offsets[k], 0x00100008, out, 0u, p, p + 16, p + 32);
-        expect_v(out, want[k], ("case " + std::to_string(k)).c_str());
+    struct Case {
+        u32 word;
+        V want;
+    };
+    const Case cases[] = {
+        {0, {3, 0, 0, 1}},
+        {8, {0, 6, 0, 1}},
+        {0xFFFFFFFF, {1, 2, 3, 1}},  // 4294967295 % 7 = 3: Q
+        {2, {0, 0, 9, 1}},
+        {3, {1, 2, 3, 1}},
+        {4, {1 * third, 8 * third, 12 * third, 1}},
+        {5, {4 * third, 2 * third, 12 * third, 1}},
+        {6, {4 * third, 8 * third, 3 * third, 1}},
+    };
+    for (const Case& k : cases) {
+        g_words = {k.word};
+        g_next = 0;
+        run(ctx(), func_00234480, out, 0u, p, p + 16, p + 32);
+        expect_v(out, k.want, std::to_string(k.word).c_str());
     }
+    // The centroid on its own, and the pick entered at a case of its table.
     run(ctx(), func_002343E0, out, 0u, p, p + 16, p + 32);
     expect_v(out, {1, 2, 3, 1}, "centroid");
-    EXPECT_DEATH(run(ctx(), func_00234480, out, 0u, p, p + 16, p + 32), "call to 001953A0");
+    g_calls.clear();
+    call_ptr(ctx(), k_pick + 0x94, 0x00100008, out, 0u, p, p + 16, p + 32);
+    expect_v(out, {0, 0, 9, 1}, "entered at the third case");
+    EXPECT_EQ(count_of(0x001953A0), 0u);
 }
 
-// The scatter walks the triangles' areas and places its first point through the pick, whose draw
-// has no Japanese record: it ends there.
-TEST_F(Scatter, PointsEndAtTheFirstPicksDraw) {
-    Part a{8, {{0, 0, 0, 1}, {2, 0, 0, 1}, {0, 2, 0, 1}, {2, 2, 0, 1}}, {}, {}, {}, {0, 0, 0, 0}};
-    u32 m = mesh({a}), md = model(), o = object(2);  // step 2: the second triangle places the first point
-    EXPECT_DEATH(scatter(o, m, md), "call to 001953A0");
+TEST_F(Scatter, PointsFollowTheAreaAndBindToTheClosingVertex) {
+    // Part A, plain: two triangles of area 2. Part B, weighted, not marked: a triangle of area 4, a
+    // vertex with w 0 that closes none, and a triangle of area 4 closed by a vertex of one bone.
+    Part a{8, {{0, 0, 0, 1}, {2, 0, 0, 1}, {0, 2, 0, 1}, {2, 2, 0, 1}}, {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 4096, 0}},
+           {{0, 0}, {0, 0}, {0, 0}, {0, 7}}, {}, {0, 0, 0, 0}};
+    Part b{0, {{0, 0, 0, 1}, {4, 0, 0, 1}, {0, 2, 0, 1}, {0, 2, 2, 0}, {4, 2, 0, 1}},
+           {{0, 0, 0, 0}, {0, 0, 0, 0}, {4096, 0, 0, 0}, {0, 0, 0, 0}, {0, 2048, 0, 4096}},
+           {{0, 1}, {0, 1}, {0, 1}, {0, 1}, {1, 255}}, {0, 0, 0.75f, 0, 0}, {1, 2, 0, 0}};
+    u32 m = mesh({a, b}), md = model(), o = object(6);
+    // Per point the case pick, then the phase: a corner, a corner, Q, the last corner, a corner.
+    g_words = {0, 0x80000000u, 1, 0, 3, 0x40000000u, 2, 0, 0, 0};
+    EXPECT_EQ(scatter(o, m, md), 1u);
+    // Total 12 over 6 points: step 2. The first triangle's 2 only reaches the step and carries over.
+    EXPECT_EQ(ModelSparkle::point_count.get(ctx(), o), 5);
+    EXPECT_EQ(ModelSparkle::owner.get(ctx(), o), md);
+    u32 pts = ModelSparkle::points.get(ctx(), o);
+    struct Want {
+        V at, second, normal, normal2;
+        u16 j0, j1;
+        f32 weight, phase;
+    };
+    const f32 third = 1.0f / 3.0f;
+    const Want want[5] = {
+        // Part A, triangle 3, corner V2 (plain points pick from V[j-1], V[j-2], V[j]).
+        {{0, 2, 0, 1}, {0, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 0}, 0, 255, -1, 45.0f},
+        // Part B, triangle 2, bound to nodes 1 and 2: corner V1, then Q.
+        {{14, 0, 0, 1}, {20, 4, 0, 1}, {1, 0, 0, 0}, {0, 1, 0, 0}, 1, 2, 0.75f, 0.0f},
+        {{10 + 4 * third, 2 * third, 0, 1}, {20 - 2 * third, 4 * third, 0, 1}, {1, 0, 0, 0}, {0, 1, 0, 0}, 1, 2, 0.75f, 22.5f},
+        // Part B, triangle 4, one bone: plain, corner V4 then V3.
+        {{4, 2, 0, 1}, {0, 0, 0, 0}, {0, 0.5f, 0, 1}, {0, 0, 0, 0}, 2, 255, -1, 0.0f},
+        {{0, 2, 2, 1}, {0, 0, 0, 0}, {0, 0.5f, 0, 1}, {0, 0, 0, 0}, 2, 255, -1, 0.0f},
+    };
+    for (u32 i = 0; i < 5; ++i) {
+        u32 p = pts + 80 * i;
+        std::string what = "point " + std::to_string(i);
+        expect_v(p + 0, want[i].at, what.c_str());
+        expect_v(p + 16, want[i].second, what.c_str());
+        expect_v(p + 32, want[i].normal, what.c_str());
+        expect_v(p + 48, want[i].normal2, what.c_str());
+        EXPECT_EQ(ld<u16>(ctx(), p + 64), want[i].j0) << what;
+        EXPECT_EQ(ld<u16>(ctx(), p + 66), want[i].j1) << what;
+        if (want[i].weight >= 0) { EXPECT_EQ(ld_f(ctx(), p + 68), want[i].weight) << what; }
+        EXPECT_EQ(ld_f(ctx(), p + 72), want[i].phase) << what;
+    }
+    // The slot was asked with the scatter's own arguments; the joint matrices went back.
+    std::vector<Call> asked = calls_to(slot_fn(k_object_table, 124));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].a[1], m);
+    EXPECT_EQ(asked[0].a[3], 0x77u);
+    EXPECT_EQ(count_of(0x00142830), 3u);
+    std::vector<Call> ctors = calls_to(0x00102580);
+    ASSERT_EQ(ctors.size(), 2u);
+    EXPECT_EQ(ctors[0].a[4], 6u);
+    EXPECT_EQ(ctors[0].a[1], 0x002341E0u);
+    EXPECT_EQ(ctors[1].a[4], 3u);
+    EXPECT_EQ(g_freed.back(), ctors[1].a[0]);
 }
 
 TEST_F(Scatter, RefusalsAndEmptyLists) {
@@ -211,6 +286,7 @@ TEST_F(Scatter, RefusalsAndEmptyLists) {
         EXPECT_EQ(scatter(o, mesh(k.parts), md), k.result) << k.what;
         EXPECT_EQ(ModelSparkle::point_count.get(ctx(), o), k.result ? 0 : 0xEEEE) << k.what;
         EXPECT_EQ(ModelSparkle::owner.get(ctx(), o), k.result ? md : 0u) << k.what;
+        EXPECT_EQ(count_of(0x001953A0), 0u) << k.what;
     }
 }
 
