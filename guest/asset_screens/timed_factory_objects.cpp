@@ -12,7 +12,7 @@ GUEST_DECLARE(func_001004B0);      // mem_free
 GUEST_DECLARE(memset);
 GUEST_DECLARE_EU(func_002AC130);   // Matrix4 identity
 GUEST_DECLARE_EU(func_002A1E20);   // mark dirty
-GUEST_DECLARE_EU(func_00240AE0);   // Node constructor
+GUEST_DECLARE2(func_00240AE0, 0x00240AE0, 0x00243A30);   // Node constructor
 GUEST_DECLARE_EU(func_002409D0);   // Node destructor
 GUEST_DECLARE_EU(func_00152A10);   // a value to every element
 GUEST_DECLARE_EU(func_001EA760);   // blend mode

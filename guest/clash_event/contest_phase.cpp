@@ -282,27 +282,57 @@ void second_pass(const Contest& c, u32 state, u32 busy) {
 // The entry offset a jump table's word names.
 u32 table_entry(const Contest& c, u32 table, u32 index) { return ld<u32>(c.ctx, table + 4 * index) - c.self; }
 
-void frame(GuestContext* ctx, u32 self) {
-    u32 e = arg<0>(ctx), step = arg<1>(ctx);
+Contest contest_of(GuestContext* ctx, u32 e, u32 step, u32 self) {
     u32 a = ld<u32>(ctx, e + 404), d = ld<u32>(ctx, e + 408);
-    Contest c{ctx, e, step, a, d, NovaburstEventBase::side_tables.get(ctx, e) + ClashSideBank::size * a, self};
-    u32 state = c.get(sub);
-    if (state <= final_damage && !first_step(c, table_entry(c, first_table, state))) return ret(ctx, 0);
-    u32 busy = call(ctx, func_001C39F0, self, e) & 0xFF;
-    state = c.get(sub);
-    if (state < end || state > chain_load) return ret(ctx, 1);
-    u32 at = table_entry(c, second_table, state - end);
-    // The end step lies further on in the Japanese program.
+    return Contest{ctx, e, step, a, d, NovaburstEventBase::side_tables.get(ctx, e) + ClashSideBank::size * a, self};
+}
+
+// The second pass's step entries, sub-states 9 to 14; the end step lies further on in the Japanese
+// program.
+u32 second_target(GuestContext* ctx, u32 at) {
     const u32 second_entries[6] = {is_jp() ? 0xEDCu : 0xE2Cu, 0xA30, 0xBF0, 0xC5C, 0xCE4, 0xD1C};
     u32 target = end;
     while (target <= chain_load && second_entries[target - end] != at) ++target;  // no poll: six entries
-    if (target > chain_load) fatal(ctx, "clash contest: table word %08X is none of its second-pass entries", at + self);
+    return target;
+}
+
+// Steps 3 and 4: the busy test and the second pass.
+void after_first_pass(const Contest& c) {
+    GuestContext* ctx = c.ctx;
+    u32 busy = call(ctx, func_001C39F0, c.self, c.e) & 0xFF;
+    u32 state = c.get(sub);
+    if (state < end || state > chain_load) return ret(ctx, 1);
+    u32 at = table_entry(c, second_table, state - end);
+    u32 target = second_target(ctx, at);
+    if (target > chain_load) fatal(ctx, "clash contest: table word %08X is none of its second-pass entries", at + c.self);
     second_pass(c, target, busy);
+}
+
+void frame(GuestContext* ctx, u32 self) {
+    Contest c = contest_of(ctx, arg<0>(ctx), arg<1>(ctx), self);
+    u32 state = c.get(sub);
+    if (state <= final_damage && !first_step(c, table_entry(c, first_table, state))) return ret(ctx, 0);
+    after_first_pass(c);
+}
+
+// Entered at a step, the frame goes on with what it keeps across its calls: $s0 the event, $s1 the
+// step address and, in the second pass, $s2 the busy byte; the sides and the bank are read from
+// the event as at the first entry (no step changes them). A first-pass step goes on with the busy
+// test and the second pass, as its table's target does.
+void frame_from(GuestContext* ctx, u32 self, u32 at) {
+    Contest c = contest_of(ctx, (u32)reg(ctx, S0), (u32)reg(ctx, S1), self);
+    u32 target = second_target(ctx, at);
+    if (target <= chain_load) return second_pass(c, target, (u32)reg(ctx, S2) & 0xFF);
+    if (!first_step(c, at)) return ret(ctx, 0);
+    after_first_pass(c);
 }
 }  // namespace
 }  // namespace contest_phase
 
-GUEST_FUNCTION_EU(0x001BD330, 3792, func_001BD330) { contest_phase::frame(ctx, self); }
+GUEST_FUNCTION_EU(0x001BD330, 3792, func_001BD330) {
+    if (entry != 0) return contest_phase::frame_from(ctx, self, entry - self);
+    contest_phase::frame(ctx, self);
+}
 // The jump tables' targets: the first pass's steps, the early ends, and the second pass's steps.
 GUEST_ENTRY_EU(0x001BD3A0, func_001BD330);
 GUEST_ENTRY_EU(0x001BD494, func_001BD330);
@@ -321,7 +351,10 @@ GUEST_ENTRY_EU(0x001BDF8C, func_001BD330);
 GUEST_ENTRY_EU(0x001BE014, func_001BD330);
 GUEST_ENTRY_EU(0x001BE04C, func_001BD330);
 GUEST_ENTRY_EU(0x001BE15C, func_001BD330);
-GUEST_FUNCTION_JP(0x001BE8D0, 3968, func_001BD330) { contest_phase::frame(ctx, self); }
+GUEST_FUNCTION_JP(0x001BE8D0, 3968, func_001BD330) {
+    if (entry != 0) return contest_phase::frame_from(ctx, self, entry - self);
+    contest_phase::frame(ctx, self);
+}
 GUEST_ENTRY_JP(0x001BE940, func_001BD330);
 GUEST_ENTRY_JP(0x001BEA34, func_001BD330);
 GUEST_ENTRY_JP(0x001BEBEC, func_001BD330);

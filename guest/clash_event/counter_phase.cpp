@@ -310,31 +310,22 @@ u32 second_pass_state(const Layout& l, u32 at) {
     return state;
 }
 
-void phase_frame(GuestContext* ctx, const Layout& l, u32 self) {
-    u32 e = arg<0>(ctx), step = arg<1>(ctx);
-    u32 d = ld<u32>(ctx, e + 408);
-    u32 bank = NovaburstEventBase::side_tables.get(ctx, e) + 48 * d;
-    u32 state = ld<u32>(ctx, e + sub);
-    if (state <= result) {
-        u32 at = table_entry(ctx, l.first_table, state, self), k = 0;
-        while (k < 8 && l.first[k] != at) ++k;  // no poll: eight entries
-        switch (k) {
-        case 0: step_intro(ctx, e, self); break;
-        case 1: step_setup(ctx, e, self); break;
-        case 2: step_resumed(ctx, e, self); break;
-        case 3: step_line(ctx, e, d, bank, self); break;
-        case 4: step_closing(ctx, e, d, bank, self); break;
-        case 5: step_after_line(ctx, e, d, self); break;
-        case 6: restore(ctx, e, self); break;  // stays at 7
-        case 7: break;                         // 4 and 8: straight to the second pass
-        default: table_fault(ctx, l.first_table, state);
-        }
+// The first-pass step k of the layout's list (7: the end of the first pass).
+void first_step(GuestContext* ctx, u32 e, u32 d, u32 bank, u32 k, u32 self) {
+    switch (k) {
+    case 0: step_intro(ctx, e, self); break;
+    case 1: step_setup(ctx, e, self); break;
+    case 2: step_resumed(ctx, e, self); break;
+    case 3: step_line(ctx, e, d, bank, self); break;
+    case 4: step_closing(ctx, e, d, bank, self); break;
+    case 5: step_after_line(ctx, e, d, self); break;
+    case 6: restore(ctx, e, self); break;  // stays at 7
+    case 7: break;                         // 4 and 8: straight to the second pass
     }
-    u32 busy = call(ctx, func_001C39F0, self, e) & 0xFF;
-    state = ld<u32>(ctx, e + sub);
-    if (state < result || state > chain_load) return ret(ctx, 1);
-    u32 target = second_pass_state(l, table_entry(ctx, l.second_table, state - result, self));
-    if (target > chain_load) table_fault(ctx, l.second_table, state - result);
+}
+
+// The second-pass step of sub-state `target`; the chain steps run on into the next.
+void second_step(GuestContext* ctx, u32 e, u32 step, u32 d, u32 target, u32 busy, const Layout& l, u32 self) {
     switch (target) {
     case result:
         if (call(ctx, func_001C03E0, self, e, step) != 0) return ret(ctx, 1);
@@ -384,10 +375,51 @@ void phase_frame(GuestContext* ctx, const Layout& l, u32 self) {
         return ret(ctx, 1);
     }
 }
+u32 defender_bank(GuestContext* ctx, u32 e) { return NovaburstEventBase::side_tables.get(ctx, e) + 48 * ld<u32>(ctx, e + 408); }
+
+// Steps 3 and 4: the busy test and the second pass.
+void after_first_pass(GuestContext* ctx, u32 e, u32 step, const Layout& l, u32 self) {
+    u32 busy = call(ctx, func_001C39F0, self, e) & 0xFF;
+    u32 state = ld<u32>(ctx, e + sub);
+    if (state < result || state > chain_load) return ret(ctx, 1);
+    u32 target = second_pass_state(l, table_entry(ctx, l.second_table, state - result, self));
+    if (target > chain_load) table_fault(ctx, l.second_table, state - result);
+    second_step(ctx, e, step, ld<u32>(ctx, e + 408), target, busy, l, self);
+}
+
+void phase_frame(GuestContext* ctx, const Layout& l, u32 self) {
+    u32 e = arg<0>(ctx), step = arg<1>(ctx);
+    u32 state = ld<u32>(ctx, e + sub);
+    if (state <= result) {
+        u32 at = table_entry(ctx, l.first_table, state, self), k = 0;
+        while (k < 8 && l.first[k] != at) ++k;  // no poll: eight entries
+        if (k == 8) table_fault(ctx, l.first_table, state);
+        first_step(ctx, e, ld<u32>(ctx, e + 408), defender_bank(ctx, e), k, self);
+    }
+    after_first_pass(ctx, e, step, l, self);
+}
+
+// Entered at a step, the frame goes on with what it keeps across its calls: $s0 the event, $s1 the
+// step address and, in the second pass, $s2 the busy byte; the defender and its bank are read from
+// the event as at the first entry. A first-pass step goes on with the busy test and the second
+// pass, as its table's target does.
+void phase_from(GuestContext* ctx, const Layout& l, u32 self, u32 at) {
+    u32 e = (u32)reg(ctx, S0), step = (u32)reg(ctx, S1);
+    u32 target = second_pass_state(l, at);
+    if (target <= chain_load) return second_step(ctx, e, step, ld<u32>(ctx, e + 408), target, (u32)reg(ctx, S2) & 0xFF, l, self);
+    u32 k = 0;
+    while (k < 8 && l.first[k] != at) ++k;  // no poll: eight entries
+    if (k == 8) fatal(ctx, "clash counter phase: entry %08X is none of its steps", at + self);
+    first_step(ctx, e, ld<u32>(ctx, e + 408), defender_bank(ctx, e), k, self);
+    after_first_pass(ctx, e, step, l, self);
+}
 }  // namespace
 }  // namespace counter_phase
 
-GUEST_FUNCTION_EU(0x001BB570, 4256, func_001BB570) { counter_phase::phase_frame(ctx, counter_phase::layout_eu, self); }
+GUEST_FUNCTION_EU(0x001BB570, 4256, func_001BB570) {
+    if (entry != 0) return counter_phase::phase_from(ctx, counter_phase::layout_eu, self, entry - self);
+    counter_phase::phase_frame(ctx, counter_phase::layout_eu, self);
+}
 // The jump tables' targets: the first pass's steps, its end, and the second pass's steps.
 GUEST_ENTRY_EU(0x001BB5E0, func_001BB570);
 GUEST_ENTRY_EU(0x001BB790, func_001BB570);
@@ -407,7 +439,10 @@ GUEST_ENTRY_EU(0x001BC4F8, func_001BB570);
 
 // The Japanese counter phase: the scene object of the closing scene under a release code, the
 // window lengths by use count, and the four characters' mode-manager step after a chained load.
-GUEST_FUNCTION_JP(0x001BC890, 4556, func_001BB570) { counter_phase::phase_frame(ctx, counter_phase::layout_jp, self); }
+GUEST_FUNCTION_JP(0x001BC890, 4556, func_001BB570) {
+    if (entry != 0) return counter_phase::phase_from(ctx, counter_phase::layout_jp, self, entry - self);
+    counter_phase::phase_frame(ctx, counter_phase::layout_jp, self);
+}
 GUEST_ENTRY_JP(0x001BC900, func_001BB570);
 GUEST_ENTRY_JP(0x001BCAB0, func_001BB570);
 GUEST_ENTRY_JP(0x001BCC74, func_001BB570);

@@ -80,11 +80,9 @@ void counter_line(Cue& c) {
     line_playback(c);
 }
 
-// The second dispatch of the cues that store scenes 11 to 27.
-void second_case(Cue& c, u32 code) {
-    u32 word = ld<u32>(c.ctx, table_second + 4 * (code - 15));
+// The cases of the second dispatch, at their EU offset: two bank entries and event entry 29.
+void second_case_at(Cue& c, u32 at, u32 word) {
     u32 first;
-    u32 at = word - c.self - jp_shift(0x8D4);
     switch (at) {
     case 0x8D4: first = 251; break;
     case 0x8FC: first = 253; break;
@@ -95,6 +93,13 @@ void second_case(Cue& c, u32 code) {
     c.bank_entry(first + 1);
     c.event_entry(29);
 }
+// The second dispatch of the cues that store scenes 11 to 27.
+void second_case(Cue& c, u32 code) {
+    u32 word = ld<u32>(c.ctx, table_second + 4 * (code - 15));
+    second_case_at(c, word - c.self - jp_shift(0x8D4), word);
+}
+
+void run_case_at(Cue& c, u32 code, u32 at, u32 word);
 
 // The case that the cue table names for the code; the default branch for codes past the tables.
 void run_case(Cue& c, u32 code) {
@@ -118,6 +123,11 @@ void run_case(Cue& c, u32 code) {
         at = word - c.self;
         if (code >= 15) at -= jp_shift(0x824);
     }
+    run_case_at(c, code, at, word);
+}
+
+// The case at the EU offset at, named by word.
+void run_case_at(Cue& c, u32 code, u32 at, u32 word) {
     if (at >= 0x824 && at <= 0x8A4 && (at - 0x824) % 8 == 0) {
         c.scene = 11 + (s32)((at - 0x824) / 8);
         second_case(c, code);
@@ -180,6 +190,7 @@ void run_case(Cue& c, u32 code) {
         c.scene = 29;
         c.bank_entry(10);
         return;
+    case 0x8D4: case 0x8FC: case 0x924: return second_case_at(c, at, word);
     default: fatal(c.ctx, "clash cue: cue table word %08X is none of its cases", word);
     }
 }
@@ -195,6 +206,19 @@ f32 position_lift(Cue& c) {
     }
 }
 
+// The object's position with its y lifted, and the second base's update.
+void place(Cue& c, f32 lift) {
+    GuestContext* ctx = c.ctx;
+    Frame f(ctx, 0x10);
+    u32 v = f.at(0);
+    st128(ctx, v, ld128(ctx, position_base));
+    st_f(ctx, v + 8, ld_f(ctx, position_z));
+    st_f(ctx, v + 4, fadd(ld_f(ctx, v + 4), lift));
+    u32 panel = c.e + NovaburstEventBase::panel;
+    vcall(ctx, panel, 768, 356, c.self, v);
+    vcall(ctx, c.e + 480, 8, 36, c.self);
+}
+
 void tail(Cue& c) {
     GuestContext* ctx = c.ctx;
     NovaburstEventBase::state.set(ctx, c.e, c.scene);
@@ -204,14 +228,7 @@ void tail(Cue& c) {
     // The Japanese program hands the animation over only for a build edition or a variant.
     if (!is_jp() || call(ctx, func_00242B60, c.self) != 0 || ld<u16>(ctx, variant_index) != 0)
         clash_side_animation(ctx, c.e, c.side, c.self);
-    Frame f(ctx, 0x10);
-    u32 v = f.at(0);
-    st128(ctx, v, ld128(ctx, position_base));
-    st_f(ctx, v + 8, ld_f(ctx, position_z));
-    st_f(ctx, v + 4, fadd(ld_f(ctx, v + 4), position_lift(c)));
-    u32 panel = c.e + NovaburstEventBase::panel;
-    vcall(ctx, panel, 768, 356, c.self, v);
-    vcall(ctx, c.e + 480, 8, 36, c.self);
+    place(c, position_lift(c));
 }
 }  // namespace
 
@@ -235,9 +252,27 @@ void cue(GuestContext* ctx, u32 self) {
     run_case(c, code);
     tail(c);
 }
+
+// Entered at a case, the handler goes on with the cue as the function keeps it across its calls:
+// $s0 the event, $s1 the side, $s2 the cue code and $s3 the scene id so far (the cases that keep
+// the id, the second dispatch's and the position's); the bank and the defender follow from the
+// side as at the first entry. The position entries lie inside the tail: they lift the position
+// built from its guest data and place the object.
+void cue_inner(GuestContext* ctx, u32 self, u32 entry) {
+    u32 e = (u32)reg(ctx, S0), side = (u32)reg(ctx, S1), code = (u32)reg(ctx, S2) & 0xFFFF;
+    u32 at = entry - self;
+    if (is_jp()) at -= at >= 0xA80 + 0x11C ? 0x11C : 0xFC;
+    Cue c{ctx, e, side, side == 0 ? 1u : 0u, clash_side_bank(ctx, e, side), self, (s32)reg(ctx, S3)};
+    if (at == 0xA80 || at == 0xA9C) return place(c, at == 0xA80 ? 24.0f : 64.0f);
+    run_case_at(c, code, at, entry);
+    tail(c);
+}
 }  // namespace cue_handler
 
-GUEST_FUNCTION_EU(0x001C2ED0, 2840, func_001C2ED0) { cue_handler::cue(ctx, self); }
+GUEST_FUNCTION_EU(0x001C2ED0, 2840, func_001C2ED0) {
+    if (entry != 0) return cue_handler::cue_inner(ctx, self, entry);
+    cue_handler::cue(ctx, self);
+}
 // The cue tables' targets and the position table's two entries inside the tail.
 GUEST_ENTRY_EU(0x001C2FA8, func_001C2ED0);
 GUEST_ENTRY_EU(0x001C2FD4, func_001C2ED0);
@@ -276,7 +311,10 @@ GUEST_ENTRY_EU(0x001C37CC, func_001C2ED0);
 GUEST_ENTRY_EU(0x001C37F4, func_001C2ED0);
 GUEST_ENTRY_EU(0x001C3950, func_001C2ED0);
 GUEST_ENTRY_EU(0x001C396C, func_001C2ED0);
-GUEST_FUNCTION_JP(0x001C46C0, 3124, func_001C2ED0) { cue_handler::cue(ctx, self); }
+GUEST_FUNCTION_JP(0x001C46C0, 3124, func_001C2ED0) {
+    if (entry != 0) return cue_handler::cue_inner(ctx, self, entry);
+    cue_handler::cue(ctx, self);
+}
 // The Japanese program's table targets: scenes 11..27, the second dispatch, and the position.
 GUEST_ENTRY_JP(0x001C4FE0, func_001C2ED0);
 GUEST_ENTRY_JP(0x001C4FE8, func_001C2ED0);

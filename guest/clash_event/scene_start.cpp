@@ -103,10 +103,14 @@ void prompt_start(GuestContext* ctx, u32 e, u32 j, u32 a, u32 self) {
 }
 
 // The start action the scene-start table names for the scene.
+void start_action_at(GuestContext* ctx, u32 e, s32 id, u32 at, u32 word, u32 self);
 void start_action(GuestContext* ctx, u32 e, s32 id, u32 self) {
-    u32 a = ld<u32>(ctx, e + 404), d = ld<u32>(ctx, e + 408);
     u32 word = ld<u32>(ctx, start_table + 4 * (u32)id);
-    u32 at = word - self - jp_shift();
+    start_action_at(ctx, e, id, word - self - jp_shift(), word, self);
+}
+// The start action at its European offset, named by word.
+void start_action_at(GuestContext* ctx, u32 e, s32 id, u32 at, u32 word, u32 self) {
+    u32 a = ld<u32>(ctx, e + 404), d = ld<u32>(ctx, e + 408);
     switch (at) {
     case 0x230: prompt_start(ctx, e, (u32)id, a, self); break;
     case 0x30C: case 0x368: st<u32>(ctx, e + 1444, 1); break;
@@ -138,15 +142,14 @@ void start_action(GuestContext* ctx, u32 e, s32 id, u32 self) {
     }
 }
 
-void start_scene(GuestContext* ctx, u32 self) {
-    u32 e = arg<0>(ctx);
-    s32 id = NovaburstEventBase::state.get(ctx, e);
-    if (id == no_scene || id > 360) return;
-    u32 a = ld<u32>(ctx, e + 404), d = ld<u32>(ctx, e + 408);
-    call(ctx, func_001C2AD0, self, e, a, (u32)(id == 29 ? 10 : id), e + 36, 0.0f);
-    clash_elements(ctx, e, id, self);
-    st<u8>(ctx, e + 1616, 0);
-    if ((u32)id < 48) start_action(ctx, e, id, self);
+// Steps 7 and 8: the sides' prompt records and the fade holder.
+void scene_end(GuestContext* ctx, u32 e, u32 self) {
+    call(ctx, func_001B8F30, self, e, ld<u32>(ctx, e + 404), ld<u32>(ctx, e + 408));
+    if (ld<u8>(ctx, e + 1908) != 0) vcall(ctx, NovaburstEventBase::end_fade.get(ctx, e), 12, 24, self);
+    st<u8>(ctx, e + 1908, 0);
+}
+// Steps 6 to 8: the stage placement of the scenes 40 to 47, then the end.
+void after_start_action(GuestContext* ctx, u32 e, s32 id, u32 self) {
     u32 b = ld<u32>(ctx, battle_state_ptr);
     if (b != 0 && id >= 40 && id <= 47) {
         u32 word = ld<u32>(ctx, placement_table + 4 * (u32)(id - 40));
@@ -154,9 +157,38 @@ void start_scene(GuestContext* ctx, u32 self) {
         if (at != 0x43C && at != 0x480) fatal(ctx, "clash scene start: placement table word %08X is none of its cases", word);
         clash_stage_place(ctx, b, at == 0x480 ? 1 : 0, self);
     }
-    call(ctx, func_001B8F30, self, e, a, d);
-    if (ld<u8>(ctx, e + 1908) != 0) vcall(ctx, NovaburstEventBase::end_fade.get(ctx, e), 12, 24, self);
-    st<u8>(ctx, e + 1908, 0);
+    scene_end(ctx, e, self);
+}
+
+void start_scene(GuestContext* ctx, u32 self) {
+    u32 e = arg<0>(ctx);
+    s32 id = NovaburstEventBase::state.get(ctx, e);
+    if (id == no_scene || id > 360) return;
+    u32 a = ld<u32>(ctx, e + 404);
+    call(ctx, func_001C2AD0, self, e, a, (u32)(id == 29 ? 10 : id), e + 36, 0.0f);
+    clash_elements(ctx, e, id, self);
+    st<u8>(ctx, e + 1616, 0);
+    if ((u32)id < 48) start_action(ctx, e, id, self);
+    after_start_action(ctx, e, id, self);
+}
+
+// Entered at a start action or a stage placement, the scene start goes on with what it keeps across
+// its calls: $s0 the event and $s1 the scene id; the sides and the battle state are read as at the
+// first entry. The Japanese program's element treatments (its step 3 per side) have no state of
+// their own named, and run the scene start from its first step.
+void start_scene_from(GuestContext* ctx, u32 self, u32 entry) {
+    u32 e = (u32)reg(ctx, S0), at = entry - self - jp_shift();
+    s32 id = (s32)reg(ctx, S1);
+    if (at == 0x43C || at == 0x480) {
+        clash_stage_place(ctx, ld<u32>(ctx, battle_state_ptr), at == 0x480 ? 1 : 0, self);
+        return scene_end(ctx, e, self);
+    }
+    if (is_jp() && (entry - self == 0xB0 || entry - self == 0x14C || entry - self == 0x1D8)) {
+        set_reg(ctx, A0, e);
+        return start_scene(ctx, self);
+    }
+    start_action_at(ctx, e, id, at, entry, self);
+    after_start_action(ctx, e, id, self);
 }
 
 // The package P's first block of a type (index 0), 0 when it has none.
@@ -240,7 +272,10 @@ void build_scene(GuestContext* ctx, u32 self) {
 }  // namespace
 }  // namespace scene_start
 
-GUEST_FUNCTION_EU(0x001C25B0, 1300, func_001C25B0) { scene_start::start_scene(ctx, self); }
+GUEST_FUNCTION_EU(0x001C25B0, 1300, func_001C25B0) {
+    if (entry != 0) return scene_start::start_scene_from(ctx, self, entry);
+    scene_start::start_scene(ctx, self);
+}
 // The scene-start table's targets, then the stage-placement table's two.
 GUEST_ENTRY_EU(0x001C27E0, func_001C25B0);
 GUEST_ENTRY_EU(0x001C28BC, func_001C25B0);
@@ -255,7 +290,10 @@ GUEST_ENTRY_EU(0x001C2978, func_001C25B0);
 GUEST_ENTRY_EU(0x001C29B0, func_001C25B0);
 GUEST_ENTRY_EU(0x001C29EC, func_001C25B0);
 GUEST_ENTRY_EU(0x001C2A30, func_001C25B0);
-GUEST_FUNCTION_JP(0x001C3D30, 1412, func_001C25B0) { scene_start::start_scene(ctx, self); }
+GUEST_FUNCTION_JP(0x001C3D30, 1412, func_001C25B0) {
+    if (entry != 0) return scene_start::start_scene_from(ctx, self, entry);
+    scene_start::start_scene(ctx, self);
+}
 // The element table's three treatments, then the start and placement tables' targets.
 GUEST_ENTRY_JP(0x001C3DE0, func_001C25B0);
 GUEST_ENTRY_JP(0x001C3E7C, func_001C25B0);

@@ -119,7 +119,7 @@ GUEST_DECLARE_EU(func_00182A40);
 GUEST_DECLARE_EU(func_00182A60);
 
 // ---- Other areas ---------------------------------------------------------------------------------
-GUEST_DECLARE_EU(func_00240AE0);  // Node constructor
+GUEST_DECLARE2(func_00240AE0, 0x00240AE0, 0x00243A30);  // Node constructor
 GUEST_DECLARE_EU(func_0029F940);  // transform record
 GUEST_DECLARE_EU(func_0029F8B0);  // transform record upload
 GUEST_DECLARE_EU(func_002A28D0);  // list item record destructor

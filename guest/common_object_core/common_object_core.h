@@ -508,18 +508,18 @@ GUEST_DECLARE_EU(func_001ED930);  // NodeDrawable-layout reset
 GUEST_DECLARE_EU(func_001ED9A0);  // RenderStateObject-layout reset
 
 // Other areas.
-GUEST_DECLARE_EU(func_002B1080);  // BlendStatePacket constructor
-GUEST_DECLARE_EU(func_002B1430);  // TestStatePacket constructor
+GUEST_DECLARE2(func_002B1080, 0x002B1080, 0x002B3FD0);  // BlendStatePacket constructor
+GUEST_DECLARE2(func_002B1430, 0x002B1430, 0x002B4380);  // TestStatePacket constructor
 GUEST_DECLARE_EU(func_002B0FA0);  // ALPHA_1 value
 GUEST_DECLARE_EU(func_002B1350);  // TEST_1 alpha test fields
 GUEST_DECLARE_EU(func_002B1310);  // TEST_1 destination alpha fields
 GUEST_DECLARE_EU(func_002B12E0);  // TEST_1 depth fields
 GUEST_DECLARE_EU(func_002B1A50);  // StatePacket subclass constructor
-GUEST_DECLARE_EU(func_002B2810);  // ColourMember constructor
-GUEST_DECLARE_EU(func_002B7B40);  // RenderNode constructor
+GUEST_DECLARE2(func_002B2810, 0x002B2810, 0x002B5760);  // ColourMember constructor
+GUEST_DECLARE2(func_002B7B40, 0x002B7B40, 0x002BAA90);  // RenderNode constructor
 GUEST_DECLARE_EU(func_002AEB00);  // DMA REF tag
-GUEST_DECLARE_EU(func_002A2950);  // list item record constructor
-GUEST_DECLARE_EU(func_002A25B0);  // VertexStream constructor
+GUEST_DECLARE2(func_002A2950, 0x002A2950, 0x002A58A0);  // list item record constructor
+GUEST_DECLARE2(func_002A25B0, 0x002A25B0, 0x002A5500);  // VertexStream constructor
 GUEST_DECLARE_EU(func_002A2540);  // VertexStream destructor
 GUEST_DECLARE_EU(func_002A5950);  // the ElementList's member destructor
 GUEST_DECLARE_EU(func_002AB240);  // PointerArray release

@@ -352,7 +352,7 @@ GUEST_DECLARE_EU(func_0013AE00);  // turn about Y
 GUEST_DECLARE_EU(func_00164B80);  // matrix row 3 from a vector
 GUEST_DECLARE_EU(func_002ABB90);  // matrix product
 GUEST_DECLARE_EU(func_00222B80);  // effect drawable duration
-GUEST_DECLARE_EU(func_00240AE0);  // Node constructor
+GUEST_DECLARE2(func_00240AE0, 0x00240AE0, 0x00243A30);  // Node constructor
 GUEST_DECLARE_EU(func_002BBCB0);  // LauncherElement init
 GUEST_DECLARE_EU(func_002BBB30);  // LauncherElement destructor
 GUEST_DECLARE(func_001022C0);     // array deletion

@@ -52,12 +52,12 @@ GUEST_DECLARE2(func_0023BA70, 0x0023BA70, 0x0023E9B0);
 // Render-state and packet classes.
 GUEST_DECLARE_EU(func_002AD4B0);  // StatePacket constructor
 GUEST_DECLARE_EU(func_002AD460);  // StatePacket destructor
-GUEST_DECLARE_EU(func_002B1080);  // BlendStatePacket constructor
+GUEST_DECLARE2(func_002B1080, 0x002B1080, 0x002B3FD0);  // BlendStatePacket constructor
 GUEST_DECLARE_EU(func_002B1020);  // BlendStatePacket destructor
 GUEST_DECLARE_EU(func_002B0FA0);  // ALPHA_1 fields
 GUEST_DECLARE_EU(func_002B0F90);  // FBA_1
 GUEST_DECLARE_EU(func_002B0F60);  // TEXA
-GUEST_DECLARE_EU(func_002B1430);  // TestStatePacket constructor
+GUEST_DECLARE2(func_002B1430, 0x002B1430, 0x002B4380);  // TestStatePacket constructor
 GUEST_DECLARE_EU(func_002B13D0);  // TestStatePacket destructor
 GUEST_DECLARE_EU(func_002B1350);  // alpha test
 GUEST_DECLARE_EU(func_002B1310);  // destination alpha test
@@ -108,10 +108,10 @@ GUEST_DECLARE_EU(func_002A64F0);  // StripPacket constructor
 GUEST_DECLARE_EU(func_002A5F70);  // TexturedStripPacket constructor
 
 // Engine list items, colour members and the frame core's model part links.
-GUEST_DECLARE_EU(func_002A2950);  // list item constructor
+GUEST_DECLARE2(func_002A2950, 0x002A2950, 0x002A58A0);  // list item constructor
 GUEST_DECLARE_EU(func_002A28D0);  // list item destructor
 GUEST_DECLARE_EU(func_002A2670);  // list item value
-GUEST_DECLARE_EU(func_002B2810);  // colour member constructor
+GUEST_DECLARE2(func_002B2810, 0x002B2810, 0x002B5760);  // colour member constructor
 GUEST_DECLARE_EU(func_002B27C0);  // colour member destructor
 GUEST_DECLARE_EU(func_002B13A0);  // TEST register data copy
 GUEST_DECLARE_EU(func_002B0FF0);  // blend register data copy
@@ -133,7 +133,7 @@ GUEST_DECLARE_EU(func_002A59A0);  // engine draw object constructor
 GUEST_DECLARE_EU(func_002A5950);  // engine draw object destructor
 
 // Nodes and scene draw lists.
-GUEST_DECLARE_EU(func_002A25B0);  // VertexStream constructor
+GUEST_DECLARE2(func_002A25B0, 0x002A25B0, 0x002A5500);  // VertexStream constructor
 GUEST_DECLARE_EU(func_002A2540);  // VertexStream destructor
 GUEST_DECLARE_EU(func_002B79A0);  // a node's bound draw object
 GUEST_DECLARE_EU(func_00240980);  // node linked under a parent

@@ -4,7 +4,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00240AE0);
+GUEST_DECLARE2(func_00240AE0, 0x00240AE0, 0x00243A30);
 GUEST_DECLARE_EU(func_002409D0);
 GUEST_DECLARE_EU(func_002A1E20);
 GUEST_DECLARE_EU(func_002A2010);
@@ -52,9 +52,9 @@ void node_pop_children(GuestContext* ctx, u32 node, bool destroy, u32 self) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x00240AE0, 0x80, func_00240AE0) {
+GUEST_FUNCTION2(0x00240AE0, 0x80, 0x00243A30, 0x80, func_00240AE0) {
     u32 node = arg<0>(ctx);
-    Node::vtable.set(ctx, node, Node::vt_node);
+    Node::vtable.set(ctx, node, eu_data(ctx, Node::vt_node, "Node constructor: the node vtable"));
     call(ctx, func_002AC130, self, node + Node::local);
     call(ctx, func_002AC130, self, node + Node::world);
     Node::parent.set(ctx, node, 0);

@@ -10,9 +10,9 @@ GUEST_DECLARE_EU(func_002AEB60);
 GUEST_DECLARE_EU(func_002AEBE0);
 GUEST_DECLARE_EU(func_002AEC30);
 GUEST_DECLARE_EU(func_002AEA90);
-GUEST_DECLARE_EU(func_002B7B40);  // render node constructor
+GUEST_DECLARE2(func_002B7B40, 0x002B7B40, 0x002BAA90);  // render node constructor
 GUEST_DECLARE_EU(func_002B7AC0);  // render node destructor
-GUEST_DECLARE_EU(func_002B1080);  // BlendStatePacket constructor
+GUEST_DECLARE2(func_002B1080, 0x002B1080, 0x002B3FD0);  // BlendStatePacket constructor
 GUEST_DECLARE_EU(func_002B1020);  // BlendStatePacket destructor
 GUEST_DECLARE_EU(func_002B0D00);  // one-register state packet constructor
 GUEST_DECLARE_EU(func_002B0C70);  // its colour
@@ -221,11 +221,11 @@ GUEST_FUNCTION_EU(0x0029FC10, 0xF0, func_0029FC10) {
     }
 }
 
-GUEST_FUNCTION_EU(0x002A2950, 0x60, func_002A2950) {
+GUEST_FUNCTION2(0x002A2950, 0x60, 0x002A58A0, 0x60, func_002A2950) {
     u32 g = arg<0>(ctx), first = arg<1>(ctx);
     call(ctx, func_002AC240, self, g);
     st<u32>(ctx, g + 4, 0);
-    st<u32>(ctx, g, vt_mesh_group);
+    st<u32>(ctx, g, eu_data(ctx, vt_mesh_group, "mesh group initialiser: the group vtable"));
     st<u32>(ctx, g + 16, 0x8000);
     for (u32 off = 20; off <= 32; off += 4) st<u32>(ctx, g + off, 0);  // no poll: four words
     st<u32>(ctx, g + 36, first);
@@ -264,10 +264,10 @@ GUEST_FUNCTION_EU(0x002A2860, 0x70, func_002A2860) {
 }
 
 // ---- Model node ----------------------------------------------------------------------------------------
-GUEST_FUNCTION_EU(0x002A25B0, 0x40, func_002A25B0) {
+GUEST_FUNCTION2(0x002A25B0, 0x40, 0x002A5500, 0x40, func_002A25B0) {
     u32 node = arg<0>(ctx);
     call(ctx, func_002B7B40, self, node, arg<1>(ctx));
-    Node::vtable.set(ctx, node, vt_model_node);
+    Node::vtable.set(ctx, node, eu_data(ctx, vt_model_node, "model node constructor: the node vtable"));
     call(ctx, func_002B1080, self, node + 320);
     ret(ctx, node);
 }

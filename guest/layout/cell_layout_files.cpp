@@ -12,7 +12,7 @@ GUEST_DECLARE_EU(func_0014A8F0);  // its header
 GUEST_DECLARE_EU(func_0013FED0);  // model data relocation
 GUEST_DECLARE_EU(func_001735D0);  // CMPS unpack
 GUEST_DECLARE_EU(func_001538E0);  // ElementList constructor
-GUEST_DECLARE_EU(func_00240AE0);  // Node constructor
+GUEST_DECLARE2(func_00240AE0, 0x00240AE0, 0x00243A30);  // Node constructor
 GUEST_DECLARE_EU(func_00150D60);  // composite model element constructor
 GUEST_DECLARE_EU(func_0014F940);  // TextureImage constructor
 GUEST_DECLARE_EU(func_0014F0A0);  // TextureImage from a TIM2 picture

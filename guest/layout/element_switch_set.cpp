@@ -6,7 +6,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00240AE0);  // Node base constructor
+GUEST_DECLARE2(func_00240AE0, 0x00240AE0, 0x00243A30);  // Node base constructor
 GUEST_DECLARE_EU(func_0013A040);  // Task base constructor
 GUEST_DECLARE2(func_00161970, 0x00161970, 0x00162570);
 GUEST_DECLARE2(func_001611A0, 0x001611A0, 0x00161DA0);

@@ -18,7 +18,7 @@ GUEST_DECLARE2(func_00162440, 0x00162440, 0x00163040);  // view detach
 GUEST_DECLARE_EU(func_001624B0);  // view mode
 GUEST_DECLARE_EU(func_001626E0);  // projected view constructor
 GUEST_DECLARE_EU(func_00167590);  // layout owner: load its package
-GUEST_DECLARE_EU(func_00240AE0);  // node_construct
+GUEST_DECLARE2(func_00240AE0, 0x00240AE0, 0x00243A30);  // node_construct
 GUEST_DECLARE2(func_002A0330, 0x002A0330, 0x002A3280);  // engine: drop a view's pass
 GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // node_mark_dirty
 GUEST_DECLARE_EU(func_002A35D0);  // node object: attach its part

@@ -246,7 +246,7 @@ GUEST_DECLARE_EU(func_0019E0F0);
 GUEST_DECLARE(func_00100320);     // the game heap's flagged allocation
 GUEST_DECLARE_EU(func_002A18A0);  // a channel's matrix at a time
 GUEST_DECLARE_EU(func_002A1A60);  // node position
-GUEST_DECLARE_EU(func_002A25B0);  // VertexStream constructor
+GUEST_DECLARE2(func_002A25B0, 0x002A25B0, 0x002A5500);  // VertexStream constructor
 GUEST_DECLARE_EU(func_002A2670);  // owner record value
 GUEST_DECLARE_EU(func_002A3210);  // out of an owner's draw lists
 GUEST_DECLARE_EU(func_002A8FB0);  // vertical-blank callback remove
@@ -258,7 +258,7 @@ GUEST_DECLARE_EU(func_002B0FA0);  // blend state
 GUEST_DECLARE_EU(func_002B12E0);  // depth test
 GUEST_DECLARE_EU(func_002B1310);  // destination-alpha test
 GUEST_DECLARE_EU(func_002B1350);  // alpha test
-GUEST_DECLARE_EU(func_002B1430);  // TestStatePacket constructor
+GUEST_DECLARE2(func_002B1430, 0x002B1430, 0x002B4380);  // TestStatePacket constructor
 GUEST_DECLARE2(func_002B7C20, 0x002B7C20, 0x002BAB70);  // render member colour record
 // The game sound area: track cursors.
 GUEST_DECLARE_EU(func_001B8750);  // apply

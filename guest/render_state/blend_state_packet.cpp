@@ -3,9 +3,9 @@
 
 namespace guest {
 
-GUEST_FUNCTION_EU(0x002B1080, 0x90, func_002B1080) {
+GUEST_FUNCTION2(0x002B1080, 0x90, 0x002B3FD0, 0x90, func_002B1080) {
     u32 packet = arg<0>(ctx);
-    rs_packet_head(ctx, packet, rs_blend_table, 4, true, self);
+    rs_packet_head(ctx, packet, eu_data(ctx, rs_blend_table, "blend state packet: its class table"), 4, true, self);
     rs_packet_pair(ctx, packet, 0, 0x44, 0x42);  // ALPHA_1: (Cs - Cd) x As + Cd
     rs_packet_pair(ctx, packet, 1, 0, 0x49);     // PABE
     rs_packet_pair(ctx, packet, 2, 0x0000008000000080ull, 0x3B);  // TEXA: TA0 0x80, TA1 0x80

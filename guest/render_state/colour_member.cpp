@@ -4,9 +4,9 @@
 
 namespace guest {
 
-GUEST_FUNCTION_EU(0x002B2810, 0x40, func_002B2810) {
+GUEST_FUNCTION2(0x002B2810, 0x40, 0x002B5760, 0x40, func_002B2810) {
     u32 member = arg<0>(ctx);
-    ColourMember::table.set(ctx, member, rs_colour_member_table);
+    ColourMember::table.set(ctx, member, eu_data(ctx, rs_colour_member_table, "colour member: its class table"));
     call(ctx, func_0029F890, self, member);  // 1.0 each, no matrix
     ColourMember::extra.set(ctx, member, 0);
     ColourMember::attached.set(ctx, member, 0);

@@ -4,10 +4,10 @@
 
 namespace guest {
 
-GUEST_FUNCTION_EU(0x002B7B40, 0x70, func_002B7B40) {
+GUEST_FUNCTION2(0x002B7B40, 0x70, 0x002BAA90, 0x70, func_002B7B40) {
     u32 node = arg<0>(ctx), owns = arg<1>(ctx);
     call(ctx, func_002A2470, self, node);
-    Node::vtable.set(ctx, node, rs_render_node_table);
+    Node::vtable.set(ctx, node, eu_data(ctx, rs_render_node_table, "render node constructor: the node vtable"));
     call(ctx, func_0029F940, self, node + RenderNode::constants);
     RenderNode::light_set.set(ctx, node, 0);
     RenderNode::items.set(ctx, node, 0);

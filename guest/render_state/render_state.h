@@ -15,6 +15,7 @@
 #include "guest/engine/pointer_array.h"
 #include "guest/engine/vertex_stream.h"
 #include "guest/libc/libc.h"
+#include "guest/release_layout.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -430,10 +431,10 @@ GUEST_DECLARE_EU(func_002AEA90);  // microprogram upload, under 2048 bytes
 GUEST_DECLARE_EU(func_002AE5C0);  // GS set-up
 GUEST_DECLARE_EU(func_002AEE00);  // FrameBufferSet creation
 GUEST_DECLARE_EU(func_002AED70);  // FrameBufferSet release
-GUEST_DECLARE_EU(func_002B1080);  // BlendStatePacket constructor
+GUEST_DECLARE2(func_002B1080, 0x002B1080, 0x002B3FD0);  // BlendStatePacket constructor
 GUEST_DECLARE_EU(func_002B1020);  // its destructor
 GUEST_DECLARE_EU(func_002B0F40);  // its send
-GUEST_DECLARE_EU(func_002B1430);  // TestStatePacket constructor
+GUEST_DECLARE2(func_002B1430, 0x002B1430, 0x002B4380);  // TestStatePacket constructor
 GUEST_DECLARE_EU(func_002B13D0);  // its destructor
 GUEST_DECLARE_EU(func_002B12C0);  // its send
 GUEST_DECLARE_EU(func_002B12E0);  // depth test
@@ -477,11 +478,11 @@ GUEST_DECLARE_EU(func_002B1BF0);  // SpriteMesh builder
 GUEST_DECLARE_EU(func_002B2BF0);  // QuadMesh builder
 GUEST_DECLARE_EU(func_002B5E30);  // builder of the PRMODE class's base
 GUEST_DECLARE_EU(func_002B1FD0);  // two-quadword state packet send
-GUEST_DECLARE_EU(func_002B2810);  // ColourMember constructor
+GUEST_DECLARE2(func_002B2810, 0x002B2810, 0x002B5760);  // ColourMember constructor
 GUEST_DECLARE_EU(func_002B27C0);  // its destructor
 GUEST_DECLARE_EU(func_002B82A0);  // DoubleBufferedBlock destructor
 GUEST_DECLARE_EU(func_002B8D70);  // DoubleBufferedBlock initialiser
-GUEST_DECLARE_EU(func_002B7B40);  // RenderNode constructor
+GUEST_DECLARE2(func_002B7B40, 0x002B7B40, 0x002BAA90);  // RenderNode constructor
 GUEST_DECLARE_EU(func_002B7AC0);  // its destructor
 GUEST_DECLARE_EU(func_002B7A10);  // bind an item
 GUEST_DECLARE_EU(func_002B79D0);  // unbind an item
@@ -634,7 +635,7 @@ GUEST_DECLARE_EU(func_002ABB90);  // Matrix4 product
 GUEST_DECLARE_EU(func_00240980);  // add a child node
 GUEST_DECLARE_EU(func_00240930);  // remove a child node
 GUEST_DECLARE_EU(func_002A3210);  // remove from every list of a draw owner
-GUEST_DECLARE_EU(func_002A2950);  // MeshGroup constructor
+GUEST_DECLARE2(func_002A2950, 0x002A2950, 0x002A58A0);  // MeshGroup constructor
 GUEST_DECLARE_EU(func_002A27F0);  // MeshGroup attach
 GUEST_DECLARE_EU(func_002A27A0);  // MeshGroup detach
 // Root object, frame core, archive files.

@@ -10,9 +10,9 @@ KV_INLINE void test_state_packet_update(GuestContext* ctx, u64 clear, u64 bits) 
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x002B1430, 0x70, func_002B1430) {
+GUEST_FUNCTION2(0x002B1430, 0x70, 0x002B4380, 0x70, func_002B1430) {
     u32 packet = arg<0>(ctx);
-    rs_packet_head(ctx, packet, rs_test_table, 1, true, self);
+    rs_packet_head(ctx, packet, eu_data(ctx, rs_test_table, "test state packet: its class table"), 1, true, self);
     rs_packet_pair(ctx, packet, 0, 0x5100B, 0x47);  // alpha GEQUAL 0, FB_ONLY; depth GEQUAL
     ret(ctx, packet);
 }

@@ -59,7 +59,7 @@ constexpr u32 vt_named_node = 0x004C8B00;
 }  // namespace NamedNode
 
 GUEST_DECLARE(func_00106578);  // the SDK's VU0 matrix product
-GUEST_DECLARE_EU(func_00240AE0);
+GUEST_DECLARE2(func_00240AE0, 0x00240AE0, 0x00243A30);
 GUEST_DECLARE_EU(func_002409D0);
 GUEST_DECLARE_EU(func_00240890);
 GUEST_DECLARE_EU(func_00240980);

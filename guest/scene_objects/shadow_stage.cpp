@@ -28,7 +28,7 @@ GUEST_DECLARE_EU(func_0016B4A0);  // layout owner: package build
 GUEST_DECLARE_EU(func_0016B540);  // layout owner: package build from a preset
 GUEST_DECLARE_EU(func_00239CA0);  // DrawPass constructor
 GUEST_DECLARE_EU(func_0023F2C0);  // the derived stage's destructor
-GUEST_DECLARE_EU(func_00240AE0);  // Node constructor
+GUEST_DECLARE2(func_00240AE0, 0x00240AE0, 0x00243A30);  // Node constructor
 GUEST_DECLARE_EU(func_002A35D0);  // node: attach
 GUEST_DECLARE_EU(func_002A36E0);  // node base constructor
 GUEST_DECLARE_EU(func_002A59A0);  // node member constructor

@@ -10,7 +10,7 @@ GUEST_DECLARE(func_001004B0);     // game heap: free
 GUEST_DECLARE_EU(func_0019EFE0);
 GUEST_DECLARE_EU(func_0019EFD0);
 GUEST_DECLARE_EU(func_0013A040);  // Task constructor
-GUEST_DECLARE_EU(func_00240AE0);  // Node constructor
+GUEST_DECLARE2(func_00240AE0, 0x00240AE0, 0x00243A30);  // Node constructor
 GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
 GUEST_DECLARE_EU(func_00168280);  // a layout attached to scene parts
 GUEST_DECLARE_EU(func_00167F00);  // and detached

@@ -16,10 +16,10 @@ GUEST_DECLARE_EU(func_00240890);  // detach a node's children
 GUEST_DECLARE_EU(func_00240930);  // remove a child node
 GUEST_DECLARE_EU(func_00240980);  // add a child node
 GUEST_DECLARE_EU(func_002A1E20);  // mark a node dirty
-GUEST_DECLARE_EU(func_002A25B0);  // VertexStream constructor
+GUEST_DECLARE2(func_002A25B0, 0x002A25B0, 0x002A5500);  // VertexStream constructor
 GUEST_DECLARE_EU(func_002A2670);
 GUEST_DECLARE_EU(func_002A27A0);  // take a draw object off a vertex record
-GUEST_DECLARE_EU(func_002A2950);  // vertex record set-up
+GUEST_DECLARE2(func_002A2950, 0x002A2950, 0x002A58A0);  // vertex record set-up
 GUEST_DECLARE_EU(func_002A2B00);  // stream elements: +24
 GUEST_DECLARE_EU(func_002A2B20);  // +20, colours
 GUEST_DECLARE_EU(func_002A2B50);  // +16, texture coordinates
@@ -34,8 +34,8 @@ GUEST_DECLARE_EU(func_002B0FA0);  // GS ALPHA of a blend packet
 GUEST_DECLARE_EU(func_002B12E0);  // depth test
 GUEST_DECLARE_EU(func_002B1310);  // destination alpha test
 GUEST_DECLARE_EU(func_002B1350);  // alpha test
-GUEST_DECLARE_EU(func_002B1430);  // TestStatePacket constructor
-GUEST_DECLARE_EU(func_002B2810);  // colour member constructor
+GUEST_DECLARE2(func_002B1430, 0x002B1430, 0x002B4380);  // TestStatePacket constructor
+GUEST_DECLARE2(func_002B2810, 0x002B2810, 0x002B5760);  // colour member constructor
 GUEST_DECLARE_EU(func_002B4C60);  // draw object constructor
 GUEST_DECLARE_EU(func_002B77B0);  // a vertex stream's draw pass
 GUEST_DECLARE_EU(func_002B79D0);  // unbind a record from a node

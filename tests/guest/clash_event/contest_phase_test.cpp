@@ -275,4 +275,46 @@ TEST_F(ContestTest, TheJapaneseContestReadsItsOwnTables) {
     EXPECT_EQ(ld<s32>(c, E + 1520), 362);
 }
 
+// Entered at a step through the table, the frame runs that step whatever the sub-state word says
+// (0 here, whose own target does nothing), with the event in $s0, the step address in $s1 and, in
+// the second pass, the busy byte in $s2; a first-pass step goes on with the busy test and the
+// second pass, a second-pass step does not test again.
+TEST_F(ContestTest, EachStepEntryRunsItsOwnStep) {
+    struct Case {
+        u32 at, busy;
+        s32 chained;
+        u32 v0, sub, next;
+        s32 chained_after;
+        bool busy_tested;
+    };
+    const Case cases[] = {
+        {0x3A0, 0, 20, 1, 11, 8, 362, true},  // the early ends: chain start, next 8, no scene
+        {0x668, 0, 20, 1, 11, 8, 362, true},
+        {0x8BC, 0, 20, 1, 11, 8, 362, true},
+        {0x92C, 0, 20, 0, 9, 9, 20, true},    // the final damage, then the end step's 0
+        {0xE2C, 0, 20, 0, 0, 77, 20, false},  // the end step alone
+        {0xCE4, 1, 20, 1, 0, 77, 20, false},  // waiting for loads while busy
+        {0xCE4, 0, 362, 1, 77, 77, 362, false},  // nothing chained: the next sub-state follows
+    };
+    GuestContext* c = ctx();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.at + k.busy);
+        st<u32>(c, E + 1504, 0);
+        st<u32>(c, E + 1508, 77);
+        st<s32>(c, E + 1524, k.chained);
+        st<u32>(c, E + 1528, 5);
+        set_reg(c, S0, E);
+        set_reg(c, S1, T);
+        set_reg(c, S2, k.busy);
+        fake(SELF + k.at, func_001BD330, "func_001BD330+step", 0);
+        g_calls.clear();
+        EXPECT_EQ(call_ptr(c, SELF + k.at, 0x00100008u, 0u, 0u), k.v0);
+        EXPECT_EQ(sub(), k.sub);
+        EXPECT_EQ(ld<u32>(c, E + 1508), k.next);
+        EXPECT_EQ(ld<s32>(c, E + 1524), k.chained_after);
+        EXPECT_EQ(!calls_to(0x001C6590).empty(), k.busy_tested);
+    }
+    EXPECT_EQ(ld<u32>(c, E + 1520), 5u);  // the last case rotated the damage scene
+}
+
 }  // namespace

@@ -262,4 +262,37 @@ TEST_F(CounterPhaseTest, TheJapanesePhaseReadsItsOwnTables) {
         ::testing::ExitedWithCode(1), "func_001C39F0.*return address 001BC890");
 }
 
+// Entered at a step through the table, the frame runs that step whatever the sub-state word says
+// (1, the set-up), with the event in $s0, the step address in $s1 and, in the second pass, the
+// busy byte in $s2; only a first-pass step goes on with the busy test.
+TEST_F(CounterPhaseTest, EachStepEntryRunsItsOwnStep) {
+    struct Case {
+        u32 at, busy, v0, sub;
+        size_t closes, hud_ends;
+        bool busy_tested;
+    };
+    const Case cases[] = {
+        {0x990, 0, 1, 1, 0, 1, true},   // the hold: the HUD end call, then the second pass finds 1
+        {0xE5C, 0, 1, 6, 1, 0, false},  // the chain's close; nothing chained: the next sub-state
+        {0xEA4, 1, 1, 1, 0, 0, false},  // waiting for loads while busy
+        {0xF88, 0, 0, 1, 0, 1, false},  // the end: restore and 0
+    };
+    GuestContext* c = ctx();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.at);
+        st<u32>(c, E + 1460, 1);
+        st<u32>(c, E + 1464, 6);
+        set_reg(c, S0, E);
+        set_reg(c, S1, T);
+        set_reg(c, S2, k.busy);
+        fake(0x001BB570 + k.at, func_001BB570, "func_001BB570+step", 0);
+        g_calls.clear();
+        EXPECT_EQ(call_ptr(c, 0x001BB570 + k.at, 0x00100008u, 0u, 0u), k.v0);
+        EXPECT_EQ(sub(), k.sub);
+        EXPECT_EQ(calls_to(0x00194CA0).size(), k.closes);
+        EXPECT_EQ(calls_to(0x0031A2A0).size(), k.hud_ends);
+        EXPECT_EQ(!calls_to(0x001C6590).empty(), k.busy_tested);
+    }
+}
+
 }  // namespace

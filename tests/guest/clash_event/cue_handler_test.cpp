@@ -182,4 +182,63 @@ TEST_F(CueHandlerTest, TheCountingLineAdvancesTheDefendersCounterAndACueBeforeSe
     EXPECT_EQ(ld<s32>(c, E + 416), 40);
 }
 
+// Entered at a case through the table, the handler goes on with the cue kept in $s0 (event), $s1
+// (side), $s2 (code) and $s3 (scene so far): the set-up of the first entry is skipped (side 1's
+// line stays), the case and the tail run; the position entries only place the object.
+TEST_F(CueHandlerTest, EachInnerEntryRunsItsCaseAndTheTail) {
+    struct Case {
+        u32 at, side, code;
+        s32 kept, scene;
+        std::vector<u32> banks, events;
+        s32 key;  // -1: the tail's stream step is not reached
+        f32 lift;
+    };
+    const std::vector<Case> cases = {
+        {0xD8, 0, 0, 362, 0, {0, 80}, {}, 258, 24.0f},
+        {0x130, 1, 0, 362, 2, {2, 82}, {}, 260, 24.0f},
+        {0x18C, 0, 3, 362, 5, {163}, {}, 263, 24.0f},  // the counting line alone: 310 starts 163
+        {0x404, 0, 7, 362, 9, {9}, {6, 7}, 267, 24.0f},
+        {0x4C8, 0, 10, 362, 10, {10, 90, 11}, {4}, 268, 24.0f},
+        {0x744, 0, 13, 362, 44, {44}, {}, 302, 24.0f},
+        {0x7DC, 0, 14, 362, 29, {10}, {}, 287, 24.0f},
+        {0x824, 0, 16, 362, 11, {253, 254}, {29}, 269, 24.0f},  // the second dispatch by the code
+        {0x8A4, 0, 31, 362, 27, {253, 254}, {29}, 285, 24.0f},
+        {0x8FC, 0, 16, 12, 12, {253, 254}, {29}, 270, 64.0f},  // the scene is the one kept
+        {0x924, 1, 17, 13, 13, {255, 256}, {29}, 271, 24.0f},
+        {0xA80, 0, 0, 12, 40, {}, {}, -1, 24.0f},
+        {0xA9C, 0, 0, 11, 40, {}, {}, -1, 64.0f},
+    };
+    GuestContext* c = ctx();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.at);
+        g_random = 0;
+        st<s32>(c, E + 416, 40);
+        st<s32>(c, E + 1840 + 4 * (1 - k.side), 5);
+        st<u32>(c, E + 404, 7);
+        set_reg(c, S0, E);
+        set_reg(c, S1, k.side);
+        set_reg(c, S2, k.code);
+        set_reg(c, S3, (u32)k.kept);
+        g_calls.clear();
+        fake(SELF + k.at, func_001C2ED0, "func_001C2ED0+case", 0);
+        call_ptr(c, SELF + k.at, 0x00100008u, 0u, 0u, 0u);
+        EXPECT_EQ(ld<s32>(c, E + 416), k.scene);
+        EXPECT_EQ(ld<s32>(c, E + 1840 + 4 * (1 - k.side)), 5);
+        EXPECT_EQ(ld<u32>(c, E + 404), 7u);
+        EXPECT_EQ(args_of(BANK_START), k.banks);
+        for (const auto& b : calls_to(BANK_START)) EXPECT_EQ(b.a[0], BANKS + 48 * k.side);
+        EXPECT_EQ(args_of(EVENT_START), k.events);
+        auto keys = calls_to(STREAM_KEY);
+        if (k.key < 0) {
+            EXPECT_TRUE(keys.empty());
+        } else {
+            ASSERT_EQ(keys.size(), 1u);
+            EXPECT_EQ(keys[0].a[1], (u32)k.key);
+        }
+        EXPECT_EQ(g_place[1], 2.0f + k.lift);
+        EXPECT_EQ(g_place[2], 9.0f);
+        EXPECT_EQ(calls_to(PSLOT + 36).size(), 1u);
+    }
+}
+
 }  // namespace

@@ -276,4 +276,42 @@ TEST_F(SceneStartTest, TheBuildLoadsTheAttackersAndTheDefendersSequences) {
     EXPECT_TRUE(calls_to(LOAD).empty());
 }
 
+// Entered at a start action or a placement through the table, the scene start runs that action
+// and goes on from there, with the event in $s0 and the scene id in $s1: no scene build, no
+// element marks, the start word the entry names (not the scene's own), and the placement only for
+// the scenes 40 to 47 or where it is entered.
+TEST_F(SceneStartTest, EachInnerEntryRunsItsActionAndTheRest) {
+    struct Case {
+        u32 at;
+        s32 scene;
+        u32 set;
+        s32 placement;  // -1: none
+    };
+    const Case cases[] = {
+        {0x30C, 5, 1444, -1}, {0x35C, 5, 1620, -1}, {0x400, 5, 0, -1}, {0x368, 40, 1444, 1},
+        {0x43C, 5, 0, 0},     {0x480, 5, 0, 1},
+    };
+    GuestContext* c = ctx();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.at);
+        st<s32>(c, E + 416, 29);
+        for (u32 off : {1444u, 1448u, 1504u, 1620u}) st<u32>(c, E + off, 0);
+        st<u8>(c, E + 1616, 7);
+        st<u8>(c, E + 1908, 1);
+        set_reg(c, S0, E);
+        set_reg(c, S1, (u32)k.scene);
+        fake(SELF + k.at, func_001C25B0, "func_001C25B0+case", 0);
+        g_calls.clear();
+        call_ptr(c, SELF + k.at, 0x00100008u, 0u);
+        EXPECT_TRUE(calls_to(BANK_DATA).empty());
+        EXPECT_EQ(ld<u8>(c, E + 1616), 7u);
+        for (u32 off : {1444u, 1448u, 1504u, 1620u}) EXPECT_EQ(ld<u32>(c, E + off), off == k.set ? 1u : 0u);
+        auto place = calls_to(PLACE);
+        ASSERT_EQ(place.size(), k.placement < 0 ? 0u : 1u);
+        if (k.placement >= 0) EXPECT_EQ(place[0].a[2], (u32)k.placement);
+        EXPECT_EQ(calls_to(SLOT + 24).size(), 1u);  // the end: an open fade is closed
+        EXPECT_EQ(ld<u8>(c, E + 1908), 0u);
+    }
+}
+
 }  // namespace

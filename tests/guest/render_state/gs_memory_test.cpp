@@ -199,13 +199,16 @@ TEST_F(GsMemory, BlockConstructorOfBothReleases) {
 }
 
 // The Japanese table holds the functions whose Japanese addresses are known (the GS memory
-// pair and the render member's colour-record bind); their bodies serve that release.
+// pair, the render member's colour-record bind, and the constructors of the blend and test state
+// packets, the colour member and the render node); their bodies serve that release. The class
+// tables those constructors store have no known Japanese address: there they end in the fatal dump
+// naming the table.
 TEST_F(GsMemory, JapaneseTableHoldsTheFunctionsWithKnownAddresses) {
     const GuestTableSet& t = RS_GUEST_TABLES;
     std::vector<u32> jp;
     for (s32 i = 0; i < t.count[1]; ++i)
         if (t.table[1][i].address >= 0x002AD000 && t.table[1][i].address < 0x002C0000) jp.push_back(t.table[1][i].address);
-    EXPECT_EQ(jp, (std::vector<u32>{0x002B3400, 0x002B3900, 0x002BAB70}));
+    EXPECT_EQ(jp, (std::vector<u32>{0x002B3400, 0x002B3900, 0x002B3FD0, 0x002B4380, 0x002B5760, 0x002BAA90, 0x002BAB70}));
     g_release_index = 1;
     u32 p = mem(128), rect = mem(16);
     st<u32>(ctx(), rect + 8, 16);
@@ -213,6 +216,15 @@ TEST_F(GsMemory, JapaneseTableHoldsTheFunctionsWithKnownAddresses) {
     run(ctx(), func_002B09B0, p, 0x00400000u, 0u, 1u, 0x13u, rect);
     EXPECT_EQ(ImageUploadPacket::qwords.get(ctx(), p), 2 * 0x7FFFu);
     EXPECT_EQ(ImageUploadPacket::image_tag.get(ctx(), p) & 0x7FFF, 0x7FFFu);
+    const struct {
+        GuestFunction fn;
+        const char* message;
+    } constructors[] = {
+        {func_002B1080, "blend state packet: its class table: the Japanese address of the guest data at 0x004DAF90"},
+        {func_002B1430, "test state packet: its class table: the Japanese address of the guest data at 0x004DAFD0"},
+        {func_002B2810, "colour member: its class table: the Japanese address of the guest data at 0x004DB0F0"},
+    };
+    for (const auto& c : constructors) EXPECT_DEATH(run(ctx(), c.fn, mem(96)), c.message);
 }
 
 class Buffers : public GsMemory {};
