@@ -468,6 +468,56 @@ KV_INLINE void pixel_fast(const RasterState& s, const FastRow& row, u32 x, u32 z
     if (kDepth && !s.zmsk) *zw = s.zmax == 0xFFFFFFu ? (*zw & 0xFF000000u) | z : z;
 }
 
+#if defined(__x86_64__)
+// PSMCT32 keeps pixels x to x + 3 of a row, x a multiple of 4, in two pairs of neighbouring
+// words, the second pair 4 words after the first; checked once against the layout table.
+bool quads_in_pairs() {
+    static const bool pairs = [] {
+        for (u32 y = 0; y < 32; ++y)
+            for (u32 x = 0; x < 64; x += 4) {
+                const u16* t = &g_gs_layout.t32[0][y][x];
+                if (t[1] != t[0] + 1 || t[2] != t[0] + 4 || t[3] != t[0] + 5 || (t[0] & 0xF) > 10) return false;
+            }
+        return true;
+    }();
+    return pairs;
+}
+KV_INLINE __m128i load_pairs(const u32* w) {
+    return _mm_unpacklo_epi64(_mm_loadl_epi64((const __m128i*)w), _mm_loadl_epi64((const __m128i*)(w + 4)));
+}
+KV_INLINE void store_pairs(u32* w, __m128i v) {
+    _mm_storel_epi64((__m128i*)w, v);
+    _mm_storel_epi64((__m128i*)(w + 4), _mm_unpackhi_epi64(v, v));
+}
+
+// pixel_fast<true, true>() for the four pixels x to x + 3 (quads_in_pairs): the same tests and
+// stores in the same order, each pixel's colour before its depth. No two of the four share a
+// word, whatever the buffers' bases, so the quad needs no order among its pixels.
+__attribute__((target("avx2"))) KV_INLINE void pixels4_plain_depth(const RasterState& s, const FastRow& row, u32 x, __m128i z,
+                                                                   __m128i colour) {
+    u32* words = (u32*)g_gs_local;
+    u32 at = (x >> 6) * 2048u + row.t[x & 63];
+    u32* w = &words[(row.frame_base + at) & 0xFFFFFu];
+    u32* zw = &words[(row.depth_base + (at ^ 1536u)) & 0xFFFFFu];
+    z = _mm_min_epu32(z, _mm_set1_epi32((int)s.zmax));
+    __m128i pass = _mm_set1_epi32(-1);
+    if (s.zte) {
+        // z >= (stored AND mask) + add, add 0 or 1: z >= the masked word, or z > it.
+        __m128i bias = _mm_set1_epi32((int)0x80000000u);
+        __m128i zs = _mm_xor_si128(z, bias);
+        __m128i ref = _mm_xor_si128(_mm_and_si128(load_pairs(zw), _mm_set1_epi32((int)row.test_mask)), bias);
+        pass = row.test_add ? _mm_cmpgt_epi32(zs, ref) : _mm_xor_si128(_mm_cmpgt_epi32(ref, zs), pass);
+        if (_mm_testz_si128(pass, pass)) return;
+    }
+    store_pairs(w, _mm_blendv_epi8(load_pairs(w), colour, pass));
+    if (!s.zmsk) {
+        __m128i stored = load_pairs(zw);
+        __m128i nz = s.zmax == 0xFFFFFFu ? _mm_or_si128(_mm_and_si128(stored, _mm_set1_epi32((int)0xFF000000u)), z) : z;
+        store_pairs(zw, _mm_blendv_epi8(stored, nz, pass));
+    }
+}
+#endif
+
 // The pipeline of one pixel of a row: kFast 0 pixel() itself, 1 pixel_fast(), 2 its plain form.
 template <int kFast, bool kDepth>
 struct RowPipeline {
@@ -769,6 +819,7 @@ __attribute__((target("avx2"))) void triangle_spans(const RasterState& state, co
     f64 sign = area > 0 ? 1.0 : -1.0, inv = 1.0 / area;
     f64 step0 = -(p2.y - p1.y) * sign, step1 = -(p0.y - p2.y) * sign;
     f64 total = area * sign;
+    const bool quads = kFast == 2 && kZ && !kOrdered && quads_in_pairs();
     Lanes4 l;
     for (s32 y = ymin; y <= ymax; ++y) {
         f64 fy = y, fx = xmin;
@@ -780,10 +831,18 @@ __attribute__((target("avx2"))) void triangle_spans(const RasterState& state, co
         keep_non_negative(total - e0 - e1, -(step0 + step1), &lo, &hi);
         if (lo > hi || (kFast && s.zte && s.ztst == 0)) continue;  // a depth test that never passes
         RowPipeline<kFast, kZ> pipeline(s, (u32)y);
-        for (s64 k = lo; k <= hi; k += 4) {
+        // Four pixels at once where they are a quad of the frame: the groups start at an x that
+        // is a multiple of 4, the first one drawing only from the span's start.
+        s64 start = quads ? lo - ((xmin + lo) & 3) : lo;
+        for (s64 k = start; k <= hi; k += 4) {
             lanes4<kIip, kTme, kZ>(p, e0, e1, step0, step1, sign, inv, (s32)k, flat_colour, s.fst, &l);
+            s32 first = k < lo ? (s32)(lo - k) : 0;
             s32 lanes = hi - k + 1 < 4 ? (s32)(hi - k + 1) : 4;
             if (kTme && !kOrdered) l.colour = combine4(s, l.colour, texels4(s, fetch, l));
+            if (quads && first == 0 && lanes == 4) {
+                pixels4_plain_depth(s, pipeline.row, (u32)(xmin + k), l.z, l.colour);
+                continue;
+            }
             alignas(16) u32 colours[4], zs[4];
             alignas(16) s32 us[4], vs[4];
             if (kTme && kOrdered) {
@@ -794,7 +853,7 @@ __attribute__((target("avx2"))) void triangle_spans(const RasterState& state, co
             }
             _mm_store_si128((__m128i*)colours, l.colour);
             if (kZ) _mm_store_si128((__m128i*)zs, l.z);
-            for (s32 i = 0; i < lanes; ++i) {
+            for (s32 i = first; i < lanes; ++i) {
                 u32 colour = colours[i];
                 if (kTme && kOrdered) colour = combine(s, colour, fetch(us[i], vs[i]));
                 pipeline((u32)(xmin + k + i), kZ ? zs[i] : 0, colour);

@@ -313,8 +313,8 @@ TEST_F(RasterTest, TextureFunction) {
 // Triangles drawn four pixels at a time leave local memory exactly as the pixel-by-pixel walk
 // does, over random states: frame and depth formats, tests, blending, masks, textures of several
 // formats with every wrap mode, UV and STQ (Q zero and negative among them), flat and Gouraud
-// shading, thin and off-screen triangles, and buffers that lie on the texture or its CLUT, where
-// later pixels read what earlier ones wrote.
+// shading, thin and off-screen triangles, buffers that lie on the texture or its CLUT, where
+// later pixels read what earlier ones wrote, and depth buffers on the frame.
 TEST_F(RasterTest, FourPixelTrianglesMatchThePixelByPixelWalk) {
     if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2: only the pixel-by-pixel walk runs";
     u32 seed = 99;
@@ -333,6 +333,7 @@ TEST_F(RasterTest, FourPixelTrianglesMatchThePixelByPixelWalk) {
         if (rnd(6) == 0) zbp = tbp / 32;
         if (rnd(8) == 0) cbp = zbp * 32 + rnd(64);
         if (rnd(10) == 0) tbp = fbp * 32;
+        if (round % 16 == 5) zbp = fbp;  // the depth buffer on the frame
         u32 fpsm = frame_psms[rnd(7)], tpsm = tex_psms[rnd(8)];
         u32 tw = 3 + rnd(6), th = 3 + rnd(6);
         bool tme = rnd(3) != 0, iip = rnd(2), fst = rnd(2), abe = rnd(4) == 0;
@@ -401,6 +402,29 @@ TEST_F(RasterTest, FourPixelTrianglesMatchThePixelByPixelWalk) {
         g_raster_simd = -1;
         EXPECT_EQ(memcmp(walked.data(), g_gs_local, GS_LOCAL_BYTES), 0) << "tbp " << c.tbp << " cbp " << c.cbp << " du " << c.du;
     }
+    // The depth buffer on the frame: pixels test and write depth words that other pixels of the
+    // triangle draw colours into (Z24 keeps their top byte).
+    for (u32 zpsm : {0u, 1u})
+        for (u32 ztst = 1; ztst < 4; ++ztst) {
+            for (u32 pass = 0; pass < 2; ++pass) {
+                memcpy(g_gs_local, start.data(), GS_LOCAL_BYTES);
+                g_raster_simd = (int)pass;
+                reg(GS_FRAME_1, fixtures::gs_frame(0, 2));
+                reg(GS_ZBUF_1, (u64)zpsm << 24);
+                reg(GS_TEST_1, test(0, 0, 0, 0, 1, ztst));
+                reg(GS_FBA_1, 0);
+                reg(GS_SCISSOR_1, fixtures::gs_scissor(0, 127, 0, 127));
+                reg(GS_PRIM, fixtures::gs_prim(3, true, false, false, false));
+                const u32 corners[3][2] = {{3, 2}, {125, 20}, {20, 115}};
+                for (const auto& k : corners) {
+                    reg(GS_RGBAQ, 0x80000000u | (k[0] * 2) << 8 | k[1] * 2);
+                    reg(GS_XYZ2, fixtures::gs_xyz(k[0] * 16, k[1] * 16, 0x800000 + k[0] * 0x1000));
+                }
+                if (pass == 0) memcpy(walked.data(), g_gs_local, GS_LOCAL_BYTES);
+            }
+            g_raster_simd = -1;
+            EXPECT_EQ(memcmp(walked.data(), g_gs_local, GS_LOCAL_BYTES), 0) << "depth format " << zpsm << " test " << ztst;
+        }
 }
 
 // A draw advances the page counters under it: an upload that repeats an earlier one onto memory
