@@ -46,42 +46,52 @@ u32 prompt_array(GuestContext* ctx, u32 count, u32 self) {
 }
 }  // namespace
 
+namespace {
+// The layout case at `offset`, for the element and its side.
+void prompt_layout_case(GuestContext* ctx, u32 el, u32 side, u32 offset, u32 self) {
+    f32 xs = side == 0 ? 128.0f : 384.0f, xo = side == 0 ? 384.0f : 128.0f, y = 288.0f;
+    struct Case {
+        u32 offset;
+        f32 u, v, w;
+        u32 kind;  // where it goes, below
+    };
+    const Case cases[] = {{0x70, 0, 0, 128, 0},     {0xDC, 128, 0, 128, 1},   {0x14C, 0, 204, 256, 2},
+                          {0x1BC, 0, 204, 256, 3},  {0x22C, 0, 51, 128, 4},   {0x280, 0, 102, 128, 5},
+                          {0x2E8, 0, 153, 128, 6},  {0x334, 128, 51, 128, 7}, {0x38C, 128, 102, 128, 8},
+                          {0x3F8, 128, 153, 128, 9}};
+    const Case* c = nullptr;
+    for (const Case& k : cases)  // no poll: ten cases
+        if (k.offset == offset) c = &k;
+    if (c == nullptr) fatal(ctx, "clash prompt: layout table word %08X is none of its cases", offset + self);
+    f32 w = c->w, h = 51.0f;
+    prompt_cell(ctx, el, c->u, c->v, w, h);
+    f32 half = fdiv(w, 2.0f), px = 0, py = 0;
+    switch (c->kind) {
+        case 0: px = fsub(128.0f, half), py = fsub(y, fmul(2.0f, h)); break;
+        case 1: px = fsub(384.0f, half), py = fsub(y, fmul(2.0f, h)); break;
+        case 2: px = fsub(xs, half), py = fsub(y, h); break;
+        case 3: px = fsub(xo, half), py = fsub(y, h); break;
+        case 4: px = fsub(xs, w), py = y; break;
+        case 5: px = fsub(xs, half), py = fadd(y, h); break;
+        case 6: px = xs, py = y; break;
+        case 7: px = fsub(xo, w), py = y; break;
+        case 8: px = fsub(xo, half), py = fadd(y, h); break;
+        default: px = xo, py = y; break;
+    }
+    prompt_place(ctx, el, px, py, 0.0f, self);
+}
+}  // namespace
+
+// A layout case entered through the table runs that case and the edges and update after it, for
+// the element and the side still in $a2 and $a3: the dispatch before it makes no call.
 GUEST_FUNCTION_EU(0x001B95A0, 0x480, func_001B95A0) {
     u32 index = arg<1>(ctx), el = arg<2>(ctx), side = arg<3>(ctx);
-    st_f(ctx, el + 164, 128.0f);
-    st_f(ctx, el + 168, 51.0f);
-    if (index < 10) {
-        u32 offset = ld<u32>(ctx, prompt_layout_table + 4 * index) - self;
-        f32 xs = side == 0 ? 128.0f : 384.0f, xo = side == 0 ? 384.0f : 128.0f, y = 288.0f;
-        struct Case {
-            u32 offset;
-            f32 u, v, w;
-            u32 kind;  // where it goes, below
-        };
-        const Case cases[] = {{0x70, 0, 0, 128, 0},     {0xDC, 128, 0, 128, 1},   {0x14C, 0, 204, 256, 2},
-                              {0x1BC, 0, 204, 256, 3},  {0x22C, 0, 51, 128, 4},   {0x280, 0, 102, 128, 5},
-                              {0x2E8, 0, 153, 128, 6},  {0x334, 128, 51, 128, 7}, {0x38C, 128, 102, 128, 8},
-                              {0x3F8, 128, 153, 128, 9}};
-        const Case* c = nullptr;
-        for (const Case& k : cases)  // no poll: ten cases
-            if (k.offset == offset) c = &k;
-        if (c == nullptr) fatal(ctx, "clash prompt: layout table word %08X is none of its cases", offset + self);
-        f32 w = c->w, h = 51.0f;
-        prompt_cell(ctx, el, c->u, c->v, w, h);
-        f32 half = fdiv(w, 2.0f), px = 0, py = 0;
-        switch (c->kind) {
-            case 0: px = fsub(128.0f, half), py = fsub(y, fmul(2.0f, h)); break;
-            case 1: px = fsub(384.0f, half), py = fsub(y, fmul(2.0f, h)); break;
-            case 2: px = fsub(xs, half), py = fsub(y, h); break;
-            case 3: px = fsub(xo, half), py = fsub(y, h); break;
-            case 4: px = fsub(xs, w), py = y; break;
-            case 5: px = fsub(xs, half), py = fadd(y, h); break;
-            case 6: px = xs, py = y; break;
-            case 7: px = fsub(xo, w), py = y; break;
-            case 8: px = fsub(xo, half), py = fadd(y, h); break;
-            default: px = xo, py = y; break;
-        }
-        prompt_place(ctx, el, px, py, 0.0f, self);
+    if (entry != 0) {
+        prompt_layout_case(ctx, el, side, entry - self, self);
+    } else {
+        st_f(ctx, el + 164, 128.0f);
+        st_f(ctx, el + 168, 51.0f);
+        if (index < 10) prompt_layout_case(ctx, el, side, ld<u32>(ctx, prompt_layout_table + 4 * index) - self, self);
     }
     prompt_edges(ctx, el);
     vcall(ctx, el, 8, 36, self);

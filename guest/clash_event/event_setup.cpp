@@ -23,11 +23,8 @@ constexpr f32 display_depth = 16777215.0f;
 
 // The resource number the variant table's entry names: the entries of the first choice (entry 4)
 // sit at +0xf0..+0x114, those of the second (entry 1) at +0x154..+0x178; 0 is none.
-u32 setup_variant_number(GuestContext* ctx, u32 table, u32 self) {
-    u32 v = ld<u16>(ctx, variant_index);
-    if (v >= 7) return 0;
-    u32 word = ld<u32>(ctx, table + 4 * v);
-    switch (word - self) {
+u32 setup_number_at(GuestContext* ctx, u32 at, u32 word) {
+    switch (at) {
     case 0xF0: return 12323;
     case 0xF8: return 12325;
     case 0x100: return 12322;
@@ -42,6 +39,12 @@ u32 setup_variant_number(GuestContext* ctx, u32 table, u32 self) {
     case 0x178: return 0;
     default: fatal(ctx, "clash event start: variant table word %08X is none of its entries", word);
     }
+}
+u32 setup_variant_number(GuestContext* ctx, u32 table, u32 self) {
+    u32 v = ld<u16>(ctx, variant_index);
+    if (v >= 7) return 0;
+    u32 word = ld<u32>(ctx, table + 4 * v);
+    return setup_number_at(ctx, word - self, word);
 }
 
 void setup_resting_values(GuestContext* ctx, u32 e) {
@@ -123,19 +126,10 @@ void setup_display(GuestContext* ctx, u32 e, u32 self) {
     call(ctx, func_0014E7A0, self, d, display_depth);
     vcall(ctx, d, 8, 36, self);
 }
-}  // namespace
 
-GUEST_FUNCTION_EU(0x001C4420, 1104, func_001C4420) {
-    u32 e = arg<0>(ctx);
-    call(ctx, func_0019A320, self, e);
-    setup_resting_values(ctx, e);
-    call(ctx, func_001B9E00, self, e);
+// Steps 7 to 16, after the two variant choices.
+void setup_rest(GuestContext* ctx, u32 e, u32 self) {
     u32 own = e + NovaburstEventBase::own_table;
-    call(ctx, func_001C7E60, self, own, 30u, 30u);
-    u32 n = setup_variant_number(ctx, variant_table_entry4, self);
-    if (n != 0) call(ctx, func_001C6710, self, own, 4u, n);
-    n = setup_variant_number(ctx, variant_table_entry1, self);
-    if (n != 0) call(ctx, func_001C6710, self, own, 1u, n);
     const u32 common[][2] = {{2, 109}, {6, 12311}, {7, 12312}, {28, 12326}};
     for (const auto& p : common) call(ctx, func_001C6710, self, own, p[0], p[1]);  // no poll: four pairs
     u32 entry28 = ClashSideBank::entries.get(ctx, own) + 32 * 28;
@@ -164,6 +158,30 @@ GUEST_FUNCTION_EU(0x001C4420, 1104, func_001C4420) {
     setup_timeline_wrapper(ctx, e, self);
     setup_display(ctx, e, self);
     call(ctx, func_001B8D50, self, e);
+}
+// The pair of a variant choice's number (none for 0), then what follows that choice.
+void setup_after_choice(GuestContext* ctx, u32 e, u32 entry_number, u32 n, u32 self) {
+    u32 own = e + NovaburstEventBase::own_table;
+    if (n != 0) call(ctx, func_001C6710, self, own, entry_number, n);
+    if (entry_number == 4) setup_after_choice(ctx, e, 1, setup_variant_number(ctx, variant_table_entry1, self), self);
+    else setup_rest(ctx, e, self);
+}
+}  // namespace
+
+// Entered at a variant table's target, the set-up takes the number that entry names and goes on
+// with the event kept in $s0 (the entries of the first choice, +0xf0..+0x114, then make the
+// second choice).
+GUEST_FUNCTION_EU(0x001C4420, 1104, func_001C4420) {
+    if (entry != 0) {
+        u32 at = entry - self;
+        return setup_after_choice(ctx, (u32)reg(ctx, S0), at < 0x154 ? 4u : 1u, setup_number_at(ctx, at, entry), self);
+    }
+    u32 e = arg<0>(ctx);
+    call(ctx, func_0019A320, self, e);
+    setup_resting_values(ctx, e);
+    call(ctx, func_001B9E00, self, e);
+    call(ctx, func_001C7E60, self, e + NovaburstEventBase::own_table, 30u, 30u);
+    setup_after_choice(ctx, e, 4, setup_variant_number(ctx, variant_table_entry4, self), self);
 }
 // The variant tables' targets: each loads its resource number and goes on with the set-up.
 GUEST_ENTRY_EU(0x001C4510, func_001C4420);

@@ -462,20 +462,26 @@ void flow_ending_done(GuestContext* ctx, u32 t, u32 ra) {
 }
 }  // namespace
 
-// The flags a scene set become the sixteen stage bonuses: for each set flag the slot its group's
-// jump-table word selects takes the value of its position in the group.
-GUEST_FUNCTION_EU(0x002BE090, 0x1A0, func_002BE090) {
-    // The case entries are reached only from this body's own jump; entering at one runs the whole.
-    u32 t = arg<0>(ctx), screen = arg<1>(ctx);
-    for (u32 side = 0; side < 2; ++side) {
+namespace {
+// The bonus loop from flag i of a side; `slot` >= 0: flag i's case is that slot's, already chosen
+// (the side's slots were cleared before it).
+void flow_bonus_loop(GuestContext* ctx, u32 t, u32 screen, u32 side, u32 i, s32 slot, u32 self) {
+    for (; side < 2; ++side, i = 0) {
         poll(ctx);
         u32 base = t + StageFlowTask::bonuses + 32 * side;
-        for (u32 j = 0; j < 8; ++j) {
-            poll(ctx);
-            st<u32>(ctx, base + 4 * j, 0);
+        if (slot < 0 && i == 0) {
+            for (u32 j = 0; j < 8; ++j) {
+                poll(ctx);
+                st<u32>(ctx, base + 4 * j, 0);
+            }
         }
-        for (u32 i = 0; i < 48; ++i) {
+        for (; i < 48; ++i) {
             poll(ctx);
+            if (slot >= 0) {
+                st<u32>(ctx, base + 4 * (u32)slot, ld<u32>(ctx, flow_bonus_values + 4 * (i % 6)));
+                slot = -1;
+                continue;
+            }
             u32 k = 48 * side + i;
             if ((ld<u32>(ctx, screen + screen_flags + 4 * (k / 32)) & (1u << (k % 32))) == 0) continue;
             u32 target = ld<u32>(ctx, flow_bonus_jumps + 4 * (i / 6));
@@ -487,6 +493,25 @@ GUEST_FUNCTION_EU(0x002BE090, 0x1A0, func_002BE090) {
             st<u32>(ctx, base + 4 * (offset / 24), ld<u32>(ctx, flow_bonus_values + 4 * (i % 6)));
         }
     }
+}
+}  // namespace
+
+// The flags a scene set become the sixteen stage bonuses: for each set flag the slot its group's
+// jump-table word selects takes the value of its position in the group. A case entry stores its
+// slot for the flag the loop is at and returns to the loop, with the loop's values where the
+// function keeps them: $s0 the task, $s1 the screen, $s2 the side and $s3 the flag of the side.
+GUEST_FUNCTION_EU(0x002BE090, 0x1A0, func_002BE090) {
+    if (entry != 0) {
+        u32 side = (u32)reg(ctx, S2), i = (u32)reg(ctx, S3);
+        if (side >= 2 || i >= 48) {
+            static bool logged = false;
+            if (!logged) log_line("guest", "stage bonuses: side %u flag %u entered at %08X lies outside the loop; nothing stored", side, i, entry);
+            logged = true;
+            return;
+        }
+        return flow_bonus_loop(ctx, (u32)reg(ctx, S0), (u32)reg(ctx, S1), side, i, (s32)((entry - self - 0xB8) / 24), self);
+    }
+    flow_bonus_loop(ctx, arg<0>(ctx), arg<1>(ctx), 0, 0, -1, self);
 }
 GUEST_ENTRY_EU(0x002BE148, func_002BE090);
 GUEST_ENTRY_EU(0x002BE160, func_002BE090);

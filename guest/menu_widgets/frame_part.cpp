@@ -16,10 +16,10 @@ constexpr u32 fp_element_size = 384, fp_pieces = 9;
 u32 fp_element(GuestContext* ctx, u32 p, u32 i) { return WidgetPart::cells.get(ctx, p) + fp_element_size * i; }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x00229B20, 0x3D0, func_00229B20) {
-    u32 p = arg<0>(ctx);
-    u32 picture = WidgetPart::picture.get(ctx, p);
-    if (picture == 0) return;
+namespace {
+// The layout loop from element `first`, whose case is `first_case` (the table's word for the
+// later elements; -1: the table's for the first too).
+void fp_layout(GuestContext* ctx, u32 p, u32 picture, u32 first, s32 first_case, u32 self) {
     f32 w1 = (f32)ld<u16>(ctx, picture + 38);
     f32 w2 = fadd(w1, w1), w3 = fadd(w2, w1), w4 = fadd(w2, w2), w5 = fadd(w2, w3), w6 = fadd(w3, w3),
         w7 = fadd(w3, w4), w8 = fadd(w4, w4), w9 = fadd(w4, w5);
@@ -45,10 +45,10 @@ GUEST_FUNCTION_EU(0x00229B20, 0x3D0, func_00229B20) {
         {0.0f, w1, w1, n, w3, w4},                         {fadd(w1, m), w1, w1, n, w5, w6},
         {w1, w1, m, n, w4, w5},
     };
-    for (u16 i = 0; i < fp_pieces; ++i) {
+    for (u32 i = first; i < fp_pieces; ++i) {
         poll(ctx);
         u32 e = fp_element(ctx, p, i);
-        u32 target = ld<u32>(ctx, fp_cases + 4 * i);
+        u32 target = i == first && first_case >= 0 ? self + 0x1D0 + 0x20 * (u32)first_case : ld<u32>(ctx, fp_cases + 4 * i);
         u32 k = (target - (self + 0x1D0)) / 0x20;
         if (target < self + 0x1D0 || (target - (self + 0x1D0)) % 0x20 != 0 || k >= fp_pieces)
             fatal(ctx, "nine-slice layout: case table word %08X is none of its cases", target);
@@ -65,6 +65,27 @@ GUEST_FUNCTION_EU(0x00229B20, 0x3D0, func_00229B20) {
         st_f(ctx, e + 168, c[3]);
         vcall(ctx, e, 8, 36, self);
     }
+}
+}  // namespace
+
+// A case entry goes on with the loop body of a layout under way: the part in $s0 and the element
+// number in $s1 (the loop's counter), the cell side and the stretches taken from the part as the
+// start takes them (nothing in the loop changes them); the rest of the loop follows the table.
+GUEST_FUNCTION_EU(0x00229B20, 0x3D0, func_00229B20) {
+    if (entry != 0) {
+        u32 p = (u32)reg(ctx, S0), i = (u32)reg(ctx, S1);
+        if (i >= fp_pieces) {
+            static bool logged = false;
+            if (!logged) log_line("guest", "nine-slice layout: element number %u entered at %08X is past the nine; none laid out", i, entry);
+            logged = true;
+            return;
+        }
+        return fp_layout(ctx, p, WidgetPart::picture.get(ctx, p), i, (s32)((entry - self - 0x1D0) / 0x20), self);
+    }
+    u32 p = arg<0>(ctx);
+    u32 picture = WidgetPart::picture.get(ctx, p);
+    if (picture == 0) return;
+    fp_layout(ctx, p, picture, 0, -1, self);
 }
 GUEST_ENTRY_EU(0x00229CF0, func_00229B20);
 GUEST_ENTRY_EU(0x00229D10, func_00229B20);

@@ -198,7 +198,39 @@ GUEST_FUNCTION_EU(0x0019C400, 0x350, func_0019C400) {
     ret(ctx, r);
 }
 
+namespace {
+// The display value the case entry at `at` yields; -1 for no case entry.
+s32 cues_display_value(u32 at) {
+    switch (at) {
+    case 0x174: return 0;
+    case 0x180: return 1;
+    case 0x188: case 0x190: return 2;
+    case 0x198: case 0x1A0: return 3;
+    case 0x1A8: return 4;
+    case 0x1B0: return 5;
+    default: return -1;
+    }
+}
+// Steps 6 and 7: the display value stored, and the current key's event reported once.
+void cues_step_end(GuestContext* ctx, u32 cue, u32 actor, u32 n, u32 self) {
+    call(ctx, func_00157FA0, self, actor, n);
+    u32 k = cues_current(ctx, ActorCue::key_record.get(ctx, cue), cue, self);
+    u32 word = ld<u32>(ctx, k);
+    if ((word & CueKeyRecord::event_key) && !(word & CueKeyRecord::fired)) {
+        st<u32>(ctx, k, word | CueKeyRecord::fired);
+        ret(ctx, (word & 0x1FF000u) >> 12);
+        return;
+    }
+    ret(ctx, 0);
+}
+}  // namespace
+
+// A case entry yields its display value and goes on with steps 6 and 7 for the cue and the actor
+// the step keeps in $s0 and $s2 (as its arguments came in $a0 and $a2).
 GUEST_FUNCTION_EU(0x0019C880, 0x250, func_0019C880) {
+    if (entry != 0) {
+        return cues_step_end(ctx, (u32)reg(ctx, S0), (u32)reg(ctx, S2), (u32)cues_display_value(entry - self), self);
+    }
     u32 cue = arg<0>(ctx), step = arg<1>(ctx), actor = arg<2>(ctx);
     for (u32 i = 0; i < 3; ++i) {  // no poll: three cursors
         u32 cursor = ld<u32>(ctx, cue + ActorCue::cursors + 4 * i);
@@ -227,27 +259,11 @@ GUEST_FUNCTION_EU(0x0019C880, 0x250, func_0019C880) {
     call(ctx, func_00158340, self, actor, (w >> 8) & 0xF);
     u32 v = w & 0xFF, n = 0;
     if (v <= 10) {
-        switch (ld<u32>(ctx, cues_state_table + 4 * v) - self) {
-            case 0x174: n = 0; break;
-            case 0x180: n = 1; break;
-            case 0x188:
-            case 0x190: n = 2; break;
-            case 0x198:
-            case 0x1A0: n = 3; break;
-            case 0x1A8: n = 4; break;
-            case 0x1B0: n = 5; break;
-            default: fatal(ctx, "cue step: state %u's table word %08X is none of its case entries", v, ld<u32>(ctx, cues_state_table + 4 * v));
-        }
+        s32 value = cues_display_value(ld<u32>(ctx, cues_state_table + 4 * v) - self);
+        if (value < 0) fatal(ctx, "cue step: state %u's table word %08X is none of its case entries", v, ld<u32>(ctx, cues_state_table + 4 * v));
+        n = (u32)value;
     }
-    call(ctx, func_00157FA0, self, actor, n);
-    u32 k = cues_current(ctx, record, cue, self);
-    u32 word = ld<u32>(ctx, k);
-    if ((word & CueKeyRecord::event_key) && !(word & CueKeyRecord::fired)) {
-        st<u32>(ctx, k, word | CueKeyRecord::fired);
-        ret(ctx, (word & 0x1FF000u) >> 12);
-        return;
-    }
-    ret(ctx, 0);
+    cues_step_end(ctx, cue, actor, n, self);
 }
 GUEST_ENTRY_EU(0x0019C9F4, func_0019C880);
 GUEST_ENTRY_EU(0x0019CA00, func_0019C880);

@@ -196,4 +196,34 @@ TEST_F(EventSetupTest, TheBankConstructor) {
     EXPECT_EQ(g_calls[1].a[0], BANK);
 }
 
+// Entered at a variant table's target through the table, the set-up appends the number that
+// entry names for the event in $s0 and goes on from there: the first choice's entries make the
+// second choice by the variant (here 1: 114), the second's go straight on to the common entries;
+// the steps before the choices (the record-object reset) do not run.
+TEST_F(EventSetupTest, EachVariantEntryAppendsItsNumberAndGoesOn) {
+    using P = std::pair<u32, u32>;
+    const std::vector<P> common = {{2, 109}, {6, 12311}, {7, 12312}, {28, 12326}};
+    struct Case {
+        u32 at;
+        std::vector<P> chosen;
+    };
+    const Case cases[] = {
+        {0xF0, {{4, 12323}, {1, 114}}}, {0x108, {{4, 12321}, {1, 114}}}, {0x114, {{1, 114}}},
+        {0x154, {{1, 112}}},            {0x174, {{1, 113}}},              {0x178, {}},
+    };
+    st<u16>(ctx(), 0x005000E4, 1);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.at);
+        set_reg(ctx(), S0, E);
+        fake(SELF + k.at, func_001C4420, "func_001C4420+variant", 0);
+        g_calls.clear();
+        call_ptr(ctx(), SELF + k.at, 0x00100008u, 0u);
+        std::vector<P> want = k.chosen;
+        want.insert(want.end(), common.begin(), common.end());
+        EXPECT_EQ(appended(), want);
+        EXPECT_TRUE(calls_to(0x0019A320).empty());
+        EXPECT_EQ(calls_to(BANK_TABLES).size(), 2u);
+    }
+}
+
 }  // namespace

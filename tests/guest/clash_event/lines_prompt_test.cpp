@@ -164,4 +164,41 @@ TEST_F(LinesTest, ThePromptFlipsAndLaysOut) {
     EXPECT_FLOAT_EQ(ld_f(c, 0x00660000 + 384 + 176), 105.0f);
 }
 
+// Each layout case entered through the table lays the element out by its own case, whatever the
+// index in $a1 and the table say (index 2 names +0x14c here), for the element in $a2 and the side
+// in $a3.
+TEST_F(LinesTest, EachLayoutCaseEntryLaysOutByItsOwnCase) {
+    GuestContext* c = ctx();
+    constexpr u32 EL = 0x00640000;
+    for (u32 a : {0x0014E7A0u, 0x0014E900u, 0x0014E770u}) recorder(a);
+    st<u32>(c, EL + 8, 0x00641000);
+    st<u32>(c, 0x00641000 + 36, 0x00820000);
+    recorder(0x00820000);
+    st<u32>(c, 0x004A8310 + 4 * 2, 0x001B95A0 + 0x14C);
+    struct Case {
+        u32 at, side;
+        f32 u, v, w, x, y;
+    };
+    const Case cases[] = {
+        {0x70, 1, 0, 0, 128, 64, 186},       {0xDC, 0, 128, 0, 128, 320, 186},   {0x1BC, 0, 0, 204, 256, 256, 237},
+        {0x22C, 1, 0, 51, 128, 256, 288},    {0x280, 0, 0, 102, 128, 64, 339},   {0x2E8, 1, 0, 153, 128, 384, 288},
+        {0x334, 0, 128, 51, 128, 256, 288},  {0x38C, 1, 128, 102, 128, 64, 339}, {0x3F8, 0, 128, 153, 128, 384, 288},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.at);
+        fake(0x001B95A0 + k.at, func_001B95A0, "func_001B95A0+case", 0);
+        engine_test::g_calls.clear();
+        call_ptr(c, 0x001B95A0 + k.at, 0x00100008u, E, 2u, EL, k.side);
+        EXPECT_EQ(ld_f(c, EL + 172), k.u);
+        EXPECT_EQ(ld_f(c, EL + 176), k.v);
+        EXPECT_EQ(ld_f(c, EL + 180), k.u + k.w);
+        EXPECT_EQ(ld_f(c, EL + 184), k.v + 51.0f);
+        auto placed = calls_to(0x0014E770);
+        ASSERT_EQ(placed.size(), 1u);
+        EXPECT_EQ(ld_f(c, placed[0].a[1]), k.x);
+        EXPECT_EQ(ld_f(c, placed[0].a[1] + 4), k.y);
+        EXPECT_EQ(calls_to(0x00820000).size(), 1u);
+    }
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // The stage flow task's step on fake child tasks, scene screens, battles and save-data functions:
 // the opening choice and resume, the dispatch, notices, prompts, the ending, scene stages with their
 // bonuses and battle stages.
+#include <algorithm>
+
 #include "guest/frame_core/frame_core.h"
 #include "guest/front_end/front_end.h"
 #include "tests/guest/front_end/fe_fixture.h"
@@ -295,6 +297,40 @@ TEST_F(StageFlowTest, StageBonusesFromFlags) {
     st<u32>(ctx(), screen + 1048, 1);
     run(ctx(), func_002BE090, t, screen);
     EXPECT_EQ(calls_to(0x00C70000).size(), 1u);
+}
+
+// A case entry entered through the table stores its slot for the flag the loop is at ($s0 task,
+// $s1 screen, $s2 side, $s3 flag of the side) and goes on with the loop from the next flag: the
+// side's other slots keep what they held, a later side is cleared and filled as usual.
+TEST_F(StageFlowTest, BonusCaseEntriesStoreTheirSlotAndGoOnWithTheLoop) {
+    for (u32 p = 0; p < 6; ++p) st_f(ctx(), 0x00410EF0 + 4 * p, 0.5f + (f32)p);
+    struct Case {
+        u32 at, side, flag;
+        std::initializer_list<u32> flags;
+        std::vector<std::pair<u32, f32>> stored;  // slot of the 16, value; the entered side's others keep 0x77
+    } cases[] = {
+        {0x100, 0, 2, {}, {{3, 2.5f}}},
+        {0xB8, 1, 47, {95}, {{8, 5.5f}}},            // the loop ends there: flag 95 is not taken again
+        {0x130, 0, 10, {20}, {{5, 4.5f}, {4, 2.5f}}},  // flag 20 (group 3) after it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        u32 screen = mem(1876);
+        for (u32 k : c.flags) st<u32>(ctx(), screen + 1048 + 4 * (k / 32), ld<u32>(ctx(), screen + 1048 + 4 * (k / 32)) | 1u << (k % 32));
+        memset(g_ram + t + 144, 0x77, 64);
+        h.add(0x002BE090 + c.at, func_002BE090, "func_002BE090+case", 0);
+        set_reg(ctx(), S0, t);
+        set_reg(ctx(), S1, screen);
+        set_reg(ctx(), S2, c.side);
+        set_reg(ctx(), S3, c.flag);
+        call_ptr(ctx(), 0x002BE090 + c.at, 0x00100008u, 0u, 0u);
+        for (u32 s = 0; s < 16; ++s) {
+            auto hit = std::find_if(c.stored.begin(), c.stored.end(), [&](const auto& x) { return x.first == s; });
+            if (hit != c.stored.end()) EXPECT_EQ(ld_f(ctx(), t + 144 + 4 * s), hit->second) << "slot " << s;
+            else if (s / 8 == c.side) EXPECT_EQ(ld<u32>(ctx(), t + 144 + 4 * s), 0x77777777u) << "slot " << s;
+            else EXPECT_EQ(ld<u32>(ctx(), t + 144 + 4 * s), s / 8 > c.side ? 0u : 0x77777777u) << "slot " << s;
+        }
+    }
 }
 
 TEST_F(StageFlowTest, SceneStageChain) {

@@ -122,5 +122,35 @@ TEST_F(FramePartTest, ReadinessStopsAtTheFirstElementNotReady) {
     }
 }
 
+// A case entry entered through the table goes on with the loop of a layout under way, the part in
+// $s0 and the element number in $s1: that element gets the entry's own case (here the centre, not
+// the table's top-left corner for element 0), the later ones the table's, the earlier ones nothing.
+TEST_F(FramePartTest, ACaseEntryGoesOnWithTheLoop) {
+    struct Case {
+        u32 at, element;
+        f32 x, w, left;
+        size_t updates;
+    } cases[] = {
+        {0x2D0, 0, 26, 68, 64, 9},  // the centre for element 0, then elements 1..8 by the table
+        {0x1F0, 7, 94, 16, 32, 2},  // the top-right corner for element 7, then the centre for 8
+        {0x1D0, 8, 10, 16, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        u32 p = part(100, 60, 0);
+        h.add(0x00229B20 + c.at, func_00229B20, "func_00229B20+case", 0);
+        set_reg(ctx(), S0, p);
+        set_reg(ctx(), S1, c.element);
+        g_calls.clear();
+        call_ptr(ctx(), 0x00229B20 + c.at, 0x00100008u, 0u);
+        u32 e = ld<u32>(ctx(), p + 864) + 384 * c.element;
+        EXPECT_EQ(ld_f(ctx(), e + 32), c.x);
+        EXPECT_EQ(ld_f(ctx(), e + 164), c.w);
+        EXPECT_EQ(ld_f(ctx(), e + 172), c.left);
+        EXPECT_EQ(calls_to(k_el_slots + 36).size(), c.updates);
+        if (c.element > 0) EXPECT_EQ(ld_f(ctx(), ld<u32>(ctx(), p + 864) + 164), 0.0f);  // element 0 untouched
+    }
+}
+
 }  // namespace
 }  // namespace fe_test

@@ -367,6 +367,28 @@ TEST_F(CueTest, StateValuesAboveTenGiveZero) {
     EXPECT_EQ(calls_to(0x00157FA0).at(0).a[1], 4u);
 }
 
+// A case entry entered through the table stores its own display value for the actor in $s2 and
+// reports the current key's event for the cue in $s0 (once), without advancing the cue: neither
+// the cursors, the time nor the display entry are touched.
+TEST_F(CueTest, CaseEntriesStoreTheirValueAndReportTheEvent) {
+    const u32 cases[8][2] = {{0x174, 0}, {0x180, 1}, {0x188, 2}, {0x190, 2}, {0x198, 3}, {0x1A0, 3}, {0x1A8, 4}, {0x1B0, 5}};
+    ActorCue::time.set(ctx(), cue, 15.0f);  // inside the event key's span
+    set_reg(ctx(), S0, cue);
+    set_reg(ctx(), S2, a);
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k[0]);
+        h.add(0x0019C880 + k[0], func_0019C880, "func_0019C880+case", 0);
+        g_calls.clear();
+        u32 event = call_ptr(ctx(), 0x0019C880 + k[0], 0x00100008u, 0u, 0u, 0u);
+        EXPECT_EQ(event, k[0] == 0x174 ? 300u : 0u);  // the first reports it, the others find it fired
+        ASSERT_EQ(calls_to(0x00157FA0).size(), 1u);
+        EXPECT_EQ(calls_to(0x00157FA0)[0].a[0], a);
+        EXPECT_EQ(calls_to(0x00157FA0)[0].a[1], k[1]);
+        EXPECT_TRUE(calls_to(0x00158340).empty());
+        EXPECT_EQ(ActorCue::time.get(ctx(), cue), 15.0f);
+    }
+}
+
 // The table update cuts the step into sub-steps of 2.0 for the cue and the actor alike.
 TEST_F(CueTest, TableUpdateSubSteps) {
     u32 step = mem(4);
