@@ -179,6 +179,45 @@ TEST_F(StreamTest, StatusDispatchedOperations) {
     EXPECT_EQ(StreamWrapper::loop.get(ctx(), w), 0u);
 }
 
+// Each continuation entered through the table runs its own step, whatever the status (1 here,
+// whose table words name other continuations), on the wrapper in $s0 and the loop flag in $s1;
+// none reads the status again.
+TEST_F(StreamTest, EachStatusContinuationRunsItsOwnStep) {
+    u32 w = mem(StreamWrapper::size_of);
+    StreamWrapper::handle.set(ctx(), w, HANDLE);
+    struct Case {
+        u32 at, loop, v0;
+        bool stops, starts, resumes, loop_set;
+    } cases[] = {
+        {0x0029CF70 + 0x34, 0, 1, false, false, false, false}, {0x0029CF70 + 0x3C, 0, 0, false, false, false, false},
+        {0x0029CF70 + 0x54, 0, 0, false, false, false, false}, {0x0029CFE0 + 0x40, 0, 0, false, false, false, false},
+        {0x0029CFE0 + 0x48, 0, 0, true, false, false, false},  {0x0029D0C0 + 0x44, 1, 0, false, false, false, true},
+        {0x0029D0C0 + 0x78, 1, 0, false, false, false, false}, {0x0029D150 + 0x3C, 0, 0, false, true, false, false},
+        {0x0029D150 + 0x78, 0, 0, false, false, true, false},  {0x0029D150 + 0x94, 0, 0, false, false, false, false},
+    };
+    const GuestFunction bodies[] = {func_0029CF70, func_0029CFE0, func_0029D0C0, func_0029D150};
+    const u32 heads[] = {0x0029CF70, 0x0029CFE0, 0x0029D0C0, 0x0029D150};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.at);
+        u32 f = 0;
+        while (f + 1 < 4 && k.at >= heads[f + 1]) ++f;
+        h.add(k.at, bodies[f], "continuation", 0);
+        status_ = 1;
+        paused_ = 1;
+        StreamWrapper::loop.set(ctx(), w, 0);
+        set_reg(ctx(), S0, w);
+        set_reg(ctx(), S1, k.loop);
+        set_reg(ctx(), V0, 0);
+        g_calls.clear();
+        EXPECT_EQ(call_ptr(ctx(), k.at, 0x00100008u, 0u, 0u), k.v0);
+        EXPECT_TRUE(calls_to(0x002556F8).empty());
+        EXPECT_EQ(calls_to(0x00255608).size(), k.stops ? 1u : 0u);
+        EXPECT_EQ(calls_to(0x0024C598).size(), k.starts ? 1u : 0u);
+        EXPECT_EQ(paused_, k.resumes ? 0u : 1u);
+        EXPECT_EQ(StreamWrapper::loop.get(ctx(), w), k.loop_set ? 1u : 0u);
+    }
+}
+
 TEST_F(StreamTest, EnteringAFileBySourceKind) {
     u32 w = mem(StreamWrapper::size_of);
     StreamWrapper::handle.set(ctx(), w, HANDLE);
