@@ -549,7 +549,7 @@ GUEST_DECLARE_EU(func_0013AE00);  // rotate about Y
 GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy through an identity
 GUEST_DECLARE_EU(func_0013AEA0);  // identity from the static identity
 GUEST_DECLARE_EU(func_0013E630);  // Vector4 from four floats
-GUEST_DECLARE_EU(func_00170C10);  // FactoryObject destructor
+GUEST_DECLARE2(func_00170C10, 0x00170C10, 0x00171830);  // FactoryObject destructor
 GUEST_DECLARE_EU(func_001B0F70);  // destructor of an intermediate factory class
 GUEST_DECLARE_EU(func_001B22F0);  // the anchor array
 GUEST_DECLARE_EU(func_001F0F00);  // resource package entry

@@ -129,7 +129,7 @@ GUEST_DECLARE_EU(func_0013FEC0);  // the material header of model data
 GUEST_DECLARE_EU(func_001417A0);  // ModelPartRef type code
 GUEST_DECLARE_EU(func_002AB2A0);  // PointerArray init
 GUEST_DECLARE_EU(func_002AB240);  // PointerArray storage release
-GUEST_DECLARE_EU(func_002A59A0);  // engine draw object constructor
+GUEST_DECLARE2(func_002A59A0, 0x002A59A0, 0x002A88F0);  // engine draw object constructor
 GUEST_DECLARE_EU(func_002A5950);  // engine draw object destructor
 
 // Nodes and scene draw lists.

@@ -34,11 +34,11 @@ GUEST_DECLARE_EU(func_002A2470);
 GUEST_DECLARE_EU(func_002A56C0);  // the render settings' modifier pass
 GUEST_DECLARE_EU(func_002AC260);
 
-GUEST_FUNCTION_EU(0x002A36E0, 0x140, func_002A36E0) {
+GUEST_FUNCTION2(0x002A36E0, 0x140, 0x002A6630, 0x140, func_002A36E0) {
     u32 o = arg<0>(ctx);
     s32 capacity[3] = {arg<1, s32>(ctx), arg<2, s32>(ctx), arg<3, s32>(ctx)};
     call(ctx, func_002A2470, self, o);
-    Node::vtable.set(ctx, o, vt_bucket_node);
+    Node::vtable.set(ctx, o, eu_data(ctx, vt_bucket_node, "bucket node constructor: the node vtable"));
     BucketNode::buckets.set(ctx, o, o + BucketNode::bucket_array);
     call(ctx, func_002AB2A0, self, o + BucketNode::bucket_array, 3, 0);
     BucketNode::settings.set(ctx, o, 0);

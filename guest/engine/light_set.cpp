@@ -17,9 +17,9 @@ constexpr u32 vt_light_set = 0x004DA928;
 
 }  // namespace
 
-GUEST_FUNCTION_EU(0x002A59A0, 0x40, func_002A59A0) {
+GUEST_FUNCTION2(0x002A59A0, 0x40, 0x002A88F0, 0x40, func_002A59A0) {
     u32 o = arg<0>(ctx);
-    LightSet::vtable.set(ctx, o, vt_light_set);
+    LightSet::vtable.set(ctx, o, eu_data(ctx, vt_light_set, "light set constructor: its vtable"));
     call(ctx, func_0029FA00, self, o);
     LightSet::entries.set(ctx, o, 0);
     call(ctx, func_002A5880, self, o);

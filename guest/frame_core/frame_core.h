@@ -444,13 +444,13 @@ GUEST_DECLARE_EU(func_002A2E40);  // normal stream set-up
 GUEST_DECLARE_EU(func_002A2F00);  // position stream set-up
 GUEST_DECLARE2(func_002A35D0, 0x002A35D0, 0x002A6520);  // node attachment
 GUEST_DECLARE_EU(func_002A3600);  // node class destructor
-GUEST_DECLARE_EU(func_002A36E0);  // node class constructor
+GUEST_DECLARE2(func_002A36E0, 0x002A36E0, 0x002A6630);  // node class constructor
 GUEST_DECLARE_EU(func_002A4140);  // the pad object of a port and slot
 GUEST_DECLARE_EU(func_002A44B0);  // the pad device
 GUEST_DECLARE_EU(func_002A46D0);  // one analog axis
 GUEST_DECLARE_EU(func_002A49A0);  // a button word of a pad object
 GUEST_DECLARE_EU(func_002A5950);  // 0x4DA928 class destructor
-GUEST_DECLARE_EU(func_002A59A0);  // 0x4DA928 class constructor
+GUEST_DECLARE2(func_002A59A0, 0x002A59A0, 0x002A88F0);  // 0x4DA928 class constructor
 GUEST_DECLARE_EU(func_002A8210);  // display set-up for a mode
 GUEST_DECLARE_EU(func_002A84D0);  // display-mode record destructor
 // The root object area.

@@ -24,7 +24,7 @@ GUEST_DECLARE_EU(func_002A7300);  // sprite packet constructor
 GUEST_DECLARE_EU(func_002AB090);  // pointer array insert
 GUEST_DECLARE_EU(func_002AB3D0);  // aligned view of a block
 GUEST_DECLARE_EU(func_002AF8F0);  // texture packet constructor
-GUEST_DECLARE_EU(func_002AFE30);  // GS image buffer constructor
+GUEST_DECLARE2(func_002AFE30, 0x002AFE30, 0x002B2D80);  // GS image buffer constructor
 GUEST_DECLARE_EU(func_002B16E0);  // state packet settings
 GUEST_DECLARE_EU(func_002B1720);
 GUEST_DECLARE_EU(func_002B1760);

@@ -598,7 +598,7 @@ GUEST_DECLARE_EU(func_002AD460);  // StatePacket destructor
 GUEST_DECLARE_EU(func_002AD5C0);  // FileSource destructor
 GUEST_DECLARE_EU(func_002AD6E0);  // FileOpener constructor
 GUEST_DECLARE_EU(func_002AD690);  // FileOpener destructor
-GUEST_DECLARE_EU(func_002B0BC0);  // ImageUploadPacket constructor
+GUEST_DECLARE2(func_002B0BC0, 0x002B0BC0, 0x002B3B10);  // ImageUploadPacket constructor
 GUEST_DECLARE_EU(func_002B0B60);  // its destructor
 GUEST_DECLARE2(func_002B09B0, 0x002B09B0, 0x002B3900);  // upload set-up
 // Game frame core, text and archive files, menu screens.

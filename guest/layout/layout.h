@@ -29,7 +29,7 @@ GUEST_DECLARE_EU(func_002A0CF0);  // the engine's draw step of a view
 GUEST_DECLARE_EU(func_002AAE80);  // PointerArray reset
 GUEST_DECLARE_EU(func_002AB090);  // PointerArray add at an index
 GUEST_DECLARE_EU(func_002AAEF0);  // PointerArray remove (first occurrence)
-GUEST_DECLARE_EU(func_002A36E0);  // list node constructor
+GUEST_DECLARE2(func_002A36E0, 0x002A36E0, 0x002A6630);  // list node constructor
 GUEST_DECLARE_EU(func_002A3600);  // list node destructor
 GUEST_DECLARE_EU(func_002A35D0);  // list node attachment
 GUEST_DECLARE_EU(func_002A38D0);  // perspective matrix

@@ -34,7 +34,7 @@ GUEST_DECLARE_EU(func_0014CDF0);  // its word +144 cleared
 GUEST_DECLARE(func_001023D0);     // array construct in place
 GUEST_DECLARE(func_00102360);     // array destroy in place
 GUEST_DECLARE_EU(func_002AB2A0);  // PointerArray init
-GUEST_DECLARE_EU(func_002A59A0);  // draw member constructor
+GUEST_DECLARE2(func_002A59A0, 0x002A59A0, 0x002A88F0);  // draw member constructor
 GUEST_DECLARE_EU(func_002A35D0);  // node attachment
 GUEST_DECLARE_EU(func_002BF970);  // screen height
 GUEST_DECLARE_EU(func_002BF9A0);  // screen width

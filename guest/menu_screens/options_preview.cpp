@@ -22,8 +22,8 @@ GUEST_DECLARE2(func_00240AE0, 0x00240AE0, 0x00243A30);  // node_construct
 GUEST_DECLARE2(func_002A0330, 0x002A0330, 0x002A3280);  // engine: drop a view's pass
 GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // node_mark_dirty
 GUEST_DECLARE_EU(func_002A35D0);  // node object: attach its part
-GUEST_DECLARE_EU(func_002A36E0);  // node object constructor
-GUEST_DECLARE_EU(func_002A59A0);  // node object part constructor
+GUEST_DECLARE2(func_002A36E0, 0x002A36E0, 0x002A6630);  // node object constructor
+GUEST_DECLARE2(func_002A59A0, 0x002A59A0, 0x002A88F0);  // node object part constructor
 GUEST_DECLARE_EU(func_002AB090);  // pointer array append
 GUEST_DECLARE_EU(func_002AB2A0);  // pointer array constructor
 GUEST_DECLARE_EU(func_002BF970);  // screen height

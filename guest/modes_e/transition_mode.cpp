@@ -21,6 +21,22 @@ GUEST_DECLARE2(func_001E8090, 0x001E8090, 0x001E9B10);  // GameMode event handle
 GUEST_DECLARE2(func_001E74C0, 0x001E74C0, 0x001E8EB0);  // holder release
 GUEST_DECLARE2(func_001E7240, 0x001E7240, 0x001E8C30);  // ring release
 GUEST_DECLARE2(func_001E7100, 0x001E7100, 0x001E8AF0);  // GameMode release step (empty)
+GUEST_DECLARE2(func_001E87D0, 0x001E87D0, 0x001EA470);  // GameMode constructor
+GUEST_DECLARE2(func_001E75C0, 0x001E75C0, 0x001E8FB0);  // holder reset
+GUEST_DECLARE2(func_001E7390, 0x001E7390, 0x001E8D80);  // ring reset
+GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
+GUEST_DECLARE2(func_0030B810, 0x0030B810, 0x003106D0);  // EntryTable constructor
+
+namespace {
+// The class tables and the code addresses the constructors hand on, in the selected release.
+constexpr DataAddr transition_vt_mode{TransitionMode::vt_mode, 0x004E58C0};
+constexpr DataAddr transition_vt_resources{TransitionResources::vt_set, 0x004E5950};
+constexpr DataAddr transition_vt_group{TransitionGroup::vt_record, 0x004E5940};
+KV_INLINE u32 transition_element_ctor() { return rel(0x00150D60u, 0x001518B0u); }
+KV_INLINE u32 transition_element_dtor() { return rel(0x00150E60u, 0x001519B0u); }
+KV_INLINE u32 transition_group_ctor() { return rel(0x0033A620u, 0x0033F790u); }
+KV_INLINE u32 transition_group_dtor() { return rel(0x00337FE0u, 0x0033D150u); }
+}  // namespace
 
 u32 transition_element(u32 resources, u32 group, u32 element) {
     return resources + TransitionResources::groups + TransitionGroup::size * group + TransitionGroup::elements +
@@ -71,53 +87,57 @@ void transition_mode_root_slot28(GuestContext* ctx, u32 element, u32 value, u32 
 
 // ---- Construction ----------------------------------------------------------------------------
 
-GUEST_FUNCTION_EU(0x0033A380, 0x2A0, func_0033A380) {
-    u32 mode = arg<0>(ctx), owner = arg<1>(ctx);
+// The constructor, the group constructor and the resources' release: the Japanese program's
+// twins (0x33F4F0, 0x33F790, 0x33F7F0) take the same steps over the mode's fields there, with that
+// program's class tables and callees.
+GUEST_FUNCTION2(0x0033A380, 0x2A0, 0x0033F4F0, 0x2A0, func_0033A380) {
+    u32 mode = arg<0>(ctx), owner = arg<1>(ctx), own = TransitionMode::own(mode);
     call(ctx, func_001E87D0, self, mode, owner);
-    GameMode::vtable.set(ctx, mode, TransitionMode::vt_mode);
-    TransitionMode::resources.set(ctx, mode, 0);
-    transition_mode_effect_clear(ctx, mode, true, self);
-    ObjectHolder::object.set(ctx, mode + TransitionMode::holder, 0);
-    ObjectHolder::keep.set(ctx, mode + TransitionMode::holder, 0);
-    for (u32 h = mode + TransitionMode::ring + ObjectHolderRing::holders; h < mode + 348; h += ObjectHolder::size) {
+    GameMode::vtable.set(ctx, mode, transition_vt_mode);
+    TransitionMode::resources.set(ctx, own, 0);
+    transition_mode_effect_clear(ctx, own, true, self);
+    ObjectHolder::object.set(ctx, own + TransitionMode::holder, 0);
+    ObjectHolder::keep.set(ctx, own + TransitionMode::holder, 0);
+    for (u32 h = own + TransitionMode::ring + ObjectHolderRing::holders; h < own + 348; h += ObjectHolder::size) {
         poll(ctx);
         ObjectHolder::object.set(ctx, h, 0);
         ObjectHolder::keep.set(ctx, h, 0);
     }
-    call(ctx, func_001E7390, self, mode + TransitionMode::ring);
+    call(ctx, func_001E7390, self, own + TransitionMode::ring);
     // A failed allocation leaves the mode without resources; every method tests for that.
     u32 r = call(ctx, func_00100670, self, TransitionResources::size);
     if (r != 0) {
         TransitionResources::manager.set(ctx, r, GameMode::owner.get(ctx, mode));
-        TransitionResources::vtable.set(ctx, r, TransitionResources::vt_set);
+        TransitionResources::vtable.set(ctx, r, transition_vt_resources);
         call(ctx, func_00157630, self, r + TransitionResources::file);
         TransitionResources::buffer.set(ctx, r, 0);
-        call(ctx, func_001023D0, self, r + TransitionResources::template0, 0x00150D60u, 0x00150E60u, StaticModelElement::size, 2u);
-        call(ctx, func_001023D0, self, r + TransitionResources::groups, 0x0033A620u, 0x00337FE0u, TransitionGroup::size,
-             TransitionResources::group_count);
+        call(ctx, func_001023D0, self, r + TransitionResources::template0, transition_element_ctor(), transition_element_dtor(),
+             StaticModelElement::size, 2u);
+        call(ctx, func_001023D0, self, r + TransitionResources::groups, transition_group_ctor(), transition_group_dtor(),
+             TransitionGroup::size, TransitionResources::group_count);
     }
-    TransitionMode::resources.set(ctx, mode, r);
-    transition_mode_effect_clear(ctx, mode, false, self);
-    call(ctx, func_001E75C0, self, mode + TransitionMode::holder);
-    call(ctx, func_001E7390, self, mode + TransitionMode::ring);
+    TransitionMode::resources.set(ctx, own, r);
+    transition_mode_effect_clear(ctx, own, false, self);
+    call(ctx, func_001E75C0, self, own + TransitionMode::holder);
+    call(ctx, func_001E7390, self, own + TransitionMode::ring);
     ret(ctx, mode);
 }
 
-GUEST_FUNCTION_EU(0x0033A620, 0x60, func_0033A620) {
+GUEST_FUNCTION2(0x0033A620, 0x60, 0x0033F790, 0x60, func_0033A620) {
     u32 group = arg<0>(ctx);
-    TransitionGroup::vtable.set(ctx, group, TransitionGroup::vt_record);
+    TransitionGroup::vtable.set(ctx, group, transition_vt_group);
     TransitionGroup::enabled.set(ctx, group, 0);
-    call(ctx, func_001023D0, self, group + TransitionGroup::elements, 0x00150D60u, 0x00150E60u, StaticModelElement::size,
-         TransitionGroup::element_count);
+    call(ctx, func_001023D0, self, group + TransitionGroup::elements, transition_element_ctor(), transition_element_dtor(),
+         StaticModelElement::size, TransitionGroup::element_count);
     call(ctx, func_0030B810, self, group + TransitionGroup::entries);
     ret(ctx, group);
 }
 
-GUEST_FUNCTION_EU(0x0033A680, 0x50, func_0033A680) {
-    u32 mode = arg<0>(ctx);
-    u32 r = TransitionMode::resources.get(ctx, mode);
+GUEST_FUNCTION2(0x0033A680, 0x50, 0x0033F7F0, 0x50, func_0033A680) {
+    u32 own = TransitionMode::own(arg<0>(ctx));
+    u32 r = TransitionMode::resources.get(ctx, own);
     if (r != 0) vcall(ctx, r, 43136, 8, self, 1u);
-    TransitionMode::resources.set(ctx, mode, 0);
+    TransitionMode::resources.set(ctx, own, 0);
 }
 
 // The group accessors take the index and the flag as words and use their low bits.

@@ -9,7 +9,9 @@ GUEST_DECLARE2(func_00240AE0, 0x00240AE0, 0x00243A30);  // Node constructor
 GUEST_DECLARE_EU(func_002409D0);  // Node destructor
 
 namespace {
-constexpr u32 factory_root_vt_main = 0x004CD7D0, factory_root_vt_second = 0x004CD7E8;
+constexpr DataAddr factory_root_vt_main = 0x004CD7D0, factory_root_vt_second = 0x004CD7E8;
+// The draw part's vtables as the destructor stores them, in either release.
+constexpr DataAddr factory_root_draw_part_vt_base = k_draw_part_vt_base, factory_root_draw_part_vt_class = k_draw_part_vt_class;
 constexpr u32 factory_root_part = 160;
 constexpr u32 factory_root_vtable_second = 172;
 constexpr u32 factory_root_slot_release_hook = 20;
@@ -54,13 +56,13 @@ static void factory_root_destroy(GuestContext* ctx, u32 o, u32 ra) {
     st<u32>(ctx, o + PoolObject::vtable, factory_root_vt_main);
     st<u32>(ctx, o + factory_root_vtable_second, factory_root_vt_second);
     vcall(ctx, o, PoolObject::vtable, PoolObject::slot_body, ra);
-    st<u32>(ctx, o + factory_root_vtable_second, k_draw_part_vt_class);
-    call_ptr(ctx, ld<u32>(ctx, k_draw_part_vt_class + factory_root_slot_release_hook), ra, o + factory_root_part);
-    st<u32>(ctx, o + factory_root_vtable_second, k_draw_part_vt_base);
+    st<u32>(ctx, o + factory_root_vtable_second, factory_root_draw_part_vt_class);
+    call_ptr(ctx, ld<u32>(ctx, factory_root_draw_part_vt_class + factory_root_slot_release_hook), ra, o + factory_root_part);
+    st<u32>(ctx, o + factory_root_vtable_second, factory_root_draw_part_vt_base);
     call(ctx, func_002409D0, ra, o, 0u);
 }
 
-GUEST_FUNCTION_EU(0x00170C10, 0xC0, func_00170C10) {
+GUEST_FUNCTION2(0x00170C10, 0xC0, 0x00171830, 0xC0, func_00170C10) {
     u32 o = arg<0>(ctx), flags = arg<1>(ctx);
     if (o != 0) {
         factory_root_destroy(ctx, o, self);

@@ -16,7 +16,7 @@ GUEST_DECLARE_EU(func_001CD470);  // emitter set-ups
 GUEST_DECLARE_EU(func_001D7E20);
 GUEST_DECLARE_EU(func_001D7BF0);  // emitter: a vector
 GUEST_DECLARE_EU(func_001D7BE0);  // emitter: a value
-GUEST_DECLARE_EU(func_00170C10);  // FactoryObject destructor
+GUEST_DECLARE2(func_00170C10, 0x00170C10, 0x00171830);  // FactoryObject destructor
 GUEST_DECLARE_EU(func_00191820);  // ParticleElement destructor
 GUEST_DECLARE_EU(func_0017F030);  // NodeDrawable destructor
 GUEST_DECLARE_EU(func_00194460);  // random next

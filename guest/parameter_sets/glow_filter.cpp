@@ -24,7 +24,7 @@ GUEST_DECLARE_EU(func_002A6F50);  // sprite packet draw
 GUEST_DECLARE_EU(func_002A74B0);  // primitive packet draw
 GUEST_DECLARE_EU(func_002AD460);  // StatePacket destructor
 GUEST_DECLARE_EU(func_002AD4B0);  // StatePacket constructor
-GUEST_DECLARE_EU(func_002AFE30);  // image buffer constructor
+GUEST_DECLARE2(func_002AFE30, 0x002AFE30, 0x002B2D80);  // image buffer constructor
 GUEST_DECLARE_EU(func_002B0DD0);  // FRAME packet: set
 GUEST_DECLARE_EU(func_002B0E10);  // FRAME packet destructor
 GUEST_DECLARE_EU(func_002B0E70);  // FRAME packet constructor

@@ -18,7 +18,7 @@ u32 start_callback_out(GuestContext* ctx, u32 set, u32 self) {
     if (byte == 0) return 0;
     u32 device = call(ctx, func_002A44B0, self);
     u32 callback = device != 0 ? device + 148 : 0;
-    u32 owner = ld<u32>(ctx, interrupt_dispatcher_ptr);
+    u32 owner = ld<u32>(ctx, eu_data(ctx, interrupt_dispatcher_ptr, "record set start: the interrupt dispatcher's pointer"));
     bool present = call(ctx, func_002AADE0, self, InterruptDispatcher::vblank_callbacks.get(ctx, owner), callback) != 0;
     st<u8>(ctx, byte, present ? 0 : 1);
     if (present) call(ctx, func_002A8FB0, self, owner, callback);
@@ -29,7 +29,7 @@ void start_callback_back(GuestContext* ctx, u32 byte, u32 self) {
     if (byte == 0) return;
     if (ld<u8>(ctx, byte) == 0) {
         u32 device = call(ctx, func_002A44B0, self);
-        call(ctx, func_002A9030, self, ld<u32>(ctx, interrupt_dispatcher_ptr), device != 0 ? device + 148 : 0u, 0u);
+        call(ctx, func_002A9030, self, ld<u32>(ctx, eu_data(ctx, interrupt_dispatcher_ptr, "record set start: the interrupt dispatcher's pointer")), device != 0 ? device + 148 : 0u, 0u);
     }
     call(ctx, func_001004B0, self, byte);
 }
@@ -66,7 +66,7 @@ KV_INLINE u32 start_overlay_element(GuestContext* ctx, u32 set) {
 KV_INLINE bool start_attached(GuestContext* ctx, u32 root, u32 self) { return call(ctx, func_001419B0, self, root) == 1; }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x00195060, 0x490, func_00195060) {
+GUEST_FUNCTION2(0x00195060, 0x490, 0x00195FA0, 0x490, func_00195060) {
     u32 set = arg<0>(ctx), owner_in = arg<1>(ctx), parent_in = arg<2>(ctx);
     u32 byte = start_callback_out(ctx, set, self);
     vcall(ctx, set, RecordSet::vtable.offset, RecordSet::slot_gate, self);
@@ -81,8 +81,8 @@ GUEST_FUNCTION_EU(0x00195060, 0x490, func_00195060) {
         call(ctx, func_0015C310, self, holder, RecordSet::keyframes.get(ctx, set));
         if (offset >= 2.0f) {
             start_holder_step(ctx, holder, fsub(offset, 2.0f), self);
-            start_holder_step(ctx, holder, ld_f(ctx, start_step_a), self);
-            start_holder_step(ctx, holder, ld_f(ctx, start_step_b), self);
+            start_holder_step(ctx, holder, ld_f(ctx, eu_data(ctx, start_step_a, "record set start: its first step")), self);
+            start_holder_step(ctx, holder, ld_f(ctx, eu_data(ctx, start_step_b, "record set start: its second step")), self);
             call(ctx, func_0015CEB0, self, holder);
         } else {
             start_holder_step(ctx, holder, offset, self);

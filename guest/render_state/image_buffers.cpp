@@ -20,7 +20,7 @@ ImageBuffersPage image_buffers_page(u32 psm) {
 
 // Whole 64-word blocks of GS memory, from the allocator (the record, or 0 when it has no room).
 u32 image_buffers_allocate(GuestContext* ctx, s32 words, u32 psm, u32 self) {
-    return call(ctx, func_002B0600, self, rs_gs_memory_manager, (words + 63) & ~63, 6u, psm);
+    return call(ctx, func_002B0600, self, eu_data(ctx, rs_gs_memory_manager, "GS memory: the manager"), (words + 63) & ~63, 6u, psm);
 }
 
 void image_buffers_destroy(GuestContext* ctx, u32 table_offset, u32 table, u32 shared_offset, u32 self) {
@@ -37,10 +37,10 @@ void image_buffers_destroy(GuestContext* ctx, u32 table_offset, u32 table, u32 s
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x002AFE30, 0x180, func_002AFE30) {
+GUEST_FUNCTION2(0x002AFE30, 0x180, 0x002B2D80, 0x180, func_002AFE30) {
     u32 buffer = arg<0>(ctx), psm = arg<3>(ctx), shared = arg<4>(ctx);
     s32 width = arg<1, s32>(ctx), height = arg<2, s32>(ctx);
-    ImageBuffer::table.set(ctx, buffer, rs_image_buffer_table);
+    ImageBuffer::table.set(ctx, buffer, eu_data(ctx, rs_image_buffer_table, "image buffer constructor: its class table"));
     ImageBuffer::psm.set(ctx, buffer, psm);
     ImageBuffer::shared.set(ctx, buffer, shared != 0 ? 1 : 0);
     ImageBuffersPage page = image_buffers_page(psm);

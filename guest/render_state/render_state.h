@@ -458,13 +458,13 @@ GUEST_DECLARE_EU(func_002B1720);  // TEX1_1 filters
 GUEST_DECLARE_EU(func_002B16E0);  // TEX1_1 mipmaps
 GUEST_DECLARE_EU(func_002B16B0);  // CLAMP_1 modes
 GUEST_DECLARE_EU(func_002B1650);  // CLAMP_1 region
-GUEST_DECLARE_EU(func_002B0BC0);  // ImageUploadPacket constructor
+GUEST_DECLARE2(func_002B0BC0, 0x002B0BC0, 0x002B3B10);  // ImageUploadPacket constructor
 GUEST_DECLARE_EU(func_002B0B60);  // its destructor
 GUEST_DECLARE_EU(func_002B09B0);  // upload set-up
-GUEST_DECLARE_EU(func_002B19D0);  // ConstantPacket send
+GUEST_DECLARE2(func_002B19D0, 0x002B19D0, 0x002B4920);  // ConstantPacket send
 GUEST_DECLARE_EU(func_002B0600);  // GS memory allocation
 GUEST_DECLARE_EU(func_002B0560);  // GS memory release
-GUEST_DECLARE_EU(func_002AFE30);  // ImageBuffer constructor
+GUEST_DECLARE2(func_002AFE30, 0x002AFE30, 0x002B2D80);  // ImageBuffer constructor
 GUEST_DECLARE_EU(func_002AFC80);  // ClutBuffer constructor
 GUEST_DECLARE_EU(func_002B1ED0);  // SpriteMesh constructor
 GUEST_DECLARE_EU(func_002B1E60);  // SpriteMesh destructor

@@ -47,9 +47,9 @@ GUEST_FUNCTION_EU(0x002B1130, 0xB0, func_002B1130) {
 }
 GUEST_FUNCTION_EU(0x002B1110, 0x20, func_002B1110) { rs_packet_send(ctx, 80, self); }
 
-GUEST_FUNCTION_EU(0x002B0BC0, 0x90, func_002B0BC0) {
+GUEST_FUNCTION2(0x002B0BC0, 0x90, 0x002B3B10, 0x90, func_002B0BC0) {
     u32 packet = arg<0>(ctx);
-    transfer_packets_build(ctx, rs_image_upload_table, false, 0, self);  // TRXDIR 0: to the GS
+    transfer_packets_build(ctx, eu_data(ctx, rs_image_upload_table, "image transfer packet: its class table"), false, 0, self);  // TRXDIR 0: to the GS
     st128(ctx, packet + ImageUploadPacket::image_tag.offset, u128{0x0800000000008000ull, 0});  // IMAGE, EOP
     ImageUploadPacket::data.set(ctx, packet, 0);
     ret(ctx, packet);
@@ -109,8 +109,8 @@ GUEST_FUNCTION_EU(0x002B1A50, 0x40, func_002B1A50) {
 GUEST_FUNCTION_EU(0x002B19F0, 0x60, func_002B19F0) { rs_packet_destroy(ctx, rs_constant_packet_table, self); }
 
 // The send ignores its object: every instance refers to the one packet of read-only data.
-GUEST_FUNCTION_EU(0x002B19D0, 0x20, func_002B19D0) {
-    call(ctx, func_002AEB00, self, arg<1>(ctx), rs_flush_gif_packet, 32u, k_vif_flusha, k_vif_direct | 2);
+GUEST_FUNCTION2(0x002B19D0, 0x20, 0x002B4920, 0x20, func_002B19D0) {
+    call(ctx, func_002AEB00, self, arg<1>(ctx), eu_data(ctx, rs_flush_gif_packet, "texture flush: its GS packet"), 32u, k_vif_flusha, k_vif_direct | 2);
 }
 
 }  // namespace guest

@@ -18,9 +18,9 @@ GUEST_DECLARE_EU(func_0016EBC0);
 GUEST_DECLARE_EU(func_00178910);  // orbit angle object
 GUEST_DECLARE_EU(func_0017EAB0);  // KindParamW1 destructor
 GUEST_DECLARE_EU(func_00177FB0);  // directional parameter destructor
-GUEST_DECLARE_EU(func_002A36E0);  // node class constructor
+GUEST_DECLARE2(func_002A36E0, 0x002A36E0, 0x002A6630);  // node class constructor
 GUEST_DECLARE_EU(func_002AB2A0);  // PointerArray initialisation
-GUEST_DECLARE_EU(func_002A59A0);
+GUEST_DECLARE2(func_002A59A0, 0x002A59A0, 0x002A88F0);
 GUEST_DECLARE_EU(func_002A35D0);  // node attachment
 GUEST_DECLARE_EU(func_002AB090);  // PointerArray insert
 GUEST_DECLARE_EU(func_001A8000);

@@ -9,8 +9,8 @@ namespace guest {
 
 GUEST_DECLARE_EU(func_002AC130);  // Matrix4 identity
 GUEST_DECLARE_EU(func_002B2050);  // one-register GS packet: (object, 64-bit value)
-GUEST_DECLARE_EU(func_002A36E0);  // node-derived class: (object, three block sizes)
-GUEST_DECLARE_EU(func_002A59A0);  // the node update context's class
+GUEST_DECLARE2(func_002A36E0, 0x002A36E0, 0x002A6630);  // node-derived class: (object, three block sizes)
+GUEST_DECLARE2(func_002A59A0, 0x002A59A0, 0x002A88F0);  // the node update context's class
 GUEST_DECLARE2(func_002AB2A0, 0x002AB2A0, 0x002AE1F0);  // PointerArray set-up: (array, capacity, growth step)
 GUEST_DECLARE_EU(func_002A4F30);  // RegisteredObject: constructs and links
 GUEST_DECLARE_EU(func_002AC240);  // engine base constructor

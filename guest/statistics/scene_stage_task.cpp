@@ -24,8 +24,8 @@ GUEST_DECLARE_EU(func_00162490);
 GUEST_DECLARE_EU(func_001624B0);  // view registered for drawing
 GUEST_DECLARE_EU(func_00178910);
 GUEST_DECLARE_EU(func_002A35D0);  // node attachment
-GUEST_DECLARE_EU(func_002A36E0);  // node constructor
-GUEST_DECLARE_EU(func_002A59A0);  // node member constructor
+GUEST_DECLARE2(func_002A36E0, 0x002A36E0, 0x002A6630);  // node constructor
+GUEST_DECLARE2(func_002A59A0, 0x002A59A0, 0x002A88F0);  // node member constructor
 GUEST_DECLARE_EU(func_002AB090);  // PointerArray insert
 GUEST_DECLARE_EU(func_002AB2A0);  // PointerArray set-up
 GUEST_DECLARE_EU(func_00321210);  // BaseObject constructor

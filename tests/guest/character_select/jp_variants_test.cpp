@@ -336,8 +336,9 @@ TEST_F(JpVariants, ItemMenuButtonRolesAndItsStart) {
         SetUp();
     }
 
-    // The start builds its screen and then its nodes, whose constructor's Japanese copy (0x2A6630)
-    // has no record: the Japanese start ends there.
+    // The start builds its screen and its nodes (the node constructor's Japanese copy at 0x2A6630),
+    // then sets up its cursor graphs, whose Japanese copy (0x324430) has no record: the Japanese
+    // start ends there.
     release(1);
     for (u32 a : {0x00324430u, 0x0013E200u, 0x0013E260u, 0x00138DE0u}) fake(a, recording_fake);
     fake(0x00162820, [](GuestContext* ctx, u32 e) {
@@ -347,7 +348,7 @@ TEST_F(JpVariants, ItemMenuButtonRolesAndItsStart) {
     st<u32>(ctx(), 0x005000A0, mem(16));
     u32 m = mem(FollowUpSelect::size);
     st<u32>(ctx(), m + FollowUpSelect::holder + 8, class_table(k_holder));
-    EXPECT_DEATH(run(ctx(), func_0017C3D0, m), "call to 002A6630");
+    EXPECT_DEATH(run(ctx(), func_0017C3D0, m), "call to 00324430");
 }
 
 // The scene's state body in the Japanese release (the European one runs its folder's real sides,

@@ -337,15 +337,9 @@ TEST_F(TextureTest, JapaneseQuarterTextureUploadsByQuarterAndArea) {
         s32 quarter_key, own_key;
         u32 sends, flushes;
     };
-    // Quarter step (image only) and area step (image and no CLUT), each when its key differs. Each
-    // send appends the texture flush, whose Japanese copy the Japanese program does not have (its
-    // GS packet's Japanese address is in no description): the sending cases end there.
-    for (Case c : {Case{0, 0, 2, 2}, Case{9, 0, 1, 1}, Case{0, 9, 1, 1}}) {
-        st<s32>(ctx(), shared + 12 + 4 * 2, c.quarter_key);
-        for (u32 i = 0; i < 5; ++i) st<s32>(ctx(), own + 8 + 4 * i, c.own_key);
-        EXPECT_DEATH(call(ctx(), func_0014F060, 0, k_tex, 0x00770000u), "call to 002B4920, which is not a known function");
-    }
-    for (Case c : {Case{9, 9, 0, 0}}) {
+    // Quarter step (image only) and area step (image and no CLUT), each when its key differs; each
+    // send appends the texture flush at its Japanese copy (0x2B4920) with the Japanese holder.
+    for (Case c : {Case{0, 0, 2, 2}, Case{9, 0, 1, 1}, Case{0, 9, 1, 1}, Case{9, 9, 0, 0}}) {
         st<s32>(ctx(), shared + 12 + 4 * 2, c.quarter_key);
         for (u32 i = 0; i < 5; ++i) st<s32>(ctx(), own + 8 + 4 * i, c.own_key);
         g_calls.clear();

@@ -4,7 +4,7 @@
 #include "tests/guest/engine/engine_test.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_002A59A0);
+GUEST_DECLARE2(func_002A59A0, 0x002A59A0, 0x002A88F0);
 GUEST_DECLARE_EU(func_002A5880);
 GUEST_DECLARE_EU(func_002A5850);
 GUEST_DECLARE_EU(func_002A57C0);

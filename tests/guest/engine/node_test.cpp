@@ -4,6 +4,7 @@
 
 namespace guest {
 GUEST_DECLARE2(func_00240AE0, 0x00240AE0, 0x00243A30);
+GUEST_DECLARE2(func_002A59A0, 0x002A59A0, 0x002A88F0);
 GUEST_DECLARE_EU(func_002409D0);
 GUEST_DECLARE_EU(func_00240980);
 GUEST_DECLARE_EU(func_00240930);
@@ -70,13 +71,16 @@ TEST_F(NodeTest, ConstructionGivesIdentitiesAChildListAndTheTransformDefaults) {
     EXPECT_EQ(call(ctx(), func_00240890, 0, bare, 1u), 0u);
 }
 
-// The Japanese program has the constructor 0x2F50 higher, but the node vtable it stores has no
-// known Japanese address: there the construction ends in the fatal dump naming it.
-TEST_F(NodeTest, TheJapaneseConstructorStopsAtTheNodeVtable) {
+// The Japanese program has the node and light set constructors 0x2F50 higher, but the vtables they
+// store have no known Japanese address: there the construction ends in the fatal dump naming it.
+TEST_F(NodeTest, TheJapaneseConstructorsStopAtTheirVtables) {
     g_release_index = 1;
     EXPECT_TRUE(testing_support::program_has(1, 0x00243A30));
+    EXPECT_TRUE(testing_support::program_has(1, 0x002A88F0));
     EXPECT_DEATH(call(ctx(), func_00240AE0, 0, 0x00900000u),
                  "Node constructor: the node vtable: the Japanese address of the guest data at 0x004DA330 is not known");
+    EXPECT_DEATH(call(ctx(), func_002A59A0, 0, 0x00900000u),
+                 "light set constructor: its vtable: the Japanese address of the guest data at 0x004DA928 is not known");
 }
 
 TEST_F(NodeTest, ChildrenAreListedUnlinkedAndDestroyedInInsertionOrder) {

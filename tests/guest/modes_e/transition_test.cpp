@@ -424,6 +424,56 @@ TEST_F(TransitionTest, JapaneseTwinsUseTheFieldsBehindTheLongerGameMode) {
     EXPECT_TRUE(calls.empty());
 }
 
+// The Japanese constructor, group constructor and resources' release: the mode's fields 256
+// bytes further on, the Japanese class tables and the Japanese code addresses handed to the array
+// routine; the group constructor stops at the entry table's constructor, which has no Japanese
+// record.
+TEST_F(TransitionTest, JapaneseConstructionAndReleaseUseTheJapaneseTablesAndFields) {
+    constexpr u32 jp_mode_ctor = 0x001EA470, jp_identity = 0x002AF080, jp_ring_reset = 0x001E8D80,
+                  jp_holder_reset = 0x001E8FB0, jp_file_ctor = 0x00158180;
+    install_jp({jp_mode_ctor, jp_identity, jp_ring_reset, jp_holder_reset, jp_file_ctor, k_alloc, k_array_ctor, k_res_delete});
+    answers[k_alloc] = k_res;
+    for (u32 jp : {0x0033F4F0u, 0x0033F790u, 0x0033F7F0u}) EXPECT_TRUE(testing_support::program_has(1, jp)) << std::hex << jp;
+    const u32 own = k_mode + 256;
+    st<u32>(ctx(), own + 184, 0xAAAAAAAA);
+    st<u32>(ctx(), own + 348, 0xBBBBBBBB);
+    st<u32>(ctx(), own + 172, 0xCCCCCCCC);
+    calls.clear();
+    call_ptr(ctx(), 0x0033F4F0, 0u, k_mode, k_manager);
+    EXPECT_EQ(reg(ctx(), V0), k_mode);
+    EXPECT_EQ(of(jp_mode_ctor).at(0).a[1], k_manager);
+    EXPECT_EQ(GameMode::vtable.get(ctx(), k_mode), 0x004E58C0u);
+    EXPECT_EQ(TransitionMode::resources.get(ctx(), own), k_res);
+    EXPECT_EQ(ld<u32>(ctx(), own + 184), 0xAAAAAAAAu);
+    EXPECT_EQ(ld<u32>(ctx(), own + 348), 0xBBBBBBBBu);  // +604 to +607 are not written
+    EXPECT_EQ(ld<u32>(ctx(), own + 172), 0u);
+    EXPECT_EQ(ld_f(ctx(), own + 268), 1.0f);
+    EXPECT_EQ(TransitionResources::vtable.get(ctx(), k_res), 0x004E5950u);
+    EXPECT_EQ(of(jp_file_ctor).at(0).a[0], k_res + TransitionResources::file);
+    auto arrays = of(k_array_ctor);
+    ASSERT_EQ(arrays.size(), 2u);
+    EXPECT_EQ(arrays[0].a[1], 0x001518B0u);
+    EXPECT_EQ(arrays[0].a[2], 0x001519B0u);
+    EXPECT_EQ(arrays[1].a[0], k_res + 1568);
+    EXPECT_EQ(arrays[1].a[1], 0x0033F790u);
+    EXPECT_EQ(arrays[1].a[2], 0x0033D150u);
+    EXPECT_EQ(of(jp_ring_reset).size(), 2u);
+    EXPECT_EQ(of(jp_ring_reset).at(0).a[0], own + 280);
+    EXPECT_EQ(of(jp_holder_reset).at(0).a[0], own + 272);
+
+    u32 g = group(k_res, 0);
+    EXPECT_DEATH(call_ptr(ctx(), 0x0033F790, 0u, g), "call to 003106D0, which is not a known function");
+
+    st<u32>(ctx(), k_res + 43136, k_res_vt);
+    calls.clear();
+    call_ptr(ctx(), 0x0033F7F0, 0u, k_mode);
+    ASSERT_EQ(of(k_res_delete).size(), 1u);
+    EXPECT_EQ(of(k_res_delete)[0].a[0], k_res);
+    EXPECT_EQ(of(k_res_delete)[0].a[1], 1u);
+    EXPECT_EQ(TransitionMode::resources.get(ctx(), own), 0u);
+    EXPECT_EQ(TransitionMode::resources.get(ctx(), k_mode), k_res);  // the European place is not the Japanese mode's
+}
+
 TEST_F(TransitionTest, FlagTestReadsModeThenCompanion) {
     u32 mode = 0x00350000, companion = 0x00351000;
     const struct {

@@ -150,6 +150,18 @@ protected:
         func_00369E24(ctx(), entry);
         return reg(ctx(), V0);
     }
+    // The index case at its continuation entry (0x383078 in the European region): an element with
+    // the class vtable in $s1, its offset 384 in $s0 and the index in the top 16 bits of $v1.
+    u32 index_case_at(u32 entry, u64 v1) {
+        prologue(5, 1);
+        u32 element = 0x00C50000;
+        st<u32>(ctx(), element + 144, k_vtable);
+        set_reg(ctx(), S1, element);
+        set_reg(ctx(), S0, 384);
+        set_reg64(ctx(), V1, v1);
+        EXPECT_EQ(jump_in(entry), 1u);
+        return element;
+    }
     std::vector<Event> of(u32 what) const {
         std::vector<Event> out;
         for (const Event& e : fakes.events) {
@@ -379,13 +391,7 @@ TEST_F(FactoryCasesTest, ContinuationEntriesRunOnFromWhereTheyLie) {
     EXPECT_EQ(of(0x0038B640).size(), 2u);
 
     // 0x383078: the index is the top 16 bits of $v1, sign-extended; $s0 and $s1 as they are.
-    prologue(5, 1);
-    u32 element = 0x00C50000;
-    st<u32>(ctx(), element + 144, k_vtable);
-    set_reg(ctx(), S1, element);
-    set_reg(ctx(), S0, 384);
-    set_reg64(ctx(), V1, 0xFFFF000000000000ull);
-    ASSERT_EQ(jump_in(0x00383078), 1u);
+    u32 element = index_case_at(0x00383078, 0xFFFF000000000000ull);
     EXPECT_EQ(ld<u16>(ctx(), element + 376), 0xFFFFu);
     EXPECT_EQ(ld<u32>(ctx(), k_array_out), element);
 
@@ -495,13 +501,7 @@ TEST_F(FactoryCasesTest, JapaneseCasesPassTheirClassesJapaneseAddresses) {
     }
 
     // The index case entered at its Japanese continuation entry, and the Japanese tail itself.
-    prologue(5, 1);
-    u32 element = 0x00C50000;
-    st<u32>(ctx(), element + 144, k_vtable);
-    set_reg(ctx(), S1, element);
-    set_reg(ctx(), S0, 384);
-    set_reg64(ctx(), V1, 0x0013000000000000ull);
-    ASSERT_EQ(jump_in(0x00383078 + k_jp_shift), 1u);
+    u32 element = index_case_at(0x00383078 + k_jp_shift, 0x0013000000000000ull);
     EXPECT_EQ(ld<u16>(ctx(), element + 376), 19u);
     prologue(5, 1);
     set_reg(ctx(), S1, element);

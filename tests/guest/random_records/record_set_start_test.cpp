@@ -2,7 +2,7 @@
 #include "tests/guest/random_records/rr_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_00195060);
+GUEST_DECLARE2(func_00195060, 0x00195060, 0x00195FA0);
 GUEST_DECLARE_EU(func_00194CA0);
 }  // namespace guest
 
