@@ -120,7 +120,7 @@ TEST_F(StreamSlotsTest, CaseEntriesRunTheirOwnVariantOrOutcome) {
         engine_test::g_calls.clear();
         EXPECT_EQ(call_ptr(c, 0x001BC740 + k.at, 0x00100008u, 0u, 0u, 0u, 0u), 1u);
         EXPECT_EQ(calls_to(0x001B74B0).size(), k.first ? 2u : 0u);
-        EXPECT_EQ(calls_to(0x001B7630).size(), k.first ? 0u : 1u);
+        ASSERT_EQ(calls_to(0x001B7630).size(), k.first ? 0u : 1u);
         if (!k.first) EXPECT_EQ(calls_to(0x001B7630)[0].a[1], 1u);
         EXPECT_TRUE(calls_to(0x001B76E0).empty());  // no channel taken
         EXPECT_EQ(state(2), 2);
