@@ -46,86 +46,100 @@ BENCHMARK(BM_VblankClock)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime(
 
 // Guest loops with and without the poll at their back edge, which every guest loop carries: a
 // plain sum over guest words (the tightest loop over data), loops that carry a value from one
-// iteration to the next, as walking loops do, and the emptiest wait.
+// iteration to the next, as walking loops do, and the emptiest wait. Each in the form a guest
+// function gives it: counted loops poll through counted_loop, the others at every back edge;
+// the sum loop is measured with poll(ctx) at every back edge too.
 constexpr u32 WORDS = 4096;
 constexpr u32 SRC = 0x00200000, FLAG = 0x00300000, LIST = 0x00400000;
+// Every loop starts a cache line: where the linker happens to put a loop this short moves it by
+// more than the poll costs.
+#define LOOP_BODY KV_NOINLINE __attribute__((optimize("align-loops=64")))
 
-template <bool Poll>
-KV_NOINLINE u32 sum_loop(GuestContext* ctx) {
+enum Poll { NO_POLL, POLL, POLL_EACH };
+
+template <Poll P>
+LOOP_BODY u32 sum_loop(GuestContext* ctx) {
     u32 sum = 0;
-    for (u32 i = 0; i < WORDS; ++i) {
-        if constexpr (Poll) guest::poll(ctx);
-        sum += ld<u32>(ctx, SRC + 4 * i);
+    if constexpr (P == POLL) {
+        guest::counted_loop(ctx, WORDS, [&](u32 i) { sum += ld<u32>(ctx, SRC + 4 * i); });
+    } else {
+        for (u32 i = 0; i < WORDS; ++i) {
+            if constexpr (P == POLL_EACH) guest::poll(ctx);
+            sum += ld<u32>(ctx, SRC + 4 * i);
+        }
     }
     return sum;
 }
 
-template <bool Poll>
-KV_NOINLINE u32 hash_loop(GuestContext* ctx) {
+template <Poll P>
+LOOP_BODY u32 hash_loop(GuestContext* ctx) {
     u32 h = 0;
-    for (u32 i = 0; i < WORDS; ++i) {
-        h = h * 31 + ld<u32>(ctx, SRC + 4 * (h & (WORDS - 1)));
-        if constexpr (Poll) guest::poll(ctx);
+    if constexpr (P == POLL) {
+        guest::counted_loop(ctx, WORDS, [&](u32) { h = h * 31 + ld<u32>(ctx, SRC + 4 * (h & (WORDS - 1))); });
+    } else {
+        for (u32 i = 0; i < WORDS; ++i) h = h * 31 + ld<u32>(ctx, SRC + 4 * (h & (WORDS - 1)));
     }
     return h;
 }
 
-// A busy-wait on a guest word that does not change: the emptiest loop there is. Without the poll
-// a compiler barrier stands in for it, or the load would be hoisted and the loop dropped.
-template <bool Poll>
-KV_NOINLINE u32 spin_wait(GuestContext* ctx) {
+// A busy-wait on a guest word that does not change, for at most WORDS turns: the emptiest loop
+// there is. A loop that waits keeps poll(ctx) at every back edge. Without the poll a compiler
+// barrier stands in for it, or the load would be hoisted and the loop dropped.
+template <Poll P>
+LOOP_BODY u32 spin_wait(GuestContext* ctx) {
     u32 n = 0;
     while (n < WORDS && ld<u32>(ctx, FLAG) == 0) {
         ++n;
-        if constexpr (Poll) guest::poll(ctx);
+        if constexpr (P == POLL) guest::poll(ctx);
         else asm volatile("" ::: "memory");
     }
     return n;
 }
 
-template <bool Poll>
-KV_NOINLINE u32 list_walk(GuestContext* ctx) {
+template <Poll P>
+LOOP_BODY u32 list_walk(GuestContext* ctx) {
     u32 n = 0;
     for (u32 node = LIST; node; node = ld<u32>(ctx, node)) {
+        if constexpr (P == POLL) guest::poll(ctx);
         n += ld<u32>(ctx, node + 4);
-        if constexpr (Poll) guest::poll(ctx);
     }
     return n;
 }
 
-template <bool Poll>
+template <Poll P>
 void BM_SumLoop(benchmark::State& state) {
     testing_support::GuestHarness h;
     ee_kernel_reset();
     for (u32 i = 0; i < WORDS; ++i) st<u32>(&h.ctx, SRC + 4 * i, i * 2654435761u);
-    for (auto _ : state) benchmark::DoNotOptimize(sum_loop<Poll>(&h.ctx));
+    for (auto _ : state) benchmark::DoNotOptimize(sum_loop<P>(&h.ctx));
     state.SetItemsProcessed((int64_t)state.iterations() * WORDS);
 }
-BENCHMARK(BM_SumLoop<false>)->Name("BM_SumLoop/no_poll");
-BENCHMARK(BM_SumLoop<true>)->Name("BM_SumLoop/poll");
+BENCHMARK(BM_SumLoop<NO_POLL>)->Name("BM_SumLoop/no_poll");
+BENCHMARK(BM_SumLoop<POLL>)->Name("BM_SumLoop/poll");
+BENCHMARK(BM_SumLoop<POLL_EACH>)->Name("BM_SumLoop/poll_each");
 
-template <bool Poll>
+template <Poll P>
 void BM_HashLoop(benchmark::State& state) {
     testing_support::GuestHarness h;
     ee_kernel_reset();
     for (u32 i = 0; i < WORDS; ++i) st<u32>(&h.ctx, SRC + 4 * i, i * 2654435761u);
-    for (auto _ : state) benchmark::DoNotOptimize(hash_loop<Poll>(&h.ctx));
+    for (auto _ : state) benchmark::DoNotOptimize(hash_loop<P>(&h.ctx));
     state.SetItemsProcessed((int64_t)state.iterations() * WORDS);
 }
-BENCHMARK(BM_HashLoop<false>)->Name("BM_HashLoop/no_poll");
-BENCHMARK(BM_HashLoop<true>)->Name("BM_HashLoop/poll");
+BENCHMARK(BM_HashLoop<NO_POLL>)->Name("BM_HashLoop/no_poll");
+BENCHMARK(BM_HashLoop<POLL>)->Name("BM_HashLoop/poll");
 
-template <bool Poll>
+template <Poll P>
 void BM_SpinWait(benchmark::State& state) {
     testing_support::GuestHarness h;
     ee_kernel_reset();
-    for (auto _ : state) benchmark::DoNotOptimize(spin_wait<Poll>(&h.ctx));
+    for (auto _ : state) benchmark::DoNotOptimize(spin_wait<P>(&h.ctx));
     state.SetItemsProcessed((int64_t)state.iterations() * WORDS);
 }
-BENCHMARK(BM_SpinWait<false>)->Name("BM_SpinWait/no_poll");
-BENCHMARK(BM_SpinWait<true>)->Name("BM_SpinWait/poll");
+BENCHMARK(BM_SpinWait<NO_POLL>)->Name("BM_SpinWait/no_poll");
+BENCHMARK(BM_SpinWait<POLL>)->Name("BM_SpinWait/poll");
 
-template <bool Poll>
+template <Poll P>
 void BM_ListWalk(benchmark::State& state) {
     testing_support::GuestHarness h;
     ee_kernel_reset();
@@ -142,10 +156,10 @@ void BM_ListWalk(benchmark::State& state) {
         st<u32>(&h.ctx, at(k), k + 1 < WORDS ? at(k + 1) : 0);
         st<u32>(&h.ctx, at(k) + 4, k);
     }
-    for (auto _ : state) benchmark::DoNotOptimize(list_walk<Poll>(&h.ctx));
+    for (auto _ : state) benchmark::DoNotOptimize(list_walk<P>(&h.ctx));
     state.SetItemsProcessed((int64_t)state.iterations() * WORDS);
 }
-BENCHMARK(BM_ListWalk<false>)->Name("BM_ListWalk/no_poll");
-BENCHMARK(BM_ListWalk<true>)->Name("BM_ListWalk/poll");
+BENCHMARK(BM_ListWalk<NO_POLL>)->Name("BM_ListWalk/no_poll");
+BENCHMARK(BM_ListWalk<POLL>)->Name("BM_ListWalk/poll");
 
 }  // namespace

@@ -1,11 +1,9 @@
-// Guest memory's fast path against a plain host array, and computed guest calls over a table
-// the size of the European release's.
+// Guest memory's fast path against a plain host array (computed calls: guest_call_bench.cpp).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <vector>
 
-#include "runtime/functions.h"
 #include "runtime/memory.h"
 
 namespace {
@@ -19,8 +17,10 @@ Setup g_setup;
 GuestContext g_ctx;
 
 // Guest code is scalar code translated from MIPS: the host loops it is measured against are
-// scalar too (no auto-vectorisation), so the difference is the fast-path rule itself.
-#define SCALAR __attribute__((optimize("no-tree-vectorize")))
+// scalar too (no auto-vectorisation), so the difference is the fast-path rule itself. Every
+// loop starts a cache line, or where the linker happens to put it moves a loop this short by a
+// third either way.
+#define SCALAR __attribute__((optimize("no-tree-vectorize", "align-loops=64")))
 
 SCALAR void BM_HostArrayHash(benchmark::State& state) {
     std::vector<u32> host(k_words, 1);
@@ -61,8 +61,11 @@ SCALAR void BM_HostArrayCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_HostArrayCopy);
 
+// A copy from segment 0 into a mirror of main memory (kseg0), and one within segment 0, where
+// most guest accesses are made.
+template <u32 Dst>
 SCALAR void BM_GuestLoadStore(benchmark::State& state) {
-    u32 src = 0x00200000, dst = 0x80300000;
+    u32 src = 0x00200000, dst = Dst;
     for (auto _ : state) {
         u32 s = src, d = dst;
         benchmark::DoNotOptimize(s);
@@ -72,36 +75,7 @@ SCALAR void BM_GuestLoadStore(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * k_words);
 }
-BENCHMARK(BM_GuestLoadStore);
-
-u32 g_hits;
-void target(GuestContext*, u32) { ++g_hits; }
-
-void BM_ComputedCall(benchmark::State& state) {
-    // 16,224 records from 0x100000, sizes of a few hundred bytes, called in a scattered order.
-    constexpr u32 n = 16224;
-    static std::vector<GuestFunctionRecord> table;
-    table.clear();
-    u32 a = 0x00100000;
-    for (u32 i = 0; i < n; ++i) {
-        u32 size = 0x40 + (i * 37 % 400) * 4;
-        table.push_back({a, size, target, "f"});
-        a += size;
-    }
-    select_guest_table(table.data(), (s32)n);
-    std::vector<u32> order(4096);
-    u32 x = 12345;
-    for (u32& o : order) {
-        x = x * 1103515245 + 12345;
-        o = table[(x >> 8) % n].address;
-    }
-    size_t k = 0;
-    for (auto _ : state) {
-        guest_call(&g_ctx, order[k++ & 4095]);
-    }
-    benchmark::DoNotOptimize(g_hits);
-    select_guest_table(nullptr, 0);
-}
-BENCHMARK(BM_ComputedCall);
+BENCHMARK(BM_GuestLoadStore<0x80300000>)->Name("BM_GuestLoadStore");
+BENCHMARK(BM_GuestLoadStore<0x00300000>)->Name("BM_GuestLoadStore/segment0");
 
 }  // namespace

@@ -20,6 +20,20 @@ std::vector<u32>& g_addresses = *new std::vector<u32>;
 std::vector<u32>& g_bucket_first = *new std::vector<u32>;
 u32 g_bucket_base;
 
+// Computed calls go through a direct table over the selected table's code range: the host
+// function of every recorded address at (address - base) / 4, null elsewhere, so that a call
+// is one probe. It is reserved once for the largest range there may be and stays: zero pages
+// until a table writes them, and a new table clears only the slots of the one before. A table
+// whose range is larger (a sparse test table) leaves it empty and calls search.
+constexpr u32 DIRECT_MAX_SPAN = 16u << 20;
+struct DirectTable {
+    GuestFunction* slots;
+    u32 base;
+    u32 count;  // slots in use; 0 when the selected table is searched instead
+};
+DirectTable g_direct;
+std::vector<u32>& g_direct_filled = *new std::vector<u32>;
+
 KV_INLINE const GuestFunctionRecord* search(u32 address) {
     s32 low = 0, high = g_selected_count - 1;
     if (!g_bucket_first.empty()) {
@@ -55,15 +69,49 @@ void build_index() {
         g_bucket_first[b] = r;
     }
 }
+
+void build_direct_table() {
+    for (u32 slot : g_direct_filled) g_direct.slots[slot] = nullptr;
+    g_direct_filled.clear();
+    g_direct.count = 0;
+    if (g_selected_count <= 0) return;
+    u32 base = g_selected[0].address & ~3u;
+    u32 span = g_selected[g_selected_count - 1].address - base;
+    if (span >= DIRECT_MAX_SPAN) return;
+    if (!g_direct.slots) {
+        g_direct.slots = (GuestFunction*)calloc(DIRECT_MAX_SPAN / 4, sizeof(GuestFunction));
+        if (!g_direct.slots) {
+            log_line("main", "no memory for the direct call table: computed calls search the table");
+            return;
+        }
+    }
+    for (s32 i = 0; i < g_selected_count; ++i) {
+        u32 a = g_selected[i].address;
+        if (a & 3) continue;  // never reached through the table: such an address is searched
+        g_direct.slots[(a - base) >> 2] = g_selected[i].function;
+        g_direct_filled.push_back((a - base) >> 2);
+    }
+    g_direct.base = base;
+    g_direct.count = span / 4 + 1;
+}
 }  // namespace
 
 void select_guest_table(const GuestFunctionRecord* records, s32 count) {
     g_selected = records;
     g_selected_count = records ? count : 0;
     build_index();
+    build_direct_table();
 }
 
 void guest_call(GuestContext* ctx, u32 address) {
+    // One probe: an address off the word grid rotates into the high bits and out of the range.
+    u32 offset = address - g_direct.base;
+    u32 slot = offset >> 2 | offset << 30;
+    if (KV_LIKELY(slot < g_direct.count)) {
+        GuestFunction f = g_direct.slots[slot];
+        if (KV_UNLIKELY(!f)) unknown_call(ctx, address);
+        return f(ctx, address);
+    }
     const GuestFunctionRecord* r = search(address);
     if (KV_UNLIKELY(!r)) unknown_call(ctx, address);
     r->function(ctx, address);

@@ -253,6 +253,38 @@ KV_INLINE void poll(GuestContext*) {
     if (KV_UNLIKELY(interrupt_pending())) kernel_poll();
 }
 
+// A counted loop: body(i) for i = 0 to count - 1, with the kernel poll before the first
+// iteration and then once every POLL_STRIDE iterations. Handlers run only at polls and kernel
+// calls, so what the guest sees is a poll at every back edge with the interrupt raised a few
+// iterations later; what it gains is a body without the flag test, which the compiler can
+// unroll and vectorise. A body that returns bool leaves the loop when it returns false.
+inline constexpr u32 POLL_STRIDE = 4096;
+template <class Body>
+KV_INLINE void counted_loop(GuestContext* ctx, u32 count, Body&& body) {
+    constexpr bool can_leave = __is_same(decltype(body(0u)), bool);
+    u32 i = 0;
+    // Whole strides have a trip count the compiler knows; the rest is one more stride.
+    for (; count - i >= POLL_STRIDE; i += POLL_STRIDE) {
+        poll(ctx);
+        for (u32 k = 0; k < POLL_STRIDE; ++k) {
+            if constexpr (can_leave) {
+                if (!body(i + k)) return;
+            } else {
+                body(i + k);
+            }
+        }
+    }
+    if (i == count) return;
+    poll(ctx);
+    for (; i < count; ++i) {
+        if constexpr (can_leave) {
+            if (!body(i)) return;
+        } else {
+            body(i);
+        }
+    }
+}
+
 // ---- Stack frames --------------------------------------------------------------------------
 // A frame carved from $sp in guest memory, for functions whose frame is observable (locals
 // whose address is passed on, registers saved at given offsets). Saved registers are put

@@ -25,9 +25,11 @@ u8 g_gs_flags[sizeof g_gs_priv / 4];
 RegisterStore g_stores[2] = {{0x10000000, sizeof g_ee_regs, g_ee_regs, g_ee_flags},
                              {0x12000000, sizeof g_gs_priv, g_gs_priv, g_gs_flags}};
 
-RegisterStore* store_of(u32 p) {
+// The store that holds the whole access of size bytes at p: one that starts in a store's last
+// bytes and runs past its end has none, and is as unmapped as any address outside the stores.
+RegisterStore* store_of(u32 p, u32 size) {
     for (RegisterStore& s : g_stores)
-        if (p - s.base < s.size) return &s;
+        if (p - s.base <= s.size - size) return &s;
     return nullptr;
 }
 
@@ -87,12 +89,12 @@ void mmio_map(u32 base, u32 size, MmioRead read, MmioWrite write) {
 }
 
 void mmio_store_write(u32 address, u32 size, u64 value) {
-    if (RegisterStore* s = store_of(mmio_physical(address))) store_write(*s, address, size, value);
+    if (RegisterStore* s = store_of(mmio_physical(address), size)) store_write(*s, address, size, value);
 }
 
 u32 mmio_read(GuestContext* ctx, u32 address, u32 size) {
     u32 p = mmio_physical(address);
-    RegisterStore* s = store_of(p);
+    RegisterStore* s = store_of(p, size);
     if (!s) fatal(ctx, "read%u from unmapped address %08X", size * 8, address);
     const MmioWindow* w = window_of(p);
     u32 v;
@@ -102,7 +104,7 @@ u32 mmio_read(GuestContext* ctx, u32 address, u32 size) {
 
 void mmio_write(GuestContext* ctx, u32 address, u32 size, u64 value) {
     u32 p = mmio_physical(address);
-    RegisterStore* s = store_of(p);
+    RegisterStore* s = store_of(p, size);
     if (!s) fatal(ctx, "write%u to unmapped address %08X", size * 8, address);
     const MmioWindow* w = window_of(p);
     if (w && w->write && w->write(address, size, value)) return;
@@ -129,46 +131,33 @@ u64 gs_priv_read(u32 address) {
 
 void gs_priv_write(u32 address, u64 value) { memcpy(g_gs_priv + (address & 0x1FF8), &value, 8); }
 
-// Dropping the segment bits would turn 0x7xxxxxxx into EE registers: an access that runs off
-// the scratchpad is a fault, not a register access.
+// The fast path serves main memory and the scratchpad. Dropping the segment bits would turn
+// 0x7xxxxxxx into EE registers: an access that runs off the scratchpad is a fault, not a
+// register access.
 static bool outside_scratchpad(u32 a) { return (a >> 28) == 7; }
 
 u64 guest_read_other(GuestContext* ctx, u32 a, u32 n) {
-    if (a - SCRATCHPAD_BASE <= SCRATCHPAD_SIZE - n) {
-        u64 v = 0;
-        memcpy(&v, g_scratchpad + (a & 0x3FFF), n);
-        return v;
-    }
     if (outside_scratchpad(a)) fatal(ctx, "read%u from unmapped address %08X", n * 8, a);
-    if (n == 8) return (u64)mmio_read(ctx, a + 4, 4) << 32 | mmio_read(ctx, a, 4);
-    return mmio_read(ctx, a, n);
+    if (n < 8) return mmio_read(ctx, a, n);
+    // Two word reads, each within one store only when the pair is.
+    if (!store_of(mmio_physical(a), 8)) fatal(ctx, "read64 from unmapped address %08X", a);
+    u64 low = mmio_read(ctx, a, 4);
+    return (u64)mmio_read(ctx, a + 4, 4) << 32 | low;
 }
 
 void guest_write_other(GuestContext* ctx, u32 a, u32 n, u64 value) {
-    if (a - SCRATCHPAD_BASE <= SCRATCHPAD_SIZE - n) {
-        memcpy(g_scratchpad + (a & 0x3FFF), &value, n);
-        return;
-    }
     if (outside_scratchpad(a)) fatal(ctx, "write%u to unmapped address %08X", n * 8, a);
     mmio_write(ctx, a, n, value);
 }
 
 void guest_read128_other(GuestContext* ctx, u32 a, u128* out) {
     a &= ~15u;
-    if (a - SCRATCHPAD_BASE <= SCRATCHPAD_SIZE - 16) {
-        memcpy(out, g_scratchpad + (a & 0x3FFF), 16);
-        return;
-    }
     if (outside_scratchpad(a)) fatal(ctx, "read128 from unmapped address %08X", a);
     read128_slow(ctx, a, out);
 }
 
 void guest_write128_other(GuestContext* ctx, u32 a, const u128* in) {
     a &= ~15u;
-    if (a - SCRATCHPAD_BASE <= SCRATCHPAD_SIZE - 16) {
-        memcpy(g_scratchpad + (a & 0x3FFF), in, 16);
-        return;
-    }
     if (outside_scratchpad(a)) fatal(ctx, "write128 to unmapped address %08X", a);
     write128_slow(ctx, a, in);
 }

@@ -46,10 +46,27 @@ void gs_priv_write(u32 address, u64 value);
 // Loads a 32-bit little-endian ELF into main memory; 0 with the entry address, or -1.
 int load_elf(const char* path, u32* entry);
 
-// True when an n-byte access at a goes straight to main memory.
+// True when an access at a goes to main memory by its segment and offset (its first byte).
 KV_INLINE bool guest_is_ram(u32 a) {
     return ((0x70Du >> (a >> 28)) & 1) && (a & 0x0E000000u) == 0;
 }
+
+// The fast-path rule for an n-byte access at a (n of 1 to 16). Main memory serves it when a's
+// segment is one of main memory's and the whole access lies below 32 MiB: a without its segment
+// is then the offset into main memory. An access that starts in the last bytes and runs past
+// the end is not main memory's: it takes the slow path, which ends it as unmapped. Most
+// accesses are made through segment 0, where a is the offset: one comparison settles them,
+// and only the others look at the segment.
+KV_INLINE u32 guest_ram_offset(u32 a) { return a & 0x0FFFFFFFu; }
+KV_INLINE bool guest_ram_at(u32 a, u32 n, u32& offset) {
+    offset = a;
+    if (KV_LIKELY(a <= GUEST_RAM_SIZE - n)) return true;
+    offset = guest_ram_offset(a);
+    return ((0x70Du >> (a >> 28)) & 1) & (offset <= GUEST_RAM_SIZE - n);
+}
+// The scratchpad serves it when it lies wholly in 0x70000000-0x70003FFF; a XOR its base is then
+// the offset into the scratchpad.
+KV_INLINE bool guest_scratchpad_holds(u32 a, u32 n) { return (a ^ SCRATCHPAD_BASE) <= SCRATCHPAD_SIZE - n; }
 
 // Host pointer for n bytes from a that lie wholly in main memory or wholly in the scratchpad,
 // or null when they do not (the slow path, or a range that runs off the end).
@@ -60,19 +77,23 @@ KV_INLINE u8* guest_host_ptr(u32 a, u32 n) {
     return nullptr;
 }
 
-// The accesses the fast path does not serve: scratchpad, registers, faults.
-KV_NOINLINE u64 guest_read_other(GuestContext* ctx, u32 a, u32 n);
-KV_NOINLINE void guest_write_other(GuestContext* ctx, u32 a, u32 n, u64 value);
-KV_NOINLINE void guest_read128_other(GuestContext* ctx, u32 a, u128* out);
-KV_NOINLINE void guest_write128_other(GuestContext* ctx, u32 a, const u128* in);
+// The accesses the fast path does not serve: registers and faults. Cold, so that the compiler
+// keeps every guest load and store a straight line with these calls out of the way.
+KV_NOINLINE KV_COLD u64 guest_read_other(GuestContext* ctx, u32 a, u32 n);
+KV_NOINLINE KV_COLD void guest_write_other(GuestContext* ctx, u32 a, u32 n, u64 value);
+KV_NOINLINE KV_COLD void guest_read128_other(GuestContext* ctx, u32 a, u128* out);
+KV_NOINLINE KV_COLD void guest_write128_other(GuestContext* ctx, u32 a, const u128* in);
 
 // Typed guest loads and stores (T of 1, 2, 4 or 8 bytes), for guest functions and runtime code.
 template <class T>
 KV_INLINE T ld(GuestContext* ctx, u32 a) {
     static_assert(sizeof(T) <= 8, "use ld128 for quadwords");
     T v;
-    if (KV_LIKELY(guest_is_ram(a))) {
-        __builtin_memcpy(&v, g_ram + (a & 0x01FFFFFFu), sizeof(T));
+    u32 offset;
+    if (KV_LIKELY(guest_ram_at(a, sizeof(T), offset))) {
+        __builtin_memcpy(&v, g_ram + offset, sizeof(T));
+    } else if (KV_UNLIKELY(guest_scratchpad_holds(a, sizeof(T)))) {
+        __builtin_memcpy(&v, g_scratchpad + (a ^ SCRATCHPAD_BASE), sizeof(T));
     } else {
         u64 w = guest_read_other(ctx, a, sizeof(T));
         __builtin_memcpy(&v, &w, sizeof(T));
@@ -83,8 +104,11 @@ KV_INLINE T ld(GuestContext* ctx, u32 a) {
 template <class T>
 KV_INLINE void st(GuestContext* ctx, u32 a, T v) {
     static_assert(sizeof(T) <= 8, "use st128 for quadwords");
-    if (KV_LIKELY(guest_is_ram(a))) {
-        __builtin_memcpy(g_ram + (a & 0x01FFFFFFu), &v, sizeof(T));
+    u32 offset;
+    if (KV_LIKELY(guest_ram_at(a, sizeof(T), offset))) {
+        __builtin_memcpy(g_ram + offset, &v, sizeof(T));
+    } else if (KV_UNLIKELY(guest_scratchpad_holds(a, sizeof(T)))) {
+        __builtin_memcpy(g_scratchpad + (a ^ SCRATCHPAD_BASE), &v, sizeof(T));
     } else {
         u64 w = 0;
         __builtin_memcpy(&w, &v, sizeof(T));
@@ -92,15 +116,22 @@ KV_INLINE void st(GuestContext* ctx, u32 a, T v) {
     }
 }
 
+// Quadword accesses ignore the low four bits of the address, so they never run past an end.
 KV_INLINE u128 ld128(GuestContext* ctx, u32 a) {
     u128 v;
-    if (KV_LIKELY(guest_is_ram(a))) __builtin_memcpy(&v, g_ram + (a & 0x01FFFFF0u), 16);
+    a &= ~15u;
+    u32 offset;
+    if (KV_LIKELY(guest_ram_at(a, 16, offset))) __builtin_memcpy(&v, g_ram + offset, 16);
+    else if (KV_UNLIKELY(guest_scratchpad_holds(a, 16))) __builtin_memcpy(&v, g_scratchpad + (a ^ SCRATCHPAD_BASE), 16);
     else guest_read128_other(ctx, a, &v);
     return v;
 }
 
 KV_INLINE void st128(GuestContext* ctx, u32 a, u128 v) {
-    if (KV_LIKELY(guest_is_ram(a))) __builtin_memcpy(g_ram + (a & 0x01FFFFF0u), &v, 16);
+    a &= ~15u;
+    u32 offset;
+    if (KV_LIKELY(guest_ram_at(a, 16, offset))) __builtin_memcpy(g_ram + offset, &v, 16);
+    else if (KV_UNLIKELY(guest_scratchpad_holds(a, 16))) __builtin_memcpy(g_scratchpad + (a ^ SCRATCHPAD_BASE), &v, 16);
     else guest_write128_other(ctx, a, &v);
 }
 

@@ -23,12 +23,14 @@ struct alignas(16) u128 {
 #if defined(__GNUC__)
 #define KV_INLINE inline __attribute__((always_inline))
 #define KV_NOINLINE __attribute__((noinline))
+#define KV_COLD __attribute__((cold))
 #define KV_LIKELY(x) __builtin_expect(!!(x), 1)
 #define KV_UNLIKELY(x) __builtin_expect(!!(x), 0)
 #define KV_PRINTF(f, a) __attribute__((format(printf, f, a)))
 #else
 #define KV_INLINE inline
 #define KV_NOINLINE
+#define KV_COLD
 #define KV_LIKELY(x) (x)
 #define KV_UNLIKELY(x) (x)
 #define KV_PRINTF(f, a)

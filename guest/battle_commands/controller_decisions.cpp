@@ -43,13 +43,15 @@ GUEST_FUNCTION_EU(0x002FD330, 0x190, func_002FD330) {
     ret(ctx, 1);
 }
 
+// The skip label at +0x110, entered through the table, goes on with the next entry of the walk,
+// for the controller and the entry index the trial keeps in $s0 and $s1.
 GUEST_FUNCTION_EU(0x002FD110, 0x220, func_002FD110) {
-    u32 c = arg<0>(ctx);
-    if (!ctl_choice(ctx, c)) return ret(ctx, 0);
+    u32 c = entry != 0 ? (u32)reg(ctx, S0) : arg<0>(ctx);
+    if (entry == 0 && !ctl_choice(ctx, c)) return ret(ctx, 0);
     u32 f = ctl_fighter(ctx, c);
     u32 set = EventScriptFile::set.get(ctx, FighterScript::file.get(ctx, f));
     u32 n = EventScriptSet::list_count.get(ctx, set), list = EventScriptSet::list.get(ctx, set);
-    for (u32 i = 0; i < n; ++i) {
+    for (u32 i = entry != 0 ? (u32)reg(ctx, S1) + 1 : 0; i < n; ++i) {
         poll(ctx);
         u32 e = list + CommandEntry::size * i;
         u32 code = CommandEntry::code.get(ctx, e);
@@ -158,13 +160,18 @@ struct TrialRelease {
 constexpr TrialRelease trial_eu{trial_level_table, 0, 0};
 constexpr TrialRelease trial_jp{0x004BDD80, 0x004BDD60, 0x004BDD40};
 
-void trial_run(GuestContext* ctx, const TrialRelease& r, u32 self) {
-    u32 c = arg<0>(ctx);
-    if (!ctl_choice(ctx, c)) return ret(ctx, 0);
+// Entered at a case of the level remap, the trial goes on with the search for the controller it
+// keeps in $s0: +0x13c with the level 1, +0x140 with the fighter's level as step 3 read it. (The
+// Japanese marker entries, +0x270 and +0x300, name no state they resume with and run the trial.)
+void trial_run(GuestContext* ctx, const TrialRelease& r, u32 self, u32 entry) {
+    const u32 at = entry != 0 ? entry - self : 0;
+    const bool remapped = at == 0x13C || at == 0x140;
+    u32 c = remapped ? (u32)reg(ctx, S0) : arg<0>(ctx);
+    if (!remapped && !ctl_choice(ctx, c)) return ret(ctx, 0);
     u32 f = ctl_fighter(ctx, c), g = f + Fighter::gauge;
-    if (FighterScript::search_allowed.get(ctx, f) != 0) {
-        u32 level = FighterScript::level.get(ctx, f);
-        if (call(ctx, func_0031EB60, self, g) != 0 && level - 8 < 7) {
+    if (remapped || FighterScript::search_allowed.get(ctx, f) != 0) {
+        u32 level = at == 0x13C ? 1 : FighterScript::level.get(ctx, f);
+        if (!remapped && call(ctx, func_0031EB60, self, g) != 0 && level - 8 < 7) {
             u32 target = ld<u32>(ctx, r.level_table + 4 * (level - 8)) - self;
             if (target == 0x13C) level = 1;
             else if (target != 0x140) fatal(ctx, "scripted command trial: level table word %08X is none of its cases", target + self);
@@ -213,8 +220,8 @@ void trial_run(GuestContext* ctx, const TrialRelease& r, u32 self) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x002FCDB0, 0x360, func_002FCDB0) { trial_run(ctx, trial_eu, self); }
-GUEST_FUNCTION_JP(0x00301BC0, 0x360, func_002FCDB0) { trial_run(ctx, trial_jp, self); }
+GUEST_FUNCTION_EU(0x002FCDB0, 0x360, func_002FCDB0) { trial_run(ctx, trial_eu, self, entry); }
+GUEST_FUNCTION_JP(0x00301BC0, 0x360, func_002FCDB0) { trial_run(ctx, trial_jp, self, entry); }
 GUEST_ENTRY2(0x002FCEEC, 0x00301CFC, func_002FCDB0);
 GUEST_ENTRY2(0x002FCEF0, 0x00301D00, func_002FCDB0);
 GUEST_ENTRY_JP(0x00301E30, func_002FCDB0);

@@ -118,12 +118,16 @@ GUEST_ENTRY_EU(0x0030008C, func_002FFED0);
 namespace {
 // A vertical group query: in a marked group state the direction alone, else with entry 6, else
 // the group's command (consumed).
+// Step 2, the marked group state's path, for the facing.
+u32 pad_vertical_marked(GuestContext* ctx, u32 c, bool v1, u32 facing, u32 self) {
+    u32 v = v1 ? pad_v1(facing) : pad_v2(facing);
+    return pad_held(ctx, c, v, self) && !pad_held(ctx, c, pad_h2(facing), self) && !pad_held(ctx, c, pad_h1(facing), self) ? 1 : 0;
+}
 u32 pad_vertical_group(GuestContext* ctx, u32 c, bool v1, u32 command_facing, u32 command_other, u32 self) {
     u32 f = pad_fighter(ctx, c, self);
     u32 facing = FighterScript::facing.get(ctx, f);
     u32 v = v1 ? pad_v1(facing) : pad_v2(facing);
-    if (call(ctx, func_002EBB10, self, Fighter::state.get(ctx, f)) != 0)
-        return pad_held(ctx, c, v, self) && !pad_held(ctx, c, pad_h2(facing), self) && !pad_held(ctx, c, pad_h1(facing), self) ? 1 : 0;
+    if (call(ctx, func_002EBB10, self, Fighter::state.get(ctx, f)) != 0) return pad_vertical_marked(ctx, c, v1, facing, self);
     if (pad_held(ctx, c, pad_assigned(ctx, c, 6), self) && pad_held(ctx, c, v, self) && !pad_held(ctx, c, pad_h2(facing), self) &&
         !pad_held(ctx, c, pad_h1(facing), self))
         return 1;
@@ -151,9 +155,18 @@ u32 pad_horizontal_single(GuestContext* ctx, u32 c, bool h1, u32 self) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x00300280, 0x3A0, func_00300280) { ret(ctx, pad_vertical_group(ctx, arg<0>(ctx), true, 14, 15, self)); }
+// The entries at +0x284 and +0x2e4 lie in step 2's path at the facing-0 arm of its direction
+// test: entered there, the path goes on with the directions of facing 0 for the controller the
+// query keeps in $s0.
+GUEST_FUNCTION_EU(0x00300280, 0x3A0, func_00300280) {
+    if (entry != 0) return ret(ctx, pad_vertical_marked(ctx, (u32)reg(ctx, S0), true, 0, self));
+    ret(ctx, pad_vertical_group(ctx, arg<0>(ctx), true, 14, 15, self));
+}
 GUEST_ENTRY_EU(0x00300504, func_00300280);
-GUEST_FUNCTION_EU(0x00300620, 0x3A0, func_00300620) { ret(ctx, pad_vertical_group(ctx, arg<0>(ctx), false, 15, 14, self)); }
+GUEST_FUNCTION_EU(0x00300620, 0x3A0, func_00300620) {
+    if (entry != 0) return ret(ctx, pad_vertical_marked(ctx, (u32)reg(ctx, S0), false, 0, self));
+    ret(ctx, pad_vertical_group(ctx, arg<0>(ctx), false, 15, 14, self));
+}
 GUEST_ENTRY_EU(0x00300904, func_00300620);
 GUEST_FUNCTION_EU(0x003009C0, 0x1A0, func_003009C0) { ret(ctx, pad_horizontal_group(ctx, arg<0>(ctx), true, 13, self)); }
 GUEST_FUNCTION_EU(0x00300B60, 0x1A0, func_00300B60) { ret(ctx, pad_horizontal_group(ctx, arg<0>(ctx), false, 12, self)); }

@@ -41,22 +41,9 @@ void slots_stop_all(GuestContext* ctx, u32 e, f32 t, u32 self) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x001BC740, 0x350, func_001BC740) {
-    u32 e = arg<0>(ctx), k = arg<1>(ctx), mode = arg<2>(ctx), file = arg<3>(ctx);
-    u32 s = clash_stream_slot(e, k), m = slots_manager(ctx, self);
-    if (file == 0) return ret(ctx, 0);
-    if (ClashStreamSlot::channel.get(ctx, s) >= 0) {
-        if ((u32)ClashStreamSlot::file.get(ctx, s) == file) return ret(ctx, 0);
-        if (k < 3 && slots_owned(ctx, m, s))
-            slots_stop_channel(ctx, slots_channel(ctx, m, ClashStreamSlot::channel.get(ctx, s)), 0.0f, self);
-        slots_clear(ctx, s, 0);
-    }
-    s32 index = (s32)call(ctx, func_001B76E0, self, m, file);
-    ClashStreamSlot::channel.set(ctx, s, index);
-    if (index < 0) return ret(ctx, 0);
-    ClashStreamSlot::token.set(ctx, s, slots_token(ctx, m, index));
-    ClashStreamSlot::file.set(ctx, s, (s32)file);
-    u32 variant = mode < 8 ? ld<u32>(ctx, slots_mode_table + 4 * mode) - self : 0x258;
+namespace {
+// Step 5 by the start mode's case entry, then the pause of a playing stream and the prepared state.
+void slots_start_variant(GuestContext* ctx, u32 s, u32 m, s32 index, u32 variant, u32 self) {
     u32 channel = slots_channel(ctx, m, index);
     if (variant == 0x170 || variant == 0x1E4) {
         call(ctx, func_001B74B0, self, m, (u32)index, 1.0f);
@@ -72,6 +59,28 @@ GUEST_FUNCTION_EU(0x001BC740, 0x350, func_001BC740) {
     if (wrapper == 0 || call(ctx, func_0029CF50, self, wrapper) == 0) call(ctx, func_001B8080, self, channel, 1u);
     ClashStreamSlot::state.set(ctx, s, 2);
     ret(ctx, 1);
+}
+}  // namespace
+
+// A start-mode case entry goes on with the stream set up by its own variant, for the slot, the
+// stream manager and the channel index the start keeps in $s0, $s1 and $s2.
+GUEST_FUNCTION_EU(0x001BC740, 0x350, func_001BC740) {
+    if (entry != 0) return slots_start_variant(ctx, (u32)reg(ctx, S0), (u32)reg(ctx, S1), (s32)reg(ctx, S2), entry - self, self);
+    u32 e = arg<0>(ctx), k = arg<1>(ctx), mode = arg<2>(ctx), file = arg<3>(ctx);
+    u32 s = clash_stream_slot(e, k), m = slots_manager(ctx, self);
+    if (file == 0) return ret(ctx, 0);
+    if (ClashStreamSlot::channel.get(ctx, s) >= 0) {
+        if ((u32)ClashStreamSlot::file.get(ctx, s) == file) return ret(ctx, 0);
+        if (k < 3 && slots_owned(ctx, m, s))
+            slots_stop_channel(ctx, slots_channel(ctx, m, ClashStreamSlot::channel.get(ctx, s)), 0.0f, self);
+        slots_clear(ctx, s, 0);
+    }
+    s32 index = (s32)call(ctx, func_001B76E0, self, m, file);
+    ClashStreamSlot::channel.set(ctx, s, index);
+    if (index < 0) return ret(ctx, 0);
+    ClashStreamSlot::token.set(ctx, s, slots_token(ctx, m, index));
+    ClashStreamSlot::file.set(ctx, s, (s32)file);
+    slots_start_variant(ctx, s, m, index, mode < 8 ? ld<u32>(ctx, slots_mode_table + 4 * mode) - self : 0x258, self);
 }
 GUEST_ENTRY_EU(0x001BC8B0, func_001BC740);
 GUEST_ENTRY_EU(0x001BC924, func_001BC740);
@@ -105,22 +114,34 @@ GUEST_FUNCTION_EU(0x001BCB70, 0x230, func_001BCB70) {
     ret(ctx, 0);
 }
 
-GUEST_FUNCTION_EU(0x001BCA90, 0xE0, func_001BCA90) {
-    u32 e = arg<0>(ctx), k = arg<1>(ctx), mode = arg<2>(ctx), file = arg<3>(ctx);
-    u32 s = clash_stream_slot(e, k);
-    if (ClashStreamSlot::channel.get(ctx, s) < 0 && file == 0) return ret(ctx, 0);
-    call(ctx, func_001BCB70, self, e, k);
-    u32 state = (u32)ClashStreamSlot::state.get(ctx, s);
-    if (state >= 6) return ret(ctx, 0);
-    u32 outcome = ld<u32>(ctx, slots_state_table + 4 * state) - self;
+namespace {
+// Step 4's outcome by its case entry: restart, ready or wait.
+void slots_keep_outcome(GuestContext* ctx, u32 e, u32 k, u32 mode, u32 file, u32 outcome, u32 self) {
     if (outcome == 0x88) {
-        if (file == 0) file = (u32)ClashStreamSlot::file.get(ctx, s);
+        if (file == 0) file = (u32)ClashStreamSlot::file.get(ctx, clash_stream_slot(e, k));
         call(ctx, func_001BC740, self, e, k, mode, file);
         return ret(ctx, 0);
     }
     if (outcome == 0xAC) return ret(ctx, 1);
     if (outcome != 0xB4) fatal(ctx, "clash stream keep: state table word %08X is none of its cases", outcome + self);
     ret(ctx, 0);
+}
+}  // namespace
+
+// A state case entry gives its own outcome for the event, slot, mode and file the function keeps
+// in $s0 to $s3 (its arguments as they came).
+GUEST_FUNCTION_EU(0x001BCA90, 0xE0, func_001BCA90) {
+    if (entry != 0) {
+        return slots_keep_outcome(ctx, (u32)reg(ctx, S0), (u32)reg(ctx, S1), (u32)reg(ctx, S2), (u32)reg(ctx, S3),
+                                  entry - self, self);
+    }
+    u32 e = arg<0>(ctx), k = arg<1>(ctx), mode = arg<2>(ctx), file = arg<3>(ctx);
+    u32 s = clash_stream_slot(e, k);
+    if (ClashStreamSlot::channel.get(ctx, s) < 0 && file == 0) return ret(ctx, 0);
+    call(ctx, func_001BCB70, self, e, k);
+    u32 state = (u32)ClashStreamSlot::state.get(ctx, s);
+    if (state >= 6) return ret(ctx, 0);
+    slots_keep_outcome(ctx, e, k, mode, file, ld<u32>(ctx, slots_state_table + 4 * state) - self, self);
 }
 GUEST_ENTRY_EU(0x001BCB18, func_001BCA90);
 GUEST_ENTRY_EU(0x001BCB3C, func_001BCA90);

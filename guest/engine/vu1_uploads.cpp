@@ -232,6 +232,8 @@ GUEST_FUNCTION2(0x002A2950, 0x60, 0x002A58A0, 0x60, func_002A2950) {
     ret(ctx, g);
 }
 
+// Its entry at +0x10 skips only the stack-frame set-up, and this body keeps no guest frame: entered
+// there it runs the same steps.
 GUEST_FUNCTION_EU(0x002A25F0, 0x80, func_002A25F0) {
     u32 g = arg<0>(ctx), packet = arg<1>(ctx);
     u32 first = ld<u32>(ctx, g + 36);

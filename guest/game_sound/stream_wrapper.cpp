@@ -109,8 +109,11 @@ GUEST_FUNCTION_EU(0x0029D070, 0x50, func_0029D070) {
     if (call(ctx, func_002573E8, self, handle) == 0) call(ctx, func_00257278, self, handle, 1u);
 }
 
-// Is-playing query, dispatched on the status through the table at 0x4B2060.
+// Is-playing query, dispatched on the status through the table at 0x4B2060. Each of the four
+// status-dispatched functions, entered at a continuation its table names, runs that continuation
+// on the wrapper it keeps in $s0 (and the loop flag in $s1), as a table word would send it there.
 GUEST_FUNCTION_EU(0x0029CF70, 0x70, func_0029CF70) {
+    if (entry != 0) return ret(ctx, entry - self == 0x34 ? 1 : 0);
     s32 status = stream_wrapper_status(ctx, arg<0>(ctx), self);
     if (status < 0) return ret(ctx, 0);
     ret(ctx, stream_wrapper_dispatch(ctx, 0x004B2060, status, self) == 0x34 ? 1 : 0);
@@ -123,9 +126,13 @@ GUEST_ENTRY_EU(0x0029CFC4, func_0029CF70);
 
 // Stop, through the table at 0x4B2080: nothing, or stop and reset the seamless entries.
 GUEST_FUNCTION_EU(0x0029CFE0, 0x90, func_0029CFE0) {
-    u32 w = arg<0>(ctx);
-    s32 status = stream_wrapper_status(ctx, w, self);
-    if (status < 0 || stream_wrapper_dispatch(ctx, 0x004B2080, status, self) != 0x48) return;
+    u32 w = entry != 0 ? (u32)reg(ctx, S0) : arg<0>(ctx);
+    if (entry != 0) {
+        if (entry - self != 0x48) return;
+    } else {
+        s32 status = stream_wrapper_status(ctx, w, self);
+        if (status < 0 || stream_wrapper_dispatch(ctx, 0x004B2080, status, self) != 0x48) return;
+    }
     gs_adx_wait(ctx, self);
     call(ctx, func_00255608, self, stream_wrapper_handle(ctx, w));
     call(ctx, func_0024C9D0, self, stream_wrapper_handle(ctx, w));
@@ -136,10 +143,13 @@ GUEST_ENTRY_EU(0x0029D028, func_0029CFE0);
 
 // Loop flag, through the table at 0x4B20A0.
 GUEST_FUNCTION_EU(0x0029D0C0, 0x90, func_0029D0C0) {
-    u32 w = arg<0>(ctx), loop = arg<1>(ctx) & 0xFF;
-    s32 status = stream_wrapper_status(ctx, w, self);
-    if (status < 0) return;
-    u32 at = stream_wrapper_dispatch(ctx, 0x004B20A0, status, self);
+    u32 w = entry != 0 ? (u32)reg(ctx, S0) : arg<0>(ctx), loop = (entry != 0 ? (u32)reg(ctx, S1) : arg<1>(ctx)) & 0xFF;
+    u32 at = entry - self;
+    if (entry == 0) {
+        s32 status = stream_wrapper_status(ctx, w, self);
+        if (status < 0) return;
+        at = stream_wrapper_dispatch(ctx, 0x004B20A0, status, self);
+    }
     u32 handle = stream_wrapper_handle(ctx, w);
     if (at == 0x44) {
         call(ctx, func_0024C678, self, handle, loop);
@@ -156,10 +166,13 @@ GUEST_ENTRY_EU(0x0029D138, func_0029D0C0);
 
 // Start or resume, through the table at 0x4B20C0: seamless play started, or un-paused.
 GUEST_FUNCTION_EU(0x0029D150, 0xB0, func_0029D150) {
-    u32 w = arg<0>(ctx);
-    s32 status = stream_wrapper_status(ctx, w, self);
-    if (status < 0) return;
-    u32 at = stream_wrapper_dispatch(ctx, 0x004B20C0, status, self);
+    u32 w = entry != 0 ? (u32)reg(ctx, S0) : arg<0>(ctx);
+    u32 at = entry - self;
+    if (entry == 0) {
+        s32 status = stream_wrapper_status(ctx, w, self);
+        if (status < 0) return;
+        at = stream_wrapper_dispatch(ctx, 0x004B20C0, status, self);
+    }
     u32 handle = stream_wrapper_handle(ctx, w);
     if (at == 0x3C) {
         gs_adx_wait(ctx, self);

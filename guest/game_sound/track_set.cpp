@@ -83,26 +83,44 @@ GUEST_FUNCTION_EU(0x001B89D0, 0xB0, func_001B89D0) {
     ret_f(ctx, t == 0 ? 1.0f : fsub(1.0f, track_set_sample(ctx, set, t, 1, self)));
 }
 
-// Evaluate into a vector: each track whose type is in the mask, stored as the table at 0x495BE0
-// sends its type (x, y, z, or 1 - the value clamped to 0..1 in w).
-GUEST_FUNCTION_EU(0x001B8870, 0x160, func_001B8870) {
-    u32 set = arg<0>(ctx), vector = arg<1>(ctx);
-    u16 mask = ld<u16>(ctx, arg<2>(ctx));
-    if ((mask & TrackSet::types.get(ctx, set)) == 0) return ret(ctx, 0);
-    for (u32 i = 0, n = track_set_count(ctx, set); i < n; ++i) {
+namespace {
+// The per-type store of the table's entry at `at`.
+void track_set_store(GuestContext* ctx, u32 vector, u32 at, f32 v) {
+    if (at == 0xB0) st_f(ctx, vector + 0, v);
+    else if (at == 0xB8) st_f(ctx, vector + 4, v);
+    else if (at == 0xC0) st_f(ctx, vector + 8, v);
+    else if (at == 0xC8) st_f(ctx, vector + 12, fsub(1.0f, v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v));
+}
+// The evaluation loop from track i.
+void track_set_eval(GuestContext* ctx, u32 set, u32 vector, u16 mask, u32 i, u32 self) {
+    for (u32 n = track_set_count(ctx, set); i < n; ++i) {
         poll(ctx);
         u32 t = track_set_track(ctx, set, i);
         u32 type = (u32)Track::type.get(ctx, t);
         if (((mask >> (type & 15)) & 1) == 0) continue;
         f32 v = track_set_sample(ctx, set, t, 1, self);
         if (type > 10) continue;
-        u32 at = ld<u32>(ctx, 0x00495BE0 + 4 * type) - self;
-        if (at == 0xB0) st_f(ctx, vector + 0, v);
-        else if (at == 0xB8) st_f(ctx, vector + 4, v);
-        else if (at == 0xC0) st_f(ctx, vector + 8, v);
-        else if (at == 0xC8) st_f(ctx, vector + 12, fsub(1.0f, v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v));
+        track_set_store(ctx, vector, ld<u32>(ctx, 0x00495BE0 + 4 * type) - self, v);
     }
     ret(ctx, 1);
+}
+}  // namespace
+
+// Evaluate into a vector: each track whose type is in the mask, stored as the table at 0x495BE0
+// sends its type (x, y, z, or 1 - the value clamped to 0..1 in w). A per-type store entered
+// through the table stores the value the sample left in $f0 and goes on with the loop from the
+// next track, with the loop's values where the function keeps them: $s0 the set, $s1 the vector,
+// $s2 the mask and $s3 the track index.
+GUEST_FUNCTION_EU(0x001B8870, 0x160, func_001B8870) {
+    if (entry != 0) {
+        u32 set = (u32)reg(ctx, S0), vector = (u32)reg(ctx, S1);
+        track_set_store(ctx, vector, entry - self, ret_f_of(ctx));
+        return track_set_eval(ctx, set, vector, (u16)reg(ctx, S2), (u32)reg(ctx, S3) + 1, self);
+    }
+    u32 set = arg<0>(ctx), vector = arg<1>(ctx);
+    u16 mask = ld<u16>(ctx, arg<2>(ctx));
+    if ((mask & TrackSet::types.get(ctx, set)) == 0) return ret(ctx, 0);
+    track_set_eval(ctx, set, vector, mask, 0, self);
 }
 GUEST_ENTRY_EU(0x001B8920, func_001B8870);
 GUEST_ENTRY_EU(0x001B8928, func_001B8870);

@@ -63,6 +63,24 @@ void spawned_body(GuestContext* ctx, bool test_object, bool slot_released, u32 r
     set_reg64(ctx, RA, ld<u64>(ctx, sp + 96));
     set_reg(ctx, SP, sp + k_spawned_frame);
 }
+
+// The set-up from the start (with its frame) or from the entry past the frame: the arguments
+// into the saved registers, then the body.
+void spawned_set_up(GuestContext* ctx, bool opens_frame, bool clears_word80, u32 ra) {
+    if (opens_frame) {
+        set_reg(ctx, SP, reg(ctx, SP) - k_spawned_frame);
+        st<u64>(ctx, reg(ctx, SP) + 96, reg64(ctx, RA));
+        const Reg first[4] = {S5, S4, S3, S2};
+        for (Reg r : first) spawned_save(ctx, r);  // no poll: four registers
+    }
+    set_reg(ctx, S3, arg<2>(ctx));
+    spawned_save(ctx, S1);
+    set_reg(ctx, S2, arg<0>(ctx));
+    spawned_save(ctx, S0);
+    set_reg(ctx, S1, arg<1>(ctx));
+    set_reg(ctx, S0, arg<3>(ctx));
+    spawned_body(ctx, true, false, ra, clears_word80);
+}
 }  // namespace
 
 // When the record holds no object at the start its slot word is left as it is.
@@ -78,34 +96,10 @@ GUEST_FUNCTION_EU(0x00350000, 0x270, func_00350000) {
         set_reg(ctx, S0, arg<3>(ctx));
         return spawned_body(ctx, at == 0x28, false, self);
     }
-    if (at != 0x18) {
-        set_reg(ctx, SP, reg(ctx, SP) - k_spawned_frame);
-        st<u64>(ctx, reg(ctx, SP) + 96, reg64(ctx, RA));
-        const Reg first[4] = {S5, S4, S3, S2};
-        for (Reg r : first) spawned_save(ctx, r);  // no poll: four registers
-    }
-    set_reg(ctx, S3, arg<2>(ctx));
-    spawned_save(ctx, S1);
-    set_reg(ctx, S2, arg<0>(ctx));
-    spawned_save(ctx, S0);
-    set_reg(ctx, S1, arg<1>(ctx));
-    set_reg(ctx, S0, arg<3>(ctx));
-    spawned_body(ctx, true, false, self);
+    spawned_set_up(ctx, at != 0x18, false, self);
 }
 // The Japanese routine: the same set-up from its only entry, and the record's word +80 cleared.
-GUEST_FUNCTION_JP(0x00355120, 0x274, func_00350000) {
-    set_reg(ctx, SP, reg(ctx, SP) - k_spawned_frame);
-    st<u64>(ctx, reg(ctx, SP) + 96, reg64(ctx, RA));
-    const Reg first[4] = {S5, S4, S3, S2};
-    for (Reg r : first) spawned_save(ctx, r);  // no poll: four registers
-    set_reg(ctx, S3, arg<2>(ctx));
-    spawned_save(ctx, S1);
-    set_reg(ctx, S2, arg<0>(ctx));
-    spawned_save(ctx, S0);
-    set_reg(ctx, S1, arg<1>(ctx));
-    set_reg(ctx, S0, arg<3>(ctx));
-    spawned_body(ctx, true, false, self, true);
-}
+GUEST_FUNCTION_JP(0x00355120, 0x274, func_00350000) { spawned_set_up(ctx, true, true, self); }
 
 GUEST_ENTRY_EU(0x00350018, func_00350000);
 GUEST_ENTRY_EU(0x00350028, func_00350000);

@@ -25,6 +25,9 @@ GUEST_FUNCTION_EU(0x00170080, 0x60, func_00170080) {
     }
 }
 
+// The program's points at +0x8, +0xc, +0x10, +0x28 and +0x34 inside the registration are not
+// listed: they are known only as instruction offsets that "continue the same steps", with no step
+// named for any of them, so no body could go on from there; nothing enters them.
 GUEST_FUNCTION_EU(0x00170010, 0x70, func_00170010) {
     u32 o = arg<0>(ctx);
     u32 count = PoolOwner::count.get(ctx, o);
@@ -40,11 +43,6 @@ GUEST_FUNCTION_EU(0x00170010, 0x70, func_00170010) {
     if (ld<u16>(ctx, at) != 0) PoolOwner::count.set(ctx, o, (u16)(count + 1));
     ret(ctx, handle);
 }
-GUEST_ENTRY_EU(0x00170018, func_00170010);
-GUEST_ENTRY_EU(0x0017001C, func_00170010);
-GUEST_ENTRY_EU(0x00170020, func_00170010);
-GUEST_ENTRY_EU(0x00170038, func_00170010);
-GUEST_ENTRY_EU(0x00170044, func_00170010);
 
 GUEST_FUNCTION_EU(0x00170670, 0x60, func_00170670) {
     u32 o = arg<0>(ctx);
@@ -100,7 +98,10 @@ GUEST_FUNCTION_EU(0x0016FD90, 0xA0, func_0016FD90) {
     ret(ctx, 1);
 }
 
+// Its last steps, entered at +0x8c (the saved registers put back) and +0x94 (the frame popped),
+// return with $v0 as they find it: this body keeps no guest frame of its own to pop.
 GUEST_FUNCTION_EU(0x0016FF70, 0xA0, func_0016FF70) {
+    if (entry != 0) return;
     u32 o = arg<0>(ctx);
     u32 n = PoolOwner::count.get(ctx, o);
     for (u32 k = 0; k < n; ++k) {

@@ -100,8 +100,7 @@ void list_rows(GuestContext* ctx, u32 t, u32 owners, u32 frames, u32 ra) {
 }
 
 // An owner's exit slide by the case its table word names; a word naming no case slides nothing.
-void list_slide(GuestContext* ctx, u32 owner, u32 i, f32 v, u32 self) {
-    u32 target = ld<u32>(ctx, k_list_slides + 4 * i);
+void list_slide(GuestContext* ctx, u32 owner, u32 i, f32 v, u32 target, u32 self) {
     f32 by;
     if (target == self + k_list_case_right) {
         by = v;
@@ -154,9 +153,36 @@ GUEST_FUNCTION2(0x00360CC0, 0xF0, 0x00366D90, 0xF0, func_00360CC0) {
     ranking_family_drop_view(ctx, CL::view.addr(t), CL::owns_view.addr(t), self);
 }
 
-// The exit switch's three cases are entered only by the body's own jump through the slide table;
-// entered from outside, the body runs as from its start.
+namespace {
+// The slide out from owner `from` (whose case is `first`, 0: the table's), then the end of the
+// slide when owner 0 has faded out.
+void list_slide_out(GuestContext* ctx, u32 t, u32 owners, u32 from, u32 first, f32 dt, u32 self) {
+    f32 v = fdiv(fmul(512.0f, dt), 60.0f), d = fdiv(dt, 30.0f);
+    for (u32 i = from; owners && i < CL::owner_count; ++i) {
+        poll(ctx);
+        u32 owner = list_owner(owners, i);
+        list_slide(ctx, owner, i, v, i == from && first != 0 ? first : ld<u32>(ctx, k_list_slides + 4 * i), self);
+        ranking_family_fade(ctx, owner, d, self);
+    }
+    if (owners == 0 || SpriteOwner::opacity.get(ctx, list_owner(owners, 0)) <= 0.0f) CL::step.set(ctx, t, 0xFF00);
+}
+}  // namespace
+
+// A slide case entered through the table goes on with the slide loop at the owner the update keeps
+// in $s1, for the screen in $s0: that owner slides by the entry's own case, the later ones by the
+// table, and the frame ends as the slide's does.
 GUEST_FUNCTION_EU(0x0035FDE0, 0xE80, func_0035FDE0) {
+    if (entry != 0) {
+        u32 t = (u32)reg(ctx, S0), i = (u32)reg(ctx, S1);
+        if (i >= CL::owner_count) {
+            static bool logged = false;
+            if (!logged) log_line("guest", "character list: slide owner %u entered at %08X is past the sixteen; none slides", i, entry);
+            logged = true;
+        } else {
+            list_slide_out(ctx, t, CL::owners.get(ctx, t), i, entry, ld_f(ctx, frame_time), self);
+        }
+        return ranking_family_tail(ctx, CL::owners.get(ctx, t), CL::owner_count, ld_f(ctx, frame_time), self);
+    }
     u32 t = arg<0>(ctx);
     f32 dt = ld_f(ctx, frame_time);
     u16 step = CL::step.get(ctx, t);
@@ -245,14 +271,7 @@ GUEST_FUNCTION_EU(0x0035FDE0, 0xE80, func_0035FDE0) {
         if (ranking_family_pressed(ctx, self) & k_ranking_confirm) go(768);
     } else if (step == 768 || step == 769) {
         go(769);
-        f32 v = fdiv(fmul(512.0f, dt), 60.0f), d = fdiv(dt, 30.0f);
-        for (u32 i = 0; owners && i < count; ++i) {
-            poll(ctx);
-            u32 owner = list_owner(owners, i);
-            list_slide(ctx, owner, i, v, self);
-            ranking_family_fade(ctx, owner, d, self);
-        }
-        if (owners == 0 || SpriteOwner::opacity.get(ctx, list_owner(owners, 0)) <= 0.0f) go(0xFF00);
+        list_slide_out(ctx, t, owners, 0, 0, dt, self);
     } else if (step == 0xFF00 || step == 0xFF01) {
         u32 image = CL::image.get(ctx, t);
         if (step == 0xFF00) {

@@ -118,4 +118,49 @@ TEST_F(CallDeathTest, GuestFaultsEndThroughTheFatalDump) {
     EXPECT_EXIT(guest_call(&ctx, 0x00100000), ::testing::ExitedWithCode(1), "not a known function \\(from \\?\\)");
 }
 
+// The same rules whichever way a table is looked up: a table dense over its code range, as the
+// game's are, and one spread over more than the direct table's reach, as tests may build. Each
+// has an address off the word grid, which no production table has.
+const GuestFunctionRecord k_dense_table[] = {
+    {0x00100000, 0x40, record_entry, "func_00100000"},
+    {0x00100010, 0, record_entry, "func_00100000+0x10"},
+    {0x00100046, 0x2, record_entry, "off_grid"},
+    {0x00100080, 0x20, record_entry, "func_00100080"},
+};
+const GuestFunctionRecord k_sparse_table[] = {
+    {0x00100000, 0x40, record_entry, "func_00100000"},
+    {0x00100010, 0, record_entry, "func_00100000+0x10"},
+    {0x00100046, 0x2, record_entry, "off_grid"},
+    {0x07F00000, 0x20, record_entry, "func_07F00000"},
+};
+
+TEST_F(CallDeathTest, DenseAndSparseTablesCallOnlyTheirExactAddresses) {
+    struct {
+        const GuestFunctionRecord* records;
+        s32 count;
+    } tables[] = {{k_dense_table, 4}, {k_sparse_table, 4}};
+    for (const auto& t : tables) {
+        SCOPED_TRACE(t.records[3].name);
+        select_guest_table(t.records, t.count);
+        for (s32 i = 0; i < t.count; ++i) {
+            g_seen_entry = 0;
+            guest_call(&ctx, t.records[i].address);
+            EXPECT_EQ(g_seen_entry, t.records[i].address);
+            EXPECT_EQ(find_guest_function(t.records[i].address), &t.records[i]);
+        }
+        u32 last = t.records[3].address;
+        for (u32 address : {0x00100004u, 0x00100002u, 0x00100011u, 0x00100044u, last - 4, last + 4, last + 0x20}) {
+            EXPECT_EQ(find_guest_function(address), nullptr) << std::hex << address;
+            EXPECT_EXIT(guest_call(&ctx, address), ::testing::ExitedWithCode(1), "which is not a known function")
+                << std::hex << address;
+        }
+    }
+    // A table selected after another knows nothing of the other's records.
+    select_guest_table(k_dense_table, 4);
+    select_guest_table(k_dense_table + 3, 1);
+    EXPECT_EXIT(guest_call(&ctx, 0x00100000), ::testing::ExitedWithCode(1), "call to 00100000, which is not a known function");
+    guest_call(&ctx, 0x00100080);
+    EXPECT_EQ(g_seen_entry, 0x00100080u);
+}
+
 }  // namespace

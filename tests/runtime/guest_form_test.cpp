@@ -72,6 +72,18 @@ GUEST_FUNCTION(0x00100140, 0x40, func_00100140) {
     ret(ctx, divu32(sum, count));  // an empty list gives 0xFFFFFFFF, as on the EE
 }
 
+// A counted loop that leaves early: the index of the first zero among $a1 words at $a0, or -1.
+GUEST_FUNCTION(0x001001C0, 0x40, func_001001C0) {
+    u32 words = arg<0>(ctx);
+    s32 found = -1;
+    counted_loop(ctx, arg<1>(ctx), [&](u32 i) {
+        if (ld<u32>(ctx, words + 4 * i) != 0) return true;
+        found = (s32)i;
+        return false;
+    });
+    ret(ctx, (u32)found);
+}
+
 // A European body with its Japanese variant, and a caller that reaches the right one in each
 // release.
 GUEST_FUNCTION_EU(0x00100300, 0x10, func_00100300) { ret(ctx, 1); }
@@ -122,6 +134,7 @@ protected:
                    {0x00100120, 0x10, func_00100120, "func_00100120"},
                    {0x00100130, 0x8, func_00100130, "func_00100130"},
                    {0x00100140, 0x40, func_00100140, "func_00100140"},
+                   {0x001001C0, 0x40, func_001001C0, "func_001001C0"},
                    {0x00100300, 0x10, func_00100300, "func_00100300"},
                    {0x00100320, 0x10, func_00100320, "func_00100320"},
                    {0x00100330, 0x10, func_00100330, "func_00100330"},
@@ -279,6 +292,15 @@ TEST_F(GuestFormTest, SelfAndTheLoopForm) {
     st<u32>(&h.ctx, 0x00400014, 3);
     EXPECT_EQ(call(&h.ctx, func_00100140, 0, 0x00400000u), 6u);
     EXPECT_EQ(call(&h.ctx, func_00100140, 0, 0u), 0xFFFFFFFFu);
+    // A counted loop leaves where its body says, in its first stride and after it.
+    const u32 words = POLL_STRIDE + 1000;
+    for (u32 i = 0; i < words; ++i) st<u32>(&h.ctx, 0x00410000 + 4 * i, 1);
+    EXPECT_EQ(call(&h.ctx, func_001001C0, 0, 0x00410000u, words), 0xFFFFFFFFu);
+    for (u32 at : {words - 1, POLL_STRIDE, 7u, 0u}) {
+        st<u32>(&h.ctx, 0x00410000 + 4 * at, 0);
+        EXPECT_EQ(call(&h.ctx, func_001001C0, 0, 0x00410000u, words), at);
+    }
+    EXPECT_EQ(call(&h.ctx, func_001001C0, 0, 0x00410000u, 0u), 0xFFFFFFFFu);
 }
 
 // The EE's DIV and DIVU: no case traps.

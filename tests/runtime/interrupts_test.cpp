@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
+#include "runtime/guest.h"
 #include "runtime/interrupts.h"
 #include "runtime/kernel.h"
 #include "runtime/kernel_internal.h"
@@ -208,6 +210,41 @@ void nesting_handler(GuestContext* ctx, u32) {
     vblank_tick();
     kcall(ctx, -67, 1);
     kernel_poll();
+}
+
+// A counted loop polls before its first iteration and then once a stride: what is raised before
+// it is delivered at once, what is raised in a whole stride at the start of the next, and what is
+// raised in the last, partial one waits for the next poll. A body waiting for a handler's work
+// leaves at the first iteration after the delivery.
+u32 g_done;  // iterations the loop had run when the handler ran
+std::vector<u32> g_delivered_at;
+void count_handler(GuestContext*, u32) { g_delivered_at.push_back(g_done); }
+
+TEST_F(Interrupts, ACountedLoopPollsBeforeItsFirstIterationAndOnceAStride) {
+    h.install({{FN_HANDLER, 0x10, count_handler, "handler"}});
+    call(ADD_INTC_HANDLER, 2, FN_HANDLER);
+    call(ENABLE_INTC, 2);
+    g_delivered_at.clear();
+    g_done = 0;
+    constexpr u32 S = guest::POLL_STRIDE;
+    vblank_tick();
+    guest::counted_loop(&h.ctx, 2 * S + 10, [&](u32 i) {
+        if (i == 5 || i == 2 * S + 3) vblank_tick();
+        g_done = i + 1;
+    });
+    EXPECT_EQ(g_delivered_at, (std::vector<u32>{0, S}));
+    EXPECT_EQ(interrupt_pending(), 1u);
+    kernel_poll();
+    g_delivered_at.clear();
+    g_done = 0;
+    guest::counted_loop(&h.ctx, 1u << 30, [&](u32 i) {
+        if (i == 5) vblank_tick();
+        g_done = i + 1;
+        return g_delivered_at.empty();
+    });
+    EXPECT_EQ(g_delivered_at, std::vector<u32>{S});
+    EXPECT_EQ(g_done, S + 1);
+    guest::counted_loop(&h.ctx, 0, [&](u32) { ADD_FAILURE() << "a loop of no iterations runs no body"; });
 }
 
 TEST_F(Interrupts, HandlersDoNotNest) {

@@ -60,6 +60,49 @@ TEST_F(MemoryDeathTest, UnmappedAddressesAreFatal) {
     EXPECT_EXIT(ld<u32>(&h.ctx, 0x70003FFE), ::testing::ExitedWithCode(1), "unmapped address 70003FFE");
 }
 
+// An access that starts in the last bytes of main memory or of a register block and runs past its
+// end is as unmapped as one that starts outside, through any segment; the last whole word of
+// each is still served.
+TEST_F(MemoryDeathTest, AccessesRunningPastTheEndOfABlockAreUnmapped) {
+    struct {
+        u32 address;
+        u32 size;  // bytes
+        bool write;
+        const char* message;
+    } cases[] = {
+        {0x01FFFFFE, 4, false, "read32 from unmapped address 01FFFFFE"},
+        {0x01FFFFFF, 2, true, "write16 to unmapped address 01FFFFFF"},
+        {0x81FFFFFC, 8, false, "read64 from unmapped address 81FFFFFC"},
+        {0x21FFFFFA, 8, true, "write64 to unmapped address 21FFFFFA"},
+        {0x1000FFFE, 4, false, "read32 from unmapped address 1000FFFE"},
+        {0x1000FFFC, 8, false, "read64 from unmapped address 1000FFFC"},
+        {0xB000FFFC, 8, true, "write64 to unmapped address B000FFFC"},
+        {0x1000FFFF, 2, true, "write16 to unmapped address 1000FFFF"},
+        {0x12001FFE, 4, false, "read32 from unmapped address 12001FFE"},
+        {0x12001FFC, 8, true, "write64 to unmapped address 12001FFC"},
+    };
+    for (const auto& c : cases) {
+        auto access = [&] {
+            if (c.write) {
+                if (c.size == 2) st<u16>(&h.ctx, c.address, 0xFFFF);
+                else if (c.size == 4) st<u32>(&h.ctx, c.address, ~0u);
+                else st<u64>(&h.ctx, c.address, ~0ull);
+            } else {
+                if (c.size == 2) ld<u16>(&h.ctx, c.address);
+                else if (c.size == 4) ld<u32>(&h.ctx, c.address);
+                else ld<u64>(&h.ctx, c.address);
+            }
+        };
+        EXPECT_EXIT(access(), ::testing::ExitedWithCode(1), c.message) << std::hex << c.address;
+    }
+    st<u64>(&h.ctx, 0x81FFFFF8, 0x1122334455667788ull);
+    EXPECT_EQ(ld<u32>(&h.ctx, 0x01FFFFFC), 0x11223344u);
+    st<u64>(&h.ctx, 0x1000FFF8, 0x99);
+    EXPECT_EQ(ld<u64>(&h.ctx, 0xB000FFF8), 0x99u);
+    st<u32>(&h.ctx, 0x12001FFC, 7);
+    EXPECT_EQ(ld<u32>(&h.ctx, 0x12001FFC), 7u);
+}
+
 TEST_F(MemoryTest, GsPrivilegedRegistersAreStored) {
     st<u64>(&h.ctx, 0xB2000070, 0x1234567890ull);
     EXPECT_EQ(gs_priv_read(0x12000070), 0x1234567890ull);

@@ -21,6 +21,7 @@ GUEST_DECLARE_EU(func_002FFBA0);
 GUEST_DECLARE_EU(func_002FFD00);
 GUEST_DECLARE_EU(func_002FFED0);
 GUEST_DECLARE_EU(func_00300280);
+GUEST_DECLARE_EU(func_00300620);
 GUEST_DECLARE_EU(func_003009C0);
 GUEST_DECLARE_EU(func_00300D00);
 GUEST_DECLARE_EU(func_00300ED0);
@@ -245,6 +246,32 @@ TEST_F(ControllerTest, DirectionsFollowTheFacing) {
     hold(UP, 1);
     st<u16>(ctx(), pad_button_assignment - 18 + 12, 0);
     EXPECT_EQ(ask(func_003000B0), 1u);
+}
+
+// The group queries' entries in the marked state's path, through the table: they answer that
+// path with the directions of facing 0 for the controller in $s0, whatever the fighter's facing
+// (1 here) and state class (unmarked), and consume no command.
+TEST_F(ControllerTest, TheGroupQueriesFacingZeroEntriesAnswerTheMarkedPath) {
+    GuestContext* c = ctx();
+    facing(1);
+    st<u32>(c, MATCHES, 1u << 14 | 1u << 15);
+    const struct {
+        u32 at;
+        GuestFunction fn;
+        u16 held;
+        u32 want;
+    } cases[] = {
+        {0x00300504, func_00300280, DOWN, 1}, {0x00300504, func_00300280, UP, 0},
+        {0x00300504, func_00300280, DOWN | LEFT, 0}, {0x00300904, func_00300620, UP, 1},
+        {0x00300904, func_00300620, UP | RIGHT, 0},
+    };
+    for (const auto& k : cases) {
+        fake(k.at, k.fn, "group+facing0", 0);
+        hold(k.held);
+        set_reg(c, S0, C);
+        EXPECT_EQ(call_ptr(c, k.at, 0x00100008u, 0u), k.want) << std::hex << k.at << " " << k.held;
+    }
+    EXPECT_EQ(ld<u32>(c, MATCHES), 1u << 14 | 1u << 15);
 }
 
 TEST_F(ControllerTest, CommandsAreConsumedOnceFound) {

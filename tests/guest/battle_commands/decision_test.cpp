@@ -294,4 +294,33 @@ TEST_F(DecisionTest, TheScriptedTrialRecordsAndRequestsTheFollowUp) {
     EXPECT_EQ(FighterScript::pending.get(c, F), -1);
 }
 
+// The inner entries through the table: the command-list trial's skip label goes on with the entry
+// after the one in $s1; the scripted trial's level-remap cases search with the level 1 (+0x13c) or
+// the fighter's own (+0x140), for the controller in $s0, even where the first entry would not
+// search at all.
+TEST_F(DecisionTest, InnerEntriesGoOnWithTheSearch) {
+    GuestContext* c = ctx();
+    list({{12, 30, 0, 0}, {20, 31, 1, 0}, {21, 32, 1, 0}});
+    answer(148, 1);
+    level(3);
+    fake(0x002FD110 + 0x110, func_002FD110, "func_002FD110+0x110", 0);
+    for (auto [skipped, want] : {std::pair<u32, u32>{0, 31}, {1, 32}, {2, 0}}) {
+        state(0);
+        set_reg(c, S0, C);
+        set_reg(c, S1, skipped);
+        EXPECT_EQ(call_ptr(c, 0x002FD110 + 0x110, 0x00100008u, 0u), want ? 1u : 0u) << skipped;
+        EXPECT_EQ(now(), want) << skipped;
+    }
+    list({{5, 40, 0, 0}, {6, 41, 1, 0}}, {2, 9});
+    FighterScript::search_allowed.set(c, F, 0);
+    FighterScript::level.set(c, F, 5);
+    for (auto [at, pending] : {std::pair<u32, s32>{0x13C, 40}, {0x140, 41}}) {
+        fake(0x002FCDB0 + at, func_002FCDB0, "func_002FCDB0+case", 0);
+        FighterScript::pending.set(c, F, -1);
+        set_reg(c, S0, C);
+        EXPECT_EQ(call_ptr(c, 0x002FCDB0 + at, 0x00100008u, 0u), 0u) << at;  // follow-ups not allowed
+        EXPECT_EQ(FighterScript::pending.get(c, F), pending) << at;
+    }
+}
+
 }  // namespace

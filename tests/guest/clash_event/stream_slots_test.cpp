@@ -101,6 +101,52 @@ TEST_F(StreamSlotsTest, StartPollAndKeepPrepared) {
     EXPECT_EQ(state(0), 3);
 }
 
+// The case entries entered through the table: a start-mode entry sets the stream up by its own
+// variant for the slot, manager and channel index in $s0..$s2 (the mode table names +0x170 for
+// every mode); a state entry gives its own outcome for the event, slot, mode and file in $s0..$s3.
+TEST_F(StreamSlotsTest, CaseEntriesRunTheirOwnVariantOrOutcome) {
+    GuestContext* c = ctx();
+    struct Start {
+        u32 at;
+        bool first;
+    } starts[] = {{0x170, true}, {0x1E4, true}, {0x258, false}};
+    for (const Start& k : starts) {
+        SCOPED_TRACE(k.at);
+        fake(0x001BC740 + k.at, func_001BC740, "func_001BC740+case", 0);
+        ClashStreamSlot::state.set(c, slot(2), 0);
+        set_reg(c, S0, slot(2));
+        set_reg(c, S1, M);
+        set_reg(c, S2, 1);
+        engine_test::g_calls.clear();
+        EXPECT_EQ(call_ptr(c, 0x001BC740 + k.at, 0x00100008u, 0u, 0u, 0u, 0u), 1u);
+        EXPECT_EQ(calls_to(0x001B74B0).size(), k.first ? 2u : 0u);
+        ASSERT_EQ(calls_to(0x001B7630).size(), k.first ? 0u : 1u);
+        if (!k.first) EXPECT_EQ(calls_to(0x001B7630)[0].a[1], 1u);
+        EXPECT_TRUE(calls_to(0x001B76E0).empty());  // no channel taken
+        EXPECT_EQ(state(2), 2);
+    }
+    st<s32>(c, STATE + 8, 0);
+    ClashStreamSlot::file.set(c, slot(1), 66);
+    struct Keep {
+        u32 at, file, v0, started;
+    } keeps[] = {{0x88, 0, 0, 66}, {0x88, 12, 0, 12}, {0xAC, 0, 1, 0}, {0xB4, 0, 0, 0}};
+    for (const Keep& k : keeps) {
+        SCOPED_TRACE(k.at + k.file);
+        fake(0x001BCA90 + k.at, func_001BCA90, "func_001BCA90+case", 0);
+        ClashStreamSlot::channel.set(c, slot(1), -1);
+        set_reg(c, S0, E);
+        set_reg(c, S1, 1);
+        set_reg(c, S2, 4);
+        set_reg(c, S3, k.file);
+        engine_test::g_calls.clear();
+        EXPECT_EQ(call_ptr(c, 0x001BCA90 + k.at, 0x00100008u, 0u, 0u, 0u, 0u), k.v0);
+        auto started = calls_to(0x001B76E0);
+        ASSERT_EQ(started.size(), k.started != 0 ? 1u : 0u);
+        if (k.started != 0) EXPECT_EQ(started[0].a[1], k.started);
+        EXPECT_TRUE(calls_to(0x001B8110).empty());  // no poll of the slot
+    }
+}
+
 TEST_F(StreamSlotsTest, StoppingAndTheLoadingQuestion) {
     GuestContext* c = ctx();
     st<s32>(c, STATE + 8, 0);

@@ -179,6 +179,45 @@ TEST_F(StreamTest, StatusDispatchedOperations) {
     EXPECT_EQ(StreamWrapper::loop.get(ctx(), w), 0u);
 }
 
+// Each continuation entered through the table runs its own step, whatever the status (1 here,
+// whose table words name other continuations), on the wrapper in $s0 and the loop flag in $s1;
+// none reads the status again.
+TEST_F(StreamTest, EachStatusContinuationRunsItsOwnStep) {
+    u32 w = mem(StreamWrapper::size_of);
+    StreamWrapper::handle.set(ctx(), w, HANDLE);
+    struct Case {
+        u32 at, loop, v0;
+        bool stops, starts, resumes, loop_set;
+    } cases[] = {
+        {0x0029CF70 + 0x34, 0, 1, false, false, false, false}, {0x0029CF70 + 0x3C, 0, 0, false, false, false, false},
+        {0x0029CF70 + 0x54, 0, 0, false, false, false, false}, {0x0029CFE0 + 0x40, 0, 0, false, false, false, false},
+        {0x0029CFE0 + 0x48, 0, 0, true, false, false, false},  {0x0029D0C0 + 0x44, 1, 0, false, false, false, true},
+        {0x0029D0C0 + 0x78, 1, 0, false, false, false, false}, {0x0029D150 + 0x3C, 0, 0, false, true, false, false},
+        {0x0029D150 + 0x78, 0, 0, false, false, true, false},  {0x0029D150 + 0x94, 0, 0, false, false, false, false},
+    };
+    const GuestFunction bodies[] = {func_0029CF70, func_0029CFE0, func_0029D0C0, func_0029D150};
+    const u32 heads[] = {0x0029CF70, 0x0029CFE0, 0x0029D0C0, 0x0029D150};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.at);
+        u32 f = 0;
+        while (f + 1 < 4 && k.at >= heads[f + 1]) ++f;
+        h.add(k.at, bodies[f], "continuation", 0);
+        status_ = 1;
+        paused_ = 1;
+        StreamWrapper::loop.set(ctx(), w, 0);
+        set_reg(ctx(), S0, w);
+        set_reg(ctx(), S1, k.loop);
+        set_reg(ctx(), V0, 0);
+        g_calls.clear();
+        EXPECT_EQ(call_ptr(ctx(), k.at, 0x00100008u, 0u, 0u), k.v0);
+        EXPECT_TRUE(calls_to(0x002556F8).empty());
+        EXPECT_EQ(calls_to(0x00255608).size(), k.stops ? 1u : 0u);
+        EXPECT_EQ(calls_to(0x0024C598).size(), k.starts ? 1u : 0u);
+        EXPECT_EQ(paused_, k.resumes ? 0u : 1u);
+        EXPECT_EQ(StreamWrapper::loop.get(ctx(), w), k.loop_set ? 1u : 0u);
+    }
+}
+
 TEST_F(StreamTest, EnteringAFileBySourceKind) {
     u32 w = mem(StreamWrapper::size_of);
     StreamWrapper::handle.set(ctx(), w, HANDLE);
@@ -631,6 +670,43 @@ TEST_F(TrackSetTest, VisibilityFadeAndTheVectorStores) {
     }
     st<u16>(ctx(), mask, 1 << 12);
     EXPECT_EQ(run(ctx(), func_001B8870, set, vector, mask), 0u);
+}
+
+// A per-type store entered through the table stores the value in $f0 and goes on with the loop
+// from the track after $s3 ($s0 the set, $s1 the vector, $s2 the mask), whatever the table says of
+// that track's type.
+TEST_F(TrackSetTest, AStoreEntryStoresTheSampleAndGoesOnWithTheNextTrack) {
+    u32 set = mem(TrackSet::size_of);
+    run(ctx(), func_001B8C20, set, data({2, 4, 7, 9}, 1.0f));
+    for (u32 t = 0; t < 11; ++t) st<u32>(ctx(), 0x00495BE0 + 4 * t, 0x001B8870 + 0x118);
+    st<u32>(ctx(), 0x00495BE0 + 4 * 7, 0x001B8870 + 0xB0);
+    st<u32>(ctx(), 0x00495BE0 + 4 * 9, 0x001B8870 + 0xC8);
+    sample(0.25f);
+    struct Case {
+        u32 at, track;
+        f32 x, y, z, w;
+    } cases[] = {
+        {0xB8, 2, 9, 3, 9, 0.75f},     // y from $f0; track 3 (type 9) after it
+        {0xC0, 3, 9, 9, 3, 9},         // z; no track after the last
+        {0x118, 0, 0.25f, 9, 9, 0.75f},  // nothing stored; tracks 1 to 3 by the table
+        {0xC8, 3, 9, 9, 9, 0},         // w = 1 - the value clamped to 1
+    };
+    u32 vector = mem(16);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.at);
+        for (u32 i = 0; i < 4; ++i) st_f(ctx(), vector + 4 * i, 9.0f);
+        h.add(0x001B8870 + k.at, func_001B8870, "func_001B8870+store", 0);
+        set_reg(ctx(), S0, set);
+        set_reg(ctx(), S1, vector);
+        set_reg(ctx(), S2, (1 << 7) | (1 << 9));
+        set_reg(ctx(), S3, k.track);
+        ret_f(ctx(), 3.0f);  // the sample's value as it came back
+        EXPECT_EQ(call_ptr(ctx(), 0x001B8870 + k.at, 0x00100008u, 0u, 0u, 0u), 1u);
+        EXPECT_EQ(ld_f(ctx(), vector), k.x);
+        EXPECT_EQ(ld_f(ctx(), vector + 4), k.y);
+        EXPECT_EQ(ld_f(ctx(), vector + 8), k.z);
+        EXPECT_EQ(ld_f(ctx(), vector + 12), k.w);
+    }
 }
 
 }  // namespace

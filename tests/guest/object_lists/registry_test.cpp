@@ -256,6 +256,16 @@ TEST_F(Registry, OwnersAppendTwelveHandlesAttachTheirPoolsAndReleaseThem) {
     // Questions: every pool answers slot +140 with 0 (the recorder's default), none +124.
     EXPECT_EQ(run(ctx(), func_0016FD90, owner), 0u);
     EXPECT_EQ(run(ctx(), func_0016FF70, owner), 0u);
+    // Its last steps entered through the table return $v0 as they find it, asking no pool.
+    g_result[slot_fn(k_pool_table, CategoryPool::slot_any)] = 1;
+    for (u32 at : {0x8Cu, 0x94u}) {
+        fake(0x0016FF70 + at, func_0016FF70, 0);
+        set_reg(ctx(), V0, 7);
+        g_calls.clear();
+        EXPECT_EQ(call_ptr(ctx(), 0x0016FF70 + at, 0x00100008u, owner), 7u) << at;
+        EXPECT_EQ(count_of(slot_fn(k_pool_table, CategoryPool::slot_any)), 0u) << at;
+    }
+    g_result[slot_fn(k_pool_table, CategoryPool::slot_any)] = 0;
     g_result[slot_fn(k_pool_table, CategoryPool::slot_all)] = 1;
     EXPECT_EQ(run(ctx(), func_0016FD90, owner), 1u);
     g_result[slot_fn(k_pool_table, CategoryPool::slot_range)] = 0x5151;

@@ -201,4 +201,35 @@ TEST_F(CharacterListTest, TheExitSlidesByTheTableAndReleasesEverything) {
     for (u32 off : {60u, 64u, 68u, 80u, 84u, 88u, 120u}) EXPECT_EQ(ld<u32>(ctx(), SCREEN + off), 0u);
 }
 
+// A slide case entered through the table goes on with the slide loop at the owner in $s1 for the
+// screen in $s0: that owner by the entry's own case, the later ones by the table (owner 1 left),
+// the earlier ones not at all.
+TEST_F(CharacterListTest, ASlideCaseEntryGoesOnWithTheLoopFromItsOwner) {
+    appear(2);
+    to_entrance(4, 1);
+    for (int i = 0; i < 10 && step() != 513; ++i) frame();
+    struct Case {
+        u32 at, from;
+        std::vector<std::pair<u32, f32>> moved;  // owner, new x
+    } cases[] = {
+        {0xC50, 1, {{1, 100.0f + 512.0f / 60.0f}}},  // owner 1 right by the entry, not left by the table
+        {0xCD8, 0, {{1, 100.0f - 512.0f / 60.0f}}},  // owner 0 stays by the entry, owner 1 left
+        {0xC98, 15, {{15, 100.0f - 512.0f / 60.0f}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.at);
+        h.add(0x0035FDE0 + k.at, func_0035FDE0, "func_0035FDE0+case", 0);
+        size_t before = calls(T_OWNER + 116).size();
+        set_reg(ctx(), S0, SCREEN);
+        set_reg(ctx(), S1, k.from);
+        call_ptr(ctx(), 0x0035FDE0 + k.at, 0x00100008u, 0u);
+        auto xs = calls(T_OWNER + 116);
+        ASSERT_EQ(xs.size() - before, k.moved.size());
+        for (size_t n = 0; n < k.moved.size(); ++n) {
+            EXPECT_EQ(xs[before + n].a[0], owner(k.moved[n].first));
+            EXPECT_FLOAT_EQ(xs[before + n].f[0], k.moved[n].second);
+        }
+    }
+}
+
 }  // namespace
