@@ -83,22 +83,15 @@ LOOP_BODY u32 hash_loop(GuestContext* ctx) {
 }
 
 // A busy-wait on a guest word that does not change, for at most WORDS turns: the emptiest loop
-// there is. Without the poll a compiler barrier stands in for it, or the load would be hoisted
-// and the loop dropped.
+// there is. A loop that waits keeps poll(ctx) at every back edge. Without the poll a compiler
+// barrier stands in for it, or the load would be hoisted and the loop dropped.
 template <Poll P>
 LOOP_BODY u32 spin_wait(GuestContext* ctx) {
     u32 n = 0;
-    if constexpr (P == POLL) {
-        guest::counted_loop(ctx, WORDS, [&](u32) {
-            if (ld<u32>(ctx, FLAG) != 0) return false;
-            ++n;
-            return true;
-        });
-    } else {
-        while (n < WORDS && ld<u32>(ctx, FLAG) == 0) {
-            ++n;
-            asm volatile("" ::: "memory");
-        }
+    while (n < WORDS && ld<u32>(ctx, FLAG) == 0) {
+        ++n;
+        if constexpr (P == POLL) guest::poll(ctx);
+        else asm volatile("" ::: "memory");
     }
     return n;
 }
