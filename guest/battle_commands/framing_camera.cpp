@@ -86,6 +86,9 @@ GUEST_FUNCTION_EU(0x003020B0, 0xA0, func_003020B0) {
     call(ctx, func_00148310, self, t + 16, fc_node_position(ctx, f, self), 2.0f);
 }
 
+// The program's points at +0x990 and +0x9a8 inside the target shift are not listed: they "run the
+// rest of the routine" on the eye, the target, the spread and the angle terms it holds in
+// registers nobody names, so no body could go on from there; nothing enters them.
 GUEST_FUNCTION_EU(0x00302470, 0xB70, func_00302470) {
     u32 b = arg<0>(ctx), eye_out = arg<1>(ctx), target_out = arg<2>(ctx), angle_out = arg<3>(ctx);
     u32 ein = arg<4>(ctx), tin = arg<5>(ctx);
@@ -131,9 +134,10 @@ GUEST_FUNCTION_EU(0x00302470, 0xB70, func_00302470) {
     fc_st(ctx, target_out, target);
     st_f(ctx, angle_out, fdiv(fdiv(fmul(degrees, 3.14159274f), 180.0f), 2.0f));
 }
-GUEST_ENTRY_EU(0x00302E00, func_00302470);
-GUEST_ENTRY_EU(0x00302E18, func_00302470);
 
+// The program's point at +0xc8, inside the second point transform, is not listed: it would go on
+// with the node positions, the first transformed x and the view matrix in registers nobody names,
+// so no body could go on from there; nothing enters it.
 GUEST_FUNCTION_EU(0x00302150, 0x320, func_00302150) {
     u32 b = arg<0>(ctx);
     u32 battle = battle_commands_state(ctx);
@@ -166,7 +170,6 @@ GUEST_FUNCTION_EU(0x00302150, 0x320, func_00302150) {
     st<u32>(ctx, fb + fc_screen_side, a_right ? 0 : 1);
     ret(ctx, ld<u32>(ctx, fa + fc_screen_side) != before ? 1 : 0);
 }
-GUEST_ENTRY_EU(0x00302218, func_00302150);
 
 GUEST_FUNCTION_EU(0x003018B0, 0x800, func_003018B0) {
     u32 out = arg<0>(ctx), b = arg<1>(ctx);
