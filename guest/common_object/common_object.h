@@ -124,8 +124,8 @@ GUEST_DECLARE_EU(func_0029F940);  // transform record
 GUEST_DECLARE_EU(func_0029F8B0);  // transform record upload
 GUEST_DECLARE_EU(func_002A28D0);  // list item record destructor
 GUEST_DECLARE_EU(func_002A2670);  // render-mode word to a list item record
-GUEST_DECLARE_EU(func_002B27C0);  // ColourMember destructor
-GUEST_DECLARE_EU(func_002B7AC0);  // RenderNode destructor
+GUEST_DECLARE2(func_002B27C0, 0x002B27C0, 0x002B5710);  // ColourMember destructor
+GUEST_DECLARE2(func_002B7AC0, 0x002B7AC0, 0x002BAA10);  // RenderNode destructor
 GUEST_DECLARE_EU(func_002B4BF0);  // ParticleElement base destructor
 GUEST_DECLARE_EU(func_002AC180);  // Matrix4 from sixteen values
 GUEST_DECLARE_EU(func_002AC0A0);  // rotation about X into a matrix

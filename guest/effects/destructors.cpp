@@ -17,12 +17,12 @@ GUEST_DECLARE2(func_00150E60, 0x00150E60, 0x001519B0);  // composite element des
 GUEST_DECLARE_EU(func_00191820);  // particle element destructor
 GUEST_DECLARE_EU(func_00190860);  // particle element destructor (another class)
 GUEST_DECLARE_EU(func_002B4BF0);  // element draw base destructor
-GUEST_DECLARE_EU(func_002B27C0);  // ColourMember destructor
+GUEST_DECLARE2(func_002B27C0, 0x002B27C0, 0x002B5710);  // ColourMember destructor
 GUEST_DECLARE_EU(func_002A28D0);  // list item record destructor
 GUEST_DECLARE_EU(func_001E9F70);  // leaf node destructor
-GUEST_DECLARE_EU(func_002B7AC0);  // render node destructor
-GUEST_DECLARE_EU(func_002B13D0);  // TestStatePacket destructor
-GUEST_DECLARE_EU(func_002B1020);  // BlendStatePacket destructor
+GUEST_DECLARE2(func_002B7AC0, 0x002B7AC0, 0x002BAA10);  // render node destructor
+GUEST_DECLARE2(func_002B13D0, 0x002B13D0, 0x002B4320);  // TestStatePacket destructor
+GUEST_DECLARE2(func_002B1020, 0x002B1020, 0x002B3F70);  // BlendStatePacket destructor
 GUEST_DECLARE_EU(func_002B0E10);  // FRAME state packet destructor
 GUEST_DECLARE_EU(func_002A76F0);  // the 0x4DAA60 packet object's destructor
 GUEST_DECLARE2(func_0014A2A0, 0x0014A2A0, 0x0014A4A0);  // small array holder destructor

@@ -53,12 +53,12 @@ GUEST_DECLARE2(func_0023BA70, 0x0023BA70, 0x0023E9B0);
 GUEST_DECLARE_EU(func_002AD4B0);  // StatePacket constructor
 GUEST_DECLARE_EU(func_002AD460);  // StatePacket destructor
 GUEST_DECLARE2(func_002B1080, 0x002B1080, 0x002B3FD0);  // BlendStatePacket constructor
-GUEST_DECLARE_EU(func_002B1020);  // BlendStatePacket destructor
+GUEST_DECLARE2(func_002B1020, 0x002B1020, 0x002B3F70);  // BlendStatePacket destructor
 GUEST_DECLARE_EU(func_002B0FA0);  // ALPHA_1 fields
 GUEST_DECLARE_EU(func_002B0F90);  // FBA_1
 GUEST_DECLARE_EU(func_002B0F60);  // TEXA
 GUEST_DECLARE2(func_002B1430, 0x002B1430, 0x002B4380);  // TestStatePacket constructor
-GUEST_DECLARE_EU(func_002B13D0);  // TestStatePacket destructor
+GUEST_DECLARE2(func_002B13D0, 0x002B13D0, 0x002B4320);  // TestStatePacket destructor
 GUEST_DECLARE_EU(func_002B1350);  // alpha test
 GUEST_DECLARE_EU(func_002B1310);  // destination alpha test
 GUEST_DECLARE_EU(func_002B12E0);  // depth test
@@ -112,7 +112,7 @@ GUEST_DECLARE2(func_002A2950, 0x002A2950, 0x002A58A0);  // list item constructor
 GUEST_DECLARE_EU(func_002A28D0);  // list item destructor
 GUEST_DECLARE_EU(func_002A2670);  // list item value
 GUEST_DECLARE2(func_002B2810, 0x002B2810, 0x002B5760);  // colour member constructor
-GUEST_DECLARE_EU(func_002B27C0);  // colour member destructor
+GUEST_DECLARE2(func_002B27C0, 0x002B27C0, 0x002B5710);  // colour member destructor
 GUEST_DECLARE_EU(func_002B13A0);  // TEST register data copy
 GUEST_DECLARE_EU(func_002B0FF0);  // blend register data copy
 GUEST_DECLARE_EU(func_00141890);  // ModelPartRef constructor

@@ -11,9 +11,9 @@ GUEST_DECLARE_EU(func_002AEBE0);
 GUEST_DECLARE_EU(func_002AEC30);
 GUEST_DECLARE_EU(func_002AEA90);
 GUEST_DECLARE2(func_002B7B40, 0x002B7B40, 0x002BAA90);  // render node constructor
-GUEST_DECLARE_EU(func_002B7AC0);  // render node destructor
+GUEST_DECLARE2(func_002B7AC0, 0x002B7AC0, 0x002BAA10);  // render node destructor
 GUEST_DECLARE2(func_002B1080, 0x002B1080, 0x002B3FD0);  // BlendStatePacket constructor
-GUEST_DECLARE_EU(func_002B1020);  // BlendStatePacket destructor
+GUEST_DECLARE2(func_002B1020, 0x002B1020, 0x002B3F70);  // BlendStatePacket destructor
 GUEST_DECLARE_EU(func_002B0D00);  // one-register state packet constructor
 GUEST_DECLARE_EU(func_002B0C70);  // its colour
 GUEST_DECLARE_EU(func_002B0CA0);  // its destructor

@@ -23,7 +23,7 @@ GUEST_DECLARE_EU(func_002A27F0);  // link into a list
 GUEST_DECLARE_EU(func_002A27A0);  // unlink from a list
 GUEST_DECLARE_EU(func_002A25F0);  // draw a list
 GUEST_DECLARE2(func_002B2810, 0x002B2810, 0x002B5760);  // ColourMember constructor
-GUEST_DECLARE_EU(func_002B27C0);  // ColourMember destructor
+GUEST_DECLARE2(func_002B27C0, 0x002B27C0, 0x002B5710);  // ColourMember destructor
 GUEST_DECLARE_EU(func_001EA6C0);  // normal alpha blending
 GUEST_DECLARE_EU(func_001EA3F0);  // alpha test with a reference
 GUEST_DECLARE_EU(func_00240980);  // add a child node

@@ -15,10 +15,10 @@ GUEST_DECLARE_EU(func_002B0E70);  // FrameStatePacket constructor
 GUEST_DECLARE_EU(func_002B0E10);  // FrameStatePacket destructor
 GUEST_DECLARE_EU(func_002B0DD0);  // FRAME fields
 GUEST_DECLARE2(func_002B1080, 0x002B1080, 0x002B3FD0);  // BlendStatePacket constructor
-GUEST_DECLARE_EU(func_002B1020);  // BlendStatePacket destructor
+GUEST_DECLARE2(func_002B1020, 0x002B1020, 0x002B3F70);  // BlendStatePacket destructor
 GUEST_DECLARE_EU(func_002B0FA0);  // ALPHA fields
 GUEST_DECLARE2(func_002B1430, 0x002B1430, 0x002B4380);  // TestStatePacket constructor
-GUEST_DECLARE_EU(func_002B13D0);  // TestStatePacket destructor
+GUEST_DECLARE2(func_002B13D0, 0x002B13D0, 0x002B4320);  // TestStatePacket destructor
 GUEST_DECLARE_EU(func_002B1350);  // alpha test
 GUEST_DECLARE_EU(func_002B1310);  // destination alpha test
 GUEST_DECLARE_EU(func_002B12E0);  // depth test

@@ -11,7 +11,7 @@ GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
 GUEST_DECLARE_EU(func_002B3100);  // kind-0 parameter object
 GUEST_DECLARE_EU(func_002B3230);  // kind-2 parameter object
 GUEST_DECLARE2(func_002B1430, 0x002B1430, 0x002B4380);  // TestStatePacket constructor
-GUEST_DECLARE_EU(func_002B13D0);  // TestStatePacket destructor
+GUEST_DECLARE2(func_002B13D0, 0x002B13D0, 0x002B4320);  // TestStatePacket destructor
 GUEST_DECLARE2(func_002A25B0, 0x002A25B0, 0x002A5500);  // VertexStream constructor
 GUEST_DECLARE_EU(func_002A2540);  // VertexStream destructor
 GUEST_DECLARE_EU(func_002A5950);  // ElementList member destructor

@@ -29,12 +29,12 @@ GUEST_DECLARE_EU(func_002B0DD0);  // FRAME packet: set
 GUEST_DECLARE_EU(func_002B0E10);  // FRAME packet destructor
 GUEST_DECLARE_EU(func_002B0E70);  // FRAME packet constructor
 GUEST_DECLARE_EU(func_002B0FA0);  // blend packet: set
-GUEST_DECLARE_EU(func_002B1020);  // blend packet destructor
+GUEST_DECLARE2(func_002B1020, 0x002B1020, 0x002B3F70);  // blend packet destructor
 GUEST_DECLARE2(func_002B1080, 0x002B1080, 0x002B3FD0);  // blend packet constructor
 GUEST_DECLARE_EU(func_002B12E0);  // test packet: depth test
 GUEST_DECLARE_EU(func_002B1310);  // test packet: destination alpha test
 GUEST_DECLARE_EU(func_002B1350);  // test packet: alpha test
-GUEST_DECLARE_EU(func_002B13D0);  // test packet destructor
+GUEST_DECLARE2(func_002B13D0, 0x002B13D0, 0x002B4320);  // test packet destructor
 GUEST_DECLARE2(func_002B1430, 0x002B1430, 0x002B4380);  // test packet constructor
 GUEST_DECLARE2(func_002BF970, 0x002BF970, 0x002C29D0);  // screen height of the video mode
 GUEST_DECLARE_EU(func_003B8000);

@@ -13,7 +13,9 @@ GUEST_FUNCTION2(0x002B1080, 0x90, 0x002B3FD0, 0x90, func_002B1080) {
     ret(ctx, packet);
 }
 
-GUEST_FUNCTION_EU(0x002B1020, 0x60, func_002B1020) { rs_packet_destroy(ctx, rs_blend_table, self); }
+GUEST_FUNCTION2(0x002B1020, 0x60, 0x002B3F70, 0x60, func_002B1020) {
+    rs_packet_destroy(ctx, rs_object_table(ctx, rs_blend_table, "blend state packet: its class table"), self);
+}
 
 GUEST_FUNCTION_EU(0x002B0FA0, 0x50, func_002B0FA0) {
     u64 value = arg64<1>(ctx) | arg64<2>(ctx) << 2 | arg64<3>(ctx) << 4 | arg64<4>(ctx) << 6 | arg64<5>(ctx) << 32;

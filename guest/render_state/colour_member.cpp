@@ -13,8 +13,8 @@ GUEST_FUNCTION2(0x002B2810, 0x40, 0x002B5760, 0x40, func_002B2810) {
     ret(ctx, member);
 }
 
-GUEST_FUNCTION_EU(0x002B27C0, 0x50, func_002B27C0) {
-    rs_destroy(ctx, ColourMember::table.offset, rs_colour_member_table, nullptr, self);
+GUEST_FUNCTION2(0x002B27C0, 0x50, 0x002B5710, 0x50, func_002B27C0) {
+    rs_destroy(ctx, ColourMember::table.offset, rs_object_table(ctx, rs_colour_member_table, "colour member: its class table"), nullptr, self);
 }
 
 GUEST_FUNCTION_EU(0x002B2700, 0xC0, func_002B2700) {

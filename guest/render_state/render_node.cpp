@@ -15,10 +15,10 @@ GUEST_FUNCTION2(0x002B7B40, 0x70, 0x002BAA90, 0x70, func_002B7B40) {
     ret(ctx, node);
 }
 
-GUEST_FUNCTION_EU(0x002B7AC0, 0x80, func_002B7AC0) {
+GUEST_FUNCTION2(0x002B7AC0, 0x80, 0x002BAA10, 0x80, func_002B7AC0) {
     u32 node = arg<0>(ctx), flags = arg<1>(ctx);
     if (node == 0) return ret(ctx, 0);
-    Node::vtable.set(ctx, node, rs_render_node_table);
+    Node::vtable.set(ctx, node, eu_data(ctx, rs_render_node_table, "render node destructor: the node vtable"));
     vcall(ctx, node, Node::vtable.offset, RenderNode::slot_release, self);
     call(ctx, func_002A2410, self, node, 0u);
     rs_free_by_flags(ctx, node, flags, self);

@@ -432,10 +432,10 @@ GUEST_DECLARE_EU(func_002AE5C0);  // GS set-up
 GUEST_DECLARE_EU(func_002AEE00);  // FrameBufferSet creation
 GUEST_DECLARE_EU(func_002AED70);  // FrameBufferSet release
 GUEST_DECLARE2(func_002B1080, 0x002B1080, 0x002B3FD0);  // BlendStatePacket constructor
-GUEST_DECLARE_EU(func_002B1020);  // its destructor
+GUEST_DECLARE2(func_002B1020, 0x002B1020, 0x002B3F70);  // its destructor
 GUEST_DECLARE_EU(func_002B0F40);  // its send
 GUEST_DECLARE2(func_002B1430, 0x002B1430, 0x002B4380);  // TestStatePacket constructor
-GUEST_DECLARE_EU(func_002B13D0);  // its destructor
+GUEST_DECLARE2(func_002B13D0, 0x002B13D0, 0x002B4320);  // its destructor
 GUEST_DECLARE_EU(func_002B12C0);  // its send
 GUEST_DECLARE_EU(func_002B12E0);  // depth test
 GUEST_DECLARE_EU(func_002B1310);  // destination alpha test
@@ -479,11 +479,11 @@ GUEST_DECLARE_EU(func_002B2BF0);  // QuadMesh builder
 GUEST_DECLARE_EU(func_002B5E30);  // builder of the PRMODE class's base
 GUEST_DECLARE_EU(func_002B1FD0);  // two-quadword state packet send
 GUEST_DECLARE2(func_002B2810, 0x002B2810, 0x002B5760);  // ColourMember constructor
-GUEST_DECLARE_EU(func_002B27C0);  // its destructor
+GUEST_DECLARE2(func_002B27C0, 0x002B27C0, 0x002B5710);  // its destructor
 GUEST_DECLARE_EU(func_002B82A0);  // DoubleBufferedBlock destructor
 GUEST_DECLARE_EU(func_002B8D70);  // DoubleBufferedBlock initialiser
 GUEST_DECLARE2(func_002B7B40, 0x002B7B40, 0x002BAA90);  // RenderNode constructor
-GUEST_DECLARE_EU(func_002B7AC0);  // its destructor
+GUEST_DECLARE2(func_002B7AC0, 0x002B7AC0, 0x002BAA10);  // its destructor
 GUEST_DECLARE_EU(func_002B7A10);  // bind an item
 GUEST_DECLARE_EU(func_002B79D0);  // unbind an item
 GUEST_DECLARE_EU(func_002B77B0);  // draw with the bound items
@@ -538,6 +538,12 @@ KV_INLINE void rs_thunk(GuestContext* ctx, u32 part, GuestFunction target) {
 
 // ---- Register packet helpers -----------------------------------------------------------------------
 // Every StatePacket subclass's destructor: its table at +8, then the StatePacket destructor.
+// A destructor's class table whose Japanese address no description gives: the Japanese program
+// ends in the fatal dump naming it when an object is there to store it in, as a null object stores
+// nothing.
+KV_INLINE u32 rs_object_table(GuestContext* ctx, u32 table, const char* what) {
+    return arg<0>(ctx) != 0 ? eu_data(ctx, table, what) : table;
+}
 KV_INLINE void rs_packet_destroy(GuestContext* ctx, u32 table, u32 self) {
     rs_destroy(ctx, StatePacket::table.offset, table, func_002AD460, self);
 }

@@ -17,7 +17,9 @@ GUEST_FUNCTION2(0x002B1430, 0x70, 0x002B4380, 0x70, func_002B1430) {
     ret(ctx, packet);
 }
 
-GUEST_FUNCTION_EU(0x002B13D0, 0x60, func_002B13D0) { rs_packet_destroy(ctx, rs_test_table, self); }
+GUEST_FUNCTION2(0x002B13D0, 0x60, 0x002B4320, 0x60, func_002B13D0) {
+    rs_packet_destroy(ctx, rs_object_table(ctx, rs_test_table, "test state packet: its class table"), self);
+}
 
 // Depth test: ZTE is always set (every caller passes 1 and the enable is not read).
 GUEST_FUNCTION_EU(0x002B12E0, 0x30, func_002B12E0) {

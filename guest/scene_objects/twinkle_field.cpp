@@ -15,10 +15,10 @@ GUEST_DECLARE_EU(func_001EBF90);  // DrawableBase reset
 GUEST_DECLARE_EU(func_002A27A0);  // list_detach
 GUEST_DECLARE_EU(func_002A27F0);  // list_attach
 GUEST_DECLARE_EU(func_002A28D0);  // vertex-stream member destructor
-GUEST_DECLARE_EU(func_002B1020);  // blend-state packet destructor
-GUEST_DECLARE_EU(func_002B13D0);  // test-state packet destructor
-GUEST_DECLARE_EU(func_002B27C0);  // colour record destructor
-GUEST_DECLARE_EU(func_002B7AC0);  // render member destructor
+GUEST_DECLARE2(func_002B1020, 0x002B1020, 0x002B3F70);  // blend-state packet destructor
+GUEST_DECLARE2(func_002B13D0, 0x002B13D0, 0x002B4320);  // test-state packet destructor
+GUEST_DECLARE2(func_002B27C0, 0x002B27C0, 0x002B5710);  // colour record destructor
+GUEST_DECLARE2(func_002B7AC0, 0x002B7AC0, 0x002BAA10);  // render member destructor
 GUEST_DECLARE_EU(func_002B84E0);  // mesh stream object constructor
 GUEST_DECLARE_EU(func_002B8730);  // block: element flag
 GUEST_DECLARE_EU(func_002B8820);  // block: element item

@@ -664,13 +664,13 @@ GUEST_DECLARE_EU(func_001CA9B0);
 GUEST_DECLARE_EU(func_001CA3B0);  // class code of a model index
 // The render-state classes of the render member.
 GUEST_DECLARE2(func_002B7B40, 0x002B7B40, 0x002BAA90);  // RenderNode constructor
-GUEST_DECLARE_EU(func_002B7AC0);  // RenderNode destructor
+GUEST_DECLARE2(func_002B7AC0, 0x002B7AC0, 0x002BAA10);  // RenderNode destructor
 GUEST_DECLARE2(func_002B1080, 0x002B1080, 0x002B3FD0);  // BlendStatePacket constructor
-GUEST_DECLARE_EU(func_002B1020);  // BlendStatePacket destructor
+GUEST_DECLARE2(func_002B1020, 0x002B1020, 0x002B3F70);  // BlendStatePacket destructor
 GUEST_DECLARE2(func_002B1430, 0x002B1430, 0x002B4380);  // TestStatePacket constructor
-GUEST_DECLARE_EU(func_002B13D0);  // TestStatePacket destructor
+GUEST_DECLARE2(func_002B13D0, 0x002B13D0, 0x002B4320);  // TestStatePacket destructor
 GUEST_DECLARE2(func_002B2810, 0x002B2810, 0x002B5760);  // ColourMember constructor
-GUEST_DECLARE_EU(func_002B27C0);  // ColourMember destructor
+GUEST_DECLARE2(func_002B27C0, 0x002B27C0, 0x002B5710);  // ColourMember destructor
 // The heap's flagged allocation entry.
 GUEST_DECLARE(func_00100320);
 
