@@ -115,6 +115,7 @@ TEST_F(ModeOverlayTest, CreateConstructsTheGhostAndBuildsItFromTheSource) {
 // ghost and constructs its RootObject, then reaches the ModelCopy part, which the Japanese program
 // lacks.
 TEST_F(ModeOverlayTest, TheJapaneseCreateRunsUpToTheGhostsModelCopyPart) {
+    fake({0x00141C80});  // the RootObject constructor's Japanese copy
     select(1);
     u32 ov = mem(ModeOverlay::size), src = mem(1280);
     EXPECT_DEATH(
