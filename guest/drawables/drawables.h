@@ -328,8 +328,8 @@ namespace guest {
 GUEST_DECLARE(func_00102A50);     // static-destructor registration
 GUEST_DECLARE(func_001023D0);     // in-place array construction
 GUEST_DECLARE(func_00102360);     // in-place array destruction
-GUEST_DECLARE_EU(func_002B3100);  // kind-0 KindParam constructor
-GUEST_DECLARE_EU(func_002B3040);  // kind-1 KindParam constructor
+GUEST_DECLARE2(func_002B3100, 0x002B3100, 0x002B6050);  // kind-0 KindParam constructor
+GUEST_DECLARE2(func_002B3040, 0x002B3040, 0x002B5F90);  // kind-1 KindParam constructor
 GUEST_DECLARE_EU(func_002B30A0);  // kind-0 KindParam destructor
 GUEST_DECLARE_EU(func_002B2FE0);  // kind-1 KindParam destructor
 GUEST_DECLARE_EU(func_00308550);  // the ambient light of an id

@@ -351,7 +351,7 @@ GUEST_DECLARE_EU(func_0033A620);  // its group constructor
 GUEST_DECLARE_EU(func_0033A680);  // release of its resources
 GUEST_DECLARE_EU(func_0033B280);  // package load start
 GUEST_DECLARE_EU(func_0033AB70);  // package load poll
-GUEST_DECLARE_EU(func_003380C0);  // hand-over from the previous mode
+GUEST_DECLARE2(func_003380C0, 0x003380C0, 0x0033D230);  // hand-over from the previous mode
 GUEST_DECLARE_EU(func_00339FC0);  // frame update
 GUEST_DECLARE_EU(func_00339EE0);  // events
 GUEST_DECLARE_EU(func_00339E30);  // release step
