@@ -349,7 +349,7 @@ GUEST_DECLARE_EU(func_00194460);  // next random number
 GUEST_DECLARE_EU(func_0013AEA0);  // identity from the static one
 GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy over an identity
 GUEST_DECLARE_EU(func_0013AE00);  // turn about Y
-GUEST_DECLARE_EU(func_00164B80);  // matrix row 3 from a vector
+GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // matrix row 3 from a vector
 GUEST_DECLARE_EU(func_002ABB90);  // matrix product
 GUEST_DECLARE_EU(func_00222B80);  // effect drawable duration
 GUEST_DECLARE2(func_00240AE0, 0x00240AE0, 0x00243A30);  // Node constructor

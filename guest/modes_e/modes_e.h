@@ -450,7 +450,7 @@ GUEST_DECLARE_EU(func_00150D60);  // composite element constructor
 GUEST_DECLARE_EU(func_00150E60);  // its destructor
 GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
 GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
-GUEST_DECLARE_EU(func_0030B810);  // EntryTable constructor
+GUEST_DECLARE2(func_0030B810, 0x0030B810, 0x003106D0);  // EntryTable constructor
 GUEST_DECLARE_EU(func_002AC130);  // Matrix4 identity
 GUEST_DECLARE_EU(func_002AC180);  // Matrix4 from sixteen floats
 GUEST_DECLARE_EU(func_002A1E20);  // mark a node and its children dirty
