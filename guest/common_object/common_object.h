@@ -131,7 +131,7 @@ GUEST_DECLARE_EU(func_002AC180);  // Matrix4 from sixteen values
 GUEST_DECLARE_EU(func_002AC0A0);  // rotation about X into a matrix
 GUEST_DECLARE_EU(func_002ACFD0);  // vector times a factor
 GUEST_DECLARE_EU(func_00106578);  // the SDK's matrix product B x A
-GUEST_DECLARE_EU(func_001918C0);  // ParticleElement constructor
+GUEST_DECLARE2(func_001918C0, 0x001918C0, 0x00192800);  // ParticleElement constructor
 GUEST_DECLARE_EU(func_00190860);  // ParticleElement 0x4CCF60 destructor
 GUEST_DECLARE_EU(func_00152A10);  // a value to every object of an element list
 GUEST_DECLARE_EU(func_0013AD00);  // rotate about Z

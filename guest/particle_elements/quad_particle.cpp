@@ -30,10 +30,10 @@ f32 quad_texel(s32 v) { return fdiv(cvt_s_w(v), 256.0f); }
 
 }  // namespace
 
-GUEST_FUNCTION_EU(0x001918C0, 0x90, func_001918C0) {
+GUEST_FUNCTION2(0x001918C0, 0x90, 0x00192800, 0x90, func_001918C0) {
     u32 obj = arg<0>(ctx);
     call(ctx, func_00193580, self, obj);
-    element_set_tables(ctx, obj, Q::table);
+    element_set_tables(ctx, obj, eu_data(ctx, Q::table, "quad particle constructor: its class tables"));
     quad_reset(ctx, obj);
     Q::flag.set(ctx, obj, 0);
     vcall(ctx, obj, 0, 56, self, obj);

@@ -11,10 +11,10 @@ namespace {
 namespace RS = RingStripElement;
 }
 
-GUEST_FUNCTION_EU(0x0018ECE0, 0x80, func_0018ECE0) {
+GUEST_FUNCTION2(0x0018ECE0, 0x80, 0x0018FC20, 0x80, func_0018ECE0) {
     u32 obj = arg<0>(ctx);
     call(ctx, func_00192090, self, obj);
-    element_set_tables(ctx, obj, k_ring_strip_table);
+    element_set_tables(ctx, obj, eu_data(ctx, k_ring_strip_table, "ring strip constructor: its class tables"));
     RS::table.set(ctx, obj, 0);
     RS::age.set(ctx, obj, 0.0f);
     vcall(ctx, obj, 0, 56, self, obj);

@@ -21,7 +21,7 @@ void soft_disc_reset(GuestContext* ctx, u32 obj) {
 }  // namespace
 
 // Holds 6 segments (14 vertices a half): a larger count is cut to 6 instead of overrunning.
-GUEST_FUNCTION_EU(0x00190900, 0xB0, func_00190900) {
+GUEST_FUNCTION2(0x00190900, 0xB0, 0x00191840, 0xB0, func_00190900) {
     u32 obj = arg<0>(ctx);
     u32 n = arg<1>(ctx) & 0xFFFF;
     if (n > SD::max_segments) {
@@ -29,7 +29,7 @@ GUEST_FUNCTION_EU(0x00190900, 0xB0, func_00190900) {
         n = SD::max_segments;
     }
     call(ctx, func_00192850, self, obj, (2 * n + 2) & 0xFFFF);
-    element_set_tables(ctx, obj, k_soft_disc_table);
+    element_set_tables(ctx, obj, eu_data(ctx, k_soft_disc_table, "soft disc constructor: its class tables"));
     SD::segments.set(ctx, obj, (u16)n);
     soft_disc_reset(ctx, obj);
     vcall(ctx, obj, 0, 56, self, obj);

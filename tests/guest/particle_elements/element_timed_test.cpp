@@ -7,13 +7,13 @@
 namespace guest {
 GUEST_DECLARE_EU(func_0018DC60);
 GUEST_DECLARE_EU(func_0018DA30);
-GUEST_DECLARE_EU(func_0018ECE0);
+GUEST_DECLARE2(func_0018ECE0, 0x0018ECE0, 0x0018FC20);
 GUEST_DECLARE_EU(func_0018E690);
 GUEST_DECLARE_EU(func_0018E510);
 GUEST_DECLARE_EU(func_0018FA90);
 GUEST_DECLARE_EU(func_0018EFD0);
 GUEST_DECLARE_EU(func_0018F850);
-GUEST_DECLARE_EU(func_00190900);
+GUEST_DECLARE2(func_00190900, 0x00190900, 0x00191840);
 GUEST_DECLARE_EU(func_00190160);
 GUEST_DECLARE_EU(func_00190330);
 GUEST_DECLARE_EU(func_00190A60);
@@ -78,6 +78,24 @@ TEST_F(TimedTest, SpiralArmWindsOutFromTheUnitCircle) {
     near(position(obj, 65), {3, 0, 0, 1}, "65");
     EXPECT_EQ(ld<u16>(ctx(), ld<u32>(ctx(), obj + 24) + 6), 0x8000);
     EXPECT_EQ(ld<u16>(ctx(), ld<u32>(ctx(), obj + 24) + 8 * 2 + 6), 0);
+}
+
+// The Japanese program has the three constructors at their own addresses, but not the bases they
+// start with: each stops there before it stores a class table.
+TEST_F(TimedTest, TheJapaneseConstructorsStopAtTheirBases) {
+    const struct {
+        GuestFunction ctor;
+        const char* base;
+    } cases[] = {{func_0018ECE0, "func_00192090"}, {func_00190900, "func_00192850"}, {func_001918C0, "func_00193580"}};
+    for (const auto& c : cases) {
+        u32 obj = mem(3808);
+        EXPECT_DEATH(
+            {
+                g_release_index = 1;
+                run(ctx(), c.ctor, obj, 2u);
+            },
+            std::string("call to ") + c.base + ", which is not built for the Japanese release");
+    }
 }
 
 TEST_F(TimedTest, RingStripGrowsFromEightToSixteenAndStopsWithoutItsTable) {
