@@ -29,7 +29,7 @@ GUEST_DECLARE_EU(func_001E6920);  // ModeManager stage release
 GUEST_DECLARE_EU(func_001E7F50);  // ModeManager constructor
 GUEST_DECLARE_EU(func_001EEDE0);  // step base release
 GUEST_DECLARE_EU(func_002B30A0);  // kind-0 KindParam destructor
-GUEST_DECLARE_EU(func_002B3100);  // kind-0 KindParam constructor
+GUEST_DECLARE2(func_002B3100, 0x002B3100, 0x002B6050);  // kind-0 KindParam constructor
 GUEST_DECLARE_EU(func_002FB3C0);  // EventScriptRunner destructor
 GUEST_DECLARE_EU(func_002FB3F0);  // EventScriptRunner constructor
 GUEST_DECLARE_EU(func_00318FE0);  // part record base destructor

@@ -18,7 +18,7 @@ GUEST_DECLARE_EU(func_001E79E0);  // ModeManager: per-frame step
 GUEST_DECLARE_EU(func_001E7D30);
 GUEST_DECLARE_EU(func_001E8720);
 GUEST_DECLARE_EU(func_002B2FE0);  // kind-1 KindParam destructor
-GUEST_DECLARE_EU(func_002B3040);  // kind-1 KindParam constructor
+GUEST_DECLARE2(func_002B3040, 0x002B3040, 0x002B5F90);  // kind-1 KindParam constructor
 GUEST_DECLARE_EU(func_002E46B0);  // the two sound banks
 GUEST_DECLARE_EU(func_002E9980);
 GUEST_DECLARE_EU(func_002EA820);

@@ -65,7 +65,7 @@ void registry_list_create(GuestContext* ctx, u32 self, u32 slot) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x0023C3F0, 0x60, func_0023C3F0) { registry_list_create(ctx, self, 116); }
+GUEST_FUNCTION2(0x0023C3F0, 0x60, 0x0023F320, 0x60, func_0023C3F0) { registry_list_create(ctx, self, 116); }
 GUEST_FUNCTION_EU(0x0023C450, 0x60, func_0023C450) { registry_list_create(ctx, self, 112); }
 
 GUEST_FUNCTION_EU(0x0023C4B0, 0x1C, func_0023C4B0) {

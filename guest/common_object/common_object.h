@@ -135,7 +135,7 @@ GUEST_DECLARE_EU(func_001918C0);  // ParticleElement constructor
 GUEST_DECLARE_EU(func_00190860);  // ParticleElement 0x4CCF60 destructor
 GUEST_DECLARE_EU(func_00152A10);  // a value to every object of an element list
 GUEST_DECLARE_EU(func_0013AD00);  // rotate about Z
-GUEST_DECLARE_EU(func_00164B80);  // a matrix's translation row
+GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // a matrix's translation row
 GUEST_DECLARE_EU(func_001ECA70);  // colour of a CommonObjectBase applied
 GUEST_DECLARE_EU(func_001EB570);  // colour of a CompactObjectBase applied
 GUEST_DECLARE_EU(func_001EA540);  // test-state preset, alpha GEQUAL 127

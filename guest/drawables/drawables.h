@@ -328,8 +328,8 @@ namespace guest {
 GUEST_DECLARE(func_00102A50);     // static-destructor registration
 GUEST_DECLARE(func_001023D0);     // in-place array construction
 GUEST_DECLARE(func_00102360);     // in-place array destruction
-GUEST_DECLARE_EU(func_002B3100);  // kind-0 KindParam constructor
-GUEST_DECLARE_EU(func_002B3040);  // kind-1 KindParam constructor
+GUEST_DECLARE2(func_002B3100, 0x002B3100, 0x002B6050);  // kind-0 KindParam constructor
+GUEST_DECLARE2(func_002B3040, 0x002B3040, 0x002B5F90);  // kind-1 KindParam constructor
 GUEST_DECLARE_EU(func_002B30A0);  // kind-0 KindParam destructor
 GUEST_DECLARE_EU(func_002B2FE0);  // kind-1 KindParam destructor
 GUEST_DECLARE_EU(func_00308550);  // the ambient light of an id
@@ -349,7 +349,7 @@ GUEST_DECLARE_EU(func_00194460);  // next random number
 GUEST_DECLARE_EU(func_0013AEA0);  // identity from the static one
 GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy over an identity
 GUEST_DECLARE_EU(func_0013AE00);  // turn about Y
-GUEST_DECLARE_EU(func_00164B80);  // matrix row 3 from a vector
+GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // matrix row 3 from a vector
 GUEST_DECLARE_EU(func_002ABB90);  // matrix product
 GUEST_DECLARE_EU(func_00222B80);  // effect drawable duration
 GUEST_DECLARE2(func_00240AE0, 0x00240AE0, 0x00243A30);  // Node constructor

@@ -6,7 +6,7 @@
 namespace guest {
 
 GUEST_DECLARE(func_0013AEA0);  // identity
-GUEST_DECLARE_EU(func_00164B80);  // translation into row 3
+GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // translation into row 3
 GUEST_DECLARE_EU(func_00180B40);  // rotate about X by the angle at an address
 GUEST_DECLARE(func_0013AE00);  // rotate about Y
 GUEST_DECLARE(func_0013AD00);  // rotate about Z

@@ -7,7 +7,7 @@ namespace guest {
 GUEST_DECLARE(func_0013AEA0);  // identity
 GUEST_DECLARE_EU(func_00180BE0);  // scale in place by three floats at an address
 GUEST_DECLARE(func_0013ADA0);  // matrix copy
-GUEST_DECLARE_EU(func_00164B80);  // translation into row 3
+GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // translation into row 3
 GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // matrix product
 GUEST_DECLARE_EU(func_001B55D0);  // every listed part's slot +80 with a value
 GUEST_DECLARE2(func_00152A10, 0x00152A10, 0x00153560);  // a value to an element object's pointer list

@@ -7,7 +7,7 @@ namespace guest {
 
 GUEST_DECLARE(func_0013AEA0);  // identity
 GUEST_DECLARE(func_0013AD00);  // rotate about Z
-GUEST_DECLARE_EU(func_00164B80);  // set row 3
+GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // set row 3
 
 namespace {
 

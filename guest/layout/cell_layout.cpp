@@ -217,7 +217,7 @@ GUEST_FUNCTION_EU(0x001644A0, 0x190, func_001644A0) {
 }
 
 // ---- Small routines and destructors -------------------------------------------------------------
-GUEST_FUNCTION_EU(0x00164B80, 0x10, func_00164B80) {
+GUEST_FUNCTION2(0x00164B80, 0x10, 0x00165780, 0x10, func_00164B80) {
     u32 m = arg<0>(ctx);
     st128(ctx, m + 48, ld128(ctx, arg<1>(ctx)));
     ret(ctx, m);

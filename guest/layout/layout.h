@@ -53,7 +53,7 @@ GUEST_DECLARE2(func_00162600, 0x00162600, 0x00163200);  // ViewClearItem init
 GUEST_DECLARE2(func_00161A80, 0x00161A80, 0x00162680);  // LayoutScreen destructor
 
 // ---- The cell layout's functions called across its files -----------------------------------------
-GUEST_DECLARE_EU(func_00164B80);  // a matrix's translation row from a Vector4
+GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // a matrix's translation row from a Vector4
 
 // ---- The first half's functions the cell layout calls -----------------------------------------
 GUEST_DECLARE2(func_00161970, 0x00161970, 0x00162570);

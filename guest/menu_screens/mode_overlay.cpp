@@ -16,7 +16,7 @@ KV_INLINE void mode_overlay_show(GuestContext* ctx, u32 ov, u32 hide, u32 ra) {
 }  // namespace
 
 // func_002CEFA0(overlay, source model, f12 duration): builds the ghost from the source.
-GUEST_FUNCTION_EU(0x002CEFA0, 0x190, func_002CEFA0) {
+GUEST_FUNCTION2(0x002CEFA0, 0x190, 0x002D2280, 0x190, func_002CEFA0) {
     u32 ov = arg<0>(ctx), src = arg<1>(ctx);
     ModeOverlay::active.set(ctx, ov, 0);
     ModeOverlay::elapsed.set(ctx, ov, 0.0f);

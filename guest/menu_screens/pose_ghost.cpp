@@ -5,7 +5,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
+GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
 GUEST_DECLARE2(func_00152580, 0x00152580, 0x001530D0);  // composite element constructor
 GUEST_DECLARE_EU(func_002A7760);  // SpriteRectPacket constructor
 GUEST_DECLARE_EU(func_002A7610);  // sprite depth

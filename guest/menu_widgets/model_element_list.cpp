@@ -22,8 +22,8 @@ GUEST_DECLARE_EU(func_002B0FA0);   // ALPHA fields
 GUEST_DECLARE_EU(func_002B1350);   // alpha test
 GUEST_DECLARE_EU(func_002B1310);   // destination alpha test
 GUEST_DECLARE_EU(func_002B12E0);   // depth test
-GUEST_DECLARE_EU(func_002B3100);   // kind-0 KindParam constructor
-GUEST_DECLARE_EU(func_002B3040);   // kind-1 KindParam constructor
+GUEST_DECLARE2(func_002B3100, 0x002B3100, 0x002B6050);   // kind-0 KindParam constructor
+GUEST_DECLARE2(func_002B3040, 0x002B3040, 0x002B5F90);   // kind-1 KindParam constructor
 GUEST_DECLARE_EU(func_001CA9B0);   // parameter list append
 GUEST_DECLARE_EU(func_001CA990);   // parameter list remove
 GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);   // Matrix4 identity

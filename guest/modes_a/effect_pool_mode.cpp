@@ -43,7 +43,7 @@ GUEST_DECLARE_EU(func_00158A30);  // a ModeManager's element record by id
 GUEST_DECLARE_EU(func_00194460);  // the game's MT19937 generator
 GUEST_DECLARE_EU(func_0013AEA0);  // the default identity matrix
 GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
-GUEST_DECLARE_EU(func_00164B80);  // a matrix's translation from a Vector4
+GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // a matrix's translation from a Vector4
 GUEST_DECLARE_EU(func_002CEF60);  // ModeOverlay release
 
 void mode_destroy_base(GuestContext* ctx, u32 mode, u32 ra) {

@@ -15,7 +15,7 @@ GUEST_DECLARE_EU(func_00151580);  // element index by name
 GUEST_DECLARE_EU(func_00151560);  // element record by index
 GUEST_DECLARE2(func_001513C0, 0x001513C0, 0x00151F10);  // a point between two points
 GUEST_DECLARE_EU(func_0013AEA0);  // identity matrix
-GUEST_DECLARE_EU(func_00164B80);  // a matrix's translation from a Vector4
+GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // a matrix's translation from a Vector4
 GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
 
 // A failed name search gives 0xFFFF, which would address a record past the model's table: the

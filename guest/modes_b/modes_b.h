@@ -108,8 +108,8 @@ GUEST_DECLARE_EU(func_0013AD00);  // rotate about z
 GUEST_DECLARE_EU(func_0013AEA0);  // identity from the static identity
 GUEST_DECLARE_EU(func_00180B40);  // rotate about x
 GUEST_DECLARE_EU(func_00147B10);  // a matrix's z axis as a point
-GUEST_DECLARE_EU(func_00164B80);  // a matrix's translation from a Vector4
-GUEST_DECLARE_EU(func_0023C3F0);  // registry object at a matrix
+GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // a matrix's translation from a Vector4
+GUEST_DECLARE2(func_0023C3F0, 0x0023C3F0, 0x0023F320);  // registry object at a matrix
 GUEST_DECLARE_EU(func_001E8040);  // mode: positional sound
 GUEST_DECLARE_EU(func_001E8010);  // mode: sound on the fighter's bank
 GUEST_DECLARE_EU(func_00183610);  // Matrix4 default constructor

@@ -18,10 +18,8 @@ GUEST_DECLARE_JP(cosf, 0x0011F450);
 GUEST_DECLARE_JP(func_0031CDA0);  // take a slot from the pool
 GUEST_DECLARE_JP(func_0031EAD0);  // make a slot a sphere of a radius
 GUEST_DECLARE_JP(func_002AF080);  // identity matrix
-GUEST_DECLARE_JP(func_00165780);  // a matrix's translation from a Vector4
 GUEST_DECLARE_JP(func_002AFF20);  // vector times a factor
 GUEST_DECLARE_JP(func_001483D0);  // heading from a point to a point
-GUEST_DECLARE_JP(func_0023F320);  // a scene object of an id placed by a matrix
 GUEST_DECLARE_JP(func_001E9A90);  // mode: sound on the fighter's bank
 GUEST_DECLARE_JP(func_001E9AC0);  // mode: positional sound
 GUEST_DECLARE_JP(func_0031E710);  // count a contact block
@@ -37,7 +35,7 @@ const ModesCShotRelease modes_c_shots_eu = {
     func_001E8010, func_001E8040, func_003199D0, func_0013AEA0, func_0013ADA0, func_0013AE00,
     0x0050023C,    0x004B4470,    0x004B4478,    0x004B4480,    0x004B4488,    false};
 const ModesCShotRelease modes_c_shots_jp = {
-    func_0031CDA0, func_0031EAD0, func_002AF080, func_00165780, func_002AFF20, func_001483D0, func_0023F320,
+    func_0031CDA0, func_0031EAD0, func_002AF080, func_00164B80, func_002AFF20, func_001483D0, func_0023C3F0,
     func_001E9A90, func_001E9AC0, func_0031E710, fan_shot_jp_default_identity, fan_shot_jp_copy,
     fan_shot_jp_rotate_y, 0x005070C0, 0x004BACD0, 0x004BACD8, 0x004BACE0, 0x004BACE8, true};
 

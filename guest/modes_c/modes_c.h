@@ -137,12 +137,12 @@ GUEST_DECLARE_EU(func_001E8040);  // mode: positional sound
 GUEST_DECLARE_EU(func_0013AEA0);  // the default identity matrix
 GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
 GUEST_DECLARE_EU(func_0013AE00);  // rotate a matrix about Y
-GUEST_DECLARE_EU(func_00164B80);  // a matrix's translation from a Vector4
+GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // a matrix's translation from a Vector4
 GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
 GUEST_DECLARE_EU(func_002ACFD0);  // vector times a factor
 GUEST_DECLARE2(func_00319D90, 0x00319D90, 0x0031EAD0);  // make a slot a sphere of a radius
 GUEST_DECLARE2(func_003199D0, 0x003199D0, 0x0031E710);  // count a contact block
-GUEST_DECLARE_EU(func_0023C3F0);  // a scene object of an id placed by a matrix
+GUEST_DECLARE2(func_0023C3F0, 0x0023C3F0, 0x0023F320);  // a scene object of an id placed by a matrix
 GUEST_DECLARE_EU(func_00330F20);  // fan shot step
 GUEST_DECLARE_EU(func_00331460);  // fan shot start
 GUEST_DECLARE_EU(func_00331710);  // fan shot launch

@@ -18,7 +18,7 @@ GUEST_DECLARE_EU(func_002AC130);  // identity matrix
 GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
 GUEST_DECLARE_EU(func_002ACFD0);  // vector times a factor
 GUEST_DECLARE_EU(func_0023DCD0);  // stage segment query
-GUEST_DECLARE_EU(func_0023C3F0);  // scene object placed by a matrix
+GUEST_DECLARE2(func_0023C3F0, 0x0023C3F0, 0x0023F320);  // scene object placed by a matrix
 GUEST_DECLARE_EU(func_00156670);  // four-vector record from three points
 GUEST_DECLARE_EU(func_001479C0);  // heading of a matrix
 GUEST_DECLARE_EU(func_001481D0);  // heading from a point to a point

@@ -167,7 +167,7 @@ GUEST_DECLARE_EU(func_00158A30);  // a ModeManager's bone record by id
 GUEST_DECLARE_EU(func_00194460);  // the game's MT19937 generator
 GUEST_DECLARE_EU(func_0013AEA0);  // the default identity matrix
 GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
-GUEST_DECLARE_EU(func_00164B80);  // a matrix's translation from a Vector4
+GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // a matrix's translation from a Vector4
 GUEST_DECLARE2(func_00319D70, 0x00319D70, 0x0031EAB0);  // make a positioned slot
 GUEST_DECLARE2(func_003199D0, 0x003199D0, 0x0031E710);  // count a contact block
 

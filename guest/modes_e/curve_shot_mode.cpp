@@ -27,12 +27,12 @@ GUEST_DECLARE_EU(func_0013AEA0);  // the default identity
 GUEST_DECLARE_EU(func_0013AE00);  // rotation about Y
 GUEST_DECLARE_EU(func_0013AD00);  // rotation about Z
 GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy through an identity
-GUEST_DECLARE_EU(func_00164B80);  // a matrix's translation row set
+GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // a matrix's translation row set
 GUEST_DECLARE2(func_00318060, 0x00318060, 0x0031CDA0);  // a slot from the pool
 GUEST_DECLARE2(func_00319D70, 0x00319D70, 0x0031EAB0);  // slot sphere at a position
 GUEST_DECLARE2(func_00319D60, 0x00319D60, 0x0031EAA0);  // the slot's shape point member
 GUEST_DECLARE_EU(func_00147BE0);  // look-at matrix
-GUEST_DECLARE_EU(func_0023C3F0);  // scene object of a kind at a matrix
+GUEST_DECLARE2(func_0023C3F0, 0x0023C3F0, 0x0023F320);  // scene object of a kind at a matrix
 GUEST_DECLARE_EU(func_001E8040);  // positional sound through the mode's fighter
 GUEST_DECLARE_EU(func_001E8010);  // sound through the mode's fighter
 GUEST_DECLARE_EU(func_00194460);  // 32-bit random draw

@@ -351,7 +351,7 @@ GUEST_DECLARE_EU(func_0033A620);  // its group constructor
 GUEST_DECLARE_EU(func_0033A680);  // release of its resources
 GUEST_DECLARE_EU(func_0033B280);  // package load start
 GUEST_DECLARE_EU(func_0033AB70);  // package load poll
-GUEST_DECLARE_EU(func_003380C0);  // hand-over from the previous mode
+GUEST_DECLARE2(func_003380C0, 0x003380C0, 0x0033D230);  // hand-over from the previous mode
 GUEST_DECLARE_EU(func_00339FC0);  // frame update
 GUEST_DECLARE_EU(func_00339EE0);  // events
 GUEST_DECLARE_EU(func_00339E30);  // release step
@@ -450,7 +450,7 @@ GUEST_DECLARE_EU(func_00150D60);  // composite element constructor
 GUEST_DECLARE_EU(func_00150E60);  // its destructor
 GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
 GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
-GUEST_DECLARE_EU(func_0030B810);  // EntryTable constructor
+GUEST_DECLARE2(func_0030B810, 0x0030B810, 0x003106D0);  // EntryTable constructor
 GUEST_DECLARE_EU(func_002AC130);  // Matrix4 identity
 GUEST_DECLARE_EU(func_002AC180);  // Matrix4 from sixteen floats
 GUEST_DECLARE_EU(func_002A1E20);  // mark a node and its children dirty

@@ -8,7 +8,7 @@ namespace guest {
 GUEST_DECLARE_EU(func_001E86F0);  // GameMode member clean-up
 GUEST_DECLARE2(func_00318060, 0x00318060, 0x0031CDA0);  // a slot from the pool
 GUEST_DECLARE2(func_00319D60, 0x00319D60, 0x0031EAA0);  // the slot's shape point member
-GUEST_DECLARE_EU(func_0023C3F0);  // scene object of a kind at a matrix
+GUEST_DECLARE2(func_0023C3F0, 0x0023C3F0, 0x0023F320);  // scene object of a kind at a matrix
 GUEST_DECLARE_EU(func_001E8040);  // positional sound through the mode's fighter
 GUEST_DECLARE_EU(func_001E8010);  // sound through the mode's fighter
 GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy through an identity

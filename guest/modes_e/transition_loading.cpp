@@ -10,8 +10,8 @@ GUEST_DECLARE_EU(func_001569F0);  // ResourcePackage attach
 GUEST_DECLARE_EU(func_00156AD0);  // ResourcePackage reset
 GUEST_DECLARE_EU(func_0013FED0);  // data block relocation
 GUEST_DECLARE_EU(func_0013FE60);  // data block entry flags
-GUEST_DECLARE_EU(func_002B3100);  // kind-0 KindParam constructor
-GUEST_DECLARE_EU(func_002B3040);  // kind-1 KindParam constructor
+GUEST_DECLARE2(func_002B3100, 0x002B3100, 0x002B6050);  // kind-0 KindParam constructor
+GUEST_DECLARE2(func_002B3040, 0x002B3040, 0x002B5F90);  // kind-1 KindParam constructor
 GUEST_DECLARE_EU(func_001CA9B0);  // pointer array append
 GUEST_DECLARE_EU(func_0030B650);  // EntryTable create
 GUEST_DECLARE_EU(func_0030B600);  // EntryTable first-float store
@@ -179,10 +179,12 @@ GUEST_FUNCTION_EU(0x0033ABE0, 0x5A0, func_0033ABE0) {
     call(ctx, func_001575C0, self, package, 0u);
 }
 
-GUEST_FUNCTION_EU(0x003380C0, 0x20, func_003380C0) {
+// The hand-over: the Japanese program's twin (0x33D230) reads both modes' resources where its
+// longer GameMode part puts them.
+GUEST_FUNCTION2(0x003380C0, 0x20, 0x0033D230, 0x20, func_003380C0) {
     u32 mode = arg<0>(ctx), old = arg<1>(ctx);
-    u32 r = TransitionMode::resources.get(ctx, mode);
-    u32 old_r = old != 0 ? TransitionMode::resources.get(ctx, old) : 0;
+    u32 r = TransitionMode::resources.get(ctx, TransitionMode::own(mode));
+    u32 old_r = old != 0 ? TransitionMode::resources.get(ctx, TransitionMode::own(old)) : 0;
     call(ctx, func_0033B3C0, self, r, old_r);
 }
 

@@ -13,7 +13,7 @@ GUEST_DECLARE_EU(func_003329E0);  // hit record step
 GUEST_DECLARE_EU(func_002ACFD0);  // scale
 GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
 GUEST_DECLARE_EU(func_0013AEA0);  // identity rotation
-GUEST_DECLARE_EU(func_00164B80);  // set row 3
+GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // set row 3
 GUEST_DECLARE_EU(func_00147BD0);  // a matrix's translation row
 GUEST_DECLARE_EU(func_00147BA0);  // translation row reset
 GUEST_DECLARE_EU(func_002ABB90);  // matrix product

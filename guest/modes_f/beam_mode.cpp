@@ -31,7 +31,7 @@ GUEST_DECLARE2(func_00319D60, 0x00319D60, 0x0031EAA0);  // the slot's shape poin
 GUEST_DECLARE2(func_003199D0, 0x003199D0, 0x0031E710);  // contacts recorded in a slot's block
 GUEST_DECLARE_EU(func_00318F60);  // EffectRecord release
 GUEST_DECLARE_EU(func_001E8070);  // GameMode second event method (empty)
-GUEST_DECLARE_EU(func_00164B80);  // a matrix's translation row set
+GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // a matrix's translation row set
 GUEST_DECLARE_EU(func_00156670);  // triangle record from three points
 GUEST_DECLARE_EU(func_00156650);  // 8-byte key copy
 GUEST_DECLARE_EU(func_00156720);  // an address handed back

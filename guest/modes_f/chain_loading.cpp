@@ -17,8 +17,8 @@ GUEST_DECLARE_EU(func_001569F0);  // ResourcePackage attach
 GUEST_DECLARE_EU(func_00156AD0);  // ResourcePackage reset
 GUEST_DECLARE_EU(func_0013FED0);  // data block relocation
 GUEST_DECLARE_EU(func_0013FE60);  // data block entry flags
-GUEST_DECLARE_EU(func_002B3100);  // kind-0 parameter object
-GUEST_DECLARE_EU(func_002B3040);  // kind-1 parameter object
+GUEST_DECLARE2(func_002B3100, 0x002B3100, 0x002B6050);  // kind-0 parameter object
+GUEST_DECLARE2(func_002B3040, 0x002B3040, 0x002B5F90);  // kind-1 parameter object
 GUEST_DECLARE_EU(func_001CA9B0);  // pointer array append
 GUEST_DECLARE_EU(func_0030B650);  // point-table entries
 GUEST_DECLARE_EU(func_0030B600);  // point-table spacing

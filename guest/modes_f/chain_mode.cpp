@@ -41,7 +41,7 @@ GUEST_DECLARE_EU(func_0030B390);  // point-table step
 GUEST_DECLARE_EU(func_0030A760);  // collider reset
 GUEST_DECLARE_EU(func_0030A700);  // step parameters
 GUEST_DECLARE_EU(func_00149480);  // vector clear
-GUEST_DECLARE_EU(func_0030B810);  // point-table constructor
+GUEST_DECLARE2(func_0030B810, 0x0030B810, 0x003106D0);  // point-table constructor
 GUEST_DECLARE_EU(func_001E9240);  // point-table destructor
 
 namespace {

@@ -31,7 +31,7 @@ GUEST_DECLARE_EU(func_00156610);  // vector y
 GUEST_DECLARE_EU(func_00156630);  // vector z
 GUEST_DECLARE_EU(func_00156640);  // vector w
 GUEST_DECLARE_EU(func_0023DCD0);  // segment against the stage's faces
-GUEST_DECLARE_EU(func_0023C3F0);  // scene object placed by a matrix
+GUEST_DECLARE2(func_0023C3F0, 0x0023C3F0, 0x0023F320);  // scene object placed by a matrix
 GUEST_DECLARE_EU(func_001E8040);  // mode: positional sound
 GUEST_DECLARE_EU(func_001E8010);  // mode: second sound
 GUEST_DECLARE2(func_00318060, 0x00318060, 0x0031CDA0);  // take a ModeSlot from a pool

@@ -13,7 +13,7 @@ GUEST_DECLARE(func_00102580);     // array construction
 GUEST_DECLARE(func_001004B0);     // free
 GUEST_DECLARE_EU(func_002AC130);  // identity
 GUEST_DECLARE_EU(func_0013AEA0);  // identity rotation
-GUEST_DECLARE_EU(func_00164B80);  // set row 3
+GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // set row 3
 GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
 GUEST_DECLARE_EU(func_00158980);  // rotate by an angle vector
 GUEST_DECLARE_EU(func_00147BD0);  // a matrix's translation row
@@ -27,7 +27,7 @@ GUEST_DECLARE_EU(func_00194460);  // the game's random numbers
 GUEST_DECLARE2(func_00318060, 0x00318060, 0x0031CDA0);  // take a ModeSlot from a pool
 GUEST_DECLARE2(func_00319D90, 0x00319D90, 0x0031EAD0);  // start a slot
 GUEST_DECLARE2(func_003199D0, 0x003199D0, 0x0031E710);  // a slot's busy count
-GUEST_DECLARE_EU(func_0023C3F0);  // scene object placed by a matrix
+GUEST_DECLARE2(func_0023C3F0, 0x0023C3F0, 0x0023F320);  // scene object placed by a matrix
 GUEST_DECLARE_EU(func_001E8040);  // mode: positional sound
 GUEST_DECLARE_EU(func_001E8010);  // mode: second sound
 GUEST_DECLARE_EU(func_00349B10);  // the chain mode's events

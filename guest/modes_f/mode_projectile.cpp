@@ -9,7 +9,7 @@ namespace guest {
 
 GUEST_DECLARE_EU(func_002AC130);  // identity
 GUEST_DECLARE_EU(func_0013AEA0);  // identity rotation
-GUEST_DECLARE_EU(func_00164B80);  // set row 3
+GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // set row 3
 GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
 GUEST_DECLARE_EU(func_00147BD0);  // a matrix's translation row
 GUEST_DECLARE_EU(func_00147BA0);  // translation row reset
@@ -18,7 +18,7 @@ GUEST_DECLARE_EU(func_002ABB90);  // matrix product
 GUEST_DECLARE2(func_00318060, 0x00318060, 0x0031CDA0);  // take a ModeSlot from a pool
 GUEST_DECLARE2(func_00319D70, 0x00319D70, 0x0031EAB0);  // place a slot
 GUEST_DECLARE2(func_00319D60, 0x00319D60, 0x0031EAA0);  // a slot's point record
-GUEST_DECLARE_EU(func_0023C3F0);  // scene object placed by a matrix
+GUEST_DECLARE2(func_0023C3F0, 0x0023C3F0, 0x0023F320);  // scene object placed by a matrix
 GUEST_DECLARE_EU(func_001E8040);  // mode: positional sound
 GUEST_DECLARE_EU(func_001E8010);  // mode: second sound
 

@@ -14,12 +14,12 @@ GUEST_DECLARE_EU(func_001E7100);  // the GameMode's empty release step
 GUEST_DECLARE_EU(func_00347A80);  // placement relative to the opposing fighter
 GUEST_DECLARE_EU(func_0023D350);  // layout faces against a volume
 GUEST_DECLARE_EU(func_0023D570);  // layout faces against a segment
-GUEST_DECLARE_EU(func_0023C3F0);  // scene object placed by a matrix
+GUEST_DECLARE2(func_0023C3F0, 0x0023C3F0, 0x0023F320);  // scene object placed by a matrix
 GUEST_DECLARE_EU(func_001E8040);  // mode: positional sound
 GUEST_DECLARE_EU(func_001E8010);  // mode: second sound
 GUEST_DECLARE_EU(func_0013AEA0);  // identity rotation
 GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
-GUEST_DECLARE_EU(func_00164B80);  // set row 3
+GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // set row 3
 GUEST_DECLARE_EU(func_002AC130);  // identity
 GUEST_DECLARE_EU(func_00147BD0);  // a matrix's translation row
 GUEST_DECLARE_EU(func_00147BA0);  // translation row reset

@@ -6,8 +6,8 @@ namespace guest {
 
 GUEST_DECLARE_EU(func_0015CCF0);  // sample a vector track
 GUEST_DECLARE_EU(func_0015C970);  // sample a float track
-GUEST_DECLARE_EU(func_002B3100);  // KindParam constructors by kind
-GUEST_DECLARE_EU(func_002B3040);
+GUEST_DECLARE2(func_002B3100, 0x002B3100, 0x002B6050);  // KindParam constructors by kind
+GUEST_DECLARE2(func_002B3040, 0x002B3040, 0x002B5F90);
 GUEST_DECLARE_EU(func_002B3230);
 GUEST_DECLARE_EU(func_001CA810);  // the parameter object of a block
 

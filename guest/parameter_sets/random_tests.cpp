@@ -6,7 +6,7 @@ namespace guest {
 
 GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // the game's random generator
 
-GUEST_FUNCTION_EU(0x003B4860, 0x40, func_003B4860) {
+GUEST_FUNCTION2(0x003B4860, 0x40, 0x003BABC0, 0x40, func_003B4860) {
     u32 d = arg<0>(ctx);
     if (ComputerDecider::tendency3.get(ctx, d) >= ComputerDecider::tendency1.get(ctx, d)) {
         ret(ctx, 0);

@@ -819,7 +819,7 @@ GUEST_DECLARE_EU(func_002A27A0);  // render list detach
 GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // node marked dirty
 GUEST_DECLARE_EU(func_0013AEA0);  // static identity
 GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
-GUEST_DECLARE_EU(func_00164B80);  // matrix row 3
+GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // matrix row 3
 GUEST_DECLARE_EU(func_001ED930);  // NodeDrawable reset
 GUEST_DECLARE_EU(func_001ED6F0);  // drawable start
 GUEST_DECLARE_EU(func_001ED570);  // NodeDrawable draw pass

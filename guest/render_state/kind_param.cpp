@@ -5,8 +5,8 @@
 namespace guest {
 
 GUEST_DECLARE_EU(func_002B3190);
-GUEST_DECLARE_EU(func_002B3100);
-GUEST_DECLARE_EU(func_002B3040);
+GUEST_DECLARE2(func_002B3100, 0x002B3100, 0x002B6050);
+GUEST_DECLARE2(func_002B3040, 0x002B3040, 0x002B5F90);
 GUEST_DECLARE_EU(func_002B3140);
 GUEST_DECLARE_EU(func_002B30A0);
 GUEST_DECLARE_EU(func_002B2FE0);
@@ -29,18 +29,18 @@ GUEST_FUNCTION_EU(0x002B3190, 0x30, func_002B3190) {
     ret(ctx, param);
 }
 
-GUEST_FUNCTION_EU(0x002B3100, 0x40, func_002B3100) {
+GUEST_FUNCTION2(0x002B3100, 0x40, 0x002B6050, 0x40, func_002B3100) {
     u32 param = arg<0>(ctx);
     call(ctx, func_002B3190, self, param, arg<1>(ctx));
     KindParam::kind.set(ctx, param, 0);
-    KindParam::table.set(ctx, param, rs_kind_param0_table);
+    KindParam::table.set(ctx, param, eu_data(ctx, rs_kind_param0_table, "kind-0 KindParam table"));
     ret(ctx, param);
 }
 
-GUEST_FUNCTION_EU(0x002B3040, 0x50, func_002B3040) {
+GUEST_FUNCTION2(0x002B3040, 0x50, 0x002B5F90, 0x50, func_002B3040) {
     u32 param = arg<0>(ctx), vector = arg<2>(ctx);
     call(ctx, func_002B3100, self, param, arg<1>(ctx));
-    KindParam::table.set(ctx, param, rs_kind_param1_table);
+    KindParam::table.set(ctx, param, eu_data(ctx, rs_kind_param1_table, "kind-1 KindParam table"));
     KindParam::kind.set(ctx, param, 1);
     rs_copy_qword(ctx, param + KindParam::vector, vector);
     ret(ctx, param);

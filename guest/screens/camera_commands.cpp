@@ -4,9 +4,9 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_002B3040);  // KindParam kinds 1, 2 and 0 from a colour (and vector)
+GUEST_DECLARE2(func_002B3040, 0x002B3040, 0x002B5F90);  // KindParam kinds 1, 2 and 0 from a colour (and vector)
 GUEST_DECLARE_EU(func_002B3230);
-GUEST_DECLARE_EU(func_002B3100);
+GUEST_DECLARE2(func_002B3100, 0x002B3100, 0x002B6050);
 GUEST_DECLARE_EU(func_002B2FE0);  // their destructors
 GUEST_DECLARE_EU(func_002B31D0);
 GUEST_DECLARE_EU(func_002B30A0);

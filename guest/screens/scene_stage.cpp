@@ -9,8 +9,8 @@ GUEST_DECLARE(func_00100670);     // game heap: allocate
 GUEST_DECLARE(func_001004B0);     // game heap: free
 GUEST_DECLARE(func_00139590);     // the SystemObject
 GUEST_DECLARE_EU(func_00149480);  // Vector4 (0, 0, 0, 1)
-GUEST_DECLARE_EU(func_002B3040);  // kind-1 KindParam from a value and a vector
-GUEST_DECLARE_EU(func_002B3100);  // kind-0 KindParam from a value
+GUEST_DECLARE2(func_002B3040, 0x002B3040, 0x002B5F90);  // kind-1 KindParam from a value and a vector
+GUEST_DECLARE2(func_002B3100, 0x002B3100, 0x002B6050);  // kind-0 KindParam from a value
 GUEST_DECLARE_EU(func_00314420);  // the stage's layout screen and requests
 GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
 GUEST_DECLARE_EU(func_0014E400);  // element constructor

@@ -282,7 +282,7 @@ GUEST_FUNCTION_EU(0x0030C390, 0x50, func_0030C390) {
     ret(ctx, node);
 }
 
-GUEST_FUNCTION_EU(0x0030B810, 0x20, func_0030B810) {
+GUEST_FUNCTION2(0x0030B810, 0x20, 0x003106D0, 0x20, func_0030B810) {
     u32 list = arg<0>(ctx);
     ChainNodeList::vtable.set(ctx, list, ChainNodeList::vt_list);
     ChainNodeList::nodes.set(ctx, list, 0);

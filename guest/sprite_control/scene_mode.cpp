@@ -33,9 +33,9 @@ GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity
 GUEST_DECLARE_EU(func_002ACF00);  // divide a vector in place
 GUEST_DECLARE_EU(func_002AD410);  // normalise
 GUEST_DECLARE_EU(func_002B2FE0);  // kind-1 KindParam destructor
-GUEST_DECLARE_EU(func_002B3040);  // kind-1 KindParam constructor
+GUEST_DECLARE2(func_002B3040, 0x002B3040, 0x002B5F90);  // kind-1 KindParam constructor
 GUEST_DECLARE_EU(func_002B30A0);  // kind-0 destructor
-GUEST_DECLARE_EU(func_002B3100);  // kind-0 constructor
+GUEST_DECLARE2(func_002B3100, 0x002B3100, 0x002B6050);  // kind-0 constructor
 GUEST_DECLARE_EU(func_00312090);  // the manager's destructor
 GUEST_DECLARE_EU(func_00313B90);  // placement
 GUEST_DECLARE_EU(func_00313E40);  // request

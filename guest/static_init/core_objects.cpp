@@ -9,7 +9,7 @@ namespace guest {
 GUEST_DECLARE2(func_002AB2A0, 0x002AB2A0, 0x002AE1F0);  // PointerArray set-up: (array, capacity, growth step)
 GUEST_DECLARE(func_0013A040);  // Task constructor: (task, priority)
 GUEST_DECLARE_EU(func_002B1A50);  // the element library's StatePacket constructor
-GUEST_DECLARE_EU(func_002B3100);  // kind-0 KindParam constructor: (object, value)
+GUEST_DECLARE2(func_002B3100, 0x002B3100, 0x002B6050);  // kind-0 KindParam constructor: (object, value)
 GUEST_DECLARE_EU(func_002AA590);  // engine base object constructor
 GUEST_DECLARE_EU(func_0029E260);  // the game's ADX task object constructor
 

@@ -6,8 +6,8 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_002B3100);  // kind-0 KindParam constructor: (object, value)
-GUEST_DECLARE_EU(func_002B3040);  // kind-1 KindParam constructor: (object, value, vector)
+GUEST_DECLARE2(func_002B3100, 0x002B3100, 0x002B6050);  // kind-0 KindParam constructor: (object, value)
+GUEST_DECLARE2(func_002B3040, 0x002B3040, 0x002B5F90);  // kind-1 KindParam constructor: (object, value, vector)
 GUEST_DECLARE_EU(func_002B30A0);  // kind-0 KindParam destructor
 GUEST_DECLARE_EU(func_002B2FE0);  // kind-1 KindParam destructor
 GUEST_DECLARE_EU(func_0013E630);  // stores four floats at an address, returns it

@@ -29,7 +29,7 @@ GUEST_DECLARE_EU(func_0014CFE0);  // coloured element constructor
 GUEST_DECLARE_EU(func_0014E7A0);  // element depth
 GUEST_DECLARE_EU(func_001582B0);  // display entry
 GUEST_DECLARE_EU(func_001593F0);  // placement copied into the mode part
-GUEST_DECLARE_EU(func_00164B80);  // matrix translation
+GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // matrix translation
 GUEST_DECLARE_EU(func_00172D40);  // fade done
 GUEST_DECLARE_EU(func_00172DE0);  // fade step
 GUEST_DECLARE_EU(func_00172FD0);  // fade in from white

@@ -4,7 +4,7 @@
 #include "tests/guest/front_end/fe_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_002CEFA0);
+GUEST_DECLARE2(func_002CEFA0, 0x002CEFA0, 0x002D2280);
 GUEST_DECLARE_EU(func_002CED40);
 GUEST_DECLARE_EU(func_002CED50);
 GUEST_DECLARE_EU(func_002CEE10);
@@ -109,6 +109,27 @@ TEST_F(ModeOverlayTest, CreateConstructsTheGhostAndBuildsItFromTheSource) {
     ASSERT_EQ(calls_to(k_primary + 164).size(), 1u);
     EXPECT_EQ(calls_to(k_primary + 164)[0].a[0], g);
     EXPECT_EQ(calls_to(k_primary + 164)[0].a[1], src);
+}
+
+// The Japanese create is the same code at its own address: it sets the overlay up, allocates the
+// ghost and constructs its RootObject, then reaches the ModelCopy part, which the Japanese program
+// lacks.
+TEST_F(ModeOverlayTest, TheJapaneseCreateRunsUpToTheGhostsModelCopyPart) {
+    fake({0x00141C80});  // the RootObject constructor's Japanese copy
+    select(1);
+    u32 ov = mem(ModeOverlay::size), src = mem(1280);
+    EXPECT_DEATH(
+        {
+            ctx()->fpr[12] = 12.5f;
+            guest::call(ctx(), func_002CEFA0, 0x00100008u, ov, src);
+        },
+        "func_002CF1F0, which is not built for the Japanese release");
+    EXPECT_DEATH(
+        {
+            g_fail_bytes = 1280;
+            guest::call(ctx(), func_002CEFA0, 0x00100008u, ov, src);
+        },
+        "func_002CEFA0: no memory for 1280 bytes");
 }
 
 TEST_F(ModeOverlayTest, CreateWithoutMemoryEndsInTheFatalDump) {

@@ -340,12 +340,23 @@ TEST_F(ModeBaseTest, JapaneseEventHookAdoptsObjects) {
     EXPECT_EQ(slots().size(), 32u);
 }
 
-// The Japanese constructor and overlay step call overlay routines that the Japanese program lacks:
-// no description places the step, and the set-up's record is not built.
+// The Japanese constructor initialises both overlays through the Japanese program's overlay
+// set-up; the overlay step calls an overlay routine that the Japanese program lacks (no
+// description places the step).
 TEST_F(ModeBaseTest, JapaneseConstructorAndOverlayStepStopAtTheOverlayRoutines) {
     install(1);
     u32 mode = 0x00B00000, owner = 0x00B10000;
-    EXPECT_DEATH(run(func_001E87D0, mode, owner), "call to 002D2280, which is not a known function");
+    ASSERT_TRUE(testing_support::program_has(1, 0x002D2280));
+    run(func_001E87D0, mode, owner);
+    std::vector<Event> inits;
+    for (const Event& e : events)
+        if (e.what == 0x002D2280) inits.push_back(e);
+    ASSERT_EQ(inits.size(), 2u);
+    EXPECT_EQ(inits[0].a[0], mode + 16);
+    EXPECT_EQ(inits[1].a[0], mode + 80);
+    EXPECT_EQ(inits[0].a[1], owner);
+    EXPECT_EQ(inits[0].f12, 30.0f);
+    EXPECT_EQ(ld<u32>(ctx(), mode + 132), 0x004D7270u);
     EXPECT_DEATH(run(func_001E85F0, mode, 1.0f), "func_002CED50, which is not built for the Japanese release");
 }
 

@@ -424,6 +424,17 @@ TEST_F(TransitionTest, JapaneseTwinsUseTheFieldsBehindTheLongerGameMode) {
     EXPECT_TRUE(calls.empty());
 }
 
+// The Japanese hand-over is the twin at 0x33D230; it hands both modes' resources on to the set-up
+// from another mode's resources, whose Japanese twin is not built.
+TEST_F(TransitionTest, TheJapaneseHandOverStopsAtTheSetUpFromTheOtherMode) {
+    install_jp({});
+    EXPECT_TRUE(testing_support::program_has(1, 0x0033D230));
+    TransitionMode::resources.set(ctx(), k_mode + 256, k_res);
+    TransitionMode::resources.set(ctx(), k_old_mode + 256, k_res + 0x1000);
+    EXPECT_DEATH(call_ptr(ctx(), 0x0033D230, 0u, k_mode, k_old_mode),
+                 "func_0033B3C0, which is not built for the Japanese release");
+}
+
 // The Japanese constructor, group constructor and resources' release: the mode's fields 256
 // bytes further on, the Japanese class tables and the Japanese code addresses handed to the array
 // routine; the group constructor stops at the entry table's constructor, which has no Japanese

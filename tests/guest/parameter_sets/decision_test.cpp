@@ -22,7 +22,7 @@ GUEST_DECLARE2(func_003B3790, 0x003B3790, 0x003B9AC0);
 GUEST_DECLARE2(func_003B39A0, 0x003B39A0, 0x003B9CD0);
 GUEST_DECLARE2(func_003B3BB0, 0x003B3BB0, 0x003B9EE0);
 GUEST_DECLARE_EU(func_003B3EB0);
-GUEST_DECLARE_EU(func_003B4860);
+GUEST_DECLARE2(func_003B4860, 0x003B4860, 0x003BABC0);
 GUEST_DECLARE_EU(func_003B48A0);
 GUEST_DECLARE_EU(func_003B4CC0);
 GUEST_DECLARE2(func_003B5B80, 0x003B5B80, 0x003BBFE0);
@@ -564,6 +564,20 @@ TEST_F(ComputerDecisionTest, TheYesNoAnswers) {
         st_f(ctx(), D + 132, 0.5f);
         st_f(ctx(), D + 140, c.c140);
         draws({c.r});
+        EXPECT_EQ(call(ctx(), func_003B4860, 0, D), c.yes) << c.c140 << " " << c.r;
+        EXPECT_EQ(g_drawn, c.drawn);
+    }
+    // The Japanese program's copy (0x3BABC0) over the same member fields and its own generator.
+    ASSERT_TRUE(testing_support::program_has(1, 0x003BABC0));
+    const std::string gap = japanese({{0x001953A0, generator}});
+    for (const auto& c : rare) {
+        st_f(ctx(), D + 132, 0.5f);
+        st_f(ctx(), D + 140, c.c140);
+        draws({c.r});
+        if (!gap.empty() && c.drawn != 0) {
+            EXPECT_DEATH(call(ctx(), func_003B4860, 0, D), gap);
+            continue;
+        }
         EXPECT_EQ(call(ctx(), func_003B4860, 0, D), c.yes) << c.c140 << " " << c.r;
         EXPECT_EQ(g_drawn, c.drawn);
     }

@@ -201,16 +201,17 @@ TEST_F(GsMemory, BlockConstructorOfBothReleases) {
 // The Japanese table holds the functions whose Japanese addresses are known (the GS memory
 // pair, the render member's colour-record bind, the texture flush, and the constructors of the
 // image buffer, the transfer packet, the blend and test state packets, the colour member and the
-// render node, with the destructors of the packets, the colour member and the render node); their
-// bodies serve that release. The class tables these store have no known Japanese address: there
-// they end in the fatal dump naming the table.
+// render node, with the destructors of the packets, the colour member and the render node, and the
+// kind-0 and kind-1 KindParam constructors); their bodies serve that release. The class tables
+// these store have no known Japanese address: there they end in the fatal dump naming the table.
+// The KindParam constructors first reach their base constructor, which the program lacks.
 TEST_F(GsMemory, JapaneseTableHoldsTheFunctionsWithKnownAddresses) {
     const GuestTableSet& t = RS_GUEST_TABLES;
     std::vector<u32> jp;
     for (s32 i = 0; i < t.count[1]; ++i)
         if (t.table[1][i].address >= 0x002AD000 && t.table[1][i].address < 0x002C0000) jp.push_back(t.table[1][i].address);
     EXPECT_EQ(jp, (std::vector<u32>{0x002B2D80, 0x002B3400, 0x002B3900, 0x002B3B10, 0x002B3F70, 0x002B3FD0, 0x002B4320,
-                                    0x002B4380, 0x002B4920, 0x002B5710, 0x002B5760, 0x002BAA10, 0x002BAA90, 0x002BAB70}));
+                                    0x002B4380, 0x002B4920, 0x002B5710, 0x002B5760, 0x002B5F90, 0x002B6050, 0x002BAA10, 0x002BAA90, 0x002BAB70}));
     g_release_index = 1;
     u32 p = mem(128), rect = mem(16);
     st<u32>(ctx(), rect + 8, 16);
@@ -229,6 +230,8 @@ TEST_F(GsMemory, JapaneseTableHoldsTheFunctionsWithKnownAddresses) {
         {func_002AFE30, "image buffer constructor: its class table: the Japanese address of the guest data at 0x004DAF08"},
         {func_002B1020, "blend state packet: its class table: the Japanese address of the guest data at 0x004DAF90"},
         {func_002B27C0, "colour member: its class table: the Japanese address of the guest data at 0x004DB0F0"},
+        {func_002B3100, "call to func_002B3190, which is not built for the Japanese release"},
+        {func_002B3040, "call to func_002B3190, which is not built for the Japanese release"},
     };
     for (const auto& c : first_stores) EXPECT_DEATH(run(ctx(), c.fn, mem(96)), c.message);
     // A destructor given no object stores nothing, in the Japanese program too.

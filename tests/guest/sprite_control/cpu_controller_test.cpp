@@ -235,17 +235,19 @@ TEST_F(CpuControllerTest, Queries) {
     }
 }
 
-// The Japanese gate asks the member's decision at its Japanese address, a function the Japanese
-// program does not have yet: it ends there.
+// The gate asks the member's decision at the release's own address.
 TEST_F(CpuControllerTest, DecisionGateInBothReleases) {
-    answers[k_decide] = 1;
-    u32 result = run(func_00315310);
-    EXPECT_EQ(result, 1u);
-    auto asked = of(k_decide);
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].a[0], k_c + 24);
-    use(1);
-    EXPECT_DEATH(run(func_00315310), "call to 003BABC0, which is not a known function");
+    for (int release : {0, 1}) {
+        use(release);
+        u32 decide = release == 0 ? k_decide : k_decide_jp;
+        ASSERT_TRUE(testing_support::program_has(release, decide));
+        calls.clear();
+        answers[decide] = 1;
+        EXPECT_EQ(run(func_00315310), 1u);
+        auto asked = of(decide);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].a[0], k_c + 24);
+    }
 }
 
 TEST_F(CpuControllerTest, LifeCycle) {

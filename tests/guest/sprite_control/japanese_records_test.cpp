@@ -125,5 +125,16 @@ TEST_F(JapaneseRecordsTest, TheGroupMoveTheCueRequestAndTheSoundSet) {
     EXPECT_EQ(ld<u32>(ctx(), set + 4), 0xCDCDCDCDu);
 }
 
+// The entry table's constructor at its Japanese address stores the list's Japanese class table and
+// empties the list.
+TEST_F(JapaneseRecordsTest, TheEntryTableConstructorStoresTheJapaneseListTable) {
+    const u32 list = 0x00C20000;
+    for (u32 i = 0; i < 16; i += 4) st<u32>(ctx(), list + i, 0xCDCDCDCD);
+    EXPECT_EQ(call_ptr(ctx(), 0x003106D0, 0u, list), list);
+    EXPECT_EQ(ld<u32>(ctx(), list + ChainNodeList::vtable.offset), 0x004D71E8u);
+    EXPECT_EQ(ChainNodeList::nodes.get(ctx(), list), 0u);
+    EXPECT_EQ(ChainNodeList::count.get(ctx(), list), 0u);
+}
+
 }  // namespace
 }  // namespace sctest

@@ -89,6 +89,10 @@ protected:
         for (const auto& [at, value] : c.words) EXPECT_EQ(ld<u32>(ctx(), at), value) << std::hex << at;
     }
     // The stop at a Japanese callee the program's table lacks, or its run through the fake.
+    // The kind-0 constructor has its Japanese record in the render-state area, which this test
+    // program leaves out (the render-state tests show it stopping at its base constructor).
+    static constexpr const char* k_kind0_stop =
+        "call to 002B6050, which is not a known function";
     static const char* unless_present(u32 jp, const char* message) { return testing_support::program_has(1, jp) ? nullptr : message; }
 };
 
@@ -106,7 +110,7 @@ TEST_F(JapaneseInitialisers, EachBuildsTheJapaneseGlobalsOrStopsAtItsUnplacedCal
         // Japanese address.
         {"tree root records", func_004BE850, 0x004BE850, "call to 00142440, which is not a known function", {}, {}, {}},
         {"element state packet", func_004BE8A0, 0x004BE8A0, "call to func_002B1A50, which is not built for the Japanese release", {}, {}, {}},
-        {"unit kind param", func_004BF740, 0x004BF740, "call to func_002B3100, which is not built for the Japanese release", {}, {}, {}},
+        {"unit kind param", func_004BF740, 0x004BF740, k_kind0_stop, {}, {}, {}},
         {"application object", func_004C22B0, 0x004C22B0, "call to func_002AA590, which is not built for the Japanese release", {}, {}, {}},
         {"adx objects", func_004C2310, 0x004C2310, "call to func_0029E260, which is not built for the Japanese release", {}, {}, {}},
         {"gs mode packets", func_004C3FD0, 0x004C3FD0, "call to func_002B2050, which is not built for the Japanese release", {}, {}, {}},
@@ -127,8 +131,8 @@ TEST_F(JapaneseInitialisers, EachBuildsTheJapaneseGlobalsOrStopsAtItsUnplacedCal
         {"tint colour table", func_004C8100, 0x004C8100, nullptr, {}, {},
          {{0x00542CC0, 0x3F800000}, {0x00542CC4, 0x3F000000}, {0x00542CCC, 0x3F800000}, {0x00542D20, 0x3F800000},
           {0x00542D24, 0x3F800000}, {0x00542D28, 0x3F800000}}},
-        {"sprite unit kind param", func_004C8090, 0x004C8090, "call to func_002B3100, which is not built for the Japanese release", {}, {}, {}},
-        {"stage parameter sets", func_004C5790, 0x004C5790, "call to func_002B3100, which is not built for the Japanese release", {}, {}, {}},
+        {"sprite unit kind param", func_004C8090, 0x004C8090, k_kind0_stop, {}, {}, {}},
+        {"stage parameter sets", func_004C5790, 0x004C5790, k_kind0_stop, {}, {}, {}},
     };
     for (const JapaneseCase& c : cases) run_japanese(c);
     // The lock flag's byte, cleared with the count.
