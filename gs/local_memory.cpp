@@ -24,12 +24,6 @@ static constexpr u8 k_block16s[8][4] = {
     {0, 2, 16, 18}, {1, 3, 17, 19}, {8, 10, 24, 26}, {9, 11, 25, 27},
     {4, 6, 20, 22}, {5, 7, 21, 23}, {12, 14, 28, 30}, {13, 15, 29, 31},
 };
-static constexpr u8 k_column8[4][16] = {
-    {0, 4, 16, 20, 32, 36, 48, 52, 2, 6, 18, 22, 34, 38, 50, 54},
-    {8, 12, 24, 28, 40, 44, 56, 60, 10, 14, 26, 30, 42, 46, 58, 62},
-    {33, 37, 49, 53, 1, 5, 17, 21, 35, 39, 51, 55, 3, 7, 19, 23},
-    {41, 45, 57, 61, 9, 13, 25, 29, 43, 47, 59, 63, 11, 15, 27, 31},
-};
 static constexpr u8 k_column4[4][32] = {
     {0, 8, 32, 40, 64, 72, 96, 104, 2, 10, 34, 42, 66, 74, 98, 106,
      4, 12, 36, 44, 68, 76, 100, 108, 6, 14, 38, 46, 70, 78, 102, 110},
@@ -61,7 +55,7 @@ static constexpr GsLayoutTables layout_tables() {
             }
     for (u32 r = 0; r < 16; ++r) {
         u32 odd = (r / 4) & 1;
-        for (u32 c = 0; c < 16; ++c) t.column8[r][c] = (u8)(64 * (r / 4) + k_column8[r % 4][odd ? c ^ 4 : c]);
+        for (u32 c = 0; c < 16; ++c) t.column8[r][c] = (u8)(64 * (r / 4) + k_gs_column8[r % 4][odd ? c ^ 4 : c]);
         for (u32 c = 0; c < 32; ++c) t.column4[r][c] = (u16)(128 * (r / 4) + k_column4[r % 4][odd ? c ^ 4 : c]);
     }
     for (u32 y = 0; y < 64; ++y)
@@ -73,7 +67,7 @@ static constexpr GsLayoutTables layout_tables() {
             for (u8& b : row) b = 0x80;
     for (u32 parity = 0; parity < 2; ++parity)
         for (u32 row = 0; row < 4; ++row)
-            for (u32 k = 0; k < 16; ++k) t.shuffle8[parity][row][k_column8[row][parity ? k ^ 4 : k]] = (u8)k;
+            for (u32 k = 0; k < 16; ++k) t.shuffle8[parity][row][k_gs_column8[row][parity ? k ^ 4 : k]] = (u8)k;
     return t;
 }
 

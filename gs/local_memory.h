@@ -44,6 +44,14 @@ struct GsLayoutTables {
     // Fast 8-bit upload: [column parity][source row][destination byte]; 0x80 yields zero.
     alignas(16) u8 shuffle8[2][4][64];
 };
+// Byte of each pixel within a PSMT8 column of 16 x 4 pixels, [row][x], for columns 0 and 2 of a
+// block; columns 1 and 3 take x ^ 4.
+inline constexpr u8 k_gs_column8[4][16] = {
+    {0, 4, 16, 20, 32, 36, 48, 52, 2, 6, 18, 22, 34, 38, 50, 54},
+    {8, 12, 24, 28, 40, 44, 56, 60, 10, 14, 26, 30, 42, 46, 58, 62},
+    {33, 37, 49, 53, 1, 5, 17, 21, 35, 39, 51, 55, 3, 7, 19, 23},
+    {41, 45, 57, 61, 9, 13, 25, 29, 43, 47, 59, 63, 11, 15, 27, 31},
+};
 // Constant from the program's start: there is nothing to build before threads use them.
 extern const GsLayoutTables g_gs_layout;
 // Block arrangement of a page for the 32- and 8-bit classes, [block row][block column].

@@ -157,14 +157,72 @@ void column_masks_build() {
     c.ready = true;
 }
 
-// The walk shared by the vector paths: for each block column of 16 x 4 pixels, its four 16-byte
-// chunks, and for each of its rows the 16 indices gathered by the column shuffles, handed to
-// `put` with the row's first output texel. One copy per instruction set, so that the AVX2
-// paths take the three-operand encoding and can inline the gathers.
-#define KV_T8_COLUMNS(name, isa)                                                                                       \
-    template <class Put>                                                                                               \
-    __attribute__((target(isa))) KV_INLINE void name(u32* out, u32 bp, u32 bw, u32 width, u32 height, Put put) {       \
-        const ColumnMasks& cm = g_column_masks;                                                                        \
+// The gather's walk: for each block column of 16 x 4 pixels, its four 16-byte chunks, and for
+// each of its rows the 16 indices gathered by the column shuffles, handed to `put` with the row's
+// first output texel.
+template <class Put>
+__attribute__((target("avx2"))) KV_INLINE void t8_columns_avx2(u32* out, u32 bp, u32 bw, u32 width, u32 height, Put put) {
+    const ColumnMasks& cm = g_column_masks;
+    u32 stride = bw / 2;
+    u32 column_offset[1024 / 16];  // byte offset of each block column in a row of pages (width <= 1024)
+    for (u32 y = 0; y < height; y += 4) {
+        if ((y & 15) == 0) {
+            const u8* blocks = g_gs_block32[(y & 63) / 16];
+            for (u32 x = 0; x < width; x += 16) column_offset[x / 16] = (x / 128) * 8192 + blocks[(x & 127) / 16] * 256u;
+        }
+        const __m128i* m = (const __m128i*)cm.m[((y & 15) / 4) & 1];
+        u32 row_base = (stride * (y / 64) * 32 + bp) * 256 + 64 * ((y & 15) / 4);
+        u32* rows = out + (u64)y * width;
+        for (u32 x = 0; x < width; x += 16) {
+            // the chunks lie apart in memory, beyond the hardware's prefetch: asked for a few columns ahead
+            if (x + 64 < width) _mm_prefetch((const char*)g_gs_local + ((row_base + column_offset[x / 16 + 4]) & 0x3FFFFF), _MM_HINT_T0);
+            const __m128i* src = (const __m128i*)(g_gs_local + ((row_base + column_offset[x / 16]) & 0x3FFFFF));
+            __m128i c0 = _mm_load_si128(src), c1 = _mm_load_si128(src + 1);
+            __m128i c2 = _mm_load_si128(src + 2), c3 = _mm_load_si128(src + 3);
+            for (u32 r = 0; r < 4; ++r) {
+                const __m128i* mr = m + r * 4;
+                put(rows + (u64)r * width + x,
+                    _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(c0, mr[0]), _mm_shuffle_epi8(c1, mr[1])),
+                                 _mm_or_si128(_mm_shuffle_epi8(c2, mr[2]), _mm_shuffle_epi8(c3, mr[3]))));
+            }
+        }
+    }
+}
+
+// The walks that look each index up straight from its byte of the column, with no row shuffles:
+// where each pixel's byte lies within a column is fixed, so every load's offset is a constant of
+// the code. SSSE3 puts four texels to a store, AVX2 eight.
+constexpr u32 t8_column_byte(u32 parity, u32 row, u32 x) { return k_gs_column8[row][parity ? x ^ 4 : x]; }
+
+#define KV_T8_PAIR(x) \
+    _mm_unpacklo_epi32(_mm_cvtsi32_si128((int)palette[src[t8_column_byte(parity, r, x)]]), \
+                       _mm_cvtsi32_si128((int)palette[src[t8_column_byte(parity, r, (x) + 1)]]))
+
+template <u32 parity>
+__attribute__((target("ssse3"))) KV_INLINE void t8_column_ssse3(u32* __restrict rows, u32 width, const u8* __restrict src,
+                                                                 const u32* __restrict palette) {
+#pragma GCC unroll 16
+    for (u32 i = 0; i < 16; ++i) {
+        u32 r = i / 4, x = (i % 4) * 4;
+        _mm_storeu_si128((__m128i*)(rows + (u64)r * width + x), _mm_unpacklo_epi64(KV_T8_PAIR(x), KV_T8_PAIR(x + 2)));
+    }
+}
+
+template <u32 parity>
+__attribute__((target("avx2"))) KV_INLINE void t8_column_avx2(u32* __restrict rows, u32 width, const u8* __restrict src,
+                                                               const u32* __restrict palette) {
+#pragma GCC unroll 8
+    for (u32 i = 0; i < 8; ++i) {
+        u32 r = i / 2, x = (i % 2) * 8;
+        __m128i lo = _mm_unpacklo_epi64(KV_T8_PAIR(x), KV_T8_PAIR(x + 2));
+        __m128i hi = _mm_unpacklo_epi64(KV_T8_PAIR(x + 4), KV_T8_PAIR(x + 6));
+        _mm256_storeu_si256((__m256i*)(rows + (u64)r * width + x), _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1));
+    }
+}
+#undef KV_T8_PAIR
+
+#define KV_T8_DIRECT(name, isa, column)                                                                                \
+    __attribute__((target(isa))) void name(u32* out, u32 bp, u32 bw, u32 width, u32 height, const u32* palette) {     \
         u32 stride = bw / 2;                                                                                           \
         u32 column_offset[1024 / 16]; /* byte offset of each block column in a row of pages (width <= 1024) */       \
         for (u32 y = 0; y < height; y += 4) {                                                                          \
@@ -172,46 +230,20 @@ void column_masks_build() {
                 const u8* blocks = g_gs_block32[(y & 63) / 16];                                                        \
                 for (u32 x = 0; x < width; x += 16) column_offset[x / 16] = (x / 128) * 8192 + blocks[(x & 127) / 16] * 256u; \
             }                                                                                                          \
-            const __m128i* m = (const __m128i*)cm.m[((y & 15) / 4) & 1];                                               \
             u32 row_base = (stride * (y / 64) * 32 + bp) * 256 + 64 * ((y & 15) / 4);                                  \
             u32* rows = out + (u64)y * width;                                                                          \
+            bool odd = ((y & 15) / 4) & 1;                                                                             \
             for (u32 x = 0; x < width; x += 16) {                                                                      \
-                /* the chunks lie apart in memory, beyond the hardware's prefetch: asked for a few columns ahead */    \
                 if (x + 64 < width) _mm_prefetch((const char*)g_gs_local + ((row_base + column_offset[x / 16 + 4]) & 0x3FFFFF), _MM_HINT_T0); \
-                const __m128i* src = (const __m128i*)(g_gs_local + ((row_base + column_offset[x / 16]) & 0x3FFFFF));   \
-                __m128i c0 = _mm_load_si128(src), c1 = _mm_load_si128(src + 1);                                       \
-                __m128i c2 = _mm_load_si128(src + 2), c3 = _mm_load_si128(src + 3);                                   \
-                for (u32 r = 0; r < 4; ++r) {                                                                          \
-                    const __m128i* mr = m + r * 4;                                                                     \
-                    put(rows + (u64)r * width + x,                                                                     \
-                        _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(c0, mr[0]), _mm_shuffle_epi8(c1, mr[1])),           \
-                                     _mm_or_si128(_mm_shuffle_epi8(c2, mr[2]), _mm_shuffle_epi8(c3, mr[3]))));         \
-                }                                                                                                      \
+                const u8* src = g_gs_local + ((row_base + column_offset[x / 16]) & 0x3FFFFF);                          \
+                if (odd) column<1>(rows + x, width, src, palette);                                                     \
+                else column<0>(rows + x, width, src, palette);                                                         \
             }                                                                                                          \
         }                                                                                                              \
     }
-KV_T8_COLUMNS(t8_columns_ssse3, "ssse3")
-KV_T8_COLUMNS(t8_columns_avx2, "avx2")
-#undef KV_T8_COLUMNS
-
-// The palette looked up one index at a time: the sixteen indices come out of two general
-// registers (not through memory) and the texels go out four to a store. On some processors
-// this beats AVX2's gather.
-struct T8Lookup {
-    const u32* palette;
-    __attribute__((target("ssse3"))) KV_INLINE __m128i four(u32 q) const {
-        __m128i t0 = _mm_unpacklo_epi32(_mm_cvtsi32_si128((int)palette[q & 0xFF]), _mm_cvtsi32_si128((int)palette[(q >> 8) & 0xFF]));
-        __m128i t1 = _mm_unpacklo_epi32(_mm_cvtsi32_si128((int)palette[(q >> 16) & 0xFF]), _mm_cvtsi32_si128((int)palette[q >> 24]));
-        return _mm_unpacklo_epi64(t0, t1);
-    }
-    __attribute__((target("ssse3"))) KV_INLINE void operator()(u32* o, __m128i idx) const {
-        u64 lo = (u64)_mm_cvtsi128_si64(idx), hi = (u64)_mm_cvtsi128_si64(_mm_unpackhi_epi64(idx, idx));
-        _mm_storeu_si128((__m128i*)o, four((u32)lo));
-        _mm_storeu_si128((__m128i*)(o + 4), four((u32)(lo >> 32)));
-        _mm_storeu_si128((__m128i*)(o + 8), four((u32)hi));
-        _mm_storeu_si128((__m128i*)(o + 12), four((u32)(hi >> 32)));
-    }
-};
+KV_T8_DIRECT(decode_t8_direct_ssse3, "ssse3", t8_column_ssse3)
+KV_T8_DIRECT(decode_t8_direct_avx2, "avx2", t8_column_avx2)
+#undef KV_T8_DIRECT
 
 // The palette looked up eight indices at a time by AVX2's gather.
 struct T8Gather {
@@ -222,12 +254,6 @@ struct T8Gather {
     }
 };
 
-__attribute__((target("ssse3"))) void decode_t8_ssse3(u32* out, u32 bp, u32 bw, u32 width, u32 height, const u32* palette) {
-    t8_columns_ssse3(out, bp, bw, width, height, T8Lookup{palette});
-}
-__attribute__((target("avx2"))) void decode_t8_avx2(u32* out, u32 bp, u32 bw, u32 width, u32 height, const u32* palette) {
-    t8_columns_avx2(out, bp, bw, width, height, T8Lookup{palette});
-}
 __attribute__((target("avx2"))) void decode_t8_avx2_gather(u32* out, u32 bp, u32 bw, u32 width, u32 height,
                                                            const u32* palette) {
     t8_columns_avx2(out, bp, bw, width, height, T8Gather{palette});
@@ -386,9 +412,9 @@ void decode_t8_rows(u32* out, u32 bp, u32 bw, u32 width, u32 height, const u32* 
 
 // The PSMT8 paths: each writes the same texels, but which is fastest differs from processor to
 // processor (AVX2's gather is fast on some and slow on others). Forcing 0, 1 or 2 takes the
-// path of that vector level, 3 the AVX2 gather.
+// path of that vector level (1 and 2 the direct walk), 3 the AVX2 gather.
 using T8Path = void (*)(u32* out, u32 bp, u32 bw, u32 width, u32 height, const u32* palette);
-const T8Path k_t8_paths[4] = {decode_t8_rows, decode_t8_ssse3, decode_t8_avx2, decode_t8_avx2_gather};
+const T8Path k_t8_paths[4] = {decode_t8_rows, decode_t8_direct_ssse3, decode_t8_direct_avx2, decode_t8_avx2_gather};
 const char* const k_t8_names[4] = {"scalar", "SSSE3", "AVX2", "AVX2 gather"};
 int g_t8_measured = -1;
 
