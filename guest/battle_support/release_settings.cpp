@@ -25,7 +25,14 @@ GUEST_FUNCTION2(0x0023FAB0, 0x144, 0x002429E0, 0x144, func_0023FAB0) {
     ret(ctx, code >= 1000 && code <= 1240 && code % 10 == 0);
 }
 
-GUEST_FUNCTION_EU(0x0023FC80, 0x28, func_0023FC80) { ret(ctx, ld<u32>(ctx, name_texts + 48 * (u32)(s32)(s16)arg<0>(ctx))); }
-GUEST_FUNCTION_EU(0x0023FC50, 0x28, func_0023FC50) { ret(ctx, ld<u32>(ctx, name_texts + 12 + 48 * (u32)(s32)(s16)arg<0>(ctx))); }
+// The Japanese copies read the release's own table, whose place no description gives.
+GUEST_FUNCTION2(0x0023FC80, 0x28, 0x00242BA0, 0x28, func_0023FC80) {
+    u32 table = eu_data(ctx, name_texts, "save-name table");
+    ret(ctx, ld<u32>(ctx, table + 48 * (u32)(s32)(s16)arg<0>(ctx)));
+}
+GUEST_FUNCTION2(0x0023FC50, 0x28, 0x00242B70, 0x28, func_0023FC50) {
+    u32 table = eu_data(ctx, name_texts, "save-name table");
+    ret(ctx, ld<u32>(ctx, table + 12 + 48 * (u32)(s32)(s16)arg<0>(ctx)));
+}
 
 }  // namespace guest

@@ -38,6 +38,12 @@ TEST_F(Release, CodeTestAndNameTexts) {
     st<u32>(ctx(), 0x004A9830 + 48 + 12, 0x00222000);
     EXPECT_EQ(run(ctx(), func_0023FC80, 0xFFFFu), 0x00111000u);
     EXPECT_EQ(run(ctx(), func_0023FC50, 1u), 0x00222000u);
+    // The Japanese copies are at their own addresses; the table's Japanese place is not known, so
+    // they end in the fatal dump naming it rather than reading the European table.
+    use_japanese();
+    for (u32 jp : {0x00242BA0u, 0x00242B70u})
+        EXPECT_DEATH(call_ptr(ctx(), jp, 0x00100008, 1u),
+                     "save-name table: the Japanese address of the guest data at 0x004A9830 is not known");
 }
 
 }  // namespace
