@@ -186,7 +186,10 @@ void driver(GuestContext* ctx, u32) {
         }
         while (message_pass(ctx, eo + 112)) {
         }
-        while (FrameRecord* r = frame_queue_pop()) {
+        // Two records can wait at one blank on a loaded machine: take no more than the road counts.
+        while (records < RECORDS) {
+            FrameRecord* r = frame_queue_pop();
+            if (!r) break;
             const u32 shown = (u32)r->display[3] & 0x1FF;
             if (records != 0 && shown == last_shown) alternating = 0;
             last_shown = shown;
