@@ -19,7 +19,7 @@ constexpr u32 objects_registry_slot = 12;  // a node's or owner's slot that take
 }  // namespace
 
 GUEST_DECLARE_EU(func_0013DCD0);  // pad records: flag byte
-GUEST_DECLARE_EU(func_00138B20);  // 30 fps request
+GUEST_DECLARE(func_00138B20);  // 30 fps request
 GUEST_DECLARE_EU(func_0019AF50);  // ScreenFade constructor
 GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
 GUEST_DECLARE2(func_001538E0, 0x001538E0, 0x00154430);  // ElementList constructor

@@ -19,7 +19,7 @@ GUEST_FUNCTION_EU(0x0017BE30, 0x50, func_0017BE30) {
 }
 
 // The character values 44-87 are the alternative forms of 0-43.
-GUEST_FUNCTION_EU(0x0017BFE0, 0x20, func_0017BFE0) {
+GUEST_FUNCTION2(0x0017BFE0, 0x20, 0x0017CEE0, 0x20, func_0017BFE0) {
     s32 v = arg<0, s32>(ctx);
     ret(ctx, v >= 44 ? v - 44 : v);
 }

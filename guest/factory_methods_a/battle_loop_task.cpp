@@ -6,7 +6,7 @@ namespace guest {
 
 GUEST_DECLARE(func_001004B0);     // game heap release
 GUEST_DECLARE(func_00100670);     // game heap allocation
-GUEST_DECLARE_EU(func_00138B20);  // the 30 fps scene request
+GUEST_DECLARE(func_00138B20);  // the 30 fps scene request
 GUEST_DECLARE(func_00139AB0);  // end a task
 GUEST_DECLARE(func_00139F30);  // Task destructor
 GUEST_DECLARE(func_0013A470);  // add a child task

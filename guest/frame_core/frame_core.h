@@ -316,7 +316,7 @@ f32 angle_wrap(GuestContext* ctx, f32 v, u32 self);
 void frame_core_out_of_memory(GuestContext* ctx, const char* what, u32 bytes);
 
 // ---- The folder's functions that its files call across files ------------------------------------
-GUEST_DECLARE_EU(func_00138B20);
+GUEST_DECLARE(func_00138B20);
 GUEST_DECLARE(func_00138DE0);
 GUEST_DECLARE_EU(func_00138EF0);
 GUEST_DECLARE_EU(func_00138F70);

@@ -75,7 +75,7 @@ GUEST_FUNCTION_EU(0x00138DD0, 0x10, func_00138DD0) {
     ret(ctx, SystemTaskTable::archive_reader.get(ctx, SystemObject::task_table.get(ctx, system_object(ctx))));
 }
 
-GUEST_FUNCTION_EU(0x00138B20, 0x10, func_00138B20) { scene_30fps_hook(ctx); }
+GUEST_FUNCTION(0x00138B20, 0x10, func_00138B20) { scene_30fps_hook(ctx); }
 
 GUEST_FUNCTION_EU(0x00139680, 0x110, func_00139680) { system_object_setup(ctx, self); }
 GUEST_FUNCTION_JP(0x00139680, 0x110, func_00139680) {

@@ -6,7 +6,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00138B20);  // the 30 fps scene request
+GUEST_DECLARE(func_00138B20);  // the 30 fps scene request
 GUEST_DECLARE_EU(func_00139AB0);  // task_end
 GUEST_DECLARE_EU(func_0013A470);  // task_add_child
 GUEST_DECLARE_EU(func_0013C340);  // system flag bit set

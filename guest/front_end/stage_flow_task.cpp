@@ -13,7 +13,7 @@ GUEST_DECLARE(func_00139590);     // the system object
 GUEST_DECLARE_EU(func_00139AB0);  // task_end
 GUEST_DECLARE_EU(func_0013A470);  // task_add_child
 GUEST_DECLARE_EU(func_0013C6B0);  // a side record cleared from its arguments
-GUEST_DECLARE_EU(func_00138B20);  // the 30 fps scene request
+GUEST_DECLARE(func_00138B20);  // the 30 fps scene request
 GUEST_DECLARE_EU(func_0014FE60);  // 2D item constructor
 GUEST_DECLARE_EU(func_0014FCE0);  // 2D item picture packets
 GUEST_DECLARE_EU(func_001A6F00);  // scene screen: play a scene

@@ -451,7 +451,7 @@ GUEST_DECLARE_EU(func_002E1B70);  // deleting destructor
 GUEST_DECLARE_EU(func_002E1FC0);  // item-container entry: deleting destructor
 GUEST_DECLARE_EU(func_002E1FD0);  // link entry: deleting destructor
 
-GUEST_DECLARE_EU(func_00138B20);  // the 30-fps scene request
+GUEST_DECLARE(func_00138B20);  // the 30-fps scene request
 GUEST_DECLARE_EU(func_002BFA40);  // the display's frame rate
 GUEST_DECLARE(func_00138DE0);     // the PadTask
 GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // buttons newly pressed

@@ -21,7 +21,7 @@ GUEST_DECLARE_EU(func_00178250);  // package record destructor
 GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
 GUEST_DECLARE_EU(func_00310210);  // package record from a loaded file
 GUEST_DECLARE_EU(func_0035C810);  // resource id of the current variant
-GUEST_DECLARE_EU(func_0017BFE0);  // fold a character id
+GUEST_DECLARE2(func_0017BFE0, 0x0017BFE0, 0x0017CEE0);  // fold a character id
 GUEST_DECLARE_EU(func_00100300);  // heap option byte
 
 bool hud_has_table(GuestContext* ctx, u32 hud, const char* what) {

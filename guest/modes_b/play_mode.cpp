@@ -20,7 +20,7 @@ GUEST_DECLARE_EU(func_001A6F00);  // scene screen start
 GUEST_DECLARE_EU(func_002FA470);  // BattleState constructor
 GUEST_DECLARE_EU(func_002F9E50);  // battle set-up from a match record
 GUEST_DECLARE_EU(func_002F24D0);  // the battle may be released
-GUEST_DECLARE_EU(func_00138B20);  // the 30-fps request
+GUEST_DECLARE(func_00138B20);  // the 30-fps request
 GUEST_DECLARE_EU(func_0013C6B0);  // side record from its arguments
 GUEST_DECLARE_EU(func_003510E0);  // match record from the options
 GUEST_DECLARE_EU(func_0035FD00);  // first result task constructor

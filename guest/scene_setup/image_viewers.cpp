@@ -7,7 +7,7 @@
 namespace guest {
 
 GUEST_DECLARE(func_00138DE0);     // the pad state block
-GUEST_DECLARE_EU(func_00138B20);  // the 30 frames per second request
+GUEST_DECLARE(func_00138B20);  // the 30 frames per second request
 GUEST_DECLARE_EU(func_00139AB0);  // end the task
 GUEST_DECLARE_EU(func_0013DFC0);  // pad: held directions of a port
 GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // buttons newly pressed

@@ -10,7 +10,7 @@ GUEST_DECLARE(func_00100530);     // game-heap array allocation
 GUEST_DECLARE(func_00102580);     // object array construction
 GUEST_DECLARE(func_001022C0);     // object array delete
 GUEST_DECLARE(func_00138DE0);     // the pad state block
-GUEST_DECLARE_EU(func_00138B20);  // the 30 frames per second request
+GUEST_DECLARE(func_00138B20);  // the 30 frames per second request
 GUEST_DECLARE_EU(func_00139AB0);  // end the task
 GUEST_DECLARE_EU(func_00139F30);  // Task destructor
 GUEST_DECLARE_EU(func_0013A040);  // Task constructor

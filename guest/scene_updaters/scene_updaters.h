@@ -176,7 +176,7 @@ GUEST_DECLARE_EU(func_0013A040);  // task construction
 GUEST_DECLARE_EU(func_00139F30);  // task destruction
 GUEST_DECLARE_EU(func_0013A470);  // child task link
 GUEST_DECLARE_EU(func_00139AB0);  // task end
-GUEST_DECLARE_EU(func_00138B20);  // 30-fps request
+GUEST_DECLARE(func_00138B20);  // 30-fps request
 GUEST_DECLARE_EU(func_0013C340);  // global flag bit
 
 GUEST_DECLARE2(func_00321210, 0x00321210, 0x00325FE0);  // BaseObject construction

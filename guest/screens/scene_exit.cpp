@@ -7,7 +7,7 @@
 namespace guest {
 
 GUEST_DECLARE(func_001004B0);     // game heap: free
-GUEST_DECLARE_EU(func_00138B20);  // the 30 fps scene request
+GUEST_DECLARE(func_00138B20);  // the 30 fps scene request
 GUEST_DECLARE_EU(func_00139AB0);  // end a task
 GUEST_DECLARE_EU(func_0013C340);  // set a system flag bit
 GUEST_DECLARE_EU(func_00172D40);  // fade done

@@ -11,7 +11,7 @@ GUEST_DECLARE(func_00100670);     // game heap: allocate
 GUEST_DECLARE(func_00100320);     // game heap: the flagged allocation
 GUEST_DECLARE(func_00100430);     // game heap: free an array block
 GUEST_DECLARE_EU(func_00139590);  // the SystemObject
-GUEST_DECLARE_EU(func_00138B20);  // the 30 fps scene request
+GUEST_DECLARE(func_00138B20);  // the 30 fps scene request
 GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
 GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
 GUEST_DECLARE_EU(func_00174660);  // the scene object

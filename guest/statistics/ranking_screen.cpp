@@ -24,7 +24,7 @@ GUEST_DECLARE_EU(func_00162100);  // view field of view
 GUEST_DECLARE_EU(func_00162290);  // view rectangle
 GUEST_DECLARE_EU(func_001624B0);  // view registered for drawing
 GUEST_DECLARE_EU(func_001626E0);  // LayoutView constructor
-GUEST_DECLARE_EU(func_0017BFE0);  // folded character id
+GUEST_DECLARE2(func_0017BFE0, 0x0017BFE0, 0x0017CEE0);  // folded character id
 GUEST_DECLARE_EU(func_002BF970);  // screen height
 GUEST_DECLARE_EU(func_002BF9A0);  // screen width
 GUEST_DECLARE_EU(func_0030E580);  // digits

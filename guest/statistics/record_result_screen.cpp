@@ -10,7 +10,7 @@ namespace guest {
 GUEST_DECLARE(func_001022C0);     // array destruction
 GUEST_DECLARE_EU(func_0013A040);  // Task constructor
 GUEST_DECLARE_EU(func_00139AB0);  // task end
-GUEST_DECLARE_EU(func_0017BFE0);  // folded character id
+GUEST_DECLARE2(func_0017BFE0, 0x0017BFE0, 0x0017CEE0);  // folded character id
 GUEST_DECLARE_EU(func_0030E580);  // digits
 GUEST_DECLARE_EU(func_0030E810);  // owner time
 GUEST_DECLARE_EU(func_0030F310);

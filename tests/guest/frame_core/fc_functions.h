@@ -3,7 +3,7 @@
 #include "runtime/guest.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_00138B20);
+GUEST_DECLARE(func_00138B20);
 GUEST_DECLARE_EU(func_00138B30);
 GUEST_DECLARE_EU(func_00138DD0);
 GUEST_DECLARE(func_00138DE0);

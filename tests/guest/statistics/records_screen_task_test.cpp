@@ -350,8 +350,9 @@ TEST_F(RecordsBoardTest, TheConstructorTheSetterAndTheView) {
     EXPECT_EQ(ld<u32>(ctx(), TASK + 68), 0u);
 }
 
+// Runs whole in the Japanese program too: the rows reach none of the fixture's missing services.
 TEST_F(RecordsBoardTest, TheRowsOfTimesAndCounts) {
-    KV_RUN_OR_STOP(gap, {
+    {
         st<u32>(ctx(), TASK + 60, 0x00405200);  // the loader, its frame table ready
         st<u32>(ctx(), 0x00405200 + 24, 0x00405100);
         st<u32>(ctx(), 0x00405100, FRAMES);
@@ -400,7 +401,7 @@ TEST_F(RecordsBoardTest, TheRowsOfTimesAndCounts) {
         EXPECT_EQ(matching("frame 95"), std::vector<std::string>{"o1 frame 95 6"});
         EXPECT_EQ(matching("o1r2 width"), std::vector<std::string>{"o1r2 width " + std::to_string(160.0f)});
         EXPECT_EQ(matching(" setup ")[0], "o0 setup A0 1");
-    });
+    }
 }
 
 TEST_F(RecordsBoardTest, TheStepsFromTheSetUpToTheEnd) {
