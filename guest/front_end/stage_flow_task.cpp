@@ -28,7 +28,7 @@ GUEST_DECLARE2(func_002C5110, 0x002C5110, 0x002C81A0);  // the options record
 GUEST_DECLARE_EU(func_002C5130);  // the options level factor
 GUEST_DECLARE_EU(func_002DA640);  // saturating counter increment
 GUEST_DECLARE2(func_002DA730, 0x002DA730, 0x002DDD60);  // any unlock entry newly marked
-GUEST_DECLARE_EU(func_002DA940);  // unlock an entry
+GUEST_DECLARE2(func_002DA940, 0x002DA940, 0x002DDFF0);  // unlock an entry
 GUEST_DECLARE_EU(func_002DBDC0);  // PictureRoll set-up
 GUEST_DECLARE_EU(func_002DC030);  // PictureRoll constructor
 GUEST_DECLARE_EU(func_002F24D0);  // the battle's release flag

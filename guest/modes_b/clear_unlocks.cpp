@@ -38,8 +38,7 @@ constexpr ClearUnlockCase clear_unlock_cases_jp[] = {
 constexpr u32 clear_unlock_ids = 44;
 }  // namespace
 
-GUEST_DECLARE_EU(func_002DA940);  // unlock an entry
-GUEST_DECLARE_JP(func_002DDFF0);  // the Japanese program's unlock function
+GUEST_DECLARE2(func_002DA940, 0x002DA940, 0x002DDFF0);  // unlock an entry
 
 // The body at `target` among the release's cases (entered there, or chosen by the table).
 static void clear_unlock_run(GuestContext* ctx, const ClearUnlockCase* cases, u32 count, u32 table, u32 flags,
@@ -65,7 +64,7 @@ GUEST_FUNCTION_EU(0x00324160, 0x580, func_00324160) {
     clear_unlock_run(ctx, clear_unlock_cases_eu, sizeof clear_unlock_cases_eu / sizeof *clear_unlock_cases_eu, 0x004B8600, 0x00539C30, func_002DA940, arg<1>(ctx), entry, self);
 }
 GUEST_FUNCTION_JP(0x00328F30, 0x690, func_00324160) {
-    clear_unlock_run(ctx, clear_unlock_cases_jp, sizeof clear_unlock_cases_jp / sizeof *clear_unlock_cases_jp, 0x004BEEB0, 0x00540AB0, func_002DDFF0, arg<1>(ctx), entry, self);
+    clear_unlock_run(ctx, clear_unlock_cases_jp, sizeof clear_unlock_cases_jp / sizeof *clear_unlock_cases_jp, 0x004BEEB0, 0x00540AB0, func_002DA940, arg<1>(ctx), entry, self);
 }
 // The case bodies, entered through the jump table.
 GUEST_ENTRY_EU(0x0032418C, func_00324160);

@@ -77,6 +77,6 @@ GUEST_DECLARE_EU(func_0013A470);  // add a child task
 GUEST_DECLARE_EU(func_00139AB0);  // end a task
 GUEST_DECLARE_EU(func_00139F30);  // Task destructor
 GUEST_DECLARE_EU(func_0013A040);  // Task constructor
-GUEST_DECLARE_EU(func_002DA940);  // unlock an entry
+GUEST_DECLARE2(func_002DA940, 0x002DA940, 0x002DDFF0);  // unlock an entry
 
 }  // namespace guest

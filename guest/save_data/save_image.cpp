@@ -122,7 +122,7 @@ GUEST_FUNCTION2(0x002DA9C0, 0x230, 0x002DE070, 0x230, func_002DA9C0) {
     }
 }
 
-GUEST_FUNCTION_EU(0x002DA940, 0x80, func_002DA940) {
+GUEST_FUNCTION2(0x002DA940, 0x80, 0x002DDFF0, 0x80, func_002DA940) {
     u32 table = arg<0>(ctx), e = arg<1>(ctx);
     if (entry_in_table(table, e, "unlock")) unlock_entry(ctx, table, e, self);
 }

@@ -11,8 +11,7 @@ namespace {
 
 class ClearUnlockTest : public CombatTest {
 protected:
-    // The Japanese unlock function func_002DDFF0 has no record yet: the Japanese cases are run up
-    // to their first unlock call (TheJapaneseBodiesStopAtTheirFirstUnlock).
+    // The unlock calls the body makes, through each release's unlock function.
     std::vector<u32> unlocked(int release, u32 table, u32 id, u32 body) {
         u32 unlock = release == 0 ? 0x002DA940 : 0x002DDFF0;
         std::vector<GuestFunctionRecord> extra;
@@ -42,15 +41,6 @@ TEST_F(ClearUnlockTest, TheTablesBodyUnlocksItsEntriesInOrder) {
         {1, 50, 0x00328F5C, {}},
     };
     for (const Case& c : cases) {
-        if (c.release == 1 && !c.entries.empty() && !testing_support::program_has(1, 0x002DDFF0)) {
-            // Up to the call of the Japanese unlock function, which the Japanese program lacks: the
-            // fatal dump names it with the flag table and the first entry in $a0 and $a1.
-            char want[128];
-            snprintf(want, sizeof want, "call to 002DDFF0, which is not a known function(.|\n)*a0=0000000000540AB0 +a1=%016X",
-                     c.entries[0]);
-            EXPECT_DEATH(unlocked(1, 0x004BEEB0, c.id, c.body), want) << c.id;
-            continue;
-        }
         EXPECT_EQ(unlocked(c.release, c.release == 0 ? 0x004B8600 : 0x004BEEB0, c.id, c.body), c.entries)
             << c.release << " " << c.id;
     }

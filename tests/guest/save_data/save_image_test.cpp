@@ -90,6 +90,19 @@ TEST_F(SaveDataTest, UnlockingSetsTheNewMarkExceptOnLevelEntries) {
     EXPECT_EQ(flag(kFlags, 214), 0x00);
 }
 
+// The Japanese unlock: its level entries are 132..136; an ordinary entry goes on to the
+// re-evaluation, which the Japanese program has no record of.
+TEST_F(SaveDataTest, TheJapaneseUnlockTakesItsOwnLevelEntries) {
+    g_release_index = 1;
+    set_flag(kFlagsJp, 134, 0x02);
+    call(ctx(), func_002DA940, 0u, kFlagsJp, 134u);
+    EXPECT_EQ(flag(kFlagsJp, 134), 0x05);
+    set_flag(kFlagsJp, 30, 0x03);  // already unlocked: unchanged
+    call(ctx(), func_002DA940, 0u, kFlagsJp, 30u);
+    EXPECT_EQ(flag(kFlagsJp, 30), 0x03);
+    EXPECT_DEATH(call(ctx(), func_002DA940, 0u, kFlagsJp, 31u), "002D9FD0");
+}
+
 TEST_F(SaveDataTest, LevelEntriesFollowTheCompletionsAndProgress) {
     const struct {
         u8 done[4];
