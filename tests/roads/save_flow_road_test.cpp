@@ -47,6 +47,7 @@
 
 #include <cstdlib>
 
+#include "runtime/log.h"
 #include "tests/roads/media_road.h"
 #include "tests/roads/save_data.h"
 #include "tests/support/temp_files.h"
@@ -90,15 +91,30 @@ bool package_arrived(GuestContext* ctx, u32 t) {
     return true;
 }
 
+// The step that finds the read complete goes straight on to the caption, so on a loaded machine
+// the package can arrive and the road stop within one frame: the fatal dump then reports it.
+GuestContext* g_ctx = nullptr;
+u32 g_task = 0;
+bool g_arrival_told = false;
+
+void tell_arrival() {
+    if (g_arrival_told || !g_ctx || !package_arrived(g_ctx, g_task)) return;
+    g_arrival_told = true;
+    ev("package in guest memory, %zu bytes as on the disc", road_save::package().size());
+}
+
+void tell_arrival_at_the_stop(const char*, u32) { tell_arrival(); }
+
 void save(GuestContext* ctx) {
     const u32 t = start_card_task(ctx);
+    g_ctx = ctx;
+    g_task = t;
+    add_fatal_register_report(tell_arrival_at_the_stop);
     ev("card task set up: package file %u open %u, socket %d", ld<u32>(ctx, t + k_package + 4),
        (u32)ld<u8>(ctx, t + k_package), ld<s32>(ctx, t + 1180));
-    bool arrived = false;
     for (u32 frame = 0; frame < 600 && ld<s32>(ctx, t + 48) != 4; ++frame) {
         engine_frame(ctx);
-        if (!arrived && package_arrived(ctx, t)) ev("package in guest memory, %zu bytes as on the disc", road_save::package().size());
-        arrived = arrived || package_arrived(ctx, t);
+        tell_arrival();
     }
     road_machine::end();
 }
@@ -117,9 +133,11 @@ const std::vector<std::string> k_package_read = {"event: system up after [0-9]+ 
                                                  "event: card task set up: package file 12592 open 1, socket [0-9]+",
                                                  "event: package in guest memory, [0-9]+ bytes as on the disc"};
 
-std::vector<std::string> then(std::vector<std::string> lines, const std::vector<std::string>& more) {
-    lines.insert(lines.end(), more.begin(), more.end());
-    return lines;
+// The package read, then the stop: the arrival is told before the stop or in its dump.
+std::string package_then_stop(const std::string& stop) {
+    const std::string arrival = k_package_read[2] + "\n";
+    return in_order({k_package_read[0], k_package_read[1]}) + "((.|\n)*" + arrival + "(.|\n)*" + stop + "|(.|\n)*" +
+           stop + "(.|\n)*" + arrival + ")";
 }
 
 using SaveFlowRoad = road_machine::RoadTest;
@@ -127,14 +145,14 @@ using SaveFlowRoad = road_machine::RoadTest;
 // The element's RootObject part at +356 of element A (+80 of the part), with 1: hidden.
 TEST_F(SaveFlowRoad, TheTaskReadsItsPackageAndStopsAtTheSpriteElementsHiddenFlag) {
     EXPECT_EXIT(run_save(road_save::Words::all), ::testing::ExitedWithCode(1),
-                in_order(then(k_package_read, {stop_from("func_00229F80"), ".*a1=0000000000000001.*"})));
+                package_then_stop(stop_from("func_00229F80") + "\n(.|\n)*.*a1=0000000000000001.*\n"));
 }
 
 // Without the reading of the sprite element's slot +20, the picture set-up's reset of the part's
 // first element reaches address 0.
 TEST_F(SaveFlowRoad, WithoutTheSpriteElementsResetThePictureSetUpStops) {
     EXPECT_EXIT(run_save(road_save::Words::task), ::testing::ExitedWithCode(1),
-                in_order(then(k_package_read, {stop_from("func_0022A280")})));
+                package_then_stop(stop_from("func_0022A280") + "\n"));
 }
 
 // Without the task's own disc words, the page's call of the task's set-up reaches address 0.
