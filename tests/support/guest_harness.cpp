@@ -45,6 +45,24 @@ bool fake_allowed(int r, u32 address) {
     return !in_program_code(address) || program_has(r, address);
 }
 
+namespace {
+// A record may stand where the program has the function, or where the test marked its address as
+// outside the program.
+bool record_may_stand(int r, u32 address, const std::set<u32>& outside,
+                      const std::vector<std::pair<u32, u32>>& spans) {
+    if (fake_allowed(r, address) || outside.count(address)) return true;
+    for (auto [lo, hi] : spans)
+        if (address >= lo && address < hi) return true;
+    return false;
+}
+
+// Adds the call into nothing at the address to the gap pattern, once.
+void add_to_gap(std::string& gap, int r, u32 address) {
+    const std::string one = calls_into_nothing(r, {address});
+    if (gap.find(one) == std::string::npos) gap += (gap.empty() ? "" : "|") + one;
+}
+}  // namespace
+
 GuestHarness::GuestHarness() {
     if (alloc_guest_ram() != 0) {
         fprintf(stderr, "no guest memory\n");
@@ -68,9 +86,7 @@ void GuestHarness::reset_context() {
 
 void GuestHarness::check(const GuestFunctionRecord& x) const {
     int r = g_release_index == 1 ? 1 : 0;
-    if (!in_program_code(x.address) || outside_.count(x.address) || program_has(r, x.address)) return;
-    for (auto [lo, hi] : outside_spans_)
-        if (x.address >= lo && x.address < hi) return;
+    if (record_may_stand(r, x.address, outside_, outside_spans_)) return;
     ADD_FAILURE() << "a record at 0x" << std::hex << std::uppercase << x.address << " (" << (x.name ? x.name : "?")
                   << "), where the " << (r ? "Japanese" : "European")
                   << " program has no function: a fake there hides a call into nothing";
@@ -86,12 +102,10 @@ std::string GuestHarness::install_where_present(std::vector<GuestFunctionRecord>
     std::vector<GuestFunctionRecord> kept;
     std::string gap;
     for (const GuestFunctionRecord& x : records) {
-        if (!in_program_code(x.address) || outside_.count(x.address) || program_has(r, x.address)) {
+        if (record_may_stand(r, x.address, outside_, outside_spans_))
             kept.push_back(x);
-            continue;
-        }
-        const std::string one = calls_into_nothing(r, {x.address});
-        if (gap.find(one) == std::string::npos) gap += (gap.empty() ? "" : "|") + one;
+        else
+            add_to_gap(gap, r, x.address);
     }
     install(std::move(kept));
     return gap;
@@ -99,12 +113,10 @@ std::string GuestHarness::install_where_present(std::vector<GuestFunctionRecord>
 
 void GuestHarness::add_where_present(u32 address, GuestFunction fn, const char* name, std::string& gap) {
     const int r = g_release_index == 1 ? 1 : 0;
-    if (!in_program_code(address) || outside_.count(address) || program_has(r, address)) {
+    if (record_may_stand(r, address, outside_, outside_spans_))
         add(address, fn, name);
-        return;
-    }
-    const std::string one = calls_into_nothing(r, {address});
-    if (gap.find(one) == std::string::npos) gap += (gap.empty() ? "" : "|") + one;
+    else
+        add_to_gap(gap, r, address);
 }
 
 void GuestHarness::add(u32 address, GuestFunction fn, const char* name, u32 size) {
