@@ -11,7 +11,8 @@ GUEST_DECLARE_EU(func_001E8100);  // the anchor-point pass
 GUEST_DECLARE(func_001022C0);     // guest array delete
 
 namespace {
-constexpr u32 k_companion_base_vt = 0x004D08F0, k_companion_table_vt = 0x004D08D8, k_companion_entry_dtor = 0x001E7E20;
+constexpr DataAddr k_companion_base_vt = 0x004D08F0, k_companion_table_vt = 0x004D08D8;
+KV_INLINE u32 mode_companions_entry_dtor() { return rel(0x001E7E20u, 0x001E9840u); }  // the table entries' destructor
 constexpr ModesECompanionClass k_follow_companion = {0x004DF030, 0x004B90B8, 0x004A8E30, func_001E8960};
 constexpr ModesECompanionClass k_volley_companion = {0x004DF2A0, 0x004B9A68, 0x004A8ED0, func_001E8950};
 constexpr ModesECompanionClass k_projectile_companion = {0x004DF100, 0x004B9648, 0x004A8ED0, func_001E8950};
@@ -47,7 +48,7 @@ u32 modes_e_companion_destroy(GuestContext* ctx, u32 c, u32 flags, const ModesEC
     st<u32>(ctx, c + 20, k_companion_base_vt);
     st<u32>(ctx, c + 16, k_companion_table_vt);
     st<u32>(ctx, c + 8, 0);
-    call(ctx, func_001022C0, ra, ld<u32>(ctx, c + 12), k_companion_entry_dtor);
+    call(ctx, func_001022C0, ra, ld<u32>(ctx, c + 12), mode_companions_entry_dtor());
     st<u32>(ctx, c + 12, 0);
     if ((s16)flags > 0) call(ctx, func_001004B0, ra, c);
     return c;
