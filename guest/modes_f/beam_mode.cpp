@@ -9,6 +9,7 @@ GUEST_DECLARE2(func_00151560, 0x00151560, 0x001520B0);  // element record of an 
 GUEST_DECLARE2(func_00151580, 0x00151580, 0x001520D0);  // element index by name, 0xFFFF when none
 GUEST_DECLARE2(func_00158A30, 0x00158A30, 0x00159580);  // element record of an index-map entry
 GUEST_DECLARE(func_00106578);     // Matrix4 product (SDK)
+GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // mark a node and its children dirty
 GUEST_DECLARE(func_0013AEA0);     // the default identity
 GUEST_DECLARE_EU(func_00180B40);  // rotation about X
 GUEST_DECLARE(func_0013AE00);     // rotation about Y
