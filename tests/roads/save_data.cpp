@@ -77,7 +77,7 @@ std::vector<uint8_t> frame_picture() {
 // Stand-in for disc code: the sprite element's RootObject part table (0x4C9144) slot +28, the
 // holding class's hide operation, which no description gives as a function. It does only the
 // role the root class states for the slot: the low byte of $a1 becomes the root's hidden byte +8.
-constexpr uint32_t k_hidden_flag = 0x01F00840;  // outside the program's code
+constexpr uint32_t k_hidden_flag = 0x01F00840;  // outside the program's code, after the media roads' stand-ins
 void hidden_flag(GuestContext* ctx, u32) { st<u8>(ctx, guest::arg<0>(ctx) + 8, (u8)guest::arg<1>(ctx)); }
 
 }  // namespace
