@@ -16,7 +16,8 @@ constexpr u32 k_base_ctor = 0x001EA470, k_members = 0x001EA330, k_overlay_releas
               k_array_delete = 0x001022C0, k_holder_set = 0x001E8F20, k_holder_release = 0x001E8EB0,
               k_holder_poll = 0x001E8E20, k_holder_reset = 0x001E8FB0, k_base_release = 0x001E8AF0,
               k_base_event = 0x001E9B10, k_overlays = 0x001EA190, k_table_stop = 0x0032C750, k_index_map = 0x00159580,
-              k_normalise = 0x002B0360, k_scale = 0x002AFF20;
+              k_normalise = 0x002B0360, k_scale = 0x002AFF20, k_table_build = 0x0030F240,
+              k_pose = 0x001584A0;
 constexpr u32 k_fighter_of = 0x00D00000, k_pool_owner = 0x00D00010, k_obj_release = 0x00D00020,
               k_obj_command = 0x00D00040, k_obj_place = 0x00D00050, k_slot_end = 0x00D00070;
 constexpr u32 k_mode = 0x00100000, k_manager = 0x00110000, k_fighter = 0x00120000, k_other = 0x00121000,
@@ -41,7 +42,7 @@ protected:
                     k_sdk_product, k_dirty, k_opponent, k_take_slot, k_sphere, k_comp_base, k_points, k_count8,
                     k_count8b, k_array_delete, k_holder_set, k_holder_release, k_holder_poll, k_holder_reset,
                     k_base_release, k_base_event, k_overlays, k_table_stop, k_index_map, k_normalise, k_scale,
-                    k_fighter_of, k_pool_owner, k_obj_release, k_obj_command, k_obj_place, k_slot_end});
+                    k_table_build, k_pose, k_fighter_of, k_pool_owner, k_obj_release, k_obj_command, k_obj_place, k_slot_end});
         GameMode::owner.set(ctx(), k_mode, k_manager);
         st<u32>(ctx(), k_manager + 276, k_mgr_vt);
         st<u32>(ctx(), k_mgr_vt + 212, k_fighter_of);
@@ -188,9 +189,27 @@ TEST_F(JapaneseModesTest, CompanionsDrawFromTheJapanesePointTables) {
         EXPECT_EQ(of(k_points)[0].a[2], k.points);
         EXPECT_EQ(of(k_points)[0].a[3], 8u);
     }
-    // The animated-effect companion's draw goes on to pose its elements, whose Japanese routine
-    // has no record.
-    EXPECT_DEATH(call_ptr(ctx(), 0x0034A7D0, 0u, k_comp, 0.5f), "001584A0");
+    // The animated-effect companion's draw goes on to pose its 26 elements through the posing's
+    // Japanese copy.
+    calls.clear();
+    call_ptr(ctx(), 0x0034A7D0, 0u, k_comp, 0.5f);
+    ASSERT_EQ(of(k_pose).size(), 1u);
+    EXPECT_EQ(of(k_pose)[0].a[0], k_manager);
+    EXPECT_EQ(of(k_pose)[0].a[2], 26u);
+    EXPECT_EQ(of(k_pose)[0].a[3], k_comp + 24);
+    EXPECT_EQ(of(k_points).size(), 1u);
+    // Its constructor builds from the Japanese descriptor block and looks its 26 names up through
+    // the Japanese name table.
+    calls.clear();
+    for (u32 k = 0; k < 26; ++k) st<u32>(ctx(), 0x0041A8C0 + 4 * k, 0x00600000 + 32 * k);  // no poll: test set-up
+    call_ptr(ctx(), 0x0034A890, 0u, k_comp, k_manager);
+    EXPECT_EQ(reg(ctx(), V0), k_comp);
+    EXPECT_EQ(ld<u32>(ctx(), k_comp + 20), 0x004E5E70u);
+    ASSERT_EQ(of(k_table_build).size(), 1u);
+    EXPECT_EQ(of(k_table_build)[0].a[2], 0x004C0758u);
+    ASSERT_EQ(of(k_by_name).size(), 26u);
+    EXPECT_EQ(of(k_by_name)[25].a[1], 0x00600000u + 32 * 25);
+    EXPECT_EQ(ld<u16>(ctx(), k_comp + 28 + 2 * 25), k_element);
     EXPECT_DEATH(call_ptr(ctx(), 0x0034A2A0, 0u, k_comp, k_manager), "the beam mode's companion: .*0x004B9DA8");
     EXPECT_DEATH(call_ptr(ctx(), 0x0034C950, 0u, k_comp, k_manager), "the held-object classes: .*0x004DF5E0");
 }
