@@ -61,7 +61,9 @@ GUEST_FUNCTION_EU(0x00327900, 0x1B0, func_00327900) {
     st_f(ctx, row + 12, 1.0f);
 }
 
-GUEST_FUNCTION_EU(0x00327840, 0x20, func_00327840) {
+// The Japanese twin takes its European size, the distance to the Japanese release's next given
+// twin (0x32C770).
+GUEST_FUNCTION2(0x00327840, 0x20, 0x0032C750, 0x20, func_00327840) {
     u32 v = arg<0>(ctx);
     if (ShotVolley::active.get(ctx, v) != 0) ShotVolley::fired.set(ctx, v, (s32)ShotVolley::shot_count);
 }
