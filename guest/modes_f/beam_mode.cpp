@@ -6,22 +6,22 @@
 namespace guest {
 
 GUEST_DECLARE2(func_00151560, 0x00151560, 0x001520B0);  // element record of an index
-GUEST_DECLARE_EU(func_00151580);  // element index by name, 0xFFFF when none
-GUEST_DECLARE_EU(func_00158A30);  // element record of an index-map entry
+GUEST_DECLARE2(func_00151580, 0x00151580, 0x001520D0);  // element index by name, 0xFFFF when none
+GUEST_DECLARE2(func_00158A30, 0x00158A30, 0x00159580);  // element record of an index-map entry
 GUEST_DECLARE(func_00106578);     // Matrix4 product (SDK)
-GUEST_DECLARE_EU(func_0013AEA0);  // the default identity
+GUEST_DECLARE(func_0013AEA0);  // the default identity
 GUEST_DECLARE_EU(func_00180B40);  // rotation about X
-GUEST_DECLARE_EU(func_0013AE00);  // rotation about Y
-GUEST_DECLARE_EU(func_0013AD00);  // rotation about Z
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy through an identity
-GUEST_DECLARE_EU(func_002ABB90);  // Matrix4 product
-GUEST_DECLARE_EU(func_00147BD0);  // translation row of a matrix
-GUEST_DECLARE_EU(func_00147BA0);  // (0, 0, 0, 1.0)
-GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
-GUEST_DECLARE_EU(func_002ACFD0);  // vector scale
-GUEST_DECLARE_EU(func_002AD410);  // normalise x, y, z
-GUEST_DECLARE_EU(func_002AD340);  // vector length
-GUEST_DECLARE_EU(func_002EAF00);  // a fighter's opponent
+GUEST_DECLARE(func_0013AE00);  // rotation about Y
+GUEST_DECLARE(func_0013AD00);  // rotation about Z
+GUEST_DECLARE(func_0013ADA0);  // matrix copy through an identity
+GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // Matrix4 product
+GUEST_DECLARE2(func_00147BD0, 0x00147BD0, 0x00147DD0);  // translation row of a matrix
+GUEST_DECLARE2(func_00147BA0, 0x00147BA0, 0x00147DA0);  // (0, 0, 0, 1.0)
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
+GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // vector scale
+GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise x, y, z
+GUEST_DECLARE2(func_002AD340, 0x002AD340, 0x002B0290);  // vector length
+GUEST_DECLARE2(func_002EAF00, 0x002EAF00, 0x002EF6F0);  // a fighter's opponent
 GUEST_DECLARE_EU(func_001B1BD0);  // a scene object's value set
 GUEST_DECLARE_EU(func_001DFB00);  // a matrix's translation row
 GUEST_DECLARE_EU(func_001DFA10);  // translation matrix of a point
@@ -271,10 +271,12 @@ GUEST_FUNCTION_EU(0x00344B60, 0x190, func_00344B60) {
     }
 }
 
-GUEST_FUNCTION_EU(0x00344180, 0x410, func_00344180) {
-    u32 rec = arg<0>(ctx), object = arg<1>(ctx), owner = arg<2>(ctx), em = arg<3>(ctx), own = arg<4>(ctx),
-        opp = arg<5>(ctx);
-    if (BeamRecord::object.get(ctx, rec) != 0) beam_empty(ctx, rec, self);
+namespace {
+// (Re)start of a beam record with a new object and a slot at the matrix `em`; the European
+// program also places the object, nudged from `own` toward `opp`, where the Japanese one leaves
+// it as handed over.
+void beam_start(GuestContext* ctx, u32 rec, u32 object, u32 owner, u32 em, bool place, u32 own, u32 opp, u32 ra) {
+    if (BeamRecord::object.get(ctx, rec) != 0) beam_empty(ctx, rec, ra);
     BeamRecord::object.set(ctx, rec, object);
     BeamRecord::length.set(ctx, rec, 0.0f);
     BeamRecord::age.set(ctx, rec, 0.0f);
@@ -282,34 +284,47 @@ GUEST_FUNCTION_EU(0x00344180, 0x410, func_00344180) {
     Frame f(ctx, 0x1A0);
     u32 v = f.at(0), t = f.at(0x10), fm = f.at(0x50), r = f.at(0x90), k = f.at(0xD0), q = f.at(0x110),
         d = f.at(0x150), vv = f.at(0x160), colour = f.at(0x170), e = f.at(0x180);
-    call(ctx, func_001DFB00, self, v, em);
-    call(ctx, func_001DFA10, self, t, v);
-    call(ctx, func_0013ADA0, self, fm, ModeManager::matrix.get(ctx, owner));
-    call(ctx, func_00147BA0, self, call(ctx, func_00147BD0, self, fm));
-    call(ctx, func_0013ADA0, self, r, fm);
-    call(ctx, func_002ABB90, self, k, r, t);
-    call(ctx, func_002AC130, self, q);
-    modes_e_copy64(ctx, q, k);
-    // Nudged a tenth of a unit toward the opponent, at the fixed launch height.
-    beam_put(ctx, d, fsub(ld_f(ctx, opp), ld_f(ctx, own)), ld_f(ctx, k_beam_dir_y), fsub(ld_f(ctx, opp + 8), ld_f(ctx, own + 8)),
-             1.0f);
-    call(ctx, func_002AD410, self, d);
-    call(ctx, func_002ACFD0, self, vv, d, 0.1f);
-    for (u32 c = 0; c < 12; c += 4) st_f(ctx, q + 48 + c, fadd(ld_f(ctx, q + 48 + c), ld_f(ctx, vv + c)));  // no poll: x, y, z
-    st<u32>(ctx, q + 52, ld<u32>(ctx, k_beam_height));
-    vcall(ctx, object, 144, 116, self, q);
-    vcall(ctx, object, 144, 104, self, 5u, rec + BeamRecord::length.offset);
+    if (place) {
+        call(ctx, func_001DFB00, ra, v, em);
+        call(ctx, func_001DFA10, ra, t, v);
+        call(ctx, func_0013ADA0, ra, fm, ModeManager::matrix.get(ctx, owner));
+        call(ctx, func_00147BA0, ra, call(ctx, func_00147BD0, ra, fm));
+        call(ctx, func_0013ADA0, ra, r, fm);
+        call(ctx, func_002ABB90, ra, k, r, t);
+        call(ctx, func_002AC130, ra, q);
+        modes_e_copy64(ctx, q, k);
+        // Nudged a tenth of a unit toward the opponent, at the fixed launch height.
+        beam_put(ctx, d, fsub(ld_f(ctx, opp), ld_f(ctx, own)), ld_f(ctx, k_beam_dir_y), fsub(ld_f(ctx, opp + 8), ld_f(ctx, own + 8)),
+                 1.0f);
+        call(ctx, func_002AD410, ra, d);
+        call(ctx, func_002ACFD0, ra, vv, d, 0.1f);
+        for (u32 c = 0; c < 12; c += 4) st_f(ctx, q + 48 + c, fadd(ld_f(ctx, q + 48 + c), ld_f(ctx, vv + c)));  // no poll: x, y, z
+        st<u32>(ctx, q + 52, ld<u32>(ctx, k_beam_height));
+        vcall(ctx, object, 144, 116, ra, q);
+    }
+    vcall(ctx, object, 144, 104, ra, 5u, rec + BeamRecord::length.offset);
     beam_put(ctx, colour, 1.0f, 1.0f, 1.0f, 0.0f);
-    vcall(ctx, object, 144, 104, self, 3u, colour);
-    u32 pool = vcall(ctx, owner, FighterCombat::vtable_offset, FighterCombat::slot_pool_owner, self);
+    vcall(ctx, object, 144, 104, ra, 3u, colour);
+    u32 pool = vcall(ctx, owner, FighterCombat::vtable_offset, FighterCombat::slot_pool_owner, ra);
     if (pool == 0) return;
-    u32 slot = call(ctx, func_00318060, self, pool);
+    u32 slot = call(ctx, func_00318060, ra, pool);
     BeamRecord::slot.set(ctx, rec, slot);
     modes_e_slot_params_copy(ctx, slot + ModeSlot::info, pool + FighterCombat::template_info);
     beam_put(ctx, e, 0.0f, 0.0f, 0.0f, 1.0f);
     st128(ctx, e, ld128(ctx, em + 48));
-    call(ctx, func_00319D70, self, slot, e, ld_f(ctx, pool + 30272));
+    call(ctx, func_00319D70, ra, slot, e, ld_f(ctx, pool + 30272));
     modes_e_copy64(ctx, slot + HitVolume::transform, em);
+}
+}  // namespace
+
+GUEST_FUNCTION_EU(0x00344180, 0x410, func_00344180) {
+    beam_start(ctx, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), arg<3>(ctx), true, arg<4>(ctx), arg<5>(ctx), self);
+}
+
+// The Japanese program's start takes no points and does not place the object. Its size is the
+// distance to the Japanese twin of the forwarder that follows it in both programs.
+GUEST_FUNCTION_JP(0x003493A0, 0x270, func_003493A0) {
+    beam_start(ctx, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), arg<3>(ctx), false, 0, 0, self);
 }
 
 GUEST_FUNCTION_EU(0x003449C0, 0xD0, func_003449C0) {

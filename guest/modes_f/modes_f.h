@@ -187,6 +187,6 @@ GUEST_DECLARE2(func_00347920, 0x00347920, 0x0034C9A0);  // its table
 GUEST_DECLARE_EU(func_00347930);  // its destructor
 GUEST_DECLARE_EU(func_003479D0);  // TripleSlotMode destructor
 GUEST_DECLARE_EU(func_00347A80);  // its reposition event
-GUEST_DECLARE_EU(func_00350000);  // SpawnedObjectRecord set-up
+GUEST_DECLARE2(func_00350000, 0x00350000, 0x00355120);  // SpawnedObjectRecord set-up
 
 }  // namespace guest

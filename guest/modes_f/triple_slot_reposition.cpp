@@ -4,14 +4,14 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_002EAF00);  // a fighter's opponent
-GUEST_DECLARE_EU(func_002AD410);  // normalise x, y, z
-GUEST_DECLARE_EU(func_002ACFD0);  // vector scale
+GUEST_DECLARE2(func_002EAF00, 0x002EAF00, 0x002EF6F0);  // a fighter's opponent
+GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise x, y, z
+GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // vector scale
 GUEST_DECLARE_EU(func_002AD0F0);  // vector sum
 GUEST_DECLARE_EU(func_0023DCD0);  // segment against the stage's faces
 GUEST_DECLARE_EU(func_0023D350);  // ground under a point, within a reach
 GUEST_DECLARE_EU(func_0023D570);  // ground under a point
-GUEST_DECLARE_EU(func_00147BE0);  // look-at matrix
+GUEST_DECLARE2(func_00147BE0, 0x00147BE0, 0x00147DE0);  // look-at matrix
 
 namespace {
 constexpr u32 k_reposition_far_w = 0x004FFFC4, k_reposition_near_w = 0x004FFFC8;
