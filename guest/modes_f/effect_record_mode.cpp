@@ -84,12 +84,14 @@ GUEST_FUNCTION2(0x0034D340, 0x100, 0x003523C0, 0x100, func_0034D340) {
     u32 mode = arg<0>(ctx), m = modes_f_base(mode);
     auto word = [&](u32 at) { return ld<u32>(ctx, eu_data(ctx, at, "effect-record mode set-up: a record word")); };
     auto real = [&](u32 at) { return ld_f(ctx, eu_data(ctx, at, "effect-record mode set-up: a record float")); };
-    call(ctx, func_00337360, self, m + EffectRecordMode::record, 245u, word(0x004B4440), word(0x004B4448), real(0x004B4010),
-         real(0x004B4008));
+    const u32 sound_a = word(0x004B4440), sound_b = word(0x004B4448);
+    const f32 growth = real(0x004B4010), period = real(0x004B4008);
+    call(ctx, func_00337360, self, m + EffectRecordMode::record, 245u, sound_a, sound_b, growth, period);
     for (u32 i = 0; i < 6; ++i) {
         poll(ctx);
-        call(ctx, func_00335FC0, self, m + 272 + 128 * i, 229u, word(0x004B4430), word(0x004B4438), real(0x004B3FE0),
-             real(0x004B3FE8));
+        const u32 a = word(0x004B4430), b = word(0x004B4438);
+        const f32 x = real(0x004B3FE0), y = real(0x004B3FE8);
+        call(ctx, func_00335FC0, self, m + 272 + 128 * i, 229u, a, b, x, y);
         call(ctx, func_00334A60, self, m + 1040 + 20 * i, 228u);
     }
     st<u16>(ctx, m + 1160, 238);
