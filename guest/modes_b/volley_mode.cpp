@@ -37,9 +37,9 @@ GUEST_DECLARE2(func_001E7230, 0x001E7230, 0x001E8C20);  // empty
 GUEST_DECLARE2(func_001E74C0, 0x001E74C0, 0x001E8EB0);  // holder release
 GUEST_DECLARE2(func_001E7240, 0x001E7240, 0x001E8C30);  // holder ring release
 GUEST_DECLARE2(func_001E7100, 0x001E7100, 0x001E8AF0);  // empty
-GUEST_DECLARE_EU(func_00327AB0);  // volley set-up
-GUEST_DECLARE_EU(func_00327900);  // volley start
-GUEST_DECLARE_EU(func_00327270);  // volley driver
+GUEST_DECLARE2(func_00327AB0, 0x00327AB0, 0x0032C9C0);  // volley set-up
+GUEST_DECLARE2(func_00327900, 0x00327900, 0x0032C810);  // volley start
+GUEST_DECLARE2(func_00327270, 0x00327270, 0x0032C180);  // volley driver
 
 // The mode's members lie 256 bytes further on in the Japanese program, behind its longer GameMode.
 static u32 volley_mode_at(u32 mode) { return GameMode::members(mode); }
