@@ -5,7 +5,7 @@
 #include "guest/element2d/element_list.h"
 #include "guest/element2d/static_model_element.h"
 #include "guest/mode_manager/mode_manager.h"
-#include "guest/modes_e/modes_e.h"
+#include "guest/modes_f/modes_f.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -21,8 +21,6 @@ KV_INLINE void modes_f_words(GuestContext* ctx, u32 to, u32 from, u32 bytes) {
     for (u32 k = 0; k < bytes; k += 4) st<u32>(ctx, to + k, ld<u32>(ctx, from + k));  // no poll: a few words
 }
 
-// The base a mode's own members are reached from (256 bytes further on in the Japanese program).
-KV_INLINE u32 modes_f_base(u32 mode) { return GameMode::members(mode); }
 inline constexpr DataAddr modes_f_battle_state = modes_e_battle_state;  // gp-30004, gp-29872
 
 namespace ChainModeBase {
@@ -52,15 +50,15 @@ inline constexpr DataAddr vt_mode{0x004DF7D0, 0x004E6200};
 
 // The per-chain members of a chain mode (from the release's member base).
 KV_INLINE u32 chain_link(u32 mode, u32 ch, u32 k) {
-    return modes_f_base(mode) + ChainModeBase::links + ChainModeBase::element_size * (ChainModeBase::link_count * ch + k);
+    return modes_f_own(mode) + ChainModeBase::links + ChainModeBase::element_size * (ChainModeBase::link_count * ch + k);
 }
-KV_INLINE u32 chain_end(u32 mode, u32 ch) { return modes_f_base(mode) + ChainModeBase::ends + ChainModeBase::element_size * ch; }
-KV_INLINE u32 chain_table(u32 mode, u32 ch) { return modes_f_base(mode) + ChainModeBase::tables + ChainModeBase::table_size * ch; }
-KV_INLINE u32 chain_length(u32 mode, u32 ch) { return modes_f_base(mode) + ChainModeBase::lengths + 4 * ch; }
-KV_INLINE u32 chain_anchor(u32 mode, u32 ch) { return modes_f_base(mode) + ChainModeBase::anchors + 2 * ch; }
-KV_INLINE u32 chain_path(u32 mode, u32 ch, u32 k) { return modes_f_base(mode) + ChainModeBase::paths + 46 * ch + 2 * k; }
-KV_INLINE u32 chain_end_position(u32 mode, u32 ch) { return modes_f_base(mode) + ChainModeBase::end_positions + 16 * ch; }
-KV_INLINE u32 chain_holder(u32 mode, u32 h) { return modes_f_base(mode) + ChainMode::holders + 8 * h; }
+KV_INLINE u32 chain_end(u32 mode, u32 ch) { return modes_f_own(mode) + ChainModeBase::ends + ChainModeBase::element_size * ch; }
+KV_INLINE u32 chain_table(u32 mode, u32 ch) { return modes_f_own(mode) + ChainModeBase::tables + ChainModeBase::table_size * ch; }
+KV_INLINE u32 chain_length(u32 mode, u32 ch) { return modes_f_own(mode) + ChainModeBase::lengths + 4 * ch; }
+KV_INLINE u32 chain_anchor(u32 mode, u32 ch) { return modes_f_own(mode) + ChainModeBase::anchors + 2 * ch; }
+KV_INLINE u32 chain_path(u32 mode, u32 ch, u32 k) { return modes_f_own(mode) + ChainModeBase::paths + 46 * ch + 2 * k; }
+KV_INLINE u32 chain_end_position(u32 mode, u32 ch) { return modes_f_own(mode) + ChainModeBase::end_positions + 16 * ch; }
+KV_INLINE u32 chain_holder(u32 mode, u32 h) { return modes_f_own(mode) + ChainMode::holders + 8 * h; }
 
 GUEST_DECLARE2(func_00349E80, 0x00349E80, 0x0034EF00);  // lay a free chain
 GUEST_DECLARE2(func_0034A510, 0x0034A510, 0x0034F590);  // lay a straight chain

@@ -37,7 +37,7 @@ GUEST_DECLARE2(func_001E8100, 0x001E8100, 0x001E9CA0);  // the anchor-point pass
 
 // Where a mode class's own fields lie in the selected release: the Japanese GameMode part is 256
 // bytes longer, so every field from +144 on lies that much further on there.
-KV_INLINE u32 modes_f_own(u32 mode) { return mode + rel(0u, GameMode::size_jp - GameMode::size_eu); }
+KV_INLINE u32 modes_f_own(u32 mode) { return GameMode::members(mode); }
 
 // A companion class of both releases: its European values and the Japanese ones the descriptions
 // give, 0 where they give none (such a value ends in the fatal dump where it is used there).
