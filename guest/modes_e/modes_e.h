@@ -396,16 +396,16 @@ GUEST_DECLARE2(func_003427E0, 0x003427E0, 0x00347A00);  // HomingShot initialise
 GUEST_DECLARE2(func_003421B0, 0x003421B0, 0x003473D0);  // HomingShot launch
 GUEST_DECLARE2(func_00341B20, 0x00341B20, 0x00346D40);  // HomingShot step
 GUEST_DECLARE2(func_00343420, 0x00343420, 0x00348640);  // HomingShot full initialiser
-GUEST_DECLARE_EU(func_00341760);  // ZoneRecord launch
-GUEST_DECLARE_EU(func_00340F60);  // ZoneRecord step
-GUEST_DECLARE_EU(func_00341980);  // clear six zones
-GUEST_DECLARE_EU(func_00343300);  // VolleyMode constructor
-GUEST_DECLARE_EU(func_00340EB0);  // its destructor
-GUEST_DECLARE_EU(func_00343240);  // set-up
-GUEST_DECLARE_EU(func_00343170);  // frame step
-GUEST_DECLARE_EU(func_00342B30);  // stop all
-GUEST_DECLARE_EU(func_00342CA0);  // cancel waiting zones
-GUEST_DECLARE_EU(func_00342DE0);  // events
+GUEST_DECLARE2(func_00341760, 0x00341760, 0x00346980);  // ZoneRecord launch
+GUEST_DECLARE2(func_00340F60, 0x00340F60, 0x00346180);  // ZoneRecord step
+GUEST_DECLARE2(func_00341980, 0x00341980, 0x00346BA0);  // clear six zones
+GUEST_DECLARE2(func_00343300, 0x00343300, 0x00348520);  // VolleyMode constructor
+GUEST_DECLARE2(func_00340EB0, 0x00340EB0, 0x003460D0);  // its destructor
+GUEST_DECLARE2(func_00343240, 0x00343240, 0x00348460);  // set-up
+GUEST_DECLARE2(func_00343170, 0x00343170, 0x00348390);  // frame step
+GUEST_DECLARE2(func_00342B30, 0x00342B30, 0x00347D50);  // stop all
+GUEST_DECLARE2(func_00342CA0, 0x00342CA0, 0x00347EC0);  // cancel waiting zones
+GUEST_DECLARE2(func_00342DE0, 0x00342DE0, 0x00348000);  // events
 GUEST_DECLARE2(func_00343530, 0x00343530, 0x00348750);  // VolleyCompanion constructor
 GUEST_DECLARE2(func_00343480, 0x00343480, 0x003486A0);  // its draw method
 GUEST_DECLARE2(func_00343580, 0x00343580, 0x003487A0);  // its table
