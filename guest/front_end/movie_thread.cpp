@@ -91,13 +91,14 @@ GUEST_FUNCTION_EU(0x002C2FC0, 0x130, func_002C2FC0) {
 GUEST_ENTRY_EU(0x002C3020, func_002C2FC0);
 GUEST_ENTRY_EU(0x002C306C, func_002C2FC0);
 
-GUEST_FUNCTION_EU(0x002C30F0, 0x140, func_002C30F0) {
+// The Japanese program builds its one worker thread object with it (the size is the European one).
+GUEST_FUNCTION2(0x002C30F0, 0x140, 0x002C6160, 0x140, func_002C30F0) {
     u32 t = arg<0>(ctx);
     call(ctx, func_002AAC90, self, t, arg<1>(ctx), arg<2>(ctx) & 0xFFFF, arg<3>(ctx));
     for (u32 i = 0; i < 7; ++i) {
         poll(ctx);
-        st<u32>(ctx, t + MovieThread::interfaces + 4 * i, thread_interface_base);
-        st<u32>(ctx, t + MovieThread::interfaces + 4 * i, thread_interface_mid[i]);
+        st<u32>(ctx, t + MovieThread::interfaces + 4 * i, eu_data(ctx, thread_interface_base, "the movie thread's interface vtable"));
+        st<u32>(ctx, t + MovieThread::interfaces + 4 * i, eu_data(ctx, thread_interface_mid[i], "the movie thread's interface vtable"));
     }
     thread_final_tables(ctx, t, 0);
     MovieThread::release_record.set(ctx, t, 0);

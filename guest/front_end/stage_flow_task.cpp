@@ -33,6 +33,9 @@ GUEST_DECLARE_EU(func_002DBDC0);  // PictureRoll set-up
 GUEST_DECLARE_EU(func_002DC030);  // PictureRoll constructor
 GUEST_DECLARE_EU(func_002F24D0);  // the battle's release flag
 GUEST_DECLARE_EU(func_002F9E50);  // battle set-up from a match record
+GUEST_DECLARE2(func_0023FC40, 0x0023FC40, 0x00242B60);  // the release code (0 in the Japanese program)
+GUEST_DECLARE2(func_002C3900, 0x002C3900, 0x002C6990);  // MovieTask constructor
+GUEST_DECLARE2(func_002C38F0, 0x002C38F0, 0x002C6970);  // MovieTask reset
 GUEST_DECLARE_EU(func_002FA470);  // BattleState constructor
 GUEST_DECLARE_EU(func_003510E0);  // match record from the options
 GUEST_DECLARE_EU(func_00351070);  // match record time limit
@@ -44,19 +47,30 @@ constexpr u32 flow_level0_unlocks = 0x00410D90;
 constexpr u32 flow_battle_table = 0x004102F0;
 constexpr u32 flow_opponent_lists = 0x00410ED0;
 constexpr u32 flow_difficulty = 0x00410EB0;
+// The Japanese difficulty: the counted levels scale table A, the others take table B alone.
+constexpr u32 flow_difficulty_a_jp = 0x00417730, flow_difficulty_b_jp = 0x00417740;
 constexpr u32 flow_bonus_values = 0x00410EF0;
 constexpr u32 flow_bonus_jumps = 0x004B27B0;
 constexpr u32 flow_first_screen_word = 0x004FFCB0, flow_next_screen_word = 0x004FFCB4;
 constexpr u32 flow_end_code = 0x004FFC64;
-constexpr u32 flow_variant = 0x005000E4;
-constexpr u32 flow_counter = 0x00539D6C;
-constexpr u32 flow_saved_index = 0x00539D6E;
-constexpr u32 flow_completion = 0x00539D70;
+constexpr DataAddr flow_variant = 0x005000E4;
 constexpr u32 flow_screen_size = 1876, flow_battle_size = 1952;
 constexpr s32 flow_ended = 4;
 constexpr u32 flow_child_words[] = {80, 76, 72, 60, 84, 68};
 constexpr u32 flow_menu_words[] = {88, 92, 96, 100};
 constexpr u32 flow_list_fields[] = {208, 212};
+constexpr u32 flow_movie_task_size = 72;  // the Japanese program's opening movie
+
+// The save image's counter, saved stage index and completion bytes (u16, u16, u8[4]).
+KV_INLINE u32 flow_counter() { return save_data + SaveData::completion_counter(); }
+KV_INLINE u32 flow_saved_index() { return save_data + SaveData::progress(); }
+KV_INLINE u32 flow_completion() { return save_data + SaveData::completions(); }
+// The flow's tables and class tables have no known Japanese place: reading one there ends in the
+// fatal dump naming it.
+KV_INLINE u32 flow_data(GuestContext* ctx, u32 eu, const char* what) { return eu_data(ctx, eu, what); }
+KV_INLINE u32 flow_table(GuestContext* ctx, u32 level) {
+    return ld<u32>(ctx, flow_data(ctx, flow_level_tables, "the stage flow's level tables") + 4 * level);
+}
 
 // Scene screen fields the scene stage reads and writes.
 constexpr u32 screen_busy = 108, screen_word = 844, screen_follow = 948, screen_selected = 1036, screen_flags = 1048;
@@ -92,20 +106,21 @@ void flow_next(GuestContext* ctx, u32 t) {
 u32 flow_new_child(GuestContext* ctx, u32 bytes, u32 main, u32 items, u32 links, u32 ra) {
     u32 c = flow_alloc(ctx, bytes, ra);
     call(ctx, func_0013A040, ra, c, 1536u);
-    Task::vtable.set(ctx, c, StageChildTask::vt_main);
-    Task::vt_items.set(ctx, c, StageChildTask::vt_items);
-    Task::vt_links.set(ctx, c, StageChildTask::vt_links);
+    const char *base = "the stage flow children's base class tables", *own = "the stage flow child's class tables";
+    Task::vtable.set(ctx, c, flow_data(ctx, StageChildTask::vt_main, base));
+    Task::vt_items.set(ctx, c, flow_data(ctx, StageChildTask::vt_items, base));
+    Task::vt_links.set(ctx, c, flow_data(ctx, StageChildTask::vt_links, base));
     for (u32 off : flow_child_words) st<u32>(ctx, c + off, 0);  // no poll: six fields
-    Task::vtable.set(ctx, c, main);
-    Task::vt_items.set(ctx, c, items);
-    Task::vt_links.set(ctx, c, links);
+    Task::vtable.set(ctx, c, flow_data(ctx, main, own));
+    Task::vt_items.set(ctx, c, flow_data(ctx, items, own));
+    Task::vt_links.set(ctx, c, flow_data(ctx, links, own));
     return c;
 }
 
 // The level-0 unlocks granted for passing the stage at the current index.
 void flow_level0_unlock(GuestContext* ctx, u32 t, u32 ra) {
     s32 index = StageFlowTask::index.get(ctx, t);
-    for (u32 r = flow_level0_unlocks; ld<s32>(ctx, r) >= 0; r += 8) {
+    for (u32 r = flow_data(ctx, flow_level0_unlocks, "the level-0 unlock records"); ld<s32>(ctx, r) >= 0; r += 8) {
         poll(ctx);
         if (ld<s32>(ctx, r) == index) flow_unlock(ctx, ld<s32>(ctx, r + 4), ra);
     }
@@ -115,8 +130,8 @@ void flow_level0_unlock(GuestContext* ctx, u32 t, u32 ra) {
 void flow_step_start(GuestContext* ctx, u32 t, u32 ra) {
     StageFlowTask::stop.set(ctx, t, 0);
     StageFlowTask::level.set(ctx, t, 0);
-    StageFlowTask::table.set(ctx, t, ld<u32>(ctx, flow_level_tables));
-    StageFlowTask::index.set(ctx, t, ld<u16>(ctx, flow_saved_index));
+    StageFlowTask::table.set(ctx, t, flow_table(ctx, 0));
+    StageFlowTask::index.set(ctx, t, ld<u16>(ctx, flow_saved_index()));
     u32 menu = flow_new_child(ctx, 104, 0x004E04E0, 0x004E04E8, 0x004E04F4, ra);
     for (u32 off : flow_menu_words) st<u32>(ctx, menu + off, 0);  // no poll: four fields
     StageFlowTask::child.set(ctx, t, menu);
@@ -145,9 +160,12 @@ void flow_step_choice(GuestContext* ctx, u32 t, u32 ra) {
         Task::step.set(ctx, t, 0x500);
     } else if (r >= 0 && r <= 3) {
         StageFlowTask::level.set(ctx, t, r);
-        StageFlowTask::table.set(ctx, t, ld<u32>(ctx, flow_level_tables + 4 * (u32)r));
+        StageFlowTask::table.set(ctx, t, flow_table(ctx, (u32)r));
         StageFlowTask::index.set(ctx, t, 0);
-        Task::step.set(ctx, t, 0x500);
+        // The Japanese program opens a new run at level 0 with the opening movie (the release code
+        // is 0 there, so it always does).
+        bool movie = is_jp() && r == 0 && (call(ctx, func_0023FC40, ra) & 0xFFFF) == 0;
+        Task::step.set(ctx, t, movie ? 2 : 0x500);
     } else {
         call(ctx, func_00139AB0, ra, t);
         Task::step.set(ctx, t, 2);
@@ -166,7 +184,7 @@ void flow_step_dispatch(GuestContext* ctx, u32 t, u32 ra) {
     case StageEntry::prompt: Task::step.set(ctx, t, 0x900); break;
     case StageEntry::ending: Task::step.set(ctx, t, 0xA00); break;
     default:
-        st<u16>(ctx, flow_end_code, 0xFFFF);
+        st<u16>(ctx, flow_data(ctx, flow_end_code, "the flow's end code"), 0xFFFF);
         call(ctx, func_00139AB0, ra, t);
     }
 }
@@ -182,7 +200,7 @@ u32 flow_new_screen(GuestContext* ctx, u32 t, u32 word_address, u32 ra) {
     call(ctx, func_001A80F0, ra, screen, t);
     StageFlowTask::child.set(ctx, t, screen);
     call(ctx, func_001A6FB0, ra, screen);
-    st<u32>(ctx, screen + screen_word, ld<u32>(ctx, word_address));
+    st<u32>(ctx, screen + screen_word, ld<u32>(ctx, flow_data(ctx, word_address, "the scene screens' start words")));
     return screen;
 }
 
@@ -242,7 +260,7 @@ void flow_battle_side(GuestContext* ctx, u32 t, u32 side, u32 half, u32 record, 
         add_bonuses(record);
         return;
     }
-    u32 l = ld<u32>(ctx, flow_opponent_lists + 4 * ld<u16>(ctx, half + 4));
+    u32 l = ld<u32>(ctx, flow_data(ctx, flow_opponent_lists, "the opponent lists") + 4 * ld<u16>(ctx, half + 4));
     u32 n = 0;
     while (ld<u32>(ctx, l + 24 * n) != 0xFFFF) {
         poll(ctx);
@@ -290,7 +308,8 @@ void flow_battle_start(GuestContext* ctx, u32 t, u32 ra) {
         s32 count = 0;
         for (s32 i = 0; i <= index; ++i) {
             poll(ctx);
-            if (StageEntry::kind.get(ctx, StageEntry::level0_table + StageEntry::size_of * (u32)i) == StageEntry::battle) ++count;
+            u32 level0 = flow_data(ctx, StageEntry::level0_table, "the level-0 stage table");
+            if (StageEntry::kind.get(ctx, level0 + StageEntry::size_of * (u32)i) == StageEntry::battle) ++count;
         }
         ordinal = count > 0 ? count - 1 : 0;
     }
@@ -302,7 +321,7 @@ void flow_battle_start(GuestContext* ctx, u32 t, u32 ra) {
     call(ctx, func_003510E0, ra, m);
     st<u16>(ctx, m, 1);
     u32 entry = flow_entry(ctx, t);
-    u32 rec = flow_battle_table + 48 * StageEntry::id.get(ctx, entry);
+    u32 rec = flow_data(ctx, flow_battle_table, "the battle records") + 48 * StageEntry::id.get(ctx, entry);
     flow_battle_side(ctx, t, 0, rec, m + 4, m + 108, ra);
     flow_battle_side(ctx, t, 1, rec + 24, m + 56, m + 112, ra);
 
@@ -310,17 +329,20 @@ void flow_battle_start(GuestContext* ctx, u32 t, u32 ra) {
     call(ctx, func_002C5130, ra, options);
     f32 factor = ret_f_of(ctx);
     s32 o = ld<s32>(ctx, options);
-    f32 base = ld_f(ctx, flow_difficulty + 4 * (u32)o);
+    u32 table = !is_jp() ? flow_difficulty : counted ? flow_difficulty_a_jp : flow_difficulty_b_jp;
+    f32 base = ld_f(ctx, table + 4 * (u32)o);
     if (counted) base = fdiv(fmul(base, cvt_s_w(ordinal)), 16.0f);
+    // The Japanese uncounted levels take table B alone, with neither the factor nor the step.
+    bool alone = is_jp() && !counted;
     f32 own = fadd(0.0f, factor);
     if (ld<s32>(ctx, rec + 24) >= 0) {
-        st_f(ctx, m + 104, flow_difficulty_of(base, own));
+        st_f(ctx, m + 104, alone ? flow_difficulty_of(base, 0.0f) : flow_difficulty_of(base, own));
     } else {
         u32 a = StageFlowTask::list_1.get(ctx, t);
         for (u32 i = 0; ld<u16>(ctx, a + MatchSideRecord::size_of * i) != 0xFFFF; ++i) {
             poll(ctx);
             f32 term = fadd(fmul(__builtin_bit_cast(f32, 0x3BE56042u), cvt_s_w((s32)i)), own);
-            st_f(ctx, a + MatchSideRecord::size_of * i + 48, flow_difficulty_of(base, term));
+            st_f(ctx, a + MatchSideRecord::size_of * i + 48, alone ? flow_difficulty_of(base, 0.0f) : flow_difficulty_of(base, term));
         }
     }
     st<u16>(ctx, m + 116, StageEntry::match_word.get(ctx, entry));
@@ -328,7 +350,7 @@ void flow_battle_start(GuestContext* ctx, u32 t, u32 ra) {
     st<u8>(ctx, m + 120, index == 95 ? 1 : 0);
     u16 id = StageEntry::id.get(ctx, entry), variant = ld<u16>(ctx, flow_variant);
     bool special = variant == 0 ? id == 12 : (id == 12 || id == 16);
-    st<s32>(ctx, m + 128, special ? 131 : 0);
+    st<s32>(ctx, m + 128, special ? 131 : is_jp() && variant == 0 && id == 16 ? 135 : 0);
 
     u32 b = flow_alloc(ctx, flow_battle_size, ra);
     call(ctx, func_002FA470, ra, b);
@@ -380,8 +402,8 @@ void flow_prompt(GuestContext* ctx, u32 t, u32 ra) {
     StageFlowTask::child.set(ctx, t, prompt);
     StageFlowTask::index.set(ctx, t, StageFlowTask::index.get(ctx, t) + 1);
     bool more = StageEntry::kind.get(ctx, flow_entry(ctx, t)) != 0;
-    if (more) st<u16>(ctx, flow_saved_index, (u16)StageFlowTask::index.get(ctx, t));
-    else if (StageFlowTask::level.get(ctx, t) == 0) st<u16>(ctx, flow_saved_index, 0);
+    if (more) st<u16>(ctx, flow_saved_index(), (u16)StageFlowTask::index.get(ctx, t));
+    else if (StageFlowTask::level.get(ctx, t) == 0) st<u16>(ctx, flow_saved_index(), 0);
     StageChildTask::subtask_count.set(ctx, prompt, 2);
     u32 array = flow_alloc_array(ctx, 8, ra);
     st<u32>(ctx, array, 0);
@@ -406,38 +428,46 @@ void flow_prompt_answer(GuestContext* ctx, u32 t, u32 ra) {
     Task::step.set(ctx, t, 0x902);
 }
 
+// The Japanese program's ending entries lie 14 further on (its first category is longer).
 void flow_ending(GuestContext* ctx, u32 t, u32 ra) {
-    flow_unlock(ctx, 120, ra);
+    const s32 later = is_jp() ? 14 : 0;
+    flow_unlock(ctx, 120 + later, ra);
     switch (StageFlowTask::level.get(ctx, t)) {
     case 3:
-        st<u8>(ctx, flow_completion + 3, 1);
+        st<u8>(ctx, flow_completion() + 3, 1);
         flow_unlock(ctx, 43, ra);
         flow_unlock(ctx, 58, ra);
         break;
     case 2:
-        st<u8>(ctx, flow_completion + 2, 1);
+        st<u8>(ctx, flow_completion() + 2, 1);
         flow_unlock(ctx, 42, ra);
         break;
-    case 1: st<u8>(ctx, flow_completion + 1, 1); break;
+    case 1: st<u8>(ctx, flow_completion() + 1, 1); break;
     case 0:
-        st<u16>(ctx, flow_saved_index, 0);
-        call(ctx, func_002DA640, ra, flow_counter);
-        st<u8>(ctx, flow_completion, 1);
+        st<u16>(ctx, flow_saved_index(), 0);
+        call(ctx, func_002DA640, ra, flow_counter());
+        st<u8>(ctx, flow_completion(), 1);
         break;
     default: break;
     }
     u32 n = 0;
-    while (n < 4 && ld<u8>(ctx, flow_completion + n) != 0) {
+    while (n < 4 && ld<u8>(ctx, flow_completion() + n) != 0) {
         poll(ctx);
         ++n;
     }
     if (n == 4) {
         flow_unlock(ctx, 59, ra);
-        flow_unlock(ctx, 121, ra);
+        flow_unlock(ctx, 121 + later, ra);
     }
     for (s32 e = 175; e <= 213; ++e) {
         poll(ctx);
-        flow_unlock(ctx, e, ra);
+        flow_unlock(ctx, e + later, ra);
+    }
+    // Only level 0, or a level outside 1 to 3, shows the Japanese ending window.
+    s32 level = StageFlowTask::level.get(ctx, t);
+    if (is_jp() && (call(ctx, func_0023FC40, ra) & 0xFFFF) == 0 && level >= 1 && level <= 3) {
+        flow_next(ctx, t);
+        return;
     }
     u32 item = flow_alloc(ctx, 32, ra);
     call(ctx, func_0014FE60, ra, item);
@@ -450,6 +480,23 @@ void flow_ending(GuestContext* ctx, u32 t, u32 ra) {
     st<u32>(ctx, window + 76, item);
     call(ctx, func_0013A470, ra, t, window);
     Task::step.set(ctx, t, 0xA01);
+}
+
+// The Japanese opening movie: a 72-byte MovieTask at movie 0, with its +68 cleared.
+void flow_movie_start(GuestContext* ctx, u32 t, u32 ra) {
+    u32 movie = flow_alloc(ctx, flow_movie_task_size, ra);
+    call(ctx, func_002C3900, ra, movie);
+    StageFlowTask::child.set(ctx, t, movie);
+    call(ctx, func_002C38F0, ra, movie, 0u);
+    st<u16>(ctx, movie + 68, 0);
+    call(ctx, func_0013A470, ra, t, movie);
+    Task::step.set(ctx, t, 3);
+}
+
+void flow_movie_done(GuestContext* ctx, u32 t, u32 ra) {
+    if (!flow_child_ended(ctx, StageFlowTask::child.get(ctx, t))) return;
+    flow_delete_child(ctx, t, ra);
+    Task::step.set(ctx, t, 0x500);
 }
 
 void flow_ending_done(GuestContext* ctx, u32 t, u32 ra) {
@@ -522,11 +569,17 @@ GUEST_ENTRY_EU(0x002BE1C0, func_002BE090);
 GUEST_ENTRY_EU(0x002BE1D8, func_002BE090);
 GUEST_ENTRY_EU(0x002BE1F0, func_002BE090);
 
-GUEST_FUNCTION_EU(0x002BE230, 0x1450, func_002BE230) {
-    u32 t = arg<0>(ctx);
+namespace {
+void flow_step(GuestContext* ctx, u32 t, u32 self) {
     switch (Task::step.get(ctx, t)) {
     case 0: flow_step_start(ctx, t, self); break;
     case 1: flow_step_choice(ctx, t, self); break;
+    case 2:
+        if (is_jp()) flow_movie_start(ctx, t, self);
+        break;
+    case 3:
+        if (is_jp()) flow_movie_done(ctx, t, self);
+        break;
     case 0x500: flow_step_dispatch(ctx, t, self); break;
     case 0x600: flow_scene_start(ctx, t, self); break;
     case 0x601: flow_scene_wait(ctx, t, self); break;
@@ -549,5 +602,12 @@ GUEST_FUNCTION_EU(0x002BE230, 0x1450, func_002BE230) {
     default: break;
     }
 }
+}  // namespace
+
+GUEST_FUNCTION_EU(0x002BE230, 0x1450, func_002BE230) { flow_step(ctx, arg<0>(ctx), self); }
+
+// The Japanese step plays the opening movie (steps 2 and 3) and has its own ending entries and
+// difficulty tables. No size is given: the European one.
+GUEST_FUNCTION_JP(0x002C10F0, 0x1450, func_002BE230) { flow_step(ctx, arg<0>(ctx), self); }
 
 }  // namespace guest

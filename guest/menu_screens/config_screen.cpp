@@ -24,13 +24,15 @@ constexpr u32 config_action_codes = 0x004B2810;  // u16 per choice of a button r
 constexpr u32 config_action_code_count = 16;     // up to the next table, at 0x4B2830
 constexpr u32 config_required_codes = 0x00411158;  // six u16 actions every player must have
 constexpr u32 config_row_dtor = 0x002C7EA0;
+constexpr DataAddr config_options_record{OptionsRecord::address, 0x00540B94};
 
 KV_INLINE u32 config_row(GuestContext* ctx, u32 s, u32 k) { return ButtonConfigScreen::rows.get(ctx, s) + OptionRow::size_of * k; }
 KV_INLINE u32 config_player_entry(GuestContext* ctx, u32 s) {
-    return OptionsRecord::address + OptionsRecord::controllers + ControllerEntry::size_of * (u32)ButtonConfigScreen::player.get(ctx, s);
+    return config_options_record + OptionsRecord::controllers + ControllerEntry::size_of * (u32)ButtonConfigScreen::player.get(ctx, s);
 }
+KV_INLINE u32 config_codes(GuestContext* ctx) { return eu_data(ctx, config_action_codes, "the button rows' action codes"); }
 KV_INLINE u16 config_code(GuestContext* ctx, u32 s, u32 i) {
-    return ld<u16>(ctx, config_action_codes + 2u * (u16)OptionRow::cursor.get(ctx, config_row(ctx, s, i)));
+    return ld<u16>(ctx, config_codes(ctx) + 2u * (u16)OptionRow::cursor.get(ctx, config_row(ctx, s, i)));
 }
 
 // The readiness of an element: slot +24 of its RootObject.
@@ -166,15 +168,18 @@ GUEST_FUNCTION2(0x002C7BC0, 0x1C0, 0x002CAC80, 0x1C0, func_002C7BC0) {
     ButtonConfigScreen::opacity.set(ctx, s, o);
 }
 
-GUEST_FUNCTION_EU(0x002C6760, 0x160, func_002C6760) {
+// The Japanese rows' load and assignment check: the European sizes, ending where the Japanese
+// fade-out state begins.
+GUEST_FUNCTION2(0x002C6760, 0x160, 0x002C9800, 0x160, func_002C6760) {
     u32 s = arg<0>(ctx);
     u32 e = config_player_entry(ctx, s);
     for (u32 i = 0; i < ControllerEntry::buttons; ++i) {
         poll(ctx);
         u32 v = ld<u32>(ctx, e + ControllerEntry::action + 4 * i);
         // The word comes from the save on the memory card: a code the table lacks stops at its end.
+        u32 codes = config_codes(ctx);
         u32 k = 0;
-        while (k < config_action_code_count && ld<u16>(ctx, config_action_codes + 2 * k) != v) {
+        while (k < config_action_code_count && ld<u16>(ctx, codes + 2 * k) != v) {
             poll(ctx);
             ++k;
         }
@@ -201,7 +206,7 @@ GUEST_FUNCTION_EU(0x002C65C0, 0x1A0, func_002C65C0) {
     ControllerEntry::vibration.set(ctx, e, on ? 1 : 0);
 }
 
-GUEST_FUNCTION_EU(0x002C6B90, 0x100, func_002C6B90) {
+GUEST_FUNCTION2(0x002C6B90, 0x100, 0x002C9C30, 0x100, func_002C6B90) {
     u32 s = arg<0>(ctx);
     bool marked[6] = {};
     for (u32 i = 0; i < ControllerEntry::buttons; ++i) {
@@ -209,7 +214,7 @@ GUEST_FUNCTION_EU(0x002C6B90, 0x100, func_002C6B90) {
         u16 code = config_code(ctx, s, i);
         for (u32 n = 0; n < 6; ++n) {
             poll(ctx);
-            if (ld<u16>(ctx, config_required_codes + 2 * n) == code) marked[n] = true;
+            if (ld<u16>(ctx, eu_data(ctx, config_required_codes, "the actions every player must have") + 2 * n) == code) marked[n] = true;
         }
     }
     u32 all = 1;

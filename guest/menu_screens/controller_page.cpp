@@ -24,7 +24,7 @@ GUEST_DECLARE_EU(func_002267B0);  // curve elapsed time
 GUEST_DECLARE_EU(func_002267C0);  // curve target
 GUEST_DECLARE_EU(func_002C6130);  // config_build_player_menu
 GUEST_DECLARE_EU(func_002C6480);  // package_entry_address
-GUEST_DECLARE_EU(func_002C6760);  // config_rows_from_options
+GUEST_DECLARE2(func_002C6760, 0x002C6760, 0x002C9800);  // config_rows_from_options
 GUEST_DECLARE_EU(func_002C8460);  // title_panel_build
 GUEST_DECLARE_EU(func_002C8600);  // pad_panel_place
 GUEST_DECLARE_EU(func_002C87F0);  // the highlight build

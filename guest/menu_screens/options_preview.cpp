@@ -10,24 +10,24 @@ GUEST_DECLARE_EU(func_00139AB0);  // task_end
 GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy over an identity
 GUEST_DECLARE_EU(func_0013AE00);  // rotate about Y
 GUEST_DECLARE_EU(func_0013AEA0);  // default matrix
-GUEST_DECLARE_EU(func_00141AA0);  // object_construct
+GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // object_construct
 GUEST_DECLARE2(func_0015CEB0, 0x0015CEB0, 0x0015DAB0);  // view transform rebuild
-GUEST_DECLARE_EU(func_00162100);  // view angle
-GUEST_DECLARE_EU(func_00162290);  // view rectangle
+GUEST_DECLARE2(func_00162100, 0x00162100, 0x00162D00);  // view angle
+GUEST_DECLARE2(func_00162290, 0x00162290, 0x00162E90);  // view rectangle
 GUEST_DECLARE2(func_00162440, 0x00162440, 0x00163040);  // view detach
-GUEST_DECLARE_EU(func_001624B0);  // view mode
-GUEST_DECLARE_EU(func_001626E0);  // projected view constructor
+GUEST_DECLARE2(func_001624B0, 0x001624B0, 0x001630B0);  // view mode
+GUEST_DECLARE2(func_001626E0, 0x001626E0, 0x001632E0);  // projected view constructor
 GUEST_DECLARE_EU(func_00167590);  // layout owner: load its package
 GUEST_DECLARE2(func_00240AE0, 0x00240AE0, 0x00243A30);  // node_construct
 GUEST_DECLARE2(func_002A0330, 0x002A0330, 0x002A3280);  // engine: drop a view's pass
 GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // node_mark_dirty
-GUEST_DECLARE_EU(func_002A35D0);  // node object: attach its part
+GUEST_DECLARE2(func_002A35D0, 0x002A35D0, 0x002A6520);  // node object: attach its part
 GUEST_DECLARE2(func_002A36E0, 0x002A36E0, 0x002A6630);  // node object constructor
 GUEST_DECLARE2(func_002A59A0, 0x002A59A0, 0x002A88F0);  // node object part constructor
-GUEST_DECLARE_EU(func_002AB090);  // pointer array append
-GUEST_DECLARE_EU(func_002AB2A0);  // pointer array constructor
-GUEST_DECLARE_EU(func_002BF970);  // screen height
-GUEST_DECLARE_EU(func_002BF9A0);  // screen width
+GUEST_DECLARE2(func_002AB090, 0x002AB090, 0x002ADFE0);  // pointer array append
+GUEST_DECLARE2(func_002AB2A0, 0x002AB2A0, 0x002AE1F0);  // pointer array constructor
+GUEST_DECLARE2(func_002BF970, 0x002BF970, 0x002C29D0);  // screen height
+GUEST_DECLARE2(func_002BF9A0, 0x002BF9A0, 0x002C2A00);  // screen width
 GUEST_DECLARE2(func_002C58F0, 0x002C58F0, 0x002C8990);  // preview_setup
 
 namespace PreviewTask {
@@ -42,8 +42,12 @@ constexpr Field<u32, 100> second_node;
 namespace {
 constexpr u32 k_start_a = 0x004FFD18, k_start_b = 0x004FFD1C;
 constexpr DataAddr k_engine{0x00500204, 0x00507084};
-constexpr u32 k_node_vtable = 0x004C87B0;
-constexpr u32 k_owner_vtables[5][2] = {{56, 0x004C9E10}, {20, 0x004C9E18}, {36, 0x004C9E24}, {208, 0x004C9E60}, {240, 0x004C9E78}};
+constexpr DataAddr k_node_vtable = 0x004C87B0;
+struct OwnerVtable {
+    u32 offset;
+    DataAddr vtable;
+};
+constexpr OwnerVtable k_owner_vtables[5] = {{56, 0x004C9E10}, {20, 0x004C9E18}, {36, 0x004C9E24}, {208, 0x004C9E60}, {240, 0x004C9E78}};
 const f32 k_pi = __builtin_bit_cast(f32, 0x40490FDBu), k_two_pi = __builtin_bit_cast(f32, 0x40C90FDBu);
 
 f32 preview_wrap(GuestContext* ctx, f32 x, u32 ra) {
@@ -97,7 +101,7 @@ void preview_scene_build(GuestContext* ctx, u32 o, u32 ra) {
     call(ctx, func_00141AA0, ra, o + 224);
     for (const auto& v : k_owner_vtables) {
         poll(ctx);
-        st<u32>(ctx, o + v[0], v[1]);
+        st<u32>(ctx, o + v.offset, v.vtable);
     }
     clear_range(ctx, o + 244, o + 260, 4);
     clear_range(ctx, o + 264, o + 268, 2);
@@ -218,7 +222,8 @@ GUEST_FUNCTION2(0x002C5400, 0x4F0, 0x002C8490, 0x500, func_002C5400) {
     }
 }
 
-GUEST_FUNCTION_EU(0x002C58F0, 0x450, func_002C58F0) {
+// The Japanese set-up takes the European size, which ends where the Japanese row functions begin.
+GUEST_FUNCTION2(0x002C58F0, 0x450, 0x002C8990, 0x450, func_002C58F0) {
     u32 t = arg<0>(ctx);
     call(ctx, func_002BF970, self);
     s32 h = cvt_w_s(ret_f_of(ctx));
@@ -253,8 +258,9 @@ GUEST_FUNCTION_EU(0x002C58F0, 0x450, func_002C58F0) {
     PreviewTask::scene.set(ctx, t, scene);
     vcall(ctx, scene, 56, 140, self, 23u, 1u, 0u);
     call(ctx, func_00167590, self, scene, 0u, 1u);
-    cell_set(ctx, t + PreviewTask::angle_a, preview_wrap(ctx, ld_f(ctx, k_start_a), self), self);
-    cell_set(ctx, t + PreviewTask::angle_b, preview_wrap(ctx, ld_f(ctx, k_start_b), self), self);
+    const char* start = "the turntable's start angles";
+    cell_set(ctx, t + PreviewTask::angle_a, preview_wrap(ctx, ld_f(ctx, eu_data(ctx, k_start_a, start)), self), self);
+    cell_set(ctx, t + PreviewTask::angle_b, preview_wrap(ctx, ld_f(ctx, eu_data(ctx, k_start_b, start)), self), self);
 }
 
 }  // namespace guest

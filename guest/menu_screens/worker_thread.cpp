@@ -4,7 +4,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_JP(func_002C6160);  // the worker thread object's constructor
+GUEST_DECLARE2(func_002C30F0, 0x002C30F0, 0x002C6160);  // the worker thread object's constructor
 
 namespace {
 constexpr u32 worker_thread_global = 0x005070B0;  // gp - 29888 of the Japanese program
@@ -16,7 +16,7 @@ GUEST_FUNCTION_JP(0x002C68D0, 0x90, func_002C68D0) {
     u32 w = call(ctx, func_00100670, self, worker_thread_size);
     if (w != 0) {
         u32 engine = ld<u32>(ctx, worker_thread_engine);
-        call(ctx, func_002C6160, self, w, engine != 0 ? engine + 112 : 0u, 32u, 2048u);
+        call(ctx, func_002C30F0, self, w, engine != 0 ? engine + 112 : 0u, 32u, 2048u);
     }
     st<u32>(ctx, worker_thread_global, w);
 }

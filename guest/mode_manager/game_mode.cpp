@@ -149,9 +149,10 @@ GUEST_FUNCTION_JP(0x001EA190, 0xE0, func_001E85F0) {
     }
 }
 
-GUEST_FUNCTION_EU(0x001E8630, 0x40, func_001E8630) { game_mode_both(ctx, func_002CEEA0, self); }
-GUEST_FUNCTION_EU(0x001E8670, 0x40, func_001E8670) { game_mode_both(ctx, func_002CEEE0, self); }
-GUEST_FUNCTION_EU(0x001E86B0, 0x40, func_001E86B0) { game_mode_both(ctx, func_002CEF10, self); }
+// The forwarders to the overlays are the same in the Japanese mode, whose overlays lie where they do.
+GUEST_FUNCTION2(0x001E8630, 0x40, 0x001EA270, 0x40, func_001E8630) { game_mode_both(ctx, func_002CEEA0, self); }
+GUEST_FUNCTION2(0x001E8670, 0x40, 0x001EA2B0, 0x40, func_001E8670) { game_mode_both(ctx, func_002CEEE0, self); }
+GUEST_FUNCTION2(0x001E86B0, 0x40, 0x001EA2F0, 0x40, func_001E86B0) { game_mode_both(ctx, func_002CEF10, self); }
 
 // func_001E86F0(mode): releases both overlays' held objects.
 GUEST_FUNCTION_EU(0x001E86F0, 0x30, func_001E86F0) { game_mode_release_overlays(ctx, arg<0>(ctx), self); }

@@ -5,16 +5,23 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00151580);  // element index by name, 0xFFFF when none
-GUEST_DECLARE_EU(func_0030A380);  // SpriteTransformTable build
-GUEST_DECLARE_EU(func_001E8100);  // the anchor-point pass
+GUEST_DECLARE2(func_00151580, 0x00151580, 0x001520D0);  // element index by name, 0xFFFF when none
+GUEST_DECLARE2(func_0030A380, 0x0030A380, 0x0030F240);  // SpriteTransformTable build
+GUEST_DECLARE2(func_001E8100, 0x001E8100, 0x001E9CA0);  // the anchor-point pass
 GUEST_DECLARE(func_001022C0);     // guest array delete
 
 namespace {
-constexpr u32 k_companion_base_vt = 0x004D08F0, k_companion_table_vt = 0x004D08D8, k_companion_entry_dtor = 0x001E7E20;
-constexpr ModesECompanionClass k_follow_companion = {0x004DF030, 0x004B90B8, 0x004A8E30, func_001E8960};
-constexpr ModesECompanionClass k_volley_companion = {0x004DF2A0, 0x004B9A68, 0x004A8ED0, func_001E8950};
-constexpr ModesECompanionClass k_projectile_companion = {0x004DF100, 0x004B9648, 0x004A8ED0, func_001E8950};
+constexpr DataAddr k_companion_base_vt = 0x004D08F0, k_companion_table_vt = 0x004D08D8;
+KV_INLINE u32 companion_entry_dtor() { return rel(0x001E7E20u, 0x001E9840u); }
+// Each companion's class table, descriptor block and anchor points in the European and the
+// Japanese program; the Japanese companions are the same functions over these.
+constexpr ModesECompanionClass k_follow_companion[2] = {{0x004DF030, 0x004B90B8, 0x004A8E30, func_001E8960},
+                                                        {0x004E5A60, 0x004BF968, 0x004AF650, func_001E8960}};
+constexpr ModesECompanionClass k_volley_companion[2] = {{0x004DF2A0, 0x004B9A68, 0x004A8ED0, func_001E8950},
+                                                        {0x004E5CD0, 0x004C0318, 0x004AF6F0, func_001E8950}};
+constexpr ModesECompanionClass k_projectile_companion[2] = {{0x004DF100, 0x004B9648, 0x004A8ED0, func_001E8950},
+                                                            {0x004E5B30, 0x004BFEF8, 0x004AF6F0, func_001E8950}};
+KV_INLINE const ModesECompanionClass& companion_of(const ModesECompanionClass (&k)[2]) { return k[is_jp() ? 1 : 0]; }
 }  // namespace
 
 void modes_e_companion_names(GuestContext* ctx, u32 c, u32 names, u32 count, u32 ra) {
@@ -47,43 +54,46 @@ u32 modes_e_companion_destroy(GuestContext* ctx, u32 c, u32 flags, const ModesEC
     st<u32>(ctx, c + 20, k_companion_base_vt);
     st<u32>(ctx, c + 16, k_companion_table_vt);
     st<u32>(ctx, c + 8, 0);
-    call(ctx, func_001022C0, ra, ld<u32>(ctx, c + 12), k_companion_entry_dtor);
+    call(ctx, func_001022C0, ra, ld<u32>(ctx, c + 12), companion_entry_dtor());
     st<u32>(ctx, c + 12, 0);
     if ((s16)flags > 0) call(ctx, func_001004B0, ra, c);
     return c;
 }
 
-GUEST_FUNCTION_EU(0x0033D080, 0x50, func_0033D080) {
-    ret(ctx, modes_e_companion_build(ctx, arg<0>(ctx), arg<1>(ctx), k_follow_companion, self));
+// The Japanese companions (the follow-effect one at 0x342140-0x342250, the volley one at
+// 0x3486A0-0x3487B0, the projectile one at 0x3446A0-0x3447B0) are these functions over that
+// program's class tables, blocks and callees; each lies in the same order as its European twin.
+GUEST_FUNCTION2(0x0033D080, 0x50, 0x003421F0, 0x50, func_0033D080) {
+    ret(ctx, modes_e_companion_build(ctx, arg<0>(ctx), arg<1>(ctx), companion_of(k_follow_companion), self));
 }
-GUEST_FUNCTION_EU(0x0033CFD0, 0xB0, func_0033CFD0) {
-    modes_e_companion_draw(ctx, arg<0>(ctx), arg_f<0>(ctx), k_follow_companion, self);
+GUEST_FUNCTION2(0x0033CFD0, 0xB0, 0x00342140, 0xB0, func_0033CFD0) {
+    modes_e_companion_draw(ctx, arg<0>(ctx), arg_f<0>(ctx), companion_of(k_follow_companion), self);
 }
-GUEST_FUNCTION_EU(0x0033D0D0, 0x10, func_0033D0D0) { ret(ctx, arg<0>(ctx) + 8); }
-GUEST_FUNCTION_EU(0x0033D0E0, 0xA0, func_0033D0E0) {
-    ret(ctx, modes_e_companion_destroy(ctx, arg<0>(ctx), arg<1>(ctx), k_follow_companion, self));
-}
-
-GUEST_FUNCTION_EU(0x00343530, 0x50, func_00343530) {
-    ret(ctx, modes_e_companion_build(ctx, arg<0>(ctx), arg<1>(ctx), k_volley_companion, self));
-}
-GUEST_FUNCTION_EU(0x00343480, 0xB0, func_00343480) {
-    modes_e_companion_draw(ctx, arg<0>(ctx), arg_f<0>(ctx), k_volley_companion, self);
-}
-GUEST_FUNCTION_EU(0x00343580, 0x10, func_00343580) { ret(ctx, arg<0>(ctx) + 8); }
-GUEST_FUNCTION_EU(0x00343590, 0xA0, func_00343590) {
-    ret(ctx, modes_e_companion_destroy(ctx, arg<0>(ctx), arg<1>(ctx), k_volley_companion, self));
+GUEST_FUNCTION2(0x0033D0D0, 0x10, 0x00342240, 0x10, func_0033D0D0) { ret(ctx, arg<0>(ctx) + 8); }
+GUEST_FUNCTION2(0x0033D0E0, 0xA0, 0x00342250, 0xA0, func_0033D0E0) {
+    ret(ctx, modes_e_companion_destroy(ctx, arg<0>(ctx), arg<1>(ctx), companion_of(k_follow_companion), self));
 }
 
-GUEST_FUNCTION_EU(0x0033F530, 0x50, func_0033F530) {
-    ret(ctx, modes_e_companion_build(ctx, arg<0>(ctx), arg<1>(ctx), k_projectile_companion, self));
+GUEST_FUNCTION2(0x00343530, 0x50, 0x00348750, 0x50, func_00343530) {
+    ret(ctx, modes_e_companion_build(ctx, arg<0>(ctx), arg<1>(ctx), companion_of(k_volley_companion), self));
 }
-GUEST_FUNCTION_EU(0x0033F480, 0xB0, func_0033F480) {
-    modes_e_companion_draw(ctx, arg<0>(ctx), arg_f<0>(ctx), k_projectile_companion, self);
+GUEST_FUNCTION2(0x00343480, 0xB0, 0x003486A0, 0xB0, func_00343480) {
+    modes_e_companion_draw(ctx, arg<0>(ctx), arg_f<0>(ctx), companion_of(k_volley_companion), self);
+}
+GUEST_FUNCTION2(0x00343580, 0x10, 0x003487A0, 0x10, func_00343580) { ret(ctx, arg<0>(ctx) + 8); }
+GUEST_FUNCTION2(0x00343590, 0xA0, 0x003487B0, 0xA0, func_00343590) {
+    ret(ctx, modes_e_companion_destroy(ctx, arg<0>(ctx), arg<1>(ctx), companion_of(k_volley_companion), self));
+}
+
+GUEST_FUNCTION2(0x0033F530, 0x50, 0x00344750, 0x50, func_0033F530) {
+    ret(ctx, modes_e_companion_build(ctx, arg<0>(ctx), arg<1>(ctx), companion_of(k_projectile_companion), self));
+}
+GUEST_FUNCTION2(0x0033F480, 0xB0, 0x003446A0, 0xB0, func_0033F480) {
+    modes_e_companion_draw(ctx, arg<0>(ctx), arg_f<0>(ctx), companion_of(k_projectile_companion), self);
 }
 GUEST_FUNCTION2(0x0033F580, 0x10, 0x003447A0, 0x10, func_0033F580) { ret(ctx, arg<0>(ctx) + 8); }
-GUEST_FUNCTION_EU(0x0033F590, 0xA0, func_0033F590) {
-    ret(ctx, modes_e_companion_destroy(ctx, arg<0>(ctx), arg<1>(ctx), k_projectile_companion, self));
+GUEST_FUNCTION2(0x0033F590, 0xA0, 0x003447B0, 0xA0, func_0033F590) {
+    ret(ctx, modes_e_companion_destroy(ctx, arg<0>(ctx), arg<1>(ctx), companion_of(k_projectile_companion), self));
 }
 
 }  // namespace guest

@@ -37,6 +37,10 @@ constexpr u32 vt_mode = 0x004DEE90;
 KV_INLINE u32 own(u32 mode) { return mode + rel(0u, GameMode::size_jp - GameMode::size_eu); }
 }  // namespace TransitionMode
 
+// Where a mode class's own fields (from +144 on) lie in the selected release: the Japanese
+// GameMode part is longer, so they lie that much further on there.
+KV_INLINE u32 modes_e_fields(u32 mode) { return TransitionMode::own(mode); }
+
 // The RootObject part of a composite element (through its ElementList) and its class table.
 constexpr u32 k_modes_e_root_vtable = 16;
 // Slots of a composite element's own class table (at its +12).
@@ -268,10 +272,10 @@ GUEST_DECLARE_EU(func_0033E240);  // SpawnerRecord start
 GUEST_DECLARE_EU(func_0033DF80);  // SpawnerRecord step
 GUEST_DECLARE_EU(func_0033DE80);  // SpawnTracker start
 GUEST_DECLARE_EU(func_0033DD20);  // SpawnTracker step
-GUEST_DECLARE_EU(func_0033F530);  // ProjectileModeCompanion constructor
-GUEST_DECLARE_EU(func_0033F480);  // its draw method
+GUEST_DECLARE2(func_0033F530, 0x0033F530, 0x00344750);  // ProjectileModeCompanion constructor
+GUEST_DECLARE2(func_0033F480, 0x0033F480, 0x003446A0);  // its draw method
 GUEST_DECLARE2(func_0033F580, 0x0033F580, 0x003447A0);  // its table
-GUEST_DECLARE_EU(func_0033F590);  // its destructor
+GUEST_DECLARE2(func_0033F590, 0x0033F590, 0x003447B0);  // its destructor
 
 // ---- The curve-shot mode and its companion ----
 namespace modes_e {
@@ -340,7 +344,7 @@ GUEST_DECLARE_EU(func_0033F7C0);  // CurveShot step
 GUEST_DECLARE_EU(func_00340D80);  // LayoutLoopCompanion constructor
 GUEST_DECLARE_EU(func_00340D50);  // its per-frame method
 GUEST_DECLARE_EU(func_00340E10);  // its destructor
-GUEST_DECLARE_EU(func_001E8730);  // ModeCompanion base constructor
+GUEST_DECLARE2(func_001E8730, 0x001E8730, 0x001EA3D0);  // ModeCompanion base constructor
 GUEST_DECLARE_EU(func_00157950);  // pose listed element records from an animation
 
 u32 transition_element(u32 resources, u32 group, u32 element);
@@ -355,33 +359,33 @@ GUEST_DECLARE2(func_003380C0, 0x003380C0, 0x0033D230);  // hand-over from the pr
 GUEST_DECLARE_EU(func_00339FC0);  // frame update
 GUEST_DECLARE_EU(func_00339EE0);  // events
 GUEST_DECLARE_EU(func_00339E30);  // release step
-GUEST_DECLARE_EU(func_0033A2D0);  // the groups' operations
-GUEST_DECLARE_EU(func_0033A6D0);
-GUEST_DECLARE_EU(func_0033A7B0);
-GUEST_DECLARE_EU(func_0033A810);
-GUEST_DECLARE_EU(func_0033A8F0);
-GUEST_DECLARE_EU(func_0033A9C0);
+GUEST_DECLARE2(func_0033A2D0, 0x0033A2D0, 0x0033F440);  // the groups' operations
+GUEST_DECLARE2(func_0033A6D0, 0x0033A6D0, 0x0033F840);
+GUEST_DECLARE2(func_0033A7B0, 0x0033A7B0, 0x0033F920);
+GUEST_DECLARE2(func_0033A810, 0x0033A810, 0x0033F980);
+GUEST_DECLARE2(func_0033A8F0, 0x0033A8F0, 0x0033FA60);
+GUEST_DECLARE2(func_0033A9C0, 0x0033A9C0, 0x0033FB30);
 GUEST_DECLARE_EU(func_0033B260);  // group element address
 GUEST_DECLARE_EU(func_0033B250);  // entry byte +8
 GUEST_DECLARE_EU(func_0033B1D0);  // group hold
-GUEST_DECLARE_EU(func_0033AA50);  // group reset
+GUEST_DECLARE2(func_0033AA50, 0x0033AA50, 0x0033FBC0);  // group reset
 GUEST_DECLARE_EU(func_0033ABE0);  // set-up from the package
 GUEST_DECLARE_EU(func_0033B3C0);  // set-up from another mode's resources
 GUEST_DECLARE_EU(func_0033A270);  // manager flag test
-GUEST_DECLARE_EU(func_0033CCD0);  // FollowEffectMode constructor
-GUEST_DECLARE_EU(func_0033C450);  // its destructor
-GUEST_DECLARE_EU(func_0033C8A0);  // release method
-GUEST_DECLARE_EU(func_0033C920);  // second release method
-GUEST_DECLARE_EU(func_0033C980);  // events
-GUEST_DECLARE_EU(func_0033CB10);  // forward to its slot +112
-GUEST_DECLARE_EU(func_0033CB40);  // element reset
-GUEST_DECLARE_EU(func_0033CC20);  // frame update
-GUEST_DECLARE_EU(func_0033C670);  // FollowEffectRecord set
-GUEST_DECLARE_EU(func_0033C500);  // FollowEffectRecord step
-GUEST_DECLARE_EU(func_0033D080);  // FollowEffectCompanion constructor
-GUEST_DECLARE_EU(func_0033CFD0);  // its draw method
-GUEST_DECLARE_EU(func_0033D0D0);  // its table
-GUEST_DECLARE_EU(func_0033D0E0);  // its destructor
+GUEST_DECLARE2(func_0033CCD0, 0x0033CCD0, 0x00341E40);  // FollowEffectMode constructor
+GUEST_DECLARE2(func_0033C450, 0x0033C450, 0x003415C0);  // its destructor
+GUEST_DECLARE2(func_0033C8A0, 0x0033C8A0, 0x00341A10);  // release method
+GUEST_DECLARE2(func_0033C920, 0x0033C920, 0x00341A90);  // second release method
+GUEST_DECLARE2(func_0033C980, 0x0033C980, 0x00341AF0);  // events
+GUEST_DECLARE2(func_0033CB10, 0x0033CB10, 0x00341C80);  // forward to its slot +112
+GUEST_DECLARE2(func_0033CB40, 0x0033CB40, 0x00341CB0);  // element reset
+GUEST_DECLARE2(func_0033CC20, 0x0033CC20, 0x00341D90);  // frame update
+GUEST_DECLARE2(func_0033C670, 0x0033C670, 0x003417E0);  // FollowEffectRecord set
+GUEST_DECLARE2(func_0033C500, 0x0033C500, 0x00341670);  // FollowEffectRecord step
+GUEST_DECLARE2(func_0033D080, 0x0033D080, 0x003421F0);  // FollowEffectCompanion constructor
+GUEST_DECLARE2(func_0033CFD0, 0x0033CFD0, 0x00342140);  // its draw method
+GUEST_DECLARE2(func_0033D0D0, 0x0033D0D0, 0x00342240);  // its table
+GUEST_DECLARE2(func_0033D0E0, 0x0033D0E0, 0x00342250);  // its destructor
 GUEST_DECLARE2(func_00342A80, 0x00342A80, 0x00347CA0);  // ShotVolley initialise
 GUEST_DECLARE2(func_00342A00, 0x00342A00, 0x00347C20);  // ShotVolley start
 GUEST_DECLARE2(func_003429E0, 0x003429E0, 0x00347C00);  // ShotVolley stop
@@ -402,12 +406,12 @@ GUEST_DECLARE_EU(func_00343170);  // frame step
 GUEST_DECLARE_EU(func_00342B30);  // stop all
 GUEST_DECLARE_EU(func_00342CA0);  // cancel waiting zones
 GUEST_DECLARE_EU(func_00342DE0);  // events
-GUEST_DECLARE_EU(func_00343530);  // VolleyCompanion constructor
-GUEST_DECLARE_EU(func_00343480);  // its draw method
-GUEST_DECLARE_EU(func_00343580);  // its table
-GUEST_DECLARE_EU(func_00343590);  // its destructor
-GUEST_DECLARE_EU(func_001E8960);  // anchor point count (8)
-GUEST_DECLARE_EU(func_001E8950);  // anchor point count (8)
+GUEST_DECLARE2(func_00343530, 0x00343530, 0x00348750);  // VolleyCompanion constructor
+GUEST_DECLARE2(func_00343480, 0x00343480, 0x003486A0);  // its draw method
+GUEST_DECLARE2(func_00343580, 0x00343580, 0x003487A0);  // its table
+GUEST_DECLARE2(func_00343590, 0x00343590, 0x003487B0);  // its destructor
+GUEST_DECLARE2(func_001E8960, 0x001E8960, 0x001EA7A0);  // anchor point count (8)
+GUEST_DECLARE2(func_001E8950, 0x001E8950, 0x001EA790);  // anchor point count (8)
 GUEST_DECLARE_EU(func_0033C220);  // TrackingBarrageMode constructor
 GUEST_DECLARE_EU(func_0033B900);  // its deleting destructor
 GUEST_DECLARE_EU(func_0033C0F0);  // set-up
@@ -421,17 +425,17 @@ GUEST_DECLARE_EU(func_00337FE0);  // group destructor (game-mode classes D)
 GUEST_DECLARE_EU(func_00339040);  // group per-frame step (game-mode classes D)
 GUEST_DECLARE_EU(func_00339420);  // effect per-frame step (game-mode classes D)
 GUEST_DECLARE_EU(func_003399E0);  // effect start (game-mode classes D)
-GUEST_DECLARE_EU(func_001E87D0);  // GameMode constructor
-GUEST_DECLARE_EU(func_001E7390);  // ObjectHolderRing reset
-GUEST_DECLARE_EU(func_001E72D0);  // ring put
-GUEST_DECLARE_EU(func_001E7240);  // ring release
-GUEST_DECLARE_EU(func_001E7230);  // ring poll (empty)
-GUEST_DECLARE_EU(func_001E85F0);  // the overlays' update
-GUEST_DECLARE_EU(func_001E8090);  // GameMode event handler
-GUEST_DECLARE_EU(func_001E7100);  // GameMode release step (empty)
-GUEST_DECLARE_EU(func_001E8630);  // GameMode forwarders to the overlays
-GUEST_DECLARE_EU(func_001E8670);
-GUEST_DECLARE_EU(func_001E86B0);
+GUEST_DECLARE2(func_001E87D0, 0x001E87D0, 0x001EA470);  // GameMode constructor
+GUEST_DECLARE2(func_001E7390, 0x001E7390, 0x001E8D80);  // ObjectHolderRing reset
+GUEST_DECLARE2(func_001E72D0, 0x001E72D0, 0x001E8CC0);  // ring put
+GUEST_DECLARE2(func_001E7240, 0x001E7240, 0x001E8C30);  // ring release
+GUEST_DECLARE2(func_001E7230, 0x001E7230, 0x001E8C20);  // ring poll (empty)
+GUEST_DECLARE2(func_001E85F0, 0x001E85F0, 0x001EA190);  // the overlays' update
+GUEST_DECLARE2(func_001E8090, 0x001E8090, 0x001E9B10);  // GameMode event handler
+GUEST_DECLARE2(func_001E7100, 0x001E7100, 0x001E8AF0);  // GameMode release step (empty)
+GUEST_DECLARE2(func_001E8630, 0x001E8630, 0x001EA270);  // GameMode forwarders to the overlays
+GUEST_DECLARE2(func_001E8670, 0x001E8670, 0x001EA2B0);
+GUEST_DECLARE2(func_001E86B0, 0x001E86B0, 0x001EA2F0);
 GUEST_DECLARE(func_00100670);     // game heap allocation
 GUEST_DECLARE(func_00100320);     // game heap flagged allocation
 GUEST_DECLARE(func_00100430);     // game heap array release
@@ -451,11 +455,11 @@ GUEST_DECLARE_EU(func_00150E60);  // its destructor
 GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
 GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
 GUEST_DECLARE2(func_0030B810, 0x0030B810, 0x003106D0);  // EntryTable constructor
-GUEST_DECLARE_EU(func_002AC130);  // Matrix4 identity
-GUEST_DECLARE_EU(func_002AC180);  // Matrix4 from sixteen floats
-GUEST_DECLARE_EU(func_002A1E20);  // mark a node and its children dirty
-GUEST_DECLARE_EU(func_0013E630);  // Vector4 from four floats
-GUEST_DECLARE_EU(func_001593F0);  // the manager's placement into its node
-GUEST_DECLARE_EU(func_00152760);  // ElementList opacity
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // Matrix4 identity
+GUEST_DECLARE2(func_002AC180, 0x002AC180, 0x002AF0D0);  // Matrix4 from sixteen floats
+GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // mark a node and its children dirty
+GUEST_DECLARE2(func_0013E630, 0x0013E630, 0x0013E810);  // Vector4 from four floats
+GUEST_DECLARE2(func_001593F0, 0x001593F0, 0x00159FB0);  // the manager's placement into its node
+GUEST_DECLARE2(func_00152760, 0x00152760, 0x001532B0);  // ElementList opacity
 
 }  // namespace guest

@@ -287,6 +287,8 @@ GUEST_FUNCTION2(0x00339EB0, 0x30, 0x0033F020, 0x30, func_00339EB0) {
 GUEST_FUNCTION2(0x00339FB0, 0x10, 0x0033F120, 0x10, func_00339FB0) {}
 
 // ---- Operations on every element -----------------------------------------------------------------
+// The Japanese twins (0x33F440, 0x33F840, 0x33F920, 0x33F980, 0x33FA60, 0x33FB30, 0x33FBC0) take the
+// same steps with the resources 256 bytes further on and that program's callees.
 
 namespace {
 using TransitionElementStep = void (*)(GuestContext* ctx, u32 element, u32 value, u32 ra);
@@ -312,18 +314,18 @@ void transition_each(GuestContext* ctx, u32 r, TransitionElementStep step, u32 v
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x0033A2D0, 0xB0, func_0033A2D0) {
-    u32 r = TransitionMode::resources.get(ctx, arg<0>(ctx));
+GUEST_FUNCTION2(0x0033A2D0, 0xB0, 0x0033F440, 0xB0, func_0033A2D0) {
+    u32 r = TransitionMode::resources.get(ctx, TransitionMode::own(arg<0>(ctx)));
     if (r != 0) transition_each(ctx, r, transition_step_opacity, arg<1>(ctx), false, self);
 }
 
-GUEST_FUNCTION_EU(0x0033A6D0, 0xE0, func_0033A6D0) {
-    u32 r = TransitionMode::resources.get(ctx, arg<0>(ctx));
+GUEST_FUNCTION2(0x0033A6D0, 0xE0, 0x0033F840, 0xE0, func_0033A6D0) {
+    u32 r = TransitionMode::resources.get(ctx, TransitionMode::own(arg<0>(ctx)));
     if (r != 0) transition_each(ctx, r, transition_step_hide, 0u, false, self);
 }
 
-GUEST_FUNCTION_EU(0x0033A7B0, 0x60, func_0033A7B0) {
-    u32 r = TransitionMode::resources.get(ctx, arg<0>(ctx));
+GUEST_FUNCTION2(0x0033A7B0, 0x60, 0x0033F920, 0x60, func_0033A7B0) {
+    u32 r = TransitionMode::resources.get(ctx, TransitionMode::own(arg<0>(ctx)));
     if (r != 0) {
         for (u32 i = 0; i < 3; ++i) {
             poll(ctx);
@@ -336,23 +338,23 @@ GUEST_FUNCTION_EU(0x0033A7B0, 0x60, func_0033A7B0) {
     ret(ctx, 0);
 }
 
-GUEST_FUNCTION_EU(0x0033A810, 0xE0, func_0033A810) {
+GUEST_FUNCTION2(0x0033A810, 0xE0, 0x0033F980, 0xE0, func_0033A810) {
     u32 mode = arg<0>(ctx), flag = arg<1>(ctx);
-    u32 r = TransitionMode::resources.get(ctx, mode);
+    u32 r = TransitionMode::resources.get(ctx, TransitionMode::own(mode));
     if (r != 0) transition_each(ctx, r, transition_mode_root_slot28, flag, true, self);
     call(ctx, func_001E8630, self, mode, flag);
 }
 
-GUEST_FUNCTION_EU(0x0033A8F0, 0xD0, func_0033A8F0) {
+GUEST_FUNCTION2(0x0033A8F0, 0xD0, 0x0033FA60, 0xD0, func_0033A8F0) {
     u32 mode = arg<0>(ctx), value = arg<1>(ctx);
-    u32 r = TransitionMode::resources.get(ctx, mode);
+    u32 r = TransitionMode::resources.get(ctx, TransitionMode::own(mode));
     if (r != 0) transition_each(ctx, r, transition_step_element28, value, false, self);
     call(ctx, func_001E8670, self, mode, value);
 }
 
-GUEST_FUNCTION_EU(0x0033A9C0, 0x90, func_0033A9C0) {
+GUEST_FUNCTION2(0x0033A9C0, 0x90, 0x0033FB30, 0x90, func_0033A9C0) {
     u32 mode = arg<0>(ctx), value = arg<1>(ctx);
-    u32 r = TransitionMode::resources.get(ctx, mode);
+    u32 r = TransitionMode::resources.get(ctx, TransitionMode::own(mode));
     if (r != 0) {
         for (u32 i = 0; i < 3; ++i) {
             poll(ctx);
@@ -363,7 +365,7 @@ GUEST_FUNCTION_EU(0x0033A9C0, 0x90, func_0033A9C0) {
 }
 
 // Group reset: four passes over the eighteen elements, releasing the hold in the middle.
-GUEST_FUNCTION_EU(0x0033AA50, 0x120, func_0033AA50) {
+GUEST_FUNCTION2(0x0033AA50, 0x120, 0x0033FBC0, 0x120, func_0033AA50) {
     u32 group = arg<0>(ctx), value = arg<1>(ctx);
     u32 first = group + TransitionGroup::elements;
     for (u32 j = 0; j < TransitionGroup::element_count; ++j) {

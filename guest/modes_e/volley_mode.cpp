@@ -5,7 +5,7 @@
 namespace guest {
 
 GUEST_DECLARE_EU(func_00149480);  // (0, 0, 0, 1.0)
-GUEST_DECLARE_EU(func_0013AEA0);  // the default identity
+GUEST_DECLARE(func_0013AEA0);  // the default identity
 GUEST_DECLARE_EU(func_00180BE0);  // scale a matrix
 GUEST_DECLARE_EU(func_002ABB90);  // Matrix4 product
 

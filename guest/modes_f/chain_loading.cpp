@@ -24,9 +24,9 @@ GUEST_DECLARE_EU(func_0030B650);  // point-table entries
 GUEST_DECLARE_EU(func_0030B600);  // point-table spacing
 GUEST_DECLARE_EU(func_00152760);  // element list opacity
 GUEST_DECLARE_EU(func_001E85F0);  // GameMode step of the overlays
-GUEST_DECLARE_EU(func_001E8630);  // GameMode hidden flag of the overlays
-GUEST_DECLARE_EU(func_001E8670);  // GameMode pass to the overlays
-GUEST_DECLARE_EU(func_001E86B0);  // GameMode pass to the overlays
+GUEST_DECLARE2(func_001E8630, 0x001E8630, 0x001EA270);  // GameMode hidden flag of the overlays
+GUEST_DECLARE2(func_001E8670, 0x001E8670, 0x001EA2B0);  // GameMode pass to the overlays
+GUEST_DECLARE2(func_001E86B0, 0x001E86B0, 0x001EA2F0);  // GameMode pass to the overlays
 
 namespace {
 

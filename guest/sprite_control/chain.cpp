@@ -103,13 +103,17 @@ bool g_chain_long_logged = false, g_chain_name_logged = false, g_chain_alloc_log
 
 // The set from a chain table: the chains, each rig bound to the records its links name, and the
 // segment lengths, bend radii and collision flags of the links.
-GUEST_FUNCTION_EU(0x0030A380, 0x2E0, func_0030A380) {
+// The Japanese build at 0x30F240 takes the same steps (its size is the European one); where its
+// chain constructor lies there is not known.
+GUEST_FUNCTION2(0x0030A380, 0x2E0, 0x0030F240, 0x2E0, func_0030A380) {
     u32 set = arg<0>(ctx), owner = arg<1>(ctx), table = arg<2>(ctx);
     ChainSet::table.set(ctx, set, table);
     u32 n_chains = ld<u16>(ctx, table);
     u32 block = call(ctx, func_00100530, self, n_chains * Chain::size + 16);
     u32 chains = 0;
-    if (block != 0) chains = call(ctx, func_00102580, self, block, chain_ctor, chain_dtor, Chain::size, n_chains);
+    if (block != 0)
+        chains = call(ctx, func_00102580, self, block, eu_data(ctx, chain_ctor, "the chain constructor"),
+                      rel(chain_dtor, 0x001E9840u), Chain::size, n_chains);
     ChainSet::chains.set(ctx, set, chains);
     if (chains == 0) {
         if (!g_chain_alloc_logged) {

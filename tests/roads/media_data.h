@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/functions.h"
 #include "tests/fixtures/adx_builder.h"
 #include "tests/roads/start_data.h"
 
@@ -39,10 +40,13 @@ enum class Flow { idle, movie };
 void put(std::vector<road_start::DataWord>& w, uint32_t address, uint32_t value);
 void put_text(std::vector<road_start::DataWord>& w, uint32_t address, const std::string& text);
 
-// What a road adds to this disc: words of the executable and files of the archive, by index.
+// What a road adds to this disc: words of the executable, files of the archive, by index, and
+// host stand-ins for disc code that words of the road point at (at addresses outside the
+// program's code, each doing only the role a description states for it).
 struct DiscAdditions {
     std::vector<road_start::DataWord> words;
     std::map<uint32_t, std::vector<uint8_t>> files;
+    std::vector<GuestFunctionRecord> stand_ins;
 };
 
 // The words of the executable: the start-up's and the pads' (start_data.h), these and the road's.

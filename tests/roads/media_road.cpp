@@ -96,12 +96,13 @@ u32 system_member(GuestContext* ctx, u32 offset) { return ld<u32>(ctx, ld<u32>(c
 void run(void (*road)(GuestContext*), Flow flow, const std::vector<u8>& movie, const DiscAdditions& more) {
     g_road = road;
     setenv("KVORAN_AUDIO", "0", 1);  // no sound device: the ADX player and the movie run without output
-    const std::vector<GuestFunctionRecord> stand_ins = {
+    std::vector<GuestFunctionRecord> stand_ins = {
         {k_engine_body, 4, engine_body, "road: engine thread"},
         {k_dispatcher_body, 4, dispatcher_body, "road: dispatcher thread"},
         {k_movie_manager_body, 4, movie_manager_body, "road: movie manager thread"},
         {k_pad_device_body, 4, pad_device_body, "road: pad device thread"},
     };
+    stand_ins.insert(stand_ins.end(), more.stand_ins.begin(), more.stand_ins.end());
     const u32 entry = road_machine::prepare(stand_ins, road_start::executable(words(flow, more)), image(movie, more),
                                             testing_support::temp_prefix(), 0);
     platform::start_thread(watchdog, nullptr, 0, "watchdog");

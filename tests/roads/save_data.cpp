@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "runtime/guest.h"
+
 namespace road_save {
 
 namespace {
@@ -72,6 +74,12 @@ std::vector<uint8_t> frame_picture() {
     return b;
 }
 
+// Stand-in for disc code: the sprite element's RootObject part table (0x4C9144) slot +28, the
+// holding class's hide operation, which no description gives as a function. It does only the
+// role the root class states for the slot: the low byte of $a1 becomes the root's hidden byte +8.
+constexpr uint32_t k_hidden_flag = 0x01F00840;  // outside the program's code, after the media roads' stand-ins
+void hidden_flag(GuestContext* ctx, u32) { st<u8>(ctx, guest::arg<0>(ctx) + 8, (u8)guest::arg<1>(ctx)); }
+
 }  // namespace
 
 std::vector<uint8_t> icon_model() {
@@ -91,17 +99,36 @@ road_media::DiscAdditions disc(Words words) {
     // The memory-card task's class table (0x4DC980): its step and its deleting destructor.
     put(w, 0x004DC980 + 68, 0x002D9C50);
     put(w, 0x004DC980 + 44, 0x0013CE60);
-    if (words == Words::all) {
-        // The sprite element's slot +20, which owners call right after construction: the
-        // class's reset (the owner resets a new element before it shows it).
-        put(w, 0x004C90D0 + 20, 0x0014E1C0);
-    }
-    if (words != Words::none) {
+    if (words >= Words::task) {
         // The task's set-up and clean-up (+100, +104): the functions its subclass's card work
         // area table enters; the empty task slots as the media disc fills them.
         put(w, 0x004DC980 + 100, 0x002D9D90);
         put(w, 0x004DC980 + 104, 0x002D9CD0);
         for (uint32_t slot : {56u, 64u, 72u, 76u}) put(w, 0x004DC980 + slot, 0x00139830);
+    }
+    if (words >= Words::reset) {
+        // The sprite element's slot +20, which owners call right after construction: the
+        // class's reset (the owner resets a new element before it shows it).
+        put(w, 0x004C90D0 + 20, 0x0014E1C0);
+    }
+    if (words >= Words::hidden_flag) {
+        put(w, 0x004C9144 + 28, k_hidden_flag);
+        d.stand_ins.push_back({k_hidden_flag, 4, hidden_flag, "road: sprite element hidden flag"});
+    }
+    if (words >= Words::nine_slice) {
+        // The nine-slice layout's case table (0x4A9180, a word per frame element): the case
+        // entries in their address order, element i to the i-th entry. The descriptions give the
+        // entries and how the table is indexed, not which element gets which.
+        for (uint32_t i = 0; i < 9; ++i) put(w, 0x004A9180 + 4 * i, 0x00229CF0 + 0x20 * i);
+    }
+    if (words >= Words::all) {
+        // The labelled window's widget table (0x4DBC40, the caption's frame widget): slot +152
+        // sets the fade level (0.0 to 1.0), which the item list reads back through +156 as the
+        // widget's opacity: read as the widget's opacity forwarder, which sets the active part's.
+        put(w, 0x004DBC40 + 152, 0x002285F0);
+        // Its task slots, as the media disc fills the task classes' (+56 child started, +64 and
+        // +76 end, +72 started: the task base's method that returns at once).
+        for (uint32_t slot : {56u, 64u, 72u, 76u}) put(w, 0x004DBC40 + slot, 0x00139830);
     }
     // The frame part's class table (the caption's window part), pieced together from the part
     // slots of the widget parts' interface and the frame part's versions of them: its deleting
@@ -115,8 +142,10 @@ road_media::DiscAdditions disc(Words words) {
     // The sprite element's class table (the frame part's two elements and its nine cells): the
     // slots the element library's base class names, each with the sprite element's function for
     // it: the deleting destructor (+8), the draw (+16, the element layer's), the detach (+24, the
-    // destructors') and the attach to a layer (+28).
-    const uint32_t sprite[][2] = {{8, 0x0014E280}, {16, 0x0014DCC0}, {24, 0x0014DBD0}, {28, 0x0014DC60}};
+    // destructors'), the attach to a layer (+28) and the draw update (+36, which owners call after
+    // changing an element's position, size or colour: the sprite element's own).
+    const uint32_t sprite[][2] = {{8, 0x0014E280},  {16, 0x0014DCC0}, {24, 0x0014DBD0},
+                                  {28, 0x0014DC60}, {36, 0x0014DDB0}};
     for (const auto& [slot, function] : sprite) put(w, 0x004C90D0 + slot, function);
     // The GS texture's class table (the frame picture's texture registers): its deleting
     // destructor, the attach of a shared image buffer, the release and the TEX0_1 refresh.

@@ -16,9 +16,11 @@ std::vector<uint8_t> package();
 // The icon model's bytes, as the save writes them to the card.
 std::vector<uint8_t> icon_model();
 
-// Which of the words no description gives the disc carries: none, the memory-card task's own
-// (its set-up and clean-up slots), or those and the sprite element's reset slot.
-enum class Words { none, task, all };
+// Which of the words no description gives the disc carries, in the order the road needs them:
+// none, the memory-card task's own (its set-up and clean-up slots), then the sprite element's
+// reset slot, the stand-in for its RootObject part's hidden flag, the nine-slice layout's case
+// table, and all (the caption widget's fade level and task slots). Each level has those before it.
+enum class Words { none, task, reset, hidden_flag, nine_slice, all };
 
 // The save road's additions to the media disc.
 road_media::DiscAdditions disc(Words words);

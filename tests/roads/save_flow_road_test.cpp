@@ -30,22 +30,31 @@
 // The class tables the caption's parts run through are disc data; the test fills the slots whose
 // functions the descriptions give (save_data.cpp): the frame part's (the widget parts'
 // interface with the frame part's versions), the sprite element's (the base class's named slots
-// with the sprite element's methods) and the GS texture's. The sprite element's slot +20, which
-// owners call right after construction, is a disc word no description gives: read as the class's
-// reset (the companion test shows the stop without it).
+// with the sprite element's methods, its draw update among them) and the GS texture's. The disc
+// words no description gives are read where their role is clear, each with a companion test that
+// shows the stop without it: the sprite element's slot +20, which owners call right after
+// construction (the class's reset); the nine-slice layout's case table (its case entries in
+// address order); the caption widget's slot +152, which sets its fade level (its opacity
+// forwarder to the active part), and its task slots (the empty method, as the media disc fills
+// the task classes'). The sprite element's RootObject part slot +28 (table 0x4C9144), which the
+// root class states sets the object's hidden flag but which no description gives as a function,
+// is a stand-in of the test outside the program's code that stores the flag in the root's byte +8
+// and does nothing more.
 //
-// It stops in the frame part's nine-cell source set-up: after the cells are built, each of the
-// part's two elements gets its hidden flag through slot +28 of its RootObject part's table
-// (0x4C9144 for the sprite element). The root class's description names the slot (the holding
-// class's hide operation), but neither the sprite element's methods nor the this-adjusting
-// entries of its RootObject part include a hide operation, so no function fills it; the call
-// reaches address 0 and the program ends in the fatal dump. After it: the caption's slots +188
-// and +172 (the labelled window's table, disc data), then the first step of the entry and exit
-// flow with its card requests, its windows and its pads; no request of the save or load flow
-// reaches the card folder yet.
+// The frame part is then laid out in nine cells over the caption's place and size (guest data
+// 0x4B2790 and 0x4B2770: 16, 256 and 480 by 184), its opacity set, the widget started on the
+// scheduler and the part placed and sized again by the labelled window's builder. It stops in the
+// builder's next step: the call of the frame part's slot +104 with 1 (table 0x4D8FE0). The
+// labelled window's description has its builder call it, but no description says what the slot
+// does or gives a function for it, so the call reaches address 0 and the program ends in the
+// fatal dump. After it: the widget's slot +144 with the record at 0x4B2760 (set the extent), the
+// label, the corner icon, the caption's slots +188 and +172 (the labelled window's table), then
+// the first step of the entry and exit flow with its card requests, its windows and its pads; no
+// request of the save or load flow reaches the card folder yet.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "runtime/log.h"
 #include "tests/roads/media_road.h"
@@ -66,6 +75,7 @@ using namespace road_media;
 constexpr u32 k_task_table = 28, k_flow = 4;  // the system object's task table, its top-level flow
 constexpr u32 k_row_0_mode = 0x004FFCDC;      // the page's mode word for its row 0
 constexpr u32 k_package = 1208;               // the task's package member (an ArchiveFile first)
+constexpr u32 k_frame_part_table = 0x004D8FE0;
 
 // The page's row-decided state for row 0 (see above).
 u32 start_card_task(GuestContext* ctx) {
@@ -103,7 +113,22 @@ void tell_arrival() {
     ev("package in guest memory, %zu bytes as on the disc", road_save::package().size());
 }
 
-void tell_arrival_at_the_stop(const char*, u32) { tell_arrival(); }
+// At the stop the frame part is in $a0: what its set-up and the builder left in it.
+void tell_frame(u32 part) {
+    if (ld<u32>(g_ctx, part + 36) != k_frame_part_table) return;
+    const u32 centre = ld<u32>(g_ctx, part + 864) + 384 * 8;
+    auto f = [](u32 at) { return (double)ld_f(g_ctx, at); };
+    ev("frame part at (%g, %g) size %g x %g, opacity %g, elements hidden %u %u; centre cell at (%g, %g) size %g x %g, "
+       "texels %g to %g",
+       f(part), f(part + 4), f(part + 16), f(part + 20), f(part + 32), (u32)ld<u8>(g_ctx, ld<u32>(g_ctx, part + 92) + 8),
+       (u32)ld<u8>(g_ctx, ld<u32>(g_ctx, part + 476) + 8), f(centre + 32), f(centre + 36), f(centre + 164),
+       f(centre + 168), f(centre + 172), f(centre + 180));
+}
+
+void tell_arrival_at_the_stop(const char* name, u32 value) {
+    tell_arrival();
+    if (g_ctx && std::string(name) == "a0" && value >= 0x00100000 && value < 0x01F00000) tell_frame(value);
+}
 
 void save(GuestContext* ctx) {
     const u32 t = start_card_task(ctx);
@@ -142,9 +167,34 @@ std::string package_then_stop(const std::string& stop) {
 
 using SaveFlowRoad = road_machine::RoadTest;
 
-// The element's RootObject part at +356 of element A (+80 of the part), with 1: hidden.
-TEST_F(SaveFlowRoad, TheTaskReadsItsPackageAndStopsAtTheSpriteElementsHiddenFlag) {
+// The frame part's nine cells are laid out over the caption's place (the centre cell is the
+// picture's cell 4, one cell side in from each edge), both of its elements are hidden, the builder
+// has given it opacity 1; then its slot +104 is called with 1 and reaches address 0.
+TEST_F(SaveFlowRoad, TheCaptionsFrameIsLaidOutAndTheBuilderStopsAtTheFramePartsSlot104) {
     EXPECT_EXIT(run_save(road_save::Words::all), ::testing::ExitedWithCode(1),
+                package_then_stop(stop_from("func_002BB420") + "\n(.|\n)*.*a1=0000000000000001.*\n(.|\n)*" +
+                                  "event: frame part at \\(16, 256\\) size 480 x 184, opacity 1, elements hidden 1 1; "
+                                  "centre cell at \\(24, 264\\) size 464 x 168, texels 32 to 39\n"));
+}
+
+// Without the reading of the caption widget's fade level, the part set-up's first call of it
+// reaches address 0.
+TEST_F(SaveFlowRoad, WithoutTheWidgetsFadeLevelThePartSetUpStops) {
+    EXPECT_EXIT(run_save(road_save::Words::nine_slice), ::testing::ExitedWithCode(1),
+                package_then_stop(stop_from("func_00228990") + "\n"));
+}
+
+// Without the nine-slice case table, the layout of the first cell finds no case.
+TEST_F(SaveFlowRoad, WithoutTheCaseTableTheNineSliceLayoutStops) {
+    EXPECT_EXIT(run_save(road_save::Words::hidden_flag), ::testing::ExitedWithCode(1),
+                package_then_stop("\\*\\*\\* FATAL \\(thread [0-9]+\\): nine-slice layout: case table word 00000000 is "
+                                  "none of its cases\n"));
+}
+
+// Without the stand-in for the sprite element's hidden flag, the source set-up's call of slot
+// +28 on element A's RootObject part (at +356 of the element) with 1 reaches address 0.
+TEST_F(SaveFlowRoad, WithoutTheHiddenFlagTheSourceSetUpStops) {
+    EXPECT_EXIT(run_save(road_save::Words::reset), ::testing::ExitedWithCode(1),
                 package_then_stop(stop_from("func_00229F80") + "\n(.|\n)*.*a1=0000000000000001.*\n"));
 }
 
@@ -163,3 +213,4 @@ TEST_F(SaveFlowRoad, WithoutTheDiscWordsTheTasksSetUpIsMissing) {
 }
 
 }  // namespace
+

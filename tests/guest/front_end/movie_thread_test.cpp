@@ -4,7 +4,7 @@
 
 namespace guest {
 GUEST_DECLARE_EU(func_002C2FC0);
-GUEST_DECLARE_EU(func_002C30F0);
+GUEST_DECLARE2(func_002C30F0, 0x002C30F0, 0x002C6160);
 GUEST_DECLARE_EU(func_002C3260);
 GUEST_DECLARE_EU(func_002C3400);
 GUEST_DECLARE_EU(func_002C3550);
@@ -60,6 +60,15 @@ TEST_F(MovieThreadTest, ConstructAndDestroy) {
     g_calls.clear();
     EXPECT_EQ(call_at(ctx(), func_002C2FC0, 0x002C3020, 0x00100008u, 0u, 1u), 0u);
     EXPECT_TRUE(g_calls.empty());
+}
+
+// The Japanese worker thread object is built by the same constructor at 0x2C6160, up to the engine
+// thread constructor, whose Japanese address no description gives.
+TEST_F(MovieThreadTest, TheJapaneseConstructorStopsAtTheEngineThreadConstructor) {
+    select(1);
+    u32 t = mem(192);
+    EXPECT_DEATH(run(ctx(), func_002C30F0, t, 0x00C70000u, 32u, 2048u),
+                 "call to func_002AAC90, which is not built for the Japanese release");
 }
 
 TEST_F(MovieThreadTest, CommandsAndInterfaces) {

@@ -9,7 +9,7 @@
 
 namespace guest {
 GUEST_DECLARE_EU(func_002BE090);
-GUEST_DECLARE_EU(func_002BE230);
+GUEST_DECLARE2(func_002BE230, 0x002BE230, 0x002C10F0);
 }  // namespace guest
 
 namespace fe_test {
@@ -548,6 +548,120 @@ TEST_F(StageFlowTest, BattleDifficultyAndStop) {
         EXPECT_EQ(calls_to(k_task_end).size(), 1u);
         EXPECT_TRUE(unlocked().empty());
     }
+}
+
+
+// The Japanese step (0x2C10F0): the opening movie of a new level-0 run (steps 2 and 3), the ending
+// entries 14 further on, and no ending window at levels 1 to 3. Its level tables, end code and the
+// child tasks' class tables have no known Japanese place: the steps reading them stop there.
+class StageFlowJpTest : public StageFlowTest {
+protected:
+    void SetUp() override {
+        StageFlowTest::SetUp();
+        fake({k_unlock_jp, k_release_code, k_movie_ctor, k_movie_reset});
+        select(1);
+    }
+    std::vector<u32> unlocked_jp() {
+        std::vector<u32> out;
+        for (const Call& c : calls_to(k_unlock_jp)) {
+            EXPECT_EQ(c.a[0], 0x00540AB0u);  // the Japanese unlock flags
+            out.push_back(c.a[1]);
+        }
+        return out;
+    }
+    static constexpr u32 k_unlock_jp = 0x002DDFF0, k_release_code = 0x00242B60, k_movie_ctor = 0x002C6990,
+                         k_movie_reset = 0x002C6970;
+    static constexpr const char* k_no_level_tables =
+        "the stage flow's level tables: the Japanese address of the guest data at 0x00410EC0 is not known";
+};
+
+TEST_F(StageFlowJpTest, TheOpeningMovieRunsBeforeTheFirstDispatch) {
+    EXPECT_DEATH(step(), k_no_level_tables);  // step 0 takes the level-0 table
+    // A resumed run (choice 4) goes to the dispatch as in the European program.
+    u32 table = stages({0x82, 1, 0});
+    StageFlowTask::table.set(ctx(), t, table);
+    StageFlowTask::index.set(ctx(), t, 1);
+    u32 menu = mem(104);
+    StageFlowTask::child.set(ctx(), t, menu);
+    st<u32>(ctx(), menu + 56, 0x00C90000);
+    Task::step.set(ctx(), t, 1);
+    end_child(4);
+    step();
+    EXPECT_EQ(at(), 0x500u);
+    EXPECT_EQ(StageFlowTask::index.get(ctx(), t), 0);
+    EXPECT_TRUE(calls_to(k_release_code).empty());
+    // A new run (choice 0) reads the level table first.
+    StageFlowTask::child.set(ctx(), t, menu);
+    Task::step.set(ctx(), t, 1);
+    end_child(0);
+    EXPECT_DEATH(step(), k_no_level_tables);
+    // Step 2 builds the 72-byte movie task and adds it, which has no Japanese address.
+    Task::step.set(ctx(), t, 2);
+    EXPECT_DEATH(step(), "call to func_0013A470, which is not built for the Japanese release");
+    // Step 3 waits for the movie task, deletes it and goes to the dispatch.
+    u32 movie = mem(72);
+    st<u32>(ctx(), movie + 56, 0x00C90000);
+    StageFlowTask::child.set(ctx(), t, movie);
+    Task::step.set(ctx(), t, 3);
+    step();
+    EXPECT_EQ(at(), 3u);
+    st<s32>(ctx(), movie + 48, 4);
+    step();
+    EXPECT_EQ(at(), 0x500u);
+    EXPECT_EQ(calls_to(k_delete).back().a[0], movie);
+    EXPECT_EQ(child(), 0u);
+    // The European step has neither.
+    select(0);
+    for (u16 s : {2, 3}) {
+        Task::step.set(ctx(), t, s);
+        StageFlowTask::child.set(ctx(), t, movie);
+        g_calls.clear();
+        step();
+        EXPECT_EQ(at(), s);
+        EXPECT_TRUE(g_calls.empty());
+    }
+}
+
+TEST_F(StageFlowJpTest, TheEndingUnlocksTheJapaneseEntriesAndShowsNoWindowAtLevelsOneToThree) {
+    u32 table = stages({5, 0});
+    constexpr u32 completion = 0x00540AA0 + 348;  // the Japanese save image's completion bytes
+    struct Case {
+        s32 level;
+        u8 before[4];
+        std::vector<u32> first;  // the unlocks before the 39 of the ending
+    } cases[] = {
+        {1, {1, 0, 1, 1}, {134, 59, 135}},  // all four completed: 59 and the Japanese 135
+        {2, {1, 1, 0, 0}, {134, 42}},
+        {3, {0, 0, 0, 0}, {134, 43, 58}},
+    };
+    for (const Case& c : cases) {
+        g_calls.clear();
+        for (u32 i = 0; i < 4; ++i) st<u8>(ctx(), completion + i, c.before[i]);
+        at_entry(table, 0, c.level);
+        step();
+        step();
+        EXPECT_EQ(at(), 0x500u) << c.level;
+        EXPECT_EQ(StageFlowTask::index.get(ctx(), t), 1);
+        EXPECT_EQ(ld<u8>(ctx(), completion + (u32)c.level), 1u);
+        std::vector<u32> want = c.first;
+        for (u32 e = 189; e <= 227; ++e) want.push_back(e);
+        EXPECT_EQ(unlocked_jp(), want) << c.level;
+        EXPECT_EQ(calls_to(k_release_code).size(), 1u);
+        EXPECT_TRUE(calls_to(k_window_ctor).empty());
+        EXPECT_TRUE(calls_to(k_item_ctor).empty());
+    }
+}
+
+TEST_F(StageFlowJpTest, TheDispatchStopsAtTheEndCodeWhoseJapanesePlaceIsNotKnown) {
+    u32 table = stages({1, 2, 3, 4, 5, 6, 0});
+    const u16 steps[] = {0x600, 0x700, 0x800, 0x900, 0xA00};
+    for (s32 i = 0; i < 5; ++i) {
+        at_entry(table, i);
+        step();
+        EXPECT_EQ(at(), steps[i]);
+    }
+    at_entry(table, 5);
+    EXPECT_DEATH(step(), "the flow's end code: the Japanese address of the guest data at 0x004FFC64");
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The Japanese button-configuration screen's modes on fake pads and fake row functions: circle
 // chooses and cross backs out, and a cancelled edit keeps its values until the fade-out ends. The
-// rows' load and the assignment check have no Japanese records (their Parts name them but not where
-// the Japanese program keeps the action code tables), nor has the text list look-up the player
-// menu's rebuild starts with: the modes are tested up to those calls.
+// rows' load and the assignment check run at their Japanese addresses up to the action code table,
+// whose Japanese place is not known, and the player menu's rebuild starts with a text list look-up
+// that has no Japanese record: the modes are tested up to those stops.
 #include "tests/guest/menu_screens/config_screen_fixture.h"
 
 namespace guest {
@@ -19,6 +19,8 @@ constexpr u32 k_pad = 0x00138DE0, k_pressed = 0x0013E200, k_keys = 0x0013E1A0, k
               k_vib_running = 0x0013E930, k_vib_stop = 0x0013E830, k_vibrate = 0x0013EA40, k_text = 0x00144C60,
               k_text_show = 0x001432E0, k_sound_jp = 0x001B7420, k_up = 0x00226D40, k_down = 0x00226DE0;
 constexpr u32 k_alpha_jp = 0x001638D0, k_widget_ctor = 0x00228490;
+// Where the rows' load (0x2C9800) and the assignment check (0x2C9C30) stop.
+constexpr const char* k_stops_at_codes = "the button rows' action codes: the Japanese address of the guest data at 0x004B2810";
 constexpr u32 UP = 0x10, RIGHT = 0x20, DOWN = 0x40, LEFT = 0x80, CIRCLE = 0x2000, CROSS = 0x4000;
 
 class ConfigStatesJpTest : public ConfigScreenFixture {
@@ -97,7 +99,7 @@ TEST_F(ConfigStatesJpTest, ChosenPlayerIsHeldBackUntilTheOwnerIsReadyThenStartsT
     }
 
     ready = 1;  // the title takes player 2's text, then the rows' load is called
-    EXPECT_DEATH(run(ctx(), func_002C72C0, s), "call to 002C9800, which is not a known function");
+    EXPECT_DEATH(run(ctx(), func_002C72C0, s), k_stops_at_codes);
 }
 
 TEST_F(ConfigStatesJpTest, EditingTakesTheFirstInputAndLeavesWithItsOwnButtons) {
@@ -133,7 +135,7 @@ TEST_F(ConfigStatesJpTest, EditingTakesTheFirstInputAndLeavesWithItsOwnButtons) 
         pressed = c.pressed;
         g_calls.clear();
         if (c.checks) {
-            EXPECT_DEATH(run(ctx(), func_002C6D10, s), "call to 002C9C30, which is not a known function");
+            EXPECT_DEATH(run(ctx(), func_002C6D10, s), k_stops_at_codes);
             continue;
         }
         run(ctx(), func_002C6D10, s);
@@ -165,7 +167,7 @@ TEST_F(ConfigStatesJpTest, CircleOnTheDefaultsRowResetsThePlayerAndReloadsTheRow
     st<s16>(ctx(), s + 36, 9);
     st<s16>(ctx(), s + 70, 1);
     pressed = CIRCLE;  // the player's entry is reset, then the rows' load is called
-    EXPECT_DEATH(run(ctx(), func_002C6D10, s), "call to 002C9800, which is not a known function");
+    EXPECT_DEATH(run(ctx(), func_002C6D10, s), k_stops_at_codes);
 }
 
 TEST_F(ConfigStatesJpTest, CancelledEditKeepsItsValuesWhileTheFadeRuns) {

@@ -78,14 +78,14 @@ GUEST_DECLARE2(func_002C38F0, 0x002C38F0, 0x002C6970);
 namespace fe_test {
 namespace {
 
-// The Japanese program's movie task reset and its worker thread object, kept at gp - 29888. The
-// worker's constructor has no record (its Part names it but not the class tables it stores), so the
-// create ends at that call; the delete and the clear work on whatever the global holds.
+// The Japanese program's movie task reset and its worker thread object, kept at gp - 29888: the
+// create constructs the object at the constructor's Japanese address (the front end's, faked here),
+// the delete and the clear work on whatever the global holds.
 class JapaneseMovieTaskTest : public FrontEndTest {
 protected:
     void SetUp() override {
         FrontEndTest::SetUp();
-        fake({0x000E0008});
+        fake({0x000E0008, 0x002C6160});
         select(1);
     }
 };
@@ -101,7 +101,16 @@ TEST_F(JapaneseMovieTaskTest, ResetFitsTheSeventyTwoByteTaskAndTheWorkerLivesInI
     EXPECT_EQ(ld<u8>(ctx(), t + 72), 0xABu);  // nothing past the task
     constexpr u32 global = 0x005070B0, engine_at = 0x00507084;
     st<u32>(ctx(), engine_at, 0x00D00000);
-    EXPECT_DEATH(run(ctx(), func_002C68D0), "call to 002C6160, which is not a known function");
+    run(ctx(), func_002C68D0);
+    auto made = calls_to(0x002C6160);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].a[1], 0x00D00000u + 112);  // the engine's thread part
+    EXPECT_EQ(made[0].a[2], 32u);
+    EXPECT_EQ(made[0].a[3], 2048u);
+    EXPECT_EQ(ld<u32>(ctx(), global), made[0].a[0]);
+    st<u32>(ctx(), engine_at, 0);  // no engine: no thread part
+    run(ctx(), func_002C68D0);
+    EXPECT_EQ(calls_to(0x002C6160).at(1).a[1], 0u);
     g_fail_bytes = 192;  // no block: nothing is constructed and the global keeps 0
     st<u32>(ctx(), global, 5);
     run(ctx(), func_002C68D0);

@@ -80,16 +80,24 @@ TEST_F(OptionsPreviewTest, CameraSwaysAndAnglesWrap) {
     }
 }
 
-// The Japanese turntable: its set-up is the Japanese one, which has no record (its Part gives its
-// address, not where the Japanese program keeps the two starting angles), so state 0 ends at that
-// call; only the low byte of the content task's answer counts (the camera steps need callees that
-// have no Japanese records yet).
+// The Japanese turntable: state 0 runs the Japanese set-up, which stops at the layout package load
+// (no Japanese address is given for it); only the low byte of the content task's answer counts (the
+// camera steps need callees that have no Japanese records yet).
 TEST_F(OptionsPreviewTest, JapaneseTurntableStartsAndEnds) {
+    // The set-up's callees at their Japanese addresses.
+    fake({0x002C29D0, 0x002C2A00, 0x002A6630, 0x002AE1F0, 0x002A88F0, 0x002A6520, 0x001632E0, 0x00162E90, 0x001630B0,
+          0x00162D00, 0x002ADFE0, 0x00243A30, 0x00141C80});
+    on(0x001632E0, [](GuestContext* g) {
+        st<u32>(g, arg<0>(g) + 236, 0x00C80000);
+        st<u32>(g, arg<0>(g) + 560, 0x00C80100);
+        return arg<0>(g);
+    });
     select(1);
+    st<u32>(ctx(), 0x004D0740 + 140, 0x00030000 + 140);  // the scene's Japanese class: its load request
     u32 t = preview(), scene = object(), view = object();
     st<u32>(ctx(), t + 60, scene);
     st<u32>(ctx(), t + 92, view);
-    EXPECT_DEATH(run(ctx(), func_002C5400, t), "call to 002C8990, which is not a known function");
+    EXPECT_DEATH(run(ctx(), func_002C5400, t), "call to func_00167590, which is not built for the Japanese release and has no address there \\(from func_002C8990");
     st<u16>(ctx(), t, 1);
     on(0x00030000 + 156, [](GuestContext*) { return 0x100u; });  // 0x100: the low byte says ready
     run(ctx(), func_002C5400, t);

@@ -540,5 +540,43 @@ TEST_F(TransitionTest, GroupOperationsOverAllElements) {
     EXPECT_EQ(calls[2].fn, k_base_reset);
 }
 
+// The Japanese group operations: the resources 256 bytes further on, the Japanese opacity setter,
+// mark-dirty and GameMode forwarders.
+TEST_F(TransitionTest, JapaneseGroupOperationsReadTheResourcesBehindTheLongerGameMode) {
+    constexpr u32 jp_opacity = 0x001532B0, jp_dirty = 0x002A4D70, jp_base_hold = 0x001EA270, jp_base_value = 0x001EA2B0,
+                  jp_base_reset = 0x001EA2F0;
+    install_jp({jp_opacity, jp_dirty, jp_base_hold, jp_base_value, jp_base_reset, k_el_24, k_el_28, k_root_28});
+    TransitionMode::resources.set(ctx(), k_mode, 0);
+    TransitionMode::resources.set(ctx(), k_mode + 256, k_res);
+    TransitionGroup::held.set(ctx(), group(k_res, 2), 1);
+    EXPECT_EQ(call_ptr(ctx(), 0x0033F920, 0u, k_mode), 1u);
+    call_ptr(ctx(), 0x0033FB30, 0u, k_mode, 5u);
+    EXPECT_EQ(call_ptr(ctx(), 0x0033F920, 0u, k_mode), 0u);
+    EXPECT_EQ(of(k_el_24).size(), 54u);
+    EXPECT_EQ(of(jp_dirty).size(), 54u);
+    ASSERT_EQ(of(jp_base_reset).size(), 1u);
+    EXPECT_EQ(of(jp_base_reset)[0].a[1], 5u);
+
+    calls.clear();
+    call_ptr(ctx(), 0x0033F980, 0u, k_mode, 0x102u);
+    EXPECT_EQ(of(k_root_28).size(), 54u);
+    EXPECT_EQ(TransitionGroup::held.get(ctx(), group(k_res, 1)), 2);
+    ASSERT_EQ(of(jp_base_hold).size(), 1u);
+    EXPECT_EQ(of(jp_base_hold)[0].a[1], 0x102u);
+    call_ptr(ctx(), 0x0033FA60, 0u, k_mode, 7u);
+    EXPECT_EQ(of(k_el_28).size(), 54u);
+    ASSERT_EQ(of(jp_base_value).size(), 1u);
+    call_ptr(ctx(), 0x0033F440, 0u, k_mode, 0x1234u);
+    ASSERT_EQ(of(jp_opacity).size(), 54u);
+    EXPECT_EQ(of(jp_opacity)[0].a[1], 0x1234u);
+    calls.clear();
+    call_ptr(ctx(), 0x0033F840, 0u, k_mode);
+    EXPECT_EQ(of(jp_dirty).size(), 54u);
+    calls.clear();
+    call_ptr(ctx(), 0x0033FBC0, 0u, group(k_res, 0), 3u);
+    EXPECT_EQ(of(k_el_24).size(), 18u);
+    EXPECT_EQ(of(jp_dirty).size(), 18u);
+}
+
 }  // namespace
 }  // namespace modes_e_test

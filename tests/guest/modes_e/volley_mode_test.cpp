@@ -246,5 +246,45 @@ TEST_F(VolleyModeTest, CompanionDrawsAndIsDestroyed) {
     EXPECT_EQ(of(0x001004B0).size(), 1u);
 }
 
+// The Japanese companions of the follow-effect, projectile and volley modes: the same steps over
+// that program's class tables, descriptor blocks, anchor points, base tables and callees.
+TEST_F(VolleyModeTest, JapaneseCompanionsUseTheJapaneseTablesAndCallees) {
+    constexpr u32 jp_base_ctor = 0x001EA3D0, jp_table_build = 0x0030F240, jp_count8 = 0x001EA790,
+                  jp_count8_follow = 0x001EA7A0, jp_points = 0x001E9CA0, k_array_delete = 0x001022C0,
+                  k_free = 0x001004B0;
+    install_jp({jp_base_ctor, jp_table_build, jp_count8, jp_count8_follow, jp_points, k_array_delete, k_free});
+    const struct {
+        u32 ctor, draw, table, dtor, vtable, block, points, count;
+    } cases[] = {
+        {0x003421F0, 0x00342140, 0x00342240, 0x00342250, 0x004E5A60, 0x004BF968, 0x004AF650, jp_count8_follow},
+        {0x00344750, 0x003446A0, 0x003447A0, 0x003447B0, 0x004E5B30, 0x004BFEF8, 0x004AF6F0, jp_count8},
+        {0x00348750, 0x003486A0, 0x003487A0, 0x003487B0, 0x004E5CD0, 0x004C0318, 0x004AF6F0, jp_count8},
+    };
+    u32 c = 0x001B0000;
+    for (const auto& k : cases) {  // no poll: test loop
+        SCOPED_TRACE(k.ctor);
+        calls.clear();
+        EXPECT_EQ(call_ptr(ctx(), k.ctor, 0u, c, k_manager), c);
+        EXPECT_EQ(of(jp_base_ctor).at(0).a[1], k_manager);
+        st<u32>(ctx(), c + 4, k_manager);
+        EXPECT_EQ(ld<u32>(ctx(), c + 20), k.vtable);
+        EXPECT_EQ(of(jp_table_build).at(0).a[0], c + 8);
+        EXPECT_EQ(of(jp_table_build).at(0).a[2], k.block);
+        ModeManager::mode.set(ctx(), k_manager, 0);
+        ModeManager::companion.set(ctx(), k_manager, c);
+        st<u16>(ctx(), c, 2);
+        call_ptr(ctx(), k.draw, 0u, c, 1.0f);
+        EXPECT_EQ(of(jp_points).at(0).a[2], k.points);
+        EXPECT_EQ(of(k.count).size(), 1u);
+        EXPECT_EQ(call_ptr(ctx(), k.table, 0u, c), c + 8);
+        st<u32>(ctx(), c + 12, 0x001B1000);
+        call_ptr(ctx(), k.dtor, 0u, c, 1u);
+        EXPECT_EQ(ld<u32>(ctx(), c + 20), 0x004D7220u);
+        EXPECT_EQ(ld<u32>(ctx(), c + 16), 0x004D7208u);
+        EXPECT_EQ(of(k_array_delete).at(0).a[1], 0x001E9840u);
+        EXPECT_EQ(of(k_free).size(), 1u);
+    }
+}
+
 }  // namespace
 }  // namespace modes_e_test

@@ -317,5 +317,14 @@ TEST_F(ChainTest, PerFrameAnchoring) {
     EXPECT_TRUE(calls.empty());
 }
 
+// The Japanese build is the same function at 0x30F240; the address of the chain constructor it
+// hands to the array routine is not known there, so a table with chains stops at it.
+TEST_F(ChainTest, TheJapaneseBuildStopsAtTheChainConstructor) {
+    install(1, {k_construct});
+    EXPECT_TRUE(testing_support::program_has(1, 0x0030F240));
+    u32 t = table({{"r0", "r1"}});
+    EXPECT_DEATH(call_ptr(ctx(), 0x0030F240, 0u, k_set, k_owner, t), "the chain constructor");
+}
+
 }  // namespace
 }  // namespace sctest
