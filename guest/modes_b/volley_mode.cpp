@@ -37,9 +37,9 @@ GUEST_DECLARE_EU(func_001E7230);  // empty
 GUEST_DECLARE_EU(func_001E74C0);  // holder release
 GUEST_DECLARE_EU(func_001E7240);  // holder ring release
 GUEST_DECLARE_EU(func_001E7100);  // empty
-GUEST_DECLARE_EU(func_00327AB0);  // volley set-up
-GUEST_DECLARE_EU(func_00327900);  // volley start
-GUEST_DECLARE_EU(func_00327270);  // volley driver
+GUEST_DECLARE2(func_00327AB0, 0x00327AB0, 0x0032C9C0);  // volley set-up
+GUEST_DECLARE2(func_00327900, 0x00327900, 0x0032C810);  // volley start
+GUEST_DECLARE2(func_00327270, 0x00327270, 0x0032C180);  // volley driver
 
 static u32 volley_mode_shot(u32 mode, u32 i) { return mode + VolleyMode::shots + ModeShot::size * i; }
 

@@ -11,7 +11,7 @@ GUEST_DECLARE2(func_00319D60, 0x00319D60, 0x0031EAA0);  // the slot's shape poin
 GUEST_DECLARE2(func_0023C3F0, 0x0023C3F0, 0x0023F320);  // scene object of a kind at a matrix
 GUEST_DECLARE_EU(func_001E8040);  // positional sound through the mode's fighter
 GUEST_DECLARE_EU(func_001E8010);  // sound through the mode's fighter
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy through an identity
+GUEST_DECLARE(func_0013ADA0);  // matrix copy through an identity
 GUEST_DECLARE_EU(func_00147BD0);  // translation row of a matrix
 GUEST_DECLARE_EU(func_00147BA0);  // (0, 0, 0, 1.0)
 GUEST_DECLARE_EU(func_001064F8);  // vector times matrix (SDK)

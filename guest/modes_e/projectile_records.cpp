@@ -10,9 +10,9 @@ GUEST_DECLARE2(func_00319D90, 0x00319D90, 0x0031EAD0);  // slot of a radius only
 GUEST_DECLARE_EU(func_001DFB00);  // a matrix's translation row
 GUEST_DECLARE_EU(func_001DFA10);  // translation matrix of a point
 GUEST_DECLARE_EU(func_001481D0);  // angles of a direction between two points
-GUEST_DECLARE_EU(func_0013AEA0);  // the default identity
-GUEST_DECLARE_EU(func_0013AE00);  // rotation about Y
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy through an identity
+GUEST_DECLARE(func_0013AEA0);  // the default identity
+GUEST_DECLARE(func_0013AE00);  // rotation about Y
+GUEST_DECLARE(func_0013ADA0);  // matrix copy through an identity
 
 using namespace modes_e;
 namespace PMRecord = modes_e::ProjectileRecord;

@@ -4,8 +4,8 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_001E86F0);  // GameMode member clean-up
-GUEST_DECLARE_EU(func_002CEF60);  // ModeOverlay release
+GUEST_DECLARE2(func_001E86F0, 0x001E86F0, 0x001EA330);  // GameMode member clean-up
+GUEST_DECLARE2(func_002CEF60, 0x002CEF60, 0x002D2240);  // ModeOverlay release
 GUEST_DECLARE_EU(func_003472A0);  // BarrageMode constructor
 GUEST_DECLARE_EU(func_00346F30);  // BarrageMode release
 GUEST_DECLARE_EU(func_00346F50);  // BarrageMode notification hook

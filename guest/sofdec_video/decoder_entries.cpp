@@ -5,24 +5,24 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0026C3C8);
+GUEST_DECLARE2(func_0026C3C8, 0x0026C3C8, 0x0026F318);
 GUEST_DECLARE2(func_0026C418, 0x0026C418, 0x0026F368);
 GUEST_DECLARE2(func_0026C2C0, 0x0026C2C0, 0x0026F210);
-GUEST_DECLARE_EU(func_00271E88);
+GUEST_DECLARE2(func_00271E88, 0x00271E88, 0x00274DD8);
 GUEST_DECLARE2(func_00277688, 0x00277688, 0x0027A5D8);
 GUEST_DECLARE2(func_002778B0, 0x002778B0, 0x0027A800);
 GUEST_DECLARE2(func_0026CA68, 0x0026CA68, 0x0026F9B8);
-GUEST_DECLARE_EU(func_0026C900);
+GUEST_DECLARE2(func_0026C900, 0x0026C900, 0x0026F850);
 
 // Reports on the record's error record, or on the library's for no record; returns the code.
-GUEST_FUNCTION_EU(0x0026C3C8, 76, func_0026C3C8) {
+GUEST_FUNCTION2(0x0026C3C8, 76, 0x0026F318, 76, func_0026C3C8) {
     u32 dec = arg<0>(ctx), code = arg<1>(ctx);
-    call(ctx, func_0026C418, self, dec != 0 ? dec + MpegVideoDecoder::error_record : k_decoder_error_record, code);
+    call(ctx, func_0026C418, self, dec != 0 ? dec + MpegVideoDecoder::error_record : sfd_data(ctx, k_decoder_error_record), code);
     ret(ctx, code);
 }
 
 GUEST_FUNCTION2(0x0026C418, 52, 0x0026F368, 52, func_0026C418) { sfd_report(ctx, arg<0>(ctx), arg<1>(ctx), self); }
-GUEST_FUNCTION_EU(0x0026C2A0, 28, func_0026C2A0) { call(ctx, func_0026C2C0, self, k_decoder_error_record); }
+GUEST_FUNCTION2(0x0026C2A0, 28, 0x0026F1F0, 28, func_0026C2A0) { call(ctx, func_0026C2C0, self, sfd_data(ctx, k_decoder_error_record)); }
 GUEST_FUNCTION2(0x0026C2C0, 24, 0x0026F210, 24, func_0026C2C0) {
     for (u32 i = 0; i < 5; ++i) st<u32>(ctx, arg<0>(ctx) + 4 * i, 0);  // no poll: five words
 }

@@ -21,7 +21,7 @@ static bool empty_pictures_slice(GuestContext* ctx, SfdBits& bits, u32 macrobloc
         if (r <= 33) break;
     }
     if (r < 1 || r > 33) return false;
-    u16 code = ld<u16>(ctx, k_increment_codes + 2 * (u32)r);
+    u16 code = ld<u16>(ctx, sfd_data(ctx, k_increment_codes) + 2 * (u32)r);
     if (bits.get(code & 0xFF) != (u32)(code >> 8)) return false;
     return rule(bits);
 }
@@ -36,14 +36,14 @@ static bool empty_pictures_b_rule(SfdBits& bits) {
 
 static bool empty_pictures_p_rule(SfdBits& bits) { return bits.get(5) == 7; }
 
-GUEST_FUNCTION_EU(0x00274E18, 1188, func_00274E18) {
+GUEST_FUNCTION2(0x00274E18, 1188, 0x00277D68, 1188, func_00274E18) {
     u32 data = arg<0>(ctx), size = arg<1>(ctx);
     SfdBits bits{ctx, data};
     bool pass = empty_pictures_slice(ctx, bits, arg<2>(ctx), empty_pictures_b_rule) && bits.consumed() <= size;
     ret(ctx, pass ? 1u : 0u);
 }
 
-GUEST_FUNCTION_EU(0x002752C0, 1340, func_002752C0) {
+GUEST_FUNCTION2(0x002752C0, 1340, 0x00278210, 1340, func_002752C0) {
     u32 data = arg<0>(ctx);
     s32 size = arg<1, s32>(ctx);
     SfdBits bits{ctx, data};

@@ -9,8 +9,10 @@ GUEST_DECLARE2(func_0026CDF8, 0x0026CDF8, 0x0026FD48);
 GUEST_DECLARE2(func_0026CD38, 0x0026CD38, 0x0026FC88);
 GUEST_DECLARE2(func_0026CD88, 0x0026CD88, 0x0026FCD8);
 
-constexpr u32 k_extension_dispatch = 0x004AEE90;  // ten entry addresses, by identifier - 1
-constexpr u32 k_chroma_table = 0x004AEE50, k_dc_table_a = 0x004AEE70, k_dc_table_b = 0x004AEE80;
+constexpr SfdDatum k_extension_dispatch{0x004AEE90, "Sofdec video: the extension parsers' dispatch table"};  // ten entry addresses, by identifier - 1
+constexpr SfdDatum k_chroma_table{0x004AEE50, "Sofdec video: the chroma format table"};
+constexpr SfdDatum k_dc_table_a{0x004AEE70, "Sofdec video: the first intra DC table"};
+constexpr SfdDatum k_dc_table_b{0x004AEE80, "Sofdec video: the second intra DC table"};
 
 // Entry offsets of the parsers inside the extension parser.
 enum : u32 {
@@ -42,7 +44,7 @@ static bool extension_headers_parse(GuestContext* ctx, u32 dec, u32 parser, SfdB
             chroma_format.set(ctx, h, 1);
             header_error(ctx, h);
         }
-        chroma_table_word.set(ctx, h, ld<u32>(ctx, k_chroma_table + 4 * chroma_format.get(ctx, h)));
+        chroma_table_word.set(ctx, h, ld<u32>(ctx, sfd_data(ctx, k_chroma_table) + 4 * chroma_format.get(ctx, h)));
         call(ctx, func_0026CC88, self, h);
         bit_rate.set(ctx, h, ld<u32>(ctx, h + 88) << 18 | bit_rate_value.get(ctx, h));
         vbv_buffer_size.set(ctx, h, ld<u32>(ctx, h + 92) << 10 | vbv_buffer_size_value.get(ctx, h));
@@ -135,7 +137,7 @@ static void extension_headers_end(GuestContext* ctx, u32 h, u32 end) {
     ret(ctx, end);
 }
 
-GUEST_FUNCTION_EU(0x0026DB18, 12256, func_0026DB18) {
+GUEST_FUNCTION2(0x0026DB18, 12256, 0x00270A68, 12256, func_0026DB18) {
     using namespace MpegHeaderState;
     u32 dec = arg<0>(ctx), a = arg<1>(ctx), h = dec + MpegVideoDecoder::header_state;
     SfdBits bits{ctx, a};
@@ -158,7 +160,7 @@ GUEST_FUNCTION_EU(0x0026DB18, 12256, func_0026DB18) {
         header_error(ctx, h);
         return extension_headers_end(ctx, h, bits.end());
     }
-    u32 target = ld<u32>(ctx, k_extension_dispatch + 4 * (id - 1));
+    u32 target = ld<u32>(ctx, sfd_data(ctx, k_extension_dispatch) + 4 * (id - 1));
     if (target - self < 12256) {
         // A table word inside this function that is no parser's entry reads as no parser.
         if (!extension_headers_parse(ctx, dec, target - self, bits, self)) header_error(ctx, h);
@@ -168,27 +170,27 @@ GUEST_FUNCTION_EU(0x0026DB18, 12256, func_0026DB18) {
     set_reg(ctx, A1, a);
     jump_ptr(ctx, target);
 }
-GUEST_ENTRY_EU(0x0026DD98, func_0026DB18);
-GUEST_ENTRY_EU(0x0026E3A8, func_0026DB18);
-GUEST_ENTRY_EU(0x0026E7C0, func_0026DB18);
-GUEST_ENTRY_EU(0x0026EB40, func_0026DB18);
-GUEST_ENTRY_EU(0x0026F060, func_0026DB18);
-GUEST_ENTRY_EU(0x0026F708, func_0026DB18);
-GUEST_ENTRY_EU(0x0026F970, func_0026DB18);
-GUEST_ENTRY_EU(0x00270018, func_0026DB18);
-GUEST_ENTRY_EU(0x0027001C, func_0026DB18);
-GUEST_ENTRY_EU(0x00270020, func_0026DB18);
-GUEST_ENTRY_EU(0x00270024, func_0026DB18);
-GUEST_ENTRY_EU(0x00270028, func_0026DB18);
-GUEST_ENTRY_EU(0x00270030, func_0026DB18);
-GUEST_ENTRY_EU(0x00270038, func_0026DB18);
-GUEST_ENTRY_EU(0x0027003C, func_0026DB18);
-GUEST_ENTRY_EU(0x00270050, func_0026DB18);
-GUEST_ENTRY_EU(0x00270064, func_0026DB18);
-GUEST_ENTRY_EU(0x00270068, func_0026DB18);
-GUEST_ENTRY_EU(0x00270490, func_0026DB18);
-GUEST_ENTRY_EU(0x002708A8, func_0026DB18);
-GUEST_ENTRY_EU(0x00270A98, func_0026DB18);
+GUEST_ENTRY2(0x0026DD98, 0x00270CE8, func_0026DB18);
+GUEST_ENTRY2(0x0026E3A8, 0x002712F8, func_0026DB18);
+GUEST_ENTRY2(0x0026E7C0, 0x00271710, func_0026DB18);
+GUEST_ENTRY2(0x0026EB40, 0x00271A90, func_0026DB18);
+GUEST_ENTRY2(0x0026F060, 0x00271FB0, func_0026DB18);
+GUEST_ENTRY2(0x0026F708, 0x00272658, func_0026DB18);
+GUEST_ENTRY2(0x0026F970, 0x002728C0, func_0026DB18);
+GUEST_ENTRY2(0x00270018, 0x00272F68, func_0026DB18);
+GUEST_ENTRY2(0x0027001C, 0x00272F6C, func_0026DB18);
+GUEST_ENTRY2(0x00270020, 0x00272F70, func_0026DB18);
+GUEST_ENTRY2(0x00270024, 0x00272F74, func_0026DB18);
+GUEST_ENTRY2(0x00270028, 0x00272F78, func_0026DB18);
+GUEST_ENTRY2(0x00270030, 0x00272F80, func_0026DB18);
+GUEST_ENTRY2(0x00270038, 0x00272F88, func_0026DB18);
+GUEST_ENTRY2(0x0027003C, 0x00272F8C, func_0026DB18);
+GUEST_ENTRY2(0x00270050, 0x00272FA0, func_0026DB18);
+GUEST_ENTRY2(0x00270064, 0x00272FB4, func_0026DB18);
+GUEST_ENTRY2(0x00270068, 0x00272FB8, func_0026DB18);
+GUEST_ENTRY2(0x00270490, 0x002733E0, func_0026DB18);
+GUEST_ENTRY2(0x002708A8, 0x002737F8, func_0026DB18);
+GUEST_ENTRY2(0x00270A98, 0x002739E8, func_0026DB18);
 
 // number_of_frame_centre_offsets.
 GUEST_FUNCTION2(0x0026CD38, 80, 0x0026FC88, 80, func_0026CD38) {
@@ -214,8 +216,8 @@ GUEST_FUNCTION2(0x0026CD88, 108, 0x0026FCD8, 108, func_0026CD88) {
         field_pictures.set(ctx, h, field_pictures.get(ctx, h) + 1);
     }
     u32 dc = intra_dc_precision.get(ctx, h) & 3;
-    dc_table_a.set(ctx, h, ld<u32>(ctx, k_dc_table_a + 4 * dc));
-    dc_table_b.set(ctx, h, ld<u32>(ctx, k_dc_table_b + 4 * dc));
+    dc_table_a.set(ctx, h, ld<u32>(ctx, sfd_data(ctx, k_dc_table_a) + 4 * dc));
+    dc_table_b.set(ctx, h, ld<u32>(ctx, sfd_data(ctx, k_dc_table_b) + 4 * dc));
 }
 
 }  // namespace guest

@@ -7,13 +7,13 @@ namespace guest {
 
 GUEST_DECLARE2(func_00277688, 0x00277688, 0x0027A5D8);
 GUEST_DECLARE2(func_0026CE00, 0x0026CE00, 0x0026FD50);
-GUEST_DECLARE_EU(func_0026DB18);
+GUEST_DECLARE2(func_0026DB18, 0x0026DB18, 0x00270A68);
 GUEST_DECLARE2(func_0026D628, 0x0026D628, 0x00270578);
 GUEST_DECLARE2(func_0026D748, 0x0026D748, 0x00270698);
 GUEST_DECLARE2(func_00270AF8, 0x00270AF8, 0x00273A48);
 GUEST_DECLARE2(func_00271050, 0x00271050, 0x00273FA0);
 
-constexpr u32 k_header_field_count_table = 0x004AEE60;
+constexpr SfdDatum k_header_field_count_table{0x004AEE60, "Sofdec video: the field count table"};
 
 GUEST_FUNCTION2(0x0026CA68, 532, 0x0026F9B8, 532, func_0026CA68) {
     using namespace MpegHeaderState;
@@ -57,7 +57,7 @@ GUEST_FUNCTION2(0x0026CA68, 532, 0x0026F9B8, 532, func_0026CA68) {
     ret(ctx, result);
 }
 
-GUEST_FUNCTION_EU(0x0026C900, 356, func_0026C900) {
+GUEST_FUNCTION2(0x0026C900, 356, 0x0026F850, 356, func_0026C900) {
     namespace H = MpegHeaderState;
     namespace I = MpegStreamInfo;
     u32 dec = arg<0>(ctx), h = dec + MpegVideoDecoder::header_state, b = dec + MpegVideoDecoder::stream_info;
@@ -85,7 +85,7 @@ GUEST_FUNCTION_EU(0x0026C900, 356, func_0026C900) {
     I::display_vertical_size.set(ctx, b, (u16)H::display_vertical_size.get(ctx, h));
     u32 index = (H::progressive_sequence.get(ctx, h) * 4 + H::repeat_first_field.get(ctx, h) * 2 +
                  H::top_field_first.get(ctx, h)) & 7;
-    I::field_count.set(ctx, b, ld<u8>(ctx, k_header_field_count_table + index));
+    I::field_count.set(ctx, b, ld<u8>(ctx, sfd_data(ctx, k_header_field_count_table) + index));
     I::progressive_frame.set(ctx, b, (u8)H::progressive_frame.get(ctx, h));
     I::top_field_first.set(ctx, b, (u8)H::top_field_first.get(ctx, h));
     I::repeat_first_field.set(ctx, b, (u8)H::repeat_first_field.get(ctx, h));

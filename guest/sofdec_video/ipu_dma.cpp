@@ -110,6 +110,6 @@ GUEST_FUNCTION2(0x00290100, 788, 0x00293050, 788, func_00290100) {
     }
     ipu_dma_restart_rest(ctx, ring, r, q, madr, qwc, tadr, chcr, self);
 }
-GUEST_ENTRY_EU(0x0029020C, func_00290100);
+GUEST_ENTRY2(0x0029020C, 0x0029315C, func_00290100);
 
 }  // namespace guest

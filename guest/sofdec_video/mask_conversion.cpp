@@ -104,6 +104,6 @@ GUEST_FUNCTION2(0x00269F38, 5492, 0x0026CE88, 5492, func_00269F38) {
     if (columns <= 0) return;
     mask_conversion_words(ctx, ld<u32>(ctx, source), ld<u32>(ctx, dst + 4), table, dst, 0, 0, false, columns, rows);
 }
-GUEST_ENTRY_EU(0x0026A600, func_00269F38);
+GUEST_ENTRY2(0x0026A600, 0x0026D550, func_00269F38);
 
 }  // namespace guest

@@ -4,12 +4,12 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00277E90);
-GUEST_DECLARE_EU(func_00277EE0);
-GUEST_DECLARE_EU(func_00277C78);
+GUEST_DECLARE2(func_00277E90, 0x00277E90, 0x0027ADE0);
+GUEST_DECLARE2(func_00277EE0, 0x00277EE0, 0x0027AE30);
+GUEST_DECLARE2(func_00277C78, 0x00277C78, 0x0027ABC8);
 GUEST_DECLARE2(func_00277D60, 0x00277D60, 0x0027ACB0);
-GUEST_DECLARE_EU(func_002781E8);
-GUEST_DECLARE_EU(func_00278108);
+GUEST_DECLARE2(func_002781E8, 0x002781E8, 0x0027B138);
+GUEST_DECLARE2(func_00278108, 0x00278108, 0x0027B058);
 GUEST_DECLARE2(func_00278270, 0x00278270, 0x0027B1C0);
 GUEST_DECLARE2(func_00278288, 0x00278288, 0x0027B1D8);
 GUEST_DECLARE2(func_002782A0, 0x002782A0, 0x0027B1F0);
@@ -17,13 +17,13 @@ GUEST_DECLARE2(func_00278028, 0x00278028, 0x0027AF78);
 GUEST_DECLARE2(func_00278030, 0x00278030, 0x0027AF80);
 GUEST_DECLARE2(func_00272140, 0x00272140, 0x00275090);
 GUEST_DECLARE2(func_00275820, 0x00275820, 0x00278770);
-GUEST_DECLARE_EU(func_00275928);
+GUEST_DECLARE2(func_00275928, 0x00275928, 0x00278878);
 GUEST_DECLARE2(func_00275E88, 0x00275E88, 0x00278DD8);
 GUEST_DECLARE2(func_00275EB0, 0x00275EB0, 0x00278E00);
-GUEST_DECLARE_EU(func_0026BF50);
-GUEST_DECLARE_EU(func_0026C010);
-GUEST_DECLARE_EU(func_0026C040);
-GUEST_DECLARE_EU(func_0026C090);
+GUEST_DECLARE2(func_0026BF50, 0x0026BF50, 0x0026EEA0);
+GUEST_DECLARE2(func_0026C010, 0x0026C010, 0x0026EF60);
+GUEST_DECLARE2(func_0026C040, 0x0026C040, 0x0026EF90);
+GUEST_DECLARE2(func_0026C090, 0x0026C090, 0x0026EFE0);
 
 constexpr u32 k_unit_default_callback = 0x00278038;
 
@@ -55,9 +55,9 @@ GUEST_FUNCTION2(0x00277E38, 88, 0x0027AD88, 88, func_00277E38) {
     ret(ctx, unit);
 }
 
-GUEST_FUNCTION_EU(0x00277E90, 80, func_00277E90) {
-    s32 n = ld<s32>(ctx, k_unit_count);
-    u32 units = ld<u32>(ctx, k_units);
+GUEST_FUNCTION2(0x00277E90, 80, 0x0027ADE0, 80, func_00277E90) {
+    s32 n = ld<s32>(ctx, sfd_data(ctx, k_unit_count));
+    u32 units = ld<u32>(ctx, sfd_data(ctx, k_units));
     for (s32 i = 0; i < n; ++i) {
         poll(ctx);
         u32 u = units + MpegUnit::size * (u32)i;
@@ -69,11 +69,11 @@ GUEST_FUNCTION_EU(0x00277E90, 80, func_00277E90) {
     ret(ctx, 0);
 }
 
-GUEST_FUNCTION_EU(0x00277EE0, 196, func_00277EE0) {
+GUEST_FUNCTION2(0x00277EE0, 196, 0x0027AE30, 196, func_00277EE0) {
     u32 u = arg<0>(ctx);
     call(ctx, func_00277C78, self, u);
     MpegUnit::word396.set(ctx, u, 0);
-    call(ctx, func_00272140, self, u + MpegUnit::params, k_unit_defaults, 16u);
+    call(ctx, func_00272140, self, u + MpegUnit::params, sfd_data(ctx, k_unit_defaults), 16u);
     call(ctx, func_00275820, self, u + MpegUnit::error_record);
     call(ctx, func_00277D60, self, u + MpegUnit::info);
     MpegUnit::skip_request.set(ctx, u, 0);
@@ -90,8 +90,8 @@ GUEST_FUNCTION_EU(0x00277EE0, 196, func_00277EE0) {
     ret(ctx, u);
 }
 
-GUEST_FUNCTION_EU(0x00277C78, 52, func_00277C78) {
-    u32 u = arg<0>(ctx), b = ld<u32>(ctx, k_work_area_b), clamp = ld<u32>(ctx, k_clamp_pointer);
+GUEST_FUNCTION2(0x00277C78, 52, 0x0027ABC8, 52, func_00277C78) {
+    u32 u = arg<0>(ctx), b = ld<u32>(ctx, sfd_data(ctx, k_work_area_b)), clamp = ld<u32>(ctx, sfd_data(ctx, k_clamp_pointer));
     MpegUnit::work_b_4384.set(ctx, u, b + 4384);
     MpegUnit::work_b_4352.set(ctx, u, b + 4352);
     MpegUnit::work_b_4448.set(ctx, u, b + 4448);
@@ -128,22 +128,22 @@ GUEST_FUNCTION2(0x00277FC0, 104, 0x0027AF10, 104, func_00277FC0) {
     ret(ctx, 0);
 }
 
-GUEST_FUNCTION_EU(0x002781E8, 36, func_002781E8) {
+GUEST_FUNCTION2(0x002781E8, 36, 0x0027B138, 36, func_002781E8) {
     u32 u = arg<0>(ctx);
-    st<u32>(ctx, k_unit_checked, u);
+    st<u32>(ctx, sfd_data(ctx, k_unit_checked), u);
     ret(ctx, u != 0 && MpegUnit::state.get(ctx, u) == 2 ? 0u : (u32)-1);
 }
 
-GUEST_FUNCTION_EU(0x00278040, 196, func_00278040) {
+GUEST_FUNCTION2(0x00278040, 196, 0x0027AF90, 196, func_00278040) {
     u32 u = arg<0>(ctx), i = arg<1>(ctx), v = arg<2>(ctx);
     if (!mpeg_units_index_ok(i)) {
         ret(ctx, 0);
         return;
     }
-    if (i == 8 && v == 0) v = k_unit_default_callback;
+    if (i == 8 && v == 0) v = sfd_code(k_unit_default_callback);
     if (u == 0) {
         call(ctx, func_00278108, self, i, v);
-        st<u32>(ctx, k_unit_defaults + 4 * i, v);
+        st<u32>(ctx, sfd_data(ctx, k_unit_defaults) + 4 * i, v);
     } else {
         if (call(ctx, func_002781E8, self, u) != 0) {
             ret(ctx, call(ctx, func_00275928, self, 0u, 0xFF030202u));
@@ -155,10 +155,10 @@ GUEST_FUNCTION_EU(0x00278040, 196, func_00278040) {
     ret(ctx, 0);
 }
 
-GUEST_FUNCTION_EU(0x00278108, 76, func_00278108) {
+GUEST_FUNCTION2(0x00278108, 76, 0x0027B058, 76, func_00278108) {
     u32 i = arg<0>(ctx), v = arg<1>(ctx);
-    s32 n = ld<s32>(ctx, k_unit_count);
-    u32 units = ld<u32>(ctx, k_units);
+    s32 n = ld<s32>(ctx, sfd_data(ctx, k_unit_count));
+    u32 units = ld<u32>(ctx, sfd_data(ctx, k_units));
     for (s32 k = 0; k < n; ++k) {
         poll(ctx);
         u32 u = units + MpegUnit::size * (u32)k;
@@ -166,11 +166,11 @@ GUEST_FUNCTION_EU(0x00278108, 76, func_00278108) {
     }
 }
 
-GUEST_FUNCTION_EU(0x00278158, 144, func_00278158) {
+GUEST_FUNCTION2(0x00278158, 144, 0x0027B0A8, 144, func_00278158) {
     u32 u = arg<0>(ctx), i = arg<1>(ctx), p = arg<2>(ctx);
     u32 v;
     if (u == 0) {
-        v = mpeg_units_index_ok(i) ? ld<u32>(ctx, k_unit_defaults + 4 * i) : 0;
+        v = mpeg_units_index_ok(i) ? ld<u32>(ctx, sfd_data(ctx, k_unit_defaults) + 4 * i) : 0;
     } else {
         if (call(ctx, func_002781E8, self, u) != 0) {
             ret(ctx, call(ctx, func_00275928, self, 0u, 0xFF030210u));

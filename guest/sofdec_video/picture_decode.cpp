@@ -10,10 +10,10 @@ GUEST_DECLARE2(func_0028D988, 0x0028D988, 0x002908D8);
 GUEST_DECLARE2(func_0028DC90, 0x0028DC90, 0x00290BE0);
 GUEST_DECLARE2(func_0028DE30, 0x0028DE30, 0x00290D80);
 GUEST_DECLARE2(func_0028DFC0, 0x0028DFC0, 0x00290F10);
-GUEST_DECLARE_EU(func_0028E068);
+GUEST_DECLARE2(func_0028E068, 0x0028E068, 0x00290FB8);
 GUEST_DECLARE2(func_0028E1E0, 0x0028E1E0, 0x00291130);
 GUEST_DECLARE2(func_0028DD18, 0x0028DD18, 0x00290C68);
-GUEST_DECLARE_EU(func_0028DED8);
+GUEST_DECLARE2(func_0028DED8, 0x0028DED8, 0x00290E28);
 GUEST_DECLARE2(func_0028D570, 0x0028D570, 0x002904C0);
 GUEST_DECLARE2(func_0028B9B8, 0x0028B9B8, 0x0028E908);
 GUEST_DECLARE2(func_0028B910, 0x0028B910, 0x0028E860);
@@ -30,7 +30,7 @@ GUEST_DECLARE2(func_00277FA8, 0x00277FA8, 0x0027AEF8);
 GUEST_DECLARE2(func_00274C00, 0x00274C00, 0x00277B50);
 GUEST_DECLARE2(func_00274A68, 0x00274A68, 0x002779B8);
 
-constexpr u32 k_picture_user_kinds = 0x004B1430;
+constexpr SfdDatum k_picture_user_kinds{0x004B1430, "Sofdec video: the user-data kinds by picture type"};
 constexpr u32 k_picture_missing_reference = 1;  // the preparation's answer for a P or B picture without its anchors
 
 KV_INLINE bool picture_decode_anchor_type(u32 type) { return type == 1 || type == 2; }
@@ -197,7 +197,7 @@ GUEST_FUNCTION2(0x0028DFC0, 168, 0x00290F10, 168, func_0028DFC0) {
 }
 
 // A look at the next picture in the input: its user-data kind and, for kind 3, its user data.
-GUEST_FUNCTION_EU(0x0028E068, 372, func_0028E068) {
+GUEST_FUNCTION2(0x0028E068, 372, 0x00290FB8, 372, func_0028E068) {
     u32 sj = arg<0>(ctx), kind = arg<1>(ctx), address = arg<2>(ctx), bytes = arg<3>(ctx);
     st<u32>(ctx, kind, 0);
     st<u32>(ctx, address, 0);
@@ -214,7 +214,7 @@ GUEST_FUNCTION_EU(0x0028E068, 372, func_0028E068) {
         if (p + 6 > end) {
             failed = true;
         } else {
-            u32 k = ld<u32>(ctx, k_picture_user_kinds + 4 * ((ld<u8>(ctx, p + 5) >> 3) & 7));
+            u32 k = ld<u32>(ctx, sfd_data(ctx, k_picture_user_kinds) + 4 * ((ld<u8>(ctx, p + 5) >> 3) & 7));
             st<u32>(ctx, kind, k);
             if (k == 3) {
                 u32 q = call(ctx, func_00274C00, self, p, end - p, (u32)(KIND_USER_DATA | 2));
@@ -230,7 +230,7 @@ GUEST_FUNCTION_EU(0x0028E068, 372, func_0028E068) {
             }
         }
     }
-    if (failed) st<u32>(ctx, k_look_ahead_failures, ld<u32>(ctx, k_look_ahead_failures) + 1);
+    if (failed) st<u32>(ctx, sfd_data(ctx, k_look_ahead_failures), ld<u32>(ctx, sfd_data(ctx, k_look_ahead_failures)) + 1);
     sfd_sj(ctx, sj, SjInterface::unget, self, 1u, chunk);
 }
 

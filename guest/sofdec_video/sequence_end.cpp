@@ -7,16 +7,16 @@ namespace guest {
 
 GUEST_DECLARE2(func_0028B678, 0x0028B678, 0x0028E5C8);
 GUEST_DECLARE2(func_0028B748, 0x0028B748, 0x0028E698);
-GUEST_DECLARE_EU(func_0028B7A8);
+GUEST_DECLARE2(func_0028B7A8, 0x0028B7A8, 0x0028E6F8);
 GUEST_DECLARE2(func_0028B850, 0x0028B850, 0x0028E7A0);
 GUEST_DECLARE2(func_0028B910, 0x0028B910, 0x0028E860);
-GUEST_DECLARE_EU(func_0028C840);
+GUEST_DECLARE2(func_0028C840, 0x0028C840, 0x0028F790);
 GUEST_DECLARE2(func_002904D0, 0x002904D0, 0x00293420);
 GUEST_DECLARE2(func_00290E30, 0x00290E30, 0x00293D80);
 GUEST_DECLARE2(func_002784E8, 0x002784E8, 0x0027B438);
 GUEST_DECLARE2(func_00274A68, 0x00274A68, 0x002779B8);
 
-constexpr u32 k_sequence_end_audio_class = 0x004B10D8;
+constexpr SfdDatum k_sequence_end_audio_class{0x004B10D8, "Sofdec video: the audio module's function table"};
 
 GUEST_FUNCTION2(0x0028B570, 180, 0x0028E4C0, 180, func_0028B570) {
     u32 handle = arg<0>(ctx);
@@ -68,10 +68,10 @@ GUEST_FUNCTION2(0x0028B748, 92, 0x0028E698, 92, func_0028B748) {
 }
 
 // The ended sequence's pictures by the audio clock.
-GUEST_FUNCTION_EU(0x0028B7A8, 164, func_0028B7A8) {
+GUEST_FUNCTION2(0x0028B7A8, 164, 0x0028E6F8, 164, func_0028B7A8) {
     u32 handle = arg<0>(ctx);
     s32 samples = 0, rate = 44100;
-    if (ld<u32>(ctx, ld<u32>(ctx, handle) + 12) == k_sequence_end_audio_class) {
+    if (ld<u32>(ctx, ld<u32>(ctx, handle) + 12) == sfd_data(ctx, k_sequence_end_audio_class)) {
         Frame f(ctx, 0x10);
         if (call(ctx, func_00285D28, self, handle, f.at(0), f.at(4)) == 0) return ret(ctx, (u32)-1);
         samples = ld<s32>(ctx, f.at(0));

@@ -8,10 +8,10 @@ namespace guest {
 GUEST_DECLARE2(func_0026CC80, 0x0026CC80, 0x0026FBD0);
 GUEST_DECLARE2(func_0026CC88, 0x0026CC88, 0x0026FBD8);
 GUEST_DECLARE2(func_0026CDF8, 0x0026CDF8, 0x0026FD48);
-GUEST_DECLARE_EU(func_0026D960);
+GUEST_DECLARE2(func_0026D960, 0x0026D960, 0x002708B0);
 GUEST_DECLARE2(func_0026DAD8, 0x0026DAD8, 0x00270A28);
 
-constexpr u32 k_second_field_mark = 0x004AEE68;  // 8 bytes put before a second field's user data
+constexpr SfdDatum k_second_field_mark{0x004AEE68, "Sofdec video: the second field's mark"};  // 8 bytes put before a second field's user data
 
 static void sequence_headers_add(GuestContext* ctx, u32 h, const Field<u32, 1168>& counter) {
     using namespace MpegHeaderState;
@@ -140,7 +140,7 @@ GUEST_FUNCTION2(0x0026D748, 536, 0x00270698, 536, func_0026D748) {
 
 // A block of user data to the output of the current header level and, at picture level, to the
 // picture user-data buffer.
-GUEST_FUNCTION_EU(0x0026D960, 372, func_0026D960) {
+GUEST_FUNCTION2(0x0026D960, 372, 0x002708B0, 372, func_0026D960) {
     using namespace MpegHeaderState;
     u32 dec = arg<0>(ctx), a = arg<1>(ctx), c = arg<2>(ctx), h = dec + MpegVideoDecoder::header_state;
     u32 level = header_level.get(ctx, h);
@@ -156,7 +156,7 @@ GUEST_FUNCTION_EU(0x0026D960, 372, func_0026D960) {
         if (u32 callback = ld<u32>(ctx, o + 4)) call_ptr(ctx, callback, self, ld<u32>(ctx, o + 8), level);
     }
     if (level == 3 && MpegVideoDecoder::user_buffer.get(ctx, dec) != 0) {
-        if (field_parity.get(ctx, h) != 0) call(ctx, func_0026DAD8, self, dec, k_second_field_mark, 8u);
+        if (field_parity.get(ctx, h) != 0) call(ctx, func_0026DAD8, self, dec, sfd_data(ctx, k_second_field_mark), 8u);
         call(ctx, func_0026DAD8, self, dec, a, c);
     }
 }

@@ -3,11 +3,13 @@
 // of entries, the IPU decoding pipeline with its input ring, the picture list and frame queries,
 // the colour tables and small routines the movie library shares. What their files share.
 //
-// These functions are registered in the European program's table only and work on plain
-// European data addresses.
+// The Japanese program holds every one of these functions 0x2F50 higher with the same code; the
+// layer's own data lies at that program's own addresses, of which only the European ones are
+// known (see SfdDatum).
 #pragma once
 #include "guest/cri_fs/cri_fs.h"
 #include "guest/libc/libc.h"
+#include "guest/release_layout.h"
 #include "guest/sofdec_player/sfd_handle.h"
 #include "runtime/guest.h"
 
@@ -22,9 +24,21 @@ constexpr Field<u32, 4> argument;
 constexpr Field<u32, 8> last_code;
 }  // namespace ErrorCallbackRecord
 
+// A data word or table of the layer. Only its European address is known, so a body reads it
+// through `sfd_data`: in the Japanese release that ends in the fatal dump naming it.
+struct SfdDatum {
+    u32 eu;
+    const char* what;
+};
+KV_INLINE u32 sfd_data(GuestContext* ctx, const SfdDatum& d) { return eu_data(ctx, d.eu, d.what); }
+
+// A function of the layer in the selected release, where the code stores one as a number (a
+// default call-back, a table of entries).
+KV_INLINE u32 sfd_code(u32 eu) { return is_jp() ? eu + 0x2F50 : eu; }
+
 // The decoder's entries: the registered flag and twenty entry addresses.
 namespace DecoderInterfaceTable {
-constexpr u32 address = 0x0040DBD8;
+constexpr SfdDatum address{0x0040DBD8, "Sofdec video: the table of decoder entries"};
 constexpr Field<u32, 0> registered;
 }  // namespace DecoderInterfaceTable
 
@@ -386,40 +400,40 @@ constexpr Field<s32, 40> rate;
 }  // namespace TimeCodeRecord
 
 // ---- Data ------------------------------------------------------------------------------------
-constexpr u32 k_colour_block = 0x0040C3D8;
-constexpr u32 k_decoder_error_record = 0x0040DC30;
-constexpr u32 k_parser_table = 0x0040DC48;
-constexpr u32 k_increment_codes = 0x0040DC50;
-constexpr u32 k_unit_error_record = 0x0040DC98;
-constexpr u32 k_clamp_pointer = 0x0040DCB4;
-constexpr u32 k_clamp_table = 0x0040DCC0;
-constexpr u32 k_work_size_word = 0x0040E228;
-constexpr u32 k_look_ahead_failures = 0x0040FAEC;
-constexpr u32 k_mpeg_library_flag = 0x0040FAF0;
-constexpr u32 k_decoder_id = 0x004AEEB8;
-constexpr u32 k_parser_id = 0x004AEF58;
-constexpr u32 k_layer_id = 0x004AEFC0;
-constexpr u32 k_picture_rates = 0x004B1620;  // pictures per 1000 s by frame_rate_code
-constexpr u32 k_nominal_rates = 0x004B13C8;
+constexpr SfdDatum k_colour_block{0x0040C3D8, "Sofdec video: the prepared colour tables"};
+constexpr SfdDatum k_decoder_error_record{0x0040DC30, "Sofdec video: the video decoder's error record"};
+constexpr SfdDatum k_parser_table{0x0040DC48, "Sofdec video: the system-stream parser's handle table pointer"};
+constexpr SfdDatum k_increment_codes{0x0040DC50, "Sofdec video: the macroblock address increment codes"};
+constexpr SfdDatum k_unit_error_record{0x0040DC98, "Sofdec video: the MPEG layer's error record"};
+constexpr SfdDatum k_clamp_pointer{0x0040DCB4, "Sofdec video: the byte clamp table's pointer"};
+constexpr SfdDatum k_clamp_table{0x0040DCC0, "Sofdec video: the byte clamp table"};
+constexpr SfdDatum k_work_size_word{0x0040E228, "Sofdec video: the work size's checked word"};
+constexpr SfdDatum k_look_ahead_failures{0x0040FAEC, "Sofdec video: the look-ahead failure count"};
+constexpr SfdDatum k_mpeg_library_flag{0x0040FAF0, "Sofdec video: the MPEG library's flag"};
+constexpr SfdDatum k_decoder_id{0x004AEEB8, "Sofdec video: the video decoder's identification"};
+constexpr SfdDatum k_parser_id{0x004AEF58, "Sofdec video: the system-stream parser's identification"};
+constexpr SfdDatum k_layer_id{0x004AEFC0, "Sofdec video: the MPEG layer's identification"};
+constexpr SfdDatum k_picture_rates{0x004B1620, "Sofdec video: the picture rates by frame rate code"};  // pictures per 1000 s by frame_rate_code
+constexpr SfdDatum k_nominal_rates{0x004B13C8, "Sofdec video: the nominal picture rates by frame rate code"};
 // Decoder records.
-constexpr u32 k_decoder_id_pointer = 0x00527C18;
-constexpr u32 k_decoder_defaults = 0x00527C20;
-constexpr u32 k_decoder_count = 0x00527C60;
-constexpr u32 k_decoder_records = 0x00527C64;
-constexpr u32 k_decoder_checked = 0x00527C68;
+constexpr SfdDatum k_decoder_id_pointer{0x00527C18, "Sofdec video: the video decoder's identification pointer"};
+constexpr SfdDatum k_decoder_defaults{0x00527C20, "Sofdec video: the video decoder records' default parameters"};
+constexpr SfdDatum k_decoder_count{0x00527C60, "Sofdec video: the video decoder record count"};
+constexpr SfdDatum k_decoder_records{0x00527C64, "Sofdec video: the video decoder records pointer"};
+constexpr SfdDatum k_decoder_checked{0x00527C68, "Sofdec video: the last video decoder record checked"};
 // The MPEG layer.
-constexpr u32 k_unit_defaults = 0x00527C80;
-constexpr u32 k_work_area_b = 0x00527CD0;
-constexpr u32 k_unit_count = 0x00527CD4;
-constexpr u32 k_units = 0x00527CD8;
-constexpr u32 k_unit_checked = 0x00527CDC;
-constexpr u32 k_decoder_area = 0x00527CE0;
+constexpr SfdDatum k_unit_defaults{0x00527C80, "Sofdec video: the MPEG units' default parameters"};
+constexpr SfdDatum k_work_area_b{0x00527CD0, "Sofdec video: the MPEG layer's second work area"};
+constexpr SfdDatum k_unit_count{0x00527CD4, "Sofdec video: the MPEG unit count"};
+constexpr SfdDatum k_units{0x00527CD8, "Sofdec video: the MPEG units pointer"};
+constexpr SfdDatum k_unit_checked{0x00527CDC, "Sofdec video: the last MPEG unit checked"};
+constexpr SfdDatum k_decoder_area{0x00527CE0, "Sofdec video: the picture decoder's work area"};
 // The video decoder records' shared words.
-constexpr u32 k_video_config = 0x00539330;
-constexpr u32 k_video_library_areas = 0x00539358;
-constexpr u32 k_video_buffers = 0x00539360;
-constexpr u32 k_video_user_settings = 0x005393A0;
-constexpr u32 k_shared_library_context = 0x005393B0;
+constexpr SfdDatum k_video_config{0x00539330, "Sofdec video: the video decoder records' shared configuration"};
+constexpr SfdDatum k_video_library_areas{0x00539358, "Sofdec video: the video decoder records' library areas"};
+constexpr SfdDatum k_video_buffers{0x00539360, "Sofdec video: the video decoder records' buffers"};
+constexpr SfdDatum k_video_user_settings{0x005393A0, "Sofdec video: the video decoder records' user-data settings"};
+constexpr SfdDatum k_shared_library_context{0x005393B0, "Sofdec video: the MPEG library's shared context"};
 
 // Video start-code kinds and the masks the layers pass.
 constexpr u32 KIND_SLICE = 1, KIND_FIRST_SLICE = 3, KIND_PICTURE = 4, KIND_GOP = 8, KIND_EXTENSION = 16,

@@ -4,36 +4,36 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00274550);
+GUEST_DECLARE2(func_00274550, 0x00274550, 0x002774A0);
 GUEST_DECLARE2(func_002723E8, 0x002723E8, 0x00275338);
 GUEST_DECLARE2(func_002723F0, 0x002723F0, 0x00275340);
 GUEST_DECLARE2(func_00274288, 0x00274288, 0x002771D8);
 GUEST_DECLARE2(func_00274290, 0x00274290, 0x002771E0);
 GUEST_DECLARE2(func_00274A18, 0x00274A18, 0x00277968);
-GUEST_DECLARE_EU(func_002748B0);
-GUEST_DECLARE_EU(func_00274908);
+GUEST_DECLARE2(func_002748B0, 0x002748B0, 0x00277800);
+GUEST_DECLARE2(func_00274908, 0x00274908, 0x00277858);
 GUEST_DECLARE2(func_002749A8, 0x002749A8, 0x002778F8);
 GUEST_DECLARE2(func_002749C0, 0x002749C0, 0x00277910);
 GUEST_DECLARE2(func_002749E8, 0x002749E8, 0x00277938);
-GUEST_DECLARE_EU(func_00274850);
-GUEST_DECLARE_EU(func_00274680);
+GUEST_DECLARE2(func_00274850, 0x00274850, 0x002777A0);
+GUEST_DECLARE2(func_00274680, 0x00274680, 0x002775D0);
 GUEST_DECLARE2(func_002746D0, 0x002746D0, 0x00277620);
 GUEST_DECLARE2(func_00274670, 0x00274670, 0x002775C0);
 GUEST_DECLARE2(func_00274658, 0x00274658, 0x002775A8);
 GUEST_DECLARE2(func_002747A0, 0x002747A0, 0x002776F0);
 GUEST_DECLARE2(func_00272320, 0x00272320, 0x00275270);
 
-constexpr u32 k_parser_id_pointer = 0x00527C70;
-constexpr u32 k_parser_checked = 0x00527C74;
-constexpr u32 k_parser_check_byte = 0x004AEFA8;
+constexpr SfdDatum k_parser_id_pointer{0x00527C70, "Sofdec video: the system-stream parser's identification pointer"};
+constexpr SfdDatum k_parser_checked{0x00527C74, "Sofdec video: the last system-stream parser handle checked"};
+constexpr SfdDatum k_parser_check_byte{0x004AEFA8, "Sofdec video: the system-stream parser's check byte"};
 constexpr u32 k_parser_default_step = 0x002725E8;
 
-static u32 system_parser_handles_table(GuestContext* ctx) { return ld<u32>(ctx, k_parser_table); }
+static u32 system_parser_handles_table(GuestContext* ctx) { return ld<u32>(ctx, sfd_data(ctx, k_parser_table)); }
 
-GUEST_FUNCTION_EU(0x002744D8, 120, func_002744D8) {
+GUEST_FUNCTION2(0x002744D8, 120, 0x00277428, 120, func_002744D8) {
     u32 count = arg<0>(ctx), area = arg<1>(ctx);
-    st<u32>(ctx, k_parser_id_pointer, k_parser_id);
-    if (ld<u8>(ctx, k_parser_check_byte) != 4) {
+    st<u32>(ctx, sfd_data(ctx, k_parser_id_pointer), sfd_data(ctx, k_parser_id));
+    if (ld<u8>(ctx, sfd_data(ctx, k_parser_check_byte)) != 4) {
         for (;;) {
             poll(ctx);
             call_ptr(ctx, 0xFFFFFFFFu, self);
@@ -45,10 +45,10 @@ GUEST_FUNCTION_EU(0x002744D8, 120, func_002744D8) {
     ret(ctx, 0);
 }
 
-GUEST_FUNCTION_EU(0x00274550, 140, func_00274550) {
+GUEST_FUNCTION2(0x00274550, 140, 0x002774A0, 140, func_00274550) {
     s32 count = arg<0, s32>(ctx);
     u32 area = arg<1>(ctx);
-    st<u32>(ctx, k_parser_table, area);
+    st<u32>(ctx, sfd_data(ctx, k_parser_table), area);
     call(ctx, func_00272320, self, area, 0u, (u32)count * 64 + 4);
     call(ctx, func_00274658, self, area);
     st<s32>(ctx, area + 12, count);
@@ -59,7 +59,7 @@ GUEST_FUNCTION_EU(0x00274550, 140, func_00274550) {
     ret(ctx, 0);
 }
 
-GUEST_FUNCTION_EU(0x002745E0, 120, func_002745E0) {
+GUEST_FUNCTION2(0x002745E0, 120, 0x00277530, 120, func_002745E0) {
     u32 table = system_parser_handles_table(ctx);
     s32 count = ld<s32>(ctx, table + 12);
     for (s32 i = 0; i < count; ++i) {
@@ -71,7 +71,7 @@ GUEST_FUNCTION_EU(0x002745E0, 120, func_002745E0) {
     call(ctx, func_00274290, self);
 }
 
-GUEST_FUNCTION_EU(0x002744C8, 12, func_002744C8) { ret(ctx, k_parser_id); }
+GUEST_FUNCTION2(0x002744C8, 12, 0x00277418, 12, func_002744C8) { ret(ctx, sfd_data(ctx, k_parser_id)); }
 
 GUEST_FUNCTION2(0x00274878, 52, 0x002777C8, 52, func_00274878) {
     u32 e = call(ctx, func_002748B0, self);
@@ -79,7 +79,7 @@ GUEST_FUNCTION2(0x00274878, 52, 0x002777C8, 52, func_00274878) {
     ret(ctx, e);
 }
 
-GUEST_FUNCTION_EU(0x002748B0, 88, func_002748B0) {
+GUEST_FUNCTION2(0x002748B0, 88, 0x00277800, 88, func_002748B0) {
     u32 table = system_parser_handles_table(ctx);
     s32 count = ld<s32>(ctx, table + 12);
     for (s32 i = 0; i < count; ++i) {
@@ -90,7 +90,7 @@ GUEST_FUNCTION_EU(0x002748B0, 88, func_002748B0) {
     ret(ctx, 0);
 }
 
-GUEST_FUNCTION_EU(0x00274908, 160, func_00274908) {
+GUEST_FUNCTION2(0x00274908, 160, 0x00277858, 160, func_00274908) {
     using namespace SystemStreamParser;
     u32 e = arg<0>(ctx);
     call(ctx, func_00272320, self, e, 0u, 64u);
@@ -104,7 +104,7 @@ GUEST_FUNCTION_EU(0x00274908, 160, func_00274908) {
         call(ctx, func_002749C0, self, e + stream_blocks + 32 * i);
     }
     call(ctx, func_002749E8, self, e + packet_block);
-    parse_step.set(ctx, e, k_parser_default_step);
+    parse_step.set(ctx, e, sfd_code(k_parser_default_step));
     ret(ctx, e);
 }
 
@@ -122,9 +122,9 @@ GUEST_FUNCTION2(0x00274A18, 80, 0x00277968, 80, func_00274A18) {
     ret(ctx, 0);
 }
 
-GUEST_FUNCTION_EU(0x00274850, 36, func_00274850) {
+GUEST_FUNCTION2(0x00274850, 36, 0x002777A0, 36, func_00274850) {
     u32 e = arg<0>(ctx);
-    st<u32>(ctx, k_parser_checked, e);
+    st<u32>(ctx, sfd_data(ctx, k_parser_checked), e);
     ret(ctx, e == 0 || SystemStreamParser::state.get(ctx, e) == 1 ? (u32)-1 : 0u);
 }
 
@@ -133,7 +133,7 @@ GUEST_FUNCTION2(0x00274290, 8, 0x002771E0, 8, func_00274290) {}
 
 // ---- Error records ---------------------------------------------------------------------------
 
-GUEST_FUNCTION_EU(0x00274680, 76, func_00274680) {
+GUEST_FUNCTION2(0x00274680, 76, 0x002775D0, 76, func_00274680) {
     u32 e = arg<0>(ctx), code = arg<1>(ctx);
     call(ctx, func_002746D0, self, e != 0 ? e + SystemStreamParser::error_record : system_parser_handles_table(ctx), code);
     ret(ctx, code);
@@ -156,7 +156,7 @@ GUEST_FUNCTION2(0x002747A0, 12, 0x002776F0, 12, func_002747A0) {
     ErrorCallbackRecord::callback.set(ctx, r, arg<1>(ctx));
 }
 
-GUEST_FUNCTION_EU(0x00274708, 148, func_00274708) {
+GUEST_FUNCTION2(0x00274708, 148, 0x00277658, 148, func_00274708) {
     u32 e = arg<0>(ctx), callback = arg<1>(ctx), argument = arg<2>(ctx);
     u32 record;
     if (e == 0) record = system_parser_handles_table(ctx);
@@ -166,7 +166,7 @@ GUEST_FUNCTION_EU(0x00274708, 148, func_00274708) {
     ret(ctx, 0);
 }
 
-GUEST_FUNCTION_EU(0x002747B0, 160, func_002747B0) {
+GUEST_FUNCTION2(0x002747B0, 160, 0x00277700, 160, func_002747B0) {
     u32 e = arg<0>(ctx), out = arg<1>(ctx);
     u32 record;
     if (e == 0) record = system_parser_handles_table(ctx);

@@ -7,15 +7,16 @@ namespace guest {
 
 GUEST_DECLARE2(func_0028C470, 0x0028C470, 0x0028F3C0);
 GUEST_DECLARE2(func_0028C530, 0x0028C530, 0x0028F480);
-GUEST_DECLARE_EU(func_0028C628);
-GUEST_DECLARE_EU(func_0028C840);
+GUEST_DECLARE2(func_0028C628, 0x0028C628, 0x0028F578);
+GUEST_DECLARE2(func_0028C840, 0x0028C840, 0x0028F790);
 GUEST_DECLARE2(func_0028D0F8, 0x0028D0F8, 0x00290048);
 GUEST_DECLARE2(func_0028D2B0, 0x0028D2B0, 0x00290200);
 GUEST_DECLARE2(func_002904D0, 0x002904D0, 0x00293420);
 GUEST_DECLARE2(func_002784E8, 0x002784E8, 0x0027B438);
 GUEST_DECLARE2(func_00278608, 0x00278608, 0x0027B558);
 
-constexpr u32 k_drop_frame_29970 = 0x004B13F0, k_drop_frame_59940 = 0x004B1410;
+constexpr SfdDatum k_drop_frame_29970{0x004B13F0, "Sofdec video: the drop-frame block at 29.97 Hz"};
+constexpr SfdDatum k_drop_frame_59940{0x004B1410, "Sofdec video: the drop-frame block at 59.94 Hz"};
 
 KV_INLINE u32 time_codes_table(GuestContext* ctx, u32 table, u32 frame_rate_code) { return ld<u32>(ctx, table + 4 * (frame_rate_code & 15)); }
 
@@ -80,12 +81,12 @@ GUEST_FUNCTION2(0x0028C530, 244, 0x0028F480, 244, func_0028C530) {
 }
 
 // A time code from a time in 90 kHz ticks.
-GUEST_FUNCTION_EU(0x0028C628, 532, func_0028C628) {
+GUEST_FUNCTION2(0x0028C628, 532, 0x0028F578, 532, func_0028C628) {
     using namespace TimeCode;
     s64 time = (s64)arg64<0>(ctx);
     u32 code = arg<1>(ctx), drop = arg<2>(ctx), out = arg<4>(ctx);
     s32 tref = arg<3, s32>(ctx);
-    s32 rate = (s32)time_codes_table(ctx, k_picture_rates, code);
+    s32 rate = (s32)time_codes_table(ctx, sfd_data(ctx, k_picture_rates), code);
     frame_rate_code.set(ctx, out, code);
     drop_frame_flag.set(ctx, out, drop);
     // The rate tables are the program's data: a zero entry gives time code 0 rather than a
@@ -98,7 +99,7 @@ GUEST_FUNCTION_EU(0x0028C628, 532, func_0028C628) {
     if (n < 0) n = 0;
     s32 h, m, s, p;
     if (drop != 0 && (rate == 29970 || rate == 59940)) {
-        u32 b = rate == 29970 ? k_drop_frame_29970 : k_drop_frame_59940;
+        u32 b = rate == 29970 ? sfd_data(ctx, k_drop_frame_29970) : sfd_data(ctx, k_drop_frame_59940);
         s32 hour = ld<s32>(ctx, b), ten = ld<s32>(ctx, b + 4), first = ld<s32>(ctx, b + 8), minute = ld<s32>(ctx, b + 12);
         s32 first_second = ld<s32>(ctx, b + 16), second = ld<s32>(ctx, b + 20), block_minutes = ld<s32>(ctx, b + 24);
         s32 first_picture = ld<s32>(ctx, b + 28);
@@ -116,7 +117,7 @@ GUEST_FUNCTION_EU(0x0028C628, 532, func_0028C628) {
             else s = (r3 - first_second) / second + 1, p = (r3 - first_second) % second;
         }
     } else {
-        s32 nominal = (s32)time_codes_table(ctx, k_nominal_rates, code);
+        s32 nominal = (s32)time_codes_table(ctx, sfd_data(ctx, k_nominal_rates), code);
         if (nominal == 0) return time_codes_zero(ctx, out);
         p = n % nominal;
         s = (n / nominal) % 60;
@@ -130,11 +131,11 @@ GUEST_FUNCTION_EU(0x0028C628, 532, func_0028C628) {
 }
 
 // The time code that follows a picture's, by its fields.
-GUEST_FUNCTION_EU(0x0028C840, 248, func_0028C840) {
+GUEST_FUNCTION2(0x0028C840, 248, 0x0028F790, 248, func_0028C840) {
     using namespace TimeCode;
     u32 in = arg<0>(ctx), out = arg<1>(ctx);
     u32 code = frame_rate_code.get(ctx, in), drop = drop_frame_flag.get(ctx, in);
-    s32 nominal = (s32)time_codes_table(ctx, k_nominal_rates, code);
+    s32 nominal = (s32)time_codes_table(ctx, sfd_data(ctx, k_nominal_rates), code);
     frame_rate_code.set(ctx, out, code);
     drop_frame_flag.set(ctx, out, drop);
     if (nominal == 0) return time_codes_zero(ctx, out);
@@ -194,7 +195,7 @@ GUEST_FUNCTION2(0x0028C2C0, 204, 0x0028F210, 204, func_0028C2C0) {
 }
 
 // A picture entry's presentation number.
-GUEST_FUNCTION_EU(0x0028DED8, 232, func_0028DED8) {
+GUEST_FUNCTION2(0x0028DED8, 232, 0x00290E28, 232, func_0028DED8) {
     using namespace VideoPictureEntry;
     u32 handle = arg<0>(ctx), e = arg<1>(ctx);
     s32 total = SfdHandle::picture_total.get(ctx, handle);
@@ -203,7 +204,7 @@ GUEST_FUNCTION_EU(0x0028DED8, 232, func_0028DED8) {
     sequence_number.set(ctx, e, record_number.get(ctx, e));
     presentation.set(ctx, e, total + record_number.get(ctx, e));
     if (call(ctx, func_002904D0, self, handle) != 0) {
-        s32 pictures_rate = (s32)time_codes_table(ctx, k_picture_rates, frame_rate_code.get(ctx, e));
+        s32 pictures_rate = (s32)time_codes_table(ctx, sfd_data(ctx, k_picture_rates), frame_rate_code.get(ctx, e));
         s32 elapsed = context_word.get(ctx, e) - SfdHandle::sequence_end_context.get(ctx, handle);
         s32 v = (s32)call(ctx, func_002784E8, self, rate.get(ctx, e), elapsed * 1000, pictures_rate);
         sequence_number.set(ctx, e, v);

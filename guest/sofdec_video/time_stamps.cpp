@@ -4,7 +4,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0028BE78);
+GUEST_DECLARE2(func_0028BE78, 0x0028BE78, 0x0028EDC8);
 GUEST_DECLARE2(func_0028BFF8, 0x0028BFF8, 0x0028EF48);
 
 s64 sfd_ticks(s64 pictures, s32 rate) {
@@ -14,7 +14,7 @@ s64 sfd_ticks(s64 pictures, s32 rate) {
 }
 
 KV_INLINE s32 time_stamps_rate(GuestContext* ctx, u32 info) {
-    return ld<s32>(ctx, k_picture_rates + 4 * (MpegStreamInfo::frame_rate_code.get(ctx, info) & 15));
+    return ld<s32>(ctx, sfd_data(ctx, k_picture_rates) + 4 * (MpegStreamInfo::frame_rate_code.get(ctx, info) & 15));
 }
 
 GUEST_FUNCTION2(0x0028BDA8, 168, 0x0028ECF8, 168, func_0028BDA8) {
@@ -32,7 +32,7 @@ GUEST_FUNCTION2(0x0028BDA8, 168, 0x0028ECF8, 168, func_0028BDA8) {
     st<s64>(ctx, relative, (s64)ret64_of(ctx));
 }
 
-GUEST_FUNCTION_EU(0x0028BE78, 380, func_0028BE78) {
+GUEST_FUNCTION2(0x0028BE78, 380, 0x0028EDC8, 380, func_0028BE78) {
     u32 block = arg<0>(ctx), record = arg<1>(ctx), info = arg<2>(ctx), stamp_record = arg<3>(ctx), new_gop = arg<4>(ctx);
     u32 raw = arg<5>(ctx);
     u32 handle = block - SfdHandle::time_block;

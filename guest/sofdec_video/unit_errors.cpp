@@ -4,10 +4,10 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00275928);
+GUEST_DECLARE2(func_00275928, 0x00275928, 0x00278878);
 GUEST_DECLARE2(func_00275978, 0x00275978, 0x002788C8);
 GUEST_DECLARE2(func_00275820, 0x00275820, 0x00278770);
-GUEST_DECLARE_EU(func_002781E8);
+GUEST_DECLARE2(func_002781E8, 0x002781E8, 0x0027B138);
 
 void sfd_report(GuestContext* ctx, u32 record, u32 code, u32 ra) {
     ErrorCallbackRecord::last_code.set(ctx, record, code);
@@ -16,9 +16,9 @@ void sfd_report(GuestContext* ctx, u32 record, u32 code, u32 ra) {
 }
 
 // Reports on the unit's record, or on the library's default one for no unit; returns the code.
-GUEST_FUNCTION_EU(0x00275928, 76, func_00275928) {
+GUEST_FUNCTION2(0x00275928, 76, 0x00278878, 76, func_00275928) {
     u32 unit = arg<0>(ctx), code = arg<1>(ctx);
-    call(ctx, func_00275978, self, unit != 0 ? unit + MpegUnit::error_record : k_unit_error_record, code);
+    call(ctx, func_00275978, self, unit != 0 ? unit + MpegUnit::error_record : sfd_data(ctx, k_unit_error_record), code);
     ret(ctx, code);
 }
 
@@ -28,7 +28,7 @@ GUEST_FUNCTION2(0x00275820, 24, 0x00278770, 24, func_00275820) {
     for (u32 i = 0; i < 5; ++i) st<u32>(ctx, arg<0>(ctx) + 4 * i, 0);  // no poll: five words
 }
 
-GUEST_FUNCTION_EU(0x00275800, 28, func_00275800) { call(ctx, func_00275820, self, k_unit_error_record); }
+GUEST_FUNCTION2(0x00275800, 28, 0x00278750, 28, func_00275800) { call(ctx, func_00275820, self, sfd_data(ctx, k_unit_error_record)); }
 
 GUEST_FUNCTION2(0x00275838, 112, 0x00278788, 112, func_00275838) {
     u32 unit = arg<0>(ctx), callback = arg<1>(ctx), argument = arg<2>(ctx);

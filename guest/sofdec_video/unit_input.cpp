@@ -9,12 +9,13 @@ GUEST_DECLARE2(func_00274A68, 0x00274A68, 0x002779B8);
 GUEST_DECLARE2(func_00274C00, 0x00274C00, 0x00277B50);
 GUEST_DECLARE2(func_00275EF0, 0x00275EF0, 0x00278E40);
 GUEST_DECLARE2(func_00277310, 0x00277310, 0x0027A260);
-GUEST_DECLARE_EU(func_002774D8);
+GUEST_DECLARE2(func_002774D8, 0x002774D8, 0x0027A428);
 GUEST_DECLARE2(func_00277688, 0x00277688, 0x0027A5D8);
 GUEST_DECLARE2(func_002778B0, 0x002778B0, 0x0027A800);
 GUEST_DECLARE2(func_00278210, 0x00278210, 0x0027B160);
 
-constexpr u32 k_unit_tag_first = 0x004AEFB0, k_unit_tag_second = 0x004AEFB8;
+constexpr SfdDatum k_unit_tag_first{0x004AEFB0, "Sofdec video: the first user-data tag"};
+constexpr SfdDatum k_unit_tag_second{0x004AEFB8, "Sofdec video: the second user-data tag"};
 
 // Chunk steps of the unit's readers: take all of line 1, give back, release to line 0.
 static void unit_input_take(GuestContext* ctx, u32 sj, u32 chunk, u32 ra) {
@@ -192,15 +193,15 @@ GUEST_FUNCTION2(0x00277310, 456, 0x0027A260, 456, func_00277310) {
 }
 
 // The two tags of sequence user data and the numbers after them.
-GUEST_FUNCTION_EU(0x002774D8, 260, func_002774D8) {
+GUEST_FUNCTION2(0x002774D8, 260, 0x0027A428, 260, func_002774D8) {
     u32 unit = arg<0>(ctx), a = arg<1>(ctx);
     s32 length = arg<2, s32>(ctx);
     for (s32 i = 0; i < length - 4; ++i) {
         poll(ctx);
         u32 p = a + 4 + (u32)i;
-        if (call(ctx, strncmp, self, p, k_unit_tag_first, 7u) == 0)
+        if (call(ctx, strncmp, self, p, sfd_data(ctx, k_unit_tag_first), 7u) == 0)
             MpegUnit::tag_value.set(ctx, unit, call(ctx, atoi, self, p + 16) != 0 ? 3 : 0);
-        if (call(ctx, strncmp, self, p, k_unit_tag_second, 7u) == 0) {
+        if (call(ctx, strncmp, self, p, sfd_data(ctx, k_unit_tag_second), 7u) == 0) {
             MpegUnit::tag_number_a.set(ctx, unit, call(ctx, atoi, self, p + 16));
             MpegUnit::tag_number_b.set(ctx, unit, call(ctx, atoi, self, p + 24));
             MpegUnit::tag_number_c.set(ctx, unit, call(ctx, atoi, self, p + 32));

@@ -5,8 +5,8 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0028E560);
-GUEST_DECLARE_EU(func_0028E758);
+GUEST_DECLARE2(func_0028E560, 0x0028E560, 0x002914B0);
+GUEST_DECLARE2(func_0028E758, 0x0028E758, 0x002916A8);
 GUEST_DECLARE2(func_0028E820, 0x0028E820, 0x00291770);
 GUEST_DECLARE2(func_0028E8C0, 0x0028E8C0, 0x00291810);
 GUEST_DECLARE2(func_0028E8E0, 0x0028E8E0, 0x00291830);
@@ -14,18 +14,18 @@ GUEST_DECLARE2(func_0028EB08, 0x0028EB08, 0x00291A58);
 GUEST_DECLARE2(func_0028EFC0, 0x0028EFC0, 0x00291F10);
 GUEST_DECLARE2(func_0028F0B8, 0x0028F0B8, 0x00292008);
 GUEST_DECLARE2(func_0028BE50, 0x0028BE50, 0x0028EDA0);
-GUEST_DECLARE_EU(func_00290590);
+GUEST_DECLARE2(func_00290590, 0x00290590, 0x002934E0);
 GUEST_DECLARE2(func_002909B8, 0x002909B8, 0x00293908);
 GUEST_DECLARE2(func_00277E38, 0x00277E38, 0x0027AD88);
 GUEST_DECLARE2(func_00277FC0, 0x00277FC0, 0x0027AF10);
-GUEST_DECLARE_EU(func_00278040);
+GUEST_DECLARE2(func_00278040, 0x00278040, 0x0027AF90);
 GUEST_DECLARE2(func_00275838, 0x00275838, 0x00278788);
 GUEST_DECLARE2(func_00276150, 0x00276150, 0x002790A0);
 GUEST_DECLARE2(func_00272320, 0x00272320, 0x00275270);
 
 constexpr u32 k_unit_error_callback = 0x0028E938;
 
-GUEST_FUNCTION_EU(0x0028E400, 348, func_0028E400) {
+GUEST_FUNCTION2(0x0028E400, 348, 0x00291350, 348, func_0028E400) {
     u32 handle = arg<0>(ctx);
     if (call(ctx, func_00294A30, self, handle, 5u) == 0) return ret(ctx, 0);
     u32 record = handle + SfdHandle::video_decoder_record;
@@ -34,7 +34,7 @@ GUEST_FUNCTION_EU(0x0028E400, 348, func_0028E400) {
     call(ctx, func_00290590, self, handle);
     u32 unit = call(ctx, func_00277E38, self);
     if (unit == 0) return ret(ctx, call(ctx, func_002879A8, self, 0u, 0xFF000F0Au));
-    if (call(ctx, func_00275838, self, unit, k_unit_error_callback, handle) != 0) {
+    if (call(ctx, func_00275838, self, unit, sfd_code(k_unit_error_callback), handle) != 0) {
         call(ctx, func_0028EB08, self, unit);
         return ret(ctx, call(ctx, func_002879A8, self, 0u, 0xFF000F0Bu));
     }
@@ -43,18 +43,18 @@ GUEST_FUNCTION_EU(0x0028E400, 348, func_0028E400) {
     call(ctx, func_00278040, self, unit, 6u, (u32)SfdHandle::output_layout.get(ctx, handle));
     SfdVideoDecoder::unit.set(ctx, record, unit);
     if (call(ctx, func_00292D58, self) != 0)
-        call(ctx, func_0028A348, self, handle, ld<u32>(ctx, k_video_user_settings), ld<u32>(ctx, k_video_user_settings + 4),
-             ld<u32>(ctx, k_video_user_settings + 8));
+        call(ctx, func_0028A348, self, handle, ld<u32>(ctx, sfd_data(ctx, k_video_user_settings)), ld<u32>(ctx, sfd_data(ctx, k_video_user_settings) + 4),
+             ld<u32>(ctx, sfd_data(ctx, k_video_user_settings) + 8));
     ret(ctx, 0);
 }
 
-GUEST_FUNCTION_EU(0x0028E560, 504, func_0028E560) {
+GUEST_FUNCTION2(0x0028E560, 504, 0x002914B0, 504, func_0028E560) {
     using namespace SfdVideoDecoder;
     u32 record = arg<1>(ctx);
     if (call(ctx, func_0028E758, self) != 0) return ret(ctx, call(ctx, func_002879A8, self, 0u, 0xFF000F15u));
-    sfd_copy(ctx, record + config, k_video_config, 36);
-    sfd_copy(ctx, record + 40, k_video_library_areas, 8);
-    sfd_copy(ctx, record + buffers, k_video_buffers, 64);
+    sfd_copy(ctx, record + config, sfd_data(ctx, k_video_config), 36);
+    sfd_copy(ctx, record + 40, sfd_data(ctx, k_video_library_areas), 8);
+    sfd_copy(ctx, record + buffers, sfd_data(ctx, k_video_buffers), 64);
     skip_state.set(ctx, record, 5);
     accepted_kinds.set(ctx, record, 192);
     backward_slot.set(ctx, record, 1);
@@ -80,14 +80,14 @@ GUEST_FUNCTION_EU(0x0028E560, 504, func_0028E560) {
     ret(ctx, 0);
 }
 
-GUEST_FUNCTION_EU(0x0028E758, 196, func_0028E758) {
-    s32 count = ld<s32>(ctx, k_video_config + 28);
+GUEST_FUNCTION2(0x0028E758, 196, 0x002916A8, 196, func_0028E758) {
+    s32 count = ld<s32>(ctx, sfd_data(ctx, k_video_config) + 28);
     if (count < 1 || count > 16) return ret(ctx, (u32)-1);
-    if (ld<u32>(ctx, k_video_config + 16) != 0 && ld<u32>(ctx, k_video_config + 32) != 0) return ret(ctx, 0);
-    if (ld<u32>(ctx, k_video_library_areas) == 0 || ld<u32>(ctx, k_video_library_areas + 4) == 0) return ret(ctx, (u32)-1);
+    if (ld<u32>(ctx, sfd_data(ctx, k_video_config) + 16) != 0 && ld<u32>(ctx, sfd_data(ctx, k_video_config) + 32) != 0) return ret(ctx, 0);
+    if (ld<u32>(ctx, sfd_data(ctx, k_video_library_areas)) == 0 || ld<u32>(ctx, sfd_data(ctx, k_video_library_areas) + 4) == 0) return ret(ctx, (u32)-1);
     for (s32 i = 0; i < count; ++i) {
         poll(ctx);
-        if (ld<u32>(ctx, k_video_buffers + 4 * (u32)i) == 0) return ret(ctx, (u32)-1);
+        if (ld<u32>(ctx, sfd_data(ctx, k_video_buffers) + 4 * (u32)i) == 0) return ret(ctx, (u32)-1);
     }
     ret(ctx, 0);
 }
@@ -126,15 +126,15 @@ GUEST_FUNCTION2(0x0028E938, 64, 0x00291888, 64, func_0028E938) {
     call(ctx, func_002879A8, self, handle, (u32)code);
 }
 
-GUEST_FUNCTION_EU(0x0028E978, 396, func_0028E978) {
+GUEST_FUNCTION2(0x0028E978, 396, 0x002918C8, 396, func_0028E978) {
     using namespace SfdVideoDecoder;
     u32 handle = arg<0>(ctx), record = sfd_decoder(ctx, handle);
     u32 u = unit.get(ctx, record);
     if (u == 0) return ret(ctx, 0);
-    sfd_copy(ctx, k_video_config, record + config, 36);
-    sfd_copy(ctx, k_video_library_areas, record + 40, 8);
-    sfd_copy(ctx, k_video_buffers, record + buffers, 64);
-    sfd_copy(ctx, k_video_user_settings, record + user_table, 12);
+    sfd_copy(ctx, sfd_data(ctx, k_video_config), record + config, 36);
+    sfd_copy(ctx, sfd_data(ctx, k_video_library_areas), record + 40, 8);
+    sfd_copy(ctx, sfd_data(ctx, k_video_buffers), record + buffers, 64);
+    sfd_copy(ctx, sfd_data(ctx, k_video_user_settings), record + user_table, 12);
     call(ctx, func_002909B8, self, handle);
     if (call(ctx, func_0028EB08, self, u) != 0) return ret(ctx, call(ctx, func_002879A8, self, handle, 0xFF000F0Cu));
     unit.set(ctx, record, 0);

@@ -4,13 +4,13 @@
 namespace guest {
 
 GUEST_DECLARE2(func_002786B0, 0x002786B0, 0x0027B600);
-GUEST_DECLARE_EU(func_002787E8);
+GUEST_DECLARE2(func_002787E8, 0x002787E8, 0x0027B738);
 GUEST_DECLARE2(func_00278798, 0x00278798, 0x0027B6E8);
-GUEST_DECLARE_EU(func_002788E8);
+GUEST_DECLARE2(func_002788E8, 0x002788E8, 0x0027B838);
 GUEST_DECLARE2(func_00278938, 0x00278938, 0x0027B888);
 GUEST_DECLARE2(func_00278958, 0x00278958, 0x0027B8A8);
 
-constexpr u32 k_work_size_format_text = 0x004AF0E8;
+constexpr SfdDatum k_work_size_format_text{0x004AF0E8, "Sofdec video: the work size's message text"};
 
 // Buffer sizes S1..S6 by the mode.
 GUEST_FUNCTION2(0x002786B0, 228, 0x0027B600, 228, func_002786B0) {
@@ -40,23 +40,23 @@ GUEST_FUNCTION2(0x00278798, 76, 0x0027B6E8, 76, func_00278798) {
 }
 
 // Output format code to 1, 2 or 3; an unknown code is reported and counts as 3.
-GUEST_FUNCTION_EU(0x002788E8, 80, func_002788E8) {
+GUEST_FUNCTION2(0x002788E8, 80, 0x0027B838, 80, func_002788E8) {
     switch (arg<0, s32>(ctx)) {
     case 1: ret(ctx, 1); return;
     case 0:
     case 2: ret(ctx, 2); return;
     case 3: ret(ctx, 3); return;
     default:
-        call(ctx, func_00281110, self, k_work_size_format_text);
+        call(ctx, func_00281110, self, sfd_data(ctx, k_work_size_format_text));
         ret(ctx, 3);
         return;
     }
 }
 
 // Decode settings S7 (the decoder's work) and S8 (the picture buffers).
-GUEST_FUNCTION_EU(0x002787E8, 256, func_002787E8) {
+GUEST_FUNCTION2(0x002787E8, 256, 0x0027B738, 256, func_002787E8) {
     u32 p = arg<0>(ctx), s7 = arg<1>(ctx), s8 = arg<2>(ctx);
-    if (ld<u32>(ctx, k_work_size_word) != 0) {
+    if (ld<u32>(ctx, sfd_data(ctx, k_work_size_word)) != 0) {
         st<s32>(ctx, s7, 0);
         st<s32>(ctx, s8, 0);
         return;

@@ -16,7 +16,10 @@ constexpr u32 k_base_ctor = 0x001EA470, k_members = 0x001EA330, k_overlay_releas
               k_array_delete = 0x001022C0, k_holder_set = 0x001E8F20, k_holder_release = 0x001E8EB0,
               k_holder_poll = 0x001E8E20, k_holder_reset = 0x001E8FB0, k_base_release = 0x001E8AF0,
               k_base_event = 0x001E9B10, k_overlays = 0x001EA190, k_table_stop = 0x0032C750, k_index_map = 0x00159580,
-              k_normalise = 0x002B0360, k_scale = 0x002AFF20;
+              k_normalise = 0x002B0360, k_scale = 0x002AFF20, k_table_build = 0x0030F240,
+              k_pose = 0x001584A0, k_fx_setup = 0x0032C9C0, k_fx_entry_setup = 0x0032D3D0, k_fx_entry_start = 0x0032CE30,
+              k_fx_shots = 0x0032C0C0, k_fx_start = 0x0032C810, k_fx_step = 0x0032C180, k_fx_entry_step = 0x0032CAA0,
+              k_fx_release = 0x0032C770, k_fx_entry_release = 0x0032CDD0;
 constexpr u32 k_fighter_of = 0x00D00000, k_pool_owner = 0x00D00010, k_obj_release = 0x00D00020,
               k_obj_command = 0x00D00040, k_obj_place = 0x00D00050, k_slot_end = 0x00D00070;
 constexpr u32 k_mode = 0x00100000, k_manager = 0x00110000, k_fighter = 0x00120000, k_other = 0x00121000,
@@ -41,7 +44,8 @@ protected:
                     k_sdk_product, k_dirty, k_opponent, k_take_slot, k_sphere, k_comp_base, k_points, k_count8,
                     k_count8b, k_array_delete, k_holder_set, k_holder_release, k_holder_poll, k_holder_reset,
                     k_base_release, k_base_event, k_overlays, k_table_stop, k_index_map, k_normalise, k_scale,
-                    k_fighter_of, k_pool_owner, k_obj_release, k_obj_command, k_obj_place, k_slot_end});
+                    k_table_build, k_pose, k_fx_setup, k_fx_entry_setup, k_fx_entry_start, k_fx_shots, k_fx_start, k_fx_step,
+                    k_fx_entry_step, k_fx_release, k_fx_entry_release, k_fighter_of, k_pool_owner, k_obj_release, k_obj_command, k_obj_place, k_slot_end});
         GameMode::owner.set(ctx(), k_mode, k_manager);
         st<u32>(ctx(), k_manager + 276, k_mgr_vt);
         st<u32>(ctx(), k_mgr_vt + 212, k_fighter_of);
@@ -188,15 +192,34 @@ TEST_F(JapaneseModesTest, CompanionsDrawFromTheJapanesePointTables) {
         EXPECT_EQ(of(k_points)[0].a[2], k.points);
         EXPECT_EQ(of(k_points)[0].a[3], 8u);
     }
-    // The animated-effect companion's draw goes on to pose its elements, whose Japanese routine
-    // has no record.
-    EXPECT_DEATH(call_ptr(ctx(), 0x0034A7D0, 0u, k_comp, 0.5f), "001584A0");
+    // The animated-effect companion's draw goes on to pose its 26 elements through the posing's
+    // Japanese copy.
+    calls.clear();
+    call_ptr(ctx(), 0x0034A7D0, 0u, k_comp, 0.5f);
+    ASSERT_EQ(of(k_pose).size(), 1u);
+    EXPECT_EQ(of(k_pose)[0].a[0], k_manager);
+    EXPECT_EQ(of(k_pose)[0].a[2], 26u);
+    EXPECT_EQ(of(k_pose)[0].a[3], k_comp + 24);
+    EXPECT_EQ(of(k_points).size(), 1u);
+    // Its constructor builds from the Japanese descriptor block and looks its 26 names up through
+    // the Japanese name table.
+    calls.clear();
+    for (u32 k = 0; k < 26; ++k) st<u32>(ctx(), 0x0041A8C0 + 4 * k, 0x00600000 + 32 * k);  // no poll: test set-up
+    call_ptr(ctx(), 0x0034A890, 0u, k_comp, k_manager);
+    EXPECT_EQ(reg(ctx(), V0), k_comp);
+    EXPECT_EQ(ld<u32>(ctx(), k_comp + 20), 0x004E5E70u);
+    ASSERT_EQ(of(k_table_build).size(), 1u);
+    EXPECT_EQ(of(k_table_build)[0].a[2], 0x004C0758u);
+    ASSERT_EQ(of(k_by_name).size(), 26u);
+    EXPECT_EQ(of(k_by_name)[25].a[1], 0x00600000u + 32 * 25);
+    EXPECT_EQ(ld<u16>(ctx(), k_comp + 28 + 2 * 25), k_element);
     EXPECT_DEATH(call_ptr(ctx(), 0x0034A2A0, 0u, k_comp, k_manager), "the beam mode's companion: .*0x004B9DA8");
     EXPECT_DEATH(call_ptr(ctx(), 0x0034C950, 0u, k_comp, k_manager), "the held-object classes: .*0x004DF5E0");
 }
 
-// The animated-effect mode: the Japanese class table and the table and entry at +400 and +3120;
-// the stop reaches the effect table's Japanese stop; the set-up stops at the Japanese effect table.
+// The animated-effect mode: the Japanese class table, the table and entry at +400 and +3120 and
+// the type ids at +3248..+3252; the Japanese sound words, the battle state and the effect table's
+// Japanese twins.
 TEST_F(JapaneseModesTest, AnimatedEffectModeOverTheShiftedTableAndEntry) {
     call_ptr(ctx(), 0x0034A690, 0u, k_mode, k_manager);
     EXPECT_EQ(reg(ctx(), V0), k_mode);
@@ -204,10 +227,45 @@ TEST_F(JapaneseModesTest, AnimatedEffectModeOverTheShiftedTableAndEntry) {
     EXPECT_EQ(ld<s32>(ctx(), own(2864) + 112), -1);
     EXPECT_EQ(ld<s32>(ctx(), own(144) + 160 + 128 * 19 + 116), -1);
     EXPECT_EQ(ld_f(ctx(), own(2864) + 28), 1.0f);
+    st<u32>(ctx(), 0x004BAE10, 21);
+    st<u32>(ctx(), 0x004BAE18, 22);
+    call_ptr(ctx(), 0x0034A600, 0u, k_mode);
+    EXPECT_EQ(ld<u16>(ctx(), own(2992)), 640u);
+    EXPECT_EQ(ld<u16>(ctx(), own(2994)), 638u);
+    ASSERT_EQ(of(k_fx_setup).size(), 1u);
+    const Call set_up = of(k_fx_setup)[0];
+    EXPECT_EQ(set_up.a[0], own(144));
+    EXPECT_EQ(set_up.a[1], 640u);
+    EXPECT_EQ(set_up.a[3], 638u);
+    EXPECT_EQ(set_up.a[4], 21u);
+    EXPECT_EQ(set_up.a[5], 22u);
+    ASSERT_EQ(of(k_fx_entry_setup).size(), 1u);
+    EXPECT_EQ(of(k_fx_entry_setup)[0].a[0], own(2864));
+    // Events 642 and 641 at the object's matrix; any other code to the base.
+    for (u32 code : {642u, 641u, 46u}) call_ptr(ctx(), 0x0034A4B0, 0u, k_mode, k_object, code);
+    ASSERT_EQ(of(k_fx_entry_start).size(), 1u);
+    EXPECT_EQ(of(k_fx_entry_start)[0].a[0], own(2864));
+    EXPECT_EQ(of(k_fx_entry_start)[0].a[2], 640u);
+    ASSERT_EQ(of(k_fx_shots).size(), 1u);
+    EXPECT_EQ(of(k_fx_shots)[0].a[2], 638u);
+    ASSERT_EQ(of(k_fx_start).size(), 1u);
+    EXPECT_EQ(of(k_fx_start)[0].a[0], own(144));
+    EXPECT_EQ(of(k_base_event).size(), 1u);
+    // The frame update steps both on the Japanese battle state, the entry with its +588.
+    st_f(ctx(), k_battle + 588, 0.75f);
+    call_ptr(ctx(), 0x0034A5A0, 0u, k_mode, 2.0f);
+    ASSERT_EQ(of(k_fx_step).size(), 1u);
+    EXPECT_EQ(of(k_fx_step)[0].a[0], own(144));
+    ASSERT_EQ(of(k_fx_entry_step).size(), 1u);
+    EXPECT_EQ(of(k_fx_entry_step)[0].f[0], 0.75f);
+    // The release and the stop.
+    call_ptr(ctx(), 0x0034A450, 0u, k_mode);
+    EXPECT_EQ(of(k_fx_release).at(0).a[0], own(144));
+    EXPECT_EQ(of(k_fx_entry_release).at(0).a[0], own(2864));
+    EXPECT_EQ(of(k_base_release).size(), 1u);
     call_ptr(ctx(), 0x0034A490, 0u, k_mode);
     ASSERT_EQ(of(k_table_stop).size(), 1u);
     EXPECT_EQ(of(k_table_stop)[0].a[0], own(144));
-    EXPECT_DEATH(call_ptr(ctx(), 0x0034A600, 0u, k_mode), "0032C9C0");
 }
 
 // The held-object mode keeps its holder at +400 and polls it on the Japanese battle state.

@@ -213,8 +213,44 @@ TEST_F(SofdecJapaneseTest, TheSharedRoutinesRunAtTheirJapaneseAddresses) {
     EXPECT_EQ(ld<u32>(ctx(), 0x00300008), 0x11223344u);
     plant(pack);
     EXPECT_EQ(call_ptr(ctx(), 0x002770A0, ra, buf), 0x10000u);
-    EXPECT_FALSE(testing_support::program_has(1, 0x002779C0 + 0x2F50));
-    EXPECT_DEATH(call_ptr(ctx(), 0x002779C0 + 0x2F50, ra, 8u, 0x005352F0u), "call to 0027A910, which is not a known function");
+}
+
+// The bodies that read the layer's own data run at their Japanese addresses too, and stop at the
+// first such datum, naming it: only its European address is known.
+TEST_F(SofdecJapaneseTest, TheLayersOwnDataStopsTheJapaneseBodiesNamingIt) {
+    constexpr u32 ra = 0x00100008, record = 0x00300000, data = 0x00310000;
+    struct Case {
+        const char* what;
+        u32 eu_address;
+        u32 a0, a1;
+        const char* stop;
+    } cases[] = {
+        {"decoder interface: registered flag", 0x0026BF50, 0, 0, "table of decoder entries: .* 0x0040DBD8"},
+        {"decoder interface: stub of word +4", 0x0026BF60, 0, 0, "table of decoder entries: .* 0x0040DBD8"},
+        {"decoder identification", 0x002718F0, 0, 0, "video decoder's identification: .* 0x004AEEB8"},
+        {"decoder record check", 0x00271E88, record, 0, "last video decoder record checked: .* 0x00527C68"},
+        {"intra DC tables", 0x0026CD88, record, 0, "first intra DC table: .* 0x004AEE70"},
+        {"second address mode", 0x00277B38, record, 0, "second address mode word: .* 0x00527CC4"},
+        {"MPEG layer start", 0x002779C0, 8, 0x005352F0, "MPEG layer's identification"},
+        {"sequence extension, at its entry", 0x0026DB18 + 0x280, record, data, "chroma format table: .* 0x004AEE50"},
+        {"prepared colour tables", 0x0026BBB8, record, 0, "prepared colour tables: .* 0x0040C3D8"},
+        {"system-stream parser start", 0x002744D8, 4, record, "system-stream parser's identification"},
+        {"MPEG library flag", 0x002904E0, 0, 0, "MPEG library's flag: .* 0x0040FAF0"},
+    };
+    for (const Case& c : cases) {
+        const u32 jp = c.eu_address + 0x2F50;
+        EXPECT_TRUE(testing_support::program_has(1, jp)) << c.what;
+        EXPECT_DEATH(call_ptr(ctx(), jp, ra, c.a0, c.a1), c.stop) << c.what;
+    }
+}
+
+// A new system-stream parser handle starts with the default parse step of the selected release.
+TEST_F(SofdecJapaneseTest, ANewParserHandleTakesTheJapaneseDefaultStep) {
+    constexpr u32 handle = 0x00300000;
+    EXPECT_EQ(call_ptr(ctx(), 0x00274908 + 0x2F50, 0x00100008, handle), handle);
+    EXPECT_EQ(SystemStreamParser::parse_step.get(ctx(), handle), 0x002725E8u + 0x2F50);
+    EXPECT_EQ(SystemStreamParser::state.get(ctx(), handle), 2u);
+    EXPECT_EQ(SystemStreamParser::mode.get(ctx(), handle), 2u);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "tests/guest/sofdec_video/sofdec_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_002779C0);
+GUEST_DECLARE2(func_002779C0, 0x002779C0, 0x0027A910);
 }
 
 // The test link's own table: the layer's functions, reached by computed calls at their addresses.
