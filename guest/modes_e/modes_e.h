@@ -332,25 +332,25 @@ constexpr u32 vt_companion = 0x004DF1D0;
 // The indices of `count` named element records of the companion's owner, as u16 from its +28.
 void modes_e_companion_names(GuestContext* ctx, u32 companion, u32 names, u32 count, u32 ra);
 
-GUEST_DECLARE_EU(func_00340C90);  // CurveShotMode constructor
-GUEST_DECLARE_EU(func_0033F630);  // its destructor
-GUEST_DECLARE_EU(func_00340CF0);  // CurveShotLane constructor
-GUEST_DECLARE_EU(func_0033F700);  // its destructor
-GUEST_DECLARE_EU(func_00340820);  // CurveShot constructor
-GUEST_DECLARE_EU(func_0033F760);  // its destructor
-GUEST_DECLARE_EU(func_00340BA0);  // set-up of the lanes
-GUEST_DECLARE_EU(func_003406B0);  // set-up of one lane
-GUEST_DECLARE_EU(func_003408A0);  // lane stop
-GUEST_DECLARE_EU(func_00340900);  // events
-GUEST_DECLARE_EU(func_00340B20);  // per-frame update
-GUEST_DECLARE_EU(func_0033FE40);  // lane step
-GUEST_DECLARE_EU(func_0033FB70);  // CurveShot spawn
-GUEST_DECLARE_EU(func_0033F7C0);  // CurveShot step
-GUEST_DECLARE_EU(func_00340D80);  // LayoutLoopCompanion constructor
-GUEST_DECLARE_EU(func_00340D50);  // its per-frame method
-GUEST_DECLARE_EU(func_00340E10);  // its destructor
+GUEST_DECLARE2(func_00340C90, 0x00340C90, 0x00345EB0);  // CurveShotMode constructor
+GUEST_DECLARE2(func_0033F630, 0x0033F630, 0x00344850);  // its destructor
+GUEST_DECLARE2(func_00340CF0, 0x00340CF0, 0x00345F10);  // CurveShotLane constructor
+GUEST_DECLARE2(func_0033F700, 0x0033F700, 0x00344920);  // its destructor
+GUEST_DECLARE2(func_00340820, 0x00340820, 0x00345A40);  // CurveShot constructor
+GUEST_DECLARE2(func_0033F760, 0x0033F760, 0x00344980);  // its destructor
+GUEST_DECLARE2(func_00340BA0, 0x00340BA0, 0x00345DC0);  // set-up of the lanes
+GUEST_DECLARE2(func_003406B0, 0x003406B0, 0x003458D0);  // set-up of one lane
+GUEST_DECLARE2(func_003408A0, 0x003408A0, 0x00345AC0);  // lane stop
+GUEST_DECLARE2(func_00340900, 0x00340900, 0x00345B20);  // events
+GUEST_DECLARE2(func_00340B20, 0x00340B20, 0x00345D40);  // per-frame update
+GUEST_DECLARE2(func_0033FE40, 0x0033FE40, 0x00345060);  // lane step
+GUEST_DECLARE2(func_0033FB70, 0x0033FB70, 0x00344D90);  // CurveShot spawn
+GUEST_DECLARE2(func_0033F7C0, 0x0033F7C0, 0x003449E0);  // CurveShot step
+GUEST_DECLARE2(func_00340D80, 0x00340D80, 0x00345FA0);  // LayoutLoopCompanion constructor
+GUEST_DECLARE2(func_00340D50, 0x00340D50, 0x00345F70);  // its per-frame method
+GUEST_DECLARE2(func_00340E10, 0x00340E10, 0x00346030);  // its destructor
 GUEST_DECLARE2(func_001E8730, 0x001E8730, 0x001EA3D0);  // ModeCompanion base constructor
-GUEST_DECLARE_EU(func_00157950);  // pose listed element records from an animation
+GUEST_DECLARE2(func_00157950, 0x00157950, 0x001584A0);  // pose listed element records from an animation
 
 u32 transition_element(u32 resources, u32 group, u32 element);
 u32 transition_element_root(GuestContext* ctx, u32 element);
