@@ -21,7 +21,8 @@ GUEST_FUNCTION_EU(0x002EB900, 0x140, func_002EB900) {
     ret(ctx, (s >= 31 && s <= 50) || s == 56 ? 1 : 0);
 }
 
-GUEST_FUNCTION_EU(0x002EBA40, 0x80, func_002EBA40) { ret(ctx, classes_unguardable(ld<s32>(ctx, arg<0>(ctx))) ? 1 : 0); }
+// The Japanese copy takes the European size: no neighbour of it is placed.
+GUEST_FUNCTION2(0x002EBA40, 0x80, 0x002F0230, 0x80, func_002EBA40) { ret(ctx, classes_unguardable(ld<s32>(ctx, arg<0>(ctx))) ? 1 : 0); }
 
 // A tabled class: the word of the code names the continuation that answers 1 or the one that
 // answers 0; any other word is an ordinary computed jump.

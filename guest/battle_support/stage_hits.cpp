@@ -32,7 +32,8 @@ GUEST_FUNCTION_EU(0x0023E6F0, 0x140, func_0023E6F0) {
     }
 }
 
-GUEST_FUNCTION_EU(0x0023E970, 0x11C, func_0023E970) {
+// The Japanese copy takes the European size: no Japanese neighbour of it is placed.
+GUEST_FUNCTION2(0x0023E970, 0x11C, 0x002418A0, 0x11C, func_0023E970) {
     u32 stage = arg<0>(ctx), index = (u16)arg<1>(ctx), pos = arg<2>(ctx);
     if (BattleStage::parts.get(ctx, stage) == 0) {
         ret(ctx, 0);

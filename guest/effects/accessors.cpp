@@ -2,16 +2,17 @@
 // by value, two forwards to other slots and the placing of the common part's node; and the two
 // value routines between positions and translation matrices.
 #include "guest/effects/effects.h"
+#include "guest/release_layout.h"
 
 namespace guest {
 
 GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
-GUEST_DECLARE_EU(func_002AC180);  // matrix from sixteen floats
+GUEST_DECLARE2(func_002AC180, 0x002AC180, 0x002AF0D0);  // matrix from sixteen floats
 GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // node mark dirty
 
 namespace {
-constexpr u32 accessors_identity = 0x00415380;  // static_identity_matrix
-constexpr u32 accessors_identity_built = 0x00500088;
+constexpr DataAddr accessors_identity = 0x00415380;  // static_identity_matrix
+constexpr DataAddr accessors_identity_built = 0x00500088;
 }  // namespace
 
 static void accessors_copy(GuestContext* ctx, u32 to, u32 from, u32 rows) {
@@ -51,7 +52,9 @@ GUEST_FUNCTION_EU(0x001DD4F0, 0x70, func_001DD4F0) {
     ret(ctx, call(ctx, func_002A1E20, self, o + 480));
 }
 
-GUEST_FUNCTION_EU(0x001DFA10, 0xF0, func_001DFA10) {
+// The translation matrix of a point and a matrix's translation row: the Japanese copies at
+// 0x1E1340 and 0x1E1430 are the same, over that program's static identity and its guard.
+GUEST_FUNCTION2(0x001DFA10, 0xF0, 0x001E1340, 0xF0, func_001DFA10) {
     u32 result = arg<0>(ctx), v = arg<1>(ctx);
     Frame f(ctx, 176);
     if (ld<s8>(ctx, accessors_identity_built) == 0) {
@@ -69,7 +72,7 @@ GUEST_FUNCTION_EU(0x001DFA10, 0xF0, func_001DFA10) {
     accessors_copy(ctx, result, local, 4);
 }
 
-GUEST_FUNCTION_EU(0x001DFB00, 0x20, func_001DFB00) {
+GUEST_FUNCTION2(0x001DFB00, 0x20, 0x001E1430, 0x20, func_001DFB00) {
     u32 result = arg<0>(ctx);
     accessors_point(ctx, result);
     st128(ctx, result, ld128(ctx, arg<1>(ctx) + 48));

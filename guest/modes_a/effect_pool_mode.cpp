@@ -44,14 +44,17 @@ GUEST_DECLARE_EU(func_00194460);  // the game's MT19937 generator
 GUEST_DECLARE_EU(func_0013AEA0);  // the default identity matrix
 GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
 GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // a matrix's translation from a Vector4
-GUEST_DECLARE_EU(func_002CEF60);  // ModeOverlay release
+GUEST_DECLARE2(func_002CEF60, 0x002CEF60, 0x002D2240);  // ModeOverlay release
+GUEST_DECLARE2(func_001E86F0, 0x001E86F0, 0x001EA330);  // GameMode member clean-up
 
+// The GameMode part's destruction, with the selected release's class tables.
 void mode_destroy_base(GuestContext* ctx, u32 mode, u32 ra) {
+    constexpr DataAddr vt_overlay = ModeOverlay::vt_overlay;
     GameMode::vtable.set(ctx, mode, GameMode::vt_base);
     call(ctx, func_001E86F0, ra, mode);
     const u32 members[] = {mode + GameMode::second_overlay, mode + GameMode::first_overlay};
     for (u32 m : members) {  // no poll: two members, the reverse of their construction
-        ModeOverlay::vtable.set(ctx, m, ModeOverlay::vt_overlay);
+        ModeOverlay::vtable.set(ctx, m, vt_overlay);
         call(ctx, func_002CEF60, ra, m);
     }
 }
@@ -224,6 +227,28 @@ GUEST_FUNCTION_EU(0x00315F10, 0x1D0, func_00315F10) {
     }
 }
 
+// Code 2's step: a positive K sets the fighter's colour from `value` and starts its timed flag 2;
+// then the random pair with K.
+static void effect_pool_code2(GuestContext* ctx, u32 mode, u32 owner, u32 fighter, f32 k, u32 value, u32 self) {
+    if (!(k <= 0.0f)) {
+        st128(ctx, fighter + Fighter::target_colour, ld128(ctx, value));
+        call(ctx, func_0031E4A0, self, fighter + Fighter::gauge, 2u, k);
+    }
+    call(ctx, func_00315AC0, self, mode, owner, fighter, k);
+}
+
+// The first free fighter-effect record from `first` started with the fighter; whether one was free.
+static bool effect_pool_start_free(GuestContext* ctx, u32 first, u32 owner, u32 fighter, u32 self) {
+    for (u32 i = 0; i < EffectPoolMode::record_count; ++i) {
+        poll(ctx);
+        u32 e = first + FighterEffectRecord::size * i;
+        if (FighterEffectRecord::active.get(ctx, e) != 0) continue;
+        call(ctx, func_00315D20, self, e, owner, fighter);
+        return true;
+    }
+    return false;
+}
+
 // func_003159A0(mode, fighter, code): a fighter event; code 1 starts a fighter effect, 2 a timed
 // flag and a random pair, 3 a random pair.
 GUEST_FUNCTION_EU(0x003159A0, 0x120, func_003159A0) {
@@ -233,20 +258,29 @@ GUEST_FUNCTION_EU(0x003159A0, 0x120, func_003159A0) {
     if (code == 3) {
         call(ctx, func_00315AC0, self, mode, owner, fighter, ld_f(ctx, effect_pool_code3_float));
     } else if (code == 2) {
-        f32 k = ld_f(ctx, effect_pool_code2_float);
-        if (!(k <= 0.0f)) {
-            st128(ctx, fighter + Fighter::target_colour, ld128(ctx, effect_pool_code2_value));
-            call(ctx, func_0031E4A0, self, fighter + Fighter::gauge, 2u, k);
-        }
-        call(ctx, func_00315AC0, self, mode, owner, fighter, k);
+        effect_pool_code2(ctx, mode, owner, fighter, ld_f(ctx, effect_pool_code2_float), effect_pool_code2_value, self);
     } else if (code == 1) {
-        for (u32 i = 0; i < EffectPoolMode::record_count; ++i) {
-            poll(ctx);
-            u32 e = effect_pool_fighter(mode, i);
-            if (FighterEffectRecord::active.get(ctx, e) != 0) continue;
-            call(ctx, func_00315D20, self, e, owner, fighter);
-            return;
-        }
+        effect_pool_start_free(ctx, mode + EffectPoolMode::fighter_effects, owner, fighter, self);
+    }
+}
+
+// The Japanese mode's fields lie 256 bytes further on. Its code 1 goes on as code 2 does once it
+// has started a record, with its own K. The size is the European twin's: no Japanese neighbour of
+// it is placed.
+GUEST_FUNCTION_JP(0x0031A7E0, 0x120, func_003159A0) {
+    constexpr u32 jp_code1_float = 0x004BAAC0, jp_code2_float = 0x004BAAC8, jp_code3_float = 0x004BAAD0;
+    constexpr u32 jp_code2_value = 0x004BAAA0;  // 16 bytes
+    u32 mode = arg<0>(ctx), fighter = arg<1>(ctx), code = arg<2>(ctx) & 0xFFFF;
+    if (fighter == 0) return;
+    u32 owner = GameMode::owner.get(ctx, mode);
+    const u32 records = mode + (GameMode::size_jp - GameMode::size_eu) + EffectPoolMode::fighter_effects;
+    if (code == 3) {
+        call(ctx, func_00315AC0, self, mode, owner, fighter, ld_f(ctx, jp_code3_float));
+    } else if (code == 2) {
+        effect_pool_code2(ctx, mode, owner, fighter, ld_f(ctx, jp_code2_float), jp_code2_value, self);
+    } else if (code == 1) {
+        if (effect_pool_start_free(ctx, records, owner, fighter, self))
+            effect_pool_code2(ctx, mode, owner, fighter, ld_f(ctx, jp_code1_float), jp_code2_value, self);
     }
 }
 

@@ -6,8 +6,9 @@
 namespace guest {
 
 namespace {
-constexpr u32 mode_shot_speed = 0x004B3F80;     // the shots' speed
-constexpr u32 mode_shot_velocity_w = 0x004FFF10;  // gp-30816
+// The shots' speed and the velocity's w (gp-30816); where the Japanese program keeps them is not known.
+constexpr u32 mode_shot_speed = 0x004B3F80;
+constexpr u32 mode_shot_velocity_w = 0x004FFF10;
 constexpr u32 mode_shot_impact = 43;
 constexpr f32 mode_shot_tail = 15.0f;  // the capsule runs from this far behind the shot
 }  // namespace
@@ -28,6 +29,8 @@ f32 modes_b_random(GuestContext* ctx, u32 ra) {
     return fmul((f32)call(ctx, func_00194460, ra), 2.3283064e-10f);  // the word as unsigned over 2^32
 }
 
+// The Japanese program's copies of the mode shot and of the shot volley lie 0x4F10 further on, in
+// the same order and at the European sizes; they run over that program's battle state pointer.
 static void mode_shot_reset(GuestContext* ctx, u32 s, s32 first, s32 second, u32 ra) {
     ModeShot::object.set(ctx, s, 0);
     ModeShot::slot.set(ctx, s, 0);
@@ -38,18 +41,18 @@ static void mode_shot_reset(GuestContext* ctx, u32 s, s32 first, s32 second, u32
     ModeShot::second_sound.set(ctx, s, second);
 }
 
-GUEST_FUNCTION_EU(0x00328CB0, 0x70, func_00328CB0) {
+GUEST_FUNCTION2(0x00328CB0, 0x70, 0x0032DBC0, 0x70, func_00328CB0) {
     u32 o = arg<0>(ctx);
     mode_shot_reset(ctx, o, -1, -1, self);
     ret(ctx, o);
 }
-GUEST_FUNCTION_EU(0x003284C0, 0x90, func_003284C0) {
+GUEST_FUNCTION2(0x003284C0, 0x90, 0x0032D3D0, 0x90, func_003284C0) {
     u32 o = arg<0>(ctx);
     mode_shot_reset(ctx, o, arg<1, s32>(ctx), arg<2, s32>(ctx), self);
     ret(ctx, o);
 }
 
-GUEST_FUNCTION_EU(0x00327EC0, 0x60, func_00327EC0) {
+GUEST_FUNCTION2(0x00327EC0, 0x60, 0x0032CDD0, 0x60, func_00327EC0) {
     u32 s = arg<0>(ctx);
     u32 o = ModeShot::object.get(ctx, s);
     if (o == 0) return;
@@ -63,7 +66,7 @@ GUEST_FUNCTION_EU(0x00327EC0, 0x60, func_00327EC0) {
 
 // Fire along the launch transform (with a random yaw and a small pitch when scattered), from one
 // unit behind it, with a capsule slot from the manager's pool owner.
-GUEST_FUNCTION_EU(0x00327F20, 0x5A0, func_00327F20) {
+GUEST_FUNCTION2(0x00327F20, 0x5A0, 0x0032CE30, 0x5A0, func_00327F20) {
     u32 s = arg<0>(ctx), manager = arg<1>(ctx), key = arg<2>(ctx) & 0xFFFF, l = arg<3>(ctx);
     bool scatter = arg<4>(ctx) != 0;
     call(ctx, func_00327EC0, self, s);
@@ -95,8 +98,8 @@ GUEST_FUNCTION_EU(0x00327F20, 0x5A0, func_00327F20) {
     u32 v = s + ModeShot::velocity;
     call(ctx, func_002ACE80, self, v, point, s + ModeShot::orientation);
     call(ctx, func_002AD410, self, v);
-    call(ctx, func_002ACFD0, self, v, v, ld_f(ctx, mode_shot_speed));
-    st<u32>(ctx, v + 12, ld<u32>(ctx, mode_shot_velocity_w));
+    call(ctx, func_002ACFD0, self, v, v, ld_f(ctx, eu_data(ctx, mode_shot_speed, "the mode shots' speed")));
+    st<u32>(ctx, v + 12, ld<u32>(ctx, eu_data(ctx, mode_shot_velocity_w, "the mode shots' velocity w")));
     call(ctx, func_00147B10, self, z, r);
     u32 pos = s + ModeShot::position;
     for (u32 k = 0; k < 12; k += 4) st_f(ctx, pos + k, fsub(ld_f(ctx, l + 48 + k), ld_f(ctx, z + k)));  // no poll: x, y, z
@@ -113,7 +116,7 @@ GUEST_FUNCTION_EU(0x00327F20, 0x5A0, func_00327F20) {
 
 // One frame: place the object and the capsule (from 15.0 behind the shot to it), end on a hit or
 // a record, else move by the velocity.
-GUEST_FUNCTION_EU(0x00327B90, 0x330, func_00327B90) {
+GUEST_FUNCTION2(0x00327B90, 0x330, 0x0032CAA0, 0x330, func_00327B90) {
     u32 s = arg<0>(ctx), mode = arg<1>(ctx);
     f32 dt = arg_f<0>(ctx);
     u32 o = ModeShot::object.get(ctx, s);
@@ -158,7 +161,7 @@ GUEST_FUNCTION_EU(0x00327B90, 0x330, func_00327B90) {
 }
 
 // Two keyed objects placed at a transform, the second tried whatever the first gave.
-GUEST_FUNCTION_EU(0x003271B0, 0xC0, func_003271B0) {
+GUEST_FUNCTION2(0x003271B0, 0xC0, 0x0032C0C0, 0xC0, func_003271B0) {
     u32 manager = arg<0>(ctx), m = arg<1>(ctx);
     const u32 keys[] = {arg<2>(ctx), arg<3>(ctx)};
     for (u32 key : keys) {  // no poll: two keys

@@ -2,6 +2,7 @@
 // from their FighterCombat's pool, the play modes, the result display and the clash-event driver.
 #pragma once
 #include "guest/modes_a/modes_a.h"
+#include "guest/release_layout.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -47,7 +48,7 @@ constexpr u32 vtable_offset = 144;
 constexpr u32 slot_release = 88, slot_alive = 96, slot_float = 100, slot_parameter = 104, slot_follow = 116;
 }  // namespace SceneObject
 
-constexpr u32 modes_b_battle_ptr = 0x0050023C;  // gp-30004; 0 while no battle exists
+inline constexpr DataAddr modes_b_battle_ptr{0x0050023C, 0x005070C0};  // gp-30004 (gp-29872); 0 while no battle exists
 
 // Keyed object creation through the manager's slot +216 with the battle's words; `place` is the
 // BattleState offset passed last (+564 for shots, +608 for beams).
@@ -93,25 +94,25 @@ GUEST_DECLARE_EU(func_0032A8C0);  // beam step
 void beam_release(GuestContext* ctx, u32 shot, u32 ra);
 
 GUEST_DECLARE_EU(func_00324160);  // clear unlocks
-GUEST_DECLARE_EU(func_00327EC0);  // shot release
-GUEST_DECLARE_EU(func_00327F20);  // shot fire
-GUEST_DECLARE_EU(func_00327B90);  // shot step
-GUEST_DECLARE_EU(func_003284C0);  // shot reset with sounds
-GUEST_DECLARE_EU(func_00328CB0);  // shot reset
+GUEST_DECLARE2(func_00327EC0, 0x00327EC0, 0x0032CDD0);  // shot release
+GUEST_DECLARE2(func_00327F20, 0x00327F20, 0x0032CE30);  // shot fire
+GUEST_DECLARE2(func_00327B90, 0x00327B90, 0x0032CAA0);  // shot step
+GUEST_DECLARE2(func_003284C0, 0x003284C0, 0x0032D3D0);  // shot reset with sounds
+GUEST_DECLARE2(func_00328CB0, 0x00328CB0, 0x0032DBC0);  // shot reset
 
 // Other areas.
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
-GUEST_DECLARE_EU(func_00147BD0);  // a matrix's row 3
-GUEST_DECLARE_EU(func_00147BA0);  // (0, 0, 0, 1.0) into a row
-GUEST_DECLARE_EU(func_00194460);  // the game's MT19937 generator
-GUEST_DECLARE_EU(func_0013AD00);  // rotate about z
-GUEST_DECLARE_EU(func_0013AEA0);  // identity from the static identity
+GUEST_DECLARE(func_0013ADA0);  // matrix copy
+GUEST_DECLARE2(func_00147BD0, 0x00147BD0, 0x00147DD0);  // a matrix's row 3
+GUEST_DECLARE2(func_00147BA0, 0x00147BA0, 0x00147DA0);  // (0, 0, 0, 1.0) into a row
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // the game's MT19937 generator
+GUEST_DECLARE(func_0013AD00);  // rotate about z
+GUEST_DECLARE(func_0013AEA0);  // identity from the static identity
 GUEST_DECLARE_EU(func_00180B40);  // rotate about x
 GUEST_DECLARE_EU(func_00147B10);  // a matrix's z axis as a point
 GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // a matrix's translation from a Vector4
 GUEST_DECLARE2(func_0023C3F0, 0x0023C3F0, 0x0023F320);  // registry object at a matrix
-GUEST_DECLARE_EU(func_001E8040);  // mode: positional sound
-GUEST_DECLARE_EU(func_001E8010);  // mode: sound on the fighter's bank
+GUEST_DECLARE2(func_001E8040, 0x001E8040, 0x001E9AC0);  // mode: positional sound
+GUEST_DECLARE2(func_001E8010, 0x001E8010, 0x001E9A90);  // mode: sound on the fighter's bank
 GUEST_DECLARE_EU(func_00183610);  // Matrix4 default constructor
 GUEST_DECLARE2(func_003199D0, 0x003199D0, 0x0031E710);  // record block count
 GUEST_DECLARE2(func_00319D60, 0x00319D60, 0x0031EAA0);  // the capsule block

@@ -23,7 +23,7 @@ static void volley_release_shots(GuestContext* ctx, u32 v, u32 ra) {
     }
 }
 
-GUEST_FUNCTION_EU(0x00327AB0, 0xE0, func_00327AB0) {
+GUEST_FUNCTION2(0x00327AB0, 0xE0, 0x0032C9C0, 0xE0, func_00327AB0) {
     u32 v = arg<0>(ctx);
     s32 first = arg<4, s32>(ctx), second = arg<5, s32>(ctx);
     ShotVolley::active.set(ctx, v, 0);
@@ -39,7 +39,7 @@ GUEST_FUNCTION_EU(0x00327AB0, 0xE0, func_00327AB0) {
     }
 }
 
-GUEST_FUNCTION_EU(0x00327900, 0x1B0, func_00327900) {
+GUEST_FUNCTION2(0x00327900, 0x1B0, 0x0032C810, 0x1B0, func_00327900) {
     u32 v = arg<0>(ctx), manager = arg<1>(ctx), m = arg<2>(ctx);
     if (ShotVolley::active.get(ctx, v) != 0) {
         volley_release_shots(ctx, v, self);
@@ -61,12 +61,14 @@ GUEST_FUNCTION_EU(0x00327900, 0x1B0, func_00327900) {
     st_f(ctx, row + 12, 1.0f);
 }
 
-GUEST_FUNCTION_EU(0x00327840, 0x20, func_00327840) {
+// The Japanese twin takes its European size, the distance to the Japanese release's next given
+// twin (0x32C770).
+GUEST_FUNCTION2(0x00327840, 0x20, 0x0032C750, 0x20, func_00327840) {
     u32 v = arg<0>(ctx);
     if (ShotVolley::active.get(ctx, v) != 0) ShotVolley::fired.set(ctx, v, (s32)ShotVolley::shot_count);
 }
 
-GUEST_FUNCTION_EU(0x00327860, 0xA0, func_00327860) {
+GUEST_FUNCTION2(0x00327860, 0xA0, 0x0032C770, 0xA0, func_00327860) {
     u32 v = arg<0>(ctx);
     if (ShotVolley::active.get(ctx, v) != 0) volley_release_shots(ctx, v, self);
     ShotVolley::active.set(ctx, v, 0);
@@ -75,7 +77,7 @@ GUEST_FUNCTION_EU(0x00327860, 0xA0, func_00327860) {
 // The per-frame driver: the shots in flight step by the battle's frame time; new shots by the
 // shot timer, each advanced at once by the time the timer ran past its interval; secondary
 // objects by their own timer, while fewer than twenty shots were fired before this call.
-GUEST_FUNCTION_EU(0x00327270, 0x5D0, func_00327270) {
+GUEST_FUNCTION2(0x00327270, 0x5D0, 0x0032C180, 0x5D0, func_00327270) {
     u32 v = arg<0>(ctx), mode = arg<1>(ctx);
     f32 dt = arg_f<0>(ctx);
     if (ShotVolley::active.get(ctx, v) == 0) return;
@@ -100,7 +102,7 @@ GUEST_FUNCTION_EU(0x00327270, 0x5D0, func_00327270) {
     Frame f(ctx, 0x160);
     u32 t = f.at(0x000), scratch = f.at(0x040), w = f.at(0x080), p = f.at(0x0C0), rz = f.at(0x100);
     u32 off = f.at(0x140), angle = f.at(0x150);
-    f32 i1 = ld_f(ctx, volley_shot_interval);
+    f32 i1 = ld_f(ctx, eu_data(ctx, volley_shot_interval, "the shot volley's shot interval"));
     if (ShotVolley::shot_timer.get(ctx, v) >= i1) {
         do {
             poll(ctx);
@@ -121,9 +123,9 @@ GUEST_FUNCTION_EU(0x00327270, 0x5D0, func_00327270) {
             ShotVolley::fired.set(ctx, v, ShotVolley::fired.get(ctx, v) + 1);
         } while (ShotVolley::fired.get(ctx, v) < (s32)ShotVolley::shot_count && ShotVolley::shot_timer.get(ctx, v) >= i1);
     }
-    f32 i2 = ld_f(ctx, volley_secondary_interval);
+    f32 i2 = ld_f(ctx, eu_data(ctx, volley_secondary_interval, "the shot volley's secondary interval"));
     if (ShotVolley::secondary_timer.get(ctx, v) >= i2) {
-        f32 range = fmul(ld_f(ctx, volley_pitch_range), 3.1415927f);
+        f32 range = fmul(ld_f(ctx, eu_data(ctx, volley_pitch_range, "the shot volley's pitch range")), 3.1415927f);
         do {
             poll(ctx);
             if (u32 o = modes_b_create(ctx, manager, ShotVolley::secondary_key.get(ctx, v), self)) {

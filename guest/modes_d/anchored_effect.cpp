@@ -18,6 +18,7 @@ GUEST_DECLARE_EU(func_002AC130);  // identity matrix
 GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
 GUEST_DECLARE_EU(func_002ACFD0);  // vector times a factor
 GUEST_DECLARE_EU(func_0023DCD0);  // stage segment query
+GUEST_DECLARE2(func_0023E970, 0x0023E970, 0x002418A0);  // a stage part set off at a point
 GUEST_DECLARE2(func_0023C3F0, 0x0023C3F0, 0x0023F320);  // scene object placed by a matrix
 GUEST_DECLARE_EU(func_00156670);  // four-vector record from three points
 GUEST_DECLARE_EU(func_001479C0);  // heading of a matrix
@@ -29,7 +30,9 @@ GUEST_DECLARE2(func_00319D90, 0x00319D90, 0x0031EAD0);  // make a type-1 slot
 GUEST_DECLARE_EU(func_001E8040);  // mode: positional sound
 GUEST_DECLARE_EU(func_001E8010);  // mode: sound on the fighter's bank
 
-bool modes_d_stage_blocks(GuestContext* ctx, u32 from, u32 to, u32 hit_out, u32 ra) {
+// The stage query over a segment. With `tags` (the Japanese placed record's rule) faces of kinds 2
+// and 5 let it pass too, a tag other than 255 on them setting off that stage part at the hit point.
+static bool stage_blocks(GuestContext* ctx, u32 from, u32 to, u32 hit_out, bool tags, u32 ra) {
     Frame f(ctx, 0xA0);
     u32 segment = f.at(0x00), record = f.at(0x30), point = f.at(0x90);
     u32 hit = hit_out != 0 ? hit_out : f.at(0x20);
@@ -42,14 +45,25 @@ bool modes_d_stage_blocks(GuestContext* ctx, u32 from, u32 to, u32 hit_out, u32 
     st128(ctx, segment, ld128(ctx, from));
     st128(ctx, segment + 16, ld128(ctx, to));
     modes_d_vec(ctx, hit, 0.0f, 0.0f, 0.0f, 1.0f);
-    u32 battle = ld<u32>(ctx, modes_d_battle_ptr);
+    u32 battle = ld<u32>(ctx, modes_d_battle);
     u32 met = call(ctx, func_0023DCD0, ra, ld<u32>(ctx, battle + 680), segment, hit, record);
     u32 kind = ld<u32>(ctx, record + 64) & 15;
-    return met != 0 && kind != 3 && kind != 4;
+    if (met == 0 || kind == 3 || kind == 4) return false;
+    if (!tags || (kind != 2 && kind != 5)) return true;
+    u16 tag = ld<u16>(ctx, record + 68);
+    if (tag != 255) call(ctx, func_0023E970, ra, ld<u32>(ctx, battle + 680), (u32)tag, hit);
+    return false;
+}
+
+bool modes_d_stage_blocks(GuestContext* ctx, u32 from, u32 to, u32 hit_out, u32 ra) {
+    return stage_blocks(ctx, from, to, hit_out, false, ra);
+}
+bool modes_d_stage_blocks_tagged(GuestContext* ctx, u32 from, u32 to, u32 hit_out, u32 ra) {
+    return stage_blocks(ctx, from, to, hit_out, true, ra);
 }
 
 void modes_d_impact_id(GuestContext* ctx, u32 matrix, u32 id, u32 ra) {
-    u32 battle = ld<u32>(ctx, modes_d_battle_ptr);
+    u32 battle = ld<u32>(ctx, modes_d_battle);
     call(ctx, func_0023C3F0, ra, ld<u32>(ctx, battle + 692), matrix, id, 0u);
 }
 

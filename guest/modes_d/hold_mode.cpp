@@ -15,6 +15,8 @@ constexpr u32 projectiles = 224;  // ProjectileEffectRecord x 4
 constexpr u32 projectile_count = 4;
 constexpr u32 size = 544;
 constexpr u32 vt_hold = 0x004DED90;
+// The Japanese mode's fields lie 256 bytes further on; nothing moves inside the records.
+KV_INLINE u32 own(u32 mode) { return mode + rel(0u, GameMode::size_jp - GameMode::size_eu); }
 }  // namespace HoldMode
 }  // namespace modes_d
 
@@ -23,7 +25,7 @@ namespace Hold = modes_d::HoldMode;
 constexpr u16 hold_timed_id = 319, hold_projectile_id = 324;
 constexpr u32 hold_speed = 0x004B8D08, hold_sound = 0x004B4460, hold_sound2 = 0x004B4468;
 constexpr u32 hold_gauge_held = 0x004B40B8;  // the victim's GaugeRecord +20 while held
-constexpr u32 hold_release_rate = 0x004B45D0;  // the victim's +34796 when let go
+constexpr DataAddr hold_release_rate{0x004B45D0, 0x004BAE30};  // the victim's +34796 when let go
 constexpr u32 hold_target_slot_age = 0x004B40B0;  // the target's slot stays stopped below this age
 constexpr f32 hold_timed_lifetime = 30.0f;
 constexpr u32 hold_part_value = 232;  // the ModeManager part's float slot
@@ -33,22 +35,29 @@ constexpr u32 hold_jp_vtable = 0x004E57C0, hold_jp_shift = 256;
 constexpr u32 hold_jp_speed = 0x004BF5B8, hold_jp_sound = 0x004BACC0, hold_jp_sound2 = 0x004BACC8;
 // battle_state at gp-29872, which the Japanese $gp 0x50E570 puts at 0x5070C0
 constexpr u32 hold_jp_battle_ptr = 0x005070C0, hold_jp_target_slot_age = 0x004BA900;
+constexpr DataAddr hold_vtable{Hold::vt_hold, hold_jp_vtable};
 }  // namespace
 
 GUEST_DECLARE_JP(func_001EA470);  // GameMode constructor (Japanese)
 GUEST_DECLARE_JP(func_0031E710);  // count a contact block (Japanese)
-GUEST_DECLARE_EU(func_0031EA90);  // GaugeRecord float +20
-GUEST_DECLARE_EU(func_002EBA40);  // a state that a let-go victim rises from
-GUEST_DECLARE_EU(func_002E3B00);  // requests fighter state 61
+GUEST_DECLARE_JP(func_003385C0);  // the Japanese target record's step
+GUEST_DECLARE2(func_0031EA90, 0x0031EA90, 0x00323880);  // GaugeRecord float +20
+GUEST_DECLARE2(func_002EBA40, 0x002EBA40, 0x002F0230);  // a state that a let-go victim rises from
+GUEST_DECLARE2(func_002E3B00, 0x002E3B00, 0x002E81F0);  // requests fighter state 61 (Japanese: 62)
+GUEST_DECLARE2(func_003329E0, 0x003329E0, 0x003379E0);  // projectile flight
+GUEST_DECLARE2(func_00333260, 0x00333260, 0x00338260);  // fighter sequence step
+GUEST_DECLARE2(func_001E85F0, 0x001E85F0, 0x001EA190);  // GameMode overlay step
+GUEST_DECLARE2(func_001E8090, 0x001E8090, 0x001E9B10);  // GameMode event hook
+GUEST_DECLARE2(func_001E7100, 0x001E7100, 0x001E8AF0);  // GameMode release (returns at once)
 GUEST_DECLARE_EU(func_001590B0);  // a model part selects an animation entry
 GUEST_DECLARE_EU(func_00332EE0);  // projectile launch
 GUEST_DECLARE_EU(func_00332E60);  // projectile stop
 GUEST_DECLARE_EU(func_003329E0);  // projectile flight
 GUEST_DECLARE_EU(func_003339B0);  // timed effect start
 GUEST_DECLARE_EU(func_00333510);  // target effect launch
-GUEST_DECLARE_EU(func_00333260);  // fighter sequence step
 
-static u32 hold_projectile(u32 mode, u32 i) { return mode + Hold::projectiles + ProjectileEffectRecord::size * i; }
+// The records of a mode's fields (the mode itself in the European release).
+static u32 hold_projectile(u32 fields, u32 i) { return fields + Hold::projectiles + ProjectileEffectRecord::size * i; }
 
 static void hold_sequence_clear(GuestContext* ctx, u32 s) {
     FighterSequenceRecord::phases.set(ctx, s, 0);
@@ -60,19 +69,19 @@ static void hold_sequence_clear(GuestContext* ctx, u32 s) {
 // The victim release: the hold's fields cleared, a held victim given back its gauge, rate and
 // manager value, and made to rise from a state it cannot get up from by itself.
 static void hold_victim_release(GuestContext* ctx, u32 mode, u32 ra) {
-    u32 s = mode + Hold::sequence;
+    u32 s = Hold::own(mode) + Hold::sequence;
     hold_sequence_clear(ctx, s);
     u32 v = FighterSequenceRecord::victim.get(ctx, s);
     if (v == 0) return;
     call(ctx, func_0031EA90, ra, v + Fighter::gauge, 0.0f);
     st_f(ctx, v + hold_victim_rate, ld_f(ctx, hold_release_rate));
     vcall(ctx, v + Fighter::display_part, FighterCombat::vtable_offset, hold_part_value, ra, 1.0f);
-    if (call(ctx, func_002EBA40, ra, v + Fighter::state.offset) == 1) call(ctx, func_002E3B00, ra, v);
+    if (call(ctx, func_002EBA40, ra, v + Fighter::state.offset) != 0) call(ctx, func_002E3B00, ra, v);
     FighterSequenceRecord::victim.set(ctx, s, 0);
 }
 
 static void hold_timed_stop(GuestContext* ctx, u32 mode, u32 ra) {
-    u32 t = mode + Hold::timed;
+    u32 t = Hold::own(mode) + Hold::timed;
     if (TimedEffectRecord::active.get(ctx, t) != 0) modes_d_timed_let_go(ctx, t, ra);
 }
 
@@ -162,60 +171,63 @@ GUEST_FUNCTION_JP(0x00339130, 0x1B0, func_00334010) {
     hold_construct(ctx, {func_001EA470, hold_jp_vtable, hold_jp_shift, hold_jp_speed, hold_jp_sound, hold_jp_sound2}, self);
 }
 
+// The Japanese copies of the methods below (0x3377E0-0x338FF0) lie in the European order; each
+// takes its European twin's size, which is the distance to the next one where both are given.
+
 // func_003327E0(mode, flags): the deleting destructor; the release step empties the records.
-GUEST_FUNCTION_EU(0x003327E0, 0xB0, func_003327E0) {
-    ret(ctx, modes_d_destroy_mode(ctx, arg<0>(ctx), arg<1>(ctx), Hold::vt_hold, self));
+GUEST_FUNCTION2(0x003327E0, 0xB0, 0x003377E0, 0xB0, func_003327E0) {
+    ret(ctx, modes_d_destroy_mode(ctx, arg<0>(ctx), arg<1>(ctx), hold_vtable, self));
 }
 
 // func_00332890(mode, fighter): the victim release (the fighter is not read).
-GUEST_FUNCTION_EU(0x00332890, 0xC0, func_00332890) { hold_victim_release(ctx, arg<0>(ctx), self); }
+GUEST_FUNCTION2(0x00332890, 0xC0, 0x00337890, 0xC0, func_00332890) { hold_victim_release(ctx, arg<0>(ctx), self); }
 
 // func_00332950(mode, fighter): does nothing, in either release.
 GUEST_FUNCTION2(0x00332950, 0x10, 0x00337950, 0x10, func_00332950) {}
 
 // func_00332960(mode, victim, code): the victim link for hold code 1; a victim held before is
 // replaced without being let go.
-GUEST_FUNCTION_EU(0x00332960, 0x80, func_00332960) {
+GUEST_FUNCTION2(0x00332960, 0x80, 0x00337960, 0x80, func_00332960) {
     u32 mode = arg<0>(ctx), v = arg<1>(ctx);
     if ((arg<2>(ctx) & 0xFFFF) != 1) return;
-    u32 s = mode + Hold::sequence;
+    u32 s = Hold::own(mode) + Hold::sequence;
     FighterSequenceRecord::phases.set(ctx, s, 0);
     FighterSequenceRecord::timer.set(ctx, s, 0.0f);
     FighterSequenceRecord::own.set(ctx, s, GameMode::fighter.get(ctx, mode));
     FighterSequenceRecord::victim.set(ctx, s, v);
     st128(ctx, s + FighterSequenceRecord::held, ld128(ctx, Fighter::transform.get(ctx, v) + 48));
-    call(ctx, func_0031EA90, self, v + Fighter::gauge, ld_f(ctx, hold_gauge_held));
+    call(ctx, func_0031EA90, self, v + Fighter::gauge, ld_f(ctx, eu_data(ctx, hold_gauge_held, "the held victim's gauge value")));
     Fighter::byte_35128.set(ctx, v, 0);
 }
 
 // func_00333AD0(mode): the release step.
-GUEST_FUNCTION_EU(0x00333AD0, 0x1D0, func_00333AD0) {
-    u32 mode = arg<0>(ctx);
+GUEST_FUNCTION2(0x00333AD0, 0x1D0, 0x00338CA0, 0x1D0, func_00333AD0) {
+    u32 mode = arg<0>(ctx), fields = Hold::own(mode);
     hold_timed_stop(ctx, mode, self);
-    u32 g = mode + Hold::target;
+    u32 g = fields + Hold::target;
     if (TargetEffectRecord::active.get(ctx, g) != 0) hold_target_end(ctx, g, self);
-    if (u32 v = FighterSequenceRecord::victim.get(ctx, mode + Hold::sequence))
+    if (u32 v = FighterSequenceRecord::victim.get(ctx, fields + Hold::sequence))
         call(ctx, func_001590B0, self, v + Fighter::display_part, 0u, 0u, 0.0f);
     hold_victim_release(ctx, mode, self);
     for (u32 i = 0; i < Hold::projectile_count; ++i) {
         poll(ctx);
-        call(ctx, func_00332E60, self, hold_projectile(mode, i));
+        call(ctx, func_00332E60, self, hold_projectile(fields, i));
     }
     call(ctx, func_001E7100, self, mode);
 }
 
 // func_00333CA0(mode): the second release step: the timed effect only.
-GUEST_FUNCTION_EU(0x00333CA0, 0x50, func_00333CA0) { hold_timed_stop(ctx, arg<0>(ctx), self); }
+GUEST_FUNCTION2(0x00333CA0, 0x50, 0x00338E70, 0x50, func_00333CA0) { hold_timed_stop(ctx, arg<0>(ctx), self); }
 
 // func_00333CF0(mode, object, code): the event handler.
-GUEST_FUNCTION_EU(0x00333CF0, 0x130, func_00333CF0) {
-    u32 mode = arg<0>(ctx), object = arg<1>(ctx);
+GUEST_FUNCTION2(0x00333CF0, 0x130, 0x00338EC0, 0x130, func_00333CF0) {
+    u32 mode = arg<0>(ctx), object = arg<1>(ctx), fields = Hold::own(mode);
     u16 code = (u16)arg<2>(ctx);
     u32 owner = GameMode::owner.get(ctx, mode);
     if (code == 322) {
         for (u32 i = 0; i < Hold::projectile_count; ++i) {
             poll(ctx);
-            u32 p = hold_projectile(mode, i);
+            u32 p = hold_projectile(fields, i);
             if (ProjectileEffectRecord::active.get(ctx, p) != 0) continue;
             call(ctx, func_00332EE0, self, p, owner, object);
             return;
@@ -231,23 +243,23 @@ GUEST_FUNCTION_EU(0x00333CF0, 0x130, func_00333CF0) {
         call_ptr(ctx, ld<u32>(ctx, ld<u32>(ctx, opponent + 12) + 40), self, m, opponent);
         modes_d_vec(ctx, v, 0.0f, 0.0f, 0.0f, 1.0f);
         st128(ctx, v, ld128(ctx, m + 48));
-        call(ctx, func_00333510, self, mode + Hold::target, owner, object, v);
+        call(ctx, func_00333510, self, fields + Hold::target, owner, object, v);
     } else if (code == 318) {
-        call(ctx, func_003339B0, self, mode + Hold::timed, owner, object);
+        call(ctx, func_003339B0, self, fields + Hold::timed, owner, object);
     } else {
         call(ctx, func_001E8090, self, mode, object, (u32)code);
     }
 }
 
-// func_00333E20(mode, step): the per-frame update; the timed effect ages by the frame's step, the
-// others by the battle's.
-GUEST_FUNCTION_EU(0x00333E20, 0x1F0, func_00333E20) {
-    u32 mode = arg<0>(ctx);
+// The per-frame update over a release's battle pointer and its own target step (none: the
+// European step inline); the timed effect ages by the frame's step, the others by the battle's.
+static void hold_update(GuestContext* ctx, u32 battle_ptr, GuestFunction target_step, u32 self) {
+    u32 mode = arg<0>(ctx), fields = Hold::own(mode);
     f32 step = arg_f<0>(ctx);
     call(ctx, func_001E85F0, self, mode, step);
-    u32 battle = ld<u32>(ctx, modes_d_battle_ptr);
+    u32 battle = ld<u32>(ctx, battle_ptr);
     if (battle == 0) return;
-    u32 t = mode + Hold::timed;
+    u32 t = fields + Hold::timed;
     if (TimedEffectRecord::active.get(ctx, t) != 0) {
         if (TimedEffectRecord::object.get(ctx, t) != 0) {
             f32 age = fadd(TimedEffectRecord::age.get(ctx, t), step);
@@ -257,12 +269,21 @@ GUEST_FUNCTION_EU(0x00333E20, 0x1F0, func_00333E20) {
             TimedEffectRecord::active.set(ctx, t, 0);
         }
     }
-    hold_target_step(ctx, mode + Hold::target, modes_d_battle_ptr, hold_target_slot_age, nullptr, self);
-    call(ctx, func_00333260, self, mode + Hold::sequence, ld_f(ctx, battle + 632));
+    if (target_step == nullptr)
+        hold_target_step(ctx, fields + Hold::target, battle_ptr, hold_target_slot_age, nullptr, self);
+    else
+        call(ctx, target_step, self, fields + Hold::target, ld_f(ctx, battle + 632));
+    call(ctx, func_00333260, self, fields + Hold::sequence, ld_f(ctx, battle + 632));
     for (u32 i = 0; i < Hold::projectile_count; ++i) {
         poll(ctx);
-        call(ctx, func_003329E0, self, hold_projectile(mode, i), mode, ld_f(ctx, ld<u32>(ctx, modes_d_battle_ptr) + 632));
+        call(ctx, func_003329E0, self, hold_projectile(fields, i), mode, ld_f(ctx, ld<u32>(ctx, battle_ptr) + 632));
     }
 }
+
+// func_00333E20(mode, step): the per-frame update.
+GUEST_FUNCTION_EU(0x00333E20, 0x1F0, func_00333E20) { hold_update(ctx, modes_d_battle_ptr, nullptr, self); }
+// The Japanese update hands the target record to its own step. Its size is the distance to the
+// Japanese constructor that follows it.
+GUEST_FUNCTION_JP(0x00338FF0, 0x140, func_00333E20) { hold_update(ctx, hold_jp_battle_ptr, func_003385C0, self); }
 
 }  // namespace guest

@@ -104,6 +104,8 @@ constexpr u32 size = 16;
 }  // namespace TargetEffectRecord
 
 constexpr u32 modes_d_battle_ptr = 0x0050023C;  // gp-30004; 0 while no battle exists
+// The same word in the selected release: gp-29872 in the Japanese program, whose $gp is 0x50E570.
+inline constexpr DataAddr modes_d_battle{modes_d_battle_ptr, 0x005070C0};
 
 // Scene objects' virtual slots (class table at +144).
 namespace ModesDObject {
@@ -139,6 +141,9 @@ void modes_d_place_at(GuestContext* ctx, u32 obj, u32 v, u32 ra);
 // The stage query over a segment: true when it meets a face of a kind other than 3 and 4; the
 // hit point goes to `hit_out` when it is not 0.
 bool modes_d_stage_blocks(GuestContext* ctx, u32 from, u32 to, u32 hit_out, u32 ra);
+// The Japanese placed record's stage query: faces of kinds 2 and 5 let it pass as well, and a tag
+// other than 255 on such a face sets off that stage part at the hit point (`hit_out` not 0).
+bool modes_d_stage_blocks_tagged(GuestContext* ctx, u32 from, u32 to, u32 hit_out, u32 ra);
 // An impact object (scene object 43) placed by the matrix.
 void modes_d_impact(GuestContext* ctx, u32 matrix, u32 ra);
 // A scene object of the given id placed by the matrix.

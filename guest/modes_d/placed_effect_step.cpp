@@ -12,13 +12,14 @@ constexpr f32 placed_step_fade_time = 30.0f, placed_step_cool_down = 20.0f, plac
               placed_step_min_move = 0.01f;
 }  // namespace
 
-GUEST_DECLARE_EU(func_002AC130);  // identity matrix
-GUEST_DECLARE_EU(func_002ABB90);  // matrix product
-GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
-GUEST_DECLARE_EU(func_002AD340);  // vector length
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
+GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // matrix product
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
+GUEST_DECLARE2(func_002AD340, 0x002AD340, 0x002B0290);  // vector length
 GUEST_DECLARE_EU(func_00180BE0);  // scale a matrix by a Vector4
-GUEST_DECLARE_EU(func_001E8040);  // mode: positional sound
-GUEST_DECLARE_EU(func_001E8010);  // mode: sound on the fighter's bank
+GUEST_DECLARE2(func_001E8040, 0x001E8040, 0x001E9AC0);  // mode: positional sound
+GUEST_DECLARE2(func_001E8010, 0x001E8010, 0x001E9A90);  // mode: sound on the fighter's bank
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // the game's MT19937 generator
 
 // The point at distance d along the placement's +z axis.
 static void placed_step_at(GuestContext* ctx, u32 r, f32 d, u32 out, u32 scratch, u32 ra) {
@@ -34,9 +35,10 @@ static f32 placed_step_distance(GuestContext* ctx, u32 a, u32 b, u32 scratch, u3
     return ret_f_of(ctx);
 }
 
-// func_00336050(record, mode, f12 step). A record without a slot reads its contact and busy
-// bytes as 0; a pulse period of 0.0 or less gives no pulse (the loop could never end).
-GUEST_FUNCTION_EU(0x00336050, 0xE40, func_00336050) {
+// The step of func_00336050(record, mode, f12 step) over a release's wall rule. A record without a
+// slot reads its contact and busy bytes as 0; a pulse period of 0.0 or less gives no pulse (the
+// loop could never end).
+static void placed_step(GuestContext* ctx, bool tagged_walls, u32 self) {
     u32 r = arg<0>(ctx), mode = arg<1>(ctx);
     f32 dt = arg_f<0>(ctx);
     u32 obj = PlacedEffectRecord::object.get(ctx, r);
@@ -95,7 +97,7 @@ GUEST_FUNCTION_EU(0x00336050, 0xE40, func_00336050) {
                                                  fmul(fmul(dt, PlacedEffectRecord::speed.get(ctx, r)), k)));
     placed_step_at(ctx, r, PlacedEffectRecord::tip.get(ctx, r), h, scratch, self);
     if (placed_step_distance(ctx, p, h, scratch, self) > placed_step_min_move) {
-        if (modes_d_stage_blocks(ctx, p, h, hit, self)) {
+        if (tagged_walls ? modes_d_stage_blocks_tagged(ctx, p, h, hit, self) : modes_d_stage_blocks(ctx, p, h, hit, self)) {
             f32 tip = fsub(placed_step_distance(ctx, hit, s0, scratch, self), placed_step_wall_margin);
             PlacedEffectRecord::tip.set(ctx, r, tip);
             placed_step_at(ctx, r, tip, h, scratch, self);
@@ -131,5 +133,10 @@ GUEST_FUNCTION_EU(0x00336050, 0xE40, func_00336050) {
     f32 cool = PlacedEffectRecord::cool_down.get(ctx, r);
     PlacedEffectRecord::cool_down.set(ctx, r, cool <= 0.0f ? 0.0f : fsub(cool, dt));
 }
+
+GUEST_FUNCTION_EU(0x00336050, 0xE40, func_00336050) { placed_step(ctx, false, self); }
+// The Japanese step lets faces of kinds 2 and 5 pass and sets off their tagged stage parts. It
+// takes the European size: no Japanese neighbour of it is placed.
+GUEST_FUNCTION_JP(0x0033B180, 0xE40, func_00336050) { placed_step(ctx, true, self); }
 
 }  // namespace guest

@@ -18,15 +18,15 @@ constexpr u32 projectile_frame = 480;  // the launch's frame, which its second e
 GUEST_DECLARE_EU(func_00147BD0);  // a matrix's row 3
 GUEST_DECLARE_EU(func_00147BA0);  // (0, 0, 0, 1.0) into a row
 GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
-GUEST_DECLARE_EU(func_002ACFD0);  // vector times a factor
+GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // vector times a factor
 GUEST_DECLARE_EU(func_002AD410);  // normalise
 GUEST_DECLARE2(func_00319D90, 0x00319D90, 0x0031EAD0);  // make a type-1 slot
 GUEST_DECLARE_EU(func_0023D350);  // floor probe
-GUEST_DECLARE_EU(func_002A1E20);  // mark a node dirty
+GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // mark a node dirty
 GUEST_DECLARE_EU(func_001481D0);  // heading from a point to a point
 GUEST_DECLARE_EU(func_0013AE00);  // rotate a matrix about y
-GUEST_DECLARE_EU(func_001E8040);  // mode: positional sound
-GUEST_DECLARE_EU(func_001E8010);  // mode: sound on the fighter's bank
+GUEST_DECLARE2(func_001E8040, 0x001E8040, 0x001E9AC0);  // mode: positional sound
+GUEST_DECLARE2(func_001E8010, 0x001E8010, 0x001E9A90);  // mode: sound on the fighter's bank
 
 static void projectile_stop(GuestContext* ctx, u32 r, u32 ra) {
     if (ProjectileEffectRecord::active.get(ctx, r) == 0) return;
@@ -125,8 +125,9 @@ GUEST_FUNCTION_EU(0x00332EE0, 0x320, func_00332EE0) {
 }
 GUEST_ENTRY_EU(0x00333174, func_00332EE0);
 
-// func_003329E0(record, mode, f12 step): the flight.
-GUEST_FUNCTION_EU(0x003329E0, 0x480, func_003329E0) {
+// func_003329E0(record, mode, f12 step): the flight. The Japanese copy takes the European size,
+// which is also the distance its Japanese neighbours keep.
+GUEST_FUNCTION2(0x003329E0, 0x480, 0x003379E0, 0x480, func_003329E0) {
     u32 r = arg<0>(ctx), mode = arg<1>(ctx);
     f32 step = arg_f<0>(ctx);
     u32 o = ProjectileEffectRecord::object.get(ctx, r);
@@ -140,7 +141,7 @@ GUEST_FUNCTION_EU(0x003329E0, 0x480, func_003329E0) {
     for (u32 k = 0; k < 12; k += 4) st_f(ctx, r + ProjectileEffectRecord::position + k, fadd(ld_f(ctx, r + ProjectileEffectRecord::position + k), ld_f(ctx, d + k)));  // no poll: x, y, z
     projectile_placement(ctx, p, scratch, r + ProjectileEffectRecord::position, self);
     vcall(ctx, o, ModesDObject::vtable_offset, ModesDObject::slot_place, self, p);
-    u32 battle = ld<u32>(ctx, modes_d_battle_ptr);
+    u32 battle = ld<u32>(ctx, modes_d_battle);
     if (u32 s = ProjectileEffectRecord::slot.get(ctx, r)) {
         for (u32 k = 0; k < 64; k += 16) st128(ctx, s + HitVolume::transform + k, ld128(ctx, p + k));  // no poll: four rows
         if (HitVolume::hit_b.get(ctx, s) != 0) {
@@ -158,10 +159,10 @@ GUEST_FUNCTION_EU(0x003329E0, 0x480, func_003329E0) {
         if (call(ctx, func_003199D0, self, s + HitVolume::records) != 0) return projectile_stop(ctx, r, self);
     }
     const u32 pos = r + ProjectileEffectRecord::position;
-    modes_d_vec(ctx, g, ld_f(ctx, pos), ld_f(ctx, projectile_floor_default), ld_f(ctx, pos + 8), 1.0f);
+    modes_d_vec(ctx, g, ld_f(ctx, pos), ld_f(ctx, eu_data(ctx, projectile_floor_default, "the projectile's floor probe height")), ld_f(ctx, pos + 8), 1.0f);
     call(ctx, func_0023D350, self, ld<u32>(ctx, battle + 680), pos, g, projectile_floor_probe);
     f32 h = ld_f(ctx, g + 4);
-    if (h > projectile_floor_probe) h = ld_f(ctx, projectile_floor_high);
+    if (h > projectile_floor_probe) h = ld_f(ctx, eu_data(ctx, projectile_floor_high, "the projectile's floor above the probe"));
     if (h >= ld_f(ctx, pos + 4)) return;
     u32 landing = modes_d_create(ctx, ProjectileEffectRecord::manager.get(ctx, r), ProjectileEffectRecord::landing_id.get(ctx, r), 0, battle + BattleState::second_node, self);
     if (landing != 0) {

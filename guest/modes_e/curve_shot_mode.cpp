@@ -23,10 +23,10 @@ GUEST_DECLARE_EU(func_00158A30);  // element record of a named index
 GUEST_DECLARE_EU(func_002AD410);  // normalise x, y, z
 GUEST_DECLARE_EU(func_002AD340);  // vector length
 GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
-GUEST_DECLARE_EU(func_0013AEA0);  // the default identity
-GUEST_DECLARE_EU(func_0013AE00);  // rotation about Y
-GUEST_DECLARE_EU(func_0013AD00);  // rotation about Z
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy through an identity
+GUEST_DECLARE(func_0013AEA0);  // the default identity
+GUEST_DECLARE(func_0013AE00);  // rotation about Y
+GUEST_DECLARE(func_0013AD00);  // rotation about Z
+GUEST_DECLARE(func_0013ADA0);  // matrix copy through an identity
 GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // a matrix's translation row set
 GUEST_DECLARE2(func_00318060, 0x00318060, 0x0031CDA0);  // a slot from the pool
 GUEST_DECLARE2(func_00319D70, 0x00319D70, 0x0031EAB0);  // slot sphere at a position

@@ -37,6 +37,10 @@ constexpr u32 vt_mode = 0x004DEE90;
 KV_INLINE u32 own(u32 mode) { return mode + rel(0u, GameMode::size_jp - GameMode::size_eu); }
 }  // namespace TransitionMode
 
+// Where a mode class's own fields (from +144 on) lie in the selected release: the Japanese
+// GameMode part is longer, so they lie that much further on there.
+KV_INLINE u32 modes_e_fields(u32 mode) { return TransitionMode::own(mode); }
+
 // The RootObject part of a composite element (through its ElementList) and its class table.
 constexpr u32 k_modes_e_root_vtable = 16;
 // Slots of a composite element's own class table (at its +12).
@@ -199,6 +203,7 @@ constexpr Field<f32, 12> accumulator;
 constexpr u32 matrix = 16, position = 64;
 constexpr Field<u32, 80> manager;
 constexpr u32 trackers = 96, tracker_count = 8;
+constexpr Field<u8, 864> jp_flag;  // the Japanese record's spawner flag
 }  // namespace SpawnerRecord
 // A projectile flying along its launch matrix for a lifetime. 112 bytes.
 namespace ProjectileRecord {
@@ -229,6 +234,10 @@ constexpr u32 holder = 3024;
 constexpr u32 aura = 3032;
 constexpr u32 size = 3056;
 constexpr u32 vt_mode = 0x004DF080;
+// Where the fields lie in the selected release: the Japanese GameMode part is 256 bytes longer and
+// its spawner 16, so the fields up to the spawner lie 256 bytes and those after it 272 further on.
+KV_INLINE u32 front(u32 mode) { return mode + rel(0u, 256u); }
+KV_INLINE u32 back(u32 mode) { return mode + rel(0u, 272u); }
 }  // namespace ProjectileMode
 }  // namespace modes_e
 
@@ -252,22 +261,22 @@ void modes_e_aura_end(GuestContext* ctx, u32 aura);
 // A record's sphere slot and its translation matrix at the record's matrix row 3.
 void modes_e_slot_at(GuestContext* ctx, u32 slot, u32 pool, u32 matrix, u32 ra);
 
-GUEST_DECLARE_EU(func_0033F200);  // ProjectileMode constructor
-GUEST_DECLARE_EU(func_0033D180);  // its destructor
-GUEST_DECLARE_EU(func_0033EC50);  // release every record
-GUEST_DECLARE_EU(func_0033EDE0);  // release the spawner
-GUEST_DECLARE_EU(func_0033F130);  // per-frame update
-GUEST_DECLARE_EU(func_0033EE40);  // events
-GUEST_DECLARE_EU(func_0033D250);  // notification: the gauge aura
-GUEST_DECLARE_EU(func_0033D2F0);  // GaugeAura step
-GUEST_DECLARE_EU(func_0033D9A0);  // ProjectileRecord launch
-GUEST_DECLARE_EU(func_0033D5B0);  // ProjectileRecord step
-GUEST_DECLARE_EU(func_0033E980);  // ThrownObjectRecord take-over
-GUEST_DECLARE_EU(func_0033E5F0);  // ThrownObjectRecord step
-GUEST_DECLARE_EU(func_0033E240);  // SpawnerRecord start
-GUEST_DECLARE_EU(func_0033DF80);  // SpawnerRecord step
-GUEST_DECLARE_EU(func_0033DE80);  // SpawnTracker start
-GUEST_DECLARE_EU(func_0033DD20);  // SpawnTracker step
+GUEST_DECLARE2(func_0033F200, 0x0033F200, 0x00344420);  // ProjectileMode constructor
+GUEST_DECLARE2(func_0033D180, 0x0033D180, 0x003422F0);  // its destructor
+GUEST_DECLARE2(func_0033EC50, 0x0033EC50, 0x00343E60);  // release every record
+GUEST_DECLARE2(func_0033EDE0, 0x0033EDE0, 0x00344000);  // release the spawner
+GUEST_DECLARE2(func_0033F130, 0x0033F130, 0x00344350);  // per-frame update
+GUEST_DECLARE2(func_0033EE40, 0x0033EE40, 0x00344060);  // events
+GUEST_DECLARE2(func_0033D250, 0x0033D250, 0x003423C0);  // notification: the gauge aura
+GUEST_DECLARE2(func_0033D2F0, 0x0033D2F0, 0x00342460);  // GaugeAura step
+GUEST_DECLARE2(func_0033D9A0, 0x0033D9A0, 0x00342B10);  // ProjectileRecord launch
+GUEST_DECLARE2(func_0033D5B0, 0x0033D5B0, 0x00342720);  // ProjectileRecord step
+GUEST_DECLARE2(func_0033E980, 0x0033E980, 0x00343B90);  // ThrownObjectRecord take-over
+GUEST_DECLARE2(func_0033E5F0, 0x0033E5F0, 0x00343800);  // ThrownObjectRecord step
+GUEST_DECLARE2(func_0033E240, 0x0033E240, 0x00343450);  // SpawnerRecord start
+GUEST_DECLARE2(func_0033DF80, 0x0033DF80, 0x003430F0);  // SpawnerRecord step
+GUEST_DECLARE2(func_0033DE80, 0x0033DE80, 0x00342FF0);  // SpawnTracker start
+GUEST_DECLARE2(func_0033DD20, 0x0033DD20, 0x00342E90);  // SpawnTracker step
 GUEST_DECLARE2(func_0033F530, 0x0033F530, 0x00344750);  // ProjectileModeCompanion constructor
 GUEST_DECLARE2(func_0033F480, 0x0033F480, 0x003446A0);  // its draw method
 GUEST_DECLARE2(func_0033F580, 0x0033F580, 0x003447A0);  // its table
@@ -368,16 +377,16 @@ GUEST_DECLARE2(func_0033AA50, 0x0033AA50, 0x0033FBC0);  // group reset
 GUEST_DECLARE_EU(func_0033ABE0);  // set-up from the package
 GUEST_DECLARE_EU(func_0033B3C0);  // set-up from another mode's resources
 GUEST_DECLARE_EU(func_0033A270);  // manager flag test
-GUEST_DECLARE_EU(func_0033CCD0);  // FollowEffectMode constructor
-GUEST_DECLARE_EU(func_0033C450);  // its destructor
-GUEST_DECLARE_EU(func_0033C8A0);  // release method
-GUEST_DECLARE_EU(func_0033C920);  // second release method
-GUEST_DECLARE_EU(func_0033C980);  // events
-GUEST_DECLARE_EU(func_0033CB10);  // forward to its slot +112
-GUEST_DECLARE_EU(func_0033CB40);  // element reset
-GUEST_DECLARE_EU(func_0033CC20);  // frame update
-GUEST_DECLARE_EU(func_0033C670);  // FollowEffectRecord set
-GUEST_DECLARE_EU(func_0033C500);  // FollowEffectRecord step
+GUEST_DECLARE2(func_0033CCD0, 0x0033CCD0, 0x00341E40);  // FollowEffectMode constructor
+GUEST_DECLARE2(func_0033C450, 0x0033C450, 0x003415C0);  // its destructor
+GUEST_DECLARE2(func_0033C8A0, 0x0033C8A0, 0x00341A10);  // release method
+GUEST_DECLARE2(func_0033C920, 0x0033C920, 0x00341A90);  // second release method
+GUEST_DECLARE2(func_0033C980, 0x0033C980, 0x00341AF0);  // events
+GUEST_DECLARE2(func_0033CB10, 0x0033CB10, 0x00341C80);  // forward to its slot +112
+GUEST_DECLARE2(func_0033CB40, 0x0033CB40, 0x00341CB0);  // element reset
+GUEST_DECLARE2(func_0033CC20, 0x0033CC20, 0x00341D90);  // frame update
+GUEST_DECLARE2(func_0033C670, 0x0033C670, 0x003417E0);  // FollowEffectRecord set
+GUEST_DECLARE2(func_0033C500, 0x0033C500, 0x00341670);  // FollowEffectRecord step
 GUEST_DECLARE2(func_0033D080, 0x0033D080, 0x003421F0);  // FollowEffectCompanion constructor
 GUEST_DECLARE2(func_0033CFD0, 0x0033CFD0, 0x00342140);  // its draw method
 GUEST_DECLARE2(func_0033D0D0, 0x0033D0D0, 0x00342240);  // its table
@@ -392,16 +401,16 @@ GUEST_DECLARE2(func_003427E0, 0x003427E0, 0x00347A00);  // HomingShot initialise
 GUEST_DECLARE2(func_003421B0, 0x003421B0, 0x003473D0);  // HomingShot launch
 GUEST_DECLARE2(func_00341B20, 0x00341B20, 0x00346D40);  // HomingShot step
 GUEST_DECLARE2(func_00343420, 0x00343420, 0x00348640);  // HomingShot full initialiser
-GUEST_DECLARE_EU(func_00341760);  // ZoneRecord launch
-GUEST_DECLARE_EU(func_00340F60);  // ZoneRecord step
-GUEST_DECLARE_EU(func_00341980);  // clear six zones
-GUEST_DECLARE_EU(func_00343300);  // VolleyMode constructor
-GUEST_DECLARE_EU(func_00340EB0);  // its destructor
-GUEST_DECLARE_EU(func_00343240);  // set-up
-GUEST_DECLARE_EU(func_00343170);  // frame step
-GUEST_DECLARE_EU(func_00342B30);  // stop all
-GUEST_DECLARE_EU(func_00342CA0);  // cancel waiting zones
-GUEST_DECLARE_EU(func_00342DE0);  // events
+GUEST_DECLARE2(func_00341760, 0x00341760, 0x00346980);  // ZoneRecord launch
+GUEST_DECLARE2(func_00340F60, 0x00340F60, 0x00346180);  // ZoneRecord step
+GUEST_DECLARE2(func_00341980, 0x00341980, 0x00346BA0);  // clear six zones
+GUEST_DECLARE2(func_00343300, 0x00343300, 0x00348520);  // VolleyMode constructor
+GUEST_DECLARE2(func_00340EB0, 0x00340EB0, 0x003460D0);  // its destructor
+GUEST_DECLARE2(func_00343240, 0x00343240, 0x00348460);  // set-up
+GUEST_DECLARE2(func_00343170, 0x00343170, 0x00348390);  // frame step
+GUEST_DECLARE2(func_00342B30, 0x00342B30, 0x00347D50);  // stop all
+GUEST_DECLARE2(func_00342CA0, 0x00342CA0, 0x00347EC0);  // cancel waiting zones
+GUEST_DECLARE2(func_00342DE0, 0x00342DE0, 0x00348000);  // events
 GUEST_DECLARE2(func_00343530, 0x00343530, 0x00348750);  // VolleyCompanion constructor
 GUEST_DECLARE2(func_00343480, 0x00343480, 0x003486A0);  // its draw method
 GUEST_DECLARE2(func_00343580, 0x00343580, 0x003487A0);  // its table
@@ -421,14 +430,14 @@ GUEST_DECLARE_EU(func_00337FE0);  // group destructor (game-mode classes D)
 GUEST_DECLARE_EU(func_00339040);  // group per-frame step (game-mode classes D)
 GUEST_DECLARE_EU(func_00339420);  // effect per-frame step (game-mode classes D)
 GUEST_DECLARE_EU(func_003399E0);  // effect start (game-mode classes D)
-GUEST_DECLARE_EU(func_001E87D0);  // GameMode constructor
-GUEST_DECLARE_EU(func_001E7390);  // ObjectHolderRing reset
-GUEST_DECLARE_EU(func_001E72D0);  // ring put
-GUEST_DECLARE_EU(func_001E7240);  // ring release
-GUEST_DECLARE_EU(func_001E7230);  // ring poll (empty)
-GUEST_DECLARE_EU(func_001E85F0);  // the overlays' update
-GUEST_DECLARE_EU(func_001E8090);  // GameMode event handler
-GUEST_DECLARE_EU(func_001E7100);  // GameMode release step (empty)
+GUEST_DECLARE2(func_001E87D0, 0x001E87D0, 0x001EA470);  // GameMode constructor
+GUEST_DECLARE2(func_001E7390, 0x001E7390, 0x001E8D80);  // ObjectHolderRing reset
+GUEST_DECLARE2(func_001E72D0, 0x001E72D0, 0x001E8CC0);  // ring put
+GUEST_DECLARE2(func_001E7240, 0x001E7240, 0x001E8C30);  // ring release
+GUEST_DECLARE2(func_001E7230, 0x001E7230, 0x001E8C20);  // ring poll (empty)
+GUEST_DECLARE2(func_001E85F0, 0x001E85F0, 0x001EA190);  // the overlays' update
+GUEST_DECLARE2(func_001E8090, 0x001E8090, 0x001E9B10);  // GameMode event handler
+GUEST_DECLARE2(func_001E7100, 0x001E7100, 0x001E8AF0);  // GameMode release step (empty)
 GUEST_DECLARE2(func_001E8630, 0x001E8630, 0x001EA270);  // GameMode forwarders to the overlays
 GUEST_DECLARE2(func_001E8670, 0x001E8670, 0x001EA2B0);
 GUEST_DECLARE2(func_001E86B0, 0x001E86B0, 0x001EA2F0);
@@ -451,11 +460,11 @@ GUEST_DECLARE_EU(func_00150E60);  // its destructor
 GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
 GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
 GUEST_DECLARE2(func_0030B810, 0x0030B810, 0x003106D0);  // EntryTable constructor
-GUEST_DECLARE_EU(func_002AC130);  // Matrix4 identity
-GUEST_DECLARE_EU(func_002AC180);  // Matrix4 from sixteen floats
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // Matrix4 identity
+GUEST_DECLARE2(func_002AC180, 0x002AC180, 0x002AF0D0);  // Matrix4 from sixteen floats
 GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // mark a node and its children dirty
-GUEST_DECLARE_EU(func_0013E630);  // Vector4 from four floats
-GUEST_DECLARE_EU(func_001593F0);  // the manager's placement into its node
+GUEST_DECLARE2(func_0013E630, 0x0013E630, 0x0013E810);  // Vector4 from four floats
+GUEST_DECLARE2(func_001593F0, 0x001593F0, 0x00159FB0);  // the manager's placement into its node
 GUEST_DECLARE2(func_00152760, 0x00152760, 0x001532B0);  // ElementList opacity
 
 }  // namespace guest

@@ -4,21 +4,24 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00149480);  // (0, 0, 0, 1.0)
-GUEST_DECLARE_EU(func_0013AEA0);  // the default identity
+GUEST_DECLARE2(func_00149480, 0x00149480, 0x00149680);  // (0, 0, 0, 1.0)
+GUEST_DECLARE(func_0013AEA0);  // the default identity
 GUEST_DECLARE_EU(func_00180BE0);  // scale a matrix
-GUEST_DECLARE_EU(func_002ABB90);  // Matrix4 product
+GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // Matrix4 product
 
 using namespace modes_e;
 
 namespace {
-constexpr u32 k_volley_sound_a = 0x004B4570, k_volley_sound_b = 0x004B4578, k_volley_small_zone = 0x004B4330,
-              k_volley_large_zone = 0x004B4350, k_volley_zone_scale = 0x004B4358, k_volley_zone_delay = 0x004B4328;
+// The Japanese program keeps these words 0x6860 further on.
+constexpr DataAddr k_volley_sound_a{0x004B4570, 0x004BADD0}, k_volley_sound_b{0x004B4578, 0x004BADD8},
+    k_volley_small_zone{0x004B4330, 0x004BAB90}, k_volley_large_zone{0x004B4350, 0x004BABB0},
+    k_volley_zone_scale{0x004B4358, 0x004BABB8}, k_volley_zone_delay{0x004B4328, 0x004BAB88};
+constexpr DataAddr k_volley_vt_mode{VolleyMode::vt_mode, 0x004E5C50};
 constexpr u32 k_volley_shot_kind = 0x127, k_volley_zone_kind = 0x125;
 constexpr u32 k_volley_fighter_target = 34684;
 
-u32 volley_zone(u32 mode, u32 i) { return mode + VolleyMode::zones + ZoneRecord::size * i; }
-u32 volley_salvo_shot(u32 mode, u32 i) { return mode + VolleyMode::salvo + k_homing_shot_size * i; }
+u32 volley_zone(u32 mode, u32 i) { return modes_e_fields(mode) + VolleyMode::zones + ZoneRecord::size * i; }
+u32 volley_salvo_shot(u32 mode, u32 i) { return modes_e_fields(mode) + VolleyMode::salvo + k_homing_shot_size * i; }
 
 // The event handler's frame: the zone's matrices, the hand-over buffer at +0x100, the zone's
 // duration at +0x140 and the saves of $s0..$s3 and $ra from +0x150. While a zone is handed over,
@@ -46,7 +49,7 @@ void volley_hand_over(GuestContext* ctx, u32 ra) {
 }
 
 void volley_stop(GuestContext* ctx, u32 mode) {
-    u32 v = mode + VolleyMode::volley;
+    u32 v = modes_e_fields(mode) + VolleyMode::volley;
     if (ShotVolley::armed.get(ctx, v) == 0) return;
     ShotVolley::manager.set(ctx, v, 0);
     ShotVolley::target.set(ctx, v, 0);
@@ -55,11 +58,14 @@ void volley_stop(GuestContext* ctx, u32 mode) {
 
 }  // namespace
 
-GUEST_FUNCTION_EU(0x00343300, 0x120, func_00343300) {
+// The Japanese mode (0x3460D0 and 0x347D50-0x348520, each twin where the previous one ends at
+// the European sizes) takes the same steps over its fields 256 bytes further on, its class table,
+// its data words and that program's callees; its event handler has no inner entry.
+GUEST_FUNCTION2(0x00343300, 0x120, 0x00348520, 0x120, func_00343300) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_001E87D0, self, mode, arg<1>(ctx));
-    GameMode::vtable.set(ctx, mode, VolleyMode::vt_mode);
-    u32 v = mode + VolleyMode::volley;
+    GameMode::vtable.set(ctx, mode, k_volley_vt_mode);
+    u32 v = modes_e_fields(mode) + VolleyMode::volley;
     ShotVolley::count.set(ctx, v, 16);
     ShotVolley::armed.set(ctx, v, 0);
     ShotVolley::timer.set(ctx, v, 0.0f);
@@ -85,19 +91,19 @@ GUEST_FUNCTION_EU(0x00343300, 0x120, func_00343300) {
 }
 
 // Shots and zones still running keep their objects and slots.
-GUEST_FUNCTION_EU(0x00340EB0, 0xB0, func_00340EB0) {
+GUEST_FUNCTION2(0x00340EB0, 0xB0, 0x003460D0, 0xB0, func_00340EB0) {
     u32 mode = arg<0>(ctx);
-    if (mode != 0) GameMode::vtable.set(ctx, mode, VolleyMode::vt_mode);
+    if (mode != 0) GameMode::vtable.set(ctx, mode, k_volley_vt_mode);
     ret(ctx, modes_e_destroy(ctx, mode, arg<1>(ctx), self));
 }
 
-GUEST_FUNCTION_EU(0x00343240, 0xC0, func_00343240) {
+GUEST_FUNCTION2(0x00343240, 0xC0, 0x00348460, 0xC0, func_00343240) {
     u32 mode = arg<0>(ctx);
     u32 a = ld<u32>(ctx, k_volley_sound_a), b = ld<u32>(ctx, k_volley_sound_b);
-    call(ctx, func_00342A80, self, mode + VolleyMode::volley, k_volley_shot_kind, a, b);
-    call(ctx, func_00341AA0, self, mode + VolleyMode::salvo, k_volley_shot_kind, ld<u32>(ctx, k_volley_sound_a),
+    call(ctx, func_00342A80, self, modes_e_fields(mode) + VolleyMode::volley, k_volley_shot_kind, a, b);
+    call(ctx, func_00341AA0, self, modes_e_fields(mode) + VolleyMode::salvo, k_volley_shot_kind, ld<u32>(ctx, k_volley_sound_a),
          ld<u32>(ctx, k_volley_sound_b));
-    VolleyMode::zone_kind.set(ctx, mode, (u16)k_volley_zone_kind);
+    VolleyMode::zone_kind.set(ctx, modes_e_fields(mode), (u16)k_volley_zone_kind);
     for (u32 i = 0; i < VolleyMode::zone_count; ++i) {
         poll(ctx);
         u32 zone = volley_zone(mode, i);
@@ -107,12 +113,12 @@ GUEST_FUNCTION_EU(0x00343240, 0xC0, func_00343240) {
     }
 }
 
-GUEST_FUNCTION_EU(0x00343170, 0xD0, func_00343170) {
+GUEST_FUNCTION2(0x00343170, 0xD0, 0x00348390, 0xD0, func_00343170) {
     u32 mode = arg<0>(ctx);
     f32 time = arg_f<0>(ctx);
     call(ctx, func_001E85F0, self, mode, time);
     if (ld<u32>(ctx, modes_e_battle_state) == 0) return;
-    call(ctx, func_00342850, self, mode + VolleyMode::volley, mode, time);
+    call(ctx, func_00342850, self, modes_e_fields(mode) + VolleyMode::volley, mode, time);
     f32 dt = ModesEBattle::time_step.get(ctx, ld<u32>(ctx, modes_e_battle_state));
     for (u32 i = 0; i < ShotSalvo::shot_count; ++i) {
         poll(ctx);
@@ -126,7 +132,7 @@ GUEST_FUNCTION_EU(0x00343170, 0xD0, func_00343170) {
 }
 
 // The volley's own shots keep flying.
-GUEST_FUNCTION_EU(0x00342B30, 0x170, func_00342B30) {
+GUEST_FUNCTION2(0x00342B30, 0x170, 0x00347D50, 0x170, func_00342B30) {
     u32 mode = arg<0>(ctx);
     volley_stop(ctx, mode);
     for (u32 i = 0; i < ShotSalvo::shot_count; ++i) {
@@ -141,7 +147,7 @@ GUEST_FUNCTION_EU(0x00342B30, 0x170, func_00342B30) {
 }
 
 // Zones still in their delay (timer below K; a timer equal to K is kept) end at once.
-GUEST_FUNCTION_EU(0x00342CA0, 0x140, func_00342CA0) {
+GUEST_FUNCTION2(0x00342CA0, 0x140, 0x00347EC0, 0x140, func_00342CA0) {
     u32 mode = arg<0>(ctx);
     volley_stop(ctx, mode);
     f32 k = ld_f(ctx, k_volley_zone_delay);
@@ -158,7 +164,7 @@ GUEST_FUNCTION_EU(0x00342CA0, 0x140, func_00342CA0) {
     }
 }
 
-GUEST_FUNCTION_EU(0x00342DE0, 0x390, func_00342DE0) {
+GUEST_FUNCTION2(0x00342DE0, 0x390, 0x00348000, 0x390, func_00342DE0) {
     if (entry == self + 0x294) {
         // Inside the hand-over copy, on the handler's frame and registers.
         volley_hand_over(ctx, self);
@@ -184,14 +190,14 @@ GUEST_FUNCTION_EU(0x00342DE0, 0x390, func_00342DE0) {
         call(ctx, func_002AC130, self, e);
         modes_e_copy64(ctx, e, data);
         if (code == 300) {
-            call(ctx, func_003419D0, self, mode + VolleyMode::salvo, manager, target, e);
+            call(ctx, func_003419D0, self, modes_e_fields(mode) + VolleyMode::salvo, manager, target, e);
         } else {
-            call(ctx, func_00342A00, self, mode + VolleyMode::volley, manager, target, e, code == 301 ? 16u : 3u);
+            call(ctx, func_00342A00, self, modes_e_fields(mode) + VolleyMode::volley, manager, target, e, code == 301 ? 16u : 3u);
         }
         return;
     }
     u32 object = vcall(ctx, manager, FighterCombat::vtable_offset, FighterCombat::slot_create, self,
-                       (u32)VolleyMode::zone_kind.get(ctx, mode), 0u, ld<u32>(ctx, battle + 660), 0u);
+                       (u32)VolleyMode::zone_kind.get(ctx, modes_e_fields(mode)), 0u, ld<u32>(ctx, battle + 660), 0u);
     if (object == 0 || target == 0) return;
     call(ctx, func_002AC130, self, e);
     modes_e_copy64(ctx, e, data);

@@ -4,7 +4,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
 GUEST_DECLARE_EU(func_00149600);  // triangle normal as row 3
 GUEST_DECLARE_EU(func_00319D30);  // triangle slot from a point record
 GUEST_DECLARE2(func_003199D0, 0x003199D0, 0x0031E710);  // busy bytes of a slot's record block
@@ -13,7 +13,7 @@ GUEST_DECLARE_EU(func_003199B0);  // clear a slot's contact
 using namespace modes_e;
 
 namespace {
-constexpr u32 k_zone_delay = 0x004B4328;
+constexpr DataAddr k_zone_delay{0x004B4328, 0x004BAB88};
 }  // namespace
 
 // Slots a zone was launched without are 0 and take no calls.
@@ -51,7 +51,7 @@ void zone_geometry(GuestContext* ctx, u32 zone, u32 ra) {
         u32 c = corners + 16 * k;
         st_f(ctx, p, pts[k][0]);
         st_f(ctx, p + 4, pts[k][1]);
-        st_f(ctx, p + 8, 6.0f);
+        st_f(ctx, p + 8, is_jp() ? 2.0f : 6.0f);  // the Japanese zone lies lower
         st_f(ctx, p + 12, 1.0f);
         call(ctx, func_002ACE80, ra, c, p, r);
         for (u32 j = 0; j < 12; j += 4) st_f(ctx, c + j, fadd(ld_f(ctx, pos + j), ld_f(ctx, c + j)));  // no poll: x, y, z
@@ -82,7 +82,9 @@ void zone_geometry(GuestContext* ctx, u32 zone, u32 ra) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x00341760, 0x220, func_00341760) {
+// The Japanese record's launch, step and clear (0x346980, 0x346180, 0x346BA0) are the same over
+// that program's start delay, with the corners at z = 2.0.
+GUEST_FUNCTION2(0x00341760, 0x220, 0x00346980, 0x220, func_00341760) {
     u32 zone = arg<0>(ctx), manager = arg<1>(ctx), object = arg<4>(ctx);
     f32 duration = arg_f<0>(ctx);
     ZoneRecord::active.set(ctx, zone, 1);
@@ -113,7 +115,7 @@ GUEST_FUNCTION_EU(0x00341760, 0x220, func_00341760) {
     }
 }
 
-GUEST_FUNCTION_EU(0x00340F60, 0x800, func_00340F60) {
+GUEST_FUNCTION2(0x00340F60, 0x800, 0x00346180, 0x800, func_00340F60) {
     u32 zone = arg<0>(ctx);
     f32 dt = arg_f<0>(ctx);
     if (ZoneRecord::active.get(ctx, zone) == 0) return;
@@ -144,7 +146,7 @@ GUEST_FUNCTION_EU(0x00340F60, 0x800, func_00340F60) {
     }
 }
 
-GUEST_FUNCTION_EU(0x00341980, 0x50, func_00341980) {
+GUEST_FUNCTION2(0x00341980, 0x50, 0x00346BA0, 0x50, func_00341980) {
     for (u32 i = 0; i < 6; ++i) {
         poll(ctx);
         u32 zone = arg<0>(ctx) + ZoneRecord::size * i;

@@ -6,22 +6,23 @@
 namespace guest {
 
 GUEST_DECLARE2(func_00151560, 0x00151560, 0x001520B0);  // element record of an index
-GUEST_DECLARE_EU(func_00151580);  // element index by name, 0xFFFF when none
-GUEST_DECLARE_EU(func_00158A30);  // element record of an index-map entry
+GUEST_DECLARE2(func_00151580, 0x00151580, 0x001520D0);  // element index by name, 0xFFFF when none
+GUEST_DECLARE2(func_00158A30, 0x00158A30, 0x00159580);  // element record of an index-map entry
 GUEST_DECLARE(func_00106578);     // Matrix4 product (SDK)
-GUEST_DECLARE_EU(func_0013AEA0);  // the default identity
+GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // mark a node and its children dirty
+GUEST_DECLARE(func_0013AEA0);     // the default identity
 GUEST_DECLARE_EU(func_00180B40);  // rotation about X
-GUEST_DECLARE_EU(func_0013AE00);  // rotation about Y
-GUEST_DECLARE_EU(func_0013AD00);  // rotation about Z
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy through an identity
-GUEST_DECLARE_EU(func_002ABB90);  // Matrix4 product
-GUEST_DECLARE_EU(func_00147BD0);  // translation row of a matrix
-GUEST_DECLARE_EU(func_00147BA0);  // (0, 0, 0, 1.0)
-GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
-GUEST_DECLARE_EU(func_002ACFD0);  // vector scale
-GUEST_DECLARE_EU(func_002AD410);  // normalise x, y, z
-GUEST_DECLARE_EU(func_002AD340);  // vector length
-GUEST_DECLARE_EU(func_002EAF00);  // a fighter's opponent
+GUEST_DECLARE(func_0013AE00);     // rotation about Y
+GUEST_DECLARE(func_0013AD00);     // rotation about Z
+GUEST_DECLARE(func_0013ADA0);     // matrix copy through an identity
+GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // Matrix4 product
+GUEST_DECLARE2(func_00147BD0, 0x00147BD0, 0x00147DD0);  // translation row of a matrix
+GUEST_DECLARE2(func_00147BA0, 0x00147BA0, 0x00147DA0);  // (0, 0, 0, 1.0)
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
+GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // vector scale
+GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise x, y, z
+GUEST_DECLARE2(func_002AD340, 0x002AD340, 0x002B0290);  // vector length
+GUEST_DECLARE2(func_002EAF00, 0x002EAF00, 0x002EF6F0);  // a fighter's opponent
 GUEST_DECLARE_EU(func_001B1BD0);  // a scene object's value set
 GUEST_DECLARE_EU(func_001DFB00);  // a matrix's translation row
 GUEST_DECLARE_EU(func_001DFA10);  // translation matrix of a point
@@ -43,20 +44,30 @@ GUEST_DECLARE_EU(func_0023DCD0);  // segment against the stage's faces
 GUEST_DECLARE(sinf, 0x0011F6F0);
 
 namespace {
+// The class's guest data. The Japanese program's is not known but for its class tables and the
+// anchor-point table (the one the animated-effect companion also uses there): those words are
+// read through eu_data.
 constexpr u32 k_beam_name = 0x004FFF98, k_beam_angle_x = 0x004B9DB0, k_beam_angle_y = 0x004B9DB4,
-              k_beam_angle_z = 0x004B9DB8, k_beam_offset = 0x004B9DC0, k_beam_dir_y = 0x004FFFA8,
-              k_beam_height = 0x004FFF9C, k_beam_fade_in = 0x00413F10, k_beam_growth = 0x004B42F0,
-              k_beam_max = 0x004B42E8, k_beam_alpha = 0x004FFFA0, k_beam_phase_speed = 0x004FFFA4;
-constexpr ModesECompanionClass k_beam_companion = {0x004DF370, 0x004B9DA8, 0x004A8ED0, func_001E8950};
+              k_beam_angle_z = 0x004B9DB8, k_beam_offset = 0x004B9DC0, k_beam_fade_in = 0x00413F10,
+              k_beam_growth = 0x004B42F0, k_beam_max = 0x004B42E8, k_beam_alpha = 0x004FFFA0,
+              k_beam_phase_speed = 0x004FFFA4;
+constexpr u32 k_beam_dir_y = 0x004FFFA8, k_beam_height = 0x004FFF9C;  // the European launch's alone
+constexpr DataAddr k_beam_vt_mode{BeamMode::vt_mode, 0x004E5D20};
+constexpr ModesFCompanion k_beam_companion = {{0x004DF370, 0x004B9DA8, 0x004A8ED0, func_001E8950}, 0x004E5DA0, 0,
+                                              0x004AF6F0, "the beam mode's companion"};
 constexpr f32 k_beam_pi = 3.14159274f;  // 0x40490FDB
 bool g_beam_missing_logged = false;
 
-u32 beam_record(u32 mode, u32 i) { return mode + BeamMode::beams + BeamRecord::size * i; }
-u32 beam_phase(u32 mode, u32 j) { return mode + BeamMode::phases + PhaseSlot::size * j; }
+f32 beam_float(GuestContext* ctx, u32 eu, const char* what) { return ld_f(ctx, eu_data(ctx, eu, what)); }
+
+// The class's own fields in the selected release.
+u32 beam_record(u32 mode, u32 i) { return modes_f_own(mode) + BeamMode::beams + BeamRecord::size * i; }
+u32 beam_phase(u32 mode, u32 j) { return modes_f_own(mode) + BeamMode::phases + PhaseSlot::size * j; }
+u16 beam_element(GuestContext* ctx, u32 mode) { return BeamMode::element.get(ctx, modes_f_own(mode)); }
 
 // The element the mode's name did not find (0xFFFF) has no record: its work is skipped.
 bool beam_element_missing(GuestContext* ctx, u32 mode) {
-    if (BeamMode::element.get(ctx, mode) != 0xFFFF) return false;
+    if (beam_element(ctx, mode) != 0xFFFF) return false;
     if (!g_beam_missing_logged) {
         g_beam_missing_logged = true;
         log_line("guest", "beam mode %08X: its owner has no element of the beam's name; the element is left alone", mode);
@@ -124,26 +135,30 @@ void modes_f_default_face(GuestContext* ctx, u32 face, u32 scratch, bool through
     }
 }
 
-GUEST_FUNCTION_EU(0x00344E70, 0x300, func_00344E70) {
-    u32 mode = arg<0>(ctx);
+// The Japanese twins lie in the European order, 0x5220 further on up to the launch and 0x5080
+// from its forwarder; each takes its European size, the distance to its next given Japanese
+// neighbour, but the Japanese launch, which is given its own.
+GUEST_FUNCTION2(0x00344E70, 0x300, 0x00349EF0, 0x300, func_00344E70) {
+    u32 mode = arg<0>(ctx), own = modes_f_own(mode);
     call(ctx, func_001E87D0, self, mode, arg<1>(ctx));
-    GameMode::vtable.set(ctx, mode, BeamMode::vt_mode);
+    GameMode::vtable.set(ctx, mode, k_beam_vt_mode);
     beam_clear(ctx, mode);
-    u32 index = call(ctx, func_00151580, self, GameMode::owner.get(ctx, mode), ld<u32>(ctx, k_beam_name));
-    BeamMode::element.set(ctx, mode, (u16)index);
-    BeamMode::hidden.set(ctx, mode, 0);
+    u32 name = ld<u32>(ctx, eu_data(ctx, k_beam_name, "the beam element's name"));
+    u32 index = call(ctx, func_00151580, self, GameMode::owner.get(ctx, mode), name);
+    BeamMode::element.set(ctx, own, (u16)index);
+    BeamMode::hidden.set(ctx, own, 0);
     beam_clear(ctx, mode);
 }
 
 // The beams and effect records go back through the release method, not here.
-GUEST_FUNCTION_EU(0x00343630, 0xB0, func_00343630) {
+GUEST_FUNCTION2(0x00343630, 0xB0, 0x00348850, 0xB0, func_00343630) {
     u32 mode = arg<0>(ctx);
-    if (mode != 0) GameMode::vtable.set(ctx, mode, BeamMode::vt_mode);
+    if (mode != 0) GameMode::vtable.set(ctx, mode, k_beam_vt_mode);
     ret(ctx, modes_e_destroy(ctx, mode, arg<1>(ctx), self));
 }
 
 // A record without a beam object is skipped, whatever its slot word holds.
-GUEST_FUNCTION_EU(0x00344A90, 0xD0, func_00344A90) {
+GUEST_FUNCTION2(0x00344A90, 0xD0, 0x00349B10, 0xD0, func_00344A90) {
     u32 mode = arg<0>(ctx);
     for (u32 i = 0; i < BeamMode::beam_count; ++i) {
         poll(ctx);
@@ -164,16 +179,15 @@ GUEST_FUNCTION2(0x00344590, 0x30, 0x00349610, 0x30, func_00344590) {
     ret(ctx, vcall(ctx, mode, GameMode::vtable.offset, 112, self, arg<1>(ctx), arg<2>(ctx), arg<3>(ctx)));
 }
 
-GUEST_FUNCTION_EU(0x00344910, 0xB0, func_00344910) {
-    u32 mode = arg<0>(ctx), flag = arg<1>(ctx) & 0xFF;
+GUEST_FUNCTION2(0x00344910, 0xB0, 0x00349990, 0xB0, func_00344910) {
+    u32 mode = arg<0>(ctx), flag = arg<1>(ctx) & 0xFF, own = modes_f_own(mode);
     bool missing = beam_element_missing(ctx, mode);
-    u32 record = missing ? 0 : call(ctx, func_00151560, self, GameMode::owner.get(ctx, mode),
-                                    (u32)BeamMode::element.get(ctx, mode));
+    u32 record = missing ? 0 : call(ctx, func_00151560, self, GameMode::owner.get(ctx, mode), (u32)beam_element(ctx, mode));
     Frame f(ctx, 0x80);
     u32 m = f.at(0), s = f.at(0x40);
     call(ctx, func_002AC130, self, m);
-    BeamMode::hidden.set(ctx, mode, (u8)flag);
-    if (BeamMode::hidden.get(ctx, mode) == 0 || missing) return;
+    BeamMode::hidden.set(ctx, own, (u8)flag);
+    if (BeamMode::hidden.get(ctx, own) == 0 || missing) return;
     // Collapsed to nothing: every entry 0 but m33.
     call(ctx, func_002AC130, self, s);
     call(ctx, func_002AC130, self, s);
@@ -185,9 +199,9 @@ GUEST_FUNCTION_EU(0x00344910, 0xB0, func_00344910) {
 
 // The element follows index-map entry 7 while the owner's layout drives its records and its
 // animation table holds nothing for the element itself.
-GUEST_FUNCTION_EU(0x003445C0, 0x350, func_003445C0) {
+GUEST_FUNCTION2(0x003445C0, 0x350, 0x00349640, 0x350, func_003445C0) {
     u32 mode = arg<0>(ctx);
-    u8 hidden = BeamMode::hidden.get(ctx, mode);
+    u8 hidden = BeamMode::hidden.get(ctx, modes_f_own(mode));
     if (hidden != 0) {
         call(ctx, func_00344910, self, mode, (u32)hidden);
         return;
@@ -195,7 +209,7 @@ GUEST_FUNCTION_EU(0x003445C0, 0x350, func_003445C0) {
     u32 owner = GameMode::owner.get(ctx, mode);
     if (ld<u16>(ctx, ld<u32>(ctx, owner + 732) + 16) == 0) return;
     if (beam_element_missing(ctx, mode)) return;
-    u32 index = BeamMode::element.get(ctx, mode);
+    u32 index = beam_element(ctx, mode);
     u32 anim = ld<u32>(ctx, ld<u32>(ctx, owner + 772) + 52) + 16 * index;
     bool animated = false;
     for (u32 w = 0; w < 12 && !animated; w += 4) {  // no poll: three words
@@ -216,7 +230,7 @@ GUEST_FUNCTION_EU(0x003445C0, 0x350, func_003445C0) {
     } turns[3] = {{x, cx, k_beam_angle_x, func_00180B40}, {y, cy, k_beam_angle_y, func_0013AE00},
                   {z, cz, k_beam_angle_z, func_0013AD00}};
     for (u32 k = 0; k < 3; ++k) {  // no poll: three rotations
-        st_f(ctx, angles + 4 * k, ld_f(ctx, turns[k].angle));
+        st_f(ctx, angles + 4 * k, beam_float(ctx, turns[k].angle, "the beam element's turn"));
         call(ctx, func_0013AEA0, self, turns[k].m);
         call(ctx, turns[k].turn, self, turns[k].m, angles + 4 * k);
         call(ctx, func_0013ADA0, self, turns[k].copy, turns[k].m);
@@ -232,12 +246,13 @@ GUEST_FUNCTION_EU(0x003445C0, 0x350, func_003445C0) {
     call(ctx, func_0013ADA0, self, x, a);
     call(ctx, func_00147BA0, self, call(ctx, func_00147BD0, self, x));
     call(ctx, func_0013ADA0, self, y, x);
-    call(ctx, func_002ACE80, self, v, k_beam_offset, y);
+    call(ctx, func_002ACE80, self, v, eu_data(ctx, k_beam_offset, "the beam element's offset"), y);
     for (u32 c = 0; c < 12; c += 4) st_f(ctx, a + 48 + c, fadd(ld_f(ctx, a + 48 + c), ld_f(ctx, v + c)));  // no poll: x, y, z
     modes_e_copy64(ctx, node + 64, a);
 }
 
-GUEST_FUNCTION_EU(0x00344B60, 0x190, func_00344B60) {
+// The Japanese program's launch takes the positions all the same.
+GUEST_FUNCTION2(0x00344B60, 0x190, 0x00349BE0, 0x190, func_00344B60) {
     u32 mode = arg<0>(ctx), data = arg<1>(ctx), code = arg<2>(ctx), a3 = arg<3>(ctx);
     u32 owner = GameMode::owner.get(ctx, mode);
     if (code == 535 || code == 554) {
@@ -252,7 +267,7 @@ GUEST_FUNCTION_EU(0x00344B60, 0x190, func_00344B60) {
     // Without its element a beam has no place to leave from; the object is not kept, as when
     // every record is in use.
     if (beam_element_missing(ctx, mode)) return;
-    u32 element = call(ctx, func_00151560, self, fighter + 128, (u32)BeamMode::element.get(ctx, mode));
+    u32 element = call(ctx, func_00151560, self, fighter + 128, (u32)beam_element(ctx, mode));
     for (u32 i = 0; i < BeamMode::beam_count; ++i) {
         poll(ctx);
         u32 rec = beam_record(mode, i);
@@ -271,17 +286,41 @@ GUEST_FUNCTION_EU(0x00344B60, 0x190, func_00344B60) {
     }
 }
 
-GUEST_FUNCTION_EU(0x00344180, 0x410, func_00344180) {
-    u32 rec = arg<0>(ctx), object = arg<1>(ctx), owner = arg<2>(ctx), em = arg<3>(ctx), own = arg<4>(ctx),
-        opp = arg<5>(ctx);
-    if (BeamRecord::object.get(ctx, rec) != 0) beam_empty(ctx, rec, self);
+namespace {
+// The launch's first steps: what the record held is released, and it takes the object afresh.
+void beam_take(GuestContext* ctx, u32 rec, u32 object, u32 ra) {
+    if (BeamRecord::object.get(ctx, rec) != 0) beam_empty(ctx, rec, ra);
     BeamRecord::object.set(ctx, rec, object);
     BeamRecord::length.set(ctx, rec, 0.0f);
     BeamRecord::age.set(ctx, rec, 0.0f);
     BeamRecord::stopped.set(ctx, rec, 0);
+}
+
+// Its last: length 0 and white at alpha 0 to the object, and a slot from the pool at the element.
+void beam_start(GuestContext* ctx, u32 rec, u32 object, u32 owner, u32 em, u32 scratch, u32 ra) {
+    u32 colour = scratch, e = scratch + 0x10;
+    vcall(ctx, object, 144, 104, ra, 5u, rec + BeamRecord::length.offset);
+    beam_put(ctx, colour, 1.0f, 1.0f, 1.0f, 0.0f);
+    vcall(ctx, object, 144, 104, ra, 3u, colour);
+    u32 pool = vcall(ctx, owner, FighterCombat::vtable_offset, FighterCombat::slot_pool_owner, ra);
+    if (pool == 0) return;
+    u32 slot = call(ctx, func_00318060, ra, pool);
+    BeamRecord::slot.set(ctx, rec, slot);
+    modes_e_slot_params_copy(ctx, slot + ModeSlot::info, pool + FighterCombat::template_info);
+    beam_put(ctx, e, 0.0f, 0.0f, 0.0f, 1.0f);
+    st128(ctx, e, ld128(ctx, em + 48));
+    call(ctx, func_00319D70, ra, slot, e, ld_f(ctx, pool + 30272));
+    modes_e_copy64(ctx, slot + HitVolume::transform, em);
+}
+}  // namespace
+
+GUEST_FUNCTION_EU(0x00344180, 0x410, func_00344180) {
+    u32 rec = arg<0>(ctx), object = arg<1>(ctx), owner = arg<2>(ctx), em = arg<3>(ctx), own = arg<4>(ctx),
+        opp = arg<5>(ctx);
+    beam_take(ctx, rec, object, self);
     Frame f(ctx, 0x1A0);
     u32 v = f.at(0), t = f.at(0x10), fm = f.at(0x50), r = f.at(0x90), k = f.at(0xD0), q = f.at(0x110),
-        d = f.at(0x150), vv = f.at(0x160), colour = f.at(0x170), e = f.at(0x180);
+        d = f.at(0x150), vv = f.at(0x160), scratch = f.at(0x170);
     call(ctx, func_001DFB00, self, v, em);
     call(ctx, func_001DFA10, self, t, v);
     call(ctx, func_0013ADA0, self, fm, ModeManager::matrix.get(ctx, owner));
@@ -298,21 +337,18 @@ GUEST_FUNCTION_EU(0x00344180, 0x410, func_00344180) {
     for (u32 c = 0; c < 12; c += 4) st_f(ctx, q + 48 + c, fadd(ld_f(ctx, q + 48 + c), ld_f(ctx, vv + c)));  // no poll: x, y, z
     st<u32>(ctx, q + 52, ld<u32>(ctx, k_beam_height));
     vcall(ctx, object, 144, 116, self, q);
-    vcall(ctx, object, 144, 104, self, 5u, rec + BeamRecord::length.offset);
-    beam_put(ctx, colour, 1.0f, 1.0f, 1.0f, 0.0f);
-    vcall(ctx, object, 144, 104, self, 3u, colour);
-    u32 pool = vcall(ctx, owner, FighterCombat::vtable_offset, FighterCombat::slot_pool_owner, self);
-    if (pool == 0) return;
-    u32 slot = call(ctx, func_00318060, self, pool);
-    BeamRecord::slot.set(ctx, rec, slot);
-    modes_e_slot_params_copy(ctx, slot + ModeSlot::info, pool + FighterCombat::template_info);
-    beam_put(ctx, e, 0.0f, 0.0f, 0.0f, 1.0f);
-    st128(ctx, e, ld128(ctx, em + 48));
-    call(ctx, func_00319D70, self, slot, e, ld_f(ctx, pool + 30272));
-    modes_e_copy64(ctx, slot + HitVolume::transform, em);
+    beam_start(ctx, rec, object, owner, em, scratch, self);
+}
+// The Japanese launch leaves the object where it stands: no start transform, and the two
+// positions it is handed go unread.
+GUEST_FUNCTION_JP(0x003493A0, 0x270, func_00344180) {
+    u32 rec = arg<0>(ctx), object = arg<1>(ctx), owner = arg<2>(ctx), em = arg<3>(ctx);
+    beam_take(ctx, rec, object, self);
+    Frame f(ctx, 0x20);
+    beam_start(ctx, rec, object, owner, em, f.at(0), self);
 }
 
-GUEST_FUNCTION_EU(0x003449C0, 0xD0, func_003449C0) {
+GUEST_FUNCTION2(0x003449C0, 0xD0, 0x00349A40, 0xD0, func_003449C0) {
     u32 mode = arg<0>(ctx), data = arg<1>(ctx), code = arg<2>(ctx);
     if (code != 545 && code != 541) {
         call(ctx, func_001E8070, self, mode, data, code, arg<3>(ctx));
@@ -329,14 +365,14 @@ GUEST_FUNCTION_EU(0x003449C0, 0xD0, func_003449C0) {
 }
 
 // The beams and the oscillation run on the battle's step; the frame time goes to the overlays.
-GUEST_FUNCTION_EU(0x00344CF0, 0x180, func_00344CF0) {
+GUEST_FUNCTION2(0x00344CF0, 0x180, 0x00349D70, 0x180, func_00344CF0) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_001E85F0, self, mode, arg_f<0>(ctx));
     u32 battle = ld<u32>(ctx, modes_e_battle_state);
     if (battle == 0) return;
     u32 owner = GameMode::owner.get(ctx, mode);
     u32 fighter = vcall(ctx, owner, FighterCombat::vtable_offset, FighterCombat::slot_fighter, self);
-    u32 element = call(ctx, func_00151560, self, fighter + 128, (u32)BeamMode::element.get(ctx, mode));
+    u32 element = call(ctx, func_00151560, self, fighter + 128, (u32)beam_element(ctx, mode));
     for (u32 i = 0; i < BeamMode::beam_count; ++i) {
         poll(ctx);
         u32 rec = beam_record(mode, i);
@@ -357,17 +393,17 @@ GUEST_FUNCTION_EU(0x00344CF0, 0x180, func_00344CF0) {
         call(ctx, sinf, self, phase);
         f32 s = ret_f_of(ctx);
         st_f(ctx, p + 68, fadd(fadd(ld_f(ctx, p + 68), 0.0f), fmul(0.25f, s)));
-        f32 speed = fdiv(fmul(k_beam_pi, ld_f(ctx, k_beam_phase_speed)), 180.0f);
+        f32 speed = fdiv(fmul(k_beam_pi, beam_float(ctx, k_beam_phase_speed, "the beam's phase speed")), 180.0f);
         PhaseSlot::phase.set(ctx, slot, fadd(fadd(phase, 0.0f), fmul(speed, dt)));
     }
 }
 
-GUEST_FUNCTION_EU(0x003436E0, 0xAA0, func_003436E0) {
+GUEST_FUNCTION2(0x003436E0, 0xAA0, 0x00348900, 0xAA0, func_003436E0) {
     u32 rec = arg<0>(ctx);
     f32 dt = arg_f<0>(ctx);
     u32 object = BeamRecord::object.get(ctx, rec);
     if (object == 0) return;
-    f32 fade_in = ld_f(ctx, k_beam_fade_in);
+    f32 fade_in = beam_float(ctx, k_beam_fade_in, "the beam's fade-in time");
     f32 t1 = fadd(fade_in, 20.0f), t2 = fadd(t1, 10.0f);
     if ((vcall(ctx, object, 144, 96, self) & 0xFF) == 0) {
         beam_empty(ctx, rec, self);
@@ -380,8 +416,8 @@ GUEST_FUNCTION_EU(0x003436E0, 0xAA0, func_003436E0) {
     modes_e_copy64(ctx, bm, object);
     u32 base = bm + 48;
     if (BeamRecord::stopped.get(ctx, rec) == 0) {
-        f32 x = fadd(fadd(0.0f, BeamRecord::length.get(ctx, rec)), fmul(dt, ld_f(ctx, k_beam_growth)));
-        f32 max = ld_f(ctx, k_beam_max);
+        f32 x = fadd(fadd(0.0f, BeamRecord::length.get(ctx, rec)), fmul(dt, beam_float(ctx, k_beam_growth, "the beam's growth")));
+        f32 max = beam_float(ctx, k_beam_max, "the beam's greatest length");
         BeamRecord::length.set(ctx, rec, x <= max ? x : max);
         beam_along(ctx, tip, bm, BeamRecord::length.get(ctx, rec), scratch, self);
         st128(ctx, seg, ld128(ctx, base));
@@ -416,7 +452,7 @@ GUEST_FUNCTION_EU(0x003436E0, 0xAA0, func_003436E0) {
     if (a < fade_in) {
         alpha = fdiv(a, 10.0f);
     } else if (a >= fade_in && a < t1) {
-        alpha = ld_f(ctx, k_beam_alpha);
+        alpha = beam_float(ctx, k_beam_alpha, "the beam's held alpha");
     } else if (a >= t1 && a < t2) {
         alpha = fdiv(fsub(t2, a), 10.0f);
     } else {
@@ -428,15 +464,16 @@ GUEST_FUNCTION_EU(0x003436E0, 0xAA0, func_003436E0) {
     BeamRecord::age.set(ctx, rec, fadd(a, dt));
 }
 
-GUEST_FUNCTION_EU(0x00345220, 0x50, func_00345220) {
-    modes_e_companion_build(ctx, arg<0>(ctx), arg<1>(ctx), k_beam_companion, self);
+GUEST_FUNCTION2(0x00345220, 0x50, 0x0034A2A0, 0x50, func_00345220) {
+    modes_e_companion_build(ctx, arg<0>(ctx), arg<1>(ctx), modes_f_companion(ctx, k_beam_companion, true, true, false), self);
 }
-GUEST_FUNCTION_EU(0x00345170, 0xB0, func_00345170) {
-    modes_e_companion_draw(ctx, arg<0>(ctx), arg_f<0>(ctx), k_beam_companion, self);
+GUEST_FUNCTION2(0x00345170, 0xB0, 0x0034A1F0, 0xB0, func_00345170) {
+    modes_e_companion_draw(ctx, arg<0>(ctx), arg_f<0>(ctx), modes_f_companion(ctx, k_beam_companion, false, false, true), self);
 }
 GUEST_FUNCTION2(0x00345270, 0x10, 0x0034A2F0, 0x10, func_00345270) { ret(ctx, arg<0>(ctx) + 8); }
-GUEST_FUNCTION_EU(0x00345280, 0xA0, func_00345280) {
-    ret(ctx, modes_e_companion_destroy(ctx, arg<0>(ctx), arg<1>(ctx), k_beam_companion, self));
+GUEST_FUNCTION2(0x00345280, 0xA0, 0x0034A300, 0xA0, func_00345280) {
+    ret(ctx, modes_e_companion_destroy(ctx, arg<0>(ctx), arg<1>(ctx),
+                                       modes_f_companion(ctx, k_beam_companion, true, false, false), self));
 }
 
 }  // namespace guest

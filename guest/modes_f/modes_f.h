@@ -28,6 +28,28 @@ constexpr Field<u16, 136> kind;
 constexpr u32 size = 144;
 }  // namespace BarrageShot
 
+// The base services' records in both programs, for the Japanese bodies of these classes.
+GUEST_DECLARE2(func_001E86F0, 0x001E86F0, 0x001EA330);  // GameMode member clean-up
+GUEST_DECLARE2(func_001E8730, 0x001E8730, 0x001EA3D0);  // ModeCompanion base constructor
+GUEST_DECLARE2(func_001E8950, 0x001E8950, 0x001EA790);  // anchor point count (8)
+GUEST_DECLARE2(func_001E8960, 0x001E8960, 0x001EA7A0);  // anchor point count (8)
+GUEST_DECLARE2(func_001E8100, 0x001E8100, 0x001E9CA0);  // the anchor-point pass
+
+// Where a mode class's own fields lie in the selected release: the Japanese GameMode part is 256
+// bytes longer, so every field from +144 on lies that much further on there.
+KV_INLINE u32 modes_f_own(u32 mode) { return GameMode::members(mode); }
+
+// A companion class of both releases: its European values and the Japanese ones the descriptions
+// give, 0 where they give none (such a value ends in the fatal dump where it is used there).
+struct ModesFCompanion {
+    ModesECompanionClass eu;
+    u32 jp_vtable, jp_descriptors, jp_points;
+    const char* what;  // the class, for that dump
+};
+// The class as the selected release has it, with the values the caller uses.
+ModesECompanionClass modes_f_companion(GuestContext* ctx, const ModesFCompanion& k, bool vtable, bool descriptors,
+                                       bool points);
+
 // Fighter fields the modes use.
 namespace ModesFFighter {
 constexpr u32 vtable_offset = 12, slot_create = 384;
@@ -96,18 +118,18 @@ constexpr u32 elements = 28;  // u16 x 26, 0xFFFF for a name the manager lacks
 constexpr u32 element_count = 26;
 }  // namespace AnimatedEffectCompanion
 
-GUEST_DECLARE_EU(func_00345610);  // AnimatedEffectMode constructor
-GUEST_DECLARE_EU(func_00345690);  // EffectTable default constructor
-GUEST_DECLARE_EU(func_00345320);  // its destructor
-GUEST_DECLARE_EU(func_00345580);  // set-up
-GUEST_DECLARE_EU(func_00345430);  // events
-GUEST_DECLARE_EU(func_00345520);  // frame update
-GUEST_DECLARE_EU(func_003453D0);  // release
-GUEST_DECLARE_EU(func_00345410);  // stop
-GUEST_DECLARE_EU(func_00345810);  // AnimatedEffectCompanion constructor
-GUEST_DECLARE_EU(func_00345750);  // its draw method
+GUEST_DECLARE2(func_00345610, 0x00345610, 0x0034A690);  // AnimatedEffectMode constructor
+GUEST_DECLARE2(func_00345690, 0x00345690, 0x0034A710);  // EffectTable default constructor
+GUEST_DECLARE2(func_00345320, 0x00345320, 0x0034A3A0);  // its destructor
+GUEST_DECLARE2(func_00345580, 0x00345580, 0x0034A600);  // set-up
+GUEST_DECLARE2(func_00345430, 0x00345430, 0x0034A4B0);  // events
+GUEST_DECLARE2(func_00345520, 0x00345520, 0x0034A5A0);  // frame update
+GUEST_DECLARE2(func_003453D0, 0x003453D0, 0x0034A450);  // release
+GUEST_DECLARE2(func_00345410, 0x00345410, 0x0034A490);  // stop
+GUEST_DECLARE2(func_00345810, 0x00345810, 0x0034A890);  // AnimatedEffectCompanion constructor
+GUEST_DECLARE2(func_00345750, 0x00345750, 0x0034A7D0);  // its draw method
 GUEST_DECLARE2(func_003458B0, 0x003458B0, 0x0034A930);  // its table
-GUEST_DECLARE_EU(func_003458C0);  // its destructor
+GUEST_DECLARE2(func_003458C0, 0x003458C0, 0x0034A940);  // its destructor
 
 // ---- The beam mode ----
 // A beam object with the slot at its tip. 20 bytes.
@@ -135,21 +157,21 @@ constexpr u32 size = 368;
 constexpr u32 vt_mode = 0x004DF2F0;
 }  // namespace BeamMode
 
-GUEST_DECLARE_EU(func_00344E70);  // BeamMode constructor
-GUEST_DECLARE_EU(func_00343630);  // its destructor
-GUEST_DECLARE_EU(func_00344A90);  // release of everything it holds
+GUEST_DECLARE2(func_00344E70, 0x00344E70, 0x00349EF0);  // BeamMode constructor
+GUEST_DECLARE2(func_00343630, 0x00343630, 0x00348850);  // its destructor
+GUEST_DECLARE2(func_00344A90, 0x00344A90, 0x00349B10);  // release of everything it holds
 GUEST_DECLARE2(func_00344590, 0x00344590, 0x00349610);  // forwarder to its slot +112
-GUEST_DECLARE_EU(func_00344910);  // set hidden (also called by other areas)
-GUEST_DECLARE_EU(func_003445C0);  // element attachment step
-GUEST_DECLARE_EU(func_00344B60);  // events
-GUEST_DECLARE_EU(func_003449C0);  // second event method
-GUEST_DECLARE_EU(func_00344180);  // beam launch
-GUEST_DECLARE_EU(func_00344CF0);  // per-frame update
-GUEST_DECLARE_EU(func_003436E0);  // beam step
-GUEST_DECLARE_EU(func_00345220);  // BeamModeCompanion constructor
-GUEST_DECLARE_EU(func_00345170);  // its draw method
+GUEST_DECLARE2(func_00344910, 0x00344910, 0x00349990);  // set hidden (also called by other areas)
+GUEST_DECLARE2(func_003445C0, 0x003445C0, 0x00349640);  // element attachment step
+GUEST_DECLARE2(func_00344B60, 0x00344B60, 0x00349BE0);  // events
+GUEST_DECLARE2(func_003449C0, 0x003449C0, 0x00349A40);  // second event method
+GUEST_DECLARE2(func_00344180, 0x00344180, 0x003493A0);  // beam launch
+GUEST_DECLARE2(func_00344CF0, 0x00344CF0, 0x00349D70);  // per-frame update
+GUEST_DECLARE2(func_003436E0, 0x003436E0, 0x00348900);  // beam step
+GUEST_DECLARE2(func_00345220, 0x00345220, 0x0034A2A0);  // BeamModeCompanion constructor
+GUEST_DECLARE2(func_00345170, 0x00345170, 0x0034A1F0);  // its draw method
 GUEST_DECLARE2(func_00345270, 0x00345270, 0x0034A2F0);  // its table
-GUEST_DECLARE_EU(func_00345280);  // its destructor
+GUEST_DECLARE2(func_00345280, 0x00345280, 0x0034A300);  // its destructor
 
 // ---- The held-object mode, the three-slot mode's reposition, the spawned-object record ----
 // One factory object kept until it finishes. 160 bytes.
@@ -175,18 +197,18 @@ constexpr u32 size = 80;
 // scratch); `through` hands the points' addresses through the identity service first.
 void modes_f_default_face(GuestContext* ctx, u32 face, u32 scratch, bool through, u32 ra);
 
-GUEST_DECLARE_EU(func_003477D0);  // HeldObjectMode constructor
-GUEST_DECLARE_EU(func_00347650);  // its destructor
-GUEST_DECLARE_EU(func_00347700);  // release and the base method
-GUEST_DECLARE_EU(func_00347730);  // release
-GUEST_DECLARE_EU(func_00347750);  // events
-GUEST_DECLARE_EU(func_00347790);  // per-frame step
-GUEST_DECLARE_EU(func_003478D0);  // HeldObjectCompanion constructor
-GUEST_DECLARE_EU(func_00347820);  // its draw method
+GUEST_DECLARE2(func_003477D0, 0x003477D0, 0x0034C850);  // HeldObjectMode constructor
+GUEST_DECLARE2(func_00347650, 0x00347650, 0x0034C6D0);  // its destructor
+GUEST_DECLARE2(func_00347700, 0x00347700, 0x0034C780);  // release and the base method
+GUEST_DECLARE2(func_00347730, 0x00347730, 0x0034C7B0);  // release
+GUEST_DECLARE2(func_00347750, 0x00347750, 0x0034C7D0);  // events
+GUEST_DECLARE2(func_00347790, 0x00347790, 0x0034C810);  // per-frame step
+GUEST_DECLARE2(func_003478D0, 0x003478D0, 0x0034C950);  // HeldObjectCompanion constructor
+GUEST_DECLARE2(func_00347820, 0x00347820, 0x0034C8A0);  // its draw method
 GUEST_DECLARE2(func_00347920, 0x00347920, 0x0034C9A0);  // its table
-GUEST_DECLARE_EU(func_00347930);  // its destructor
-GUEST_DECLARE_EU(func_003479D0);  // TripleSlotMode destructor
-GUEST_DECLARE_EU(func_00347A80);  // its reposition event
-GUEST_DECLARE_EU(func_00350000);  // SpawnedObjectRecord set-up
+GUEST_DECLARE2(func_00347930, 0x00347930, 0x0034C9B0);  // its destructor
+GUEST_DECLARE2(func_003479D0, 0x003479D0, 0x0034CA50);  // TripleSlotMode destructor
+GUEST_DECLARE2(func_00347A80, 0x00347A80, 0x0034CB00);  // its reposition event
+GUEST_DECLARE2(func_00350000, 0x00350000, 0x00355120);  // SpawnedObjectRecord set-up
 
 }  // namespace guest

@@ -4,17 +4,18 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_002EAF00);  // a fighter's opponent
-GUEST_DECLARE_EU(func_002AD410);  // normalise x, y, z
-GUEST_DECLARE_EU(func_002ACFD0);  // vector scale
+GUEST_DECLARE2(func_002EAF00, 0x002EAF00, 0x002EF6F0);  // a fighter's opponent
+GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise x, y, z
+GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // vector scale
 GUEST_DECLARE_EU(func_002AD0F0);  // vector sum
 GUEST_DECLARE_EU(func_0023DCD0);  // segment against the stage's faces
 GUEST_DECLARE_EU(func_0023D350);  // ground under a point, within a reach
 GUEST_DECLARE_EU(func_0023D570);  // ground under a point
-GUEST_DECLARE_EU(func_00147BE0);  // look-at matrix
+GUEST_DECLARE2(func_00147BE0, 0x00147BE0, 0x00147DE0);  // look-at matrix
 
 namespace {
-constexpr u32 k_reposition_far_w = 0x004FFFC4, k_reposition_near_w = 0x004FFFC8;
+// gp-30636 and gp-30632; in the Japanese program gp-30580 and gp-30576 of its $gp 0x50E570.
+constexpr DataAddr k_reposition_far_w{0x004FFFC4, 0x00506DFC}, k_reposition_near_w{0x004FFFC8, 0x00506E00};
 
 void reposition_put(GuestContext* ctx, u32 v, f32 x, f32 y, f32 z, f32 w) {
     st_f(ctx, v, x);
@@ -32,14 +33,17 @@ void reposition_segment(GuestContext* ctx, u32 seg, u32 from, u32 to) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x003479D0, 0xB0, func_003479D0) {
+// The Japanese twins lie 0x5080 further on, in the European order, and take their European sizes
+// (the distance to the next given Japanese function). The Japanese class table is not known.
+GUEST_FUNCTION2(0x003479D0, 0xB0, 0x0034CA50, 0xB0, func_003479D0) {
     u32 mode = arg<0>(ctx);
-    if (mode != 0) GameMode::vtable.set(ctx, mode, TripleSlotMode::vt_mode);
+    if (mode != 0) GameMode::vtable.set(ctx, mode, eu_data(ctx, TripleSlotMode::vt_mode, "the three-slot mode's class table"));
     ret(ctx, modes_e_destroy(ctx, mode, arg<1>(ctx), self));
 }
 
 // The opponent's position is the one read at the start; the placement is not marked changed.
-GUEST_FUNCTION_EU(0x00347A80, 0x930, func_00347A80) {
+// Its fields lie below +144, at the same offsets in both programs.
+GUEST_FUNCTION2(0x00347A80, 0x930, 0x0034CB00, 0x930, func_00347A80) {
     u32 mode = arg<0>(ctx);
     u32 fighter = GameMode::fighter.get(ctx, mode);
     u32 opp = call(ctx, func_002EAF00, self, fighter);

@@ -89,7 +89,10 @@ GUEST_FUNCTION_EU(0x00171BD0, 0x120, func_00171BD0) {
     pool_loading_archive_call(ctx, file, archive_read, self, buffer, 0u, 0u);
 }
 
-GUEST_FUNCTION_EU(0x00171FD0, 0x310, func_00171FD0) {
+// The Japanese start builds 80-byte textures over the Japanese records (the European size: its
+// Japanese neighbours lie in another order). Its element constructors and destructors have no
+// known Japanese address, so it names them where it would pass them.
+GUEST_FUNCTION2(0x00171FD0, 0x310, 0x00172CF0, 0x310, func_00171FD0) {
     u32 pool = arg<0>(ctx), category = arg<1>(ctx), groups = arg<2>(ctx), parent = arg<3>(ctx), at_once = arg<4>(ctx);
     CategoryPool::category.set(ctx, pool, category);
     call(ctx, func_001F1620, self, pool + CategoryPool::package, 64u);
@@ -97,7 +100,9 @@ GUEST_FUNCTION_EU(0x00171FD0, 0x310, func_00171FD0) {
     CategoryPool::group_count.set(ctx, pool, (u16)count);
     u32 block = call(ctx, func_00100530, self, count * PoolGroup::size + 16);
     u32 table = 0;
-    if (block != 0) table = call(ctx, func_00102580, self, block, 0x001722E0u, 0x001719A0u, PoolGroup::size, count);
+    if (block != 0)
+        table = call(ctx, func_00102580, self, block, eu_data(ctx, 0x001722E0u, "the pool group constructor"),
+                     eu_data(ctx, 0x001719A0u, "the pool group destructor"), PoolGroup::size, count);
     CategoryPool::groups.set(ctx, pool, table);
     u32 rec = id_range_record(category);
     u32 n = IdRangeRecord::picture_count.get(ctx, rec);
@@ -107,10 +112,12 @@ GUEST_FUNCTION_EU(0x00171FD0, 0x310, func_00171FD0) {
     } else {
         u32 buffers = call(ctx, func_00100530, self, n * 4);
         CategoryPool::buffers.set(ctx, pool, buffers);
-        u32 tex_block = call(ctx, func_00100530, self, n * 64 + 16);
+        const u32 texture_size = rel(64u, 80u);
+        u32 tex_block = call(ctx, func_00100530, self, n * texture_size + 16);
         u32 textures = 0;
         if (tex_block != 0)
-            textures = call(ctx, func_00102580, self, tex_block, 0x0014F940u, 0x0014F8D0u, 64u, n);
+            textures = call(ctx, func_00102580, self, tex_block, eu_data(ctx, 0x0014F940u, "the TextureImage constructor"),
+                            eu_data(ctx, 0x0014F8D0u, "the TextureImage destructor"), texture_size, n);
         CategoryPool::textures.set(ctx, pool, textures);
         for (u32 i = 0; buffers != 0 && i < n; ++i) {
             poll(ctx);

@@ -11,15 +11,15 @@ GUEST_DECLARE(func_00102580);     // object array construction
 GUEST_DECLARE(func_001022C0);     // object array delete
 GUEST_DECLARE(func_00138DE0);     // the pad state block
 GUEST_DECLARE(func_00138B20);  // the 30 frames per second request
-GUEST_DECLARE_EU(func_00139AB0);  // end the task
+GUEST_DECLARE(func_00139AB0);  // end the task
 GUEST_DECLARE_EU(func_00139F30);  // Task destructor
-GUEST_DECLARE_EU(func_0013A040);  // Task constructor
+GUEST_DECLARE(func_0013A040);  // Task constructor
 GUEST_DECLARE_EU(func_0013A470);  // add a child task
 GUEST_DECLARE_EU(func_0013DCD0);  // pad records: byte +4
 GUEST_DECLARE_EU(func_0013DFC0);  // pad: held directions of a port
 GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // buttons newly pressed
 GUEST_DECLARE2(func_0013E080, 0x0013E080, 0x0013E260);  // buttons held
-GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
+GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
 GUEST_DECLARE_EU(func_0014F2D0);  // texture from a TIM2 picture
 GUEST_DECLARE_EU(func_0014F940);  // TextureImage constructor
 GUEST_DECLARE_EU(func_001559F0);  // AnimationSet constructor
@@ -31,8 +31,8 @@ GUEST_DECLARE_EU(func_00172D40);  // fade finished
 GUEST_DECLARE_EU(func_001E7F50);  // ModeManager constructor
 GUEST_DECLARE_EU(func_0022AEC0);
 GUEST_DECLARE_EU(func_002A0780);
-GUEST_DECLARE_EU(func_002AC130);  // identity matrix
-GUEST_DECLARE_EU(func_002B7C20);  // bind a texture
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
+GUEST_DECLARE2(func_002B7C20, 0x002B7C20, 0x002BAB70);  // bind a texture
 GUEST_DECLARE_EU(func_002BD950);  // key-track cursor reset
 GUEST_DECLARE_EU(func_002D3C00);  // turn a vector by the camera
 GUEST_DECLARE2(func_002D3CC0, 0x002D3CC0, 0x002D6FE0);  // the camera's stick update
@@ -44,6 +44,7 @@ GUEST_DECLARE_EU(func_003102C0);  // texture table release
 GUEST_DECLARE_EU(func_00310300);  // texture table record clear
 GUEST_DECLARE_EU(func_00313770);  // sound list: play
 GUEST_DECLARE_EU(func_00314500);
+GUEST_DECLARE2(func_00314480, 0x00314480, 0x003192C0);
 GUEST_DECLARE_EU(func_00314580);  // the scene closed
 GUEST_DECLARE_EU(func_0031F0B0);  // cursor graph: next cell forward
 GUEST_DECLARE_EU(func_0031F170);  // cursor graph: next cell backward
@@ -62,7 +63,7 @@ GUEST_DECLARE_EU(func_00321A60);  // a slot's data
 GUEST_DECLARE_EU(func_0035C810);  // resource id with the variant offset
 
 namespace {
-constexpr u32 model_frame_step = 0x00523A10;  // f32
+constexpr DataAddr model_frame_step{0x00523A10, 0x0052A890};  // f32
 constexpr u32 model_flag_base = 123, model_cells = 44;
 constexpr u32 model_pad_up = 0x10, model_pad_right = 0x20, model_pad_down = 0x40, model_pad_left = 0x80,
               model_pad_l1 = 0x400, model_pad_r1 = 0x800, model_pad_leave = 0x6000, model_pad_square = 0x8000;
@@ -116,7 +117,10 @@ constexpr Field<s32, 4032> closing;
 constexpr Field<u8, 4036> requested;
 constexpr u32 matrix = 4144, root = 4208;
 constexpr u32 size = 4288;
+constexpr DataAddr vt_main{0x004DDEC0, 0x004E48F0}, vt_432{0x004DDF08, 0x004E4938}, vt_760{0x004DDF28, 0x004E4958},
+    vt_root{0x004DDFC8, 0x004E49F8};
 }  // namespace ModelDisplayScene
+constexpr DataAddr model_cursor_vtable{0x004C9898, 0x004D01C8};  // the scene's key-track cursor
 
 template <class... A>
 KV_INLINE u32 model_scene_call(GuestContext* ctx, u32 scene, u32 slot, u32 ra, A... args) {
@@ -352,14 +356,14 @@ u32 model_scene_new(GuestContext* ctx, u32 ra) {
     call(ctx, func_00141AA0, ra, s + ModelDisplayScene::root);
     call(ctx, func_001E7F50, ra, s, 0u);
     ModelDisplayScene::closing.set(ctx, s, 0);
-    ModelDisplayScene::vtable.set(ctx, s, 0x004DDEC0);
+    ModelDisplayScene::vtable.set(ctx, s, ModelDisplayScene::vt_main);
     ModelDisplayScene::requested.set(ctx, s, 0);
-    st<u32>(ctx, s + ModelDisplayScene::root + 16, 0x004DDFC8);
-    st<u32>(ctx, s + 432, 0x004DDF08);
-    st<u32>(ctx, s + 760, 0x004DDF28);
+    st<u32>(ctx, s + ModelDisplayScene::root + 16, ModelDisplayScene::vt_root);
+    st<u32>(ctx, s + 432, ModelDisplayScene::vt_432);
+    st<u32>(ctx, s + 760, ModelDisplayScene::vt_760);
     st<u32>(ctx, s + ModelDisplayScene::root + 20, s + ModelDisplayScene::root - ModelDisplayScene::root_base.get(ctx, s));
     call(ctx, func_001559F0, ra, s + 4044);
-    st<u32>(ctx, s + 4128, 0x004C9898);
+    st<u32>(ctx, s + 4128, model_cursor_vtable);
     st<u32>(ctx, s + 4108, 0);
     call(ctx, func_002BD950, ra, s + 4108);
     st<u32>(ctx, s + 4040, 0);
@@ -483,7 +487,9 @@ GUEST_FUNCTION_EU(0x002D4710, 0xA0, func_002D4710) {
     ModelViewerResources::camera.set(ctx, r, 0);
 }
 
-GUEST_FUNCTION_EU(0x002D4060, 0x470, func_002D4060) {
+// The Japanese step (the European size: no neighbour bounds it) runs the built scene 120 frames
+// ahead before showing it, and steps its slot +196 and its sound list every frame it runs.
+GUEST_FUNCTION2(0x002D4060, 0x470, 0x002D7380, 0x470, func_002D4060) {
     u32 d = arg<0>(ctx);
     f32 dt = ld_f(ctx, model_frame_step);
     u32 res = ModelDisplayTask::resources.get(ctx, d), view = ModelDisplayTask::view.get(ctx, d);
@@ -515,6 +521,16 @@ GUEST_FUNCTION_EU(0x002D4060, 0x470, func_002D4060) {
             model_scene_call(ctx, scene, 172, self, view != 0 ? view + 928 : 0u);
             u32 holder = ModelDisplayScene::screen_holder.get(ctx, scene);
             if (holder != 0) call(ctx, func_0022AEC0, self, holder, view);
+            if (is_jp()) {
+                model_scene_call(ctx, scene, 196, self, 0u);
+                model_scene_call(ctx, scene, 220, self, 0u);
+                for (u32 i = 0; i < 30; ++i) {
+                    poll(ctx);
+                    model_scene_call(ctx, scene, 240, self, 4.0f);
+                }
+                model_scene_call(ctx, scene, 220, self, 1u);
+                model_scene_call(ctx, scene, 196, self, 1u);
+            }
             ModelDisplayTask::step.set(ctx, d, 0x0200);
         } else {
             model_scene_delete(ctx, d, self);
@@ -524,6 +540,10 @@ GUEST_FUNCTION_EU(0x002D4060, 0x470, func_002D4060) {
         }
         return;
     case 0x0200:
+        if (is_jp()) {
+            model_scene_call(ctx, scene, 196, self, 0u);
+            call(ctx, func_00314480, self, scene, 0u);
+        }
         if (!model_requested(ctx, d)) {
             model_scene_call(ctx, scene, 240, self, dt);
             return;

@@ -9,19 +9,21 @@ namespace guest {
 
 GUEST_DECLARE_EU(func_001CB090);  // the view task's clock, ms
 GUEST_DECLARE_EU(func_001CB020);  // clock restart and shared view reset
-GUEST_DECLARE_EU(func_00162D00);  // ColourRGBA: red
-GUEST_DECLARE_EU(func_00162CF0);  // green
-GUEST_DECLARE_EU(func_00162CE0);  // blue
-GUEST_DECLARE_EU(func_00162CD0);  // alpha
-GUEST_DECLARE_EU(func_0015F270);  // layout object: colour bytes
+GUEST_DECLARE2(func_00162D00, 0x00162D00, 0x00163900);  // ColourRGBA: red
+GUEST_DECLARE2(func_00162CF0, 0x00162CF0, 0x001638F0);  // green
+GUEST_DECLARE2(func_00162CE0, 0x00162CE0, 0x001638E0);  // blue
+GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // alpha
+GUEST_DECLARE2(func_0015F270, 0x0015F270, 0x0015FE70);  // layout object: colour bytes
 GUEST_DECLARE_EU(func_0016E300);  // layout object methods, empty in this program
 GUEST_DECLARE_EU(func_0016E310);
 GUEST_DECLARE_EU(func_0016E320);
 
 namespace {
-constexpr u32 runner_image_handler = 0x001AF680;
-constexpr u32 runner_gate_open = 0x001AD1E0, runner_gate_close = 0x001AD1D0;
-constexpr u32 runner_picture_colour = 0x004FF96C;  // three floats of the guest's small data
+// The handlers the runner tells apart, compared by their addresses in each program.
+KV_INLINE u32 runner_image_handler() { return rel(0x001AF680u, 0x001B0AB0u); }
+KV_INLINE u32 runner_gate_open() { return rel(0x001AD1E0u, 0x001AE610u); }
+KV_INLINE u32 runner_gate_close() { return rel(0x001AD1D0u, 0x001AE600u); }
+constexpr DataAddr runner_picture_colour{0x004FF96C, 0x00506770};  // three floats of the small data, gp-32256
 constexpr u16 runner_outcome_done = 9;
 
 f32 runner_clock(GuestContext* ctx, u32 s, u32 self) {
@@ -49,7 +51,7 @@ u32 runner_handle(GuestContext* ctx, u32 s, u32 e, u32 self) {
 bool runner_gate_event(GuestContext* ctx, u32 s, u32 e) {
     u32 h = runner_handler(ctx, e);
     bool open = ScriptedScene::gate.get(ctx, s) != 0;
-    return (open && h == runner_gate_open) || (!open && h == runner_gate_close);
+    return (open && h == runner_gate_open()) || (!open && h == runner_gate_close());
 }
 
 f32 runner_lerp(f32 a, f32 b, f32 p) { return fadd(fmul(fsub(b, a), p), fadd(a, 0.0f)); }
@@ -332,7 +334,8 @@ void runner_picture_fade(GuestContext* ctx, u32 s, u32 self) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x001A4E40, 0x1480, func_001A4E40) {
+// The Japanese runner is the same code over the Japanese handlers and colour words.
+GUEST_FUNCTION2(0x001A4E40, 0x1480, 0x001A6240, 0x1480, func_001A4E40) {
     u32 s = arg<0>(ctx);
     bool setup = arg<1>(ctx) != 0;
     u32 r = runner_outcome_done;
@@ -349,7 +352,7 @@ GUEST_FUNCTION_EU(0x001A4E40, 0x1480, func_001A4E40) {
         if (setup) a_in_setup = true;
         else if (!image_seen) a_ran = true;
         if (answer != 0) break;
-        if (runner_handler(ctx, e) == runner_image_handler) {
+        if (runner_handler(ctx, e) == runner_image_handler()) {
             a_ran = false;
             image_seen = true;
         }

@@ -22,9 +22,19 @@ GUEST_DECLARE_EU(func_003143E0);  // stage: release
 GUEST_DECLARE_EU(func_00314580);  // sub-scene: ready
 GUEST_DECLARE_EU(func_001A9A10);  // a scene sprite's clean-up
 GUEST_DECLARE_EU(func_001A4690);
+GUEST_DECLARE2(func_001624B0, 0x001624B0, 0x001630B0);  // view mode: a1 = 0 takes the item off its list
+GUEST_DECLARE_EU(func_002A44B0);  // the pad device
+GUEST_DECLARE_EU(func_002AADE0);  // pointer array membership
+GUEST_DECLARE_EU(func_002A8FB0);  // remove a vertical-blank callback
+GUEST_DECLARE_EU(func_002A9030);  // insert a vertical-blank callback
 
 namespace {
 constexpr u32 life_sub_scenes = 904, life_loaders = 872, life_layouts = 928;
+constexpr DataAddr life_vblank_owner = 0x00500210;  // its callback list at +164
+constexpr DataAddr life_vt_ambient = LayerLightSet::vt_ambient, life_vt_directional = LayerLightSet::vt_directional;
+constexpr DataAddr life_vt_fade_element = 0x004CAF40, life_vt_fade_root = 0x004CAFB4, life_vt_fade_600 = 0x004CAF70,
+                   life_vt_fade_604 = 0x004CAF84, life_vt_root = 0x004C8A90, life_vt_fade_404 = 0x004CAF30,
+                   life_vt_fade_404_base = 0x004CA9B0;
 
 u32 life_word(GuestContext* ctx, u32 s, u32 at) { return ld<u32>(ctx, s + at); }
 
@@ -58,16 +68,16 @@ void life_delete(GuestContext* ctx, u32 s, u32 at, u32 vt, u32 slot, u32 self) {
 
 void life_fade_control(GuestContext* ctx, u32 o, u32 self) {
     u32 e = o + 432, root_at = ld<u32>(ctx, o + 444);
-    st<u32>(ctx, o + 440, 0x004CAF40);
-    st<u32>(ctx, root_at + 16, 0x004CAFB4);
-    st<u32>(ctx, o + 600, 0x004CAF70);
-    st<u32>(ctx, o + 604, 0x004CAF84);
+    st<u32>(ctx, o + 440, life_vt_fade_element);
+    st<u32>(ctx, root_at + 16, life_vt_fade_root);
+    st<u32>(ctx, o + 600, life_vt_fade_600);
+    st<u32>(ctx, o + 604, life_vt_fade_604);
     st<u32>(ctx, root_at + 20, o + 720 - root_at);
     call(ctx, func_0014CEA0, self, e, 0u);
-    st<u32>(ctx, o + 736, 0x004C8A90);
+    st<u32>(ctx, o + 736, life_vt_root);
     vcall(ctx, o + 720, 16, 12, self);
-    st<u32>(ctx, o + 404, 0x004CAF30);
-    st<u32>(ctx, o + 404, 0x004CA9B0);
+    st<u32>(ctx, o + 404, life_vt_fade_404);
+    st<u32>(ctx, o + 404, life_vt_fade_404_base);
     vcall(ctx, o + 80, 8, 24, self);
     st<u8>(ctx, o + 400, 0);
     call(ctx, func_0014CEA0, self, o + 80, -1);
@@ -157,8 +167,8 @@ GUEST_FUNCTION_EU(0x001A4A90, 0x1F0, func_001A4A90) {
     for (u32 at : layers) st<u8>(ctx, life_word(ctx, s, at) + 228, 0);  // no poll: three layers
 }
 
-GUEST_FUNCTION_EU(0x001A4270, 0x420, func_001A4270) {
-    u32 s = arg<0>(ctx);
+namespace {
+void life_release(GuestContext* ctx, u32 s, u32 self) {
     life_delete(ctx, s, 252, 768, 156, self);
     life_delete(ctx, s, 160, 40, 8, self);
     if (u32 list = ScriptedScene::pictures.get(ctx, s); list != 0) {
@@ -174,14 +184,16 @@ GUEST_FUNCTION_EU(0x001A4270, 0x420, func_001A4270) {
     ScriptedScene::buffer.set(ctx, s, 0);
     if (u32 stage = life_word(ctx, s, 944); stage != 0) {
         call(ctx, func_003143E0, self, stage);
-        st<u32>(ctx, stage + 176, LayerLightSet::vt_ambient);
+        st<u32>(ctx, stage + 176, life_vt_ambient);
         call(ctx, func_002B30A0, self, stage + 144, 0u);
-        st<u32>(ctx, stage + 112, LayerLightSet::vt_directional);
+        st<u32>(ctx, stage + 112, life_vt_directional);
         call(ctx, func_002B2FE0, self, stage + 80, 0u);
         call(ctx, func_001004B0, self, stage);
     }
     st<u32>(ctx, s + 944, 0);
     life_delete(ctx, s, 1044, 8, 8, self);
+    // The Japanese release also takes the system object's item off its draw list here.
+    if (is_jp()) call(ctx, func_001624B0, self, SystemObject::layout_view.get(ctx, call(ctx, func_00139590, self)), 0u);
     life_delete(ctx, s, 1028, 56, Task::slot_delete, self);
     for (u32 i = 0; i < 6; ++i) {
         poll(ctx);
@@ -205,6 +217,21 @@ GUEST_FUNCTION_EU(0x001A4270, 0x420, func_001A4270) {
     life_delete(ctx, s, 1032, 56, Task::slot_delete, self);
     static constexpr u32 layers[] = {860, 856, 852};
     for (u32 at : layers) life_delete(ctx, s, at, 176, 8, self);  // no poll: three layers
+}
+}  // namespace
+
+GUEST_FUNCTION_EU(0x001A4270, 0x420, func_001A4270) { life_release(ctx, arg<0>(ctx), self); }
+
+// The Japanese release keeps the pad device's vertical-blank callback out of the interrupt list
+// while it releases (the European size: its Japanese neighbours are not in the same order).
+GUEST_FUNCTION_JP(0x001A55E0, 0x420, func_001A4270) {
+    u32 device = call(ctx, func_002A44B0, self);
+    u32 callback = device != 0 ? device + 148 : 0;
+    u32 owner = ld<u32>(ctx, life_vblank_owner);
+    bool absent = call(ctx, func_002AADE0, self, ld<u32>(ctx, owner + 164), callback) == 0;
+    if (!absent) call(ctx, func_002A8FB0, self, owner, callback);
+    life_release(ctx, arg<0>(ctx), self);
+    if (!absent) call(ctx, func_002A9030, self, owner, callback, 0u);
 }
 
 GUEST_FUNCTION_EU(0x001A4690, 0x120, func_001A4690) {

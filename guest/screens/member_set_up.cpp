@@ -32,9 +32,15 @@ GUEST_DECLARE_EU(func_001A7EE0);
 GUEST_DECLARE_EU(func_001A7E80);
 GUEST_DECLARE_EU(func_001A7E50);
 GUEST_DECLARE_EU(func_001A7E20);
+GUEST_DECLARE_JP(func_001797E0);  // the view's +48 float from an address
+GUEST_DECLARE_JP(func_001797F0);  // a LayoutScreen's view transform member
 
 namespace {
 constexpr u32 members_names_a = 0x00495A10, members_names_b = 0x004958A0;
+constexpr u32 members_view_float_jp = 0x0050E570 - 32276;  // the Japanese small-data float, gp-32276
+constexpr DataAddr members_vt_main{SceneLayoutScreen::vt_main, 0x004D1800}, members_vt_second{SceneLayoutScreen::vt_second, 0x004D1810},
+    members_vt_node{SceneLayoutScreen::vt_node, 0x004D1838}, members_vt_root_node{SystemRootNode::vt_root_node, 0x004CF0B0};
+KV_INLINE u32 members_node_ctor() { return rel(0x001A7E10u, 0x001A9240u); }
 constexpr u32 members_layout_size = 1424, members_object_size = 352, members_node_size = 496;
 
 // Every member the set-up builds is used right after without a test.
@@ -47,9 +53,9 @@ u32 members_alloc(GuestContext* ctx, GuestFunction alloc, u32 bytes, const char*
 u32 members_layer(GuestContext* ctx, u32 flags, u32 self) {
     u32 l = members_alloc(ctx, func_00100670, SceneLayoutScreen::size, "layout layer", self);
     call(ctx, func_00161C20, self, l, flags, 100u, 100u, 100u);
-    st<u32>(ctx, l + 176, SceneLayoutScreen::vt_main);
-    st<u32>(ctx, l + 196, SceneLayoutScreen::vt_second);
-    st<u32>(ctx, l + 1072, SceneLayoutScreen::vt_node);
+    st<u32>(ctx, l + 176, members_vt_main);
+    st<u32>(ctx, l + 196, members_vt_second);
+    st<u32>(ctx, l + 1072, members_vt_node);
     for (u32 k = 0; k < 4; ++k) {
         poll(ctx);
         call(ctx, func_00149480, self, l + SceneLayoutScreen::camera_points + 16 * k);
@@ -64,6 +70,8 @@ u32 members_layer(GuestContext* ctx, u32 flags, u32 self) {
     SceneLayoutScreen::nodes.set(ctx, l, 0);
     SceneLayoutScreen::camera_mode.set(ctx, l, 0);
     call(ctx, func_00162490, self, l, 0u);
+    // The Japanese layers also set their view transform's +48 float.
+    if (is_jp()) call(ctx, func_001797E0, self, call(ctx, func_001797F0, self, l), members_view_float_jp);
     return l;
 }
 
@@ -72,7 +80,8 @@ void members_lights(GuestContext* ctx, u32 l, u32 self) {
     u32 s = members_alloc(ctx, func_00100670, LayerLightSet::size, "light set", self);
     call(ctx, func_001A8000, self, s);
     SceneLayoutScreen::lights.set(ctx, l, s);
-    call(ctx, func_001A7FF0, self, s, 0u, members_names_a, 245u, members_names_b);
+    const char* names = "the light set's entry names";
+    call(ctx, func_001A7FF0, self, s, 0u, eu_data(ctx, members_names_a, names), rel(245u, 275u), eu_data(ctx, members_names_b, names));
     call(ctx, func_001A7FD0, self, s);
     SceneLayoutScreen::lights_changed.set(ctx, l, 0);
     Frame f(ctx, 0xC0);
@@ -101,7 +110,7 @@ void members_layer_node(GuestContext* ctx, u32 m, u32 self) {
     call(ctx, func_002AB2A0, self, n + SystemRootNode::array, 16u, 0u);
     call(ctx, func_002A59A0, self, n + SystemRootNode::member);
     st<u32>(ctx, n + 480, n + SystemRootNode::core);
-    st<u32>(ctx, n + 144, SystemRootNode::vt_root_node);
+    st<u32>(ctx, n + 144, members_vt_root_node);
     call(ctx, func_002A35D0, self, n, n + SystemRootNode::member);
     st<u32>(ctx, array, n);
     u32 nodes = ld<u32>(ctx, m + 560);
@@ -113,7 +122,7 @@ void members_picture_list(GuestContext* ctx, u32 s, u32 self) {
     st<u16>(ctx, p + 24, 0);
     st<u32>(ctx, p + 28, 0);
     u32 block = members_alloc(ctx, func_00100530, 16 + PictureList::node_size * PictureList::node_count, "picture node array", self);
-    u32 nodes = call(ctx, func_00102580, self, block, 0x001A7E10u, 0u, PictureList::node_size, PictureList::node_count);
+    u32 nodes = call(ctx, func_00102580, self, block, members_node_ctor(), 0u, PictureList::node_size, PictureList::node_count);
     PictureList::nodes.set(ctx, p, nodes);
     PictureList::capacity.set(ctx, p, PictureList::node_count);
     PictureList::count.set(ctx, p, 0);
@@ -138,14 +147,16 @@ void members_clear(GuestContext* ctx, u32 s, u32 from, u32 words) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x001A7E10, 0x10, func_001A7E10) {
+GUEST_FUNCTION2(0x001A7E10, 0x10, 0x001A9240, 0x10, func_001A7E10) {
     u32 n = arg<0>(ctx);
     st<u16>(ctx, n + 12, 0);
     st<u32>(ctx, n + 16, 0);
     ret(ctx, n);
 }
 
-GUEST_FUNCTION_EU(0x001A7630, 0x7E0, func_001A7630) {
+// The Japanese set-up also sets each layer's view float and passes 275 to the light set's entry
+// set-up. Its size is the distance to the node constructor, which follows it in both programs.
+GUEST_FUNCTION2(0x001A7630, 0x7E0, 0x001A8A30, 0x810, func_001A7630) {
     u32 s = arg<0>(ctx);
     st<u8>(ctx, s + 848, 0);
     u32 screen = members_alloc(ctx, func_00100670, members_layout_size, "layout screen", self);

@@ -34,7 +34,7 @@ GUEST_DECLARE_EU(func_003219B0);  // release a resource slot
 GUEST_DECLARE_EU(func_001A1B20);  // the follow-up menu's entries
 GUEST_DECLARE_EU(func_001A40A0);
 GUEST_DECLARE_EU(func_001A4C80);  // the sprite list pass
-GUEST_DECLARE_EU(func_001A4E40);
+GUEST_DECLARE2(func_001A4E40, 0x001A4E40, 0x001A6240);
 GUEST_DECLARE_EU(func_001A62C0);
 GUEST_DECLARE_EU(func_001A9A10);  // a scene sprite's clean-up
 

@@ -11,7 +11,7 @@ GUEST_DECLARE_EU(func_00157370);  // a file's index by name
 GUEST_DECLARE_EU(func_001B60C0);  // a sound bank's load step
 GUEST_DECLARE_EU(func_002E1CC0);  // the menu object's transition request
 GUEST_DECLARE_EU(func_002E1CB0);  // the menu object still busy
-GUEST_DECLARE_EU(func_001A4E40);
+GUEST_DECLARE2(func_001A4E40, 0x001A4E40, 0x001A6240);
 GUEST_DECLARE_EU(func_001A6500);
 GUEST_DECLARE_EU(func_001A62C0);
 GUEST_DECLARE_EU(func_001A63B0);

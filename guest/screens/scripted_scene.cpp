@@ -25,8 +25,8 @@ GUEST_DECLARE_EU(func_003219B0);  // release a resource slot
 GUEST_DECLARE_EU(func_00321FC0);  // the resource slot table, freed when unused
 GUEST_DECLARE_EU(func_001A0DE0);  // the fade control
 GUEST_DECLARE_EU(func_001A1D80);  // the stage and the corner icon
-GUEST_DECLARE_EU(func_001A4270);  // the members' release
-GUEST_DECLARE_EU(func_001A7630);  // the member set-up
+GUEST_DECLARE2(func_001A4270, 0x001A4270, 0x001A55E0);  // the members' release
+GUEST_DECLARE2(func_001A7630, 0x001A7630, 0x001A8A30);  // the member set-up
 GUEST_DECLARE_EU(func_001A9A10);  // a scene sprite's clean-up
 GUEST_DECLARE_EU(func_001A6C50);
 

@@ -5,7 +5,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0023FC40);  // a configuration answer (2 in this program)
+GUEST_DECLARE2(func_0023FC40, 0x0023FC40, 0x00242B60);  // a configuration answer (2; 0 in the Japanese program)
 
 namespace {
 
@@ -34,9 +34,13 @@ s32 si_float_count(f32 v) {
     return cvt_w_s(v);
 }
 
+// The Japanese initialisers of this file lie in the European order, 0x6900 higher, each as long
+// as its European twin. The tables in the executable's initialised data have no Japanese address,
+// so those initialisers end at their first store.
+
 // screen_layout_constants; 0x4B2778 and 0x4B277C are not written.
-GUEST_FUNCTION_EU(0x004C4450, 0xA0, func_004C4450) {
-    constexpr u32 t = 0x004B2760;
+GUEST_FUNCTION2(0x004C4450, 0xA0, 0x004CAD50, 0xA0, func_004C4450) {
+    const u32 t = eu_data(ctx, 0x004B2760, "screen_layout_constants");
     st_f(ctx, t + 0x00, 16.0f);
     st_f(ctx, t + 0x04, 16.0f);
     st_f(ctx, t + 0x08, 480.0f);
@@ -48,21 +52,22 @@ GUEST_FUNCTION_EU(0x004C4450, 0xA0, func_004C4450) {
 }
 
 // The converted count of the float at 0x4B8490 in 56 halfwords. Entered at 0x4C5054, it stores
-// $a1's low halfword at the 41st target and converts the current $f0 for the rest.
-GUEST_FUNCTION_EU(0x004C44F0, 0xFD0, func_004C44F0) {
+// $a1's low halfword at the 41st target and converts the current $f0 for the rest. The Japanese
+// copy has its start as its only entry.
+GUEST_FUNCTION2(0x004C44F0, 0xFD0, 0x004CADF0, 0xFD0, func_004C44F0) {
     u32 first = 0;
     s32 n = 0;
     if (entry == 0x004C5054) {
         st<u16>(ctx, ct_count_targets[ct_count_inner_first], (u16)arg<1>(ctx));
         first = ct_count_inner_first + 1;
     } else {
-        ctx->fpr[0] = ld_f(ctx, 0x004B8490);
+        ctx->fpr[0] = ld_f(ctx, eu_data(ctx, 0x004B8490, "the converted count's float"));
     }
     f32 v = ctx->fpr[0];
     for (u32 i = first; i < 56; ++i) {
         poll(ctx);
         n = si_float_count(v);
-        st<u16>(ctx, ct_count_targets[i], (u16)n);
+        st<u16>(ctx, eu_data(ctx, ct_count_targets[i], "the converted count's halfwords"), (u16)n);
     }
     if (first < 56) ctx->fpr[0] = u2f((u32)n);
 }
@@ -79,8 +84,8 @@ GUEST_FUNCTION2(0x004C54C0, 0x90, 0x004CBDC0, 0x90, func_004C54C0) {
 }
 
 // random_pick_table: the question is asked before each of the eight stores; the last four
-// entries depend on its answer.
-GUEST_FUNCTION_EU(0x004C5570, 0xD0, func_004C5570) {
+// entries depend on its answer (0 in the Japanese program: 7, 4, 6, 5, 1, 1, -1, -1).
+GUEST_FUNCTION2(0x004C5570, 0xD0, 0x004CBE70, 0xD0, func_004C5570) {
     Frame f(ctx, 16);
     f.save(RA, 0);
     constexpr u32 t = 0x004B2B80;
@@ -90,27 +95,30 @@ GUEST_FUNCTION_EU(0x004C5570, 0xD0, func_004C5570) {
         poll(ctx);
         u32 r = call(ctx, func_0023FC40, self);
         s16 v = i < 4 ? fixed[i] : (r == 0 ? when_zero[i - 4] : otherwise[i - 4]);
-        st<s16>(ctx, t + 2 * i, v);
+        st<s16>(ctx, eu_data(ctx, t, "random_pick_table") + 2 * i, v);
     }
 }
 
-// mode_vector_constants; the words between the vectors are not written.
-GUEST_FUNCTION_EU(0x004C5640, 0x150, func_004C5640) {
-    si_store_vec4(ctx, 0x004B3FD0, 0.5f, 0.66f, 2.0f, 1.0f);
-    si_store_vec4(ctx, 0x004B4020, 0.0f, 0.0f, -5.0f, 1.0f);
-    si_store_vec4(ctx, 0x004B4060, 2.0f, 0.6f, 0.4f, 1.0f);
-    si_store_vec4(ctx, 0x004B40F0, 1.0f, 0.2f, 0.9f, 1.0f);
-    si_store_vec4(ctx, 0x004B4130, 0.0f, 0.0f, 0.0f, 1.0f);
-    si_store_vec4(ctx, 0x004B4200, 0.0f, 0.0f, 5.0f, 1.0f);
-    si_store_vec4(ctx, 0x004B4240, 0.5f, 0.66f, 2.0f, 1.0f);
-    si_store_vec4(ctx, 0x004B4340, 0.0f, 0.0f, 3.0f, 1.0f);
+// mode_vector_constants; the words between the vectors are not written. The Japanese sixth
+// vector's z is 7.0.
+GUEST_FUNCTION2(0x004C5640, 0x150, 0x004CBF40, 0x150, func_004C5640) {
+    const u32 t = eu_data(ctx, 0x004B3FD0, "mode_vector_constants");
+    si_store_vec4(ctx, t + 0x000, 0.5f, 0.66f, 2.0f, 1.0f);
+    si_store_vec4(ctx, t + 0x050, 0.0f, 0.0f, -5.0f, 1.0f);
+    si_store_vec4(ctx, t + 0x090, 2.0f, 0.6f, 0.4f, 1.0f);
+    si_store_vec4(ctx, t + 0x120, 1.0f, 0.2f, 0.9f, 1.0f);
+    si_store_vec4(ctx, t + 0x160, 0.0f, 0.0f, 0.0f, 1.0f);
+    si_store_vec4(ctx, t + 0x230, 0.0f, 0.0f, rel(5.0f, 7.0f), 1.0f);
+    si_store_vec4(ctx, t + 0x270, 0.5f, 0.66f, 2.0f, 1.0f);
+    si_store_vec4(ctx, t + 0x370, 0.0f, 0.0f, 3.0f, 1.0f);
 }
 
 // drawable_view_points.
-GUEST_FUNCTION_EU(0x004C8010, 0x80, func_004C8010) {
-    si_store_vec4(ctx, 0x004B7660, 0.0f, 0.0f, 1200.0f, 1.0f);
-    si_store_vec4(ctx, 0x004B7670, 0.0f, 0.0f, 0.0f, 1.0f);
-    si_store_vec4(ctx, 0x004B7680, 0.0f, 300.0f, 220.0f, 1.0f);
+GUEST_FUNCTION2(0x004C8010, 0x80, 0x004CE910, 0x80, func_004C8010) {
+    const u32 t = eu_data(ctx, 0x004B7660, "drawable_view_points");
+    si_store_vec4(ctx, t + 0x00, 0.0f, 0.0f, 1200.0f, 1.0f);
+    si_store_vec4(ctx, t + 0x10, 0.0f, 0.0f, 0.0f, 1.0f);
+    si_store_vec4(ctx, t + 0x20, 0.0f, 300.0f, 220.0f, 1.0f);
 }
 
 // tint_colour_table: seven RGBA tints.
@@ -124,29 +132,36 @@ GUEST_FUNCTION2(0x004C8100, 0xF0, 0x004CEA00, 0xF0, func_004C8100) {
 }
 
 // emitter_param_table's first word, a copy of the float word at 0x4B3F88.
-GUEST_FUNCTION_EU(0x004C85C0, 0x20, func_004C85C0) { st<u32>(ctx, 0x004B86C8, ld<u32>(ctx, 0x004B3F88)); }
+GUEST_FUNCTION2(0x004C85C0, 0x20, 0x004CEEC0, 0x20, func_004C85C0) {
+    u32 v = ld<u32>(ctx, eu_data(ctx, 0x004B3F88, "the emitter parameter's source word"));
+    st<u32>(ctx, eu_data(ctx, 0x004B86C8, "emitter_param_table"), v);
+}
 
 // mode_rotation_radians from the three angles in degrees of small data, and
 // mode_direction_vector.
-GUEST_FUNCTION_EU(0x004C85E0, 0xA0, func_004C85E0) {
+GUEST_FUNCTION2(0x004C85E0, 0xA0, 0x004CEEE0, 0xA0, func_004C85E0) {
     const f32 pi = u2f(0x40490FDBu);
-    st_f(ctx, 0x004B9DBC, 1.0f);
-    st_f(ctx, 0x004B9DC0, -0.5145f);
-    st_f(ctx, 0x004B9DC8, 0.0f);
-    st_f(ctx, 0x004B9DC4, 0.6588f);
-    st_f(ctx, 0x004B9DCC, 1.0f);
+    const u32 t = eu_data(ctx, 0x004B9DB0, "mode_rotation_radians");
+    st_f(ctx, t + 0x0C, 1.0f);
+    st_f(ctx, t + 0x10, -0.5145f);
+    st_f(ctx, t + 0x18, 0.0f);
+    st_f(ctx, t + 0x14, 0.6588f);
+    st_f(ctx, t + 0x1C, 1.0f);
+    const u32 degrees = eu_data(ctx, 0x004FFF8C, "the mode rotation's angles");
     for (u32 i = 0; i < 3; ++i) {
         poll(ctx);
-        st_f(ctx, 0x004B9DB0 + 4 * i, fdiv(fmul(ld_f(ctx, 0x004FFF8C + 4 * i), pi), 180.0f));
+        st_f(ctx, t + 4 * i, fdiv(fmul(ld_f(ctx, degrees + 4 * i), pi), 180.0f));
     }
 }
 
 // The halfword copies of two data words.
-GUEST_FUNCTION_EU(0x004C8680, 0x30, func_004C8680) {
-    u16 a = (u16)ld<u32>(ctx, 0x004B4030), b = (u16)ld<u32>(ctx, 0x004B43A8);
-    st<u16>(ctx, 0x004BCDB2, a);
-    st<u16>(ctx, 0x004BCDB6, a);
-    st<u16>(ctx, 0x004BD496, b);
+GUEST_FUNCTION2(0x004C8680, 0x30, 0x004CEF80, 0x30, func_004C8680) {
+    u16 a = (u16)ld<u32>(ctx, eu_data(ctx, 0x004B4030, "the first copied word"));
+    u16 b = (u16)ld<u32>(ctx, eu_data(ctx, 0x004B43A8, "the second copied word"));
+    const u32 t = eu_data(ctx, 0x004BCDB2, "the halfword copies");
+    st<u16>(ctx, t, a);
+    st<u16>(ctx, t + 4, a);
+    st<u16>(ctx, t + (0x004BD496 - 0x004BCDB2), b);
 }
 
 }  // namespace guest

@@ -44,16 +44,21 @@ void si_construct_and_register(GuestContext* ctx, u32 self, GuestFunction ctor, 
 
 // vu1_call_blocks: each quadword starts with two MSCAL codes, the program of entry 67, 68 or 69
 // of the VU1 program table and then that of entry 66; then the identity matrix (a tail call).
-GUEST_FUNCTION_EU(0x004C3F60, 0x70, func_004C3F60) {
-    u32 e66 = ld<u32>(ctx, 0x004B2330), e67 = ld<u32>(ctx, 0x004B2338);
-    u32 e68 = ld<u32>(ctx, 0x004B2340), e69 = ld<u32>(ctx, 0x004B2348);
-    st<u32>(ctx, 0x004B2600, eg_mscal | e67);
-    st<u32>(ctx, 0x004B2624, eg_mscal | e66);
-    st<u32>(ctx, 0x004B2604, eg_mscal | e66);
-    st<u32>(ctx, 0x004B2620, eg_mscal | e68);
-    st<u32>(ctx, 0x004B2644, eg_mscal | e66);
-    st<u32>(ctx, 0x004B2640, eg_mscal | e69);
-    set_reg(ctx, A0, 0x004B2650);
+// The Japanese initialisers of this file lie in the European order, 0x6900 higher, each as long
+// as its European twin; the program table, the call blocks, the registered objects and the
+// class tables have no Japanese address, so those initialisers end at their first use.
+GUEST_FUNCTION2(0x004C3F60, 0x70, 0x004CA860, 0x70, func_004C3F60) {
+    const u32 table = eu_data(ctx, 0x004B2330, "vu1_program_table");
+    u32 e66 = ld<u32>(ctx, table), e67 = ld<u32>(ctx, table + 8);
+    u32 e68 = ld<u32>(ctx, table + 16), e69 = ld<u32>(ctx, table + 24);
+    const u32 blocks = eu_data(ctx, 0x004B2600, "vu1_call_blocks");
+    st<u32>(ctx, blocks + 0x00, eg_mscal | e67);
+    st<u32>(ctx, blocks + 0x24, eg_mscal | e66);
+    st<u32>(ctx, blocks + 0x04, eg_mscal | e66);
+    st<u32>(ctx, blocks + 0x20, eg_mscal | e68);
+    st<u32>(ctx, blocks + 0x44, eg_mscal | e66);
+    st<u32>(ctx, blocks + 0x40, eg_mscal | e69);
+    set_reg(ctx, A0, eu_data(ctx, 0x004B2650, "engine_identity_matrix"));
     jump(ctx, func_002AC130);
 }
 
@@ -69,14 +74,15 @@ GUEST_FUNCTION2(0x004C3FD0, 0x70, 0x004CA8D0, 0x70, func_004C3FD0) {
 }
 
 // default_parent_node (its derived class's vtable at +144) and node_update_context.
-GUEST_FUNCTION_EU(0x004C4040, 0x80, func_004C4040) {
+GUEST_FUNCTION2(0x004C4040, 0x80, 0x004CA940, 0x80, func_004C4040) {
     Frame f(ctx, 16);
     f.save(RA, 0);
-    call(ctx, func_002A36E0, self, 0x00539670u, 256u, 256u, 256u);
-    st<u32>(ctx, 0x00539700, 0x004DA760);
-    call(ctx, func_00102A50, self, 0x00539670u, 0x002A3AD0u, 0x00539660u);
-    call(ctx, func_002A59A0, self, 0x00539770u);
-    call(ctx, func_00102A50, self, 0x00539770u, 0x002A5950u, 0x00539760u);
+    const u32 node = DataAddr(0x00539670), context = DataAddr(0x00539770);
+    call(ctx, func_002A36E0, self, node, 256u, 256u, 256u);
+    st<u32>(ctx, node + 144, eu_data(ctx, 0x004DA760, "the default parent node's class table"));
+    call(ctx, func_00102A50, self, node, si_unplaced(0x002A3AD0), (u32)DataAddr(0x00539660));
+    call(ctx, func_002A59A0, self, context);
+    call(ctx, func_00102A50, self, context, si_unplaced(0x002A5950), (u32)DataAddr(0x00539760));
 }
 
 // engine_device_list: room for two pad devices.
@@ -85,15 +91,12 @@ GUEST_FUNCTION2(0x004C40C0, 0x70, 0x004CA9C0, 0x70, func_004C40C0) {
 }
 
 // registered_objects: three objects pushed on the registered-object list.
-GUEST_FUNCTION_EU(0x004C4130, 0x40, func_004C4130) {
-    si_construct_and_register(ctx, self, func_002A4F30, 0x004B26D0, 0x002A4EE0, 0x00539888);
+static void eg_registered(GuestContext* ctx, u32 self, u32 object, DataAddr record) {
+    si_construct_and_register(ctx, self, func_002A4F30, eu_data(ctx, object, "registered_objects"), si_unplaced(0x002A4EE0), record);
 }
-GUEST_FUNCTION_EU(0x004C4170, 0x40, func_004C4170) {
-    si_construct_and_register(ctx, self, func_002A4F30, 0x004B26D8, 0x002A4EE0, 0x00539898);
-}
-GUEST_FUNCTION_EU(0x004C41B0, 0x40, func_004C41B0) {
-    si_construct_and_register(ctx, self, func_002A4F30, 0x004B26E0, 0x002A4EE0, 0x005398A8);
-}
+GUEST_FUNCTION2(0x004C4130, 0x40, 0x004CAA30, 0x40, func_004C4130) { eg_registered(ctx, self, 0x004B26D0, 0x00539888); }
+GUEST_FUNCTION2(0x004C4170, 0x40, 0x004CAA70, 0x40, func_004C4170) { eg_registered(ctx, self, 0x004B26D8, 0x00539898); }
+GUEST_FUNCTION2(0x004C41B0, 0x40, 0x004CAAB0, 0x40, func_004C41B0) { eg_registered(ctx, self, 0x004B26E0, 0x005398A8); }
 
 // engine_lock_count and engine_in_interrupt: no lock held, not in interrupt context.
 GUEST_FUNCTION2(0x004C41F0, 0x10, 0x004CAAF0, 0x10, func_004C41F0) {
@@ -103,22 +106,24 @@ GUEST_FUNCTION2(0x004C41F0, 0x10, 0x004CAAF0, 0x10, func_004C41F0) {
 
 // interrupt_callback_set: four interface parts and two list members, the first of which is the
 // application registry.
-GUEST_FUNCTION_EU(0x004C4200, 0xC0, func_004C4200) {
+GUEST_FUNCTION2(0x004C4200, 0xC0, 0x004CAB00, 0xC0, func_004C4200) {
     Frame f(ctx, 32);
     f.save(RA, 16);
-    constexpr u32 s = 0x005398D0;
-    st<u32>(ctx, s + 0, 0x004DACD0);
-    st<u32>(ctx, s + 4, 0x004DACDC);
-    st<u32>(ctx, s + 8, 0x004DACE8);
-    st<u32>(ctx, s + 12, 0x004DACF4);
+    const u32 s = DataAddr(0x005398D0);
+    const u32 parts = eu_data(ctx, 0x004DACD0, "the interrupt callback set's class tables");
+    st<u32>(ctx, s + 0, parts);
+    st<u32>(ctx, s + 4, parts + 0x0C);
+    st<u32>(ctx, s + 8, parts + 0x18);
+    st<u32>(ctx, s + 12, parts + 0x24);
     st<u64>(ctx, s + 16, 0);
+    const u32 list_vtable = eu_data(ctx, 0x004DAD20, "the callback list's class table");
     call(ctx, func_002AC240, self, s + 24);
     st<u32>(ctx, s + 28, 0);
-    st<u32>(ctx, s + 24, 0x004DAD20);
+    st<u32>(ctx, s + 24, list_vtable);
     call(ctx, func_002AC240, self, s + 32);
-    st<u32>(ctx, s + 32, 0x004DAD20);
+    st<u32>(ctx, s + 32, list_vtable);
     st<u32>(ctx, s + 36, 0);
-    call(ctx, func_00102A50, self, s, 0x002AA710u, 0x005398B8u);
+    call(ctx, func_00102A50, self, s, si_unplaced(0x002AA710), (u32)DataAddr(0x005398B8));
 }
 
 // engine_thread_list: room for sixteen engine threads.
@@ -143,16 +148,16 @@ GUEST_FUNCTION2(0x004C4380, 0x40, 0x004CAC80, 0x40, func_004C4380) {
 // gs_memory_manager: an empty region record whose next region, from the heap, covers the whole
 // GS local memory (0x100000 words). A failed allocation leaves the next pointer 0 and the
 // destructor registered all the same.
-GUEST_FUNCTION_EU(0x004C43C0, 0x90, func_004C43C0) {
+GUEST_FUNCTION2(0x004C43C0, 0x90, 0x004CACC0, 0x90, func_004C43C0) {
     Frame f(ctx, 32);
     f.save(RA, 16);
-    constexpr u32 m = 0x00539BC0;
+    const u32 m = DataAddr(0x00539BC0);
     call(ctx, func_002B04B0, self, m, 0u, 0xFFFFFFFFu, 0u);
-    st<u32>(ctx, m, 0x004DAF18);
+    st<u32>(ctx, m, eu_data(ctx, 0x004DAF18, "the GS memory manager's class table"));
     u32 p = call(ctx, func_00100670, self, 20u);
     if (p != 0) call(ctx, func_002B04B0, self, p, 0x00100000u, 0u, 0u);
     st<u32>(ctx, m + 4, p);
-    call(ctx, func_00102A50, self, m, 0x002B0790u, 0x00539BB0u);
+    call(ctx, func_00102A50, self, m, si_unplaced(0x002B0790), (u32)DataAddr(0x00539BB0));
 }
 
 // save_data: the save-data image's defaults; nothing to destroy.

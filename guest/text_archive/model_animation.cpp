@@ -74,8 +74,9 @@ GUEST_FUNCTION_EU(0x001590B0, 0xE0, func_001590B0) {
 }
 
 // A secondary set on listed records, unless the current animation drives the first of them. A
-// set of length 0 cannot be wrapped: its time stays 0.
-GUEST_FUNCTION_EU(0x00157950, 0x1E0, func_00157950) {
+// set of length 0 cannot be wrapped: its time stays 0. The Japanese copy (the animated-effect
+// companion's callee) takes its European size; the Japanese place of the time scale is not known.
+GUEST_FUNCTION2(0x00157950, 0x1E0, 0x001584A0, 0x1E0, func_00157950) {
     u32 o = arg<0>(ctx), records = arg<1>(ctx), count = arg<2>(ctx) & 0xFFFF, time = arg<3>(ctx), set_index = arg<4>(ctx) & 0xFFFF;
     f32 step = arg_f<0>(ctx);
     if (CharacterModel::anim_ready.get(ctx, o) == 0 || CharacterModel::anim_enabled.get(ctx, o) == 0 ||
@@ -87,7 +88,7 @@ GUEST_FUNCTION_EU(0x00157950, 0x1E0, func_00157950) {
     if (source != 0 && ld<u32>(ctx, source + 8) != 0) return;
     u32 set = model_set(ctx, o, set_index);
     f32 length = (f32)AnimationSet::length.get(ctx, set);
-    f32 t = fmadd(ld_f(ctx, time), step, ld_f(ctx, secondary_time_scale));
+    f32 t = fmadd(ld_f(ctx, time), step, ld_f(ctx, eu_data(ctx, secondary_time_scale, "the secondary animation's time scale")));
     if (length > 0.0f) {
         while (t >= length) {
             poll(ctx);

@@ -162,4 +162,26 @@ TEST_F(Effects, TranslationsCopyWholeQuadwords) {
     EXPECT_EQ(calls_to(0x002A1E20).at(0).a[0], node + 480);
 }
 
+// The Japanese copies at 0x1E1340 and 0x1E1430: the same steps over that program's static
+// identity (0x41BD80), its guard byte and its sixteen-float setter.
+TEST_F(Effects, JapaneseTranslationsUseTheJapaneseStaticIdentity) {
+    use_japanese();
+    fake(0x002AF0D0, recording_fake);
+    fake(0x002AF080, recording_fake);
+    u32 v = mem(16), m = mem(64);
+    const f32 p[4] = {5, 6, 7, 0};
+    for (u32 i = 0; i < 4; ++i) st_f(ctx(), v + 4 * i, p[i]);
+    for (u32 i = 0; i < 16; ++i) st_f(ctx(), 0x0041BD80 + 4 * i, i % 5 == 0 ? 1.0f : 0.0f);
+    guest::call_ptr(ctx(), 0x001E1340, 0x00100008u, m, v);
+    EXPECT_EQ(ld<u8>(ctx(), 0x00506F08), 1);
+    EXPECT_EQ(ld<u8>(ctx(), 0x00500088), 0);
+    EXPECT_EQ(count_of(0x002AF0D0), 1u);
+    EXPECT_EQ(calls_to(0x002AF0D0).at(0).a[0], 0x0041BD80u);
+    EXPECT_EQ(ld_f(ctx(), m + 48), 5.0f);
+    EXPECT_EQ(ld_f(ctx(), m + 0), 1.0f);
+    u32 out = mem(16);
+    guest::call_ptr(ctx(), 0x001E1430, 0x00100008u, out, m);
+    EXPECT_EQ(ld_f(ctx(), out + 8), 7.0f);
+}
+
 }  // namespace

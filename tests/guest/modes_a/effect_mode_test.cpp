@@ -491,3 +491,35 @@ TEST_F(EffectModeTest, MemberModeReleases) {
 
 }  // namespace
 }  // namespace modes_a_test
+
+namespace modes_a_test {
+namespace {
+
+// The Japanese fighter event: its six records 256 bytes further on, its own floats, and code 1
+// going on as code 2 once it has started a record. Each path ends at the first routine with no
+// Japanese address; with every record busy, code 1 does nothing.
+class EffectPoolJapaneseTest : public CombatTest {
+protected:
+    void SetUp() override { install(1); }
+};
+
+TEST_F(EffectPoolJapaneseTest, FighterEventTakesTheJapaneseRecordsAndFloats) {
+    constexpr u32 mode = 0x00600000;
+    GameMode::owner.set(ctx(), mode, k_combat_a);
+    for (u32 i = 0; i < 6; ++i) {
+        st<u8>(ctx(), mode + 1040 + 20 * i, 0);  // where the European records lie: not read
+        st<u8>(ctx(), mode + 1296 + 20 * i, 1);
+    }
+    call(ctx(), func_003159A0, 0u, mode, k_fighter_a, 1u);
+    EXPECT_TRUE(calls.empty());
+    st<u8>(ctx(), mode + 1296 + 20 * 4, 0);
+    EXPECT_DEATH(call(ctx(), func_003159A0, 0u, mode, k_fighter_a, 1u), "func_00315D20, which is not built for the Japanese release");
+    st_f(ctx(), 0x004BAAC8, 0.0f);
+    EXPECT_DEATH(call(ctx(), func_003159A0, 0u, mode, k_fighter_a, 2u), "func_00315AC0, which is not built for the Japanese release");
+    st_f(ctx(), 0x004BAAC8, 2.0f);
+    EXPECT_DEATH(call(ctx(), func_003159A0, 0u, mode, k_fighter_a, 2u), "func_0031E4A0, which is not built for the Japanese release");
+    EXPECT_DEATH(call(ctx(), func_003159A0, 0u, mode, k_fighter_a, 3u), "func_00315AC0, which is not built for the Japanese release");
+}
+
+}  // namespace
+}  // namespace modes_a_test

@@ -242,5 +242,31 @@ TEST_F(VolleyTest, StopAndRestart) {
     EXPECT_EQ(ShotVolley::active.get(ctx(), k_volley), 0);
 }
 
+// The Japanese copies of the mode shot and of the shot volley, 0x4F10 further on: one body over
+// that program's battle state pointer, stopping where they read data the Japanese program does
+// not place (the shots' speed, the volley's interval) or call what it does not (the z axis).
+TEST_F(VolleyTest, JapaneseCopiesReadTheJapaneseBattleStateAndStopAtUnplacedData) {
+    install(1, {{k_follow, 4, fake, "follow"}, {0x00147DD0, 4, row3, "row 3"}, {0x00147DA0, 4, fake_unit_point, "unit row"},
+                {k_copy, 4, copy, "copy"}});
+    st<u32>(ctx(), 0x0050023C, 0);
+    st<u32>(ctx(), 0x005070C0, k_battle);
+    answers[k_create] = 0;
+    call_ptr(ctx(), 0x0032C0C0, 0u, k_combat_a, k_launch, 3u, 4u);
+    EXPECT_EQ(creates_of(3), 1u);
+    EXPECT_EQ(creates_of(4), 1u);
+    answers[k_create] = k_object;
+    EXPECT_DEATH(call_ptr(ctx(), 0x0032CE30, 0u, shot, k_combat_a, 55u, k_launch, 0u), "the mode shots' speed");
+
+    u32 v = 0x00660000;
+    call_ptr(ctx(), 0x0032C9C0, 0u, v, 11u, 12u, 13u, 0xFFFFFFFFu, 0xFFFFFFFFu);
+    EXPECT_EQ(ModeShot::first_sound.get(ctx(), v + ShotVolley::shots + 128 * 19), -1);
+    EXPECT_DEATH(call_ptr(ctx(), 0x0032C810, 0u, v, k_combat_a, k_launch), "func_00147B10");
+    ShotVolley::active.set(ctx(), v, 1);
+    ShotVolley::manager.set(ctx(), v, k_combat_a);
+    EXPECT_DEATH(call_ptr(ctx(), 0x0032C180, 0u, v, k_mode, 0.5f), "the shot volley's shot interval");
+    call_ptr(ctx(), 0x0032C770, 0u, v);
+    EXPECT_EQ(ShotVolley::active.get(ctx(), v), 0);
+}
+
 }  // namespace
 }  // namespace modes_a_test

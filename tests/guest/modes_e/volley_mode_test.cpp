@@ -1,5 +1,7 @@
 // The zone record and the volley mode over faked slot, matrix and manager services: the zone's
 // delay, duration and contacts, the mode's events, stop and cancel, and its companion.
+#include <cstdio>
+
 #include "tests/guest/modes_e/modes_e_fixture.h"
 
 namespace modes_e_test {
@@ -284,6 +286,89 @@ TEST_F(VolleyModeTest, JapaneseCompanionsUseTheJapaneseTablesAndCallees) {
         EXPECT_EQ(of(k_array_delete).at(0).a[1], 0x001E9840u);
         EXPECT_EQ(of(k_free).size(), 1u);
     }
+}
+
+// The Japanese volley mode and its zones: the fields 256 bytes further on, the Japanese class
+// table, data words, battle state and callees; the zone step stops at the triangle normal, which
+// the Japanese program does not place, after placing its corners at z = 2.0.
+class JapaneseVolleyModeTest : public VolleyModeTest {
+protected:
+    static constexpr u32 jp_take_slot = 0x0031CDA0, jp_vec_mat = 0x002AFDD0, jp_busy_bytes = 0x0031E710,
+                         jp_identity = 0x002AF080, jp_product = 0x002AEAE0, jp_base_event = 0x001E9B10,
+                         jp_base_release = 0x001E8AF0, jp_mode_ctor = 0x001EA470, jp_unit = 0x00149680,
+                         jp_overlays = 0x001EA190, jp_members = 0x001EA330, jp_overlay_release = 0x002D2240;
+    static constexpr u32 own = k_mode + 256;
+    void effects(GuestContext* c, u32 entry) override {
+        if (entry == jp_take_slot) answers[jp_take_slot] = slots[next_slot++ % 2];
+        if (entry == jp_vec_mat && ld_f(c, arg<1>(c) + 8) == 2.0f) fprintf(stderr, "corner at z 2.0\n");
+    }
+    void SetUp() override {
+        VolleyModeTest::SetUp();
+        install_jp({jp_take_slot, jp_vec_mat, jp_busy_bytes, jp_identity, k_default, jp_product, jp_base_event,
+                    jp_base_release, jp_mode_ctor, jp_unit, jp_overlays, jp_members, jp_overlay_release, k_pool_owner,
+                    k_query, k_create, k_slot_end, k_slot_setup, k_obj_busy, k_obj_command, k_obj_place, k_obj_release,
+                    0x00D10300 + 40});
+        st<u32>(ctx(), modes_e_battle_state, 0);
+        st<u32>(ctx(), 0x005070C0, k_battle);
+        st_f(ctx(), 0x004BAB88, 3.0f);
+        st_f(ctx(), 0x004BAB90, 20.0f);
+        st_f(ctx(), 0x004BABB0, 40.0f);
+        st<u32>(ctx(), 0x004BADD0, 70);
+        st<u32>(ctx(), 0x004BADD8, 71);
+    }
+    u32 jp_zone(u32 i) const { return own + 1920 + 112 * i; }
+};
+
+TEST_F(JapaneseVolleyModeTest, ConstructionSetUpEventsAndZones) {
+    EXPECT_EQ(call_ptr(ctx(), 0x00348520, 0u, k_mode, k_manager), k_mode);
+    EXPECT_EQ(GameMode::vtable.get(ctx(), k_mode), 0x004E5C50u);
+    EXPECT_EQ(ShotVolley::count.get(ctx(), own + 144), 16);
+    EXPECT_EQ(ShotVolley::kind.get(ctx(), own + 144), 0xFFFF);
+    EXPECT_EQ(of(jp_identity).back().a[0], jp_zone(5) + 32);
+    GameMode::fighter.set(ctx(), k_mode, k_fighter);
+    call_ptr(ctx(), 0x00348460, 0u, k_mode);
+    EXPECT_EQ(ShotVolley::kind.get(ctx(), own + 144), 0x127);
+    EXPECT_EQ(VolleyMode::zone_kind.get(ctx(), own), 0x125);
+    EXPECT_EQ(HomingShot::sound_at.get(ctx(), own + 1504), 70);
+
+    calls.clear();
+    call_ptr(ctx(), 0x00348000, 0u, k_mode, k_data, 303u);
+    EXPECT_EQ(of(k_create).at(0).a[1], 0x125u);
+    EXPECT_EQ(ZoneRecord::active.get(ctx(), jp_zone(0)), 1);
+    EXPECT_EQ(ZoneRecord::duration.get(ctx(), jp_zone(0)), 20.0f);
+    EXPECT_EQ(ZoneRecord::slot0.get(ctx(), jp_zone(0)), k_slot_a);
+    call_ptr(ctx(), 0x00348000, 0u, k_mode, k_data, 46u);
+    EXPECT_EQ(of(jp_base_event).size(), 1u);
+
+    // A frame in the delay: the zones step with the battle's time, nothing built yet.
+    calls.clear();
+    call_ptr(ctx(), 0x00348390, 0u, k_mode, 1.0f);
+    EXPECT_EQ(ZoneRecord::timer.get(ctx(), jp_zone(0)), 1.0f);
+    EXPECT_EQ(of(jp_overlays).size(), 1u);
+    ZoneRecord::timer.set(ctx(), jp_zone(0), 3.5f);
+    EXPECT_DEATH(call_ptr(ctx(), 0x00346180, 0u, jp_zone(0), 1.0f), "corner at z 2.0(.|\n)*func_00149600");
+
+    // Cancel ends the zone still in its delay; stop ends the rest and calls the base.
+    ZoneRecord::timer.set(ctx(), jp_zone(0), 2.5f);
+    ZoneRecord::active.set(ctx(), jp_zone(1), 1);
+    ZoneRecord::timer.set(ctx(), jp_zone(1), 3.0f);
+    ZoneRecord::object.set(ctx(), jp_zone(1), k_object);
+    calls.clear();
+    call_ptr(ctx(), 0x00347EC0, 0u, k_mode);
+    EXPECT_EQ(ZoneRecord::active.get(ctx(), jp_zone(0)), 0);
+    EXPECT_EQ(ZoneRecord::active.get(ctx(), jp_zone(1)), 1);
+    call_ptr(ctx(), 0x00347D50, 0u, k_mode);
+    EXPECT_EQ(ZoneRecord::active.get(ctx(), jp_zone(1)), 0);
+    EXPECT_EQ(of(jp_base_release).size(), 1u);
+    call_ptr(ctx(), 0x00346BA0, 0u, jp_zone(0));
+    EXPECT_EQ(ZoneRecord::object.get(ctx(), jp_zone(5)), 0u);
+
+    calls.clear();
+    EXPECT_EQ(call_ptr(ctx(), 0x003460D0, 0u, k_mode, 0u), k_mode);
+    EXPECT_EQ(GameMode::vtable.get(ctx(), k_mode), 0x004D7270u);
+    EXPECT_EQ(ld<u32>(ctx(), k_mode + 80 + 32), 0x004D71D8u);
+    EXPECT_EQ(of(jp_members).size(), 1u);
+    EXPECT_EQ(of(jp_overlay_release).size(), 2u);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ GUEST_DECLARE_EU(func_001700E0);
 GUEST_DECLARE_EU(func_00170E80);
 GUEST_DECLARE2(func_00170C10, 0x00170C10, 0x00171830);
 GUEST_DECLARE_EU(func_0016FBD0);
-GUEST_DECLARE_EU(func_00171FD0);
+GUEST_DECLARE2(func_00171FD0, 0x00171FD0, 0x00172CF0);
 GUEST_DECLARE_EU(func_00171CF0);
 GUEST_DECLARE_EU(func_00171A40);
 GUEST_DECLARE_EU(func_00171710);
@@ -416,4 +416,12 @@ TEST_F(PoolJp, AttachStepsEightyBytesAndKeepsTheFlagOnlyForPicturesThatFitTheCan
     EXPECT_EQ(run(ctx(), func_0016FEF0, 0x1234u), 0u);
 }
 
+// The Japanese start (0x172CF0) begins with the package part's set-up, which has no Japanese
+// address.
+TEST_F(PoolJp, TheStartStopsAtThePackagePartSetUp) {
+    u32 pool = mem(CategoryPool::size);
+    EXPECT_DEATH(run(ctx(), func_00171FD0, pool, 3u, 1u, 0u, 1u), "call to func_001F1620, which is not built for the Japanese release");
+}
+
 }  // namespace
+

@@ -11,7 +11,7 @@ GUEST_DECLARE_EU(func_002D3B50);
 GUEST_DECLARE_EU(func_002D44D0);
 GUEST_DECLARE_EU(func_002D4710);
 GUEST_DECLARE_EU(func_002D47B0);
-GUEST_DECLARE_EU(func_002D4060);
+GUEST_DECLARE2(func_002D4060, 0x002D4060, 0x002D7380);
 }  // namespace guest
 
 namespace fe_test {
@@ -303,6 +303,55 @@ TEST_F(ModelViewerTest, TheDisplayRebuildsForRequestsAndEnds) {
         run(ctx(), func_002D3B50, r, flags);
         EXPECT_EQ(calls_to(k_res_vt + 12).size(), 1u);
     }
+}
+
+// The Japanese display step (0x2D7380) over a scene made by hand (its construction stops at the
+// ModeManager constructor, which has no Japanese address): while it runs, every frame steps slot
+// +196 and the scene's sound list before the frame time of the Japanese program goes to slot +240.
+TEST_F(ModelViewerTest, TheJapaneseDisplayStepsTheSceneItsOwnWay) {
+    fake({0x003192C0, 0x002BAB70, 0x002AF080, 0x00141C80});  // sound list step, texture bind, identity, RootObject
+    select(1);
+    st_f(ctx(), 0x0052A890, 2.0f);
+    u32 d = mem(112), res = mem(36), view = mem(1552), scene = mem(4288);
+    st<u32>(ctx(), res + 32, mem(64));
+    st<u32>(ctx(), d + 100, res);
+    st<u32>(ctx(), d + 96, view);
+    st<s32>(ctx(), d + 64, 12);
+    EXPECT_DEATH(run(ctx(), func_002D4060, d), "call to func_001E7F50, which is not built for the Japanese release");
+    st<u32>(ctx(), scene + 276, 0x004DDEC0);  // the test's scene table
+    st<u32>(ctx(), d + 60, scene);
+    st<s32>(ctx(), d + 64, -1);
+    st<s32>(ctx(), d + 68, 12);
+    // Once built, the scene is shown through calls that have no Japanese address yet.
+    st<u16>(ctx(), d, 0x0100);
+    EXPECT_DEATH(run(ctx(), func_002D4060, d), "call to func_00314500, which is not built for the Japanese release");
+    st<u16>(ctx(), d, 0x0200);
+    run(ctx(), func_002D4060, d);
+    ASSERT_EQ(calls_to(k_scene_vt + 196).size(), 1u);
+    EXPECT_EQ(calls_to(k_scene_vt + 196)[0].a[1], 0u);
+    const Call sounds = calls_to(0x003192C0).at(0);
+    EXPECT_EQ(sounds.a[0], scene);
+    EXPECT_EQ(sounds.a[1], 0u);
+    EXPECT_EQ(calls_to(k_scene_vt + 240).at(0).f12, 2.0f);
+    EXPECT_EQ(ld<u16>(ctx(), d), 0x0200u);
+    // A request: the same calls first, then the closing starts.
+    g_calls.clear();
+    st<s32>(ctx(), d + 64, 14);
+    run(ctx(), func_002D4060, d);
+    EXPECT_EQ(calls_to(k_scene_vt + 196).size(), 1u);
+    EXPECT_EQ(calls_to(0x003192C0).size(), 1u);
+    EXPECT_TRUE(calls_to(k_scene_vt + 240).empty());
+    EXPECT_EQ(calls_to(k_scene_vt + 260).size(), 1u);
+    EXPECT_EQ(ld<s32>(ctx(), scene + 4032), 4);
+    EXPECT_EQ(ld<u16>(ctx(), d), 0x0300u);
+    EXPECT_DEATH(run(ctx(), func_002D4060, d), "call to func_00314580, which is not built for the Japanese release");
+    // The end destroys the scene and ends the task.
+    g_calls.clear();
+    st<u16>(ctx(), d, 0xFF01);
+    run(ctx(), func_002D4060, d);
+    EXPECT_EQ(calls_to(k_scene_vt + 8).at(0).a[0], scene);
+    EXPECT_EQ(calls_to(k_end).at(0).a[0], d);
+    EXPECT_EQ(ld<u32>(ctx(), d + 60), 0u);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "tests/guest/frame_core/fc_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_001A4E40);
+GUEST_DECLARE2(func_001A4E40, 0x001A4E40, 0x001A6240);
 }  // namespace guest
 
 namespace {
@@ -170,6 +170,31 @@ TEST_F(Runner, RestartsAndTheListBGate) {
     EXPECT_EQ(count_of(k_gate_open), 0u);
 }
 
+// The Japanese runner (0x1A6240) tells the gate handlers by their Japanese addresses; its clock has
+// no Japanese address, so a timed event or the image pass stops there. The handlers below are
+// already started, so the runner only compares their addresses.
+TEST_F(Runner, TheJapaneseRunnerHoldsTheJapaneseGateHandlers) {
+    struct Case {
+        u32 handler;
+        bool held;
+    } cases[] = {{0x001AE610, true}, {0x001AD1E0, false}, {k_h1, false}};
+    for (const Case& c : cases) {
+        SetUp();
+        use_japanese();
+        ScriptedScene::gate.set(ctx(), s, 1);
+        u32 g = event(136, 2, c.handler);
+        SceneEvent::started.set(ctx(), g, 1);
+        EXPECT_EQ(runs(0), 9u);
+        EXPECT_EQ(cursor_b(), c.held ? g : 0u) << std::hex << c.handler;
+    }
+}
+
+TEST_F(Runner, TheJapaneseRunnerStopsAtTheClock) {
+    use_japanese();
+    event(132, 2, k_h1, 1.0f, true);  // a timed event asks the clock
+    EXPECT_DEATH(runs(0), "call to func_001CB090, which is not built for the Japanese release");
+}
+
 class ImagePass : public Runner {
 protected:
     void SetUp() override {
@@ -281,6 +306,11 @@ TEST_F(ImagePass, ColoursWaitForTheirImageAndThePictureFades) {
     st<u8>(ctx(), s + 1074, 1);
     runs(0);
     EXPECT_EQ(ld_f(ctx(), s + 312), 1.0f);
+}
+
+TEST_F(ImagePass, TheJapanesePassStopsAtTheClock) {
+    use_japanese();
+    EXPECT_DEATH(runs(0), "call to func_001CB090, which is not built for the Japanese release");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 namespace guest {
 GUEST_DECLARE_EU(func_001A47B0);
 GUEST_DECLARE_EU(func_001A4A90);
-GUEST_DECLARE_EU(func_001A4270);
+GUEST_DECLARE2(func_001A4270, 0x001A4270, 0x001A55E0);
 GUEST_DECLARE_EU(func_001A4690);
 }  // namespace guest
 
@@ -214,6 +214,13 @@ TEST_F(SpritePasses, RemovalStartsCountsDownAndDestroysOnceReleased) {
     run(ctx(), func_001A4A90, s);
     EXPECT_EQ(ready(0), 1u);  // the empty node does not hold the scene
     EXPECT_EQ(count_of(0x001419B0), 1u);  // only the held sprite updated
+}
+
+// The Japanese release (0x1A55E0) first takes the pad device's vertical-blank callback out of the
+// interrupt list: it asks the pad device getter, which has no Japanese address.
+TEST_F(Members45, TheJapaneseReleaseStopsAtThePadDeviceOfItsGuard) {
+    use_japanese();
+    EXPECT_DEATH(run(ctx(), func_001A4270, s), "call to func_002A44B0, which is not built for the Japanese release");
 }
 
 }  // namespace

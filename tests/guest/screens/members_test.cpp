@@ -14,7 +14,8 @@ GUEST_DECLARE_EU(func_001A7F20);
 GUEST_DECLARE_EU(func_001A7E50);
 GUEST_DECLARE_EU(func_001A7F70);
 GUEST_DECLARE_EU(func_001A7E80);
-GUEST_DECLARE_EU(func_001A7630);
+GUEST_DECLARE2(func_001A7630, 0x001A7630, 0x001A8A30);
+GUEST_DECLARE2(func_001A7E10, 0x001A7E10, 0x001A9240);
 }  // namespace guest
 
 namespace {
@@ -130,6 +131,21 @@ TEST_F(Members, AConstructedSceneStartsEmptyWithTwoLitLayers) {
     // The set-up uses every member at once: a failed allocation ends through the fatal dump.
     g_fail_bytes = 352;
     EXPECT_DEATH(run(ctx(), func_001A7630, s), "func_001A7630.*352-byte layout object");
+}
+
+// The Japanese set-up (0x1A8A30) builds the first layout screen at the Japanese constructor and
+// stops at the layout object's constructor, which has no Japanese address; the picture nodes'
+// constructor it would pass is the Japanese 0x1A9240, which clears the same fields.
+TEST_F(Members, TheJapaneseSetUpStopsAtTheLayoutObject) {
+    use_japanese();
+    fake(0x00162820, recording_fake);  // the Japanese LayoutScreen constructor
+    u32 s = mem(ScriptedScene::size);
+    EXPECT_DEATH(run(ctx(), func_001A7630, s), "call to func_0016EE00, which is not built for the Japanese release");
+    u32 n = mem(32);
+    memset(g_ram + n, 0xAB, 32);
+    EXPECT_EQ(call_at(ctx(), func_001A7E10, 0x001A9240, 0x00100008u, n), n);
+    EXPECT_EQ(ld<u16>(ctx(), n + 12), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), n + 16), 0u);
 }
 
 }  // namespace

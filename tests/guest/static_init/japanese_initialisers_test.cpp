@@ -27,6 +27,21 @@ GUEST_DECLARE2(func_004C54C0, 0x004C54C0, 0x004CBDC0);
 GUEST_DECLARE2(func_004C8100, 0x004C8100, 0x004CEA00);
 GUEST_DECLARE2(func_004C8090, 0x004C8090, 0x004CE990);
 GUEST_DECLARE2(func_004C5790, 0x004C5790, 0x004CC090);
+GUEST_DECLARE2(func_004C3F60, 0x004C3F60, 0x004CA860);
+GUEST_DECLARE2(func_004C4040, 0x004C4040, 0x004CA940);
+GUEST_DECLARE2(func_004C4130, 0x004C4130, 0x004CAA30);
+GUEST_DECLARE2(func_004C4170, 0x004C4170, 0x004CAA70);
+GUEST_DECLARE2(func_004C41B0, 0x004C41B0, 0x004CAAB0);
+GUEST_DECLARE2(func_004C4200, 0x004C4200, 0x004CAB00);
+GUEST_DECLARE2(func_004C43C0, 0x004C43C0, 0x004CACC0);
+GUEST_DECLARE2(func_004C4450, 0x004C4450, 0x004CAD50);
+GUEST_DECLARE2(func_004C44F0, 0x004C44F0, 0x004CADF0);
+GUEST_DECLARE2(func_004C5570, 0x004C5570, 0x004CBE70);
+GUEST_DECLARE2(func_004C5640, 0x004C5640, 0x004CBF40);
+GUEST_DECLARE2(func_004C8010, 0x004C8010, 0x004CE910);
+GUEST_DECLARE2(func_004C85C0, 0x004C85C0, 0x004CEEC0);
+GUEST_DECLARE2(func_004C85E0, 0x004C85E0, 0x004CEEE0);
+GUEST_DECLARE2(func_004C8680, 0x004C8680, 0x004CEF80);
 }  // namespace guest
 
 namespace {
@@ -137,6 +152,57 @@ TEST_F(JapaneseInitialisers, EachBuildsTheJapaneseGlobalsOrStopsAtItsUnplacedCal
     for (const JapaneseCase& c : cases) run_japanese(c);
     // The lock flag's byte, cleared with the count.
     EXPECT_EQ(ld<u8>(ctx(), 0x0050708C), 0u);
+}
+
+// The initialisers whose tables, objects or class tables lie in initialised data that has no
+// Japanese address: each runs up to its first use of such a datum (or a callee before it) and ends
+// in the fatal dump naming it.
+TEST_F(JapaneseInitialisers, EachStopsAtItsFirstUnplacedDatum) {
+    japanese();
+    const auto datum = [](const char* what, u32 eu) {
+        static char text[16][160];
+        static int n = 0;
+        char* t = text[n++ % 16];
+        std::snprintf(t, sizeof text[0], "%s: the Japanese address of the guest data at 0x%08X is not known", what, eu);
+        return (const char*)t;
+    };
+    const struct {
+        const char* name;
+        GuestFunction init;
+        u32 eu;
+        const char* stops_at;
+    } cases[] = {
+        {"vu1 call blocks", func_004C3F60, 0x004C3F60, datum("vu1_program_table", 0x004B2330)},
+        {"default parent node", func_004C4040, 0x004C4040, "call to 002A6630, which is not a known function"},
+        {"registered object 1", func_004C4130, 0x004C4130, datum("registered_objects", 0x004B26D0)},
+        {"registered object 2", func_004C4170, 0x004C4170, datum("registered_objects", 0x004B26D8)},
+        {"registered object 3", func_004C41B0, 0x004C41B0, datum("registered_objects", 0x004B26E0)},
+        {"interrupt callback set", func_004C4200, 0x004C4200, datum("the interrupt callback set's class tables", 0x004DACD0)},
+        {"gs memory manager", func_004C43C0, 0x004C43C0, "call to func_002B04B0, which is not built for the Japanese release"},
+        {"screen layout", func_004C4450, 0x004C4450, datum("screen_layout_constants", 0x004B2760)},
+        {"converted count", func_004C44F0, 0x004C44F0, datum("the converted count's float", 0x004B8490)},
+        {"random pick", func_004C5570, 0x004C5570, "call to 00242B60, which is not a known function"},
+        {"mode vectors", func_004C5640, 0x004C5640, datum("mode_vector_constants", 0x004B3FD0)},
+        {"view points", func_004C8010, 0x004C8010, datum("drawable_view_points", 0x004B7660)},
+        {"emitter parameter", func_004C85C0, 0x004C85C0, datum("the emitter parameter's source word", 0x004B3F88)},
+        {"rotation radians", func_004C85E0, 0x004C85E0, datum("mode_rotation_radians", 0x004B9DB0)},
+        {"halfword copies", func_004C8680, 0x004C8680, datum("the first copied word", 0x004B4030)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(testing_support::program_has(1, c.eu + k_shift)) << std::hex << c.eu + k_shift;
+        EXPECT_DEATH(call(ctx(), c.init, 0x00102ABCu), c.stops_at);
+    }
+}
+
+// The random pick table's Japanese answer is 0: with the question answered, the initialiser goes
+// on to the table, which has no Japanese address.
+TEST_F(JapaneseInitialisers, TheRandomPickAsksTheJapaneseQuestionFirst) {
+    japanese();
+    h.add(0x00242B60, fake<0x00242B60, 0>, "release answer");
+    g_calls.clear();
+    EXPECT_DEATH(call(ctx(), func_004C5570, 0x00102ABCu),
+                 "random_pick_table: the Japanese address of the guest data at 0x004B2B80 is not known");
 }
 
 // The destructors and element routines these initialisers hand on whose Japanese addresses no

@@ -269,6 +269,11 @@ TEST_F(ModelTest, TheSecondarySetWrapsItsTimeAndLeavesTheTranslations) {
     st_f(ctx(), time, 3.0f);
     call(ctx(), func_00157950, 0, m, list, 1u, time, 1u, 1.0f);
     EXPECT_EQ(ld_f(ctx(), time), 3.0f);
+    // The Japanese copy runs as far as the time scale, whose Japanese place is not known.
+    TrackEntry::rotation.set(ctx(), AnimationSet::entries.get(ctx(), current) + 32, 0);
+    g_release_index = 1;
+    EXPECT_DEATH(call(ctx(), func_00157950, 0, m, list, 1u, time, 1u, 1.0f), "time scale: .*0x0041A728");
+    g_release_index = 0;
 }
 
 TEST_F(ModelTest, PoseBlendingMovesTheSlotsTowardTheSampledPoseAndRebuildsTheRecords) {
