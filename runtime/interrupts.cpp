@@ -23,7 +23,6 @@ constexpr u32 WATCH_UNREAD = 1;
 constexpr u32 WATCH_NO_OFFSET = 0xFFFFFFFF;
 constexpr u32 WATCH_SPAN = 40;
 constexpr u32 STATUS_AT_START = 0x70030C13;
-constexpr u32 STATUS_IE = 0x10000;
 
 GuestContext g_interrupt_context;
 u32 g_vblank_flag;
@@ -37,7 +36,6 @@ u8 g_first_dmac[16];
 u32 g_watch_address = WATCH_UNREAD;
 u32 g_watch_start;
 u32 g_watch_offset = WATCH_NO_OFFSET;
-u32 g_status = STATUS_AT_START;
 
 struct EeTimer {
     u32 count_base;
@@ -176,13 +174,15 @@ void reset_interrupts() {
     g_watch_address = WATCH_UNREAD;
     g_watch_start = 0;
     g_watch_offset = WATCH_NO_OFFSET;
-    g_status = STATUS_AT_START;
+    g_cop0_status = STATUS_AT_START;
     memset(g_timers, 0, sizeof g_timers);
 }
 
 }  // namespace kernel
 
 using namespace kernel;
+
+u32 g_cop0_status = STATUS_AT_START;
 
 void kernel_attach_sif(const SifLink& link) { g_sif = link; }
 
@@ -268,14 +268,12 @@ void sleep_until(s64 deadline_ns) {
     while (platform::monotonic_ns() < deadline_ns) platform::yield_thread();
 }
 
-u32 cop0_read(GuestContext*, u32 reg) {
+u32 cop0_read_other(GuestContext*, u32 reg) {
     switch (reg) {
     case 9: {
         u64 ns = now_ns();
         return (u32)(ns / 1000000000u * 294912000u + ns % 1000000000u * 294912u / 1000000u);
     }
-    case 12:
-        return __atomic_load_n(&g_status, __ATOMIC_RELAXED);
     case 15:
         return 0x2E20;
     }
@@ -283,17 +281,7 @@ u32 cop0_read(GuestContext*, u32 reg) {
 }
 
 void cop0_write(GuestContext*, u32 reg, u32 value) {
-    if (reg == 12) __atomic_store_n(&g_status, value, __ATOMIC_RELAXED);
-}
-
-// Only the guest thread holding the kernel's turn writes the Status word, so EI and DI need no
-// locked read-modify-write: the engine's VU0 routines run a DI and an EI around every matrix, and
-// a locked operation drains the store buffer each time.
-void ee_enable_interrupts(GuestContext*) {
-    __atomic_store_n(&g_status, __atomic_load_n(&g_status, __ATOMIC_RELAXED) | STATUS_IE, __ATOMIC_RELAXED);
-}
-void ee_disable_interrupts(GuestContext*) {
-    __atomic_store_n(&g_status, __atomic_load_n(&g_status, __ATOMIC_RELAXED) & ~STATUS_IE, __ATOMIC_RELAXED);
+    if (reg == 12) __atomic_store_n(&g_cop0_status, value, __ATOMIC_RELAXED);
 }
 
 u32 ee_timer_count(u32 timer) {

@@ -158,7 +158,9 @@ GUEST_FUNCTION_EU(0x002259F0, 0x400, func_002259F0) {
     ils_finish(ctx, w, port, flag, true, self);
 }
 
-GUEST_FUNCTION_EU(0x00224180, 0x180, func_00224180) {
+// The Japanese copy lies 0x1E40 higher, as its neighbours' do (the training entry's hook site);
+// the next Japanese copy placed is far beyond it, so it keeps its European size.
+GUEST_FUNCTION2(0x00224180, 0x180, 0x00225FC0, 0x180, func_00224180) {
     training_menu_insert(ctx);
     u32 w = arg<0>(ctx), list = arg<1>(ctx), id = arg<2>(ctx), port = arg<3>(ctx), flag = arg<4>(ctx);
     u32 n = arg<5>(ctx), extra = arg<6>(ctx);

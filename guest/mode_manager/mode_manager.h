@@ -66,6 +66,9 @@ constexpr u32 holders = 136;  // Japanese release: 32 ObjectHolders
 constexpr u32 holder_count = 32;
 constexpr DataAddr vt_base = 0x004D0940;
 constexpr u32 size_eu = 144, size_jp = 400;
+// A derived mode's own members, laid out from +144 in the European program, lie behind the
+// Japanese program's longer part: the base they are reached from in the selected release.
+KV_INLINE u32 members(u32 mode) { return mode + rel(size_eu, size_jp) - size_eu; }
 }  // namespace GameMode
 
 GUEST_DECLARE_EU(func_001E7530);  // holder set

@@ -25,29 +25,34 @@ constexpr u32 volley_mode_ring_codes[] = {113, 114};
 constexpr u32 volley_mode_hold = 109, volley_mode_single = 115, volley_mode_start = 112;
 }  // namespace
 
-GUEST_DECLARE_EU(func_001E87D0);  // GameMode constructor
-GUEST_DECLARE_EU(func_001E85F0);  // GameMode overlay step
-GUEST_DECLARE_EU(func_001E8090);  // GameMode event hook
-GUEST_DECLARE_EU(func_001E7390);  // holder ring reset
-GUEST_DECLARE_EU(func_001E75C0);  // holder reset
-GUEST_DECLARE_EU(func_001E72D0);  // holder ring store
-GUEST_DECLARE_EU(func_001E7530);  // holder store
-GUEST_DECLARE_EU(func_001E7430);  // holder poll
-GUEST_DECLARE_EU(func_001E7230);  // empty
-GUEST_DECLARE_EU(func_001E74C0);  // holder release
-GUEST_DECLARE_EU(func_001E7240);  // holder ring release
-GUEST_DECLARE_EU(func_001E7100);  // empty
+GUEST_DECLARE2(func_001E87D0, 0x001E87D0, 0x001EA470);  // GameMode constructor
+GUEST_DECLARE2(func_001E85F0, 0x001E85F0, 0x001EA190);  // GameMode overlay step
+GUEST_DECLARE2(func_001E8090, 0x001E8090, 0x001E9B10);  // GameMode event hook
+GUEST_DECLARE2(func_001E7390, 0x001E7390, 0x001E8D80);  // holder ring reset
+GUEST_DECLARE2(func_001E75C0, 0x001E75C0, 0x001E8FB0);  // holder reset
+GUEST_DECLARE2(func_001E72D0, 0x001E72D0, 0x001E8CC0);  // holder ring store
+GUEST_DECLARE2(func_001E7530, 0x001E7530, 0x001E8F20);  // holder store
+GUEST_DECLARE2(func_001E7430, 0x001E7430, 0x001E8E20);  // holder poll
+GUEST_DECLARE2(func_001E7230, 0x001E7230, 0x001E8C20);  // empty
+GUEST_DECLARE2(func_001E74C0, 0x001E74C0, 0x001E8EB0);  // holder release
+GUEST_DECLARE2(func_001E7240, 0x001E7240, 0x001E8C30);  // holder ring release
+GUEST_DECLARE2(func_001E7100, 0x001E7100, 0x001E8AF0);  // empty
 GUEST_DECLARE2(func_00327AB0, 0x00327AB0, 0x0032C9C0);  // volley set-up
 GUEST_DECLARE2(func_00327900, 0x00327900, 0x0032C810);  // volley start
 GUEST_DECLARE2(func_00327270, 0x00327270, 0x0032C180);  // volley driver
 
-static u32 volley_mode_shot(u32 mode, u32 i) { return mode + VolleyMode::shots + ModeShot::size * i; }
+// The mode's members lie 256 bytes further on in the Japanese program, behind its longer GameMode.
+static u32 volley_mode_at(u32 mode) { return GameMode::members(mode); }
+static u32 volley_mode_shot(u32 mode, u32 i) { return volley_mode_at(mode) + VolleyMode::shots + ModeShot::size * i; }
 
-GUEST_FUNCTION_EU(0x00328A50, 0x260, func_00328A50) {
-    u32 mode = arg<0>(ctx);
+// The Japanese twins of the constructor, the events and the two release steps: the same steps
+// over the members 256 bytes further on (each its European twin's size, the twins lying in the
+// same order).
+GUEST_FUNCTION2(0x00328A50, 0x260, 0x0032D960, 0x260, func_00328A50) {
+    u32 mode = arg<0>(ctx), m = volley_mode_at(mode);
     call(ctx, func_001E87D0, self, mode, arg<1>(ctx));
-    GameMode::vtable.set(ctx, mode, VolleyMode::vt_volley);
-    u32 v = mode + VolleyMode::volley;
+    GameMode::vtable.set(ctx, mode, eu_data(ctx, VolleyMode::vt_volley, "volley mode: its vtable"));
+    u32 v = m + VolleyMode::volley;
     ShotVolley::active.set(ctx, v, 0);
     for (u32 k = 2; k <= 6; k += 2) st<u16>(ctx, v + k, 0);   // no poll: three keys
     for (u32 k = 8; k <= 24; k += 4) st<u32>(ctx, v + k, 0);  // no poll: five words
@@ -67,15 +72,15 @@ GUEST_FUNCTION_EU(0x00328A50, 0x260, func_00328A50) {
         ModeShot::first_sound.set(ctx, s, -1);
         ModeShot::second_sound.set(ctx, s, -1);
     }
-    ObjectHolder::object.set(ctx, mode + VolleyMode::holder, 0);
-    ObjectHolder::keep.set(ctx, mode + VolleyMode::holder, 0);
+    ObjectHolder::object.set(ctx, m + VolleyMode::holder, 0);
+    ObjectHolder::keep.set(ctx, m + VolleyMode::holder, 0);
     for (u32 i = 0; i < ObjectHolderRing::count; ++i) {  // no poll: eight holders
-        u32 h = mode + VolleyMode::ring + ObjectHolderRing::holders + ObjectHolder::size * i;
+        u32 h = m + VolleyMode::ring + ObjectHolderRing::holders + ObjectHolder::size * i;
         ObjectHolder::object.set(ctx, h, 0);
         ObjectHolder::keep.set(ctx, h, 0);
     }
-    call(ctx, func_001E7390, self, mode + VolleyMode::ring);
-    call(ctx, func_001E75C0, self, mode + VolleyMode::holder);
+    call(ctx, func_001E7390, self, m + VolleyMode::ring);
+    call(ctx, func_001E75C0, self, m + VolleyMode::holder);
     ret(ctx, mode);
 }
 
@@ -93,13 +98,13 @@ static void volley_mode_copy(GuestContext* ctx, u32 to, u32 from) {
     for (u32 k = 0; k < 64; k += 16) st128(ctx, to + k, ld128(ctx, from + k));  // no poll: four rows
 }
 
-GUEST_FUNCTION_EU(0x003286B0, 0x1E0, func_003286B0) {
-    u32 mode = arg<0>(ctx), data = arg<1>(ctx), code = arg<2>(ctx);
+GUEST_FUNCTION2(0x003286B0, 0x1E0, 0x0032D5C0, 0x1E0, func_003286B0) {
+    u32 mode = arg<0>(ctx), data = arg<1>(ctx), code = arg<2>(ctx), at = volley_mode_at(mode);
     u32 manager = GameMode::owner.get(ctx, mode);
     if (code == volley_mode_ring_codes[0] || code == volley_mode_ring_codes[1]) {
-        call(ctx, func_001E72D0, self, mode + VolleyMode::ring, data, 1u);
+        call(ctx, func_001E72D0, self, at + VolleyMode::ring, data, 1u);
     } else if (code == volley_mode_hold) {
-        call(ctx, func_001E7530, self, mode + VolleyMode::holder, data, 0u);
+        call(ctx, func_001E7530, self, at + VolleyMode::holder, data, 0u);
     } else if (code == volley_mode_single) {
         u32 shot = 0;
         for (u32 i = 0; i < 3 && shot == 0; ++i)  // no poll: three shots
@@ -109,8 +114,8 @@ GUEST_FUNCTION_EU(0x003286B0, 0x1E0, func_003286B0) {
         u32 m = f.at(0);
         call(ctx, func_002AC130, self, m);
         volley_mode_copy(ctx, m, data);
-        u32 first = VolleyMode::first_key.get(ctx, mode), second = VolleyMode::second_key.get(ctx, mode);
-        call(ctx, func_00327F20, self, shot, manager, (u32)VolleyMode::shot_key.get(ctx, mode), m, 0u);
+        u32 first = VolleyMode::first_key.get(ctx, at), second = VolleyMode::second_key.get(ctx, at);
+        call(ctx, func_00327F20, self, shot, manager, (u32)VolleyMode::shot_key.get(ctx, at), m, 0u);
         const u32 keys[] = {first, second};
         for (u32 key : keys) {  // no poll: two objects
             if (u32 o = modes_b_create(ctx, manager, key, self))
@@ -121,7 +126,7 @@ GUEST_FUNCTION_EU(0x003286B0, 0x1E0, func_003286B0) {
         u32 m = f.at(0);
         call(ctx, func_002AC130, self, m);
         volley_mode_copy(ctx, m, data);
-        call(ctx, func_00327900, self, mode + VolleyMode::volley, manager, m);
+        call(ctx, func_00327900, self, at + VolleyMode::volley, manager, m);
     } else {
         call(ctx, func_001E8090, self, mode, data, code);
     }
@@ -139,9 +144,9 @@ GUEST_FUNCTION_EU(0x00328890, 0xA0, func_00328890) {
     call(ctx, func_001E7230, self, mode + VolleyMode::ring);
 }
 
-GUEST_FUNCTION_EU(0x00328550, 0x120, func_00328550) {
-    u32 mode = arg<0>(ctx);
-    u32 v = mode + VolleyMode::volley;
+GUEST_FUNCTION2(0x00328550, 0x120, 0x0032D460, 0x120, func_00328550) {
+    u32 mode = arg<0>(ctx), m = volley_mode_at(mode);
+    u32 v = m + VolleyMode::volley;
     if (ShotVolley::active.get(ctx, v) != 0) {
         for (u32 i = 0; i < ShotVolley::shot_count; ++i) {
             poll(ctx);
@@ -150,17 +155,17 @@ GUEST_FUNCTION_EU(0x00328550, 0x120, func_00328550) {
     }
     ShotVolley::active.set(ctx, v, 0);
     for (u32 i = 0; i < 3; ++i) call(ctx, func_00327EC0, self, volley_mode_shot(mode, i));  // no poll: three shots
-    call(ctx, func_001E74C0, self, mode + VolleyMode::holder);
-    call(ctx, func_001E7240, self, mode + VolleyMode::ring);
+    call(ctx, func_001E74C0, self, m + VolleyMode::holder);
+    call(ctx, func_001E7240, self, m + VolleyMode::ring);
     call(ctx, func_001E7100, self, mode);
 }
 
-GUEST_FUNCTION_EU(0x00328670, 0x40, func_00328670) {
-    u32 mode = arg<0>(ctx);
-    u32 v = mode + VolleyMode::volley;
+GUEST_FUNCTION2(0x00328670, 0x40, 0x0032D580, 0x40, func_00328670) {
+    u32 mode = arg<0>(ctx), m = volley_mode_at(mode);
+    u32 v = m + VolleyMode::volley;
     if (ShotVolley::active.get(ctx, v) != 0) ShotVolley::fired.set(ctx, v, (s32)ShotVolley::shot_count);
-    call(ctx, func_001E74C0, self, mode + VolleyMode::holder);
-    call(ctx, func_001E7240, self, mode + VolleyMode::ring);
+    call(ctx, func_001E74C0, self, m + VolleyMode::holder);
+    call(ctx, func_001E7240, self, m + VolleyMode::ring);
 }
 
 // The mode's own slot +116 with the arguments as they are.

@@ -203,6 +203,7 @@ constexpr Field<f32, 12> accumulator;
 constexpr u32 matrix = 16, position = 64;
 constexpr Field<u32, 80> manager;
 constexpr u32 trackers = 96, tracker_count = 8;
+constexpr Field<u8, 864> jp_flag;  // the Japanese record's spawner flag
 }  // namespace SpawnerRecord
 // A projectile flying along its launch matrix for a lifetime. 112 bytes.
 namespace ProjectileRecord {
@@ -233,6 +234,10 @@ constexpr u32 holder = 3024;
 constexpr u32 aura = 3032;
 constexpr u32 size = 3056;
 constexpr u32 vt_mode = 0x004DF080;
+// Where the fields lie in the selected release: the Japanese GameMode part is 256 bytes longer and
+// its spawner 16, so the fields up to the spawner lie 256 bytes and those after it 272 further on.
+KV_INLINE u32 front(u32 mode) { return mode + rel(0u, 256u); }
+KV_INLINE u32 back(u32 mode) { return mode + rel(0u, 272u); }
 }  // namespace ProjectileMode
 }  // namespace modes_e
 
@@ -256,22 +261,22 @@ void modes_e_aura_end(GuestContext* ctx, u32 aura);
 // A record's sphere slot and its translation matrix at the record's matrix row 3.
 void modes_e_slot_at(GuestContext* ctx, u32 slot, u32 pool, u32 matrix, u32 ra);
 
-GUEST_DECLARE_EU(func_0033F200);  // ProjectileMode constructor
-GUEST_DECLARE_EU(func_0033D180);  // its destructor
-GUEST_DECLARE_EU(func_0033EC50);  // release every record
-GUEST_DECLARE_EU(func_0033EDE0);  // release the spawner
-GUEST_DECLARE_EU(func_0033F130);  // per-frame update
-GUEST_DECLARE_EU(func_0033EE40);  // events
-GUEST_DECLARE_EU(func_0033D250);  // notification: the gauge aura
-GUEST_DECLARE_EU(func_0033D2F0);  // GaugeAura step
-GUEST_DECLARE_EU(func_0033D9A0);  // ProjectileRecord launch
-GUEST_DECLARE_EU(func_0033D5B0);  // ProjectileRecord step
-GUEST_DECLARE_EU(func_0033E980);  // ThrownObjectRecord take-over
-GUEST_DECLARE_EU(func_0033E5F0);  // ThrownObjectRecord step
-GUEST_DECLARE_EU(func_0033E240);  // SpawnerRecord start
-GUEST_DECLARE_EU(func_0033DF80);  // SpawnerRecord step
-GUEST_DECLARE_EU(func_0033DE80);  // SpawnTracker start
-GUEST_DECLARE_EU(func_0033DD20);  // SpawnTracker step
+GUEST_DECLARE2(func_0033F200, 0x0033F200, 0x00344420);  // ProjectileMode constructor
+GUEST_DECLARE2(func_0033D180, 0x0033D180, 0x003422F0);  // its destructor
+GUEST_DECLARE2(func_0033EC50, 0x0033EC50, 0x00343E60);  // release every record
+GUEST_DECLARE2(func_0033EDE0, 0x0033EDE0, 0x00344000);  // release the spawner
+GUEST_DECLARE2(func_0033F130, 0x0033F130, 0x00344350);  // per-frame update
+GUEST_DECLARE2(func_0033EE40, 0x0033EE40, 0x00344060);  // events
+GUEST_DECLARE2(func_0033D250, 0x0033D250, 0x003423C0);  // notification: the gauge aura
+GUEST_DECLARE2(func_0033D2F0, 0x0033D2F0, 0x00342460);  // GaugeAura step
+GUEST_DECLARE2(func_0033D9A0, 0x0033D9A0, 0x00342B10);  // ProjectileRecord launch
+GUEST_DECLARE2(func_0033D5B0, 0x0033D5B0, 0x00342720);  // ProjectileRecord step
+GUEST_DECLARE2(func_0033E980, 0x0033E980, 0x00343B90);  // ThrownObjectRecord take-over
+GUEST_DECLARE2(func_0033E5F0, 0x0033E5F0, 0x00343800);  // ThrownObjectRecord step
+GUEST_DECLARE2(func_0033E240, 0x0033E240, 0x00343450);  // SpawnerRecord start
+GUEST_DECLARE2(func_0033DF80, 0x0033DF80, 0x003430F0);  // SpawnerRecord step
+GUEST_DECLARE2(func_0033DE80, 0x0033DE80, 0x00342FF0);  // SpawnTracker start
+GUEST_DECLARE2(func_0033DD20, 0x0033DD20, 0x00342E90);  // SpawnTracker step
 GUEST_DECLARE2(func_0033F530, 0x0033F530, 0x00344750);  // ProjectileModeCompanion constructor
 GUEST_DECLARE2(func_0033F480, 0x0033F480, 0x003446A0);  // its draw method
 GUEST_DECLARE2(func_0033F580, 0x0033F580, 0x003447A0);  // its table
@@ -327,25 +332,25 @@ constexpr u32 vt_companion = 0x004DF1D0;
 // The indices of `count` named element records of the companion's owner, as u16 from its +28.
 void modes_e_companion_names(GuestContext* ctx, u32 companion, u32 names, u32 count, u32 ra);
 
-GUEST_DECLARE_EU(func_00340C90);  // CurveShotMode constructor
-GUEST_DECLARE_EU(func_0033F630);  // its destructor
-GUEST_DECLARE_EU(func_00340CF0);  // CurveShotLane constructor
-GUEST_DECLARE_EU(func_0033F700);  // its destructor
-GUEST_DECLARE_EU(func_00340820);  // CurveShot constructor
-GUEST_DECLARE_EU(func_0033F760);  // its destructor
-GUEST_DECLARE_EU(func_00340BA0);  // set-up of the lanes
-GUEST_DECLARE_EU(func_003406B0);  // set-up of one lane
-GUEST_DECLARE_EU(func_003408A0);  // lane stop
-GUEST_DECLARE_EU(func_00340900);  // events
-GUEST_DECLARE_EU(func_00340B20);  // per-frame update
-GUEST_DECLARE_EU(func_0033FE40);  // lane step
-GUEST_DECLARE_EU(func_0033FB70);  // CurveShot spawn
-GUEST_DECLARE_EU(func_0033F7C0);  // CurveShot step
-GUEST_DECLARE_EU(func_00340D80);  // LayoutLoopCompanion constructor
-GUEST_DECLARE_EU(func_00340D50);  // its per-frame method
-GUEST_DECLARE_EU(func_00340E10);  // its destructor
+GUEST_DECLARE2(func_00340C90, 0x00340C90, 0x00345EB0);  // CurveShotMode constructor
+GUEST_DECLARE2(func_0033F630, 0x0033F630, 0x00344850);  // its destructor
+GUEST_DECLARE2(func_00340CF0, 0x00340CF0, 0x00345F10);  // CurveShotLane constructor
+GUEST_DECLARE2(func_0033F700, 0x0033F700, 0x00344920);  // its destructor
+GUEST_DECLARE2(func_00340820, 0x00340820, 0x00345A40);  // CurveShot constructor
+GUEST_DECLARE2(func_0033F760, 0x0033F760, 0x00344980);  // its destructor
+GUEST_DECLARE2(func_00340BA0, 0x00340BA0, 0x00345DC0);  // set-up of the lanes
+GUEST_DECLARE2(func_003406B0, 0x003406B0, 0x003458D0);  // set-up of one lane
+GUEST_DECLARE2(func_003408A0, 0x003408A0, 0x00345AC0);  // lane stop
+GUEST_DECLARE2(func_00340900, 0x00340900, 0x00345B20);  // events
+GUEST_DECLARE2(func_00340B20, 0x00340B20, 0x00345D40);  // per-frame update
+GUEST_DECLARE2(func_0033FE40, 0x0033FE40, 0x00345060);  // lane step
+GUEST_DECLARE2(func_0033FB70, 0x0033FB70, 0x00344D90);  // CurveShot spawn
+GUEST_DECLARE2(func_0033F7C0, 0x0033F7C0, 0x003449E0);  // CurveShot step
+GUEST_DECLARE2(func_00340D80, 0x00340D80, 0x00345FA0);  // LayoutLoopCompanion constructor
+GUEST_DECLARE2(func_00340D50, 0x00340D50, 0x00345F70);  // its per-frame method
+GUEST_DECLARE2(func_00340E10, 0x00340E10, 0x00346030);  // its destructor
 GUEST_DECLARE2(func_001E8730, 0x001E8730, 0x001EA3D0);  // ModeCompanion base constructor
-GUEST_DECLARE_EU(func_00157950);  // pose listed element records from an animation
+GUEST_DECLARE2(func_00157950, 0x00157950, 0x001584A0);  // pose listed element records from an animation
 
 u32 transition_element(u32 resources, u32 group, u32 element);
 u32 transition_element_root(GuestContext* ctx, u32 element);

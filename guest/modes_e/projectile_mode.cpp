@@ -5,30 +5,31 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_001E86F0);  // GameMode member clean-up
+GUEST_DECLARE2(func_001E86F0, 0x001E86F0, 0x001EA330);  // GameMode member clean-up
 GUEST_DECLARE2(func_00318060, 0x00318060, 0x0031CDA0);  // a slot from the pool
 GUEST_DECLARE2(func_00319D60, 0x00319D60, 0x0031EAA0);  // the slot's shape point member
 GUEST_DECLARE2(func_0023C3F0, 0x0023C3F0, 0x0023F320);  // scene object of a kind at a matrix
-GUEST_DECLARE_EU(func_001E8040);  // positional sound through the mode's fighter
-GUEST_DECLARE_EU(func_001E8010);  // sound through the mode's fighter
+GUEST_DECLARE2(func_001E8040, 0x001E8040, 0x001E9AC0);  // positional sound through the mode's fighter
+GUEST_DECLARE2(func_001E8010, 0x001E8010, 0x001E9A90);  // sound through the mode's fighter
 GUEST_DECLARE(func_0013ADA0);  // matrix copy through an identity
-GUEST_DECLARE_EU(func_00147BD0);  // translation row of a matrix
-GUEST_DECLARE_EU(func_00147BA0);  // (0, 0, 0, 1.0)
+GUEST_DECLARE2(func_00147BD0, 0x00147BD0, 0x00147DD0);  // translation row of a matrix
+GUEST_DECLARE2(func_00147BA0, 0x00147BA0, 0x00147DA0);  // (0, 0, 0, 1.0)
 GUEST_DECLARE_EU(func_001064F8);  // vector times matrix (SDK)
 
 using namespace modes_e;
 namespace PMRecord = modes_e::ProjectileRecord;
 
 namespace {
-constexpr u32 k_projectile_identity = 0x00415380, k_projectile_identity_built = 0x00500088;
-constexpr u32 k_projectile_normal_rate = 0x004B45D0;
-constexpr u32 k_projectile_life_405 = 0x004B9650, k_projectile_life_406 = 0x004B9658;
+constexpr DataAddr k_projectile_identity = 0x00415380, k_projectile_identity_built = 0x00500088;
+constexpr DataAddr k_projectile_normal_rate{0x004B45D0, 0x004BAE30};
+constexpr DataAddr k_projectile_life_405{0x004B9650, 0x004BFF00}, k_projectile_life_406{0x004B9658, 0x004BFF08};
+constexpr DataAddr k_projectile_vt_mode{ProjectileMode::vt_mode, 0x004E5AB0};
 constexpr u32 k_fighter_gauge_rate = 34796;
 
-u32 projectile_thrown(u32 mode, u32 j) { return mode + ProjectileMode::thrown + ThrownObjectRecord::size * j; }
-u32 projectile_record(u32 mode, u32 i) { return mode + ProjectileMode::projectiles + PMRecord::size * i; }
+u32 projectile_thrown(u32 mode, u32 j) { return ProjectileMode::front(mode) + ProjectileMode::thrown + ThrownObjectRecord::size * j; }
+u32 projectile_record(u32 mode, u32 i) { return ProjectileMode::back(mode) + ProjectileMode::projectiles + PMRecord::size * i; }
 u32 projectile_tracker(u32 mode, u32 j) {
-    return mode + ProjectileMode::spawner + SpawnerRecord::trackers + SpawnTracker::size * j;
+    return ProjectileMode::front(mode) + ProjectileMode::spawner + SpawnerRecord::trackers + SpawnTracker::size * j;
 }
 }  // namespace
 
@@ -71,6 +72,7 @@ void modes_e_spawner_release(GuestContext* ctx, u32 spawner, u32 ra) {
     }
     SpawnerRecord::elapsed.set(ctx, spawner, 0.0f);
     SpawnerRecord::active.set(ctx, spawner, 0);
+    if (is_jp()) SpawnerRecord::jp_flag.set(ctx, spawner, 0);  // the Japanese record's flag goes with it
 }
 
 u32 modes_e_record_slot(GuestContext* ctx, u32 owner, u32* pool, u32 ra) {
@@ -136,7 +138,7 @@ namespace {
 // holder and the aura's owner, which the constructor's own reset after it leaves alone; the
 // reset clears the trackers' words, which their construction does not write.
 void projectile_empty(GuestContext* ctx, u32 mode, bool members, u32 ra) {
-    u32 spawner = mode + ProjectileMode::spawner, aura = mode + ProjectileMode::aura;
+    u32 spawner = ProjectileMode::front(mode) + ProjectileMode::spawner, aura = ProjectileMode::back(mode) + ProjectileMode::aura;
     for (u32 j = 0; j < ProjectileMode::thrown_count; ++j) {
         poll(ctx);
         u32 r = projectile_thrown(mode, j);
@@ -148,6 +150,7 @@ void projectile_empty(GuestContext* ctx, u32 mode, bool members, u32 ra) {
         modes_e_unit_point(ctx, r + ThrownObjectRecord::velocity);
     }
     SpawnerRecord::active.set(ctx, spawner, 0);
+    if (members && is_jp()) SpawnerRecord::jp_flag.set(ctx, spawner, 0);
     if (members) SpawnerRecord::slot.set(ctx, spawner, 0);
     SpawnerRecord::elapsed.set(ctx, spawner, 0.0f);
     SpawnerRecord::accumulator.set(ctx, spawner, 0.0f);
@@ -164,7 +167,7 @@ void projectile_empty(GuestContext* ctx, u32 mode, bool members, u32 ra) {
         call(ctx, func_002AC130, ra, t + SpawnTracker::matrix);
         modes_e_unit_point(ctx, t + SpawnTracker::velocity);
     }
-    if (members) ProjectileMode::projectile_index.set(ctx, mode, 0);
+    if (members) ProjectileMode::projectile_index.set(ctx, ProjectileMode::back(mode), 0);
     for (u32 i = 0; i < ProjectileMode::projectile_count; ++i) {
         poll(ctx);
         u32 r = projectile_record(mode, i);
@@ -179,8 +182,8 @@ void projectile_empty(GuestContext* ctx, u32 mode, bool members, u32 ra) {
         modes_e_unit_point(ctx, r + PMRecord::velocity);
     }
     if (members) {
-        ObjectHolder::object.set(ctx, mode + ProjectileMode::holder, 0);
-        ObjectHolder::keep.set(ctx, mode + ProjectileMode::holder, 0);
+        ObjectHolder::object.set(ctx, ProjectileMode::back(mode) + ProjectileMode::holder, 0);
+        ObjectHolder::keep.set(ctx, ProjectileMode::back(mode) + ProjectileMode::holder, 0);
         GaugeAura::manager.set(ctx, aura, 0);
     }
     GaugeAura::active.set(ctx, aura, 0);
@@ -190,56 +193,59 @@ void projectile_empty(GuestContext* ctx, u32 mode, bool members, u32 ra) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x0033F200, 0x280, func_0033F200) {
+// The Japanese mode (0x3422F0-0x344420) takes the same steps over its fields and its spawner's
+// flag, its class table, data words and that program's callees.
+GUEST_FUNCTION2(0x0033F200, 0x280, 0x00344420, 0x280, func_0033F200) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_001E87D0, self, mode, arg<1>(ctx));
-    GameMode::vtable.set(ctx, mode, ProjectileMode::vt_mode);
-    ProjectileMode::thrown_index.set(ctx, mode, 0);
+    GameMode::vtable.set(ctx, mode, k_projectile_vt_mode);
+    ProjectileMode::thrown_index.set(ctx, ProjectileMode::front(mode), 0);
     projectile_empty(ctx, mode, true, self);
     projectile_empty(ctx, mode, false, self);
-    call(ctx, func_001E75C0, self, mode + ProjectileMode::holder);
+    call(ctx, func_001E75C0, self, ProjectileMode::back(mode) + ProjectileMode::holder);
     ret(ctx, mode);
 }
 
 // Records still running keep their objects and slots: the release methods hand them back.
-GUEST_FUNCTION_EU(0x0033D180, 0xB0, func_0033D180) {
+GUEST_FUNCTION2(0x0033D180, 0xB0, 0x003422F0, 0xB0, func_0033D180) {
     u32 mode = arg<0>(ctx);
-    if (mode != 0) GameMode::vtable.set(ctx, mode, ProjectileMode::vt_mode);
+    if (mode != 0) GameMode::vtable.set(ctx, mode, k_projectile_vt_mode);
     ret(ctx, modes_e_destroy(ctx, mode, arg<1>(ctx), self));
 }
 
 GUEST_FUNCTION2(0x0033D230, 0x10, 0x003423A0, 0x10, func_0033D230) {}
 GUEST_FUNCTION2(0x0033D240, 0x10, 0x003423B0, 0x10, func_0033D240) {}
 
-// The trackers are left to end by themselves.
-GUEST_FUNCTION_EU(0x0033EC50, 0x190, func_0033EC50) {
+// The trackers are left to end by themselves. The Japanese release at 0x343E60 is 0x10 longer: the
+// distance to its next twin, for the spawner flag it clears with the spawner.
+GUEST_FUNCTION2(0x0033EC50, 0x190, 0x00343E60, 0x1A0, func_0033EC50) {
     u32 mode = arg<0>(ctx);
     for (u32 j = 0; j < ProjectileMode::thrown_count; ++j) {
         poll(ctx);
         u32 r = projectile_thrown(mode, j);
         if (ThrownObjectRecord::active.get(ctx, r) != 0) modes_e_record_release(ctx, r, self);
     }
-    u32 spawner = mode + ProjectileMode::spawner;
+    u32 spawner = ProjectileMode::front(mode) + ProjectileMode::spawner;
     if (SpawnerRecord::active.get(ctx, spawner) != 0) modes_e_spawner_release(ctx, spawner, self);
-    u32 aura = mode + ProjectileMode::aura;
+    u32 aura = ProjectileMode::back(mode) + ProjectileMode::aura;
     if (GaugeAura::active.get(ctx, aura) != 0) modes_e_aura_end(ctx, aura);
     for (u32 i = 0; i < ProjectileMode::projectile_count; ++i) {
         poll(ctx);
         u32 r = projectile_record(mode, i);
         if (PMRecord::active.get(ctx, r) != 0) modes_e_record_release(ctx, r, self);
     }
-    call(ctx, func_001E74C0, self, mode + ProjectileMode::holder);
+    call(ctx, func_001E74C0, self, ProjectileMode::back(mode) + ProjectileMode::holder);
     call(ctx, func_001E7100, self, mode);
 }
 
-GUEST_FUNCTION_EU(0x0033EDE0, 0x60, func_0033EDE0) {
-    u32 mode = arg<0>(ctx), spawner = mode + ProjectileMode::spawner;
+GUEST_FUNCTION2(0x0033EDE0, 0x60, 0x00344000, 0x60, func_0033EDE0) {
+    u32 mode = arg<0>(ctx), spawner = ProjectileMode::front(mode) + ProjectileMode::spawner;
     if (SpawnerRecord::active.get(ctx, spawner) != 0) modes_e_spawner_release(ctx, spawner, self);
-    call(ctx, func_001E74C0, self, mode + ProjectileMode::holder);
+    call(ctx, func_001E74C0, self, ProjectileMode::back(mode) + ProjectileMode::holder);
 }
 
 // The spawner header runs on the mode's frame time, every moving record on the battle's step.
-GUEST_FUNCTION_EU(0x0033F130, 0xD0, func_0033F130) {
+GUEST_FUNCTION2(0x0033F130, 0xD0, 0x00344350, 0xD0, func_0033F130) {
     u32 mode = arg<0>(ctx);
     f32 time = arg_f<0>(ctx);
     call(ctx, func_001E85F0, self, mode, time);
@@ -249,42 +255,42 @@ GUEST_FUNCTION_EU(0x0033F130, 0xD0, func_0033F130) {
         f32 dt = ModesEBattle::time_step.get(ctx, ld<u32>(ctx, modes_e_battle_state));
         call(ctx, func_0033E5F0, self, projectile_thrown(mode, j), mode, dt);
     }
-    call(ctx, func_0033DF80, self, mode + ProjectileMode::spawner, mode, time);
-    call(ctx, func_0033D2F0, self, mode + ProjectileMode::aura,
+    call(ctx, func_0033DF80, self, ProjectileMode::front(mode) + ProjectileMode::spawner, mode, time);
+    call(ctx, func_0033D2F0, self, ProjectileMode::back(mode) + ProjectileMode::aura,
          ModesEBattle::time_step.get(ctx, ld<u32>(ctx, modes_e_battle_state)));
     for (u32 i = 0; i < ProjectileMode::projectile_count; ++i) {
         poll(ctx);
         f32 dt = ModesEBattle::time_step.get(ctx, ld<u32>(ctx, modes_e_battle_state));
         call(ctx, func_0033D5B0, self, projectile_record(mode, i), mode, dt);
     }
-    call(ctx, func_001E7430, self, mode + ProjectileMode::holder);
+    call(ctx, func_001E7430, self, ProjectileMode::back(mode) + ProjectileMode::holder);
 }
 
 // A full record set leaves a launch or take-over undone; each index advances from its own value.
-GUEST_FUNCTION_EU(0x0033EE40, 0x2F0, func_0033EE40) {
+GUEST_FUNCTION2(0x0033EE40, 0x2F0, 0x00344060, 0x2F0, func_0033EE40) {
     u32 mode = arg<0>(ctx), data = arg<1>(ctx), code = arg<2>(ctx);
     u32 owner = GameMode::owner.get(ctx, mode);
     switch (code) {
-    case 407: call(ctx, func_0033E240, self, mode + ProjectileMode::spawner, data, owner); return;
-    case 394: call(ctx, func_001E7530, self, mode + ProjectileMode::holder, data, 0u); return;
+    case 407: call(ctx, func_0033E240, self, ProjectileMode::front(mode) + ProjectileMode::spawner, data, owner); return;
+    case 394: call(ctx, func_001E7530, self, ProjectileMode::back(mode) + ProjectileMode::holder, data, 0u); return;
     case 398: vcall(ctx, data, 144, 120, self, ld<u32>(ctx, modes_e_battle_state) + 608); return;
     case 406:
     case 405: {
         u32 id = code == 406 ? 404u : 392u;
         f32 life = ld_f(ctx, code == 406 ? k_projectile_life_406 : k_projectile_life_405);
-        u32 start = ProjectileMode::projectile_index.get(ctx, mode);
+        u32 start = ProjectileMode::projectile_index.get(ctx, ProjectileMode::back(mode));
         for (u32 k = 0; k < ProjectileMode::projectile_count; ++k) {
             poll(ctx);
             u32 r = projectile_record(mode, (start + k) % ProjectileMode::projectile_count);
             if (PMRecord::active.get(ctx, r) != 0) continue;
             call(ctx, func_0033D9A0, self, r, data, owner, id, life);
-            ProjectileMode::projectile_index.set(ctx, mode, (start + 1) % ProjectileMode::projectile_count);
+            ProjectileMode::projectile_index.set(ctx, ProjectileMode::back(mode), (start + 1) % ProjectileMode::projectile_count);
             return;
         }
         return;
     }
     case 399: {
-        u32 start = ProjectileMode::thrown_index.get(ctx, mode);
+        u32 start = ProjectileMode::thrown_index.get(ctx, ProjectileMode::front(mode));
         for (u32 k = 0; k < ProjectileMode::thrown_count; ++k) {
             poll(ctx);
             u32 r = projectile_thrown(mode, (start + k) % ProjectileMode::thrown_count);
@@ -293,7 +299,7 @@ GUEST_FUNCTION_EU(0x0033EE40, 0x2F0, func_0033EE40) {
             u32 v = f.at(0);
             modes_e_forward(ctx, v, ModeManager::matrix.get(ctx, owner), 1.0f, self);
             call(ctx, func_0033E980, self, r, data, owner, v);
-            ProjectileMode::thrown_index.set(ctx, mode, (start + 1) % ProjectileMode::thrown_count);
+            ProjectileMode::thrown_index.set(ctx, ProjectileMode::front(mode), (start + 1) % ProjectileMode::thrown_count);
             return;
         }
         return;

@@ -4,12 +4,12 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_002ACFD0);  // vector scale
+GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // vector scale
 GUEST_DECLARE2(func_00319D70, 0x00319D70, 0x0031EAB0);  // slot sphere at a position
 GUEST_DECLARE2(func_00319D90, 0x00319D90, 0x0031EAD0);  // slot of a radius only
-GUEST_DECLARE_EU(func_001DFB00);  // a matrix's translation row
-GUEST_DECLARE_EU(func_001DFA10);  // translation matrix of a point
-GUEST_DECLARE_EU(func_001481D0);  // angles of a direction between two points
+GUEST_DECLARE2(func_001DFB00, 0x001DFB00, 0x001E1430);  // a matrix's translation row
+GUEST_DECLARE2(func_001DFA10, 0x001DFA10, 0x001E1340);  // translation matrix of a point
+GUEST_DECLARE2(func_001481D0, 0x001481D0, 0x001483D0);  // angles of a direction between two points
 GUEST_DECLARE(func_0013AEA0);  // the default identity
 GUEST_DECLARE(func_0013AE00);  // rotation about Y
 GUEST_DECLARE(func_0013ADA0);  // matrix copy through an identity
@@ -18,9 +18,12 @@ using namespace modes_e;
 namespace PMRecord = modes_e::ProjectileRecord;
 
 namespace {
-constexpr u32 k_projectile_w = 0x004FFF78, k_projectile_sound_a = 0x004B44B0, k_projectile_sound_b = 0x004B44B8;
-constexpr u32 k_thrown_speed = 0x004B41D0, k_thrown_w = 0x004FFF74, k_thrown_sound_a = 0x004B44C0,
-              k_thrown_sound_b = 0x004B44C8;
+// The velocities' w in the small data (gp-30712 and gp-30716, in the Japanese program gp-30648 and
+// gp-30652), the speed and the sound words.
+constexpr DataAddr k_projectile_w{0x004FFF78, 0x00506DB8}, k_projectile_sound_a{0x004B44B0, 0x004BAD10},
+    k_projectile_sound_b{0x004B44B8, 0x004BAD18};
+constexpr DataAddr k_thrown_speed{0x004B41D0, 0x004BAA20}, k_thrown_w{0x004FFF74, 0x00506DB4},
+    k_thrown_sound_a{0x004B44C0, 0x004BAD20}, k_thrown_sound_b{0x004B44C8, 0x004BAD28};
 constexpr f32 k_thrown_limit = 60.0f;
 
 // The position row moved by velocity x dt, its w back at 1.0.
@@ -44,7 +47,8 @@ void modes_e_slot_at(GuestContext* ctx, u32 slot, u32 pool, u32 matrix, u32 ra) 
     modes_e_copy64(ctx, slot + HitVolume::transform, m);
 }
 
-GUEST_FUNCTION_EU(0x0033D9A0, 0x380, func_0033D9A0) {
+// The Japanese records (0x342720-0x343B90) take the same steps over that program's data.
+GUEST_FUNCTION2(0x0033D9A0, 0x380, 0x00342B10, 0x380, func_0033D9A0) {
     u32 rec = arg<0>(ctx), place = arg<1>(ctx), owner = arg<2>(ctx), id = arg<3>(ctx);
     f32 lifetime = arg_f<0>(ctx);
     if (PMRecord::active.get(ctx, rec) != 0) modes_e_record_release(ctx, rec, self);
@@ -72,7 +76,7 @@ GUEST_FUNCTION_EU(0x0033D9A0, 0x380, func_0033D9A0) {
 }
 
 // Contact is tested before the move; the object and the slot take the position from before it.
-GUEST_FUNCTION_EU(0x0033D5B0, 0x3F0, func_0033D5B0) {
+GUEST_FUNCTION2(0x0033D5B0, 0x3F0, 0x00342720, 0x3F0, func_0033D5B0) {
     u32 rec = arg<0>(ctx), mode = arg<1>(ctx);
     f32 dt = arg_f<0>(ctx);
     if (PMRecord::active.get(ctx, rec) == 0) return;
@@ -105,7 +109,7 @@ GUEST_FUNCTION_EU(0x0033D5B0, 0x3F0, func_0033D5B0) {
     if (PMRecord::active.get(ctx, rec) != 0) modes_e_record_release(ctx, rec, self);
 }
 
-GUEST_FUNCTION_EU(0x0033E980, 0x2D0, func_0033E980) {
+GUEST_FUNCTION2(0x0033E980, 0x2D0, 0x00343B90, 0x2D0, func_0033E980) {
     u32 rec = arg<0>(ctx), object = arg<1>(ctx), owner = arg<2>(ctx), dir = arg<3>(ctx);
     if (ThrownObjectRecord::active.get(ctx, rec) != 0) modes_e_record_release(ctx, rec, self);
     ThrownObjectRecord::active.set(ctx, rec, 1);
@@ -127,7 +131,7 @@ GUEST_FUNCTION_EU(0x0033E980, 0x2D0, func_0033E980) {
 }
 
 // The object is placed at the moved position in the same step.
-GUEST_FUNCTION_EU(0x0033E5F0, 0x390, func_0033E5F0) {
+GUEST_FUNCTION2(0x0033E5F0, 0x390, 0x00343800, 0x390, func_0033E5F0) {
     u32 rec = arg<0>(ctx), mode = arg<1>(ctx);
     f32 dt = arg_f<0>(ctx);
     if (ThrownObjectRecord::active.get(ctx, rec) == 0) return;

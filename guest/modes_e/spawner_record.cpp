@@ -5,19 +5,23 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_002ACFD0);  // vector scale
-GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
+GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // vector scale
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
 GUEST_DECLARE2(func_003199D0, 0x003199D0, 0x0031E710);  // contacts recorded in a slot's block
-GUEST_DECLARE_EU(func_00194460);  // 32-bit random draw
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // 32-bit random draw
 
 using namespace modes_e;
 
 namespace {
-constexpr u32 k_spawner_speed = 0x004B41D0, k_spawner_from = 0x004B41D8, k_spawner_to = 0x004B41E0,
-              k_spawner_interval = 0x004B41E8, k_spawner_end = 0x004B41F0, k_spawner_offset = 0x004B4200,
-              k_spawner_sound_a = 0x004B44C0, k_spawner_sound_b = 0x004B44C8;
+constexpr DataAddr k_spawner_speed{0x004B41D0, 0x004BAA20}, k_spawner_from{0x004B41D8, 0x004BAA38},
+    k_spawner_to{0x004B41E0, 0x004BAA40}, k_spawner_interval{0x004B41E8, 0x004BAA48},
+    k_spawner_end{0x004B41F0, 0x004BAA50}, k_spawner_offset{0x004B4200, 0x004BAA60},
+    k_spawner_sound_a{0x004B44C0, 0x004BAD20}, k_spawner_sound_b{0x004B44C8, 0x004BAD28};
+// The two times of the Japanese spawner's slot windows.
+constexpr u32 k_spawner_jp_ka = 0x004BAA28, k_spawner_jp_kb = 0x004BAA30;
 constexpr u32 k_spawner_object = 399;
-constexpr u32 k_aura_duration = 0x004B4210, k_aura_interval = 0x004B4218, k_aura_boost = 0x004B45D8;
+constexpr DataAddr k_aura_duration{0x004B4210, 0x004BAA70}, k_aura_interval{0x004B4218, 0x004BAA78},
+    k_aura_boost{0x004B45D8, 0x004BAE38};
 constexpr u32 k_aura_particle = 408, k_aura_gauge_rate = 34796, k_aura_fighter_byte = 35128, k_aura_parent = 416;
 
 u32 spawner_tracker(u32 spawner, u32 j) { return spawner + SpawnerRecord::trackers + SpawnTracker::size * j; }
@@ -25,7 +29,9 @@ u32 spawner_tracker(u32 spawner, u32 j) { return spawner + SpawnerRecord::tracke
 f32 aura_fraction(u32 draw) { return fdiv((f32)draw, 4294967296.0f); }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x0033E240, 0x3B0, func_0033E240) {
+// The Japanese start (0x343450) also clears its flag, and ends the slot where the European one
+// sets it up.
+GUEST_FUNCTION2(0x0033E240, 0x3B0, 0x00343450, 0x3B0, func_0033E240) {
     u32 sp = arg<0>(ctx), place = arg<1>(ctx), owner = arg<2>(ctx);
     if (SpawnerRecord::active.get(ctx, sp) != 0) modes_e_spawner_release(ctx, sp, self);
     SpawnerRecord::manager.set(ctx, sp, owner);
@@ -49,13 +55,16 @@ GUEST_FUNCTION_EU(0x0033E240, 0x3B0, func_0033E240) {
     st128(ctx, m + 48, ld128(ctx, point));
     if (slot != 0) {
         modes_e_copy64(ctx, slot + HitVolume::transform, m);
-        vcall(ctx, slot, HitVolume::vtable_offset, HitVolume::slot_activate, self);
+        vcall(ctx, slot, HitVolume::vtable_offset, is_jp() ? HitVolume::slot_deactivate : HitVolume::slot_activate, self);
     }
     SpawnerRecord::active.set(ctx, sp, 1);
+    if (is_jp()) SpawnerRecord::jp_flag.set(ctx, sp, 0);
 }
 
-// After a contact the spawner is released, but the rest of that frame's step still runs.
-GUEST_FUNCTION_EU(0x0033DF80, 0x2C0, func_0033DF80) {
+// After a contact the spawner is released, but the rest of that frame's step still runs. The
+// Japanese step (0x3430F0, 0xA0 longer: the distance to its next twin) sets its flag with the
+// slot's end and then tests two windows of the slot.
+GUEST_FUNCTION2(0x0033DF80, 0x2C0, 0x003430F0, 0x360, func_0033DF80) {
     u32 sp = arg<0>(ctx), mode = arg<1>(ctx);
     f32 time = arg_f<0>(ctx);
     for (u32 j = 0; j < SpawnerRecord::tracker_count; ++j) {
@@ -69,12 +78,20 @@ GUEST_FUNCTION_EU(0x0033DF80, 0x2C0, func_0033DF80) {
         modes_e_impact_burst(ctx, mode, sp + SpawnerRecord::matrix, k_spawner_sound_a, k_spawner_sound_b, self);
         if (SpawnerRecord::active.get(ctx, sp) != 0) modes_e_spawner_release(ctx, sp, self);
     }
-    f32 elapsed = fadd(SpawnerRecord::elapsed.get(ctx, sp), time);
+    f32 before = SpawnerRecord::elapsed.get(ctx, sp);
+    f32 elapsed = fadd(before, time);
     SpawnerRecord::elapsed.set(ctx, sp, elapsed);
     slot = SpawnerRecord::slot.get(ctx, sp);
     if (slot != 0 && call(ctx, func_003199D0, self, slot + HitVolume::records) != 0 &&
         HitVolume::hit_b.get(ctx, slot) == 0) {
         vcall(ctx, slot, HitVolume::vtable_offset, HitVolume::slot_deactivate, self);
+        if (is_jp()) SpawnerRecord::jp_flag.set(ctx, sp, 1);
+    }
+    if (is_jp() && slot != 0) {
+        f32 ka = ld_f(ctx, k_spawner_jp_ka), kb = ld_f(ctx, k_spawner_jp_kb);
+        if (before > ka && elapsed >= ka && SpawnerRecord::jp_flag.get(ctx, sp) == 0)
+            vcall(ctx, slot, HitVolume::vtable_offset, HitVolume::slot_activate, self);
+        if (before > kb && elapsed >= kb) vcall(ctx, slot, HitVolume::vtable_offset, HitVolume::slot_deactivate, self);
     }
     if (ld_f(ctx, k_spawner_from) <= elapsed && elapsed <= ld_f(ctx, k_spawner_to)) {
         SpawnerRecord::accumulator.set(ctx, sp, fadd(SpawnerRecord::accumulator.get(ctx, sp), time));
@@ -107,7 +124,8 @@ GUEST_FUNCTION_EU(0x0033DF80, 0x2C0, func_0033DF80) {
         modes_e_spawner_release(ctx, sp, self);
 }
 
-GUEST_FUNCTION_EU(0x0033DE80, 0x100, func_0033DE80) {
+// The trackers are the same in the Japanese program (0x342E90, 0x342FF0).
+GUEST_FUNCTION2(0x0033DE80, 0x100, 0x00342FF0, 0x100, func_0033DE80) {
     u32 t = arg<0>(ctx), object = arg<1>(ctx);
     SpawnTracker::active.set(ctx, t, 1);
     SpawnTracker::object.set(ctx, t, object);
@@ -117,7 +135,7 @@ GUEST_FUNCTION_EU(0x0033DE80, 0x100, func_0033DE80) {
 }
 
 // A tracker whose object is missing or finished resets itself; the object is not released.
-GUEST_FUNCTION_EU(0x0033DD20, 0x160, func_0033DD20) {
+GUEST_FUNCTION2(0x0033DD20, 0x160, 0x00342E90, 0x160, func_0033DD20) {
     u32 t = arg<0>(ctx);
     f32 dt = arg_f<0>(ctx);
     if (SpawnTracker::active.get(ctx, t) == 0) return;
@@ -139,10 +157,11 @@ GUEST_FUNCTION_EU(0x0033DD20, 0x160, func_0033DD20) {
     vcall(ctx, object, 144, 116, self, t + SpawnTracker::matrix);
 }
 
-GUEST_FUNCTION_EU(0x0033D250, 0xA0, func_0033D250) {
+// The Japanese aura (0x3423C0, 0x342460) lies at the mode's +3304 and reads that program's data.
+GUEST_FUNCTION2(0x0033D250, 0xA0, 0x003423C0, 0xA0, func_0033D250) {
     u32 mode = arg<0>(ctx), fighter = arg<1>(ctx);
     if ((arg<2>(ctx) & 0xFFFF) != 1) return;
-    u32 aura = mode + ProjectileMode::aura;
+    u32 aura = ProjectileMode::back(mode) + ProjectileMode::aura;
     if (GaugeAura::active.get(ctx, aura) != 0) modes_e_aura_end(ctx, aura);
     GaugeAura::active.set(ctx, aura, 1);
     GaugeAura::elapsed.set(ctx, aura, 0.0f);
@@ -153,7 +172,7 @@ GUEST_FUNCTION_EU(0x0033D250, 0xA0, func_0033D250) {
 }
 
 // At most one particle per step, however many intervals the timer holds.
-GUEST_FUNCTION_EU(0x0033D2F0, 0x2C0, func_0033D2F0) {
+GUEST_FUNCTION2(0x0033D2F0, 0x2C0, 0x00342460, 0x2C0, func_0033D2F0) {
     u32 aura = arg<0>(ctx);
     f32 dt = arg_f<0>(ctx);
     if (GaugeAura::active.get(ctx, aura) == 0) return;

@@ -6,7 +6,7 @@
 namespace guest {
 
 GUEST_DECLARE_EU(func_002FAAA0);  // SlotParams defaults
-GUEST_DECLARE_EU(func_00183610);  // Matrix4 default constructor
+GUEST_DECLARE2(func_00183610, 0x00183610, 0x00184550);  // Matrix4 default constructor
 GUEST_DECLARE_EU(func_00346900);  // BarrageWave set-up
 GUEST_DECLARE_EU(func_003467F0);  // BarrageWave arm
 GUEST_DECLARE_EU(func_00333AB0);  // ObjectSpawnRecord set-up

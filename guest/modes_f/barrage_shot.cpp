@@ -6,12 +6,12 @@ namespace guest {
 
 GUEST_DECLARE_EU(func_00147B10);  // the origin carried by a matrix
 GUEST_DECLARE2(func_00319D70, 0x00319D70, 0x0031EAB0);  // slot position and radius
-GUEST_DECLARE_EU(func_00194460);  // 32-bit random draw
-GUEST_DECLARE_EU(func_0013AEA0);  // the default identity
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // 32-bit random draw
+GUEST_DECLARE(func_0013AEA0);  // the default identity
 GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // a matrix's translation row set
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy through an identity
+GUEST_DECLARE(func_0013ADA0);  // matrix copy through an identity
 GUEST_DECLARE_EU(func_00180B40);  // rotation about X
-GUEST_DECLARE_EU(func_002ABB90);  // Matrix4 product
+GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // Matrix4 product
 
 namespace {
 constexpr u32 k_barrage_start_distance = 0x004B42B0, k_barrage_start_speed = 0x004B42B8;

@@ -7,25 +7,25 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_001E85F0);  // GameMode step of the overlays
+GUEST_DECLARE2(func_001E85F0, 0x001E85F0, 0x001EA190);  // GameMode step of the overlays
 GUEST_DECLARE_EU(func_003338A0);  // spawn record step
 GUEST_DECLARE_EU(func_003329E0);  // hit record step
-GUEST_DECLARE_EU(func_002ACFD0);  // scale
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
-GUEST_DECLARE_EU(func_0013AEA0);  // identity rotation
+GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // scale
+GUEST_DECLARE(func_0013ADA0);  // matrix copy
+GUEST_DECLARE(func_0013AEA0);  // identity rotation
 GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // set row 3
-GUEST_DECLARE_EU(func_00147BD0);  // a matrix's translation row
-GUEST_DECLARE_EU(func_00147BA0);  // translation row reset
-GUEST_DECLARE_EU(func_002ABB90);  // matrix product
+GUEST_DECLARE2(func_00147BD0, 0x00147BD0, 0x00147DD0);  // a matrix's translation row
+GUEST_DECLARE2(func_00147BA0, 0x00147BA0, 0x00147DA0);  // translation row reset
+GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // matrix product
 GUEST_DECLARE2(func_00319D60, 0x00319D60, 0x0031EAA0);  // a slot's point record
 GUEST_DECLARE_EU(func_0023D350);  // layout faces against a volume
 GUEST_DECLARE_EU(func_0023D570);  // layout faces against a segment
-GUEST_DECLARE_EU(func_002A1E20);  // mark a node dirty
+GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // mark a node dirty
 GUEST_DECLARE_EU(func_0016F410);  // registry: create an object
 GUEST_DECLARE_EU(func_0035C7F0);  // two floats stored
-GUEST_DECLARE_EU(func_001E8040);  // mode: positional sound
-GUEST_DECLARE_EU(func_001E8010);  // mode: second sound
-GUEST_DECLARE_EU(func_00194460);  // the game's random numbers
+GUEST_DECLARE2(func_001E8040, 0x001E8040, 0x001E9AC0);  // mode: positional sound
+GUEST_DECLARE2(func_001E8010, 0x001E8010, 0x001E9A90);  // mode: second sound
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // the game's random numbers
 GUEST_DECLARE_EU(func_00180B40);  // rotation about x
 GUEST_DECLARE_EU(func_003459C0);  // shot step
 GUEST_DECLARE_EU(func_00346340);  // wave step
@@ -33,7 +33,7 @@ GUEST_DECLARE_EU(func_00346340);  // wave step
 namespace {
 
 namespace BS = BarrageShot;
-constexpr u32 barrage_steps_battle = 0x0050023C;
+constexpr DataAddr barrage_steps_battle = modes_f_battle_state;
 constexpr u32 barrage_steps_high = 0x004FFFB0, barrage_steps_low = 0x004FFFB4;
 constexpr u32 barrage_steps_floats = 0x004B42C0, barrage_steps_period = 0x004B42A8;
 // The wave's fields, from the wave's own start.
@@ -62,20 +62,21 @@ f32 barrage_steps_fraction(GuestContext* ctx, u32 ra) {
 
 }  // namespace
 
-GUEST_FUNCTION_EU(0x00347030, 0x120, func_00347030) {
-    u32 mode = arg<0>(ctx);
+// The Japanese twin finds the mode's records 256 bytes further on (its European twin's size).
+GUEST_FUNCTION2(0x00347030, 0x120, 0x0034C0B0, 0x120, func_00347030) {
+    u32 mode = arg<0>(ctx), m = modes_f_own(mode);
     f32 frame = arg_f<0>(ctx);
     call(ctx, func_001E85F0, self, mode, frame);
     if (ld<u32>(ctx, barrage_steps_battle) == 0) return;
     auto step = [&]() { return ld_f(ctx, ld<u32>(ctx, barrage_steps_battle) + 632); };
-    call(ctx, func_003459C0, self, mode + BarrageMode::shot, mode, step());
-    call(ctx, func_003338A0, self, mode + BarrageMode::spawn, frame);
-    call(ctx, func_00346340, self, mode + BarrageMode::wave, mode, step());
+    call(ctx, func_003459C0, self, m + BarrageMode::shot, mode, step());
+    call(ctx, func_003338A0, self, m + BarrageMode::spawn, frame);
+    call(ctx, func_00346340, self, m + BarrageMode::wave, mode, step());
     for (u32 i = 0; i < BarrageMode::hit_count; ++i) {
         poll(ctx);
-        call(ctx, func_003329E0, self, mode + BarrageMode::hits + BarrageMode::hit_size * i, mode, step());
+        call(ctx, func_003329E0, self, m + BarrageMode::hits + BarrageMode::hit_size * i, mode, step());
     }
-    u32 timed = mode + BarrageMode::timed;
+    u32 timed = m + BarrageMode::timed;
     u32 object = ld<u32>(ctx, timed + 8);
     if (ld<u8>(ctx, timed) != 0 && object != 0) {
         f32 t = fadd(ld_f(ctx, timed + 4), step());

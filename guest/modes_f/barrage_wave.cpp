@@ -4,17 +4,17 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00317E80);  // float pair record
-GUEST_DECLARE_EU(func_00317E60);  // float pair copy
-GUEST_DECLARE_EU(func_00317E40);  // float triple record
-GUEST_DECLARE_EU(func_00317E20);  // float triple copy
-GUEST_DECLARE_EU(func_00317E00);  // keyed triple record
-GUEST_DECLARE_EU(func_00317DD0);  // keyed triple copy
+GUEST_DECLARE2(func_00317E80, 0x00317E80, 0x002F56F0);  // float pair record
+GUEST_DECLARE2(func_00317E60, 0x00317E60, 0x002F56D0);  // float pair copy
+GUEST_DECLARE2(func_00317E40, 0x00317E40, 0x002F56B0);  // float triple record
+GUEST_DECLARE2(func_00317E20, 0x00317E20, 0x002F5690);  // float triple copy
+GUEST_DECLARE2(func_00317E00, 0x00317E00, 0x002F5670);  // keyed triple record
+GUEST_DECLARE2(func_00317DD0, 0x00317DD0, 0x002F5640);  // keyed triple copy
 GUEST_DECLARE_EU(func_00319C30);  // the slot parameters' +32 defaults
-GUEST_DECLARE_EU(func_00317DC0);  // float pair record
-GUEST_DECLARE_EU(func_00317DA0);  // float pair copy
-GUEST_DECLARE_EU(func_00317D70);  // keyed vector record
-GUEST_DECLARE_EU(func_00317D30);  // keyed vector copy
+GUEST_DECLARE2(func_00317DC0, 0x00317DC0, 0x002F5630);  // float pair record
+GUEST_DECLARE2(func_00317DA0, 0x00317DA0, 0x002F5610);  // float pair copy
+GUEST_DECLARE2(func_00317D70, 0x00317D70, 0x002F55E0);  // keyed vector record
+GUEST_DECLARE2(func_00317D30, 0x00317D30, 0x002F55A0);  // keyed vector copy
 
 namespace {
 constexpr u32 k_wave_shots = 128, k_wave_shot_count = 7;

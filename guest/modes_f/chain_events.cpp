@@ -4,19 +4,18 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_001E7530);  // holder set
-GUEST_DECLARE_EU(func_001E74C0);  // holder release
-GUEST_DECLARE_EU(func_001E7100);  // the GameMode's empty release step
-GUEST_DECLARE_EU(func_001E8090);  // GameMode event hook
+GUEST_DECLARE2(func_001E7530, 0x001E7530, 0x001E8F20);  // holder set
+GUEST_DECLARE2(func_001E74C0, 0x001E74C0, 0x001E8EB0);  // holder release
+GUEST_DECLARE2(func_001E7100, 0x001E7100, 0x001E8AF0);  // the GameMode's empty release step
+GUEST_DECLARE2(func_001E8090, 0x001E8090, 0x001E9B10);  // GameMode event hook
 GUEST_DECLARE_EU(func_0023D350);  // layout faces against a volume
 GUEST_DECLARE_EU(func_0023D570);  // layout faces against a segment
-GUEST_DECLARE_EU(func_002AC130);  // identity
-GUEST_DECLARE_EU(func_002A1E20);  // mark a node dirty
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity
+GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // mark a node dirty
 GUEST_DECLARE2(func_00151560, 0x00151560, 0x001520B0);  // owner node record
 
 namespace {
 constexpr u32 chain_events_battle_state = 0x0050023C;
-constexpr u32 chain_events_held0 = ChainMode::holders, chain_events_held1 = ChainMode::holders + 8;
 
 void chain_events_copy_matrix(GuestContext* ctx, u32 to, u32 from, u32 ra) {
     call(ctx, func_002AC130, ra, to);
@@ -24,12 +23,14 @@ void chain_events_copy_matrix(GuestContext* ctx, u32 to, u32 from, u32 ra) {
 }
 }  // namespace
 
+// The Japanese twins reach the holders and the reset nodes 256 bytes further on; the twins lie as
+// the European functions do, so each takes its European twin's size.
 // $a1 the event's argument, $a2 its code.
-GUEST_FUNCTION_EU(0x00349B10, 0x90, func_00349B10) {
+GUEST_FUNCTION2(0x00349B10, 0x90, 0x0034EB90, 0x90, func_00349B10) {
     u32 mode = arg<0>(ctx), a = arg<1>(ctx), code = arg<2>(ctx);
-    if (code == 152) call(ctx, func_001E7530, self, mode + chain_events_held0, a, 0u);
+    if (code == 152) call(ctx, func_001E7530, self, chain_holder(mode, 0), a, 0u);
     else if (code == 153) call(ctx, func_00349960, self, mode, a);
-    else if (code == 155) call(ctx, func_001E7530, self, mode + chain_events_held1, a, 0u);
+    else if (code == 155) call(ctx, func_001E7530, self, chain_holder(mode, 1), a, 0u);
     else call(ctx, func_001E8090, self, mode, a, code);
 }
 
@@ -52,21 +53,21 @@ GUEST_FUNCTION_EU(0x00349960, 0x120, func_00349960) {
     vcall(ctx, node, 144, 116, self, m);
 }
 
-GUEST_FUNCTION_EU(0x00349A80, 0x50, func_00349A80) {
+GUEST_FUNCTION2(0x00349A80, 0x50, 0x0034EB00, 0x50, func_00349A80) {
     u32 mode = arg<0>(ctx);
-    call(ctx, func_001E74C0, self, mode + chain_events_held0);
-    call(ctx, func_001E74C0, self, mode + chain_events_held1);
+    call(ctx, func_001E74C0, self, chain_holder(mode, 0));
+    call(ctx, func_001E74C0, self, chain_holder(mode, 1));
     call(ctx, func_001E7100, self, mode);
 }
 
-GUEST_FUNCTION_EU(0x00349AD0, 0x40, func_00349AD0) {
+GUEST_FUNCTION2(0x00349AD0, 0x40, 0x0034EB50, 0x40, func_00349AD0) {
     u32 mode = arg<0>(ctx);
-    call(ctx, func_001E74C0, self, mode + chain_events_held0);
-    call(ctx, func_001E74C0, self, mode + chain_events_held1);
+    call(ctx, func_001E74C0, self, chain_holder(mode, 0));
+    call(ctx, func_001E74C0, self, chain_holder(mode, 1));
 }
 
 // The two reset nodes back to their rest matrices, while the owner's mode or its companion asks.
-GUEST_FUNCTION_EU(0x00349840, 0x120, func_00349840) {
+GUEST_FUNCTION2(0x00349840, 0x120, 0x0034E8C0, 0x120, func_00349840) {
     u32 mode = arg<0>(ctx), owner = GameMode::owner.get(ctx, mode);
     u32 m = ModeManager::mode.get(ctx, owner), p = ModeManager::companion.get(ctx, owner);
     bool asked = (m != 0 && (ld<u16>(ctx, m) & 8) != 0) || (p != 0 && (ld<u16>(ctx, p) & 8) != 0);
@@ -74,7 +75,7 @@ GUEST_FUNCTION_EU(0x00349840, 0x120, func_00349840) {
     Frame f(ctx, 0x40);
     u32 rest = f.at(0);
     for (u32 i = 0; i < 2; ++i) {  // no poll: two nodes
-        u16 index = ld<u16>(ctx, mode + ChainModeBase::reset_a.offset + 2 * i);
+        u16 index = ld<u16>(ctx, modes_f_own(mode) + ChainModeBase::reset_a.offset + 2 * i);
         if (index == 0xFFFF) continue;
         u32 record = call(ctx, func_00151560, self, owner, (u32)index);
         chain_events_copy_matrix(ctx, rest, record + 208, self);

@@ -6,14 +6,14 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_001E87D0);  // GameMode constructor
-GUEST_DECLARE_EU(func_001E7EB0);  // GameMode destructor
-GUEST_DECLARE_EU(func_001E85F0);  // GameMode step of the overlays
-GUEST_DECLARE_EU(func_001E75C0);  // holder reset
-GUEST_DECLARE_EU(func_001E7430);  // holder poll
-GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
-GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
-GUEST_DECLARE_EU(func_00150D60);  // ModelElement constructor
+GUEST_DECLARE2(func_001E87D0, 0x001E87D0, 0x001EA470);  // GameMode constructor
+GUEST_DECLARE2(func_001E7EB0, 0x001E7EB0, 0x001E98D0);  // GameMode destructor
+GUEST_DECLARE2(func_001E85F0, 0x001E85F0, 0x001EA190);  // GameMode step of the overlays
+GUEST_DECLARE2(func_001E75C0, 0x001E75C0, 0x001E8FB0);  // holder reset
+GUEST_DECLARE2(func_001E7430, 0x001E7430, 0x001E8E20);  // holder poll
+GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
+GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);  // ArchiveFile destructor
+GUEST_DECLARE2(func_00150D60, 0x00150D60, 0x001518B0);  // ModelElement constructor
 GUEST_DECLARE2(func_00150E60, 0x00150E60, 0x001519B0);  // ModelElement destructor
 GUEST_DECLARE2(func_00150190, 0x00150190, 0x00150CE0);  // ElementList destructor
 GUEST_DECLARE_EU(func_002A2540);  // VertexStream destructor
@@ -25,22 +25,22 @@ GUEST_DECLARE2(func_00151580, 0x00151580, 0x001520D0);  // owner node by name
 GUEST_DECLARE2(func_00151560, 0x00151560, 0x001520B0);  // owner node record
 GUEST_DECLARE2(func_001513C0, 0x001513C0, 0x00151F10);  // a point turned about a pivot
 GUEST_DECLARE2(func_001546D0, 0x001546D0, 0x00155220);  // animation blend running
-GUEST_DECLARE_EU(func_002AC130);  // identity
-GUEST_DECLARE_EU(func_002AC180);  // matrix from sixteen floats
-GUEST_DECLARE_EU(func_00147BE0);  // look-at
-GUEST_DECLARE_EU(func_0013AEA0);  // identity rotation
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity
+GUEST_DECLARE2(func_002AC180, 0x002AC180, 0x002AF0D0);  // matrix from sixteen floats
+GUEST_DECLARE2(func_00147BE0, 0x00147BE0, 0x00147DE0);  // look-at
+GUEST_DECLARE(func_0013AEA0);  // identity rotation
 GUEST_DECLARE_EU(func_00180B40);  // rotation about x
-GUEST_DECLARE_EU(func_0013AE00);  // rotation about y
-GUEST_DECLARE_EU(func_002ABB90);  // matrix product
-GUEST_DECLARE_EU(func_002AD340);  // xyz length
-GUEST_DECLARE_EU(func_002AD410);  // normalise
-GUEST_DECLARE_EU(func_002ACFD0);  // scale
-GUEST_DECLARE_EU(func_002A1E20);  // mark a node dirty
+GUEST_DECLARE(func_0013AE00);  // rotation about y
+GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // matrix product
+GUEST_DECLARE2(func_002AD340, 0x002AD340, 0x002B0290);  // xyz length
+GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise
+GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // scale
+GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // mark a node dirty
 GUEST_DECLARE_EU(func_0030B5E0);  // point-table entry
 GUEST_DECLARE_EU(func_0030B390);  // point-table step
 GUEST_DECLARE_EU(func_0030A760);  // collider reset
 GUEST_DECLARE_EU(func_0030A700);  // step parameters
-GUEST_DECLARE_EU(func_00149480);  // vector clear
+GUEST_DECLARE2(func_00149480, 0x00149480, 0x00149680);  // vector clear
 GUEST_DECLARE2(func_0030B810, 0x0030B810, 0x003106D0);  // point-table constructor
 GUEST_DECLARE_EU(func_001E9240);  // point-table destructor
 
@@ -48,11 +48,11 @@ namespace {
 
 namespace B = ChainModeBase;
 constexpr u32 chain_name_a = 0x004BB2A0, chain_name_b = 0x004BB2B0;
-constexpr u32 chain_static_matrix = 0x00415380, chain_static_guard = 0x00500088;
+constexpr DataAddr chain_static_matrix = 0x00415380, chain_static_guard = 0x00500088;
 constexpr u32 chain_angle_free_x = 0x004FFFDC, chain_angle_free_y = 0x004FFFE0;
 constexpr u32 chain_angle_straight_x = 0x004FFFD4, chain_angle_straight_y = 0x004FFFD8;
 constexpr u32 chain_angle_end_x = 0x004FFFCC, chain_angle_end_y = 0x004FFFD0;
-constexpr u32 chain_battle_state = 0x0050023C;
+constexpr DataAddr chain_battle_state = modes_f_battle_state;
 constexpr f32 chain_spacing = 0.6f, chain_rest = 7.0f;
 constexpr f32 chain_longest = 60.000004f;  // 60.0 with the lowest mantissa bit set
 constexpr u16 chain_no_node = 0xFFFF;
@@ -89,7 +89,7 @@ void chain_orient(GuestContext* ctx, u32 m, u32 target, u32 angle_x, u32 angle_y
         u32 angle = i == 0 ? angle_x : angle_y;
         if (angle == 0) break;
         call(ctx, func_0013AEA0, ra, r);
-        call(ctx, i == 0 ? func_00180B40 : func_0013AE00, ra, r, angle);
+        call(ctx, i == 0 ? func_00180B40 : func_0013AE00, ra, r, eu_data(ctx, angle, "chain mode: a link angle"));
         call(ctx, func_002ABB90, ra, p, r, m);
         modes_f_words(ctx, m, p, 64);
     }
@@ -111,16 +111,23 @@ void chain_ceiling(GuestContext* ctx, u32 owner, u32 out, u32 ra) {
     call_ptr(ctx, fn, ra, out, owner);
 }
 
+// The element routines the member arrays are built and torn down with, at the release's addresses.
+u32 chain_element_ctor() { return rel(0x00150D60u, 0x001518B0u); }
+u32 chain_element_dtor() { return rel(0x00150E60u, 0x001519B0u); }
+u32 chain_table_dtor(GuestContext* ctx) { return eu_data(ctx, 0x001E9240u, "chain mode: its point tables' destructor"); }
+u32 chain_vt_base(GuestContext* ctx) { return eu_data(ctx, B::vt_base, "chain mode base: its vtable"); }
+
 // The in-place teardown shared by both destructors, from the base's table on.
 u32 chain_destroy(GuestContext* ctx, u32 mode, u32 flags, bool in_place, u32 ra) {
-    GameMode::vtable.set(ctx, mode, B::vt_base);
-    call(ctx, func_00102360, ra, mode + B::tables, 0x001E9240u, B::table_size, 2u);
-    call(ctx, func_00102360, ra, mode + B::ends, 0x00150E60u, B::element_size, 2u);
-    call(ctx, func_00102360, ra, mode + B::links, 0x00150E60u, B::element_size, 2 * B::link_count);
-    u32 model = mode + B::model;
+    u32 m = modes_f_own(mode);
+    GameMode::vtable.set(ctx, mode, chain_vt_base(ctx));
+    call(ctx, func_00102360, ra, m + B::tables, chain_table_dtor(ctx), B::table_size, 2u);
+    call(ctx, func_00102360, ra, m + B::ends, chain_element_dtor(), B::element_size, 2u);
+    call(ctx, func_00102360, ra, m + B::links, chain_element_dtor(), B::element_size, 2 * B::link_count);
+    u32 model = m + B::model;
     if (!in_place) {
         call(ctx, func_00150E60, ra, model, 0xFFFFFFFFu);
-        call(ctx, func_001575C0, ra, mode + B::file, 0xFFFFFFFFu);
+        call(ctx, func_001575C0, ra, m + B::file, 0xFFFFFFFFu);
         call(ctx, func_001E7EB0, ra, mode, 0u);
         if ((s16)(u16)flags > 0) call(ctx, func_001004B0, ra, mode);
         return mode;
@@ -139,7 +146,7 @@ u32 chain_destroy(GuestContext* ctx, u32 mode, u32 flags, bool in_place, u32 ra)
     call(ctx, func_002A2540, ra, model + StaticModelElement::stream_offset, 0u);
     call(ctx, func_00150190, ra, model + StaticModelElement::list_offset, 0u);
     call(ctx, func_0013B950, ra, model + StaticModelElement::root_offset, 0u);
-    call(ctx, func_001575C0, ra, mode + B::file, 0xFFFFFFFFu);
+    call(ctx, func_001575C0, ra, m + B::file, 0xFFFFFFFFu);
     return modes_e_destroy(ctx, mode, (u32)(s32)(s16)(u16)flags, ra);
 }
 
@@ -147,44 +154,47 @@ u32 chain_destroy(GuestContext* ctx, u32 mode, u32 flags, bool in_place, u32 ra)
 
 // ---- Construction and destruction ---------------------------------------------------------------
 
-GUEST_FUNCTION_EU(0x0034BFA0, 0x2C0, func_0034BFA0) {
-    u32 mode = arg<0>(ctx), owner = arg<1>(ctx);
+// The Japanese twins of the chain modes' methods reach the members 256 bytes further on (the
+// shared helpers take the release's member base). Each Japanese record takes its European twin's
+// size where the next Japanese address given lies further than that, else the distance to it.
+GUEST_FUNCTION2(0x0034BFA0, 0x2C0, 0x00351020, 0x2C0, func_0034BFA0) {
+    u32 mode = arg<0>(ctx), owner = arg<1>(ctx), m = modes_f_own(mode);
     call(ctx, func_001E87D0, self, mode, owner);
-    GameMode::vtable.set(ctx, mode, B::vt_base);
-    call(ctx, func_00157630, self, mode + B::file);
-    B::buffer.set(ctx, mode, 0);
-    B::hidden.set(ctx, mode, 0);
-    call(ctx, func_00150D60, self, mode + B::model, 1u);
-    call(ctx, func_001023D0, self, mode + B::links, 0x00150D60u, 0x00150E60u, B::element_size, 2 * B::link_count);
-    call(ctx, func_001023D0, self, mode + B::ends, 0x00150D60u, 0x00150E60u, B::element_size, 2u);
-    call(ctx, func_001023D0, self, mode + B::tables, 0x0030B810u, 0x001E9240u, B::table_size, 2u);
+    GameMode::vtable.set(ctx, mode, chain_vt_base(ctx));
+    call(ctx, func_00157630, self, m + B::file);
+    B::buffer.set(ctx, m, 0);
+    B::hidden.set(ctx, m, 0);
+    call(ctx, func_00150D60, self, m + B::model, 1u);
+    call(ctx, func_001023D0, self, m + B::links, chain_element_ctor(), chain_element_dtor(), B::element_size, 2 * B::link_count);
+    call(ctx, func_001023D0, self, m + B::ends, chain_element_ctor(), chain_element_dtor(), B::element_size, 2u);
+    call(ctx, func_001023D0, self, m + B::tables, rel(0x0030B810u, 0x003106D0u), chain_table_dtor(ctx), B::table_size, 2u);
     for (u32 ch = 0; ch < 2; ++ch) modes_f_vec(ctx, chain_end_position(mode, ch), 0.0f, 0.0f, 0.0f, 1.0f);  // no poll: two chains
-    B::reset_a.set(ctx, mode, (u16)call(ctx, func_00151580, self, chain_owner(ctx, mode), chain_name_a));
-    B::reset_b.set(ctx, mode, (u16)call(ctx, func_00151580, self, chain_owner(ctx, mode), chain_name_b));
+    B::reset_a.set(ctx, m, (u16)call(ctx, func_00151580, self, chain_owner(ctx, mode), eu_data(ctx, chain_name_a, "chain mode base: a reset node's name")));
+    B::reset_b.set(ctx, m, (u16)call(ctx, func_00151580, self, chain_owner(ctx, mode), eu_data(ctx, chain_name_b, "chain mode base: a reset node's name")));
     ret(ctx, mode);
 }
 
-GUEST_FUNCTION_EU(0x00349C20, 0x90, func_00349C20) {
+GUEST_FUNCTION2(0x00349C20, 0x90, 0x0034ECA0, 0x90, func_00349C20) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_0034BFA0, self, mode, arg<1>(ctx));
     GameMode::vtable.set(ctx, mode, ChainMode::vt_mode);
     for (u32 h = 0; h < 2; ++h) {  // no poll: two holders
-        ObjectHolder::object.set(ctx, mode + ChainMode::holders + 8 * h, 0);
-        ObjectHolder::keep.set(ctx, mode + ChainMode::holders + 8 * h, 0);
+        ObjectHolder::object.set(ctx, chain_holder(mode, h), 0);
+        ObjectHolder::keep.set(ctx, chain_holder(mode, h), 0);
     }
-    call(ctx, func_001E75C0, self, mode + ChainMode::holders);
-    call(ctx, func_001E75C0, self, mode + ChainMode::holders + 8);
+    call(ctx, func_001E75C0, self, chain_holder(mode, 0));
+    call(ctx, func_001E75C0, self, chain_holder(mode, 1));
     ret(ctx, mode);
 }
 
-GUEST_FUNCTION_EU(0x00349720, 0xF0, func_00349720) {
+GUEST_FUNCTION2(0x00349720, 0xF0, 0x0034E7A0, 0xF0, func_00349720) {
     u32 mode = arg<0>(ctx);
     if (mode == 0) return ret(ctx, 0);
     GameMode::vtable.set(ctx, mode, ChainMode::vt_mode);
     ret(ctx, chain_destroy(ctx, mode, arg<1>(ctx), false, self));
 }
 
-GUEST_FUNCTION_EU(0x00349CB0, 0x1D0, func_00349CB0) {
+GUEST_FUNCTION2(0x00349CB0, 0x1D0, 0x0034ED30, 0x1D0, func_00349CB0) {
     u32 mode = arg<0>(ctx);
     if (mode == 0) return ret(ctx, 0);
     ret(ctx, chain_destroy(ctx, mode, arg<1>(ctx), true, self));
@@ -192,18 +202,18 @@ GUEST_FUNCTION_EU(0x00349CB0, 0x1D0, func_00349CB0) {
 
 // ---- Per-frame update -----------------------------------------------------------------------------
 
-GUEST_FUNCTION_EU(0x00349BA0, 0x80, func_00349BA0) {
+GUEST_FUNCTION2(0x00349BA0, 0x80, 0x0034EC20, 0x80, func_00349BA0) {
     u32 mode = arg<0>(ctx);
     f32 dt = arg_f<0>(ctx);
     call(ctx, func_001E85F0, self, mode, dt);
     if (ld<u32>(ctx, chain_owner(ctx, mode) + 260) == 0) call(ctx, func_0034AEA0, self, mode, dt);
     if (ld<u32>(ctx, chain_battle_state) != 0) {
-        call(ctx, func_001E7430, self, mode + ChainMode::holders);
-        call(ctx, func_001E7430, self, mode + ChainMode::holders + 8);
+        call(ctx, func_001E7430, self, chain_holder(mode, 0));
+        call(ctx, func_001E7430, self, chain_holder(mode, 1));
     }
 }
 
-GUEST_FUNCTION_EU(0x0034AEA0, 0x3C0, func_0034AEA0) {
+GUEST_FUNCTION2(0x0034AEA0, 0x3C0, 0x0034FF20, 0x3C0, func_0034AEA0) {
     u32 mode = arg<0>(ctx);
     f32 dt = arg_f<0>(ctx);
     if (vcall(ctx, mode, GameMode::vtable.offset, 116, self, dt) != 0) return;
@@ -263,7 +273,7 @@ GUEST_FUNCTION_EU(0x0034AEA0, 0x3C0, func_0034AEA0) {
     }
 }
 
-GUEST_FUNCTION_EU(0x0034A3A0, 0x170, func_0034A3A0) {
+GUEST_FUNCTION2(0x0034A3A0, 0x170, 0x0034F420, 0x170, func_0034A3A0) {
     u32 mode = arg<0>(ctx);
     f32 dt = arg_f<0>(ctx);
     for (u32 ch = 0; ch < 2; ++ch) {  // no poll: two chains
@@ -288,7 +298,7 @@ GUEST_FUNCTION_EU(0x0034A3A0, 0x170, func_0034A3A0) {
 // ---- Placement ------------------------------------------------------------------------------------
 
 // $a0 the mode, $a1 the chain, $f12 the step: links from the point table, stepped.
-GUEST_FUNCTION_EU(0x00349E80, 0x520, func_00349E80) {
+GUEST_FUNCTION2(0x00349E80, 0x520, 0x0034EF00, 0x520, func_00349E80) {
     u32 mode = arg<0>(ctx), ch = arg<1>(ctx) & 0xFFFF;
     f32 dt = arg_f<0>(ctx);
     u32 owner = chain_owner(ctx, mode), table = chain_table(mode, ch);
@@ -334,7 +344,7 @@ GUEST_FUNCTION_EU(0x00349E80, 0x520, func_00349E80) {
 }
 
 // $a0 the mode, $a1 the chain: links every spacing along the path, written back to the table.
-GUEST_FUNCTION_EU(0x0034A510, 0x780, func_0034A510) {
+GUEST_FUNCTION2(0x0034A510, 0x780, 0x0034F590, 0x780, func_0034A510) {
     u32 mode = arg<0>(ctx), ch = arg<1>(ctx) & 0xFFFF;
     u32 owner = chain_owner(ctx, mode), table = chain_table(mode, ch), length = chain_length(mode, ch);
     st_f(ctx, length, 0.0f);
@@ -407,7 +417,7 @@ GUEST_FUNCTION_EU(0x0034A510, 0x780, func_0034A510) {
 }
 
 // $a0 the mode, $a1 the chain, $a2 the position, $a3 the direction the chain runs in.
-GUEST_FUNCTION_EU(0x0034ACA0, 0x200, func_0034ACA0) {
+GUEST_FUNCTION2(0x0034ACA0, 0x200, 0x0034FD20, 0x200, func_0034ACA0) {
     u32 mode = arg<0>(ctx), ch = arg<1>(ctx) & 0xFFFF, pos = arg<2>(ctx), dir = arg<3>(ctx);
     u32 node = chain_node(ctx, chain_end(mode, ch));
     call(ctx, func_002A1E20, self, node);

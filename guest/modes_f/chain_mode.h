@@ -5,6 +5,7 @@
 #include "guest/element2d/element_list.h"
 #include "guest/element2d/static_model_element.h"
 #include "guest/mode_manager/mode_manager.h"
+#include "guest/modes_f/modes_f.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -19,6 +20,8 @@ KV_INLINE void modes_f_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w
 KV_INLINE void modes_f_words(GuestContext* ctx, u32 to, u32 from, u32 bytes) {
     for (u32 k = 0; k < bytes; k += 4) st<u32>(ctx, to + k, ld<u32>(ctx, from + k));  // no poll: a few words
 }
+
+inline constexpr DataAddr modes_f_battle_state = modes_e_battle_state;  // gp-30004, gp-29872
 
 namespace ChainModeBase {
 constexpr Field<u16, 144> reset_a;  // owner node indices restored by the reset, 0xFFFF for none
@@ -42,28 +45,29 @@ constexpr u32 vt_base = 0x004DF850;
 namespace ChainMode {
 constexpr u32 holders = 156240;  // two ObjectHolders
 constexpr u32 size = 156256;
-constexpr u32 vt_mode = 0x004DF7D0;
+inline constexpr DataAddr vt_mode{0x004DF7D0, 0x004E6200};
 }  // namespace ChainMode
 
-// The per-chain members of a chain mode.
+// The per-chain members of a chain mode (from the release's member base).
 KV_INLINE u32 chain_link(u32 mode, u32 ch, u32 k) {
-    return mode + ChainModeBase::links + ChainModeBase::element_size * (ChainModeBase::link_count * ch + k);
+    return modes_f_own(mode) + ChainModeBase::links + ChainModeBase::element_size * (ChainModeBase::link_count * ch + k);
 }
-KV_INLINE u32 chain_end(u32 mode, u32 ch) { return mode + ChainModeBase::ends + ChainModeBase::element_size * ch; }
-KV_INLINE u32 chain_table(u32 mode, u32 ch) { return mode + ChainModeBase::tables + ChainModeBase::table_size * ch; }
-KV_INLINE u32 chain_length(u32 mode, u32 ch) { return mode + ChainModeBase::lengths + 4 * ch; }
-KV_INLINE u32 chain_anchor(u32 mode, u32 ch) { return mode + ChainModeBase::anchors + 2 * ch; }
-KV_INLINE u32 chain_path(u32 mode, u32 ch, u32 k) { return mode + ChainModeBase::paths + 46 * ch + 2 * k; }
-KV_INLINE u32 chain_end_position(u32 mode, u32 ch) { return mode + ChainModeBase::end_positions + 16 * ch; }
+KV_INLINE u32 chain_end(u32 mode, u32 ch) { return modes_f_own(mode) + ChainModeBase::ends + ChainModeBase::element_size * ch; }
+KV_INLINE u32 chain_table(u32 mode, u32 ch) { return modes_f_own(mode) + ChainModeBase::tables + ChainModeBase::table_size * ch; }
+KV_INLINE u32 chain_length(u32 mode, u32 ch) { return modes_f_own(mode) + ChainModeBase::lengths + 4 * ch; }
+KV_INLINE u32 chain_anchor(u32 mode, u32 ch) { return modes_f_own(mode) + ChainModeBase::anchors + 2 * ch; }
+KV_INLINE u32 chain_path(u32 mode, u32 ch, u32 k) { return modes_f_own(mode) + ChainModeBase::paths + 46 * ch + 2 * k; }
+KV_INLINE u32 chain_end_position(u32 mode, u32 ch) { return modes_f_own(mode) + ChainModeBase::end_positions + 16 * ch; }
+KV_INLINE u32 chain_holder(u32 mode, u32 h) { return modes_f_own(mode) + ChainMode::holders + 8 * h; }
 
-GUEST_DECLARE_EU(func_00349E80);  // lay a free chain
-GUEST_DECLARE_EU(func_0034A510);  // lay a straight chain
-GUEST_DECLARE_EU(func_0034ACA0);  // place an end piece
-GUEST_DECLARE_EU(func_0034A3A0);  // clamp and ease the lengths
-GUEST_DECLARE_EU(func_0034AEA0);  // the chain update
-GUEST_DECLARE_EU(func_00349BA0);  // the chain mode's per-frame method
+GUEST_DECLARE2(func_00349E80, 0x00349E80, 0x0034EF00);  // lay a free chain
+GUEST_DECLARE2(func_0034A510, 0x0034A510, 0x0034F590);  // lay a straight chain
+GUEST_DECLARE2(func_0034ACA0, 0x0034ACA0, 0x0034FD20);  // place an end piece
+GUEST_DECLARE2(func_0034A3A0, 0x0034A3A0, 0x0034F420);  // clamp and ease the lengths
+GUEST_DECLARE2(func_0034AEA0, 0x0034AEA0, 0x0034FF20);  // the chain update
+GUEST_DECLARE2(func_00349BA0, 0x00349BA0, 0x0034EC20);  // the chain mode's per-frame method
 GUEST_DECLARE_EU(func_00349960);  // floor snap of a node
-GUEST_DECLARE_EU(func_0034B6D0);  // build from the loaded file
+GUEST_DECLARE2(func_0034B6D0, 0x0034B6D0, 0x00350750);  // build from the loaded file
 
 }  // namespace guest
 
@@ -100,17 +104,17 @@ constexpr Field<u8, 112> landed;
 constexpr u32 size = 128;
 }  // namespace LaunchEntry
 
-GUEST_DECLARE_EU(func_00349C20);  // ChainMode constructor
-GUEST_DECLARE_EU(func_00349CB0);  // ChainModeBase destructor
-GUEST_DECLARE_EU(func_0034FC40);  // launch group set-up
-GUEST_DECLARE_EU(func_0034FE30);  // LaunchEntry constructor
-GUEST_DECLARE_EU(func_0034FDF0);  // landing record (SpawnedObjectRecord) constructor
-GUEST_DECLARE_EU(func_0034F630);  // launch group frame step
-GUEST_DECLARE_EU(func_003504F0);  // launch
-GUEST_DECLARE_EU(func_00350270);  // flight step
-GUEST_DECLARE_EU(func_0034FEA0);  // landing-record step
-GUEST_DECLARE_EU(func_0034F9A0);  // land all
-GUEST_DECLARE_EU(func_0034FAE0);  // restart
+GUEST_DECLARE2(func_00349C20, 0x00349C20, 0x0034ECA0);  // ChainMode constructor
+GUEST_DECLARE2(func_00349CB0, 0x00349CB0, 0x0034ED30);  // ChainModeBase destructor
+GUEST_DECLARE2(func_0034FC40, 0x0034FC40, 0x00354D00);  // launch group set-up
+GUEST_DECLARE2(func_0034FE30, 0x0034FE30, 0x00354F00);  // LaunchEntry constructor
+GUEST_DECLARE2(func_0034FDF0, 0x0034FDF0, 0x00354EB0);  // landing record (SpawnedObjectRecord) constructor
+GUEST_DECLARE2(func_0034F630, 0x0034F630, 0x003546F0);  // launch group frame step
+GUEST_DECLARE2(func_003504F0, 0x003504F0, 0x00355620);  // launch
+GUEST_DECLARE2(func_00350270, 0x00350270, 0x003553A0);  // flight step
+GUEST_DECLARE2(func_0034FEA0, 0x0034FEA0, 0x00354F70);  // landing-record step
+GUEST_DECLARE2(func_0034F9A0, 0x0034F9A0, 0x00354A60);  // land all
+GUEST_DECLARE2(func_0034FAE0, 0x0034FAE0, 0x00354BA0);  // restart
 GUEST_DECLARE_EU(func_0034D580);  // hit sequence step
 
 }  // namespace guest
@@ -186,8 +190,8 @@ constexpr u32 size = 3472;
 constexpr u32 vt_mode = 0x004DFA50, vt_base = 0x004DE8A0;
 }  // namespace EmitterEffectMode
 
-GUEST_DECLARE_EU(func_0034DC00);  // effect record step
-GUEST_DECLARE_EU(func_0034EA40);  // effect record start
+GUEST_DECLARE2(func_0034DC00, 0x0034DC00, 0x00352C80);  // effect record step
+GUEST_DECLARE2(func_0034EA40, 0x0034EA40, 0x00353B00);  // effect record start
 
 }  // namespace guest
 
@@ -219,6 +223,8 @@ constexpr u32 size = 8;
 }  // namespace ModeObjectRow
 
 GUEST_DECLARE_EU(func_0034C6D0);  // projectile stop
+// The projectile stop, which some modes' methods carry inline: slot and object let go, idle.
+void mode_projectile_stop(GuestContext* ctx, u32 projectile, u32 ra);
 
 }  // namespace guest
 

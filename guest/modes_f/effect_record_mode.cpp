@@ -19,7 +19,7 @@ GUEST_DECLARE_EU(func_00336E90);  // effect record finish
 GUEST_DECLARE_EU(func_00337570);  // the records mode's short release step
 GUEST_DECLARE_EU(func_00337060);  // effect record stop
 GUEST_DECLARE_EU(func_003373F0);  // the records mode's release step
-GUEST_DECLARE_EU(func_002AC130);  // identity
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity
 
 u32 modes_f_remap(GuestContext* ctx, u32 table, u32 id) {
     for (u32 i = 0; i < 711; ++i) {
@@ -57,14 +57,16 @@ void mode_effect_record_defaults(GuestContext* ctx, u32 r, u32 ra) {
 
 namespace {
 namespace R = ModeEffectRecord;
-constexpr u32 effect_mode_battle_state = 0x0050023C;
+constexpr DataAddr effect_mode_battle_state = modes_f_battle_state;
 constexpr u32 effect_mode_remap_table = 0x004BD650;
 }  // namespace
 
-GUEST_FUNCTION_EU(0x0034D440, 0x80, func_0034D440) {
-    u32 mode = arg<0>(ctx), r = mode + EffectRecordMode::record;
+// The Japanese twins reach the mode's members (the base's records among them) 256 bytes further
+// on; they lie as the European functions do, so each takes its European twin's size.
+GUEST_FUNCTION2(0x0034D440, 0x80, 0x003524C0, 0x80, func_0034D440) {
+    u32 mode = arg<0>(ctx), r = modes_f_own(mode) + EffectRecordMode::record;
     call(ctx, func_003379F0, self, mode, arg<1>(ctx));
-    GameMode::vtable.set(ctx, mode, EffectRecordMode::vt_mode);
+    GameMode::vtable.set(ctx, mode, eu_data(ctx, EffectRecordMode::vt_mode, "effect-record mode: its vtable"));
     mode_effect_record_defaults(ctx, r, self);
     ret(ctx, mode);
 }
@@ -78,31 +80,35 @@ GUEST_FUNCTION_EU(0x0034D050, 0xC0, func_0034D050) {
     ret(ctx, modes_e_destroy(ctx, mode, arg<1>(ctx), self));
 }
 
-GUEST_FUNCTION_EU(0x0034D340, 0x100, func_0034D340) {
-    u32 mode = arg<0>(ctx);
-    call(ctx, func_00337360, self, mode + EffectRecordMode::record, 245u, ld<u32>(ctx, 0x004B4440), ld<u32>(ctx, 0x004B4448),
-         ld_f(ctx, 0x004B4010), ld_f(ctx, 0x004B4008));
+GUEST_FUNCTION2(0x0034D340, 0x100, 0x003523C0, 0x100, func_0034D340) {
+    u32 mode = arg<0>(ctx), m = modes_f_own(mode);
+    auto word = [&](u32 at) { return ld<u32>(ctx, eu_data(ctx, at, "effect-record mode set-up: a record word")); };
+    auto real = [&](u32 at) { return ld_f(ctx, eu_data(ctx, at, "effect-record mode set-up: a record float")); };
+    const u32 sound_a = word(0x004B4440), sound_b = word(0x004B4448);
+    const f32 growth = real(0x004B4010), period = real(0x004B4008);
+    call(ctx, func_00337360, self, m + EffectRecordMode::record, 245u, sound_a, sound_b, growth, period);
     for (u32 i = 0; i < 6; ++i) {
         poll(ctx);
-        call(ctx, func_00335FC0, self, mode + 272 + 128 * i, 229u, ld<u32>(ctx, 0x004B4430), ld<u32>(ctx, 0x004B4438),
-             ld_f(ctx, 0x004B3FE0), ld_f(ctx, 0x004B3FE8));
-        call(ctx, func_00334A60, self, mode + 1040 + 20 * i, 228u);
+        const u32 a = word(0x004B4430), b = word(0x004B4438);
+        const f32 x = real(0x004B3FE0), y = real(0x004B3FE8);
+        call(ctx, func_00335FC0, self, m + 272 + 128 * i, 229u, a, b, x, y);
+        call(ctx, func_00334A60, self, m + 1040 + 20 * i, 228u);
     }
-    st<u16>(ctx, mode + 1160, 238);
+    st<u16>(ctx, m + 1160, 238);
 }
 
-GUEST_FUNCTION_EU(0x0034D2F0, 0x50, func_0034D2F0) {
+GUEST_FUNCTION2(0x0034D2F0, 0x50, 0x00352370, 0x50, func_0034D2F0) {
     u32 mode = arg<0>(ctx);
     f32 step = arg_f<0>(ctx);
     u32 battle = ld<u32>(ctx, effect_mode_battle_state);
-    if (battle != 0) call(ctx, func_00336050, self, mode + EffectRecordMode::record, mode, ld_f(ctx, battle + 632));
+    if (battle != 0) call(ctx, func_00336050, self, modes_f_own(mode) + EffectRecordMode::record, mode, ld_f(ctx, battle + 632));
     call(ctx, func_003377E0, self, mode, step);
 }
 
 // $a1 the event's data, $a2 its code.
-GUEST_FUNCTION_EU(0x0034D1D0, 0x120, func_0034D1D0) {
+GUEST_FUNCTION2(0x0034D1D0, 0x120, 0x00352250, 0x120, func_0034D1D0) {
     u32 mode = arg<0>(ctx), event = arg<1>(ctx), code = arg<2>(ctx);
-    u32 owner = GameMode::owner.get(ctx, mode), r = mode + EffectRecordMode::record;
+    u32 owner = GameMode::owner.get(ctx, mode), r = modes_f_own(mode) + EffectRecordMode::record;
     static constexpr u32 folds[7][2] = {{240, 146}, {239, 145}, {238, 144}, {230, 136}, {237, 143}, {236, 142}, {227, 133}};
     bool folded = modes_f_fold(code, folds, 7);
     if (!folded && (code == 244 || code == 242)) {
@@ -119,15 +125,15 @@ GUEST_FUNCTION_EU(0x0034D1D0, 0x120, func_0034D1D0) {
     call(ctx, func_00337610, self, mode, event, code);
 }
 
-GUEST_FUNCTION_EU(0x0034D1A0, 0x30, func_0034D1A0) {
+GUEST_FUNCTION2(0x0034D1A0, 0x30, 0x00352220, 0x30, func_0034D1A0) {
     u32 mode = arg<0>(ctx);
-    call(ctx, func_00336E90, self, mode + EffectRecordMode::record);
+    call(ctx, func_00336E90, self, modes_f_own(mode) + EffectRecordMode::record);
     call(ctx, func_00337570, self, mode);
 }
 
-GUEST_FUNCTION_EU(0x0034D170, 0x30, func_0034D170) {
+GUEST_FUNCTION2(0x0034D170, 0x30, 0x003521F0, 0x30, func_0034D170) {
     u32 mode = arg<0>(ctx);
-    call(ctx, func_00337060, self, mode + EffectRecordMode::record);
+    call(ctx, func_00337060, self, modes_f_own(mode) + EffectRecordMode::record);
     call(ctx, func_003373F0, self, mode);
 }
 

@@ -8,21 +8,21 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00328A50);  // volley mode constructor
+GUEST_DECLARE2(func_00328A50, 0x00328A50, 0x0032D960);  // volley mode constructor
 GUEST_DECLARE_EU(func_00327AB0);  // its effect table set-up
 GUEST_DECLARE_EU(func_003284C0);  // its record reset
 GUEST_DECLARE_EU(func_00328890);  // its frame step
-GUEST_DECLARE_EU(func_003286B0);  // its events
-GUEST_DECLARE_EU(func_00328550);  // its release step
-GUEST_DECLARE_EU(func_00328670);  // its short release step
-GUEST_DECLARE_EU(func_002AC130);  // identity
-GUEST_DECLARE_EU(func_0013AEA0);  // identity rotation
+GUEST_DECLARE2(func_003286B0, 0x003286B0, 0x0032D5C0);  // its events
+GUEST_DECLARE2(func_00328550, 0x00328550, 0x0032D460);  // its release step
+GUEST_DECLARE2(func_00328670, 0x00328670, 0x0032D580);  // its short release step
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity
+GUEST_DECLARE(func_0013AEA0);  // identity rotation
 GUEST_DECLARE_EU(func_00180BE0);  // scale by a vector
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
-GUEST_DECLARE_EU(func_002ABB90);  // matrix product
-GUEST_DECLARE_EU(func_002ACE80);  // vector by matrix
-GUEST_DECLARE_EU(func_002AD340);  // xyz length
-GUEST_DECLARE_EU(func_00194460);  // the game's random numbers
+GUEST_DECLARE(func_0013ADA0);  // matrix copy
+GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // matrix product
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector by matrix
+GUEST_DECLARE2(func_002AD340, 0x002AD340, 0x002B0290);  // xyz length
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // the game's random numbers
 GUEST_DECLARE_EU(func_00156720);  // query vector
 GUEST_DECLARE_EU(func_00156670);  // query four-vector part
 GUEST_DECLARE_EU(func_00156650);  // query key
@@ -32,18 +32,21 @@ GUEST_DECLARE_EU(func_00156630);  // vector z
 GUEST_DECLARE_EU(func_00156640);  // vector w
 GUEST_DECLARE_EU(func_0023DCD0);  // segment against the stage's faces
 GUEST_DECLARE2(func_0023C3F0, 0x0023C3F0, 0x0023F320);  // scene object placed by a matrix
-GUEST_DECLARE_EU(func_001E8040);  // mode: positional sound
-GUEST_DECLARE_EU(func_001E8010);  // mode: second sound
+GUEST_DECLARE2(func_001E8040, 0x001E8040, 0x001E9AC0);  // mode: positional sound
+GUEST_DECLARE2(func_001E8010, 0x001E8010, 0x001E9A90);  // mode: second sound
 GUEST_DECLARE2(func_00318060, 0x00318060, 0x0031CDA0);  // take a ModeSlot from a pool
 GUEST_DECLARE2(func_00319D70, 0x00319D70, 0x0031EAB0);  // place a slot
+GUEST_DECLARE_JP(func_002418A0);  // a stage face's record acting at a point
 
 namespace {
 
 namespace R = ModeEffectRecord;
 namespace X = EmitterEffectMode;
-constexpr u32 emitter_battle_state = 0x0050023C;
+constexpr DataAddr emitter_battle_state = modes_f_battle_state;
 constexpr u32 emitter_remap_table = 0x004BD5B0;
-constexpr u32 emitter_cases = 0x004BB2D0;  // the event handler's jump table, codes 183 to 191
+constexpr DataAddr emitter_cases{0x004BB2D0, 0x004C1B80};  // the event handler's jump table, codes 183 to 191
+constexpr DataAddr emitter_vt_mode{X::vt_mode, 0x004E6480};
+u32 emitter_record(u32 mode) { return modes_f_own(mode) + X::record; }
 constexpr f32 emitter_finish_time = 30.0f;
 
 
@@ -125,31 +128,35 @@ void emitter_build_query(GuestContext* ctx, u32 q, u32 ra) {
 
 // ---- The mode ---------------------------------------------------------------------------------
 
-GUEST_FUNCTION_EU(0x0034F0A0, 0x80, func_0034F0A0) {
-    u32 mode = arg<0>(ctx), r = mode + X::record;
+// The Japanese twins find the record and the base's members 256 bytes further on. Where they lie
+// in the order of the European functions each takes the distance to the next Japanese function
+// given (the same as its European twin's size there).
+GUEST_FUNCTION2(0x0034F0A0, 0x80, 0x00354160, 0x80, func_0034F0A0) {
+    u32 mode = arg<0>(ctx), r = emitter_record(mode);
     call(ctx, func_00328A50, self, mode, arg<1>(ctx));
-    GameMode::vtable.set(ctx, mode, X::vt_mode);
+    GameMode::vtable.set(ctx, mode, emitter_vt_mode);
     mode_effect_record_defaults(ctx, r, self);
     ret(ctx, mode);
 }
 
-GUEST_FUNCTION_EU(0x0034DB40, 0xC0, func_0034DB40) {
+GUEST_FUNCTION2(0x0034DB40, 0xC0, 0x00352BC0, 0xC0, func_0034DB40) {
     u32 mode = arg<0>(ctx);
     if (mode != 0) {
-        GameMode::vtable.set(ctx, mode, X::vt_mode);
-        GameMode::vtable.set(ctx, mode, X::vt_base);
+        GameMode::vtable.set(ctx, mode, emitter_vt_mode);
+        GameMode::vtable.set(ctx, mode, eu_data(ctx, X::vt_base, "emitter effect-record mode: its base's vtable"));
     }
     ret(ctx, modes_e_destroy(ctx, mode, arg<1>(ctx), self));
 }
 
 // The record loaded with code 194 in place; its probe and smoothed length are kept.
-GUEST_FUNCTION_EU(0x0034EFD0, 0x90, func_0034EFD0) {
-    u32 mode = arg<0>(ctx), r = mode + X::record;
+GUEST_FUNCTION2(0x0034EFD0, 0x90, 0x00354090, 0x90, func_0034EFD0) {
+    u32 mode = arg<0>(ctx), r = emitter_record(mode);
+    auto data = [&](u32 at) { return eu_data(ctx, at, "emitter effect-record mode set-up: a record value"); };
     vcall(ctx, mode, GameMode::vtable.offset, 116, self);
     R::active.set(ctx, r, 0);
     R::countdown.set(ctx, r, 0.0f);
     R::pulse.set(ctx, r, 0.0f);
-    R::period.set(ctx, r, ld_f(ctx, 0x004B3FA8));
+    R::period.set(ctx, r, ld_f(ctx, data(0x004B3FA8)));
     R::phase.set(ctx, r, 0);
     R::object.set(ctx, r, 0);
     R::owner.set(ctx, r, 0);
@@ -157,37 +164,38 @@ GUEST_FUNCTION_EU(0x0034EFD0, 0x90, func_0034EFD0) {
     R::length.set(ctx, r, 0.0f);
     R::cooldown.set(ctx, r, 0.0f);
     R::code.set(ctx, r, 194);
-    R::growth.set(ctx, r, ld_f(ctx, 0x004B3FA0));
-    R::sound_a.set(ctx, r, ld<s32>(ctx, 0x004B43D0));
-    R::sound_b.set(ctx, r, ld<s32>(ctx, 0x004B43D8));
+    R::growth.set(ctx, r, ld_f(ctx, data(0x004B3FA0)));
+    R::sound_a.set(ctx, r, ld<s32>(ctx, data(0x004B43D0)));
+    R::sound_b.set(ctx, r, ld<s32>(ctx, data(0x004B43D8)));
 }
 
-GUEST_FUNCTION_EU(0x0034EF10, 0xC0, func_0034EF10) {
-    u32 mode = arg<0>(ctx);
-    u32 a = ld<u32>(ctx, 0x004B43C0), b = ld<u32>(ctx, 0x004B43C8);
-    call(ctx, func_00327AB0, self, mode + 144, 174u, 176u, 175u, a, b);
+GUEST_FUNCTION2(0x0034EF10, 0xC0, 0x00353FD0, 0xC0, func_0034EF10) {
+    u32 m = modes_f_own(arg<0>(ctx));
+    u32 a = ld<u32>(ctx, eu_data(ctx, 0x004B43C0, "emitter effect-record mode: its base records' first word"));
+    u32 b = ld<u32>(ctx, eu_data(ctx, 0x004B43C8, "emitter effect-record mode: its base records' second word"));
+    call(ctx, func_00327AB0, self, m + 144, 174u, 176u, 175u, a, b);
     for (u32 i = 0; i < 3; ++i) {
         poll(ctx);
-        call(ctx, func_003284C0, self, mode + 2864 + 128 * i, a, b);
+        call(ctx, func_003284C0, self, m + 2864 + 128 * i, a, b);
     }
-    st<u16>(ctx, mode + 3248, 174);
-    st<u16>(ctx, mode + 3250, 175);
-    st<u16>(ctx, mode + 3252, 176);
+    st<u16>(ctx, m + 3248, 174);
+    st<u16>(ctx, m + 3250, 175);
+    st<u16>(ctx, m + 3252, 176);
 }
 
-GUEST_FUNCTION_EU(0x0034F060, 0x40, func_0034F060) {
+GUEST_FUNCTION2(0x0034F060, 0x40, 0x00354120, 0x40, func_0034F060) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_00328890, self, mode, arg_f<0>(ctx));
     u32 battle = ld<u32>(ctx, emitter_battle_state);
-    if (battle != 0) call(ctx, func_0034DC00, self, mode + X::record, mode, ld_f(ctx, battle + 632));
+    if (battle != 0) call(ctx, func_0034DC00, self, emitter_record(mode), mode, ld_f(ctx, battle + 632));
 }
 
 // ---- The record's frame step ------------------------------------------------------------------
 
-// $a0 the record, $a1 the mode, $f12 the battle's step.
-GUEST_FUNCTION_EU(0x0034DC00, 0xE40, func_0034DC00) {
-    u32 r = arg<0>(ctx), mode = arg<1>(ctx);
-    f32 t = arg_f<0>(ctx);
+namespace {
+// $a0 the record, $a1 the mode, $f12 the battle's step. In the Japanese program the stage's faces
+// of classes 2 and 5 do not stop the ray either: they are told of the point instead.
+void emitter_record_step(GuestContext* ctx, u32 r, u32 mode, f32 t, bool face_records, u32 self) {
     if (R::active.get(ctx, r) == 0) return;
     u32 object = R::object.get(ctx, r);
     if (object == 0) return;
@@ -248,7 +256,9 @@ GUEST_FUNCTION_EU(0x0034DC00, 0xE40, func_0034DC00) {
         u32 battle = ld<u32>(ctx, emitter_battle_state);
         u32 result = call(ctx, func_0023DCD0, self, ld<u32>(ctx, battle + 680), segment, h, q);
         u32 face = ld<u32>(ctx, q + 64) & 0xF;
-        if (result != 0 && face != 3 && face != 4) {
+        bool told = face_records && result != 0 && (face == 2 || face == 5);
+        if (told && ld<u16>(ctx, q + 68) != 255) call(ctx, func_002418A0, self, ld<u32>(ctx, battle + 680), (u32)ld<u16>(ctx, q + 68), h);
+        if (result != 0 && face != 3 && face != 4 && !told) {
             f32 d = emitter_distance(ctx, h, origin, self);
             R::length.set(ctx, r, fsub(d, 0.1f));
             emitter_apply(ctx, r, fsub(d, 0.1f), impact, self);
@@ -291,12 +301,18 @@ GUEST_FUNCTION_EU(0x0034DC00, 0xE40, func_0034DC00) {
     if (R::cooldown.get(ctx, r) > 0.0f) R::cooldown.set(ctx, r, fsub(R::cooldown.get(ctx, r), t));
     else R::cooldown.set(ctx, r, 0.0f);
 }
+}  // namespace
+
+GUEST_FUNCTION_EU(0x0034DC00, 0xE40, func_0034DC00) { emitter_record_step(ctx, arg<0>(ctx), arg<1>(ctx), arg_f<0>(ctx), false, self); }
+// The Japanese step (3712 bytes) with the faces of classes 2 and 5 told of the hit point. (Its
+// table's two entries inside the probe's hit handling are reached by no guest code.)
+GUEST_FUNCTION_JP(0x00352C80, 0xE80, func_0034DC00) { emitter_record_step(ctx, arg<0>(ctx), arg<1>(ctx), arg_f<0>(ctx), true, self); }
 
 // ---- Start, events and release ------------------------------------------------------------------
 
 // $a0 the record, $a1 the owner, $a2 the placement. A start on a running record takes a further
 // probe without returning the one it held, as the game does.
-GUEST_FUNCTION_EU(0x0034EA40, 0x280, func_0034EA40) {
+GUEST_FUNCTION2(0x0034EA40, 0x280, 0x00353B00, 0x280, func_0034EA40) {
     u32 r = arg<0>(ctx), owner = arg<1>(ctx), m = arg<2>(ctx);
     if (R::active.get(ctx, r) != 0 && R::object.get(ctx, r) != 0) {
         vcall(ctx, R::object.get(ctx, r), 144, 88, self);
@@ -330,7 +346,7 @@ GUEST_FUNCTION_EU(0x0034EA40, 0x280, func_0034EA40) {
 }
 
 // $a1 the event's data, $a2 its code; codes 183 to 191 go through the game's jump table.
-GUEST_FUNCTION_EU(0x0034EE00, 0x110, func_0034EE00) {
+GUEST_FUNCTION2(0x0034EE00, 0x110, 0x00353EC0, 0x110, func_0034EE00) {
     u32 mode = arg<0>(ctx), event = arg<1>(ctx), code = arg<2>(ctx);
     u32 at = entry;
     if (entry == 0) {
@@ -343,9 +359,9 @@ GUEST_FUNCTION_EU(0x0034EE00, 0x110, func_0034EE00) {
             Frame f(ctx, 0x40);
             call(ctx, func_002AC130, self, f.at(0));
             modes_f_words(ctx, f.at(0), event, 64);
-            call(ctx, func_0034EA40, self, mode + X::record, GameMode::owner.get(ctx, mode), f.at(0));
+            call(ctx, func_0034EA40, self, emitter_record(mode), GameMode::owner.get(ctx, mode), f.at(0));
         } else if (body == 0x88) {
-            emitter_finish(ctx, mode + X::record, self);
+            emitter_finish(ctx, emitter_record(mode), self);
         } else if (body == 0xC0) {
             code = 112;
         } else if (body == 0xC8) {
@@ -367,24 +383,24 @@ GUEST_FUNCTION_EU(0x0034EE00, 0x110, func_0034EE00) {
     }
     call(ctx, func_003286B0, self, mode, event, code);
 }
-GUEST_ENTRY_EU(0x0034EE48, func_0034EE00);
-GUEST_ENTRY_EU(0x0034EE88, func_0034EE00);
-GUEST_ENTRY_EU(0x0034EEC0, func_0034EE00);
-GUEST_ENTRY_EU(0x0034EEC8, func_0034EE00);
-GUEST_ENTRY_EU(0x0034EED0, func_0034EE00);
-GUEST_ENTRY_EU(0x0034EED8, func_0034EE00);
-GUEST_ENTRY_EU(0x0034EEE0, func_0034EE00);
-GUEST_ENTRY_EU(0x0034EEE4, func_0034EE00);
+GUEST_ENTRY2(0x0034EE48, 0x00353F08, func_0034EE00);
+GUEST_ENTRY2(0x0034EE88, 0x00353F48, func_0034EE00);
+GUEST_ENTRY2(0x0034EEC0, 0x00353F80, func_0034EE00);
+GUEST_ENTRY2(0x0034EEC8, 0x00353F88, func_0034EE00);
+GUEST_ENTRY2(0x0034EED0, 0x00353F90, func_0034EE00);
+GUEST_ENTRY2(0x0034EED8, 0x00353F98, func_0034EE00);
+GUEST_ENTRY2(0x0034EEE0, 0x00353FA0, func_0034EE00);
+GUEST_ENTRY2(0x0034EEE4, 0x00353FA4, func_0034EE00);
 
-GUEST_FUNCTION_EU(0x0034ED20, 0x80, func_0034ED20) {
-    u32 mode = arg<0>(ctx), r = mode + X::record;
+GUEST_FUNCTION2(0x0034ED20, 0x80, 0x00353DE0, 0x80, func_0034ED20) {
+    u32 mode = arg<0>(ctx), r = emitter_record(mode);
     if (R::active.get(ctx, r) != 0) emitter_stop(ctx, r, self);
     call(ctx, func_00328550, self, mode);
 }
 
-GUEST_FUNCTION_EU(0x0034EDA0, 0x60, func_0034EDA0) {
+GUEST_FUNCTION2(0x0034EDA0, 0x60, 0x00353E60, 0x60, func_0034EDA0) {
     u32 mode = arg<0>(ctx);
-    emitter_finish(ctx, mode + X::record, self);
+    emitter_finish(ctx, emitter_record(mode), self);
     call(ctx, func_00328670, self, mode);
 }
 

@@ -6,14 +6,14 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0033A380);  // transition mode constructor
-GUEST_DECLARE_EU(func_0033A680);  // its resources' destruction
-GUEST_DECLARE_EU(func_00339FC0);  // its frame step
-GUEST_DECLARE_EU(func_00339EE0);  // its events
+GUEST_DECLARE2(func_0033A380, 0x0033A380, 0x0033F4F0);  // transition mode constructor
+GUEST_DECLARE2(func_0033A680, 0x0033A680, 0x0033F7F0);  // its resources' destruction
+GUEST_DECLARE2(func_00339FC0, 0x00339FC0, 0x0033F130);  // its frame step
+GUEST_DECLARE2(func_00339EE0, 0x00339EE0, 0x0033F050);  // its events
 GUEST_DECLARE2(func_00339E30, 0x00339E30, 0x0033EFA0);  // its release step
 GUEST_DECLARE2(func_00339EB0, 0x00339EB0, 0x0033F020);  // its short release step
 GUEST_DECLARE_EU(func_00339120);  // hit request of kind 1
-GUEST_DECLARE_EU(func_0031EA90);  // gauge float
+GUEST_DECLARE2(func_0031EA90, 0x0031EA90, 0x00323880);  // gauge float
 GUEST_DECLARE_EU(func_00141E70);  // a timed jolt
 GUEST_DECLARE_EU(func_002E5AB0);  // fighter action
 GUEST_DECLARE_EU(func_002E45D0);  // sound at a fighter
@@ -23,7 +23,7 @@ GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity
 namespace {
 namespace M = HitSequenceMode;
 namespace S = HitSequence;
-constexpr u32 hit_battle_state = 0x0050023C;
+constexpr DataAddr hit_battle_state = modes_f_battle_state;
 constexpr u32 hit_gauge = 0x004B4078, hit_cue1 = 0x004B4080, hit_sound = 0x004B4088, hit_cue2 = 0x004B4090,
               hit_cue3 = 0x004B4098, hit_held_limit = 0x004B40A0, hit_damage = 0x004B40A8, hit_held_factor = 0x004B45D8;
 constexpr u32 hit_remap_table = 0x004BD6D0;
@@ -62,15 +62,19 @@ void hit_reset(GuestContext* ctx, u32 mode, u32 ra) {
     M::held_timer.set(ctx, mode, 0.0f);
     M::held.set(ctx, mode, 0);
 }
+
+f32 hit_data(GuestContext* ctx, u32 at) { return ld_f(ctx, eu_data(ctx, at, "hit-sequence mode: one of its timings")); }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x0034DAE0, 0x60, func_0034DAE0) {
-    u32 mode = arg<0>(ctx);
+// The Japanese twins reach the mode's members (the transition mode's among them) 256 bytes
+// further on; they lie as the European functions do, so each takes its European twin's size.
+GUEST_FUNCTION2(0x0034DAE0, 0x60, 0x00352B60, 0x60, func_0034DAE0) {
+    u32 mode = arg<0>(ctx), m = modes_f_own(mode);
     call(ctx, func_0033A380, self, mode, arg<1>(ctx));
-    GameMode::vtable.set(ctx, mode, M::vt_mode);
-    st<u32>(ctx, mode + 352, 0);
-    st<u8>(ctx, mode + 356, 0);
-    hit_reset(ctx, mode, self);
+    GameMode::vtable.set(ctx, mode, eu_data(ctx, M::vt_mode, "hit-sequence mode: its vtable"));
+    st<u32>(ctx, m + 352, 0);
+    st<u8>(ctx, m + 356, 0);
+    hit_reset(ctx, m, self);
     ret(ctx, mode);
 }
 
@@ -84,16 +88,16 @@ GUEST_FUNCTION_EU(0x0034D4C0, 0xC0, func_0034D4C0) {
     ret(ctx, modes_e_destroy(ctx, mode, flags, self));
 }
 
-GUEST_FUNCTION_EU(0x0034DA00, 0x90, func_0034DA00) {
-    u32 mode = arg<0>(ctx);
+GUEST_FUNCTION2(0x0034DA00, 0x90, 0x00352A80, 0x90, func_0034DA00) {
+    u32 mode = arg<0>(ctx), m = modes_f_own(mode);
     call(ctx, func_00339FC0, self, mode, arg_f<0>(ctx));
     u32 battle = ld<u32>(ctx, hit_battle_state);
     if (battle == 0) return;
-    call(ctx, func_0034D580, self, mode + M::sequence, ld_f(ctx, battle + 632));
-    if (M::held.get(ctx, mode) == 0) return;
-    f32 t = fadd(M::held_timer.get(ctx, mode), ld_f(ctx, battle + 632));
-    if (t < ld_f(ctx, hit_held_limit)) M::held_timer.set(ctx, mode, t);
-    else hit_end_held(ctx, mode);
+    call(ctx, func_0034D580, self, m + M::sequence, ld_f(ctx, battle + 632));
+    if (M::held.get(ctx, m) == 0) return;
+    f32 t = fadd(M::held_timer.get(ctx, m), ld_f(ctx, battle + 632));
+    if (t < hit_data(ctx, hit_held_limit)) M::held_timer.set(ctx, m, t);
+    else hit_end_held(ctx, m);
 }
 
 // $a0 the sequence, $f12 the step: each cue fires once, when the time passes its threshold.
@@ -125,23 +129,23 @@ GUEST_FUNCTION_EU(0x0034D580, 0x190, func_0034D580) {
 }
 
 // $a1 the target, $a2 the kind (its low half).
-GUEST_FUNCTION_EU(0x0034D7B0, 0x120, func_0034D7B0) {
-    u32 mode = arg<0>(ctx), target = arg<1>(ctx), kind = arg<2>(ctx);
+GUEST_FUNCTION2(0x0034D7B0, 0x120, 0x00352830, 0x120, func_0034D7B0) {
+    u32 mode = arg<0>(ctx), target = arg<1>(ctx), kind = arg<2>(ctx), m = modes_f_own(mode);
     if ((kind & 0xFFFF) == 2) {
         u32 owner = GameMode::owner.get(ctx, mode), own = ld<u32>(ctx, mode + 128);
-        u32 s = mode + M::sequence;
-        if (S::owner.get(ctx, s) != 0) hit_cancel(ctx, mode, self);
+        u32 s = m + M::sequence;
+        if (S::owner.get(ctx, s) != 0) hit_cancel(ctx, m, self);
         S::owner.set(ctx, s, owner);
         S::source.set(ctx, s, own);
         S::target.set(ctx, s, target);
         S::elapsed.set(ctx, s, 0.0f);
         S::cues.set(ctx, s, 0);
-        call(ctx, func_0031EA90, self, target + hit_fighter_gauge, ld_f(ctx, hit_gauge));
+        call(ctx, func_0031EA90, self, target + hit_fighter_gauge, hit_data(ctx, hit_gauge));
         st<u8>(ctx, target + hit_fighter_byte, 0);
-        M::held_timer.set(ctx, mode, 0.0f);
-        M::held.set(ctx, mode, own);
-        f32 factor = ld_f(ctx, hit_held_factor);
-        call(ctx, func_00141E70, self, own, fmul(ld_f(ctx, hit_held_limit), factor), factor);
+        M::held_timer.set(ctx, m, 0.0f);
+        M::held.set(ctx, m, own);
+        f32 factor = hit_data(ctx, hit_held_factor);
+        call(ctx, func_00141E70, self, own, fmul(hit_data(ctx, hit_held_limit), factor), factor);
     } else if ((kind & 0xFFFF) == 1) {
         call(ctx, func_00339120, self, mode, target, kind, kind & 0xFFFF);
     }
@@ -156,40 +160,21 @@ GUEST_FUNCTION_EU(0x0034D9A0, 0x60, func_0034D9A0) {
     call(ctx, func_00339EE0, self, arg<0>(ctx), arg<1>(ctx), code);
 }
 
-GUEST_FUNCTION_EU(0x0034D8D0, 0x90, func_0034D8D0) {
+GUEST_FUNCTION2(0x0034D8D0, 0x90, 0x00352950, 0x90, func_0034D8D0) {
     u32 mode = arg<0>(ctx);
-    hit_cancel(ctx, mode, self);
-    hit_end_held(ctx, mode);
+    hit_cancel(ctx, modes_f_own(mode), self);
+    hit_end_held(ctx, modes_f_own(mode));
     call(ctx, func_00339E30, self, mode);
 }
 
-GUEST_FUNCTION_EU(0x0034D960, 0x40, func_0034D960) {
+GUEST_FUNCTION2(0x0034D960, 0x40, 0x003529E0, 0x40, func_0034D960) {
     u32 mode = arg<0>(ctx);
-    hit_end_held(ctx, mode);
+    hit_end_held(ctx, modes_f_own(mode));
     call(ctx, func_00339EB0, self, mode);
 }
 
-GUEST_FUNCTION_EU(0x0034D770, 0x30, func_0034D770) { hit_end_held(ctx, arg<0>(ctx)); }
-GUEST_FUNCTION_EU(0x0034DA90, 0x50, func_0034DA90) { hit_reset(ctx, arg<0>(ctx), self); }
-
-// The Japanese twins of the methods that reach the mode's own fields: the same steps with those
-// fields 256 bytes further on, behind the Japanese program's larger game mode. (The twins of the
-// hit request, the per-frame update and the constructor read guest data and a class table whose
-// Japanese addresses no description gives.)
-constexpr u32 k_hit_jp_fields = 256;
-GUEST_FUNCTION_JP(0x003527F0, 0x30, func_0034D770) { hit_end_held(ctx, arg<0>(ctx) + k_hit_jp_fields); }
-GUEST_FUNCTION_JP(0x00352B10, 0x50, func_0034DA90) { hit_reset(ctx, arg<0>(ctx) + k_hit_jp_fields, self); }
-GUEST_FUNCTION_JP(0x00352950, 0x90, func_0034D8D0) {
-    u32 mode = arg<0>(ctx);
-    hit_cancel(ctx, mode + k_hit_jp_fields, self);
-    hit_end_held(ctx, mode + k_hit_jp_fields);
-    call(ctx, func_00339E30, self, mode);
-}
-GUEST_FUNCTION_JP(0x003529E0, 0x40, func_0034D960) {
-    u32 mode = arg<0>(ctx);
-    hit_end_held(ctx, mode + k_hit_jp_fields);
-    call(ctx, func_00339EB0, self, mode);
-}
+GUEST_FUNCTION2(0x0034D770, 0x30, 0x003527F0, 0x30, func_0034D770) { hit_end_held(ctx, modes_f_own(arg<0>(ctx))); }
+GUEST_FUNCTION2(0x0034DA90, 0x50, 0x00352B10, 0x50, func_0034DA90) { hit_reset(ctx, modes_f_own(arg<0>(ctx)), self); }
 GUEST_FUNCTION_EU(0x0034D7A0, 0x10, func_0034D7A0) {}
 GUEST_FUNCTION_EU(0x0034D710, 0x60, func_0034D710) { ret(ctx, modes_f_remap(ctx, hit_remap_table, arg<1>(ctx))); }
 

@@ -7,20 +7,20 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_002AC130);  // identity
-GUEST_DECLARE_EU(func_0013AEA0);  // identity rotation
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity
+GUEST_DECLARE(func_0013AEA0);  // identity rotation
 GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // set row 3
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
-GUEST_DECLARE_EU(func_00147BD0);  // a matrix's translation row
-GUEST_DECLARE_EU(func_00147BA0);  // translation row reset
-GUEST_DECLARE_EU(func_002ACE80);  // vector by matrix
-GUEST_DECLARE_EU(func_002ABB90);  // matrix product
+GUEST_DECLARE(func_0013ADA0);  // matrix copy
+GUEST_DECLARE2(func_00147BD0, 0x00147BD0, 0x00147DD0);  // a matrix's translation row
+GUEST_DECLARE2(func_00147BA0, 0x00147BA0, 0x00147DA0);  // translation row reset
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector by matrix
+GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // matrix product
 GUEST_DECLARE2(func_00318060, 0x00318060, 0x0031CDA0);  // take a ModeSlot from a pool
 GUEST_DECLARE2(func_00319D70, 0x00319D70, 0x0031EAB0);  // place a slot
 GUEST_DECLARE2(func_00319D60, 0x00319D60, 0x0031EAA0);  // a slot's point record
 GUEST_DECLARE2(func_0023C3F0, 0x0023C3F0, 0x0023F320);  // scene object placed by a matrix
-GUEST_DECLARE_EU(func_001E8040);  // mode: positional sound
-GUEST_DECLARE_EU(func_001E8010);  // mode: second sound
+GUEST_DECLARE2(func_001E8040, 0x001E8040, 0x001E9AC0);  // mode: positional sound
+GUEST_DECLARE2(func_001E8010, 0x001E8010, 0x001E9A90);  // mode: second sound
 
 namespace {
 
@@ -67,23 +67,24 @@ GUEST_FUNCTION_EU(0x0034CAF0, 0xB0, func_0034CAF0) {
     P::sound_b.set(ctx, r, in3);
 }
 
-GUEST_FUNCTION_EU(0x0034C6D0, 0x90, func_0034C6D0) {
-    u32 r = arg<0>(ctx);
+void mode_projectile_stop(GuestContext* ctx, u32 r, u32 ra) {
     if (P::active.get(ctx, r) == 0) return;
     u32 slot = P::slot.get(ctx, r);
     if (slot != 0) {
-        vcall(ctx, slot, ModeSlot::vtable.offset, 20, self);
+        vcall(ctx, slot, ModeSlot::vtable.offset, 20, ra);
         P::slot.set(ctx, r, 0);
     }
     u32 object = P::object.get(ctx, r);
-    if (object != 0 && vcall(ctx, object, 144, 96, self) != 0) {
-        vcall(ctx, object, 144, 88, self);
+    if (object != 0 && vcall(ctx, object, 144, 96, ra) != 0) {
+        vcall(ctx, object, 144, 88, ra);
         P::object.set(ctx, r, 0);
     }
     P::owner.set(ctx, r, 0);
     P::timer.set(ctx, r, 0.0f);
     P::active.set(ctx, r, 0);
 }
+
+GUEST_FUNCTION_EU(0x0034C6D0, 0x90, func_0034C6D0) { mode_projectile_stop(ctx, arg<0>(ctx), self); }
 
 // $a1 the owner.
 GUEST_FUNCTION_EU(0x0034C760, 0x390, func_0034C760) {

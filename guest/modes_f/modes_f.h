@@ -37,7 +37,7 @@ GUEST_DECLARE2(func_001E8100, 0x001E8100, 0x001E9CA0);  // the anchor-point pass
 
 // Where a mode class's own fields lie in the selected release: the Japanese GameMode part is 256
 // bytes longer, so every field from +144 on lies that much further on there.
-KV_INLINE u32 modes_f_own(u32 mode) { return mode + rel(0u, GameMode::size_jp - GameMode::size_eu); }
+KV_INLINE u32 modes_f_own(u32 mode) { return GameMode::members(mode); }
 
 // A companion class of both releases: its European values and the Japanese ones the descriptions
 // give, 0 where they give none (such a value ends in the fatal dump where it is used there).
@@ -209,6 +209,6 @@ GUEST_DECLARE2(func_00347920, 0x00347920, 0x0034C9A0);  // its table
 GUEST_DECLARE2(func_00347930, 0x00347930, 0x0034C9B0);  // its destructor
 GUEST_DECLARE2(func_003479D0, 0x003479D0, 0x0034CA50);  // TripleSlotMode destructor
 GUEST_DECLARE2(func_00347A80, 0x00347A80, 0x0034CB00);  // its reposition event
-GUEST_DECLARE_EU(func_00350000);  // SpawnedObjectRecord set-up
+GUEST_DECLARE2(func_00350000, 0x00350000, 0x00355120);  // SpawnedObjectRecord set-up
 
 }  // namespace guest

@@ -7,22 +7,22 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_001E87D0);  // GameMode constructor
-GUEST_DECLARE_EU(func_001E85F0);  // GameMode step of the overlays
-GUEST_DECLARE_EU(func_001E8090);  // GameMode event hook
-GUEST_DECLARE_EU(func_001E7100);  // the GameMode's empty release step
+GUEST_DECLARE2(func_001E87D0, 0x001E87D0, 0x001EA470);  // GameMode constructor
+GUEST_DECLARE2(func_001E85F0, 0x001E85F0, 0x001EA190);  // GameMode step of the overlays
+GUEST_DECLARE2(func_001E8090, 0x001E8090, 0x001E9B10);  // GameMode event hook
+GUEST_DECLARE2(func_001E7100, 0x001E7100, 0x001E8AF0);  // the GameMode's empty release step
 GUEST_DECLARE_EU(func_00347A80);  // placement relative to the opposing fighter
 GUEST_DECLARE_EU(func_0023D350);  // layout faces against a volume
 GUEST_DECLARE_EU(func_0023D570);  // layout faces against a segment
 GUEST_DECLARE2(func_0023C3F0, 0x0023C3F0, 0x0023F320);  // scene object placed by a matrix
-GUEST_DECLARE_EU(func_001E8040);  // mode: positional sound
-GUEST_DECLARE_EU(func_001E8010);  // mode: second sound
-GUEST_DECLARE_EU(func_0013AEA0);  // identity rotation
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
+GUEST_DECLARE2(func_001E8040, 0x001E8040, 0x001E9AC0);  // mode: positional sound
+GUEST_DECLARE2(func_001E8010, 0x001E8010, 0x001E9A90);  // mode: second sound
+GUEST_DECLARE(func_0013AEA0);  // identity rotation
+GUEST_DECLARE(func_0013ADA0);  // matrix copy
 GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // set row 3
-GUEST_DECLARE_EU(func_002AC130);  // identity
-GUEST_DECLARE_EU(func_00147BD0);  // a matrix's translation row
-GUEST_DECLARE_EU(func_00147BA0);  // translation row reset
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity
+GUEST_DECLARE2(func_00147BD0, 0x00147BD0, 0x00147DD0);  // a matrix's translation row
+GUEST_DECLARE2(func_00147BA0, 0x00147BA0, 0x00147DA0);  // translation row reset
 GUEST_DECLARE2(func_00318060, 0x00318060, 0x0031CDA0);  // take a ModeSlot from a pool
 GUEST_DECLARE2(func_00319D70, 0x00319D70, 0x0031EAB0);  // place a slot
 GUEST_DECLARE2(func_00319D60, 0x00319D60, 0x0031EAA0);  // a slot's point record
@@ -31,12 +31,12 @@ GUEST_DECLARE2(func_003199D0, 0x003199D0, 0x0031E710);  // a slot's busy count
 namespace {
 
 namespace PE = PulseEmitterEntry;
-constexpr u32 pulse_battle_state = 0x0050023C;
+constexpr DataAddr pulse_battle_state = modes_f_battle_state;
 constexpr u32 pulse_height_offset = 0x004B41B0, pulse_wait = 0x004B41B8, pulse_period = 0x004B41C0,
               pulse_limit = 0x004B41C8, pulse_ids = 0x004BAC20, pulse_sound_a = 0x004B44A0, pulse_sound_b = 0x004B44A8,
               pulse_floor_default = 0x004FFFC0;
 
-u32 pulse_entry(u32 mode, u32 i) { return mode + PulseEmitterMode::entries + PE::size * i; }
+u32 pulse_entry(u32 mode, u32 i) { return modes_f_own(mode) + PulseEmitterMode::entries + PE::size * i; }
 
 void pulse_stop(GuestContext* ctx, u32 e, u32 ra) {
     if (PE::active.get(ctx, e) == 0) return;
@@ -82,10 +82,12 @@ u32 pulse_create(GuestContext* ctx, u32 manager, u32 id, u32 ra) {
 
 }  // namespace
 
-GUEST_FUNCTION_EU(0x00348E40, 0x340, func_00348E40) {
+// The Japanese twins of the mode's own methods reach its entries 256 bytes further on; each takes
+// its European twin's size (the twins of the methods between them have no known address).
+GUEST_FUNCTION2(0x00348E40, 0x340, 0x0034DEC0, 0x340, func_00348E40) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_001E87D0, self, mode, arg<1>(ctx));
-    GameMode::vtable.set(ctx, mode, PulseEmitterMode::vt_mode);
+    GameMode::vtable.set(ctx, mode, eu_data(ctx, PulseEmitterMode::vt_mode, "pulse-emitter mode constructor: its vtable"));
     for (u32 i = 0; i < 3; ++i) {  // no poll: three entries
         u32 e = pulse_entry(mode, i);
         PE::active.set(ctx, e, 0);
@@ -108,7 +110,7 @@ GUEST_FUNCTION_EU(0x00348E40, 0x340, func_00348E40) {
     ret(ctx, mode);
 }
 
-GUEST_FUNCTION_EU(0x00348DD0, 0x70, func_00348DD0) {
+GUEST_FUNCTION2(0x00348DD0, 0x70, 0x0034DE50, 0x70, func_00348DD0) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_001E85F0, self, mode, arg_f<0>(ctx));
     if (ld<u32>(ctx, pulse_battle_state) == 0) return;
@@ -119,7 +121,7 @@ GUEST_FUNCTION_EU(0x00348DD0, 0x70, func_00348DD0) {
 }
 
 // $a1 the event's data, $a2 its code: 371 starts an idle entry under the fighter's target.
-GUEST_FUNCTION_EU(0x00348D20, 0xB0, func_00348D20) {
+GUEST_FUNCTION2(0x00348D20, 0xB0, 0x0034DDA0, 0xB0, func_00348D20) {
     u32 mode = arg<0>(ctx), event = arg<1>(ctx), code = arg<2>(ctx);
     if (code == 372) {
         call(ctx, func_00347A80, self, mode, event, code);
@@ -140,7 +142,7 @@ GUEST_FUNCTION_EU(0x00348D20, 0xB0, func_00348D20) {
     }
 }
 
-GUEST_FUNCTION_EU(0x00348C40, 0xD0, func_00348C40) {
+GUEST_FUNCTION2(0x00348C40, 0xD0, 0x0034DCC0, 0xD0, func_00348C40) {
     u32 mode = arg<0>(ctx);
     for (u32 i = 0; i < 3; ++i) pulse_stop(ctx, pulse_entry(mode, i), self);  // no poll: three entries
     call(ctx, func_001E7100, self, mode);

@@ -1,6 +1,7 @@
 // The remapped-record mode: the case-11 mode of game-mode classes E with its own object codes in
 // its record reset and its event codes folded onto the base's.
 #include "guest/modes_e/modes_e.h"
+#include "guest/modes_f/chain_mode.h"
 
 namespace guest {
 
@@ -48,13 +49,15 @@ GUEST_FUNCTION_EU(0x00349430, 0x60, func_00349430) {
     call(ctx, func_00342DE0, self, arg<0>(ctx), arg<1>(ctx), code);
 }
 
-GUEST_FUNCTION_EU(0x00349490, 0x80, func_00349490) {
-    u32 mode = arg<0>(ctx);
-    u32 a = ld<u32>(ctx, 0x004B45A0), b = ld<u32>(ctx, 0x004B45A8);
-    call(ctx, func_00342A80, self, mode + 144, 605u, a, b);
-    call(ctx, func_00341AA0, self, mode + 1504, 605u, a, b);
-    st<u16>(ctx, mode + 2592, 603);
-    call(ctx, func_00341980, self, mode + 1920);
+// The Japanese twin finds the records 256 bytes further on (its European twin's size).
+GUEST_FUNCTION2(0x00349490, 0x80, 0x0034E510, 0x80, func_00349490) {
+    u32 m = modes_f_own(arg<0>(ctx));
+    u32 a = ld<u32>(ctx, eu_data(ctx, 0x004B45A0, "remapped-record mode reset: its first record word"));
+    u32 b = ld<u32>(ctx, eu_data(ctx, 0x004B45A8, "remapped-record mode reset: its second record word"));
+    call(ctx, func_00342A80, self, m + 144, 605u, a, b);
+    call(ctx, func_00341AA0, self, m + 1504, 605u, a, b);
+    st<u16>(ctx, m + 2592, 603);
+    call(ctx, func_00341980, self, m + 1920);
 }
 
 }  // namespace guest

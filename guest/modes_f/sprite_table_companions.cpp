@@ -4,7 +4,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_001E8950);  // the state record's row count
+GUEST_DECLARE2(func_001E8950, 0x001E8950, 0x001EA790);  // the state record's row count
 
 namespace {
 constexpr ModesECompanionClass k_companion_23 = {0x004DF6B0, 0x004BAC18, 0x004A8ED0, func_001E8950};

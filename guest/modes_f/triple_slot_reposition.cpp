@@ -11,7 +11,7 @@ GUEST_DECLARE_EU(func_002AD0F0);  // vector sum
 GUEST_DECLARE_EU(func_0023DCD0);  // segment against the stage's faces
 GUEST_DECLARE_EU(func_0023D350);  // ground under a point, within a reach
 GUEST_DECLARE_EU(func_0023D570);  // ground under a point
-GUEST_DECLARE_EU(func_00147BE0);  // look-at matrix
+GUEST_DECLARE2(func_00147BE0, 0x00147BE0, 0x00147DE0);  // look-at matrix
 
 namespace {
 // gp-30636 and gp-30632; in the Japanese program gp-30580 and gp-30576 of its $gp 0x50E570.

@@ -52,6 +52,9 @@ std::vector<uint8_t> message_table() {
     return b;
 }
 
+// The game's resource variants: the caption data holds a message table for each.
+constexpr uint32_t k_variants = 7;
+
 // Where the road's texts lie: a stretch of the data no code addresses.
 constexpr uint32_t k_texts = 0x00431000;
 
@@ -83,12 +86,14 @@ void hidden_flag(GuestContext* ctx, u32) { st<u8>(ctx, guest::arg<0>(ctx) + 8, (
 }  // namespace
 
 std::vector<uint8_t> icon_model() {
-    std::vector<uint8_t> b(1000);
+    std::vector<uint8_t> b(1008);  // whole 16-byte rows: the package entry holds nothing else
     for (uint32_t k = 0; k < b.size(); ++k) b[k] = (uint8_t)(k * 11 + 3);
     return b;
 }
 
-std::vector<uint8_t> package() { return resource_package({icon_model(), resource_package({message_table()})}); }
+std::vector<uint8_t> package() {
+    return resource_package({icon_model(), resource_package(std::vector<std::vector<uint8_t>>(k_variants, message_table()))});
+}
 
 road_media::DiscAdditions disc(Words words) {
     road_media::DiscAdditions d;
@@ -129,6 +134,30 @@ road_media::DiscAdditions disc(Words words) {
         // Its task slots, as the media disc fills the task classes' (+56 child started, +64 and
         // +76 end, +72 started: the task base's method that returns at once).
         for (uint32_t slot : {56u, 64u, 72u, 76u}) put(w, 0x004DBC40 + slot, 0x00139830);
+    }
+    if (words >= Words::caption) {
+        // The caption's text (the labelled window's text window part): its slot +180 selects a
+        // message, the effect the text window's message selection has; its text element part's
+        // slot +116 clears the canvas, the text element's own canvas clear.
+        put(w, 0x004DBB80 + 180, 0x00144AD0);
+        put(w, 0x004DBB88 + 116, 0x00145E50);
+        // The GS CLUT's class table (the text canvas's colour table): its deleting destructor, the
+        // attach of a shared CLUT buffer, the release and the send.
+        const uint32_t gs_clut[][2] = {{8, 0x002ADAF0}, {16, 0x002ADA40}, {20, 0x002AD9B0}, {32, 0x002AD700}};
+        for (const auto& [slot, function] : gs_clut) put(w, 0x004DAE10 + slot, function);
+    }
+    if (words >= Words::card) {
+        // The memory-card client's request jump table (a word per request code from 2): each code
+        // the save flows post goes to the dispatcher's case of the same operation.
+        const uint32_t cases[][2] = {{2, 0x00130C14},  {5, 0x00130C2C},  {6, 0x00130C50},  {7, 0x00130C88},
+                                     {10, 0x00130CF4}, {11, 0x00130CBC}, {12, 0x00130CD8}, {14, 0x00130D68}};
+        for (const auto& [code, entry] : cases) put(w, 0x00418400 + 4 * (code - 2), entry);
+        // The stage table the load's progress test counts: one record, so a progress of 0 passes.
+        put(w, 0x004109D0, 1);
+        // The icon descriptor's magic and the save's title, the same for every variant.
+        put_text(w, 0x004B29D8, "PS2D");
+        put_text(w, k_texts + 0xC0, k_save_title);
+        for (uint32_t v = 0; v < k_variants; ++v) put(w, 0x00411F20 + 4 * v, k_texts + 0xC0);
     }
     // The frame part's class table (the caption's window part), pieced together from the part
     // slots of the widget parts' interface and the frame part's versions of them: its deleting

@@ -19,8 +19,14 @@ std::vector<uint8_t> icon_model();
 // Which of the words no description gives the disc carries, in the order the road needs them:
 // none, the memory-card task's own (its set-up and clean-up slots), then the sprite element's
 // reset slot, the stand-in for its RootObject part's hidden flag, the nine-slice layout's case
-// table, and all (the caption widget's fade level and task slots). Each level has those before it.
-enum class Words { none, task, reset, hidden_flag, nine_slice, all };
+// table, all (the caption widget's fade level and task slots); then, for the card flows, the
+// caption's text slots (its message selection and its text element's canvas clear) and card (the
+// memory-card client's request jump table and the data the load's verification and the icon
+// descriptor read). Each level has those before it.
+enum class Words { none, task, reset, hidden_flag, nine_slice, all, caption, card };
+
+// The save's title, as the icon descriptor carries it.
+inline constexpr const char* k_save_title = "ROAD SAVE";
 
 // The save road's additions to the media disc.
 road_media::DiscAdditions disc(Words words);

@@ -21,7 +21,7 @@
 // which its subclass's card work area table reaches as this class's functions), the status
 // message table, the retry limit and free-space need, the save-name table and card paths, and the
 // mode words of the flows' exits. The package itself is the test's (save_data.cpp): the icon
-// model as entry 0 and the caption data, a package of one message table, as entry 1.
+// model as entry 0 and the caption data, a package of a message table per variant, as entry 1.
 //
 // The caption's frame picture is entry id 0 of the system object's variant package (archive file
 // 2225 for variant 0), whose entries no description gives: the test's variant package holds a
@@ -49,11 +49,14 @@
 // does or gives a function for it, so the call reaches address 0 and the program ends in the
 // fatal dump. After it: the widget's slot +144 with the record at 0x4B2760 (set the extent), the
 // label, the corner icon, the caption's slots +188 and +172 (the labelled window's table), then
-// the first step of the entry and exit flow with its card requests, its windows and its pads; no
-// request of the save or load flow reaches the card folder yet.
+// the first step of the entry and exit flow with its card requests, its windows and its pads. The
+// card flows themselves are the second road below, which starts where the flows start.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "runtime/log.h"
@@ -65,6 +68,10 @@ namespace guest {
 GUEST_DECLARE(func_00100670);
 GUEST_DECLARE(func_0013CF80);
 GUEST_DECLARE(func_0013A470);
+GUEST_DECLARE(func_002BB8B0);
+GUEST_DECLARE(func_00144D20);
+GUEST_DECLARE(func_002D9E30);
+GUEST_DECLARE(func_002DA940);
 }  // namespace guest
 
 namespace {
@@ -210,6 +217,225 @@ TEST_F(SaveFlowRoad, WithoutTheDiscWordsTheTasksSetUpIsMissing) {
     EXPECT_EXIT(run_save(road_save::Words::none), ::testing::ExitedWithCode(1),
                 in_order({"event: system up after [0-9]+ frames", "\\*\\*\\* FATAL \\(thread [0-9]+\\): call to 00000000, .*",
                           ".*ra=0000000001F00804", "ra is in road: engine thread"}));
+}
+
+// ---- The card flows ------------------------------------------------------------------------------
+//
+// The road of one save through the card: the save flow writes the save to the card folder and the
+// load flow reads it back. The game's save-to-card flow and load flow (save_data) run one state per
+// frame from the task scheduler (the card task's step and its flow dispatch); they reach the card
+// through the request layer (save_data's card work area) and the SDK's memory-card client with its
+// service thread (sdk_iop_clients), whose request jump table sends each request to the card
+// operation the runtime keeps as a host folder (devices/memcard, the test's own folder), and they
+// show their status lines on the caption's text (root_object's text window, scene_objects'
+// labelled window). The save's files come from the live save image (its checksum refreshed), the
+// task's package read from the ISO (the icon model; text_archive over the file-read road) and the
+// icon descriptor the card work area builds; the load verifies the data file (checksum, magic,
+// options record, progress against the stage table of front_end) and copies it over the live
+// image.
+//
+// The driver stands in for the task's set-up that the first road covers as far as it runs: it
+// builds the task as the page does and waits for its package as the begin step does, then builds
+// the caption as the begin step does less its frame widget, whose builder is where the first road
+// stops: the caption is constructed and its text set up as the builder's label step sets it up, over
+// the caption's place and size and the caption data's message table. It then stands in for the
+// entry and exit flow's hand-overs, whose questions need the yes/no window (a menu widget whose class
+// tables are disc data): to the save flow with op 1 once the player has agreed to create a save (the
+// creation-confirmed byte set, as the entry flow sets it on answer 0 to its question 1), and, on a
+// second task, to the load flow with op 0, as the entry flow hands over to the load once the card's
+// save directory holds the three files. Each flow hands over to the entry and exit flow when it is
+// done (the step constants of the disc), where the driver takes the outcome.
+//
+// The disc words the flows need beyond the first road's (save_data.cpp): the caption's message
+// selection and its text element's canvas clear (the text window's and the text element's own
+// functions for those slots), the client's request jump table (each request code to the case of its
+// operation), the stage table's one record, and the icon descriptor's magic and title.
+
+constexpr u32 k_save_image = 0x00539C20, k_image_size = 3496, k_unlock_flags = 0x00539C30;
+constexpr u32 k_variant_index = 0x005000E4;
+constexpr u32 k_unlocked_entry = 21;  // one a mode body unlocks
+constexpr const char* k_save_folder = "BESLES-90817ASTREON";
+
+u32 allocate(GuestContext* ctx, u32 bytes) {
+    const u32 at = call(ctx, func_00100670, k_site, bytes);
+    if (at == 0) fatal(ctx, "road: no memory for %u bytes", bytes);
+    return at;
+}
+
+// A card task as its set-up and begin step leave it, with the caption's text in place of the whole
+// caption, started under the top-level flow at its run step.
+u32 ready_card_task(GuestContext* ctx) {
+    const u32 t = allocate(ctx, 1560);
+    call(ctx, func_0013CF80, k_site, t);
+    vcall(ctx, t, 56, 100, k_site);
+    const u32 package = t + k_package;  // its class table at +16: +24 still reading, +28 finish
+    for (u32 frame = 0; vcall(ctx, package, 16, 24, k_site) != 0; ++frame) {
+        if (frame == 600) fatal(ctx, "road: the card task's package never arrived");
+        engine_frame(ctx);
+    }
+    vcall(ctx, package, 16, 28, k_site);
+    const u32 cell = allocate(ctx, 4);
+    st<u32>(ctx, cell, ld<u32>(ctx, ld<u32>(ctx, t + 1228) + 4) + ld<u32>(ctx, t + 1232));
+    st<u32>(ctx, t + 1256, cell);
+    const u32 caption = allocate(ctx, 976);
+    call(ctx, func_002BB8B0, k_site, caption, 1u);
+    st<u32>(ctx, t + 1252, caption);
+    // The caption data's entry for the game's variant (the test's package: a message table each),
+    // the caption's place and size as the rectangle of its text.
+    const u32 data = ld<u32>(ctx, cell), messages = data + ld<u32>(ctx, data + 8 + 4 * ld<u16>(ctx, k_variant_index));
+    const u32 place = allocate(ctx, 48), position = (place + 15) & ~15u, rectangle = position + 16;
+    for (u32 k = 0; k < 16; k += 4) st<u32>(ctx, position + k, ld<u32>(ctx, 0x004B2790 + k));
+    st_f(ctx, rectangle, 0.0f);
+    st_f(ctx, rectangle + 4, 0.0f);
+    st<u32>(ctx, rectangle + 8, ld<u32>(ctx, 0x004B2770));
+    st<u32>(ctx, rectangle + 12, ld<u32>(ctx, 0x004B2774));
+    call(ctx, func_00144D20, k_site, caption, position, rectangle, messages, 0u);
+    st<u32>(ctx, caption + 776, 78);
+    call(ctx, func_0013A470, k_site, ld<u32>(ctx, system_member(ctx, k_task_table) + k_flow), t);
+    st<u16>(ctx, t, 1);
+    return t;
+}
+
+// The entry and exit flow's hand-over to `selector` for the operation `op`.
+void hand_over(GuestContext* ctx, u32 t, u16 selector, u16 op) {
+    st<u16>(ctx, t + 1274, 4);
+    st<u16>(ctx, t + 1272, selector);
+    st<u16>(ctx, t + 1276, op);
+    for (u32 field : {1278u, 1280u, 1286u}) st<u16>(ctx, t + field, 0);
+}
+
+// Frames until the flow hands over to another; what it left.
+void run_flow(GuestContext* ctx, u32 t, const char* name) {
+    const u16 selector = ld<u16>(ctx, t + 1272);
+    u32 frame = 0;
+    for (; ld<u16>(ctx, t + 1272) == selector; ++frame) {
+        if (frame == 3000) fatal(ctx, "road: the %s flow is still in state %02X", name, (u32)ld<u16>(ctx, t + 1278));
+        engine_frame(ctx);
+    }
+    ev("%s flow handed over to %u after %u frames: status %u, save data in memory %u", name,
+       (u32)ld<u16>(ctx, t + 1272), frame, (u32)ld<u16>(ctx, t + 1284), (u32)ld<u8>(ctx, t + 1293));
+}
+
+std::vector<u8> guest_bytes(GuestContext* ctx, u32 at, u32 size) {
+    std::vector<u8> b(size);
+    for (u32 k = 0; k < size; ++k) b[k] = ld<u8>(ctx, at + k);
+    return b;
+}
+
+std::vector<u8> card_file(const char* name) {
+    const std::string path = std::string(getenv("KVORAN_MEMCARD")) + "/" + k_save_folder + "/" + name;
+    std::ifstream f(path, std::ios::binary);
+    return std::vector<u8>(std::istreambuf_iterator<char>(f), {});
+}
+
+const char* same(bool equal) { return equal ? "equal" : "NOT equal"; }
+
+// How the road runs: as the game runs it once the player has agreed; without that agreement (the
+// save flow then asks); or with the data file damaged on the card between the save and the load.
+enum class CardRun { agreed, asked, damaged };
+CardRun g_card_run = CardRun::agreed;
+
+void damage_data_file() {
+    const std::string path = std::string(getenv("KVORAN_MEMCARD")) + "/" + k_save_folder + "/" + k_save_folder;
+    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(100);
+    f.put('\x5A');
+}
+
+void save_and_load(GuestContext* ctx) {
+    call(ctx, func_002DA940, k_site, k_unlock_flags, k_unlocked_entry);
+    const u32 saving = ready_card_task(ctx);
+    if (g_card_run != CardRun::asked) st<u8>(ctx, saving + 1294, 1);
+    hand_over(ctx, saving, 1, 1);
+    run_flow(ctx, saving, "save");
+
+    // The card folder against the image and the package.
+    const std::vector<u8> image = guest_bytes(ctx, k_save_image, k_image_size);
+    const std::vector<u8> data = card_file(k_save_folder), icon = card_file("icon.icn"), sys = card_file("icon.sys");
+    ev("card: %s %zu bytes, %s to the save image (magic %08X, checksum %08X)", k_save_folder, data.size(),
+       same(data == image), ld<u32>(ctx, k_save_image), ld<u32>(ctx, k_save_image + 4));
+    ev("card: icon.icn %zu bytes, %s to the package's icon model", icon.size(), same(icon == road_save::icon_model()));
+    const auto text = [&](size_t at) { return sys.size() > at ? std::string((const char*)&sys[at]) : std::string(); };
+    ev("card: icon.sys %zu bytes, magic %s, title %s, icons %s %s %s", sys.size(), text(0).substr(0, 4).c_str(),
+       text(192).c_str(), text(260).c_str(), text(324).c_str(), text(388).c_str());
+
+    if (g_card_run == CardRun::damaged) {
+        damage_data_file();
+        ev("card: a byte of %s changed", k_save_folder);
+    }
+
+    // The live image back to its default, then the load.
+    call(ctx, func_002D9E30, k_site, k_save_image);
+    const std::vector<u8> reset = guest_bytes(ctx, k_save_image, k_image_size);
+    ev("live image reset: entry %u flag %02X", k_unlocked_entry, (u32)ld<u8>(ctx, k_unlock_flags + k_unlocked_entry));
+    const u32 loading = ready_card_task(ctx);
+    hand_over(ctx, loading, 0, 0);
+    run_flow(ctx, loading, "load");
+    const std::vector<u8> now = guest_bytes(ctx, k_save_image, k_image_size);
+    ev("live image %s to the save, %s to the reset image: entry %u flag %02X", same(now == image), same(now == reset),
+       k_unlocked_entry, (u32)ld<u8>(ctx, k_unlock_flags + k_unlocked_entry));
+    road_machine::end();
+}
+
+[[noreturn]] void run_card(road_save::Words words, CardRun how = CardRun::agreed) {
+    g_card_run = how;
+    setenv("KVORAN_MEMCARD", (testing_support::temp_prefix() + "card").c_str(), 1);
+    run(save_and_load, Flow::idle, {}, road_save::disc(words));
+}
+
+using SaveRoad = road_machine::RoadTest;
+
+// The save flow checks the empty card, creates the save directory and its three files and writes
+// them; the load flow finds them, reads the data file back and copies it over the live image.
+TEST_F(SaveRoad, TheSaveFlowWritesASaveAndTheLoadFlowReadsItBackEqual) {
+    EXPECT_EXIT(run_card(road_save::Words::card), ::testing::ExitedWithCode(0),
+                in_order({"event: system up after [0-9]+ frames",
+                          "event: save flow handed over to 4 after [0-9]+ frames: status 15, save data in memory 1",
+                          "event: card: BESLES-90817ASTREON 3496 bytes, equal to the save image \\(magic 47584D43, "
+                          "checksum [0-9A-F]{8}\\)",
+                          "event: card: icon.icn 1008 bytes, equal to the package's icon model",
+                          "event: card: icon.sys 964 bytes, magic PS2D, title ROAD SAVE, icons icon.icn icon.icn icon.icn",
+                          "event: live image reset: entry 21 flag 00",
+                          "event: load flow handed over to 4 after [0-9]+ frames: status 17, save data in memory 1",
+                          "event: live image equal to the save, NOT equal to the reset image: entry 21 flag 0D",
+                          "road end"}));
+}
+
+// A data file changed on the card after the save fails the load's verification: the load shows
+// status message 10 and leaves the live image as it was.
+TEST_F(SaveRoad, TheLoadFlowRejectsADamagedDataFileAndKeepsTheImage) {
+    EXPECT_EXIT(run_card(road_save::Words::card, CardRun::damaged), ::testing::ExitedWithCode(0),
+                in_order({"event: save flow handed over to 4 after [0-9]+ frames: status 15, save data in memory 1",
+                          "event: card: a byte of BESLES-90817ASTREON changed", "event: live image reset: entry 21 flag 00",
+                          "event: load flow handed over to 4 after [0-9]+ frames: status 10, save data in memory 0",
+                          "event: live image NOT equal to the save, equal to the reset image: entry 21 flag 00",
+                          "road end"}));
+}
+
+// Without the player's agreement the save flow, having found no save on the card, asks before
+// creating one: its yes/no window (a menu widget) is set up, and the widget part set-up's call of
+// the window's fade-level slot (+152 of its class table 0x4DC9F0, disc data) reaches address 0.
+TEST_F(SaveRoad, WithoutTheAgreementTheSaveFlowsQuestionStopsInItsWindowsSetUp) {
+    EXPECT_EXIT(run_card(road_save::Words::card, CardRun::asked), ::testing::ExitedWithCode(1),
+                in_order({"\\[mc +[0-9]+\\] request 2 \\(\\) .*", "\\[mc +[0-9]+\\] list /BESLES-90817ASTREON: 0",
+                          "\\[mc +[0-9]+\\] look up /BESLES-90817ASTREON/BESLES-90817ASTREON: no such file",
+                          "\\[mc +[0-9]+\\] request 2 \\(\\) .*", stop_from("func_00228990")}));
+}
+
+// Without the caption's text slots, the label set-up's canvas stops at the CLUT's attach (slot +16
+// of the GS CLUT's table), before any card request.
+TEST_F(SaveRoad, WithoutTheCaptionsTextSlotsTheLabelSetUpStops) {
+    EXPECT_EXIT(run_card(road_save::Words::all), ::testing::ExitedWithCode(1),
+                in_order({"event: system up after [0-9]+ frames", stop_from("func_0014F2F0")}));
+}
+
+// Without the client's request jump table, the card service thread's dispatch of the save flow's
+// first request (the card information) reaches address 0. (The dump's caller is the wait the
+// thread called last, whose return address the computed jump leaves in $ra.)
+TEST_F(SaveRoad, WithoutTheRequestJumpTableTheCardServiceStops) {
+    EXPECT_EXIT(run_card(road_save::Words::caption), ::testing::ExitedWithCode(1),
+                in_order({"event: system up after [0-9]+ frames", "\\[mc +[0-9]+\\] request 2 \\(\\) .*",
+                          "\\*\\*\\* FATAL \\(thread [0-9]+\\): call to 00000000, which is not a known function .*"}));
 }
 
 }  // namespace

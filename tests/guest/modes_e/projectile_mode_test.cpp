@@ -418,5 +418,102 @@ TEST_F(ModesETest, JapaneseAccessorsAndEmptyMethodsRunAtTheirAddresses) {
     }
 }
 
+// The Japanese projectile mode: the fields up to the spawner 256 bytes further on, those after it
+// 272 (the spawner has its flag at +864), the Japanese class table, data words and callees.
+class JapaneseProjectileTest : public ProjectileTest {
+protected:
+    // Each Japanese callee and the European address the fixture's side effects know it by.
+    const std::map<u32, u32> jp_of = {
+        {0x001EA470, k_base_ctor}, {0x001E8FB0, k_holder_reset}, {0x001E8EB0, k_holder_release},
+        {0x001E8AF0, k_base_release}, {0x001EA190, k_overlays}, {0x001E8E20, k_holder_poll},
+        {0x001E8F20, k_holder_set}, {0x001E9B10, k_base_event}, {0x001EA330, k_members},
+        {0x002D2240, k_overlay_release}, {0x002AF080, k_identity}, {0x002AF0D0, k_sixteen},
+        {0x00147DD0, k_row_of}, {0x00147DA0, k_unit}, {0x002AFF20, k_scale}, {0x002AFDD0, k_vec_mat},
+        {0x0031EAB0, k_sphere}, {0x0031EAD0, k_radius}, {0x0031EAA0, k_shape_of}, {0x001E1430, k_row_copy},
+        {0x001E1340, k_translation}, {0x001483D0, k_angles}, {0x0023F320, k_burst}, {0x001E9AC0, k_sound_at},
+        {0x001E9A90, k_sound}, {0x0031CDA0, k_take_slot}, {0x0031E710, k_contacts}, {0x001953A0, k_random}};
+    static constexpr u32 front = k_mode + 256, back = k_mode + 272, jp_spawner = front + ProjectileMode::spawner,
+                         jp_aura = back + ProjectileMode::aura;
+    void effects(GuestContext* c, u32 entry) override {
+        auto it = jp_of.find(entry);
+        u32 eu = it == jp_of.end() ? entry : it->second;
+        ProjectileTest::effects(c, eu);
+        if (eu != entry && answers.count(eu)) answers[entry] = answers[eu];
+    }
+    void SetUp() override {
+        ProjectileTest::SetUp();
+        current() = this;
+        g_release_index = 1;
+        const GuestTableSet& t = MODES_E_GUEST_TABLES;
+        std::vector<GuestFunctionRecord> records(t.table[1], t.table[1] + t.count[1]);
+        for (auto [jp, eu] : jp_of) records.push_back({jp, 4, fake, "fake"});  // no poll: test set-up
+        for (u32 a : {k_free, k_copy, k_vec_mat_sdk, k_default, k_rot_y, k_create, k_pool_owner, k_obj_release,
+                      k_obj_busy, k_obj_time, k_obj_place, k_obj_battle, k_slot_end, k_slot_init})
+            records.push_back({a, 4, fake, "fake"});  // no poll: test set-up
+        h.install(records);
+        const std::pair<u32, f32> floats[] = {{0x004BAA20, 2.0f}, {0x004BAA38, 1.0f}, {0x004BAA40, 50.0f},
+                                              {0x004BAA48, 100.0f}, {0x004BAA50, 80.0f}, {0x004BAA28, 2.0f},
+                                              {0x004BAA30, 4.0f}, {0x004BAA70, 6.0f}, {0x004BAA78, 2.5f},
+                                              {0x004BAE30, 1.0f}, {0x004BAE38, 3.0f}, {0x004BFF00, 9.0f},
+                                              {0x004BFF08, 12.0f}, {0x00506DB8, 0.25f}, {0x00506DB4, 0.5f}};
+        for (auto [at, v] : floats) st_f(ctx(), at, v);  // no poll: test set-up
+        st<u32>(ctx(), modes_e_battle_state, 0);
+        st<u32>(ctx(), 0x005070C0, k_battle);
+        st<u8>(ctx(), jp_spawner + 864, 0xFF);
+        st<u32>(ctx(), back + ProjectileMode::projectile_index.offset, 7);
+        EXPECT_EQ(call_ptr(ctx(), 0x00344420, 0u, k_mode, k_manager), k_mode);
+        GameMode::owner.set(ctx(), k_mode, k_manager);
+        calls.clear();
+    }
+};
+
+TEST_F(JapaneseProjectileTest, ConstructionReleaseAndEventsUseTheJapaneseLayout) {
+    EXPECT_EQ(GameMode::vtable.get(ctx(), k_mode), 0x004E5AB0u);
+    EXPECT_EQ(ld<u8>(ctx(), jp_spawner + 864), 0);
+    EXPECT_EQ(ld<u32>(ctx(), back + ProjectileMode::projectile_index.offset), 0u);
+    EXPECT_EQ(f(back + ProjectileMode::projectiles + PR::size * 15 + PR::matrix), 1.0f);
+
+    // Event 405 launches the next projectile for the Japanese lifetime, with the Japanese w.
+    call_ptr(ctx(), 0x00344060, 0u, k_mode, k_place, 405u);
+    u32 p0 = back + ProjectileMode::projectiles;
+    EXPECT_EQ(PR::active.get(ctx(), p0), 1);
+    EXPECT_EQ(PR::lifetime.get(ctx(), p0), 9.0f);
+    EXPECT_EQ(f(p0 + PR::velocity + 12), 0.25f);
+    EXPECT_EQ(of(k_create).at(0).a[1], 392u);
+    EXPECT_EQ(ld<u32>(ctx(), back + ProjectileMode::projectile_index.offset), 1u);
+
+    // The spawner starts by ending its slot, and its flag follows the slot's windows.
+    calls.clear();
+    call_ptr(ctx(), 0x00344060, 0u, k_mode, k_place, 407u);
+    EXPECT_EQ(SpawnerRecord::active.get(ctx(), jp_spawner), 1);
+    EXPECT_EQ(of(k_slot_end).size(), 1u);
+    EXPECT_TRUE(of(k_slot_init).empty());
+    SpawnerRecord::elapsed.set(ctx(), jp_spawner, 5.0f);
+    calls.clear();
+    call_ptr(ctx(), 0x003430F0, 0u, jp_spawner, k_mode, 1.0f);
+    EXPECT_EQ(of(k_slot_init).size(), 1u);  // past KA with the flag clear
+    EXPECT_EQ(of(k_slot_end).size(), 1u);   // past KB
+    answers[k_contacts] = 1;
+    answers[0x0031E710] = 1;
+    calls.clear();
+    call_ptr(ctx(), 0x003430F0, 0u, jp_spawner, k_mode, 1.0f);
+    EXPECT_EQ(ld<u8>(ctx(), jp_spawner + 864), 1);
+    EXPECT_TRUE(of(k_slot_init).empty());  // the flag holds the KA window back
+    EXPECT_EQ(of(k_slot_end).size(), 2u);
+
+    // The aura at +3304 boosts with the Japanese factor; the release restores the normal one and
+    // clears the spawner's flag with it.
+    call_ptr(ctx(), 0x003423C0, 0u, k_mode, k_fighter, 1u);
+    EXPECT_EQ(GaugeAura::active.get(ctx(), jp_aura), 1);
+    EXPECT_EQ(f(k_fighter + 34796), 3.0f);
+    calls.clear();
+    call_ptr(ctx(), 0x00343E60, 0u, k_mode);
+    EXPECT_EQ(f(k_fighter + 34796), 1.0f);
+    EXPECT_EQ(SpawnerRecord::active.get(ctx(), jp_spawner), 0);
+    EXPECT_EQ(ld<u8>(ctx(), jp_spawner + 864), 0);
+    EXPECT_EQ(of(0x001E8EB0).at(0).a[0], back + ProjectileMode::holder);
+    EXPECT_EQ(of(0x001E8AF0).size(), 1u);
+}
+
 }  // namespace
 }  // namespace modes_e_test
