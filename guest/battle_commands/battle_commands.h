@@ -96,7 +96,7 @@ GUEST_DECLARE_EU(func_0023C1C0);  // input history: release
 GUEST_DECLARE_EU(func_0023C1E0);  // input history: set up for a port
 GUEST_DECLARE_EU(func_0023C210);  // input history constructor
 GUEST_DECLARE_EU(func_002EBB10);  // state class of a group state
-GUEST_DECLARE_EU(func_00315820);  // CpuController constructor
+GUEST_DECLARE2(func_00315820, 0x00315820, 0x0031A660);  // CpuController constructor
 GUEST_DECLARE_EU(func_002E4090);  // stop the voice bank
 GUEST_DECLARE_EU(func_002E5F20);  // the group lock
 GUEST_DECLARE_EU(func_002E5F40);  // the group's closing state

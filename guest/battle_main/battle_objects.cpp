@@ -9,10 +9,11 @@
 namespace guest {
 
 namespace {
-constexpr u32 objects_depth = 0x004B72B0;
+constexpr DataAddr objects_depth{0x004B72B0, 0x004BDB10};
 constexpr u32 objects_pan_width = 0x004B77D0;
 constexpr u32 objects_depth_cue_table = 0x004B5A60;  // 16 bytes per stage
 constexpr u32 objects_engine_object = 0x00500204;  // gp-30060
+constexpr DataAddr objects_draw_owner{0x005239F8, 0x0052A878};  // default_draw_owner
 constexpr u32 objects_bank_file = 5658;
 constexpr u32 objects_bank_use = 5;
 constexpr u32 objects_registry_slot = 12;  // a node's or owner's slot that takes a child record
@@ -56,7 +57,7 @@ GUEST_DECLARE2(func_00162290, 0x00162290, 0x00162E90);  // view rectangle
 GUEST_DECLARE2(func_001624B0, 0x001624B0, 0x001630B0);  // view parts registration
 GUEST_DECLARE2(func_002AB090, 0x002AB090, 0x002ADFE0);  // PointerArray insert
 GUEST_DECLARE_EU(func_002F8A30);  // display preset
-GUEST_DECLARE_EU(func_002FA110);
+GUEST_DECLARE2(func_002FA110, 0x002FA110, 0x002FEED0);
 
 // Everything these objects need must come from the heap: later steps use them unchecked.
 static u32 objects_alloc(GuestContext* ctx, u32 size, const char* what, u32 self) {
@@ -88,19 +89,19 @@ static void objects_list_parts(GuestContext* ctx, u32 base, u32 root, u32 list, 
 static void objects_fade_layer(GuestContext* ctx, u32 layer, u32 self) {
     call(ctx, func_0019AF50, self, layer + FadeLayer::screen_fade);
     objects_list_parts(ctx, layer, FadeLayer::root, FadeLayer::list, FadeLayer::vertex_stream,
-                       {FadeLayer::vt_root, FadeLayer::vt_list, FadeLayer::vt_stream}, self);
+                       {DataAddr{FadeLayer::vt_root}, DataAddr{FadeLayer::vt_list}, DataAddr{FadeLayer::vt_stream}}, self);
     FadeLayer::fade.set(ctx, layer, layer + FadeLayer::screen_fade);
     FadeLayer::list_part.set(ctx, layer, layer + FadeLayer::list);
     FadeLayer::stream.set(ctx, layer, layer + FadeLayer::vertex_stream);
-    st<u32>(ctx, layer + FadeLayer::vtable, FadeLayer::vt_layer);
-    st<u32>(ctx, layer + FadeLayer::screen_fade + 388, FadeLayer::vt_fade);
+    st<u32>(ctx, layer + FadeLayer::vtable, DataAddr{FadeLayer::vt_layer});
+    st<u32>(ctx, layer + FadeLayer::screen_fade + 388, DataAddr{FadeLayer::vt_fade});
     st<u32>(ctx, layer + FadeLayer::screen_fade + 400, 0);
 }
 
 static void objects_text_overlay(GuestContext* ctx, u32 overlay, u32 self) {
     call(ctx, func_002B1430, self, overlay + TextOverlay::packet);
     objects_list_parts(ctx, overlay, TextOverlay::root, TextOverlay::list, TextOverlay::vertex_stream,
-                       {TextOverlay::vt_root, TextOverlay::vt_list, TextOverlay::vt_stream}, self);
+                       {DataAddr{TextOverlay::vt_root}, DataAddr{TextOverlay::vt_list}, DataAddr{TextOverlay::vt_stream}}, self);
     TextOverlay::part.set(ctx, overlay, overlay + TextOverlay::list);
     TextOverlay::stream.set(ctx, overlay, overlay + TextOverlay::vertex_stream);
     TextOverlay::element.set(ctx, overlay, 0);
@@ -108,7 +109,7 @@ static void objects_text_overlay(GuestContext* ctx, u32 overlay, u32 self) {
     TextOverlay::half_74.set(ctx, overlay, 0);
     TextOverlay::byte_76.set(ctx, overlay, 0);
     TextOverlay::byte_77.set(ctx, overlay, 0);
-    st<u32>(ctx, overlay + TextOverlay::vtable, TextOverlay::vt_overlay);
+    st<u32>(ctx, overlay + TextOverlay::vtable, DataAddr{TextOverlay::vt_overlay});
 }
 
 static void objects_set_colour(GuestContext* ctx, u32 v, f32 r, f32 g, f32 bl, f32 a) {
@@ -128,7 +129,9 @@ static void objects_reset_node(GuestContext* ctx, u32 node) {
     ClockNode::override_speed.set(ctx, node, 0.0f);
 }
 
-GUEST_FUNCTION_EU(0x002F56A0, 0x600, func_002F56A0) {
+// The Japanese copies behave the same; each keeps its European size, which reaches the next
+// Japanese function placed (the display step's variant, and after the match set-up's).
+GUEST_FUNCTION2(0x002F56A0, 0x600, 0x002FA3A0, 0x600, func_002F56A0) {
     u32 b = arg<0>(ctx);
     call(ctx, func_0013DCD0, self, call(ctx, func_00138DE0, self), 1u, -1);
     call(ctx, func_00138B20, self, 1u);
@@ -137,7 +140,7 @@ GUEST_FUNCTION_EU(0x002F56A0, 0x600, func_002F56A0) {
     u32 node = b + BattleState::time_node, second = b + BattleState::second_node;
     objects_reset_node(ctx, node);
     objects_reset_node(ctx, second);
-    objects_register(ctx, default_draw_owner, node, self);
+    objects_register(ctx, objects_draw_owner, node, self);
     objects_register(ctx, node, second, self);
 
     u32 layer = objects_alloc(ctx, FadeLayer::size, "screen fade", self);
@@ -166,7 +169,7 @@ GUEST_FUNCTION_EU(0x002F56A0, 0x600, func_002F56A0) {
     BattleState::sound_bank.set(ctx, b, bank);
     vcall(ctx, bank, BattleSoundBankBase::vtable, 12, self, objects_bank_use);
     call(ctx, func_001B62D0, self, bank, objects_bank_file, -1);
-    BattleSoundBankBase::pan_width.set(ctx, bank, ld_f(ctx, objects_pan_width));
+    BattleSoundBankBase::pan_width.set(ctx, bank, ld_f(ctx, eu_data(ctx, objects_pan_width, "battle set-up: the sound bank's pan width")));
 
     call(ctx, func_0035C800, self, b + BattleState::shake);
     if (BattleState::shared_object.get(ctx, b) == 0) {
@@ -187,7 +190,7 @@ GUEST_FUNCTION_EU(0x002F56A0, 0x600, func_002F56A0) {
         st<u32>(ctx, BattleState::fighter.addr(b) + 4 * i, 0);  // the two fighters, then the two controllers
     }
     call(ctx, func_00301780, self, b + BattleState::camera_controller);
-    objects_register(ctx, default_draw_owner, b + BattleState::camera_controller, self);
+    objects_register(ctx, objects_draw_owner, b + BattleState::camera_controller, self);
 
     u32 view = objects_alloc(ctx, 24, "view controller", self);
     call(ctx, func_002DFB70, self, view);
@@ -224,14 +227,14 @@ static u32 objects_draw_group(GuestContext* ctx, u32 self) {
     call(ctx, func_002AB2A0, self, g + DrawGroup::embedded_array, 16u, 0u);
     call(ctx, func_002A59A0, self, g + DrawGroup::member);
     st<u32>(ctx, g + DrawGroup::member + 208, DrawGroup::array.addr(g));
-    st<u32>(ctx, g + DrawGroup::node_vtable, DrawGroup::vt_node);
+    st<u32>(ctx, g + DrawGroup::node_vtable, DataAddr{DrawGroup::vt_node});
     call(ctx, func_002A35D0, self, g, g + DrawGroup::member);
     return g;
 }
 
-GUEST_FUNCTION_EU(0x002FA110, 0x360, func_002FA110) {
+GUEST_FUNCTION2(0x002FA110, 0x360, 0x002FEED0, 0x360, func_002FA110) {
     u32 b = arg<0>(ctx);
-    u32 row = objects_depth_cue_table + 16u * (arg<1>(ctx) & 0xFFFF);
+    u32 row = eu_data(ctx, objects_depth_cue_table, "battle display: the stages' depth-cue table") + 16u * (arg<1>(ctx) & 0xFFFF);
     u32 screen = objects_alloc(ctx, 1424, "layout screen", self);
     call(ctx, func_00161C20, self, screen, 6144u, 100u, 100u, 100u);
     BattleState::second_camera.set(ctx, b, screen);
@@ -244,7 +247,7 @@ GUEST_FUNCTION_EU(0x002FA110, 0x360, func_002FA110) {
     call(ctx, func_003B7B50, self, handle);
     call(ctx, func_002F8A30, self, b, 0u);
     u32 view = objects_alloc(ctx, 928, "layout view", self);
-    call(ctx, func_001626E0, self, view, ld<u32>(ctx, objects_engine_object), 192u);
+    call(ctx, func_001626E0, self, view, ld<u32>(ctx, eu_data(ctx, objects_engine_object, "battle display: the engine object")), 192u);
     BattleState::camera.set(ctx, b, view);
     {
         Frame frame(ctx, 0x10);
@@ -266,7 +269,7 @@ GUEST_FUNCTION_EU(0x002FA110, 0x360, func_002FA110) {
     call(ctx, func_002AB090, self, groups, BattleState::opaque_owner.get(ctx, b), ld<u32>(ctx, groups + 16));
     call(ctx, func_002AB090, self, groups, BattleState::faded_owner.get(ctx, b), ld<u32>(ctx, groups + 16));
     objects_depth_cue(ctx, view, row, self);
-    st<u32>(ctx, battle_global_word, view);
+    st<u32>(ctx, eu_data(ctx, battle_global_word, "battle display: the battle's view word"), view);
 }
 
 }  // namespace guest

@@ -19,7 +19,7 @@ GUEST_DECLARE2(func_002F9140, 0x002F9140, 0x002FDEF0);  // one battle frame
 GUEST_DECLARE2(func_002F16E0, 0x002F16E0, 0x002F66B0);  // event start
 GUEST_DECLARE2(func_002E6130, 0x002E6130, 0x002EA850);  // reaction by kind code
 GUEST_DECLARE2(func_002E66F0, 0x002E66F0, 0x002EAEB0);  // hit reaction
-GUEST_DECLARE_EU(func_002F2630);  // knock-out and time decision
+GUEST_DECLARE2(func_002F2630, 0x002F2630, 0x002F74F0);  // knock-out and time decision
 GUEST_DECLARE_EU(func_002F65C0);  // pause check
 GUEST_DECLARE_EU(func_002F3B00);  // the pause window's resource id
 GUEST_DECLARE_EU(func_002F8A30);  // display preset

@@ -17,15 +17,15 @@ void battle_node_set_rate(GuestContext* ctx, u32 node, f32 rate, u32 ra) {
 void battle_result_camera(GuestContext* ctx, u32 b, u32 ra) {
     u32 holder = BattleState::camera_holder.get(ctx, b);
     u32 element = TextOverlay::element.get(ctx, holder);
-    call(ctx, func_00162CD0, ra, element + TextOverlay::element_colour, ld_f(ctx, result_alpha));
+    call(ctx, func_00162CD0, ra, element + TextOverlay::element_colour, ld_f(ctx, eu_data(ctx, result_alpha, "round result: the camera element's alpha")));
     vcall(ctx, TextOverlay::element.get(ctx, holder), TextOverlay::element_vtable, 36, ra);
     u32 draw = ld<u32>(ctx, TextOverlay::part.get(ctx, holder) + TextOverlay::part_draw);
     vcall(ctx, draw, 16, 28, ra, 1u);
-    call(ctx, func_0015D9C0, ra, holder, camera_angle);
+    call(ctx, func_0015D9C0, ra, holder, eu_data(ctx, camera_angle, "round result: the camera angle"));
     BattleState::result_clock.set(ctx, b, 0.0f);
     BattleState::repeat_clock.set(ctx, b, 0.0f);
-    battle_node_set_rate(ctx, b + BattleState::time_node, ld_f(ctx, result_rate), ra);
-    call(ctx, func_001B6E10, ra, battle_sound_requests(ctx, ra), ld_f(ctx, result_sound_value));
+    battle_node_set_rate(ctx, b + BattleState::time_node, ld_f(ctx, eu_data(ctx, result_rate, "round result: the time rate")), ra);
+    call(ctx, func_001B6E10, ra, battle_sound_requests(ctx, ra), ld_f(ctx, eu_data(ctx, result_sound_value, "round result: the sound level")));
 }
 
 GUEST_FUNCTION_EU(0x002F0650, 0x130, func_002F0650) {
@@ -69,7 +69,9 @@ static void round_result_time_out(GuestContext* ctx, u32 b, u32 self) {
     battle_set_step(ctx, b, 7, self);
 }
 
-GUEST_FUNCTION_EU(0x002F2630, 0x570, func_002F2630) {
+// The Japanese copy (the revival hook's site there) lies 0x4EC0 higher, right before the fighting
+// step's copy: the same distance as in the European program.
+GUEST_FUNCTION2(0x002F2630, 0x570, 0x002F74F0, 0x570, func_002F2630) {
     revival_hook(ctx);
     u32 b = arg<0>(ctx);
     u32 f1 = battle_fighter(ctx, b, 0), f2 = battle_fighter(ctx, b, 1);

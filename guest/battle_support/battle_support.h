@@ -190,7 +190,7 @@ inline constexpr u32 stage_target_defaults = 0x004FFC70;  // gp-0x7B00: x, y, z
 GUEST_DECLARE_EU(func_00306090);  // a part's frame step
 GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // MT19937
 GUEST_DECLARE_EU(func_002B9420);  // the base's update
-GUEST_DECLARE_EU(func_00163DF0);  // the layout solver
+GUEST_DECLARE2(func_00163DF0, 0x00163DF0, 0x001649F0);  // the layout solver
 GUEST_DECLARE_EU(func_002B9C90);
 GUEST_DECLARE_EU(func_002B9BB0);
 GUEST_DECLARE_EU(func_002B9B00);

@@ -5,7 +5,8 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00237D90);  // identify
+GUEST_DECLARE2(func_00237D90, 0x00237D90, 0x0023AC30);  // identify
+GUEST_DECLARE_JP(func_003CD640);  // 1 for a TIM2 file of pre-arranged GS data
 
 namespace {
 constexpr u32 tim2_bad_signature_message = 0x004A92E0;
@@ -27,23 +28,39 @@ void tim2_holder_set_checked(GuestContext* ctx, u32 self) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x00237D90, 0xF0, func_00237D90) {
+// The signature check over a release's version rule: whether the version is accepted.
+static void tim2_identify(GuestContext* ctx, bool (*accepted)(GuestContext*, u32, u32), u32 self) {
     u32 file = arg<0>(ctx);
     u32 signature = ld<u32>(ctx, file);
     u32 kind = signature == tim2_signature ? 1 : signature == clt2_signature ? 2 : 0;
     if (kind == 0) {
-        call(ctx, printf, self, tim2_bad_signature_message, (u32)ld<u8>(ctx, file), (u32)ld<u8>(ctx, file + 1), (u32)ld<u8>(ctx, file + 2),
-             (u32)ld<u8>(ctx, file + 3));
+        call(ctx, printf, self, eu_data(ctx, tim2_bad_signature_message, "the TIM2 signature message"), (u32)ld<u8>(ctx, file),
+             (u32)ld<u8>(ctx, file + 1), (u32)ld<u8>(ctx, file + 2), (u32)ld<u8>(ctx, file + 3));
         ret(ctx, 0);
         return;
     }
-    u8 version = ld<u8>(ctx, file + 4), alignment = ld<u8>(ctx, file + 5);
-    if (!(version == 3 || (version == 4 && alignment <= 1))) {
-        call(ctx, printf, self, tim2_bad_version_message);
+    if (!accepted(ctx, file, self)) {
+        call(ctx, printf, self, eu_data(ctx, tim2_bad_version_message, "the TIM2 version message"));
         ret(ctx, 0);
         return;
     }
     ret(ctx, kind);
+}
+
+static bool tim2_version_ok(GuestContext* ctx, u32 file) {
+    u8 version = ld<u8>(ctx, file + 4), alignment = ld<u8>(ctx, file + 5);
+    return version == 3 || (version == 4 && alignment <= 1);
+}
+
+GUEST_FUNCTION_EU(0x00237D90, 0xF0, func_00237D90) {
+    tim2_identify(ctx, [](GuestContext* c, u32 file, u32) { return tim2_version_ok(c, file); }, self);
+}
+// The Japanese check also takes a file of pre-arranged GS data. It takes its European twin's size:
+// no Japanese neighbour of it is placed.
+GUEST_FUNCTION_JP(0x0023AC30, 0xF0, func_00237D90) {
+    tim2_identify(ctx, [](GuestContext* c, u32 file, u32 ra) {
+        return ld<u8>(c, file + 4) == 3 || call(c, func_003CD640, ra, file) == 1 || tim2_version_ok(c, file);
+    }, self);
 }
 
 GUEST_FUNCTION_EU(0x00237EA0, 0x20, func_00237EA0) { tim2_holder_set_checked(ctx, self); }

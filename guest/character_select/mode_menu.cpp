@@ -13,7 +13,7 @@ GUEST_DECLARE_EU(func_00139AB0);  // end a task
 GUEST_DECLARE2(func_0014CFE0, 0x0014CFE0, 0x0014D1F0);  // colour rectangle constructor
 GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // element depth
 GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // colour alpha
-GUEST_DECLARE_EU(func_00224180);  // menu widget: item list
+GUEST_DECLARE2(func_00224180, 0x00224180, 0x00225FC0);  // menu widget: item list
 GUEST_DECLARE_EU(func_00226380);  // menu widget: item-list clean-up
 GUEST_DECLARE2(func_002265B0, 0x002265B0, 0x00228490);  // menu widget constructor
 GUEST_DECLARE_EU(func_00228060);

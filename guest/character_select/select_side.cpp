@@ -10,7 +10,7 @@ GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw-entry readiness:
 GUEST_DECLARE2(func_0030FCB0, 0x0030FCB0, 0x00314BA0);  // sprite owner set-up
 GUEST_DECLARE_EU(func_002B0FA0);  // blend packet set-up
 GUEST_DECLARE_EU(func_00179A30);
-GUEST_DECLARE_EU(func_00179D80);
+GUEST_DECLARE2(func_00179D80, 0x00179D80, 0x0017AC70);
 
 constexpr u32 select_side_piece_bytes = 16 + 70 * StripPiece::size;  // 38096
 constexpr u32 select_side_owner_bytes = 16 + 4 * SelectOwner::size;

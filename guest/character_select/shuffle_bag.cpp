@@ -116,9 +116,11 @@ GUEST_FUNCTION_EU(0x001750C0, 0x40, func_001750C0) { shuffle_bag_create(ctx, arg
 GUEST_FUNCTION_JP(0x00175E00, 0x40, func_001750C0) { shuffle_bag_create(ctx, arg<0>(ctx), shuffle_bag_ten_jp, self); }
 GUEST_FUNCTION_EU(0x00174E60, 0x60, func_00174E60) { ret(ctx, shuffle_bag_draw(ctx, arg<0>(ctx), shuffle_bag_ten, self)); }
 GUEST_FUNCTION_JP(0x00175B90, 0x60, func_00174E60) { ret(ctx, shuffle_bag_draw(ctx, arg<0>(ctx), shuffle_bag_ten_jp, self)); }
-GUEST_FUNCTION_EU(0x00175090, 0x30, func_00175090) { shuffle_bag_release(ctx, arg<0>(ctx), self); }
+GUEST_FUNCTION2(0x00175090, 0x30, 0x00175DD0, 0x30, func_00175090) { shuffle_bag_release(ctx, arg<0>(ctx), self); }
 GUEST_FUNCTION_EU(0x00174EC0, 0x1D0, func_00174EC0) { shuffle_bag_fill(ctx, arg<0>(ctx), shuffle_bag_ten, self); }
-GUEST_FUNCTION_JP(0x00175BF0, 0x210, func_00174EC0) { shuffle_bag_fill(ctx, arg<0>(ctx), shuffle_bag_ten_jp, self); }
+// The Japanese functions of the ten-entry bag lie in the European order, so the fill reaches to the
+// release's copy at 0x175DD0.
+GUEST_FUNCTION_JP(0x00175BF0, 0x1E0, func_00174EC0) { shuffle_bag_fill(ctx, arg<0>(ctx), shuffle_bag_ten_jp, self); }
 
 // ---- Same-character variant separation ------------------------------------------------------------
 namespace MatchSides {

@@ -74,7 +74,9 @@ GUEST_FUNCTION_EU(0x00179A30, 0x80, func_00179A30) {
     }
 }
 
-GUEST_FUNCTION_EU(0x00179D80, 0x150, func_00179D80) {
+// The Japanese copies of the three functions the wide select hooks lie 0xEF0 higher (the hooks'
+// sites); each keeps its European size, as the Japanese copies beside them do.
+GUEST_FUNCTION2(0x00179D80, 0x150, 0x0017AC70, 0x150, func_00179D80) {
     csel_layout_hook(ctx);
     u32 d = arg<0>(ctx);
     for (u32 k = 0; k < 12; ++k) {
@@ -87,9 +89,9 @@ GUEST_FUNCTION_EU(0x00179D80, 0x150, func_00179D80) {
     }
 }
 
-GUEST_FUNCTION_EU(0x001798C0, 0x170, func_001798C0) { csel_side_hook(ctx); }
+GUEST_FUNCTION2(0x001798C0, 0x170, 0x0017A7B0, 0x170, func_001798C0) { csel_side_hook(ctx); }
 
-GUEST_FUNCTION_EU(0x00179BF0, 0x190, func_00179BF0) {
+GUEST_FUNCTION2(0x00179BF0, 0x190, 0x0017AAE0, 0x190, func_00179BF0) {
     csel_pieces_hook(ctx);
     u32 d = arg<0>(ctx);
     f32 offset = arg_f<0>(ctx);

@@ -174,7 +174,7 @@ GUEST_DECLARE_EU(func_00173230);  // fade in from black
 GUEST_DECLARE_EU(func_0019C400);  // record object set update
 GUEST_DECLARE_EU(func_001B5E90);  // sound bank: stop a voice
 GUEST_DECLARE2(func_001B5FF0, 0x001B5FF0, 0x001B7420);  // sound effect request
-GUEST_DECLARE_EU(func_001BA950);  // mash phase set-up
+GUEST_DECLARE2(func_001BA950, 0x001BA950, 0x001BBC50);  // mash phase set-up
 GUEST_DECLARE_EU(func_001C39F0);  // the event's entry tables
 GUEST_DECLARE_EU(func_001C7130);  // side slot table: loaded data
 GUEST_DECLARE_EU(func_001CA560);  // gauge marker step

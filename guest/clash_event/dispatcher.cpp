@@ -17,7 +17,7 @@ GUEST_DECLARE_EU(func_002F6BF0);  // battle: the clash may go on
 GUEST_DECLARE_EU(func_002F6B90);  // battle: clash step
 GUEST_DECLARE_EU(func_002EA0E0);  // fighter follows the contest cut
 GUEST_DECLARE_EU(func_002EA120);  // fighter follows the scene-30 cut
-GUEST_DECLARE_JP(func_001649F0);  // layout solver of a placed object
+GUEST_DECLARE2(func_00163DF0, 0x00163DF0, 0x001649F0);  // layout solver of a placed object
 
 namespace {
 constexpr s32 scene_none = 362;
@@ -92,7 +92,7 @@ void dispatch_frame(GuestContext* ctx, u32 self) {
                 Frame f(ctx, 0x20);
                 st128(ctx, f.at(0), ld128(ctx, cut + 16));
                 st128(ctx, f.at(0x10), ld128(ctx, cut + 32));
-                call(ctx, func_001649F0, self, companion, f.at(0), f.at(0x10));
+                call(ctx, func_00163DF0, self, companion, f.at(0), f.at(0x10));
             }
         }
         dispatch_battle_step(ctx, step, self);

@@ -13,23 +13,28 @@ GUEST_DECLARE2(func_0014E400, 0x0014E400, 0x0014E610);  // Element2D set-up
 GUEST_DECLARE_EU(func_001C1910);  // side bank destructor
 
 namespace {
-constexpr u32 variant_index = 0x005000E4;
-constexpr u32 variant_table_entry4 = 0x004A8790, variant_table_entry1 = 0x004A8770;
-constexpr u32 vt_timeline_wrapper = 0x004CD920;
-constexpr u32 vt_display = 0x004C9AE0, vt_display_216 = 0x004C9B10, vt_display_220 = 0x004C9B24,
-              vt_display_368 = 0x004C9B54, vt_display_root = 0x004C9B7C;
+constexpr DataAddr variant_index = 0x005000E4;
+constexpr DataAddr variant_table_entry4{0x004A8790, 0x004AEFB0}, variant_table_entry1{0x004A8770, 0x004AEF90};
+constexpr DataAddr vt_timeline_wrapper = 0x004CD920;
+constexpr DataAddr vt_display = 0x004C9AE0, vt_display_216 = 0x004C9B10, vt_display_220 = 0x004C9B24,
+                   vt_display_368 = 0x004C9B54, vt_display_root = 0x004C9B7C;
+// The Japanese program's numbers of the event's own resources (12xxx) are 24 lower.
+constexpr u32 setup_japanese_shift = 24;
 constexpr u32 display_size = 400, display_root = 372, prompt_size = 128, wrapper_size = 20;
 constexpr f32 display_depth = 16777215.0f;
+
+// An own resource number of the European program in the selected release.
+u32 setup_own_number(u32 n) { return is_jp() ? n - setup_japanese_shift : n; }
 
 // The resource number the variant table's entry names: the entries of the first choice (entry 4)
 // sit at +0xf0..+0x114, those of the second (entry 1) at +0x154..+0x178; 0 is none.
 u32 setup_number_at(GuestContext* ctx, u32 at, u32 word) {
     switch (at) {
-    case 0xF0: return 12323;
-    case 0xF8: return 12325;
-    case 0x100: return 12322;
-    case 0x108: return 12321;
-    case 0x110: return 12324;
+    case 0xF0: return setup_own_number(12323);
+    case 0xF8: return setup_own_number(12325);
+    case 0x100: return setup_own_number(12322);
+    case 0x108: return setup_own_number(12321);
+    case 0x110: return setup_own_number(12324);
     case 0x114: return 0;
     case 0x154: return 112;
     case 0x15C: return 114;
@@ -69,8 +74,11 @@ u32 setup_allocate(GuestContext* ctx, u32 bytes, u32 self) { return call(ctx, fu
 void setup_banks(GuestContext* ctx, u32 e, u32 self) {
     u32 block = call(ctx, func_00100530, self, 2 * ClashSideBank::size + 16);
     u32 banks = 0;
-    if (block != 0)
-        banks = call(ctx, func_00102580, self, block, (u32)0x001C4870, (u32)0x001C1910, ClashSideBank::size, 2u);
+    if (block != 0) {
+        // The Japanese program has its own bank destructor, at an address not known.
+        if (is_jp()) fatal(ctx, "clash event start: the Japanese address of the side bank destructor is not known");
+        banks = call(ctx, func_00102580, self, block, rel(0x001C4870, 0x001C61A0), (u32)0x001C1910, ClashSideBank::size, 2u);
+    }
     NovaburstEventBase::side_tables.set(ctx, e, banks);
     // The banks are built without a test: without them every later step would write through 0.
     if (banks == 0) fatal(ctx, "clash event start: no memory for the two side banks (%u bytes)", 2 * ClashSideBank::size + 16);
@@ -130,7 +138,7 @@ void setup_display(GuestContext* ctx, u32 e, u32 self) {
 // Steps 7 to 16, after the two variant choices.
 void setup_rest(GuestContext* ctx, u32 e, u32 self) {
     u32 own = e + NovaburstEventBase::own_table;
-    const u32 common[][2] = {{2, 109}, {6, 12311}, {7, 12312}, {28, 12326}};
+    const u32 common[][2] = {{2, 109}, {6, setup_own_number(12311)}, {7, setup_own_number(12312)}, {28, setup_own_number(12326)}};
     for (const auto& p : common) call(ctx, func_001C6710, self, own, p[0], p[1]);  // no poll: four pairs
     u32 entry28 = ClashSideBank::entries.get(ctx, own) + 32 * 28;
     st<u32>(ctx, entry28 + 8, 0);
@@ -166,12 +174,11 @@ void setup_after_choice(GuestContext* ctx, u32 e, u32 entry_number, u32 n, u32 s
     if (entry_number == 4) setup_after_choice(ctx, e, 1, setup_variant_number(ctx, variant_table_entry1, self), self);
     else setup_rest(ctx, e, self);
 }
-}  // namespace
 
 // Entered at a variant table's target, the set-up takes the number that entry names and goes on
 // with the event kept in $s0 (the entries of the first choice, +0xf0..+0x114, then make the
 // second choice).
-GUEST_FUNCTION_EU(0x001C4420, 1104, func_001C4420) {
+void setup_start(GuestContext* ctx, u32 entry, u32 self) {
     if (entry != 0) {
         u32 at = entry - self;
         return setup_after_choice(ctx, (u32)reg(ctx, S0), at < 0x154 ? 4u : 1u, setup_number_at(ctx, at, entry), self);
@@ -183,6 +190,12 @@ GUEST_FUNCTION_EU(0x001C4420, 1104, func_001C4420) {
     call(ctx, func_001C7E60, self, e + NovaburstEventBase::own_table, 30u, 30u);
     setup_after_choice(ctx, e, 4, setup_variant_number(ctx, variant_table_entry4, self), self);
 }
+}  // namespace
+
+GUEST_FUNCTION_EU(0x001C4420, 1104, func_001C4420) { setup_start(ctx, entry, self); }
+// The Japanese start: its own resource numbers, variant tables and bank constructor, entered at
+// the same offsets.
+GUEST_FUNCTION_JP(0x001C5D30, 1132, func_001C4420) { setup_start(ctx, entry, self); }
 // The variant tables' targets: each loads its resource number and goes on with the set-up.
 GUEST_ENTRY_EU(0x001C4510, func_001C4420);
 GUEST_ENTRY_EU(0x001C4518, func_001C4420);
@@ -196,10 +209,23 @@ GUEST_ENTRY_EU(0x001C4584, func_001C4420);
 GUEST_ENTRY_EU(0x001C458C, func_001C4420);
 GUEST_ENTRY_EU(0x001C4594, func_001C4420);
 GUEST_ENTRY_EU(0x001C4598, func_001C4420);
+GUEST_ENTRY_JP(0x001C5E20, func_001C4420);
+GUEST_ENTRY_JP(0x001C5E28, func_001C4420);
+GUEST_ENTRY_JP(0x001C5E30, func_001C4420);
+GUEST_ENTRY_JP(0x001C5E38, func_001C4420);
+GUEST_ENTRY_JP(0x001C5E40, func_001C4420);
+GUEST_ENTRY_JP(0x001C5E44, func_001C4420);
+GUEST_ENTRY_JP(0x001C5E84, func_001C4420);
+GUEST_ENTRY_JP(0x001C5E8C, func_001C4420);
+GUEST_ENTRY_JP(0x001C5E94, func_001C4420);
+GUEST_ENTRY_JP(0x001C5E9C, func_001C4420);
+GUEST_ENTRY_JP(0x001C5EA4, func_001C4420);
+GUEST_ENTRY_JP(0x001C5EA8, func_001C4420);
 
-GUEST_FUNCTION_EU(0x001C4870, 64, func_001C4870) {
+// The Japanese copy follows the Japanese start at once; it keeps its European size.
+GUEST_FUNCTION2(0x001C4870, 64, 0x001C61A0, 64, func_001C4870) {
     u32 bank = arg<0>(ctx);
-    st<u32>(ctx, bank + ClashSideBank::vtable, ClashSideBank::vt_bank);
+    st<u32>(ctx, bank + ClashSideBank::vtable, DataAddr{ClashSideBank::vt_bank});
     call(ctx, func_00157630, self, bank + ClashSideBank::file);
     call(ctx, func_001C75A0, self, bank);
     ret(ctx, bank);

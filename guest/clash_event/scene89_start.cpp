@@ -11,10 +11,14 @@ GUEST_DECLARE_EU(func_001BAE50);  // opening lines
 GUEST_DECLARE_EU(func_001C4BC0);  // timeline pictures
 GUEST_DECLARE_EU(func_001B9A20);  // prompt display objects
 GUEST_DECLARE_EU(func_0031E890);  // gauge record: gauge share
+GUEST_DECLARE_JP(func_00242B60);  // release settings: build edition
 
 namespace scene89_start {
 namespace {
-constexpr u32 base_rate = 0x004A8270, rate_table = 0x004A8280, rate_mix = 0x004B7988;
+constexpr DataAddr base_rate{0x004A8270, 0x004AEA10}, rate_table{0x004A8280, 0x004AEA20};
+constexpr DataAddr variant_index = 0x005000E4;
+// The rest has a known place in the European program only.
+constexpr u32 rate_mix = 0x004B7988;
 constexpr u32 rate_sources[4] = {0x004B7990, 0x004B7998, 0x004B79A0, 0x004B79A8};
 constexpr u32 rate_filled = 0x005000DC, element_depth = 0x004FFA28, element_alpha = 0x004FFA2C,
               prompt_styles = 0x004FFA38;
@@ -39,7 +43,7 @@ void bind_timeline(GuestContext* ctx, u32 e, u32 self) {
     u32 own = e + NovaburstEventBase::own_table;
     u32 a = call(ctx, func_001C63E0, self, own, 6u), b = call(ctx, func_001C63E0, self, own, 7u);
     call(ctx, func_001C4BC0, self, t, ld<u32>(ctx, e + 84), a, b);
-    call(ctx, func_001B9A20, self, e, prompt_styles);
+    call(ctx, func_001B9A20, self, e, eu_data(ctx, prompt_styles, "clash scene start: the prompt styles"));
     u32 arr = ld<u32>(ctx, e + 212);
     if (arr == 0) return;
     u32 n = ld<u32>(ctx, e + 1780);
@@ -56,9 +60,9 @@ void show_element(GuestContext* ctx, u32 e, u32 self) {
     if (el == 0) return;
     if (call(ctx, func_001419B0, self, ld<u32>(ctx, el + 12)) == 1) vcall(ctx, el, 8, 44, self);
     if (call(ctx, func_001419B0, self, ld<u32>(ctx, el + 12)) != 1) vcall(ctx, el, 8, 112, self, layer_or_0(ld<u32>(ctx, e + 400)));
-    call(ctx, func_0014E7A0, self, el, ld_f(ctx, element_depth));
+    call(ctx, func_0014E7A0, self, el, ld_f(ctx, eu_data(ctx, element_depth, "clash scene start: the element's depth")));
     vcall(ctx, el, 8, 36, self);
-    call(ctx, func_00162CD0, self, el + 192, ld_f(ctx, element_alpha));
+    call(ctx, func_00162CD0, self, el + 192, ld_f(ctx, eu_data(ctx, element_alpha, "clash scene start: the element's alpha")));
     vcall(ctx, el, 8, 36, self);
 }
 
@@ -74,9 +78,11 @@ void playback_rate(GuestContext* ctx, u32 e, u32 fighter, u32 self) {
     u32 level = fighter_level(ctx, e, self);
     f32 base = ld_f(ctx, base_rate);
     st_f(ctx, e + 1752, level <= 2 ? base : fdiv(base, 2.0f));
-    if (ld<u8>(ctx, rate_filled) == 0) {
-        for (u32 i = 0; i < 4; ++i) st_f(ctx, rate_table + 4 * i, ld_f(ctx, rate_sources[i]));  // no poll: four
-        st<u8>(ctx, rate_filled, 1);
+    u32 filled = eu_data(ctx, rate_filled, "clash scene start: the rate table's fill flag");
+    if (ld<u8>(ctx, filled) == 0) {
+        for (u32 i = 0; i < 4; ++i)  // no poll: four
+            st_f(ctx, rate_table + 4 * i, ld_f(ctx, eu_data(ctx, rate_sources[i], "clash scene start: the rate table's sources")));
+        st<u8>(ctx, filled, 1);
     }
     if (level > 3) {
         // The table has four levels; a higher one would read past it.
@@ -86,20 +92,18 @@ void playback_rate(GuestContext* ctx, u32 e, u32 fighter, u32 self) {
         level = 3;
     }
     call(ctx, func_0031E890, self, fighter + Fighter::gauge);
-    f32 g = ret_f_of(ctx), c = ld_f(ctx, rate_mix);
+    f32 g = ret_f_of(ctx), c = ld_f(ctx, eu_data(ctx, rate_mix, "clash scene start: the rate mix"));
     st_f(ctx, e + 352, fmul(ld_f(ctx, rate_table + 4 * level), fadd(fmul(fsub(1.0f, c), g), c)));
 }
-}  // namespace
-}  // namespace scene89_start
 
-GUEST_FUNCTION_EU(0x001BA950, 1268, func_001BA950) {
-    using namespace scene89_start;
-    u32 e = arg<0>(ctx);
+// The Japanese start hands the animation over only for a build edition or a variant.
+void run(GuestContext* ctx, u32 e, bool jp, u32 self) {
     resume_stream(ctx, e, self);
     call(ctx, func_001BAE50, self, e);
     u32 side = ld<u32>(ctx, e + 412);
     call(ctx, func_001C7100, self, clash_side_bank(ctx, e, side), 167u, 0u);
-    clash_side_animation(ctx, e, side, self);
+    if (!jp || call(ctx, func_00242B60, self) != 0 || ld<u16>(ctx, variant_index) != 0)
+        clash_side_animation(ctx, e, side, self);
     bind_timeline(ctx, e, self);
     show_element(ctx, e, self);
     u32 fighter = NovaburstEventBase::fighter.get(ctx, e + 4 * side);
@@ -114,5 +118,10 @@ GUEST_FUNCTION_EU(0x001BA950, 1268, func_001BA950) {
     playback_rate(ctx, e, fighter, self);
     call(ctx, func_001B9050, self, e);
 }
+}  // namespace
+}  // namespace scene89_start
+
+GUEST_FUNCTION_EU(0x001BA950, 1268, func_001BA950) { scene89_start::run(ctx, arg<0>(ctx), false, self); }
+GUEST_FUNCTION_JP(0x001BBC50, 1300, func_001BA950) { scene89_start::run(ctx, arg<0>(ctx), true, self); }
 
 }  // namespace guest

@@ -26,7 +26,7 @@ u32 track_set_find(GuestContext* ctx, u32 set, u32 type) {
     return 0;
 }
 u32 track_set_visible(GuestContext* ctx, u32 set, u32 self) {
-    u32 t = track_set_find(ctx, set, ld<u16>(ctx, gs_visibility_type));
+    u32 t = track_set_find(ctx, set, ld<u16>(ctx, eu_data(ctx, gs_visibility_type, "track set: the visibility track type")));
     return t != 0 && track_set_sample(ctx, set, t, 0, self) == 0.0f ? 0 : 1;
 }
 }  // namespace
@@ -130,7 +130,9 @@ GUEST_ENTRY_EU(0x001B8988, func_001B8870);
 
 // Apply to a target of the owner: visibility through the owner's object, then the vector read,
 // evaluated and written back through the owner's accessor.
-GUEST_FUNCTION_EU(0x001B8750, 0x120, func_001B8750) {
+// The Japanese copy lies 0x1300 higher, as the track advance's does; it keeps its European size
+// (the next copy placed lies beyond the evaluation's).
+GUEST_FUNCTION2(0x001B8750, 0x120, 0x001B9A50, 0x120, func_001B8750) {
     u32 owner = arg<0>(ctx), target = arg<1>(ctx);
     u32 visible = track_set_visible(ctx, owner, self);
     vcall(ctx, ld<u32>(ctx, owner + 256), 16, 28, self, visible == 0 ? 1u : 0u);
@@ -138,7 +140,7 @@ GUEST_FUNCTION_EU(0x001B8750, 0x120, func_001B8750) {
     Frame f(ctx, 32);
     u32 vector = f.at(0);
     call_ptr(ctx, ld<u32>(ctx, accessor + 68), self, vector, target);
-    call(ctx, func_001B8870, self, owner, vector, gs_vector_types);
+    call(ctx, func_001B8870, self, owner, vector, eu_data(ctx, gs_vector_types, "track set: the vector track types"));
     call_ptr(ctx, ld<u32>(ctx, accessor + 64), self, target, vector);
 }
 

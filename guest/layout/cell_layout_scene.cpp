@@ -227,13 +227,14 @@ GUEST_FUNCTION_EU(0x00164660, 0x390, func_00164660) {
 }
 
 // ---- The visibility pass --------------------------------------------------------------------------------
-GUEST_FUNCTION_EU(0x00163DF0, 0x5A0, func_00163DF0) {
+// The Japanese copy lies 0xC00 higher, as its neighbours' do; it keeps its European size.
+GUEST_FUNCTION2(0x00163DF0, 0x5A0, 0x001649F0, 0x5A0, func_00163DF0) {
     u32 l = arg<0>(ctx), eye = arg<1>(ctx), target = arg<2>(ctx);
     if (CellLayout::cells.get(ctx, l) == 0) return;
     f32 size = CellLayout::cell_size.get(ctx, l);
     f32 margin = fmul(fmul(size, 1.41421354f), 1.5f), near_limit = fadd(margin, 10.0f), hidden_at = fneg(margin);
-    st_f(ctx, eye + 4, ld_f(ctx, scene_eye_height));
-    st_f(ctx, target + 4, ld_f(ctx, scene_target_height));
+    st_f(ctx, eye + 4, ld_f(ctx, eu_data(ctx, scene_eye_height, "layout visibility: the eye height")));
+    st_f(ctx, target + 4, ld_f(ctx, eu_data(ctx, scene_target_height, "layout visibility: the target height")));
     Frame frame(ctx, 0x140);
     u32 m = frame.at(0), rot = frame.at(0x40), tmp = frame.at(0x80), v = frame.at(0xC0), d = frame.at(0xD0), n1 = frame.at(0xE0),
         n2 = frame.at(0xF0), len = frame.at(0x100);
@@ -247,7 +248,9 @@ GUEST_FUNCTION_EU(0x00163DF0, 0x5A0, func_00163DF0) {
                   f2u(fsub(ld_f(ctx, target + 8), ld_f(ctx, eye + 8))), f2u(1.0f));
     call(ctx, func_002AD410, self, d);
     f32 dist[2];
-    const u32 angles[2] = {scene_angle_a, scene_angle_b}, normals[2] = {n1, n2};
+    const u32 angles[2] = {eu_data(ctx, scene_angle_a, "layout visibility: the first plane's angle"),
+                           eu_data(ctx, scene_angle_b, "layout visibility: the second plane's angle")},
+              normals[2] = {n1, n2};
     for (u32 k = 0; k < 2; ++k) {  // no poll: the two planes
         call(ctx, func_0013AEA0, self, tmp);
         call(ctx, func_0013AE00, self, tmp, angles[k]);

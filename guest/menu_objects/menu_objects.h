@@ -258,7 +258,7 @@ GUEST_DECLARE_EU(func_002C6480);  // text block of a package holder by variant
 GUEST_DECLARE_EU(func_002C6470);  // bind a text block to a holder
 GUEST_DECLARE_EU(func_002C6450);  // text j of a bound block
 GUEST_DECLARE_EU(func_00227240);  // menu widget: set its text
-GUEST_DECLARE_EU(func_00224180);  // menu widget: build its item list
+GUEST_DECLARE2(func_00224180, 0x00224180, 0x00225FC0);  // menu widget: build its item list
 GUEST_DECLARE2(func_002265B0, 0x002265B0, 0x00228490);  // menu widget constructor
 GUEST_DECLARE2(func_00228570, 0x00228570, 0x0022A450);  // menu widget: active part
 GUEST_DECLARE2(func_0022A4B0, 0x0022A4B0, 0x0022C390);  // centre a part horizontally

@@ -158,7 +158,9 @@ GUEST_FUNCTION_EU(0x002259F0, 0x400, func_002259F0) {
     ils_finish(ctx, w, port, flag, true, self);
 }
 
-GUEST_FUNCTION_EU(0x00224180, 0x180, func_00224180) {
+// The Japanese copy lies 0x1E40 higher, as its neighbours' do (the training entry's hook site);
+// the next Japanese copy placed is far beyond it, so it keeps its European size.
+GUEST_FUNCTION2(0x00224180, 0x180, 0x00225FC0, 0x180, func_00224180) {
     training_menu_insert(ctx);
     u32 w = arg<0>(ctx), list = arg<1>(ctx), id = arg<2>(ctx), port = arg<3>(ctx), flag = arg<4>(ctx);
     u32 n = arg<5>(ctx), extra = arg<6>(ctx);
@@ -171,9 +173,12 @@ GUEST_FUNCTION_EU(0x00224050, 0x130, func_00224050) {
     ils_build(ctx, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), arg<3>(ctx), arg<4>(ctx), arg<5>(ctx), arg<6>(ctx), self);
 }
 
-GUEST_FUNCTION_EU(0x00223E40, 0x190, func_00223E40) {
+// The Japanese copy takes its European twin's size: no Japanese neighbour of it is placed. The
+// language table has no Japanese address, so the Japanese copy ends at its first read.
+GUEST_FUNCTION2(0x00223E40, 0x190, 0x00225C80, 0x190, func_00223E40) {
     u32 w = arg<0>(ctx), id = arg<1>(ctx), port = arg<2>(ctx);
-    u32 e = ld<u32>(ctx, ils_variant_texts + 4 * ld<u16>(ctx, ils_variant_index));
+    const u32 texts = eu_data(ctx, ils_variant_texts, "the language table of the choice texts");
+    u32 e = ld<u32>(ctx, texts + 4 * ld<u16>(ctx, DataAddr(ils_variant_index)));
     Frame f(ctx, 0x20);
     u32 list = f.at(0x10);
     st<u32>(ctx, list, e + 2 * ld<u16>(ctx, e + 2));

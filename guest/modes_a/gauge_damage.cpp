@@ -159,14 +159,15 @@ static void gauge_damage_decay(GuestContext* ctx, u32 rec, f32 d, GaugeDamageFor
 }
 
 GUEST_FUNCTION_EU(0x0031E7A0, 0xF0, func_0031E7A0) { gauge_damage_decay(ctx, arg<0>(ctx), arg_f<0>(ctx), gauge_damage_eu); }
-GUEST_FUNCTION_JP(0x00323550, 0x160, func_0031E7A0) {
+// Its size is the distance to the Japanese copy of the level query that follows it (0x3236A0).
+GUEST_FUNCTION_JP(0x00323550, 0x150, func_0031E7A0) {
     gauge_damage_decay(ctx, arg<0>(ctx), arg_f<0>(ctx), gauge_damage_jp);
 }
 
 GUEST_FUNCTION_EU(0x0031E890, 0x30, func_0031E890) {
     ret_f(ctx, fdiv(GaugeRecord::gauge.get(ctx, arg<0>(ctx)), GaugeRecord::full_gauge));
 }
-GUEST_FUNCTION_EU(0x0031E8C0, 0x10, func_0031E8C0) { ret(ctx, GaugeRecord::level.get(ctx, arg<0>(ctx))); }
+GUEST_FUNCTION2(0x0031E8C0, 0x10, 0x003236A0, 0x10, func_0031E8C0) { ret(ctx, GaugeRecord::level.get(ctx, arg<0>(ctx))); }
 
 // The gauge drains by the battle's step time while the drain state lasts (level 4); an empty
 // gauge ends the drain only when allowed, else it stays at 0.001. Then the countdown timer, whose

@@ -32,7 +32,7 @@ GUEST_DECLARE_EU(func_001E8100);  // the companion pass
 GUEST_DECLARE_EU(func_001E7E20);  // table entry destructor
 GUEST_DECLARE(func_001022C0);     // array delete
 GUEST_DECLARE_EU(func_002FF680);  // FighterController base constructor
-GUEST_DECLARE_EU(func_003B6AE0);  // the computer's decision member
+GUEST_DECLARE2(func_003B6AE0, 0x003B6AE0, 0x003BD200);  // the computer's decision member
 
 static u32 companion_build(GuestContext* ctx, u32 c, u32 manager, const SpriteTableClass& k, u32 ra) {
     call(ctx, func_001E8730, ra, c, manager);
@@ -90,13 +90,16 @@ GUEST_FUNCTION_EU(0x00317040, 0x10, func_00317040) {}
 
 // The computer's controller: the base, its class table, the decision member and one element,
 // set up through its own class's slot +8.
-GUEST_FUNCTION_EU(0x00315820, 0x60, func_00315820) {
-    u32 b = arg<0>(ctx);
+// The Japanese decision member is 8 bytes longer, so the element lies 8 bytes further on. The
+// Japanese copy takes its European twin's size, after the set-up that precedes it in both programs.
+GUEST_FUNCTION2(0x00315820, 0x60, 0x0031A660, 0x60, func_00315820) {
+    constexpr DataAddr controller_class{0x004DE0D0, 0x004E4B00}, element_class{0x004DE1A8, 0x004E4BD8};
+    u32 b = arg<0>(ctx), element = b + rel(344u, 352u);
     call(ctx, func_002FF680, self, b);
-    st<u32>(ctx, b + 8, 0x004DE0D0);
+    st<u32>(ctx, b + 8, controller_class);
     call(ctx, func_003B6AE0, self, b + 24);
-    st<u32>(ctx, b + 352, 0x004DE1A8);
-    call_ptr(ctx, ld<u32>(ctx, 0x004DE1A8 + 8), self, b + 344);
+    st<u32>(ctx, element + 8, element_class);
+    call_ptr(ctx, ld<u32>(ctx, element_class + 8), self, element);
     ret(ctx, b);
 }
 GUEST_FUNCTION_EU(0x00315880, 0x10, func_00315880) {

@@ -14,7 +14,7 @@ constexpr u32 clash_driver_cases[] = {0x3C, 0x44, 0x64, 0x74, 0x90, 0xA8, 0xB0};
 }  // namespace
 
 GUEST_DECLARE_EU(func_001C49D0);  // base part constructor
-GUEST_DECLARE_EU(func_001C4420);  // create the event's objects
+GUEST_DECLARE2(func_001C4420, 0x001C4420, 0x001C5D30);  // create the event's objects
 GUEST_DECLARE_EU(func_001C25B0);  // first start step
 GUEST_DECLARE_EU(func_001C2280);  // display objects for the current state
 GUEST_DECLARE_EU(func_00158340);  // display entry select

@@ -36,7 +36,7 @@ GUEST_DECLARE_EU(func_00175100);  // stage pile constructor
 GUEST_DECLARE_EU(func_001750C0);  // stage pile fill
 GUEST_DECLARE_EU(func_00175110);  // character draw
 GUEST_DECLARE_EU(func_00174E60);  // stage draw
-GUEST_DECLARE_EU(func_00175090);  // stage pile empty
+GUEST_DECLARE2(func_00175090, 0x00175090, 0x00175DD0);  // stage pile empty
 GUEST_DECLARE_EU(func_00175340);  // character pile empty
 GUEST_DECLARE_EU(func_00360E50);  // pre-battle task constructor
 GUEST_DECLARE_EU(func_00360C60);  // pre-battle task set-up

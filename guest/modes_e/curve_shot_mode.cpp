@@ -10,19 +10,19 @@ GUEST_DECLARE(func_00102580);     // array block construct
 GUEST_DECLARE(func_001022C0);     // array delete
 GUEST_DECLARE(func_00100530);     // game heap array allocation
 GUEST_DECLARE(atan2f, 0x0011F8B0);
-GUEST_DECLARE_EU(func_0014A310);  // CurvePath constructor
-GUEST_DECLARE_EU(func_0014A2A0);  // CurvePath destructor
-GUEST_DECLARE_EU(func_0014A1A0);  // CurvePath room for points
-GUEST_DECLARE_EU(func_0014A0E0);  // CurvePath open or closed
-GUEST_DECLARE_EU(func_0014A030);  // CurvePath emptied
-GUEST_DECLARE_EU(func_0014A0F0);  // CurvePath add a point
-GUEST_DECLARE_EU(func_0014A040);  // CurvePath finished
-GUEST_DECLARE_EU(func_00149C50);  // CurvePath evaluated
-GUEST_DECLARE_EU(func_001E86F0);  // GameMode member clean-up
-GUEST_DECLARE_EU(func_00158A30);  // element record of a named index
-GUEST_DECLARE_EU(func_002AD410);  // normalise x, y, z
-GUEST_DECLARE_EU(func_002AD340);  // vector length
-GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
+GUEST_DECLARE2(func_0014A310, 0x0014A310, 0x0014A510);  // CurvePath constructor
+GUEST_DECLARE2(func_0014A2A0, 0x0014A2A0, 0x0014A4A0);  // CurvePath destructor
+GUEST_DECLARE2(func_0014A1A0, 0x0014A1A0, 0x0014A3A0);  // CurvePath room for points
+GUEST_DECLARE2(func_0014A0E0, 0x0014A0E0, 0x0014A2E0);  // CurvePath open or closed
+GUEST_DECLARE2(func_0014A030, 0x0014A030, 0x0014A230);  // CurvePath emptied
+GUEST_DECLARE2(func_0014A0F0, 0x0014A0F0, 0x0014A2F0);  // CurvePath add a point
+GUEST_DECLARE2(func_0014A040, 0x0014A040, 0x0014A240);  // CurvePath finished
+GUEST_DECLARE2(func_00149C50, 0x00149C50, 0x00149E50);  // CurvePath evaluated
+GUEST_DECLARE2(func_001E86F0, 0x001E86F0, 0x001EA330);  // GameMode member clean-up
+GUEST_DECLARE2(func_00158A30, 0x00158A30, 0x00159580);  // element record of a named index
+GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise x, y, z
+GUEST_DECLARE2(func_002AD340, 0x002AD340, 0x002B0290);  // vector length
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
 GUEST_DECLARE(func_0013AEA0);  // the default identity
 GUEST_DECLARE(func_0013AE00);  // rotation about Y
 GUEST_DECLARE(func_0013AD00);  // rotation about Z
@@ -31,22 +31,29 @@ GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // a matrix's translatio
 GUEST_DECLARE2(func_00318060, 0x00318060, 0x0031CDA0);  // a slot from the pool
 GUEST_DECLARE2(func_00319D70, 0x00319D70, 0x0031EAB0);  // slot sphere at a position
 GUEST_DECLARE2(func_00319D60, 0x00319D60, 0x0031EAA0);  // the slot's shape point member
-GUEST_DECLARE_EU(func_00147BE0);  // look-at matrix
+GUEST_DECLARE2(func_00147BE0, 0x00147BE0, 0x00147DE0);  // look-at matrix
 GUEST_DECLARE2(func_0023C3F0, 0x0023C3F0, 0x0023F320);  // scene object of a kind at a matrix
-GUEST_DECLARE_EU(func_001E8040);  // positional sound through the mode's fighter
-GUEST_DECLARE_EU(func_001E8010);  // sound through the mode's fighter
-GUEST_DECLARE_EU(func_00194460);  // 32-bit random draw
+GUEST_DECLARE2(func_001E8040, 0x001E8040, 0x001E9AC0);  // positional sound through the mode's fighter
+GUEST_DECLARE2(func_001E8010, 0x001E8010, 0x001E9A90);  // sound through the mode's fighter
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // 32-bit random draw
 
 using namespace modes_e;
 
 namespace {
-constexpr u32 k_curve_per_pass = 0x004B4388, k_curve_side_size = 0x004B4398, k_curve_straight_size = 0x004B43A0,
-              k_curve_sound_a = 0x004B45C0, k_curve_sound_b = 0x004B45C8, k_curve_bent_time = 0x004B4360,
-              k_curve_bent_speed = 0x004B4368, k_curve_straight_time = 0x004B4370,
-              k_curve_straight_speed = 0x004B4378, k_curve_fade = 0x004B4380, k_curve_interval = 0x004B4390,
-              k_curve_yaw_ranges = 0x00413E90, k_curve_roll_ranges = 0x00413EB0;
-constexpr u32 k_curve_lane_ctor = 0x00340CF0, k_curve_lane_dtor = 0x0033F700, k_curve_shot_ctor = 0x00340820,
-              k_curve_shot_dtor = 0x0033F760;
+// The Japanese program keeps the words and floats 0x6860 further on, the angle tables 0x69A0.
+constexpr DataAddr k_curve_per_pass{0x004B4388, 0x004BABE8}, k_curve_side_size{0x004B4398, 0x004BABF8},
+    k_curve_straight_size{0x004B43A0, 0x004BAC00}, k_curve_sound_a{0x004B45C0, 0x004BAE20},
+    k_curve_sound_b{0x004B45C8, 0x004BAE28}, k_curve_bent_time{0x004B4360, 0x004BABC0},
+    k_curve_bent_speed{0x004B4368, 0x004BABC8}, k_curve_straight_time{0x004B4370, 0x004BABD0},
+    k_curve_straight_speed{0x004B4378, 0x004BABD8}, k_curve_fade{0x004B4380, 0x004BABE0},
+    k_curve_interval{0x004B4390, 0x004BABF0}, k_curve_yaw_ranges{0x00413E90, 0x0041A830},
+    k_curve_roll_ranges{0x00413EB0, 0x0041A850};
+constexpr DataAddr k_curve_vt_mode{CurveShotMode::vt_mode, 0x004E5B80};
+// The record classes' constructors and destructors handed to the array routines.
+KV_INLINE u32 curve_lane_ctor() { return rel(0x00340CF0u, 0x00345F10u); }
+KV_INLINE u32 curve_lane_dtor() { return rel(0x0033F700u, 0x00344920u); }
+KV_INLINE u32 curve_shot_ctor() { return rel(0x00340820u, 0x00345A40u); }
+KV_INLINE u32 curve_shot_dtor() { return rel(0x0033F760u, 0x00344980u); }
 constexpr u32 k_curve_shot_type = 684, k_curve_body = 34684;
 constexpr f32 k_curve_degree = 0.0174532924f;  // 0x3C8EFA35
 
@@ -63,7 +70,7 @@ constexpr Reg regs[] = {S0, S1, S2, S3, S4, RA};
 // Where an inner entry of the lane step continues one shot's emission.
 enum CurveStep { curve_e1, curve_e2, curve_e3, curve_e3_yaw, curve_e4_joint, curve_e5, curve_e5_side };
 
-u32 curve_lane(u32 mode, u32 i) { return mode + CurveShotMode::lanes + CurveShotLane::size * i; }
+u32 curve_lane(u32 mode, u32 i) { return modes_e_fields(mode) + CurveShotMode::lanes + CurveShotLane::size * i; }
 bool g_curve_bound_logged = false, g_curve_alloc_logged = false;
 
 f32 curve_fraction(GuestContext* ctx, u32 ra) { return fdiv((f32)call(ctx, func_00194460, ra), 4294967296.0f); }
@@ -236,16 +243,19 @@ CurveStep curve_step_of(u32 offset) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x00340C90, 0x60, func_00340C90) {
+// The Japanese mode (0x344850-0x345F10, each twin where the previous one ends at the European
+// sizes) takes the same steps over its lanes at +400, its class table, data and that program's
+// callees and record classes; its lane step has no inner entries.
+GUEST_FUNCTION2(0x00340C90, 0x60, 0x00345EB0, 0x60, func_00340C90) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_001E87D0, self, mode, arg<1>(ctx));
-    GameMode::vtable.set(ctx, mode, CurveShotMode::vt_mode);
-    call(ctx, func_001023D0, self, mode + CurveShotMode::lanes, k_curve_lane_ctor, k_curve_lane_dtor,
+    GameMode::vtable.set(ctx, mode, k_curve_vt_mode);
+    call(ctx, func_001023D0, self, modes_e_fields(mode) + CurveShotMode::lanes, curve_lane_ctor(), curve_lane_dtor(),
          CurveShotLane::size, CurveShotMode::lane_count);
     ret(ctx, mode);
 }
 
-GUEST_FUNCTION_EU(0x00340CF0, 0x60, func_00340CF0) {
+GUEST_FUNCTION2(0x00340CF0, 0x60, 0x00345F10, 0x60, func_00340CF0) {
     u32 lane = arg<0>(ctx);
     CurveShotLane::burst.set(ctx, lane, 0);
     CurveShotLane::capacity.set(ctx, lane, 0);
@@ -262,7 +272,7 @@ GUEST_FUNCTION_EU(0x00340CF0, 0x60, func_00340CF0) {
     ret(ctx, lane);
 }
 
-GUEST_FUNCTION_EU(0x00340820, 0x80, func_00340820) {
+GUEST_FUNCTION2(0x00340820, 0x80, 0x00345A40, 0x80, func_00340820) {
     u32 shot = arg<0>(ctx);
     CurveShot::active.set(ctx, shot, 0);
     CurveShot::elapsed.set(ctx, shot, 0.0f);
@@ -279,25 +289,25 @@ GUEST_FUNCTION_EU(0x00340820, 0x80, func_00340820) {
 }
 
 // Shots still flying keep their objects and slots.
-GUEST_FUNCTION_EU(0x0033F630, 0xD0, func_0033F630) {
+GUEST_FUNCTION2(0x0033F630, 0xD0, 0x00344850, 0xD0, func_0033F630) {
     u32 mode = arg<0>(ctx), flags = arg<1>(ctx);
     if (mode == 0) return ret(ctx, 0);
-    GameMode::vtable.set(ctx, mode, CurveShotMode::vt_mode);
-    call(ctx, func_00102360, self, mode + CurveShotMode::lanes, k_curve_lane_dtor, CurveShotLane::size,
+    GameMode::vtable.set(ctx, mode, k_curve_vt_mode);
+    call(ctx, func_00102360, self, modes_e_fields(mode) + CurveShotMode::lanes, curve_lane_dtor(), CurveShotLane::size,
          CurveShotMode::lane_count);
     ret(ctx, modes_e_destroy(ctx, mode, flags, self));
 }
 
-GUEST_FUNCTION_EU(0x0033F700, 0x60, func_0033F700) {
+GUEST_FUNCTION2(0x0033F700, 0x60, 0x00344920, 0x60, func_0033F700) {
     u32 lane = arg<0>(ctx), flags = arg<1>(ctx);
     if (lane == 0) return ret(ctx, 0);
-    call(ctx, func_001022C0, self, CurveShotLane::shots.get(ctx, lane), k_curve_shot_dtor);
+    call(ctx, func_001022C0, self, CurveShotLane::shots.get(ctx, lane), curve_shot_dtor());
     CurveShotLane::shots.set(ctx, lane, 0);
     if ((s16)flags > 0) call(ctx, func_001004B0, self, lane);
     ret(ctx, lane);
 }
 
-GUEST_FUNCTION_EU(0x0033F760, 0x60, func_0033F760) {
+GUEST_FUNCTION2(0x0033F760, 0x60, 0x00344980, 0x60, func_0033F760) {
     u32 shot = arg<0>(ctx), flags = arg<1>(ctx);
     if (shot == 0) return ret(ctx, 0);
     call(ctx, func_0014A2A0, self, shot + CurveShot::curve, -1);
@@ -306,7 +316,7 @@ GUEST_FUNCTION_EU(0x0033F760, 0x60, func_0033F760) {
 }
 
 // Running it twice allocates new arrays and keeps the old ones, as the game does.
-GUEST_FUNCTION_EU(0x00340BA0, 0xF0, func_00340BA0) {
+GUEST_FUNCTION2(0x00340BA0, 0xF0, 0x00345DC0, 0xF0, func_00340BA0) {
     u32 mode = arg<0>(ctx);
     s32 n = ld<s32>(ctx, k_curve_side_size), l = ld<s32>(ctx, k_curve_straight_size);
     u32 a = ld<u32>(ctx, k_curve_sound_a), b = ld<u32>(ctx, k_curve_sound_b);
@@ -316,7 +326,7 @@ GUEST_FUNCTION_EU(0x00340BA0, 0xF0, func_00340BA0) {
     }
 }
 
-GUEST_FUNCTION_EU(0x003406B0, 0x170, func_003406B0) {
+GUEST_FUNCTION2(0x003406B0, 0x170, 0x003458D0, 0x170, func_003406B0) {
     u32 lane = arg<0>(ctx), a = arg<2>(ctx), b = arg<3>(ctx);
     s32 capacity = arg<4, s32>(ctx);
     CurveShotLane::armed.set(ctx, lane, 0);
@@ -331,7 +341,7 @@ GUEST_FUNCTION_EU(0x003406B0, 0x170, func_003406B0) {
     u32 block = call(ctx, func_00100530, self, (u32)capacity * CurveShot::size + 16);
     u32 array = 0;
     if (block != 0) {
-        array = call(ctx, func_00102580, self, block, k_curve_shot_ctor, k_curve_shot_dtor, CurveShot::size,
+        array = call(ctx, func_00102580, self, block, curve_shot_ctor(), curve_shot_dtor(), CurveShot::size,
                      (u32)capacity);
     } else if (!g_curve_alloc_logged) {
         g_curve_alloc_logged = true;
@@ -355,7 +365,7 @@ GUEST_FUNCTION_EU(0x003406B0, 0x170, func_003406B0) {
 }
 
 // Shots already flying go on until their own end.
-GUEST_FUNCTION_EU(0x003408A0, 0x50, func_003408A0) {
+GUEST_FUNCTION2(0x003408A0, 0x50, 0x00345AC0, 0x50, func_003408A0) {
     u32 mode = arg<0>(ctx);
     for (u32 i = 0; i < CurveShotMode::lane_count; ++i) {
         poll(ctx);
@@ -371,7 +381,7 @@ GUEST_FUNCTION_EU(0x003408A0, 0x50, func_003408A0) {
 GUEST_FUNCTION2(0x003408F0, 0x10, 0x00345B10, 0x10, func_003408F0) {}
 
 // A lane event for a mode without its fighter, or a fighter without its body, changes nothing.
-GUEST_FUNCTION_EU(0x00340900, 0x220, func_00340900) {
+GUEST_FUNCTION2(0x00340900, 0x220, 0x00345B20, 0x220, func_00340900) {
     u32 mode = arg<0>(ctx), data = arg<1>(ctx), code = arg<2>(ctx);
     u32 k;
     switch (code) {
@@ -410,7 +420,7 @@ GUEST_FUNCTION_EU(0x00340900, 0x220, func_00340900) {
     CurveShotLane::index.set(ctx, lane, (s32)k);
 }
 
-GUEST_FUNCTION_EU(0x00340B20, 0x80, func_00340B20) {
+GUEST_FUNCTION2(0x00340B20, 0x80, 0x00345D40, 0x80, func_00340B20) {
     u32 mode = arg<0>(ctx);
     f32 step = arg_f<0>(ctx);
     call(ctx, func_001E85F0, self, mode, step);
@@ -421,7 +431,7 @@ GUEST_FUNCTION_EU(0x00340B20, 0x80, func_00340B20) {
     }
 }
 
-GUEST_FUNCTION_EU(0x0033FE40, 0x870, func_0033FE40) {
+GUEST_FUNCTION2(0x0033FE40, 0x870, 0x00345060, 0x870, func_0033FE40) {
     if (entry != 0) {
         // An inner entry: the frame and registers are those of a shot's emission in progress.
         curve_emit(ctx, curve_step_of(entry - self), self);
@@ -467,7 +477,7 @@ GUEST_ENTRY_EU(0x00340054, func_0033FE40);
 GUEST_ENTRY_EU(0x00340094, func_0033FE40);
 GUEST_ENTRY_EU(0x00340098, func_0033FE40);
 
-GUEST_FUNCTION_EU(0x0033FB70, 0x2D0, func_0033FB70) {
+GUEST_FUNCTION2(0x0033FB70, 0x2D0, 0x00344D90, 0x2D0, func_0033FB70) {
     u32 shot = arg<0>(ctx), owner = arg<1>(ctx), type = arg<2>(ctx);
     f32 duration = arg_f<0>(ctx), fade = arg_f<1>(ctx);
     if (CurveShot::active.get(ctx, shot) != 0) curve_shot_release(ctx, shot, self);
@@ -496,7 +506,7 @@ GUEST_FUNCTION_EU(0x0033FB70, 0x2D0, func_0033FB70) {
 }
 
 // A contact bursts before the time advances; past the curve's end the last displacement repeats.
-GUEST_FUNCTION_EU(0x0033F7C0, 0x3B0, func_0033F7C0) {
+GUEST_FUNCTION2(0x0033F7C0, 0x3B0, 0x003449E0, 0x3B0, func_0033F7C0) {
     u32 shot = arg<0>(ctx), mode = arg<1>(ctx);
     f32 dt = arg_f<0>(ctx);
     if (CurveShot::active.get(ctx, shot) == 0) return;
@@ -555,23 +565,30 @@ GUEST_FUNCTION_EU(0x0033F7C0, 0x3B0, func_0033F7C0) {
     }
 }
 
-GUEST_FUNCTION_EU(0x00340D80, 0x90, func_00340D80) {
+namespace {
+constexpr DataAddr k_layout_loop_vt{LayoutLoopCompanion::vt_companion, 0x004E5C00},
+    k_layout_loop_names{LayoutLoopCompanion::names, 0x0041A7D0};
+}  // namespace
+
+// The Japanese companion (0x345F70-0x346030) is the same over that program's class table, name
+// table and callees.
+GUEST_FUNCTION2(0x00340D80, 0x90, 0x00345FA0, 0x90, func_00340D80) {
     u32 c = arg<0>(ctx);
     call(ctx, func_001E8730, self, c, arg<1>(ctx));
-    st<u32>(ctx, c + 20, LayoutLoopCompanion::vt_companion);
+    st<u32>(ctx, c + 20, k_layout_loop_vt);
     LayoutLoopCompanion::time.set(ctx, c, 0.0f);
-    modes_e_companion_names(ctx, c, LayoutLoopCompanion::names, LayoutLoopCompanion::element_count, self);
+    modes_e_companion_names(ctx, c, k_layout_loop_names, LayoutLoopCompanion::element_count, self);
     ret(ctx, c);
 }
 
-GUEST_FUNCTION_EU(0x00340D50, 0x30, func_00340D50) {
+GUEST_FUNCTION2(0x00340D50, 0x30, 0x00345F70, 0x30, func_00340D50) {
     u32 c = arg<0>(ctx);
     call(ctx, func_00157950, self, ld<u32>(ctx, c + 4), c + LayoutLoopCompanion::elements,
          LayoutLoopCompanion::element_count, c + LayoutLoopCompanion::time.offset, 0u, arg_f<0>(ctx));
 }
 
-GUEST_FUNCTION_EU(0x00340E10, 0xA0, func_00340E10) {
-    constexpr ModesECompanionClass k = {LayoutLoopCompanion::vt_companion, 0, 0, nullptr};
+GUEST_FUNCTION2(0x00340E10, 0xA0, 0x00346030, 0xA0, func_00340E10) {
+    const ModesECompanionClass k = {k_layout_loop_vt, 0, 0, nullptr};
     ret(ctx, modes_e_companion_destroy(ctx, arg<0>(ctx), arg<1>(ctx), k, self));
 }
 

@@ -19,7 +19,7 @@ GUEST_DECLARE_EU(func_00164E70);  // preset look-up
 GUEST_DECLARE_EU(func_0013A040);  // Task constructor
 GUEST_DECLARE2(func_00240AE0, 0x00240AE0, 0x00243A30);  // Node constructor
 GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
-GUEST_DECLARE_EU(func_00163DF0);  // place an object from two vectors
+GUEST_DECLARE2(func_00163DF0, 0x00163DF0, 0x001649F0);  // place an object from two vectors
 GUEST_DECLARE_EU(func_001F2090);  // package element set colour mode
 
 namespace {

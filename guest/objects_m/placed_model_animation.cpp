@@ -21,7 +21,7 @@ GUEST_DECLARE_EU(func_001553A0);  // CurvePlayer constructor
 GUEST_DECLARE_EU(func_00154F40);  // bind a set to a player
 GUEST_DECLARE_EU(func_001B8C20);  // track cursor data
 GUEST_DECLARE_EU(func_001B8B40);  // advance a track cursor
-GUEST_DECLARE_EU(func_001B8750);  // apply a track cursor to an element list
+GUEST_DECLARE2(func_001B8750, 0x001B8750, 0x001B9A50);  // apply a track cursor to an element list
 GUEST_DECLARE_EU(func_001B8A80);  // track cursor: hidden
 GUEST_DECLARE_EU(func_001B89D0);  // track cursor: alpha
 GUEST_DECLARE_EU(func_001E35A0);  // binding set-up

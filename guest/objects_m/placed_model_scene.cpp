@@ -8,7 +8,7 @@ namespace guest {
 GUEST_DECLARE_EU(func_001E1690);  // update
 GUEST_DECLARE_EU(func_001E1CE0);  // poll
 GUEST_DECLARE_EU(func_001E3A30);  // part slot enter step
-GUEST_DECLARE_EU(func_001B8750);  // apply a track cursor to an element list
+GUEST_DECLARE2(func_001B8750, 0x001B8750, 0x001B9A50);  // apply a track cursor to an element list
 GUEST_DECLARE_EU(func_001701F0);  // forward a request stub to the registry
 GUEST_DECLARE_EU(func_00170410);  // a request stub's readiness
 GUEST_DECLARE2(func_00161EA0, 0x00161EA0, 0x00162AA0);  // view colour setting

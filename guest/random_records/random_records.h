@@ -261,7 +261,7 @@ GUEST_DECLARE_EU(func_002B1350);  // alpha test
 GUEST_DECLARE2(func_002B1430, 0x002B1430, 0x002B4380);  // TestStatePacket constructor
 GUEST_DECLARE2(func_002B7C20, 0x002B7C20, 0x002BAB70);  // render member colour record
 // The game sound area: track cursors.
-GUEST_DECLARE_EU(func_001B8750);  // apply
+GUEST_DECLARE2(func_001B8750, 0x001B8750, 0x001B9A50);  // apply
 GUEST_DECLARE_EU(func_001B8A80);  // on/off
 GUEST_DECLARE_EU(func_001B8B40);  // advance
 GUEST_DECLARE_EU(func_001B8C20);  // bind

@@ -10,7 +10,7 @@ GUEST_DECLARE(func_001004B0);     // game heap: free
 GUEST_DECLARE(func_00100430);     // game heap: free an array block
 GUEST_DECLARE(func_00139590);     // the SystemObject
 GUEST_DECLARE2(func_002265B0, 0x002265B0, 0x00228490);  // MenuWidget constructor
-GUEST_DECLARE_EU(func_00224180);  // item list built from item data
+GUEST_DECLARE2(func_00224180, 0x00224180, 0x00225FC0);  // item list built from item data
 GUEST_DECLARE2(func_00228570, 0x00228570, 0x0022A450);  // the widget's active part
 GUEST_DECLARE2(func_0022A4B0, 0x0022A4B0, 0x0022C390);  // a part placed vertically
 GUEST_DECLARE2(func_002284F0, 0x002284F0, 0x0022A3D0);  // widget shown on an element member

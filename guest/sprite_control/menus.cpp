@@ -19,7 +19,7 @@ GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
 GUEST_DECLARE_EU(func_001A12E0);  // DirectChoiceMenu destructor
 GUEST_DECLARE_EU(func_001B5FF0);  // play an effect
 GUEST_DECLARE_EU(func_00224050);  // item set-up from a text table
-GUEST_DECLARE_EU(func_00224180);  // item list
+GUEST_DECLARE2(func_00224180, 0x00224180, 0x00225FC0);  // item list
 GUEST_DECLARE_EU(func_00224300);  // item-list update
 GUEST_DECLARE_EU(func_00225410);
 GUEST_DECLARE_EU(func_00225880);

@@ -59,10 +59,13 @@ void sprite_owner_free_visibility(GuestContext* ctx, u32 owner, u32 self) {
 
 }  // namespace
 
-GUEST_FUNCTION_EU(0x0030FEE0, 0x80, func_0030FEE0) {
+// The Japanese copy takes its European twin's size: no Japanese neighbour of it is placed. The base
+// tables move with the vtable range; the owner's own class table has no Japanese address, so the
+// Japanese construction ends at its store.
+GUEST_FUNCTION2(0x0030FEE0, 0x80, 0x00314D20, 0x80, func_0030FEE0) {
     u32 o = arg<0>(ctx);
-    SpriteOwner::vtable.set(ctx, o, sprite_owner_vt_base);
-    st<u32>(ctx, o + 100, sprite_owner_vt_second);
+    SpriteOwner::vtable.set(ctx, o, DataAddr(sprite_owner_vt_base));
+    st<u32>(ctx, o + 100, DataAddr(sprite_owner_vt_second));
     for (u32 at = 4; at <= 36; at += 4) {  // no poll: eight fields
         if (at != 20) st<u32>(ctx, o + at, 0);  // the depth keeps what the memory held
     }
@@ -70,7 +73,7 @@ GUEST_FUNCTION_EU(0x0030FEE0, 0x80, func_0030FEE0) {
     for (u32 at = 76; at <= 88; at += 4) {  // no poll: four words
         st<u32>(ctx, o + at, 0);
     }
-    SpriteOwner::vtable.set(ctx, o, sprite_owner_vt);
+    SpriteOwner::vtable.set(ctx, o, eu_data(ctx, sprite_owner_vt, "the sprite owner's class table"));
     SpriteOwner::records.set(ctx, o, 0);
     SpriteOwner::cells.set(ctx, o, 0);
     SpriteOwner::layout.set(ctx, o, 0);
@@ -115,7 +118,9 @@ void sprite_owner_setup(GuestContext* ctx, u32 self, bool rectangles) {
 }  // namespace
 
 GUEST_FUNCTION_EU(0x0030FCB0, 0x230, func_0030FCB0) { sprite_owner_setup(ctx, self, false); }
-GUEST_FUNCTION_JP(0x00314BA0, 0x240, func_0030FCB0) { sprite_owner_setup(ctx, self, true); }
+// Its size is the distance to the Japanese copy of the constructor that follows it (0x314D20), as
+// the constructor follows the set-up in the European program too.
+GUEST_FUNCTION_JP(0x00314BA0, 0x180, func_0030FCB0) { sprite_owner_setup(ctx, self, true); }
 
 // The records in an array block, each prepared, and a visibility block with every flag clear.
 GUEST_FUNCTION_EU(0x0030F8B0, 0x130, func_0030F8B0) {

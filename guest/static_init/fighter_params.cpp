@@ -34,25 +34,31 @@ void fp_side_preset(GuestContext* ctx, u32 self, u32 r, s16 id, bool filled, u16
 
 }  // namespace
 
+// The Japanese initialisers of this file lie in the European order, 0x6900 higher, each as long
+// as its European twin. Their sets, floats and presets in the executable's initialised data have
+// no Japanese address, so they end at their first use.
+
 // fighter_param_set: built like a stage set, through temporaries in the 288-byte frame.
-GUEST_FUNCTION_EU(0x004C7D70, 0x220, func_004C7D70) {
+GUEST_FUNCTION2(0x004C7D70, 0x220, 0x004CE670, 0x220, func_004C7D70) {
     Frame f(ctx, 288);
     f.save128(S0, 0);
     f.save(RA, 16);
     si_store_vec4(ctx, f.at(64), 0.4f, 0.4f, 0.6f, 1.0f);
     si_store_vec4(ctx, f.at(48), 0.6f, 0.56f, 0.512f, 0.0f);
     si_store_vec4(ctx, f.at(224), -0.480677f, 0.165727f, -0.861095f, 1.0f);
-    set_reg(ctx, S0, fp_set);
-    stage_set_from_temporaries(ctx, self, fp_set, f.at(64), f.at(240), f.at(48), f.at(224), f.at(160));
-    call(ctx, func_00102A50, self, fp_set, 0x002E3A70u, 0x0053ACD0u);
+    const u32 set = eu_data(ctx, fp_set, "fighter_param_set");
+    set_reg(ctx, S0, set);
+    stage_set_from_temporaries(ctx, self, set, f.at(64), f.at(240), f.at(48), f.at(224), f.at(160));
+    call(ctx, func_00102A50, self, set, si_unplaced(0x002E3A70), (u32)DataAddr(0x0053ACD0));
 }
 
 // battle_unit_kind_param, and battle_offset_value: the data float at 0x495038 less 100.
-GUEST_FUNCTION_EU(0x004C7F90, 0x80, func_004C7F90) {
+GUEST_FUNCTION2(0x004C7F90, 0x80, 0x004CE890, 0x80, func_004C7F90) {
     Frame f(ctx, 32);
     f.save(RA, 0);
-    st_f(ctx, 0x004B72B0, fsub(ld_f(ctx, 0x00495038), 100.0f));
-    unit_kind_param_build(ctx, self, f.at(16), 0x0053ACF0, 0x0053ACE0);
+    f32 v = fsub(ld_f(ctx, eu_data(ctx, 0x00495038, "the battle offset's source float")), 100.0f);
+    st_f(ctx, eu_data(ctx, 0x004B72B0, "battle_offset_value"), v);
+    unit_kind_param_build(ctx, self, f.at(16), DataAddr(0x0053ACF0), DataAddr(0x0053ACE0));
 }
 
 // sprite_unit_kind_param.
@@ -64,16 +70,17 @@ GUEST_FUNCTION2(0x004C8090, 0x70, 0x004CE990, 0x70, func_004C8090) {
 
 // side_presets_a (15, end) and side_presets_b (16, 17, end); the count is the float at 0x4B8490
 // converted once as the converted-count table does.
-GUEST_FUNCTION_EU(0x004C81F0, 0x3D0, func_004C81F0) {
+GUEST_FUNCTION2(0x004C81F0, 0x3D0, 0x004CEAF0, 0x3D0, func_004C81F0) {
     Frame f(ctx, 32);
     f.save(RA, 16);
     st_f(ctx, f.at(0), ctx->fpr[20]);  // $f20 is saved though this body leaves it alone
-    u16 count = (u16)si_float_count(ld_f(ctx, 0x004B8490));
-    fp_side_preset(ctx, self, 0x004B84F0, 15, true, count, 0.0f);
-    fp_side_preset(ctx, self, 0x004B8524, -1, false, 0, 0.0f);
-    fp_side_preset(ctx, self, 0x004B8560, 16, true, count, 33.0f);
-    fp_side_preset(ctx, self, 0x004B8594, 17, true, count, 33.0f);
-    fp_side_preset(ctx, self, 0x004B85C8, -1, false, 0, 0.0f);
+    u16 count = (u16)si_float_count(ld_f(ctx, eu_data(ctx, 0x004B8490, "the side presets' count float")));
+    const u32 a = eu_data(ctx, 0x004B84F0, "side_presets_a"), b = eu_data(ctx, 0x004B8560, "side_presets_b");
+    fp_side_preset(ctx, self, a, 15, true, count, 0.0f);
+    fp_side_preset(ctx, self, a + 52, -1, false, 0, 0.0f);
+    fp_side_preset(ctx, self, b, 16, true, count, 33.0f);
+    fp_side_preset(ctx, self, b + 52, 17, true, count, 33.0f);
+    fp_side_preset(ctx, self, b + 104, -1, false, 0, 0.0f);
 }
 
 }  // namespace guest

@@ -45,7 +45,7 @@ GUEST_DECLARE_EU(func_001B84F0);  // stream channel start
 GUEST_DECLARE_EU(func_001BFDF0);  // clash event data
 GUEST_DECLARE_EU(func_001E7B20);
 GUEST_DECLARE_EU(func_001E7BF0);  // mode manager pass
-GUEST_DECLARE_EU(func_00224180);  // widget items
+GUEST_DECLARE2(func_00224180, 0x00224180, 0x00225FC0);  // widget items
 GUEST_DECLARE_EU(func_002265B0);  // MenuWidget constructor
 GUEST_DECLARE_EU(func_002271B0);  // widget item text
 GUEST_DECLARE_EU(func_002284F0);  // widget show

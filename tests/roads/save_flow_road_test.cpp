@@ -330,10 +330,22 @@ std::vector<u8> card_file(const char* name) {
 
 const char* same(bool equal) { return equal ? "equal" : "NOT equal"; }
 
+// How the road runs: as the game runs it once the player has agreed; without that agreement (the
+// save flow then asks); or with the data file damaged on the card between the save and the load.
+enum class CardRun { agreed, asked, damaged };
+CardRun g_card_run = CardRun::agreed;
+
+void damage_data_file() {
+    const std::string path = std::string(getenv("KVORAN_MEMCARD")) + "/" + k_save_folder + "/" + k_save_folder;
+    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(100);
+    f.put('\x5A');
+}
+
 void save_and_load(GuestContext* ctx) {
     call(ctx, func_002DA940, k_site, k_unlock_flags, k_unlocked_entry);
     const u32 saving = ready_card_task(ctx);
-    st<u8>(ctx, saving + 1294, 1);
+    if (g_card_run != CardRun::asked) st<u8>(ctx, saving + 1294, 1);
     hand_over(ctx, saving, 1, 1);
     run_flow(ctx, saving, "save");
 
@@ -347,18 +359,26 @@ void save_and_load(GuestContext* ctx) {
     ev("card: icon.sys %zu bytes, magic %s, title %s, icons %s %s %s", sys.size(), text(0).substr(0, 4).c_str(),
        text(192).c_str(), text(260).c_str(), text(324).c_str(), text(388).c_str());
 
+    if (g_card_run == CardRun::damaged) {
+        damage_data_file();
+        ev("card: a byte of %s changed", k_save_folder);
+    }
+
     // The live image back to its default, then the load.
     call(ctx, func_002D9E30, k_site, k_save_image);
+    const std::vector<u8> reset = guest_bytes(ctx, k_save_image, k_image_size);
     ev("live image reset: entry %u flag %02X", k_unlocked_entry, (u32)ld<u8>(ctx, k_unlock_flags + k_unlocked_entry));
     const u32 loading = ready_card_task(ctx);
     hand_over(ctx, loading, 0, 0);
     run_flow(ctx, loading, "load");
-    ev("live image %s to the save: entry %u flag %02X", same(guest_bytes(ctx, k_save_image, k_image_size) == image),
+    const std::vector<u8> now = guest_bytes(ctx, k_save_image, k_image_size);
+    ev("live image %s to the save, %s to the reset image: entry %u flag %02X", same(now == image), same(now == reset),
        k_unlocked_entry, (u32)ld<u8>(ctx, k_unlock_flags + k_unlocked_entry));
     road_machine::end();
 }
 
-[[noreturn]] void run_card(road_save::Words words) {
+[[noreturn]] void run_card(road_save::Words words, CardRun how = CardRun::agreed) {
+    g_card_run = how;
     setenv("KVORAN_MEMCARD", (testing_support::temp_prefix() + "card").c_str(), 1);
     run(save_and_load, Flow::idle, {}, road_save::disc(words));
 }
@@ -377,7 +397,29 @@ TEST_F(SaveRoad, TheSaveFlowWritesASaveAndTheLoadFlowReadsItBackEqual) {
                           "event: card: icon.sys 964 bytes, magic PS2D, title ROAD SAVE, icons icon.icn icon.icn icon.icn",
                           "event: live image reset: entry 21 flag 00",
                           "event: load flow handed over to 4 after [0-9]+ frames: status 17, save data in memory 1",
-                          "event: live image equal to the save: entry 21 flag 0D", "road end"}));
+                          "event: live image equal to the save, NOT equal to the reset image: entry 21 flag 0D",
+                          "road end"}));
+}
+
+// A data file changed on the card after the save fails the load's verification: the load shows
+// status message 10 and leaves the live image as it was.
+TEST_F(SaveRoad, TheLoadFlowRejectsADamagedDataFileAndKeepsTheImage) {
+    EXPECT_EXIT(run_card(road_save::Words::card, CardRun::damaged), ::testing::ExitedWithCode(0),
+                in_order({"event: save flow handed over to 4 after [0-9]+ frames: status 15, save data in memory 1",
+                          "event: card: a byte of BESLES-90817ASTREON changed", "event: live image reset: entry 21 flag 00",
+                          "event: load flow handed over to 4 after [0-9]+ frames: status 10, save data in memory 0",
+                          "event: live image NOT equal to the save, equal to the reset image: entry 21 flag 00",
+                          "road end"}));
+}
+
+// Without the player's agreement the save flow, having found no save on the card, asks before
+// creating one: its yes/no window (a menu widget) is set up, and the widget part set-up's call of
+// the window's fade-level slot (+152 of its class table 0x4DC9F0, disc data) reaches address 0.
+TEST_F(SaveRoad, WithoutTheAgreementTheSaveFlowsQuestionStopsInItsWindowsSetUp) {
+    EXPECT_EXIT(run_card(road_save::Words::card, CardRun::asked), ::testing::ExitedWithCode(1),
+                in_order({"\\[mc +[0-9]+\\] request 2 \\(\\) .*", "\\[mc +[0-9]+\\] list /BESLES-90817ASTREON: 0",
+                          "\\[mc +[0-9]+\\] look up /BESLES-90817ASTREON/BESLES-90817ASTREON: no such file",
+                          "\\[mc +[0-9]+\\] request 2 \\(\\) .*", stop_from("func_00228990")}));
 }
 
 // Without the caption's text slots, the label set-up's canvas stops at the CLUT's attach (slot +16

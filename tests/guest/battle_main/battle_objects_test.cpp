@@ -5,7 +5,8 @@
 #include "tests/guest/battle_main/battle_test.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_002F56A0);
+GUEST_DECLARE2(func_002F56A0, 0x002F56A0, 0x002FA3A0);
+GUEST_DECLARE2(func_002FA110, 0x002FA110, 0x002FEED0);
 }  // namespace guest
 
 namespace {
@@ -159,6 +160,18 @@ TEST_F(BattleObjectsTest, AFailedAllocationEndsThroughTheFatalDump) {
         g_fail_size = c.size;
         EXPECT_EXIT(run(), ::testing::ExitedWithCode(1), c.message);
     }
+}
+
+// The Japanese copies (0x2FA3A0 and 0x2FEED0) are the same code: the set-up stops at its first
+// callee, the pad records' flag, which has no Japanese record; the display build at the stages'
+// depth-cue table, whose Japanese place is not known.
+TEST_F(BattleObjectsTest, TheJapaneseCopiesStopWhereTheirCalleeOrDataIsUnplaced) {
+    const int release = g_release_index;
+    g_release_index = 1;
+    EXPECT_DEATH(run(), "call to func_0013DCD0, which is not built for the Japanese release");
+    EXPECT_DEATH(call(ctx(), func_002FA110, 0, B, 2u),
+                 "battle display: the stages' depth-cue table: the Japanese address of the guest data at 0x004B5A60");
+    g_release_index = release;
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "tests/guest/battle_main/battle_test.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_002F2630);
+GUEST_DECLARE2(func_002F2630, 0x002F2630, 0x002F74F0);
 GUEST_DECLARE_EU(func_002EF6D0);
 GUEST_DECLARE_EU(func_002F5CA0);
 }  // namespace guest
@@ -124,6 +124,26 @@ TEST_F(ResultTest, ABusyClashEventStartsNoRevival) {
     EXPECT_TRUE(calls_to(0x00323FE0).empty());
     EXPECT_TRUE(steps().empty());
     EXPECT_EQ(BattleState::result_pending.get(ctx(), B), 0u);
+}
+
+// The Japanese round check (its copy at 0x2F74F0, the revival hook's site there) is the same code:
+// with time left it decides nothing; a final knock-out stops at the camera element's alpha, whose
+// Japanese place is not known.
+TEST_F(ResultTest, TheJapaneseRoundCheckRunsUpToTheCameraElementsAlpha) {
+    GuestContext* x = ctx();
+    GaugeRecord::life.set(x, gauge(F0), 30.0f);
+    GaugeRecord::life.set(x, gauge(F1), 20.0f);
+    MatchRecord::time_limit.set(x, B + BattleState::match, 99);
+    BattleState::remaining_time.set(x, B, 0.5f);
+    const int release = g_release_index;
+    g_release_index = 1;
+    EXPECT_EQ(call(x, func_002F2630, 0, B), 0u);
+    EXPECT_EQ(g_revival_calls, 1u);
+    GaugeRecord::life.set(x, gauge(F1), 0.0f);
+    Fighter::revival_final.set(x, F1, 1);
+    EXPECT_DEATH(call(x, func_002F2630, 0, B),
+                 "round result: the camera element's alpha: the Japanese address of the guest data at 0x004FFE44");
+    g_release_index = release;
 }
 
 TEST_F(ResultTest, TimeUpTest) {

@@ -5,6 +5,11 @@
 #include "guest/bringup/bringup.h"
 #include "tests/guest/text_archive/ta_test.h"
 
+extern const GuestTableSet TA_GUEST_TABLES;
+namespace guest {
+GUEST_DECLARE2(func_00237D90, 0x00237D90, 0x0023AC30);
+}  // namespace guest
+
 namespace {
 
 using namespace guest;
@@ -162,6 +167,29 @@ TEST_F(Tim2Test, IdentificationAcceptsTheVersionsAndReportsWhatItRefuses) {
         EXPECT_EQ(ld<u32>(ctx(), holder), file);  // stored whatever the check says
     }
     EXPECT_EQ(call(ctx(), func_00237E80, 0, holder, file), 1u);
+}
+
+// The Japanese check: version 3, a file the pre-arranged GS data test takes (a version byte of 192
+// or more), or version 4 with alignment 0 or 1; a refused file ends at its message, which has no
+// Japanese address.
+TEST_F(Tim2Test, TheJapaneseCheckAlsoTakesPreArrangedGsData) {
+    g_release_index = 1;
+    h.install(std::vector<GuestFunctionRecord>(TA_GUEST_TABLES.table[1], TA_GUEST_TABLES.table[1] + TA_GUEST_TABLES.count[1]));
+    fake(0x003CD640, [](GuestContext* c, u32) { ret(c, ld<u8>(c, arg<0>(c) + 4) >= 192 ? 1u : 0u); }, "pre-arranged data");
+    struct Case {
+        const char* sig;
+        u8 version, alignment;
+        u32 kind;
+    };
+    const Case cases[] = {{"TIM2", 3, 7, 1}, {"TIM2", 200, 7, 1}, {"CLT2", 4, 1, 2}, {"TIM2", 4, 0, 1}};
+    for (const Case& c : cases) {
+        header(c.sig, c.version, c.alignment, 1);
+        EXPECT_EQ(call(ctx(), func_00237D90, 0, file), c.kind) << c.sig << (int)c.version;
+    }
+    header("TIM2", 4, 7, 1);
+    EXPECT_DEATH(call(ctx(), func_00237D90, 0, file), "the TIM2 version message: the Japanese address of the guest data at 0x004A9320");
+    header("TIM3", 3, 0, 1);
+    EXPECT_DEATH(call(ctx(), func_00237D90, 0, file), "the TIM2 signature message: the Japanese address of the guest data at 0x004A92E0");
 }
 
 TEST_F(Tim2Test, PicturesLevelsAndClutsAreFoundFromTheHeaders) {

@@ -449,4 +449,16 @@ TEST_F(JpScene, FollowUpOpensThroughTheReleasesTable) {
     EXPECT_DEATH(run(ctx(), func_001755E0, s), "is none of its case entries");
 }
 
+// The three functions the wide select hooks have their Japanese copies at the hooks' sites there,
+// each 0xEF0 above its European twin; the portraits' body (the hook itself) places nothing for a
+// side without strip pieces.
+TEST_F(JpVariants, TheWideSelectHookSitesHaveTheirJapaneseCopies) {
+    release(1);
+    for (u32 a : {0x0017A7B0u, 0x0017AAE0u, 0x0017AC70u}) EXPECT_TRUE(testing_support::program_has(1, a)) << std::hex << a;
+    u32 side = mem(128);
+    g_calls.clear();
+    call_ptr(ctx(), 0x0017A7B0, 0x00100008, side);
+    EXPECT_TRUE(g_calls.empty());
+}
+
 }  // namespace

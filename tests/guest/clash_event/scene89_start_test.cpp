@@ -6,7 +6,7 @@
 #include "tests/guest/engine/engine_test.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_001BA950);
+GUEST_DECLARE2(func_001BA950, 0x001BA950, 0x001BBC50);
 }  // namespace guest
 
 namespace {
@@ -157,6 +157,16 @@ TEST_F(Scene89StartTest, TheTimelineAndTheElementAreBoundWhenPresent) {
     size_t element_layers = 0;
     for (const auto& k : calls_to(SLOT + 112)) element_layers += k.a[0] == EL;
     EXPECT_EQ(element_layers, 0u);
+}
+
+// The Japanese start (its variant at 0x1BBC50) runs up to its first callee that has no Japanese
+// record, the opening lines: the stream slot is marked resumed on the way.
+TEST_F(Scene89StartTest, TheJapaneseStartStopsAtTheOpeningLines) {
+    EXPECT_TRUE(testing_support::program_has(1, 0x001BBC50));
+    const int release = g_release_index;
+    g_release_index = 1;
+    EXPECT_DEATH(start(), "call to func_001BAE50, which is not built for the Japanese release");
+    g_release_index = release;
 }
 
 }  // namespace

@@ -709,5 +709,14 @@ TEST_F(TrackSetTest, AStoreEntryStoresTheSampleAndGoesOnWithTheNextTrack) {
     }
 }
 
+// The Japanese apply (its copy at 0x1B9A50) is the same code; the visibility track's type word,
+// which it reads first, has no known Japanese place, so it ends there naming it.
+TEST_F(TrackSetTest, TheJapaneseApplyStopsAtTheVisibilityType) {
+    u32 owner = mem(512), target = mem(16);
+    g_release_index = 1;
+    EXPECT_DEATH(run(ctx(), func_001B8750, owner, target),
+                 "track set: the visibility track type: the Japanese address of the guest data at 0x004FF998");
+}
+
 }  // namespace
 }  // namespace gs_test

@@ -188,6 +188,21 @@ TEST_F(LayoutSceneTest, VisibilityPassAgainstTheViewWedge) {
     EXPECT_EQ(entries[1].a[2], 1u);
 }
 
+// The Japanese copy (0x1649F0) is the same code; a layout without cells has nothing to do, and
+// with cells the pass stops at the eye height, whose Japanese place is not known.
+TEST_F(LayoutSceneTest, TheJapaneseVisibilityPassStopsAtTheEyeHeight) {
+    const u32 eye = 0x00640000, target = 0x00640010;
+    const int release = g_release_index;
+    g_release_index = 1;
+    empty_layout(k_layout);
+    call(ctx(), func_00163DF0, 0, k_layout, eye, target);
+    EXPECT_EQ(ld<u32>(ctx(), eye + 4), 0u) << "no cells: nothing read or written";
+    grid(1, 4, 2.0f, 0.0f, 0.0f);
+    EXPECT_DEATH(call(ctx(), func_00163DF0, 0, k_layout, eye, target),
+                 "layout visibility: the eye height: the Japanese address of the guest data at 0x004FF844");
+    g_release_index = release;
+}
+
 TEST_F(LayoutSceneTest, AttachDetachAndReadyReachEveryMember) {
     grid(2, 1, 1.0f, 0.0f, 0.0f);
     const u32 records = 0x00650000, table = 0x00650100, groups = 0x00651000, kind = 0x00652000;

@@ -7,7 +7,7 @@
 namespace guest {
 GUEST_DECLARE_EU(func_00225F70);
 GUEST_DECLARE_EU(func_002259F0);
-GUEST_DECLARE_EU(func_00224180);
+GUEST_DECLARE2(func_00224180, 0x00224180, 0x00225FC0);
 GUEST_DECLARE_EU(func_002251C0);
 }  // namespace guest
 
@@ -92,6 +92,17 @@ TEST_F(ItemListSetUpTest, ModeMenuCallGainsTheTrainingEntry) {
         EXPECT_EQ(setup[0].a[2], 0x77u);
         EXPECT_EQ(calls_to(k_slots + 180)[0].a[2], 0x77u);
     }
+}
+
+// The Japanese builder (its copy at 0x225FC0, the training entry's hook site there) is the same
+// code; its first callee after the hook, the system object, has no Japanese record: it ends there.
+TEST_F(ItemListSetUpTest, TheJapaneseBuilderStopsAtTheSystemObject) {
+    EXPECT_TRUE(testing_support::program_has(1, 0x00225FC0));
+    select(1);
+    u32 w = widget(), l = list(5);
+    EXPECT_DEATH(guest::call(ctx(), func_00224180, 0x00100008u, w, l, 0x21u, 1u, 0u, 5u, 0x77u),
+                 "call to func_00139590, which is not built for the Japanese release");
+    select(0);
 }
 
 TEST_F(ItemListSetUpTest, RowsWrapAndEnabledFlags) {

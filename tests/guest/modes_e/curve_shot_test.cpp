@@ -2,6 +2,7 @@
 // set-up of its lanes, the arming events, the emission passes, the straight lane's curve, the
 // shot's flight, fade and burst, an inner entry of the lane step, and the layout-loop companion.
 #include <array>
+#include <map>
 
 #include "tests/guest/modes_e/modes_e_fixture.h"
 
@@ -330,6 +331,103 @@ TEST_F(CurveShotTest, UpdateRunsLanesOnlyDuringABattleAndTheCompanionLoops) {
     call(ctx(), func_00340E10, 0u, k_comp, 0u);
     EXPECT_EQ(of(k_free).size(), 0u);
     EXPECT_EQ(ld<u32>(ctx(), k_comp + 20), 0x004D08F0u);
+}
+
+// The Japanese curve-shot mode and layout-loop companion: the lanes at +400, the Japanese class
+// tables, record classes, data words, tables and callees.
+class JapaneseCurveShotTest : public CurveShotTest {
+protected:
+    const std::map<u32, u32> jp_of = {
+        {0x001EA470, k_base_ctor}, {0x001E9B10, k_base_event}, {0x001E8AF0, k_base_release},
+        {0x001EA190, k_overlays}, {0x001EA330, k_members}, {0x002D2240, k_overlay_release},
+        {0x0014A510, k_curve_ctor}, {0x0014A4A0, k_curve_dtor}, {0x0014A3A0, k_curve_room},
+        {0x0014A2E0, k_curve_mode}, {0x0014A230, k_curve_empty}, {0x0014A2F0, k_curve_add},
+        {0x0014A240, k_curve_finish}, {0x00149E50, k_curve_eval}, {0x00159580, k_joint}, {0x002B0360, k_normalise},
+        {0x002B0290, k_length}, {0x002AFDD0, k_vec_mat}, {0x00165780, k_set_row3}, {0x0031CDA0, k_take_slot},
+        {0x0031EAB0, k_sphere}, {0x0031EAA0, k_shape_of}, {0x00147DE0, k_look_at}, {0x0023F320, k_burst},
+        {0x001E9AC0, k_sound_at}, {0x001E9A90, k_sound}, {0x001953A0, k_random}, {0x002AF080, k_identity},
+        {0x001EA3D0, k_comp_base}, {0x001520D0, k_by_name}, {0x001584A0, k_pose}};
+    static constexpr u32 own = k_mode + 256;
+    void effects(GuestContext* c, u32 entry) override {
+        auto it = jp_of.find(entry);
+        u32 eu = it == jp_of.end() ? entry : it->second;
+        CurveShotTest::effects(c, eu);
+        if (eu != entry && answers.count(eu)) answers[entry] = answers[eu];
+    }
+    void SetUp() override {
+        CurveShotTest::SetUp();
+        current() = this;
+        g_release_index = 1;
+        const GuestTableSet& t = MODES_E_GUEST_TABLES;
+        std::vector<GuestFunctionRecord> records(t.table[1], t.table[1] + t.count[1]);
+        for (auto [jp, eu] : jp_of) records.push_back({jp, 4, fake, "fake"});  // no poll: test set-up
+        for (u32 a : {k_free, k_construct, k_destroy, k_array_delete, k_alloc, k_block_construct, k_atan2, k_default,
+                      k_rot_y, k_rot_z, k_copy, k_create, k_pool_owner, k_obj_release, k_obj_command, k_obj_place,
+                      k_slot_end})
+            records.push_back({a, 4, fake, "fake"});  // no poll: test set-up
+        h.install(records);
+        st<u32>(ctx(), modes_e_battle_state, 0);
+        st<u32>(ctx(), 0x005070C0, k_battle);
+        const std::pair<u32, u32> words[] = {{0x004BABE8, 2}, {0x004BABF8, 9}, {0x004BAC00, 6},
+                                             {0x004BAE20, 41}, {0x004BAE28, 42}};
+        for (auto [at, v] : words) st<u32>(ctx(), at, v);  // no poll: test set-up
+        const std::pair<u32, f32> floats[] = {{0x004BABC0, 3.0f}, {0x004BABC8, 5.0f}, {0x004BABD0, 2.0f},
+                                              {0x004BABD8, 10.0f}, {0x004BABE0, 4.0f}, {0x004BABF0, 1.5f}};
+        for (auto [at, v] : floats) st_f(ctx(), at, v);  // no poll: test set-up
+        calls.clear();
+        EXPECT_EQ(call_ptr(ctx(), 0x00345EB0, 0u, k_mode, k_manager), k_mode);
+        GameMode::owner.set(ctx(), k_mode, k_manager);
+    }
+    u32 jp_lane(u32 i) const { return own + CurveShotMode::lanes + CurveShotLane::size * i; }
+};
+
+TEST_F(JapaneseCurveShotTest, LanesBehindTheLongerGameModeRunOnTheJapaneseData) {
+    EXPECT_EQ(GameMode::vtable.get(ctx(), k_mode), 0x004E5B80u);
+    EXPECT_EQ(of(k_construct).at(0).a[0], own + CurveShotMode::lanes);
+    EXPECT_EQ(of(k_construct).at(0).a[1], 0x00345F10u);
+    EXPECT_EQ(of(k_construct).at(0).a[2], 0x00344920u);
+    EXPECT_EQ(CurveShotLane::type.get(ctx(), jp_lane(2)), 0xFFFF);
+    call_ptr(ctx(), 0x00345DC0, 0u, k_mode);
+    EXPECT_EQ(CurveShotLane::capacity.get(ctx(), jp_lane(0)), 4);
+    EXPECT_EQ(CurveShotLane::capacity.get(ctx(), jp_lane(2)), 6);
+    EXPECT_EQ(of(k_block_construct).at(0).a[1], 0x00345A40u);
+    EXPECT_EQ(of(k_block_construct).at(0).a[2], 0x00344980u);
+    u32 last = CurveShotLane::shots.get(ctx(), jp_lane(2)) + CurveShot::size * 5;
+    EXPECT_EQ(CurveShot::sound_b.get(ctx(), last), 42);
+
+    call_ptr(ctx(), 0x00345B20, 0u, k_mode, k_arm, 689u);
+    EXPECT_EQ(CurveShotLane::armed.get(ctx(), jp_lane(2)), 1);
+    EXPECT_EQ(CurveShotLane::timer.get(ctx(), jp_lane(2)), 1.5f);
+    EXPECT_EQ(CurveShotLane::burst.get(ctx(), jp_lane(2)), 6);
+    call_ptr(ctx(), 0x00345B20, 0u, k_mode, k_arm, 46u);
+    EXPECT_EQ(of(0x001E9B10).size(), 1u);
+
+    // A frame: the straight lane emits a pass of two shots, each spawned through the Japanese
+    // services, and steps its shots.
+    calls.clear();
+    points.clear();
+    u32 sp = reg(ctx(), SP);
+    call_ptr(ctx(), 0x00345D40, 0u, k_mode, 1.0f);
+    EXPECT_EQ(reg(ctx(), SP), sp);
+    EXPECT_EQ(CurveShotLane::emitted.get(ctx(), jp_lane(2)), 2);
+    EXPECT_EQ(points.size(), 6u);
+    EXPECT_EQ(of(k_create).size(), 2u);
+    EXPECT_EQ(of(0x00149E50).size(), 4u);  // two spawns and the first shot's step
+    call_ptr(ctx(), 0x00345AC0, 0u, k_mode);
+    EXPECT_EQ(CurveShotLane::armed.get(ctx(), jp_lane(2)), 0);
+    EXPECT_EQ(of(0x001E8AF0).size(), 1u);
+
+    calls.clear();
+    answers[0x001520D0] = 3;
+    call_ptr(ctx(), 0x00345FA0, 0u, k_comp, k_manager);
+    EXPECT_EQ(ld<u32>(ctx(), k_comp + 20), 0x004E5C00u);
+    ASSERT_EQ(of(0x001520D0).size(), 22u);
+    EXPECT_EQ(of(0x001520D0).at(21).a[1], ld<u32>(ctx(), 0x0041A7D0 + 84));
+    st<u32>(ctx(), k_comp + 4, k_manager);
+    call_ptr(ctx(), 0x00345F70, 0u, k_comp, 0.25f);
+    EXPECT_EQ(of(0x001584A0).at(0).a[2], 22u);
+    call_ptr(ctx(), 0x00346030, 0u, k_comp, 0u);
+    EXPECT_EQ(ld<u32>(ctx(), k_comp + 20), 0x004D7220u);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "tests/guest/sprite_control/sc_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_0030FEE0);
+GUEST_DECLARE2(func_0030FEE0, 0x0030FEE0, 0x00314D20);
 GUEST_DECLARE2(func_0030FCB0, 0x0030FCB0, 0x00314BA0);
 GUEST_DECLARE_EU(func_0030F8B0);
 GUEST_DECLARE_EU(func_0030EC50);
@@ -93,6 +93,14 @@ TEST_F(SpriteOwnerTest, Constructor) {
     set_reg(ctx(), A0, k_owner);
     func_0030FEE0(ctx(), 0);
     EXPECT_EQ(ld<u32>(ctx(), k_owner), 0x004DDB20u);
+}
+
+// The Japanese constructor stores the base tables at their Japanese addresses and ends at the
+// owner's own class table, which has no Japanese address.
+TEST_F(SpriteOwnerTest, TheJapaneseConstructorStopsAtTheOwnersClassTable) {
+    install(1, table_fakes());
+    EXPECT_DEATH(call(ctx(), func_0030FEE0, 0u, k_owner),
+                 "the sprite owner's class table: the Japanese address of the guest data at 0x004DDB20 is not known");
 }
 
 TEST_F(SpriteOwnerTest, SetUpWithoutRecordsOrLayout) {

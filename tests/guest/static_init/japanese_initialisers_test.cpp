@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 #include "tests/guest/static_init/static_init_fixture.h"
 
@@ -42,6 +43,9 @@ GUEST_DECLARE2(func_004C8010, 0x004C8010, 0x004CE910);
 GUEST_DECLARE2(func_004C85C0, 0x004C85C0, 0x004CEEC0);
 GUEST_DECLARE2(func_004C85E0, 0x004C85E0, 0x004CEEE0);
 GUEST_DECLARE2(func_004C8680, 0x004C8680, 0x004CEF80);
+GUEST_DECLARE2(func_004C7D70, 0x004C7D70, 0x004CE670);
+GUEST_DECLARE2(func_004C7F90, 0x004C7F90, 0x004CE890);
+GUEST_DECLARE2(func_004C81F0, 0x004C81F0, 0x004CEAF0);
 }  // namespace guest
 
 namespace {
@@ -160,17 +164,15 @@ TEST_F(JapaneseInitialisers, EachBuildsTheJapaneseGlobalsOrStopsAtItsUnplacedCal
 TEST_F(JapaneseInitialisers, EachStopsAtItsFirstUnplacedDatum) {
     japanese();
     const auto datum = [](const char* what, u32 eu) {
-        static char text[16][160];
-        static int n = 0;
-        char* t = text[n++ % 16];
-        std::snprintf(t, sizeof text[0], "%s: the Japanese address of the guest data at 0x%08X is not known", what, eu);
-        return (const char*)t;
+        char t[160];
+        std::snprintf(t, sizeof t, "%s: the Japanese address of the guest data at 0x%08X is not known", what, eu);
+        return std::string(t);
     };
     const struct {
         const char* name;
         GuestFunction init;
         u32 eu;
-        const char* stops_at;
+        std::string stops_at;
     } cases[] = {
         {"vu1 call blocks", func_004C3F60, 0x004C3F60, datum("vu1_program_table", 0x004B2330)},
         {"default parent node", func_004C4040, 0x004C4040, "call to 002A6630, which is not a known function"},
@@ -187,11 +189,14 @@ TEST_F(JapaneseInitialisers, EachStopsAtItsFirstUnplacedDatum) {
         {"emitter parameter", func_004C85C0, 0x004C85C0, datum("the emitter parameter's source word", 0x004B3F88)},
         {"rotation radians", func_004C85E0, 0x004C85E0, datum("mode_rotation_radians", 0x004B9DB0)},
         {"halfword copies", func_004C8680, 0x004C8680, datum("the first copied word", 0x004B4030)},
+        {"fighter parameter set", func_004C7D70, 0x004C7D70, datum("fighter_param_set", 0x004B70D0)},
+        {"battle unit parameter", func_004C7F90, 0x004C7F90, datum("the battle offset's source float", 0x00495038)},
+        {"side presets", func_004C81F0, 0x004C81F0, datum("the side presets' count float", 0x004B8490)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(testing_support::program_has(1, c.eu + k_shift)) << std::hex << c.eu + k_shift;
-        EXPECT_DEATH(call(ctx(), c.init, 0x00102ABCu), c.stops_at);
+        EXPECT_DEATH(call(ctx(), c.init, 0x00102ABCu), c.stops_at.c_str());
     }
 }
 
