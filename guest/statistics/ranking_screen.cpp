@@ -33,7 +33,7 @@ GUEST_DECLARE_EU(func_0030E910);  // owner position
 GUEST_DECLARE_EU(func_0030F310);
 GUEST_DECLARE_EU(func_0030F550);  // record frame
 GUEST_DECLARE_EU(func_0030FCB0);  // owner set-up
-GUEST_DECLARE_EU(func_00321210);  // BaseObject constructor
+GUEST_DECLARE2(func_00321210, 0x00321210, 0x00325FE0);  // BaseObject constructor
 
 namespace {
 namespace RS = RankingScreen;
