@@ -41,14 +41,20 @@ void vujit_build_graph(const u8* pairs, u32 start, const u8* reach, VujitGraph* 
 void vujit_flag_demand(const u8* pairs, const u8* reach, const VujitGraph* graph, u8* flags_needed);
 void vujit_qp_pending(const u8* pairs, const u8* reach, const VujitGraph* graph, u8* qp_pending);
 void vujit_labels(const u8* pairs, u32 start, const u8* reach, int first_form, u8* labels);
+// Runs of arithmetic steps into ACC ended by one more (a MULA, MADDAs and a MADD: a matrix times
+// a vector), whose clamps can wait for the last step: an infinity or NaN met on the way stays one
+// to the end, so a finite end means no step needed its clamp, and any other end reruns the steps
+// clamped. chain[j] is 1 for a step whose clamp waits, the run's length at its last step, else 0.
+void vujit_clamp_chains(const u8* pairs, u32 start, const u8* reach, const u8* labels, const u8* flags_needed, u8* chain);
 
 // Instruction templates.
 void vujit_emit_fmac(VujitText* text, u32 upper, int flags_on, int* has_dest, char dest_name[8], int* dest_mask);
 int vujit_emit_lower(VujitText* text, u32 lower, u32 pc);
 void vujit_emit_blend(VujitText* text, const char* dst, const char* src, int mask);
 // Program text.
+// chain (vujit_clamp_chains) may be null: every step clamped.
 int vujit_emit_pair(VujitText* text, const u8* pairs, u32 j, int ms_readers, int clip_users, int qp_users,
-                    const u8* flags_needed, const u8* qp_pending);
+                    const u8* flags_needed, const u8* qp_pending, const u8* chain);
 void vujit_emit_branch(VujitText* text, const u8* reach, u32 from, u32 to);
 // The text of the program starting at pair start (free() it).
 char* vu1_emit_c(const u8* pairs, u32 start, const u8* reach);

@@ -4,6 +4,7 @@
 // intrinsics and gives XGKICK its own gif_path1, so it stays out of headers the rest of the
 // system includes, and out of sources that include gs/gif.h.
 #pragma once
+#include <float.h>
 #include <math.h>
 #include <smmintrin.h>
 #include <string.h>
@@ -20,25 +21,44 @@ static const u8 vu_rev4[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7,
 
 // The unit's result rule: an exponent of 255 (infinity, NaN) becomes the largest float of the
 // sign, an exponent of 0 (denormal) a zero of the sign; everything else is kept.
-static inline f32 clampf(f32 x) {
+static KV_NOINLINE f32 clampf_rule(f32 x) {
     u32 b = f2u(x);
     u32 e = b & 0x7F800000u;
-    if (KV_UNLIKELY(e == 0x7F800000u)) return u2f((b & 0x80000000u) | 0x7F7FFFFFu);
-    if (KV_UNLIKELY(e == 0)) return u2f(b & 0x80000000u);
+    if (e == 0x7F800000u) return u2f((b & 0x80000000u) | 0x7F7FFFFFu);
+    if (e == 0) return u2f(b & 0x80000000u);
     return x;
+}
+// A normal x is kept as it is. The test is made by comparisons, so that on the common path x stays
+// in its register and the value does not wait for the test.
+static inline f32 clampf(f32 x) {
+    if (KV_LIKELY(fabsf(x) >= FLT_MIN && fabsf(x) <= FLT_MAX)) return x;
+    return clampf_rule(x);
 }
 
 // The VU division: a zero divisor (a denormal counts as zero) gives the largest float with the
 // sign of a XOR b, also for 0 / 0.
-static inline f32 fpu_div(f32 a, f32 b) {
+static KV_NOINLINE f32 fpu_div_rule(f32 a, f32 b) {
     u32 ub = f2u(b);
-    if (KV_UNLIKELY((ub & 0x7F800000u) == 0)) return u2f(((f2u(a) ^ ub) & 0x80000000u) | 0x7F7FFFFFu);
-    return clampf(a / b);
+    if ((ub & 0x7F800000u) == 0) return u2f(((f2u(a) ^ ub) & 0x80000000u) | 0x7F7FFFFFu);
+    return clampf_rule(a / b);
+}
+// A divisor and a quotient of normal size need no correction: the plain quotient, tested as in
+// clampf. The division does not wait for the divisor's test.
+static inline f32 fpu_div(f32 a, f32 b) {
+    f32 q = a / b;
+    if (KV_LIKELY(fabsf(b) >= FLT_MIN && fabsf(q) >= FLT_MIN && fabsf(q) <= FLT_MAX)) return q;
+    return fpu_div_rule(a, b);
 }
 
 // Each lane limited to the finite range; a NaN lane becomes -FLT_MAX.
 static inline __m128 vclamp(__m128 u) {
     return _mm_min_ps(_mm_max_ps(u, _mm_set1_ps(-3.4028235e38f)), _mm_set1_ps(3.4028235e38f));
+}
+
+// The lanes of u (x in bit 0) that hold an infinity or a NaN.
+static inline int vnonfinite(__m128 u) {
+    const __m128i e = _mm_set1_epi32(0x7F800000);
+    return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(_mm_castps_si128(u), e), e)));
 }
 
 // MAC and status from the result u under the dest mask d (x = 8 ... w = 1).

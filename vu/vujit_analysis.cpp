@@ -214,3 +214,45 @@ void vujit_labels(const u8* pairs, u32 start, const u8* reach, int first_form, u
     }
     for (u32 j = 0; j < 2048; ++j) labels[j] &= reach[j];
 }
+
+// A run qualifies when every pair after its first is entered only from the pair before it, no
+// pair computes flags, and each step reads nothing that the run's own pairs change before its
+// last step: the operands are VF registers and broadcasts of them, the lowers before the last
+// pair are NOPs, and only the first step may leave ACC unread (it is the one the rerun repeats
+// without the old ACC).
+void vujit_clamp_chains(const u8* pairs, u32 start, const u8* reach, const u8* labels, const u8* flags_needed, u8* chain) {
+    u8 entered[2048], inline_copy[2048] = {};
+    memcpy(entered, labels, 2048);
+    entered[start & 0x7FF] = 1;
+    for (u32 j = 0; j < 2048; ++j) {
+        if (!reach[j] || !branch_or_end(pairs, j)) continue;
+        // The delay slot (or the pair after an end marker) is written out inside its pair too.
+        inline_copy[(j + 1) & 0x7FF] = 1;
+        entered[(j + 2) & 0x7FF] = 1;
+        u32 lower = vu_pair_lower(pairs, j);
+        if (!ibit_of(pairs, j) && is_direct_branch(opcode_of(lower))) entered[(j + 1 + lower) & 0x7FF] = 1;
+    }
+    memset(chain, 0, 2048);
+    for (u32 j = 0; j < 2048;) {
+        u32 n = 0, dest = 0;
+        for (u32 k = j; k < 2048; ++k) {
+            if (!reach[k] || inline_copy[k] || (k > j && entered[k]) || flags_needed[k]) break;
+            u32 upper = vu_pair_upper(pairs, k), lower = vu_pair_lower(pairs, k);
+            if ((upper >> 30) || branch_or_end(pairs, k)) break;
+            VuDecodedPair d;
+            vu_decode(&d, 0, upper);
+            if (d.kind != VU_FMAC || d.op > VU_MUL || d.dest == 0) break;
+            if (d.operand != VU_OPERAND_FT && d.operand != VU_OPERAND_BC) break;
+            bool reads_acc = d.op == VU_MADD || d.op == VU_MSUB;
+            if (k == j ? reads_acc : (!reads_acc || d.dest != dest)) break;
+            dest = d.dest;
+            n = k - j + 1;
+            if (!d.to_acc || lower != VU_LOWER_NOP) break;
+        }
+        if (n >= 2) {
+            for (u32 k = j; k + 1 < j + n; ++k) chain[k] = 1;
+            chain[j + n - 1] = (u8)n;
+        }
+        j += n ? n : 1;
+    }
+}

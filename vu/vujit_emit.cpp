@@ -83,6 +83,23 @@ KV_INLINE bool is_branch_opcode(u32 op) {
     return op == 0x20 || op == 0x21 || op == 0x24 || op == 0x25 || op == 0x28 || op == 0x29 || (op >= 0x2C && op <= 0x2F);
 }
 
+// The unclamped value of an FMAC instruction into u.
+void emit_fmac_value(VujitText* t, const VuDecodedPair& d) {
+    char operand[48];
+    switch (d.operand) {
+    case VU_OPERAND_FT: snprintf(operand, sizeof operand, "%s", VF(d.ft)); break;
+    case VU_OPERAND_BC: snprintf(operand, sizeof operand, "BC(%s, %u)", VF(d.ft), d.bc); break;
+    case VU_OPERAND_I: snprintf(operand, sizeof operand, "_mm_set1_ps(IVAL)"); break;
+    default: snprintf(operand, sizeof operand, "_mm_set1_ps(QVAL)"); break;
+    }
+    static const char* const k_forms[7] = {
+        "    u = _mm_add_ps(%s, %s);\n", "    u = _mm_sub_ps(%s, %s);\n",
+        "    u = _mm_add_ps(acc, _mm_mul_ps(%s, %s));\n", "    u = _mm_sub_ps(acc, _mm_mul_ps(%s, %s));\n",
+        "    u = _mm_mul_ps(%s, %s);\n", "    u = _mm_max_ps(%s, %s);\n", "    u = _mm_min_ps(%s, %s);\n",
+    };
+    vujit_text_grow(t, k_forms[d.op], VF(d.fs), operand);
+}
+
 }  // namespace
 
 void vujit_emit_blend(VujitText* t, const char* dst, const char* src, int mask) {
@@ -107,19 +124,7 @@ void vujit_emit_fmac(VujitText* t, u32 upper, int flags_on, int* has_dest, char 
     };
     switch (d.kind) {
     case VU_FMAC: {
-        char operand[48];
-        switch (d.operand) {
-        case VU_OPERAND_FT: snprintf(operand, sizeof operand, "%s", VF(d.ft)); break;
-        case VU_OPERAND_BC: snprintf(operand, sizeof operand, "BC(%s, %u)", VF(d.ft), d.bc); break;
-        case VU_OPERAND_I: snprintf(operand, sizeof operand, "_mm_set1_ps(IVAL)"); break;
-        default: snprintf(operand, sizeof operand, "_mm_set1_ps(QVAL)"); break;
-        }
-        static const char* const k_forms[7] = {
-            "    u = _mm_add_ps(%s, %s);\n", "    u = _mm_sub_ps(%s, %s);\n",
-            "    u = _mm_add_ps(acc, _mm_mul_ps(%s, %s));\n", "    u = _mm_sub_ps(acc, _mm_mul_ps(%s, %s));\n",
-            "    u = _mm_mul_ps(%s, %s);\n", "    u = _mm_max_ps(%s, %s);\n", "    u = _mm_min_ps(%s, %s);\n",
-        };
-        vujit_text_grow(t, k_forms[d.op], VF(d.fs), operand);
+        emit_fmac_value(t, d);
         if (d.op < VU_MAX) {
             vujit_text_grow(t, "    u = vclamp(u);\n");
             if (flags_on) vujit_text_grow(t, "    SETFLAGS(%u, u);\n", d.dest);
@@ -364,8 +369,31 @@ void emit_upper_write(VujitText* t, int has_dest, const char* name, int mask) {
 
 }  // namespace
 
+namespace {
+
+// A step of a clamp chain: its value unclamped; at the last step, the check of the end value and
+// the rerun of every step clamped when a lane it writes is not finite.
+void emit_chain_step(VujitText* t, const u8* pairs, u32 j, u32 length) {
+    VuDecodedPair d;
+    vu_decode(&d, 0, vu_pair_upper(pairs, j));
+    emit_fmac_value(t, d);
+    if (length < 2) return;
+    u32 lanes = (d.dest >> 3 & 1) | (d.dest >> 1 & 2) | (d.dest << 1 & 4) | (d.dest << 3 & 8);
+    vujit_text_grow(t, "    if (KV_UNLIKELY(vnonfinite(u) & %u)) {  /* pairs %u-%u again, each clamped */\n", lanes,
+                    j + 1 - length, j);
+    for (u32 k = j + 1 - length; k <= j; ++k) {
+        vu_decode(&d, 0, vu_pair_upper(pairs, k));
+        emit_fmac_value(t, d);
+        vujit_text_grow(t, "    u = vclamp(u);\n");
+        if (k < j) vujit_emit_blend(t, "acc", "u", d.dest);
+    }
+    vujit_text_grow(t, "    }\n");
+}
+
+}  // namespace
+
 int vujit_emit_pair(VujitText* t, const u8* pairs, u32 j, int ms_readers, int clip_users, int qp_users,
-                    const u8* flags_needed, const u8* qp_pending) {
+                    const u8* flags_needed, const u8* qp_pending, const u8* chain) {
     j &= 0x7FF;
     u32 lower = vu_pair_lower(pairs, j), upper = vu_pair_upper(pairs, j);
     if (qp_users) {
@@ -374,7 +402,15 @@ int vujit_emit_pair(VujitText* t, const u8* pairs, u32 j, int ms_readers, int cl
     }
     int has_dest, mask;
     char name[8];
-    vujit_emit_fmac(t, upper, ms_readers && flags_needed[j], &has_dest, name, &mask);
+    if (chain && chain[j]) {
+        // The destination as the plain template names it; the value is the chain's.
+        VujitText plain{};
+        vujit_emit_fmac(&plain, upper, 0, &has_dest, name, &mask);
+        vujit_text_free(&plain);
+        emit_chain_step(t, pairs, j, chain[j]);
+    } else {
+        vujit_emit_fmac(t, upper, ms_readers && flags_needed[j], &has_dest, name, &mask);
+    }
     int r = emit_lower_part(t, lower, upper, j * 8);
     emit_upper_write(t, has_dest, name, mask);
     if (ms_readers) vujit_text_grow(t, "    FLAGS_ADVANCE_MS();\n");
@@ -519,14 +555,14 @@ void emit_first_form_pair(VujitText* t, const u8* pairs, const u8* reach, const 
 }
 
 void emit_second_form_pair(VujitText* t, const u8* pairs, const u8* reach, const VujitFacts& f, const u8* flags_needed,
-                           const u8* qp_pending, u32 j) {
+                           const u8* qp_pending, const u8* chain, u32 j) {
     u32 lower = vu_pair_lower(pairs, j), upper = vu_pair_upper(pairs, j);
     u32 nx = (j + 1) & 0x7FF;
     vujit_text_grow(t, "p%u: {\n", j);
-    int r = vujit_emit_pair(t, pairs, j, f.ms_readers, f.clip_users, f.qp_users, flags_needed, qp_pending);
+    int r = vujit_emit_pair(t, pairs, j, f.ms_readers, f.clip_users, f.qp_users, flags_needed, qp_pending, chain);
     if ((upper >> 30) & 1) {
         vujit_text_grow(t, "    /* E: pair %u */\n", nx);
-        vujit_emit_pair(t, pairs, nx, f.ms_readers, f.clip_users, f.qp_users, flags_needed, qp_pending);
+        vujit_emit_pair(t, pairs, nx, f.ms_readers, f.clip_users, f.qp_users, flags_needed, qp_pending, chain);
         u32 end = ((j + 2) & 0x7FF) * 8;
         // A branch taken in the E-bit pair still decides where the unit stops.
         if (r) vujit_text_grow(t, "    v->pc = taken ? (target & 0x3FFF) : %uu; ret = 0; goto out;\n}\n", end);
@@ -543,7 +579,7 @@ void emit_second_form_pair(VujitText* t, const u8* pairs, const u8* reach, const
         return;
     }
     vujit_text_grow(t, "    /* delay slot: pair %u */\n", nx);
-    vujit_emit_pair(t, pairs, nx, f.ms_readers, f.clip_users, f.qp_users, flags_needed, qp_pending);
+    vujit_emit_pair(t, pairs, nx, f.ms_readers, f.clip_users, f.qp_users, flags_needed, qp_pending, chain);
     u32 op = lower >> 25;
     u32 target = (j + 1 + lower) & 0x7FF;
     if (r == 1 && (op == 0x20 || op == 0x21)) {
@@ -570,9 +606,10 @@ char* vu1_emit_c(const u8* pairs, u32 start, const u8* reach) {
     vujit_collect(pairs, reach, &f);
     const bool first = f.first_form;
 
-    u8* flags_needed = (u8*)calloc(3, 2048);
+    u8* flags_needed = (u8*)calloc(4, 2048);
     u8* qp_pending = flags_needed + 2048;
     u8* labels = flags_needed + 4096;
+    u8* chain = flags_needed + 6144;
     if (!flags_needed) fatal(nullptr, "VU1 translator: no memory for the analysis");
     if (!first && (f.ms_readers || f.qp_users)) {
         VujitGraph* g = (VujitGraph*)malloc(sizeof(VujitGraph));
@@ -583,6 +620,7 @@ char* vu1_emit_c(const u8* pairs, u32 start, const u8* reach) {
         free(g);
     }
     vujit_labels(pairs, start, reach, first, labels);
+    if (!first) vujit_clamp_chains(pairs, start, reach, labels, flags_needed, chain);
 
     VujitText t{};
     vujit_text_grow(&t, "/* VU1 program from %03X (%s) */\n#include \"vu/vu_internal.h\"\n\n", start,
@@ -630,7 +668,7 @@ char* vu1_emit_c(const u8* pairs, u32 start, const u8* reach) {
     for (u32 j = 0; j < 2048; ++j) {
         if (!reach[j]) continue;
         if (first) emit_first_form_pair(&t, pairs, reach, f, j);
-        else emit_second_form_pair(&t, pairs, reach, f, flags_needed, qp_pending, j);
+        else emit_second_form_pair(&t, pairs, reach, f, flags_needed, qp_pending, chain, j);
     }
     vujit_text_grow(&t, "}\n");
     free(flags_needed);

@@ -50,10 +50,12 @@ GUEST_FUNCTION_EU(0x0017EA70, 0x40, func_0017EA70) {
     st128(ctx, p, ctx->gpr[V1]);
 }
 
-GUEST_FUNCTION_EU(0x0017EAB0, 0x60, func_0017EAB0) {
+// The Japanese destructor at 0x17F9F0 is the same over that program's class table (the
+// European size).
+GUEST_FUNCTION2(0x0017EAB0, 0x60, 0x0017F9F0, 0x60, func_0017EAB0) {
     u32 p = arg<0>(ctx), flags = arg<1>(ctx);
     if (p != 0) {
-        st<u32>(ctx, p + 32, tails_kind_w1_vt);
+        st<u32>(ctx, p + 32, DataAddr{tails_kind_w1_vt});
         call(ctx, func_002B30A0, self, p, 0u);
         if (select_frees(flags)) call(ctx, func_001004B0, self, p);
     }

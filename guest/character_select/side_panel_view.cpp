@@ -92,10 +92,12 @@ GUEST_FUNCTION_EU(0x00177EF0, 0xC0, func_00177EF0) {
     ret(ctx, e);
 }
 
-GUEST_FUNCTION_EU(0x00177FB0, 0x60, func_00177FB0) {
+// The Japanese destructor at 0x178E60 is the same over that program's class table (the
+// European size).
+GUEST_FUNCTION2(0x00177FB0, 0x60, 0x00178E60, 0x60, func_00177FB0) {
     u32 m = arg<0>(ctx), flags = arg<1>(ctx);
     if (m != 0) {
-        st<u32>(ctx, m + 32, 0x004CAE70);
+        st<u32>(ctx, m + 32, DataAddr{0x004CAE70});
         call(ctx, func_002B2FE0, self, m, 0u);
         if (select_frees(flags)) call(ctx, func_001004B0, self, m);
     }

@@ -355,28 +355,28 @@ GUEST_DECLARE2(func_00157950, 0x00157950, 0x001584A0);  // pose listed element r
 u32 transition_element(u32 resources, u32 group, u32 element);
 u32 transition_element_root(GuestContext* ctx, u32 element);
 
-GUEST_DECLARE_EU(func_0033A380);  // TransitionMode constructor
-GUEST_DECLARE_EU(func_0033A620);  // its group constructor
-GUEST_DECLARE_EU(func_0033A680);  // release of its resources
-GUEST_DECLARE_EU(func_0033B280);  // package load start
-GUEST_DECLARE_EU(func_0033AB70);  // package load poll
+GUEST_DECLARE2(func_0033A380, 0x0033A380, 0x0033F4F0);  // TransitionMode constructor
+GUEST_DECLARE2(func_0033A620, 0x0033A620, 0x0033F790);  // its group constructor
+GUEST_DECLARE2(func_0033A680, 0x0033A680, 0x0033F7F0);  // release of its resources
+GUEST_DECLARE2(func_0033B280, 0x0033B280, 0x003403F0);  // package load start
+GUEST_DECLARE2(func_0033AB70, 0x0033AB70, 0x0033FCE0);  // package load poll
 GUEST_DECLARE2(func_003380C0, 0x003380C0, 0x0033D230);  // hand-over from the previous mode
-GUEST_DECLARE_EU(func_00339FC0);  // frame update
-GUEST_DECLARE_EU(func_00339EE0);  // events
-GUEST_DECLARE_EU(func_00339E30);  // release step
+GUEST_DECLARE2(func_00339FC0, 0x00339FC0, 0x0033F130);  // frame update
+GUEST_DECLARE2(func_00339EE0, 0x00339EE0, 0x0033F050);  // events
+GUEST_DECLARE2(func_00339E30, 0x00339E30, 0x0033EFA0);  // release step
 GUEST_DECLARE2(func_0033A2D0, 0x0033A2D0, 0x0033F440);  // the groups' operations
 GUEST_DECLARE2(func_0033A6D0, 0x0033A6D0, 0x0033F840);
 GUEST_DECLARE2(func_0033A7B0, 0x0033A7B0, 0x0033F920);
 GUEST_DECLARE2(func_0033A810, 0x0033A810, 0x0033F980);
 GUEST_DECLARE2(func_0033A8F0, 0x0033A8F0, 0x0033FA60);
 GUEST_DECLARE2(func_0033A9C0, 0x0033A9C0, 0x0033FB30);
-GUEST_DECLARE_EU(func_0033B260);  // group element address
-GUEST_DECLARE_EU(func_0033B250);  // entry byte +8
-GUEST_DECLARE_EU(func_0033B1D0);  // group hold
+GUEST_DECLARE2(func_0033B260, 0x0033B260, 0x003403D0);  // group element address
+GUEST_DECLARE2(func_0033B250, 0x0033B250, 0x003403C0);  // entry byte +8
+GUEST_DECLARE2(func_0033B1D0, 0x0033B1D0, 0x00340340);  // group hold
 GUEST_DECLARE2(func_0033AA50, 0x0033AA50, 0x0033FBC0);  // group reset
-GUEST_DECLARE_EU(func_0033ABE0);  // set-up from the package
-GUEST_DECLARE_EU(func_0033B3C0);  // set-up from another mode's resources
-GUEST_DECLARE_EU(func_0033A270);  // manager flag test
+GUEST_DECLARE2(func_0033ABE0, 0x0033ABE0, 0x0033FD50);  // set-up from the package
+GUEST_DECLARE2(func_0033B3C0, 0x0033B3C0, 0x00340530);  // set-up from another mode's resources
+GUEST_DECLARE2(func_0033A270, 0x0033A270, 0x0033F3E0);  // manager flag test
 GUEST_DECLARE2(func_0033CCD0, 0x0033CCD0, 0x00341E40);  // FollowEffectMode constructor
 GUEST_DECLARE2(func_0033C450, 0x0033C450, 0x003415C0);  // its destructor
 GUEST_DECLARE2(func_0033C8A0, 0x0033C8A0, 0x00341A10);  // release method
@@ -427,9 +427,9 @@ GUEST_DECLARE_EU(func_0033BEF0);  // release
 GUEST_DECLARE_EU(func_0033BB80);  // tracker start
 GUEST_DECLARE_EU(func_0033B9C0);  // tracker per-frame update
 GUEST_DECLARE_EU(func_00337FE0);  // group destructor (game-mode classes D)
-GUEST_DECLARE_EU(func_00339040);  // group per-frame step (game-mode classes D)
-GUEST_DECLARE_EU(func_00339420);  // effect per-frame step (game-mode classes D)
-GUEST_DECLARE_EU(func_003399E0);  // effect start (game-mode classes D)
+GUEST_DECLARE2(func_00339040, 0x00339040, 0x0033E1B0);  // group per-frame step (game-mode classes D)
+GUEST_DECLARE2(func_00339420, 0x00339420, 0x0033E590);  // effect per-frame step (game-mode classes D)
+GUEST_DECLARE2(func_003399E0, 0x003399E0, 0x0033EB50);  // effect start (game-mode classes D)
 GUEST_DECLARE2(func_001E87D0, 0x001E87D0, 0x001EA470);  // GameMode constructor
 GUEST_DECLARE2(func_001E7390, 0x001E7390, 0x001E8D80);  // ObjectHolderRing reset
 GUEST_DECLARE2(func_001E72D0, 0x001E72D0, 0x001E8CC0);  // ring put
@@ -457,8 +457,8 @@ struct ModeRenderStatic {
 void modes_e_build_statics(GuestContext* ctx, const ModeRenderStatic* set, u32 n, f32 grey, u32 ra);
 GUEST_DECLARE_EU(func_00150D60);  // composite element constructor
 GUEST_DECLARE_EU(func_00150E60);  // its destructor
-GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
-GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
+GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
+GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);  // ArchiveFile destructor
 GUEST_DECLARE2(func_0030B810, 0x0030B810, 0x003106D0);  // EntryTable constructor
 GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // Matrix4 identity
 GUEST_DECLARE2(func_002AC180, 0x002AC180, 0x002AF0D0);  // Matrix4 from sixteen floats

@@ -5,24 +5,24 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00151580);  // a named entry's index, 0xFFFF when not listed
-GUEST_DECLARE_EU(func_001569F0);  // ResourcePackage attach
-GUEST_DECLARE_EU(func_00156AD0);  // ResourcePackage reset
-GUEST_DECLARE_EU(func_0013FED0);  // data block relocation
-GUEST_DECLARE_EU(func_0013FE60);  // data block entry flags
+GUEST_DECLARE2(func_00151580, 0x00151580, 0x001520D0);  // a named entry's index, 0xFFFF when not listed
+GUEST_DECLARE2(func_001569F0, 0x001569F0, 0x00157540);  // ResourcePackage attach
+GUEST_DECLARE2(func_00156AD0, 0x00156AD0, 0x00157620);  // ResourcePackage reset
+GUEST_DECLARE2(func_0013FED0, 0x0013FED0, 0x001400B0);  // data block relocation
+GUEST_DECLARE2(func_0013FE60, 0x0013FE60, 0x00140040);  // data block entry flags
 GUEST_DECLARE2(func_002B3100, 0x002B3100, 0x002B6050);  // kind-0 KindParam constructor
 GUEST_DECLARE2(func_002B3040, 0x002B3040, 0x002B5F90);  // kind-1 KindParam constructor
-GUEST_DECLARE_EU(func_001CA9B0);  // pointer array append
-GUEST_DECLARE_EU(func_0030B650);  // EntryTable create
-GUEST_DECLARE_EU(func_0030B600);  // EntryTable first-float store
-GUEST_DECLARE_EU(func_0030B5E0);  // EntryTable entry address
+GUEST_DECLARE2(func_001CA9B0, 0x001CA9B0, 0x001CC2E0);  // pointer array append
+GUEST_DECLARE2(func_0030B650, 0x0030B650, 0x00310510);  // EntryTable create
+GUEST_DECLARE2(func_0030B600, 0x0030B600, 0x003104C0);  // EntryTable first-float store
+GUEST_DECLARE2(func_0030B5E0, 0x0030B5E0, 0x003104A0);  // EntryTable entry address
 
 
 namespace {
-constexpr u32 k_transition_keys = 0x00413DC0;    // three rows of three name-string addresses
-constexpr u32 k_transition_stages = 0x004B5C30;  // 176-byte stage rows
+constexpr DataAddr k_transition_keys{0x00413DC0, 0x0041A760};    // three rows of three name-string addresses
+constexpr DataAddr k_transition_stages{0x004B5C30, 0x004BC490};  // 176-byte stage rows
 constexpr u32 k_transition_stage_row = 176;
-constexpr u32 k_transition_package_vt = 0x004C96B0;
+constexpr DataAddr k_transition_package_vt = 0x004C96B0;
 constexpr u32 k_transition_file_vt = 16;  // the ArchiveFile's class table, from its own start
 
 // One static render-parameter object: built once under its guard byte, registered on the exit
@@ -40,6 +40,21 @@ constexpr TransitionStatic k_transition_set_b[4] = {
     {0x00500358, 0x0053BF90, 0x0053BF80, false, 0x004B8E30},
     {0x0050035C, 0x0053BFD0, 0x0053BFC0, true, 0x004B8E60},
 };
+// The Japanese program's sets: guard bytes at gp-29608 to gp-29580.
+constexpr TransitionStatic k_transition_set_a_jp[4] = {
+    {0x005071C8, 0x004BF5E0, 0x00542DB0, false, 0},
+    {0x005071CC, 0x004BF610, 0x00542DC0, true, 0},
+    {0x005071D0, 0x00542DE0, 0x00542DD0, false, 0x004BF5E0},
+    {0x005071D4, 0x00542E20, 0x00542E10, true, 0x004BF610},
+};
+constexpr TransitionStatic k_transition_set_b_jp[4] = {
+    {0x005071D8, 0x004BF6E0, 0x00542E60, false, 0},
+    {0x005071DC, 0x004BF710, 0x00542E70, true, 0},
+    {0x005071E0, 0x00542E90, 0x00542E80, false, 0x004BF6E0},
+    {0x005071E4, 0x00542ED0, 0x00542EC0, true, 0x004BF710},
+};
+KV_INLINE const TransitionStatic* transition_set_a() { return is_jp() ? k_transition_set_a_jp : k_transition_set_a; }
+KV_INLINE const TransitionStatic* transition_set_b() { return is_jp() ? k_transition_set_b_jp : k_transition_set_b; }
 
 void transition_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
     st_f(ctx, at, x);
@@ -112,9 +127,13 @@ u32 transition_parent(GuestContext* ctx, u32 manager) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x0033B280, 0x140, func_0033B280) {
+// The load start and poll, the set-up from the package and the one from another mode's resources:
+// the Japanese twins (0x3403F0, 0x33FCE0, 0x33FD50, 0x340530, at the European sizes, the
+// distances to their neighbours) take the same steps over the resources 256 bytes further on and
+// that program's tables, static objects and callees.
+GUEST_FUNCTION2(0x0033B280, 0x140, 0x003403F0, 0x140, func_0033B280) {
     u32 mode = arg<0>(ctx);
-    u32 r = TransitionMode::resources.get(ctx, mode);
+    u32 r = TransitionMode::resources.get(ctx, TransitionMode::own(mode));
     if (r == 0) return;
     u16 id = ModeManager::id.get(ctx, GameMode::owner.get(ctx, mode));
     u32 index = id == 14 ? 308 : 266;
@@ -133,8 +152,8 @@ GUEST_FUNCTION_EU(0x0033B280, 0x140, func_0033B280) {
     transition_key_lookup(ctx, r, self);
 }
 
-GUEST_FUNCTION_EU(0x0033AB70, 0x70, func_0033AB70) {
-    u32 r = TransitionMode::resources.get(ctx, arg<0>(ctx));
+GUEST_FUNCTION2(0x0033AB70, 0x70, 0x0033FCE0, 0x70, func_0033AB70) {
+    u32 r = TransitionMode::resources.get(ctx, TransitionMode::own(arg<0>(ctx)));
     if (r == 0) {
         ret(ctx, 0);
         return;
@@ -148,7 +167,7 @@ GUEST_FUNCTION_EU(0x0033AB70, 0x70, func_0033AB70) {
     ret(ctx, busy);
 }
 
-GUEST_FUNCTION_EU(0x0033ABE0, 0x5A0, func_0033ABE0) {
+GUEST_FUNCTION2(0x0033ABE0, 0x5A0, 0x0033FD50, 0x5A0, func_0033ABE0) {
     u32 r = arg<0>(ctx);
     u32 manager = TransitionResources::manager.get(ctx, r);
     Frame f(ctx, 0x40);
@@ -171,9 +190,10 @@ GUEST_FUNCTION_EU(0x0033ABE0, 0x5A0, func_0033ABE0) {
     vcall(ctx, r + TransitionResources::template1, 12, k_element_build, self, block1, 1u, 1u);
     vcall(ctx, StaticModelElement::list.get(ctx, r + TransitionResources::template1), 276, 32, self,
           transition_parent(ctx, manager), 0u);
-    modes_e_build_statics(ctx, k_transition_set_a, 4, 0.85f, self);
-    transition_stage_override(ctx, k_transition_set_a[2].object, k_transition_set_a[3].object);
-    transition_group_build(ctx, r, k_transition_set_a[2].object, k_transition_set_a[3].object, self);
+    const TransitionStatic* set = transition_set_a();
+    modes_e_build_statics(ctx, set, 4, 0.85f, self);
+    transition_stage_override(ctx, set[2].object, set[3].object);
+    transition_group_build(ctx, r, set[2].object, set[3].object, self);
     st<u32>(ctx, package + 16, k_transition_package_vt);
     call(ctx, func_00156AD0, self, package);
     call(ctx, func_001575C0, self, package, 0u);
@@ -188,7 +208,7 @@ GUEST_FUNCTION2(0x003380C0, 0x20, 0x0033D230, 0x20, func_003380C0) {
     call(ctx, func_0033B3C0, self, r, old_r);
 }
 
-GUEST_FUNCTION_EU(0x0033B3C0, 0x540, func_0033B3C0) {
+GUEST_FUNCTION2(0x0033B3C0, 0x540, 0x00340530, 0x540, func_0033B3C0) {
     u32 r = arg<0>(ctx), old_r = arg<1>(ctx);
     if (r == 0 || old_r == 0) {
         // A mode whose resources could not be allocated has nothing to set up or take over.
@@ -198,14 +218,15 @@ GUEST_FUNCTION_EU(0x0033B3C0, 0x540, func_0033B3C0) {
     transition_key_lookup(ctx, r, self);
     vcall(ctx, r + TransitionResources::template0, 12, k_element_copy, self, old_r + TransitionResources::template0);
     vcall(ctx, r + TransitionResources::template1, 12, k_element_copy, self, old_r + TransitionResources::template1);
-    modes_e_build_statics(ctx, k_transition_set_b, 4, 0.85f, self);
-    transition_stage_override(ctx, k_transition_set_b[2].object, k_transition_set_b[3].object);
-    transition_group_build(ctx, r, k_transition_set_b[2].object, k_transition_set_b[3].object, self);
+    const TransitionStatic* set = transition_set_b();
+    modes_e_build_statics(ctx, set, 4, 0.85f, self);
+    transition_stage_override(ctx, set[2].object, set[3].object);
+    transition_group_build(ctx, r, set[2].object, set[3].object, self);
 }
 
 void modes_e_build_statics(GuestContext* ctx, const ModeRenderStatic* set, u32 n, f32 grey, u32 ra) {
-    constexpr u32 kind0_vt = 0x004CAEB0, kind1_vt = 0x004CAE70;
-    constexpr u32 kind0_dtor = 0x0017EAB0, kind1_dtor = 0x00177FB0;
+    constexpr DataAddr kind0_vt = 0x004CAEB0, kind1_vt = 0x004CAE70;
+    const u32 kind0_dtor = rel(0x0017EAB0u, 0x0017F9F0u), kind1_dtor = rel(0x00177FB0u, 0x00178E60u);
     for (u32 i = 0; i < n; ++i) {
         poll(ctx);
         const ModeRenderStatic& s = set[i];

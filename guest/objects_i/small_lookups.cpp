@@ -6,7 +6,7 @@ namespace guest {
 
 GUEST_DECLARE_EU(func_002AAE80);  // empty a pointer array
 GUEST_DECLARE_EU(func_002AAEF0);  // remove an entry
-GUEST_DECLARE_EU(func_002AB090);  // insert an entry at an index
+GUEST_DECLARE2(func_002AB090, 0x002AB090, 0x002ADFE0);  // insert an entry at an index
 
 namespace {
 
@@ -41,7 +41,8 @@ GUEST_FUNCTION_EU(0x001CA990, 0x20, func_001CA990) {
     ret(ctx, call(ctx, func_002AAEF0, self, ld<u32>(ctx, arg<0>(ctx)), arg<1>(ctx)));
 }
 
-GUEST_FUNCTION_EU(0x001CA9B0, 0x20, func_001CA9B0) {
+// The pointer-array append: the same at 0x1CC2E0 in the Japanese program (the European size).
+GUEST_FUNCTION2(0x001CA9B0, 0x20, 0x001CC2E0, 0x20, func_001CA9B0) {
     u32 array = ld<u32>(ctx, arg<0>(ctx));
     call(ctx, func_002AB090, self, array, arg<1>(ctx), ld<u32>(ctx, array + 16));
 }

@@ -162,7 +162,7 @@ constexpr u32 colour = 192;
 constexpr u32 slot_retire = 44, slot_changed = 36, slot_use = 200, slot_released = 204, slot_step = 208;
 }  // namespace PromptSprite
 
-GUEST_DECLARE_EU(func_00352F80);  // open a corner frame around a centre
+GUEST_DECLARE2(func_00352F80, 0x00352F80, 0x003580B0);  // open a corner frame around a centre
 GUEST_DECLARE_EU(func_00353500);  // settle a corner frame
 GUEST_DECLARE_EU(func_003525C0);  // the prompt marker's step
 

@@ -88,7 +88,8 @@ void corner_frame_burst(GuestContext* ctx, u32 piece, s8 col, s8 row, u32 ra) {
 void corner_frame_open(GuestContext* ctx, u32 f, u32 centre, bool resume, u32 ra) {
     bool burst = C::mode.get(ctx, f) == 1;
     s8 table[8];
-    for (u32 i = 0; i < 8; ++i) table[i] = ld<s8>(ctx, corner_frame_open_table + i);  // no poll: eight bytes
+    const u32 open = eu_data(ctx, corner_frame_open_table, "corner frame opening: its open table");
+    for (u32 i = 0; i < 8; ++i) table[i] = ld<s8>(ctx, open + i);  // no poll: eight bytes
     if (C::pieces.get(ctx, f) != 0) {
         for (u32 k = 0; k < 4; ++k) {
             poll(ctx);
@@ -135,8 +136,10 @@ GUEST_FUNCTION_EU(0x003537C0, 0x120, func_003537C0) {
 }
 
 // $a0 the frame, $a1 the centre (x, y). The inner entry resumes inside the first small piece,
-// after its texture left, with the frame and the centre still in $a0 and $a1.
-GUEST_FUNCTION_EU(0x00352F80, 0x580, func_00352F80) {
+// after its texture left, with the frame and the centre still in $a0 and $a1. The Japanese copy
+// has the single entry; it takes its European twin's size (no Japanese function after it is given
+// before its end).
+GUEST_FUNCTION2(0x00352F80, 0x580, 0x003580B0, 0x580, func_00352F80) {
     corner_frame_open(ctx, arg<0>(ctx), arg<1>(ctx), entry == self + 0xB0, self);
 }
 GUEST_ENTRY_EU(0x00353030, func_00352F80);

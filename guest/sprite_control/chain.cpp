@@ -246,11 +246,18 @@ GUEST_FUNCTION_EU(0x0030B290, 0x100, func_0030B290) {
     }
 }
 
-GUEST_FUNCTION_EU(0x0030B650, 0x180, func_0030B650) {
+// The node array and its two accessors below: the Japanese copies at 0x310510, 0x3104A0 and
+// 0x3104C0 take the same steps (at the European sizes, the distances between them); where the
+// node class's constructor and destructor lie there is not known.
+GUEST_FUNCTION2(0x0030B650, 0x180, 0x00310510, 0x180, func_0030B650) {
     u32 list = arg<0>(ctx), count = arg<1>(ctx) & 0xFFFF;
     u32 block = call(ctx, func_00100530, self, count * sprite_chain::ChainNode::size + 16);
     u32 nodes = 0;
-    if (block != 0) nodes = call(ctx, func_00102580, self, block, chain_node_ctor, chain_node_dtor, sprite_chain::ChainNode::size, count);
+    if (block != 0) {
+        u32 ctor = eu_data(ctx, chain_node_ctor, "the chain node constructor");
+        u32 dtor = eu_data(ctx, chain_node_dtor, "the chain node destructor");
+        nodes = call(ctx, func_00102580, self, block, ctor, dtor, sprite_chain::ChainNode::size, count);
+    }
     ChainNodeList::nodes.set(ctx, list, nodes);
     ChainNodeList::count.set(ctx, list, (u16)count);
     if (nodes == 0) return;
@@ -307,9 +314,9 @@ GUEST_FUNCTION_EU(0x0030B240, 0x50, func_0030B240) {
     call(ctx, func_00100430, self, ChainRig::records.get(ctx, rig));
 }
 
-GUEST_FUNCTION_EU(0x0030B5E0, 0x20, func_0030B5E0) { ret(ctx, chain_node(ctx, arg<0>(ctx), arg<1>(ctx) & 0xFFFF)); }
+GUEST_FUNCTION2(0x0030B5E0, 0x20, 0x003104A0, 0x20, func_0030B5E0) { ret(ctx, chain_node(ctx, arg<0>(ctx), arg<1>(ctx) & 0xFFFF)); }
 
-GUEST_FUNCTION_EU(0x0030B600, 0x50, func_0030B600) {
+GUEST_FUNCTION2(0x0030B600, 0x50, 0x003104C0, 0x50, func_0030B600) {
     u32 list = arg<0>(ctx);
     f32 length = arg_f<0>(ctx);
     for (u32 i = 0; i < ChainNodeList::count.get(ctx, list); ++i) {

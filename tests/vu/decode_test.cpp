@@ -24,9 +24,19 @@ TEST(VuDecode, Division) {
         {bits(1e-30f), bits(1e30f), 0x00000000},  // underflow to zero
         {bits(-1e-30f), bits(1e30f), 0x80000000},
         {0x7FC00000, bits(1.0f), 0x7F7FFFFF},   // NaN
+        {bits(1e-30f), bits(1e8f), 0x00000000},   // a denormal quotient is a zero of its sign
+        {bits(-1e-30f), bits(1e8f), 0x80000000},
+        {0x00000003, bits(0.5f), 0x00000000},     // so is one from a denormal dividend
         {bits(6.0f), bits(-3.0f), bits(-2.0f)},
     };
-    for (const Case& c : cases) EXPECT_EQ(bits(vu_fdiv(f(c.a), f(c.b))), c.q) << std::hex << c.a << " / " << c.b;
+    // The same in the host's default mode and in the unit's (flush to zero, denormals as zero).
+    const u32 csr = _mm_getcsr();
+    for (u32 mode : {csr, csr | 0x8040u}) {
+        _mm_setcsr(mode);
+        for (const Case& c : cases)
+            EXPECT_EQ(bits(vu_fdiv(f(c.a), f(c.b))), c.q) << std::hex << c.a << " / " << c.b << " in mode " << mode;
+    }
+    _mm_setcsr(csr);
 }
 
 TEST(VuDecode, UpperInstructions) {

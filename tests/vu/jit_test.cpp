@@ -212,6 +212,53 @@ TEST(VujitAnalysis, QpPending) {
     EXPECT_EQ(reader.text().find("TICKQ();\n    u ="), std::string::npos);
 }
 
+TEST(VujitAnalysis, ClampChains) {
+    const u32 mula = mulabc(0, XYZW, 1, 5), madda = maddabc(1, XYZW, 2, 5), madd = maddbc(3, XYZW, 6, 4, 5);
+    struct Case {
+        const char* what;
+        std::vector<uint64_t> pairs;
+        std::vector<u8> want;  // chain[] over the first pairs
+    } cases[] = {
+        {"a matrix times a vector", {pair(LNOP, mula), pair(LNOP, madda), pair(LNOP, madda), pair(LNOP, madd)}, {1, 1, 1, 4}},
+        {"a lower ends the run at its pair",
+         {pair(LNOP, mula), pair(iaddiu(1, 0, 1), madda), pair(LNOP, madda), pair(LNOP, madd)}, {1, 2, 0, 0}},
+        {"another mask", {pair(LNOP, mula), pair(LNOP, maddabc(1, XYZ, 2, 5)), pair(LNOP, madd)}, {0, 0, 0}},
+        {"an I bit", {pair(LNOP, mula), pair(0x3F800000, madda | IBIT), pair(LNOP, madd)}, {0, 0, 0}},
+        {"a Q operand", {pair(LNOP, mula), pair(LNOP, upper_special(0x21, XYZW, 0, 2)), pair(LNOP, madd)}, {0, 0, 0}},
+        {"a first step that reads ACC", {pair(LNOP, madda), pair(LNOP, madda), pair(LNOP, madd)}, {0, 0, 0}},
+        {"a flag reader", {pair(LNOP, mula), pair(LNOP, madda), pair(LNOP, madd), pair(fsand(3, 1), UNOP)}, {0, 0, 0, 0}},
+        {"a loop into the middle",
+         {pair(LNOP, mula), pair(LNOP, madda), pair(isubiu(1, 1, 1), madda), pair(LNOP, madd), pair(ibne(1, 0, -3), UNOP),
+          pair(LNOP, UNOP)},
+         {1, 2, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint64_t> pairs = c.pairs;
+        pairs.push_back(pair(LNOP, UNOP | EBIT));
+        pairs.push_back(pair(LNOP, UNOP));
+        Program p(pairs);
+        u8 labels[2048], chain[2048];
+        vujit_labels(p.micro.data(), 0, p.reach, 0, labels);
+        // As the translation asks: flag demand only where the program reads flags.
+        std::vector<u8> need = p.facts().ms_readers ? p.flags_needed() : std::vector<u8>(2048, 0);
+        vujit_clamp_chains(p.micro.data(), 0, p.reach, labels, need.data(), chain);
+        EXPECT_EQ(std::vector<u8>(chain, chain + c.want.size()), c.want) << c.what;
+    }
+    // The text: the steps unclamped, the end checked in the lanes written, the rerun clamped.
+    std::string t = Program({pair(LNOP, mulabc(0, X | W, 1, 5)), pair(LNOP, maddabc(1, X | W, 2, 5)),
+                             pair(LNOP, maddbc(3, X | W, 6, 4, 5)), pair(LNOP, UNOP | EBIT), pair(LNOP, UNOP)})
+                        .text();
+    EXPECT_NE(t.find("p0: {\n    u = _mm_mul_ps(f1, BC(f5, 0));\n    acc = _mm_blendv_ps(acc, u, MASK(9));\n}\n"),
+              std::string::npos)
+        << t;
+    EXPECT_NE(t.find("    u = _mm_add_ps(acc, _mm_mul_ps(f4, BC(f5, 3)));\n"
+                     "    if (KV_UNLIKELY(vnonfinite(u) & 9)) {  /* pairs 0-2 again, each clamped */\n"
+                     "    u = _mm_mul_ps(f1, BC(f5, 0));\n    u = vclamp(u);\n"),
+              std::string::npos)
+        << t;
+    EXPECT_EQ(count(t, "vclamp"), 3u) << t;
+}
+
 TEST(VujitTemplates, LowerInstructions) {
     int r;
     // Destinations VI0 and VF0 are never written; an empty dest loads nothing.

@@ -112,4 +112,13 @@ TEST_F(SelectTails, ValueSetterForcesWOneAndOneLineMethodsAndThunks) {
     }
 }
 
+// The Japanese copies of the two colour parameters' destructors (0x17F9F0, 0x178E60) stop at the
+// KindParam destructors, which the Japanese program does not place.
+TEST_F(SelectTails, JapaneseColourDestructorsStopAtTheUnplacedKindParamDestructors) {
+    use_japanese();
+    u32 o = mem(64);
+    EXPECT_DEATH(guest::call_ptr(ctx(), 0x0017F9F0, 0x00100008u, o, 1u), "func_002B30A0");
+    EXPECT_DEATH(guest::call_ptr(ctx(), 0x00178E60, 0x00100008u, o, 1u), "func_002B2FE0");
+}
+
 }  // namespace

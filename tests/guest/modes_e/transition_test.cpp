@@ -1,6 +1,8 @@
 // The transition mode: construction and its resources, the package load and poll, the set-up of
 // the three groups (from a package or from the previous mode), the frame update and events, and
 // the operations over all 54 composite models.
+#include <map>
+
 #include "tests/guest/modes_e/modes_e_fixture.h"
 
 namespace modes_e_test {
@@ -424,15 +426,89 @@ TEST_F(TransitionTest, JapaneseTwinsUseTheFieldsBehindTheLongerGameMode) {
     EXPECT_TRUE(calls.empty());
 }
 
-// The Japanese hand-over is the twin at 0x33D230; it hands both modes' resources on to the set-up
-// from another mode's resources, whose Japanese twin is not built.
-TEST_F(TransitionTest, TheJapaneseHandOverStopsAtTheSetUpFromTheOtherMode) {
-    install_jp({});
-    EXPECT_TRUE(testing_support::program_has(1, 0x0033D230));
-    TransitionMode::resources.set(ctx(), k_mode + 256, k_res);
-    TransitionMode::resources.set(ctx(), k_old_mode + 256, k_res + 0x1000);
-    EXPECT_DEATH(call_ptr(ctx(), 0x0033D230, 0u, k_mode, k_old_mode),
-                 "func_0033B3C0, which is not built for the Japanese release");
+// The Japanese loading and hand-over: the resources 256 bytes further on, the Japanese key and
+// stage tables, package class table, static objects (guards at gp-29608 on), derived class tables,
+// destructors and callees.
+class JapaneseTransitionTest : public TransitionTest {
+protected:
+    const std::map<u32, u32> jp_of = {
+        {0x001520D0, k_named}, {0x00158180, k_file_ctor}, {0x00157540, k_attach}, {0x00157620, k_reset_package},
+        {0x001400B0, k_relocate}, {0x00140040, k_block_bits}, {0x002B6050, k_kind0}, {0x002B5F90, k_kind1},
+        {0x001CC2E0, k_append}, {0x00310510, k_table_create}, {0x003104C0, k_table_float},
+        {0x003104A0, k_table_entry}, {0x00158110, k_file_dtor}};
+    void effects(GuestContext* c, u32 entry) override {
+        auto it = jp_of.find(entry);
+        u32 eu = it == jp_of.end() ? entry : it->second;
+        TransitionTest::effects(c, eu);
+        if (eu != entry && answers.count(eu)) answers[entry] = answers[eu];
+    }
+    void SetUp() override {
+        TransitionTest::SetUp();
+        current() = this;
+        g_release_index = 1;
+        const GuestTableSet& t = MODES_E_GUEST_TABLES;
+        std::vector<GuestFunctionRecord> records(t.table[1], t.table[1] + t.count[1]);
+        for (auto [jp, eu] : jp_of) records.push_back({jp, 4, fake, "fake"});  // no poll: test set-up
+        for (u32 a : {k_alloc_flagged, k_free_array, k_exit_chain, k_file_select, k_file_size, k_file_read, k_file_busy,
+                      k_el_build, k_el_copy, k_el_24, k_el_28, k_root_28, k_list_parent, k_list_52})
+            records.push_back({a, 4, fake, "fake"});  // no poll: test set-up
+        h.install(records);
+        TransitionMode::resources.set(ctx(), k_mode, 0);
+        TransitionMode::resources.set(ctx(), k_old_mode, 0);
+        TransitionMode::resources.set(ctx(), k_mode + 256, k_res);
+        TransitionMode::resources.set(ctx(), k_old_mode + 256, k_old_res);
+        st<u32>(ctx(), 0x005070C0, k_battle);
+        ModesEBattle::stage.set(ctx(), k_battle, k_stage);
+        st<u16>(ctx(), k_stage + 464, 1);
+        st_f(ctx(), 0x004BC490 + 176, 0.25f);
+        st<u32>(ctx(), 0x0041A760 + 12 * 2 + 8, 0x00D20000);  // group 2's third key
+    }
+};
+
+TEST_F(JapaneseTransitionTest, HandOverSetsUpFromTheOtherModeWithTheJapaneseStatics) {
+    for (u32 jp : {0x0033D230u, 0x00340530u, 0x003403F0u, 0x0033FCE0u, 0x0033FD50u})
+        EXPECT_TRUE(testing_support::program_has(1, jp)) << std::hex << jp;
+    call_ptr(ctx(), 0x0033D230, 0u, k_mode, k_old_mode);
+    EXPECT_EQ(of(k_el_copy).at(0).a[1], k_old_res + 32);
+    EXPECT_EQ(of(k_el_copy).size(), 2u + 54u);
+    EXPECT_EQ(of(0x001520D0).size(), 9u);
+    EXPECT_EQ(of(0x001520D0).at(8).a[1], 0x00D20000u);
+    auto chain = of(k_exit_chain);
+    ASSERT_EQ(chain.size(), 4u);
+    EXPECT_EQ(chain[0].a[0], 0x004BF6E0u);
+    EXPECT_EQ(chain[0].a[1], 0x0017F9F0u);
+    EXPECT_EQ(chain[0].a[2], 0x00542E60u);
+    EXPECT_EQ(chain[3].a[0], 0x00542ED0u);
+    EXPECT_EQ(chain[3].a[1], 0x00178E60u);
+    EXPECT_EQ(ld<u8>(ctx(), 0x005071E4), 1);
+    EXPECT_EQ(ld<u32>(ctx(), 0x00542ED0 + 32), 0x004D17A0u);
+    EXPECT_EQ(ld<u32>(ctx(), 0x00542E90 + 32), 0x004D17E0u);
+    EXPECT_EQ(ld_f(ctx(), 0x00542E90), 0.25f);  // the stage row from the Japanese table
+    EXPECT_EQ(of(0x001CC2E0).size(), 108u);
+    EXPECT_EQ(of(0x001CC2E0).at(1).a[1], 0x00542ED0u);
+    EXPECT_EQ(of(0x00310510).size(), 3u);
+    EXPECT_EQ(of(0x003104C0).at(0).f[0], 0.65f);
+    EXPECT_EQ(ld<u8>(ctx(), k_entries + 112 * 17 + 8), 1);
+    EXPECT_EQ(TransitionGroup::held.get(ctx(), group(k_res, 2)), 1);
+}
+
+TEST_F(JapaneseTransitionTest, LoadAndPollUseTheResourcesBehindTheLongerGameMode) {
+    ModeManager::id.set(ctx(), k_manager, 48);
+    call_ptr(ctx(), 0x003403F0, 0u, k_mode);
+    EXPECT_EQ(of(k_file_select).at(0).a[1], 442u);
+    EXPECT_EQ(TransitionResources::buffer.get(ctx(), k_res), k_buffer);
+    answers[k_file_busy] = 0;
+    EXPECT_EQ(call_ptr(ctx(), 0x0033FCE0, 0u, k_mode), 0u);
+    EXPECT_EQ(of(0x00157540).at(0).a[1], k_buffer);
+    EXPECT_EQ(of(k_el_build).size(), 2u);
+    EXPECT_EQ(of(0x001400B0).size(), 2u);
+    EXPECT_EQ(of(k_exit_chain).at(0).a[0], 0x004BF5E0u);
+    EXPECT_EQ(of(k_exit_chain).at(3).a[2], 0x00542E10u);
+    EXPECT_EQ(ld<u8>(ctx(), 0x005071C8), 1);
+    EXPECT_EQ(of(0x001CC2E0).at(0).a[1], 0x00542DE0u);
+    EXPECT_EQ(of(0x00158110).size(), 1u);
+    EXPECT_EQ(of(k_free_array).at(0).a[0], k_buffer);
+    EXPECT_EQ(TransitionResources::buffer.get(ctx(), k_res), 0u);
 }
 
 // The Japanese constructor, group constructor and resources' release: the mode's fields 256

@@ -203,4 +203,14 @@ TEST_F(CornerFrameTest, FlagLetGoAndRetire) {
     EXPECT_EQ(ld<u32>(ctx(), F + 12), 4321u);
 }
 
+// The Japanese copy of the opening (its single entry at 0x3580B0) reads the open table, whose
+// Japanese place no description gives: it stops there, naming it.
+TEST_F(CornerFrameTest, TheJapaneseOpeningStopsAtTheOpenTable) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_TRUE(testing_support::program_has(1, 0x003580B0));
+    g_release_index = 1;
+    EXPECT_DEATH(call(ctx(), func_00352F80, 0, F, CENTRE),
+                 "corner frame opening: its open table: the Japanese address of the guest data at 0x00500010 is not known");
+}
+
 }  // namespace

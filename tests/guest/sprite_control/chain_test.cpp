@@ -326,5 +326,19 @@ TEST_F(ChainTest, TheJapaneseBuildStopsAtTheChainConstructor) {
     EXPECT_DEATH(call_ptr(ctx(), 0x0030F240, 0u, k_set, k_owner, t), "the chain constructor");
 }
 
+// The node array's Japanese copies: the accessors at 0x3104A0 and 0x3104C0 run as the European
+// ones; the array at 0x310510 stops at the node class's constructor, unplaced there.
+TEST_F(ChainTest, TheJapaneseNodeArrayStopsAtTheNodeConstructor) {
+    install(1, {k_construct});
+    u32 list = 0x00C40000, nodes = 0x00C41000;
+    ChainNodeList::nodes.set(ctx(), list, nodes);
+    ChainNodeList::count.set(ctx(), list, 3);
+    EXPECT_EQ(call_ptr(ctx(), 0x003104A0, 0u, list, 0x10002u), nodes + CN::size * 2);
+    ctx()->fpr[12] = 0.65f;
+    call_ptr(ctx(), 0x003104C0, 0u, list);
+    EXPECT_EQ(ld_f(ctx(), nodes + CN::size * 2 + CN::length.offset), 0.65f);
+    EXPECT_DEATH(call_ptr(ctx(), 0x00310510, 0u, list, 18u), "the chain node constructor");
+}
+
 }  // namespace
 }  // namespace sctest
