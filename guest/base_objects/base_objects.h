@@ -128,9 +128,9 @@ GUEST_DECLARE2(func_0031F3E0, 0x0031F3E0, 0x003241B0);  // chosen record index
 GUEST_DECLARE2(func_0031F3F0, 0x0031F3F0, 0x003241C0);  // current record's value
 GUEST_DECLARE2(func_0031F450, 0x0031F450, 0x00324220);  // current record's state
 GUEST_DECLARE_EU(func_0031F4B0);  // per-frame step
-GUEST_DECLARE_EU(func_0031F610);  // clean-up
-GUEST_DECLARE_EU(func_0031F660);  // horizontal set-up
-GUEST_DECLARE_EU(func_0031F810);  // vertical set-up
+GUEST_DECLARE2(func_0031F610, 0x0031F610, 0x003243E0);  // clean-up
+GUEST_DECLARE2(func_0031F660, 0x0031F660, 0x00324430);  // horizontal set-up
+GUEST_DECLARE2(func_0031F810, 0x0031F810, 0x003245E0);  // vertical set-up
 
 }  // namespace guest
 
@@ -157,7 +157,7 @@ constexpr u32 owns_planes = 1, owns_keys = 2;
 constexpr u32 size_of = 48;
 }  // namespace KeyPath
 
-GUEST_DECLARE_EU(func_00321210);  // BaseObject constructor
+GUEST_DECLARE2(func_00321210, 0x00321210, 0x00325FE0);  // BaseObject constructor
 GUEST_DECLARE_EU(func_00321910);  // its base part's constructor
 GUEST_DECLARE_EU(func_00320B80);  // key path set-up
 GUEST_DECLARE_EU(func_0031FBF0);  // spline solve

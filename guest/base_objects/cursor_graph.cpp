@@ -6,6 +6,8 @@ namespace guest {
 
 namespace {
 
+constexpr DataAddr cursor_graph_vt_horizontal = CellCursor::vt_horizontal, cursor_graph_vt_vertical = CellCursor::vt_vertical;
+
 u32 cursor_graph_cell(GuestContext* ctx, u32 graph, s32 i) {
     return CellCursor::cells.get(ctx, CursorGraph::cursor.get(ctx, graph)) + CursorCell::size_of * (u32)i;
 }
@@ -77,10 +79,10 @@ void cursor_graph_setup(GuestContext* ctx, bool horizontal, u32 self) {
         CursorGraph::cells.set(ctx, graph, 0);
         return;
     }
-    CellCursor::vtable.set(ctx, cursor, CellCursor::vt_base);
+    CellCursor::vtable.set(ctx, cursor, eu_data(ctx, CellCursor::vt_base, "the cell cursor's base class table"));
     CellCursor::current.set(ctx, cursor, 0);
     CellCursor::count.set(ctx, cursor, 0);
-    CellCursor::vtable.set(ctx, cursor, horizontal ? CellCursor::vt_horizontal : CellCursor::vt_vertical);
+    CellCursor::vtable.set(ctx, cursor, horizontal ? cursor_graph_vt_horizontal : cursor_graph_vt_vertical);
     CellCursor::cells.set(ctx, cursor, 0);
     CursorGraph::cursor.set(ctx, graph, cursor);
     CellCursor::count.set(ctx, cursor, count);
@@ -203,12 +205,13 @@ GUEST_FUNCTION_EU(0x0031F4B0, 0x160, func_0031F4B0) {
     }
 }
 
-// Clean-up: the cursor and the cell array go; the graph stays with its owner.
-GUEST_FUNCTION_EU(0x0031F610, 0x50, func_0031F610) {
+// Clean-up: the cursor and the cell array go; the graph stays with its owner. The Japanese copies
+// of the clean-up and the set-ups follow each other as the European ones do.
+GUEST_FUNCTION2(0x0031F610, 0x50, 0x003243E0, 0x50, func_0031F610) {
     u32 graph = arg<0>(ctx);
     u32 cursor = CursorGraph::cursor.get(ctx, graph);
     if (cursor != 0) {
-        CellCursor::vtable.set(ctx, cursor, CellCursor::vt_base);
+        CellCursor::vtable.set(ctx, cursor, eu_data(ctx, CellCursor::vt_base, "the cell cursor's base class table"));
         call(ctx, func_001004B0, self, cursor);
     }
     call(ctx, func_00100430, self, CursorGraph::cells.get(ctx, graph));
@@ -216,8 +219,8 @@ GUEST_FUNCTION_EU(0x0031F610, 0x50, func_0031F610) {
     CursorGraph::cells.set(ctx, graph, 0);
 }
 
-GUEST_FUNCTION_EU(0x0031F660, 0x1B0, func_0031F660) { cursor_graph_setup(ctx, true, self); }
+GUEST_FUNCTION2(0x0031F660, 0x1B0, 0x00324430, 0x1B0, func_0031F660) { cursor_graph_setup(ctx, true, self); }
 
-GUEST_FUNCTION_EU(0x0031F810, 0x1B0, func_0031F810) { cursor_graph_setup(ctx, false, self); }
+GUEST_FUNCTION2(0x0031F810, 0x1B0, 0x003245E0, 0x1B0, func_0031F810) { cursor_graph_setup(ctx, false, self); }
 
 }  // namespace guest

@@ -58,7 +58,9 @@ void sound_bank_drop_reader(GuestContext* ctx, u32 bank, u32 self) {
 // Constructor: the first voice number is the lowest 256-voice range that no live bank holds
 // (the live count times 256, as long as no bank in the middle has gone), so two live banks never
 // share their voices.
-GUEST_FUNCTION_EU(0x001B6630, 0x50, func_001B6630) {
+// The Japanese copy lies 0x1430 higher, as the sound effect request's does, and takes the European
+// size. The live bank count has no Japanese address, so the Japanese construction ends at it.
+GUEST_FUNCTION2(0x001B6630, 0x50, 0x001B7A60, 0x50, func_001B6630) {
     u32 bank = arg<0>(ctx);
     SoundBank::table.set(ctx, bank, SoundBank::vt);
     SoundBank::ready.set(ctx, bank, 0);
@@ -68,9 +70,10 @@ GUEST_FUNCTION_EU(0x001B6630, 0x50, func_001B6630) {
     SoundBank::reader.set(ctx, bank, 0);
     SoundBank::load_state.set(ctx, bank, 0);
     SoundBank::shared.set(ctx, bank, 0);
-    u16 live = ld<u16>(ctx, gs_live_banks);
+    const u32 count = eu_data(ctx, gs_live_banks, "the live sound bank count");
+    u16 live = ld<u16>(ctx, count);
     SoundBank::first_voice.set(ctx, bank, (u16)(sound_bank_first_free_range(ctx, live) * sound_bank_voices));
-    st<u16>(ctx, gs_live_banks, (u16)(live + 1));
+    st<u16>(ctx, count, (u16)(live + 1));
     ret(ctx, bank);
 }
 

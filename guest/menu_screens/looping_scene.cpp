@@ -284,12 +284,15 @@ GUEST_FUNCTION2(0x002CE580, 0x80, 0x002D1860, 0x80, func_002CE580) {
     LoopingSceneTask::release.set(ctx, t, 0);
 }
 
-GUEST_FUNCTION_EU(0x002CE600, 0x60, func_002CE600) {
+// The Japanese constructor follows the Japanese set-up as here; its class tables have no known
+// Japanese place.
+GUEST_FUNCTION2(0x002CE600, 0x60, 0x002D18E0, 0x60, func_002CE600) {
     u32 t = arg<0>(ctx);
     call(ctx, func_0013A040, self, t, 1536u);
-    Task::vtable.set(ctx, t, LoopingSceneTask::vt_main);
-    Task::vt_items.set(ctx, t, LoopingSceneTask::vt_items);
-    Task::vt_links.set(ctx, t, LoopingSceneTask::vt_links);
+    const char* tables = "the looping scene task's class tables";
+    Task::vtable.set(ctx, t, eu_data(ctx, LoopingSceneTask::vt_main, tables));
+    Task::vt_items.set(ctx, t, eu_data(ctx, LoopingSceneTask::vt_items, tables));
+    Task::vt_links.set(ctx, t, eu_data(ctx, LoopingSceneTask::vt_links, tables));
     LoopingSceneTask::list.set(ctx, t, 0);
     LoopingSceneTask::render.set(ctx, t, 0);
     LoopingSceneTask::screen.set(ctx, t, 0);

@@ -7,7 +7,7 @@ namespace guest {
 
 GUEST_DECLARE_EU(func_0014BAD0);   // band element constructor
 GUEST_DECLARE_EU(func_0014B840);   // element item storage
-GUEST_DECLARE_EU(func_0014E7A0);   // Element2D set_depth
+GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // Element2D set_depth
 GUEST_DECLARE_EU(func_0014CFE0);   // sprite element constructor
 GUEST_DECLARE_EU(func_0014CEA0);   // sprite element destructor
 GUEST_DECLARE(func_00102360);      // array destroy in place
@@ -103,7 +103,9 @@ GUEST_FUNCTION_EU(0x00226FC0, 0x130, func_00226FC0) {
     flag.set(ctx, pool, 0);
 }
 
-GUEST_FUNCTION_EU(0x00226840, 0x280, func_00226840) {
+// The Japanese copy (the European size) places the band as this one does; the band's colour table
+// has no known Japanese place, so it stops there.
+GUEST_FUNCTION2(0x00226840, 0x280, 0x00228720, 0x280, func_00226840) {
     using namespace CursorHighlight;
     u32 h = arg<0>(ctx);
     f32 step = arg_f<0>(ctx), opacity = arg_f<1>(ctx);
@@ -126,9 +128,10 @@ GUEST_FUNCTION_EU(0x00226840, 0x280, func_00226840) {
     Frame f(ctx, 0x20);
     u32 colour = f.at(0x10);
     u32 colours = ld<u32>(ctx, b + hl_band_colours_at);
+    const u32 table = eu_data(ctx, hl_band_colours, "the highlight band's corner colours");
     for (u32 i = 0; i < 4; ++i) {
         poll(ctx);
-        st128(ctx, colour, ld128(ctx, hl_band_colours + 16 * i));
+        st128(ctx, colour, ld128(ctx, table + 16 * i));
         call(ctx, func_00162CD0, self, colour, alpha);
         st128(ctx, colours + 16 * i, ld128(ctx, colour));
     }

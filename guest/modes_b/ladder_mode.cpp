@@ -22,10 +22,10 @@ constexpr u32 vt_main = 0x004DE760, vt_items = 0x004DE768, vt_links = 0x004DE774
 }  // namespace LadderMode
 
 namespace {
-constexpr u32 ladder_table = 0x00413A80;
+constexpr DataAddr ladder_table{0x00413A80, 0x0041A420};
 constexpr u32 ladder_fighter_lists = 0x004FFF08;  // gp-30824
-constexpr u32 ladder_unlocks = 0x00539C30;
-constexpr u32 ladder_window_global = 0x004FFC64;  // gp-31500
+constexpr DataAddr ladder_unlocks{0x00539C30, 0x00540AB0};
+constexpr DataAddr ladder_window_global{0x004FFC64, 0x00506A68};  // gp-31500
 constexpr u32 ladder_data = 0x004B86B0;
 constexpr u32 ladder_mode_code = 2;
 }  // namespace
@@ -50,6 +50,8 @@ GUEST_DECLARE_EU(func_0014FE60);  // render item constructor
 GUEST_DECLARE_EU(func_0014FCE0);  // render item packets
 GUEST_DECLARE_EU(func_003246E0);  // ladder preparation
 GUEST_DECLARE_EU(func_003240C0);  // ladder mode destructor
+GUEST_DECLARE2(func_00324160, 0x00324160, 0x00328F30);  // clear unlocks
+GUEST_DECLARE_JP(func_00242B60);  // the Japanese release setting: 0
 
 static u32 ladder_record(GuestContext* ctx, u32 mode, s32 position) {
     return LadderMode::table.get(ctx, mode) + LadderRecord::size * (u32)position;
@@ -102,7 +104,7 @@ static void ladder_battle(GuestContext* ctx, u32 mode, u32 ra) {
         MatchRecord::roster.set(ctx, m, 0);
         play_mode_side(ctx, player, LadderRecord::first.get(ctx, r), 0, selection);
     } else {
-        u32 list = ld<u32>(ctx, ladder_fighter_lists + 4 * LadderRecord::first.get(ctx, r));
+        u32 list = ld<u32>(ctx, eu_data(ctx, ladder_fighter_lists, "the ladder's fighter lists") + 4 * LadderRecord::first.get(ctx, r));
         MatchRecord::roster.set(ctx, m, list);
         SideSetup::flag.set(ctx, list, selection);
     }
@@ -113,7 +115,7 @@ static void ladder_battle(GuestContext* ctx, u32 mode, u32 ra) {
         play_mode_side(ctx, opponent, LadderRecord::second.get(ctx, r), 1, 0);
         SideSetup::controller_value.set(ctx, opponent, strength);
     } else {
-        u32 list = ld<u32>(ctx, ladder_fighter_lists + 4 * LadderRecord::second.get(ctx, r));
+        u32 list = ld<u32>(ctx, eu_data(ctx, ladder_fighter_lists, "the ladder's fighter lists") + 4 * LadderRecord::second.get(ctx, r));
         MatchRecord::roster.set(ctx, m + 4, list);
         for (u32 e = list; SideSetup::character.get(ctx, e) != SideSetup::end_mark; e += SideSetup::size) {
             poll(ctx);
@@ -142,10 +144,10 @@ static void ladder_win(GuestContext* ctx, u32 mode, u32 ra) {
     if (position == 11) {
         call(ctx, func_00324160, ra, mode, (u32)PlayMode::character.get(ctx, mode));
         const u32 entries[] = {15, 60, 61};
-        for (u32 e : entries) call(ctx, func_002DA940, ra, ladder_unlocks, e);  // no poll: three entries
+        for (u32 e : entries) call(ctx, func_002DA940, ra, (u32)ladder_unlocks, e);  // no poll: three entries
     } else if (position == 14) {
         const u32 entries[] = {16, 17};
-        for (u32 e : entries) call(ctx, func_002DA940, ra, ladder_unlocks, e);  // no poll: two entries
+        for (u32 e : entries) call(ctx, func_002DA940, ra, (u32)ladder_unlocks, e);  // no poll: two entries
     }
     LadderMode::position.set(ctx, mode, position + 1);
 }
@@ -155,7 +157,10 @@ static void ladder_position_done(GuestContext* ctx, u32 mode) {
     Task::step.set(ctx, mode, 0x500);
 }
 
-GUEST_FUNCTION_EU(0x003247E0, 0xE20, func_003247E0) {
+// The Japanese update lies where the European order puts it and takes its European twin's size. It
+// never plays the record at position 15 (its release setting answers 0 there), and its clear
+// unlocks are the Japanese ones.
+GUEST_FUNCTION2(0x003247E0, 0xE20, 0x003296C0, 0xE20, func_003247E0) {
     u32 mode = arg<0>(ctx);
     for (bool again = true; again;) {
         poll(ctx);
@@ -171,7 +176,7 @@ GUEST_FUNCTION_EU(0x003247E0, 0xE20, func_003247E0) {
             call(ctx, func_00175100, self, pile);
             call(ctx, func_001750C0, self, pile);
             LadderMode::stages.set(ctx, mode, pile);
-            LadderMode::table.set(ctx, mode, ladder_table);
+            LadderMode::table.set(ctx, mode, (u32)ladder_table);
             PlayMode::select_mode.set(ctx, mode, 5);
             PlayMode::character.set(ctx, mode, 0);
             PlayMode::select_option.set(ctx, mode, 1);
@@ -224,6 +229,8 @@ GUEST_FUNCTION_EU(0x003247E0, 0xE20, func_003247E0) {
         case 0x502: {
             if (LadderMode::position.get(ctx, mode) == 13 && LadderMode::skip.get(ctx, mode) != 0)
                 LadderMode::position.set(ctx, mode, 15);
+            if (is_jp() && LadderMode::position.get(ctx, mode) == 15 && (u16)call(ctx, func_00242B60, self) == 0)
+                LadderMode::position.set(ctx, mode, 16);
             u8 kind = LadderRecord::kind.get(ctx, ladder_record(ctx, mode, LadderMode::position.get(ctx, mode)));
             static constexpr u16 next[] = {0xFF00, 0x600, 0x700, 0x800, 0x900, 0xA00};
             Task::step.set(ctx, mode, kind < 6 ? next[kind] : 0xFF00);
@@ -256,14 +263,11 @@ GUEST_FUNCTION_EU(0x003247E0, 0xE20, func_003247E0) {
             break;
         case 0x800: {
             LadderMode::position.set(ctx, mode, LadderMode::position.get(ctx, mode) + 1);
-            if (call(ctx, func_002DA730, self, ladder_unlocks) == 0) {
+            if (call(ctx, func_002DA730, self, (u32)ladder_unlocks) == 0) {
                 Task::step.set(ctx, mode, 0x500);
                 break;
             }
-            static constexpr u32 vt[3] = {0x004E03F0, 0x004E03F8, 0x004E0404};
-            u32 t = play_mode_menu_task(ctx, 100, vt, "notice task", self);
-            PlayMode::child.set(ctx, mode, t);
-            call(ctx, func_0013A470, self, mode, t);
+            play_mode_notice_start(ctx, mode, self);
             Task::step.set(ctx, mode, 0x801);
             again = true;
             break;
@@ -300,7 +304,7 @@ GUEST_FUNCTION_EU(0x003247E0, 0xE20, func_003247E0) {
                 play_mode_release_child(ctx, mode, self);
                 vcall(ctx, LadderMode::render_item.get(ctx, mode), 28, 8, self, 1u);
                 LadderMode::render_item.set(ctx, mode, 0);
-                st<s16>(ctx, ladder_window_global, -1);
+                st<s16>(ctx, (u32)ladder_window_global, -1);
                 ladder_position_done(ctx, mode);
             }
             break;

@@ -27,6 +27,7 @@ GUEST_DECLARE_EU(func_0035FD00);  // first result task constructor
 GUEST_DECLARE_EU(func_0035FCE0);  // first result task set-up
 GUEST_DECLARE_EU(func_0035E700);  // second result task constructor
 GUEST_DECLARE_EU(func_0035E6F0);  // second result task set-up
+GUEST_DECLARE_JP(func_00364700);  // the Japanese second result task's set-up, at its +60
 
 // A child the step constructs into at once: no memory ends the program naming it.
 u32 play_mode_alloc(GuestContext* ctx, u32 bytes, const char* what, u32 ra) {
@@ -166,17 +167,26 @@ bool play_mode_battle_release(GuestContext* ctx, u32 mode, u32 ra) {
 }
 
 // A menu-object Task of the notice or closing class, constructed in place.
-u32 play_mode_menu_task(GuestContext* ctx, u32 bytes, const u32 (&vt)[3], const char* what, u32 ra) {
+u32 play_mode_menu_task(GuestContext* ctx, u32 bytes, const DataAddr (&vt)[3], const char* what, u32 ra) {
+    static constexpr DataAddr base[3] = {{0x004DC040, 0x004E2A10}, {0x004DC048, 0x004E2A18}, {0x004DC054, 0x004E2A24}};
     u32 t = play_mode_alloc(ctx, bytes, what, ra);
     call(ctx, func_0013A040, ra, t, 1536u);
-    st<u32>(ctx, t + 56, 0x004DC040);
-    st<u32>(ctx, t + 20, 0x004DC048);
-    st<u32>(ctx, t + 36, 0x004DC054);
+    st<u32>(ctx, t + 56, base[0]);
+    st<u32>(ctx, t + 20, base[1]);
+    st<u32>(ctx, t + 36, base[2]);
     for (u32 k = 60; k <= 92; k += 4)  // no poll: the base's words
         if (k != 64) st<u32>(ctx, t + k, 0);
     st<u32>(ctx, t + 56, vt[0]);
     st<u32>(ctx, t + 20, vt[1]);
     st<u32>(ctx, t + 36, vt[2]);
+    return t;
+}
+
+u32 play_mode_notice_start(GuestContext* ctx, u32 mode, u32 ra) {
+    static constexpr DataAddr vt[3] = {{0x004E03F0, 0x004E6E70}, {0x004E03F8, 0x004E6E78}, {0x004E0404, 0x004E6E84}};
+    u32 t = play_mode_menu_task(ctx, 100, vt, "notice task", ra);
+    PlayMode::child.set(ctx, mode, t);
+    call(ctx, func_0013A470, ra, mode, t);
     return t;
 }
 
@@ -219,14 +229,16 @@ void play_mode_second_result(GuestContext* ctx, u32 mode, u32 code, u32 rank, u3
     u32 t = play_mode_alloc(ctx, 100, "second result task", ra);
     call(ctx, func_0035E700, ra, t);
     PlayMode::child.set(ctx, mode, t);
-    call(ctx, func_0035E6F0, ra, t, code, rank, (u32)PlayMode::stage.get(ctx, mode));
+    // The Japanese set-up stores its three values at +16 to +24 of the address it gets.
+    if (is_jp()) call(ctx, func_00364700, ra, t + 60, code, rank, (u32)PlayMode::stage.get(ctx, mode));
+    else call(ctx, func_0035E6F0, ra, t, code, rank, (u32)PlayMode::stage.get(ctx, mode));
     call(ctx, func_0013A470, ra, mode, t);
     Task::step.set(ctx, mode, 0x803);
 }
 
 // The closing task (0x900): the menu-object Task of its class with its 8-byte block; step + 1.
 void play_mode_closing_start(GuestContext* ctx, u32 mode, u32 ra) {
-    static constexpr u32 vt[3] = {0x004E0490, 0x004E0498, 0x004E04A4};
+    static constexpr DataAddr vt[3] = {{0x004E0490, 0x004E6F10}, {0x004E0498, 0x004E6F18}, {0x004E04A4, 0x004E6F24}};
     u32 t = play_mode_menu_task(ctx, 108, vt, "closing task", ra);
     st<u8>(ctx, t + 100, 1);
     PlayMode::child.set(ctx, mode, t);

@@ -57,7 +57,9 @@ bool play_mode_scene_step(GuestContext* ctx, u32 mode, bool channel, u32 ra);
 void play_mode_battle_launch(GuestContext* ctx, u32 mode, u32 match, u32 ra);
 bool play_mode_battle_copy(GuestContext* ctx, u32 mode);
 bool play_mode_battle_release(GuestContext* ctx, u32 mode, u32 ra);
-u32 play_mode_menu_task(GuestContext* ctx, u32 bytes, const u32 (&vt)[3], const char* what, u32 ra);
+u32 play_mode_menu_task(GuestContext* ctx, u32 bytes, const DataAddr (&vt)[3], const char* what, u32 ra);
+// The notice task (100 bytes) made the mode's child and added under it.
+u32 play_mode_notice_start(GuestContext* ctx, u32 mode, u32 ra);
 void play_mode_closing_start(GuestContext* ctx, u32 mode, u32 ra);
 // The destructor the three modes share: their tables back, the Task destructor, the free.
 u32 play_mode_destroy(GuestContext* ctx, u32 mode, u32 flags, const u32 (&vt)[3], u32 ra);

@@ -1,6 +1,7 @@
 // The battle result display: a Task that loads the result package, makes its 31 pictures into
 // textures and shows 23 picture elements from the layout table, sliding in from the right in timed
 // groups, with four grade pictures and, when asked, the battle time in digits.
+#include "guest/battle_commands/battle_state.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/modes_b/modes_b.h"
 
@@ -63,6 +64,10 @@ GUEST_DECLARE(func_00102580);     // array construction
 GUEST_DECLARE(func_00100670);     // game heap allocation
 GUEST_DECLARE_EU(func_00329A60);  // build
 GUEST_DECLARE_EU(func_00328FE0);  // animations
+GUEST_DECLARE_JP(func_002E2040);  // an element's waiting byte
+GUEST_DECLARE2(func_002DDB00, 0x002DDB00, 0x002E2140);  // some member of an element still running
+GUEST_DECLARE2(func_001B5FF0, 0x001B5FF0, 0x001B7420);  // sound effect request
+GUEST_DECLARE(func_00139590);     // the SystemObject
 
 static u32 result_picture(GuestContext* ctx, u32 d, u32 i) {
     return ResultDisplay::pictures.get(ctx, d) + result_picture_size * i;
@@ -228,7 +233,25 @@ GUEST_FUNCTION_EU(0x00328FE0, 0x6E0, func_00328FE0) {
         if (drawn(i)) call(ctx, func_002DD4C0, self, result_picture(ctx, d, i), 3u, 2u, 0.0f, 1.0f, 20.0f);
 }
 
-GUEST_FUNCTION_EU(0x00328DF0, 0x140, func_00328DF0) {
+// The Japanese display's grade sound: once, when picture 12 has waited out its delay and no
+// member of it runs any more, on the battle's sound bank (23) or, without a battle, the system
+// object's (9).
+static void result_grade_sound(GuestContext* ctx, u32 d, u32 self) {
+    constexpr u32 played = 116;
+    constexpr u32 jp_battle_ptr = 0x005070C0;  // gp-29872 with the Japanese $gp 0x50E570
+    if (ld<u8>(ctx, d + played) != 0) return;
+    u32 grade = result_picture(ctx, d, 12);
+    if (call(ctx, func_002E2040, self, grade) != 0 || call(ctx, func_002DDB00, self, grade) != 0) return;
+    st<u8>(ctx, d + played, 1);
+    if (u32 battle = ld<u32>(ctx, jp_battle_ptr)) {
+        call(ctx, func_001B5FF0, self, BattleState::sound_bank.get(ctx, battle), 23u, 127u, 64u);
+    } else {
+        call(ctx, func_001B5FF0, self, ld<u32>(ctx, call(ctx, func_00139590, self) + 16), 9u, 127u, 64u);
+    }
+}
+
+// The step over a release's rule for step 1.
+static void result_step(GuestContext* ctx, bool grade_sound, u32 self) {
     u32 d = arg<0>(ctx);
     u16 step = Task::step.get(ctx, d);
     if (step == 0) {
@@ -236,12 +259,13 @@ GUEST_FUNCTION_EU(0x00328DF0, 0x140, func_00328DF0) {
         if (table == 0) return;  // nothing was requested
         if (call(ctx, func_002DC7D0, self, table, 0xFFFFFFFFu) != 0) return;
         u32 block = call(ctx, func_00100530, self, result_textures * result_texture_size + 16);
+        // The texture class's constructor and destructor have no Japanese address: the same values.
         u32 textures = block != 0 ? call(ctx, func_00102580, self, block, 0x0014F940u, 0x0014F8D0u, result_texture_size, result_textures) : 0;
         ResultDisplay::textures.set(ctx, d, textures);
         Frame f(ctx, 0x30);
         u32 package = f.at(0);
         call(ctx, func_00157630, self, package);
-        st<u32>(ctx, package + 16, result_package_vtable);
+        st<u32>(ctx, package + 16, DataAddr(result_package_vtable));
         for (u32 k = 20; k <= 28; k += 4) st<u32>(ctx, package + k, 0);  // no poll: three words
         st<u16>(ctx, package + 32, 0);
         st<u16>(ctx, package + 34, 0);
@@ -260,6 +284,7 @@ GUEST_FUNCTION_EU(0x00328DF0, 0x140, func_00328DF0) {
         call(ctx, func_00156AD0, self, package);
         call(ctx, func_001575C0, self, package, 0u);
     } else if (step == 1) {
+        if (grade_sound) result_grade_sound(ctx, d, self);
         if (ResultDisplay::close_request.get(ctx, d) != 0) Task::step.set(ctx, d, 2);
     } else if (step == 2) {
         for (u32 i = 0; i < ResultDisplay::count.get(ctx, d); ++i) {
@@ -269,6 +294,10 @@ GUEST_FUNCTION_EU(0x00328DF0, 0x140, func_00328DF0) {
         call(ctx, func_00139AB0, self, d);
     }
 }
+
+GUEST_FUNCTION_EU(0x00328DF0, 0x140, func_00328DF0) { result_step(ctx, false, self); }
+// Its size is its European twin's: no Japanese neighbour of it is placed.
+GUEST_FUNCTION_JP(0x0032DD00, 0x140, func_00328DF0) { result_step(ctx, true, self); }
 
 GUEST_FUNCTION_EU(0x00329FA0, 0xB0, func_00329FA0) {
     u32 d = arg<0>(ctx);

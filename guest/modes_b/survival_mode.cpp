@@ -15,11 +15,12 @@ constexpr u32 opponent = 144;  // side record
 constexpr Field<u32, 196> characters;  // draw pile
 constexpr u32 size = 204;
 constexpr u32 vt_main = 0x004DE7B0, vt_items = 0x004DE7B8, vt_links = 0x004DE7C4;
-constexpr u32 live = 0x0050033C;  // gp-29748: the running survival mode, or 0
+constexpr DataAddr live{0x0050033C, 0x005071C4};  // gp-29748: the running survival mode, or 0
 }  // namespace SurvivalMode
 
 namespace {
-constexpr u32 survival_scenes = 0x00413B10, survival_ranking = 0x00539D74, survival_unlocks = 0x00539C30;
+constexpr DataAddr survival_scenes{0x00413B10, 0x0041A4B0}, survival_ranking{0x00539D74, 0x00540C00},
+    survival_unlocks{0x00539C30, 0x00540AB0};
 constexpr u32 survival_start_life = 0x004B8490, survival_data = 0x004B86B8;
 constexpr u32 survival_mode_code = 3;
 }  // namespace
@@ -111,13 +112,15 @@ static void survival_reset_result(GuestContext* ctx, u32 mode) {
     st<u8>(ctx, r + 17, 0);
     BattleResult::wins.set(ctx, r, 0);
     BattleResult::carried.set(ctx, r, 0);
-    BattleResult::life.set(ctx, r, ld_f(ctx, survival_start_life));
+    BattleResult::life.set(ctx, r, ld_f(ctx, eu_data(ctx, survival_start_life, "the survival start life")));
     BattleResult::milestone.set(ctx, r, 0);
     st<s16>(ctx, r + 30, 0);
     st<s16>(ctx, r + 32, 0);
 }
 
-GUEST_FUNCTION_EU(0x003258F0, 0xB60, func_003258F0) {
+// The Japanese update lies where the European order puts it and takes its European twin's size; its
+// run's record unlocks the character's entry from ten wins, at the fold + 137.
+GUEST_FUNCTION2(0x003258F0, 0xB60, 0x0032A800, 0xB60, func_003258F0) {
     u32 mode = arg<0>(ctx);
     for (bool again = true; again;) {
         poll(ctx);
@@ -188,9 +191,9 @@ GUEST_FUNCTION_EU(0x003258F0, 0xB60, func_003258F0) {
             break;
         case 0x800: {
             u16 w = survival_wins(ctx, mode);
-            if (w >= 9) {
+            if (w >= rel(9u, 10u)) {
                 u32 folded = call(ctx, func_0017BFE0, self, (u32)PlayMode::character.get(ctx, mode));
-                call(ctx, func_002DA940, self, survival_unlocks, folded + 123);
+                call(ctx, func_002DA940, self, (u32)survival_unlocks, folded + rel(123u, 137u));
             }
             Frame f(ctx, 0x10);
             u32 rec = f.at(0);
@@ -223,10 +226,7 @@ GUEST_FUNCTION_EU(0x003258F0, 0xB60, func_003258F0) {
             play_mode_closing_start(ctx, mode, self);
             break;
         case 0xB00: {
-            static constexpr u32 vt[3] = {0x004E03F0, 0x004E03F8, 0x004E0404};
-            u32 t = play_mode_menu_task(ctx, 100, vt, "notice task", self);
-            PlayMode::child.set(ctx, mode, t);
-            call(ctx, func_0013A470, self, mode, t);
+            play_mode_notice_start(ctx, mode, self);
             Task::step.set(ctx, mode, 0xB01);
             again = true;
             break;
@@ -246,10 +246,14 @@ GUEST_FUNCTION_EU(0x003258F0, 0xB60, func_003258F0) {
     }
 }
 
-GUEST_FUNCTION_EU(0x00325640, 0x80, func_00325640) {
+// The Japanese destructor takes its European twin's size, as the distance to the Japanese update
+// is the European one. The mode's class tables have no Japanese address.
+GUEST_FUNCTION2(0x00325640, 0x80, 0x0032A550, 0x80, func_00325640) {
     u32 mode = arg<0>(ctx), flags = arg<1>(ctx);
-    if (mode != 0) st<u32>(ctx, SurvivalMode::live, 0);
-    static constexpr u32 vt[3] = {SurvivalMode::vt_main, SurvivalMode::vt_items, SurvivalMode::vt_links};
+    if (mode == 0) return ret(ctx, 0);
+    st<u32>(ctx, SurvivalMode::live, 0);
+    const u32 main = eu_data(ctx, SurvivalMode::vt_main, "the survival mode's class tables");
+    const u32 vt[3] = {main, main + (SurvivalMode::vt_items - SurvivalMode::vt_main), main + (SurvivalMode::vt_links - SurvivalMode::vt_main)};
     ret(ctx, play_mode_destroy(ctx, mode, flags, vt, self));
 }
 GUEST_FUNCTION_EU(0x00326450, 0x10, func_00326450) {

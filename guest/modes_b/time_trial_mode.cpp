@@ -20,7 +20,8 @@ constexpr u32 vt_main = 0x004DE800, vt_items = 0x004DE808, vt_links = 0x004DE814
 
 namespace {
 constexpr u32 time_trial_table = 0x00413B20, time_trial_rewards = 0x00413B90, time_trial_ranking = 0x00539D9C;
-constexpr u32 time_trial_unlocks = 0x00539C30, time_trial_data = 0x004B86C0;
+constexpr DataAddr time_trial_unlocks{0x00539C30, 0x00540AB0};
+constexpr u32 time_trial_data = 0x004B86C0;
 constexpr u32 time_trial_mode_code = 4;
 }  // namespace
 
@@ -60,11 +61,11 @@ static void time_trial_battle(GuestContext* ctx, u32 mode, u32 ra) {
 // Each time limit the total meets unlocks its entry, in order, until one is missed.
 static void time_trial_rewards_check(GuestContext* ctx, u32 mode, u32 ra) {
     f32 total = TimeTrialMode::total_time.get(ctx, mode);
-    for (u32 r = time_trial_rewards;; r += 8) {
+    for (u32 r = eu_data(ctx, time_trial_rewards, "the time trial's rewards");; r += 8) {
         poll(ctx);
         f32 limit = ld_f(ctx, r);
         if (limit <= 0.0f || total > limit) return;
-        call(ctx, func_002DA940, ra, time_trial_unlocks, (u32)(s32)(ld<s16>(ctx, r + 4) + ld<s16>(ctx, r + 6)));
+        call(ctx, func_002DA940, ra, (u32)time_trial_unlocks, (u32)(s32)(ld<s16>(ctx, r + 4) + ld<s16>(ctx, r + 6)));
     }
 }
 
@@ -86,14 +87,17 @@ static void time_trial_result(GuestContext* ctx, u32 mode, u32 ra) {
     Task::step.set(ctx, mode, 0x800);
 }
 
-GUEST_FUNCTION_EU(0x00326510, 0xB40, func_00326510) {
+// The Japanese update lies where the European order puts it and takes its European twin's size; its
+// second result task takes its values at +60 (the shared step does that), and its ladder table,
+// rewards and ranking have no Japanese address.
+GUEST_FUNCTION2(0x00326510, 0xB40, 0x0032B420, 0xB40, func_00326510) {
     u32 mode = arg<0>(ctx);
     for (bool again = true; again;) {
         poll(ctx);
         again = false;
         switch (Task::step.get(ctx, mode)) {
         case 0x000:
-            TimeTrialMode::table.set(ctx, mode, time_trial_table);
+            TimeTrialMode::table.set(ctx, mode, eu_data(ctx, time_trial_table, "the time trial's ladder table"));
             PlayMode::select_mode.set(ctx, mode, 5);
             PlayMode::character.set(ctx, mode, 0);
             PlayMode::select_option.set(ctx, mode, 1);
@@ -113,7 +117,7 @@ GUEST_FUNCTION_EU(0x00326510, 0xB40, func_00326510) {
         case 0x201: {
             bool ended;
             if (!play_mode_select_wait(ctx, mode, &ended, self)) break;
-            if (LadderRecord::kind.get(ctx, time_trial_table) != 0) {
+            if (LadderRecord::kind.get(ctx, eu_data(ctx, time_trial_table, "the time trial's ladder table")) != 0) {
                 for (u32 r = time_trial_table; LadderRecord::kind.get(ctx, r) != 0; r += LadderRecord::size) {
                     poll(ctx);
                     if (LadderRecord::kind.get(ctx, r) == 2)
@@ -178,7 +182,7 @@ GUEST_FUNCTION_EU(0x00326510, 0xB40, func_00326510) {
             u32 rec = f.at(0);
             st_f(ctx, rec, TimeTrialMode::total_time.get(ctx, mode));
             st<s32>(ctx, rec + 4, PlayMode::character.get(ctx, mode));
-            s32 rank = (s32)call(ctx, func_002DA440, self, time_trial_ranking, rec);
+            s32 rank = (s32)call(ctx, func_002DA440, self, eu_data(ctx, time_trial_ranking, "the time trial's ranking"), rec);
             TimeTrialMode::rank.set(ctx, mode, rank);
             if (rank < 5) call(ctx, func_002DA2A0, self, time_trial_ranking, (u32)rank, rec);
             play_mode_first_result(ctx, mode, time_trial_mode_code, (u32)rank, (u32)TimeTrialMode::won.get(ctx, mode),

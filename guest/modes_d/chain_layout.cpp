@@ -75,8 +75,8 @@ static void chain_turn(GuestContext* ctx, u32 local, u32 angle_x, u32 angle_y, u
 }
 
 // func_00339040(record, manager, f12 step, 0, 0, anchor offset, second offset, mode flag): the
-// chain's per-frame step.
-GUEST_FUNCTION_EU(0x00339040, 0xC0, func_00339040) {
+// chain's per-frame step; the Japanese one at 0x33E1B0 is the same (the European size).
+GUEST_FUNCTION2(0x00339040, 0xC0, 0x0033E1B0, 0xC0, func_00339040) {
     u32 r = arg<0>(ctx), manager = arg<1>(ctx);
     if (Chain::held.get(ctx, r) != 0) return;
     if (ld<u16>(ctx, ld<u32>(ctx, manager + chain_manager_count) + 16) == 0) return;

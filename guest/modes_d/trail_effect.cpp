@@ -8,6 +8,7 @@ namespace guest {
 
 namespace {
 namespace Trail = modes_d::TrailEffectRecord;
+// Where the Japanese program keeps these three is not known.
 constexpr u32 trail_tilt = 0x004B8EA0;     // radians about the local X axis
 constexpr u32 trail_velocity_w = 0x004FFF50;  // gp-0x7820
 constexpr u32 trail_ids = 0x004FFF58;      // three u16 ids, gp-0x7818
@@ -19,15 +20,15 @@ constexpr u32 trail_slot_radius = 30272;  // the pool owner's float: the slot's 
 constexpr u32 trail_object_clock = 100;  // the trail objects' slot told the clock
 }  // namespace
 
-GUEST_DECLARE_EU(func_002AC130);  // identity matrix
-GUEST_DECLARE_EU(func_002ABB90);  // matrix product
-GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
-GUEST_DECLARE_EU(func_002ACFD0);  // vector times a factor
-GUEST_DECLARE_EU(func_002AD410);  // normalise
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
+GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // matrix product
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
+GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // vector times a factor
+GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise
 GUEST_DECLARE_EU(func_00180B40);  // rotate a matrix about X
 GUEST_DECLARE2(func_00319D90, 0x00319D90, 0x0031EAD0);  // make a slot a sphere of a radius
-GUEST_DECLARE_EU(func_001DFB00);  // a matrix's translation row
-GUEST_DECLARE_EU(func_001DFA10);  // translation matrix of a point
+GUEST_DECLARE2(func_001DFB00, 0x001DFB00, 0x001E1430);  // a matrix's translation row
+GUEST_DECLARE2(func_001DFA10, 0x001DFA10, 0x001E1340);  // translation matrix of a point
 
 // The effect's placement turned by the tilt, with row 3 moved back by `back` times the velocity,
 // handed to the object's place slot.
@@ -35,7 +36,7 @@ static void trail_place(GuestContext* ctx, u32 r, u32 obj, f32 back, u32 ra) {
     Frame f(ctx, 0xC0);
     u32 rx = f.at(0x00), t = f.at(0x40), m = f.at(0x80);
     call(ctx, func_0013AEA0, ra, rx);
-    call(ctx, func_00180B40, ra, rx, trail_tilt);
+    call(ctx, func_00180B40, ra, rx, eu_data(ctx, trail_tilt, "the trail effect's tilt"));
     call(ctx, func_002ABB90, ra, t, rx, r + Trail::matrix);
     call(ctx, func_002AC130, ra, m);
     for (u32 k = 0; k < 64; k += 16) st128(ctx, m + k, ld128(ctx, t + k));  // no poll: four rows
@@ -63,8 +64,9 @@ static void trail_move(GuestContext* ctx, u32 r, f32 t) {
     st_f(ctx, p + 12, 1.0f);
 }
 
-// func_003399E0(record, manager, matrix): the start.
-GUEST_FUNCTION_EU(0x003399E0, 0x450, func_003399E0) {
+// func_003399E0(record, manager, matrix): the start. The Japanese start and step (0x33EB50,
+// 0x33E590, at the European sizes, the distances between their neighbours) take the same steps.
+GUEST_FUNCTION2(0x003399E0, 0x450, 0x0033EB50, 0x450, func_003399E0) {
     u32 r = arg<0>(ctx), manager = arg<1>(ctx), g = arg<2>(ctx);
     if (Trail::active.get(ctx, r) != 0) trail_release(ctx, r, self);
     u32 obj = modes_d_create(ctx, manager, trail_effect_id, 0, 0, self);
@@ -80,7 +82,7 @@ GUEST_FUNCTION_EU(0x003399E0, 0x450, func_003399E0) {
     u32 d = f.at(0x00), rx = f.at(0x10), gr = f.at(0x50), up = f.at(0x90);
     modes_d_vec(ctx, d, 0.0f, 0.0f, 1.0f, 1.0f);
     call(ctx, func_0013AEA0, self, rx);
-    call(ctx, func_00180B40, self, rx, trail_tilt);
+    call(ctx, func_00180B40, self, rx, eu_data(ctx, trail_tilt, "the trail effect's tilt"));
     call(ctx, func_002ACE80, self, d, d, rx);
     for (u32 k = 0; k < 48; k += 16) st128(ctx, gr + k, ld128(ctx, g + k));  // no poll: three rows
     modes_d_vec(ctx, gr + 48, 0.0f, 0.0f, 0.0f, 1.0f);
@@ -88,7 +90,7 @@ GUEST_FUNCTION_EU(0x003399E0, 0x450, func_003399E0) {
     call(ctx, func_002AD410, self, d);
     u32 v = r + Trail::vector;
     call(ctx, func_002ACFD0, self, v, d, trail_speed);
-    st<u32>(ctx, v + 12, ld<u32>(ctx, trail_velocity_w));
+    st<u32>(ctx, v + 12, ld<u32>(ctx, eu_data(ctx, trail_velocity_w, "the trail effect's velocity w")));
     u32 p = r + Trail::position;
     for (u32 k = 0; k < 12; k += 4) st_f(ctx, p + k, fsub(ld_f(ctx, g + 48 + k), fmul(trail_lead, ld_f(ctx, v + k))));  // no poll: x, y, z
     st_f(ctx, p + 12, 1.0f);
@@ -109,7 +111,7 @@ GUEST_FUNCTION_EU(0x003399E0, 0x450, func_003399E0) {
 }
 
 // func_00339420(record, f12 step): the per-frame step.
-GUEST_FUNCTION_EU(0x00339420, 0x5C0, func_00339420) {
+GUEST_FUNCTION2(0x00339420, 0x5C0, 0x0033E590, 0x5C0, func_00339420) {
     u32 r = arg<0>(ctx);
     f32 t = arg_f<0>(ctx);
     u32 obj = Trail::object.get(ctx, r);
@@ -144,9 +146,9 @@ GUEST_FUNCTION_EU(0x00339420, 0x5C0, func_00339420) {
         Trail::trail_clock.set(ctx, r, clock);
         while (clock >= trail_period) {
             poll(ctx);
-            u32 battle = ld<u32>(ctx, modes_d_battle_ptr);
+            u32 battle = ld<u32>(ctx, modes_d_battle);
             u32 index = Trail::trail_index.get(ctx, r);
-            u16 id = ld<u16>(ctx, trail_ids + 2 * index);
+            u16 id = ld<u16>(ctx, eu_data(ctx, trail_ids, "the trail objects' ids") + 2 * index);
             u32 made = modes_d_create(ctx, Trail::manager.get(ctx, r), id, 0, battle + 608, self);
             if (made != 0) {
                 trail_place(ctx, r, made, trail_back, self);

@@ -427,9 +427,9 @@ GUEST_DECLARE_EU(func_0033BEF0);  // release
 GUEST_DECLARE_EU(func_0033BB80);  // tracker start
 GUEST_DECLARE_EU(func_0033B9C0);  // tracker per-frame update
 GUEST_DECLARE_EU(func_00337FE0);  // group destructor (game-mode classes D)
-GUEST_DECLARE_EU(func_00339040);  // group per-frame step (game-mode classes D)
-GUEST_DECLARE_EU(func_00339420);  // effect per-frame step (game-mode classes D)
-GUEST_DECLARE_EU(func_003399E0);  // effect start (game-mode classes D)
+GUEST_DECLARE2(func_00339040, 0x00339040, 0x0033E1B0);  // group per-frame step (game-mode classes D)
+GUEST_DECLARE2(func_00339420, 0x00339420, 0x0033E590);  // effect per-frame step (game-mode classes D)
+GUEST_DECLARE2(func_003399E0, 0x003399E0, 0x0033EB50);  // effect start (game-mode classes D)
 GUEST_DECLARE2(func_001E87D0, 0x001E87D0, 0x001EA470);  // GameMode constructor
 GUEST_DECLARE2(func_001E7390, 0x001E7390, 0x001E8D80);  // ObjectHolderRing reset
 GUEST_DECLARE2(func_001E72D0, 0x001E72D0, 0x001E8CC0);  // ring put

@@ -29,7 +29,7 @@ GUEST_DECLARE_EU(func_0030CC50);                        // triangle phase step
 GUEST_DECLARE_EU(func_0030CC00);                        // step toward a target
 GUEST_DECLARE_EU(func_0031A010);                        // HUD out
 GUEST_DECLARE_EU(func_0031A2A0);                        // HUD back
-GUEST_DECLARE_EU(func_00321210);                        // BaseObject constructor
+GUEST_DECLARE2(func_00321210, 0x00321210, 0x00325FE0);                        // BaseObject constructor
 GUEST_DECLARE_EU(func_003217E0);                        // slot list
 GUEST_DECLARE_EU(func_00321630);                        // acquire a slot
 GUEST_DECLARE_EU(func_00321440);                        // load the slots

@@ -65,15 +65,15 @@ GUEST_DECLARE_EU(func_0030FCB0);  // sprite owner: records
 GUEST_DECLARE_EU(func_0030FEE0);  // sprite owner constructor
 GUEST_DECLARE_EU(func_003136C0);  // sound list volume
 GUEST_DECLARE_EU(func_00313770);  // sound list: play
-GUEST_DECLARE_EU(func_00313930);  // sound list set-up
+GUEST_DECLARE2(func_00313930, 0x00313930, 0x00318770);  // sound list set-up
 GUEST_DECLARE_EU(func_00313AC0);  // sound list constructor
 GUEST_DECLARE_EU(func_0031F200);  // cursor graph: current record
 GUEST_DECLARE_EU(func_0031F2B0);  // cursor graph: record by value
 GUEST_DECLARE_EU(func_0031F3F0);  // cursor graph: current value
 GUEST_DECLARE_EU(func_0031F4B0);  // cursor graph: move
-GUEST_DECLARE_EU(func_0031F610);  // cursor graph clean-up
-GUEST_DECLARE_EU(func_0031F810);  // cursor graph set-up
-GUEST_DECLARE_EU(func_00321210);  // BaseObject constructor
+GUEST_DECLARE2(func_0031F610, 0x0031F610, 0x003243E0);  // cursor graph clean-up
+GUEST_DECLARE2(func_0031F810, 0x0031F810, 0x003245E0);  // cursor graph set-up
+GUEST_DECLARE2(func_00321210, 0x00321210, 0x00325FE0);  // BaseObject constructor
 GUEST_DECLARE_EU(func_00321A60);  // a slot's data
 GUEST_DECLARE2(func_00368510, 0x00368510, 0x0036E840);  // backdrop: its parameter
 GUEST_DECLARE2(func_00368520, 0x00368520, 0x0036E850);  // backdrop: render record and screen

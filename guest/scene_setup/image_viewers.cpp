@@ -24,9 +24,9 @@ GUEST_DECLARE_EU(func_0031F0B0);  // cursor graph: next cell forward
 GUEST_DECLARE_EU(func_0031F170);  // cursor graph: next cell backward
 GUEST_DECLARE_EU(func_0031F200);  // cursor graph: current record
 GUEST_DECLARE_EU(func_0031F4B0);  // cursor graph: move
-GUEST_DECLARE_EU(func_0031F610);  // cursor graph clean-up
-GUEST_DECLARE_EU(func_0031F660);  // cursor graph over a record table
-GUEST_DECLARE_EU(func_00321210);  // BaseObject constructor
+GUEST_DECLARE2(func_0031F610, 0x0031F610, 0x003243E0);  // cursor graph clean-up
+GUEST_DECLARE2(func_0031F660, 0x0031F660, 0x00324430);  // cursor graph over a record table
+GUEST_DECLARE2(func_00321210, 0x00321210, 0x00325FE0);  // BaseObject constructor
 GUEST_DECLARE_EU(func_00321630);  // BaseObject: a file's slot
 GUEST_DECLARE_EU(func_003217E0);  // BaseObject: slot list
 GUEST_DECLARE_EU(func_00321A60);  // a slot's data

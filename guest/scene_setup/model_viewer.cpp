@@ -52,9 +52,9 @@ GUEST_DECLARE_EU(func_0031F200);  // cursor graph: current record
 GUEST_DECLARE_EU(func_0031F2B0);  // cursor graph: record by value
 GUEST_DECLARE_EU(func_0031F3F0);  // cursor graph: current value
 GUEST_DECLARE_EU(func_0031F4B0);  // cursor graph: move
-GUEST_DECLARE_EU(func_0031F610);  // cursor graph clean-up
-GUEST_DECLARE_EU(func_0031F810);  // cursor graph set-up
-GUEST_DECLARE_EU(func_00321210);  // BaseObject constructor
+GUEST_DECLARE2(func_0031F610, 0x0031F610, 0x003243E0);  // cursor graph clean-up
+GUEST_DECLARE2(func_0031F810, 0x0031F810, 0x003245E0);  // cursor graph set-up
+GUEST_DECLARE2(func_00321210, 0x00321210, 0x00325FE0);  // BaseObject constructor
 GUEST_DECLARE_EU(func_00321440);  // BaseObject: slots still loading
 GUEST_DECLARE_EU(func_00321630);  // BaseObject: a file's slot
 GUEST_DECLARE_EU(func_00321680);  // BaseObject: release the slots

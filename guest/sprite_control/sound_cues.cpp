@@ -163,13 +163,16 @@ GUEST_FUNCTION2(0x00313AC0, 0x10, 0x00318900, 0x10, func_00313AC0) {
 }
 
 // Banks of the table entries whose mask bits are set, each opened and loading.
-GUEST_FUNCTION_EU(0x00313930, 0x190, func_00313930) {
+// The Japanese copy reads a bank table, and passes bank constructors, whose Japanese places are
+// not given: it stops at the table.
+GUEST_FUNCTION2(0x00313930, 0x190, 0x00318770, 0x190, func_00313930) {
     u32 set = arg<0>(ctx), mask = arg<1>(ctx);
     u32 map = call(ctx, func_00100530, self, 128u);
     if (map == 0) fatal(ctx, "sound bank set: no memory for its 128-byte bank map (func_00313930)");
     SoundBankSet::map.set(ctx, set, map);
     SoundBankSet::count.set(ctx, set, 0);
-    for (u32 i = 0; i < 32 && ld<s32>(ctx, sound_bank_table + 4 * i) >= 0; ++i) {
+    const u32 table = eu_data(ctx, sound_bank_table, "the sound bank files");
+    for (u32 i = 0; i < 32 && ld<s32>(ctx, table + 4 * i) >= 0; ++i) {
         poll(ctx);
         if ((mask >> i) & 1) {
             st<s32>(ctx, map + 4 * i, SoundBankSet::count.get(ctx, set));
@@ -181,16 +184,18 @@ GUEST_FUNCTION_EU(0x00313930, 0x190, func_00313930) {
     u32 n = (u32)SoundBankSet::count.get(ctx, set);
     u32 block = call(ctx, func_00100530, self, n * SoundBank::size_of + 16);
     u32 banks = 0;
-    if (block != 0) banks = call(ctx, func_00102580, self, block, sound_bank_ctor, sound_bank_dtor, SoundBank::size_of, n);
+    if (block != 0)
+        banks = call(ctx, func_00102580, self, block, eu_data(ctx, sound_bank_ctor, "the sound bank constructor"),
+                     eu_data(ctx, sound_bank_dtor, "the sound bank destructor"), SoundBank::size_of, n);
     SoundBankSet::banks.set(ctx, set, banks);
     if (banks == 0) return;
     u32 k = 0;
-    for (u32 i = 0; i < 32 && ld<s32>(ctx, sound_bank_table + 4 * i) >= 0; ++i) {
+    for (u32 i = 0; i < 32 && ld<s32>(ctx, table + 4 * i) >= 0; ++i) {
         poll(ctx);
         if (((mask >> i) & 1) == 0) continue;
         u32 bank = banks + SoundBank::size_of * k++;
         vcall(ctx, bank, 72, 12, self, 2u);
-        call(ctx, func_001B62D0, self, bank, ld<u32>(ctx, sound_bank_table + 4 * i), (u32)-1);
+        call(ctx, func_001B62D0, self, bank, ld<u32>(ctx, table + 4 * i), (u32)-1);
     }
 }
 

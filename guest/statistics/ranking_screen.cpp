@@ -33,7 +33,7 @@ GUEST_DECLARE_EU(func_0030E910);  // owner position
 GUEST_DECLARE_EU(func_0030F310);
 GUEST_DECLARE_EU(func_0030F550);  // record frame
 GUEST_DECLARE_EU(func_0030FCB0);  // owner set-up
-GUEST_DECLARE_EU(func_00321210);  // BaseObject constructor
+GUEST_DECLARE2(func_00321210, 0x00321210, 0x00325FE0);  // BaseObject constructor
 
 namespace {
 namespace RS = RankingScreen;
@@ -203,11 +203,13 @@ u32 ranking_family_new_portrait(GuestContext* ctx, u32 character, u32 view, u32 
     return holder;
 }
 
-void ranking_family_construct(GuestContext* ctx, u32 t, const TaskTables& tables, const RankingMembers& m, u32 ra) {
+void ranking_family_construct(GuestContext* ctx, u32 t, const TaskTables& tables, const RankingMembers& m, u32 ra,
+                              const char* unplaced) {
     call(ctx, func_0013A040, ra, t, MenuScreenTask::priority);
-    Task::vtable.set(ctx, t, tables.main);
-    Task::vt_items.set(ctx, t, tables.second);
-    Task::vt_links.set(ctx, t, tables.third);
+    const u32 main = unplaced != nullptr ? eu_data(ctx, tables.main, unplaced) : tables.main;
+    Task::vtable.set(ctx, t, main);
+    Task::vt_items.set(ctx, t, main + (tables.second - tables.main));
+    Task::vt_links.set(ctx, t, main + (tables.third - tables.main));
     st<u32>(ctx, t + m.holder, 0);
     if (m.portrait) st<u32>(ctx, t + m.portrait, 0);
     st<u32>(ctx, t + m.owners, 0);

@@ -18,13 +18,16 @@ GUEST_DECLARE_EU(func_0030F550);  // record frame
 GUEST_DECLARE_EU(func_0030FCB0);  // owner set-up
 GUEST_DECLARE_EU(func_0035E7E0);
 GUEST_DECLARE_EU(func_0035EA70);
+GUEST_DECLARE_JP(func_00364A10);  // the Japanese time screen's time
 
 namespace {
 namespace RR = RecordResultScreen;
 
-constexpr u32 k_record_appear = 0x00414F30;
-constexpr u32 k_record_places = 0x00414E70;  // per owner: score record table, x, y, depth
-constexpr u32 k_record_time_rows = 0x00414ED0;
+// The screen's tables have no Japanese address: the Japanese run ends at their first use.
+u32 record_appear_table(GuestContext* ctx) { return eu_data(ctx, 0x00414F30, "the record result screen's entrance"); }
+// per owner: score record table, x, y, depth
+u32 record_place_table(GuestContext* ctx) { return eu_data(ctx, 0x00414E70, "the record result screen's places"); }
+u32 record_time_row_table(GuestContext* ctx) { return eu_data(ctx, 0x00414ED0, "the record result screen's time rows"); }
 constexpr f32 k_record_trail = 90.0f;
 
 u32 record_owner(u32 owners, u32 i) { return owners + k_sprite_owner_size * i; }
@@ -37,12 +40,12 @@ void record_centre_x(GuestContext* ctx, u32 record, f32 at, u32 ra) {
 }
 
 void record_rows(GuestContext* ctx, u32 t, u32 owners, u32 frames, u32 ra) {
-    u32 table = RR::kind.get(ctx, t) == 4 ? k_record_time_rows : k_record_places;
+    u32 table = RR::kind.get(ctx, t) == 4 ? record_time_row_table(ctx) : record_place_table(ctx);
     for (u32 i = 0; i < RR::owner_count; ++i) {
         poll(ctx);
         u32 owner = record_owner(owners, i), row = table + 16 * i;
         call(ctx, func_0030FCB0, ra, owner, frames, 0u, ld<u32>(ctx, row), (u32)-1, ld_f(ctx, row + 12));
-        ranking_family_rest(ctx, owner, k_record_places + 16 * i, ra);
+        ranking_family_rest(ctx, owner, record_place_table(ctx) + 16 * i, ra);
     }
     u32 header = ranking_record(ctx, record_owner(owners, 1), 2);
     ranking_record_set(ctx, header, k_record_slot_x,
@@ -72,7 +75,9 @@ void record_rows(GuestContext* ctx, u32 t, u32 owners, u32 frames, u32 ra) {
 
     u32 value = record_owner(owners, 3);
     if (RR::kind.get(ctx, t) == 4) {
-        call(ctx, func_0035EA70, ra, t);
+        // The Japanese screen draws its time through its own routine.
+        if (is_jp()) call(ctx, func_00364A10, ra, t);
+        else call(ctx, func_0035EA70, ra, t);
     } else if (RR::kind.get(ctx, t) == 3) {
         call(ctx, func_0030E580, ra, value, 1u, 3u, RR::score.get(ctx, t));
         call(ctx, func_0030F550, ra, value, 45u, 0u, 0u);
@@ -97,9 +102,11 @@ void record_show_mark(GuestContext* ctx, u32 owners, u32 hide, u32 ra) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x0035FD00, 0x70, func_0035FD00) {
+// The Japanese copy takes its European twin's size: no Japanese neighbour of it is placed.
+GUEST_FUNCTION2(0x0035FD00, 0x70, 0x00365D10, 0x70, func_0035FD00) {
     u32 o = arg<0>(ctx);
-    ranking_family_construct(ctx, o, {RR::vt_main, RR::vt_second, RR::vt_third}, k_record_members, self);
+    ranking_family_construct(ctx, o, {RR::vt_main, RR::vt_second, RR::vt_third}, k_record_members, self,
+                             "the record result screen's class tables");
     ret(ctx, o);
 }
 
@@ -153,7 +160,8 @@ GUEST_FUNCTION_EU(0x0035EA70, 0x210, func_0035EA70) {
     record_centre_x(ctx, ranking_record(ctx, value, 0), 368.0f, self);
 }
 
-GUEST_FUNCTION_EU(0x0035EC80, 0xF20, func_0035EC80) {
+// The Japanese copy takes its European twin's size: no Japanese neighbour of it is placed.
+GUEST_FUNCTION2(0x0035EC80, 0xF20, 0x00364C90, 0xF20, func_0035EC80) {
     u32 t = arg<0>(ctx);
     f32 dt = ld_f(ctx, frame_time);
     u16 step = RR::step.get(ctx, t);
@@ -163,7 +171,8 @@ GUEST_FUNCTION_EU(0x0035EC80, 0xF20, func_0035EC80) {
 
     if (step == 0) {
         ranking_family_open(ctx, t, k_record_members, RR::image_number.get(ctx, t), self);
-        RR::holder.set(ctx, t, ranking_family_start_holder(ctx, ArtHolder::vt_record, RR::view.get(ctx, t), self));
+        const u32 holder_class = eu_data(ctx, ArtHolder::vt_record, "the record screen's art holder class table");
+        RR::holder.set(ctx, t, ranking_family_start_holder(ctx, holder_class, RR::view.get(ctx, t), self));
         go(1);
     } else if (step == 1) {
         u32 image = RR::image.get(ctx, t);
@@ -190,7 +199,7 @@ GUEST_FUNCTION_EU(0x0035EC80, 0xF20, func_0035EC80) {
         }
         go(256);
     } else if (step == 256) {
-        ranking_family_place(ctx, owners, count, k_record_appear, RR::view.get(ctx, t), self);
+        ranking_family_place(ctx, owners, count, record_appear_table(ctx), RR::view.get(ctx, t), self);
         record_show_mark(ctx, owners, 1, self);
         RR::timer.set(ctx, t, 0.0f);
         RR::next_entry.set(ctx, t, 0);
@@ -199,14 +208,14 @@ GUEST_FUNCTION_EU(0x0035EC80, 0xF20, func_0035EC80) {
     if (step == 257) {
         RR::timer.set(ctx, t, fadd(RR::timer.get(ctx, t), dt));
         s32 k = RR::next_entry.get(ctx, t);
-        u32 e = k_record_appear + AppearEntry::size * (u32)k;
+        u32 e = record_appear_table(ctx) + AppearEntry::size * (u32)k;
         bool moving = false;
         if (AppearEntry::start.get(ctx, e) < 0) {
             moving = ranking_family_moving(ctx, owners, count, self);
             if (!moving) go(RR::position.get(ctx, t) < 5 ? 258 : 512);
         } else if (RR::timer.get(ctx, t) >= cvt_s_w(AppearEntry::start.get(ctx, e))) {
             if (u32 owner = ranking_family_appear_owner(ctx, owners, count, e)) {
-                u32 place = k_record_places + 16 * (u32)AppearEntry::owner.get(ctx, e);
+                u32 place = record_place_table(ctx) + 16 * (u32)AppearEntry::owner.get(ctx, e);
                 vcall(ctx, owner, 0, k_owner_slot_move, self, ld_f(ctx, place + 4), ld_f(ctx, place + 8),
                       cvt_s_w(AppearEntry::duration.get(ctx, e)));
             }
@@ -245,7 +254,7 @@ GUEST_FUNCTION_EU(0x0035EC80, 0xF20, func_0035EC80) {
     if (step == 512) {
         for (u32 i = 0; owners && i < count; ++i) {
             poll(ctx);
-            ranking_family_rest(ctx, record_owner(owners, i), k_record_places + 16 * i, self);
+            ranking_family_rest(ctx, record_owner(owners, i), record_place_table(ctx) + 16 * i, self);
             call(ctx, func_0030E810, self, record_owner(owners, i), 1.0f);
         }
         record_trail(ctx, t, 1.0f, self);

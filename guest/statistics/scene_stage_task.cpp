@@ -28,7 +28,7 @@ GUEST_DECLARE2(func_002A36E0, 0x002A36E0, 0x002A6630);  // node constructor
 GUEST_DECLARE2(func_002A59A0, 0x002A59A0, 0x002A88F0);  // node member constructor
 GUEST_DECLARE_EU(func_002AB090);  // PointerArray insert
 GUEST_DECLARE_EU(func_002AB2A0);  // PointerArray set-up
-GUEST_DECLARE_EU(func_00321210);  // BaseObject constructor
+GUEST_DECLARE2(func_00321210, 0x00321210, 0x00325FE0);  // BaseObject constructor
 
 namespace {
 namespace MS = MenuScreenTask;

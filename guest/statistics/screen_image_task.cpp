@@ -16,7 +16,7 @@ GUEST_DECLARE_EU(func_00162CD0);  // colour alpha
 GUEST_DECLARE_EU(func_00162CE0);  // colour blue
 GUEST_DECLARE_EU(func_00162CF0);  // colour green
 GUEST_DECLARE_EU(func_00162D00);  // colour red
-GUEST_DECLARE_EU(func_00321210);  // BaseObject constructor
+GUEST_DECLARE2(func_00321210, 0x00321210, 0x00325FE0);  // BaseObject constructor
 GUEST_DECLARE_EU(func_0035D920);
 
 namespace {

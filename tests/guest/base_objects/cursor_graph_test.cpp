@@ -260,4 +260,20 @@ TEST_F(CursorGraphTest, TheQueriesAndTheCurrentEntrySetRunInTheJapaneseRelease) 
     EXPECT_EQ(CursorGraph::chosen.get(ctx(), k_graph), 3);
 }
 
+// The Japanese set-ups (0x324430, 0x3245E0) build the cells and then stop at the cursor's base
+// class table, whose Japanese place no description gives; the Japanese clean-up (0x3243E0) of a
+// graph without a cursor only frees the cells.
+TEST_F(CursorGraphTest, TheJapaneseSetUpsStopAtTheCursorsClassTable) {
+    states({3, 2, 0, 3});
+    g_release_index = 1;
+    for (bool horizontal : {true, false})
+        EXPECT_DEATH(setup(4, 4, 1, 1, horizontal),
+                     "the cell cursor's base class table: the Japanese address of the guest data at 0x004DE5C0");
+    CursorGraph::cells.set(ctx(), k_graph, 0x00102000);
+    run(func_0031F610, k_graph);
+    EXPECT_EQ(CursorGraph::cells.get(ctx(), k_graph), 0u);
+    CursorGraph::cursor.set(ctx(), k_graph, 0x00103000);
+    EXPECT_DEATH(run(func_0031F610, k_graph), "the cell cursor's base class table");
+}
+
 }  // namespace

@@ -183,4 +183,12 @@ TEST_F(SlotTest, BaseObjectConstructorsWriteTheirWordsOnly) {
     EXPECT_EQ(ld<u32>(ctx(), o + 28), 0x5A5A5A5Au);
 }
 
+// The Japanese constructor (0x325FE0) stops at its base class table, whose Japanese place no
+// description gives.
+TEST_F(SlotTest, TheJapaneseBaseObjectConstructorStopsAtItsClassTable) {
+    g_release_index = 1;
+    EXPECT_DEATH(run(func_00321210, 0x00100000u),
+                 "the BaseObject base class table: the Japanese address of the guest data at 0x004DE600");
+}
+
 }  // namespace

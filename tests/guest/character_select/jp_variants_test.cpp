@@ -163,15 +163,9 @@ TEST_F(JpVariants, PairResolutionAndSetUpUseTheReleasesTables) {
         EXPECT_EQ(state(t().ten, 0), r == 0 ? 2 : 40);
         EXPECT_EQ(count_of(c().random), 1u);
 
-        // The set-up refreshes the characters and lays both graphs over the release's table. The
-        // Japanese cursor graphs' set-up (func_0031F810's copy at 0x3245E0) has no record: it ends there.
+        // The set-up refreshes the characters and lays both graphs over the release's table.
         records(t().characters, t().character_flags(), t().character_defaults, std::vector<u8>(44, 0), 2);
         u32 s = mem(SelectScene::size);
-        if (r == 1) {
-            EXPECT_DEATH(run(ctx(), func_0017C070, s, 1u, 47u, 3u, 2u), "call to 003245E0");
-            SetUp();
-            continue;
-        }
         run(ctx(), func_0017C070, s, 1u, 47u, 3u, 2u);
         EXPECT_EQ(state(t().characters, 43), r == 0 ? 2 : 83);
         ASSERT_EQ(count_of(c().graph_set_up), 2u);
@@ -260,12 +254,6 @@ TEST_F(JpVariants, BuilderGivesEachNewJapaneseViewItsAngle) {
         st_f(ctx(), 0x00495038, 10.0f);
         st_f(ctx(), 0x0049B7D8, 20.0f);
         u32 s = mem(SelectScene::size);
-        if (r == 1) {
-            // Its first step, the cursor graphs' set-up, reaches func_0031F810's copy, which has no
-            // Japanese record.
-            EXPECT_DEATH(run(ctx(), func_00178330, s, 0u, 0u, 0u, 0u), "call to 003245E0");
-            break;
-        }
         run(ctx(), func_00178330, s, 0u, 0u, 0u, 0u);
         u32 v = SelectScene::view0.get(ctx(), s);
         ASSERT_NE(v, 0u);
@@ -337,8 +325,8 @@ TEST_F(JpVariants, ItemMenuButtonRolesAndItsStart) {
     }
 
     // The start builds its screen and its nodes (the node constructor's Japanese copy at 0x2A6630),
-    // then sets up its cursor graphs, whose Japanese copy (0x324430) has no record: the Japanese
-    // start ends there.
+    // sets up its cursor graphs (their Japanese copy at 0x324430) and then builds its item list
+    // record, whose set-up (0x17EEE0) has no Japanese record: the Japanese start ends there.
     release(1);
     for (u32 a : {0x00324430u, 0x0013E200u, 0x0013E260u, 0x00138DE0u}) fake(a, recording_fake);
     fake(0x00162820, [](GuestContext* ctx, u32 e) {
@@ -348,7 +336,7 @@ TEST_F(JpVariants, ItemMenuButtonRolesAndItsStart) {
     st<u32>(ctx(), 0x005000A0, mem(16));
     u32 m = mem(FollowUpSelect::size);
     st<u32>(ctx(), m + FollowUpSelect::holder + 8, class_table(k_holder));
-    EXPECT_DEATH(run(ctx(), func_0017C3D0, m), "call to 00324430");
+    EXPECT_DEATH(run(ctx(), func_0017C3D0, m), "call to 0017EEE0");
 }
 
 // The scene's state body in the Japanese release (the European one runs its folder's real sides,
@@ -436,17 +424,17 @@ TEST_F(JpScene, ButtonRolesOfTheSingleStyle) {
     }
 }
 
-// The follow-up selection opens through the Japanese table at the Japanese case entries; its
-// constructor's base object (func_00321210's copy at 0x325FE0) has no Japanese record, so the
-// opening ends there.
+// The follow-up selection opens through the Japanese table at the Japanese case entries, building
+// its base object with func_00321210's copy at 0x325FE0.
 TEST_F(JpScene, FollowUpOpensThroughTheReleasesTable) {
     u32 s = scene(1, 0xA00);
-    st<u32>(ctx(), 0x0049BEF0 + 4 * 1, 0x00176360 + 0x1a68);
     st<s32>(ctx(), s + 120, 1);
-    EXPECT_DEATH(run(ctx(), func_001755E0, s), "call to 00325FE0");
     // A table word that names none of the Japanese entries is a fault of its own.
     st<u32>(ctx(), 0x0049BEF0 + 4 * 1, 0x001755E0 + 0x199c);
     EXPECT_DEATH(run(ctx(), func_001755E0, s), "is none of its case entries");
+    st<u32>(ctx(), 0x0049BEF0 + 4 * 1, 0x00176360 + 0x1a68);
+    run(ctx(), func_001755E0, s);
+    EXPECT_EQ(count_of(0x00325FE0), 1u);
 }
 
 // The three functions the wide select hooks have their Japanese copies at the hooks' sites there,

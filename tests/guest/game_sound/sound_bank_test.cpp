@@ -64,6 +64,15 @@ TEST_F(SoundBankTest, ConstructionGivesEachLiveBankItsOwnVoices) {
     EXPECT_EQ(SoundBank::first_voice.get(ctx(), d), 512u);
 }
 
+// The Japanese constructor stores the Japanese class table and ends at the live bank count, which
+// has no Japanese address.
+TEST_F(SoundBankTest, TheJapaneseConstructionStopsAtTheLiveBankCount) {
+    g_release_index = 1;
+    EXPECT_DEATH(run(ctx(), func_001B6630, mem(SoundBank::size_of)),
+                 "the live sound bank count: the Japanese address of the guest data at 0x004FF98C is not known");
+    g_release_index = 0;
+}
+
 TEST_F(SoundBankTest, PlayIssuesOnTheRingsVoiceWithTheScaledVolume) {
     u32 bank = new_bank();
     SoundBank::bank_id.set(ctx(), bank, 3);

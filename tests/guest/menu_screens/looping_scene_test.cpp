@@ -5,7 +5,7 @@
 namespace guest {
 GUEST_DECLARE_EU(func_002CDED0);
 GUEST_DECLARE2(func_002CE580, 0x002CE580, 0x002D1860);
-GUEST_DECLARE_EU(func_002CE600);
+GUEST_DECLARE2(func_002CE600, 0x002CE600, 0x002D18E0);
 GUEST_DECLARE_EU(func_002CE660);
 GUEST_DECLARE_EU(func_002CE670);
 }  // namespace guest
@@ -291,6 +291,9 @@ TEST_F(LoopingSceneTest, TheJapaneseSetUpBuildsItsRecordWithTheJapaneseConstruct
     EXPECT_EQ(calls_to(0x00150830).at(0).a[1], 512u);
     EXPECT_EQ(ld<u32>(ctx(), t + 60), 1u);
     EXPECT_EQ(ld<u32>(ctx(), t + 76), 0x7700u);
+    // The Japanese constructor (0x2D18E0) builds the Task and stops at the class tables.
+    EXPECT_DEATH(run(ctx(), func_002CE600, t),
+                 "the looping scene task's class tables: the Japanese address of the guest data at 0x004DC600");
     select(0);
 }
 

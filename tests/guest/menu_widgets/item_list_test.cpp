@@ -359,13 +359,20 @@ TEST_F(ItemListTest, FrameStepHidesADecidedList) {
 
 // The Japanese menu screens restart a list's highlight by a function of its own: the reset of a
 // cursor move (the European moves' own steps), then one update of the highlight's Japanese copy
-// with no step and level 0.0. That copy has no record: its Part gives its address but not where the
-// Japanese program keeps the band's colour table, so the restart ends in the call into nothing.
-TEST_F(ItemListTest, TheJapaneseHighlightRestartEndsAtTheHighlightsMissingCopy) {
+// with no step and level 0.0. That copy places the band and then reads the band's colour table,
+// whose Japanese place no description gives: the restart ends there.
+TEST_F(ItemListTest, TheJapaneseHighlightRestartEndsAtTheBandsColourTable) {
+    fake({0x0014E9B0});  // the Japanese depth setter
     select(1);
     u32 w = list({10, 4, 2, 1, 0});
-    ASSERT_NE(ld<u32>(ctx(), w + 156), 0u);
-    EXPECT_DEATH(run(ctx(), func_00226EA0, w), "call to 00228720, which is not a known function");
+    u32 h = ld<u32>(ctx(), w + 156);
+    ASSERT_NE(h, 0u);
+    u32 band = mem(224);
+    st<u32>(ctx(), band + 160, mem(32));  // the corners
+    st<u32>(ctx(), band + 164, mem(64));  // the corner colours
+    st<u32>(ctx(), h + 56, band);
+    EXPECT_DEATH(run(ctx(), func_00226EA0, w),
+                 "the highlight band's corner colours: the Japanese address of the guest data at 0x004A90A0");
     select(0);
 }
 

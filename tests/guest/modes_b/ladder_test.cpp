@@ -1,15 +1,18 @@
 // The ladder mode driven step by step: every child it creates is a scripted task whose state word
 // the test sets to 4 when it should end; the battle's match record is read when it is handed over.
+#include <cstdio>
+
 #include "guest/modes_b/modes_b.h"
 #include "guest/modes_b/play_mode.h"
 #include "tests/guest/modes_a/modes_a_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_003247E0);
-GUEST_DECLARE_EU(func_00326510);
-GUEST_DECLARE_EU(func_003258F0);
+GUEST_DECLARE2(func_003247E0, 0x003247E0, 0x003296C0);
+GUEST_DECLARE2(func_00326510, 0x00326510, 0x0032B420);
+GUEST_DECLARE2(func_003258F0, 0x003258F0, 0x0032A800);
 GUEST_DECLARE_EU(func_003257C0);
 GUEST_DECLARE_EU(func_003256C0);
+GUEST_DECLARE2(func_00325640, 0x00325640, 0x0032A550);
 }  // namespace guest
 
 namespace modes_a_test {
@@ -369,6 +372,68 @@ TEST_F(LadderTest, TimeTrialRewardsRankingAndRetry) {
     update();
     update();
     EXPECT_EQ(step(), 0x200);
+}
+
+// The Japanese updates of the three modes: the ladder skips the record at position 15 on its
+// release setting's 0 and reads its own table; the survival run's record unlocks from ten wins at
+// the fold + 137 in the Japanese flag table; each stops where a callee or datum has no Japanese
+// address.
+class PlayModeJapaneseTest : public LadderTest {
+protected:
+    static constexpr u32 jp_setting = 0x00242B60, jp_fold = 0x0017CEE0, jp_unlock = 0x002DDFF0;
+    void SetUp() override {
+        LadderTest::SetUp();
+        install(1, {{k_alloc, 4, alloc, "alloc"}, {jp_setting, 4, fake, "release setting"}, {jp_fold, 4, fake, "fold"},
+                    {jp_unlock, 4, unlock, "unlock"}});
+        answers[jp_fold] = 3;
+    }
+    // The unlock names its table and entry on the error stream, so that a run ending further on
+    // shows them.
+    static void unlock(GuestContext* c, u32 entry) {
+        fake(c, entry);
+        std::fprintf(stderr, "unlock %08X %u\n", arg<0>(c), arg<1>(c));
+    }
+};
+
+TEST_F(PlayModeJapaneseTest, TheLadderSkipsPositionFifteen) {
+    for (u32 i = 13; i <= 16; ++i) {
+        u32 r = 0x0041A420 + 8 * i;
+        st<u8>(ctx(), r, i == 16 ? 3 : 2);  // a notice at 16, battles before it
+    }
+    st<u32>(ctx(), k_mode + 144, 0x0041A420);
+    for (s32 position : {14, 15}) {
+        calls.clear();
+        Task::step.set(ctx(), k_mode, 0x502);
+        st<s32>(ctx(), k_mode + 140, position);
+        update();
+        EXPECT_EQ(calls_to(jp_setting).size(), position == 15 ? 1u : 0u);
+        EXPECT_EQ(ld<s32>(ctx(), k_mode + 140), position == 15 ? 16 : 14);
+        EXPECT_EQ(step(), position == 15 ? 0x800 : 0x700);
+    }
+    Task::step.set(ctx(), k_mode, 0);
+    EXPECT_DEATH(update(), "func_001753B0, which is not built for the Japanese release");
+}
+
+TEST_F(PlayModeJapaneseTest, TheSurvivalRecordUnlocksFromTenWins) {
+    updater = func_003258F0;
+    for (u16 wins : {9, 10}) {
+        Task::step.set(ctx(), k_mode, 0x800);
+        st<u16>(ctx(), k_mode + PlayMode::result + 18, wins);
+        if (wins == 9)
+            EXPECT_DEATH(update(), "^[^u]*call to func_002DA610, which is not built for the Japanese release");  // no unlock line
+        else
+            EXPECT_DEATH(update(), "unlock 00540AB0 140.*call to func_002DA610, which is not built for the Japanese release");
+    }
+    // The destructor clears the running mode's word and ends at the mode's class tables.
+    st<u32>(ctx(), 0x005071C4, k_mode);
+    EXPECT_EQ(call(ctx(), func_00325640, 0u, 0u, 1u), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), 0x005071C4), k_mode);
+    EXPECT_DEATH(call(ctx(), func_00325640, 0u, k_mode, 1u),
+                 "the survival mode's class tables: the Japanese address of the guest data at 0x004DE7B0 is not known");
+    // The time trial's first step ends at its ladder table.
+    Task::step.set(ctx(), k_mode, 0);
+    updater = func_00326510;
+    EXPECT_DEATH(update(), "the time trial's ladder table: the Japanese address of the guest data at 0x00413B20 is not known");
 }
 
 }  // namespace

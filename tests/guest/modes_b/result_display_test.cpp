@@ -1,5 +1,6 @@
 // The battle result display over the planted layout and grade tables, with the resource table,
 // textures and picture elements faked: every picture shares a recording class table.
+#include "guest/battle_commands/battle_state.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/modes_b/modes_b.h"
 #include "tests/guest/modes_a/modes_a_fixture.h"
@@ -8,7 +9,7 @@ namespace guest {
 GUEST_DECLARE_EU(func_0032A210);
 GUEST_DECLARE_EU(func_0032A0D0);
 GUEST_DECLARE_EU(func_0032A190);
-GUEST_DECLARE_EU(func_00328DF0);
+GUEST_DECLARE2(func_00328DF0, 0x00328DF0, 0x0032DD00);
 GUEST_DECLARE_EU(func_00329FA0);
 GUEST_DECLARE_EU(func_0032A050);
 GUEST_DECLARE_EU(func_0032A110);
@@ -161,6 +162,53 @@ TEST_F(ResultTest, SkipCloseAndEnd) {
     call(ctx(), func_0032A110, 0u, k_display);
     EXPECT_EQ(ld<u32>(ctx(), k_display + 112), 0u);
     EXPECT_EQ(ld<u32>(ctx(), k_display + 84), 0u);
+}
+
+// The Japanese step plays the grade sound once, when picture 12 has waited out its delay and has
+// no member running: on the battle's bank with sound 23, or on the system object's with 9.
+TEST_F(ResultTest, TheJapaneseStepPlaysTheGradeSoundOnce) {
+    constexpr u32 jp_waiting = 0x002E2040, jp_running = 0x002E2140, jp_sound = 0x001B7420, system_object = 0x00139590;
+    constexpr u32 d = 0x00590000, pictures = 0x005A0000, system = 0x005B0000, battle = 0x005C0000;
+    install(1, {{jp_waiting, 4, fake, "waiting"}, {jp_running, 4, fake, "running"}, {jp_sound, 4, fake, "sound"},
+                {system_object, 4, fake, "system object"}});
+    answers[system_object] = system;
+    st<u32>(ctx(), system + 16, 0x00ABC000);
+    BattleState::sound_bank.set(ctx(), battle, 0x00DEF000);
+    struct Case {
+        u32 battle, waiting, running;
+        u32 bank, sound;  // 0: no sound
+    };
+    const Case cases[] = {{battle, 0, 0, 0x00DEF000, 23}, {0, 0, 0, 0x00ABC000, 9}, {battle, 1, 0, 0, 0}, {battle, 0, 1, 0, 0}};
+    for (const Case& c : cases) {
+        calls.clear();
+        Task::step.set(ctx(), d, 1);
+        st<u8>(ctx(), d + 92, 0);
+        st<u8>(ctx(), d + 116, 0);
+        st<u32>(ctx(), d + 112, pictures);
+        st<u32>(ctx(), 0x005070C0, c.battle);
+        answers[jp_waiting] = c.waiting;
+        answers[jp_running] = c.running;
+        call(ctx(), func_00328DF0, 0u, d);
+        ASSERT_EQ(calls_to(jp_waiting).size(), 1u);
+        EXPECT_EQ(calls_to(jp_waiting)[0].a[0], pictures + 464 * 12);
+        auto sound = calls_to(jp_sound);
+        ASSERT_EQ(sound.size(), c.sound ? 1u : 0u) << c.battle << c.waiting << c.running;
+        EXPECT_EQ(ld<u8>(ctx(), d + 116), c.sound ? 1u : 0u);
+        if (c.sound) {
+            EXPECT_EQ(sound[0].a[0], c.bank);
+            EXPECT_EQ(sound[0].a[1], c.sound);
+            EXPECT_EQ(sound[0].a[2], 127u);
+            EXPECT_EQ(sound[0].a[3], 64u);
+        }
+        EXPECT_EQ(Task::step.get(ctx(), d), 1);
+    }
+    // Played once: a later step asks nothing; the close request moves on as in the European step.
+    calls.clear();
+    st<u8>(ctx(), d + 116, 1);
+    st<u8>(ctx(), d + 92, 1);
+    call(ctx(), func_00328DF0, 0u, d);
+    EXPECT_TRUE(calls_to(jp_waiting).empty());
+    EXPECT_EQ(Task::step.get(ctx(), d), 2);
 }
 
 }  // namespace

@@ -250,5 +250,48 @@ TEST_F(TrailEffectTest, EndsWhenItsObjectStopsAndFliesWithoutSlotWithoutOwner) {
     EXPECT_EQ(ld<u8>(ctx(), k_rec), 1u);
 }
 
+// The Japanese trail effect (start 0x33EB50, step 0x33E590) and chain step (0x33E1B0): the same
+// steps over the Japanese battle state, stopping at the tilt and the chain layouts, which the
+// Japanese program does not place.
+TEST_F(TrailEffectTest, JapaneseTwinsStopAtTheUnplacedTiltAndLayouts) {
+    std::vector<GuestFunctionRecord> extra;
+    for (u32 a : {k_release, k_clock, k_impact}) extra.push_back({a, 4, fake, "service"});
+    extra.push_back({k_own_create, 4, fake_create, "create"});
+    extra.push_back({k_place, 4, fake_place, "place"});
+    extra.push_back({k_param, 4, fake_param, "parameter"});
+    extra.push_back({k_default, 4, fake_identity, "default matrix"});
+    extra.push_back({k_busy, 4, fake, "busy"});
+    install(1, extra);
+    st<u32>(ctx(), k_combat_vt + FighterCombat::slot_create, k_own_create);
+    st<u32>(ctx(), modes_d_battle_ptr, 0);
+    st<u32>(ctx(), 0x005070C0, k_battle);
+    creates.push_back(k_obj);
+    EXPECT_DEATH(call_ptr(ctx(), 0x0033EB50, 0u, k_rec, k_combat_a, k_matrix), "the trail effect's tilt");
+
+    // A fading record whose time runs out ends without a placement.
+    namespace Trail = modes_d::TrailEffectRecord;
+    Trail::active.set(ctx(), k_rec, 1);
+    Trail::object.set(ctx(), k_rec, k_obj);
+    Trail::ending.set(ctx(), k_rec, 1);
+    Trail::fade_timer.set(ctx(), k_rec, 0.5f);
+    call_ptr(ctx(), 0x0033E590, 0u, k_rec, 1.0f);
+    EXPECT_EQ(Trail::active.get(ctx(), k_rec), 0);
+    EXPECT_EQ(calls_to(k_release).size(), 1u);
+    Trail::active.set(ctx(), k_rec, 1);
+    Trail::fade_timer.set(ctx(), k_rec, 5.0f);
+    EXPECT_DEATH(call_ptr(ctx(), 0x0033E590, 0u, k_rec, 1.0f), "the trail effect's tilt");
+
+    // A held chain does nothing; a free one stops at the layouts.
+    u32 chain = 0x00620000, manager = 0x00630000, counts = 0x00631000, parts = 0x00632000, table = 0x00633000;
+    modes_d::ChainRecord::held.set(ctx(), chain, 1);
+    call_ptr(ctx(), 0x0033E1B0, 0u, chain, manager);
+    modes_d::ChainRecord::held.set(ctx(), chain, 0);
+    st<u32>(ctx(), manager + 732, counts);
+    st<u16>(ctx(), counts + 16, 1);
+    st<u32>(ctx(), manager + 772, parts);
+    st<u32>(ctx(), parts + 52, table);
+    EXPECT_DEATH(call_ptr(ctx(), 0x0033E1B0, 0u, chain, manager), "func_00338880");
+}
+
 }  // namespace
 }  // namespace modes_d_test

@@ -337,7 +337,7 @@ TEST_F(CurveShotTest, UpdateRunsLanesOnlyDuringABattleAndTheCompanionLoops) {
 // tables, record classes, data words, tables and callees.
 class JapaneseCurveShotTest : public CurveShotTest {
 protected:
-    const std::map<u32, u32> jp_of = {
+    const std::map<u32, u32> jp_callees = {
         {0x001EA470, k_base_ctor}, {0x001E9B10, k_base_event}, {0x001E8AF0, k_base_release},
         {0x001EA190, k_overlays}, {0x001EA330, k_members}, {0x002D2240, k_overlay_release},
         {0x0014A510, k_curve_ctor}, {0x0014A4A0, k_curve_dtor}, {0x0014A3A0, k_curve_room},
@@ -348,24 +348,11 @@ protected:
         {0x001E9AC0, k_sound_at}, {0x001E9A90, k_sound}, {0x001953A0, k_random}, {0x002AF080, k_identity},
         {0x001EA3D0, k_comp_base}, {0x001520D0, k_by_name}, {0x001584A0, k_pose}};
     static constexpr u32 own = k_mode + 256;
-    void effects(GuestContext* c, u32 entry) override {
-        auto it = jp_of.find(entry);
-        u32 eu = it == jp_of.end() ? entry : it->second;
-        CurveShotTest::effects(c, eu);
-        if (eu != entry && answers.count(eu)) answers[entry] = answers[eu];
-    }
     void SetUp() override {
         CurveShotTest::SetUp();
-        current() = this;
-        g_release_index = 1;
-        const GuestTableSet& t = MODES_E_GUEST_TABLES;
-        std::vector<GuestFunctionRecord> records(t.table[1], t.table[1] + t.count[1]);
-        for (auto [jp, eu] : jp_of) records.push_back({jp, 4, fake, "fake"});  // no poll: test set-up
-        for (u32 a : {k_free, k_construct, k_destroy, k_array_delete, k_alloc, k_block_construct, k_atan2, k_default,
+        install_jp_mapped(jp_callees, {k_free, k_construct, k_destroy, k_array_delete, k_alloc, k_block_construct, k_atan2, k_default,
                       k_rot_y, k_rot_z, k_copy, k_create, k_pool_owner, k_obj_release, k_obj_command, k_obj_place,
-                      k_slot_end})
-            records.push_back({a, 4, fake, "fake"});  // no poll: test set-up
-        h.install(records);
+                      k_slot_end});
         st<u32>(ctx(), modes_e_battle_state, 0);
         st<u32>(ctx(), 0x005070C0, k_battle);
         const std::pair<u32, u32> words[] = {{0x004BABE8, 2}, {0x004BABF8, 9}, {0x004BAC00, 6},

@@ -29,6 +29,8 @@ protected:
     testing_support::GuestHarness h;
     std::vector<Call> calls;
     std::map<u32, u32> answers;  // fake address -> $v0
+    // Japanese callees and the European addresses the test's side effects and answers know them by.
+    std::map<u32, u32> jp_of;
     GuestContext* ctx() { return &h.ctx; }
     static ModesETest*& current() {
         static ModesETest* t = nullptr;
@@ -44,8 +46,11 @@ protected:
         k.a[0] = arg<0>(c), k.a[1] = arg<1>(c), k.a[2] = arg<2>(c), k.a[3] = arg<3>(c);
         k.a[4] = arg<4>(c), k.a[5] = arg<5>(c), k.a[6] = arg<6>(c), k.a[7] = arg<7>(c);
         t->calls.push_back(k);
-        t->effects(c, entry);
+        auto eu = t->jp_of.find(entry);
+        u32 known = eu == t->jp_of.end() ? entry : eu->second;
+        t->effects(c, known);
         auto it = t->answers.find(entry);
+        if (it == t->answers.end()) it = t->answers.find(known);
         ret(c, it == t->answers.end() ? 0u : it->second);
     }
 
@@ -60,6 +65,19 @@ protected:
     }
     // The same over the Japanese table, run as the Japanese release.
     void install_jp(std::initializer_list<u32> fakes) {
+        current() = this;
+        g_release_index = 1;
+        const GuestTableSet& t = MODES_E_GUEST_TABLES;
+        std::vector<GuestFunctionRecord> records(t.table[1], t.table[1] + t.count[1]);
+        for (u32 a : fakes) records.push_back({a, 4, fake, "fake"});  // no poll: test set-up
+        h.install(records);
+    }
+    // The Japanese table with a fake at each Japanese callee of `mapped` (a Japanese address and the
+    // European one the test knows it by) and at each address of `plain`, run as the Japanese release.
+    void install_jp_mapped(const std::map<u32, u32>& mapped, std::initializer_list<u32> plain) {
+        jp_of = mapped;
+        std::vector<u32> fakes(plain);
+        for (auto [jp, eu] : mapped) fakes.push_back(jp);  // no poll: test set-up
         current() = this;
         g_release_index = 1;
         const GuestTableSet& t = MODES_E_GUEST_TABLES;

@@ -423,7 +423,7 @@ TEST_F(ModesETest, JapaneseAccessorsAndEmptyMethodsRunAtTheirAddresses) {
 class JapaneseProjectileTest : public ProjectileTest {
 protected:
     // Each Japanese callee and the European address the fixture's side effects know it by.
-    const std::map<u32, u32> jp_of = {
+    const std::map<u32, u32> jp_callees = {
         {0x001EA470, k_base_ctor}, {0x001E8FB0, k_holder_reset}, {0x001E8EB0, k_holder_release},
         {0x001E8AF0, k_base_release}, {0x001EA190, k_overlays}, {0x001E8E20, k_holder_poll},
         {0x001E8F20, k_holder_set}, {0x001E9B10, k_base_event}, {0x001EA330, k_members},
@@ -434,23 +434,10 @@ protected:
         {0x001E9A90, k_sound}, {0x0031CDA0, k_take_slot}, {0x0031E710, k_contacts}, {0x001953A0, k_random}};
     static constexpr u32 front = k_mode + 256, back = k_mode + 272, jp_spawner = front + ProjectileMode::spawner,
                          jp_aura = back + ProjectileMode::aura;
-    void effects(GuestContext* c, u32 entry) override {
-        auto it = jp_of.find(entry);
-        u32 eu = it == jp_of.end() ? entry : it->second;
-        ProjectileTest::effects(c, eu);
-        if (eu != entry && answers.count(eu)) answers[entry] = answers[eu];
-    }
     void SetUp() override {
         ProjectileTest::SetUp();
-        current() = this;
-        g_release_index = 1;
-        const GuestTableSet& t = MODES_E_GUEST_TABLES;
-        std::vector<GuestFunctionRecord> records(t.table[1], t.table[1] + t.count[1]);
-        for (auto [jp, eu] : jp_of) records.push_back({jp, 4, fake, "fake"});  // no poll: test set-up
-        for (u32 a : {k_free, k_copy, k_vec_mat_sdk, k_default, k_rot_y, k_create, k_pool_owner, k_obj_release,
-                      k_obj_busy, k_obj_time, k_obj_place, k_obj_battle, k_slot_end, k_slot_init})
-            records.push_back({a, 4, fake, "fake"});  // no poll: test set-up
-        h.install(records);
+        install_jp_mapped(jp_callees, {k_free, k_copy, k_vec_mat_sdk, k_default, k_rot_y, k_create, k_pool_owner, k_obj_release,
+                      k_obj_busy, k_obj_time, k_obj_place, k_obj_battle, k_slot_end, k_slot_init});
         const std::pair<u32, f32> floats[] = {{0x004BAA20, 2.0f}, {0x004BAA38, 1.0f}, {0x004BAA40, 50.0f},
                                               {0x004BAA48, 100.0f}, {0x004BAA50, 80.0f}, {0x004BAA28, 2.0f},
                                               {0x004BAA30, 4.0f}, {0x004BAA70, 6.0f}, {0x004BAA78, 2.5f},

@@ -431,28 +431,15 @@ TEST_F(TransitionTest, JapaneseTwinsUseTheFieldsBehindTheLongerGameMode) {
 // destructors and callees.
 class JapaneseTransitionTest : public TransitionTest {
 protected:
-    const std::map<u32, u32> jp_of = {
+    const std::map<u32, u32> jp_callees = {
         {0x001520D0, k_named}, {0x00158180, k_file_ctor}, {0x00157540, k_attach}, {0x00157620, k_reset_package},
         {0x001400B0, k_relocate}, {0x00140040, k_block_bits}, {0x002B6050, k_kind0}, {0x002B5F90, k_kind1},
         {0x001CC2E0, k_append}, {0x00310510, k_table_create}, {0x003104C0, k_table_float},
         {0x003104A0, k_table_entry}, {0x00158110, k_file_dtor}};
-    void effects(GuestContext* c, u32 entry) override {
-        auto it = jp_of.find(entry);
-        u32 eu = it == jp_of.end() ? entry : it->second;
-        TransitionTest::effects(c, eu);
-        if (eu != entry && answers.count(eu)) answers[entry] = answers[eu];
-    }
     void SetUp() override {
         TransitionTest::SetUp();
-        current() = this;
-        g_release_index = 1;
-        const GuestTableSet& t = MODES_E_GUEST_TABLES;
-        std::vector<GuestFunctionRecord> records(t.table[1], t.table[1] + t.count[1]);
-        for (auto [jp, eu] : jp_of) records.push_back({jp, 4, fake, "fake"});  // no poll: test set-up
-        for (u32 a : {k_alloc_flagged, k_free_array, k_exit_chain, k_file_select, k_file_size, k_file_read, k_file_busy,
-                      k_el_build, k_el_copy, k_el_24, k_el_28, k_root_28, k_list_parent, k_list_52})
-            records.push_back({a, 4, fake, "fake"});  // no poll: test set-up
-        h.install(records);
+        install_jp_mapped(jp_callees, {k_alloc_flagged, k_free_array, k_exit_chain, k_file_select, k_file_size, k_file_read, k_file_busy,
+                      k_el_build, k_el_copy, k_el_24, k_el_28, k_root_28, k_list_parent, k_list_52});
         TransitionMode::resources.set(ctx(), k_mode, 0);
         TransitionMode::resources.set(ctx(), k_old_mode, 0);
         TransitionMode::resources.set(ctx(), k_mode + 256, k_res);

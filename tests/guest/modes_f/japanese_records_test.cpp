@@ -16,7 +16,8 @@ constexpr u32 k_mode_ctor = 0x001EA470, k_overlays = 0x001EA190, k_hook = 0x001E
               k_sound_a = 0x001E9AC0, k_sound_b = 0x001E9A90, k_volley_ctor = 0x0032D960, k_volley_events = 0x0032D5C0,
               k_volley_release = 0x0032D460, k_volley_short = 0x0032D580;
 // Host fakes reached through guest vtables, outside the program.
-constexpr u32 k_release = 0x00D00000, k_busy = 0x00D00010, k_slot_end = 0x00D00020;
+constexpr u32 k_release = 0x00D00000, k_busy = 0x00D00010, k_slot_end = 0x00D00020, k_float_zero = 0x00D00050;
+constexpr u32 k_length = 0x002B0290;
 constexpr u32 k_object_vt = 0x00D10000, k_slot_vt = 0x00D10100;
 constexpr u32 k_mode = 0x00400000, k_owner = 0x00300000, k_object = 0x00310000, k_slot = 0x00320000, k_battle = 0x00340000,
               k_blocks = 0x00600000;
@@ -33,6 +34,7 @@ protected:
             next_block += 0x10000;
         }
         if (entry == k_array) answers[k_array] = arg<0>(c) + 16;
+        if (entry == k_length || entry == k_float_zero) ret_f(c, 0.0f);
     }
     void SetUp() override {
         install_jp({k_mode_ctor, k_overlays, k_hook, k_nothing, k_hold, k_holder_release, k_holder_poll, k_identity, k_alloc,
@@ -176,6 +178,61 @@ TEST_F(JapaneseModeRecordsTest, LaunchGroupWithNinetySixByteLandingRecords) {
     EXPECT_EQ(of(k_slot_end).size(), 1u);
     EXPECT_EQ(ld<u32>(ctx(), records + 96), k_object);  // the landing object stays
     EXPECT_EQ(ld<s32>(ctx(), g), 2);
+}
+
+// The chain update reads the element library's static identity and its guard at their Japanese
+// places (0x41BD80, 0x506F08) and the anchors 256 bytes further on; an owner answering 0.0
+// switches all 200 links off.
+TEST_F(JapaneseModeRecordsTest, ChainUpdateWithTheJapaneseStaticMatrixAndMembers) {
+    constexpr u32 k_matrix16 = 0x002AF0D0, k_record_of = 0x001520B0, k_turned = 0x00151F10, k_blend = 0x00155220,
+                  k_mode_vt = 0x00D10200, k_mode_slot116 = 0x00D00030, k_owner_vt = 0x00D10300, k_owner_176 = 0x00D00040,
+                  k_owner_236 = k_float_zero, k_list = 0x00380000, k_root = 0x00381000, k_root_vt = 0x00D10400,
+                  k_switch = 0x00D00060, k_records = 0x00390000;
+    install_jp({k_identity, k_matrix16, k_record_of, k_turned, k_blend, k_length, k_mode_slot116, k_owner_176, k_owner_236,
+                k_switch});
+    answers[k_record_of] = k_records;
+    st<u32>(ctx(), k_mode + 132, k_mode_vt);
+    st<u32>(ctx(), k_mode_vt + 116, k_mode_slot116);
+    st<u32>(ctx(), k_owner + 276, k_owner_vt);
+    st<u32>(ctx(), k_owner_vt + 176, k_owner_176);
+    st<u32>(ctx(), k_owner_vt + 236, k_owner_236);
+    st<u32>(ctx(), k_list + 256, k_root);
+    st<u32>(ctx(), k_root + 16, k_root_vt);
+    st<u32>(ctx(), k_root_vt + 28, k_switch);
+    for (u32 k = 0; k < 200; ++k) st<u32>(ctx(), k_mode + 256 + 944 + 768 * k, k_list);  // no poll: test set-up
+    st<u16>(ctx(), k_mode + 156360, 5);      // chain 0's anchor (European +156104)
+    st<u16>(ctx(), k_mode + 156362, 6);
+    st<u8>(ctx(), 0x00506F08, 0);
+    st<u8>(ctx(), 0x00500088, 0x5A);  // the European guard is not the Japanese one
+    call_ptr(ctx(), 0x0034FF20, 0u, k_mode, 1.0f);
+    ASSERT_EQ(of(k_matrix16).size(), 1u);
+    EXPECT_EQ(of(k_matrix16)[0].a[0], 0x0041BD80u);
+    EXPECT_EQ(ld<u8>(ctx(), 0x00506F08), 1u);
+    EXPECT_EQ(ld<u8>(ctx(), 0x00500088), 0x5Au);
+    ASSERT_FALSE(of(k_record_of).empty());
+    EXPECT_EQ(of(k_record_of)[0].a[1], 5u);
+    EXPECT_EQ(of(k_owner_176).size(), 1u);
+    EXPECT_EQ(of(k_switch).size(), 400u);
+    EXPECT_EQ(of(k_switch)[0].a[1], 1u);
+}
+
+// The launch group's frame step waits for the Japanese launch interval (0x4BA890).
+TEST_F(JapaneseModeRecordsTest, LaunchStepWaitsForTheJapaneseInterval) {
+    constexpr u32 k_owner_vt = 0x00D10300, k_create = 0x00D00040, k_motion = 0x00392000;
+    install_jp({k_create});
+    st<u32>(ctx(), k_owner + 276, k_owner_vt);
+    st<u32>(ctx(), k_owner_vt + 216, k_create);
+    st<u32>(ctx(), k_owner + 4000, k_motion);
+    const u32 g = k_mode + 156512, entries = 0x00393000;
+    st<s32>(ctx(), g, 1);
+    st<u32>(ctx(), g + 80, entries);
+    st<s32>(ctx(), g + 88, 2);
+    st_f(ctx(), 0x004BA890, 10.0f);
+    st_f(ctx(), 0x004B4040, 0.0f);  // the European interval would launch at once
+    call_ptr(ctx(), 0x003546F0, 0u, g, k_mode, 4.0f);
+    EXPECT_TRUE(of(k_create).empty());
+    EXPECT_EQ(ld_f(ctx(), g + 96), 4.0f);
+    EXPECT_EQ(ld<s32>(ctx(), g + 100), 0);
 }
 
 // Where a Japanese body reads data or calls a function that no description places, it stops

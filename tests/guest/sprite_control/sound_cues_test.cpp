@@ -10,7 +10,7 @@ GUEST_DECLARE_EU(func_00313460);
 GUEST_DECLARE_EU(func_003131C0);
 GUEST_DECLARE_EU(func_00313200);
 GUEST_DECLARE_EU(func_00313AC0);
-GUEST_DECLARE_EU(func_00313930);
+GUEST_DECLARE2(func_00313930, 0x00313930, 0x00318770);
 GUEST_DECLARE_EU(func_003138F0);
 GUEST_DECLARE_EU(func_00313820);
 GUEST_DECLARE_EU(func_00313770);
@@ -296,6 +296,14 @@ TEST_F(SoundCuesTest, StreamCueStates) {
     call(ctx(), func_00312DA0, 0u, k_cue, 1.0f);
     EXPECT_EQ(StreamCue::stop_request.get(ctx(), k_cue), 1u);
     EXPECT_TRUE(calls.empty());
+}
+
+// The Japanese bank set (0x318770) makes its map and stops at the bank file table, whose Japanese
+// place no description gives.
+TEST_F(SoundCuesTest, TheJapaneseBankSetStopsAtTheBankTable) {
+    g_release_index = 1;
+    EXPECT_DEATH(call(ctx(), func_00313930, 0u, 0x00C07000u, 1u),
+                 "the sound bank files: the Japanese address of the guest data at 0x004FFED0");
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include "tests/guest/statistics/fake_calls.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_0035FD00);
+GUEST_DECLARE2(func_0035FD00, 0x0035FD00, 0x00365D10);
 GUEST_DECLARE_EU(func_0035FCE0);
-GUEST_DECLARE_EU(func_0035EC80);
+GUEST_DECLARE2(func_0035EC80, 0x0035EC80, 0x00364C90);
 GUEST_DECLARE_EU(func_0035E7E0);
 }  // namespace guest
 
@@ -114,6 +114,23 @@ protected:
     u32 owner(u32 i) { return RR::owners.get(ctx(), SCREEN) + 160 * i; }
     testing_support::GuestHarness h;
 };
+
+// The Japanese constructor runs the Task constructor (a fake here) and ends at the screen's class
+// tables, which have no Japanese address.
+TEST_F(RecordResultTest, TheJapaneseConstructorStopsAtItsClassTables) {
+    g_release_index = 1;
+    EXPECT_DEATH(call(ctx(), func_0035FD00, 0, SCREEN),
+                 "the record result screen's class tables: the Japanese address of the guest data at 0x004E00A0 is not known");
+    g_release_index = 0;
+}
+
+// The Japanese time screen's update opens its view through the Japanese layout view constructor,
+// which this test program leaves out, so the run ends at its call.
+TEST_F(RecordResultTest, TheJapaneseUpdateOpensItsViewThroughTheJapaneseLayoutView) {
+    g_release_index = 1;
+    EXPECT_DEATH(call(ctx(), func_0035EC80, 0, SCREEN), "call to 001632E0, which is not a known function");
+    g_release_index = 0;
+}
 
 TEST_F(RecordResultTest, ThePlacedScoreAndItsCharacter) {
     to_entrance(3, 0);

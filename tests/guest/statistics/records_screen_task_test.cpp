@@ -737,64 +737,61 @@ TEST_F(ResultScreenTest, TheMembersAndThePanelWithTheTime) {
     });
 }
 
+// Without a sound bank the screen needs none of the bank functions the Japanese program lacks.
 TEST_F(ResultScreenTest, CircleGoesOnTheSlideAndTheEnd) {
-    KV_RUN_OR_STOP(gap, {
-        st<s32>(ctx(), SCREEN + 96, 2);
-        g_fail = 76;  // no sound bank: the screen plays nothing
-        for (int i = 0; i < 2; ++i) frame();
-        g_owners = g_heap + 16;
-        frame();
-        ASSERT_EQ(step(), 0x100u);
-        EXPECT_EQ(matching("o13 number"), std::vector<std::string>{"o13 number 2 2 3"});  // the count
-        frame();  // the intro starts, and its script has ended with nobody busy
-        EXPECT_EQ(step(), 0x200u);
-        frame();
-        EXPECT_EQ(step(), 0x201u);
-        EXPECT_EQ(ld_f(ctx(), SCREEN + 72), 5.0f);
-        g_pressed = 0x4000;
-        frame();
-        EXPECT_EQ(step(), 0x201u);  // cross does nothing
-        g_pressed = 0x2000;
-        frame();
-        EXPECT_EQ(step(), 0x300u);
-        g_pressed = 0;
-        for (u32 n = 0; n < 16; ++n) st_f(ctx(), g_owners + 160 * n + 124, 1.0f);
-        g_calls.clear();
-        frame();
-        EXPECT_EQ(step(), 0x301u);
-        EXPECT_EQ(matching(" set "), (std::vector<std::string>{"o0 set 24", "o1 set 7"}));  // 16 +- 512 / 60
-        for (int i = 0; i < 40 && step() != 0xFF00; ++i) frame();
-        EXPECT_EQ(step(), 0xFF00u);
-        frame();
-        EXPECT_EQ(step(), 0xFF01u);
-        u32 child = ld<u32>(ctx(), SCREEN + 60);
-        EXPECT_EQ(ld<u8>(ctx(), child + 448), 1u);
-        frame();
-        EXPECT_TRUE(matching("members released").empty());
-        st<s32>(ctx(), child + 48, 4);
-        frame();
-        EXPECT_EQ(matching("members released").size(), 1u);
-        EXPECT_EQ(g_calls.back(), "end");
-        EXPECT_EQ(ld<s32>(ctx(), SCREEN + 48), 4);
-    });
+    st<s32>(ctx(), SCREEN + 96, 2);
+    g_fail = 76;  // no sound bank: the screen plays nothing
+    for (int i = 0; i < 2; ++i) frame();
+    g_owners = g_heap + 16;
+    frame();
+    ASSERT_EQ(step(), 0x100u);
+    EXPECT_EQ(matching("o13 number"), std::vector<std::string>{"o13 number 2 2 3"});  // the count
+    frame();  // the intro starts, and its script has ended with nobody busy
+    EXPECT_EQ(step(), 0x200u);
+    frame();
+    EXPECT_EQ(step(), 0x201u);
+    EXPECT_EQ(ld_f(ctx(), SCREEN + 72), 5.0f);
+    g_pressed = 0x4000;
+    frame();
+    EXPECT_EQ(step(), 0x201u);  // cross does nothing
+    g_pressed = 0x2000;
+    frame();
+    EXPECT_EQ(step(), 0x300u);
+    g_pressed = 0;
+    for (u32 n = 0; n < 16; ++n) st_f(ctx(), g_owners + 160 * n + 124, 1.0f);
+    g_calls.clear();
+    frame();
+    EXPECT_EQ(step(), 0x301u);
+    EXPECT_EQ(matching(" set "), (std::vector<std::string>{"o0 set 24", "o1 set 7"}));  // 16 +- 512 / 60
+    for (int i = 0; i < 40 && step() != 0xFF00; ++i) frame();
+    EXPECT_EQ(step(), 0xFF00u);
+    frame();
+    EXPECT_EQ(step(), 0xFF01u);
+    u32 child = ld<u32>(ctx(), SCREEN + 60);
+    EXPECT_EQ(ld<u8>(ctx(), child + 448), 1u);
+    frame();
+    EXPECT_TRUE(matching("members released").empty());
+    st<s32>(ctx(), child + 48, 4);
+    frame();
+    EXPECT_EQ(matching("members released").size(), 1u);
+    EXPECT_EQ(g_calls.back(), "end");
+    EXPECT_EQ(ld<s32>(ctx(), SCREEN + 48), 4);
 }
 
 TEST_F(ResultScreenTest, FailedAllocationsSkipTheMissingObjects) {
-    KV_RUN_OR_STOP(gap, {
-        for (u32 size : {944u, 464u, 76u, 28u, 32u, 2576u}) {
-            SetUp();
-            g_fail = size;
-            g_fail2 = 76;  // no sound bank either: its effects have no Japanese address here
-            g_pressed = 0x2000;
-            for (int i = 0; i < 60 && ld<s32>(ctx(), SCREEN + 48) != 4; ++i) {
-                if (u32 c = ld<u32>(ctx(), SCREEN + 60)) st<s32>(ctx(), c + 48, ld<u16>(ctx(), SCREEN) >= 0xFF00 ? 4 : 2);
-                if (u32 a = ld<u32>(ctx(), SCREEN + 80))
-                    for (u32 n = 0; n < 16; ++n) st_f(ctx(), a + 160 * n + 124, 0.0f);
-                frame();
-            }
-            EXPECT_EQ(ld<s32>(ctx(), SCREEN + 48), 4) << size;
+    for (u32 size : {944u, 464u, 76u, 28u, 32u, 2576u}) {
+        SetUp();
+        g_fail = size;
+        g_fail2 = 76;  // no sound bank either: its effects have no Japanese address here
+        g_pressed = 0x2000;
+        for (int i = 0; i < 60 && ld<s32>(ctx(), SCREEN + 48) != 4; ++i) {
+            if (u32 c = ld<u32>(ctx(), SCREEN + 60)) st<s32>(ctx(), c + 48, ld<u16>(ctx(), SCREEN) >= 0xFF00 ? 4 : 2);
+            if (u32 a = ld<u32>(ctx(), SCREEN + 80))
+                for (u32 n = 0; n < 16; ++n) st_f(ctx(), a + 160 * n + 124, 0.0f);
+            frame();
         }
-    });
+        EXPECT_EQ(ld<s32>(ctx(), SCREEN + 48), 4) << size;
+    }
 }
 
 }  // namespace
