@@ -441,10 +441,13 @@ int measure_t8_paths() {
             s64 t = platform::monotonic_ns() - t0;
             if (t < ns[path]) ns[path] = t;
         }
-    // The gather only where it is clearly ahead: a near tie on this small texture, which stays in
-    // the cache, turns into a loss on large ones.
-    for (int path = 1; path <= top; ++path)
-        if (path == 3 ? ns[path] * 10 < ns[best] * 9 : ns[path] < ns[best]) best = path;
+    // This small texture stays in the cache, where near ties mislead: the gather only where it is
+    // clearly ahead (a tie turns into a loss on large textures), and AVX2 over SSSE3 unless it is
+    // clearly behind (on large textures the wider stores keep it ahead).
+    for (int path = 1; path <= top; ++path) {
+        bool ahead = path == 3 ? ns[path] * 10 < ns[best] * 9 : path == 2 ? ns[path] * 9 < ns[best] * 10 : ns[path] < ns[best];
+        if (ahead) best = path;
+    }
     char times[128];
     int n = 0;
     for (int path = 0; path <= top; ++path)

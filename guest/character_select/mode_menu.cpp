@@ -26,10 +26,10 @@ GUEST_DECLARE2(func_0022A4B0, 0x0022A4B0, 0x0022C390);  // place a part
 namespace {
 constexpr u32 mode_menu_modes = 0x003E74C0, mode_menu_pad_words = 0x003E74E0;
 // The training feature's hooks compare these return addresses.
-constexpr u32 mode_menu_ra_items = 0x0017E710, mode_menu_ra_cursor = 0x0017E720, mode_menu_ra_result = 0x0017E350;
+constexpr u32 mode_menu_ra_result = 0x0017E350;
 constexpr u32 mode_menu_item_count = 5, mode_menu_last_item = 4;
 constexpr u32 mode_menu_step_show = 0x100, mode_menu_step_fade_out = 0x200, mode_menu_step_end = 0xFF00;
-constexpr u32 mode_menu_own_vt[4] = {0x004D8A90, 0x004D8A98, 0x004D8AA4, 0x004D8AE0};
+constexpr DataAddr mode_menu_own_vt[4] = {0x004D8A90, 0x004D8A98, 0x004D8AA4, 0x004D8AE0};
 // The widget's class chain from the plain MenuWidget down, each level with its clean-up.
 constexpr u32 mode_menu_chain_vt[3][4] = {{0x004D8C60, 0x004D8C68, 0x004D8C74, 0x004D8CB0},
                                           {0x004D8D90, 0x004D8D98, 0x004D8DA4, 0x004D8DE0},
@@ -50,10 +50,11 @@ u32 mode_menu_alloc(GuestContext* ctx, u32 bytes, const char* what, u32 self) {
     return p;
 }
 
-void mode_menu_tables(GuestContext* ctx, u32 w, const u32 (&vt)[4]) {
+template <class T>
+void mode_menu_tables(GuestContext* ctx, u32 w, const T (&vt)[4]) {
     for (u32 i = 0; i < 4; ++i) {
         poll(ctx);
-        st<u32>(ctx, w + mode_menu_vt_offsets[i], vt[i]);
+        st<u32>(ctx, w + mode_menu_vt_offsets[i], (u32)vt[i]);
     }
 }
 
@@ -157,7 +158,9 @@ GUEST_FUNCTION_EU(0x0017E420, 0x140, func_0017E420) {
     ret(ctx, w);
 }
 
-GUEST_FUNCTION_EU(0x0017E560, 0x340, func_0017E560) {
+// The Japanese builder is its copy at 0x17F4A0 (the European size); the two return addresses the
+// training feature's hooks compare are each release's own.
+GUEST_FUNCTION2(0x0017E560, 0x340, 0x0017F4A0, 0x340, func_0017E560) {
     u32 m = arg<0>(ctx);
     u32 p0 = mode_menu_port(ctx, 0, self);
     u32 p1 = mode_menu_port(ctx, 1, self);
@@ -184,9 +187,9 @@ GUEST_FUNCTION_EU(0x0017E560, 0x340, func_0017E560) {
     call(ctx, func_002265B0, self, w);
     mode_menu_tables(ctx, w, mode_menu_own_vt);
     ModeMenu::widget.set(ctx, m, w);
-    call(ctx, func_00224180, mode_menu_ra_items, w, items, 2u, -1, 1u, mode_menu_item_count,
+    call(ctx, func_00224180, rel(0x0017E710u, 0x0017F650u), w, items, 2u, -1, 1u, mode_menu_item_count,
          ModeMenu::packets.get(ctx, m));
-    call(ctx, func_0013BA20, mode_menu_ra_cursor, w + ModeMenuWidget::cursor, mode_menu_last_item);
+    call(ctx, func_0013BA20, rel(0x0017E720u, 0x0017F660u), w + ModeMenuWidget::cursor, mode_menu_last_item);
     {
         Frame frame(ctx, 16);
         const f32 place[4] = {20.0f, 70.0f, 150001.0f, 1.0f};

@@ -58,7 +58,9 @@ GUEST_FUNCTION_EU(0x0017B580, 0x40, func_0017B580) {
     ret(ctx, d);
 }
 
-GUEST_FUNCTION_EU(0x0017B160, 0x420, func_0017B160) {
+// The Japanese copy (0x17C050, the European size) passes piece constructors whose Japanese
+// addresses are not given: it stops there.
+GUEST_FUNCTION2(0x0017B160, 0x420, 0x0017C050, 0x420, func_0017B160) {
     u32 d = arg<0>(ctx);
     SelectSide::group_count.set(ctx, d, 5);
     SelectSide::visibility.set(ctx, d, select_side_alloc(ctx, 5, self, self));
@@ -69,13 +71,15 @@ GUEST_FUNCTION_EU(0x0017B160, 0x420, func_0017B160) {
     SelectSide::hide_all.set(ctx, d, 0);
     SelectSide::changed.set(ctx, d, 0);
     SelectSide::set_up.set(ctx, d, 1);
-    // The runtime's wide select widens this array at these two return addresses.
-    u32 block = call(ctx, func_00100530, 0x0017B1D0, select_side_piece_bytes);
+    // The runtime's wide select widens this array at these two return addresses (each release's own).
+    u32 block = call(ctx, func_00100530, rel(0x0017B1D0u, 0x0017C0C0u), select_side_piece_bytes);
     if (block == 0) fatal(ctx, "select side set-up (func_0017B160): no memory for a %u-byte piece array", select_side_piece_bytes);
-    SelectSide::pieces.set(ctx, d,
-                           call(ctx, func_00102580, 0x0017B1F8, block, 0x0030DD60u, 0x00177A40u, StripPiece::size, 70u));
+    u32 ctor = eu_data(ctx, 0x0030DD60u, "the strip piece constructor");
+    u32 dtor = eu_data(ctx, 0x00177A40u, "the strip piece destructor");
+    SelectSide::pieces.set(ctx, d, call(ctx, func_00102580, rel(0x0017B1F8u, 0x0017C0E8u), block, ctor, dtor, StripPiece::size, 70u));
     block = select_side_alloc(ctx, select_side_owner_bytes, self, self);
-    SelectSide::sprite_owners.set(ctx, d, call(ctx, func_00102580, self, block, 0x0030FEE0u, 0x00177920u, SelectOwner::size, 4u));
+    SelectSide::sprite_owners.set(ctx, d, call(ctx, func_00102580, self, block, rel(0x0030FEE0u, 0x00314D20u),
+                                               rel(0x00177920u, 0x001787D0u), SelectOwner::size, 4u));
 
     bool second = SelectSide::index.get(ctx, d) != 0;
     call(ctx, func_0030FCB0, self, select_side_owner(ctx, d, 0), select_side_frames(ctx, d), 0x003E7CA0u,

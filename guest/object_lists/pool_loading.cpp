@@ -100,9 +100,11 @@ GUEST_FUNCTION2(0x00171FD0, 0x310, 0x00172CF0, 0x310, func_00171FD0) {
     CategoryPool::group_count.set(ctx, pool, (u16)count);
     u32 block = call(ctx, func_00100530, self, count * PoolGroup::size + 16);
     u32 table = 0;
-    if (block != 0)
-        table = call(ctx, func_00102580, self, block, eu_data(ctx, 0x001722E0u, "the pool group constructor"),
-                     eu_data(ctx, 0x001719A0u, "the pool group destructor"), PoolGroup::size, count);
+    if (block != 0) {
+        u32 ctor = eu_data(ctx, 0x001722E0u, "the pool group constructor");
+        u32 dtor = eu_data(ctx, 0x001719A0u, "the pool group destructor");
+        table = call(ctx, func_00102580, self, block, ctor, dtor, PoolGroup::size, count);
+    }
     CategoryPool::groups.set(ctx, pool, table);
     u32 rec = id_range_record(category);
     u32 n = IdRangeRecord::picture_count.get(ctx, rec);
@@ -115,9 +117,11 @@ GUEST_FUNCTION2(0x00171FD0, 0x310, 0x00172CF0, 0x310, func_00171FD0) {
         const u32 texture_size = rel(64u, 80u);
         u32 tex_block = call(ctx, func_00100530, self, n * texture_size + 16);
         u32 textures = 0;
-        if (tex_block != 0)
-            textures = call(ctx, func_00102580, self, tex_block, eu_data(ctx, 0x0014F940u, "the TextureImage constructor"),
-                            eu_data(ctx, 0x0014F8D0u, "the TextureImage destructor"), texture_size, n);
+        if (tex_block != 0) {
+            u32 ctor = eu_data(ctx, 0x0014F940u, "the TextureImage constructor");
+            u32 dtor = eu_data(ctx, 0x0014F8D0u, "the TextureImage destructor");
+            textures = call(ctx, func_00102580, self, tex_block, ctor, dtor, texture_size, n);
+        }
         CategoryPool::textures.set(ctx, pool, textures);
         for (u32 i = 0; buffers != 0 && i < n; ++i) {
             poll(ctx);

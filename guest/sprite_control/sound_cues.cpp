@@ -184,9 +184,11 @@ GUEST_FUNCTION2(0x00313930, 0x190, 0x00318770, 0x190, func_00313930) {
     u32 n = (u32)SoundBankSet::count.get(ctx, set);
     u32 block = call(ctx, func_00100530, self, n * SoundBank::size_of + 16);
     u32 banks = 0;
-    if (block != 0)
-        banks = call(ctx, func_00102580, self, block, eu_data(ctx, sound_bank_ctor, "the sound bank constructor"),
-                     eu_data(ctx, sound_bank_dtor, "the sound bank destructor"), SoundBank::size_of, n);
+    if (block != 0) {
+        u32 ctor = eu_data(ctx, sound_bank_ctor, "the sound bank constructor");
+        u32 dtor = eu_data(ctx, sound_bank_dtor, "the sound bank destructor");
+        banks = call(ctx, func_00102580, self, block, ctor, dtor, SoundBank::size_of, n);
+    }
     SoundBankSet::banks.set(ctx, set, banks);
     if (banks == 0) return;
     u32 k = 0;

@@ -8,7 +8,7 @@
 #include "tests/guest/frame_core/fc_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_0017DFA0);
+GUEST_DECLARE2(func_0017DFA0, 0x0017DFA0, 0x0017EEE0);
 GUEST_DECLARE_EU(func_0017CE10);
 GUEST_DECLARE_EU(func_0017CEE0);
 GUEST_DECLARE_EU(func_0017CF80);

@@ -325,8 +325,9 @@ TEST_F(JpVariants, ItemMenuButtonRolesAndItsStart) {
     }
 
     // The start builds its screen and its nodes (the node constructor's Japanese copy at 0x2A6630),
-    // sets up its cursor graphs (their Japanese copy at 0x324430) and then builds its item list
-    // record, whose set-up (0x17EEE0) has no Japanese record: the Japanese start ends there.
+    // sets up its cursor graphs (their Japanese copy at 0x324430) and then sets up its item list
+    // record (0x17EEE0), which stops at the strip pieces' constructor: no description gives its
+    // Japanese address.
     release(1);
     for (u32 a : {0x00324430u, 0x0013E200u, 0x0013E260u, 0x00138DE0u}) fake(a, recording_fake);
     fake(0x00162820, [](GuestContext* ctx, u32 e) {
@@ -336,7 +337,7 @@ TEST_F(JpVariants, ItemMenuButtonRolesAndItsStart) {
     st<u32>(ctx(), 0x005000A0, mem(16));
     u32 m = mem(FollowUpSelect::size);
     st<u32>(ctx(), m + FollowUpSelect::holder + 8, class_table(k_holder));
-    EXPECT_DEATH(run(ctx(), func_0017C3D0, m), "call to 0017EEE0");
+    EXPECT_DEATH(run(ctx(), func_0017C3D0, m), "the strip piece constructor: the Japanese address of the guest data at 0x0030DD60");
 }
 
 // The scene's state body in the Japanese release (the European one runs its folder's real sides,

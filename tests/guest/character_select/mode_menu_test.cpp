@@ -10,7 +10,7 @@ namespace guest {
 GUEST_DECLARE_EU(func_0017E130);
 GUEST_DECLARE_EU(func_0017E1C0);
 GUEST_DECLARE_EU(func_0017E420);
-GUEST_DECLARE_EU(func_0017E560);
+GUEST_DECLARE2(func_0017E560, 0x0017E560, 0x0017F4A0);
 GUEST_DECLARE_EU(func_0017E8A0);
 }  // namespace guest
 
@@ -185,6 +185,15 @@ TEST_F(ModeMenuTest, WidgetDestructorsWalkTheClassChainAndFreeByTheFlags) {
         EXPECT_EQ(run(ctx(), c.fn, 0u, 1u), 0u);
         EXPECT_EQ(count_of(0x00226380), 1u);
     }
+}
+
+// The Japanese builder (0x17F4A0) first asks the pads for their ports, whose status query has no
+// Japanese address.
+TEST_F(ModeMenuTest, TheJapaneseBuilderStopsAtThePortStatus) {
+    use_japanese();
+    fake(0x00138DE0, recording_fake);  // the pad task, at the same address in both programs
+    u32 m = mem(ModeMenu::size);
+    EXPECT_DEATH(run(ctx(), func_0017E560, m), "call to func_0013E120, which is not built for the Japanese release");
 }
 
 }  // namespace

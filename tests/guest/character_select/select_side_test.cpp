@@ -11,7 +11,7 @@
 
 namespace guest {
 GUEST_DECLARE_EU(func_0017B580);
-GUEST_DECLARE_EU(func_0017B160);
+GUEST_DECLARE2(func_0017B160, 0x0017B160, 0x0017C050);
 GUEST_DECLARE_EU(func_0017A030);
 GUEST_DECLARE_EU(func_0017A1E0);
 GUEST_DECLARE_EU(func_00179A30);
@@ -477,6 +477,15 @@ TEST_F(Side, UpdateStepsScrollInAndOutAndSettleAConfirmedCell) {
     EXPECT_EQ(count_of(0x0030CC50), 1u);
     EXPECT_EQ(count_of(slot_fn(k_owner_table, 176)), 4u);
     EXPECT_EQ(SelectSide::step.get(ctx(), d), 1000u);
+}
+
+// The Japanese set-up (0x17C050) allocates its piece array at the Japanese return address the wide
+// select compares, and stops at the strip pieces' constructor, whose Japanese address no
+// description gives.
+TEST_F(Side, TheJapaneseSetUpStopsAtTheStripPieceConstructor) {
+    u32 d = side(1);
+    use_japanese();
+    EXPECT_DEATH(run(ctx(), func_0017B160, d), "the strip piece constructor: the Japanese address of the guest data at 0x0030DD60");
 }
 
 }  // namespace
