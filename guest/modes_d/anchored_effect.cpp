@@ -27,8 +27,6 @@ GUEST_DECLARE_EU(func_0014A5B0);  // angle turned toward a target by a bounded s
 GUEST_DECLARE_EU(func_0013AE00);  // rotate a matrix about y
 GUEST_DECLARE_EU(func_00147B10);  // a matrix's z axis as a point
 GUEST_DECLARE2(func_00319D90, 0x00319D90, 0x0031EAD0);  // make a type-1 slot
-GUEST_DECLARE_EU(func_001E8040);  // mode: positional sound
-GUEST_DECLARE_EU(func_001E8010);  // mode: sound on the fighter's bank
 
 // The stage query over a segment. With `tags` (the Japanese placed record's rule) faces of kinds 2
 // and 5 let it pass too, a tag other than 255 on them setting off that stage part at the hit point.

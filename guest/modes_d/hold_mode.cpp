@@ -46,9 +46,6 @@ GUEST_DECLARE2(func_002EBA40, 0x002EBA40, 0x002F0230);  // a state that a let-go
 GUEST_DECLARE2(func_002E3B00, 0x002E3B00, 0x002E81F0);  // requests fighter state 61 (Japanese: 62)
 GUEST_DECLARE2(func_003329E0, 0x003329E0, 0x003379E0);  // projectile flight
 GUEST_DECLARE2(func_00333260, 0x00333260, 0x00338260);  // fighter sequence step
-GUEST_DECLARE2(func_001E85F0, 0x001E85F0, 0x001EA190);  // GameMode overlay step
-GUEST_DECLARE2(func_001E8090, 0x001E8090, 0x001E9B10);  // GameMode event hook
-GUEST_DECLARE2(func_001E7100, 0x001E7100, 0x001E8AF0);  // GameMode release (returns at once)
 GUEST_DECLARE_EU(func_001590B0);  // a model part selects an animation entry
 GUEST_DECLARE_EU(func_00332EE0);  // projectile launch
 GUEST_DECLARE_EU(func_00332E60);  // projectile stop

@@ -150,14 +150,16 @@ void modes_d_impact(GuestContext* ctx, u32 matrix, u32 ra);
 void modes_d_impact_id(GuestContext* ctx, u32 matrix, u32 id, u32 ra);
 
 // The game mode base and its holder rings, which the mode classes call.
-GUEST_DECLARE_EU(func_001E87D0);  // GameMode constructor
-GUEST_DECLARE_EU(func_001E85F0);  // GameMode overlay step
-GUEST_DECLARE_EU(func_001E8090);  // GameMode event hook
-GUEST_DECLARE_EU(func_001E7100);  // GameMode release (returns at once)
-GUEST_DECLARE_EU(func_001E72D0);  // ring store
-GUEST_DECLARE_EU(func_001E7390);  // ring reset
-GUEST_DECLARE_EU(func_001E7230);  // ring poll
-GUEST_DECLARE_EU(func_001E7240);  // ring release
+GUEST_DECLARE2(func_001E87D0, 0x001E87D0, 0x001EA470);  // GameMode constructor
+GUEST_DECLARE2(func_001E85F0, 0x001E85F0, 0x001EA190);  // GameMode overlay step
+GUEST_DECLARE2(func_001E8090, 0x001E8090, 0x001E9B10);  // GameMode event hook
+GUEST_DECLARE2(func_001E7100, 0x001E7100, 0x001E8AF0);  // GameMode release (returns at once)
+GUEST_DECLARE2(func_001E72D0, 0x001E72D0, 0x001E8CC0);  // ring store
+GUEST_DECLARE2(func_001E7390, 0x001E7390, 0x001E8D80);  // ring reset
+GUEST_DECLARE2(func_001E7230, 0x001E7230, 0x001E8C20);  // ring poll
+GUEST_DECLARE2(func_001E7240, 0x001E7240, 0x001E8C30);  // ring release
+GUEST_DECLARE2(func_001E8040, 0x001E8040, 0x001E9AC0);  // mode: positional sound
+GUEST_DECLARE2(func_001E8010, 0x001E8010, 0x001E9A90);  // mode: sound on the fighter's bank
 GUEST_DECLARE_EU(func_003348B0);  // fighter-effect release
 GUEST_DECLARE_EU(func_00334720);  // fighter-effect step
 GUEST_DECLARE_EU(func_00334A80);  // anchored record step

@@ -25,8 +25,6 @@ GUEST_DECLARE_EU(func_0023D350);  // floor probe
 GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // mark a node dirty
 GUEST_DECLARE_EU(func_001481D0);  // heading from a point to a point
 GUEST_DECLARE_EU(func_0013AE00);  // rotate a matrix about y
-GUEST_DECLARE2(func_001E8040, 0x001E8040, 0x001E9AC0);  // mode: positional sound
-GUEST_DECLARE2(func_001E8010, 0x001E8010, 0x001E9A90);  // mode: sound on the fighter's bank
 
 static void projectile_stop(GuestContext* ctx, u32 r, u32 ra) {
     if (ProjectileEffectRecord::active.get(ctx, r) == 0) return;

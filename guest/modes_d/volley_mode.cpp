@@ -32,14 +32,6 @@ constexpr u32 volley_mode_entry_size = 80;
 }  // namespace
 
 GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
-GUEST_DECLARE2(func_001E87D0, 0x001E87D0, 0x001EA470);  // GameMode constructor
-GUEST_DECLARE2(func_001E85F0, 0x001E85F0, 0x001EA190);  // GameMode overlay step
-GUEST_DECLARE2(func_001E8090, 0x001E8090, 0x001E9B10);  // GameMode event hook
-GUEST_DECLARE2(func_001E7100, 0x001E7100, 0x001E8AF0);  // GameMode release (returns at once)
-GUEST_DECLARE2(func_001E72D0, 0x001E72D0, 0x001E8CC0);  // ring store
-GUEST_DECLARE2(func_001E7390, 0x001E7390, 0x001E8D80);  // ring reset
-GUEST_DECLARE2(func_001E7230, 0x001E7230, 0x001E8C20);  // ring poll
-GUEST_DECLARE2(func_001E7240, 0x001E7240, 0x001E8C30);  // ring release
 GUEST_DECLARE2(func_001E7530, 0x001E7530, 0x001E8F20);  // holder set
 GUEST_DECLARE2(func_001E74C0, 0x001E74C0, 0x001E8EB0);  // holder release
 GUEST_DECLARE2(func_001E7430, 0x001E7430, 0x001E8E20);  // holder poll

@@ -21,7 +21,7 @@ GUEST_DECLARE(func_00100670);                           // allocation
 GUEST_DECLARE(func_001004B0);                           // free
 GUEST_DECLARE(func_00102580);                           // array construction
 GUEST_DECLARE(func_001022C0);                           // array destruction
-GUEST_DECLARE_EU(func_0030FCB0);                        // sprite owner set-up
+GUEST_DECLARE2(func_0030FCB0, 0x0030FCB0, 0x00314BA0);  // sprite owner set-up
 GUEST_DECLARE2(func_0030F550, 0x0030F550, 0x00314440);  // a record's frame
 GUEST_DECLARE_EU(func_0030E910);                        // place an owner
 GUEST_DECLARE_EU(func_0030E810);                        // an owner's value
@@ -50,9 +50,15 @@ GUEST_DECLARE_EU(func_00358E40);
 namespace {
 
 namespace CD = ClashChoiceDisplay;
-constexpr u32 clash_choice_layout = 0x00414570, clash_choice_cells = 0x00414070;
+constexpr DataAddr clash_choice_layout{0x00414570, 0x0041AF30}, clash_choice_cells{0x00414070, 0x0041AA10};
 constexpr u32 clash_choice_owner_size = 160, clash_choice_record_size = 320;
-constexpr u32 clash_choice_owner_ctor = 0x0030FEE0, clash_choice_owner_dtor = 0x00177920;
+// The SpriteOwner's constructor and destructor, handed to the array routines.
+KV_INLINE u32 clash_choice_owner_ctor() { return rel(0x0030FEE0u, 0x00314D20u); }
+KV_INLINE u32 clash_choice_owner_dtor() { return rel(0x00177920u, 0x001787D0u); }
+// The Japanese display's two further elements.
+constexpr u32 cc_jp_left = 8, cc_jp_right = 9;
+constexpr u32 cc_jp_elements[2] = {cc_jp_left, cc_jp_right};
+constexpr u32 cc_so_layer = 28;
 constexpr f32 clash_choice_pi = 3.14159274f, clash_choice_two_pi = 6.28318548f;
 
 // SpriteOwner slots (table at +0) and SpriteRecord slots (table at +8 of the record).
@@ -136,7 +142,7 @@ void clash_choice_blink_options(GuestContext* ctx, u32 d, u32 side, f32 period, 
     }
 }
 
-void clash_choice_setup(GuestContext* ctx, u32 d, u32 ra) {
+void clash_choice_setup(GuestContext* ctx, u32 d, bool jp, u32 ra) {
     u32 n = 0;
     while (ld<u32>(ctx, clash_choice_layout + 16 * n) != 0) {
         poll(ctx);
@@ -144,7 +150,7 @@ void clash_choice_setup(GuestContext* ctx, u32 d, u32 ra) {
     }
     CD::count.set(ctx, d, (s32)n);
     u32 block = call(ctx, func_00100530, ra, n * clash_choice_owner_size + 16);
-    u32 first = block != 0 ? call(ctx, func_00102580, ra, block, clash_choice_owner_ctor, clash_choice_owner_dtor,
+    u32 first = block != 0 ? call(ctx, func_00102580, ra, block, clash_choice_owner_ctor(), clash_choice_owner_dtor(),
                                   clash_choice_owner_size, n)
                            : 0;
     CD::owners.set(ctx, d, first);
@@ -158,13 +164,21 @@ void clash_choice_setup(GuestContext* ctx, u32 d, u32 ra) {
     for (u32 k = 0; k < n; ++k) {
         poll(ctx);
         u32 e = clash_choice_el(ctx, d, k);
-        call(ctx, func_0030FCB0, ra, e, frames, clash_choice_cells, ld<u32>(ctx, clash_choice_layout + 16 * k), -1,
+        u32 table = frames, cells = clash_choice_cells;
+        if (jp && (k == cc_jp_left || k == cc_jp_right)) {
+            // The HUD's frames, without a record table; the HUD is not tested for 0 here.
+            table = ld<u32>(ctx, ld<u32>(ctx, CD::hud.get(ctx, d) + 140) + (k == cc_jp_left ? 8 : 16));
+            cells = 0;
+        }
+        call(ctx, func_0030FCB0, ra, e, table, cells, ld<u32>(ctx, clash_choice_layout + 16 * k), -1,
              clash_choice_layout_f(ctx, k, 12));
         clash_choice_so_switch_to(ctx, e, 1, -1, ra);
     }
     static constexpr u32 extra[4][2] = {{2, 15}, {3, 16}, {5, 15}, {6, 16}};
     for (const auto& x : extra) call(ctx, func_0030F550, ra, clash_choice_el(ctx, d, x[0]), x[1], 8u, 0u);  // no poll: four elements
     clash_choice_sr_call(ctx, clash_choice_el(ctx, d, CD::gauge), 4, cc_sr_bar, ra, 128.0f);
+    if (jp)
+        for (u32 k : cc_jp_elements) clash_choice_sr_call(ctx, clash_choice_el(ctx, d, k), 0, cc_sr_scale, ra, 1.5f, 1.5f);  // no poll: two elements
     for (s32 r = 0; r < 3; ++r) clash_choice_so_switch_to(ctx, clash_choice_el(ctx, d, CD::marker), 1, r, ra);  // no poll: three records
     CD::marker_phase.set(ctx, d, 0);
     if (CD::scene.get(ctx, d) != 0) {
@@ -175,9 +189,33 @@ void clash_choice_setup(GuestContext* ctx, u32 d, u32 ra) {
     }
 }
 
-void clash_choice_slide_in(GuestContext* ctx, u32 d, u32 ra) {
+// The Japanese element 8 comes in from the right, element 9 (its width to the left of its point)
+// from the left, in 30.0.
+void clash_choice_slide_in_jp(GuestContext* ctx, u32 d, u32 ra) {
+    for (u32 k : cc_jp_elements) {  // no poll: two elements
+        u32 e = clash_choice_el(ctx, d, k);
+        f32 x = clash_choice_layout_f(ctx, k, 4), y = clash_choice_layout_f(ctx, k, 8), z = clash_choice_layout_f(ctx, k, 12);
+        f32 from = fadd(x, 128.0f);
+        if (k == cc_jp_right) {
+            u32 frame = e != 0 ? ld<u32>(ctx, clash_choice_rec(ctx, e, 0) + 188) : 0;
+            s32 w = frame != 0 ? cvt_w_s(fmul(cvt_s_w(ld<u16>(ctx, frame + 52)), 1.5f)) : 0;
+            x = fsub(x, cvt_s_w(w));
+            from = fsub(x, 128.0f);
+        }
+        clash_choice_so_call(ctx, e, cc_so_layer, ra, 2u);
+        clash_choice_place(ctx, e, from, y, z, ra);
+        clash_choice_so_call(ctx, e, cc_so_move, ra, x, y, 30.0f);
+        clash_choice_so_switch_to(ctx, e, 0, -1, ra);
+        clash_choice_so_call(ctx, e, cc_so_slid, ra);
+    }
+    for (u32 k : cc_jp_elements) clash_choice_sr_call(ctx, clash_choice_el(ctx, d, k), 0, cc_sr_value, ra, 0.0f);  // no poll: two elements
+}
+
+void clash_choice_slide_in(GuestContext* ctx, u32 d, bool jp, u32 ra) {
     call(ctx, func_00359AE0, ra, d, CD::options.get(ctx, d));
-    for (s32 k = 1; k < CD::count.get(ctx, d) - 1; ++k) {
+    // The Japanese loop covers the six option elements whatever the count.
+    const s32 end = jp ? 7 : CD::count.get(ctx, d) - 1;
+    for (s32 k = 1; k < end; ++k) {
         poll(ctx);
         u32 e = clash_choice_el(ctx, d, (u32)k);
         f32 x = clash_choice_layout_f(ctx, (u32)k, 4), y = clash_choice_layout_f(ctx, (u32)k, 8);
@@ -186,6 +224,7 @@ void clash_choice_slide_in(GuestContext* ctx, u32 d, u32 ra) {
         clash_choice_so_switch_to(ctx, e, 0, -1, ra);
         clash_choice_so_call(ctx, e, cc_so_slid, ra);
     }
+    if (jp) clash_choice_slide_in_jp(ctx, d, ra);
     if (CD::hud.get(ctx, d) != 0) call(ctx, func_0031A2A0, ra, CD::hud.get(ctx, d), 15u, 0.0f);
     st_f(ctx, d + CD::blink.offset + 4, 0.0f);
     CD::blink.set(ctx, d, 0.0f);
@@ -309,7 +348,7 @@ bool clash_choice_exit_wait(GuestContext* ctx, u32 d, u32 ra) {
     u32 l = CD::loader.get(ctx, d);
     if (l != 0) vcall(ctx, l, ClashChoiceLoader::vtable.offset, ClashChoiceLoader::slot_delete, ra, 1u);
     CD::loader.set(ctx, d, 0);
-    call(ctx, func_001022C0, ra, CD::owners.get(ctx, d), clash_choice_owner_dtor);
+    call(ctx, func_001022C0, ra, CD::owners.get(ctx, d), clash_choice_owner_dtor());
     CD::owners.set(ctx, d, 0);
     call(ctx, func_00139AB0, ra, d);
     return true;
@@ -339,10 +378,17 @@ void clash_choice_common(GuestContext* ctx, u32 d, f32 t, u32 ra) {
     }
 }
 
+// Record 0 of the Japanese elements 8 and 9 given a value through its slot +84.
+void clash_choice_jp_value(GuestContext* ctx, u32 d, f32 v, u32 ra) {
+    for (u32 k : cc_jp_elements) clash_choice_sr_call(ctx, clash_choice_el(ctx, d, k), 0, cc_sr_value, ra, v);  // no poll: two elements
+}
+
 }  // namespace
 
-// The frame step: the end request, the state's work, then the common step.
-GUEST_FUNCTION_EU(0x0035A0B0, 0x13F0, func_0035A0B0) {
+// The frame step: the end request, the state's work, then the common step. The Japanese display
+// also shows elements 8 and 9, which slide in, fade in while the options settle and fade out with
+// the result.
+static void clash_choice_frame(GuestContext* ctx, bool jp, u32 self) {
     u32 d = arg<0>(ctx);
     f32 t = clash_choice_frame_t(ctx);
     u16 s = CD::state.get(ctx, d);
@@ -361,13 +407,18 @@ GUEST_FUNCTION_EU(0x0035A0B0, 0x13F0, func_0035A0B0) {
     if (s == 1) {
         u32 l = CD::loader.get(ctx, d);
         if (vcall(ctx, l, ClashChoiceLoader::vtable.offset, ClashChoiceLoader::slot_poll, self) == 0) {
-            clash_choice_setup(ctx, d, self);
+            clash_choice_setup(ctx, d, jp, self);
             CD::state.set(ctx, d, CD::idle);
         }
     } else if (s == CD::slide_in || s == CD::settle) {
         if (s == CD::slide_in) {
-            clash_choice_slide_in(ctx, d, self);
+            clash_choice_slide_in(ctx, d, jp, self);
             CD::state.set(ctx, d, CD::settle);
+        }
+        if (jp) {
+            f32 v = fadd(clash_choice_sr_float(ctx, clash_choice_el(ctx, d, cc_jp_left), 0, cc_sr_get_value, self),
+                         fdiv(t, 30.0f));
+            clash_choice_jp_value(ctx, d, v > 1.0f ? 1.0f : v, self);
         }
         bool resting = true;
         for (s32 k = 0; k < CD::count.get(ctx, d); ++k) {
@@ -397,7 +448,9 @@ GUEST_FUNCTION_EU(0x0035A0B0, 0x13F0, func_0035A0B0) {
         clash_choice_result_step(ctx, d, self);
     } else if (s == CD::fading) {
         clash_choice_result_step(ctx, d, self);
-        if (clash_choice_fade(ctx, d, self)) CD::state.set(ctx, d, CD::idle);
+        bool faded = clash_choice_fade(ctx, d, self);
+        if (jp) clash_choice_jp_value(ctx, d, CD::fade.get(ctx, d), self);
+        if (faded) CD::state.set(ctx, d, CD::idle);
     } else if (s == CD::exit_start || s == CD::exit_wait) {
         if (s == CD::exit_start) {
             if (CD::hud.get(ctx, d) != 0) call(ctx, func_0031A2A0, self, CD::hud.get(ctx, d), 15u, 30.0f);
@@ -411,6 +464,11 @@ GUEST_FUNCTION_EU(0x0035A0B0, 0x13F0, func_0035A0B0) {
     }
     if (CD::owners.get(ctx, d) != 0) clash_choice_common(ctx, d, t, self);
 }
+
+GUEST_FUNCTION_EU(0x0035A0B0, 0x13F0, func_0035A0B0) { clash_choice_frame(ctx, false, self); }
+// Its size is its European twin's: no Japanese neighbour of it is placed. Its ten inner addresses
+// are never entered.
+GUEST_FUNCTION_JP(0x0035F1E0, 0x13F0, func_0035A0B0) { clash_choice_frame(ctx, true, self); }
 
 // Option icons, flags and values of a new selection.
 GUEST_FUNCTION_EU(0x00359AE0, 0x300, func_00359AE0) {
@@ -648,7 +706,7 @@ GUEST_FUNCTION_EU(0x0035B4A0, 0x60, func_0035B4A0) {
         vcall(ctx, l, ClashChoiceLoader::vtable.offset, ClashChoiceLoader::slot_delete, self, 1u);
         CD::loader.set(ctx, d, 0);
     }
-    call(ctx, func_001022C0, self, CD::owners.get(ctx, d), clash_choice_owner_dtor);
+    call(ctx, func_001022C0, self, CD::owners.get(ctx, d), clash_choice_owner_dtor());
     CD::owners.set(ctx, d, 0);
 }
 

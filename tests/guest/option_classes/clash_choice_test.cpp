@@ -1,10 +1,12 @@
 // The clash choice display through a whole selection, its input, its marker and its end; the
 // battle message task's number and sound cues; the stream playlist, over recording fakes.
+#include <cstdio>
+
 #include "guest/option_classes/clash_choice.h"
 #include "tests/guest/option_classes/clash_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_0035A0B0);
+GUEST_DECLARE2(func_0035A0B0, 0x0035A0B0, 0x0035F1E0);
 GUEST_DECLARE_EU(func_0035A070);
 GUEST_DECLARE_EU(func_0035A040);
 GUEST_DECLARE_EU(func_0035A030);
@@ -80,6 +82,63 @@ protected:
         return r;
     }
 };
+
+// The Japanese frame step: its own layout table, record table and owner routines; elements 8 and 9
+// set up from the HUD's frames and scaled by 1.5, then faded in while the options settle. Every
+// frame with owners ends at the common step's marker routine, which has no Japanese address, so
+// the fakes name what they are given on the error stream. The slide-in stops at the option
+// set-up, which has no Japanese address either.
+void jp_print(GuestContext* ctx, u32 entry) {
+    record(ctx, entry);
+    std::fprintf(stderr, "[%08X %08X %08X %g %g]\n", entry, arg<1>(ctx), arg<2>(ctx), arg_f<0>(ctx), arg_f<1>(ctx));
+}
+
+void jp_build(GuestContext* ctx, u32 entry) {
+    std::fprintf(stderr, "[%08X %08X %08X]\n", entry, arg<1>(ctx), arg<2>(ctx));
+    array_build(ctx, entry);
+}
+
+TEST_F(ClashChoiceTest, TheJapaneseStepAddsElementsEightAndNine) {
+    constexpr u32 jp_layout = 0x0041AF30, jp_owner_setup = 0x00314BA0, jp_frame = 0x00314440;
+    constexpr u32 hud = 0x00495000, hud_part = 0x00496000;
+    g_release_index = 1;
+    std::vector<GuestFunctionRecord> r = {{0x00100670, 4, alloc, "alloc"}, {0x00100530, 4, alloc, "array alloc"},
+                                          {0x00102580, 4, jp_build, "array build"},
+                                          {jp_owner_setup, 4, jp_print, "owner set-up"}, {jp_frame, 4, record, "frame"},
+                                          {0x0011F6F0, 4, record, "sinf"}, {0x0011F8C8, 4, record, "fmodf"}};
+    for (u32 off = 0; off < 0x200; off += 4) r.push_back({SLOTS + off, 4, off == 84 || off == 184 ? jp_print : record, "slot"});
+    h.install(std::move(r));
+    for (u32 k = 0; k < 11; ++k) {
+        st<u32>(ctx(), jp_layout + 16 * k, k < 10 ? 0x2000 + k : 0);
+        st_f(ctx(), jp_layout + 16 * k + 12, (f32)k);
+    }
+    st_f(ctx(), 0x0052A890, 3.0f);  // the Japanese frame time
+    st<u32>(ctx(), d + 120, hud);
+    st<u32>(ctx(), hud + 140, hud_part);
+    st<u32>(ctx(), hud_part + 8, 0x00AA0008);
+    st<u32>(ctx(), hud_part + 16, 0x00AA0016);
+    // The load, then the set-up: the Japanese owner routines, element 0 over the loader's frames and
+    // the Japanese record table, elements 8 and 9 over the HUD's frames without one, then both
+    // scaled by 1.5.
+    EXPECT_DEATH(step(), "\\[00102580 00314D20 001787D0\\].*"
+                         "\\[00314BA0 004A0000 0041AA10.*\\[00314BA0 00AA0008 00000000.*\\[00314BA0 00AA0016 00000000.*"
+                         "\\[000300B8 [0-9A-F]+ [0-9A-F]+ 1.5 1.5\\].*\\[000300B8 .* 1.5 1.5\\].*"
+                         "call to func_00358E40, which is not built for the Japanese release");
+    // The settling: both get (their value + 3.0 / 30.0), at most 1.0, before the owners are asked.
+    u32 block = take(16 + 160 * 10);
+    set_reg(ctx(), A0, block);
+    set_reg(ctx(), A3, 160);
+    set_reg(ctx(), T0, 10);
+    array_build(ctx(), 0x00102580);
+    st<u32>(ctx(), d + 60, block + 16);
+    st<u32>(ctx(), d + 64, 10);
+    g.fanswer_for[{SLOTS + 120, ld<u32>(ctx(), el(8) + 144)}] = 0.95f;
+    st<u16>(ctx(), d, 257);
+    EXPECT_DEATH(step(), "\\[00030054 [0-9A-F]+ [0-9A-F]+ 1 .*\\[00030054 [0-9A-F]+ [0-9A-F]+ 1 .*"
+                         "call to func_00358E40, which is not built for the Japanese release");
+    st<u16>(ctx(), d, 256);
+    EXPECT_DEATH(step(), "func_00359AE0, which is not built for the Japanese release");
+}
 
 TEST_F(ClashChoiceTest, ASelectionRunsFromTheSlideInToTheFadeAndTheExit) {
     step();  // load, and the loader is ready at once: the set-up
