@@ -31,16 +31,19 @@ void random_release(GuestContext* ctx, u32 t, u32 ra) { fe_delete_task_at(ctx, t
 void random_pick(GuestContext* ctx, u32 t, u32 ra) {
     call(ctx, func_002D9FD0, ra, (u32)unlock_flags);
     u32 k = call(ctx, func_002DA100, ra, (u32)unlock_flags);
-    u16 last = ld<u16>(ctx, random_last);
+    const u32 last_at = eu_data(ctx, random_last, "the last random pairing");
+    const u32 counts = eu_data(ctx, random_counts, "the random pairing counts");
+    const u32 pairings = eu_data(ctx, random_pairings, "the random pairings");
+    u16 last = ld<u16>(ctx, last_at);
     u32 i;
     do {
         poll(ctx);
-        u32 n = ld<u32>(ctx, random_counts + 4 * k);
+        u32 n = ld<u32>(ctx, counts + 4 * k);
         if (n == 1 && last == 0) fatal(ctx, "func_002BFFC0: a pairing count of 1 never gives a new pairing");
         i = remu32(call(ctx, func_00194460, ra), n) & 0xFFFF;
     } while (i == last);
-    st<u16>(ctx, random_last, (u16)i);
-    RandomBattleTask::pairing.set(ctx, t, random_pairings + 6 * i);
+    st<u16>(ctx, last_at, (u16)i);
+    RandomBattleTask::pairing.set(ctx, t, pairings + 6 * i);
     Task::step.set(ctx, t, 0x100);
 }
 
@@ -74,7 +77,7 @@ void random_start(GuestContext* ctx, u32 t, u32 ra) {
     call(ctx, func_002FA470, ra, b);
     RandomBattleTask::battle.set(ctx, t, b);
     call(ctx, func_002F9E50, ra, b, m);
-    st<u8>(ctx, b + 1328, 1);
+    if (!is_jp()) st<u8>(ctx, b + 1328, 1);  // the Japanese battle keeps its byte
     call(ctx, func_0013A470, ra, t, b);
     Task::step.set(ctx, t, 0x101);
 }
@@ -155,6 +158,12 @@ GUEST_ENTRY_EU(0x002C0038, func_002BFFC0);
 GUEST_ENTRY_EU(0x002C003C, func_002BFFC0);
 GUEST_ENTRY_EU(0x002C0040, func_002BFFC0);
 GUEST_ENTRY_EU(0x002C0048, func_002BFFC0);
+
+// The Japanese step has no inner entries (the European size: no neighbour bounds it).
+GUEST_FUNCTION_JP(0x002C3000, 0x4C0, func_002BFFC0) {
+    u32 t = arg<0>(ctx);
+    random_dispatch(ctx, t, Task::step.get(ctx, t), self);
+}
 
 GUEST_FUNCTION_EU(0x002C0480, 0x10, func_002C0480) {}
 

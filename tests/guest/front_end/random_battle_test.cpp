@@ -4,7 +4,7 @@
 #include "tests/guest/front_end/fe_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_002BFFC0);
+GUEST_DECLARE2(func_002BFFC0, 0x002BFFC0, 0x002C3000);
 GUEST_DECLARE_EU(func_002C0490);
 GUEST_DECLARE_EU(func_002C0A10);
 }  // namespace guest
@@ -124,6 +124,26 @@ TEST_F(RandomBattleTest, PicksRunsAndEnds) {
     g_freed.clear();
     EXPECT_EQ(run(ctx(), func_002C0A10, fresh + 24, 0xFFFFu), fresh);
     EXPECT_TRUE(g_freed.empty());
+}
+
+// The Japanese step (0x2C3000): the pick re-derives the unlock entries first, and the start clears
+// the match sides first, and neither has a Japanese address; a running battle that has ended moves
+// the step on as in the European program.
+TEST_F(RandomBattleTest, TheJapaneseStepStopsWhereItsCalleesHaveNoJapaneseAddress) {
+    select(1);
+    u32 t = mem(80), b = mem(1952), pair = mem(12);
+    Task::step.set(ctx(), t, 0);
+    EXPECT_DEATH(run(ctx(), func_002BFFC0, t), "call to func_002D9FD0, which is not built for the Japanese release");
+    Task::step.set(ctx(), t, 0x100);
+    EXPECT_DEATH(run(ctx(), func_002BFFC0, t), "call to func_0013C6B0, which is not built for the Japanese release");
+    RandomBattleTask::battle.set(ctx(), t, b);
+    RandomBattleTask::pair.set(ctx(), t, pair);
+    Task::step.set(ctx(), t, 0x102);
+    run(ctx(), func_002BFFC0, t);
+    EXPECT_EQ(Task::step.get(ctx(), t), 0x102u);
+    st<s32>(ctx(), b + 48, 4);
+    run(ctx(), func_002BFFC0, t);
+    EXPECT_EQ(Task::step.get(ctx(), t), 0x103u);
 }
 
 }  // namespace
