@@ -58,6 +58,23 @@ void movie_post(GuestContext* ctx, u32 thread, u32 interface, u32 ra) {
 u32 movie_of(GuestContext* ctx, u32 thread) { return MovieThread::movie.get(ctx, thread); }
 u32 player_of(GuestContext* ctx, u32 thread) { return MovieObject::player.get(ctx, movie_of(ctx, thread)); }
 
+// A movie object built in place: 112 bytes, 128 in the Japanese program with its volume factor 1.0
+// and its work area cleared.
+u32 movie_object_new(GuestContext* ctx, const char* who, u32 ra) {
+    u32 bytes = rel(MovieObject::size_of, 128u);
+    u32 m = call(ctx, func_00100670, ra, bytes);
+    if (m == 0) fatal(ctx, "%s: no memory for %u bytes", who, bytes);
+    call(ctx, func_002A0970, ra, m, 0u, 512u);
+    MovieObject::vtable.set(ctx, m, eu_data(ctx, MovieObject::vt_movie, "the movie object's class table"));
+    for (u32 off = 64; off <= 88; off += 4) st<u32>(ctx, m + off, 0);  // no poll: seven words
+    for (u32 i = 0; i < 4; ++i) st<u8>(ctx, m + MovieObject::colour + i, 128);  // no poll: four bytes
+    MovieObject::paused.set(ctx, m, 0);
+    MovieObject::fading.set(ctx, m, 0);
+    if (is_jp()) MovieObject::volume_jp.set(ctx, m, 1.0f);
+    st<u32>(ctx, MovieObject::work_at(m), 0);
+    return m;
+}
+
 // The end of the stream starts the fade.
 void movie_fade_at_end(GuestContext* ctx, u32 thread, bool check_fade, u32 ra) {
     u32 player = player_of(ctx, thread);
@@ -75,6 +92,24 @@ GUEST_FUNCTION_EU(0x002C25D0, 0x170, func_002C25D0) {
         if (ld<u8>(ctx, movie_of(ctx, t) + MovieObject::colour + 3) == 0) call(ctx, func_002C2990, self, t);
     }
     ret(ctx, MovieThread::busy.get(ctx, t) == 0 ? 1 : 0);
+}
+
+// The Japanese poll also deletes the movie once the thread is idle and the player has nothing
+// outstanding, answering 1 at that call only.
+GUEST_FUNCTION_JP(0x002C5620, 0x170, func_002C25D0) {
+    u32 t = arg<0>(ctx);
+    if (movie_of(ctx, t) != 0 && MovieThread::started.get(ctx, t) != 0) {
+        if (call(ctx, func_0029EC70, self, player_of(ctx, t)) == 0 && MovieObject::paused.get(ctx, movie_of(ctx, t)) == 0)
+            movie_fade_at_end(ctx, t, true, self);
+        if (ld<u8>(ctx, movie_of(ctx, t) + MovieObject::colour + 3) == 0) call(ctx, func_002C2990, self, t);
+    }
+    u32 m = movie_of(ctx, t);
+    if (MovieThread::busy.get(ctx, t) != 0 || m == 0) return ret(ctx, 0);
+    u32 player = MovieObject::player.get(ctx, m);
+    if (player == 0 || call(ctx, func_0029ECE0, self, player) == 0) return ret(ctx, 0);
+    vcall(ctx, m, 4, 8, self, 1u);
+    MovieThread::movie.set(ctx, t, 0);
+    ret(ctx, 1);
 }
 
 GUEST_FUNCTION_EU(0x002C2740, 0x160, func_002C2740) {
@@ -114,6 +149,19 @@ GUEST_FUNCTION_EU(0x002C2AF0, 0x170, func_002C2AF0) {
     movie_post(ctx, t, 156, self);
 }
 
+// The Japanese start builds the movie object itself (its create action builds nothing), so the one
+// thread object serves every playback.
+GUEST_FUNCTION_JP(0x002C5BB0, 0x170, func_002C2AF0) {
+    u32 t = arg<0>(ctx);
+    MovieThread::file_name.set(ctx, t, arg<1>(ctx));
+    call(ctx, func_002AAA70, self, call(ctx, func_002AAB80, self), t);
+    u32 m = movie_object_new(ctx, "func_002C5BB0", self);
+    MovieThread::movie.set(ctx, t, m);
+    call(ctx, func_002C2320, self, m);
+    movie_post(ctx, t, 148, self);
+    movie_post(ctx, t, 156, self);
+}
+
 GUEST_FUNCTION_EU(0x002C2C60, 0xD0, func_002C2C60) {
     u32 t = arg<0>(ctx);
     if (MovieThread::release_record.get(ctx, t) != 0) {
@@ -127,6 +175,15 @@ GUEST_FUNCTION_EU(0x002C2C60, 0xD0, func_002C2C60) {
         call(ctx, func_002AB580, self, d, rec, 2u);
     }
     MovieThread::release_record.set(ctx, t, d);
+    ret(ctx, 1);
+}
+
+// The Japanese release action leaves the movie object to the poll.
+GUEST_FUNCTION_JP(0x002C5E70, 0x60, func_002C2D30) {
+    u32 t = arg<0>(ctx);
+    if (MovieThread::release_record.get(ctx, t) == 0) return ret(ctx, 0);
+    MovieThread::release_record.set(ctx, t, 0);
+    MovieThread::busy.set(ctx, t, 0);
     ret(ctx, 1);
 }
 
@@ -199,17 +256,18 @@ GUEST_FUNCTION2(0x002C2E40, 0xD0, 0x002C5F40, 0xD0, func_002C2E40) {
 
 GUEST_FUNCTION_EU(0x002C2F10, 0xA0, func_002C2F10) {
     u32 t = arg<0>(ctx);
-    u32 m = call(ctx, func_00100670, self, MovieObject::size_of);
-    if (m == 0) fatal(ctx, "func_002C2F10: no memory for 112 bytes");
-    call(ctx, func_002A0970, self, m, 0u, 512u);
-    MovieObject::vtable.set(ctx, m, MovieObject::vt_movie);
-    for (u32 off = 64; off <= 88; off += 4) st<u32>(ctx, m + off, 0);  // no poll: seven words
-    for (u32 i = 0; i < 4; ++i) st<u8>(ctx, m + MovieObject::colour + i, 128);  // no poll: four bytes
-    MovieObject::paused.set(ctx, m, 0);
-    MovieObject::fading.set(ctx, m, 0);
-    MovieObject::work.set(ctx, m, 0);
+    u32 m = movie_object_new(ctx, "func_002C2F10", self);
     MovieThread::movie.set(ctx, t, m);
     call(ctx, func_002C2320, self, m);
+    ret(ctx, 1);
+}
+
+// The Japanese create action only makes the thread busy again (the European size; the start
+// builds the movie object).
+GUEST_FUNCTION_JP(0x002C6010, 0xA0, func_002C2F10) {
+    u32 t = arg<0>(ctx);
+    MovieThread::busy.set(ctx, t, 1);
+    MovieThread::started.set(ctx, t, 0);
     ret(ctx, 1);
 }
 

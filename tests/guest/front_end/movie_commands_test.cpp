@@ -3,15 +3,16 @@
 #include "tests/guest/front_end/fe_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_002C25D0);
+GUEST_DECLARE2(func_002C25D0, 0x002C25D0, 0x002C5620);
 GUEST_DECLARE_EU(func_002C2740);
 GUEST_DECLARE_EU(func_002C28A0);
-GUEST_DECLARE_EU(func_002C2AF0);
+GUEST_DECLARE2(func_002C2AF0, 0x002C2AF0, 0x002C5BB0);
 GUEST_DECLARE_EU(func_002C2C60);
-GUEST_DECLARE_EU(func_002C2D30);
+GUEST_DECLARE2(func_002C2D30, 0x002C2D30, 0x002C5E70);
 GUEST_DECLARE_EU(func_002C2D90);
 GUEST_DECLARE2(func_002C2DD0, 0x002C2DD0, 0x002C5ED0);
 GUEST_DECLARE2(func_002C2E40, 0x002C2E40, 0x002C5F40);
+GUEST_DECLARE2(func_002C2F10, 0x002C2F10, 0x002C6010);
 }  // namespace guest
 
 namespace fe_test {
@@ -122,6 +123,41 @@ TEST_F(MovieCommandsTest, TheJapaneseActionsReadTheStartedByteAtItsOwnPlace) {
     EXPECT_EQ(run(ctx(), func_002C2DD0, t), 1u);
     EXPECT_EQ(MovieThread::started.get(ctx(), t), 0u);
     EXPECT_TRUE(g_calls.empty()) << "not started: nothing is stopped";
+}
+
+// The Japanese thread object lives for the whole run: its create action only makes it busy again,
+// its release action keeps the movie, and its poll deletes the movie once the thread is idle and
+// the player has nothing outstanding. The player queries and the thread records have no Japanese
+// addresses, so the poll of a playing movie and the start stop at them.
+TEST_F(MovieCommandsTest, TheJapaneseThreadKeepsItsObjectAndThePollDeletesTheMovie) {
+    select(1);
+    MovieThread::busy.set(ctx(), t, 0);
+    MovieThread::started.set(ctx(), t, 1);
+    EXPECT_EQ(call(ctx(), func_002C2F10, 0x00100008u, t), 1u);
+    EXPECT_EQ(MovieThread::busy.get(ctx(), t), 1u);
+    EXPECT_EQ(MovieThread::started.get(ctx(), t), 0u);
+    EXPECT_EQ(MovieThread::movie.get(ctx(), t), 0u);
+    EXPECT_TRUE(g_calls.empty());
+
+    MovieThread::movie.set(ctx(), t, m);
+    EXPECT_EQ(run(ctx(), func_002C2D30, t), 0u);  // nothing to release
+    MovieThread::release_record.set(ctx(), t, 0x00C50000);
+    EXPECT_EQ(run(ctx(), func_002C2D30, t), 1u);
+    EXPECT_EQ(MovieThread::release_record.get(ctx(), t), 0u);
+    EXPECT_EQ(MovieThread::busy.get(ctx(), t), 0u);
+    EXPECT_EQ(MovieThread::movie.get(ctx(), t), m);
+    EXPECT_TRUE(g_calls.empty()) << "the movie is not deleted";
+
+    MovieThread::busy.set(ctx(), t, 1);
+    EXPECT_EQ(run(ctx(), func_002C25D0, t), 0u);  // busy: not started, nothing more
+    MovieThread::busy.set(ctx(), t, 0);
+    st<u32>(ctx(), m + 68, 0);
+    EXPECT_EQ(run(ctx(), func_002C25D0, t), 0u);  // no player
+    st<u32>(ctx(), m + 68, 0x00C60000);
+    EXPECT_DEATH(run(ctx(), func_002C25D0, t), "call to func_0029ECE0, which is not built for the Japanese release");
+    MovieThread::started.set(ctx(), t, 1);
+    EXPECT_DEATH(run(ctx(), func_002C25D0, t), "call to func_0029EC70, which is not built for the Japanese release");
+    EXPECT_DEATH(run(ctx(), func_002C2AF0, t, 0x00C40000u), "call to func_002AAB80, which is not built for the Japanese release");
 }
 
 }  // namespace
