@@ -8,7 +8,7 @@ GUEST_DECLARE_EU(func_00316F20);
 GUEST_DECLARE_EU(func_003166E0);
 GUEST_DECLARE_EU(func_00316E70);
 GUEST_DECLARE_EU(func_003167F0);
-GUEST_DECLARE_EU(func_00315820);
+GUEST_DECLARE2(func_00315820, 0x00315820, 0x0031A660);
 }  // namespace guest
 
 namespace modes_a_test {
@@ -94,6 +94,13 @@ TEST_F(CompanionTest, ComputerControllerConstruction) {
     ASSERT_EQ(calls_to(0x00D70000).size(), 1u);
     EXPECT_EQ(calls_to(0x00D70000)[0].a[0], b + 344);
     EXPECT_EQ(ld<u32>(ctx(), b + 356), 0xA5A5A5A5u);
+}
+
+// The Japanese controller's construction starts with the FighterController base, which has no
+// Japanese address: it ends there.
+TEST_F(CompanionTest, TheJapaneseControllerConstructionStopsAtItsBase) {
+    install(1);
+    EXPECT_DEATH(call(ctx(), func_00315820, 0u, 0x005C0000u), "func_002FF680, which is not built for the Japanese release");
 }
 
 }  // namespace
