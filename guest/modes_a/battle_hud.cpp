@@ -18,7 +18,7 @@ constexpr u32 hud_bar_sprites[] = {0, 3};  // the two overlaid bars of the life 
 constexpr u32 hud_portrait_left = 5, hud_portrait_right = 14;
 }  // namespace
 
-GUEST_DECLARE_EU(func_0030FEE0);  // SpriteOwner constructor
+GUEST_DECLARE2(func_0030FEE0, 0x0030FEE0, 0x00314D20);  // SpriteOwner constructor
 GUEST_DECLARE_EU(func_00177920);  // SpriteOwner destructor
 GUEST_DECLARE_EU(func_00178250);  // package record destructor
 GUEST_DECLARE_EU(func_0030FCB0);  // sprite owner set-up

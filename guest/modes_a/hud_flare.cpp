@@ -32,7 +32,7 @@ constexpr u32 flare_sprite_owner_word = 48, flare_sprite_red = 72, flare_sprite_
               flare_sprite_fade = 84, flare_sprite_get_fade = 120, flare_sprite_y = 128, flare_sprite_depth = 132;
 }  // namespace
 
-GUEST_DECLARE_EU(func_0030FEE0);  // SpriteOwner constructor
+GUEST_DECLARE2(func_0030FEE0, 0x0030FEE0, 0x00314D20);  // SpriteOwner constructor
 GUEST_DECLARE_EU(func_0030FCB0);  // sprite owner set-up
 GUEST_DECLARE_EU(func_00139590);  // the SystemObject
 GUEST_DECLARE_EU(func_001F1A80);  // KeyframeCurve constructor

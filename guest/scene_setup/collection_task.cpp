@@ -62,7 +62,7 @@ GUEST_DECLARE_EU(func_0030D170);  // sprite control: stop
 GUEST_DECLARE_EU(func_0030D1B0);  // sprite control update
 GUEST_DECLARE_EU(func_0030E580);  // sprite owner: digits
 GUEST_DECLARE_EU(func_0030FCB0);  // sprite owner: records
-GUEST_DECLARE_EU(func_0030FEE0);  // sprite owner constructor
+GUEST_DECLARE2(func_0030FEE0, 0x0030FEE0, 0x00314D20);  // sprite owner constructor
 GUEST_DECLARE_EU(func_003136C0);  // sound list volume
 GUEST_DECLARE_EU(func_00313770);  // sound list: play
 GUEST_DECLARE2(func_00313930, 0x00313930, 0x00318770);  // sound list set-up

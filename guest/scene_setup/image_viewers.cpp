@@ -16,7 +16,7 @@ GUEST_DECLARE_EU(func_0030CCB0);  // sprite control: timed mode
 GUEST_DECLARE_EU(func_0030F310);
 GUEST_DECLARE_EU(func_0030F550);  // sprite owner: a record's frame
 GUEST_DECLARE_EU(func_0030FCB0);  // sprite owner: records
-GUEST_DECLARE_EU(func_0030FEE0);  // sprite owner constructor
+GUEST_DECLARE2(func_0030FEE0, 0x0030FEE0, 0x00314D20);  // sprite owner constructor
 GUEST_DECLARE_EU(func_00310300);  // texture table record clear
 GUEST_DECLARE_EU(func_003110C0);  // SpriteHandle release
 GUEST_DECLARE_EU(func_00313770);  // sound list: play
@@ -33,9 +33,9 @@ GUEST_DECLARE_EU(func_00321A60);  // a slot's data
 GUEST_DECLARE_EU(func_0035C810);  // resource id with the variant offset
 
 namespace {
-constexpr u32 image_viewers_frame_step = 0x00523A10;  // f32, in frames
+constexpr DataAddr image_viewers_frame_step{0x00523A10, 0x0052A890};  // f32, in frames
 constexpr u32 image_viewers_pad_l1 = 0x0400, image_viewers_pad_r1 = 0x0800, image_viewers_pad_left = 0x0080,
-              image_viewers_pad_right = 0x0020, image_viewers_pad_back = 0x2000;
+              image_viewers_pad_right = 0x0020;
 
 // What the two viewers differ in.
 struct ImageViewer {
@@ -46,9 +46,15 @@ struct ImageViewer {
     u32 records, alternates;
     u32 collection, sounds;  // fields of the task
     bool picture;        // scaled pictures and a caption
+    u32 back;            // the button that leaves
 };
-constexpr ImageViewer image_viewer_sprite{"func_002D4830", 0x004DC8F0, 5, 36, 118, 0x004118C0, 0x00411990, 80, 88, false};
-constexpr ImageViewer image_viewer_picture{"func_002D4FA0", 0x004DC960, 56, 32, 62, 0x00411170, 0x00411870, 88, 92, true};
+constexpr ImageViewer image_viewer_sprite{"func_002D4830", 0x004DC8F0, 5, 36, 118, 0x004118C0, 0x00411990, 80, 88, false, 0x2000};
+constexpr ImageViewer image_viewer_picture{"func_002D4FA0", 0x004DC960, 56, 32, 62, 0x00411170, 0x00411870, 88, 92, true, 0x2000};
+// The Japanese builds: cross leaves, the first category has 70 entries (the sprite entries' flags
+// lie 14 further on), and their class and record tables have no known Japanese place (the
+// European addresses below only name them where the Japanese build stops).
+constexpr ImageViewer image_viewer_sprite_jp{"func_002D7BF0", 0x004DC8F0, 5, 36, 132, 0x004118C0, 0x00411990, 80, 88, false, 0x4000};
+constexpr ImageViewer image_viewer_picture_jp{"func_002D8360", 0x004DC960, 70, 32, 62, 0x00411170, 0x00411870, 88, 92, true, 0x4000};
 
 namespace ImageViewerTask {
 constexpr Field<u16, 0> step;
@@ -107,7 +113,7 @@ void image_resources_new(const ImageFrame& c) {
     GuestContext* ctx = c.ctx;
     u32 res = image_alloc(c, 28);
     call(ctx, func_00321210, c.self, res);
-    st<u32>(ctx, res + 8, c.k.resources_vt);
+    st<u32>(ctx, res + 8, eu_data(ctx, c.k.resources_vt, "the viewer resources' class table"));
     ImageViewerTask::resources.set(ctx, c.t, res);
     vcall(ctx, res, 8, 24, c.self, CollectionResources::load_arg.get(ctx, image_collection(c)));
 }
@@ -128,7 +134,9 @@ void image_owner_new(const ImageFrame& c) {
     call(ctx, func_0030FEE0, c.self, o);
     ImageViewerTask::sprites.set(ctx, c.t, o);
     u32 textures = ld<u32>(ctx, ld<u32>(ctx, ImageViewerTask::resources.get(ctx, c.t) + 24));
-    call(ctx, func_0030FCB0, c.self, o, textures, c.k.records, c.k.alternates, -1, 90000.0f);
+    const char* records = "the viewer's sprite records";
+    u32 main = eu_data(ctx, c.k.records, records), alternates = eu_data(ctx, c.k.alternates, records);
+    call(ctx, func_0030FCB0, c.self, o, textures, main, alternates, -1, 90000.0f);
 }
 
 void image_caption_new(const ImageFrame& c) {
@@ -186,7 +194,7 @@ void image_browse(const ImageFrame& c) {
     if (w & image_viewers_pad_r1) key |= image_viewers_pad_right;
     call(ctx, func_0031F4B0, c.self, image_graph(c), key);
     if (image_cell(c) == n) {
-        if (call(ctx, func_0013E020, c.self, call(ctx, func_00138DE0, c.self), -1) & image_viewers_pad_back) {
+        if (call(ctx, func_0013E020, c.self, call(ctx, func_00138DE0, c.self), -1) & c.k.back) {
             image_sound(c, 3);
             ImageViewerTask::step.set(ctx, c.t, 0xFE00);
         }
@@ -333,6 +341,9 @@ void image_resources_destroy(GuestContext* ctx, u32 own_vt, u32 self) {
 
 GUEST_FUNCTION_EU(0x002D4830, 0x660, func_002D4830) { image_step(ctx, image_viewer_sprite, self); }
 GUEST_FUNCTION_EU(0x002D4FA0, 0x9D0, func_002D4FA0) { image_step(ctx, image_viewer_picture, self); }
+// The Japanese steps lie between their neighbours as the European ones do: the European sizes.
+GUEST_FUNCTION_JP(0x002D7BF0, 0x660, func_002D4830) { image_step(ctx, image_viewer_sprite_jp, self); }
+GUEST_FUNCTION_JP(0x002D8360, 0x9D0, func_002D4FA0) { image_step(ctx, image_viewer_picture_jp, self); }
 
 // The Japanese builds ask for their own file numbers.
 GUEST_FUNCTION2(0x002D4F30, 0x70, 0x002D82F0, 0x70, func_002D4F30) { image_resources_load(ctx, rel(1831u, 1807u), is_jp() ? "func_002D82F0" : "func_002D4F30", self); }

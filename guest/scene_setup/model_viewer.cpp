@@ -64,7 +64,11 @@ GUEST_DECLARE_EU(func_0035C810);  // resource id with the variant offset
 
 namespace {
 constexpr DataAddr model_frame_step{0x00523A10, 0x0052A890};  // f32
-constexpr u32 model_flag_base = 123, model_cells = 44;
+constexpr u32 model_cells = 44;
+// The category's first flag: the Japanese first category is 14 entries longer.
+KV_INLINE u32 model_flag_base() { return rel(123u, 137u); }
+KV_INLINE u32 model_owner_ctor() { return rel(0x0030FEE0u, 0x00314D20u); }
+KV_INLINE u32 model_owner_dtor() { return rel(0x00177920u, 0x001787D0u); }
 constexpr u32 model_pad_up = 0x10, model_pad_right = 0x20, model_pad_down = 0x40, model_pad_left = 0x80,
               model_pad_l1 = 0x400, model_pad_r1 = 0x800, model_pad_leave = 0x6000, model_pad_square = 0x8000;
 
@@ -156,15 +160,17 @@ void model_viewer_build(GuestContext* ctx, u32 v, u32 ra) {
     u32 index = call(ctx, func_0031F2B0, ra, g, (u32)ModelViewerTask::first.get(ctx, v));
     call(ctx, func_0031F200, ra, g, index);
     u32 block = collection_alloc(ctx, func_00100530, "func_002D3080", 176, ra);
-    u32 owner = call(ctx, func_00102580, ra, block, 0x0030FEE0u, 0x00177920u, 160u, 1u);
+    u32 owner = call(ctx, func_00102580, ra, block, model_owner_ctor(), model_owner_dtor(), 160u, 1u);
     ModelViewerTask::sprites.set(ctx, v, owner);
-    call(ctx, func_0030FCB0, ra, owner, ld<u32>(ctx, ModelViewerResources::textures.get(ctx, res)), 0u, 0x004119E0u, -1,
+    call(ctx, func_0030FCB0, ra, owner, ld<u32>(ctx, ModelViewerResources::textures.get(ctx, res)), 0u,
+         eu_data(ctx, 0x004119E0u, "the model viewer's sprite records"), -1,
          90000.0f);
     u32 d = collection_alloc(ctx, func_00100670, "func_002D3080", ModelDisplayTask::size, ra);
     call(ctx, func_0013A040, ra, d, 1536u);
-    Task::vtable.set(ctx, d, ModelDisplayTask::vt_main);
-    Task::vt_items.set(ctx, d, ModelDisplayTask::vt_items);
-    Task::vt_links.set(ctx, d, ModelDisplayTask::vt_links);
+    const char* tables = "the model display task's class tables";
+    Task::vtable.set(ctx, d, eu_data(ctx, ModelDisplayTask::vt_main, tables));
+    Task::vt_items.set(ctx, d, eu_data(ctx, ModelDisplayTask::vt_items, tables));
+    Task::vt_links.set(ctx, d, eu_data(ctx, ModelDisplayTask::vt_links, tables));
     st<u32>(ctx, d + 80, 0);
     st<u32>(ctx, d + 84, 0);
     st<u32>(ctx, d + 88, 0);
@@ -247,7 +253,7 @@ void model_viewer_view(GuestContext* ctx, u32 v, f32 factor, u32 ra) {
     call(ctx, func_0031F4B0, ra, g, k);
     s32 n = model_cell(ctx, v, ra);
     if ((u32)n < model_cells) {
-        u32 flag = unlock_flags + model_flag_base + (u32)n;
+        u32 flag = unlock_flags + model_flag_base() + (u32)n;
         st<u8>(ctx, flag, (u8)(ld<u8>(ctx, flag) & 0xFB));
     } else {
         // The cell names one of the category's flags; another would clear a foreign one.
@@ -290,7 +296,7 @@ bool model_viewer_state(GuestContext* ctx, u32 v, f32 factor, u32 ra) {
         call(ctx, func_00138B20, ra, 1u);
         u32 res = collection_alloc(ctx, func_00100670, "func_002D3080", ModelViewerResources::size, ra);
         call(ctx, func_00321210, ra, res);
-        ModelViewerResources::vtable.set(ctx, res, ModelViewerResources::vt_resources);
+        ModelViewerResources::vtable.set(ctx, res, eu_data(ctx, ModelViewerResources::vt_resources, "the model viewer resources' class table"));
         for (u32 off = 20; off <= 32; off += 4) {  // no poll: four words
             st<u32>(ctx, res + off, 0);
         }
@@ -327,7 +333,7 @@ bool model_viewer_state(GuestContext* ctx, u32 v, f32 factor, u32 ra) {
         u32 d = ModelViewerTask::display.get(ctx, v);
         if (Task::state.get(ctx, d) != Task::ended) return false;
         if (vcall(ctx, ModelViewerTask::sprites.get(ctx, v), 0, 164, ra) == 0) return false;
-        call(ctx, func_001022C0, ra, ModelViewerTask::sprites.get(ctx, v), 0x00177920u);
+        call(ctx, func_001022C0, ra, ModelViewerTask::sprites.get(ctx, v), model_owner_dtor());
         ModelViewerTask::sprites.set(ctx, v, 0);
         vcall(ctx, ModelViewerTask::resources.get(ctx, v), 8, 8, ra, 1u);
         ModelViewerTask::resources.set(ctx, v, 0);
@@ -383,7 +389,9 @@ KV_INLINE bool model_requested(GuestContext* ctx, u32 d) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x002D3080, 0xA30, func_002D3080) {
+// The Japanese step (0x2D63A0; the European size, as its Japanese neighbours lie as the European
+// ones do) clears the Japanese category's flags; the tables it stores have no known Japanese place.
+GUEST_FUNCTION2(0x002D3080, 0xA30, 0x002D63A0, 0xA30, func_002D3080) {
     u32 v = arg<0>(ctx);
     f32 factor = ld_f(ctx, model_frame_step);
     for (;;) {

@@ -5,8 +5,8 @@
 #include "tests/guest/front_end/fe_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_002D4830);
-GUEST_DECLARE_EU(func_002D4FA0);
+GUEST_DECLARE2(func_002D4830, 0x002D4830, 0x002D7BF0);
+GUEST_DECLARE2(func_002D4FA0, 0x002D4FA0, 0x002D8360);
 GUEST_DECLARE_EU(func_002D4F30);
 GUEST_DECLARE_EU(func_002D5A10);
 GUEST_DECLARE_EU(func_002D4E90);
@@ -225,6 +225,20 @@ TEST_F(ImageViewersTest, ResourcesLoadTheirFileAndDestroyThroughBothBaseLevels) 
             EXPECT_EQ(g_calls[1].address, k_base_vt + 0x100 + 12);
             EXPECT_EQ(g_freed.size(), flags == 1 ? 1u : 0u);
         }
+    }
+}
+
+// The Japanese viewers (0x2D7BF0, 0x2D8360) make their resources over the BaseObject constructor's
+// Japanese copy (faked here) and stop at the resources' class table, whose Japanese place no
+// description gives.
+TEST_F(ImageViewersTest, TheJapaneseViewersStopAtTheirResourcesClassTable) {
+    fake({0x00325FE0});
+    select(1);
+    for (bool picture : {false, true}) {
+        u32 t = viewer(picture);
+        EXPECT_DEATH(run(ctx(), picture ? func_002D4FA0 : func_002D4830, t),
+                     std::string("the viewer resources' class table: the Japanese address of the guest data at ") +
+                         (picture ? "0x004DC960" : "0x004DC8F0"));
     }
 }
 

@@ -5,7 +5,7 @@
 #include "tests/guest/front_end/fe_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_002D3080);
+GUEST_DECLARE2(func_002D3080, 0x002D3080, 0x002D63A0);
 GUEST_DECLARE_EU(func_002D3AB0);
 GUEST_DECLARE_EU(func_002D3B50);
 GUEST_DECLARE_EU(func_002D44D0);
@@ -352,6 +352,17 @@ TEST_F(ModelViewerTest, TheJapaneseDisplayStepsTheSceneItsOwnWay) {
     EXPECT_EQ(calls_to(k_scene_vt + 8).at(0).a[0], scene);
     EXPECT_EQ(calls_to(k_end).at(0).a[0], d);
     EXPECT_EQ(ld<u32>(ctx(), d + 60), 0u);
+}
+
+// The Japanese viewer step (0x2D63A0) makes its resources over the BaseObject constructor's
+// Japanese copy (faked here) and stops at the resources' own class table, whose Japanese place no
+// description gives.
+TEST_F(ModelViewerTest, TheJapaneseViewerStopsAtItsResourcesClassTable) {
+    fake({0x00325FE0});
+    select(1);
+    u32 v = viewer(0x0000);
+    EXPECT_DEATH(run(ctx(), func_002D3080, v),
+                 "the model viewer resources' class table: the Japanese address of the guest data at 0x004DC880");
 }
 
 }  // namespace

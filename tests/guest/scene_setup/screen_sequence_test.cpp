@@ -3,7 +3,7 @@
 #include "tests/guest/front_end/fe_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_002D2E80);
+GUEST_DECLARE2(func_002D2E80, 0x002D2E80, 0x002D61A0);
 GUEST_DECLARE_EU(func_002D23B0);
 }  // namespace guest
 
@@ -126,6 +126,29 @@ TEST_F(ScreenSequenceTest, TheQuadFollowsItsFlipsScaleAndColouring) {
     run(ctx(), func_002D23B0, q);
     EXPECT_EQ(g_calls.size(), 1u);
     EXPECT_EQ(ld_f(ctx(), q + 32), 0.0f);
+}
+
+// The Japanese step (0x2D61A0) stops at the table of first screens, whose Japanese place no
+// description gives; its other steps run as the European ones do, and the last one ends the task.
+TEST_F(ScreenSequenceTest, TheJapaneseStepStopsAtTheFirstScreensAndEndsAsTheEuropeanOne) {
+    select(1);
+    u32 t = mem(72), res = mem(60), s = mem(1876);
+    st<s32>(ctx(), t + 60, 5);
+    st<u32>(ctx(), t + 68, res);
+    EXPECT_DEATH(run(ctx(), func_002D2E80, t),
+                 "the screen sequences' first screens: the Japanese address of the guest data at 0x00411A80");
+    st<u32>(ctx(), t + 64, s);
+    st<s32>(ctx(), s + 1036, -1);
+    Task::step.set(ctx(), t, 1);
+    run(ctx(), func_002D2E80, t);
+    EXPECT_EQ(ld<u16>(ctx(), t), 3u);  // no successor
+    st<u32>(ctx(), s + 56, 0x00C90000);
+    st<u32>(ctx(), 0x00C90000 + 44, 0x00C91000);
+    fake({0x00C91000});
+    run(ctx(), func_002D2E80, t);
+    EXPECT_EQ(calls_to(0x00C91000).at(0).a[0], s);
+    EXPECT_EQ(calls_to(0x00139AB0).at(0).a[0], t);
+    EXPECT_EQ(ld<u32>(ctx(), t + 64), 0u);
 }
 
 }  // namespace
