@@ -84,7 +84,8 @@ GUEST_FUNCTION_EU(0x0019F6A0, 0x50, func_0019F6A0) {
     SceneLayoutScreen::camera_mode.set(ctx, v, 0);
 }
 
-GUEST_FUNCTION_EU(0x0019F5D0, 0xB0, func_0019F5D0) {
+// The Japanese copy (0x1A0940, the European size) is the same code at its own addresses.
+GUEST_FUNCTION2(0x0019F5D0, 0xB0, 0x001A0940, 0xB0, func_0019F5D0) {
     u32 v = camera_screen(ctx, arg<0>(ctx)), eye = arg<1>(ctx), target = arg<2>(ctx);
     SceneLayoutScreen::move_time.set(ctx, v, cvt_s_w(arg<3, s32>(ctx)));
     st_f(ctx, v + 1508, 0.0f);

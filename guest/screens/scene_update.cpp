@@ -17,6 +17,7 @@ GUEST_DECLARE_EU(func_0015D000);
 GUEST_DECLARE_EU(func_0015D060);
 GUEST_DECLARE_EU(func_00183610);  // identity matrix
 GUEST_DECLARE_EU(func_0019F5C0);  // a layer's view transform record
+GUEST_DECLARE_JP(func_001797F0);  // the Japanese program's one (it has no func_0019F5C0)
 GUEST_DECLARE_EU(func_0019F680);  // its target point
 GUEST_DECLARE_EU(func_0019FFB0);  // the sub-scene pass
 GUEST_DECLARE_EU(func_002ABB90);  // matrix product
@@ -57,6 +58,10 @@ void update_assets(GuestContext* ctx, u32 s, u32 self) {
     }
 }
 
+u32 update_view_record(GuestContext* ctx, u32 v, u32 self) {
+    return is_jp() ? call(ctx, func_001797F0, self, v) : call(ctx, func_0019F5C0, self, v);
+}
+
 void update_camera(GuestContext* ctx, u32 s, u32 self) {
     f32 dt = ld_f(ctx, s + 84);
     u32 v = ld<u32>(ctx, s + 860);
@@ -73,9 +78,9 @@ void update_camera(GuestContext* ctx, u32 s, u32 self) {
         call(ctx, func_0015CFD0, self, m, r);
         call(ctx, func_00149470, self, e, v + SceneLayoutScreen::camera_points);
         call(ctx, func_001A2C60, self, e, m);
-        call(ctx, func_0019F680, self, target, call(ctx, func_0019F5C0, self, v));
+        call(ctx, func_0019F680, self, target, update_view_record(ctx, v, self));
         call(ctx, func_001A2C20, self, e, target);
-        call(ctx, func_0019F680, self, target, call(ctx, func_0019F5C0, self, v));
+        call(ctx, func_0019F680, self, target, update_view_record(ctx, v, self));
         call(ctx, func_001A2EB0, self, v, e, target);
     } else if (mode == 1 && SceneLayoutScreen::move_time.get(ctx, v) > 0.0f) {
         f32 total = SceneLayoutScreen::move_time.get(ctx, v);
@@ -94,7 +99,9 @@ void update_camera(GuestContext* ctx, u32 s, u32 self) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x001A28A0, 0x380, func_001A28A0) {
+// The Japanese copy (0x1A3C10, the European size) takes the view transform record from the select
+// file's func_001797F0.
+GUEST_FUNCTION2(0x001A28A0, 0x380, 0x001A3C10, 0x380, func_001A28A0) {
     u32 s = arg<0>(ctx);
     update_assets(ctx, s, self);
     update_camera(ctx, s, self);

@@ -9,7 +9,7 @@
 namespace guest {
 GUEST_DECLARE_EU(func_0019F130);
 GUEST_DECLARE_EU(func_0019F6A0);
-GUEST_DECLARE_EU(func_0019F5D0);
+GUEST_DECLARE2(func_0019F5D0, 0x0019F5D0, 0x001A0940);
 GUEST_DECLARE_EU(func_0019F3C0);
 GUEST_DECLARE_EU(func_0019F490);
 }  // namespace guest
@@ -140,6 +140,14 @@ TEST_F(CameraCommands, AngleWrapKeepsTheRangeEnds) {
         EXPECT_EQ(run(ctx(), func_0019F490, object, a), object);
         EXPECT_NEAR(g_angle, c.out, 1e-5) << c.in;
     }
+}
+
+// The Japanese timed move (0x1A0940) stores its time and stops at the view's eye point, whose
+// function has no Japanese address.
+TEST_F(CameraCommands, TheJapaneseTimedMoveStopsAtTheEyePoint) {
+    use_japanese();
+    u32 eye = point(1.0f, 2.0f, 3.0f), target = point(0.0f, 0.0f, 10.0f);
+    EXPECT_DEATH(run(ctx(), func_0019F5D0, s, eye, target, 30u), "call to func_0019F590, which is not built for the Japanese release");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "tests/guest/frame_core/fc_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_001A28A0);
+GUEST_DECLARE2(func_001A28A0, 0x001A28A0, 0x001A3C10);
 GUEST_DECLARE_EU(func_001A2DD0);
 GUEST_DECLARE_EU(func_001A2EE0);
 }  // namespace guest
@@ -136,6 +136,13 @@ TEST_F(SceneUpdate, AssetReadsFinishAndDoneLayoutsRetire) {
     EXPECT_EQ(calls_to(slot_fn(5, Task::slot_delete)).at(0).a[1], 1u);
     EXPECT_EQ(ld<u32>(ctx(), s + 932), 0u);
     EXPECT_EQ(count_of(0x002B3040), 4u);  // the sub-scene pass, once a frame
+}
+
+// The Japanese update (0x1A3C10) starts with the same asset pass and then places the camera through
+// calls that have no Japanese address.
+TEST_F(SceneUpdate, TheJapaneseUpdateStopsAtTheCameraPoints) {
+    use_japanese();
+    EXPECT_DEATH(run(ctx(), func_001A28A0, s), "call to func_00149480, which is not built for the Japanese release");
 }
 
 }  // namespace
