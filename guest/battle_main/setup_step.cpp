@@ -21,7 +21,7 @@ GUEST_DECLARE_EU(func_002F5480);  // fighter set-up
 GUEST_DECLARE_EU(func_002F8E90);  // stage entries to the draw group
 GUEST_DECLARE_EU(func_002DF580);  // view controller step
 GUEST_DECLARE2(func_00163DF0, 0x00163DF0, 0x001649F0);  // lays an object out between two vectors
-GUEST_DECLARE_EU(func_002E1CD0);  // loading display: start
+GUEST_DECLARE2(func_002E1CD0, 0x002E1CD0, 0x002E6310);  // loading display: start
 GUEST_DECLARE_EU(func_002E1CC0);  // loading display: done
 GUEST_DECLARE2(func_001B60C0, 0x001B60C0, 0x001B74F0);  // sound bank upload step
 GUEST_DECLARE_EU(func_0023F250);  // stage object constructor

@@ -11,7 +11,8 @@ namespace {
 
 constexpr u32 it_vt_base[3] = {0x004D1CE0, 0x004D1CE8, 0x004D1CF4};
 constexpr u32 it_vt_own[3] = {0x004DCD20, 0x004DCD28, 0x004DCD34};
-constexpr u32 it_default_depth = 0x004FFDE4, it_admission = 0x004B2B80;
+constexpr u32 it_default_depth = 0x004FFDE4;
+constexpr DataAddr it_admission{0x004B2B80, 0x004B93D0};
 constexpr DataAddr it_gains{0x004B2B90, 0x004B93E0};
 constexpr DataAddr it_frame_step{0x005239E4};
 constexpr u32 it_random_picture = 255, it_pictures = 8;
@@ -20,7 +21,7 @@ constexpr u32 it_counted_buttons = 0xFFF0;  // the d-pad, shoulders and face but
 constexpr u32 it_slot_set_step = 80, it_slot_set_sub_step = 84, it_task_vptr = 56;
 constexpr u32 it_record_vptr = 28, it_slot_delete = 8;
 
-u32 it_object(GuestContext* ctx) { return ld<u32>(ctx, interlude_ptr); }
+u32 it_object(GuestContext* ctx) { return ld<u32>(ctx, eu_data(ctx, interlude_ptr, "the interlude object's pointer")); }
 
 void it_tables(GuestContext* ctx, u32 t, const u32 (&v)[3]) {
     st<u32>(ctx, t + 56, v[0]);
@@ -102,10 +103,12 @@ GUEST_FUNCTION_EU(0x002E1DB0, 0xC0, func_002E1DB0) {
     call(ctx, func_0013A4F0, self, call(ctx, func_0013AA20, self), t);
 }
 
-GUEST_FUNCTION_EU(0x002E1CD0, 0xE0, func_002E1CD0) {
+// The Japanese start request (0x2E6310, the European size) draws over the Japanese admission table
+// and flags; its default depth has no known Japanese place.
+GUEST_FUNCTION2(0x002E1CD0, 0xE0, 0x002E6310, 0xE0, func_002E1CD0) {
     u32 index = arg<0>(ctx) & 0xFFFF, t = it_object(ctx);
     InterludeTask::command.set(ctx, t, InterludeTask::start);
-    InterludeTask::depth.set(ctx, t, ld_f(ctx, it_default_depth));
+    InterludeTask::depth.set(ctx, t, ld_f(ctx, eu_data(ctx, it_default_depth, "the interlude's default depth")));
     InterludeTask::lent.set(ctx, t, 0);
     InterludeTask::saved_30fps.set(ctx, t, ld<u8>(ctx, call(ctx, func_00139590, self) + 32));
     call(ctx, func_00138B20, self, 0u);

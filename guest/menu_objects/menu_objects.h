@@ -438,7 +438,7 @@ constexpr u32 none = 0, start = 1, end = 2;
 inline constexpr u32 interlude_ptr = 0x00500238;
 
 GUEST_DECLARE_EU(func_002E1DB0);  // build and start the interlude
-GUEST_DECLARE_EU(func_002E1CD0);  // start request
+GUEST_DECLARE2(func_002E1CD0, 0x002E1CD0, 0x002E6310);  // start request
 GUEST_DECLARE_EU(func_002E1C90);  // lend a render-packet record
 GUEST_DECLARE_EU(func_002E1CC0);  // end request
 GUEST_DECLARE_EU(func_002E1CB0);  // activity test

@@ -18,7 +18,7 @@ GUEST_DECLARE_EU(func_00174660);  // the scene object
 GUEST_DECLARE_EU(func_001CB380);  // ViewTask constructor
 GUEST_DECLARE_EU(func_001CB0F0);  // ViewTask start
 GUEST_DECLARE_EU(func_001CB1F0);  // ViewTask destructor
-GUEST_DECLARE_EU(func_002E1CD0);  // menu object: keep the request
+GUEST_DECLARE2(func_002E1CD0, 0x002E1CD0, 0x002E6310);  // menu object: keep the request
 GUEST_DECLARE_EU(func_002E1C90);
 GUEST_DECLARE_EU(func_00322000);  // the resource slot table, made once
 GUEST_DECLARE_EU(func_003219B0);  // release a resource slot

@@ -567,5 +567,13 @@ TEST_F(InterludeTaskTest, TheDestructorDeletesWhatIsPresentAndClearsTheInterlude
     EXPECT_EQ(count(0x001004B0), 0u);
 }
 
+// The Japanese start request (0x2E6310) finds the object through the interlude pointer, whose
+// Japanese place no description gives.
+TEST_F(InterludeTaskTest, TheJapaneseStartRequestStopsAtTheInterludePointer) {
+    g_release_index = 1;
+    EXPECT_DEATH(call(ctx(), func_002E1CD0, 0u, 255u), "the interlude object's pointer: the Japanese address of the guest data at 0x00500238");
+    g_release_index = 0;
+}
+
 }  // namespace
 }  // namespace menu_objects_test
