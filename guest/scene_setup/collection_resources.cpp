@@ -4,8 +4,8 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00178800);  // ScreenFade constructor
-GUEST_DECLARE_EU(func_00178760);  // 2D element constructor (in-charge)
+GUEST_DECLARE2(func_00178800, 0x00178800, 0x001796D0);  // ScreenFade constructor
+GUEST_DECLARE2(func_00178760, 0x00178760, 0x00179630);  // 2D element constructor (in-charge)
 GUEST_DECLARE2(func_0030D290, 0x0030D290, 0x00312190);  // sprite-control reset
 GUEST_DECLARE_EU(func_003217E0);  // slot-index list
 GUEST_DECLARE_EU(func_00321630);  // acquire a resource slot
@@ -23,7 +23,7 @@ u32 collection_alloc(GuestContext* ctx, GuestFunction heap, const char* fn, u32 
 
 namespace {
 constexpr u32 collection_resources_sprites_size = 768;
-constexpr u32 collection_resources_fade_base = 0x00495038;  // float
+constexpr DataAddr collection_resources_fade_base{0x00495038, 0x0049B7D8};  // float
 constexpr u32 collection_resources_values = 0x003E7660;     // 12-byte entries; word +8 per model
 constexpr u32 collection_resources_base_vt_a = 0x004DE5E0, collection_resources_base_vt_b = 0x004DE600;
 
@@ -32,6 +32,9 @@ struct CollectionCategory {
 };
 constexpr CollectionCategory collection_resources_categories[CollectionResources::category_count] = {
     {56, 62}, {5, 118}, {44, 123}, {8, 167}, {39, 175}};
+// The Japanese first category has 70 entries, so every later one's flags lie 14 further on.
+constexpr CollectionCategory collection_resources_categories_jp[CollectionResources::category_count] = {
+    {70, 62}, {5, 132}, {44, 137}, {8, 181}, {39, 189}};
 constexpr u32 collection_resources_valued = 2;  // the model category carries a value word
 
 // The sprite-control object destroyed in place: its element, RootObject and ScreenFade.
@@ -55,7 +58,8 @@ void collection_resources_drop_sprites(GuestContext* ctx, u32 s, u32 ra) {
 }  // namespace
 
 // func_002D2D90(resources, load argument): the fade overlay, the two files and the frame record.
-GUEST_FUNCTION_EU(0x002D2D90, 0xF0, func_002D2D90) {
+// The Japanese load (0x2D60B0) asks for its own file numbers.
+GUEST_FUNCTION2(0x002D2D90, 0xF0, 0x002D60B0, 0xF0, func_002D2D90) {
     u32 o = arg<0>(ctx);
     CollectionResources::flags.set(ctx, o, unlock_flags);
     CollectionResources::load_arg.set(ctx, o, arg<1>(ctx));
@@ -68,16 +72,17 @@ GUEST_FUNCTION_EU(0x002D2D90, 0xF0, func_002D2D90) {
     ctx->fpr[12] = fsub(ld_f(ctx, collection_resources_fade_base), 1.0f);
     call(ctx, func_0030D290, self, s, view != 0 ? view + 672 : 0u);
     call(ctx, func_003217E0, self, o, 5u);
-    call(ctx, func_00321630, self, o, call(ctx, func_0035C810, self, 1837u), 0u, 0u);
-    call(ctx, func_00321630, self, o, call(ctx, func_0035C810, self, 3490u), 1u, 0u);
+    call(ctx, func_00321630, self, o, call(ctx, func_0035C810, self, rel(1837u, 1813u)), 0u, 0u);
+    call(ctx, func_00321630, self, o, call(ctx, func_0035C810, self, rel(3490u, 3466u)), 1u, 0u);
     u32 rec = call(ctx, func_00100670, self, 8u);
     if (rec != 0) call(ctx, func_00310300, self, rec);
     CollectionResources::frames.set(ctx, o, rec);
 }
 
 // func_002D2A00(resources): 1 while a file loads; then builds each missing category table from
-// the unlock flags and answers 0.
-GUEST_FUNCTION_EU(0x002D2A00, 0x230, func_002D2A00) {
+// the unlock flags and answers 0. The Japanese query (0x2D5D20) builds the Japanese categories; its
+// model value table has no known Japanese place. Both Japanese copies lie as the European ones do.
+GUEST_FUNCTION2(0x002D2A00, 0x230, 0x002D5D20, 0x230, func_002D2A00) {
     u32 o = arg<0>(ctx);
     if (call(ctx, func_00320CF0, self, o) != 0) {
         ret(ctx, 1);
@@ -88,14 +93,14 @@ GUEST_FUNCTION_EU(0x002D2A00, 0x230, func_002D2A00) {
         poll(ctx);
         u32 field = o + CollectionResources::tables + 4 * c;
         if (ld<u32>(ctx, field) != 0) continue;
-        const CollectionCategory& k = collection_resources_categories[c];
+        const CollectionCategory& k = is_jp() ? collection_resources_categories_jp[c] : collection_resources_categories[c];
         u32 bytes = k.records * CollectionRecord::size;
         u32 table = collection_alloc(ctx, func_00100530, "func_002D2A00", bytes, self);
         for (u32 i = 0; i < k.records; ++i) {
             poll(ctx);
             u32 r = table + CollectionRecord::size * i;
             if (c == collection_resources_valued)
-                CollectionRecord::value.set(ctx, r, ld<u32>(ctx, collection_resources_values + 12 * i + 8));
+                CollectionRecord::value.set(ctx, r, ld<u32>(ctx, eu_data(ctx, collection_resources_values, "the model entries' values") + 12 * i + 8));
             bool open = (ld<u8>(ctx, flags + k.first_flag + i) & UnlockFlags::unlocked) != 0;
             CollectionRecord::state.set(ctx, r, open ? CollectionRecord::available : CollectionRecord::locked);
         }

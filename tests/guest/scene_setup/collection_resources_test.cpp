@@ -4,8 +4,8 @@
 #include "tests/guest/front_end/fe_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_002D2D90);
-GUEST_DECLARE_EU(func_002D2A00);
+GUEST_DECLARE2(func_002D2D90, 0x002D2D90, 0x002D60B0);
+GUEST_DECLARE2(func_002D2A00, 0x002D2A00, 0x002D5D20);
 GUEST_DECLARE_EU(func_002D2C30);
 GUEST_DECLARE_EU(func_002D28B0);
 }  // namespace guest
@@ -159,6 +159,18 @@ TEST_F(CollectionResourcesTest, ReleaseAndDestructor) {
     g_calls.clear();
     EXPECT_EQ(run(ctx(), func_002D28B0, 0u, 1u), 0u);
     EXPECT_TRUE(g_calls.empty());
+}
+
+// The Japanese load (0x2D60B0) builds the overlay over the Japanese fade float and then asks for its
+// slot list, and the Japanese busy query (0x2D5D20) first polls the slot list: neither slot
+// function has a Japanese address.
+TEST_F(CollectionResourcesTest, TheJapaneseLoadAndBusyQueryStopAtTheSlotList) {
+    fake({0x001796D0, 0x00179630, 0x00312190});
+    select(1);
+    st<u32>(ctx(), system_ + 8, 0);
+    u32 o = mem(60);
+    EXPECT_DEATH(run(ctx(), func_002D2D90, o, 0x4444u), "call to func_003217E0, which is not built for the Japanese release");
+    EXPECT_DEATH(run(ctx(), func_002D2A00, o), "call to func_00320CF0, which is not built for the Japanese release");
 }
 
 }  // namespace
