@@ -16,7 +16,8 @@ GUEST_DECLARE2(func_0013E080, 0x0013E080, 0x0013E260);  // buttons held
 GUEST_DECLARE_EU(func_001B73F0);  // stream output mode
 
 namespace {
-constexpr u32 sound_page_ids = 0x00411018;  // three words: the output modes' texts
+constexpr DataAddr sound_page_ids{0x00411018, 0x004178B8};  // three words: the output modes' texts
+constexpr DataAddr sound_page_record{OptionsRecord::address, 0x00540B94};
 constexpr u32 sound_page_sliders = 3;
 constexpr u32 sound_page_vt = 208;
 
@@ -37,21 +38,25 @@ GUEST_FUNCTION_EU(0x002C9870, 0x60, func_002C9870) {
     ret(ctx, row < 5 ? ids[row] : -1);
 }
 
-GUEST_FUNCTION_EU(0x002C98D0, 0x710, func_002C98D0) {
+// The Japanese build (0x2CC9A0, the European size) restarts the menu's highlight before showing it;
+// its sliders' destructor has no known Japanese address.
+GUEST_FUNCTION2(0x002C98D0, 0x710, 0x002CC9A0, 0x710, func_002C98D0) {
     u32 page = arg<0>(ctx), text_ref = arg<1>(ctx), pictures_at = arg<2>(ctx);
     static const u32 numbers[5] = {32, 33, 34, 35, 4};
     Frame f(ctx, 0x40);
     u32 texts = f.at(0x10), ids = f.at(0x28);
-    u32 w = ms_page_open(ctx, page, text_ref, numbers, 5, texts, 6, 5, 80.0f, 352.0f, 224.0f, "func_002C98D0", self);
+    const char* fn = is_jp() ? "func_002CC9A0" : "func_002C98D0";
+    u32 w = ms_page_open(ctx, page, text_ref, numbers, 5, texts, 6, 5, 80.0f, 352.0f, 224.0f, fn, self);
     for (u32 i = 0; i < 4; ++i) {
         poll(ctx);
         ms_page_item_flag(ctx, w, i, false);
     }
     ms_page_item_flag(ctx, w, 4, true);
+    if (is_jp()) call(ctx, func_00226EA0, self, w);
     ms_page_show(ctx, w, self);
 
     // The selectors are used unchecked from here on.
-    u32 list = ms_alloc(ctx, "func_002C98D0", SliderSelector::size, self);
+    u32 list = ms_alloc(ctx, fn, SliderSelector::size, self);
     list_selector_construct(ctx, list, self);
     SoundSettingsPage::list.set(ctx, page, list);
     for (u32 k = 0; k < 3; ++k) {  // no poll: three words
@@ -63,8 +68,9 @@ GUEST_FUNCTION_EU(0x002C98D0, 0x710, func_002C98D0) {
 
     u32 bytes = SliderSelector::size * sound_page_sliders + 16;
     u32 block = call(ctx, func_00100530, self, bytes);
-    if (block == 0) fatal(ctx, "func_002C98D0: no memory for %u bytes", bytes);
-    SoundSettingsPage::sliders.set(ctx, page, call(ctx, func_00102580, self, block, 0x002CC040u, 0x002C9FE0u,
+    if (block == 0) fatal(ctx, "%s: no memory for %u bytes", fn, bytes);
+    u32 dtor = eu_data(ctx, 0x002C9FE0u, "the slider destructor");
+    SoundSettingsPage::sliders.set(ctx, page, call(ctx, func_00102580, self, block, rel(0x002CC040u, 0x002CF2C0u), dtor,
                                                    SliderSelector::size, sound_page_sliders));
     for (u32 i = 0; i < sound_page_sliders; ++i) {
         poll(ctx);
@@ -87,7 +93,7 @@ GUEST_FUNCTION_EU(0x002C98D0, 0x710, func_002C98D0) {
         vcall(ctx, s, sound_page_vt, 48, self, x, width);
     }
     for (u32 i = 0; i < 4; ++i) {  // no poll: four selectors
-        vcall(ctx, selectors[i], sound_page_vt, 40, self, ld<u32>(ctx, OptionsRecord::output_mode.addr(OptionsRecord::address) + 4 * i));
+        vcall(ctx, selectors[i], sound_page_vt, 40, self, ld<u32>(ctx, OptionsRecord::output_mode.addr(sound_page_record) + 4 * i));
     }
 }
 

@@ -6,7 +6,7 @@
 #include "tests/guest/front_end/fe_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_002C98D0);
+GUEST_DECLARE2(func_002C98D0, 0x002C98D0, 0x002CC9A0);
 GUEST_DECLARE_EU(func_002C96A0);
 GUEST_DECLARE_EU(func_002C9870);
 GUEST_DECLARE_EU(func_002CA080);
@@ -570,12 +570,15 @@ TEST_F(OptionsPagesTest, JapaneseGameSettingsHaveAThirdSelector) {
     }
 }
 
-// The Japanese main and memory card pages restart the menu's highlight; both stop before that, at
-// the first menu callee with no Japanese record (the text list look-up, the card page's menu build).
+// The Japanese main, sound (0x2CC9A0) and memory card pages restart the menu's highlight; all stop
+// before that, at the first menu callee with no Japanese record (the text list look-up, the card
+// page's menu build).
 TEST_F(OptionsPagesTest, JapaneseMenuPagesStopAtTheirFirstMissingCallee) {
     select(1);
     u32 p = page(20, 0);
     EXPECT_DEATH(run(ctx(), func_002CB3F0, p, text_ref_), "call to func_002C6480, which is not built for the Japanese release");
+    u32 sound = page(28, 3);
+    EXPECT_DEATH(run(ctx(), func_002C98D0, sound, text_ref_, mem(4)), "call to func_002C6480, which is not built for the Japanese release");
     u32 card = page(36, 1);
     EXPECT_DEATH(run(ctx(), func_002CA6A0, card, text_ref_), "call to func_002CA6E0, which is not built for the Japanese release");
 }
