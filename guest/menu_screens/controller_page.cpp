@@ -22,7 +22,7 @@ GUEST_DECLARE_EU(func_00226750);  // curve: set a flag bit
 GUEST_DECLARE_EU(func_002267A0);  // curve duration
 GUEST_DECLARE_EU(func_002267B0);  // curve elapsed time
 GUEST_DECLARE_EU(func_002267C0);  // curve target
-GUEST_DECLARE_EU(func_002C6130);  // config_build_player_menu
+GUEST_DECLARE2(func_002C6130, 0x002C6130, 0x002C91D0);  // config_build_player_menu
 GUEST_DECLARE_EU(func_002C6480);  // package_entry_address
 GUEST_DECLARE2(func_002C6760, 0x002C6760, 0x002C9800);  // config_rows_from_options
 GUEST_DECLARE_EU(func_002C8460);  // title_panel_build
@@ -33,10 +33,12 @@ GUEST_DECLARE_EU(func_002C8F40);  // the row build
 GUEST_DECLARE_EU(func_002C9580);  // image_element_setup
 
 namespace {
-constexpr u32 controller_page_variant = 0x005000E4;  // u16
-constexpr u32 controller_page_rows = 0x00411050;     // eleven 24-byte row descriptors
-constexpr u32 controller_page_choices = 0x00411030;  // ten halfwords, rows 0 to 7
-constexpr u32 controller_page_row8 = 0x004FFD08, controller_page_row9 = 0x004FFD10, controller_page_row10 = 0x004FFD14;
+constexpr DataAddr controller_page_variant = 0x005000E4;  // u16
+constexpr DataAddr controller_page_rows{0x00411050, 0x004178F0};     // eleven 24-byte row descriptors
+constexpr DataAddr controller_page_choices{0x00411030, 0x004178D0};  // ten halfwords, rows 0 to 7
+// Rows 8, 9 and 10's own lists: the Japanese ones at gp-31328, gp-31320 and gp-31316 of its gp.
+constexpr DataAddr controller_page_row8{0x004FFD08, 0x0050E570 - 31328}, controller_page_row9{0x004FFD10, 0x0050E570 - 31320},
+    controller_page_row10{0x004FFD14, 0x0050E570 - 31316};
 constexpr u32 controller_page_bounce_period = 0x004FFCE0, controller_page_bounce_distance = 0x004FFCE4;  // f32
 constexpr u32 controller_page_row_size = 144, controller_page_sprite = 384, controller_page_text = 848;
 
@@ -74,7 +76,10 @@ KV_INLINE u32 controller_page_picture(GuestContext* ctx, u32 table_at, s16 index
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x002C7FA0, 0x3D0, func_002C7FA0) {
+// The Japanese build (0x2CB060, the European size) clears the page's byte +69 before the player
+// menu and restarts the menu's highlight after it; its rows' class functions have no known
+// Japanese addresses.
+GUEST_FUNCTION2(0x002C7FA0, 0x3D0, 0x002CB060, 0x3D0, func_002C7FA0) {
     u32 page = arg<0>(ctx), text_ref = arg<1>(ctx), table_at = arg<2>(ctx);
     ButtonConfigScreen::texts.set(ctx, page, ld<u32>(ctx, text_ref));
     u32 texts = call(ctx, func_002C6480, self, ButtonConfigScreen::texts.addr(page), (u32)ld<u16>(ctx, controller_page_variant));
@@ -86,8 +91,10 @@ GUEST_FUNCTION_EU(0x002C7FA0, 0x3D0, func_002C7FA0) {
     ButtonConfigScreen::wrap.set(ctx, page, 1);
     u32 bytes = controller_page_row_size * ButtonConfigScreen::row_total + 16;
     u32 block = call(ctx, func_00100530, self, bytes);
-    if (block == 0) fatal(ctx, "func_002C7FA0: no memory for %u bytes", bytes);
-    u32 rows = call(ctx, func_00102580, self, block, 0x002C9490u, 0x002C7EA0u, controller_page_row_size, ButtonConfigScreen::row_total);
+    const char* fn = is_jp() ? "func_002CB060" : "func_002C7FA0";
+    if (block == 0) fatal(ctx, "%s: no memory for %u bytes", fn, bytes);
+    u32 ctor = eu_data(ctx, 0x002C9490u, "the setting row constructor"), dtor = eu_data(ctx, 0x002C7EA0u, "the setting row destructor");
+    u32 rows = call(ctx, func_00102580, self, block, ctor, dtor, controller_page_row_size, ButtonConfigScreen::row_total);
     ButtonConfigScreen::rows.set(ctx, page, rows);
 
     Frame f(ctx, 0x180);
@@ -123,7 +130,7 @@ GUEST_FUNCTION_EU(0x002C7FA0, 0x3D0, func_002C7FA0) {
         call(ctx, func_002C8D50, self, row, at);
     }
 
-    u32 highlight = ms_alloc(ctx, "func_002C7FA0", 16, self);
+    u32 highlight = ms_alloc(ctx, fn, 16, self);
     for (u32 w = 0; w < 4; ++w) {  // no poll: four words
         st<u32>(ctx, highlight + 4 * w, 0);
     }
@@ -133,7 +140,7 @@ GUEST_FUNCTION_EU(0x002C7FA0, 0x3D0, func_002C7FA0) {
     controller_page_at(ctx, at, 48.0f, 92.0f, 5000.0f);
     call(ctx, func_002C8600, self, highlight, at);
 
-    u32 title = ms_alloc(ctx, "func_002C7FA0", 8, self);
+    u32 title = ms_alloc(ctx, fn, 8, self);
     st<u32>(ctx, title, 0);
     st<u32>(ctx, title + 4, 0);
     ButtonConfigScreen::title_panel.set(ctx, page, title);
@@ -143,8 +150,10 @@ GUEST_FUNCTION_EU(0x002C7FA0, 0x3D0, func_002C7FA0) {
     call(ctx, func_0014E770, self, sprite, at);
     controller_page_refresh(ctx, sprite, self);
 
+    if (is_jp()) st<u8>(ctx, page + 69, 0);  // the Japanese restore-pending byte
     call(ctx, func_002C6760, self, page);
     call(ctx, func_002C6130, self, page);
+    if (is_jp()) call(ctx, func_00226EA0, self, OptionsPage::widget.get(ctx, page));
     ButtonConfigScreen::state.set(ctx, page, 1);
 }
 

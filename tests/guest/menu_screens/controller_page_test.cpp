@@ -6,7 +6,7 @@
 #include "tests/guest/front_end/fe_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_002C7FA0);
+GUEST_DECLARE2(func_002C7FA0, 0x002C7FA0, 0x002CB060);
 GUEST_DECLARE_EU(func_002C8F40);
 GUEST_DECLARE_EU(func_002C87F0);
 }  // namespace guest
@@ -192,6 +192,15 @@ TEST_F(ControllerPageTest, ThePageBuildsElevenRowsHighlightAndTitleAndOpensThePl
     EXPECT_GE(calls_to(0x00144A60).size(), 11u + 9u);
     EXPECT_NE(ButtonConfigScreen::player_menu.get(ctx(), page), 0u);
     EXPECT_EQ(calls_to(0x00224050).at(0).a[5], 3u);
+}
+
+// The Japanese build (0x2CB060) starts with the options text list, whose look-up has no Japanese
+// record.
+TEST_F(ControllerPageTest, TheJapaneseBuildStopsAtTheTextList) {
+    select(1);
+    u32 page = mem(80), text_ref = mem(4), table_at = mem(4);
+    EXPECT_DEATH(run(ctx(), func_002C7FA0, page, text_ref, table_at),
+                 "call to func_002C6480, which is not built for the Japanese release");
 }
 
 }  // namespace
