@@ -82,15 +82,19 @@ void movie_fade_at_end(GuestContext* ctx, u32 thread, bool check_fade, u32 ra) {
     if (check_fade && MovieObject::fading.get(ctx, movie_of(ctx, thread)) != 0) return;
     movie_post(ctx, thread, 164, ra);
 }
+
+// The poll's first step: the fade at the stream's end, and the end request once fully faded.
+void movie_poll_playing(GuestContext* ctx, u32 t, u32 ra) {
+    if (movie_of(ctx, t) == 0 || MovieThread::started.get(ctx, t) == 0) return;
+    if (call(ctx, func_0029EC70, ra, player_of(ctx, t)) == 0 && MovieObject::paused.get(ctx, movie_of(ctx, t)) == 0)
+        movie_fade_at_end(ctx, t, true, ra);
+    if (ld<u8>(ctx, movie_of(ctx, t) + MovieObject::colour + 3) == 0) call(ctx, func_002C2990, ra, t);
+}
 }  // namespace
 
 GUEST_FUNCTION_EU(0x002C25D0, 0x170, func_002C25D0) {
     u32 t = arg<0>(ctx);
-    if (movie_of(ctx, t) != 0 && MovieThread::started.get(ctx, t) != 0) {
-        if (call(ctx, func_0029EC70, self, player_of(ctx, t)) == 0 && MovieObject::paused.get(ctx, movie_of(ctx, t)) == 0)
-            movie_fade_at_end(ctx, t, true, self);
-        if (ld<u8>(ctx, movie_of(ctx, t) + MovieObject::colour + 3) == 0) call(ctx, func_002C2990, self, t);
-    }
+    movie_poll_playing(ctx, t, self);
     ret(ctx, MovieThread::busy.get(ctx, t) == 0 ? 1 : 0);
 }
 
@@ -98,11 +102,7 @@ GUEST_FUNCTION_EU(0x002C25D0, 0x170, func_002C25D0) {
 // outstanding, answering 1 at that call only.
 GUEST_FUNCTION_JP(0x002C5620, 0x170, func_002C25D0) {
     u32 t = arg<0>(ctx);
-    if (movie_of(ctx, t) != 0 && MovieThread::started.get(ctx, t) != 0) {
-        if (call(ctx, func_0029EC70, self, player_of(ctx, t)) == 0 && MovieObject::paused.get(ctx, movie_of(ctx, t)) == 0)
-            movie_fade_at_end(ctx, t, true, self);
-        if (ld<u8>(ctx, movie_of(ctx, t) + MovieObject::colour + 3) == 0) call(ctx, func_002C2990, self, t);
-    }
+    movie_poll_playing(ctx, t, self);
     u32 m = movie_of(ctx, t);
     if (MovieThread::busy.get(ctx, t) != 0 || m == 0) return ret(ctx, 0);
     u32 player = MovieObject::player.get(ctx, m);

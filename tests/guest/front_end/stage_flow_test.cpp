@@ -79,6 +79,15 @@ protected:
         StageFlowTask::stop.set(ctx(), t, 0);
         StageFlowTask::child.set(ctx(), t, 0);
     }
+    // Entries 0 to 4 of the table (kinds 1 to 5) each go to their stage's first step.
+    void dispatches_each_kind(u32 table) {
+        const u16 steps[] = {0x600, 0x700, 0x800, 0x900, 0xA00};
+        for (s32 i = 0; i < 5; ++i) {
+            at_entry(table, i);
+            step();
+            EXPECT_EQ(at(), steps[i]);
+        }
+    }
     std::vector<u32> unlocked() {
         std::vector<u32> out;
         for (const Call& c : calls_to(k_unlock)) {
@@ -145,12 +154,7 @@ TEST_F(StageFlowTest, OpeningChoiceAndResume) {
 
 TEST_F(StageFlowTest, Dispatch) {
     u32 table = stages({1, 2, 3, 4, 5, 6, 0});
-    const u16 steps[] = {0x600, 0x700, 0x800, 0x900, 0xA00};
-    for (s32 i = 0; i < 5; ++i) {
-        at_entry(table, i);
-        step();
-        EXPECT_EQ(at(), steps[i]);
-    }
+    dispatches_each_kind(table);
     EXPECT_TRUE(calls_to(k_task_end).empty());
     for (s32 i : {5, 6}) {
         g_calls.clear();
@@ -654,12 +658,7 @@ TEST_F(StageFlowJpTest, TheEndingUnlocksTheJapaneseEntriesAndShowsNoWindowAtLeve
 
 TEST_F(StageFlowJpTest, TheDispatchStopsAtTheEndCodeWhoseJapanesePlaceIsNotKnown) {
     u32 table = stages({1, 2, 3, 4, 5, 6, 0});
-    const u16 steps[] = {0x600, 0x700, 0x800, 0x900, 0xA00};
-    for (s32 i = 0; i < 5; ++i) {
-        at_entry(table, i);
-        step();
-        EXPECT_EQ(at(), steps[i]);
-    }
+    dispatches_each_kind(table);
     at_entry(table, 5);
     EXPECT_DEATH(step(), "the flow's end code: the Japanese address of the guest data at 0x004FFC64");
 }
