@@ -55,33 +55,23 @@ protected:
     }
 
     // The area's functions and a fake at each address.
-    void install(std::initializer_list<u32> fakes) {
-        current() = this;
-        g_release_index = 0;
-        const GuestTableSet& t = MODES_E_GUEST_TABLES;
-        std::vector<GuestFunctionRecord> records(t.table[0], t.table[0] + t.count[0]);
-        for (u32 a : fakes) records.push_back({a, 4, fake, "fake"});  // no poll: test set-up
-        h.install(records);
-    }
+    void install(std::initializer_list<u32> fakes) { install_release(0, std::vector<u32>(fakes)); }
     // The same over the Japanese table, run as the Japanese release.
-    void install_jp(std::initializer_list<u32> fakes) {
-        current() = this;
-        g_release_index = 1;
-        const GuestTableSet& t = MODES_E_GUEST_TABLES;
-        std::vector<GuestFunctionRecord> records(t.table[1], t.table[1] + t.count[1]);
-        for (u32 a : fakes) records.push_back({a, 4, fake, "fake"});  // no poll: test set-up
-        h.install(records);
-    }
+    void install_jp(std::initializer_list<u32> fakes) { install_release(1, std::vector<u32>(fakes)); }
     // The Japanese table with a fake at each Japanese callee of `mapped` (a Japanese address and the
     // European one the test knows it by) and at each address of `plain`, run as the Japanese release.
     void install_jp_mapped(const std::map<u32, u32>& mapped, std::initializer_list<u32> plain) {
         jp_of = mapped;
         std::vector<u32> fakes(plain);
-        for (auto [jp, eu] : mapped) fakes.push_back(jp);  // no poll: test set-up
+        for (auto [jp, eu] : mapped) fakes.push_back(jp);
+        install_release(1, fakes);
+    }
+    // The release's table of the area with a fake at each address, run as that release.
+    void install_release(int release, const std::vector<u32>& fakes) {
         current() = this;
-        g_release_index = 1;
+        g_release_index = release;
         const GuestTableSet& t = MODES_E_GUEST_TABLES;
-        std::vector<GuestFunctionRecord> records(t.table[1], t.table[1] + t.count[1]);
+        std::vector<GuestFunctionRecord> records(t.table[release], t.table[release] + t.count[release]);
         for (u32 a : fakes) records.push_back({a, 4, fake, "fake"});  // no poll: test set-up
         h.install(records);
     }
