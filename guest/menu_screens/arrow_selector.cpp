@@ -19,7 +19,6 @@ GUEST_DECLARE2(func_002CD4D0, 0x002CD4D0, 0x002D0790);
 
 namespace {
 constexpr DataAddr arrow_selector_period{0x004FFCE0, 0x00506AE8};
-constexpr DataAddr arrow_selector_distance{0x004FFCE4, 0x00506AEC};
 constexpr DataAddr arrow_selector_gap{0x00500230, 0x005070B4};
 constexpr DataAddr arrow_selector_frame_step{0x00523A10, 0x0052A890};
 
@@ -112,7 +111,7 @@ GUEST_FUNCTION2(0x002CD4D0, 0x170, 0x002D0790, 0x170, func_002CD4D0) {
         KeyframeCurve::x.set(ctx, c, x);
         KeyframeCurve::y.set(ctx, c, y);
         KeyframeCurve::z.set(ctx, c, depth);
-        f32 distance = ld_f(ctx, arrow_selector_distance);
+        f32 distance = ld_f(ctx, ArrowSelector::arrow_distance);
         ctx->fpr[12] = fadd(x, i == 0 ? fneg(distance) : distance);
         ctx->fpr[13] = y;
         ctx->fpr[14] = depth;

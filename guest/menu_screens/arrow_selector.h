@@ -23,6 +23,8 @@ constexpr u32 curves = 48, curve_size = 80;
 constexpr Field<u32, 208> vtable;
 constexpr u32 arrow_size = 384;
 constexpr DataAddr vt_base{0x004DC5C0, 0x004E2F90};
+// The arrows' distance from the value (f32); the Japanese settings page lays its selectors out by it.
+constexpr DataAddr arrow_distance{0x004FFCE4, 0x00506AEC};
 // The arrow sprites' and the two curves' constructors and destructors, handed to the array calls.
 constexpr DataAddr arrow_ctor{0x0014E400, 0x0014E610}, arrow_dtor{0x0014E280, 0x0014E490};
 constexpr DataAddr curve_ctor{0x001F1A80, 0x001F38C0}, curve_dtor{0x001F1A30, 0x001F3870};

@@ -184,9 +184,49 @@ GUEST_FUNCTION_JP(0x002CDCD0, 0x50, func_002CABB0) {
     ret(ctx, row < 4 ? ids[row] : -1);
 }
 
+// The settings page's selector array: allocated, constructed, and each selector built over a stack
+// copy of its id list.
+static void pages_game_selectors_new(GuestContext* ctx, u32 page, u32 count, u32 ctor, u32 dtor, const u32* lists,
+                                     const u32* words, u32 text_ref, u32 pictures_at, u32 ids, const char* fn, u32 ra) {
+    u32 bytes = SliderSelector::size * count + 16;
+    u32 block = call(ctx, func_00100530, ra, bytes);
+    if (block == 0) fatal(ctx, "%s: no memory for %u bytes", fn, bytes);
+    GameSettingsPage::selectors.set(ctx, page, call(ctx, func_00102580, ra, block, ctor, dtor, SliderSelector::size, count));
+    for (u32 i = 0; i < count; ++i) {
+        poll(ctx);
+        for (u32 k = 0; k < words[i]; ++k) {  // no poll: a few words
+            st<u32>(ctx, ids + 4 * k, ld<u32>(ctx, lists[i] + 4 * k));
+        }
+        st<u32>(ctx, reg(ctx, SP), 1);  // arrows enabled, the ninth argument
+        vcall(ctx, pages_selector(ctx, page, i), pages_selector_slot, 56, ra, i, ids, OptionsPage::widget.addr(page),
+              text_ref, pictures_at, 0u, 1u);
+    }
+}
+
+// The right edge of the page's widget: its position x plus its width.
+static f32 pages_widget_right(GuestContext* ctx, u32 w, u32 ra) {
+    f32 right = ld_f(ctx, vcall(ctx, w, 56, PageWidget::slot_position, ra));
+    return fadd(right, ld_f(ctx, vcall(ctx, w, 56, PageWidget::slot_extent, ra)));
+}
+
+// Each selector placed at x with the width, its largest step 1.0 and its value from the option words.
+static void pages_game_selectors_set(GuestContext* ctx, u32 page, u32 count, f32 x, f32 width, u32 ra) {
+    for (u32 i = 0; i < count; ++i) {
+        poll(ctx);
+        vcall(ctx, pages_selector(ctx, page, i), pages_selector_slot, 48, ra, x, width);
+    }
+    for (u32 i = 0; i < count; ++i) {
+        poll(ctx);
+        u32 s = pages_selector(ctx, page, i);
+        ArrowSelector::largest_step.set(ctx, s, 1.0f);
+        vcall(ctx, s, pages_selector_slot, 40, ra, ld<u32>(ctx, pages_record + 4 * i));
+    }
+}
+
 GUEST_FUNCTION_EU(0x002CABF0, 0x5A0, func_002CABF0) {
     u32 page = arg<0>(ctx), text_ref = arg<1>(ctx), pictures_at = arg<2>(ctx);
     static const u32 numbers[3] = {7, 8, 4};
+    static const u32 words[2] = {5, 5};
     Frame f(ctx, 0x40);
     u32 texts = f.at(0x10), ids = f.at(0x20);
     u32 w = ms_page_open(ctx, page, text_ref, numbers, 3, texts, 4, 4, 96.0f, 320.0f, 160.0f, "func_002CABF0", self);
@@ -194,42 +234,50 @@ GUEST_FUNCTION_EU(0x002CABF0, 0x5A0, func_002CABF0) {
     ms_page_item_flag(ctx, w, 1, false);
     ms_page_item_flag(ctx, w, 2, true);
     ms_page_show(ctx, w, self);
-
-    u32 bytes = SliderSelector::size * pages_game_selectors + 16;
-    u32 block = call(ctx, func_00100530, self, bytes);
-    if (block == 0) fatal(ctx, "func_002CABF0: no memory for %u bytes", bytes);
-    GameSettingsPage::selectors.set(ctx, page, call(ctx, func_00102580, self, block, 0x002CCD20u, 0x002CB190u,
-                                                    SliderSelector::size, pages_game_selectors));
-    for (u32 i = 0; i < pages_game_selectors; ++i) {
-        poll(ctx);
-        for (u32 k = 0; k < 5; ++k) {  // no poll: five words
-            st<u32>(ctx, ids + 4 * k, ld<u32>(ctx, pages_list_ids[i] + 4 * k));
-        }
-        st<u32>(ctx, reg(ctx, SP), 1);  // arrows enabled, the ninth argument
-        vcall(ctx, pages_selector(ctx, page, i), pages_selector_slot, 56, self, i, ids, OptionsPage::widget.addr(page),
-              text_ref, pictures_at, 0u, 1u);
-    }
-    u32 pos = vcall(ctx, w, 56, PageWidget::slot_position, self);
-    f32 right = ld_f(ctx, pos);
-    u32 extent = vcall(ctx, w, 56, PageWidget::slot_extent, self);
-    right = fadd(right, ld_f(ctx, extent));
+    pages_game_selectors_new(ctx, page, pages_game_selectors, 0x002CCD20u, 0x002CB190u, pages_list_ids, words, text_ref,
+                             pictures_at, ids, "func_002CABF0", self);
+    f32 right = pages_widget_right(ctx, w, self);
     f32 widest = 1.0f;
     for (u32 i = 0; i < 2; ++i) {
         poll(ctx);
         f32 item = ld_f(ctx, PageWidget::items.get(ctx, w) + PageWidget::item_size * i + 456);
         if (item > widest) widest = item;
     }
-    f32 x = fsub(fsub(right, 64.0f), widest), width = fadd(widest, 16.0f);
-    for (u32 i = 0; i < pages_game_selectors; ++i) {
+    pages_game_selectors_set(ctx, page, pages_game_selectors, fsub(fsub(right, 64.0f), widest), fadd(widest, 16.0f), self);
+}
+
+// The Japanese page has a third setting row (text 9) with a three-value selector, and lays the
+// selectors out by their own value widths and arrow pictures rather than by the item texts.
+// Size: its European twin's (the next Japanese neighbour given lies past the selector destructor,
+// whose Japanese place is not known).
+GUEST_FUNCTION_JP(0x002CDD20, 0x5A0, func_002CABF0) {
+    u32 page = arg<0>(ctx), text_ref = arg<1>(ctx), pictures_at = arg<2>(ctx);
+    static const u32 numbers[4] = {7, 8, 9, 4};
+    static const u32 lists[3] = {0x00417870, 0x00417890, 0x004178A8};
+    static const u32 words[3] = {5, 5, 3};
+    constexpr u32 count = 3;
+    Frame f(ctx, 0x50);
+    u32 texts = f.at(0x10), ids = f.at(0x30);
+    u32 w = ms_page_open(ctx, page, text_ref, numbers, 4, texts, 5, 5, 96.0f, 320.0f, 192.0f, "func_002CDD20", self);
+    for (u32 i = 0; i < count; ++i) ms_page_item_flag(ctx, w, i, false);  // no poll: three rows
+    ms_page_item_flag(ctx, w, count, true);
+    call(ctx, func_00226EA0, self, w);
+    ms_page_show(ctx, w, self);
+    // The list selector's deleting destructor has no known Japanese place.
+    u32 dtor = eu_data(ctx, 0x002CB190, "game settings page build: the list selector's destructor");
+    pages_game_selectors_new(ctx, page, count, 0x002CFFA0u, dtor, lists, words, text_ref, pictures_at, ids, "func_002CDD20",
+                             self);
+    f32 right = pages_widget_right(ctx, w, self);
+    f32 widest = 1.0f;
+    for (u32 i = 0; i < count; ++i) {
         poll(ctx);
-        vcall(ctx, pages_selector(ctx, page, i), pages_selector_slot, 48, self, x, width);
+        f32 v = ArrowSelector::widest.get(ctx, pages_selector(ctx, page, i));
+        if (v > widest) widest = v;
     }
-    for (u32 i = 0; i < pages_game_selectors; ++i) {
-        poll(ctx);
-        u32 s = pages_selector(ctx, page, i);
-        ArrowSelector::largest_step.set(ctx, s, 1.0f);
-        vcall(ctx, s, pages_selector_slot, 40, self, ld<u32>(ctx, OptionsRecord::address + 4 * i));
-    }
+    f32 width = fadd(widest, 16.0f);
+    f32 arrows = fadd(ArrowSelector::picture_width_jp.get(ctx, pages_selector(ctx, page, 0)), ld_f(ctx, ArrowSelector::arrow_distance));
+    f32 x = fsub(fsub(fsub(right, width), fmul(2.0f, arrows)), 8.0f);
+    pages_game_selectors_set(ctx, page, count, x, width, self);
 }
 
 // The page's selectors: two in the European release, three in the Japanese.

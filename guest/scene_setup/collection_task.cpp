@@ -52,6 +52,8 @@ GUEST_DECLARE2(func_002A59A0, 0x002A59A0, 0x002A88F0);
 GUEST_DECLARE_EU(func_002AB090);  // PointerArray insert
 GUEST_DECLARE_EU(func_002AB2A0);  // PointerArray constructor
 GUEST_DECLARE2(func_002CF400, 0x002CF400, 0x002D26E0);  // the list's marks
+GUEST_DECLARE_JP(func_001797E0);  // the view transform: a float from an address
+GUEST_DECLARE_JP(func_001797F0);  // the screen's view transform
 GUEST_DECLARE2(func_002CF600, 0x002CF600, 0x002D28E0);  // the list build
 GUEST_DECLARE_EU(func_002D2690);  // member release
 GUEST_DECLARE_EU(func_002DA670);  // completion percentage
@@ -80,13 +82,23 @@ GUEST_DECLARE2(func_00368520, 0x00368520, 0x0036E850);  // backdrop: render reco
 GUEST_DECLARE2(func_00368530, 0x00368530, 0x0036E860);  // backdrop constructor
 
 namespace {
-constexpr u32 collection_frame_step = 0x00523A10;  // f32
+constexpr DataAddr collection_frame_step{0x00523A10, 0x0052A890};  // f32
 constexpr u32 collection_colours = 0x00539BE0;     // four 16-byte colours
 constexpr u32 collection_cursor_records = 0x00411DE0;
 constexpr u32 collection_sprite_records = 0x00411AA0, collection_sprite_alternates = 0x00411D10;
 constexpr u32 collection_tracks = 0x00411E20;      // a word per music entry
 constexpr u32 collection_menu_track = 118;
-constexpr u32 collection_pad_confirm = 0x4000, collection_pad_leave = 0x2000, collection_pad_stop = 0x1000;
+constexpr u32 collection_pad_stop = 0x1000;
+// The Japanese release swaps the confirm and leave buttons.
+KV_INLINE u32 collection_pad_confirm() { return rel(0x4000u, 0x2000u); }
+KV_INLINE u32 collection_pad_leave() { return rel(0x2000u, 0x4000u); }
+// The scene screens' tables and the scene node's.
+constexpr DataAddr collection_scene_vt_main{SceneLayoutScreen::vt_main, 0x004D1800},
+    collection_scene_vt_second{SceneLayoutScreen::vt_second, 0x004D1810},
+    collection_scene_vt_node{SceneLayoutScreen::vt_node, 0x004D1838};
+constexpr DataAddr collection_root_node_vt{SystemRootNode::vt_root_node, 0x004CF0B0};
+// The Japanese scene screens' view-transform float (gp-31288 there).
+constexpr u32 collection_view_float_jp = 0x00506B38;
 constexpr u32 collection_scene_size = 1552, collection_screen_size = 1424;
 
 // The SceneLayoutScreen's construction sequence, in steps: a task entered inside it (at one of the
@@ -103,6 +115,14 @@ struct CollectionGroup {
 };
 constexpr CollectionGroup collection_groups[5] = {
     {32, 56, 5, 8, 96}, {36, 5, 62, 5, 92}, {40, 44, 67, 8, 100}, {44, 8, 111, 8, 72}, {48, 39, 119, 8, 0}};
+// The Japanese release has 70 entries in category 0, so the later categories' texts start 14 on.
+constexpr CollectionGroup collection_groups_jp[5] = {
+    {32, 70, 5, 8, 96}, {36, 5, 76, 5, 92}, {40, 44, 81, 8, 100}, {44, 8, 125, 8, 72}, {48, 39, 133, 8, 0}};
+KV_INLINE const CollectionGroup& collection_group(u32 category) {
+    return is_jp() ? collection_groups_jp[category] : collection_groups[category];
+}
+
+KV_INLINE const char* collection_name() { return is_jp() ? "func_002D3010" : "func_002CFD30"; }
 
 struct CollectionFrame {
     GuestContext* ctx;
@@ -139,7 +159,7 @@ KV_INLINE u32 collection_highlight(const CollectionFrame& c) {
     return ld<u32>(c.ctx, CollectionTask::menu_sprites.get(c.ctx, c.t) + 144) + 1920;
 }
 u32 collection_alloc_task(const CollectionFrame& c, u32 bytes) {
-    return collection_alloc(c.ctx, func_00100670, "func_002CFD30", bytes, c.self);
+    return collection_alloc(c.ctx, func_00100670, collection_name(), bytes, c.self);
 }
 
 // Shows (0) or hides (1) the menu parts: the sprite owner's sprites, the rectangle, the picture.
@@ -152,10 +172,10 @@ void collection_menu_parts(const CollectionFrame& c, u32 hide) {
 
 void collection_screen_construct(GuestContext* ctx, u32 s, u32 k, u32 level, u32 from, u32 ra) {
     if (from <= collection_step_ctor) call(ctx, func_00161C20, ra, s, k, level, level, level);
-    if (from <= collection_step_vt176) st<u32>(ctx, s + 176, SceneLayoutScreen::vt_main);
-    if (from <= collection_step_vt196) st<u32>(ctx, s + 196, SceneLayoutScreen::vt_second);
+    if (from <= collection_step_vt176) st<u32>(ctx, s + 176, collection_scene_vt_main);
+    if (from <= collection_step_vt196) st<u32>(ctx, s + 196, collection_scene_vt_second);
     if (from <= collection_step_vt1072) {
-        st<u32>(ctx, s + 1072, SceneLayoutScreen::vt_node);
+        st<u32>(ctx, s + 1072, collection_scene_vt_node);
         for (u32 at = 1440; at < 1488; at += 16) {
             poll(ctx);
             call(ctx, func_00149480, ra, s + at);
@@ -176,6 +196,7 @@ void collection_screen_construct(GuestContext* ctx, u32 s, u32 k, u32 level, u32
     st<u32>(ctx, s + 1540, 0);
     st<u32>(ctx, s + 1432, 0);
     call(ctx, func_00162490, ra, s, 0u);
+    if (is_jp()) call(ctx, func_001797E0, ra, call(ctx, func_001797F0, ra, s), collection_view_float_jp);
 }
 
 u32 collection_plain_screen(const CollectionFrame& c) {
@@ -223,14 +244,14 @@ void collection_build_rest(const CollectionFrame& c, u32 first) {
     collection_screen_construct(ctx, second, 8192, 10, collection_step_ctor, ra);
     CollectionTask::scene_second.set(ctx, t, second);
     SceneLayoutScreen::node_count.set(ctx, second, 1);
-    SceneLayoutScreen::nodes.set(ctx, second, collection_alloc(ctx, func_00100530, "func_002CFD30", 4, ra));
+    SceneLayoutScreen::nodes.set(ctx, second, collection_alloc(ctx, func_00100530, collection_name(), 4, ra));
     u32 node = collection_alloc_task(c, SystemRootNode::size);
     call(ctx, func_002A36E0, ra, node, 100u, 100u, 100u);
     st<u32>(ctx, node + SystemRootNode::core, node + SystemRootNode::array);
     call(ctx, func_002AB2A0, ra, node + SystemRootNode::array, 16u, 0u);
     call(ctx, func_002A59A0, ra, node + SystemRootNode::member);
     st<u32>(ctx, node + 480, node + SystemRootNode::core);
-    st<u32>(ctx, node + 144, SystemRootNode::vt_root_node);
+    st<u32>(ctx, node + 144, collection_root_node_vt);
     call(ctx, func_002A35D0, ra, node, node + SystemRootNode::member);
     st<u32>(ctx, SceneLayoutScreen::nodes.get(ctx, second), node);
     u32 nodes = ld<u32>(ctx, second + 560);
@@ -251,7 +272,7 @@ void collection_build_rest(const CollectionFrame& c, u32 first) {
 
     u32 res = collection_alloc_task(c, CollectionResources::size);
     call(ctx, func_00321210, ra, res);
-    CollectionResources::vtable.set(ctx, res, CollectionResources::vt_resources);
+    CollectionResources::vtable.set(ctx, res, eu_data(ctx, CollectionResources::vt_resources, "collection screen: the resources' class table"));
     for (u32 off = 28; off <= 52; off += 4) {  // no poll: seven words
         st<u32>(ctx, res + off, 0);
     }
@@ -266,6 +287,8 @@ void collection_build_rest(const CollectionFrame& c, u32 first) {
 void collection_build(const CollectionFrame& c) {
     GuestContext* ctx = c.ctx;
     u32 t = c.t, ra = c.self;
+    // The Japanese screen keeps the system's layout member in the draw lists while it lives.
+    if (is_jp()) call(ctx, func_001624B0, ra, SystemObject::layout_view.get(ctx, call(ctx, func_00139590, ra)), 1u);
     u32 render = collection_alloc_task(c, 32);
     call(ctx, func_0014FE60, ra, render);
     CollectionTask::render.set(ctx, t, render);
@@ -285,13 +308,13 @@ bool collection_build_menu(const CollectionFrame& c) {
     u32 res = collection_res(c);
     if (vcall(ctx, res, 8, 16, ra) != 0) return false;
     CollectionTask::selection.set(ctx, t, 0);
-    call(ctx, func_0031F810, ra, t + CollectionTask::cursor, 5u, collection_cursor_records, 5u, 0u, 1u);
+    call(ctx, func_0031F810, ra, t + CollectionTask::cursor, 5u, eu_data(ctx, collection_cursor_records, "collection screen: the cursor records"), 5u, 0u, 1u);
 
     u32 owner = collection_alloc_task(c, 160);
     call(ctx, func_0030FEE0, ra, owner);
     CollectionTask::menu_sprites.set(ctx, t, owner);
-    call(ctx, func_0030FCB0, ra, owner, ld<u32>(ctx, CollectionResources::frames.get(ctx, res)), collection_sprite_records,
-         collection_sprite_alternates, -1, 90000.0f);
+    call(ctx, func_0030FCB0, ra, owner, ld<u32>(ctx, CollectionResources::frames.get(ctx, res)), eu_data(ctx, collection_sprite_records, "collection screen: the sprite records"),
+         eu_data(ctx, collection_sprite_alternates, "collection screen: the alternative sprite records"), -1, 90000.0f);
     u32 percent = call(ctx, func_002DA670, ra, CollectionResources::flags.get(ctx, res));
     call(ctx, func_0030E580, ra, owner, 1u, 3u, percent);
     u32 view_b = collection_owner_view(ctx, CollectionTask::screen_b.get(ctx, t));
@@ -312,7 +335,7 @@ bool collection_build_menu(const CollectionFrame& c) {
     u32 items = ld<u16>(ctx, rect + 168);
     for (u32 i = 0; i < items; ++i) {
         poll(ctx);
-        st128(ctx, colours + 16 * i, ld128(ctx, collection_colours + 16 * i));
+        st128(ctx, colours + 16 * i, ld128(ctx, eu_data(ctx, collection_colours, "collection screen: the colours") + 16 * i));
     }
     vcall(ctx, rect, 8, 36, ra);
     vcall(ctx, rect, 8, 48, ra, view_b);
@@ -367,10 +390,10 @@ void collection_menu(const CollectionFrame& c) {
         vcall(ctx, collection_highlight(c), 8, 128, ra, cvt_s_w(36 + 50 * value));
     }
     u32 pressed = call(ctx, func_0013E020, ra, collection_pad(c), -1);
-    if (pressed & collection_pad_confirm) {
+    if (pressed & collection_pad_confirm()) {
         collection_sound(c, 2);
         collection_set(c, 0x0200);
-    } else if (pressed & collection_pad_leave) {
+    } else if (pressed & collection_pad_leave()) {
         collection_sound(c, 3);
         collection_set(c, 0xFF00);
     }
@@ -407,13 +430,13 @@ KV_INLINE u32 collection_kept(u32 t, u32 category) { return t + CollectionTask::
 void collection_list_open(const CollectionFrame& c, u32 category) {
     GuestContext* ctx = c.ctx;
     u32 t = c.t, ra = c.self;
-    const CollectionGroup& k = collection_groups[category];
+    const CollectionGroup& k = collection_group(category);
     u32 records = ld<u32>(ctx, collection_res(c) + k.table);
     if (category == 2) {
-        u32 positions = collection_alloc(ctx, func_00100320, "func_002CFD30", 4 * k.entries, ra);
+        u32 positions = collection_alloc(ctx, func_00100320, collection_name(), 4 * k.entries, ra);
         CollectionTask::positions.set(ctx, t, positions);
     }
-    u32 states = collection_alloc(ctx, func_00100320, "func_002CFD30", 4 * k.entries, ra);
+    u32 states = collection_alloc(ctx, func_00100320, collection_name(), 4 * k.entries, ra);
     s32 kept = category < 4 ? ld<s32>(ctx, collection_kept(t, category)) : 0;
     u32 row = category == 3 ? (u32)kept : 0u;
     for (u32 i = 0; i < k.entries; ++i) {
@@ -493,11 +516,11 @@ bool collection_list_choice(const CollectionFrame& c, u32 category) {
     s32 k = ld<s16>(ctx, CollectionTask::list.get(ctx, t) + 184);
     if (category == 2 && k >= 0) {
         // The list gives only positions of available entries, which the table translates.
-        if ((u32)k < collection_groups[2].entries) {
+        if ((u32)k < collection_group(2).entries) {
             k = ld<s32>(ctx, CollectionTask::positions.get(ctx, t) + 4 * (u32)k);
         } else {
             static bool logged;
-            if (!logged) log_line("guest", "func_002CFD30: list position %d lies outside the 44 entries; none chosen", k);
+            if (!logged) log_line("guest", "%s: list position %d lies outside the 44 entries; none chosen", collection_name(), k);
             logged = true;
             k = -1;
         }
@@ -533,9 +556,9 @@ void collection_start_viewer(const CollectionFrame& c, u32 category) {
     };
     static constexpr Viewer viewers[4] = {{0x004DC910, 0x004DC918, 0x004DC924}, {0x004DC8A0, 0x004DC8A8, 0x004DC8B4},
                                           {0x004DC7E0, 0x004DC7E8, 0x004DC7F4}, {0x004DC790, 0x004DC798, 0x004DC7A4}};
-    u32 v = collection_alloc_task(c, collection_groups[category].viewer_size);
+    u32 v = collection_alloc_task(c, collection_group(category).viewer_size);
     call(ctx, func_0013A040, ra, v, 1536u);
-    Task::vtable.set(ctx, v, viewers[category].vt_main);
+    Task::vtable.set(ctx, v, eu_data(ctx, viewers[category].vt_main, "collection screen: the viewer's class table"));
     Task::vt_items.set(ctx, v, viewers[category].vt_items);
     Task::vt_links.set(ctx, v, viewers[category].vt_links);
     u32 screen_b = CollectionTask::screen_b.get(ctx, t), sounds = CollectionTask::sounds.get(ctx, t);
@@ -618,13 +641,14 @@ bool collection_music_list(const CollectionFrame& c, u32 step) {
     if (step == 1) {
         if (vcall(ctx, list, 56, 120, ra) == 0) {
             u32 pressed = call(ctx, func_0013E020, ra, collection_pad(c), -1);
-            if (pressed & collection_pad_confirm) {
+            if (pressed & collection_pad_confirm()) {
                 u32 e = ld<u16>(ctx, list + 172);
-                u32 records = ld<u32>(ctx, collection_res(c) + collection_groups[4].table);
-                if (e < collection_groups[4].entries &&
+                u32 records = ld<u32>(ctx, collection_res(c) + collection_group(4).table);
+                if (e < collection_group(4).entries &&
                     CollectionRecord::state.get(ctx, records + CollectionRecord::size * e) == CollectionRecord::available) {
-                    collection_music_play(c, ld<u32>(ctx, collection_tracks + 4 * e), 0.5f);
-                    u32 flag = unlock_flags + 175 + e;
+                    u32 tracks = eu_data(ctx, collection_tracks, "collection screen: the track table");
+                    collection_music_play(c, ld<u32>(ctx, tracks + 4 * e), 0.5f);
+                    u32 flag = unlock_flags + rel(175u, 189u) + e;
                     st<u8>(ctx, flag, (u8)(ld<u8>(ctx, flag) & 0xFB));
                 }
             } else if (pressed & collection_pad_stop) {
@@ -703,7 +727,7 @@ bool collection_state(const CollectionFrame& c, u16 code) {
         return false;
     case 0xFF00:
         collection_timed_mode(c, 257, 0.5f, 1.0f);
-        collection_music_stop(c, 1.0f);
+        collection_music_stop(c, rel(1.0f, 0.5f));
         collection_set(c, 0xFF01);
         return true;
     case 0xFF01:
@@ -727,7 +751,13 @@ bool collection_state(const CollectionFrame& c, u16 code) {
     case 0xFF04:
         if (call(ctx, func_0030D140, ra, collection_sprites(c)) == 0) return false;
         if (ld<u16>(ctx, collection_music(c)) != 0) return false;
-        call(ctx, func_002D2690, ra, t);
+        // The Japanese task leaves its members to the destructor and takes the system's layout member
+        // out of the draw lists again.
+        if (is_jp()) {
+            call(ctx, func_001624B0, ra, SystemObject::layout_view.get(ctx, call(ctx, func_00139590, ra)), 0u);
+        } else {
+            call(ctx, func_002D2690, ra, t);
+        }
         call(ctx, func_00139AB0, ra, t);
         return false;
     default:
@@ -753,6 +783,16 @@ void collection_run(const CollectionFrame& c) {
     for (;;) {
         poll(c.ctx);
         if (!collection_state(c, collection_code(c))) break;
+    }
+    collection_tail(c);
+}
+
+// Entered inside the Japanese dispatch past the tests for 0xFF04 and 0xFF03: those two codes match
+// nothing there.
+void collection_run_from_ff02(const CollectionFrame& c, u16 code) {
+    if (code != 0xFF04 && code != 0xFF03 && collection_state(c, code)) {
+        collection_run(c);
+        return;
     }
     collection_tail(c);
 }
@@ -836,5 +876,19 @@ GUEST_ENTRY_EU(0x002D0048, func_002CFD30);
 GUEST_ENTRY_EU(0x002D0054, func_002CFD30);
 GUEST_ENTRY_EU(0x002D0058, func_002CFD30);
 GUEST_ENTRY_EU(0x002D006C, func_002CFD30);
+
+// The Japanese method: the same states with that release's differences. Size: its European twin's
+// (the next Japanese neighbour is not given).
+GUEST_FUNCTION_JP(0x002D3010, 0x2680, func_002CFD30) {
+    if (entry != 0) {
+        // Entered in the dispatch: v0 holds the code, s1 the task.
+        CollectionFrame c{ctx, (u32)reg(ctx, S1), self, ld_f(ctx, collection_frame_step)};
+        collection_run_from_ff02(c, (u16)reg(ctx, V0));
+        return;
+    }
+    CollectionFrame c{ctx, arg<0>(ctx), self, ld_f(ctx, collection_frame_step)};
+    collection_run(c);
+}
+GUEST_ENTRY_JP(0x002D306C, func_002CFD30);
 
 }  // namespace guest

@@ -20,7 +20,7 @@ GUEST_DECLARE_EU(func_002CA9E0);
 GUEST_DECLARE_EU(func_002CAA30);
 GUEST_DECLARE_EU(func_002CAA80);
 GUEST_DECLARE_EU(func_002CABB0);
-GUEST_DECLARE_EU(func_002CABF0);
+GUEST_DECLARE2(func_002CABF0, 0x002CABF0, 0x002CDD20);
 GUEST_DECLARE_EU(func_002CB190);
 GUEST_DECLARE_EU(func_002CB230);
 GUEST_DECLARE_EU(func_002CB2C0);
@@ -570,13 +570,15 @@ TEST_F(OptionsPagesTest, JapaneseGameSettingsHaveAThirdSelector) {
     }
 }
 
-// The Japanese main, sound (0x2CC9A0) and memory card pages restart the menu's highlight; all stop
-// before that, at the first menu callee with no Japanese record (the text list look-up, the card
-// page's menu build).
+// The Japanese main, game settings (0x2CDD20), sound (0x2CC9A0) and memory card pages restart the
+// menu's highlight; all stop before that, at the first menu callee with no Japanese record (the text
+// list look-up, the card page's menu build).
 TEST_F(OptionsPagesTest, JapaneseMenuPagesStopAtTheirFirstMissingCallee) {
     select(1);
     u32 p = page(20, 0);
     EXPECT_DEATH(run(ctx(), func_002CB3F0, p, text_ref_), "call to func_002C6480, which is not built for the Japanese release");
+    u32 settings = page(24, 2);
+    EXPECT_DEATH(run(ctx(), func_002CABF0, settings, text_ref_, mem(4)), "call to func_002C6480, which is not built for the Japanese release");
     u32 sound = page(28, 3);
     EXPECT_DEATH(run(ctx(), func_002C98D0, sound, text_ref_, mem(4)), "call to func_002C6480, which is not built for the Japanese release");
     u32 card = page(36, 1);

@@ -8,7 +8,7 @@
 namespace guest {
 GUEST_DECLARE_EU(func_002D2960);
 GUEST_DECLARE_EU(func_002CF360);
-GUEST_DECLARE_EU(func_002CFD30);
+GUEST_DECLARE2(func_002CFD30, 0x002CFD30, 0x002D3010);
 }  // namespace guest
 
 namespace fe_test {
@@ -462,6 +462,59 @@ TEST_F(CollectionTaskTest, AnInnerEntryFinishesTheScreenWithoutItsMemberConstruc
     EXPECT_EQ(ld<u32>(ctx(), s + 1524), 0x4000u);
     EXPECT_NE(ld<u32>(ctx(), s + 1424), 0x55u);  // cleared, then the light set
     EXPECT_EQ(code(t), 0x0001u);
+}
+
+// The Japanese method (0x2D3010) on a bare task: a code outside its table runs only the tail, and
+// its entry inside the dispatch (past the tests for 0xFF04 and 0xFF03) runs no body for those two
+// codes, whose bodies stop at the sprite control, which has no Japanese address.
+TEST_F(CollectionTaskTest, TheJapaneseDispatchEntrySkipsTheTwoCodesTestedBeforeIt) {
+    select(1);
+    u32 t = mem(192);
+    st<u16>(ctx(), t, 0x0400);
+    frame(t);
+    EXPECT_EQ(code(t), 0x0400u);
+    for (u16 c : {u16(0xFF04), u16(0xFF03)}) {
+        st<u16>(ctx(), t, c);
+        EXPECT_DEATH(frame(t), c == 0xFF04 ? "call to func_0030D140, which is not built for the Japanese release"
+                                           : "call to func_0030D170, which is not built for the Japanese release");
+        set_reg(ctx(), S1, t);
+        set_reg(ctx(), V0, c);
+        call_at(ctx(), func_002CFD30, 0x002D306C, 0x00100008u);
+        EXPECT_EQ(code(t), c);
+    }
+}
+
+// The Japanese lists: category 0 has 70 entries (a 280-byte state table); each list build then stops
+// at its slot data, which has no Japanese address.
+TEST_F(CollectionTaskTest, TheJapaneseListsHaveTheLongerFirstCategory) {
+    select(1);
+    on(0x00100320, [](GuestContext* c) {
+        fprintf(stderr, "allocated %u bytes\n", arg<0>(c));
+        return fe_heap_take(arg<0>(c));
+    });
+    struct Case {
+        u32 category, bytes;
+    };
+    const Case cases[] = {{0, 280}, {1, 20}, {3, 32}, {4, 156}};
+    for (const Case& k : cases) {
+        u32 t = mem(192), res = mem(60);
+        for (u32 i = 0; i < 5; ++i) st<u32>(ctx(), res + 32 + 4 * i, mem(12 * 70));
+        CollectionTask::resources.set(ctx(), t, res);
+        st<u16>(ctx(), t, (u16)(0x0800 + 0x100 * k.category));
+        EXPECT_DEATH(frame(t), "allocated " + std::to_string(k.bytes) + " bytes.*call to func_00321A60, which is not built")
+            << k.category;
+    }
+}
+
+// The Japanese build registers the system's layout member in the draw lists, then stops at the
+// first scene screen's vectors, whose reset has no Japanese address.
+TEST_F(CollectionTaskTest, TheJapaneseBuildStopsAtTheSceneScreensVectorReset) {
+    fake({0x001630B0, 0x001509B0, 0x00150830, 0x00162820});  // the draw lists, render record, screen
+    select(1);
+    st<u32>(ctx(), system_ + 8, 0x00C40000);
+    on(0x001630B0, [](GuestContext* c) { return fprintf(stderr, "draw lists %08X %u\n", arg<0>(c), arg<1>(c)), 0u; });
+    u32 t = mem(192);
+    EXPECT_DEATH(frame(t), "draw lists 00C40000 1.*call to func_00149480, which is not built for the Japanese release");
 }
 
 }  // namespace
