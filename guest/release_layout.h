@@ -18,7 +18,8 @@ inline constexpr DataShift k_data_shifts[] = {
     {0x003E9A30, 0x0040C347, 0x6880},  // the CRI libraries' records, words, tables and buffers
     {0x004153C0, 0x00418FFF, 0x6A00},  // their read-only data (texts, tables)
     {0x004A9B80, 0x004AE5FF, 0x6840},  // the CRI libraries' texts and tables
-    {0x00500080, 0x0053C0FF, 0x6E80},  // the zero-filled data
+    {0x005005D0, 0x00523FFF, 0x6E80},  // the zero-filled words of the game's subsystems
+    {0x00524FD8, 0x00527C08, 0x6E80},  // the zero-filled words of the menus and saves
     {0x00415380, 0x0041539F, 0x6A00},  // the static identity matrix of the element library
     {0x0048FF00, 0x0048FF0F, 0x67A0},  // the layout views' default field of view
     {0x004945B0, 0x0049467F, 0x67A0},  // the layout library's case and state tables

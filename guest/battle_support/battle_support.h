@@ -24,7 +24,7 @@ constexpr u32 vt_history = 0x004DA188;
 }  // namespace PadHistory
 
 // Two records of nine u16 masks, one per battle action, for ports 0 and 1.
-inline constexpr DataAddr button_assignment{0x00524FB0};
+inline constexpr DataAddr button_assignment{0x00524FB0, 0x0052BE30};
 inline constexpr u32 button_assignment_record = 18;
 inline constexpr u32 button_actions = 9;
 inline constexpr u32 move_category_table = 0x004A9350;  // 35 case addresses
@@ -288,8 +288,8 @@ GUEST_DECLARE2(func_0023FC40, 0x0023FC40, 0x00242B60);
 inline constexpr u32 stream_channel_count = 0x004FF994;  // gp-32220
 
 // ---- Release settings -----------------------------------------------------------------------
-inline constexpr DataAddr release_setting{0x005000E0};  // gp-30352
-inline constexpr DataAddr variant_index{0x005000E4};    // gp-30348
+inline constexpr DataAddr release_setting{0x005000E0, 0x00506F60};  // gp-30352
+inline constexpr DataAddr variant_index{0x005000E4, 0x00506F64};    // gp-30348
 inline constexpr u32 name_texts = 0x004A9830;           // 48-byte records
 
 GUEST_DECLARE(func_00100670);  // game heap allocation

@@ -15,7 +15,7 @@ GUEST_DECLARE2(func_0030F310, 0x0030F310, 0x00314200);
 GUEST_DECLARE2(func_0030E810, 0x0030E810, 0x00313700);
 GUEST_DECLARE2(func_0017A030, 0x0017A030, 0x0017AF20);
 
-constexpr DataAddr carousel_colours_normal{0x005244C0}, carousel_colours_locked{0x00524500};
+constexpr u32 carousel_colours_normal = 0x005244C0, carousel_colours_locked = 0x00524500;
 constexpr u32 carousel_left = 0x80, carousel_right = 0x20;
 constexpr f32 carousel_kick = 1.1f, carousel_return = 0.275f;
 
@@ -39,7 +39,9 @@ static bool carousel_loaded(GuestContext* ctx, u32 d, s32 cell) {
 
 static u32 carousel_colours(GuestContext* ctx, u32 d, s32 cell) {
     u32 rec = CursorGraph::records.get(ctx, SelectSide::graph.get(ctx, d)) + SlotRecord::size * (u32)cell;
-    return SlotRecord::state.get(ctx, rec) == SlotRecord::locked ? carousel_colours_locked : carousel_colours_normal;
+    const bool locked = SlotRecord::state.get(ctx, rec) == SlotRecord::locked;
+    return locked ? eu_data(ctx, carousel_colours_locked, "the carousel's locked colours")
+                  : eu_data(ctx, carousel_colours_normal, "the carousel's colours");
 }
 
 static void carousel_copy_colours(GuestContext* ctx, u32 owner, u32 colours) {

@@ -15,7 +15,7 @@ GUEST_DECLARE2(func_002C5310, 0x002C5310, 0x002C83A0);  // options: animations o
 GUEST_DECLARE2(func_0023FC40, 0x0023FC40, 0x00242B60);  // release settings: build edition
 
 namespace {
-constexpr DataAddr cue_variant_index{0x005000E4};
+constexpr DataAddr cue_variant_index{0x005000E4, 0x00506F64};
 constexpr f32 line_no_timer = -1.0f;
 
 u32 cue_bank(GuestContext* ctx, u32 e, u32 s) { return NovaburstEventBase::side_tables.get(ctx, e) + 48 * s; }

@@ -10,7 +10,7 @@ GUEST_DECLARE_EU(func_001CA970);  // fighter: empty its object array
 GUEST_DECLARE_EU(func_002AAE80);  // pointer array: empty
 
 namespace {
-constexpr DataAddr display_set_argument{0x005000D0};  // gp-30368
+constexpr DataAddr display_set_argument{0x005000D0, 0x00506F50};  // gp-30368
 
 void display_step(GuestContext* ctx, u32 self) {
     u32 e = arg<0>(ctx), display = arg<1>(ctx);

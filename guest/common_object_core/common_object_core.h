@@ -181,8 +181,8 @@ constexpr CompactObjectBase::Level level = {0x004D0FE0, 0x004D0FF4, 0x004D1008, 
 }  // namespace FacingElementPart
 // The view the facing code turns towards (orientation at +0, eye at +128; 0 for the current
 // scene object), and the node the engine's node draw step is drawing.
-inline constexpr DataAddr facing_view_ptr = 0x005000D0;
-inline constexpr DataAddr current_draw_node_ptr = 0x005001F4;
+inline constexpr DataAddr facing_view_ptr{0x005000D0, 0x00506F50};
+inline constexpr u32 current_draw_node_ptr = 0x005001F4;  // read by European-only code
 // A node whose world matrix was just written: copied to its render matrix, both dirty bits
 // cleared (in that order), then its subtree updated with the word w.
 inline constexpr u32 node_render_matrix = 240;

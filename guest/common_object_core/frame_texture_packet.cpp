@@ -6,8 +6,8 @@ namespace guest {
 
 namespace {
 
-constexpr DataAddr frame_texture_buffers_ptr = 0x00500228;  // the block of the two frame-buffer records
-constexpr DataAddr frame_texture_display_ptr = 0x00500218;  // `display_buffers_ptr`
+constexpr DataAddr frame_texture_buffers_ptr{0x00500228, 0x005070A8};  // the block of the two frame-buffer records
+constexpr DataAddr frame_texture_display_ptr{0x00500218, 0x00507098};  // `display_buffers_ptr`
 
 // The rounded-up base-2 logarithm of a size, at most 10; -1 for 0.
 s32 frame_texture_log2(u32 v) {

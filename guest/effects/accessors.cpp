@@ -12,7 +12,7 @@ GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // node mark dirty
 
 namespace {
 constexpr DataAddr accessors_identity = 0x00415380;  // static_identity_matrix
-constexpr DataAddr accessors_identity_built = 0x00500088;
+constexpr DataAddr accessors_identity_built{0x00500088, 0x00506F08};
 }  // namespace
 
 static void accessors_copy(GuestContext* ctx, u32 to, u32 from, u32 rows) {

@@ -16,7 +16,7 @@ GUEST_DECLARE_EU(func_0013AE00);  // matrix turned about y
 GUEST_DECLARE_EU(func_002B7860);  // node transform update
 GUEST_DECLARE2(func_00150670, 0x00150670, 0x001511C0);  // the current view
 
-inline constexpr DataAddr billboard_current_view = 0x005000D0;
+inline constexpr DataAddr billboard_current_view{0x005000D0, 0x00506F50};
 inline constexpr DataAddr billboard_turn_angle = 0x004FF7F4;
 
 namespace {

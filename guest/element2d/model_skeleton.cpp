@@ -16,7 +16,7 @@ namespace {
 constexpr u32 model_skeleton_bone_constructor = 0x00142D70;
 constexpr u32 model_skeleton_bone_destructor = 0x00142D00;
 inline constexpr DataAddr model_skeleton_identity = 0x00415380;
-inline constexpr DataAddr model_skeleton_identity_built = 0x00500088;  // u8
+inline constexpr DataAddr model_skeleton_identity_built{0x00500088, 0x00506F08};  // u8
 
 // A new bone array of `count` bones. The builders write the bones at once, so a heap without the
 // block ends the program here instead of writing from address 0.

@@ -19,7 +19,7 @@ inline constexpr DataAddr vt_static = 0x004C9330;
 inline constexpr DataAddr vt_static_root = 0x004C935C;
 inline constexpr DataAddr vt_static_list = 0x004C9380;
 inline constexpr DataAddr vt_static_stream = 0x004C93C8;
-inline constexpr DataAddr default_parent_node = 0x00539670;
+inline constexpr DataAddr default_parent_node{0x00539670, 0x005404F0};
 }  // namespace StaticModelElement
 
 // BillboardModelElement: a StaticModelElement (its words +0 to +15) with an extra matrix at +16

@@ -14,11 +14,12 @@
 namespace guest {
 
 // ---- Globals ----------------------------------------------------------------------------------
-inline constexpr DataAddr system_object_ptr{0x005000A0};
-inline constexpr DataAddr task_scheduler_ptr{0x005000A4};
-inline constexpr DataAddr system_flag_bits{0x005000A8};
-inline constexpr DataAddr item_menu_ptr{0x005000AC};       // the flow's item menu
-inline constexpr DataAddr item_menu_task_ptr{0x005000B0};  // the task of its one item
+inline constexpr DataAddr system_object_ptr{0x005000A0, 0x00506F20};
+// The next four have no known Japanese address.
+inline constexpr u32 task_scheduler_ptr = 0x005000A4;
+inline constexpr u32 system_flag_bits = 0x005000A8;
+inline constexpr u32 item_menu_ptr = 0x005000AC;       // the flow's item menu
+inline constexpr u32 item_menu_task_ptr = 0x005000B0;  // the task of its one item
 inline constexpr DataAddr battle_state_ptr{0x0050023C, 0x005070C0};  // gp-30004 in the European program, gp-29872 in the Japanese
 inline constexpr DataAddr battle_task_ptr{0x0050033C, 0x005071C4};  // the flow's 204-byte battle task: gp-29748, JP gp-29612
 inline constexpr u32 frame_stamp = 0x004FF990;           // u16

@@ -37,7 +37,8 @@ GUEST_FUNCTION_EU(0x0013C320, 0x20, func_0013C320) {
 }
 
 GUEST_FUNCTION(0x0013C340, 0x20, func_0013C340) {
-    st<u32>(ctx, system_flag_bits, ld<u32>(ctx, system_flag_bits) | (1u << (arg<0>(ctx) & 31)));
+    const u32 bits = eu_data(ctx, system_flag_bits, "system_flag_bits");
+    st<u32>(ctx, bits, ld<u32>(ctx, bits) | (1u << (arg<0>(ctx) & 31)));
 }
 
 }  // namespace guest

@@ -154,39 +154,41 @@ void flow_movie_state(GuestContext* ctx, u32 bytes, u32 self) {
 // The item-menu state; `close` is the button that leaves it, `leave` the state it leaves to.
 void flow_item_menu_state(GuestContext* ctx, u32 close, s32 leave, u32 self) {
     u32 flow = arg<0>(ctx);
+    auto menu_word = [&] { return eu_data(ctx, item_menu_ptr, "item_menu_ptr"); };
+    auto task_word = [&] { return eu_data(ctx, item_menu_task_ptr, "item_menu_task_ptr"); };
     switch (Task::step.get(ctx, flow)) {
         case 0: {
             u32 menu = call(ctx, func_00100670, self, ItemMenu::size);
             if (menu == 0) frame_core_out_of_memory(ctx, "top-level flow: the item menu", ItemMenu::size);
             call(ctx, func_0013BE10, self, menu, flow);
-            st<u32>(ctx, item_menu_ptr, menu);
+            st<u32>(ctx, menu_word(), menu);
             call(ctx, func_0013BCD0, self, menu, 10u);
             u32 t = call(ctx, func_00100670, self, 68u);
             if (t == 0) frame_core_out_of_memory(ctx, "top-level flow: the item menu's task", 68);
             flow_task_class(ctx, t, 0x004C9660, self);
-            st<u32>(ctx, item_menu_task_ptr, t);
+            st<u32>(ctx, task_word(), t);
             call(ctx, func_0013BBB0, self, menu, 0u, t, (u32)flow_item_label);
             call(ctx, func_0013B9F0, self, menu, 0u);
             flow_step_on(ctx, flow);
             break;
         }
         case 1: {
-            u32 menu = ld<u32>(ctx, item_menu_ptr);
+            u32 menu = ld<u32>(ctx, menu_word());
             if (call(ctx, func_0013B9C0, self, menu) != 0) {
                 flow_step_on(ctx, flow);
                 break;
             }
             if (!(call(ctx, func_0013E020, self, flow_pad(ctx, self), -1) & close)) break;
-            menu = ld<u32>(ctx, item_menu_ptr);
+            menu = ld<u32>(ctx, menu_word());
             if (menu != 0) vcall(ctx, menu, ItemMenu::vtable.offset, 8, self, 1u);
-            st<u32>(ctx, item_menu_ptr, 0);
+            st<u32>(ctx, menu_word(), 0);
             call(ctx, func_0013C320, self, 0u);
             call(ctx, func_0013C320, self, 1u);
             flow_next(ctx, flow, leave);
             break;
         }
         case 2:
-            if (call(ctx, func_0013B9C0, self, ld<u32>(ctx, item_menu_ptr)) == 0) {
+            if (call(ctx, func_0013B9C0, self, ld<u32>(ctx, menu_word())) == 0) {
                 Task::step.set(ctx, flow, (u16)(Task::step.get(ctx, flow) - 1));
                 call(ctx, func_0013AB30, self, 0u, 0u, 0u);
             }

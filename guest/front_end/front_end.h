@@ -13,7 +13,7 @@ GUEST_DECLARE_EU(func_0013A040);  // Task constructor
 GUEST_DECLARE_EU(func_00139F30);  // Task destructor
 
 // The video-mode word: 2 = the 50 Hz picture of 512 lines, anything else the 60 Hz one of 448.
-constexpr DataAddr fe_video_mode_word = 0x0050022C;
+constexpr DataAddr fe_video_mode_word{0x0050022C, 0x005070AC};
 
 KV_INLINE bool fe_frees(u32 flags) { return (s16)(flags & 0xFFFF) > 0; }
 

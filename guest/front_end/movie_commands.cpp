@@ -26,7 +26,7 @@ GUEST_DECLARE2(func_002C2320, 0x002C2320, 0x002C5350);  // the movie object's se
 GUEST_DECLARE_EU(func_002C2990);  // the end request
 
 namespace {
-constexpr DataAddr movie_engine_object = 0x00500204;
+constexpr DataAddr movie_engine_object{0x00500204, 0x00507084};
 
 u32 command_class(u32 interface) {
     switch (interface) {

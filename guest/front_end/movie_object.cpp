@@ -36,7 +36,7 @@ GUEST_DECLARE2(func_002C5110, 0x002C5110, 0x002C81A0);  // the options record
 GUEST_DECLARE2(func_002C51F0, 0x002C51F0, 0x002C8280);  // its stream volume gain
 
 namespace {
-constexpr DataAddr movie_engine = 0x00500204;
+constexpr DataAddr movie_engine{0x00500204, 0x00507084};
 
 u32 movie_alloc(GuestContext* ctx, u32 bytes, u32 ra) {
     u32 p = call(ctx, func_00100670, ra, bytes);

@@ -53,7 +53,7 @@ constexpr u32 flow_bonus_values = 0x00410EF0;
 constexpr u32 flow_bonus_jumps = 0x004B27B0;
 constexpr u32 flow_first_screen_word = 0x004FFCB0, flow_next_screen_word = 0x004FFCB4;
 constexpr u32 flow_end_code = 0x004FFC64;
-constexpr DataAddr flow_variant = 0x005000E4;
+constexpr DataAddr flow_variant{0x005000E4, 0x00506F64};
 constexpr u32 flow_screen_size = 1876, flow_battle_size = 1952;
 constexpr s32 flow_ended = 4;
 constexpr u32 flow_child_words[] = {80, 76, 72, 60, 84, 68};

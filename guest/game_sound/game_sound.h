@@ -377,7 +377,7 @@ inline constexpr DataAddr gs_channel_count{0x004FF994, 0x00506798};  // s32 stre
 inline constexpr u32 gs_visibility_type = 0x004FF998;
 inline constexpr u32 gs_fade_type = 0x004FF99C;
 inline constexpr u32 gs_vector_types = 0x004FF9A0;
-inline constexpr DataAddr gs_upload_lock = 0x005000D8;  // u8
+inline constexpr u32 gs_upload_lock = 0x005000D8;  // u8
 inline constexpr u32 gs_partition_count = 0x005000E8;
 inline constexpr u32 gs_movie_manager_ptr = 0x005000EC;
 inline constexpr u32 gs_engine_lock_count = 0x00500208;

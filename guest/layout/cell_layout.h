@@ -73,7 +73,7 @@ inline constexpr DataAddr vt_task3 = 0x004C9E24;  // at +36
 inline constexpr DataAddr vt_node = 0x004C9E60;   // at +208
 inline constexpr DataAddr vt_root = 0x004C9E78;   // at +240
 inline constexpr DataAddr identity = 0x00415380;        // the static identity matrix
-inline constexpr DataAddr identity_built = 0x00500088;  // u8 guard, $gp - 30440
+inline constexpr DataAddr identity_built{0x00500088, 0x00506F08};  // u8 guard, $gp - 30440
 }  // namespace CellLayout
 
 // A preset row: archive file indices, 0 = no such file.

@@ -30,7 +30,7 @@ GUEST_DECLARE_EU(func_00164660);
 
 namespace {
 constexpr u32 scene_no_marker = 711, scene_marker = 690;
-constexpr DataAddr scene_root_node = 0x00539670;
+constexpr DataAddr scene_root_node{0x00539670, 0x005404F0};
 constexpr u32 scene_eye_height = 0x004FF844, scene_target_height = 0x004FF848;
 constexpr u32 scene_angle_a = 0x004FF84C, scene_angle_b = 0x004FF850;
 

@@ -17,7 +17,7 @@
 
 namespace guest {
 
-inline constexpr DataAddr layout_engine_object = 0x00500204;  // the EngineObject pointer
+inline constexpr DataAddr layout_engine_object{0x00500204, 0x00507084};  // the EngineObject pointer
 
 // ---- Functions of other areas ------------------------------------------------------------------
 GUEST_DECLARE_EU(func_002A11D0);  // projected view base constructor

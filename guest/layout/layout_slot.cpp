@@ -24,7 +24,7 @@ GUEST_DECLARE2(func_0015F450, 0x0015F450, 0x00160050);
 GUEST_DECLARE2(func_0015F7F0, 0x0015F7F0, 0x001603F0);
 
 namespace {
-inline constexpr DataAddr layout_slot_current_view = DataAddr{0x005000D0};
+inline constexpr DataAddr layout_slot_current_view = DataAddr{0x005000D0, 0x00506F50};
 
 // The members as the release takes them: the word and the offset of each one's vtable.
 struct LayoutSlotMember {

@@ -93,7 +93,7 @@ inline constexpr u32 packet_constructor = 0x002B1240, packet_destructor = 0x002B
 }  // namespace RecordSceneElement
 
 namespace {
-constexpr DataAddr item_display_buffers = 0x00500218;  // $gp - 30040
+constexpr DataAddr item_display_buffers{0x00500218, 0x00507098};  // $gp - 30040
 constexpr DataAddr item_scene_node_vtable = 0x004C87B0;
 constexpr DataAddr item_list_handle_vtable = 0x004CA6D8;
 

@@ -33,7 +33,7 @@ GUEST_DECLARE_EU(func_002C8F40);  // the row build
 GUEST_DECLARE_EU(func_002C9580);  // image_element_setup
 
 namespace {
-constexpr DataAddr controller_page_variant = 0x005000E4;  // u16
+constexpr DataAddr controller_page_variant{0x005000E4, 0x00506F64};  // u16
 constexpr DataAddr controller_page_rows{0x00411050, 0x004178F0};     // eleven 24-byte row descriptors
 constexpr DataAddr controller_page_choices{0x00411030, 0x004178D0};  // ten halfwords, rows 0 to 7
 // Rows 8, 9 and 10's own lists: the Japanese ones at gp-31328, gp-31320 and gp-31316 of its gp.

@@ -20,7 +20,7 @@ using namespace modes_e;
 namespace PMRecord = modes_e::ProjectileRecord;
 
 namespace {
-constexpr DataAddr k_projectile_identity = 0x00415380, k_projectile_identity_built = 0x00500088;
+constexpr DataAddr k_projectile_identity = 0x00415380, k_projectile_identity_built{0x00500088, 0x00506F08};
 constexpr DataAddr k_projectile_normal_rate{0x004B45D0, 0x004BAE30};
 constexpr DataAddr k_projectile_life_405{0x004B9650, 0x004BFF00}, k_projectile_life_406{0x004B9658, 0x004BFF08};
 constexpr DataAddr k_projectile_vt_mode{ProjectileMode::vt_mode, 0x004E5AB0};

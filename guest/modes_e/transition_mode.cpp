@@ -174,7 +174,7 @@ GUEST_FUNCTION2(0x0033A270, 0x60, 0x0033F3E0, 0x60, func_0033A270) {
 
 namespace {
 constexpr DataAddr transition_static_matrix = 0x00415380;
-constexpr DataAddr transition_static_guard = 0x00500088;  // gp-30440
+constexpr DataAddr transition_static_guard{0x00500088, 0x00506F08};  // gp-30440
 // Offsets of each group's elements against the named entries: A[i] then B[i], bit patterns kept
 // (both negative zeros carry the sign bit alone).
 constexpr u32 k_transition_offsets[6][4] = {

@@ -44,7 +44,9 @@ constexpr ModeRenderStatic chain_statics[4] = {
     {0x00500368, 0x0053C040, 0x0053C030, false, 0x004BB200},
     {0x0050036C, 0x0053C080, 0x0053C070, true, 0x004BB230},
 };
-constexpr DataAddr chain_colour_a = 0x0053C040, chain_colour_b = 0x0053C080;
+// The two colour parameters have no known Japanese address.
+KV_INLINE u32 chain_colour_a(GuestContext* ctx) { return eu_data(ctx, 0x0053C040, "the chain's colour parameter A"); }
+KV_INLINE u32 chain_colour_b(GuestContext* ctx) { return eu_data(ctx, 0x0053C080, "the chain's colour parameter B"); }
 
 
 
@@ -56,9 +58,9 @@ void chain_load_stage_colours(GuestContext* ctx) {
     u32 stage = ld<u32>(ctx, battle + 680);
     if (stage == 0) return;
     u32 row = eu_data(ctx, chain_load_stages, "chain mode build: the stage table") + chain_load_stage_row * ld<u16>(ctx, stage + 464);
-    modes_f_words(ctx, chain_colour_a, row, 32);
-    modes_f_words(ctx, chain_colour_b, row + 48, 32);
-    modes_f_words(ctx, chain_colour_b + 48, row + 96, 16);
+    modes_f_words(ctx, chain_colour_a(ctx), row, 32);
+    modes_f_words(ctx, chain_colour_b(ctx), row + 48, 32);
+    modes_f_words(ctx, chain_colour_b(ctx) + 48, row + 96, 16);
 }
 
 u32 chain_load_parent(GuestContext* ctx, u32 owner) {
@@ -80,8 +82,8 @@ bool chain_load_owner_idle(GuestContext* ctx, u32 mode) { return ld<u32>(ctx, Ga
 // The colour parameters appended to an element's list and its list flagged.
 void chain_load_dress(GuestContext* ctx, u32 element, u32 ra) {
     u32 list = chain_load_list(ctx, element);
-    call(ctx, func_001CA9B0, ra, list, chain_colour_a);
-    call(ctx, func_001CA9B0, ra, list, chain_colour_b);
+    call(ctx, func_001CA9B0, ra, list, chain_colour_a(ctx));
+    call(ctx, func_001CA9B0, ra, list, chain_colour_b(ctx));
     vcall(ctx, list, 276, 52, ra, 0x8000u);
 }
 

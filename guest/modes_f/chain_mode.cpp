@@ -48,7 +48,7 @@ namespace {
 
 namespace B = ChainModeBase;
 constexpr u32 chain_name_a = 0x004BB2A0, chain_name_b = 0x004BB2B0;
-constexpr DataAddr chain_static_matrix = 0x00415380, chain_static_guard = 0x00500088;
+constexpr DataAddr chain_static_matrix = 0x00415380, chain_static_guard{0x00500088, 0x00506F08};
 constexpr u32 chain_angle_free_x = 0x004FFFDC, chain_angle_free_y = 0x004FFFE0;
 constexpr u32 chain_angle_straight_x = 0x004FFFD4, chain_angle_straight_y = 0x004FFFD8;
 constexpr u32 chain_angle_end_x = 0x004FFFCC, chain_angle_end_y = 0x004FFFD0;

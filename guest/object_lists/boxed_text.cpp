@@ -61,7 +61,7 @@ struct BoxedTextVtables {
 constexpr BoxedTextVtables boxed_text_plain = {0x004CAA60, 0x004CAA68, 0x004CAA98, 0x004CAAAC, 0x004CAB20, 0x004CABF8};
 constexpr BoxedTextVtables boxed_text_centred = {0x004CAC20, 0x004CAC28, 0x004CAC58, 0x004CAC6C, 0x004CACE0,
                                                  0x004CADB8};
-constexpr DataAddr boxed_text_engine_object = 0x00500204;
+constexpr DataAddr boxed_text_engine_object{0x00500204, 0x00507084};
 constexpr u32 boxed_text_static_record = 0x004957D0;
 // Slots of the object's own vtable.
 constexpr u32 boxed_slot_destroy = 160, boxed_slot_hook368 = 368, boxed_slot_hook372 = 372, boxed_slot_hook380 = 380,

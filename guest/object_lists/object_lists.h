@@ -11,14 +11,14 @@ namespace guest {
 
 // ---- The registry ---------------------------------------------------------------------------------
 namespace ObjectRegistry {
-constexpr DataAddr slots = 0x00524450;          // twelve words: the pool registered in each slot
-constexpr DataAddr handle_counter = 0x005000D4;  // u16: the serial of the next handle
+constexpr DataAddr slots{0x00524450, 0x0052B2D0};  // twelve words: the pool registered in each slot
+constexpr u32 handle_counter = 0x005000D4;       // u16: the serial of the next handle
 constexpr u32 slot_count = 12;
 constexpr u32 no_category = 105;
 // Words next to the counter that the reset clears for their owners.
-constexpr DataAddr shared_object_word = 0x005000C8;
-constexpr DataAddr shared_object_uses = 0x005000CC;
-constexpr DataAddr scene_layout_word = 0x005000D0;
+constexpr u32 shared_object_word = 0x005000C8;
+constexpr u32 shared_object_uses = 0x005000CC;
+constexpr DataAddr scene_layout_word{0x005000D0, 0x00506F50};
 }  // namespace ObjectRegistry
 
 // A handle names its registry slot in its low four bits; the serial above them is never compared.

@@ -12,7 +12,7 @@ GUEST_DECLARE_EU(func_002A8FB0);  // remove a vertical-blank callback
 GUEST_DECLARE_EU(func_002A9030);  // insert a vertical-blank callback
 
 namespace {
-constexpr DataAddr registry_vblank_owner = 0x00500210;
+constexpr DataAddr registry_vblank_owner{0x00500210, 0x00507090};
 constexpr u32 registry_max_pairs = 710;
 }  // namespace
 
@@ -119,12 +119,13 @@ GUEST_FUNCTION2(0x00170820, 0x1B0, 0x00171430, 0x1B0, func_00170820) {
     CategoryPool::groups.set(ctx, pool, 0);
     st<u32>(ctx, ObjectRegistry::slots + 4 * slot, pool);
     vcall(ctx, pool, CategoryPool::vtable.offset, CategoryPool::slot_start, self, a0, a1, a2, a3);
-    u16 counter = ld<u16>(ctx, ObjectRegistry::handle_counter);
+    const u32 counter_word = eu_data(ctx, ObjectRegistry::handle_counter, "the registry's handle counter");
+    u16 counter = ld<u16>(ctx, counter_word);
     u32 handle = (u32)(counter | slot);
     counter = (u16)(counter + 16);
     // The Japanese program tests the serial bits alone; for the multiples of 16 held it is the same.
     if (is_jp() ? (counter & 0xFFF0) == 0 : counter == 0) counter = 16;
-    st<u16>(ctx, ObjectRegistry::handle_counter, counter);
+    st<u16>(ctx, counter_word, counter);
     ret(ctx, handle);
 }
 

@@ -14,7 +14,7 @@ GUEST_DECLARE2(func_00162CE0, 0x00162CE0, 0x001638E0);  // colour blue
 GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // colour alpha
 
 namespace {
-constexpr DataAddr screen_fade_engine_object = 0x00500204;
+constexpr DataAddr screen_fade_engine_object{0x00500204, 0x00507084};
 constexpr f32 screen_fade_depth = 16777210.0f;
 constexpr u32 screen_fade_attached = 1;
 }  // namespace

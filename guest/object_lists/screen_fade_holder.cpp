@@ -44,7 +44,7 @@ constexpr u32 holder_view_lists = 208;     // the view's array of draw lists
 constexpr u32 holder_pointer_count = 16;   // count of a pointer array
 constexpr u32 holder_list_class_vt = 0x004C94B0;
 constexpr u32 holder_root_class_vt = 0x004C8A90;
-constexpr DataAddr holder_default_parent_node = 0x00539670;
+constexpr DataAddr holder_default_parent_node{0x00539670, 0x005404F0};
 constexpr u32 holder_attached = 1, holder_detach_requested = 2, holder_detached = 3;
 }  // namespace
 

@@ -236,7 +236,7 @@ constexpr Field<u16, 224> count;
 }  // namespace TrailElement
 
 // The viewer: the view object the engine is drawing, whose +128 is the eye.
-inline constexpr DataAddr k_current_camera_ptr = 0x005001F4;
+inline constexpr u32 k_current_camera_ptr = 0x005001F4;
 
 // Vector temporaries of the strip updates, in the caller's frame: the engine's vector routines
 // take guest addresses.

@@ -21,7 +21,7 @@ namespace guest {
 
 // ---- Random numbers -----------------------------------------------------------------------------
 // The Japanese index lies at the same $gp offset (gp-32464) from that program's $gp 0x50E570.
-inline constexpr DataAddr random_state = 0x00524540;                // u32 x 624
+inline constexpr u32 random_state = 0x00524540;                     // u32 x 624
 inline constexpr DataAddr random_index{0x004FF8A0, 0x005066A0};     // s32: 624 regenerate, 625 never seeded
 inline constexpr u32 random_mag01 = 0x004FF8A8;                     // {0, 0x9908B0DF}, European program
 

@@ -45,7 +45,7 @@ GUEST_DECLARE(func_00141500);  // part kind recognition
 namespace guest {
 
 inline constexpr DataAddr static_identity_matrix = 0x00415380;
-inline constexpr DataAddr static_identity_built = 0x00500088;  // u8
+inline constexpr DataAddr static_identity_built{0x00500088, 0x00506F08};  // u8
 
 namespace NamedNode {
 constexpr Field<u32, 160> named_parent;

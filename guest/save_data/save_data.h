@@ -29,8 +29,8 @@ KV_INLINE u32 float_ranking() { return rel(380u, 392u); }
 KV_INLINE u32 checksum_bytes() { return size() - 17; }
 }  // namespace SaveData
 
-inline constexpr DataAddr save_data{0x00539C20};
-inline constexpr DataAddr unlock_flags{0x00539C30};
+inline constexpr DataAddr save_data{0x00539C20, 0x00540AA0};
+inline constexpr DataAddr unlock_flags{0x00539C30, 0x00540AB0};
 inline constexpr DataAddr ranking_defaults_int{0x00411EC0, 0x00418860};
 inline constexpr DataAddr ranking_defaults_float{0x00411EF0, 0x00418890};
 

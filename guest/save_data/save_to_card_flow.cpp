@@ -28,7 +28,7 @@ constexpr u32 save_jp_dir_no_room = 0x00506B4C, save_jp_chdir_no_room = 0x00506B
 constexpr u16 save_kind_second_info = 5, save_kind_write = 8;
 constexpr DataAddr save_titles{0x00411F20, 0x004188C0}, save_icon_name{0x004FFD30, 0x00506B40},
     save_icon_entry{0x004FFDE0, 0x00506C10};
-constexpr DataAddr save_variant_index = 0x005000E4;
+constexpr DataAddr save_variant_index{0x005000E4, 0x00506F64};
 
 void save_to(GuestContext* ctx, u32 flow, u32 constant) { card_flow_hand_over(ctx, flow, ld<u16>(ctx, constant)); }
 

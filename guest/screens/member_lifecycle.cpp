@@ -30,7 +30,7 @@ GUEST_DECLARE_EU(func_002A9030);  // insert a vertical-blank callback
 
 namespace {
 constexpr u32 life_sub_scenes = 904, life_loaders = 872, life_layouts = 928;
-constexpr DataAddr life_vblank_owner = 0x00500210;  // its callback list at +164
+constexpr DataAddr life_vblank_owner{0x00500210, 0x00507090};  // its callback list at +164
 constexpr DataAddr life_vt_ambient = LayerLightSet::vt_ambient, life_vt_directional = LayerLightSet::vt_directional;
 constexpr DataAddr life_vt_fade_element = 0x004CAF40, life_vt_fade_root = 0x004CAFB4, life_vt_fade_600 = 0x004CAF70,
                    life_vt_fade_604 = 0x004CAF84, life_vt_root = 0x004C8A90, life_vt_fade_404 = 0x004CAF30,

@@ -9,7 +9,7 @@ namespace guest {
 namespace {
 
 // The destructor chain's head: the most recently registered record, 0 when empty.
-constexpr DataAddr cxx_chain_head = 0x005005C8;
+constexpr DataAddr cxx_chain_head{0x005005C8, 0x00507448};
 
 // The static constructor list (end exclusive), and the pair of addresses passed on with it.
 constexpr DataAddr cxx_ctor_list{0x004C86C0, 0x004CEFC0}, cxx_ctor_list_end{0x004C8770, 0x004CF070};

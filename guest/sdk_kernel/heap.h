@@ -6,9 +6,9 @@
 namespace guest {
 
 // The heap's data. The sizes follow from the base: the heap runs up to the end of main memory.
-constexpr DataAddr heap_descriptor = 0x00500410;
-constexpr DataAddr heap_ready = 0x00500080;
-constexpr DataAddr heap_top_down = 0x00500084;
+constexpr DataAddr heap_descriptor{0x00500410, 0x00507290};
+constexpr DataAddr heap_ready{0x00500080, 0x00506F00};
+constexpr DataAddr heap_top_down{0x00500084, 0x00506F04};
 constexpr DataAddr heap_base{0x005BD100, 0x005C4000};
 KV_INLINE u32 heap_size() { return rel(0x01A42F00, 0x01A3C000); }
 KV_INLINE u32 heap_probe_size() { return rel(0x01A41EF0, 0x01A3AFF0); }  // newlib's heap probe at set-up

@@ -12,7 +12,7 @@ constexpr DataAddr iop_startup_closing = 0x00415710;
 constexpr DataAddr iop_startup_iop_image = 0x004156F0;   // the IOP image's name
 constexpr DataAddr iop_startup_disc_types = 0x00415520;  // the first disc-type text ("cannot be read")
 constexpr DataAddr iop_startup_class_table{0x004C8770, 0x004CF070};  // of the resident object
-constexpr DataAddr iop_startup_resident = 0x0050008C;  // word holding the resident object's address
+constexpr DataAddr iop_startup_resident{0x0050008C, 0x00506F0C};  // word holding the resident object's address
 
 // The text of each disc type the CD library reports, as an offset from the first text.
 struct IopStartupDiscText {

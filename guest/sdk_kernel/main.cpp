@@ -12,12 +12,12 @@ GUEST_DECLARE(func_00137998);  // the pad library's end request
 
 namespace {
 constexpr u32 main_handover_buffer_size = 512;  // up to the pad library's buffers
-constexpr DataAddr main_argc = 0x00500090, main_argv = 0x00500094;  // main's copies of its arguments
-constexpr DataAddr main_engine_object_ptr = 0x00500204;
+constexpr DataAddr main_argc{0x00500090, 0x00506F10}, main_argv{0x00500094, 0x00506F14};  // main's copies of its arguments
+constexpr DataAddr main_engine_object_ptr{0x00500204, 0x00507084};
 constexpr DataAddr main_banner = 0x00418660, main_argument_line = 0x00418680, main_closing_line = 0x004186A0;
 constexpr DataAddr main_handover_program = 0x004186C0;
 constexpr DataAddr main_handover_buffer = 0x00523440;
-constexpr DataAddr main_handover_vector = 0x00500098, main_handover_vector_set = 0x0050009C;
+constexpr DataAddr main_handover_vector{0x00500098, 0x00506F18}, main_handover_vector_set{0x0050009C, 0x00506F1C};
 }  // namespace
 
 // Prints the banner, keeps the arguments, builds the game heap, runs the static constructors,

@@ -13,10 +13,10 @@ constexpr u32 startup_setup_heap_pc = 0x00100110;
 constexpr u32 startup_main_stack_size = 0x80000;
 // The zero-filled data area (end exclusive), where the kernel's heap begins, and the argument
 // block (the count word, then the vector from +4).
-constexpr DataAddr startup_bss_start = 0x00500080;
+constexpr DataAddr startup_bss_start{0x00500080, 0x00506F00};
 constexpr DataAddr startup_bss_end{0x0053C100, 0x00543000};
 constexpr DataAddr startup_kernel_heap_start{0x0053C100, 0x00543000};
-constexpr DataAddr startup_argument_block = 0x00500480;
+constexpr DataAddr startup_argument_block{0x00500480, 0x00507300};
 }  // namespace
 
 // Clears the register file, zero-fills the data area, sets up the main thread and the kernel's

@@ -29,7 +29,7 @@ namespace {
 constexpr u32 trio_file = 2240;
 constexpr u32 trio_texture_ctor = 0x0014F940, trio_texture_dtor = 0x0014F8D0, trio_element_ctor = 0x00150D60,
               trio_element_dtor = 0x00150E60;
-constexpr DataAddr trio_global = 0x0053BB10;
+constexpr u32 trio_global = 0x0053BB10;
 constexpr u32 trio_weights = 0x004B78C8, trio_theta = 0x004B78D8, trio_wx = 0x004B78E0, trio_ax = 0x004B78E8,
               trio_wy = 0x004B78F0, trio_ay = 0x004B78F8, trio_wz = 0x004B7900, trio_az = 0x004B7908;
 constexpr s32 trio_posing = 256, trio_built = 255, trio_close = 0xFF00, trio_wait = 0xFF01, trio_released = 0xFF02;

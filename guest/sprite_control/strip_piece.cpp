@@ -43,7 +43,7 @@ GUEST_DECLARE_EU(func_002B7A10);  // bind a record to a node
 
 namespace {
 
-constexpr DataAddr strip_piece_parent = 0x00539670;  // `default_parent_node`
+constexpr DataAddr strip_piece_parent{0x00539670, 0x005404F0};  // `default_parent_node`
 
 bool g_strip_piece_alloc_logged = false;
 

@@ -75,7 +75,7 @@ GUEST_ENTRY_EU(0x004C5054, func_004C44F0);
 
 // scene_colour_records: two equal records of two half-alpha vectors.
 GUEST_FUNCTION2(0x004C54C0, 0x90, 0x004CBDC0, 0x90, func_004C54C0) {
-    const u32 first = DataAddr(0x00539BE0);
+    const u32 first = eu_data(ctx, 0x00539BE0, "scene_colour_records");
     for (u32 r = first; r <= first + 32; r += 32) {
         poll(ctx);
         si_store_vec4(ctx, r, 0.5f, 0.5f, 1.0f, 0.5f);
@@ -127,7 +127,7 @@ GUEST_FUNCTION2(0x004C8100, 0xF0, 0x004CEA00, 0xF0, func_004C8100) {
                                         {1.0f, 0.5f, 1.0f}, {0.5f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}};
     for (u32 i = 0; i < 7; ++i) {
         poll(ctx);
-        si_store_vec4(ctx, DataAddr(0x0053BE40) + 16 * i, tints[i][0], tints[i][1], tints[i][2], 1.0f);
+        si_store_vec4(ctx, eu_data(ctx, 0x0053BE40, "tint_colour_table") + 16 * i, tints[i][0], tints[i][1], tints[i][2], 1.0f);
     }
 }
 

@@ -30,7 +30,7 @@ void co_register(GuestContext* ctx, u32 self, u32 object, u32 dtor, u32 record) 
 GUEST_FUNCTION2(0x004BE700, 0x30, 0x004C5000, 0x30, func_004BE700) {
     Frame f(ctx, 16);
     f.save(RA, 0);
-    co_register(ctx, self, DataAddr(0x00500410), co_heap_descriptor_dtor, DataAddr(0x00500400));
+    co_register(ctx, self, DataAddr{0x00500410, 0x00507290}, co_heap_descriptor_dtor, eu_data(ctx, 0x00500400, "heap_descriptor's destructor record"));
 }
 
 // pointer_array_holder: word +0 names its own +4, where a pointer array of 4 entries lives.
@@ -40,7 +40,7 @@ GUEST_FUNCTION2(0x004BE730, 0x50, 0x004C5030, 0x50, func_004BE730) {
     constexpr DataAddr holder{0x00500460, 0x005072E0};
     st<u32>(ctx, holder, holder + 4);
     call(ctx, func_002AB2A0, self, holder + 4, 4u, 0u);
-    co_register(ctx, self, holder, co_pointer_holder_dtor, DataAddr(0x00500448));
+    co_register(ctx, self, holder, co_pointer_holder_dtor, eu_data(ctx, 0x00500448, "pointer_array_holder's destructor record"));
 }
 
 // pad_hold_task: a Task of priority 512 that character select starts and ends; constructed, not
@@ -83,21 +83,21 @@ GUEST_FUNCTION2(0x004BE8A0, 0x40, 0x004C51A0, 0x40, func_004BE8A0) {
                               DataAddr(0x00523A28));
 }
 
-void unit_kind_param_build(GuestContext* ctx, u32 self, u32 value, u32 object, u32 record) {
+void unit_kind_param_build(GuestContext* ctx, u32 self, u32 value, u32 object, u32 record, const char* record_name) {
     for (u32 i = 0; i < 4; ++i) {
         poll(ctx);
         st<u32>(ctx, value + 4 * i, co_one);
     }
     call(ctx, func_002B3100, self, object, value);
     st<u32>(ctx, object + 32, si_part_vtable);
-    co_register(ctx, self, object, si_unplaced(0x0017EAB0), record);
+    co_register(ctx, self, object, si_unplaced(0x0017EAB0), eu_data(ctx, record, record_name));
 }
 
 // unit_kind_param: the colour parameter that record-built objects use when their record names none.
 GUEST_FUNCTION2(0x004BF740, 0x70, 0x004C6040, 0x70, func_004BF740) {
     Frame f(ctx, 32);
     f.save(RA, 16);
-    unit_kind_param_build(ctx, self, f.at(0), DataAddr{0x00524F10, 0x0052BD90}, DataAddr(0x00524F00));
+    unit_kind_param_build(ctx, self, f.at(0), DataAddr{0x00524F10, 0x0052BD90}, 0x00524F00, "unit_kind_param's destructor record");
 }
 
 // application_object: the engine base object made the application, start-up state word +4 = 0.
@@ -109,7 +109,7 @@ GUEST_FUNCTION2(0x004C22B0, 0x60, 0x004C8BB0, 0x60, func_004C22B0) {
     st<u32>(ctx, app + 0, DataAddr{0x004D9E90, 0x004E0860});
     st<u32>(ctx, app + 8, 0);
     st<u32>(ctx, app + 12, 3);
-    co_register(ctx, self, app, si_unplaced(0x002375C0), DataAddr(0x00524F80));
+    co_register(ctx, self, app, si_unplaced(0x002375C0), eu_data(ctx, 0x00524F80, "application_object's destructor record"));
 }
 
 // adx_task_object, then adx_setup_record, whose work-area word 0 keeps it inactive until the
@@ -119,9 +119,9 @@ GUEST_FUNCTION2(0x004C2310, 0x60, 0x004C8C10, 0x60, func_004C2310) {
     f.save(RA, 0);
     const u32 task = DataAddr{0x00539470, 0x005402F0}, setup = DataAddr{0x005394C0, 0x00540340};
     call(ctx, func_0029E260, self, task);
-    co_register(ctx, self, task, si_unplaced(0x0029E1E0), DataAddr(0x00539458));
+    co_register(ctx, self, task, si_unplaced(0x0029E1E0), eu_data(ctx, 0x00539458, "adx_task_object's destructor record"));
     st<u32>(ctx, setup + 16, 0);
-    co_register(ctx, self, setup, si_unplaced(0x0029DFB0), DataAddr(0x005394B0));
+    co_register(ctx, self, setup, si_unplaced(0x0029DFB0), eu_data(ctx, 0x005394B0, "adx_setup_record's destructor record"));
 }
 
 }  // namespace guest

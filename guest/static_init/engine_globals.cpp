@@ -66,33 +66,37 @@ GUEST_FUNCTION2(0x004C3F60, 0x70, 0x004CA860, 0x70, func_004C3F60) {
 GUEST_FUNCTION2(0x004C3FD0, 0x70, 0x004CA8D0, 0x70, func_004C3FD0) {
     Frame f(ctx, 16);
     f.save(RA, 0);
-    const u32 first = DataAddr(0x005395F0), second = DataAddr(0x00539630);
+    const u32 first = eu_data(ctx, 0x005395F0, "prmodecont_packets"), second = eu_data(ctx, 0x00539630, "prmodecont_packets");
     call(ctx, func_002B2050, self, first, (u64)0);
-    call(ctx, func_00102A50, self, first, si_unplaced(0x002B1FF0), (u32)DataAddr(0x005395E0));
+    call(ctx, func_00102A50, self, first, si_unplaced(0x002B1FF0), eu_data(ctx, 0x005395E0, "prmodecont_packets' destructor records"));
     call(ctx, func_002B2050, self, second, (u64)1);
-    call(ctx, func_00102A50, self, second, si_unplaced(0x002B1FF0), (u32)DataAddr(0x00539620));
+    call(ctx, func_00102A50, self, second, si_unplaced(0x002B1FF0), eu_data(ctx, 0x00539620, "prmodecont_packets' destructor records"));
 }
 
 // default_parent_node (its derived class's vtable at +144) and node_update_context.
 GUEST_FUNCTION2(0x004C4040, 0x80, 0x004CA940, 0x80, func_004C4040) {
     Frame f(ctx, 16);
     f.save(RA, 0);
-    const u32 node = DataAddr(0x00539670), context = DataAddr(0x00539770);
+    const u32 node = DataAddr{0x00539670, 0x005404F0};
     call(ctx, func_002A36E0, self, node, 256u, 256u, 256u);
     st<u32>(ctx, node + 144, eu_data(ctx, 0x004DA760, "the default parent node's class table"));
-    call(ctx, func_00102A50, self, node, si_unplaced(0x002A3AD0), (u32)DataAddr(0x00539660));
+    call(ctx, func_00102A50, self, node, si_unplaced(0x002A3AD0), eu_data(ctx, 0x00539660, "default_parent_node's destructor record"));
+    const u32 context = eu_data(ctx, 0x00539770, "node_update_context");
     call(ctx, func_002A59A0, self, context);
-    call(ctx, func_00102A50, self, context, si_unplaced(0x002A5950), (u32)DataAddr(0x00539760));
+    call(ctx, func_00102A50, self, context, si_unplaced(0x002A5950), eu_data(ctx, 0x00539760, "node_update_context's destructor record"));
 }
 
 // engine_device_list: room for two pad devices.
 GUEST_FUNCTION2(0x004C40C0, 0x70, 0x004CA9C0, 0x70, func_004C40C0) {
-    si_engine_list(ctx, self, DataAddr(0x00539860), 2, si_unplaced(0x002A44C0), DataAddr(0x00539850));
+    const u32 list = eu_data(ctx, 0x00539860, "engine_device_list");
+    si_engine_list(ctx, self, list, 2, si_unplaced(0x002A44C0), eu_data(ctx, 0x00539850, "engine_device_list's destructor record"));
 }
 
 // registered_objects: three objects pushed on the registered-object list.
-static void eg_registered(GuestContext* ctx, u32 self, u32 object, DataAddr record) {
-    si_construct_and_register(ctx, self, func_002A4F30, eu_data(ctx, object, "registered_objects"), si_unplaced(0x002A4EE0), record);
+static void eg_registered(GuestContext* ctx, u32 self, u32 object, u32 record) {
+    const u32 o = eu_data(ctx, object, "registered_objects");
+    si_construct_and_register(ctx, self, func_002A4F30, o, si_unplaced(0x002A4EE0),
+                              eu_data(ctx, record, "registered_objects' destructor records"));
 }
 GUEST_FUNCTION2(0x004C4130, 0x40, 0x004CAA30, 0x40, func_004C4130) { eg_registered(ctx, self, 0x004B26D0, 0x00539888); }
 GUEST_FUNCTION2(0x004C4170, 0x40, 0x004CAA70, 0x40, func_004C4170) { eg_registered(ctx, self, 0x004B26D8, 0x00539898); }
@@ -100,8 +104,8 @@ GUEST_FUNCTION2(0x004C41B0, 0x40, 0x004CAAB0, 0x40, func_004C41B0) { eg_register
 
 // engine_lock_count and engine_in_interrupt: no lock held, not in interrupt context.
 GUEST_FUNCTION2(0x004C41F0, 0x10, 0x004CAAF0, 0x10, func_004C41F0) {
-    st<u32>(ctx, DataAddr(0x00500208), 0);
-    st<u8>(ctx, DataAddr(0x0050020C), 0);
+    st<u32>(ctx, eu_data(ctx, 0x00500208, "engine_lock_count"), 0);
+    st<u8>(ctx, eu_data(ctx, 0x0050020C, "engine_in_interrupt"), 0);
 }
 
 // interrupt_callback_set: four interface parts and two list members, the first of which is the
@@ -109,8 +113,8 @@ GUEST_FUNCTION2(0x004C41F0, 0x10, 0x004CAAF0, 0x10, func_004C41F0) {
 GUEST_FUNCTION2(0x004C4200, 0xC0, 0x004CAB00, 0xC0, func_004C4200) {
     Frame f(ctx, 32);
     f.save(RA, 16);
-    const u32 s = DataAddr(0x005398D0);
     const u32 parts = eu_data(ctx, 0x004DACD0, "the interrupt callback set's class tables");
+    const u32 s = eu_data(ctx, 0x005398D0, "interrupt_callback_set");
     st<u32>(ctx, s + 0, parts);
     st<u32>(ctx, s + 4, parts + 0x0C);
     st<u32>(ctx, s + 8, parts + 0x18);
@@ -123,26 +127,31 @@ GUEST_FUNCTION2(0x004C4200, 0xC0, 0x004CAB00, 0xC0, func_004C4200) {
     call(ctx, func_002AC240, self, s + 32);
     st<u32>(ctx, s + 32, list_vtable);
     st<u32>(ctx, s + 36, 0);
-    call(ctx, func_00102A50, self, s, si_unplaced(0x002AA710), (u32)DataAddr(0x005398B8));
+    call(ctx, func_00102A50, self, s, si_unplaced(0x002AA710), eu_data(ctx, 0x005398B8, "interrupt_callback_set's destructor record"));
 }
 
 // engine_thread_list: room for sixteen engine threads.
 GUEST_FUNCTION2(0x004C42C0, 0x70, 0x004CABC0, 0x70, func_004C42C0) {
-    si_engine_list(ctx, self, DataAddr(0x00539910), 16, si_unplaced(0x002AAD50), DataAddr(0x005398F8));
+    const u32 list = eu_data(ctx, 0x00539910, "engine_thread_list");
+    si_engine_list(ctx, self, list, 16, si_unplaced(0x002AAD50), eu_data(ctx, 0x005398F8, "engine_thread_list's destructor record"));
 }
 
 GUEST_FUNCTION2(0x004C4330, 0x40, 0x004CAC30, 0x40, func_004C4330) {
-    si_construct_and_register(ctx, self, func_002B1A50, DataAddr(0x00539948), si_unplaced(0x002B19F0), DataAddr(0x00539938));
+    const u32 packet = eu_data(ctx, 0x00539948, "render_state_packet_1");
+    si_construct_and_register(ctx, self, func_002B1A50, packet, si_unplaced(0x002B19F0),
+                              eu_data(ctx, 0x00539938, "render_state_packet_1's destructor record"));
 }
 
 // gs_screen_offset: screen (0, 0) lands on GS coordinate 2048 in both axes.
 GUEST_FUNCTION2(0x004C4370, 0x10, 0x004CAC70, 0x10, func_004C4370) {
-    st<u32>(ctx, DataAddr(0x00500220), 2048);
-    st<u32>(ctx, DataAddr(0x00500224), 2048);
+    st<u32>(ctx, eu_data(ctx, 0x00500220, "gs_screen_offset"), 2048);
+    st<u32>(ctx, eu_data(ctx, 0x00500224, "gs_screen_offset"), 2048);
 }
 
 GUEST_FUNCTION2(0x004C4380, 0x40, 0x004CAC80, 0x40, func_004C4380) {
-    si_construct_and_register(ctx, self, func_002B1A50, DataAddr(0x00539BA0), si_unplaced(0x002B19F0), DataAddr(0x00539B90));
+    const u32 packet = eu_data(ctx, 0x00539BA0, "render_state_packet_2");
+    si_construct_and_register(ctx, self, func_002B1A50, packet, si_unplaced(0x002B19F0),
+                              eu_data(ctx, 0x00539B90, "render_state_packet_2's destructor record"));
 }
 
 // gs_memory_manager: an empty region record whose next region, from the heap, covers the whole
@@ -151,13 +160,13 @@ GUEST_FUNCTION2(0x004C4380, 0x40, 0x004CAC80, 0x40, func_004C4380) {
 GUEST_FUNCTION2(0x004C43C0, 0x90, 0x004CACC0, 0x90, func_004C43C0) {
     Frame f(ctx, 32);
     f.save(RA, 16);
-    const u32 m = DataAddr(0x00539BC0);
+    const u32 m = eu_data(ctx, 0x00539BC0, "gs_memory_manager");
     call(ctx, func_002B04B0, self, m, 0u, 0xFFFFFFFFu, 0u);
     st<u32>(ctx, m, eu_data(ctx, 0x004DAF18, "the GS memory manager's class table"));
     u32 p = call(ctx, func_00100670, self, 20u);
     if (p != 0) call(ctx, func_002B04B0, self, p, 0x00100000u, 0u, 0u);
     st<u32>(ctx, m + 4, p);
-    call(ctx, func_00102A50, self, m, si_unplaced(0x002B0790), (u32)DataAddr(0x00539BB0));
+    call(ctx, func_00102A50, self, m, si_unplaced(0x002B0790), eu_data(ctx, 0x00539BB0, "gs_memory_manager's destructor record"));
 }
 
 // save_data: the save-data image's defaults; nothing to destroy.

@@ -49,7 +49,7 @@ GUEST_FUNCTION2(0x004C7D70, 0x220, 0x004CE670, 0x220, func_004C7D70) {
     const u32 set = eu_data(ctx, fp_set, "fighter_param_set");
     set_reg(ctx, S0, set);
     stage_set_from_temporaries(ctx, self, set, f.at(64), f.at(240), f.at(48), f.at(224), f.at(160));
-    call(ctx, func_00102A50, self, set, si_unplaced(0x002E3A70), (u32)DataAddr(0x0053ACD0));
+    call(ctx, func_00102A50, self, set, si_unplaced(0x002E3A70), eu_data(ctx, 0x0053ACD0, "fighter_param_set's destructor record"));
 }
 
 // battle_unit_kind_param, and battle_offset_value: the data float at 0x495038 less 100.
@@ -58,14 +58,16 @@ GUEST_FUNCTION2(0x004C7F90, 0x80, 0x004CE890, 0x80, func_004C7F90) {
     f.save(RA, 0);
     f32 v = fsub(ld_f(ctx, eu_data(ctx, 0x00495038, "the battle offset's source float")), 100.0f);
     st_f(ctx, eu_data(ctx, 0x004B72B0, "battle_offset_value"), v);
-    unit_kind_param_build(ctx, self, f.at(16), DataAddr(0x0053ACF0), DataAddr(0x0053ACE0));
+    unit_kind_param_build(ctx, self, f.at(16), DataAddr{0x0053ACF0, 0x00541B70}, 0x0053ACE0,
+                          "battle_unit_kind_param's destructor record");
 }
 
 // sprite_unit_kind_param.
 GUEST_FUNCTION2(0x004C8090, 0x70, 0x004CE990, 0x70, func_004C8090) {
     Frame f(ctx, 32);
     f.save(RA, 0);
-    unit_kind_param_build(ctx, self, f.at(16), DataAddr(0x0053BB10), DataAddr(0x0053BB00));
+    const u32 param = eu_data(ctx, 0x0053BB10, "sprite_unit_kind_param");
+    unit_kind_param_build(ctx, self, f.at(16), param, 0x0053BB00, "sprite_unit_kind_param's destructor record");
 }
 
 // side_presets_a (15, end) and side_presets_b (16, 17, end); the count is the float at 0x4B8490

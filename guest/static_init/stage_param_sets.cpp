@@ -18,7 +18,7 @@ GUEST_DECLARE_EU(func_00177FB0);  // element destructor
 
 namespace {
 
-constexpr DataAddr sp_sets{0x004B5C30, 0x004BC490}, sp_points{0x004B7020, 0x004BD880}, sp_records = 0x0053AB00;
+constexpr DataAddr sp_sets{0x004B5C30, 0x004BC490}, sp_points{0x004B7020, 0x004BD880}, sp_records{0x0053AB00, 0x00541980};
 // The code addresses handed on as data (the array routine's element pair, the set's destructor).
 KV_INLINE u32 sp_element_default_ctor() { return rel(0x001A1F30u, 0x001A32A0u); }
 KV_INLINE u32 sp_element_dtor() { return rel(0x00177FB0u, 0x00178E60u); }

@@ -50,6 +50,8 @@ s32 si_float_count(f32 v);
 
 // A kind-0 parameter of value (1, 1, 1, 1) of the derived class at object, built through the
 // 16-byte local value and registered with its destructor at record.
-void unit_kind_param_build(GuestContext* ctx, u32 self, u32 value, u32 object, u32 record);
+// `record` is the European address of the destructor record, which has no known Japanese one:
+// the Japanese build ends at the registration, in the fatal dump naming `record_name`.
+void unit_kind_param_build(GuestContext* ctx, u32 self, u32 value, u32 object, u32 record, const char* record_name);
 
 }  // namespace guest

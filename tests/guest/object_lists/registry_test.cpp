@@ -93,10 +93,10 @@ TEST_F(Registry, AFullRegistryOrAnEmptyHeapGivesNoHandle) {
     EXPECT_EQ(ld<u32>(ctx(), ObjectRegistry::slots.eu), 0u);
     g_fail_bytes = 0;
     for (u32 i = 0; i < 12; ++i) EXPECT_NE(run(ctx(), func_00170820, 1u, 1u, 0u, 0u), 0u);
-    u16 counter = ld<u16>(ctx(), ObjectRegistry::handle_counter.eu);
+    u16 counter = ld<u16>(ctx(), ObjectRegistry::handle_counter);
     size_t allocations = count_of(0x00100670);
     EXPECT_EQ(run(ctx(), func_00170820, 1u, 1u, 0u, 0u), 0u);
-    EXPECT_EQ(ld<u16>(ctx(), ObjectRegistry::handle_counter.eu), counter);
+    EXPECT_EQ(ld<u16>(ctx(), ObjectRegistry::handle_counter), counter);
     EXPECT_EQ(count_of(0x00100670), allocations);
 }
 

@@ -95,20 +95,16 @@ TEST_F(RandomTest, ResultIsSignExtendedAndSeedingAgainRestarts) {
     }
 }
 
-// The Japanese copy at 0x1953A0 keeps its index at gp-32464 of that program's $gp (0x5066A0) and its
-// state in the moved zero-filled data (0x52B3C0); the regeneration's constants are its own, so the
-// European table and words stay as they were.
-TEST_F(RandomTest, JapaneseCopyDrawsTheSameSequenceOverItsOwnState) {
+// The Japanese copy at 0x1953A0 keeps its index at gp-32464 of that program's $gp (0x5066A0); its
+// 624 state words have no known Japanese address, so its first draw ends in the fatal dump naming
+// them, with neither program's index nor the European words touched.
+TEST_F(RandomTest, JapaneseCopyStopsAtItsStateWords) {
     use_japanese();
-    constexpr u32 k_index = 0x005066A0, k_state = 0x0052B3C0;
+    constexpr u32 k_index = 0x005066A0;
     st<s32>(ctx(), k_index, 625);
-    Reference ref;
-    for (int i = 0; i < 624 + 3; ++i) {  // no poll: test
-        u32 v = ref.next();
-        ASSERT_EQ(call_ptr(ctx(), 0x001953A0, 0x00100008), v) << "draw " << i;
-    }
-    EXPECT_EQ(ld<s32>(ctx(), k_index), 3);
-    for (u32 k : {0u, 1u, 396u, 623u}) EXPECT_EQ(ld<u32>(ctx(), k_state + 4 * k), ref.mt[k]) << k;
+    EXPECT_DEATH(call_ptr(ctx(), 0x001953A0, 0x00100008),
+                 "random_state: the Japanese address of the guest data at 0x00524540 is not known");
+    EXPECT_EQ(ld<s32>(ctx(), k_index), 625);
     EXPECT_EQ(ld<s32>(ctx(), 0x004FF8A0), 625);
     EXPECT_EQ(ld<u32>(ctx(), 0x00524540), 0u);
 }

@@ -57,13 +57,14 @@ constexpr u32 k_shift = 0x6900;
 constexpr u32 k_jp_pointer_array = 0x002AE1F0, k_jp_task_ctor = 0x0013A040;
 
 // One Japanese initialiser: its European address, and either what it leaves (its callees'
-// Japanese calls, its registrations oldest first and the words it stores) or the callee it stops
-// at (a name the Japanese program lacks, or a Japanese address its table has no function at).
+// Japanese calls, its registrations oldest first and the words it stores) or where it stops (a
+// callee the Japanese program lacks, a Japanese address its table has no function at, or a datum
+// with no known Japanese address).
 struct JapaneseCase {
     const char* name;
     GuestFunction init;
     u32 eu;
-    const char* stops_at;
+    std::string stops_at;  // empty: it runs to its end
     std::vector<Call> calls;
     std::vector<Registration> registered;
     std::vector<std::pair<u32, u32>> words;
@@ -88,8 +89,8 @@ protected:
         EXPECT_TRUE(testing_support::program_has(1, jp)) << std::hex << jp;
         g_calls.clear();
         st<u32>(ctx(), HEAD_JP, 0);
-        if (c.stops_at != nullptr) {
-            EXPECT_DEATH(call(ctx(), c.init, 0x00102ABCu), c.stops_at);
+        if (!c.stops_at.empty()) {
+            EXPECT_DEATH(call(ctx(), c.init, 0x00102ABCu), c.stops_at.c_str());
             return;
         }
         for (const auto& [at, value] : c.words) st<u32>(ctx(), at, 0xDEADBEEF);
@@ -112,14 +113,22 @@ protected:
     // program leaves out (the render-state tests show it stopping at its base constructor).
     static constexpr const char* k_kind0_stop =
         "call to 002B6050, which is not a known function";
-    static const char* unless_present(u32 jp, const char* message) { return testing_support::program_has(1, jp) ? nullptr : message; }
+    static const char* unless_present(u32 jp, const char* message) { return testing_support::program_has(1, jp) ? "" : message; }
+    // The fatal dump's line for a datum with no known Japanese address.
+    static std::string datum(const char* what, u32 eu) {
+        char t[160];
+        std::snprintf(t, sizeof t, "%s: the Japanese address of the guest data at 0x%08X is not known", what, eu);
+        return std::string(t);
+    }
 };
 
 TEST_F(JapaneseInitialisers, EachBuildsTheJapaneseGlobalsOrStopsAtItsUnplacedCallee) {
     japanese();
     const JapaneseCase cases[] = {
-        {"pointer array holder", func_004BE730, 0x004BE730, unless_present(k_jp_pointer_array, "call to 002AE1F0, which is not a known function"),
-         {{k_jp_pointer_array, {0x005072E4, 4, 0}}}, {{0x005072C8, 0x001021E0, 0x005072E0}}, {{0x005072E0, 0x005072E4}}},
+        {"pointer array holder", func_004BE730, 0x004BE730,
+         testing_support::program_has(1, k_jp_pointer_array) ? datum("pointer_array_holder's destructor record", 0x00500448)
+                                                             : "call to 002AE1F0, which is not a known function",
+         {}, {}, {}},
         {"pad hold task", func_004BE780, 0x004BE780, unless_present(k_jp_task_ctor, "call to 0013A040, which is not a known function"),
          {{k_jp_task_ctor, {0x0052A790, 512}}},
          {{0x0052A780, 0x0013AA90, 0x0052A790}},
@@ -132,30 +141,20 @@ TEST_F(JapaneseInitialisers, EachBuildsTheJapaneseGlobalsOrStopsAtItsUnplacedCal
         {"unit kind param", func_004BF740, 0x004BF740, k_kind0_stop, {}, {}, {}},
         {"application object", func_004C22B0, 0x004C22B0, "call to func_002AA590, which is not built for the Japanese release", {}, {}, {}},
         {"adx objects", func_004C2310, 0x004C2310, "call to func_0029E260, which is not built for the Japanese release", {}, {}, {}},
-        {"gs mode packets", func_004C3FD0, 0x004C3FD0, "call to func_002B2050, which is not built for the Japanese release", {}, {}, {}},
-        {"device list", func_004C40C0, 0x004C40C0, unless_present(k_jp_pointer_array, "call to 002AE1F0, which is not a known function"),
-         {{k_jp_pointer_array, {0x005406EC, 2, 0}}}, {{0x005406D0, 0x002A44C0, 0x005406E0}},
-         {{0x005406E0, 0x005406EC}, {0x005406E4, 0}, {0x005406E8, 0x005406EC}}},
-        {"lock count", func_004C41F0, 0x004C41F0, nullptr, {}, {}, {{0x00507088, 0}}},
-        {"thread list", func_004C42C0, 0x004C42C0, unless_present(k_jp_pointer_array, "call to 002AE1F0, which is not a known function"),
-         {{k_jp_pointer_array, {0x0054079C, 16, 0}}}, {{0x00540778, 0x002AAD50, 0x00540790}},
-         {{0x00540790, 0x0054079C}, {0x00540794, 0}, {0x00540798, 0x0054079C}}},
-        {"state packet 1", func_004C4330, 0x004C4330, "call to func_002B1A50, which is not built for the Japanese release", {}, {}, {}},
-        {"screen offset", func_004C4370, 0x004C4370, nullptr, {}, {}, {{0x005070A0, 2048}, {0x005070A4, 2048}}},
-        {"state packet 2", func_004C4380, 0x004C4380, "call to func_002B1A50, which is not built for the Japanese release", {}, {}, {}},
+        {"gs mode packets", func_004C3FD0, 0x004C3FD0, datum("prmodecont_packets", 0x005395F0), {}, {}, {}},
+        {"device list", func_004C40C0, 0x004C40C0, datum("engine_device_list", 0x00539860), {}, {}, {}},
+        {"lock count", func_004C41F0, 0x004C41F0, datum("engine_lock_count", 0x00500208), {}, {}, {}},
+        {"thread list", func_004C42C0, 0x004C42C0, datum("engine_thread_list", 0x00539910), {}, {}, {}},
+        {"state packet 1", func_004C4330, 0x004C4330, datum("render_state_packet_1", 0x00539948), {}, {}, {}},
+        {"screen offset", func_004C4370, 0x004C4370, datum("gs_screen_offset", 0x00500220), {}, {}, {}},
+        {"state packet 2", func_004C4380, 0x004C4380, datum("render_state_packet_2", 0x00539BA0), {}, {}, {}},
         {"save data", func_004C5550, 0x004C5550, "call to func_002D9E30, which is not built for the Japanese release", {}, {}, {}},
-        {"scene colour records", func_004C54C0, 0x004C54C0, nullptr, {}, {},
-         {{0x00540A60, 0x3F000000}, {0x00540A6C, 0x3F000000}, {0x00540A7C, 0x3F000000}, {0x00540A80, 0x3F000000},
-          {0x00540A88, 0x3F800000}, {0x00540A9C, 0x3F000000}}},
-        {"tint colour table", func_004C8100, 0x004C8100, nullptr, {}, {},
-         {{0x00542CC0, 0x3F800000}, {0x00542CC4, 0x3F000000}, {0x00542CCC, 0x3F800000}, {0x00542D20, 0x3F800000},
-          {0x00542D24, 0x3F800000}, {0x00542D28, 0x3F800000}}},
-        {"sprite unit kind param", func_004C8090, 0x004C8090, k_kind0_stop, {}, {}, {}},
+        {"scene colour records", func_004C54C0, 0x004C54C0, datum("scene_colour_records", 0x00539BE0), {}, {}, {}},
+        {"tint colour table", func_004C8100, 0x004C8100, datum("tint_colour_table", 0x0053BE40), {}, {}, {}},
+        {"sprite unit kind param", func_004C8090, 0x004C8090, datum("sprite_unit_kind_param", 0x0053BB10), {}, {}, {}},
         {"stage parameter sets", func_004C5790, 0x004C5790, k_kind0_stop, {}, {}, {}},
     };
     for (const JapaneseCase& c : cases) run_japanese(c);
-    // The lock flag's byte, cleared with the count.
-    EXPECT_EQ(ld<u8>(ctx(), 0x0050708C), 0u);
 }
 
 // The initialisers whose tables, objects or class tables lie in initialised data that has no
@@ -163,11 +162,6 @@ TEST_F(JapaneseInitialisers, EachBuildsTheJapaneseGlobalsOrStopsAtItsUnplacedCal
 // in the fatal dump naming it.
 TEST_F(JapaneseInitialisers, EachStopsAtItsFirstUnplacedDatum) {
     japanese();
-    const auto datum = [](const char* what, u32 eu) {
-        char t[160];
-        std::snprintf(t, sizeof t, "%s: the Japanese address of the guest data at 0x%08X is not known", what, eu);
-        return std::string(t);
-    };
     const struct {
         const char* name;
         GuestFunction init;
@@ -180,7 +174,7 @@ TEST_F(JapaneseInitialisers, EachStopsAtItsFirstUnplacedDatum) {
         {"registered object 2", func_004C4170, 0x004C4170, datum("registered_objects", 0x004B26D8)},
         {"registered object 3", func_004C41B0, 0x004C41B0, datum("registered_objects", 0x004B26E0)},
         {"interrupt callback set", func_004C4200, 0x004C4200, datum("the interrupt callback set's class tables", 0x004DACD0)},
-        {"gs memory manager", func_004C43C0, 0x004C43C0, "call to func_002B04B0, which is not built for the Japanese release"},
+        {"gs memory manager", func_004C43C0, 0x004C43C0, datum("gs_memory_manager", 0x00539BC0)},
         {"screen layout", func_004C4450, 0x004C4450, datum("screen_layout_constants", 0x004B2760)},
         {"converted count", func_004C44F0, 0x004C44F0, datum("the converted count's float", 0x004B8490)},
         {"random pick", func_004C5570, 0x004C5570, "call to 00242B60, which is not a known function"},

@@ -70,14 +70,14 @@ TEST_F(StaticInitTest, CoreObjectsAreBuiltAndRegistered) {
     run(cases);
 }
 
-TEST_F(StaticInitTest, TheHeapDescriptorIsRegisteredInEitherRelease) {
+// The heap descriptor's Japanese address is known, its destructor record's is not: the Japanese
+// registration ends in the fatal dump naming the record, with the chain left as it was.
+TEST_F(StaticInitTest, TheJapaneseHeapDescriptorStopsAtItsDestructorRecord) {
     g_release_index = 1;
-    st<u32>(ctx(), HEAD_JP, 0x00501230);  // an older record stays behind it
-    call(ctx(), func_004BE700, 0);
-    EXPECT_EQ(head(), 0x00507280u);
-    EXPECT_EQ(ld<u32>(ctx(), 0x00507280), 0x00501230u);
-    EXPECT_EQ(ld<u32>(ctx(), 0x00507284), 0x001007B0u);
-    EXPECT_EQ(ld<u32>(ctx(), 0x00507288), 0x00507290u);
+    st<u32>(ctx(), HEAD_JP, 0x00501230);
+    EXPECT_DEATH(call(ctx(), func_004BE700, 0),
+                 "heap_descriptor's destructor record: the Japanese address of the guest data at 0x00500400 is not known");
+    EXPECT_EQ(head(), 0x00501230u);
 }
 
 // The constant tables, both releases, written over whatever was there.
