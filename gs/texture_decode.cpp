@@ -157,26 +157,34 @@ void column_masks_build() {
     c.ready = true;
 }
 
+// The addresses the PSMT8 column walks take, in every instruction set: the byte offset of each
+// block column in a row of pages for the sixteen rows from y (width <= 1024), the offset of the
+// column rows at y, and the chunks of the column at x, the one a few columns ahead asked for (the
+// chunks lie apart in memory, beyond the hardware's prefetch).
+KV_INLINE void t8_block_columns(u32 (&column_offset)[1024 / 16], u32 y, u32 width) {
+    const u8* blocks = g_gs_block32[(y & 63) / 16];
+    for (u32 x = 0; x < width; x += 16) column_offset[x / 16] = (x / 128) * 8192 + blocks[(x & 127) / 16] * 256u;
+}
+KV_INLINE u32 t8_row_base(u32 bp, u32 bw, u32 y) { return (bw / 2 * (y / 64) * 32 + bp) * 256 + 64 * ((y & 15) / 4); }
+KV_INLINE const u8* t8_column_at(u32 row_base, const u32 (&column_offset)[1024 / 16], u32 x, u32 width) {
+    if (x + 64 < width) _mm_prefetch((const char*)g_gs_local + ((row_base + column_offset[x / 16 + 4]) & 0x3FFFFF), _MM_HINT_T0);
+    return g_gs_local + ((row_base + column_offset[x / 16]) & 0x3FFFFF);
+}
+
 // The gather's walk: for each block column of 16 x 4 pixels, its four 16-byte chunks, and for
 // each of its rows the 16 indices gathered by the column shuffles, handed to `put` with the row's
 // first output texel.
 template <class Put>
 __attribute__((target("avx2"))) KV_INLINE void t8_columns_avx2(u32* out, u32 bp, u32 bw, u32 width, u32 height, Put put) {
     const ColumnMasks& cm = g_column_masks;
-    u32 stride = bw / 2;
-    u32 column_offset[1024 / 16];  // byte offset of each block column in a row of pages (width <= 1024)
+    u32 column_offset[1024 / 16];
     for (u32 y = 0; y < height; y += 4) {
-        if ((y & 15) == 0) {
-            const u8* blocks = g_gs_block32[(y & 63) / 16];
-            for (u32 x = 0; x < width; x += 16) column_offset[x / 16] = (x / 128) * 8192 + blocks[(x & 127) / 16] * 256u;
-        }
+        if ((y & 15) == 0) t8_block_columns(column_offset, y, width);
         const __m128i* m = (const __m128i*)cm.m[((y & 15) / 4) & 1];
-        u32 row_base = (stride * (y / 64) * 32 + bp) * 256 + 64 * ((y & 15) / 4);
+        u32 row_base = t8_row_base(bp, bw, y);
         u32* rows = out + (u64)y * width;
         for (u32 x = 0; x < width; x += 16) {
-            // the chunks lie apart in memory, beyond the hardware's prefetch: asked for a few columns ahead
-            if (x + 64 < width) _mm_prefetch((const char*)g_gs_local + ((row_base + column_offset[x / 16 + 4]) & 0x3FFFFF), _MM_HINT_T0);
-            const __m128i* src = (const __m128i*)(g_gs_local + ((row_base + column_offset[x / 16]) & 0x3FFFFF));
+            const __m128i* src = (const __m128i*)t8_column_at(row_base, column_offset, x, width);
             __m128i c0 = _mm_load_si128(src), c1 = _mm_load_si128(src + 1);
             __m128i c2 = _mm_load_si128(src + 2), c3 = _mm_load_si128(src + 3);
             for (u32 r = 0; r < 4; ++r) {
@@ -223,19 +231,14 @@ __attribute__((target("avx2"))) KV_INLINE void t8_column_avx2(u32* __restrict ro
 
 #define KV_T8_DIRECT(name, isa, column)                                                                                \
     __attribute__((target(isa))) void name(u32* out, u32 bp, u32 bw, u32 width, u32 height, const u32* palette) {     \
-        u32 stride = bw / 2;                                                                                           \
-        u32 column_offset[1024 / 16]; /* byte offset of each block column in a row of pages (width <= 1024) */       \
+        u32 column_offset[1024 / 16];                                                                                  \
         for (u32 y = 0; y < height; y += 4) {                                                                          \
-            if ((y & 15) == 0) {                                                                                       \
-                const u8* blocks = g_gs_block32[(y & 63) / 16];                                                        \
-                for (u32 x = 0; x < width; x += 16) column_offset[x / 16] = (x / 128) * 8192 + blocks[(x & 127) / 16] * 256u; \
-            }                                                                                                          \
-            u32 row_base = (stride * (y / 64) * 32 + bp) * 256 + 64 * ((y & 15) / 4);                                  \
+            if ((y & 15) == 0) t8_block_columns(column_offset, y, width);                                              \
+            u32 row_base = t8_row_base(bp, bw, y);                                                                     \
             u32* rows = out + (u64)y * width;                                                                          \
             bool odd = ((y & 15) / 4) & 1;                                                                             \
             for (u32 x = 0; x < width; x += 16) {                                                                      \
-                if (x + 64 < width) _mm_prefetch((const char*)g_gs_local + ((row_base + column_offset[x / 16 + 4]) & 0x3FFFFF), _MM_HINT_T0); \
-                const u8* src = g_gs_local + ((row_base + column_offset[x / 16]) & 0x3FFFFF);                          \
+                const u8* src = t8_column_at(row_base, column_offset, x, width);                                       \
                 if (odd) column<1>(rows + x, width, src, palette);                                                     \
                 else column<0>(rows + x, width, src, palette);                                                         \
             }                                                                                                          \

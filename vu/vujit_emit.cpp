@@ -83,6 +83,18 @@ KV_INLINE bool is_branch_opcode(u32 op) {
     return op == 0x20 || op == 0x21 || op == 0x24 || op == 0x25 || op == 0x28 || op == 0x29 || (op >= 0x2C && op <= 0x2F);
 }
 
+// An upper instruction's destination: ACC, or VF reg (none for VF0), written under mask.
+void name_dest(u32 reg, bool acc, int mask, int* has_dest, char dest_name[8], int* dest_mask) {
+    *dest_mask = mask;
+    if (acc) {
+        snprintf(dest_name, 8, "acc");
+        *has_dest = 1;
+    } else if (reg) {
+        snprintf(dest_name, 8, "f%u", reg);
+        *has_dest = 1;
+    }
+}
+
 // The unclamped value of an FMAC instruction into u.
 void emit_fmac_value(VujitText* t, const VuDecodedPair& d) {
     char operand[48];
@@ -112,16 +124,7 @@ void vujit_emit_fmac(VujitText* t, u32 upper, int flags_on, int* has_dest, char 
     vu_decode(&d, 0, upper);
     *has_dest = 0;
     *dest_mask = d.dest;
-    auto to = [&](u32 reg, bool acc, int mask) {
-        *dest_mask = mask;
-        if (acc) {
-            snprintf(dest_name, 8, "acc");
-            *has_dest = 1;
-        } else if (reg) {
-            snprintf(dest_name, 8, "f%u", reg);
-            *has_dest = 1;
-        }
-    };
+    auto to = [&](u32 reg, bool acc, int mask) { name_dest(reg, acc, mask, has_dest, dest_name, dest_mask); };
     switch (d.kind) {
     case VU_FMAC: {
         emit_fmac_value(t, d);
@@ -403,10 +406,11 @@ int vujit_emit_pair(VujitText* t, const u8* pairs, u32 j, int ms_readers, int cl
     int has_dest, mask;
     char name[8];
     if (chain && chain[j]) {
-        // The destination as the plain template names it; the value is the chain's.
-        VujitText plain{};
-        vujit_emit_fmac(&plain, upper, 0, &has_dest, name, &mask);
-        vujit_text_free(&plain);
+        // A chain step is an FMAC: its destination as the plain template names it.
+        VuDecodedPair d;
+        vu_decode(&d, 0, upper);
+        has_dest = 0;
+        name_dest(d.fd, d.to_acc, d.dest, &has_dest, name, &mask);
         emit_chain_step(t, pairs, j, chain[j]);
     } else {
         vujit_emit_fmac(t, upper, ms_readers && flags_needed[j], &has_dest, name, &mask);

@@ -1,6 +1,7 @@
 // Game-mode classes B: the shots, volleys and beams that fighters' modes fire with attack slots
 // from their FighterCombat's pool, the play modes, the result display and the clash-event driver.
 #pragma once
+#include "guest/frame_core/frame_core.h"
 #include "guest/modes_a/modes_a.h"
 #include "guest/release_layout.h"
 #include "runtime/guest.h"
@@ -48,7 +49,7 @@ constexpr u32 vtable_offset = 144;
 constexpr u32 slot_release = 88, slot_alive = 96, slot_float = 100, slot_parameter = 104, slot_follow = 116;
 }  // namespace SceneObject
 
-inline constexpr DataAddr modes_b_battle_ptr{0x0050023C, 0x005070C0};  // gp-30004 (gp-29872); 0 while no battle exists
+inline constexpr DataAddr modes_b_battle_ptr = battle_state_ptr;  // 0 while no battle exists
 
 // Keyed object creation through the manager's slot +216 with the battle's words; `place` is the
 // BattleState offset passed last (+564 for shots, +608 for beams).

@@ -16,7 +16,7 @@ constexpr u32 projectile_count = 4;
 constexpr u32 size = 544;
 constexpr u32 vt_hold = 0x004DED90;
 // The Japanese mode's fields lie 256 bytes further on; nothing moves inside the records.
-KV_INLINE u32 own(u32 mode) { return mode + rel(0u, GameMode::size_jp - GameMode::size_eu); }
+KV_INLINE u32 own(u32 mode) { return GameMode::members(mode); }
 }  // namespace HoldMode
 }  // namespace modes_d
 

@@ -2,6 +2,7 @@
 // homing on its anchor, a placed effect travelling from a matrix, an effect held on a hit
 // fighter) and the routines that set them up, start, step, fade and release them.
 #pragma once
+#include "guest/frame_core/frame_core.h"
 #include "guest/mode_manager/mode_manager.h"
 #include "guest/modes_a/mode_slot.h"
 #include "guest/modes_a/modes_a.h"
@@ -103,9 +104,9 @@ constexpr Field<f32, 12> age;
 constexpr u32 size = 16;
 }  // namespace TargetEffectRecord
 
-constexpr u32 modes_d_battle_ptr = 0x0050023C;  // gp-30004; 0 while no battle exists
-// The same word in the selected release: gp-29872 in the Japanese program, whose $gp is 0x50E570.
-inline constexpr DataAddr modes_d_battle{modes_d_battle_ptr, 0x005070C0};
+constexpr u32 modes_d_battle_ptr = battle_state_ptr.eu;  // gp-30004; 0 while no battle exists
+// The same word in the selected release.
+inline constexpr DataAddr modes_d_battle = battle_state_ptr;
 
 // Scene objects' virtual slots (class table at +144).
 namespace ModesDObject {

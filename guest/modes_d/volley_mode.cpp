@@ -19,7 +19,7 @@ constexpr u32 volley = 144;  // VolleyEffectRecord
 constexpr u32 holder = 1504, ring = 1512;
 constexpr u32 size = 1584;
 constexpr DataAddr vt_volley{0x004DED10, 0x004E5740};
-KV_INLINE u32 own(u32 mode) { return mode + rel(0u, GameMode::size_jp - GameMode::size_eu); }
+KV_INLINE u32 own(u32 mode) { return GameMode::members(mode); }
 }  // namespace VolleyMode
 }  // namespace modes_d
 

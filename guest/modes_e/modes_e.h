@@ -3,6 +3,7 @@
 #pragma once
 #include "guest/element2d/element_list.h"
 #include "guest/element2d/static_model_element.h"
+#include "guest/frame_core/frame_core.h"
 #include "guest/mode_manager/mode_manager.h"
 #include "guest/modes_a/modes_a.h"
 #include "guest/modes_d/chain_records.h"
@@ -17,7 +18,7 @@ namespace TransitionGroup = modes_d::ChainRecord;
 namespace TransitionEffect = modes_d::TrailEffectRecord;
 
 // The battle in progress (0 while there is none): gp - 30004, in the Japanese program gp - 29872.
-inline constexpr DataAddr modes_e_battle_state{0x0050023C, 0x005070C0};
+inline constexpr DataAddr modes_e_battle_state = battle_state_ptr;
 namespace ModesEBattle {
 constexpr Field<u32, 680> stage;      // its stage object: u16 +464 the stage table row
 constexpr Field<f32, 632> time_step;  // the step every moving record takes
@@ -34,7 +35,7 @@ constexpr u32 size = 352;
 constexpr u32 vt_mode = 0x004DEE90;
 // Where the fields above lie in the selected release: the Japanese GameMode part is longer, so
 // they lie that much further on there.
-KV_INLINE u32 own(u32 mode) { return mode + rel(0u, GameMode::size_jp - GameMode::size_eu); }
+KV_INLINE u32 own(u32 mode) { return GameMode::members(mode); }
 }  // namespace TransitionMode
 
 // Where a mode class's own fields (from +144 on) lie in the selected release: the Japanese
