@@ -403,6 +403,19 @@ void* aligned_alloc(size_t alignment, size_t size) {
 #endif
 }
 
+void* alloc_zeroed_pages(size_t size) {
+#ifdef _WIN32
+    return VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+#else
+    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+#ifdef MADV_HUGEPAGE
+    madvise(p, size, MADV_HUGEPAGE);  // advice only: small pages serve as well
+#endif
+    return p;
+#endif
+}
+
 void aligned_free(void* block) {
 #ifdef _WIN32
     _aligned_free(block);

@@ -60,6 +60,10 @@ int own_stacks_in_use();
 
 void* aligned_alloc(size_t alignment, size_t size);
 void aligned_free(void* block);
+// A large zeroed block that is never given back, its pages made on first touch and huge where
+// the system has them (a table read at scattered places misses the TLB less); nullptr when it
+// cannot be had.
+void* alloc_zeroed_pages(size_t size);
 
 // The processor's time-stamp counter.
 uint64_t read_tsc();

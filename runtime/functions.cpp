@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/platform.h"
 #include "runtime/log.h"
 
 namespace {
@@ -23,7 +24,8 @@ u32 g_bucket_base;
 // Computed calls go through a direct table over the selected table's code range: the host
 // function of every recorded address at (address - base) / 4, null elsewhere, so that a call
 // is one probe. It is reserved once for the largest range there may be and stays: zero pages
-// until a table writes them, and a new table clears only the slots of the one before. A table
+// until a table writes them, huge where the system has them (a program's slots span about 8 MB,
+// read at scattered places), and a new table clears only the slots of the one before. A table
 // whose range is larger (a sparse test table) leaves it empty and calls search.
 constexpr u32 DIRECT_MAX_SPAN = 16u << 20;
 struct DirectTable {
@@ -79,7 +81,7 @@ void build_direct_table() {
     u32 span = g_selected[g_selected_count - 1].address - base;
     if (span >= DIRECT_MAX_SPAN) return;
     if (!g_direct.slots) {
-        g_direct.slots = (GuestFunction*)calloc(DIRECT_MAX_SPAN / 4, sizeof(GuestFunction));
+        g_direct.slots = (GuestFunction*)platform::alloc_zeroed_pages(DIRECT_MAX_SPAN / 4 * sizeof(GuestFunction));
         if (!g_direct.slots) {
             log_line("main", "no memory for the direct call table: computed calls search the table");
             return;
