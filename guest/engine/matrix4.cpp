@@ -23,11 +23,11 @@ void matrix4_transpose3(GuestContext* ctx, u32 m) {
 void matrix4_product(GuestContext* ctx, u32 d, u32 a, u32 b, u32 self) {
     f32x4 rb[4], ra[4], out[4];
     vu0_begin(ctx, self);
-    for (u32 i = 0; i < 4; ++i) rb[i] = ld_lanes(ctx, b + 16 * i);  // no poll: four rows
-    for (u32 i = 0; i < 4; ++i) ra[i] = ld_lanes(ctx, a + 16 * i);  // no poll: four rows
+    ld_rows(ctx, b, rb);
+    ld_rows(ctx, a, ra);
     vu0_product(ra, rb, out);
     vu0_end(ctx, self);
-    for (u32 i = 0; i < 4; ++i) st_lanes(ctx, d + 16 * i, out[i]);  // no poll: four rows
+    st_rows(ctx, d, out);
 }
 struct Matrix4Sincos {
     f32 s, c;
@@ -42,11 +42,9 @@ Matrix4Sincos matrix4_sincos(GuestContext* ctx, f32 angle, u32 self) {
 
 GUEST_FUNCTION2(0x002AC130, 0x50, 0x002AF080, 0x50, func_002AC130) {
     u32 m = arg<0>(ctx);
+    static constexpr f32x4 identity[4] = {{1.0f, 0, 0, 0}, {0, 1.0f, 0, 0}, {0, 0, 1.0f, 0}, {0, 0, 0, 1.0f}};
     vu0_begin(ctx, self);
-    st_vec(ctx, m + 48, {{0, 0, 0, 1.0f}});
-    st_vec(ctx, m + 32, {{0, 0, 1.0f, 0}});
-    st_vec(ctx, m + 16, {{0, 1.0f, 0, 0}});
-    st_vec(ctx, m + 0, {{1.0f, 0, 0, 0}});
+    st_rows(ctx, m, identity);
     vu0_end(ctx, self);
 }
 

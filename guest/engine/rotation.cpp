@@ -66,9 +66,10 @@ void rotation_euler(GuestContext* ctx, u32 self, bool z_first) {
     u32 first = z_first ? rz : rx, last = z_first ? rx : rz;
     call(ctx, func_002ABB90, self, t, first, ry);
     call(ctx, func_002ABB90, self, t, t, last);
-    Vec4 row3 = ld_vec(ctx, m + 48);
-    for (u32 i = 0; i < 3; ++i) st_vec(ctx, m + 16 * i, ld_vec(ctx, t + 16 * i));  // no poll: three rows
-    st_vec(ctx, m + 48, row3);
+    f32x4 rows[4];
+    ld_rows(ctx, t, rows);
+    rows[3] = ld_lanes(ctx, m + 48);
+    st_rows(ctx, m, rows);
     ret(ctx, m);
 }
 }  // namespace
