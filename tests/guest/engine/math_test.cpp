@@ -75,6 +75,18 @@ TEST_F(MathTest, ProductGivesTheSameResultWhenTheDestinationIsAnOperand) {
     EXPECT_TRUE(interrupts_enabled(ctx()));
 }
 
+// Matrices in the scratchpad, in kseg0 and off the quadword grid (each row's low four bits are
+// cleared, as a quadword access clears them) give the same product and identity as in segment 0.
+TEST_F(MathTest, ProductAndIdentityOutsideSegmentZeroAndOffTheQuadwordGrid) {
+    const auto want = product(k_a, k_b);
+    const u32 a = 0x70000100, b = 0x80600048, d = 0x00600084;
+    put_m(a, k_a), put_m(b & ~15u, k_b);
+    call(ctx(), func_002ABB90, 0, d, a, b);
+    EXPECT_EQ(matrix(d & ~15u), want);
+    call(ctx(), func_002AC130, 0, a + 4);
+    EXPECT_EQ(matrix(a), (std::vector<f32>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
+}
+
 // Every step of the product is clamped as VU0 does it: overflowing products and sums become
 // the largest float of their sign, denormal ones a signed zero, infinities and NaNs read from
 // memory the largest float; the accumulation runs MULAx, MADDAy, MADDAz, MADDw.
