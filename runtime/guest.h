@@ -243,7 +243,6 @@ enum Cop0Reg : u32 {
     COP0_TAGLO = 28,
     COP0_ERROREPC = 30,
 };
-inline constexpr u32 STATUS_EIE = 0x10000;
 KV_INLINE u32 mfc0(GuestContext* ctx, Cop0Reg r) { return cop0_read(ctx, r); }
 KV_INLINE void mtc0(GuestContext* ctx, Cop0Reg r, u32 v) { cop0_write(ctx, r, v); }
 KV_INLINE bool interrupts_enabled(GuestContext* ctx) { return (mfc0(ctx, COP0_STATUS) & STATUS_EIE) != 0; }

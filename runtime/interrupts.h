@@ -43,17 +43,17 @@ void sleep_until(s64 deadline_ns);
 // need no locked read-modify-write; they are inline because the engine's VU0 routines run a DI
 // and an EI (and two Status reads) around every matrix.
 extern u32 g_cop0_status;
-inline constexpr u32 STATUS_IE = 0x10000;
+inline constexpr u32 STATUS_EIE = 0x10000;  // the interrupt enable, bit 16
 u32 cop0_read_other(GuestContext* ctx, u32 reg);
 KV_INLINE u32 cop0_read(GuestContext* ctx, u32 reg) {
     return reg == 12 ? __atomic_load_n(&g_cop0_status, __ATOMIC_RELAXED) : cop0_read_other(ctx, reg);
 }
 void cop0_write(GuestContext* ctx, u32 reg, u32 value);
 KV_INLINE void ee_enable_interrupts(GuestContext*) {
-    __atomic_store_n(&g_cop0_status, __atomic_load_n(&g_cop0_status, __ATOMIC_RELAXED) | STATUS_IE, __ATOMIC_RELAXED);
+    __atomic_store_n(&g_cop0_status, __atomic_load_n(&g_cop0_status, __ATOMIC_RELAXED) | STATUS_EIE, __ATOMIC_RELAXED);
 }
 KV_INLINE void ee_disable_interrupts(GuestContext*) {
-    __atomic_store_n(&g_cop0_status, __atomic_load_n(&g_cop0_status, __ATOMIC_RELAXED) & ~STATUS_IE, __ATOMIC_RELAXED);
+    __atomic_store_n(&g_cop0_status, __atomic_load_n(&g_cop0_status, __ATOMIC_RELAXED) & ~STATUS_EIE, __ATOMIC_RELAXED);
 }
 
 // EE timers at 0x10000000-0x10001FFF: 1 when the address is a timer register they handled.

@@ -135,5 +135,31 @@ KV_INLINE void st128(GuestContext* ctx, u32 a, u128 v) {
     else guest_write128_other(ctx, a, &v);
 }
 
+// Four quadwords from a, as a 4x4 matrix is moved: each address's low four bits cleared as a
+// quadword access clears them, and one range check when all 64 bytes lie in main memory.
+KV_INLINE void ld128x4(GuestContext* ctx, u32 a, void* out) {
+    u32 offset;
+    if (KV_LIKELY(guest_ram_at(a & ~15u, 64, offset))) {
+        __builtin_memcpy(out, g_ram + offset, 64);
+        return;
+    }
+    for (u32 i = 0; i < 4; ++i) {
+        u128 v = ld128(ctx, a + 16 * i);
+        __builtin_memcpy((u8*)out + 16 * i, &v, 16);
+    }
+}
+KV_INLINE void st128x4(GuestContext* ctx, u32 a, const void* in) {
+    u32 offset;
+    if (KV_LIKELY(guest_ram_at(a & ~15u, 64, offset))) {
+        __builtin_memcpy(g_ram + offset, in, 64);
+        return;
+    }
+    for (u32 i = 0; i < 4; ++i) {
+        u128 v;
+        __builtin_memcpy(&v, (const u8*)in + 16 * i, 16);
+        st128(ctx, a + 16 * i, v);
+    }
+}
+
 KV_INLINE f32 ld_f(GuestContext* ctx, u32 a) { return u2f(ld<u32>(ctx, a)); }
 KV_INLINE void st_f(GuestContext* ctx, u32 a, f32 v) { st<u32>(ctx, a, f2u(v)); }

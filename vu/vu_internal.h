@@ -9,6 +9,7 @@
 #include <smmintrin.h>
 #include <string.h>
 
+#include "runtime/fpu.h"
 #include "vu/vu_state.h"
 
 // Where XGKICK sends its packets: the GIF's PATH1, or a test's capture.
@@ -19,15 +20,9 @@ extern void (*vu1_kick)(const u8* vu1_data_memory, u32 address);
 // Reverses four bits, so that SSE lane x lands in the VU's bit 3.
 static const u8 vu_rev4[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
 
-// The unit's result rule: an exponent of 255 (infinity, NaN) becomes the largest float of the
-// sign, an exponent of 0 (denormal) a zero of the sign; everything else is kept.
-static KV_NOINLINE f32 clampf_rule(f32 x) {
-    u32 b = f2u(x);
-    u32 e = b & 0x7F800000u;
-    if (e == 0x7F800000u) return u2f((b & 0x80000000u) | 0x7F7FFFFFu);
-    if (e == 0) return u2f(b & 0x80000000u);
-    return x;
-}
+// The unit's result rule, the EE FPU's: an exponent of 255 (infinity, NaN) becomes the largest
+// float of the sign, an exponent of 0 (denormal) a zero of the sign; everything else is kept.
+static KV_NOINLINE f32 clampf_rule(f32 x) { return fpu_clamp(x); }
 // A normal x is kept as it is. The test is made by comparisons, so that on the common path x stays
 // in its register and the value does not wait for the test.
 static inline f32 clampf(f32 x) {

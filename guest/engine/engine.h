@@ -137,24 +137,6 @@ KV_INLINE Vec4 vec4_of(f32x4 x) { return __builtin_bit_cast(Vec4, x); }
 // A quadword as VU0 lanes, kept in a vector register.
 KV_INLINE f32x4 ld_lanes(GuestContext* ctx, u32 address) { return __builtin_bit_cast(f32x4, ld128(ctx, address)); }
 KV_INLINE void st_lanes(GuestContext* ctx, u32 address, f32x4 x) { st128(ctx, address, __builtin_bit_cast(u128, x)); }
-// A matrix's four rows as lanes, each row's address with its low four bits cleared as a quadword
-// access clears them: four rows that lie wholly in segment 0 take one range check.
-KV_INLINE void ld_rows(GuestContext* ctx, u32 m, f32x4 rows[4]) {
-    u32 base = m & ~15u;
-    if (KV_LIKELY(base <= GUEST_RAM_SIZE - 64)) {
-        __builtin_memcpy(rows, g_ram + base, 64);
-        return;
-    }
-    for (u32 i = 0; i < 4; ++i) rows[i] = ld_lanes(ctx, m + 16 * i);  // no poll: four rows
-}
-KV_INLINE void st_rows(GuestContext* ctx, u32 m, const f32x4 rows[4]) {
-    u32 base = m & ~15u;
-    if (KV_LIKELY(base <= GUEST_RAM_SIZE - 64)) {
-        __builtin_memcpy(g_ram + base, rows, 64);
-        return;
-    }
-    for (u32 i = 0; i < 4; ++i) st_lanes(ctx, m + 16 * i, rows[i]);  // no poll: four rows
-}
 KV_INLINE f32x4 vu0_row(f32x4 a, const f32x4 r[4]) {
     f32x4 acc = fmul4(r[0], __builtin_shufflevector(a, a, 0, 0, 0, 0));
     acc = fmadd4(acc, r[1], __builtin_shufflevector(a, a, 1, 1, 1, 1));

@@ -23,11 +23,11 @@ void matrix4_transpose3(GuestContext* ctx, u32 m) {
 void matrix4_product(GuestContext* ctx, u32 d, u32 a, u32 b, u32 self) {
     f32x4 rb[4], ra[4], out[4];
     vu0_begin(ctx, self);
-    ld_rows(ctx, b, rb);
-    ld_rows(ctx, a, ra);
+    ld128x4(ctx, b, rb);
+    ld128x4(ctx, a, ra);
     vu0_product(ra, rb, out);
     vu0_end(ctx, self);
-    st_rows(ctx, d, out);
+    st128x4(ctx, d, out);
 }
 struct Matrix4Sincos {
     f32 s, c;
@@ -44,7 +44,7 @@ GUEST_FUNCTION2(0x002AC130, 0x50, 0x002AF080, 0x50, func_002AC130) {
     u32 m = arg<0>(ctx);
     static constexpr f32x4 identity[4] = {{1.0f, 0, 0, 0}, {0, 1.0f, 0, 0}, {0, 0, 1.0f, 0}, {0, 0, 0, 1.0f}};
     vu0_begin(ctx, self);
-    st_rows(ctx, m, identity);
+    st128x4(ctx, m, identity);
     vu0_end(ctx, self);
 }
 

@@ -67,9 +67,9 @@ void rotation_euler(GuestContext* ctx, u32 self, bool z_first) {
     call(ctx, func_002ABB90, self, t, first, ry);
     call(ctx, func_002ABB90, self, t, t, last);
     f32x4 rows[4];
-    ld_rows(ctx, t, rows);
+    ld128x4(ctx, t, rows);
     rows[3] = ld_lanes(ctx, m + 48);
-    st_rows(ctx, m, rows);
+    st128x4(ctx, m, rows);
     ret(ctx, m);
 }
 }  // namespace

@@ -65,11 +65,8 @@ constexpr u32 flow_movie_task_size = 72;  // the Japanese program's opening movi
 KV_INLINE u32 flow_counter() { return save_data + SaveData::completion_counter(); }
 KV_INLINE u32 flow_saved_index() { return save_data + SaveData::progress(); }
 KV_INLINE u32 flow_completion() { return save_data + SaveData::completions(); }
-// The flow's tables and class tables have no known Japanese place: reading one there ends in the
-// fatal dump naming it.
-KV_INLINE u32 flow_data(GuestContext* ctx, u32 eu, const char* what) { return eu_data(ctx, eu, what); }
 KV_INLINE u32 flow_table(GuestContext* ctx, u32 level) {
-    return ld<u32>(ctx, flow_data(ctx, flow_level_tables, "the stage flow's level tables") + 4 * level);
+    return ld<u32>(ctx, eu_data(ctx, flow_level_tables, "the stage flow's level tables") + 4 * level);
 }
 
 // Scene screen fields the scene stage reads and writes.
@@ -107,20 +104,20 @@ u32 flow_new_child(GuestContext* ctx, u32 bytes, u32 main, u32 items, u32 links,
     u32 c = flow_alloc(ctx, bytes, ra);
     call(ctx, func_0013A040, ra, c, 1536u);
     const char *base = "the stage flow children's base class tables", *own = "the stage flow child's class tables";
-    Task::vtable.set(ctx, c, flow_data(ctx, StageChildTask::vt_main, base));
-    Task::vt_items.set(ctx, c, flow_data(ctx, StageChildTask::vt_items, base));
-    Task::vt_links.set(ctx, c, flow_data(ctx, StageChildTask::vt_links, base));
+    Task::vtable.set(ctx, c, eu_data(ctx, StageChildTask::vt_main, base));
+    Task::vt_items.set(ctx, c, eu_data(ctx, StageChildTask::vt_items, base));
+    Task::vt_links.set(ctx, c, eu_data(ctx, StageChildTask::vt_links, base));
     for (u32 off : flow_child_words) st<u32>(ctx, c + off, 0);  // no poll: six fields
-    Task::vtable.set(ctx, c, flow_data(ctx, main, own));
-    Task::vt_items.set(ctx, c, flow_data(ctx, items, own));
-    Task::vt_links.set(ctx, c, flow_data(ctx, links, own));
+    Task::vtable.set(ctx, c, eu_data(ctx, main, own));
+    Task::vt_items.set(ctx, c, eu_data(ctx, items, own));
+    Task::vt_links.set(ctx, c, eu_data(ctx, links, own));
     return c;
 }
 
 // The level-0 unlocks granted for passing the stage at the current index.
 void flow_level0_unlock(GuestContext* ctx, u32 t, u32 ra) {
     s32 index = StageFlowTask::index.get(ctx, t);
-    for (u32 r = flow_data(ctx, flow_level0_unlocks, "the level-0 unlock records"); ld<s32>(ctx, r) >= 0; r += 8) {
+    for (u32 r = eu_data(ctx, flow_level0_unlocks, "the level-0 unlock records"); ld<s32>(ctx, r) >= 0; r += 8) {
         poll(ctx);
         if (ld<s32>(ctx, r) == index) flow_unlock(ctx, ld<s32>(ctx, r + 4), ra);
     }
@@ -184,7 +181,7 @@ void flow_step_dispatch(GuestContext* ctx, u32 t, u32 ra) {
     case StageEntry::prompt: Task::step.set(ctx, t, 0x900); break;
     case StageEntry::ending: Task::step.set(ctx, t, 0xA00); break;
     default:
-        st<u16>(ctx, flow_data(ctx, flow_end_code, "the flow's end code"), 0xFFFF);
+        st<u16>(ctx, eu_data(ctx, flow_end_code, "the flow's end code"), 0xFFFF);
         call(ctx, func_00139AB0, ra, t);
     }
 }
@@ -200,7 +197,7 @@ u32 flow_new_screen(GuestContext* ctx, u32 t, u32 word_address, u32 ra) {
     call(ctx, func_001A80F0, ra, screen, t);
     StageFlowTask::child.set(ctx, t, screen);
     call(ctx, func_001A6FB0, ra, screen);
-    st<u32>(ctx, screen + screen_word, ld<u32>(ctx, flow_data(ctx, word_address, "the scene screens' start words")));
+    st<u32>(ctx, screen + screen_word, ld<u32>(ctx, eu_data(ctx, word_address, "the scene screens' start words")));
     return screen;
 }
 
@@ -260,7 +257,7 @@ void flow_battle_side(GuestContext* ctx, u32 t, u32 side, u32 half, u32 record, 
         add_bonuses(record);
         return;
     }
-    u32 l = ld<u32>(ctx, flow_data(ctx, flow_opponent_lists, "the opponent lists") + 4 * ld<u16>(ctx, half + 4));
+    u32 l = ld<u32>(ctx, eu_data(ctx, flow_opponent_lists, "the opponent lists") + 4 * ld<u16>(ctx, half + 4));
     u32 n = 0;
     while (ld<u32>(ctx, l + 24 * n) != 0xFFFF) {
         poll(ctx);
@@ -308,7 +305,7 @@ void flow_battle_start(GuestContext* ctx, u32 t, u32 ra) {
         s32 count = 0;
         for (s32 i = 0; i <= index; ++i) {
             poll(ctx);
-            u32 level0 = flow_data(ctx, StageEntry::level0_table, "the level-0 stage table");
+            u32 level0 = eu_data(ctx, StageEntry::level0_table, "the level-0 stage table");
             if (StageEntry::kind.get(ctx, level0 + StageEntry::size_of * (u32)i) == StageEntry::battle) ++count;
         }
         ordinal = count > 0 ? count - 1 : 0;
@@ -321,7 +318,7 @@ void flow_battle_start(GuestContext* ctx, u32 t, u32 ra) {
     call(ctx, func_003510E0, ra, m);
     st<u16>(ctx, m, 1);
     u32 entry = flow_entry(ctx, t);
-    u32 rec = flow_data(ctx, flow_battle_table, "the battle records") + 48 * StageEntry::id.get(ctx, entry);
+    u32 rec = eu_data(ctx, flow_battle_table, "the battle records") + 48 * StageEntry::id.get(ctx, entry);
     flow_battle_side(ctx, t, 0, rec, m + 4, m + 108, ra);
     flow_battle_side(ctx, t, 1, rec + 24, m + 56, m + 112, ra);
 

@@ -24,11 +24,10 @@ constexpr u32 config_action_codes = 0x004B2810;  // u16 per choice of a button r
 constexpr u32 config_action_code_count = 16;     // up to the next table, at 0x4B2830
 constexpr u32 config_required_codes = 0x00411158;  // six u16 actions every player must have
 constexpr u32 config_row_dtor = 0x002C7EA0;
-constexpr DataAddr config_options_record{OptionsRecord::address, 0x00540B94};
 
 KV_INLINE u32 config_row(GuestContext* ctx, u32 s, u32 k) { return ButtonConfigScreen::rows.get(ctx, s) + OptionRow::size_of * k; }
 KV_INLINE u32 config_player_entry(GuestContext* ctx, u32 s) {
-    return config_options_record + OptionsRecord::controllers + ControllerEntry::size_of * (u32)ButtonConfigScreen::player.get(ctx, s);
+    return OptionsRecord::at + OptionsRecord::controllers + ControllerEntry::size_of * (u32)ButtonConfigScreen::player.get(ctx, s);
 }
 KV_INLINE u32 config_codes(GuestContext* ctx) { return eu_data(ctx, config_action_codes, "the button rows' action codes"); }
 KV_INLINE u16 config_code(GuestContext* ctx, u32 s, u32 i) {

@@ -50,7 +50,6 @@ constexpr DataAddr config_captions{0x004FFD00, 0x00506B08};  // a word per playe
 constexpr u32 config_message_pos = 0x004B2780;    // Vector4
 constexpr u32 config_message_height = 0x004B276C; // f32
 constexpr DataAddr config_fade_rate{0x004A9088, 0x004AF8A8};  // f32
-constexpr DataAddr config_record{OptionsRecord::address, 0x00540B94};
 constexpr u32 config_message_text = 61;
 constexpr u32 config_window_size = 976;
 
@@ -213,7 +212,7 @@ void config_fade_out(GuestContext* ctx, u32 self) {
         call(ctx, func_002C6130, self, s);
         if (is_jp() && ButtonConfigScreen::restore_pending.get(ctx, s) != 0) {
             ms_options_restore(ctx, ButtonConfigScreen::owner.get(ctx, s));
-            call(ctx, func_002C5320, self, (u32)config_record);
+            call(ctx, func_002C5320, self, (u32)OptionsRecord::at);
             call(ctx, func_002C6760, self, s);
         }
     }
@@ -299,7 +298,7 @@ void config_edit_rows(GuestContext* ctx, u32 self) {
         call(ctx, func_002C89F0, self, config_states_row(ctx, s, old), -1);
     } else if (pressed & config_choose()) {
         if ((u16)ButtonConfigScreen::row.get(ctx, s) == ButtonConfigScreen::defaults_row) {
-            call(ctx, func_002C5330, self, (u32)config_record, (u32)ButtonConfigScreen::player.get(ctx, s));
+            call(ctx, func_002C5330, self, (u32)OptionsRecord::at, (u32)ButtonConfigScreen::player.get(ctx, s));
             call(ctx, func_002C6760, self, s);
             ButtonConfigScreen::vibration_seen.set(ctx, s, OptionRow::cursor.get(ctx, vibration));
         } else {
@@ -338,7 +337,7 @@ void config_edit_rows(GuestContext* ctx, u32 self) {
         u16 a = (u16)OptionRow::cursor.get(ctx, vibration);
         if ((s32)a != (s32)ButtonConfigScreen::vibration_seen.get(ctx, s)) {
             ButtonConfigScreen::vibration_seen.set(ctx, s, (s16)a);
-            u32 word = config_record + OptionsRecord::controllers +
+            u32 word = OptionsRecord::at + OptionsRecord::controllers +
                        ControllerEntry::size_of * (u32)ButtonConfigScreen::player.get(ctx, s) + ControllerEntry::vibration.offset;
             if (a == 0) {
                 st<s32>(ctx, word, 1);

@@ -91,14 +91,13 @@ void member_delete(GuestContext* ctx, u32 field, u32 vt, u32 slot, u32 ra) {
 }  // namespace
 
 // The options record in each program (the backup serves the Japanese controller page too).
-constexpr DataAddr options_record_at{OptionsRecord::address, 0x00540B94};
 
 void ms_options_backup(GuestContext* ctx, u32 m) {
-    options_copy(ctx, m + OptionsMenuTask::backup, m + OptionsMenuTask::backup_controllers, options_record_at,
-                 options_record_at + OptionsRecord::controllers);
+    options_copy(ctx, m + OptionsMenuTask::backup, m + OptionsMenuTask::backup_controllers, OptionsRecord::at,
+                 OptionsRecord::at + OptionsRecord::controllers);
 }
 void ms_options_restore(GuestContext* ctx, u32 m) {
-    options_copy(ctx, options_record_at, options_record_at + OptionsRecord::controllers, m + OptionsMenuTask::backup,
+    options_copy(ctx, OptionsRecord::at, OptionsRecord::at + OptionsRecord::controllers, m + OptionsMenuTask::backup,
                  m + OptionsMenuTask::backup_controllers);
 }
 

@@ -30,7 +30,6 @@ constexpr DataAddr pages_widget_vt[4] = {{0x004D8A90, 0x004DF3C0}, {0x004D8A98, 
                                          {0x004D8AE0, 0x004DF410}};
 constexpr u32 pages_list_ids[2] = {0x00410FE0, 0x00411000};  // five words each
 constexpr u32 pages_game_selectors = 2;
-constexpr DataAddr pages_record{0x00539D08, 0x00540B94};  // the OptionsRecord
 
 namespace GameSettingsPage {
 constexpr Field<u32, 20> selectors;
@@ -219,7 +218,7 @@ static void pages_game_selectors_set(GuestContext* ctx, u32 page, u32 count, f32
         poll(ctx);
         u32 s = pages_selector(ctx, page, i);
         ArrowSelector::largest_step.set(ctx, s, 1.0f);
-        vcall(ctx, s, pages_selector_slot, 40, ra, ld<u32>(ctx, pages_record + 4 * i));
+        vcall(ctx, s, pages_selector_slot, 40, ra, ld<u32>(ctx, OptionsRecord::at + 4 * i));
     }
 }
 
@@ -333,7 +332,7 @@ static void pages_game_commit(GuestContext* ctx) {
     for (u32 i = 0; i < pages_game_count(); ++i) {
         poll(ctx);
         u32 range = ld<u32>(ctx, pages_selector(ctx, page, i) + ArrowSelector::range());
-        st<s32>(ctx, pages_record + 4 * i, cvt_w_s(SelectorRange::value.get(ctx, range)));
+        st<s32>(ctx, OptionsRecord::at + 4 * i, cvt_w_s(SelectorRange::value.get(ctx, range)));
     }
 }
 GUEST_FUNCTION_EU(0x002CB2C0, 0x60, func_002CB2C0) { pages_game_commit(ctx); }

@@ -13,7 +13,6 @@ KV_INLINE void options_ret_float(GuestContext* ctx, f32 v) {
     ret(ctx, __builtin_bit_cast(u32, v));
     ret_f(ctx, v);
 }
-constexpr DataAddr options_record{OptionsRecord::address, 0x00540B94};
 
 KV_INLINE u32 options_entry(u32 record, u32 port) { return record + OptionsRecord::controllers + ControllerEntry::size_of * port; }
 }  // namespace
@@ -32,8 +31,8 @@ void ms_window_offset(GuestContext* ctx, const char* fn, u32 window, f32 x, f32 
     st_f(ctx, pair + 4, y);
 }
 
-GUEST_FUNCTION2(0x002C5110, 0x10, 0x002C81A0, 0x10, func_002C5110) { ret(ctx, options_record); }
-GUEST_FUNCTION2(0x002C5120, 0x10, 0x002C81B0, 0x10, func_002C5120) { ret(ctx, options_record); }
+GUEST_FUNCTION2(0x002C5110, 0x10, 0x002C81A0, 0x10, func_002C5110) { ret(ctx, OptionsRecord::at); }
+GUEST_FUNCTION2(0x002C5120, 0x10, 0x002C81B0, 0x10, func_002C5120) { ret(ctx, OptionsRecord::at); }
 
 GUEST_FUNCTION_EU(0x002C5130, 0x60, func_002C5130) {
     s32 level = OptionsRecord::level.get(ctx, arg<0>(ctx));

@@ -1,6 +1,7 @@
 // OptionsRecord: the player's settings, 100 bytes inside the save image (so saved and loaded
 // with it), with one ControllerEntry per pad port.
 #pragma once
+#include "guest/release_layout.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -24,6 +25,7 @@ constexpr u32 controllers = 28;  // ControllerEntry of port p at controllers + 3
 constexpr u32 ports = 2;
 constexpr u32 size_of = 100;
 constexpr u32 address = 0x00539D08;  // +232 of the save image
+inline constexpr DataAddr at{address, 0x00540B94};  // in the selected release (+244 of the Japanese image)
 }  // namespace OptionsRecord
 
 }  // namespace guest

@@ -17,7 +17,6 @@ GUEST_DECLARE_EU(func_001B73F0);  // stream output mode
 
 namespace {
 constexpr DataAddr sound_page_ids{0x00411018, 0x004178B8};  // three words: the output modes' texts
-constexpr DataAddr sound_page_record{OptionsRecord::address, 0x00540B94};
 constexpr u32 sound_page_sliders = 3;
 constexpr u32 sound_page_vt = 208;
 
@@ -93,7 +92,7 @@ GUEST_FUNCTION2(0x002C98D0, 0x710, 0x002CC9A0, 0x710, func_002C98D0) {
         vcall(ctx, s, sound_page_vt, 48, self, x, width);
     }
     for (u32 i = 0; i < 4; ++i) {  // no poll: four selectors
-        vcall(ctx, selectors[i], sound_page_vt, 40, self, ld<u32>(ctx, OptionsRecord::output_mode.addr(sound_page_record) + 4 * i));
+        vcall(ctx, selectors[i], sound_page_vt, 40, self, ld<u32>(ctx, OptionsRecord::output_mode.addr(OptionsRecord::at) + 4 * i));
     }
 }
 

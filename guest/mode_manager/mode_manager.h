@@ -71,10 +71,10 @@ constexpr u32 size_eu = 144, size_jp = 400;
 KV_INLINE u32 members(u32 mode) { return mode + rel(size_eu, size_jp) - size_eu; }
 }  // namespace GameMode
 
-GUEST_DECLARE_EU(func_001E7530);  // holder set
-GUEST_DECLARE_EU(func_001E74C0);  // holder release
-GUEST_DECLARE_EU(func_001E7430);  // holder poll
-GUEST_DECLARE_EU(func_001E75C0);  // holder reset
+GUEST_DECLARE2(func_001E7530, 0x001E7530, 0x001E8F20);  // holder set
+GUEST_DECLARE2(func_001E74C0, 0x001E74C0, 0x001E8EB0);  // holder release
+GUEST_DECLARE2(func_001E7430, 0x001E7430, 0x001E8E20);  // holder poll
+GUEST_DECLARE2(func_001E75C0, 0x001E75C0, 0x001E8FB0);  // holder reset
 GUEST_DECLARE(func_001004B0);     // game-heap release
 void object_holder_release(GuestContext* ctx, u32 holder, u32 ra);
 // Every held object of `count` holders from `first` released by that rule, its object word cleared.

@@ -42,10 +42,6 @@ constexpr u32 beam_mode_gauge = 34736, beam_mode_other = 34684, beam_mode_strike
 GUEST_DECLARE_EU(func_001E87D0);  // GameMode constructor
 GUEST_DECLARE_EU(func_001E85F0);  // GameMode overlay step
 GUEST_DECLARE_EU(func_001E8090);  // GameMode event hook
-GUEST_DECLARE_EU(func_001E75C0);  // holder reset
-GUEST_DECLARE_EU(func_001E7530);  // holder store
-GUEST_DECLARE_EU(func_001E7430);  // holder poll
-GUEST_DECLARE_EU(func_001E74C0);  // holder release
 GUEST_DECLARE_EU(func_001E7100);  // empty
 GUEST_DECLARE_EU(func_0032B810);  // single beam
 GUEST_DECLARE_EU(func_0032C170);  // beam volley start

@@ -3,6 +3,7 @@
 // window), unlocking the character's clear on the way; a lost battle ends it.
 #include "guest/modes_b/modes_b.h"
 #include "guest/modes_b/play_mode.h"
+#include "guest/save_data/save_data.h"
 
 namespace guest {
 
@@ -24,7 +25,6 @@ constexpr u32 vt_main = 0x004DE760, vt_items = 0x004DE768, vt_links = 0x004DE774
 namespace {
 constexpr DataAddr ladder_table{0x00413A80, 0x0041A420};
 constexpr u32 ladder_fighter_lists = 0x004FFF08;  // gp-30824
-constexpr DataAddr ladder_unlocks{0x00539C30, 0x00540AB0};
 constexpr DataAddr ladder_window_global{0x004FFC64, 0x00506A68};  // gp-31500
 constexpr u32 ladder_data = 0x004B86B0;
 constexpr u32 ladder_mode_code = 2;
@@ -50,7 +50,6 @@ GUEST_DECLARE_EU(func_0014FE60);  // render item constructor
 GUEST_DECLARE_EU(func_0014FCE0);  // render item packets
 GUEST_DECLARE_EU(func_003246E0);  // ladder preparation
 GUEST_DECLARE_EU(func_003240C0);  // ladder mode destructor
-GUEST_DECLARE2(func_00324160, 0x00324160, 0x00328F30);  // clear unlocks
 GUEST_DECLARE_JP(func_00242B60);  // the Japanese release setting: 0
 
 static u32 ladder_record(GuestContext* ctx, u32 mode, s32 position) {
@@ -144,10 +143,10 @@ static void ladder_win(GuestContext* ctx, u32 mode, u32 ra) {
     if (position == 11) {
         call(ctx, func_00324160, ra, mode, (u32)PlayMode::character.get(ctx, mode));
         const u32 entries[] = {15, 60, 61};
-        for (u32 e : entries) call(ctx, func_002DA940, ra, (u32)ladder_unlocks, e);  // no poll: three entries
+        for (u32 e : entries) call(ctx, func_002DA940, ra, (u32)unlock_flags, e);  // no poll: three entries
     } else if (position == 14) {
         const u32 entries[] = {16, 17};
-        for (u32 e : entries) call(ctx, func_002DA940, ra, (u32)ladder_unlocks, e);  // no poll: two entries
+        for (u32 e : entries) call(ctx, func_002DA940, ra, (u32)unlock_flags, e);  // no poll: two entries
     }
     LadderMode::position.set(ctx, mode, position + 1);
 }
@@ -263,7 +262,7 @@ GUEST_FUNCTION2(0x003247E0, 0xE20, 0x003296C0, 0xE20, func_003247E0) {
             break;
         case 0x800: {
             LadderMode::position.set(ctx, mode, LadderMode::position.get(ctx, mode) + 1);
-            if (call(ctx, func_002DA730, self, (u32)ladder_unlocks) == 0) {
+            if (call(ctx, func_002DA730, self, (u32)unlock_flags) == 0) {
                 Task::step.set(ctx, mode, 0x500);
                 break;
             }

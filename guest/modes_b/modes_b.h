@@ -94,7 +94,7 @@ GUEST_DECLARE_EU(func_0032B440);  // beam launch
 GUEST_DECLARE_EU(func_0032A8C0);  // beam step
 void beam_release(GuestContext* ctx, u32 shot, u32 ra);
 
-GUEST_DECLARE_EU(func_00324160);  // clear unlocks
+GUEST_DECLARE2(func_00324160, 0x00324160, 0x00328F30);  // clear unlocks
 GUEST_DECLARE2(func_00327EC0, 0x00327EC0, 0x0032CDD0);  // shot release
 GUEST_DECLARE2(func_00327F20, 0x00327F20, 0x0032CE30);  // shot fire
 GUEST_DECLARE2(func_00327B90, 0x00327B90, 0x0032CAA0);  // shot step

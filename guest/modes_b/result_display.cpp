@@ -55,7 +55,6 @@ GUEST_DECLARE_EU(func_002DDA10);  // picture start
 GUEST_DECLARE_EU(func_002DD510);  // picture animation
 GUEST_DECLARE_EU(func_002DD290);  // picture member
 GUEST_DECLARE_EU(func_002DD4C0);  // picture value animation
-GUEST_DECLARE_EU(func_002DDB00);  // picture members running
 GUEST_DECLARE_EU(func_002DD950);  // picture members finished
 GUEST_DECLARE_EU(func_002EF300);  // ResultDisplay destructor
 GUEST_DECLARE(func_001022C0);     // array delete
@@ -238,12 +237,11 @@ GUEST_FUNCTION_EU(0x00328FE0, 0x6E0, func_00328FE0) {
 // object's (9).
 static void result_grade_sound(GuestContext* ctx, u32 d, u32 self) {
     constexpr u32 played = 116;
-    constexpr u32 jp_battle_ptr = 0x005070C0;  // gp-29872 with the Japanese $gp 0x50E570
     if (ld<u8>(ctx, d + played) != 0) return;
     u32 grade = result_picture(ctx, d, 12);
     if (call(ctx, func_002E2040, self, grade) != 0 || call(ctx, func_002DDB00, self, grade) != 0) return;
     st<u8>(ctx, d + played, 1);
-    if (u32 battle = ld<u32>(ctx, jp_battle_ptr)) {
+    if (u32 battle = ld<u32>(ctx, battle_state_ptr)) {
         call(ctx, func_001B5FF0, self, BattleState::sound_bank.get(ctx, battle), 23u, 127u, 64u);
     } else {
         call(ctx, func_001B5FF0, self, ld<u32>(ctx, call(ctx, func_00139590, self) + 16), 9u, 127u, 64u);

@@ -3,6 +3,7 @@
 // nine wins, unlocks the character's entry; then the result tasks, the closing task and the select.
 #include "guest/modes_b/modes_b.h"
 #include "guest/modes_b/play_mode.h"
+#include "guest/save_data/save_data.h"
 
 namespace guest {
 
@@ -19,8 +20,7 @@ constexpr DataAddr live{0x0050033C, 0x005071C4};  // gp-29748: the running survi
 }  // namespace SurvivalMode
 
 namespace {
-constexpr DataAddr survival_scenes{0x00413B10, 0x0041A4B0}, survival_ranking{0x00539D74, 0x00540C00},
-    survival_unlocks{0x00539C30, 0x00540AB0};
+constexpr DataAddr survival_scenes{0x00413B10, 0x0041A4B0}, survival_ranking{0x00539D74, 0x00540C00};
 constexpr u32 survival_start_life = 0x004B8490, survival_data = 0x004B86B8;
 constexpr u32 survival_mode_code = 3;
 }  // namespace
@@ -64,8 +64,8 @@ GUEST_FUNCTION_EU(0x003256C0, 0x100, func_003256C0) {
     if (w == 19 || w == 9 || w == 4) return ret(ctx, 1);
     u32 e = w == 20 ? 26 : w == 10 ? 34 : w == 5 ? 33 : 0;
     if (e == 0) return ret(ctx, 0);
-    call(ctx, func_002DA940, self, survival_unlocks, e);
-    ret(ctx, (ld<u8>(ctx, survival_unlocks + e) & 8) != 0 ? 1 : 0);
+    call(ctx, func_002DA940, self, unlock_flags, e);
+    ret(ctx, (ld<u8>(ctx, unlock_flags + e) & 8) != 0 ? 1 : 0);
 }
 
 static void survival_battle(GuestContext* ctx, u32 mode, u32 ra) {
@@ -193,7 +193,7 @@ GUEST_FUNCTION2(0x003258F0, 0xB60, 0x0032A800, 0xB60, func_003258F0) {
             u16 w = survival_wins(ctx, mode);
             if (w >= rel(9u, 10u)) {
                 u32 folded = call(ctx, func_0017BFE0, self, (u32)PlayMode::character.get(ctx, mode));
-                call(ctx, func_002DA940, self, (u32)survival_unlocks, folded + rel(123u, 137u));
+                call(ctx, func_002DA940, self, (u32)unlock_flags, folded + rel(123u, 137u));
             }
             Frame f(ctx, 0x10);
             u32 rec = f.at(0);
@@ -252,8 +252,8 @@ GUEST_FUNCTION2(0x00325640, 0x80, 0x0032A550, 0x80, func_00325640) {
     u32 mode = arg<0>(ctx), flags = arg<1>(ctx);
     if (mode == 0) return ret(ctx, 0);
     st<u32>(ctx, SurvivalMode::live, 0);
-    const u32 main = eu_data(ctx, SurvivalMode::vt_main, "the survival mode's class tables");
-    const u32 vt[3] = {main, main + (SurvivalMode::vt_items - SurvivalMode::vt_main), main + (SurvivalMode::vt_links - SurvivalMode::vt_main)};
+    const u32 vt[3] = {eu_data(ctx, SurvivalMode::vt_main, "the survival mode's class tables"), SurvivalMode::vt_items,
+                       SurvivalMode::vt_links};
     ret(ctx, play_mode_destroy(ctx, mode, flags, vt, self));
 }
 GUEST_FUNCTION_EU(0x00326450, 0x10, func_00326450) {

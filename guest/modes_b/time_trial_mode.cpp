@@ -3,6 +3,7 @@
 // task, and the mode returns to the select. A lost battle ends it, or restarts it on a retry.
 #include "guest/modes_b/modes_b.h"
 #include "guest/modes_b/play_mode.h"
+#include "guest/save_data/save_data.h"
 
 namespace guest {
 
@@ -20,7 +21,6 @@ constexpr u32 vt_main = 0x004DE800, vt_items = 0x004DE808, vt_links = 0x004DE814
 
 namespace {
 constexpr u32 time_trial_table = 0x00413B20, time_trial_rewards = 0x00413B90, time_trial_ranking = 0x00539D9C;
-constexpr DataAddr time_trial_unlocks{0x00539C30, 0x00540AB0};
 constexpr u32 time_trial_data = 0x004B86C0;
 constexpr u32 time_trial_mode_code = 4;
 }  // namespace
@@ -65,7 +65,7 @@ static void time_trial_rewards_check(GuestContext* ctx, u32 mode, u32 ra) {
         poll(ctx);
         f32 limit = ld_f(ctx, r);
         if (limit <= 0.0f || total > limit) return;
-        call(ctx, func_002DA940, ra, (u32)time_trial_unlocks, (u32)(s32)(ld<s16>(ctx, r + 4) + ld<s16>(ctx, r + 6)));
+        call(ctx, func_002DA940, ra, (u32)unlock_flags, (u32)(s32)(ld<s16>(ctx, r + 4) + ld<s16>(ctx, r + 6)));
     }
 }
 

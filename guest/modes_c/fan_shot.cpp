@@ -2,6 +2,7 @@
 // pool, and the per-frame step that eases the shot out, bobs it and ends it on a hit, a counted
 // contact, the end of its object or its lifetime. Also the helpers the mode's records share.
 #include "guest/battle_commands/battle_state.h"
+#include "guest/frame_core/frame_core.h"
 #include "guest/modes_c/modes_c.h"
 
 namespace guest {
@@ -33,11 +34,11 @@ static void fan_shot_jp_rotate_y(GuestContext* ctx, u32) { jump_ptr(ctx, 0x0013A
 const ModesCShotRelease modes_c_shots_eu = {
     func_00318060, func_00319D90, func_002AC130, func_00164B80, func_002ACFD0, func_001481D0, func_0023C3F0,
     func_001E8010, func_001E8040, func_003199D0, func_0013AEA0, func_0013ADA0, func_0013AE00,
-    0x0050023C,    0x004B4470,    0x004B4478,    0x004B4480,    0x004B4488,    false};
+    battle_state_ptr.eu, 0x004B4470,    0x004B4478,    0x004B4480,    0x004B4488,    false};
 const ModesCShotRelease modes_c_shots_jp = {
     func_0031CDA0, func_0031EAD0, func_002AF080, func_00164B80, func_002AFF20, func_001483D0, func_0023C3F0,
     func_001E9A90, func_001E9AC0, func_0031E710, fan_shot_jp_default_identity, fan_shot_jp_copy,
-    fan_shot_jp_rotate_y, 0x005070C0, 0x004BACD0, 0x004BACD8, 0x004BACE0, 0x004BACE8, true};
+    fan_shot_jp_rotate_y, battle_state_ptr.jp, 0x004BACD0, 0x004BACD8, 0x004BACE0, 0x004BACE8, true};
 
 void modes_c_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
     st_f(ctx, at, x);

@@ -34,7 +34,7 @@ constexpr u32 hold_victim_rate = 34796;
 constexpr u32 hold_jp_vtable = 0x004E57C0, hold_jp_shift = 256;
 constexpr u32 hold_jp_speed = 0x004BF5B8, hold_jp_sound = 0x004BACC0, hold_jp_sound2 = 0x004BACC8;
 // battle_state at gp-29872, which the Japanese $gp 0x50E570 puts at 0x5070C0
-constexpr u32 hold_jp_battle_ptr = 0x005070C0, hold_jp_target_slot_age = 0x004BA900;
+constexpr u32 hold_jp_target_slot_age = 0x004BA900;
 constexpr DataAddr hold_vtable{Hold::vt_hold, hold_jp_vtable};
 }  // namespace
 
@@ -49,7 +49,6 @@ GUEST_DECLARE2(func_00333260, 0x00333260, 0x00338260);  // fighter sequence step
 GUEST_DECLARE_EU(func_001590B0);  // a model part selects an animation entry
 GUEST_DECLARE_EU(func_00332EE0);  // projectile launch
 GUEST_DECLARE_EU(func_00332E60);  // projectile stop
-GUEST_DECLARE_EU(func_003329E0);  // projectile flight
 GUEST_DECLARE_EU(func_003339B0);  // timed effect start
 GUEST_DECLARE_EU(func_00333510);  // target effect launch
 
@@ -137,11 +136,11 @@ static void hold_construct(GuestContext* ctx, const HoldConstruction& k, u32 sel
 // The target record's step: the object's end ends the record; the slot stays off below the
 // threshold age and on from it, and the age grows by the battle's step. The Japanese record also
 // drops its slot, switched off, on a contact (`count` is its contact count).
-static void hold_target_step(GuestContext* ctx, u32 g, u32 battle_ptr, u32 threshold, GuestFunction count, u32 ra) {
+static void hold_target_step(GuestContext* ctx, u32 g, u32 threshold, GuestFunction count, u32 ra) {
     u32 obj = TargetEffectRecord::object.get(ctx, g);
     if (TargetEffectRecord::active.get(ctx, g) == 0 || obj == 0) return;
     if (vcall(ctx, obj, ModesDObject::vtable_offset, ModesDObject::slot_busy, ra) == 0) return hold_target_end(ctx, g, ra);
-    f32 s = ld_f(ctx, ld<u32>(ctx, battle_ptr) + 632);
+    f32 s = ld_f(ctx, ld<u32>(ctx, battle_state_ptr) + 632);
     f32 age = TargetEffectRecord::age.get(ctx, g);
     if (u32 slot = TargetEffectRecord::slot.get(ctx, g)) {
         u32 which = ld_f(ctx, threshold) > age ? modes_d_slot_stop : modes_d_slot_start;
@@ -157,7 +156,7 @@ static void hold_target_step(GuestContext* ctx, u32 g, u32 battle_ptr, u32 thres
 
 // func_003385C0(record): the Japanese target record's own step.
 GUEST_FUNCTION_JP(0x003385C0, 0x130, func_003385C0) {
-    hold_target_step(ctx, arg<0>(ctx), hold_jp_battle_ptr, hold_jp_target_slot_age, func_0031E710, self);
+    hold_target_step(ctx, arg<0>(ctx), hold_jp_target_slot_age, func_0031E710, self);
 }
 
 // func_00334010(mode, owner): the constructor, and its Japanese variant.
@@ -250,11 +249,11 @@ GUEST_FUNCTION2(0x00333CF0, 0x130, 0x00338EC0, 0x130, func_00333CF0) {
 
 // The per-frame update over a release's battle pointer and its own target step (none: the
 // European step inline); the timed effect ages by the frame's step, the others by the battle's.
-static void hold_update(GuestContext* ctx, u32 battle_ptr, GuestFunction target_step, u32 self) {
+static void hold_update(GuestContext* ctx, GuestFunction target_step, u32 self) {
     u32 mode = arg<0>(ctx), fields = Hold::own(mode);
     f32 step = arg_f<0>(ctx);
     call(ctx, func_001E85F0, self, mode, step);
-    u32 battle = ld<u32>(ctx, battle_ptr);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     if (battle == 0) return;
     u32 t = fields + Hold::timed;
     if (TimedEffectRecord::active.get(ctx, t) != 0) {
@@ -267,20 +266,20 @@ static void hold_update(GuestContext* ctx, u32 battle_ptr, GuestFunction target_
         }
     }
     if (target_step == nullptr)
-        hold_target_step(ctx, fields + Hold::target, battle_ptr, hold_target_slot_age, nullptr, self);
+        hold_target_step(ctx, fields + Hold::target, hold_target_slot_age, nullptr, self);
     else
         call(ctx, target_step, self, fields + Hold::target, ld_f(ctx, battle + 632));
     call(ctx, func_00333260, self, fields + Hold::sequence, ld_f(ctx, battle + 632));
     for (u32 i = 0; i < Hold::projectile_count; ++i) {
         poll(ctx);
-        call(ctx, func_003329E0, self, hold_projectile(fields, i), mode, ld_f(ctx, ld<u32>(ctx, battle_ptr) + 632));
+        call(ctx, func_003329E0, self, hold_projectile(fields, i), mode, ld_f(ctx, ld<u32>(ctx, battle_state_ptr) + 632));
     }
 }
 
 // func_00333E20(mode, step): the per-frame update.
-GUEST_FUNCTION_EU(0x00333E20, 0x1F0, func_00333E20) { hold_update(ctx, modes_d_battle_ptr, nullptr, self); }
+GUEST_FUNCTION_EU(0x00333E20, 0x1F0, func_00333E20) { hold_update(ctx, nullptr, self); }
 // The Japanese update hands the target record to its own step. Its size is the distance to the
 // Japanese constructor that follows it.
-GUEST_FUNCTION_JP(0x00338FF0, 0x140, func_00333E20) { hold_update(ctx, hold_jp_battle_ptr, func_003385C0, self); }
+GUEST_FUNCTION_JP(0x00338FF0, 0x140, func_00333E20) { hold_update(ctx, func_003385C0, self); }
 
 }  // namespace guest

@@ -26,16 +26,11 @@ KV_INLINE u32 own(u32 mode) { return GameMode::members(mode); }
 namespace {
 constexpr DataAddr volley_mode_shot_words{0x004B4590, 0x004BADF0}, volley_mode_shot_words2{0x004B4598, 0x004BADF8};
 // battle_state at gp-29872 in the Japanese program, whose $gp is 0x50E570
-constexpr DataAddr volley_mode_battle_ptr{modes_d_battle_ptr, 0x005070C0};
 constexpr u16 volley_mode_object_id = 377;
 constexpr u32 volley_mode_entry_size = 80;
 }  // namespace
 
 GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
-GUEST_DECLARE2(func_001E7530, 0x001E7530, 0x001E8F20);  // holder set
-GUEST_DECLARE2(func_001E74C0, 0x001E74C0, 0x001E8EB0);  // holder release
-GUEST_DECLARE2(func_001E7430, 0x001E7430, 0x001E8E20);  // holder poll
-GUEST_DECLARE2(func_001E75C0, 0x001E75C0, 0x001E8FB0);  // holder reset
 GUEST_DECLARE2(func_00342A80, 0x00342A80, 0x00347CA0);  // volley reset
 GUEST_DECLARE2(func_00342A00, 0x00342A00, 0x00347C20);  // volley start
 GUEST_DECLARE2(func_003429E0, 0x003429E0, 0x00347C00);  // volley stop
@@ -142,7 +137,7 @@ GUEST_FUNCTION2(0x003323B0, 0x160, 0x003373B0, 0x160, func_003323B0) {
 GUEST_FUNCTION2(0x00332510, 0x50, 0x00337510, 0x50, func_00332510) {
     u32 mode = arg<0>(ctx), own = modes_d::VolleyMode::own(mode);
     call(ctx, func_001E85F0, self, mode, arg_f<0>(ctx));
-    u32 battle = ld<u32>(ctx, volley_mode_battle_ptr);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     if (battle == 0) return;
     call(ctx, func_00342850, self, own + modes_d::VolleyMode::volley, mode, ld_f(ctx, battle + 632));
     call(ctx, func_001E7430, self, own + modes_d::VolleyMode::holder);

@@ -1,5 +1,6 @@
 // The transition mode: construction of the mode and its resources, the frame update and events,
 // the release step and the operations on all 54 composite models of its three groups.
+#include "guest/element2d/static_model_element.h"
 #include "guest/modes_e/modes_e.h"
 
 namespace guest {
@@ -32,8 +33,6 @@ namespace {
 constexpr DataAddr transition_vt_mode{TransitionMode::vt_mode, 0x004E58C0};
 constexpr DataAddr transition_vt_resources{TransitionResources::vt_set, 0x004E5950};
 constexpr DataAddr transition_vt_group{TransitionGroup::vt_record, 0x004E5940};
-KV_INLINE u32 transition_element_ctor() { return rel(0x00150D60u, 0x001518B0u); }
-KV_INLINE u32 transition_element_dtor() { return rel(0x00150E60u, 0x001519B0u); }
 KV_INLINE u32 transition_group_ctor() { return rel(0x0033A620u, 0x0033F790u); }
 KV_INLINE u32 transition_group_dtor() { return rel(0x00337FE0u, 0x0033D150u); }
 }  // namespace
@@ -111,7 +110,7 @@ GUEST_FUNCTION2(0x0033A380, 0x2A0, 0x0033F4F0, 0x2A0, func_0033A380) {
         TransitionResources::vtable.set(ctx, r, transition_vt_resources);
         call(ctx, func_00157630, self, r + TransitionResources::file);
         TransitionResources::buffer.set(ctx, r, 0);
-        call(ctx, func_001023D0, self, r + TransitionResources::template0, transition_element_ctor(), transition_element_dtor(),
+        call(ctx, func_001023D0, self, r + TransitionResources::template0, StaticModelElement::ctor_address(), StaticModelElement::dtor_address(),
              StaticModelElement::size, 2u);
         call(ctx, func_001023D0, self, r + TransitionResources::groups, transition_group_ctor(), transition_group_dtor(),
              TransitionGroup::size, TransitionResources::group_count);
@@ -127,7 +126,7 @@ GUEST_FUNCTION2(0x0033A620, 0x60, 0x0033F790, 0x60, func_0033A620) {
     u32 group = arg<0>(ctx);
     TransitionGroup::vtable.set(ctx, group, transition_vt_group);
     TransitionGroup::enabled.set(ctx, group, 0);
-    call(ctx, func_001023D0, self, group + TransitionGroup::elements, transition_element_ctor(), transition_element_dtor(),
+    call(ctx, func_001023D0, self, group + TransitionGroup::elements, StaticModelElement::ctor_address(), StaticModelElement::dtor_address(),
          StaticModelElement::size, TransitionGroup::element_count);
     call(ctx, func_0030B810, self, group + TransitionGroup::entries);
     ret(ctx, group);

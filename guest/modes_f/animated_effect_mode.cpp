@@ -15,7 +15,6 @@ GUEST_DECLARE2(func_00327B90, 0x00327B90, 0x0032CAA0);  // EffectEntry step
 GUEST_DECLARE2(func_00327860, 0x00327860, 0x0032C770);  // EffectTable release
 GUEST_DECLARE2(func_00327EC0, 0x00327EC0, 0x0032CDD0);  // EffectEntry release
 GUEST_DECLARE2(func_00327840, 0x00327840, 0x0032C750);  // EffectTable stop
-GUEST_DECLARE2(func_00157950, 0x00157950, 0x001584A0);  // pose listed elements from animation 0
 
 namespace {
 constexpr DataAddr k_animated_sound_a{0x004B45B0, 0x004BAE10}, k_animated_sound_b{0x004B45B8, 0x004BAE18};

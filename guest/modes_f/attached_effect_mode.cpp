@@ -22,7 +22,6 @@ GUEST_DECLARE_EU(func_0034CDA0);  // row set
 
 namespace {
 namespace AE = AttachedEffectMode;
-constexpr DataAddr attached_battle_state = modes_f_battle_state;
 constexpr u32 attached_remap_table = 0x004BD600;
 }  // namespace
 
@@ -73,7 +72,7 @@ GUEST_FUNCTION2(0x0034F430, 0x80, 0x003544F0, 0x80, func_0034F430) {
 GUEST_FUNCTION2(0x0034F3E0, 0x50, 0x003544A0, 0x50, func_0034F3E0) {
     u32 mode = arg<0>(ctx);
     f32 step = arg_f<0>(ctx);
-    u32 battle = ld<u32>(ctx, attached_battle_state);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     if (battle != 0) call(ctx, func_00342850, self, modes_f_own(mode) + AE::list, mode, ld_f(ctx, battle + 632));
     call(ctx, func_00316B30, self, mode, step);
 }

@@ -33,7 +33,6 @@ GUEST_DECLARE_EU(func_00346340);  // wave step
 namespace {
 
 namespace BS = BarrageShot;
-constexpr DataAddr barrage_steps_battle = modes_f_battle_state;
 constexpr u32 barrage_steps_high = 0x004FFFB0, barrage_steps_low = 0x004FFFB4;
 constexpr u32 barrage_steps_floats = 0x004B42C0, barrage_steps_period = 0x004B42A8;
 // The wave's fields, from the wave's own start.
@@ -67,8 +66,8 @@ GUEST_FUNCTION2(0x00347030, 0x120, 0x0034C0B0, 0x120, func_00347030) {
     u32 mode = arg<0>(ctx), m = modes_f_own(mode);
     f32 frame = arg_f<0>(ctx);
     call(ctx, func_001E85F0, self, mode, frame);
-    if (ld<u32>(ctx, barrage_steps_battle) == 0) return;
-    auto step = [&]() { return ld_f(ctx, ld<u32>(ctx, barrage_steps_battle) + 632); };
+    if (ld<u32>(ctx, battle_state_ptr) == 0) return;
+    auto step = [&]() { return ld_f(ctx, ld<u32>(ctx, battle_state_ptr) + 632); };
     call(ctx, func_003459C0, self, m + BarrageMode::shot, mode, step());
     call(ctx, func_003338A0, self, m + BarrageMode::spawn, frame);
     call(ctx, func_00346340, self, m + BarrageMode::wave, mode, step());
@@ -127,7 +126,7 @@ GUEST_FUNCTION_EU(0x003459C0, 0x560, func_003459C0) {
             call(ctx, func_001E8010, self, mode, (u32)BS::hit_sound.get(ctx, s));
         }
         modes_f_words(ctx, r, p, 16);
-        u32 battle = ld<u32>(ctx, barrage_steps_battle);
+        u32 battle = ld<u32>(ctx, battle_state_ptr);
         u32 layout = ld<u32>(ctx, battle + 680);
         bool hit = call(ctx, func_0023D350, self, layout, p, r, 100.0f) != 0;
         if (!hit) hit = call(ctx, func_0023D570, self, layout, p, r) != 0;

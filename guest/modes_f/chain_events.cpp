@@ -15,7 +15,6 @@ GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // mark a node dirty
 GUEST_DECLARE2(func_00151560, 0x00151560, 0x001520B0);  // owner node record
 
 namespace {
-constexpr u32 chain_events_battle_state = 0x0050023C;
 
 void chain_events_copy_matrix(GuestContext* ctx, u32 to, u32 from, u32 ra) {
     call(ctx, func_002AC130, ra, to);
@@ -44,7 +43,7 @@ GUEST_FUNCTION_EU(0x00349960, 0x120, func_00349960) {
     st_f(ctx, p + 12, 1.0f);
     for (u32 k = 0; k < 16; k += 4) st<u32>(ctx, out + k, ld<u32>(ctx, p + k));  // no poll: four words
     // Without a battle there is no layout to test against: nothing happens.
-    u32 battle = ld<u32>(ctx, chain_events_battle_state);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     if (battle == 0) return;
     u32 layout = ld<u32>(ctx, battle + 680);
     bool hit = call(ctx, func_0023D350, self, layout, p, out, 30.0f) != 0;

@@ -35,7 +35,6 @@ constexpr u32 chain_load_anchor_names[2] = {0x004BB270, 0x004BB280};
 constexpr u32 chain_load_path_format = 0x004BB290;
 constexpr u32 chain_load_stages = 0x004B5C30, chain_load_stage_row = 176;
 constexpr DataAddr chain_load_package_vt = 0x004C96B0;
-constexpr DataAddr chain_load_battle_state = modes_f_battle_state;
 
 // The shared render parameters, with a darker grey than the transition mode's.
 constexpr ModeRenderStatic chain_statics[4] = {
@@ -53,7 +52,7 @@ KV_INLINE u32 chain_colour_b(GuestContext* ctx) { return eu_data(ctx, 0x0053C080
 
 // The stage row of the battle in progress overrides both colour parameters.
 void chain_load_stage_colours(GuestContext* ctx) {
-    u32 battle = ld<u32>(ctx, chain_load_battle_state);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     if (battle == 0) return;
     u32 stage = ld<u32>(ctx, battle + 680);
     if (stage == 0) return;

@@ -1,5 +1,6 @@
 // The chain mode: its construction and destruction, the per-frame choice between free and
 // straight chains with the easing of the chain lengths, and the laying of links and end pieces.
+#include "guest/element2d/static_model_element.h"
 #include "guest/modes_e/modes_e.h"
 #include "guest/modes_f/chain_mode.h"
 #include "guest/root_object/root_object.h"
@@ -52,7 +53,6 @@ constexpr DataAddr chain_static_matrix = 0x00415380, chain_static_guard{0x005000
 constexpr u32 chain_angle_free_x = 0x004FFFDC, chain_angle_free_y = 0x004FFFE0;
 constexpr u32 chain_angle_straight_x = 0x004FFFD4, chain_angle_straight_y = 0x004FFFD8;
 constexpr u32 chain_angle_end_x = 0x004FFFCC, chain_angle_end_y = 0x004FFFD0;
-constexpr DataAddr chain_battle_state = modes_f_battle_state;
 constexpr f32 chain_spacing = 0.6f, chain_rest = 7.0f;
 constexpr f32 chain_longest = 60.000004f;  // 60.0 with the lowest mantissa bit set
 constexpr u16 chain_no_node = 0xFFFF;
@@ -111,9 +111,7 @@ void chain_ceiling(GuestContext* ctx, u32 owner, u32 out, u32 ra) {
     call_ptr(ctx, fn, ra, out, owner);
 }
 
-// The element routines the member arrays are built and torn down with, at the release's addresses.
-u32 chain_element_ctor() { return rel(0x00150D60u, 0x001518B0u); }
-u32 chain_element_dtor() { return rel(0x00150E60u, 0x001519B0u); }
+// The point tables' destructor and the base's class table, placed in the European program only.
 u32 chain_table_dtor(GuestContext* ctx) { return eu_data(ctx, 0x001E9240u, "chain mode: its point tables' destructor"); }
 u32 chain_vt_base(GuestContext* ctx) { return eu_data(ctx, B::vt_base, "chain mode base: its vtable"); }
 
@@ -122,8 +120,8 @@ u32 chain_destroy(GuestContext* ctx, u32 mode, u32 flags, bool in_place, u32 ra)
     u32 m = modes_f_own(mode);
     GameMode::vtable.set(ctx, mode, chain_vt_base(ctx));
     call(ctx, func_00102360, ra, m + B::tables, chain_table_dtor(ctx), B::table_size, 2u);
-    call(ctx, func_00102360, ra, m + B::ends, chain_element_dtor(), B::element_size, 2u);
-    call(ctx, func_00102360, ra, m + B::links, chain_element_dtor(), B::element_size, 2 * B::link_count);
+    call(ctx, func_00102360, ra, m + B::ends, StaticModelElement::dtor_address(), B::element_size, 2u);
+    call(ctx, func_00102360, ra, m + B::links, StaticModelElement::dtor_address(), B::element_size, 2 * B::link_count);
     u32 model = m + B::model;
     if (!in_place) {
         call(ctx, func_00150E60, ra, model, 0xFFFFFFFFu);
@@ -165,8 +163,8 @@ GUEST_FUNCTION2(0x0034BFA0, 0x2C0, 0x00351020, 0x2C0, func_0034BFA0) {
     B::buffer.set(ctx, m, 0);
     B::hidden.set(ctx, m, 0);
     call(ctx, func_00150D60, self, m + B::model, 1u);
-    call(ctx, func_001023D0, self, m + B::links, chain_element_ctor(), chain_element_dtor(), B::element_size, 2 * B::link_count);
-    call(ctx, func_001023D0, self, m + B::ends, chain_element_ctor(), chain_element_dtor(), B::element_size, 2u);
+    call(ctx, func_001023D0, self, m + B::links, StaticModelElement::ctor_address(), StaticModelElement::dtor_address(), B::element_size, 2 * B::link_count);
+    call(ctx, func_001023D0, self, m + B::ends, StaticModelElement::ctor_address(), StaticModelElement::dtor_address(), B::element_size, 2u);
     call(ctx, func_001023D0, self, m + B::tables, rel(0x0030B810u, 0x003106D0u), chain_table_dtor(ctx), B::table_size, 2u);
     for (u32 ch = 0; ch < 2; ++ch) modes_f_vec(ctx, chain_end_position(mode, ch), 0.0f, 0.0f, 0.0f, 1.0f);  // no poll: two chains
     B::reset_a.set(ctx, m, (u16)call(ctx, func_00151580, self, chain_owner(ctx, mode), eu_data(ctx, chain_name_a, "chain mode base: a reset node's name")));
@@ -207,7 +205,7 @@ GUEST_FUNCTION2(0x00349BA0, 0x80, 0x0034EC20, 0x80, func_00349BA0) {
     f32 dt = arg_f<0>(ctx);
     call(ctx, func_001E85F0, self, mode, dt);
     if (ld<u32>(ctx, chain_owner(ctx, mode) + 260) == 0) call(ctx, func_0034AEA0, self, mode, dt);
-    if (ld<u32>(ctx, chain_battle_state) != 0) {
+    if (ld<u32>(ctx, battle_state_ptr) != 0) {
         call(ctx, func_001E7430, self, chain_holder(mode, 0));
         call(ctx, func_001E7430, self, chain_holder(mode, 1));
     }

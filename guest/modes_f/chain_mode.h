@@ -21,8 +21,6 @@ KV_INLINE void modes_f_words(GuestContext* ctx, u32 to, u32 from, u32 bytes) {
     for (u32 k = 0; k < bytes; k += 4) st<u32>(ctx, to + k, ld<u32>(ctx, from + k));  // no poll: a few words
 }
 
-inline constexpr DataAddr modes_f_battle_state = modes_e_battle_state;  // gp-30004, gp-29872
-
 namespace ChainModeBase {
 constexpr Field<u16, 144> reset_a;  // owner node indices restored by the reset, 0xFFFF for none
 constexpr Field<u16, 146> reset_b;

@@ -57,7 +57,6 @@ void mode_effect_record_defaults(GuestContext* ctx, u32 r, u32 ra) {
 
 namespace {
 namespace R = ModeEffectRecord;
-constexpr DataAddr effect_mode_battle_state = modes_f_battle_state;
 constexpr u32 effect_mode_remap_table = 0x004BD650;
 }  // namespace
 
@@ -100,7 +99,7 @@ GUEST_FUNCTION2(0x0034D340, 0x100, 0x003523C0, 0x100, func_0034D340) {
 GUEST_FUNCTION2(0x0034D2F0, 0x50, 0x00352370, 0x50, func_0034D2F0) {
     u32 mode = arg<0>(ctx);
     f32 step = arg_f<0>(ctx);
-    u32 battle = ld<u32>(ctx, effect_mode_battle_state);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     if (battle != 0) call(ctx, func_00336050, self, modes_f_own(mode) + EffectRecordMode::record, mode, ld_f(ctx, battle + 632));
     call(ctx, func_003377E0, self, mode, step);
 }

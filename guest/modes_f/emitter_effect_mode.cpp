@@ -42,7 +42,6 @@ namespace {
 
 namespace R = ModeEffectRecord;
 namespace X = EmitterEffectMode;
-constexpr DataAddr emitter_battle_state = modes_f_battle_state;
 constexpr u32 emitter_remap_table = 0x004BD5B0;
 constexpr DataAddr emitter_cases{0x004BB2D0, 0x004C1B80};  // the event handler's jump table, codes 183 to 191
 constexpr DataAddr emitter_vt_mode{X::vt_mode, 0x004E6480};
@@ -186,7 +185,7 @@ GUEST_FUNCTION2(0x0034EF10, 0xC0, 0x00353FD0, 0xC0, func_0034EF10) {
 GUEST_FUNCTION2(0x0034F060, 0x40, 0x00354120, 0x40, func_0034F060) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_00328890, self, mode, arg_f<0>(ctx));
-    u32 battle = ld<u32>(ctx, emitter_battle_state);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     if (battle != 0) call(ctx, func_0034DC00, self, emitter_record(mode), mode, ld_f(ctx, battle + 632));
 }
 
@@ -253,7 +252,7 @@ void emitter_record_step(GuestContext* ctx, u32 r, u32 mode, f32 t, bool face_re
     emitter_build_query(ctx, q, self);
     modes_f_vec(ctx, h, 0.0f, 0.0f, 0.0f, 1.0f);
     if (emitter_distance(ctx, old_tip, new_tip, self) > 0.01f) {
-        u32 battle = ld<u32>(ctx, emitter_battle_state);
+        u32 battle = ld<u32>(ctx, battle_state_ptr);
         u32 result = call(ctx, func_0023DCD0, self, ld<u32>(ctx, battle + 680), segment, h, q);
         u32 face = ld<u32>(ctx, q + 64) & 0xF;
         bool told = face_records && result != 0 && (face == 2 || face == 5);
@@ -293,7 +292,7 @@ void emitter_record_step(GuestContext* ctx, u32 r, u32 mode, f32 t, bool face_re
         R::cooldown.set(ctx, r, fadd(R::cooldown.get(ctx, r), 20.0f));
         modes_f_words(ctx, l_matrix, r + R::placement, 48);
         modes_f_words(ctx, l_matrix + 48, impact, 16);
-        u32 battle = ld<u32>(ctx, emitter_battle_state);
+        u32 battle = ld<u32>(ctx, battle_state_ptr);
         call(ctx, func_0023C3F0, self, ld<u32>(ctx, battle + 692), l_matrix, 43u, 0u);
         call(ctx, func_001E8040, self, mode, (u32)R::sound_a.get(ctx, r));
         call(ctx, func_001E8010, self, mode, (u32)R::sound_b.get(ctx, r));
@@ -320,7 +319,7 @@ GUEST_FUNCTION2(0x0034EA40, 0x280, 0x00353B00, 0x280, func_0034EA40) {
     }
     R::owner.set(ctx, r, owner);
     modes_f_words(ctx, r + R::placement, m, 64);
-    u32 battle = ld<u32>(ctx, emitter_battle_state);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     u32 object = vcall(ctx, owner, ModeManager::vtable.offset, 216, self, (u32)R::code.get(ctx, r), 0u,
                        battle != 0 ? ld<u32>(ctx, battle + 660) : 0u, 0u);
     R::object.set(ctx, r, object);

@@ -23,7 +23,6 @@ GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity
 namespace {
 namespace M = HitSequenceMode;
 namespace S = HitSequence;
-constexpr DataAddr hit_battle_state = modes_f_battle_state;
 constexpr u32 hit_gauge = 0x004B4078, hit_cue1 = 0x004B4080, hit_sound = 0x004B4088, hit_cue2 = 0x004B4090,
               hit_cue3 = 0x004B4098, hit_held_limit = 0x004B40A0, hit_damage = 0x004B40A8, hit_held_factor = 0x004B45D8;
 constexpr u32 hit_remap_table = 0x004BD6D0;
@@ -91,7 +90,7 @@ GUEST_FUNCTION_EU(0x0034D4C0, 0xC0, func_0034D4C0) {
 GUEST_FUNCTION2(0x0034DA00, 0x90, 0x00352A80, 0x90, func_0034DA00) {
     u32 mode = arg<0>(ctx), m = modes_f_own(mode);
     call(ctx, func_00339FC0, self, mode, arg_f<0>(ctx));
-    u32 battle = ld<u32>(ctx, hit_battle_state);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     if (battle == 0) return;
     call(ctx, func_0034D580, self, m + M::sequence, ld_f(ctx, battle + 632));
     if (M::held.get(ctx, m) == 0) return;
@@ -110,7 +109,7 @@ GUEST_FUNCTION_EU(0x0034D580, 0x190, func_0034D580) {
         S::cues.set(ctx, s, S::cues.get(ctx, s) | 1);
         u32 target = S::target.get(ctx, s);
         u32 r = call(ctx, func_002E5AB0, self, target, 0u, 281u, 4u, 2u, 0u, 0.0f, -1.1f, -1.3f);
-        u32 battle = ld<u32>(ctx, hit_battle_state);
+        u32 battle = ld<u32>(ctx, battle_state_ptr);
         if (r != 0 && battle != 0) vcall(ctx, r, 144, 120, self, battle + 608);
         if (S::target.get(ctx, s) != 0) call(ctx, func_002E45D0, self, S::target.get(ctx, s), ld<u32>(ctx, hit_sound), 0u);
         call(ctx, func_002E6570, self, S::target.get(ctx, s), 1u, ld_f(ctx, hit_damage));

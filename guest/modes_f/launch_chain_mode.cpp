@@ -40,7 +40,6 @@ namespace {
 namespace G = LaunchGroup;
 namespace E = LaunchEntry;
 namespace L = SpawnedObjectRecord;
-constexpr DataAddr launch_battle_state = modes_f_battle_state;
 constexpr DataAddr launch_count_data{0x004B4030, 0x004BA880}, launch_sound_a{0x004B4450, 0x004BACB0},
     launch_sound_b{0x004B4458, 0x004BACB8};
 constexpr DataAddr launch_interval{0x004B4040, 0x004BA890}, launch_spread{0x004B4058, 0x004BA8A8},
@@ -99,7 +98,7 @@ void launch_at(GuestContext* ctx, u32 m, u32 position, u32 ra) {
 
 // A created object's battle arguments: the battle's word +660 and its address +564.
 u32 launch_create(GuestContext* ctx, u32 owner, u32 id, u32 ra) {
-    u32 battle = ld<u32>(ctx, launch_battle_state);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     return vcall(ctx, owner, ModeManager::vtable.offset, 216, ra, id, 0u, ld<u32>(ctx, battle + 660), battle + 564);
 }
 
@@ -252,7 +251,7 @@ GUEST_FUNCTION2(0x00350D70, 0x220, 0x00355EA0, 0x220, func_00350D70) {
     u32 mode = arg<0>(ctx), g = launch_group(mode);
     f32 dt = arg_f<0>(ctx);
     call(ctx, func_00349BA0, self, mode, dt);
-    if (ld<u32>(ctx, launch_battle_state) == 0) return;
+    if (ld<u32>(ctx, battle_state_ptr) == 0) return;
     s32 state = G::state.get(ctx, g);
     if (state == 1) {
         call(ctx, func_0034F630, self, g, mode, dt);
@@ -415,7 +414,7 @@ GUEST_FUNCTION2(0x00350270, 0x280, 0x003553A0, 0x280, func_00350270) {
     if (slot != 0) {
         launch_at(ctx, slot + 560, e + E::position, self);
         if (ld<u8>(ctx, slot + 501) != 0) {
-            call(ctx, func_0023C3F0, self, ld<u32>(ctx, ld<u32>(ctx, launch_battle_state) + 692), m, 43u, 0u);
+            call(ctx, func_0023C3F0, self, ld<u32>(ctx, ld<u32>(ctx, battle_state_ptr) + 692), m, 43u, 0u);
             call(ctx, func_001E8040, self, mode, (u32)E::sound_a.get(ctx, e));
             call(ctx, func_001E8010, self, mode, (u32)E::sound_b.get(ctx, e));
             launch_ended(ctx, e, self);
@@ -447,7 +446,7 @@ void launch_record_step(GuestContext* ctx, u32 r, u32 mode, f32 dt, bool idle_li
     if (slot == 0) return;
     for (u32 k = 0; k < 64; k += 4) st<u32>(ctx, slot + 560 + k, ld<u32>(ctx, r + L::matrix + k));  // no poll: sixteen words
     if (ld<u8>(ctx, slot + 501) != 0) {
-        call(ctx, func_0023C3F0, ra, ld<u32>(ctx, ld<u32>(ctx, launch_battle_state) + 692), r + L::matrix, 43u, 0u);
+        call(ctx, func_0023C3F0, ra, ld<u32>(ctx, ld<u32>(ctx, battle_state_ptr) + 692), r + L::matrix, 43u, 0u);
         call(ctx, func_001E8040, ra, mode, (u32)L::sound_a.get(ctx, r));
         call(ctx, func_001E8010, ra, mode, (u32)L::sound_b.get(ctx, r));
         launch_release_slot(ctx, r + L::slot.offset, ra);

@@ -25,7 +25,6 @@ GUEST_DECLARE2(func_001E8010, 0x001E8010, 0x001E9A90);  // mode: second sound
 namespace {
 
 namespace P = ModeProjectile;
-constexpr u32 projectile_battle_state = 0x0050023C;
 
 
 // T(p): the identity with row 3 = p, into `out`.
@@ -43,7 +42,7 @@ void projectile_facing(GuestContext* ctx, u32 owner, u32 out, u32 ra) {
 }
 
 u32 projectile_create(GuestContext* ctx, u32 owner, u32 type, u32 ra) {
-    u32 battle = ld<u32>(ctx, projectile_battle_state);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     return vcall(ctx, owner, ModeManager::vtable.offset, 216, ra, type, 0u, ld<u32>(ctx, battle + 660), battle + 608);
 }
 
@@ -131,7 +130,7 @@ GUEST_FUNCTION_EU(0x0034C3E0, 0x2F0, func_0034C3E0) {
     if (slot != 0 && ld<u8>(ctx, slot + 501) != 0) {
         call(ctx, func_002AC130, self, a);
         modes_f_words(ctx, a, r + P::orientation, 64);
-        call(ctx, func_0023C3F0, self, ld<u32>(ctx, ld<u32>(ctx, projectile_battle_state) + 692), a, 43u, 0u);
+        call(ctx, func_0023C3F0, self, ld<u32>(ctx, ld<u32>(ctx, battle_state_ptr) + 692), a, 43u, 0u);
         call(ctx, func_001E8040, self, mode, P::sound_a.get(ctx, r));
         call(ctx, func_001E8010, self, mode, P::sound_b.get(ctx, r));
         call(ctx, func_0034C6D0, self, r);

@@ -28,13 +28,6 @@ constexpr Field<u16, 136> kind;
 constexpr u32 size = 144;
 }  // namespace BarrageShot
 
-// The base services' records in both programs, for the Japanese bodies of these classes.
-GUEST_DECLARE2(func_001E86F0, 0x001E86F0, 0x001EA330);  // GameMode member clean-up
-GUEST_DECLARE2(func_001E8730, 0x001E8730, 0x001EA3D0);  // ModeCompanion base constructor
-GUEST_DECLARE2(func_001E8950, 0x001E8950, 0x001EA790);  // anchor point count (8)
-GUEST_DECLARE2(func_001E8960, 0x001E8960, 0x001EA7A0);  // anchor point count (8)
-GUEST_DECLARE2(func_001E8100, 0x001E8100, 0x001E9CA0);  // the anchor-point pass
-
 // Where a mode class's own fields lie in the selected release: the Japanese GameMode part is 256
 // bytes longer, so every field from +144 on lies that much further on there.
 KV_INLINE u32 modes_f_own(u32 mode) { return GameMode::members(mode); }

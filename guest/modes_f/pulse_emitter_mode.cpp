@@ -31,7 +31,6 @@ GUEST_DECLARE2(func_003199D0, 0x003199D0, 0x0031E710);  // a slot's busy count
 namespace {
 
 namespace PE = PulseEmitterEntry;
-constexpr DataAddr pulse_battle_state = modes_f_battle_state;
 constexpr u32 pulse_height_offset = 0x004B41B0, pulse_wait = 0x004B41B8, pulse_period = 0x004B41C0,
               pulse_limit = 0x004B41C8, pulse_ids = 0x004BAC20, pulse_sound_a = 0x004B44A0, pulse_sound_b = 0x004B44A8,
               pulse_floor_default = 0x004FFFC0;
@@ -76,7 +75,7 @@ void pulse_slot_at_spot(GuestContext* ctx, u32 e, u32 slot, u32 ra) {
 }
 
 u32 pulse_create(GuestContext* ctx, u32 manager, u32 id, u32 ra) {
-    u32 battle = ld<u32>(ctx, pulse_battle_state);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     return vcall(ctx, manager, ModeManager::vtable.offset, 216, ra, id, 0u, ld<u32>(ctx, battle + 660), battle + 608);
 }
 
@@ -113,9 +112,9 @@ GUEST_FUNCTION2(0x00348E40, 0x340, 0x0034DEC0, 0x340, func_00348E40) {
 GUEST_FUNCTION2(0x00348DD0, 0x70, 0x0034DE50, 0x70, func_00348DD0) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_001E85F0, self, mode, arg_f<0>(ctx));
-    if (ld<u32>(ctx, pulse_battle_state) == 0) return;
+    if (ld<u32>(ctx, battle_state_ptr) == 0) return;
     for (u32 i = 0; i < 3; ++i) {  // no poll: three entries
-        u32 battle = ld<u32>(ctx, pulse_battle_state);
+        u32 battle = ld<u32>(ctx, battle_state_ptr);
         call(ctx, func_003483B0, self, pulse_entry(mode, i), mode, ld_f(ctx, battle + 632));
     }
 }
@@ -160,7 +159,7 @@ GUEST_FUNCTION_EU(0x003488A0, 0x3A0, func_003488A0) {
     for (u32 k = 0; k < 16; k += 4) st<u32>(ctx, e + PE::position + k, ld<u32>(ctx, m + 48 + k));  // no poll: four words
     for (u32 k = 0; k < 12; k += 4) st_f(ctx, r + k, 0.0f);  // no poll: xyz
     st_f(ctx, r + 12, 1.0f);
-    u32 battle = ld<u32>(ctx, pulse_battle_state);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     u32 layout = ld<u32>(ctx, battle + 680);
     bool hit = call(ctx, func_0023D350, self, layout, e + PE::position, r, 30.0f) != 0;
     if (!hit) hit = call(ctx, func_0023D570, self, layout, e + PE::position, r) != 0;
@@ -200,7 +199,7 @@ GUEST_FUNCTION_EU(0x003483B0, 0x4F0, func_003483B0) {
         st_f(ctx, m + 52, fsub(ld_f(ctx, e + PE::position + 4), 10.0f));
         st_f(ctx, m + 56, ld_f(ctx, e + PE::position + 8));
         st_f(ctx, m + 60, 1.0f);
-        call(ctx, func_0023C3F0, self, ld<u32>(ctx, ld<u32>(ctx, pulse_battle_state) + 692), m, 43u, 0u);
+        call(ctx, func_0023C3F0, self, ld<u32>(ctx, ld<u32>(ctx, battle_state_ptr) + 692), m, 43u, 0u);
         call(ctx, func_001E8040, self, mode, ld<u32>(ctx, pulse_sound_a));
         call(ctx, func_001E8010, self, mode, ld<u32>(ctx, pulse_sound_b));
         pulse_stop(ctx, e, self);

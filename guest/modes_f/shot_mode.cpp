@@ -25,7 +25,6 @@ GUEST_DECLARE_EU(func_0034CBA0);  // row spawn
 namespace {
 namespace SM = ShotMode;
 namespace P = ModeProjectile;
-constexpr DataAddr shot_battle_state = modes_f_battle_state;
 constexpr u32 shot_node_name = 0x004BB2C0;
 }  // namespace
 
@@ -101,7 +100,7 @@ GUEST_FUNCTION2(0x0034CE70, 0x80, 0x00351EF0, 0x80, func_0034CE70) {
 GUEST_FUNCTION2(0x0034CEF0, 0x50, 0x00351F70, 0x50, func_0034CEF0) {
     u32 mode = arg<0>(ctx), m = modes_f_own(mode);
     call(ctx, func_001E85F0, self, mode, arg_f<0>(ctx));
-    u32 battle = ld<u32>(ctx, shot_battle_state);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     if (battle == 0) return;
     call(ctx, func_0034C3E0, self, m + SM::projectile, mode, ld_f(ctx, battle + 632));
     call(ctx, func_001E7430, self, m + SM::holder);

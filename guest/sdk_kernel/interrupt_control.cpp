@@ -5,19 +5,14 @@
 
 namespace guest {
 
-namespace {
-constexpr u32 interrupt_control_status = 12;
-constexpr u32 interrupt_control_enable = 0x10000;
-}  // namespace
-
 // Interrupts off: 1 when they were on, 0 when they were off already (and no `di` runs).
 GUEST_FUNCTION(0x001186A0, 0x58, func_001186A0) {
-    if (!(cop0_read(ctx, interrupt_control_status) & interrupt_control_enable)) {
+    if (!interrupts_enabled(ctx)) {
         ret(ctx, 0);
         return;
     }
     ee_disable_interrupts(ctx);
-    while (cop0_read(ctx, interrupt_control_status) & interrupt_control_enable) {
+    while (interrupts_enabled(ctx)) {
         poll(ctx);
         ee_disable_interrupts(ctx);
     }
@@ -26,7 +21,7 @@ GUEST_FUNCTION(0x001186A0, 0x58, func_001186A0) {
 
 // Interrupts on: 1 when they were on before the call.
 GUEST_FUNCTION(0x001186F8, 0x18, func_001186F8) {
-    u32 was_on = cop0_read(ctx, interrupt_control_status) & interrupt_control_enable;
+    bool was_on = interrupts_enabled(ctx);
     ee_enable_interrupts(ctx);
     ret(ctx, was_on ? 1 : 0);
 }

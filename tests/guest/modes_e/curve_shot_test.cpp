@@ -353,8 +353,9 @@ protected:
         install_jp_mapped(jp_callees, {k_free, k_construct, k_destroy, k_array_delete, k_alloc, k_block_construct, k_atan2, k_default,
                       k_rot_y, k_rot_z, k_copy, k_create, k_pool_owner, k_obj_release, k_obj_command, k_obj_place,
                       k_slot_end});
-        st<u32>(ctx(), modes_e_battle_state, 0);
-        st<u32>(ctx(), 0x005070C0, k_battle);
+        // The European word is cleared, so that a body reading it in the Japanese release fails.
+        st<u32>(ctx(), modes_e_battle_state.eu, 0);
+        st<u32>(ctx(), modes_e_battle_state.jp, k_battle);
         const std::pair<u32, u32> words[] = {{0x004BABE8, 2}, {0x004BABF8, 9}, {0x004BAC00, 6},
                                              {0x004BAE20, 41}, {0x004BAE28, 42}};
         for (auto [at, v] : words) st<u32>(ctx(), at, v);  // no poll: test set-up

@@ -296,8 +296,9 @@ TEST_F(FollowTest, JapaneseTwinsUseTheFieldsBehindTheLongerGameMode) {
     EXPECT_EQ(of(jp_translation).size(), 2u);
 
     calls.clear();
-    st<u32>(ctx(), modes_e_battle_state, 0);
-    st<u32>(ctx(), 0x005070C0, k_battle);
+    // The European word is cleared, so that a body reading it in the Japanese release fails.
+    st<u32>(ctx(), modes_e_battle_state.eu, 0);
+    st<u32>(ctx(), modes_e_battle_state.jp, k_battle);
     st_f(ctx(), k_battle + 588, 0.5f);
     call_ptr(ctx(), 0x00341D90, 0u, k_mode, 2.0f);
     ASSERT_EQ(of(jp_entry_step).size(), 3u);

@@ -444,8 +444,9 @@ protected:
                                               {0x004BAE30, 1.0f}, {0x004BAE38, 3.0f}, {0x004BFF00, 9.0f},
                                               {0x004BFF08, 12.0f}, {0x00506DB8, 0.25f}, {0x00506DB4, 0.5f}};
         for (auto [at, v] : floats) st_f(ctx(), at, v);  // no poll: test set-up
-        st<u32>(ctx(), modes_e_battle_state, 0);
-        st<u32>(ctx(), 0x005070C0, k_battle);
+        // The European word is cleared, so that a body reading it in the Japanese release fails.
+        st<u32>(ctx(), modes_e_battle_state.eu, 0);
+        st<u32>(ctx(), modes_e_battle_state.jp, k_battle);
         st<u8>(ctx(), jp_spawner + 864, 0xFF);
         st<u32>(ctx(), back + ProjectileMode::projectile_index.offset, 7);
         EXPECT_EQ(call_ptr(ctx(), 0x00344420, 0u, k_mode, k_manager), k_mode);

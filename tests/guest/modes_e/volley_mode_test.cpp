@@ -308,8 +308,9 @@ protected:
                     jp_base_release, jp_mode_ctor, jp_unit, jp_overlays, jp_members, jp_overlay_release, k_pool_owner,
                     k_query, k_create, k_slot_end, k_slot_setup, k_obj_busy, k_obj_command, k_obj_place, k_obj_release,
                     0x00D10300 + 40});
-        st<u32>(ctx(), modes_e_battle_state, 0);
-        st<u32>(ctx(), 0x005070C0, k_battle);
+        // The European word is cleared, so that a body reading it in the Japanese release fails.
+        st<u32>(ctx(), modes_e_battle_state.eu, 0);
+        st<u32>(ctx(), modes_e_battle_state.jp, k_battle);
         st_f(ctx(), 0x004BAB88, 3.0f);
         st_f(ctx(), 0x004BAB90, 20.0f);
         st_f(ctx(), 0x004BABB0, 40.0f);
