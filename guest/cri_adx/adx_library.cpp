@@ -31,15 +31,15 @@ GUEST_FUNCTION2(0x0024BEC0, 0x190, 0x0024EE10, 0x190, func_0024BEC0) {
         call(ctx, func_0024EB30, self);
         call(ctx, func_00262428, self);
         call(ctx, func_00269C38, self);
-        call(ctx, func_0024EB60, self, adx_code(0x0024BDD8), 0u);
-        call(ctx, func_00262360, self, adx_code(0x0024BDF0), 0u);
+        call(ctx, func_0024EB60, self, cri_code(0x0024BDD8), 0u);
+        call(ctx, func_00262360, self, cri_code(0x0024BDF0), 0u);
         call(ctx, memset, self, (u32)adxt_table, 0u, AdxtHandle::size * AdxtHandle::count);
         if (call(ctx, File_IsBusy, self) == 1 && ld<s32>(ctx, adx_split_switch) == 1) {
-            call(ctx, func_00269720, self, 2u, 1u, adx_code(0x0024BE80), 0u);
-            st<u32>(ctx, adx_class4_slot, call(ctx, func_00269558, self, 4u, adx_code(0x0024BEA0), 0u));
-            st<u32>(ctx, adx_main_slot, call(ctx, func_00269558, self, 5u, adx_code(0x0024BE30), 0u));
+            call(ctx, func_00269720, self, 2u, 1u, cri_code(0x0024BE80), 0u);
+            st<u32>(ctx, adx_class4_slot, call(ctx, func_00269558, self, 4u, cri_code(0x0024BEA0), 0u));
+            st<u32>(ctx, adx_main_slot, call(ctx, func_00269558, self, 5u, cri_code(0x0024BE30), 0u));
         } else {
-            st<u32>(ctx, adx_main_slot, call(ctx, func_00269558, self, 5u, adx_code(0x0024BE50), 0u));
+            st<u32>(ctx, adx_main_slot, call(ctx, func_00269558, self, 5u, cri_code(0x0024BE50), 0u));
         }
         st<s32>(ctx, adx_vblank_ticks, 0);
         st<s32>(ctx, adx_output_mode, 0);

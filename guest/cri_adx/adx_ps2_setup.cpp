@@ -77,8 +77,8 @@ void ps2_release(GuestContext* ctx, u32 ra) {
 }
 
 void ps2_set_callbacks(GuestContext* ctx, u32 ra) {
-    call(ctx, func_00269920, ra, adx_code(0x0024CA40), 0u);
-    call(ctx, func_00269938, ra, adx_code(0x0024CAC8), 0u);
+    call(ctx, func_00269920, ra, cri_code(0x0024CA40), 0u);
+    call(ctx, func_00269938, ra, cri_code(0x0024CAC8), 0u);
 }
 }  // namespace
 
@@ -109,7 +109,7 @@ GUEST_FUNCTION2(0x0024D7E0, 0x190, 0x00250730, 0x190, func_0024D7E0) {
         call(ctx, func_0024D4E8, self);
         call(ctx, func_0024D570, self);
         ps2_set_priority(ctx, ld<u32>(ctx, id_main), MAIN_PRIORITY, self);
-        call(ctx, func_00269848, self, 6u, adx_code(0x0024CC20), 0u);
+        call(ctx, func_00269848, self, 6u, cri_code(0x0024CC20), 0u);
     }
     st<s32>(ctx, setup_count, ld<s32>(ctx, setup_count) + 1);
 }
@@ -134,8 +134,8 @@ GUEST_FUNCTION2(0x0024E408, 0x1F0, 0x00251358, 0x1F0, func_0024E408) {
         call(ctx, func_0024D570, self);
         call(ctx, func_0024D608, self, (u32)config_word(ctx, CLASS7_STACK), (u32)config_word(ctx, CLASS7_STACK_SIZE));
         ps2_set_priority(ctx, ld<u32>(ctx, id_main), MAIN_PRIORITY, self);
-        call(ctx, func_00269848, self, 6u, adx_code(0x0024CC20), 0u);
-        call(ctx, func_00269848, self, 7u, adx_code(0x0024CC48), 0u);
+        call(ctx, func_00269848, self, 6u, cri_code(0x0024CC20), 0u);
+        call(ctx, func_00269848, self, 7u, cri_code(0x0024CC48), 0u);
         st<s32>(ctx, full_mode, 1);
     }
     st<s32>(ctx, setup_count, ld<s32>(ctx, setup_count) + 1);
@@ -190,7 +190,7 @@ GUEST_FUNCTION2(0x0024E5F8, 0xB0, 0x00251548, 0xB0, func_0024E5F8) {
 // The lock guard: suspended before it is raised to its priority.
 GUEST_FUNCTION2(0x0024D300, 0xA8, 0x00250250, 0xA8, func_0024D300) {
     using namespace AdxPs2Manager;
-    u32 id = ps2_create(ctx, adx_code(0x0024CC88), ps2_guard_stack, 2048, id_guard, self);
+    u32 id = ps2_create(ctx, cri_code(0x0024CC88), ps2_guard_stack, 2048, id_guard, self);
     if (id != 0) call(ctx, func_0024D2A0, self, id);
     ps2_set_priority(ctx, ld<u32>(ctx, id_guard), GUARD_PRIORITY, self);
 }
@@ -205,26 +205,26 @@ GUEST_FUNCTION2(0x0024D3A8, 0xB8, 0x002502F8, 0xB8, func_0024D3A8) {
     } else {
         call(ctx, func_0024E8D0, self, (u32)ps2_class1_text, stack, size);
     }
-    ps2_create(ctx, adx_code(0x0024CCE0), stack, size, id_class1, self);
+    ps2_create(ctx, cri_code(0x0024CCE0), stack, size, id_class1, self);
     ps2_set_priority(ctx, ld<u32>(ctx, id_class1), CLASS1_PRIORITY, self);
 }
 
 GUEST_FUNCTION2(0x0024D460, 0x88, 0x002503B0, 0x88, func_0024D460) {
     using namespace AdxPs2Manager;
-    ps2_create(ctx, adx_code(0x0024CD78), ps2_class2_stack, 4096, id_class2, self);
+    ps2_create(ctx, cri_code(0x0024CD78), ps2_class2_stack, 4096, id_class2, self);
     ps2_set_priority(ctx, ld<u32>(ctx, id_class2), CLASS2_PRIORITY, self);
 }
 
 GUEST_FUNCTION2(0x0024D4E8, 0x88, 0x00250438, 0x88, func_0024D4E8) {
     using namespace AdxPs2Manager;
-    ps2_create(ctx, adx_code(0x0024CE80), ps2_class4_stack, 4096, id_class4, self);
+    ps2_create(ctx, cri_code(0x0024CE80), ps2_class4_stack, 4096, id_class4, self);
     ps2_set_priority(ctx, ld<u32>(ctx, id_class4), CLASS4_PRIORITY, self);
 }
 
 // Class 6: suspended after it is raised.
 GUEST_FUNCTION2(0x0024D570, 0x98, 0x002504C0, 0x98, func_0024D570) {
     using namespace AdxPs2Manager;
-    ps2_create(ctx, adx_code(0x0024CF70), ps2_class6_stack, 8192, id_class6, self);
+    ps2_create(ctx, cri_code(0x0024CF70), ps2_class6_stack, 8192, id_class6, self);
     ps2_set_priority(ctx, ld<u32>(ctx, id_class6), CLASS6_PRIORITY, self);
     call(ctx, func_0024D2A0, self, ld<u32>(ctx, id_class6));
 }
@@ -239,7 +239,7 @@ GUEST_FUNCTION2(0x0024D608, 0xD0, 0x00250558, 0xD0, func_0024D608) {
     } else {
         call(ctx, func_0024E8D0, self, (u32)ps2_class7_text, stack, size);
     }
-    ps2_create(ctx, adx_code(0x0024D0A8), stack, size, id_class7, self);
+    ps2_create(ctx, cri_code(0x0024D0A8), stack, size, id_class7, self);
     ps2_set_priority(ctx, ld<u32>(ctx, id_class7), CLASS7_PRIORITY, self);
     call(ctx, func_0024D2A0, self, ld<u32>(ctx, id_class7));
 }

@@ -119,9 +119,9 @@ GUEST_FUNCTION2(0x002459E8, 0x120, 0x00248938, 0x120, func_002459E8) {
         call(ctx, func_00245B08, self, r);
         return ret(ctx, 0);
     }
-    area_cb.set(ctx, r, adx_code(0x00245960));
+    area_cb.set(ctx, r, cri_code(0x00245960));
     area_cb_ctx.set(ctx, r, r);
-    done_cb.set(ctx, r, adx_code(0x00245990));
+    done_cb.set(ctx, r, cri_code(0x00245990));
     done_cb_ctx.set(ctx, r, r);
     out_channels.set(ctx, r, (s32)a0);
     pcm_buffer.set(ctx, r, a1);

@@ -894,11 +894,6 @@ GUEST_DECLARE(func_0010F5F0);
 GUEST_DECLARE(func_00110510);
 // END DECLARATIONS
 
-// ---- Releases ----------------------------------------------------------------------------------
-// A code address of the ADX library (stored as a call-back or a thread entry) in the selected
-// release: the Japanese program holds the same functions 0x2F50 higher.
-KV_INLINE u32 adx_code(u32 eu) { return is_jp() ? eu + 0x2F50 : eu; }
-
 // ---- Calls -------------------------------------------------------------------------------------
 // A ninth, tenth and eleventh argument go in the 64-bit slots at the caller's $sp.
 KV_INLINE u32 stack_arg(GuestContext* ctx, u32 n) { return ld<u32>(ctx, reg(ctx, SP) + 8 * n); }

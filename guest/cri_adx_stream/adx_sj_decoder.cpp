@@ -98,7 +98,7 @@ GUEST_FUNCTION2(0x0024EF50, 0x180, 0x00251EA0, 0x180, func_0024EF50) {
     u32 b = call(ctx, func_002459E8, self, (u32)nch, a, (u32)div32(s, 2), (u32)(div32(s, 2) + div32(x, 2)));
     adxb.set(ctx, r, b);
     if (b == 0) return ret(ctx, 0);
-    call(ctx, func_00246060, self, b, adx_code(0x0024F560), r);
+    call(ctx, func_00246060, self, b, cri_code(0x0024F560), r);
     input_sj.set(ctx, r, input);
     channels.set(ctx, r, (u8)nch);
     for (s32 c = 0; c < nch; ++c) {

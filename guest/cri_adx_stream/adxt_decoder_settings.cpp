@@ -83,7 +83,7 @@ GUEST_FUNCTION2(0x00258548, 0xB8, 0x0025B498, 0xB8, func_00258548) {
     call(ctx, func_002501E0, self, d, (u32)length);
     call(ctx, func_00250200, self, d, start_byte);
     call(ctx, func_002500B0, self, d, (u32)start);
-    call(ctx, func_002501D0, self, d, adx_code(0x00258600), h);
+    call(ctx, func_002501D0, self, d, cri_code(0x00258600), h);
 }
 
 GUEST_FUNCTION2(0x002575B0, 0x18, 0x0025A500, 0x18, func_002575B0) { call(ctx, func_00248E70, self, arg<0>(ctx), arg<1>(ctx)); }

@@ -13,9 +13,6 @@ constexpr DataAddr dvd_print_sj = 0x004AB030;
 constexpr DataAddr dvd_print_iop = 0x004AB050;
 constexpr DataAddr dvd_print_total = 0x004AB070;
 
-// The devices' interface getters are functions of the CRI file system, which the Japanese program
-// holds 0x2F50 higher as it does the ADX library (cvFsOpen lies at 0x25D740 there, not 0x25A7F0).
-u32 dvd_cri_fs_code(u32 eu) { return is_jp() ? eu + 0x2F50 : eu; }
 
 // The memory-file name of a block (address, bytes) in a 32-byte buffer: the caller's frame.
 void dvd_memory_name(GuestContext* ctx, u32 buffer, u32 address, u32 size, u32 ra) {
@@ -27,10 +24,10 @@ void dvd_memory_name(GuestContext* ctx, u32 buffer, u32 address, u32 size, u32 r
 // then the DVD device's parameters.
 GUEST_UNLISTED(ADXPS2_SetupDvdFs) {
     u32 record = arg<0>(ctx);
-    call(ctx, func_0025B940, self, adx_code(0x002545E8), 0u);
-    call(ctx, cvFsAddDev, self, (u32)dvd_memory_device, dvd_cri_fs_code(0x00262960), 0u);
-    call(ctx, func_0025B940, self, adx_code(0x002545E8), 0u);
-    call(ctx, cvFsAddDev, self, (u32)dvd_device, dvd_cri_fs_code(0x0025E518), 0u);
+    call(ctx, func_0025B940, self, cri_code(0x002545E8), 0u);
+    call(ctx, cvFsAddDev, self, (u32)dvd_memory_device, cri_code(0x00262960), 0u);
+    call(ctx, func_0025B940, self, cri_code(0x002545E8), 0u);
+    call(ctx, cvFsAddDev, self, (u32)dvd_device, cri_code(0x0025E518), 0u);
     call(ctx, cvFsSetDefDev, self, (u32)dvd_device);
     call(ctx, func_002547C8, self, record);
 }

@@ -214,7 +214,7 @@ GUEST_FUNCTION2(0x00258B78, 1036, 0x0025BAC8, 1036, adxt_stat_decinfo) {
         call(ctx, func_002501E0, self, d, total);
         call(ctx, func_00250200, self, d, 0u);
         call(ctx, func_002501F0, self, d, 0u);
-        call(ctx, func_002501D0, self, d, adx_code(0x00258890), h);
+        call(ctx, func_002501D0, self, d, cri_code(0x00258890), h);
     } else {
         if (source.get(ctx, h) == 2) {
             header_word_b.set(ctx, h, 0);
@@ -224,7 +224,7 @@ GUEST_FUNCTION2(0x00258B78, 1036, 0x0025BAC8, 1036, adxt_stat_decinfo) {
             s32 sectors = div32(e + 2047, 2048);
             end_word.set(ctx, h, sectors);
             call(ctx, func_00253770, self, stream.get(ctx, h), sectors);
-            call(ctx, func_00253710, self, stream.get(ctx, h), adx_code(0x00258798), h);
+            call(ctx, func_00253710, self, stream.get(ctx, h), cri_code(0x00258798), h);
         }
         call(ctx, func_00250348, self, d);
         u32 v = call(ctx, func_00250300, self, d);
@@ -232,7 +232,7 @@ GUEST_FUNCTION2(0x00258B78, 1036, 0x0025BAC8, 1036, adxt_stat_decinfo) {
         call(ctx, func_002501E0, self, d, v);
         call(ctx, func_00250200, self, d, 0u);
         call(ctx, func_002501F0, self, d, 0u);
-        call(ctx, func_002501D0, self, d, adx_code(0x00258548), h);
+        call(ctx, func_002501D0, self, d, cri_code(0x00258548), h);
     }
 
     r = (s32)call(ctx, func_00250228, self, d);

@@ -10,6 +10,11 @@
 
 namespace guest {
 
+// A code address of CRI's libraries (ADX, Sofdec, the file system) that the code stores as a
+// number (a call-back, a thread entry, a table of entries), in the selected release: the Japanese
+// program holds these functions 0x2F50 higher (cvFsOpen lies at 0x25D740 there, not 0x25A7F0).
+KV_INLINE u32 cri_code(u32 eu) { return is_jp() ? eu + 0x2F50 : eu; }
+
 // ---- Records -------------------------------------------------------------------------------
 // A chunk of an Sj buffer: {first byte, byte count}; 4-byte aligned.
 namespace SjChunk {

@@ -1,6 +1,7 @@
 // The projectile mode: sixteen projectiles, two thrown objects, a spawner with its trackers, a
 // held object and a gauge aura, with the steps their records share, its per-frame update, its
 // events and its companion.
+#include "guest/common_object_core/object_protocol.h"
 #include "guest/modes_e/modes_e.h"
 
 namespace guest {
@@ -20,7 +21,6 @@ using namespace modes_e;
 namespace PMRecord = modes_e::ProjectileRecord;
 
 namespace {
-constexpr DataAddr k_projectile_identity = 0x00415380, k_projectile_identity_built{0x00500088, 0x00506F08};
 constexpr DataAddr k_projectile_normal_rate{0x004B45D0, 0x004BAE30};
 constexpr DataAddr k_projectile_life_405{0x004B9650, 0x004BFF00}, k_projectile_life_406{0x004B9658, 0x004BFF08};
 constexpr DataAddr k_projectile_vt_mode{ProjectileMode::vt_mode, 0x004E5AB0};
@@ -35,15 +35,8 @@ u32 projectile_tracker(u32 mode, u32 j) {
 
 void modes_e_static_identity(GuestContext* ctx, u32 m, u32 ra) {
     call(ctx, func_002AC130, ra, m);
-    if (ld<u8>(ctx, k_projectile_identity_built) == 0) {
-        // The setter takes its last eight floats from the caller's stack, one 8-byte slot each.
-        Frame f(ctx, 0x40);
-        static const f32 last[8] = {0, 0, 1.0f, 0, 0, 0, 0, 1.0f};
-        for (u32 i = 0; i < 8; ++i) st_f(ctx, f.at(8 * i), last[i]);  // no poll: eight slots
-        call(ctx, func_002AC180, ra, k_projectile_identity, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-        st<u8>(ctx, k_projectile_identity_built, 1);
-    }
-    modes_e_copy64(ctx, m, k_projectile_identity);
+    static_identity_ensure(ctx, ra);
+    modes_e_copy64(ctx, m, static_identity_matrix);
 }
 
 void modes_e_release_slot_object(GuestContext* ctx, u32 slot_at, u32 object_at, u32 ra) {

@@ -37,7 +37,7 @@ static bool decoder_records_index_ok(u32 i) {
 
 GUEST_FUNCTION2(0x00271748, 424, 0x00274698, 424, func_00271748) {
     DecoderInterfaceTable::registered.set(ctx, sfd_data(ctx, DecoderInterfaceTable::address), 1);
-    for (u32 i = 0; i < 20; ++i) st<u32>(ctx, sfd_data(ctx, DecoderInterfaceTable::address) + 4 + 4 * i, sfd_code(k_decoder_entries[i]));  // no poll: unrolled in the guest
+    for (u32 i = 0; i < 20; ++i) st<u32>(ctx, sfd_data(ctx, DecoderInterfaceTable::address) + 4 + 4 * i, cri_code(k_decoder_entries[i]));  // no poll: unrolled in the guest
 }
 
 GUEST_FUNCTION2(0x002718F0, 12, 0x00274840, 12, func_002718F0) { ret(ctx, sfd_data(ctx, k_decoder_id)); }
@@ -157,7 +157,7 @@ GUEST_FUNCTION2(0x00271D28, 80, 0x00274C78, 80, func_00271D28) {
 GUEST_FUNCTION2(0x00271D80, 176, 0x00274CD0, 176, func_00271D80) {
     u32 r = arg<0>(ctx), i = arg<1>(ctx), v = arg<2>(ctx);
     if (!decoder_records_index_ok(i)) return;
-    if (i == 8 && v == 0) v = sfd_code(k_decoder_default_callback);
+    if (i == 8 && v == 0) v = cri_code(k_decoder_default_callback);
     if (r == 0) {
         call(ctx, func_00271E30, self, i, v);
         st<u32>(ctx, sfd_data(ctx, k_decoder_defaults) + 4 * i, v);

@@ -62,7 +62,7 @@ GUEST_FUNCTION2(0x00290590, 532, 0x002934E0, 532, func_00290590) {
         call(ctx, func_0010D4D8, self, context, work, (u32)size);
         for (u32 type = 0; type < 4; ++type) {
             poll(ctx);
-            call(ctx, func_0010D930, self, context, type, sfd_code(k_ipu_callbacks[type]), handle);
+            call(ctx, func_0010D930, self, context, type, cri_code(k_ipu_callbacks[type]), handle);
         }
     }
     u32 tags = ipu_setup_align(ring_start + (u32)k_ring_sectors * 2048);

@@ -140,7 +140,7 @@ GUEST_FUNCTION2(0x00278040, 196, 0x0027AF90, 196, func_00278040) {
         ret(ctx, 0);
         return;
     }
-    if (i == 8 && v == 0) v = sfd_code(k_unit_default_callback);
+    if (i == 8 && v == 0) v = cri_code(k_unit_default_callback);
     if (u == 0) {
         call(ctx, func_00278108, self, i, v);
         st<u32>(ctx, sfd_data(ctx, k_unit_defaults) + 4 * i, v);

@@ -32,9 +32,6 @@ struct SfdDatum {
 };
 KV_INLINE u32 sfd_data(GuestContext* ctx, const SfdDatum& d) { return eu_data(ctx, d.eu, d.what); }
 
-// A function of the layer in the selected release, where the code stores one as a number (a
-// default call-back, a table of entries).
-KV_INLINE u32 sfd_code(u32 eu) { return is_jp() ? eu + 0x2F50 : eu; }
 
 // The decoder's entries: the registered flag and twenty entry addresses.
 namespace DecoderInterfaceTable {

@@ -104,7 +104,7 @@ GUEST_FUNCTION2(0x00274908, 160, 0x00277858, 160, func_00274908) {
         call(ctx, func_002749C0, self, e + stream_blocks + 32 * i);
     }
     call(ctx, func_002749E8, self, e + packet_block);
-    parse_step.set(ctx, e, sfd_code(k_parser_default_step));
+    parse_step.set(ctx, e, cri_code(k_parser_default_step));
     ret(ctx, e);
 }
 

@@ -34,7 +34,7 @@ GUEST_FUNCTION2(0x0028E400, 348, 0x00291350, 348, func_0028E400) {
     call(ctx, func_00290590, self, handle);
     u32 unit = call(ctx, func_00277E38, self);
     if (unit == 0) return ret(ctx, call(ctx, func_002879A8, self, 0u, 0xFF000F0Au));
-    if (call(ctx, func_00275838, self, unit, sfd_code(k_unit_error_callback), handle) != 0) {
+    if (call(ctx, func_00275838, self, unit, cri_code(k_unit_error_callback), handle) != 0) {
         call(ctx, func_0028EB08, self, unit);
         return ret(ctx, call(ctx, func_002879A8, self, 0u, 0xFF000F0Bu));
     }

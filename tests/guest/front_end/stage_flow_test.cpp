@@ -88,10 +88,11 @@ protected:
             EXPECT_EQ(at(), steps[i]);
         }
     }
-    std::vector<u32> unlocked() {
+    // The entries unlocked through the unlock call at `unlock`, each on the flags at `flags`.
+    std::vector<u32> unlocked(u32 unlock = k_unlock, u32 flags = k_unlocks) {
         std::vector<u32> out;
-        for (const Call& c : calls_to(k_unlock)) {
-            EXPECT_EQ(c.a[0], k_unlocks);
+        for (const Call& c : calls_to(unlock)) {
+            EXPECT_EQ(c.a[0], flags);
             out.push_back(c.a[1]);
         }
         return out;
@@ -565,14 +566,7 @@ protected:
         fake({k_unlock_jp, k_release_code, k_movie_ctor, k_movie_reset});
         select(1);
     }
-    std::vector<u32> unlocked_jp() {
-        std::vector<u32> out;
-        for (const Call& c : calls_to(k_unlock_jp)) {
-            EXPECT_EQ(c.a[0], 0x00540AB0u);  // the Japanese unlock flags
-            out.push_back(c.a[1]);
-        }
-        return out;
-    }
+    std::vector<u32> unlocked_jp() { return unlocked(k_unlock_jp, 0x00540AB0u); }  // the Japanese unlock flags
     static constexpr u32 k_unlock_jp = 0x002DDFF0, k_release_code = 0x00242B60, k_movie_ctor = 0x002C6990,
                          k_movie_reset = 0x002C6970;
     static constexpr const char* k_no_level_tables =
