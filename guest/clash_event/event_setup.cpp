@@ -13,7 +13,6 @@ GUEST_DECLARE2(func_0014E400, 0x0014E400, 0x0014E610);  // Element2D set-up
 GUEST_DECLARE_EU(func_001C1910);  // side bank destructor
 
 namespace {
-constexpr DataAddr variant_index{0x005000E4, 0x00506F64};
 constexpr DataAddr variant_table_entry4{0x004A8790, 0x004AEFB0}, variant_table_entry1{0x004A8770, 0x004AEF90};
 constexpr DataAddr vt_timeline_wrapper = 0x004CD920;
 constexpr DataAddr vt_display = 0x004C9AE0, vt_display_216 = 0x004C9B10, vt_display_220 = 0x004C9B24,

@@ -1,6 +1,7 @@
 // The menu widgets: the widget classes on the Task with their fade machine and background
 // parts, the item lists, and the records they share.
 #pragma once
+#include "guest/frame_core/frame_core.h"
 #include "guest/release_layout.h"
 #include "runtime/guest.h"
 
@@ -11,7 +12,7 @@ GUEST_DECLARE(func_001004B0);      // mem_free
 GUEST_DECLARE(func_00100430);      // mem_free_array (the array block's header)
 GUEST_DECLARE(func_001022C0);      // array delete (array, element destructor)
 GUEST_DECLARE(func_00102580);      // array construction with header
-GUEST_DECLARE_EU(func_00139590);   // get_system
+GUEST_DECLARE(func_00139590);      // get_system
 GUEST_DECLARE_EU(func_0013A040);   // task_construct
 GUEST_DECLARE_EU(func_00139F30);   // task_destruct
 GUEST_DECLARE_EU(func_00139AB0);   // task_end
