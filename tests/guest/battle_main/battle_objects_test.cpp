@@ -114,7 +114,7 @@ TEST_F(BattleObjectsTest, AFirstSetUpBuildsEverythingAndLeavesTheFadeTransparent
     EXPECT_EQ(registered[4].a[1], B + BattleState::camera_controller);
     // The display: the view published, both groups appended at the end of its array.
     u32 view = BattleState::camera.get(c, B);
-    EXPECT_EQ(ld<u32>(c, battle_global_word), view);
+    EXPECT_EQ(ld<u32>(c, current_view_ptr), view);
     auto appended = calls_to(0x002AB090);
     ASSERT_EQ(appended.size(), 2u);
     EXPECT_EQ(appended[0].a[0], VIEW_ARRAY);
