@@ -13,7 +13,6 @@ namespace {
 constexpr DataAddr objects_depth{0x004B72B0, 0x004BDB10};
 constexpr u32 objects_pan_width = 0x004B77D0;
 constexpr u32 objects_depth_cue_table = 0x004B5A60;  // 16 bytes per stage
-constexpr DataAddr objects_draw_owner{0x005239F8, 0x0052A878};  // default_draw_owner
 constexpr u32 objects_bank_file = 5658;
 constexpr u32 objects_bank_use = 5;
 constexpr u32 objects_registry_slot = 12;  // a node's or owner's slot that takes a child record
@@ -140,7 +139,7 @@ GUEST_FUNCTION2(0x002F56A0, 0x600, 0x002FA3A0, 0x600, func_002F56A0) {
     u32 node = b + BattleState::time_node, second = b + BattleState::second_node;
     objects_reset_node(ctx, node);
     objects_reset_node(ctx, second);
-    objects_register(ctx, objects_draw_owner, node, self);
+    objects_register(ctx, default_draw_owner, node, self);
     objects_register(ctx, node, second, self);
 
     u32 layer = objects_alloc(ctx, FadeLayer::size, "screen fade", self);
@@ -190,7 +189,7 @@ GUEST_FUNCTION2(0x002F56A0, 0x600, 0x002FA3A0, 0x600, func_002F56A0) {
         st<u32>(ctx, BattleState::fighter.addr(b) + 4 * i, 0);  // the two fighters, then the two controllers
     }
     call(ctx, func_00301780, self, b + BattleState::camera_controller);
-    objects_register(ctx, objects_draw_owner, b + BattleState::camera_controller, self);
+    objects_register(ctx, default_draw_owner, b + BattleState::camera_controller, self);
 
     u32 view = objects_alloc(ctx, 24, "view controller", self);
     call(ctx, func_002DFB70, self, view);

@@ -2,6 +2,7 @@
 // loading, the id range lookups, the screen fade and its holder, CMPS blocks, the cell cursor and
 // the text-pair and boxed-text classes: their records and what the files share.
 #pragma once
+#include "guest/root_object/clock_tree.h"
 #include "guest/engine/engine.h"
 #include "guest/object_lists/pool_owner.h"
 #include "guest/object_lists/screen_fade.h"
@@ -124,7 +125,6 @@ constexpr u32 slot_delete = 8, slot_init = 48, slot_body = 52, slot_package = 56
 // DrawPart vtables as the destructors store them, and its constructor's steps.
 inline constexpr u32 k_draw_part_vt_base = 0x004C8AC0, k_draw_part_vt_class = 0x004C8AE0;
 void object_lists_draw_part_construct(GuestContext* ctx, u32 part);
-inline constexpr DataAddr k_default_draw_owner = 0x005239F8;
 
 // ---- Layout boxes (the layout library's class) --------------------------------------------------------
 namespace LayoutBoxPart {
