@@ -10,7 +10,7 @@ GUEST_DECLARE(func_00102580);     // array construction
 GUEST_DECLARE(func_001022C0);     // array destruction
 GUEST_DECLARE(func_00139590);     // the system object
 GUEST_DECLARE(func_00138B20);  // the 30 fps scene request
-GUEST_DECLARE_EU(func_00139AB0);  // task_end
+GUEST_DECLARE(func_00139AB0);     // task_end
 GUEST_DECLARE_EU(func_0013C340);  // system flag bit set
 GUEST_DECLARE_EU(func_0014E7A0);  // element depth
 GUEST_DECLARE_EU(func_0014E900);  // element normal alpha blending

@@ -7,8 +7,8 @@
 namespace guest {
 
 GUEST_DECLARE(func_00138B20);  // the 30 fps scene request
-GUEST_DECLARE_EU(func_00139AB0);  // task_end
-GUEST_DECLARE_EU(func_0013A470);  // task_add_child
+GUEST_DECLARE(func_00139AB0);     // task_end
+GUEST_DECLARE(func_0013A470);     // task_add_child
 GUEST_DECLARE_EU(func_0013C340);  // system flag bit set
 GUEST_DECLARE_EU(func_0013C6B0);  // a side record cleared from its arguments
 GUEST_DECLARE_EU(func_00194460);  // the shared random word
