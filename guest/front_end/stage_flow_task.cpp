@@ -305,11 +305,11 @@ void flow_battle_start(GuestContext* ctx, u32 t, u32 ra) {
     s32 level = StageFlowTask::level.get(ctx, t), index = StageFlowTask::index.get(ctx, t);
     bool counted = level == 0 || level == 4;
     s32 ordinal = 0;
-    if (counted) {
+    if (counted && index >= 0) {
+        const u32 level0 = eu_data(ctx, StageEntry::level0_table, "the level-0 stage table");
         s32 count = 0;
         for (s32 i = 0; i <= index; ++i) {
             poll(ctx);
-            u32 level0 = eu_data(ctx, StageEntry::level0_table, "the level-0 stage table");
             if (StageEntry::kind.get(ctx, level0 + StageEntry::size_of * (u32)i) == StageEntry::battle) ++count;
         }
         ordinal = count > 0 ? count - 1 : 0;
@@ -337,13 +337,13 @@ void flow_battle_start(GuestContext* ctx, u32 t, u32 ra) {
     bool alone = is_jp() && !counted;
     f32 own = fadd(0.0f, factor);
     if (ld<s32>(ctx, rec + 24) >= 0) {
-        st_f(ctx, m + 104, alone ? flow_difficulty_of(base, 0.0f) : flow_difficulty_of(base, own));
+        st_f(ctx, m + 104, flow_difficulty_of(base, alone ? 0.0f : own));
     } else {
         u32 a = StageFlowTask::list_1.get(ctx, t);
         for (u32 i = 0; ld<u16>(ctx, a + MatchSideRecord::size_of * i) != 0xFFFF; ++i) {
             poll(ctx);
             f32 term = fadd(fmul(__builtin_bit_cast(f32, 0x3BE56042u), cvt_s_w((s32)i)), own);
-            st_f(ctx, a + MatchSideRecord::size_of * i + 48, alone ? flow_difficulty_of(base, 0.0f) : flow_difficulty_of(base, term));
+            st_f(ctx, a + MatchSideRecord::size_of * i + 48, flow_difficulty_of(base, alone ? 0.0f : term));
         }
     }
     st<u16>(ctx, m + 116, StageEntry::match_word.get(ctx, entry));
@@ -570,8 +570,10 @@ GUEST_ENTRY_EU(0x002BE1C0, func_002BE090);
 GUEST_ENTRY_EU(0x002BE1D8, func_002BE090);
 GUEST_ENTRY_EU(0x002BE1F0, func_002BE090);
 
-namespace {
-void flow_step(GuestContext* ctx, u32 t, u32 self) {
+// The Japanese step plays the opening movie (steps 2 and 3) and has its own ending entries and
+// difficulty tables. No size is given for it: the European one.
+GUEST_FUNCTION2(0x002BE230, 0x1450, 0x002C10F0, 0x1450, func_002BE230) {
+    u32 t = arg<0>(ctx);
     switch (Task::step.get(ctx, t)) {
     case 0: flow_step_start(ctx, t, self); break;
     case 1: flow_step_choice(ctx, t, self); break;
@@ -603,12 +605,5 @@ void flow_step(GuestContext* ctx, u32 t, u32 self) {
     default: break;
     }
 }
-}  // namespace
-
-GUEST_FUNCTION_EU(0x002BE230, 0x1450, func_002BE230) { flow_step(ctx, arg<0>(ctx), self); }
-
-// The Japanese step plays the opening movie (steps 2 and 3) and has its own ending entries and
-// difficulty tables. No size is given: the European one.
-GUEST_FUNCTION_JP(0x002C10F0, 0x1450, func_002BE230) { flow_step(ctx, arg<0>(ctx), self); }
 
 }  // namespace guest
