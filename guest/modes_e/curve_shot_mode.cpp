@@ -568,6 +568,9 @@ GUEST_FUNCTION2(0x0033F7C0, 0x3B0, 0x003449E0, 0x3B0, func_0033F7C0) {
 namespace {
 constexpr DataAddr k_layout_loop_vt{LayoutLoopCompanion::vt_companion, 0x004E5C00},
     k_layout_loop_names{LayoutLoopCompanion::names, 0x0041A7D0};
+// Its destructor reads the class table alone.
+constexpr ModesECompanion k_layout_loop_companion = {{k_layout_loop_vt.eu, 0, 0, nullptr},
+                                                     {k_layout_loop_vt.jp, 0, 0, nullptr}};
 }  // namespace
 
 // The Japanese companion (0x345F70-0x346030) is the same over that program's class table, name
@@ -588,8 +591,7 @@ GUEST_FUNCTION2(0x00340D50, 0x30, 0x00345F70, 0x30, func_00340D50) {
 }
 
 GUEST_FUNCTION2(0x00340E10, 0xA0, 0x00346030, 0xA0, func_00340E10) {
-    const ModesECompanionClass k = {k_layout_loop_vt, 0, 0, nullptr};
-    ret(ctx, modes_e_companion_destroy(ctx, arg<0>(ctx), arg<1>(ctx), k, self));
+    ret(ctx, modes_e_companion_destroy(ctx, arg<0>(ctx), arg<1>(ctx), k_layout_loop_companion, self));
 }
 
 }  // namespace guest

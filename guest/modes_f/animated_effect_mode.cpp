@@ -20,8 +20,9 @@ namespace {
 constexpr DataAddr k_animated_sound_a{0x004B45B0, 0x004BAE10}, k_animated_sound_b{0x004B45B8, 0x004BAE18};
 constexpr DataAddr k_animated_names{0x00413F20, 0x0041A8C0};
 constexpr DataAddr k_animated_vt_mode{AnimatedEffectMode::vt_mode, 0x004E5DF0};
-constexpr ModesFCompanion k_animated_companion = {{0x004DF440, 0x004B9EA8, 0x004A8ED0, func_001E8950}, 0x004E5E70,
-                                                  0x004C0758, 0x004AF6F0, "the animated-effect companion"};
+constexpr ModesECompanion k_animated_companion = {{0x004DF440, 0x004B9EA8, 0x004A8ED0, func_001E8950},
+                                                  {0x004E5E70, 0x004C0758, 0x004AF6F0, func_001E8950,
+                                                   "the animated-effect companion"}};
 // The class's own fields in the selected release.
 u32 animated_table(u32 mode) { return modes_f_own(mode) + AnimatedEffectMode::table; }
 u32 animated_entry(u32 mode) { return modes_f_own(mode) + AnimatedEffectMode::entry; }
@@ -132,7 +133,7 @@ GUEST_FUNCTION2(0x00345410, 0x20, 0x0034A490, 0x20, func_00345410) {
 
 GUEST_FUNCTION2(0x00345810, 0xA0, 0x0034A890, 0xA0, func_00345810) {
     u32 c = arg<0>(ctx);
-    modes_e_companion_build(ctx, c, arg<1>(ctx), modes_f_companion(ctx, k_animated_companion, true, true, false), self);
+    modes_e_companion_build(ctx, c, arg<1>(ctx), k_animated_companion, self);
     AnimatedEffectCompanion::time.set(ctx, c, 0.0f);
     modes_e_companion_names(ctx, c, k_animated_names, AnimatedEffectCompanion::element_count, self);
     ret(ctx, c);
@@ -143,7 +144,7 @@ GUEST_FUNCTION2(0x00345810, 0xA0, 0x0034A890, 0xA0, func_00345810) {
 GUEST_FUNCTION2(0x00345750, 0xC0, 0x0034A7D0, 0xC0, func_00345750) {
     u32 c = arg<0>(ctx);
     f32 time = arg_f<0>(ctx);
-    modes_e_companion_draw(ctx, c, time, modes_f_companion(ctx, k_animated_companion, false, false, true), self);
+    modes_e_companion_draw(ctx, c, time, k_animated_companion, self);
     u32 list = c + AnimatedEffectCompanion::elements, count = AnimatedEffectCompanion::element_count;
     Frame f(ctx, 0x40);
     u32 kept = 0;
@@ -167,8 +168,7 @@ GUEST_FUNCTION2(0x00345750, 0xC0, 0x0034A7D0, 0xC0, func_00345750) {
 
 GUEST_FUNCTION2(0x003458B0, 0x10, 0x0034A930, 0x10, func_003458B0) { ret(ctx, arg<0>(ctx) + 8); }
 GUEST_FUNCTION2(0x003458C0, 0xA0, 0x0034A940, 0xA0, func_003458C0) {
-    ret(ctx, modes_e_companion_destroy(ctx, arg<0>(ctx), arg<1>(ctx),
-                                       modes_f_companion(ctx, k_animated_companion, true, false, false), self));
+    ret(ctx, modes_e_companion_destroy(ctx, arg<0>(ctx), arg<1>(ctx), k_animated_companion, self));
 }
 
 }  // namespace guest

@@ -53,8 +53,8 @@ constexpr u32 k_beam_name = 0x004FFF98, k_beam_angle_x = 0x004B9DB0, k_beam_angl
               k_beam_phase_speed = 0x004FFFA4;
 constexpr u32 k_beam_dir_y = 0x004FFFA8, k_beam_height = 0x004FFF9C;  // the European launch's alone
 constexpr DataAddr k_beam_vt_mode{BeamMode::vt_mode, 0x004E5D20};
-constexpr ModesFCompanion k_beam_companion = {{0x004DF370, 0x004B9DA8, 0x004A8ED0, func_001E8950}, 0x004E5DA0, 0,
-                                              0x004AF6F0, "the beam mode's companion"};
+constexpr ModesECompanion k_beam_companion = {{0x004DF370, 0x004B9DA8, 0x004A8ED0, func_001E8950},
+                                              {0x004E5DA0, 0, 0x004AF6F0, func_001E8950, "the beam mode's companion"}};
 constexpr f32 k_beam_pi = 3.14159274f;  // 0x40490FDB
 bool g_beam_missing_logged = false;
 
@@ -465,15 +465,14 @@ GUEST_FUNCTION2(0x003436E0, 0xAA0, 0x00348900, 0xAA0, func_003436E0) {
 }
 
 GUEST_FUNCTION2(0x00345220, 0x50, 0x0034A2A0, 0x50, func_00345220) {
-    modes_e_companion_build(ctx, arg<0>(ctx), arg<1>(ctx), modes_f_companion(ctx, k_beam_companion, true, true, false), self);
+    modes_e_companion_build(ctx, arg<0>(ctx), arg<1>(ctx), k_beam_companion, self);
 }
 GUEST_FUNCTION2(0x00345170, 0xB0, 0x0034A1F0, 0xB0, func_00345170) {
-    modes_e_companion_draw(ctx, arg<0>(ctx), arg_f<0>(ctx), modes_f_companion(ctx, k_beam_companion, false, false, true), self);
+    modes_e_companion_draw(ctx, arg<0>(ctx), arg_f<0>(ctx), k_beam_companion, self);
 }
 GUEST_FUNCTION2(0x00345270, 0x10, 0x0034A2F0, 0x10, func_00345270) { ret(ctx, arg<0>(ctx) + 8); }
 GUEST_FUNCTION2(0x00345280, 0xA0, 0x0034A300, 0xA0, func_00345280) {
-    ret(ctx, modes_e_companion_destroy(ctx, arg<0>(ctx), arg<1>(ctx),
-                                       modes_f_companion(ctx, k_beam_companion, true, false, false), self));
+    ret(ctx, modes_e_companion_destroy(ctx, arg<0>(ctx), arg<1>(ctx), k_beam_companion, self));
 }
 
 }  // namespace guest
