@@ -61,7 +61,7 @@ void mode_destroy_base(GuestContext* ctx, u32 mode, u32 ra) {
 
 static u32 effect_pool_placed(u32 mode, u32 i) { return mode + EffectPoolMode::placed + EffectPoolMode::placed_size * i; }
 static u32 effect_pool_fighter(u32 mode, u32 i) {
-    return mode + EffectPoolMode::fighter_effects + FighterEffectRecord::size * i;
+    return GameMode::members(mode) + EffectPoolMode::fighter_effects + FighterEffectRecord::size * i;
 }
 
 // Creates an effect object of `kind` through the owner's create slot, with the battle's words.
@@ -237,11 +237,11 @@ static void effect_pool_code2(GuestContext* ctx, u32 mode, u32 owner, u32 fighte
     call(ctx, func_00315AC0, self, mode, owner, fighter, k);
 }
 
-// The first free fighter-effect record from `first` started with the fighter; whether one was free.
-static bool effect_pool_start_free(GuestContext* ctx, u32 first, u32 owner, u32 fighter, u32 self) {
+// The mode's first free fighter-effect record started with the fighter; whether one was free.
+static bool effect_pool_start_free(GuestContext* ctx, u32 mode, u32 owner, u32 fighter, u32 self) {
     for (u32 i = 0; i < EffectPoolMode::record_count; ++i) {
         poll(ctx);
-        u32 e = first + FighterEffectRecord::size * i;
+        u32 e = effect_pool_fighter(mode, i);
         if (FighterEffectRecord::active.get(ctx, e) != 0) continue;
         call(ctx, func_00315D20, self, e, owner, fighter);
         return true;
@@ -260,7 +260,7 @@ GUEST_FUNCTION_EU(0x003159A0, 0x120, func_003159A0) {
     } else if (code == 2) {
         effect_pool_code2(ctx, mode, owner, fighter, ld_f(ctx, effect_pool_code2_float), effect_pool_code2_value, self);
     } else if (code == 1) {
-        effect_pool_start_free(ctx, mode + EffectPoolMode::fighter_effects, owner, fighter, self);
+        effect_pool_start_free(ctx, mode, owner, fighter, self);
     }
 }
 
@@ -273,13 +273,12 @@ GUEST_FUNCTION_JP(0x0031A7E0, 0x120, func_003159A0) {
     u32 mode = arg<0>(ctx), fighter = arg<1>(ctx), code = arg<2>(ctx) & 0xFFFF;
     if (fighter == 0) return;
     u32 owner = GameMode::owner.get(ctx, mode);
-    const u32 records = mode + (GameMode::size_jp - GameMode::size_eu) + EffectPoolMode::fighter_effects;
     if (code == 3) {
         call(ctx, func_00315AC0, self, mode, owner, fighter, ld_f(ctx, jp_code3_float));
     } else if (code == 2) {
         effect_pool_code2(ctx, mode, owner, fighter, ld_f(ctx, jp_code2_float), jp_code2_value, self);
     } else if (code == 1) {
-        if (effect_pool_start_free(ctx, records, owner, fighter, self))
+        if (effect_pool_start_free(ctx, mode, owner, fighter, self))
             effect_pool_code2(ctx, mode, owner, fighter, ld_f(ctx, jp_code1_float), jp_code2_value, self);
     }
 }

@@ -70,7 +70,7 @@ constexpr Reg regs[] = {S0, S1, S2, S3, S4, RA};
 // Where an inner entry of the lane step continues one shot's emission.
 enum CurveStep { curve_e1, curve_e2, curve_e3, curve_e3_yaw, curve_e4_joint, curve_e5, curve_e5_side };
 
-u32 curve_lane(u32 mode, u32 i) { return modes_e_fields(mode) + CurveShotMode::lanes + CurveShotLane::size * i; }
+u32 curve_lane(u32 mode, u32 i) { return GameMode::members(mode) + CurveShotMode::lanes + CurveShotLane::size * i; }
 bool g_curve_bound_logged = false, g_curve_alloc_logged = false;
 
 f32 curve_fraction(GuestContext* ctx, u32 ra) { return fdiv((f32)call(ctx, func_00194460, ra), 4294967296.0f); }
@@ -250,7 +250,7 @@ GUEST_FUNCTION2(0x00340C90, 0x60, 0x00345EB0, 0x60, func_00340C90) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_001E87D0, self, mode, arg<1>(ctx));
     GameMode::vtable.set(ctx, mode, k_curve_vt_mode);
-    call(ctx, func_001023D0, self, modes_e_fields(mode) + CurveShotMode::lanes, curve_lane_ctor(), curve_lane_dtor(),
+    call(ctx, func_001023D0, self, GameMode::members(mode) + CurveShotMode::lanes, curve_lane_ctor(), curve_lane_dtor(),
          CurveShotLane::size, CurveShotMode::lane_count);
     ret(ctx, mode);
 }
@@ -293,7 +293,7 @@ GUEST_FUNCTION2(0x0033F630, 0xD0, 0x00344850, 0xD0, func_0033F630) {
     u32 mode = arg<0>(ctx), flags = arg<1>(ctx);
     if (mode == 0) return ret(ctx, 0);
     GameMode::vtable.set(ctx, mode, k_curve_vt_mode);
-    call(ctx, func_00102360, self, modes_e_fields(mode) + CurveShotMode::lanes, curve_lane_dtor(), CurveShotLane::size,
+    call(ctx, func_00102360, self, GameMode::members(mode) + CurveShotMode::lanes, curve_lane_dtor(), CurveShotLane::size,
          CurveShotMode::lane_count);
     ret(ctx, modes_e_destroy(ctx, mode, flags, self));
 }

@@ -33,14 +33,7 @@ constexpr u32 holder = 272;           // ObjectHolder
 constexpr u32 ring = 280;             // ObjectHolderRing
 constexpr u32 size = 352;
 constexpr u32 vt_mode = 0x004DEE90;
-// Where the fields above lie in the selected release: the Japanese GameMode part is longer, so
-// they lie that much further on there.
-KV_INLINE u32 own(u32 mode) { return GameMode::members(mode); }
 }  // namespace TransitionMode
-
-// Where a mode class's own fields (from +144 on) lie in the selected release: the Japanese
-// GameMode part is longer, so they lie that much further on there.
-KV_INLINE u32 modes_e_fields(u32 mode) { return TransitionMode::own(mode); }
 
 // The RootObject part of a composite element (through its ElementList) and its class table.
 constexpr u32 k_modes_e_root_vtable = 16;
@@ -239,10 +232,9 @@ constexpr u32 holder = 3024;
 constexpr u32 aura = 3032;
 constexpr u32 size = 3056;
 constexpr u32 vt_mode = 0x004DF080;
-// Where the fields lie in the selected release: the Japanese GameMode part is 256 bytes longer and
-// its spawner 16, so the fields up to the spawner lie 256 bytes and those after it 272 further on.
-KV_INLINE u32 front(u32 mode) { return mode + rel(0u, 256u); }
-KV_INLINE u32 back(u32 mode) { return mode + rel(0u, 272u); }
+// The Japanese spawner is 16 bytes longer, so the fields after it lie 16 bytes further on there
+// than the GameMode members before it.
+KV_INLINE u32 back(u32 mode) { return GameMode::members(mode) + rel(0u, 16u); }
 }  // namespace ProjectileMode
 }  // namespace modes_e
 

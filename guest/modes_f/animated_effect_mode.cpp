@@ -24,8 +24,8 @@ constexpr ModesECompanion k_animated_companion = {{0x004DF440, 0x004B9EA8, 0x004
                                                   {0x004E5E70, 0x004C0758, 0x004AF6F0, func_001E8950,
                                                    "the animated-effect companion"}};
 // The class's own fields in the selected release.
-u32 animated_table(u32 mode) { return modes_f_own(mode) + AnimatedEffectMode::table; }
-u32 animated_entry(u32 mode) { return modes_f_own(mode) + AnimatedEffectMode::entry; }
+u32 animated_table(u32 mode) { return GameMode::members(mode) + AnimatedEffectMode::table; }
+u32 animated_entry(u32 mode) { return GameMode::members(mode) + AnimatedEffectMode::entry; }
 bool g_animated_missing_logged = false;
 
 void animated_entry_empty(GuestContext* ctx, u32 e, u32 ra) {
@@ -80,7 +80,7 @@ GUEST_FUNCTION2(0x00345320, 0xB0, 0x0034A3A0, 0xB0, func_00345320) {
 }
 
 GUEST_FUNCTION2(0x00345580, 0x90, 0x0034A600, 0x90, func_00345580) {
-    u32 mode = arg<0>(ctx), own = modes_f_own(mode);
+    u32 mode = arg<0>(ctx), own = GameMode::members(mode);
     AnimatedEffectMode::type.set(ctx, own, 640);
     AnimatedEffectMode::first_shot.set(ctx, own, 638);
     AnimatedEffectMode::second_shot.set(ctx, own, 0);
@@ -92,7 +92,7 @@ GUEST_FUNCTION2(0x00345580, 0x90, 0x0034A600, 0x90, func_00345580) {
 }
 
 GUEST_FUNCTION2(0x00345430, 0xF0, 0x0034A4B0, 0xF0, func_00345430) {
-    u32 mode = arg<0>(ctx), object = arg<1>(ctx), code = arg<2>(ctx), own = modes_f_own(mode);
+    u32 mode = arg<0>(ctx), object = arg<1>(ctx), code = arg<2>(ctx), own = GameMode::members(mode);
     u32 manager = GameMode::owner.get(ctx, mode);
     if (code == 642) {
         Frame f(ctx, 0x40);

@@ -61,9 +61,9 @@ bool g_beam_missing_logged = false;
 f32 beam_float(GuestContext* ctx, u32 eu, const char* what) { return ld_f(ctx, eu_data(ctx, eu, what)); }
 
 // The class's own fields in the selected release.
-u32 beam_record(u32 mode, u32 i) { return modes_f_own(mode) + BeamMode::beams + BeamRecord::size * i; }
-u32 beam_phase(u32 mode, u32 j) { return modes_f_own(mode) + BeamMode::phases + PhaseSlot::size * j; }
-u16 beam_element(GuestContext* ctx, u32 mode) { return BeamMode::element.get(ctx, modes_f_own(mode)); }
+u32 beam_record(u32 mode, u32 i) { return GameMode::members(mode) + BeamMode::beams + BeamRecord::size * i; }
+u32 beam_phase(u32 mode, u32 j) { return GameMode::members(mode) + BeamMode::phases + PhaseSlot::size * j; }
+u16 beam_element(GuestContext* ctx, u32 mode) { return BeamMode::element.get(ctx, GameMode::members(mode)); }
 
 // The element the mode's name did not find (0xFFFF) has no record: its work is skipped.
 bool beam_element_missing(GuestContext* ctx, u32 mode) {
@@ -139,7 +139,7 @@ void modes_f_default_face(GuestContext* ctx, u32 face, u32 scratch, bool through
 // from its forwarder; each takes its European size, the distance to its next given Japanese
 // neighbour, but the Japanese launch, which is given its own.
 GUEST_FUNCTION2(0x00344E70, 0x300, 0x00349EF0, 0x300, func_00344E70) {
-    u32 mode = arg<0>(ctx), own = modes_f_own(mode);
+    u32 mode = arg<0>(ctx), own = GameMode::members(mode);
     call(ctx, func_001E87D0, self, mode, arg<1>(ctx));
     GameMode::vtable.set(ctx, mode, k_beam_vt_mode);
     beam_clear(ctx, mode);
@@ -180,7 +180,7 @@ GUEST_FUNCTION2(0x00344590, 0x30, 0x00349610, 0x30, func_00344590) {
 }
 
 GUEST_FUNCTION2(0x00344910, 0xB0, 0x00349990, 0xB0, func_00344910) {
-    u32 mode = arg<0>(ctx), flag = arg<1>(ctx) & 0xFF, own = modes_f_own(mode);
+    u32 mode = arg<0>(ctx), flag = arg<1>(ctx) & 0xFF, own = GameMode::members(mode);
     bool missing = beam_element_missing(ctx, mode);
     u32 record = missing ? 0 : call(ctx, func_00151560, self, GameMode::owner.get(ctx, mode), (u32)beam_element(ctx, mode));
     Frame f(ctx, 0x80);
@@ -201,7 +201,7 @@ GUEST_FUNCTION2(0x00344910, 0xB0, 0x00349990, 0xB0, func_00344910) {
 // animation table holds nothing for the element itself.
 GUEST_FUNCTION2(0x003445C0, 0x350, 0x00349640, 0x350, func_003445C0) {
     u32 mode = arg<0>(ctx);
-    u8 hidden = BeamMode::hidden.get(ctx, modes_f_own(mode));
+    u8 hidden = BeamMode::hidden.get(ctx, GameMode::members(mode));
     if (hidden != 0) {
         call(ctx, func_00344910, self, mode, (u32)hidden);
         return;

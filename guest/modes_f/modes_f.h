@@ -28,10 +28,6 @@ constexpr Field<u16, 136> kind;
 constexpr u32 size = 144;
 }  // namespace BarrageShot
 
-// Where a mode class's own fields lie in the selected release: the Japanese GameMode part is 256
-// bytes longer, so every field from +144 on lies that much further on there.
-KV_INLINE u32 modes_f_own(u32 mode) { return GameMode::members(mode); }
-
 // Fighter fields the modes use.
 namespace ModesFFighter {
 constexpr u32 vtable_offset = 12, slot_create = 384;
