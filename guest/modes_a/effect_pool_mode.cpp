@@ -66,7 +66,7 @@ static u32 effect_pool_fighter(u32 mode, u32 i) {
 
 // Creates an effect object of `kind` through the owner's create slot, with the battle's words.
 static u32 effect_pool_create(GuestContext* ctx, u32 owner, u32 kind, u32 source, u32 ra) {
-    u32 battle = ld<u32>(ctx, effect_modes_battle_ptr);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     return vcall(ctx, owner, FighterCombat::vtable_offset, FighterCombat::slot_create, ra, kind & 0xFFFF, source,
                  BattleState::faded_owner.get(ctx, battle), battle + BattleState::second_node);
 }
@@ -157,7 +157,7 @@ GUEST_FUNCTION_EU(0x00315890, 0xB0, func_00315890) {
 GUEST_FUNCTION_EU(0x003160E0, 0x150, func_003160E0) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_001E85F0, self, mode, arg_f<0>(ctx));
-    u32 battle = ld<u32>(ctx, effect_modes_battle_ptr);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     if (battle == 0) return;
     call(ctx, func_00336050, self, mode + EffectPoolMode::lead, mode, BattleState::step_time.get(ctx, battle));
     for (u32 i = 0; i < EffectPoolMode::record_count; ++i) {
@@ -351,7 +351,7 @@ GUEST_FUNCTION_EU(0x00315E10, 0x90, func_00315E10) {
 GUEST_FUNCTION_EU(0x00315EA0, 0x70, func_00315EA0) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_00336E90, self, mode + EffectPoolMode::lead);
-    if (u32 battle = ld<u32>(ctx, effect_modes_battle_ptr)) {
+    if (u32 battle = ld<u32>(ctx, battle_state_ptr)) {
         if (u32 obj = call(ctx, func_001E73E0, self, mode + EffectPoolMode::holder_a))
             vcall(ctx, obj, ObjectHolder::object_vtable, effect_pool_slot_place, self, battle + BattleState::second_node);
     }

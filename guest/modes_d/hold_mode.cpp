@@ -31,7 +31,6 @@ constexpr u32 hold_victim_rate = 34796;
 // The Japanese release: its GameMode base is 256 bytes longer.
 constexpr u32 hold_jp_vtable = 0x004E57C0, hold_jp_shift = 256;
 constexpr u32 hold_jp_speed = 0x004BF5B8, hold_jp_sound = 0x004BACC0, hold_jp_sound2 = 0x004BACC8;
-// battle_state at gp-29872, which the Japanese $gp 0x50E570 puts at 0x5070C0
 constexpr u32 hold_jp_target_slot_age = 0x004BA900;
 constexpr DataAddr hold_vtable{Hold::vt_hold, hold_jp_vtable};
 }  // namespace

@@ -24,7 +24,6 @@ constexpr DataAddr vt_volley{0x004DED10, 0x004E5740};
 
 namespace {
 constexpr DataAddr volley_mode_shot_words{0x004B4590, 0x004BADF0}, volley_mode_shot_words2{0x004B4598, 0x004BADF8};
-// battle_state at gp-29872 in the Japanese program, whose $gp is 0x50E570
 constexpr u16 volley_mode_object_id = 377;
 constexpr u32 volley_mode_entry_size = 80;
 }  // namespace

@@ -217,7 +217,7 @@ void curve_shot_steps(GuestContext* ctx, u32 lane, u32 mode, u32 ra) {
     for (s32 j = 0; j < n; ++j) {
         poll(ctx);
         call(ctx, func_0033F7C0, ra, array + CurveShot::size * (u32)j, mode,
-             ModesEBattle::time_step.get(ctx, ld<u32>(ctx, modes_e_battle_state)));
+             ModesEBattle::time_step.get(ctx, ld<u32>(ctx, battle_state_ptr)));
     }
 }
 
@@ -424,7 +424,7 @@ GUEST_FUNCTION2(0x00340B20, 0x80, 0x00345D40, 0x80, func_00340B20) {
     u32 mode = arg<0>(ctx);
     f32 step = arg_f<0>(ctx);
     call(ctx, func_001E85F0, self, mode, step);
-    if (ld<u32>(ctx, modes_e_battle_state) == 0) return;
+    if (ld<u32>(ctx, battle_state_ptr) == 0) return;
     for (u32 i = 0; i < CurveShotMode::lane_count; ++i) {
         poll(ctx);
         call(ctx, func_0033FE40, self, curve_lane(mode, i), mode, step);
@@ -481,7 +481,7 @@ GUEST_FUNCTION2(0x0033FB70, 0x2D0, 0x00344D90, 0x2D0, func_0033FB70) {
     u32 shot = arg<0>(ctx), owner = arg<1>(ctx), type = arg<2>(ctx);
     f32 duration = arg_f<0>(ctx), fade = arg_f<1>(ctx);
     if (CurveShot::active.get(ctx, shot) != 0) curve_shot_release(ctx, shot, self);
-    u32 battle = ld<u32>(ctx, modes_e_battle_state);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     u32 object = vcall(ctx, owner, FighterCombat::vtable_offset, FighterCombat::slot_create, self, type, 0u,
                        ld<u32>(ctx, battle + 660), battle + 608);
     CurveShot::duration.set(ctx, shot, duration);
@@ -526,7 +526,7 @@ GUEST_FUNCTION2(0x0033F7C0, 0x3B0, 0x003449E0, 0x3B0, func_0033F7C0) {
         call(ctx, func_002AC130, self, w);
         modes_e_copy64(ctx, w, l);
         st128(ctx, w + 48, ld128(ctx, pos));
-        u32 battle = ld<u32>(ctx, modes_e_battle_state);
+        u32 battle = ld<u32>(ctx, battle_state_ptr);
         call(ctx, func_0023C3F0, self, ld<u32>(ctx, battle + 692), w, 43u, 0u);
         call(ctx, func_001E8040, self, mode, (u32)CurveShot::sound_a.get(ctx, shot));
         call(ctx, func_001E8010, self, mode, (u32)CurveShot::sound_b.get(ctx, shot));

@@ -216,12 +216,12 @@ GUEST_FUNCTION2(0x0033CC20, 0xB0, 0x00341D90, 0xB0, func_0033CC20) {
     u32 own = GameMode::members(mode);
     f32 step = arg_f<0>(ctx);
     call(ctx, func_001E85F0, self, mode, step);
-    if (ld<u32>(ctx, modes_e_battle_state) == 0) return;
+    if (ld<u32>(ctx, battle_state_ptr) == 0) return;
     call(ctx, func_0033C500, self, own + FollowEffectMode::record);
     call(ctx, func_00327270, self, own + FollowEffectMode::table, mode, step);
     for (u32 k = 0; k < FollowEffectMode::spare_count; ++k) {
         poll(ctx);
-        u32 battle = ld<u32>(ctx, modes_e_battle_state);
+        u32 battle = ld<u32>(ctx, battle_state_ptr);
         call(ctx, func_00327B90, self, follow_spare(own, k), mode, ld_f(ctx, battle + 588));
     }
     call(ctx, func_001E7430, self, own + FollowEffectMode::holder);
@@ -245,7 +245,7 @@ GUEST_FUNCTION2(0x0033C670, 0x230, 0x003417E0, 0x230, func_0033C670) {
         call(ctx, func_001DFA10, self, r + FollowEffectRecord::offset, p);
     }
     FollowEffectRecord::node.set(ctx, r, ld<u32>(ctx, source + 128));
-    u32 battle = ld<u32>(ctx, modes_e_battle_state);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     u32 object = vcall(ctx, manager, ModeManager::vtable.offset, 216, self, k_follow_object, 0u,
                        ld<u32>(ctx, battle + 660), 0u);
     FollowEffectRecord::object.set(ctx, r, object);

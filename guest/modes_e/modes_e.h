@@ -17,8 +17,6 @@ namespace TransitionResources = modes_d::ChainSet;
 namespace TransitionGroup = modes_d::ChainRecord;
 namespace TransitionEffect = modes_d::TrailEffectRecord;
 
-// The battle in progress (0 while there is none): gp - 30004, in the Japanese program gp - 29872.
-inline constexpr DataAddr modes_e_battle_state = battle_state_ptr;
 namespace ModesEBattle {
 constexpr Field<u32, 680> stage;      // its stage object: u16 +464 the stage table row
 constexpr Field<f32, 632> time_step;  // the step every moving record takes

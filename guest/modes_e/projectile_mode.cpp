@@ -97,7 +97,7 @@ void modes_e_slot_refresh(GuestContext* ctx, u32 slot, u32 position, bool trail,
 }
 
 void modes_e_impact_burst(GuestContext* ctx, u32 mode, u32 m, u32 a, u32 b, u32 ra) {
-    u32 battle = ld<u32>(ctx, modes_e_battle_state);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     call(ctx, func_0023C3F0, ra, ld<u32>(ctx, battle + 692), m, 43u, 0u);
     call(ctx, func_001E8040, ra, mode, ld<u32>(ctx, a));
     call(ctx, func_001E8010, ra, mode, ld<u32>(ctx, b));
@@ -242,18 +242,18 @@ GUEST_FUNCTION2(0x0033F130, 0xD0, 0x00344350, 0xD0, func_0033F130) {
     u32 mode = arg<0>(ctx);
     f32 time = arg_f<0>(ctx);
     call(ctx, func_001E85F0, self, mode, time);
-    if (ld<u32>(ctx, modes_e_battle_state) == 0) return;
+    if (ld<u32>(ctx, battle_state_ptr) == 0) return;
     for (u32 j = 0; j < ProjectileMode::thrown_count; ++j) {
         poll(ctx);
-        f32 dt = ModesEBattle::time_step.get(ctx, ld<u32>(ctx, modes_e_battle_state));
+        f32 dt = ModesEBattle::time_step.get(ctx, ld<u32>(ctx, battle_state_ptr));
         call(ctx, func_0033E5F0, self, projectile_thrown(mode, j), mode, dt);
     }
     call(ctx, func_0033DF80, self, GameMode::members(mode) + ProjectileMode::spawner, mode, time);
     call(ctx, func_0033D2F0, self, ProjectileMode::back(mode) + ProjectileMode::aura,
-         ModesEBattle::time_step.get(ctx, ld<u32>(ctx, modes_e_battle_state)));
+         ModesEBattle::time_step.get(ctx, ld<u32>(ctx, battle_state_ptr)));
     for (u32 i = 0; i < ProjectileMode::projectile_count; ++i) {
         poll(ctx);
-        f32 dt = ModesEBattle::time_step.get(ctx, ld<u32>(ctx, modes_e_battle_state));
+        f32 dt = ModesEBattle::time_step.get(ctx, ld<u32>(ctx, battle_state_ptr));
         call(ctx, func_0033D5B0, self, projectile_record(mode, i), mode, dt);
     }
     call(ctx, func_001E7430, self, ProjectileMode::back(mode) + ProjectileMode::holder);
@@ -266,7 +266,7 @@ GUEST_FUNCTION2(0x0033EE40, 0x2F0, 0x00344060, 0x2F0, func_0033EE40) {
     switch (code) {
     case 407: call(ctx, func_0033E240, self, GameMode::members(mode) + ProjectileMode::spawner, data, owner); return;
     case 394: call(ctx, func_001E7530, self, ProjectileMode::back(mode) + ProjectileMode::holder, data, 0u); return;
-    case 398: vcall(ctx, data, 144, 120, self, ld<u32>(ctx, modes_e_battle_state) + 608); return;
+    case 398: vcall(ctx, data, 144, 120, self, ld<u32>(ctx, battle_state_ptr) + 608); return;
     case 406:
     case 405: {
         u32 id = code == 406 ? 404u : 392u;

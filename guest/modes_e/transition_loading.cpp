@@ -67,7 +67,7 @@ void transition_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
 // The stage row of the battle in progress overrides both copies; without a battle or a stage
 // they keep what the previous set-up left.
 void transition_stage_override(GuestContext* ctx, u32 kind0, u32 kind1) {
-    u32 battle = ld<u32>(ctx, modes_e_battle_state);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     if (battle == 0) return;
     u32 stage = ModesEBattle::stage.get(ctx, battle);
     if (stage == 0) return;

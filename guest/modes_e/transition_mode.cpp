@@ -230,7 +230,7 @@ GUEST_FUNCTION2(0x00339FC0, 0x2B0, 0x0033F130, 0x2B0, func_00339FC0) {
                  vectors + 16 * i, vectors + 48 + 16 * i, flag, step);
         }
     }
-    u32 battle = ld<u32>(ctx, modes_e_battle_state);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     if (battle != 0) {
         call(ctx, func_00339420, self, own + TransitionMode::effect, ModesEBattle::time_step.get(ctx, battle));
         call(ctx, func_001E7430, self, own + TransitionMode::holder);

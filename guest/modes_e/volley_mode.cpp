@@ -117,14 +117,14 @@ GUEST_FUNCTION2(0x00343170, 0xD0, 0x00348390, 0xD0, func_00343170) {
     u32 mode = arg<0>(ctx);
     f32 time = arg_f<0>(ctx);
     call(ctx, func_001E85F0, self, mode, time);
-    if (ld<u32>(ctx, modes_e_battle_state) == 0) return;
+    if (ld<u32>(ctx, battle_state_ptr) == 0) return;
     call(ctx, func_00342850, self, GameMode::members(mode) + VolleyMode::volley, mode, time);
-    f32 dt = ModesEBattle::time_step.get(ctx, ld<u32>(ctx, modes_e_battle_state));
+    f32 dt = ModesEBattle::time_step.get(ctx, ld<u32>(ctx, battle_state_ptr));
     for (u32 i = 0; i < ShotSalvo::shot_count; ++i) {
         poll(ctx);
         call(ctx, func_00341B20, self, volley_salvo_shot(mode, i), mode, dt);
     }
-    dt = ModesEBattle::time_step.get(ctx, ld<u32>(ctx, modes_e_battle_state));
+    dt = ModesEBattle::time_step.get(ctx, ld<u32>(ctx, battle_state_ptr));
     for (u32 i = 0; i < VolleyMode::zone_count; ++i) {
         poll(ctx);
         call(ctx, func_00340F60, self, volley_zone(mode, i), dt);
@@ -179,7 +179,7 @@ GUEST_FUNCTION2(0x00342DE0, 0x390, 0x00348000, 0x390, func_00342DE0) {
         return;
     }
     u32 manager = GameMode::owner.get(ctx, mode), fighter = GameMode::fighter.get(ctx, mode);
-    u32 battle = ld<u32>(ctx, modes_e_battle_state);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     // A mode without its fighter, or a zone without a battle, is handled as a missing target.
     if (fighter == 0 || (code >= 303 && battle == 0)) return;
     u32 target = ld<u32>(ctx, fighter + k_volley_fighter_target);

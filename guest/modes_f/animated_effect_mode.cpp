@@ -113,11 +113,11 @@ GUEST_FUNCTION2(0x00345520, 0x60, 0x0034A5A0, 0x60, func_00345520) {
     u32 mode = arg<0>(ctx);
     f32 time = arg_f<0>(ctx);
     call(ctx, func_001E85F0, self, mode, time);
-    u32 battle = ld<u32>(ctx, modes_e_battle_state);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     if (battle == 0) return;
     call(ctx, func_00327270, self, animated_table(mode), mode, time);
     call(ctx, func_00327B90, self, animated_entry(mode), mode,
-         ld_f(ctx, ld<u32>(ctx, modes_e_battle_state) + 588));
+         ld_f(ctx, ld<u32>(ctx, battle_state_ptr) + 588));
 }
 
 GUEST_FUNCTION2(0x003453D0, 0x40, 0x0034A450, 0x40, func_003453D0) {

@@ -368,7 +368,7 @@ GUEST_FUNCTION2(0x003449C0, 0xD0, 0x00349A40, 0xD0, func_003449C0) {
 GUEST_FUNCTION2(0x00344CF0, 0x180, 0x00349D70, 0x180, func_00344CF0) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_001E85F0, self, mode, arg_f<0>(ctx));
-    u32 battle = ld<u32>(ctx, modes_e_battle_state);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     if (battle == 0) return;
     u32 owner = GameMode::owner.get(ctx, mode);
     u32 fighter = vcall(ctx, owner, FighterCombat::vtable_offset, FighterCombat::slot_fighter, self);
@@ -383,7 +383,7 @@ GUEST_FUNCTION2(0x00344CF0, 0x180, 0x00349D70, 0x180, func_00344CF0) {
         poll(ctx);
         u32 slot = beam_phase(mode, j), p = PhaseSlot::record.get(ctx, slot);
         if (p == 0) continue;
-        f32 dt = ModesEBattle::time_step.get(ctx, ld<u32>(ctx, modes_e_battle_state));
+        f32 dt = ModesEBattle::time_step.get(ctx, ld<u32>(ctx, battle_state_ptr));
         if (ld<u32>(ctx, p) == 0) {
             call(ctx, func_00318F60, self, p);
             PhaseSlot::record.set(ctx, slot, 0);
@@ -424,7 +424,7 @@ GUEST_FUNCTION2(0x003436E0, 0xAA0, 0x00348900, 0xAA0, func_003436E0) {
         st128(ctx, seg + 16, ld128(ctx, tip + 48));
         beam_put(ctx, hit, 0.0f, 0.0f, 0.0f, 1.0f);
         modes_f_default_face(ctx, face, p, false, self);
-        u32 battle = ld<u32>(ctx, modes_e_battle_state);
+        u32 battle = ld<u32>(ctx, battle_state_ptr);
         u32 touched = call(ctx, func_0023DCD0, self, ModesEBattle::stage.get(ctx, battle), seg, hit, face);
         if (touched != 0 && (ld<u32>(ctx, face + 64) & 0xF) != 3) {
             BeamRecord::stopped.set(ctx, rec, 1);

@@ -56,7 +56,7 @@ GUEST_FUNCTION2(0x00347750, 0x40, 0x0034C7D0, 0x40, func_00347750) {
 GUEST_FUNCTION2(0x00347790, 0x40, 0x0034C810, 0x40, func_00347790) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_001E85F0, self, mode, arg_f<0>(ctx));
-    if (ld<u32>(ctx, modes_e_battle_state) != 0) call(ctx, func_001E7430, self, held_holder(mode));
+    if (ld<u32>(ctx, battle_state_ptr) != 0) call(ctx, func_001E7430, self, held_holder(mode));
 }
 
 GUEST_FUNCTION2(0x003478D0, 0x50, 0x0034C950, 0x50, func_003478D0) {
