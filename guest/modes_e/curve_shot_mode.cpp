@@ -481,9 +481,7 @@ GUEST_FUNCTION2(0x0033FB70, 0x2D0, 0x00344D90, 0x2D0, func_0033FB70) {
     u32 shot = arg<0>(ctx), owner = arg<1>(ctx), type = arg<2>(ctx);
     f32 duration = arg_f<0>(ctx), fade = arg_f<1>(ctx);
     if (CurveShot::active.get(ctx, shot) != 0) curve_shot_release(ctx, shot, self);
-    u32 battle = ld<u32>(ctx, battle_state_ptr);
-    u32 object = vcall(ctx, owner, FighterCombat::vtable_offset, FighterCombat::slot_create, self, type, 0u,
-                       ld<u32>(ctx, battle + 660), battle + 608);
+    u32 object = modes_create(ctx, owner, type, 0, BattleState::second_node, self);
     CurveShot::duration.set(ctx, shot, duration);
     CurveShot::fade.set(ctx, shot, fade);
     if (object == 0) return;

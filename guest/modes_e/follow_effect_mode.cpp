@@ -245,9 +245,7 @@ GUEST_FUNCTION2(0x0033C670, 0x230, 0x003417E0, 0x230, func_0033C670) {
         call(ctx, func_001DFA10, self, r + FollowEffectRecord::offset, p);
     }
     FollowEffectRecord::node.set(ctx, r, ld<u32>(ctx, source + 128));
-    u32 battle = ld<u32>(ctx, battle_state_ptr);
-    u32 object = vcall(ctx, manager, ModeManager::vtable.offset, 216, self, k_follow_object, 0u,
-                       ld<u32>(ctx, battle + 660), 0u);
+    u32 object = modes_create(ctx, manager, k_follow_object, 0, modes_create_unplaced, self);
     FollowEffectRecord::object.set(ctx, r, object);
     if (object != 0) follow_place(ctx, r, true, self);
 }

@@ -196,8 +196,8 @@ GUEST_FUNCTION2(0x00342DE0, 0x390, 0x00348000, 0x390, func_00342DE0) {
         }
         return;
     }
-    u32 object = vcall(ctx, manager, FighterCombat::vtable_offset, FighterCombat::slot_create, self,
-                       (u32)VolleyMode::zone_kind.get(ctx, GameMode::members(mode)), 0u, ld<u32>(ctx, battle + 660), 0u);
+    u32 object = modes_create(ctx, manager, VolleyMode::zone_kind.get(ctx, GameMode::members(mode)), 0,
+                              modes_create_unplaced, self);
     if (object == 0 || target == 0) return;
     call(ctx, func_002AC130, self, e);
     modes_e_copy64(ctx, e, data);

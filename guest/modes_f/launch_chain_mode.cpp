@@ -95,12 +95,6 @@ void launch_at(GuestContext* ctx, u32 m, u32 position, u32 ra) {
     call(ctx, func_0013ADA0, ra, m, t);
 }
 
-// A created object's battle arguments: the battle's word +660 and its address +564.
-u32 launch_create(GuestContext* ctx, u32 owner, u32 id, u32 ra) {
-    u32 battle = ld<u32>(ctx, battle_state_ptr);
-    return vcall(ctx, owner, ModeManager::vtable.offset, 216, ra, id, 0u, ld<u32>(ctx, battle + 660), battle + 564);
-}
-
 // The landing of entry i at its position into record i.
 void launch_land(GuestContext* ctx, u32 g, u32 owner, u32 i, u32 ra) {
     Frame f(ctx, 0x40);
@@ -353,7 +347,7 @@ GUEST_FUNCTION2(0x003504F0, 0x550, 0x00355620, 0x550, func_003504F0) {
         launch_release_object(ctx, e + E::object.offset, self);
     }
     E::landed.set(ctx, e, 0);
-    u32 object = launch_create(ctx, owner, id, self);
+    u32 object = modes_create(ctx, owner, id, 0, BattleState::time_node, self);
     E::object.set(ctx, e, object);
     if (object == 0) return;
     vcall(ctx, object, 144, 116, self, placement);
