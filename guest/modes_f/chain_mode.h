@@ -76,6 +76,7 @@ namespace LaunchChainMode {
 constexpr u32 group = ChainMode::size;
 constexpr u32 size = 156368;
 constexpr u32 vt_mode = 0x004DFB50;
+inline constexpr DataAddr entry_count{0x004B4030, 0x004BA880};  // u16 word of the executable's data
 }  // namespace LaunchChainMode
 
 // A run of launches from a placement, with their flights and landings (112 bytes).

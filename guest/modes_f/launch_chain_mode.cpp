@@ -40,8 +40,7 @@ namespace {
 namespace G = LaunchGroup;
 namespace E = LaunchEntry;
 namespace L = SpawnedObjectRecord;
-constexpr DataAddr launch_count_data{0x004B4030, 0x004BA880}, launch_sound_a{0x004B4450, 0x004BACB0},
-    launch_sound_b{0x004B4458, 0x004BACB8};
+constexpr DataAddr launch_sound_a{0x004B4450, 0x004BACB0}, launch_sound_b{0x004B4458, 0x004BACB8};
 constexpr DataAddr launch_interval{0x004B4040, 0x004BA890}, launch_spread{0x004B4058, 0x004BA8A8},
     launch_speed_low{0x004B4048, 0x004BA898}, launch_speed_high{0x004B4050, 0x004BA8A0},
     launch_slot_switch{0x004B4038, 0x004BA888};
@@ -150,7 +149,7 @@ GUEST_FUNCTION2(0x0034F570, 0xC0, 0x00354630, 0xC0, func_0034F570) {
 }
 
 GUEST_FUNCTION2(0x00350D20, 0x50, 0x00355E50, 0x50, func_00350D20) {
-    call(ctx, func_0034FC40, self, launch_group(arg<0>(ctx)), (u32)ld<u16>(ctx, launch_count_data), 257u, 258u,
+    call(ctx, func_0034FC40, self, launch_group(arg<0>(ctx)), (u32)ld<u16>(ctx, LaunchChainMode::entry_count), 257u, 258u,
          ld<u32>(ctx, launch_sound_a), ld<u32>(ctx, launch_sound_b));
 }
 
