@@ -46,7 +46,6 @@ constexpr DataAddr launch_interval{0x004B4040, 0x004BA890}, launch_spread{0x004B
     launch_slot_switch{0x004B4038, 0x004BA888};
 constexpr DataAddr launch_velocity_w{0x004FFFE4, 0x00506E1C};  // gp-30548 from the Japanese $gp 0x50E570
 constexpr u32 launch_remap_table = 0x004BD6A0;
-constexpr DataAddr launch_vt_mode{LaunchChainMode::vt_mode, 0x004E6580};
 // The Japanese landing record is 96 bytes: it carries an idle time at +80.
 constexpr u32 launch_record_idle = 80;
 u32 launch_record_size() { return rel(L::size, 96u); }
@@ -119,7 +118,7 @@ void launch_ended(GuestContext* ctx, u32 e, u32 ra) {
 GUEST_FUNCTION2(0x00350F90, 0xB0, 0x003560C0, 0xB0, func_00350F90) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_00349C20, self, mode, arg<1>(ctx));
-    GameMode::vtable.set(ctx, mode, launch_vt_mode);
+    GameMode::vtable.set(ctx, mode, LaunchChainMode::vt_mode);
     u32 g = launch_group(mode);
     G::state.set(ctx, g, 0);
     call(ctx, func_002AC130, self, g + G::placement);
@@ -136,7 +135,7 @@ GUEST_FUNCTION2(0x00350F90, 0xB0, 0x003560C0, 0xB0, func_00350F90) {
 GUEST_FUNCTION2(0x0034F570, 0xC0, 0x00354630, 0xC0, func_0034F570) {
     u32 mode = arg<0>(ctx), flags = arg<1>(ctx);
     if (mode == 0) return ret(ctx, 0);
-    GameMode::vtable.set(ctx, mode, launch_vt_mode);
+    GameMode::vtable.set(ctx, mode, LaunchChainMode::vt_mode);
     u32 g = launch_group(mode);
     call(ctx, func_001004B0, self, G::entries.get(ctx, g));
     G::entries.set(ctx, g, 0);
