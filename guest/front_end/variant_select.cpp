@@ -12,7 +12,7 @@ GUEST_DECLARE(func_00102580);     // array construction
 GUEST_DECLARE(func_001022C0);     // array destruction
 GUEST_DECLARE(func_00139590);     // the system object
 GUEST_DECLARE(func_00138DE0);  // the pad task
-GUEST_DECLARE_EU(func_00139AB0);  // task_end
+GUEST_DECLARE(func_00139AB0);     // task_end
 GUEST_DECLARE2(func_0013DFC0, 0x0013DFC0, 0x0013E1A0);  // pad word, pressed
 GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // pad word, newly pressed
 GUEST_DECLARE_EU(func_001419B0);  // draw entry ready

@@ -3,6 +3,7 @@
 // member, an effect key record, a watched object, a holder and a ring). A mode class of the
 // game-mode classes F derives from the effect member mode.
 #pragma once
+#include "guest/frame_core/frame_core.h"
 #include "guest/mode_manager/mode_manager.h"
 #include "guest/modes_a/modes_a.h"
 #include "guest/modes_d/modes_d.h"
@@ -45,8 +46,6 @@ constexpr Field<u32, 372> key_word;
 constexpr u32 size = 384;
 constexpr u32 vt_mode = 0x004DE290;
 }  // namespace EffectMemberMode
-
-constexpr u32 effect_modes_battle_ptr = 0x0050023C;  // gp-30004; 0 while no battle exists
 
 GUEST_DECLARE_EU(func_001E87D0);  // GameMode constructor
 GUEST_DECLARE_EU(func_001E85F0);  // GameMode overlay step

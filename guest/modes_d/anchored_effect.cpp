@@ -43,7 +43,7 @@ static bool stage_blocks(GuestContext* ctx, u32 from, u32 to, u32 hit_out, bool 
     st128(ctx, segment, ld128(ctx, from));
     st128(ctx, segment + 16, ld128(ctx, to));
     modes_d_vec(ctx, hit, 0.0f, 0.0f, 0.0f, 1.0f);
-    u32 battle = ld<u32>(ctx, modes_d_battle);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     u32 met = call(ctx, func_0023DCD0, ra, ld<u32>(ctx, battle + 680), segment, hit, record);
     u32 kind = ld<u32>(ctx, record + 64) & 15;
     if (met == 0 || kind == 3 || kind == 4) return false;
@@ -61,7 +61,7 @@ bool modes_d_stage_blocks_tagged(GuestContext* ctx, u32 from, u32 to, u32 hit_ou
 }
 
 void modes_d_impact_id(GuestContext* ctx, u32 matrix, u32 id, u32 ra) {
-    u32 battle = ld<u32>(ctx, modes_d_battle);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     call(ctx, func_0023C3F0, ra, ld<u32>(ctx, battle + 692), matrix, id, 0u);
 }
 
@@ -109,7 +109,7 @@ GUEST_FUNCTION_EU(0x00335660, 0x960, func_00335660) {
         modes_d_anchored_release(ctx, r, self);
         return;
     }
-    u32 obj = modes_d_create(ctx, manager, AnchoredEffectRecord::object_id.get(ctx, r), 0, 0, self);
+    u32 obj = modes_create(ctx, manager, AnchoredEffectRecord::object_id.get(ctx, r), 0, modes_create_unplaced, self);
     AnchoredEffectRecord::object.set(ctx, r, obj);
     if (obj == 0) return;
     AnchoredEffectRecord::state.set(ctx, r, 1);

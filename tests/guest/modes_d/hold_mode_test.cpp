@@ -66,7 +66,7 @@ protected:
         st<u32>(ctx(), k_obj_vt + 104, k_param);
         st<u32>(ctx(), k_obj_vt + 116, k_place);
         st<u32>(ctx(), k_obj_vt + 120, k_attach);
-        st<u32>(ctx(), modes_d_battle_ptr, k_battle);
+        st<u32>(ctx(), battle_state_ptr.eu, k_battle);
         st_f(ctx(), k_battle + 632, 5.0f);
         st_f(ctx(), 0x004B8D08, 3.0f);
         st<u32>(ctx(), 0x004B4460, 41);
@@ -220,7 +220,7 @@ TEST_F(HoldModeTest, TargetSlotStaysStoppedBelowItsAgeAndTheBattleStepAgesIt) {
 TEST_F(HoldModeTest, NoBattleStepsNothing) {
     creates.push_back(k_obj2);
     event(k_obj, 318);
-    st<u32>(ctx(), modes_d_battle_ptr, 0);
+    st<u32>(ctx(), battle_state_ptr.eu, 0);
     calls.clear();
     frame(1.0f);
     ASSERT_EQ(calls.size(), 1u);

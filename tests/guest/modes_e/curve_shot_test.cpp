@@ -93,7 +93,7 @@ protected:
         st<u32>(ctx(), k_obj_vt + 116, k_obj_place);
         st<u32>(ctx(), k_slot + 624, k_slot_vt);
         st<u32>(ctx(), k_slot_vt + 20, k_slot_end);
-        st<u32>(ctx(), modes_e_battle_state, k_battle);
+        st<u32>(ctx(), battle_state_ptr, k_battle);
         st<u32>(ctx(), k_battle + 692, 0x99);
         ModesEBattle::time_step.set(ctx(), k_battle, 1.0f);
         st_f(ctx(), k_pool + 30272, 4.0f);
@@ -124,7 +124,7 @@ protected:
 };
 
 TEST_F(CurveShotTest, ConstructionAndSetUpGiveEachLaneItsShots) {
-    EXPECT_EQ(GameMode::vtable.get(ctx(), k_mode), CurveShotMode::vt_mode);
+    EXPECT_EQ(GameMode::vtable.get(ctx(), k_mode), CurveShotMode::vt_mode.eu);
     EXPECT_EQ(CurveShotLane::type.get(ctx(), lane(2)), 0xFFFF);
     EXPECT_EQ(ld_f(ctx(), lane(1) + CurveShotLane::body_point + 12), 1.0f);
     setup_lanes();
@@ -310,14 +310,14 @@ TEST_F(CurveShotTest, InnerEntryResumesAtTheJointWithTheFramesRegisters) {
 TEST_F(CurveShotTest, UpdateRunsLanesOnlyDuringABattleAndTheCompanionLoops) {
     call(ctx(), func_00340B20, 0u, k_mode, 1.0f);
     EXPECT_EQ(of(k_curve_eval).size(), 0u);
-    st<u32>(ctx(), modes_e_battle_state, 0);
+    st<u32>(ctx(), battle_state_ptr, 0);
     calls.clear();
     call(ctx(), func_00340B20, 0u, k_mode, 1.0f);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].fn, k_overlays);
     answers[k_by_name] = 0xFFFF;
     call(ctx(), func_00340D80, 0u, k_comp, k_manager);
-    EXPECT_EQ(ld<u32>(ctx(), k_comp + 20), LayoutLoopCompanion::vt_companion);
+    EXPECT_EQ(ld<u32>(ctx(), k_comp + 20), LayoutLoopCompanion::vt_companion.eu);
     EXPECT_EQ(of(k_by_name).size(), 22u);
     EXPECT_EQ(of(k_by_name).at(21).a[1], ld<u32>(ctx(), 0x00413E30 + 84));
     EXPECT_EQ(ld<u16>(ctx(), k_comp + 28 + 42), 0xFFFF);
@@ -351,8 +351,8 @@ protected:
                       k_rot_y, k_rot_z, k_copy, k_create, k_pool_owner, k_obj_release, k_obj_command, k_obj_place,
                       k_slot_end});
         // The European word is cleared, so that a body reading it in the Japanese release fails.
-        st<u32>(ctx(), modes_e_battle_state.eu, 0);
-        st<u32>(ctx(), modes_e_battle_state.jp, k_battle);
+        st<u32>(ctx(), battle_state_ptr.eu, 0);
+        st<u32>(ctx(), battle_state_ptr.jp, k_battle);
         const std::pair<u32, u32> words[] = {{0x004BABE8, 2}, {0x004BABF8, 9}, {0x004BAC00, 6},
                                              {0x004BAE20, 41}, {0x004BAE28, 42}};
         for (auto [at, v] : words) st<u32>(ctx(), at, v);  // no poll: test set-up

@@ -37,7 +37,7 @@ protected:
         st<u32>(ctx(), k_obj_vt + 96, k_obj_busy);
         st<u32>(ctx(), k_obj_vt + 116, k_obj_place);
         st<u32>(ctx(), k_source + 128, k_node);
-        st<u32>(ctx(), modes_e_battle_state, k_battle);
+        st<u32>(ctx(), battle_state_ptr, k_battle);
         st<u32>(ctx(), k_battle + 660, 0x66);
         answers[k_create] = k_object;
         answers[k_obj_busy] = 1;
@@ -179,7 +179,7 @@ TEST_F(FollowTest, FrameUpdateAndReleases) {
     EXPECT_EQ(of(k_holder_poll).size(), 1u);
 
     calls.clear();
-    st<u32>(ctx(), modes_e_battle_state, 0);
+    st<u32>(ctx(), battle_state_ptr, 0);
     call(ctx(), func_0033CC20, 0u, k_mode, 2.0f);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].fn, k_overlays);
@@ -293,8 +293,8 @@ TEST_F(FollowTest, JapaneseTwinsUseTheFieldsBehindTheLongerGameMode) {
 
     calls.clear();
     // The European word is cleared, so that a body reading it in the Japanese release fails.
-    st<u32>(ctx(), modes_e_battle_state.eu, 0);
-    st<u32>(ctx(), modes_e_battle_state.jp, k_battle);
+    st<u32>(ctx(), battle_state_ptr.eu, 0);
+    st<u32>(ctx(), battle_state_ptr.jp, k_battle);
     st_f(ctx(), k_battle + 588, 0.5f);
     call_ptr(ctx(), 0x00341D90, 0u, k_mode, 2.0f);
     ASSERT_EQ(of(jp_entry_step).size(), 3u);

@@ -90,7 +90,7 @@ protected:
         st<u32>(ctx(), k_slot + 624, k_slot_vt);
         st<u32>(ctx(), k_slot_vt + 20, k_slot_end);
         st<u32>(ctx(), k_slot_vt + 24, k_slot_init);
-        st<u32>(ctx(), modes_e_battle_state, k_battle);
+        st<u32>(ctx(), battle_state_ptr, k_battle);
         st<u32>(ctx(), k_battle + 660, 0x66);
         st<u32>(ctx(), k_battle + 692, 0x99);
         ModesEBattle::time_step.set(ctx(), k_battle, 2.0f);
@@ -121,7 +121,7 @@ protected:
 };
 
 TEST_F(ProjectileTest, FreshModeHasEveryRecordInactiveAndReleasesOnlyTheHolder) {
-    EXPECT_EQ(GameMode::vtable.get(ctx(), k_mode), ProjectileMode::vt_mode);
+    EXPECT_EQ(GameMode::vtable.get(ctx(), k_mode), ProjectileMode::vt_mode.eu);
     for (u32 i = 0; i < 16; ++i) {
         EXPECT_EQ(PR::active.get(ctx(), projectile(i)), 0);
         EXPECT_EQ(f(projectile(i) + PR::matrix), 1.0f);
@@ -375,7 +375,7 @@ TEST_F(ProjectileTest, UpdateStepsRecordsOnTheBattleStepAndTheSpawnerOnFrameTime
     EXPECT_EQ(PR::elapsed.get(ctx(), projectile(5)), 2.0f);
     EXPECT_EQ(of(k_holder_poll).size(), 1u);
     // Without a battle only the overlays step.
-    st<u32>(ctx(), modes_e_battle_state, 0);
+    st<u32>(ctx(), battle_state_ptr, 0);
     calls.clear();
     call(ctx(), func_0033F130, 0u, k_mode, 0.5f);
     ASSERT_EQ(calls.size(), 1u);
@@ -442,8 +442,8 @@ protected:
                                               {0x004BFF08, 12.0f}, {0x00506DB8, 0.25f}, {0x00506DB4, 0.5f}};
         for (auto [at, v] : floats) st_f(ctx(), at, v);  // no poll: test set-up
         // The European word is cleared, so that a body reading it in the Japanese release fails.
-        st<u32>(ctx(), modes_e_battle_state.eu, 0);
-        st<u32>(ctx(), modes_e_battle_state.jp, k_battle);
+        st<u32>(ctx(), battle_state_ptr.eu, 0);
+        st<u32>(ctx(), battle_state_ptr.jp, k_battle);
         st<u8>(ctx(), jp_spawner + 864, 0xFF);
         st<u32>(ctx(), back + ProjectileMode::projectile_index.offset, 7);
         EXPECT_EQ(call_ptr(ctx(), 0x00344420, 0u, k_mode, k_manager), k_mode);

@@ -225,7 +225,7 @@ TEST_F(TransitionTest, FailedBufferStartsNoRead) {
 
 TEST_F(TransitionTest, HandOverBuildsTheGroupsFromTheOldTemplates) {
     // A stage row overrides the copies of set B.
-    st<u32>(ctx(), modes_e_battle_state, k_battle);
+    st<u32>(ctx(), battle_state_ptr, k_battle);
     ModesEBattle::stage.set(ctx(), k_battle, k_stage);
     st<u16>(ctx(), k_stage + 464, 2);
     u32 row = 0x004B5C30 + 176 * 2;
@@ -282,7 +282,7 @@ TEST_F(TransitionTest, HandOverBuildsTheGroupsFromTheOldTemplates) {
 TEST_F(TransitionTest, FrameUpdateStepsGroupsAndTheEffectWithABattle) {
     for (bool battle : {false, true}) {
         calls.clear();
-        st<u32>(ctx(), modes_e_battle_state, battle ? k_battle : 0);
+        st<u32>(ctx(), battle_state_ptr, battle ? k_battle : 0);
         ModesEBattle::time_step.set(ctx(), k_battle, 0.5f);
         call(ctx(), func_00339FC0, 0u, k_mode, 2.0f);
         auto steps = of(k_group_step);

@@ -53,7 +53,7 @@ protected:
         answers[k_query] = 1;
         answers[k_obj_busy] = 1;
         answers[k_create] = k_object;
-        st<u32>(ctx(), modes_e_battle_state, k_battle);
+        st<u32>(ctx(), battle_state_ptr, k_battle);
         ModesEBattle::time_step.set(ctx(), k_battle, 1.0f);
     }
     void launch(u32 zone, f32 duration) {
@@ -173,7 +173,7 @@ TEST_F(VolleyModeTest, EventsStartVolleysAndZones) {
     calls.clear();
     call(ctx(), func_00342DE0, 0u, k_mode, k_data, 46u);
     EXPECT_EQ(of(k_base_event).size(), 1u);
-    st<u32>(ctx(), modes_e_battle_state, 0);
+    st<u32>(ctx(), battle_state_ptr, 0);
     call(ctx(), func_00342DE0, 0u, k_mode, k_data, 304u);
     GameMode::fighter.set(ctx(), k_mode, 0);
     call(ctx(), func_00342DE0, 0u, k_mode, k_data, 301u);
@@ -304,8 +304,8 @@ protected:
                     k_query, k_create, k_slot_end, k_slot_setup, k_obj_busy, k_obj_command, k_obj_place, k_obj_release,
                     0x00D10300 + 40});
         // The European word is cleared, so that a body reading it in the Japanese release fails.
-        st<u32>(ctx(), modes_e_battle_state.eu, 0);
-        st<u32>(ctx(), modes_e_battle_state.jp, k_battle);
+        st<u32>(ctx(), battle_state_ptr.eu, 0);
+        st<u32>(ctx(), battle_state_ptr.jp, k_battle);
         st_f(ctx(), 0x004BAB88, 3.0f);
         st_f(ctx(), 0x004BAB90, 20.0f);
         st_f(ctx(), 0x004BABB0, 40.0f);
