@@ -49,7 +49,6 @@ constexpr u32 vt_mode = 0x004DE290;
 
 GUEST_DECLARE_EU(func_001E87D0);  // GameMode constructor
 GUEST_DECLARE_EU(func_001E85F0);  // GameMode overlay step
-GUEST_DECLARE_EU(func_001E86F0);  // GameMode member clean-up
 GUEST_DECLARE_EU(func_001E8090);  // GameMode event hook
 GUEST_DECLARE_EU(func_001E7100);  // GameMode release (returns at once)
 GUEST_DECLARE_EU(func_001E72D0);  // ring store
