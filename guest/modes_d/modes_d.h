@@ -85,6 +85,11 @@ constexpr Field<u32, 32> own;
 constexpr Field<u32, 36> victim;
 constexpr u32 size = 40;
 }  // namespace FighterSequenceRecord
+// The record's phases, timer, held position and own word cleared; the victim stays.
+void modes_d_sequence_clear(GuestContext* ctx, u32 record);
+// The record cleared and its victim, if any, let go: its gauge value, rate and manager value given
+// back, made to rise from a state it cannot get up from by itself, and forgotten.
+void modes_d_sequence_let_go(GuestContext* ctx, u32 record, u32 ra);
 
 // An effect object shown beside a source object for 30.0 of the frame step. 12 bytes.
 namespace TimedEffectRecord {
