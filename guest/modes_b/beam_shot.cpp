@@ -15,8 +15,8 @@ constexpr u32 beam_colour_parameter = 3, beam_value_parameter = 5;
 constexpr u32 beam_place = 608;  // the BattleState address keyed creation gets
 }  // namespace
 
-GUEST_DECLARE_EU(func_00147BE0);  // frame looking from a point to a point
-GUEST_DECLARE_EU(func_002AD340);  // vector length
+GUEST_DECLARE2(func_00147BE0, 0x00147BE0, 0x00147DE0);  // frame looking from a point to a point
+GUEST_DECLARE2(func_002AD340, 0x002AD340, 0x002B0290);  // vector length
 GUEST_DECLARE_EU(func_0023DCD0);  // stage segment query
 GUEST_DECLARE_EU(func_00156670);  // four-vector record from three points
 
