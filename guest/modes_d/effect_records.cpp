@@ -11,7 +11,7 @@ constexpr f32 effect_records_fade_time = 30.0f;
 constexpr u32 effect_records_template_radius = 30272;  // the owner's float: the slot's radius
 }  // namespace
 
-GUEST_DECLARE_EU(func_002AC130);  // identity matrix
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
 
 u32 modes_d_create(GuestContext* ctx, u32 manager, u32 id, u32 attach, u32 last, u32 ra) {
     u32 battle = ld<u32>(ctx, modes_d_battle);
