@@ -61,12 +61,12 @@ void mode_destroy_base(GuestContext* ctx, u32 mode, u32 ra) {
 
 static u32 effect_pool_placed(u32 mode, u32 i) { return mode + EffectPoolMode::placed + EffectPoolMode::placed_size * i; }
 static u32 effect_pool_fighter(u32 mode, u32 i) {
-    return mode + EffectPoolMode::fighter_effects + FighterEffectRecord::size * i;
+    return GameMode::members(mode) + EffectPoolMode::fighter_effects + FighterEffectRecord::size * i;
 }
 
 // Creates an effect object of `kind` through the owner's create slot, with the battle's words.
 static u32 effect_pool_create(GuestContext* ctx, u32 owner, u32 kind, u32 source, u32 ra) {
-    u32 battle = ld<u32>(ctx, effect_modes_battle_ptr);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     return vcall(ctx, owner, FighterCombat::vtable_offset, FighterCombat::slot_create, ra, kind & 0xFFFF, source,
                  BattleState::faded_owner.get(ctx, battle), battle + BattleState::second_node);
 }
@@ -157,7 +157,7 @@ GUEST_FUNCTION_EU(0x00315890, 0xB0, func_00315890) {
 GUEST_FUNCTION_EU(0x003160E0, 0x150, func_003160E0) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_001E85F0, self, mode, arg_f<0>(ctx));
-    u32 battle = ld<u32>(ctx, effect_modes_battle_ptr);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     if (battle == 0) return;
     call(ctx, func_00336050, self, mode + EffectPoolMode::lead, mode, BattleState::step_time.get(ctx, battle));
     for (u32 i = 0; i < EffectPoolMode::record_count; ++i) {
@@ -237,11 +237,11 @@ static void effect_pool_code2(GuestContext* ctx, u32 mode, u32 owner, u32 fighte
     call(ctx, func_00315AC0, self, mode, owner, fighter, k);
 }
 
-// The first free fighter-effect record from `first` started with the fighter; whether one was free.
-static bool effect_pool_start_free(GuestContext* ctx, u32 first, u32 owner, u32 fighter, u32 self) {
+// The mode's first free fighter-effect record started with the fighter; whether one was free.
+static bool effect_pool_start_free(GuestContext* ctx, u32 mode, u32 owner, u32 fighter, u32 self) {
     for (u32 i = 0; i < EffectPoolMode::record_count; ++i) {
         poll(ctx);
-        u32 e = first + FighterEffectRecord::size * i;
+        u32 e = effect_pool_fighter(mode, i);
         if (FighterEffectRecord::active.get(ctx, e) != 0) continue;
         call(ctx, func_00315D20, self, e, owner, fighter);
         return true;
@@ -260,7 +260,7 @@ GUEST_FUNCTION_EU(0x003159A0, 0x120, func_003159A0) {
     } else if (code == 2) {
         effect_pool_code2(ctx, mode, owner, fighter, ld_f(ctx, effect_pool_code2_float), effect_pool_code2_value, self);
     } else if (code == 1) {
-        effect_pool_start_free(ctx, mode + EffectPoolMode::fighter_effects, owner, fighter, self);
+        effect_pool_start_free(ctx, mode, owner, fighter, self);
     }
 }
 
@@ -273,13 +273,12 @@ GUEST_FUNCTION_JP(0x0031A7E0, 0x120, func_003159A0) {
     u32 mode = arg<0>(ctx), fighter = arg<1>(ctx), code = arg<2>(ctx) & 0xFFFF;
     if (fighter == 0) return;
     u32 owner = GameMode::owner.get(ctx, mode);
-    const u32 records = mode + (GameMode::size_jp - GameMode::size_eu) + EffectPoolMode::fighter_effects;
     if (code == 3) {
         call(ctx, func_00315AC0, self, mode, owner, fighter, ld_f(ctx, jp_code3_float));
     } else if (code == 2) {
         effect_pool_code2(ctx, mode, owner, fighter, ld_f(ctx, jp_code2_float), jp_code2_value, self);
     } else if (code == 1) {
-        if (effect_pool_start_free(ctx, records, owner, fighter, self))
+        if (effect_pool_start_free(ctx, mode, owner, fighter, self))
             effect_pool_code2(ctx, mode, owner, fighter, ld_f(ctx, jp_code1_float), jp_code2_value, self);
     }
 }
@@ -352,7 +351,7 @@ GUEST_FUNCTION_EU(0x00315E10, 0x90, func_00315E10) {
 GUEST_FUNCTION_EU(0x00315EA0, 0x70, func_00315EA0) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_00336E90, self, mode + EffectPoolMode::lead);
-    if (u32 battle = ld<u32>(ctx, effect_modes_battle_ptr)) {
+    if (u32 battle = ld<u32>(ctx, battle_state_ptr)) {
         if (u32 obj = call(ctx, func_001E73E0, self, mode + EffectPoolMode::holder_a))
             vcall(ctx, obj, ObjectHolder::object_vtable, effect_pool_slot_place, self, battle + BattleState::second_node);
     }

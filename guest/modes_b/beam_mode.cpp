@@ -116,13 +116,13 @@ static void beam_mode_slow_end(GuestContext* ctx, u32 mode) {
     }
 }
 
-static f32 beam_mode_step_time(GuestContext* ctx) { return ld_f(ctx, ld<u32>(ctx, modes_b_battle_ptr) + 632); }
+static f32 beam_mode_step_time(GuestContext* ctx) { return ld_f(ctx, ld<u32>(ctx, battle_state_ptr) + 632); }
 
 GUEST_FUNCTION_EU(0x0032C740, 0xD0, func_0032C740) {
     u32 mode = arg<0>(ctx);
     f32 s = arg_f<0>(ctx);
     call(ctx, func_001E85F0, self, mode, s);
-    if (ld<u32>(ctx, modes_b_battle_ptr) == 0) return;
+    if (ld<u32>(ctx, battle_state_ptr) == 0) return;
     call(ctx, func_0032BB20, self, mode + BeamMode::volley_records, mode, s);
     call(ctx, func_0032A8C0, self, mode + BeamMode::single, mode, beam_mode_step_time(ctx));
     call(ctx, func_0032A510, self, mode + BeamMode::strike, beam_mode_step_time(ctx));

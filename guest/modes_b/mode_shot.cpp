@@ -14,7 +14,7 @@ constexpr f32 mode_shot_tail = 15.0f;  // the capsule runs from this far behind 
 }  // namespace
 
 u32 modes_b_create(GuestContext* ctx, u32 manager, u32 key, u32 ra, u32 place) {
-    u32 battle = ld<u32>(ctx, modes_b_battle_ptr);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     return vcall(ctx, manager, FighterCombat::vtable_offset, FighterCombat::slot_create, ra, key & 0xFFFF, 0u,
                  ld<u32>(ctx, battle + 660), battle + place);
 }
@@ -148,7 +148,7 @@ GUEST_FUNCTION2(0x00327B90, 0x330, 0x0032CAA0, 0x330, func_00327B90) {
                 return;
             }
         } else {
-            u32 battle = ld<u32>(ctx, modes_b_battle_ptr);
+            u32 battle = ld<u32>(ctx, battle_state_ptr);
             call(ctx, func_0023C3F0, self, ld<u32>(ctx, battle + 692), m, mode_shot_impact, 0u);
             call(ctx, func_001E8040, self, mode, (u32)ModeShot::first_sound.get(ctx, s));
             call(ctx, func_001E8010, self, mode, (u32)ModeShot::second_sound.get(ctx, s));

@@ -43,7 +43,7 @@ static bool stage_blocks(GuestContext* ctx, u32 from, u32 to, u32 hit_out, bool 
     st128(ctx, segment, ld128(ctx, from));
     st128(ctx, segment + 16, ld128(ctx, to));
     modes_d_vec(ctx, hit, 0.0f, 0.0f, 0.0f, 1.0f);
-    u32 battle = ld<u32>(ctx, modes_d_battle);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     u32 met = call(ctx, func_0023DCD0, ra, ld<u32>(ctx, battle + 680), segment, hit, record);
     u32 kind = ld<u32>(ctx, record + 64) & 15;
     if (met == 0 || kind == 3 || kind == 4) return false;
@@ -61,7 +61,7 @@ bool modes_d_stage_blocks_tagged(GuestContext* ctx, u32 from, u32 to, u32 hit_ou
 }
 
 void modes_d_impact_id(GuestContext* ctx, u32 matrix, u32 id, u32 ra) {
-    u32 battle = ld<u32>(ctx, modes_d_battle);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     call(ctx, func_0023C3F0, ra, ld<u32>(ctx, battle + 692), matrix, id, 0u);
 }
 

@@ -14,7 +14,7 @@ constexpr u32 effect_records_template_radius = 30272;  // the owner's float: the
 GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
 
 u32 modes_d_create(GuestContext* ctx, u32 manager, u32 id, u32 attach, u32 last, u32 ra) {
-    u32 battle = ld<u32>(ctx, modes_d_battle);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     return vcall(ctx, manager, FighterCombat::vtable_offset, FighterCombat::slot_create, ra, id & 0xFFFF, attach,
                  BattleState::faded_owner.get(ctx, battle), last);
 }

@@ -38,7 +38,7 @@ static void sequence_hold(GuestContext* ctx, u32 r, u32 f) {
 
 // The per-frame step; the thresholds are passed strictly. Whether the third phase was reached.
 static bool sequence_step(GuestContext* ctx, u32 r, u32 f, u32 self) {
-    u32 battle = ld<u32>(ctx, modes_d_battle);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     f32 t = fadd(FighterSequenceRecord::timer.get(ctx, r), BattleState::step_time.get(ctx, battle));
     FighterSequenceRecord::timer.set(ctx, r, t);
     const u32 rate = f + Fighter::gauge + GaugeRecord::rate.offset;

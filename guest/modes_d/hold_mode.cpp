@@ -15,8 +15,6 @@ constexpr u32 projectiles = 224;  // ProjectileEffectRecord x 4
 constexpr u32 projectile_count = 4;
 constexpr u32 size = 544;
 constexpr u32 vt_hold = 0x004DED90;
-// The Japanese mode's fields lie 256 bytes further on; nothing moves inside the records.
-KV_INLINE u32 own(u32 mode) { return GameMode::members(mode); }
 }  // namespace HoldMode
 }  // namespace modes_d
 
@@ -33,7 +31,6 @@ constexpr u32 hold_victim_rate = 34796;
 // The Japanese release: its GameMode base is 256 bytes longer.
 constexpr u32 hold_jp_vtable = 0x004E57C0, hold_jp_shift = 256;
 constexpr u32 hold_jp_speed = 0x004BF5B8, hold_jp_sound = 0x004BACC0, hold_jp_sound2 = 0x004BACC8;
-// battle_state at gp-29872, which the Japanese $gp 0x50E570 puts at 0x5070C0
 constexpr u32 hold_jp_target_slot_age = 0x004BA900;
 constexpr DataAddr hold_vtable{Hold::vt_hold, hold_jp_vtable};
 }  // namespace
@@ -65,7 +62,7 @@ static void hold_sequence_clear(GuestContext* ctx, u32 s) {
 // The victim release: the hold's fields cleared, a held victim given back its gauge, rate and
 // manager value, and made to rise from a state it cannot get up from by itself.
 static void hold_victim_release(GuestContext* ctx, u32 mode, u32 ra) {
-    u32 s = Hold::own(mode) + Hold::sequence;
+    u32 s = GameMode::members(mode) + Hold::sequence;
     hold_sequence_clear(ctx, s);
     u32 v = FighterSequenceRecord::victim.get(ctx, s);
     if (v == 0) return;
@@ -77,7 +74,7 @@ static void hold_victim_release(GuestContext* ctx, u32 mode, u32 ra) {
 }
 
 static void hold_timed_stop(GuestContext* ctx, u32 mode, u32 ra) {
-    u32 t = Hold::own(mode) + Hold::timed;
+    u32 t = GameMode::members(mode) + Hold::timed;
     if (TimedEffectRecord::active.get(ctx, t) != 0) modes_d_timed_let_go(ctx, t, ra);
 }
 
@@ -186,7 +183,7 @@ GUEST_FUNCTION2(0x00332950, 0x10, 0x00337950, 0x10, func_00332950) {}
 GUEST_FUNCTION2(0x00332960, 0x80, 0x00337960, 0x80, func_00332960) {
     u32 mode = arg<0>(ctx), v = arg<1>(ctx);
     if ((arg<2>(ctx) & 0xFFFF) != 1) return;
-    u32 s = Hold::own(mode) + Hold::sequence;
+    u32 s = GameMode::members(mode) + Hold::sequence;
     FighterSequenceRecord::phases.set(ctx, s, 0);
     FighterSequenceRecord::timer.set(ctx, s, 0.0f);
     FighterSequenceRecord::own.set(ctx, s, GameMode::fighter.get(ctx, mode));
@@ -198,7 +195,7 @@ GUEST_FUNCTION2(0x00332960, 0x80, 0x00337960, 0x80, func_00332960) {
 
 // func_00333AD0(mode): the release step.
 GUEST_FUNCTION2(0x00333AD0, 0x1D0, 0x00338CA0, 0x1D0, func_00333AD0) {
-    u32 mode = arg<0>(ctx), fields = Hold::own(mode);
+    u32 mode = arg<0>(ctx), fields = GameMode::members(mode);
     hold_timed_stop(ctx, mode, self);
     u32 g = fields + Hold::target;
     if (TargetEffectRecord::active.get(ctx, g) != 0) hold_target_end(ctx, g, self);
@@ -217,7 +214,7 @@ GUEST_FUNCTION2(0x00333CA0, 0x50, 0x00338E70, 0x50, func_00333CA0) { hold_timed_
 
 // func_00333CF0(mode, object, code): the event handler.
 GUEST_FUNCTION2(0x00333CF0, 0x130, 0x00338EC0, 0x130, func_00333CF0) {
-    u32 mode = arg<0>(ctx), object = arg<1>(ctx), fields = Hold::own(mode);
+    u32 mode = arg<0>(ctx), object = arg<1>(ctx), fields = GameMode::members(mode);
     u16 code = (u16)arg<2>(ctx);
     u32 owner = GameMode::owner.get(ctx, mode);
     if (code == 322) {
@@ -250,7 +247,7 @@ GUEST_FUNCTION2(0x00333CF0, 0x130, 0x00338EC0, 0x130, func_00333CF0) {
 // The per-frame update over a release's battle pointer and its own target step (none: the
 // European step inline); the timed effect ages by the frame's step, the others by the battle's.
 static void hold_update(GuestContext* ctx, GuestFunction target_step, u32 self) {
-    u32 mode = arg<0>(ctx), fields = Hold::own(mode);
+    u32 mode = arg<0>(ctx), fields = GameMode::members(mode);
     f32 step = arg_f<0>(ctx);
     call(ctx, func_001E85F0, self, mode, step);
     u32 battle = ld<u32>(ctx, battle_state_ptr);

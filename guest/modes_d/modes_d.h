@@ -104,10 +104,6 @@ constexpr Field<f32, 12> age;
 constexpr u32 size = 16;
 }  // namespace TargetEffectRecord
 
-constexpr u32 modes_d_battle_ptr = battle_state_ptr.eu;  // gp-30004; 0 while no battle exists
-// The same word in the selected release.
-inline constexpr DataAddr modes_d_battle = battle_state_ptr;
-
 // Scene objects' virtual slots (class table at +144).
 namespace ModesDObject {
 constexpr u32 vtable_offset = 144;

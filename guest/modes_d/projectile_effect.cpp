@@ -98,7 +98,7 @@ GUEST_FUNCTION_EU(0x00332EE0, 0x320, func_00332EE0) {
     ProjectileEffectRecord::object.set(ctx, r, o);
     ProjectileEffectRecord::manager.set(ctx, r, m);
     ProjectileEffectRecord::age.set(ctx, r, 0.0f);
-    u32 battle = ld<u32>(ctx, modes_d_battle_ptr);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     vcall(ctx, o, ModesDObject::vtable_offset, projectile_battle_slot, self, battle + BattleState::second_node);
     st128(ctx, r + ProjectileEffectRecord::position, ld128(ctx, o + 48));
     Frame f(ctx, 0xA0);
@@ -139,7 +139,7 @@ GUEST_FUNCTION2(0x003329E0, 0x480, 0x003379E0, 0x480, func_003329E0) {
     for (u32 k = 0; k < 12; k += 4) st_f(ctx, r + ProjectileEffectRecord::position + k, fadd(ld_f(ctx, r + ProjectileEffectRecord::position + k), ld_f(ctx, d + k)));  // no poll: x, y, z
     projectile_placement(ctx, p, scratch, r + ProjectileEffectRecord::position, self);
     vcall(ctx, o, ModesDObject::vtable_offset, ModesDObject::slot_place, self, p);
-    u32 battle = ld<u32>(ctx, modes_d_battle);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     if (u32 s = ProjectileEffectRecord::slot.get(ctx, r)) {
         for (u32 k = 0; k < 64; k += 16) st128(ctx, s + HitVolume::transform + k, ld128(ctx, p + k));  // no poll: four rows
         if (HitVolume::hit_b.get(ctx, s) != 0) {

@@ -39,7 +39,7 @@ GUEST_FUNCTION_EU(0x003391D0, 0x250, func_003391D0) {
         u32 k = call(ctx, func_00194460, self) % status_burst_part_count;
         u16 id = ld<u16>(ctx, status_burst_parts + 2 * k);
         u32 part = call(ctx, func_00158A30, self, f + Fighter::display_part, (u32)id);
-        u32 battle = ld<u32>(ctx, modes_d_battle_ptr);
+        u32 battle = ld<u32>(ctx, battle_state_ptr);
         u32 o = modes_d_create(ctx, m, status_burst_kind, part, battle + status_burst_place, self);
         if (o == 0) continue;
         st_f(ctx, scale, 3.0f);

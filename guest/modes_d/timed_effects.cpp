@@ -83,7 +83,7 @@ GUEST_FUNCTION_EU(0x00333510, 0x390, func_00333510) {
         TargetEffectRecord::object.set(ctx, r, 0);
         TargetEffectRecord::active.set(ctx, r, 0);
     }
-    u32 battle = ld<u32>(ctx, modes_d_battle_ptr);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     u32 o = modes_d_create(ctx, m, target_effect_id, 0, battle + BattleState::second_node, self);
     TargetEffectRecord::object.set(ctx, r, o);
     if (o == 0) return;

@@ -146,7 +146,7 @@ GUEST_FUNCTION2(0x00339420, 0x5C0, 0x0033E590, 0x5C0, func_00339420) {
         Trail::trail_clock.set(ctx, r, clock);
         while (clock >= trail_period) {
             poll(ctx);
-            u32 battle = ld<u32>(ctx, modes_d_battle);
+            u32 battle = ld<u32>(ctx, battle_state_ptr);
             u32 index = Trail::trail_index.get(ctx, r);
             u16 id = ld<u16>(ctx, eu_data(ctx, trail_ids, "the trail objects' ids") + 2 * index);
             u32 made = modes_d_create(ctx, Trail::manager.get(ctx, r), id, 0, battle + 608, self);

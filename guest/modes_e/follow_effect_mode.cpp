@@ -61,7 +61,7 @@ u32 follow_spare(u32 own, u32 k) { return own + FollowEffectMode::spares + Follo
 // and that program's callees.
 GUEST_FUNCTION2(0x0033CCD0, 0x270, 0x00341E40, 0x270, func_0033CCD0) {
     u32 mode = arg<0>(ctx), manager = arg<1>(ctx);
-    u32 own = modes_e_fields(mode);
+    u32 own = GameMode::members(mode);
     call(ctx, func_001E87D0, self, mode, manager);
     GameMode::vtable.set(ctx, mode, k_follow_vt_mode);
     u32 r = own + FollowEffectMode::record;
@@ -128,7 +128,7 @@ GUEST_FUNCTION2(0x0033C450, 0xB0, 0x003415C0, 0xB0, func_0033C450) {
 
 GUEST_FUNCTION2(0x0033C8A0, 0x80, 0x00341A10, 0x80, func_0033C8A0) {
     u32 mode = arg<0>(ctx);
-    u32 own = modes_e_fields(mode);
+    u32 own = GameMode::members(mode);
     call(ctx, func_00327860, self, own + FollowEffectMode::table);
     for (u32 k = 0; k < FollowEffectMode::spare_count; ++k) {
         poll(ctx);
@@ -141,7 +141,7 @@ GUEST_FUNCTION2(0x0033C8A0, 0x80, 0x00341A10, 0x80, func_0033C8A0) {
 
 GUEST_FUNCTION2(0x0033C920, 0x60, 0x00341A90, 0x60, func_0033C920) {
     u32 mode = arg<0>(ctx);
-    u32 own = modes_e_fields(mode);
+    u32 own = GameMode::members(mode);
     u32 r = own + FollowEffectMode::record;
     u32 object = FollowEffectRecord::object.get(ctx, r);
     if (object != 0) {
@@ -156,7 +156,7 @@ GUEST_FUNCTION2(0x0033C920, 0x60, 0x00341A90, 0x60, func_0033C920) {
 
 GUEST_FUNCTION2(0x0033C980, 0x190, 0x00341AF0, 0x190, func_0033C980) {
     u32 mode = arg<0>(ctx), object = arg<1>(ctx), code = arg<2>(ctx);
-    u32 own = modes_e_fields(mode);
+    u32 own = GameMode::members(mode);
     u32 manager = GameMode::owner.get(ctx, mode);
     if (code == 586 || code == 585) {
         call(ctx, func_001E72D0, self, own + FollowEffectMode::ring, object, 1u);
@@ -193,7 +193,7 @@ GUEST_FUNCTION2(0x0033CB10, 0x30, 0x00341C80, 0x30, func_0033CB10) {
 
 GUEST_FUNCTION2(0x0033CB40, 0xE0, 0x00341CB0, 0xE0, func_0033CB40) {
     u32 mode = arg<0>(ctx);
-    u32 own = modes_e_fields(mode);
+    u32 own = GameMode::members(mode);
     u32 manager = GameMode::owner.get(ctx, mode);
     u32 current = ModeManager::mode.get(ctx, manager), companion = ModeManager::companion.get(ctx, manager);
     bool asked = (current != 0 && (GameMode::flags.get(ctx, current) & 8) != 0) ||
@@ -213,15 +213,15 @@ GUEST_FUNCTION2(0x0033CB40, 0xE0, 0x00341CB0, 0xE0, func_0033CB40) {
 
 GUEST_FUNCTION2(0x0033CC20, 0xB0, 0x00341D90, 0xB0, func_0033CC20) {
     u32 mode = arg<0>(ctx);
-    u32 own = modes_e_fields(mode);
+    u32 own = GameMode::members(mode);
     f32 step = arg_f<0>(ctx);
     call(ctx, func_001E85F0, self, mode, step);
-    if (ld<u32>(ctx, modes_e_battle_state) == 0) return;
+    if (ld<u32>(ctx, battle_state_ptr) == 0) return;
     call(ctx, func_0033C500, self, own + FollowEffectMode::record);
     call(ctx, func_00327270, self, own + FollowEffectMode::table, mode, step);
     for (u32 k = 0; k < FollowEffectMode::spare_count; ++k) {
         poll(ctx);
-        u32 battle = ld<u32>(ctx, modes_e_battle_state);
+        u32 battle = ld<u32>(ctx, battle_state_ptr);
         call(ctx, func_00327B90, self, follow_spare(own, k), mode, ld_f(ctx, battle + 588));
     }
     call(ctx, func_001E7430, self, own + FollowEffectMode::holder);
@@ -245,7 +245,7 @@ GUEST_FUNCTION2(0x0033C670, 0x230, 0x003417E0, 0x230, func_0033C670) {
         call(ctx, func_001DFA10, self, r + FollowEffectRecord::offset, p);
     }
     FollowEffectRecord::node.set(ctx, r, ld<u32>(ctx, source + 128));
-    u32 battle = ld<u32>(ctx, modes_e_battle_state);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     u32 object = vcall(ctx, manager, ModeManager::vtable.offset, 216, self, k_follow_object, 0u,
                        ld<u32>(ctx, battle + 660), 0u);
     FollowEffectRecord::object.set(ctx, r, object);

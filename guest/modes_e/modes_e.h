@@ -17,8 +17,6 @@ namespace TransitionResources = modes_d::ChainSet;
 namespace TransitionGroup = modes_d::ChainRecord;
 namespace TransitionEffect = modes_d::TrailEffectRecord;
 
-// The battle in progress (0 while there is none): gp - 30004, in the Japanese program gp - 29872.
-inline constexpr DataAddr modes_e_battle_state = battle_state_ptr;
 namespace ModesEBattle {
 constexpr Field<u32, 680> stage;      // its stage object: u16 +464 the stage table row
 constexpr Field<f32, 632> time_step;  // the step every moving record takes
@@ -33,14 +31,7 @@ constexpr u32 holder = 272;           // ObjectHolder
 constexpr u32 ring = 280;             // ObjectHolderRing
 constexpr u32 size = 352;
 constexpr u32 vt_mode = 0x004DEE90;
-// Where the fields above lie in the selected release: the Japanese GameMode part is longer, so
-// they lie that much further on there.
-KV_INLINE u32 own(u32 mode) { return GameMode::members(mode); }
 }  // namespace TransitionMode
-
-// Where a mode class's own fields (from +144 on) lie in the selected release: the Japanese
-// GameMode part is longer, so they lie that much further on there.
-KV_INLINE u32 modes_e_fields(u32 mode) { return TransitionMode::own(mode); }
 
 // The RootObject part of a composite element (through its ElementList) and its class table.
 constexpr u32 k_modes_e_root_vtable = 16;
@@ -104,14 +95,18 @@ constexpr u32 vt_mode = 0x004DEFB0;
 
 // The companions of these modes: a ModeCompanion filling its SpriteTransformTable from its own
 // descriptor block, and a draw method passing anchor points while the manager's mode (or else
-// its companion) has flag bit 1 set.
+// its companion) has flag bit 1 set. Each class is given for the European program, then the
+// Japanese one; a Japanese value no description gives is 0 and ends in the fatal dump, naming
+// `what`, where the companion reads it.
 struct ModesECompanionClass {
     u32 vtable, descriptors, points;
-    GuestFunction count;  // the anchor point count (8)
+    GuestFunction count;      // the anchor point count (8)
+    const char* what = "";  // the class, for that dump
 };
-u32 modes_e_companion_build(GuestContext* ctx, u32 companion, u32 manager, const ModesECompanionClass& k, u32 ra);
-void modes_e_companion_draw(GuestContext* ctx, u32 companion, f32 time, const ModesECompanionClass& k, u32 ra);
-u32 modes_e_companion_destroy(GuestContext* ctx, u32 companion, u32 flags, const ModesECompanionClass& k, u32 ra);
+using ModesECompanion = ModesECompanionClass[2];
+u32 modes_e_companion_build(GuestContext* ctx, u32 companion, u32 manager, const ModesECompanion& k, u32 ra);
+void modes_e_companion_draw(GuestContext* ctx, u32 companion, f32 time, const ModesECompanion& k, u32 ra);
+u32 modes_e_companion_destroy(GuestContext* ctx, u32 companion, u32 flags, const ModesECompanion& k, u32 ra);
 
 // Names that other subsystems' records also use stay in this subsystem's scope.
 namespace modes_e {
@@ -235,10 +230,9 @@ constexpr u32 holder = 3024;
 constexpr u32 aura = 3032;
 constexpr u32 size = 3056;
 constexpr u32 vt_mode = 0x004DF080;
-// Where the fields lie in the selected release: the Japanese GameMode part is 256 bytes longer and
-// its spawner 16, so the fields up to the spawner lie 256 bytes and those after it 272 further on.
-KV_INLINE u32 front(u32 mode) { return mode + rel(0u, 256u); }
-KV_INLINE u32 back(u32 mode) { return mode + rel(0u, 272u); }
+// The Japanese spawner is 16 bytes longer, so the fields after it lie 16 bytes further on there
+// than the GameMode members before it.
+KV_INLINE u32 back(u32 mode) { return GameMode::members(mode) + rel(0u, 16u); }
 }  // namespace ProjectileMode
 }  // namespace modes_e
 

@@ -107,7 +107,7 @@ GUEST_FUNCTION2(0x00342850, 0x190, 0x00347A70, 0x190, func_00342850) {
     }
     for (u32 i = 0; i < ShotVolley::shot_count; ++i) {
         poll(ctx);
-        u32 battle = ld<u32>(ctx, modes_e_battle_state);
+        u32 battle = ld<u32>(ctx, battle_state_ptr);
         call(ctx, func_00341B20, self, volley_shot(volley, i), mode, ModesEBattle::time_step.get(ctx, battle));
     }
 }

@@ -134,7 +134,7 @@ GUEST_FUNCTION_EU(0x0033C090, 0x60, func_0033C090) {
     call(ctx, func_00347030, self, mode, arg_f<0>(ctx));
     for (u32 k = 0; k < TrackingBarrageMode::tracker_count; ++k) {
         poll(ctx);
-        u32 battle = ld<u32>(ctx, modes_e_battle_state);
+        u32 battle = ld<u32>(ctx, battle_state_ptr);
         if (battle == 0) return;
         call(ctx, func_0033B9C0, self, tracking_tracker(mode, k), ModesEBattle::time_step.get(ctx, battle));
     }
@@ -284,7 +284,7 @@ GUEST_FUNCTION_EU(0x0033B9C0, 0x1C0, func_0033B9C0) {
     if (TriangleTracker::age.get(ctx, tracker) > 60.0f) {
         HitVolume::disabled.set(ctx, slot, 0);
         if (TriangleTracker::fired.get(ctx, tracker) == 0) {
-            vcall(ctx, object, 144, 120, self, ld<u32>(ctx, modes_e_battle_state) + 608);
+            vcall(ctx, object, 144, 120, self, ld<u32>(ctx, battle_state_ptr) + 608);
             TriangleTracker::fired.set(ctx, tracker, 1);
         }
     }

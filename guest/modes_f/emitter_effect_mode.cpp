@@ -45,7 +45,7 @@ namespace X = EmitterEffectMode;
 constexpr u32 emitter_remap_table = 0x004BD5B0;
 constexpr DataAddr emitter_cases{0x004BB2D0, 0x004C1B80};  // the event handler's jump table, codes 183 to 191
 constexpr DataAddr emitter_vt_mode{X::vt_mode, 0x004E6480};
-u32 emitter_record(u32 mode) { return modes_f_own(mode) + X::record; }
+u32 emitter_record(u32 mode) { return GameMode::members(mode) + X::record; }
 constexpr f32 emitter_finish_time = 30.0f;
 
 
@@ -169,7 +169,7 @@ GUEST_FUNCTION2(0x0034EFD0, 0x90, 0x00354090, 0x90, func_0034EFD0) {
 }
 
 GUEST_FUNCTION2(0x0034EF10, 0xC0, 0x00353FD0, 0xC0, func_0034EF10) {
-    u32 m = modes_f_own(arg<0>(ctx));
+    u32 m = GameMode::members(arg<0>(ctx));
     u32 a = ld<u32>(ctx, eu_data(ctx, 0x004B43C0, "emitter effect-record mode: its base records' first word"));
     u32 b = ld<u32>(ctx, eu_data(ctx, 0x004B43C8, "emitter effect-record mode: its base records' second word"));
     call(ctx, func_00327AB0, self, m + 144, 174u, 176u, 175u, a, b);

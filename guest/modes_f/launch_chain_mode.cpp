@@ -54,7 +54,7 @@ u32 launch_record_size() { return rel(L::size, 96u); }
 constexpr f32 launch_half_degree = 0.0087266462f;  // pi / 360
 constexpr f32 launch_two32 = 4294967296.0f;
 
-u32 launch_group(u32 mode) { return modes_f_own(mode) + LaunchChainMode::group; }
+u32 launch_group(u32 mode) { return GameMode::members(mode) + LaunchChainMode::group; }
 u32 launch_entry(GuestContext* ctx, u32 g, u32 i) { return G::entries.get(ctx, g) + E::size * i; }
 u32 launch_record(GuestContext* ctx, u32 g, u32 i) { return G::records.get(ctx, g) + launch_record_size() * i; }
 

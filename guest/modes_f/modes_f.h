@@ -28,21 +28,6 @@ constexpr Field<u16, 136> kind;
 constexpr u32 size = 144;
 }  // namespace BarrageShot
 
-// Where a mode class's own fields lie in the selected release: the Japanese GameMode part is 256
-// bytes longer, so every field from +144 on lies that much further on there.
-KV_INLINE u32 modes_f_own(u32 mode) { return GameMode::members(mode); }
-
-// A companion class of both releases: its European values and the Japanese ones the descriptions
-// give, 0 where they give none (such a value ends in the fatal dump where it is used there).
-struct ModesFCompanion {
-    ModesECompanionClass eu;
-    u32 jp_vtable, jp_descriptors, jp_points;
-    const char* what;  // the class, for that dump
-};
-// The class as the selected release has it, with the values the caller uses.
-ModesECompanionClass modes_f_companion(GuestContext* ctx, const ModesFCompanion& k, bool vtable, bool descriptors,
-                                       bool points);
-
 // Fighter fields the modes use.
 namespace ModesFFighter {
 constexpr u32 vtable_offset = 12, slot_create = 384;

@@ -35,7 +35,7 @@ constexpr u32 pulse_height_offset = 0x004B41B0, pulse_wait = 0x004B41B8, pulse_p
               pulse_limit = 0x004B41C8, pulse_ids = 0x004BAC20, pulse_sound_a = 0x004B44A0, pulse_sound_b = 0x004B44A8,
               pulse_floor_default = 0x004FFFC0;
 
-u32 pulse_entry(u32 mode, u32 i) { return modes_f_own(mode) + PulseEmitterMode::entries + PE::size * i; }
+u32 pulse_entry(u32 mode, u32 i) { return GameMode::members(mode) + PulseEmitterMode::entries + PE::size * i; }
 
 void pulse_stop(GuestContext* ctx, u32 e, u32 ra) {
     if (PE::active.get(ctx, e) == 0) return;

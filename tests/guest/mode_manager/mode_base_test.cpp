@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "guest/mode_manager/mode_manager.h"
+#include "tests/guest/mode_manager/jp_mode_services.h"
 #include "tests/support/guest_harness.h"
 
 extern const GuestTableSet g_modes_guest_tables;
@@ -288,21 +289,19 @@ TEST_F(ModeBaseTest, JapaneseDestructorAndOverlayReleaseEmptyTheHolders) {
     EXPECT_TRUE(holders_empty());
     EXPECT_TRUE(slots().empty());
     std::vector<u32> seen;
-    for (const Event& e : events) seen.push_back(e.what == 0x002D2240 ? e.a[0] : e.what);
+    for (const Event& e : events) seen.push_back(e.what == jp_game_mode::jp_overlay_release ? e.a[0] : e.what);
     EXPECT_EQ(seen, (std::vector<u32>{mode + 16, mode + 80}));
 
     fill();
     events.clear();
     run(func_001E7EB0, mode, 1u);
     EXPECT_EQ(reg(ctx(), V0), mode);
-    EXPECT_EQ(GameMode::vtable.get(ctx(), mode), 0x004D7270u);
-    EXPECT_EQ(ld<u32>(ctx(), mode + 48), 0x004D71D8u);
-    EXPECT_EQ(ld<u32>(ctx(), mode + 112), 0x004D71D8u);
+    jp_game_mode::expect_jp_mode_tables(ctx(), mode);
     EXPECT_TRUE(holders_empty());
     EXPECT_TRUE(slots().empty());
     seen.clear();
-    for (const Event& e : events) seen.push_back(e.what == 0x002D2240 ? e.a[0] : e.what);
-    EXPECT_EQ(seen, (std::vector<u32>{mode + 16, mode + 80, mode + 80, mode + 16, 0x001004B0}));
+    for (const Event& e : events) seen.push_back(e.what == jp_game_mode::jp_overlay_release ? e.a[0] : e.what);
+    EXPECT_EQ(seen, (std::vector<u32>{mode + 16, mode + 80, mode + 80, mode + 16, jp_game_mode::heap_free}));
 }
 
 // The Japanese event hook adopts the object of any other code whose u16 +350 is not 0, into the
@@ -356,7 +355,7 @@ TEST_F(ModeBaseTest, JapaneseConstructorAndOverlayStepStopAtTheOverlayRoutines) 
     EXPECT_EQ(inits[1].a[0], mode + 80);
     EXPECT_EQ(inits[0].a[1], owner);
     EXPECT_EQ(inits[0].f12, 30.0f);
-    EXPECT_EQ(ld<u32>(ctx(), mode + 132), 0x004D7270u);
+    EXPECT_EQ(ld<u32>(ctx(), mode + 132), jp_game_mode::jp_vt_game_mode);
     EXPECT_DEATH(run(func_001E85F0, mode, 1.0f), "func_002CED50, which is not built for the Japanese release");
 }
 

@@ -83,7 +83,7 @@ protected:
         GameMode::owner.set(ctx(), k_mode, k_combat_a);
         GameMode::fighter.set(ctx(), k_mode, k_fighter_a);
         FighterCombat::vtable.set(ctx(), k_combat_a, k_combat_vt);
-        st<u32>(ctx(), effect_modes_battle_ptr, k_battle);
+        st<u32>(ctx(), battle_state_ptr.eu, k_battle);
         st_f(ctx(), k_battle + 632, 1.5f);
         st<u32>(ctx(), k_battle + 660, 0x77);
     }
@@ -285,7 +285,7 @@ TEST_F(EffectModeTest, PerFrameAgeing) {
         EXPECT_EQ(calls_to(k_ring_poll).size(), 1u);
     }
     calls.clear();
-    st<u32>(ctx(), effect_modes_battle_ptr, 0);
+    st<u32>(ctx(), battle_state_ptr.eu, 0);
     call(ctx(), func_003160E0, 0u, k_mode, 0.25f);
     EXPECT_EQ(order(), std::vector<u32>{k_base_step});
 }
@@ -360,7 +360,7 @@ TEST_F(EffectModeTest, PoolModeReleaseStopAndDestructor) {
     EXPECT_EQ(calls_to(k_place)[0].a[1], k_battle + 608);
     EXPECT_EQ(calls_to(k_holder_release)[0].a[0], k_mode + 1168);
     calls.clear();
-    st<u32>(ctx(), effect_modes_battle_ptr, 0);
+    st<u32>(ctx(), battle_state_ptr.eu, 0);
     call(ctx(), func_00315EA0, 0u, k_mode);
     EXPECT_EQ(order(), (std::vector<u32>{k_lead_stop, k_holder_release, k_ring_release}));
 
@@ -457,7 +457,7 @@ TEST_F(EffectModeTest, MemberModeEventsAndFrames) {
         EXPECT_EQ(calls_to(k_member_step)[0].a[1], k_mode);
     }
     calls.clear();
-    st<u32>(ctx(), effect_modes_battle_ptr, 0);
+    st<u32>(ctx(), battle_state_ptr.eu, 0);
     call(ctx(), func_00316B30, 0u, k_mode, 0.5f);
     EXPECT_EQ(order(), std::vector<u32>{k_base_step});
 }
@@ -476,7 +476,7 @@ TEST_F(EffectModeTest, MemberModeReleases) {
         calls.clear();
         EffectMemberMode::watched.set(ctx(), k_mode, k_obj);
         answers[k_busy] = c.busy;
-        st<u32>(ctx(), effect_modes_battle_ptr, c.battle ? k_battle : 0);
+        st<u32>(ctx(), battle_state_ptr.eu, c.battle ? k_battle : 0);
         call(ctx(), c.fn, 0u, k_mode);
         EXPECT_EQ(EffectMemberMode::watched.get(ctx(), k_mode), c.forgotten ? 0u : k_obj);
         std::vector<u32> want{k_busy};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "guest/modes_a/modes_a.h"
+#include "tests/guest/mode_manager/jp_mode_services.h"
 #include "tests/support/guest_harness.h"
 
 #ifndef MODES_GUEST_TABLES
@@ -20,6 +21,7 @@ extern const GuestTableSet MODES_GUEST_TABLES;
 namespace modes_a_test {
 
 using namespace guest;
+using namespace jp_game_mode;
 
 struct Call {
     u32 fn;

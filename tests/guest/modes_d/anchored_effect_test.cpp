@@ -65,7 +65,7 @@ protected:
         st<u32>(ctx(), k_anchor_vt + 40, k_anchor_matrix);
         st<u32>(ctx(), k_angle_vt + 8, k_angle_value);
         st<u32>(ctx(), k_slot_vt + 20, k_slot_stop);
-        st<u32>(ctx(), modes_d_battle_ptr, k_battle);
+        st<u32>(ctx(), battle_state_ptr.eu, k_battle);
         st<u32>(ctx(), k_battle + 680, 0x0A80);
         st<u32>(ctx(), k_battle + 692, 0x0A92);
         call(ctx(), func_00335FC0, 0u, k_rec, 135u, 7, 8, 10.0f, 0.1f);

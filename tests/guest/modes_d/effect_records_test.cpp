@@ -57,7 +57,7 @@ protected:
         st<u32>(ctx(), k_obj_vt + 96, k_busy);
         st<u32>(ctx(), k_obj_vt + 104, k_param);
         st<u32>(ctx(), k_obj_vt + 116, k_place);
-        st<u32>(ctx(), modes_d_battle_ptr, k_battle);
+        st<u32>(ctx(), battle_state_ptr.eu, k_battle);
         st<u32>(ctx(), k_battle + 660, 0x77);
         GameMode::owner.set(ctx(), k_mode, k_combat_a);
     }

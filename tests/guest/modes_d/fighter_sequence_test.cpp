@@ -34,7 +34,7 @@ protected:
         st_f(ctx(), 0x004B40E0, 12.0f);
         st_f(ctx(), 0x004B45D8, 0.25f);
         st_f(ctx(), 0x004B45D0, 1.0f);
-        st<u32>(ctx(), modes_d_battle_ptr, k_battle);
+        st<u32>(ctx(), battle_state_ptr.eu, k_battle);
         st<u32>(ctx(), k_battle + 692, 0x0A92);
         st_f(ctx(), k_fighter_a + 34736 + 20, 9.0f);
         FighterSequenceRecord::victim.set(ctx(), k_rec, k_fighter_a);

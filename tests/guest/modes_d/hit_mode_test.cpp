@@ -54,7 +54,7 @@ protected:
         st<u32>(ctx(), k_obj_vt + 116, k_place);
         st<u32>(ctx(), k_obj_vt + 120, k_battle_place);
         st<u32>(ctx(), k_slot_vt + 20, k_slot_stop);
-        st<u32>(ctx(), modes_d_battle_ptr, k_battle);
+        st<u32>(ctx(), battle_state_ptr.eu, k_battle);
         st_f(ctx(), k_battle + 632, 1.5f);
         call(ctx(), func_003379F0, 0u, k_mode, k_combat_a);
         GameMode::owner.set(ctx(), k_mode, k_combat_a);  // the base constructor is a fake
@@ -146,7 +146,7 @@ TEST_F(HitModeTest, PerFrameUsesTheBattleStep) {
     EXPECT_EQ(calls_to(k_holder_poll).size(), 2u);
     EXPECT_EQ(calls_to(k_ring_poll).size(), 1u);
     calls.clear();
-    st<u32>(ctx(), modes_d_battle_ptr, 0);
+    st<u32>(ctx(), battle_state_ptr.eu, 0);
     call(ctx(), func_003377E0, 0u, k_mode, 0.25f);
     EXPECT_EQ(order(), std::vector<u32>{k_base_step});
 }

@@ -66,7 +66,7 @@ protected:
         st<u32>(ctx(), k_obj_vt + 104, k_param);
         st<u32>(ctx(), k_obj_vt + 116, k_place);
         st<u32>(ctx(), k_obj_vt + 120, k_attach);
-        st<u32>(ctx(), modes_d_battle_ptr, k_battle);
+        st<u32>(ctx(), battle_state_ptr.eu, k_battle);
         st_f(ctx(), k_battle + 632, 5.0f);
         st_f(ctx(), 0x004B8D08, 3.0f);
         st<u32>(ctx(), 0x004B4460, 41);
@@ -220,7 +220,7 @@ TEST_F(HoldModeTest, TargetSlotStaysStoppedBelowItsAgeAndTheBattleStepAgesIt) {
 TEST_F(HoldModeTest, NoBattleStepsNothing) {
     creates.push_back(k_obj2);
     event(k_obj, 318);
-    st<u32>(ctx(), modes_d_battle_ptr, 0);
+    st<u32>(ctx(), battle_state_ptr.eu, 0);
     calls.clear();
     frame(1.0f);
     ASSERT_EQ(calls.size(), 1u);
@@ -332,7 +332,7 @@ class HoldModeJpTest : public CombatTest {
 protected:
     void SetUp() override {
         CombatTest::SetUp();
-        install(1, {{0x001EA470, 4, fake, "base constructor"}});
+        install(1, {{jp_mode_ctor, 4, fake, "base constructor"}});
     }
 };
 
@@ -345,8 +345,8 @@ TEST_F(HoldModeJpTest, ConstructorWritesTheFieldsPastTheLongerBase) {
         st<u32>(ctx(), 0x004BACC8, 52);
         for (u32 k = 0; k < 800; k += 4) st<u32>(ctx(), k_mode + k, 0xCDCDCDCD);  // no poll: test set-up
         EXPECT_EQ(call(ctx(), func_00334010, 0u, k_mode, k_combat_a), k_mode);
-        ASSERT_EQ(calls_to(0x001EA470).size(), 1u);
-        EXPECT_EQ(calls_to(0x001EA470)[0].a[1], k_combat_a);
+        ASSERT_EQ(calls_to(jp_mode_ctor).size(), 1u);
+        EXPECT_EQ(calls_to(jp_mode_ctor)[0].a[1], k_combat_a);
         EXPECT_EQ(ld<u32>(ctx(), k_mode + 132), 0x004E57C0u);
         EXPECT_EQ(ld<u16>(ctx(), k_mode + 400), 319u);  // the timed effect
         EXPECT_EQ(ld<u32>(ctx(), k_mode + 144), 0xCDCDCDCDu);  // inside the longer base: untouched

@@ -59,7 +59,7 @@ protected:
         st<u32>(ctx(), k_obj_vt + 116, k_place);
         st<u32>(ctx(), k_slot_vt + 20, k_slot_stop);
         st<u32>(ctx(), k_slot_vt + 24, k_slot_start);
-        st<u32>(ctx(), modes_d_battle_ptr, k_battle);
+        st<u32>(ctx(), battle_state_ptr.eu, k_battle);
         GameMode::owner.set(ctx(), k_mode, k_combat_a);
         answers[k_busy] = 1;
         call(ctx(), func_00337360, 0u, k_rec, 141u, 7, 8, 2.0f, 6.0f);

@@ -52,7 +52,7 @@ protected:
         st<u32>(ctx(), k_obj_vt + 116, k_place);
         st<u32>(ctx(), k_obj_vt + 120, k_attach);
         st<u32>(ctx(), k_slot_vt + 20, k_slot_stop);
-        st<u32>(ctx(), modes_d_battle_ptr, k_battle);
+        st<u32>(ctx(), battle_state_ptr.eu, k_battle);
         st<u32>(ctx(), k_battle + 660, 0x77);
         for (u32 k = 0; k < 16; ++k) st_f(ctx(), k_world + 4 * k, k % 5 == 0 ? 1.0f : 0.0f);  // no poll: test set-up
         vec(k_world + 48, 50.0f, 60.0f, 70.0f);  // the translation plays no part in the direction

@@ -55,7 +55,7 @@ protected:
         st<u32>(ctx(), k_obj_vt + 100, k_clock);
         st<u32>(ctx(), k_obj_vt + 104, k_param);
         st<u32>(ctx(), k_obj_vt + 116, k_place);
-        st<u32>(ctx(), modes_d_battle_ptr, k_battle);
+        st<u32>(ctx(), battle_state_ptr.eu, k_battle);
         st<u32>(ctx(), k_battle + 660, 0x77);
         st<u32>(ctx(), k_battle + 692, 0x88);
         st_f(ctx(), k_combat_a + 30272, 2.5f);
@@ -263,7 +263,7 @@ TEST_F(TrailEffectTest, JapaneseTwinsStopAtTheUnplacedTiltAndLayouts) {
     extra.push_back({k_busy, 4, fake, "busy"});
     install(1, extra);
     st<u32>(ctx(), k_combat_vt + FighterCombat::slot_create, k_own_create);
-    st<u32>(ctx(), modes_d_battle_ptr, 0);
+    st<u32>(ctx(), battle_state_ptr.eu, 0);
     st<u32>(ctx(), 0x005070C0, k_battle);
     creates.push_back(k_obj);
     EXPECT_DEATH(call_ptr(ctx(), 0x0033EB50, 0u, k_rec, k_combat_a, k_matrix), "the trail effect's tilt");

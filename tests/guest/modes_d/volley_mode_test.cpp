@@ -51,7 +51,7 @@ protected:
         st<u32>(ctx(), k_fighter_a + 34684, k_fighter_b);
         st<u32>(ctx(), k_fighter_b + 12, k_opp_vt);
         st<u32>(ctx(), k_opp_vt + 40, k_opp_matrix);
-        st<u32>(ctx(), modes_d_battle_ptr, k_battle);
+        st<u32>(ctx(), battle_state_ptr.eu, k_battle);
         st_f(ctx(), k_battle + 632, 1.0f);
         place(k_obj, 1.0f, 2.0f, 3.0f);
         place(k_obj2, -4.0f, 0.5f, 9.0f);
@@ -190,7 +190,7 @@ TEST_F(VolleyModeTest, NoOpponentOrNoBattle) {
 
     st<u32>(ctx(), k_fighter_a + 34684, k_fighter_b);
     event(k_obj, 387);
-    st<u32>(ctx(), modes_d_battle_ptr, 0);
+    st<u32>(ctx(), battle_state_ptr.eu, 0);
     calls.clear();
     EXPECT_EQ(run(8), std::vector<u32>{});
     EXPECT_EQ(ld_f(ctx(), k_volley + 8), 0.0f);
@@ -198,7 +198,7 @@ TEST_F(VolleyModeTest, NoOpponentOrNoBattle) {
     EXPECT_EQ(calls_to(k_base_step)[0].f[0], 0.25f);
     EXPECT_TRUE(calls_to(k_holder_poll).empty());
 
-    st<u32>(ctx(), modes_d_battle_ptr, k_battle);
+    st<u32>(ctx(), battle_state_ptr.eu, k_battle);
     calls.clear();
     run(1);
     EXPECT_EQ(ld_f(ctx(), k_volley + 8), 1.0f);  // the battle's step, not the frame's

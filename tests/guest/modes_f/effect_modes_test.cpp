@@ -226,10 +226,9 @@ TEST_F(EffectModesTest, HitSequenceEventsFoldFourCodes) {
 // transition mode's Japanese twins.
 class JapaneseHitSequenceTest : public ModesETest {
 protected:
-    static constexpr u32 k_jp_identity = 0x002AF080, k_jp_holder_release = 0x001E8EB0, k_jp_ring_release = 0x001E8C30,
-                         k_jp_base_release = 0x001E8AF0;
+    static constexpr u32 k_jp_identity = 0x002AF080;
     void SetUp() override {
-        install_jp({k_jp_identity, k_jp_holder_release, k_jp_ring_release, k_jp_base_release});
+        install_jp({k_jp_identity, jp_holder_release, jp_ring_release, jp_mode_release});
         std::memset(g_ram + k_mode, 0, 0x800);
     }
 };
@@ -264,19 +263,19 @@ TEST_F(JapaneseHitSequenceTest, TheFieldsLie256BytesFurtherOn) {
     calls.clear();
     call_ptr(ctx(), 0x00352950, 0u, k_mode);
     EXPECT_EQ(ld<u32>(ctx(), k_mode + 724), 0u);
-    ASSERT_EQ(of(k_jp_holder_release).size(), 1u);
-    EXPECT_EQ(of(k_jp_holder_release)[0].a[0], k_mode + 528);
-    ASSERT_EQ(of(k_jp_ring_release).size(), 1u);
-    EXPECT_EQ(of(k_jp_ring_release)[0].a[0], k_mode + 536);
-    ASSERT_EQ(of(k_jp_base_release).size(), 1u);
-    EXPECT_EQ(of(k_jp_base_release)[0].a[0], k_mode);
+    ASSERT_EQ(of(jp_holder_release).size(), 1u);
+    EXPECT_EQ(of(jp_holder_release)[0].a[0], k_mode + 528);
+    ASSERT_EQ(of(jp_ring_release).size(), 1u);
+    EXPECT_EQ(of(jp_ring_release)[0].a[0], k_mode + 536);
+    ASSERT_EQ(of(jp_mode_release).size(), 1u);
+    EXPECT_EQ(of(jp_mode_release)[0].a[0], k_mode);
     st<u32>(ctx(), k_mode + 724, k_own);
     calls.clear();
     call_ptr(ctx(), 0x003529E0, 0u, k_mode);
     EXPECT_EQ(ld<u32>(ctx(), k_mode + 724), 0u);
-    EXPECT_EQ(of(k_jp_holder_release).size(), 1u);
-    EXPECT_EQ(of(k_jp_ring_release).size(), 1u);
-    EXPECT_EQ(of(k_jp_base_release).size(), 0u);
+    EXPECT_EQ(of(jp_holder_release).size(), 1u);
+    EXPECT_EQ(of(jp_ring_release).size(), 1u);
+    EXPECT_EQ(of(jp_mode_release).size(), 0u);
 }
 
 class EmitterTest : public ModesETest {
