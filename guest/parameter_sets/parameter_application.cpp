@@ -7,7 +7,7 @@ namespace guest {
 
 GUEST_DECLARE2(func_003B6570, 0x003B6570, 0x003BCB80);  // store max(value, 0)
 GUEST_DECLARE2(func_003B6520, 0x003B6520, 0x003BCB30);  // store the value clamped to 0..1
-GUEST_DECLARE_EU(func_003B8B70);  // the parameter-set builder
+GUEST_DECLARE2(func_003B8B70, 0x003B8B70, 0x003BF290);  // the parameter-set builder
 GUEST_DECLARE2(func_003B60E0, 0x003B60E0, 0x003BC6F0);  // parameter-set copy with the clamps
 
 namespace {
