@@ -593,9 +593,17 @@ TEST_F(StageFlowJpTest, TheOpeningMovieRunsBeforeTheFirstDispatch) {
     Task::step.set(ctx(), t, 1);
     end_child(0);
     EXPECT_DEATH(step(), k_no_level_tables);
-    // Step 2 builds the 72-byte movie task and adds it, which has no Japanese address.
+    // Step 2 builds the 72-byte movie task, adds it (the task list's add is at the same address in
+    // both releases) and goes to step 3.
     Task::step.set(ctx(), t, 2);
-    EXPECT_DEATH(step(), "call to func_0013A470, which is not built for the Japanese release");
+    step();
+    u32 built = StageFlowTask::child.get(ctx(), t);
+    ASSERT_EQ(calls_to(k_movie_ctor).size(), 1u);
+    EXPECT_EQ(calls_to(k_movie_ctor)[0].a[0], built);
+    ASSERT_EQ(calls_to(k_add_child).size(), 1u);
+    EXPECT_EQ(calls_to(k_add_child)[0].a[0], t);
+    EXPECT_EQ(calls_to(k_add_child)[0].a[1], built);
+    EXPECT_EQ(at(), 3u);
     // Step 3 waits for the movie task, deletes it and goes to the dispatch.
     u32 movie = mem(72);
     st<u32>(ctx(), movie + 56, 0x00C90000);
