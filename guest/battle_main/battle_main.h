@@ -136,6 +136,7 @@ inline constexpr u32 line_ref_z = 0x004FFE34;  // gp-31036
 inline constexpr u32 line_cos_lo = 0x004FFE4C;  // gp-31012
 inline constexpr u32 line_cos_hi = 0x004FFE48;  // gp-31016
 inline constexpr DataAddr life_scale{0x004B8490, 0x004BED40};
+inline constexpr DataAddr battle_offset_value{0x004B72B0, 0x004BDB10};  // float, set at start-up
 inline constexpr u32 result_rate = 0x004B7928;
 inline constexpr u32 result_sound_value = 0x00495048;
 inline constexpr DataAddr effect_link_object{0x0053ACF0, 0x00541B70};

@@ -28,6 +28,7 @@ constexpr u8 variant_file = 0x01, script_block = 0x02;
 
 inline constexpr u32 variant_file_offsets = 0x00411F40;  // s16 per variant
 inline constexpr DataAddr menu_objects_variant_index{0x005000E4, 0x00506F64};
+inline constexpr DataAddr random_pick_table{0x004B2B80, 0x004B93D0};  // s16 per picture index, set at start-up
 
 GUEST_DECLARE_EU(func_002DCC30);  // ResourceTable constructor
 GUEST_DECLARE_EU(func_002DCAB0);  // set-up

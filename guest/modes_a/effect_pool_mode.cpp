@@ -64,13 +64,6 @@ static u32 effect_pool_fighter(u32 mode, u32 i) {
     return GameMode::members(mode) + EffectPoolMode::fighter_effects + FighterEffectRecord::size * i;
 }
 
-// Creates an effect object of `kind` through the owner's create slot, with the battle's words.
-static u32 effect_pool_create(GuestContext* ctx, u32 owner, u32 kind, u32 source, u32 ra) {
-    u32 battle = ld<u32>(ctx, battle_state_ptr);
-    return vcall(ctx, owner, FighterCombat::vtable_offset, FighterCombat::slot_create, ra, kind & 0xFFFF, source,
-                 BattleState::faded_owner.get(ctx, battle), battle + BattleState::second_node);
-}
-
 // Places the object at the default identity moved by `offset` (a Vector4 in guest memory).
 static void effect_pool_place(GuestContext* ctx, u32 obj, u32 offset, u32 ra) {
     Frame f(ctx, 0x80);
@@ -295,7 +288,7 @@ GUEST_FUNCTION_EU(0x00315AC0, 0x260, func_00315AC0) {
         u32 r = call(ctx, func_00194460, self);
         u16 id = ld<u16>(ctx, effect_pool_element_ids + 2 * (r % effect_pool_element_count));
         u32 rec = call(ctx, func_00158A30, self, fighter + Fighter::display_part, (u32)id);
-        u32 obj = effect_pool_create(ctx, owner, EffectPoolMode::kind_spawn, rec, self);
+        u32 obj = modes_create(ctx, owner, EffectPoolMode::kind_spawn, rec, BattleState::second_node, self);
         if (obj == 0) continue;
         st_f(ctx, scale, 2.0f);
         st_f(ctx, val, value);
@@ -315,8 +308,9 @@ GUEST_FUNCTION_EU(0x00315AC0, 0x260, func_00315AC0) {
 GUEST_FUNCTION_EU(0x00315D20, 0xF0, func_00315D20) {
     u32 e = arg<0>(ctx), owner = arg<1>(ctx), fighter = arg<2>(ctx);
     if (FighterEffectRecord::active.get(ctx, e) != 0) call(ctx, func_003348B0, self, e);
-    u32 obj = effect_pool_create(ctx, owner, FighterEffectRecord::kind.get(ctx, e),
-                                 fighter != 0 ? fighter + Fighter::display_part + ModeManager::second_base : 0, self);
+    u32 obj = modes_create(ctx, owner, FighterEffectRecord::kind.get(ctx, e),
+                           fighter != 0 ? fighter + Fighter::display_part + ModeManager::second_base : 0,
+                           BattleState::second_node, self);
     FighterEffectRecord::object.set(ctx, e, obj);
     if (obj == 0) return;
     Frame f(ctx, 0x10);

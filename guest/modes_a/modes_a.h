@@ -4,6 +4,8 @@
 // part's pool and give them back through the slot's deactivate slot.
 #pragma once
 #include "guest/base_objects/gauge_record.h"
+#include "guest/battle_commands/battle_state.h"
+#include "guest/frame_core/frame_core.h"
 #include "guest/modes_a/mode_slot.h"
 #include "runtime/guest.h"
 
@@ -106,6 +108,17 @@ constexpr u32 vt_combat = 0x004DE370;
 constexpr u32 fighter_offset = 128;  // the part's place in its Fighter
 constexpr u32 base_adjust = 34400;   // the virtual base's distance in the adjusting entries
 }  // namespace FighterCombat
+
+// Creates object `id` in the battle in progress through the manager's create slot: under `parent`
+// (0 for none), with the battle's faded-object owner and, last, the battle's member at `place`
+// (its time node or second node), or 0 for modes_create_unplaced. The manager is a FighterCombat
+// or its ModeManager, which share the class table.
+inline constexpr u32 modes_create_unplaced = 0xFFFFFFFFu;
+KV_INLINE u32 modes_create(GuestContext* ctx, u32 manager, u32 id, u32 parent, u32 place, u32 ra) {
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
+    return vcall(ctx, manager, FighterCombat::vtable_offset, FighterCombat::slot_create, ra, id, parent,
+                 BattleState::faded_owner.get(ctx, battle), place == modes_create_unplaced ? 0u : battle + place);
+}
 
 // A body-volume table record.
 namespace BodyVolumeRecord {

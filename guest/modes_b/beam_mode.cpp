@@ -33,7 +33,6 @@ constexpr u32 beam_mode_immunity = 0x004B4140, beam_mode_step1 = 0x004B4148, bea
               beam_mode_step2 = 0x004B4158, beam_mode_step3 = 0x004B4160, beam_mode_slow_length = 0x004B4168,
               beam_mode_damage = 0x004B4170, beam_mode_slow_rate = 0x004B45D8;
 constexpr u32 beam_mode_strike_key = 348, beam_mode_impact_key = 349;
-constexpr u32 beam_mode_place = 608;
 constexpr u32 beam_mode_hold = 345, beam_mode_single_a = 353, beam_mode_single_b = 356, beam_mode_volley_a = 346,
               beam_mode_volley_b = 355;
 constexpr u32 beam_mode_gauge = 34736, beam_mode_other = 34684, beam_mode_strike_byte = 35128;
@@ -196,7 +195,7 @@ GUEST_FUNCTION_EU(0x0032A740, 0x180, func_0032A740) {
     StrikeSequence::target.set(ctx, s, target);
     StrikeSequence::timer.set(ctx, s, 0.0f);
     StrikeSequence::done.set(ctx, s, 0);
-    if (u32 o = modes_b_create(ctx, owner, beam_mode_strike_key, self, beam_mode_place)) {
+    if (u32 o = modes_create(ctx, owner, beam_mode_strike_key, 0, BattleState::second_node, self)) {
         u32 e = call(ctx, func_00158A30, self, owner, 6u);
         u32 x = call(ctx, func_001E5400, self, owner, 6u);
         Frame f(ctx, 0x40);
@@ -220,7 +219,8 @@ GUEST_FUNCTION_EU(0x0032A510, 0x230, func_0032A510) {
     u32 done = StrikeSequence::done.get(ctx, s);
     if ((done & 1) == 0 && t > ld_f(ctx, beam_mode_step1)) {
         StrikeSequence::done.set(ctx, s, done |= 1);
-        if (u32 o = modes_b_create(ctx, StrikeSequence::owner.get(ctx, s), beam_mode_impact_key, self, beam_mode_place)) {
+        if (u32 o = modes_create(ctx, StrikeSequence::owner.get(ctx, s), beam_mode_impact_key, 0,
+                                   BattleState::second_node, self)) {
             Frame f(ctx, 0xD0);
             u32 p = f.at(0x00), tm = f.at(0x10), r = f.at(0x50), w = f.at(0x90);
             u32 e = call(ctx, func_00158A30, self, target + FighterCombat::fighter_offset, 1u);

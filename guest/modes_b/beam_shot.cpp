@@ -12,7 +12,6 @@ constexpr u32 beam_end_alpha = 0x004FFF14;  // gp-30812
 constexpr f32 beam_fade = 20.0f, beam_growth = 10.0f, beam_min_piece = 0.01f, beam_wall_margin = 1.0f,
               beam_contact_margin = 0.1f, beam_interval = 4.0f;
 constexpr u32 beam_colour_parameter = 3, beam_value_parameter = 5;
-constexpr u32 beam_place = 608;  // the BattleState address keyed creation gets
 }  // namespace
 
 GUEST_DECLARE2(func_00147BE0, 0x00147BE0, 0x00147DE0);  // frame looking from a point to a point
@@ -68,7 +67,7 @@ GUEST_FUNCTION_EU(0x0032B440, 0x3D0, func_0032B440) {
     BeamShot::age.set(ctx, shot, a);
     BeamShot::rearm.set(ctx, shot, a);
     BeamShot::length.set(ctx, shot, 0.0f);
-    u32 o = modes_b_create(ctx, owner, key, self, beam_place);
+    u32 o = modes_create(ctx, owner, key & 0xFFFF, 0, BattleState::second_node, self);
     BeamShot::object.set(ctx, shot, o);
     if (o == 0) return;
     vcall(ctx, o, SceneObject::vtable_offset, SceneObject::slot_follow, self, shot + BeamShot::frame);

@@ -4,6 +4,7 @@
 #include "guest/modes_b/modes_b.h"
 #include "guest/modes_b/play_mode.h"
 #include "guest/save_data/save_data.h"
+#include "guest/scene_updaters/scene_updaters.h"
 
 namespace guest {
 
@@ -25,7 +26,6 @@ constexpr u32 vt_main = 0x004DE760, vt_items = 0x004DE768, vt_links = 0x004DE774
 namespace {
 constexpr DataAddr ladder_table{0x00413A80, 0x0041A420};
 constexpr u32 ladder_fighter_lists = 0x004FFF08;  // gp-30824
-constexpr DataAddr ladder_window_global{0x004FFC64, 0x00506A68};  // gp-31500
 constexpr u32 ladder_data = 0x004B86B0;
 constexpr u32 ladder_mode_code = 2;
 }  // namespace
@@ -303,7 +303,7 @@ GUEST_FUNCTION2(0x003247E0, 0xE20, 0x003296C0, 0xE20, func_003247E0) {
                 play_mode_release_child(ctx, mode, self);
                 vcall(ctx, LadderMode::render_item.get(ctx, mode), 28, 8, self, 1u);
                 LadderMode::render_item.set(ctx, mode, 0);
-                st<s16>(ctx, (u32)ladder_window_global, -1);
+                st<s16>(ctx, k_last_menu_result, -1);
                 ladder_position_done(ctx, mode);
             }
             break;

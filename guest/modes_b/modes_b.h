@@ -49,9 +49,6 @@ constexpr u32 vtable_offset = 144;
 constexpr u32 slot_release = 88, slot_alive = 96, slot_float = 100, slot_parameter = 104, slot_follow = 116;
 }  // namespace SceneObject
 
-// Keyed object creation through the manager's slot +216 with the battle's words; `place` is the
-// BattleState offset passed last (+564 for shots, +608 for beams).
-u32 modes_b_create(GuestContext* ctx, u32 manager, u32 key, u32 ra, u32 place = 564);
 // A default matrix with the vector at `v` as its row 3, as the guest builds one: identity,
 // translation, copy.
 void modes_b_translation(GuestContext* ctx, u32 out, u32 scratch, u32 v, u32 ra);

@@ -113,7 +113,7 @@ GUEST_FUNCTION2(0x003286B0, 0x1E0, 0x0032D5C0, 0x1E0, func_003286B0) {
         call(ctx, func_00327F20, self, shot, manager, (u32)VolleyMode::shot_key.get(ctx, at), m, 0u);
         const u32 keys[] = {first, second};
         for (u32 key : keys) {  // no poll: two objects
-            if (u32 o = modes_b_create(ctx, manager, key, self))
+            if (u32 o = modes_create(ctx, manager, key, 0, BattleState::time_node, self))
                 vcall(ctx, o, SceneObject::vtable_offset, SceneObject::slot_follow, self, m);
         }
     } else if (code == volley_mode_start) {

@@ -109,7 +109,7 @@ GUEST_FUNCTION_EU(0x00335660, 0x960, func_00335660) {
         modes_d_anchored_release(ctx, r, self);
         return;
     }
-    u32 obj = modes_d_create(ctx, manager, AnchoredEffectRecord::object_id.get(ctx, r), 0, 0, self);
+    u32 obj = modes_create(ctx, manager, AnchoredEffectRecord::object_id.get(ctx, r), 0, modes_create_unplaced, self);
     AnchoredEffectRecord::object.set(ctx, r, obj);
     if (obj == 0) return;
     AnchoredEffectRecord::state.set(ctx, r, 1);

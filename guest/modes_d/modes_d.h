@@ -112,9 +112,6 @@ constexpr u32 slot_release = 88, slot_busy = 96, slot_parameter = 104, slot_plac
 // ModeSlot's virtual slots (class table at +624).
 constexpr u32 modes_d_slot_vtable = 624, modes_d_slot_stop = 20, modes_d_slot_start = 24;
 
-// Creates an effect object through the manager's slot +216 with the battle's word +660 and the
-// given last argument.
-u32 modes_d_create(GuestContext* ctx, u32 manager, u32 id, u32 attach, u32 last, u32 ra);
 // The placed record's release: slot stopped, object released, record emptied (the per-frame
 // step ends a faded record the same way).
 void modes_d_placed_release(GuestContext* ctx, u32 record, u32 ra);

@@ -162,7 +162,8 @@ GUEST_FUNCTION2(0x003329E0, 0x480, 0x003379E0, 0x480, func_003329E0) {
     f32 h = ld_f(ctx, g + 4);
     if (h > projectile_floor_probe) h = ld_f(ctx, eu_data(ctx, projectile_floor_high, "the projectile's floor above the probe"));
     if (h >= ld_f(ctx, pos + 4)) return;
-    u32 landing = modes_d_create(ctx, ProjectileEffectRecord::manager.get(ctx, r), ProjectileEffectRecord::landing_id.get(ctx, r), 0, battle + BattleState::second_node, self);
+    u32 landing = modes_create(ctx, ProjectileEffectRecord::manager.get(ctx, r), ProjectileEffectRecord::landing_id.get(ctx, r), 0,
+                               BattleState::second_node, self);
     if (landing != 0) {
         modes_d_vec(ctx, point, ld_f(ctx, g), fsub(h, projectile_landing_drop), ld_f(ctx, g + 8), 1.0f);
         projectile_placement(ctx, q, scratch, point, self);

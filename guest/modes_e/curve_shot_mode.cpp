@@ -48,7 +48,6 @@ constexpr DataAddr k_curve_per_pass{0x004B4388, 0x004BABE8}, k_curve_side_size{0
     k_curve_straight_speed{0x004B4378, 0x004BABD8}, k_curve_fade{0x004B4380, 0x004BABE0},
     k_curve_interval{0x004B4390, 0x004BABF0}, k_curve_yaw_ranges{0x00413E90, 0x0041A830},
     k_curve_roll_ranges{0x00413EB0, 0x0041A850};
-constexpr DataAddr k_curve_vt_mode{CurveShotMode::vt_mode, 0x004E5B80};
 // The record classes' constructors and destructors handed to the array routines.
 KV_INLINE u32 curve_lane_ctor() { return rel(0x00340CF0u, 0x00345F10u); }
 KV_INLINE u32 curve_lane_dtor() { return rel(0x0033F700u, 0x00344920u); }
@@ -249,7 +248,7 @@ CurveStep curve_step_of(u32 offset) {
 GUEST_FUNCTION2(0x00340C90, 0x60, 0x00345EB0, 0x60, func_00340C90) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_001E87D0, self, mode, arg<1>(ctx));
-    GameMode::vtable.set(ctx, mode, k_curve_vt_mode);
+    GameMode::vtable.set(ctx, mode, CurveShotMode::vt_mode);
     call(ctx, func_001023D0, self, GameMode::members(mode) + CurveShotMode::lanes, curve_lane_ctor(), curve_lane_dtor(),
          CurveShotLane::size, CurveShotMode::lane_count);
     ret(ctx, mode);
@@ -292,7 +291,7 @@ GUEST_FUNCTION2(0x00340820, 0x80, 0x00345A40, 0x80, func_00340820) {
 GUEST_FUNCTION2(0x0033F630, 0xD0, 0x00344850, 0xD0, func_0033F630) {
     u32 mode = arg<0>(ctx), flags = arg<1>(ctx);
     if (mode == 0) return ret(ctx, 0);
-    GameMode::vtable.set(ctx, mode, k_curve_vt_mode);
+    GameMode::vtable.set(ctx, mode, CurveShotMode::vt_mode);
     call(ctx, func_00102360, self, GameMode::members(mode) + CurveShotMode::lanes, curve_lane_dtor(), CurveShotLane::size,
          CurveShotMode::lane_count);
     ret(ctx, modes_e_destroy(ctx, mode, flags, self));
@@ -481,9 +480,7 @@ GUEST_FUNCTION2(0x0033FB70, 0x2D0, 0x00344D90, 0x2D0, func_0033FB70) {
     u32 shot = arg<0>(ctx), owner = arg<1>(ctx), type = arg<2>(ctx);
     f32 duration = arg_f<0>(ctx), fade = arg_f<1>(ctx);
     if (CurveShot::active.get(ctx, shot) != 0) curve_shot_release(ctx, shot, self);
-    u32 battle = ld<u32>(ctx, battle_state_ptr);
-    u32 object = vcall(ctx, owner, FighterCombat::vtable_offset, FighterCombat::slot_create, self, type, 0u,
-                       ld<u32>(ctx, battle + 660), battle + 608);
+    u32 object = modes_create(ctx, owner, type, 0, BattleState::second_node, self);
     CurveShot::duration.set(ctx, shot, duration);
     CurveShot::fade.set(ctx, shot, fade);
     if (object == 0) return;
@@ -566,11 +563,10 @@ GUEST_FUNCTION2(0x0033F7C0, 0x3B0, 0x003449E0, 0x3B0, func_0033F7C0) {
 }
 
 namespace {
-constexpr DataAddr k_layout_loop_vt{LayoutLoopCompanion::vt_companion, 0x004E5C00},
-    k_layout_loop_names{LayoutLoopCompanion::names, 0x0041A7D0};
+constexpr DataAddr k_layout_loop_names{LayoutLoopCompanion::names, 0x0041A7D0};
 // Its destructor reads the class table alone.
-constexpr ModesECompanion k_layout_loop_companion = {{k_layout_loop_vt.eu, 0, 0, nullptr},
-                                                     {k_layout_loop_vt.jp, 0, 0, nullptr}};
+constexpr ModesECompanion k_layout_loop_companion = {{LayoutLoopCompanion::vt_companion.eu, 0, 0, nullptr},
+                                                     {LayoutLoopCompanion::vt_companion.jp, 0, 0, nullptr}};
 }  // namespace
 
 // The Japanese companion (0x345F70-0x346030) is the same over that program's class table, name
@@ -578,7 +574,7 @@ constexpr ModesECompanion k_layout_loop_companion = {{k_layout_loop_vt.eu, 0, 0,
 GUEST_FUNCTION2(0x00340D80, 0x90, 0x00345FA0, 0x90, func_00340D80) {
     u32 c = arg<0>(ctx);
     call(ctx, func_001E8730, self, c, arg<1>(ctx));
-    st<u32>(ctx, c + 20, k_layout_loop_vt);
+    st<u32>(ctx, c + 20, LayoutLoopCompanion::vt_companion);
     LayoutLoopCompanion::time.set(ctx, c, 0.0f);
     modes_e_companion_names(ctx, c, k_layout_loop_names, LayoutLoopCompanion::element_count, self);
     ret(ctx, c);

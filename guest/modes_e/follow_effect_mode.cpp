@@ -27,7 +27,6 @@ GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // Matrix4 product
 namespace {
 constexpr DataAddr k_follow_sound_a{0x004B4580, 0x004BADE0}, k_follow_sound_b{0x004B4588, 0x004BADE8},
     k_follow_element_name{0x004B90C0, 0x004BF970};
-constexpr DataAddr k_follow_vt_mode{FollowEffectMode::vt_mode, 0x004E59E0};
 constexpr u32 k_follow_object = 578, k_follow_table_object = 581, k_follow_shot_a = 582, k_follow_shot_b = 583;
 
 // Places the record's object at O x R x T (the first placement at O x O x R x T): O the offset,
@@ -63,7 +62,7 @@ GUEST_FUNCTION2(0x0033CCD0, 0x270, 0x00341E40, 0x270, func_0033CCD0) {
     u32 mode = arg<0>(ctx), manager = arg<1>(ctx);
     u32 own = GameMode::members(mode);
     call(ctx, func_001E87D0, self, mode, manager);
-    GameMode::vtable.set(ctx, mode, k_follow_vt_mode);
+    GameMode::vtable.set(ctx, mode, FollowEffectMode::vt_mode);
     u32 r = own + FollowEffectMode::record;
     for (int pass = 0; pass < 2; ++pass) {
         poll(ctx);
@@ -122,7 +121,7 @@ GUEST_FUNCTION2(0x0033CCD0, 0x270, 0x00341E40, 0x270, func_0033CCD0) {
 // The members go back through the release methods before the manager deletes the mode.
 GUEST_FUNCTION2(0x0033C450, 0xB0, 0x003415C0, 0xB0, func_0033C450) {
     u32 mode = arg<0>(ctx);
-    if (mode != 0) GameMode::vtable.set(ctx, mode, k_follow_vt_mode);
+    if (mode != 0) GameMode::vtable.set(ctx, mode, FollowEffectMode::vt_mode);
     ret(ctx, modes_e_destroy(ctx, mode, arg<1>(ctx), self));
 }
 
@@ -245,9 +244,7 @@ GUEST_FUNCTION2(0x0033C670, 0x230, 0x003417E0, 0x230, func_0033C670) {
         call(ctx, func_001DFA10, self, r + FollowEffectRecord::offset, p);
     }
     FollowEffectRecord::node.set(ctx, r, ld<u32>(ctx, source + 128));
-    u32 battle = ld<u32>(ctx, battle_state_ptr);
-    u32 object = vcall(ctx, manager, ModeManager::vtable.offset, 216, self, k_follow_object, 0u,
-                       ld<u32>(ctx, battle + 660), 0u);
+    u32 object = modes_create(ctx, manager, k_follow_object, 0, modes_create_unplaced, self);
     FollowEffectRecord::object.set(ctx, r, object);
     if (object != 0) follow_place(ctx, r, true, self);
 }

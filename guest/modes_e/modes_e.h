@@ -30,7 +30,7 @@ constexpr u32 effect = 160;           // TransitionEffect
 constexpr u32 holder = 272;           // ObjectHolder
 constexpr u32 ring = 280;             // ObjectHolderRing
 constexpr u32 size = 352;
-constexpr u32 vt_mode = 0x004DEE90;
+constexpr DataAddr vt_mode{0x004DEE90, 0x004E58C0};
 }  // namespace TransitionMode
 
 // The RootObject part of a composite element (through its ElementList) and its class table.
@@ -90,7 +90,7 @@ constexpr u32 holder = 3328;  // ObjectHolder
 constexpr u32 ring = 3336;    // ObjectHolderRing
 constexpr Field<u16, 3404> element;  // the named element record, 0xFFFF = none
 constexpr u32 size = 3408;
-constexpr u32 vt_mode = 0x004DEFB0;
+constexpr DataAddr vt_mode{0x004DEFB0, 0x004E59E0};
 }  // namespace FollowEffectMode
 
 // The companions of these modes: a ModeCompanion filling its SpriteTransformTable from its own
@@ -167,7 +167,7 @@ constexpr u32 zones = 1920;  // ZoneRecord x 6
 constexpr u32 zone_count = 6;
 constexpr Field<u16, 2592> zone_kind;
 constexpr u32 size = 2608;
-constexpr u32 vt_mode = 0x004DF220;
+constexpr DataAddr vt_mode{0x004DF220, 0x004E5C50};
 }  // namespace VolleyMode
 }  // namespace modes_e
 
@@ -229,7 +229,7 @@ constexpr u32 projectiles = 1232, projectile_count = 16;
 constexpr u32 holder = 3024;
 constexpr u32 aura = 3032;
 constexpr u32 size = 3056;
-constexpr u32 vt_mode = 0x004DF080;
+constexpr DataAddr vt_mode{0x004DF080, 0x004E5AB0};
 // The Japanese spawner is 16 bytes longer, so the fields after it lie 16 bytes further on there
 // than the GameMode members before it.
 KV_INLINE u32 back(u32 mode) { return GameMode::members(mode) + rel(0u, 16u); }
@@ -313,7 +313,7 @@ constexpr u32 size = 80;
 namespace CurveShotMode {
 constexpr u32 lanes = 144, lane_count = 3;
 constexpr u32 size = 384;
-constexpr u32 vt_mode = 0x004DF150;
+constexpr DataAddr vt_mode{0x004DF150, 0x004E5B80};
 }  // namespace CurveShotMode
 }  // namespace modes_e
 // A companion that loops the manager's animation 0 over 22 named element records. 72 bytes.
@@ -321,7 +321,7 @@ namespace LayoutLoopCompanion {
 constexpr Field<f32, 24> time;
 constexpr u32 elements = 28, element_count = 22;
 constexpr u32 names = 0x00413E30;  // 22 name pointers
-constexpr u32 vt_companion = 0x004DF1D0;
+constexpr DataAddr vt_companion{0x004DF1D0, 0x004E5C00};
 }  // namespace LayoutLoopCompanion
 
 // The indices of `count` named element records of the companion's owner, as u16 from its +28.

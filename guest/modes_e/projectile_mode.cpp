@@ -23,7 +23,6 @@ namespace PMRecord = modes_e::ProjectileRecord;
 namespace {
 constexpr DataAddr k_projectile_normal_rate{0x004B45D0, 0x004BAE30};
 constexpr DataAddr k_projectile_life_405{0x004B9650, 0x004BFF00}, k_projectile_life_406{0x004B9658, 0x004BFF08};
-constexpr DataAddr k_projectile_vt_mode{ProjectileMode::vt_mode, 0x004E5AB0};
 constexpr u32 k_fighter_gauge_rate = 34796;
 
 u32 projectile_thrown(u32 mode, u32 j) { return GameMode::members(mode) + ProjectileMode::thrown + ThrownObjectRecord::size * j; }
@@ -191,7 +190,7 @@ void projectile_empty(GuestContext* ctx, u32 mode, bool members, u32 ra) {
 GUEST_FUNCTION2(0x0033F200, 0x280, 0x00344420, 0x280, func_0033F200) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_001E87D0, self, mode, arg<1>(ctx));
-    GameMode::vtable.set(ctx, mode, k_projectile_vt_mode);
+    GameMode::vtable.set(ctx, mode, ProjectileMode::vt_mode);
     ProjectileMode::thrown_index.set(ctx, GameMode::members(mode), 0);
     projectile_empty(ctx, mode, true, self);
     projectile_empty(ctx, mode, false, self);
@@ -202,7 +201,7 @@ GUEST_FUNCTION2(0x0033F200, 0x280, 0x00344420, 0x280, func_0033F200) {
 // Records still running keep their objects and slots: the release methods hand them back.
 GUEST_FUNCTION2(0x0033D180, 0xB0, 0x003422F0, 0xB0, func_0033D180) {
     u32 mode = arg<0>(ctx);
-    if (mode != 0) GameMode::vtable.set(ctx, mode, k_projectile_vt_mode);
+    if (mode != 0) GameMode::vtable.set(ctx, mode, ProjectileMode::vt_mode);
     ret(ctx, modes_e_destroy(ctx, mode, arg<1>(ctx), self));
 }
 

@@ -30,7 +30,6 @@ GUEST_DECLARE2(func_0030B810, 0x0030B810, 0x003106D0);  // EntryTable constructo
 
 namespace {
 // The class tables and the code addresses the constructors hand on, in the selected release.
-constexpr DataAddr transition_vt_mode{TransitionMode::vt_mode, 0x004E58C0};
 constexpr DataAddr transition_vt_resources{TransitionResources::vt_set, 0x004E5950};
 constexpr DataAddr transition_vt_group{TransitionGroup::vt_record, 0x004E5940};
 KV_INLINE u32 transition_group_ctor() { return rel(0x0033A620u, 0x0033F790u); }
@@ -92,7 +91,7 @@ void transition_mode_root_slot28(GuestContext* ctx, u32 element, u32 value, u32 
 GUEST_FUNCTION2(0x0033A380, 0x2A0, 0x0033F4F0, 0x2A0, func_0033A380) {
     u32 mode = arg<0>(ctx), owner = arg<1>(ctx), own = GameMode::members(mode);
     call(ctx, func_001E87D0, self, mode, owner);
-    GameMode::vtable.set(ctx, mode, transition_vt_mode);
+    GameMode::vtable.set(ctx, mode, TransitionMode::vt_mode);
     TransitionMode::resources.set(ctx, own, 0);
     transition_mode_effect_clear(ctx, own, true, self);
     ObjectHolder::object.set(ctx, own + TransitionMode::holder, 0);

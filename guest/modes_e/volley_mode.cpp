@@ -16,7 +16,6 @@ namespace {
 constexpr DataAddr k_volley_sound_a{0x004B4570, 0x004BADD0}, k_volley_sound_b{0x004B4578, 0x004BADD8},
     k_volley_small_zone{0x004B4330, 0x004BAB90}, k_volley_large_zone{0x004B4350, 0x004BABB0},
     k_volley_zone_scale{0x004B4358, 0x004BABB8}, k_volley_zone_delay{0x004B4328, 0x004BAB88};
-constexpr DataAddr k_volley_vt_mode{VolleyMode::vt_mode, 0x004E5C50};
 constexpr u32 k_volley_shot_kind = 0x127, k_volley_zone_kind = 0x125;
 constexpr u32 k_volley_fighter_target = 34684;
 
@@ -64,7 +63,7 @@ void volley_stop(GuestContext* ctx, u32 mode) {
 GUEST_FUNCTION2(0x00343300, 0x120, 0x00348520, 0x120, func_00343300) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_001E87D0, self, mode, arg<1>(ctx));
-    GameMode::vtable.set(ctx, mode, k_volley_vt_mode);
+    GameMode::vtable.set(ctx, mode, VolleyMode::vt_mode);
     u32 v = GameMode::members(mode) + VolleyMode::volley;
     ShotVolley::count.set(ctx, v, 16);
     ShotVolley::armed.set(ctx, v, 0);
@@ -93,7 +92,7 @@ GUEST_FUNCTION2(0x00343300, 0x120, 0x00348520, 0x120, func_00343300) {
 // Shots and zones still running keep their objects and slots.
 GUEST_FUNCTION2(0x00340EB0, 0xB0, 0x003460D0, 0xB0, func_00340EB0) {
     u32 mode = arg<0>(ctx);
-    if (mode != 0) GameMode::vtable.set(ctx, mode, k_volley_vt_mode);
+    if (mode != 0) GameMode::vtable.set(ctx, mode, VolleyMode::vt_mode);
     ret(ctx, modes_e_destroy(ctx, mode, arg<1>(ctx), self));
 }
 
@@ -196,8 +195,8 @@ GUEST_FUNCTION2(0x00342DE0, 0x390, 0x00348000, 0x390, func_00342DE0) {
         }
         return;
     }
-    u32 object = vcall(ctx, manager, FighterCombat::vtable_offset, FighterCombat::slot_create, self,
-                       (u32)VolleyMode::zone_kind.get(ctx, GameMode::members(mode)), 0u, ld<u32>(ctx, battle + 660), 0u);
+    u32 object = modes_create(ctx, manager, VolleyMode::zone_kind.get(ctx, GameMode::members(mode)), 0,
+                              modes_create_unplaced, self);
     if (object == 0 || target == 0) return;
     call(ctx, func_002AC130, self, e);
     modes_e_copy64(ctx, e, data);

@@ -19,7 +19,6 @@ GUEST_DECLARE2(func_00327840, 0x00327840, 0x0032C750);  // EffectTable stop
 namespace {
 constexpr DataAddr k_animated_sound_a{0x004B45B0, 0x004BAE10}, k_animated_sound_b{0x004B45B8, 0x004BAE18};
 constexpr DataAddr k_animated_names{0x00413F20, 0x0041A8C0};
-constexpr DataAddr k_animated_vt_mode{AnimatedEffectMode::vt_mode, 0x004E5DF0};
 constexpr ModesECompanion k_animated_companion = {{0x004DF440, 0x004B9EA8, 0x004A8ED0, func_001E8950},
                                                   {0x004E5E70, 0x004C0758, 0x004AF6F0, func_001E8950,
                                                    "the animated-effect companion"}};
@@ -52,7 +51,7 @@ u32 animated_place(GuestContext* ctx, Frame& f, u32 object, u32 ra) {
 GUEST_FUNCTION2(0x00345610, 0x80, 0x0034A690, 0x80, func_00345610) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_001E87D0, self, mode, arg<1>(ctx));
-    GameMode::vtable.set(ctx, mode, k_animated_vt_mode);
+    GameMode::vtable.set(ctx, mode, AnimatedEffectMode::vt_mode);
     call(ctx, func_00345690, self, animated_table(mode));
     animated_entry_empty(ctx, animated_entry(mode), self);
     ret(ctx, mode);
@@ -75,7 +74,7 @@ GUEST_FUNCTION2(0x00345690, 0xC0, 0x0034A710, 0xC0, func_00345690) {
 // The table and the entry are left to the release method.
 GUEST_FUNCTION2(0x00345320, 0xB0, 0x0034A3A0, 0xB0, func_00345320) {
     u32 mode = arg<0>(ctx);
-    if (mode != 0) GameMode::vtable.set(ctx, mode, k_animated_vt_mode);
+    if (mode != 0) GameMode::vtable.set(ctx, mode, AnimatedEffectMode::vt_mode);
     ret(ctx, modes_e_destroy(ctx, mode, arg<1>(ctx), self));
 }
 

@@ -52,7 +52,6 @@ constexpr u32 k_beam_name = 0x004FFF98, k_beam_angle_x = 0x004B9DB0, k_beam_angl
               k_beam_growth = 0x004B42F0, k_beam_max = 0x004B42E8, k_beam_alpha = 0x004FFFA0,
               k_beam_phase_speed = 0x004FFFA4;
 constexpr u32 k_beam_dir_y = 0x004FFFA8, k_beam_height = 0x004FFF9C;  // the European launch's alone
-constexpr DataAddr k_beam_vt_mode{BeamMode::vt_mode, 0x004E5D20};
 constexpr ModesECompanion k_beam_companion = {{0x004DF370, 0x004B9DA8, 0x004A8ED0, func_001E8950},
                                               {0x004E5DA0, 0, 0x004AF6F0, func_001E8950, "the beam mode's companion"}};
 constexpr f32 k_beam_pi = 3.14159274f;  // 0x40490FDB
@@ -141,7 +140,7 @@ void modes_f_default_face(GuestContext* ctx, u32 face, u32 scratch, bool through
 GUEST_FUNCTION2(0x00344E70, 0x300, 0x00349EF0, 0x300, func_00344E70) {
     u32 mode = arg<0>(ctx), own = GameMode::members(mode);
     call(ctx, func_001E87D0, self, mode, arg<1>(ctx));
-    GameMode::vtable.set(ctx, mode, k_beam_vt_mode);
+    GameMode::vtable.set(ctx, mode, BeamMode::vt_mode);
     beam_clear(ctx, mode);
     u32 name = ld<u32>(ctx, eu_data(ctx, k_beam_name, "the beam element's name"));
     u32 index = call(ctx, func_00151580, self, GameMode::owner.get(ctx, mode), name);
@@ -153,7 +152,7 @@ GUEST_FUNCTION2(0x00344E70, 0x300, 0x00349EF0, 0x300, func_00344E70) {
 // The beams and effect records go back through the release method, not here.
 GUEST_FUNCTION2(0x00343630, 0xB0, 0x00348850, 0xB0, func_00343630) {
     u32 mode = arg<0>(ctx);
-    if (mode != 0) GameMode::vtable.set(ctx, mode, k_beam_vt_mode);
+    if (mode != 0) GameMode::vtable.set(ctx, mode, BeamMode::vt_mode);
     ret(ctx, modes_e_destroy(ctx, mode, arg<1>(ctx), self));
 }
 

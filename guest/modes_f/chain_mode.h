@@ -75,7 +75,8 @@ namespace guest {
 namespace LaunchChainMode {
 constexpr u32 group = ChainMode::size;
 constexpr u32 size = 156368;
-constexpr u32 vt_mode = 0x004DFB50;
+constexpr DataAddr vt_mode{0x004DFB50, 0x004E6580};
+inline constexpr DataAddr entry_count{0x004B4030, 0x004BA880};  // u16 word of the executable's data
 }  // namespace LaunchChainMode
 
 // A run of launches from a placement, with their flights and landings (112 bytes).
@@ -185,7 +186,8 @@ namespace guest {
 namespace EmitterEffectMode {
 constexpr u32 record = 3344;  // ModeEffectRecord
 constexpr u32 size = 3472;
-constexpr u32 vt_mode = 0x004DFA50, vt_base = 0x004DE8A0;
+constexpr DataAddr vt_mode{0x004DFA50, 0x004E6480};
+constexpr u32 vt_base = 0x004DE8A0;
 }  // namespace EmitterEffectMode
 
 GUEST_DECLARE2(func_0034DC00, 0x0034DC00, 0x00352C80);  // effect record step

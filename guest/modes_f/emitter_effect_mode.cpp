@@ -44,7 +44,6 @@ namespace R = ModeEffectRecord;
 namespace X = EmitterEffectMode;
 constexpr u32 emitter_remap_table = 0x004BD5B0;
 constexpr DataAddr emitter_cases{0x004BB2D0, 0x004C1B80};  // the event handler's jump table, codes 183 to 191
-constexpr DataAddr emitter_vt_mode{X::vt_mode, 0x004E6480};
 u32 emitter_record(u32 mode) { return GameMode::members(mode) + X::record; }
 constexpr f32 emitter_finish_time = 30.0f;
 
@@ -133,7 +132,7 @@ void emitter_build_query(GuestContext* ctx, u32 q, u32 ra) {
 GUEST_FUNCTION2(0x0034F0A0, 0x80, 0x00354160, 0x80, func_0034F0A0) {
     u32 mode = arg<0>(ctx), r = emitter_record(mode);
     call(ctx, func_00328A50, self, mode, arg<1>(ctx));
-    GameMode::vtable.set(ctx, mode, emitter_vt_mode);
+    GameMode::vtable.set(ctx, mode, X::vt_mode);
     mode_effect_record_defaults(ctx, r, self);
     ret(ctx, mode);
 }
@@ -141,7 +140,7 @@ GUEST_FUNCTION2(0x0034F0A0, 0x80, 0x00354160, 0x80, func_0034F0A0) {
 GUEST_FUNCTION2(0x0034DB40, 0xC0, 0x00352BC0, 0xC0, func_0034DB40) {
     u32 mode = arg<0>(ctx);
     if (mode != 0) {
-        GameMode::vtable.set(ctx, mode, emitter_vt_mode);
+        GameMode::vtable.set(ctx, mode, X::vt_mode);
         GameMode::vtable.set(ctx, mode, eu_data(ctx, X::vt_base, "emitter effect-record mode: its base's vtable"));
     }
     ret(ctx, modes_e_destroy(ctx, mode, arg<1>(ctx), self));

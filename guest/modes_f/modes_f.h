@@ -87,7 +87,7 @@ constexpr Field<u16, 2992> type;
 constexpr Field<u16, 2994> first_shot;
 constexpr Field<u16, 2996> second_shot;
 constexpr u32 size = 3008;
-constexpr u32 vt_mode = 0x004DF3C0;
+constexpr DataAddr vt_mode{0x004DF3C0, 0x004E5DF0};
 }  // namespace AnimatedEffectMode
 // A sprite-table companion that also poses 26 named element records of its manager. 80 bytes.
 namespace AnimatedEffectCompanion {
@@ -132,7 +132,7 @@ constexpr u32 phases = 204, phase_count = 20;
 constexpr Field<u16, 364> element;  // the owner's element record, 0xFFFF when its name is missing
 constexpr Field<u8, 366> hidden;
 constexpr u32 size = 368;
-constexpr u32 vt_mode = 0x004DF2F0;
+constexpr DataAddr vt_mode{0x004DF2F0, 0x004E5D20};
 }  // namespace BeamMode
 
 GUEST_DECLARE2(func_00344E70, 0x00344E70, 0x00349EF0);  // BeamMode constructor

@@ -74,11 +74,6 @@ void pulse_slot_at_spot(GuestContext* ctx, u32 e, u32 slot, u32 ra) {
     vcall(ctx, slot, ModeSlot::vtable.offset, 24, ra);
 }
 
-u32 pulse_create(GuestContext* ctx, u32 manager, u32 id, u32 ra) {
-    u32 battle = ld<u32>(ctx, battle_state_ptr);
-    return vcall(ctx, manager, ModeManager::vtable.offset, 216, ra, id, 0u, ld<u32>(ctx, battle + 660), battle + 608);
-}
-
 }  // namespace
 
 // The Japanese twins of the mode's own methods reach its entries 256 bytes further on; each takes
@@ -168,7 +163,7 @@ GUEST_FUNCTION_EU(0x003488A0, 0x3A0, func_003488A0) {
     PE::wait.set(ctx, e, 0.0f);
     PE::active.set(ctx, e, 1);
     PE::phase.set(ctx, e, 0);
-    u32 object = pulse_create(ctx, manager, 361, self);
+    u32 object = modes_create(ctx, manager, 361, 0, BattleState::second_node, self);
     if (object != 0) {
         pulse_spot(ctx, e, spot, 0.0f, self);
         vcall(ctx, object, 144, 116, self, spot);
@@ -211,7 +206,7 @@ GUEST_FUNCTION_EU(0x003483B0, 0x4F0, func_003483B0) {
         pulse_spot(ctx, e, m, 0.0f, self);
         u32 manager = PE::manager.get(ctx, e);
         for (u32 i = 0; i < 3; ++i) {  // no poll: three objects
-            u32 object = pulse_create(ctx, manager, ld<u16>(ctx, pulse_ids + 2 * i), self);
+            u32 object = modes_create(ctx, manager, ld<u16>(ctx, pulse_ids + 2 * i), 0, BattleState::second_node, self);
             st<u32>(ctx, e + PE::objects + 4 * i, object);
             if (object != 0) vcall(ctx, object, 144, 116, self, m);
         }

@@ -27,6 +27,9 @@ GUEST_DECLARE2(func_00310FD0, 0x00310FD0, 0x00315E10);  // SpriteHandle: finishe
 GUEST_DECLARE2(func_00311050, 0x00311050, 0x00315E90);
 GUEST_DECLARE2(func_00311150, 0x00311150, 0x00315F90);  // SpriteHandle constructor
 
+// The float of the executable's data that the fades' depths are taken from.
+inline constexpr DataAddr fade_depth_base{0x00495038, 0x0049B7D8};
+
 // A destructor's delete flag: its low 16 bits, read as signed, above 0 free the object.
 KV_INLINE bool collection_frees(u32 flags) { return (s16)(flags & 0xFFFF) > 0; }
 // A game-heap block that the caller uses unchecked: a failure ends through the fatal dump naming

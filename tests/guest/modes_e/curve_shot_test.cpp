@@ -124,7 +124,7 @@ protected:
 };
 
 TEST_F(CurveShotTest, ConstructionAndSetUpGiveEachLaneItsShots) {
-    EXPECT_EQ(GameMode::vtable.get(ctx(), k_mode), CurveShotMode::vt_mode);
+    EXPECT_EQ(GameMode::vtable.get(ctx(), k_mode), CurveShotMode::vt_mode.eu);
     EXPECT_EQ(CurveShotLane::type.get(ctx(), lane(2)), 0xFFFF);
     EXPECT_EQ(ld_f(ctx(), lane(1) + CurveShotLane::body_point + 12), 1.0f);
     setup_lanes();
@@ -317,7 +317,7 @@ TEST_F(CurveShotTest, UpdateRunsLanesOnlyDuringABattleAndTheCompanionLoops) {
     EXPECT_EQ(calls[0].fn, k_overlays);
     answers[k_by_name] = 0xFFFF;
     call(ctx(), func_00340D80, 0u, k_comp, k_manager);
-    EXPECT_EQ(ld<u32>(ctx(), k_comp + 20), LayoutLoopCompanion::vt_companion);
+    EXPECT_EQ(ld<u32>(ctx(), k_comp + 20), LayoutLoopCompanion::vt_companion.eu);
     EXPECT_EQ(of(k_by_name).size(), 22u);
     EXPECT_EQ(of(k_by_name).at(21).a[1], ld<u32>(ctx(), 0x00413E30 + 84));
     EXPECT_EQ(ld<u16>(ctx(), k_comp + 28 + 42), 0xFFFF);

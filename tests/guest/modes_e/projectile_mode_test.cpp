@@ -121,7 +121,7 @@ protected:
 };
 
 TEST_F(ProjectileTest, FreshModeHasEveryRecordInactiveAndReleasesOnlyTheHolder) {
-    EXPECT_EQ(GameMode::vtable.get(ctx(), k_mode), ProjectileMode::vt_mode);
+    EXPECT_EQ(GameMode::vtable.get(ctx(), k_mode), ProjectileMode::vt_mode.eu);
     for (u32 i = 0; i < 16; ++i) {
         EXPECT_EQ(PR::active.get(ctx(), projectile(i)), 0);
         EXPECT_EQ(f(projectile(i) + PR::matrix), 1.0f);

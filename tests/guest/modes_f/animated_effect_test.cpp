@@ -46,7 +46,7 @@ protected:
 };
 
 TEST_F(AnimatedEffectTest, ConstructionSetUpAndEvents) {
-    EXPECT_EQ(GameMode::vtable.get(ctx(), k_mode), AnimatedEffectMode::vt_mode);
+    EXPECT_EQ(GameMode::vtable.get(ctx(), k_mode), AnimatedEffectMode::vt_mode.eu);
     EXPECT_EQ(ld<s32>(ctx(), k_mode + 144 + 160 + 128 * 19 + 116), -1);
     EXPECT_EQ(ld_f(ctx(), k_mode + 144 + 160 + 128 * 19 + 44), 1.0f);
     EXPECT_EQ(ld<s32>(ctx(), k_mode + 2864 + 112), -1);

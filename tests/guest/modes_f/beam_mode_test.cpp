@@ -152,7 +152,7 @@ protected:
 };
 
 TEST_F(BeamTest, ConstructionReleaseAndDestruction) {
-    EXPECT_EQ(GameMode::vtable.get(ctx(), k_mode), BeamMode::vt_mode);
+    EXPECT_EQ(GameMode::vtable.get(ctx(), k_mode), BeamMode::vt_mode.eu);
     EXPECT_EQ(BeamMode::element.get(ctx(), k_mode), k_element);
     EXPECT_EQ(BeamMode::hidden.get(ctx(), k_mode), 0);
     // A record whose object word is 0 keeps its slot; held effect records are released.

@@ -586,7 +586,7 @@ protected:
 };
 
 TEST_F(LaunchGroupTest, SetUpGivesEachEntryAndRecordTheGuestDataAndAFailedArrayLeavesTheGroupEmpty) {
-    EXPECT_EQ(built_table, LaunchChainMode::vt_mode);
+    EXPECT_EQ(built_table, LaunchChainMode::vt_mode.eu);
     EXPECT_EQ(ld<s32>(ctx(), g + 88), 3);
     EXPECT_EQ(ld<u16>(ctx(), g + 104), 257u);
     EXPECT_EQ(ld<u16>(ctx(), g + 106), 258u);
