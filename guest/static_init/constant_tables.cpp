@@ -60,7 +60,7 @@ GUEST_FUNCTION2(0x004C4450, 0xA0, 0x004CAD50, 0xA0, func_004C4450) {
 GUEST_FUNCTION2(0x004C44F0, 0xFD0, 0x004CADF0, 0xFD0, func_004C44F0) {
     u32 first = 0;
     s32 n = 0;
-    if (entry == 0x004C5054) {
+    if (entry == self + 0xB64) {  // 0x4C5054
         st<u16>(ctx, ct_count_targets[ct_count_inner_first], (u16)arg<1>(ctx));
         first = ct_count_inner_first + 1;
     } else {

@@ -437,7 +437,7 @@ TEST_F(PlayModeJapaneseTest, TheSurvivalRecordUnlocksFromTenWins) {
 }
 
 // The end of the ending window: the child and the render item go, and the title scene's last menu
-// result (0x506A64 in the Japanese program, the halfword 4 bytes below its neighbour) is set to -1.
+// result (0x506A64 in the Japanese program) is set to -1; the halfword after it is left alone.
 TEST_F(PlayModeJapaneseTest, TheWindowsEndClearsTheTitleScenesLastMenuResult) {
     constexpr u32 window = 0x00590000, item = 0x005A0000;
     install(1, {{k_release, 4, fake, "release"}, {k_start, 4, fake, "render item release"}});
