@@ -32,32 +32,18 @@ GUEST_DECLARE_EU(func_00334A80);  // placed record step
 GUEST_DECLARE_EU(func_003355F0);  // placed record release
 GUEST_DECLARE_EU(func_00335660);  // placed record start
 GUEST_DECLARE_EU(func_00335FC0);  // placed record set-up
-GUEST_DECLARE_EU(func_00336050);  // lead record step
+GUEST_DECLARE2(func_00336050, 0x00336050, 0x0033B180);  // lead record step
 GUEST_DECLARE_EU(func_00336E90);  // lead record finish without the owner
 GUEST_DECLARE_EU(func_00336EE0);  // lead record finish
 GUEST_DECLARE_EU(func_00337060);  // lead record release
 GUEST_DECLARE_EU(func_003370E0);  // lead record start
 GUEST_DECLARE_EU(func_00337360);  // lead record set-up
 GUEST_DECLARE_EU(func_0031E4A0);  // GaugeRecord timed flag set
-GUEST_DECLARE_EU(func_00158A30);  // a ModeManager's element record by id
-GUEST_DECLARE_EU(func_00194460);  // the game's MT19937 generator
-GUEST_DECLARE_EU(func_0013AEA0);  // the default identity matrix
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
+GUEST_DECLARE2(func_00158A30, 0x00158A30, 0x00159580);  // a ModeManager's element record by id
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // the game's MT19937 generator
+GUEST_DECLARE(func_0013AEA0);  // the default identity matrix
+GUEST_DECLARE(func_0013ADA0);  // matrix copy
 GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // a matrix's translation from a Vector4
-GUEST_DECLARE2(func_002CEF60, 0x002CEF60, 0x002D2240);  // ModeOverlay release
-GUEST_DECLARE2(func_001E86F0, 0x001E86F0, 0x001EA330);  // GameMode member clean-up
-
-// The GameMode part's destruction, with the selected release's class tables.
-void mode_destroy_base(GuestContext* ctx, u32 mode, u32 ra) {
-    constexpr DataAddr vt_overlay = ModeOverlay::vt_overlay;
-    GameMode::vtable.set(ctx, mode, GameMode::vt_base);
-    call(ctx, func_001E86F0, ra, mode);
-    const u32 members[] = {mode + GameMode::second_overlay, mode + GameMode::first_overlay};
-    for (u32 m : members) {  // no poll: two members, the reverse of their construction
-        ModeOverlay::vtable.set(ctx, m, vt_overlay);
-        call(ctx, func_002CEF60, ra, m);
-    }
-}
 
 static u32 effect_pool_placed(u32 mode, u32 i) { return mode + EffectPoolMode::placed + EffectPoolMode::placed_size * i; }
 static u32 effect_pool_fighter(u32 mode, u32 i) {

@@ -6,6 +6,7 @@
 #include "guest/base_objects/gauge_record.h"
 #include "guest/battle_commands/battle_state.h"
 #include "guest/frame_core/frame_core.h"
+#include "guest/mode_manager/mode_manager.h"
 #include "guest/modes_a/mode_slot.h"
 #include "runtime/guest.h"
 
@@ -135,9 +136,6 @@ void mode_slot_info_defaults(GuestContext* ctx, u32 info, u32 ra);
 void mode_slot_info_copy(GuestContext* ctx, u32 to, u32 from);
 void combat_clear_frame_hits(GuestContext* ctx, u32 combat);
 void vector4_unit_point(GuestContext* ctx, u32 v);  // (0, 0, 0, 1.0)
-// The GameMode part of a mode's deleting destructor: the base's clean-up and both overlays, the
-// second one first; the objects a mode holds go back through its release method, not here.
-void mode_destroy_base(GuestContext* ctx, u32 mode, u32 ra);
 
 GUEST_DECLARE2(func_00318060, 0x00318060, 0x0031CDA0);  // take a slot from the pool
 GUEST_DECLARE2(func_00318500, 0x00318500, 0x0031D240);  // reset slots 24 and 25

@@ -23,11 +23,8 @@ namespace Hold = modes_d::HoldMode;
 constexpr u16 hold_timed_id = 319, hold_projectile_id = 324;
 constexpr u32 hold_speed = 0x004B8D08, hold_sound = 0x004B4460, hold_sound2 = 0x004B4468;
 constexpr u32 hold_gauge_held = 0x004B40B8;  // the victim's GaugeRecord +20 while held
-constexpr DataAddr hold_release_rate{0x004B45D0, 0x004BAE30};  // the victim's +34796 when let go
 constexpr u32 hold_target_slot_age = 0x004B40B0;  // the target's slot stays stopped below this age
 constexpr f32 hold_timed_lifetime = 30.0f;
-constexpr u32 hold_part_value = 232;  // the ModeManager part's float slot
-constexpr u32 hold_victim_rate = 34796;
 // The Japanese release: its GameMode base is 256 bytes longer.
 constexpr u32 hold_jp_vtable = 0x004E57C0, hold_jp_shift = 256;
 constexpr u32 hold_jp_speed = 0x004BF5B8, hold_jp_sound = 0x004BACC0, hold_jp_sound2 = 0x004BACC8;
@@ -39,8 +36,6 @@ GUEST_DECLARE_JP(func_001EA470);  // GameMode constructor (Japanese)
 GUEST_DECLARE_JP(func_0031E710);  // count a contact block (Japanese)
 GUEST_DECLARE_JP(func_003385C0);  // the Japanese target record's step
 GUEST_DECLARE2(func_0031EA90, 0x0031EA90, 0x00323880);  // GaugeRecord float +20
-GUEST_DECLARE2(func_002EBA40, 0x002EBA40, 0x002F0230);  // a state that a let-go victim rises from
-GUEST_DECLARE2(func_002E3B00, 0x002E3B00, 0x002E81F0);  // requests fighter state 61 (Japanese: 62)
 GUEST_DECLARE2(func_003329E0, 0x003329E0, 0x003379E0);  // projectile flight
 GUEST_DECLARE2(func_00333260, 0x00333260, 0x00338260);  // fighter sequence step
 GUEST_DECLARE_EU(func_001590B0);  // a model part selects an animation entry
@@ -52,25 +47,9 @@ GUEST_DECLARE_EU(func_00333510);  // target effect launch
 // The records of a mode's fields (the mode itself in the European release).
 static u32 hold_projectile(u32 fields, u32 i) { return fields + Hold::projectiles + ProjectileEffectRecord::size * i; }
 
-static void hold_sequence_clear(GuestContext* ctx, u32 s) {
-    FighterSequenceRecord::phases.set(ctx, s, 0);
-    FighterSequenceRecord::timer.set(ctx, s, 0.0f);
-    modes_d_vec(ctx, s + FighterSequenceRecord::held, 0.0f, 0.0f, 0.0f, 1.0f);
-    FighterSequenceRecord::own.set(ctx, s, 0);
-}
-
-// The victim release: the hold's fields cleared, a held victim given back its gauge, rate and
-// manager value, and made to rise from a state it cannot get up from by itself.
+// The victim release: the hold's sequence record cleared and its victim let go.
 static void hold_victim_release(GuestContext* ctx, u32 mode, u32 ra) {
-    u32 s = GameMode::members(mode) + Hold::sequence;
-    hold_sequence_clear(ctx, s);
-    u32 v = FighterSequenceRecord::victim.get(ctx, s);
-    if (v == 0) return;
-    call(ctx, func_0031EA90, ra, v + Fighter::gauge, 0.0f);
-    st_f(ctx, v + hold_victim_rate, ld_f(ctx, hold_release_rate));
-    vcall(ctx, v + Fighter::display_part, FighterCombat::vtable_offset, hold_part_value, ra, 1.0f);
-    if (call(ctx, func_002EBA40, ra, v + Fighter::state.offset) != 0) call(ctx, func_002E3B00, ra, v);
-    FighterSequenceRecord::victim.set(ctx, s, 0);
+    modes_d_sequence_let_go(ctx, GameMode::members(mode) + Hold::sequence, ra);
 }
 
 static void hold_timed_stop(GuestContext* ctx, u32 mode, u32 ra) {
@@ -109,7 +88,7 @@ static void hold_construct(GuestContext* ctx, const HoldConstruction& k, u32 sel
     TargetEffectRecord::object.set(ctx, g, 0);
     TargetEffectRecord::slot.set(ctx, g, 0);
     TargetEffectRecord::age.set(ctx, g, 0.0f);
-    hold_sequence_clear(ctx, s);
+    modes_d_sequence_clear(ctx, s);
     FighterSequenceRecord::victim.set(ctx, s, 0);
     u32 speed = ld<u32>(ctx, k.speed), first = ld<u32>(ctx, k.sound), second = ld<u32>(ctx, k.sound2);
     for (u32 i = 0; i < Hold::projectile_count; ++i) {

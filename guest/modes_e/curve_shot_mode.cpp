@@ -18,7 +18,6 @@ GUEST_DECLARE2(func_0014A030, 0x0014A030, 0x0014A230);  // CurvePath emptied
 GUEST_DECLARE2(func_0014A0F0, 0x0014A0F0, 0x0014A2F0);  // CurvePath add a point
 GUEST_DECLARE2(func_0014A040, 0x0014A040, 0x0014A240);  // CurvePath finished
 GUEST_DECLARE2(func_00149C50, 0x00149C50, 0x00149E50);  // CurvePath evaluated
-GUEST_DECLARE2(func_001E86F0, 0x001E86F0, 0x001EA330);  // GameMode member clean-up
 GUEST_DECLARE2(func_00158A30, 0x00158A30, 0x00159580);  // element record of a named index
 GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise x, y, z
 GUEST_DECLARE2(func_002AD340, 0x002AD340, 0x002B0290);  // vector length

@@ -6,7 +6,6 @@
 
 namespace guest {
 
-GUEST_DECLARE2(func_001E86F0, 0x001E86F0, 0x001EA330);  // GameMode member clean-up
 GUEST_DECLARE2(func_00318060, 0x00318060, 0x0031CDA0);  // a slot from the pool
 GUEST_DECLARE2(func_00319D60, 0x00319D60, 0x0031EAA0);  // the slot's shape point member
 GUEST_DECLARE2(func_0023C3F0, 0x0023C3F0, 0x0023F320);  // scene object of a kind at a matrix
@@ -15,7 +14,7 @@ GUEST_DECLARE2(func_001E8010, 0x001E8010, 0x001E9A90);  // sound through the mod
 GUEST_DECLARE(func_0013ADA0);  // matrix copy through an identity
 GUEST_DECLARE2(func_00147BD0, 0x00147BD0, 0x00147DD0);  // translation row of a matrix
 GUEST_DECLARE2(func_00147BA0, 0x00147BA0, 0x00147DA0);  // (0, 0, 0, 1.0)
-GUEST_DECLARE_EU(func_001064F8);  // vector times matrix (SDK)
+GUEST_DECLARE(func_001064F8);  // vector times matrix (SDK)
 
 using namespace modes_e;
 namespace PMRecord = modes_e::ProjectileRecord;

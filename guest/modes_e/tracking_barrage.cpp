@@ -4,12 +4,10 @@
 
 namespace guest {
 
-GUEST_DECLARE2(func_001E86F0, 0x001E86F0, 0x001EA330);  // GameMode member clean-up
-GUEST_DECLARE2(func_002CEF60, 0x002CEF60, 0x002D2240);  // ModeOverlay release
 GUEST_DECLARE_EU(func_003472A0);  // BarrageMode constructor
 GUEST_DECLARE_EU(func_00346F30);  // BarrageMode release
 GUEST_DECLARE_EU(func_00346F50);  // BarrageMode notification hook
-GUEST_DECLARE_EU(func_00347030);  // BarrageMode per-frame update
+GUEST_DECLARE2(func_00347030, 0x00347030, 0x0034C0B0);  // BarrageMode per-frame update
 GUEST_DECLARE_EU(func_00346270);  // BarrageShot set-up
 GUEST_DECLARE_EU(func_00346900);  // BarrageWave set-up
 GUEST_DECLARE_EU(func_00345960);  // TimedObjectRecord set-up
@@ -54,19 +52,9 @@ void modes_e_unit_point(GuestContext* ctx, u32 v) {
     st_f(ctx, v + 12, 1.0f);
 }
 
-namespace {
-constexpr DataAddr tracking_vt_overlay = ModeOverlay::vt_overlay;  // the overlay members' table
-}  // namespace
-
 u32 modes_e_destroy(GuestContext* ctx, u32 mode, u32 flags, u32 ra) {
     if (mode == 0) return 0;
-    GameMode::vtable.set(ctx, mode, GameMode::vt_base);
-    call(ctx, func_001E86F0, ra, mode);
-    const u32 members[] = {mode + GameMode::second_overlay, mode + GameMode::first_overlay};
-    for (u32 m : members) {  // no poll: two members, the reverse of their construction
-        ModeOverlay::vtable.set(ctx, m, tracking_vt_overlay);
-        call(ctx, func_002CEF60, ra, m);
-    }
+    mode_destroy_base(ctx, mode, ra);
     if ((s16)flags > 0) call(ctx, func_001004B0, ra, mode);
     return mode;
 }
