@@ -9,7 +9,7 @@
 #include "tests/guest/modes_d/matrix_fakes.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_00334010);
+GUEST_DECLARE2(func_00334010, 0x00334010, 0x00339130);
 GUEST_DECLARE_EU(func_003327E0);
 GUEST_DECLARE_EU(func_00332890);
 GUEST_DECLARE2(func_00332950, 0x00332950, 0x00337950);
