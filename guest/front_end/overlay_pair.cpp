@@ -12,11 +12,11 @@ GUEST_DECLARE(func_001022C0);     // array destruction
 GUEST_DECLARE(func_00139590);     // the system object
 GUEST_DECLARE(func_00138B20);  // the 30 fps scene request
 GUEST_DECLARE(func_00139AB0);     // task_end
-GUEST_DECLARE_EU(func_0013C340);  // system flag bit set
-GUEST_DECLARE_EU(func_0014E7A0);  // element depth
-GUEST_DECLARE_EU(func_0014E900);  // element normal alpha blending
-GUEST_DECLARE_EU(func_0014F0A0);  // texture from a picture
-GUEST_DECLARE_EU(func_00162CD0);  // colour alpha
+GUEST_DECLARE(func_0013C340);  // system flag bit set
+GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // element depth
+GUEST_DECLARE2(func_0014E900, 0x0014E900, 0x0014EB10);  // element normal alpha blending
+GUEST_DECLARE2(func_0014F0A0, 0x0014F0A0, 0x0014F9B0);  // texture from a picture
+GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // colour alpha
 GUEST_DECLARE_EU(func_0022AC70);  // data-block entry of a number
 GUEST_DECLARE_EU(func_0030CC50);  // triangle wave step
 

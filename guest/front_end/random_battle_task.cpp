@@ -9,14 +9,14 @@ namespace guest {
 GUEST_DECLARE(func_00138B20);  // the 30 fps scene request
 GUEST_DECLARE(func_00139AB0);     // task_end
 GUEST_DECLARE(func_0013A470);     // task_add_child
-GUEST_DECLARE_EU(func_0013C340);  // system flag bit set
+GUEST_DECLARE(func_0013C340);  // system flag bit set
 GUEST_DECLARE_EU(func_0013C6B0);  // a side record cleared from its arguments
-GUEST_DECLARE_EU(func_00194460);  // the shared random word
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // the shared random word
 GUEST_DECLARE_EU(func_002C04F0);  // the overlay pair's build
 GUEST_DECLARE_EU(func_002D9FD0);  // unlock entries re-derived
 GUEST_DECLARE_EU(func_002DA100);  // the highest unlocked pairing tier
 GUEST_DECLARE_EU(func_002F24D0);  // the battle's end flag
-GUEST_DECLARE_EU(func_002F9E50);  // battle set-up from a match record
+GUEST_DECLARE2(func_002F9E50, 0x002F9E50, 0x002FEC10);  // battle set-up from a match record
 GUEST_DECLARE_EU(func_002FA470);  // BattleState constructor
 GUEST_DECLARE_EU(func_003510E0);  // match record from the options
 

@@ -15,8 +15,8 @@ GUEST_DECLARE(func_00139AB0);     // task_end
 GUEST_DECLARE(func_0013A470);     // task_add_child
 GUEST_DECLARE_EU(func_0013C6B0);  // a side record cleared from its arguments
 GUEST_DECLARE(func_00138B20);  // the 30 fps scene request
-GUEST_DECLARE_EU(func_0014FE60);  // 2D item constructor
-GUEST_DECLARE_EU(func_0014FCE0);  // 2D item picture packets
+GUEST_DECLARE2(func_0014FE60, 0x0014FE60, 0x001509B0);  // 2D item constructor
+GUEST_DECLARE2(func_0014FCE0, 0x0014FCE0, 0x00150830);  // 2D item picture packets
 GUEST_DECLARE_EU(func_001A6F00);  // scene screen: play a scene
 GUEST_DECLARE_EU(func_001A6FB0);  // scene screen initialisation
 GUEST_DECLARE_EU(func_001A80F0);  // scene screen constructor
@@ -30,10 +30,10 @@ GUEST_DECLARE_EU(func_002C5130);  // the options level factor
 GUEST_DECLARE_EU(func_002DA640);  // saturating counter increment
 GUEST_DECLARE2(func_002DA730, 0x002DA730, 0x002DDD60);  // any unlock entry newly marked
 GUEST_DECLARE2(func_002DA940, 0x002DA940, 0x002DDFF0);  // unlock an entry
-GUEST_DECLARE_EU(func_002DBDC0);  // PictureRoll set-up
-GUEST_DECLARE_EU(func_002DC030);  // PictureRoll constructor
+GUEST_DECLARE2(func_002DBDC0, 0x002DBDC0, 0x002E02B0);  // PictureRoll set-up
+GUEST_DECLARE2(func_002DC030, 0x002DC030, 0x002E0540);  // PictureRoll constructor
 GUEST_DECLARE_EU(func_002F24D0);  // the battle's release flag
-GUEST_DECLARE_EU(func_002F9E50);  // battle set-up from a match record
+GUEST_DECLARE2(func_002F9E50, 0x002F9E50, 0x002FEC10);  // battle set-up from a match record
 GUEST_DECLARE2(func_0023FC40, 0x0023FC40, 0x00242B60);  // the release code (0 in the Japanese program)
 GUEST_DECLARE2(func_002C3900, 0x002C3900, 0x002C6990);  // MovieTask constructor
 GUEST_DECLARE2(func_002C38F0, 0x002C38F0, 0x002C6970);  // MovieTask reset

@@ -47,14 +47,14 @@ constexpr u32 size = 384;
 constexpr u32 vt_mode = 0x004DE290;
 }  // namespace EffectMemberMode
 
-GUEST_DECLARE_EU(func_001E87D0);  // GameMode constructor
-GUEST_DECLARE_EU(func_001E85F0);  // GameMode overlay step
-GUEST_DECLARE_EU(func_001E8090);  // GameMode event hook
-GUEST_DECLARE_EU(func_001E7100);  // GameMode release (returns at once)
-GUEST_DECLARE_EU(func_001E72D0);  // ring store
-GUEST_DECLARE_EU(func_001E7390);  // ring reset
-GUEST_DECLARE_EU(func_001E7230);  // ring poll (returns at once)
-GUEST_DECLARE_EU(func_001E7240);  // ring release
+GUEST_DECLARE2(func_001E87D0, 0x001E87D0, 0x001EA470);  // GameMode constructor
+GUEST_DECLARE2(func_001E85F0, 0x001E85F0, 0x001EA190);  // GameMode overlay step
+GUEST_DECLARE2(func_001E8090, 0x001E8090, 0x001E9B10);  // GameMode event hook
+GUEST_DECLARE2(func_001E7100, 0x001E7100, 0x001E8AF0);  // GameMode release (returns at once)
+GUEST_DECLARE2(func_001E72D0, 0x001E72D0, 0x001E8CC0);  // ring store
+GUEST_DECLARE2(func_001E7390, 0x001E7390, 0x001E8D80);  // ring reset
+GUEST_DECLARE2(func_001E7230, 0x001E7230, 0x001E8C20);  // ring poll (returns at once)
+GUEST_DECLARE2(func_001E7240, 0x001E7240, 0x001E8C30);  // ring release
 GUEST_DECLARE_EU(func_001E73E0);  // holder's object while busy
 
 }  // namespace guest

@@ -32,17 +32,17 @@ GUEST_DECLARE_EU(func_00334A80);  // placed record step
 GUEST_DECLARE_EU(func_003355F0);  // placed record release
 GUEST_DECLARE_EU(func_00335660);  // placed record start
 GUEST_DECLARE_EU(func_00335FC0);  // placed record set-up
-GUEST_DECLARE_EU(func_00336050);  // lead record step
+GUEST_DECLARE2(func_00336050, 0x00336050, 0x0033B180);  // lead record step
 GUEST_DECLARE_EU(func_00336E90);  // lead record finish without the owner
 GUEST_DECLARE_EU(func_00336EE0);  // lead record finish
 GUEST_DECLARE_EU(func_00337060);  // lead record release
 GUEST_DECLARE_EU(func_003370E0);  // lead record start
 GUEST_DECLARE_EU(func_00337360);  // lead record set-up
 GUEST_DECLARE_EU(func_0031E4A0);  // GaugeRecord timed flag set
-GUEST_DECLARE_EU(func_00158A30);  // a ModeManager's element record by id
-GUEST_DECLARE_EU(func_00194460);  // the game's MT19937 generator
-GUEST_DECLARE_EU(func_0013AEA0);  // the default identity matrix
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
+GUEST_DECLARE2(func_00158A30, 0x00158A30, 0x00159580);  // a ModeManager's element record by id
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // the game's MT19937 generator
+GUEST_DECLARE(func_0013AEA0);  // the default identity matrix
+GUEST_DECLARE(func_0013ADA0);  // matrix copy
 GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // a matrix's translation from a Vector4
 
 static u32 effect_pool_placed(u32 mode, u32 i) { return mode + EffectPoolMode::placed + EffectPoolMode::placed_size * i; }

@@ -38,24 +38,24 @@ constexpr u32 beam_mode_hold = 345, beam_mode_single_a = 353, beam_mode_single_b
 constexpr u32 beam_mode_gauge = 34736, beam_mode_other = 34684, beam_mode_strike_byte = 35128;
 }  // namespace
 
-GUEST_DECLARE_EU(func_001E87D0);  // GameMode constructor
-GUEST_DECLARE_EU(func_001E85F0);  // GameMode overlay step
-GUEST_DECLARE_EU(func_001E8090);  // GameMode event hook
-GUEST_DECLARE_EU(func_001E7100);  // empty
+GUEST_DECLARE2(func_001E87D0, 0x001E87D0, 0x001EA470);  // GameMode constructor
+GUEST_DECLARE2(func_001E85F0, 0x001E85F0, 0x001EA190);  // GameMode overlay step
+GUEST_DECLARE2(func_001E8090, 0x001E8090, 0x001E9B10);  // GameMode event hook
+GUEST_DECLARE2(func_001E7100, 0x001E7100, 0x001E8AF0);  // empty
 GUEST_DECLARE_EU(func_0032B810);  // single beam
 GUEST_DECLARE_EU(func_0032C170);  // beam volley start
 GUEST_DECLARE_EU(func_0032BB20);  // beam volley step
 GUEST_DECLARE_EU(func_0032A740);  // strike start
 GUEST_DECLARE_EU(func_0032A510);  // strike step
 GUEST_DECLARE_EU(func_00141E70);  // object-tree rate override
-GUEST_DECLARE_EU(func_00158A30);  // element record of a ModeManager
+GUEST_DECLARE2(func_00158A30, 0x00158A30, 0x00159580);  // element record of a ModeManager
 GUEST_DECLARE_EU(func_001E5400);  // matrix record of a ModeManager
-GUEST_DECLARE_EU(func_001DFB00);  // a matrix's row 3
-GUEST_DECLARE_EU(func_001DFA10);  // translation matrix of a point
+GUEST_DECLARE2(func_001DFB00, 0x001DFB00, 0x001E1430);  // a matrix's row 3
+GUEST_DECLARE2(func_001DFA10, 0x001DFA10, 0x001E1340);  // translation matrix of a point
 GUEST_DECLARE_EU(func_002E45D0);  // Fighter positional sound
 GUEST_DECLARE_EU(func_002E6570);  // Fighter damage
-GUEST_DECLARE_EU(func_0031EA90);  // GaugeRecord hit-immunity time
-GUEST_DECLARE_EU(func_002AD340);  // vector length
+GUEST_DECLARE2(func_0031EA90, 0x0031EA90, 0x00323880);  // GaugeRecord hit-immunity time
+GUEST_DECLARE2(func_002AD340, 0x002AD340, 0x002B0290);  // vector length
 
 static void beam_mode_shot_clear(GuestContext* ctx, u32 shot, u32 ra) {
     for (u32 k = 0; k < 4; ++k) st<u8>(ctx, shot + k, 0);      // no poll: four bytes

@@ -14,8 +14,8 @@ constexpr f32 beam_fade = 20.0f, beam_growth = 10.0f, beam_min_piece = 0.01f, be
 constexpr u32 beam_colour_parameter = 3, beam_value_parameter = 5;
 }  // namespace
 
-GUEST_DECLARE_EU(func_00147BE0);  // frame looking from a point to a point
-GUEST_DECLARE_EU(func_002AD340);  // vector length
+GUEST_DECLARE2(func_00147BE0, 0x00147BE0, 0x00147DE0);  // frame looking from a point to a point
+GUEST_DECLARE2(func_002AD340, 0x002AD340, 0x002B0290);  // vector length
 GUEST_DECLARE_EU(func_0023DCD0);  // stage segment query
 GUEST_DECLARE_EU(func_00156670);  // four-vector record from three points
 

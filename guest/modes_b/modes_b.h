@@ -109,7 +109,7 @@ GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // a matrix's translatio
 GUEST_DECLARE2(func_0023C3F0, 0x0023C3F0, 0x0023F320);  // registry object at a matrix
 GUEST_DECLARE2(func_001E8040, 0x001E8040, 0x001E9AC0);  // mode: positional sound
 GUEST_DECLARE2(func_001E8010, 0x001E8010, 0x001E9A90);  // mode: sound on the fighter's bank
-GUEST_DECLARE_EU(func_00183610);  // Matrix4 default constructor
+GUEST_DECLARE2(func_00183610, 0x00183610, 0x00184550);  // Matrix4 default constructor
 GUEST_DECLARE2(func_003199D0, 0x003199D0, 0x0031E710);  // record block count
 GUEST_DECLARE2(func_00319D60, 0x00319D60, 0x0031EAA0);  // the capsule block
 GUEST_DECLARE2(func_00319D70, 0x00319D70, 0x0031EAB0);  // make a capsule

@@ -43,21 +43,21 @@ GUEST_DECLARE_EU(func_002DCAB0);  // ResourceTable set-up
 GUEST_DECLARE_EU(func_002DC950);  // ResourceTable request
 GUEST_DECLARE_EU(func_002DC7D0);  // ResourceTable busy
 GUEST_DECLARE_EU(func_002DC6A0);  // ResourceTable fetch
-GUEST_DECLARE_EU(func_0014F2D0);  // texture from a TIM2 picture
-GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
-GUEST_DECLARE_EU(func_001569F0);  // ResourcePackage attach
-GUEST_DECLARE_EU(func_00156AD0);  // ResourcePackage reset
-GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
-GUEST_DECLARE_EU(func_002DDF90);  // PictureElement constructor
-GUEST_DECLARE_EU(func_002DDE80);  // PictureElement destructor
-GUEST_DECLARE_EU(func_0014E770);  // element position
-GUEST_DECLARE_EU(func_00162CD0);  // alpha
-GUEST_DECLARE_EU(func_0014E900);  // normal alpha blending
-GUEST_DECLARE_EU(func_002DDA10);  // picture start
-GUEST_DECLARE_EU(func_002DD510);  // picture animation
-GUEST_DECLARE_EU(func_002DD290);  // picture member
-GUEST_DECLARE_EU(func_002DD4C0);  // picture value animation
-GUEST_DECLARE_EU(func_002DD950);  // picture members finished
+GUEST_DECLARE2(func_0014F2D0, 0x0014F2D0, 0x0014FC00);  // texture from a TIM2 picture
+GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
+GUEST_DECLARE2(func_001569F0, 0x001569F0, 0x00157540);  // ResourcePackage attach
+GUEST_DECLARE2(func_00156AD0, 0x00156AD0, 0x00157620);  // ResourcePackage reset
+GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);  // ArchiveFile destructor
+GUEST_DECLARE2(func_002DDF90, 0x002DDF90, 0x002E25D0);  // PictureElement constructor
+GUEST_DECLARE2(func_002DDE80, 0x002DDE80, 0x002E24C0);  // PictureElement destructor
+GUEST_DECLARE2(func_0014E770, 0x0014E770, 0x0014E980);  // element position
+GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // alpha
+GUEST_DECLARE2(func_0014E900, 0x0014E900, 0x0014EB10);  // normal alpha blending
+GUEST_DECLARE2(func_002DDA10, 0x002DDA10, 0x002E2050);  // picture start
+GUEST_DECLARE2(func_002DD510, 0x002DD510, 0x002E1B40);  // picture animation
+GUEST_DECLARE2(func_002DD290, 0x002DD290, 0x002E18C0);  // picture member
+GUEST_DECLARE2(func_002DD4C0, 0x002DD4C0, 0x002E1AF0);  // picture value animation
+GUEST_DECLARE2(func_002DD950, 0x002DD950, 0x002E1F80);  // picture members finished
 GUEST_DECLARE_EU(func_002EF300);  // ResultDisplay destructor
 GUEST_DECLARE(func_001022C0);     // array delete
 GUEST_DECLARE(func_00100530);     // array allocation

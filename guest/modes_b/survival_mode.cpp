@@ -34,7 +34,7 @@ GUEST_DECLARE_EU(func_00351070);  // match record time limit
 GUEST_DECLARE_EU(func_002DA610);  // ranking position, larger first
 GUEST_DECLARE_EU(func_002DA470);  // ranking insert
 GUEST_DECLARE2(func_0017BFE0, 0x0017BFE0, 0x0017CEE0);  // fold a character id
-GUEST_DECLARE_EU(func_00325640);  // survival destructor
+GUEST_DECLARE2(func_00325640, 0x00325640, 0x0032A550);  // survival destructor
 
 static u16 survival_wins(GuestContext* ctx, u32 mode) { return BattleResult::wins.get(ctx, mode + PlayMode::result); }
 

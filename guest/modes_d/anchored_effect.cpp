@@ -14,17 +14,17 @@ constexpr u32 anchored_angle_vtable = 4, anchored_angle_value = 8;
 constexpr u32 anchored_template_radius = 30272;
 }  // namespace
 
-GUEST_DECLARE_EU(func_002AC130);  // identity matrix
-GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
-GUEST_DECLARE_EU(func_002ACFD0);  // vector times a factor
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
+GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // vector times a factor
 GUEST_DECLARE_EU(func_0023DCD0);  // stage segment query
 GUEST_DECLARE2(func_0023E970, 0x0023E970, 0x002418A0);  // a stage part set off at a point
 GUEST_DECLARE2(func_0023C3F0, 0x0023C3F0, 0x0023F320);  // scene object placed by a matrix
 GUEST_DECLARE_EU(func_00156670);  // four-vector record from three points
 GUEST_DECLARE_EU(func_001479C0);  // heading of a matrix
-GUEST_DECLARE_EU(func_001481D0);  // heading from a point to a point
-GUEST_DECLARE_EU(func_0014A5B0);  // angle turned toward a target by a bounded step
-GUEST_DECLARE_EU(func_0013AE00);  // rotate a matrix about y
+GUEST_DECLARE2(func_001481D0, 0x001481D0, 0x001483D0);  // heading from a point to a point
+GUEST_DECLARE2(func_0014A5B0, 0x0014A5B0, 0x0014A7B0);  // angle turned toward a target by a bounded step
+GUEST_DECLARE(func_0013AE00);  // rotate a matrix about y
 GUEST_DECLARE_EU(func_00147B10);  // a matrix's z axis as a point
 GUEST_DECLARE2(func_00319D90, 0x00319D90, 0x0031EAD0);  // make a type-1 slot
 

@@ -11,7 +11,7 @@ constexpr f32 effect_records_fade_time = 30.0f;
 constexpr u32 effect_records_template_radius = 30272;  // the owner's float: the slot's radius
 }  // namespace
 
-GUEST_DECLARE_EU(func_002AC130);  // identity matrix
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
 
 void modes_d_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
     st_f(ctx, at, x);

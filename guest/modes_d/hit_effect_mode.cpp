@@ -20,7 +20,7 @@ constexpr u32 hit_mode_slot_place = 120;
 }  // namespace
 
 GUEST_DECLARE_EU(func_001E73E0);  // holder's object while busy
-GUEST_DECLARE_EU(func_002AC130);  // identity matrix
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
 
 static u32 hit_mode_anchored_at(u32 mode, u32 i) { return mode + hit_mode_anchored + AnchoredEffectRecord::size * i; }
 static u32 hit_mode_fighter_at(u32 mode, u32 i) { return mode + hit_mode_fighter + FighterEffectRecord::size * i; }

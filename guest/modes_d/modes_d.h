@@ -163,16 +163,16 @@ GUEST_DECLARE_EU(func_003348B0);  // fighter-effect release
 GUEST_DECLARE_EU(func_00334720);  // fighter-effect step
 GUEST_DECLARE_EU(func_00334A80);  // anchored record step
 GUEST_DECLARE_EU(func_00335660);  // anchored record start
-GUEST_DECLARE_EU(func_00336050);  // placed record step
+GUEST_DECLARE2(func_00336050, 0x00336050, 0x0033B180);  // placed record step
 GUEST_DECLARE_EU(func_003370E0);  // placed record start
 GUEST_DECLARE_EU(func_00336EE0);  // placed record refresh and fade
 GUEST_DECLARE_EU(func_00334920);  // fighter-effect start
 GUEST_DECLARE_EU(func_003344B0);  // two bursts on a fighter
 GUEST_DECLARE_EU(func_0031E4A0);  // GaugeRecord timed flag set
-GUEST_DECLARE_EU(func_00158A30);  // a ModeManager's bone record by id
-GUEST_DECLARE_EU(func_00194460);  // the game's MT19937 generator
-GUEST_DECLARE_EU(func_0013AEA0);  // the default identity matrix
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
+GUEST_DECLARE2(func_00158A30, 0x00158A30, 0x00159580);  // a ModeManager's bone record by id
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // the game's MT19937 generator
+GUEST_DECLARE(func_0013AEA0);  // the default identity matrix
+GUEST_DECLARE(func_0013ADA0);  // matrix copy
 GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // a matrix's translation from a Vector4
 GUEST_DECLARE2(func_00319D70, 0x00319D70, 0x0031EAB0);  // make a positioned slot
 GUEST_DECLARE2(func_003199D0, 0x003199D0, 0x0031E710);  // count a contact block

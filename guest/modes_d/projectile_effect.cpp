@@ -15,16 +15,16 @@ constexpr u32 projectile_template_radius = 30272;
 constexpr u32 projectile_frame = 480;  // the launch's frame, which its second entry resumes
 }  // namespace
 
-GUEST_DECLARE_EU(func_00147BD0);  // a matrix's row 3
-GUEST_DECLARE_EU(func_00147BA0);  // (0, 0, 0, 1.0) into a row
-GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
+GUEST_DECLARE2(func_00147BD0, 0x00147BD0, 0x00147DD0);  // a matrix's row 3
+GUEST_DECLARE2(func_00147BA0, 0x00147BA0, 0x00147DA0);  // (0, 0, 0, 1.0) into a row
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
 GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // vector times a factor
-GUEST_DECLARE_EU(func_002AD410);  // normalise
+GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise
 GUEST_DECLARE2(func_00319D90, 0x00319D90, 0x0031EAD0);  // make a type-1 slot
 GUEST_DECLARE_EU(func_0023D350);  // floor probe
 GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // mark a node dirty
-GUEST_DECLARE_EU(func_001481D0);  // heading from a point to a point
-GUEST_DECLARE_EU(func_0013AE00);  // rotate a matrix about y
+GUEST_DECLARE2(func_001481D0, 0x001481D0, 0x001483D0);  // heading from a point to a point
+GUEST_DECLARE(func_0013AE00);  // rotate a matrix about y
 
 static void projectile_stop(GuestContext* ctx, u32 r, u32 ra) {
     if (ProjectileEffectRecord::active.get(ctx, r) == 0) return;

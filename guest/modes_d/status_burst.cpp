@@ -13,7 +13,7 @@ constexpr u32 status_burst_part_count = 12, status_burst_passes = 4, status_burs
 }  // namespace
 
 GUEST_DECLARE_EU(func_003391D0);  // the burst
-GUEST_DECLARE_EU(func_002AC130);  // identity matrix
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
 
 // func_00339120(mode, fighter, code).
 GUEST_FUNCTION_EU(0x00339120, 0xB0, func_00339120) {

@@ -14,7 +14,7 @@ constexpr f32 target_effect_probe = 30.0f, target_effect_sink = 10.0f;
 constexpr u32 target_effect_template_radius = 30272;
 }  // namespace
 
-GUEST_DECLARE_EU(func_002AC130);  // identity matrix
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
 GUEST_DECLARE_EU(func_0023D350);  // floor probe
 GUEST_DECLARE_EU(func_0023D570);  // long floor probe
 GUEST_DECLARE2(func_00319D90, 0x00319D90, 0x0031EAD0);  // make a type-1 slot

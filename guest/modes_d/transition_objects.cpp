@@ -20,7 +20,7 @@ constexpr u32 chain_record_destructor = 0x00337FE0, composite_element_destructor
 
 GUEST_DECLARE(func_00102360);           // array element destroy
 GUEST_DECLARE_EU(func_0030B7D0);        // TransformTable entries release
-GUEST_DECLARE_EU(func_001575C0);        // ArchiveFile destructor
+GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);        // ArchiveFile destructor
 GUEST_DECLARE2(func_00150E60, 0x00150E60, 0x001519B0);  // CompositeModelElement destructor
 
 // Each link's clear call, the table's entries, and the built byte.

@@ -450,8 +450,8 @@ struct ModeRenderStatic {
     u32 copy_of;  // 0: built by the constructor
 };
 void modes_e_build_statics(GuestContext* ctx, const ModeRenderStatic* set, u32 n, f32 grey, u32 ra);
-GUEST_DECLARE_EU(func_00150D60);  // composite element constructor
-GUEST_DECLARE_EU(func_00150E60);  // its destructor
+GUEST_DECLARE2(func_00150D60, 0x00150D60, 0x001518B0);  // composite element constructor
+GUEST_DECLARE2(func_00150E60, 0x00150E60, 0x001519B0);  // its destructor
 GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
 GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);  // ArchiveFile destructor
 GUEST_DECLARE2(func_0030B810, 0x0030B810, 0x003106D0);  // EntryTable constructor

@@ -14,7 +14,7 @@ GUEST_DECLARE2(func_001E8010, 0x001E8010, 0x001E9A90);  // sound through the mod
 GUEST_DECLARE(func_0013ADA0);  // matrix copy through an identity
 GUEST_DECLARE2(func_00147BD0, 0x00147BD0, 0x00147DD0);  // translation row of a matrix
 GUEST_DECLARE2(func_00147BA0, 0x00147BA0, 0x00147DA0);  // (0, 0, 0, 1.0)
-GUEST_DECLARE_EU(func_001064F8);  // vector times matrix (SDK)
+GUEST_DECLARE(func_001064F8);  // vector times matrix (SDK)
 
 using namespace modes_e;
 namespace PMRecord = modes_e::ProjectileRecord;

@@ -7,7 +7,7 @@ namespace guest {
 GUEST_DECLARE_EU(func_003472A0);  // BarrageMode constructor
 GUEST_DECLARE_EU(func_00346F30);  // BarrageMode release
 GUEST_DECLARE_EU(func_00346F50);  // BarrageMode notification hook
-GUEST_DECLARE_EU(func_00347030);  // BarrageMode per-frame update
+GUEST_DECLARE2(func_00347030, 0x00347030, 0x0034C0B0);  // BarrageMode per-frame update
 GUEST_DECLARE_EU(func_00346270);  // BarrageShot set-up
 GUEST_DECLARE_EU(func_00346900);  // BarrageWave set-up
 GUEST_DECLARE_EU(func_00345960);  // TimedObjectRecord set-up

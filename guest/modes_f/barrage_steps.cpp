@@ -9,7 +9,7 @@ namespace guest {
 
 GUEST_DECLARE2(func_001E85F0, 0x001E85F0, 0x001EA190);  // GameMode step of the overlays
 GUEST_DECLARE_EU(func_003338A0);  // spawn record step
-GUEST_DECLARE_EU(func_003329E0);  // hit record step
+GUEST_DECLARE2(func_003329E0, 0x003329E0, 0x003379E0);  // hit record step
 GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // scale
 GUEST_DECLARE(func_0013ADA0);  // matrix copy
 GUEST_DECLARE(func_0013AEA0);  // identity rotation

@@ -24,8 +24,8 @@ GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise x, y, z
 GUEST_DECLARE2(func_002AD340, 0x002AD340, 0x002B0290);  // vector length
 GUEST_DECLARE2(func_002EAF00, 0x002EAF00, 0x002EF6F0);  // a fighter's opponent
 GUEST_DECLARE_EU(func_001B1BD0);  // a scene object's value set
-GUEST_DECLARE_EU(func_001DFB00);  // a matrix's translation row
-GUEST_DECLARE_EU(func_001DFA10);  // translation matrix of a point
+GUEST_DECLARE2(func_001DFB00, 0x001DFB00, 0x001E1430);  // a matrix's translation row
+GUEST_DECLARE2(func_001DFA10, 0x001DFA10, 0x001E1340);  // translation matrix of a point
 GUEST_DECLARE2(func_00318060, 0x00318060, 0x0031CDA0);  // a slot from the pool
 GUEST_DECLARE2(func_00319D70, 0x00319D70, 0x0031EAB0);  // slot sphere at a position
 GUEST_DECLARE2(func_00319D60, 0x00319D60, 0x0031EAA0);  // the slot's shape point member

@@ -19,9 +19,9 @@ GUEST_DECLARE2(func_0013FED0, 0x0013FED0, 0x001400B0);  // data block relocation
 GUEST_DECLARE2(func_0013FE60, 0x0013FE60, 0x00140040);  // data block entry flags
 GUEST_DECLARE2(func_002B3100, 0x002B3100, 0x002B6050);  // kind-0 parameter object
 GUEST_DECLARE2(func_002B3040, 0x002B3040, 0x002B5F90);  // kind-1 parameter object
-GUEST_DECLARE_EU(func_001CA9B0);  // pointer array append
-GUEST_DECLARE_EU(func_0030B650);  // point-table entries
-GUEST_DECLARE_EU(func_0030B600);  // point-table spacing
+GUEST_DECLARE2(func_001CA9B0, 0x001CA9B0, 0x001CC2E0);  // pointer array append
+GUEST_DECLARE2(func_0030B650, 0x0030B650, 0x00310510);  // point-table entries
+GUEST_DECLARE2(func_0030B600, 0x0030B600, 0x003104C0);  // point-table spacing
 GUEST_DECLARE2(func_00152760, 0x00152760, 0x001532B0);  // element list opacity
 GUEST_DECLARE2(func_001E85F0, 0x001E85F0, 0x001EA190);  // GameMode step of the overlays
 GUEST_DECLARE2(func_001E8630, 0x001E8630, 0x001EA270);  // GameMode hidden flag of the overlays

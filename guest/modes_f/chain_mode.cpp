@@ -37,7 +37,7 @@ GUEST_DECLARE2(func_002AD340, 0x002AD340, 0x002B0290);  // xyz length
 GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise
 GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // scale
 GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // mark a node dirty
-GUEST_DECLARE_EU(func_0030B5E0);  // point-table entry
+GUEST_DECLARE2(func_0030B5E0, 0x0030B5E0, 0x003104A0);  // point-table entry
 GUEST_DECLARE_EU(func_0030B390);  // point-table step
 GUEST_DECLARE_EU(func_0030A760);  // collider reset
 GUEST_DECLARE_EU(func_0030A700);  // step parameters

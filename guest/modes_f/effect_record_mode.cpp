@@ -10,7 +10,7 @@ GUEST_DECLARE_EU(func_003379F0);  // the records mode's constructor
 GUEST_DECLARE_EU(func_00337360);  // effect record reset
 GUEST_DECLARE_EU(func_00335FC0);  // base record reset
 GUEST_DECLARE_EU(func_00334A60);  // base short record reset
-GUEST_DECLARE_EU(func_00336050);  // effect record step
+GUEST_DECLARE2(func_00336050, 0x00336050, 0x0033B180);  // effect record step
 GUEST_DECLARE_EU(func_003377E0);  // the records mode's frame step
 GUEST_DECLARE_EU(func_00337610);  // the records mode's events
 GUEST_DECLARE_EU(func_00336EE0);  // effect record finish with a last pulse

@@ -9,8 +9,8 @@
 namespace guest {
 
 GUEST_DECLARE2(func_00328A50, 0x00328A50, 0x0032D960);  // volley mode constructor
-GUEST_DECLARE_EU(func_00327AB0);  // its effect table set-up
-GUEST_DECLARE_EU(func_003284C0);  // its record reset
+GUEST_DECLARE2(func_00327AB0, 0x00327AB0, 0x0032C9C0);  // its effect table set-up
+GUEST_DECLARE2(func_003284C0, 0x003284C0, 0x0032D3D0);  // its record reset
 GUEST_DECLARE_EU(func_00328890);  // its frame step
 GUEST_DECLARE2(func_003286B0, 0x003286B0, 0x0032D5C0);  // its events
 GUEST_DECLARE2(func_00328550, 0x00328550, 0x0032D460);  // its release step

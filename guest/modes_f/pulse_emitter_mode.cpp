@@ -11,7 +11,7 @@ GUEST_DECLARE2(func_001E87D0, 0x001E87D0, 0x001EA470);  // GameMode constructor
 GUEST_DECLARE2(func_001E85F0, 0x001E85F0, 0x001EA190);  // GameMode step of the overlays
 GUEST_DECLARE2(func_001E8090, 0x001E8090, 0x001E9B10);  // GameMode event hook
 GUEST_DECLARE2(func_001E7100, 0x001E7100, 0x001E8AF0);  // the GameMode's empty release step
-GUEST_DECLARE_EU(func_00347A80);  // placement relative to the opposing fighter
+GUEST_DECLARE2(func_00347A80, 0x00347A80, 0x0034CB00);  // placement relative to the opposing fighter
 GUEST_DECLARE_EU(func_0023D350);  // layout faces against a volume
 GUEST_DECLARE_EU(func_0023D570);  // layout faces against a segment
 GUEST_DECLARE2(func_0023C3F0, 0x0023C3F0, 0x0023F320);  // scene object placed by a matrix

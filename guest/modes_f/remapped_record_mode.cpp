@@ -5,14 +5,14 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00343300);  // the case-11 mode's constructor
-GUEST_DECLARE_EU(func_00342B30);  // its release step
-GUEST_DECLARE_EU(func_00342CA0);  // its step
-GUEST_DECLARE_EU(func_00343170);  // its frame step
-GUEST_DECLARE_EU(func_00342DE0);  // its events
+GUEST_DECLARE2(func_00343300, 0x00343300, 0x00348520);  // the case-11 mode's constructor
+GUEST_DECLARE2(func_00342B30, 0x00342B30, 0x00347D50);  // its release step
+GUEST_DECLARE2(func_00342CA0, 0x00342CA0, 0x00347EC0);  // its step
+GUEST_DECLARE2(func_00343170, 0x00343170, 0x00348390);  // its frame step
+GUEST_DECLARE2(func_00342DE0, 0x00342DE0, 0x00348000);  // its events
 GUEST_DECLARE2(func_00342A80, 0x00342A80, 0x00347CA0);  // its sixteen-record reset
 GUEST_DECLARE2(func_00341AA0, 0x00341AA0, 0x00346CC0);  // its five-record reset
-GUEST_DECLARE_EU(func_00341980);  // its entries' clear
+GUEST_DECLARE2(func_00341980, 0x00341980, 0x00346BA0);  // its entries' clear
 
 namespace {
 constexpr u32 remapped_vt = 0x004DF700, remapped_base_vt = 0x004DF220;

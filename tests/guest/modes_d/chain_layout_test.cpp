@@ -9,7 +9,7 @@
 #include "tests/guest/modes_a/modes_a_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_00339040);
+GUEST_DECLARE2(func_00339040, 0x00339040, 0x0033E1B0);
 }  // namespace guest
 
 namespace modes_d_test {

@@ -4,7 +4,7 @@
 #include "tests/guest/modes_a/modes_a_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_00333260);
+GUEST_DECLARE2(func_00333260, 0x00333260, 0x00338260);
 }  // namespace guest
 
 namespace modes_d_test {

@@ -9,7 +9,7 @@
 #include "tests/guest/modes_d/matrix_fakes.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_00336050);
+GUEST_DECLARE2(func_00336050, 0x00336050, 0x0033B180);
 GUEST_DECLARE_EU(func_00337360);
 GUEST_DECLARE_EU(func_003370E0);
 }  // namespace guest

@@ -11,8 +11,8 @@
 #include "tests/guest/modes_d/matrix_fakes.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_003399E0);
-GUEST_DECLARE_EU(func_00339420);
+GUEST_DECLARE2(func_003399E0, 0x003399E0, 0x0033EB50);
+GUEST_DECLARE2(func_00339420, 0x00339420, 0x0033E590);
 }  // namespace guest
 
 namespace modes_d_test {

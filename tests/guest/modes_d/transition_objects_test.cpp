@@ -5,7 +5,7 @@
 #include "tests/guest/modes_a/modes_a_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_00337DD0);
+GUEST_DECLARE2(func_00337DD0, 0x00337DD0, 0x0033CF40);
 GUEST_DECLARE_EU(func_00337EB0);
 GUEST_DECLARE_EU(func_00337FE0);
 }  // namespace guest

@@ -10,7 +10,7 @@ namespace guest {
 GUEST_DECLARE_EU(func_00360E50);
 GUEST_DECLARE_EU(func_00360C60);
 GUEST_DECLARE_EU(func_0035FDE0);
-GUEST_DECLARE_EU(func_00360CC0);
+GUEST_DECLARE2(func_00360CC0, 0x00360CC0, 0x00366D90);
 }  // namespace guest
 
 namespace {
