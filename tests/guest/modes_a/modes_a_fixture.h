@@ -56,7 +56,6 @@ protected:
     void SetUp() override { install(0); }
     void TearDown() override {
         current() = nullptr;
-        g_release_index = -1;
     }
     static CombatTest*& current() {
         static CombatTest* t = nullptr;

@@ -94,7 +94,6 @@ protected:
         st<u32>(ctx(), PKG, 0x100);
         st<u32>(ctx(), PKG + 4, 0x200);
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     u32 text() { return FR::text.get(ctx(), TASK); }
     void set_up() {
