@@ -28,9 +28,7 @@ GUEST_DECLARE(func_0013AE00);  // rotate a matrix about y
 GUEST_DECLARE_EU(func_00147B10);  // a matrix's z axis as a point
 GUEST_DECLARE2(func_00319D90, 0x00319D90, 0x0031EAD0);  // make a type-1 slot
 
-// The stage query over a segment. With `tags` (the Japanese placed record's rule) faces of kinds 2
-// and 5 let it pass too, a tag other than 255 on them setting off that stage part at the hit point.
-static bool stage_blocks(GuestContext* ctx, u32 from, u32 to, u32 hit_out, bool tags, u32 ra) {
+bool modes_d_stage_blocks(GuestContext* ctx, u32 from, u32 to, u32 hit_out, bool tags, u32 ra) {
     Frame f(ctx, 0xA0);
     u32 segment = f.at(0x00), record = f.at(0x30), point = f.at(0x90);
     u32 hit = hit_out != 0 ? hit_out : f.at(0x20);
@@ -51,13 +49,6 @@ static bool stage_blocks(GuestContext* ctx, u32 from, u32 to, u32 hit_out, bool 
     u16 tag = ld<u16>(ctx, record + 68);
     if (tag != 255) call(ctx, func_0023E970, ra, ld<u32>(ctx, battle + 680), (u32)tag, hit);
     return false;
-}
-
-bool modes_d_stage_blocks(GuestContext* ctx, u32 from, u32 to, u32 hit_out, u32 ra) {
-    return stage_blocks(ctx, from, to, hit_out, false, ra);
-}
-bool modes_d_stage_blocks_tagged(GuestContext* ctx, u32 from, u32 to, u32 hit_out, u32 ra) {
-    return stage_blocks(ctx, from, to, hit_out, true, ra);
 }
 
 void modes_d_impact_id(GuestContext* ctx, u32 matrix, u32 id, u32 ra) {
@@ -104,7 +95,7 @@ GUEST_FUNCTION_EU(0x00335660, 0x960, func_00335660) {
     u32 back = f.at(0x00), point = f.at(0x10), angle = f.at(0x20);
     modes_d_vec(ctx, point, 0.0f, 0.0f, -3.0f, 1.0f);
     call(ctx, func_002ACE80, self, back, point, m);
-    if (modes_d_stage_blocks(ctx, back, m + 48, 0, self)) {
+    if (modes_d_stage_blocks(ctx, back, m + 48, 0, false, self)) {
         modes_d_impact(ctx, m, self);
         modes_d_anchored_release(ctx, r, self);
         return;
@@ -176,7 +167,7 @@ GUEST_FUNCTION_EU(0x00334A80, 0xB70, func_00334A80) {
     if (!(age <= fmul(0.9f, life))) alpha = fdiv(fsub(life, age), fmul(0.1f, life));
     modes_d_vec(ctx, colour, 1.0f, 1.0f, 1.0f, alpha);
     vcall(ctx, obj, ModesDObject::vtable_offset, ModesDObject::slot_parameter, self, anchored_colour_parameter, colour);
-    bool stage = modes_d_stage_blocks(ctx, p0, pos, 0, self);
+    bool stage = modes_d_stage_blocks(ctx, p0, pos, 0, false, self);
     if (stage) {
         anchored_impact(ctx, pos, v, self);
         return modes_d_anchored_release(ctx, r, self);

@@ -14,25 +14,21 @@ constexpr u32 sequence = 176;   // FighterSequenceRecord
 constexpr u32 projectiles = 224;  // ProjectileEffectRecord x 4
 constexpr u32 projectile_count = 4;
 constexpr u32 size = 544;
-constexpr u32 vt_hold = 0x004DED90;
+constexpr DataAddr vt_hold{0x004DED90, 0x004E57C0};
 }  // namespace HoldMode
 }  // namespace modes_d
 
 namespace {
 namespace Hold = modes_d::HoldMode;
 constexpr u16 hold_timed_id = 319, hold_projectile_id = 324;
-constexpr u32 hold_speed = 0x004B8D08, hold_sound = 0x004B4460, hold_sound2 = 0x004B4468;
+constexpr DataAddr hold_speed{0x004B8D08, 0x004BF5B8}, hold_sound{0x004B4460, 0x004BACC0},
+    hold_sound2{0x004B4468, 0x004BACC8};
 constexpr u32 hold_gauge_held = 0x004B40B8;  // the victim's GaugeRecord +20 while held
 constexpr u32 hold_target_slot_age = 0x004B40B0;  // the target's slot stays stopped below this age
 constexpr f32 hold_timed_lifetime = 30.0f;
-// The Japanese release: its GameMode base is 256 bytes longer.
-constexpr u32 hold_jp_vtable = 0x004E57C0, hold_jp_shift = 256;
-constexpr u32 hold_jp_speed = 0x004BF5B8, hold_jp_sound = 0x004BACC0, hold_jp_sound2 = 0x004BACC8;
 constexpr u32 hold_jp_target_slot_age = 0x004BA900;
-constexpr DataAddr hold_vtable{Hold::vt_hold, hold_jp_vtable};
 }  // namespace
 
-GUEST_DECLARE_JP(func_001EA470);  // GameMode constructor (Japanese)
 GUEST_DECLARE_JP(func_0031E710);  // count a contact block (Japanese)
 GUEST_DECLARE_JP(func_003385C0);  // the Japanese target record's step
 GUEST_DECLARE2(func_0031EA90, 0x0031EA90, 0x00323880);  // GaugeRecord float +20
@@ -67,48 +63,6 @@ static void hold_target_end(GuestContext* ctx, u32 t, u32 ra) {
     TargetEffectRecord::active.set(ctx, t, 0);
 }
 
-// The constructor over a release's base constructor, class table, constants and field offset
-// (the Japanese GameMode base is 256 bytes longer; the records inside do not move).
-struct HoldConstruction {
-    GuestFunction base;
-    u32 vtable, shift, speed, sound, sound2;
-};
-
-static void hold_construct(GuestContext* ctx, const HoldConstruction& k, u32 self) {
-    u32 mode = arg<0>(ctx);
-    call(ctx, k.base, self, mode, arg<1>(ctx));
-    GameMode::vtable.set(ctx, mode, k.vtable);
-    u32 fields = mode + k.shift;
-    u32 t = fields + Hold::timed, g = fields + Hold::target, s = fields + Hold::sequence;
-    TimedEffectRecord::object_id.set(ctx, t, hold_timed_id);
-    TimedEffectRecord::active.set(ctx, t, 0);
-    TimedEffectRecord::object.set(ctx, t, 0);
-    TimedEffectRecord::age.set(ctx, t, 0.0f);
-    TargetEffectRecord::active.set(ctx, g, 0);
-    TargetEffectRecord::object.set(ctx, g, 0);
-    TargetEffectRecord::slot.set(ctx, g, 0);
-    TargetEffectRecord::age.set(ctx, g, 0.0f);
-    modes_d_sequence_clear(ctx, s);
-    FighterSequenceRecord::victim.set(ctx, s, 0);
-    u32 speed = ld<u32>(ctx, k.speed), first = ld<u32>(ctx, k.sound), second = ld<u32>(ctx, k.sound2);
-    for (u32 i = 0; i < Hold::projectile_count; ++i) {
-        poll(ctx);
-        u32 p = hold_projectile(fields, i);
-        ProjectileEffectRecord::landing_id.set(ctx, p, hold_projectile_id);
-        ProjectileEffectRecord::active.set(ctx, p, 0);
-        st<u32>(ctx, p + ProjectileEffectRecord::speed.offset, speed);
-        ProjectileEffectRecord::object.set(ctx, p, 0);
-        ProjectileEffectRecord::manager.set(ctx, p, 0);
-        ProjectileEffectRecord::slot.set(ctx, p, 0);
-        ProjectileEffectRecord::age.set(ctx, p, 0.0f);
-        modes_d_vec(ctx, p + ProjectileEffectRecord::position, 0.0f, 0.0f, 0.0f, 1.0f);
-        modes_d_vec(ctx, p + ProjectileEffectRecord::velocity, 0.0f, 0.0f, 0.0f, 1.0f);
-        ProjectileEffectRecord::first_sound.set(ctx, p, (s32)first);
-        ProjectileEffectRecord::second_sound.set(ctx, p, (s32)second);
-    }
-    ret(ctx, mode);
-}
-
 // The target record's step: the object's end ends the record; the slot stays off below the
 // threshold age and on from it, and the age grows by the battle's step. The Japanese record also
 // drops its slot, switched off, on a contact (`count` is its contact count).
@@ -135,12 +89,41 @@ GUEST_FUNCTION_JP(0x003385C0, 0x130, func_003385C0) {
     hold_target_step(ctx, arg<0>(ctx), hold_jp_target_slot_age, func_0031E710, self);
 }
 
-// func_00334010(mode, owner): the constructor, and its Japanese variant.
-GUEST_FUNCTION_EU(0x00334010, 0x1B0, func_00334010) {
-    hold_construct(ctx, {func_001E87D0, Hold::vt_hold, 0, hold_speed, hold_sound, hold_sound2}, self);
-}
-GUEST_FUNCTION_JP(0x00339130, 0x1B0, func_00334010) {
-    hold_construct(ctx, {func_001EA470, hold_jp_vtable, hold_jp_shift, hold_jp_speed, hold_jp_sound, hold_jp_sound2}, self);
+// func_00334010(mode, owner): the constructor. The Japanese one is the same over that program's
+// base constructor, class table and words, with the fields behind its longer GameMode part.
+GUEST_FUNCTION2(0x00334010, 0x1B0, 0x00339130, 0x1B0, func_00334010) {
+    u32 mode = arg<0>(ctx);
+    call(ctx, func_001E87D0, self, mode, arg<1>(ctx));
+    GameMode::vtable.set(ctx, mode, Hold::vt_hold);
+    u32 fields = GameMode::members(mode);
+    u32 t = fields + Hold::timed, g = fields + Hold::target, s = fields + Hold::sequence;
+    TimedEffectRecord::object_id.set(ctx, t, hold_timed_id);
+    TimedEffectRecord::active.set(ctx, t, 0);
+    TimedEffectRecord::object.set(ctx, t, 0);
+    TimedEffectRecord::age.set(ctx, t, 0.0f);
+    TargetEffectRecord::active.set(ctx, g, 0);
+    TargetEffectRecord::object.set(ctx, g, 0);
+    TargetEffectRecord::slot.set(ctx, g, 0);
+    TargetEffectRecord::age.set(ctx, g, 0.0f);
+    modes_d_sequence_clear(ctx, s);
+    FighterSequenceRecord::victim.set(ctx, s, 0);
+    u32 speed = ld<u32>(ctx, hold_speed), first = ld<u32>(ctx, hold_sound), second = ld<u32>(ctx, hold_sound2);
+    for (u32 i = 0; i < Hold::projectile_count; ++i) {
+        poll(ctx);
+        u32 p = hold_projectile(fields, i);
+        ProjectileEffectRecord::landing_id.set(ctx, p, hold_projectile_id);
+        ProjectileEffectRecord::active.set(ctx, p, 0);
+        st<u32>(ctx, p + ProjectileEffectRecord::speed.offset, speed);
+        ProjectileEffectRecord::object.set(ctx, p, 0);
+        ProjectileEffectRecord::manager.set(ctx, p, 0);
+        ProjectileEffectRecord::slot.set(ctx, p, 0);
+        ProjectileEffectRecord::age.set(ctx, p, 0.0f);
+        modes_d_vec(ctx, p + ProjectileEffectRecord::position, 0.0f, 0.0f, 0.0f, 1.0f);
+        modes_d_vec(ctx, p + ProjectileEffectRecord::velocity, 0.0f, 0.0f, 0.0f, 1.0f);
+        ProjectileEffectRecord::first_sound.set(ctx, p, (s32)first);
+        ProjectileEffectRecord::second_sound.set(ctx, p, (s32)second);
+    }
+    ret(ctx, mode);
 }
 
 // The Japanese copies of the methods below (0x3377E0-0x338FF0) lie in the European order; each
@@ -148,7 +131,7 @@ GUEST_FUNCTION_JP(0x00339130, 0x1B0, func_00334010) {
 
 // func_003327E0(mode, flags): the deleting destructor; the release step empties the records.
 GUEST_FUNCTION2(0x003327E0, 0xB0, 0x003377E0, 0xB0, func_003327E0) {
-    ret(ctx, modes_d_destroy_mode(ctx, arg<0>(ctx), arg<1>(ctx), hold_vtable, self));
+    ret(ctx, modes_d_destroy_mode(ctx, arg<0>(ctx), arg<1>(ctx), Hold::vt_hold, self));
 }
 
 // func_00332890(mode, fighter): the victim release (the fighter is not read).

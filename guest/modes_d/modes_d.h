@@ -138,11 +138,10 @@ void modes_d_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w);
 void modes_d_place_at(GuestContext* ctx, u32 obj, u32 v, u32 ra);
 
 // The stage query over a segment: true when it meets a face of a kind other than 3 and 4; the
-// hit point goes to `hit_out` when it is not 0.
-bool modes_d_stage_blocks(GuestContext* ctx, u32 from, u32 to, u32 hit_out, u32 ra);
-// The Japanese placed record's stage query: faces of kinds 2 and 5 let it pass as well, and a tag
-// other than 255 on such a face sets off that stage part at the hit point (`hit_out` not 0).
-bool modes_d_stage_blocks_tagged(GuestContext* ctx, u32 from, u32 to, u32 hit_out, u32 ra);
+// hit point goes to `hit_out` when it is not 0. With `tags` (the Japanese placed record's rule)
+// faces of kinds 2 and 5 let it pass as well, and a tag other than 255 on such a face sets off
+// that stage part at the hit point.
+bool modes_d_stage_blocks(GuestContext* ctx, u32 from, u32 to, u32 hit_out, bool tags, u32 ra);
 // An impact object (scene object 43) placed by the matrix.
 void modes_d_impact(GuestContext* ctx, u32 matrix, u32 ra);
 // A scene object of the given id placed by the matrix.
