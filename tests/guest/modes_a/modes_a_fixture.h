@@ -148,6 +148,14 @@ protected:
         plant_class_tables();
     }
 
+    // The same with a recording fake at each address of `fakes`, beside the test's own records.
+    void install(int release, std::initializer_list<u32> fakes, std::vector<GuestFunctionRecord> own = {}) {
+        std::vector<GuestFunctionRecord> extra;
+        for (u32 a : fakes) extra.push_back({a, 4, fake, "service"});  // no poll: test set-up
+        for (const GuestFunctionRecord& r : own) extra.push_back(r);  // no poll: test set-up
+        install(release, extra);
+    }
+
     // The volume, body and slot tables' deactivate and activate slots, as the executable has them.
     void plant_class_tables() {
         for (u32 vt : {HitVolume::vt_volume, HitVolume::vt_body, ModeSlot::vt_slot}) {

@@ -45,18 +45,13 @@ protected:
 
     void SetUp() override {
         CombatTest::SetUp();
-        std::vector<GuestFunctionRecord> extra;
-        for (u32 a : {k_base_ctor, k_base_step, k_base_clean, k_base_event, k_base_release, k_overlay_release, k_free,
-                      k_rise, k_select, k_release, k_param, k_place, k_attach, 0x00147BD0u, 0x00147BA0u, k_part_value, k_floor, k_floor2, k_busy,
-                      k_sequence_services[0], k_sequence_services[1], k_sequence_services[2]})
-            extra.push_back({a, 4, fake, "service"});
-        extra.push_back({k_rises, 4, fake_rises, "rises"});
-        extra.push_back({k_own_create, 4, fake_create, "create"});
-        extra.push_back({k_opp_matrix, 4, fake_opponent_matrix, "opponent matrix"});
-        extra.push_back({k_default, 4, fake_identity, "default matrix"});
-        extra.push_back({k_translate, 4, fake_matrix_translate, "translation"});
-        extra.push_back({k_copy, 4, fake_matrix_copy, "matrix copy"});
-        install(0, extra);
+        install(0, {k_base_ctor, k_base_step, k_base_clean, k_base_event, k_base_release, k_overlay_release, k_free,
+                    k_rise, k_select, k_release, k_param, k_place, k_attach, 0x00147BD0u, 0x00147BA0u, k_part_value,
+                    k_floor, k_floor2, k_busy, k_sequence_services[0], k_sequence_services[1], k_sequence_services[2]},
+                {{k_rises, 4, fake_rises, "rises"}, {k_own_create, 4, fake_create, "create"},
+                 {k_opp_matrix, 4, fake_opponent_matrix, "opponent matrix"},
+                 {k_default, 4, fake_identity, "default matrix"}, {k_translate, 4, fake_matrix_translate, "translation"},
+                 {k_copy, 4, fake_matrix_copy, "matrix copy"}});
         answers[k_busy] = 1;
         st<u32>(ctx(), k_combat_vt + FighterCombat::slot_create, k_own_create);
         build_combat(k_combat_a);
